@@ -1,0 +1,40 @@
+#pragma once
+
+#include "OvFoundationExport.h"
+
+#include <string>
+
+// The platform layer: what the engine takes from the operating system, in one place.
+// This file covers shared libraries: module handles, explicit loading and unloading.
+namespace OvFoundation {
+namespace Platform {
+
+// A module handle names one loaded library file: the base address of its mapping.
+// Always a pointer, never narrowed to an integer.
+typedef void* OvModuleHandle;
+
+// An opaque handle returned by loadLibrary; it owns one reference on the library.
+typedef void* OvLibraryHandle;
+
+// The module that holds the given code or data address, or null.
+OV_FOUNDATION_API OvModuleHandle getModuleHandleOfAddress(const void* address);
+
+// The full path of the file of a module, or an empty string for an unknown handle.
+OV_FOUNDATION_API std::string getModuleFileName(OvModuleHandle module);
+
+// Loads a library file. Returns null on failure and, when error is given, stores the
+// loader's message there.
+OV_FOUNDATION_API OvLibraryHandle loadLibrary(const std::string& path, std::string* error = nullptr);
+
+// The address of an exported symbol of a loaded library, or null.
+OV_FOUNDATION_API void* getLibrarySymbol(OvLibraryHandle library, const char* name);
+
+// Unloads a library explicitly. While this runs, the library's exit routine sees
+// isExplicitUnload() true and unregisters its module; at process end it does not.
+OV_FOUNDATION_API bool unloadLibrary(OvLibraryHandle library);
+
+// True on the thread that is inside unloadLibrary().
+OV_FOUNDATION_API bool isExplicitUnload();
+
+} // namespace Platform
+} // namespace OvFoundation

@@ -1,0 +1,230 @@
+#include "SystemPackage/OvModuleManager.h"
+
+#include <algorithm>
+#include <iostream>
+
+using namespace OvFoundation;
+
+void (*gsReadGPUInformationFunc)() = nullptr;
+
+namespace Ov {
+// Ov::initialize calls not yet matched by Ov::finalize; deliberately without a floor.
+static int gsInitializationCounter = 0;
+} // namespace Ov
+
+std::vector<OvModuleManager::OvModule>* OvModuleManager::msModules = nullptr;
+OvModuleManager* OvModuleManager::msSingleton = nullptr;
+
+OvModuleManager::OvModule::OvModule(const std::string& moduleName, const char* const* moduleDependencies,
+                                    unsigned count, OvModuleFunction initialize, OvModuleFunction finalize)
+  : initializeFunction(initialize)
+  , finalizeFunction(finalize)
+  , name(moduleName)
+{
+  dependencies.reserve(count);
+  for (unsigned i = 0; i < count; ++i)
+    dependencies.emplace_back(moduleDependencies[i] != nullptr ? moduleDependencies[i] : "");
+}
+
+OvModuleManager::OvModuleManager()
+  : mIsInitialized(false)
+{
+}
+
+OvModuleManager::~OvModuleManager() = default;
+
+OvModuleManager& OvModuleManager::operator=(const OvModuleManager& other)
+{
+  mIsInitialized = other.mIsInitialized;
+  return *this;
+}
+
+OvModuleManager& OvModuleManager::get()
+{
+  if (msSingleton == nullptr) {
+    msSingleton = new OvModuleManager();
+    if (msModules == nullptr)
+      msModules = new std::vector<OvModule>();
+  }
+  return *msSingleton;
+}
+
+void OvModuleManager::destroy()
+{
+  delete msSingleton;
+  msSingleton = nullptr;
+  delete msModules;
+  msModules = nullptr;
+}
+
+std::vector<OvModuleManager::OvModule>::iterator OvModuleManager::editModuleIterator(const std::string name)
+{
+  return std::find_if(msModules->begin(), msModules->end(),
+                      [&name](const OvModule& module) { return module.name == name; });
+}
+
+std::vector<OvModuleManager::OvModule>::const_iterator
+OvModuleManager::getModuleIterator(const std::string name) const
+{
+  return std::find_if(msModules->cbegin(), msModules->cend(),
+                      [&name](const OvModule& module) { return module.name == name; });
+}
+
+const OvModuleManager::OvModule* OvModuleManager::getModule(const std::string name) const
+{
+  auto it = getModuleIterator(name);
+  return it == msModules->cend() ? nullptr : &*it;
+}
+
+void OvModuleManager::registerModule(const std::string name, const char* const* dependencies, unsigned count,
+                                     OvModuleFunction initializeFunction, OvModuleFunction finalizeFunction)
+{
+  if (getModuleIterator(name) != msModules->cend())
+    return;
+  // After start-up a module starts at once; its dependencies are the caller's business.
+  if (mIsInitialized && initializeFunction != nullptr)
+    initializeFunction();
+  msModules->emplace_back(name, dependencies, count, initializeFunction, finalizeFunction);
+}
+
+void OvModuleManager::unregisterModule(const std::string name)
+{
+  auto it = editModuleIterator(name);
+  if (it == msModules->end())
+    return;
+  if (mIsInitialized && it->finalizeFunction != nullptr)
+    it->finalizeFunction();
+  // The finalize function may have changed the list: look the record up again.
+  it = editModuleIterator(name);
+  if (it != msModules->end())
+    msModules->erase(it);
+}
+
+void OvModuleManager::sortModulesByDependencies(std::vector<OvModule>& modules)
+{
+  auto isRecordName = [](const std::vector<OvModule>& list, const std::string& name) {
+    for (const OvModule& module : list)
+      if (module.name == name)
+        return true;
+    return false;
+  };
+
+  // Dependencies that name no record of the list count as met.
+  std::vector<std::string> unmatched;
+  for (const OvModule& module : modules)
+    for (const std::string& dependency : module.dependencies)
+      if (!isRecordName(modules, dependency) &&
+          std::find(unmatched.begin(), unmatched.end(), dependency) == unmatched.end())
+        unmatched.push_back(dependency);
+
+  std::vector<OvModule> remaining(modules);
+  std::vector<OvModule> sorted;
+  sorted.reserve(modules.size());
+
+  bool changed = true;
+  while (changed) {
+    changed = false;
+    auto cursor = remaining.begin();
+    while (cursor != remaining.end()) {
+      bool ready = true;
+      for (const std::string& dependency : cursor->dependencies) {
+        if (!isRecordName(sorted, dependency) &&
+            std::find(unmatched.begin(), unmatched.end(), dependency) == unmatched.end()) {
+          ready = false;
+          break;
+        }
+      }
+      if (ready) {
+        sorted.push_back(*cursor);
+        cursor = remaining.erase(cursor);
+        changed = true;
+      } else {
+        ++cursor;
+      }
+    }
+  }
+
+  if (!remaining.empty()) {
+    std::cerr << "OvModuleManager::OvModule::operator<() :\n The modules :";
+    for (const OvModule& module : remaining)
+      std::cerr << "\t- " << module.name;
+    std::cerr << "Cannot have her dependencies satifisfied - Check the dependency or Redo the conception !"
+              << std::endl;
+  }
+
+  modules.swap(sorted);
+}
+
+void OvModuleManager::sortModulesByDependencies()
+{
+  sortModulesByDependencies(*msModules);
+  auto kernel = editModuleIterator("OvKernel");
+  if (kernel != msModules->end() && kernel != msModules->begin())
+    std::rotate(msModules->begin(), kernel, kernel + 1);
+}
+
+void OvModuleManager::sortModulesByDependencies(std::vector<std::string>& names)
+{
+  std::vector<OvModule> modules;
+  std::vector<std::string> unregistered;
+  for (const std::string& name : names) {
+    const OvModule* module = getModule(name);
+    if (module != nullptr)
+      modules.push_back(*module);
+    else
+      unregistered.push_back(name);
+  }
+
+  sortModulesByDependencies(modules);
+
+  std::vector<std::string> result(unregistered);
+  for (const OvModule& module : modules)
+    result.push_back(module.name);
+  names.assign(result.rbegin(), result.rend());
+}
+
+void OvModuleManager::initialize()
+{
+  if (mIsInitialized)
+    return;
+  mIsInitialized = true;
+  sortModulesByDependencies();
+  // Walk a copy: modules registered by an initialize function join the list meanwhile.
+  const std::vector<OvModule> modules(*msModules);
+  for (const OvModule& module : modules)
+    if (module.initializeFunction != nullptr)
+      module.initializeFunction();
+}
+
+void OvModuleManager::finalize()
+{
+  if (!mIsInitialized)
+    return;
+  mIsInitialized = false;
+  sortModulesByDependencies();
+  const std::vector<OvModule> modules(*msModules);
+  for (auto it = modules.rbegin(); it != modules.rend(); ++it)
+    if (it->finalizeFunction != nullptr)
+      it->finalizeFunction();
+}
+
+void Ov::initialize()
+{
+  if (gsInitializationCounter != 0) {
+    ++gsInitializationCounter;
+    return;
+  }
+  OvModuleManager::get().initialize();
+  if (gsReadGPUInformationFunc != nullptr)
+    gsReadGPUInformationFunc();
+  ++gsInitializationCounter;
+}
+
+void Ov::finalize()
+{
+  --gsInitializationCounter;
+  if (gsInitializationCounter == 0) {
+    OvModuleManager::get().finalize();
+    OvModuleManager::destroy();
+  }
+}

@@ -1,0 +1,83 @@
+# Build conventions shared by every library of the project.
+#
+# A library is made of packages; a package is a folder holding its headers, its sources
+# in Src/ and its tests in Tests/. Sources and tests are picked up by folder, so adding a
+# class means adding its files, nothing more.
+
+# ov_add_packages(<target> <package dir>...)
+#   Adds the Src/*.cpp of every package to <target>.
+function(ov_add_packages target)
+  foreach(package IN LISTS ARGN)
+    file(GLOB sources CONFIGURE_DEPENDS
+      ${CMAKE_CURRENT_SOURCE_DIR}/${package}/Src/*.cpp)
+    target_sources(${target} PRIVATE ${sources})
+  endforeach()
+endfunction()
+
+# ov_add_package_tests(<package dir> LIBRARIES <lib>... [DISPLAY] [TIMEOUT <s>])
+#   Builds one GoogleTest program from <package dir>/Tests/*.cpp and registers its cases
+#   with CTest. DISPLAY runs the program under xvfb-run.
+function(ov_add_package_tests package)
+  if(NOT OV_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "DISPLAY" "TIMEOUT;NAME" "LIBRARIES" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/${package}/Tests/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "(Benchmark|Fuzz)[^/]*\\.cpp$")
+  if(NOT sources)
+    return()
+  endif()
+  if(ARG_NAME)
+    set(name ${ARG_NAME})
+  else()
+    get_filename_component(leaf ${package} NAME)
+    set(name ${OV_CURRENT_LIBRARY}_${leaf}_Tests)
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gmock GTest::gtest_main)
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${package}/Tests)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  if(ARG_DISPLAY)
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${package}/Tests
+      PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      TEST_PREFIX "${name}."
+      DISCOVERY_TIMEOUT 60)
+  else()
+    gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${package}/Tests
+      PROPERTIES TIMEOUT ${ARG_TIMEOUT}
+      TEST_PREFIX "${name}."
+      DISCOVERY_TIMEOUT 60)
+  endif()
+endfunction()
+
+# ov_add_package_benchmarks(<package dir> LIBRARIES <lib>...)
+#   Builds <package dir>/Tests/*Benchmark.cpp into one Google Benchmark program (not a test).
+function(ov_add_package_benchmarks package)
+  if(NOT OV_BUILD_BENCHMARKS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "NAME" "LIBRARIES" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/${package}/Tests/*Benchmark.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  find_package(benchmark REQUIRED)
+  if(ARG_NAME)
+    set(name ${ARG_NAME})
+  else()
+    get_filename_component(leaf ${package} NAME)
+    set(name ${OV_CURRENT_LIBRARY}_${leaf}_Benchmarks)
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} benchmark::benchmark benchmark::benchmark_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/benchmarks)
+endfunction()

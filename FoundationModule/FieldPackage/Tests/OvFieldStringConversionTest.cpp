@@ -1,0 +1,204 @@
+#include "OvFieldTestFixture.h"
+
+#include "MathPackage/OvColor.h"
+#include "MathPackage/OvMat3.h"
+#include "MathPackage/OvMat4.h"
+#include "MathPackage/OvQuat.h"
+#include "MathPackage/OvRect.h"
+#include "MathPackage/OvVec2.h"
+#include "MathPackage/OvVec3.h"
+#include "MathPackage/OvWayPoint.h"
+#include "SystemPackage/OvURL.h"
+
+#include <cmath>
+#include <cstdint>
+#include <ios>
+#include <limits>
+#include <locale>
+
+namespace OvFoundation {
+namespace {
+
+class OvFieldStringConversionFixture : public OvFieldManagerFixture
+{
+};
+
+struct ToStringCase
+{
+  const char* name;
+  OvField field;
+  int precision;
+  int flags;
+  std::string expected;
+};
+
+TEST_F(OvFieldStringConversionFixture, ToString)
+{
+  const int fixed = static_cast<int>(std::ios_base::fixed);
+  const int scientific = static_cast<int>(std::ios_base::scientific);
+  const int boolalpha = static_cast<int>(std::ios_base::boolalpha);
+  OvMat3<float> identity;
+  OvMat4<double> identity4;
+  const std::vector<ToStringCase> cases = {
+    {"byte as a character", OvField(static_cast<unsigned char>(65)), 6, 0, "A"},
+    {"blank character", OvField(' '), 6, 0, " "},
+    {"NUL character", OvField('\0'), 6, 0, std::string(1, '\0')},
+    {"boolean", OvField(true), 6, 0, "1"},
+    {"boolean ignores boolalpha", OvField(true), 6, boolalpha, "1"},
+    {"double default", OvField(0.1), 6, 0, "0.1"},
+    {"double fixed", OvField(0.1), 6, fixed, "0.100000"},
+    {"double fixed precision 3", OvField(0.1), 3, fixed, "0.100"},
+    {"double scientific", OvField(1500.0), 2, scientific, "1.50e+03"},
+    {"double precision 21", OvField(0.1), 21, 0, "0.100000000000000005551"},
+    {"int ignores precision", OvField(7), 3, fixed, "7"},
+    {"int64", OvField(std::numeric_limits<int64_t>::min()), 6, 0, "-9223372036854775808"},
+    {"uint64", OvField(std::numeric_limits<uint64_t>::max()), 6, 0, "18446744073709551615"},
+    {"float NaN", OvField(std::numeric_limits<float>::quiet_NaN()), 6, 0, "nan"},
+    {"vec2f", OvField(OvVec2<float>(0.5f, -1.0f)), 6, 0, "0.5 -1"},
+    {"vec3d fixed", OvField(OvVec3<double>(1, 2, 3)), 1, fixed, "1.0 2.0 3.0"},
+    {"vec3i64", OvField(OvVec3<int64_t>(1, -2, 3)), 6, 0, "1 -2 3"},
+    {"rectf default", OvField(OvRect<float>()), 6, 0, "nan nan nan nan"},
+    {"recti", OvField(OvRect<int>(1, 2, 30, 40)), 6, 0, "1 2 30 40"},
+    {"mat3 identity", OvField(identity), 6, 0, "[ 1 0 0]\n[ 0 1 0]\n[ 0 0 1]\n"},
+    {"mat4 identity", OvField(identity4), 6, 0, "[ 1 0 0 0]\n[ 0 1 0 0]\n[ 0 0 1 0]\n[ 0 0 0 1]\n"},
+    {"quatd", OvField(OvQuat<double>(0.25, 0, 0, 1)), 6, 0, "0.25 0 0 1"},
+    {"waypoint", OvField(OvWayPoint<float>(OvVec3<float>(1, 2, 3), 0.5f, OvVec3<float>(0, 0, 1))), 6, 0,
+     "1 2 3 | 0.5 | 0 0 1"},
+    {"colour default", OvField(OvColor()), 6, 0, "1 1 1 1"},
+    {"string kept whole", OvField(std::string("  two words  ")), 2, fixed, "  two words  "},
+  };
+  for (const ToStringCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    bool ok = false;
+    EXPECT_EQ(c.field.toString(&ok, c.precision, c.flags), c.expected);
+    EXPECT_TRUE(ok);
+  }
+}
+
+struct FromStringCase
+{
+  const char* name;
+  const std::type_info& type;
+  std::string text;
+  bool expectedResult;
+  // The value after reading, in its default text form.
+  std::string expectedValue;
+};
+
+TEST_F(OvFieldStringConversionFixture, FromString)
+{
+  const std::vector<FromStringCase> cases = {
+    {"int from letters", typeid(int), "abc", false, "0"},
+    {"int from nothing", typeid(int), "", false, "0"},
+    {"int with trailing text", typeid(int), " 12abc", true, "12"},
+    {"int takes the first number", typeid(int), "4 5", true, "4"},
+    {"negative int", typeid(int), "-7", true, "-7"},
+    {"uint16 out of range", typeid(uint16_t), "70000", false, "65535"},
+    {"uint64 maximum", typeid(uint64_t), "18446744073709551615", true, "18446744073709551615"},
+    {"int64 minimum", typeid(int64_t), "-9223372036854775808", true, "-9223372036854775808"},
+    {"char skips blanks", typeid(char), " xy", true, "x"},
+    {"char from nothing", typeid(char), "", false, std::string(1, '\0')},
+    {"byte is a character", typeid(unsigned char), "65", true, "6"},
+    {"boolean digit", typeid(bool), "1", true, "1"},
+    {"boolean word", typeid(bool), "true", false, "0"},
+    {"double", typeid(double), " 2.5 ", true, "2.5"},
+    {"float NaN", typeid(float), "nan", true, "nan"},
+    {"double negative infinity", typeid(double), "-inf", true, "-inf"},
+    {"double sign only", typeid(double), "-", false, "0"},
+    {"double bad word", typeid(double), "nope", false, "0"},
+    {"vec3f missing component", typeid(OvVec3<float>), "1 2", false, "1 2 0"},
+    {"vec3d", typeid(OvVec3<double>), "1 2 3 trailing", true, "1 2 3"},
+    {"vec2i", typeid(OvVec2<int>), "-1 9", true, "-1 9"},
+    {"quatf from nothing", typeid(OvQuat<float>), "", false, "0 0 0 1"},
+    {"quatf from two numbers", typeid(OvQuat<float>), "1 2", false, "1 2 0 1"},
+    {"quatd", typeid(OvQuat<double>), "1 2 3 4", true, "1 2 3 4"},
+    {"mat4f plain numbers", typeid(OvMat4<float>), "1 0 0 5 0 1 0 6 0 0 1 7 0 0 0 1", true,
+     "[ 1 0 0 5]\n[ 0 1 0 6]\n[ 0 0 1 7]\n[ 0 0 0 1]\n"},
+    {"rectf from nothing", typeid(OvRect<float>), "", false, "nan nan nan nan"},
+    {"rectd", typeid(OvRect<double>), "1 2 3 4", true, "1 2 3 4"},
+    {"mat3d with brackets", typeid(OvMat3<double>), "[ 1 2 3]\n[ 4 5 6]\n[ 7 8 9]\n", true,
+     "[ 1 2 3]\n[ 4 5 6]\n[ 7 8 9]\n"},
+    {"waypoint", typeid(OvWayPoint<double>), "1 2 3 | 0.5 | 0 0 1", true, "1 2 3 | 0.5 | 0 0 1"},
+    {"colour", typeid(OvColor), "0.5 0.25 0 1", true, "0.5 0.25 0 1"},
+    {"url from nothing", typeid(OvURL), "", false, ""},
+    {"string kept whole", typeid(std::string), "  two words  ", true, "  two words  "},
+    {"empty string", typeid(std::string), "", true, ""},
+  };
+  for (const FromStringCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    OvField field(c.type);
+    ASSERT_FALSE(field.isEmpty());
+    EXPECT_EQ(field.fromString(c.text), c.expectedResult);
+    EXPECT_TRUE(field.getRTTIType() == c.type);
+    EXPECT_EQ(field.toString(), c.expectedValue);
+  }
+}
+
+TEST_F(OvFieldStringConversionFixture, ThePreviousValueNeverSurvives)
+{
+  OvField number(7);
+  EXPECT_FALSE(number.fromString("abc"));
+  EXPECT_EQ(number.getValue<int>(), 0);
+
+  OvField text(std::string("old"));
+  EXPECT_TRUE(text.fromString("new"));
+  EXPECT_EQ(text.getValue<std::string>(), "new");
+
+  OvField vector(OvVec3<double>(7, 8, 9));
+  EXPECT_FALSE(vector.fromString(""));
+  EXPECT_TRUE(vector.getValue<OvVec3<double>>() == OvVec3<double>(0, 0, 0));
+}
+
+TEST_F(OvFieldStringConversionFixture, FloatingTextRoundTrips)
+{
+  const std::vector<double> values = {0.1, -1e-300, 1e300, std::numeric_limits<double>::infinity(),
+                                      -std::numeric_limits<double>::infinity()};
+  for (double value : values)
+  {
+    SCOPED_TRACE(value);
+    OvField field(value);
+    const std::string text = field.toString(nullptr, 17, 0);
+    OvField read(typeid(double));
+    EXPECT_TRUE(read.fromString(text));
+    EXPECT_EQ(read.getValue<double>(), value);
+  }
+  OvField nan(typeid(double));
+  EXPECT_TRUE(nan.fromString(OvField(-std::numeric_limits<double>::quiet_NaN()).toString()));
+  EXPECT_TRUE(std::isnan(nan.getValue<double>()));
+}
+
+TEST_F(OvFieldStringConversionFixture, UrlRoundTrips)
+{
+  OvField url(typeid(OvURL));
+  ASSERT_TRUE(url.fromString("http://example.com/some/path"));
+  EXPECT_EQ(url.getValue<OvURL>().getScheme(), "http");
+  EXPECT_EQ(url.getValue<OvURL>().getHost(), "example.com");
+  EXPECT_EQ(url.toString(), "http://example.com/some/path");
+}
+
+// A global locale with a decimal comma and digit grouping must not reach the conversions.
+struct CommaPunctuation : std::numpunct<char>
+{
+  char do_decimal_point() const override { return ','; }
+  char do_thousands_sep() const override { return '.'; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
+TEST_F(OvFieldStringConversionFixture, NumbersUseTheClassicLocale)
+{
+  const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaPunctuation));
+  OvField number(12345.5);
+  const std::string text = number.toString();
+  OvField read(typeid(double));
+  const bool ok = read.fromString("2.5");
+  std::locale::global(previous);
+
+  EXPECT_EQ(text, "12345.5");
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(read.getValue<double>(), 2.5);
+}
+
+} // namespace
+} // namespace OvFoundation

@@ -1,0 +1,240 @@
+#pragma once
+
+#include "MathPackage/OvMathUtils.h"
+#include "MathPackage/OvVec3.h"
+#include "OvFoundationExport.h"
+
+#include <cmath>
+#include <iosfwd>
+
+namespace OvFoundation {
+
+template <class T> class OvQuat;
+
+namespace MathDetail {
+
+// The angles (α, β, γ) of a rotation R = Ry(α)·Rx(β)·Rz(γ), from the elements that the
+// decomposition reads. β = ±π/2 is the gimbal lock; there γ is 0 and α takes the whole turn
+// about the vertical, so that the triple still rebuilds R. A matrix that is not a rotation
+// may give NaN.
+template <class T> OvVec3<T> eulerAngles(T m00, T m01, T m02, T m10, T m11, T m12, T m22)
+{
+  const T beta = fromDouble<T>(std::asin(-double(m12)));
+  const T halfPi = fromDouble<T>(1.5707963267948966);
+  T alpha;
+  T gamma;
+  if (beta < halfPi) {
+    if (beta > -halfPi) {
+      alpha = fromDouble<T>(std::atan2(double(m02), double(m22)));
+      gamma = fromDouble<T>(std::atan2(double(m10), double(m11)));
+    } else {
+      // Ry(α)·Rx(-π/2) has m(0,0) = cos α and m(0,1) = -sin α.
+      alpha = fromDouble<T>(std::atan2(-double(m01), double(m00)));
+      gamma = T(0);
+    }
+  } else {
+    // Also the branch of a NaN β.
+    alpha = fromDouble<T>(-std::atan2(-double(m01), double(m00)));
+    gamma = T(0);
+  }
+  return OvVec3<T>(alpha, beta, gamma);
+}
+
+} // namespace MathDetail
+
+// A 3x3 linear transform acting on column vectors, stored column by column (element (r, c)
+// at r + 3c), followed by two cached facts about it. A set flag is always true of the
+// elements; a clear flag only means "not known". Instances: float and double.
+template <class T> class OvMat3
+{
+public:
+  // The identity, both flags set.
+  static const OvMat3 cIdentity;
+
+  constexpr OvMat3()
+      : mValues{T(1), T(0), T(0), T(0), T(1), T(0), T(0), T(0), T(1)}, mIsIdentity(true), mIsRotation(true)
+  {
+  }
+
+  void identity() { *this = OvMat3(); }
+
+  // Any writable access clears both flags, whatever the caller then writes.
+  T& operator()(unsigned int row, unsigned int col)
+  {
+    mIsIdentity = false;
+    mIsRotation = false;
+    return mValues[row + 3 * col];
+  }
+  const T& operator()(unsigned int row, unsigned int col) const { return mValues[row + 3 * col]; }
+
+  // The elements in storage order, column-major.
+  const T* getValue() const { return mValues; }
+
+  bool isIdentity() const { return mIsIdentity; }
+  // A pure rotation: orthonormal with determinant +1.
+  bool isRotation() const { return mIsRotation; }
+
+  T getDeterminant() const
+  {
+    const OvMat3& m = *this;
+    return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) - m(1, 0) * (m(0, 1) * m(2, 2) - m(0, 2) * m(2, 1)) +
+           m(2, 0) * (m(0, 1) * m(1, 2) - m(0, 2) * m(1, 1));
+  }
+
+  // The classical adjugate, the transposed matrix of cofactors.
+  void getAdjoint(OvMat3& out) const
+  {
+    if (mIsIdentity) {
+      out.identity();
+      return;
+    }
+    const OvMat3& m = *this;
+    OvMat3 a;
+    a.at(0, 0) = m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1);
+    a.at(0, 1) = -(m(0, 1) * m(2, 2) - m(0, 2) * m(2, 1));
+    a.at(0, 2) = m(0, 1) * m(1, 2) - m(0, 2) * m(1, 1);
+    a.at(1, 0) = -(m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0));
+    a.at(1, 1) = m(0, 0) * m(2, 2) - m(0, 2) * m(2, 0);
+    a.at(1, 2) = -(m(0, 0) * m(1, 2) - m(0, 2) * m(1, 0));
+    a.at(2, 0) = m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0);
+    a.at(2, 1) = -(m(0, 0) * m(2, 1) - m(0, 1) * m(2, 0));
+    a.at(2, 2) = m(0, 0) * m(1, 1) - m(0, 1) * m(1, 0);
+    a.mIsIdentity = false;
+    a.mIsRotation = false;
+    out = a;
+  }
+  void getAdjugate(OvMat3& out) const { getAdjoint(out); }
+
+  // A singular matrix gives infinite or NaN elements; callers that must know test
+  // getDeterminant() first.
+  void getInverse(OvMat3& out) const
+  {
+    if (mIsIdentity) {
+      out.identity();
+      return;
+    }
+    if (mIsRotation) {
+      OvMat3 t(*this);
+      t.transposeElements();
+      t.mIsIdentity = false;
+      t.mIsRotation = true;
+      out = t;
+      return;
+    }
+    const double r = 1.0 / double(getDeterminant());
+    OvMat3 a;
+    getAdjoint(a);
+    for (T& value : a.mValues)
+      value = T(double(value) * r);
+    a.mIsIdentity = false;
+    a.mIsRotation = false;
+    out = a;
+  }
+
+  void invert()
+  {
+    if (mIsIdentity)
+      return;
+    OvMat3 inverse;
+    getInverse(inverse);
+    *this = inverse;
+  }
+
+  void transpose()
+  {
+    if (mIsIdentity)
+      return;
+    transposeElements();
+    mIsRotation = false;
+  }
+
+  void swapRows(int i, int j)
+  {
+    for (unsigned c = 0; c < 3; ++c) {
+      const T value = at(unsigned(i), c);
+      at(unsigned(i), c) = at(unsigned(j), c);
+      at(unsigned(j), c) = value;
+    }
+    keepFlagsOnlyIf(i == j);
+  }
+
+  void swapColumns(int i, int j)
+  {
+    for (unsigned r = 0; r < 3; ++r) {
+      const T value = at(r, unsigned(i));
+      at(r, unsigned(i)) = at(r, unsigned(j));
+      at(r, unsigned(j)) = value;
+    }
+    keepFlagsOnlyIf(i == j);
+  }
+
+  // (α, β, γ) with this matrix = Ry(α)·Rx(β)·Rz(γ), in radians.
+  OvVec3<T> getEulerAngles() const
+  {
+    const OvMat3& m = *this;
+    return MathDetail::eulerAngles(m(0, 0), m(0, 1), m(0, 2), m(1, 0), m(1, 1), m(1, 2), m(2, 2));
+  }
+
+  // The product with a column vector.
+  OvVec3<T> operator*(const OvVec3<T>& v) const
+  {
+    if (mIsIdentity)
+      return v;
+    const OvMat3& m = *this;
+    return OvVec3<T>(m(0, 0) * v.x + m(0, 1) * v.y + m(0, 2) * v.z, m(1, 0) * v.x + m(1, 1) * v.y + m(1, 2) * v.z,
+                     m(2, 0) * v.x + m(2, 1) * v.y + m(2, 2) * v.z);
+  }
+
+  // Two identities are equal whatever their elements; otherwise the nine elements decide.
+  bool operator==(const OvMat3& other) const
+  {
+    if (mIsIdentity && other.mIsIdentity)
+      return true;
+    for (unsigned k = 0; k < 9; ++k)
+      if (!(mValues[k] == other.mValues[k]))
+        return false;
+    return true;
+  }
+  bool operator!=(const OvMat3& other) const { return !(*this == other); }
+
+private:
+  template <class U> friend class OvQuat;
+
+  T& at(unsigned row, unsigned col) { return mValues[row + 3 * col]; }
+
+  void transposeElements()
+  {
+    for (unsigned r = 0; r < 3; ++r)
+      for (unsigned c = r + 1; c < 3; ++c) {
+        const T value = at(r, c);
+        at(r, c) = at(c, r);
+        at(c, r) = value;
+      }
+  }
+
+  void keepFlagsOnlyIf(bool condition)
+  {
+    mIsIdentity = mIsIdentity && condition;
+    mIsRotation = mIsRotation && condition;
+  }
+
+  T mValues[9];
+  bool mIsIdentity;
+  bool mIsRotation;
+};
+
+template <class T> const OvMat3<T> OvMat3<T>::cIdentity{};
+
+typedef OvMat3<float> OvMat3f;
+typedef OvMat3<double> OvMat3d;
+
+// One line per row: "[", then a blank and the element for each column, then "]" and an end
+// of line. Reading takes the nine numbers row by row (brackets, when present, are passed
+// over) and clears both flags; a failed read keeps the elements read before it.
+template <class T> OV_FOUNDATION_API std::ostream& operator<<(std::ostream& stream, const OvMat3<T>& m);
+template <class T> OV_FOUNDATION_API std::istream& operator>>(std::istream& stream, OvMat3<T>& m);
+
+OV_FOUNDATION_EXTERN_TEMPLATE OvMat3<float>;
+OV_FOUNDATION_EXTERN_TEMPLATE OvMat3<double>;
+
+} // namespace OvFoundation

@@ -1,0 +1,151 @@
+#pragma once
+
+#include "ObjectPackage/OvBaseType.h"
+#include "OvFoundationExport.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
+namespace OvFoundation {
+
+// Comparison by units in the last place: a and b are equal when at most maxUlps
+// representable values lie between them. -0 and +0 are equal; NaN compares by its bits.
+OV_FOUNDATION_API bool isFloatAlmostEqual(float a, float b, unsigned int maxUlps);
+OV_FOUNDATION_API bool isDoubleAlmostEqual(double a, double b, unsigned int maxUlps);
+
+// Real roots of c[0] + c[1]·x + c[2]·x² = 0 written to s[0..1], larger root first; returns
+// their number. Slots of roots not found are left untouched. Instances: float, double, int.
+template <class T> OV_FOUNDATION_API int solveQuadratic(const T* c, T* s);
+
+// Real roots of c[3]·x³ + c[2]·x² + c[1]·x + c[0] = 0 (c[3] not zero) written to s[0..2];
+// returns their number.
+OV_FOUNDATION_API int solveCubic(const float* c, float* s);
+
+// Real roots of c[4]·x⁴ + ... + c[0] = 0 (c[4] not zero) written to s[0..3]; returns their number.
+OV_FOUNDATION_API int solveQuartic(const float* c, float* s);
+
+// Nearest whole number; an exact half goes down (roundDown) or up (roundUp).
+OV_FOUNDATION_API double roundDown(double x);
+OV_FOUNDATION_API double roundUp(double x);
+
+// The power of two nearest to v (a tie goes to the lower one), or the next one above v with
+// roundUp. 0 gives 0; a result beyond the width of the type wraps to 0.
+OV_FOUNDATION_API unsigned int getNearestPowerOfTwo(unsigned int v, bool roundUp);
+OV_FOUNDATION_API uint64_t getNearestPowerOfTwo(uint64_t v, bool roundUp);
+
+// A value from min to max, both ends included, from the shared 15-bit generator, which
+// the first call of each form seeds with the current time. One thread at a time.
+OV_FOUNDATION_API float getRandom(float min, float max);
+OV_FOUNDATION_API double getRandom(double min, double max);
+
+// Unpacks a byte into count fields, most significant first: 1, 2, 4 or 8 fields of 8, 4, 2
+// or 1 bits.
+OV_FOUNDATION_API void expand(unsigned char value, unsigned char* out, int count);
+
+// The size in bytes of one value of a base type.
+OV_FOUNDATION_API unsigned int sizeOf(OvBaseType type);
+
+// Scalar operations shared by the maths templates. The integer instances of vectors and
+// matrices wrap on overflow and truncate toward zero, which signed C++ arithmetic and
+// floating-to-integer conversions do not define; these spell out that behaviour once.
+namespace MathDetail {
+
+template <class T> constexpr T add(T a, T b)
+{
+  if constexpr (std::is_integral<T>::value) {
+    typedef typename std::make_unsigned<T>::type U;
+    return T(U(U(a) + U(b)));
+  } else {
+    return a + b;
+  }
+}
+
+template <class T> constexpr T sub(T a, T b)
+{
+  if constexpr (std::is_integral<T>::value) {
+    typedef typename std::make_unsigned<T>::type U;
+    return T(U(U(a) - U(b)));
+  } else {
+    return a - b;
+  }
+}
+
+template <class T> constexpr T mul(T a, T b)
+{
+  if constexpr (std::is_integral<T>::value) {
+    typedef typename std::make_unsigned<T>::type U;
+    return T(U(U(a) * U(b)));
+  } else {
+    return a * b;
+  }
+}
+
+template <class T> constexpr T neg(T a)
+{
+  if constexpr (std::is_integral<T>::value) {
+    typedef typename std::make_unsigned<T>::type U;
+    return T(U(U(0) - U(a)));
+  } else {
+    return -a;
+  }
+}
+
+// Truncating integer division; a zero divisor gives 0 and the one overflowing quotient
+// (minimum / -1) wraps to the minimum.
+template <class T> constexpr T div(T a, T b)
+{
+  if constexpr (std::is_integral<T>::value) {
+    if (b == T(0))
+      return T(0);
+    if (std::is_signed<T>::value && b == T(-1))
+      return neg(a);
+    return T(a / b);
+  } else {
+    return a / b;
+  }
+}
+
+// A double brought back to T: floating types round; integer types truncate toward zero,
+// saturate outside their range and give 0 for NaN.
+template <class T> inline T fromDouble(double d)
+{
+  if constexpr (std::is_integral<T>::value) {
+    if (std::isnan(d))
+      return T(0);
+    // Both bounds are exact as doubles: the minimum (0 or -2^digits) and the maximum + 1.
+    const double low = double(std::numeric_limits<T>::min());
+    const double high = std::ldexp(1.0, std::numeric_limits<T>::digits);
+    if (d <= low)
+      return std::numeric_limits<T>::min();
+    if (d >= high)
+      return std::numeric_limits<T>::max();
+    return T(d);
+  } else {
+    return T(d);
+  }
+}
+
+// Square root as the maths types take it: float through double precision, integers
+// through double and truncated.
+template <class T> inline T sqrt(T x)
+{
+  if constexpr (std::is_same<T, double>::value)
+    return std::sqrt(x);
+  else
+    return fromDouble<T>(std::sqrt(double(x)));
+}
+
+// The tolerance of the polynomial solvers: the machine epsilon of T.
+template <class T> constexpr bool isZero(T x)
+{
+  if constexpr (std::is_integral<T>::value)
+    return x == T(0);
+  else
+    return x >= -std::numeric_limits<T>::epsilon() && x <= std::numeric_limits<T>::epsilon();
+}
+
+} // namespace MathDetail
+
+} // namespace OvFoundation

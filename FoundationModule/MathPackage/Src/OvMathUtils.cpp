@@ -1,0 +1,301 @@
+#include "MathPackage/OvMathUtils.h"
+
+#include "PlatformLayer/OvPlatformRandom.h"
+
+#include <cstring>
+#include <ctime>
+
+namespace OvFoundation {
+
+bool isFloatAlmostEqual(float a, float b, unsigned int maxUlps)
+{
+  uint32_t ia;
+  uint32_t ib;
+  std::memcpy(&ia, &a, sizeof ia);
+  std::memcpy(&ib, &b, sizeof ib);
+  // Negative numbers are mirrored below the positive ones so that the integer order is the
+  // numeric order and -0 meets +0; all of it modulo 2^32.
+  if (int32_t(ia) < 0)
+    ia = 0x80000000u - ia;
+  if (int32_t(ib) < 0)
+    ib = 0x80000000u - ib;
+  const uint32_t difference = ia - ib;
+  const uint32_t distance = int32_t(difference) < 0 ? 0u - difference : difference;
+  return distance <= maxUlps;
+}
+
+bool isDoubleAlmostEqual(double a, double b, unsigned int maxUlps)
+{
+  uint64_t ia;
+  uint64_t ib;
+  std::memcpy(&ia, &a, sizeof ia);
+  std::memcpy(&ib, &b, sizeof ib);
+  if (int64_t(ia) < 0)
+    ia = 0x8000000000000000u - ia;
+  if (int64_t(ib) < 0)
+    ib = 0x8000000000000000u - ib;
+  const uint64_t difference = ia - ib;
+  const uint64_t distance = int64_t(difference) < 0 ? 0u - difference : difference;
+  return distance <= uint64_t(maxUlps);
+}
+
+template <class T> int solveQuadratic(const T* c, T* s)
+{
+  using namespace MathDetail;
+  if (isZero(c[2])) {
+    if (isZero(c[1]))
+      return 0;
+    s[0] = neg(div(c[0], c[1]));
+    return 1;
+  }
+
+  T p;
+  if constexpr (std::is_integral<T>::value)
+    p = fromDouble<T>(double(c[1]) / (double(c[2]) * 2.0));
+  else if constexpr (std::is_same<T, float>::value)
+    p = float(double(c[1]) / (2.0 * double(c[2])));
+  else
+    p = c[1] / (2.0 * c[2]);
+  const T q = div(c[0], c[2]);
+  const T disc = sub(mul(p, p), q);
+
+  if (isZero(disc)) {
+    s[0] = s[1] = neg(p);
+    return 1;
+  }
+  if (disc < T(0))
+    return 0;
+  if constexpr (std::is_integral<T>::value) {
+    const double w = std::sqrt(double(disc));
+    s[0] = fromDouble<T>(w - double(p));
+    s[1] = fromDouble<T>(-w - double(p));
+  } else {
+    const T w = MathDetail::sqrt(disc);
+    s[0] = w - p;
+    s[1] = -w - p;
+  }
+  return 2;
+}
+
+template OV_FOUNDATION_API int solveQuadratic<float>(const float* c, float* s);
+template OV_FOUNDATION_API int solveQuadratic<double>(const double* c, double* s);
+template OV_FOUNDATION_API int solveQuadratic<int>(const int* c, int* s);
+
+namespace {
+
+// 1/3 and 2/27 rounded to float: the cubic runs in single precision throughout.
+const float cThird = 0.3333333432674408f;
+const float cTwoTwentySevenths = 0.07407407462596893f;
+const double cPiOverThree = 1.0471975511965976;
+
+float cubicRoot(float x)
+{
+  if (x > 0.0f)
+    return float(std::pow(double(x), double(cThird)));
+  if (x < 0.0f)
+    return -float(std::pow(double(-x), double(cThird)));
+  return 0.0f;
+}
+
+} // namespace
+
+int solveCubic(const float* c, float* s)
+{
+  using MathDetail::isZero;
+
+  // Normal form x³ + A·x² + B·x + C = 0, then x = y − A/3 gives y³ + 3p·y + 2q = 0.
+  const float A = c[2] / c[3];
+  const float B = c[1] / c[3];
+  const float C = c[0] / c[3];
+  const float sqA = A * A;
+  const float p = (B - sqA * cThird) * cThird;
+  const float q = (cTwoTwentySevenths * A * sqA - A * cThird * B + C) * 0.5f;
+  const float cbP = p * p * p;
+  const float D = q * q + cbP;
+
+  int count;
+  if (isZero(D)) {
+    if (isZero(q)) {
+      s[0] = 0.0f;
+      count = 1;
+    } else {
+      const float u = cubicRoot(-q);
+      s[0] = 2.0f * u;
+      s[1] = -u;
+      count = 2;
+    }
+  } else if (D < 0.0f) {
+    // Three real roots.
+    const float cosine = -q / float(std::sqrt(double(-cbP)));
+    const float phi = float(std::acos(double(cosine))) * cThird;
+    const float t = 2.0f * float(std::sqrt(double(-p)));
+    s[0] = t * float(std::cos(double(phi)));
+    s[1] = -t * float(std::cos(double(phi) + cPiOverThree));
+    s[2] = -t * float(std::cos(double(phi) - cPiOverThree));
+    count = 3;
+  } else {
+    const float w = float(std::sqrt(double(D)));
+    s[0] = cubicRoot(w - q) - cubicRoot(w + q);
+    count = 1;
+  }
+
+  const float shift = A * cThird;
+  for (int i = 0; i < count; ++i)
+    s[i] -= shift;
+  return count;
+}
+
+int solveQuartic(const float* c, float* s)
+{
+  using MathDetail::isZero;
+
+  // Normal form x⁴ + A·x³ + B·x² + C·x + D = 0, then x = y − A/4 gives y⁴ + p·y² + q·y + r = 0.
+  const float A = c[3] / c[4];
+  const float B = c[2] / c[4];
+  const float C = c[1] / c[4];
+  const float D = c[0] / c[4];
+  const float sqA = A * A;
+  const float p = B - 0.375f * sqA;
+  const float q = 0.125f * sqA * A - 0.5f * A * B + C;
+  const float r = -0.01171875f * sqA * sqA + 0.0625f * sqA * B - 0.25f * A * C + D;
+
+  float coeffs[4];
+  int count;
+  if (isZero(r)) {
+    // No constant term: y·(y³ + p·y + q) = 0.
+    coeffs[0] = q;
+    coeffs[1] = p;
+    coeffs[2] = 0.0f;
+    coeffs[3] = 1.0f;
+    count = solveCubic(coeffs, s);
+    s[count++] = 0.0f;
+  } else {
+    // One root of the resolvent cubic splits the quartic into two quadratics.
+    coeffs[0] = 0.5f * r * p - 0.125f * q * q;
+    coeffs[1] = -r;
+    coeffs[2] = -0.5f * p;
+    coeffs[3] = 1.0f;
+    solveCubic(coeffs, s);
+    const float z = s[0];
+
+    float u = z * z - r;
+    float v = 2.0f * z - p;
+    if (isZero(u))
+      u = 0.0f;
+    else if (u > 0.0f)
+      u = float(std::sqrt(double(u)));
+    else
+      return 0;
+    if (isZero(v))
+      v = 0.0f;
+    else if (v > 0.0f)
+      v = float(std::sqrt(double(v)));
+    else
+      return 0;
+
+    coeffs[0] = z - u;
+    coeffs[1] = q < 0.0f ? -v : v;
+    coeffs[2] = 1.0f;
+    count = solveQuadratic(coeffs, s);
+    coeffs[0] = z + u;
+    coeffs[1] = q < 0.0f ? v : -v;
+    coeffs[2] = 1.0f;
+    count += solveQuadratic(coeffs, s + count);
+  }
+
+  const float shift = 0.25f * A;
+  for (int i = 0; i < count; ++i)
+    s[i] -= shift;
+  return count;
+}
+
+double roundDown(double x)
+{
+  const double f = std::floor(x);
+  return x - f > 0.5 ? std::ceil(x) : f;
+}
+
+double roundUp(double x)
+{
+  const double f = std::floor(x);
+  return x - f >= 0.5 ? std::ceil(x) : f;
+}
+
+namespace {
+
+template <class U> U nearestPowerOfTwo(U v, bool roundUp)
+{
+  if (v == 0)
+    return 0;
+  U high = v;
+  while ((high & (high - 1)) != 0)
+    high &= high - 1;
+  if (high == v)
+    return v;
+  // Unsigned arithmetic: the next power wraps to 0 past the top bit, and so do the
+  // differences compared below; callers rely on those results for huge values.
+  const U up = U(high << 1);
+  if (roundUp)
+    return up;
+  return U(up - v) < U(v - high) ? up : high;
+}
+
+} // namespace
+
+unsigned int getNearestPowerOfTwo(unsigned int v, bool roundUp)
+{
+  return nearestPowerOfTwo<unsigned int>(v, roundUp);
+}
+
+uint64_t getNearestPowerOfTwo(uint64_t v, bool roundUp)
+{
+  return nearestPowerOfTwo<uint64_t>(v, roundUp);
+}
+
+float getRandom(float min, float max)
+{
+  // Each form seeds the shared generator on its own first call.
+  static bool sFirstCall = true;
+  if (sFirstCall) {
+    Platform::crtSrand(unsigned(std::time(nullptr)));
+    sFirstCall = false;
+  }
+  return min + (float(Platform::crtRand()) / 32767.0f) * (max - min);
+}
+
+double getRandom(double min, double max)
+{
+  static bool sFirstCall = true;
+  if (sFirstCall) {
+    Platform::crtSrand(unsigned(std::time(nullptr)));
+    sFirstCall = false;
+  }
+  return min + (double(Platform::crtRand()) / 32767.0) * (max - min);
+}
+
+void expand(unsigned char value, unsigned char* out, int count)
+{
+  int shift;
+  int mask;
+  switch (count) {
+  case 1: shift = 8; mask = 0xFF; break;
+  case 2: shift = 4; mask = 0x0F; break;
+  case 4: shift = 2; mask = 0x03; break;
+  case 8: shift = 1; mask = 0x01; break;
+  default: shift = count; mask = count; break;
+  }
+  for (int k = 0; k < count; ++k) {
+    // The shift count is taken modulo 32, as the processor does for a 32-bit shift.
+    const unsigned amount = (unsigned(count - 1 - k) * unsigned(shift)) & 31u;
+    out[k] = (unsigned char)((unsigned(value) >> amount) & unsigned(mask));
+  }
+}
+
+unsigned int sizeOf(OvBaseType type)
+{
+  static const unsigned char sBaseTypeSize[] = {4, 4, 1, 1, 4, 8, 1, 1, 2, 4, 8, 1, 2, 4, 8};
+  const unsigned index = unsigned(type);
+  return index < sizeof sBaseTypeSize ? sBaseTypeSize[index] : 0u;
+}
+
+} // namespace OvFoundation

@@ -1,0 +1,179 @@
+#pragma once
+
+#include "ObjectPackage/OvSignal.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+namespace OvFoundation {
+
+// A signal over one typed slot interface (OvSlotBase0, OvSlotBase1, ...): the typed slot list
+// and its connection rules. The concrete signals add the parameters and the emission.
+template <class SlotBase>
+class OvAbstractSignal : public OvSignal
+{
+public:
+  typedef SlotBase SlotBaseType;
+
+  OvAbstractSignal() {}
+
+  // Connections are not copied (see OvSignal).
+  OvAbstractSignal(const OvAbstractSignal& other) : OvSignal(other) {}
+  OvAbstractSignal& operator=(const OvAbstractSignal&) { return *this; }
+
+  ~OvAbstractSignal() override
+  {
+    for (SlotBase* slot : mSlots)
+    {
+      if (!slot)
+        continue;
+      if (OvHasSlots* receiver = slot->getReceiver())
+        receiver->unlinkASignal(this);
+      delete slot;
+    }
+    mSlots.clear();
+  }
+
+  unsigned getNbConnectedSlots() const override { return unsigned(mSlots.size()); }
+
+  void disconnectAll(const OvHasSlots* receiver) override
+  {
+    if (mEmitDepth != 0)
+    {
+      // A running emission holds positions into the list: null the entries, keep the places.
+      for (SlotBase*& slot : mSlots)
+      {
+        if (slot && slot->getReceiver() == receiver)
+        {
+          delete slot;
+          slot = nullptr;
+          mHasNullSlots = true;
+        }
+      }
+    }
+    else
+    {
+      std::size_t kept = 0;
+      for (SlotBase* slot : mSlots)
+      {
+        if (!slot)
+          continue;
+        if (slot->getReceiver() == receiver)
+          delete slot;
+        else
+          mSlots[kept++] = slot;
+      }
+      mSlots.resize(kept);
+    }
+    disconnectAllGenericSlots(receiver);
+  }
+
+  bool hasConnectedSlots(const OvHasSlots* receiver) const override
+  {
+    for (const SlotBase* slot : mSlots)
+      if (slot && slot->getReceiver() == receiver)
+        return true;
+    return hasConnectedGenericSlots(receiver);
+  }
+
+  using OvSignal::connect;
+  using OvSignal::disconnect;
+  using OvSignal::isConnected;
+
+  // False when an equal slot is already connected.
+  bool connect(const SlotBase& slot)
+  {
+    if (findSlot(slot) != mSlots.end())
+      return false;
+    linkReceiver(slot.getReceiver());
+    mSlots.push_back(slot.clone());
+    return true;
+  }
+
+  // Connects without the duplicate test: an equal slot connected twice is called twice.
+  bool connectUnsafe(const SlotBase& slot, ConnectionPosition position = eBack)
+  {
+    linkReceiver(slot.getReceiver());
+    return connectUnsafeNoCheck(slot, position);
+  }
+
+  // Neither tests for duplicates nor links the receiver: the caller must link it, or remove
+  // the slot before the receiver ends.
+  bool connectUnsafeNoCheck(const SlotBase& slot, ConnectionPosition position = eBack)
+  {
+    if (position == eFront)
+    {
+      mSlots.insert(mSlots.begin(), slot.clone());
+      noteFrontInsertion();
+    }
+    else
+      mSlots.push_back(slot.clone());
+    return true;
+  }
+
+  // False when no equal slot is connected.
+  bool disconnect(const SlotBase& slot)
+  {
+    const typename SlotList::const_iterator found = findSlot(slot);
+    if (found == mSlots.end())
+      return false;
+    // Read before the stored slot goes: the argument may be that very slot.
+    OvHasSlots* receiver = slot.getReceiver();
+    delete *found;
+    if (mEmitDepth != 0)
+    {
+      mSlots[found - mSlots.begin()] = nullptr;
+      mHasNullSlots = true;
+    }
+    else
+      mSlots.erase(found);
+    unlinkReceiverIfUnused(receiver);
+    return true;
+  }
+
+  bool isConnected(const SlotBase& slot) const { return findSlot(slot) != mSlots.end(); }
+
+protected:
+  typedef std::vector<SlotBase*> SlotList;
+
+  using OvSignal::findSlot;
+
+  typename SlotList::const_iterator findSlot(const SlotBase& slot) const
+  {
+    for (typename SlotList::const_iterator it = mSlots.begin(); it != mSlots.end(); ++it)
+      if (*it && (*it)->isEqual(slot))
+        return it;
+    return mSlots.end();
+  }
+
+  // Calls the typed slots, last in the list first, reading each entry afresh: an earlier slot
+  // may have nulled it or made the list grow. Slots added during the walk are not called.
+  // False when a slot ended the signal.
+  template <class... Args>
+  bool callSlots(const Emission& emission, Args&... arguments)
+  {
+    for (std::size_t i = mSlots.size(); i > 0; --i)
+    {
+      if (SlotBase* slot = mSlots[i - 1 + emission.mNbFrontInsertions])
+      {
+        (*slot)(arguments...);
+        if (emission.mIsSignalDestroyed)
+          return false;
+      }
+    }
+    return true;
+  }
+
+  void endEmission(Emission& emission)
+  {
+    if (!leaveEmission(emission))
+      return;
+    mSlots.erase(std::remove(mSlots.begin(), mSlots.end(), nullptr), mSlots.end());
+    compactGenericSlots();
+  }
+
+  SlotList mSlots;
+};
+
+} // namespace OvFoundation

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "OvFoundationExport.h"
+
+#include <cstdint>
+#include <typeinfo>
+#include <vector>
+
+namespace OvFoundation {
+
+class OvField;
+class OvObject;
+class OvType;
+
+// The descriptor of one function callable by name with its arguments packed in fields.
+// The generated descriptors derive from it and add the pointer to the real function, which
+// their invoker reads back; they are owned by the type they are pushed into.
+class OV_FOUNDATION_API OvMethod
+{
+public:
+  typedef bool (*OvInvoker)(const OvMethod* method, OvObject* object, OvField& result,
+                            const std::vector<OvField>& arguments);
+  // Index -1 stands for the result.
+  typedef const std::type_info& (*OvGetParameterType)(int32_t index);
+  typedef const OvType* (*OvGetParameterOvType)(int32_t index);
+
+  OvMethod(uint32_t nbParameters, OvGetParameterType getParameterType, OvGetParameterOvType getParameterOvType,
+           OvInvoker invoker);
+  OvMethod(const OvMethod& other) = default;
+  OvMethod& operator=(const OvMethod& other);
+  // Virtual because the type deletes the generated descriptors, which are larger, through
+  // this class.
+  virtual ~OvMethod();
+
+  uint32_t getNbParameters() const { return mNbParameters; }
+  // The type of void past the last parameter.
+  const std::type_info& getParameterType(unsigned index) const;
+  // Null past the last parameter and for a parameter that is no reflected class.
+  const OvType* getParameterOvType(unsigned index) const;
+  const std::type_info& getReturnType() const;
+  const OvType* getReturnOvType() const;
+  bool getHasReturn() const;
+
+  // False without calling anything when fewer arguments than parameters are given; extra
+  // arguments are ignored. The result field's old content is replaced on success.
+  bool invoke(OvObject* object, OvField& result, const std::vector<OvField>& arguments) const;
+  bool invoke(OvObject* object, OvField& result) const;
+  bool invoke(OvObject* object, const std::vector<OvField>& arguments) const;
+
+private:
+  uint32_t mNbParameters;
+  OvInvoker mInvoker;
+  OvGetParameterType mGetParameterType;
+  OvGetParameterOvType mGetParameterOvType;
+};
+
+} // namespace OvFoundation

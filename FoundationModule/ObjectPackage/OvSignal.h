@@ -1,0 +1,96 @@
+#pragma once
+
+#include "ObjectPackage/OvGenericSlotBase.h"
+#include "ObjectPackage/OvHasSlots.h"
+#include "OvFoundationExport.h"
+
+#include <cstdint>
+#include <typeinfo>
+#include <vector>
+
+namespace OvFoundation {
+
+// Base of the engine's signals. A signal owns the slots connected to it: the typed slots in
+// OvAbstractSignal, the generic ones here. It is itself a receiver, so a signal may be
+// connected to another signal.
+//
+// Emission is re-entrant on its thread: while any emission runs, entries of the slot lists are
+// only nulled or added, never erased, and the outermost emission compacts the lists when it
+// ends.
+class OV_FOUNDATION_API OvSignal : public OvHasSlots
+{
+public:
+  enum ConnectionPosition
+  {
+    eFront = 0,
+    eBack = 1
+  };
+
+  OvSignal();
+
+  // Connections belong to the signal object, not to its value: a copy starts with no slot and
+  // an assigned signal keeps its own.
+  OvSignal(const OvSignal& other);
+  OvSignal& operator=(const OvSignal& other);
+
+  virtual ~OvSignal();
+
+  // Entries of the typed list, nulled ones included until the emission ends; generic slots are
+  // not counted.
+  virtual unsigned getNbConnectedSlots() const = 0;
+  virtual unsigned getNbParameters() const = 0;
+  // The type of a parameter, references dropped; void when the index is not below the count.
+  virtual const std::type_info& getParameterType(unsigned index) const = 0;
+  // Removes every slot of the receiver from both lists but leaves the receiver's sender list
+  // alone: it serves the receiver's destructor.
+  virtual void disconnectAll(const OvHasSlots* receiver) = 0;
+  virtual bool hasConnectedSlots(const OvHasSlots* receiver) const = 0;
+
+  // False when an equal slot is already connected.
+  bool connect(const OvGenericSlotBase& slot);
+  // False when no equal slot is connected.
+  bool disconnect(const OvGenericSlotBase& slot);
+  bool isConnected(const OvGenericSlotBase& slot) const;
+
+protected:
+  typedef std::vector<OvGenericSlotBase*> GenericSlotList;
+
+  // One running emission of this signal, on the emitting call's stack. Emissions nest, each
+  // frame linked to the one it runs inside.
+  struct Emission
+  {
+    Emission* mOuter;
+    // Slots put in front of the typed list since this emission began: the walk's positions
+    // shift by that much.
+    uint32_t mNbFrontInsertions;
+    // Set when a slot ended the signal: the emission must then return without touching it.
+    bool mIsSignalDestroyed;
+  };
+
+  GenericSlotList::const_iterator findSlot(const OvGenericSlotBase& slot) const;
+
+  void beginEmission(Emission& emission);
+  // Leaves the emission; true when the lists must be compacted now (the outermost emission
+  // ended and entries were nulled).
+  bool leaveEmission(Emission& emission);
+  // Calls the generic slots, last connected first; false when a slot ended the signal.
+  bool callGenericSlots(const OvGenericSlotBase::Arguments& arguments, const Emission& emission);
+  void compactGenericSlots();
+  // Keeps the running emissions' walks on their slots after an insertion at the front.
+  void noteFrontInsertion();
+  // Linking rule shared by both lists: a receiver is linked while it has a slot here.
+  void linkReceiver(OvHasSlots* receiver);
+  void unlinkReceiverIfUnused(OvHasSlots* receiver);
+
+  bool hasConnectedGenericSlots(const OvHasSlots* receiver) const;
+  void disconnectAllGenericSlots(const OvHasSlots* receiver);
+
+  int32_t mEmitDepth;
+  bool mHasNullSlots;
+  GenericSlotList mGenericSlots;
+
+private:
+  Emission* mEmission;
+};
+
+} // namespace OvFoundation

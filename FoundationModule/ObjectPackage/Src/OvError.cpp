@@ -1,0 +1,91 @@
+#include "ObjectPackage/OvError.h"
+
+#include "ObjectPackage/OvType.h"
+
+using namespace OvFoundation;
+
+OvType* OvError::msType = nullptr;
+
+OvError::OvError(const std::string& label, OvLevel level, unsigned id)
+  : OvException(label, id)
+  , mLevel(level)
+{
+}
+
+OvError::OvError(const OvError& other)
+  : OvException(other)
+  , mLevel(other.mLevel)
+{
+}
+
+OvError::~OvError() = default;
+
+void OvError::create(const std::string& label, OvLevel level)
+{
+  deliverException(new OvError(label, level));
+}
+
+OvException* OvError::clone() const
+{
+  return new OvError(*this);
+}
+
+const char* OvError::getLevelWord(OvLevel level)
+{
+  switch (level) {
+  case eWarning:
+    return "warning";
+  case eNormal:
+    return "normal";
+  case eFatal:
+    return "fatal";
+  }
+  return "unknown";
+}
+
+std::string OvError::buildMessage() const
+{
+  std::string message = "Error (";
+  message += getLevelWord(mLevel);
+  message += ")";
+  if (msInsertNumber)
+    message += "[" + std::to_string(getId()) + "]";
+  message += " : ";
+  message += getLabel();
+  return message;
+}
+
+const OvType& OvError::getObjectType() const
+{
+  // A report made while only the base class is set up travels as a plain exception.
+  return msType != nullptr ? *msType : OvException::getObjectType();
+}
+
+const OvType& OvError::getType()
+{
+  return *msType;
+}
+
+void OvError::initializeClass()
+{
+  initializeType();
+}
+
+void OvError::finalizeClass()
+{
+  finalizeType();
+}
+
+void OvError::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvException::initializeType();
+  msType = new OvType("OvError", OvException::msType, 0);
+}
+
+void OvError::finalizeType()
+{
+  delete msType;
+  msType = nullptr;
+}

@@ -1,0 +1,260 @@
+#include "ObjectPackage/OvException.h"
+
+#include "ObjectPackage/OvExceptionHandler.h"
+#include "ObjectPackage/OvType.h"
+
+#include <ctime>
+#include <ostream>
+
+using namespace OvFoundation;
+
+OvType* OvException::msType = nullptr;
+std::atomic<uint32_t> OvException::msNextId(1);
+bool OvException::msInsertTimestamp = true;
+bool OvException::msInsertNumber = false;
+OvExceptionHandler* OvException::msDefaultHandler = nullptr;
+OvException::OvTypeToHandlerMap* OvException::msTypeToHandlerMap = nullptr;
+bool OvException::msIsClassInitialized = false;
+
+OvException::OvException(const std::string& label, unsigned id)
+  : mLabel(label)
+  , mId(id != 0 ? id : msNextId.fetch_add(1))
+{
+}
+
+OvException::OvException(const OvException& other)
+  : mLabel(other.mLabel)
+  , mId(other.mId)
+{
+}
+
+OvException::~OvException() = default;
+
+void OvException::destroy()
+{
+  delete this;
+}
+
+void OvException::create(const std::string& label)
+{
+  deliverException(new OvException(label));
+}
+
+OvException* OvException::clone() const
+{
+  return new OvException(*this);
+}
+
+std::string OvException::buildMessage() const
+{
+  std::string message;
+  if (msInsertTimestamp) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local;
+    char buffer[80];
+    if (localtime_r(&now, &local) != nullptr && std::strftime(buffer, sizeof(buffer), "%Y-%m-%d.%X ", &local) != 0)
+      message += buffer;
+  }
+  message += "Exception";
+  if (msInsertNumber)
+    message += " [" + std::to_string(mId) + "]";
+  message += " : ";
+  message += mLabel;
+  return message;
+}
+
+const OvType& OvException::getObjectType() const
+{
+  return *msType;
+}
+
+const OvType& OvException::getType()
+{
+  return *msType;
+}
+
+bool OvException::isA(const OvType& type) const
+{
+  return msType != nullptr && getObjectType().isA(type);
+}
+
+bool OvException::isA(const std::string& typeName) const
+{
+  return msType != nullptr && getObjectType().isA(typeName);
+}
+
+void OvException::deliverException(OvException* report)
+{
+  if (report == nullptr)
+    return;
+
+  bool delivered = false;
+  OvException* spare = nullptr;
+  // Without the base type no report class has a type: derived classes fall back on it.
+  if (msType != nullptr && msTypeToHandlerMap != nullptr) {
+    for (const OvType* type = &report->getObjectType(); type != nullptr; type = type->getParent()) {
+      const auto range = msTypeToHandlerMap->equal_range(type);
+      for (auto it = range.first; it != range.second; ++it) {
+        if (spare == nullptr)
+          spare = report->clone();
+        if (it->second->accept(spare)) {
+          spare = nullptr;
+          delivered = true;
+        }
+      }
+    }
+  }
+
+  bool reportTaken = false;
+  if (!delivered && msDefaultHandler != nullptr)
+    reportTaken = msDefaultHandler->accept(report);
+
+  if (spare != nullptr)
+    spare->destroy();
+  if (!reportTaken)
+    report->destroy();
+}
+
+void OvException::registerHandler(OvExceptionHandler* handler, const OvType& type)
+{
+  if (msTypeToHandlerMap == nullptr || handler == nullptr)
+    return;
+  const auto range = msTypeToHandlerMap->equal_range(&type);
+  for (auto it = range.first; it != range.second; ++it)
+    if (it->second == handler)
+      return;
+  msTypeToHandlerMap->emplace_hint(range.second, &type, handler);
+}
+
+void OvException::unregisterHandler(const OvExceptionHandler* handler)
+{
+  if (msTypeToHandlerMap == nullptr)
+    return;
+  for (auto it = msTypeToHandlerMap->begin(); it != msTypeToHandlerMap->end();) {
+    if (it->second == handler)
+      it = msTypeToHandlerMap->erase(it);
+    else
+      ++it;
+  }
+}
+
+void OvException::unregisterHandler(const OvExceptionHandler* handler, const OvType& type)
+{
+  if (msTypeToHandlerMap == nullptr)
+    return;
+  const auto range = msTypeToHandlerMap->equal_range(&type);
+  for (auto it = range.first; it != range.second; ++it) {
+    if (it->second == handler) {
+      msTypeToHandlerMap->erase(it);
+      return;
+    }
+  }
+}
+
+void OvException::getRegisteredHandlers(std::list<OvExceptionHandler*>& out, const OvType& type)
+{
+  if (msTypeToHandlerMap == nullptr)
+    return;
+  for (const auto& entry : *msTypeToHandlerMap) {
+    const OvType* entryType = entry.first;
+    if (entryType == &type || (entryType->getParent() != nullptr && entryType->getParent()->isA(type)))
+      out.push_back(entry.second);
+  }
+}
+
+void OvException::setDefaultExceptionHandler(OvExceptionHandler* handler)
+{
+  // Destroying the handler that is being installed would leave a dangling default.
+  if (handler == msDefaultHandler)
+    return;
+  if (msDefaultHandler != nullptr)
+    msDefaultHandler->destroy();
+  msDefaultHandler = handler;
+}
+
+OvExceptionHandler* OvException::getDefaultExceptionHandler()
+{
+  return msDefaultHandler;
+}
+
+void OvException::setNumberVisible(bool visible)
+{
+  msInsertNumber = visible;
+}
+
+bool OvException::getNumberVisible()
+{
+  return msInsertNumber;
+}
+
+void OvException::setTimestampVisible(bool visible)
+{
+  msInsertTimestamp = visible;
+}
+
+bool OvException::getTimestampVisible()
+{
+  return msInsertTimestamp;
+}
+
+void OvException::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+  initializeStaticMembers();
+}
+
+void OvException::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  finalizeType();
+  finalizeStaticMembers();
+}
+
+void OvException::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  // The type enters the registry as it is constructed.
+  OvType::initializeClass();
+  msType = new OvType("OvException", nullptr, 0);
+}
+
+void OvException::finalizeType()
+{
+  delete msType;
+  msType = nullptr;
+}
+
+void OvException::initializeStaticMembers()
+{
+  if (msTypeToHandlerMap == nullptr)
+    msTypeToHandlerMap = new OvTypeToHandlerMap();
+  if (msDefaultHandler == nullptr)
+    msDefaultHandler = OvExceptionHandler::create();
+}
+
+void OvException::finalizeStaticMembers()
+{
+  if (msDefaultHandler != nullptr) {
+    OvExceptionHandler* handler = msDefaultHandler;
+    msDefaultHandler = nullptr;
+    handler->destroy();
+  }
+  delete msTypeToHandlerMap;
+  msTypeToHandlerMap = nullptr;
+}
+
+namespace OvFoundation {
+
+std::ostream& operator<<(std::ostream& out, const OvException& report)
+{
+  out << report.buildMessage() << std::endl;
+  return out;
+}
+
+} // namespace OvFoundation

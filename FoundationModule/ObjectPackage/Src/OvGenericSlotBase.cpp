@@ -1,0 +1,7 @@
+#include "ObjectPackage/OvGenericSlotBase.h"
+
+namespace OvFoundation {
+
+OvGenericSlotBase::~OvGenericSlotBase() {}
+
+} // namespace OvFoundation

@@ -1,0 +1,12 @@
+#include "ObjectPackage/OvReferenceCounted.h"
+
+namespace OvFoundation {
+
+OvReferenceCounted::~OvReferenceCounted() {}
+
+void OvReferenceCounted::innerDelete() const
+{
+  delete this;
+}
+
+} // namespace OvFoundation

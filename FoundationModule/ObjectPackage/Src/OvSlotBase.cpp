@@ -1,0 +1,9 @@
+#include "ObjectPackage/OvSlotBase.h"
+
+namespace OvFoundation {
+
+OvSlotBase::~OvSlotBase() {}
+
+OvSlotBase0::~OvSlotBase0() {}
+
+} // namespace OvFoundation

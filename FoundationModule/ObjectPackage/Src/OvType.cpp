@@ -1,0 +1,339 @@
+#include "ObjectPackage/OvType.h"
+
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvMethod.h"
+
+using namespace OvFoundation;
+
+OvType::OvTypeNameToTypeMap* OvType::msTypeNameToTypeMap = nullptr;
+bool OvType::msIsClassInitialized = false;
+
+namespace {
+
+std::string quoted(const std::string& text)
+{
+  return "\"" + text + "\"";
+}
+
+} // namespace
+
+OvType::OvType(const char* name, OvType* parent, uint8_t version)
+  : mName(name != nullptr ? name : "")
+  , mParent(parent)
+  , mMetaDataObject(nullptr)
+  , mVersion(version)
+  , mObjectFactoryMethod(nullptr)
+  , mWriteObjectMethod(nullptr)
+  , mCreateObjectMethod(nullptr)
+  , mReadObjectMethod(nullptr)
+  , mLoadObjectFromURLMethod(nullptr)
+  , mAttributes(8)
+{
+  mAttributes.max_load_factor(1.0f);
+  if (mParent != nullptr) {
+    mWriteObjectMethod = mParent->mWriteObjectMethod;
+    mCreateObjectMethod = mParent->mCreateObjectMethod;
+    mReadObjectMethod = mParent->mReadObjectMethod;
+    mLoadObjectFromURLMethod = mParent->mLoadObjectFromURLMethod;
+  }
+  // A root gets the root object's stream hooks as defaults once that class is in the library.
+
+  // Without a registry (a type made before OvType::initializeClass) the type stays unlisted
+  // rather than writing through a null registry.
+  if (msTypeNameToTypeMap != nullptr)
+    (*msTypeNameToTypeMap)[mName] = this;
+}
+
+OvType::~OvType()
+{
+  popConstructors();
+  for (auto& entry : mMethods)
+    delete entry.second;
+  mMethods.clear();
+  for (auto& entry : mStaticMethods)
+    delete entry.second;
+  mStaticMethods.clear();
+  // Attribute objects die with the descriptor once their interface is part of the library.
+  mAttributes.clear();
+  // Whatever the entry points to: a later type of the same name loses its entry too.
+  if (msTypeNameToTypeMap != nullptr)
+    msTypeNameToTypeMap->erase(mName);
+  mEnums.clear();
+}
+
+bool OvType::isA(const OvType& type) const
+{
+  return isA(&type);
+}
+
+bool OvType::isA(const OvType* type) const
+{
+  for (const OvType* current = this; current != nullptr; current = current->mParent)
+    if (current == type)
+      return true;
+  return false;
+}
+
+bool OvType::isA(const std::string& typeName) const
+{
+  for (const OvType* current = this; current != nullptr; current = current->mParent)
+    if (current->mName == typeName)
+      return true;
+  return false;
+}
+
+void OvType::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeStaticMembers();
+}
+
+void OvType::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  finalizeStaticMembers();
+}
+
+void OvType::initializeStaticMembers()
+{
+  if (msTypeNameToTypeMap != nullptr)
+    return;
+  msTypeNameToTypeMap = new OvTypeNameToTypeMap(8);
+  msTypeNameToTypeMap->max_load_factor(1.0f);
+}
+
+void OvType::finalizeStaticMembers()
+{
+  delete msTypeNameToTypeMap;
+  msTypeNameToTypeMap = nullptr;
+}
+
+OvType* OvType::getType(const std::string& name)
+{
+  if (msTypeNameToTypeMap == nullptr)
+    return nullptr;
+  const auto it = msTypeNameToTypeMap->find(name);
+  return it != msTypeNameToTypeMap->end() ? it->second : nullptr;
+}
+
+unsigned OvType::getNbTypes()
+{
+  return msTypeNameToTypeMap != nullptr ? static_cast<unsigned>(msTypeNameToTypeMap->size()) : 0;
+}
+
+OvType* OvType::getType(unsigned index)
+{
+  if (index >= getNbTypes())
+    return nullptr;
+  auto it = msTypeNameToTypeMap->begin();
+  std::advance(it, index);
+  return it->second;
+}
+
+unsigned OvType::getTypes(std::vector<OvType*>& types)
+{
+  if (msTypeNameToTypeMap == nullptr)
+    return 0;
+  for (const auto& entry : *msTypeNameToTypeMap)
+    types.push_back(entry.second);
+  return static_cast<unsigned>(msTypeNameToTypeMap->size());
+}
+
+unsigned OvType::getDerivedTypes(const OvType& type, std::vector<OvType*>& types)
+{
+  if (msTypeNameToTypeMap == nullptr)
+    return 0;
+  unsigned count = 0;
+  for (const auto& entry : *msTypeNameToTypeMap) {
+    OvType* candidate = entry.second;
+    if (candidate == &type || (candidate->mParent != nullptr && candidate->mParent->isA(type))) {
+      types.push_back(candidate);
+      ++count;
+    }
+  }
+  return count;
+}
+
+void OvType::setSerializationMethods(OvWriteObjectMethod writeMethod, OvCreateObjectMethod createMethod,
+                                     OvReadObjectMethod readMethod)
+{
+  mWriteObjectMethod = writeMethod;
+  mCreateObjectMethod = createMethod;
+  mReadObjectMethod = readMethod;
+}
+
+void OvType::pushConstructor(const std::string& name, OvMethod* method)
+{
+  mConstructors.emplace_back(name, method);
+}
+
+void OvType::popConstructors()
+{
+  while (!mConstructors.empty()) {
+    delete mConstructors.back().second;
+    mConstructors.pop_back();
+  }
+}
+
+unsigned OvType::getConstructors(OvNamedMethodVector& constructors) const
+{
+  constructors.insert(constructors.end(), mConstructors.begin(), mConstructors.end());
+  return static_cast<unsigned>(mConstructors.size());
+}
+
+void OvType::pushMethod(const std::string& name, OvMethod* method)
+{
+  if (!mMethods.emplace(name, method).second)
+    OvException::create("A method with the same name " + quoted(mName + "::" + name) +
+                        " has already been defined in this class. So, this will not be added.\n");
+}
+
+void OvType::popMethod(const std::string& name)
+{
+  const auto it = mMethods.find(name);
+  if (it == mMethods.end()) {
+    OvException::create("There is no method " + quoted(name) + ". So, it's impossible to pop it.\n");
+    return;
+  }
+  delete it->second;
+  mMethods.erase(it);
+}
+
+OvMethod* OvType::getMethod(const std::string& name) const
+{
+  for (const OvType* current = this; current != nullptr; current = current->mParent) {
+    const auto it = current->mMethods.find(name);
+    if (it != current->mMethods.end())
+      return it->second;
+  }
+  return nullptr;
+}
+
+void OvType::getAllMethods(OvNamedMethodVector& methods, bool inherited) const
+{
+  for (const OvType* current = this; current != nullptr; current = inherited ? current->mParent : nullptr)
+    methods.insert(methods.end(), current->mMethods.begin(), current->mMethods.end());
+}
+
+void OvType::pushStaticMethod(const std::string& name, OvMethod* method)
+{
+  if (!mStaticMethods.emplace(name, method).second)
+    OvException::create("A static method with the same name " + quoted(name) +
+                        " has already be defined in this class. So, this will not be added.\n");
+}
+
+void OvType::popStaticMethod(const std::string& name)
+{
+  const auto it = mStaticMethods.find(name);
+  if (it == mStaticMethods.end()) {
+    OvException::create("There isn't a static method " + quoted(name) + ". So, it's impossible to pop it.\n");
+    return;
+  }
+  delete it->second;
+  mStaticMethods.erase(it);
+}
+
+OvMethod* OvType::getStaticMethod(const std::string& name) const
+{
+  for (const OvType* current = this; current != nullptr; current = current->mParent) {
+    const auto it = current->mStaticMethods.find(name);
+    if (it != current->mStaticMethods.end())
+      return it->second;
+  }
+  return nullptr;
+}
+
+void OvType::getAllStaticMethods(OvNamedMethodVector& methods, bool inherited) const
+{
+  for (const OvType* current = this; current != nullptr; current = inherited ? current->mParent : nullptr)
+    methods.insert(methods.end(), current->mStaticMethods.begin(), current->mStaticMethods.end());
+}
+
+void OvType::pushAttribute(const std::string& name, OvAttributeInterface* attribute)
+{
+  if (!mAttributes.emplace(name, attribute).second)
+    OvException::create("An attribute with the same name " + quoted(name) +
+                        " has already be defined in this class. So, this will not be added.\n");
+}
+
+void OvType::popAttribute(const std::string& name)
+{
+  if (mAttributes.erase(name) == 0)
+    OvException::create("There isn't attribute " + quoted(name) + ". So, it's impossible to pop it.\n");
+}
+
+const OvAttributeInterface* OvType::getAttribute(const std::string& name) const
+{
+  return editAttribute(name);
+}
+
+OvAttributeInterface* OvType::editAttribute(const std::string& name) const
+{
+  for (const OvType* current = this; current != nullptr; current = current->mParent) {
+    const auto it = current->mAttributes.find(name);
+    if (it != current->mAttributes.end())
+      return it->second;
+  }
+  return nullptr;
+}
+
+void OvType::getAllAttributes(OvNamedAttributeVector& attributes, bool inherited) const
+{
+  for (const OvType* current = this; current != nullptr; current = inherited ? current->mParent : nullptr)
+    attributes.insert(attributes.end(), current->mAttributes.begin(), current->mAttributes.end());
+}
+
+std::vector<std::string> OvType::getAllAttributeNames(bool inherited) const
+{
+  std::vector<std::string> names;
+  for (const OvType* current = this; current != nullptr; current = inherited ? current->mParent : nullptr)
+    for (const auto& entry : current->mAttributes)
+      names.push_back(entry.first);
+  return names;
+}
+
+void OvType::pushEnum(const std::string& name, const OvEnumValueMap& values)
+{
+  if (!mEnums.emplace(name, values).second)
+    OvException::create("An enum with the same name " + quoted(name) +
+                        " has already be defined in this class. The second will not be added.\n");
+}
+
+void OvType::popEnum(const std::string& name)
+{
+  if (mEnums.erase(name) == 0)
+    OvException::create("There is no " + quoted(name) + " enum to pop.\n");
+}
+
+const OvType::OvEnumValueMap* OvType::getEnum(const std::string& name) const
+{
+  const auto it = mEnums.find(name);
+  return it != mEnums.end() ? &it->second : nullptr;
+}
+
+void OvType::getAllEnumValues(OvEnumValueVector& values, bool inherited) const
+{
+  if (inherited && mParent != nullptr)
+    mParent->getAllEnumValues(values, true);
+  for (const auto& enumeration : mEnums)
+    values.insert(values.end(), enumeration.second.begin(), enumeration.second.end());
+}
+
+void OvType::setMetaData(const std::string& text)
+{
+  mMetaDataText = text;
+}
+
+const std::string& OvType::getMetaData() const
+{
+  return mMetaDataText;
+}
+
+OvMetaData* OvType::getMetaDataObject() const
+{
+  return mMetaDataObject;
+}

@@ -1,0 +1,249 @@
+#include "ObjectPackage/OvError.h"
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvExceptionHandler.h"
+#include "ObjectPackage/OvType.h"
+
+#include <gtest/gtest.h>
+
+#include <list>
+#include <regex>
+#include <sstream>
+#include <string>
+
+using namespace OvFoundation;
+
+namespace {
+
+class OvExceptionTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    OvType::initializeClass();
+    OvException::initializeClass();
+    OvError::initializeClass();
+  }
+
+  void TearDown() override
+  {
+    OvError::finalizeClass();
+    OvException::finalizeClass();
+    OvType::finalizeClass();
+  }
+};
+
+// A handler that writes into a string, so tests read what it accepted.
+struct OvCapturingHandler
+{
+  OvCapturingHandler()
+    : handler(OvExceptionHandler::create())
+  {
+    handler->setOutputStream(&buffer);
+  }
+  ~OvCapturingHandler() { handler->destroy(); }
+
+  std::string text() const { return buffer.str(); }
+
+  std::stringbuf buffer;
+  OvExceptionHandler* handler;
+};
+
+template <typename Report>
+std::string captureStderrOf(Report report)
+{
+  ::testing::internal::CaptureStderr();
+  report();
+  return ::testing::internal::GetCapturedStderr();
+}
+
+} // namespace
+
+TEST_F(OvExceptionTest, DefaultHandlerWritesTimestampedExceptionLine)
+{
+  const std::string line = captureStderrOf([] { OvException::create("OvThing::run() : broken"); });
+  EXPECT_TRUE(std::regex_match(line, std::regex(R"(\d{4}-\d{2}-\d{2}\.\d{2}:\d{2}:\d{2} Exception : OvThing::run\(\) : broken\n)")))
+    << line;
+  EXPECT_EQ(0u, OvException::getDefaultExceptionHandler()->getNbExceptionStored());
+
+  OvException::setTimestampVisible(false);
+  EXPECT_EQ("Exception : L\n", captureStderrOf([] { OvException::create("L"); }));
+  OvException::setTimestampVisible(true);
+}
+
+TEST_F(OvExceptionTest, DefaultHandlerWritesErrorLinePerLevel)
+{
+  struct Case
+  {
+    OvError::OvLevel level;
+    bool numbered;
+    std::string expected;
+  };
+  const Case cases[] = {
+    {OvError::eWarning, false, "Error (warning) : L\n"},
+    {OvError::eNormal, false, "Error (normal) : L\n"},
+    {OvError::eFatal, false, "Error (fatal) : L\n"},
+    {static_cast<OvError::OvLevel>(7), false, "Error (unknown) : L\n"},
+    {static_cast<OvError::OvLevel>(-1), false, "Error (unknown) : L\n"},
+    {OvError::eFatal, true, "Error (fatal)[#] : L\n"},
+  };
+  // Errors carry no timestamp whatever the flag says.
+  ASSERT_TRUE(OvException::getTimestampVisible());
+  for (const Case& c : cases) {
+    OvException::setNumberVisible(c.numbered);
+    const std::string line = captureStderrOf([&c] { OvError::create("L", c.level); });
+    std::string expected = c.expected;
+    const std::size_t mark = expected.find('#');
+    if (mark != std::string::npos) {
+      const std::size_t open = line.find('[');
+      ASSERT_NE(std::string::npos, open) << line;
+      expected.replace(mark, 1, line.substr(open + 1, line.find(']') - open - 1));
+    }
+    EXPECT_EQ(expected, line) << "level " << static_cast<int>(c.level);
+  }
+  OvException::setNumberVisible(false);
+}
+
+TEST_F(OvExceptionTest, ConsecutiveReportsShowConsecutiveIdentifiers)
+{
+  OvCapturingHandler capture;
+  capture.handler->setMaxNbExceptionsStored(2);
+  OvException::registerHandler(capture.handler, OvException::getType());
+  OvException::setNumberVisible(true);
+  OvException::setTimestampVisible(false);
+  OvException::create("a");
+  OvError::create("b", OvError::eWarning);
+  OvException::setNumberVisible(false);
+  OvException::setTimestampVisible(true);
+
+  ASSERT_EQ(2u, capture.handler->getNbExceptionStored());
+  const unsigned first = capture.handler->getException(1)->getId();
+  EXPECT_EQ(first + 1, capture.handler->getException(0)->getId());
+  EXPECT_EQ("Exception [" + std::to_string(first) + "] : a\nError (warning)[" + std::to_string(first + 1) + "] : b\n",
+            capture.text());
+}
+
+TEST_F(OvExceptionTest, HandlerKeepsTheLastReports)
+{
+  OvCapturingHandler capture;
+  capture.handler->setMaxNbExceptionsStored(3);
+  OvException::registerHandler(capture.handler, OvException::getType());
+  for (int i = 1; i <= 5; ++i)
+    OvException::create("report " + std::to_string(i));
+
+  ASSERT_EQ(3u, capture.handler->getNbExceptionStored());
+  EXPECT_EQ("report 5", capture.handler->getException(0)->getLabel());
+  EXPECT_EQ("report 4", capture.handler->getException(1)->getLabel());
+  EXPECT_EQ("report 3", capture.handler->getException(2)->getLabel());
+  EXPECT_EQ(nullptr, capture.handler->getException(3));
+
+  capture.handler->releaseException(1);
+  ASSERT_EQ(2u, capture.handler->getNbExceptionStored());
+  EXPECT_EQ("report 3", capture.handler->getException(1)->getLabel());
+  capture.handler->releaseException(7);
+  EXPECT_EQ(2u, capture.handler->getNbExceptionStored());
+
+  capture.handler->setMaxNbExceptionsStored(1);
+  ASSERT_EQ(1u, capture.handler->getNbExceptionStored());
+  EXPECT_EQ("report 5", capture.handler->getException(0)->getLabel());
+
+  capture.handler->clear();
+  EXPECT_EQ(0u, capture.handler->getNbExceptionStored());
+}
+
+TEST_F(OvExceptionTest, DeliveryReachesHandlersOfTheTypeAndItsParents)
+{
+  OvCapturingHandler onException;
+  OvCapturingHandler onError;
+  onException.handler->setMaxNbExceptionsStored(10);
+  onError.handler->setMaxNbExceptionsStored(10);
+  OvException::registerHandler(onException.handler, OvException::getType());
+  OvException::registerHandler(onError.handler, OvError::getType());
+
+  ::testing::internal::CaptureStderr();
+  OvError::create("an error", OvError::eNormal);
+  OvException::create("an exception");
+  EXPECT_EQ("", ::testing::internal::GetCapturedStderr()) << "the default handler must not be asked";
+
+  ASSERT_EQ(2u, onException.handler->getNbExceptionStored());
+  ASSERT_EQ(1u, onError.handler->getNbExceptionStored());
+  OvException* viaParent = onException.handler->getException(1);
+  OvException* direct = onError.handler->getException(0);
+  EXPECT_EQ("an error", viaParent->getLabel());
+  EXPECT_TRUE(viaParent->isA(OvError::getType()));
+  EXPECT_TRUE(viaParent->isA("OvException"));
+  EXPECT_NE(viaParent, direct) << "each accepting handler owns its own copy";
+  EXPECT_EQ(viaParent->getId(), direct->getId());
+  EXPECT_EQ("an exception", onException.handler->getException(0)->getLabel());
+  EXPECT_FALSE(onException.handler->getException(0)->isA(OvError::getType()));
+}
+
+TEST_F(OvExceptionTest, RefusedReportsFallBackToTheDefaultHandler)
+{
+  // A stream over a null buffer is never good, so this handler refuses everything.
+  OvExceptionHandler* refusing = OvExceptionHandler::create();
+  refusing->setOutputStream(nullptr);
+  refusing->setMaxNbExceptionsStored(5);
+  OvException::registerHandler(refusing, OvError::getType());
+  OvException::setTimestampVisible(false);
+
+  EXPECT_EQ("Exception : x\n", captureStderrOf([] { OvException::create("x"); }));
+  EXPECT_EQ("Error (fatal) : y\n", captureStderrOf([] { OvError::create("y", OvError::eFatal); }));
+  EXPECT_EQ(0u, refusing->getNbExceptionStored());
+
+  // Without a default handler unaccepted reports vanish.
+  OvException::setDefaultExceptionHandler(nullptr);
+  EXPECT_EQ("", captureStderrOf([] { OvError::create("z", OvError::eFatal); }));
+  OvException::setTimestampVisible(true);
+  refusing->destroy();
+}
+
+TEST_F(OvExceptionTest, RegistrationIsOnePerPairAndListsDerivedTypes)
+{
+  OvExceptionHandler* a = OvExceptionHandler::create();
+  OvExceptionHandler* b = OvExceptionHandler::create();
+  OvException::registerHandler(a, OvError::getType());
+  OvException::registerHandler(a, OvError::getType());
+  OvException::registerHandler(b, OvException::getType());
+
+  std::list<OvExceptionHandler*> handlers{nullptr};
+  OvException::getRegisteredHandlers(handlers, OvError::getType());
+  EXPECT_EQ((std::list<OvExceptionHandler*>{nullptr, a}), handlers);
+
+  handlers.clear();
+  OvException::getRegisteredHandlers(handlers, OvException::getType());
+  EXPECT_EQ(2u, handlers.size());
+
+  OvException::unregisterHandler(a, OvError::getType());
+  handlers.clear();
+  OvException::getRegisteredHandlers(handlers, OvError::getType());
+  EXPECT_TRUE(handlers.empty());
+
+  // A destroyed handler leaves the registry.
+  b->destroy();
+  handlers.clear();
+  OvException::getRegisteredHandlers(handlers, OvException::getType());
+  EXPECT_TRUE(handlers.empty());
+  a->destroy();
+}
+
+TEST_F(OvExceptionTest, ReinstallingTheCurrentDefaultHandlerKeepsIt)
+{
+  OvExceptionHandler* current = OvException::getDefaultExceptionHandler();
+  OvException::setDefaultExceptionHandler(current);
+  ASSERT_EQ(current, OvException::getDefaultExceptionHandler());
+  OvException::setTimestampVisible(false);
+  EXPECT_EQ("Exception : still here\n", captureStderrOf([] { OvException::create("still here"); }));
+  OvException::setTimestampVisible(true);
+}
+
+TEST_F(OvExceptionTest, ReportsBeforeInitializationVanish)
+{
+  OvError::finalizeClass();
+  OvException::finalizeClass();
+  EXPECT_EQ("", captureStderrOf([] {
+              OvException::create("unseen");
+              OvError::create("unseen", OvError::eFatal);
+            }));
+  OvException::initializeClass();
+  OvError::initializeClass();
+}

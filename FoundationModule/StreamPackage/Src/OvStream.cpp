@@ -1,0 +1,362 @@
+#include "StreamPackage/OvStream.h"
+
+#include "FieldPackage/OvFieldManager.h"
+#include "SystemPackage/OvURL.h"
+
+namespace OvFoundation {
+
+namespace {
+
+const std::streampos cInvalidPosition = std::streampos(std::streamoff(-1));
+
+} // namespace
+
+OvStream::OvStream(std::streambuf* streamBuffer)
+  : mStreamBuffer(streamBuffer)
+  , mStreamSize(0)
+  , mLastTypeVersionRead(255)
+  , mIsWriting(false)
+  , mNextPersistentId(1)
+{
+  if (!mStreamBuffer)
+    return;
+  // A stream may open in the middle of a buffer: it reads on from there.
+  const std::streampos start = mStreamBuffer->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
+  mStreamSize = mStreamBuffer->pubseekoff(0, std::ios_base::end, std::ios_base::in);
+  mStreamBuffer->pubseekpos(start, std::ios_base::in);
+}
+
+OvStream::OvStream(const OvStream& other)
+  : OvHasSlots(other)
+  , mStreamBuffer(other.mStreamBuffer)
+  , mObjectStack(other.mObjectStack)
+  , mPostReadSet(other.mPostReadSet)
+  , mStreamSize(other.mStreamSize)
+  , mLastTypeVersionRead(other.mLastTypeVersionRead)
+  , mIsWriting(other.mIsWriting)
+  , mReadIdentifierTable(other.mReadIdentifierTable)
+  , mWriteIdentifierTable(other.mWriteIdentifierTable)
+  , mNextPersistentId(other.mNextPersistentId)
+{
+}
+
+OvStream& OvStream::operator=(const OvStream& other)
+{
+  if (this == &other)
+    return *this;
+  OvHasSlots::operator=(other);
+  mStreamBuffer = other.mStreamBuffer;
+  mObjectStack = other.mObjectStack;
+  mPostReadSet = other.mPostReadSet;
+  mStreamSize = other.mStreamSize;
+  mLastTypeVersionRead = other.mLastTypeVersionRead;
+  mIsWriting = other.mIsWriting;
+  mReadIdentifierTable = other.mReadIdentifierTable;
+  mWriteIdentifierTable = other.mWriteIdentifierTable;
+  mNextPersistentId = other.mNextPersistentId;
+  return *this;
+}
+
+OvStream::~OvStream() {}
+
+bool OvStream::isEOF() const
+{
+  if (!mStreamBuffer)
+    return true;
+  return std::streambuf::traits_type::eq_int_type(mStreamBuffer->sgetc(), std::streambuf::traits_type::eof());
+}
+
+void OvStream::flush()
+{
+  if (mStreamBuffer)
+    mStreamBuffer->pubsync();
+}
+
+const std::streambuf* OvStream::getStreamBuffer() const
+{
+  return mStreamBuffer;
+}
+
+std::streambuf* OvStream::editStreamBuffer()
+{
+  return mStreamBuffer;
+}
+
+bool OvStream::forward(int64_t offset)
+{
+  return applyOffset(offset);
+}
+
+bool OvStream::backward(int64_t offset)
+{
+  // Negated in unsigned arithmetic: the most negative offset stays defined.
+  return applyOffset(static_cast<long long>(0ULL - static_cast<unsigned long long>(offset)));
+}
+
+bool OvStream::getPosition(std::streampos& position) const
+{
+  if (!mStreamBuffer)
+    return false;
+  position = mStreamBuffer->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
+  return true;
+}
+
+bool OvStream::setPosition(std::streampos position)
+{
+  if (!mStreamBuffer)
+    return false;
+  return mStreamBuffer->pubseekpos(position, std::ios_base::in | std::ios_base::out) != cInvalidPosition;
+}
+
+std::string OvStream::readString(int maxLength)
+{
+  std::string result;
+  while (maxLength < 0 || result.size() < static_cast<std::string::size_type>(maxLength))
+  {
+    // A stream that stops giving characters ends the text as the end of the buffer does.
+    if (isEOF() || !isGood())
+      break;
+    char character = '\0';
+    *this >> character;
+    if (character == '\0')
+      break;
+    result += character;
+  }
+  return result;
+}
+
+void OvStream::writeBeginVectorType() {}
+
+bool OvStream::readBeginVectorType()
+{
+  return true;
+}
+
+void OvStream::writeEndVectorType() {}
+
+bool OvStream::readEndVectorType()
+{
+  return true;
+}
+
+OvObject* OvStream::readUnknownObject(const std::string& /*typeName*/)
+{
+  skipCurrentObject();
+  return nullptr;
+}
+
+const OvType* OvStream::getCurrentObjectType() const
+{
+  return mObjectStack.empty() ? nullptr : mObjectStack.back().mType;
+}
+
+uint8_t OvStream::getCurrentObjectTypeVersion() const
+{
+  return mObjectStack.empty() ? 0 : mObjectStack.back().mTypeVersion;
+}
+
+void OvStream::setStep(float /*step*/) {}
+
+void OvStream::checkProgress() {}
+
+void OvStream::cancelLoading() {}
+
+bool OvStream::hasToCancelLoading() const
+{
+  return false;
+}
+
+bool OvStream::hasAttributeChanged(const std::string& /*typeName*/, const std::string& /*attributeName*/) const
+{
+  return false;
+}
+
+void OvStream::postRead()
+{
+  // PENDING(OvObject): for (OvObject* object : mPostReadSet) object->postRead(*this);
+  // The registrations stay: a second pass calls the same objects again.
+}
+
+void OvStream::preWrite(const std::vector<const OvObject*>& /*objects*/) {}
+
+bool OvStream::internalReadObject(const OvType*& /*type*/, std::string& /*typeName*/)
+{
+  return false;
+}
+
+bool OvStream::applyOffset(long long offset)
+{
+  if (!mStreamBuffer)
+    return false;
+  const std::streampos current = mStreamBuffer->pubseekoff(0, std::ios_base::cur, std::ios_base::in | std::ios_base::out);
+  if (current != cInvalidPosition)
+  {
+    const std::streampos target = current + std::streamoff(offset);
+    return mStreamBuffer->pubseekpos(target, std::ios_base::in | std::ios_base::out) != cInvalidPosition;
+  }
+  // A buffer with separate read and write positions moves the side of the last operation.
+  const std::ios_base::openmode side = mIsWriting ? std::ios_base::out : std::ios_base::in;
+  return mStreamBuffer->pubseekoff(std::streamoff(offset), std::ios_base::cur, side) != cInvalidPosition;
+}
+
+float OvStream::getCurrentProgress() const
+{
+  const std::streamoff size = mStreamSize;
+  if (size <= 0)
+    return 0.0f;
+  std::streampos position;
+  if (!getPosition(position) || position == cInvalidPosition)
+    return 0.0f;
+  return static_cast<float>(std::streamoff(position)) / static_cast<float>(size);
+}
+
+bool OvStream::getPersistentId(const OvObject* object, int& id)
+{
+  if (!object)
+  {
+    id = -1;
+    return false;
+  }
+  auto entry = mWriteIdentifierTable.find(object);
+  if (entry != mWriteIdentifierTable.end())
+  {
+    id = entry->second;
+    return false;
+  }
+  id = mNextPersistentId++;
+  mWriteIdentifierTable.emplace(object, id);
+  // PENDING(OvObject): connect the object's modification signal to removePersistentPointer:
+  // const_cast<OvObject*>(object)->editModifiedSignal().connect(
+  //   OvSlot4<OvStream, const OvObject*, OvObjectModificationType, const std::string&, unsigned>(
+  //     this, &OvStream::removePersistentPointer));
+  return true;
+}
+
+void OvStream::registerPostRead(OvObject* object)
+{
+  if (object)
+    mPostReadSet.insert(object);
+}
+
+void OvStream::unregisterPostRead(OvObject* object)
+{
+  mPostReadSet.erase(object);
+}
+
+void OvStream::linkMemoryToPersistentId(OvObject* object, unsigned id)
+{
+  mReadIdentifierTable[static_cast<int>(id)] = object;
+}
+
+OvObject* OvStream::editMemoryPointer(int id)
+{
+  if (id < 0)
+    return nullptr;
+  auto entry = mReadIdentifierTable.find(id);
+  return entry != mReadIdentifierTable.end() ? entry->second : nullptr;
+}
+
+int OvStream::getCurrentObjectPersistentId() const
+{
+  return mObjectStack.empty() ? -1 : mObjectStack.back().mPersistentId;
+}
+
+bool OvStream::isCurrentObjectNeedBody() const
+{
+  return !mObjectStack.empty() && mObjectStack.back().mNeedBody;
+}
+
+OvStream& OvStream::operator>>(long& value)
+{
+  long long wide = value;
+  *this >> wide;
+  value = static_cast<long>(wide);
+  return *this;
+}
+
+OvStream& OvStream::operator>>(unsigned long& value)
+{
+  unsigned long long wide = value;
+  *this >> wide;
+  value = static_cast<unsigned long>(wide);
+  return *this;
+}
+
+void OvStream::removePersistentPointer(const OvObject* object, OvObjectModificationType type,
+                                       const std::string& /*name*/, unsigned /*index*/)
+{
+  // 0: the object is being destroyed.
+  if (static_cast<int32_t>(type) == 0 && object)
+    mWriteIdentifierTable.erase(object);
+}
+
+OvStream& operator<<(OvStream& stream, const OvObject& object)
+{
+  return stream.writeObjectOperator(object);
+}
+
+OvStream& operator>>(OvStream& stream, OvObject& object)
+{
+  return stream.readObjectOperator(object);
+}
+
+OvStream& operator<<(OvStream& stream, const OvURL& url)
+{
+  stream.writeQuotedString(url.toString());
+  return stream;
+}
+
+OvStream& operator>>(OvStream& stream, OvURL& url)
+{
+  std::string text;
+  stream.readQuotedString(text);
+  url.fromString(text, OvURL::eURL);
+  return stream;
+}
+
+OvStream& operator<<(OvStream& stream, const OvField& field)
+{
+  const OvFieldManager* manager = OvFieldManager::msInstance;
+  const std::string& identifier =
+    manager ? manager->getIdentifier(field)
+            : (field.isEmpty() ? OvFieldManager::cEmptyIdentifier : OvFieldManager::cNonSerializableIdentifier);
+  stream.beginField("FieldIdentifier");
+  stream.writeQuotedString(identifier);
+  stream.endField();
+  if (identifier == OvFieldManager::cEmptyIdentifier || identifier == OvFieldManager::cNonSerializableIdentifier)
+    return stream;
+  stream.beginField("FieldValue");
+  const OvHolderPtrTable* table = field.getHolderPtrTable();
+  if (table)
+    table->write(stream, field, table);
+  stream.endField();
+  return stream;
+}
+
+OvStream& operator>>(OvStream& stream, OvField& field)
+{
+  std::string identifier;
+  if (stream.readField("FieldIdentifier"))
+  {
+    stream.readQuotedString(identifier);
+    stream.endField();
+  }
+  const OvFieldManager* manager = OvFieldManager::msInstance;
+  const OvHolderPtrTable* table = manager ? manager->getHolderPtrTableFromIdentifier(identifier) : nullptr;
+  field.setHolderPtrTable(table);
+  // A field of a known type holds a value even when the file carries none, or when its
+  // type's read entry reads nothing: the default value of the type.
+  if (table)
+    table->constructDefault(field);
+  if (stream.readField("FieldValue"))
+  {
+    if (table)
+      table->read(stream, field, table);
+    else
+      stream.skipCurrentObject();
+    stream.endField();
+  }
+  return stream;
+}
+
+} // namespace OvFoundation

@@ -1,0 +1,503 @@
+#include "SystemPackage/OvURL.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using namespace OvFoundation;
+
+namespace {
+
+OvURL fileURL(const std::string& path)
+{
+  OvURL url;
+  url.setScheme("file");
+  url.setPath(path);
+  return url;
+}
+
+OvURL relativeURL(const std::string& path)
+{
+  OvURL url;
+  url.setPath(path);
+  return url;
+}
+
+// Exposes the protected canonical form without changing the URL.
+struct OvURLAccess : OvURL
+{
+  explicit OvURLAccess(const OvURL& url) : OvURL(url) {}
+  using OvURL::getCanonicalPath;
+};
+
+struct ParseCase
+{
+  const char* text;
+  OvURL::OvSchemeType type;
+  bool result;
+  const char* scheme;
+  const char* userInformation;
+  const char* host;
+  int32_t port;
+  const char* path;
+  const char* query;
+  const char* fragment;
+  const char* printed;   // toString()
+  const char* localPath; // getLocalPath()
+  bool roundTrips;       // OvURL(printed, eURL) gives the same URL back
+};
+
+const ParseCase cParseCases[] = {
+  // Windows forms read as local paths.
+  {"C:\\data\\a.koa", OvURL::eLocalPath, true, "file", "", "", -1, "/C:/data/a.koa", "", "",
+   "file:///C:/data/a.koa", "C:\\data\\a.koa", true},
+  {"C:/dir/a.koa", OvURL::eFile, true, "file", "", "", -1, "/C:/dir/a.koa", "", "", "file:///C:/dir/a.koa",
+   "C:\\dir\\a.koa", true},
+  {"\\\\server\\share\\a.koa", OvURL::eLocalPath, true, "file", "", "", -1, "///server/share/a.koa", "", "",
+   "file://///server/share/a.koa", "\\\\server\\share\\a.koa", true},
+  {"dir\\a.koa", OvURL::eLocalPath, true, "", "", "", -1, "dir/a.koa", "", "", "dir/a.koa", "dir/a.koa", true},
+  {"", OvURL::eLocalPath, true, "file", "", "", -1, "", "", "", "file://", "", false},
+  {"file:///C|/dir/x", OvURL::eURL, true, "file", "", "", -1, "/C|/dir/x", "", "", "file:///C|/dir/x",
+   "C:\\dir\\x", true},
+  // A Windows path given as URL text reads as a scheme.
+  {"C:\\x", OvURL::eURL, true, "C", "", "", -1, "\\x", "", "", "C://\\x", "", false},
+  // POSIX absolute paths, with and without scheme, as URL text or local path.
+  {"/home/u/a.koa", OvURL::eURL, true, "file", "", "", -1, "/home/u/a.koa", "", "", "file:///home/u/a.koa",
+   "/home/u/a.koa", true},
+  {"/home/u/a.koa", OvURL::eLocalPath, true, "file", "", "", -1, "/home/u/a.koa", "", "",
+   "file:///home/u/a.koa", "/home/u/a.koa", true},
+  {"\\home\\u\\a.koa", OvURL::eLocalPath, true, "file", "", "", -1, "/home/u/a.koa", "", "",
+   "file:///home/u/a.koa", "/home/u/a.koa", true},
+  {" \tfile:///home/u/a.koa\n", OvURL::eURL, true, "file", "", "", -1, "/home/u/a.koa", "", "",
+   "file:///home/u/a.koa", "/home/u/a.koa", true},
+  {"/tmp/a b.koa?x#y", OvURL::eURL, true, "file", "", "", -1, "/tmp/a b.koa", "x", "y",
+   "file:///tmp/a b.koa?x#y", "/tmp/a b.koa", true},
+  {"/", OvURL::eURL, true, "file", "", "", -1, "/", "", "", "file:///", "/", true},
+  // Network URLs.
+  {"http://u@h:8080/p/q.html?a=1&b=2#top", OvURL::eURL, true, "http", "u", "h", 8080, "/p/q.html", "a=1&b=2",
+   "top", "http://u@h:8080/p/q.html?a=1&b=2#top", "", true},
+  {"//host/x", OvURL::eURL, true, "", "", "host", -1, "/x", "", "", "//host/x", "/x", true},
+  {"/p/q.html", OvURL::eHttp, true, "http", "", "", -1, "/p/q.html", "", "", "http:///p/q.html", "", true},
+  {"a/b.koa", OvURL::eResource, true, "resource", "", "", -1, "a/b.koa", "", "", "resource://a/b.koa", "",
+   false},
+  {"a/b.koa", OvURL::eURL, true, "", "", "", -1, "a/b.koa", "", "", "a/b.koa", "a/b.koa", true},
+  {"ftp://h:/x", OvURL::eURL, true, "ftp", "", "h", -1, "/x", "", "", "ftp://h/x", "", true},
+  // Port digits wrap like the 32-bit field: 2^32 + 80.
+  {"http://h:4294967376/", OvURL::eURL, true, "http", "", "h", 80, "/", "", "", "http://h:80/", "", true},
+  {"data:image/png;base64,AAAA", OvURL::eURL, true, "data", "", "", -1, "image/png;base64,AAAA", "", "",
+   "data:image/png;base64,AAAA", "", true},
+  {"file:", OvURL::eURL, false, "", "", "", -1, "", "", "", "", "", false},
+};
+
+TEST(OvURLTest, ParsesPrintsAndRoundTrips)
+{
+  for (const ParseCase& c : cParseCases) {
+    SCOPED_TRACE(std::string("text: ") + c.text);
+    OvURL url("http://stale@old:1/p?q#f");
+    EXPECT_EQ(url.fromString(c.text, c.type), c.result);
+    EXPECT_EQ(url.getScheme(), c.scheme);
+    EXPECT_EQ(url.getUserInformation(), c.userInformation);
+    EXPECT_EQ(url.getHost(), c.host);
+    EXPECT_EQ(url.editPort(), c.port);
+    EXPECT_EQ(url.getPath(), c.path);
+    EXPECT_EQ(url.getQuery(), c.query);
+    EXPECT_EQ(url.getFragment(), c.fragment);
+    EXPECT_EQ(url.toString(), c.printed);
+    EXPECT_EQ(url.getLocalPath(), c.localPath);
+    if (c.roundTrips) {
+      const OvURL reread(url.toString(), OvURL::eURL);
+      EXPECT_EQ(reread, url);
+      EXPECT_EQ(reread.toString(), c.printed);
+    }
+  }
+}
+
+TEST(OvURLTest, StoredFileURLRebuiltFromItsLocalPathIsUnchanged)
+{
+  // Object files keep "url" fields as text and rebuild file URLs from their local path.
+  for (const char* text : {"file:///C:/data/a.koa", "file:///home/u/a.koa", "file://///server/share/a"}) {
+    const OvURL stored(text, OvURL::eURL);
+    OvURL rebuilt;
+    rebuilt.fromLocalPath(stored.getLocalPath());
+    EXPECT_EQ(rebuilt, stored) << text;
+  }
+}
+
+TEST(OvURLTest, EmptyLocalPathIsTheCurrentDirectoryNotTheRoot)
+{
+  OvURL url;
+  url.fromLocalPath("");
+  EXPECT_TRUE(url.isRelative());
+  EXPECT_EQ(url.getPath(), "./");
+  EXPECT_EQ(url.getLocalPath(), "./");
+  EXPECT_TRUE(OvURL(url.toString(), OvURL::eURL).isRelative());
+}
+
+TEST(OvURLTest, FieldConstructorStoresUnchecked)
+{
+  const OvURL url("http", "h", "u:pw", "/p", 8080, "a=1", "f");
+  EXPECT_EQ(url.toString(), "http://u:pw@h:8080/p?a=1#f");
+  const OvURL noPort("http", "h", "", "/p", ~0u);
+  EXPECT_EQ(noPort.toString(), "http://h/p");
+  EXPECT_EQ(noPort.getPort(), 80u);
+}
+
+TEST(OvURLTest, PortFallsBackToTheSchemeDefault)
+{
+  struct Case { const char* text; unsigned port; };
+  const Case cases[] = {{"http://h", 80}, {"ftp://h", 21}, {"file:///x", 0}, {"xyz://h", 0},
+                        {"http://h:8080", 8080}, {"resource://r", 0}, {"a/b", 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(OvURL(c.text, OvURL::eURL).getPort(), c.port) << c.text;
+  OvURL url;
+  url.setPort(21);
+  EXPECT_EQ(url.getPort(), 21u);
+}
+
+TEST(OvURLTest, SchemeQueries)
+{
+  const OvURL resource("resource://x", OvURL::eURL);
+  EXPECT_EQ(resource.getSchemeType(), OvURL::eResource);
+  EXPECT_TRUE(resource.checkScheme(OvURL::eResource));
+  EXPECT_FALSE(resource.checkScheme(OvURL::eURL));
+  EXPECT_EQ(OvURL("HTTP://h", OvURL::eURL).getSchemeType(), OvURL::eURL); // exact, case-sensitive
+  EXPECT_EQ(OvURL("data:x", OvURL::eURL).getSchemeType(), OvURL::eURL);
+  EXPECT_FALSE(OvURL("data:x", OvURL::eURL).checkScheme(OvURL::eURL));
+  EXPECT_TRUE(OvURL("a", OvURL::eURL).checkScheme(OvURL::eURL));
+  EXPECT_FALSE(OvURL("a", OvURL::eURL).checkScheme(OvURL::eLocalPath));
+  EXPECT_FALSE(OvURL("a", OvURL::eURL).checkScheme(static_cast<OvURL::OvSchemeType>(5)));
+  EXPECT_EQ(OvURL::cSchemeList[OvURL::eHttp].mName, "http");
+  EXPECT_EQ(OvURL::cSchemeList[OvURL::eFtp].mDefaultPort, 21);
+  EXPECT_EQ(OvURL::cSchemeList[OvURL::eURL].mName, "");
+}
+
+TEST(OvURLTest, RelativeAndEmpty)
+{
+  EXPECT_TRUE(OvURL::null.isEmpty());
+  EXPECT_TRUE(OvURL::null.isRelative());
+  EXPECT_EQ(OvURL(), OvURL::null);
+  OvURL schemeOnly;
+  schemeOnly.setScheme("http");
+  schemeOnly.setUserInformation("u");
+  schemeOnly.setPort(1);
+  EXPECT_TRUE(schemeOnly.isEmpty());
+  EXPECT_FALSE(schemeOnly.isRelative());
+  EXPECT_FALSE(OvURL("//h", OvURL::eURL).isRelative());
+  EXPECT_FALSE(OvURL("#f", OvURL::eURL).isEmpty());
+  OvURL cleared("http://u@h:1/p?q#f", OvURL::eURL);
+  cleared.clear();
+  EXPECT_EQ(cleared.toString(), "");
+  EXPECT_EQ(cleared.editPort(), -1);
+}
+
+TEST(OvURLTest, PathComponents)
+{
+  struct Case {
+    const char* path;
+    const char* extension;
+    const char* nameWithoutExtension;
+    const char* name;
+    const char* directory;
+    const char* basename;
+  };
+  const Case cases[] = {
+    {"/a/b.KOA", "koa", "b", "b.KOA", "/a/", "b.KOA"},
+    {"/a/.profile", "", ".profile", ".profile", "/a/", ".profile"},
+    {"/a/b.c.d", "d", "b.c", "b.c.d", "/a/", "b.c.d"},
+    {"x", "", "x", "x", "./", "x"},
+    {".x", "", ".x", ".x", "./", ".x"},
+    {"x.y", "y", "x", "x.y", "./", "x.y"},
+    {"/a/b/", "", "", "", "/a/b/", "b"},
+    {"a.b/c", "", "c", "c", "a.b/", "c"},
+    {"/", "", "", "", "/", ""},
+    {"", "", "", "", "./", ""},
+  };
+  for (const Case& c : cases) {
+    const OvURL url = fileURL(c.path);
+    EXPECT_EQ(url.getExtension(), c.extension) << c.path;
+    EXPECT_EQ(url.getFileName(false), c.nameWithoutExtension) << c.path;
+    EXPECT_EQ(url.getFileName(true), c.name) << c.path;
+    EXPECT_EQ(url.getDirectory(), c.directory) << c.path;
+    EXPECT_EQ(url.getBasename(), c.basename) << c.path;
+  }
+  EXPECT_EQ(OvURL("C:\\d\\x.koa", OvURL::eLocalPath).getLocalDirectory(), "C:\\d\\");
+  EXPECT_EQ(OvURL("/home/u/x.koa", OvURL::eLocalPath).getLocalDirectory(), "/home/u/");
+}
+
+TEST(OvURLTest, ChangingNameAndExtension)
+{
+  struct Case { const char* path; const char* operation; const char* argument; const char* result; };
+  const Case cases[] = {
+    {"/a/b.koa", "ext", "png", "/a/b.png"},
+    {"/a/b", "ext", "png", "/a/b.png"},
+    {"/a/.rc", "ext", "png", "/a/.rc.png"},
+    {"/a/b.koa", "name", "c", "/a/c.koa"},
+    {"/a/b.koa", "fullname", "c.txt", "/a/c.txt"},
+    {"/a/b", "name", "c", "/a/c"},
+    {"/a/", "fullname", "c", "/a/c"},
+  };
+  for (const Case& c : cases) {
+    OvURL url = fileURL(c.path);
+    if (std::string(c.operation) == "ext")
+      url.setExtension(c.argument);
+    else
+      url.setFileName(c.argument, std::string(c.operation) == "fullname");
+    EXPECT_EQ(url.getPath(), c.result) << c.path << " " << c.operation;
+  }
+}
+
+TEST(OvURLTest, CanonicalPaths)
+{
+  struct Case { OvURL url; const char* canonical; };
+  OvURL http("http://h", OvURL::eURL);
+  http.setPath("/a//b/./");
+  OvURL data("data:a/../b", OvURL::eURL);
+  const Case cases[] = {
+    {fileURL("/C:/a/./b/../c/"), "/C:/a/c/"},
+    {fileURL("/C:/a/../b"), "/C:/b"},
+    {fileURL("/C:/a/../../b"), "/C:/../b"},
+    {fileURL("/c|/x"), "/C:/x"},
+    {fileURL("///srv/share/../x"), "///SRV/x"},
+    {fileURL("/home/u/../a"), "/home/a"},
+    {fileURL("/home/u/./a//b/"), "/home/u/a/b/"},
+    // Parts that all cancel keep one slash.
+    {fileURL("/home/../"), "/"},
+    {fileURL("/C:/a/../"), "/C:/"},
+    {relativeURL("a/../../x"), "../x"},
+    {relativeURL("../../x"), "../../x"},
+    {relativeURL("."), "./"},
+    // A relative path stays relative instead of naming the root.
+    {relativeURL("./"), "./"},
+    {relativeURL("a/../"), "./"},
+    {relativeURL("a/.."), ""},
+    {relativeURL("/a/b"), "a/b"},
+    {http, "/a/b/"},
+    {data, "a/../b"},
+    {fileURL(""), ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(OvURLAccess(c.url).getCanonicalPath(), c.canonical) << c.url.toString();
+
+  OvURL url = relativeURL("./");
+  url.setCanonicalPath();
+  EXPECT_EQ(url.getLocalPath(), "./");
+}
+
+TEST(OvURLTest, DrivesAndPathParts)
+{
+  struct Case { OvURL url; const char* drive; const char* rest; };
+  const Case cases[] = {
+    {fileURL("/C:/dir/x"), "C:/", "dir/x"},
+    {fileURL("/c|/dir"), "C:/", "dir"},
+    {fileURL("///server/share/x"), "//SERVER/", "share/x"},
+    {fileURL("/C:"), "C:", ""},
+    {fileURL("/home/u"), "", "/home/u"},
+    {OvURL("http://h/C:/x", OvURL::eURL), "", "/C:/x"},
+    {relativeURL("/C:/x"), "", "/C:/x"},
+  };
+  for (const Case& c : cases) {
+    std::string drive = "old", rest = "old";
+    c.url.extractDrivePath(drive, rest);
+    EXPECT_EQ(drive, c.drive) << c.url.toString();
+    EXPECT_EQ(rest, c.rest) << c.url.toString();
+  }
+  const OvURL url = fileURL("/C:/a//b");
+  EXPECT_EQ(url.splitPath(false, false), (std::vector<std::string>{"C:/", "a", "b"}));
+  EXPECT_EQ(url.splitPath(true, true), (std::vector<std::string>{"a", "", "b"}));
+  EXPECT_EQ(fileURL("/home/u").splitPath(false, true), (std::vector<std::string>{"", "home", "u"}));
+}
+
+TEST(OvURLTest, AppendingPaths)
+{
+  OvURL url("/home/u", OvURL::eLocalPath);
+  EXPECT_EQ(url.appendPath("a/../b").getPath(), "/home/u/b");
+  EXPECT_EQ(url.appendPath("../../../..").getPath(), "/..");
+  OvURL empty;
+  EXPECT_EQ(empty.appendPathSeparator().getPath(), "./");
+  OvURL relative = relativeURL("x");
+  EXPECT_EQ(relative.appendPathSeparator().getPath(), "x/");
+  EXPECT_EQ(relative.appendPathSeparator().getPath(), "x/");
+  OvURL fromEmpty;
+  EXPECT_EQ(fromEmpty.appendPath("a").getPath(), "a");
+}
+
+TEST(OvURLTest, ResolvesRelativeURLsAgainstADirectory)
+{
+  struct Case { OvURL url; const char* base; const char* expected; };
+  OvURL rooted;
+  rooted.setPath("/img/a.png");
+  const Case cases[] = {
+    {OvURL("../b/c.koa", OvURL::eURL), "file:///C:/a/x/", "file:///C:/a/b/c.koa"},
+    {OvURL("..\\b\\c.koa", OvURL::eLocalPath), "file:///C:/a/x/", "file:///C:/a/b/c.koa"},
+    {OvURL("../b/./c.koa", OvURL::eURL), "file:///home/u/x/", "file:///home/u/b/c.koa"},
+    {OvURL("../../../x", OvURL::eURL), "file:///C:/a/", "file:///C:/../../x"},
+    {OvURL("./c.koa?q=1#f", OvURL::eURL), "http://h/dir/?z#old", "http://h/dir/c.koa?q=1#f"},
+    {rooted, "http://h/dir/", "http://h/img/a.png"},
+    {rooted, "file:///home/u/", "file:///home/u/img/a.png"},
+    {OvURL("b", OvURL::eURL), "a/", "a/b"},
+    // The base names a directory even when it looks like a file.
+    {OvURL("x", OvURL::eURL), "file:///home/u/a.koa", "file:///home/u/a.koa/x"},
+    // Absolute URLs, including POSIX paths, are kept.
+    {OvURL("/home/u/a.koa", OvURL::eURL), "file:///tmp/", "file:///home/u/a.koa"},
+    {OvURL("C:\\a.koa", OvURL::eLocalPath), "file:///tmp/", "file:///C:/a.koa"},
+    {OvURL("http://x/y", OvURL::eURL), "file:///tmp/", "http://x/y"},
+  };
+  for (const Case& c : cases) {
+    const OvURL base(c.base, OvURL::eURL);
+    EXPECT_EQ(c.url.getAbsoluteURL(base).toString(), c.expected) << c.url.toString() << " on " << c.base;
+    OvURL inPlace = c.url;
+    inPlace.setAbsoluteURL(base);
+    EXPECT_EQ(inPlace.toString(), c.expected);
+  }
+}
+
+TEST(OvURLTest, ComputesRelativeURLs)
+{
+  struct Case { const char* url; const char* base; bool result; const char* expected; };
+  const Case cases[] = {
+    {"file:///C:/a/b/c.koa", "file:///C:/a/", true, "b/c.koa"},
+    {"file:///C:/a/b/c.koa", "file:///C:/x/", true, "../a/b/c.koa"},
+    {"file:///C:/a/b/c.koa", "file:///c:/a/", true, "b/c.koa"},
+    {"file:///C:/a/b/c.koa", "file:///D:/a/", false, "file:///C:/a/b/c.koa"},
+    {"file:///C:/a/./b/../c.koa?x=1#f", "file:///C:/a/", true, "c.koa?x=1#f"},
+    {"file:///home/u/a/b.koa", "file:///home/u/docs/", true, "../a/b.koa"},
+    {"file:///home/u/", "file:///home/u/", true, "./"},
+    {"file:///home/u/", "file:///home/u/a/b/", true, "../../"},
+    {"file:///home/u", "file:///home/u/a/", true, ".."},
+    {"http://h:8080/a/b", "http://h:8080/a/", true, "b"},
+    {"http://h/a", "file:///a/", false, "http://h/a"},
+    {"http://h/a", "http://g/a/", false, "http://h/a"},
+    {"x", ".", true, "x"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.url) + " from " + c.base);
+    const OvURL url(c.url, OvURL::eURL);
+    const OvURL base(c.base, OvURL::eURL);
+    OvURL result("stale://x", OvURL::eURL);
+    EXPECT_EQ(OvURL::getRelativeURL(url, base, result), c.result);
+    EXPECT_EQ(result.toString(), c.expected);
+    if (c.result) {
+      EXPECT_TRUE(result.isRelative());
+      // Resolving the relative form against the base gives the url back.
+      OvURL canonical(url);
+      canonical.setCanonicalPath();
+      if (!base.isRelative()) {
+        EXPECT_EQ(result.getAbsoluteURL(base).toString(), canonical.toString());
+      }
+    }
+    OvURL inPlace(url);
+    EXPECT_EQ(inPlace.setRelativeURL(base).toString(), c.expected);
+  }
+}
+
+TEST(OvURLTest, QueryAsMap)
+{
+  const OvURL url("http://u@h:8080/p/q.html?a=1&b=2#top", OvURL::eURL);
+  EXPECT_EQ(url.getQueryAsMap(), (std::multimap<std::string, std::string>{{"a", "1"}, {"b", "2"}}));
+
+  const OvURL odd("http://h/?k&=v&&x=1=2", OvURL::eURL);
+  const std::multimap<std::string, std::string> map = odd.getQueryAsMap();
+  const std::vector<std::pair<std::string, std::string>> pairs(map.begin(), map.end());
+  EXPECT_EQ(pairs, (std::vector<std::pair<std::string, std::string>>{
+                     {"", "v"}, {"", ""}, {"k", ""}, {"x", "1=2"}}));
+  EXPECT_TRUE(OvURL("http://h/", OvURL::eURL).getQueryAsMap().empty());
+
+  OvURL built;
+  std::multimap<std::string, std::string> query;
+  query.emplace("b", "2");
+  query.emplace("a", "1");
+  query.emplace("a", "0");
+  built.setQueryFromMap(query);
+  EXPECT_EQ(built.getQuery(), "a=1&a=0&b=2");
+  built.setQueryFromMap({});
+  EXPECT_EQ(built.getQuery(), "");
+  built.addQuery("k", "v");
+  built.addQuery("x y", "&");
+  EXPECT_EQ(built.getQuery(), "k=v&x y=&");
+}
+
+TEST(OvURLTest, PercentEncoding)
+{
+  struct Case { std::string plain; std::string encoded; };
+  const Case cases[] = {
+    {"\t", "%09"},
+    {"a b/\xC3\xA9", "a%20b/%C3%A9"},
+    {"AZaz09-./:_~", "AZaz09-./:_~"},
+    {"?#&=%", "%3F%23%26%3D%25"},
+    {std::string(1, '\0'), "%00"},
+  };
+  for (const Case& c : cases) {
+    std::string s = c.plain;
+    OvURL::percentEncoding(s);
+    EXPECT_EQ(s, c.encoded);
+    OvURL::percentDecoding(s);
+    EXPECT_EQ(s, c.plain);
+  }
+
+  struct Decoding { const char* in; const char* out; };
+  const Decoding decodings[] = {
+    {"%zz", "%zz"}, {"a%4", "a%4"}, {"%41%4", "A%4"}, {"%4", "%4"}, {"%c3%A9", "\xC3\xA9"},
+    {"%%41", "%A"}, {"%2541", "%41"}, {"50%", "50%"},
+  };
+  for (const Decoding& d : decodings) {
+    std::string s = d.in;
+    OvURL::percentDecoding(s);
+    EXPECT_EQ(s, d.out) << d.in;
+  }
+}
+
+TEST(OvURLTest, StandardStreamsCarryEncodedText)
+{
+  const OvURL url("http://h/a b?x=1#f", OvURL::eURL);
+  std::ostringstream out;
+  out << url;
+  EXPECT_EQ(out.str(), "http://h/a%20b%3Fx%3D1%23f");
+
+  std::istringstream in(out.str() + " file:///home/u/a.koa");
+  OvURL first, second;
+  in >> first >> second;
+  EXPECT_EQ(first, url);
+  EXPECT_EQ(second.getPath(), "/home/u/a.koa");
+}
+
+TEST(OvURLTest, LocalFormats)
+{
+  struct Case { const char* in; const char* windows; const char* local; };
+  const Case cases[] = {
+    {"/C:/x/y", "C:\\x\\y", "C:\\x\\y"},
+    {"///server/share", "\\\\server\\share", "\\\\server\\share"},
+    {"//server/share", "\\\\server\\share", "\\\\server\\share"},
+    {"C|/x", "C:\\x", "C:\\x"},
+    {"/", "", "/"},
+    {"", "", ""},
+    {"/home/u/a", "home\\u\\a", "/home/u/a"},
+    {"rel/a", "rel\\a", "rel/a"},
+  };
+  for (const Case& c : cases) {
+    std::string windows = c.in;
+    OvURL::toWindowsFormat(windows);
+    EXPECT_EQ(windows, c.windows) << c.in;
+    std::string local = c.in;
+    OvURL::toLocalFormat(local);
+    EXPECT_EQ(local, c.local) << c.in;
+  }
+  std::string stored = "C:\\a\\b";
+  OvURL::fromLocalFormat(stored);
+  EXPECT_EQ(stored, "C:/a/b");
+  EXPECT_EQ(OvURL::msPathSeparator, std::string(1, OvURL::msPathSeparatorChar));
+  EXPECT_EQ(OvURL("http://h/x", OvURL::eURL).getLocalPath(), "");
+}
+
+TEST(OvURLTest, Comparison)
+{
+  EXPECT_EQ(OvURL("http://h", OvURL::eURL), OvURL("http://h:80", OvURL::eURL));
+  EXPECT_NE(OvURL("http://h", OvURL::eURL), OvURL("http://h:81", OvURL::eURL));
+  EXPECT_NE(OvURL("http://h/a", OvURL::eURL), OvURL("http://h/A", OvURL::eURL));
+  EXPECT_NE(OvURL("http://u@h", OvURL::eURL), OvURL("http://h", OvURL::eURL));
+  EXPECT_LT(OvURL("file:///a", OvURL::eURL), OvURL("http://a", OvURL::eURL));
+  EXPECT_FALSE(OvURL("http://h", OvURL::eURL) < OvURL("http://h", OvURL::eURL));
+  // Equal URLs can still order apart: the order is that of the printed text.
+  EXPECT_LT(OvURL("http://h", OvURL::eURL), OvURL("http://h:80", OvURL::eURL));
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+#include "Core/TvsCoreDefs.h"
+
+#include "Core/TvsQLearningAction.h"
+#include "Core/TvsQLearningActionMaterialization.h"
+#include "Core/TvsQLearningGraph.h"
+#include "Core/TvsQLearningMaterial.h"
+#include "Core/TvsQSmartLearningAtom.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QMetaObject>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+
+namespace Talvessa {
+
+// Set after login; learning graphs and smart learning atoms copy it as their creator.
+QString msCurrentUserId;
+
+QString generateIdentifier()
+{
+  // The global generator is seeded once from the operating system: a clock-seeded generator
+  // repeats identifiers within one clock tick, yet each identifier names a new server element.
+  QRandomGenerator* generator = QRandomGenerator::global();
+  QString identifier;
+  identifier.reserve(24);
+  for (int digit = 0; digit < 24; ++digit)
+    identifier.append(QString::number(generator->bounded(16), 16));
+  return identifier;
+}
+
+bool isValidIdentifier(const QString& identifier)
+{
+  if (identifier.size() != 24)
+    return false;
+  for (const QChar character : identifier) {
+    const ushort code = character.unicode();
+    if (!((code >= '0' && code <= '9') || (code >= 'a' && code <= 'f')))
+      return false;
+  }
+  return true;
+}
+
+QString getCurrentUserId()
+{
+  return msCurrentUserId;
+}
+
+void setCurrentUserId(const QString& id)
+{
+  if (!id.isEmpty())
+    msCurrentUserId = id;
+}
+
+QString getAppDataMetadataFilePath()
+{
+  QString folder = qEnvironmentVariable("APPDATA");
+  if (folder.isEmpty())
+    folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  // Without either, an empty folder would put the file at the file-system root.
+  if (folder.isEmpty())
+    folder = QDir::homePath() + QStringLiteral("/.config");
+  return folder + QStringLiteral("/Talvessa/Metadata.json");
+}
+
+DataType getDataType(const TvsQDataElement* element)
+{
+  if (element == nullptr)
+    return DT_UNKNOWN;
+  if (qobject_cast<const TvsQLearningGraph*>(element) != nullptr)
+    return DT_LEARNING_GRAPH;
+  if (qobject_cast<const TvsQSmartLearningAtom*>(element) != nullptr)
+    return DT_SMART_LEARNING_ATOM;
+  if (qobject_cast<const TvsQLearningAction*>(element) != nullptr)
+    return DT_LEARNING_ACTION;
+  if (qobject_cast<const TvsQLearningActionMaterialization*>(element) != nullptr)
+    return DT_LEARNING_ACTION_MATERIALIZATION;
+  if (qobject_cast<const TvsQLearningMaterial*>(element) != nullptr)
+    return DT_LEARNING_MATERIAL;
+  return DT_UNKNOWN;
+}
+
+QMetaMethod getMetaMethod(const QObject* object, const char* signature)
+{
+  if (object == nullptr || signature == nullptr)
+    return QMetaMethod();
+  const QMetaObject* metaObject = object->metaObject();
+  const QByteArray normalized = QMetaObject::normalizedSignature(signature);
+  return metaObject->method(metaObject->indexOfMethod(normalized.constData()));
+}
+
+TvsRetCode writeJsonToFile(const QString& path, const QJsonDocument& document)
+{
+  QFile file(path);
+  if (!file.open(QIODevice::ReadWrite))
+    return RET_FILE_ERROR;
+  const QByteArray text = document.toJson();
+  // A short write leaves a truncated document behind: report it rather than success.
+  bool complete = file.resize(0);
+  if (complete)
+    complete = file.write(text) == text.size();
+  if (complete)
+    complete = file.flush();
+  file.close();
+  if (!complete || file.error() != QFileDevice::NoError)
+    return RET_FILE_ERROR;
+  return RET_SUCCESS;
+}
+
+} // namespace Talvessa

@@ -1,0 +1,40 @@
+#include "Core/TvsCoreLibrary.h"
+
+#include "PlatformLayer/OvLibraryEntry.h"
+#include "SystemPackage/OvFoundationLibrary.h"
+#include "SystemPackage/OvModuleManager.h"
+
+using namespace Talvessa;
+
+OvFoundation::Platform::OvModuleHandle TvsCoreLibrary::msHInstance = nullptr;
+bool TvsCoreLibrary::msRegistered = false;
+bool TvsCoreLibrary::msIsInitialized = false;
+
+void TvsCoreLibrary::registerModule()
+{
+  if (msRegistered)
+    return;
+  // The foundation registers first, so that it is started before this module; the module itself
+  // needs nothing of the foundation's start-up and names no dependency.
+  OvFoundation::OvFoundationLibrary::registerModule();
+  OvFoundation::OvModuleManager::get().registerModule("Talvessa/TvsCore", nullptr, 0,
+                                                      &TvsCoreLibrary::initialize, &TvsCoreLibrary::finalize);
+  msRegistered = true;
+}
+
+void TvsCoreLibrary::unregisterModule()
+{
+  OvFoundation::OvModuleManager::get().unregisterModule("Talvessa/TvsCore");
+}
+
+void TvsCoreLibrary::initialize()
+{
+  msIsInitialized = true;
+}
+
+void TvsCoreLibrary::finalize()
+{
+  msIsInitialized = false;
+}
+
+OV_LIBRARY_ENTRY(Talvessa::TvsCoreLibrary)

@@ -1,0 +1,390 @@
+#include "Core/TvsQLearningContentDataModel.h"
+
+#include <QJsonArray>
+
+namespace Talvessa {
+
+namespace {
+
+const QString cLearningGraphIndexKey = QStringLiteral("lgs");
+const QString cLearningGraphIndexIdKey = QStringLiteral("lg_id");
+const QString cSmartLearningAtomIndexKey = QStringLiteral("slas");
+const QString cSmartLearningAtomIndexIdKey = QStringLiteral("sla_id");
+
+QByteArray lowerFirst(const char* word)
+{
+  QByteArray text(word);
+  if (!text.isEmpty())
+    text[0] = char(QChar::toLower(uint(uchar(text[0]))));
+  return text;
+}
+
+// Whether dropping the element would lose work: its local copy differs from it, or its
+// last commit has not been confirmed.
+template <class T>
+bool holdsUnsavedChanges(const TvsQLearningContentDataModel::ElementStore<T>& store, const QString& id)
+{
+  if (store.unconfirmedCommits.contains(id))
+    return true;
+  const T* base = store.getBaseElement(id);
+  const T* copy = store.findLocalCopy(id);
+  return base && copy && !base->compare(copy);
+}
+
+} // namespace
+
+TvsQLearningContentDataModel::TvsQLearningContentDataModel(TvsQNetworkRequestHandler* networkRequestHandler,
+                                                           TvsOpenApiRequestBuilder* requestBuilder)
+  : QObject(nullptr)
+  , mNetworkRequestHandler(networkRequestHandler)
+  , mRequestBuilder(requestBuilder)
+  , mLearningGraphs(new ElementStore<TvsQLearningGraph>())
+  , mSmartLearningAtoms(new ElementStore<TvsQSmartLearningAtom>())
+  , mLearningActions(new ElementStore<TvsQLearningAction>())
+  , mLearningMaterials(new ElementStore<TvsQLearningMaterial>())
+{
+  // Receivers may queue the signals (another thread, Qt::QueuedConnection): the argument
+  // types must be known to the meta-type system under the names the signals declare.
+  qRegisterMetaType<RequestMetaData>("RequestMetaData");
+  qRegisterMetaType<const TvsQDataElement*>("const TvsQDataElement*");
+  qRegisterMetaType<QList<const TvsQDataElement*>>("QList<const TvsQDataElement*>");
+  qRegisterMetaType<const TvsQLearningGraph*>("const TvsQLearningGraph*");
+  qRegisterMetaType<QList<const TvsQLearningGraph*>>("QList<const TvsQLearningGraph*>");
+  qRegisterMetaType<const TvsQSmartLearningAtom*>("const TvsQSmartLearningAtom*");
+  qRegisterMetaType<QList<const TvsQSmartLearningAtom*>>("QList<const TvsQSmartLearningAtom*>");
+  qRegisterMetaType<const TvsQLearningAction*>("const TvsQLearningAction*");
+  qRegisterMetaType<QList<const TvsQLearningAction*>>("QList<const TvsQLearningAction*>");
+  qRegisterMetaType<const TvsQLearningMaterial*>("const TvsQLearningMaterial*");
+  qRegisterMetaType<QList<const TvsQLearningMaterial*>>("QList<const TvsQLearningMaterial*>");
+
+  fillStore(mLearningGraphs, "LearningGraph", "TvsQLearningGraph");
+  fillStore(mSmartLearningAtoms, "SmartLearningAtom", "TvsQSmartLearningAtom");
+  fillStore(mLearningActions, "LearningAction", "TvsQLearningAction");
+  fillStore(mLearningMaterials, "LearningMaterial", "TvsQLearningMaterial");
+}
+
+TvsQLearningContentDataModel::~TvsQLearningContentDataModel()
+{
+  delete mLearningMaterials;
+  delete mLearningActions;
+  delete mLearningGraphs;
+  delete mSmartLearningAtoms;
+}
+
+template <class T>
+void TvsQLearningContentDataModel::fillStore(ElementStore<T>* store, const char* kindWord, const char* className)
+{
+  const QByteArray kind(kindWord);
+  const QByteArray lowerKind = lowerFirst(kindWord);
+  const QByteArray element = "const " + QByteArray(className) + "*";
+  const QByteArray metaData = ", const RequestMetaData&)";
+  const QByteArray reply = "ReplyReceived(const QUrl&, const QJsonDocument&, bool)";
+  auto method = [this](const QByteArray& signature) { return getMetaMethod(this, signature.constData()); };
+
+  store->updatedSignal = method(lowerKind + "Updated(" + element + metaData);
+  store->listUpdatedSignal = method(lowerKind + "sUpdated(QList<" + element + ">" + metaData);
+  store->commitedSignal = method(lowerKind + "Commited(" + element + metaData);
+  store->anonymousUpdatedSignal = method("anonymous" + kind + "Updated(const TvsQDataElement*" + metaData);
+  store->anonymousListUpdatedSignal =
+    method("anonymous" + kind + "sUpdated(QList<const TvsQDataElement*>" + metaData);
+  store->anonymousCommitedSignal = method("anonymous" + kind + "Commited(const TvsQDataElement*" + metaData);
+  store->postReplySlot = method("post" + kind + reply);
+  store->putReplySlot = method("put" + kind + reply);
+  store->requestListReplySlot = method("request" + kind + "s" + reply);
+  store->requestReplySlot = method("request" + kind + reply);
+  store->loadDependenciesMethod = method("load" + kind + "DependenciesMethod(" + element + ")");
+  store->commitDependenciesMethod = method("commit" + kind + "DependenciesMethod(" + element + ")");
+}
+
+template <class T>
+void TvsQLearningContentDataModel::takeElement(ElementStore<T>* store, const QJsonObject& object, const QString& id)
+{
+  T* base = store->getBaseElement(id);
+  if (!base)
+    base = store->createElement(id);
+  if (!base)
+    return;
+  base->setData(object);
+  base->setCommited(true);
+  // The base element now holds what the server holds; a change still to be sent lives in
+  // the local copy, where the comparison finds it.
+  store->unconfirmedCommits.remove(id);
+}
+
+template <class T>
+void TvsQLearningContentDataModel::oneElementReply(const QJsonDocument& document, bool success)
+{
+  if (!document.isObject())
+    return;
+  ElementStore<T>* store = getStore<T>();
+  const QJsonObject object = document.object();
+  const QString id = TvsQDataElement::retrieveIdentifier(object);
+  // An object without identifier (typically an error body) names no element: nothing is
+  // stored for it, and receivers learn of the reply through a null element.
+  if (!id.isEmpty())
+    takeElement(store, object, id);
+
+  invokeOnSelf(store->loadDependenciesMethod, static_cast<const T*>(store->getBaseElement(id)));
+
+  RequestMetaData metaData;
+  metaData.success = success;
+  emitElementSignals<T>(store->updatedSignal, store->anonymousUpdatedSignal, store->getBaseElement(id), metaData);
+}
+
+template <class T>
+void TvsQLearningContentDataModel::elementListReply(const QJsonDocument& document, bool success)
+{
+  if (!document.isArray())
+    return;
+  ElementStore<T>* store = getStore<T>();
+  QSet<QString> received;
+  const QJsonArray entries = document.array();
+  for (const QJsonValue& entry : entries) {
+    const QJsonObject object = entry.toObject();
+    const QString id = TvsQDataElement::retrieveIdentifier(object);
+    if (id.isEmpty())
+      continue;
+    takeElement(store, object, id);
+    invokeOnSelf(store->loadDependenciesMethod, static_cast<const T*>(store->getBaseElement(id)));
+    received.insert(id);
+  }
+
+  // Committed elements missing from the list are gone from the server; those with work
+  // not yet saved stay, so that the work can still be committed.
+  QStringList removals;
+  for (auto it = store->baseElements.cbegin(); it != store->baseElements.cend(); ++it) {
+    if (!received.contains(it.key()) && it.value()->isCommited() && !holdsUnsavedChanges(*store, it.key()))
+      removals.append(it.key());
+  }
+  for (const QString& id : removals)
+    store->removeElement(id);
+
+  QList<const T*> elements;
+  QList<const TvsQDataElement*> anonymousElements;
+  for (auto it = store->baseElements.cbegin(); it != store->baseElements.cend(); ++it) {
+    elements.append(it.value());
+    anonymousElements.append(it.value());
+  }
+  RequestMetaData metaData;
+  metaData.success = success;
+  invokeOnSelf(store->listUpdatedSignal, elements, metaData);
+  invokeOnSelf(store->anonymousListUpdatedSignal, anonymousElements, metaData);
+}
+
+template <class T>
+void TvsQLearningContentDataModel::identifierIndexReply(const QJsonDocument& document, bool success,
+                                                        const QString& listKey, const QString& idKey)
+{
+  if (!success || !mRequestBuilder || !mNetworkRequestHandler)
+    return;
+  ElementStore<T>* store = getStore<T>();
+  const QJsonArray entries = document.object().value(listKey).toArray();
+  for (const QJsonValue& entry : entries) {
+    const QString id = entry.toObject().value(idKey).toString();
+    mNetworkRequestHandler->sendGetRequest(
+      mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::GetOne, id), this,
+      store->requestReplySlot);
+  }
+}
+
+template <class T>
+void TvsQLearningContentDataModel::postReply(const QJsonDocument& document, bool success)
+{
+  ElementStore<T>* store = getStore<T>();
+  const QString id = TvsQDataElement::retrieveIdentifier(document.object());
+  T* base = store->getBaseElement(id);
+  if (!base)
+    return;
+  // A refused creation leaves the element uncommitted and its changes unconfirmed: the next
+  // commit posts it again.
+  if (success) {
+    base->setCommited(true);
+    store->unconfirmedCommits.remove(id);
+  }
+  RequestMetaData metaData;
+  metaData.success = success;
+  emitElementSignals<T>(store->commitedSignal, store->anonymousCommitedSignal, base, metaData);
+}
+
+template <class T>
+void TvsQLearningContentDataModel::putReply(const QUrl& url, bool success)
+{
+  if (!mRequestBuilder)
+    return;
+  ElementStore<T>* store = getStore<T>();
+  const QString id = mRequestBuilder->getIdFromUrl(url);
+  T* base = store->getBaseElement(id);
+  if (!base)
+    return;
+  base->setCommited(true);
+  // A failed update keeps its changes unconfirmed, so the next commit sends them again.
+  if (success)
+    store->unconfirmedCommits.remove(id);
+  RequestMetaData metaData;
+  metaData.success = success;
+  emitElementSignals<T>(store->commitedSignal, store->anonymousCommitedSignal, base, metaData);
+}
+
+// Learning graphs.
+
+void TvsQLearningContentDataModel::postLearningGraphReplyReceived(const QUrl&, const QJsonDocument& pDocument,
+                                                                  bool pSuccess)
+{
+  postReply<TvsQLearningGraph>(pDocument, pSuccess);
+}
+
+void TvsQLearningContentDataModel::putLearningGraphReplyReceived(const QUrl& pUrl, const QJsonDocument&,
+                                                                 bool pSuccess)
+{
+  putReply<TvsQLearningGraph>(pUrl, pSuccess);
+}
+
+void TvsQLearningContentDataModel::requestLearningGraphsReplyReceived(const QUrl&, const QJsonDocument& pDocument,
+                                                                      bool pSuccess)
+{
+  identifierIndexReply<TvsQLearningGraph>(pDocument, pSuccess, cLearningGraphIndexKey, cLearningGraphIndexIdKey);
+}
+
+void TvsQLearningContentDataModel::requestLearningGraphReplyReceived(const QUrl&, const QJsonDocument& pDocument,
+                                                                     bool pSuccess)
+{
+  oneElementReply<TvsQLearningGraph>(pDocument, pSuccess);
+}
+
+void TvsQLearningContentDataModel::loadLearningGraphDependenciesMethod(const TvsQLearningGraph* pLearningGraph)
+{
+  if (!pLearningGraph)
+    return;
+  const QList<TvsQLearningGraph::Node> nodes = pLearningGraph->getSmartLearningAtomNodes();
+  for (const TvsQLearningGraph::Node& node : nodes)
+    request<TvsQSmartLearningAtom>(node.identifier, false);
+}
+
+void TvsQLearningContentDataModel::commitLearningGraphDependenciesMethod(const TvsQLearningGraph* pLearningGraph)
+{
+  if (!pLearningGraph)
+    return;
+  const QList<TvsQLearningGraph::Node> nodes = pLearningGraph->getSmartLearningAtomNodes();
+  for (const TvsQLearningGraph::Node& node : nodes)
+    commit<TvsQSmartLearningAtom>(node.identifier, false);
+}
+
+// Smart learning atoms.
+
+void TvsQLearningContentDataModel::postSmartLearningAtomReplyReceived(const QUrl&, const QJsonDocument& pDocument,
+                                                                      bool pSuccess)
+{
+  postReply<TvsQSmartLearningAtom>(pDocument, pSuccess);
+}
+
+void TvsQLearningContentDataModel::putSmartLearningAtomReplyReceived(const QUrl& pUrl, const QJsonDocument&,
+                                                                     bool pSuccess)
+{
+  putReply<TvsQSmartLearningAtom>(pUrl, pSuccess);
+}
+
+void TvsQLearningContentDataModel::requestSmartLearningAtomsReplyReceived(const QUrl&,
+                                                                          const QJsonDocument& pDocument,
+                                                                          bool pSuccess)
+{
+  identifierIndexReply<TvsQSmartLearningAtom>(pDocument, pSuccess, cSmartLearningAtomIndexKey,
+                                              cSmartLearningAtomIndexIdKey);
+}
+
+void TvsQLearningContentDataModel::requestSmartLearningAtomReplyReceived(const QUrl&, const QJsonDocument& pDocument,
+                                                                         bool pSuccess)
+{
+  oneElementReply<TvsQSmartLearningAtom>(pDocument, pSuccess);
+}
+
+void TvsQLearningContentDataModel::loadSmartLearningAtomDependenciesMethod(
+  const TvsQSmartLearningAtom* pSmartLearningAtom)
+{
+  if (!pSmartLearningAtom)
+    return;
+  const QList<TvsQSmartLearningAtom::LearningAction> actions = pSmartLearningAtom->getLearningActions();
+  for (const TvsQSmartLearningAtom::LearningAction& action : actions)
+    request<TvsQLearningAction>(action.identifier, false);
+}
+
+void TvsQLearningContentDataModel::commitSmartLearningAtomDependenciesMethod(
+  const TvsQSmartLearningAtom* pSmartLearningAtom)
+{
+  if (!pSmartLearningAtom)
+    return;
+  const QList<TvsQSmartLearningAtom::LearningAction> actions = pSmartLearningAtom->getLearningActions();
+  for (const TvsQSmartLearningAtom::LearningAction& action : actions)
+    commit<TvsQLearningAction>(action.identifier, false);
+}
+
+// Learning actions.
+
+void TvsQLearningContentDataModel::postLearningActionReplyReceived(const QUrl&, const QJsonDocument& pDocument,
+                                                                   bool pSuccess)
+{
+  postReply<TvsQLearningAction>(pDocument, pSuccess);
+}
+
+void TvsQLearningContentDataModel::putLearningActionReplyReceived(const QUrl& pUrl, const QJsonDocument&,
+                                                                  bool pSuccess)
+{
+  putReply<TvsQLearningAction>(pUrl, pSuccess);
+}
+
+void TvsQLearningContentDataModel::requestLearningActionsReplyReceived(const QUrl&, const QJsonDocument& pDocument,
+                                                                       bool pSuccess)
+{
+  elementListReply<TvsQLearningAction>(pDocument, pSuccess);
+}
+
+void TvsQLearningContentDataModel::requestLearningActionReplyReceived(const QUrl&, const QJsonDocument& pDocument,
+                                                                      bool pSuccess)
+{
+  oneElementReply<TvsQLearningAction>(pDocument, pSuccess);
+}
+
+void TvsQLearningContentDataModel::loadLearningActionDependenciesMethod(const TvsQLearningAction*)
+{
+}
+
+void TvsQLearningContentDataModel::commitLearningActionDependenciesMethod(const TvsQLearningAction*)
+{
+}
+
+// Learning materials.
+
+void TvsQLearningContentDataModel::postLearningMaterialReplyReceived(const QUrl&, const QJsonDocument& pDocument,
+                                                                     bool pSuccess)
+{
+  postReply<TvsQLearningMaterial>(pDocument, pSuccess);
+}
+
+void TvsQLearningContentDataModel::putLearningMaterialReplyReceived(const QUrl& pUrl, const QJsonDocument&,
+                                                                    bool pSuccess)
+{
+  putReply<TvsQLearningMaterial>(pUrl, pSuccess);
+}
+
+void TvsQLearningContentDataModel::requestLearningMaterialsReplyReceived(const QUrl&,
+                                                                         const QJsonDocument& pDocument,
+                                                                         bool pSuccess)
+{
+  elementListReply<TvsQLearningMaterial>(pDocument, pSuccess);
+}
+
+void TvsQLearningContentDataModel::requestLearningMaterialReplyReceived(const QUrl&,
+                                                                        const QJsonDocument& pDocument,
+                                                                        bool pSuccess)
+{
+  oneElementReply<TvsQLearningMaterial>(pDocument, pSuccess);
+}
+
+void TvsQLearningContentDataModel::loadLearningMaterialDependenciesMethod(const TvsQLearningMaterial*)
+{
+}
+
+void TvsQLearningContentDataModel::commitLearningMaterialDependenciesMethod(const TvsQLearningMaterial*)
+{
+}
+
+} // namespace Talvessa

@@ -1,0 +1,137 @@
+#include "Core/TvsQNetworkRequestHandler.h"
+
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QUrl>
+
+namespace Talvessa {
+
+TvsQNetworkRequestHandler::TvsQNetworkRequestHandler()
+  : QObject(nullptr)
+  , mIsInitialized(false)
+  , mNetworkManager(nullptr)
+{
+}
+
+TvsQNetworkRequestHandler::~TvsQNetworkRequestHandler() = default;
+
+void TvsQNetworkRequestHandler::initialize()
+{
+  if (mIsInitialized)
+    return;
+  mIsInitialized = true;
+  mNetworkManager = new QNetworkAccessManager(this);
+  connect(mNetworkManager, &QNetworkAccessManager::finished, this, &TvsQNetworkRequestHandler::replyFinished);
+}
+
+void TvsQNetworkRequestHandler::finalize()
+{
+  if (!mIsInitialized)
+    return;
+  mIsInitialized = false;
+  // Replies destroyed with the manager must not come back through replyFinished.
+  mNetworkManager->disconnect(this);
+  delete mNetworkManager;
+  mNetworkManager = nullptr;
+  mPendingRequests.clear();
+}
+
+void TvsQNetworkRequestHandler::setAuthCredentials(const QString& token, const QString& userPath)
+{
+  mUserToken = token;
+  mUserPath = userPath;
+}
+
+namespace {
+
+// QNetworkRequest drops a header whose value is a null byte array; the credential headers
+// go out even while they are empty (before login).
+QByteArray headerValue(const QString& text)
+{
+  QByteArray value = text.toUtf8();
+  if (value.isNull())
+    value = QByteArray("");
+  return value;
+}
+
+} // namespace
+
+void TvsQNetworkRequestHandler::buildHeader(QNetworkRequest& request)
+{
+  request.setRawHeader("Content-Type", "application/json");
+  request.setRawHeader("X-User-Path", headerValue(mUserPath));
+  request.setRawHeader("X-User-Token", headerValue(mUserToken));
+}
+
+void TvsQNetworkRequestHandler::addPendingRequest(QNetworkReply* reply, QObject* receiver, QMetaMethod& method)
+{
+  PendingRequest pending;
+  pending.receiver = receiver;
+  pending.method = method;
+  mPendingRequests.insert(reply, pending);
+}
+
+void TvsQNetworkRequestHandler::sendGetRequest(const QUrl& url, QObject* receiver, QMetaMethod& method)
+{
+  if (!mNetworkManager)
+    return;
+  QNetworkRequest request(url);
+  buildHeader(request);
+  addPendingRequest(mNetworkManager->get(request), receiver, method);
+}
+
+void TvsQNetworkRequestHandler::sendPostRequest(const QUrl& url, const QJsonDocument& document, QObject* receiver,
+                                                QMetaMethod& method)
+{
+  if (!mNetworkManager)
+    return;
+  QNetworkRequest request(url);
+  buildHeader(request);
+  addPendingRequest(mNetworkManager->post(request, document.toJson()), receiver, method);
+}
+
+void TvsQNetworkRequestHandler::sendPutRequest(const QUrl& url, const QJsonDocument& document, QObject* receiver,
+                                               QMetaMethod& method)
+{
+  if (!mNetworkManager)
+    return;
+  QNetworkRequest request(url);
+  buildHeader(request);
+  addPendingRequest(mNetworkManager->put(request, document.toJson()), receiver, method);
+}
+
+bool TvsQNetworkRequestHandler::checkMethod(QMetaMethod& method)
+{
+  return method.isValid() && method.parameterCount() == 3 && method.parameterType(0) == QMetaType::QUrl &&
+         method.parameterType(1) == QMetaType::QJsonDocument && method.parameterType(2) == QMetaType::Bool;
+}
+
+void TvsQNetworkRequestHandler::replyFinished(QNetworkReply* pReply)
+{
+  if (!pReply)
+    return;
+  const auto it = mPendingRequests.find(pReply);
+  if (it != mPendingRequests.end()) {
+    PendingRequest pending = it.value();
+    // Removed before the call: the receiver may send new requests from inside it.
+    mPendingRequests.erase(it);
+    if (pending.receiver && checkMethod(pending.method)) {
+      const bool success = pReply->error() == QNetworkReply::NoError;
+      const QJsonDocument document = QJsonDocument::fromJson(pReply->readAll());
+      const QUrl url = pReply->url();
+      // A receiver that finalizes the handler destroys the reply with the manager.
+      const QPointer<QNetworkReply> guard(pReply);
+      pending.method.invoke(pending.receiver.data(), Qt::DirectConnection, Q_ARG(QUrl, url),
+                            Q_ARG(QJsonDocument, document), Q_ARG(bool, success));
+      if (!guard)
+        return;
+    }
+  }
+  pReply->close();
+  pReply->deleteLater();
+}
+
+} // namespace Talvessa

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPair>
+#include <QString>
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace Talvessa {
+
+// An in-process content and authentication server for the tests: minimal HTTP/1.1 on
+// 127.0.0.1, elements kept in memory, credentials checked on every request, and every
+// request recorded so that tests can assert on what actually went over the wire.
+//
+// Routes, below the base URL of each kind (serverUrl()):
+//   learning graphs         /lg   GET /getLG?id=X, GET /getLGs, POST /postLG, PUT /putLG?id=X
+//   smart learning atoms    /sla  GET /getSLA?id=X, GET /getSLAs, POST /postSLA, PUT /putSLA?id=X
+//   learning actions        /la   GET /X, GET (list), POST (create), PUT /X
+//   learning materials      /lm   likewise
+//   login                   POST /auth/login {"username", "password"}
+//                           -> {"user_token", "user_path"}
+class TvsTestContentServer : public QObject
+{
+  Q_OBJECT
+
+public:
+  enum Kind
+  {
+    LearningGraphs = 0,
+    SmartLearningAtoms,
+    LearningActions,
+    LearningMaterials,
+    KindCount
+  };
+
+  struct ReceivedRequest
+  {
+    QByteArray method;
+    QByteArray path;                              // as sent: still percent-encoded
+    QByteArray query;                             // as sent, without the "?"
+    QList<QPair<QByteArray, QByteArray>> headers; // in arrival order, names as sent
+    QByteArray body;
+
+    bool hasHeader(const QByteArray& name) const;
+    QByteArray header(const QByteArray& name) const; // case-insensitive name
+    QJsonObject jsonObject() const;
+  };
+
+  explicit TvsTestContentServer(QObject* parent = nullptr);
+  ~TvsTestContentServer() override;
+
+  // Listens on 127.0.0.1 with a port chosen by the system.
+  bool start();
+  void stop();
+  quint16 port() const;
+  QString baseUrl() const;
+  QString serverUrl(Kind kind) const;
+  QString loginUrl() const;
+
+  // A user that may log in; requests must then carry its token and path.
+  void addUser(const QString& userName, const QString& password, const QString& token,
+               const QString& userPath);
+
+  void setElement(Kind kind, const QJsonObject& element);
+  bool hasElement(Kind kind, const QString& id) const;
+  QJsonObject element(Kind kind, const QString& id) const;
+  void removeElement(Kind kind, const QString& id);
+  int elementCount(Kind kind) const;
+  void clearElements();
+
+  // The next authenticated request with this method is answered with this status and
+  // raw body instead of being served; queued in order.
+  void failNext(const QByteArray& method, int status, const QByteArray& body);
+
+  QList<ReceivedRequest> requests() const;
+  int requestCount() const;
+  void clearRequests();
+  // Runs a local event loop until at least `count` requests have been recorded since the
+  // last clearRequests(), or the time-out expires.
+  bool waitForRequests(int count, int timeoutMs);
+
+  static QByteArray reasonPhrase(int status);
+
+signals:
+  void requestReceived();
+
+private slots:
+  void acceptConnections();
+  void readFromSocket();
+  void dropSocket();
+
+private:
+  struct User
+  {
+    QString userName;
+    QString password;
+    QString token;
+    QString userPath;
+  };
+  struct Response
+  {
+    int status = 200;
+    QByteArray body;
+  };
+  struct Failure
+  {
+    QByteArray method;
+    int status;
+    QByteArray body;
+  };
+
+  bool processBuffer(QTcpSocket* socket, QByteArray& buffer);
+  Response serve(const ReceivedRequest& request);
+  Response serveLogin(const ReceivedRequest& request);
+  Response serveOperationKind(Kind kind, const ReceivedRequest& request, const QString& rest);
+  Response serveResourceKind(Kind kind, const ReceivedRequest& request, const QString& rest);
+  Response createElement(Kind kind, const ReceivedRequest& request);
+  Response updateElement(Kind kind, const QString& id, const ReceivedRequest& request);
+  Response readElement(Kind kind, const QString& id) const;
+  int checkCredentials(const ReceivedRequest& request) const;
+  void writeResponse(QTcpSocket* socket, const Response& response, bool close);
+
+  static Response jsonResponse(int status, const QJsonDocument& document);
+  static Response errorResponse(int status, const QString& message);
+
+  QTcpServer* mServer = nullptr;
+  QHash<QTcpSocket*, QByteArray> mBuffers;
+  QList<User> mUsers;
+  QMap<QString, QJsonObject> mElements[KindCount];
+  QList<Failure> mFailures;
+  QList<ReceivedRequest> mRequests;
+};
+
+} // namespace Talvessa

@@ -1,0 +1,288 @@
+#include "Core/TvsQLearningActionMaterialization.h"
+
+#include "Core/TvsQLearningMaterial.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+using namespace Talvessa;
+
+namespace {
+
+using Materialization = TvsQLearningActionMaterialization;
+using Conditions = QMap<QString, QStringList>;
+
+QJsonObject decodedContent(const QJsonObject& data)
+{
+  return QJsonDocument::fromJson(QByteArray::fromBase64(data.value("content").toString().toLatin1())).object();
+}
+
+class TvsQLearningActionMaterializationTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mMaterialization.initialize(QStringLiteral("0123456789abcdef01234567"));
+    auto log = [this](const char* name) {
+      return [this, name](const Materialization* sender, const QString& id) {
+        EXPECT_EQ(sender, &mMaterialization);
+        mLog << QString::fromLatin1(name) + ":" + id;
+      };
+    };
+    QObject::connect(&mMaterialization, &Materialization::conditionNodeAdded, log("conditionAdded"));
+    QObject::connect(&mMaterialization, &Materialization::conditionNodeUpdated, log("conditionUpdated"));
+    QObject::connect(&mMaterialization, &Materialization::learningMaterialNodeAdded, log("materialAdded"));
+    QObject::connect(&mMaterialization, &Materialization::learningMaterialNodeUpdated, log("materialUpdated"));
+    QObject::connect(&mMaterialization, &Materialization::nodeRemoved, log("nodeRemoved"));
+    QObject::connect(&mMaterialization, &Materialization::edgeAdded, log("edgeAdded"));
+    QObject::connect(&mMaterialization, &Materialization::edgeUpdated, log("edgeUpdated"));
+    QObject::connect(&mMaterialization, &Materialization::edgeRemoved, log("edgeRemoved"));
+  }
+
+  QJsonObject graph() { return decodedContent(mMaterialization.getData()); }
+
+  Materialization mMaterialization;
+  QStringList mLog;
+};
+
+} // namespace
+
+TEST_F(TvsQLearningActionMaterializationTest, ConditionEntriesAreOrderedByCategory)
+{
+  mMaterialization.setConditionNode("c", Conditions{{"Learner", {"Standard_learner"}}, {"Difficulty", {"Hard", "Easy"}}});
+  const QJsonObject vertex = graph().value("vertices").toArray().at(0).toObject();
+  EXPECT_EQ(vertex, (QJsonObject{{"_id", "c"},
+                                 {"_type", "vertex"},
+                                 {"type", "CONDITION"},
+                                 {"conditions", QJsonArray{QJsonObject{{"type", "Difficulty"}, {"values", QJsonArray{"Hard", "Easy"}}},
+                                                           QJsonObject{{"type", "Learner"}, {"values", QJsonArray{"Standard_learner"}}}}}}));
+
+  mMaterialization.setConditionNode("c", Conditions{{"Global_disabilities", {"Visual_impairment"}}});
+  EXPECT_EQ(mLog, (QStringList{"conditionAdded:c", "conditionUpdated:c"}));
+  Materialization::ConditionNode node;
+  ASSERT_TRUE(mMaterialization.getConditionNode("c", node));
+  EXPECT_TRUE(node.compare(Materialization::ConditionNode("c", {{"Global_disabilities", {"Visual_impairment"}}})));
+  EXPECT_EQ(node.type, QStringLiteral("CONDITION"));
+}
+
+TEST_F(TvsQLearningActionMaterializationTest, VertexKindNeverChanges)
+{
+  mMaterialization.setConditionNode("c", {});
+  mMaterialization.setLearningMaterialNode("m", "Label", "Description", {"Audio"}, {"Video"});
+  mLog.clear();
+  const QJsonObject before = graph();
+  mMaterialization.setConditionNode("m", {{"Learner", {"x"}}});
+  mMaterialization.setLearningMaterialNode("c", "L", "D", {}, {});
+  EXPECT_EQ(graph(), before);
+  EXPECT_TRUE(mLog.isEmpty());
+
+  mMaterialization.setLearningMaterialNode("m", "New", "Other", {"Reading"}, {"Image"});
+  EXPECT_EQ(mLog, QStringList{"materialUpdated:m"});
+  Materialization::LearningMaterialNode node;
+  ASSERT_TRUE(mMaterialization.getLearningMaterialNode("m", node));
+  EXPECT_EQ(node.label, QStringLiteral("New"));
+  EXPECT_EQ(node.interactions, QStringList{"Reading"});
+  EXPECT_EQ(node.laoCategories, QStringList{"Image"});
+  Materialization::ConditionNode condition("kept", {});
+  EXPECT_FALSE(mMaterialization.getConditionNode("m", condition));
+  EXPECT_EQ(condition.id, QStringLiteral("kept"));
+}
+
+TEST_F(TvsQLearningActionMaterializationTest, EdgesRunFromConditionToCompatibleMaterial)
+{
+  mMaterialization.setConditionNode("mobility", {{"Global_disabilities", {"Mobility_impairment"}}});
+  mMaterialization.setConditionNode("visual", {{"Global_disabilities", {"Visual_impairment"}}});
+  mMaterialization.setConditionNode("tactile", {{"Global_disabilities", {"Tactile_impairment"}}});
+  mMaterialization.setConditionNode("none", {{"Learner", {"With_physical_disabilities"}}});
+  mMaterialization.setLearningMaterialNode("writing", "W", "", {"Writing"}, {});
+  mMaterialization.setLearningMaterialNode("touchSpeech", "T", "", {"Touch", "Speech"}, {});
+  mMaterialization.setLearningMaterialNode("audioReading", "A", "", {"Audio", "Reading"}, {});
+  mMaterialization.setLearningMaterialNode("oddCase", "O", "", {"reading", "Juggling"}, {});
+  mMaterialization.setLearningMaterialNode("bare", "B", "", {}, {});
+
+  struct Case
+  {
+    const char* source;
+    const char* target;
+    bool accepted;
+  };
+  const std::vector<Case> cases = {
+      {"mobility", "writing", false},
+      {"mobility", "touchSpeech", true},
+      {"tactile", "touchSpeech", false},
+      {"tactile", "audioReading", true},
+      {"visual", "audioReading", false},
+      {"visual", "oddCase", true},
+      {"visual", "bare", true},
+      {"none", "writing", true},
+      {"writing", "none", false},   // material to condition
+      {"mobility", "visual", false}, // condition to condition
+      {"bare", "writing", false},    // material to material
+      {"", "writing", false},
+      {"mobility", "", false},
+      {"ghost", "writing", false},
+      {"none", "ghost", false},
+  };
+  int accepted = 0;
+  for (const Case& c : cases) {
+    const QString id = QStringLiteral("%1-%2").arg(c.source, c.target);
+    const int before = mMaterialization.getEdges().size();
+    EXPECT_EQ(mMaterialization.setEdge(id, c.source, c.target), c.accepted) << id.toStdString();
+    EXPECT_EQ(mMaterialization.getEdges().size(), before + (c.accepted ? 1 : 0)) << id.toStdString();
+    accepted += c.accepted ? 1 : 0;
+  }
+  EXPECT_EQ(mLog.filter("edge").size(), accepted);
+  Materialization::Edge edge;
+  ASSERT_TRUE(mMaterialization.getEdge("none-writing", edge));
+  EXPECT_EQ(edge.source, QStringLiteral("none"));
+  EXPECT_EQ(edge.target, QStringLiteral("writing"));
+  EXPECT_EQ(graph().value("edges").toArray().at(0).toObject(),
+            (QJsonObject{{"_id", "mobility-touchSpeech"}, {"_type", "edge"}, {"_outV", "mobility"}, {"_inV", "touchSpeech"}}));
+}
+
+TEST_F(TvsQLearningActionMaterializationTest, ExistingEdgeIsRepointedOnlyWhenCompatible)
+{
+  mMaterialization.setConditionNode("c1", {});
+  mMaterialization.setConditionNode("c2", {{"Global_disabilities", {"Hearing_impairment"}}});
+  mMaterialization.setLearningMaterialNode("m1", "", "", {"Audio"}, {});
+  mMaterialization.setLearningMaterialNode("m2", "", "", {"Reading"}, {});
+  ASSERT_TRUE(mMaterialization.setEdge("e", "c1", "m1"));
+  mLog.clear();
+  ASSERT_TRUE(mMaterialization.setEdge("e", "c2", "m2"));
+  EXPECT_EQ(mLog, QStringList{"edgeUpdated:e"});
+  EXPECT_FALSE(mMaterialization.setEdge("e", "c2", "m1"));
+  Materialization::Edge edge;
+  ASSERT_TRUE(mMaterialization.getEdge("e", edge));
+  EXPECT_EQ(edge.source, QStringLiteral("c2"));
+  EXPECT_EQ(edge.target, QStringLiteral("m2"));
+  EXPECT_EQ(mMaterialization.getEdges().size(), 1);
+}
+
+TEST_F(TvsQLearningActionMaterializationTest, RemovingAMaterialTakesItsEdges)
+{
+  mMaterialization.setConditionNode("c1", {});
+  mMaterialization.setConditionNode("c2", {});
+  mMaterialization.setLearningMaterialNode("m", "", "", {}, {});
+  ASSERT_TRUE(mMaterialization.setEdge("e1", "c1", "m"));
+  ASSERT_TRUE(mMaterialization.setEdge("e2", "c2", "m"));
+  mLog.clear();
+  mMaterialization.removeNode("m");
+  EXPECT_EQ(mLog, QStringList{"nodeRemoved:m"});
+  EXPECT_TRUE(mMaterialization.getEdges().isEmpty());
+  mMaterialization.removeEdge("ghost");
+  mMaterialization.removeNode("ghost");
+  EXPECT_EQ(mLog, (QStringList{"nodeRemoved:m", "edgeRemoved:ghost", "nodeRemoved:ghost"}));
+  mMaterialization.clearGraph();
+  EXPECT_TRUE(mMaterialization.getConditionNodes().isEmpty());
+  EXPECT_EQ(mLog.size(), 3);
+}
+
+TEST_F(TvsQLearningActionMaterializationTest, HasNoName)
+{
+  mMaterialization.setName("Ignored");
+  EXPECT_EQ(mMaterialization.getName(), QString());
+  EXPECT_FALSE(mMaterialization.getData().contains("name"));
+}
+
+TEST_F(TvsQLearningActionMaterializationTest, MaterialNodeFromALearningMaterial)
+{
+  TvsQLearningMaterial material;
+  material.setData(QJsonObject{{"_id", "aaaaaaaaaaaaaaaaaaaaaaaa"},
+                               {"name", "Clip"},
+                               {"description", "A clip"},
+                               {"interactions", QJsonArray{"Audio", "Reading"}},
+                               {"identifiers", QJsonArray{QJsonObject{{"lao_categories", QJsonArray{"Video"}}}}}});
+  mMaterialization.setLearningMaterialNode(&material);
+  mMaterialization.setLearningMaterialNode(static_cast<const TvsQLearningMaterial*>(nullptr));
+  const QList<Materialization::LearningMaterialNode> nodes = mMaterialization.getLearningMaterialNodes();
+  ASSERT_EQ(nodes.size(), 1);
+  EXPECT_EQ(nodes.at(0).id, QStringLiteral("aaaaaaaaaaaaaaaaaaaaaaaa"));
+  EXPECT_EQ(nodes.at(0).type, QStringLiteral("LEARNING_MATERIAL"));
+  EXPECT_EQ(nodes.at(0).label, QStringLiteral("Clip"));
+  EXPECT_EQ(nodes.at(0).description, QStringLiteral("A clip"));
+  EXPECT_EQ(nodes.at(0).interactions, (QStringList{"Audio", "Reading"}));
+  EXPECT_EQ(nodes.at(0).laoCategories, QStringList{"Video"});
+}
+
+TEST(TvsQLearningActionMaterializationDataTest, UnreadableContentGivesAnEmptyGraph)
+{
+  struct Case
+  {
+    const char* label;
+    QJsonValue content;
+  };
+  const std::vector<Case> cases = {
+      {"missing", QJsonValue(QJsonValue::Undefined)},
+      {"not a text", QJsonValue(12)},
+      {"not Base64", QJsonValue("@@@@not base64@@@@")},
+      {"not JSON", QJsonValue(QString::fromLatin1(QByteArray("not json").toBase64()))},
+      {"array", QJsonValue(QString::fromLatin1(QByteArray("[1, 2]").toBase64()))},
+  };
+  for (const Case& c : cases) {
+    Materialization materialization;
+    QJsonObject data{{"_id", "0123456789abcdef01234567"}};
+    if (!c.content.isUndefined())
+      data.insert("content", c.content);
+    materialization.setData(data);
+    EXPECT_TRUE(materialization.getConditionNodes().isEmpty()) << c.label;
+    EXPECT_TRUE(materialization.getEdges().isEmpty()) << c.label;
+    EXPECT_EQ(decodedContent(materialization.getData()), QJsonObject()) << c.label;
+    materialization.setConditionNode("c", {});
+    EXPECT_EQ(decodedContent(materialization.getData()).keys(), QStringList{"vertices"}) << c.label;
+  }
+}
+
+TEST(TvsQLearningActionMaterializationDataTest, ContentRoundTripAndComparison)
+{
+  Materialization source;
+  source.initialize(QStringLiteral("0123456789abcdef01234567"));
+  source.setConditionNode("c1", {{"Global_disabilities", {"Tactile_impairment"}}, {"Learner", {"Standard_learner"}}});
+  source.setConditionNode("c2", {});
+  source.setLearningMaterialNode("m1", "One", "First", {"Audio"}, {"Sound"});
+  source.setLearningMaterialNode("m2", "Two", "Second", {"Reading"}, {});
+  ASSERT_TRUE(source.setEdge("e1", "c1", "m1"));
+  ASSERT_TRUE(source.setEdge("e2", "c2", "m2"));
+
+  // The stored text is the indented graph document in Base64.
+  const QJsonObject data = source.getData();
+  const QByteArray text = QByteArray::fromBase64(data.value("content").toString().toLatin1());
+  EXPECT_EQ(text, QJsonDocument(decodedContent(data)).toJson());
+
+  Materialization copy;
+  copy.setData(data);
+  EXPECT_EQ(copy.getIdentifier(), source.getIdentifier());
+  EXPECT_EQ(decodedContent(copy.getData()), decodedContent(data));
+  EXPECT_TRUE(source.compare(&copy));
+
+  // Reversed arrays and other interactions compare equal.
+  QJsonObject graph = decodedContent(data);
+  QJsonArray vertices, edges;
+  for (const QJsonValue& value : graph.value("vertices").toArray()) {
+    QJsonObject vertex = value.toObject();
+    if (vertex.contains("interactions"))
+      vertex.insert("interactions", QJsonArray{"Writing"});
+    vertices.prepend(vertex);
+  }
+  for (const QJsonValue& value : graph.value("edges").toArray())
+    edges.prepend(value);
+  graph.insert("vertices", vertices);
+  graph.insert("edges", edges);
+  QJsonObject reordered = data;
+  reordered.insert("content", QString::fromLatin1(QJsonDocument(graph).toJson().toBase64()));
+  Materialization other;
+  other.setData(reordered);
+  EXPECT_TRUE(source.compare(&other));
+  EXPECT_TRUE(other.compare(&source));
+
+  other.setConditionNode("c2", {{"Difficulty", {"Easy"}}});
+  EXPECT_FALSE(source.compare(&other));
+  other.setData(reordered);
+  other.setLearningMaterialNode("m2", "Two", "Changed", {}, {});
+  EXPECT_FALSE(source.compare(&other));
+  other.setData(reordered);
+  other.removeEdge("e1");
+  EXPECT_FALSE(source.compare(&other));
+  EXPECT_FALSE(source.compare(nullptr));
+}

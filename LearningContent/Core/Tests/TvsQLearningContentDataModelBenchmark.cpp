@@ -1,0 +1,219 @@
+// Loading, comparing and committing one large learning graph through the content data model,
+// over real HTTP against the in-process test server (both ends run in this thread, so the
+// figures include the server's JSON work as well as the client's).
+
+#include "Core/TvsQLearningContentDataModel.h"
+#include "Support/TvsTestContentServer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QNetworkProxy>
+
+#include <functional>
+#include <memory>
+
+using namespace Talvessa;
+
+namespace {
+
+const int cVertexCount = 5000;
+const int cAtomVertexCount = 250;
+const int cEdgeCount = 10000;
+const int cWaitMs = 10000;
+
+const QString cToken = QStringLiteral("benchmark-token");
+const QString cUserPath = QStringLiteral("users/benchmark");
+
+QString identifierOf(int kind, int index)
+{
+  return QStringLiteral("%1%2").arg(kind, 2, 16, QLatin1Char('0')).arg(index, 22, 16, QLatin1Char('0'));
+}
+
+bool waitUntil(const std::function<bool()>& condition)
+{
+  QElapsedTimer timer;
+  timer.start();
+  while (!condition()) {
+    if (timer.elapsed() > cWaitMs)
+      return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  }
+  return true;
+}
+
+// One server, builder and handler for the whole program; the graph is built once through
+// the element's own operations, so it obeys the graph rules (no edge enters an atom).
+class Environment
+{
+public:
+  static Environment& get()
+  {
+    static Environment environment;
+    return environment;
+  }
+
+  TvsTestContentServer server;
+  TvsOpenApiRequestBuilder builder;
+  TvsQNetworkRequestHandler handler;
+  QString graphId = identifierOf(1, 1);
+  bool ready = false;
+
+private:
+  Environment()
+  {
+    if (!server.start())
+      return;
+    server.addUser("benchmark", "benchmark", cToken, cUserPath);
+    builder.setServerUrl(server.serverUrl(TvsTestContentServer::LearningGraphs), DT_LEARNING_GRAPH);
+    builder.setServerUrl(server.serverUrl(TvsTestContentServer::SmartLearningAtoms), DT_SMART_LEARNING_ATOM);
+    builder.setServerUrl(server.serverUrl(TvsTestContentServer::LearningActions), DT_LEARNING_ACTION);
+    builder.setServerUrl(server.serverUrl(TvsTestContentServer::LearningMaterials), DT_LEARNING_MATERIAL);
+    handler.initialize();
+    handler.setAuthCredentials(cToken, cUserPath);
+
+    TvsQLearningGraph graph;
+    graph.initialize(graphId);
+    graph.setName("Benchmark scenario");
+    for (int i = 0; i < cVertexCount; ++i) {
+      const QString id = identifierOf(2, i);
+      if (i < cAtomVertexCount) {
+        graph.setSmartLearningAtomNode(QStringLiteral("Atom %1").arg(i), id);
+        TvsQSmartLearningAtom atom;
+        atom.initialize(id);
+        atom.setName(QStringLiteral("Atom %1").arg(i));
+        server.setElement(TvsTestContentServer::SmartLearningAtoms, atom.getData());
+      } else {
+        graph.setLearningGoalNode(QStringLiteral("Goal %1").arg(i), id);
+      }
+    }
+    const int goalCount = cVertexCount - cAtomVertexCount;
+    for (int e = 0; e < cEdgeCount; ++e) {
+      const int source = int((qint64(e) * 7919) % cVertexCount);
+      int target = cAtomVertexCount + int((qint64(e) * 104729 + e / goalCount) % goalCount);
+      if (target == source)
+        target = cAtomVertexCount + (target - cAtomVertexCount + 1) % goalCount;
+      graph.setEdge(identifierOf(3, e), 0.5f + float(e % 10) / 20.0f, identifierOf(2, source),
+                    identifierOf(2, target));
+    }
+    if (graph.getEdges().size() != cEdgeCount)
+      return;
+    server.setElement(TvsTestContentServer::LearningGraphs, graph.getData());
+    ready = true;
+  }
+};
+
+// Loads the graph into the model and waits for it and each of its atoms to be announced.
+bool loadGraph(TvsQLearningContentDataModel& model, const QString& graphId)
+{
+  int graphs = 0;
+  int atoms = 0;
+  QObject context;
+  QObject::connect(&model, &TvsQLearningContentDataModel::learningGraphUpdated, &context,
+                   [&](const TvsQLearningGraph*, const RequestMetaData& m) { graphs += m.success ? 1 : 0; });
+  QObject::connect(&model, &TvsQLearningContentDataModel::smartLearningAtomUpdated, &context,
+                   [&](const TvsQSmartLearningAtom*, const RequestMetaData& m) { atoms += m.success ? 1 : 0; });
+  model.request<TvsQLearningGraph>(graphId, true);
+  return waitUntil([&] { return graphs == 1 && atoms == cAtomVertexCount; });
+}
+
+void setCounters(benchmark::State& state)
+{
+  state.counters["vertices"] = cVertexCount;
+  state.counters["edges"] = cEdgeCount;
+}
+
+// A fresh model per iteration: the graph GET, parsing 5,000 vertices and 10,000 edges, and
+// the GETs of its 250 atoms.
+void BM_LoadLearningGraph(benchmark::State& state)
+{
+  Environment& env = Environment::get();
+  if (!env.ready) {
+    state.SkipWithError("environment not ready");
+    return;
+  }
+  for (auto _ : state) {
+    TvsQLearningContentDataModel model(&env.handler, &env.builder);
+    if (!loadGraph(model, env.graphId)) {
+      state.SkipWithError("load timed out");
+      return;
+    }
+  }
+  setCounters(state);
+}
+BENCHMARK(BM_LoadLearningGraph)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Comparing an unchanged local copy with its base element: the full comparison, as every
+// save prompt and commit runs it.
+void BM_CompareLearningGraph(benchmark::State& state)
+{
+  Environment& env = Environment::get();
+  if (!env.ready) {
+    state.SkipWithError("environment not ready");
+    return;
+  }
+  TvsQLearningContentDataModel model(&env.handler, &env.builder);
+  if (!loadGraph(model, env.graphId)) {
+    state.SkipWithError("load timed out");
+    return;
+  }
+  model.getStore<TvsQLearningGraph>()->getLocalCopy(env.graphId);
+  for (auto _ : state) {
+    const bool changed = model.hasLocalChanges<TvsQLearningGraph>(env.graphId);
+    benchmark::DoNotOptimize(changed);
+    if (changed) {
+      state.SkipWithError("an unchanged copy compared unequal");
+      return;
+    }
+  }
+  setCounters(state);
+}
+BENCHMARK(BM_CompareLearningGraph)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One renamed graph per iteration: comparison, folding the copy in, the atoms' dependency
+// checks, serialising, the PUT and its reply.
+void BM_CommitLearningGraph(benchmark::State& state)
+{
+  Environment& env = Environment::get();
+  if (!env.ready) {
+    state.SkipWithError("environment not ready");
+    return;
+  }
+  TvsQLearningContentDataModel model(&env.handler, &env.builder);
+  if (!loadGraph(model, env.graphId)) {
+    state.SkipWithError("load timed out");
+    return;
+  }
+  TvsQLearningGraph* copy = model.getStore<TvsQLearningGraph>()->getLocalCopy(env.graphId);
+  int confirmed = 0;
+  QObject::connect(&model, &TvsQLearningContentDataModel::learningGraphCommited,
+                   [&](const TvsQLearningGraph*, const RequestMetaData& m) { confirmed += m.success ? 1 : 0; });
+  int round = 0;
+  for (auto _ : state) {
+    copy->setName(QStringLiteral("Benchmark scenario, revision %1").arg(++round));
+    model.commit<TvsQLearningGraph>(env.graphId, false);
+    if (!waitUntil([&] { return confirmed == round; })) {
+      fprintf(stderr, "DEBUG requests %d\n", env.server.requestCount());
+      for (auto& r : env.server.requests()) fprintf(stderr, "DEBUG %s %s %d\n", r.method.constData(), r.path.constData(), int(r.body.size()));
+      state.SkipWithError("commit timed out");
+      return;
+    }
+  }
+  setCounters(state);
+}
+BENCHMARK(BM_CommitLearningGraph)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+  QCoreApplication application(argc, argv);
+  QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

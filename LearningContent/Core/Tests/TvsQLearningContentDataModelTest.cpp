@@ -1,0 +1,602 @@
+#include "Core/TvsQLearningContentDataModel.h"
+#include "Support/TvsTestContentServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QUrlQuery>
+
+#include <functional>
+#include <memory>
+
+using namespace Talvessa;
+
+namespace {
+
+using Server = TvsTestContentServer;
+
+const QString cToken = QStringLiteral("token-8c1f");
+const QString cUserPath = QStringLiteral("users/author");
+
+// Identifiers in the element form; their order is the order the stores keep.
+const QString cIdA = QStringLiteral("aaaaaaaaaaaaaaaaaaaaaaaa");
+const QString cIdB = QStringLiteral("bbbbbbbbbbbbbbbbbbbbbbbb");
+const QString cIdC = QStringLiteral("cccccccccccccccccccccccc");
+const QString cIdE = QStringLiteral("eeeeeeeeeeeeeeeeeeeeeeee");
+const QString cGraphId = QStringLiteral("0000000000000000000000a1");
+const QString cAtom1 = QStringLiteral("0000000000000000000000b1");
+const QString cAtom2 = QStringLiteral("0000000000000000000000b2");
+const QString cAction1 = QStringLiteral("0000000000000000000000c1");
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
+{
+  QElapsedTimer timer;
+  timer.start();
+  while (!condition()) {
+    if (timer.elapsed() > timeoutMs)
+      return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  }
+  return true;
+}
+
+// The requests a handler has issued and not finished yet, in issuing order: the manager
+// parents every reply to itself as it creates it, whatever order the requests then arrive in
+// over parallel connections.
+QStringList unfinishedRequests(const TvsQNetworkRequestHandler& handler)
+{
+  QStringList issued;
+  const auto* manager = handler.findChild<QNetworkAccessManager*>();
+  if (!manager)
+    return issued;
+  for (QObject* child : manager->children()) {
+    const auto* reply = qobject_cast<QNetworkReply*>(child);
+    if (!reply || reply->isFinished())
+      continue;
+    const char* verb = reply->operation() == QNetworkAccessManager::PutOperation    ? "PUT "
+                       : reply->operation() == QNetworkAccessManager::PostOperation ? "POST "
+                                                                                    : "OTHER ";
+    issued.append(verb + reply->url().toString());
+  }
+  return issued;
+}
+
+struct Event
+{
+  QString signal;
+  QString id; // empty for a null element
+  bool success;
+};
+
+class TvsQLearningContentDataModelTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(mServer.start());
+    mServer.addUser("author", "pw", cToken, cUserPath);
+    configure(mBuilder);
+    mHandler.initialize();
+    mHandler.setAuthCredentials(cToken, cUserPath);
+    mModel = std::make_unique<TvsQLearningContentDataModel>(&mHandler, &mBuilder);
+    record(mModel.get(), mEvents);
+  }
+
+  void TearDown() override
+  {
+    mModel.reset();
+  }
+
+  void configure(TvsOpenApiRequestBuilder& builder) const
+  {
+    builder.setServerUrl(mServer.serverUrl(Server::LearningActions), DT_LEARNING_ACTION);
+    builder.setServerUrl(mServer.serverUrl(Server::LearningMaterials), DT_LEARNING_MATERIAL);
+    builder.setServerUrl(mServer.serverUrl(Server::LearningGraphs), DT_LEARNING_GRAPH);
+    builder.setServerUrl(mServer.serverUrl(Server::SmartLearningAtoms), DT_SMART_LEARNING_ATOM);
+  }
+
+  static void record(TvsQLearningContentDataModel* model, QList<Event>& events)
+  {
+    using M = TvsQLearningContentDataModel;
+    auto element = [&events](const char* name) {
+      return [&events, name](const TvsQDataElement* e, const RequestMetaData& m) {
+        events.append(Event{name, e ? e->getIdentifier() : QString(), m.success});
+      };
+    };
+    QObject::connect(model, &M::learningGraphUpdated, element("learningGraphUpdated"));
+    QObject::connect(model, &M::anonymousLearningGraphUpdated, element("anonymousLearningGraphUpdated"));
+    QObject::connect(model, &M::learningGraphCommited, element("learningGraphCommited"));
+    QObject::connect(model, &M::anonymousLearningGraphCommited, element("anonymousLearningGraphCommited"));
+    QObject::connect(model, &M::smartLearningAtomUpdated, element("smartLearningAtomUpdated"));
+    QObject::connect(model, &M::smartLearningAtomCommited, element("smartLearningAtomCommited"));
+    QObject::connect(model, &M::learningActionUpdated, element("learningActionUpdated"));
+    QObject::connect(model, &M::learningActionCommited, element("learningActionCommited"));
+    QObject::connect(model, &M::learningMaterialUpdated, element("learningMaterialUpdated"));
+    QObject::connect(model, &M::learningActionsUpdated,
+                     [&events](QList<const TvsQLearningAction*> list, const RequestMetaData& m) {
+                       QStringList ids;
+                       for (const TvsQLearningAction* action : list)
+                         ids.append(action->getIdentifier());
+                       events.append(Event{"learningActionsUpdated", ids.join(','), m.success});
+                     });
+    QObject::connect(model, &M::anonymousLearningActionsUpdated,
+                     [&events](QList<const TvsQDataElement*> list, const RequestMetaData& m) {
+                       events.append(Event{"anonymousLearningActionsUpdated", QString::number(list.size()), m.success});
+                     });
+  }
+
+  int count(const QString& signal) const
+  {
+    int n = 0;
+    for (const Event& event : mEvents)
+      n += event.signal == signal ? 1 : 0;
+    return n;
+  }
+
+  QStringList signalOrder() const
+  {
+    QStringList order;
+    for (const Event& event : mEvents)
+      order.append(event.signal + ":" + event.id);
+    return order;
+  }
+
+  bool waitForSignal(const QString& signal, int total = 1) { return waitUntil([&] { return count(signal) >= total; }); }
+
+  // "Sends nothing": nothing reaches the server within a generous delay.
+  bool serverStaysQuiet() { return !mServer.waitForRequests(mServer.requestCount() + 1, 300); }
+
+  static QJsonObject graphObject(const QString& id, const QString& name, const QStringList& atoms)
+  {
+    TvsQLearningGraph graph;
+    graph.initialize(id);
+    graph.setName(name);
+    graph.setLearningGoalNode("Goal", QStringLiteral("0000000000000000000000f0"));
+    for (const QString& atom : atoms)
+      graph.setSmartLearningAtomNode("Atom " + atom.right(2), atom);
+    return graph.getData();
+  }
+
+  static QJsonObject atomObject(const QString& id, const QString& name, const QStringList& actions)
+  {
+    TvsQSmartLearningAtom atom;
+    atom.initialize(id);
+    atom.setName(name);
+    for (const QString& action : actions)
+      atom.setLearningAction(action, "Action " + action.right(2), 0.5f);
+    return atom.getData();
+  }
+
+  static QJsonObject actionObject(const QString& id, const QString& name)
+  {
+    TvsQLearningAction action;
+    action.initialize(id);
+    action.setName(name);
+    return action.getData();
+  }
+
+  // Loads an element through the model and waits for its announcement.
+  template <class T>
+  T* load(const QString& id, const char* updatedSignal)
+  {
+    const int before = count(updatedSignal);
+    mModel->request<T>(id, true);
+    if (!waitForSignal(updatedSignal, before + 1))
+      return nullptr;
+    return mModel->getStore<T>()->getBaseElement(id);
+  }
+
+  Server mServer;
+  TvsOpenApiRequestBuilder mBuilder;
+  TvsQNetworkRequestHandler mHandler;
+  std::unique_ptr<TvsQLearningContentDataModel> mModel;
+  QList<Event> mEvents;
+};
+
+TEST_F(TvsQLearningContentDataModelTest, StoresOnlyExistForTheFourKinds)
+{
+  EXPECT_NE(mModel->getStore<TvsQLearningGraph>(), nullptr);
+  EXPECT_NE(mModel->getStore<TvsQLearningMaterial>(), nullptr);
+  EXPECT_EQ(mModel->getStore<TvsQLearningActionMaterialization>(), nullptr);
+  EXPECT_EQ(mModel->createNewElement<TvsQLearningActionMaterialization>(), nullptr);
+  EXPECT_EQ(TvsQLearningContentDataModel::dataTypeOf<TvsQSmartLearningAtom>(), DT_SMART_LEARNING_ATOM);
+  EXPECT_EQ(TvsQLearningContentDataModel::dataTypeOf<TvsQDataElement>(), DT_UNKNOWN);
+
+  // Every meta-method field names a method of the model.
+  auto* store = mModel->getStore<TvsQSmartLearningAtom>();
+  for (const QMetaMethod* method :
+       {&store->updatedSignal, &store->listUpdatedSignal, &store->commitedSignal, &store->anonymousUpdatedSignal,
+        &store->anonymousListUpdatedSignal, &store->anonymousCommitedSignal, &store->postReplySlot,
+        &store->putReplySlot, &store->requestListReplySlot, &store->requestReplySlot,
+        &store->loadDependenciesMethod, &store->commitDependenciesMethod})
+    EXPECT_TRUE(method->isValid());
+  EXPECT_EQ(store->requestListReplySlot.methodSignature(),
+            "requestSmartLearningAtomsReplyReceived(QUrl,QJsonDocument,bool)");
+}
+
+TEST_F(TvsQLearningContentDataModelTest, CachedRequestAnswersBeforeReturningAndReloadSendsTheGet)
+{
+  mServer.setElement(Server::LearningGraphs, graphObject(cGraphId, "Scenario", {}));
+  const TvsQLearningGraph* graph = load<TvsQLearningGraph>(cGraphId, "learningGraphUpdated");
+  ASSERT_NE(graph, nullptr);
+  EXPECT_TRUE(graph->isCommited());
+  EXPECT_EQ(graph->getName(), "Scenario");
+  ASSERT_EQ(mServer.requestCount(), 1);
+  EXPECT_EQ(mServer.requests()[0].path, "/lg/getLG");
+  EXPECT_EQ(mServer.requests()[0].query, "id=" + cGraphId.toLatin1());
+
+  mEvents.clear();
+  mServer.clearRequests();
+  mModel->request<TvsQLearningGraph>(cGraphId, false);
+  EXPECT_EQ(signalOrder(), QStringList({"learningGraphUpdated:" + cGraphId, "anonymousLearningGraphUpdated:" + cGraphId}));
+  EXPECT_TRUE(mEvents[0].success);
+  EXPECT_TRUE(serverStaysQuiet());
+
+  // The server's newer content replaces the cached one in place.
+  mServer.setElement(Server::LearningGraphs, graphObject(cGraphId, "Scenario v2", {}));
+  mEvents.clear();
+  EXPECT_EQ(load<TvsQLearningGraph>(cGraphId, "learningGraphUpdated"), graph);
+  EXPECT_EQ(mServer.requestCount(), 1);
+  EXPECT_EQ(mServer.requests()[0].method, "GET");
+  EXPECT_EQ(mServer.requests()[0].query, "id=" + cGraphId.toLatin1());
+  EXPECT_EQ(graph->getName(), "Scenario v2");
+}
+
+TEST_F(TvsQLearningContentDataModelTest, GraphReadLoadsItsAtomsAndAnnouncesCachedOnesFirst)
+{
+  mServer.setElement(Server::LearningGraphs, graphObject(cGraphId, "Scenario", {cAtom1, cAtom2}));
+  mServer.setElement(Server::SmartLearningAtoms, atomObject(cAtom1, "First", {}));
+  mServer.setElement(Server::SmartLearningAtoms, atomObject(cAtom2, "Second", {cAction1}));
+  mServer.setElement(Server::LearningActions, actionObject(cAction1, "Read"));
+
+  ASSERT_NE(load<TvsQLearningGraph>(cGraphId, "learningGraphUpdated"), nullptr);
+  ASSERT_TRUE(waitForSignal("smartLearningAtomUpdated", 2));
+  ASSERT_TRUE(waitForSignal("learningActionUpdated", 1));
+  EXPECT_NE(mModel->getStore<TvsQLearningAction>()->getBaseElement(cAction1), nullptr);
+
+  mEvents.clear();
+  ASSERT_NE(load<TvsQLearningGraph>(cGraphId, "learningGraphUpdated"), nullptr);
+  EXPECT_EQ(signalOrder(), QStringList({"smartLearningAtomUpdated:" + cAtom1, "smartLearningAtomUpdated:" + cAtom2,
+                                        "learningGraphUpdated:" + cGraphId, "anonymousLearningGraphUpdated:" + cGraphId}));
+}
+
+TEST_F(TvsQLearningContentDataModelTest, FailedReadsArriveWithSuccessFalseAndStoreNothing)
+{
+  struct Case
+  {
+    int status;
+    QByteArray body; // empty: the server's own answer
+    bool announced;
+  };
+  const std::vector<Case> cases = {
+    {404, "", true},                            // unknown element: {"error": ...}
+    {500, R"({"error": "database down"})", true},
+    {503, "<html>maintenance</html>", false},   // not JSON: nothing at all
+    {500, "[]", false},                         // JSON, but not an object
+  };
+  for (const Case& c : cases) {
+    mEvents.clear();
+    if (!c.body.isEmpty())
+      mServer.failNext("GET", c.status, c.body);
+    mModel->request<TvsQLearningGraph>(cGraphId, false);
+    if (c.announced) {
+      ASSERT_TRUE(waitForSignal("learningGraphUpdated")) << c.status;
+      EXPECT_FALSE(mEvents[0].success);
+      EXPECT_TRUE(mEvents[0].id.isEmpty()) << "the reply names no element";
+    } else {
+      const int sent = mServer.requestCount();
+      ASSERT_TRUE(mServer.waitForRequests(sent, 5000));
+      EXPECT_FALSE(waitUntil([&] { return !mEvents.isEmpty(); }, 300)) << c.status;
+    }
+    // An error body is no element: the cache stays empty and the next read asks again.
+    EXPECT_TRUE(mModel->getStore<TvsQLearningGraph>()->baseElements.isEmpty()) << c.status;
+  }
+}
+
+TEST_F(TvsQLearningContentDataModelTest, RequestsWithoutTheUsersTokenAreRefusedAndReported)
+{
+  mServer.setElement(Server::LearningActions, actionObject(cAction1, "Read"));
+  struct Case
+  {
+    QString token;
+    QString path;
+    QByteArray expectedError;
+  };
+  const std::vector<Case> cases = {
+    {"", "", "credentials missing"},
+    {"", cUserPath, "credentials missing"},
+    {"stolen", cUserPath, "credentials refused"},
+  };
+  for (const Case& c : cases) {
+    TvsQNetworkRequestHandler handler;
+    handler.initialize();
+    handler.setAuthCredentials(c.token, c.path);
+    TvsQLearningContentDataModel model(&handler, &mBuilder);
+    QList<Event> events;
+    record(&model, events);
+    mServer.clearRequests();
+
+    model.request<TvsQLearningAction>(cAction1, false);
+    ASSERT_TRUE(waitUntil([&] { return !events.isEmpty(); }));
+    EXPECT_EQ(events[0].signal, "learningActionUpdated");
+    EXPECT_FALSE(events[0].success) << c.expectedError.constData();
+    EXPECT_TRUE(events[0].id.isEmpty());
+    EXPECT_TRUE(model.getStore<TvsQLearningAction>()->baseElements.isEmpty());
+    ASSERT_EQ(mServer.requestCount(), 1);
+    EXPECT_EQ(mServer.requests()[0].header("X-User-Token"), c.token.toUtf8());
+  }
+}
+
+TEST_F(TvsQLearningContentDataModelTest, ListReplyReplacesCommittedActionsButKeepsUnsavedWork)
+{
+  auto* store = mModel->getStore<TvsQLearningAction>();
+  for (const QString& id : {cIdA, cIdB, cIdE})
+    mServer.setElement(Server::LearningActions, actionObject(id, "Action " + id.left(1)));
+  ASSERT_NE(load<TvsQLearningAction>(cIdA, "learningActionUpdated"), nullptr);
+  ASSERT_NE(load<TvsQLearningAction>(cIdB, "learningActionUpdated"), nullptr);
+  ASSERT_NE(load<TvsQLearningAction>(cIdE, "learningActionUpdated"), nullptr);
+  TvsQLearningAction* created = mModel->createNewElement<TvsQLearningAction>();
+  ASSERT_NE(created, nullptr);
+  const QString idD = created->getIdentifier();
+  TvsQLearningAction* localB = store->getLocalCopy(cIdB);
+  store->getLocalCopy(cIdE)->setDescription("Edited, not saved yet");
+
+  // The server dropped B and E and gained C.
+  mServer.removeElement(Server::LearningActions, cIdB);
+  mServer.removeElement(Server::LearningActions, cIdE);
+  mServer.setElement(Server::LearningActions, actionObject(cIdC, "Action c"));
+  mEvents.clear();
+  mModel->requestAll<TvsQLearningAction>();
+  ASSERT_TRUE(waitForSignal("learningActionsUpdated"));
+  EXPECT_EQ(mServer.requests().last().path, "/la");
+
+  QStringList expected = {cIdA, cIdC, idD, cIdE};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(store->baseElements.keys(), expected);
+  EXPECT_FALSE(store->hasBaseElement(cIdB));
+  EXPECT_EQ(store->findLocalCopy(cIdB), nullptr);
+  Q_UNUSED(localB); // deleted with B
+  EXPECT_TRUE(store->getBaseElement(cIdC)->isCommited());
+  EXPECT_FALSE(store->getBaseElement(idD)->isCommited());
+  EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningAction>(cIdE));
+  const QStringList order = signalOrder();
+  EXPECT_EQ(order.last(), "anonymousLearningActionsUpdated:4");
+  EXPECT_EQ(order[order.size() - 2], "learningActionsUpdated:" + expected.join(','));
+
+  // An empty list keeps only what was never stored or still holds unsaved work.
+  mServer.clearElements();
+  mEvents.clear();
+  mModel->requestAll<TvsQLearningAction>();
+  ASSERT_TRUE(waitForSignal("learningActionsUpdated"));
+  expected = QStringList{idD, cIdE};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(store->baseElements.keys(), expected);
+}
+
+TEST_F(TvsQLearningContentDataModelTest, GraphIndexRequestsEachGraph)
+{
+  mServer.setElement(Server::LearningGraphs, graphObject(cIdA, "One", {}));
+  mServer.setElement(Server::LearningGraphs, graphObject(cIdB, "Two", {}));
+  mModel->requestAll<TvsQLearningGraph>();
+  ASSERT_TRUE(waitForSignal("learningGraphUpdated", 2));
+  ASSERT_EQ(mServer.requestCount(), 3);
+  EXPECT_EQ(mServer.requests()[0].path, "/lg/getLGs");
+  EXPECT_EQ(mModel->getStore<TvsQLearningGraph>()->baseElements.keys(), QStringList({cIdA, cIdB}));
+
+  mEvents.clear();
+  mServer.clearRequests();
+  mServer.failNext("GET", 500, R"({"lgs": [{"lg_id": "aaaaaaaaaaaaaaaaaaaaaaaa"}]})");
+  mModel->requestAll<TvsQLearningGraph>();
+  ASSERT_TRUE(mServer.waitForRequests(1, 5000));
+  EXPECT_TRUE(serverStaysQuiet());
+  EXPECT_TRUE(mEvents.isEmpty());
+}
+
+TEST_F(TvsQLearningContentDataModelTest, NewElementIsPostedThenPut)
+{
+  TvsQLearningGraph* copy = mModel->createNewElement<TvsQLearningGraph>();
+  ASSERT_NE(copy, nullptr);
+  const QString id = copy->getIdentifier();
+  EXPECT_TRUE(isValidIdentifier(id));
+  mModel->commit<TvsQLearningGraph>(id, false);
+  EXPECT_TRUE(serverStaysQuiet()) << "nothing changed, nothing sent";
+
+  copy->setName("Fractions");
+  EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningGraph>(id));
+  mModel->commit<TvsQLearningGraph>(id, false);
+  ASSERT_TRUE(waitForSignal("anonymousLearningGraphCommited"));
+  ASSERT_EQ(mServer.requestCount(), 1);
+  const auto post = mServer.requests()[0];
+  EXPECT_EQ(post.method, "POST");
+  EXPECT_EQ(post.path, "/lg/postLG");
+  EXPECT_EQ(post.jsonObject().value("_id").toString(), id);
+  EXPECT_EQ(post.jsonObject().value("lg_name").toString(), "Fractions");
+  EXPECT_EQ(signalOrder(), QStringList({"learningGraphCommited:" + id, "anonymousLearningGraphCommited:" + id}));
+  EXPECT_TRUE(mEvents[0].success);
+  const auto* store = mModel->getStore<TvsQLearningGraph>();
+  EXPECT_TRUE(store->getBaseElement(id)->isCommited());
+  EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningGraph>(id));
+
+  copy->setName("Fractions and decimals");
+  mModel->commit<TvsQLearningGraph>(id, false);
+  ASSERT_TRUE(waitForSignal("learningGraphCommited", 2));
+  const auto put = mServer.requests().last();
+  EXPECT_EQ(put.method, "PUT");
+  EXPECT_EQ(put.path, "/lg/putLG");
+  EXPECT_EQ(put.query, "id=" + id.toLatin1());
+  EXPECT_TRUE(mEvents.last().success);
+  EXPECT_EQ(mServer.element(Server::LearningGraphs, id).value("lg_name").toString(), "Fractions and decimals");
+
+  // Discarding without changes drops the copy and sends nothing.
+  mModel->commit<TvsQLearningGraph>(id, true);
+  EXPECT_EQ(store->findLocalCopy(id), nullptr);
+  EXPECT_TRUE(serverStaysQuiet());
+}
+
+TEST_F(TvsQLearningContentDataModelTest, DependenciesAreCommittedFirst)
+{
+  mServer.setElement(Server::LearningGraphs, graphObject(cGraphId, "Scenario", {cAtom1, cAtom2}));
+  mServer.setElement(Server::SmartLearningAtoms, atomObject(cAtom1, "First", {}));
+  mServer.setElement(Server::SmartLearningAtoms, atomObject(cAtom2, "Second", {cAction1}));
+  mServer.setElement(Server::LearningActions, actionObject(cAction1, "Read"));
+  ASSERT_NE(load<TvsQLearningGraph>(cGraphId, "learningGraphUpdated"), nullptr);
+  ASSERT_TRUE(waitForSignal("learningActionUpdated"));
+
+  // A change inside an atom alone does not make the graph differ: nothing goes out.
+  mModel->getStore<TvsQSmartLearningAtom>()->getLocalCopy(cAtom2)->setDescription("Changed");
+  mModel->getStore<TvsQLearningAction>()->getLocalCopy(cAction1)->setDescription("Changed too");
+  mServer.clearRequests();
+  mModel->commit<TvsQLearningGraph>(cGraphId, false);
+  EXPECT_TRUE(serverStaysQuiet());
+
+  mModel->getStore<TvsQLearningGraph>()->getLocalCopy(cGraphId)->setName("Scenario, revised");
+  mModel->commit<TvsQLearningGraph>(cGraphId, false);
+  EXPECT_EQ(unfinishedRequests(mHandler),
+            QStringList({"PUT " + mServer.serverUrl(Server::LearningActions) + "/" + cAction1,
+                         "PUT " + mServer.serverUrl(Server::SmartLearningAtoms) + "/putSLA?id=" + cAtom2,
+                         "PUT " + mServer.serverUrl(Server::LearningGraphs) + "/putLG?id=" + cGraphId}));
+  ASSERT_TRUE(waitForSignal("learningGraphCommited"));
+  ASSERT_TRUE(waitForSignal("smartLearningAtomCommited"));
+  ASSERT_TRUE(waitForSignal("learningActionCommited"));
+  EXPECT_EQ(mServer.requestCount(), 3) << "the unchanged first atom is skipped";
+  for (const auto& request : mServer.requests())
+    EXPECT_EQ(request.method, "PUT");
+  EXPECT_EQ(mServer.element(Server::SmartLearningAtoms, cAtom2).value("SLA_DESCR").toString(), "Changed");
+  EXPECT_EQ(mServer.element(Server::LearningActions, cAction1).value("description").toString(), "Changed too");
+  EXPECT_FALSE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(cAtom2));
+}
+
+TEST_F(TvsQLearningContentDataModelTest, FailedPutKeepsItsChangesToBeSentAgain)
+{
+  mServer.setElement(Server::LearningActions, actionObject(cAction1, "Read"));
+  ASSERT_NE(load<TvsQLearningAction>(cAction1, "learningActionUpdated"), nullptr);
+  auto* store = mModel->getStore<TvsQLearningAction>();
+
+  for (const bool discard : {false, true}) {
+    mEvents.clear();
+    mServer.clearRequests();
+    store->getLocalCopy(cAction1)->setDescription(discard ? "Second try" : "First try");
+    mServer.failNext("PUT", 500, R"({"error": "disk full"})");
+    mModel->commit<TvsQLearningAction>(cAction1, discard);
+    ASSERT_TRUE(waitForSignal("learningActionCommited"));
+    EXPECT_FALSE(mEvents[0].success);
+    EXPECT_TRUE(store->getBaseElement(cAction1)->isCommited());
+    if (!discard) {
+      EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningAction>(cAction1));
+    }
+
+    // Nothing changed locally since, yet the refused update goes out again.
+    mModel->commit<TvsQLearningAction>(cAction1, false);
+    ASSERT_TRUE(waitForSignal("learningActionCommited", 2));
+    EXPECT_TRUE(mEvents.last().success);
+    ASSERT_EQ(mServer.requestCount(), 2);
+    EXPECT_EQ(mServer.requests()[1].method, "PUT");
+    EXPECT_EQ(mServer.requests()[1].path, "/la/" + cAction1.toLatin1());
+    EXPECT_EQ(mServer.element(Server::LearningActions, cAction1).value("description").toString(),
+              discard ? "Second try" : "First try");
+
+    // Confirmed: the next commit without changes sends nothing.
+    EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(cAction1));
+    mModel->commit<TvsQLearningAction>(cAction1, false);
+    EXPECT_TRUE(serverStaysQuiet());
+  }
+}
+
+TEST_F(TvsQLearningContentDataModelTest, FailedPostMarksNothingCommitted)
+{
+  auto* store = mModel->getStore<TvsQSmartLearningAtom>();
+  TvsQSmartLearningAtom* copy = mModel->createNewElement<TvsQSmartLearningAtom>();
+  ASSERT_NE(copy, nullptr);
+  const QString id = copy->getIdentifier();
+  copy->setName("Adding fractions");
+
+  // Refused with a body naming the element: reported, but the element stays uncommitted.
+  mServer.failNext("POST", 500, QJsonDocument(QJsonObject{{"_id", id}, {"error", "try later"}}).toJson());
+  mModel->commit<TvsQSmartLearningAtom>(id, false);
+  ASSERT_TRUE(waitForSignal("smartLearningAtomCommited"));
+  EXPECT_FALSE(mEvents[0].success);
+  EXPECT_FALSE(store->getBaseElement(id)->isCommited());
+  EXPECT_TRUE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(id));
+
+  // Refused with a body naming nothing: no element to report, still uncommitted.
+  mServer.failNext("POST", 502, "bad gateway");
+  mModel->commit<TvsQSmartLearningAtom>(id, false);
+  ASSERT_TRUE(mServer.waitForRequests(2, 5000));
+  EXPECT_FALSE(waitUntil([&] { return count("smartLearningAtomCommited") > 1; }, 300));
+  EXPECT_FALSE(store->getBaseElement(id)->isCommited());
+
+  // The next commit, with no new change, creates it: a POST again, never a PUT.
+  mModel->commit<TvsQSmartLearningAtom>(id, false);
+  ASSERT_TRUE(waitUntil([&] { return store->getBaseElement(id)->isCommited(); }));
+  ASSERT_EQ(mServer.requestCount(), 3);
+  for (const auto& request : mServer.requests()) {
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.path, "/sla/postSLA");
+  }
+  EXPECT_TRUE(mEvents.last().success);
+  EXPECT_EQ(mServer.element(Server::SmartLearningAtoms, id).value("SLA_NAME").toString(), "Adding fractions");
+}
+
+TEST_F(TvsQLearningContentDataModelTest, DocumentsBecomeNewElementsUnderFreshIdentifiers)
+{
+  auto* store = mModel->getStore<TvsQLearningAction>();
+  const QJsonDocument file(actionObject(cIdA, "From a file"));
+  TvsQLearningAction* copy = mModel->createLocalCopyFromDocument<TvsQLearningAction>(file);
+  ASSERT_NE(copy, nullptr);
+  const QString id = copy->getIdentifier();
+  EXPECT_NE(id, cIdA);
+  EXPECT_TRUE(isValidIdentifier(id));
+  EXPECT_EQ(copy->getName(), "From a file");
+  EXPECT_FALSE(store->getBaseElement(id)->isCommited());
+  EXPECT_FALSE(store->hasBaseElement(cIdA));
+
+  EXPECT_EQ(store->createLocalCopy(id), nullptr);
+  EXPECT_EQ(store->getLocalCopy(id), copy);
+  EXPECT_EQ(store->getLocalCopy(cIdB), nullptr);
+
+  // A reply that reaches the model after its element was dropped finds nothing to report.
+  copy->setName("Renamed");
+  mModel->commit<TvsQLearningAction>(id, false);
+  store->removeElement(id);
+  ASSERT_TRUE(mServer.waitForRequests(1, 5000));
+  EXPECT_FALSE(waitUntil([&] { return count("learningActionCommited") > 0; }, 300));
+}
+
+// Identifiers inside replies and files reach URLs: the request must still go to the
+// operation the model meant, with the identifier as one value.
+TEST_F(TvsQLearningContentDataModelTest, IdentifiersFromRepliesCannotRedirectRequests)
+{
+  const QString hostileAtom = QStringLiteral("../../auth/login?user=x&id=y#z");
+  const QString hostileAction = QStringLiteral("../lg/putLG?id=aaaaaaaaaaaaaaaaaaaaaaaa");
+  mServer.setElement(Server::LearningGraphs, graphObject(cGraphId, "Scenario", {hostileAtom, cAtom1}));
+  mServer.setElement(Server::SmartLearningAtoms, atomObject(cAtom1, "First", {hostileAction}));
+  ASSERT_NE(load<TvsQLearningGraph>(cGraphId, "learningGraphUpdated"), nullptr);
+  ASSERT_TRUE(waitForSignal("smartLearningAtomUpdated", 2));
+  ASSERT_TRUE(waitForSignal("learningActionUpdated", 1));
+
+  QList<Server::ReceivedRequest> atomReads;
+  QList<Server::ReceivedRequest> actionReads;
+  for (const auto& request : mServer.requests()) {
+    EXPECT_EQ(request.method, "GET");
+    EXPECT_NE(request.path, "/auth/login");
+    if (request.path.startsWith("/sla/"))
+      atomReads.append(request);
+    if (request.path.startsWith("/la/"))
+      actionReads.append(request);
+  }
+  ASSERT_EQ(atomReads.size(), 2);
+  EXPECT_EQ(atomReads[0].path, "/sla/getSLA");
+  const QUrlQuery query(QString::fromLatin1(atomReads[0].query));
+  EXPECT_EQ(query.queryItems(QUrl::FullyDecoded).size(), 1);
+  EXPECT_EQ(query.queryItemValue("id", QUrl::FullyDecoded), hostileAtom);
+  ASSERT_EQ(actionReads.size(), 1);
+  EXPECT_EQ(actionReads[0].path.count('/'), 2);
+  EXPECT_EQ(QUrl::fromPercentEncoding(actionReads[0].path.mid(4)), hostileAction);
+  EXPECT_TRUE(actionReads[0].query.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,347 @@
+#include "Core/TvsCoreDefs.h"
+#include "Core/TvsQNetworkRequestHandler.h"
+#include "Support/TvsTestContentServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QUrl>
+
+#include <memory>
+
+using namespace Talvessa;
+
+namespace {
+
+const char* const cReplySignature = "replyReceived(const QUrl&, const QJsonDocument&, bool)";
+
+class ReplyReceiver : public QObject
+{
+  Q_OBJECT
+
+public:
+  struct Call
+  {
+    QUrl url;
+    QJsonDocument document;
+    bool success;
+  };
+
+  QList<Call> calls;
+  int contractBreakingCalls = 0;
+
+public slots:
+  void replyReceived(const QUrl& pUrl, const QJsonDocument& pDocument, bool pSuccess)
+  {
+    calls.append(Call{pUrl, pDocument, pSuccess});
+    emit delivered();
+  }
+  void AuthReceived(const QUrl& pUrl, const QJsonDocument& pDocument, bool pSuccess)
+  {
+    replyReceived(pUrl, pDocument, pSuccess);
+  }
+  void twoParameters(const QUrl&, const QJsonDocument&) { ++contractBreakingCalls; }
+  void swappedParameters(const QJsonDocument&, const QUrl&, bool) { ++contractBreakingCalls; }
+  void fourParameters(const QUrl&, const QJsonDocument&, bool, int) { ++contractBreakingCalls; }
+
+signals:
+  void delivered();
+};
+
+// Counts calls across receivers that are deleted while their request is in flight.
+int gsDeletedReceiverCalls = 0;
+
+class CountingReceiver : public QObject
+{
+  Q_OBJECT
+
+public slots:
+  void replyReceived(const QUrl&, const QJsonDocument&, bool) { ++gsDeletedReceiverCalls; }
+};
+
+const QString cToken = QStringLiteral("tok-5f2a9c");
+const QString cUserPath = QStringLiteral("users/author");
+const QString cPassword = QStringLiteral("correct horse battery staple");
+const QString cActionId = QStringLiteral("aaaaaaaaaaaaaaaaaaaaaaaa");
+
+class TvsQNetworkRequestHandlerTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(mServer.start());
+    mServer.addUser("author", cPassword, cToken, cUserPath);
+    mServer.setElement(TvsTestContentServer::LearningActions,
+                       QJsonObject{{"_id", cActionId}, {"name", "Read the text"}});
+    mHandler.initialize();
+  }
+
+  QUrl actionUrl(const QString& suffix = QString()) const
+  {
+    return QUrl(mServer.serverUrl(TvsTestContentServer::LearningActions) + suffix);
+  }
+
+  // Waits until the handler's manager has finished `count` replies, whether or not they
+  // reach a receiver.
+  bool waitForFinishedReplies(int count)
+  {
+    auto* manager = mHandler.findChild<QNetworkAccessManager*>();
+    if (!manager)
+      return false;
+    qRegisterMetaType<QNetworkReply*>();
+    QSignalSpy spy(manager, &QNetworkAccessManager::finished);
+    while (spy.count() < count)
+      if (!spy.wait(5000))
+        return false;
+    // Let the handler's own slot, connected before the spy, finish as well.
+    QCoreApplication::processEvents();
+    return true;
+  }
+
+  bool waitForCalls(ReplyReceiver& receiver, int count)
+  {
+    QSignalSpy spy(&receiver, &ReplyReceiver::delivered);
+    while (receiver.calls.size() < count)
+      if (!spy.wait(5000))
+        return false;
+    return true;
+  }
+
+  TvsTestContentServer mServer;
+  TvsQNetworkRequestHandler mHandler;
+};
+
+TEST_F(TvsQNetworkRequestHandlerTest, EveryRequestCarriesTheJsonTypeAndTheCredentials)
+{
+  mHandler.setAuthCredentials(cToken, cUserPath);
+  ReplyReceiver receiver;
+  QMetaMethod method = getMetaMethod(&receiver, cReplySignature);
+  const QString newId = QStringLiteral("bbbbbbbbbbbbbbbbbbbbbbbb");
+  const QJsonDocument created(QJsonObject{{"_id", newId}, {"name", "New"}});
+  const QJsonDocument updated(QJsonObject{{"_id", cActionId}, {"name", "Renamed"}});
+
+  struct Case
+  {
+    QByteArray verb;
+    QUrl url;
+    QJsonDocument body;
+    QByteArray expectedPath;
+  };
+  const std::vector<Case> cases = {
+    {"GET", actionUrl("/" + cActionId), QJsonDocument(), "/la/" + cActionId.toLatin1()},
+    {"POST", actionUrl(), created, "/la"},
+    {"PUT", actionUrl("/" + cActionId), updated, "/la/" + cActionId.toLatin1()},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
+    if (c.verb == "GET")
+      mHandler.sendGetRequest(c.url, &receiver, method);
+    else if (c.verb == "POST")
+      mHandler.sendPostRequest(c.url, c.body, &receiver, method);
+    else
+      mHandler.sendPutRequest(c.url, c.body, &receiver, method);
+    ASSERT_TRUE(waitForCalls(receiver, int(i) + 1)) << c.verb.constData();
+
+    const auto request = mServer.requests().last();
+    EXPECT_EQ(request.method, c.verb);
+    EXPECT_EQ(request.path, c.expectedPath);
+    EXPECT_EQ(request.header("Content-Type"), "application/json");
+    EXPECT_EQ(request.header("X-User-Path"), cUserPath.toUtf8());
+    EXPECT_EQ(request.header("X-User-Token"), cToken.toUtf8());
+    if (c.verb != "GET") {
+      EXPECT_EQ(request.body, c.body.toJson()) << "bodies go out in the indented form";
+    }
+
+    const auto& call = receiver.calls.last();
+    EXPECT_TRUE(call.success) << c.verb.constData();
+    EXPECT_EQ(call.url, c.url);
+  }
+  EXPECT_EQ(receiver.calls[0].document.object().value("name").toString(), "Read the text");
+  EXPECT_EQ(mServer.element(TvsTestContentServer::LearningActions, newId).value("name").toString(), "New");
+  EXPECT_EQ(mServer.element(TvsTestContentServer::LearningActions, cActionId).value("name").toString(), "Renamed");
+}
+
+// Captures every Qt message so that the test can show no credential ever reaches a log.
+QStringList gsMessages;
+void captureMessage(QtMsgType, const QMessageLogContext&, const QString& message)
+{
+  gsMessages.append(message);
+}
+
+TEST_F(TvsQNetworkRequestHandlerTest, LoginGoesOutWithEmptyCredentialsAndItsReplyEnablesRequests)
+{
+  gsMessages.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
+
+  ReplyReceiver application;
+  QMetaMethod authReceived = getMetaMethod(&application, "AuthReceived(const QUrl&, const QJsonDocument&, bool)");
+  QMetaMethod replyReceived = getMetaMethod(&application, cReplySignature);
+
+  // Before login the server refuses content requests.
+  mHandler.sendGetRequest(actionUrl("/" + cActionId), &application, replyReceived);
+  ASSERT_TRUE(waitForCalls(application, 1));
+  EXPECT_FALSE(application.calls[0].success);
+  EXPECT_EQ(application.calls[0].document.object().value("error").toString(), "credentials missing");
+
+  mHandler.sendPostRequest(QUrl(mServer.loginUrl()),
+                           QJsonDocument(QJsonObject{{"username", "author"}, {"password", cPassword}}),
+                           &application, authReceived);
+  ASSERT_TRUE(waitForCalls(application, 2));
+  const auto login = mServer.requests().last();
+  EXPECT_TRUE(login.hasHeader("X-User-Path"));
+  EXPECT_TRUE(login.hasHeader("X-User-Token"));
+  EXPECT_EQ(login.header("X-User-Path"), "");
+  EXPECT_EQ(login.header("X-User-Token"), "");
+  ASSERT_TRUE(application.calls[1].success);
+  const QJsonObject reply = application.calls[1].document.object();
+  EXPECT_EQ(reply.value("user_token").toString(), cToken);
+  EXPECT_EQ(reply.value("user_path").toString(), cUserPath);
+
+  mHandler.setAuthCredentials(reply.value("user_token").toString(), reply.value("user_path").toString());
+  mHandler.sendGetRequest(actionUrl("/" + cActionId), &application, replyReceived);
+  ASSERT_TRUE(waitForCalls(application, 3));
+  EXPECT_TRUE(application.calls[2].success);
+
+  // A token the server did not issue is refused as such.
+  mHandler.setAuthCredentials("forged", cUserPath);
+  mHandler.sendGetRequest(actionUrl("/" + cActionId), &application, replyReceived);
+  ASSERT_TRUE(waitForCalls(application, 4));
+  EXPECT_FALSE(application.calls[3].success);
+  EXPECT_EQ(application.calls[3].document.object().value("error").toString(), "credentials refused");
+
+  qInstallMessageHandler(previous);
+  for (const QString& message : gsMessages) {
+    EXPECT_FALSE(message.contains(cToken)) << message.toStdString();
+    EXPECT_FALSE(message.contains(cPassword)) << message.toStdString();
+  }
+}
+
+TEST_F(TvsQNetworkRequestHandlerTest, FailedRequestsDeliverTheirBodyWithSuccessFalse)
+{
+  mHandler.setAuthCredentials(cToken, cUserPath);
+  ReplyReceiver receiver;
+  QMetaMethod method = getMetaMethod(&receiver, cReplySignature);
+
+  struct Case
+  {
+    int status;
+    QByteArray body;
+    bool expectNull;
+  };
+  const std::vector<Case> cases = {
+    {500, R"({"error": "database down"})", false},
+    {404, "", true},
+    {503, "<html>busy</html>", true},
+    {400, R"([1, 2])", false},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    mServer.failNext("GET", cases[i].status, cases[i].body);
+    mHandler.sendGetRequest(actionUrl("/" + cActionId), &receiver, method);
+    ASSERT_TRUE(waitForCalls(receiver, int(i) + 1));
+    const auto& call = receiver.calls.last();
+    EXPECT_FALSE(call.success) << cases[i].status;
+    EXPECT_EQ(call.document.isNull(), cases[i].expectNull) << cases[i].status;
+    if (!cases[i].expectNull) {
+      EXPECT_EQ(call.document, QJsonDocument::fromJson(cases[i].body));
+    }
+  }
+
+  // No server at all: the connection is refused and reported the same way.
+  TvsTestContentServer closed;
+  ASSERT_TRUE(closed.start());
+  const QUrl deadUrl(closed.serverUrl(TvsTestContentServer::LearningActions));
+  closed.stop();
+  mHandler.sendGetRequest(deadUrl, &receiver, method);
+  ASSERT_TRUE(waitForCalls(receiver, int(cases.size()) + 1));
+  EXPECT_FALSE(receiver.calls.last().success);
+  EXPECT_TRUE(receiver.calls.last().document.isNull());
+}
+
+TEST_F(TvsQNetworkRequestHandlerTest, MethodsOutsideTheContractAreNeverCalled)
+{
+  mHandler.setAuthCredentials(cToken, cUserPath);
+  ReplyReceiver receiver;
+  QList<QMetaMethod> methods = {
+    getMetaMethod(&receiver, "twoParameters(const QUrl&, const QJsonDocument&)"),
+    getMetaMethod(&receiver, "swappedParameters(const QJsonDocument&, const QUrl&, bool)"),
+    getMetaMethod(&receiver, "fourParameters(const QUrl&, const QJsonDocument&, bool, int)"),
+    getMetaMethod(&receiver, "noSuchMethod(const QUrl&, const QJsonDocument&, bool)"),
+  };
+  ASSERT_TRUE(methods[0].isValid());
+  ASSERT_FALSE(methods[3].isValid());
+  for (QMetaMethod& method : methods)
+    mHandler.sendGetRequest(actionUrl("/" + cActionId), &receiver, method);
+  ASSERT_TRUE(waitForFinishedReplies(methods.size()));
+  EXPECT_EQ(receiver.contractBreakingCalls, 0);
+  EXPECT_TRUE(receiver.calls.isEmpty());
+  EXPECT_EQ(mServer.requestCount(), methods.size());
+}
+
+TEST_F(TvsQNetworkRequestHandlerTest, ReceiverDeletedInFlightIsNotCalled)
+{
+  mHandler.setAuthCredentials(cToken, cUserPath);
+  gsDeletedReceiverCalls = 0;
+  auto* receiver = new CountingReceiver;
+  QMetaMethod method = getMetaMethod(receiver, cReplySignature);
+  mHandler.sendGetRequest(actionUrl("/" + cActionId), receiver, method);
+  delete receiver;
+  ASSERT_TRUE(waitForFinishedReplies(1));
+  EXPECT_EQ(gsDeletedReceiverCalls, 0);
+
+  // The handler keeps working for the next receiver.
+  ReplyReceiver next;
+  QMetaMethod nextMethod = getMetaMethod(&next, cReplySignature);
+  mHandler.sendGetRequest(actionUrl("/" + cActionId), &next, nextMethod);
+  ASSERT_TRUE(waitForCalls(next, 1));
+  EXPECT_TRUE(next.calls[0].success);
+}
+
+TEST_F(TvsQNetworkRequestHandlerTest, EachReceiverGetsItsOwnReplyOnce)
+{
+  mHandler.setAuthCredentials(cToken, cUserPath);
+  ReplyReceiver first;
+  ReplyReceiver second;
+  QMetaMethod firstMethod = getMetaMethod(&first, cReplySignature);
+  QMetaMethod secondMethod = getMetaMethod(&second, cReplySignature);
+  const QUrl url = actionUrl("/" + cActionId);
+  mHandler.sendGetRequest(url, &first, firstMethod);
+  mHandler.sendGetRequest(url, &second, secondMethod);
+  ASSERT_TRUE(waitForCalls(first, 1));
+  ASSERT_TRUE(waitForCalls(second, 1));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(first.calls.size(), 1);
+  EXPECT_EQ(second.calls.size(), 1);
+  EXPECT_EQ(mServer.requestCount(), 2);
+}
+
+TEST_F(TvsQNetworkRequestHandlerTest, NothingIsSentWithoutInitialization)
+{
+  ReplyReceiver receiver;
+  QMetaMethod method = getMetaMethod(&receiver, cReplySignature);
+
+  TvsQNetworkRequestHandler uninitialized;
+  uninitialized.sendGetRequest(actionUrl("/" + cActionId), &receiver, method);
+  uninitialized.sendPostRequest(actionUrl(), QJsonDocument(QJsonObject{}), &receiver, method);
+
+  // Finalizing with a request in flight drops it; a new initialize works again.
+  mHandler.setAuthCredentials(cToken, cUserPath);
+  mHandler.sendGetRequest(actionUrl("/" + cActionId), &receiver, method);
+  mHandler.finalize();
+  mHandler.sendPutRequest(actionUrl("/" + cActionId), QJsonDocument(QJsonObject{}), &receiver, method);
+  EXPECT_FALSE(mHandler.isInitialized());
+  mServer.waitForRequests(2, 300);
+  EXPECT_LE(mServer.requestCount(), 1) << "only the request sent before finalize may have left";
+  EXPECT_TRUE(receiver.calls.isEmpty());
+
+  mHandler.initialize();
+  mHandler.sendGetRequest(actionUrl("/" + cActionId), &receiver, method);
+  ASSERT_TRUE(waitForCalls(receiver, 1));
+  EXPECT_TRUE(receiver.calls[0].success);
+}
+
+} // namespace
+
+#include "TvsQNetworkRequestHandlerTest.moc"

@@ -1,0 +1,146 @@
+#include "Core/TvsQSmartLearningAtom.h"
+
+#include "Core/TvsCoreDefs.h"
+#include "Core/TvsQLearningAction.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+
+using namespace Talvessa;
+
+namespace {
+
+class TvsQSmartLearningAtomTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mAtom.initialize(QStringLiteral("0123456789abcdef01234567"));
+    auto log = [this](const char* name) {
+      return [this, name](const TvsQSmartLearningAtom* sender, const QString& id) {
+        EXPECT_EQ(sender, &mAtom);
+        mLog << QString::fromLatin1(name) + ":" + id;
+      };
+    };
+    QObject::connect(&mAtom, &TvsQSmartLearningAtom::learningActionAdded, log("added"));
+    QObject::connect(&mAtom, &TvsQSmartLearningAtom::learningActionUpdated, log("updated"));
+    QObject::connect(&mAtom, &TvsQSmartLearningAtom::learningActionRemoved, [this](auto*, const QString& id) {
+      // Listeners see the list already emptied by clearLearningActions.
+      mLog << "removed:" + id + "/" + QString::number(mAtom.getLearningActions().size());
+    });
+  }
+
+  TvsQSmartLearningAtom mAtom;
+  QStringList mLog;
+};
+
+} // namespace
+
+TEST(TvsQSmartLearningAtomInitTest, UsesItsOwnUpperCaseKeys)
+{
+  setCurrentUserId(QStringLiteral("users/first"));
+  TvsQSmartLearningAtom atom;
+  atom.initialize(QStringLiteral("0123456789abcdef01234567"));
+  setCurrentUserId(QStringLiteral("users/second"));
+  atom.setName("Atom");
+  atom.setDescription("Described");
+  atom.setLanguages({"Greek"});
+  atom.setTypeOfContent({"Math"});
+  atom.setEducationalLevel("Advanced");
+  EXPECT_EQ(atom.getData(), (QJsonObject{{"_id", "0123456789abcdef01234567"},
+                                         {"CREATOR_ID", "users/first"},
+                                         {"LEARNING_ACTIONS", QJsonArray()},
+                                         {"SLA_NAME", "Atom"},
+                                         {"SLA_DESCR", "Described"},
+                                         {"LANGUAGE", QJsonArray{"Greek"}},
+                                         {"TYPECONTENT", QJsonArray{"Math"}},
+                                         {"EDUCATIONLEVEL", "Advanced"}}));
+  EXPECT_EQ(atom.getLanguages(), QStringList{"Greek"});
+  EXPECT_EQ(atom.getEducationalLevel(), QStringLiteral("Advanced"));
+}
+
+TEST_F(TvsQSmartLearningAtomTest, SettingARecordTwiceUpdatesIt)
+{
+  EXPECT_TRUE(mAtom.setLearningAction("la1", "First", 0.5f));
+  EXPECT_TRUE(mAtom.setLearningAction("la1", "Renamed", 0.75f));
+  EXPECT_EQ(mLog, (QStringList{"added:la1", "updated:la1"}));
+  const QJsonArray records = mAtom.getData().value("LEARNING_ACTIONS").toArray();
+  ASSERT_EQ(records.size(), 1);
+  EXPECT_EQ(records.at(0).toObject(),
+            (QJsonObject{{"_id", "la1"}, {"LA_NAME", "Renamed"}, {"RELATION_DEGREE", "0.75"}}));
+
+  TvsQLearningAction action;
+  action.initialize(QStringLiteral("dddddddddddddddddddddddd"));
+  action.setName("Action");
+  EXPECT_TRUE(mAtom.setLearningAction(&action, 1.0f));
+  EXPECT_FALSE(mAtom.setLearningAction(static_cast<TvsQLearningAction*>(nullptr), 1.0f));
+  ASSERT_EQ(mAtom.getLearningActions().size(), 2);
+  EXPECT_TRUE(mAtom.getLearningActions().at(1).compare(
+      TvsQSmartLearningAtom::LearningAction("dddddddddddddddddddddddd", "Action", 1.0f)));
+}
+
+TEST_F(TvsQSmartLearningAtomTest, RemovingAndClearing)
+{
+  mAtom.setLearningAction("a", "A", 1.0f);
+  mAtom.setLearningAction("b", "B", 1.0f);
+  mAtom.setLearningAction("c", "C", 1.0f);
+  mLog.clear();
+  EXPECT_FALSE(mAtom.removeLearningAction("missing"));
+  EXPECT_TRUE(mLog.isEmpty());
+  EXPECT_TRUE(mAtom.removeLearningAction("b"));
+  EXPECT_EQ(mLog, QStringList{"removed:b/2"});
+  mAtom.setLearningAction("d", "D", 1.0f);
+  mLog.clear();
+  mAtom.clearLearningActions();
+  EXPECT_EQ(mLog, (QStringList{"removed:a/0", "removed:c/0", "removed:d/0"}));
+  EXPECT_EQ(mAtom.getData().value("LEARNING_ACTIONS"), QJsonValue(QJsonArray()));
+}
+
+TEST_F(TvsQSmartLearningAtomTest, DegreeStoredAsNumberReadsAsZero)
+{
+  QJsonObject data = mAtom.getData();
+  data.insert("LEARNING_ACTIONS", QJsonArray{QJsonObject{{"_id", "x"}, {"LA_NAME", "X"}, {"RELATION_DEGREE", 0.5}}});
+  mAtom.setData(data);
+  ASSERT_EQ(mAtom.getLearningActions().size(), 1);
+  EXPECT_EQ(mAtom.getLearningActions().at(0).relationDegree, 0.0f);
+}
+
+TEST_F(TvsQSmartLearningAtomTest, CompareIgnoresRecordOrder)
+{
+  mAtom.setLearningAction("a", "A", 0.5f);
+  mAtom.setLearningAction("b", "B", 1.0f);
+  mAtom.setName("Atom");
+
+  TvsQSmartLearningAtom reordered;
+  reordered.setData(mAtom.getData());
+  reordered.clearLearningActions();
+  reordered.setLearningAction("b", "B", 1.0f);
+  reordered.setLearningAction("a", "A", 0.5f);
+  QJsonObject data = reordered.getData();
+  data.insert("CREATOR_ID", "someone else");
+  reordered.setData(data);
+  EXPECT_TRUE(mAtom.compare(&reordered));
+  EXPECT_TRUE(reordered.compare(&mAtom));
+
+  reordered.setLearningAction("a", "A", 0.25f);
+  EXPECT_FALSE(mAtom.compare(&reordered));
+  reordered.setLearningAction("a", "A", 0.5f);
+  reordered.setDescription("Other");
+  EXPECT_FALSE(mAtom.compare(&reordered));
+  reordered.setDescription(QString());
+  QJsonObject withoutDescription = reordered.getData();
+  withoutDescription.remove("SLA_DESCR");
+  reordered.setData(withoutDescription);
+  EXPECT_TRUE(mAtom.compare(&reordered));
+  reordered.setLearningAction("c", "C", 0.5f);
+  EXPECT_FALSE(mAtom.compare(&reordered));
+  // Base keys are not this class's keys: an atom compares through its own.
+  reordered.removeLearningAction("c");
+  QJsonObject lowerCase = reordered.getData();
+  lowerCase.insert("name", "ignored");
+  reordered.setData(lowerCase);
+  EXPECT_TRUE(mAtom.compare(&reordered));
+  reordered.setName("Other");
+  EXPECT_FALSE(mAtom.compare(&reordered));
+}

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "Core/TvsCoreExport.h"
+#include "Core/TvsQDataElement.h"
+
+#include <QList>
+#include <QMap>
+
+namespace Talvessa {
+
+class TvsQLearningMaterial;
+
+// How a learning action is carried out: a graph of condition vertices and learning-material
+// vertices, edges running from a condition to a material it allows. The graph is kept apart
+// from the element object and travels in its "content" key, as indented JSON in Base64.
+class TVS_CORE_API TvsQLearningActionMaterialization : public TvsQDataElement
+{
+  Q_OBJECT
+
+public:
+  struct TVS_CORE_API Node
+  {
+    Node();
+    Node(QString id, const QString& type);
+    virtual ~Node();
+
+    // Same identifier and type.
+    virtual bool compare(const Node& other) const;
+
+    QString id;
+    QString type;
+  };
+
+  struct TVS_CORE_API ConditionNode : public Node
+  {
+    ConditionNode();
+    // The type is "CONDITION".
+    ConditionNode(QString id, const QMap<QString, QStringList>& conditions);
+
+    using Node::compare;
+    // Also the same categories with the same values in the same order.
+    virtual bool compare(const ConditionNode& other) const;
+
+    // Values per category, ordered by category.
+    QMap<QString, QStringList> conditions;
+  };
+
+  struct TVS_CORE_API LearningMaterialNode : public Node
+  {
+    LearningMaterialNode();
+    // The type is "LEARNING_MATERIAL".
+    LearningMaterialNode(QString id, const QString& label, const QString& description,
+                         const QStringList& interactions, const QStringList& laoCategories);
+
+    using Node::compare;
+    // Identifier, type, label and description; the lists take no part.
+    virtual bool compare(const LearningMaterialNode& other) const;
+
+    QString label;
+    QString description;
+    QStringList interactions;
+    QStringList laoCategories;
+  };
+
+  struct TVS_CORE_API Edge
+  {
+    Edge();
+    Edge(QString id, QString source, QString target);
+
+    QString id;
+    // The condition vertex ("_outV").
+    QString source;
+    // The learning-material vertex ("_inV").
+    QString target;
+  };
+
+  TvsQLearningActionMaterialization();
+  ~TvsQLearningActionMaterialization() override;
+
+  void initialize(const QString& identifier) override;
+  // The graph is then read from the object's "content"; an unreadable one gives an empty graph.
+  void setData(const QJsonObject& data) override;
+  // A materialization has no name: always empty, and setName does nothing.
+  QString getName() const override;
+  void setName(const QString& name) override;
+  // Base comparison, then the same material nodes, condition nodes and edges in any order.
+  bool compare(const TvsQDataElement* other) const override;
+
+  using TvsQDataElement::getData;
+  // Writes the current graph into "content" first. The const getData returns the object
+  // as last written.
+  virtual const QJsonObject& getData();
+
+  QString getConditionNodeType() const;
+  QString getLearningMaterialNodeType() const;
+
+  bool getConditionNode(const QString& id, ConditionNode& node) const;
+  QList<ConditionNode> getConditionNodes() const;
+  bool getLearningMaterialNode(const QString& id, LearningMaterialNode& node) const;
+  QList<LearningMaterialNode> getLearningMaterialNodes() const;
+  bool getEdge(const QString& id, Edge& edge) const;
+  QList<Edge> getEdges() const;
+
+  // Adds or updates a vertex of that kind; an identifier held by the other kind is left alone.
+  void setConditionNode(const QString& id, const QMap<QString, QStringList>& conditions);
+  void setLearningMaterialNode(const QString& id, const QString& label, const QString& description,
+                               const QStringList& interactions, const QStringList& laoCategories);
+  void setLearningMaterialNode(const TvsQLearningMaterial* material);
+
+  // Adds or re-points an edge from a condition vertex to a learning-material vertex whose
+  // interactions the condition's "Global_disabilities" do not exclude; false, with nothing
+  // changed, otherwise.
+  bool setEdge(const QString& id, const QString& source, const QString& target);
+
+  // Both remove what is there (a vertex with its edges) and always emit their signal.
+  void removeNode(const QString& id);
+  void removeEdge(const QString& id);
+  void clearGraph();
+
+  static const QString msLearningActionMaterializationGraphNodeTypePropertyName;
+  static const QString msLearningActionMaterializationGraphNodeConditionType;
+  static const QString msLearningActionMaterializationGraphNodeLMType;
+  static const QString msLearningActionMaterializationGraphNodeConditionsPropertyName;
+  static const QString msLearningActionMaterializationConditionTypePropertyName;
+  static const QString msLearningActionMaterializationConditionValuesPropertyName;
+  static const QString msLearningActionMaterializationContentPropertyName;
+  static const QString msLearningActionMaterializationLearningMaterialLabelPropertyName;
+  static const QString msLearningActionMaterializationLearningMaterialDescriptionPropertyName;
+  static const QString msLearningActionMaterializationLearningMaterialInteractionsPropertyName;
+  static const QString msLearningActionMaterializationLearningMaterialCategoriesPropertyName;
+
+signals:
+  void conditionNodeAdded(const TvsQLearningActionMaterialization* pSender, const QString& pNodeId);
+  void conditionNodeUpdated(const TvsQLearningActionMaterialization* pSender, const QString& pNodeId);
+  void learningMaterialNodeAdded(const TvsQLearningActionMaterialization* pSender, const QString& pNodeId);
+  void learningMaterialNodeUpdated(const TvsQLearningActionMaterialization* pSender, const QString& pNodeId);
+  void nodeRemoved(const TvsQLearningActionMaterialization* pSender, const QString& pNodeId);
+  void edgeAdded(const TvsQLearningActionMaterialization* pSender, const QString& pEdgeId);
+  void edgeUpdated(const TvsQLearningActionMaterialization* pSender, const QString& pEdgeId);
+  void edgeRemoved(const TvsQLearningActionMaterialization* pSender, const QString& pEdgeId);
+
+protected:
+  // The owning learning action gives its materialization the identifier of the nested object.
+  friend class TvsQLearningAction;
+
+  bool hasNode(const QString& id, int& index) const;
+  bool hasEdge(const QString& id, int& index) const;
+  // False when one of the material's interactions is excluded by one of the disabilities.
+  bool compareGlobalDisabilitiesAndInteractions(const QStringList& globalDisabilities,
+                                                const QStringList& interactions) const;
+
+  // The graph document: "vertices" and "edges".
+  QJsonObject mGraph;
+};
+
+} // namespace Talvessa

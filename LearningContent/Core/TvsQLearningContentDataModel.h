@@ -1,0 +1,463 @@
+#pragma once
+
+#include "Core/TvsCoreDefs.h"
+#include "Core/TvsCoreExport.h"
+#include "Core/TvsOpenApiRequestBuilder.h"
+#include "Core/TvsQDataElement.h"
+#include "Core/TvsQLearningAction.h"
+#include "Core/TvsQLearningGraph.h"
+#include "Core/TvsQLearningMaterial.h"
+#include "Core/TvsQNetworkRequestHandler.h"
+#include "Core/TvsQSmartLearningAtom.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QMetaMethod>
+#include <QMetaType>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+
+#include <type_traits>
+
+namespace Talvessa {
+
+// Passed with every signal of the content data model.
+struct TVS_CORE_API RequestMetaData
+{
+  // The request behind the signal completed without a network error; always true for
+  // answers served from the cache.
+  bool success = false;
+};
+
+// The one cache of learning-content elements that every editor shares. Per kind it keeps
+// the base elements (what the server holds, plus new elements not stored yet) and the local
+// copies that editors change, loads elements from the servers, sends commits and reports
+// every outcome as a signal carrying base elements only. Everything runs on the GUI thread:
+// signals are delivered synchronously, so a slot may run inside the call that caused it.
+class TVS_CORE_API TvsQLearningContentDataModel : public QObject
+{
+  Q_OBJECT
+
+public:
+  template <class T>
+  struct ElementStore
+  {
+    ElementStore() = default;
+    ElementStore(const ElementStore&) = delete;
+    ElementStore& operator=(const ElementStore&) = delete;
+    ~ElementStore()
+    {
+      qDeleteAll(localCopies);
+      qDeleteAll(baseElements);
+    }
+
+    bool hasBaseElement(const QString& id) const { return baseElements.contains(id); }
+    T* getBaseElement(const QString& id) const { return baseElements.value(id, nullptr); }
+    T* findLocalCopy(const QString& id) const { return localCopies.value(id, nullptr); }
+
+    // A new, uncommitted base element initialized under `id`, or under a fresh identifier
+    // when `id` is empty. Null when `id` is already taken or no free identifier turns up.
+    T* createElement(const QString& id)
+    {
+      QString identifier = id;
+      if (identifier.isEmpty()) {
+        // The generator never repeats in practice; the bound only keeps a broken one from
+        // hanging the GUI thread.
+        for (int attempt = 0; attempt < cMaxIdentifierAttempts && identifier.isEmpty(); ++attempt) {
+          const QString candidate = generateIdentifier();
+          if (!baseElements.contains(candidate))
+            identifier = candidate;
+        }
+        if (identifier.isEmpty())
+          return nullptr;
+      } else if (baseElements.contains(identifier)) {
+        return nullptr;
+      }
+      T* element = new T();
+      element->initialize(identifier);
+      baseElements.insert(identifier, element);
+      return element;
+    }
+
+    void removeElement(const QString& id)
+    {
+      removeLocalCopy(id);
+      delete baseElements.take(id);
+      unconfirmedCommits.remove(id);
+    }
+
+    // Null without a base element or when a local copy exists already.
+    T* createLocalCopy(const QString& id)
+    {
+      T* base = getBaseElement(id);
+      if (!base || localCopies.contains(id))
+        return nullptr;
+      T* copy = new T();
+      copy->initialize(id);
+      copy->setData(base->getData());
+      localCopies.insert(id, copy);
+      return copy;
+    }
+
+    T* getLocalCopy(const QString& id)
+    {
+      if (!hasBaseElement(id))
+        return nullptr;
+      if (T* copy = findLocalCopy(id))
+        return copy;
+      return createLocalCopy(id);
+    }
+
+    void removeLocalCopy(const QString& id) { delete localCopies.take(id); }
+
+    QMetaMethod updatedSignal;
+    QMetaMethod listUpdatedSignal;
+    QMetaMethod commitedSignal;
+    QMetaMethod anonymousUpdatedSignal;
+    QMetaMethod anonymousListUpdatedSignal;
+    QMetaMethod anonymousCommitedSignal;
+    QMetaMethod postReplySlot;
+    QMetaMethod putReplySlot;
+    QMetaMethod requestListReplySlot;
+    QMetaMethod requestReplySlot;
+    QMetaMethod loadDependenciesMethod;
+    QMetaMethod commitDependenciesMethod;
+    QMap<QString, T*> baseElements;
+    QMap<QString, T*> localCopies;
+    // Identifiers whose changes were folded into the base element and sent, and that no
+    // successful reply has confirmed yet: they count as unsaved and are sent again by the
+    // next commit, whether or not the local copy changed since.
+    QSet<QString> unconfirmedCommits;
+
+    static constexpr int cMaxIdentifierAttempts = 1000;
+  };
+
+  TvsQLearningContentDataModel(TvsQNetworkRequestHandler* networkRequestHandler,
+                               TvsOpenApiRequestBuilder* requestBuilder);
+  ~TvsQLearningContentDataModel() override;
+
+  template <class T>
+  static constexpr bool isElementKind()
+  {
+    return std::is_same<T, TvsQLearningGraph>::value || std::is_same<T, TvsQSmartLearningAtom>::value ||
+           std::is_same<T, TvsQLearningAction>::value || std::is_same<T, TvsQLearningMaterial>::value;
+  }
+
+  // Null when T is not one of the four element classes.
+  template <class T>
+  ElementStore<T>* getStore()
+  {
+    if constexpr (std::is_same<T, TvsQLearningMaterial>::value)
+      return mLearningMaterials;
+    else if constexpr (std::is_same<T, TvsQLearningAction>::value)
+      return mLearningActions;
+    else if constexpr (std::is_same<T, TvsQLearningGraph>::value)
+      return mLearningGraphs;
+    else if constexpr (std::is_same<T, TvsQSmartLearningAtom>::value)
+      return mSmartLearningAtoms;
+    else
+      return nullptr;
+  }
+
+  template <class T>
+  static constexpr DataType dataTypeOf()
+  {
+    if constexpr (std::is_same<T, TvsQLearningMaterial>::value)
+      return DT_LEARNING_MATERIAL;
+    else if constexpr (std::is_same<T, TvsQLearningAction>::value)
+      return DT_LEARNING_ACTION;
+    else if constexpr (std::is_same<T, TvsQLearningGraph>::value)
+      return DT_LEARNING_GRAPH;
+    else if constexpr (std::is_same<T, TvsQSmartLearningAtom>::value)
+      return DT_SMART_LEARNING_ATOM;
+    else
+      return DT_UNKNOWN;
+  }
+
+  // A cached element is announced (success true) before this returns unless a reload is
+  // forced; otherwise the element is read from its server and announced on the reply.
+  template <class T>
+  void request(const QString& id, bool forceReload)
+  {
+    if constexpr (isElementKind<T>()) {
+      ElementStore<T>* store = getStore<T>();
+      if (!forceReload) {
+        if (T* base = store->getBaseElement(id)) {
+          RequestMetaData metaData;
+          metaData.success = true;
+          emitElementSignals<T>(store->updatedSignal, store->anonymousUpdatedSignal, base, metaData);
+          return;
+        }
+      }
+      if (!mRequestBuilder || !mNetworkRequestHandler)
+        return;
+      mNetworkRequestHandler->sendGetRequest(
+        mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::GetOne, id), this,
+        store->requestReplySlot);
+    }
+  }
+
+  template <class T>
+  void requestAll()
+  {
+    if constexpr (isElementKind<T>()) {
+      if (!mRequestBuilder || !mNetworkRequestHandler)
+        return;
+      ElementStore<T>* store = getStore<T>();
+      mNetworkRequestHandler->sendGetRequest(
+        mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::GetList, QString()), this,
+        store->requestListReplySlot);
+    }
+  }
+
+  // The local copy of a new, uncommitted base element with a fresh identifier.
+  template <class T>
+  T* createNewElement()
+  {
+    if constexpr (isElementKind<T>()) {
+      ElementStore<T>* store = getStore<T>();
+      T* base = store->createElement(QString());
+      return base ? store->getLocalCopy(base->getIdentifier()) : nullptr;
+    } else {
+      return nullptr;
+    }
+  }
+
+  // A new, uncommitted base element holding the document's object under a fresh identifier
+  // (any "_id" of the document is replaced).
+  template <class T>
+  T* createFromDocument(const QJsonDocument& document)
+  {
+    if constexpr (isElementKind<T>()) {
+      T* base = getStore<T>()->createElement(QString());
+      if (base)
+        base->setData(document.object());
+      return base;
+    } else {
+      return nullptr;
+    }
+  }
+
+  template <class T>
+  T* createLocalCopyFromDocument(const QJsonDocument& document)
+  {
+    if constexpr (isElementKind<T>()) {
+      T* base = createFromDocument<T>(document);
+      return base ? getStore<T>()->getLocalCopy(base->getIdentifier()) : nullptr;
+    } else {
+      return nullptr;
+    }
+  }
+
+  // Whether the local copy holds something the server has not confirmed: it differs from
+  // the base element, or the last commit of the element has not been confirmed.
+  template <class T>
+  bool hasLocalChanges(const QString& id)
+  {
+    if constexpr (isElementKind<T>()) {
+      ElementStore<T>* store = getStore<T>();
+      T* base = store->getBaseElement(id);
+      T* copy = store->findLocalCopy(id);
+      if (!base || !copy)
+        return false;
+      return !base->compare(copy) || store->unconfirmedCommits.contains(id);
+    } else {
+      return false;
+    }
+  }
+
+  // Folds a differing local copy into the base element; true when the base element changed.
+  template <class T>
+  bool applyLocalCopy(const QString& id, bool discardLocalCopy)
+  {
+    if constexpr (isElementKind<T>()) {
+      ElementStore<T>* store = getStore<T>();
+      T* base = store->getBaseElement(id);
+      T* copy = store->findLocalCopy(id);
+      if (!base || !copy)
+        return false;
+      bool changed = false;
+      if (!base->compare(copy)) {
+        base->setData(copy->getData());
+        changed = true;
+      }
+      if (discardLocalCopy)
+        store->removeLocalCopy(id);
+      return changed;
+    } else {
+      return false;
+    }
+  }
+
+  // Sends the element when its local copy differs from the base element, or when an earlier
+  // commit of it was never confirmed; dependencies go first. The outcome arrives as the
+  // kind's committed signals.
+  template <class T>
+  void commit(const QString& id, bool discardLocalCopy)
+  {
+    if constexpr (isElementKind<T>()) {
+      ElementStore<T>* store = getStore<T>();
+      if (!mRequestBuilder || !mNetworkRequestHandler || !store->hasBaseElement(id))
+        return;
+      const bool unconfirmed = store->unconfirmedCommits.contains(id);
+      if (!applyLocalCopy<T>(id, discardLocalCopy) && !unconfirmed)
+        return;
+      T* base = store->getBaseElement(id);
+      if (!base)
+        return;
+      // Dependencies first, so that the servers hold every element this one refers to
+      // before it arrives.
+      invokeOnSelf(store->commitDependenciesMethod, static_cast<const T*>(base));
+      const QJsonDocument document(base->getData());
+      store->unconfirmedCommits.insert(id);
+      if (base->isCommited()) {
+        mNetworkRequestHandler->sendPutRequest(
+          mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::Put, id), document, this,
+          store->putReplySlot);
+      } else {
+        mNetworkRequestHandler->sendPostRequest(
+          mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::Post, QString()), document,
+          this, store->postReplySlot);
+      }
+    }
+  }
+
+signals:
+  void learningGraphUpdated(const TvsQLearningGraph* pLearningGraph, const RequestMetaData& pRequestMetadata);
+  void learningGraphsUpdated(QList<const TvsQLearningGraph*> pLearningGraphs,
+                             const RequestMetaData& pRequestMetadata);
+  void learningGraphCommited(const TvsQLearningGraph* pLearningGraph, const RequestMetaData& pRequestMetadata);
+  void anonymousLearningGraphUpdated(const TvsQDataElement* pLearningGraph, const RequestMetaData& pRequestMetadata);
+  void anonymousLearningGraphsUpdated(QList<const TvsQDataElement*> pLearningGraphs,
+                                      const RequestMetaData& pRequestMetadata);
+  void anonymousLearningGraphCommited(const TvsQDataElement* pLearningGraph,
+                                      const RequestMetaData& pRequestMetadata);
+
+  void smartLearningAtomUpdated(const TvsQSmartLearningAtom* pSmartLearningAtom,
+                                const RequestMetaData& pRequestMetadata);
+  void smartLearningAtomsUpdated(QList<const TvsQSmartLearningAtom*> pSmartLearningAtoms,
+                                 const RequestMetaData& pRequestMetadata);
+  void smartLearningAtomCommited(const TvsQSmartLearningAtom* pSmartLearningAtom,
+                                 const RequestMetaData& pRequestMetadata);
+  void anonymousSmartLearningAtomUpdated(const TvsQDataElement* pSmartLearningAtom,
+                                         const RequestMetaData& pRequestMetadata);
+  void anonymousSmartLearningAtomsUpdated(QList<const TvsQDataElement*> pSmartLearningAtoms,
+                                          const RequestMetaData& pRequestMetadata);
+  void anonymousSmartLearningAtomCommited(const TvsQDataElement* pSmartLearningAtom,
+                                          const RequestMetaData& pRequestMetadata);
+
+  void learningActionUpdated(const TvsQLearningAction* pLearningAction, const RequestMetaData& pRequestMetadata);
+  void learningActionsUpdated(QList<const TvsQLearningAction*> pLearningActions,
+                              const RequestMetaData& pRequestMetadata);
+  void learningActionCommited(const TvsQLearningAction* pLearningAction, const RequestMetaData& pRequestMetadata);
+  void anonymousLearningActionUpdated(const TvsQDataElement* pLearningAction,
+                                      const RequestMetaData& pRequestMetadata);
+  void anonymousLearningActionsUpdated(QList<const TvsQDataElement*> pLearningActions,
+                                       const RequestMetaData& pRequestMetadata);
+  void anonymousLearningActionCommited(const TvsQDataElement* pLearningAction,
+                                       const RequestMetaData& pRequestMetadata);
+
+  void learningMaterialUpdated(const TvsQLearningMaterial* pLearningMaterial,
+                               const RequestMetaData& pRequestMetadata);
+  void learningMaterialsUpdated(QList<const TvsQLearningMaterial*> pLearningMaterials,
+                                const RequestMetaData& pRequestMetadata);
+  void learningMaterialCommited(const TvsQLearningMaterial* pLearningMaterial,
+                                const RequestMetaData& pRequestMetadata);
+  void anonymousLearningMaterialUpdated(const TvsQDataElement* pLearningMaterial,
+                                        const RequestMetaData& pRequestMetadata);
+  void anonymousLearningMaterialsUpdated(QList<const TvsQDataElement*> pLearningMaterials,
+                                         const RequestMetaData& pRequestMetadata);
+  void anonymousLearningMaterialCommited(const TvsQDataElement* pLearningMaterial,
+                                         const RequestMetaData& pRequestMetadata);
+
+protected slots:
+  void postLearningGraphReplyReceived(const QUrl& pUrl, const QJsonDocument& pDocument, bool pSuccess);
+  void putLearningGraphReplyReceived(const QUrl& pUrl, const QJsonDocument& pDocument, bool pSuccess);
+  void requestLearningGraphsReplyReceived(const QUrl& pUrl, const QJsonDocument& pDocument, bool pSuccess);
+  void requestLearningGraphReplyReceived(const QUrl& pUrl, const QJsonDocument& pDocument, bool pSuccess);
+  void loadLearningGraphDependenciesMethod(const TvsQLearningGraph* pLearningGraph);
+  void commitLearningGraphDependenciesMethod(const TvsQLearningGraph* pLearningGraph);
+
+  void postSmartLearningAtomReplyReceived(const QUrl& pUrl, const QJsonDocument& pDocument, bool pSuccess);
+  void putSmartLearningAtomReplyReceived(const QUrl& pUrl, const QJsonDocument& pDocument, bool pSuccess);
+  void requestSmartLearningAtomsReplyReceived(const QUrl& pUrl, const QJsonDocument& pDocument, bool pSuccess);
+  void requestSmartLearningAtomReplyReceived(const QUrl& pUrl, const QJsonDocument& pDocument, bool pSuccess);
+  void loadSmartLearningAtomDependenciesMethod(const TvsQSmartLearningAtom* pSmartLearningAtom);
+  void commitSmartLearningAtomDependenciesMethod(const TvsQSmartLearningAtom* pSmartLearningAtom);
+
+  void postLearningActionReplyReceived(const QUrl& pUrl, const QJsonDocument& pDocument, bool pSuccess);
+  void putLearningActionReplyReceived(const QUrl& pUrl, const QJsonDocument& pDocument, bool pSuccess);
+  void requestLearningActionsReplyReceived(const QUrl& pUrl, const QJsonDocument& pDocument, bool pSuccess);
+  void requestLearningActionReplyReceived(const QUrl& pUrl, const QJsonDocument& pDocument, bool pSuccess);
+  void loadLearningActionDependenciesMethod(const TvsQLearningAction* pLearningAction);
+  void commitLearningActionDependenciesMethod(const TvsQLearningAction* pLearningAction);
+
+  void postLearningMaterialReplyReceived(const QUrl& pUrl, const QJsonDocument& pDocument, bool pSuccess);
+  void putLearningMaterialReplyReceived(const QUrl& pUrl, const QJsonDocument& pDocument, bool pSuccess);
+  void requestLearningMaterialsReplyReceived(const QUrl& pUrl, const QJsonDocument& pDocument, bool pSuccess);
+  void requestLearningMaterialReplyReceived(const QUrl& pUrl, const QJsonDocument& pDocument, bool pSuccess);
+  void loadLearningMaterialDependenciesMethod(const TvsQLearningMaterial* pLearningMaterial);
+  void commitLearningMaterialDependenciesMethod(const TvsQLearningMaterial* pLearningMaterial);
+
+private:
+  template <class T>
+  void fillStore(ElementStore<T>* store, const char* kindWord, const char* className);
+
+  // Invokes a method of the model on the model itself, the argument passed under the type
+  // name that the method declares.
+  template <class A>
+  void invokeOnSelf(const QMetaMethod& method, const A& a)
+  {
+    const QList<QByteArray> names = method.parameterTypes();
+    if (names.size() != 1)
+      return;
+    method.invoke(this, Qt::AutoConnection, QGenericArgument(names[0].constData(), &a));
+  }
+  template <class A, class B>
+  void invokeOnSelf(const QMetaMethod& method, const A& a, const B& b)
+  {
+    const QList<QByteArray> names = method.parameterTypes();
+    if (names.size() != 2)
+      return;
+    method.invoke(this, Qt::AutoConnection, QGenericArgument(names[0].constData(), &a),
+                  QGenericArgument(names[1].constData(), &b));
+  }
+
+  // The typed signal, then the anonymous one.
+  template <class T>
+  void emitElementSignals(const QMetaMethod& typedSignal, const QMetaMethod& anonymousSignal, const T* element,
+                          const RequestMetaData& metaData)
+  {
+    invokeOnSelf(typedSignal, element, metaData);
+    invokeOnSelf(anonymousSignal, static_cast<const TvsQDataElement*>(element), metaData);
+  }
+
+  template <class T>
+  void takeElement(ElementStore<T>* store, const QJsonObject& object, const QString& id);
+  template <class T>
+  void oneElementReply(const QJsonDocument& document, bool success);
+  template <class T>
+  void elementListReply(const QJsonDocument& document, bool success);
+  template <class T>
+  void identifierIndexReply(const QJsonDocument& document, bool success, const QString& listKey,
+                            const QString& idKey);
+  template <class T>
+  void postReply(const QJsonDocument& document, bool success);
+  template <class T>
+  void putReply(const QUrl& url, bool success);
+
+  TvsQNetworkRequestHandler* mNetworkRequestHandler;
+  TvsOpenApiRequestBuilder* mRequestBuilder;
+  ElementStore<TvsQLearningGraph>* mLearningGraphs;
+  ElementStore<TvsQSmartLearningAtom>* mSmartLearningAtoms;
+  ElementStore<TvsQLearningAction>* mLearningActions;
+  ElementStore<TvsQLearningMaterial>* mLearningMaterials;
+};
+
+} // namespace Talvessa
+
+Q_DECLARE_METATYPE(Talvessa::RequestMetaData)

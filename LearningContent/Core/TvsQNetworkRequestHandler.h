@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Core/TvsCoreExport.h"
+
+#include <QMap>
+#include <QMetaMethod>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QJsonDocument;
+class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
+class QUrl;
+
+namespace Talvessa {
+
+// Sends the HTTP requests of the learning-content side with the user's credentials and
+// hands each finished reply to the receiver method named when it was sent. A receiver
+// method takes (const QUrl&, const QJsonDocument&, bool): the reply's URL, its body parsed
+// as JSON (null when it is not JSON) and whether the request completed without error.
+class TVS_CORE_API TvsQNetworkRequestHandler : public QObject
+{
+  Q_OBJECT
+
+public:
+  struct PendingRequest
+  {
+    // Guarded: a receiver destroyed while its request is in flight is not called.
+    QPointer<QObject> receiver;
+    QMetaMethod method;
+  };
+
+  TvsQNetworkRequestHandler();
+  ~TvsQNetworkRequestHandler() override;
+
+  void initialize();
+  // Replies still in flight are destroyed undelivered.
+  void finalize();
+  bool isInitialized() const { return mIsInitialized; }
+
+  // Sent with every later request, as "X-User-Token" and "X-User-Path".
+  void setAuthCredentials(const QString& token, const QString& userPath);
+
+  // Before initialize and after finalize nothing is sent and the receiver is not called.
+  void sendGetRequest(const QUrl& url, QObject* receiver, QMetaMethod& method);
+  void sendPostRequest(const QUrl& url, const QJsonDocument& document, QObject* receiver, QMetaMethod& method);
+  void sendPutRequest(const QUrl& url, const QJsonDocument& document, QObject* receiver, QMetaMethod& method);
+
+protected:
+  void buildHeader(QNetworkRequest& request);
+
+protected slots:
+  void replyFinished(QNetworkReply* pReply);
+
+private:
+  bool checkMethod(QMetaMethod& method);
+  void addPendingRequest(QNetworkReply* reply, QObject* receiver, QMetaMethod& method);
+
+  bool mIsInitialized;
+  QNetworkAccessManager* mNetworkManager;
+  QMap<QNetworkReply*, PendingRequest> mPendingRequests;
+  QString mUserToken;
+  QString mUserPath;
+};
+
+} // namespace Talvessa

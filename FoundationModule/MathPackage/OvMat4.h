@@ -61,16 +61,15 @@ public:
   bool isIdentity() const { return mIsIdentity; }
   bool isRotation() const { return mIsRotation; }
 
-  // Cofactor expansion along the first row.
+  // Cofactor expansion along the first row, summed left to right; the flags are not
+  // trusted here, so a flagged identity is computed like any other matrix.
   T getDeterminant() const
   {
     using namespace MathDetail;
-    T result = T(0);
-    for (unsigned c = 0; c < 4; ++c) {
-      const T term = mul(get(0, c), minor(0, c));
-      result = (c & 1u) ? sub(result, term) : add(result, term);
-    }
-    return result;
+    T result = mul(get(0, 0), minor(0, 0));
+    result = sub(result, mul(get(0, 1), minor(0, 1)));
+    result = add(result, mul(get(0, 2), minor(0, 2)));
+    return sub(result, mul(get(0, 3), minor(0, 3)));
   }
 
   // The classical adjugate, the transposed matrix of cofactors.

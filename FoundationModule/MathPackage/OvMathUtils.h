@@ -14,6 +14,8 @@ namespace OvFoundation {
 // representable values lie between them. -0 and +0 are equal; NaN compares by its bits.
 OV_FOUNDATION_API bool isFloatAlmostEqual(float a, float b, unsigned int maxUlps);
 OV_FOUNDATION_API bool isDoubleAlmostEqual(double a, double b, unsigned int maxUlps);
+// The tolerance the matrix and volume code uses for floats: 4 units in the last place.
+OV_FOUNDATION_API bool isAlmostEqual(float a, float b);
 
 // Real roots of c[0] + c[1]·x + c[2]·x² = 0 written to s[0..1], larger root first; returns
 // their number. Slots of roots not found are left untouched. Instances: float, double, int.

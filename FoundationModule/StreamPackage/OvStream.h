@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ObjectPackage/OvHasSlots.h"
+#include "ObjectPackage/OvObjectModificationType.h"
 #include "OvFoundationExport.h"
 
 #include <cstdint>
@@ -23,10 +24,6 @@ class OvObject;
 class OvType;
 class OvURL;
 class OvVersion;
-
-// The kinds of change an object announces on its modification signal; defined with the
-// object, which must keep this underlying type.
-enum OvObjectModificationType : int32_t;
 
 // The abstract object stream: every serialisable object writes itself through these
 // operations and reads itself back through them. The stream knows no format; an object
@@ -292,6 +289,10 @@ protected:
   // Identifiers are never given twice in one stream, even after destroyed objects have
   // left the write table.
   int mNextPersistentId;
+
+private:
+  void connectToObject(const OvObject* object);
+  void connectToWrittenObjects();
 };
 
 // An object's contents without a header (writeObjectOperator / readObjectOperator).

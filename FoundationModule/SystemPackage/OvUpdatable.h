@@ -4,8 +4,6 @@
 
 namespace OvFoundation {
 
-class OvCompositeTask;
-
 // The smallest unit of per-frame work: something that can be updated and that its owner
 // updates only while it is enabled. "Enabled once" disables it again after its next update.
 class OV_FOUNDATION_API OvUpdatable

@@ -196,8 +196,8 @@ public:
       if (!mRequestBuilder || !mNetworkRequestHandler)
         return;
       mNetworkRequestHandler->sendGetRequest(
-        mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::GetOne, id), this,
-        store->requestReplySlot);
+          mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::GetOne, id), this,
+          store->requestReplySlot);
     }
   }
 
@@ -209,8 +209,8 @@ public:
         return;
       ElementStore<T>* store = getStore<T>();
       mNetworkRequestHandler->sendGetRequest(
-        mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::GetList, QString()), this,
-        store->requestListReplySlot);
+          mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::GetList, QString()),
+          this, store->requestListReplySlot);
     }
   }
 
@@ -316,12 +316,12 @@ public:
       store->unconfirmedCommits.insert(id);
       if (base->isCommited()) {
         mNetworkRequestHandler->sendPutRequest(
-          mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::Put, id), document, this,
-          store->putReplySlot);
+            mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::Put, id), document,
+            this, store->putReplySlot);
       } else {
         mNetworkRequestHandler->sendPostRequest(
-          mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::Post, QString()), document,
-          this, store->postReplySlot);
+            mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::Post, QString()),
+            document, this, store->postReplySlot);
       }
     }
   }
@@ -330,8 +330,10 @@ signals:
   void learningGraphUpdated(const TvsQLearningGraph* pLearningGraph, const RequestMetaData& pRequestMetadata);
   void learningGraphsUpdated(QList<const TvsQLearningGraph*> pLearningGraphs,
                              const RequestMetaData& pRequestMetadata);
-  void learningGraphCommited(const TvsQLearningGraph* pLearningGraph, const RequestMetaData& pRequestMetadata);
-  void anonymousLearningGraphUpdated(const TvsQDataElement* pLearningGraph, const RequestMetaData& pRequestMetadata);
+  void learningGraphCommited(const TvsQLearningGraph* pLearningGraph,
+                             const RequestMetaData& pRequestMetadata);
+  void anonymousLearningGraphUpdated(const TvsQDataElement* pLearningGraph,
+                                     const RequestMetaData& pRequestMetadata);
   void anonymousLearningGraphsUpdated(QList<const TvsQDataElement*> pLearningGraphs,
                                       const RequestMetaData& pRequestMetadata);
   void anonymousLearningGraphCommited(const TvsQDataElement* pLearningGraph,
@@ -350,10 +352,12 @@ signals:
   void anonymousSmartLearningAtomCommited(const TvsQDataElement* pSmartLearningAtom,
                                           const RequestMetaData& pRequestMetadata);
 
-  void learningActionUpdated(const TvsQLearningAction* pLearningAction, const RequestMetaData& pRequestMetadata);
+  void learningActionUpdated(const TvsQLearningAction* pLearningAction,
+                             const RequestMetaData& pRequestMetadata);
   void learningActionsUpdated(QList<const TvsQLearningAction*> pLearningActions,
                               const RequestMetaData& pRequestMetadata);
-  void learningActionCommited(const TvsQLearningAction* pLearningAction, const RequestMetaData& pRequestMetadata);
+  void learningActionCommited(const TvsQLearningAction* pLearningAction,
+                              const RequestMetaData& pRequestMetadata);
   void anonymousLearningActionUpdated(const TvsQDataElement* pLearningAction,
                                       const RequestMetaData& pRequestMetadata);
   void anonymousLearningActionsUpdated(QList<const TvsQDataElement*> pLearningActions,
@@ -384,7 +388,8 @@ protected slots:
 
   void postSmartLearningAtomReplyReceived(const QUrl& pUrl, const QJsonDocument& pDocument, bool pSuccess);
   void putSmartLearningAtomReplyReceived(const QUrl& pUrl, const QJsonDocument& pDocument, bool pSuccess);
-  void requestSmartLearningAtomsReplyReceived(const QUrl& pUrl, const QJsonDocument& pDocument, bool pSuccess);
+  void requestSmartLearningAtomsReplyReceived(const QUrl& pUrl, const QJsonDocument& pDocument,
+                                              bool pSuccess);
   void requestSmartLearningAtomReplyReceived(const QUrl& pUrl, const QJsonDocument& pDocument, bool pSuccess);
   void loadSmartLearningAtomDependenciesMethod(const TvsQSmartLearningAtom* pSmartLearningAtom);
   void commitSmartLearningAtomDependenciesMethod(const TvsQSmartLearningAtom* pSmartLearningAtom);
@@ -429,8 +434,8 @@ private:
 
   // The typed signal, then the anonymous one.
   template <class T>
-  void emitElementSignals(const QMetaMethod& typedSignal, const QMetaMethod& anonymousSignal, const T* element,
-                          const RequestMetaData& metaData)
+  void emitElementSignals(const QMetaMethod& typedSignal, const QMetaMethod& anonymousSignal,
+                          const T* element, const RequestMetaData& metaData)
   {
     invokeOnSelf(typedSignal, element, metaData);
     invokeOnSelf(anonymousSignal, static_cast<const TvsQDataElement*>(element), metaData);

@@ -39,6 +39,11 @@ bool isDoubleAlmostEqual(double a, double b, unsigned int maxUlps)
   return distance <= uint64_t(maxUlps);
 }
 
+bool isAlmostEqual(float a, float b)
+{
+  return isFloatAlmostEqual(a, b, 4);
+}
+
 template <class T> int solveQuadratic(const T* c, T* s)
 {
   using namespace MathDetail;

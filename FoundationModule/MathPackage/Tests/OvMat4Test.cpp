@@ -56,6 +56,46 @@ TEST(OvMat4Test, DefaultIsFlaggedIdentityAndWritesClearFlags)
   EXPECT_EQ(m.getTranslation(), OvVec3<float>(5, 0, 0));
 }
 
+TEST(OvMat4Test, WritableAccessClearsTheFlagsWithoutAWrite)
+{
+  OvMat4<double> m;
+  const OvMat4<double>& constant = m;
+  EXPECT_EQ(constant(1, 2), 0.0);
+  EXPECT_TRUE(m.isIdentity() && m.isRotation());
+  m(1, 2);
+  EXPECT_FALSE(m.isIdentity());
+  EXPECT_FALSE(m.isRotation());
+  EXPECT_EQ(m, OvMat4<double>());  // the elements are still those of the identity
+  m.identity();
+  EXPECT_TRUE(m.isIdentity() && m.isRotation());
+}
+
+TEST(OvMat4Test, DeterminantExpandsAlongTheFirstRow)
+{
+  struct Case
+  {
+    const char* name;
+    std::vector<double> rows;
+    double expected;
+  };
+  const std::vector<Case> cases = {
+      {"identity", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, 1},
+      {"scaling", {2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 4, 0, 0, 0, 0, 1}, 24},
+      {"translation", {1, 0, 0, 7, 0, 1, 0, 8, 0, 0, 1, 9, 0, 0, 0, 1}, 1},
+      // One exchange of two rows: the sign of every odd cofactor matters.
+      {"swap", {0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, -1},
+      {"cycle", {0, 0, 0, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}, -1},
+      {"general", {1, 2, 0, 3, 0, 1, 4, -1, 5, 0, 1, 2, 2, 1, 0, 1}, -52},
+      {"singular", {1, 2, 3, 4, 2, 4, 6, 8, 0, 1, 0, 1, 1, 0, 1, 0}, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fromRows<double>(c.rows).getDeterminant(), c.expected) << c.name;
+    std::vector<float> rows(c.rows.begin(), c.rows.end());
+    EXPECT_EQ(fromRows<float>(rows).getDeterminant(), float(c.expected)) << c.name;
+  }
+  EXPECT_EQ(OvMat4<float>::cIdentity.getDeterminant(), 1.0f);
+}
+
 TEST(OvMat4Test, InverseOfARigidMatrixKeepsTheRotationFlag)
 {
   const OvMat4<double> m = rigidMatrix();
@@ -248,6 +288,55 @@ TEST(OvMat4Test, SavedFlagsTravelInTheLowestBitOfTheLastElement)
   integer.checkFlagsAfterLoading();
   EXPECT_EQ(integer.getValue()[15], 0);
   EXPECT_FALSE(integer.isIdentity());
+}
+
+TEST(OvMat4Test, LoadingRecomputesTheIdentityFlagExactly)
+{
+  const float above1 = std::nextafter(1.0f, 2.0f);
+  struct Case
+  {
+    const char* name;
+    std::vector<float> rows;
+    bool identity;
+    float m33;
+  };
+  const std::vector<Case> cases = {
+      {"identity", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, true, 1},
+      {"saved rotation bit", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, above1}, true, 1},
+      {"negative zero", {1, -0.0f, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, true, 1},
+      {"last element", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2}, false, 2},
+      {"first element", {std::nextafter(1.0f, 0.0f), 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, false, 1},
+      {"bottom row", {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 1e-30f, 0, 1}, false, 1},
+      // An odd pattern loses its lowest bit whether or not it came from a saved flag.
+      {"odd last element", {2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0, std::nextafter(3.0f, 4.0f)}, false, 3},
+  };
+  for (const Case& c : cases) {
+    OvMat4<float> m = fromRows<float>(c.rows);
+    m.checkFlagsAfterLoading();
+    EXPECT_EQ(m.isIdentity(), c.identity) << c.name;
+    EXPECT_FALSE(m.isRotation()) << c.name;
+    EXPECT_EQ(m(3, 3), c.m33) << c.name;
+  }
+
+  // A loaded identity never claims to be a rotation, not even a flagged one.
+  OvMat4<float> identity;
+  identity.checkFlagsAfterLoading();
+  EXPECT_TRUE(identity.isIdentity());
+  EXPECT_FALSE(identity.isRotation());
+}
+
+TEST(OvMat4Test, DoubleMatricesSaveTheFlagInTheLowest64BitPattern)
+{
+  OvMat4<double> rigid = rigidMatrix();
+  ASSERT_TRUE(rigid.isRotation());
+  rigid.storeFlagsBeforeSaving();
+  EXPECT_EQ(rigid.getValue()[15], std::nextafter(1.0, 2.0));
+  rigid.storeFlagsBeforeSaving();  // the OR does not accumulate
+  EXPECT_EQ(rigid.getValue()[15], std::nextafter(1.0, 2.0));
+  EXPECT_TRUE(rigid.is3D());  // one unit in the last place away from an affine matrix
+  rigid.checkFlagsAfterLoading();
+  EXPECT_EQ(rigid.getValue()[15], 1.0);
+  EXPECT_EQ(rigid, rigidMatrix());
 }
 
 TEST(OvMat4Test, ScalingAnIdentity)

@@ -77,6 +77,28 @@ TEST(OvMathUtilsTest, DoubleUlpComparison)
     EXPECT_EQ(isDoubleAlmostEqual(c.a, c.b, c.maxUlps), c.expected) << c.a << " " << c.b << " " << c.maxUlps;
 }
 
+TEST(OvMathUtilsTest, AlmostEqualAllowsFourUnitsInTheLastPlace)
+{
+  struct Case
+  {
+    float a;
+    float b;
+    bool expected;
+  };
+  const std::vector<Case> cases = {
+      {1.0f, floatSteps(1.0f, 1), true},
+      {1.0f, 1.001f, false},
+      {1.0f, floatSteps(1.0f, 4), true},
+      {floatSteps(1.0f, 5), 1.0f, false},
+      {0.0f, -0.0f, true},
+      {-std::numeric_limits<float>::denorm_min() * 2, std::numeric_limits<float>::denorm_min() * 2, true},
+      {-std::numeric_limits<float>::denorm_min() * 3, std::numeric_limits<float>::denorm_min() * 2, false},
+      {1.0f, -1.0f, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(isAlmostEqual(c.a, c.b), c.expected) << c.a << " " << c.b;
+}
+
 TEST(OvMathUtilsTest, QuadraticFloatingRoots)
 {
   struct Case

@@ -78,6 +78,48 @@ TYPED_TEST(OvRectIntegerTest, DefaultIsNullAndValid)
   EXPECT_TRUE(r.isValid());
 }
 
+TYPED_TEST(OvRectFloatingTest, EqualityComparesEachComponentAsAFloat)
+{
+  typedef OvRect<TypeParam> R;
+  const TypeParam nan = std::numeric_limits<TypeParam>::quiet_NaN();
+  struct Case
+  {
+    R a;
+    R b;
+    bool equal;
+  };
+  const std::vector<Case> cases = {
+      {R(1, 2, 3, 4), R(1, 2, 3, 4), true},
+      {R(1, 2, 3, 4), R(9, 2, 3, 4), false},
+      {R(1, 2, 3, 4), R(1, 9, 3, 4), false},
+      {R(1, 2, 3, 4), R(1, 2, 9, 4), false},
+      {R(1, 2, 3, 4), R(1, 2, 3, 9), false},
+      {R(1, 2, 3, 4), R(2, 1, 4, 3), false},
+      {R(0, 2, 0, 4), R(TypeParam(-0.0), 2, TypeParam(-0.0), 4), true},
+      {R(1, 2, 3, nan), R(1, 2, 3, nan), false},
+      {R(nan, 2, 3, 4), R(1, 2, 3, 4), false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.a == c.b, c.equal) << text(c.a) << " / " << text(c.b);
+    EXPECT_EQ(c.b == c.a, c.equal) << text(c.b) << " / " << text(c.a);
+    EXPECT_EQ(c.a != c.b, !c.equal) << text(c.a) << " / " << text(c.b);
+  }
+}
+
+TYPED_TEST(OvRectIntegerTest, EqualityAndSetters)
+{
+  typedef OvRect<TypeParam> R;
+  R r(1, 2, 3, 4);
+  EXPECT_NE(r, R(1, 2, 4, 3));
+  EXPECT_NE(r, R(2, 1, 3, 4));
+  r.setOrigin(OvVec2<TypeParam>(-5, 6));
+  EXPECT_EQ(r, R(-5, 6, 3, 4));
+  r.setSize(OvVec2<TypeParam>(7, -8));
+  EXPECT_EQ(r, R(-5, 6, 7, -8));
+  r.invalidate();
+  EXPECT_EQ(r, R(0, 0, 0, 0));
+}
+
 TEST(OvRectTest, ConstructionAndCorners)
 {
   const OvRect<float> a(1, 2, 3, 4);

@@ -127,6 +127,21 @@ TEST(OvVec3Test, Normalize)
     EXPECT_EQ(c.v.normalized(), c.expected) << c.v.x << " " << c.v.y << " " << c.v.z;
 }
 
+TEST(OvVec3Test, FloatLengthSumsInFloat)
+{
+  // The squares overflow float before the square root is taken in double.
+  EXPECT_EQ(OvVec3<float>(1e20f, 1e20f, 0).getSqrLength(), std::numeric_limits<float>::infinity());
+  EXPECT_EQ(OvVec3<float>(1e20f, 1e20f, 0).getLength(), std::numeric_limits<float>::infinity());
+  EXPECT_EQ(OvVec3<float>(2, 3, 6).getLength(), 7.0f);
+  EXPECT_EQ(OvVec3<double>(1e200, 0, 0).getLength(), std::numeric_limits<double>::infinity());
+
+  // An infinite length normalises every finite component to zero.
+  OvVec3<float> huge(1e20f, -1e20f, 0);
+  huge.normalize();
+  EXPECT_EQ(huge.x, 0.0f);
+  EXPECT_TRUE(std::signbit(huge.y));
+}
+
 TEST(OvVec3Test, IntegerLengths)
 {
   EXPECT_EQ(OvVec3<int>(2, 2, 1).getLength(), 3);
@@ -157,7 +172,7 @@ TEST(OvVec3Test, OrthonormalBasis)
     c.v.orthonormalBasis(u, v, w, c.isNormalized);
     if (c.v.isNull()) {
       EXPECT_TRUE(w.isNull());
-      EXPECT_TRUE(std::isnan(u.x) || u.isNull());  // 0/0: unspecified, but no trap
+      EXPECT_TRUE(std::isnan(u.x) || u.isNull());  // 0/0: any value, but no trap
       continue;
     }
     expectNear(u, c.u, 1e-15);

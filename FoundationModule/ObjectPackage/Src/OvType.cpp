@@ -1,7 +1,9 @@
 #include "ObjectPackage/OvType.h"
 
+#include "ObjectPackage/OvAttributeInterface.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvMethod.h"
+#include "ObjectPackage/OvObject.h"
 
 using namespace OvFoundation;
 
@@ -36,7 +38,11 @@ OvType::OvType(const char* name, OvType* parent, uint8_t version)
     mReadObjectMethod = mParent->mReadObjectMethod;
     mLoadObjectFromURLMethod = mParent->mLoadObjectFromURLMethod;
   }
-  // A root gets the root object's stream hooks as defaults once that class is in the library.
+  else {
+    mWriteObjectMethod = &OvObject::writeObject;
+    mCreateObjectMethod = &OvObject::createObject;
+    mReadObjectMethod = &OvObject::readObject;
+  }
 
   // Without a registry (a type made before OvType::initializeClass) the type stays unlisted
   // rather than writing through a null registry.
@@ -53,7 +59,8 @@ OvType::~OvType()
   for (auto& entry : mStaticMethods)
     delete entry.second;
   mStaticMethods.clear();
-  // Attribute objects die with the descriptor once their interface is part of the library.
+  for (auto& entry : mAttributes)
+    delete entry.second;
   mAttributes.clear();
   // Whatever the entry points to: a later type of the same name loses its entry too.
   if (msTypeNameToTypeMap != nullptr)
@@ -255,6 +262,12 @@ void OvType::getAllStaticMethods(OvNamedMethodVector& methods, bool inherited) c
 
 void OvType::pushAttribute(const std::string& name, OvAttributeInterface* attribute)
 {
+  // A null attribute cannot be called; it is refused like one without its methods.
+  if (attribute == nullptr || !attribute->isValid()) {
+    OvException::create("Attribute " + name + " is not properly defined, its methods are not correct.\n" +
+                        " The attribute is not added to " + mName + " type.\n");
+    return;
+  }
   if (!mAttributes.emplace(name, attribute).second)
     OvException::create("An attribute with the same name " + quoted(name) +
                         " has already be defined in this class. So, this will not be added.\n");
@@ -262,8 +275,13 @@ void OvType::pushAttribute(const std::string& name, OvAttributeInterface* attrib
 
 void OvType::popAttribute(const std::string& name)
 {
-  if (mAttributes.erase(name) == 0)
+  const auto it = mAttributes.find(name);
+  if (it == mAttributes.end()) {
     OvException::create("There isn't attribute " + quoted(name) + ". So, it's impossible to pop it.\n");
+    return;
+  }
+  delete it->second;
+  mAttributes.erase(it);
 }
 
 const OvAttributeInterface* OvType::getAttribute(const std::string& name) const

@@ -1,6 +1,8 @@
 #include "StreamPackage/OvStream.h"
 
 #include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvObject.h"
+#include "ObjectPackage/OvSlot.h"
 #include "SystemPackage/OvURL.h"
 
 namespace OvFoundation {
@@ -8,6 +10,9 @@ namespace OvFoundation {
 namespace {
 
 const std::streampos cInvalidPosition = std::streampos(std::streamoff(-1));
+
+typedef OvSlot4<OvStream, const OvObject*, OvObjectModificationType, const std::string&, unsigned>
+  OvPersistentPointerSlot;
 
 } // namespace
 
@@ -38,6 +43,7 @@ OvStream::OvStream(const OvStream& other)
   , mWriteIdentifierTable(other.mWriteIdentifierTable)
   , mNextPersistentId(other.mNextPersistentId)
 {
+  connectToWrittenObjects();
 }
 
 OvStream& OvStream::operator=(const OvStream& other)
@@ -54,6 +60,7 @@ OvStream& OvStream::operator=(const OvStream& other)
   mReadIdentifierTable = other.mReadIdentifierTable;
   mWriteIdentifierTable = other.mWriteIdentifierTable;
   mNextPersistentId = other.mNextPersistentId;
+  connectToWrittenObjects();
   return *this;
 }
 
@@ -173,8 +180,9 @@ bool OvStream::hasAttributeChanged(const std::string& /*typeName*/, const std::s
 
 void OvStream::postRead()
 {
-  // PENDING(OvObject): for (OvObject* object : mPostReadSet) object->postRead(*this);
   // The registrations stay: a second pass calls the same objects again.
+  for (OvObject* object : mPostReadSet)
+    object->postRead(*this);
 }
 
 void OvStream::preWrite(const std::vector<const OvObject*>& /*objects*/) {}
@@ -188,11 +196,14 @@ bool OvStream::applyOffset(long long offset)
 {
   if (!mStreamBuffer)
     return false;
-  const std::streampos current = mStreamBuffer->pubseekoff(0, std::ios_base::cur, std::ios_base::in | std::ios_base::out);
+  const std::ios_base::openmode bothSides = std::ios_base::in | std::ios_base::out;
+  const std::streampos current = mStreamBuffer->pubseekoff(0, std::ios_base::cur, bothSides);
   if (current != cInvalidPosition)
   {
-    const std::streampos target = current + std::streamoff(offset);
-    return mStreamBuffer->pubseekpos(target, std::ios_base::in | std::ios_base::out) != cInvalidPosition;
+    // Added in unsigned arithmetic: a target beyond the range wraps and the seek refuses it.
+    const std::streampos target = std::streamoff(static_cast<unsigned long long>(std::streamoff(current)) +
+                                                 static_cast<unsigned long long>(offset));
+    return mStreamBuffer->pubseekpos(target, bothSides) != cInvalidPosition;
   }
   // A buffer with separate read and write positions moves the side of the last operation.
   const std::ios_base::openmode side = mIsWriting ? std::ios_base::out : std::ios_base::in;
@@ -225,11 +236,24 @@ bool OvStream::getPersistentId(const OvObject* object, int& id)
   }
   id = mNextPersistentId++;
   mWriteIdentifierTable.emplace(object, id);
-  // PENDING(OvObject): connect the object's modification signal to removePersistentPointer:
-  // const_cast<OvObject*>(object)->editModifiedSignal().connect(
-  //   OvSlot4<OvStream, const OvObject*, OvObjectModificationType, const std::string&, unsigned>(
-  //     this, &OvStream::removePersistentPointer));
+  connectToObject(object);
   return true;
+}
+
+void OvStream::connectToObject(const OvObject* object)
+{
+  // Connecting changes only the signal, which every object lets const operations emit.
+  const_cast<OvObject*>(object)->editModifiedSignal().connect(
+    OvPersistentPointerSlot(this, &OvStream::removePersistentPointer));
+}
+
+void OvStream::connectToWrittenObjects()
+{
+  // A copy starts without connections (that of its receiver base), yet it must learn of
+  // the destruction of the objects in its table as the original does. The objects still in
+  // the table are alive; an equal connection is not made twice.
+  for (const auto& entry : mWriteIdentifierTable)
+    connectToObject(entry.first);
 }
 
 void OvStream::registerPostRead(OvObject* object)
@@ -285,8 +309,7 @@ OvStream& OvStream::operator>>(unsigned long& value)
 void OvStream::removePersistentPointer(const OvObject* object, OvObjectModificationType type,
                                        const std::string& /*name*/, unsigned /*index*/)
 {
-  // 0: the object is being destroyed.
-  if (static_cast<int32_t>(type) == 0 && object)
+  if (type == eObjectDestroyed && object)
     mWriteIdentifierTable.erase(object);
 }
 

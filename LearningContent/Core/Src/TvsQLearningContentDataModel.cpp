@@ -72,21 +72,24 @@ TvsQLearningContentDataModel::~TvsQLearningContentDataModel()
 }
 
 template <class T>
-void TvsQLearningContentDataModel::fillStore(ElementStore<T>* store, const char* kindWord, const char* className)
+void TvsQLearningContentDataModel::fillStore(ElementStore<T>* store, const char* kindWord,
+                                             const char* className)
 {
   const QByteArray kind(kindWord);
   const QByteArray lowerKind = lowerFirst(kindWord);
   const QByteArray element = "const " + QByteArray(className) + "*";
   const QByteArray metaData = ", const RequestMetaData&)";
   const QByteArray reply = "ReplyReceived(const QUrl&, const QJsonDocument&, bool)";
-  auto method = [this](const QByteArray& signature) { return getMetaMethod(this, signature.constData()); };
+  auto method = [this](const QByteArray& signature) {
+    return getMetaMethod(this, signature.constData());
+  };
 
   store->updatedSignal = method(lowerKind + "Updated(" + element + metaData);
   store->listUpdatedSignal = method(lowerKind + "sUpdated(QList<" + element + ">" + metaData);
   store->commitedSignal = method(lowerKind + "Commited(" + element + metaData);
   store->anonymousUpdatedSignal = method("anonymous" + kind + "Updated(const TvsQDataElement*" + metaData);
   store->anonymousListUpdatedSignal =
-    method("anonymous" + kind + "sUpdated(QList<const TvsQDataElement*>" + metaData);
+      method("anonymous" + kind + "sUpdated(QList<const TvsQDataElement*>" + metaData);
   store->anonymousCommitedSignal = method("anonymous" + kind + "Commited(const TvsQDataElement*" + metaData);
   store->postReplySlot = method("post" + kind + reply);
   store->putReplySlot = method("put" + kind + reply);
@@ -97,7 +100,8 @@ void TvsQLearningContentDataModel::fillStore(ElementStore<T>* store, const char*
 }
 
 template <class T>
-void TvsQLearningContentDataModel::takeElement(ElementStore<T>* store, const QJsonObject& object, const QString& id)
+void TvsQLearningContentDataModel::takeElement(ElementStore<T>* store, const QJsonObject& object,
+                                               const QString& id)
 {
   T* base = store->getBaseElement(id);
   if (!base)
@@ -128,7 +132,8 @@ void TvsQLearningContentDataModel::oneElementReply(const QJsonDocument& document
 
   RequestMetaData metaData;
   metaData.success = success;
-  emitElementSignals<T>(store->updatedSignal, store->anonymousUpdatedSignal, store->getBaseElement(id), metaData);
+  emitElementSignals<T>(store->updatedSignal, store->anonymousUpdatedSignal, store->getBaseElement(id),
+                        metaData);
 }
 
 template <class T>
@@ -182,8 +187,8 @@ void TvsQLearningContentDataModel::identifierIndexReply(const QJsonDocument& doc
   for (const QJsonValue& entry : entries) {
     const QString id = entry.toObject().value(idKey).toString();
     mNetworkRequestHandler->sendGetRequest(
-      mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::GetOne, id), this,
-      store->requestReplySlot);
+        mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::GetOne, id), this,
+        store->requestReplySlot);
   }
 }
 
@@ -239,19 +244,23 @@ void TvsQLearningContentDataModel::putLearningGraphReplyReceived(const QUrl& pUr
   putReply<TvsQLearningGraph>(pUrl, pSuccess);
 }
 
-void TvsQLearningContentDataModel::requestLearningGraphsReplyReceived(const QUrl&, const QJsonDocument& pDocument,
+void TvsQLearningContentDataModel::requestLearningGraphsReplyReceived(const QUrl&,
+                                                                      const QJsonDocument& pDocument,
                                                                       bool pSuccess)
 {
-  identifierIndexReply<TvsQLearningGraph>(pDocument, pSuccess, cLearningGraphIndexKey, cLearningGraphIndexIdKey);
+  identifierIndexReply<TvsQLearningGraph>(pDocument, pSuccess, cLearningGraphIndexKey,
+                                          cLearningGraphIndexIdKey);
 }
 
-void TvsQLearningContentDataModel::requestLearningGraphReplyReceived(const QUrl&, const QJsonDocument& pDocument,
+void TvsQLearningContentDataModel::requestLearningGraphReplyReceived(const QUrl&,
+                                                                     const QJsonDocument& pDocument,
                                                                      bool pSuccess)
 {
   oneElementReply<TvsQLearningGraph>(pDocument, pSuccess);
 }
 
-void TvsQLearningContentDataModel::loadLearningGraphDependenciesMethod(const TvsQLearningGraph* pLearningGraph)
+void TvsQLearningContentDataModel::loadLearningGraphDependenciesMethod(
+    const TvsQLearningGraph* pLearningGraph)
 {
   if (!pLearningGraph)
     return;
@@ -260,7 +269,8 @@ void TvsQLearningContentDataModel::loadLearningGraphDependenciesMethod(const Tvs
     request<TvsQSmartLearningAtom>(node.identifier, false);
 }
 
-void TvsQLearningContentDataModel::commitLearningGraphDependenciesMethod(const TvsQLearningGraph* pLearningGraph)
+void TvsQLearningContentDataModel::commitLearningGraphDependenciesMethod(
+    const TvsQLearningGraph* pLearningGraph)
 {
   if (!pLearningGraph)
     return;
@@ -271,7 +281,8 @@ void TvsQLearningContentDataModel::commitLearningGraphDependenciesMethod(const T
 
 // Smart learning atoms.
 
-void TvsQLearningContentDataModel::postSmartLearningAtomReplyReceived(const QUrl&, const QJsonDocument& pDocument,
+void TvsQLearningContentDataModel::postSmartLearningAtomReplyReceived(const QUrl&,
+                                                                      const QJsonDocument& pDocument,
                                                                       bool pSuccess)
 {
   postReply<TvsQSmartLearningAtom>(pDocument, pSuccess);
@@ -291,14 +302,15 @@ void TvsQLearningContentDataModel::requestSmartLearningAtomsReplyReceived(const 
                                               cSmartLearningAtomIndexIdKey);
 }
 
-void TvsQLearningContentDataModel::requestSmartLearningAtomReplyReceived(const QUrl&, const QJsonDocument& pDocument,
+void TvsQLearningContentDataModel::requestSmartLearningAtomReplyReceived(const QUrl&,
+                                                                         const QJsonDocument& pDocument,
                                                                          bool pSuccess)
 {
   oneElementReply<TvsQSmartLearningAtom>(pDocument, pSuccess);
 }
 
 void TvsQLearningContentDataModel::loadSmartLearningAtomDependenciesMethod(
-  const TvsQSmartLearningAtom* pSmartLearningAtom)
+    const TvsQSmartLearningAtom* pSmartLearningAtom)
 {
   if (!pSmartLearningAtom)
     return;
@@ -308,7 +320,7 @@ void TvsQLearningContentDataModel::loadSmartLearningAtomDependenciesMethod(
 }
 
 void TvsQLearningContentDataModel::commitSmartLearningAtomDependenciesMethod(
-  const TvsQSmartLearningAtom* pSmartLearningAtom)
+    const TvsQSmartLearningAtom* pSmartLearningAtom)
 {
   if (!pSmartLearningAtom)
     return;
@@ -319,7 +331,8 @@ void TvsQLearningContentDataModel::commitSmartLearningAtomDependenciesMethod(
 
 // Learning actions.
 
-void TvsQLearningContentDataModel::postLearningActionReplyReceived(const QUrl&, const QJsonDocument& pDocument,
+void TvsQLearningContentDataModel::postLearningActionReplyReceived(const QUrl&,
+                                                                   const QJsonDocument& pDocument,
                                                                    bool pSuccess)
 {
   postReply<TvsQLearningAction>(pDocument, pSuccess);
@@ -331,29 +344,28 @@ void TvsQLearningContentDataModel::putLearningActionReplyReceived(const QUrl& pU
   putReply<TvsQLearningAction>(pUrl, pSuccess);
 }
 
-void TvsQLearningContentDataModel::requestLearningActionsReplyReceived(const QUrl&, const QJsonDocument& pDocument,
+void TvsQLearningContentDataModel::requestLearningActionsReplyReceived(const QUrl&,
+                                                                       const QJsonDocument& pDocument,
                                                                        bool pSuccess)
 {
   elementListReply<TvsQLearningAction>(pDocument, pSuccess);
 }
 
-void TvsQLearningContentDataModel::requestLearningActionReplyReceived(const QUrl&, const QJsonDocument& pDocument,
+void TvsQLearningContentDataModel::requestLearningActionReplyReceived(const QUrl&,
+                                                                      const QJsonDocument& pDocument,
                                                                       bool pSuccess)
 {
   oneElementReply<TvsQLearningAction>(pDocument, pSuccess);
 }
 
-void TvsQLearningContentDataModel::loadLearningActionDependenciesMethod(const TvsQLearningAction*)
-{
-}
+void TvsQLearningContentDataModel::loadLearningActionDependenciesMethod(const TvsQLearningAction*) {}
 
-void TvsQLearningContentDataModel::commitLearningActionDependenciesMethod(const TvsQLearningAction*)
-{
-}
+void TvsQLearningContentDataModel::commitLearningActionDependenciesMethod(const TvsQLearningAction*) {}
 
 // Learning materials.
 
-void TvsQLearningContentDataModel::postLearningMaterialReplyReceived(const QUrl&, const QJsonDocument& pDocument,
+void TvsQLearningContentDataModel::postLearningMaterialReplyReceived(const QUrl&,
+                                                                     const QJsonDocument& pDocument,
                                                                      bool pSuccess)
 {
   postReply<TvsQLearningMaterial>(pDocument, pSuccess);
@@ -379,12 +391,8 @@ void TvsQLearningContentDataModel::requestLearningMaterialReplyReceived(const QU
   oneElementReply<TvsQLearningMaterial>(pDocument, pSuccess);
 }
 
-void TvsQLearningContentDataModel::loadLearningMaterialDependenciesMethod(const TvsQLearningMaterial*)
-{
-}
+void TvsQLearningContentDataModel::loadLearningMaterialDependenciesMethod(const TvsQLearningMaterial*) {}
 
-void TvsQLearningContentDataModel::commitLearningMaterialDependenciesMethod(const TvsQLearningMaterial*)
-{
-}
+void TvsQLearningContentDataModel::commitLearningMaterialDependenciesMethod(const TvsQLearningMaterial*) {}
 
 } // namespace Talvessa

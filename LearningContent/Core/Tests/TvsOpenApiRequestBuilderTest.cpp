@@ -13,7 +13,8 @@ using RT = TvsOpenApiRequestBuilder::RequestType;
 const QString cId = QStringLiteral("0123456789abcdef01234567");
 
 const QString cBases[] = {QStringLiteral("http://la.example/api/la"), QStringLiteral("http://lm.example/lm"),
-                          QStringLiteral("http://graphs.example/lg"), QStringLiteral("http://atoms.example/sla")};
+                          QStringLiteral("http://graphs.example/lg"),
+                          QStringLiteral("http://atoms.example/sla")};
 
 TvsOpenApiRequestBuilder configuredBuilder()
 {
@@ -43,31 +44,31 @@ TEST(TvsOpenApiRequestBuilderTest, BuildsTheUrlOfEveryKindAndRequest)
 {
   const QString X = cId;
   const std::vector<UrlCase> cases = {
-    // The identifier the data model passes: X with GetOne and Put, none with GetList and Post.
-    {DT_LEARNING_ACTION, RT::GetOne, X, "B/" + X},
-    {DT_LEARNING_ACTION, RT::GetList, "", "B"},
-    {DT_LEARNING_ACTION, RT::Post, "", "B"},
-    {DT_LEARNING_ACTION, RT::Put, X, "B/" + X},
-    {DT_LEARNING_MATERIAL, RT::GetOne, X, "B/" + X},
-    {DT_LEARNING_MATERIAL, RT::GetList, "", "B"},
-    {DT_LEARNING_MATERIAL, RT::Post, "", "B"},
-    {DT_LEARNING_MATERIAL, RT::Put, X, "B/" + X},
-    {DT_LEARNING_GRAPH, RT::GetOne, X, "B/getLG?id=" + X},
-    {DT_LEARNING_GRAPH, RT::GetList, "", "B/getLGs"},
-    {DT_LEARNING_GRAPH, RT::Post, "", "B/postLG"},
-    {DT_LEARNING_GRAPH, RT::Put, X, "B/putLG?id=" + X},
-    {DT_SMART_LEARNING_ATOM, RT::GetOne, X, "B/getSLA?id=" + X},
-    {DT_SMART_LEARNING_ATOM, RT::GetList, "", "B/getSLAs"},
-    {DT_SMART_LEARNING_ATOM, RT::Post, "", "B/postSLA"},
-    {DT_SMART_LEARNING_ATOM, RT::Put, X, "B/putSLA?id=" + X},
-    // Missing identifiers add nothing; for resource kinds the request type never matters.
-    {DT_LEARNING_GRAPH, RT::GetOne, "", "B/getLG"},
-    {DT_LEARNING_ACTION, RT::Put, "", "B"},
-    {DT_LEARNING_ACTION, RT::GetList, X, "B/" + X},
-    {DT_LEARNING_MATERIAL, RT::Post, X, "B/" + X},
-    // A value outside the four request types selects no operation path.
-    {DT_SMART_LEARNING_ATOM, 7, X, "B?id=" + X},
-    {DT_LEARNING_GRAPH, -1, "", "B"},
+      // The identifier the data model passes: X with GetOne and Put, none with GetList and Post.
+      {DT_LEARNING_ACTION, RT::GetOne, X, "B/" + X},
+      {DT_LEARNING_ACTION, RT::GetList, "", "B"},
+      {DT_LEARNING_ACTION, RT::Post, "", "B"},
+      {DT_LEARNING_ACTION, RT::Put, X, "B/" + X},
+      {DT_LEARNING_MATERIAL, RT::GetOne, X, "B/" + X},
+      {DT_LEARNING_MATERIAL, RT::GetList, "", "B"},
+      {DT_LEARNING_MATERIAL, RT::Post, "", "B"},
+      {DT_LEARNING_MATERIAL, RT::Put, X, "B/" + X},
+      {DT_LEARNING_GRAPH, RT::GetOne, X, "B/getLG?id=" + X},
+      {DT_LEARNING_GRAPH, RT::GetList, "", "B/getLGs"},
+      {DT_LEARNING_GRAPH, RT::Post, "", "B/postLG"},
+      {DT_LEARNING_GRAPH, RT::Put, X, "B/putLG?id=" + X},
+      {DT_SMART_LEARNING_ATOM, RT::GetOne, X, "B/getSLA?id=" + X},
+      {DT_SMART_LEARNING_ATOM, RT::GetList, "", "B/getSLAs"},
+      {DT_SMART_LEARNING_ATOM, RT::Post, "", "B/postSLA"},
+      {DT_SMART_LEARNING_ATOM, RT::Put, X, "B/putSLA?id=" + X},
+      // Missing identifiers add nothing; for resource kinds the request type never matters.
+      {DT_LEARNING_GRAPH, RT::GetOne, "", "B/getLG"},
+      {DT_LEARNING_ACTION, RT::Put, "", "B"},
+      {DT_LEARNING_ACTION, RT::GetList, X, "B/" + X},
+      {DT_LEARNING_MATERIAL, RT::Post, X, "B/" + X},
+      // A value outside the four request types selects no operation path.
+      {DT_SMART_LEARNING_ATOM, 7, X, "B?id=" + X},
+      {DT_LEARNING_GRAPH, -1, "", "B"},
   };
   const TvsOpenApiRequestBuilder builder = configuredBuilder();
   for (const UrlCase& c : cases) {
@@ -100,10 +101,12 @@ TEST(TvsOpenApiRequestBuilderTest, BaseUrlsAreStoredAsGivenAndReplaced)
             "http://m.example/mat/" + cId);
 
   builder.setServerUrl("http://g.example/", DT_LEARNING_GRAPH);
-  EXPECT_EQ(builder.buildRequestUrl(DT_LEARNING_GRAPH, RT::GetList, "").toString(), "http://g.example//getLGs");
+  EXPECT_EQ(builder.buildRequestUrl(DT_LEARNING_GRAPH, RT::GetList, "").toString(),
+            "http://g.example//getLGs");
 
   builder.setServerUrl("http://other.example/v2", DT_LEARNING_GRAPH);
-  EXPECT_EQ(builder.buildRequestUrl(DT_LEARNING_GRAPH, RT::GetList, "").toString(), "http://other.example/v2/getLGs");
+  EXPECT_EQ(builder.buildRequestUrl(DT_LEARNING_GRAPH, RT::GetList, "").toString(),
+            "http://other.example/v2/getLGs");
 
   // An empty base counts as present and yields a relative URL.
   builder.setServerUrl("", DT_LEARNING_GRAPH);
@@ -156,8 +159,8 @@ TEST(TvsOpenApiRequestBuilderTest, IdentifiersCannotChangeTheRequestTarget)
 
       const QUrl actionUrl = builder.buildRequestUrl(DT_LEARNING_ACTION, RT(request), id);
       ASSERT_TRUE(actionUrl.isValid()) << id.toStdString();
-      const QByteArray encodedPath = actionUrl.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority |
-                                                         QUrl::NormalizePathSegments);
+      const QByteArray encodedPath =
+          actionUrl.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::NormalizePathSegments);
       EXPECT_TRUE(encodedPath.startsWith("/api/la/")) << encodedPath.constData();
       EXPECT_EQ(encodedPath.count('/'), 3) << encodedPath.constData();
       EXPECT_FALSE(actionUrl.hasQuery());

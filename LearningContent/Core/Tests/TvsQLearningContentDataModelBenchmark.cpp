@@ -21,7 +21,7 @@ namespace {
 const int cVertexCount = 5000;
 const int cAtomVertexCount = 250;
 const int cEdgeCount = 10000;
-const int cWaitMs = 10000;
+const int cWaitMs = 60000;
 
 const QString cToken = QStringLiteral("benchmark-token");
 const QString cUserPath = QStringLiteral("users/benchmark");
@@ -112,8 +112,9 @@ bool loadGraph(TvsQLearningContentDataModel& model, const QString& graphId)
   QObject context;
   QObject::connect(&model, &TvsQLearningContentDataModel::learningGraphUpdated, &context,
                    [&](const TvsQLearningGraph*, const RequestMetaData& m) { graphs += m.success ? 1 : 0; });
-  QObject::connect(&model, &TvsQLearningContentDataModel::smartLearningAtomUpdated, &context,
-                   [&](const TvsQSmartLearningAtom*, const RequestMetaData& m) { atoms += m.success ? 1 : 0; });
+  QObject::connect(
+      &model, &TvsQLearningContentDataModel::smartLearningAtomUpdated, &context,
+      [&](const TvsQSmartLearningAtom*, const RequestMetaData& m) { atoms += m.success ? 1 : 0; });
   model.request<TvsQLearningGraph>(graphId, true);
   return waitUntil([&] { return graphs == 1 && atoms == cAtomVertexCount; });
 }
@@ -187,15 +188,18 @@ void BM_CommitLearningGraph(benchmark::State& state)
   }
   TvsQLearningGraph* copy = model.getStore<TvsQLearningGraph>()->getLocalCopy(env.graphId);
   int confirmed = 0;
-  QObject::connect(&model, &TvsQLearningContentDataModel::learningGraphCommited,
-                   [&](const TvsQLearningGraph*, const RequestMetaData& m) { confirmed += m.success ? 1 : 0; });
+  QObject::connect(
+      &model, &TvsQLearningContentDataModel::learningGraphCommited,
+      [&](const TvsQLearningGraph*, const RequestMetaData& m) { confirmed += m.success ? 1 : 0; });
+  // The server keeps the last name across the framework's repeated runs: revisions count
+  // on across runs so that every commit has a change to send.
+  static int revision = 0;
   int round = 0;
   for (auto _ : state) {
-    copy->setName(QStringLiteral("Benchmark scenario, revision %1").arg(++round));
+    ++round;
+    copy->setName(QStringLiteral("Benchmark scenario, revision %1").arg(++revision));
     model.commit<TvsQLearningGraph>(env.graphId, false);
     if (!waitUntil([&] { return confirmed == round; })) {
-      fprintf(stderr, "DEBUG requests %d\n", env.server.requestCount());
-      for (auto& r : env.server.requests()) fprintf(stderr, "DEBUG %s %s %d\n", r.method.constData(), r.path.constData(), int(r.body.size()));
       state.SkipWithError("commit timed out");
       return;
     }

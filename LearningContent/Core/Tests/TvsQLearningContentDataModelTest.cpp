@@ -86,10 +86,7 @@ protected:
     record(mModel.get(), mEvents);
   }
 
-  void TearDown() override
-  {
-    mModel.reset();
-  }
+  void TearDown() override { mModel.reset(); }
 
   void configure(TvsOpenApiRequestBuilder& builder) const
   {
@@ -123,10 +120,11 @@ protected:
                          ids.append(action->getIdentifier());
                        events.append(Event{"learningActionsUpdated", ids.join(','), m.success});
                      });
-    QObject::connect(model, &M::anonymousLearningActionsUpdated,
-                     [&events](QList<const TvsQDataElement*> list, const RequestMetaData& m) {
-                       events.append(Event{"anonymousLearningActionsUpdated", QString::number(list.size()), m.success});
-                     });
+    QObject::connect(
+        model, &M::anonymousLearningActionsUpdated,
+        [&events](QList<const TvsQDataElement*> list, const RequestMetaData& m) {
+          events.append(Event{"anonymousLearningActionsUpdated", QString::number(list.size()), m.success});
+        });
   }
 
   int count(const QString& signal) const
@@ -145,7 +143,10 @@ protected:
     return order;
   }
 
-  bool waitForSignal(const QString& signal, int total = 1) { return waitUntil([&] { return count(signal) >= total; }); }
+  bool waitForSignal(const QString& signal, int total = 1)
+  {
+    return waitUntil([&] { return count(signal) >= total; });
+  }
 
   // "Sends nothing": nothing reaches the server within a generous delay.
   bool serverStaysQuiet() { return !mServer.waitForRequests(mServer.requestCount() + 1, 300); }
@@ -209,9 +210,9 @@ TEST_F(TvsQLearningContentDataModelTest, StoresOnlyExistForTheFourKinds)
   // Every meta-method field names a method of the model.
   auto* store = mModel->getStore<TvsQSmartLearningAtom>();
   for (const QMetaMethod* method :
-       {&store->updatedSignal, &store->listUpdatedSignal, &store->commitedSignal, &store->anonymousUpdatedSignal,
-        &store->anonymousListUpdatedSignal, &store->anonymousCommitedSignal, &store->postReplySlot,
-        &store->putReplySlot, &store->requestListReplySlot, &store->requestReplySlot,
+       {&store->updatedSignal, &store->listUpdatedSignal, &store->commitedSignal,
+        &store->anonymousUpdatedSignal, &store->anonymousListUpdatedSignal, &store->anonymousCommitedSignal,
+        &store->postReplySlot, &store->putReplySlot, &store->requestListReplySlot, &store->requestReplySlot,
         &store->loadDependenciesMethod, &store->commitDependenciesMethod})
     EXPECT_TRUE(method->isValid());
   EXPECT_EQ(store->requestListReplySlot.methodSignature(),
@@ -232,11 +233,15 @@ TEST_F(TvsQLearningContentDataModelTest, CachedRequestAnswersBeforeReturningAndR
   mEvents.clear();
   mServer.clearRequests();
   mModel->request<TvsQLearningGraph>(cGraphId, false);
-  EXPECT_EQ(signalOrder(), QStringList({"learningGraphUpdated:" + cGraphId, "anonymousLearningGraphUpdated:" + cGraphId}));
+  EXPECT_EQ(signalOrder(),
+            QStringList({"learningGraphUpdated:" + cGraphId, "anonymousLearningGraphUpdated:" + cGraphId}));
   EXPECT_TRUE(mEvents[0].success);
   EXPECT_TRUE(serverStaysQuiet());
 
-  // The server's newer content replaces the cached one in place.
+  // The server's newer content replaces the cached one in place; the local copy keeps what
+  // the editor holds.
+  const TvsQLearningGraph* copy = mModel->getStore<TvsQLearningGraph>()->getLocalCopy(cGraphId);
+  EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningGraph>(cGraphId));
   mServer.setElement(Server::LearningGraphs, graphObject(cGraphId, "Scenario v2", {}));
   mEvents.clear();
   EXPECT_EQ(load<TvsQLearningGraph>(cGraphId, "learningGraphUpdated"), graph);
@@ -244,6 +249,8 @@ TEST_F(TvsQLearningContentDataModelTest, CachedRequestAnswersBeforeReturningAndR
   EXPECT_EQ(mServer.requests()[0].method, "GET");
   EXPECT_EQ(mServer.requests()[0].query, "id=" + cGraphId.toLatin1());
   EXPECT_EQ(graph->getName(), "Scenario v2");
+  EXPECT_EQ(copy->getName(), "Scenario");
+  EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningGraph>(cGraphId));
 }
 
 TEST_F(TvsQLearningContentDataModelTest, GraphReadLoadsItsAtomsAndAnnouncesCachedOnesFirst)
@@ -260,8 +267,9 @@ TEST_F(TvsQLearningContentDataModelTest, GraphReadLoadsItsAtomsAndAnnouncesCache
 
   mEvents.clear();
   ASSERT_NE(load<TvsQLearningGraph>(cGraphId, "learningGraphUpdated"), nullptr);
-  EXPECT_EQ(signalOrder(), QStringList({"smartLearningAtomUpdated:" + cAtom1, "smartLearningAtomUpdated:" + cAtom2,
-                                        "learningGraphUpdated:" + cGraphId, "anonymousLearningGraphUpdated:" + cGraphId}));
+  EXPECT_EQ(signalOrder(),
+            QStringList({"smartLearningAtomUpdated:" + cAtom1, "smartLearningAtomUpdated:" + cAtom2,
+                         "learningGraphUpdated:" + cGraphId, "anonymousLearningGraphUpdated:" + cGraphId}));
 }
 
 TEST_F(TvsQLearningContentDataModelTest, FailedReadsArriveWithSuccessFalseAndStoreNothing)
@@ -273,10 +281,10 @@ TEST_F(TvsQLearningContentDataModelTest, FailedReadsArriveWithSuccessFalseAndSto
     bool announced;
   };
   const std::vector<Case> cases = {
-    {404, "", true},                            // unknown element: {"error": ...}
-    {500, R"({"error": "database down"})", true},
-    {503, "<html>maintenance</html>", false},   // not JSON: nothing at all
-    {500, "[]", false},                         // JSON, but not an object
+      {404, "", true}, // unknown element: {"error": ...}
+      {500, R"({"error": "database down"})", true},
+      {503, "<html>maintenance</html>", false}, // not JSON: nothing at all
+      {500, "[]", false},                       // JSON, but not an object
   };
   for (const Case& c : cases) {
     mEvents.clear();
@@ -307,9 +315,9 @@ TEST_F(TvsQLearningContentDataModelTest, RequestsWithoutTheUsersTokenAreRefusedA
     QByteArray expectedError;
   };
   const std::vector<Case> cases = {
-    {"", "", "credentials missing"},
-    {"", cUserPath, "credentials missing"},
-    {"stolen", cUserPath, "credentials refused"},
+      {"", "", "credentials missing"},
+      {"", cUserPath, "credentials missing"},
+      {"stolen", cUserPath, "credentials refused"},
   };
   for (const Case& c : cases) {
     TvsQNetworkRequestHandler handler;
@@ -415,7 +423,8 @@ TEST_F(TvsQLearningContentDataModelTest, NewElementIsPostedThenPut)
   EXPECT_EQ(post.path, "/lg/postLG");
   EXPECT_EQ(post.jsonObject().value("_id").toString(), id);
   EXPECT_EQ(post.jsonObject().value("lg_name").toString(), "Fractions");
-  EXPECT_EQ(signalOrder(), QStringList({"learningGraphCommited:" + id, "anonymousLearningGraphCommited:" + id}));
+  EXPECT_EQ(signalOrder(),
+            QStringList({"learningGraphCommited:" + id, "anonymousLearningGraphCommited:" + id}));
   EXPECT_TRUE(mEvents[0].success);
   const auto* store = mModel->getStore<TvsQLearningGraph>();
   EXPECT_TRUE(store->getBaseElement(id)->isCommited());
@@ -429,7 +438,8 @@ TEST_F(TvsQLearningContentDataModelTest, NewElementIsPostedThenPut)
   EXPECT_EQ(put.path, "/lg/putLG");
   EXPECT_EQ(put.query, "id=" + id.toLatin1());
   EXPECT_TRUE(mEvents.last().success);
-  EXPECT_EQ(mServer.element(Server::LearningGraphs, id).value("lg_name").toString(), "Fractions and decimals");
+  EXPECT_EQ(mServer.element(Server::LearningGraphs, id).value("lg_name").toString(),
+            "Fractions and decimals");
 
   // Discarding without changes drops the copy and sends nothing.
   mModel->commit<TvsQLearningGraph>(id, true);
@@ -466,7 +476,8 @@ TEST_F(TvsQLearningContentDataModelTest, DependenciesAreCommittedFirst)
   for (const auto& request : mServer.requests())
     EXPECT_EQ(request.method, "PUT");
   EXPECT_EQ(mServer.element(Server::SmartLearningAtoms, cAtom2).value("SLA_DESCR").toString(), "Changed");
-  EXPECT_EQ(mServer.element(Server::LearningActions, cAction1).value("description").toString(), "Changed too");
+  EXPECT_EQ(mServer.element(Server::LearningActions, cAction1).value("description").toString(),
+            "Changed too");
   EXPECT_FALSE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(cAtom2));
 }
 

@@ -131,9 +131,9 @@ TEST_F(TvsQNetworkRequestHandlerTest, EveryRequestCarriesTheJsonTypeAndTheCreden
     QByteArray expectedPath;
   };
   const std::vector<Case> cases = {
-    {"GET", actionUrl("/" + cActionId), QJsonDocument(), "/la/" + cActionId.toLatin1()},
-    {"POST", actionUrl(), created, "/la"},
-    {"PUT", actionUrl("/" + cActionId), updated, "/la/" + cActionId.toLatin1()},
+      {"GET", actionUrl("/" + cActionId), QJsonDocument(), "/la/" + cActionId.toLatin1()},
+      {"POST", actionUrl(), created, "/la"},
+      {"PUT", actionUrl("/" + cActionId), updated, "/la/" + cActionId.toLatin1()},
   };
   for (size_t i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
@@ -161,7 +161,8 @@ TEST_F(TvsQNetworkRequestHandlerTest, EveryRequestCarriesTheJsonTypeAndTheCreden
   }
   EXPECT_EQ(receiver.calls[0].document.object().value("name").toString(), "Read the text");
   EXPECT_EQ(mServer.element(TvsTestContentServer::LearningActions, newId).value("name").toString(), "New");
-  EXPECT_EQ(mServer.element(TvsTestContentServer::LearningActions, cActionId).value("name").toString(), "Renamed");
+  EXPECT_EQ(mServer.element(TvsTestContentServer::LearningActions, cActionId).value("name").toString(),
+            "Renamed");
 }
 
 // Captures every Qt message so that the test can show no credential ever reaches a log.
@@ -177,7 +178,8 @@ TEST_F(TvsQNetworkRequestHandlerTest, LoginGoesOutWithEmptyCredentialsAndItsRepl
   const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
 
   ReplyReceiver application;
-  QMetaMethod authReceived = getMetaMethod(&application, "AuthReceived(const QUrl&, const QJsonDocument&, bool)");
+  QMetaMethod authReceived =
+      getMetaMethod(&application, "AuthReceived(const QUrl&, const QJsonDocument&, bool)");
   QMetaMethod replyReceived = getMetaMethod(&application, cReplySignature);
 
   // Before login the server refuses content requests.
@@ -232,10 +234,10 @@ TEST_F(TvsQNetworkRequestHandlerTest, FailedRequestsDeliverTheirBodyWithSuccessF
     bool expectNull;
   };
   const std::vector<Case> cases = {
-    {500, R"({"error": "database down"})", false},
-    {404, "", true},
-    {503, "<html>busy</html>", true},
-    {400, R"([1, 2])", false},
+      {500, R"({"error": "database down"})", false},
+      {404, "", true},
+      {503, "<html>busy</html>", true},
+      {400, R"([1, 2])", false},
   };
   for (size_t i = 0; i < cases.size(); ++i) {
     mServer.failNext("GET", cases[i].status, cases[i].body);
@@ -265,10 +267,10 @@ TEST_F(TvsQNetworkRequestHandlerTest, MethodsOutsideTheContractAreNeverCalled)
   mHandler.setAuthCredentials(cToken, cUserPath);
   ReplyReceiver receiver;
   QList<QMetaMethod> methods = {
-    getMetaMethod(&receiver, "twoParameters(const QUrl&, const QJsonDocument&)"),
-    getMetaMethod(&receiver, "swappedParameters(const QJsonDocument&, const QUrl&, bool)"),
-    getMetaMethod(&receiver, "fourParameters(const QUrl&, const QJsonDocument&, bool, int)"),
-    getMetaMethod(&receiver, "noSuchMethod(const QUrl&, const QJsonDocument&, bool)"),
+      getMetaMethod(&receiver, "twoParameters(const QUrl&, const QJsonDocument&)"),
+      getMetaMethod(&receiver, "swappedParameters(const QJsonDocument&, const QUrl&, bool)"),
+      getMetaMethod(&receiver, "fourParameters(const QUrl&, const QJsonDocument&, bool, int)"),
+      getMetaMethod(&receiver, "noSuchMethod(const QUrl&, const QJsonDocument&, bool)"),
   };
   ASSERT_TRUE(methods[0].isValid());
   ASSERT_FALSE(methods[3].isValid());

@@ -1,0 +1,7 @@
+#include "MathPackage/OvVoidVolume.h"
+
+namespace OvFoundation {
+
+OvVoidVolume::~OvVoidVolume() {}
+
+} // namespace OvFoundation

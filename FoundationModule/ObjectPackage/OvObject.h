@@ -1,0 +1,193 @@
+#pragma once
+
+#include "OvFoundationExport.h"
+#include "ObjectPackage/OvHasSlots.h"
+#include "ObjectPackage/OvObjectModificationType.h"
+#include "ObjectPackage/OvSignal4.h"
+#include "ObjectPackage/OvType.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace OvFoundation {
+
+class OvAttributeContainer;
+class OvAttributeInterface;
+class OvComponent;
+class OvField;
+class OvMethod;
+class OvObjectDestroyerTask;
+class OvSignal;
+class OvStream;
+class OvURL;
+
+// The root of every reflected engine object. It gives each object its run-time type,
+// attribute access and method calls by name, a list of named components, one modification
+// signal that announces every change of the object, the hooks through which the object
+// streams save and load it, and two ways to end it: destroy() now, destroyLater() on the
+// next pass of the main task loop.
+//
+// The root itself has no name and no URL; subclasses that have one override the name and
+// URL operations. Objects belong to the main thread; nothing here is locked.
+class OV_FOUNDATION_API OvObject : public OvHasSlots
+{
+public:
+  typedef OvSignal4<const OvObject*, OvObjectModificationType, const std::string&, unsigned> OvModifiedSignal;
+  typedef OvType::OvNamedAttribute OvNamedAttribute;
+  typedef OvType::OvNamedAttributeVector OvNamedAttributeVector;
+  typedef OvType::OvNamedMethodVector OvNamedMethodVector;
+
+  // What the object streams do with one attribute; the streams give 1 and 2 their meaning.
+  enum OvAttributeSavingMode : int32_t
+  {
+    eSaveAttribute = 0,
+    eSaveProxyLinkOnly = 1,
+    eSaveAskEachValue = 2
+  };
+
+  // Ends the object: announces the request, removes and destroys the components in list
+  // order, then deletes the object.
+  virtual void destroy();
+
+  static const OvType& getType() { return *msType; }
+  virtual const OvType& getObjectType() const;
+  const std::string& getTypeName() const;
+  bool isA(const OvType& type) const;
+  bool isA(const std::string& typeName) const;
+
+  // ---- Attributes by name. A missing attribute gives false (or the value named) silently.
+  virtual const OvAttributeInterface* getAttribute(const std::string& name) const;
+  OvAttributeInterface* editAttribute(const std::string& name) const;
+  // Copies every attribute that has a namesake here.
+  virtual void copyAllAttributes(const OvObject& source);
+  virtual void getAllAttributes(OvNamedAttributeVector& attributes, bool inherited) const;
+  OvNamedAttributeVector getAllAttributes(bool inherited) const;
+  std::vector<std::string> getAllAttributeNames(bool inherited) const;
+
+  bool getAttributeValue(const std::string& name, OvField& value) const;
+  // A field holding the integer 0 on failure, never an empty field.
+  OvField getAttributeValue(const std::string& name) const;
+  bool setAttributeValue(const std::string& name, const OvField& value);
+  bool editAttributeValue(const std::string& name, OvField& value);
+  bool getAttributeContainerNbValues(const std::string& name, unsigned& count) const;
+  // All bits set on failure.
+  unsigned getAttributeContainerNbValues(const std::string& name) const;
+  bool getAttributeContainerValue(const std::string& name, OvField& value, unsigned index) const;
+  OvField getAttributeContainerValue(const std::string& name, unsigned index) const;
+  bool setAttributeContainerValue(const std::string& name, const OvField& value, unsigned index);
+  bool addAttributeContainerValue(const std::string& name, const OvField& value, unsigned index);
+  bool editAttributeContainerValue(const std::string& name, OvField& value, unsigned index);
+  bool removeAttributeContainerValue(const std::string& name, OvField& value, unsigned index, bool flag);
+  // The removed element, a field holding the integer 0 on failure.
+  OvField removeAttributeContainerValue(const std::string& name, unsigned index);
+  // Takes the value of every source attribute with a compatible namesake here; false when
+  // one was incompatible or a step failed, the others being copied all the same.
+  bool setCommonAttributes(const OvObject* source);
+
+  // ---- Methods by name. A missing method gives false.
+  OvMethod* getMethod(const std::string& name) const;
+  void getAllMethods(OvNamedMethodVector& methods, bool inherited) const;
+  bool invoke(const std::string& name, OvField& result);
+  bool invoke(const std::string& name, OvField& result, const std::vector<OvField>& arguments);
+  bool invoke(const std::string& name, const std::vector<OvField>& arguments);
+
+  // ---- Name and URL: none at this level.
+  virtual const OvURL& getURL() const;
+  virtual void setURL(const OvURL& url);
+  virtual bool hasURLAttribute() const;
+  virtual const std::string& getName() const;
+  virtual void setName(const std::string& name);
+  virtual bool hasNameAttribute() const;
+
+  // ---- Components, in insertion order.
+  virtual bool addComponent(OvComponent* component);
+  virtual bool removeComponent(OvComponent* component, bool destroy);
+  bool removeComponentByIndex(unsigned index, bool destroy);
+  bool removeComponentByName(const std::string& name, bool destroy);
+  OvComponent* getComponent(unsigned index) const;
+  OvComponent* getComponentByName(const std::string& name) const;
+  unsigned getNbComponents() const { return static_cast<unsigned>(mComponents.size()); }
+  // Appends; true when `components` is not empty afterwards.
+  bool getComponentsByType(const OvType& type, std::vector<OvComponent*>& components) const;
+
+  // ---- Hooks of the object streams.
+  virtual void postRead(OvStream& stream);
+  virtual void attributeTypeMismatch(const std::string& name, const OvField& value, OvStream& stream);
+  virtual void attributeDoesNotExist(const std::string& name, const OvField& value);
+  virtual void attributeContainerDoesNotExist(const std::string& name);
+  virtual void proxyAttributeDoesNotExist(const std::string& name);
+  virtual OvAttributeSavingMode hasToSaveAttribute(const OvAttributeInterface* attribute,
+                                                   const OvStream& stream) const;
+  virtual bool hasToSaveAttributeValue(const OvAttributeInterface* attribute, OvField& value,
+                                       const OvStream& stream) const;
+  virtual bool hasToSaveAttributeContainerValue(const OvAttributeContainer* attribute, OvField& value,
+                                                const OvStream& stream) const;
+  OvStream& readWrapper(OvStream& stream) { return read(stream); }
+  OvStream& writeWrapper(OvStream& stream) const { return write(stream); }
+
+  // ---- Signals. Index 0 and the name "modifiedSignal" stay the modification signal in
+  // every subclass.
+  virtual unsigned getNbSignals(bool inherited) const;
+  virtual OvSignal* editSignal(const std::string& name);
+  // Only index 0 exists at this level; the index is not tested.
+  virtual OvSignal* editSignal(unsigned index);
+  virtual std::string getSignalName(const OvSignal& signal);
+  // 0 for the modification signal, all bits set for any other.
+  virtual unsigned getSignalAccess(const OvSignal& signal) const;
+  const OvSignal* getSignal(const std::string& name) const;
+  const OvSignal* getSignal(unsigned index) const;
+
+  // Announces a change; subclasses call it from their setters.
+  void modifiedSignal(const OvObject* emitter, OvObjectModificationType type, const std::string& name,
+                      unsigned index) const;
+  OvModifiedSignal& editModifiedSignal() { return mModifiedSignal; }
+  const OvModifiedSignal& getModifiedSignal() const { return mModifiedSignal; }
+
+  // Queues the object for the destroyer task, once, as a guarded reference.
+  void destroyLater();
+
+  // ---- Default stream hooks of every root type.
+  static bool writeObject(OvStream& stream, const OvObject* object);
+  static OvObject* createObject(OvStream& stream, const OvType* type);
+  static bool readObject(OvStream& stream, OvObject& object);
+
+  static void initializeClass();
+  static void finalizeClass();
+
+  // Leaves the target's components, signal and links as they are.
+  OvObject& operator=(const OvObject& other);
+
+  static OvType* msType;
+  static OvObjectDestroyerTask* msObjectDestroyerTask;
+
+protected:
+  OvObject();
+  // Nothing of the source: no components, no connections.
+  OvObject(const OvObject& other);
+  // Announces eObjectDestroyed; the components are neither detached nor destroyed.
+  ~OvObject() override;
+
+  virtual OvStream& write(OvStream& stream) const;
+  virtual OvStream& read(OvStream& stream);
+
+  // Connected to each component's modification signal: a component destroyed on its own
+  // leaves the list first.
+  void componentModifiedSlot(const OvObject* emitter, OvObjectModificationType type, const std::string& name,
+                             unsigned index);
+
+  static void initializeType();
+  static void finalizeType();
+  static void initializeExportsMethods();
+  static void finalizeExportsMethods();
+
+  static bool msIsClassInitialized;
+
+private:
+  std::vector<OvComponent*> mComponents;
+  // Emitting is part of every const operation that announces a change.
+  mutable OvModifiedSignal mModifiedSignal;
+};
+
+} // namespace OvFoundation

@@ -1,0 +1,611 @@
+#include "ObjectPackage/OvObject.h"
+
+#include "FieldPackage/OvField.h"
+#include "ObjectPackage/OvAttributeInterface.h"
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvMemberMethod.h"
+#include "ObjectPackage/OvMethod.h"
+#include "ObjectPackage/OvObjectDestroyerTask.h"
+#include "SystemPackage/OvURL.h"
+
+#include <algorithm>
+#include <sstream>
+
+using namespace OvFoundation;
+
+OvType* OvObject::msType = nullptr;
+OvObjectDestroyerTask* OvObject::msObjectDestroyerTask = nullptr;
+bool OvObject::msIsClassInitialized = false;
+
+namespace {
+
+const char* const cModifiedSignalName = "modifiedSignal";
+const unsigned cNoSignalAccess = ~0u;
+const unsigned cAppendIndex = ~0u;
+
+} // namespace
+
+OvObject::OvObject() = default;
+
+OvObject::OvObject(const OvObject& /*other*/)
+  : OvHasSlots()
+{
+}
+
+OvObject& OvObject::operator=(const OvObject& /*other*/)
+{
+  return *this;
+}
+
+OvObject::~OvObject()
+{
+  modifiedSignal(this, eObjectDestroyed, std::string(), 0);
+}
+
+void OvObject::destroy()
+{
+  modifiedSignal(this, eObjectDestroyRequested, std::string(), 0);
+  while (!mComponents.empty()) {
+    // A subclass that keeps a component it was asked to remove would otherwise hold the
+    // loop forever.
+    if (!removeComponent(mComponents.front(), true))
+      break;
+  }
+  delete this;
+}
+
+const OvType& OvObject::getObjectType() const
+{
+  return *msType;
+}
+
+const std::string& OvObject::getTypeName() const
+{
+  return getObjectType().getName();
+}
+
+bool OvObject::isA(const OvType& type) const
+{
+  return getObjectType().isA(type);
+}
+
+bool OvObject::isA(const std::string& typeName) const
+{
+  return getObjectType().isA(typeName);
+}
+
+// ---------------------------------------------------------------------------------------
+// Attributes
+
+const OvAttributeInterface* OvObject::getAttribute(const std::string& name) const
+{
+  return getObjectType().getAttribute(name);
+}
+
+OvAttributeInterface* OvObject::editAttribute(const std::string& name) const
+{
+  return const_cast<OvAttributeInterface*>(getAttribute(name));
+}
+
+void OvObject::copyAllAttributes(const OvObject& source)
+{
+  OvNamedAttributeVector sourceAttributes;
+  source.getAllAttributes(sourceAttributes, true);
+  OvNamedAttributeVector targetAttributes;
+  getAllAttributes(targetAttributes, true);
+  for (const OvNamedAttribute& sourceAttribute : sourceAttributes) {
+    const auto target = std::find_if(targetAttributes.begin(), targetAttributes.end(),
+                                     [&](const OvNamedAttribute& entry) { return entry.first == sourceAttribute.first; });
+    if (target != targetAttributes.end())
+      OvAttributeInterface::copy(&source, sourceAttribute.second, this, target->second);
+  }
+}
+
+void OvObject::getAllAttributes(OvNamedAttributeVector& attributes, bool inherited) const
+{
+  getObjectType().getAllAttributes(attributes, inherited);
+}
+
+OvObject::OvNamedAttributeVector OvObject::getAllAttributes(bool inherited) const
+{
+  OvNamedAttributeVector attributes;
+  getAllAttributes(attributes, inherited);
+  return attributes;
+}
+
+std::vector<std::string> OvObject::getAllAttributeNames(bool inherited) const
+{
+  OvNamedAttributeVector attributes;
+  getAllAttributes(attributes, inherited);
+  std::vector<std::string> names;
+  names.reserve(attributes.size());
+  for (const OvNamedAttribute& attribute : attributes)
+    names.push_back(attribute.first);
+  return names;
+}
+
+bool OvObject::getAttributeValue(const std::string& name, OvField& value) const
+{
+  const OvAttributeInterface* attribute = getAttribute(name);
+  return attribute != nullptr && attribute->getValue(this, value, 0);
+}
+
+OvField OvObject::getAttributeValue(const std::string& name) const
+{
+  OvField value;
+  if (!getAttributeValue(name, value))
+    return OvField(0);
+  return value;
+}
+
+bool OvObject::setAttributeValue(const std::string& name, const OvField& value)
+{
+  const OvAttributeInterface* attribute = getAttribute(name);
+  return attribute != nullptr && attribute->setValue(this, value, 0);
+}
+
+bool OvObject::editAttributeValue(const std::string& name, OvField& value)
+{
+  const OvAttributeInterface* attribute = getAttribute(name);
+  return attribute != nullptr && attribute->editValue(this, value, 0);
+}
+
+bool OvObject::getAttributeContainerNbValues(const std::string& name, unsigned& count) const
+{
+  const OvAttributeInterface* attribute = getAttribute(name);
+  return attribute != nullptr && attribute->getNbValues(this, count);
+}
+
+unsigned OvObject::getAttributeContainerNbValues(const std::string& name) const
+{
+  unsigned count = 0;
+  if (!getAttributeContainerNbValues(name, count))
+    return ~0u;
+  return count;
+}
+
+bool OvObject::getAttributeContainerValue(const std::string& name, OvField& value, unsigned index) const
+{
+  const OvAttributeInterface* attribute = getAttribute(name);
+  return attribute != nullptr && attribute->getValue(this, value, index);
+}
+
+OvField OvObject::getAttributeContainerValue(const std::string& name, unsigned index) const
+{
+  OvField value;
+  if (!getAttributeContainerValue(name, value, index))
+    return OvField(0);
+  return value;
+}
+
+bool OvObject::setAttributeContainerValue(const std::string& name, const OvField& value, unsigned index)
+{
+  const OvAttributeInterface* attribute = getAttribute(name);
+  return attribute != nullptr && attribute->setValue(this, value, index);
+}
+
+bool OvObject::addAttributeContainerValue(const std::string& name, const OvField& value, unsigned index)
+{
+  const OvAttributeInterface* attribute = getAttribute(name);
+  return attribute != nullptr && attribute->addValue(this, value, index);
+}
+
+bool OvObject::editAttributeContainerValue(const std::string& name, OvField& value, unsigned index)
+{
+  const OvAttributeInterface* attribute = getAttribute(name);
+  return attribute != nullptr && attribute->editValue(this, value, index);
+}
+
+bool OvObject::removeAttributeContainerValue(const std::string& name, OvField& value, unsigned index, bool flag)
+{
+  const OvAttributeInterface* attribute = getAttribute(name);
+  return attribute != nullptr && attribute->removeValue(this, value, index, flag);
+}
+
+OvField OvObject::removeAttributeContainerValue(const std::string& name, unsigned index)
+{
+  OvField value;
+  if (!removeAttributeContainerValue(name, value, index, false))
+    return OvField(0);
+  return value;
+}
+
+bool OvObject::setCommonAttributes(const OvObject* source)
+{
+  if (source == nullptr)
+    return false;
+  // Emptying a container before reading the source would lose the elements when the source
+  // is this object; its attributes already hold their own values.
+  if (source == this)
+    return true;
+
+  bool result = true;
+  OvNamedAttributeVector sourceAttributes;
+  source->getAllAttributes(sourceAttributes, true);
+  for (const OvNamedAttribute& entry : sourceAttributes) {
+    const OvAttributeInterface* sourceAttribute = entry.second;
+    const OvAttributeInterface* targetAttribute = getAttribute(entry.first);
+    if (targetAttribute == nullptr)
+      continue;
+    if (sourceAttribute == nullptr || !sourceAttribute->isValid() || !targetAttribute->isValid() ||
+        sourceAttribute->getType() != targetAttribute->getType() ||
+        sourceAttribute->getValueRTTIType() != targetAttribute->getValueRTTIType()) {
+      result = false;
+      continue;
+    }
+
+    if (sourceAttribute->getType() == OvAttributeInterface::eSingleAttribute) {
+      OvField value;
+      if (!sourceAttribute->getValue(source, value, 0) || !targetAttribute->setValue(this, value, 0))
+        result = false;
+      continue;
+    }
+
+    unsigned count = 0;
+    if (!targetAttribute->getNbValues(this, count)) {
+      result = false;
+      continue;
+    }
+    for (unsigned i = 0; i < count; ++i) {
+      OvField removed;
+      // The removed elements are not destroyed: the source may share them.
+      if (!targetAttribute->removeValue(this, removed, 0, false)) {
+        result = false;
+        break;
+      }
+    }
+    std::vector<OvField> values;
+    if (!sourceAttribute->getValues(source, values))
+      result = false;
+    for (const OvField& value : values)
+      if (!targetAttribute->addValue(this, value, cAppendIndex))
+        result = false;
+  }
+  return result;
+}
+
+// ---------------------------------------------------------------------------------------
+// Methods
+
+OvMethod* OvObject::getMethod(const std::string& name) const
+{
+  return getObjectType().getMethod(name);
+}
+
+void OvObject::getAllMethods(OvNamedMethodVector& methods, bool inherited) const
+{
+  getObjectType().getAllMethods(methods, inherited);
+}
+
+bool OvObject::invoke(const std::string& name, OvField& result)
+{
+  const OvMethod* method = getMethod(name);
+  return method != nullptr && method->invoke(this, result);
+}
+
+bool OvObject::invoke(const std::string& name, OvField& result, const std::vector<OvField>& arguments)
+{
+  const OvMethod* method = getMethod(name);
+  return method != nullptr && method->invoke(this, result, arguments);
+}
+
+bool OvObject::invoke(const std::string& name, const std::vector<OvField>& arguments)
+{
+  const OvMethod* method = getMethod(name);
+  return method != nullptr && method->invoke(this, arguments);
+}
+
+// ---------------------------------------------------------------------------------------
+// Name and URL
+
+const OvURL& OvObject::getURL() const
+{
+  return OvURL::null;
+}
+
+void OvObject::setURL(const OvURL& /*url*/) {}
+
+bool OvObject::hasURLAttribute() const
+{
+  return false;
+}
+
+const std::string& OvObject::getName() const
+{
+  static const std::string sNoName;
+  return sNoName;
+}
+
+void OvObject::setName(const std::string& /*name*/) {}
+
+bool OvObject::hasNameAttribute() const
+{
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Components
+//
+// Adding a component asks the component itself (whether it accepts this owner, its name,
+// its owner link). Until the component class is part of the library no component can be
+// asked, so none is added and the list stays empty; every operation below is exact for an
+// empty list.
+
+bool OvObject::addComponent(OvComponent* /*component*/)
+{
+  return false;
+}
+
+bool OvObject::removeComponent(OvComponent* component, bool /*destroy*/)
+{
+  if (component == nullptr)
+    return false;
+  const auto it = std::find(mComponents.begin(), mComponents.end(), component);
+  if (it == mComponents.end())
+    return false;
+  // Unreachable while no component can be added.
+  return false;
+}
+
+bool OvObject::removeComponentByIndex(unsigned index, bool destroy)
+{
+  if (index >= mComponents.size())
+    return false;
+  return removeComponent(mComponents[index], destroy);
+}
+
+bool OvObject::removeComponentByName(const std::string& name, bool destroy)
+{
+  OvComponent* component = getComponentByName(name);
+  return component != nullptr && removeComponent(component, destroy);
+}
+
+OvComponent* OvObject::getComponent(unsigned index) const
+{
+  return index < mComponents.size() ? mComponents[index] : nullptr;
+}
+
+OvComponent* OvObject::getComponentByName(const std::string& /*name*/) const
+{
+  return nullptr;
+}
+
+bool OvObject::getComponentsByType(const OvType& /*type*/, std::vector<OvComponent*>& components) const
+{
+  return !components.empty();
+}
+
+void OvObject::componentModifiedSlot(const OvObject* /*emitter*/, OvObjectModificationType /*type*/,
+                                     const std::string& /*name*/, unsigned /*index*/)
+{
+}
+
+// ---------------------------------------------------------------------------------------
+// Stream hooks
+
+void OvObject::postRead(OvStream& /*stream*/) {}
+
+void OvObject::attributeTypeMismatch(const std::string& name, const OvField& /*value*/, OvStream& /*stream*/)
+{
+  std::ostringstream text;
+  text << "Attribute <" << name << "> of object <" << getName() << "> could not be set (type mismatch)";
+  OvException::create(text.str());
+}
+
+void OvObject::attributeDoesNotExist(const std::string& name, const OvField& /*value*/)
+{
+  std::ostringstream text;
+  text << "Attribute <" << name << "> of object <" << getName()
+       << "> could not be set (attribute does not exist or is not compatible)";
+  OvException::create(text.str());
+}
+
+void OvObject::attributeContainerDoesNotExist(const std::string& name)
+{
+  std::ostringstream text;
+  text << "Attribute <" << name << "> of object <" << getName()
+       << "> could not be set (attribute does not exist or is not compatible)";
+  OvException::create(text.str());
+}
+
+void OvObject::proxyAttributeDoesNotExist(const std::string& name)
+{
+  std::ostringstream text;
+  text << "Proxy Attribute <" << name << "> of object <" << getName()
+       << "> could not be set (attribute does not exist)";
+  OvException::create(text.str());
+}
+
+OvObject::OvAttributeSavingMode OvObject::hasToSaveAttribute(const OvAttributeInterface* /*attribute*/,
+                                                             const OvStream& /*stream*/) const
+{
+  return eSaveAttribute;
+}
+
+bool OvObject::hasToSaveAttributeValue(const OvAttributeInterface* /*attribute*/, OvField& /*value*/,
+                                       const OvStream& /*stream*/) const
+{
+  return true;
+}
+
+bool OvObject::hasToSaveAttributeContainerValue(const OvAttributeContainer* /*attribute*/, OvField& /*value*/,
+                                                const OvStream& /*stream*/) const
+{
+  return true;
+}
+
+OvStream& OvObject::write(OvStream& stream) const
+{
+  return stream;
+}
+
+OvStream& OvObject::read(OvStream& stream)
+{
+  return stream;
+}
+
+// The object-file header and body are written and read by the object-creation layer; until
+// it is part of the library these defaults write and read nothing and answer failure.
+bool OvObject::writeObject(OvStream& /*stream*/, const OvObject* /*object*/)
+{
+  return false;
+}
+
+OvObject* OvObject::createObject(OvStream& /*stream*/, const OvType* /*type*/)
+{
+  return nullptr;
+}
+
+bool OvObject::readObject(OvStream& /*stream*/, OvObject& /*object*/)
+{
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Signals
+
+unsigned OvObject::getNbSignals(bool /*inherited*/) const
+{
+  return 1;
+}
+
+OvSignal* OvObject::editSignal(const std::string& name)
+{
+  return name == cModifiedSignalName ? &mModifiedSignal : nullptr;
+}
+
+OvSignal* OvObject::editSignal(unsigned /*index*/)
+{
+  return &mModifiedSignal;
+}
+
+std::string OvObject::getSignalName(const OvSignal& signal)
+{
+  return &signal == &mModifiedSignal ? std::string(cModifiedSignalName) : std::string();
+}
+
+unsigned OvObject::getSignalAccess(const OvSignal& signal) const
+{
+  return &signal == &mModifiedSignal ? 0u : cNoSignalAccess;
+}
+
+const OvSignal* OvObject::getSignal(const std::string& name) const
+{
+  return const_cast<OvObject*>(this)->editSignal(name);
+}
+
+const OvSignal* OvObject::getSignal(unsigned index) const
+{
+  return const_cast<OvObject*>(this)->editSignal(index);
+}
+
+void OvObject::modifiedSignal(const OvObject* emitter, OvObjectModificationType type, const std::string& name,
+                              unsigned index) const
+{
+  mModifiedSignal(emitter, type, name, index);
+}
+
+// ---------------------------------------------------------------------------------------
+// End of life
+
+void OvObject::destroyLater()
+{
+  // Without the class set up there is no task to run the destruction; the object is left
+  // alive rather than destroyed before its caller expects.
+  if (msObjectDestroyerTask != nullptr)
+    msObjectDestroyerTask->addObject(this);
+}
+
+// ---------------------------------------------------------------------------------------
+// Class registration
+
+void OvObject::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+}
+
+void OvObject::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  finalizeType();
+}
+
+void OvObject::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvType::initializeClass();
+  msType = new OvType("OvObject", nullptr, 0);
+  msObjectDestroyerTask = new OvObjectDestroyerTask();
+  initializeExportsMethods();
+}
+
+void OvObject::finalizeType()
+{
+  if (msType != nullptr)
+    finalizeExportsMethods();
+  delete msObjectDestroyerTask;
+  msObjectDestroyerTask = nullptr;
+  delete msType;
+  msType = nullptr;
+}
+
+namespace {
+
+// The names of the published methods, in publishing order. The component methods whose
+// signatures carry the component class join them once that class is part of the library.
+const char* const cExportedMethodNames[] = {
+  "isA",
+  "getTypeName",
+  "setAttributeValue",
+  "getAllAttributeNames",
+  "setAttributeContainerValue",
+  "addAttributeContainerValue",
+  "getAttributeContainerNbValues",
+  "getAttributeValue",
+  "getAttributeContainerValue",
+  "removeAttributeContainerValue",
+  "getNbComponents",
+  "removeComponentByIndex",
+  "removeComponentByName",
+};
+
+} // namespace
+
+void OvObject::initializeExportsMethods()
+{
+  OvType& type = *msType;
+  type.pushMethod("isA", createMemberMethod<OvObject>(
+                           static_cast<bool (OvObject::*)(const std::string&) const>(&OvObject::isA)));
+  type.pushMethod("getTypeName", createMemberMethod<OvObject>(&OvObject::getTypeName));
+  type.pushMethod("setAttributeValue", createMemberMethod<OvObject>(&OvObject::setAttributeValue));
+  type.pushMethod("getAllAttributeNames", createMemberMethod<OvObject>(&OvObject::getAllAttributeNames));
+  type.pushMethod("setAttributeContainerValue", createMemberMethod<OvObject>(&OvObject::setAttributeContainerValue));
+  type.pushMethod("addAttributeContainerValue", createMemberMethod<OvObject>(&OvObject::addAttributeContainerValue));
+  type.pushMethod("getAttributeContainerNbValues",
+                  createMemberMethod<OvObject>(
+                    static_cast<unsigned (OvObject::*)(const std::string&) const>(&OvObject::getAttributeContainerNbValues)));
+  type.pushMethod("getAttributeValue",
+                  createMemberMethod<OvObject>(
+                    static_cast<OvField (OvObject::*)(const std::string&) const>(&OvObject::getAttributeValue)));
+  type.pushMethod("getAttributeContainerValue",
+                  createMemberMethod<OvObject>(static_cast<OvField (OvObject::*)(const std::string&, unsigned) const>(
+                    &OvObject::getAttributeContainerValue)));
+  type.pushMethod("removeAttributeContainerValue",
+                  createMemberMethod<OvObject>(static_cast<OvField (OvObject::*)(const std::string&, unsigned)>(
+                    &OvObject::removeAttributeContainerValue)));
+  type.pushMethod("getNbComponents", createMemberMethod<OvObject>(&OvObject::getNbComponents));
+  type.pushMethod("removeComponentByIndex", createMemberMethod<OvObject>(&OvObject::removeComponentByIndex));
+  type.pushMethod("removeComponentByName", createMemberMethod<OvObject>(&OvObject::removeComponentByName));
+}
+
+void OvObject::finalizeExportsMethods()
+{
+  for (const char* name : cExportedMethodNames)
+    msType->popMethod(name);
+}

@@ -1,0 +1,431 @@
+#include "OvObjectTestSupport.h"
+
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvExceptionHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace OvFoundation;
+using namespace OvObjectTesting;
+
+namespace {
+
+// Adders with the result kinds a container must judge.
+class OvAdderProbe : public OvObject
+{
+public:
+  ~OvAdderProbe() override = default;
+  double getElement(unsigned) const { return 0.0; }
+  unsigned getNbElements() const { return 0; }
+  void addNothing(double, unsigned) { ++mCalls; }
+  bool addRefused(double, unsigned)
+  {
+    ++mCalls;
+    return false;
+  }
+  int64_t addHighBitsOnly(double, unsigned)
+  {
+    ++mCalls;
+    return int64_t(1) << 32;
+  }
+  int64_t addLowBit(double, unsigned)
+  {
+    ++mCalls;
+    return (int64_t(1) << 32) | 1;
+  }
+  std::string addText(double, unsigned)
+  {
+    ++mCalls;
+    return "done";
+  }
+  int mCalls = 0;
+};
+
+// Counts the attribute objects that end.
+class OvCountedAttribute : public OvClassAttribute
+{
+public:
+  OvCountedAttribute(const OvMethod* getter, const OvMethod* setter, int& deletions)
+    : OvClassAttribute(getter, setter, nullptr)
+    , mDeletions(deletions)
+  {
+  }
+  ~OvCountedAttribute() override { ++mDeletions; }
+
+private:
+  int& mDeletions;
+};
+
+class OvClassAttributeTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    OvType::initializeClass();
+    OvException::initializeClass();
+    mHandler = OvExceptionHandler::create();
+    mHandler->setOutputStream(&mOutput);
+    mHandler->setMaxNbExceptionsStored(16);
+    OvException::registerHandler(mHandler, OvException::getType());
+    OvObject::initializeClass();
+    OvTestWidget::initializeType();
+    OvTestNamed::initializeType();
+  }
+
+  void TearDown() override
+  {
+    OvTestNamed::finalizeType();
+    OvTestWidget::finalizeType();
+    OvObject::finalizeClass();
+    mHandler->destroy();
+    OvException::finalizeClass();
+    OvType::finalizeClass();
+  }
+
+  std::vector<std::string> takeReports()
+  {
+    std::vector<std::string> labels;
+    for (unsigned i = mHandler->getNbExceptionStored(); i > 0; --i)
+      labels.push_back(mHandler->getException(i - 1)->getLabel());
+    mHandler->clear();
+    return labels;
+  }
+
+  static const OvMethod* method(const char* name) { return OvTestWidget::msType->getMethod(name); }
+
+  std::stringbuf mOutput;
+  OvExceptionHandler* mHandler = nullptr;
+};
+
+std::unique_ptr<OvClassAttributeContainer> makeValuesContainer(bool withCounter = true)
+{
+  OvType& type = *OvTestWidget::msType;
+  return std::make_unique<OvClassAttributeContainer>(
+    type.getMethod("getValue"), type.getMethod("setValue"), type.getMethod("editValue"),
+    withCounter ? type.getMethod("getNbValues") : nullptr, type.getMethod("insertValue"), type.getMethod("removeValue"));
+}
+
+} // namespace
+
+TEST_F(OvClassAttributeTest, SingleAttributeFlagsAndValueTypeFollowItsMethods)
+{
+  struct Case
+  {
+    const char* getter;
+    const char* setter;
+    const char* editor;
+    bool valid, readOnly, writeOnly, transient;
+    const std::type_info& valueType;
+  };
+  const std::vector<Case> cases = {
+    {"getCount", "setCount", nullptr, true, false, false, false, typeid(int)},
+    {"getCount", nullptr, nullptr, true, true, false, true, typeid(int)},
+    {nullptr, "setCount", nullptr, true, false, true, true, typeid(void)},
+    {nullptr, nullptr, "editLabel", false, false, false, true, typeid(std::string)},
+    {"getCount", nullptr, "editLabel", true, false, false, true, typeid(std::string)},
+    {nullptr, nullptr, nullptr, false, true, false, true, typeid(void)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.getter ? c.getter : "-") + "/" + (c.setter ? c.setter : "-") + "/" +
+                 (c.editor ? c.editor : "-"));
+    const OvClassAttribute attribute(c.getter ? method(c.getter) : nullptr, c.setter ? method(c.setter) : nullptr,
+                                     c.editor ? method(c.editor) : nullptr);
+    EXPECT_EQ(OvAttributeInterface::eSingleAttribute, attribute.getType());
+    EXPECT_EQ(c.valid, attribute.isValid());
+    EXPECT_EQ(c.readOnly, attribute.isReadOnly());
+    EXPECT_EQ(c.writeOnly, attribute.isWriteOnly());
+    EXPECT_EQ(c.transient, attribute.isTransient());
+    EXPECT_EQ(c.valueType, attribute.getValueRTTIType());
+    EXPECT_EQ(nullptr, attribute.getValueOvType());
+    EXPECT_EQ(c.getter ? method(c.getter) : nullptr, attribute.getGetterMethod());
+    EXPECT_EQ(c.setter ? method(c.setter) : nullptr, attribute.getSetterMethod());
+  }
+}
+
+TEST_F(OvClassAttributeTest, SingleAttributeValueAccessNeedsTheMatchingMethod)
+{
+  OvTestWidget widget;
+  widget.mLabel = "plain";
+  const OvClassAttribute getterOnly(method("getLabel"), nullptr, nullptr);
+  const OvClassAttribute setterOnly(nullptr, method("setLabel"), nullptr);
+  const OvClassAttribute editorOnly(nullptr, nullptr, method("editLabel"));
+
+  OvField value;
+  EXPECT_TRUE(getterOnly.getValue(&widget, value, 7)) << "the index is ignored";
+  EXPECT_EQ("plain", value.getValue<std::string>());
+  EXPECT_FALSE(getterOnly.setValue(&widget, OvField(std::string("x")), 0));
+  EXPECT_FALSE(getterOnly.editValue(&widget, value, 0));
+
+  EXPECT_FALSE(setterOnly.getValue(&widget, value, 0));
+  EXPECT_TRUE(setterOnly.setValue(&widget, OvField(std::string("set")), 3));
+  EXPECT_EQ("set", widget.mLabel);
+  EXPECT_FALSE(setterOnly.setValue(&widget, OvField(5), 0)) << "an invocation failure comes back as false";
+
+  OvField edited;
+  EXPECT_TRUE(editorOnly.editValue(&widget, edited, 0));
+  EXPECT_EQ("set", edited.getValue<std::string>());
+
+  // Another class's object is refused by the methods' checked down-cast.
+  OvTestNamed named;
+  EXPECT_FALSE(getterOnly.getValue(&named, value, 0));
+
+  // A single attribute has exactly one value and nothing to add or remove.
+  unsigned count = 9;
+  EXPECT_TRUE(getterOnly.getNbValues(&widget, count));
+  EXPECT_EQ(1u, count);
+  EXPECT_FALSE(getterOnly.addValue(&widget, value, 0));
+  EXPECT_FALSE(getterOnly.removeValue(&widget, value, 0, true));
+  std::vector<OvField> values = {OvField(1)};
+  EXPECT_TRUE(getterOnly.getValues(&widget, values));
+  ASSERT_EQ(2u, values.size());
+  EXPECT_EQ("set", values[1].getValue<std::string>());
+  EXPECT_FALSE(setterOnly.getValues(&widget, values));
+  EXPECT_EQ(2u, values.size());
+}
+
+TEST_F(OvClassAttributeTest, ContainerFlagsAndValueTypeFollowItsMethods)
+{
+  struct Case
+  {
+    const char* getter;
+    const char* setter;
+    const char* editor;
+    const char* counter;
+    const char* adder;
+    bool valid, readOnly, writeOnly, transient;
+    const std::type_info& valueType;
+  };
+  const std::vector<Case> cases = {
+    {"getValue", "setValue", "editValue", "getNbValues", "insertValue", true, false, false, false, typeid(double)},
+    {"getValue", "setValue", "editValue", nullptr, "insertValue", false, false, false, true, typeid(double)},
+    {"getValue", nullptr, nullptr, "getNbValues", nullptr, true, true, false, true, typeid(double)},
+    {nullptr, "setValue", nullptr, "getNbValues", "insertValue", false, false, true, true, typeid(double)},
+    // The value type: editor, then the setter's element, then the adder's, then the getter's result.
+    {"getCount", "setLabel", "editValue", "getNbValues", "insertValue", true, false, false, false, typeid(double)},
+    {"getCount", "setLabel", nullptr, "getNbValues", "insertValue", true, false, false, false, typeid(std::string)},
+    {"getCount", nullptr, nullptr, "getNbValues", "insertValue", true, true, false, false, typeid(double)},
+    {"getCount", nullptr, nullptr, "getNbValues", nullptr, true, true, false, true, typeid(int)},
+    {nullptr, nullptr, nullptr, nullptr, nullptr, false, true, false, true, typeid(void)},
+  };
+  auto find = [](const char* name) { return name ? method(name) : nullptr; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "case " << (&c - cases.data()));
+    const OvClassAttributeContainer container(find(c.getter), find(c.setter), find(c.editor), find(c.counter),
+                                              find(c.adder), method("removeValue"));
+    EXPECT_EQ(OvAttributeInterface::eContainerAttribute, container.getType());
+    EXPECT_EQ(c.valid, container.isValid());
+    EXPECT_EQ(c.readOnly, container.isReadOnly());
+    EXPECT_EQ(c.writeOnly, container.isWriteOnly());
+    EXPECT_EQ(c.transient, container.isTransient());
+    EXPECT_EQ(c.valueType, container.getValueRTTIType());
+  }
+}
+
+TEST_F(OvClassAttributeTest, ContainerWithoutCounterRefusesEveryValueOperation)
+{
+  OvTestWidget widget;
+  widget.mValues = {1.0, 2.0};
+  const auto container = makeValuesContainer(false);
+  OvField value;
+  unsigned count = 5;
+  std::vector<OvField> values;
+  EXPECT_FALSE(container->getNbValues(&widget, count));
+  EXPECT_EQ(5u, count);
+  EXPECT_FALSE(container->getValue(&widget, value, 0));
+  EXPECT_FALSE(container->setValue(&widget, OvField(3.0), 0));
+  EXPECT_FALSE(container->editValue(&widget, value, 0));
+  EXPECT_FALSE(container->addValue(&widget, OvField(3.0), 0));
+  EXPECT_FALSE(container->removeValue(&widget, value, 0, false));
+  EXPECT_FALSE(container->getValues(&widget, values));
+  EXPECT_TRUE(values.empty());
+  EXPECT_EQ((std::vector<double>{1.0, 2.0}), widget.mValues);
+}
+
+TEST_F(OvClassAttributeTest, ContainerPassesIndicesAndFlagToItsMethods)
+{
+  OvTestWidget widget;
+  widget.mValues = {1.0, 2.0, 3.0};
+  const auto container = makeValuesContainer();
+  OvField value;
+  unsigned count = 0;
+  EXPECT_TRUE(container->getNbValues(&widget, count));
+  EXPECT_EQ(3u, count);
+  EXPECT_TRUE(container->getValue(&widget, value, 2));
+  EXPECT_EQ(3.0, value.toDouble());
+  EXPECT_TRUE(container->setValue(&widget, OvField(8), 0)) << "an integer element converts to double";
+  EXPECT_TRUE(container->editValue(&widget, value, 0));
+  EXPECT_EQ(8.0, value.toDouble());
+  EXPECT_TRUE(container->addValue(&widget, OvField(4.0), 1));
+  EXPECT_TRUE(container->removeValue(&widget, value, 2, true));
+  EXPECT_EQ(2.0, value.toDouble()) << "the removed element comes back";
+  EXPECT_EQ((std::vector<OvTestWidget::OvRemoval>{{2, true}}), widget.mRemovals);
+  EXPECT_EQ((std::vector<double>{8.0, 4.0, 3.0}), widget.mValues);
+  EXPECT_FALSE(container->setValue(&widget, OvField(std::string("x")), 0));
+
+  // Getter and remover present, but no setter, editor or adder.
+  const OvClassAttributeContainer readOnly(method("getValue"), nullptr, nullptr, method("getNbValues"), nullptr,
+                                           nullptr);
+  EXPECT_FALSE(readOnly.setValue(&widget, OvField(1.0), 0));
+  EXPECT_FALSE(readOnly.editValue(&widget, value, 0));
+  EXPECT_FALSE(readOnly.addValue(&widget, OvField(1.0), 0));
+  EXPECT_FALSE(readOnly.removeValue(&widget, value, 0, false));
+}
+
+TEST_F(OvClassAttributeTest, ContainerGetValuesAppendsEveryElement)
+{
+  OvTestWidget widget;
+  widget.mValues = {1.0, 2.0, 3.0};
+  const auto container = makeValuesContainer();
+  std::vector<OvField> values = {OvField(std::string("a")), OvField(std::string("b"))};
+  EXPECT_TRUE(container->getValues(&widget, values));
+  ASSERT_EQ(5u, values.size());
+  EXPECT_EQ("b", values[1].getValue<std::string>());
+  EXPECT_EQ(1.0, values[2].toDouble());
+  EXPECT_EQ(3.0, values[4].toDouble());
+}
+
+TEST_F(OvClassAttributeTest, AdderResultDecidesTheSuccess)
+{
+  OvAdderProbe probe;
+  std::unique_ptr<OvMethod> getter(createMemberMethod<OvAdderProbe>(&OvAdderProbe::getElement));
+  std::unique_ptr<OvMethod> counter(createMemberMethod<OvAdderProbe>(&OvAdderProbe::getNbElements));
+  struct Case
+  {
+    std::unique_ptr<OvMethod> adder;
+    bool success;
+  };
+  Case cases[] = {
+    {std::unique_ptr<OvMethod>(createMemberMethod<OvAdderProbe>(&OvAdderProbe::addNothing)), true},
+    {std::unique_ptr<OvMethod>(createMemberMethod<OvAdderProbe>(&OvAdderProbe::addRefused)), false},
+    {std::unique_ptr<OvMethod>(createMemberMethod<OvAdderProbe>(&OvAdderProbe::addHighBitsOnly)), false},
+    {std::unique_ptr<OvMethod>(createMemberMethod<OvAdderProbe>(&OvAdderProbe::addLowBit)), true},
+    {std::unique_ptr<OvMethod>(createMemberMethod<OvAdderProbe>(&OvAdderProbe::addText)), false},
+  };
+  int calls = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "case " << (&c - cases));
+    const OvClassAttributeContainer container(getter.get(), nullptr, nullptr, counter.get(), c.adder.get(), nullptr);
+    EXPECT_EQ(c.success, container.addValue(&probe, OvField(1.0), 0));
+    EXPECT_EQ(++calls, probe.mCalls);
+  }
+}
+
+TEST_F(OvClassAttributeTest, CopyMakesTheTargetHoldTheSourceElements)
+{
+  const auto container = makeValuesContainer();
+
+  // Fewer source elements: common ones set, surplus removed from the back.
+  OvTestWidget source;
+  source.mValues = {1.0, 2.0, 3.0};
+  OvTestWidget target;
+  target.mValues = {9.0, 9.0, 9.0, 9.0, 9.0};
+  OvAttributeInterface::copy(&source, container.get(), &target, container.get());
+  EXPECT_EQ(source.mValues, target.mValues);
+  EXPECT_EQ((std::vector<OvTestWidget::OvRemoval>{{4, true}, {3, true}}), target.mRemovals);
+
+  // More source elements: the missing ones are added at their own indices, in order.
+  OvTestWidget longer;
+  longer.mValues = {1.0, 2.0, 3.0, 4.0, 5.0};
+  OvTestWidget shorter;
+  shorter.mValues = {0.0, 0.0, 0.0};
+  OvModificationRecorder recorder;
+  recorder.listen(shorter);
+  OvAttributeInterface::copy(&longer, container.get(), &shorter, container.get());
+  EXPECT_EQ(longer.mValues, shorter.mValues);
+  const std::vector<OvModification> expected = {
+    {&shorter, eAttributeValueModified, "Values", 0}, {&shorter, eAttributeValueModified, "Values", 1},
+    {&shorter, eAttributeValueModified, "Values", 2}, {&shorter, eAttributeValueAdded, "Values", 3},
+    {&shorter, eAttributeValueAdded, "Values", 4},
+  };
+  EXPECT_EQ(expected, recorder.mModifications);
+
+  // A source whose count cannot be read counts as empty.
+  const auto uncounted = makeValuesContainer(false);
+  OvAttributeInterface::copy(&longer, uncounted.get(), &shorter, container.get());
+  EXPECT_TRUE(shorter.mValues.empty());
+
+  // A single attribute copies its one value.
+  source.mCount = 11;
+  const OvAttributeInterface* count = OvTestWidget::msType->getAttribute("Count");
+  OvAttributeInterface::copy(&source, count, &target, count);
+  EXPECT_EQ(11, target.mCount);
+}
+
+TEST_F(OvClassAttributeTest, MetadataTextIsStoredUntilAMetadataObjectExists)
+{
+  OvClassAttribute attribute(method("getCount"), method("setCount"), nullptr);
+  EXPECT_EQ("", attribute.getMetaData());
+  attribute.setMetaData("min=0;max=10");
+  EXPECT_EQ("min=0;max=10", attribute.getMetaData());
+  attribute.editMetaData() += ";step=1";
+  EXPECT_EQ("min=0;max=10;step=1", attribute.getMetaData());
+  EXPECT_EQ(nullptr, attribute.getMetaDataObject());
+
+  const OvClassAttribute copy(attribute);
+  EXPECT_EQ(attribute.getMetaData(), copy.getMetaData());
+  EXPECT_EQ(nullptr, copy.getMetaDataObject());
+}
+
+TEST_F(OvClassAttributeTest, EqualityComparesMetadataKindAndValueTypes)
+{
+  const OvType& widget = *OvTestWidget::msType;
+  const OvType& named = *OvTestNamed::msType;
+  OvClassAttribute widgetRatio(widget.getMethod("getRatio"), widget.getMethod("setRatio"), nullptr);
+  OvClassAttribute namedRatio(named.getMethod("getRatio"), nullptr, nullptr);
+  OvClassAttribute namedCount(named.getMethod("getCount"), named.getMethod("setCount"), nullptr);
+  const auto values = makeValuesContainer();
+
+  EXPECT_TRUE(widgetRatio == namedRatio) << "classes and methods may differ";
+  EXPECT_FALSE(widgetRatio != namedRatio);
+  EXPECT_FALSE(widgetRatio == namedCount) << "double against text";
+  EXPECT_FALSE(widgetRatio == *values) << "single against container, both double";
+  namedRatio.setMetaData("unit=m");
+  EXPECT_FALSE(widgetRatio == namedRatio);
+  widgetRatio.setMetaData("unit=m");
+  EXPECT_TRUE(widgetRatio == namedRatio);
+}
+
+TEST_F(OvClassAttributeTest, TypeTakesOnlyValidAttributesAndDeletesWhatItOwns)
+{
+  int deletions = 0;
+  const OvMethod* getter = method("getCount");
+  const OvMethod* setter = method("setCount");
+  {
+    OvType type("OvAttributeOwner", nullptr, 0);
+    OvCountedAttribute invalid(nullptr, nullptr, deletions);
+    type.pushAttribute("Broken", &invalid);
+    type.pushAttribute("Null", nullptr);
+    EXPECT_EQ(nullptr, type.getAttribute("Broken"));
+    EXPECT_EQ(nullptr, type.getAttribute("Null"));
+
+    type.pushAttribute("Kept", new OvCountedAttribute(getter, setter, deletions));
+    type.pushAttribute("Popped", new OvCountedAttribute(getter, setter, deletions));
+    OvCountedAttribute duplicate(getter, setter, deletions);
+    type.pushAttribute("Kept", &duplicate);
+    EXPECT_EQ(2u, type.getNbAttributes());
+    EXPECT_NE(&duplicate, type.getAttribute("Kept"));
+
+    type.popAttribute("Popped");
+    EXPECT_EQ(1, deletions);
+    EXPECT_EQ(nullptr, type.getAttribute("Popped"));
+    type.popAttribute("Popped");
+
+    const std::vector<std::string> expected = {
+      "Attribute Broken is not properly defined, its methods are not correct.\n The attribute is not added to "
+      "OvAttributeOwner type.\n",
+      "Attribute Null is not properly defined, its methods are not correct.\n The attribute is not added to "
+      "OvAttributeOwner type.\n",
+      "An attribute with the same name \"Kept\" has already be defined in this class. So, this will not be added.\n",
+      "There isn't attribute \"Popped\". So, it's impossible to pop it.\n",
+    };
+    EXPECT_EQ(expected, takeReports());
+    deletions = 0;
+  }
+  // The descriptor deleted "Kept"; the refused ones stayed with their owner and end here.
+  EXPECT_EQ(3, deletions);
+}

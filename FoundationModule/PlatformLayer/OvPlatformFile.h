@@ -1,0 +1,104 @@
+#pragma once
+
+#include "OvFoundationExport.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The platform layer: files and folders. Every name is handed to the operating system as
+// one path argument; nothing here goes through a shell. Symbolic links are reported as
+// links and never followed by the functions that enumerate, copy or remove entries.
+namespace OvFoundation {
+namespace Platform {
+
+// A raw file handle kept at pointer width; cInvalidFileHandle (all bits set) when closed.
+typedef intptr_t OvFileHandle;
+OV_FOUNDATION_API extern const OvFileHandle cInvalidFileHandle;
+
+struct OvFileStatus
+{
+  uint64_t mSize = 0;
+  // The entry itself is a symbolic link; the other fields describe its target (all clear
+  // for a dangling link).
+  bool mIsSymbolicLink = false;
+  bool mIsDirectory = false;
+  bool mIsHidden = false;
+  bool mIsReadable = false;
+  bool mIsWritable = false;
+  bool mIsExecutable = false;
+};
+
+// False when no entry of that name exists (a dangling link exists).
+OV_FOUNDATION_API bool getFileStatus(const std::string& path, OvFileStatus& status);
+
+// Any kind of entry, links included, without following a link.
+OV_FOUNDATION_API bool entryExists(const std::string& path);
+// Follows links: true for a directory or a link to one.
+OV_FOUNDATION_API bool isDirectory(const std::string& path);
+// Does not follow links.
+OV_FOUNDATION_API bool isSymbolicLink(const std::string& path);
+OV_FOUNDATION_API bool isWritableDirectory(const std::string& path);
+
+// Opened for reading only, or for reading and writing (created when missing).
+OV_FOUNDATION_API OvFileHandle openFile(const std::string& path, bool readWrite);
+// Both return the number of bytes moved, -1 on failure; short only at the end of the file.
+OV_FOUNDATION_API int64_t readFileAt(OvFileHandle handle, void* buffer, uint64_t size, uint64_t offset);
+OV_FOUNDATION_API int64_t writeFileAt(OvFileHandle handle, const void* buffer, uint64_t size, uint64_t offset);
+OV_FOUNDATION_API bool flushFile(OvFileHandle handle);
+OV_FOUNDATION_API bool getFileSize(OvFileHandle handle, uint64_t& size);
+OV_FOUNDATION_API void closeFile(OvFileHandle handle);
+
+// Creates the file or truncates it to zero length.
+OV_FOUNDATION_API bool createOrTruncateFile(const std::string& path);
+// Creates an empty file when none exists; an existing file keeps its content.
+OV_FOUNDATION_API bool createFileIfMissing(const std::string& path);
+
+// One level; false when the entry exists or cannot be made.
+OV_FOUNDATION_API bool makeDirectory(const std::string& path);
+// Removes a file or a symbolic link (never the link's target); not a directory.
+OV_FOUNDATION_API bool removeFile(const std::string& path);
+// Removes an empty directory.
+OV_FOUNDATION_API bool removeDirectory(const std::string& path);
+// Never replaces an existing entry: false when to exists.
+OV_FOUNDATION_API bool renameEntry(const std::string& from, const std::string& to);
+
+enum OvCopyResult
+{
+  eCopyDone = 0,
+  // The destination exists and replacing it was not allowed; nothing was written.
+  eCopyDestinationExists = 1,
+  eCopyFailed = 2
+};
+
+// Copies the bytes and the permission bits of a regular file (following a link given as
+// source; other kinds of entry are refused). A link in the destination's place is replaced,
+// never written through.
+OV_FOUNDATION_API OvCopyResult copyFile(const std::string& source, const std::string& destination, bool overwrite);
+// Makes destination a symbolic link with the same target text as the link source.
+OV_FOUNDATION_API OvCopyResult copySymbolicLink(const std::string& source, const std::string& destination,
+                                                bool overwrite);
+
+struct OvDirectoryEntry
+{
+  std::string mName;
+  // Both from the entry itself: a link to a directory is a link, not a directory.
+  bool mIsDirectory = false;
+  bool mIsSymbolicLink = false;
+};
+
+// The entries of a folder in the system's enumeration order, "." and ".." left out, whose
+// names match pattern with '*' and '?' wildcards, compared without regard to letter case;
+// "*" and "*.*" admit every name. False when the folder cannot be read.
+OV_FOUNDATION_API bool listDirectory(const std::string& folder, const std::string& pattern,
+                                     std::vector<OvDirectoryEntry>& out);
+
+// The absolute name with every link, "." and ".." resolved; false when it does not exist.
+OV_FOUNDATION_API bool resolvePath(const std::string& path, std::string& resolved);
+
+// The process working directory, of any length.
+OV_FOUNDATION_API bool getWorkingDirectory(std::string& path);
+OV_FOUNDATION_API bool setWorkingDirectory(const std::string& path);
+
+} // namespace Platform
+} // namespace OvFoundation

@@ -1,0 +1,386 @@
+#include "PlatformLayer/OvPlatformFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace OvFoundation {
+namespace Platform {
+
+const OvFileHandle cInvalidFileHandle = OvFileHandle(-1);
+
+namespace {
+
+const std::size_t cCopyChunkSize = 64 * 1024;
+
+int toDescriptor(OvFileHandle handle)
+{
+  return static_cast<int>(handle);
+}
+
+// The last component, trailing separators ignored ("a/.b/" gives ".b").
+std::string lastComponent(const std::string& path)
+{
+  std::size_t end = path.size();
+  while (end > 1 && path[end - 1] == '/')
+    --end;
+  const std::size_t slash = path.rfind('/', end - 1);
+  const std::size_t start = (slash == std::string::npos || end == 0) ? 0 : slash + 1;
+  return path.substr(start, end - start);
+}
+
+bool writeAll(int descriptor, const char* data, std::size_t size)
+{
+  while (size > 0) {
+    const ssize_t written = ::write(descriptor, data, size);
+    if (written < 0) {
+      if (errno == EINTR)
+        continue;
+      return false;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// Makes room for a new destination entry. A link in the way is removed, never written
+// through: its target may lie anywhere.
+OvCopyResult prepareDestination(const std::string& destination, bool overwrite)
+{
+  struct stat existing;
+  if (::lstat(destination.c_str(), &existing) != 0)
+    return eCopyDone;
+  if (!overwrite)
+    return eCopyDestinationExists;
+  if (S_ISLNK(existing.st_mode) && ::unlink(destination.c_str()) != 0)
+    return eCopyFailed;
+  return eCopyDone;
+}
+
+} // namespace
+
+bool getFileStatus(const std::string& path, OvFileStatus& status)
+{
+  status = OvFileStatus();
+  struct stat entry;
+  if (path.empty() || ::lstat(path.c_str(), &entry) != 0)
+    return false;
+  const std::string name = lastComponent(path);
+  status.mIsHidden = name.size() > 1 && name[0] == '.' && name != "..";
+  if (S_ISLNK(entry.st_mode)) {
+    status.mIsSymbolicLink = true;
+    if (::stat(path.c_str(), &entry) != 0)
+      return true;
+  }
+  status.mIsDirectory = S_ISDIR(entry.st_mode);
+  status.mSize = status.mIsDirectory ? 0u : static_cast<uint64_t>(entry.st_size);
+  status.mIsReadable = ::access(path.c_str(), R_OK) == 0;
+  status.mIsWritable = ::access(path.c_str(), W_OK) == 0;
+  status.mIsExecutable = !status.mIsDirectory && ::access(path.c_str(), X_OK) == 0;
+  return true;
+}
+
+bool entryExists(const std::string& path)
+{
+  struct stat entry;
+  return !path.empty() && ::lstat(path.c_str(), &entry) == 0;
+}
+
+bool isDirectory(const std::string& path)
+{
+  struct stat entry;
+  return !path.empty() && ::stat(path.c_str(), &entry) == 0 && S_ISDIR(entry.st_mode);
+}
+
+bool isSymbolicLink(const std::string& path)
+{
+  struct stat entry;
+  return !path.empty() && ::lstat(path.c_str(), &entry) == 0 && S_ISLNK(entry.st_mode);
+}
+
+bool isWritableDirectory(const std::string& path)
+{
+  return isDirectory(path) && ::access(path.c_str(), W_OK) == 0;
+}
+
+OvFileHandle openFile(const std::string& path, bool readWrite)
+{
+  if (path.empty())
+    return cInvalidFileHandle;
+  const int flags = readWrite ? (O_RDWR | O_CREAT) : O_RDONLY;
+  int descriptor;
+  do {
+    descriptor = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  } while (descriptor < 0 && errno == EINTR);
+  return descriptor < 0 ? cInvalidFileHandle : OvFileHandle(descriptor);
+}
+
+int64_t readFileAt(OvFileHandle handle, void* buffer, uint64_t size, uint64_t offset)
+{
+  if (handle == cInvalidFileHandle)
+    return -1;
+  char* out = static_cast<char*>(buffer);
+  uint64_t total = 0;
+  while (total < size) {
+    const ssize_t count = ::pread(toDescriptor(handle), out + total, size - total, off_t(offset + total));
+    if (count < 0) {
+      if (errno == EINTR)
+        continue;
+      return -1;
+    }
+    if (count == 0)
+      break;
+    total += static_cast<uint64_t>(count);
+  }
+  return int64_t(total);
+}
+
+int64_t writeFileAt(OvFileHandle handle, const void* buffer, uint64_t size, uint64_t offset)
+{
+  if (handle == cInvalidFileHandle)
+    return -1;
+  const char* in = static_cast<const char*>(buffer);
+  uint64_t total = 0;
+  while (total < size) {
+    const ssize_t count = ::pwrite(toDescriptor(handle), in + total, size - total, off_t(offset + total));
+    if (count < 0) {
+      if (errno == EINTR)
+        continue;
+      return -1;
+    }
+    total += static_cast<uint64_t>(count);
+  }
+  return int64_t(total);
+}
+
+bool flushFile(OvFileHandle handle)
+{
+  return handle != cInvalidFileHandle && ::fsync(toDescriptor(handle)) == 0;
+}
+
+bool getFileSize(OvFileHandle handle, uint64_t& size)
+{
+  struct stat entry;
+  if (handle == cInvalidFileHandle || ::fstat(toDescriptor(handle), &entry) != 0)
+    return false;
+  size = static_cast<uint64_t>(entry.st_size);
+  return true;
+}
+
+void closeFile(OvFileHandle handle)
+{
+  if (handle != cInvalidFileHandle)
+    ::close(toDescriptor(handle));
+}
+
+bool createOrTruncateFile(const std::string& path)
+{
+  if (path.empty())
+    return false;
+  const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (descriptor < 0)
+    return false;
+  ::close(descriptor);
+  return true;
+}
+
+bool createFileIfMissing(const std::string& path)
+{
+  if (path.empty())
+    return false;
+  const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (descriptor < 0)
+    return false;
+  ::close(descriptor);
+  return true;
+}
+
+bool makeDirectory(const std::string& path)
+{
+  return !path.empty() && ::mkdir(path.c_str(), 0777) == 0;
+}
+
+bool removeFile(const std::string& path)
+{
+  struct stat entry;
+  if (path.empty() || ::lstat(path.c_str(), &entry) != 0 || S_ISDIR(entry.st_mode))
+    return false;
+  return ::unlink(path.c_str()) == 0;
+}
+
+bool removeDirectory(const std::string& path)
+{
+  return !path.empty() && ::rmdir(path.c_str()) == 0;
+}
+
+bool renameEntry(const std::string& from, const std::string& to)
+{
+  if (from.empty() || to.empty())
+    return false;
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    return true;
+  if (errno != EINVAL && errno != ENOSYS)
+    return false;
+  // File systems without the no-replace form: the check and the rename are two steps.
+  struct stat existing;
+  if (::lstat(to.c_str(), &existing) == 0)
+    return false;
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+OvCopyResult copyFile(const std::string& source, const std::string& destination, bool overwrite)
+{
+  if (source.empty() || destination.empty())
+    return eCopyFailed;
+  // Checked before opening: opening a FIFO for reading would wait for a writer.
+  struct stat sourceEntry;
+  if (::stat(source.c_str(), &sourceEntry) != 0 || !S_ISREG(sourceEntry.st_mode))
+    return eCopyFailed;
+  const int input = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (input < 0)
+    return eCopyFailed;
+  struct stat entry;
+  if (::fstat(input, &entry) != 0 || !S_ISREG(entry.st_mode)) {
+    ::close(input);
+    return eCopyFailed;
+  }
+  const OvCopyResult prepared = prepareDestination(destination, overwrite);
+  if (prepared != eCopyDone) {
+    ::close(input);
+    return prepared;
+  }
+
+  // O_NOFOLLOW: a link that appeared since the check is refused rather than written through.
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (overwrite ? O_TRUNC : O_EXCL);
+  const int output = ::open(destination.c_str(), flags, entry.st_mode & 0777);
+  if (output < 0) {
+    const bool exists = errno == EEXIST;
+    ::close(input);
+    return exists ? eCopyDestinationExists : eCopyFailed;
+  }
+
+  std::vector<char> chunk(cCopyChunkSize);
+  bool good = true;
+  for (;;) {
+    const ssize_t count = ::read(input, chunk.data(), chunk.size());
+    if (count < 0) {
+      if (errno == EINTR)
+        continue;
+      good = false;
+      break;
+    }
+    if (count == 0)
+      break;
+    if (!writeAll(output, chunk.data(), static_cast<std::size_t>(count))) {
+      good = false;
+      break;
+    }
+  }
+  ::close(input);
+  if (::close(output) != 0)
+    good = false;
+  return good ? eCopyDone : eCopyFailed;
+}
+
+OvCopyResult copySymbolicLink(const std::string& source, const std::string& destination, bool overwrite)
+{
+  struct stat entry;
+  if (source.empty() || destination.empty() || ::lstat(source.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode))
+    return eCopyFailed;
+  std::vector<char> target(static_cast<std::size_t>(entry.st_size > 0 ? entry.st_size : 255) + 1);
+  ssize_t length;
+  for (;;) {
+    length = ::readlink(source.c_str(), target.data(), target.size());
+    if (length < 0)
+      return eCopyFailed;
+    if (static_cast<std::size_t>(length) < target.size())
+      break;
+    target.resize(target.size() * 2);
+  }
+  const std::string text(target.data(), static_cast<std::size_t>(length));
+
+  struct stat existing;
+  if (::lstat(destination.c_str(), &existing) == 0) {
+    if (!overwrite)
+      return eCopyDestinationExists;
+    if (S_ISDIR(existing.st_mode) || ::unlink(destination.c_str()) != 0)
+      return eCopyFailed;
+  }
+  return ::symlink(text.c_str(), destination.c_str()) == 0 ? eCopyDone : eCopyFailed;
+}
+
+bool listDirectory(const std::string& folder, const std::string& pattern, std::vector<OvDirectoryEntry>& out)
+{
+  if (folder.empty())
+    return false;
+  DIR* directory = ::opendir(folder.c_str());
+  if (directory == nullptr)
+    return false;
+  const bool matchAll = pattern.empty() || pattern == "*" || pattern == "*.*";
+  std::string prefix(folder);
+  if (prefix.back() != '/')
+    prefix += '/';
+
+  while (const dirent* item = ::readdir(directory)) {
+    const std::string name(item->d_name);
+    if (name == "." || name == "..")
+      continue;
+    if (!matchAll && ::fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) != 0)
+      continue;
+    OvDirectoryEntry entry;
+    entry.mName = name;
+    if (item->d_type == DT_UNKNOWN) {
+      struct stat status;
+      if (::lstat((prefix + name).c_str(), &status) == 0) {
+        entry.mIsDirectory = S_ISDIR(status.st_mode);
+        entry.mIsSymbolicLink = S_ISLNK(status.st_mode);
+      }
+    } else {
+      entry.mIsDirectory = item->d_type == DT_DIR;
+      entry.mIsSymbolicLink = item->d_type == DT_LNK;
+    }
+    out.push_back(entry);
+  }
+  ::closedir(directory);
+  return true;
+}
+
+bool resolvePath(const std::string& path, std::string& resolved)
+{
+  if (path.empty())
+    return false;
+  char* result = ::realpath(path.c_str(), nullptr);
+  if (result == nullptr)
+    return false;
+  resolved.assign(result);
+  std::free(result);
+  return true;
+}
+
+bool getWorkingDirectory(std::string& path)
+{
+  std::vector<char> buffer(256);
+  for (;;) {
+    if (::getcwd(buffer.data(), buffer.size()) != nullptr) {
+      path.assign(buffer.data());
+      return true;
+    }
+    if (errno != ERANGE)
+      return false;
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+bool setWorkingDirectory(const std::string& path)
+{
+  return !path.empty() && ::chdir(path.c_str()) == 0;
+}
+
+} // namespace Platform
+} // namespace OvFoundation

@@ -1,0 +1,294 @@
+#include "SystemPackage/OvThread.h"
+
+#include "SystemPackage/OvMutex.h"
+
+using namespace OvFoundation;
+
+uint32_t OvThread::msMainThreadID = 0;
+std::atomic<int> OvThread::mThreadCount(0);
+bool OvThread::msIsClassInitialized = false;
+
+namespace {
+
+// Holds a thread's mutex for a scope; after destroy() the mutex is gone and the thread has
+// no one left to share its state with.
+class OvThreadGuard
+{
+public:
+  explicit OvThreadGuard(OvMutex* mutex)
+    : mMutex(mutex)
+  {
+    if (mMutex != nullptr)
+      mMutex->acquire();
+  }
+
+  ~OvThreadGuard()
+  {
+    if (mMutex != nullptr)
+      mMutex->release();
+  }
+
+  OvThreadGuard(const OvThreadGuard&) = delete;
+  OvThreadGuard& operator=(const OvThreadGuard&) = delete;
+
+private:
+  OvMutex* mMutex;
+};
+
+// Relative resource locations resolve against the calling thread's directory stack. A new
+// thread starts on the directory the resources report for its id and gives it back when its
+// work returns. Until the resources keep per-thread stacks, every thread resolves against
+// the process's current directory, which is what they report for a thread without a stack,
+// so there is nothing to push or pop yet.
+void enterThreadDirectory(uint32_t /*threadID*/)
+{
+}
+
+void leaveThreadDirectory(uint32_t /*threadID*/)
+{
+}
+
+} // namespace
+
+OvThread::OvThread(OvRunnable* runnable, const char* name)
+  : mMutex(nullptr)
+  , mRunnable(runnable)
+  , mHandle(nullptr)
+  , mThreadID(0)
+  , mIsAlive(false)
+  , mIsSuspended(false)
+  , mMustEnd(false)
+{
+  construct(name);
+}
+
+OvThread::OvThread(const char* name)
+  : mMutex(nullptr)
+  , mRunnable(nullptr)
+  , mHandle(nullptr)
+  , mThreadID(0)
+  , mIsAlive(false)
+  , mIsSuspended(false)
+  , mMustEnd(false)
+{
+  construct(name);
+}
+
+OvThread::OvThread(Platform::OvThreadHandle handle, const char* name)
+  : mMutex(nullptr)
+  , mRunnable(nullptr)
+  , mHandle(handle)
+  , mThreadID(0)
+  , mIsAlive(true)
+  , mIsSuspended(false)
+  , mMustEnd(false)
+{
+  construct(name);
+}
+
+void OvThread::construct(const char* name)
+{
+  mMutex = new OvMutex();
+  // The count is raised after naming, so the first unnamed thread is "Thread-0".
+  setName(name);
+  ++mThreadCount;
+}
+
+OvThread::~OvThread()
+{
+  OvThread::destroy();
+}
+
+void OvThread::run()
+{
+  if (mRunnable != nullptr)
+    mRunnable->run();
+}
+
+void OvThread::finalize()
+{
+}
+
+void OvThread::destroy()
+{
+  if (mMutex == nullptr)
+    return;
+  // A live thread still uses this object: it is asked to end and waited for, never killed.
+  if (isAlive())
+  {
+    end(false);
+    join();
+  }
+  // Joins the finished system thread, which may still be leaving its entry.
+  Platform::closeThread(mHandle);
+  mHandle = nullptr;
+  delete mMutex;
+  mMutex = nullptr;
+}
+
+bool OvThread::start(unsigned stackSize)
+{
+  OvThreadGuard guard(mMutex);
+  if (mMutex == nullptr)
+    return false;
+  if (mIsAlive)
+    return true;
+  // A thread object may be started again once its earlier work has returned.
+  Platform::closeThread(mHandle);
+  uint32_t threadID = 0;
+  mHandle = Platform::createThread(&OvThread::threadEntry, this, stackSize, &threadID);
+  if (mHandle != nullptr)
+    mThreadID = threadID;
+  mIsAlive = mHandle != nullptr;
+  mMustEnd = !mIsAlive;
+  // Read before the mutex is given back: once it is, work that ends at once may already
+  // have cleared the bit, and a started thread must not be reported as a failure.
+  return mIsAlive;
+}
+
+void OvThread::threadEntry(void* argument)
+{
+  OvThread* thread = static_cast<OvThread*>(argument);
+  const uint32_t threadID = Platform::getCurrentThreadID();
+  std::string name;
+  {
+    // Waits here until start() has stored the handle and the flags.
+    OvThreadGuard guard(thread->mMutex);
+    thread->mThreadID = threadID;
+    name = thread->mName;
+  }
+  setThreadName(threadID, name);
+
+  enterThreadDirectory(threadID);
+  thread->run();
+  leaveThreadDirectory(threadID);
+
+  OvThreadGuard guard(thread->mMutex);
+  thread->mIsAlive = false;
+  thread->finalize();
+}
+
+void OvThread::end(bool wait)
+{
+  {
+    OvThreadGuard guard(mMutex);
+    if (!mMustEnd)
+    {
+      mMustEnd = true;
+      mIsSuspended = false;
+    }
+  }
+  if (!wait)
+    return;
+  while (isAlive())
+    yield();
+}
+
+void OvThread::join() const
+{
+  if (!isAlive())
+    return;
+  Platform::waitForThread(mHandle, -1);
+  OvThreadGuard guard(mMutex);
+  mIsAlive = false;
+}
+
+void OvThread::suspend()
+{
+  OvThreadGuard guard(mMutex);
+  mIsSuspended = true;
+}
+
+void OvThread::resume()
+{
+  OvThreadGuard guard(mMutex);
+  mIsSuspended = false;
+}
+
+bool OvThread::isAlive() const
+{
+  OvThreadGuard guard(mMutex);
+  return mIsAlive;
+}
+
+bool OvThread::isSuspended() const
+{
+  OvThreadGuard guard(mMutex);
+  return mIsSuspended;
+}
+
+bool OvThread::mustEnd() const
+{
+  OvThreadGuard guard(mMutex);
+  return mMustEnd;
+}
+
+std::string OvThread::getName() const
+{
+  OvThreadGuard guard(mMutex);
+  return mName;
+}
+
+void OvThread::setName(const char* name)
+{
+  OvThreadGuard guard(mMutex);
+  if (name != nullptr)
+    mName = name;
+  else
+    mName = "Thread-" + std::to_string(mThreadCount.load());
+}
+
+uint32_t OvThread::getCurrentThreadID()
+{
+  return Platform::getCurrentThreadID();
+}
+
+uint32_t OvThread::getMainThreadID()
+{
+  return msMainThreadID;
+}
+
+bool OvThread::areThreadIDEqual(const uint32_t& first, const uint32_t& second)
+{
+  return first == second;
+}
+
+void OvThread::sleep(int milliseconds)
+{
+  Platform::sleepThread(milliseconds);
+}
+
+void OvThread::yield()
+{
+  Platform::yieldThread();
+}
+
+void OvThread::setThreadName(const uint32_t& threadID, const std::string& name)
+{
+  // Naming only helps debugging: a refusal changes nothing for the thread.
+  Platform::setThreadName(threadID, name);
+}
+
+void OvThread::initializePThread()
+{
+  msMainThreadID = getCurrentThreadID();
+}
+
+void OvThread::finalizePThread()
+{
+}
+
+void OvThread::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializePThread();
+}
+
+void OvThread::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+}

@@ -1,0 +1,337 @@
+#include "SystemPackage/OvCompositeTask.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace OvFoundation;
+
+namespace {
+
+const OvCompositeTask::OvActionTime cAnyTime = OvCompositeTask::eActionAnyTime;
+
+// A task that writes its name into a shared log when updated, runs an optional action
+// during its update and records every enabled-state hook call.
+class RecordingTask : public OvTask
+{
+public:
+  RecordingTask(const std::string& name, std::vector<std::string>& log) : mLog(&log) { setName(name); }
+
+  void update() override
+  {
+    mLog->push_back(getName());
+    if (mOnUpdate)
+      mOnUpdate(*this);
+  }
+
+  std::function<void(RecordingTask&)> mOnUpdate;
+  std::vector<bool> mHookCalls;
+
+private:
+  void setEnabledVirtual(bool enabled) override { mHookCalls.push_back(enabled); }
+
+  std::vector<std::string>* mLog;
+};
+
+class OvCompositeTaskTest : public ::testing::Test
+{
+public:
+  // Children named "t0".."t<count-1>", appended in order.
+  void addChildren(unsigned count)
+  {
+    for (unsigned i = 0; i < count; ++i)
+    {
+      mTasks.push_back(std::make_unique<RecordingTask>("t" + std::to_string(i), mLog));
+      mComposite.insertTask(*mTasks.back(), OvCompositeTask::cInvalidIndex, cAnyTime);
+    }
+  }
+  RecordingTask& child(unsigned i) { return *mTasks[i]; }
+
+  std::vector<std::string> childNames(const OvCompositeTask& composite) const
+  {
+    std::vector<std::string> names;
+    for (unsigned i = 0; i < composite.getNbTasks(); ++i)
+      names.push_back(composite.getTask(i)->getName());
+    return names;
+  }
+
+  std::vector<std::string> mLog;
+  // Declared before the children, so the children are destroyed first and leave it.
+  OvCompositeTask mComposite;
+  std::vector<std::unique_ptr<RecordingTask>> mTasks;
+};
+
+} // namespace
+
+TEST(OvTaskTest, DefaultsAndCopies)
+{
+  std::vector<std::string> log;
+  RecordingTask task("a", log);
+  EXPECT_TRUE(task.isEnabled());
+  EXPECT_FALSE(task.isEnabledOnce());
+  EXPECT_EQ(task.getParent(), nullptr);
+  EXPECT_EQ(task.getMaxDuration(), -1.0);
+  EXPECT_EQ(task.getPriority(), 0.5f);
+
+  OvCompositeTask parent;
+  task.setParent(&parent);
+  task.setMaxDuration(4.0);
+  task.setPriority(0.25f);
+  task.enableOnce();
+
+  RecordingTask copy(task);
+  EXPECT_EQ(copy.getName(), "") << "a copied task starts without a name";
+  EXPECT_EQ(copy.getParent(), &parent);
+  EXPECT_EQ(copy.getMaxDuration(), 4.0);
+  EXPECT_EQ(copy.getPriority(), 0.25f);
+  EXPECT_TRUE(copy.isEnabled());
+  EXPECT_TRUE(copy.isEnabledOnce());
+
+  RecordingTask assigned("b", log);
+  assigned = task;
+  EXPECT_EQ(assigned.getName(), "a") << "assignment copies the name";
+  EXPECT_TRUE(assigned.isEnabledOnce());
+  // The parent, which never listed the task, is destroyed first.
+  task.setParent(nullptr);
+}
+
+TEST(OvTaskTest, EnabledStateOperationsCallTheHookWithTheNewState)
+{
+  std::vector<std::string> log;
+  RecordingTask task("a", log);
+  task.enableOnce();
+  EXPECT_TRUE(task.isEnabled() && task.isEnabledOnce());
+  task.enable();
+  EXPECT_TRUE(task.isEnabledOnce()) << "enable leaves the once bit";
+  task.setEnabled(false);
+  EXPECT_FALSE(task.isEnabled() || task.isEnabledOnce()) << "disable clears both bits";
+  task.setEnabled(true);
+  EXPECT_EQ(task.mHookCalls, (std::vector<bool>{true, true, false, true}));
+}
+
+TEST(OvTaskTest, RunUpdatesUntilTheTaskDisablesItself)
+{
+  std::vector<std::string> log;
+  RecordingTask task("a", log);
+  task.mOnUpdate = [](RecordingTask& self) {
+    if (self.getPriority() >= 2.5f)
+      self.disable();
+    self.setPriority(self.getPriority() + 1.0f);
+  };
+  task.run();
+  EXPECT_EQ(log.size(), 3u);
+
+  task.run();
+  EXPECT_EQ(log.size(), 3u) << "a disabled task is not updated at all";
+}
+
+TEST_F(OvCompositeTaskTest, UpdatesEnabledChildrenInOrder)
+{
+  addChildren(4);
+  child(2).disable();
+  mComposite.update();
+  EXPECT_EQ(mLog, (std::vector<std::string>{"t0", "t1", "t3"}));
+  EXPECT_EQ(child(1).getParent(), &mComposite);
+}
+
+TEST_F(OvCompositeTaskTest, EnabledOnceChildIsUpdatedExactlyOnce)
+{
+  addChildren(2);
+  child(0).enableOnce();
+  mComposite.update();
+  mComposite.update();
+  EXPECT_EQ(mLog, (std::vector<std::string>{"t0", "t1", "t1"}));
+  EXPECT_FALSE(child(0).isEnabled());
+  EXPECT_FALSE(child(0).isEnabledOnce());
+  EXPECT_EQ(child(0).mHookCalls, (std::vector<bool>{true, false}));
+}
+
+TEST_F(OvCompositeTaskTest, InsertAtIndexAndAppend)
+{
+  addChildren(3);
+  std::vector<std::string> log;
+  RecordingTask front("front", log), middle("middle", log), last("last", log), past("past", log);
+  struct Case { RecordingTask* task; unsigned index; };
+  for (const Case& c : {Case{&front, 0}, Case{&middle, 2}, Case{&last, OvCompositeTask::cInvalidIndex},
+                        Case{&past, 99}})
+  {
+    EXPECT_TRUE(mComposite.insertTask(*c.task, c.index, cAnyTime));
+    EXPECT_EQ(c.task->getParent(), &mComposite);
+  }
+  EXPECT_EQ(childNames(mComposite),
+            (std::vector<std::string>{"front", "t0", "middle", "t1", "t2", "last", "past"}));
+  EXPECT_EQ(mComposite.getTaskIndex(middle), 2u);
+}
+
+TEST_F(OvCompositeTaskTest, InsertRelativeToANamedChild)
+{
+  addChildren(3);
+  child(0).setName("dup");
+  child(2).setName("dup");
+  std::vector<std::string> log;
+  RecordingTask before("before", log), after("after", log);
+  EXPECT_TRUE(mComposite.insertTaskBefore(before, "dup"));
+  EXPECT_TRUE(mComposite.insertTaskAfter(after, "dup"));
+  EXPECT_EQ(childNames(mComposite), (std::vector<std::string>{"before", "dup", "t1", "dup", "after"}));
+
+  // An unknown name leaves the task where it was.
+  OvCompositeTask other;
+  RecordingTask stray("stray", log);
+  other.insertTask(stray, 0, cAnyTime);
+  EXPECT_FALSE(mComposite.insertTaskBefore(stray, "none"));
+  EXPECT_FALSE(mComposite.insertTaskAfter(stray, "Dup"));
+  EXPECT_EQ(stray.getParent(), &other);
+  EXPECT_EQ(other.getNbTasks(), 1u);
+  EXPECT_EQ(mComposite.getNbTasks(), 5u);
+}
+
+TEST_F(OvCompositeTaskTest, InsertingAChildOfAnotherCompositeMovesIt)
+{
+  addChildren(2);
+  OvCompositeTask other;
+  std::vector<std::string> log;
+  RecordingTask moved("moved", log);
+  other.insertTask(moved, 0, cAnyTime);
+  mComposite.insertTask(moved, 1, cAnyTime);
+  EXPECT_EQ(other.getNbTasks(), 0u);
+  EXPECT_EQ(moved.getParent(), &mComposite);
+  EXPECT_EQ(childNames(mComposite), (std::vector<std::string>{"t0", "moved", "t1"}));
+
+  // Re-inserting into the same composite moves it within the list.
+  mComposite.insertTask(moved, OvCompositeTask::cInvalidIndex, cAnyTime);
+  EXPECT_EQ(childNames(mComposite), (std::vector<std::string>{"t0", "t1", "moved"}));
+
+  // A parent that is not a composite is simply forgotten.
+  RecordingTask plainParent("plain", log), child2("child", log);
+  child2.setParent(&plainParent);
+  mComposite.insertTask(child2, 0, cAnyTime);
+  EXPECT_EQ(child2.getParent(), &mComposite);
+}
+
+TEST_F(OvCompositeTaskTest, RemoveOutOfRangeOrForeignTaskChangesNothing)
+{
+  addChildren(5);
+  std::vector<std::string> log;
+  RecordingTask foreign("foreign", log);
+  EXPECT_EQ(mComposite.removeTask(5, cAnyTime), nullptr);
+  EXPECT_EQ(mComposite.removeTask(foreign, cAnyTime), nullptr);
+  EXPECT_EQ(mComposite.getNbTasks(), 5u);
+  EXPECT_EQ(mComposite.getTask(5), nullptr);
+  EXPECT_EQ(mComposite.editTask(5), nullptr);
+  EXPECT_EQ(mComposite.getTaskIndex(foreign), OvCompositeTask::cInvalidIndex);
+
+  EXPECT_EQ(mComposite.removeTask(child(3), cAnyTime), &child(3));
+  EXPECT_EQ(child(3).getParent(), nullptr);
+  EXPECT_EQ(mComposite.removeTask(0, cAnyTime), &child(0));
+  EXPECT_EQ(childNames(mComposite), (std::vector<std::string>{"t1", "t2", "t4"}));
+}
+
+// Changes of the list made by a child during the pass, and the children updated in it.
+TEST_F(OvCompositeTaskTest, ChangesDuringAPassNeitherSkipNorRepeatChildren)
+{
+  struct Case
+  {
+    const char* what;
+    std::function<void(OvCompositeTaskTest&, RecordingTask& extra)> atChild3;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"child removes itself", [](OvCompositeTaskTest& t, RecordingTask&) { t.mComposite.removeTask(t.child(3), cAnyTime); },
+       {"t0", "t1", "t2", "t3", "t4", "t5"}},
+      {"child removes an earlier one", [](OvCompositeTaskTest& t, RecordingTask&) { t.mComposite.removeTask(1, cAnyTime); },
+       {"t0", "t1", "t2", "t3", "t4", "t5"}},
+      {"child removes a later one", [](OvCompositeTaskTest& t, RecordingTask&) { t.mComposite.removeTask(t.child(4), cAnyTime); },
+       {"t0", "t1", "t2", "t3", "t5"}},
+      {"insert before the current child", [](OvCompositeTaskTest& t, RecordingTask& x) { t.mComposite.insertTask(x, 1, cAnyTime); },
+       {"t0", "t1", "t2", "t3", "t4", "t5"}},
+      {"insert at the current child", [](OvCompositeTaskTest& t, RecordingTask& x) { t.mComposite.insertTask(x, 3, cAnyTime); },
+       {"t0", "t1", "t2", "t3", "t4", "t5"}},
+      {"insert after the current child", [](OvCompositeTaskTest& t, RecordingTask& x) { t.mComposite.insertTask(x, 4, cAnyTime); },
+       {"t0", "t1", "t2", "t3", "x", "t4", "t5"}},
+      {"append", [](OvCompositeTaskTest& t, RecordingTask& x) { t.mComposite.insertTask(x, OvCompositeTask::cInvalidIndex, cAnyTime); },
+       {"t0", "t1", "t2", "t3", "t4", "t5", "x"}},
+      {"move itself to the end", [](OvCompositeTaskTest& t, RecordingTask&) { t.mComposite.insertTask(t.child(3), OvCompositeTask::cInvalidIndex, cAnyTime); },
+       {"t0", "t1", "t2", "t3", "t4", "t5", "t3"}},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.what);
+    mLog.clear();
+    mTasks.clear();
+    addChildren(6);
+    RecordingTask extra("x", mLog);
+    bool done = false;
+    child(3).mOnUpdate = [this, &c, &extra, &done](RecordingTask&) {
+      if (!done)
+        c.atChild3(*this, extra);
+      done = true;
+    };
+    mComposite.update();
+    EXPECT_EQ(mLog, c.expected);
+    mComposite.removeTask(extra, cAnyTime);
+  }
+}
+
+TEST_F(OvCompositeTaskTest, FirstChildRemovingItselfLetsTheNextOneRun)
+{
+  addChildren(3);
+  child(0).mOnUpdate = [this](RecordingTask& self) { mComposite.removeTask(self, cAnyTime); };
+  child(0).enableOnce();
+  mComposite.update();
+  EXPECT_EQ(mLog, (std::vector<std::string>{"t0", "t1", "t2"}));
+  EXPECT_FALSE(child(0).isEnabled()) << "the once test still applies to the removed child";
+  EXPECT_EQ(child(0).getParent(), nullptr);
+}
+
+TEST_F(OvCompositeTaskTest, DestroyingAChildRemovesItFromItsComposite)
+{
+  addChildren(3);
+  mTasks[1].reset();
+  EXPECT_EQ(childNames(mComposite), (std::vector<std::string>{"t0", "t2"}));
+  mComposite.update();
+  EXPECT_EQ(mLog, (std::vector<std::string>{"t0", "t2"}));
+}
+
+TEST_F(OvCompositeTaskTest, DestroyingACompositeLeavesItsChildrenWithoutParent)
+{
+  addChildren(2);
+  auto inner = std::make_unique<OvCompositeTask>();
+  inner->setName("inner");
+  std::vector<std::string> log;
+  RecordingTask grandChild("grandChild", log);
+  inner->insertTask(grandChild, 0, cAnyTime);
+  mComposite.insertTask(*inner, 1, cAnyTime);
+
+  inner.reset();
+  EXPECT_EQ(grandChild.getParent(), nullptr);
+  EXPECT_EQ(childNames(mComposite), (std::vector<std::string>{"t0", "t1"}));
+}
+
+TEST_F(OvCompositeTaskTest, DestroyingACopyLeavesTheOriginalsChildrenAttached)
+{
+  addChildren(2);
+  auto copy = std::make_unique<OvCompositeTask>(mComposite);
+  EXPECT_EQ(copy->getNbTasks(), 2u);
+  EXPECT_EQ(child(0).getParent(), &mComposite) << "the children keep their parent";
+  copy.reset();
+  EXPECT_EQ(child(0).getParent(), &mComposite);
+
+  // So a destroyed child still leaves the original, which can then update safely.
+  mTasks[0].reset();
+  EXPECT_EQ(childNames(mComposite), (std::vector<std::string>{"t1"}));
+}
+
+TEST(OvCompositeTaskDefaults, DefaultActionTimeIsFixed)
+{
+  OvCompositeTask composite;
+  for (auto time : {OvCompositeTask::eDefaultActionAnyTime, OvCompositeTask::eDefaultActionNextUpdate})
+  {
+    composite.setDefaultActionTime(time);
+    EXPECT_EQ(composite.getDefaultActionTime(), 0);
+  }
+  EXPECT_EQ(sizeof(OvCompositeTask::OvActionTime), 4u);
+  EXPECT_EQ(int(OvCompositeTask::eActionAnyTime), 2);
+}

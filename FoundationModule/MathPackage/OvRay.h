@@ -185,27 +185,7 @@ public:
   // -1 for a null volume, 0 for an infinite one (the origin lies inside it); spheres and
   // boxes by their own tests, the normal written by the sphere test only. Frusta answer
   // through their planes once that kind exists; the other kinds give -1.
-  T intersectWithVolume(const OvVolume<T>& volume, OvVec3<T>& normal) const
-  {
-    const OvVolumeState state = volume.getState();
-    if (state == eNull)
-      return T(-1);
-    if (state == eInfinite)
-      return T(0);
-    switch (volume.getType()) {
-    case eSphere: {
-      OvRay moved(*this);
-      moved.mOrigin = mOrigin - volume.getCenter();
-      return moved.intersectWithSphere(volume.getRadius(), normal);
-    }
-    case eBox: {
-      T exit;
-      return intersectWithBox(volume.getMinimum(), volume.getMaximum(), normal, exit, false);
-    }
-    default:
-      return T(-1);
-    }
-  }
+  T intersectWithVolume(const OvVolume<T>& volume, OvVec3<T>& normal) const;
 
   // The number (0, 1 or 2) of points where the whole line meets the closed cylinder whose
   // axis runs from p0 to p1; negative parameters count too.

@@ -113,58 +113,17 @@ public:
   }
 
   // A void operand meets everything. A null volume meets nothing, not even an infinite
-  // argument; an infinite volume holds every argument, a null one included.
-  OvVolumeIntersectionState intersects(const OvVolume& other) const
-  {
-    if (getType() == eVoidVolume || other.getType() == eVoidVolume)
-      return eIntersecting;
-    const OvVolumeState state = getState();
-    const OvVolumeState otherState = other.getState();
-    if (otherState == eFinite) {
-      if (state == eNull)
-        return eOutside;
-      if (state == eInfinite)
-        return eInside;
-      return intersectsCaseFinite(other);
-    }
-    if (otherState == eNull)
-      return state == eInfinite ? eInside : eOutside;
-    if (state == eFinite)
-      return eIntersecting;
-    if (state == eNull && otherState == eInfinite)
-      return eOutside;
-    return eInside;
-  }
+  // argument; an infinite volume holds every argument, a null one included. Only two
+  // finite volumes reach intersectsCaseFinite.
+  OvVolumeIntersectionState intersects(const OvVolume& other) const;
 
   // Grows this volume to enclose the other one. Void volumes take part in no merge; an
   // infinite volume stays infinite.
-  void merge(const OvVolume& other)
-  {
-    if (getType() == eVoidVolume || other.getType() == eVoidVolume)
-      return;
-    switch (other.getState()) {
-    case eFinite:
-      if (getState() != eInfinite)
-        mergeCaseFinite(other);
-      break;
-    case eInfinite:
-      setInfinite();
-      break;
-    default:
-      break;
-    }
-  }
+  void merge(const OvVolume& other);
 
   // This volume, of its own kind, becomes a bound of the other one: null, infinite, or
   // for a kind that grows by mergeCaseFinite, its bound of a finite volume.
-  OvVolume& operator=(const OvVolume& other)
-  {
-    if (this == &other)
-      return *this;
-    setNull();
-    merge(other);
-    return *this;
-  }
+  OvVolume& operator=(const OvVolume& other);
 
 private:
   // Grows a volume that is not infinite to enclose a finite one; a null volume becomes a

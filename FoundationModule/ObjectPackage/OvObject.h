@@ -148,8 +148,19 @@ public:
   // Queues the object for the destroyer task, once, as a guarded reference.
   void destroyLater();
 
-  // ---- Default stream hooks of every root type.
+  // ---- Creation. Every result is a new object owned by the caller, or null.
+  // The type's factory; null, without a report, for a type that has none.
+  static OvObject* create(const OvType& type);
+  // The first of the type's own constructors, in push order, whose parameters take the
+  // arguments and whose call succeeds.
+  static OvObject* create(const OvType& type, std::vector<OvField> arguments);
+  static OvObject* create(const char* typeName);
+  static OvObject* create(const char* typeName, std::vector<OvField> arguments);
+
+  // ---- Default stream hooks of every root type. They write and read the object header
+  // ("name", "url", "export"); the body is the object's own write and read.
   static bool writeObject(OvStream& stream, const OvObject* object);
+  // The class comes from the stream, never from `type`.
   static OvObject* createObject(OvStream& stream, const OvType* type);
   static bool readObject(OvStream& stream, OvObject& object);
 
@@ -185,6 +196,9 @@ protected:
   static bool msIsClassInitialized;
 
 private:
+  static OvObject* internalCreate(const OvType& type, const std::vector<OvField>& arguments);
+  static OvObject* internalCreate(const char* typeName);
+
   std::vector<OvComponent*> mComponents;
   // Emitting is part of every const operation that announces a change.
   mutable OvModifiedSignal mModifiedSignal;

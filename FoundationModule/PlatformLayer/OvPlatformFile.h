@@ -14,7 +14,7 @@ namespace Platform {
 
 // A raw file handle kept at pointer width; cInvalidFileHandle (all bits set) when closed.
 typedef intptr_t OvFileHandle;
-OV_FOUNDATION_API extern const OvFileHandle cInvalidFileHandle;
+constexpr OvFileHandle cInvalidFileHandle = -1;
 
 struct OvFileStatus
 {

@@ -2,6 +2,7 @@
 
 #include "OvFoundationExport.h"
 #include "PlatformLayer/OvPlatformFile.h"
+#include "SystemPackage/OvMutex.h"
 #include "SystemPackage/OvURL.h"
 
 #include <cstdint>
@@ -43,7 +44,7 @@ public:
     void (*mCloseFunction)(OvResource& resource);
   };
 
-  static const OvHandle cInvalidHandle;
+  static constexpr OvHandle cInvalidHandle = Platform::cInvalidFileHandle;
 
   explicit OvResource(const OvURL& url);
   // A copy has the URL and refers to the same stream buffer without owning it: it never
@@ -130,6 +131,7 @@ protected:
   static std::map<std::string, OvSchemeManager>* msBufferCreators;
   static std::stack<OvURL>* msStackDirectories;
   static std::map<uint32_t, std::stack<OvURL>> msThreadStackDirectories;
+  static OvMutex msThreadStackDirectoriesMutex;
   static bool msIsClassInitialized;
 
 private:

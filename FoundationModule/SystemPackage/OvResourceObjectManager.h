@@ -1,10 +1,10 @@
 #pragma once
 
 #include "OvFoundationExport.h"
+#include "SystemPackage/OvMutex.h"
 
 #include <atomic>
 #include <cstdint>
-#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -58,7 +58,7 @@ private:
   static void deleteEntry(OvResourceCount* count);
   static OvResourceCount& getEmptyCount();
 
-  mutable std::mutex mMutex;
+  mutable OvMutex mMutex;
   std::unordered_map<std::string, OvResourceCount*> mResources;
 };
 

@@ -14,7 +14,8 @@ class OvMutex;
 
 // A named thread that runs an OvRunnable, or its own run() override. Ending and suspending
 // are requests: the work watches mustEnd() (and isSuspended(), if it cares) and returns.
-// A thread is never killed; owners call end(true) before deleting one.
+// A thread is never killed; owners call end(true) before deleting one. A subclass that
+// overrides run() calls destroy() in its own destructor, so that its members outlive the work.
 class OV_FOUNDATION_API OvThread : public OvRunnable
 {
 public:
@@ -75,8 +76,6 @@ protected:
   virtual void finalize();
 
 private:
-  // Wraps a running thread.
-  OvThread(Platform::OvThreadHandle handle, const char* name);
   OvThread(const OvThread&) = delete;
   OvThread& operator=(const OvThread&) = delete;
 

@@ -1,10 +1,12 @@
 #include "FieldPackage/OvFieldManager.h"
 
 #include "FieldPackage/OvFieldValueEquality.h"
+#include "MathPackage/OvBox.h"
 #include "MathPackage/OvColor.h"
 #include "MathPackage/OvMat3.h"
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvQuat.h"
+#include "MathPackage/OvRay.h"
 #include "MathPackage/OvRect.h"
 #include "MathPackage/OvVec2.h"
 #include "MathPackage/OvVec3.h"
@@ -129,12 +131,14 @@ void OvFieldManager::initializeSingleton()
   addBuiltInType<OvVec3<double>>(manager, "OvVec3dField");
   addBuiltInType<OvVec3<int>>(manager, "OvVec3iField");
   addBuiltInType<OvVec3<int64_t>>(manager, "OvVec3i64Field");
-  // "OvRayfField", "OvRaydField": OvRay<float>, OvRay<double>, once the ray type exists.
+  addBuiltInType<OvRay<float>>(manager, "OvRayfField");
+  addBuiltInType<OvRay<double>>(manager, "OvRaydField");
   addBuiltInType<OvMat3<float>>(manager, "OvMat3fField");
   addBuiltInType<OvMat3<double>>(manager, "OvMat3dField");
   addBuiltInType<OvMat4<float>>(manager, "OvMat4fField");
   addBuiltInType<OvMat4<double>>(manager, "OvMat4dField");
-  // "OvBoxfField", "OvBoxdField": OvBox<float>, OvBox<double>, once the box type exists.
+  addBuiltInType<OvBox<float>>(manager, "OvBoxfField");
+  addBuiltInType<OvBox<double>>(manager, "OvBoxdField");
   addBuiltInType<OvRect<float>>(manager, "OvRectfField");
   addBuiltInType<OvRect<double>>(manager, "OvRectdField");
   addBuiltInType<OvRect<int>>(manager, "OvRectiField");

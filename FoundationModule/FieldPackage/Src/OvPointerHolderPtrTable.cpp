@@ -1,5 +1,9 @@
 #include "FieldPackage/OvField.h"
 
+#include "ObjectPackage/OvObject.h"
+
+#include <cstring>
+
 namespace OvFoundation {
 
 namespace {
@@ -17,11 +21,11 @@ void setObject(OvField& field, OvObject* object)
   std::memcpy(field.editStorage(), &object, sizeof(object));
 }
 
-const OvType* getObjectOvType(const OvField& /*field*/)
+// The object's run-time type; OvObject's own type for a null pointer.
+const OvType* getObjectOvType(const OvField& field)
 {
-  // PENDING(OvObject): the object's run-time type, or OvObject's own type for a null pointer:
-  // { OvObject* object = getObject(field); return object ? &object->getObjectType() : OvObject::msType; }
-  return nullptr;
+  const OvObject* object = getObject(field);
+  return object != nullptr ? &object->getObjectType() : OvObject::msType;
 }
 
 bool isSameObject(const OvField& a, const OvField& b)

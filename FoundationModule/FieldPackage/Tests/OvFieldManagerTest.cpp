@@ -1,9 +1,11 @@
 #include "OvFieldTestFixture.h"
 
+#include "MathPackage/OvBox.h"
 #include "MathPackage/OvColor.h"
 #include "MathPackage/OvMat3.h"
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvQuat.h"
+#include "MathPackage/OvRay.h"
 #include "MathPackage/OvRect.h"
 #include "MathPackage/OvVec2.h"
 #include "MathPackage/OvVec3.h"
@@ -50,10 +52,14 @@ TEST_F(OvFieldManagerFixture, BuiltInTypesResolveBothWays)
     {"OvVec3dField", typeid(OvVec3<double>), true},
     {"OvVec3iField", typeid(OvVec3<int>), true},
     {"OvVec3i64Field", typeid(OvVec3<int64_t>), true},
+    {"OvRayfField", typeid(OvRay<float>), true},
+    {"OvRaydField", typeid(OvRay<double>), true},
     {"OvMat3fField", typeid(OvMat3<float>), true},
     {"OvMat3dField", typeid(OvMat3<double>), true},
     {"OvMat4fField", typeid(OvMat4<float>), true},
     {"OvMat4dField", typeid(OvMat4<double>), true},
+    {"OvBoxfField", typeid(OvBox<float>), true},
+    {"OvBoxdField", typeid(OvBox<double>), true},
     {"OvRectfField", typeid(OvRect<float>), true},
     {"OvRectdField", typeid(OvRect<double>), true},
     {"OvRectiField", typeid(OvRect<int>), true},

@@ -1,9 +1,11 @@
 #include "OvFieldTestFixture.h"
 
+#include "MathPackage/OvBox.h"
 #include "MathPackage/OvColor.h"
 #include "MathPackage/OvMat3.h"
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvQuat.h"
+#include "MathPackage/OvRay.h"
 #include "MathPackage/OvRect.h"
 #include "MathPackage/OvVec2.h"
 #include "MathPackage/OvVec3.h"
@@ -59,6 +61,11 @@ TEST_F(OvFieldStringConversionFixture, ToString)
     {"vec3i64", OvField(OvVec3<int64_t>(1, -2, 3)), 6, 0, "1 -2 3"},
     {"rectf default", OvField(OvRect<float>()), 6, 0, "nan nan nan nan"},
     {"recti", OvField(OvRect<int>(1, 2, 30, 40)), 6, 0, "1 2 30 40"},
+    {"rayf", OvField(OvRay<float>(OvVec3<float>(1, 2.5f, -3), OvVec3<float>(0, 0, 4))), 6, 0, "1 2.5 -3 0 0 1"},
+    {"boxd null", OvField(OvBox<double>()), 6, 0, "null"},
+    {"boxf finite", OvField(OvBox<float>(OvVec3<float>(1, 2, 3), OvVec3<float>(4, 5, 6))), 6, 0, "1 2 3 4 5 6"},
+    {"boxd infinite", OvField(OvBox<double>(OvVec3<double>(1, 2, 3), OvVec3<double>(-1, 0, 0))), 1, fixed,
+     "1.0 2.0 3.0 -1.0 -1.0 -1.0"},
     {"mat3 identity", OvField(identity), 6, 0, "[ 1 0 0]\n[ 0 1 0]\n[ 0 0 1]\n"},
     {"mat4 identity", OvField(identity4), 6, 0, "[ 1 0 0 0]\n[ 0 1 0 0]\n[ 0 0 1 0]\n[ 0 0 0 1]\n"},
     {"quatd", OvField(OvQuat<double>(0.25, 0, 0, 1)), 6, 0, "0.25 0 0 1"},
@@ -117,6 +124,13 @@ TEST_F(OvFieldStringConversionFixture, FromString)
      "[ 1 0 0 5]\n[ 0 1 0 6]\n[ 0 0 1 7]\n[ 0 0 0 1]\n"},
     {"rectf from nothing", typeid(OvRect<float>), "", false, "nan nan nan nan"},
     {"rectd", typeid(OvRect<double>), "1 2 3 4", true, "1 2 3 4"},
+    {"rayd keeps the direction", typeid(OvRay<double>), "0 0 0 0 0 2", true, "0 0 0 0 0 2"},
+    {"rayf missing components", typeid(OvRay<float>), "1 2 3", false, "1 2 3 0 0 0"},
+    {"boxd null", typeid(OvBox<double>), "null", true, "null"},
+    {"boxd finite", typeid(OvBox<double>), "1 2 3 4 5 6", true, "1 2 3 4 5 6"},
+    {"boxf negative size", typeid(OvBox<float>), "1 2 3 4 -5 6", true, "1 2 3 -1 -1 -1"},
+    {"boxd minus zero size", typeid(OvBox<double>), "0 0 0 -0 1 1", true, "0 0 0 0 1 1"},
+    {"boxd word in another case", typeid(OvBox<double>), "NULL", false, "0 0 0 0 0 0"},
     {"mat3d with brackets", typeid(OvMat3<double>), "[ 1 2 3]\n[ 4 5 6]\n[ 7 8 9]\n", true,
      "[ 1 2 3]\n[ 4 5 6]\n[ 7 8 9]\n"},
     {"waypoint", typeid(OvWayPoint<double>), "1 2 3 | 0.5 | 0 0 1", true, "1 2 3 | 0.5 | 0 0 1"},

@@ -1,10 +1,12 @@
 #include "OvFieldTestFixture.h"
 
 #include "FieldPackage/OvFieldValueEquality.h"
+#include "MathPackage/OvBox.h"
 #include "MathPackage/OvColor.h"
 #include "MathPackage/OvMat3.h"
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvQuat.h"
+#include "MathPackage/OvRay.h"
 #include "MathPackage/OvRect.h"
 #include "MathPackage/OvVec2.h"
 #include "MathPackage/OvVec3.h"
@@ -47,6 +49,15 @@ TEST_F(OvFieldValueEqualityFixture, ValuesCompareExactly)
   OvMat4<double> identity4;
   OvMat4<double> scaled4;
   scaled4(0, 0) = 2.0;
+  auto nullBoxAt = [](double x) {
+    OvBox<double> box(OvVec3<double>(x, 0, 0), OvVec3<double>());
+    box.setNull();
+    return box;
+  };
+  auto infiniteBoxAt = [](double x) { return OvBox<double>(OvVec3<double>(x, 0, 0), OvVec3<double>(-1, -1, -1)); };
+  // Finite, with the centre and extents of infiniteBoxAt(1).
+  OvBox<double> negativeBox(OvVec3<double>(-1, 0, 0), OvVec3<double>(1, 1, 1));
+  negativeBox.scale(OvVec3<double>(-1, -1, -1));
   const std::vector<EqualityCase> cases = {
     {"same int", OvField(1), OvField(1), true},
     {"int and unsigned", OvField(1), OvField(1u), false},
@@ -64,6 +75,16 @@ TEST_F(OvFieldValueEqualityFixture, ValuesCompareExactly)
     {"vec3i64", OvField(OvVec3<int64_t>(1, 2, 3)), OvField(OvVec3<int64_t>(1, 2, 4)), false},
     {"rectf default is NaN", OvField(OvRect<float>()), OvField(OvRect<float>()), false},
     {"recti", OvField(OvRect<int>(1, 2, 3, 4)), OvField(OvRect<int>(1, 2, 3, 4)), true},
+    {"rayd", OvField(OvRay<double>(OvVec3<double>(1, 2, 3), OvVec3<double>(0, 0, 1))),
+     OvField(OvRay<double>(OvVec3<double>(1, 2, 3), OvVec3<double>(0, 0, 3))), true},
+    {"rayf NaN origin", OvField(OvRay<float>(OvVec3<float>(cNaNf, 0, 0), OvVec3<float>(0, 0, 1))),
+     OvField(OvRay<float>(OvVec3<float>(cNaNf, 0, 0), OvVec3<float>(0, 0, 1))), false},
+    {"null boxes at other centres", OvField(OvBox<double>()), OvField(nullBoxAt(1)), false},
+    {"null boxes at one centre", OvField(nullBoxAt(1)), OvField(nullBoxAt(1)), true},
+    {"infinite boxes at other centres", OvField(infiniteBoxAt(0)), OvField(infiniteBoxAt(1)), false},
+    {"finite and infinite box", OvField(negativeBox), OvField(infiniteBoxAt(1)), false},
+    {"boxf", OvField(OvBox<float>(OvVec3<float>(1, 2, 3), OvVec3<float>(1, 1, 1))),
+     OvField(OvBox<float>(OvVec3<float>(1, 2, 3), OvVec3<float>(1, 1, 1))), true},
     {"rectd minus zero", OvField(OvRect<double>(-0.0, 0, 1, 1)), OvField(OvRect<double>(0, 0, 1, 1)), true},
     {"mat3 identity, one flag cleared", OvField(identity), OvField(touched), true},
     {"mat3 NaN unflagged", OvField(unflaggedNaN), OvField(unflaggedNaN), false},

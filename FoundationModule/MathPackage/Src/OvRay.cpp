@@ -5,6 +5,28 @@
 
 namespace OvFoundation {
 
+template <class T> T OvRay<T>::intersectWithVolume(const OvVolume<T>& volume, OvVec3<T>& normal) const
+{
+  const OvVolumeState state = volume.getState();
+  if (state == eNull)
+    return T(-1);
+  if (state == eInfinite)
+    return T(0);
+  switch (volume.getType()) {
+  case eSphere: {
+    OvRay moved(*this);
+    moved.mOrigin = mOrigin - volume.getCenter();
+    return moved.intersectWithSphere(volume.getRadius(), normal);
+  }
+  case eBox: {
+    T exit;
+    return intersectWithBox(volume.getMinimum(), volume.getMaximum(), normal, exit, false);
+  }
+  default:
+    return T(-1);
+  }
+}
+
 template class OvRay<float>;
 template class OvRay<double>;
 

@@ -2,10 +2,13 @@
 
 #include "FieldPackage/OvField.h"
 #include "ObjectPackage/OvAttributeInterface.h"
+#include "ObjectPackage/OvComponent.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvMethod.h"
 #include "ObjectPackage/OvObjectDestroyerTask.h"
+#include "ObjectPackage/OvSlot.h"
+#include "StreamPackage/OvStream.h"
 #include "SystemPackage/OvURL.h"
 
 #include <algorithm>
@@ -326,25 +329,69 @@ bool OvObject::hasNameAttribute() const
 // ---------------------------------------------------------------------------------------
 // Components
 //
-// Adding a component asks the component itself (whether it accepts this owner, its name,
-// its owner link). Until the component class is part of the library no component can be
-// asked, so none is added and the list stays empty; every operation below is exact for an
-// empty list.
+// The list negotiates with each component (whether it accepts this owner, its owner link)
+// and watches its modification signal, so that a component destroyed on its own leaves the
+// list first.
 
-bool OvObject::addComponent(OvComponent* /*component*/)
-{
-  return false;
-}
+namespace {
 
-bool OvObject::removeComponent(OvComponent* component, bool /*destroy*/)
+typedef OvSlot4<OvObject, const OvObject*, OvObjectModificationType, const std::string&, unsigned>
+  OvComponentSlot;
+
+} // namespace
+
+bool OvObject::addComponent(OvComponent* component)
 {
   if (component == nullptr)
     return false;
-  const auto it = std::find(mComponents.begin(), mComponents.end(), component);
+  if (!component->acceptAsOwner(this)) {
+    OvException::create("OvObject::addComponent() : The component did not accept this object as a parent");
+    return false;
+  }
+  const std::string name = component->getName();
+  if (name.empty()) {
+    OvException::create("OvObject::addComponent() : The component must have a name");
+    return false;
+  }
+  if (getAttribute(name) != nullptr) {
+    OvException::create("OvObject::addComponent() : Can't add component, there is an attribute with this name");
+    return false;
+  }
+  if (getComponentByName(name) != nullptr) {
+    OvException::create("OvObject::addComponent() : Can't add component, there is a component with this name");
+    return false;
+  }
+  if (!component->setOwner(this)) {
+    OvException::create("OvObject::addComponent() : Component disagrees to register to this OvObject");
+    return false;
+  }
+  component->editModifiedSignal().connect(OvComponentSlot(this, &OvObject::componentModifiedSlot));
+  mComponents.push_back(component);
+  modifiedSignal(this, eComponentAdded, name, static_cast<unsigned>(mComponents.size() - 1));
+  return true;
+}
+
+bool OvObject::removeComponent(OvComponent* component, bool destroy)
+{
+  if (component == nullptr)
+    return false;
+  auto it = std::find(mComponents.begin(), mComponents.end(), component);
   if (it == mComponents.end())
     return false;
-  // Unreachable while no component can be added.
-  return false;
+  const std::string name = component->getName();
+  const unsigned index = static_cast<unsigned>(it - mComponents.begin());
+  modifiedSignal(this, eComponentRemoving, name, index);
+  // A listener may have changed the list meanwhile.
+  it = std::find(mComponents.begin(), mComponents.end(), component);
+  if (it == mComponents.end())
+    return false;
+  component->editModifiedSignal().disconnect(OvComponentSlot(this, &OvObject::componentModifiedSlot));
+  mComponents.erase(it);
+  component->setOwner(nullptr);
+  modifiedSignal(this, eComponentRemoved, name, index);
+  if (destroy)
+    component->destroy();
+  return true;
 }
 
 bool OvObject::removeComponentByIndex(unsigned index, bool destroy)
@@ -365,19 +412,38 @@ OvComponent* OvObject::getComponent(unsigned index) const
   return index < mComponents.size() ? mComponents[index] : nullptr;
 }
 
-OvComponent* OvObject::getComponentByName(const std::string& /*name*/) const
+OvComponent* OvObject::getComponentByName(const std::string& name) const
 {
+  for (OvComponent* component : mComponents)
+    if (component->getName() == name)
+      return component;
   return nullptr;
 }
 
-bool OvObject::getComponentsByType(const OvType& /*type*/, std::vector<OvComponent*>& components) const
+bool OvObject::getComponentsByType(const OvType& type, std::vector<OvComponent*>& components) const
 {
+  for (OvComponent* component : mComponents)
+    if (component->getObjectType().isA(type))
+      components.push_back(component);
   return !components.empty();
 }
 
-void OvObject::componentModifiedSlot(const OvObject* /*emitter*/, OvObjectModificationType /*type*/,
+void OvObject::componentModifiedSlot(const OvObject* emitter, OvObjectModificationType type,
                                      const std::string& /*name*/, unsigned /*index*/)
 {
+  if (type != eObjectDestroyRequested && type != eObjectDestroyed)
+    return;
+  const auto it = std::find_if(mComponents.begin(), mComponents.end(),
+                               [emitter](const OvComponent* component) { return component == emitter; });
+  if (it == mComponents.end())
+    return;
+  if (type == eObjectDestroyRequested) {
+    removeComponent(*it, false);
+    return;
+  }
+  // A component deleted without destroy() is already past its own parts: it cannot be
+  // asked anything, only forgotten, so that the list never holds a dead component.
+  mComponents.erase(it);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -444,21 +510,252 @@ OvStream& OvObject::read(OvStream& stream)
   return stream;
 }
 
-// The object-file header and body are written and read by the object-creation layer; until
-// it is part of the library these defaults write and read nothing and answer failure.
-bool OvObject::writeObject(OvStream& /*stream*/, const OvObject* /*object*/)
+// ---------------------------------------------------------------------------------------
+// Creation
+
+namespace {
+
+std::string unableToCreate(const char* operation, const std::string& typeName, const char* reason)
 {
-  return false;
+  return std::string(operation) + " :  Unable to create '" + typeName + "' object - " + reason;
 }
 
-OvObject* OvObject::createObject(OvStream& /*stream*/, const OvType* /*type*/)
+// A parameter of a reflected class takes an object of that class or a subclass, or a null
+// object; any other parameter takes exactly its own type.
+bool isArgumentAccepted(const OvMethod& constructor, unsigned index, const OvField& argument)
 {
+  const OvType* parameterType = constructor.getParameterOvType(index);
+  if (parameterType == nullptr)
+    return argument.getRTTIType() == constructor.getParameterType(index);
+  const OvType* argumentType = argument.getOvType();
+  if (argumentType != nullptr && argumentType->isA(*parameterType))
+    return true;
+  bool isObject = false;
+  return argument.toOvObject(&isObject) == nullptr && isObject;
+}
+
+} // namespace
+
+OvObject* OvObject::create(const OvType& type)
+{
+  const OvType::OvObjectFactoryMethod factory = type.getObjectFactoryMethod();
+  return factory != nullptr ? factory() : nullptr;
+}
+
+OvObject* OvObject::create(const OvType& type, std::vector<OvField> arguments)
+{
+  return internalCreate(type, arguments);
+}
+
+OvObject* OvObject::create(const char* typeName)
+{
+  return internalCreate(typeName);
+}
+
+OvObject* OvObject::create(const char* typeName, std::vector<OvField> arguments)
+{
+  const std::string name = typeName != nullptr ? typeName : "";
+  const OvType* type = OvType::getType(name);
+  if (type == nullptr) {
+    OvException::create(unableToCreate("OvObject::create()", name, "Unknown type."));
+    return nullptr;
+  }
+  return internalCreate(*type, arguments);
+}
+
+OvObject* OvObject::internalCreate(const OvType& type, const std::vector<OvField>& arguments)
+{
+  OvType::OvNamedMethodVector constructors;
+  type.getConstructors(constructors);
+  for (const OvType::OvNamedMethod& entry : constructors) {
+    const OvMethod* constructor = entry.second;
+    if (constructor == nullptr || constructor->getNbParameters() != arguments.size())
+      continue;
+    bool accepted = true;
+    for (unsigned i = 0; accepted && i < arguments.size(); ++i)
+      accepted = isArgumentAccepted(*constructor, i, arguments[i]);
+    if (!accepted)
+      continue;
+    OvField result;
+    if (constructor->invoke(nullptr, result, arguments))
+      return result.toOvObject();
+  }
+  OvException::create(unableToCreate("OvObject::create()", type.getName(), "No matching constructor found."));
   return nullptr;
 }
 
-bool OvObject::readObject(OvStream& /*stream*/, OvObject& /*object*/)
+OvObject* OvObject::internalCreate(const char* typeName)
 {
-  return false;
+  const std::string name = typeName != nullptr ? typeName : "";
+  const OvType* type = OvType::getType(name);
+  if (type == nullptr) {
+    OvException::create(unableToCreate("OvObject::internalCreate()", name, "Unknown type."));
+    return nullptr;
+  }
+  return create(*type);
+}
+
+// ---------------------------------------------------------------------------------------
+// Object header and body
+
+namespace {
+
+const char* const cNameField = "name";
+const char* const cURLField = "url";
+const char* const cExportField = "export";
+
+void writeHeaderField(OvStream& stream, const char* name, const std::string& value)
+{
+  stream.beginField(name);
+  stream << value;
+  stream.endField();
+}
+
+// An absent field leaves the stream where it was.
+bool readHeaderField(OvStream& stream, const char* name, std::string& value)
+{
+  if (!stream.readField(name))
+    return false;
+  stream >> value;
+  stream.endField();
+  return true;
+}
+
+OvObject* createByFactory(const OvType* type)
+{
+  return type != nullptr ? OvObject::create(*type) : nullptr;
+}
+
+OvObject* loadFromURL(const OvType* type, const OvURL& url)
+{
+  if (type != nullptr && type->getLoadObjectFromURLMethod() != nullptr)
+    return type->getLoadObjectFromURLMethod()(url);
+  // Without a hook of its own the class would be loaded through the IO manager, which the
+  // library does not contain yet: nothing is loaded and the caller falls back to the
+  // factory, as after a failed load.
+  return nullptr;
+}
+
+} // namespace
+
+bool OvObject::writeObject(OvStream& stream, const OvObject* object)
+{
+  if (object == nullptr) {
+    stream.writeNull();
+    return true;
+  }
+  stream.beginObject(object);
+  bool needsBody = stream.isCurrentObjectNeedBody();
+  stream.beginHeader();
+  if (needsBody) {
+    if (object->hasNameAttribute() && !object->getName().empty())
+      writeHeaderField(stream, cNameField, object->getName());
+    if (object->hasURLAttribute() && !object->getURL().isEmpty()) {
+      writeHeaderField(stream, cURLField, object->getURL().toString());
+      // The contents live in the file the URL names.
+      needsBody = false;
+    }
+  }
+  stream.endHeader();
+  if (needsBody) {
+    stream.beginBody();
+    object->write(stream);
+    stream.endBody();
+  }
+  stream.endObject();
+  return true;
+}
+
+OvObject* OvObject::createObject(OvStream& stream, const OvType* /*type*/)
+{
+  // A reference to an object read before.
+  if (!stream.readHeader() || !stream.isCurrentObjectNeedBody())
+    return stream.editMemoryPointer(stream.getCurrentObjectPersistentId());
+
+  std::string name;
+  std::string urlText;
+  std::string exported;
+  const bool hasName = readHeaderField(stream, cNameField, name);
+  const bool hasURL = readHeaderField(stream, cURLField, urlText);
+  readHeaderField(stream, cExportField, exported);
+  stream.endHeader();
+
+  const OvType* currentType = stream.getCurrentObjectType();
+  OvObject* object = nullptr;
+  OvURL url;
+  if (hasURL) {
+    // Files written on Windows store local paths with back-slashes.
+    std::replace(urlText.begin(), urlText.end(), '\\', '/');
+    url = OvURL(urlText, OvURL::eURL);
+    if (url.getScheme() == "file" && url.getHost().empty()) {
+      const std::string localPath = url.getLocalPath();
+      url.fromLocalPath(localPath);
+    }
+    if (url.getFileName().empty())
+      OvException::create("OvObject::createObject(OvStream& pStream) : Trying to load an empty url file.");
+    else
+      object = loadFromURL(currentType, url);
+  }
+  if (object == nullptr)
+    object = createByFactory(currentType);
+
+  // Entered before the body is read, so that references inside the body resolve to it.
+  const int id = stream.getCurrentObjectPersistentId();
+  if (id >= 0)
+    stream.linkMemoryToPersistentId(object, static_cast<unsigned>(id));
+
+  if (object == nullptr) {
+    // A body left unread would be taken for the records that follow it.
+    if (!hasURL)
+      stream.skipCurrentObject();
+    return nullptr;
+  }
+  if (hasName)
+    object->setName(name);
+  if (hasURL) {
+    object->setURL(url);
+    return object;
+  }
+  if (object->getObjectType().getVersion() < stream.getCurrentObjectTypeVersion()) {
+    stream.skipCurrentObject();
+    OvException::create("OvObject::createObject(OvStream& pStream) : The file version is higher than the Orvelin "
+                        "version - skipping the object.");
+    return object;
+  }
+  if (stream.readBody()) {
+    object->read(stream);
+    stream.endBody();
+  }
+  return object;
+}
+
+bool OvObject::readObject(OvStream& stream, OvObject& object)
+{
+  if (!stream.readHeader())
+    return false;
+  bool needsBody = stream.isCurrentObjectNeedBody();
+  std::string value;
+  if (readHeaderField(stream, cNameField, value))
+    object.setName(value);
+  if (readHeaderField(stream, cURLField, value)) {
+    object.setURL(OvURL(value, OvURL::eURL));
+    needsBody = false;
+  }
+  readHeaderField(stream, cExportField, value);
+  stream.endHeader();
+  if (!needsBody)
+    return false;
+  if (object.getObjectType().getVersion() < stream.getCurrentObjectTypeVersion()) {
+    stream.skipCurrentObject();
+    OvException::create("OvObject::readObject(OvStream& pStream, OvObject& pObject) : The file version is higher "
+                        "than the Orvelin version - skipping the object.");
+    return true;
+  }
+  if (stream.readBody()) {
+    object.read(stream);
+    stream.endBody();
+  }
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -557,8 +854,7 @@ void OvObject::finalizeType()
 
 namespace {
 
-// The names of the published methods, in publishing order. The component methods whose
-// signatures carry the component class join them once that class is part of the library.
+// The names of the published methods, in publishing order.
 const char* const cExportedMethodNames[] = {
   "isA",
   "getTypeName",
@@ -571,8 +867,12 @@ const char* const cExportedMethodNames[] = {
   "getAttributeContainerValue",
   "removeAttributeContainerValue",
   "getNbComponents",
+  "addComponent",
+  "removeComponent",
   "removeComponentByIndex",
   "removeComponentByName",
+  "getComponent",
+  "getComponentByName",
 };
 
 } // namespace
@@ -600,8 +900,12 @@ void OvObject::initializeExportsMethods()
                   createMemberMethod<OvObject>(static_cast<OvField (OvObject::*)(const std::string&, unsigned)>(
                     &OvObject::removeAttributeContainerValue)));
   type.pushMethod("getNbComponents", createMemberMethod<OvObject>(&OvObject::getNbComponents));
+  type.pushMethod("addComponent", createMemberMethod<OvObject>(&OvObject::addComponent));
+  type.pushMethod("removeComponent", createMemberMethod<OvObject>(&OvObject::removeComponent));
   type.pushMethod("removeComponentByIndex", createMemberMethod<OvObject>(&OvObject::removeComponentByIndex));
   type.pushMethod("removeComponentByName", createMemberMethod<OvObject>(&OvObject::removeComponentByName));
+  type.pushMethod("getComponent", createMemberMethod<OvObject>(&OvObject::getComponent));
+  type.pushMethod("getComponentByName", createMemberMethod<OvObject>(&OvObject::getComponentByName));
 }
 
 void OvObject::finalizeExportsMethods()

@@ -92,7 +92,7 @@ TEST_F(OvObjectTest, ClassInitialisationIsIdempotentAndRebuildsAfterFinalisation
   OvType* first = OvObject::msType;
   OvObject::initializeClass();
   EXPECT_EQ(first, OvObject::msType);
-  EXPECT_EQ(13u, first->getNbMethods());
+  EXPECT_EQ(17u, first->getNbMethods());
 
   OvTestNamed::finalizeType();
   OvTestWidget::finalizeType();
@@ -529,4 +529,18 @@ TEST_F(OvObjectTest, ComponentListIsEmptyAndLookupsFail)
   components.push_back(nullptr);
   EXPECT_TRUE(widget.getComponentsByType(OvObject::getType(), components)) << "earlier entries count";
   EXPECT_TRUE(takeReports().empty());
+}
+
+TEST_F(OvObjectTest, ObjectFieldsAnswerTheRunTimeTypeOfTheirObject)
+{
+  OvTestWidget* widget = new OvTestWidget;
+  const OvField field(static_cast<OvObject*>(widget));
+  EXPECT_EQ(field.getOvType(), OvTestWidget::msType);
+  bool ok = false;
+  EXPECT_EQ(field.toOvObject(&ok), widget);
+  EXPECT_TRUE(ok);
+
+  const OvField none(static_cast<OvObject*>(nullptr));
+  EXPECT_EQ(none.getOvType(), OvObject::msType);
+  widget->destroy();
 }

@@ -12,8 +12,6 @@
 namespace OvFoundation {
 namespace Platform {
 
-const OvFileHandle cInvalidFileHandle = OvFileHandle(-1);
-
 namespace {
 
 const std::size_t cCopyChunkSize = 64 * 1024;

@@ -363,7 +363,9 @@ TEST_F(OvFieldStreamTest, aBoxIsCentreThenSizeAndItsNullStateDoesNotSurvive)
     EXPECT_EQ(read.getSize().x, c.size.x);
     EXPECT_EQ(std::isnan(read.getSize().y), std::isnan(c.size.y));
     if (!std::isnan(c.size.y))
+    {
       EXPECT_EQ(read.getSize().y, c.size.y);
+    }
     EXPECT_EQ(read.getSize().z, c.size.z);
   }
 }

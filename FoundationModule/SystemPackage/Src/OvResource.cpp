@@ -4,35 +4,31 @@
 #include "ObjectPackage/OvRegexp.h"
 #include "ObjectPackage/OvStringFunctions.h"
 #include "PlatformLayer/OvPlatformFile.h"
-#include "PlatformLayer/OvPlatformThread.h"
+#include "SystemPackage/OvLock.h"
 #include "SystemPackage/OvResourceInformation.h"
 #include "SystemPackage/OvResourceObject.h"
 #include "SystemPackage/OvResourceObjectAccessor.h"
 #include "SystemPackage/OvResourceObjectManager.h"
+#include "SystemPackage/OvThread.h"
 #include "SystemPackage/Src/OvArchiveFallback.h"
 
 #include <fstream>
-#include <mutex>
 #include <sstream>
 #include <streambuf>
 
 using namespace OvFoundation;
 
-const OvResource::OvHandle OvResource::cInvalidHandle = Platform::cInvalidFileHandle;
 std::map<std::string, OvResource::OvSchemeManager>* OvResource::msBufferCreators = nullptr;
 std::stack<OvURL>* OvResource::msStackDirectories = nullptr;
 std::map<uint32_t, std::stack<OvURL>> OvResource::msThreadStackDirectories;
+OvMutex OvResource::msThreadStackDirectoriesMutex;
 bool OvResource::msIsClassInitialized = false;
 
 namespace {
 
-// Guards msThreadStackDirectories. Constant-initialised, so it is usable during the
-// start-up of any other library.
-std::mutex gThreadStackDirectoriesMutex;
-
 uint32_t getCallingThreadID()
 {
-  return Platform::getCurrentThreadID();
+  return OvThread::getCurrentThreadID();
 }
 
 bool isLocal(const OvURL& url)
@@ -748,7 +744,7 @@ void OvResource::popCurrentDirectory()
 
 OvURL OvResource::getThreadDirectory(uint32_t threadId)
 {
-  std::lock_guard<std::mutex> lock(gThreadStackDirectoriesMutex);
+  OvLock lock(msThreadStackDirectoriesMutex);
   const auto found = msThreadStackDirectories.find(threadId);
   if (found == msThreadStackDirectories.end() || found->second.empty())
     return getCurrentDirectory();
@@ -757,7 +753,7 @@ OvURL OvResource::getThreadDirectory(uint32_t threadId)
 
 void OvResource::pushThreadDirectory(uint32_t threadId, const OvURL& url)
 {
-  std::lock_guard<std::mutex> lock(gThreadStackDirectoriesMutex);
+  OvLock lock(msThreadStackDirectoriesMutex);
   std::stack<OvURL>& directories = msThreadStackDirectories[threadId];
   if (!url.isRelative()) {
     directories.push(url);
@@ -775,7 +771,7 @@ void OvResource::pushThreadDirectory(uint32_t threadId)
 void OvResource::popThreadDirectory(uint32_t threadId)
 {
   {
-    std::lock_guard<std::mutex> lock(gThreadStackDirectoriesMutex);
+    OvLock lock(msThreadStackDirectoriesMutex);
     const auto found = msThreadStackDirectories.find(threadId);
     if (found != msThreadStackDirectories.end() && !found->second.empty()) {
       found->second.pop();

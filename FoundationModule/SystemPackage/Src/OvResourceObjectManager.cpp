@@ -1,5 +1,6 @@
 #include "SystemPackage/OvResourceObjectManager.h"
 
+#include "SystemPackage/OvLock.h"
 #include "SystemPackage/OvResourceObject.h"
 #include "SystemPackage/OvResourceObjectAccessor.h"
 
@@ -9,16 +10,16 @@ OvResourceObjectManager* OvResourceObjectManager::msSingleton = nullptr;
 
 namespace {
 // get() may be reached first from a loader thread.
-std::mutex& singletonMutex()
+OvMutex& singletonMutex()
 {
-  static std::mutex mutex;
+  static OvMutex mutex;
   return mutex;
 }
 } // namespace
 
 OvResourceObjectManager& OvResourceObjectManager::get()
 {
-  std::lock_guard<std::mutex> lock(singletonMutex());
+  OvLock lock(singletonMutex());
   if (msSingleton == nullptr)
     msSingleton = new OvResourceObjectManager();
   return *msSingleton;
@@ -28,7 +29,7 @@ void OvResourceObjectManager::destroySingleton()
 {
   OvResourceObjectManager* manager;
   {
-    std::lock_guard<std::mutex> lock(singletonMutex());
+    OvLock lock(singletonMutex());
     manager = msSingleton;
     msSingleton = nullptr;
   }
@@ -39,7 +40,7 @@ OvResourceObjectManager::OvResourceObjectManager() = default;
 
 OvResourceObjectManager::~OvResourceObjectManager()
 {
-  std::lock_guard<std::mutex> lock(mMutex);
+  OvLock lock(mMutex);
   for (auto& entry : mResources) {
     OvResourceCount* count = entry.second;
     count->mObject->mIsDestroyed = true;
@@ -69,7 +70,7 @@ void OvResourceObjectManager::deleteEntry(OvResourceCount* count)
 
 OvResourceObjectAccessor OvResourceObjectManager::editResourceObject(const std::string& name)
 {
-  std::lock_guard<std::mutex> lock(mMutex);
+  OvLock lock(mMutex);
   const auto found = mResources.find(name);
   if (found == mResources.end())
     return OvResourceObjectAccessor(getEmptyCount());
@@ -87,13 +88,13 @@ OvResourceObjectAccessor OvResourceObjectManager::editResourceObject(const std::
 
 bool OvResourceObjectManager::isNameUsed(const std::string& name) const
 {
-  std::lock_guard<std::mutex> lock(mMutex);
+  OvLock lock(mMutex);
   return mResources.find(name) != mResources.end();
 }
 
 void OvResourceObjectManager::clearUnusedResources()
 {
-  std::lock_guard<std::mutex> lock(mMutex);
+  OvLock lock(mMutex);
   for (auto it = mResources.begin(); it != mResources.end();) {
     OvResourceCount* count = it->second;
     if (count->mObject->isDestroyed() && count->mAccessorCount.load() == 0) {
@@ -107,14 +108,14 @@ void OvResourceObjectManager::clearUnusedResources()
 
 void OvResourceObjectManager::addResourceObject(OvResourceObject& object)
 {
-  std::lock_guard<std::mutex> lock(mMutex);
+  OvLock lock(mMutex);
   OvResourceCount*& slot = mResources[object.getName()];
   slot = new OvResourceCount(&object, 0);
 }
 
 void OvResourceObjectManager::tagDestroyed(OvResourceObject& object)
 {
-  std::lock_guard<std::mutex> lock(mMutex);
+  OvLock lock(mMutex);
   const auto found = mResources.find(object.getName());
   if (found == mResources.end() || found->second->mObject != &object)
     return;
@@ -128,7 +129,7 @@ void OvResourceObjectManager::tagDestroyed(OvResourceObject& object)
 
 void OvResourceObjectManager::checkDestroy(OvResourceCount& count)
 {
-  std::lock_guard<std::mutex> lock(mMutex);
+  OvLock lock(mMutex);
   if (count.mAccessorCount.fetch_sub(1) != 1)
     return;
   if (count.mObject == nullptr) {

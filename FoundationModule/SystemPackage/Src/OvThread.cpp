@@ -1,6 +1,7 @@
 #include "SystemPackage/OvThread.h"
 
 #include "SystemPackage/OvMutex.h"
+#include "SystemPackage/OvResource.h"
 
 using namespace OvFoundation;
 
@@ -36,16 +37,17 @@ private:
 };
 
 // Relative resource locations resolve against the calling thread's directory stack. A new
-// thread starts on the directory the resources report for its id and gives it back when its
-// work returns. Until the resources keep per-thread stacks, every thread resolves against
-// the process's current directory, which is what they report for a thread without a stack,
-// so there is nothing to push or pop yet.
-void enterThreadDirectory(uint32_t /*threadID*/)
+// thread starts on the directory the resources report for its id (the process's current
+// directory, as a fresh id has no stack) and gives its entry back when its work returns, so
+// a recycled thread id starts clean.
+void enterThreadDirectory(uint32_t threadID)
 {
+  OvResource::pushThreadDirectory(threadID, OvResource::getThreadDirectory(threadID));
 }
 
-void leaveThreadDirectory(uint32_t /*threadID*/)
+void leaveThreadDirectory(uint32_t threadID)
 {
+  OvResource::popThreadDirectory(threadID);
 }
 
 } // namespace
@@ -68,18 +70,6 @@ OvThread::OvThread(const char* name)
   , mHandle(nullptr)
   , mThreadID(0)
   , mIsAlive(false)
-  , mIsSuspended(false)
-  , mMustEnd(false)
-{
-  construct(name);
-}
-
-OvThread::OvThread(Platform::OvThreadHandle handle, const char* name)
-  : mMutex(nullptr)
-  , mRunnable(nullptr)
-  , mHandle(handle)
-  , mThreadID(0)
-  , mIsAlive(true)
   , mIsSuspended(false)
   , mMustEnd(false)
 {

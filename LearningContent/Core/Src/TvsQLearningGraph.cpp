@@ -5,6 +5,7 @@
 #include "Core/TvsQSmartLearningAtom.h"
 
 #include <QJsonArray>
+#include <QMultiHash>
 
 #include <algorithm>
 #include <utility>
@@ -46,18 +47,35 @@ bool sameNode(const TvsQLearningGraph::Node& first, const TvsQLearningGraph::Nod
   return first.label == second.label && first.identifier == second.identifier && first.type == second.type;
 }
 
-// Same size, and every node of the first has an equal node in the second.
-bool sameNodes(const QList<TvsQLearningGraph::Node>& nodes, const QList<TvsQLearningGraph::Node>& otherNodes)
+// True when both lists have the same length and every item of the first has an equal item in
+// the second, whatever the order. Candidates are found by identifier, so large graphs compare
+// in linear time; equality itself stays the item's own rule.
+template <typename Item, typename Equal>
+bool sameItemsInAnyOrder(const QList<Item>& items, const QList<Item>& otherItems, Equal equal)
 {
-  if (nodes.size() != otherNodes.size())
+  if (items.size() != otherItems.size())
     return false;
-  for (const TvsQLearningGraph::Node& node : nodes) {
-    const bool found = std::any_of(otherNodes.cbegin(), otherNodes.cend(),
-                                   [&node](const TvsQLearningGraph::Node& candidate) { return sameNode(node, candidate); });
+  QMultiHash<QString, const Item*> byIdentifier;
+  byIdentifier.reserve(otherItems.size());
+  for (const Item& candidate : otherItems)
+    byIdentifier.insert(candidate.identifier, &candidate);
+  for (const Item& item : items) {
+    bool found = false;
+    for (auto it = byIdentifier.constFind(item.identifier); it != byIdentifier.cend() && it.key() == item.identifier; ++it) {
+      if (equal(item, *it.value())) {
+        found = true;
+        break;
+      }
+    }
     if (!found)
       return false;
   }
   return true;
+}
+
+bool sameNodes(const QList<TvsQLearningGraph::Node>& nodes, const QList<TvsQLearningGraph::Node>& otherNodes)
+{
+  return sameItemsInAnyOrder(nodes, otherNodes, sameNode);
 }
 
 } // namespace
@@ -147,17 +165,8 @@ bool TvsQLearningGraph::compare(const TvsQDataElement* other) const
   if (!sameNodes(getSmartLearningAtomNodes(), graph->getSmartLearningAtomNodes()))
     return false;
 
-  const QList<Edge> edges = getEdges();
-  const QList<Edge> otherEdges = graph->getEdges();
-  if (edges.size() != otherEdges.size())
-    return false;
-  for (const Edge& edge : edges) {
-    const bool found = std::any_of(otherEdges.cbegin(), otherEdges.cend(),
-                                   [&edge](const Edge& candidate) { return edge.compare(candidate); });
-    if (!found)
-      return false;
-  }
-  return true;
+  return sameItemsInAnyOrder(getEdges(), graph->getEdges(),
+                             [](const Edge& edge, const Edge& candidate) { return edge.compare(candidate); });
 }
 
 QString TvsQLearningGraph::getDescription() const

@@ -1,0 +1,561 @@
+#include "MathPackage/OvBox.h"
+#include "MathPackage/OvVoidVolume.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace OvFoundation;
+
+namespace {
+
+template <class T> OvVec3<T> vec(T x, T y, T z)
+{
+  return OvVec3<T>(x, y, z);
+}
+
+template <class T> OvBox<T> makeBox(OvVec3<T> center, OvVec3<T> size)
+{
+  return OvBox<T>(center, size);
+}
+
+template <class T> OvBox<T> makeInfinite(OvVec3<T> center)
+{
+  OvBox<T> box(center, OvVec3<T>(T(-1), T(-1), T(-1)));
+  return box;
+}
+
+template <class T> OvBox<T> makeNull(OvVec3<T> center)
+{
+  OvBox<T> box(center, OvVec3<T>());
+  box.setNull();
+  return box;
+}
+
+template <class T> std::string text(const OvBox<T>& box)
+{
+  std::ostringstream out;
+  out << box;
+  return out.str();
+}
+
+// A finite volume of another kind, answering with fixed values.
+class OtherVolume : public OvVolume<double>
+{
+public:
+  OtherVolume(OvVolumeType type, OvVec3<double> center, double extent, OvVolumeIntersectionState answer = eUndetermined)
+      : mType(type), mCenter(center), mExtent(extent), mAnswer(answer)
+  {
+  }
+  OvVolumeType getType() const override { return mType; }
+  OvVolumeState getState() const override { return eFinite; }
+  const OvVec3<double>& getCenter() const override { return mCenter; }
+  OvVec3<double> getMinimum() const override { return mCenter - OvVec3<double>(1, 1, 1) * (mExtent * 0.5); }
+  OvVec3<double> getMaximum() const override { return mCenter + OvVec3<double>(1, 1, 1) * (mExtent * 0.5); }
+  double getWidth() const override { return mExtent; }
+  double getHeight() const override { return mExtent; }
+  double getLength() const override { return mExtent; }
+  OvVolumeIntersectionState intersectsCaseFinite(const OvVolume<double>&) const override { return mAnswer; }
+
+private:
+  OvVolumeType mType;
+  OvVec3<double> mCenter;
+  double mExtent;
+  OvVolumeIntersectionState mAnswer;
+};
+
+} // namespace
+
+template <class T> class OvBoxFloatingTest : public ::testing::Test
+{
+};
+typedef ::testing::Types<float, double> FloatingTypes;
+TYPED_TEST_SUITE(OvBoxFloatingTest, FloatingTypes);
+
+TYPED_TEST(OvBoxFloatingTest, DefaultBoxIsNullAtTheOrigin)
+{
+  typedef TypeParam T;
+  const OvBox<T> box;
+  EXPECT_EQ(box.getType(), eBox);
+  EXPECT_EQ(box.getState(), eNull);
+  EXPECT_FALSE(box.isPoint());
+  EXPECT_FALSE(box.contains(OvVec3<T>()));
+  EXPECT_EQ(box.getWidth(), T(0));
+  EXPECT_TRUE(box.getMaximum() == OvVec3<T>());
+  EXPECT_EQ(box.intersects(OvRay<T>(OvVec3<T>(), vec<T>(1, 0, 0))), T(-1));
+}
+
+TYPED_TEST(OvBoxFloatingTest, MeasuresAndCorners)
+{
+  typedef TypeParam T;
+  const OvBox<T> box(vec<T>(1, 2, 3), vec<T>(2, 4, 6));
+  EXPECT_TRUE(box.getMinimum() == vec<T>(0, 0, 0));
+  EXPECT_TRUE(box.getMaximum() == vec<T>(2, 4, 6));
+  OvVec3<T> corner;
+  box.getMaximum(corner);
+  EXPECT_TRUE(corner == vec<T>(2, 4, 6));
+  EXPECT_EQ(box.getArea(), T(88));
+  EXPECT_EQ(box.getVolume(), T(48));
+  EXPECT_EQ(box.getRadius(), T(std::sqrt(T(56)) * T(0.5)));
+  EXPECT_TRUE(box.contains(vec<T>(2, 4, 6)));
+  EXPECT_TRUE(box.contains(vec<T>(0, 0, 0)));
+  EXPECT_FALSE(box.contains(vec<T>(T(2.0001), 4, 6)));
+  EXPECT_FALSE(box.isPoint());
+}
+
+struct StateCase
+{
+  const char* name;
+  std::function<OvBox<double>()> make;
+  std::function<void(OvBox<double>&)> apply;
+  OvVolumeState state;
+  OvVec3<double> center;
+  OvVec3<double> size;
+};
+
+TEST(OvBoxTest, SettersAcrossTheStates)
+{
+  typedef OvVec3<double> V;
+  const V c(1, 2, 3);
+  auto null = [c] { return makeNull(c); };
+  auto finite = [c] { return makeBox(c, V(2, 4, 6)); };
+  auto infinite = [c] { return makeInfinite(c); };
+  const V minusOne(-1, -1, -1);
+  const std::vector<StateCase> cases = {
+    {"setNull keeps the centre", finite, [](OvBox<double>& b) { b.setNull(); }, eNull, c, V()},
+    {"setPoint of infinite", infinite, [](OvBox<double>& b) { b.setPoint(); }, eFinite, c, V()},
+    {"setInfinite", finite, [](OvBox<double>& b) { b.setInfinite(); }, eInfinite, c, minusOne},
+    {"setFinite of infinite", infinite, [](OvBox<double>& b) { b.setFinite(); }, eFinite, c, V(1, 1, 1)},
+    {"setCenter of null gives a point", null, [](OvBox<double>& b) { b.setCenter(V(5, 5, 5)); }, eFinite, V(5, 5, 5),
+     V()},
+    {"setCenter of infinite only moves", infinite, [](OvBox<double>& b) { b.setCenter(V(5, 5, 5)); }, eInfinite,
+     V(5, 5, 5), minusOne},
+    {"setCenter of finite only moves", finite, [](OvBox<double>& b) { b.setCenter(V(5, 5, 5)); }, eFinite, V(5, 5, 5),
+     V(2, 4, 6)},
+    {"setSize on null", null, [](OvBox<double>& b) { b.setSize(V(1, 2, 3)); }, eFinite, c, V(1, 2, 3)},
+    {"setSize negative", finite, [](OvBox<double>& b) { b.setSize(V(1, -2, 3)); }, eInfinite, c, minusOne},
+    {"setSize minus zero", null, [](OvBox<double>& b) { b.setSize(V(-0.0, 1, 1)); }, eFinite, c, V(0, 1, 1)},
+    {"setWidth on null", null, [](OvBox<double>& b) { b.setWidth(4); }, eFinite, c, V(4, 0, 0)},
+    {"setHeight on infinite", infinite, [](OvBox<double>& b) { b.setHeight(4); }, eFinite, c, V(1, 4, 1)},
+    {"setLength negative", finite, [](OvBox<double>& b) { b.setLength(-3); }, eInfinite, c, minusOne},
+    {"setMinMax reversed", null, [](OvBox<double>& b) { b.setMinMax(V(2, 2, 2), V(0, 0, 0)); }, eFinite, V(1, 1, 1),
+     V(2, 2, 2)},
+    {"translate infinite", infinite, [](OvBox<double>& b) { b.translate(V(1, 1, 1)); }, eInfinite, V(2, 3, 4),
+     minusOne},
+    {"scale keeps a negative factor", finite, [](OvBox<double>& b) { b.scale(V(-1, 1, 2)); }, eFinite, V(-1, 2, 6),
+     V(-2, 4, 12)},
+    {"scale then setFinite", finite,
+     [](OvBox<double>& b) {
+       b.scale(V(-1, 1, 1));
+       b.setFinite();
+     },
+     eFinite, V(-1, 2, 3), V(2, 4, 6)},
+    {"scale of infinite keeps its extents", infinite, [](OvBox<double>& b) { b.scale(V(2, 2, 2)); }, eInfinite,
+     V(2, 4, 6), minusOne},
+  };
+  for (const StateCase& t : cases) {
+    SCOPED_TRACE(t.name);
+    OvBox<double> box = t.make();
+    t.apply(box);
+    EXPECT_EQ(box.getState(), t.state);
+    EXPECT_TRUE(box.getCenter() == t.center) << box.getCenter();
+    EXPECT_TRUE(box.getSize() == t.size) << box.getSize();
+  }
+}
+
+TEST(OvBoxTest, InfiniteBoxMeasuresAndContainment)
+{
+  OvBox<float> box(OvVec3<float>(1, 2, 3), OvVec3<float>(1, -1, 1));
+  EXPECT_TRUE(box.isInfinite());
+  EXPECT_TRUE(box.getSize() == OvVec3<float>(-1, -1, -1));
+  for (float measure : {box.getWidth(), box.getHeight(), box.getLength(), box.getRadius(), box.getArea(),
+                        box.getVolume()})
+    EXPECT_EQ(measure, -1.0f);
+  EXPECT_TRUE(box.contains(OvVec3<float>(1e30f, -1e30f, 0)));
+  EXPECT_TRUE(box.getMinimum() == box.getCenter());
+  EXPECT_TRUE(box.getMaximum() == box.getCenter());
+  OvVec3<float> minimum;
+  OvVec3<float> maximum;
+  box.getMinMax(minimum, maximum);
+  EXPECT_TRUE(minimum == OvVec3<float>(1.5f, 2.5f, 3.5f));
+  EXPECT_TRUE(maximum == OvVec3<float>(0.5f, 1.5f, 2.5f));
+}
+
+TEST(OvBoxTest, PointContainsOnlyItsCentre)
+{
+  OvBox<double> box;
+  box.setCenter(OvVec3<double>(1, 2, 3));
+  EXPECT_TRUE(box.isPoint());
+  EXPECT_TRUE(box.contains(OvVec3<double>(1, 2, 3)));
+  EXPECT_FALSE(box.contains(OvVec3<double>(1, 2, std::nextafter(3.0, 4.0))));
+}
+
+TEST(OvBoxTest, NaNExtentIsNotNegative)
+{
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  OvBox<double> box(OvVec3<double>(), OvVec3<double>(nan, 1, 1));
+  EXPECT_TRUE(box.isFinite());
+  EXPECT_TRUE(std::isnan(box.getWidth()));
+  EXPECT_FALSE(box == box);
+  box.setWidth(nan);
+  EXPECT_TRUE(box.isFinite());
+}
+
+TEST(OvBoxTest, IntegerCornersTruncate)
+{
+  OvBox<int> box(OvVec3<int>(0, 0, 0), OvVec3<int>(5, 2, 2));
+  EXPECT_EQ(box.getMinimum().x, -2);
+  EXPECT_EQ(box.getMaximum().x, 2);
+
+  box.merge(OvBox<int>(OvVec3<int>(5, 0, 0), OvVec3<int>(2, 2, 2)));
+  EXPECT_EQ(box.getSize().x, 8);
+  EXPECT_EQ(box.getCenter().x, 2);
+  EXPECT_TRUE(box.isValid());
+
+  // Merged into itself, an odd extent loses the unit its corners drop.
+  OvBox<int> odd(OvVec3<int>(0, 0, 0), OvVec3<int>(5, 4, 3));
+  odd.merge(odd);
+  EXPECT_TRUE(odd.getSize() == OvVec3<int>(4, 4, 2));
+
+  const OvBox<int> radius(OvVec3<int>(), OvVec3<int>(3, 4, 0));
+  EXPECT_EQ(radius.getRadius(), 2);
+}
+
+TEST(OvBoxTest, FloatingSelfMergeKeepsTheBox)
+{
+  OvBox<float> box(OvVec3<float>(1, 2, 3), OvVec3<float>(0.5f, 3, 7));
+  const OvBox<float> copy(box);
+  box.merge(box);
+  EXPECT_TRUE(box == copy);
+}
+
+// The merged centre is the exact midpoint (truncated), however large the coordinates: a
+// box whose centre drifted would no longer hold what it merged.
+TEST(OvBoxTest, IntegerMergeCentreIsExact)
+{
+  OvBox<int> box;
+  box.setMinMax(OvVec3<int>(0, 0, 0), OvVec3<int>(2, 2, 2));
+  OvBox<int> far;
+  far.setMinMax(OvVec3<int>((1 << 25), 0, 0), OvVec3<int>((1 << 25) + 2, 2, 2));
+  box.merge(far);
+  EXPECT_EQ(box.getSize().x, (1 << 25) + 2);
+  EXPECT_EQ(box.getCenter().x, (1 << 24) + 1);
+  EXPECT_EQ(box.getMaximum().x, (1 << 25) + 2);
+
+  const int64_t big = int64_t(1) << 60;
+  OvBox<int64_t> wide;
+  wide.setMinMax(OvVec3<int64_t>(0, 0, 0), OvVec3<int64_t>(2, 2, 2));
+  OvBox<int64_t> farther;
+  farther.setMinMax(OvVec3<int64_t>(big, 0, 0), OvVec3<int64_t>(big + 2, 2, 2));
+  EXPECT_EQ(farther.getCenter().x, big + 1);
+  wide.merge(farther);
+  EXPECT_EQ(wide.getCenter().x, big / 2 + 1);
+  EXPECT_EQ(wide.getMaximum().x, big + 2);
+}
+
+// Integer results that C++ leaves undefined are defined here: the sums wrap, an absolute
+// value out of range saturates, the midpoint never overflows.
+TEST(OvBoxTest, IntegerOverflowIsDefined)
+{
+  OvBox<int> box;
+  box.setMinMax(OvVec3<int>(INT_MIN, 0, 0), OvVec3<int>(INT_MAX, 0, 0));
+  EXPECT_EQ(box.getCenter().x, 0);
+  EXPECT_EQ(box.getSize().x, 1); // INT_MAX - INT_MIN wraps to -1
+
+  OvBox<int> scaled(OvVec3<int>(), OvVec3<int>(1, 1, 1));
+  scaled.scale(OvVec3<int>(INT_MIN, 1, 1));
+  EXPECT_EQ(scaled.getSize().x, INT_MIN);
+  scaled.setFinite();
+  EXPECT_EQ(scaled.getSize().x, INT_MAX);
+
+  const OvBox<int> huge(OvVec3<int>(), OvVec3<int>(65536, 65536, 2));
+  EXPECT_EQ(huge.getVolume(), 0); // 2^33 wraps
+}
+
+struct BoxPairCase
+{
+  const char* name;
+  OvBox<double> receiver;
+  OvBox<double> argument;
+  OvVolumeIntersectionState expected;
+};
+
+TEST(OvBoxTest, IntersectsAnotherBox)
+{
+  typedef OvVec3<double> V;
+  const OvBox<double> unit(V(0, 0, 0), V(2, 2, 2));
+  const std::vector<BoxPairCase> cases = {
+    {"equal", unit, unit, eInside},
+    {"smaller inside", unit, OvBox<double>(V(0.5, 0, 0), V(1, 1, 1)), eInside},
+    {"larger argument", OvBox<double>(V(0.5, 0, 0), V(1, 1, 1)), unit, eIntersecting},
+    {"shared face", unit, OvBox<double>(V(2, 0, 0), V(2, 2, 2)), eIntersecting},
+    {"overlap", unit, OvBox<double>(V(1, 1, 1), V(2, 2, 2)), eIntersecting},
+    {"gap on x", unit, OvBox<double>(V(2.5, 0, 0), V(0.9, 2, 2)), eOutside},
+    {"gap below on z", unit, OvBox<double>(V(0, 0, -3), V(2, 2, 1.9)), eOutside},
+    {"point on a corner", unit, makeBox(V(1, 1, 1), V()), eInside},
+    {"null receiver", makeNull(V()), unit, eOutside},
+    {"infinite receiver", makeInfinite(V()), unit, eInside},
+    {"infinite argument", unit, makeInfinite(V()), eIntersecting},
+    {"null argument", unit, makeNull(V()), eOutside},
+  };
+  for (const BoxPairCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.receiver.intersects(c.argument), c.expected);
+  }
+}
+
+struct KindCase
+{
+  OvVolumeType kind;
+  OvVolumeIntersectionState answer;
+  OvVolumeIntersectionState expected;
+};
+
+TEST(OvBoxTest, IntersectsOtherKindsThroughTheirTests)
+{
+  const std::vector<KindCase> cases = {
+    {eSphere, eInside, eIntersecting},   {eSphere, eOutside, eOutside},
+    {eFrustum, eInside, eIntersecting},  {eFrustum, eIntersecting, eIntersecting},
+    {eOBox, eInside, eInside},           {eOBox, eOutside, eOutside},
+    {eCylinder, eInside, eUndetermined}, {eVolume, eInside, eUndetermined},
+  };
+  const OvBox<double> box(OvVec3<double>(), OvVec3<double>(2, 2, 2));
+  for (const KindCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", answer " << c.answer);
+    const OtherVolume other(c.kind, OvVec3<double>(), 1, c.answer);
+    EXPECT_EQ(box.intersects(other), c.expected);
+  }
+}
+
+struct BoxMergeCase
+{
+  const char* name;
+  OvBox<double> receiver;
+  std::function<void(OvBox<double>&)> merge;
+  OvVolumeState state;
+  OvVec3<double> center;
+  OvVec3<double> size;
+};
+
+TEST(OvBoxTest, MergeAndAssignmentAcrossTheStates)
+{
+  typedef OvVec3<double> V;
+  const OvBox<double> finite(V(1, 1, 1), V(2, 2, 2));
+  const OvBox<double> other(V(4, 1, 1), V(2, 4, 2));
+  const OvBox<double> null = makeNull(V(9, 9, 9));
+  const OvBox<double> infinite = makeInfinite(V(7, 7, 7));
+  const OtherVolume sphere(eSphere, V(3, 4, 5), 6);
+  const OvVoidVolume voidVolume;
+  auto merging = [](const OvVolume<double>& v) { return [&v](OvBox<double>& b) { b.merge(v); }; };
+  auto assigning = [](const OvVolume<double>& v) { return [&v](OvBox<double>& b) { b = v; }; };
+  const V minusOne(-1, -1, -1);
+  const std::vector<BoxMergeCase> cases = {
+    {"null takes a finite box", null, merging(other), eFinite, V(4, 1, 1), V(2, 4, 2)},
+    {"null takes another kind's bound", null, merging(sphere), eFinite, V(3, 4, 5), V(6, 6, 6)},
+    {"finite grows", finite, merging(other), eFinite, V(2.5, 1, 1), V(5, 4, 2)},
+    {"finite grows over another kind", finite, merging(sphere), eFinite, V(3, 3.5, 4), V(6, 7, 8)},
+    {"infinite stays", infinite, merging(other), eInfinite, V(7, 7, 7), minusOne},
+    {"infinite argument", finite, merging(infinite), eInfinite, V(1, 1, 1), minusOne},
+    {"null argument", finite, merging(null), eFinite, V(1, 1, 1), V(2, 2, 2)},
+    {"void argument", finite, merging(voidVolume), eFinite, V(1, 1, 1), V(2, 2, 2)},
+    {"operator+", finite,
+     [&other](OvBox<double>& b) {
+       OvBox<double> right(other);
+       EXPECT_EQ(&(b + right), &b);
+     },
+     eFinite, V(2.5, 1, 1), V(5, 4, 2)},
+    {"assign null volume", finite, assigning(null), eNull, V(1, 1, 1), V()},
+    {"assign infinite volume", finite, assigning(infinite), eInfinite, V(1, 1, 1), minusOne},
+    {"assign finite volume", infinite, assigning(sphere), eFinite, V(3, 4, 5), V(6, 6, 6)},
+    {"assign void volume", finite, assigning(voidVolume), eNull, V(1, 1, 1), V()},
+    {"copy a null box", finite, [&null](OvBox<double>& b) { b = null; }, eNull, V(9, 9, 9), V()},
+    {"copy an infinite box", finite, [&infinite](OvBox<double>& b) { b = infinite; }, eInfinite, V(7, 7, 7),
+     minusOne},
+  };
+  for (const BoxMergeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvBox<double> box(c.receiver);
+    c.merge(box);
+    EXPECT_EQ(box.getState(), c.state);
+    EXPECT_TRUE(box.getCenter() == c.center) << box.getCenter();
+    EXPECT_TRUE(box.getSize() == c.size) << box.getSize();
+  }
+}
+
+TEST(OvBoxTest, Equality)
+{
+  typedef OvVec3<double> V;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_TRUE(makeNull(V(1, 0, 0)) == makeNull(V(1, 0, 0)));
+  EXPECT_TRUE(makeNull(V(1, 0, 0)) != makeNull(V()));
+  EXPECT_TRUE(makeInfinite(V(1, 0, 0)) != makeInfinite(V()));
+  // A finite box with the extents of an infinite one is still another box.
+  OvBox<double> negative(V(-1, -1, -1), V(1, 1, 1));
+  negative.scale(V(-1, -1, -1));
+  EXPECT_TRUE(negative.getSize() == V(-1, -1, -1));
+  EXPECT_TRUE(negative != makeInfinite(V(1, 1, 1)));
+  OvBox<double> withNaN;
+  withNaN.setCenter(V(nan, 0, 0));
+  EXPECT_FALSE(withNaN == withNaN);
+  EXPECT_TRUE(OvBox<double>(V(), V(-0.0, 1, 1)) == OvBox<double>(V(), V(0, 1, 1)));
+}
+
+TEST(OvBoxTest, RayDistance)
+{
+  typedef OvVec3<double> V;
+  const OvBox<double> box(V(0, 0, 0), V(2, 2, 2));
+  EXPECT_EQ(box.intersects(OvRay<double>(V(-5, 0, 0), V(1, 0, 0))), 4.0);
+  EXPECT_EQ(box.intersects(OvRay<double>(V(0, 0, 0), V(0, 1, 0))), 0.0);
+  EXPECT_EQ(box.intersects(OvRay<double>(V(5, 0, 0), V(1, 0, 0))), -1.0);
+  EXPECT_EQ(makeNull(V()).intersects(OvRay<double>(V(-5, 0, 0), V(1, 0, 0))), -1.0);
+  // Every origin lies inside an infinite box.
+  EXPECT_EQ(makeInfinite(V()).intersects(OvRay<double>(V(-5, 0, 0), V(1, 0, 0))), 0.0);
+  EXPECT_EQ(makeInfinite(V()).intersects(OvRay<double>(V(-5, 3, 0), V(1, 0, 0))), 0.0);
+
+  const OvBox<int> integer(OvVec3<int>(0, 0, 0), OvVec3<int>(4, 4, 4));
+  EXPECT_EQ(integer.intersects(OvRay<int>(OvVec3<int>(-7, 0, 0), OvVec3<int>(3, 0, 0))), 5);
+  const int64_t big = int64_t(1) << 40;
+  const OvBox<int64_t> wide(OvVec3<int64_t>(big, 0, 0), OvVec3<int64_t>(4, 4, 4));
+  EXPECT_EQ(wide.intersects(OvRay<int64_t>(OvVec3<int64_t>(0, 0, 0), OvVec3<int64_t>(1, 0, 0))), big - 2);
+}
+
+OvMat4<double> rotationAboutZ(double angle)
+{
+  OvMat4<double> m;
+  m(0, 0) = std::cos(angle);
+  m(0, 1) = -std::sin(angle);
+  m(1, 0) = std::sin(angle);
+  m(1, 1) = std::cos(angle);
+  return m;
+}
+
+TEST(OvBoxTest, RebuildFromCarriedVolumes)
+{
+  typedef OvVec3<double> V;
+  const OvBox<double> cube(V(0, 0, 0), V(1, 1, 1));
+
+  OvBox<double> turned;
+  turned.localToWorld(cube, rotationAboutZ(M_PI / 4));
+  EXPECT_TRUE(turned.isFinite());
+  EXPECT_NEAR(turned.getWidth(), std::sqrt(2.0), 1e-15);
+  EXPECT_NEAR(turned.getHeight(), std::sqrt(2.0), 1e-15);
+  EXPECT_EQ(turned.getLength(), 1.0);
+
+  OvBox<double> same;
+  same.localToWorld(cube, OvMat4<double>());
+  EXPECT_TRUE(same == cube);
+
+  // A quarter turn with a translation swaps width and height and turns the centre.
+  OvMat4<double> quarter;
+  quarter(0, 0) = 0;
+  quarter(0, 1) = -1;
+  quarter(1, 0) = 1;
+  quarter(1, 1) = 0;
+  quarter(0, 3) = 10;
+  const OvBox<double> source(V(1, 0, 0), V(2, 4, 6));
+  OvBox<double> world;
+  world.localToWorld(source, quarter);
+  EXPECT_TRUE(world.getCenter() == V(10, 1, 0));
+  EXPECT_TRUE(world.getSize() == V(4, 2, 6));
+  OvBox<double> back;
+  back.worldToLocal(world, quarter);
+  EXPECT_TRUE(back == source);
+
+  // frameToFrame: from the frame `quarter` into the frame translated by (10, 0, 0).
+  OvMat4<double> shifted;
+  shifted(0, 3) = 10;
+  OvBox<double> moved;
+  moved.frameToFrame(source, quarter, shifted);
+  EXPECT_TRUE(moved.getCenter() == V(0, 1, 0));
+  EXPECT_TRUE(moved.getSize() == V(4, 2, 6));
+
+  // The source may be the box itself.
+  OvBox<double> self(source);
+  self.localToWorld(self, quarter);
+  EXPECT_TRUE(self == world);
+
+  // Other kinds are carried through their centre and extents; null and infinite sources
+  // give null and infinite boxes, keeping the old centre.
+  OvBox<double> bound;
+  bound.localToWorld(OtherVolume(eSphere, V(1, 2, 3), 2), OvMat4<double>());
+  EXPECT_TRUE(bound == OvBox<double>(V(1, 2, 3), V(2, 2, 2)));
+  bound.localToWorld(makeNull(V(5, 5, 5)), quarter);
+  EXPECT_TRUE(bound.isNull());
+  EXPECT_TRUE(bound.getCenter() == V(1, 2, 3));
+  bound.localToWorld(makeInfinite(V(5, 5, 5)), quarter);
+  EXPECT_TRUE(bound == makeInfinite(V(1, 2, 3)));
+}
+
+TEST(OvBoxTest, IntegerRebuildTruncatesProducts)
+{
+  OvMat4<int> scale;
+  scale(0, 0) = 3;
+  scale(1, 1) = 1;
+  scale(2, 2) = 2;
+  const OvBox<int> source(OvVec3<int>(1, 1, 1), OvVec3<int>(3, 3, 3));
+  OvBox<int> box;
+  box.localToWorld(source, scale);
+  // Half extents 1.5: 3 × 1.5 = 4.5 → 4, 1 × 1.5 → 1, 2 × 1.5 = 3.
+  EXPECT_TRUE(box.getCenter() == OvVec3<int>(3, 1, 2));
+  EXPECT_TRUE(box.getSize() == OvVec3<int>(8, 2, 6));
+}
+
+TEST(OvBoxTest, RectangleAlongAnAxis)
+{
+  const OvBox<float> box(OvVec3<float>(1, 2, 3), OvVec3<float>(2, 4, 6));
+  const OvRect<float> x = box.getRect(eAxisX);
+  EXPECT_TRUE(x == OvRect<float>(0, 0, 4, 6));
+  EXPECT_TRUE(box.getRect(eAxisY) == OvRect<float>(0, 0, 6, 2));
+  EXPECT_TRUE(box.getRect(eAxisZ) == OvRect<float>(0, 0, 2, 4));
+  const OvRect<float> none = box.getRect(static_cast<OvAxis>(3));
+  EXPECT_FALSE(none.isValid());
+  EXPECT_TRUE(OvBox<int>(OvVec3<int>(5, 5, 5), OvVec3<int>(2, 2, 2)).getRect(static_cast<OvAxis>(7)) ==
+              OvRect<int>(0, 0, 0, 0));
+}
+
+TEST(OvBoxTest, TextForm)
+{
+  typedef OvVec3<double> V;
+  EXPECT_EQ(text(makeNull(V(1, 2, 3))), "null");
+  EXPECT_EQ(text(OvBox<double>(V(1, 2.5, 3), V(4, 5, 6))), "1 2.5 3 4 5 6");
+  EXPECT_EQ(text(makeInfinite(V(1, 2, 3))), "1 2 3 -1 -1 -1");
+  EXPECT_EQ(text(OvBox<int>(OvVec3<int>(1, 2, 3), OvVec3<int>(4, 5, 6))), "1 2 3 4 5 6");
+}
+
+struct ReadCase
+{
+  const char* text;
+  bool ok;
+  OvBox<double> expected;
+};
+
+TEST(OvBoxTest, ReadingText)
+{
+  typedef OvVec3<double> V;
+  const std::vector<ReadCase> cases = {
+    {"null", true, OvBox<double>()},
+    {"  null trailing", true, OvBox<double>()},
+    {"1 2 3 4 5 6", true, OvBox<double>(V(1, 2, 3), V(4, 5, 6))},
+    {"1 2 3 4 -5 6", true, makeInfinite(V(1, 2, 3))},
+    {"1 2 3 -1 -1 -1", true, makeInfinite(V(1, 2, 3))},
+    {"1 2 3 -0 1 1", true, OvBox<double>(V(1, 2, 3), V(0, 1, 1))},
+    {"Null", false, makeBox(V(), V())},
+    {"1 2 3 4", false, makeBox(V(1, 2, 3), V(4, 0, 0))},
+    {"", false, makeBox(V(), V())},
+  };
+  for (const ReadCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    OvBox<double> box(V(9, 9, 9), V(9, 9, 9));
+    std::istringstream in(c.text);
+    in >> box;
+    EXPECT_EQ(!in.fail(), c.ok);
+    EXPECT_TRUE(box == c.expected) << text(box);
+  }
+}

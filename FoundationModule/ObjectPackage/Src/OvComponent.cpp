@@ -1,0 +1,115 @@
+#include "ObjectPackage/OvComponent.h"
+
+#include "StreamPackage/OvStream.h"
+
+using namespace OvFoundation;
+
+OvType* OvComponent::msType = nullptr;
+bool OvComponent::msIsClassInitialized = false;
+
+OvComponent::OvComponent()
+  : mOwner(nullptr)
+  , mTransient(false)
+{
+}
+
+OvComponent::OvComponent(const std::string& name)
+  : mOwner(nullptr)
+  , mTransient(false)
+{
+  // No owner yet, so no sibling can hold the name.
+  OvDynamicObject::setName(name);
+}
+
+OvComponent::~OvComponent() = default;
+
+OvObject* OvComponent::factory()
+{
+  return new OvComponent();
+}
+
+OvComponent* OvComponent::cast(OvObject* object)
+{
+  return dynamic_cast<OvComponent*>(object);
+}
+
+const OvType& OvComponent::getObjectType() const
+{
+  return *msType;
+}
+
+bool OvComponent::setOwner(OvObject* owner)
+{
+  mOwner = owner;
+  return true;
+}
+
+bool OvComponent::setTransient(bool transient)
+{
+  mTransient = transient;
+  return mTransient;
+}
+
+bool OvComponent::acceptAsOwner(OvObject* /*owner*/) const
+{
+  return true;
+}
+
+void OvComponent::setName(const std::string& name)
+{
+  if (name == getName())
+    return;
+  if (mOwner != nullptr && mOwner->getComponentByName(name) != nullptr)
+    return;
+  OvDynamicObject::setName(name);
+}
+
+OvStream& OvComponent::write(OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  OvDynamicObject::write(stream);
+  stream.writeAttributes(*msType, this);
+  return stream;
+}
+
+OvStream& OvComponent::read(OvStream& stream)
+{
+  stream.readTypeVersion(*msType);
+  OvDynamicObject::read(stream);
+  stream.readAttributes(*msType, this);
+  return stream;
+}
+
+// ---------------------------------------------------------------------------------------
+// Class registration
+
+void OvComponent::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+}
+
+void OvComponent::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  finalizeType();
+}
+
+void OvComponent::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvDynamicObject::initializeType();
+  msType = new OvType("OvComponent", OvDynamicObject::msType, 0);
+  msType->setObjectFactoryMethod(&OvComponent::factory);
+}
+
+void OvComponent::finalizeType()
+{
+  delete msType;
+  msType = nullptr;
+}

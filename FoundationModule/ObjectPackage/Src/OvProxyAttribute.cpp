@@ -1,0 +1,201 @@
+#include "ObjectPackage/OvProxyAttribute.h"
+
+#include "FieldPackage/OvField.h"
+#include "ObjectPackage/OvObject.h"
+#include "ObjectPackage/OvSlot.h"
+
+#include <algorithm>
+#include <vector>
+
+using namespace OvFoundation;
+
+namespace {
+
+typedef OvSlot4<OvProxyAttribute, const OvObject*, OvObjectModificationType, const std::string&, unsigned>
+  OvTargetSlot;
+
+const char* const cTransientKey = "transient";
+
+// The entry scan of the metadata text helpers: each entry is 'key=value' up to the next ';'
+// (or the end); an entry without '=', with an empty key or value, or a key given twice makes
+// the whole text invalid. On a valid text holding `key`, the first entry's value is
+// replaced. The metadata text helper class takes this over once it is part of the library.
+bool replaceMetadataValue(std::string& text, const std::string& key, const std::string& value)
+{
+  std::vector<std::string> keys;
+  std::size_t valueBegin = std::string::npos;
+  std::size_t valueEnd = std::string::npos;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t equal = text.find('=', start);
+    if (equal == std::string::npos || equal == start)
+      return false;
+    std::size_t end = text.find(';', equal);
+    if (end == std::string::npos)
+      end = text.size();
+    if (end - equal < 2)
+      return false;
+    const std::string entryKey = text.substr(start, equal - start);
+    if (std::find(keys.begin(), keys.end(), entryKey) != keys.end())
+      return false;
+    keys.push_back(entryKey);
+    if (entryKey == key && valueBegin == std::string::npos) {
+      valueBegin = equal + 1;
+      valueEnd = end;
+    }
+    start = end + 1;
+  }
+  if (valueBegin == std::string::npos)
+    return false;
+  text.replace(valueBegin, valueEnd - valueBegin, value);
+  return true;
+}
+
+} // namespace
+
+OvProxyAttribute::OvProxyAttribute(const OvObject* object, const std::string& name, bool transient)
+  : mName(name)
+  , mObject(object)
+  , mTargetObject(nullptr)
+  , mTargetAttribute(nullptr)
+  , mTransient(transient)
+  , mMetadataSynchronized(true)
+{
+}
+
+// The receiver part takes the slot off the target object's signal.
+OvProxyAttribute::~OvProxyAttribute() = default;
+
+OvAttributeInterface::OvAttributeType OvProxyAttribute::getType() const
+{
+  return mTargetAttribute != nullptr ? mTargetAttribute->getType() : eSingleAttribute;
+}
+
+const OvType* OvProxyAttribute::getValueOvType() const
+{
+  return mTargetAttribute != nullptr ? mTargetAttribute->getValueOvType() : nullptr;
+}
+
+const std::type_info& OvProxyAttribute::getValueRTTIType() const
+{
+  return mTargetAttribute != nullptr ? mTargetAttribute->getValueRTTIType() : typeid(void);
+}
+
+bool OvProxyAttribute::isValid() const
+{
+  return isTargetValid() ? mTargetAttribute->isValid() : true;
+}
+
+bool OvProxyAttribute::isReadOnly() const
+{
+  return mTargetAttribute != nullptr ? mTargetAttribute->isReadOnly() : true;
+}
+
+bool OvProxyAttribute::isWriteOnly() const
+{
+  return mTargetAttribute != nullptr ? mTargetAttribute->isWriteOnly() : false;
+}
+
+bool OvProxyAttribute::getValues(const OvObject* /*object*/, std::vector<OvField>& values) const
+{
+  return isTargetValid() && mTargetAttribute->getValues(mTargetObject, values);
+}
+
+bool OvProxyAttribute::getValue(const OvObject* /*object*/, OvField& value, unsigned index) const
+{
+  return isTargetValid() && mTargetAttribute->getValue(mTargetObject, value, index);
+}
+
+bool OvProxyAttribute::setValue(OvObject* /*object*/, const OvField& value, unsigned index) const
+{
+  return isTargetValid() && mTargetAttribute->setValue(mTargetObject, value, index);
+}
+
+bool OvProxyAttribute::editValue(OvObject* /*object*/, OvField& value, unsigned index) const
+{
+  return isTargetValid() && mTargetAttribute->editValue(mTargetObject, value, index);
+}
+
+bool OvProxyAttribute::getNbValues(const OvObject* /*object*/, unsigned& count) const
+{
+  return isTargetValid() && mTargetAttribute->getNbValues(mTargetObject, count);
+}
+
+bool OvProxyAttribute::addValue(OvObject* /*object*/, const OvField& value, unsigned index) const
+{
+  return isTargetValid() && mTargetAttribute->addValue(mTargetObject, value, index);
+}
+
+bool OvProxyAttribute::removeValue(OvObject* /*object*/, OvField& value, unsigned index, bool flag) const
+{
+  return isTargetValid() && mTargetAttribute->removeValue(mTargetObject, value, index, flag);
+}
+
+const OvMethod* OvProxyAttribute::getGetterMethod() const
+{
+  return isTargetValid() ? mTargetAttribute->getGetterMethod() : nullptr;
+}
+
+const OvMethod* OvProxyAttribute::getSetterMethod() const
+{
+  return isTargetValid() ? mTargetAttribute->getSetterMethod() : nullptr;
+}
+
+void OvProxyAttribute::setTarget(OvObject* target, const std::string& attributeName)
+{
+  // The name may belong to the attribute or object being left.
+  const std::string name = attributeName;
+  if (mTargetObject != nullptr)
+    mTargetObject->editModifiedSignal().disconnect(OvTargetSlot(this, &OvProxyAttribute::targetObjectModifiedSlot));
+  const OvAttributeInterface* attribute = target != nullptr ? target->getAttribute(name) : nullptr;
+  mTargetObject = target;
+  setTargetAttributeInterface(attribute);
+  mTargetAttributeName = name;
+  if (mTargetObject != nullptr)
+    mTargetObject->editModifiedSignal().connect(OvTargetSlot(this, &OvProxyAttribute::targetObjectModifiedSlot));
+}
+
+void OvProxyAttribute::setTargetAttributeInterface(const OvAttributeInterface* attribute)
+{
+  if (attribute == mTargetAttribute)
+    return;
+  mTargetAttribute = attribute;
+  if (!mMetadataSynchronized)
+    return;
+  if (attribute == nullptr) {
+    setMetaData(std::string());
+    return;
+  }
+  std::string text = attribute->getMetaData();
+  // The proxy decides for itself whether it is saved.
+  replaceMetadataValue(text, cTransientKey, mTransient ? "true" : "false");
+  setMetaData(text);
+}
+
+void OvProxyAttribute::setMetadataSynchronized(bool synchronized)
+{
+  mMetadataSynchronized = synchronized;
+  if (synchronized)
+    setMetaData(mTargetAttribute != nullptr ? mTargetAttribute->getMetaData() : std::string());
+}
+
+void OvProxyAttribute::targetObjectModifiedSlot(const OvObject* /*object*/, OvObjectModificationType type,
+                                                const std::string& name, unsigned /*index*/)
+{
+  switch (type) {
+  case eObjectDestroyed:
+  case eObjectDestroyRequested:
+    reset();
+    break;
+  case eAttributeRemoved:
+    if (name == mTargetAttributeName)
+      setTargetAttributeInterface(nullptr);
+    break;
+  case eAttributeAdded:
+    if (name == mTargetAttributeName && mTargetObject != nullptr)
+      setTargetAttributeInterface(mTargetObject->getAttribute(mTargetAttributeName));
+    break;
+  default:
+    break;
+  }
+}

@@ -1,0 +1,106 @@
+#include "ObjectPackage/OvSaveAttribute.h"
+
+#include "ObjectPackage/OvStaticMethod.h"
+#include "ObjectPackage/OvType.h"
+
+using namespace OvFoundation;
+
+OvType* OvSaveAttribute::msType = nullptr;
+
+OvSaveAttribute::OvSaveAttribute()
+  : OvObject()
+  , OvReferenceCounted()
+  , OvHasProperties()
+{
+}
+
+OvSaveAttribute::OvSaveAttribute(const OvSaveAttribute& other)
+  : OvObject(other)
+  , OvReferenceCounted(other)
+  , OvHasProperties(other)
+{
+}
+
+OvSaveAttribute::~OvSaveAttribute() = default;
+
+const OvType& OvSaveAttribute::getType()
+{
+  return *msType;
+}
+
+OvSaveAttribute* OvSaveAttribute::cast(OvObject* object)
+{
+  return dynamic_cast<OvSaveAttribute*>(object);
+}
+
+const OvType& OvSaveAttribute::getObjectType() const
+{
+  return *msType;
+}
+
+OvSaveAttribute& OvSaveAttribute::operator=(const OvSaveAttribute& other)
+{
+  if (this == &other)
+    return *this;
+  OvObject::operator=(other);
+  OvHasProperties::operator=(other);
+  return *this;
+}
+
+OvSaveAttribute* OvSaveAttribute::clone() const
+{
+  return new OvSaveAttribute(*this);
+}
+
+const OvSaveAttribute& OvSaveAttribute::null()
+{
+  // Holds a reference of its own, so that the release of an owner it was handed to never
+  // ends it.
+  static OvSaveAttribute* const sNull = [] {
+    OvSaveAttribute* attribute = new OvSaveAttribute();
+    attribute->addReference();
+    return attribute;
+  }();
+  return *sNull;
+}
+
+OvStream& OvSaveAttribute::write(OvStream& stream) const
+{
+  return stream;
+}
+
+OvStream& OvSaveAttribute::read(OvStream& stream)
+{
+  return stream;
+}
+
+OvObject* OvSaveAttribute::factory()
+{
+  return new OvSaveAttribute();
+}
+
+void OvSaveAttribute::initializeClass()
+{
+  initializeType();
+}
+
+void OvSaveAttribute::finalizeClass()
+{
+  finalizeType();
+}
+
+void OvSaveAttribute::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvObject::initializeType();
+  msType = new OvType("OvSaveAttribute", OvObject::msType, 0);
+  msType->setObjectFactoryMethod(&OvSaveAttribute::factory);
+  msType->pushConstructor("OvSaveAttribute", createStaticMethod(&OvSaveAttribute::factory));
+}
+
+void OvSaveAttribute::finalizeType()
+{
+  delete msType;
+  msType = nullptr;
+}

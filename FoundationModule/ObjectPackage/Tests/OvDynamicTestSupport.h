@@ -1,0 +1,104 @@
+#pragma once
+
+// A fixture and test classes shared by the dynamic-object, proxy and component tests.
+
+#include "OvObjectTestSupport.h"
+
+#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvComponent.h"
+#include "ObjectPackage/OvDynamicObject.h"
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvExceptionHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace OvObjectTesting {
+
+// A dynamic object that may be deleted directly, without destroy().
+class OvDeletableObject : public OvDynamicObject
+{
+public:
+  OvDeletableObject() = default;
+  ~OvDeletableObject() override = default;
+};
+
+// A component that can refuse an owner in either step of the attachment, and that may be
+// deleted directly.
+class OvTestComponent : public OvComponent
+{
+public:
+  explicit OvTestComponent(const std::string& name) : OvComponent(name) {}
+  ~OvTestComponent() override = default;
+
+  bool acceptAsOwner(OvObject* owner) const override { return mAccept && OvComponent::acceptAsOwner(owner); }
+  bool setOwner(OvObject* owner) override
+  {
+    if (owner != nullptr && !mAgree)
+      return false;
+    return OvComponent::setOwner(owner);
+  }
+
+  bool mAccept = true;
+  bool mAgree = true;
+};
+
+class OvDynamicTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    OvType::initializeClass();
+    OvException::initializeClass();
+    mHandler = OvExceptionHandler::create();
+    mHandler->setOutputStream(&mOutput);
+    mHandler->setMaxNbExceptionsStored(16);
+    OvException::registerHandler(mHandler, OvException::getType());
+    OvFieldManager::initializeClass();
+    OvFieldManager::get().addEnumerationType<OvTestMode>("OvTestModeField", 3, gTestModeNames);
+    OvObject::initializeClass();
+    OvDynamicObject::initializeClass();
+    OvComponent::initializeClass();
+    OvTestWidget::initializeType();
+  }
+
+  void TearDown() override
+  {
+    OvTestWidget::finalizeType();
+    OvComponent::finalizeClass();
+    OvDynamicObject::finalizeClass();
+    OvObject::finalizeClass();
+    OvFieldManager::finalizeClass();
+    mHandler->destroy();
+    OvException::finalizeClass();
+    OvType::finalizeClass();
+  }
+
+  // The labels of the reports made since the last call, oldest first.
+  std::vector<std::string> takeReports()
+  {
+    std::vector<std::string> labels;
+    for (unsigned i = mHandler->getNbExceptionStored(); i > 0; --i)
+      labels.push_back(mHandler->getException(i - 1)->getLabel());
+    mHandler->clear();
+    return labels;
+  }
+
+  std::stringbuf mOutput;
+  OvExceptionHandler* mHandler = nullptr;
+};
+
+inline OvField nullObjectField()
+{
+  return OvField(static_cast<OvObject*>(nullptr));
+}
+
+inline bool holdsNullObject(const OvField& field)
+{
+  return field.isOfType<OvObject*>() && field.getValue<OvObject*>() == nullptr;
+}
+
+} // namespace OvObjectTesting

@@ -5,6 +5,8 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/build.sh"
 build=${OV_BUILD_DIR:-$root/build}
+# The object-file readers must survive arbitrary bytes: a short, repeatable fuzzing run first.
+"$root/scripts/fuzz.sh"
 jobs=$(nproc)
 run=(ctest --test-dir "$build" --output-on-failure -j "$jobs" --no-tests=error)
 if [ -z "${DISPLAY:-}" ]; then

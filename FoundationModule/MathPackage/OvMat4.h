@@ -365,6 +365,36 @@ public:
   }
   bool operator!=(const OvMat4& other) const { return !(*this == other); }
 
+  // ---- Frames from and into their components ----
+  // Defined in the library (they rest on the affine decomposition; the integer instances
+  // decompose through double and truncate the parts). Quaternions that are exactly the
+  // identity, vectors exactly zero and a scale exactly (1, 1, 1) count as absent factors.
+
+  // The rotation of q, then the translation t. A translation clears both flags, so that a
+  // frame built with one is inverted by the general path.
+  void setTranslationRotation(const OvVec3<T>& t, const OvQuat<T>& q);
+
+  // Translate(t)·Rotate(q)·Scale(s). A scale or a translation clears both flags.
+  void setTranslationRotationScale(const OvVec3<T>& t, const OvQuat<T>& q, const OvVec3<T>& s);
+
+  // Translate(translation + center)·Rotate(rotation)·Rotate(so)·Scale(scale)·Rotate(so⁻¹)·
+  // Translate(−center), so = scaleOrientation: a point is taken about the centre, scaled
+  // along the axes of the scale orientation, turned, and moved. Marked identity only when
+  // all five are absent, rigid only when the translation and the centre are zero and the
+  // scale is (1, 1, 1).
+  void setTransform(const OvVec3<T>& translation, const OvVec3<T>& center, const OvQuat<T>& rotation,
+                    const OvVec3<T>& scale, const OvQuat<T>& scaleOrientation);
+
+  // The translation and the rotation. A rigid matrix gives them directly; any other is
+  // decomposed, after which the rotation flag tells whether the scale came out exactly
+  // (1, 1, 1) (and the bottom row is that of an affine matrix).
+  void getTranslationAndRotation(OvVec3<T>& t, OvQuat<T>& q) const;
+
+  // The affine decomposition: translation, rotation, scale (negative when the matrix
+  // mirrors) and the orientation of the scale axes; the rotation flag is then set as by
+  // getTranslationAndRotation.
+  void decompose(OvVec3<T>& translation, OvQuat<T>& rotation, OvVec3<T>& scale, OvQuat<T>& scaleOrientation) const;
+
 private:
   // The unsigned integer of T's width, for the bit of the saved rotation flag.
   typedef typename std::conditional<sizeof(T) == 8, uint64_t, uint32_t>::type Bits;
@@ -401,7 +431,8 @@ private:
 
   T mValues[16];
   bool mIsIdentity;
-  bool mIsRotation;
+  // A cache like the identity flag; decomposing a matrix may learn that it is rigid.
+  mutable bool mIsRotation;
 };
 
 template <class T> const OvMat4<T> OvMat4<T>::cIdentity{};

@@ -183,8 +183,9 @@ public:
   }
 
   // -1 for a null volume, 0 for an infinite one (the origin lies inside it); spheres and
-  // boxes by their own tests, the normal written by the sphere test only. Frusta answer
-  // through their planes once that kind exists; the other kinds give -1.
+  // boxes by their own tests, the normal written by the sphere test only; frusta by the
+  // first of their planes, in slot order, crossed ahead (its normal written); the other
+  // kinds give -1.
   T intersectWithVolume(const OvVolume<T>& volume, OvVec3<T>& normal) const;
 
   // The number (0, 1 or 2) of points where the whole line meets the closed cylinder whose

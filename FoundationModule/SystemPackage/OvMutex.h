@@ -25,7 +25,7 @@ private:
   // Changed only by the holder: after each acquire and before each release.
   int mLockCount;
   // Kept as given; nothing reads it.
-  bool mFlag;
+  [[maybe_unused]] bool mFlag;
 };
 
 } // namespace OvFoundation

@@ -7,8 +7,11 @@ namespace OvFoundation {
 
 // The constructors first: instantiating the class defines cIdentity, and g++ then treats the
 // constructor as used only in that constant initialisation and would not emit it.
+// clang takes the class instantiation below as instantiating them already.
+#if defined(__GNUC__) && !defined(__clang__)
 template OvMat3<float>::OvMat3();
 template OvMat3<double>::OvMat3();
+#endif
 template class OvMat3<float>;
 template class OvMat3<double>;
 

@@ -273,7 +273,7 @@ void OvDynamicObject::initializeType()
 {
   if (msType != nullptr)
     return;
-  OvObject::initializeClass();
+  OvObject::initializeType();
   msType = new OvType("OvDynamicObject", OvObject::msType, 1);
   msType->setObjectFactoryMethod(&OvDynamicObject::factory);
   OvType& type = *msType;

@@ -49,9 +49,10 @@ void OvObject::destroy()
 {
   modifiedSignal(this, eObjectDestroyRequested, std::string(), 0);
   while (!mComponents.empty()) {
+    OvComponent* first = mComponents.front();
     // A subclass that keeps a component it was asked to remove would otherwise hold the
-    // loop forever.
-    if (!removeComponent(mComponents.front(), true))
+    // loop forever; a component that a listener took out meanwhile is simply passed.
+    if (!removeComponent(first, true) && !mComponents.empty() && mComponents.front() == first)
       break;
   }
   delete this;

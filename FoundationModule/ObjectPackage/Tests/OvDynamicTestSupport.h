@@ -9,6 +9,7 @@
 #include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvExceptionHandler.h"
+#include "StreamPackage/Tests/OvTokenStream.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,43 @@ public:
 
   bool mAccept = true;
   bool mAgree = true;
+};
+
+// Records the class-level stream calls of the objects it writes and reads.
+class OvLevelStream : public OvTokenStream
+{
+public:
+  void writeTypeVersion(const OvType& type) override { mCalls.push_back("version " + type.getName()); }
+  uint8_t readTypeVersion(const OvType& type) override
+  {
+    mCalls.push_back("version " + type.getName());
+    return type.getName() == "OvDynamicObject" ? mDynamicVersion : 0;
+  }
+  OvStream& writeAttributes(const OvType& type, const OvObject*) override
+  {
+    mCalls.push_back("attributes " + type.getName());
+    return *this;
+  }
+  OvStream& readAttributes(const OvType& type, OvObject*) override
+  {
+    mCalls.push_back("attributes " + type.getName());
+    return *this;
+  }
+  OvStream& writeDynamicAttributes(const OvDynamicObject*) override
+  {
+    mCalls.push_back("dynamic");
+    return *this;
+  }
+  OvStream& readDynamicAttributes(OvDynamicObject*) override
+  {
+    mCalls.push_back("dynamic");
+    return *this;
+  }
+  void writeComponents(const OvObject*) override { mCalls.push_back("components"); }
+  void readComponents(OvObject*) override { mCalls.push_back("components"); }
+
+  std::vector<std::string> mCalls;
+  uint8_t mDynamicVersion = 1;
 };
 
 class OvDynamicTest : public ::testing::Test

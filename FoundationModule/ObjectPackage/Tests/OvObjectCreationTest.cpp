@@ -56,8 +56,8 @@ public:
     return createStaticMethod(static_cast<OvTestShape* (*)(A...)>(&OvTestShape::internalCreate));
   }
 
-  // Refuses every call, so that the search goes on to the constructors after it.
-  static bool refuse(const std::string&) { return false; }
+  // Its invoker refuses a null object, which the matching lets through.
+  static OvTestShape* copy(const OvTestShape& model) { return new OvTestShape("copy of " + model.mMadeBy); }
 
   static void initializeType()
   {
@@ -112,7 +112,7 @@ public:
   inline static OvType* msType = nullptr;
 };
 
-// A registered class without factory, whose only constructor always fails.
+// A registered class without factory, whose only constructor takes a shape.
 class OvTestAbstract : public OvObject
 {
 public:
@@ -124,7 +124,7 @@ public:
       return;
     OvObject::initializeClass();
     msType = new OvType("OvTestAbstract", OvObject::msType, 0);
-    msType->pushConstructor("OvTestAbstract", createStaticMethod(&OvTestShape::refuse));
+    msType->pushConstructor("OvTestAbstract", createStaticMethod(&OvTestShape::copy));
   }
 
   static void finalizeType()
@@ -267,7 +267,7 @@ TEST_F(OvObjectCreationTest, ObjectOfAnotherClassIsRefusedByReflectedParameters)
 
 TEST_F(OvObjectCreationTest, FailingConstructorsEndInTheReport)
 {
-  EXPECT_EQ(nullptr, OvObject::create(*OvTestAbstract::msType, {OvField(std::string("x"))}));
+  EXPECT_EQ(nullptr, OvObject::create(*OvTestAbstract::msType, {OvField(static_cast<OvTestShape*>(nullptr))}));
   EXPECT_EQ(std::vector<std::string>{"OvObject::create() :  Unable to create 'OvTestAbstract' object - No matching "
                                      "constructor found."},
             takeReports());

@@ -1,0 +1,207 @@
+#include "MathPackage/OvSphere.h"
+
+#include <limits>
+
+namespace OvFoundation {
+
+using namespace MathDetail;
+
+namespace {
+
+// The machine epsilon of T; 0 for int, where coincident centres are never told apart.
+template <class T> constexpr T getTolerance()
+{
+  if constexpr (std::is_floating_point<T>::value)
+    return std::numeric_limits<T>::epsilon();
+  else
+    return T(0);
+}
+
+template <class T> T getSqrColumnLength(const OvMat4<T>& m, unsigned column)
+{
+  return add(add(mul(m(0, column), m(0, column)), mul(m(1, column), m(1, column))), mul(m(2, column), m(2, column)));
+}
+
+// The square root of the largest (or smallest) squared column length of the 3x3 block:
+// float sums in float and takes the root through double, int truncates the root.
+template <class T> T getColumnScale(const OvMat4<T>& m, bool isLargest)
+{
+  T extreme = getSqrColumnLength(m, 0);
+  for (unsigned column = 1; column < 3; ++column) {
+    const T length = getSqrColumnLength(m, column);
+    if (isLargest ? length > extreme : length < extreme)
+      extreme = length;
+  }
+  return MathDetail::sqrt(extreme);
+}
+
+// The Hamilton product a·b, components x, y, z, w, in wrapping integer arithmetic.
+OvQuat<int> multiplyWrapping(const OvQuat<int>& a, const OvQuat<int>& b)
+{
+  return OvQuat<int>(sub(add(add(mul(a.x, b.w), mul(a.w, b.x)), mul(a.y, b.z)), mul(a.z, b.y)),
+                     sub(add(add(mul(a.y, b.w), mul(a.w, b.y)), mul(a.z, b.x)), mul(a.x, b.z)),
+                     sub(add(add(mul(a.z, b.w), mul(a.w, b.z)), mul(a.x, b.y)), mul(a.y, b.x)),
+                     sub(sub(sub(mul(a.w, b.w), mul(a.x, b.x)), mul(a.y, b.y)), mul(a.z, b.z)));
+}
+
+} // namespace
+
+// Both constants are finite: built through the two-argument constructor while the library
+// loads, read only afterwards.
+template <class T> const OvSphere<T> OvSphere<T>::null(OvVec3<T>(), T(0));
+template <class T> const OvSphere<T> OvSphere<T>::unity(OvVec3<T>(), T(1));
+
+// Only a sphere source is accepted. Its state is copied as stored; a source that is not
+// finite leaves the centre and radius as they were.
+template <class T> void OvSphere<T>::localToWorld(const OvVolume<T>& source, const OvMat4<T>& matrix)
+{
+  if (source.getType() != eSphere)
+    return;
+  mState = source.getState();
+  if (mState != eFinite)
+    return;
+  OvVec3<T> center;
+  matrix.transformPoint(source.getCenter(), center);
+  T radius = source.getRadius();
+  // Exact for a rotation with an axis-aligned scale; a shear can stretch the sphere beyond
+  // its longest column.
+  if (!matrix.isRotation())
+    radius = mul(radius, getColumnScale(matrix, true));
+  mCenter = center;
+  mRadius = radius;
+}
+
+template <class T> void OvSphere<T>::worldToLocal(const OvVolume<T>& source, const OvMat4<T>& matrix)
+{
+  if (source.getType() != eSphere)
+    return;
+  mState = source.getState();
+  if (mState != eFinite)
+    return;
+  OvMat4<T> inverse;
+  matrix.getInverse(inverse);
+  OvVec3<T> center;
+  inverse.transformPoint(source.getCenter(), center);
+  T radius = source.getRadius();
+  if (!matrix.isRotation()) {
+    // A zero column gives an infinite radius in float and double; the integer divisor is
+    // also 0 for any column shorter than 1, and the radius then stays as it is.
+    const T divisor = getColumnScale(matrix, false);
+    if constexpr (std::is_floating_point<T>::value)
+      radius = radius / divisor;
+    else if (divisor != T(0))
+      radius = div(radius, divisor);
+  }
+  mCenter = center;
+  mRadius = radius;
+}
+
+template <class T>
+void OvSphere<T>::frameToFrame(const OvVolume<T>& source, const OvMat4<T>& from, const OvMat4<T>& to)
+{
+  if (source.getType() != eSphere)
+    return;
+  mState = source.getState();
+  if (mState != eFinite)
+    return;
+  OvMat4<T> inverse;
+  to.getInverse(inverse);
+  OvVec3<T> world;
+  from.transformPoint(source.getCenter(), world);
+  OvVec3<T> center;
+  inverse.transformPoint(world, center);
+  T radius = source.getRadius();
+  if (!(from.isRotation() && to.isRotation())) {
+    OvMat4<T> product;
+    product.multiply(inverse, from);
+    radius = mul(radius, getColumnScale(product, true));
+  }
+  mCenter = center;
+  mRadius = radius;
+}
+
+template <class T> OvVolumeIntersectionState OvSphere<T>::intersectsCaseFinite(const OvVolume<T>& other) const
+{
+  switch (other.getType()) {
+  case eSphere:
+  case eBox:
+  case eOBox: {
+    const T otherRadius = other.getRadius();
+    const T sqrDistance = (other.getCenter() - mCenter).getSqrLength();
+    const T reach = add(otherRadius, mRadius);
+    if (sqrDistance > mul(reach, reach))
+      return eOutside;
+    // Inside only when the other volume lies strictly within this sphere: the gap must be
+    // this radius minus the other's, not its square taken either way round.
+    const T gap = sub(mRadius, otherRadius);
+    if (gap > T(0) && sqrDistance < mul(gap, gap))
+      return eInside;
+    return eIntersecting;
+  }
+  case eFrustum: {
+    const OvVolumeIntersectionState answer = other.intersectsCaseFinite(*this);
+    return answer == eInside ? eIntersecting : answer;
+  }
+  default:
+    return eUndetermined;
+  }
+}
+
+template <class T> void OvSphere<T>::mergeCaseFinite(const OvVolume<T>& other)
+{
+  if (mState == eNull) {
+    setFinite();
+    const OvVec3<T> center = other.getCenter();
+    mCenter = center;
+    mRadius = other.getRadius();
+    return;
+  }
+  const OvVec3<T> otherCenter = other.getCenter();
+  const T otherRadius = other.getRadius();
+  const T distance = (otherCenter - mCenter).getLength();
+  const T diff = sub(otherRadius, mRadius);
+  if (neg(diff) > distance)
+    return;
+  if (diff > distance) {
+    mCenter = otherCenter;
+    mRadius = otherRadius;
+    return;
+  }
+  const T e = getTolerance<T>();
+  if (-e < distance && distance < e) {
+    if (otherRadius > mRadius)
+      mRadius = otherRadius;
+    return;
+  }
+  // The new centre lies k of the way toward the other centre, k = (R - r) / d for the new
+  // radius R, so the new sphere touches both old ones from outside. The integer k is 0 or
+  // 1; the integer distance 0 of equal spheres gives a NaN k, which truncates to 0.
+  const double k = (double(diff) * 0.5) / double(distance) + 0.5;
+  if constexpr (std::is_same<T, double>::value) {
+    mCenter = mCenter + (otherCenter - mCenter) * k;
+    mRadius = (otherRadius + mRadius + distance) * 0.5;
+  } else if constexpr (std::is_same<T, float>::value) {
+    mCenter = mCenter + (otherCenter - mCenter) * float(k);
+    mRadius = float(double(otherRadius + mRadius + distance) * 0.5);
+  } else {
+    mCenter = mCenter + (otherCenter - mCenter) * fromDouble<T>(k);
+    mRadius = fromDouble<T>((double(otherRadius) + double(mRadius) + double(distance)) * 0.5);
+  }
+}
+
+template <class T> void OvSphere<T>::rotate(const OvQuat<T>& q)
+{
+  if constexpr (std::is_floating_point<T>::value) {
+    mCenter = q.rotate(mCenter);
+  } else {
+    const OvQuat<T> conjugate(neg(q.x), neg(q.y), neg(q.z), q.w);
+    const OvQuat<T> r = multiplyWrapping(multiplyWrapping(q, OvQuat<T>(mCenter.x, mCenter.y, mCenter.z, T(0))), conjugate);
+    mCenter = OvVec3<T>(r.x, r.y, r.z);
+  }
+}
+
+template class OvSphere<int>;
+template class OvSphere<float>;
+template class OvSphere<double>;
+
+} // namespace OvFoundation

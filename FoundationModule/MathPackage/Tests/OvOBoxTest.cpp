@@ -1,0 +1,441 @@
+#include "MathPackage/OvOBox.h"
+#include "MathPackage/OvRay.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+using namespace OvFoundation;
+
+namespace {
+
+typedef OvVec3<double> V;
+
+template <class T> OvVec3<T> vec(T x, T y, T z)
+{
+  return OvVec3<T>(x, y, z);
+}
+
+template <class T> OvOBox<T> makeBox(const OvVec3<T>& center, const OvVec3<T>& extents)
+{
+  OvOBox<T> box;
+  box.setCenter(center);
+  box.setExtents(extents);
+  return box;
+}
+
+// A finite volume of a chosen kind with no geometry of its own.
+class KindOnly : public OvVolume<double>
+{
+public:
+  explicit KindOnly(OvVolumeType type) : mType(type) {}
+  OvVolumeType getType() const override { return mType; }
+  OvVolumeState getState() const override { return eFinite; }
+
+private:
+  OvVolumeType mType;
+};
+
+OvMat4<double> rotationZ(double angle)
+{
+  OvMat4<double> m;
+  m(0, 0) = std::cos(angle);
+  m(0, 1) = -std::sin(angle);
+  m(1, 0) = std::sin(angle);
+  m(1, 1) = std::cos(angle);
+  return m;
+}
+
+OvMat4<double> scaleAndTranslate(double s, const V& t)
+{
+  OvMat4<double> m;
+  m.scale(V(s, s, s));
+  m.setTranslation(t);
+  return m;
+}
+
+void expectNear(const V& actual, const V& expected, double tolerance = 1e-12)
+{
+  EXPECT_NEAR(actual.x, expected.x, tolerance);
+  EXPECT_NEAR(actual.y, expected.y, tolerance);
+  EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+bool sameBox(const OvOBox<double>& a, const OvOBox<double>& b)
+{
+  return a.getState() == b.getState() && a.getCenter() == b.getCenter() && a.getExtents() == b.getExtents() &&
+         a.getAxis(0) == b.getAxis(0) && a.getAxis(1) == b.getAxis(1) && a.getAxis(2) == b.getAxis(2);
+}
+
+} // namespace
+
+template <class T> class OvOBoxFloatingTest : public ::testing::Test
+{
+};
+typedef ::testing::Types<float, double> FloatingTypes;
+TYPED_TEST_SUITE(OvOBoxFloatingTest, FloatingTypes);
+
+TYPED_TEST(OvOBoxFloatingTest, DefaultBoxIsNull)
+{
+  typedef TypeParam T;
+  const OvOBox<T> box;
+  EXPECT_EQ(box.getType(), eOBox);
+  EXPECT_EQ(box.getState(), eNull);
+  EXPECT_FALSE(box.isPoint());
+  EXPECT_FALSE(box.contains(OvVec3<T>()));
+  EXPECT_EQ(box.getWidth(), T(0));
+  EXPECT_TRUE(box.getMaximum() == OvVec3<T>());
+  EXPECT_TRUE(box.getAxis(0) == vec<T>(1, 0, 0));
+  EXPECT_TRUE(box.getAxis(1) == vec<T>(0, 1, 0));
+  EXPECT_TRUE(box.getAxis(2) == vec<T>(0, 0, 1));
+}
+
+TYPED_TEST(OvOBoxFloatingTest, MeasuresAndFaces)
+{
+  typedef TypeParam T;
+  const OvOBox<T> box = makeBox(vec<T>(1, 2, 3), vec<T>(2, 4, 6));
+  EXPECT_EQ(box.getState(), eFinite);
+  EXPECT_EQ(box.getWidth(), T(2));
+  EXPECT_EQ(box.getHeight(), T(4));
+  EXPECT_EQ(box.getLength(), T(6));
+  EXPECT_EQ(box.getArea(), T(88));
+  EXPECT_EQ(box.getVolume(), T(48));
+  EXPECT_EQ(box.getRadius(), T(0.5) * T(std::sqrt(56.0)));
+  EXPECT_TRUE(box.getMaximum() == vec<T>(2, 4, 6));
+  EXPECT_TRUE(box.getMinimum() == vec<T>(0, 0, 0));
+  EXPECT_TRUE(box.contains(vec<T>(2, 2, 3)));
+  EXPECT_TRUE(box.contains(vec<T>(0, 0, 0)));
+  EXPECT_FALSE(box.contains(vec<T>(std::nextafter(T(2), T(3)), 2, 3)));
+  EXPECT_FALSE(box.contains(vec<T>(1, 2, std::nextafter(T(6), T(7)))));
+}
+
+TEST(OvOBoxTest, StatesAndSetters)
+{
+  struct Case
+  {
+    const char* name;
+    std::function<void(OvOBox<double>&)> apply;
+    OvVolumeState state;
+    V center;
+    V extents;
+  };
+  const V c(1, 2, 3);
+  const V e(2, 4, 6);
+  const V minusOne(-1, -1, -1);
+  const std::vector<Case> cases = {
+      {"setNull keeps the centre", [](OvOBox<double>& b) { b.setNull(); }, eNull, c, V()},
+      {"setInfinite", [](OvOBox<double>& b) { b.setInfinite(); }, eInfinite, c, minusOne},
+      {"setPoint", [](OvOBox<double>& b) { b.setPoint(); }, eFinite, c, V()},
+      {"setFinite of null keeps zero extents",
+       [](OvOBox<double>& b) {
+         b.setNull();
+         b.setFinite();
+       },
+       eFinite, c, V()},
+      {"setCenter of finite only moves", [](OvOBox<double>& b) { b.setCenter(V(5, 5, 5)); }, eFinite, V(5, 5, 5), e},
+      {"setCenter of infinite only moves",
+       [](OvOBox<double>& b) {
+         b.setInfinite();
+         b.setCenter(V(5, 5, 5));
+       },
+       eInfinite, V(5, 5, 5), minusOne},
+      {"setExtents (-1, -1, -1) is infinite", [](OvOBox<double>& b) { b.setExtents(V(-1, -1, -1)); }, eInfinite, c,
+       minusOne},
+      {"setExtents (-1, -1, 0) stays finite", [](OvOBox<double>& b) { b.setExtents(V(-1, -1, 0)); }, eFinite, c,
+       V(-1, -1, 0)},
+      {"setExtents on null", 
+       [](OvOBox<double>& b) {
+         b.setNull();
+         b.setExtents(V(1, 1, 1));
+       },
+       eFinite, c, V(1, 1, 1)},
+      {"setAxis keeps the state",
+       [](OvOBox<double>& b) {
+         b.setNull();
+         b.setAxis(0, V(0, 2, 0));
+       },
+       eNull, c, V()},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    OvOBox<double> box = makeBox(c, e);
+    t.apply(box);
+    EXPECT_EQ(box.getState(), t.state);
+    EXPECT_TRUE(box.getCenter() == t.center);
+    EXPECT_TRUE(box.getExtents() == t.extents);
+  }
+}
+
+TEST(OvOBoxTest, PointBoxFromSetCenter)
+{
+  OvOBox<double> box;
+  box.setCenter(V(1, 2, 3));
+  EXPECT_EQ(box.getState(), eFinite);
+  EXPECT_TRUE(box.isPoint());
+  EXPECT_TRUE(box.contains(V(1, 2, 3)));
+  EXPECT_FALSE(box.contains(V(1, 2, 3.001)));
+}
+
+TEST(OvOBoxTest, InfiniteBoxMeasures)
+{
+  OvOBox<float> box;
+  box.setCenter(OvVec3<float>(1, 2, 3));
+  box.setExtents(OvVec3<float>(-1, -1, -1));
+  EXPECT_TRUE(box.isInfinite());
+  for (float measure : {box.getWidth(), box.getHeight(), box.getLength(), box.getRadius(), box.getArea(),
+                        box.getVolume()})
+    EXPECT_EQ(measure, -1.0f);
+  EXPECT_TRUE(box.contains(OvVec3<float>(1e30f, -1e30f, 0)));
+  EXPECT_TRUE(box.getMaximum() == box.getCenter());
+  EXPECT_TRUE(box.getMinimum() == box.getCenter());
+}
+
+TEST(OvOBoxTest, AxisIndexBeyondTwoIsIgnored)
+{
+  OvOBox<double> box = makeBox(V(), V(1, 1, 1));
+  box.setAxis(3, V(5, 5, 5));
+  box.setAxis(100, V(5, 5, 5));
+  EXPECT_TRUE(box.getAxis(0) == V(1, 0, 0));
+  EXPECT_TRUE(box.getAxis(1) == V(0, 1, 0));
+  EXPECT_TRUE(box.getAxis(2) == V(0, 0, 1));
+}
+
+TEST(OvOBoxTest, RotatedBoxKeepsItsAxisAlignedCornersAndContainsByItsAxes)
+{
+  const OvOBox<double> plain = makeBox(V(1, 1, 0), V(2, 2, 2));
+  OvOBox<double> rotated;
+  rotated.localToWorld(plain, rotationZ(M_PI / 4));
+  rotated.setFinite();
+  // The rotation turns the centre too; the corners follow it, not the axes.
+  const V center = rotated.getCenter();
+  expectNear(center, V(0, std::sqrt(2.0), 0));
+  expectNear(rotated.getMaximum(), center + V(1, 1, 1));
+  expectNear(rotated.getMinimum(), center - V(1, 1, 1));
+  expectNear(rotated.getExtents(), V(2, 2, 2));
+  // A corner of the axis-aligned box lies outside the turned box; its tip along x inside.
+  EXPECT_FALSE(rotated.contains(center + V(0.95, 0.95, 0)));
+  EXPECT_TRUE(rotated.contains(center + V(1.4, 0, 0)));
+  EXPECT_FALSE(rotated.contains(center + V(1.42, 0, 0)));
+}
+
+TEST(OvOBoxTest, LocalFrameHoldsAxesAndCentre)
+{
+  OvOBox<double> box = makeBox(V(4, 5, 6), V(1, 2, 3));
+  box.setAxis(0, V(0, 1, 0));
+  box.setAxis(1, V(-1, 0, 0));
+  OvMat4<double> m;
+  box.getLocalFrame(m);
+  EXPECT_FALSE(m.isIdentity());
+  EXPECT_FALSE(m.isRotation());
+  const double expected[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 4, 5, 6, 1};
+  for (unsigned k = 0; k < 16; ++k)
+    EXPECT_EQ(m.getValue()[k], expected[k]) << k;
+  // An identity-placed box still clears the flags.
+  OvMat4<double> unit;
+  makeBox(V(), V(1, 1, 1)).getLocalFrame(unit);
+  EXPECT_FALSE(unit.isIdentity());
+}
+
+TEST(OvOBoxTest, LocalToWorldScalesExtentsAndKeepsUnitAxes)
+{
+  OvOBox<double> source = makeBox(V(1, 0, 0), V(1, 2, 0));
+  source.setAxis(2, V(0, 0, 3));
+  OvOBox<double> fresh;
+  fresh.localToWorld(source, scaleAndTranslate(2, V(0, 1, 0)));
+  EXPECT_EQ(fresh.getState(), eNull);
+  EXPECT_TRUE(fresh.getCenter() == V(2, 1, 0));
+  EXPECT_TRUE(fresh.getExtents() == V(2, 4, 0));
+  EXPECT_TRUE(fresh.getAxis(0) == V(1, 0, 0));
+  EXPECT_TRUE(fresh.getAxis(1) == V(0, 1, 0));
+  // Extent 0: the transformed direction, normalised, and the extent stays 0.
+  EXPECT_TRUE(fresh.getAxis(2) == V(0, 0, 1));
+  // The source may be the destination.
+  source.localToWorld(source, scaleAndTranslate(2, V(0, 1, 0)));
+  EXPECT_EQ(source.getState(), eFinite);
+  EXPECT_TRUE(source.getExtents() == V(2, 4, 0));
+  EXPECT_TRUE(source.getCenter() == V(2, 1, 0));
+}
+
+TEST(OvOBoxTest, NonUniformScaleKeepsUnitButSkewedAxes)
+{
+  OvOBox<double> source = makeBox(V(), V(2, 2, 2));
+  source.setAxis(0, V(std::sqrt(0.5), std::sqrt(0.5), 0));
+  source.setAxis(1, V(-std::sqrt(0.5), std::sqrt(0.5), 0));
+  OvMat4<double> stretch;
+  stretch.scale(V(2, 1, 1));
+  OvOBox<double> box;
+  box.localToWorld(source, stretch);
+  EXPECT_NEAR(box.getAxis(0).getLength(), 1.0, 1e-15);
+  EXPECT_NEAR(box.getAxis(1).getLength(), 1.0, 1e-15);
+  EXPECT_NEAR(box.getExtents().x, 2 * std::sqrt(2.5), 1e-12);
+  EXPECT_GT(std::fabs(box.getAxis(0).dot(box.getAxis(1))), 0.5);
+}
+
+TEST(OvOBoxTest, TransformsAgreeWithEachOther)
+{
+  OvOBox<double> source = makeBox(V(1, 2, 3), V(1, 2, 3));
+  source.setAxis(0, V(0, 1, 0));
+  source.setAxis(1, V(0, 0, 1));
+  source.setAxis(2, V(1, 0, 0));
+  OvMat4<double> from = rotationZ(0.3);
+  from.setTranslation(V(1, -2, 0.5));
+  const OvMat4<double> to = scaleAndTranslate(2, V(3, 0, 0));
+
+  // Transformed into fresh boxes, the results stay null until made finite.
+  OvOBox<double> world;
+  world.localToWorld(source, from);
+  world.setFinite();
+  OvOBox<double> back;
+  back.worldToLocal(world, from);
+  expectNear(back.getCenter(), source.getCenter());
+  expectNear(back.getExtents(), source.getExtents());
+  for (unsigned i = 0; i < 3; ++i)
+    expectNear(back.getAxis(i), source.getAxis(i));
+
+  OvOBox<double> twoSteps;
+  twoSteps.worldToLocal(world, to);
+  OvOBox<double> direct;
+  direct.frameToFrame(source, from, to);
+  expectNear(direct.getCenter(), twoSteps.getCenter());
+  expectNear(direct.getExtents(), twoSteps.getExtents());
+  for (unsigned i = 0; i < 3; ++i)
+    expectNear(direct.getAxis(i), twoSteps.getAxis(i));
+  EXPECT_EQ(direct.getState(), eNull);
+}
+
+TEST(OvOBoxTest, TransformsIgnoreOtherKindsAndStates)
+{
+  OvOBox<double> nullSource = makeBox(V(9, 9, 9), V(1, 1, 1));
+  nullSource.setNull();
+  OvOBox<double> infiniteSource = makeBox(V(9, 9, 9), V(-1, -1, -1));
+  const KindOnly sphere(eSphere);
+  const std::vector<const OvVolume<double>*> sources = {&nullSource, &infiniteSource, &sphere};
+  const OvMat4<double> m = scaleAndTranslate(3, V(1, 1, 1));
+  for (const OvVolume<double>* source : sources) {
+    const OvOBox<double> before = makeBox(V(1, 2, 3), V(4, 5, 6));
+    for (int form = 0; form < 3; ++form) {
+      SCOPED_TRACE(form);
+      OvOBox<double> box = before;
+      if (form == 0)
+        box.localToWorld(*source, m);
+      else if (form == 1)
+        box.worldToLocal(*source, m);
+      else
+        box.frameToFrame(*source, m, m);
+      EXPECT_TRUE(sameBox(box, before));
+    }
+  }
+}
+
+TEST(OvOBoxTest, AxisAlignedBoxAgainstTheSlabs)
+{
+  const OvOBox<double> obox = makeBox(V(0, 0, 0), V(2, 2, 2));
+  struct Case
+  {
+    const char* name;
+    V center;
+    V size;
+    OvVolumeIntersectionState expected;
+  };
+  const std::vector<Case> cases = {
+      {"wholly inside", V(0, 0, 0), V(1, 1, 1), eInside},
+      {"same centre and size", V(0, 0, 0), V(2, 2, 2), eInside},
+      {"crossing a face", V(1, 0, 0), V(1, 1, 1), eIntersecting},
+      {"touching a face from outside", V(1.5, 0, 0), V(1, 1, 1), eIntersecting},
+      {"beyond the positive face", V(3, 0, 0), V(1, 1, 1), eOutside},
+      {"beyond the negative face", V(0, -3, 0), V(1, 1, 1), eOutside},
+      {"enclosing it", V(0, 0, 0), V(4, 4, 4), eIntersecting},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.name);
+    const OvBox<double> box(t.center, t.size);
+    EXPECT_EQ(obox.intersects(box), t.expected);
+    // The box passes an oriented box's answer on unchanged.
+    EXPECT_EQ(box.intersects(obox), t.expected);
+  }
+}
+
+TEST(OvOBoxTest, OnlyTheBoxFaceDirectionsSeparate)
+{
+  // Turned by 45 degrees about z, a cube of side 2 reaches sqrt(2) along x. A small box just
+  // beyond that tip is apart along the world x axis only, which this test does not try.
+  OvOBox<double> turned;
+  turned.localToWorld(makeBox(V(), V(2, 2, 2)), rotationZ(M_PI / 4));
+  turned.setFinite();
+  EXPECT_EQ(turned.intersects(OvBox<double>(V(1.6, 0, 0), V(0.2, 0.2, 0.2))), eIntersecting);
+  EXPECT_EQ(turned.intersects(OvBox<double>(V(2.2, 0, 0), V(0.2, 0.2, 0.2))), eOutside);
+}
+
+TEST(OvOBoxTest, FlatAxisSetsNoLimit)
+{
+  const OvOBox<double> flat = makeBox(V(), V(2, 2, 0));
+  EXPECT_EQ(flat.intersects(OvBox<double>(V(0, 0, 50), V(1, 1, 1))), eInside);
+  EXPECT_EQ(flat.intersects(OvBox<double>(V(5, 0, 50), V(1, 1, 1))), eOutside);
+}
+
+TEST(OvOBoxTest, TwoOrientedBoxesAnswerInTheReceiversFrame)
+{
+  const OvOBox<double> small = makeBox(V(0.5, 0, 0), V(1, 1, 1));
+  OvOBox<double> large;
+  large.localToWorld(makeBox(V(), V(6, 6, 6)), rotationZ(0.4));
+  large.setFinite();
+  EXPECT_EQ(small.intersects(large), eInside);
+  EXPECT_EQ(large.intersects(small), eIntersecting);
+  const OvOBox<double> far = makeBox(V(20, 0, 0), V(1, 1, 1));
+  EXPECT_EQ(far.intersects(large), eOutside);
+  EXPECT_EQ(large.intersects(far), eOutside);
+}
+
+TEST(OvOBoxTest, OtherKindsAreUndetermined)
+{
+  const OvOBox<double> box = makeBox(V(), V(1, 1, 1));
+  for (OvVolumeType type : {eSphere, eCylinder, eFrustum, eVolume}) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(box.intersects(KindOnly(type)), eUndetermined);
+  }
+}
+
+TEST(OvOBoxTest, MergeOnlyTakesInfinity)
+{
+  OvOBox<double> box = makeBox(V(1, 1, 1), V(1, 1, 1));
+  const OvOBox<double> before = box;
+  const OvOBox<double> other = makeBox(V(10, 10, 10), V(5, 5, 5));
+  box + other;
+  EXPECT_TRUE(sameBox(box, before));
+  const OvOBox<double> infinite = makeBox(V(), V(-1, -1, -1));
+  box + infinite;
+  EXPECT_TRUE(box.isInfinite());
+
+  OvOBox<double> empty;
+  empty + other;
+  EXPECT_TRUE(empty.isNull());
+}
+
+TEST(OvOBoxTest, AssignmentCopiesEverything)
+{
+  OvOBox<double> source = makeBox(V(1, 2, 3), V(4, 5, 6));
+  source.setAxis(1, V(0, 0, 1));
+  OvOBox<double> target;
+  target = source;
+  EXPECT_TRUE(sameBox(target, source));
+  target = target;
+  EXPECT_TRUE(sameBox(target, source));
+  const OvOBox<double> copy(source);
+  EXPECT_TRUE(sameBox(copy, source));
+  // From a volume of another kind the box only takes nullness or infinity.
+  const OvBox<double> box(V(), V(1, 1, 1));
+  target = static_cast<const OvVolume<double>&>(box);
+  EXPECT_TRUE(target.isNull());
+}
+
+TEST(OvOBoxTest, RaysPassOrientedBoxesOver)
+{
+  const OvOBox<double> box = makeBox(V(), V(2, 2, 2));
+  V normal(7, 7, 7);
+  EXPECT_EQ(OvRay<double>(V(-5, 0, 0), V(1, 0, 0)).intersectWithVolume(box, normal), -1);
+  EXPECT_TRUE(normal == V(7, 7, 7));
+}

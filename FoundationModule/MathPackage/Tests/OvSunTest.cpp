@@ -1,0 +1,165 @@
+#include "MathPackage/OvSun.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace OvFoundation;
+
+namespace {
+
+const double cDegree = OvSun::cDegreeToRadian;
+
+} // namespace
+
+TEST(OvSunTest, DayNumbers)
+{
+  struct Case
+  {
+    int year;
+    int month;
+    int day;
+    double hour;
+    double expected;
+  };
+  const Case cases[] = {
+      {2000, 1, 1, 0.0, 1.0},
+      {1999, 12, 31, 12.0, 0.5},
+      {2000, 3, 1, 6.0, 61.25},
+      {2024, 3, 20, 12.0, 8846.5},
+      // 367·year is past the 32-bit range and wraps; the other terms follow it.
+      {6000000, 12, 31, 0.0, -2104197430.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.year);
+    EXPECT_EQ(OvSun::computeDayNumber(c.year, c.month, c.day, c.hour), c.expected);
+  }
+}
+
+TEST(OvSunTest, OrbitOfTheEarth)
+{
+  OvSun sun;
+  OvVec3<double> p;
+  // The equatorial coordinates turn the ecliptic plane about x by the obliquity.
+  sun.computeGeocentric(p, 0.0);
+  EXPECT_NEAR(std::atan(p.z / p.y), 23.4393 * cDegree, 1e-14);
+  // Perihelion in the first days of January, aphelion in the first days of July: the
+  // distances 1 − e and 1 + e of the eccentricity 0.016709.
+  sun.computeGeocentric(p, 3.5);
+  EXPECT_NEAR(p.getLength(), 1.0 - 0.016709, 1e-4);
+  sun.computeGeocentric(p, 186.0);
+  EXPECT_NEAR(p.getLength(), 1.0 + 0.016709, 1e-4);
+}
+
+TEST(OvSunTest, HorizontalCoordinatesOfKnownDays)
+{
+  OvSun sun;
+  double azimuth;
+  double altitude;
+  // Greenwich at noon on 1 January 2000: the sun stands low in the south, 90° − 51.48° −
+  // 23.03° high, and transits about three minutes later.
+  sun.computeTopocentric(azimuth, altitude, 1.5, 0.0, 51.4769 * cDegree, false, false);
+  EXPECT_NEAR(altitude, 15.49 * cDegree, 0.3 * cDegree);
+  EXPECT_NEAR(azimuth, 179.2 * cDegree, 1.0 * cDegree);
+}
+
+TEST(OvSunTest, LocalDirections)
+{
+  struct Case
+  {
+    const char* name;
+    double d;
+    double longitude;
+    double latitude;
+    // Sign of the west (x), up (y) and north (z) components; 0 for "not checked".
+    int west;
+    int up;
+    int north;
+    double minimumUp;
+  };
+  const double equinoxNoon = OvSun::computeDayNumber(2024, 3, 20, 12.0);
+  const double solsticeNoon = OvSun::computeDayNumber(2000, 6, 21, 12.0);
+  const Case cases[] = {
+      {"equinox noon at the equator", equinoxNoon, 0.0, 0.0, 0, 1, 0, 0.999},
+      {"equinox morning", equinoxNoon - 3.0 / 24.0, 0.0, 0.0, -1, 1, 0, 0.6},
+      {"equinox afternoon", equinoxNoon + 3.0 / 24.0, 0.0, 0.0, 1, 1, 0, 0.6},
+      {"equinox midnight", equinoxNoon + 0.5, 0.0, 0.0, 0, -1, 0, -2.0},
+      {"June noon at the equator", solsticeNoon, 0.0, 0.0, 0, 1, 1, 0.91},
+      {"June noon in the south", solsticeNoon, 0.0, -40.0 * cDegree, 0, 1, 1, 0.4},
+      {"noon at 90° east", solsticeNoon - 0.25, 90.0 * cDegree, 0.0, 0, 1, 1, 0.91},
+      {"polar night", solsticeNoon, 0.0, -80.0 * cDegree, 0, -1, 0, -2.0},
+  };
+  OvSun sun;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvVec3<double> direction;
+    sun.computeLocalDirection(direction, c.d, c.longitude, c.latitude, false, false);
+    EXPECT_NEAR(direction.getLength(), 1.0, 1e-15);
+    if (c.west != 0) {
+      EXPECT_EQ(direction.x > 0.0 ? 1 : -1, c.west);
+    }
+    EXPECT_EQ(direction.y > 0.0 ? 1 : -1, c.up);
+    if (c.north != 0) {
+      EXPECT_EQ(direction.z > 0.0 ? 1 : -1, c.north);
+    }
+    EXPECT_GE(direction.y, c.minimumUp);
+  }
+}
+
+TEST(OvSunTest, LocalTimeTakesTheClockOffsetOfTheLongitude)
+{
+  OvSun sun;
+  const double d = OvSun::computeDayNumber(2010, 8, 3, 9.25);
+  const double latitude = 48.0 * cDegree;
+  double azimuth;
+  double altitude;
+  double expectedAzimuth;
+  double expectedAltitude;
+
+  // Exact offsets: the local time of d at any longitude is the universal time of d at 0°.
+  sun.computeTopocentric(azimuth, altitude, d, 37.0 * cDegree, latitude, true, false);
+  sun.computeTopocentric(expectedAzimuth, expectedAltitude, d, 0.0, latitude, false, false);
+  EXPECT_NEAR(azimuth, expectedAzimuth, 1e-12);
+  EXPECT_NEAR(altitude, expectedAltitude, 1e-12);
+
+  // Whole hours, rounded down: 14° keeps the clock of universal time.
+  sun.computeTopocentric(azimuth, altitude, d, 14.0 * cDegree, latitude, true, true);
+  sun.computeTopocentric(expectedAzimuth, expectedAltitude, d, 14.0 * cDegree, latitude, false, false);
+  EXPECT_EQ(azimuth, expectedAzimuth);
+  EXPECT_EQ(altitude, expectedAltitude);
+
+  // 16° is one hour ahead of universal time and −7.5° one hour behind; the sun's own
+  // motion in that hour is below 1e-3 radians.
+  struct Case
+  {
+    double longitude;
+    double hours;
+  };
+  const Case cases[] = {{16.0, -1.0}, {-7.5, 1.0}, {15.0, -1.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.longitude);
+    sun.computeTopocentric(azimuth, altitude, d, c.longitude * cDegree, latitude, true, true);
+    sun.computeTopocentric(expectedAzimuth, expectedAltitude, d + c.hours / 24.0, c.longitude * cDegree, latitude,
+                           false, false);
+    EXPECT_NEAR(azimuth, expectedAzimuth, 1e-3);
+    EXPECT_NEAR(altitude, expectedAltitude, 1e-3);
+  }
+}
+
+TEST(OvSunTest, EclipticDirectionIsAUnitVector)
+{
+  OvSun sun;
+  for (double d : {0.0, 1.5, 100.25, 8846.5, -3650.75}) {
+    SCOPED_TRACE(d);
+    OvVec3<double> p;
+    sun.computeEcliptic(p, d);
+    EXPECT_NEAR(p.getLength(), 1.0, 1e-15);
+  }
+  // Copies carry the working values and compute alike.
+  OvSun copy(sun);
+  OvVec3<double> a;
+  OvVec3<double> b;
+  copy.computeEcliptic(a, 42.0);
+  sun.computeEcliptic(b, 42.0);
+  EXPECT_EQ(a, b);
+}

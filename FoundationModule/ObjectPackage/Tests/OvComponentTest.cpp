@@ -1,0 +1,316 @@
+#include "OvDynamicTestSupport.h"
+
+#include "ObjectPackage/OvMethod.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace OvFoundation;
+using namespace OvObjectTesting;
+
+namespace {
+
+struct OvDestroyer
+{
+  void operator()(OvObject* object) const { object->destroy(); }
+};
+typedef std::unique_ptr<OvDynamicObject, OvDestroyer> OvDynamicObjectPtr;
+
+class OvComponentTest : public OvDynamicTest
+{
+protected:
+  // An owner holding components of the given names, in order.
+  std::vector<OvTestComponent*> attach(OvObject& owner, const std::vector<std::string>& names)
+  {
+    std::vector<OvTestComponent*> components;
+    for (const std::string& name : names) {
+      components.push_back(new OvTestComponent(name));
+      EXPECT_TRUE(owner.addComponent(components.back()));
+    }
+    return components;
+  }
+};
+
+} // namespace
+
+TEST_F(OvComponentTest, TypeAndConstruction)
+{
+  ASSERT_NE(nullptr, OvComponent::msType);
+  EXPECT_EQ(OvComponent::msType, OvType::getType("OvComponent"));
+  EXPECT_EQ(OvDynamicObject::msType, OvComponent::msType->getParent());
+  EXPECT_EQ(0u, OvComponent::msType->getVersion());
+  OvObject* made = OvObject::create(*OvComponent::msType);
+  ASSERT_NE(nullptr, OvComponent::cast(made));
+  EXPECT_EQ("", made->getName());
+  made->destroy();
+
+  std::unique_ptr<OvComponent, OvDestroyer> component(new OvTestComponent("Part"));
+  EXPECT_EQ("Part", component->getName());
+  EXPECT_EQ(nullptr, component->getOwner());
+  EXPECT_FALSE(component->isTransient());
+  EXPECT_TRUE(component->setTransient(true));
+  EXPECT_TRUE(component->isTransient());
+  EXPECT_FALSE(component->setTransient(false));
+  EXPECT_EQ(nullptr, OvComponent::cast(nullptr));
+
+  // Guarded set-up: a second initialisation keeps the type, finalisation then rebuilds.
+  OvType* type = OvComponent::msType;
+  OvComponent::initializeClass();
+  EXPECT_EQ(type, OvComponent::msType);
+  component.reset();
+  OvComponent::finalizeClass();
+  EXPECT_EQ(nullptr, OvComponent::msType);
+  OvComponent::finalizeClass();
+  OvComponent::initializeClass();
+  EXPECT_NE(nullptr, OvComponent::msType);
+}
+
+TEST_F(OvComponentTest, RefusedComponentsAreReportedAndLeftDetached)
+{
+  OvDynamicObjectPtr owner(OvDynamicObject::create());
+  ASSERT_TRUE(owner->addAttribute(false, "Size", OvField(1), false, false));
+  attach(*owner, {"Taken"});
+
+  struct Case
+  {
+    std::string name;
+    bool accept;
+    bool agree;
+    std::string report;
+  };
+  const std::vector<Case> cases = {
+    {"Fresh", false, true, "OvObject::addComponent() : The component did not accept this object as a parent"},
+    {"", true, true, "OvObject::addComponent() : The component must have a name"},
+    {"Size", true, true, "OvObject::addComponent() : Can't add component, there is an attribute with this name"},
+    {"Name", true, true, "OvObject::addComponent() : Can't add component, there is an attribute with this name"},
+    {"Taken", true, true, "OvObject::addComponent() : Can't add component, there is a component with this name"},
+    {"Fresh", true, false, "OvObject::addComponent() : Component disagrees to register to this OvObject"},
+  };
+  OvModificationRecorder recorder;
+  recorder.listen(*owner);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.report);
+    std::unique_ptr<OvTestComponent, OvDestroyer> component(new OvTestComponent(c.name));
+    component->mAccept = c.accept;
+    component->mAgree = c.agree;
+    EXPECT_FALSE(owner->addComponent(component.get()));
+    EXPECT_EQ(std::vector<std::string>{c.report}, takeReports());
+    EXPECT_EQ(nullptr, component->getOwner());
+    EXPECT_EQ(0u, component->editModifiedSignal().getNbConnectedSlots());
+  }
+  EXPECT_FALSE(owner->addComponent(nullptr));
+  EXPECT_TRUE(takeReports().empty()) << "a null component is refused silently";
+  EXPECT_TRUE(recorder.mModifications.empty());
+  EXPECT_EQ(1u, owner->getNbComponents());
+}
+
+TEST_F(OvComponentTest, ComponentsAreFoundByIndexNameAndType)
+{
+  OvTestWidget owner;
+  OvModificationRecorder recorder;
+  recorder.listen(owner);
+  const std::vector<OvTestComponent*> parts = attach(owner, {"A", "B", "C"});
+  const std::vector<OvModification> expected = {
+    {&owner, eComponentAdded, "A", 0}, {&owner, eComponentAdded, "B", 1}, {&owner, eComponentAdded, "C", 2}};
+  EXPECT_EQ(expected, recorder.mModifications);
+
+  EXPECT_EQ(&owner, parts[1]->getOwner());
+  EXPECT_EQ(parts[2], owner.getComponent(2));
+  EXPECT_EQ(nullptr, owner.getComponent(3));
+  EXPECT_EQ(parts[1], owner.getComponentByName("B"));
+  EXPECT_EQ(nullptr, owner.getComponentByName("b")) << "names compare exactly";
+
+  std::vector<OvComponent*> found;
+  EXPECT_FALSE(owner.getComponentsByType(*OvTestWidget::msType, found));
+  EXPECT_TRUE(owner.getComponentsByType(*OvDynamicObject::msType, found));
+  EXPECT_EQ((std::vector<OvComponent*>(parts.begin(), parts.end())), found);
+  owner.removeComponentByIndex(0, true);
+  owner.removeComponentByIndex(0, true);
+  owner.removeComponentByIndex(0, true);
+}
+
+TEST_F(OvComponentTest, RemovalAnnouncesDetachesAndDestroysOnRequest)
+{
+  OvTestWidget owner;
+  std::vector<OvTestComponent*> parts = attach(owner, {"A", "B", "C", "D"});
+  OvModificationRecorder ownerRecorder;
+  ownerRecorder.listen(owner);
+  OvModificationRecorder partRecorder;
+  for (OvTestComponent* part : parts)
+    partRecorder.listen(*part);
+
+  ASSERT_TRUE(owner.removeComponentByIndex(1, false));
+  EXPECT_EQ(nullptr, parts[1]->getOwner());
+  EXPECT_EQ(1u, parts[1]->editModifiedSignal().getNbConnectedSlots()) << "only the recorder is left";
+  ASSERT_TRUE(owner.removeComponentByName("C", true));
+  EXPECT_FALSE(owner.removeComponentByName("C", true));
+  EXPECT_FALSE(owner.removeComponentByIndex(2, true));
+  EXPECT_FALSE(owner.removeComponent(parts[1], true)) << "no longer in the list";
+  ASSERT_TRUE(owner.removeComponent(parts[3], false));
+
+  const std::vector<OvModification> expected = {
+    {&owner, eComponentRemoving, "B", 1}, {&owner, eComponentRemoved, "B", 1},
+    {&owner, eComponentRemoving, "C", 1}, {&owner, eComponentRemoved, "C", 1},
+    {&owner, eComponentRemoving, "D", 1}, {&owner, eComponentRemoved, "D", 1},
+  };
+  EXPECT_EQ(expected, ownerRecorder.mModifications);
+  const std::vector<OvModification> destroyed = {{parts[2], eObjectDestroyRequested, "", 0},
+                                                 {parts[2], eObjectDestroyed, "", 0}};
+  EXPECT_EQ(destroyed, partRecorder.mModifications) << "only C was destroyed";
+  EXPECT_EQ(1u, owner.getNbComponents());
+
+  // Renamed after removal, B may take a name of the owner's components.
+  parts[1]->setName("A");
+  EXPECT_EQ("A", parts[1]->getName());
+  parts[1]->destroy();
+  parts[3]->destroy();
+  owner.removeComponentByIndex(0, true);
+}
+
+TEST_F(OvComponentTest, DestroyEndsTheComponentsInListOrder)
+{
+  OvDynamicObject* owner = OvDynamicObject::create();
+  const std::vector<OvTestComponent*> parts = attach(*owner, {"A", "B", "C"});
+  OvModificationRecorder ownerRecorder;
+  ownerRecorder.listen(*owner);
+  OvModificationRecorder partRecorder;
+  for (OvTestComponent* part : parts)
+    partRecorder.listen(*part);
+
+  owner->destroy();
+
+  const std::vector<OvModification> expected = {
+    {owner, eObjectDestroyRequested, "", 0},
+    {owner, eComponentRemoving, "A", 0}, {owner, eComponentRemoved, "A", 0},
+    {owner, eComponentRemoving, "B", 0}, {owner, eComponentRemoved, "B", 0},
+    {owner, eComponentRemoving, "C", 0}, {owner, eComponentRemoved, "C", 0},
+    {owner, eObjectDestroyed, "", 0},
+  };
+  EXPECT_EQ(expected, ownerRecorder.mModifications);
+  ASSERT_EQ(6u, partRecorder.mModifications.size());
+  for (unsigned i = 0; i < 3; ++i) {
+    EXPECT_EQ((OvModification{parts[i], eObjectDestroyRequested, "", 0}), partRecorder.mModifications[2 * i]);
+    EXPECT_EQ((OvModification{parts[i], eObjectDestroyed, "", 0}), partRecorder.mModifications[2 * i + 1]);
+  }
+}
+
+TEST_F(OvComponentTest, ComponentDestroyedOnItsOwnLeavesTheListOnce)
+{
+  OvTestWidget owner;
+  const std::vector<OvTestComponent*> parts = attach(owner, {"A", "B"});
+  OvModificationRecorder ownerRecorder;
+  ownerRecorder.listen(owner);
+  OvModificationRecorder partRecorder;
+  partRecorder.listen(*parts[0]);
+
+  parts[0]->destroy();
+
+  const std::vector<OvModification> expected = {{&owner, eComponentRemoving, "A", 0},
+                                                {&owner, eComponentRemoved, "A", 0}};
+  EXPECT_EQ(expected, ownerRecorder.mModifications);
+  EXPECT_EQ(2u, partRecorder.mModifications.size()) << "destroy requested, destroyed: once each";
+  ASSERT_EQ(1u, owner.getNbComponents());
+  EXPECT_EQ(parts[1], owner.getComponent(0));
+  owner.removeComponentByIndex(0, true);
+}
+
+// A component deleted without destroy() cannot be asked for its name any more: the owner
+// only forgets it, and a later destroy() of the owner does not reach the dead component.
+TEST_F(OvComponentTest, ComponentDeletedDirectlyIsForgotten)
+{
+  OvDynamicObject* owner = OvDynamicObject::create();
+  const std::vector<OvTestComponent*> parts = attach(*owner, {"A", "B"});
+  delete parts[0];
+  ASSERT_EQ(1u, owner->getNbComponents());
+  EXPECT_EQ(parts[1], owner->getComponent(0));
+  EXPECT_EQ(nullptr, owner->getComponentByName("A"));
+  OvModificationRecorder recorder;
+  recorder.listen(*owner);
+  owner->destroy();
+  ASSERT_EQ(4u, recorder.mModifications.size());
+  EXPECT_EQ("B", recorder.mModifications[1].name);
+}
+
+TEST_F(OvComponentTest, RenamingKeepsSiblingNamesUnique)
+{
+  OvTestWidget owner;
+  const std::vector<OvTestComponent*> parts = attach(owner, {"A", "B"});
+  OvModificationRecorder recorder;
+  recorder.listen(*parts[1]);
+
+  parts[1]->setName("A");
+  EXPECT_EQ("B", parts[1]->getName());
+  parts[1]->setName("B");
+  EXPECT_TRUE(recorder.mModifications.empty());
+  parts[1]->setName("C");
+  EXPECT_EQ("C", parts[1]->getName());
+  EXPECT_EQ(parts[1], owner.getComponentByName("C"));
+
+  std::unique_ptr<OvComponent, OvDestroyer> loose(new OvTestComponent("Loose"));
+  OvModificationRecorder looseRecorder;
+  looseRecorder.listen(*loose);
+  loose->setName("A");
+  EXPECT_EQ("A", loose->getName()) << "without owner any other name is taken";
+
+  const std::vector<OvModification> expected = {{parts[1], eAttributeModified, "Name", 0}};
+  EXPECT_EQ(expected, recorder.mModifications);
+  EXPECT_EQ((std::vector<OvModification>{{loose.get(), eAttributeModified, "Name", 0}}),
+            looseRecorder.mModifications);
+  owner.removeComponentByIndex(0, true);
+  owner.removeComponentByIndex(0, true);
+}
+
+TEST_F(OvComponentTest, PublishedComponentMethods)
+{
+  OvTestWidget owner;
+  OvTestComponent* part = new OvTestComponent("Part");
+  OvField result;
+  const OvField partField(static_cast<OvObject*>(part));
+
+  const OvMethod* add = owner.getMethod("addComponent");
+  ASSERT_NE(nullptr, add);
+  EXPECT_EQ(OvComponent::msType, add->getParameterOvType(0));
+  const OvMethod* get = owner.getMethod("getComponent");
+  ASSERT_NE(nullptr, get);
+  EXPECT_EQ(OvComponent::msType, get->getReturnOvType());
+  ASSERT_NE(nullptr, owner.getMethod("getComponentByName"));
+  ASSERT_NE(nullptr, owner.getMethod("removeComponent"));
+  EXPECT_EQ(nullptr, owner.getMethod("removeComponent")->getParameterOvType(1));
+
+  ASSERT_TRUE(owner.invoke("addComponent", result, {partField}));
+  EXPECT_TRUE(result.getValue<bool>());
+  ASSERT_TRUE(owner.invoke("getComponentByName", result, {OvField(std::string("Part"))}));
+  EXPECT_EQ(part, result.toOvObject());
+  ASSERT_TRUE(owner.invoke("getComponent", result, {OvField(0u)}));
+  EXPECT_EQ(part, result.toOvObject());
+  ASSERT_TRUE(owner.invoke("getComponent", result, {OvField(4u)}));
+  EXPECT_EQ(nullptr, result.toOvObject());
+
+  OvTestWidget notAComponent;
+  EXPECT_FALSE(owner.invoke("addComponent", result, {OvField(static_cast<OvObject*>(&notAComponent))}));
+
+  OvModificationRecorder partRecorder;
+  partRecorder.listen(*part);
+  ASSERT_TRUE(owner.invoke("removeComponent", result, {partField, OvField(true)}));
+  EXPECT_TRUE(result.getValue<bool>());
+  EXPECT_EQ(0u, owner.getNbComponents());
+  ASSERT_EQ(2u, partRecorder.mModifications.size());
+  EXPECT_EQ(eObjectDestroyed, partRecorder.mModifications[1].type);
+}
+
+TEST_F(OvComponentTest, StreamsWriteTheComponentLevelAroundTheDynamicOne)
+{
+  std::unique_ptr<OvComponent, OvDestroyer> component(new OvTestComponent("Part"));
+  OvLevelStream out;
+  component->writeWrapper(out);
+  const std::vector<std::string> levels = {"version OvComponent", "version OvDynamicObject",
+                                           "attributes OvDynamicObject", "dynamic", "components",
+                                           "attributes OvComponent"};
+  EXPECT_EQ(levels, out.mCalls);
+  OvLevelStream in;
+  component->readWrapper(in);
+  EXPECT_EQ(levels, in.mCalls);
+}

@@ -1,0 +1,547 @@
+#include "OvDynamicTestSupport.h"
+
+#include "ObjectPackage/OvDynamicAttribute.h"
+#include "ObjectPackage/OvDynamicAttributeContainer.h"
+#include "ObjectPackage/OvDynamicAttributeContainerWithSignal.h"
+#include "ObjectPackage/OvDynamicAttributeWithSignal.h"
+#include "ObjectPackage/OvObjectRefCounted.h"
+#include "ObjectPackage/OvProxyAttribute.h"
+#include "ObjectPackage/OvStaticMethod.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace OvFoundation;
+using namespace OvObjectTesting;
+
+namespace {
+
+// Ends a dynamic object through destroy() at the end of a test.
+struct OvDestroyer
+{
+  void operator()(OvObject* object) const { object->destroy(); }
+};
+typedef std::unique_ptr<OvDynamicObject, OvDestroyer> OvDynamicObjectPtr;
+
+OvDynamicObjectPtr makeObject(const std::string& name = std::string())
+{
+  OvDynamicObjectPtr object(OvDynamicObject::create());
+  object->setName(name);
+  return object;
+}
+
+class OvDynamicObjectTest : public OvDynamicTest
+{
+};
+
+} // namespace
+
+TEST_F(OvDynamicObjectTest, TypeIsRegisteredWithItsTables)
+{
+  ASSERT_NE(nullptr, OvDynamicObject::msType);
+  EXPECT_EQ(OvDynamicObject::msType, OvType::getType("OvDynamicObject"));
+  EXPECT_EQ(OvObject::msType, OvDynamicObject::msType->getParent());
+  EXPECT_EQ(1u, OvDynamicObject::msType->getVersion());
+
+  OvObject* made = OvObject::create(*OvDynamicObject::msType);
+  ASSERT_NE(nullptr, OvDynamicObject::cast(made));
+  EXPECT_EQ(OvDynamicObject::msType, &made->getObjectType());
+  made->destroy();
+  OvObject* constructed = OvObject::create(*OvDynamicObject::msType, std::vector<OvField>());
+  ASSERT_NE(nullptr, OvDynamicObject::cast(constructed));
+  constructed->destroy();
+
+  OvDynamicObjectPtr object = makeObject();
+  OvField result;
+  ASSERT_TRUE(object->invoke("setName", result, {OvField(std::string("Box"))}));
+  EXPECT_EQ("Box", object->getName());
+  ASSERT_TRUE(object->invoke("hasAttribute", result, {OvField(std::string("Name"))}));
+  EXPECT_TRUE(result.getValue<bool>());
+  ASSERT_TRUE(object->invoke("isDynamicAttribute", result, {OvField(std::string("Name"))}));
+  EXPECT_FALSE(result.getValue<bool>());
+  EXPECT_EQ("Box", object->getAttributeValue("Name").getValue<std::string>());
+  EXPECT_TRUE(object->setAttributeValue("Name", OvField(std::string("Crate"))));
+  EXPECT_EQ("Crate", object->getName());
+
+  OvMethod* setter = OvDynamicObject::msType->getStaticMethod("setDebugInt");
+  OvMethod* getter = OvDynamicObject::msType->getStaticMethod("getDebugInt");
+  ASSERT_NE(nullptr, setter);
+  ASSERT_NE(nullptr, getter);
+  EXPECT_TRUE(setter->invoke(nullptr, result, {OvField(5)}));
+  EXPECT_EQ(5, OvDynamicObject::getDebugInt());
+  OvDynamicObject::setDebugInt(0);
+  EXPECT_EQ(nullptr, OvDynamicObject::cast(nullptr));
+}
+
+TEST_F(OvDynamicObjectTest, SetNameAnnouncesOnlyAChange)
+{
+  OvDynamicObjectPtr object = makeObject("A");
+  OvModificationRecorder recorder;
+  recorder.listen(*object);
+  object->setName("A");
+  EXPECT_TRUE(recorder.mModifications.empty());
+  object->setName("B");
+  const std::vector<OvModification> expected = {{object.get(), eAttributeModified, "Name", 0}};
+  EXPECT_EQ(expected, recorder.mModifications);
+  EXPECT_TRUE(object->hasNameAttribute());
+}
+
+TEST_F(OvDynamicObjectTest, AttributesAreAddedAndRemovedWithAnnouncements)
+{
+  OvDynamicObjectPtr object = makeObject();
+  OvModificationRecorder recorder;
+  recorder.listen(*object);
+
+  ASSERT_TRUE(object->addAttribute(false, "Size", OvField(3), false, true));
+  EXPECT_TRUE(object->isDynamicAttribute("Size"));
+  EXPECT_TRUE(object->hasAttribute("Size"));
+  EXPECT_EQ(3, object->getAttributeValue("Size").getValue<int>());
+  const OvAttributeInterface* size = object->getAttribute("Size");
+  ASSERT_NE(nullptr, size);
+  EXPECT_TRUE(size->isTransient());
+  EXPECT_FALSE(size->isReadOnly());
+  EXPECT_EQ(typeid(int), size->getValueRTTIType());
+
+  OvObject::OvNamedAttributeVector all;
+  object->getAllAttributes(all, true);
+  ASSERT_EQ(2u, all.size());
+  EXPECT_EQ("Size", all[0].first) << "dynamic attributes come first";
+  EXPECT_EQ("Name", all[1].first);
+
+  EXPECT_FALSE(object->removeAttribute("Missing"));
+  EXPECT_FALSE(object->removeAttribute("Name")) << "class attributes are not in the table";
+  ASSERT_TRUE(object->removeAttribute("Size"));
+  EXPECT_FALSE(object->hasAttribute("Size"));
+
+  const std::vector<OvModification> expected = {{object.get(), eAttributeAdded, "Size", 0},
+                                                {object.get(), eAttributeRemoved, "Size", 0}};
+  EXPECT_EQ(expected, recorder.mModifications);
+}
+
+TEST_F(OvDynamicObjectTest, RefusedAttributesStayWithTheCaller)
+{
+  OvDynamicObjectPtr object = makeObject();
+  ASSERT_TRUE(object->addAttribute(true, "Taken", OvField(1), false, false));
+  OvComponent* part = new OvTestComponent("Part");
+  ASSERT_TRUE(object->addComponent(part));
+
+  OvModificationRecorder recorder;
+  recorder.listen(*object);
+  struct Case
+  {
+    const char* name;
+    const char* why;
+  };
+  const std::vector<Case> cases = {
+    {"Name", "a class attribute has the name"},
+    {"Taken", "a dynamic attribute has the name"},
+    {"Part", "a component has the name"},
+  };
+  for (const Case& c : cases) {
+    OvDynamicAttribute* attribute = new OvDynamicAttribute(object.get(), c.name, OvField(2), false, false);
+    EXPECT_FALSE(object->addAttribute(attribute)) << c.why;
+    EXPECT_EQ(c.name, attribute->getName()) << "the caller still owns it";
+    delete attribute;
+    EXPECT_FALSE(object->addAttribute(false, c.name, OvField(2), false, false)) << c.why;
+  }
+  EXPECT_EQ(1, object->getAttributeValue("Taken").getValue<int>());
+
+  // A class attribute is not a kind a dynamic object keeps.
+  EXPECT_FALSE(object->addAttribute(OvTestWidget::msType->editAttribute("Count")));
+  EXPECT_FALSE(object->addAttribute(nullptr));
+  EXPECT_TRUE(recorder.mModifications.empty());
+}
+
+TEST_F(OvDynamicObjectTest, SingleAttributeWithSignalReportsOnlyChanges)
+{
+  OvDynamicObjectPtr object = makeObject();
+  ASSERT_TRUE(object->addAttribute(true, "Signalled", OvField(1), false, false));
+  ASSERT_TRUE(object->addAttribute(false, "Quiet", OvField(1), false, false));
+  OvModificationRecorder recorder;
+  recorder.listen(*object);
+
+  EXPECT_TRUE(object->setAttributeValue("Signalled", OvField(1))) << "an equal value succeeds";
+  EXPECT_TRUE(recorder.mModifications.empty());
+  EXPECT_TRUE(object->setAttributeValue("Signalled", OvField(2)));
+  EXPECT_TRUE(object->setAttributeValue("Quiet", OvField(2)));
+  EXPECT_EQ(2, object->getAttributeValue("Quiet").getValue<int>());
+
+  const std::vector<OvModification> expected = {{object.get(), eAttributeModified, "Signalled", 0}};
+  EXPECT_EQ(expected, recorder.mModifications);
+
+  // A single attribute counts one value and cannot grow or shrink.
+  unsigned count = 0;
+  EXPECT_TRUE(object->getAttributeContainerNbValues("Quiet", count));
+  EXPECT_EQ(1u, count);
+  EXPECT_FALSE(object->addAttributeContainerValue("Quiet", OvField(3), 0));
+  OvField removed;
+  EXPECT_FALSE(object->removeAttributeContainerValue("Quiet", removed, 0, false));
+}
+
+TEST_F(OvDynamicObjectTest, EmptyAttributeHasVoidTypeAndNoDescriptor)
+{
+  OvDynamicAttribute empty(nullptr, "Empty", true, false);
+  EXPECT_EQ(typeid(void), empty.getValueRTTIType());
+  EXPECT_EQ(nullptr, empty.getValueOvType());
+  EXPECT_TRUE(empty.isReadOnly());
+  EXPECT_TRUE(empty.isValid());
+  EXPECT_FALSE(empty.isWriteOnly());
+  EXPECT_TRUE(empty.getValue().isEmpty());
+
+  OvDynamicObjectPtr referenced = makeObject();
+  OvDynamicAttribute reference(nullptr, "Reference", OvField(static_cast<OvObject*>(referenced.get())), false,
+                               false);
+  EXPECT_EQ(OvDynamicObject::msType, reference.getValueOvType()) << "the object's own type";
+}
+
+// A single attribute that refers to B lets go of B before B ends: a destroy request clears
+// it through setValue (reported by the variant with signal), a direct deletion silently.
+TEST_F(OvDynamicObjectTest, SingleReferenceIsClearedWhenTheObjectEnds)
+{
+  struct Case
+  {
+    bool withSignal;
+    bool throughDestroy;
+    bool reported;
+  };
+  const std::vector<Case> cases = {
+    {true, true, true},
+    {false, true, false},
+    {true, false, false},
+    {false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "with signal " << c.withSignal << ", destroy " << c.throughDestroy);
+    OvDynamicObjectPtr owner = makeObject();
+    OvDeletableObject* target = new OvDeletableObject;
+    ASSERT_TRUE(owner->addAttribute(c.withSignal, "Link", OvField(static_cast<OvObject*>(target)), false, false));
+    EXPECT_EQ(target, owner->getAttributeValue("Link").toOvObject());
+    OvModificationRecorder recorder;
+    recorder.listen(*owner);
+
+    if (c.throughDestroy)
+      target->destroy();
+    else
+      delete target;
+
+    EXPECT_TRUE(holdsNullObject(owner->getAttributeValue("Link")));
+    EXPECT_EQ(c.reported ? 1u : 0u, recorder.mModifications.size());
+    if (c.reported) {
+      EXPECT_EQ((OvModification{owner.get(), eAttributeModified, "Link", 0}), recorder.mModifications[0]);
+    }
+  }
+}
+
+TEST_F(OvDynamicObjectTest, ReplacedReferenceIsNoLongerWatched)
+{
+  OvDynamicObjectPtr owner = makeObject();
+  OvDeletableObject* first = new OvDeletableObject;
+  OvDynamicObjectPtr second = makeObject();
+  ASSERT_TRUE(owner->addAttribute(true, "Link", OvField(static_cast<OvObject*>(first)), false, false));
+  ASSERT_TRUE(owner->setAttributeValue("Link", OvField(static_cast<OvObject*>(second.get()))));
+  EXPECT_EQ(0u, first->editModifiedSignal().getNbConnectedSlots());
+  delete first;
+  EXPECT_EQ(second.get(), owner->getAttributeValue("Link").toOvObject());
+
+  // Removing the attribute takes its slot off the object it watched.
+  const unsigned before = second->editModifiedSignal().getNbConnectedSlots();
+  ASSERT_TRUE(owner->removeAttribute("Link"));
+  EXPECT_EQ(before - 1, second->editModifiedSignal().getNbConnectedSlots());
+}
+
+TEST_F(OvDynamicObjectTest, ContainerIndexRules)
+{
+  OvDynamicAttributeContainer container(nullptr, "List", OvField(0), false, false);
+  OvField value;
+  EXPECT_FALSE(container.getValue(nullptr, value, ~0u)) << "the last of none";
+  EXPECT_FALSE(container.removeValue(nullptr, value, ~0u, false));
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(container.addValue(nullptr, OvField(10 + i), static_cast<unsigned>(i)));
+
+  struct Case
+  {
+    unsigned index;
+    bool found;
+    int value;
+  };
+  const std::vector<Case> cases = {{0, true, 10}, {2, true, 12}, {~0u, true, 12}, {3, false, 0}, {~0u - 1, false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    OvField element;
+    EXPECT_EQ(c.found, container.getValue(nullptr, element, c.index));
+    EXPECT_EQ(c.found, container.editValue(nullptr, element, c.index));
+    if (c.found) {
+      EXPECT_EQ(c.value, element.getValue<int>());
+    }
+    EXPECT_EQ(c.found, container.setValue(nullptr, OvField(c.value), c.index));
+  }
+
+  // Insertion before an index, appending past the count.
+  ASSERT_TRUE(container.addValue(nullptr, OvField(5), 0));
+  ASSERT_TRUE(container.addValue(nullptr, OvField(99), 7));
+  std::vector<OvField> values;
+  ASSERT_TRUE(container.getValues(nullptr, values));
+  std::vector<int> ints;
+  for (const OvField& element : values)
+    ints.push_back(element.getValue<int>());
+  EXPECT_EQ((std::vector<int>{5, 10, 11, 12, 99}), ints);
+  EXPECT_TRUE(container.removeValue(nullptr, value, ~0u, false));
+  unsigned count = 0;
+  EXPECT_TRUE(container.getNbValues(nullptr, count));
+  EXPECT_EQ(4u, count);
+  EXPECT_EQ(typeid(int), container.getValueRTTIType());
+  EXPECT_EQ(0, container.getDefaultValue().getValue<int>());
+}
+
+TEST_F(OvDynamicObjectTest, ContainerWithSignalReportsTheIndicesItWasGiven)
+{
+  OvDynamicObjectPtr owner = makeObject();
+  ASSERT_TRUE(owner->addAttribute(new OvDynamicAttributeContainerWithSignal(owner.get(), "List", OvField(0),
+                                                                            false, false)));
+  ASSERT_TRUE(owner->addAttributeContainerValue("List", OvField(1), 0));
+  ASSERT_TRUE(owner->addAttributeContainerValue("List", OvField(2), 1));
+  OvModificationRecorder recorder;
+  recorder.listen(*owner);
+
+  EXPECT_TRUE(owner->addAttributeContainerValue("List", OvField(3), 7));
+  EXPECT_EQ(3, owner->getAttributeContainerValue("List", 2).getValue<int>()) << "appended at 2";
+  EXPECT_FALSE(owner->setAttributeContainerValue("List", OvField(3), ~0u)) << "unchanged element";
+  EXPECT_TRUE(owner->setAttributeContainerValue("List", OvField(4), ~0u));
+  OvField removed;
+  EXPECT_TRUE(owner->removeAttributeContainerValue("List", removed, 0, true));
+  EXPECT_FALSE(owner->removeAttributeContainerValue("List", removed, 5, true));
+  EXPECT_FALSE(owner->setAttributeContainerValue("List", OvField(8), 5));
+
+  OvObject* o = owner.get();
+  const std::vector<OvModification> expected = {
+    {o, eAttributeValueAdded, "List", 7},      {o, eAttributeValueModified, "List", 2},
+    {o, eAttributeValueRemoving, "List", 0},   {o, eAttributeValueRemoved, "List", 0},
+    {o, eAttributeValueRemoving, "List", 5},
+  };
+  EXPECT_EQ(expected, recorder.mModifications);
+}
+
+TEST_F(OvDynamicObjectTest, ContainerElementsReferringToAnEndingObjectAreCleared)
+{
+  struct Case
+  {
+    bool throughDestroy;
+    std::vector<OvModification> reports;
+  };
+  OvDynamicObjectPtr owner = makeObject();
+  const std::vector<Case> cases = {
+    {true, {{owner.get(), eAttributeValueModified, "List", 0}, {owner.get(), eAttributeValueModified, "List", 2}}},
+    {false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.throughDestroy);
+    ASSERT_TRUE(owner->addAttribute(new OvDynamicAttributeContainerWithSignal(owner.get(), "List",
+                                                                              nullObjectField(), false, false)));
+    OvDeletableObject* target = new OvDeletableObject;
+    OvDynamicObjectPtr other = makeObject();
+    const OvField toTarget(static_cast<OvObject*>(target));
+    ASSERT_TRUE(owner->addAttributeContainerValue("List", toTarget, ~0u));
+    ASSERT_TRUE(owner->addAttributeContainerValue("List", OvField(static_cast<OvObject*>(other.get())), ~0u));
+    ASSERT_TRUE(owner->addAttributeContainerValue("List", toTarget, ~0u));
+    EXPECT_EQ(1u, target->editModifiedSignal().getNbConnectedSlots()) << "one watch for both elements";
+
+    OvModificationRecorder recorder;
+    recorder.listen(*owner);
+    if (c.throughDestroy)
+      target->destroy();
+    else
+      delete target;
+
+    EXPECT_TRUE(holdsNullObject(owner->getAttributeContainerValue("List", 0)));
+    EXPECT_EQ(other.get(), owner->getAttributeContainerValue("List", 1).toOvObject());
+    EXPECT_TRUE(holdsNullObject(owner->getAttributeContainerValue("List", 2)));
+    EXPECT_EQ(c.reports, recorder.mModifications);
+    recorder.stopListening(*owner);
+    ASSERT_TRUE(owner->removeAttribute("List"));
+  }
+}
+
+// Replacing or removing one of two elements that refer to the same object keeps the
+// watch, so the other element is still cleared when the object ends.
+TEST_F(OvDynamicObjectTest, ContainerKeepsWatchingWhileAnElementRefersToTheObject)
+{
+  for (bool remove : {false, true}) {
+    SCOPED_TRACE(remove);
+    OvDynamicAttributeContainer container(nullptr, "List", nullObjectField(), false, false);
+    OvDeletableObject* target = new OvDeletableObject;
+    const OvField toTarget(static_cast<OvObject*>(target));
+    ASSERT_TRUE(container.addValue(nullptr, toTarget, 0));
+    ASSERT_TRUE(container.addValue(nullptr, toTarget, 1));
+    OvField scratch;
+    if (remove)
+      ASSERT_TRUE(container.removeValue(nullptr, scratch, 0, false));
+    else
+      ASSERT_TRUE(container.setValue(nullptr, nullObjectField(), 0));
+    EXPECT_EQ(1u, target->editModifiedSignal().getNbConnectedSlots());
+    delete target;
+    // The remaining element is the first after a removal, the second after a replacement.
+    EXPECT_TRUE(holdsNullObject(container.getValue(remove ? 0u : 1u)));
+
+    // Once no element refers to it, the object is no longer watched.
+    OvDeletableObject* other = new OvDeletableObject;
+    ASSERT_TRUE(container.addValue(nullptr, OvField(static_cast<OvObject*>(other)), 0));
+    ASSERT_TRUE(container.setValue(nullptr, nullObjectField(), 0));
+    EXPECT_EQ(0u, other->editModifiedSignal().getNbConnectedSlots());
+    delete other;
+  }
+}
+
+TEST_F(OvDynamicObjectTest, DestructionRemovesEveryAttributeBeforeTheObjectEnds)
+{
+  OvDynamicObject* object = OvDynamicObject::create();
+  ASSERT_TRUE(object->addAttribute(false, "A", OvField(1), false, false));
+  ASSERT_TRUE(object->addAttribute(new OvDynamicAttributeContainer(object, "B", OvField(0), false, false)));
+  OvModificationRecorder recorder;
+  recorder.listen(*object);
+  object->destroy();
+
+  ASSERT_EQ(4u, recorder.mModifications.size());
+  EXPECT_EQ(eObjectDestroyRequested, recorder.mModifications[0].type);
+  EXPECT_EQ(eAttributeRemoved, recorder.mModifications[1].type);
+  EXPECT_EQ(eAttributeRemoved, recorder.mModifications[2].type);
+  std::vector<std::string> removed = {recorder.mModifications[1].name, recorder.mModifications[2].name};
+  std::sort(removed.begin(), removed.end());
+  EXPECT_EQ((std::vector<std::string>{"A", "B"}), removed);
+  EXPECT_EQ(eObjectDestroyed, recorder.mModifications[3].type);
+}
+
+TEST_F(OvDynamicObjectTest, CopyAttributesFromAPlainObjectCopiesOnlyClassAttributes)
+{
+  OvTestWidget widget;
+  widget.mCount = 4;
+  OvDynamicObjectPtr object = makeObject();
+  ASSERT_TRUE(object->addAttribute(false, "Count", OvField(1), false, false));
+
+  object->copyAttributes(widget, false, true, true);
+  EXPECT_EQ(1, object->getAttributeValue("Count").getValue<int>());
+  EXPECT_FALSE(object->hasAttribute("Ratio"));
+
+  object->copyAttributes(widget, true, false, true);
+  EXPECT_EQ(4, object->getAttributeValue("Count").getValue<int>()) << "namesake gets the value";
+  EXPECT_FALSE(object->hasAttribute("Ratio")) << "class attributes are never created";
+
+  widget.mCount = 6;
+  object->copyAttributes(widget, false, false, true);
+  EXPECT_EQ(4, object->getAttributeValue("Count").getValue<int>());
+}
+
+TEST_F(OvDynamicObjectTest, CopyAttributesRecreatesMissingDynamicAttributes)
+{
+  OvDynamicObjectPtr source = makeObject("Source");
+  OvDynamicObjectPtr target = makeObject();
+  OvDynamicObjectPtr linked = makeObject("Linked");
+  ASSERT_TRUE(source->addAttribute(false, "Single", OvField(7), true, true));
+  source->editAttribute("Single")->setMetaData("unit=deg;");
+  auto* list = new OvDynamicAttributeContainer(source.get(), "List", OvField(0), false, false);
+  ASSERT_TRUE(source->addAttribute(list));
+  list->addValue(source.get(), OvField(1), 0);
+  list->addValue(source.get(), OvField(2), 1);
+  auto* proxy = new OvProxyAttribute(source.get(), "Proxy", true);
+  ASSERT_TRUE(source->addAttribute(proxy));
+  proxy->setTarget(linked.get(), "Name");
+  ASSERT_TRUE(source->addAttribute(false, "Shared", OvField(3), false, false));
+  ASSERT_TRUE(target->addAttribute(false, "Shared", OvField(0), false, false));
+
+  target->copyAttributes(*source, false, true, false);
+  EXPECT_EQ(3, target->getAttributeValue("Shared").getValue<int>());
+  EXPECT_FALSE(target->hasAttribute("Single")) << "nothing is created without createMissing";
+
+  OvModificationRecorder recorder;
+  recorder.listen(*target);
+  target->copyAllAttributes(*source);
+
+  EXPECT_EQ("Source", target->getName()) << "the class attribute Name is copied too";
+  const auto* single = dynamic_cast<const OvDynamicAttributeWithSignal*>(target->getAttribute("Single"));
+  ASSERT_NE(nullptr, single) << "recreated with signal";
+  EXPECT_EQ(7, single->getValue().getValue<int>());
+  EXPECT_TRUE(single->isReadOnly());
+  EXPECT_TRUE(single->isTransient());
+  EXPECT_EQ("unit=deg;", single->getMetaData());
+  EXPECT_EQ(target.get(), single->getObject());
+
+  const auto* copiedList = dynamic_cast<const OvDynamicAttributeContainerWithSignal*>(target->getAttribute("List"));
+  ASSERT_NE(nullptr, copiedList);
+  EXPECT_EQ(2u, target->getAttributeContainerNbValues("List"));
+  EXPECT_EQ(2, target->getAttributeContainerValue("List", 1).getValue<int>());
+
+  const auto* copiedProxy = dynamic_cast<const OvProxyAttribute*>(target->getAttribute("Proxy"));
+  ASSERT_NE(nullptr, copiedProxy);
+  EXPECT_EQ(linked.get(), copiedProxy->getTargetObject());
+  EXPECT_TRUE(copiedProxy->isTransient());
+  EXPECT_EQ("Linked", target->getAttributeValue("Proxy").getValue<std::string>());
+
+  // Each creation is announced on the target.
+  unsigned added = 0;
+  for (const OvModification& modification : recorder.mModifications)
+    if (modification.type == eAttributeAdded)
+      ++added;
+  EXPECT_EQ(3u, added);
+}
+
+TEST_F(OvDynamicObjectTest, StreamsWriteAndReadTheLevelsInOrder)
+{
+  OvDynamicObjectPtr object = makeObject();
+  OvLevelStream out;
+  object->writeWrapper(out);
+  const std::vector<std::string> written = {"version OvDynamicObject", "attributes OvDynamicObject", "dynamic",
+                                            "components"};
+  EXPECT_EQ(written, out.mCalls);
+
+  OvLevelStream in;
+  object->readWrapper(in);
+  EXPECT_EQ(written, in.mCalls);
+
+  OvLevelStream old;
+  old.mDynamicVersion = 0;
+  object->readWrapper(old);
+  EXPECT_EQ((std::vector<std::string>{"version OvDynamicObject", "attributes OvDynamicObject", "dynamic"}),
+            old.mCalls)
+    << "version 0 files hold no components";
+}
+
+TEST_F(OvDynamicObjectTest, ReferenceCountedObjectsEndThroughDestroy)
+{
+  OvModificationRecorder recorder;
+  auto* counted = new OvObjectRefCounted<OvDynamicObject>();
+  recorder.listen(*counted);
+  counted->addReference();
+  counted->addReference();
+  EXPECT_FALSE(counted->removeReference());
+  EXPECT_TRUE(counted->removeReference());
+  ASSERT_EQ(2u, recorder.mModifications.size());
+  EXPECT_EQ(eObjectDestroyRequested, recorder.mModifications[0].type);
+  EXPECT_EQ(eObjectDestroyed, recorder.mModifications[1].type);
+
+  recorder.mModifications.clear();
+  auto* plain = new OvObjectRefCounted<OvObject>();
+  recorder.listen(*plain);
+  plain->addReference();
+  EXPECT_TRUE(plain->removeReference());
+  ASSERT_EQ(2u, recorder.mModifications.size());
+  EXPECT_EQ(eObjectDestroyRequested, recorder.mModifications[0].type);
+}
+
+TEST_F(OvDynamicObjectTest, CopiedObjectOwnsAttributesOfItsOwn)
+{
+  typedef OvObjectRefCounted<OvDynamicObject> OvCounted;
+  std::unique_ptr<OvCounted, OvDestroyer> source(new OvCounted());
+  source->setName("Source");
+  ASSERT_TRUE(source->addAttribute(false, "Value", OvField(2), false, false));
+  std::unique_ptr<OvCounted, OvDestroyer> copy(new OvCounted(*source));
+  EXPECT_EQ("Source", copy->getName());
+  EXPECT_EQ(0u, copy->getNbReferences());
+  ASSERT_NE(nullptr, copy->getAttribute("Value"));
+  EXPECT_NE(source->getAttribute("Value"), copy->getAttribute("Value"));
+  EXPECT_TRUE(copy->setAttributeValue("Value", OvField(5)));
+  EXPECT_EQ(2, source->getAttributeValue("Value").getValue<int>());
+  EXPECT_EQ(5, copy->getAttributeValue("Value").getValue<int>());
+}

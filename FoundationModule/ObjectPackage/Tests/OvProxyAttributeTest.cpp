@@ -1,0 +1,264 @@
+#include "OvDynamicTestSupport.h"
+
+#include "ObjectPackage/OvDynamicAttributeContainerWithSignal.h"
+#include "ObjectPackage/OvDynamicAttributeWithSignal.h"
+#include "ObjectPackage/OvProxyAttribute.h"
+#include "ObjectPackage/OvProxyAttributeWithSignal.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace OvFoundation;
+using namespace OvObjectTesting;
+
+namespace {
+
+struct OvDestroyer
+{
+  void operator()(OvObject* object) const { object->destroy(); }
+};
+typedef std::unique_ptr<OvDynamicObject, OvDestroyer> OvDynamicObjectPtr;
+
+// An owner with one proxy "Alias", with or without signal, and a target object.
+class OvProxyAttributeTest : public OvDynamicTest
+{
+protected:
+  OvProxyAttribute* makeProxy(bool withSignal, bool transient = false)
+  {
+    mOwner.reset(OvDynamicObject::create());
+    OvProxyAttribute* proxy = withSignal ? new OvProxyAttributeWithSignal(mOwner.get(), "Alias", transient)
+                                         : new OvProxyAttribute(mOwner.get(), "Alias", transient);
+    EXPECT_TRUE(mOwner->addAttribute(proxy));
+    return proxy;
+  }
+
+  // The owner ends while its class is still set up.
+  void TearDown() override
+  {
+    mOwner.reset();
+    OvDynamicTest::TearDown();
+  }
+
+  OvDynamicObjectPtr mOwner;
+};
+
+} // namespace
+
+TEST_F(OvProxyAttributeTest, UnboundProxyAnswersWithoutATarget)
+{
+  OvProxyAttribute proxy(nullptr, "Alias", false);
+  OvField value;
+  unsigned count = 0;
+  std::vector<OvField> values;
+  EXPECT_FALSE(proxy.getValue(nullptr, value, 0));
+  EXPECT_FALSE(proxy.setValue(nullptr, OvField(1), 0));
+  EXPECT_FALSE(proxy.editValue(nullptr, value, 0));
+  EXPECT_FALSE(proxy.getValues(nullptr, values));
+  EXPECT_FALSE(proxy.getNbValues(nullptr, count));
+  EXPECT_FALSE(proxy.addValue(nullptr, OvField(1), 0));
+  EXPECT_FALSE(proxy.removeValue(nullptr, value, 0, false));
+  EXPECT_EQ(nullptr, proxy.getGetterMethod());
+  EXPECT_EQ(nullptr, proxy.getSetterMethod());
+  EXPECT_TRUE(proxy.isValid());
+  EXPECT_TRUE(proxy.isReadOnly());
+  EXPECT_FALSE(proxy.isWriteOnly());
+  EXPECT_EQ(OvAttributeInterface::eSingleAttribute, proxy.getType());
+  EXPECT_EQ(typeid(void), proxy.getValueRTTIType());
+  EXPECT_EQ(nullptr, proxy.getValueOvType());
+  EXPECT_FALSE(proxy.isTargetValid());
+  EXPECT_TRUE(proxy.isMetadataSynchronized());
+  EXPECT_EQ(nullptr, proxy.getTargetObject());
+  EXPECT_EQ("", proxy.getTargetAttributeName());
+}
+
+TEST_F(OvProxyAttributeTest, ForwardsToAClassAttributeOfTheTarget)
+{
+  OvProxyAttribute* proxy = makeProxy(false);
+  OvTestWidget widget;
+  widget.mCount = 3;
+  proxy->setTarget(&widget, "Count");
+  ASSERT_TRUE(proxy->isTargetValid());
+  EXPECT_EQ(3, mOwner->getAttributeValue("Alias").getValue<int>());
+  EXPECT_TRUE(mOwner->setAttributeValue("Alias", OvField(8)));
+  EXPECT_EQ(8, widget.mCount);
+  EXPECT_EQ(typeid(int), proxy->getValueRTTIType());
+  EXPECT_FALSE(proxy->isReadOnly());
+  EXPECT_NE(nullptr, proxy->getGetterMethod());
+
+  proxy->setTarget(&widget, "Values");
+  widget.mValues = {1.5, 2.5};
+  EXPECT_EQ(OvAttributeInterface::eContainerAttribute, proxy->getType());
+  EXPECT_EQ(2u, mOwner->getAttributeContainerNbValues("Alias"));
+  EXPECT_TRUE(mOwner->addAttributeContainerValue("Alias", OvField(4.0), 2));
+  EXPECT_EQ(2.5, mOwner->getAttributeContainerValue("Alias", 1).getValue<double>());
+  EXPECT_EQ(3u, widget.mValues.size());
+
+  // Rebinding leaves the first target's signal.
+  EXPECT_EQ(1u, widget.editModifiedSignal().getNbConnectedSlots());
+  proxy->reset();
+  EXPECT_EQ(0u, widget.editModifiedSignal().getNbConnectedSlots());
+  EXPECT_EQ(nullptr, proxy->getTargetObject());
+}
+
+// Bound but broken until the target object adds the attribute; broken again when it is
+// removed, with the target object and name kept.
+TEST_F(OvProxyAttributeTest, FollowsTheTargetAttributeAsItComesAndGoes)
+{
+  OvProxyAttribute* proxy = makeProxy(false);
+  OvDynamicObjectPtr target(OvDynamicObject::create());
+  proxy->setTarget(target.get(), "Speed");
+  EXPECT_EQ(target.get(), proxy->getTargetObject());
+  EXPECT_EQ("Speed", proxy->getTargetAttributeName());
+  EXPECT_FALSE(proxy->isTargetValid());
+  OvField value;
+  EXPECT_FALSE(proxy->getValue(mOwner.get(), value, 0));
+
+  ASSERT_TRUE(target->addAttribute(false, "Speed", OvField(12), false, false));
+  target->editAttribute("Speed")->setMetaData("unit=m;");
+  ASSERT_TRUE(proxy->isTargetValid()) << "valid as soon as the target adds it";
+  EXPECT_EQ(12, mOwner->getAttributeValue("Alias").getValue<int>());
+  EXPECT_TRUE(mOwner->setAttributeValue("Alias", OvField(13)));
+  EXPECT_EQ(13, target->getAttributeValue("Speed").getValue<int>());
+
+  ASSERT_TRUE(target->removeAttribute("Speed"));
+  EXPECT_FALSE(proxy->isTargetValid());
+  EXPECT_FALSE(proxy->getValue(mOwner.get(), value, 0));
+  EXPECT_EQ("", proxy->getMetaData()) << "synchronized metadata follow the removal";
+  EXPECT_EQ(target.get(), proxy->getTargetObject());
+  EXPECT_EQ("Speed", proxy->getTargetAttributeName());
+
+  // Another attribute's arrival changes nothing; the name's return binds again.
+  ASSERT_TRUE(target->addAttribute(false, "Other", OvField(1), false, false));
+  EXPECT_FALSE(proxy->isTargetValid());
+  ASSERT_TRUE(target->addAttribute(false, "Speed", OvField(20), false, false));
+  EXPECT_EQ(20, mOwner->getAttributeValue("Alias").getValue<int>());
+}
+
+TEST_F(OvProxyAttributeTest, TargetObjectEndingUnbindsTheProxy)
+{
+  for (bool throughDestroy : {true, false}) {
+    SCOPED_TRACE(throughDestroy);
+    OvProxyAttribute* proxy = makeProxy(false);
+    OvDeletableObject* target = new OvDeletableObject;
+    ASSERT_TRUE(target->addAttribute(false, "Speed", OvField(1), false, false));
+    proxy->setTarget(target, "Speed");
+    ASSERT_TRUE(proxy->isTargetValid());
+    if (throughDestroy)
+      target->destroy();
+    else
+      delete target;
+    EXPECT_EQ(nullptr, proxy->getTargetObject());
+    EXPECT_EQ(nullptr, proxy->getTargetAttribute());
+    EXPECT_EQ("", proxy->getTargetAttributeName());
+    OvField value;
+    EXPECT_FALSE(proxy->getValue(mOwner.get(), value, 0));
+  }
+}
+
+TEST_F(OvProxyAttributeTest, RemovedProxyLeavesTheTargetSignal)
+{
+  OvProxyAttribute* proxy = makeProxy(true);
+  OvDynamicObjectPtr target(OvDynamicObject::create());
+  proxy->setTarget(target.get(), "Name");
+  ASSERT_EQ(1u, target->editModifiedSignal().getNbConnectedSlots());
+  ASSERT_TRUE(mOwner->removeAttribute("Alias"));
+  EXPECT_EQ(0u, target->editModifiedSignal().getNbConnectedSlots());
+  target->setName("Still fine");
+}
+
+// The variant with signal passes the target attribute's changes on under its own name and
+// reports each change of target attribute as a removal and an addition.
+TEST_F(OvProxyAttributeTest, WithSignalReportsUnderItsOwnName)
+{
+  OvProxyAttribute* proxy = makeProxy(true);
+  OvDynamicObjectPtr target(OvDynamicObject::create());
+  ASSERT_TRUE(target->addAttribute(true, "Speed", OvField(1), false, false));
+  ASSERT_TRUE(target->addAttribute(
+    new OvDynamicAttributeContainerWithSignal(target.get(), "List", OvField(0), false, false)));
+  ASSERT_TRUE(target->addAttribute(true, "Unrelated", OvField(1), false, false));
+
+  OvModificationRecorder recorder;
+  recorder.listen(*mOwner);
+  OvObject* o = mOwner.get();
+
+  proxy->setTarget(target.get(), "Speed");
+  std::vector<OvModification> expected = {{o, eAttributeRemoved, "Alias", 0}, {o, eAttributeAdded, "Alias", 0}};
+  EXPECT_EQ(expected, recorder.mModifications);
+  recorder.mModifications.clear();
+
+  ASSERT_TRUE(target->setAttributeValue("Speed", OvField(2)));
+  ASSERT_TRUE(target->setAttributeValue("Unrelated", OvField(2)));
+  expected = {{o, eAttributeModified, "Alias", 0}};
+  EXPECT_EQ(expected, recorder.mModifications);
+  recorder.mModifications.clear();
+
+  proxy->setTarget(target.get(), "List");
+  recorder.mModifications.clear();
+  ASSERT_TRUE(target->addAttributeContainerValue("List", OvField(5), 0));
+  ASSERT_TRUE(target->setAttributeContainerValue("List", OvField(6), 0));
+  OvField removed;
+  ASSERT_TRUE(target->removeAttributeContainerValue("List", removed, 0, false));
+  expected = {{o, eAttributeValueAdded, "Alias", 0},
+              {o, eAttributeValueModified, "Alias", 0},
+              {o, eAttributeValueRemoved, "Alias", 0}};
+  EXPECT_EQ(expected, recorder.mModifications) << "removing is not passed on";
+  recorder.mModifications.clear();
+
+  // The target's removal of the attribute reaches the owner as the proxy replaced.
+  ASSERT_TRUE(target->removeAttribute("List"));
+  expected = {{o, eAttributeRemoved, "Alias", 0}, {o, eAttributeAdded, "Alias", 0}};
+  EXPECT_EQ(expected, recorder.mModifications);
+}
+
+TEST_F(OvProxyAttributeTest, SynchronizedMetadataKeepTheProxysOwnTransientFlag)
+{
+  struct Case
+  {
+    std::string targetText;
+    bool proxyTransient;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+    {"transient=true;unit=m;", false, "transient=false;unit=m;"},
+    {"unit=m;transient=false", true, "unit=m;transient=true"},
+    {"unit=m;", true, "unit=m;"},
+    {"", false, ""},
+    // Not a valid text: taken as it is.
+    {"transient=true;=x;", false, "transient=true;=x;"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.targetText);
+    OvProxyAttribute* proxy = makeProxy(false, c.proxyTransient);
+    OvDynamicObjectPtr target(OvDynamicObject::create());
+    ASSERT_TRUE(target->addAttribute(false, "Speed", OvField(1), false, false));
+    target->editAttribute("Speed")->setMetaData(c.targetText);
+    proxy->setTarget(target.get(), "Speed");
+    EXPECT_EQ(c.expected, proxy->getMetaData());
+    EXPECT_EQ(c.proxyTransient, proxy->isTransient());
+
+    // Switched back on, the text is copied as it is.
+    proxy->setMetadataSynchronized(false);
+    proxy->setMetaData("own=1;");
+    proxy->setMetadataSynchronized(true);
+    EXPECT_EQ(c.targetText, proxy->getMetaData());
+  }
+}
+
+TEST_F(OvProxyAttributeTest, UnsynchronizedMetadataStayTheProxysOwn)
+{
+  OvProxyAttribute* proxy = makeProxy(false);
+  proxy->setMetadataSynchronized(false);
+  proxy->setMetaData("own=1;");
+  OvDynamicObjectPtr target(OvDynamicObject::create());
+  ASSERT_TRUE(target->addAttribute(false, "Speed", OvField(1), false, false));
+  target->editAttribute("Speed")->setMetaData("unit=m;");
+  proxy->setTarget(target.get(), "Speed");
+  EXPECT_EQ("own=1;", proxy->getMetaData());
+  proxy->setTarget(nullptr, "");
+  EXPECT_EQ("own=1;", proxy->getMetaData());
+  proxy->setMetadataSynchronized(true);
+  EXPECT_EQ("", proxy->getMetaData());
+}

@@ -1,0 +1,187 @@
+#pragma once
+
+#include "StreamPackage/OvK3Stream.h"
+
+#include "OvFoundationExport.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <ios>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace OvFoundation {
+
+class OvObject;
+class OvType;
+
+// The binary encoding of the version-3 object files. Every value is little-endian with a
+// fixed size whatever the platform; strings end with a NUL byte; an object starts with a
+// 16-bit tag that names its type once per stream and then refers to it by index, and
+// carries a 64-bit size so that a reader can pass over an object it cannot create; an array
+// starts with a 32-bit element count. Field names of bodies are not stored: a body is read
+// back by the sequence of calls that wrote it.
+//
+// Sizes and counts are patched in by seeking back, so a buffer written through this stream
+// must be seekable. The stream never owns its buffer.
+//
+// A file is outside input: every size and count read is checked against what remains of
+// the input before it is used, and a value that cannot be right ends the reading of the
+// file at its end with a report, so that a truncated or corrupt file costs no more than
+// its own length.
+class OV_FOUNDATION_API OvK3BinaryStream : public OvK3Stream
+{
+public:
+  static constexpr char msEndString = '\0';
+  // Tag bit of the first use of a type in the stream: its name follows.
+  static constexpr uint16_t msDefTypeMask = 0x8000;
+  // Tag bit of a type already named in the stream.
+  static constexpr uint16_t msUseTypeMask = 0x4000;
+  static constexpr uint16_t msRemoveDefTypeMask = 0x7FFF;
+  static constexpr uint16_t msRemoveUseTypeMask = 0xBFFF;
+
+  // Writes nothing.
+  explicit OvK3BinaryStream(std::streambuf* buffer);
+  // The copy shares the buffer.
+  OvK3BinaryStream(const OvK3BinaryStream& other);
+  OvK3BinaryStream& operator=(const OvK3BinaryStream& other);
+  // Neither flushes nor frees the buffer.
+  ~OvK3BinaryStream() override;
+
+  using OvStream::operator<<;
+  using OvStream::operator>>;
+
+  bool isGood() const override;
+
+  void writeTypeVersion(const OvType& type) override;
+  uint8_t readTypeVersion(const OvType& type) override;
+
+  bool writeData(const void* data, uint32_t size) override;
+  bool readData(void* data, uint32_t size) override;
+
+  // Manipulators have no binary form: nothing is written.
+  OvStream& operator<<(OvManipulator manipulator) override;
+  // A NUL character inside the text ends it, with a report.
+  OvStream& operator<<(const std::string& value) override;
+  OvStream& operator<<(const char* value) override;
+  OvStream& operator<<(bool value) override;
+  OvStream& operator<<(double value) override;
+  OvStream& operator<<(float value) override;
+  OvStream& operator<<(unsigned long long value) override;
+  OvStream& operator<<(unsigned int value) override;
+  OvStream& operator<<(unsigned short value) override;
+  OvStream& operator<<(unsigned char value) override;
+  OvStream& operator<<(long long value) override;
+  OvStream& operator<<(int value) override;
+  OvStream& operator<<(short value) override;
+  OvStream& operator<<(char value) override;
+
+  // At the end of the input each reports and leaves the value as it was.
+  OvStream& operator>>(std::string& value) override;
+  OvStream& operator>>(bool& value) override;
+  OvStream& operator>>(double& value) override;
+  OvStream& operator>>(float& value) override;
+  OvStream& operator>>(unsigned long long& value) override;
+  OvStream& operator>>(unsigned int& value) override;
+  OvStream& operator>>(unsigned short& value) override;
+  OvStream& operator>>(unsigned char& value) override;
+  OvStream& operator>>(long long& value) override;
+  OvStream& operator>>(int& value) override;
+  OvStream& operator>>(short& value) override;
+  OvStream& operator>>(char& value) override;
+
+  void writeEndl() override;
+  void writeNull() override;
+  void writeComment(const std::string& text) override;
+  // Consumes the null value only when it is there.
+  bool readNull() override;
+
+  void writeSeparator() override;
+  bool readSeparator() override;
+
+  void writeStreamHeader() override;
+  bool readStreamHeader() override;
+
+  void writeEnum(uint32_t value, const char** names) override;
+  void writeElementSeparator() override;
+  bool readElementSeparator() override;
+  bool readEnum(const char** names, uint32_t nbNames, uint32_t& value) override;
+
+  void writeQuotedString(const std::string& text) override;
+  bool readQuotedString(std::string& text) override;
+
+  void beginField(const std::string& name) override;
+  void beginObject(const OvObject* object) override;
+  void beginAttribute(const std::string& name) override;
+  void beginHeader() override;
+  void beginBody() override;
+  void beginArray() override;
+  void endField() override;
+  void endObject() override;
+  void endAttribute() override;
+  void endHeader() override;
+  void endBody() override;
+  void endArray() override;
+
+  // Only header entries carry their names: in a header the next bytes are compared with the
+  // name and left in place when they differ; elsewhere the answer is true.
+  bool readField(const std::string& name) override;
+  bool readAttribute(const std::string& name) override;
+  bool readHeader() override;
+  bool readBody() override;
+  bool readArray() override;
+
+  // To the end of the current object, by its size.
+  void skipCurrentObject() override;
+  void getNextField(std::string& name) const override;
+
+protected:
+  bool internalReadObject(const OvType*& type, std::string& typeName) override;
+
+private:
+  uint16_t createWritingEntry(const OvType& type);
+  uint16_t getIDFromType(const OvType& type) const;
+  void createReadingEntry(unsigned short index, const OvType* type);
+  const OvType* getTypeFromID(unsigned short index) const;
+
+  // Read position over stream size; 0 when the size is 0.
+  float getProgress() const;
+
+  // ---- Bytes. Values go through unsigned integers so that the byte order is the file's
+  // on every platform.
+  void writeBytes(const void* bytes, std::size_t size);
+  void writeUnsigned(uint64_t value, unsigned nbBytes);
+  void writeString(const char* text, std::size_t size);
+  // False, and nothing assigned, when the value's bytes are not all there; `typeName` names
+  // the value in the end-of-file report.
+  bool readUnsigned(uint64_t& value, unsigned nbBytes, const char* typeName);
+  template <typename T>
+  OvStream& readInteger(T& value, const char* typeName);
+
+  std::streampos getReadPosition() const;
+  std::streampos getWritePosition() const;
+  // Bytes left between the read position and the end of the input; the largest count when
+  // the buffer cannot tell.
+  uint64_t getRemainingSize() const;
+  // Where a file found corrupt stops being read: everything after reads as its end.
+  void goToEndOfInput();
+
+  // One per open array, innermost last: elements written, or the count read from the file.
+  std::deque<uint32_t> mArrayElementCounts;
+  // One per open array while reading: the elements passed so far.
+  std::deque<uint32_t> mArrayElementsRead;
+  // One per array being written: where its count is patched.
+  std::deque<std::streampos> mArrayCountPositions;
+  // One per open object: where its size field lies.
+  std::deque<std::streampos> mObjectSizePositions;
+  std::unordered_map<const OvType*, uint16_t> mWritingTypeTable;
+  // Null entries stand for type names that are not registered.
+  std::vector<const OvType*> mReadingTypeTable;
+  // Set by readHeader for a reference to an object not read yet: such a record carries no
+  // body, and the bytes after it belong to what follows.
+  bool mIsBodylessReference;
+};
+
+} // namespace OvFoundation

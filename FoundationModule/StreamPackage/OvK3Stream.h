@@ -1,0 +1,139 @@
+#pragma once
+
+#include "StreamPackage/OvStream.h"
+
+#include "OvFoundationExport.h"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace OvFoundation {
+
+class OvColor;
+class OvDynamicObject;
+class OvLoadAttribute;
+class OvObject;
+class OvProxyAttribute;
+class OvType;
+class OvVersion;
+
+// The object layer of the version-3 object files: how a file, an object and the blocks of
+// reflected attributes, dynamic attributes and components are laid out as a sequence of
+// stream operations. It stays abstract; the text and binary encodings derived from it turn
+// the operations into bytes.
+//
+// Reading is defensive: a file is outside input. Every element loop stops when an element
+// consumed nothing (a corrupt array would otherwise be read forever), and objects nest at
+// most cMaxObjectDepth deep (each level costs stack).
+class OV_FOUNDATION_API OvK3Stream : public OvStream
+{
+public:
+  // The sections of the section stack: whether a field is an entry of an object header or a
+  // field of a body (also the level of the file itself).
+  enum OvSection : int32_t
+  {
+    eHeaderSection = 0,
+    eBodySection = 1
+  };
+
+  // Objects nested deeper than this are skipped with a report.
+  static const unsigned cMaxObjectDepth = 128;
+
+  // The header entry of an object's first occurrence and of a reference to it.
+  static const std::string msDefField;
+  static const std::string msUseField;
+
+  // The header fields of the default object serialisation.
+  static const std::string msNameField;
+  static const std::string msURLField;
+  static const std::string msExportField;
+
+  // The field names of the attribute and component blocks.
+  static const std::string msAttributesField;
+  static const std::string msDynamicAttributesField;
+  static const std::string msComponentsField;
+  static const std::string msAttributeField;
+  static const std::string msTypeField;
+  static const std::string msSingleType;
+  static const std::string msContainerType;
+  static const std::string msProxyType;
+  static const std::string msNameAttributeField;
+  static const std::string msValueField;
+  static const std::string msReadOnlyField;
+  static const std::string msMetaDataField;
+  static const std::string msDefaultValueField;
+  static const std::string msTargetObjectField;
+  static const std::string msTargetAttributeNameField;
+  static const std::string msSyncMetadataField;
+  static const std::string msMetadataField;
+
+  ~OvK3Stream() override;
+
+  using OvStream::operator<<;
+  using OvStream::operator>>;
+
+  // A whole file; the codecs pass their header tag as the header field name. Loading
+  // appends to `objects` and fails only when the stream header is not recognised.
+  bool load(const std::string& headerFieldName, std::vector<OvObject*>& objects,
+            const OvLoadAttribute* loadAttribute) override;
+  bool save(const std::string& headerFieldName, const std::vector<const OvObject*>& objects) override;
+
+  // Major, minor, revision and build packed into one unsigned long long.
+  OvStream& operator<<(const OvVersion& value) override;
+  OvStream& operator>>(OvVersion& value) override;
+  // Red, green, blue, alpha with a separator between two of them.
+  OvStream& operator<<(const OvColor& value) override;
+  OvStream& operator>>(OvColor& value) override;
+
+  bool writeObject(const OvObject* object) override;
+  OvStream& writeObjectOperator(const OvObject& object) override;
+  bool readObject(OvObject* object) override;
+  OvStream& readObjectOperator(OvObject& object) override;
+  OvObject* createObject(const OvType* expectedType) override;
+
+  void readComponents(OvObject* object) override;
+  void writeComponents(const OvObject* object) override;
+  OvStream& writeAttributes(const OvType& type, const OvObject* object) override;
+  OvStream& readAttributes(const OvType& type, OvObject* object) override;
+  OvStream& writeDynamicAttributes(const OvDynamicObject* object) override;
+  OvStream& readDynamicAttributes(OvDynamicObject* object) override;
+
+  // The top of the section stack (eBodySection at the level of the file).
+  int32_t getCurrentSection() const { return mSectionStack.empty() ? eBodySection : mSectionStack.back(); }
+
+protected:
+  // Pushes the body section of the file level.
+  explicit OvK3Stream(std::streambuf* streamBuffer);
+  OvK3Stream(const OvK3Stream& other);
+  OvK3Stream& operator=(const OvK3Stream& other);
+
+  // The body of a Proxy record; nothing for a null proxy.
+  void writeProxyAttribute(const OvProxyAttribute* proxy);
+  void readProxyAttribute(OvProxyAttribute* proxy);
+
+  // The encodings push eHeaderSection at beginHeader/readHeader and eBodySection at
+  // beginBody/readBody, and pop at endHeader/endBody.
+  std::deque<int32_t> mSectionStack;
+
+private:
+  // True when the read position moved since `position` was taken (or when the buffer cannot
+  // tell); otherwise reports that the element loop of `where` stops.
+  bool hasAdvanced(std::streampos position, const char* where);
+  std::streampos currentPosition() const;
+  // Skips the object that starts next because it nests too deeply.
+  void skipTooDeepObject(const char* where);
+  // Removes every entry of the read identifier table that names `object`.
+  void forgetReadObject(const OvObject* object);
+  // Reads a proxy body whose attribute does not exist, so that the records after it stay
+  // in step; the target read stays in the read identifier table.
+  void skipProxyAttribute();
+
+  // Whether the last object createObject returned was made by it (a "def"), not found in
+  // the read identifier table (a "use"): only such an object may be destroyed when nobody
+  // takes it.
+  bool mLastObjectIsNew = false;
+};
+
+} // namespace OvFoundation

@@ -1,0 +1,195 @@
+#pragma once
+
+#include "StreamPackage/OvK3Stream.h"
+
+#include "OvFoundationExport.h"
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+namespace OvFoundation {
+
+// The XML-like text encoding of the version-3 object layer: an XML declaration, elements
+// whose tags are field names or a type name with its class version, header entries as
+// name="value" pairs inside an object's start tag, values as plain text, arrays between
+// "<array>" and "</array>". Nothing is indented: one tag per line.
+//
+// The reader is word oriented and tolerant: it looks at a word and puts it back (moving the
+// buffer position back) when it is not what it expects, so the buffer must be seekable.
+// Closing operations consume one word without checking it. Lines may end with CR LF.
+class OV_FOUNDATION_API OvK3TextStream : public OvK3Stream
+{
+public:
+  enum OvEncoding : int32_t
+  {
+    eIso88591 = 0,
+    eUtf8 = 1
+  };
+
+  static const char msTabulation;
+  static const std::string msObjectVersionSeparator;
+  static const char msQuotedString;
+  static const char msEndl;
+  static const char msSeparator;
+  static const char msElementSeparator;
+  static const std::string msNullValue;
+  static const std::string msBeginNodeStart;
+  static const std::string msBeginNodeClose;
+  static const std::string msEndNodeStart;
+  static const std::string msEndNodeClose;
+  static const std::string msAttributeStart;
+  static const char msAttributeClose;
+  static const std::string msBeginArray;
+  static const std::string msEndArray;
+  static const std::string msBeginComment;
+  static const std::string msEndComment;
+  static const std::string msNaN;
+  static const std::string msIso88591Declaration;
+  static const std::string msUtf8Declaration;
+
+  // Writes nothing; the buffer stays the caller's.
+  explicit OvK3TextStream(std::streambuf* buffer);
+  // Neither flushes nor frees the buffer.
+  ~OvK3TextStream() override;
+
+  // The declaration every text stream of the process writes from then on.
+  static void setXMLEncodingInformation(OvEncoding encoding);
+  // Significant digits of float and double output (22 by default).
+  void setFloatPrecision(unsigned int precision);
+  // The name of the element the next word opens, without consuming it.
+  void getField(std::string& name) const;
+
+  using OvK3Stream::operator<<;
+  using OvK3Stream::operator>>;
+
+  bool isEOF() const override;
+  bool isGood() const override;
+
+  void writeTypeVersion(const OvType& type) override;
+  uint8_t readTypeVersion(const OvType& type) override;
+  bool writeData(const void* data, uint32_t size) override;
+  bool readData(void* data, uint32_t size) override;
+
+  OvStream& operator<<(OvManipulator manipulator) override;
+  OvStream& operator<<(const std::string& value) override;
+  OvStream& operator<<(const char* value) override;
+  OvStream& operator<<(bool value) override;
+  OvStream& operator<<(double value) override;
+  OvStream& operator<<(float value) override;
+  OvStream& operator<<(unsigned long long value) override;
+  OvStream& operator<<(unsigned int value) override;
+  OvStream& operator<<(unsigned short value) override;
+  OvStream& operator<<(unsigned char value) override;
+  OvStream& operator<<(long long value) override;
+  OvStream& operator<<(int value) override;
+  OvStream& operator<<(short value) override;
+  OvStream& operator<<(char value) override;
+
+  OvStream& operator>>(std::string& value) override;
+  OvStream& operator>>(bool& value) override;
+  OvStream& operator>>(double& value) override;
+  OvStream& operator>>(float& value) override;
+  OvStream& operator>>(unsigned long long& value) override;
+  OvStream& operator>>(unsigned int& value) override;
+  OvStream& operator>>(unsigned short& value) override;
+  OvStream& operator>>(unsigned char& value) override;
+  OvStream& operator>>(long long& value) override;
+  OvStream& operator>>(int& value) override;
+  OvStream& operator>>(short& value) override;
+  OvStream& operator>>(char& value) override;
+
+  void writeEndl() override;
+  void writeNull() override;
+  void writeComment(const std::string& text) override;
+  bool readNull() override;
+
+  void writeSeparator() override;
+  bool readSeparator() override;
+
+  void writeStreamHeader() override;
+  bool readStreamHeader() override;
+
+  void writeEnum(uint32_t value, const char** names) override;
+  void writeElementSeparator() override;
+  bool readElementSeparator() override;
+  bool readEnum(const char** names, uint32_t nbNames, uint32_t& value) override;
+
+  void writeQuotedString(const std::string& text) override;
+  bool readQuotedString(std::string& text) override;
+
+  void beginField(const std::string& name) override;
+  void beginObject(const OvObject* object) override;
+  void beginAttribute(const std::string& name) override;
+  void beginHeader() override;
+  void beginBody() override;
+  void beginArray() override;
+  void endField() override;
+  void endObject() override;
+  void endAttribute() override;
+  void endHeader() override;
+  void endBody() override;
+  void endArray() override;
+
+  bool readField(const std::string& name) override;
+  bool readAttribute(const std::string& name) override;
+  bool readHeader() override;
+  bool readBody() override;
+  bool readArray() override;
+
+  void skipCurrentObject() override;
+  void getNextField(std::string& name) const override;
+
+  void setStep(float step) override;
+  void checkProgress() override;
+  void cancelLoading() override;
+  bool hasToCancelLoading() const override;
+
+protected:
+  bool internalReadObject(const OvType*& type, std::string& typeName) override;
+
+  // Skips the comments that stand next.
+  virtual void readComment();
+
+  static void formatXMLSymbols(std::string& text);
+  static void unformatXMLSymbols(std::string& text);
+  const std::string& getCurrentField() const;
+
+private:
+  OvK3TextStream(const OvK3TextStream&) = delete;
+  OvK3TextStream& operator=(const OvK3TextStream&) = delete;
+
+  // One white-space-delimited word; empty at the end of the input.
+  void getString(std::string& word) const;
+  // Moves the read position back over characters that were only looked at.
+  void putBack(std::size_t count) const;
+  std::string peekWord() const;
+  void checkEndOfInput(const char* typeName);
+  template <class T> OvStream& readNumber(T& value, const char* typeName);
+  template <class T> OvStream& readFloatingPoint(T& value, const char* typeName);
+  void text(const std::string& characters);
+  void text(char character);
+  float getProgress() const;
+  // The closing operations consume one word without checking it; a missing one means that
+  // the document ended early.
+  void readClosingWord(const char* where);
+  void reportTruncation(const char* where);
+
+  std::deque<std::string> mFieldNameStack;
+  std::unique_ptr<std::iostream> mTextStream;
+  int mHeaderEntryCount;
+  bool mIsLineStart;
+  bool mEscape;
+  // Set from another thread; honoured when the next object opens.
+  std::atomic<bool> mCancel;
+  // The characters the last word read took from the buffer after the white space before it.
+  mutable std::size_t mLastConsumed;
+  bool mIsTruncationReported;
+
+  static const std::string* msDeclaration;
+};
+
+} // namespace OvFoundation

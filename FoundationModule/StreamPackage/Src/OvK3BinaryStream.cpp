@@ -1,0 +1,952 @@
+#include "StreamPackage/OvK3BinaryStream.h"
+
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvObject.h"
+#include "ObjectPackage/OvType.h"
+
+#include <charconv>
+#include <cstring>
+#include <limits>
+#include <system_error>
+
+namespace OvFoundation {
+
+namespace {
+
+const std::streampos cInvalidPosition = std::streampos(std::streamoff(-1));
+
+typedef std::streambuf::traits_type OvTraits;
+
+// Leading blanks and a sign are taken, as the C library's conversion does; a text that is
+// no number, or one beyond the 32-bit range, gives 0.
+int32_t parseIdentifier(const std::string& text)
+{
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  while (begin != end && (*begin == ' ' || (*begin >= '\t' && *begin <= '\r')))
+    ++begin;
+  if (begin != end && *begin == '+')
+    ++begin;
+  int32_t value = 0;
+  const std::from_chars_result result = std::from_chars(begin, end, value);
+  return result.ec == std::errc() ? value : 0;
+}
+
+std::string formatIdentifier(int32_t value)
+{
+  char digits[16];
+  const std::to_chars_result result = std::to_chars(digits, digits + sizeof(digits), value);
+  return std::string(digits, result.ptr);
+}
+
+uint32_t floatBits(float value)
+{
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof(bits));
+  return bits;
+}
+
+uint64_t doubleBits(double value)
+{
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof(bits));
+  return bits;
+}
+
+} // namespace
+
+OvK3BinaryStream::OvK3BinaryStream(std::streambuf* buffer)
+  : OvK3Stream(buffer)
+  , mIsBodylessReference(false)
+{
+}
+
+OvK3BinaryStream::OvK3BinaryStream(const OvK3BinaryStream& other)
+  : OvK3Stream(other)
+  , mArrayElementCounts(other.mArrayElementCounts)
+  , mArrayElementsRead(other.mArrayElementsRead)
+  , mArrayCountPositions(other.mArrayCountPositions)
+  , mObjectSizePositions(other.mObjectSizePositions)
+  , mWritingTypeTable(other.mWritingTypeTable)
+  , mReadingTypeTable(other.mReadingTypeTable)
+  , mIsBodylessReference(other.mIsBodylessReference)
+{
+}
+
+OvK3BinaryStream& OvK3BinaryStream::operator=(const OvK3BinaryStream& other)
+{
+  if (this != &other)
+  {
+    OvK3Stream::operator=(other);
+    mArrayElementCounts = other.mArrayElementCounts;
+    mArrayElementsRead = other.mArrayElementsRead;
+    mArrayCountPositions = other.mArrayCountPositions;
+    mObjectSizePositions = other.mObjectSizePositions;
+    mWritingTypeTable = other.mWritingTypeTable;
+    mReadingTypeTable = other.mReadingTypeTable;
+    mIsBodylessReference = other.mIsBodylessReference;
+  }
+  return *this;
+}
+
+OvK3BinaryStream::~OvK3BinaryStream() {}
+
+bool OvK3BinaryStream::isGood() const
+{
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Bytes
+
+std::streampos OvK3BinaryStream::getReadPosition() const
+{
+  if (!mStreamBuffer)
+    return cInvalidPosition;
+  return mStreamBuffer->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
+}
+
+std::streampos OvK3BinaryStream::getWritePosition() const
+{
+  // A buffer with separate positions (a string buffer) keeps the written end on its
+  // output side.
+  if (!mStreamBuffer)
+    return cInvalidPosition;
+  return mStreamBuffer->pubseekoff(0, std::ios_base::cur, std::ios_base::out);
+}
+
+uint64_t OvK3BinaryStream::getRemainingSize() const
+{
+  const std::streamoff size = mStreamSize;
+  const std::streampos position = getReadPosition();
+  if (size < 0 || position == cInvalidPosition)
+    return std::numeric_limits<uint64_t>::max();
+  const std::streamoff current = position;
+  return current >= size ? 0 : static_cast<uint64_t>(size - current);
+}
+
+void OvK3BinaryStream::goToEndOfInput()
+{
+  if (mStreamBuffer)
+    mStreamBuffer->pubseekoff(0, std::ios_base::end, std::ios_base::in);
+}
+
+void OvK3BinaryStream::writeBytes(const void* bytes, std::size_t size)
+{
+  mIsWriting = true;
+  if (mStreamBuffer && size != 0)
+    mStreamBuffer->sputn(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+}
+
+void OvK3BinaryStream::writeUnsigned(uint64_t value, unsigned nbBytes)
+{
+  unsigned char bytes[8];
+  for (unsigned i = 0; i < nbBytes; ++i)
+    bytes[i] = static_cast<unsigned char>(value >> (8 * i));
+  writeBytes(bytes, nbBytes);
+}
+
+void OvK3BinaryStream::writeString(const char* text, std::size_t size)
+{
+  const void* nul = size != 0 ? std::memchr(text, msEndString, size) : nullptr;
+  if (nul)
+  {
+    // The NUL inside the text is its end in the file: what follows it could not be read back.
+    writeBytes(text, static_cast<std::size_t>(static_cast<const char*>(nul) - text) + 1);
+    OvException::create("The string you try to serialize contain a null-character, all bytes after the first "
+                        "null-character has been skipped");
+    return;
+  }
+  writeBytes(text, size);
+  const char end = msEndString;
+  writeBytes(&end, 1);
+}
+
+bool OvK3BinaryStream::readUnsigned(uint64_t& value, unsigned nbBytes, const char* typeName)
+{
+  mIsWriting = false;
+  unsigned char bytes[8];
+  // The end of the input inside a value is reported as the end before it: the value is
+  // not there either way.
+  if (isEOF() ||
+      mStreamBuffer->sgetn(reinterpret_cast<char*>(bytes), nbBytes) != static_cast<std::streamsize>(nbBytes))
+  {
+    OvException::create(std::string("End of file in OvK3BinaryStream::operator>>(") + typeName + "&).");
+    return false;
+  }
+  uint64_t result = 0;
+  for (unsigned i = 0; i < nbBytes; ++i)
+    result |= static_cast<uint64_t>(bytes[i]) << (8 * i);
+  value = result;
+  return true;
+}
+
+template <typename T>
+OvStream& OvK3BinaryStream::readInteger(T& value, const char* typeName)
+{
+  typedef typename std::make_unsigned<T>::type Unsigned;
+  uint64_t bits = 0;
+  if (readUnsigned(bits, sizeof(T), typeName))
+    value = static_cast<T>(static_cast<Unsigned>(bits));
+  return *this;
+}
+
+// ---------------------------------------------------------------------------------------
+// Values
+
+void OvK3BinaryStream::writeTypeVersion(const OvType& type)
+{
+  writeUnsigned(type.getVersion(), 1);
+}
+
+uint8_t OvK3BinaryStream::readTypeVersion(const OvType& /*type*/)
+{
+  readInteger(mLastTypeVersionRead, "OvInt8");
+  return mLastTypeVersionRead;
+}
+
+bool OvK3BinaryStream::writeData(const void* data, uint32_t size)
+{
+  mIsWriting = true;
+  if (!data)
+  {
+    OvException::create("The buffer were to get data is NULL in OvK3BinaryStream::writeData().");
+    return false;
+  }
+  std::streamsize written = 0;
+  if (mStreamBuffer && size != 0)
+    written = mStreamBuffer->sputn(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+  if (written != static_cast<std::streamsize>(size))
+  {
+    OvException::create("Not all the bytes were written in the stream in OvK3BinaryStream::writeData().");
+    return false;
+  }
+  return true;
+}
+
+bool OvK3BinaryStream::readData(void* data, uint32_t size)
+{
+  mIsWriting = false;
+  if (!data)
+  {
+    OvException::create("The buffer were to store data is NULL in OvK3BinaryStream::readData().");
+    return false;
+  }
+  if (isEOF())
+  {
+    OvException::create("End of file in OvK3BinaryStream::readData().");
+    return false;
+  }
+  char* target = static_cast<char*>(data);
+  std::streamsize missing = static_cast<std::streamsize>(size);
+  // A buffer may deliver in parts; one that delivers nothing has no more to give.
+  while (missing > 0)
+  {
+    const std::streamsize delivered = mStreamBuffer->sgetn(target, missing);
+    if (delivered <= 0)
+      break;
+    target += delivered;
+    missing -= delivered;
+  }
+  if (missing > 0)
+  {
+    OvException::create("Not all the required bytes were read from the stream in OvK3BinaryStream::readData().");
+    return false;
+  }
+  return true;
+}
+
+OvStream& OvK3BinaryStream::operator<<(OvManipulator /*manipulator*/)
+{
+  return *this;
+}
+
+OvStream& OvK3BinaryStream::operator<<(const std::string& value)
+{
+  writeString(value.data(), value.size());
+  return *this;
+}
+
+OvStream& OvK3BinaryStream::operator<<(const char* value)
+{
+  if (!value)
+    value = "";
+  writeString(value, std::strlen(value));
+  return *this;
+}
+
+OvStream& OvK3BinaryStream::operator<<(bool value)
+{
+  writeUnsigned(value ? 1u : 0u, 1);
+  return *this;
+}
+
+OvStream& OvK3BinaryStream::operator<<(double value)
+{
+  writeUnsigned(doubleBits(value), 8);
+  return *this;
+}
+
+OvStream& OvK3BinaryStream::operator<<(float value)
+{
+  writeUnsigned(floatBits(value), 4);
+  return *this;
+}
+
+OvStream& OvK3BinaryStream::operator<<(unsigned long long value)
+{
+  writeUnsigned(value, 8);
+  return *this;
+}
+
+OvStream& OvK3BinaryStream::operator<<(unsigned int value)
+{
+  writeUnsigned(value, 4);
+  return *this;
+}
+
+OvStream& OvK3BinaryStream::operator<<(unsigned short value)
+{
+  writeUnsigned(value, 2);
+  return *this;
+}
+
+OvStream& OvK3BinaryStream::operator<<(unsigned char value)
+{
+  writeUnsigned(value, 1);
+  return *this;
+}
+
+OvStream& OvK3BinaryStream::operator<<(long long value)
+{
+  writeUnsigned(static_cast<uint64_t>(value), 8);
+  return *this;
+}
+
+OvStream& OvK3BinaryStream::operator<<(int value)
+{
+  writeUnsigned(static_cast<uint32_t>(value), 4);
+  return *this;
+}
+
+OvStream& OvK3BinaryStream::operator<<(short value)
+{
+  writeUnsigned(static_cast<uint16_t>(value), 2);
+  return *this;
+}
+
+OvStream& OvK3BinaryStream::operator<<(char value)
+{
+  writeUnsigned(static_cast<unsigned char>(value), 1);
+  return *this;
+}
+
+OvStream& OvK3BinaryStream::operator>>(std::string& value)
+{
+  mIsWriting = false;
+  value.clear();
+  if (!mStreamBuffer)
+    return *this;
+  // The text grows only by bytes that are really there, so a missing end costs no more
+  // than the rest of the input.
+  for (;;)
+  {
+    const OvTraits::int_type character = mStreamBuffer->sbumpc();
+    if (OvTraits::eq_int_type(character, OvTraits::eof()))
+    {
+      OvException::create("End of file in OvK3BinaryStream::operator>>(OvInt8&).");
+      OvException::create("End of file in OvK3BinaryStream::operator>>(OvChar*).");
+      break;
+    }
+    const char byte = OvTraits::to_char_type(character);
+    if (byte == msEndString)
+      break;
+    value += byte;
+  }
+  return *this;
+}
+
+OvStream& OvK3BinaryStream::operator>>(bool& value)
+{
+  uint64_t bits = 0;
+  if (readUnsigned(bits, 1, "OvBoolean"))
+    value = bits != 0;
+  return *this;
+}
+
+OvStream& OvK3BinaryStream::operator>>(double& value)
+{
+  uint64_t bits = 0;
+  if (readUnsigned(bits, 8, "OvDouble"))
+    std::memcpy(&value, &bits, sizeof(value));
+  return *this;
+}
+
+OvStream& OvK3BinaryStream::operator>>(float& value)
+{
+  uint64_t bits = 0;
+  if (readUnsigned(bits, 4, "OvFloat"))
+  {
+    const uint32_t narrow = static_cast<uint32_t>(bits);
+    std::memcpy(&value, &narrow, sizeof(value));
+  }
+  return *this;
+}
+
+OvStream& OvK3BinaryStream::operator>>(unsigned long long& value)
+{
+  return readInteger(value, "OvInt64");
+}
+
+OvStream& OvK3BinaryStream::operator>>(unsigned int& value)
+{
+  return readInteger(value, "OvInt32");
+}
+
+OvStream& OvK3BinaryStream::operator>>(unsigned short& value)
+{
+  return readInteger(value, "OvInt16");
+}
+
+OvStream& OvK3BinaryStream::operator>>(unsigned char& value)
+{
+  return readInteger(value, "OvInt8");
+}
+
+OvStream& OvK3BinaryStream::operator>>(long long& value)
+{
+  return readInteger(value, "OvInt64");
+}
+
+OvStream& OvK3BinaryStream::operator>>(int& value)
+{
+  return readInteger(value, "OvInt32");
+}
+
+OvStream& OvK3BinaryStream::operator>>(short& value)
+{
+  return readInteger(value, "OvInt16");
+}
+
+OvStream& OvK3BinaryStream::operator>>(char& value)
+{
+  return readInteger(value, "OvInt8");
+}
+
+// ---------------------------------------------------------------------------------------
+// Punctuation: the binary form has none.
+
+void OvK3BinaryStream::writeEndl()
+{
+  mIsWriting = true;
+}
+
+void OvK3BinaryStream::writeNull()
+{
+  writeUnsigned(0, 4);
+}
+
+void OvK3BinaryStream::writeComment(const std::string& /*text*/)
+{
+  mIsWriting = true;
+}
+
+bool OvK3BinaryStream::readNull()
+{
+  mIsWriting = false;
+  if (!mStreamBuffer)
+    return false;
+  char bytes[4];
+  const std::streamsize got = mStreamBuffer->sgetn(bytes, sizeof(bytes));
+  if (got == static_cast<std::streamsize>(sizeof(bytes)) && bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 0 &&
+      bytes[3] == 0)
+    return true;
+  if (got > 0)
+    mStreamBuffer->pubseekoff(-got, std::ios_base::cur, std::ios_base::in);
+  return false;
+}
+
+void OvK3BinaryStream::writeSeparator()
+{
+  mIsWriting = true;
+}
+
+bool OvK3BinaryStream::readSeparator()
+{
+  mIsWriting = false;
+  return true;
+}
+
+void OvK3BinaryStream::writeStreamHeader()
+{
+  mIsWriting = true;
+}
+
+bool OvK3BinaryStream::readStreamHeader()
+{
+  mIsWriting = false;
+  return true;
+}
+
+void OvK3BinaryStream::writeEnum(uint32_t value, const char** /*names*/)
+{
+  writeUnsigned(value, 4);
+}
+
+void OvK3BinaryStream::writeElementSeparator()
+{
+  mIsWriting = true;
+  if (!mArrayElementCounts.empty())
+    ++mArrayElementCounts.back();
+}
+
+bool OvK3BinaryStream::readElementSeparator()
+{
+  mIsWriting = false;
+  if (mArrayElementCounts.empty())
+    return false;
+  ++mArrayElementsRead.back();
+  if (mArrayElementsRead.back() == mArrayElementCounts.back())
+    return false;
+  // Every element takes at least one byte: a count that outlives the input belongs to a
+  // truncated file.
+  if (isEOF())
+  {
+    OvException::create("End of file in OvK3BinaryStream::readElementSeparator().");
+    return false;
+  }
+  return true;
+}
+
+bool OvK3BinaryStream::readEnum(const char** /*names*/, uint32_t /*nbNames*/, uint32_t& value)
+{
+  readInteger(value, "OvInt32");
+  return true;
+}
+
+void OvK3BinaryStream::writeQuotedString(const std::string& text)
+{
+  writeString(text.data(), text.size());
+}
+
+bool OvK3BinaryStream::readQuotedString(std::string& text)
+{
+  *this >> text;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Structure, writing side
+
+void OvK3BinaryStream::beginField(const std::string& name)
+{
+  mIsWriting = true;
+  if (getCurrentSection() == eHeaderSection)
+    writeString(name.data(), name.size());
+}
+
+void OvK3BinaryStream::beginObject(const OvObject* object)
+{
+  mIsWriting = true;
+  if (!object)
+  {
+    // Nothing to open: the null value stands in its place.
+    writeNull();
+    return;
+  }
+  const OvType& type = object->getObjectType();
+  uint16_t index = getIDFromType(type);
+  // A "use" tag keeps only 14 bits of the index: a type numbered beyond them is named
+  // again at each occurrence, which the reader takes as the same entry.
+  if (index != OvType::cInvalidID && index < msUseTypeMask)
+  {
+    writeUnsigned(static_cast<uint16_t>(msUseTypeMask + index), 2);
+  }
+  else
+  {
+    if (index == OvType::cInvalidID)
+      index = createWritingEntry(type);
+    writeUnsigned(static_cast<uint16_t>(msDefTypeMask | (index & msRemoveDefTypeMask)), 2);
+    writeString(type.getName().data(), type.getName().size());
+  }
+  writeUnsigned(type.getVersion(), 1);
+  mObjectSizePositions.push_back(getWritePosition());
+  writeUnsigned(0, 8);
+
+  OvObjectRecord record;
+  int id = -1;
+  record.mNeedBody = getPersistentId(object, id);
+  record.mPersistentId = id;
+  record.mType = &type;
+  record.mTypeVersion = type.getVersion();
+  record.mObject = object;
+  mObjectStack.push_back(record);
+  mIsWriting = true;
+}
+
+void OvK3BinaryStream::beginAttribute(const std::string& /*name*/)
+{
+  mIsWriting = true;
+}
+
+void OvK3BinaryStream::beginHeader()
+{
+  mIsWriting = true;
+  mSectionStack.push_back(eHeaderSection);
+  if (mObjectStack.empty())
+  {
+    OvException::create("Cannot begin an header section without current object.");
+    return;
+  }
+  const OvObjectRecord& record = mObjectStack.back();
+  beginField(record.mNeedBody ? msDefField : msUseField);
+  const std::string identifier = formatIdentifier(record.mPersistentId);
+  writeString(identifier.data(), identifier.size());
+  endField();
+}
+
+void OvK3BinaryStream::beginBody()
+{
+  mIsWriting = true;
+  mSectionStack.push_back(eBodySection);
+}
+
+void OvK3BinaryStream::beginArray()
+{
+  mIsWriting = true;
+  mArrayCountPositions.push_back(getWritePosition());
+  writeUnsigned(0, 4);
+  mArrayElementCounts.push_back(0);
+  mArrayElementsRead.push_back(0);
+}
+
+void OvK3BinaryStream::endField() {}
+
+void OvK3BinaryStream::endObject()
+{
+  if (mIsWriting && !mObjectSizePositions.empty() && mStreamBuffer)
+  {
+    const std::streampos end = getWritePosition();
+    const std::streampos sizePosition = mObjectSizePositions.back();
+    if (end != cInvalidPosition && sizePosition != cInvalidPosition &&
+        mStreamBuffer->pubseekpos(sizePosition, std::ios_base::out) != cInvalidPosition)
+    {
+      // Counted from the size field itself, so that a reader can skip from anywhere inside.
+      writeUnsigned(static_cast<uint64_t>(std::streamoff(end) - std::streamoff(sizePosition)), 8);
+      mStreamBuffer->pubseekpos(end, std::ios_base::out);
+    }
+  }
+  if (!mObjectSizePositions.empty())
+    mObjectSizePositions.pop_back();
+  if (!mObjectStack.empty())
+    mObjectStack.pop_back();
+  checkProgress();
+}
+
+void OvK3BinaryStream::endAttribute() {}
+
+void OvK3BinaryStream::endHeader()
+{
+  if (mSectionStack.empty())
+  {
+    OvException::create("Section stack underflow in OvK3BinaryStream::endHeader()");
+    return;
+  }
+  if (mSectionStack.back() != eHeaderSection)
+  {
+    OvException::create("Missing end header section in OvK3BinaryStream::endHeader()");
+    return;
+  }
+  mSectionStack.pop_back();
+}
+
+void OvK3BinaryStream::endBody()
+{
+  if (mSectionStack.empty())
+  {
+    OvException::create("Section stack underflow in OvK3BinaryStream::endBody()");
+    return;
+  }
+  if (mSectionStack.back() != eBodySection)
+  {
+    OvException::create("Missing end body section in OvK3BinaryStream::endBody()");
+    return;
+  }
+  mSectionStack.pop_back();
+}
+
+void OvK3BinaryStream::endArray()
+{
+  if (mArrayElementCounts.empty())
+  {
+    OvException::create("Stack underflow in OvK3BinaryStream::endArray()");
+    return;
+  }
+  if (mIsWriting && !mArrayCountPositions.empty())
+  {
+    const std::streampos end = getWritePosition();
+    const std::streampos countPosition = mArrayCountPositions.back();
+    if (mStreamBuffer && end != cInvalidPosition && countPosition != cInvalidPosition &&
+        mStreamBuffer->pubseekpos(countPosition, std::ios_base::out) != cInvalidPosition)
+    {
+      writeUnsigned(mArrayElementCounts.back(), 4);
+      mStreamBuffer->pubseekpos(end, std::ios_base::out);
+    }
+    mArrayCountPositions.pop_back();
+  }
+  mArrayElementCounts.pop_back();
+  mArrayElementsRead.pop_back();
+}
+
+// ---------------------------------------------------------------------------------------
+// Structure, reading side
+
+bool OvK3BinaryStream::readField(const std::string& name)
+{
+  mIsWriting = false;
+  if (getCurrentSection() != eHeaderSection)
+    return true;
+  if (!mStreamBuffer)
+    return false;
+  const std::size_t size = name.size() + 1;
+  char small[64];
+  std::string large;
+  char* bytes = small;
+  if (size > sizeof(small))
+  {
+    large.resize(size);
+    bytes = &large[0];
+  }
+  const std::streamsize got = mStreamBuffer->sgetn(bytes, static_cast<std::streamsize>(size));
+  if (got == static_cast<std::streamsize>(size) && std::memcmp(bytes, name.data(), name.size()) == 0 &&
+      bytes[name.size()] == msEndString)
+    return true;
+  if (got > 0)
+    mStreamBuffer->pubseekoff(-got, std::ios_base::cur, std::ios_base::in);
+  return false;
+}
+
+bool OvK3BinaryStream::readAttribute(const std::string& /*name*/)
+{
+  mIsWriting = false;
+  return true;
+}
+
+bool OvK3BinaryStream::readHeader()
+{
+  mSectionStack.push_back(eHeaderSection);
+  mIsWriting = false;
+  mIsBodylessReference = false;
+  OvObjectRecord* record = mObjectStack.empty() ? nullptr : &mObjectStack.back();
+  std::string text;
+  if (readField(msDefField))
+  {
+    *this >> text;
+    endField();
+    if (record)
+    {
+      record->mPersistentId = parseIdentifier(text);
+      record->mNeedBody = true;
+    }
+  }
+  else if (readField(msUseField))
+  {
+    *this >> text;
+    endField();
+    const int32_t id = parseIdentifier(text);
+    const bool isDefined = id >= 0 && editMemoryPointer(id) != nullptr;
+    if (!isDefined)
+    {
+      OvException::create("OvK3BinaryStream::readHeader() : Use of an undefined object.");
+      mIsBodylessReference = true;
+    }
+    if (record)
+    {
+      record->mPersistentId = id;
+      record->mNeedBody = !isDefined;
+    }
+  }
+  else
+  {
+    // Every object written by this encoding starts its header with one of the two: what
+    // stands here instead is no header, and nothing of the object can be trusted.
+    OvException::create("OvK3BinaryStream::readHeader() : Missing object identifier.");
+    if (record)
+      record->mNeedBody = false;
+    skipCurrentObject();
+  }
+  return true;
+}
+
+bool OvK3BinaryStream::readBody()
+{
+  mIsWriting = false;
+  if (mIsBodylessReference)
+  {
+    // The object stands for a reference: the bytes that follow are not its body.
+    mIsBodylessReference = false;
+    return false;
+  }
+  mSectionStack.push_back(eBodySection);
+  return true;
+}
+
+bool OvK3BinaryStream::readArray()
+{
+  mIsWriting = false;
+  uint32_t count = 0;
+  readInteger(count, "OvInt32");
+  if (count == 0)
+    return false;
+  if (count > getRemainingSize())
+  {
+    OvException::create("OvK3BinaryStream::readArray() : The element count is larger than the rest of the input.");
+    goToEndOfInput();
+    return false;
+  }
+  mArrayElementCounts.push_back(count);
+  mArrayElementsRead.push_back(0);
+  return true;
+}
+
+bool OvK3BinaryStream::internalReadObject(const OvType*& type, std::string& /*typeName*/)
+{
+  type = nullptr;
+  if (hasToCancelLoading())
+    return false;
+  mIsWriting = false;
+  mIsBodylessReference = false;
+
+  OvObjectRecord record;
+  uint64_t tag = 0;
+  bool isComplete = false;
+  if (readUnsigned(tag, 2, "OvInt16"))
+  {
+    if (tag & msDefTypeMask)
+    {
+      std::string name;
+      *this >> name;
+      type = OvType::getType(name);
+      if (!type)
+        OvException::create("OvK3BinaryStream::readObject() :  Unknown '" + name + "' type.");
+      createReadingEntry(static_cast<unsigned short>(tag & msRemoveDefTypeMask), type);
+    }
+    else
+    {
+      type = getTypeFromID(static_cast<unsigned short>(tag & msRemoveUseTypeMask));
+    }
+    readInteger(record.mTypeVersion, "OvInt8");
+    isComplete = true;
+  }
+
+  const std::streampos sizePosition = getReadPosition();
+  mObjectSizePositions.push_back(sizePosition);
+  record.mType = type;
+  mObjectStack.push_back(record);
+  if (!isComplete)
+  {
+    type = nullptr;
+    return false;
+  }
+
+  uint64_t size = 0;
+  if (!readUnsigned(size, 8, "OvInt64"))
+  {
+    type = nullptr;
+    return false;
+  }
+  const uint64_t available = getRemainingSize();
+  if (size < 8 || size - 8 > available)
+  {
+    // skipCurrentObject takes the same size for wrong and passes over the rest of the input.
+    OvException::create("OvK3BinaryStream::readObject() : The object size does not fit in the input.");
+    type = nullptr;
+    return false;
+  }
+  mObjectStack.back().mType = type;
+  return type != nullptr;
+}
+
+void OvK3BinaryStream::skipCurrentObject()
+{
+  if (mObjectSizePositions.empty())
+  {
+    OvException::create("OvK3BinaryStream::skipCurrentObject() : no current position for an object known.");
+    return;
+  }
+  if (!mStreamBuffer)
+    return;
+  mIsWriting = false;
+  const std::streampos sizePosition = mObjectSizePositions.back();
+  if (sizePosition == cInvalidPosition ||
+      mStreamBuffer->pubseekpos(sizePosition, std::ios_base::in) == cInvalidPosition)
+  {
+    goToEndOfInput();
+    return;
+  }
+  unsigned char bytes[8];
+  if (mStreamBuffer->sgetn(reinterpret_cast<char*>(bytes), 8) != 8)
+  {
+    goToEndOfInput();
+    return;
+  }
+  uint64_t size = 0;
+  for (unsigned i = 0; i < 8; ++i)
+    size |= static_cast<uint64_t>(bytes[i]) << (8 * i);
+  // A size that leaves the input is corrupt: the rest of the input goes with the object.
+  if (size < 8 || size - 8 > getRemainingSize())
+  {
+    goToEndOfInput();
+    return;
+  }
+  mStreamBuffer->pubseekpos(std::streampos(std::streamoff(sizePosition) + static_cast<std::streamoff>(size)),
+                            std::ios_base::in);
+}
+
+void OvK3BinaryStream::getNextField(std::string& /*name*/) const {}
+
+// ---------------------------------------------------------------------------------------
+// Type tables
+
+uint16_t OvK3BinaryStream::createWritingEntry(const OvType& type)
+{
+  const uint16_t index = static_cast<uint16_t>(mWritingTypeTable.size());
+  mWritingTypeTable.emplace(&type, index);
+  return index;
+}
+
+uint16_t OvK3BinaryStream::getIDFromType(const OvType& type) const
+{
+  const auto entry = mWritingTypeTable.find(&type);
+  return entry != mWritingTypeTable.end() ? entry->second : OvType::cInvalidID;
+}
+
+void OvK3BinaryStream::createReadingEntry(unsigned short index, const OvType* type)
+{
+  // Indices are at most 15 bits, so the table stays small whatever the file says.
+  if (index < mReadingTypeTable.size())
+  {
+    mReadingTypeTable[index] = type;
+    return;
+  }
+  mReadingTypeTable.resize(index, nullptr);
+  mReadingTypeTable.push_back(type);
+}
+
+const OvType* OvK3BinaryStream::getTypeFromID(unsigned short index) const
+{
+  return index < mReadingTypeTable.size() ? mReadingTypeTable[index] : nullptr;
+}
+
+float OvK3BinaryStream::getProgress() const
+{
+  const std::streamoff size = mStreamSize;
+  if (size <= 0)
+    return 0.0f;
+  const std::streampos position = getReadPosition();
+  if (position == cInvalidPosition)
+    return 0.0f;
+  return static_cast<float>(std::streamoff(position)) / static_cast<float>(size);
+}
+
+} // namespace OvFoundation

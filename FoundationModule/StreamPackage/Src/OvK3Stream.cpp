@@ -1,0 +1,957 @@
+#include "StreamPackage/OvK3Stream.h"
+
+#include "FieldPackage/OvField.h"
+#include "MathPackage/OvColor.h"
+#include "ObjectPackage/OvAttribute.h"
+#include "ObjectPackage/OvAttributeContainer.h"
+#include "ObjectPackage/OvAttributeInterface.h"
+#include "ObjectPackage/OvComponent.h"
+#include "ObjectPackage/OvDynamicAttribute.h"
+#include "ObjectPackage/OvDynamicAttributeContainer.h"
+#include "ObjectPackage/OvDynamicAttributeContainerWithSignal.h"
+#include "ObjectPackage/OvDynamicAttributeWithSignal.h"
+#include "ObjectPackage/OvDynamicObject.h"
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvLoadAttribute.h"
+#include "ObjectPackage/OvObject.h"
+#include "ObjectPackage/OvProxyAttribute.h"
+#include "ObjectPackage/OvStringFunctions.h"
+#include "ObjectPackage/OvType.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace OvFoundation {
+
+const std::string OvK3Stream::msDefField = "def";
+const std::string OvK3Stream::msUseField = "use";
+const std::string OvK3Stream::msNameField = "name";
+const std::string OvK3Stream::msURLField = "url";
+const std::string OvK3Stream::msExportField = "export";
+const std::string OvK3Stream::msAttributesField = "Attributes";
+const std::string OvK3Stream::msDynamicAttributesField = "DynamicAttributes";
+const std::string OvK3Stream::msComponentsField = "Components";
+const std::string OvK3Stream::msAttributeField = "Attribute";
+const std::string OvK3Stream::msTypeField = "Type";
+const std::string OvK3Stream::msSingleType = "Single";
+const std::string OvK3Stream::msContainerType = "Container";
+const std::string OvK3Stream::msProxyType = "Proxy";
+const std::string OvK3Stream::msNameAttributeField = "Name";
+const std::string OvK3Stream::msValueField = "Value";
+const std::string OvK3Stream::msReadOnlyField = "ReadOnly";
+const std::string OvK3Stream::msMetaDataField = "MetaData";
+const std::string OvK3Stream::msDefaultValueField = "DefaultValue";
+const std::string OvK3Stream::msTargetObjectField = "TargetObject";
+const std::string OvK3Stream::msTargetAttributeNameField = "TargetAttributeName";
+const std::string OvK3Stream::msSyncMetadataField = "SyncMetadata";
+const std::string OvK3Stream::msMetadataField = "Metadata";
+
+namespace {
+
+const std::streampos cInvalidPosition = std::streampos(std::streamoff(-1));
+
+std::string lowerCase(std::string text)
+{
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char character) { return static_cast<char>(std::tolower(character)); });
+  return text;
+}
+
+// The metadata entries are "key=value" separated by ";". The attribute keeps its metadata as
+// text until a parsed form exists, so the one entry the blocks need is read from the text.
+bool isMarkedTransient(const std::string& metaData)
+{
+  std::string::size_type start = 0;
+  while (start <= metaData.size())
+  {
+    std::string::size_type end = metaData.find(';', start);
+    if (end == std::string::npos)
+      end = metaData.size();
+    const std::string entry = metaData.substr(start, end - start);
+    const std::string::size_type equals = entry.find('=');
+    if (equals != std::string::npos)
+    {
+      std::string key = entry.substr(0, equals);
+      std::string value = entry.substr(equals + 1);
+      trim(key);
+      trim(value);
+      if (key == "transient")
+      {
+        value = lowerCase(value);
+        return value == "true" || value == "1";
+      }
+    }
+    start = end + 1;
+  }
+  return false;
+}
+
+bool isTransient(const OvAttributeInterface* attribute)
+{
+  return attribute->isTransient() || isMarkedTransient(attribute->getMetaData());
+}
+
+} // namespace
+
+OvK3Stream::OvK3Stream(std::streambuf* streamBuffer)
+  : OvStream(streamBuffer)
+{
+  mSectionStack.push_back(eBodySection);
+}
+
+OvK3Stream::OvK3Stream(const OvK3Stream& other)
+  : OvStream(other)
+  , mSectionStack(other.mSectionStack)
+{
+}
+
+OvK3Stream& OvK3Stream::operator=(const OvK3Stream& other)
+{
+  if (this != &other)
+  {
+    OvStream::operator=(other);
+    mSectionStack = other.mSectionStack;
+  }
+  return *this;
+}
+
+OvK3Stream::~OvK3Stream() {}
+
+// ---------------------------------------------------------------------------------------
+// Files
+
+bool OvK3Stream::save(const std::string& headerFieldName, const std::vector<const OvObject*>& objects)
+{
+  preWrite(objects);
+  writeStreamHeader();
+  beginField(headerFieldName);
+  beginArray();
+  for (const OvObject* object : objects)
+  {
+    if (!object)
+    {
+      OvException::create("Invalid object to save in OvK3Stream::save");
+      continue;
+    }
+    writeObject(object);
+    writeElementSeparator();
+  }
+  endArray();
+  endField();
+  return true;
+}
+
+bool OvK3Stream::load(const std::string& headerFieldName, std::vector<OvObject*>& objects,
+                      const OvLoadAttribute* loadAttribute)
+{
+  if (!readStreamHeader())
+    return false;
+  readField(headerFieldName);
+  const OvType* expectedType = loadAttribute ? loadAttribute->mRequestedType : nullptr;
+  const int32_t maxNbObjects = loadAttribute ? loadAttribute->mMaxNbObjects : -1;
+  if (readArray())
+  {
+    do
+    {
+      // A cancelled load reads no further object.
+      if (hasToCancelLoading())
+        break;
+      const std::streampos before = currentPosition();
+      if (maxNbObjects >= 0 && objects.size() >= static_cast<std::size_t>(maxNbObjects))
+      {
+        skipCurrentObject();
+      }
+      else
+      {
+        OvObject* object = createObject(expectedType);
+        if (object)
+          objects.push_back(object);
+      }
+      if (!hasAdvanced(before, "load"))
+        break;
+    } while (readElementSeparator());
+    endArray();
+  }
+  endField();
+  postRead();
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Values with a form of this layer
+
+OvStream& OvK3Stream::operator<<(const OvVersion& /*value*/)
+{
+  // The version class is not part of the library yet: nothing can be packed.
+  return *this;
+}
+
+OvStream& OvK3Stream::operator>>(OvVersion& /*value*/)
+{
+  return *this;
+}
+
+OvStream& OvK3Stream::operator<<(const OvColor& value)
+{
+  *this << value.red;
+  writeSeparator();
+  *this << value.green;
+  writeSeparator();
+  *this << value.blue;
+  writeSeparator();
+  *this << value.alpha;
+  return *this;
+}
+
+OvStream& OvK3Stream::operator>>(OvColor& value)
+{
+  *this >> value.red;
+  readSeparator();
+  *this >> value.green;
+  readSeparator();
+  *this >> value.blue;
+  readSeparator();
+  *this >> value.alpha;
+  return *this;
+}
+
+// ---------------------------------------------------------------------------------------
+// Objects
+
+bool OvK3Stream::writeObject(const OvObject* object)
+{
+  if (!object)
+  {
+    writeNull();
+    return true;
+  }
+  const OvType::OvWriteObjectMethod method = object->getObjectType().getWriteObjectMethod();
+  if (method)
+    method(*this, object);
+  else
+    OvObject::writeObject(*this, object);
+  return true;
+}
+
+OvStream& OvK3Stream::writeObjectOperator(const OvObject& object)
+{
+  return object.writeWrapper(*this);
+}
+
+OvStream& OvK3Stream::readObjectOperator(OvObject& object)
+{
+  return object.readWrapper(*this);
+}
+
+OvObject* OvK3Stream::createObject(const OvType* expectedType)
+{
+  if (readNull())
+    return nullptr;
+  if (mObjectStack.size() >= cMaxObjectDepth)
+  {
+    skipTooDeepObject("OvK3Stream::createObject()");
+    return nullptr;
+  }
+  const OvType* type = nullptr;
+  std::string typeName;
+  OvObject* object = nullptr;
+  mLastObjectIsNew = false;
+  const std::size_t sections = mSectionStack.size();
+  if (internalReadObject(type, typeName) && type)
+  {
+    const OvType::OvCreateObjectMethod method = type->getCreateObjectMethod();
+    object = method ? method(*this, expectedType) : OvObject::createObject(*this, expectedType);
+    // A create method that returns a reference straight after readHeader leaves the header
+    // open, and its ">" in the way of the end tag.
+    while (mSectionStack.size() > sections && mSectionStack.back() == eHeaderSection)
+      endHeader();
+    // A resolved reference ("use") leaves the record without a body.
+    mLastObjectIsNew = object != nullptr && isCurrentObjectNeedBody();
+    if (object && expectedType && !object->isA(*expectedType))
+    {
+      OvException::create("OvObject::create(OvStream& pStream): The created object is not of the expected type. "
+                          "Expected " +
+                          expectedType->getName() + ", got " + object->getTypeName());
+      // A referenced object belongs to whoever took it first; a new one is destroyed, and a
+      // later reference to its identifier must not find it.
+      if (mLastObjectIsNew)
+      {
+        forgetReadObject(object);
+        object->destroy();
+      }
+      object = nullptr;
+      mLastObjectIsNew = false;
+    }
+  }
+  else
+  {
+    object = readUnknownObject(typeName);
+  }
+  endObject();
+  return object;
+}
+
+bool OvK3Stream::readObject(OvObject* object)
+{
+  if (readNull())
+  {
+    OvException::create("Null value found.");
+    return false;
+  }
+  if (mObjectStack.size() >= cMaxObjectDepth)
+  {
+    skipTooDeepObject("OvK3Stream::readObject()");
+    return false;
+  }
+  const std::size_t depth = mObjectStack.size();
+  const OvType* type = nullptr;
+  std::string typeName;
+  if (!internalReadObject(type, typeName) || !type || !object)
+  {
+    // An object opened but not read would leave its record open and its contents in the way
+    // of what follows: it is passed over and closed as createObject does.
+    if (mObjectStack.size() > depth)
+    {
+      skipCurrentObject();
+      endObject();
+    }
+    return false;
+  }
+  const OvType::OvReadObjectMethod method = type->getReadObjectMethod();
+  if (method)
+    method(*this, *object);
+  else
+    OvObject::readObject(*this, *object);
+  endObject();
+  return true;
+}
+
+void OvK3Stream::skipTooDeepObject(const char* where)
+{
+  OvException::create(std::string(where) + " : Objects nested too deeply - skipping the object.");
+  const std::size_t depth = mObjectStack.size();
+  const OvType* type = nullptr;
+  std::string typeName;
+  internalReadObject(type, typeName);
+  skipCurrentObject();
+  if (mObjectStack.size() > depth)
+    endObject();
+}
+
+void OvK3Stream::forgetReadObject(const OvObject* object)
+{
+  for (auto& entry : mReadIdentifierTable)
+    if (entry.second == object)
+      entry.second = nullptr;
+}
+
+std::streampos OvK3Stream::currentPosition() const
+{
+  std::streampos position = cInvalidPosition;
+  if (!getPosition(position))
+    return cInvalidPosition;
+  return position;
+}
+
+bool OvK3Stream::hasAdvanced(std::streampos position, const char* where)
+{
+  if (position == cInvalidPosition)
+    return true;
+  const std::streampos now = currentPosition();
+  if (now == cInvalidPosition || now != position)
+    return true;
+  OvException::create(std::string("OvK3Stream::") + where + "() : Unreadable element - skipping the rest of the array.");
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Reflected attributes
+
+OvStream& OvK3Stream::writeAttributes(const OvType& type, const OvObject* object)
+{
+  beginField(msAttributesField);
+  beginArray();
+  OvType::OvNamedAttributeVector attributes;
+  type.getAllAttributes(attributes, false);
+  for (const OvType::OvNamedAttribute& named : attributes)
+  {
+    const std::string& name = named.first;
+    const OvAttributeInterface* attribute = named.second;
+    if (!attribute || isTransient(attribute))
+      continue;
+    const OvObject::OvAttributeSavingMode mode =
+      object ? object->hasToSaveAttribute(attribute, *this) : OvObject::eSaveAttribute;
+    if (mode == OvObject::eSaveProxyLinkOnly)
+    {
+      if (const OvProxyAttribute* proxy = dynamic_cast<const OvProxyAttribute*>(attribute))
+      {
+        beginField(msAttributeField);
+        beginField(msTypeField);
+        writeQuotedString(msProxyType);
+        endField();
+        beginField(msNameAttributeField);
+        writeQuotedString(name);
+        endField();
+        writeProxyAttribute(proxy);
+        endField();
+      }
+    }
+    else if (dynamic_cast<const OvAttribute*>(attribute))
+    {
+      OvField value;
+      attribute->getValue(object, value, 0);
+      if (mode != OvObject::eSaveAskEachValue || object->hasToSaveAttributeValue(attribute, value, *this))
+      {
+        beginField(msAttributeField);
+        beginField(msTypeField);
+        writeQuotedString(msSingleType);
+        endField();
+        beginField(msNameAttributeField);
+        writeQuotedString(name);
+        endField();
+        beginField(msValueField);
+        *this << value;
+        endField();
+        endField();
+      }
+    }
+    else if (const OvAttributeContainer* container = dynamic_cast<const OvAttributeContainer*>(attribute))
+    {
+      beginField(msAttributeField);
+      beginField(msTypeField);
+      writeQuotedString(msContainerType);
+      endField();
+      beginField(msNameAttributeField);
+      writeQuotedString(name);
+      endField();
+      beginField(msValueField);
+      beginArray();
+      unsigned count = 0;
+      attribute->getNbValues(object, count);
+      for (unsigned index = 0; index < count; ++index)
+      {
+        OvField value;
+        attribute->getValue(object, value, index);
+        if (mode == OvObject::eSaveAskEachValue && !object->hasToSaveAttributeContainerValue(container, value, *this))
+          continue;
+        *this << value;
+        writeElementSeparator();
+      }
+      endArray();
+      endField();
+      endField();
+    }
+    writeElementSeparator();
+  }
+  endArray();
+  endField();
+  return *this;
+}
+
+OvStream& OvK3Stream::readAttributes(const OvType& type, OvObject* object)
+{
+  if (!readField(msAttributesField))
+    return *this;
+  if (readArray())
+  {
+    std::string kind;
+    std::string name;
+    do
+    {
+      const std::streampos before = currentPosition();
+      if (readField(msAttributeField))
+      {
+        if (readField(msTypeField))
+        {
+          readQuotedString(kind);
+          endField();
+        }
+        if (readField(msNameAttributeField))
+        {
+          readQuotedString(name);
+          endField();
+        }
+        if (kind == msSingleType)
+        {
+          OvField value;
+          if (!hasAttributeChanged(type.getName(), name))
+          {
+            if (readField(msValueField))
+            {
+              *this >> value;
+              endField();
+            }
+          }
+          else if (object)
+          {
+            object->attributeTypeMismatch(name, value, *this);
+          }
+          const OvAttribute* attribute = dynamic_cast<const OvAttribute*>(type.getAttribute(name));
+          if (object)
+          {
+            if (!attribute)
+              object->attributeDoesNotExist(name, value);
+            else if (!value.isEmpty() && !attribute->setValue(object, value, 0))
+              object->attributeTypeMismatch(name, value, *this);
+          }
+        }
+        else if (kind == msContainerType)
+        {
+          const OvAttributeContainer* attribute = dynamic_cast<const OvAttributeContainer*>(type.getAttribute(name));
+          if (object)
+          {
+            if (!attribute)
+            {
+              object->attributeContainerDoesNotExist(name);
+            }
+            else
+            {
+              unsigned count = 0;
+              attribute->getNbValues(object, count);
+              for (unsigned index = 0; index < count; ++index)
+              {
+                OvField removed;
+                attribute->removeValue(object, removed, 0, true);
+              }
+            }
+          }
+          if (readField(msValueField))
+          {
+            if (readArray())
+            {
+              unsigned index = 0;
+              do
+              {
+                const std::streampos valueStart = currentPosition();
+                OvField value;
+                *this >> value;
+                if (!value.isEmpty() && attribute && object)
+                {
+                  if (!attribute->addValue(object, value, index))
+                    object->attributeTypeMismatch(name, value, *this);
+                }
+                ++index;
+                if (!hasAdvanced(valueStart, "readAttributes"))
+                  break;
+              } while (readElementSeparator());
+              endArray();
+            }
+            endField();
+          }
+        }
+        else if (kind == msProxyType)
+        {
+          OvProxyAttribute* proxy = const_cast<OvProxyAttribute*>(
+            dynamic_cast<const OvProxyAttribute*>(type.getAttribute(name)));
+          if (!proxy && object)
+            object->proxyAttributeDoesNotExist(name);
+          if (proxy)
+            readProxyAttribute(proxy);
+          else
+            skipProxyAttribute();
+        }
+        endField();
+      }
+      if (!hasAdvanced(before, "readAttributes"))
+        break;
+    } while (readElementSeparator());
+    endArray();
+  }
+  endField();
+  return *this;
+}
+
+// ---------------------------------------------------------------------------------------
+// Proxy attributes
+
+void OvK3Stream::writeProxyAttribute(const OvProxyAttribute* proxy)
+{
+  if (!proxy)
+    return;
+  beginField(msTargetObjectField);
+  writeObject(proxy->getTargetObject());
+  endField();
+  beginField(msTargetAttributeNameField);
+  writeQuotedString(proxy->getTargetAttributeName());
+  endField();
+  beginField(msSyncMetadataField);
+  *this << proxy->isMetadataSynchronized();
+  endField();
+  if (!proxy->isMetadataSynchronized())
+  {
+    beginField(msMetadataField);
+    writeQuotedString(proxy->getMetaData());
+    endField();
+  }
+}
+
+void OvK3Stream::readProxyAttribute(OvProxyAttribute* proxy)
+{
+  if (!proxy)
+    return;
+  OvObject* target = nullptr;
+  std::string targetAttributeName;
+  if (readField(msTargetObjectField))
+  {
+    target = createObject(nullptr);
+    endField();
+  }
+  if (readField(msTargetAttributeNameField))
+  {
+    readQuotedString(targetAttributeName);
+    endField();
+  }
+  if (readField(msSyncMetadataField))
+  {
+    bool synchronized = true;
+    *this >> synchronized;
+    endField();
+    proxy->setMetadataSynchronized(synchronized);
+    if (!synchronized && readField(msMetadataField))
+    {
+      std::string metaData;
+      readQuotedString(metaData);
+      endField();
+      proxy->setMetaData(metaData);
+    }
+  }
+  proxy->setTarget(target, targetAttributeName);
+}
+
+void OvK3Stream::skipProxyAttribute()
+{
+  if (readField(msTargetObjectField))
+  {
+    createObject(nullptr);
+    endField();
+  }
+  std::string text;
+  if (readField(msTargetAttributeNameField))
+  {
+    readQuotedString(text);
+    endField();
+  }
+  if (readField(msSyncMetadataField))
+  {
+    bool synchronized = true;
+    *this >> synchronized;
+    endField();
+    if (!synchronized && readField(msMetadataField))
+    {
+      readQuotedString(text);
+      endField();
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Dynamic attributes
+
+OvStream& OvK3Stream::writeDynamicAttributes(const OvDynamicObject* object)
+{
+  beginField(msDynamicAttributesField);
+  beginArray();
+  if (object)
+  {
+    OvObject::OvNamedAttributeVector attributes;
+    object->getAllAttributes(attributes, false);
+    for (const OvObject::OvNamedAttribute& named : attributes)
+    {
+      const std::string& name = named.first;
+      const OvAttributeInterface* attribute = named.second;
+      if (!attribute || !object->isDynamicAttribute(name))
+        continue;
+      const OvObject::OvAttributeSavingMode mode = object->hasToSaveAttribute(attribute, *this);
+      if (!isTransient(attribute) && mode != OvObject::eSaveProxyLinkOnly)
+      {
+        if (const OvDynamicAttribute* single = dynamic_cast<const OvDynamicAttribute*>(attribute))
+        {
+          OvField value;
+          single->getValue(object, value, 0);
+          if (mode != OvObject::eSaveAskEachValue || object->hasToSaveAttributeValue(attribute, value, *this))
+          {
+            beginField(msAttributeField);
+            beginField(msTypeField);
+            writeQuotedString(msSingleType);
+            endField();
+            beginField(msNameAttributeField);
+            writeQuotedString(name);
+            endField();
+            beginField(msReadOnlyField);
+            *this << single->isReadOnly();
+            endField();
+            beginField(msMetaDataField);
+            writeQuotedString(single->getMetaData());
+            endField();
+            beginField(msValueField);
+            *this << value;
+            endField();
+            endField();
+          }
+        }
+        else if (const OvDynamicAttributeContainer* container =
+                   dynamic_cast<const OvDynamicAttributeContainer*>(attribute))
+        {
+          beginField(msAttributeField);
+          beginField(msTypeField);
+          writeQuotedString(msContainerType);
+          endField();
+          beginField(msNameAttributeField);
+          writeQuotedString(name);
+          endField();
+          beginField(msReadOnlyField);
+          *this << container->isReadOnly();
+          endField();
+          beginField(msMetaDataField);
+          writeQuotedString(container->getMetaData());
+          endField();
+          beginField(msDefaultValueField);
+          *this << container->getDefaultValue();
+          endField();
+          beginField(msValueField);
+          beginArray();
+          unsigned count = 0;
+          container->getNbValues(object, count);
+          for (unsigned index = 0; index < count; ++index)
+          {
+            OvField value;
+            container->getValue(object, value, index);
+            if (mode == OvObject::eSaveAskEachValue &&
+                !object->hasToSaveAttributeContainerValue(container, value, *this))
+              continue;
+            *this << value;
+            writeElementSeparator();
+          }
+          endArray();
+          endField();
+          endField();
+        }
+        else if (const OvProxyAttribute* proxy = dynamic_cast<const OvProxyAttribute*>(attribute))
+        {
+          beginField(msAttributeField);
+          beginField(msTypeField);
+          writeQuotedString(msProxyType);
+          endField();
+          beginField(msNameAttributeField);
+          writeQuotedString(name);
+          endField();
+          writeProxyAttribute(proxy);
+          endField();
+        }
+      }
+      writeElementSeparator();
+    }
+  }
+  endArray();
+  endField();
+  return *this;
+}
+
+OvStream& OvK3Stream::readDynamicAttributes(OvDynamicObject* object)
+{
+  if (!readField(msDynamicAttributesField))
+    return *this;
+  if (readArray())
+  {
+    std::string kind;
+    std::string name;
+    std::string metaData;
+    // A record without the flag keeps the previous record's; the first starts writable.
+    bool readOnly = false;
+    do
+    {
+      const std::streampos before = currentPosition();
+      if (readField(msAttributeField))
+      {
+        if (readField(msTypeField))
+        {
+          readQuotedString(kind);
+          endField();
+        }
+        if (readField(msNameAttributeField))
+        {
+          readQuotedString(name);
+          endField();
+        }
+        if (readField(msReadOnlyField))
+        {
+          *this >> readOnly;
+          endField();
+        }
+        if (readField(msMetaDataField))
+        {
+          readQuotedString(metaData);
+          endField();
+        }
+        if (kind == msSingleType)
+        {
+          const OvAttribute* attribute = nullptr;
+          if (object)
+          {
+            if (!object->hasAttribute(name))
+            {
+              OvDynamicAttributeWithSignal* created = new OvDynamicAttributeWithSignal(object, name, readOnly, false);
+              if (object->addAttribute(created))
+                attribute = created;
+              else
+                delete created;
+            }
+            else
+            {
+              attribute = dynamic_cast<const OvAttribute*>(object->getAttribute(name));
+            }
+          }
+          if (attribute)
+            const_cast<OvAttribute*>(attribute)->setMetaData(metaData);
+          OvField value;
+          if (readField(msValueField))
+          {
+            *this >> value;
+            endField();
+          }
+          if (!value.isEmpty() && attribute && !attribute->setValue(object, value, 0))
+            OvException::create("Dynamic attribute <" + name + "> could not be set on object <" + object->getName() +
+                                ">");
+        }
+        else if (kind == msContainerType)
+        {
+          OvField defaultValue;
+          if (readField(msDefaultValueField))
+          {
+            *this >> defaultValue;
+            endField();
+          }
+          const OvAttributeContainer* attribute = nullptr;
+          if (object)
+          {
+            if (!object->hasAttribute(name))
+            {
+              OvDynamicAttributeContainerWithSignal* created =
+                new OvDynamicAttributeContainerWithSignal(object, name, defaultValue, readOnly, false);
+              if (object->addAttribute(created))
+                attribute = created;
+              else
+                delete created;
+            }
+            else
+            {
+              attribute = dynamic_cast<const OvAttributeContainer*>(object->getAttribute(name));
+            }
+          }
+          if (attribute)
+          {
+            const_cast<OvAttributeContainer*>(attribute)->setMetaData(metaData);
+            unsigned count = 0;
+            attribute->getNbValues(object, count);
+            for (unsigned index = 0; index < count; ++index)
+            {
+              OvField removed;
+              attribute->removeValue(object, removed, 0, true);
+            }
+          }
+          if (readField(msValueField))
+          {
+            if (readArray())
+            {
+              unsigned index = 0;
+              do
+              {
+                const std::streampos valueStart = currentPosition();
+                OvField value;
+                *this >> value;
+                if (!value.isEmpty() && attribute && !attribute->addValue(object, value, index))
+                  OvException::create("A value of the dynamic attribute container <" + name +
+                                      "> could not be set on object <" + object->getName() + ">");
+                ++index;
+                if (!hasAdvanced(valueStart, "readDynamicAttributes"))
+                  break;
+              } while (readElementSeparator());
+              endArray();
+            }
+            endField();
+          }
+        }
+        else if (kind == msProxyType)
+        {
+          OvProxyAttribute* proxy = nullptr;
+          if (object)
+          {
+            if (!object->hasAttribute(name))
+            {
+              OvProxyAttribute* created = new OvProxyAttribute(object, name, false);
+              if (object->addAttribute(created))
+                proxy = created;
+              else
+                delete created;
+            }
+            else
+            {
+              proxy = const_cast<OvProxyAttribute*>(dynamic_cast<const OvProxyAttribute*>(object->getAttribute(name)));
+            }
+          }
+          if (proxy)
+            readProxyAttribute(proxy);
+          else
+            skipProxyAttribute();
+        }
+        endField();
+      }
+      if (!hasAdvanced(before, "readDynamicAttributes"))
+        break;
+    } while (readElementSeparator());
+    endArray();
+  }
+  endField();
+  return *this;
+}
+
+// ---------------------------------------------------------------------------------------
+// Components
+
+void OvK3Stream::writeComponents(const OvObject* object)
+{
+  beginField(msComponentsField);
+  beginArray();
+  if (object)
+  {
+    for (unsigned index = 0; index < object->getNbComponents(); ++index)
+    {
+      const OvComponent* component = object->getComponent(index);
+      if (!component || component->isTransient())
+        continue;
+      writeObject(component);
+      writeElementSeparator();
+    }
+  }
+  endArray();
+  endField();
+}
+
+void OvK3Stream::readComponents(OvObject* object)
+{
+  if (!readField(msComponentsField))
+    return;
+  if (readArray())
+  {
+    do
+    {
+      const std::streampos before = currentPosition();
+      OvObject* created = createObject(OvComponent::msType);
+      OvComponent* component = OvComponent::cast(created);
+      // A component nobody takes would be lost: it is destroyed, and forgotten by the
+      // identifier table so that no later reference finds it.
+      if (created && !(component && object && object->addComponent(component)) && mLastObjectIsNew &&
+          !(component && component->getOwner()))
+      {
+        forgetReadObject(created);
+        created->destroy();
+      }
+      if (!hasAdvanced(before, "readComponents"))
+        break;
+    } while (readElementSeparator());
+    endArray();
+  }
+  endField();
+}
+
+} // namespace OvFoundation

@@ -1,0 +1,1208 @@
+#include "StreamPackage/OvK3TextStream.h"
+
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvObject.h"
+#include "ObjectPackage/OvRegexp.h"
+#include "ObjectPackage/OvStringFunctions.h"
+#include "ObjectPackage/OvType.h"
+
+#include <boost/algorithm/string/replace.hpp>
+
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <limits>
+#include <locale>
+#include <ostream>
+
+namespace OvFoundation {
+
+const char OvK3TextStream::msTabulation = '\t';
+const std::string OvK3TextStream::msObjectVersionSeparator = ".";
+const char OvK3TextStream::msQuotedString = '"';
+const char OvK3TextStream::msEndl = '\n';
+const char OvK3TextStream::msSeparator = ' ';
+const char OvK3TextStream::msElementSeparator = ' ';
+const std::string OvK3TextStream::msNullValue = "null";
+const std::string OvK3TextStream::msBeginNodeStart = "<";
+const std::string OvK3TextStream::msBeginNodeClose = ">";
+const std::string OvK3TextStream::msEndNodeStart = "</";
+const std::string OvK3TextStream::msEndNodeClose = ">";
+const std::string OvK3TextStream::msAttributeStart = "=\"";
+const char OvK3TextStream::msAttributeClose = '"';
+const std::string OvK3TextStream::msBeginArray = "<array>";
+const std::string OvK3TextStream::msEndArray = "</array>";
+const std::string OvK3TextStream::msBeginComment = "<!--";
+const std::string OvK3TextStream::msEndComment = "-->";
+const std::string OvK3TextStream::msNaN = "NaN";
+const std::string OvK3TextStream::msIso88591Declaration =
+  "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"no\" ?>";
+const std::string OvK3TextStream::msUtf8Declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>";
+const std::string* OvK3TextStream::msDeclaration = &OvK3TextStream::msIso88591Declaration;
+
+namespace {
+
+typedef std::streambuf::traits_type OvTraits;
+
+const std::string cByteOrderMark = "\xEF\xBB\xBF";
+
+bool isWhiteSpace(int character)
+{
+  return character == ' ' || character == '\t' || character == '\n' || character == '\r' || character == '\v' ||
+         character == '\f';
+}
+
+bool endsWith(const std::string& text, char character)
+{
+  return !text.empty() && text.back() == character;
+}
+
+// The leading decimal number of the text, as atoi reads it, 0 for text that is not a
+// number; computed in unsigned arithmetic so that any length of digits stays defined.
+int32_t parseDecimal(const std::string& text)
+{
+  std::string::size_type index = 0;
+  while (index < text.size() && isWhiteSpace(static_cast<unsigned char>(text[index])))
+    ++index;
+  bool negative = false;
+  if (index < text.size() && (text[index] == '-' || text[index] == '+'))
+    negative = text[index++] == '-';
+  uint32_t value = 0;
+  for (; index < text.size() && text[index] >= '0' && text[index] <= '9'; ++index)
+    value = value * 10u + static_cast<uint32_t>(text[index] - '0');
+  if (negative)
+    value = 0u - value;
+  return static_cast<int32_t>(value);
+}
+
+// Matched against whole lines while skipping: each line of a document is one tag at most.
+const OvRegexp& endTagExpression()
+{
+  static const OvRegexp expression(std::string("^") + "</" + "[^<>]+" + ">" + "$", true);
+  return expression;
+}
+
+const OvRegexp& startTagExpression()
+{
+  static const OvRegexp expression(std::string("^") + "<" + "[^<>]+" + ">" + "$", true);
+  return expression;
+}
+
+} // namespace
+
+OvK3TextStream::OvK3TextStream(std::streambuf* buffer)
+  : OvK3Stream(buffer)
+  , mTextStream(new std::iostream(buffer))
+  , mHeaderEntryCount(0)
+  , mIsLineStart(false)
+  , mEscape(false)
+  , mCancel(false)
+  , mLastConsumed(0)
+  , mIsTruncationReported(false)
+{
+  // Numbers are written and read in the C locale whatever the process's locale is.
+  mTextStream->imbue(std::locale::classic());
+  mTextStream->precision(22);
+  mTextStream->setf(std::ios_base::showpoint);
+}
+
+OvK3TextStream::~OvK3TextStream() {}
+
+void OvK3TextStream::setXMLEncodingInformation(OvEncoding encoding)
+{
+  msDeclaration = encoding == eIso88591 ? &msIso88591Declaration : &msUtf8Declaration;
+}
+
+void OvK3TextStream::setFloatPrecision(unsigned int precision)
+{
+  mTextStream->precision(static_cast<std::streamsize>(precision));
+}
+
+bool OvK3TextStream::isEOF() const
+{
+  return OvStream::isEOF();
+}
+
+bool OvK3TextStream::isGood() const
+{
+  return mStreamBuffer != nullptr && !mTextStream->fail();
+}
+
+// ---------------------------------------------------------------------------------------
+// Words
+
+void OvK3TextStream::getString(std::string& word) const
+{
+  word.clear();
+  mLastConsumed = 0;
+  if (!mStreamBuffer)
+    return;
+  int character = mStreamBuffer->sgetc();
+  while (!OvTraits::eq_int_type(character, OvTraits::eof()) && isWhiteSpace(character))
+    character = mStreamBuffer->snextc();
+  while (!OvTraits::eq_int_type(character, OvTraits::eof()) && !isWhiteSpace(character))
+  {
+    word += OvTraits::to_char_type(character);
+    character = mStreamBuffer->snextc();
+  }
+  mLastConsumed = word.size();
+}
+
+void OvK3TextStream::putBack(std::size_t count) const
+{
+  if (!mStreamBuffer || count == 0)
+    return;
+  mStreamBuffer->pubseekoff(-static_cast<std::streamoff>(count), std::ios_base::cur, std::ios_base::in);
+  // A read that reached the end of the input no longer stands there.
+  mTextStream->clear();
+}
+
+std::string OvK3TextStream::peekWord() const
+{
+  std::string word;
+  getString(word);
+  putBack(mLastConsumed);
+  return word;
+}
+
+void OvK3TextStream::readComment()
+{
+  std::string word;
+  for (;;)
+  {
+    getString(word);
+    if (word != msBeginComment)
+    {
+      putBack(mLastConsumed);
+      return;
+    }
+    do
+      getString(word);
+    while (!word.empty() && word != msEndComment);
+    if (word.empty())
+      return;
+  }
+}
+
+void OvK3TextStream::getField(std::string& name) const
+{
+  const std::string word = peekWord();
+  name = word.empty() ? word : word.substr(1);
+  if (endsWith(name, '>'))
+    name.pop_back();
+}
+
+void OvK3TextStream::getNextField(std::string& name) const
+{
+  const std::string word = peekWord();
+  const int32_t section = getCurrentSection();
+  if (section == eHeaderSection)
+    name = word.size() >= 2 ? word.substr(0, word.size() - 2) : std::string();
+  else if (section == eBodySection)
+    getField(name);
+  else
+    name.clear();
+}
+
+const std::string& OvK3TextStream::getCurrentField() const
+{
+  static const std::string cNoField;
+  return mFieldNameStack.empty() ? cNoField : mFieldNameStack.back();
+}
+
+void OvK3TextStream::formatXMLSymbols(std::string& text)
+{
+  boost::algorithm::replace_all(text, "&", "&amp;");
+  boost::algorithm::replace_all(text, "\"", "&quot;");
+  boost::algorithm::replace_all(text, "'", "&apos;");
+  boost::algorithm::replace_all(text, "<", "&lt;");
+  boost::algorithm::replace_all(text, ">", "&gt;");
+  boost::algorithm::replace_all(text, "\n", "\\n");
+  boost::algorithm::replace_all(text, "\t", "\\t");
+  boost::algorithm::replace_all(text, "\r", "\\r");
+}
+
+void OvK3TextStream::unformatXMLSymbols(std::string& text)
+{
+  boost::algorithm::replace_all(text, "&quot;", "\"");
+  boost::algorithm::replace_all(text, "&apos;", "'");
+  boost::algorithm::replace_all(text, "&lt;", "<");
+  boost::algorithm::replace_all(text, "&gt;", ">");
+  boost::algorithm::replace_all(text, "\\n", "\n");
+  boost::algorithm::replace_all(text, "\\t", "\t");
+  boost::algorithm::replace_all(text, "\\r", "\r");
+  boost::algorithm::replace_all(text, "&amp;", "&");
+}
+
+// ---------------------------------------------------------------------------------------
+// Writing
+
+void OvK3TextStream::text(const std::string& characters)
+{
+  mTextStream->write(characters.data(), static_cast<std::streamsize>(characters.size()));
+  mIsLineStart = false;
+}
+
+void OvK3TextStream::text(char character)
+{
+  mTextStream->put(character);
+  mIsLineStart = false;
+}
+
+void OvK3TextStream::writeEndl()
+{
+  mIsWriting = true;
+  if (!mIsLineStart)
+    mTextStream->put(msEndl);
+  mIsLineStart = true;
+}
+
+void OvK3TextStream::writeSeparator()
+{
+  mIsWriting = true;
+  text(msSeparator);
+}
+
+void OvK3TextStream::writeElementSeparator()
+{
+  text(msElementSeparator);
+}
+
+void OvK3TextStream::writeNull()
+{
+  mIsWriting = true;
+  text(msNullValue);
+}
+
+void OvK3TextStream::writeEnum(uint32_t value, const char** names)
+{
+  mIsWriting = true;
+  if (names && names[value])
+    text(std::string(names[value]));
+  else
+    text(std::string());
+}
+
+void OvK3TextStream::writeComment(const std::string& comment)
+{
+  writeEndl();
+  text(msBeginComment);
+  text(msSeparator);
+  text(comment);
+  text(msSeparator);
+  text(msEndComment);
+  writeEndl();
+}
+
+void OvK3TextStream::writeQuotedString(const std::string& value)
+{
+  std::string quoted = value;
+  boost::algorithm::replace_all(quoted, "\\", "\\\\");
+  boost::algorithm::replace_all(quoted, "\"", "\\\"");
+  if (mEscape)
+    formatXMLSymbols(quoted);
+  text('\x01');
+  text(msQuotedString);
+  text(quoted);
+  text(msQuotedString);
+}
+
+bool OvK3TextStream::writeData(const void* data, uint32_t size)
+{
+  if (!data)
+  {
+    OvException::create("The buffer where to get data is NULL in OvK3TextStream::writeData().");
+    return false;
+  }
+  text(msQuotedString);
+  mTextStream->write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+  text(msQuotedString);
+  writeEndl();
+  return true;
+}
+
+void OvK3TextStream::writeStreamHeader()
+{
+  text(*msDeclaration);
+  writeEndl();
+}
+
+void OvK3TextStream::writeTypeVersion(const OvType& type)
+{
+  beginField(type.getName());
+  *this << static_cast<unsigned char>(type.getVersion());
+  endField();
+}
+
+OvStream& OvK3TextStream::operator<<(OvManipulator manipulator)
+{
+  if (manipulator)
+    *mTextStream << manipulator;
+  mIsLineStart = false;
+  return *this;
+}
+
+OvStream& OvK3TextStream::operator<<(const std::string& value)
+{
+  if (mEscape)
+  {
+    std::string escaped = value;
+    formatXMLSymbols(escaped);
+    text(escaped);
+  }
+  else
+  {
+    text(value);
+  }
+  return *this;
+}
+
+OvStream& OvK3TextStream::operator<<(const char* value)
+{
+  return *this << std::string(value ? value : "");
+}
+
+OvStream& OvK3TextStream::operator<<(bool value)
+{
+  text(value ? '1' : '0');
+  return *this;
+}
+
+OvStream& OvK3TextStream::operator<<(double value)
+{
+  if (std::isnan(value))
+    text(msNaN);
+  else
+    *mTextStream << value;
+  mIsLineStart = false;
+  return *this;
+}
+
+OvStream& OvK3TextStream::operator<<(float value)
+{
+  if (std::isnan(value))
+    text(msNaN);
+  else
+    *mTextStream << value;
+  mIsLineStart = false;
+  return *this;
+}
+
+namespace {
+
+template <class T> std::string decimal(T value)
+{
+  char digits[24];
+  const std::to_chars_result result = std::to_chars(digits, digits + sizeof(digits), value);
+  return std::string(digits, result.ptr);
+}
+
+} // namespace
+
+OvStream& OvK3TextStream::operator<<(unsigned long long value)
+{
+  text(decimal(value));
+  return *this;
+}
+
+OvStream& OvK3TextStream::operator<<(unsigned int value)
+{
+  text(decimal(value));
+  return *this;
+}
+
+OvStream& OvK3TextStream::operator<<(unsigned short value)
+{
+  text(decimal(static_cast<unsigned int>(value)));
+  return *this;
+}
+
+OvStream& OvK3TextStream::operator<<(unsigned char value)
+{
+  text(decimal(static_cast<unsigned int>(value)));
+  return *this;
+}
+
+OvStream& OvK3TextStream::operator<<(long long value)
+{
+  text(decimal(value));
+  return *this;
+}
+
+OvStream& OvK3TextStream::operator<<(int value)
+{
+  text(decimal(value));
+  return *this;
+}
+
+OvStream& OvK3TextStream::operator<<(short value)
+{
+  text(decimal(static_cast<int>(value)));
+  return *this;
+}
+
+OvStream& OvK3TextStream::operator<<(char value)
+{
+  text(value);
+  return *this;
+}
+
+void OvK3TextStream::beginField(const std::string& name)
+{
+  mIsWriting = true;
+  const int32_t section = getCurrentSection();
+  if (section == eHeaderSection)
+  {
+    text(msSeparator);
+    text(name);
+    text(msAttributeStart);
+    text(msSeparator);
+    ++mHeaderEntryCount;
+    mEscape = true;
+  }
+  else if (section == eBodySection)
+  {
+    writeEndl();
+    text(msBeginNodeStart);
+    text(name);
+    text(msBeginNodeClose);
+    writeEndl();
+  }
+  mFieldNameStack.push_back(name);
+}
+
+void OvK3TextStream::endField()
+{
+  if (mIsWriting)
+  {
+    const int32_t section = getCurrentSection();
+    if (section == eHeaderSection)
+    {
+      mEscape = false;
+      text(msSeparator);
+      text(msAttributeClose);
+      text(msSeparator);
+    }
+    else if (section == eBodySection && !mFieldNameStack.empty())
+    {
+      writeEndl();
+      text(msEndNodeStart);
+      text(mFieldNameStack.back());
+      text(msEndNodeClose);
+      writeEndl();
+    }
+  }
+  else
+  {
+    std::string word;
+    *this >> word;
+    mEscape = false;
+    if (word.empty())
+      reportTruncation("endField");
+  }
+  if (mFieldNameStack.empty())
+  {
+    OvException::create("Field stack underflow in OvK3TextStream::endField()");
+    return;
+  }
+  mFieldNameStack.pop_back();
+}
+
+void OvK3TextStream::beginObject(const OvObject* object)
+{
+  mIsWriting = true;
+  OvObjectRecord record;
+  record.mObject = object;
+  if (object)
+  {
+    record.mType = &object->getObjectType();
+    record.mTypeVersion = record.mType->getVersion();
+  }
+  int id = -1;
+  record.mNeedBody = getPersistentId(object, id);
+  record.mPersistentId = id;
+  writeEndl();
+  text(msBeginNodeStart);
+  text(record.mType ? record.mType->getName() : std::string());
+  text(msObjectVersionSeparator);
+  text(decimal(static_cast<unsigned int>(record.mTypeVersion)));
+  mObjectStack.push_back(record);
+}
+
+void OvK3TextStream::beginHeader()
+{
+  mIsWriting = true;
+  mSectionStack.push_back(eHeaderSection);
+  mHeaderEntryCount = 0;
+  if (mObjectStack.empty())
+  {
+    OvException::create("Cannot begin an header section without current object.");
+    return;
+  }
+  const OvObjectRecord& record = mObjectStack.back();
+  beginField(record.mNeedBody ? msDefField : msUseField);
+  *this << static_cast<int>(record.mPersistentId);
+  endField();
+}
+
+void OvK3TextStream::endHeader()
+{
+  if (mIsWriting)
+  {
+    text(msBeginNodeClose);
+    writeEndl();
+  }
+  else if (mHeaderEntryCount != 0)
+  {
+    readClosingWord("endHeader");
+  }
+  if (mSectionStack.empty())
+  {
+    OvException::create("Section stack underflow in OvK3TextStream::endHeader()");
+    return;
+  }
+  if (mSectionStack.back() != eHeaderSection)
+  {
+    OvException::create("Missing end header section in OvK3TextStream::endHeader()");
+    return;
+  }
+  mSectionStack.pop_back();
+}
+
+void OvK3TextStream::beginBody()
+{
+  mIsWriting = true;
+  mSectionStack.push_back(eBodySection);
+}
+
+void OvK3TextStream::endBody()
+{
+  if (mSectionStack.empty())
+  {
+    OvException::create("Section stack underflow in OvK3TextStream::endBody()");
+    return;
+  }
+  if (mSectionStack.back() != eBodySection)
+  {
+    OvException::create("Missing end body section in OvK3TextStream::endBody()");
+    return;
+  }
+  mSectionStack.pop_back();
+}
+
+void OvK3TextStream::endObject()
+{
+  if (mObjectStack.empty())
+  {
+    if (!mIsWriting)
+      readClosingWord("endObject");
+    OvException::create("Object stack underflow in OvK3TextStream::endObject()");
+    return;
+  }
+  if (mIsWriting)
+  {
+    const OvObjectRecord& record = mObjectStack.back();
+    writeEndl();
+    text(msEndNodeStart);
+    text(record.mType ? record.mType->getName() : std::string());
+    text(msObjectVersionSeparator);
+    text(decimal(static_cast<unsigned int>(record.mTypeVersion)));
+    text(msEndNodeClose);
+    writeEndl();
+  }
+  else
+  {
+    readClosingWord("endObject");
+  }
+  mObjectStack.pop_back();
+  checkProgress();
+}
+
+void OvK3TextStream::beginArray()
+{
+  mIsWriting = true;
+  text(msBeginArray);
+  writeEndl();
+}
+
+void OvK3TextStream::endArray()
+{
+  if (mIsWriting)
+  {
+    writeEndl();
+    text(msEndArray);
+    writeEndl();
+  }
+  else
+  {
+    readClosingWord("endArray");
+  }
+}
+
+void OvK3TextStream::beginAttribute(const std::string& name)
+{
+  // Reopens the start tag just closed: over its ">" and line end.
+  backward(2);
+  text(msSeparator);
+  text(name);
+  text(msAttributeStart);
+  text(msSeparator);
+  mEscape = true;
+}
+
+void OvK3TextStream::endAttribute()
+{
+  mEscape = false;
+  if (mIsWriting)
+  {
+    text(msSeparator);
+    text(msAttributeClose);
+    text(msSeparator);
+    text(msBeginNodeClose);
+  }
+  else
+  {
+    std::string word;
+    getString(word);
+    getString(word);
+    if (word != msBeginNodeClose)
+      putBack(mLastConsumed);
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Reading
+
+void OvK3TextStream::readClosingWord(const char* where)
+{
+  std::string word;
+  getString(word);
+  if (word.empty())
+    reportTruncation(where);
+}
+
+void OvK3TextStream::reportTruncation(const char* where)
+{
+  // Once: every closing operation after the end of a truncated document would say the same.
+  if (mIsTruncationReported)
+    return;
+  mIsTruncationReported = true;
+  OvException::create(std::string("End of file in OvK3TextStream::") + where + "().");
+}
+
+bool OvK3TextStream::readStreamHeader()
+{
+  mIsWriting = false;
+  std::string line;
+  if (!mStreamBuffer)
+    return false;
+  // One line; a hostile first "line" is bounded by the input itself.
+  for (int character = mStreamBuffer->sbumpc(); !OvTraits::eq_int_type(character, OvTraits::eof());
+       character = mStreamBuffer->sbumpc())
+  {
+    if (character == '\n')
+      break;
+    line += OvTraits::to_char_type(character);
+  }
+  trim(line);
+  if (line.compare(0, cByteOrderMark.size(), cByteOrderMark) == 0)
+    return line.substr(cByteOrderMark.size()) == msUtf8Declaration;
+  return line == msUtf8Declaration || line == msIso88591Declaration;
+}
+
+bool OvK3TextStream::readField(const std::string& name)
+{
+  if (isEOF())
+    return false;
+  std::string word;
+  *this >> word;
+  const std::size_t consumed = mLastConsumed;
+  const int32_t section = getCurrentSection();
+  std::string fieldName;
+  if (section == eHeaderSection)
+  {
+    if (word.size() >= 2)
+      fieldName = word.substr(0, word.size() - 2);
+  }
+  else if (section == eBodySection)
+  {
+    if (!word.empty())
+      fieldName = word.substr(1);
+    if (endsWith(fieldName, '>'))
+      fieldName.pop_back();
+  }
+  mIsWriting = false;
+  if (!word.empty() && fieldName == name)
+  {
+    if (section == eHeaderSection)
+    {
+      ++mHeaderEntryCount;
+      mEscape = true;
+    }
+    mFieldNameStack.push_back(name);
+    return true;
+  }
+  putBack(consumed);
+  return false;
+}
+
+bool OvK3TextStream::readAttribute(const std::string& name)
+{
+  mIsWriting = false;
+  if (isEOF())
+    return false;
+  std::string word;
+  getString(word);
+  if (word.size() >= 2 && word.substr(0, word.size() - 2) == name)
+  {
+    mEscape = true;
+    return true;
+  }
+  putBack(mLastConsumed);
+  return false;
+}
+
+bool OvK3TextStream::readHeader()
+{
+  mSectionStack.push_back(eHeaderSection);
+  mIsWriting = false;
+  // So that endHeader always consumes the ">" of the start tag.
+  mHeaderEntryCount = 1;
+  std::string value;
+  if (readField(msDefField))
+  {
+    *this >> value;
+    const int32_t id = parseDecimal(value);
+    endField();
+    if (!mObjectStack.empty())
+    {
+      mObjectStack.back().mPersistentId = id;
+      mObjectStack.back().mNeedBody = true;
+    }
+  }
+  else if (readField(msUseField))
+  {
+    *this >> value;
+    const int32_t id = parseDecimal(value);
+    endField();
+    bool needBody = false;
+    if (id < 0 || editMemoryPointer(id) == nullptr)
+    {
+      OvException::create("OvK3TextStream::readHeader() : Use of an undefined object.");
+      needBody = true;
+    }
+    if (!mObjectStack.empty())
+    {
+      mObjectStack.back().mPersistentId = id;
+      mObjectStack.back().mNeedBody = needBody;
+    }
+  }
+  return true;
+}
+
+bool OvK3TextStream::readBody()
+{
+  mSectionStack.push_back(eBodySection);
+  mIsWriting = false;
+  mHeaderEntryCount = 0;
+  return true;
+}
+
+bool OvK3TextStream::readArray()
+{
+  mIsWriting = false;
+  std::string word;
+  getString(word);
+  getString(word);
+  if (word == msEndArray)
+    return false;
+  putBack(mLastConsumed);
+  return true;
+}
+
+bool OvK3TextStream::readElementSeparator()
+{
+  mIsWriting = false;
+  const std::string word = peekWord();
+  return !word.empty() && word != msEndArray && isGood();
+}
+
+bool OvK3TextStream::readSeparator()
+{
+  mIsWriting = false;
+  return true;
+}
+
+bool OvK3TextStream::readNull()
+{
+  mIsWriting = false;
+  std::string word;
+  getString(word);
+  if (word == msNullValue)
+    return true;
+  putBack(mLastConsumed);
+  return false;
+}
+
+bool OvK3TextStream::readEnum(const char** names, uint32_t nbNames, uint32_t& value)
+{
+  mIsWriting = false;
+  std::string word;
+  getString(word);
+  if (!names || word.empty() || nbNames == 0)
+    return false;
+  for (uint32_t index = 0; index < nbNames; ++index)
+  {
+    if (names[index] && word == names[index])
+    {
+      value = index;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool OvK3TextStream::readQuotedString(std::string& value)
+{
+  mIsWriting = false;
+  if (!mStreamBuffer)
+    return false;
+  int character = mStreamBuffer->sgetc();
+  while (!OvTraits::eq_int_type(character, OvTraits::eof()) && isWhiteSpace(character))
+    character = mStreamBuffer->snextc();
+  if (OvTraits::eq_int_type(character, OvTraits::eof()))
+    return false;
+  value.clear();
+  mStreamBuffer->sbumpc();
+  if (character == msQuotedString)
+  {
+    for (character = mStreamBuffer->sbumpc(); !OvTraits::eq_int_type(character, OvTraits::eof());
+         character = mStreamBuffer->sbumpc())
+    {
+      if (character == msQuotedString)
+        break;
+      value += OvTraits::to_char_type(character);
+    }
+    return true;
+  }
+  if (character != 1)
+    return false;
+  if (mStreamBuffer->sbumpc() != msQuotedString)
+    return false;
+  for (character = mStreamBuffer->sbumpc(); !OvTraits::eq_int_type(character, OvTraits::eof());
+       character = mStreamBuffer->sbumpc())
+  {
+    if (character == '\\')
+    {
+      character = mStreamBuffer->sbumpc();
+      if (OvTraits::eq_int_type(character, OvTraits::eof()))
+        return false;
+      value += OvTraits::to_char_type(character);
+      continue;
+    }
+    if (character == msQuotedString)
+      return true;
+    value += OvTraits::to_char_type(character);
+  }
+  return false;
+}
+
+bool OvK3TextStream::readData(void* data, uint32_t size)
+{
+  mIsWriting = false;
+  if (!data)
+  {
+    OvException::create("The buffer where to store data is NULL in OvK3TextStream::readData().");
+    return false;
+  }
+  if (isEOF())
+  {
+    OvException::create("End of file in OvK3TextStream::readData().");
+    return false;
+  }
+  std::size_t taken = 0;
+  int character = mStreamBuffer->sbumpc();
+  ++taken;
+  while (!OvTraits::eq_int_type(character, OvTraits::eof()) && isWhiteSpace(character))
+  {
+    character = mStreamBuffer->sbumpc();
+    ++taken;
+  }
+  if (OvTraits::eq_int_type(character, OvTraits::eof()))
+  {
+    OvException::create("End of file in OvK3TextStream::readData().");
+    return false;
+  }
+  if (character != msQuotedString)
+  {
+    // Data is always written between quotes: what stands here is something else and is
+    // left for the next read.
+    if (mStreamBuffer->pubseekoff(-static_cast<std::streamoff>(taken), std::ios_base::cur, std::ios_base::in) ==
+        std::streampos(std::streamoff(-1)))
+      OvException::create("OvK3TextStream::readData() : couldn't replace previously read characters.");
+    return false;
+  }
+  const std::streamsize read = mStreamBuffer->sgetn(static_cast<char*>(data), static_cast<std::streamsize>(size));
+  if (read != static_cast<std::streamsize>(size))
+  {
+    OvException::create("OvK3TextStream::readData() : wrong read byte count.");
+    return false;
+  }
+  mStreamBuffer->sbumpc();
+  return true;
+}
+
+uint8_t OvK3TextStream::readTypeVersion(const OvType& type)
+{
+  if (readField(type.getName()))
+  {
+    *this >> mLastTypeVersionRead;
+    endField();
+  }
+  return mLastTypeVersionRead;
+}
+
+OvStream& OvK3TextStream::operator>>(std::string& value)
+{
+  mIsWriting = false;
+  readComment();
+  getString(value);
+  if (getCurrentSection() != eHeaderSection)
+    return *this;
+  std::size_t consumed = mLastConsumed;
+  bool appended = false;
+  while (!endsWith(value, msQuotedString) && value != msBeginNodeClose)
+  {
+    const int character = mStreamBuffer ? mStreamBuffer->sbumpc() : OvTraits::eof();
+    if (OvTraits::eq_int_type(character, OvTraits::eof()))
+      break;
+    value += OvTraits::to_char_type(character);
+    ++consumed;
+    appended = true;
+  }
+  if (appended && endsWith(value, msQuotedString))
+  {
+    // The value's closing quote is the next word, for endField.
+    putBack(1);
+    --consumed;
+    value.erase(value.size() >= 2 ? value.size() - 2 : 0);
+  }
+  mLastConsumed = consumed;
+  if (mEscape)
+    unformatXMLSymbols(value);
+  return *this;
+}
+
+void OvK3TextStream::checkEndOfInput(const char* typeName)
+{
+  if (mTextStream->eof())
+    OvException::create(std::string("End of file in OvK3TextStream::operator>>(") + typeName + "&).");
+}
+
+template <class T> OvStream& OvK3TextStream::readNumber(T& value, const char* typeName)
+{
+  mIsWriting = false;
+  mTextStream->clear();
+  T read = value;
+  *mTextStream >> read;
+  if (!mTextStream->fail())
+  {
+    value = read;
+  }
+  else if (!mTextStream->eof())
+  {
+    OvException::create(std::string("OvK3TextStream::operator>>(") + typeName +
+                        "&) : number expected but not found.");
+  }
+  checkEndOfInput(typeName);
+  // A bad number is reported and the reading goes on, as with every other bad element.
+  mTextStream->clear(mTextStream->rdstate() & std::ios_base::eofbit);
+  return *this;
+}
+
+template <class T> OvStream& OvK3TextStream::readFloatingPoint(T& value, const char* typeName)
+{
+  mIsWriting = false;
+  readComment();
+  const int next = mStreamBuffer ? mStreamBuffer->sgetc() : OvTraits::eof();
+  if (next == 'N')
+  {
+    std::string word;
+    getString(word);
+    if (word == msNaN)
+      value = std::numeric_limits<T>::quiet_NaN();
+    else
+      OvException::create(std::string("OvK3TextStream::operator>>(") + typeName + "&) : NaN expected but not found.");
+    mTextStream->clear();
+    if (isEOF())
+      mTextStream->setstate(std::ios_base::eofbit);
+    checkEndOfInput(typeName);
+    return *this;
+  }
+  return readNumber(value, typeName);
+}
+
+OvStream& OvK3TextStream::operator>>(bool& value)
+{
+  readComment();
+  return readNumber(value, "OvBoolean");
+}
+
+OvStream& OvK3TextStream::operator>>(double& value)
+{
+  return readFloatingPoint(value, "OvDouble");
+}
+
+OvStream& OvK3TextStream::operator>>(float& value)
+{
+  return readFloatingPoint(value, "OvFloat");
+}
+
+OvStream& OvK3TextStream::operator>>(unsigned long long& value)
+{
+  readComment();
+  return readNumber(value, "OvUInt64");
+}
+
+OvStream& OvK3TextStream::operator>>(unsigned int& value)
+{
+  return readNumber(value, "OvUInt");
+}
+
+OvStream& OvK3TextStream::operator>>(unsigned short& value)
+{
+  readComment();
+  return readNumber(value, "OvUInt16");
+}
+
+OvStream& OvK3TextStream::operator>>(unsigned char& value)
+{
+  readComment();
+  unsigned short wide = value;
+  readNumber(wide, "OvUInt8");
+  value = static_cast<unsigned char>(wide & 0xFFu);
+  return *this;
+}
+
+OvStream& OvK3TextStream::operator>>(long long& value)
+{
+  readComment();
+  return readNumber(value, "OvInt64");
+}
+
+OvStream& OvK3TextStream::operator>>(int& value)
+{
+  readComment();
+  return readNumber(value, "OvInt");
+}
+
+OvStream& OvK3TextStream::operator>>(short& value)
+{
+  readComment();
+  return readNumber(value, "OvInt16");
+}
+
+OvStream& OvK3TextStream::operator>>(char& value)
+{
+  mIsWriting = false;
+  readComment();
+  mTextStream->clear();
+  char read = value;
+  if (mTextStream->get(read))
+    value = read;
+  if (isEOF())
+    mTextStream->setstate(std::ios_base::eofbit);
+  checkEndOfInput("OvInt8");
+  mTextStream->clear(mTextStream->rdstate() & std::ios_base::eofbit);
+  return *this;
+}
+
+bool OvK3TextStream::internalReadObject(const OvType*& type, std::string& typeName)
+{
+  type = nullptr;
+  if (hasToCancelLoading())
+    return false;
+  std::string word;
+  getString(word);
+  if (word.empty())
+    return false;
+  typeName = word.substr(1);
+  const std::string::size_type close = typeName.find('>');
+  if (close != std::string::npos)
+    typeName.erase(close);
+  const std::string::size_type point = typeName.find('.');
+  const std::string name = typeName.substr(0, point);
+  type = OvType::getType(name);
+  if (!type)
+    OvException::create("OvK3TextStream::readObject() :  Unknown '" + name + "' type.");
+  OvObjectRecord record;
+  record.mType = type;
+  if (point != std::string::npos)
+    record.mTypeVersion = static_cast<uint8_t>(parseDecimal(typeName.substr(point + 1)));
+  mObjectStack.push_back(record);
+  mIsWriting = false;
+  return type != nullptr;
+}
+
+void OvK3TextStream::skipCurrentObject()
+{
+  mIsWriting = false;
+  if (!mStreamBuffer)
+    return;
+  int depth = 1;
+  std::streampos lineStart;
+  std::string line;
+  bool haveLine = false;
+  for (;;)
+  {
+    readComment();
+    lineStart = mStreamBuffer->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
+    line.clear();
+    int character = mStreamBuffer->sbumpc();
+    if (OvTraits::eq_int_type(character, OvTraits::eof()))
+      break;
+    haveLine = true;
+    for (; !OvTraits::eq_int_type(character, OvTraits::eof()) && character != '\n';
+         character = mStreamBuffer->sbumpc())
+      line += OvTraits::to_char_type(character);
+    // Lines written on Windows end with CR LF.
+    if (endsWith(line, '\r'))
+      line.pop_back();
+    if (endTagExpression().search(line) >= 0)
+      --depth;
+    else if (startTagExpression().search(line) >= 0)
+      ++depth;
+    if (depth <= 0 || !isGood() || isEOF())
+      break;
+  }
+  // The end tag is left for endObject.
+  if (haveLine)
+  {
+    mStreamBuffer->pubseekpos(lineStart, std::ios_base::in);
+    mTextStream->clear();
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Progress and cancellation
+
+void OvK3TextStream::setStep(float /*step*/) {}
+
+void OvK3TextStream::checkProgress() {}
+
+void OvK3TextStream::cancelLoading()
+{
+  mCancel = true;
+}
+
+bool OvK3TextStream::hasToCancelLoading() const
+{
+  return mCancel;
+}
+
+float OvK3TextStream::getProgress() const
+{
+  return getCurrentProgress();
+}
+
+} // namespace OvFoundation

@@ -1,0 +1,517 @@
+#include "OvK3BinaryTestObjects.h"
+
+#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvExceptionHandler.h"
+#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvK3BinaryStream.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace OvFoundation {
+namespace {
+
+class OvRecordingHandler : public OvExceptionHandler
+{
+public:
+  explicit OvRecordingHandler(std::vector<std::string>* labels) : mLabels(labels) {}
+  bool accept(OvException* report) override
+  {
+    if (report)
+      mLabels->push_back(report->getLabel());
+    return false;
+  }
+
+private:
+  std::vector<std::string>* mLabels;
+};
+
+// "01 00 4F" -> the bytes.
+std::string bytes(const std::string& hex)
+{
+  std::string result;
+  std::istringstream in(hex);
+  std::string pair;
+  while (in >> pair)
+    result += static_cast<char>(std::stoi(pair, nullptr, 16));
+  return result;
+}
+
+std::string hexOf(const std::string& data)
+{
+  std::string result;
+  char buffer[4];
+  for (unsigned char c : data)
+  {
+    std::snprintf(buffer, sizeof(buffer), "%02X ", c);
+    result += buffer;
+  }
+  return result;
+}
+
+const char* const cExampleHex = "01 00 00 00 "
+                                "00 80 4F 75 74 65 72 00 02 39 00 00 00 00 00 00 00 "
+                                "64 65 66 00 31 00 6E 61 6D 65 00 72 6F 6F 74 00 "
+                                "02 05 00 00 00 00 00 00 3F "
+                                "01 80 49 6E 6E 65 72 00 01 0F 00 00 00 00 00 00 00 "
+                                "64 65 66 00 32 00 01";
+
+class OvK3BinaryStreamTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    OvException::setDefaultExceptionHandler(new OvRecordingHandler(&mReports));
+    OvObject::initializeClass();
+    OvFieldManager::initializeClass();
+    OvTestOuter::initializeType();
+    OvTestInner::initializeType();
+  }
+
+  void TearDown() override
+  {
+    if (HasFailure())
+      for (const std::string& report : mReports)
+        std::printf("report: %s\n", report.c_str());
+    for (OvObject* object : mOwned)
+      object->destroy();
+    OvTestInner::finalizeType();
+    OvTestOuter::finalizeType();
+    OvFieldManager::finalizeClass();
+    OvException::setDefaultExceptionHandler(nullptr);
+  }
+
+  template <typename T>
+  T* make()
+  {
+    T* object = new T;
+    mOwned.push_back(object);
+    return object;
+  }
+
+  OvTestOuter* makeExample()
+  {
+    OvTestOuter* outer = make<OvTestOuter>();
+    outer->mName = "root";
+    outer->mCount = 5;
+    outer->mScale = 0.5f;
+    outer->mChild = new OvTestInner;
+    return outer;
+  }
+
+  std::string save(const std::vector<const OvObject*>& objects)
+  {
+    std::stringbuf buffer;
+    OvK3BinaryStream stream(&buffer);
+    EXPECT_TRUE(stream.save("KOB_File_1.0", objects));
+    return buffer.str();
+  }
+
+  // The loaded objects are destroyed with the fixture.
+  std::vector<OvObject*> load(const std::string& data, bool* result = nullptr)
+  {
+    std::stringbuf buffer(data, std::ios_base::in);
+    OvK3BinaryStream stream(&buffer);
+    std::vector<OvObject*> objects;
+    const bool loaded = stream.load("KOB_File_1.0", objects, &OvLoadAttribute::null());
+    if (result)
+      *result = loaded;
+    for (OvObject* object : objects)
+      if (std::find(mOwned.begin(), mOwned.end(), object) == mOwned.end())
+        mOwned.push_back(object);
+    return objects;
+  }
+
+  bool reported(const std::string& text) const
+  {
+    return std::find(mReports.begin(), mReports.end(), text) != mReports.end();
+  }
+
+  std::vector<std::string> mReports;
+  std::vector<OvObject*> mOwned;
+};
+
+TEST_F(OvK3BinaryStreamTest, theExampleFileHasItsBytesAndReadsBackIntoEqualObjects)
+{
+  const std::string data = save({makeExample()});
+  EXPECT_EQ(hexOf(data), hexOf(bytes(cExampleHex)));
+  ASSERT_EQ(data.size(), 70u);
+
+  const std::vector<OvObject*> objects = load(data);
+  ASSERT_EQ(objects.size(), 1u);
+  const OvTestOuter* outer = dynamic_cast<const OvTestOuter*>(objects[0]);
+  ASSERT_NE(outer, nullptr);
+  EXPECT_EQ(outer->mName, "root");
+  EXPECT_EQ(outer->mCount, 5);
+  EXPECT_EQ(outer->mScale, 0.5f);
+  ASSERT_NE(outer->mChild, nullptr);
+  EXPECT_EQ(&outer->mChild->getObjectType(), OvTestInner::msType);
+  EXPECT_TRUE(mReports.empty()) << mReports.front();
+}
+
+TEST_F(OvK3BinaryStreamTest, aSecondOccurrenceIsAReferenceThatLoadsAsTheSameObject)
+{
+  OvTestOuter* outer = makeExample();
+  const std::string data = save({outer, outer});
+  ASSERT_EQ(data.size(), 4u + 66u + 17u);
+  EXPECT_EQ(hexOf(data.substr(0, 4)), "02 00 00 00 ");
+  EXPECT_EQ(hexOf(data.substr(70)), hexOf(bytes("00 40 02 0E 00 00 00 00 00 00 00 75 73 65 00 31 00")));
+
+  const std::vector<OvObject*> objects = load(data);
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(objects[0], objects[1]);
+  mOwned.pop_back();
+  EXPECT_TRUE(mReports.empty());
+}
+
+TEST_F(OvK3BinaryStreamTest, typesAreNamedOncePerStreamAndNumberedInOrderOfFirstUse)
+{
+  const std::string data = save({make<OvTestInner>(), make<OvTestInner>()});
+  // First object: tag 00 80 and the name; the second: tag 00 40 and no name.
+  EXPECT_EQ(hexOf(data.substr(4, 8)), hexOf(bytes("00 80 49 6E 6E 65 72 00")));
+  EXPECT_EQ(hexOf(data.substr(4 + 24, 3)), hexOf(bytes("00 40 01")));
+  EXPECT_EQ(load(data).size(), 2u);
+
+  // A new stream starts its table anew.
+  const std::string again = save({make<OvTestInner>()});
+  EXPECT_EQ(hexOf(again.substr(4, 8)), hexOf(bytes("00 80 49 6E 6E 65 72 00")));
+}
+
+TEST_F(OvK3BinaryStreamTest, savingNothingGivesAnEmptyArray)
+{
+  const std::string data = save({});
+  EXPECT_EQ(hexOf(data), "00 00 00 00 ");
+  bool result = false;
+  EXPECT_TRUE(load(data, &result).empty());
+  EXPECT_TRUE(result);
+}
+
+TEST_F(OvK3BinaryStreamTest, objectsOfAnUnknownTypeAreSkippedBySizeWithTheirNestedObjects)
+{
+  // Written while "Outer" exists, read while it does not: both Outer objects, the second a
+  // different object under the same type index, are skipped with the Inner inside them.
+  // (Inner is named before them: a type first named inside a skipped object stays unknown.)
+  OvTestOuter* first = makeExample();
+  OvTestOuter* second = makeExample();
+  OvTestInner* last = make<OvTestInner>();
+  const std::string data = save({last, first, second, last});
+  OvTestOuter::finalizeType();
+
+  const std::vector<OvObject*> objects = load(data);
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(&objects[0]->getObjectType(), OvTestInner::msType);
+  EXPECT_EQ(objects[0], objects[1]);
+  mOwned.pop_back();
+  EXPECT_TRUE(reported("OvK3BinaryStream::readObject() :  Unknown 'Outer' type."));
+  EXPECT_EQ(std::count(mReports.begin(), mReports.end(), "OvK3BinaryStream::readObject() :  Unknown 'Outer' type."),
+            1);
+  OvTestOuter::initializeType();
+}
+
+TEST_F(OvK3BinaryStreamTest, aNewerClassVersionSkipsTheBodyAndKeepsTheCreatedObject)
+{
+  OvTestOuter* outer = makeExample();
+  const std::string data = save({make<OvTestInner>(), outer, make<OvTestInner>()});
+  OvTestOuter::finalizeType();
+  OvTestOuter::initializeType(1);
+
+  const std::vector<OvObject*> objects = load(data);
+  ASSERT_EQ(objects.size(), 3u);
+  const OvTestOuter* read = dynamic_cast<const OvTestOuter*>(objects[1]);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->mName, "root");
+  EXPECT_EQ(read->mCount, 0);
+  EXPECT_EQ(read->mChild, nullptr);
+  EXPECT_EQ(&objects[2]->getObjectType(), OvTestInner::msType);
+  EXPECT_TRUE(reported("OvObject::createObject(OvStream& pStream) : The file version is higher than the Orvelin "
+                       "version - skipping the object."));
+  OvTestOuter::finalizeType();
+  OvTestOuter::initializeType();
+}
+
+TEST_F(OvK3BinaryStreamTest, aReferenceToAnObjectNotReadYetBecomesANewObjectAndTheFileReadsOn)
+{
+  // Root objects: a "use" of identifier 7 of type Inner, then the example object.
+  const std::string example = bytes(cExampleHex);
+  const std::string data =
+    bytes("02 00 00 00 00 80 49 6E 6E 65 72 00 01 0E 00 00 00 00 00 00 00 75 73 65 00 37 00") +
+    bytes("01 80 4F 75 74 65 72 00 02 33 00 00 00 00 00 00 00") + example.substr(21, 25) + bytes("00 40") +
+    example.substr(54);
+  const std::vector<OvObject*> objects = load(data);
+  EXPECT_TRUE(reported("OvK3BinaryStream::readHeader() : Use of an undefined object."));
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(&objects[0]->getObjectType(), OvTestInner::msType);
+  const OvTestOuter* outer = dynamic_cast<const OvTestOuter*>(objects[1]);
+  ASSERT_NE(outer, nullptr);
+  EXPECT_EQ(outer->mName, "root");
+  EXPECT_EQ(outer->mCount, 5);
+  ASSERT_NE(outer->mChild, nullptr);
+  EXPECT_EQ(mReports.size(), 1u) << mReports.back();
+}
+
+TEST_F(OvK3BinaryStreamTest, everyValueHasItsLittleEndianSizeAndReadsBack)
+{
+  struct Case
+  {
+    const char* name;
+    std::function<void(OvStream&)> write;
+    std::string expected;
+    // Reads the value back and tells whether it is the one written.
+    std::function<bool(OvStream&)> readBack;
+    const char* endOfFile;
+  };
+  const std::vector<Case> cases = {
+    {"char", [](OvStream& s) { s << 'A'; }, "41 ",
+     [](OvStream& s) { char v = 0; s >> v; return v == 'A'; }, "OvInt8"},
+    {"unsigned char", [](OvStream& s) { s << static_cast<unsigned char>(0xFE); }, "FE ",
+     [](OvStream& s) { unsigned char v = 0; s >> v; return v == 0xFE; }, "OvInt8"},
+    {"bool", [](OvStream& s) { s << true << false; }, "01 00 ",
+     [](OvStream& s) { bool a = false, b = true; s >> a >> b; return a && !b; }, "OvBoolean"},
+    {"short", [](OvStream& s) { s << static_cast<short>(-2); }, "FE FF ",
+     [](OvStream& s) { short v = 0; s >> v; return v == -2; }, "OvInt16"},
+    {"unsigned short", [](OvStream& s) { s << static_cast<unsigned short>(0x1234); }, "34 12 ",
+     [](OvStream& s) { unsigned short v = 0; s >> v; return v == 0x1234; }, "OvInt16"},
+    {"int", [](OvStream& s) { s << -2; }, "FE FF FF FF ",
+     [](OvStream& s) { int v = 0; s >> v; return v == -2; }, "OvInt32"},
+    {"unsigned int", [](OvStream& s) { s << 0x12345678u; }, "78 56 34 12 ",
+     [](OvStream& s) { unsigned v = 0; s >> v; return v == 0x12345678u; }, "OvInt32"},
+    {"int64", [](OvStream& s) { s << static_cast<int64_t>(-3); }, "FD FF FF FF FF FF FF FF ",
+     [](OvStream& s) { int64_t v = 0; s >> v; return v == -3; }, "OvInt64"},
+    {"uint64", [](OvStream& s) { s << static_cast<uint64_t>(0x0102030405060708ULL); }, "08 07 06 05 04 03 02 01 ",
+     [](OvStream& s) { unsigned long long v = 0; s >> v; return v == 0x0102030405060708ULL; }, "OvInt64"},
+    {"float", [](OvStream& s) { s << 0.5f; }, "00 00 00 3F ",
+     [](OvStream& s) { float v = 0; s >> v; return v == 0.5f; }, "OvFloat"},
+    {"double", [](OvStream& s) { s << -2.0; }, "00 00 00 00 00 00 00 C0 ",
+     [](OvStream& s) { double v = 0; s >> v; return v == -2.0; }, "OvDouble"},
+    {"string", [](OvStream& s) { s << std::string("ab") << "c"; }, "61 62 00 63 00 ",
+     [](OvStream& s) { std::string a, b; s >> a >> b; return a == "ab" && b == "c"; }, "OvChar*"},
+    {"enum and null", [](OvStream& s) { s.writeEnum(3, nullptr); s.writeNull(); }, "03 00 00 00 00 00 00 00 ",
+     [](OvStream& s) { uint32_t v = 0; return s.readEnum(nullptr, 0, v) && v == 3 && s.readNull(); }, "OvInt32"},
+  };
+  for (const Case& c : cases)
+  {
+    std::stringbuf buffer;
+    {
+      OvK3BinaryStream stream(&buffer);
+      c.write(stream);
+    }
+    EXPECT_EQ(hexOf(buffer.str()), c.expected) << c.name;
+    std::stringbuf input(buffer.str(), std::ios_base::in);
+    OvK3BinaryStream reader(&input);
+    EXPECT_TRUE(c.readBack(reader)) << c.name;
+    EXPECT_TRUE(reader.isEOF()) << c.name;
+
+    // At the end of the input the value stays and the type's report is made.
+    mReports.clear();
+    std::stringbuf empty("", std::ios_base::in);
+    OvK3BinaryStream atEnd(&empty);
+    EXPECT_FALSE(c.readBack(atEnd)) << c.name;
+    ASSERT_FALSE(mReports.empty()) << c.name;
+    EXPECT_EQ(mReports.back(), std::string("End of file in OvK3BinaryStream::operator>>(") + c.endOfFile +
+                                 (std::string(c.endOfFile) == "OvChar*" ? ")." : "&)."))
+      << c.name;
+  }
+}
+
+TEST_F(OvK3BinaryStreamTest, aStringIsCutAfterAnEmbeddedNulWithAReport)
+{
+  std::stringbuf buffer;
+  OvK3BinaryStream stream(&buffer);
+  stream << std::string("ab\0cd", 5);
+  stream.writeQuotedString(std::string("e\0f", 3));
+  EXPECT_EQ(hexOf(buffer.str()), "61 62 00 65 00 ");
+  EXPECT_EQ(mReports.size(), 2u);
+  EXPECT_TRUE(reported("The string you try to serialize contain a null-character, all bytes after the first "
+                       "null-character has been skipped"));
+}
+
+TEST_F(OvK3BinaryStreamTest, readNullLeavesAnObjectInPlace)
+{
+  OvTestInner* inner = make<OvTestInner>();
+  std::stringbuf buffer;
+  {
+    OvK3BinaryStream stream(&buffer);
+    stream.writeObject(inner);
+    stream.writeNull();
+  }
+  std::stringbuf input(buffer.str(), std::ios_base::in);
+  OvK3BinaryStream reader(&input);
+  EXPECT_FALSE(reader.readNull());
+  std::streampos position;
+  ASSERT_TRUE(reader.getPosition(position));
+  EXPECT_EQ(std::streamoff(position), 0);
+  OvObject* read = reader.createObject(nullptr);
+  ASSERT_NE(read, nullptr);
+  mOwned.push_back(read);
+  EXPECT_TRUE(reader.readNull());
+  EXPECT_TRUE(reader.isEOF());
+}
+
+TEST_F(OvK3BinaryStreamTest, rawDataGoesUnchangedAndMissingBytesAreReported)
+{
+  std::stringbuf buffer;
+  OvK3BinaryStream stream(&buffer);
+  EXPECT_TRUE(stream.writeData("xyz", 3));
+  EXPECT_FALSE(stream.writeData(nullptr, 3));
+  EXPECT_TRUE(reported("The buffer were to get data is NULL in OvK3BinaryStream::writeData()."));
+  EXPECT_EQ(buffer.str(), "xyz");
+
+  struct Case
+  {
+    std::string input;
+    bool nullTarget;
+    uint32_t size;
+    bool result;
+    const char* report;
+  };
+  const std::vector<Case> cases = {
+    {"xyz", false, 3, true, nullptr},
+    {"xyz", true, 3, false, "The buffer were to store data is NULL in OvK3BinaryStream::readData()."},
+    {"", false, 3, false, "End of file in OvK3BinaryStream::readData()."},
+    {"xy", false, 3, false, "Not all the required bytes were read from the stream in OvK3BinaryStream::readData()."},
+  };
+  for (const Case& c : cases)
+  {
+    mReports.clear();
+    std::stringbuf input(c.input, std::ios_base::in);
+    OvK3BinaryStream reader(&input);
+    char target[8] = {};
+    EXPECT_EQ(reader.readData(c.nullTarget ? nullptr : target, c.size), c.result) << c.input;
+    if (c.report)
+    {
+      EXPECT_TRUE(reported(c.report)) << c.report;
+    }
+    else
+    {
+      EXPECT_EQ(std::string(target), c.input);
+    }
+  }
+}
+
+TEST_F(OvK3BinaryStreamTest, unbalancedClosingsAreReportedAndChangeNothing)
+{
+  struct Case
+  {
+    std::function<void(OvK3BinaryStream&)> act;
+    const char* report;
+  };
+  const std::vector<Case> cases = {
+    {[](OvK3BinaryStream& s) { s.endArray(); }, "Stack underflow in OvK3BinaryStream::endArray()"},
+    {[](OvK3BinaryStream& s) { s.endHeader(); }, "Missing end header section in OvK3BinaryStream::endHeader()"},
+    {[](OvK3BinaryStream& s) { s.endBody(); s.endBody(); }, "Section stack underflow in OvK3BinaryStream::endBody()"},
+    {[](OvK3BinaryStream& s) { s.endBody(); s.endHeader(); },
+     "Section stack underflow in OvK3BinaryStream::endHeader()"},
+    {[](OvK3BinaryStream& s) { s.beginHeader(); s.endBody(); }, "Missing end body section in OvK3BinaryStream::endBody()"},
+    {[](OvK3BinaryStream& s) { s.beginHeader(); }, "Cannot begin an header section without current object."},
+    {[](OvK3BinaryStream& s) { s.skipCurrentObject(); },
+     "OvK3BinaryStream::skipCurrentObject() : no current position for an object known."},
+  };
+  for (const Case& c : cases)
+  {
+    mReports.clear();
+    std::stringbuf buffer;
+    OvK3BinaryStream stream(&buffer);
+    c.act(stream);
+    EXPECT_TRUE(reported(c.report)) << c.report;
+    EXPECT_EQ(buffer.str(), "") << c.report;
+  }
+}
+
+// A cut or corrupt file ends the load with reports; nothing crashes, nothing hangs, and no
+// allocation follows a size or count from the file.
+TEST_F(OvK3BinaryStreamTest, everyCutOfTheExampleFileIsReportedAndLoadsWithoutHarm)
+{
+  const std::string data = bytes(cExampleHex);
+  for (std::size_t cut = 0; cut < data.size(); ++cut)
+  {
+    mReports.clear();
+    load(data.substr(0, cut));
+    EXPECT_FALSE(mReports.empty()) << "cut at " << cut;
+  }
+}
+
+TEST_F(OvK3BinaryStreamTest, corruptSizesAndCountsAreReportedAndEndTheFile)
+{
+  const std::string example = bytes(cExampleHex);
+  auto patched = [&](std::size_t offset, const std::string& hex) {
+    std::string data = example;
+    const std::string patch = bytes(hex);
+    data.replace(offset, patch.size(), patch);
+    return data;
+  };
+  struct Case
+  {
+    const char* name;
+    std::string data;
+    const char* report;
+    std::size_t nbObjects;
+  };
+  const std::vector<Case> cases = {
+    {"huge element count", patched(0, "FF FF FF FF"),
+     "OvK3BinaryStream::readArray() : The element count is larger than the rest of the input.", 0},
+    {"count beyond the objects", patched(0, "03 00 00 00"), "End of file in OvK3BinaryStream::readElementSeparator().",
+     1},
+    {"huge object size", patched(13, "FF FF FF FF FF FF FF FF"),
+     "OvK3BinaryStream::readObject() : The object size does not fit in the input.", 0},
+    {"object size zero", patched(13, "00 00 00 00 00 00 00 00"),
+     "OvK3BinaryStream::readObject() : The object size does not fit in the input.", 0},
+    {"nested size beyond the file", patched(55, "00 01 00 00 00 00 00 00"),
+     "OvK3BinaryStream::readObject() : The object size does not fit in the input.", 1},
+    {"tag of a type never named", patched(4, "05 40"), nullptr, 0},
+    {"no identifier entry", patched(21, "78"), "OvK3BinaryStream::readHeader() : Missing object identifier.", 0},
+    {"unknown type name", patched(6, "58"), "OvK3BinaryStream::readObject() :  Unknown 'Xuter' type.", 0},
+  };
+  for (const Case& c : cases)
+  {
+    mReports.clear();
+    bool result = false;
+    const std::vector<OvObject*> objects = load(c.data, &result);
+    EXPECT_TRUE(result) << c.name;
+    EXPECT_EQ(objects.size(), c.nbObjects) << c.name;
+    if (c.report)
+    {
+      EXPECT_TRUE(reported(c.report)) << c.name << ": " << (mReports.empty() ? "" : mReports.front());
+    }
+  }
+}
+
+TEST_F(OvK3BinaryStreamTest, deeplyNestedObjectsAreRefusedWithoutExhaustingTheStack)
+{
+  // An Outer whose child is an Outer, 5000 levels deep, written by hand: tag, version,
+  // size, "def" entry, the body up to the child.
+  const unsigned depth = 5000;
+  std::string data = bytes("01 00 00 00");
+  std::vector<std::size_t> sizePositions;
+  for (unsigned level = 0; level < depth; ++level)
+  {
+    data += level == 0 ? bytes("00 80 4F 75 74 65 72 00") : bytes("00 40");
+    data += bytes("02");
+    sizePositions.push_back(data.size());
+    data += std::string(8, '\0');
+    data += "def" + std::string(1, '\0') + std::to_string(level + 1) + std::string(1, '\0');
+    data += bytes("02 05 00 00 00 00 00 00 3F");
+  }
+  data += bytes("00 00 00 00");
+  for (std::size_t position : sizePositions)
+  {
+    const uint64_t size = data.size() - position;
+    for (unsigned i = 0; i < 8; ++i)
+      data[position + i] = static_cast<char>(size >> (8 * i));
+  }
+  const std::vector<OvObject*> objects = load(data);
+  EXPECT_EQ(objects.size(), 1u);
+  EXPECT_FALSE(mReports.empty());
+}
+
+} // namespace
+} // namespace OvFoundation

@@ -1,0 +1,597 @@
+#include "OvK3TestSupport.h"
+
+#include "FieldPackage/OvField.h"
+#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvComponent.h"
+#include "ObjectPackage/OvDynamicAttributeContainerWithSignal.h"
+#include "ObjectPackage/OvDynamicObject.h"
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvExceptionHandler.h"
+#include "ObjectPackage/OvLoadAttribute.h"
+#include "ObjectPackage/OvRCPointer.h"
+#include "ObjectPackage/Tests/OvObjectTestSupport.h"
+#include "StreamPackage/OvK3TextStream.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace OvK3Testing {
+namespace {
+
+using OvObjectTesting::OvTestWidget;
+
+const char* const cHeaderTag = "K3A_File_1.0";
+
+// The document of the worked example: "root" (Outer) with count 5, scale 0.5 and an
+// unnamed Inner child.
+const std::string cExample = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"no\" ?>\n"
+                             "<K3A_File_1.0>\n"
+                             "<array>\n"
+                             "<Outer.2 def=\" 1 \"  name=\" root \" >\n"
+                             "<Outer>\n"
+                             "2\n"
+                             "</Outer>\n"
+                             "<count>\n"
+                             "5\n"
+                             "</count>\n"
+                             "<scale>\n"
+                             "0.5000000000000000000000\n"
+                             "</scale>\n"
+                             "<child>\n"
+                             "<Inner.1 def=\" 2 \" >\n"
+                             "<Inner>\n"
+                             "1\n"
+                             "</Inner>\n"
+                             "</Inner.1>\n"
+                             "</child>\n"
+                             "</Outer.2>\n"
+                             " \n"
+                             "</array>\n"
+                             "</K3A_File_1.0>\n";
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+  for (std::string::size_type at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+class OvK3TextStreamTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    OvType::initializeClass();
+    OvException::initializeClass();
+    mHandler = OvExceptionHandler::create();
+    mHandler->setOutputStream(&mOutput);
+    mHandler->setMaxNbExceptionsStored(64);
+    OvException::registerHandler(mHandler, OvException::getType());
+    OvFieldManager::initializeClass();
+    OvFieldManager::get().addEnumerationType<OvObjectTesting::OvTestMode>("OvTestModeField", 3,
+                                                                           OvObjectTesting::gTestModeNames);
+    OvObject::initializeClass();
+    OvDynamicObject::initializeClass();
+    OvComponent::initializeClass();
+    OvLoadAttribute::initializeClass();
+    OvK3Inner::initializeType();
+    OvK3Outer::initializeType();
+    OvTestWidget::initializeType();
+  }
+
+  void TearDown() override
+  {
+    TearDownObjects();
+    for (OvObject* object : mWritten)
+      object->destroy();
+    mWritten.clear();
+    OvTestWidget::finalizeType();
+    OvK3Outer::finalizeType();
+    OvK3Inner::finalizeType();
+    OvLoadAttribute::finalizeClass();
+    OvComponent::finalizeClass();
+    OvDynamicObject::finalizeClass();
+    OvObject::finalizeClass();
+    OvFieldManager::finalizeClass();
+    mHandler->destroy();
+    OvException::finalizeClass();
+    OvType::finalizeClass();
+  }
+
+  std::vector<std::string> takeReports()
+  {
+    std::vector<std::string> labels;
+    for (unsigned i = mHandler->getNbExceptionStored(); i > 0; --i)
+      labels.push_back(mHandler->getException(i - 1)->getLabel());
+    mHandler->clear();
+    return labels;
+  }
+
+  bool reported(const std::vector<std::string>& reports, const std::string& text)
+  {
+    return std::find(reports.begin(), reports.end(), text) != reports.end();
+  }
+
+  std::string save(const std::vector<const OvObject*>& objects)
+  {
+    std::stringbuf buffer;
+    {
+      OvK3TextStream stream(&buffer);
+      EXPECT_TRUE(stream.save(cHeaderTag, objects));
+    }
+    return buffer.str();
+  }
+
+  // Loads the text; the objects read stay alive until the end of the test.
+  std::vector<OvObject*> load(const std::string& text, bool* loaded = nullptr,
+                              const OvLoadAttribute* attribute = nullptr)
+  {
+    std::stringbuf buffer(text);
+    OvK3TestStream stream(&buffer);
+    std::vector<OvObject*> objects;
+    const bool result = stream.load(cHeaderTag, objects, attribute);
+    if (loaded)
+      *loaded = result;
+    for (const auto& entry : readObjectsOf(stream))
+      mRead.insert(entry);
+    mRead.insert(objects.begin(), objects.end());
+    return objects;
+  }
+
+  void TearDownObjects()
+  {
+    std::vector<OvObject*> objects(mRead.begin(), mRead.end());
+    std::vector<OvObject*> owners;
+    for (OvObject* object : objects)
+    {
+      const OvComponent* component = OvComponent::cast(object);
+      if (object && (!component || !component->getOwner()))
+        owners.push_back(object);
+    }
+    for (OvObject* object : owners)
+      object->destroy();
+    mRead.clear();
+  }
+
+  static std::set<OvObject*> readObjectsOf(OvK3TestStream& stream)
+  {
+    std::set<OvObject*> objects;
+    for (const auto& entry : stream.getReadObjects())
+      if (entry.second)
+        objects.insert(entry.second);
+    return objects;
+  }
+
+  OvK3Outer* makeExample()
+  {
+    OvK3Outer* outer = new OvK3Outer;
+    outer->mName = "root";
+    outer->mCount = 5;
+    outer->mScale = 0.5f;
+    outer->mChild = new OvK3Inner;
+    mWritten.push_back(outer);
+    mWritten.push_back(outer->mChild);
+    return outer;
+  }
+
+  std::stringbuf mOutput;
+  OvExceptionHandler* mHandler = nullptr;
+  std::set<OvObject*> mRead;
+  std::vector<OvObject*> mWritten;
+};
+
+TEST_F(OvK3TextStreamTest, theWorkedExampleIsWrittenLineByLineAndReadsBackEqual)
+{
+  const OvK3Outer* outer = makeExample();
+  EXPECT_EQ(save({outer}), cExample);
+
+  bool loaded = false;
+  const std::vector<OvObject*> objects = load(cExample, &loaded);
+  EXPECT_TRUE(loaded);
+  ASSERT_EQ(objects.size(), 1u);
+  const OvK3Outer* read = dynamic_cast<const OvK3Outer*>(objects[0]);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->mName, "root");
+  EXPECT_EQ(read->mCount, 5);
+  EXPECT_EQ(read->mScale, 0.5f);
+  ASSERT_NE(dynamic_cast<const OvK3Inner*>(read->mChild), nullptr);
+  EXPECT_EQ(dynamic_cast<const OvK3Inner*>(read->mChild)->mName, "");
+  EXPECT_TRUE(takeReports().empty());
+}
+
+TEST_F(OvK3TextStreamTest, windowsLineEndsReadLikeTheOthers)
+{
+  const std::vector<OvObject*> objects = load(replaced(cExample, "\n", "\r\n"));
+  ASSERT_EQ(objects.size(), 1u);
+  const OvK3Outer* read = dynamic_cast<const OvK3Outer*>(objects[0]);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->mName, "root");
+  EXPECT_EQ(read->mCount, 5);
+  EXPECT_EQ(read->mScale, 0.5f);
+  EXPECT_NE(dynamic_cast<const OvK3Inner*>(read->mChild), nullptr);
+  EXPECT_TRUE(takeReports().empty());
+
+  // Skipping goes line by line: the CR before each line feed must not hide the end tags.
+  const std::vector<OvObject*> skipped =
+    load(replaced(replaced(replaced(cExample, "Outer", "Mystery"), " \n</array>", " \n<Inner.1 def=\" 3 \" >\n</Inner.1>\n \n</array>"),
+                  "\n", "\r\n"));
+  ASSERT_EQ(skipped.size(), 1u);
+  EXPECT_NE(dynamic_cast<const OvK3Inner*>(skipped[0]), nullptr);
+}
+
+TEST_F(OvK3TextStreamTest, anObjectSavedTwiceIsWrittenOnceAndThenReferenced)
+{
+  const OvK3Outer* outer = makeExample();
+  const std::string text = save({outer, outer});
+  EXPECT_NE(text.find("</Outer.2>\n \n<Outer.2 use=\" 1 \" >\n</Outer.2>\n \n</array>"), std::string::npos) << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '<') - std::count(cExample.begin(), cExample.end(), '<'), 2);
+
+  const std::vector<OvObject*> objects = load(text);
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(objects[0], objects[1]);
+  EXPECT_TRUE(takeReports().empty());
+}
+
+TEST_F(OvK3TextStreamTest, anUnknownTypeIsReportedAndSkippedWithWhatItNests)
+{
+  // The unknown object holds a field, a nested object and an array; the object after it
+  // still loads.
+  const std::string text = replaced(replaced(cExample, "Outer", "Mystery"), " \n</array>",
+                                    " \n<Inner.1 def=\" 3 \"  name=\" next \" >\n<Inner>\n1\n</Inner>\n</Inner.1>\n \n"
+                                    "</array>");
+  const std::vector<OvObject*> objects = load(replaced(text, "<count>", "<array>\n1 2 \n</array>\n<count>"));
+  ASSERT_EQ(objects.size(), 1u);
+  const OvK3Inner* next = dynamic_cast<const OvK3Inner*>(objects[0]);
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->mName, "next");
+  const std::vector<std::string> reports = takeReports();
+  EXPECT_EQ(reports, std::vector<std::string>{"OvK3TextStream::readObject() :  Unknown 'Mystery' type."});
+}
+
+TEST_F(OvK3TextStreamTest, anObjectOfANewerVersionIsSkippedAndKeepsItsCreatedValues)
+{
+  const std::string text = replaced(replaced(cExample, "Outer.2", "Outer.3"), " \n</array>",
+                                    " \n<Inner.1 def=\" 3 \"  name=\" next \" >\n</Inner.1>\n \n</array>");
+  const std::vector<OvObject*> objects = load(text);
+  ASSERT_EQ(objects.size(), 2u);
+  const OvK3Outer* skipped = dynamic_cast<const OvK3Outer*>(objects[0]);
+  ASSERT_NE(skipped, nullptr);
+  EXPECT_EQ(skipped->mName, "root");
+  EXPECT_EQ(skipped->mCount, 0);
+  EXPECT_EQ(skipped->mChild, nullptr);
+  ASSERT_NE(dynamic_cast<const OvK3Inner*>(objects[1]), nullptr);
+  EXPECT_EQ(dynamic_cast<const OvK3Inner*>(objects[1])->mName, "next");
+  EXPECT_EQ(takeReports(), std::vector<std::string>{"OvObject::createObject(OvStream& pStream) : The file version is "
+                                                    "higher than the Orvelin version - skipping the object."});
+}
+
+TEST_F(OvK3TextStreamTest, theLoadAttributeLimitsTheNumberAndTheTypeOfRootObjects)
+{
+  OvK3Inner* first = new OvK3Inner;
+  OvK3Inner* second = new OvK3Inner;
+  OvK3Outer* third = makeExample();
+  mWritten.push_back(first);
+  mWritten.push_back(second);
+  const std::string text = save({first, second, third});
+
+  OvRCPointer<OvLoadAttribute> limited(new OvLoadAttribute);
+  limited->mMaxNbObjects = 2;
+  const std::vector<OvObject*> two = load(text, nullptr, limited.getPointer());
+  ASSERT_EQ(two.size(), 2u);
+  EXPECT_NE(two[0], two[1]);
+
+  OvRCPointer<OvLoadAttribute> typed(new OvLoadAttribute);
+  typed->mRequestedType = OvK3Outer::msType;
+  const std::vector<OvObject*> outers = load(text, nullptr, typed.getPointer());
+  ASSERT_EQ(outers.size(), 1u);
+  EXPECT_NE(dynamic_cast<const OvK3Outer*>(outers[0]), nullptr);
+  const std::string rejected = "OvObject::create(OvStream& pStream): The created object is not of the expected type. "
+                               "Expected Outer, got Inner";
+  EXPECT_EQ(takeReports(), (std::vector<std::string>{rejected, rejected}));
+}
+
+TEST_F(OvK3TextStreamTest, aReferenceBeforeItsDefinitionIsReportedAndReadsAsANewObject)
+{
+  const std::string text = replaced(cExample, "<child>\n<Inner.1 def=\" 2 \" >\n<Inner>\n1\n</Inner>\n</Inner.1>",
+                                    "<child>\n<Inner.1 use=\" 2 \" >\n</Inner.1>");
+  const std::string withDefinition =
+    replaced(text, " \n</array>", " \n<Inner.1 def=\" 2 \"  name=\" late \" >\n</Inner.1>\n \n<Inner.1 use=\" 2 \" >\n</Inner.1>\n \n</array>");
+  const std::vector<OvObject*> objects = load(withDefinition);
+  ASSERT_EQ(objects.size(), 3u);
+  const OvK3Outer* outer = dynamic_cast<const OvK3Outer*>(objects[0]);
+  ASSERT_NE(outer, nullptr);
+  ASSERT_NE(outer->mChild, nullptr);
+  EXPECT_NE(outer->mChild, objects[1]);
+  EXPECT_EQ(objects[1], objects[2]);
+  EXPECT_EQ(dynamic_cast<const OvK3Inner*>(objects[1])->mName, "late");
+  EXPECT_EQ(takeReports(), std::vector<std::string>{"OvK3TextStream::readHeader() : Use of an undefined object."});
+}
+
+TEST_F(OvK3TextStreamTest, headerValuesAreEscapedAndReadBackUnchanged)
+{
+  const std::vector<std::pair<std::string, std::string>> cases = {
+    {"a<b&c", " name=\" a&lt;b&amp;c \" "},
+    {"&lt;", " name=\" &amp;lt; \" "},
+    {"two words", " name=\" two words \" "},
+    {"quote\" tab\t line\n", " name=\" quote&quot; tab\\t line\\n \" "},
+  };
+  for (const auto& entry : cases)
+  {
+    OvK3Inner* inner = new OvK3Inner;
+    inner->mName = entry.first;
+    mWritten.push_back(inner);
+    const std::string text = save({inner});
+    EXPECT_NE(text.find(entry.second), std::string::npos) << text;
+    const std::vector<OvObject*> objects = load(text);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(dynamic_cast<const OvK3Inner*>(objects[0])->mName, entry.first);
+  }
+  EXPECT_TRUE(takeReports().empty());
+}
+
+TEST_F(OvK3TextStreamTest, theFirstLineMustBeADeclarationAndAByteOrderMarkOnlyPrecedesUtf8)
+{
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string rest = cExample.substr(cExample.find('\n'));
+  struct Case
+  {
+    std::string firstLine;
+    bool accepted;
+  };
+  const std::vector<Case> cases = {
+    {OvK3TextStream::msIso88591Declaration, true},
+    {OvK3TextStream::msUtf8Declaration, true},
+    {"  " + OvK3TextStream::msUtf8Declaration + " \r", true},
+    {bom + OvK3TextStream::msUtf8Declaration, true},
+    {bom + OvK3TextStream::msIso88591Declaration, false},
+    {"<?xml version=\"1.0\"?>", false},
+    {"", false},
+  };
+  for (const Case& entry : cases)
+  {
+    bool loaded = !entry.accepted;
+    const std::vector<OvObject*> objects = load(entry.firstLine + rest, &loaded);
+    EXPECT_EQ(loaded, entry.accepted) << entry.firstLine;
+    EXPECT_EQ(objects.size(), entry.accepted ? 1u : 0u) << entry.firstLine;
+  }
+}
+
+TEST_F(OvK3TextStreamTest, commentsNaNAndTheLastValueOfTheInput)
+{
+  std::stringbuf buffer;
+  {
+    OvK3TextStream stream(&buffer);
+    stream.writeComment("a remark");
+    stream << std::numeric_limits<float>::quiet_NaN();
+    stream.writeSeparator();
+    stream << std::numeric_limits<double>::quiet_NaN();
+    stream.writeSeparator();
+    stream.writeComment("another");
+    stream << 2.0;
+    stream.writeSeparator();
+    stream << "Nope";
+    stream.writeSeparator();
+    stream << 7;
+  }
+  EXPECT_EQ(buffer.str(), "\n<!-- a remark -->\nNaN NaN \n<!-- another -->\n2.000000000000000000000 Nope 7");
+
+  OvK3TextStream stream(&buffer);
+  float f = 0.0f;
+  double d = 0.0;
+  double two = 0.0;
+  double unchanged = 3.0;
+  int last = 0;
+  stream >> f >> d >> two >> unchanged >> last;
+  EXPECT_TRUE(std::isnan(f));
+  EXPECT_TRUE(std::isnan(d));
+  EXPECT_EQ(two, 2.0);
+  EXPECT_EQ(unchanged, 3.0);
+  EXPECT_EQ(last, 7);
+  EXPECT_EQ(takeReports(), (std::vector<std::string>{"OvK3TextStream::operator>>(OvDouble&) : NaN expected but not found.",
+                                                     "End of file in OvK3TextStream::operator>>(OvInt&)."}));
+
+  // Without the blanks "<!--" is no word of its own: no comment.
+  std::stringbuf plain("<!--x--> 5");
+  OvK3TextStream notComment(&plain);
+  int value = 1;
+  notComment >> value;
+  EXPECT_EQ(value, 1);
+}
+
+TEST_F(OvK3TextStreamTest, emptyDocumentAndEmptyStringBody)
+{
+  const std::string text = save({});
+  EXPECT_EQ(text, OvK3TextStream::msIso88591Declaration + "\n<K3A_File_1.0>\n<array>\n</array>\n</K3A_File_1.0>\n");
+  bool loaded = false;
+  EXPECT_TRUE(load(text, &loaded).empty());
+  EXPECT_TRUE(loaded);
+
+  std::stringbuf buffer;
+  OvK3TextStream stream(&buffer);
+  stream.beginField("label");
+  stream << std::string();
+  stream.endField();
+  EXPECT_EQ(buffer.str(), "\n<label>\n\n</label>\n");
+}
+
+TEST_F(OvK3TextStreamTest, quotedStringsAndRawDataRoundTrip)
+{
+  std::stringbuf buffer;
+  const std::string data("a\"b\n\0c", 6);
+  {
+    OvK3TextStream stream(&buffer);
+    stream.writeQuotedString("say \"hi\" \\ there");
+    stream.writeEndl();
+    stream.writeData(data.data(), static_cast<uint32_t>(data.size()));
+    EXPECT_FALSE(stream.writeData(nullptr, 3));
+  }
+  OvK3TextStream stream(&buffer);
+  std::string text;
+  EXPECT_TRUE(stream.readQuotedString(text));
+  EXPECT_EQ(text, "say \"hi\" \\ there");
+  std::string read(6, 'x');
+  EXPECT_TRUE(stream.readData(&read[0], 6));
+  EXPECT_EQ(read, data);
+  char more[4];
+  EXPECT_FALSE(stream.readData(more, 4));
+  EXPECT_EQ(takeReports(), (std::vector<std::string>{"The buffer where to get data is NULL in OvK3TextStream::writeData().",
+                                                     "End of file in OvK3TextStream::readData()."}));
+
+  std::stringbuf shortData("\"ab");
+  OvK3TextStream truncated(&shortData);
+  EXPECT_FALSE(truncated.readData(more, 4));
+  EXPECT_EQ(takeReports(), std::vector<std::string>{"OvK3TextStream::readData() : wrong read byte count."});
+}
+
+TEST_F(OvK3TextStreamTest, dynamicAttributesComponentsAndASelfReferenceRoundTrip)
+{
+  OvDynamicObject* object = OvDynamicObject::create();
+  object->setName("holder");
+  object->addAttribute(true, "size", OvField(int32_t(7)), true, false);
+  object->addAttribute(true, "self", OvField(static_cast<OvObject*>(object)), false, false);
+  object->addAttribute(true, "skipped", OvField(int32_t(1)), false, true);
+  OvDynamicAttributeContainerWithSignal* list =
+    new OvDynamicAttributeContainerWithSignal(object, "list", OvField(0.0), false, false);
+  list->setMetaData("unit=m");
+  object->addAttribute(list);
+  object->addAttributeContainerValue("list", OvField(1.5), 0);
+  object->addAttributeContainerValue("list", OvField(2.5), 1);
+  OvComponent* kept = new OvComponent("kept");
+  OvComponent* transient = new OvComponent("transient");
+  transient->setTransient(true);
+  ASSERT_TRUE(object->addComponent(kept));
+  ASSERT_TRUE(object->addComponent(transient));
+  mWritten.push_back(object);
+
+  const std::string text = save({object});
+  EXPECT_EQ(text.find("skipped"), std::string::npos);
+  EXPECT_EQ(text.find("transient"), std::string::npos);
+  const std::vector<OvObject*> objects = load(text);
+  ASSERT_EQ(objects.size(), 1u);
+  OvDynamicObject* read = OvDynamicObject::cast(objects[0]);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->getName(), "holder");
+  EXPECT_EQ(read->getAttributeValue("size").toInt(), 7);
+  EXPECT_TRUE(read->getAttribute("size")->isReadOnly());
+  OvField self;
+  ASSERT_TRUE(read->getAttributeValue("self", self));
+  EXPECT_EQ(self.toOvObject(), read);
+  EXPECT_EQ(read->getAttribute("skipped"), nullptr);
+  ASSERT_EQ(read->getAttributeContainerNbValues("list"), 2u);
+  EXPECT_EQ(read->getAttributeContainerValue("list", 1).getValue<double>(), 2.5);
+  EXPECT_EQ(read->getAttribute("list")->getMetaData(), "unit=m");
+  ASSERT_EQ(read->getNbComponents(), 1u);
+  EXPECT_EQ(read->getComponent(0)->getName(), "kept");
+  EXPECT_TRUE(takeReports().empty());
+}
+
+TEST_F(OvK3TextStreamTest, reflectedAttributesRoundTripAndAContainerIsReplaced)
+{
+  OvTestWidget* widget = new OvTestWidget;
+  widget->mCount = 4;
+  widget->mRatio = 0.25;
+  widget->mLabel = "two words";
+  widget->mValues = {1.0, 2.0};
+  mWritten.push_back(widget);
+
+  std::stringbuf buffer;
+  {
+    OvK3TextStream stream(&buffer);
+    stream.writeAttributes(*OvTestWidget::msType, widget);
+  }
+  OvTestWidget target;
+  target.mValues = {9.0, 9.0, 9.0};
+  {
+    OvK3TextStream stream(&buffer);
+    stream.readAttributes(*OvTestWidget::msType, &target);
+  }
+  EXPECT_EQ(target.mCount, 4);
+  EXPECT_EQ(target.mRatio, 0.25);
+  EXPECT_EQ(target.mLabel, "two words");
+  EXPECT_EQ(target.mValues, (std::vector<double>{1.0, 2.0}));
+
+  // A record for an attribute the class lacks goes to the object's handler.
+  const std::string renamed = replaced(buffer.str(), "\"Ratio\"", "\"Gone\"");
+  std::stringbuf other(renamed);
+  OvK3TextStream stream(&other);
+  stream.readAttributes(*OvTestWidget::msType, &target);
+  EXPECT_TRUE(reported(takeReports(),
+                       "Attribute <Gone> of object <> could not be set (attribute does not exist or is not compatible)"));
+}
+
+TEST_F(OvK3TextStreamTest, truncatedAndCorruptInputsAreReportedAndNeverHang)
+{
+  // Every prefix of a document with nested objects, attributes and components.
+  OvDynamicObject* object = OvDynamicObject::create();
+  object->setName("holder");
+  object->addAttribute(true, "self", OvField(static_cast<OvObject*>(object)), false, false);
+  object->addComponent(new OvComponent("part"));
+  mWritten.push_back(object);
+  const std::string document = save({makeExample(), object});
+  const std::string::size_type arrayEnd = document.rfind("</array>");
+  for (std::string::size_type length = 0; length < document.size(); ++length)
+  {
+    bool loaded = true;
+    load(document.substr(0, length), &loaded);
+    const bool noticed = !loaded || !takeReports().empty();
+    if (length < arrayEnd)
+    {
+      EXPECT_TRUE(noticed) << "truncated at " << length;
+    }
+    TearDownObjects();
+  }
+
+  std::string deep = OvK3TextStream::msIso88591Declaration + "\n<K3A_File_1.0>\n<array>\n";
+  for (int level = 1; level <= 2000; ++level)
+    deep += "<Outer.2 def=\" " + std::to_string(level) + " \" >\n<child>\n";
+  struct Case
+  {
+    std::string name;
+    std::string text;
+    // Empty: any report or none; the load must only end.
+    std::string report;
+  };
+  const std::vector<Case> cases = {
+    {"deep nesting", deep, "OvK3Stream::createObject() : Objects nested too deeply - skipping the object."},
+    {"bad number", replaced(cExample, "\n5\n", "\nfive\n"),
+     "OvK3TextStream::operator>>(OvInt&) : number expected but not found."},
+    {"garbage in the array", replaced(cExample, " \n</array>", " \ngarbage words\n</array>"),
+     "OvK3TextStream::readObject() :  Unknown 'arbage' type."},
+    {"use of a negative identifier", replaced(cExample, "def=\" 2 \"", "use=\" -5 \""),
+     "OvK3TextStream::readHeader() : Use of an undefined object."},
+    {"unclosed comment", replaced(cExample, "<count>", "<!-- never closed"), ""},
+    {"huge identifier", replaced(cExample, "def=\" 2 \"", "def=\" 99999999999999999999999 \""), ""},
+    {"huge version", replaced(cExample, "Inner.1", "Inner.99999999999999"), ""},
+    {"stray block", replaced(cExample, "<Inner>\n1\n</Inner>", "<Inner>\n1\n</Inner>\n<Attributes>\n<array>\nnot a record\n"),
+     ""},
+    {"unterminated header value", cExample.substr(0, cExample.find("root")) + "root", ""},
+    {"only the declaration", OvK3TextStream::msIso88591Declaration + "\n", ""},
+    {"closing tags only", OvK3TextStream::msIso88591Declaration + "\n</a>\n</array>\n</b>\n</c>\n", ""},
+  };
+  for (const Case& entry : cases)
+  {
+    load(entry.text);
+    const std::vector<std::string> reports = takeReports();
+    if (!entry.report.empty())
+    {
+      EXPECT_TRUE(reported(reports, entry.report)) << entry.name;
+    }
+    TearDownObjects();
+  }
+
+  // An element that consumes nothing stops its array instead of looping.
+  std::stringbuf stuck("\n<Attributes>\n<array>\n<Other>\n");
+  OvK3TextStream stream(&stuck);
+  OvTestWidget target;
+  stream.readAttributes(*OvTestWidget::msType, &target);
+  EXPECT_TRUE(reported(takeReports(), "OvK3Stream::readAttributes() : Unreadable element - skipping the rest of the array."));
+}
+
+} // namespace
+} // namespace OvK3Testing

@@ -17,6 +17,9 @@ class OvType;
 // not depend on the order of insertion. The set owns its fields.
 class OV_FOUNDATION_API OvFieldSet : public OvObject
 {
+  // The library start-up and shut-down call the protected type set-up.
+  friend class OvFoundationLibrary;
+
 public:
   typedef std::map<std::string, OvField> OvParameterMap;
 

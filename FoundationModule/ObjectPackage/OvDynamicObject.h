@@ -17,6 +17,9 @@ class OvField;
 // attribute may share its name neither with a class attribute nor with a component.
 class OV_FOUNDATION_API OvDynamicObject : public OvObject
 {
+  // The library start-up and shut-down call the protected type set-up.
+  friend class OvFoundationLibrary;
+
 public:
   typedef std::unordered_map<std::string, OvAttributeInterface*> OvDynamicAttributeMap;
 

@@ -9,6 +9,9 @@ namespace OvFoundation {
 // A report with a severity level. Its message never carries a timestamp.
 class OV_FOUNDATION_API OvError : public OvException
 {
+  // The library start-up and shut-down call the protected type set-up.
+  friend class OvFoundationLibrary;
+
 public:
   // Values outside these three are kept and print as "unknown".
   enum OvLevel : int32_t

@@ -23,6 +23,9 @@ class OvType;
 // public fields directly.
 class OV_FOUNDATION_API OvLoadAttribute : public OvObject, public OvReferenceCounted, public OvHasProperties
 {
+  // The library start-up and shut-down call the protected type set-up.
+  friend class OvFoundationLibrary;
+
 public:
   typedef OvRCPointer<OvCodecPostProcess> OvPostProcessPointer;
   typedef std::vector<OvPostProcessPointer> OvPostProcessVector;

@@ -13,6 +13,9 @@ class OvType;
 // The options of one save: named options for the codec.
 class OV_FOUNDATION_API OvSaveAttribute : public OvObject, public OvReferenceCounted, public OvHasProperties
 {
+  // The library start-up and shut-down call the protected type set-up.
+  friend class OvFoundationLibrary;
+
 public:
   OvSaveAttribute();
   OvSaveAttribute(const OvSaveAttribute& other);

@@ -513,5 +513,70 @@ TEST_F(OvK3BinaryStreamTest, deeplyNestedObjectsAreRefusedWithoutExhaustingTheSt
   EXPECT_FALSE(mReports.empty());
 }
 
+// An object of any of many types, for streams that name more types than a reference tag
+// can number.
+class OvManyTypedObject : public OvObject
+{
+public:
+  explicit OvManyTypedObject(const OvType* type) : mType(type) {}
+  const OvType& getObjectType() const override { return *mType; }
+
+  // The type of the record being read, since a factory is told nothing.
+  static OvObject* factory() { return new OvManyTypedObject(msReader->getCurrentObjectType()); }
+  inline static const OvStream* msReader = nullptr;
+
+private:
+  const OvType* mType;
+};
+
+TEST_F(OvK3BinaryStreamTest, typesNumberedBeyondTheReferenceTagAreNamedAgainAndReadBack)
+{
+  // 0x4001 types: the last one has the index 0x4000, which a reference tag cannot carry.
+  const unsigned nbTypes = 0x4001;
+  std::vector<OvType*> types;
+  std::vector<const OvObject*> roots;
+  for (unsigned i = 0; i < nbTypes; ++i)
+  {
+    types.push_back(new OvType(("Many" + std::to_string(i)).c_str(), OvObject::msType, 0));
+    types.back()->setObjectFactoryMethod(&OvManyTypedObject::factory);
+    OvManyTypedObject* object = new OvManyTypedObject(types.back());
+    mOwned.push_back(object);
+    roots.push_back(object);
+  }
+  OvManyTypedObject* again = new OvManyTypedObject(types.back());
+  mOwned.push_back(again);
+  roots.push_back(again);
+  OvManyTypedObject* early = new OvManyTypedObject(types.front());
+  mOwned.push_back(early);
+  roots.push_back(early);
+
+  const std::string data = save(roots);
+  // Both objects of the last type name it, with the first-use bit over its index; the first
+  // type keeps its reference tag.
+  const std::string named = bytes("00 C0") + "Many" + std::to_string(nbTypes - 1) + std::string(1, '\0');
+  const std::size_t first = data.find(named);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(data.rfind(named), first);
+  const std::size_t lastSize = 2 + 1 + 8 + 4 + std::to_string(roots.size()).size() + 1;
+  EXPECT_EQ(data.substr(data.size() - lastSize, 3), bytes("00 40 00"));
+
+  std::stringbuf buffer(data, std::ios_base::in);
+  OvK3BinaryStream stream(&buffer);
+  OvManyTypedObject::msReader = &stream;
+  std::vector<OvObject*> objects;
+  stream.load("KOB_File_1.0", objects, &OvLoadAttribute::null());
+  mOwned.insert(mOwned.end(), objects.begin(), objects.end());
+  ASSERT_EQ(objects.size(), roots.size());
+  for (std::size_t i = 0; i < roots.size(); ++i)
+    ASSERT_EQ(&objects[i]->getObjectType(), &roots[i]->getObjectType()) << i;
+  EXPECT_TRUE(mReports.empty());
+
+  for (OvObject* object : mOwned)
+    object->destroy();
+  mOwned.clear();
+  for (OvType* type : types)
+    delete type;
+}
+
 } // namespace
 } // namespace OvFoundation

@@ -296,6 +296,45 @@ TEST_F(OvK3TextStreamTest, theLoadAttributeLimitsTheNumberAndTheTypeOfRootObject
   EXPECT_EQ(takeReports(), (std::vector<std::string>{rejected, rejected}));
 }
 
+TEST_F(OvK3TextStreamTest, aRejectedRootObjectIsForgottenSoThatALaterReferenceCannotReachIt)
+{
+  OvK3Inner* inner = new OvK3Inner;
+  inner->mName = "shared";
+  OvK3Outer* outer = makeExample();
+  outer->mChild = inner;
+  mWritten.push_back(inner);
+  const std::string text = save({inner, outer});
+  ASSERT_NE(text.find("<Inner.1 use=\" 1 \" >"), std::string::npos);
+
+  OvRCPointer<OvLoadAttribute> typed(new OvLoadAttribute);
+  typed->mRequestedType = OvK3Outer::msType;
+  const std::vector<OvObject*> objects = load(text, nullptr, typed.getPointer());
+  ASSERT_EQ(objects.size(), 1u);
+  const OvK3Outer* read = dynamic_cast<const OvK3Outer*>(objects[0]);
+  ASSERT_NE(read, nullptr);
+  // The destroyed Inner is not handed out: the reference reads as a new object.
+  ASSERT_NE(dynamic_cast<const OvK3Inner*>(read->mChild), nullptr);
+  EXPECT_EQ(dynamic_cast<const OvK3Inner*>(read->mChild)->mName, "");
+  EXPECT_TRUE(reported(takeReports(), "OvK3TextStream::readHeader() : Use of an undefined object."));
+}
+
+TEST_F(OvK3TextStreamTest, readObjectFillsAnExistingObjectAndPassesOverAnUnknownOne)
+{
+  const std::string text = "<Mystery.1 def=\" 1 \" >\n<Mystery>\n1\n</Mystery>\n</Mystery.1>\n"
+                           "<Inner.1 def=\" 2 \"  name=\" filled \" >\n<Inner>\n1\n</Inner>\n</Inner.1>\n"
+                           "null\n";
+  std::stringbuf buffer(text);
+  OvK3TextStream stream(&buffer);
+  OvK3Inner target;
+  EXPECT_FALSE(stream.readObject(&target));
+  EXPECT_TRUE(stream.readObject(&target));
+  EXPECT_EQ(target.mName, "filled");
+  EXPECT_FALSE(stream.readObject(&target));
+  EXPECT_EQ(takeReports(), (std::vector<std::string>{"OvK3TextStream::readObject() :  Unknown 'Mystery' type.",
+                                                     "Null value found."}));
+  EXPECT_EQ(stream.getCurrentObjectType(), nullptr);
+}
+
 TEST_F(OvK3TextStreamTest, aReferenceBeforeItsDefinitionIsReportedAndReadsAsANewObject)
 {
   const std::string text = replaced(cExample, "<child>\n<Inner.1 def=\" 2 \" >\n<Inner>\n1\n</Inner>\n</Inner.1>",

@@ -1,7 +1,24 @@
 #include "SystemPackage/OvFoundationLibrary.h"
 
+#include "FieldPackage/OvFieldManager.h"
+#include "FieldPackage/OvFieldSet.h"
+#include "ObjectPackage/OvComponent.h"
+#include "ObjectPackage/OvDynamicObject.h"
+#include "ObjectPackage/OvError.h"
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvLoadAttribute.h"
+#include "ObjectPackage/OvObject.h"
+#include "ObjectPackage/OvSaveAttribute.h"
+#include "ObjectPackage/OvType.h"
 #include "PlatformLayer/OvLibraryEntry.h"
+#include "SystemPackage/OvMainTaskManager.h"
 #include "SystemPackage/OvModuleManager.h"
+#include "SystemPackage/OvResource.h"
+#include "SystemPackage/OvResourceObjectManager.h"
+#include "SystemPackage/OvThread.h"
+#include "SystemPackage/OvTimeProfiler.h"
+
+#include <iostream>
 
 using namespace OvFoundation;
 
@@ -23,12 +40,34 @@ void OvFoundationLibrary::unregisterModule()
   OvModuleManager::get().unregisterModule("OvFoundation/OvFoundation");
 }
 
+namespace {
+const char* const cProductName = "Orvelin";
+const char* const cVersionText = "5.0.0.8208 alpha";
+const char* const cBuildDateText = "May 15 2018";
+} // namespace
+
+// Each class's type creates its parent's type first, so the order below is the order in which
+// the classes become known; singletons of the registered classes exist from their step on.
 void OvFoundationLibrary::initialize()
 {
   if (msIsInitialized)
     return;
   msIsInitialized = true;
-  // The foundation's classes register here, in their fixed order, as they join the library.
+  OvType::initializeClass();
+  OvError::initializeType();
+  OvException::initializeClass();
+  OvFieldManager::initializeClass();
+  OvLoadAttribute::initializeClass();
+  OvSaveAttribute::initializeClass();
+  OvMainTaskManager::initializeClass();
+  OvObject::initializeClass();
+  OvDynamicObject::initializeClass();
+  OvComponent::initializeClass();
+  OvFieldSet::initializeClass();
+  OvResource::initializeClass();
+  OvThread::initializeClass();
+  OvTimeProfiler::initializeClass();
+  std::cout << cProductName << ' ' << cVersionText << ' ' << cBuildDateText << std::endl;
 }
 
 void OvFoundationLibrary::finalize()
@@ -36,6 +75,21 @@ void OvFoundationLibrary::finalize()
   if (!msIsInitialized)
     return;
   msIsInitialized = false;
+  OvTimeProfiler::finalizeClass();
+  OvResource::finalizeClass();
+  OvThread::finalizeClass();
+  OvResourceObjectManager::destroySingleton();
+  OvFieldSet::finalizeType();
+  OvComponent::finalizeClass();
+  OvDynamicObject::finalizeType();
+  OvObject::finalizeClass();
+  OvMainTaskManager::finalizeClass();
+  OvSaveAttribute::finalizeType();
+  OvLoadAttribute::finalizeType();
+  OvFieldManager::finalizeClass();
+  OvException::finalizeClass();
+  OvError::finalizeType();
+  OvType::finalizeClass();
 }
 
 OV_LIBRARY_ENTRY(OvFoundationLibrary)

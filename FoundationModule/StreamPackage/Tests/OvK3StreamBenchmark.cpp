@@ -1,0 +1,89 @@
+#include "OvK3TestSupport.h"
+
+#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvExceptionHandler.h"
+#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvK3TextStream.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace OvK3Testing {
+namespace {
+
+const int cNbTextObjects = 100000;
+
+class OvCountingTextHandler : public OvExceptionHandler
+{
+public:
+  bool accept(OvException*) override
+  {
+    ++mCount;
+    return false;
+  }
+  int mCount = 0;
+};
+
+// Small named objects with an int, a float and a null child, saved as one K3 text document
+// into memory and loaded back.
+void writeAndReadSmallObjectsAsText(benchmark::State& state)
+{
+  OvType::initializeClass();
+  OvException::initializeClass();
+  OvCountingTextHandler* handler = new OvCountingTextHandler;
+  OvException::setDefaultExceptionHandler(handler);
+  OvFieldManager::initializeClass();
+  OvObject::initializeClass();
+  OvK3Outer::initializeType();
+
+  std::vector<OvK3Outer*> objects;
+  std::vector<const OvObject*> roots;
+  for (int i = 0; i < cNbTextObjects; ++i)
+  {
+    OvK3Outer* object = new OvK3Outer;
+    object->mName = "object" + std::to_string(i);
+    object->mCount = i;
+    object->mScale = 0.25f * static_cast<float>(i);
+    objects.push_back(object);
+    roots.push_back(object);
+  }
+
+  std::size_t fileSize = 0;
+  for (auto _ : state)
+  {
+    std::stringbuf buffer;
+    {
+      OvK3TextStream writer(&buffer);
+      writer.save("K3A_File_1.0", roots);
+    }
+    fileSize = buffer.str().size();
+    buffer.pubseekpos(0, std::ios_base::in);
+    std::vector<OvObject*> loaded;
+    {
+      OvK3TextStream reader(&buffer);
+      reader.load("K3A_File_1.0", loaded, nullptr);
+    }
+    if (loaded.size() != static_cast<std::size_t>(cNbTextObjects) || handler->mCount != 0)
+      state.SkipWithError("the objects did not load back");
+    for (OvObject* object : loaded)
+      object->destroy();
+  }
+  state.counters["objects/s"] =
+    benchmark::Counter(static_cast<double>(cNbTextObjects) * static_cast<double>(state.iterations()),
+                       benchmark::Counter::kIsRate);
+  state.counters["file bytes"] = static_cast<double>(fileSize);
+
+  for (OvK3Outer* object : objects)
+    object->destroy();
+  OvK3Outer::finalizeType();
+  OvException::setDefaultExceptionHandler(nullptr);
+}
+
+BENCHMARK(writeAndReadSmallObjectsAsText)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace OvK3Testing

@@ -182,6 +182,9 @@ private:
   // Set by readHeader for a reference to an object not read yet: such a record carries no
   // body, and the bytes after it belong to what follows.
   bool mIsBodylessReference;
+  // Set by readQuotedString for the identifier of an empty or non-serializable field, which
+  // is written without a value entry; consulted by the next readField.
+  bool mIsValuelessIdentifier;
 };
 
 } // namespace OvFoundation

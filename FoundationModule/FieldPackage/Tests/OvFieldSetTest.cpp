@@ -258,5 +258,43 @@ TEST_F(OvFieldSetTest, readingMergesTheStoredParametersIntoTheSet)
   EXPECT_TRUE(reports().empty()) << reports().front();
 }
 
+struct OvOpaqueValue
+{
+  int mValue;
+};
+
+TEST_F(OvFieldSetTest, aStoredSetDropsValuesWithoutAFormAndKeepsTheOthersAndWhatFollows)
+{
+  OvFieldSet first;
+  first.pushParameter("a", OvField(1));
+  first.pushParameter("b", OvField());
+  first.pushParameter("c", OvField(OvOpaqueValue{3}));
+  first.pushParameter("d", OvField(std::string("four")));
+  OvFieldSet second;
+  second.pushParameter("e", OvField(5.0f));
+  std::stringbuf buffer;
+  {
+    OvK3BinaryStream stream(&buffer);
+    stream.writeObject(&first);
+    stream.writeObject(&second);
+  }
+
+  std::stringbuf input(buffer.str(), std::ios_base::in);
+  OvK3BinaryStream stream(&input);
+  OvFieldSet* readFirst = OvFieldSet::cast(stream.createObject(OvFieldSet::msType));
+  OvFieldSet* readSecond = OvFieldSet::cast(stream.createObject(OvFieldSet::msType));
+  ASSERT_NE(readFirst, nullptr);
+  ASSERT_NE(readSecond, nullptr);
+  EXPECT_TRUE(stream.isEOF());
+  ASSERT_EQ(readFirst->getNbParameters(), 2u);
+  EXPECT_EQ(readFirst->getValueAsInt("a"), 1);
+  EXPECT_EQ(readFirst->getValueAsString("d"), "four");
+  ASSERT_EQ(readSecond->getNbParameters(), 1u);
+  EXPECT_EQ(readSecond->getValueAsFloat("e"), 5.0f);
+  EXPECT_TRUE(reports().empty()) << reports().front();
+  readFirst->destroy();
+  readSecond->destroy();
+}
+
 } // namespace
 } // namespace OvFoundation

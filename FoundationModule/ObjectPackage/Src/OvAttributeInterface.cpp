@@ -1,6 +1,7 @@
 #include "ObjectPackage/OvAttributeInterface.h"
 
 #include "FieldPackage/OvField.h"
+#include "ObjectPackage/OvMetaData.h"
 
 #include <algorithm>
 
@@ -26,22 +27,30 @@ OvAttributeInterface& OvAttributeInterface::operator=(const OvAttributeInterface
 
 OvAttributeInterface::~OvAttributeInterface()
 {
-  // The metadata object is never made until the metadata classes are part of the library,
-  // so there is nothing to delete yet.
+  delete mMetaDataObject;
 }
 
 const std::string& OvAttributeInterface::getMetaData() const
 {
+  if (mMetaDataObject != nullptr)
+    return mMetaDataObject->getMetaData();
   return mMetaData;
 }
 
 void OvAttributeInterface::setMetaData(const std::string& text)
 {
-  mMetaData = text;
+  if (mMetaDataObject != nullptr)
+    mMetaDataObject->setMetaData(text, true);
+  else
+    mMetaData = text;
 }
 
 OvMetaData* OvAttributeInterface::getMetaDataObject() const
 {
+  if (mMetaDataObject == nullptr) {
+    mMetaDataObject = new OvMetaData();
+    mMetaDataObject->setMetaData(mMetaData, true);
+  }
   return mMetaDataObject;
 }
 

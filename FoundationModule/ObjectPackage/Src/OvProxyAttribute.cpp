@@ -1,10 +1,10 @@
 #include "ObjectPackage/OvProxyAttribute.h"
 
 #include "FieldPackage/OvField.h"
+#include "ObjectPackage/OvMetaDataHelper.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvSlot.h"
 
-#include <algorithm>
 #include <vector>
 
 using namespace OvFoundation;
@@ -15,41 +15,6 @@ typedef OvSlot4<OvProxyAttribute, const OvObject*, OvObjectModificationType, con
   OvTargetSlot;
 
 const char* const cTransientKey = "transient";
-
-// The entry scan of the metadata text helpers: each entry is 'key=value' up to the next ';'
-// (or the end); an entry without '=', with an empty key or value, or a key given twice makes
-// the whole text invalid. On a valid text holding `key`, the first entry's value is
-// replaced. The metadata text helper class takes this over once it is part of the library.
-bool replaceMetadataValue(std::string& text, const std::string& key, const std::string& value)
-{
-  std::vector<std::string> keys;
-  std::size_t valueBegin = std::string::npos;
-  std::size_t valueEnd = std::string::npos;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t equal = text.find('=', start);
-    if (equal == std::string::npos || equal == start)
-      return false;
-    std::size_t end = text.find(';', equal);
-    if (end == std::string::npos)
-      end = text.size();
-    if (end - equal < 2)
-      return false;
-    const std::string entryKey = text.substr(start, equal - start);
-    if (std::find(keys.begin(), keys.end(), entryKey) != keys.end())
-      return false;
-    keys.push_back(entryKey);
-    if (entryKey == key && valueBegin == std::string::npos) {
-      valueBegin = equal + 1;
-      valueEnd = end;
-    }
-    start = end + 1;
-  }
-  if (valueBegin == std::string::npos)
-    return false;
-  text.replace(valueBegin, valueEnd - valueBegin, value);
-  return true;
-}
 
 } // namespace
 
@@ -168,7 +133,8 @@ void OvProxyAttribute::setTargetAttributeInterface(const OvAttributeInterface* a
   }
   std::string text = attribute->getMetaData();
   // The proxy decides for itself whether it is saved.
-  replaceMetadataValue(text, cTransientKey, mTransient ? "true" : "false");
+  if (OvMetaDataHelper::containsMetadata(text, cTransientKey))
+    OvMetaDataHelper::setBooleanValue(text, cTransientKey, mTransient);
   setMetaData(text);
 }
 

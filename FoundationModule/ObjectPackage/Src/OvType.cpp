@@ -2,6 +2,7 @@
 
 #include "ObjectPackage/OvAttributeInterface.h"
 #include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvMetaData.h"
 #include "ObjectPackage/OvMethod.h"
 #include "ObjectPackage/OvObject.h"
 
@@ -65,6 +66,8 @@ OvType::~OvType()
   // Whatever the entry points to: a later type of the same name loses its entry too.
   if (msTypeNameToTypeMap != nullptr)
     msTypeNameToTypeMap->erase(mName);
+  delete mMetaDataObject;
+  mMetaDataObject = nullptr;
   mEnums.clear();
 }
 
@@ -343,15 +346,26 @@ void OvType::getAllEnumValues(OvEnumValueVector& values, bool inherited) const
 
 void OvType::setMetaData(const std::string& text)
 {
-  mMetaDataText = text;
+  if (mMetaDataObject != nullptr)
+    mMetaDataObject->setMetaData(text, false);
+  else
+    mMetaDataText = text;
 }
 
 const std::string& OvType::getMetaData() const
 {
+  if (mMetaDataObject != nullptr)
+    return mMetaDataObject->getMetaData();
   return mMetaDataText;
 }
 
 OvMetaData* OvType::getMetaDataObject() const
 {
+  if (mMetaDataObject == nullptr) {
+    // The parent's object first, so that recursive look-ups can follow the type chain.
+    OvMetaData* parentObject = mParent != nullptr ? mParent->getMetaDataObject() : nullptr;
+    mMetaDataObject = new OvMetaData(parentObject);
+    mMetaDataObject->setMetaData(mMetaDataText, false);
+  }
   return mMetaDataObject;
 }

@@ -364,11 +364,11 @@ TEST_F(OvClassAttributeTest, MetadataTextIsStoredUntilAMetadataObjectExists)
   EXPECT_EQ("min=0;max=10", attribute.getMetaData());
   attribute.editMetaData() += ";step=1";
   EXPECT_EQ("min=0;max=10;step=1", attribute.getMetaData());
-  EXPECT_EQ(nullptr, attribute.getMetaDataObject());
 
   const OvClassAttribute copy(attribute);
   EXPECT_EQ(attribute.getMetaData(), copy.getMetaData());
-  EXPECT_EQ(nullptr, copy.getMetaDataObject());
+  ASSERT_NE(nullptr, attribute.getMetaDataObject());
+  EXPECT_NE(attribute.getMetaDataObject(), copy.getMetaDataObject()) << "a copy never shares the metadata object";
 }
 
 TEST_F(OvClassAttributeTest, EqualityComparesMetadataKindAndValueTypes)

@@ -1,5 +1,6 @@
 #include "StreamPackage/OvK3BinaryStream.h"
 
+#include "FieldPackage/OvFieldManager.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvType.h"
@@ -14,6 +15,9 @@ namespace OvFoundation {
 namespace {
 
 const std::streampos cInvalidPosition = std::streampos(std::streamoff(-1));
+
+// The value entry of a field on a stream.
+const char* const cFieldValueName = "FieldValue";
 
 typedef std::streambuf::traits_type OvTraits;
 
@@ -58,6 +62,7 @@ uint64_t doubleBits(double value)
 OvK3BinaryStream::OvK3BinaryStream(std::streambuf* buffer)
   : OvK3Stream(buffer)
   , mIsBodylessReference(false)
+  , mIsValuelessIdentifier(false)
 {
 }
 
@@ -70,6 +75,7 @@ OvK3BinaryStream::OvK3BinaryStream(const OvK3BinaryStream& other)
   , mWritingTypeTable(other.mWritingTypeTable)
   , mReadingTypeTable(other.mReadingTypeTable)
   , mIsBodylessReference(other.mIsBodylessReference)
+  , mIsValuelessIdentifier(other.mIsValuelessIdentifier)
 {
 }
 
@@ -85,6 +91,7 @@ OvK3BinaryStream& OvK3BinaryStream::operator=(const OvK3BinaryStream& other)
     mWritingTypeTable = other.mWritingTypeTable;
     mReadingTypeTable = other.mReadingTypeTable;
     mIsBodylessReference = other.mIsBodylessReference;
+    mIsValuelessIdentifier = other.mIsValuelessIdentifier;
   }
   return *this;
 }
@@ -532,6 +539,8 @@ void OvK3BinaryStream::writeQuotedString(const std::string& text)
 bool OvK3BinaryStream::readQuotedString(std::string& text)
 {
   *this >> text;
+  mIsValuelessIdentifier =
+    text == OvFieldManager::cEmptyIdentifier || text == OvFieldManager::cNonSerializableIdentifier;
   return true;
 }
 
@@ -704,8 +713,15 @@ void OvK3BinaryStream::endArray()
 bool OvK3BinaryStream::readField(const std::string& name)
 {
   mIsWriting = false;
+  const bool isValuelessIdentifier = mIsValuelessIdentifier;
+  mIsValuelessIdentifier = false;
   if (getCurrentSection() != eHeaderSection)
-    return true;
+  {
+    // Field names are not stored, so the one entry known to be absent must be answered
+    // here: a field of these identifiers is written without a value, and what follows it
+    // belongs to the next element.
+    return !(isValuelessIdentifier && name == cFieldValueName);
+  }
   if (!mStreamBuffer)
     return false;
   const std::size_t size = name.size() + 1;
@@ -845,13 +861,13 @@ bool OvK3BinaryStream::internalReadObject(const OvType*& type, std::string& /*ty
   mObjectStack.push_back(record);
   if (!isComplete)
   {
-    type = nullptr;
     return false;
   }
 
   uint64_t size = 0;
   if (!readUnsigned(size, 8, "OvInt64"))
   {
+    mObjectStack.back().mType = nullptr;
     type = nullptr;
     return false;
   }
@@ -860,10 +876,10 @@ bool OvK3BinaryStream::internalReadObject(const OvType*& type, std::string& /*ty
   {
     // skipCurrentObject takes the same size for wrong and passes over the rest of the input.
     OvException::create("OvK3BinaryStream::readObject() : The object size does not fit in the input.");
+    mObjectStack.back().mType = nullptr;
     type = nullptr;
     return false;
   }
-  mObjectStack.back().mType = type;
   return type != nullptr;
 }
 

@@ -13,13 +13,12 @@
 #include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvLoadAttribute.h"
+#include "ObjectPackage/OvMetaData.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvProxyAttribute.h"
-#include "ObjectPackage/OvStringFunctions.h"
 #include "ObjectPackage/OvType.h"
+#include "ObjectPackage/OvVersion.h"
 
-#include <algorithm>
-#include <cctype>
 
 namespace OvFoundation {
 
@@ -50,45 +49,12 @@ namespace {
 
 const std::streampos cInvalidPosition = std::streampos(std::streamoff(-1));
 
-std::string lowerCase(std::string text)
-{
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char character) { return static_cast<char>(std::tolower(character)); });
-  return text;
-}
-
-// The metadata entries are "key=value" separated by ";". The attribute keeps its metadata as
-// text until a parsed form exists, so the one entry the blocks need is read from the text.
-bool isMarkedTransient(const std::string& metaData)
-{
-  std::string::size_type start = 0;
-  while (start <= metaData.size())
-  {
-    std::string::size_type end = metaData.find(';', start);
-    if (end == std::string::npos)
-      end = metaData.size();
-    const std::string entry = metaData.substr(start, end - start);
-    const std::string::size_type equals = entry.find('=');
-    if (equals != std::string::npos)
-    {
-      std::string key = entry.substr(0, equals);
-      std::string value = entry.substr(equals + 1);
-      trim(key);
-      trim(value);
-      if (key == "transient")
-      {
-        value = lowerCase(value);
-        return value == "true" || value == "1";
-      }
-    }
-    start = end + 1;
-  }
-  return false;
-}
-
 bool isTransient(const OvAttributeInterface* attribute)
 {
-  return attribute->isTransient() || isMarkedTransient(attribute->getMetaData());
+  if (attribute->isTransient())
+    return true;
+  const OvMetaData* metaData = attribute->getMetaDataObject();
+  return metaData && metaData->getBooleanValue("transient", false, false);
 }
 
 } // namespace
@@ -180,14 +146,17 @@ bool OvK3Stream::load(const std::string& headerFieldName, std::vector<OvObject*>
 // ---------------------------------------------------------------------------------------
 // Values with a form of this layer
 
-OvStream& OvK3Stream::operator<<(const OvVersion& /*value*/)
+OvStream& OvK3Stream::operator<<(const OvVersion& value)
 {
-  // The version class is not part of the library yet: nothing can be packed.
-  return *this;
+  return *this << static_cast<unsigned long long>(value.toUInt64());
 }
 
-OvStream& OvK3Stream::operator>>(OvVersion& /*value*/)
+OvStream& OvK3Stream::operator>>(OvVersion& value)
 {
+  // A value that cannot be read leaves the version as it was.
+  unsigned long long packed = value.toUInt64();
+  *this >> packed;
+  value.fromUInt64(static_cast<uint64_t>(packed));
   return *this;
 }
 

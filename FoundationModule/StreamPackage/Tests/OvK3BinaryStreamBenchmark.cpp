@@ -31,7 +31,7 @@ public:
 
 // Small named objects with two numbers and a null child, saved as one file into memory
 // and loaded back.
-void writeAndReadSmallObjects(benchmark::State& state)
+void writeAndReadSmallObjectsAsBinary(benchmark::State& state)
 {
   OvCountingHandler* handler = new OvCountingHandler;
   OvException::setDefaultExceptionHandler(handler);
@@ -83,7 +83,7 @@ void writeAndReadSmallObjects(benchmark::State& state)
   OvException::setDefaultExceptionHandler(nullptr);
 }
 
-BENCHMARK(writeAndReadSmallObjects)->Unit(benchmark::kMillisecond);
+BENCHMARK(writeAndReadSmallObjectsAsBinary)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace OvFoundation

@@ -8,7 +8,10 @@
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvExceptionHandler.h"
 #include "ObjectPackage/OvLoadAttribute.h"
+#include "ObjectPackage/OvProxyAttribute.h"
 #include "ObjectPackage/OvRCPointer.h"
+#include "ObjectPackage/OvVersion.h"
+#include "MathPackage/OvColor.h"
 #include "ObjectPackage/Tests/OvObjectTestSupport.h"
 #include "StreamPackage/OvK3TextStream.h"
 
@@ -459,6 +462,28 @@ TEST_F(OvK3TextStreamTest, emptyDocumentAndEmptyStringBody)
   EXPECT_EQ(buffer.str(), "\n<label>\n\n</label>\n");
 }
 
+TEST_F(OvK3TextStreamTest, versionsAndColoursHaveTheFormOfTheLayer)
+{
+  std::stringbuf buffer;
+  {
+    OvK3TextStream stream(&buffer);
+    stream << OvVersion(1, 2, 3, 4);
+    stream.writeSeparator();
+    stream << OvColor(0.5f, 0.25f, 1.0f, 0.0f);
+    stream.writeEndl();
+  }
+  EXPECT_EQ(buffer.str(), std::to_string((1ULL << 40) | (2ULL << 32) | (3ULL << 16) | 4ULL) +
+                            " 0.5000000000000000000000 0.2500000000000000000000 1.000000000000000000000 "
+                            "0.000000000000000000000\n");
+  OvK3TextStream stream(&buffer);
+  OvVersion version;
+  OvColor colour;
+  stream >> version >> colour;
+  EXPECT_EQ(version, OvVersion(1, 2, 3, 4));
+  EXPECT_EQ(colour, OvColor(0.5f, 0.25f, 1.0f, 0.0f));
+  EXPECT_TRUE(takeReports().empty());
+}
+
 TEST_F(OvK3TextStreamTest, quotedStringsAndRawDataRoundTrip)
 {
   std::stringbuf buffer;
@@ -524,9 +549,42 @@ TEST_F(OvK3TextStreamTest, dynamicAttributesComponentsAndASelfReferenceRoundTrip
   EXPECT_EQ(read->getAttribute("skipped"), nullptr);
   ASSERT_EQ(read->getAttributeContainerNbValues("list"), 2u);
   EXPECT_EQ(read->getAttributeContainerValue("list", 1).getValue<double>(), 2.5);
-  EXPECT_EQ(read->getAttribute("list")->getMetaData(), "unit=m");
+  EXPECT_EQ(read->getAttribute("list")->getMetaData(), "unit=m;");
   ASSERT_EQ(read->getNbComponents(), 1u);
   EXPECT_EQ(read->getComponent(0)->getName(), "kept");
+  EXPECT_TRUE(takeReports().empty());
+}
+
+TEST_F(OvK3TextStreamTest, aDynamicProxyKeepsItsTargetAndItsOwnMetadataAndTransientOnesStayOut)
+{
+  OvTestWidget* widget = new OvTestWidget;
+  widget->mCount = 3;
+  mWritten.push_back(widget);
+  OvDynamicObject* holder = OvDynamicObject::create();
+  mWritten.push_back(holder);
+  OvProxyAttribute* proxy = new OvProxyAttribute(holder, "link", false);
+  ASSERT_TRUE(holder->addAttribute(proxy));
+  proxy->setTarget(widget, "Count");
+  proxy->setMetadataSynchronized(false);
+  proxy->setMetaData("unit=cm");
+  holder->addAttribute(true, "temp", OvField(int32_t(1)), false, false);
+  holder->editAttribute("temp")->setMetaData("transient=true");
+
+  const std::string text = save({widget, holder});
+  EXPECT_EQ(text.find("temp"), std::string::npos);
+  EXPECT_NE(text.find("<TargetObject>\n<OvTestWidget.0 use=\" 1 \" >"), std::string::npos) << text;
+
+  const std::vector<OvObject*> objects = load(text);
+  ASSERT_EQ(objects.size(), 2u);
+  OvDynamicObject* read = OvDynamicObject::cast(objects[1]);
+  ASSERT_NE(read, nullptr);
+  const OvProxyAttribute* link = dynamic_cast<const OvProxyAttribute*>(read->getAttribute("link"));
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->getTargetObject(), objects[0]);
+  EXPECT_EQ(link->getTargetAttributeName(), "Count");
+  EXPECT_FALSE(link->isMetadataSynchronized());
+  EXPECT_EQ(link->getMetaData(), "unit=cm;");
+  EXPECT_EQ(read->getAttribute("temp"), nullptr);
   EXPECT_TRUE(takeReports().empty());
 }
 

@@ -1,5 +1,8 @@
 #include "SystemPackage/OvFoundationLibrary.h"
 
+#include "AnimationPackage/OvAnimationManager.h"
+#include "AnimationPackage/OvEnumerationFieldTypes.h"
+#include "AnimationPackage/OvSequence.h"
 #include "FieldPackage/OvFieldManager.h"
 #include "FieldPackage/OvFieldSet.h"
 #include "ObjectPackage/OvComponent.h"
@@ -10,9 +13,12 @@
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvSaveAttribute.h"
 #include "ObjectPackage/OvType.h"
+#include "ObjectPackage/OvVersion.h"
 #include "PlatformLayer/OvLibraryEntry.h"
+#include "SystemPackage/OvDateTime.h"
 #include "SystemPackage/OvMainTaskManager.h"
 #include "SystemPackage/OvModuleManager.h"
+#include "SystemPackage/OvPlatform.h"
 #include "SystemPackage/OvResource.h"
 #include "SystemPackage/OvResourceObjectManager.h"
 #include "SystemPackage/OvThread.h"
@@ -64,9 +70,17 @@ void OvFoundationLibrary::initialize()
   OvDynamicObject::initializeClass();
   OvComponent::initializeClass();
   OvFieldSet::initializeClass();
+  OvSequence::initializeClass();
+  OvAnimationManager::initializeClass();
+  initializeEnumerationFieldTypes(OvFieldManager::get());
   OvResource::initializeClass();
   OvThread::initializeClass();
   OvTimeProfiler::initializeClass();
+  OvFieldManager& fields = OvFieldManager::get();
+  fields.addType<OvDate>("OvDateField");
+  fields.addType<OvTime>("OvTimeField");
+  fields.addType<OvDateTime>("OvDateTimeField");
+  fields.addType<OvVersion>("OvVersionField");
   std::cout << cProductName << ' ' << cVersionText << ' ' << cBuildDateText << std::endl;
 }
 
@@ -78,7 +92,10 @@ void OvFoundationLibrary::finalize()
   OvTimeProfiler::finalizeClass();
   OvResource::finalizeClass();
   OvThread::finalizeClass();
+  OvPlatform::finalize();
   OvResourceObjectManager::destroySingleton();
+  OvAnimationManager::finalizeClass();
+  OvSequence::finalizeClass();
   OvFieldSet::finalizeType();
   OvComponent::finalizeClass();
   OvDynamicObject::finalizeType();

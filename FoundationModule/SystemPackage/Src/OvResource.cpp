@@ -4,6 +4,7 @@
 #include "ObjectPackage/OvRegexp.h"
 #include "ObjectPackage/OvStringFunctions.h"
 #include "PlatformLayer/OvPlatformFile.h"
+#include "StreamPackage/OvMemoryBuffer.h"
 #include "SystemPackage/OvLock.h"
 #include "SystemPackage/OvResourceInformation.h"
 #include "SystemPackage/OvResourceObject.h"
@@ -12,6 +13,7 @@
 #include "SystemPackage/OvThread.h"
 #include "SystemPackage/Src/OvArchiveFallback.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <streambuf>
@@ -226,8 +228,11 @@ std::streambuf* dataBufferCreator(OvResource& resource, unsigned)
   if (cDataExpression.search(path, groups) < 0 || groups.size() < 3)
     return nullptr;
   const std::vector<uint8_t> bytes = OvResource::decodeBase64(std::string(groups[2].first, groups[2].second));
-  std::streambuf* buffer = new std::stringbuf(std::string(bytes.begin(), bytes.end()),
-                                              std::ios::in | std::ios::out | std::ios::binary);
+  char* data = new char[bytes.size()];
+  std::copy(bytes.begin(), bytes.end(), data);
+  OvMemoryBuffer* buffer = new OvMemoryBuffer(data, int64_t(bytes.size()), OvMemoryBuffer::eDeleteArrayDealloc);
+  // A fresh memory buffer reads nothing before a seek.
+  buffer->pubseekpos(0);
   resource.setStreamBuffer(buffer);
   return buffer;
 }

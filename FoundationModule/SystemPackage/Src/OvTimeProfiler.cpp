@@ -1,10 +1,11 @@
 #include "SystemPackage/OvTimeProfiler.h"
 
+#include "SystemPackage/OvResource.h"
+
 #include "ObjectPackage/OvType.h"
 
 #include <charconv>
 #include <cstdio>
-#include <filesystem>
 #include <system_error>
 
 namespace OvFoundation {
@@ -95,10 +96,7 @@ void OvTimeProfiler::staticInitialize()
     return;
   msSingleton = new OvTimeProfiler();
   msSingleton->setNumberOfProfileEntry(cDefaultNbEntries);
-  std::error_code error;
-  const std::filesystem::path current = std::filesystem::current_path(error);
-  if (!error)
-    msSingleton->mOutputFile.fromLocalPath(current.string() + "/");
+  msSingleton->mOutputFile = OvResource::getCurrentDirectory();
 }
 
 void OvTimeProfiler::staticFinalize()

@@ -4,31 +4,26 @@
 #include "ObjectPackage/OvExceptionHandler.h"
 #include "ObjectPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvObject.h"
+#include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "SystemPackage/OvModuleManager.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <set>
 #include <streambuf>
 #include <string>
 #include <vector>
 
 // Loads the input as a K3 binary file through memory. Two small classes of its own ("Outer"
 // with a name, numbers, a child object and a field set; "Inner" with its version only) give
-// the input objects, nested objects, references and fields of every type to reach. Every
-// object they make is counted, so that each run ends with no object left whatever the
-// references in the input did.
+// the input objects, nested objects, references and fields of every type to reach, beside
+// the classes of the library. Every object the stream creates is recorded, so that each run
+// ends with no object left whatever the references in the input did.
 
 namespace OvFoundation {
 namespace {
-
-std::set<OvObject*>& liveObjects()
-{
-  static std::set<OvObject*> sObjects;
-  return sObjects;
-}
 
 class OvSilentHandler : public OvExceptionHandler
 {
@@ -69,8 +64,6 @@ protected:
 class OvFuzzInner : public OvObject
 {
 public:
-  OvFuzzInner() { liveObjects().insert(this); }
-  ~OvFuzzInner() override { liveObjects().erase(this); }
   const OvType& getObjectType() const override { return *msType; }
   static OvObject* factory() { return new OvFuzzInner; }
   inline static OvType* msType = nullptr;
@@ -86,8 +79,6 @@ protected:
 class OvFuzzOuter : public OvObject
 {
 public:
-  OvFuzzOuter() { liveObjects().insert(this); }
-  ~OvFuzzOuter() override { liveObjects().erase(this); }
   const OvType& getObjectType() const override { return *msType; }
   const std::string& getName() const override { return mName; }
   void setName(const std::string& name) override { mName = name; }
@@ -131,6 +122,49 @@ private:
   OvFieldSet mOptions;
 };
 
+// Records every object it creates, nested ones before the objects that hold them, so that
+// destroying them in that order takes components away before their owners. An object that
+// ends earlier (the layer destroys a component nobody takes) leaves the record.
+class OvRecordingStream : public OvK3BinaryStream
+{
+public:
+  typedef OvSlot4<OvRecordingStream, const OvObject*, OvObjectModificationType, const std::string&, unsigned>
+    OvDestroyedSlot;
+
+  explicit OvRecordingStream(std::streambuf* buffer) : OvK3BinaryStream(buffer) {}
+
+  OvObject* createObject(const OvType* expectedType) override
+  {
+    OvObject* object = OvK3BinaryStream::createObject(expectedType);
+    if (object && std::find(mCreated.begin(), mCreated.end(), object) == mCreated.end())
+    {
+      mCreated.push_back(object);
+      object->editModifiedSignal().connect(OvDestroyedSlot(this, &OvRecordingStream::objectModified));
+    }
+    return object;
+  }
+
+  void destroyCreated()
+  {
+    while (!mCreated.empty())
+    {
+      OvObject* object = mCreated.front();
+      object->destroy();
+      if (!mCreated.empty() && mCreated.front() == object)
+        mCreated.erase(mCreated.begin());
+    }
+  }
+
+private:
+  void objectModified(const OvObject* object, OvObjectModificationType type, const std::string&, unsigned)
+  {
+    if (type == eObjectDestroyed)
+      mCreated.erase(std::remove(mCreated.begin(), mCreated.end(), object), mCreated.end());
+  }
+
+  std::vector<OvObject*> mCreated;
+};
+
 bool startOnce()
 {
   Ov::initialize();
@@ -153,20 +187,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   static const bool sStarted = startOnce();
   (void)sStarted;
 
+  OvMemoryInputBuffer buffer(data, size);
+  OvRecordingStream stream(&buffer);
   std::vector<OvObject*> objects;
-  {
-    OvMemoryInputBuffer buffer(data, size);
-    OvK3BinaryStream stream(&buffer);
-    stream.load("KOB_File_1.0", objects, &OvLoadAttribute::null());
-  }
-  // A root object may be listed twice (a reference) and be a child of another.
-  std::set<OvObject*> others;
-  for (OvObject* object : objects)
-    if (object && liveObjects().count(object) == 0)
-      others.insert(object);
-  while (!liveObjects().empty())
-    (*liveObjects().begin())->destroy();
-  for (OvObject* object : others)
-    object->destroy();
+  stream.load("KOB_File_1.0", objects, &OvLoadAttribute::null());
+  stream.destroyCreated();
   return 0;
 }

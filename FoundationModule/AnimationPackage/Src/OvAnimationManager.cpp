@@ -1,0 +1,258 @@
+#include "AnimationPackage/OvAnimationManager.h"
+
+#include "AnimationPackage/OvSequence.h"
+#include "AnimationPackage/OvTimeSource.h"
+#include "ObjectPackage/OvMemberMethod.h"
+#include "ObjectPackage/OvType.h"
+#include "SystemPackage/OvCompositeTask.h"
+#include "SystemPackage/OvMainTaskManager.h"
+
+#include <algorithm>
+#include <functional>
+
+using namespace OvFoundation;
+
+OvType* OvAnimationManager::msType = nullptr;
+OvAnimationManager* OvAnimationManager::msInstance = nullptr;
+bool OvAnimationManager::msIsClassInitialized = false;
+
+namespace {
+
+const char* const cTaskName = "OvAnimationManagerTask";
+
+template <typename List>
+typename List::iterator insertionPoint(List& list, unsigned index)
+{
+  return index >= list.size() ? list.end() : list.begin() + index;
+}
+
+} // namespace
+
+OvAnimationManager::OvAnimationManager()
+  : mIsSorted(false)
+{
+}
+
+OvAnimationManager::~OvAnimationManager() = default;
+
+OvAnimationManager& OvAnimationManager::get()
+{
+  return *msInstance;
+}
+
+const OvType& OvAnimationManager::getObjectType() const
+{
+  return *msType;
+}
+
+void OvAnimationManager::insertAnimation(const OvAnimation& animation, unsigned index)
+{
+  mAnimations.insert(insertionPoint(mAnimations, index), animation);
+  mIsSorted = false;
+}
+
+void OvAnimationManager::insertAnimations(const OvAnimationList& animations, unsigned index)
+{
+  mAnimations.insert(insertionPoint(mAnimations, index), animations.begin(), animations.end());
+  mIsSorted = false;
+}
+
+void OvAnimationManager::insertSequence(OvSequence* sequence, const OvTimeSource* source, unsigned index)
+{
+  insertAnimation(OvAnimation(sequence, source), index);
+}
+
+void OvAnimationManager::insertSequences(const std::vector<OvSequence*>& sequences, const OvTimeSource* source,
+                                         unsigned index)
+{
+  OvAnimationList animations;
+  animations.reserve(sequences.size());
+  for (OvSequence* sequence : sequences)
+    animations.emplace_back(sequence, source);
+  insertAnimations(animations, index);
+}
+
+void OvAnimationManager::setAnimations(const OvAnimationList& animations)
+{
+  mAnimations = animations;
+  mIsSorted = false;
+}
+
+void OvAnimationManager::setAnimations(const std::vector<OvSequence*>& sequences, const OvTimeSource* source)
+{
+  insertSequences(sequences, source, ~0u);
+}
+
+void OvAnimationManager::removeAnimation(unsigned index)
+{
+  mAnimations.erase(mAnimations.begin() + index);
+  mIsSorted = false;
+}
+
+void OvAnimationManager::removeAnimation(const OvSequence* sequence)
+{
+  const auto end = std::remove_if(mAnimations.begin(), mAnimations.end(),
+                                  [sequence](const OvAnimation& entry) { return entry.first == sequence; });
+  if (end == mAnimations.end())
+    return;
+  mAnimations.erase(end, mAnimations.end());
+  mIsSorted = false;
+}
+
+void OvAnimationManager::removeAllAnimations()
+{
+  mAnimations.clear();
+  mIsSorted = false;
+}
+
+void OvAnimationManager::setTimeSource(unsigned index, const OvTimeSource* source)
+{
+  mAnimations[index].second = source;
+  mIsSorted = false;
+}
+
+void OvAnimationManager::setTimeSource(const OvSequence* sequence, const OvTimeSource* source)
+{
+  for (OvAnimation& entry : mAnimations)
+  {
+    if (entry.first == sequence)
+    {
+      entry.second = source;
+      mIsSorted = false;
+    }
+  }
+}
+
+void OvAnimationManager::setAnimation(const OvAnimation& animation, unsigned index)
+{
+  if (mAnimations[index].second != animation.second)
+    mIsSorted = false;
+  mAnimations[index] = animation;
+}
+
+void OvAnimationManager::setSequence(OvSequence* sequence, unsigned index)
+{
+  mAnimations[index].first = sequence;
+}
+
+bool OvAnimationManager::contain(const OvSequence* sequence) const
+{
+  return std::any_of(mAnimations.begin(), mAnimations.end(),
+                     [sequence](const OvAnimation& entry) { return entry.first == sequence; });
+}
+
+void OvAnimationManager::start()
+{
+  enable();
+  for (const OvAnimation& entry : mAnimations)
+    if (entry.first)
+      entry.first->start();
+}
+
+void OvAnimationManager::stop()
+{
+  disable();
+  for (const OvAnimation& entry : mAnimations)
+    if (entry.first)
+      entry.first->stop();
+}
+
+void OvAnimationManager::pause()
+{
+  for (const OvAnimation& entry : mAnimations)
+    if (entry.first)
+      entry.first->pause();
+}
+
+void OvAnimationManager::sortAnimationList()
+{
+  mSortedAnimations.resize(mAnimations.size());
+  for (std::size_t position = 0; position < mAnimations.size(); ++position)
+    mSortedAnimations[position] = static_cast<unsigned>(position);
+  // std::less gives unrelated clocks a total order by address, with null first; the
+  // stable sort keeps the entries of one clock in list order.
+  const std::less<const OvTimeSource*> byAddress;
+  std::stable_sort(mSortedAnimations.begin(), mSortedAnimations.end(), [this, &byAddress](unsigned a, unsigned b) {
+    return byAddress(mAnimations[a].second, mAnimations[b].second);
+  });
+  mIsSorted = true;
+}
+
+void OvAnimationManager::update()
+{
+  if (!mIsSorted)
+    sortAnimationList();
+
+  std::size_t next = 0;
+  while (next < mSortedAnimations.size())
+  {
+    const OvTimeSource* source = mAnimations[mSortedAnimations[next]].second;
+    const double time = source ? source->getTime() : 0.0;
+    for (; next < mSortedAnimations.size() && mAnimations[mSortedAnimations[next]].second == source; ++next)
+    {
+      OvSequence* sequence = mAnimations[mSortedAnimations[next]].first;
+      if (source && sequence)
+        sequence->update(time);
+      // A sequence's controllers changed the registrations: the positions no longer hold,
+      // and the rest of this tick is skipped rather than read through them.
+      if (!mIsSorted)
+        return;
+    }
+  }
+}
+
+void OvAnimationManager::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+  initializeSingleton();
+}
+
+void OvAnimationManager::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  finalizeSingleton();
+  finalizeType();
+}
+
+void OvAnimationManager::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvObject::initializeType();
+  msType = new OvType("OvAnimationManager", OvObject::msType, 0);
+  OvType& type = *msType;
+  type.pushMethod("start", createMemberMethod<OvAnimationManager>(&OvAnimationManager::start));
+  type.pushMethod("pause", createMemberMethod<OvAnimationManager>(&OvAnimationManager::pause));
+  type.pushMethod("stop", createMemberMethod<OvAnimationManager>(&OvAnimationManager::stop));
+  type.pushMethod("update", createMemberMethod<OvAnimationManager>(&OvAnimationManager::update));
+}
+
+void OvAnimationManager::finalizeType()
+{
+  delete msType;
+  msType = nullptr;
+}
+
+void OvAnimationManager::initializeSingleton()
+{
+  if (msInstance != nullptr)
+    return;
+  msInstance = new OvAnimationManager();
+  // Both bases have a name; the task's is the one the task tree looks children up by.
+  static_cast<OvTask&>(*msInstance).setName(cTaskName);
+  if (OvMainTaskManager::msInstance != nullptr)
+    OvMainTaskManager::msInstance->insertTask(*msInstance, OvCompositeTask::cInvalidIndex,
+                                              OvCompositeTask::eActionAnyTime);
+}
+
+void OvAnimationManager::finalizeSingleton()
+{
+  // The task leaves the main task manager as it is destroyed.
+  delete msInstance;
+  msInstance = nullptr;
+}

@@ -1,0 +1,415 @@
+#include "AnimationPackage/OvSequence.h"
+
+#include "AnimationPackage/OvController.h"
+#include "ObjectPackage/OvClassAttribute.h"
+#include "ObjectPackage/OvClassAttributeContainer.h"
+#include "ObjectPackage/OvMemberMethod.h"
+#include "ObjectPackage/OvStaticMethod.h"
+#include "ObjectPackage/OvType.h"
+#include "StreamPackage/OvStream.h"
+
+#include <cmath>
+#include <cstdint>
+#include <ios>
+#include <limits>
+
+using namespace OvFoundation;
+
+namespace OvFoundation {
+
+const char* gSequenceModeNames[OvSequence::eNbModes] = {"Single", "PingPong", "Loop"};
+
+} // namespace OvFoundation
+
+OvType* OvSequence::msType = nullptr;
+
+namespace {
+
+const unsigned cInvalidIndex = ~0u;
+
+// The pass counter of a wrapped time line: the floor of the quotient, truncated to 32 bits.
+// A quotient without a 32-bit value (NaN, infinite, out of range) gives the "integer
+// indefinite" value of the x86 truncating conversion, so every input has one result.
+int32_t truncateToInt32(float value)
+{
+  if (!(value >= -2147483648.0f && value < 2147483648.0f))
+    return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(value);
+}
+
+// The transform attributes whose controllers the scene library wants in double precision.
+bool isTransformAttributeName(const std::string& name)
+{
+  return name == "Orientation" || name == "Position" || name == "Scale" || name == "ScaleOrientation";
+}
+
+} // namespace
+
+OvSequence::OvSequence(OvMode mode, float duration)
+  : mIsEnabled(true)
+  , mIsPaused(false)
+  , mMode(mode)
+  , mIsReverse(false)
+  , mDuration(duration)
+  , mLastUpdateTime(-1.0)
+  , mStartTime(-1.0)
+{
+}
+
+OvSequence::~OvSequence()
+{
+  removeAllControllers();
+}
+
+OvSequence* OvSequence::clone() const
+{
+  OvSequence* copy = new OvSequence(mMode, mDuration);
+  copy->mIsReverse = mIsReverse;
+  copy->mIsEnabled = mIsEnabled;
+  copy->mIsPaused = mIsPaused;
+  for (const OvController* controller : mControllers)
+    copy->insertController(controller ? controller->clone() : nullptr, cInvalidIndex);
+  return copy;
+}
+
+const OvType& OvSequence::getObjectType() const
+{
+  return *msType;
+}
+
+OvSequence* OvSequence::cast(OvObject* object)
+{
+  return dynamic_cast<OvSequence*>(object);
+}
+
+void OvSequence::setController(OvController* controller, unsigned index)
+{
+  mControllers[index] = controller;
+}
+
+void OvSequence::insertController(OvController* controller, unsigned index)
+{
+  if (controller == nullptr)
+    return;
+  if (index >= mControllers.size())
+    mControllers.push_back(controller);
+  else
+    mControllers.insert(mControllers.begin() + index, controller);
+  const float end = controller->getTimeRange().y;
+  if (end > mDuration)
+    mDuration = end;
+}
+
+void OvSequence::insertControllers(const std::vector<OvController*>& controllers, unsigned index)
+{
+  for (std::size_t k = 0; k < controllers.size(); ++k)
+  {
+    // The position saturates instead of wrapping: a list inserted at ~0u is appended in
+    // its order rather than partly going to the front.
+    const uint64_t position = static_cast<uint64_t>(index) + k;
+    insertController(controllers[k], position > cInvalidIndex ? cInvalidIndex : static_cast<unsigned>(position));
+  }
+}
+
+OvController* OvSequence::removeController(unsigned index, bool destroy)
+{
+  if (index >= mControllers.size())
+    return nullptr;
+  OvController* controller = mControllers[index];
+  mControllers.erase(mControllers.begin() + index);
+  if (!destroy)
+    return controller;
+  if (controller)
+    controller->destroy();
+  return nullptr;
+}
+
+void OvSequence::removeAllControllers()
+{
+  while (!mControllers.empty())
+  {
+    OvController* controller = mControllers.back();
+    mControllers.pop_back();
+    if (controller)
+      controller->destroy();
+  }
+}
+
+unsigned OvSequence::getControllerIndex(const OvController* controller) const
+{
+  for (std::size_t index = 0; index < mControllers.size(); ++index)
+    if (mControllers[index] == controller)
+      return static_cast<unsigned>(index);
+  return cInvalidIndex;
+}
+
+void OvSequence::toRealControllers()
+{
+  for (OvController*& controller : mControllers)
+  {
+    if (controller == nullptr || !isTransformAttributeName(controller->getAttributeName()))
+      continue;
+    OvController* real = controller->cloneReal();
+    // A controller that cannot give a counterpart keeps animating as it is.
+    if (real == nullptr || real == controller)
+      continue;
+    delete controller;
+    controller = real;
+  }
+}
+
+void OvSequence::start()
+{
+  if (mIsPaused)
+  {
+    mIsPaused = false;
+    return;
+  }
+  if (!mIsEnabled)
+  {
+    mStartTime = -1.0;
+    mIsEnabled = true;
+  }
+}
+
+void OvSequence::stop()
+{
+  mIsEnabled = false;
+}
+
+void OvSequence::pause()
+{
+  mIsPaused = true;
+}
+
+float OvSequence::computeControllersTime(double time) const
+{
+  const float duration = mDuration;
+  float local = static_cast<float>(time - mStartTime);
+  if (mIsReverse)
+    local = static_cast<float>(static_cast<double>(duration) + mStartTime - time);
+  if (mMode == eSingle)
+    return local;
+
+  // Without a duration there is nothing to wrap: the pass counts as even.
+  int32_t pass = 0;
+  if (duration != 0.0f)
+  {
+    const float quotient = local / duration;
+    pass = truncateToInt32(static_cast<float>(std::floor(static_cast<double>(quotient))));
+    const float covered = static_cast<float>(pass) * duration;
+    local = local - covered;
+  }
+
+  if (mMode == ePingPong)
+  {
+    // The negative cases only catch the rounding of the wrap.
+    const int32_t parity = pass % 2;
+    if (parity != 0)
+      return local >= 0.0f ? duration - local : duration + local;
+    if (local < 0.0f)
+      return -local;
+    return local;
+  }
+  return local;
+}
+
+void OvSequence::update(double time)
+{
+  // A previous time of exactly 0 counts as none, as a clock that starts at 0 gives it.
+  const float step = mLastUpdateTime > 0.0 ? static_cast<float>(time - mLastUpdateTime) : 0.0f;
+  mLastUpdateTime = time;
+  if (!mIsEnabled)
+    return;
+  if (mStartTime < 0.0)
+    mStartTime = time;
+  if (mIsPaused)
+  {
+    // The time line moves with the clock, so the local time stands still.
+    mStartTime += step;
+    return;
+  }
+  if (mControllers.empty())
+    return;
+
+  const float local = computeControllersTime(time);
+  if (local >= 0.0f && local <= mDuration)
+  {
+    for (OvController* controller : mControllers)
+      if (controller)
+        controller->update(local);
+  }
+  else if (local > mDuration)
+  {
+    const float end = mDuration;
+    for (OvController* controller : mControllers)
+      if (controller)
+        controller->update(end);
+    mIsEnabled = false;
+  }
+  // Below 0 (a reversed Single sequence after its end): the controllers keep the last time
+  // they were given, and the sequence stays enabled.
+}
+
+float OvSequence::getControllerTime(double time) const
+{
+  if (mLastUpdateTime < 0.0)
+    return 0.0f;
+  return computeControllersTime(time);
+}
+
+OvStream& OvSequence::write(OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  OvObject::write(stream);
+
+  stream.beginField("enable");
+  stream << static_cast<bool>(mIsEnabled);
+  stream.endField();
+
+  stream.beginField("pause");
+  stream << static_cast<bool>(mIsPaused);
+  stream.endField();
+
+  // The text encodings write the name at index mode, which must therefore exist. A mode
+  // outside the three names plays as a loop, and is written as one.
+  const uint32_t mode = static_cast<uint32_t>(mMode) < eNbModes ? static_cast<uint32_t>(mMode)
+                                                                 : static_cast<uint32_t>(eLoop);
+  stream.beginField("mode");
+  stream.writeEnum(mode, gSequenceModeNames);
+  stream.endField();
+
+  stream.beginField("duration");
+  stream << mDuration;
+  stream.endField();
+
+  stream.beginField("controllers");
+  stream.beginArray();
+  for (const OvController* controller : mControllers)
+  {
+    stream.writeObject(controller);
+    stream.writeElementSeparator();
+  }
+  stream.endArray();
+  stream.endField();
+  return stream;
+}
+
+OvStream& OvSequence::read(OvStream& stream)
+{
+  stream.readTypeVersion(*msType);
+  removeAllControllers();
+  OvObject::read(stream);
+
+  if (stream.readField("enable"))
+  {
+    bool enabled = mIsEnabled;
+    stream >> enabled;
+    mIsEnabled = enabled;
+    stream.endField();
+  }
+  if (stream.readField("pause"))
+  {
+    bool paused = mIsPaused;
+    stream >> paused;
+    mIsPaused = paused;
+    stream.endField();
+  }
+  if (stream.readField("mode"))
+  {
+    // A name that is none of the three keeps the mode the sequence had.
+    uint32_t mode = 0;
+    if (stream.readEnum(gSequenceModeNames, eNbModes, mode))
+      mMode = static_cast<OvMode>(mode);
+    stream.endField();
+  }
+  if (stream.readField("duration"))
+  {
+    stream >> mDuration;
+    stream.endField();
+  }
+  if (stream.readField("controllers"))
+  {
+    if (stream.readArray())
+    {
+      do
+      {
+        std::streampos before;
+        const bool hasPosition = stream.getPosition(before);
+        OvObject* object = stream.createObject(nullptr);
+        if (OvController* controller = dynamic_cast<OvController*>(object))
+          insertController(controller, cInvalidIndex);
+        else if (object)
+          object->destroy();
+        // An element that consumes nothing would be read again and again.
+        std::streampos after;
+        if (hasPosition && stream.getPosition(after) && after == before)
+          break;
+      } while (stream.readElementSeparator());
+      stream.endArray();
+    }
+    stream.endField();
+  }
+  return stream;
+}
+
+OvObject* OvSequence::factory()
+{
+  return new OvSequence();
+}
+
+OvSequence* OvSequence::internalCreate(OvMode mode, float duration)
+{
+  return new OvSequence(mode, duration);
+}
+
+void OvSequence::initializeClass()
+{
+  initializeType();
+}
+
+void OvSequence::finalizeClass()
+{
+  finalizeType();
+}
+
+void OvSequence::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvObject::initializeType();
+  msType = new OvType("OvSequence", OvObject::msType, 0);
+  msType->setObjectFactoryMethod(&OvSequence::factory);
+  OvType& type = *msType;
+  type.pushConstructor("OvSequence", createStaticMethod(&OvSequence::internalCreate));
+  type.pushMethod("isEnabled", createMemberMethod<OvSequence>(&OvSequence::isEnabled));
+  type.pushMethod("isPaused", createMemberMethod<OvSequence>(&OvSequence::isPaused));
+  type.pushMethod("getMode", createMemberMethod<OvSequence>(&OvSequence::getMode));
+  type.pushMethod("setMode", createMemberMethod<OvSequence>(&OvSequence::setMode));
+  type.pushMethod("getDuration", createMemberMethod<OvSequence>(&OvSequence::getDuration));
+  type.pushMethod("setDuration", createMemberMethod<OvSequence>(&OvSequence::setDuration));
+  type.pushMethod("getNbControllers", createMemberMethod<OvSequence>(&OvSequence::getNbControllers));
+  type.pushMethod("getController", createMemberMethod<OvSequence>(&OvSequence::getController));
+  type.pushMethod("editController", createMemberMethod<OvSequence>(&OvSequence::editController));
+  type.pushMethod("setController", createMemberMethod<OvSequence>(&OvSequence::setController));
+  type.pushMethod("insertController", createMemberMethod<OvSequence>(&OvSequence::insertController));
+  type.pushMethod("insertControllers", createMemberMethod<OvSequence>(&OvSequence::insertControllers));
+  type.pushMethod("removeController", createMemberMethod<OvSequence>(&OvSequence::removeController));
+  type.pushAttribute("Enabled", new OvClassAttribute(type.getMethod("isEnabled"), nullptr, nullptr));
+  type.pushAttribute("Paused", new OvClassAttribute(type.getMethod("isPaused"), nullptr, nullptr));
+  type.pushAttribute("Mode", new OvClassAttribute(type.getMethod("getMode"), type.getMethod("setMode"), nullptr));
+  type.pushAttribute("Duration",
+                     new OvClassAttribute(type.getMethod("getDuration"), type.getMethod("setDuration"), nullptr));
+  type.pushAttribute("Controllers",
+                     new OvClassAttributeContainer(type.getMethod("getController"), type.getMethod("setController"),
+                                                   type.getMethod("editController"),
+                                                   type.getMethod("getNbControllers"),
+                                                   type.getMethod("insertController"),
+                                                   type.getMethod("removeController")));
+}
+
+void OvSequence::finalizeType()
+{
+  delete msType;
+  msType = nullptr;
+}

@@ -1,0 +1,104 @@
+#include "AnimationPackage/OvActivationState.h"
+#include "AnimationPackage/OvEasingEnums.h"
+#include "AnimationPackage/OvEnumerationFieldTypes.h"
+#include "AnimationPackage/OvSequence.h"
+#include "FieldPackage/OvField.h"
+#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvEnumerationType.h"
+#include "ObjectPackage/OvException.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace OvFoundation {
+namespace {
+
+class OvEnumerationFieldTypesTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    OvException::setDefaultExceptionHandler(nullptr);
+    OvFieldManager::initializeClass();
+    initializeEnumerationFieldTypes(OvFieldManager::get());
+  }
+  void TearDown() override { OvFieldManager::finalizeClass(); }
+};
+
+struct OvRegistrationCase
+{
+  const char* identifier;
+  const std::type_info* type;
+  unsigned nbValues;
+  OvField lastValue;
+  const char* lastName;
+};
+
+TEST_F(OvEnumerationFieldTypesTest, theFourEnumerationsAreRegisteredWithTheirNames)
+{
+  const std::vector<OvRegistrationCase> cases = {
+    {"OvActivationStateField", &typeid(OvActivationState), 3, OvField(eDefaultActivation), "DefaultActivation"},
+    {"OvSequenceModeField", &typeid(OvSequence::OvMode), 3, OvField(OvSequence::eLoop), "Loop"},
+    {"OvEasingFunctionField", &typeid(OvEasingEnums::OvEasingFunction), 11, OvField(OvEasingEnums::eSine), "Sine"},
+    {"OvEasingModeField", &typeid(OvEasingEnums::OvEasingMode), 3, OvField(OvEasingEnums::eInOut), "InOut"},
+  };
+  for (const OvRegistrationCase& c : cases)
+  {
+    SCOPED_TRACE(c.identifier);
+    EXPECT_EQ(OvFieldManager::get().getIdentifier(*c.type), c.identifier);
+    const OvEnumerationType* enumeration = c.lastValue.getEnumerationType();
+    ASSERT_NE(enumeration, nullptr);
+    EXPECT_EQ(enumeration->getNbValues(), c.nbValues);
+    EXPECT_EQ(c.lastValue.toInt(), static_cast<int64_t>(c.nbValues - 1));
+    bool ok = false;
+    EXPECT_EQ(c.lastValue.toString(&ok), c.lastName);
+    EXPECT_TRUE(ok);
+  }
+}
+
+TEST_F(OvEnumerationFieldTypesTest, anEasingFunctionFieldHoldingTenPrintsSine)
+{
+  const OvField field(static_cast<OvEasingEnums::OvEasingFunction>(10));
+  EXPECT_EQ(field.toString(), "Sine");
+  const std::vector<std::string> names = {"Back", "Bounce", "Circ",  "Cubic", "Elastic", "Expo",
+                                          "Linear", "Quad",  "Quart", "Quint", "Sine"};
+  for (unsigned value = 0; value < names.size(); ++value)
+    EXPECT_EQ(OvField(static_cast<OvEasingEnums::OvEasingFunction>(value)).toString(), names[value]);
+}
+
+TEST_F(OvEnumerationFieldTypesTest, sequenceModesParseByExactNameOnly)
+{
+  struct OvCase
+  {
+    const char* text;
+    bool parsed;
+    int64_t value;
+  };
+  const std::vector<OvCase> cases = {
+    {"PingPong", true, 1}, {"pingpong", false, 2}, {"", false, 2}, {"Single", true, 0}, {"Loop ", false, 2}};
+  for (const OvCase& c : cases)
+  {
+    SCOPED_TRACE(c.text);
+    OvField field(OvSequence::eLoop);
+    EXPECT_EQ(field.fromString(c.text, 6), c.parsed);
+    EXPECT_EQ(field.toInt(), c.value);
+  }
+}
+
+TEST_F(OvEnumerationFieldTypesTest, aValueWithoutANamePrintsEmptyAndClearsTheFlag)
+{
+  const OvField field(static_cast<OvSequence::OvMode>(3));
+  bool ok = true;
+  EXPECT_EQ(field.toString(&ok), "");
+  EXPECT_FALSE(ok);
+  const OvEnumerationType* enumeration = field.getEnumerationType();
+  ASSERT_NE(enumeration, nullptr);
+  EXPECT_EQ(enumeration->getValueName(3), nullptr);
+  EXPECT_FALSE(enumeration->isValueValid(3));
+}
+
+} // namespace
+} // namespace OvFoundation

@@ -1,0 +1,272 @@
+#include "OvControllerTestSupport.h"
+
+#include "AnimationPackage/OvKeyFrameStreamForm.h"
+#include "StreamPackage/OvK3BinaryStream.h"
+#include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/Tests/OvTokenStream.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace OvAnimationTesting;
+
+namespace {
+
+template <class KeyT>
+std::string written(const KeyT& key)
+{
+  OvTokenStream stream;
+  writeKeyFrame(stream, key);
+  return stream.getText();
+}
+
+std::string writtenRecord(const OvObject& object)
+{
+  OvTokenStream stream;
+  object.writeWrapper(stream);
+  return stream.getText();
+}
+
+template <class T, class TimeT>
+bool sameKey(const OvBaseKeyFrame<T, TimeT>& a, const OvBaseKeyFrame<T, TimeT>& b)
+{
+  return a.mTime == b.mTime && a.mValue == b.mValue;
+}
+template <class T, class TimeT>
+bool sameKey(const OvCubicKey<T, TimeT>& a, const OvCubicKey<T, TimeT>& b)
+{
+  return a.mTime == b.mTime && a.mValue == b.mValue && a.mTangent == b.mTangent;
+}
+template <class T, class TimeT>
+bool sameKey(const OvKochanekKey<T, TimeT>& a, const OvKochanekKey<T, TimeT>& b)
+{
+  return a.mTime == b.mTime && a.mValue == b.mValue && a.mTension == b.mTension &&
+         a.mContinuity == b.mContinuity && a.mBias == b.mBias;
+}
+
+template <class KeyT>
+void expectReadsBack(const KeyT& key)
+{
+  OvTokenStream stream;
+  stream.setText(written(key));
+  KeyT read;
+  EXPECT_TRUE(readKeyFrame(stream, read)) << "the last element separator was there";
+  EXPECT_TRUE(sameKey(key, read));
+  EXPECT_EQ(0u, stream.mMismatches) << "each item is read with the operator it was written with";
+  EXPECT_EQ("", stream.peek());
+}
+
+class OvKeyFrameStreamFormTest : public OvControllerTestBase
+{
+protected:
+  void TearDown() override
+  {
+    for (OvObject* object : mRead)
+      object->destroy();
+    OvControllerTestBase::TearDown();
+  }
+
+  // Saves the probe and the controller and loads them back; the controller read.
+  template <class Controller>
+  Controller* saveAndLoad(bool binary, const Controller& controller)
+  {
+    const std::vector<const OvObject*> objects = {&mProbe, &controller};
+    std::stringbuf buffer;
+    if (binary) {
+      OvK3BinaryStream stream(&buffer);
+      EXPECT_TRUE(stream.save("KOB_File_1.0", objects));
+    } else {
+      OvK3TextStream stream(&buffer);
+      EXPECT_TRUE(stream.save("K3A_File_1.0", objects));
+    }
+    std::stringbuf input(buffer.str());
+    std::vector<OvObject*> loaded;
+    if (binary) {
+      OvK3BinaryStream stream(&input);
+      EXPECT_TRUE(stream.load("KOB_File_1.0", loaded, nullptr));
+    } else {
+      OvK3TextStream stream(&input);
+      EXPECT_TRUE(stream.load("K3A_File_1.0", loaded, nullptr));
+    }
+    mRead.insert(loaded.begin(), loaded.end());
+    if (loaded.size() != 2)
+      return nullptr;
+    EXPECT_NE(&mProbe, loaded[0]);
+    EXPECT_EQ(loaded[0], Controller::cast(loaded[1])->getTarget());
+    return Controller::cast(loaded[1]);
+  }
+
+  // Writes a controller with these keys, in this stored order, through both encodings and
+  // compares the keys read back.
+  template <class E>
+  void expectRoundTrip(const std::vector<typename E::KeyType>& keys)
+  {
+    typedef OvKeyFrameController<E> Controller;
+    const Controller controller(&mProbe, "Intensity", new E(keys));
+    for (bool binary : {false, true}) {
+      SCOPED_TRACE(std::string(Controller::getType().getName()) + (binary ? " binary" : " text"));
+      const Controller* read = saveAndLoad(binary, controller);
+      ASSERT_NE(nullptr, read);
+      ASSERT_NE(nullptr, read->getEvaluator());
+      const auto& readKeys = read->getEvaluator()->getKeyFrames();
+      ASSERT_EQ(keys.size(), readKeys.size());
+      for (size_t i = 0; i < keys.size(); ++i)
+        EXPECT_TRUE(sameKey(keys[i], readKeys[i])) << "key " << i;
+      EXPECT_NE(nullptr, read->getTarget());
+      EXPECT_EQ("Intensity", read->getAttributeName());
+    }
+  }
+
+  OvAnimatedProbe mProbe;
+  std::set<OvObject*> mRead;
+};
+
+} // namespace
+
+TEST_F(OvKeyFrameStreamFormTest, EachKeyRecordIsTheTimeTheValueAndItsParametersInOrder)
+{
+  struct Case
+  {
+    const char* name;
+    std::string text;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+    {"Kochanek OvVec3f", written(OvKochanekKey<OvVec3<float>, float>(2.0f, {1.0f, 2.0f, 3.0f}, 0.5f, 0.0f, 0.0f)),
+     "f:2 , ( f:1 , f:2 , f:3 ) ; f:0.5 ; f:0 ; f:0 ;"},
+    {"Kochanek float", written(OvKochanekKey<float, float>(1.0f, 3.0f, 0.5f, 0.0f, -0.5f)),
+     "f:1 , f:3 ; f:0.5 ; f:0 ; f:-0.5 ;"},
+    {"Kochanek double: a float time, a double value", written(OvKochanekKey<double, float>(1.0f, 3.0, 0.5f)),
+     "f:1 , d:3 ; f:0.5 ; f:0 ; f:0 ;"},
+    {"Kochanek colour", written(OvKochanekKey<OvColor, float>(1.0f, OvColor(1.0f, 0.5f, 0.0f, 1.0f))),
+     "f:1 , color:1/0.5/0/1 ; f:0 ; f:0 ; f:0 ;"},
+    {"cubic OvVec3f",
+     written(OvCubicKey<OvVec3<float>, float>(1.0f, {1.0f, 2.0f, 3.0f}, {4.0f, 5.0f, 6.0f})),
+     "f:1 , ( f:1 , f:2 , f:3 ) ; ( f:4 , f:5 , f:6 ) ;"},
+    {"cubic OvVec2f", written(OvCubicKey<OvVec2<float>, float>(1.0f, {1.0f, 2.0f}, {3.0f, 4.0f})),
+     "f:1 , ( f:1 , f:2 ) ; ( f:3 , f:4 ) ;"},
+    {"cubic double", written(OvCubicKey<double, float>(0.5f, 1.0, -1.0)), "f:0.5 , d:1 ; d:-1 ;"},
+    {"step bool", written(OvBaseKeyFrame<bool, float>(0.0f, true)), "f:0 , b:1 ;"},
+    {"step int", written(OvBaseKeyFrame<int, float>(1.0f, -7)), "f:1 , i:-7 ;"},
+    {"linear colour", written(OvBaseKeyFrame<OvColor, float>(2.0f, OvColor(0.0f, 0.25f, 1.0f, 0.5f))),
+     "f:2 , color:0/0.25/1/0.5 ;"},
+    {"slerp OvQuatf", written(OvBaseKeyFrame<OvQuat<float>, float>(1.0f, {1.0f, 2.0f, 3.0f, 4.0f})),
+     "f:1 , ( f:1 , f:2 , f:3 , f:4 ) ;"},
+    {"step OvQuatd", written(OvBaseKeyFrame<OvQuat<double>, float>(1.0f, {1.0, 2.0, 3.0, 4.0})),
+     "f:1 , ( d:1 , d:2 , d:3 , d:4 ) ;"},
+    {"linear OvVec3d", written(OvBaseKeyFrame<OvVec3<double>, float>(1.0f, {1.0, 2.0, 3.0})),
+     "f:1 , ( d:1 , d:2 , d:3 ) ;"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.expected, c.text) << c.name;
+}
+
+TEST_F(OvKeyFrameStreamFormTest, EachKeyRecordReadsBackWithTheOperatorsItWasWrittenWith)
+{
+  expectReadsBack(OvKochanekKey<OvVec3<float>, float>(2.0f, {1.0f, 2.0f, 3.0f}, 0.5f, 0.0f, 0.0f));
+  expectReadsBack(OvKochanekKey<OvVec3<double>, float>(2.0f, {0.1, 0.2, 0.3}, 0.5f, 0.25f, -1.0f));
+  expectReadsBack(OvKochanekKey<double, float>(0.1f, 0.1, 1.0f, 2.0f, 3.0f));
+  expectReadsBack(OvKochanekKey<OvColor, float>(1.0f, OvColor(1.0f, 0.5f, 0.0f, 1.0f), 0.5f));
+  expectReadsBack(OvCubicKey<OvVec2<float>, float>(1.0f, {1.0f, 2.0f}, {3.0f, 4.0f}));
+  expectReadsBack(OvCubicKey<OvVec3<float>, float>(1.0f, {1.0f, 2.0f, 3.0f}, {4.0f, 5.0f, 6.0f}));
+  expectReadsBack(OvBaseKeyFrame<bool, float>(3.0f, true));
+  expectReadsBack(OvBaseKeyFrame<OvQuat<float>, float>(1.0f, {0.0f, 0.0f, 0.6f, 0.8f}));
+}
+
+TEST_F(OvKeyFrameStreamFormTest, AReaderThatMeetsTheEndOfTheArrayStillStoresEveryField)
+{
+  OvTokenStream stream;
+  stream.setText("f:2 , ( f:1 , f:2 , f:3 ) ; f:0.5 ; f:0.25 ; f:-1");
+  OvKochanekKey<OvVec3<float>, float> key;
+  EXPECT_FALSE(readKeyFrame(stream, key)) << "the answer of the last element separator";
+  EXPECT_TRUE(sameKey(OvKochanekKey<OvVec3<float>, float>(2.0f, {1.0f, 2.0f, 3.0f}, 0.5f, 0.25f, -1.0f), key));
+}
+
+TEST_F(OvKeyFrameStreamFormTest, AControllerWritesItsBaseFieldsThenTheKeysInsideEvaluatorAndKeyFrames)
+{
+  const OvFloatLinearController linear(nullptr, "", new OvLinearEvaluator<float, float>({{0.0f, 1.0f}, {2.0f, 5.0f}}));
+  EXPECT_EQ("version version <enabled b:1 > <target null > <name q: > "
+            "<evaluator <keyFrames f:0 , f:1 ; f:2 , f:5 ; > >",
+            writtenRecord(linear));
+
+  OvFloatKochanekController kochanek(nullptr, "Intensity",
+                                     new OvKochanekEvaluator<float, float>({{1.0f, 3.0f, 0.5f, 0.0f, -0.5f}}));
+  kochanek.stop();
+  EXPECT_EQ("version version <enabled b:0 > <target null > <name q:Intensity > "
+            "<evaluator <keyFrames f:1 , f:3 ; f:0.5 ; f:0 ; f:-0.5 ; > >",
+            writtenRecord(kochanek));
+
+  // Keys go out in stored order, unsorted.
+  const OvVec3fCubicController cubic(
+    nullptr, "",
+    new OvCubicEvaluator<OvVec3<float>, float>(
+      {{3.0f, {1.0f, 2.0f, 3.0f}, {0.0f, 0.0f, 1.0f}}, {1.0f, {0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}}}));
+  EXPECT_EQ("version version <enabled b:1 > <target null > <name q: > <evaluator <keyFrames "
+            "f:3 , ( f:1 , f:2 , f:3 ) ; ( f:0 , f:0 , f:1 ) ; f:1 , ( f:0 , f:0 , f:0 ) ; ( f:1 , f:0 , f:0 ) ; > >",
+            writtenRecord(cubic));
+
+  // Nothing to save without an evaluator: the record ends with the base fields.
+  EXPECT_EQ("version version <enabled b:1 > <target null > <name q: >", writtenRecord(OvFloatLinearController()));
+}
+
+TEST_F(OvKeyFrameStreamFormTest, ARecordWithoutEvaluatorKeepsTheKeysAndAnEmptyOneReplacesThem)
+{
+  OvFloatLinearController controller(&mProbe, "Position", new OvLinearEvaluator<float, float>({{1.0f, 2.0f}}));
+  const auto* held = controller.getEvaluator();
+
+  OvTokenStream stream;
+  stream.setText("version version <enabled b:0 > <name q:Intensity >");
+  controller.readWrapper(stream);
+  EXPECT_EQ(0u, stream.mMismatches);
+  EXPECT_EQ(held, controller.getEvaluator());
+  EXPECT_EQ(1u, controller.getEvaluator()->getNbKeyFrames());
+  EXPECT_FALSE(controller.isEnabled());
+  EXPECT_FALSE(controller.hasTarget()) << "a record without target clears it";
+  EXPECT_EQ("Intensity", controller.getAttributeName());
+
+  stream.setText("version version <evaluator >");
+  controller.readWrapper(stream);
+  EXPECT_EQ(0u, stream.mMismatches);
+  ASSERT_NE(nullptr, controller.getEvaluator());
+  EXPECT_EQ(0u, controller.getEvaluator()->getNbKeyFrames());
+  EXPECT_EQ(OvVec2<float>(-1.0f, -1.0f), controller.getTimeRange());
+  EXPECT_EQ("", stream.peek());
+}
+
+TEST_F(OvKeyFrameStreamFormTest, ControllersOfEveryKeyRecordRoundTripThroughTextAndBinaryStreams)
+{
+  expectRoundTrip<OvLinearEvaluator<float, float>>({{2.0f, 5.0f}, {0.0f, 0.1f}});
+  expectRoundTrip<OvLinearEvaluator<OvColor, float>>({{0.0f, OvColor(0.1f, 0.2f, 0.3f, 0.4f)}});
+  expectRoundTrip<OvLinearEvaluator<OvVec3<double>, float>>({{0.5f, {0.1, -2.0, 1e300}}});
+  expectRoundTrip<OvStepEvaluator<bool, float>>({{0.0f, true}, {1.0f, false}, {2.0f, true}});
+  expectRoundTrip<OvStepEvaluator<int, float>>({{0.0f, -3}, {1.0f, 2147483647}});
+  expectRoundTrip<OvStepEvaluator<OvQuat<double>, float>>({{1.0f, {0.1, 0.2, 0.3, 0.9}}});
+  expectRoundTrip<OvQuaternionSlerpEvaluator<float, float>>({{0.0f, {0.0f, 0.0f, 0.0f, 1.0f}},
+                                                             {1.0f, {0.0f, 0.6f, 0.0f, 0.8f}}});
+  expectRoundTrip<OvCircularEvaluator<double, float>>({{0.25f, 3.0}, {0.75f, -3.0}});
+  expectRoundTrip<OvCubicEvaluator<double, float>>({{0.0f, 1.0, 0.5}, {1.0f, 2.0, -0.5}});
+  expectRoundTrip<OvCubicEvaluator<OvVec2<float>, float>>({{0.0f, {1.0f, 2.0f}, {3.0f, 4.0f}}});
+  expectRoundTrip<OvCubicEvaluator<OvVec3<float>, float>>(
+    {{1.0f, {1.0f, 2.0f, 3.0f}, {4.0f, 5.0f, 6.0f}}, {0.0f, {0.1f, 0.2f, 0.3f}, {0.0f, 0.0f, 0.0f}}});
+  expectRoundTrip<OvKochanekEvaluator<float, float>>({{1.0f, 3.0f, 0.5f, 0.0f, -0.5f}, {2.0f, 4.0f}});
+  expectRoundTrip<OvKochanekEvaluator<OvVec2<float>, float>>({{1.0f, {1.0f, 2.0f}, 0.1f, 0.2f, 0.3f}});
+  expectRoundTrip<OvKochanekEvaluator<OvVec3<double>, float>>({{1.0f, {1.0, 2.0, 3.0}, 0.5f, 0.0f, 0.0f}});
+  expectRoundTrip<OvKochanekEvaluator<OvColor, float>>({{1.0f, OvColor(1.0f, 0.0f, 0.5f, 1.0f), -0.5f, 1.0f, 0.0f}});
+  // An empty array reads back as an evaluator without keys.
+  expectRoundTrip<OvLinearEvaluator<float, float>>({});
+}
+
+TEST_F(OvKeyFrameStreamFormTest, AControllerWithoutEvaluatorReadsBackWithoutOne)
+{
+  const OvFloatLinearController controller(&mProbe, "Intensity", nullptr);
+  for (bool binary : {false, true}) {
+    const OvFloatLinearController* read = saveAndLoad(binary, controller);
+    ASSERT_NE(nullptr, read);
+    EXPECT_EQ(nullptr, read->getEvaluator());
+    EXPECT_EQ("Intensity", read->getAttributeName());
+  }
+}

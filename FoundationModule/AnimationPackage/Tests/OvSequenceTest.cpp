@@ -1,0 +1,389 @@
+#include "OvAnimationTestSupport.h"
+
+#include "AnimationPackage/OvSequence.h"
+#include "ObjectPackage/OvObject.h"
+#include "StreamPackage/OvK3TextStream.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace OvAnimationTesting {
+namespace {
+
+const char* const cHeaderTag = "K3A_File_1.0";
+const float cNoUpdate = std::numeric_limits<float>::quiet_NaN();
+
+class OvSequenceTest : public OvAnimationFixture
+{
+protected:
+  // A sequence of one recording controller without a time range.
+  OvSequence* makeSequence(OvSequence::OvMode mode, float duration, OvRecordingController** controller)
+  {
+    OvSequence* sequence = new OvSequence(mode, duration);
+    *controller = new OvRecordingController;
+    sequence->insertController(*controller, ~0u);
+    mSequences.push_back(sequence);
+    return sequence;
+  }
+
+  void TearDown() override
+  {
+    for (OvSequence* sequence : mSequences)
+      sequence->destroy();
+    OvAnimationFixture::TearDown();
+  }
+
+  std::string save(const OvObject* object)
+  {
+    std::stringbuf buffer;
+    {
+      OvK3TextStream stream(&buffer);
+      EXPECT_TRUE(stream.save(cHeaderTag, {object}));
+    }
+    return buffer.str();
+  }
+
+  OvSequence* load(const std::string& text)
+  {
+    std::stringbuf buffer(text);
+    OvK3TextStream stream(&buffer);
+    std::vector<OvObject*> objects;
+    EXPECT_TRUE(stream.load(cHeaderTag, objects, nullptr));
+    EXPECT_EQ(objects.size(), 1u);
+    if (objects.size() != 1)
+      return nullptr;
+    OvSequence* sequence = OvSequence::cast(objects[0]);
+    if (sequence)
+      mSequences.push_back(sequence);
+    return sequence;
+  }
+
+  std::vector<OvSequence*> mSequences;
+};
+
+// One update and what the controller is given (cNoUpdate: nothing).
+struct OvStep
+{
+  double time;
+  float expected;
+};
+
+struct OvModeCase
+{
+  const char* name;
+  OvSequence::OvMode mode;
+  bool reverse;
+  float duration;
+  std::vector<OvStep> steps;
+  bool enabledAtEnd;
+};
+
+TEST_F(OvSequenceTest, eachModeMapsTheGlobalTimeToTheLocalTimeOfItsControllers)
+{
+  const std::vector<OvModeCase> cases = {
+    {"single runs to its end and stops on the first update past it",
+     OvSequence::eSingle, false, 10.0f, {{100, 0}, {105, 5}, {110, 10}}, true},
+    {"single past its end gives the end once and disables",
+     OvSequence::eSingle, false, 10.0f, {{100, 0}, {110.5, 10}, {120, cNoUpdate}}, false},
+    {"loop wraps each pass", OvSequence::eLoop, false, 10.0f, {{100, 0}, {125, 5}, {130, 0}}, true},
+    {"ping-pong runs odd passes backwards",
+     OvSequence::ePingPong, false, 10.0f, {{100, 0}, {105, 5}, {115, 5}, {117, 3}, {120, 0}, {125, 5}}, true},
+    {"reversed loop runs from the end to the beginning",
+     OvSequence::eLoop, true, 10.0f, {{100, 0}, {102, 8}, {112, 8}}, true},
+    {"reversed single gives nothing below 0 and stays enabled",
+     OvSequence::eSingle, true, 10.0f, {{100, 10}, {104, 6}, {110, 0}, {111, cNoUpdate}}, true},
+    {"single without duration gives 0 twice, then stops",
+     OvSequence::eSingle, false, 0.0f, {{100, 0}, {101, 0}, {102, cNoUpdate}}, false},
+    {"loop without duration does not wrap and stops",
+     OvSequence::eLoop, false, 0.0f, {{100, 0}, {101, 0}}, false},
+    {"ping-pong without duration does not wrap and stops",
+     OvSequence::ePingPong, false, 0.0f, {{100, 0}, {101, 0}}, false},
+  };
+
+  for (const OvModeCase& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    OvRecordingController* controller = nullptr;
+    OvSequence* sequence = makeSequence(c.mode, c.duration, &controller);
+    sequence->setReverse(c.reverse);
+    for (const OvStep& step : c.steps)
+    {
+      SCOPED_TRACE(step.time);
+      sequence->update(step.time);
+      const std::vector<float> times = takeTimes(controller);
+      if (std::isnan(step.expected))
+        EXPECT_TRUE(times.empty());
+      else
+        EXPECT_EQ(times, std::vector<float>{step.expected});
+    }
+    EXPECT_EQ(sequence->isEnabled(), c.enabledAtEnd);
+  }
+}
+
+TEST_F(OvSequenceTest, aPauseFreezesTheLocalTimeAndStartResumesWhereItStood)
+{
+  OvRecordingController* controller = nullptr;
+  OvSequence* sequence = makeSequence(OvSequence::eSingle, 20.0f, &controller);
+  sequence->update(100);
+  sequence->update(104);
+  EXPECT_EQ(takeTimes(controller), (std::vector<float>{0, 4}));
+
+  sequence->pause();
+  for (int tick = 1; tick <= 10; ++tick)
+    sequence->update(104 + tick);
+  EXPECT_TRUE(takeTimes(controller).empty());
+  EXPECT_TRUE(sequence->isPaused());
+
+  sequence->start();
+  EXPECT_FALSE(sequence->isPaused());
+  sequence->update(115);
+  EXPECT_EQ(takeTimes(controller), std::vector<float>{5});
+}
+
+TEST_F(OvSequenceTest, startAfterStopRestartsFromLocalTimeZero)
+{
+  OvRecordingController* controller = nullptr;
+  OvSequence* sequence = makeSequence(OvSequence::eSingle, 10.0f, &controller);
+  sequence->update(100);
+  sequence->update(103);
+  sequence->stop();
+  sequence->update(104);
+  EXPECT_FALSE(sequence->isEnabled());
+  EXPECT_EQ(takeTimes(controller), (std::vector<float>{0, 3}));
+
+  sequence->start();
+  sequence->update(106);
+  sequence->update(108);
+  EXPECT_EQ(takeTimes(controller), (std::vector<float>{0, 2}));
+}
+
+TEST_F(OvSequenceTest, aSequencePausedWhileStoppedNeedsTwoStarts)
+{
+  OvRecordingController* controller = nullptr;
+  OvSequence* sequence = makeSequence(OvSequence::eSingle, 10.0f, &controller);
+  sequence->update(100);
+  sequence->stop();
+  sequence->pause();
+
+  sequence->start();
+  EXPECT_FALSE(sequence->isEnabled());
+  EXPECT_FALSE(sequence->isPaused());
+  sequence->update(101);
+  EXPECT_EQ(takeTimes(controller), std::vector<float>{0});
+
+  sequence->start();
+  EXPECT_TRUE(sequence->isEnabled());
+  sequence->update(102);
+  sequence->update(105);
+  EXPECT_EQ(takeTimes(controller), (std::vector<float>{0, 3}));
+}
+
+TEST_F(OvSequenceTest, getControllerTimeIsZeroBeforeTheFirstUpdate)
+{
+  OvRecordingController* controller = nullptr;
+  OvSequence* sequence = makeSequence(OvSequence::eLoop, 10.0f, &controller);
+  EXPECT_EQ(sequence->getControllerTime(123.0), 0.0f);
+  sequence->update(100);
+  EXPECT_EQ(sequence->getControllerTime(113.0), 3.0f);
+}
+
+TEST_F(OvSequenceTest, insertingWidensTheDurationToTheControllersEnds)
+{
+  struct OvCase
+  {
+    float end;
+    float expectedDuration;
+  };
+  const std::vector<OvCase> cases = {{12.0f, 12.0f}, {-1.0f, 10.0f}, {10.0f, 10.0f}, {4.0f, 10.0f}};
+  for (const OvCase& c : cases)
+  {
+    SCOPED_TRACE(c.end);
+    OvSequence sequence(OvSequence::eSingle, 10.0f);
+    sequence.insertController(new OvRecordingController(c.end), 0);
+    EXPECT_EQ(sequence.getDuration(), c.expectedDuration);
+  }
+
+  OvSequence sequence;
+  sequence.insertController(nullptr, 0);
+  EXPECT_EQ(sequence.getNbControllers(), 0u);
+  // Setting the duration may shrink it below the controllers' ends.
+  sequence.insertController(new OvRecordingController(8.0f), 0);
+  sequence.setDuration(2.0f);
+  EXPECT_EQ(sequence.getDuration(), 2.0f);
+}
+
+TEST_F(OvSequenceTest, insertControllersPlacesEntryKAtIndexPlusKAndKeepsItsOrderWhenAppending)
+{
+  OvSequence sequence;
+  OvRecordingController* x = new OvRecordingController;
+  OvRecordingController* y = new OvRecordingController;
+  sequence.insertControllers({x, y}, 0);
+
+  OvRecordingController* a = new OvRecordingController;
+  OvRecordingController* b = new OvRecordingController;
+  sequence.insertControllers({a, nullptr, b}, 0);
+  ASSERT_EQ(sequence.getNbControllers(), 4u);
+  EXPECT_EQ(sequence.getController(0), a);
+  EXPECT_EQ(sequence.getController(1), x);
+  EXPECT_EQ(sequence.getController(2), b);
+  EXPECT_EQ(sequence.getController(3), y);
+
+  // ~0u appends every entry in order; the index of the second entry does not wrap to 0.
+  OvRecordingController* c = new OvRecordingController;
+  OvRecordingController* d = new OvRecordingController;
+  sequence.insertControllers({c, d}, ~0u);
+  ASSERT_EQ(sequence.getNbControllers(), 6u);
+  EXPECT_EQ(sequence.getController(0), a);
+  EXPECT_EQ(sequence.getController(4), c);
+  EXPECT_EQ(sequence.getController(5), d);
+  EXPECT_EQ(sequence.getControllerIndex(d), 5u);
+  EXPECT_EQ(sequence.getControllerIndex(nullptr), ~0u);
+}
+
+TEST_F(OvSequenceTest, removeControllerHandsBackOrDestroys)
+{
+  OvSequence sequence(OvSequence::eSingle, 3.0f);
+  OvRecordingController* kept = new OvRecordingController(9.0f);
+  OvRecordingController* destroyed = new OvRecordingController;
+  sequence.insertControllers({kept, destroyed}, 0);
+
+  EXPECT_EQ(sequence.removeController(2, true), nullptr);
+  EXPECT_EQ(sequence.getNbControllers(), 2u);
+
+  EXPECT_EQ(sequence.removeController(0, false), kept);
+  EXPECT_EQ(OvRecordingController::msNbDestroyed, 0);
+  EXPECT_EQ(sequence.getDuration(), 9.0f);
+
+  EXPECT_EQ(sequence.removeController(0, true), nullptr);
+  EXPECT_EQ(OvRecordingController::msNbDestroyed, 1);
+  EXPECT_EQ(sequence.getNbControllers(), 0u);
+  kept->destroy();
+}
+
+TEST_F(OvSequenceTest, toRealControllersReplacesOnlyTheExactTransformPaths)
+{
+  OvSequence sequence;
+  const std::vector<std::string> paths = {"Position", "position", "Positio", "Orientation", "Scale",
+                                          "ScaleOrientation", "Color"};
+  for (const std::string& path : paths)
+  {
+    OvRecordingController* controller = new OvRecordingController(2.0f);
+    controller->setAttributeName(path);
+    sequence.insertController(controller, ~0u);
+  }
+  sequence.toRealControllers();
+
+  const std::vector<bool> replaced = {true, false, false, true, true, true, false};
+  ASSERT_EQ(sequence.getNbControllers(), paths.size());
+  for (unsigned i = 0; i < paths.size(); ++i)
+  {
+    SCOPED_TRACE(paths[i]);
+    const OvController* controller = sequence.getController(i);
+    EXPECT_EQ(controller->getObjectType().getName(),
+              replaced[i] ? "OvRecordingRealController" : "OvRecordingController");
+    EXPECT_EQ(controller->getAttributeName(), paths[i]);
+  }
+  EXPECT_EQ(OvRecordingController::msNbDestroyed, 4);
+}
+
+TEST_F(OvSequenceTest, cloneCopiesTheSettingsAndClonesEveryController)
+{
+  OvSequence original(OvSequence::ePingPong, 4.0f);
+  OvRecordingController* controller = new OvRecordingController(6.0f);
+  original.insertController(controller, 0);
+  original.setReverse(true);
+  original.pause();
+  original.update(50);
+
+  OvSequence* copy = original.clone();
+  mSequences.push_back(copy);
+  EXPECT_EQ(copy->getMode(), OvSequence::ePingPong);
+  EXPECT_EQ(copy->getDuration(), 6.0f);
+  EXPECT_TRUE(copy->isReverse());
+  EXPECT_TRUE(copy->isPaused());
+  EXPECT_TRUE(copy->isEnabled());
+  EXPECT_EQ(copy->getControllerTime(60.0), 0.0f);
+  ASSERT_EQ(copy->getNbControllers(), 1u);
+  EXPECT_NE(copy->getController(0), controller);
+  EXPECT_EQ(static_cast<const OvRecordingController*>(copy->getController(0))->mEnd, 6.0f);
+}
+
+TEST_F(OvSequenceTest, writeAndReadKeepModeFlagsDurationAndControllersButNotTheDirection)
+{
+  OvSequence original(OvSequence::ePingPong, 10.0f);
+  original.insertController(new OvRecordingController(3.0f), ~0u);
+  original.insertController(new OvRecordingController(9.0f), ~0u);
+  original.stop();
+  original.pause();
+  original.setReverse(true);
+
+  const std::string text = save(&original);
+  EXPECT_NE(text.find("PingPong"), std::string::npos);
+  OvSequence* copy = load(text);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->getMode(), OvSequence::ePingPong);
+  EXPECT_FALSE(copy->isEnabled());
+  EXPECT_TRUE(copy->isPaused());
+  EXPECT_FALSE(copy->isReverse());
+  EXPECT_EQ(copy->getDuration(), 10.0f);
+  ASSERT_EQ(copy->getNbControllers(), 2u);
+  EXPECT_EQ(static_cast<const OvRecordingController*>(copy->getController(0))->mEnd, 3.0f);
+  EXPECT_EQ(static_cast<const OvRecordingController*>(copy->getController(1))->mEnd, 9.0f);
+}
+
+TEST_F(OvSequenceTest, aStoredDurationBelowTheControllersEndsIsWidenedOnReading)
+{
+  OvSequence original(OvSequence::eLoop, 0.0f);
+  original.insertController(new OvRecordingController(9.0f), ~0u);
+  original.setDuration(2.0f);
+  OvSequence* copy = load(save(&original));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->getMode(), OvSequence::eLoop);
+  EXPECT_EQ(copy->getDuration(), 9.0f);
+}
+
+TEST_F(OvSequenceTest, modesWithoutANameAreWrittenAndReadSafely)
+{
+  // A mode outside the names plays as a loop and is written as one.
+  OvSequence outOfRange(static_cast<OvSequence::OvMode>(7), 5.0f);
+  OvSequence* copy = load(save(&outOfRange));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->getMode(), OvSequence::eLoop);
+
+  // An unknown stored name keeps the mode of a new sequence.
+  OvSequence pingPong(OvSequence::ePingPong, 5.0f);
+  std::string text = save(&pingPong);
+  const std::string::size_type at = text.find("PingPong");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 8, "Bouncing");
+  copy = load(text);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->getMode(), OvSequence::eSingle);
+  EXPECT_EQ(copy->getDuration(), 5.0f);
+}
+
+TEST_F(OvSequenceTest, theTypeCreatesDefaultSequencesAndPublishesItsAttributes)
+{
+  OvObject* object = OvObject::create("OvSequence");
+  ASSERT_NE(object, nullptr);
+  OvSequence* sequence = OvSequence::cast(object);
+  ASSERT_NE(sequence, nullptr);
+  mSequences.push_back(sequence);
+  EXPECT_EQ(sequence->getMode(), OvSequence::eSingle);
+  EXPECT_EQ(sequence->getDuration(), 0.0f);
+
+  EXPECT_TRUE(sequence->setAttributeValue("Duration", OvField(2.5f)));
+  EXPECT_EQ(sequence->getDuration(), 2.5f);
+  EXPECT_TRUE(sequence->setAttributeValue("Mode", OvField(OvSequence::eLoop)));
+  EXPECT_TRUE(sequence->isLoop());
+  EXPECT_FALSE(sequence->setAttributeValue("Enabled", OvField(false)));
+  EXPECT_EQ(sequence->getAttributeValue("Enabled").toInt(), 1);
+}
+
+} // namespace
+} // namespace OvAnimationTesting

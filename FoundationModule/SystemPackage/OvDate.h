@@ -1,0 +1,89 @@
+#pragma once
+
+#include "OvFoundationExport.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+namespace OvFoundation {
+
+class OvStream;
+
+// A calendar date of the Gregorian calendar as its Julian Day Number, the astronomers' count
+// of days from 1 January 4713 BC of the Julian calendar. Day number 0 means "no date".
+// Dates before 14 September 1752 can be held and computed with but are not valid.
+class OV_FOUNDATION_API OvDate
+{
+public:
+  // No date set.
+  OvDate();
+  // Years 0 to 99 are taken as 1900 to 1999; a day past the end of its month runs on into
+  // the next month.
+  OvDate(uint32_t year, uint32_t month, uint32_t day);
+  OvDate(const OvDate& other);
+  OvDate& operator=(const OvDate& other);
+  virtual ~OvDate();
+
+  void setYMD(uint32_t year, uint32_t month, uint32_t day);
+  void getYMD(uint32_t& year, uint32_t& month, uint32_t& day) const;
+  uint32_t getYear() const;
+  uint32_t getMonth() const;
+  uint32_t getDay() const;
+
+  // Divisible by 4 and not by 100, or divisible by 400.
+  static bool leapYear(uint32_t year);
+
+  // A date is set and falls on or after 14 September 1752, and its parts are in range.
+  bool isValid() const;
+  // day, month and year in decimal without leading zeros: "5/3/2019" with '/'.
+  std::string toString(char separator) const;
+  // Reads day, month and year as toString writes them (blanks before each number are
+  // skipped, anything after the year is ignored). False, and the date unchanged, unless all
+  // three numbers are read.
+  bool fromString(const std::string& text, char separator);
+
+  static void getCurrentDate(OvDate& date);
+  static void getCurrentDateUTC(OvDate& date);
+
+  // All arithmetic is on the unsigned day numbers and wraps as unsigned 32-bit values do.
+  bool operator==(const OvDate& other) const { return mJulianDay == other.mJulianDay; }
+  bool operator!=(const OvDate& other) const { return mJulianDay != other.mJulianDay; }
+  bool operator<(const OvDate& other) const { return mJulianDay < other.mJulianDay; }
+  bool operator<=(const OvDate& other) const { return mJulianDay <= other.mJulianDay; }
+  bool operator>(const OvDate& other) const { return mJulianDay > other.mJulianDay; }
+  bool operator>=(const OvDate& other) const { return mJulianDay >= other.mJulianDay; }
+
+  OvDate& operator++();
+  OvDate& operator--();
+  OvDate& operator+=(uint32_t days);
+  OvDate& operator-=(uint32_t days);
+  // The days from other to this date.
+  int32_t operator-(const OvDate& other) const;
+  // The sum of both day numbers.
+  OvDate operator+(const OvDate& other) const;
+  // The day number scaled and truncated toward zero; a result that no 64-bit integer holds
+  // (and NaN) gives day number 0, any other keeps its low 32 bits.
+  OvDate operator*(double factor) const;
+  OvDate operator/(double divisor) const;
+  OvDate& operator*=(double factor);
+  OvDate& operator/=(double divisor);
+
+protected:
+  // The day-number conversions of ACM Algorithm 199, in unsigned 32-bit arithmetic.
+  static uint32_t gregorianToJulian(uint32_t year, uint32_t month, uint32_t day);
+  static void julianToGregorian(uint32_t dayNumber, uint32_t& year, uint32_t& month, uint32_t& day);
+
+  uint32_t mJulianDay;
+};
+
+// toString('/').
+OV_FOUNDATION_API std::ostream& operator<<(std::ostream& stream, const OvDate& date);
+// One word of the stream through fromString(word, '/'); a word that is no date leaves the
+// date unchanged.
+OV_FOUNDATION_API std::istream& operator>>(std::istream& stream, OvDate& date);
+// The text of toString('/') through the stream's string form.
+OV_FOUNDATION_API OvStream& operator<<(OvStream& stream, const OvDate& date);
+OV_FOUNDATION_API OvStream& operator>>(OvStream& stream, OvDate& date);
+
+} // namespace OvFoundation

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "OvFoundationExport.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+namespace OvFoundation {
+
+// A time of day (seconds since midnight) or a duration, in seconds with the milliseconds in
+// the fraction. Nothing wraps the value: it may be negative or exceed a day.
+class OV_FOUNDATION_API OvTime
+{
+public:
+  OvTime() : mTime(0.0) {}
+  OvTime(double seconds) : mTime(seconds) {}
+  OvTime(uint32_t hour, uint32_t minute, uint32_t second, uint32_t milliSecond);
+  OvTime(const OvTime& other) : mTime(other.mTime) {}
+  OvTime& operator=(const OvTime& other)
+  {
+    mTime = other.mTime;
+    return *this;
+  }
+  virtual ~OvTime();
+
+  void setTime(double seconds) { mTime = seconds; }
+  void setTime(uint32_t hour, uint32_t minute, uint32_t second, uint32_t milliSecond);
+  double getTime() const { return mTime; }
+  void getTime(uint32_t& hour, uint32_t& minute, uint32_t& second, uint32_t& milliSecond) const;
+
+  // Hours are not reduced to a day.
+  uint32_t getHour() const;
+  uint32_t getMinute() const;
+  uint32_t getSecond() const;
+  uint32_t getMilliSecond() const;
+
+  // The local time of day, to the millisecond.
+  void setToNow();
+  void setToNowUTC();
+  static double getCurrentTime();
+  static void getCurrentTime(OvTime& time);
+
+  // hour:minute:second.millisecond, in decimal without leading zeros.
+  std::string toString() const;
+  // Reads the form of toString; false, and the value unchanged, unless all four parts are read.
+  bool fromString(const std::string& text);
+  // The hour is below 24.
+  bool isValid() const;
+
+  OvTime operator+(const OvTime& other) const { return OvTime(mTime + other.mTime); }
+  OvTime operator-(const OvTime& other) const { return OvTime(mTime - other.mTime); }
+  OvTime operator*(double factor) const { return OvTime(mTime * factor); }
+  OvTime operator/(double divisor) const { return OvTime(mTime / divisor); }
+  OvTime& operator+=(const OvTime& other)
+  {
+    mTime += other.mTime;
+    return *this;
+  }
+  OvTime& operator-=(const OvTime& other)
+  {
+    mTime -= other.mTime;
+    return *this;
+  }
+  OvTime& operator+=(double seconds)
+  {
+    mTime += seconds;
+    return *this;
+  }
+  OvTime& operator-=(double seconds)
+  {
+    mTime -= seconds;
+    return *this;
+  }
+  OvTime& operator*=(double factor)
+  {
+    mTime *= factor;
+    return *this;
+  }
+  OvTime& operator/=(double divisor)
+  {
+    mTime /= divisor;
+    return *this;
+  }
+  void operator++() { mTime += 1.0; }
+  void operator--() { mTime -= 1.0; }
+
+  // Exact comparisons.
+  bool operator==(const OvTime& other) const { return mTime == other.mTime; }
+  bool operator!=(const OvTime& other) const { return mTime != other.mTime; }
+  bool operator<(const OvTime& other) const { return mTime < other.mTime; }
+  bool operator<=(const OvTime& other) const { return mTime <= other.mTime; }
+  bool operator>(const OvTime& other) const { return mTime > other.mTime; }
+  bool operator>=(const OvTime& other) const { return mTime >= other.mTime; }
+
+  // Comparisons within the granularity.
+  bool isEqual(const OvTime& other) const;
+  bool isGreater(const OvTime& other) const;
+  bool isLess(const OvTime& other) const;
+
+  // The tolerance of the comparisons above, for the whole process.
+  static double getGranularity();
+  static void setGranularity(double value);
+
+private:
+  double mTime;
+
+  static double msAccuracy;
+};
+
+// The seconds in fixed notation with 3 decimals; the stream's precision is restored, its
+// fixed notation stays.
+OV_FOUNDATION_API std::ostream& operator<<(std::ostream& stream, const OvTime& time);
+OV_FOUNDATION_API std::istream& operator>>(std::istream& stream, OvTime& time);
+
+} // namespace OvFoundation

@@ -1,0 +1,279 @@
+#include "SystemPackage/OvDate.h"
+
+#include "PlatformLayer/OvPlatformCalendar.h"
+#include "StreamPackage/OvStream.h"
+#include "SystemPackage/Src/OvDateScan.h"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+
+namespace OvFoundation {
+
+namespace {
+
+const uint32_t cDayNumberOffset = 1721119u;
+// The inverse conversion starts from 4 × (dayNumber − cDayNumberOffset) − 1.
+const uint32_t cInverseOffset = 4u * cDayNumberOffset + 1u;
+
+const uint32_t cMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+uint32_t scaledDayNumber(double value)
+{
+  if (!(std::fabs(value) < 9.2e18))
+    return 0;
+  return uint32_t(uint64_t(int64_t(value)));
+}
+
+void setFromCalendar(OvDate& date, bool utc)
+{
+  Platform::OvCalendarTime now;
+  if (Platform::getCurrentCalendarTime(utc, now))
+    date.setYMD(uint32_t(now.mYear), now.mMonth, now.mDay);
+}
+
+} // namespace
+
+OvDate::OvDate()
+    : mJulianDay(0)
+{
+}
+
+OvDate::OvDate(uint32_t year, uint32_t month, uint32_t day)
+    : mJulianDay(gregorianToJulian(year, month, day))
+{
+}
+
+OvDate::OvDate(const OvDate& other)
+    : mJulianDay(other.mJulianDay)
+{
+}
+
+OvDate& OvDate::operator=(const OvDate& other)
+{
+  mJulianDay = other.mJulianDay;
+  return *this;
+}
+
+OvDate::~OvDate()
+{
+}
+
+void OvDate::setYMD(uint32_t year, uint32_t month, uint32_t day)
+{
+  mJulianDay = gregorianToJulian(year, month, day);
+}
+
+void OvDate::getYMD(uint32_t& year, uint32_t& month, uint32_t& day) const
+{
+  julianToGregorian(mJulianDay, year, month, day);
+}
+
+uint32_t OvDate::getYear() const
+{
+  uint32_t year, month, day;
+  julianToGregorian(mJulianDay, year, month, day);
+  return year;
+}
+
+uint32_t OvDate::getMonth() const
+{
+  uint32_t year, month, day;
+  julianToGregorian(mJulianDay, year, month, day);
+  return month;
+}
+
+uint32_t OvDate::getDay() const
+{
+  uint32_t year, month, day;
+  julianToGregorian(mJulianDay, year, month, day);
+  return day;
+}
+
+bool OvDate::leapYear(uint32_t year)
+{
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+uint32_t OvDate::gregorianToJulian(uint32_t year, uint32_t month, uint32_t day)
+{
+  if (year <= 99)
+    year += 1900;
+  uint32_t m;
+  if (month == 1 || month == 2)
+  {
+    m = month + 9;
+    year -= 1;
+  }
+  else
+  {
+    m = month - 3;
+  }
+  const uint32_t c = year / 100;
+  const uint32_t ya = year - 100 * c;
+  return (146097u * c) / 4 + (1461u * ya) / 4 + (153u * m + 2) / 5 + day + cDayNumberOffset;
+}
+
+void OvDate::julianToGregorian(uint32_t dayNumber, uint32_t& year, uint32_t& month, uint32_t& day)
+{
+  uint32_t j = 4u * dayNumber - cInverseOffset;
+  const uint32_t y = j / 146097u;
+  j = j - 146097u * y;
+  uint32_t d = j / 4;
+
+  j = (4 * d + 3) / 1461u;
+  d = 4 * d + 3 - 1461u * j;
+  d = (d + 4) / 4;
+
+  uint32_t m = (5 * d - 3) / 153u;
+  d = 5 * d - 3 - 153u * m;
+  d = (d + 5) / 5;
+
+  year = 100 * y + j;
+  if (m < 10)
+  {
+    month = m + 3;
+  }
+  else
+  {
+    month = m - 9;
+    year += 1;
+  }
+  day = d;
+}
+
+bool OvDate::isValid() const
+{
+  if (mJulianDay == 0)
+    return false;
+  uint32_t year, month, day;
+  julianToGregorian(mJulianDay, year, month, day);
+  // The Gregorian calendar began in Britain and its colonies on 14 September 1752.
+  if (year < 1752)
+    return false;
+  if (year == 1752 && (month < 9 || (month == 9 && day < 14)))
+    return false;
+  if (day < 1 || month < 1 || month > 12)
+    return false;
+  if (month == 2 && leapYear(year))
+    return day <= 29;
+  return day <= cMonthLengths[month - 1];
+}
+
+std::string OvDate::toString(char separator) const
+{
+  uint32_t year, month, day;
+  julianToGregorian(mJulianDay, year, month, day);
+  return std::to_string(day) + separator + std::to_string(month) + separator + std::to_string(year);
+}
+
+bool OvDate::fromString(const std::string& text, char separator)
+{
+  int32_t numbers[3];
+  const char separators[2] = {separator, separator};
+  if (!scanSeparatedIntegers(text, separators, numbers, 3))
+    return false;
+  // Negative numbers take their unsigned 32-bit values, as the day-number formula does.
+  mJulianDay = gregorianToJulian(uint32_t(numbers[2]), uint32_t(numbers[1]), uint32_t(numbers[0]));
+  return true;
+}
+
+void OvDate::getCurrentDate(OvDate& date)
+{
+  setFromCalendar(date, false);
+}
+
+void OvDate::getCurrentDateUTC(OvDate& date)
+{
+  setFromCalendar(date, true);
+}
+
+OvDate& OvDate::operator++()
+{
+  ++mJulianDay;
+  return *this;
+}
+
+OvDate& OvDate::operator--()
+{
+  --mJulianDay;
+  return *this;
+}
+
+OvDate& OvDate::operator+=(uint32_t days)
+{
+  mJulianDay += days;
+  return *this;
+}
+
+OvDate& OvDate::operator-=(uint32_t days)
+{
+  mJulianDay -= days;
+  return *this;
+}
+
+int32_t OvDate::operator-(const OvDate& other) const
+{
+  return int32_t(mJulianDay - other.mJulianDay);
+}
+
+OvDate OvDate::operator+(const OvDate& other) const
+{
+  OvDate sum;
+  sum.mJulianDay = mJulianDay + other.mJulianDay;
+  return sum;
+}
+
+OvDate OvDate::operator*(double factor) const
+{
+  OvDate product;
+  product.mJulianDay = scaledDayNumber(double(mJulianDay) * factor);
+  return product;
+}
+
+OvDate OvDate::operator/(double divisor) const
+{
+  OvDate quotient;
+  quotient.mJulianDay = scaledDayNumber(double(mJulianDay) / divisor);
+  return quotient;
+}
+
+OvDate& OvDate::operator*=(double factor)
+{
+  mJulianDay = scaledDayNumber(double(mJulianDay) * factor);
+  return *this;
+}
+
+OvDate& OvDate::operator/=(double divisor)
+{
+  mJulianDay = scaledDayNumber(double(mJulianDay) / divisor);
+  return *this;
+}
+
+std::ostream& operator<<(std::ostream& stream, const OvDate& date)
+{
+  return stream << date.toString('/');
+}
+
+std::istream& operator>>(std::istream& stream, OvDate& date)
+{
+  std::string word;
+  if (stream >> word)
+    date.fromString(word, '/');
+  return stream;
+}
+
+OvStream& operator<<(OvStream& stream, const OvDate& date)
+{
+  return stream << date.toString('/');
+}
+
+OvStream& operator>>(OvStream& stream, OvDate& date)
+{
+  std::string text;
+  stream >> text;
+  date.fromString(text, '/');
+  return stream;
+}
+
+} // namespace OvFoundation

@@ -1,0 +1,157 @@
+#include "SystemPackage/OvDateTime.h"
+
+#include "ObjectPackage/OvStringFunctions.h"
+#include "StreamPackage/OvStream.h"
+
+#include <istream>
+#include <ostream>
+#include <vector>
+
+namespace OvFoundation {
+
+namespace {
+const char* const cDateFieldName = "date";
+const char* const cTimeFieldName = "time";
+} // namespace
+
+OvDateTime::OvDateTime()
+{
+}
+
+OvDateTime::OvDateTime(const OvDate& date, const OvTime& time)
+    : mDate(date), mTime(time)
+{
+}
+
+OvDateTime::OvDateTime(uint32_t year, uint32_t month, uint32_t day, uint32_t hour, uint32_t minute,
+                       uint32_t second, uint32_t milliSecond)
+    : mDate(year, month, day), mTime(hour, minute, second, milliSecond)
+{
+}
+
+OvDateTime::OvDateTime(uint32_t year, uint32_t month, uint32_t day, double seconds)
+    : mDate(year, month, day), mTime(seconds)
+{
+}
+
+OvDateTime::OvDateTime(const OvDateTime& other)
+    : mDate(other.mDate), mTime(other.mTime)
+{
+}
+
+OvDateTime& OvDateTime::operator=(const OvDateTime& other)
+{
+  mDate = other.mDate;
+  mTime = other.mTime;
+  return *this;
+}
+
+OvDateTime::~OvDateTime()
+{
+}
+
+void OvDateTime::getCurrentDateTime(OvDateTime& dateTime)
+{
+  OvDate::getCurrentDate(dateTime.mDate);
+  dateTime.mTime.setToNow();
+}
+
+bool OvDateTime::isValid() const
+{
+  return mDate.isValid() && mTime.isValid();
+}
+
+std::string OvDateTime::toString() const
+{
+  return mDate.toString('/') + " " + mTime.toString();
+}
+
+bool OvDateTime::fromString(const std::string& text)
+{
+  std::vector<std::string> parts;
+  splitString(text, " ", parts, false);
+  if (parts.size() != 2)
+    return false;
+  return mDate.fromString(parts[0], '/') && mTime.fromString(parts[1]);
+}
+
+bool OvDateTime::operator==(const OvDateTime& other) const
+{
+  return mDate == other.mDate && mTime == other.mTime;
+}
+
+bool OvDateTime::operator!=(const OvDateTime& other) const
+{
+  return !(*this == other);
+}
+
+bool OvDateTime::operator<(const OvDateTime& other) const
+{
+  return mDate < other.mDate || (mDate == other.mDate && mTime < other.mTime);
+}
+
+bool OvDateTime::operator<=(const OvDateTime& other) const
+{
+  return mDate < other.mDate || (mDate == other.mDate && !(mTime > other.mTime));
+}
+
+bool OvDateTime::operator>(const OvDateTime& other) const
+{
+  return mDate > other.mDate || (mDate == other.mDate && mTime > other.mTime);
+}
+
+bool OvDateTime::operator>=(const OvDateTime& other) const
+{
+  return mDate > other.mDate || (mDate == other.mDate && !(mTime < other.mTime));
+}
+
+std::ostream& operator<<(std::ostream& stream, const OvDateTime& dateTime)
+{
+  return stream << dateTime.getDate() << ' ' << dateTime.getTime();
+}
+
+std::istream& operator>>(std::istream& stream, OvDateTime& dateTime)
+{
+  return stream >> dateTime.editDate() >> dateTime.editTime();
+}
+
+OvStream& operator<<(OvStream& stream, const OvTime& time)
+{
+  return stream << time.getTime();
+}
+
+OvStream& operator>>(OvStream& stream, OvTime& time)
+{
+  double seconds = time.getTime();
+  stream >> seconds;
+  time.setTime(seconds);
+  return stream;
+}
+
+OvStream& operator<<(OvStream& stream, const OvDateTime& dateTime)
+{
+  stream.beginField(cDateFieldName);
+  stream << dateTime.getDate();
+  stream.endField();
+  stream.beginField(cTimeFieldName);
+  stream << dateTime.getTime();
+  stream.endField();
+  return stream;
+}
+
+OvStream& operator>>(OvStream& stream, OvDateTime& dateTime)
+{
+  if (stream.readField(cDateFieldName))
+  {
+    stream >> dateTime.editDate();
+    stream.endField();
+  }
+  if (stream.readField(cTimeFieldName))
+  {
+    stream >> dateTime.editTime();
+    stream.endField();
+  }
+  return stream;
+}
+
+} // namespace OvFoundation

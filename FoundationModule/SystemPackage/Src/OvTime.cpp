@@ -1,0 +1,165 @@
+#include "SystemPackage/OvTime.h"
+
+#include "PlatformLayer/OvPlatformCalendar.h"
+
+#include <cmath>
+#include <cstdio>
+#include <istream>
+#include <ostream>
+
+using namespace OvFoundation;
+
+double OvTime::msAccuracy = 2.220446049250313e-16;
+
+namespace {
+
+// Truncation toward zero to 64 bits, then the low 32 bits as unsigned. Values that fit no
+// 64-bit integer (and NaN) count as 0 instead of being undefined.
+uint32_t truncateLow32(double value)
+{
+  if (!(std::fabs(value) < 9.2e18))
+    return 0;
+  return uint32_t(uint64_t(int64_t(value)));
+}
+
+double secondsOfDay(bool utc)
+{
+  Platform::OvCalendarTime now;
+  if (!Platform::getCurrentCalendarTime(utc, now))
+    return 0.0;
+  return double((now.mHour * 60u + now.mMinute) * 60u + now.mSecond) + double(now.mMilliSecond) / 1000.0;
+}
+
+double fromParts(uint32_t hour, uint32_t minute, uint32_t second, uint32_t milliSecond)
+{
+  // The whole seconds wrap as unsigned 32-bit values do.
+  const uint32_t whole = (hour * 60u + minute) * 60u + second;
+  return double(whole) + double(milliSecond) / 1000.0;
+}
+
+} // namespace
+
+OvTime::OvTime(uint32_t hour, uint32_t minute, uint32_t second, uint32_t milliSecond)
+  : mTime(fromParts(hour, minute, second, milliSecond))
+{
+}
+
+OvTime::~OvTime() {}
+
+void OvTime::setTime(uint32_t hour, uint32_t minute, uint32_t second, uint32_t milliSecond)
+{
+  mTime = fromParts(hour, minute, second, milliSecond);
+}
+
+void OvTime::getTime(uint32_t& hour, uint32_t& minute, uint32_t& second, uint32_t& milliSecond) const
+{
+  milliSecond = getMilliSecond();
+  second = getSecond();
+  minute = getMinute();
+  hour = getHour();
+}
+
+uint32_t OvTime::getHour() const
+{
+  return truncateLow32(mTime / 3600.0);
+}
+
+uint32_t OvTime::getMinute() const
+{
+  return truncateLow32(mTime / 60.0) % 60u;
+}
+
+uint32_t OvTime::getSecond() const
+{
+  return truncateLow32(mTime) % 60u;
+}
+
+uint32_t OvTime::getMilliSecond() const
+{
+  return truncateLow32(mTime * 1000.0) % 1000u;
+}
+
+void OvTime::setToNow()
+{
+  mTime = secondsOfDay(false);
+}
+
+void OvTime::setToNowUTC()
+{
+  mTime = secondsOfDay(true);
+}
+
+double OvTime::getCurrentTime()
+{
+  OvTime now;
+  now.setToNow();
+  return now.mTime;
+}
+
+void OvTime::getCurrentTime(OvTime& time)
+{
+  time.setToNow();
+}
+
+std::string OvTime::toString() const
+{
+  uint32_t hour, minute, second, milliSecond;
+  getTime(hour, minute, second, milliSecond);
+  return std::to_string(hour) + ":" + std::to_string(minute) + ":" + std::to_string(second) + "." +
+         std::to_string(milliSecond);
+}
+
+bool OvTime::fromString(const std::string& text)
+{
+  unsigned hour = 0, minute = 0, second = 0, milliSecond = 0;
+  if (std::sscanf(text.c_str(), "%u:%u:%u.%u", &hour, &minute, &second, &milliSecond) != 4)
+    return false;
+  mTime = fromParts(hour, minute, second, milliSecond);
+  return true;
+}
+
+bool OvTime::isValid() const
+{
+  return getHour() < 24;
+}
+
+bool OvTime::isEqual(const OvTime& other) const
+{
+  return std::fabs(mTime - other.mTime) < msAccuracy;
+}
+
+bool OvTime::isGreater(const OvTime& other) const
+{
+  return !isEqual(other) && mTime > other.mTime;
+}
+
+bool OvTime::isLess(const OvTime& other) const
+{
+  return !isEqual(other) && mTime < other.mTime;
+}
+
+double OvTime::getGranularity()
+{
+  return msAccuracy;
+}
+
+void OvTime::setGranularity(double value)
+{
+  msAccuracy = value;
+}
+
+std::ostream& OvFoundation::operator<<(std::ostream& stream, const OvTime& time)
+{
+  const std::streamsize precision = stream.precision(3);
+  stream << std::fixed << time.getTime();
+  stream.precision(precision);
+  return stream;
+}
+
+std::istream& OvFoundation::operator>>(std::istream& stream, OvTime& time)
+{
+  double seconds = 0.0;
+  if (stream >> seconds)
+    time.setTime(seconds);
+  return stream;
+}

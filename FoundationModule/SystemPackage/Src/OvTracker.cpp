@@ -1,0 +1,280 @@
+#include "SystemPackage/OvTracker.h"
+
+#include "ObjectPackage/OvSlot.h"
+
+#include <cmath>
+
+using namespace OvFoundation;
+
+namespace {
+
+uint64_t saturatingAdd(uint64_t a, uint64_t b)
+{
+  return b > UINT64_MAX - a ? UINT64_MAX : a + b;
+}
+
+// A non-negative whole number of steps as an integer; beyond 64 bits it saturates.
+uint64_t toSteps(double value)
+{
+  if (!(value > 0.0))
+    return 0;
+  return value < 1.8446744073709552e19 ? uint64_t(value) : UINT64_MAX;
+}
+
+} // namespace
+
+OvTracker::OvTracker()
+  : OvTracker(100)
+{
+}
+
+OvTracker::OvTracker(uint64_t nbSteps)
+  : mState(eRunning)
+  , mCurrentStep(0)
+  , mNbStepsForASignal(1)
+  , mStepsSinceSignal(0)
+  , mLevelSteps(1, 0)
+  , mLevelNbSteps(1, nbSteps)
+  , mScale(double(nbSteps))
+  , mFraction(0.0)
+  , mCountedSteps(0.0)
+  , mStartTime(0.0)
+  , mEstimatedRemainingTime(0.0)
+{
+}
+
+OvTracker::OvTracker(const OvTracker& other) = default;
+OvTracker& OvTracker::operator=(const OvTracker& other) = default;
+OvTracker::~OvTracker() {}
+
+void OvTracker::setNbSteps(uint64_t nbSteps)
+{
+  uint64_t& count = mLevelNbSteps.back();
+  if (count == nbSteps)
+    return;
+  count = nbSteps;
+  if (mLevelNbSteps.size() != 1)
+    return;
+  mScale = double(nbSteps);
+  mStartTime.setToNow();
+  setNbStepsSignal(nbSteps);
+}
+
+void OvTracker::progress(uint64_t nbSteps)
+{
+  uint64_t& done = mLevelSteps.back();
+  const uint64_t count = mLevelNbSteps.back();
+  const uint64_t total = saturatingAdd(done, nbSteps);
+  if (total > count)
+  {
+    // A closed sub-task may already have taken the level past its count: what is left is then
+    // nothing, not a negative number of steps.
+    nbSteps = count > done ? count - done : 0;
+    done = count;
+  }
+  else
+    done = total;
+
+  const double ratio = nbSteps == 0 ? 0.0 : double(nbSteps) / double(count);
+  const double x = ratio * mScale + mFraction;
+  mFraction = x;
+  if (x < 1.0)
+    return;
+  const double whole = std::floor(x);
+  mCountedSteps += whole;
+  mFraction = x - whole;
+  OvTime now;
+  now.setToNow();
+  const double elapsed = (now - mStartTime).getTime();
+  mEstimatedRemainingTime = OvTime(double(mLevelNbSteps.front()) * elapsed / mCountedSteps - elapsed);
+  progressInternal(toSteps(whole));
+}
+
+void OvTracker::progressInternal(uint64_t nbSteps)
+{
+  const uint64_t top = mLevelNbSteps.front();
+  if (mCurrentStep == top)
+    return;
+  mCurrentStep = std::min(top, saturatingAdd(mCurrentStep, nbSteps));
+  mStepsSinceSignal = saturatingAdd(mStepsSinceSignal, nbSteps);
+  if (mStepsSinceSignal >= mNbStepsForASignal)
+  {
+    const uint64_t announced = mStepsSinceSignal;
+    mStepsSinceSignal = 0;
+    progressSignal(announced);
+  }
+}
+
+void OvTracker::regressInternal(uint64_t nbSteps)
+{
+  if (mCurrentStep == 0)
+    return;
+  nbSteps = std::min(nbSteps, mCurrentStep);
+  mCurrentStep -= nbSteps;
+  mStepsSinceSignal = 0;
+  regressSignal(nbSteps);
+}
+
+void OvTracker::beginSubTask(uint64_t share)
+{
+  const uint64_t count = mLevelNbSteps.back();
+  mSubTaskSizes.push_back(share);
+  mScale /= double(count) / double(share);
+  // Inside a level of 0 steps a sub-task stands for nothing (the quotient above is infinite).
+  if (!std::isfinite(mScale))
+    mScale = 0.0;
+  mLevelSteps.push_back(0);
+  mLevelNbSteps.push_back(100);
+}
+
+void OvTracker::endSubTask()
+{
+  // The top level is no sub-task: closing it would break the level invariant.
+  if (mLevelNbSteps.size() == 1)
+    return;
+  const uint64_t done = mLevelSteps.back();
+  const uint64_t count = mLevelNbSteps.back();
+  if (count > done)
+    progress(count - done);
+  mLevelSteps.pop_back();
+  mLevelNbSteps.pop_back();
+  const uint64_t share = mSubTaskSizes.back();
+  mSubTaskSizes.pop_back();
+  mScale *= double(mLevelNbSteps.back()) / double(share);
+  // A share or a level of 0 steps leaves nothing to multiply back: start again from the top.
+  if (share == 0 || mLevelNbSteps.back() == 0 || !std::isfinite(mScale))
+    mScale = computeScale();
+  // Not clamped here: the next progress of this level clamps.
+  mLevelSteps.back() = saturatingAdd(mLevelSteps.back(), share);
+}
+
+void OvTracker::resetSubTask()
+{
+  if (mLevelNbSteps.size() == 1)
+  {
+    reset();
+    return;
+  }
+  uint64_t& done = mLevelSteps.back();
+  const uint64_t count = mLevelNbSteps.back();
+  if (done != 0 && count != 0)
+    mFraction -= double(done) / double(count) * mScale;
+  if (mFraction <= -1.0)
+  {
+    const double whole = std::floor(-mFraction);
+    mCountedSteps -= whole;
+    mFraction += whole;
+    regressInternal(toSteps(whole));
+  }
+  done = 0;
+}
+
+void OvTracker::setPercent(float value)
+{
+  // NaN counts as 0.
+  if (!(value >= 0.0f))
+    value = 0.0f;
+  else if (value > 1.0f)
+    value = 1.0f;
+  const uint64_t top = mLevelNbSteps.front();
+  if (value == float(mCurrentStep) / float(top))
+    return;
+  const float steps = float(top) * value;
+  // float(top) may round above the largest 64-bit value.
+  mCurrentStep = std::min(top, toSteps(double(steps)));
+  setPercentSignal(value);
+}
+
+void OvTracker::setActionName(const std::string& name)
+{
+  mActionName = name;
+  setActionNameSignal(mActionName);
+}
+
+void OvTracker::setActionReport(const std::string& report)
+{
+  mActionReport = report;
+  setActionReportSignal(mActionReport);
+}
+
+void OvTracker::reset()
+{
+  mCurrentStep = 0;
+  mStepsSinceSignal = 0;
+  mLevelSteps.assign(1, 0);
+  mLevelNbSteps.resize(1);
+  mSubTaskSizes.clear();
+  mScale = double(mLevelNbSteps.front());
+  mFraction = 0.0;
+  mCountedSteps = 0.0;
+  mStartTime = OvTime(0.0);
+  mEstimatedRemainingTime = OvTime(0.0);
+  mState = eRunning;
+  resetSignal();
+}
+
+void OvTracker::end()
+{
+  mCurrentStep = mLevelNbSteps.front();
+  endSignal();
+}
+
+void OvTracker::abort()
+{
+  if (mState == eCanceled)
+    return;
+  mState = eCanceled;
+  abortSignal();
+}
+
+void OvTracker::pause()
+{
+  if (mState != eRunning)
+    return;
+  mState = ePaused;
+  pauseSignal();
+}
+
+void OvTracker::resume()
+{
+  if (mState != ePaused)
+    return;
+  mState = eRunning;
+  resumeSignal();
+}
+
+void OvTracker::yield()
+{
+  yieldSignal();
+}
+
+double OvTracker::computeScale() const
+{
+  double scale = double(mLevelNbSteps.front());
+  for (std::size_t i = 0; i < mSubTaskSizes.size(); ++i)
+    scale /= double(mLevelNbSteps[i]) / double(mSubTaskSizes[i]);
+  return std::isfinite(scale) ? scale : 0.0;
+}
+
+float OvTracker::getPercent() const
+{
+  return float(mCurrentStep) / float(mLevelNbSteps.front());
+}
+
+void OvTracker::connect(const OvTrackerInterface& follower)
+{
+  // The follower receives calls, so it is changed through the connection.
+  OvTrackerInterface* target = const_cast<OvTrackerInterface*>(&follower);
+  typedef OvTrackerInterface I;
+  ovsignal_setNbSteps.connect(OvSlot1<I, uint64_t>(target, &I::setNbSteps));
+  ovsignal_progress.connect(OvSlot1<I, uint64_t>(target, &I::progress));
+  ovsignal_setPercent.connect(OvSlot1<I, float>(target, &I::setPercent));
+  ovsignal_setActionName.connect(OvSlot1<I, const std::string&>(target, &I::setActionName));
+  ovsignal_setActionReport.connect(OvSlot1<I, const std::string&>(target, &I::setActionReport));
+  ovsignal_reset.connect(OvSlot0<I>(target, &I::reset));
+  ovsignal_end.connect(OvSlot0<I>(target, &I::end));
+  ovsignal_abort.connect(OvSlot0<I>(target, &I::abort));
+  ovsignal_pause.connect(OvSlot0<I>(target, &I::pause));
+  ovsignal_resume.connect(OvSlot0<I>(target, &I::resume));
+  ovsignal_yield.connect(OvSlot0<I>(target, &I::yield));
+}

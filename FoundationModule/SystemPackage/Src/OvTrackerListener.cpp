@@ -1,0 +1,82 @@
+#include "SystemPackage/OvTrackerListener.h"
+
+#include "ObjectPackage/OvSignal.h"
+#include "ObjectPackage/OvSlot.h"
+#include "SystemPackage/OvTracker.h"
+
+using namespace OvFoundation;
+
+OvTrackerListener::OvTrackerListener()
+  : mPauseLock(true)
+  , mAborted(false)
+  , mNbHeldPauses(0)
+{
+}
+
+OvTrackerListener::OvTrackerListener(const OvTrackerListener& other)
+  : OvHasSlots(other)
+  , mPauseLock(true)
+  , mAborted(other.mAborted.load(std::memory_order_relaxed))
+  , mNbHeldPauses(0)
+{
+}
+
+OvTrackerListener& OvTrackerListener::operator=(const OvTrackerListener& other)
+{
+  OvHasSlots::operator=(other);
+  mAborted.store(other.mAborted.load(std::memory_order_relaxed), std::memory_order_relaxed);
+  return *this;
+}
+
+OvTrackerListener::~OvTrackerListener() {}
+
+void OvTrackerListener::leaveSignals()
+{
+  // Unlinking alone would leave our slots in the signals, to be called after we are gone:
+  // each signal drops them first.
+  while (const SenderList::Node* node = getSenderList().getHead())
+  {
+    OvSignal* signal = node->mValue;
+    if (signal)
+      signal->disconnectAll(this);
+    unlinkASignal(signal);
+  }
+}
+
+void OvTrackerListener::listen(OvTracker* tracker)
+{
+  leaveSignals();
+  if (!tracker)
+    return;
+  tracker->ovsignal_abort.connect(OvSlot0<OvTrackerListener>(this, &OvTrackerListener::onAbort));
+  tracker->ovsignal_pause.connect(OvSlot0<OvTrackerListener>(this, &OvTrackerListener::onPause));
+  tracker->ovsignal_resume.connect(OvSlot0<OvTrackerListener>(this, &OvTrackerListener::onResume));
+}
+
+void OvTrackerListener::onAbort()
+{
+  mAborted.store(true, std::memory_order_relaxed);
+}
+
+void OvTrackerListener::onPause()
+{
+  mPauseLock.acquire();
+  ++mNbHeldPauses;
+}
+
+void OvTrackerListener::onResume()
+{
+  if (mNbHeldPauses == 0)
+    return;
+  --mNbHeldPauses;
+  mPauseLock.release();
+}
+
+bool OvTrackerListener::checkTrackerState()
+{
+  if (mAborted.load(std::memory_order_relaxed))
+    return true;
+  mPauseLock.acquire();
+  mPauseLock.release();
+  return mAborted.load(std::memory_order_relaxed);
+}

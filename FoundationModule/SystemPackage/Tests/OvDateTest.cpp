@@ -1,0 +1,473 @@
+#include "SystemPackage/OvDate.h"
+#include "SystemPackage/OvDateTime.h"
+
+#include "FieldPackage/OvField.h"
+#include "FieldPackage/OvFieldManager.h"
+#include "StreamPackage/OvK3TextStream.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace OvFoundation;
+
+namespace {
+
+// Reaches the day numbers and their conversions.
+class DateProbe : public OvDate
+{
+public:
+  DateProbe() = default;
+  explicit DateProbe(const OvDate& date) : OvDate(date) {}
+  uint32_t dayNumber() const { return mJulianDay; }
+  void setDayNumber(uint32_t day) { mJulianDay = day; }
+  using OvDate::gregorianToJulian;
+  using OvDate::julianToGregorian;
+};
+
+uint32_t dayNumber(const OvDate& date)
+{
+  return DateProbe(date).dayNumber();
+}
+
+OvDate fromDayNumber(uint32_t day)
+{
+  DateProbe date;
+  date.setDayNumber(day);
+  return date;
+}
+
+struct YmdCase
+{
+  uint32_t year, month, day;
+  uint32_t readYear, readMonth, readDay;
+  bool valid;
+};
+
+TEST(OvDateTest, CalendarDatesReadBackNormalised)
+{
+  const std::vector<YmdCase> cases = {
+    {2019, 3, 5, 2019, 3, 5, true},
+    {1752, 9, 14, 1752, 9, 14, true},
+    {1752, 9, 13, 1752, 9, 13, false},
+    {1752, 8, 31, 1752, 8, 31, false},
+    {1700, 1, 1, 1700, 1, 1, false},
+    {19, 3, 5, 1919, 3, 5, true},
+    {0, 1, 1, 1900, 1, 1, true},
+    {99, 12, 31, 1999, 12, 31, true},
+    {100, 6, 1, 100, 6, 1, false},
+    {2000, 2, 29, 2000, 2, 29, true},
+    {2019, 2, 29, 2019, 3, 1, true},
+    {2019, 2, 30, 2019, 3, 2, true},
+    {1900, 2, 29, 1900, 3, 1, true},
+    {2400, 2, 29, 2400, 2, 29, true},
+    {2019, 12, 32, 2020, 1, 1, true},
+    {2019, 1, 0, 2018, 12, 31, true},
+  };
+  for (const YmdCase& test : cases)
+  {
+    const OvDate date(test.year, test.month, test.day);
+    uint32_t year = 0, month = 0, day = 0;
+    date.getYMD(year, month, day);
+    EXPECT_EQ(year, test.readYear) << test.year << "-" << test.month << "-" << test.day;
+    EXPECT_EQ(month, test.readMonth) << test.year << "-" << test.month << "-" << test.day;
+    EXPECT_EQ(day, test.readDay) << test.year << "-" << test.month << "-" << test.day;
+    EXPECT_EQ(date.getYear(), year);
+    EXPECT_EQ(date.getMonth(), month);
+    EXPECT_EQ(date.getDay(), day);
+    EXPECT_EQ(date.isValid(), test.valid) << test.year << "-" << test.month << "-" << test.day;
+  }
+  EXPECT_FALSE(OvDate().isValid());
+  EXPECT_EQ(dayNumber(OvDate()), 0u);
+
+  OvDate changed;
+  changed.setYMD(2019, 3, 5);
+  EXPECT_EQ(changed, OvDate(2019, 3, 5));
+}
+
+TEST(OvDateTest, DayNumbersAreTheAstronomersCount)
+{
+  EXPECT_EQ(dayNumber(OvDate(2000, 1, 1)), 2451545u);
+  EXPECT_EQ(dayNumber(OvDate(1970, 1, 1)), 2440588u);
+  EXPECT_EQ(dayNumber(OvDate(1752, 9, 14)), 2361222u);
+  EXPECT_EQ(DateProbe::gregorianToJulian(1858, 11, 17), 2400001u) << "day 0 of the modified count";
+}
+
+TEST(OvDateTest, EveryDayOfFourCenturiesFollowsTheCalendar)
+{
+  // A plain day-by-day calendar from 14 September 1752 against the day numbers.
+  static const uint32_t lengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  uint32_t year = 1752, month = 9, day = 14;
+  OvDate date(year, month, day);
+  const uint32_t first = dayNumber(date);
+  for (uint32_t n = 0; n < 146097 + 366; ++n)
+  {
+    uint32_t y, m, d;
+    date.getYMD(y, m, d);
+    ASSERT_TRUE(y == year && m == month && d == day) << year << "-" << month << "-" << day << " read " << y << "-" << m << "-" << d;
+    ASSERT_TRUE(date.isValid()) << y << "-" << m << "-" << d;
+    ASSERT_EQ(dayNumber(date), first + n);
+    ASSERT_EQ(OvDate(year, month, day), date);
+
+    const uint32_t length = (month == 2 && OvDate::leapYear(year)) ? 29 : lengths[month - 1];
+    if (++day > length)
+    {
+      day = 1;
+      if (++month > 12)
+      {
+        month = 1;
+        ++year;
+      }
+    }
+    ++date;
+  }
+  EXPECT_FALSE(OvDate(2019, 2, 29) == OvDate(2019, 2, 28)) << "the check above covers normalised days too";
+}
+
+TEST(OvDateTest, LeapYears)
+{
+  const std::vector<std::pair<uint32_t, bool>> cases = {
+    {1600, true}, {1700, false}, {1900, false}, {1996, true}, {2000, true},
+    {2019, false}, {2020, true}, {2100, false}, {2400, true}, {0, true},
+  };
+  for (const auto& test : cases)
+    EXPECT_EQ(OvDate::leapYear(test.first), test.second) << test.first;
+}
+
+TEST(OvDateTest, ArithmeticOnDayNumbers)
+{
+  EXPECT_EQ(OvDate(2000, 1, 1) - OvDate(1999, 12, 31), 1);
+  EXPECT_EQ(OvDate(1999, 12, 31) - OvDate(2000, 1, 1), -1);
+  EXPECT_EQ(OvDate(2020, 3, 1) - OvDate(2020, 2, 1), 29);
+  EXPECT_EQ(OvDate(2019, 3, 1) - OvDate(2019, 2, 1), 28);
+
+  OvDate date(1999, 12, 31);
+  EXPECT_EQ(++date, OvDate(2000, 1, 1));
+  EXPECT_EQ(--date, OvDate(1999, 12, 31));
+  date += 60;
+  EXPECT_EQ(date, OvDate(2000, 2, 29));
+  date -= 366;
+  EXPECT_EQ(date, OvDate(1999, 2, 28));
+
+  EXPECT_EQ(dayNumber(fromDayNumber(10) + fromDayNumber(32)), 42u);
+  EXPECT_EQ(dayNumber(fromDayNumber(11) * 2.5), 27u) << "27.5 truncated";
+  EXPECT_EQ(dayNumber(fromDayNumber(11) / 2.0), 5u);
+  OvDate scaled = fromDayNumber(100);
+  scaled *= 0.333;
+  EXPECT_EQ(dayNumber(scaled), 33u);
+  scaled /= 0.5;
+  EXPECT_EQ(dayNumber(scaled), 66u);
+
+  // Results outside the unsigned range keep their low 32 bits; NaN and what no 64-bit
+  // integer holds give 0 (the conversion would be undefined).
+  EXPECT_EQ(dayNumber(fromDayNumber(5) * -1.0), uint32_t(0) - 5u);
+  EXPECT_EQ(dayNumber(fromDayNumber(0x80000000u) * 2.0), 0u);
+  EXPECT_EQ(dayNumber(fromDayNumber(0x80000001u) * 2.0), 2u);
+  EXPECT_EQ(dayNumber(fromDayNumber(5) * std::numeric_limits<double>::quiet_NaN()), 0u);
+  EXPECT_EQ(dayNumber(fromDayNumber(5) * 1e300), 0u);
+  EXPECT_EQ(dayNumber(fromDayNumber(5) / 0.0), 0u);
+  OvDate wrapped = fromDayNumber(1);
+  wrapped -= 2;
+  EXPECT_EQ(dayNumber(wrapped), 0xFFFFFFFFu);
+  EXPECT_EQ(fromDayNumber(0) - fromDayNumber(0xFFFFFFFFu), 1) << "differences wrap to 32 bits";
+
+  EXPECT_TRUE(OvDate(2019, 3, 5) < OvDate(2019, 3, 6));
+  EXPECT_TRUE(OvDate(2019, 3, 5) <= OvDate(2019, 3, 5));
+  EXPECT_TRUE(OvDate(2020, 1, 1) > OvDate(2019, 12, 31));
+  EXPECT_TRUE(OvDate(2020, 1, 1) >= OvDate(2020, 1, 1));
+  EXPECT_TRUE(OvDate(2020, 1, 1) != OvDate(2020, 1, 2));
+  EXPECT_FALSE(OvDate(2020, 1, 1) != OvDate(2020, 1, 1));
+}
+
+struct ParseCase
+{
+  const char* text;
+  char separator;
+  bool parsed;
+  uint32_t year, month, day;
+};
+
+TEST(OvDateTest, TextForms)
+{
+  EXPECT_EQ(OvDate(2019, 3, 5).toString('/'), "5/3/2019");
+  EXPECT_EQ(OvDate(2000, 1, 1).toString('-'), "1-1-2000");
+  EXPECT_EQ(OvDate(2019, 12, 25).toString('.'), "25.12.2019");
+
+  const std::vector<ParseCase> cases = {
+    {"5/3/2019", '/', true, 2019, 3, 5},
+    {"5/3/19", '/', true, 1919, 3, 5},
+    {" 5/ 3/\t2019 and more", '/', true, 2019, 3, 5},
+    {"05/03/2019", '/', true, 2019, 3, 5},
+    {"+5/3/2019", '/', true, 2019, 3, 5},
+    {"1-1-2000", '-', true, 2000, 1, 1},
+    {"1 1  2000", ' ', true, 2000, 1, 1},
+    {"1%1%2000", '%', true, 2000, 1, 1},
+    {"31/2/2019", '/', true, 2019, 3, 3},
+    {"1-1-2000", '/', false, 0, 0, 0},
+    {"5/3", '/', false, 0, 0, 0},
+    {"5/3/", '/', false, 0, 0, 0},
+    {"5 /3/2019", '/', false, 0, 0, 0},
+    {"a/3/2019", '/', false, 0, 0, 0},
+    {"-/3/2019", '/', false, 0, 0, 0},
+    {"", '/', false, 0, 0, 0},
+  };
+  for (const ParseCase& test : cases)
+  {
+    OvDate date(1999, 9, 9);
+    EXPECT_EQ(date.fromString(test.text, test.separator), test.parsed) << test.text;
+    EXPECT_EQ(date, test.parsed ? OvDate(test.year, test.month, test.day) : OvDate(1999, 9, 9)) << test.text;
+  }
+
+  // Numbers beyond the range of int are held at its bounds, not undefined.
+  OvDate huge;
+  EXPECT_TRUE(huge.fromString("99999999999999999999/1/2000", '/'));
+  EXPECT_EQ(huge, OvDate(2000, 1, uint32_t(std::numeric_limits<int32_t>::max())));
+  OvDate negative;
+  EXPECT_TRUE(negative.fromString("-1/1/2000", '/'));
+  EXPECT_EQ(negative, OvDate(2000, 1, uint32_t(0) - 1u));
+}
+
+// ---------------------------------------------------------------------------------------
+// Local and universal time
+
+// Puts the process in a fixed time zone for one test.
+class OvTimeZoneTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    const char* zone = std::getenv("TZ");
+    mHadZone = zone != nullptr;
+    if (mHadZone)
+      mZone = zone;
+  }
+  void TearDown() override
+  {
+    if (mHadZone)
+      setenv("TZ", mZone.c_str(), 1);
+    else
+      unsetenv("TZ");
+    tzset();
+  }
+  void setZone(const char* zone)
+  {
+    setenv("TZ", zone, 1);
+    tzset();
+  }
+
+  bool mHadZone = false;
+  std::string mZone;
+};
+
+// Seconds from one date-time to another, the time of day taken as it is.
+double secondsBetween(const OvDateTime& from, const OvDateTime& to)
+{
+  return double(to.getDate() - from.getDate()) * 86400.0 + (to.getTime().getTime() - from.getTime().getTime());
+}
+
+TEST_F(OvTimeZoneTest, LocalTimeIsUniversalTimeShiftedByTheZone)
+{
+  // POSIX zone rules: the offset is what is added to local time to give UTC.
+  const std::vector<std::pair<const char*, double>> zones = {
+    {"UTC0", 0.0}, {"OVT-14", 14 * 3600.0}, {"OVT+12", -12 * 3600.0}, {"OVT-5:30", 5.5 * 3600.0}};
+  for (const auto& zone : zones)
+  {
+    setZone(zone.first);
+    OvDateTime local;
+    OvDateTime::getCurrentDateTime(local);
+    OvDateTime universal;
+    OvDate::getCurrentDateUTC(universal.editDate());
+    universal.editTime().setToNowUTC();
+    EXPECT_NEAR(secondsBetween(universal, local), zone.second, 2.0) << zone.first;
+    EXPECT_TRUE(local.isValid()) << zone.first;
+    EXPECT_TRUE(universal.isValid()) << zone.first;
+  }
+}
+
+TEST_F(OvTimeZoneTest, TodayInUtcIsTheDayOfTheSystemClock)
+{
+  setZone("OVT-14");
+  for (int attempt = 0; attempt < 3; ++attempt)
+  {
+    const time_t before = time(nullptr);
+    OvDate today;
+    OvDate::getCurrentDateUTC(today);
+    const time_t after = time(nullptr);
+    if (before / 86400 != after / 86400)
+      continue;
+    EXPECT_EQ(dayNumber(today), 2440588u + uint32_t(before / 86400));
+    return;
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Date-times
+
+TEST(OvDateTimeTest, PartsAndConstruction)
+{
+  const OvDateTime empty;
+  EXPECT_EQ(empty.getDate(), OvDate());
+  EXPECT_EQ(empty.getTime().getTime(), 0.0);
+  EXPECT_FALSE(empty.isValid());
+
+  const OvDateTime parts(2019, 3, 5, 1, 2, 5, 42);
+  EXPECT_EQ(parts.getDate(), OvDate(2019, 3, 5));
+  EXPECT_DOUBLE_EQ(parts.getTime().getTime(), 3725.042);
+  EXPECT_TRUE(parts.isValid());
+  EXPECT_EQ(OvDateTime(2019, 3, 5, 3725.5).getTime().getTime(), 3725.5);
+  EXPECT_EQ(OvDateTime(OvDate(2019, 3, 5), OvTime(10.0)), OvDateTime(2019, 3, 5, 10.0));
+
+  EXPECT_FALSE(OvDateTime(2019, 3, 5, 25 * 3600.0).isValid()) << "the time is not wrapped";
+  EXPECT_FALSE(OvDateTime(1700, 3, 5, 0.0).isValid());
+
+  OvDateTime edited;
+  edited.setDate(OvDate(2000, 1, 1));
+  edited.setTime(OvTime(12.0));
+  edited.editTime() += 1.0;
+  ++edited.editDate();
+  EXPECT_EQ(edited, OvDateTime(2000, 1, 2, 13.0));
+}
+
+struct OrderCase
+{
+  OvDateTime a, b;
+  bool less, equal;
+};
+
+TEST(OvDateTimeTest, OrderIsByDayThenSeconds)
+{
+  const std::vector<OrderCase> cases = {
+    {OvDateTime(2019, 3, 5, 10.0), OvDateTime(2019, 3, 5, 10.0), false, true},
+    {OvDateTime(2019, 3, 5, 10.0), OvDateTime(2019, 3, 5, 10.5), true, false},
+    {OvDateTime(2019, 3, 4, 80000.0), OvDateTime(2019, 3, 5, 1.0), true, false},
+    {OvDateTime(2019, 3, 6, 0.0), OvDateTime(2019, 3, 5, 86399.0), false, false},
+  };
+  for (const OrderCase& test : cases)
+  {
+    const bool greater = !test.less && !test.equal;
+    EXPECT_EQ(test.a == test.b, test.equal) << test.a.toString();
+    EXPECT_EQ(test.a != test.b, !test.equal) << test.a.toString();
+    EXPECT_EQ(test.a < test.b, test.less) << test.a.toString();
+    EXPECT_EQ(test.a <= test.b, test.less || test.equal) << test.a.toString();
+    EXPECT_EQ(test.a > test.b, greater) << test.a.toString();
+    EXPECT_EQ(test.a >= test.b, greater || test.equal) << test.a.toString();
+    EXPECT_EQ(test.b < test.a, greater) << test.a.toString();
+  }
+}
+
+TEST(OvDateTimeTest, TextForms)
+{
+  EXPECT_EQ(OvDateTime(2019, 3, 5, 1, 2, 5, 42).toString(), "5/3/2019 1:2:5.42");
+
+  OvDateTime value;
+  EXPECT_TRUE(value.fromString("5/3/2019 1:2:5.42"));
+  EXPECT_EQ(value.getDate(), OvDate(2019, 3, 5));
+  EXPECT_DOUBLE_EQ(value.getTime().getTime(), 3725.042);
+  EXPECT_TRUE(value.fromString("6/3/2019  1:2:5.42")) << "empty pieces between blanks do not count";
+  EXPECT_EQ(value.getDate(), OvDate(2019, 3, 6));
+
+  const OvDateTime before(2000, 1, 1, 12.0);
+  const std::vector<const char*> rejected = {"5/3/2019", "", "5/3/2019 1:2:5.42 x", "x 1:2:5.42", "5/3 1:2:5.42"};
+  for (const char* text : rejected)
+  {
+    OvDateTime unchanged = before;
+    EXPECT_FALSE(unchanged.fromString(text)) << text;
+    EXPECT_EQ(unchanged, before) << text;
+  }
+
+  for (const char* text : {"5/3/2019 later", "5/3/2019 1:2:5"})
+  {
+    OvDateTime halfRead = before;
+    EXPECT_FALSE(halfRead.fromString(text)) << text;
+    EXPECT_EQ(halfRead.getDate(), OvDate(2019, 3, 5)) << "a good date stays in place: " << text;
+    EXPECT_EQ(halfRead.getTime(), before.getTime()) << text;
+  }
+}
+
+TEST(OvDateTimeTest, StandardStreamForms)
+{
+  std::ostringstream out;
+  out.precision(9);
+  out << OvDateTime(2019, 3, 5, 1, 2, 5, 42);
+  EXPECT_EQ(out.str(), "5/3/2019 3725.042");
+  EXPECT_EQ(out.precision(), 9) << "the precision is restored";
+  EXPECT_TRUE(out.flags() & std::ios::fixed) << "fixed notation stays";
+
+  std::ostringstream date;
+  date << OvDate(2000, 1, 1);
+  EXPECT_EQ(date.str(), "1/1/2000");
+
+  std::istringstream in("6/4/2020 45000.5 junk 1.0");
+  OvDateTime read;
+  in >> read;
+  EXPECT_EQ(read, OvDateTime(2020, 4, 6, 45000.5));
+
+  OvDate kept(2000, 1, 1);
+  in >> kept;
+  EXPECT_EQ(kept, OvDate(2000, 1, 1)) << "a word that is no date leaves the date unchanged";
+}
+
+TEST(OvDateTimeTest, ObjectStreamFormsRoundTrip)
+{
+  std::stringbuf buffer;
+  {
+    OvK3TextStream out(&buffer);
+    out << OvDate(2019, 3, 5);
+    out.writeSeparator();
+    out << OvTime(45000.25);
+    out.writeSeparator();
+    out << OvDateTime(2020, 2, 29, 3725.042);
+    out.writeEndl();
+  }
+  OvK3TextStream in(&buffer);
+  OvDate date;
+  OvTime time;
+  OvDateTime dateTime;
+  in >> date >> time >> dateTime;
+  EXPECT_EQ(date, OvDate(2019, 3, 5));
+  EXPECT_EQ(time.getTime(), 45000.25);
+  EXPECT_EQ(dateTime.getDate(), OvDate(2020, 2, 29));
+  EXPECT_DOUBLE_EQ(dateTime.getTime().getTime(), 3725.042);
+}
+
+TEST(OvDateTimeTest, ObjectStreamWithoutTheDateFieldKeepsTheDate)
+{
+  std::stringbuf buffer;
+  {
+    OvK3TextStream out(&buffer);
+    out.beginField("time");
+    out << OvTime(12.5);
+    out.endField();
+  }
+  OvK3TextStream in(&buffer);
+  OvDateTime value(2000, 1, 1, 1.0);
+  in >> value;
+  EXPECT_EQ(value.getDate(), OvDate(2000, 1, 1));
+  EXPECT_EQ(value.getTime().getTime(), 12.5);
+}
+
+TEST(OvDateTimeTest, FieldsShowTheStreamForms)
+{
+  OvFieldManager::initializeClass();
+  OvFieldManager::get().addType<OvDate>("OvDateField");
+  OvFieldManager::get().addType<OvTime>("OvTimeField");
+  OvFieldManager::get().addType<OvDateTime>("OvDateTimeField");
+
+  const OvField dateTime(OvDateTime(2019, 3, 5, 1, 2, 5, 42));
+  EXPECT_EQ(OvFieldManager::get().getIdentifier(dateTime), "OvDateTimeField");
+  EXPECT_EQ(dateTime.toString(), "5/3/2019 3725.042");
+  EXPECT_EQ(OvField(OvDate(2019, 3, 5)).toString(), "5/3/2019");
+
+  OvField date(OvDate(2000, 1, 1));
+  EXPECT_TRUE(date.fromString("29/2/2020"));
+  EXPECT_TRUE(date == OvField(OvDate(2020, 2, 29)));
+  OvFieldManager::finalizeClass();
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+#include "SystemPackage/OvTime.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <sstream>
+
+using namespace OvFoundation;
+
+namespace {
+
+// Restores the process-wide tolerance whatever a test set.
+class OvTimeTest : public ::testing::Test
+{
+protected:
+  void TearDown() override { OvTime::setGranularity(cMachineEpsilon); }
+  static constexpr double cMachineEpsilon = 2.220446049250313e-16;
+};
+
+} // namespace
+
+TEST_F(OvTimeTest, ClockAccessorsTruncate)
+{
+  struct Case
+  {
+    double seconds;
+    uint32_t hour, minute, second, milliSecond;
+  };
+  const Case cases[] = {
+    {3725.5, 1, 2, 5, 500},
+    {90000.0, 25, 0, 0, 0},
+    {1.005, 0, 0, 1, 4}, // 1004.999... milliseconds
+    {59.9999, 0, 0, 59, 999},
+    // Truncation toward zero, then the low 32 bits as unsigned.
+    {-1.5, 0, 0, uint32_t(0xFFFFFFFFu % 60), uint32_t(uint32_t(-1500) % 1000)},
+    // Values that fit no 64-bit integer give 0 rather than undefined results.
+    {std::numeric_limits<double>::infinity(), 0, 0, 0, 0},
+    {std::numeric_limits<double>::quiet_NaN(), 0, 0, 0, 0},
+  };
+  for (const Case& c : cases)
+  {
+    const OvTime time(c.seconds);
+    EXPECT_EQ(c.hour, time.getHour()) << c.seconds;
+    EXPECT_EQ(c.minute, time.getMinute()) << c.seconds;
+    EXPECT_EQ(c.second, time.getSecond()) << c.seconds;
+    EXPECT_EQ(c.milliSecond, time.getMilliSecond()) << c.seconds;
+    uint32_t h = 1, m = 1, s = 1, ms = 1;
+    time.getTime(h, m, s, ms);
+    EXPECT_EQ(c.hour, h);
+    EXPECT_EQ(c.minute, m);
+    EXPECT_EQ(c.second, s);
+    EXPECT_EQ(c.milliSecond, ms);
+  }
+  EXPECT_EQ(25u, OvTime(25, 0, 0, 0).getHour());
+}
+
+TEST_F(OvTimeTest, PartsBuildSeconds)
+{
+  EXPECT_EQ(1.25, OvTime(0, 0, 1, 250).getTime());
+  EXPECT_EQ(3725.042, OvTime(1, 2, 5, 42).getTime());
+  OvTime time;
+  time.setTime(12, 30, 0, 500);
+  EXPECT_EQ(45000.5, time.getTime());
+  // The whole seconds are 32-bit unsigned: 1,193,047 hours wrap past 2^32 seconds.
+  EXPECT_EQ(double(uint32_t(1193047u * 3600u)), OvTime(1193047, 0, 0, 0).getTime());
+}
+
+TEST_F(OvTimeTest, ArithmeticActsOnTheSeconds)
+{
+  OvTime time(59.5);
+  ++time;
+  EXPECT_EQ(60.5, time.getTime());
+  --time;
+  --time;
+  EXPECT_EQ(58.5, time.getTime());
+  EXPECT_EQ(61.0, (OvTime(60.0) + OvTime(1.0)).getTime());
+  EXPECT_EQ(-1.0, (OvTime(1.0) - OvTime(2.0)).getTime());
+  EXPECT_EQ(30.0, (OvTime(10.0) * 3.0).getTime());
+  EXPECT_EQ(2.5, (OvTime(10.0) / 4.0).getTime());
+  time = OvTime(10.0);
+  time += OvTime(2.0);
+  time += 1.0;
+  time -= OvTime(3.0);
+  time -= 0.5;
+  time *= 4.0;
+  time /= 2.0;
+  EXPECT_EQ(19.0, time.getTime());
+}
+
+TEST_F(OvTimeTest, ExactAndTolerantComparisons)
+{
+  const OvTime one(1.0);
+  const OvTime close(1.0 + 1e-12);
+  EXPECT_FALSE(one.isEqual(close));
+  EXPECT_TRUE(one.isLess(close));
+  EXPECT_TRUE(close.isGreater(one));
+  EXPECT_TRUE(one.isEqual(OvTime(1.0)));
+
+  OvTime::setGranularity(0.001);
+  EXPECT_EQ(0.001, OvTime::getGranularity());
+  const OvTime near(1.0004);
+  EXPECT_TRUE(near.isEqual(one));
+  EXPECT_TRUE(one.isEqual(near));
+  EXPECT_FALSE(near.isGreater(one));
+  EXPECT_FALSE(one.isLess(near));
+  EXPECT_FALSE(one.isGreater(near));
+  // The exact operators ignore the tolerance.
+  EXPECT_TRUE(one < near);
+  EXPECT_TRUE(one != near);
+  EXPECT_FALSE(one == near);
+  EXPECT_TRUE(near >= one);
+  EXPECT_TRUE(near > one);
+  EXPECT_TRUE(one <= near);
+  EXPECT_TRUE(OvTime(1.002).isGreater(one));
+}
+
+TEST_F(OvTimeTest, TextForms)
+{
+  EXPECT_EQ("1:2:5.42", OvTime(3725.042).toString());
+  EXPECT_EQ("12:30:0.500", OvTime(45000.5).toString());
+  EXPECT_EQ("0:0:1.4", OvTime(1.005).toString());
+  EXPECT_EQ("25:0:0.0", OvTime(90000.0).toString());
+  EXPECT_FALSE(OvTime(90000.0).isValid());
+  EXPECT_TRUE(OvTime(86399.0).isValid());
+
+  struct Case
+  {
+    const char* text;
+    bool ok;
+    double expected;
+  };
+  const Case cases[] = {{"1:2:5.42", true, 3725.042}, {"12:30:0.5", true, 45000.005}, {"1:2:5", false, 7.0}, {"x", false, 7.0}};
+  for (const Case& c : cases)
+  {
+    OvTime time(7.0);
+    EXPECT_EQ(c.ok, time.fromString(c.text)) << c.text;
+    EXPECT_EQ(c.expected, time.getTime()) << c.text;
+  }
+
+  std::ostringstream out;
+  out.precision(9);
+  out << OvTime(3725.042) << ' ' << 0.5;
+  EXPECT_EQ("3725.042 0.500000000", out.str());
+  std::istringstream in("12.25");
+  OvTime read;
+  in >> read;
+  EXPECT_EQ(12.25, read.getTime());
+}
+
+TEST_F(OvTimeTest, NowIsATimeOfDay)
+{
+  OvTime now;
+  now.setToNow();
+  EXPECT_GE(now.getTime(), 0.0);
+  EXPECT_LT(now.getTime(), 86401.0);
+  OvTime utc;
+  utc.setToNowUTC();
+  EXPECT_TRUE(utc.isValid());
+  EXPECT_LT(OvTime::getCurrentTime(), 86401.0);
+}

@@ -5,7 +5,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${OV_FUZZ_BUILD_DIR:-$root/build-fuzz}
-runs=${OV_FUZZ_RUNS:-20000}
+runs=${OV_FUZZ_RUNS:-50000}
 
 shopt -s nullglob
 sources=("$root"/*/*/Tests/Fuzz/*Fuzz.cpp)

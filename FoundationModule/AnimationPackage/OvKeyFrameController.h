@@ -31,7 +31,7 @@ template <class T, class TimeT> class OvStepEvaluator;
 // meets the instances through their registered names and as controllers of sequences.
 //
 // The evaluator is owned alone and may be missing: a controller without one writes nothing,
-// has no time range, saves no keys and is copied without an evaluator.
+// has no time range, saves an empty key list and is copied without an evaluator.
 template <class E> class OV_FOUNDATION_API OvKeyFrameController : public OvController
 {
 public:
@@ -66,10 +66,11 @@ public:
   // The times of the first and the last key in stored order: the smallest and largest time
   // once the evaluator has sorted its keys. (-1, -1) without an evaluator or without keys.
   OvVec2<float> getTimeRange() const override;
-  // Moves every key time t to t * s + (start - t0), s being (end - start) / (t1 - t0) for the
-  // current range (t0, t1). False, and nothing changes, without an evaluator, with fewer
-  // than two keys, for a range that does not satisfy 0 <= start < end, and for a current
-  // range that has no length (all keys at one time: no scale maps it onto the new one).
+  // Sorts the keys by time, then moves every key time t to t * s + (start - t0), s being
+  // (end - start) / (t1 - t0) for the current range (t0, t1). False, and nothing changes,
+  // without an evaluator, with fewer than two keys, for a range that does not satisfy
+  // 0 <= start < end, and for a current range that has no length (all keys at one time:
+  // no scale maps it onto the new one).
   bool setTimeRange(const OvVec2<float>& range) override;
 
   const E* getEvaluator() const { return mEvaluator; }

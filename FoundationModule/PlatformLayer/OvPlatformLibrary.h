@@ -2,7 +2,9 @@
 
 #include "OvFoundationExport.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // The platform layer: what the engine takes from the operating system, in one place.
 // This file covers shared libraries: module handles, explicit loading and unloading.
@@ -35,6 +37,21 @@ OV_FOUNDATION_API bool unloadLibrary(OvLibraryHandle library);
 
 // True on the thread that is inside unloadLibrary().
 OV_FOUNDATION_API bool isExplicitUnload();
+
+// The loader's last failure on this thread, as a number in the convention of the engine's
+// reports: 0 none, 126 a library file (the one asked for or one it needs) not found, 127 a
+// symbol not found, 1114 an entry routine failed, 1154 a file that is no valid library,
+// 31 any other failure. loadLibrary and getLibrarySymbol set it; callers may reset it.
+OV_FOUNDATION_API uint32_t getLastLibraryError();
+OV_FOUNDATION_API void setLastLibraryError(uint32_t code);
+
+// The names of the libraries a library file needs directly (its ELF DT_NEEDED entries), in
+// file order, appended to names. False, with names unchanged, when the file is no readable
+// ELF shared object of this machine's word size.
+OV_FOUNDATION_API bool getLibraryImports(const std::string& path, std::vector<std::string>& names);
+
+// The full paths of the library files mapped into the process (the program first), appended.
+OV_FOUNDATION_API void getLoadedLibraryPaths(std::vector<std::string>& paths);
 
 } // namespace Platform
 } // namespace OvFoundation

@@ -297,10 +297,13 @@ bool OvKeyFrameController<E>::setTimeRange(const OvVec2<float>& range)
   // Written so that a component that is not a number fails.
   if (!(range.x >= 0.0f && range.y > 0.0f && range.y > range.x))
     return false;
+  // The range of the keys in time order: keys appended since the last rebuild may be out
+  // of order, and the first and last stored times are then not the ends of the range.
+  mEvaluator->getDuration();
   const OvVec2<float> current = getTimeRange();
   const float length = current.y - current.x;
   // Keys that all share one time have a range without length, which no scale maps onto
-  // the new range; a range read from unsorted keys would reverse their order.
+  // the new range.
   if (!(length > 0.0f))
     return false;
   const float scale = (range.y - range.x) / length;
@@ -328,15 +331,15 @@ OvStream& OvKeyFrameController<E>::write(OvStream& stream) const
 {
   stream.writeTypeVersion(*msType);
   OvController::write(stream);
-  // Without an evaluator there is no key list to save: no "evaluator" field, which the
-  // reader takes as "keep the evaluator you have".
-  if (mEvaluator == nullptr)
-    return stream;
+  // A controller without evaluator saves an empty key list: encodings that store no field
+  // names (the binary one) cannot tell a missing field, so the record keeps its shape and
+  // reads back as an evaluator without keys.
   stream.beginField("evaluator");
   stream.beginField("keyFrames");
   stream.beginArray();
-  for (const typename E::KeyType& key : mEvaluator->getKeyFrames())
-    writeKeyFrame(stream, key);
+  if (mEvaluator != nullptr)
+    for (const typename E::KeyType& key : mEvaluator->getKeyFrames())
+      writeKeyFrame(stream, key);
   stream.endArray();
   stream.endField();
   stream.endField();

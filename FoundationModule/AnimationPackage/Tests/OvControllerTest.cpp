@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-using namespace OvAnimationTesting;
+using namespace OvControllerTesting;
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-namespace OvAnimationTesting {
+namespace OvControllerTesting {
 
 using namespace OvFoundation;
 
@@ -307,4 +307,4 @@ protected:
   OvExceptionHandler* mHandler = nullptr;
 };
 
-} // namespace OvAnimationTesting
+} // namespace OvControllerTesting

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-using namespace OvAnimationTesting;
+using namespace OvControllerTesting;
 
 namespace {
 
@@ -176,8 +176,9 @@ TEST_F(OvKeyFrameControllerTest, SetTimeRangeScalesThenShiftsEveryKeyOrRefusesAn
     // Keys at one time: the current range has no length to scale.
     {{2.0f, 2.0f}, {0.0f, 1.0f}, false, {2.0f, 2.0f}},
     {{1.0f, 1.0f, 1.0f}, {1.0f, 4.0f}, false, {1.0f, 1.0f, 1.0f}},
-    // Unsorted keys whose stored range runs backwards would be reversed.
-    {{3.0f, 1.0f}, {0.0f, 4.0f}, false, {3.0f, 1.0f}},
+    // Keys out of time order are sorted first: their range is (1, 3), not (3, 1), so that
+    // s = 2 and d = -1 and the keys keep their order.
+    {{3.0f, 1.0f}, {0.0f, 4.0f}, true, {1.0f, 5.0f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.times) + " to (" + std::to_string(c.range.x) + ", " +
@@ -191,13 +192,13 @@ TEST_F(OvKeyFrameControllerTest, SetTimeRangeScalesThenShiftsEveryKeyOrRefusesAn
   EXPECT_FALSE(OvFloatLinearController().setTimeRange(OvVec2<float>(0.0f, 1.0f)));
 }
 
-TEST_F(OvKeyFrameControllerTest, RescaledKeysAreSortedAgainAndKeepTheirValues)
+TEST_F(OvKeyFrameControllerTest, KeysOutOfTimeOrderAreRescaledOverTheirWholeRange)
 {
   OvFloatLinearController controller(&mProbe, "Intensity", floatKeys({0.0f, 4.0f}));
   controller.editEvaluator()->addKeyFrame({2.0f, 99.0f});
   ASSERT_TRUE(controller.setTimeRange(OvVec2<float>(0.0f, 8.0f)));
   controller.update(4.0f);
-  EXPECT_EQ(99.0f, mProbe.mIntensity) << "the middle key moved from 2 to 4 and the evaluator sorted again";
+  EXPECT_EQ(99.0f, mProbe.mIntensity) << "the key appended last at 2 moved to 4";
   EXPECT_EQ(OvVec2<float>(0.0f, 8.0f), controller.getTimeRange());
 }
 

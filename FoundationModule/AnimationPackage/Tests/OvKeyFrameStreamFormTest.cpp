@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-using namespace OvAnimationTesting;
+using namespace OvControllerTesting;
 
 namespace {
 
@@ -209,8 +209,9 @@ TEST_F(OvKeyFrameStreamFormTest, AControllerWritesItsBaseFieldsThenTheKeysInside
             "f:3 , ( f:1 , f:2 , f:3 ) ; ( f:0 , f:0 , f:1 ) ; f:1 , ( f:0 , f:0 , f:0 ) ; ( f:1 , f:0 , f:0 ) ; > >",
             writtenRecord(cubic));
 
-  // Nothing to save without an evaluator: the record ends with the base fields.
-  EXPECT_EQ("version version <enabled b:1 > <target null > <name q: >", writtenRecord(OvFloatLinearController()));
+  // Without an evaluator the key list is empty.
+  EXPECT_EQ("version version <enabled b:1 > <target null > <name q: > <evaluator <keyFrames > >",
+            writtenRecord(OvFloatLinearController()));
 }
 
 TEST_F(OvKeyFrameStreamFormTest, ARecordWithoutEvaluatorKeepsTheKeysAndAnEmptyOneReplacesThem)
@@ -260,13 +261,16 @@ TEST_F(OvKeyFrameStreamFormTest, ControllersOfEveryKeyRecordRoundTripThroughText
   expectRoundTrip<OvLinearEvaluator<float, float>>({});
 }
 
-TEST_F(OvKeyFrameStreamFormTest, AControllerWithoutEvaluatorReadsBackWithoutOne)
+TEST_F(OvKeyFrameStreamFormTest, AControllerWithoutEvaluatorReadsBackWithAnEmptyOne)
 {
   const OvFloatLinearController controller(&mProbe, "Intensity", nullptr);
   for (bool binary : {false, true}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
     const OvFloatLinearController* read = saveAndLoad(binary, controller);
     ASSERT_NE(nullptr, read);
-    EXPECT_EQ(nullptr, read->getEvaluator());
+    ASSERT_NE(nullptr, read->getEvaluator());
+    EXPECT_EQ(0u, read->getEvaluator()->getNbKeyFrames());
     EXPECT_EQ("Intensity", read->getAttributeName());
+    EXPECT_EQ(OvVec2<float>(-1.0f, -1.0f), read->getTimeRange());
   }
 }

@@ -622,6 +622,70 @@ TEST_F(OvK3TextStreamTest, reflectedAttributesRoundTripAndAContainerIsReplaced)
                        "Attribute <Gone> of object <> could not be set (attribute does not exist or is not compatible)"));
 }
 
+TEST_F(OvK3TextStreamTest, aProxyRecordForAMissingAttributeIsReadOverAndTheNextRecordApplies)
+{
+  std::stringbuf buffer;
+  {
+    OvK3TextStream writer(&buffer);
+    writer.beginField("Attributes");
+    writer.beginArray();
+    writer.beginField("Attribute");
+    writer.beginField("Type");
+    writer.writeQuotedString("Proxy");
+    writer.endField();
+    writer.beginField("Name");
+    writer.writeQuotedString("Nowhere");
+    writer.endField();
+    writer.beginField("TargetObject");
+    writer.writeNull();
+    writer.endField();
+    writer.beginField("TargetAttributeName");
+    writer.writeQuotedString("Count");
+    writer.endField();
+    writer.beginField("SyncMetadata");
+    writer << false;
+    writer.endField();
+    writer.beginField("Metadata");
+    writer.writeQuotedString("a=b");
+    writer.endField();
+    writer.endField();
+    writer.writeElementSeparator();
+    writer.beginField("Attribute");
+    writer.beginField("Type");
+    writer.writeQuotedString("Single");
+    writer.endField();
+    writer.beginField("Name");
+    writer.writeQuotedString("Count");
+    writer.endField();
+    writer.beginField("Value");
+    writer << OvField(int32_t(9));
+    writer.endField();
+    writer.endField();
+    writer.writeElementSeparator();
+    writer.endArray();
+    writer.endField();
+  }
+  OvK3TextStream reader(&buffer);
+  OvTestWidget target;
+  reader.readAttributes(*OvTestWidget::msType, &target);
+  EXPECT_EQ(target.mCount, 9);
+  EXPECT_EQ(takeReports(),
+            std::vector<std::string>{"Proxy Attribute <Nowhere> of object <> could not be set (attribute does not exist)"});
+}
+
+TEST_F(OvK3TextStreamTest, aCancelledLoadReadsNoFurtherObject)
+{
+  const std::string text = save({makeExample()});
+  std::stringbuf buffer(text);
+  OvK3TestStream stream(&buffer);
+  stream.cancelLoading();
+  EXPECT_TRUE(stream.hasToCancelLoading());
+  std::vector<OvObject*> objects;
+  EXPECT_TRUE(stream.load(cHeaderTag, objects, nullptr));
+  EXPECT_TRUE(objects.empty());
+  EXPECT_TRUE(stream.getReadObjects().empty());
+}
+
 TEST_F(OvK3TextStreamTest, truncatedAndCorruptInputsAreReportedAndNeverHang)
 {
   // Every prefix of a document with nested objects, attributes and components.

@@ -270,3 +270,17 @@ TEST(OvMemoryBufferTest, CopiesShareTheBytesAndReleaseThemOnce)
   EXPECT_EQ("abcdefgh", readAll(*original));
   delete original;
 }
+
+TEST(OvMemoryBufferTest, PositionIsRecordedWhenBothSidesMet)
+{
+  OvMemoryBuffer buffer;
+  buffer.sputn("abcdef", 6);
+  buffer.pubseekpos(0);
+  buffer.sputn("XY", 2);
+  char read[2];
+  ASSERT_EQ(2, buffer.sgetn(read, 2));
+  // Both sides at 2: that position is recorded, so the next read is seen as the side that moved.
+  EXPECT_EQ(0, buffer.pubsync());
+  EXPECT_EQ('c', buffer.sbumpc());
+  EXPECT_EQ(3, buffer.pubseekoff(0, std::ios_base::cur));
+}

@@ -14,6 +14,7 @@
 #include "ObjectPackage/OvSaveAttribute.h"
 #include "ObjectPackage/OvType.h"
 #include "ObjectPackage/OvVersion.h"
+#include "StreamPackage/OvDataBuffer.h"
 #include "PlatformLayer/OvLibraryEntry.h"
 #include "SystemPackage/OvDateTime.h"
 #include "SystemPackage/OvMainTaskManager.h"
@@ -60,6 +61,7 @@ void OvFoundationLibrary::initialize()
     return;
   msIsInitialized = true;
   OvType::initializeClass();
+  OvDataBuffer::initializeClass();
   OvError::initializeType();
   OvException::initializeClass();
   OvFieldManager::initializeClass();
@@ -106,6 +108,7 @@ void OvFoundationLibrary::finalize()
   OvFieldManager::finalizeClass();
   OvException::finalizeClass();
   OvError::finalizeType();
+  OvDataBuffer::finalizeClass();
   OvType::finalizeClass();
 }
 

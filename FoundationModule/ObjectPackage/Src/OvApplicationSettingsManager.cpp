@@ -1,0 +1,201 @@
+#include "ObjectPackage/OvApplicationSettingsManager.h"
+
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvStaticMethod.h"
+#include "ObjectPackage/OvType.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+using namespace OvFoundation;
+
+OvApplicationSettingsManager* OvApplicationSettingsManager::msInstance = nullptr;
+OvType* OvApplicationSettingsManager::msType = nullptr;
+bool OvApplicationSettingsManager::msIsClassInitialized = false;
+bool OvApplicationSettingsManager::msGPUSkinningEnabled = true;
+
+const std::string OvApplicationSettingsManager::scFixedRenderingState = "FixedRenderingState";
+const std::string OvApplicationSettingsManager::scLowRenderingState = "LowRenderingState";
+const std::string OvApplicationSettingsManager::scHighRenderingState = "HighRenderingState";
+const std::string OvApplicationSettingsManager::scDefaultRenderingMode = "DefaultRenderingMode";
+const std::string OvApplicationSettingsManager::scMipmapState = "mipmap";
+const std::string OvApplicationSettingsManager::scProxyTexturesState = "proxyTextures";
+const std::string OvApplicationSettingsManager::scDefaultGPUSkinningActivation = "GPUSkinning";
+
+namespace {
+
+// ASCII only: setting texts come from rule files, and the process locale is never changed.
+bool equalsIgnoringCase(const std::string& text, const char* word)
+{
+  std::size_t i = 0;
+  for (; i < text.size() && word[i] != '\0'; ++i) {
+    unsigned char a = static_cast<unsigned char>(text[i]);
+    unsigned char b = static_cast<unsigned char>(word[i]);
+    if (a >= 'a' && a <= 'z')
+      a = static_cast<unsigned char>(a - 'a' + 'A');
+    if (b >= 'a' && b <= 'z')
+      b = static_cast<unsigned char>(b - 'a' + 'A');
+    if (a != b)
+      return false;
+  }
+  return i == text.size() && word[i] == '\0';
+}
+
+// As atoi reads a text, with a defined result for a number beyond 32 bits: the C library's
+// atoi keeps the low 32 bits of the (saturated) long that strtol gives.
+int32_t leadingInteger(const std::string& text)
+{
+  const int savedErrno = errno;
+  const long number = std::strtol(text.c_str(), nullptr, 10);
+  errno = savedErrno;
+  return static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned long>(number)));
+}
+
+const std::string& emptyString()
+{
+  static const std::string sEmpty;
+  return sEmpty;
+}
+
+} // namespace
+
+OvApplicationSettingsManager::OvApplicationSettingsManager() : OvObject() {}
+
+OvApplicationSettingsManager::~OvApplicationSettingsManager() = default;
+
+const OvType& OvApplicationSettingsManager::getObjectType() const
+{
+  return *msType;
+}
+
+bool OvApplicationSettingsManager::checkInstance(const char* operation)
+{
+  if (msInstance != nullptr)
+    return true;
+  OvException::create(std::string("OvApplicationSettingsManager::") + operation +
+                      "() : the class is not initialized");
+  return false;
+}
+
+void OvApplicationSettingsManager::addOrUpdateSetting(const std::string& name, const std::string& value)
+{
+  if (!checkInstance("addOrUpdateSetting"))
+    return;
+  int32_t number = 0;
+  if (equalsIgnoringCase(value, "TRUE"))
+    number = 1;
+  else if (equalsIgnoringCase(value, "FALSE"))
+    number = 0;
+  else
+    number = leadingInteger(value);
+  msInstance->internalAddSetting(name, number);
+}
+
+void OvApplicationSettingsManager::addOrUpdateSetting(const std::string& name, int value)
+{
+  if (!checkInstance("addOrUpdateSetting"))
+    return;
+  msInstance->internalAddSetting(name, value);
+}
+
+OvApplicationSetting OvApplicationSettingsManager::getSetting(const std::string& name)
+{
+  if (!checkInstance("getSetting"))
+    return OvApplicationSetting();
+  const OvSettingMap::const_iterator found = msInstance->mSettings.find(name);
+  if (found == msInstance->mSettings.end())
+    return OvApplicationSetting();
+  return OvApplicationSetting(true, found->second);
+}
+
+void OvApplicationSettingsManager::resetApplicationSettings()
+{
+  if (!checkInstance("resetApplicationSettings"))
+    return;
+  msInstance->internalResetSettings();
+}
+
+void OvApplicationSettingsManager::setAppName(const std::string& name)
+{
+  if (!checkInstance("setAppName"))
+    return;
+  msInstance->mAppName = name;
+}
+
+const std::string& OvApplicationSettingsManager::getAppName()
+{
+  if (!checkInstance("getAppName"))
+    return emptyString();
+  return msInstance->mAppName;
+}
+
+void OvApplicationSettingsManager::internalAddSetting(const std::string& name, int value)
+{
+  mSettings[name] = value;
+}
+
+void OvApplicationSettingsManager::internalResetSettings()
+{
+  mSettings.clear();
+  internalAddSetting(scMipmapState, 1);
+  internalAddSetting(scProxyTexturesState, 1);
+  internalAddSetting(scFixedRenderingState, 1);
+  internalAddSetting(scLowRenderingState, 1);
+  internalAddSetting(scHighRenderingState, 1);
+  internalAddSetting(scDefaultRenderingMode, 0);
+  internalAddSetting(scDefaultGPUSkinningActivation, 1);
+  msGPUSkinningEnabled = true;
+}
+
+void OvApplicationSettingsManager::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+  initializeSingleton();
+}
+
+void OvApplicationSettingsManager::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  finalizeSingleton();
+  finalizeType();
+}
+
+void OvApplicationSettingsManager::initializeSingleton()
+{
+  if (msInstance == nullptr)
+    msInstance = new OvApplicationSettingsManager();
+  msInstance->internalResetSettings();
+}
+
+void OvApplicationSettingsManager::finalizeSingleton()
+{
+  delete msInstance;
+  msInstance = nullptr;
+}
+
+void OvApplicationSettingsManager::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvObject::initializeType();
+  msType = new OvType("OvApplicationSettingsManager", OvObject::msType, 0);
+  msType->pushStaticMethod("getSetting", createStaticMethod(&OvApplicationSettingsManager::getSetting));
+  msType->pushStaticMethod(
+    "addOrUpdateSetting",
+    createStaticMethod(static_cast<void (*)(const std::string&, int)>(&OvApplicationSettingsManager::addOrUpdateSetting)));
+  msType->pushStaticMethod("resetApplicationSettings",
+                           createStaticMethod(&OvApplicationSettingsManager::resetApplicationSettings));
+  msType->pushStaticMethod("setAppName", createStaticMethod(&OvApplicationSettingsManager::setAppName));
+  msType->pushStaticMethod("getAppName", createStaticMethod(&OvApplicationSettingsManager::getAppName));
+}
+
+void OvApplicationSettingsManager::finalizeType()
+{
+  delete msType;
+  msType = nullptr;
+}

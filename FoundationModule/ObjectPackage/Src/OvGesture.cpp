@@ -1,0 +1,5 @@
+#include "ObjectPackage/OvGesture.h"
+
+using namespace OvFoundation;
+
+OvGesture::~OvGesture() = default;

@@ -1,0 +1,137 @@
+#include "SystemPackage/OvPluginCodec.h"
+
+#include "ObjectPackage/OvException.h"
+#include "PlatformLayer/OvPlatformLibrary.h"
+#include "SystemPackage/OvPlugin.h"
+#include "SystemPackage/OvResource.h"
+#include "SystemPackage/OvURL.h"
+
+#include <algorithm>
+
+namespace OvFoundation {
+
+OvPluginCodec* OvPluginCodec::msInstance = nullptr;
+bool OvPluginCodec::msIsClassInitialized = false;
+const char* const OvPluginCodec::cMIMEType = "orvelin/plugin";
+
+namespace {
+
+typedef OvPlugin* (*OvGetPluginFunction)();
+
+} // namespace
+
+OvPluginCodec::OvPluginCodec() = default;
+
+OvPluginCodec::~OvPluginCodec() = default;
+
+bool OvPluginCodec::load(const OvURL& url, std::vector<OvObject*>& objects) const
+{
+  return internalLoad(url, objects);
+}
+
+bool OvPluginCodec::internalLoad(const OvURL& url, std::vector<OvObject*>& objects) const
+{
+  Platform::setLastLibraryError(0);
+  if (!OvResource::existFile(url))
+    return false;
+
+  const std::string path = url.getLocalPath();
+  // The libraries a plug-in needs are found through its own run path ($ORIGIN), the
+  // counterpart of looking in the plug-in's folder first.
+  const Platform::OvLibraryHandle library = Platform::loadLibrary(path);
+  if (library == nullptr) {
+    const uint32_t code = Platform::getLastLibraryError();
+    OvException::create("OvPluginCodec::internalLoad(): LoadLibrary failed for the plugin at URL: '" + path +
+                        "', Win32 Error Code #" + std::to_string(code) + ".");
+    if (code == 126)
+      reportMissingLibraries(path);
+    return false;
+  }
+
+  void* symbol = Platform::getLibrarySymbol(library, "getPlugin");
+  if (symbol == nullptr) {
+    const uint32_t code = Platform::getLastLibraryError();
+    Platform::unloadLibrary(library);
+    OvException::create("OvPluginCodec::internalLoad() : Couldn't retrieve the getPlugin() method in the plugin file at "
+                        "URL :'" +
+                        path + "', Win32 Error Code #" + std::to_string(code) + ".");
+    return false;
+  }
+
+  const OvGetPluginFunction getPlugin = reinterpret_cast<OvGetPluginFunction>(symbol);
+  OvPlugin* plugin = getPlugin();
+  if (plugin == nullptr) {
+    Platform::unloadLibrary(library);
+    OvException::create("OvPluginCodec::internalLoad() : The getPlugin() method didn't return a valid OvPlugin in the "
+                        "plugin file at URL:'" +
+                        path + "', plugin is freed.");
+    return false;
+  }
+
+  plugin->setHandle(library);
+  plugin->setURL(url);
+  objects.push_back(plugin);
+  return true;
+}
+
+bool OvPluginCodec::internalSave(const OvURL&, const std::vector<const OvObject*>&) const
+{
+  OvException::create("OvPluginCodec plugin: Save method is not yet implemented !");
+  return false;
+}
+
+void OvPluginCodec::reportMissingLibraries(const std::string& path)
+{
+  std::vector<std::string> imports;
+  Platform::getLibraryImports(path, imports);
+  std::vector<std::string> loaded;
+  Platform::getLoadedLibraryPaths(loaded);
+  std::vector<std::string> present;
+  for (const std::string& module : loaded) {
+    OvURL url;
+    url.fromLocalPath(module);
+    present.push_back(url.getFileName(true));
+  }
+
+  std::vector<std::string> missing;
+  for (const std::string& name : imports) {
+    if (std::find(present.begin(), present.end(), name) == present.end())
+      missing.push_back(name);
+  }
+  if (missing.empty())
+    return;
+  std::string text = std::string("Missing Librar") + (missing.size() == 1 ? "y" : "ies") + " : \n";
+  for (const std::string& name : missing)
+    text += name + "\n";
+  OvException::create(text);
+}
+
+void OvPluginCodec::registerCodec()
+{
+  if (msInstance == nullptr)
+    msInstance = new OvPluginCodec();
+}
+
+void OvPluginCodec::unregisterCodec()
+{
+  delete msInstance;
+  msInstance = nullptr;
+}
+
+void OvPluginCodec::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  registerCodec();
+}
+
+void OvPluginCodec::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  unregisterCodec();
+}
+
+} // namespace OvFoundation

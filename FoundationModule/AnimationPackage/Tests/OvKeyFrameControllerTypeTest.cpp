@@ -192,11 +192,17 @@ TEST_F(OvKeyFrameControllerTypeTest, ReflectedConstructionTakesOnlyAnEvaluatorOf
   controller->update(1.0f);
   EXPECT_EQ(6.0f, mProbe.mIntensity) << "the path was resolved by the construction";
 
-  // No target is accepted; a target that is not an object is not.
+  // The constructor itself takes an empty target field as no target.
+  OvType::OvNamedMethodVector constructors;
+  type.getConstructors(constructors);
+  OvField result;
   auto* untargeted = new OvLinearEvaluator<float, float>();
-  OvObjectPointer byNothing(OvObject::create(type, {OvField(), OvField(std::string("Intensity")), OvField(untargeted)}));
+  ASSERT_TRUE(constructors[0].second->invoke(nullptr, result,
+                                             {OvField(), OvField(std::string("Intensity")), OvField(untargeted)}));
+  OvObjectPointer byNothing(result.toOvObject());
   ASSERT_NE(nullptr, OvFloatLinearController::cast(byNothing.get()));
   EXPECT_FALSE(OvFloatLinearController::cast(byNothing.get())->hasTarget());
+  EXPECT_EQ(untargeted, OvFloatLinearController::cast(byNothing.get())->getEvaluator());
 
   // Another evaluator kind over the same value type, or a non-object target, creates nothing
   // and leaves the evaluator with its owner.
@@ -206,9 +212,6 @@ TEST_F(OvKeyFrameControllerTypeTest, ReflectedConstructionTakesOnlyAnEvaluatorOf
   EXPECT_EQ(nullptr, OvObject::create(type, {OvField(5), OvField(std::string("Intensity")), OvField(&kept)}));
   EXPECT_EQ(nullptr, OvObject::create(type, {OvField(&mProbe), OvField(5), OvField(&kept)}));
 
-  OvField result;
-  OvType::OvNamedMethodVector constructors;
-  type.getConstructors(constructors);
   auto* evaluatorOnly = new OvLinearEvaluator<float, float>();
   ASSERT_TRUE(constructors[1].second->invoke(nullptr, result, {OvField(evaluatorOnly)}));
   OvObjectPointer made(result.toOvObject());

@@ -4,6 +4,7 @@
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvExceptionHandler.h"
 #include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
 
 #include <benchmark/benchmark.h>
@@ -15,9 +16,9 @@
 namespace OvK3Testing {
 namespace {
 
-const int cNbTextObjects = 100000;
+const int cNbObjects = 100000;
 
-class OvCountingTextHandler : public OvExceptionHandler
+class OvCountingHandler : public OvExceptionHandler
 {
 public:
   bool accept(OvException*) override
@@ -28,13 +29,13 @@ public:
   int mCount = 0;
 };
 
-// Small named objects with an int, a float and a null child, saved as one K3 text document
-// into memory and loaded back.
-void writeAndReadSmallObjectsAsText(benchmark::State& state)
+// Small named objects with an int, a float and a null child, saved as one K3 document into
+// memory and loaded back, in the encoding of Stream.
+template <class Stream> void writeAndReadSmallObjects(benchmark::State& state, const char* tag)
 {
   OvType::initializeClass();
   OvException::initializeClass();
-  OvCountingTextHandler* handler = new OvCountingTextHandler;
+  OvCountingHandler* handler = new OvCountingHandler;
   OvException::setDefaultExceptionHandler(handler);
   OvFieldManager::initializeClass();
   OvObject::initializeClass();
@@ -42,7 +43,7 @@ void writeAndReadSmallObjectsAsText(benchmark::State& state)
 
   std::vector<OvK3Outer*> objects;
   std::vector<const OvObject*> roots;
-  for (int i = 0; i < cNbTextObjects; ++i)
+  for (int i = 0; i < cNbObjects; ++i)
   {
     OvK3Outer* object = new OvK3Outer;
     object->mName = "object" + std::to_string(i);
@@ -57,33 +58,45 @@ void writeAndReadSmallObjectsAsText(benchmark::State& state)
   {
     std::stringbuf buffer;
     {
-      OvK3TextStream writer(&buffer);
-      writer.save("K3A_File_1.0", roots);
+      Stream writer(&buffer);
+      writer.save(tag, roots);
     }
     fileSize = buffer.str().size();
     buffer.pubseekpos(0, std::ios_base::in);
     std::vector<OvObject*> loaded;
     {
-      OvK3TextStream reader(&buffer);
-      reader.load("K3A_File_1.0", loaded, nullptr);
+      Stream reader(&buffer);
+      reader.load(tag, loaded, &OvLoadAttribute::null());
     }
-    if (loaded.size() != static_cast<std::size_t>(cNbTextObjects) || handler->mCount != 0)
+    if (loaded.size() != static_cast<std::size_t>(cNbObjects) || handler->mCount != 0)
       state.SkipWithError("the objects did not load back");
     for (OvObject* object : loaded)
       object->destroy();
   }
   state.counters["objects/s"] =
-    benchmark::Counter(static_cast<double>(cNbTextObjects) * static_cast<double>(state.iterations()),
+    benchmark::Counter(static_cast<double>(cNbObjects) * static_cast<double>(state.iterations()),
                        benchmark::Counter::kIsRate);
   state.counters["file bytes"] = static_cast<double>(fileSize);
 
   for (OvK3Outer* object : objects)
     object->destroy();
   OvK3Outer::finalizeType();
+  OvFieldManager::finalizeClass();
   OvException::setDefaultExceptionHandler(nullptr);
 }
 
+void writeAndReadSmallObjectsAsText(benchmark::State& state)
+{
+  writeAndReadSmallObjects<OvK3TextStream>(state, "K3A_File_1.0");
+}
+
+void writeAndReadSmallObjectsAsBinary(benchmark::State& state)
+{
+  writeAndReadSmallObjects<OvK3BinaryStream>(state, "KOB_File_1.0");
+}
+
 BENCHMARK(writeAndReadSmallObjectsAsText)->Unit(benchmark::kMillisecond);
+BENCHMARK(writeAndReadSmallObjectsAsBinary)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace OvK3Testing

@@ -19,6 +19,7 @@
 #include "SystemPackage/OvDateTime.h"
 #include "SystemPackage/OvMainTaskManager.h"
 #include "SystemPackage/OvModuleManager.h"
+#include "SystemPackage/OvPerformanceCounters.h"
 #include "SystemPackage/OvPlatform.h"
 #include "SystemPackage/OvResource.h"
 #include "SystemPackage/OvResourceObjectManager.h"
@@ -77,6 +78,7 @@ void OvFoundationLibrary::initialize()
   initializeEnumerationFieldTypes(OvFieldManager::get());
   OvResource::initializeClass();
   OvThread::initializeClass();
+  OvPerformanceCounters::initializeClass();
   OvTimeProfiler::initializeClass();
   OvFieldManager& fields = OvFieldManager::get();
   fields.addType<OvDate>("OvDateField");
@@ -94,6 +96,7 @@ void OvFoundationLibrary::finalize()
   OvTimeProfiler::finalizeClass();
   OvResource::finalizeClass();
   OvThread::finalizeClass();
+  OvPerformanceCounters::finalizeClass();
   OvPlatform::finalize();
   OvResourceObjectManager::destroySingleton();
   OvAnimationManager::finalizeClass();

@@ -1,0 +1,174 @@
+#pragma once
+
+#include "StreamPackage/OvStream.h"
+
+#include "ObjectPackage/OvVersion.h"
+#include "OvFoundationExport.h"
+
+#include <cstdint>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace OvFoundation {
+
+class OvDynamicObject;
+class OvField;
+class OvLoadAttribute;
+class OvObject;
+class OvProxyAttribute;
+class OvType;
+
+// The object layer of the version-4 object files: one document of six sections (header,
+// class table, object list, external references, root identifiers, object data). Every
+// object is written into a buffer of its own while saving, so that the sections that
+// describe all objects can precede their data; while loading, every object is created
+// before any data is read, so references resolve in any direction.
+//
+// A file is outside input: structures nest at most cMaxNestingDepth deep and every element
+// loop stops when an element consumed nothing.
+class OV_FOUNDATION_API OvK4Stream : public OvStream
+{
+public:
+  struct OvObjectSaveInfoStruct
+  {
+    uint32_t mId = 0;
+    std::unique_ptr<std::stringbuf> mBuffer;
+    std::unique_ptr<std::vector<const std::string*>> mFieldNames;
+    // Counter of the generated keys of the values written under named fields.
+    uint32_t mRawIndex = 0;
+    // Arrays open inside the object's data.
+    uint32_t mDepth = 0;
+    std::unique_ptr<std::string> mIndent;
+  };
+
+  struct OvTypeDescription
+  {
+    uint8_t mVersion = 0;
+    // Attribute name to (attribute kind, field identifier).
+    std::unordered_map<std::string, std::pair<std::string, std::string>> mAttributes;
+  };
+
+  // Each level costs an entry of the nesting stack and, in the readers, stack frames.
+  static const unsigned cMaxNestingDepth = 256;
+
+  static const char* const msFileEncoding;
+  static const char* const msHeaderSection;
+  static const char* const msFormatVersion;
+  static const char* const msEncoding;
+  static const char* const msTypesSection;
+  static const char* const msObjectsSection;
+  static const char* const msReferencesSection;
+  static const char* const msRootObjectsSection;
+  static const char* const msDataSection;
+  static const char* const msReference;
+  static const char* const msAttributes;
+  static const char* const msStaticAttributes;
+  static const char* const msDynamicAttributes;
+  static const char* const msSingleAttribute;
+  static const char* const msAttributeContainer;
+  static const char* const msProxyAttribute;
+  static const char* const msComponents;
+  static const char* const msVersion;
+  static const char* const msFieldType;
+  static const OvVersion msFileFormatVersion;
+
+  ~OvK4Stream() override;
+
+  using OvStream::operator<<;
+  using OvStream::operator>>;
+
+  bool load(const std::string& headerFieldName, std::vector<OvObject*>& objects,
+            const OvLoadAttribute* loadAttribute) override;
+  bool save(const std::string& headerFieldName, const std::vector<const OvObject*>& objects) override;
+
+  uint8_t readTypeVersion(const OvType& type) override;
+  bool writeObject(const OvObject* object) override;
+  OvStream& writeObjectOperator(const OvObject& object) override;
+  bool readObject(OvObject* object) override;
+  OvStream& readObjectOperator(OvObject& object) override;
+  OvObject* createObject(const OvType* expectedType) override;
+  void readComponents(OvObject* object) override;
+  void writeComponents(const OvObject* object) override;
+  OvStream& writeAttributes(const OvType& type, const OvObject* object) override;
+  OvStream& readAttributes(const OvType& type, OvObject* object) override;
+  OvStream& writeDynamicAttributes(const OvDynamicObject* object) override;
+  OvStream& readDynamicAttributes(OvDynamicObject* object) override;
+  uint8_t getCurrentObjectTypeVersion() const override;
+
+  // The object's data inline, without identifier.
+  virtual OvStream& operator<<(const OvObject& object);
+  virtual OvStream& operator>>(OvObject& object);
+  virtual bool readString(std::string* text) = 0;
+  virtual void writeDouble(double value) = 0;
+  virtual bool readDouble(double* value) = 0;
+  virtual void writeHeaderContents();
+  virtual bool readHeaderContent(std::string& key);
+  virtual bool writeBeginObjectV4(const std::string& key) = 0;
+  virtual bool readBeginObjectV4(std::string* key) = 0;
+  virtual bool writeEndObjectV4(bool comma) = 0;
+  virtual bool readEndObjectV4() = 0;
+  virtual bool writeBeginArrayV4(const std::string& key, bool multiLine) = 0;
+  virtual bool readBeginArrayV4(std::string* key) = 0;
+  virtual bool writeEndArrayV4() = 0;
+  virtual bool readEndArrayV4() = 0;
+  virtual void writeObjectId(const OvObjectSaveInfoStruct* saveInfo) = 0;
+  virtual void writeIdentifier(const std::string& key) = 0;
+  virtual bool readIdentifier(std::string* key) = 0;
+  virtual void writeValue(int value, bool comma) = 0;
+  virtual void writeValue(std::string value, bool comma) = 0;
+  virtual void writeTypeVersionV4(const OvType& type) = 0;
+  virtual void setCurrentSaveInfo(OvObjectSaveInfoStruct* saveInfo);
+
+  // Objects of the running or last load, by identifier (null for an object not created).
+  const std::unordered_map<uint32_t, OvObject*>& getLoadedObjects() const { return mLoadedObjects; }
+
+protected:
+  explicit OvK4Stream(std::streambuf* streamBuffer);
+  OvK4Stream(const OvK4Stream& other);
+  OvK4Stream& operator=(const OvK4Stream& other);
+
+  void writeProxyAttribute(const OvProxyAttribute* proxy);
+  void readProxyAttribute(OvProxyAttribute* proxy);
+
+  // Characters the reader has consumed so far: element loops stop when it did not move.
+  virtual uint64_t getConsumedCount() const = 0;
+
+  uint32_t mNextObjectId;
+  OvObject* mCurrentObject;
+  OvObjectSaveInfoStruct* mCurrentSaveInfo;
+  std::unordered_map<const OvObject*, OvObjectSaveInfoStruct*> mObjectSaveInfos;
+  std::unordered_map<const OvObject*, OvObjectSaveInfoStruct*> mReferenceSaveInfos;
+  std::vector<OvObjectSaveInfoStruct*> mSavedObjects;
+  std::unordered_set<const OvType*> mSavedTypes;
+  std::vector<int> mContextStack;
+  std::unordered_map<std::string, OvTypeDescription> mTypeDescriptions;
+  std::unordered_map<uint32_t, OvObject*> mLoadedObjects;
+
+private:
+  void releaseSaveInfos();
+  bool loadTypes();
+  bool loadObjects();
+  bool loadReferences();
+  bool loadRootObjects(std::vector<OvObject*>& objects);
+  bool loadData();
+  OvObject* loadReference(const std::string& className, const std::string& text);
+  // A field value with its value type of the file: "OvField" in brackets, "EmptyField"
+  // nothing, any other identifier through the field manager's table.
+  bool readFieldValue(const std::string& identifier, OvField& value, bool& structureFailed);
+  // The loaded object of an identifier read as a number; null for -1 or an unknown one.
+  OvObject* findLoadedObject(double number) const;
+};
+
+// Named reading of a field's value: "EmptyField" leaves the field unchanged and answers
+// true; an identifier without a registered type leaves it empty, skips the current object
+// and answers false.
+OV_FOUNDATION_API bool readNamedFieldValue(OvField& field, const std::string& identifier, OvStream& stream);
+// The value alone, without identifier; nothing for an empty field.
+OV_FOUNDATION_API void writeNamedFieldValue(const OvField& field, OvStream& stream);
+
+} // namespace OvFoundation

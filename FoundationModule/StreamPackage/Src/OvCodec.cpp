@@ -1,0 +1,291 @@
+#include "StreamPackage/OvCodec.h"
+
+#include "ObjectPackage/OvType.h"
+#include "StreamPackage/OvCodecPostProcess.h"
+#include "StreamPackage/OvStream.h"
+#include "SystemPackage/OvResource.h"
+#include "SystemPackage/OvResourceInformation.h"
+#include "SystemPackage/OvThread.h"
+#include "SystemPackage/OvURL.h"
+
+#include <memory>
+
+using namespace OvFoundation;
+
+OvType* OvCodec::msType = nullptr;
+std::atomic<int> OvCodec::msCurrentLoadingId(-1);
+OvCodec::OvProgressSignal OvCodec::ovsignal_progressLoading;
+
+namespace {
+
+const char* const cProgressSignalName = "progressLoading";
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Attribute holders
+
+OvCodec::OvLoadAttribute::OvLoadAttribute()
+  : mAttribute(::OvFoundation::OvLoadAttribute::null().clone())
+{
+}
+
+OvCodec::OvLoadAttribute::OvLoadAttribute(::OvFoundation::OvLoadAttribute* attribute)
+  : mAttribute(attribute != nullptr ? attribute : ::OvFoundation::OvLoadAttribute::null().clone())
+{
+}
+
+OvCodec::OvLoadAttribute::OvLoadAttribute(const OvLoadAttribute& other) = default;
+
+OvCodec::OvLoadAttribute::~OvLoadAttribute() = default;
+
+OvCodec::OvLoadAttribute& OvCodec::OvLoadAttribute::operator=(const OvLoadAttribute& other)
+{
+  mAttribute = other.mAttribute;
+  return *this;
+}
+
+const OvCodec::OvLoadAttribute& OvCodec::OvLoadAttribute::null()
+{
+  static const OvLoadAttribute sNull;
+  return sNull;
+}
+
+OvCodec::OvSaveAttribute::OvSaveAttribute()
+  : mAttribute(::OvFoundation::OvSaveAttribute::null().clone())
+{
+}
+
+OvCodec::OvSaveAttribute::OvSaveAttribute(::OvFoundation::OvSaveAttribute* attribute)
+  : mAttribute(attribute != nullptr ? attribute : ::OvFoundation::OvSaveAttribute::null().clone())
+{
+}
+
+OvCodec::OvSaveAttribute::OvSaveAttribute(const OvSaveAttribute& other) = default;
+
+OvCodec::OvSaveAttribute::~OvSaveAttribute() = default;
+
+OvCodec::OvSaveAttribute& OvCodec::OvSaveAttribute::operator=(const OvSaveAttribute& other)
+{
+  mAttribute = other.mAttribute;
+  return *this;
+}
+
+const OvCodec::OvSaveAttribute& OvCodec::OvSaveAttribute::null()
+{
+  static const OvSaveAttribute sNull;
+  return sNull;
+}
+
+// ---------------------------------------------------------------------------------------
+// Codec
+
+OvCodec::OvCodec(const std::string& name, bool loadCapability, bool saveCapability, unsigned version)
+  : mVersion(version)
+  , mLoadCapability(loadCapability)
+  , mStreamLoadCapability(false)
+  , mSaveCapability(saveCapability)
+{
+  setName(name);
+}
+
+OvCodec::OvCodec(const OvCodec& other)
+  : OvDynamicObject(other)
+  , mVersion(other.mVersion)
+  , mLoadCapability(other.mLoadCapability)
+  , mStreamLoadCapability(other.mStreamLoadCapability)
+  , mSaveCapability(other.mSaveCapability)
+  , mConfigurationFieldSet(other.mConfigurationFieldSet)
+  , mSupportedTypes(other.mSupportedTypes)
+{
+}
+
+OvCodec& OvCodec::operator=(const OvCodec& other)
+{
+  if (this == &other)
+    return *this;
+  OvDynamicObject::operator=(other);
+  mVersion = other.mVersion;
+  mLoadCapability = other.mLoadCapability;
+  mStreamLoadCapability = other.mStreamLoadCapability;
+  mSaveCapability = other.mSaveCapability;
+  mConfigurationFieldSet = other.mConfigurationFieldSet;
+  mSupportedTypes = other.mSupportedTypes;
+  return *this;
+}
+
+OvCodec::~OvCodec() = default;
+
+const OvType& OvCodec::getType()
+{
+  return *msType;
+}
+
+OvCodec* OvCodec::cast(OvObject* object)
+{
+  return dynamic_cast<OvCodec*>(object);
+}
+
+const OvType& OvCodec::getObjectType() const
+{
+  return *msType;
+}
+
+OvURL OvCodec::getFileDirectory(const OvURL& url)
+{
+  if (OvResource::checkSchemeType(url, OvURL::eFile)) {
+    const OvURL resolved = url.getAbsoluteURL(OvResource::getThreadDirectory());
+    std::string directory;
+    OvResourceInformation(resolved).getLocalDirectory(directory);
+    OvURL result;
+    result.fromLocalPath(directory);
+    return result;
+  }
+  OvURL result(url);
+  result.setPath(url.getDirectory());
+  return result;
+}
+
+int OvCodec::load(const OvURL& url, std::vector<OvObject*>& objects, const OvLoadAttribute& attribute)
+{
+  // Resolved before the file's own folder goes on the stack: a relative URL resolved
+  // against that folder would name the folder twice.
+  const OvURL resolved = url.getAbsoluteURL(OvResource::getThreadDirectory());
+  OvResource::pushThreadDirectory(getFileDirectory(resolved));
+  const int id = ++msCurrentLoadingId;
+  int result = -1;
+  if (internalLoad(resolved, objects, attribute) && applyPostProcess(attribute, objects))
+    result = id;
+  --msCurrentLoadingId;
+  OvResource::popThreadDirectory();
+  return result;
+}
+
+bool OvCodec::directLoad(const OvURL& url, std::vector<OvObject*>& objects, const OvLoadAttribute& attribute)
+{
+  return internalLoad(url, objects, attribute) && applyPostProcess(attribute, objects);
+}
+
+bool OvCodec::save(const OvURL& url, const std::vector<const OvObject*>& objects, const OvSaveAttribute& attribute)
+{
+  return internalSave(url, objects, attribute);
+}
+
+bool OvCodec::applyPostProcess(const OvLoadAttribute& attribute, std::vector<OvObject*>& objects)
+{
+  const ::OvFoundation::OvLoadAttribute& held = attribute.getAttribute();
+  for (unsigned i = 0; i < held.getNbPostProcess(); ++i) {
+    ::OvFoundation::OvLoadAttribute::OvPostProcessPointer postProcess = held.getPostProcess(i);
+    if (postProcess && !postProcess->process(objects))
+      return false;
+  }
+  return true;
+}
+
+void OvCodec::progressLoading(int id, float value)
+{
+  ovsignal_progressLoading(id, value);
+}
+
+void OvCodec::progress(float value)
+{
+  ovsignal_progressLoading(msCurrentLoadingId.load(), value);
+}
+
+void OvCodec::connectStreamProgress(OvStream& /*stream*/)
+{
+  // Background loads report nothing: the progress signal is emitted on the main thread only.
+  if (OvThread::getMainThreadID() != OvThread::getCurrentThreadID())
+    return;
+  // The streams of this library have no asynchronous part yet, hence no progress to relay.
+}
+
+OvObject* OvCodec::loadFromBuffer(const void* /*data*/, unsigned /*size*/, const OvLoadAttribute& /*attribute*/)
+{
+  return nullptr;
+}
+
+bool OvCodec::saveToBuffer(const OvObject* /*object*/, std::vector<uint8_t>& /*bytes*/,
+                           const OvSaveAttribute& /*attribute*/)
+{
+  return false;
+}
+
+void OvCodec::setConfigurationFields(const OvFieldSet& fieldSet)
+{
+  mConfigurationFieldSet.setCompatibleValue(fieldSet);
+}
+
+bool OvCodec::internalStreamLoad(const OvURL& /*url*/, std::streambuf* /*buffer*/,
+                                 std::vector<OvObject*>& /*objects*/, const OvLoadAttribute& /*attribute*/)
+{
+  return false;
+}
+
+bool OvCodec::internalLoad(const OvURL& /*url*/, std::vector<OvObject*>& /*objects*/,
+                           const OvLoadAttribute& /*attribute*/)
+{
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Signals
+
+unsigned OvCodec::getNbSignals(bool inherited) const
+{
+  return OvDynamicObject::getNbSignals(inherited) + 1;
+}
+
+OvSignal* OvCodec::editSignal(const std::string& name)
+{
+  if (name == cProgressSignalName)
+    return &ovsignal_progressLoading;
+  return OvDynamicObject::editSignal(name);
+}
+
+OvSignal* OvCodec::editSignal(unsigned index)
+{
+  if (index == OvDynamicObject::getNbSignals(true))
+    return &ovsignal_progressLoading;
+  return OvDynamicObject::editSignal(index);
+}
+
+std::string OvCodec::getSignalName(const OvSignal& signal)
+{
+  if (&signal == &ovsignal_progressLoading)
+    return cProgressSignalName;
+  return OvDynamicObject::getSignalName(signal);
+}
+
+unsigned OvCodec::getSignalAccess(const OvSignal& signal) const
+{
+  return OvDynamicObject::getSignalAccess(signal);
+}
+
+// ---------------------------------------------------------------------------------------
+// Reflection
+
+void OvCodec::initializeClass()
+{
+  initializeType();
+}
+
+void OvCodec::finalizeClass()
+{
+  finalizeType();
+}
+
+void OvCodec::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvDynamicObject::initializeType();
+  // Abstract: no factory.
+  msType = new OvType("OvCodec", OvDynamicObject::msType, 1);
+}
+
+void OvCodec::finalizeType()
+{
+  delete msType;
+  msType = nullptr;
+}

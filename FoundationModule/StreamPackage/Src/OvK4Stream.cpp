@@ -1,0 +1,1007 @@
+#include "StreamPackage/OvK4Stream.h"
+
+#include "FieldPackage/OvField.h"
+#include "FieldPackage/OvFieldManager.h"
+#include "FieldPackage/OvHolderPtrTable.h"
+#include "ObjectPackage/OvAttribute.h"
+#include "ObjectPackage/OvAttributeContainer.h"
+#include "ObjectPackage/OvAttributeInterface.h"
+#include "ObjectPackage/OvComponent.h"
+#include "ObjectPackage/OvDynamicAttribute.h"
+#include "ObjectPackage/OvDynamicAttributeContainer.h"
+#include "ObjectPackage/OvDynamicAttributeContainerWithSignal.h"
+#include "ObjectPackage/OvDynamicAttributeWithSignal.h"
+#include "ObjectPackage/OvDynamicObject.h"
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvMetaData.h"
+#include "ObjectPackage/OvObject.h"
+#include "ObjectPackage/OvProxyAttribute.h"
+#include "ObjectPackage/OvType.h"
+#include "SystemPackage/OvURL.h"
+
+#include <cmath>
+#include <typeinfo>
+
+namespace OvFoundation {
+
+const char* const OvK4Stream::msFileEncoding = "UTF-8";
+const char* const OvK4Stream::msHeaderSection = "Header";
+const char* const OvK4Stream::msFormatVersion = "FormatVersion";
+const char* const OvK4Stream::msEncoding = "Encoding";
+const char* const OvK4Stream::msTypesSection = "Types";
+const char* const OvK4Stream::msObjectsSection = "Objects";
+const char* const OvK4Stream::msReferencesSection = "References";
+const char* const OvK4Stream::msRootObjectsSection = "RootObjects";
+const char* const OvK4Stream::msDataSection = "Data";
+const char* const OvK4Stream::msReference = "Reference";
+const char* const OvK4Stream::msAttributes = "Attributes";
+const char* const OvK4Stream::msStaticAttributes = "Static";
+const char* const OvK4Stream::msDynamicAttributes = "Dynamic";
+const char* const OvK4Stream::msSingleAttribute = "Single";
+const char* const OvK4Stream::msAttributeContainer = "Container";
+const char* const OvK4Stream::msProxyAttribute = "Proxy";
+const char* const OvK4Stream::msComponents = "Components";
+const char* const OvK4Stream::msVersion = "Version";
+const char* const OvK4Stream::msFieldType = "OvField";
+const OvVersion OvK4Stream::msFileFormatVersion(4, 0, 0, 0);
+
+namespace {
+
+bool isTransient(const OvAttributeInterface* attribute)
+{
+  if (attribute->isTransient())
+    return true;
+  const OvMetaData* metaData = attribute->getMetaDataObject();
+  return metaData && metaData->getBooleanValue("transient", false, false);
+}
+
+const char* attributeKind(const OvAttributeInterface* attribute)
+{
+  if (dynamic_cast<const OvProxyAttribute*>(attribute))
+    return OvK4Stream::msProxyAttribute;
+  if (dynamic_cast<const OvAttributeContainer*>(attribute))
+    return OvK4Stream::msAttributeContainer;
+  return OvK4Stream::msSingleAttribute;
+}
+
+std::string fieldIdentifier(const OvAttributeInterface* attribute)
+{
+  if (attribute->getValueOvType())
+    return "OvObjectField";
+  const std::string& identifier = OvFieldManager::get().getIdentifier(attribute->getValueRTTIType());
+  if (identifier == "NonSerializableField" && attribute->getValueRTTIType() == typeid(OvField))
+    return OvK4Stream::msFieldType;
+  return identifier;
+}
+
+bool isFieldValued(const OvAttributeInterface* attribute)
+{
+  return !attribute->getValueOvType() && attribute->getValueRTTIType() == typeid(OvField);
+}
+
+// A file identifier is an unsigned 32-bit number; anything else (NaN, negative, too
+// large) names no object. Converting such a double would be undefined.
+bool toIdentifier(double number, uint32_t& id)
+{
+  if (!(number >= 0.0 && number < 4294967296.0))
+    return false;
+  id = static_cast<uint32_t>(number);
+  return true;
+}
+
+uint8_t toVersion(double number)
+{
+  if (!(number >= 0.0 && number < 18446744073709551616.0))
+    return 0;
+  return static_cast<uint8_t>(static_cast<uint64_t>(number) & 0xFFu);
+}
+
+const std::string& metaDataText(const OvAttributeInterface* attribute)
+{
+  if (const OvMetaData* metaData = attribute->getMetaDataObject())
+    return metaData->getMetaData();
+  return attribute->getMetaData();
+}
+
+} // namespace
+
+bool readNamedFieldValue(OvField& field, const std::string& identifier, OvStream& stream)
+{
+  if (identifier == "EmptyField")
+    return true;
+  const OvHolderPtrTable* table = OvFieldManager::get().getHolderPtrTableFromIdentifier(identifier);
+  if (!table || !table->read)
+  {
+    stream.skipCurrentObject();
+    return false;
+  }
+  field.setHolderPtrTable(table);
+  table->read(stream, field, table);
+  return true;
+}
+
+void writeNamedFieldValue(const OvField& field, OvStream& stream)
+{
+  const OvHolderPtrTable* table = field.getHolderPtrTable();
+  if (table && table->write)
+    table->write(stream, field, table);
+}
+
+OvK4Stream::OvK4Stream(std::streambuf* streamBuffer)
+  : OvStream(streamBuffer), mNextObjectId(0), mCurrentObject(nullptr), mCurrentSaveInfo(nullptr)
+{
+}
+
+OvK4Stream::OvK4Stream(const OvK4Stream& other) = default;
+OvK4Stream& OvK4Stream::operator=(const OvK4Stream& other) = default;
+
+OvK4Stream::~OvK4Stream() = default;
+
+void OvK4Stream::releaseSaveInfos()
+{
+  for (auto& entry : mObjectSaveInfos)
+    delete entry.second;
+  for (auto& entry : mReferenceSaveInfos)
+    delete entry.second;
+  mObjectSaveInfos.clear();
+  mReferenceSaveInfos.clear();
+  mSavedObjects.clear();
+  mCurrentSaveInfo = nullptr;
+}
+
+bool OvK4Stream::save(const std::string& /*headerFieldName*/, const std::vector<const OvObject*>& objects)
+{
+  preWrite(objects);
+  releaseSaveInfos();
+  mSavedTypes.clear();
+  mNextObjectId = 0;
+  for (const OvObject* object : objects)
+  {
+    if (!object)
+    {
+      OvException::create("NULL object to save in OvK4Stream::save()");
+      continue;
+    }
+    writeObject(object);
+  }
+  setCurrentSaveInfo(nullptr);
+  writeBeginObjectV4(std::string());
+
+  writeBeginObjectV4(msHeaderSection);
+  writeHeaderContents();
+  writeEndObjectV4(true);
+
+  writeBeginObjectV4(msTypesSection);
+  for (const OvType* type : mSavedTypes)
+  {
+    writeBeginObjectV4(type->getName());
+    writeIdentifier(msVersion);
+    writeValue(static_cast<int>(type->getVersion()), true);
+    OvType::OvNamedAttributeVector attributes;
+    type->getAllAttributes(attributes, false);
+    for (const OvType::OvNamedAttribute& named : attributes)
+    {
+      if (!named.second || isTransient(named.second))
+        continue;
+      writeBeginArrayV4(named.first, false);
+      writeValue(std::string(attributeKind(named.second)), true);
+      writeValue(fieldIdentifier(named.second), false);
+      writeEndArrayV4();
+    }
+    writeEndObjectV4(true);
+  }
+  writeEndObjectV4(true);
+
+  writeBeginObjectV4(msObjectsSection);
+  for (const auto& entry : mObjectSaveInfos)
+  {
+    writeIdentifier(entry.first->getObjectType().getName());
+    writeValue(static_cast<int>(entry.second->mId), true);
+  }
+  writeEndObjectV4(true);
+
+  writeBeginArrayV4(msReferencesSection, true);
+  for (const auto& entry : mReferenceSaveInfos)
+  {
+    writeBeginObjectV4(std::string());
+    writeIdentifier(entry.first->getObjectType().getName());
+    writeValue(static_cast<int>(entry.second->mId), true);
+    writeIdentifier(msReference);
+    const std::string text = entry.second->mBuffer->str();
+    editStreamBuffer()->sputn(text.data(), static_cast<std::streamsize>(text.size()));
+    writeEndObjectV4(true);
+  }
+  writeEndArrayV4();
+
+  writeBeginArrayV4(msRootObjectsSection, false);
+  for (const OvObject* object : objects)
+  {
+    if (!object)
+      continue;
+    auto found = mObjectSaveInfos.find(object);
+    const OvObjectSaveInfoStruct* info = nullptr;
+    if (found != mObjectSaveInfos.end())
+      info = found->second;
+    else
+    {
+      auto reference = mReferenceSaveInfos.find(object);
+      if (reference != mReferenceSaveInfos.end())
+        info = reference->second;
+    }
+    if (!info)
+      continue;
+    *this << static_cast<unsigned int>(info->mId);
+    editStreamBuffer()->sputc(',');
+  }
+  writeEndArrayV4();
+
+  writeBeginArrayV4(msDataSection, true);
+  for (const OvObjectSaveInfoStruct* info : mSavedObjects)
+  {
+    writeBeginObjectV4(std::string());
+    writeIdentifier("Id");
+    writeValue(static_cast<int>(info->mId), true);
+    writeBeginObjectV4(msAttributes);
+    const std::string text = info->mBuffer->str();
+    editStreamBuffer()->sputn(text.data(), static_cast<std::streamsize>(text.size()));
+    writeEndObjectV4(false);
+    writeEndObjectV4(true);
+  }
+  writeEndArrayV4();
+  writeEndObjectV4(false);
+
+  mSavedTypes.clear();
+  releaseSaveInfos();
+  return true;
+}
+
+void OvK4Stream::writeHeaderContents()
+{
+  writeIdentifier(msFormatVersion);
+  *this << msFileFormatVersion;
+  writeIdentifier(msEncoding);
+  writeValue(std::string(msFileEncoding), true);
+}
+
+bool OvK4Stream::readHeaderContent(std::string& key)
+{
+  if (key == msFormatVersion)
+  {
+    OvVersion version;
+    *this >> version;
+    return version == msFileFormatVersion;
+  }
+  if (key == msEncoding)
+  {
+    std::string text;
+    return readString(&text) && text == msFileEncoding;
+  }
+  return false;
+}
+
+void OvK4Stream::setCurrentSaveInfo(OvObjectSaveInfoStruct* saveInfo) { mCurrentSaveInfo = saveInfo; }
+
+bool OvK4Stream::writeObject(const OvObject* object)
+{
+  if (!object)
+  {
+    writeObjectId(nullptr);
+    return true;
+  }
+  auto found = mObjectSaveInfos.find(object);
+  if (found != mObjectSaveInfos.end())
+  {
+    writeObjectId(found->second);
+    return true;
+  }
+  found = mReferenceSaveInfos.find(object);
+  if (found != mReferenceSaveInfos.end())
+  {
+    writeObjectId(found->second);
+    return true;
+  }
+  for (const OvType* type = &object->getObjectType(); type; type = type->getParent())
+    mSavedTypes.insert(type);
+  OvObjectSaveInfoStruct* info = new OvObjectSaveInfoStruct;
+  info->mId = mNextObjectId++;
+  info->mBuffer.reset(new std::stringbuf);
+  info->mFieldNames.reset(new std::vector<const std::string*>);
+  info->mIndent.reset(new std::string("\t\t\t\t"));
+  OvObjectSaveInfoStruct* remembered = mCurrentSaveInfo;
+  setCurrentSaveInfo(info);
+  if (object->hasURLAttribute() && !object->getURL().toString().empty())
+  {
+    mReferenceSaveInfos[object] = info;
+    writeValue(object->getURL().toString(), true);
+  }
+  else
+  {
+    // Entered before writing, so that a cycle back to the object stands as its identifier.
+    mObjectSaveInfos[object] = info;
+    object->writeWrapper(*this);
+    mSavedObjects.push_back(info);
+  }
+  setCurrentSaveInfo(remembered);
+  writeObjectId(info);
+  return true;
+}
+
+OvStream& OvK4Stream::writeObjectOperator(const OvObject& object)
+{
+  writeObject(&object);
+  return *this;
+}
+
+OvStream& OvK4Stream::operator<<(const OvObject& object) { return object.writeWrapper(*this); }
+OvStream& OvK4Stream::operator>>(OvObject& object) { return object.readWrapper(*this); }
+
+bool OvK4Stream::readObject(OvObject* /*object*/)
+{
+  int ignored = 0;
+  *this >> ignored;
+  return false;
+}
+
+OvStream& OvK4Stream::readObjectOperator(OvObject& object)
+{
+  readObject(&object);
+  return *this;
+}
+
+OvObject* OvK4Stream::findLoadedObject(double number) const
+{
+  uint32_t id = 0;
+  if (!toIdentifier(number, id))
+    return nullptr;
+  auto found = mLoadedObjects.find(id);
+  return found == mLoadedObjects.end() ? nullptr : found->second;
+}
+
+OvObject* OvK4Stream::createObject(const OvType* expectedType)
+{
+  std::string key;
+  readIdentifier(&key);
+  double number = 0.0;
+  if (!readDouble(&number) || number == -1.0)
+    return nullptr;
+  OvObject* object = findLoadedObject(number);
+  if (object && expectedType && !object->isA(*expectedType))
+    return nullptr;
+  return object;
+}
+
+uint8_t OvK4Stream::readTypeVersion(const OvType& type)
+{
+  auto found = mTypeDescriptions.find(type.getName());
+  return found == mTypeDescriptions.end() ? 255 : found->second.mVersion;
+}
+
+uint8_t OvK4Stream::getCurrentObjectTypeVersion() const
+{
+  if (!mCurrentObject)
+    return 0;
+  auto found = mTypeDescriptions.find(mCurrentObject->getObjectType().getName());
+  return found == mTypeDescriptions.end() ? 0 : found->second.mVersion;
+}
+
+bool OvK4Stream::load(const std::string& /*headerFieldName*/, std::vector<OvObject*>& objects,
+                      const OvLoadAttribute* /*loadAttribute*/)
+{
+  mContextStack.clear();
+  mCurrentObject = nullptr;
+  mTypeDescriptions.clear();
+  mLoadedObjects.clear();
+  if (!readBeginObjectV4(nullptr))
+    return false;
+  std::string key;
+  if (!readBeginObjectV4(&key) || key != msHeaderSection)
+    return false;
+  while (!readEndObjectV4())
+  {
+    if (!readIdentifier(&key) || !readHeaderContent(key))
+      return false;
+  }
+  if (!loadTypes() || !loadObjects() || !loadReferences() || !loadRootObjects(objects) || !loadData())
+  {
+    mCurrentObject = nullptr;
+    return false;
+  }
+  mCurrentObject = nullptr;
+  postRead();
+  return true;
+}
+
+bool OvK4Stream::loadTypes()
+{
+  std::string key;
+  if (!readBeginObjectV4(&key) || key != msTypesSection)
+    return false;
+  while (!readEndObjectV4())
+  {
+    std::string className;
+    if (!readBeginObjectV4(&className))
+      return false;
+    if (!readIdentifier(&key) || key != msVersion)
+      return false;
+    double number = 0.0;
+    if (className == "OvBhEventProtoParameter")
+      number = 0.0;
+    readDouble(&number);
+    OvTypeDescription description;
+    description.mVersion = toVersion(number);
+    std::string attributeName;
+    while (readBeginArrayV4(&attributeName))
+    {
+      std::string kind;
+      std::string identifier;
+      if (!readString(&kind) || !readString(&identifier) || !readEndArrayV4())
+        return false;
+      description.mAttributes[attributeName] = std::make_pair(kind, identifier);
+    }
+    if (!readEndObjectV4())
+      return false;
+    mTypeDescriptions[className] = std::move(description);
+  }
+  return true;
+}
+
+bool OvK4Stream::loadObjects()
+{
+  std::string key;
+  if (!readBeginObjectV4(&key) || key != msObjectsSection)
+    return false;
+  while (!readEndObjectV4())
+  {
+    std::string className;
+    if (!readIdentifier(&className))
+      return false;
+    double number = 0.0;
+    const bool hasNumber = readDouble(&number);
+    uint32_t id = 0;
+    if (!hasNumber || !toIdentifier(number, id))
+      return false;
+    OvObject* object = OvObject::create(className.c_str());
+    OvObject*& slot = mLoadedObjects[id];
+    // A repeated identifier would leave the first object without owner.
+    if (slot && slot != object)
+      slot->destroy();
+    slot = object;
+  }
+  return true;
+}
+
+OvObject* OvK4Stream::loadReference(const std::string& className, const std::string& text)
+{
+  const OvURL url(text);
+  const OvURL::OvSchemeType scheme = url.getSchemeType();
+  // A file must not make the loader reach out to the network or run a plug-in.
+  if (scheme != OvURL::eFile && scheme != OvURL::eResource && scheme != OvURL::eLocalPath)
+  {
+    OvException::create("OvK4Stream::load: the reference <" + text + "> is neither a file nor a resource.");
+    return nullptr;
+  }
+  const OvType* type = OvType::getType(className);
+  OvObject* object = nullptr;
+  if (type && type->getLoadObjectFromURLMethod())
+    object = type->getLoadObjectFromURLMethod()(url);
+  if (!object)
+    OvException::create("OvK4Stream::load: the reference <" + text + "> could not be loaded.");
+  return object;
+}
+
+bool OvK4Stream::loadReferences()
+{
+  std::string key;
+  if (!readBeginArrayV4(&key) || key != msReferencesSection)
+    return false;
+  while (!readEndArrayV4())
+  {
+    if (!readBeginObjectV4(nullptr))
+      return false;
+    std::string className;
+    if (!readIdentifier(&className))
+      return false;
+    double number = 0.0;
+    const bool hasNumber = readDouble(&number);
+    if (!readIdentifier(&key) || key != msReference)
+      return false;
+    std::string text;
+    if (readString(&text))
+    {
+      uint32_t id = 0;
+      if (hasNumber && toIdentifier(number, id) && mLoadedObjects.find(id) == mLoadedObjects.end())
+      {
+        if (OvObject* object = loadReference(className, text))
+          mLoadedObjects[id] = object;
+      }
+    }
+    if (!readEndObjectV4())
+      return false;
+  }
+  return true;
+}
+
+bool OvK4Stream::loadRootObjects(std::vector<OvObject*>& objects)
+{
+  std::string key;
+  if (!readBeginArrayV4(&key) || key != msRootObjectsSection)
+    return false;
+  while (!readEndArrayV4())
+  {
+    double number = 0.0;
+    // An element that is not a number would be tried again without end.
+    if (!readDouble(&number))
+      return false;
+    objects.push_back(findLoadedObject(number));
+  }
+  return true;
+}
+
+bool OvK4Stream::loadData()
+{
+  std::string key;
+  if (!readBeginArrayV4(&key) || key != msDataSection)
+    return false;
+  std::unordered_set<const OvObject*> readObjects;
+  while (!readEndArrayV4())
+  {
+    if (!readBeginObjectV4(nullptr))
+      return false;
+    if (!readIdentifier(&key) || key != "Id")
+      return false;
+    double number = 0.0;
+    if (!readDouble(&number))
+      return false;
+    mCurrentObject = findLoadedObject(number);
+    if (!readIdentifier(&key) || key != msAttributes || !readBeginObjectV4(nullptr))
+      return false;
+    // An object is read once: a record repeated in the file would read into it again.
+    if (mCurrentObject && readObjects.insert(mCurrentObject).second)
+      mCurrentObject->readWrapper(*this);
+    else
+    {
+      // The record's data is not read into anything; it must still be passed over.
+      return false;
+    }
+    mCurrentObject = nullptr;
+    if (!readEndObjectV4() || !readEndObjectV4())
+      return false;
+  }
+  return true;
+}
+
+bool OvK4Stream::readFieldValue(const std::string& identifier, OvField& value, bool& structureFailed)
+{
+  structureFailed = false;
+  if (identifier == msFieldType)
+  {
+    if (!readBeginArrayV4(nullptr))
+    {
+      structureFailed = true;
+      return false;
+    }
+    *this >> value;
+    if (!readEndArrayV4())
+    {
+      structureFailed = true;
+      return false;
+    }
+    return true;
+  }
+  return readNamedFieldValue(value, identifier, *this);
+}
+
+OvStream& OvK4Stream::writeAttributes(const OvType& type, const OvObject* object)
+{
+  writeBeginObjectV4(msStaticAttributes);
+  OvType::OvNamedAttributeVector attributes;
+  type.getAllAttributes(attributes, false);
+  for (const OvType::OvNamedAttribute& named : attributes)
+  {
+    const std::string& name = named.first;
+    const OvAttributeInterface* attribute = named.second;
+    if (!attribute || isTransient(attribute))
+      continue;
+    const OvObject::OvAttributeSavingMode mode =
+      object ? object->hasToSaveAttribute(attribute, *this) : OvObject::eSaveAttribute;
+    if (mode == OvObject::eSaveProxyLinkOnly)
+    {
+      if (const OvProxyAttribute* proxy = dynamic_cast<const OvProxyAttribute*>(attribute))
+      {
+        writeIdentifier(name);
+        writeProxyAttribute(proxy);
+      }
+      continue;
+    }
+    if (dynamic_cast<const OvProxyAttribute*>(attribute))
+      continue;
+    if (const OvAttributeContainer* container = dynamic_cast<const OvAttributeContainer*>(attribute))
+    {
+      writeIdentifier(name);
+      writeBeginArrayV4(std::string(), true);
+      unsigned count = 0;
+      attribute->getNbValues(object, count);
+      for (unsigned index = 0; index < count; ++index)
+      {
+        OvField value;
+        attribute->getValue(object, value, index);
+        if (mode == OvObject::eSaveAskEachValue && !object->hasToSaveAttributeContainerValue(container, value, *this))
+          continue;
+        if (isFieldValued(attribute))
+        {
+          writeBeginArrayV4(std::string(), false);
+          *this << value;
+          writeEndArrayV4();
+        }
+        else
+          writeNamedFieldValue(value, *this);
+      }
+      writeEndArrayV4();
+      continue;
+    }
+    OvField value;
+    attribute->getValue(object, value, 0);
+    if (mode == OvObject::eSaveAskEachValue && !object->hasToSaveAttributeValue(attribute, value, *this))
+      continue;
+    writeIdentifier(name);
+    if (isFieldValued(attribute))
+    {
+      writeBeginArrayV4(std::string(), false);
+      *this << value;
+      writeEndArrayV4();
+    }
+    else
+      writeNamedFieldValue(value, *this);
+  }
+  writeEndObjectV4(true);
+  return *this;
+}
+
+OvStream& OvK4Stream::readAttributes(const OvType& type, OvObject* object)
+{
+  static const OvTypeDescription emptyDescription;
+  auto foundDescription = mTypeDescriptions.find(type.getName());
+  const OvTypeDescription& description =
+    foundDescription == mTypeDescriptions.end() ? emptyDescription : foundDescription->second;
+  std::string key;
+  if (!readBeginObjectV4(&key))
+    return *this;
+  if (key != msStaticAttributes)
+    return *this;
+  while (!readEndObjectV4())
+  {
+    std::string name;
+    if (!readIdentifier(&name))
+      break;
+    auto entry = description.mAttributes.find(name);
+    if (entry == description.mAttributes.end())
+      break;
+    const std::string& kind = entry->second.first;
+    const std::string& identifier = entry->second.second;
+    const uint64_t before = getConsumedCount();
+    if (kind == msProxyAttribute)
+    {
+      std::string targetName;
+      std::string metaData;
+      readQuotedString(targetName);
+      bool synchronized = true;
+      *this >> synchronized;
+      if (!synchronized)
+        readQuotedString(metaData);
+      OvObject* target = createObject(nullptr);
+      if (target)
+      {
+        OvProxyAttribute* proxy =
+          const_cast<OvProxyAttribute*>(dynamic_cast<const OvProxyAttribute*>(type.getAttribute(name)));
+        if (proxy)
+        {
+          proxy->setTarget(target, targetName);
+          proxy->setMetadataSynchronized(synchronized);
+          if (!synchronized)
+            proxy->setMetaData(metaData);
+        }
+        else if (object)
+          object->attributeDoesNotExist(name, OvField());
+      }
+    }
+    else if (kind == msSingleAttribute)
+    {
+      OvField value;
+      if (hasAttributeChanged(type.getName(), name))
+      {
+        if (object)
+          object->attributeTypeMismatch(name, value, *this);
+      }
+      else
+      {
+        bool structureFailed = false;
+        readFieldValue(identifier, value, structureFailed);
+        if (structureFailed)
+          break;
+      }
+      const OvAttribute* attribute = dynamic_cast<const OvAttribute*>(type.getAttribute(name));
+      if (object)
+      {
+        if (!attribute)
+          object->attributeDoesNotExist(name, value);
+        else if (!value.isEmpty() && !attribute->setValue(object, value, 0))
+          object->attributeTypeMismatch(name, value, *this);
+      }
+    }
+    else if (kind == msAttributeContainer)
+    {
+      const OvAttributeContainer* attribute = dynamic_cast<const OvAttributeContainer*>(type.getAttribute(name));
+      if (object)
+      {
+        if (!attribute)
+          object->attributeContainerDoesNotExist(name);
+        else
+        {
+          unsigned count = 0;
+          attribute->getNbValues(object, count);
+          for (unsigned index = 0; index < count; ++index)
+          {
+            OvField removed;
+            attribute->removeValue(object, removed, 0, false);
+          }
+        }
+      }
+      if (!readBeginArrayV4(nullptr))
+        break;
+      unsigned index = 0;
+      bool stop = false;
+      while (!readEndArrayV4())
+      {
+        const uint64_t valueStart = getConsumedCount();
+        OvField value;
+        bool structureFailed = false;
+        readFieldValue(identifier, value, structureFailed);
+        if (structureFailed || getConsumedCount() == valueStart)
+        {
+          stop = true;
+          break;
+        }
+        if (!value.isEmpty() && attribute && object && !attribute->addValue(object, value, index))
+          object->attributeTypeMismatch(name, value, *this);
+        ++index;
+      }
+      if (stop)
+        break;
+    }
+    if (getConsumedCount() == before)
+      break;
+  }
+  return *this;
+}
+
+void OvK4Stream::writeProxyAttribute(const OvProxyAttribute* proxy)
+{
+  if (!proxy)
+    return;
+  *this << proxy->getTargetAttributeName();
+  *this << proxy->isMetadataSynchronized();
+  if (!proxy->isMetadataSynchronized())
+    *this << metaDataText(proxy);
+  writeObject(proxy->getTargetObject());
+}
+
+void OvK4Stream::readProxyAttribute(OvProxyAttribute* proxy)
+{
+  if (!proxy)
+    return;
+  std::string targetName;
+  readString(&targetName);
+  bool synchronized = true;
+  *this >> synchronized;
+  proxy->setMetadataSynchronized(synchronized);
+  if (!synchronized)
+  {
+    std::string metaData;
+    readString(&metaData);
+    if (OvMetaData* parsed = proxy->getMetaDataObject())
+      parsed->setMetaData(metaData, false);
+    else
+      proxy->setMetaData(metaData);
+  }
+  OvObject* target = createObject(nullptr);
+  proxy->setTarget(target, targetName);
+}
+
+OvStream& OvK4Stream::writeDynamicAttributes(const OvDynamicObject* object)
+{
+  writeBeginArrayV4(msDynamicAttributes, true);
+  if (object)
+  {
+    OvObject::OvNamedAttributeVector attributes;
+    object->getAllAttributes(attributes, false);
+    for (const OvObject::OvNamedAttribute& named : attributes)
+    {
+      const std::string& name = named.first;
+      const OvAttributeInterface* attribute = named.second;
+      if (!attribute || !object->isDynamicAttribute(name) || isTransient(attribute))
+        continue;
+      const OvObject::OvAttributeSavingMode mode = object->hasToSaveAttribute(attribute, *this);
+      if (mode == OvObject::eSaveProxyLinkOnly)
+        continue;
+      if (const OvDynamicAttribute* single = dynamic_cast<const OvDynamicAttribute*>(attribute))
+      {
+        OvField value;
+        single->getValue(object, value, 0);
+        if (mode == OvObject::eSaveAskEachValue && !object->hasToSaveAttributeValue(attribute, value, *this))
+          continue;
+        writeBeginArrayV4(std::string(), true);
+        *this << std::string(msSingleAttribute) << name << single->isReadOnly() << metaDataText(single);
+        *this << value;
+        writeEndArrayV4();
+      }
+      else if (const OvDynamicAttributeContainer* container =
+                 dynamic_cast<const OvDynamicAttributeContainer*>(attribute))
+      {
+        writeBeginArrayV4(std::string(), true);
+        *this << std::string(msAttributeContainer) << name << container->isReadOnly() << metaDataText(container);
+        *this << container->getDefaultValue();
+        unsigned count = 0;
+        container->getNbValues(object, count);
+        for (unsigned index = 0; index < count; ++index)
+        {
+          OvField value;
+          container->getValue(object, value, index);
+          if (mode == OvObject::eSaveAskEachValue && !object->hasToSaveAttributeContainerValue(container, value, *this))
+            continue;
+          *this << value;
+        }
+        writeEndArrayV4();
+      }
+      else if (const OvProxyAttribute* proxy = dynamic_cast<const OvProxyAttribute*>(attribute))
+      {
+        writeBeginArrayV4(std::string(), true);
+        *this << std::string(msProxyAttribute) << name << proxy->isReadOnly() << metaDataText(proxy);
+        writeProxyAttribute(proxy);
+        writeEndArrayV4();
+      }
+    }
+  }
+  writeEndArrayV4();
+  return *this;
+}
+
+OvStream& OvK4Stream::readDynamicAttributes(OvDynamicObject* object)
+{
+  std::string key;
+  readIdentifier(&key);
+  if (key != msDynamicAttributes || !readBeginArrayV4(nullptr))
+    return *this;
+  while (readBeginArrayV4(nullptr))
+  {
+    std::string kind;
+    std::string name;
+    std::string metaData;
+    if (!readString(&kind) || !readString(&name))
+      return *this;
+    bool readOnly = true;
+    *this >> readOnly;
+    if (!readString(&metaData))
+      return *this;
+    const OvAttributeInterface* existing = object ? object->getAttribute(name) : nullptr;
+    if (kind == msSingleAttribute)
+    {
+      const OvAttribute* attribute = nullptr;
+      if (object && !existing)
+      {
+        OvDynamicAttributeWithSignal* created = new OvDynamicAttributeWithSignal(object, name, readOnly, false);
+        if (object->addAttribute(created))
+          attribute = created;
+        else
+          delete created;
+      }
+      else
+        attribute = dynamic_cast<const OvAttribute*>(existing);
+      if (attribute && !dynamic_cast<const OvAttributeContainer*>(existing) &&
+          !dynamic_cast<const OvProxyAttribute*>(existing))
+        const_cast<OvAttribute*>(attribute)->setMetaData(metaData);
+      else
+        attribute = nullptr;
+      OvField value;
+      *this >> value;
+      if (attribute && !value.isEmpty() && !attribute->setValue(object, value, 0))
+        OvException::create("Dynamic attribute <" + name + "> could not be set on object <" + object->getName() +
+                            ">");
+      if (!readEndArrayV4())
+        return *this;
+    }
+    else if (kind == msAttributeContainer)
+    {
+      OvField defaultValue;
+      *this >> defaultValue;
+      const OvAttributeContainer* container = dynamic_cast<const OvAttributeContainer*>(existing);
+      if (object && !existing)
+      {
+        OvDynamicAttributeContainerWithSignal* created =
+          new OvDynamicAttributeContainerWithSignal(object, name, defaultValue, readOnly, false);
+        if (object->addAttribute(created))
+          container = created;
+        else
+          delete created;
+      }
+      if (container)
+      {
+        const_cast<OvAttributeContainer*>(container)->setMetaData(metaData);
+        unsigned count = 0;
+        container->getNbValues(object, count);
+        for (unsigned index = 0; index < count; ++index)
+        {
+          OvField removed;
+          container->removeValue(object, removed, 0, false);
+        }
+      }
+      unsigned index = 0;
+      while (!readEndArrayV4())
+      {
+        const uint64_t before = getConsumedCount();
+        OvField value;
+        *this >> value;
+        if (getConsumedCount() == before)
+          return *this;
+        if (container && !value.isEmpty() && !container->addValue(object, value, index))
+          OvException::create("A value of the dynamic attribute container <" + name +
+                              "> could not be set on object <" + object->getName() + ">");
+        ++index;
+      }
+    }
+    else if (kind == msProxyAttribute)
+    {
+      OvProxyAttribute* proxy = const_cast<OvProxyAttribute*>(dynamic_cast<const OvProxyAttribute*>(existing));
+      if (object && !existing)
+      {
+        OvProxyAttribute* created = new OvProxyAttribute(object, name, false);
+        if (object->addAttribute(created))
+          proxy = created;
+        else
+          delete created;
+      }
+      readProxyAttribute(proxy);
+      if (!readEndArrayV4())
+        return *this;
+    }
+    else if (!readEndArrayV4())
+      return *this;
+  }
+  readEndArrayV4();
+  return *this;
+}
+
+void OvK4Stream::writeComponents(const OvObject* object)
+{
+  writeBeginArrayV4(msComponents, false);
+  if (object)
+  {
+    for (unsigned index = 0; index < object->getNbComponents(); ++index)
+    {
+      const OvComponent* component = object->getComponent(index);
+      if (!component || component->isTransient())
+        continue;
+      writeObject(component);
+    }
+  }
+  writeEndArrayV4();
+}
+
+void OvK4Stream::readComponents(OvObject* object)
+{
+  std::string key;
+  if (!readIdentifier(&key) || key != msComponents || !readBeginArrayV4(nullptr))
+    return;
+  while (!readEndArrayV4())
+  {
+    double number = 0.0;
+    if (!readDouble(&number))
+      return;
+    if (number == -1.0)
+      continue;
+    OvComponent* component = OvComponent::cast(findLoadedObject(number));
+    if (component && object && component != object)
+      object->addComponent(component);
+  }
+}
+
+} // namespace OvFoundation

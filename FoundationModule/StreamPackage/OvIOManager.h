@@ -24,7 +24,6 @@ class OV_FOUNDATION_API OvIOManager
 {
 public:
   static OvIOManager* create();
-  // Nothing on a null manager.
   void destroy();
 
   static OvIOManager& get() { return *msDefaultInstance; }

@@ -1,6 +1,14 @@
 #include "SystemPackage/OvFoundationLibrary.h"
 
 #include "AnimationPackage/OvAnimationManager.h"
+#include "AnimationPackage/OvCircularEvaluator.h"
+#include "AnimationPackage/OvController.h"
+#include "AnimationPackage/OvCubicEvaluator.h"
+#include "AnimationPackage/OvKeyFrameController.h"
+#include "AnimationPackage/OvKochanekEvaluator.h"
+#include "AnimationPackage/OvLinearEvaluator.h"
+#include "AnimationPackage/OvQuaternionSlerpEvaluator.h"
+#include "AnimationPackage/OvStepEvaluator.h"
 #include "AnimationPackage/OvEnumerationFieldTypes.h"
 #include "AnimationPackage/OvSequence.h"
 #include "FieldPackage/OvFieldManager.h"
@@ -49,6 +57,44 @@ void OvFoundationLibrary::unregisterModule()
 }
 
 namespace {
+
+// The key-frame controller kinds registered at start-up, in their registration order, and
+// finalised in the reverse order; the Kochanek colour and the double quaternion step kinds
+// exist but are not registered here.
+template <class First, class... Rest> struct OvControllerKinds
+{
+  static void initialize()
+  {
+    OvKeyFrameController<First>::initializeClass();
+    OvControllerKinds<Rest...>::initialize();
+  }
+  static void finalize()
+  {
+    OvControllerKinds<Rest...>::finalize();
+    OvKeyFrameController<First>::finalizeClass();
+  }
+};
+
+template <class Last> struct OvControllerKinds<Last>
+{
+  static void initialize() { OvKeyFrameController<Last>::initializeClass(); }
+  static void finalize() { OvKeyFrameController<Last>::finalizeClass(); }
+};
+
+typedef OvControllerKinds<
+  OvCircularEvaluator<float, float>, OvCubicEvaluator<OvVec3<float>, float>, OvCubicEvaluator<OvVec2<float>, float>,
+  OvKochanekEvaluator<float, float>, OvKochanekEvaluator<OvVec3<float>, float>,
+  OvKochanekEvaluator<OvVec2<float>, float>, OvLinearEvaluator<float, float>,
+  OvLinearEvaluator<OvVec3<float>, float>, OvLinearEvaluator<OvVec2<float>, float>,
+  OvQuaternionSlerpEvaluator<float, float>, OvCubicEvaluator<float, float>, OvStepEvaluator<bool, float>,
+  OvStepEvaluator<int, float>, OvStepEvaluator<float, float>, OvStepEvaluator<double, float>,
+  OvStepEvaluator<OvVec3<float>, float>, OvStepEvaluator<OvVec2<float>, float>,
+  OvStepEvaluator<OvQuat<float>, float>, OvCubicEvaluator<double, float>, OvCircularEvaluator<double, float>,
+  OvKochanekEvaluator<double, float>, OvKochanekEvaluator<OvVec3<double>, float>,
+  OvLinearEvaluator<double, float>, OvLinearEvaluator<OvVec3<double>, float>,
+  OvQuaternionSlerpEvaluator<double, float>, OvLinearEvaluator<OvColor, float>>
+  OvStartUpControllerKinds;
+
 const char* const cProductName = "Orvelin";
 const char* const cVersionText = "5.0.0.8208 alpha";
 const char* const cBuildDateText = "May 15 2018";
@@ -72,7 +118,9 @@ void OvFoundationLibrary::initialize()
   OvObject::initializeClass();
   OvDynamicObject::initializeClass();
   OvComponent::initializeClass();
+  OvController::initializeClass();
   OvFieldSet::initializeClass();
+  OvStartUpControllerKinds::initialize();
   OvSequence::initializeClass();
   OvAnimationManager::initializeClass();
   initializeEnumerationFieldTypes(OvFieldManager::get());
@@ -101,7 +149,9 @@ void OvFoundationLibrary::finalize()
   OvResourceObjectManager::destroySingleton();
   OvAnimationManager::finalizeClass();
   OvSequence::finalizeClass();
+  OvStartUpControllerKinds::finalize();
   OvFieldSet::finalizeType();
+  OvController::finalizeClass();
   OvComponent::finalizeClass();
   OvDynamicObject::finalizeType();
   OvObject::finalizeClass();

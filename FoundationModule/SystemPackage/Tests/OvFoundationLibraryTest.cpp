@@ -25,6 +25,16 @@ TEST(OvFoundationLibraryTest, EngineStartUpRegistersTheClassesAndPrintsTheBanner
   EXPECT_EQ(component->getParent()->getName(), "OvDynamicObject");
   EXPECT_TRUE(component->isA("OvObject"));
   EXPECT_NE(OvType::getType("OvFieldSet"), nullptr);
+  for (const char* name : {"OvFloatCircularController", "OvColorLinearController", "OvQuatdSlerpController"}) {
+    const OvType* controller = OvType::getType(name);
+    ASSERT_NE(controller, nullptr) << name;
+    EXPECT_EQ(controller->getParent(), OvType::getType("OvController")) << name;
+  }
+  EXPECT_EQ(OvType::getType("OvColorKochanekController"), nullptr);
+  EXPECT_NE(OvType::getType("OvSequence"), nullptr);
+  EXPECT_NE(OvType::getType("OvAnimationManager"), nullptr);
+  EXPECT_NE(OvFieldManager::get().getHolderPtrTableFromIdentifier("OvEasingFunctionField"), nullptr);
+  EXPECT_NE(OvFieldManager::get().getHolderPtrTableFromIdentifier("OvDateTimeField"), nullptr);
   EXPECT_NE(OvFieldManager::get().getHolderPtrTableFromIdentifier("OvVec3dField"), nullptr);
 
   Ov::finalize();

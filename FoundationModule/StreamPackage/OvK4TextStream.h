@@ -1,0 +1,202 @@
+#pragma once
+
+#include "StreamPackage/OvK4Stream.h"
+
+#include "OvFoundationExport.h"
+
+#include <atomic>
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+namespace OvFoundation {
+
+// The JSON-like text encoding of the version-4 object layer: objects in braces with keyed
+// entries, arrays in brackets, double-quoted strings, numbers, true and false. Every entry
+// and element is followed by a comma, the last one included; keys may repeat and elements
+// may be separated by white space alone. One tab of indentation per open level.
+//
+// Numbers are written and read in the C locale whatever the locale of the process or the
+// thread; integers keep every digit. The reader takes one character of lookahead and never
+// moves back, so the buffer need not be seekable.
+class OV_FOUNDATION_API OvK4TextStream : public OvK4Stream
+{
+public:
+  // Reads the first character of lookahead; writes nothing.
+  explicit OvK4TextStream(std::streambuf* buffer);
+  ~OvK4TextStream() override;
+
+  bool getPrettyPrint() const { return mPrettyPrint; }
+  void setPrettyPrint(bool prettyPrint) { mPrettyPrint = prettyPrint; }
+  // Kept for the callers of the other encodings; no number form consults it.
+  void setFloatPrecision(unsigned int precision);
+  // The line of the reader, from 1.
+  uint32_t getLine() const { return mLine; }
+
+  using OvK4Stream::operator<<;
+  using OvK4Stream::operator>>;
+
+  bool isEOF() const override;
+  bool isGood() const override;
+
+  void writeTypeVersion(const OvType& type) override;
+  bool writeData(const void* data, uint32_t size) override;
+  bool readData(void* data, uint32_t size) override;
+
+  OvStream& operator<<(OvManipulator manipulator) override;
+  OvStream& operator<<(const OvVersion& value) override;
+  OvStream& operator<<(const OvColor& value) override;
+  OvStream& operator<<(const std::string& value) override;
+  OvStream& operator<<(const char* value) override;
+  OvStream& operator<<(bool value) override;
+  OvStream& operator<<(double value) override;
+  OvStream& operator<<(float value) override;
+  OvStream& operator<<(unsigned long long value) override;
+  OvStream& operator<<(unsigned int value) override;
+  OvStream& operator<<(unsigned short value) override;
+  OvStream& operator<<(unsigned char value) override;
+  OvStream& operator<<(long long value) override;
+  OvStream& operator<<(int value) override;
+  OvStream& operator<<(short value) override;
+  OvStream& operator<<(char value) override;
+
+  OvStream& operator>>(OvVersion& value) override;
+  OvStream& operator>>(OvColor& value) override;
+  OvStream& operator>>(std::string& value) override;
+  OvStream& operator>>(bool& value) override;
+  OvStream& operator>>(double& value) override;
+  OvStream& operator>>(float& value) override;
+  OvStream& operator>>(unsigned long long& value) override;
+  OvStream& operator>>(unsigned int& value) override;
+  OvStream& operator>>(unsigned short& value) override;
+  OvStream& operator>>(unsigned char& value) override;
+  OvStream& operator>>(long long& value) override;
+  OvStream& operator>>(int& value) override;
+  OvStream& operator>>(short& value) override;
+  OvStream& operator>>(char& value) override;
+
+  void writeEndl() override;
+  void writeNull() override;
+  void writeComment(const std::string& text) override;
+  bool readNull() override;
+
+  void writeBeginVectorType() override;
+  bool readBeginVectorType() override;
+  void writeEndVectorType() override;
+  bool readEndVectorType() override;
+
+  void writeSeparator() override;
+  bool readSeparator() override;
+  void writeStreamHeader() override;
+  bool readStreamHeader() override;
+
+  void writeEnum(uint32_t value, const char** names) override;
+  void writeElementSeparator() override;
+  bool readElementSeparator() override;
+  bool readEnum(const char** names, uint32_t nbNames, uint32_t& value) override;
+
+  void writeQuotedString(const std::string& text) override;
+  bool readQuotedString(std::string& text) override;
+
+  void beginField(const std::string& name) override;
+  void beginObject(const OvObject* object) override;
+  void beginAttribute(const std::string& name) override;
+  void beginHeader() override;
+  void beginBody() override;
+  void beginArray() override;
+  void endField() override;
+  void endObject() override;
+  void endAttribute() override;
+  void endHeader() override;
+  void endBody() override;
+  void endArray() override;
+
+  bool readField(const std::string& name) override;
+  bool readAttribute(const std::string& name) override;
+  bool readHeader() override;
+  bool readBody() override;
+  bool readArray() override;
+
+  void skipCurrentObject() override;
+  void getNextField(std::string& name) const override;
+  void getField(std::string& name) const;
+
+  void setStep(float step) override;
+  void checkProgress() override;
+  void cancelLoading() override;
+  bool hasToCancelLoading() const override;
+  // Always 0: the document is read in one pass without progress steps.
+  float getProgress() const { return 0.0f; }
+
+  bool readString(std::string* text) override;
+  void writeDouble(double value) override;
+  bool readDouble(double* value) override;
+  bool writeBeginObjectV4(const std::string& key) override;
+  bool readBeginObjectV4(std::string* key) override;
+  bool writeEndObjectV4(bool comma) override;
+  bool readEndObjectV4() override;
+  bool writeBeginArrayV4(const std::string& key, bool multiLine) override;
+  bool readBeginArrayV4(std::string* key) override;
+  bool writeEndArrayV4() override;
+  bool readEndArrayV4() override;
+  void writeObjectId(const OvObjectSaveInfoStruct* saveInfo) override;
+  void writeIdentifier(const std::string& key) override;
+  bool readIdentifier(std::string* key) override;
+  void writeValue(int value, bool comma) override;
+  void writeValue(std::string value, bool comma) override;
+  void writeTypeVersionV4(const OvType& type) override;
+  void setCurrentSaveInfo(OvObjectSaveInfoStruct* saveInfo) override;
+
+  void indent();
+  void unindent();
+  bool isDelim() const;
+  bool isDigit() const;
+  bool isSpace() const;
+
+  void beginRawIdentifier();
+  void endRawIdentifier();
+
+protected:
+  bool internalReadObject(const OvType*& type, std::string& typeName) override;
+  virtual void readComment();
+  const std::string& getCurrentField() const;
+  // The very next character as lookahead, white space included.
+  bool readChar();
+  // Skips white space; false, with the lookahead unchanged, at the end of the input.
+  bool nextCharacter();
+  uint64_t getConsumedCount() const override { return mConsumed; }
+
+private:
+  OvK4TextStream(const OvK4TextStream&) = delete;
+  OvK4TextStream& operator=(const OvK4TextStream&) = delete;
+
+  void text(const char* characters, std::size_t size);
+  void text(const std::string& characters) { text(characters.data(), characters.size()); }
+  void text(char character);
+  void writeEscaped(const std::string& value);
+  template <class T> OvStream& writeInteger(T value);
+  // The characters of one number token; false when it holds no digit or the input ends in it.
+  bool readNumberToken(std::string& token);
+  bool readBoolean(bool& value);
+  void skipComma();
+  bool pushContext(int flag);
+  int topContext() const { return mContextStack.empty() ? 0 : mContextStack.back(); }
+  template <class T> OvStream& readSigned(T& value);
+  template <class T> OvStream& readUnsigned(T& value);
+  void reportTruncation(const char* where);
+
+  std::unique_ptr<std::iostream> mTextStream;
+  bool mPrettyPrint;
+  std::string mIndent;
+  uint32_t mLine;
+  char mCurrentCharacter;
+  bool mInVector;
+  // The lookahead is valid: false once the input ended before a character.
+  bool mHasCharacter;
+  uint64_t mConsumed;
+  bool mIsTruncationReported;
+  std::atomic<bool> mCancel;
+};
+
+} // namespace OvFoundation

@@ -1,0 +1,325 @@
+#include "SystemPackage/OvPluginManager.h"
+
+#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvObject.h"
+#include "PlatformLayer/OvPlatformLibrary.h"
+#include "SystemPackage/OvPlugin.h"
+#include "SystemPackage/OvPluginCodec.h"
+#include "SystemPackage/OvStaticPluginDescriptor.h"
+#include "SystemPackage/Tests/OvResourceTestFixture.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+
+namespace OvFoundation {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+const std::string cPluginFolder = OV_TEST_PLUGIN_FOLDER;
+const std::string cBase = "libOvTestPluginBase.so";
+const std::string cDependent = "libOvTestPluginDependent.so";
+const std::string cFailing = "libOvTestPluginFailing.so";
+
+OvURL localURL(const std::string& path)
+{
+  OvURL url;
+  url.fromLocalPath(path);
+  return url;
+}
+
+// The test plug-in libraries write what happens to them into the environment.
+std::vector<std::string> takeEvents()
+{
+  const char* text = std::getenv("OV_TEST_PLUGIN_EVENTS");
+  std::vector<std::string> events;
+  std::string current;
+  for (const char* c = text != nullptr ? text : ""; *c != '\0'; ++c) {
+    if (*c == ';') {
+      events.push_back(current);
+      current.clear();
+    } else {
+      current.push_back(*c);
+    }
+  }
+  unsetenv("OV_TEST_PLUGIN_EVENTS");
+  return events;
+}
+
+class OvPluginManagerTest : public Testing::OvResourceFixture
+{
+protected:
+  void SetUp() override
+  {
+    Testing::OvResourceFixture::SetUp();
+    OvFieldManager::initializeClass();
+    OvObject::initializeClass();
+    OvPlugin::initializeClass();
+    OvPluginCodec::initializeClass();
+    OvPluginManager::initializeClass();
+    mPreviousLibraryPath = getenv("LD_LIBRARY_PATH") != nullptr ? getenv("LD_LIBRARY_PATH") : "";
+    takeEvents();
+  }
+
+  void TearDown() override
+  {
+    OvPluginManager::finalizeClass();
+    OvPluginCodec::finalizeClass();
+    OvPlugin::finalizeClass();
+    OvObject::finalizeClass();
+    OvFieldManager::finalizeClass();
+    setenv("LD_LIBRARY_PATH", mPreviousLibraryPath.c_str(), 1);
+    takeEvents();
+    Testing::OvResourceFixture::TearDown();
+  }
+
+  static OvPluginManager& manager() { return OvPluginManager::get(); }
+
+  void copyPlugin(const std::string& name, const std::string& to) const
+  {
+    std::filesystem::copy_file(cPluginFolder + "/" + name, to, std::filesystem::copy_options::overwrite_existing);
+  }
+
+  std::string mPreviousLibraryPath;
+};
+
+TEST_F(OvPluginManagerTest, LoadsEverythingAndUnloadsDependentsFirst)
+{
+  manager().addPath(localURL(cPluginFolder + "/"), "*.so", "");
+  EXPECT_EQ(manager().loadAll(), 2u);
+
+  const std::vector<std::string> loadEvents = takeEvents();
+  // The loader brings in what a library needs first; every library is in before any
+  // plug-in is initialised; the failing plug-in ends at once and its library goes.
+  auto position = [&loadEvents](const std::string& event) {
+    return std::find(loadEvents.begin(), loadEvents.end(), event) - loadEvents.begin();
+  };
+  const long end = static_cast<long>(loadEvents.size());
+  ASSERT_LT(position("attach:OvPluginBase"), end);
+  EXPECT_LT(position("attach:OvPluginBase"), position("attach:OvPluginDependent"));
+  for (const char* attach : {"attach:OvPluginBase", "attach:OvPluginDependent", "attach:OvPluginFailing"})
+    for (const char* initialize : {"initialize:OvPluginBase:7", "initialize:OvPluginDependent:7",
+                                   "initialize:OvPluginFailing:7"}) {
+      ASSERT_LT(position(initialize), end) << initialize;
+      EXPECT_LT(position(attach), position(initialize)) << attach << " / " << initialize;
+    }
+  EXPECT_LT(position("initialize:OvPluginFailing:7"), position("finalize:OvPluginFailing"));
+  EXPECT_LT(position("finalize:OvPluginFailing"), position("delete:OvPluginFailing"));
+  EXPECT_LT(position("delete:OvPluginFailing"), position("detach:OvPluginFailing"));
+  EXPECT_EQ(position("finalize:OvPluginBase"), end);
+
+  EXPECT_THAT(takeReports(),
+              ElementsAre("OvPluginManager::initializePlugin() : Failed to initialize 'OvPluginFailing' - Unknown error."));
+  EXPECT_EQ(manager().getNbPlugins(), 2u);
+  EXPECT_EQ(manager().getPlugin(std::string("OvPluginFailing")), nullptr);
+  EXPECT_EQ(manager().getPlugin(localURL(cPluginFolder + "/" + cFailing)), nullptr);
+
+  OvPlugin* base = manager().getPlugin(std::string("OvPluginBase"));
+  OvPlugin* dependent = manager().getPlugin(std::string("OvPluginDependent"));
+  ASSERT_NE(base, nullptr);
+  ASSERT_NE(dependent, nullptr);
+  // Byte order of the file names, not load order.
+  EXPECT_EQ(manager().getPlugin(0u), base);
+  EXPECT_EQ(manager().getPlugin(1u), dependent);
+  EXPECT_EQ(manager().getPlugin(2u), nullptr);
+  EXPECT_EQ(manager().getPlugin(localURL(cPluginFolder + "/" + cDependent)), dependent);
+  EXPECT_EQ(base->getURL().getFileName(true), cBase);
+  EXPECT_NE(base->getHandle(), nullptr);
+  EXPECT_EQ(base->getModuleName(), "Test/OvPluginBase");
+  EXPECT_EQ(base->getVersion().toString(), OvVersion(1, 2, 3, 4).toString());
+  EXPECT_EQ(&base->getObjectType(), &OvPlugin::getType());
+  EXPECT_EQ(OvPlugin::cast(base), base);
+
+  // The file order would end the base first; the module order ends its dependent first.
+  manager().unloadAll();
+  EXPECT_THAT(takeEvents(), ElementsAre("finalize:OvPluginDependent", "delete:OvPluginDependent",
+                                        "detach:OvPluginDependent", "finalize:OvPluginBase", "delete:OvPluginBase",
+                                        "detach:OvPluginBase"));
+  EXPECT_EQ(manager().getNbPlugins(), 0u);
+  EXPECT_EQ(manager().getPlugin(std::string("OvPluginBase")), nullptr);
+  EXPECT_TRUE(takeReports().empty());
+}
+
+TEST_F(OvPluginManagerTest, LoadingAgainReplacesAndUnloadingTwiceFails)
+{
+  manager().addPath(localURL(cPluginFolder + "/"), "*.*", "");
+  const OvURL base = localURL(cPluginFolder + "/" + cBase);
+  ASSERT_TRUE(manager().load(base));
+  OvPlugin* first = manager().getPlugin(base);
+  takeEvents();
+  // The earlier plug-in of that file ends before its successor is made.
+  ASSERT_TRUE(manager().reload(base));
+  EXPECT_THAT(takeEvents(), ElementsAre("finalize:OvPluginBase", "delete:OvPluginBase", "detach:OvPluginBase",
+                                        "attach:OvPluginBase", "initialize:OvPluginBase:7"));
+  EXPECT_EQ(manager().getNbPlugins(), 1u);
+  EXPECT_NE(manager().getPlugin(base), nullptr);
+  (void)first;
+
+  EXPECT_TRUE(manager().unload(base));
+  EXPECT_FALSE(manager().unload(base));
+  EXPECT_FALSE(manager().reload(base));
+  EXPECT_EQ(manager().getNbPlugins(), 0u);
+  EXPECT_TRUE(takeReports().empty());
+}
+
+// Only ".so" files directly inside a search directory are ever opened.
+TEST_F(OvPluginManagerTest, RefusesFilesOutsideTheSearchDirectoriesOrWithoutTheSuffix)
+{
+  std::filesystem::create_directory(mFolder / "inner");
+  copyPlugin(cBase, path("libOvTestPluginBase.plugin"));
+  copyPlugin(cBase, path(cBase));
+  copyPlugin(cBase, path("inner/" + cBase + ".bak"));
+
+  struct Case
+  {
+    const char* what;
+    std::string searchDirectory;
+    std::string library;
+  };
+  const std::vector<Case> cases = {
+      {"outside every search directory", path("inner/"), cPluginFolder + "/" + cBase},
+      {"without the library suffix", path(""), path("libOvTestPluginBase.plugin")},
+      {"with a suffix after the library suffix", path("inner/"), path("inner/" + cBase + ".bak")},
+      {"through '..' out of a search directory", path("inner/"), path("inner/../" + cBase)},
+      {"in a folder below a search directory", path("") , path("inner/" + cBase + ".bak")},
+  };
+  for (const Case& c : cases) {
+    manager().removeAllPathes();
+    manager().addPath(localURL(c.searchDirectory), "*.*", "");
+    EXPECT_FALSE(manager().load(localURL(c.library))) << c.what;
+    EXPECT_EQ(manager().getNbPlugins(), 0u) << c.what;
+    EXPECT_TRUE(takeEvents().empty()) << c.what << ": the library was opened";
+    const std::vector<std::string> reports = takeReports();
+    ASSERT_EQ(reports.size(), 1u) << c.what;
+    EXPECT_THAT(reports[0], HasSubstr("is not a library file of a plugin search directory")) << c.what;
+  }
+
+  // A whole folder: only the ".so" file is taken.
+  manager().removeAllPathes();
+  manager().addPath(localURL(path("")), "*.*", "");
+  EXPECT_EQ(manager().load(localURL(path("")), "*.*", nullptr), 1u);
+  EXPECT_NE(manager().getPlugin(std::string("OvPluginBase")), nullptr);
+  takeReports();
+}
+
+TEST_F(OvPluginManagerTest, NamesTheMissingLibraryOfAPlugin)
+{
+  // Alone in a folder, the dependent plug-in cannot find the base library it needs.
+  copyPlugin(cDependent, path(cDependent));
+  manager().addPath(localURL(path("")), "*.*", "");
+  EXPECT_FALSE(manager().load(localURL(path(cDependent))));
+  EXPECT_THAT(takeReports(),
+              ElementsAre("OvPluginCodec::internalLoad(): LoadLibrary failed for the plugin at URL: '" +
+                              path(cDependent) + "', Win32 Error Code #126.",
+                          "Missing Library : \nlibOvTestPluginBase.so\n",
+                          "OvPluginManager::load() : One of the library files needed to run the plugin '" + cDependent +
+                              "' cannot be found."));
+  EXPECT_EQ(manager().getNbPlugins(), 0u);
+
+  std::vector<std::string> imports;
+  ASSERT_TRUE(Platform::getLibraryImports(path(cDependent), imports));
+  EXPECT_THAT(imports, ::testing::Contains(cBase));
+  EXPECT_THAT(imports, ::testing::Contains("libOvFoundation.so"));
+}
+
+TEST_F(OvPluginManagerTest, ImportReaderRejectsFilesThatAreNoLibraries)
+{
+  struct Case
+  {
+    const char* what;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {"empty", ""},
+      {"text", "not a library at all"},
+      {"truncated header", std::string("\x7f" "ELF\x02\x01\x01", 7)},
+      // A valid start whose section table lies past the end of the file.
+      {"section table outside the file",
+       std::string("\x7f" "ELF\x02\x01\x01", 7) + std::string(33, '\0') + std::string("\xff\xff\xff\x00", 4) +
+           std::string(18, '\0') + std::string("\x40\x00\x05\x00", 4) + std::string(2, '\0')},
+  };
+  for (const Case& c : cases) {
+    writeText(path("file.so"), c.bytes);
+    std::vector<std::string> imports = {"kept"};
+    EXPECT_FALSE(Platform::getLibraryImports(path("file.so"), imports)) << c.what;
+    EXPECT_THAT(imports, ElementsAre("kept")) << c.what;
+  }
+
+  // Such a file in a search directory is reported by the loader and left out.
+  manager().addPath(localURL(path("")), "*.*", "");
+  writeText(path("file.so"), "not a library at all");
+  EXPECT_FALSE(manager().load(localURL(path("file.so"))));
+  const std::vector<std::string> reports = takeReports();
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[0], "OvPluginCodec::internalLoad(): LoadLibrary failed for the plugin at URL: '" +
+                            path("file.so") + "', Win32 Error Code #1154.");
+  EXPECT_EQ(reports[1], "OvPluginManager::load() : One of the library files needed to run the plugin 'file.so' is "
+                        "damaged !");
+  // A file that does not exist: nothing to report.
+  EXPECT_FALSE(manager().load(localURL(path("absent.so"))));
+  EXPECT_TRUE(takeReports().empty());
+}
+
+TEST_F(OvPluginManagerTest, SearchDirectoryFilters)
+{
+  const OvURL folder = localURL(path("a/"));
+  const auto filters = [&]() {
+    std::vector<std::string> texts;
+    for (const auto& entry : manager().getPathes())
+      if (entry.directory == folder)
+        for (const auto& filter : entry.filters)
+          texts.push_back(filter.first + "|" + filter.second);
+    return texts;
+  };
+
+  manager().addPath(folder, "*.*", "");
+  manager().addPath(folder, "*.so", "");
+  EXPECT_TRUE(filters().empty()) << "an entry that takes every file stays so";
+  EXPECT_EQ(manager().getPathes().size(), 1u);
+  EXPECT_THAT(getEnvironmentVariable("LD_LIBRARY_PATH"), ::testing::StartsWith(path("a/")));
+
+  manager().removeAllPathes();
+  manager().addPath(folder, "*.so", "*_d.so");
+  manager().addPath(folder, "*.so", "*_old.so");
+  manager().addPath(folder, "*.so", "");
+  manager().addPath(folder, "*.plug", "");
+  EXPECT_THAT(filters(), ElementsAre("*.so|*_d.so;*_old.so", "*.plug|"));
+  EXPECT_FALSE(manager().removePath(folder, "*.dll"));
+  EXPECT_TRUE(manager().removePath(folder, "*.plug"));
+  EXPECT_TRUE(manager().removePath(folder, "*.so")) << "the last filter takes the entry with it";
+  EXPECT_TRUE(manager().getPathes().empty());
+
+  manager().addPath(folder, "*.so", "*_d.so");
+  manager().addPath(folder, "*.*", "");
+  EXPECT_TRUE(filters().empty());
+  EXPECT_FALSE(manager().removePath(folder, "*.so"));
+  EXPECT_TRUE(manager().removePath(folder, "*.*"));
+  EXPECT_FALSE(manager().removePath(folder, ""));
+}
+
+TEST_F(OvPluginManagerTest, StaticDescriptorCreatesOncePerLife)
+{
+  static int sCreations = 0;
+  struct Linked
+  {
+    static OvPlugin* create()
+    {
+      ++sCreations;
+      return nullptr;
+    }
+  };
+  OvStaticPluginDescriptor descriptor("linked", &Linked::create);
+  EXPECT_EQ(descriptor.createPlugin(), nullptr);
+  EXPECT_EQ(descriptor.createPlugin(), nullptr);
+  EXPECT_EQ(sCreations, 1);
+  EXPECT_TRUE(descriptor.destroyPlugin());
+  EXPECT_FALSE(descriptor.destroyPlugin());
+  descriptor.createPlugin();
+  EXPECT_EQ(sCreations, 2);
+  EXPECT_FALSE(manager().staticLoad("linked"));
+}
+
+} // namespace
+} // namespace OvFoundation

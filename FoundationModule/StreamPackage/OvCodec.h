@@ -28,6 +28,8 @@ class OV_FOUNDATION_API OvCodec : public OvDynamicObject
 {
   // The library start-up and shut-down call the protected type set-up.
   friend class OvFoundationLibrary;
+  // Saving goes straight to the chosen codec's internalSave.
+  friend class OvIOManager;
 
 public:
   // The options of one load as the codecs receive them: one shared, reference-counted
@@ -111,11 +113,15 @@ public:
   virtual OvObject* loadFromBuffer(const void* data, unsigned size, const OvLoadAttribute& attribute);
   virtual bool saveToBuffer(const OvObject* object, std::vector<uint8_t>& bytes, const OvSaveAttribute& attribute);
   virtual void setConfigurationFields(const OvFieldSet& fieldSet);
+
+protected:
   virtual bool internalStreamLoad(const OvURL& url, std::streambuf* buffer, std::vector<OvObject*>& objects,
                                   const OvLoadAttribute& attribute);
   virtual bool internalLoad(const OvURL& url, std::vector<OvObject*>& objects, const OvLoadAttribute& attribute);
   virtual bool internalSave(const OvURL& url, const std::vector<const OvObject*>& objects,
                             const OvSaveAttribute& attribute) = 0;
+
+public:
 
   // "modifiedSignal" and "progressLoading".
   unsigned getNbSignals(bool inherited) const override;

@@ -46,6 +46,9 @@ public:
   static void initializeClass();
   static void finalizeClass();
 
+  // Null before initializeClass and after finalizeClass.
+  static OvIOManager* msDefaultInstance;
+
 protected:
   OvIOManager();
   ~OvIOManager();
@@ -58,7 +61,6 @@ protected:
   OvMIMEManager* mMIMEManager;
   OvProtocolManager* mProtocolManager;
 
-  static OvIOManager* msDefaultInstance;
   static bool msIsClassInitialized;
 
 private:

@@ -156,6 +156,10 @@ private:
   bool loadReferences();
   bool loadRootObjects(std::vector<OvObject*>& objects);
   bool loadData();
+  // Passes over one value of any structure, or over the rest of the open object with its
+  // closing brace; false when the text is not well formed.
+  bool skipValue();
+  bool skipEntries();
   OvObject* loadReference(const std::string& className, const std::string& text);
   // A field value with its value type of the file: "OvField" in brackets, "EmptyField"
   // nothing, any other identifier through the field manager's table.

@@ -56,6 +56,7 @@ public:
   bool supportExtension(const std::string& extension) const { return getKOExtension(extension) != nullptr; }
   unsigned getNbSupportedExtensions() const { return static_cast<unsigned>(mExtensions.size()); }
 
+protected:
   bool internalStreamLoad(const OvURL& url, std::streambuf* buffer, std::vector<OvObject*>& objects,
                           const OvLoadAttribute& attribute) override;
   bool internalLoad(const OvURL& url, std::vector<OvObject*>& objects, const OvLoadAttribute& attribute) override;
@@ -65,6 +66,7 @@ public:
   virtual bool internalLoad(const OvURL& url, std::vector<OvObject*>& objects, const OvLoadAttribute& attribute,
                             OvLoadingCallback* callback);
 
+public:
   static void initializeClass();
   static void finalizeClass();
 

@@ -17,6 +17,9 @@ class OvPluginManager;
 // The plug-in manager owns it; destroy() ends it and then frees the library that made it.
 class OV_FOUNDATION_API OvPlugin : public OvObject
 {
+  // The library start-up and shut-down call the protected type set-up.
+  friend class OvFoundationLibrary;
+
 public:
   enum OvInitialization : int32_t
   {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OvFoundationExport.h"
+#include "StreamPackage/OvCodec.h"
 
 #include <string>
 #include <vector>
@@ -13,15 +14,18 @@ class OvURL;
 
 // Turns a plug-in library file into a live plug-in: opens the library, calls its exported
 // "getPlugin" and gives the plug-in its library handle and URL. When a library it needs
-// directly is absent, the missing names are reported.
-class OV_FOUNDATION_API OvPluginCodec
+// directly is absent, the missing names are reported. Registered under "orvelin/plugin".
+class OV_FOUNDATION_API OvPluginCodec : public OvCodec
 {
+  // The library start-up and shut-down call the protected type set-up.
+  friend class OvFoundationLibrary;
+
 public:
   OvPluginCodec();
-  virtual ~OvPluginCodec();
+  ~OvPluginCodec() override;
 
-  // True with the plug-in appended to objects, false with objects unchanged.
-  bool load(const OvURL& url, std::vector<OvObject*>& objects) const;
+  static const OvType& getType() { return *msType; }
+  const OvType& getObjectType() const override;
 
   static OvPluginCodec* get() { return msInstance; }
   static void registerCodec();
@@ -30,16 +34,25 @@ public:
   static void finalizeClass();
 
   static const char* const cMIMEType;
+  static OvType* msType;
 
 protected:
-  virtual bool internalLoad(const OvURL& url, std::vector<OvObject*>& objects) const;
-  virtual bool internalSave(const OvURL& url, const std::vector<const OvObject*>& objects) const;
+  // True with the plug-in appended to objects, false with objects unchanged. The attribute
+  // is not read.
+  bool internalLoad(const OvURL& url, std::vector<OvObject*>& objects, const OvLoadAttribute& attribute) override;
+  bool internalSave(const OvURL& url, const std::vector<const OvObject*>& objects,
+                    const OvSaveAttribute& attribute) override;
 
   // The libraries that path needs directly and that no library of the process provides,
   // compared by file name; reported as one text.
   static void reportMissingLibraries(const std::string& path);
 
+  static void initializeType();
+  static void finalizeType();
+
 private:
+  static OvObject* factory();
+
   static OvPluginCodec* msInstance;
   static bool msIsClassInitialized;
 };

@@ -4,11 +4,15 @@
 #include "ObjectPackage/OvAttributeInterface.h"
 #include "ObjectPackage/OvComponent.h"
 #include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvMethod.h"
 #include "ObjectPackage/OvObjectDestroyerTask.h"
 #include "ObjectPackage/OvSlot.h"
+#include "StreamPackage/OvCodec.h"
+#include "StreamPackage/OvIOManager.h"
 #include "StreamPackage/OvStream.h"
+#include "SystemPackage/OvResource.h"
 #include "SystemPackage/OvURL.h"
 
 #include <algorithm>
@@ -627,14 +631,69 @@ OvObject* createByFactory(const OvType* type)
   return type != nullptr ? OvObject::create(*type) : nullptr;
 }
 
+const char* const cCreateObjectLabel = "OvObject::createObject(OvStream& pStream) : ";
+
+// A file read from outside names the file to follow: only local files and the program's
+// own resources are opened, and no plug-in codec is ever chosen, so that opening a file
+// cannot reach the network or load code.
+OvObject* loadThroughIOManager(const OvType* type, const OvURL& url)
+{
+  if (OvIOManager::msDefaultInstance == nullptr)
+    return nullptr;
+  const OvURL resolved = url.getAbsoluteURL(OvResource::getThreadDirectory());
+  if (!resolved.checkScheme(OvURL::eFile) && !resolved.checkScheme(OvURL::eResource)) {
+    OvException::create(std::string(cCreateObjectLabel) + "Refused to load '" + url.toString() +
+                        "': only file and resource URLs are followed.");
+    return nullptr;
+  }
+
+  // A file that names itself, directly or through others, would be read without end.
+  thread_local std::vector<OvURL> tFilesInProgress;
+  OvURL canonical(resolved);
+  canonical.setCanonicalPath();
+  if (std::find(tFilesInProgress.begin(), tFilesInProgress.end(), canonical) != tFilesInProgress.end()) {
+    OvException::create(std::string(cCreateObjectLabel) + "Refused to load '" + url.toString() +
+                        "': the file refers to itself.");
+    return nullptr;
+  }
+
+  std::vector<OvCodec*> codecs;
+  OvIOManager::get().getCompliantCodecs(resolved, type, codecs);
+  OvLoadAttribute* attribute = new OvLoadAttribute();
+  OvRCPointer<OvLoadAttribute> holder(attribute);
+  attribute->mRequestedType = type;
+  attribute->mOnlyPreferredCodecs = true;
+  for (const OvCodec* codec : codecs) {
+    const std::string& name = codec->getObjectType().getName();
+    if (!codec->isA("OvPluginCodec") &&
+        std::find(attribute->mPreferredCodecs.begin(), attribute->mPreferredCodecs.end(), name) ==
+          attribute->mPreferredCodecs.end())
+      attribute->mPreferredCodecs.push_back(name);
+  }
+
+  std::vector<OvObject*> objects;
+  tFilesInProgress.push_back(canonical);
+  OvIOManager::get().loadObjects(url, objects, *attribute);
+  tFilesInProgress.pop_back();
+  OvObject* object = nullptr;
+  for (OvObject* loaded : objects) {
+    if (object == nullptr && loaded != nullptr && (type == nullptr || loaded->isA(*type)))
+      object = loaded;
+    else if (loaded != nullptr)
+      loaded->destroy();
+  }
+  if (object == nullptr)
+    OvException::create(std::string(cCreateObjectLabel) + "Cannot load the object of '" + url.toString() + "'.");
+  return object;
+}
+
 OvObject* loadFromURL(const OvType* type, const OvURL& url)
 {
   if (type != nullptr && type->getLoadObjectFromURLMethod() != nullptr)
     return type->getLoadObjectFromURLMethod()(url);
-  // Without a hook of its own the class would be loaded through the IO manager, which the
-  // library does not contain yet: nothing is loaded and the caller falls back to the
-  // factory, as after a failed load.
-  return nullptr;
+  // Without a hook of its own the class is loaded through the IO manager; a failed load
+  // falls back to the factory.
+  return loadThroughIOManager(type, url);
 }
 
 } // namespace

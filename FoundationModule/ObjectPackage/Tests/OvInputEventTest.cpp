@@ -206,7 +206,7 @@ TEST(OvInputEventTest, SquareDistance)
     {1, 2, 4, 6, 25},
     {-3, -4, 0, 0, 25},
     {7, 7, 7, 7, 0},
-    // 65536² wraps to 0 in 32 bits; the difference 2^31 - 1 + 1 wraps as well.
+    // 65536² wraps to 0 in 32 bits; from -2^31 to 2^31 - 1 the difference wraps to -1.
     {0, 0, 65536, 0, 0},
     {-2147483647 - 1, 0, 2147483647, 0, 1},
   };

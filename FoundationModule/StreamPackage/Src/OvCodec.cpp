@@ -19,6 +19,8 @@ OvCodec::OvProgressSignal OvCodec::ovsignal_progressLoading;
 namespace {
 
 const char* const cProgressSignalName = "progressLoading";
+// "ReadWrite" among the access modes of reflected members.
+const unsigned cReadWriteAccess = 2;
 
 } // namespace
 
@@ -233,33 +235,34 @@ bool OvCodec::internalLoad(const OvURL& /*url*/, std::vector<OvObject*>& /*objec
 
 unsigned OvCodec::getNbSignals(bool inherited) const
 {
-  return OvDynamicObject::getNbSignals(inherited) + 1;
+  return inherited ? OvObject::getNbSignals(true) + 1 : 1;
 }
 
 OvSignal* OvCodec::editSignal(const std::string& name)
 {
   if (name == cProgressSignalName)
     return &ovsignal_progressLoading;
-  return OvDynamicObject::editSignal(name);
+  return OvObject::editSignal(name);
 }
 
 OvSignal* OvCodec::editSignal(unsigned index)
 {
-  if (index == OvDynamicObject::getNbSignals(true))
-    return &ovsignal_progressLoading;
-  return OvDynamicObject::editSignal(index);
+  const unsigned inherited = OvObject::getNbSignals(true);
+  if (index < inherited)
+    return OvObject::editSignal(index);
+  return index == inherited ? &ovsignal_progressLoading : nullptr;
 }
 
 std::string OvCodec::getSignalName(const OvSignal& signal)
 {
   if (&signal == &ovsignal_progressLoading)
     return cProgressSignalName;
-  return OvDynamicObject::getSignalName(signal);
+  return OvObject::getSignalName(signal);
 }
 
 unsigned OvCodec::getSignalAccess(const OvSignal& signal) const
 {
-  return OvDynamicObject::getSignalAccess(signal);
+  return &signal == &ovsignal_progressLoading ? cReadWriteAccess : OvObject::getSignalAccess(signal);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -553,18 +553,22 @@ bool OvK4Stream::loadData()
     if (!readDouble(&number))
       return false;
     mCurrentObject = findLoadedObject(number);
+    bool attributesClosed = false;
     if (!readIdentifier(&key) || key != msAttributes || !readBeginObjectV4(nullptr))
       return false;
     // An object is read once: a record repeated in the file would read into it again.
+    // An object is read once: a record repeated in the file would read into it again. The
+    // data of a record without object (its class is unknown) is passed over.
     if (mCurrentObject && readObjects.insert(mCurrentObject).second)
       mCurrentObject->readWrapper(*this);
     else
     {
-      // The record's data is not read into anything; it must still be passed over.
-      return false;
+      if (!skipEntries())
+        return false;
+      attributesClosed = true;
     }
     mCurrentObject = nullptr;
-    if (!readEndObjectV4() || !readEndObjectV4())
+    if ((!attributesClosed && !readEndObjectV4()) || !readEndObjectV4())
       return false;
   }
   return true;
@@ -589,6 +593,38 @@ bool OvK4Stream::readFieldValue(const std::string& identifier, OvField& value, b
     return true;
   }
   return readNamedFieldValue(value, identifier, *this);
+}
+
+bool OvK4Stream::skipValue()
+{
+  const uint64_t before = getConsumedCount();
+  if (readBeginObjectV4(nullptr))
+    return skipEntries();
+  if (readBeginArrayV4(nullptr))
+  {
+    while (!readEndArrayV4())
+    {
+      if (!skipValue())
+        return false;
+    }
+    return true;
+  }
+  if (readString(nullptr) || readDouble(nullptr))
+    return true;
+  bool flag = false;
+  *this >> flag;
+  return getConsumedCount() != before;
+}
+
+bool OvK4Stream::skipEntries()
+{
+  while (!readEndObjectV4())
+  {
+    readIdentifier(nullptr);
+    if (!skipValue())
+      return false;
+  }
+  return true;
 }
 
 OvStream& OvK4Stream::writeAttributes(const OvType& type, const OvObject* object)

@@ -13,9 +13,11 @@
 #include "AnimationPackage/OvSequence.h"
 #include "FieldPackage/OvFieldManager.h"
 #include "FieldPackage/OvFieldSet.h"
+#include "ObjectPackage/OvApplicationSettingsManager.h"
 #include "ObjectPackage/OvComponent.h"
 #include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/OvError.h"
+#include "ObjectPackage/OvEventHandler.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvObject.h"
@@ -121,8 +123,10 @@ void OvFoundationLibrary::initialize()
   OvController::initializeClass();
   OvFieldSet::initializeClass();
   OvStartUpControllerKinds::initialize();
+  OvApplicationSettingsManager::initializeClass();
   OvSequence::initializeClass();
   OvAnimationManager::initializeClass();
+  OvEventHandler::initializeClass();
   initializeEnumerationFieldTypes(OvFieldManager::get());
   OvResource::initializeClass();
   OvThread::initializeClass();
@@ -147,8 +151,10 @@ void OvFoundationLibrary::finalize()
   OvPerformanceCounters::finalizeClass();
   OvPlatform::finalize();
   OvResourceObjectManager::destroySingleton();
+  OvEventHandler::finalizeType();
   OvAnimationManager::finalizeClass();
   OvSequence::finalizeClass();
+  OvApplicationSettingsManager::finalizeClass();
   OvStartUpControllerKinds::finalize();
   OvFieldSet::finalizeType();
   OvController::finalizeClass();

@@ -1,15 +1,21 @@
 #include "SystemPackage/OvPluginCodec.h"
 
 #include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvRegexp.h"
+#include "ObjectPackage/OvType.h"
 #include "PlatformLayer/OvPlatformLibrary.h"
+#include "StreamPackage/OvIOManager.h"
+#include "SystemPackage/OvMIMEManager.h"
 #include "SystemPackage/OvPlugin.h"
 #include "SystemPackage/OvResource.h"
+#include "SystemPackage/OvResourceType.h"
 #include "SystemPackage/OvURL.h"
 
 #include <algorithm>
 
 namespace OvFoundation {
 
+OvType* OvPluginCodec::msType = nullptr;
 OvPluginCodec* OvPluginCodec::msInstance = nullptr;
 bool OvPluginCodec::msIsClassInitialized = false;
 const char* const OvPluginCodec::cMIMEType = "orvelin/plugin";
@@ -20,16 +26,24 @@ typedef OvPlugin* (*OvGetPluginFunction)();
 
 } // namespace
 
-OvPluginCodec::OvPluginCodec() = default;
+OvPluginCodec::OvPluginCodec()
+  : OvCodec("Orvelin Plugin Codec", true, false, 1)
+{
+}
 
 OvPluginCodec::~OvPluginCodec() = default;
 
-bool OvPluginCodec::load(const OvURL& url, std::vector<OvObject*>& objects) const
+const OvType& OvPluginCodec::getObjectType() const
 {
-  return internalLoad(url, objects);
+  return *msType;
 }
 
-bool OvPluginCodec::internalLoad(const OvURL& url, std::vector<OvObject*>& objects) const
+OvObject* OvPluginCodec::factory()
+{
+  return new OvPluginCodec();
+}
+
+bool OvPluginCodec::internalLoad(const OvURL& url, std::vector<OvObject*>& objects, const OvLoadAttribute&)
 {
   Platform::setLastLibraryError(0);
   if (!OvResource::existFile(url))
@@ -74,7 +88,7 @@ bool OvPluginCodec::internalLoad(const OvURL& url, std::vector<OvObject*>& objec
   return true;
 }
 
-bool OvPluginCodec::internalSave(const OvURL&, const std::vector<const OvObject*>&) const
+bool OvPluginCodec::internalSave(const OvURL&, const std::vector<const OvObject*>&, const OvSaveAttribute&)
 {
   OvException::create("OvPluginCodec plugin: Save method is not yet implemented !");
   return false;
@@ -108,12 +122,20 @@ void OvPluginCodec::reportMissingLibraries(const std::string& path)
 
 void OvPluginCodec::registerCodec()
 {
-  if (msInstance == nullptr)
-    msInstance = new OvPluginCodec();
+  if (msInstance != nullptr)
+    return;
+  msInstance = new OvPluginCodec();
+  // The input and output manager starts before this codec and ends after it.
+  OvResourceType* type = new OvResourceType(cMIMEType, std::string(), std::string(), OvRegexp(std::string()));
+  if (!OvIOManager::get().editMIMEManager().registerCodec(*msInstance, *type))
+    delete type;
 }
 
 void OvPluginCodec::unregisterCodec()
 {
+  if (msInstance == nullptr)
+    return;
+  OvIOManager::get().editMIMEManager().unregisterCodec(*msInstance);
   delete msInstance;
   msInstance = nullptr;
 }
@@ -123,6 +145,7 @@ void OvPluginCodec::initializeClass()
   if (msIsClassInitialized)
     return;
   msIsClassInitialized = true;
+  initializeType();
   registerCodec();
 }
 
@@ -132,6 +155,22 @@ void OvPluginCodec::finalizeClass()
     return;
   msIsClassInitialized = false;
   unregisterCodec();
+  finalizeType();
+}
+
+void OvPluginCodec::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvCodec::initializeType();
+  msType = new OvType("OvPluginCodec", OvCodec::msType, 0);
+  msType->setObjectFactoryMethod(&OvPluginCodec::factory);
+}
+
+void OvPluginCodec::finalizeType()
+{
+  delete msType;
+  msType = nullptr;
 }
 
 } // namespace OvFoundation

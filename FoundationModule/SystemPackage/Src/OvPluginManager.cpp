@@ -173,17 +173,18 @@ bool OvPluginManager::isAllowedLibrary(const OvURL& library) const
 
 OvPlugin* OvPluginManager::internalLoad(const OvURL& library)
 {
-  unload(library);
+  // Checked first: a refused file must not end the plug-in of the same file name either.
   if (!isAllowedLibrary(library)) {
     OvException::create("OvPluginManager::load() : The plugin '" + library.getLocalPath() +
                         "' is not a library file of a plugin search directory, it is not loaded.");
     return nullptr;
   }
+  unload(library);
   OvPluginCodec* codec = OvPluginCodec::get();
   if (codec == nullptr)
     return nullptr;
   std::vector<OvObject*> objects;
-  codec->load(library, objects);
+  codec->load(library, objects, OvCodec::OvLoadAttribute::null());
   if (objects.empty()) {
     const std::string name = library.getFileName(false) + "." + library.getExtension();
     switch (Platform::getLastLibraryError()) {

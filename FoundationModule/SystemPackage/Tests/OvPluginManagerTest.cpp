@@ -1,7 +1,12 @@
 #include "SystemPackage/OvPluginManager.h"
 
+#include "SystemPackage/OvProcessFunctions.h"
+
 #include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/OvObject.h"
+#include "StreamPackage/OvIOManager.h"
+#include "SystemPackage/OvMIMEManager.h"
 #include "PlatformLayer/OvPlatformLibrary.h"
 #include "SystemPackage/OvPlugin.h"
 #include "SystemPackage/OvPluginCodec.h"
@@ -11,6 +16,8 @@
 #include <gmock/gmock.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <elf.h>
 
 namespace OvFoundation {
 namespace {
@@ -56,6 +63,7 @@ protected:
     Testing::OvResourceFixture::SetUp();
     OvFieldManager::initializeClass();
     OvObject::initializeClass();
+    OvIOManager::initializeClass();
     OvPlugin::initializeClass();
     OvPluginCodec::initializeClass();
     OvPluginManager::initializeClass();
@@ -68,6 +76,9 @@ protected:
     OvPluginManager::finalizeClass();
     OvPluginCodec::finalizeClass();
     OvPlugin::finalizeClass();
+    OvCodec::finalizeClass();
+    OvIOManager::finalizeClass();
+    OvDynamicObject::finalizeClass();
     OvObject::finalizeClass();
     OvFieldManager::finalizeClass();
     setenv("LD_LIBRARY_PATH", mPreviousLibraryPath.c_str(), 1);
@@ -171,6 +182,7 @@ TEST_F(OvPluginManagerTest, RefusesFilesOutsideTheSearchDirectoriesOrWithoutTheS
   copyPlugin(cBase, path("libOvTestPluginBase.plugin"));
   copyPlugin(cBase, path(cBase));
   copyPlugin(cBase, path("inner/" + cBase + ".bak"));
+  copyPlugin(cBase, path("inner/" + cBase));
 
   struct Case
   {
@@ -183,19 +195,25 @@ TEST_F(OvPluginManagerTest, RefusesFilesOutsideTheSearchDirectoriesOrWithoutTheS
       {"without the library suffix", path(""), path("libOvTestPluginBase.plugin")},
       {"with a suffix after the library suffix", path("inner/"), path("inner/" + cBase + ".bak")},
       {"through '..' out of a search directory", path("inner/"), path("inner/../" + cBase)},
-      {"in a folder below a search directory", path("") , path("inner/" + cBase + ".bak")},
+      {"in a folder below a search directory", path(""), path("inner/" + cBase)},
   };
+  // A plug-in of the same file name, loaded properly, outlives the refused loads.
+  manager().addPath(localURL(cPluginFolder + "/"), "*.*", "");
+  ASSERT_TRUE(manager().load(localURL(cPluginFolder + "/" + cBase)));
+  takeEvents();
   for (const Case& c : cases) {
     manager().removeAllPathes();
     manager().addPath(localURL(c.searchDirectory), "*.*", "");
     EXPECT_FALSE(manager().load(localURL(c.library))) << c.what;
-    EXPECT_EQ(manager().getNbPlugins(), 0u) << c.what;
+    EXPECT_EQ(manager().getNbPlugins(), 1u) << c.what;
     EXPECT_TRUE(takeEvents().empty()) << c.what << ": the library was opened";
     const std::vector<std::string> reports = takeReports();
     ASSERT_EQ(reports.size(), 1u) << c.what;
     EXPECT_THAT(reports[0], HasSubstr("is not a library file of a plugin search directory")) << c.what;
   }
 
+  manager().unloadAll();
+  takeEvents();
   // A whole folder: only the ".so" file is taken.
   manager().removeAllPathes();
   manager().addPath(localURL(path("")), "*.*", "");
@@ -224,6 +242,21 @@ TEST_F(OvPluginManagerTest, NamesTheMissingLibraryOfAPlugin)
   EXPECT_THAT(imports, ::testing::Contains("libOvFoundation.so"));
 }
 
+// A valid ELF header whose section table would lie far past the end of the file.
+std::string sectionTableOutsideTheFile()
+{
+  Elf64_Ehdr header;
+  std::memset(&header, 0, sizeof(header));
+  std::memcpy(header.e_ident, ELFMAG, SELFMAG);
+  header.e_ident[EI_CLASS] = ELFCLASS64;
+  header.e_ident[EI_DATA] = ELFDATA2LSB;
+  header.e_type = ET_DYN;
+  header.e_shoff = 0xffffff;
+  header.e_shentsize = sizeof(Elf64_Shdr);
+  header.e_shnum = 5;
+  return std::string(reinterpret_cast<const char*>(&header), sizeof(header));
+}
+
 TEST_F(OvPluginManagerTest, ImportReaderRejectsFilesThatAreNoLibraries)
 {
   struct Case
@@ -235,10 +268,7 @@ TEST_F(OvPluginManagerTest, ImportReaderRejectsFilesThatAreNoLibraries)
       {"empty", ""},
       {"text", "not a library at all"},
       {"truncated header", std::string("\x7f" "ELF\x02\x01\x01", 7)},
-      // A valid start whose section table lies past the end of the file.
-      {"section table outside the file",
-       std::string("\x7f" "ELF\x02\x01\x01", 7) + std::string(33, '\0') + std::string("\xff\xff\xff\x00", 4) +
-           std::string(18, '\0') + std::string("\x40\x00\x05\x00", 4) + std::string(2, '\0')},
+      {"section table outside the file", sectionTableOutsideTheFile()},
   };
   for (const Case& c : cases) {
     writeText(path("file.so"), c.bytes);
@@ -319,6 +349,63 @@ TEST_F(OvPluginManagerTest, StaticDescriptorCreatesOncePerLife)
   descriptor.createPlugin();
   EXPECT_EQ(sCreations, 2);
   EXPECT_FALSE(manager().staticLoad("linked"));
+}
+
+} // namespace
+} // namespace OvFoundation
+
+namespace OvFoundation {
+namespace {
+
+TEST_F(OvPluginManagerTest, CodecIsFoundByItsMIMETypeAndCannotSave)
+{
+  OvPluginCodec* codec = OvPluginCodec::get();
+  ASSERT_NE(codec, nullptr);
+  std::vector<OvCodec*> codecs;
+  OvIOManager::get().getMIMEManager().getCompliantCodecsForMIME("orvelin/plugin", codecs);
+  EXPECT_THAT(codecs, ElementsAre(codec));
+  EXPECT_EQ(codec->getName(), "Orvelin Plugin Codec");
+  EXPECT_TRUE(codec->hasLoadCapability());
+  EXPECT_FALSE(codec->hasSaveCapability());
+  EXPECT_EQ(codec->getObjectType().getName(), "OvPluginCodec");
+
+  EXPECT_FALSE(codec->save(localURL(path("x.so")), {}, OvCodec::OvSaveAttribute::null()));
+  EXPECT_THAT(takeReports(), ElementsAre("OvPluginCodec plugin: Save method is not yet implemented !"));
+}
+
+} // namespace
+} // namespace OvFoundation
+
+namespace OvFoundation {
+namespace {
+
+TEST_F(OvPluginManagerTest, SameFileNameElsewhereReplacesAndSharedModulesStillEndOnce)
+{
+  std::filesystem::create_directory(mFolder / "other");
+  copyPlugin(cBase, path(cBase));
+  copyPlugin(cBase, path("other/libOvTestPluginCopy.so"));
+  manager().addPath(localURL(cPluginFolder + "/"), "*.*", "");
+  manager().addPath(localURL(path("")), "*.*", "");
+  manager().addPath(localURL(path("other/")), "*.*", "");
+
+  // The map by file is keyed by the file name alone.
+  ASSERT_TRUE(manager().load(localURL(cPluginFolder + "/" + cBase)));
+  ASSERT_TRUE(manager().load(localURL(path(cBase))));
+  EXPECT_EQ(manager().getNbPlugins(), 1u);
+  EXPECT_EQ(manager().getPlugin(0u)->getURL().getLocalPath(), path(cBase));
+
+  // Two plug-ins of one module: reported, and each one still ends exactly once.
+  ASSERT_TRUE(manager().load(localURL(path("other/libOvTestPluginCopy.so"))));
+  EXPECT_EQ(manager().getNbPlugins(), 2u);
+  takeEvents();
+  takeReports();
+  manager().unloadAll();
+  const std::vector<std::string> events = takeEvents();
+  EXPECT_EQ(std::count(events.begin(), events.end(), "finalize:OvPluginBase"), 2);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "delete:OvPluginBase"), 2);
+  EXPECT_THAT(takeReports(), ElementsAre("OvPluginManager::unloadAll() : More than one plugins are defined in a same "
+                                         "module - Check your plugin constructors parameters to resolve this problem !"));
+  EXPECT_EQ(manager().getNbPlugins(), 0u);
 }
 
 } // namespace

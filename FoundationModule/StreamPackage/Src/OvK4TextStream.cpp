@@ -1,0 +1,1130 @@
+#include "StreamPackage/OvK4TextStream.h"
+
+#include "MathPackage/OvColor.h"
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvType.h"
+#include "ObjectPackage/OvVersion.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <istream>
+#include <limits>
+#include <streambuf>
+
+namespace OvFoundation {
+
+namespace {
+
+const int cArrayFlag = 1;
+const int cObjectFlag = 2;
+const int cLineFlag = 4;
+
+// Texts of the values the number form has no digits for.
+const char* const cNaN = "NaN";
+const char* const cInfinity = "Infinity";
+const char* const cMinusInfinity = "-Infinity";
+
+bool isSpaceCharacter(int c) { return c == ' ' || (c >= 9 && c <= 13); }
+
+// The modular conversion of a double to 64 bits: a plain cast of a value out of range is
+// undefined, and the narrower integer types keep the low bits of the 32-bit result.
+uint64_t wrapToUInt64(double value)
+{
+  if (!std::isfinite(value))
+    return 0;
+  const double two64 = 18446744073709551616.0;
+  double truncated = std::trunc(value);
+  if (truncated > -9223372036854775808.0 && truncated < 9223372036854775808.0)
+    return static_cast<uint64_t>(static_cast<int64_t>(truncated));
+  truncated = std::fmod(truncated, two64);
+  if (truncated < 0.0)
+    truncated += two64;
+  if (!(truncated < two64))
+    return 0;
+  return static_cast<uint64_t>(truncated);
+}
+
+bool isIntegerToken(const std::string& token)
+{
+  return token.find_first_of(".eE") == std::string::npos;
+}
+
+// Exact for integer texts (64-bit values above 2^53 keep every digit), modular otherwise.
+uint64_t tokenToUInt64(const std::string& token, bool isSigned)
+{
+  const char* first = token.data();
+  const char* last = token.data() + token.size();
+  if (isIntegerToken(token))
+  {
+    if (token[0] == '-')
+    {
+      int64_t value = 0;
+      const auto result = std::from_chars(first, last, value);
+      if (result.ec == std::errc() && result.ptr == last)
+        return static_cast<uint64_t>(value);
+    }
+    else if (isSigned)
+    {
+      int64_t value = 0;
+      const auto result = std::from_chars(first, last, value);
+      if (result.ec == std::errc() && result.ptr == last)
+        return static_cast<uint64_t>(value);
+    }
+    else
+    {
+      uint64_t value = 0;
+      const auto result = std::from_chars(first, last, value);
+      if (result.ec == std::errc() && result.ptr == last)
+        return value;
+    }
+  }
+  double value = 0.0;
+  const auto result = std::from_chars(first, last, value);
+  if (result.ec != std::errc())
+    return 0;
+  return wrapToUInt64(value);
+}
+
+double tokenToDouble(const std::string& token)
+{
+  double value = 0.0;
+  const char* last = token.data() + token.size();
+  const auto result = std::from_chars(token.data(), last, value);
+  if (result.ec == std::errc::result_out_of_range)
+  {
+    const bool negative = token[0] == '-';
+    const std::size_t exponent = token.find_first_of("eE");
+    const bool tiny = exponent != std::string::npos && exponent + 1 < token.size() && token[exponent + 1] == '-';
+    if (tiny)
+      return negative ? -0.0 : 0.0;
+    return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+  }
+  return value;
+}
+
+double wordToDouble(const std::string& word)
+{
+  if (word == cNaN)
+    return std::numeric_limits<double>::quiet_NaN();
+  if (word == cInfinity)
+    return std::numeric_limits<double>::infinity();
+  if (word == cMinusInfinity)
+    return -std::numeric_limits<double>::infinity();
+  return 0.0;
+}
+
+} // namespace
+
+OvK4TextStream::OvK4TextStream(std::streambuf* buffer)
+  : OvK4Stream(buffer), mTextStream(new std::iostream(buffer)), mPrettyPrint(true), mLine(1),
+    mCurrentCharacter('\0'), mInVector(false), mHasCharacter(false), mConsumed(0), mIsTruncationReported(false),
+    mCancel(false)
+{
+  mTextStream->precision(22);
+  mTextStream->setf(std::ios::showpoint);
+  if (buffer)
+    nextCharacter();
+}
+
+OvK4TextStream::~OvK4TextStream() = default;
+
+void OvK4TextStream::setFloatPrecision(unsigned int precision)
+{
+  mTextStream->precision(static_cast<std::streamsize>(precision));
+}
+
+bool OvK4TextStream::isEOF() const { return !mHasCharacter; }
+
+bool OvK4TextStream::isGood() const { return mTextStream->rdbuf() && !mTextStream->fail(); }
+
+// ---------------------------------------------------------------------------------------
+// Characters
+
+void OvK4TextStream::text(const char* characters, std::size_t size)
+{
+  mIsWriting = true;
+  if (std::streambuf* buffer = mTextStream->rdbuf())
+    buffer->sputn(characters, static_cast<std::streamsize>(size));
+}
+
+void OvK4TextStream::text(char character)
+{
+  mIsWriting = true;
+  if (std::streambuf* buffer = mTextStream->rdbuf())
+    buffer->sputc(character);
+}
+
+void OvK4TextStream::writeEscaped(const std::string& value)
+{
+  text('"');
+  std::size_t start = 0;
+  for (std::size_t index = 0; index < value.size(); ++index)
+  {
+    const char c = value[index];
+    if (c == '"' || c == '\\')
+    {
+      text(value.data() + start, index - start);
+      text('\\');
+      text(c);
+      start = index + 1;
+    }
+  }
+  text(value.data() + start, value.size() - start);
+  text('"');
+}
+
+bool OvK4TextStream::readChar()
+{
+  mIsWriting = false;
+  std::streambuf* buffer = mTextStream->rdbuf();
+  const int c = buffer ? buffer->sbumpc() : std::char_traits<char>::eof();
+  if (c == std::char_traits<char>::eof())
+  {
+    // A stale lookahead would be read again and again: the end of the input reads as NUL.
+    mHasCharacter = false;
+    mCurrentCharacter = '\0';
+    mTextStream->setstate(std::ios::eofbit);
+    return false;
+  }
+  ++mConsumed;
+  mCurrentCharacter = static_cast<char>(c);
+  mHasCharacter = true;
+  return true;
+}
+
+bool OvK4TextStream::nextCharacter()
+{
+  while (readChar())
+  {
+    if (mCurrentCharacter == '\n')
+      ++mLine;
+    if (!isSpaceCharacter(static_cast<unsigned char>(mCurrentCharacter)))
+      return true;
+  }
+  return false;
+}
+
+void OvK4TextStream::skipComma()
+{
+  if (mHasCharacter && mCurrentCharacter == ',')
+    nextCharacter();
+}
+
+bool OvK4TextStream::isDelim() const
+{
+  const char c = mCurrentCharacter;
+  return c == ',' || c == ':' || c == ']' || c == '}' || c == '\0';
+}
+
+bool OvK4TextStream::isDigit() const { return mCurrentCharacter >= '0' && mCurrentCharacter <= '9'; }
+
+bool OvK4TextStream::isSpace() const { return isSpaceCharacter(static_cast<unsigned char>(mCurrentCharacter)); }
+
+void OvK4TextStream::reportTruncation(const char* where)
+{
+  mTextStream->setstate(std::ios::failbit);
+  if (mIsTruncationReported)
+    return;
+  mIsTruncationReported = true;
+  OvException::create(std::string("End of file in OvK4TextStream::") + where + "().");
+}
+
+bool OvK4TextStream::pushContext(int flag)
+{
+  if (mContextStack.size() >= cMaxNestingDepth)
+    return false;
+  mContextStack.push_back(flag);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Writing structures
+
+void OvK4TextStream::indent()
+{
+  if (!mPrettyPrint)
+    return;
+  text('\n');
+  mIndent.push_back('\t');
+}
+
+void OvK4TextStream::unindent()
+{
+  if (!mIndent.empty())
+    mIndent.pop_back();
+}
+
+void OvK4TextStream::beginRawIdentifier()
+{
+  if (mCurrentSaveInfo && mCurrentSaveInfo->mDepth == 0)
+  {
+    if (!mCurrentSaveInfo->mFieldNames->empty() && !mInVector)
+    {
+      char number[16];
+      const auto result = std::to_chars(number, number + sizeof(number), mCurrentSaveInfo->mRawIndex);
+      writeIdentifier("Raw" + std::string(number, result.ptr) + "_" + *mCurrentSaveInfo->mFieldNames->back());
+      ++mCurrentSaveInfo->mRawIndex;
+    }
+  }
+  else
+    text(mIndent);
+}
+
+void OvK4TextStream::endRawIdentifier()
+{
+  if (mCurrentSaveInfo && !mInVector)
+    text(",\n", 2);
+}
+
+void OvK4TextStream::writeIdentifier(const std::string& key)
+{
+  if (mCurrentSaveInfo && mCurrentSaveInfo->mDepth != 0)
+    return;
+  text(mIndent);
+  // Escaped so that a name holding a quote cannot end the key early; names without quotes
+  // or backslashes stand unchanged.
+  writeEscaped(key);
+  text(':');
+}
+
+bool OvK4TextStream::writeBeginObjectV4(const std::string& key)
+{
+  if (!key.empty())
+    writeIdentifier(key);
+  else
+    text(mIndent);
+  text('{');
+  mContextStack.push_back(cObjectFlag | cLineFlag);
+  indent();
+  return true;
+}
+
+bool OvK4TextStream::writeEndObjectV4(bool comma)
+{
+  if (!(topContext() & cObjectFlag))
+    return false;
+  unindent();
+  text(mIndent);
+  text('}');
+  if (comma)
+    text(',');
+  text('\n');
+  mContextStack.pop_back();
+  return true;
+}
+
+bool OvK4TextStream::writeBeginArrayV4(const std::string& key, bool multiLine)
+{
+  if (!key.empty())
+    writeIdentifier(key);
+  else
+    text(mIndent);
+  text('[');
+  mContextStack.push_back(multiLine ? (cArrayFlag | cLineFlag) : cArrayFlag);
+  if (multiLine)
+    indent();
+  if (mCurrentSaveInfo)
+    ++mCurrentSaveInfo->mDepth;
+  return true;
+}
+
+bool OvK4TextStream::writeEndArrayV4()
+{
+  const int top = topContext();
+  if (!(top & cArrayFlag))
+    return false;
+  if (mCurrentSaveInfo)
+  {
+    if (mCurrentSaveInfo->mDepth == 0)
+      return false;
+    --mCurrentSaveInfo->mDepth;
+  }
+  if (top & cLineFlag)
+  {
+    unindent();
+    text(mIndent);
+  }
+  mContextStack.pop_back();
+  text("],\n", 3);
+  return true;
+}
+
+void OvK4TextStream::writeValue(int value, bool comma)
+{
+  char number[16];
+  const auto result = std::to_chars(number, number + sizeof(number), value);
+  text(number, static_cast<std::size_t>(result.ptr - number));
+  if (comma)
+    text(',');
+  if (mContextStack.empty() || (mContextStack.back() & cLineFlag))
+    text('\n');
+}
+
+void OvK4TextStream::writeValue(std::string value, bool comma)
+{
+  writeEscaped(value);
+  if (comma)
+    text(',');
+  if (mContextStack.empty() || (mContextStack.back() & cLineFlag))
+    text('\n');
+}
+
+void OvK4TextStream::writeObjectId(const OvObjectSaveInfoStruct* saveInfo)
+{
+  if (!mCurrentSaveInfo)
+    return;
+  if (saveInfo)
+    *this << static_cast<unsigned int>(saveInfo->mId);
+  else
+    *this << -1;
+}
+
+void OvK4TextStream::writeTypeVersionV4(const OvType& type)
+{
+  writeIdentifier(type.getName());
+  char number[8];
+  const auto result = std::to_chars(number, number + sizeof(number), static_cast<unsigned>(type.getVersion()));
+  text(number, static_cast<std::size_t>(result.ptr - number));
+  text(",\n", 2);
+}
+
+void OvK4TextStream::setCurrentSaveInfo(OvObjectSaveInfoStruct* saveInfo)
+{
+  if (mCurrentSaveInfo && mPrettyPrint)
+    *mCurrentSaveInfo->mIndent = mIndent;
+  OvK4Stream::setCurrentSaveInfo(saveInfo);
+  if (saveInfo)
+  {
+    if (mPrettyPrint)
+      mIndent = *saveInfo->mIndent;
+    mTextStream->rdbuf(saveInfo->mBuffer.get());
+  }
+  else
+  {
+    mIndent.clear();
+    mTextStream->rdbuf(mStreamBuffer);
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Writing values
+
+template <class T> OvStream& OvK4TextStream::writeInteger(T value)
+{
+  beginRawIdentifier();
+  char number[24];
+  const auto result = std::to_chars(number, number + sizeof(number), value);
+  text(number, static_cast<std::size_t>(result.ptr - number));
+  endRawIdentifier();
+  return *this;
+}
+
+void OvK4TextStream::writeDouble(double value)
+{
+  if (std::isnan(value))
+  {
+    writeEscaped(cNaN);
+    return;
+  }
+  if (std::isinf(value))
+  {
+    writeEscaped(value < 0 ? cMinusInfinity : cInfinity);
+    return;
+  }
+  // Fixed notation of the largest double: 309 digits, a sign, a point and six decimals.
+  char number[400];
+  const auto result = std::to_chars(number, number + sizeof(number), value, std::chars_format::fixed, 6);
+  std::size_t size = static_cast<std::size_t>(result.ptr - number);
+  const char* point = static_cast<const char*>(std::memchr(number, '.', size));
+  if (point)
+  {
+    const std::size_t minimum = static_cast<std::size_t>(point - number) + 2;
+    while (size > minimum && number[size - 1] == '0')
+      --size;
+  }
+  text(number, size);
+}
+
+OvStream& OvK4TextStream::operator<<(OvManipulator /*manipulator*/) { return *this; }
+
+OvStream& OvK4TextStream::operator<<(const OvVersion& value)
+{
+  writeBeginArrayV4(std::string(), false);
+  writeValue(static_cast<int>(value.getMajor()), true);
+  writeValue(static_cast<int>(value.getMinor()), true);
+  writeValue(static_cast<int>(value.getRevision()), true);
+  writeValue(static_cast<int>(value.getBuild()), false);
+  writeEndArrayV4();
+  return *this;
+}
+
+OvStream& OvK4TextStream::operator<<(const OvColor& value)
+{
+  beginRawIdentifier();
+  text('[');
+  writeDouble(value.red);
+  text(',');
+  writeDouble(value.green);
+  text(',');
+  writeDouble(value.blue);
+  text(',');
+  writeDouble(value.alpha);
+  text(']');
+  endRawIdentifier();
+  return *this;
+}
+
+OvStream& OvK4TextStream::operator<<(const std::string& value)
+{
+  beginRawIdentifier();
+  writeEscaped(value);
+  endRawIdentifier();
+  return *this;
+}
+
+OvStream& OvK4TextStream::operator<<(const char* value) { return *this << std::string(value ? value : ""); }
+
+OvStream& OvK4TextStream::operator<<(bool value)
+{
+  beginRawIdentifier();
+  if (value)
+    text("true", 4);
+  else
+    text("false", 5);
+  endRawIdentifier();
+  return *this;
+}
+
+OvStream& OvK4TextStream::operator<<(double value)
+{
+  beginRawIdentifier();
+  writeDouble(value);
+  endRawIdentifier();
+  return *this;
+}
+
+OvStream& OvK4TextStream::operator<<(float value) { return *this << static_cast<double>(value); }
+OvStream& OvK4TextStream::operator<<(unsigned long long value) { return writeInteger(value); }
+OvStream& OvK4TextStream::operator<<(unsigned int value) { return writeInteger(value); }
+OvStream& OvK4TextStream::operator<<(unsigned short value) { return writeInteger(static_cast<unsigned>(value)); }
+OvStream& OvK4TextStream::operator<<(unsigned char value) { return writeInteger(static_cast<unsigned>(value)); }
+OvStream& OvK4TextStream::operator<<(long long value) { return writeInteger(value); }
+OvStream& OvK4TextStream::operator<<(int value) { return writeInteger(value); }
+OvStream& OvK4TextStream::operator<<(short value) { return writeInteger(static_cast<int>(value)); }
+OvStream& OvK4TextStream::operator<<(char value) { return writeInteger(static_cast<int>(static_cast<signed char>(value))); }
+
+bool OvK4TextStream::writeData(const void* data, uint32_t size)
+{
+  beginRawIdentifier();
+  text('"');
+  const char* bytes = static_cast<const char*>(data);
+  for (uint32_t index = 0; index < size && bytes; ++index)
+  {
+    if (bytes[index] == '\\' || bytes[index] == '"')
+      text('\\');
+    text(bytes[index]);
+  }
+  text('"');
+  endRawIdentifier();
+  return true;
+}
+
+void OvK4TextStream::writeEnum(uint32_t value, const char** names)
+{
+  *this << std::string(names && names[value] ? names[value] : "");
+}
+
+void OvK4TextStream::writeQuotedString(const std::string& value) { *this << value; }
+
+void OvK4TextStream::writeBeginVectorType()
+{
+  text('[');
+  mInVector = true;
+}
+
+void OvK4TextStream::writeEndVectorType()
+{
+  text("],\n", 3);
+  mInVector = false;
+}
+
+bool OvK4TextStream::readBeginVectorType() { return readBeginArrayV4(nullptr); }
+bool OvK4TextStream::readEndVectorType() { return readEndArrayV4(); }
+
+void OvK4TextStream::writeSeparator()
+{
+  if (mInVector)
+    text(',');
+}
+
+bool OvK4TextStream::readSeparator() { return true; }
+
+void OvK4TextStream::writeEndl() {}
+void OvK4TextStream::writeNull() {}
+void OvK4TextStream::writeComment(const std::string& /*text*/) {}
+bool OvK4TextStream::readNull() { return false; }
+void OvK4TextStream::writeStreamHeader() {}
+bool OvK4TextStream::readStreamHeader() { return false; }
+void OvK4TextStream::writeElementSeparator() {}
+void OvK4TextStream::writeTypeVersion(const OvType& /*type*/) {}
+
+void OvK4TextStream::beginField(const std::string& name)
+{
+  if (mCurrentSaveInfo)
+    mCurrentSaveInfo->mFieldNames->push_back(&name);
+}
+
+void OvK4TextStream::endField()
+{
+  if (mCurrentSaveInfo && !mCurrentSaveInfo->mFieldNames->empty())
+    mCurrentSaveInfo->mFieldNames->pop_back();
+}
+
+void OvK4TextStream::beginObject(const OvObject* /*object*/) {}
+void OvK4TextStream::beginAttribute(const std::string& /*name*/) {}
+void OvK4TextStream::beginHeader() {}
+void OvK4TextStream::endObject() {}
+void OvK4TextStream::endAttribute() {}
+void OvK4TextStream::endHeader() {}
+
+void OvK4TextStream::beginBody()
+{
+  text(mIndent);
+  text('{');
+  indent();
+}
+
+void OvK4TextStream::endBody()
+{
+  if (!mCurrentSaveInfo)
+    return;
+  unindent();
+  text(mIndent);
+  text("}\n", 2);
+}
+
+void OvK4TextStream::beginArray()
+{
+  beginRawIdentifier();
+  writeBeginArrayV4(std::string(), false);
+}
+
+void OvK4TextStream::endArray()
+{
+  if (mCurrentSaveInfo)
+    writeEndArrayV4();
+  else
+    readEndArrayV4();
+}
+
+// ---------------------------------------------------------------------------------------
+// Reading
+
+bool OvK4TextStream::readString(std::string* value)
+{
+  mIsWriting = false;
+  if (!mHasCharacter || mCurrentCharacter != '"')
+    return false;
+  std::string scratch;
+  std::string& result = value ? *value : scratch;
+  result.clear();
+  std::streambuf* buffer = mTextStream->rdbuf();
+  const int eof = std::char_traits<char>::eof();
+  for (;;)
+  {
+    int c = buffer->sbumpc();
+    if (c == eof)
+    {
+      mHasCharacter = false;
+      mCurrentCharacter = '\0';
+      reportTruncation("readString");
+      return false;
+    }
+    ++mConsumed;
+    if (c == '"')
+      break;
+    if (c == '\\')
+    {
+      c = buffer->sbumpc();
+      if (c == eof)
+      {
+        mHasCharacter = false;
+        mCurrentCharacter = '\0';
+        reportTruncation("readString");
+        return false;
+      }
+      ++mConsumed;
+      switch (c)
+      {
+      case '"':
+      case '/':
+      case '\\':
+        result.push_back(static_cast<char>(c));
+        break;
+      case 'b':
+        result.push_back('\b');
+        break;
+      case 'f':
+        result.push_back('\f');
+        break;
+      case 'n':
+        result.push_back('\n');
+        break;
+      case 'r':
+        result.push_back('\r');
+        break;
+      case 't':
+        result.push_back('\t');
+        break;
+      default:
+        if (c == '\n')
+          ++mLine;
+        break;
+      }
+      continue;
+    }
+    if (c == '\n')
+      ++mLine;
+    result.push_back(static_cast<char>(c));
+  }
+  nextCharacter();
+  skipComma();
+  return true;
+}
+
+bool OvK4TextStream::readNumberToken(std::string& token)
+{
+  mIsWriting = false;
+  token.clear();
+  if (!mHasCharacter)
+    return false;
+  bool digits = false;
+  if (mCurrentCharacter == '-')
+  {
+    token.push_back('-');
+    if (!readChar())
+    {
+      reportTruncation("readDouble");
+      return false;
+    }
+  }
+  while (isDigit())
+  {
+    token.push_back(mCurrentCharacter);
+    digits = true;
+    if (!readChar())
+    {
+      reportTruncation("readDouble");
+      return false;
+    }
+  }
+  if (mCurrentCharacter == '.')
+  {
+    token.push_back('.');
+    if (!readChar())
+    {
+      reportTruncation("readDouble");
+      return false;
+    }
+    while (isDigit())
+    {
+      token.push_back(mCurrentCharacter);
+      digits = true;
+      if (!readChar())
+      {
+        reportTruncation("readDouble");
+        return false;
+      }
+    }
+  }
+  if (digits && (mCurrentCharacter == 'e' || mCurrentCharacter == 'E'))
+  {
+    token.push_back('e');
+    if (!readChar())
+    {
+      reportTruncation("readDouble");
+      return false;
+    }
+    if (mCurrentCharacter == '+' || mCurrentCharacter == '-')
+    {
+      if (mCurrentCharacter == '-')
+        token.push_back('-');
+      if (!readChar())
+      {
+        reportTruncation("readDouble");
+        return false;
+      }
+    }
+    bool exponentDigits = false;
+    while (isDigit())
+    {
+      token.push_back(mCurrentCharacter);
+      exponentDigits = true;
+      if (!readChar())
+      {
+        reportTruncation("readDouble");
+        return false;
+      }
+    }
+    if (!exponentDigits)
+      token.push_back('0');
+  }
+  if (!digits)
+    return false;
+  if (isSpace())
+    nextCharacter();
+  skipComma();
+  // A lone point or sign before the digits is not a number from_chars accepts.
+  if (token[0] == '.' || (token.size() > 1 && token[0] == '-' && token[1] == '.'))
+    token.insert(token[0] == '-' ? 1 : 0, 1, '0');
+  return true;
+}
+
+bool OvK4TextStream::readDouble(double* value)
+{
+  std::string token;
+  if (!readNumberToken(token))
+    return false;
+  if (value)
+    *value = tokenToDouble(token);
+  return true;
+}
+
+bool OvK4TextStream::readBoolean(bool& value)
+{
+  mIsWriting = false;
+  if (!mHasCharacter || (mCurrentCharacter != 't' && mCurrentCharacter != 'f'))
+    return false;
+  const char* rest = mCurrentCharacter == 't' ? "rue" : "alse";
+  value = mCurrentCharacter == 't';
+  if (readChar())
+  {
+    for (; *rest && mCurrentCharacter == *rest; ++rest)
+    {
+      if (!readChar())
+        break;
+    }
+  }
+  skipComma();
+  return true;
+}
+
+bool OvK4TextStream::readIdentifier(std::string* key)
+{
+  mIsWriting = false;
+  std::string scratch;
+  std::string& result = key ? *key : scratch;
+  result.clear();
+  if (topContext() == cArrayFlag)
+    return true;
+  if (!mHasCharacter || mCurrentCharacter != '"')
+    return false;
+  if (!readString(&result))
+    return false;
+  if (mHasCharacter && mCurrentCharacter == ':')
+  {
+    nextCharacter();
+    return true;
+  }
+  return false;
+}
+
+bool OvK4TextStream::readBeginObjectV4(std::string* key)
+{
+  readIdentifier(key);
+  if (!mHasCharacter || mCurrentCharacter != '{' || !pushContext(cObjectFlag))
+    return false;
+  nextCharacter();
+  return true;
+}
+
+bool OvK4TextStream::readEndObjectV4()
+{
+  mIsWriting = false;
+  if (topContext() != cObjectFlag || !mHasCharacter || mCurrentCharacter != '}')
+    return false;
+  nextCharacter();
+  skipComma();
+  mContextStack.pop_back();
+  return true;
+}
+
+bool OvK4TextStream::readBeginArrayV4(std::string* key)
+{
+  readIdentifier(key);
+  if (!mHasCharacter || mCurrentCharacter != '[' || !pushContext(cArrayFlag))
+    return false;
+  nextCharacter();
+  return true;
+}
+
+bool OvK4TextStream::readEndArrayV4()
+{
+  mIsWriting = false;
+  if (topContext() != cArrayFlag || !mHasCharacter || mCurrentCharacter != ']')
+    return false;
+  nextCharacter();
+  skipComma();
+  mContextStack.pop_back();
+  return true;
+}
+
+bool OvK4TextStream::readArray()
+{
+  if (topContext() == cObjectFlag)
+    readIdentifier(nullptr);
+  return readBeginArrayV4(nullptr);
+}
+
+bool OvK4TextStream::readQuotedString(std::string& value)
+{
+  if (!mHasCharacter || mCurrentCharacter != '"')
+    return false;
+  if (!readString(&value))
+    return false;
+  if (mHasCharacter && mCurrentCharacter == ':')
+  {
+    nextCharacter();
+    return readString(&value);
+  }
+  return true;
+}
+
+bool OvK4TextStream::readEnum(const char** names, uint32_t nbNames, uint32_t& value)
+{
+  std::string name;
+  if (!readQuotedString(name))
+    return false;
+  for (uint32_t index = 0; names && index < nbNames; ++index)
+  {
+    if (names[index] && name == names[index])
+    {
+      value = index;
+      break;
+    }
+  }
+  return true;
+}
+
+bool OvK4TextStream::readData(void* data, uint32_t size)
+{
+  if (!readIdentifier(nullptr) || !mHasCharacter || mCurrentCharacter != '"')
+    return false;
+  std::streambuf* buffer = mTextStream->rdbuf();
+  const int eof = std::char_traits<char>::eof();
+  char* bytes = static_cast<char*>(data);
+  for (uint32_t index = 0; index < size; ++index)
+  {
+    int c = buffer->sbumpc();
+    if (c == eof)
+    {
+      mHasCharacter = false;
+      mCurrentCharacter = '\0';
+      reportTruncation("readData");
+      return false;
+    }
+    ++mConsumed;
+    if (c == '"')
+    {
+      mCurrentCharacter = '"';
+      nextCharacter();
+      skipComma();
+      return false;
+    }
+    if (c == '\\')
+    {
+      c = buffer->sbumpc();
+      if (c == eof)
+      {
+        mHasCharacter = false;
+        mCurrentCharacter = '\0';
+        reportTruncation("readData");
+        return false;
+      }
+      ++mConsumed;
+    }
+    if (c == '\n')
+      ++mLine;
+    if (bytes)
+      bytes[index] = static_cast<char>(c);
+  }
+  const int closing = buffer->sbumpc();
+  if (closing == eof)
+  {
+    mHasCharacter = false;
+    mCurrentCharacter = '\0';
+    reportTruncation("readData");
+    return false;
+  }
+  ++mConsumed;
+  if (closing != '"')
+    return false;
+  nextCharacter();
+  skipComma();
+  return true;
+}
+
+OvStream& OvK4TextStream::operator>>(OvVersion& value)
+{
+  if (!readBeginArrayV4(nullptr))
+    return *this;
+  double number = 0.0;
+  if (readDouble(&number))
+  {
+    value.setMajor(static_cast<unsigned char>(wrapToUInt64(number)));
+    if (readDouble(&number))
+    {
+      value.setMinor(static_cast<unsigned char>(wrapToUInt64(number)));
+      if (readDouble(&number))
+      {
+        value.setRevision(static_cast<unsigned short>(wrapToUInt64(number)));
+        if (readDouble(&number))
+          value.setBuild(static_cast<unsigned short>(wrapToUInt64(number)));
+      }
+    }
+  }
+  readEndArrayV4();
+  return *this;
+}
+
+OvStream& OvK4TextStream::operator>>(OvColor& value)
+{
+  readIdentifier(nullptr);
+  if (!readBeginArrayV4(nullptr))
+    return *this;
+  float* components[4] = {&value.red, &value.green, &value.blue, &value.alpha};
+  for (float* component : components)
+  {
+    double number = 0.0;
+    if (!readDouble(&number))
+      break;
+    *component = static_cast<float>(number);
+  }
+  readEndArrayV4();
+  return *this;
+}
+
+OvStream& OvK4TextStream::operator>>(std::string& value)
+{
+  readQuotedString(value);
+  return *this;
+}
+
+OvStream& OvK4TextStream::operator>>(bool& value)
+{
+  readIdentifier(nullptr);
+  value = true;
+  readBoolean(value);
+  return *this;
+}
+
+OvStream& OvK4TextStream::operator>>(double& value)
+{
+  value = 0.0;
+  if (topContext() == cObjectFlag || topContext() == 0)
+  {
+    // A quoted word is either the key of the value or one of the values without digits.
+    if (mHasCharacter && mCurrentCharacter == '"')
+    {
+      std::string word;
+      if (!readString(&word))
+        return *this;
+      if (!(mHasCharacter && mCurrentCharacter == ':'))
+      {
+        value = wordToDouble(word);
+        return *this;
+      }
+      nextCharacter();
+    }
+  }
+  if (mHasCharacter && mCurrentCharacter == '"')
+  {
+    std::string word;
+    if (readString(&word))
+      value = wordToDouble(word);
+    return *this;
+  }
+  readDouble(&value);
+  return *this;
+}
+
+OvStream& OvK4TextStream::operator>>(float& value)
+{
+  double number = 0.0;
+  *this >> number;
+  value = static_cast<float>(number);
+  return *this;
+}
+
+template <class T> OvStream& OvK4TextStream::readSigned(T& value)
+{
+  readIdentifier(nullptr);
+  std::string token;
+  value = 0;
+  if (readNumberToken(token))
+  {
+    const uint64_t bits = tokenToUInt64(token, true);
+    value = static_cast<T>(sizeof(T) < 4 ? static_cast<int32_t>(static_cast<uint32_t>(bits)) : bits);
+  }
+  return *this;
+}
+
+template <class T> OvStream& OvK4TextStream::readUnsigned(T& value)
+{
+  readIdentifier(nullptr);
+  std::string token;
+  value = 0;
+  if (readNumberToken(token))
+    value = static_cast<T>(tokenToUInt64(token, false));
+  return *this;
+}
+
+OvStream& OvK4TextStream::operator>>(unsigned long long& value) { return readUnsigned(value); }
+OvStream& OvK4TextStream::operator>>(unsigned int& value) { return readUnsigned(value); }
+OvStream& OvK4TextStream::operator>>(unsigned short& value) { return readUnsigned(value); }
+OvStream& OvK4TextStream::operator>>(unsigned char& value) { return readUnsigned(value); }
+OvStream& OvK4TextStream::operator>>(long long& value) { return readSigned(value); }
+OvStream& OvK4TextStream::operator>>(int& value) { return readSigned(value); }
+OvStream& OvK4TextStream::operator>>(short& value) { return readSigned(value); }
+
+OvStream& OvK4TextStream::operator>>(char& value)
+{
+  signed char number = 0;
+  readSigned(number);
+  value = static_cast<char>(number);
+  return *this;
+}
+
+bool OvK4TextStream::readElementSeparator()
+{
+  return mHasCharacter && mCurrentCharacter != ']' && mCurrentCharacter != '}';
+}
+
+bool OvK4TextStream::readField(const std::string& /*name*/)
+{
+  return mHasCharacter && mCurrentCharacter != ']' && mCurrentCharacter != '}';
+}
+
+bool OvK4TextStream::readAttribute(const std::string& /*name*/) { return false; }
+bool OvK4TextStream::readHeader() { return true; }
+bool OvK4TextStream::readBody() { return true; }
+void OvK4TextStream::readComment() {}
+void OvK4TextStream::skipCurrentObject() {}
+void OvK4TextStream::getNextField(std::string& /*name*/) const {}
+void OvK4TextStream::getField(std::string& /*name*/) const {}
+
+const std::string& OvK4TextStream::getCurrentField() const
+{
+  static const std::string empty;
+  return empty;
+}
+
+bool OvK4TextStream::internalReadObject(const OvType*& /*type*/, std::string& /*typeName*/) { return false; }
+
+void OvK4TextStream::setStep(float /*step*/) {}
+void OvK4TextStream::checkProgress() {}
+void OvK4TextStream::cancelLoading() {}
+bool OvK4TextStream::hasToCancelLoading() const { return false; }
+
+} // namespace OvFoundation

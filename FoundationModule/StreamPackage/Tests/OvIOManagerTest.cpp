@@ -1,0 +1,446 @@
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvExceptionHandler.h"
+#include "FieldPackage/OvField.h"
+#include "ObjectPackage/OvLoadAttribute.h"
+#include "ObjectPackage/OvMethod.h"
+#include "ObjectPackage/OvObject.h"
+#include "ObjectPackage/OvSaveAttribute.h"
+#include "ObjectPackage/OvType.h"
+#include "StreamPackage/OvCodec.h"
+#include "StreamPackage/OvIOManager.h"
+#include "StreamPackage/OvKOCodec.h"
+#include "StreamPackage/OvStream.h"
+#include "SystemPackage/OvFoundationLibrary.h"
+#include "SystemPackage/OvMIMEManager.h"
+#include "SystemPackage/OvResource.h"
+#include "SystemPackage/OvResourceType.h"
+#include "SystemPackage/OvURL.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace OvFoundation {
+namespace {
+
+// A named object with a URL and one number: with a URL it is written as a reference to
+// the file that holds its contents.
+class OvLinkedObject : public OvObject
+{
+public:
+  const OvType& getObjectType() const override { return *msType; }
+  const std::string& getName() const override { return mName; }
+  void setName(const std::string& name) override { mName = name; }
+  bool hasNameAttribute() const override { return true; }
+  const OvURL& getURL() const override { return mURL; }
+  void setURL(const OvURL& url) override { mURL = url; }
+  bool hasURLAttribute() const override { return true; }
+
+  static void initializeType()
+  {
+    if (msType)
+      return;
+    msType = new OvType("OvLinkedObject", OvObject::msType, 1);
+    msType->setObjectFactoryMethod([]() -> OvObject* { return new OvLinkedObject; });
+  }
+  static void finalizeType()
+  {
+    delete msType;
+    msType = nullptr;
+  }
+
+  inline static OvType* msType = nullptr;
+  std::string mName;
+  OvURL mURL;
+  int mValue = 0;
+
+protected:
+  OvStream& write(OvStream& stream) const override
+  {
+    stream.writeTypeVersion(*msType);
+    OvObject::write(stream);
+    stream.beginField("value");
+    stream << mValue;
+    stream.endField();
+    return stream;
+  }
+  OvStream& read(OvStream& stream) override
+  {
+    stream.readTypeVersion(*msType);
+    OvObject::read(stream);
+    if (stream.readField("value")) {
+      stream >> mValue;
+      stream.endField();
+    }
+    return stream;
+  }
+};
+
+// Claims "nest" files: loading one loads the file named in its first line through the IO
+// manager, so that the identifiers of nested loads show.
+class OvNestingCodec : public OvCodec
+{
+public:
+  OvNestingCodec(unsigned version, bool fails)
+    : OvCodec("Nesting Codec", true, true, version)
+    , mFails(fails)
+  {
+  }
+  ~OvNestingCodec() override = default;
+
+  bool internalLoad(const OvURL& url, std::vector<OvObject*>& objects, const OvLoadAttribute&) override
+  {
+    mSeenIds.push_back(getCurrentLoadingId());
+    mSeenURLs.push_back(url);
+    if (mFails)
+      return false;
+    std::ifstream file(url.getLocalPath());
+    if (!file)
+      return false;
+    std::string next;
+    if (std::getline(file, next) && !next.empty())
+      return OvIOManager::get().loadObjects(OvURL(next), objects, ::OvFoundation::OvLoadAttribute::null()) != -1;
+    return true;
+  }
+  bool internalSave(const OvURL&, const std::vector<const OvObject*>&, const OvSaveAttribute&) override
+  {
+    return false;
+  }
+
+  std::vector<int> mSeenIds;
+  std::vector<OvURL> mSeenURLs;
+  bool mFails;
+};
+
+class OvIOManagerTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    testing::internal::CaptureStdout();
+    OvFoundationLibrary::initialize();
+    testing::internal::GetCapturedStdout();
+    OvIOManager::initializeClass();
+    OvCodec::initializeClass();
+    OvKOCodec::initializeClass();
+    OvLinkedObject::initializeType();
+    mHandler = OvExceptionHandler::create();
+    mHandler->setOutputStream(&mOutput);
+    mHandler->setMaxNbExceptionsStored(64);
+    OvException::registerHandler(mHandler, OvException::getType());
+
+    char pattern[] = "/tmp/ov-iomanager-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    mRoot = pattern;
+  }
+
+  void TearDown() override
+  {
+    for (OvObject* object : mObjects)
+      object->destroy();
+    OvException::unregisterHandler(mHandler);
+    mHandler->destroy();
+    OvLinkedObject::finalizeType();
+    OvKOCodec::finalizeClass();
+    OvCodec::finalizeClass();
+    OvIOManager::finalizeClass();
+    OvFoundationLibrary::finalize();
+    std::error_code ignored;
+    std::filesystem::remove_all(mRoot, ignored);
+  }
+
+  std::vector<std::string> takeReports()
+  {
+    std::vector<std::string> labels;
+    for (unsigned i = mHandler->getNbExceptionStored(); i > 0; --i)
+      labels.push_back(mHandler->getException(i - 1)->getLabel());
+    mHandler->clear();
+    return labels;
+  }
+
+  static bool reported(const std::vector<std::string>& reports, const std::string& text)
+  {
+    return std::find(reports.begin(), reports.end(), text) != reports.end();
+  }
+
+  std::string path(const std::string& name) const { return mRoot + "/" + name; }
+
+  static OvURL local(const std::string& path)
+  {
+    OvURL url;
+    url.fromLocalPath(path);
+    return url;
+  }
+
+  static std::string bytesOf(const std::string& path)
+  {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+
+  OvLinkedObject* make(const std::string& name, int value, const std::string& url = std::string())
+  {
+    auto* object = new OvLinkedObject;
+    object->mName = name;
+    object->mValue = value;
+    if (!url.empty())
+      object->mURL = OvURL(url);
+    mObjects.push_back(object);
+    return object;
+  }
+
+  bool save(const std::string& file, const std::vector<const OvObject*>& objects)
+  {
+    return OvIOManager::get().saveObjects(local(file), objects, OvSaveAttribute::null());
+  }
+
+  // The objects stay alive until the end of the test.
+  int load(const OvURL& url, std::vector<OvObject*>& objects)
+  {
+    const int id = OvIOManager::get().loadObjects(url, objects, OvLoadAttribute::null());
+    mObjects.insert(mObjects.end(), objects.begin(), objects.end());
+    return id;
+  }
+
+  OvExceptionHandler* mHandler = nullptr;
+  std::stringbuf mOutput;
+  std::string mRoot;
+  std::vector<OvObject*> mObjects;
+};
+
+TEST_F(OvIOManagerTest, everyObjectExtensionSavesAndLoadsAListOfObjects)
+{
+  struct Case
+  {
+    std::string mFile;
+    // Empty for the binary forms, which store no tag.
+    std::string mTag;
+  };
+  const std::vector<Case> cases = {
+    {"scene.k3a", "K3A_File_1.0"}, {"scene.k3b", ""}, {"scene.koa", "KOA_File_1.0"},
+    {"scene.kob", ""},             {"scene.ovb", ""}, {"scene.KOA", "KOA_File_1.0"},
+    // The version-4 text stores no tag either: it is a JSON-like document.
+    {"scene.ova", ""},
+  };
+  const std::vector<const OvObject*> written = {make("first", 7), make("second", -3)};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mFile);
+    ASSERT_TRUE(save(path(c.mFile), written));
+    const std::string bytes = bytesOf(path(c.mFile));
+    EXPECT_FALSE(bytes.empty());
+    for (const std::string tag : {"K3A_File_1.0", "K4A_File_1.0", "KOA_File_1.0", "KOB_File_1.0"})
+      EXPECT_EQ(bytes.find(tag) != std::string::npos, tag == c.mTag) << tag;
+
+    std::vector<OvObject*> objects;
+    EXPECT_EQ(load(local(path(c.mFile)), objects), 0);
+    ASSERT_EQ(objects.size(), 2u);
+    const auto* first = dynamic_cast<OvLinkedObject*>(objects[0]);
+    const auto* second = dynamic_cast<OvLinkedObject*>(objects[1]);
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    EXPECT_EQ(first->mValue, 7);
+    EXPECT_EQ(second->mValue, -3);
+    // The version-4 layer keeps reflected attributes only, and this name is none.
+    if (c.mFile != "scene.ova") {
+      EXPECT_EQ(first->mName, "first");
+      EXPECT_EQ(second->mName, "second");
+    }
+  }
+  EXPECT_TRUE(takeReports().empty());
+  // The binary form carries no tag: the extension alone tells the families apart.
+  EXPECT_EQ(bytesOf(path("scene.kob")), bytesOf(path("scene.ovb")));
+  EXPECT_EQ(bytesOf(path("scene.kob")), bytesOf(path("scene.k3b")));
+}
+
+TEST_F(OvIOManagerTest, unknownExtensionsMissingFilesAndEmptyListsFail)
+{
+  std::vector<OvObject*> objects;
+  EXPECT_EQ(load(local(path("scene.xyz")), objects), -1);
+  EXPECT_EQ(takeReports(), std::vector<std::string>{"OvCodecIOManager::loadObject() : Cannot find a compliant codec "
+                                                    "for '" + path("scene.xyz") + "' file."});
+  EXPECT_FALSE(save(path("scene.xyz"), {make("a", 1)}));
+  EXPECT_FALSE(std::filesystem::exists(path("scene.xyz")));
+
+  EXPECT_FALSE(save(path("empty.koa"), {}));
+  EXPECT_FALSE(std::filesystem::exists(path("empty.koa")));
+  EXPECT_TRUE(takeReports().empty());
+
+  const OvURL missing = local(path("missing.koa"));
+  EXPECT_EQ(load(missing, objects), -1);
+  const std::vector<std::string> reports = takeReports();
+  EXPECT_TRUE(reported(reports, "OvKOCodec plugin: Cannot open buffer of 'missing.koa' file."));
+  EXPECT_TRUE(reported(reports, "OvCodecIOManager::loadObjects() : Unable to load '" + missing.toString() + "' file."));
+  EXPECT_TRUE(objects.empty());
+}
+
+TEST_F(OvIOManagerTest, aRelativeURLInsideAFileResolvesAgainstThatFilesFolder)
+{
+  std::filesystem::create_directories(path("sub"));
+  std::filesystem::create_directories(path("elsewhere"));
+  ASSERT_TRUE(save(path("sub/child.koa"), {make("child", 42)}));
+  ASSERT_TRUE(save(path("sub/outer.kob"), {make("outer", 0, "child.koa")}));
+  ASSERT_EQ(bytesOf(path("sub/outer.kob")).find("value"), std::string::npos);
+
+  const OvURL threadDirectory = OvResource::getThreadDirectory();
+  for (const std::string& directory : {std::string("/"), path("elsewhere"), path("sub")}) {
+    SCOPED_TRACE(directory);
+    OvResource::pushCurrentDirectory(local(directory + "/"));
+    std::vector<OvObject*> objects;
+    EXPECT_EQ(load(local(path("sub/outer.kob")), objects), 0);
+    OvResource::popCurrentDirectory();
+    ASSERT_EQ(objects.size(), 1u);
+    const auto* outer = dynamic_cast<OvLinkedObject*>(objects[0]);
+    ASSERT_NE(outer, nullptr);
+    EXPECT_EQ(outer->mValue, 42);
+    EXPECT_EQ(outer->mName, "outer");
+    EXPECT_EQ(outer->mURL.toString(), "child.koa");
+    EXPECT_TRUE(takeReports().empty());
+  }
+  // Every load popped what it pushed.
+  EXPECT_EQ(OvResource::getThreadDirectory(), threadDirectory);
+}
+
+TEST_F(OvIOManagerTest, aNetworkURLInsideAFileIsRefusedAndReported)
+{
+  ASSERT_TRUE(save(path("outer.koa"), {make("outer", 0, "http://example.com/child.koa")}));
+  std::vector<OvObject*> objects;
+  EXPECT_EQ(load(local(path("outer.koa")), objects), 0);
+  ASSERT_EQ(objects.size(), 1u);
+  const auto* outer = dynamic_cast<OvLinkedObject*>(objects[0]);
+  ASSERT_NE(outer, nullptr);
+  EXPECT_EQ(outer->mValue, 0);
+  EXPECT_EQ(outer->mURL.toString(), "http://example.com/child.koa");
+  const std::vector<std::string> reports = takeReports();
+  EXPECT_TRUE(reported(reports, "OvObject::createObject(OvStream& pStream) : Refused to load "
+                                "'http://example.com/child.koa': only file and resource URLs are followed."))
+    << ::testing::PrintToString(reports);
+}
+
+TEST_F(OvIOManagerTest, aFileThatNamesItselfIsReadOnceMoreAndThenRefused)
+{
+  ASSERT_TRUE(save(path("loop.koa"), {make("loop", 0, "./loop.koa")}));
+  std::vector<OvObject*> objects;
+  EXPECT_EQ(load(local(path("loop.koa")), objects), 0);
+  ASSERT_EQ(objects.size(), 1u);
+  const std::vector<std::string> reports = takeReports();
+  EXPECT_TRUE(reported(reports, "OvObject::createObject(OvStream& pStream) : Refused to load './loop.koa': the file "
+                                "refers to itself."))
+    << ::testing::PrintToString(reports);
+}
+
+TEST_F(OvIOManagerTest, aMissingFileNamedInsideAFileIsReported)
+{
+  ASSERT_TRUE(save(path("outer.koa"), {make("outer", 0, "gone.koa")}));
+  std::vector<OvObject*> objects;
+  EXPECT_EQ(load(local(path("outer.koa")), objects), 0);
+  ASSERT_EQ(objects.size(), 1u);
+  const std::vector<std::string> reports = takeReports();
+  EXPECT_TRUE(reported(reports, "OvObject::createObject(OvStream& pStream) : Cannot load the object of 'gone.koa'."))
+    << ::testing::PrintToString(reports);
+}
+
+TEST_F(OvIOManagerTest, codecsAreTriedByVersionAndNestedLoadsCountUp)
+{
+  OvNestingCodec failing(2, true);
+  OvNestingCodec nesting(1, false);
+  OvResourceType* failingType = new OvResourceType("model/nest", "nest", "", OvRegexp(std::string()));
+  OvResourceType* nestingType = new OvResourceType("model/nest", "nest", "", OvRegexp(std::string()));
+  OvMIMEManager& mime = OvIOManager::get().editMIMEManager();
+  ASSERT_TRUE(mime.registerCodec(nesting, *nestingType));
+  ASSERT_TRUE(mime.registerCodec(failing, *failingType));
+
+  std::ofstream(path("a.nest")) << path("b.nest") << "\n";
+  std::ofstream(path("b.nest")) << "\n";
+  std::vector<OvObject*> objects;
+  EXPECT_EQ(load(local(path("a.nest")), objects), 0);
+  EXPECT_EQ(nesting.mSeenIds, (std::vector<int>{0, 1}));
+  EXPECT_EQ(failing.mSeenIds, (std::vector<int>{0, 1}));
+  EXPECT_EQ(OvCodec::getCurrentLoadingId(), -1);
+
+  // A relative name found nowhere still reaches every codec; the message lists where it
+  // was looked for.
+  takeReports();
+  OvResource::pushThreadDirectory(local(mRoot + "/"));
+  EXPECT_EQ(load(OvURL("nowhere.nest"), objects), -1);
+  OvResource::popThreadDirectory();
+  const std::vector<std::string> reports = takeReports();
+  EXPECT_TRUE(reported(reports, "OvCodecIOManager::loadObjects() : Unable to load 'nowhere.nest' file in '" + mRoot +
+                                  "/'."))
+    << ::testing::PrintToString(reports);
+  ASSERT_FALSE(nesting.mSeenURLs.empty());
+  EXPECT_EQ(nesting.mSeenURLs.back().getLocalPath(), path("nowhere.nest"));
+
+  // Only a codec class that claims nothing: no codec is left.
+  OvLoadAttribute* onlyOther = new OvLoadAttribute();
+  OvRCPointer<OvLoadAttribute> holder(onlyOther);
+  onlyOther->mPreferredCodecs = {"OvKOCodec"};
+  onlyOther->mOnlyPreferredCodecs = true;
+  nesting.mSeenIds.clear();
+  EXPECT_EQ(OvIOManager::get().loadObjects(local(path("b.nest")), objects, *onlyOther), -1);
+  EXPECT_TRUE(nesting.mSeenIds.empty());
+  EXPECT_EQ(takeReports(), std::vector<std::string>{"OvCodecIOManager::loadObject() : Cannot find a compliant codec "
+                                                    "for '" + path("b.nest") + "' file."});
+
+  mime.unregisterCodec(failing);
+  mime.unregisterCodec(nesting);
+}
+
+TEST_F(OvIOManagerTest, theAttributeOptionsArePublishedAsMethods)
+{
+  OvLoadAttribute* attribute = new OvLoadAttribute();
+  OvRCPointer<OvLoadAttribute> holder(attribute);
+  const OvMethod* set = OvLoadAttribute::getType().getMethod("setPropertyValue");
+  const OvMethod* has = OvLoadAttribute::getType().getMethod("hasProperty");
+  const OvMethod* get = OvLoadAttribute::getType().getMethod("getPropertyValue");
+  ASSERT_TRUE(set != nullptr && has != nullptr && get != nullptr);
+  ASSERT_NE(OvSaveAttribute::getType().getMethod("hasProperty"), nullptr);
+
+  EXPECT_TRUE(set->invoke(attribute, {OvField(std::string("quality")), OvField(int32_t(5))}));
+  OvField result;
+  EXPECT_TRUE(has->invoke(attribute, result, {OvField(std::string("quality"))}));
+  EXPECT_TRUE(result.getValue<bool>());
+  EXPECT_TRUE(get->invoke(attribute, result, {OvField(std::string("quality"))}));
+  EXPECT_EQ(result.getValue<int32_t>(), 5);
+  // Not a string, or not a load attribute.
+  EXPECT_FALSE(has->invoke(attribute, result, {OvField(int32_t(1))}));
+  OvLinkedObject* other = make("other", 0);
+  EXPECT_FALSE(has->invoke(other, result, {OvField(std::string("quality"))}));
+
+  OvIOManager::finalizeClass();
+  EXPECT_EQ(OvLoadAttribute::getType().getMethod("hasProperty"), nullptr);
+  EXPECT_EQ(OvIOManager::msDefaultInstance, nullptr);
+  OvIOManager::initializeClass();
+}
+
+TEST_F(OvIOManagerTest, theObjectCodecRegistersEachExtensionOnce)
+{
+  OvKOCodec& codec = OvKOCodec::get();
+  EXPECT_EQ(codec.getNbSupportedExtensions(), 6u);
+  for (const char* extension : {"k3b", "k3a", "ovb", "ova", "kob", "koa"})
+    EXPECT_TRUE(codec.supportExtension(extension)) << extension;
+  const unsigned entries = OvIOManager::get().getMIMEManager().getNbEntries();
+  codec.addExtension("model/koa", "koa", "X", true, nullptr);
+  EXPECT_EQ(codec.getNbSupportedExtensions(), 6u);
+  EXPECT_EQ(OvIOManager::get().getMIMEManager().getNbEntries(), entries);
+  codec.removeExtension("none");
+  EXPECT_EQ(codec.getNbSupportedExtensions(), 6u);
+  EXPECT_TRUE(OvType::getType("OvKOCodec")->isA(OvCodec::getType()));
+
+  // The shared progress signal follows the root object's signals.
+  const unsigned inherited = codec.getNbSignals(true) - 1;
+  EXPECT_EQ(codec.getNbSignals(false), 1u);
+  EXPECT_EQ(codec.editSignal(inherited), &OvCodec::ovsignal_progressLoading);
+  EXPECT_EQ(codec.editSignal(inherited + 1), nullptr);
+  EXPECT_EQ(codec.editSignal("progressLoading"), &OvCodec::ovsignal_progressLoading);
+  EXPECT_EQ(codec.getSignalName(OvCodec::ovsignal_progressLoading), "progressLoading");
+  EXPECT_EQ(codec.getSignalAccess(OvCodec::ovsignal_progressLoading), 2u);
+}
+
+} // namespace
+} // namespace OvFoundation

@@ -1,0 +1,441 @@
+#include "OvK4TestSupport.h"
+
+#include "FieldPackage/OvField.h"
+#include "FieldPackage/OvFieldManager.h"
+#include "MathPackage/OvColor.h"
+#include "ObjectPackage/OvComponent.h"
+#include "ObjectPackage/OvDynamicAttributeContainerWithSignal.h"
+#include "ObjectPackage/OvDynamicObject.h"
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvExceptionHandler.h"
+#include "ObjectPackage/OvLoadAttribute.h"
+#include "ObjectPackage/OvVersion.h"
+#include "StreamPackage/OvK4TextStream.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <locale>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace OvK4Testing {
+namespace {
+
+class OvK4TextStreamTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    OvType::initializeClass();
+    OvException::initializeClass();
+    mHandler = OvExceptionHandler::create();
+    mHandler->setOutputStream(&mOutput);
+    mHandler->setMaxNbExceptionsStored(64);
+    OvException::registerHandler(mHandler, OvException::getType());
+    OvFieldManager::initializeClass();
+    OvObject::initializeClass();
+    OvDynamicObject::initializeClass();
+    OvComponent::initializeClass();
+    OvLoadAttribute::initializeClass();
+    OvK4Record::initializeType();
+    OvK4Linked::initializeType();
+    OvK4Linked::msLoadCount = 0;
+  }
+
+  void TearDown() override
+  {
+    for (OvObject* object : mOwned)
+      object->destroy();
+    mOwned.clear();
+    OvK4Linked::finalizeType();
+    OvK4Record::finalizeType();
+    OvLoadAttribute::finalizeClass();
+    OvComponent::finalizeClass();
+    OvDynamicObject::finalizeClass();
+    OvObject::finalizeClass();
+    OvFieldManager::finalizeClass();
+    mHandler->destroy();
+    OvException::finalizeClass();
+    OvType::finalizeClass();
+  }
+
+  std::vector<std::string> takeReports()
+  {
+    std::vector<std::string> labels;
+    for (unsigned i = mHandler->getNbExceptionStored(); i > 0; --i)
+      labels.push_back(mHandler->getException(i - 1)->getLabel());
+    mHandler->clear();
+    return labels;
+  }
+
+  std::string save(const std::vector<const OvObject*>& objects, bool pretty = true)
+  {
+    std::stringbuf buffer;
+    {
+      OvK4TextStream stream(&buffer);
+      stream.setPrettyPrint(pretty);
+      EXPECT_TRUE(stream.save("", objects));
+    }
+    return buffer.str();
+  }
+
+  // Loaded objects are destroyed by the fixture.
+  bool load(const std::string& text, std::vector<OvObject*>& objects)
+  {
+    std::stringbuf buffer(text, std::ios_base::in);
+    OvK4TextStream stream(&buffer);
+    const bool result = stream.load("", objects, nullptr);
+    for (const auto& entry : stream.getLoadedObjects())
+      if (entry.second && !(OvComponent::cast(entry.second) && OvComponent::cast(entry.second)->getOwner()) &&
+          std::find(mOwned.begin(), mOwned.end(), entry.second) == mOwned.end())
+        mOwned.push_back(entry.second);
+    return result;
+  }
+
+  template <class T> T own(T object)
+  {
+    mOwned.push_back(object);
+    return object;
+  }
+
+  std::stringbuf mOutput;
+  OvExceptionHandler* mHandler = nullptr;
+  std::vector<OvObject*> mOwned;
+};
+
+// A decimal point that is a comma and digits grouped by three: what a stream imbued with
+// the default locale would pick up, and what the number forms must ignore.
+struct OvCommaPunct : std::numpunct<char>
+{
+  char do_decimal_point() const override { return ','; }
+  char do_thousands_sep() const override { return '.'; }
+  std::string do_grouping() const override { return "\3"; }
+};
+
+TEST_F(OvK4TextStreamTest, numberFormsHoldInEveryLocaleAndOnEveryThread)
+{
+  struct Case
+  {
+    double value;
+    const char* text;
+  };
+  const std::vector<Case> cases = {{1.5, "1.5"},
+                                   {2.0, "2.0"},
+                                   {0.1234567, "0.123457"},
+                                   {-0.0000001, "-0.0"},
+                                   {1e20, "100000000000000000000.0"},
+                                   {static_cast<double>(0.1f), "0.1"},
+                                   {-1234567.25, "-1234567.25"},
+                                   {std::numeric_limits<double>::quiet_NaN(), "\"NaN\""},
+                                   {std::numeric_limits<double>::infinity(), "\"Infinity\""}};
+  const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new OvCommaPunct));
+  auto check = [&cases](std::vector<std::string>& failures) {
+    for (const Case& c : cases)
+    {
+      std::stringbuf buffer;
+      {
+        OvK4TextStream stream(&buffer);
+        stream << c.value;
+        stream << 1000000;
+      }
+      if (buffer.str() != std::string(c.text) + "1000000")
+        failures.push_back(buffer.str());
+    }
+  };
+  std::vector<std::string> failures[4];
+  std::vector<std::thread> threads;
+  for (auto& list : failures)
+    threads.emplace_back(check, std::ref(list));
+  for (std::thread& thread : threads)
+    thread.join();
+  std::locale::global(previous);
+  for (const auto& list : failures)
+    EXPECT_TRUE(list.empty()) << list.front();
+}
+
+TEST_F(OvK4TextStreamTest, valuesReadBackWithOrWithoutKeysAndIntegersKeepEveryDigit)
+{
+  std::stringbuf buffer("\"k\":-5, 200 9007199254740993,-9223372036854775808,18446744073709551615,"
+                        "1e3 ,  \"Raw0_x\":2.5e-1,\"NaN\",true,false,\"a\\\"b\\\\c\\nd\",[4,1,2,3],"
+                        "[0.5,0.25,1,0],4294967301,-1.9,");
+  OvK4TextStream stream(&buffer);
+  char c = 0;
+  unsigned char u = 0;
+  int64_t big = 0;
+  int64_t minimum = 0;
+  uint64_t maximum = 0;
+  int thousand = 0;
+  double quarter = 0.0;
+  double nan = 0.0;
+  bool yes = false;
+  bool no = true;
+  std::string text;
+  OvVersion version;
+  OvColor color;
+  unsigned int wrapped = 0;
+  int truncated = 0;
+  stream >> c >> u >> big >> minimum >> maximum >> thousand >> quarter >> nan >> yes >> no >> text >> version >>
+    color >> wrapped >> truncated;
+  EXPECT_EQ(c, -5);
+  EXPECT_EQ(u, 200);
+  EXPECT_EQ(big, 9007199254740993LL);
+  EXPECT_EQ(minimum, std::numeric_limits<int64_t>::min());
+  EXPECT_EQ(maximum, std::numeric_limits<uint64_t>::max());
+  EXPECT_EQ(thousand, 1000);
+  EXPECT_EQ(quarter, 0.25);
+  EXPECT_TRUE(std::isnan(nan));
+  EXPECT_TRUE(yes);
+  EXPECT_FALSE(no);
+  EXPECT_EQ(text, "a\"b\\c\nd");
+  EXPECT_TRUE(version == OvVersion(4, 1, 2, 3));
+  EXPECT_EQ(color.red, 0.5f);
+  EXPECT_EQ(color.green, 0.25f);
+  EXPECT_EQ(color.alpha, 0.0f);
+  EXPECT_EQ(wrapped, 5u);
+  EXPECT_EQ(truncated, -1);
+  EXPECT_TRUE(stream.isEOF());
+}
+
+TEST_F(OvK4TextStreamTest, stringsAndRawDataOfAnyBytesRoundTrip)
+{
+  const std::string data("a\0b\"c\\d\n", 8);
+  std::stringbuf buffer;
+  {
+    OvK4TextStream stream(&buffer);
+    stream << std::string("say \"hi\" \\ there\nnext");
+    stream.writeData(data.data(), static_cast<uint32_t>(data.size()));
+  }
+  std::stringbuf input(buffer.str(), std::ios_base::in);
+  OvK4TextStream stream(&input);
+  std::string text;
+  EXPECT_TRUE(stream.readQuotedString(text));
+  EXPECT_EQ(text, "say \"hi\" \\ there\nnext");
+  // Raw data outside an array needs a key before it.
+  std::stringbuf keyed("\"d\":" + buffer.str().substr(buffer.str().find("\"a")));
+  OvK4TextStream keyedStream(&keyed);
+  std::string read(data.size(), 'x');
+  EXPECT_TRUE(keyedStream.readData(&read[0], static_cast<uint32_t>(read.size())));
+  EXPECT_EQ(read, data);
+
+  std::stringbuf shortData("\"d\":\"ab\",");
+  OvK4TextStream shortStream(&shortData);
+  char more[4];
+  EXPECT_FALSE(shortStream.readData(more, 4));
+}
+
+TEST_F(OvK4TextStreamTest, aDocumentWithAllSixSectionsRoundTripsAndACycleIsWrittenOnce)
+{
+  OvK4Record* first = own(new OvK4Record);
+  OvK4Record* second = own(new OvK4Record);
+  first->mCount = -7;
+  first->mScale = 1.5;
+  first->mBig = 9007199254740993LL;
+  first->mHuge = std::numeric_limits<uint64_t>::max();
+  first->mLabel = "first \"one\"";
+  first->mLink = second;
+  second->mCount = 2;
+  second->mLink = first;
+  OvDynamicObject* holder = own(OvDynamicObject::create());
+  holder->addAttribute(true, "size", OvField(int32_t(7)), true, false);
+  holder->addAttribute(true, "self", OvField(static_cast<OvObject*>(holder)), false, false);
+  holder->addAttribute(true, "skipped", OvField(int32_t(1)), false, true);
+  OvDynamicAttributeContainerWithSignal* list =
+    new OvDynamicAttributeContainerWithSignal(holder, "list", OvField(0.0), false, false);
+  holder->addAttribute(list);
+  holder->addAttributeContainerValue("list", OvField(1.5), 0);
+  holder->addAttributeContainerValue("list", OvField(2.5), 1);
+  OvComponent* kept = new OvComponent("kept");
+  ASSERT_TRUE(holder->addComponent(kept));
+
+  for (bool pretty : {true, false})
+  {
+    SCOPED_TRACE(pretty);
+    const std::string text = save({first, nullptr, holder}, pretty);
+    EXPECT_EQ(takeReports(), std::vector<std::string>{"NULL object to save in OvK4Stream::save()"});
+    if (pretty)
+      EXPECT_EQ(text.substr(0, 82), "{\n\t\"Header\":{\n\t\t\"FormatVersion\":\t\t[4,0,0,0],\n\t\t\"Encoding\":\"UTF-8\",\n\t},\n"
+                                    "\t\"Types\":{\n");
+    else
+      EXPECT_EQ(text.find('\t'), std::string::npos);
+    EXPECT_NE(text.find("Raw0_count"), std::string::npos);
+    EXPECT_NE(text.find("Raw1_scale"), std::string::npos);
+    EXPECT_NE(text.find(pretty ? "\"RootObjects\":[\t0,\t2,]," : "\"RootObjects\":[0,2,],"), std::string::npos) << text;
+    EXPECT_EQ(text.find("skipped"), std::string::npos);
+    // Each object has exactly one data record, however often it is referred to.
+    for (const char* id : {"\"Id\":0,", "\"Id\":1,", "\"Id\":2,", "\"Id\":3,"})
+    {
+      const std::size_t at = text.find(id);
+      EXPECT_NE(at, std::string::npos) << id;
+      EXPECT_EQ(text.find(id, at + 1), std::string::npos) << id;
+    }
+
+    std::vector<OvObject*> objects;
+    ASSERT_TRUE(load(text, objects)) << text;
+    ASSERT_EQ(objects.size(), 2u);
+    OvK4Record* readFirst = dynamic_cast<OvK4Record*>(objects[0]);
+    ASSERT_NE(readFirst, nullptr);
+    EXPECT_EQ(readFirst->mCount, -7);
+    EXPECT_EQ(readFirst->mScale, 1.5);
+    EXPECT_EQ(readFirst->mBig, 9007199254740993LL);
+    EXPECT_EQ(readFirst->mHuge, std::numeric_limits<uint64_t>::max());
+    EXPECT_EQ(readFirst->mLabel, "first \"one\"");
+    OvK4Record* readSecond = dynamic_cast<OvK4Record*>(readFirst->mLink);
+    ASSERT_NE(readSecond, nullptr);
+    EXPECT_EQ(readSecond->mCount, 2);
+    EXPECT_EQ(readSecond->mLink, readFirst);
+
+    OvDynamicObject* readHolder = OvDynamicObject::cast(objects[1]);
+    ASSERT_NE(readHolder, nullptr);
+    EXPECT_EQ(readHolder->getAttributeValue("size").toInt(), 7);
+    EXPECT_TRUE(readHolder->getAttribute("size")->isReadOnly());
+    OvField self;
+    ASSERT_TRUE(readHolder->getAttributeValue("self", self));
+    EXPECT_EQ(self.toOvObject(), readHolder);
+    EXPECT_EQ(readHolder->getAttribute("skipped"), nullptr);
+    ASSERT_EQ(readHolder->getAttributeContainerNbValues("list"), 2u);
+    EXPECT_EQ(readHolder->getAttributeContainerValue("list", 1).getValue<double>(), 2.5);
+    ASSERT_EQ(readHolder->getNbComponents(), 1u);
+    EXPECT_EQ(readHolder->getComponent(0)->getName(), "kept");
+  }
+}
+
+TEST_F(OvK4TextStreamTest, classVersionsComeFromTheTypesSection)
+{
+  OvK4Record* record = own(new OvK4Record);
+  const std::string text = save({record});
+  EXPECT_NE(text.find("\"K4Record\":{\n\t\t\t\"Version\":3,"), std::string::npos) << text;
+  std::stringbuf buffer(text, std::ios_base::in);
+  OvK4TextStream stream(&buffer);
+  std::vector<OvObject*> objects;
+  ASSERT_TRUE(stream.load("", objects, nullptr));
+  own(objects.at(0));
+  EXPECT_EQ(stream.readTypeVersion(*OvK4Record::msType), 3);
+  EXPECT_EQ(stream.readTypeVersion(*OvK4Linked::msType), 255);
+  EXPECT_EQ(stream.getCurrentObjectTypeVersion(), 0);
+}
+
+TEST_F(OvK4TextStreamTest, headersOfAnotherVersionOrEncodingAreRefused)
+{
+  const std::string rest = "\"Types\":{},\"Objects\":{},\"References\":[],\"RootObjects\":[],\"Data\":[],}";
+  struct Case
+  {
+    const char* header;
+    bool loads;
+  };
+  const std::vector<Case> cases = {{"\"FormatVersion\":[4,0,0,0],\"Encoding\":\"UTF-8\",", true},
+                                   {"\"Encoding\":\"UTF-8\",\"FormatVersion\":[4,0,0,0],", true},
+                                   {"", true},
+                                   {"\"FormatVersion\":[4,0,0,1],\"Encoding\":\"UTF-8\",", false},
+                                   {"\"FormatVersion\":[5,0,0,0],", false},
+                                   {"\"Encoding\":\"ISO-8859-1\",", false},
+                                   {"\"Other\":1,", false}};
+  for (const Case& c : cases)
+  {
+    std::vector<OvObject*> objects;
+    EXPECT_EQ(load(std::string("{\"Header\":{") + c.header + "}," + rest, objects), c.loads) << c.header;
+    EXPECT_TRUE(objects.empty());
+  }
+}
+
+TEST_F(OvK4TextStreamTest, referencesOpenOnlyFilesAndResourcesAndReportFailures)
+{
+  OvK4Linked* linked = own(new OvK4Linked);
+  linked->mURL = OvURL("file:///data/part.ova");
+  OvK4Record* record = own(new OvK4Record);
+  record->mLink = linked;
+  const std::string text = save({record, linked});
+  EXPECT_NE(text.find("\"Reference\":\"file:///data/part.ova\""), std::string::npos) << text;
+  EXPECT_EQ(text.find("\"K4Linked\":{\n\t\t\t\"Version\""), text.find("\"K4Linked\":{"));
+
+  std::vector<OvObject*> objects;
+  ASSERT_TRUE(load(text, objects));
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(OvK4Linked::msLoadCount, 1);
+  ASSERT_NE(objects[1], nullptr);
+  EXPECT_EQ(dynamic_cast<OvK4Record*>(objects[0])->mLink, objects[1]);
+
+  struct Case
+  {
+    std::string url;
+    std::string className;
+  };
+  const std::vector<Case> refused = {{"http://example.com/part.ova", "K4Linked"},
+                                     {"ftp://example.com/part.ova", "K4Linked"},
+                                     {"file:///data/part.ova", "NoSuchClass"}};
+  for (const Case& c : refused)
+  {
+    OvK4Linked::msLoadCount = 0;
+    const std::string document = "{\"Header\":{},\"Types\":{},\"Objects\":{},\"References\":[{\"" + c.className +
+                                 "\":0,\"Reference\":\"" + c.url + "\",},],\"RootObjects\":[0,],\"Data\":[],}";
+    std::vector<OvObject*> none;
+    EXPECT_TRUE(load(document, none)) << c.url;
+    ASSERT_EQ(none.size(), 1u);
+    EXPECT_EQ(none[0], nullptr);
+    EXPECT_EQ(OvK4Linked::msLoadCount, 0);
+    const std::vector<std::string> reports = takeReports();
+    EXPECT_FALSE(reports.empty()) << c.url;
+  }
+}
+
+TEST_F(OvK4TextStreamTest, damagedDocumentsFailWithoutCrashOrHang)
+{
+  OvK4Record* record = own(new OvK4Record);
+  record->mLink = record;
+  record->mLabel = "text";
+  OvDynamicObject* holder = own(OvDynamicObject::create());
+  holder->addAttribute(true, "size", OvField(int32_t(7)), true, false);
+  const std::string text = save({record, holder});
+  // Every truncation before the end of "Data" is refused; what follows it is not read.
+  for (std::size_t size = 0; size <= text.rfind(']'); ++size)
+  {
+    std::vector<OvObject*> objects;
+    EXPECT_FALSE(load(text.substr(0, size), objects)) << size;
+  }
+  takeReports();
+  // The last two are not well-formed documents but readable ones: they only must not crash.
+  const std::vector<std::string> hostile = {std::string(100000, '['),
+                                            std::string(100000, '{'),
+                                            "{\"Header\":{},\"Types\":{},\"Objects\":{},\"References\":[],"
+                                            "\"RootObjects\":[x],\"Data\":[],}",
+                                            "{\"Header\":{},\"Types\":{},\"Objects\":{\"K4Record\":1e300,},",
+                                            "\xEF\xBB\xBF{\"Header\":{}}",
+                                            "{\"Header\":{\"FormatVersion\":[4,0,0,0",
+                                            "{\"Header\":{},\"Types\":{},\"Objects\":{\"K4Record\":0,\"K4Record\":0,},"
+                                            "\"References\":[],\"RootObjects\":[0,],\"Data\":[{\"Id\":0,"
+                                            "\"Attributes\":{\"Raw0_count\":\"x\"},},],}",
+                                            "{\"Header\":{},\"Types\":{},\"Objects\":{\"K4Record\":0,},"
+                                            "\"References\":[],\"RootObjects\":[0,],\"Data\":[{\"Id\":0,"
+                                            "\"Attributes\":{},},{\"Id\":0,\"Attributes\":{\"x\":[[[1]]]},},],}"};
+  for (std::size_t index = 0; index < hostile.size(); ++index)
+  {
+    std::vector<OvObject*> objects;
+    const bool loaded = load(hostile[index], objects);
+    if (index + 2 < hostile.size())
+    {
+      EXPECT_FALSE(loaded) << hostile[index].substr(0, 40);
+    }
+  }
+}
+
+TEST_F(OvK4TextStreamTest, aRecordOfAnUnknownClassIsPassedOver)
+{
+  const std::string document = "{\"Header\":{},\"Types\":{},\"Objects\":{\"Nowhere\":0,\"K4Record\":1,},"
+                               "\"References\":[],\"RootObjects\":[0,1,],\"Data\":["
+                               "{\"Id\":0,\"Attributes\":{\"a\":[1,{\"b\":\"}\",},],\"c\":true,},},"
+                               "{\"Id\":1,\"Attributes\":{\"Raw0_count\":12,},},],}";
+  std::vector<OvObject*> objects;
+  ASSERT_TRUE(load(document, objects));
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(objects[0], nullptr);
+  ASSERT_NE(objects[1], nullptr);
+  EXPECT_EQ(dynamic_cast<OvK4Record*>(objects[1])->mCount, 12);
+}
+
+} // namespace
+} // namespace OvK4Testing

@@ -81,6 +81,7 @@ public:
 
   using OvStream::operator<<;
   using OvStream::operator>>;
+  using OvStream::readString;
 
   bool load(const std::string& headerFieldName, std::vector<OvObject*>& objects,
             const OvLoadAttribute* loadAttribute) override;

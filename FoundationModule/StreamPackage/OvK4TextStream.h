@@ -36,6 +36,7 @@ public:
 
   using OvK4Stream::operator<<;
   using OvK4Stream::operator>>;
+  using OvK4Stream::readString;
 
   bool isEOF() const override;
   bool isGood() const override;

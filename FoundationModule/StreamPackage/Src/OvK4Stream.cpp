@@ -13,10 +13,13 @@
 #include "ObjectPackage/OvDynamicAttributeWithSignal.h"
 #include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvMetaData.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvProxyAttribute.h"
+#include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvType.h"
+#include "StreamPackage/OvIOManager.h"
 #include "SystemPackage/OvURL.h"
 
 #include <cmath>
@@ -46,6 +49,10 @@ const char* const OvK4Stream::msFieldType = "OvField";
 const OvVersion OvK4Stream::msFileFormatVersion(4, 0, 0, 0);
 
 namespace {
+
+// Nesting of loads that external references start on this thread.
+const int cMaxReferenceDepth = 8;
+thread_local int gReferenceDepth = 0;
 
 bool isTransient(const OvAttributeInterface* attribute)
 {
@@ -484,6 +491,27 @@ OvObject* OvK4Stream::loadReference(const std::string& className, const std::str
   OvObject* object = nullptr;
   if (type && type->getLoadObjectFromURLMethod())
     object = type->getLoadObjectFromURLMethod()(url);
+  else if (OvIOManager::msDefaultInstance && gReferenceDepth < cMaxReferenceDepth)
+  {
+    // Only the object codecs may open the file: a reference must not load a plug-in. The
+    // depth bounds files that refer to each other in a circle.
+    OvRCPointer<OvLoadAttribute> attribute(new OvLoadAttribute);
+    attribute->mPreferredCodecs.push_back("OvKOCodec");
+    attribute->mOnlyPreferredCodecs = true;
+    std::vector<OvObject*> loaded;
+    ++gReferenceDepth;
+    OvIOManager::msDefaultInstance->loadObjects(url, loaded, *attribute);
+    --gReferenceDepth;
+    for (OvObject* candidate : loaded)
+    {
+      if (!candidate)
+        continue;
+      if (!object)
+        object = candidate;
+      else
+        candidate->destroy();
+    }
+  }
   if (!object)
     OvException::create("OvK4Stream::load: the reference <" + text + "> could not be loaded.");
   return object;
@@ -703,7 +731,11 @@ OvStream& OvK4Stream::readAttributes(const OvType& type, OvObject* object)
   if (!readBeginObjectV4(&key))
     return *this;
   if (key != msStaticAttributes)
+  {
+    // Another class level's object: passed over whole, so that the levels stay in step.
+    skipEntries();
     return *this;
+  }
   while (!readEndObjectV4())
   {
     std::string name;

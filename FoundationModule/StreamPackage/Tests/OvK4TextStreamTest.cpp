@@ -9,6 +9,7 @@
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvExceptionHandler.h"
 #include "ObjectPackage/OvLoadAttribute.h"
+#include "ObjectPackage/OvProxyAttribute.h"
 #include "ObjectPackage/OvVersion.h"
 #include "StreamPackage/OvK4TextStream.h"
 
@@ -435,6 +436,52 @@ TEST_F(OvK4TextStreamTest, aRecordOfAnUnknownClassIsPassedOver)
   EXPECT_EQ(objects[0], nullptr);
   ASSERT_NE(objects[1], nullptr);
   EXPECT_EQ(dynamic_cast<OvK4Record*>(objects[1])->mCount, 12);
+}
+
+} // namespace
+} // namespace OvK4Testing
+
+namespace OvK4Testing {
+namespace {
+
+TEST_F(OvK4TextStreamTest, aDynamicProxyKeepsItsTargetAndUnsynchronisedMetadata)
+{
+  OvDynamicObject* target = own(OvDynamicObject::create());
+  target->addAttribute(true, "size", OvField(int32_t(3)), false, false);
+  OvDynamicObject* holder = own(OvDynamicObject::create());
+  OvProxyAttribute* proxy = new OvProxyAttribute(holder, "link", false);
+  ASSERT_TRUE(holder->addAttribute(proxy));
+  proxy->setTarget(target, "size");
+  proxy->setMetadataSynchronized(false);
+  proxy->setMetaData("unit=m");
+
+  const std::string text = save({holder, target});
+  std::vector<OvObject*> objects;
+  ASSERT_TRUE(load(text, objects)) << text;
+  ASSERT_EQ(objects.size(), 2u);
+  OvDynamicObject* readHolder = OvDynamicObject::cast(objects[0]);
+  ASSERT_NE(readHolder, nullptr);
+  const OvProxyAttribute* readProxy = dynamic_cast<const OvProxyAttribute*>(readHolder->getAttribute("link"));
+  ASSERT_NE(readProxy, nullptr);
+  EXPECT_EQ(readProxy->getTargetObject(), objects[1]);
+  EXPECT_EQ(readProxy->getTargetAttributeName(), "size");
+  EXPECT_FALSE(readProxy->isMetadataSynchronized());
+  EXPECT_NE(readProxy->getMetaData().find("unit=m"), std::string::npos);
+}
+
+TEST_F(OvK4TextStreamTest, namedFieldReadingTakesTheTypeOfTheIdentifier)
+{
+  std::stringbuf buffer("12,");
+  OvK4TextStream stream(&buffer);
+  OvField empty;
+  EXPECT_TRUE(readNamedFieldValue(empty, "EmptyField", stream));
+  EXPECT_TRUE(empty.isEmpty());
+  OvField unknown;
+  EXPECT_FALSE(readNamedFieldValue(unknown, "NoSuchField", stream));
+  EXPECT_TRUE(unknown.isEmpty());
+  OvField number;
+  EXPECT_TRUE(readNamedFieldValue(number, "OvInt32Field", stream));
+  EXPECT_EQ(number.toInt(), 12);
 }
 
 } // namespace

@@ -24,12 +24,18 @@
 #include "ObjectPackage/OvSaveAttribute.h"
 #include "ObjectPackage/OvType.h"
 #include "ObjectPackage/OvVersion.h"
+#include "StreamPackage/OvCodec.h"
 #include "StreamPackage/OvDataBuffer.h"
+#include "StreamPackage/OvIOManager.h"
+#include "StreamPackage/OvKOCodec.h"
 #include "PlatformLayer/OvLibraryEntry.h"
 #include "SystemPackage/OvDateTime.h"
 #include "SystemPackage/OvMainTaskManager.h"
 #include "SystemPackage/OvModuleManager.h"
 #include "SystemPackage/OvPerformanceCounters.h"
+#include "SystemPackage/OvPlugin.h"
+#include "SystemPackage/OvPluginCodec.h"
+#include "SystemPackage/OvPluginManager.h"
 #include "SystemPackage/OvPlatform.h"
 #include "SystemPackage/OvResource.h"
 #include "SystemPackage/OvResourceObjectManager.h"
@@ -116,6 +122,7 @@ void OvFoundationLibrary::initialize()
   OvFieldManager::initializeClass();
   OvLoadAttribute::initializeClass();
   OvSaveAttribute::initializeClass();
+  OvIOManager::initializeClass();
   OvMainTaskManager::initializeClass();
   OvObject::initializeClass();
   OvDynamicObject::initializeClass();
@@ -128,8 +135,13 @@ void OvFoundationLibrary::initialize()
   OvAnimationManager::initializeClass();
   OvEventHandler::initializeClass();
   initializeEnumerationFieldTypes(OvFieldManager::get());
+  OvCodec::initializeType();
+  OvPlugin::initializeType();
+  OvPluginCodec::initializeClass();
+  OvPluginManager::initializeClass();
   OvResource::initializeClass();
   OvThread::initializeClass();
+  OvKOCodec::initializeClass();
   OvPerformanceCounters::initializeClass();
   OvTimeProfiler::initializeClass();
   OvFieldManager& fields = OvFieldManager::get();
@@ -146,9 +158,14 @@ void OvFoundationLibrary::finalize()
     return;
   msIsInitialized = false;
   OvTimeProfiler::finalizeClass();
+  OvPlugin::finalizeType();
+  OvPluginCodec::finalizeClass();
+  OvPluginManager::finalizeClass();
   OvResource::finalizeClass();
   OvThread::finalizeClass();
+  OvKOCodec::finalizeClass();
   OvPerformanceCounters::finalizeClass();
+  OvCodec::finalizeType();
   OvPlatform::finalize();
   OvResourceObjectManager::destroySingleton();
   OvEventHandler::finalizeType();
@@ -162,6 +179,7 @@ void OvFoundationLibrary::finalize()
   OvDynamicObject::finalizeType();
   OvObject::finalizeClass();
   OvMainTaskManager::finalizeClass();
+  OvIOManager::finalizeClass();
   OvSaveAttribute::finalizeType();
   OvLoadAttribute::finalizeType();
   OvFieldManager::finalizeClass();

@@ -1,11 +1,22 @@
 #include "FieldPackage/OvFieldManager.h"
+#include "FieldPackage/OvFieldSet.h"
+#include "ObjectPackage/OvLoadAttribute.h"
+#include "ObjectPackage/OvSaveAttribute.h"
+#include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvType.h"
 #include "SystemPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvModuleManager.h"
+#include "SystemPackage/OvURL.h"
+#include "StreamPackage/OvCodec.h"
+#include "StreamPackage/OvIOManager.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 using namespace OvFoundation;
 
@@ -32,6 +43,9 @@ TEST(OvFoundationLibraryTest, EngineStartUpRegistersTheClassesAndPrintsTheBanner
   }
   EXPECT_EQ(OvType::getType("OvColorKochanekController"), nullptr);
   EXPECT_NE(OvType::getType("OvSequence"), nullptr);
+  for (const char* name : {"OvCodec", "OvKOCodec", "OvPluginCodec", "OvEventHandler", "OvApplicationSettingsManager",
+                           "OvPerformanceCounters", "OvLoadAttribute", "OvSaveAttribute"})
+    EXPECT_NE(OvType::getType(name), nullptr) << name;
   EXPECT_NE(OvType::getType("OvAnimationManager"), nullptr);
   EXPECT_NE(OvFieldManager::get().getHolderPtrTableFromIdentifier("OvEasingFunctionField"), nullptr);
   EXPECT_NE(OvFieldManager::get().getHolderPtrTableFromIdentifier("OvDateTimeField"), nullptr);
@@ -45,4 +59,41 @@ TEST(OvFoundationLibraryTest, EngineStartUpRegistersTheClassesAndPrintsTheBanner
   Ov::initialize();
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   Ov::finalize();
+}
+
+TEST(OvFoundationLibraryTest, AfterStartUpObjectFilesSaveAndLoadByExtension)
+{
+  // The module's own start-up, so that the test holds whatever ran before it in the process.
+  testing::internal::CaptureStdout();
+  OvFoundationLibrary::initialize();
+  testing::internal::GetCapturedStdout();
+
+  char folder[] = "/tmp/OvFoundationLibraryTest-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  for (const char* extension : {"koa", "kob", "k3a", "k3b", "ova"}) {
+    SCOPED_TRACE(extension);
+    const OvURL url(std::string(folder) + "/options." + extension, OvURL::eLocalPath);
+    OvFieldSet* options = static_cast<OvFieldSet*>(OvObject::create("OvFieldSet"));
+    ASSERT_NE(options, nullptr);
+    options->pushParameter("quality", OvField(int32_t(3)));
+    options->pushParameter("label", OvField(std::string("draft")));
+    ASSERT_TRUE(OvIOManager::get().saveObject(url, options, OvSaveAttribute::null()));
+    options->destroy();
+
+    std::vector<OvObject*> loaded;
+    EXPECT_GE(OvIOManager::get().loadObjects(url, loaded, OvLoadAttribute::null()), 0);
+    ASSERT_EQ(loaded.size(), 1u);
+    const OvFieldSet* read = dynamic_cast<const OvFieldSet*>(loaded.front());
+    ASSERT_NE(read, nullptr);
+    const OvField* quality = read->getValue("quality");
+    const OvField* label = read->getValue("label");
+    ASSERT_TRUE(quality != nullptr && label != nullptr);
+    EXPECT_EQ(quality->toInt(), 3);
+    EXPECT_EQ(label->toString(), "draft");
+    for (OvObject* object : loaded)
+      object->destroy();
+    std::remove(url.getLocalPath().c_str());
+  }
+  rmdir(folder);
+  OvFoundationLibrary::finalize();
 }

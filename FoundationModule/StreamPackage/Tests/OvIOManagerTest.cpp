@@ -127,9 +127,7 @@ protected:
     testing::internal::CaptureStdout();
     OvFoundationLibrary::initialize();
     testing::internal::GetCapturedStdout();
-    OvIOManager::initializeClass();
-    OvCodec::initializeClass();
-    OvKOCodec::initializeClass();
+    // The library start-up made the IO manager and registered the object codecs.
     OvLinkedObject::initializeType();
     mHandler = OvExceptionHandler::create();
     mHandler->setOutputStream(&mOutput);
@@ -148,9 +146,6 @@ protected:
     OvException::unregisterHandler(mHandler);
     mHandler->destroy();
     OvLinkedObject::finalizeType();
-    OvKOCodec::finalizeClass();
-    OvCodec::finalizeClass();
-    OvIOManager::finalizeClass();
     OvFoundationLibrary::finalize();
     std::error_code ignored;
     std::filesystem::remove_all(mRoot, ignored);

@@ -101,8 +101,10 @@ public:
   static OvObject* loadFromURL(const OvURL& url)
   {
     ++msLoadCount;
-    OvK4Linked* object = new OvK4Linked;
-    object->mURL = url;
+    // Through the factory, so that whoever tracks the objects of a load sees this one too.
+    OvK4Linked* object = dynamic_cast<OvK4Linked*>(OvObject::create(*msType));
+    if (object)
+      object->mURL = url;
     return object;
   }
 

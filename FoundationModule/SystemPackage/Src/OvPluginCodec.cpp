@@ -135,7 +135,9 @@ void OvPluginCodec::unregisterCodec()
 {
   if (msInstance == nullptr)
     return;
-  OvIOManager::get().editMIMEManager().unregisterCodec(*msInstance);
+  // A manager that already ended took its registrations with it.
+  if (OvIOManager::msDefaultInstance != nullptr)
+    OvIOManager::get().editMIMEManager().unregisterCodec(*msInstance);
   delete msInstance;
   msInstance = nullptr;
 }

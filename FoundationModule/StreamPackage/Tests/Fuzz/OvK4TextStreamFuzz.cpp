@@ -2,149 +2,33 @@
 // a sanitizer report is acceptable: the loader reports and goes on.
 
 #include "../OvK4TestSupport.h"
+#include "OvFuzzHarness.h"
 
 #include "StreamPackage/OvK4TextStream.h"
 
-#include "FieldPackage/OvFieldManager.h"
-#include "FieldPackage/OvFieldSet.h"
-#include "ObjectPackage/OvComponent.h"
-#include "ObjectPackage/OvDynamicObject.h"
-#include "ObjectPackage/OvError.h"
-#include "ObjectPackage/OvException.h"
-#include "ObjectPackage/OvExceptionHandler.h"
-#include "ObjectPackage/OvHasSlots.h"
-#include "ObjectPackage/OvLoadAttribute.h"
-#include "ObjectPackage/OvObject.h"
-#include "ObjectPackage/OvSaveAttribute.h"
-#include "ObjectPackage/OvSlot.h"
-#include "ObjectPackage/OvType.h"
-#include "SystemPackage/OvModuleManager.h"
-
 #include <cstddef>
 #include <cstdint>
-#include <set>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
-
-namespace {
 
 using namespace OvFoundation;
 
-// Takes every report and keeps none: a fuzz run makes millions.
-class OvDiscardingHandler : public OvExceptionHandler
+namespace {
+
+void registerTestClasses()
 {
-public:
-  bool accept(OvException*) override { return false; }
-};
-
-// Every object the factories make during one input, until it is destroyed. A hostile
-// document can make objects that nobody holds (a value for an attribute that does not
-// exist, a definition whose identifier a later one takes over); the caller of a load owns
-// what it gets back and the holders own the rest, so the harness ends all of them.
-class OvObjectTracker : public OvHasSlots
-{
-public:
-  typedef OvSlot4<OvObjectTracker, const OvObject*, OvObjectModificationType, const std::string&, unsigned>
-    OvTrackerSlot;
-
-  void track(OvObject* object)
-  {
-    mAlive.insert(object);
-    object->editModifiedSignal().connect(OvTrackerSlot(this, &OvObjectTracker::modified));
-  }
-
-  void modified(const OvObject* object, OvObjectModificationType type, const std::string&, unsigned)
-  {
-    if (type == eObjectDestroyed)
-      mAlive.erase(const_cast<OvObject*>(object));
-  }
-
-  // An attached component goes with its owner.
-  void destroyAll()
-  {
-    while (!mAlive.empty())
-    {
-      OvObject* victim = *mAlive.begin();
-      for (OvObject* object : mAlive)
-      {
-        const OvComponent* component = OvComponent::cast(object);
-        if (!component || !component->getOwner() || !mAlive.count(component->editOwner()))
-        {
-          victim = object;
-          break;
-        }
-      }
-      victim->destroy();
-      mAlive.erase(victim);
-    }
-  }
-
-private:
-  std::set<OvObject*> mAlive;
-};
-
-OvObjectTracker* gTracker = nullptr;
-
-const int cMaxTrackedTypes = 64;
-OvType::OvObjectFactoryMethod gFactories[cMaxTrackedTypes];
-
-template <int Index> OvObject* trackingFactory()
-{
-  OvObject* object = gFactories[Index]();
-  if (object)
-    gTracker->track(object);
-  return object;
-}
-
-template <int... Index>
-void wrapFactories(const std::vector<OvType*>& types, std::integer_sequence<int, Index...>)
-{
-  const OvType::OvObjectFactoryMethod wrappers[] = {&trackingFactory<Index>...};
-  int next = 0;
-  for (OvType* type : types)
-  {
-    if (!type->getObjectFactoryMethod() || next >= cMaxTrackedTypes)
-      continue;
-    gFactories[next] = type->getObjectFactoryMethod();
-    type->setObjectFactoryMethod(wrappers[next]);
-    ++next;
-  }
-}
-
-void startFoundation()
-{
-  Ov::initialize();
-  // The classes a document can name; each start is guarded, so those the library's own
-  // initialisation already made are left as they are.
-  OvType::initializeClass();
-  OvException::initializeClass();
-  OvError::initializeClass();
-  OvException::setDefaultExceptionHandler(new OvDiscardingHandler);
-  OvFieldManager::initializeClass();
-  OvObject::initializeClass();
-  OvDynamicObject::initializeClass();
-  OvComponent::initializeClass();
-  OvLoadAttribute::initializeClass();
-  OvSaveAttribute::initializeClass();
-  OvFieldSet::initializeClass();
   // A class with named fields and an object reference, and one kept as an external
   // reference, so that data records and references are read too.
   OvK4Testing::OvK4Record::initializeType();
   OvK4Testing::OvK4Linked::initializeType();
-
-  gTracker = new OvObjectTracker;
-  std::vector<OvType*> types;
-  OvType::getTypes(types);
-  wrapFactories(types, std::make_integer_sequence<int, cMaxTrackedTypes>());
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-  static const bool started = (startFoundation(), true);
+  static const bool started = (OvFuzzHarness::startFoundation(&registerTestClasses), true);
   (void)started;
 
   std::stringbuf buffer(std::string(reinterpret_cast<const char*>(data), size), std::ios_base::in);
@@ -153,6 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     OvK4TextStream stream(&buffer);
     stream.load("", objects, nullptr);
   }
-  gTracker->destroyAll();
+  OvFuzzHarness::gTracker->destroyAll();
   return 0;
 }

@@ -1,0 +1,141 @@
+#pragma once
+
+// What the object-file fuzz targets share: the foundation started once with every class a
+// document can name, reports thrown away, and every object the factories make during one
+// input tracked so that the harness can end those nobody holds.
+
+#include "FieldPackage/OvFieldManager.h"
+#include "FieldPackage/OvFieldSet.h"
+#include "ObjectPackage/OvComponent.h"
+#include "ObjectPackage/OvDynamicObject.h"
+#include "ObjectPackage/OvError.h"
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvExceptionHandler.h"
+#include "ObjectPackage/OvHasSlots.h"
+#include "ObjectPackage/OvLoadAttribute.h"
+#include "ObjectPackage/OvObject.h"
+#include "ObjectPackage/OvSaveAttribute.h"
+#include "ObjectPackage/OvSlot.h"
+#include "ObjectPackage/OvType.h"
+#include "SystemPackage/OvModuleManager.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace OvFuzzHarness {
+
+using namespace OvFoundation;
+
+// Takes every report and keeps none: a fuzz run makes millions.
+class OvDiscardingHandler : public OvExceptionHandler
+{
+public:
+  bool accept(OvException*) override { return false; }
+};
+
+// Every object the factories make during one input, until it is destroyed. A hostile
+// document can make objects that nobody holds (a value for an attribute that does not
+// exist, a definition whose identifier a later one takes over); the caller of a load owns
+// what it gets back and the holders own the rest, so the harness ends all of them.
+class OvObjectTracker : public OvHasSlots
+{
+public:
+  typedef OvSlot4<OvObjectTracker, const OvObject*, OvObjectModificationType, const std::string&, unsigned>
+    OvTrackerSlot;
+
+  void track(OvObject* object)
+  {
+    mAlive.insert(object);
+    object->editModifiedSignal().connect(OvTrackerSlot(this, &OvObjectTracker::modified));
+  }
+
+  void modified(const OvObject* object, OvObjectModificationType type, const std::string&, unsigned)
+  {
+    if (type == eObjectDestroyed)
+      mAlive.erase(const_cast<OvObject*>(object));
+  }
+
+  // An attached component goes with its owner.
+  void destroyAll()
+  {
+    while (!mAlive.empty())
+    {
+      OvObject* victim = *mAlive.begin();
+      for (OvObject* object : mAlive)
+      {
+        const OvComponent* component = OvComponent::cast(object);
+        if (!component || !component->getOwner() || !mAlive.count(component->editOwner()))
+        {
+          victim = object;
+          break;
+        }
+      }
+      victim->destroy();
+      mAlive.erase(victim);
+    }
+  }
+
+private:
+  std::set<OvObject*> mAlive;
+};
+
+inline OvObjectTracker* gTracker = nullptr;
+
+const int cMaxTrackedTypes = 64;
+inline OvType::OvObjectFactoryMethod gFactories[cMaxTrackedTypes];
+
+template <int Index> OvObject* trackingFactory()
+{
+  OvObject* object = gFactories[Index]();
+  if (object)
+    gTracker->track(object);
+  return object;
+}
+
+template <int... Index>
+inline void wrapFactories(const std::vector<OvType*>& types, std::integer_sequence<int, Index...>)
+{
+  const OvType::OvObjectFactoryMethod wrappers[] = {&trackingFactory<Index>...};
+  int next = 0;
+  for (OvType* type : types)
+  {
+    if (!type->getObjectFactoryMethod() || next >= cMaxTrackedTypes)
+      continue;
+    gFactories[next] = type->getObjectFactoryMethod();
+    type->setObjectFactoryMethod(wrappers[next]);
+    ++next;
+  }
+}
+
+// Starts the foundation with every class a document can name; registerTestClasses adds
+// the loader's own test classes before the factories are wrapped.
+inline void startFoundation(void (*registerTestClasses)())
+{
+  Ov::initialize();
+  // The classes a document can name; each start is guarded, so those the library's own
+  // initialisation already made are left as they are.
+  OvType::initializeClass();
+  OvException::initializeClass();
+  OvError::initializeClass();
+  OvException::setDefaultExceptionHandler(new OvDiscardingHandler);
+  OvFieldManager::initializeClass();
+  OvObject::initializeClass();
+  OvDynamicObject::initializeClass();
+  OvComponent::initializeClass();
+  OvLoadAttribute::initializeClass();
+  OvSaveAttribute::initializeClass();
+  OvFieldSet::initializeClass();
+  registerTestClasses();
+
+  gTracker = new OvObjectTracker;
+  std::vector<OvType*> types;
+  OvType::getTypes(types);
+  wrapFactories(types, std::make_integer_sequence<int, cMaxTrackedTypes>());
+}
+
+} // namespace OvFuzzHarness

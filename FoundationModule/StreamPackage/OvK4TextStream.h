@@ -182,6 +182,8 @@ private:
   bool readBoolean(bool& value);
   void skipComma();
   bool pushContext(int flag);
+  bool readBeginContainer(std::string* key, char opening, int flag);
+  bool readEndContainer(char closing, int flag);
   int topContext() const { return mContextStack.empty() ? 0 : mContextStack.back(); }
   template <class T> OvStream& readSigned(T& value);
   template <class T> OvStream& readUnsigned(T& value);

@@ -830,44 +830,45 @@ bool OvK4TextStream::readIdentifier(std::string* key)
   return false;
 }
 
-bool OvK4TextStream::readBeginObjectV4(std::string* key)
+// Objects and arrays open and close the same way, each with its own bracket and context.
+bool OvK4TextStream::readBeginContainer(std::string* key, char opening, int flag)
 {
   readIdentifier(key);
-  if (!mHasCharacter || mCurrentCharacter != '{' || !pushContext(cObjectFlag))
+  if (!mHasCharacter || mCurrentCharacter != opening || !pushContext(flag))
     return false;
   nextCharacter();
   return true;
+}
+
+bool OvK4TextStream::readEndContainer(char closing, int flag)
+{
+  mIsWriting = false;
+  if (topContext() != flag || !mHasCharacter || mCurrentCharacter != closing)
+    return false;
+  nextCharacter();
+  skipComma();
+  mContextStack.pop_back();
+  return true;
+}
+
+bool OvK4TextStream::readBeginObjectV4(std::string* key)
+{
+  return readBeginContainer(key, '{', cObjectFlag);
 }
 
 bool OvK4TextStream::readEndObjectV4()
 {
-  mIsWriting = false;
-  if (topContext() != cObjectFlag || !mHasCharacter || mCurrentCharacter != '}')
-    return false;
-  nextCharacter();
-  skipComma();
-  mContextStack.pop_back();
-  return true;
+  return readEndContainer('}', cObjectFlag);
 }
 
 bool OvK4TextStream::readBeginArrayV4(std::string* key)
 {
-  readIdentifier(key);
-  if (!mHasCharacter || mCurrentCharacter != '[' || !pushContext(cArrayFlag))
-    return false;
-  nextCharacter();
-  return true;
+  return readBeginContainer(key, '[', cArrayFlag);
 }
 
 bool OvK4TextStream::readEndArrayV4()
 {
-  mIsWriting = false;
-  if (topContext() != cArrayFlag || !mHasCharacter || mCurrentCharacter != ']')
-    return false;
-  nextCharacter();
-  skipComma();
-  mContextStack.pop_back();
-  return true;
+  return readEndContainer(']', cArrayFlag);
 }
 
 bool OvK4TextStream::readArray()

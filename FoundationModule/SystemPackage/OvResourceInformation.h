@@ -14,6 +14,9 @@ class OvResource;
 // entries inside archives, supplied by the archive browser.
 class OV_FOUNDATION_API OvResourceInformation
 {
+  // Describes entries inside archives.
+  friend class OvArchiveBrowserManager;
+
 public:
   OvResourceInformation();
   explicit OvResourceInformation(const OvURL& url);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SystemPackage/OvArchiveBrowserManager.h"
 #include "SystemPackage/OvURL.h"
 
 #include <iosfwd>
@@ -8,20 +9,56 @@ namespace OvFoundation {
 
 class OvResourceInformation;
 
-// Where the resources hand a URL to the archive browser: entries inside archive files,
-// and a current directory inside an archive. No archive browser exists in this build yet,
-// so every URL is outside any archive and these answer "not handled". When the archive
-// browser manager arrives, these forward to it.
+// Where the resources hand a URL to the archive browser manager: entries inside archive
+// files, and a current directory inside an archive. Outside the manager's lifetime (before
+// the foundation starts or after it stops) no URL is inside an archive.
 namespace OvArchiveFallback {
 
-inline bool isAnArchive(const OvURL&) { return false; }
-inline bool existFile(const OvURL&) { return false; }
-inline std::streambuf* openStreamOnFile(const OvURL&) { return nullptr; }
-inline bool getInformation(OvResourceInformation&) { return false; }
-inline bool storesCurrentDirectory() { return false; }
-inline OvURL getCurrentDirectory() { return OvURL(); }
-inline void resetCurrentDirectory() {}
-inline bool setCurrentDirectory(const OvURL&) { return false; }
+inline OvArchiveBrowserManager* manager()
+{
+  return OvArchiveBrowserManager::msInstance;
+}
+
+inline bool isAnArchive(const OvURL& url)
+{
+  return manager() != nullptr && manager()->isAnArchive(url);
+}
+
+inline bool existFile(const OvURL& url)
+{
+  return manager() != nullptr && manager()->existFile(url);
+}
+
+inline std::streambuf* openStreamOnFile(const OvURL& url)
+{
+  return manager() != nullptr ? manager()->openStreamOnFile(url) : nullptr;
+}
+
+inline bool getInformation(OvResourceInformation& information)
+{
+  return manager() != nullptr && manager()->getInformation(information);
+}
+
+inline bool storesCurrentDirectory()
+{
+  return manager() != nullptr && manager()->storesCurrentDirectory();
+}
+
+inline OvURL getCurrentDirectory()
+{
+  return manager() != nullptr ? manager()->getCurrentDirectory() : OvURL();
+}
+
+inline void resetCurrentDirectory()
+{
+  if (manager() != nullptr)
+    manager()->resetCurrentDirectory();
+}
+
+inline bool setCurrentDirectory(const OvURL& url)
+{
+  return manager() != nullptr && manager()->setCurrentDirectory(url);
+}
 
 } // namespace OvArchiveFallback
 } // namespace OvFoundation

@@ -28,7 +28,10 @@
 #include "StreamPackage/OvDataBuffer.h"
 #include "StreamPackage/OvIOManager.h"
 #include "StreamPackage/OvKOCodec.h"
+#include "StreamPackage/OvKOZCodec.h"
 #include "PlatformLayer/OvLibraryEntry.h"
+#include "SystemPackage/OvArchiveBrowserInterface.h"
+#include "SystemPackage/OvArchiveBrowserManager.h"
 #include "SystemPackage/OvDateTime.h"
 #include "SystemPackage/OvMainTaskManager.h"
 #include "SystemPackage/OvModuleManager.h"
@@ -135,6 +138,8 @@ void OvFoundationLibrary::initialize()
   OvAnimationManager::initializeClass();
   OvEventHandler::initializeClass();
   initializeEnumerationFieldTypes(OvFieldManager::get());
+  OvArchiveBrowserInterface::initializeType();
+  OvArchiveBrowserManager::initializeClass();
   OvCodec::initializeType();
   OvPlugin::initializeType();
   OvPluginCodec::initializeClass();
@@ -142,6 +147,7 @@ void OvFoundationLibrary::initialize()
   OvResource::initializeClass();
   OvThread::initializeClass();
   OvKOCodec::initializeClass();
+  OvKOZCodec::initializeClass();
   OvPerformanceCounters::initializeClass();
   OvTimeProfiler::initializeClass();
   OvFieldManager& fields = OvFieldManager::get();
@@ -164,8 +170,11 @@ void OvFoundationLibrary::finalize()
   OvResource::finalizeClass();
   OvThread::finalizeClass();
   OvKOCodec::finalizeClass();
+  OvKOZCodec::finalizeClass();
   OvPerformanceCounters::finalizeClass();
   OvCodec::finalizeType();
+  OvArchiveBrowserManager::finalizeClass();
+  OvArchiveBrowserInterface::finalizeType();
   OvPlatform::finalize();
   OvResourceObjectManager::destroySingleton();
   OvEventHandler::finalizeType();

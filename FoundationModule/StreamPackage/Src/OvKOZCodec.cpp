@@ -1,0 +1,158 @@
+#include "StreamPackage/OvKOZCodec.h"
+
+#include "ObjectPackage/OvLoadAttribute.h"
+#include "ObjectPackage/OvRegexp.h"
+#include "ObjectPackage/OvType.h"
+#include "StreamPackage/OvIOManager.h"
+#include "SystemPackage/OvArchiveBrowserManager.h"
+#include "SystemPackage/OvArchiveFolderNode.h"
+#include "SystemPackage/OvMIMEManager.h"
+#include "SystemPackage/OvResource.h"
+#include "SystemPackage/OvResourceType.h"
+#include "SystemPackage/OvURL.h"
+
+#include <string>
+
+using namespace OvFoundation;
+
+OvType* OvKOZCodec::msType = nullptr;
+OvKOZCodec* OvKOZCodec::msInstance = nullptr;
+bool OvKOZCodec::msIsClassInitialized = false;
+
+namespace {
+
+// The base name of a file name: what comes before its last dot.
+std::string withoutExtension(const std::string& name)
+{
+  const std::string::size_type dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+} // namespace
+
+OvKOZCodec::OvKOZCodec()
+  : OvCodec("Orvelin Zipped Object Codec", true, true, 1)
+{
+}
+
+OvKOZCodec::~OvKOZCodec() = default;
+
+const OvType& OvKOZCodec::getType()
+{
+  return *msType;
+}
+
+OvKOZCodec* OvKOZCodec::cast(OvObject* object)
+{
+  return dynamic_cast<OvKOZCodec*>(object);
+}
+
+const OvType& OvKOZCodec::getObjectType() const
+{
+  return *msType;
+}
+
+bool OvKOZCodec::internalLoad(const OvURL& url, std::vector<OvObject*>& objects, const OvLoadAttribute& /*attribute*/)
+{
+  if (OvArchiveBrowserManager::msInstance == nullptr)
+    return false;
+  OvArchiveBrowserManager& manager = OvArchiveBrowserManager::get();
+  // A relative archive name means the same file here as for the codec of the file inside.
+  const OvURL archive = url.getAbsoluteURL(OvResource::getThreadDirectory());
+  OvArchiveBrowserManager::OvBrowserPointer browser = manager.getBrowser(archive);
+  if (!browser)
+    return false;
+
+  const std::string baseName = archive.getFileName(false);
+  OvURL root(archive);
+  root.appendPathSeparator();
+  const std::string localRoot = root.getLocalPath();
+  const bool local = !localRoot.empty();
+  const std::string rootText = local ? localRoot : root.toString();
+  const OvURL rootURL(rootText, local ? OvURL::eLocalPath : OvURL::eURL);
+
+  std::vector<std::string> names;
+  manager.listFiles(rootURL, names, "*.*", nullptr);
+  bool loaded = false;
+  for (const std::string& name : names) {
+    if (withoutExtension(name) != baseName)
+      continue;
+    if (browser->getRootNode().getNode(name) != nullptr) {
+      const OvURL inner(rootText + name, local ? OvURL::eLocalPath : OvURL::eURL);
+      loaded = OvIOManager::get().loadObjects(inner, objects, ::OvFoundation::OvLoadAttribute::null()) >= 0;
+    }
+    break;
+  }
+  manager.releaseBrowser(browser.editPointer());
+  return loaded;
+}
+
+bool OvKOZCodec::internalSave(const OvURL& /*url*/, const std::vector<const OvObject*>& /*objects*/,
+                              const OvSaveAttribute& /*attribute*/)
+{
+  return false;
+}
+
+// ---------------------------------------------------------------------------------------
+// Registration and reflection
+
+void OvKOZCodec::registerCodec()
+{
+  if (msInstance != nullptr)
+    return;
+  msInstance = new OvKOZCodec();
+  if (OvIOManager::msDefaultInstance == nullptr)
+    return;
+  OvMIMEManager& mime = OvIOManager::get().editMIMEManager();
+  const char* const table[][2] = {{"model/koz", "koz"}, {"model/k3z", "k3z"}};
+  for (const auto& row : table)
+    mime.registerCodec(*msInstance, *new OvResourceType(row[0], row[1], std::string(), OvRegexp(std::string())));
+}
+
+void OvKOZCodec::unregisterCodec()
+{
+  if (msInstance == nullptr)
+    return;
+  if (OvIOManager::msDefaultInstance != nullptr)
+    OvIOManager::get().editMIMEManager().unregisterCodec(*msInstance);
+  msInstance->destroy();
+  msInstance = nullptr;
+}
+
+OvObject* OvKOZCodec::factory()
+{
+  return new OvKOZCodec();
+}
+
+void OvKOZCodec::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+  registerCodec();
+}
+
+void OvKOZCodec::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  unregisterCodec();
+  finalizeType();
+}
+
+void OvKOZCodec::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvCodec::initializeType();
+  msType = new OvType("OvKOZCodec", OvCodec::msType, 1);
+  msType->setObjectFactoryMethod(&OvKOZCodec::factory);
+}
+
+void OvKOZCodec::finalizeType()
+{
+  delete msType;
+  msType = nullptr;
+}

@@ -1,0 +1,127 @@
+#include "SystemPackage/Tests/OvArchiveTestSupport.h"
+
+#include "FieldPackage/OvField.h"
+#include "FieldPackage/OvFieldSet.h"
+#include "ObjectPackage/OvLoadAttribute.h"
+#include "ObjectPackage/OvSaveAttribute.h"
+#include "StreamPackage/OvIOManager.h"
+#include "StreamPackage/OvKOZCodec.h"
+#include "SystemPackage/OvMIMEManager.h"
+#include "SystemPackage/OvResource.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+using namespace OvFoundation;
+using namespace OvFoundation::Testing;
+
+namespace {
+
+class OvKOZCodecTest : public OvArchiveFixture
+{
+protected:
+  // The bytes of an object file holding one field set labelled `label`.
+  std::string objectFile(const std::string& name, const std::string& label)
+  {
+    const OvURL file = url("source-" + name);
+    OvFieldSet* options = static_cast<OvFieldSet*>(OvObject::create("OvFieldSet"));
+    options->pushParameter("label", OvField(label));
+    EXPECT_TRUE(OvIOManager::get().saveObject(file, options, OvSaveAttribute::null()));
+    options->destroy();
+    std::ifstream in(file.getLocalPath(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  std::vector<std::string> loadLabels(const OvURL& archive, int& id)
+  {
+    std::vector<OvObject*> objects;
+    id = OvIOManager::get().loadObjects(archive, objects, OvLoadAttribute::null());
+    std::vector<std::string> labels;
+    for (OvObject* object : objects) {
+      const OvFieldSet* set = dynamic_cast<const OvFieldSet*>(object);
+      const OvField* label = set != nullptr ? set->getValue("label") : nullptr;
+      labels.push_back(label != nullptr ? label->toString() : "?");
+      object->destroy();
+    }
+    return labels;
+  }
+};
+
+TEST_F(OvKOZCodecTest, TheCodecIsFoundForBothCompressedExtensions)
+{
+  ASSERT_NE(OvKOZCodec::getInstance(), nullptr);
+  for (const char* name : {"scene.koz", "scene.k3z", "scene.KOZ"}) {
+    SCOPED_TRACE(name);
+    std::vector<OvCodec*> codecs;
+    OvIOManager::get().editMIMEManager().getCompliantCodecs(url(name), codecs);
+    ASSERT_EQ(codecs.size(), 1u);
+    EXPECT_EQ(codecs.front(), OvKOZCodec::getInstance());
+  }
+  const OvType* type = OvType::getType("OvKOZCodec");
+  ASSERT_NE(type, nullptr);
+  EXPECT_EQ(type->getParent()->getName(), "OvCodec");
+  OvObject* made = OvObject::create("OvKOZCodec");
+  ASSERT_NE(made, nullptr);
+  EXPECT_NE(made, OvKOZCodec::getInstance());
+  made->destroy();
+}
+
+TEST_F(OvKOZCodecTest, AnArchiveLoadsTheObjectFileNamedAfterIt)
+{
+  addPlugin("OvZipReader");
+  const std::string pack = objectFile("pack.koa", "pack");
+  const std::string other = objectFile("other.koa", "other");
+  struct Case
+  {
+    const char* archive;
+    OvMemoryArchives::OvEntries entries;
+    std::vector<std::string> labels;
+  };
+  const Case cases[] = {
+    {"pack.koz", {{"other.koa", other}, {"pack.koa", pack}}, {"pack"}},
+    {"scene.k3z", {{"scene.koa", pack}, {"scene.kob", other}}, {"pack"}},
+    {"binary.koz", {{"binary.kob", objectFile("binary.kob", "binary")}}, {"binary"}},
+    {"nested/deep.koz", {{"deep.ova", objectFile("deep.ova", "version 4")}}, {"version 4"}},
+    // The name must match exactly, and only at the archive's root.
+    {"none.koz", {{"other.koa", other}, {"None.koa", pack}, {"sub/none.koa", pack}}, {}},
+    // The file found by name is of no known form.
+    {"odd.koz", {{"odd.txt", "not an object file"}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.archive);
+    const std::string archive = addArchive(c.archive, c.entries);
+    int id = 0;
+    EXPECT_EQ(loadLabels(OvURL(archive, OvURL::eLocalPath), id), c.labels);
+    EXPECT_EQ(id >= 0, !c.labels.empty());
+  }
+  takeReports();
+
+  // A relative name is found in the caller's thread directory.
+  OvResource::pushThreadDirectory(OvURL(mFolder.string() + "/nested/", OvURL::eLocalPath));
+  int id = 0;
+  EXPECT_EQ(loadLabels(OvURL("deep.koz", OvURL::eLocalPath), id), std::vector<std::string>{"version 4"});
+  EXPECT_GE(id, 0);
+  OvResource::popThreadDirectory();
+}
+
+TEST_F(OvKOZCodecTest, NoReaderNoArchiveAndNoSaving)
+{
+  const std::string archive = addArchive("pack.koz", {{"pack.koa", objectFile("pack.koa", "pack")}});
+  int id = 0;
+  EXPECT_TRUE(loadLabels(OvURL(archive, OvURL::eLocalPath), id).empty()) << "no reader registered";
+  EXPECT_EQ(id, -1);
+
+  addPlugin("OvZipReader");
+  EXPECT_TRUE(loadLabels(url("missing.koz"), id).empty());
+  EXPECT_EQ(id, -1);
+
+  OvFieldSet* options = static_cast<OvFieldSet*>(OvObject::create("OvFieldSet"));
+  EXPECT_FALSE(OvIOManager::get().saveObject(url("saved.koz"), options, OvSaveAttribute::null()));
+  options->destroy();
+  EXPECT_FALSE(std::filesystem::exists(path("saved.koz")));
+  EXPECT_EQ(OvMemoryArchiveBrowser::msNbAlive, 0) << "the codec lets the archive's browser go";
+}
+
+} // namespace

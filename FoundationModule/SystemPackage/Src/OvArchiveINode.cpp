@@ -1,0 +1,171 @@
+#include "SystemPackage/OvArchiveINode.h"
+
+#include "SystemPackage/OvArchiveFileNode.h"
+#include "SystemPackage/OvArchiveFolderNode.h"
+#include "SystemPackage/OvURL.h"
+
+#include <iostream>
+#include <vector>
+
+namespace OvFoundation {
+
+struct OvArchiveINode::Record
+{
+  OvArchiveINode* node;
+  const OvArchiveINode* parent;
+  OvArchiveINodeType_e type;
+  std::string name;
+  std::string folderPath;
+  const PrivateData* data;
+  std::map<std::string, OvArchiveINode*> children;
+};
+
+namespace {
+
+// The components of a path inside an archive; false when ".." climbs above the top.
+bool splitComponents(const std::string& path, std::vector<std::string>& components)
+{
+  std::string local = path;
+  OvURL::toLocalFormat(local);
+  components.clear();
+  const std::string& separator = OvURL::msPathSeparator;
+  std::string::size_type start = 0;
+  while (start <= local.size()) {
+    std::string::size_type end = local.find(separator, start);
+    if (end == std::string::npos)
+      end = local.size();
+    const std::string part = local.substr(start, end - start);
+    start = end + separator.size();
+    if (part.empty() || part == OvURL::msDot)
+      continue;
+    if (part == OvURL::msDotDot) {
+      if (components.empty()) {
+        std::cerr << "Unable to go outside of the archive." << std::endl;
+        return false;
+      }
+      components.pop_back();
+      continue;
+    }
+    components.push_back(part);
+  }
+  return true;
+}
+
+void printNode(const OvArchiveINode& node, unsigned depth)
+{
+  std::cout << (node.getType() == OvArchiveINode::eFolder ? '+' : '|') << std::string(depth, '-')
+            << node.getFileName() << '\n';
+  std::map<std::string, OvArchiveINode*> children;
+  node.getChildren(children);
+  for (const auto& child : children)
+    printNode(*child.second, depth + 1);
+}
+
+} // namespace
+
+OvArchiveINode::PrivateData::~PrivateData() = default;
+
+OvArchiveINode::OvArchiveINode(const std::string& name, const std::string& folderPath, OvArchiveINodeType_e type,
+                               const OvArchiveINode* parent, const PrivateData* data)
+  : mRecord(new Record{this, parent, type, name, folderPath, data, {}})
+{
+}
+
+OvArchiveINode::~OvArchiveINode()
+{
+  for (auto& child : mRecord->children)
+    delete child.second;
+  delete mRecord->data;
+  delete mRecord;
+}
+
+bool OvArchiveINode::addChild(const std::string& path, const PrivateData* data)
+{
+  std::vector<std::string> components;
+  if (!splitComponents(path, components)) {
+    delete data;
+    return false;
+  }
+  if (components.empty()) {
+    delete data;
+    return true;
+  }
+  OvArchiveINode* current = this;
+  std::string folderPath;
+  for (std::size_t i = 0; i + 1 < components.size(); ++i) {
+    const std::string& name = components[i];
+    auto found = current->mRecord->children.find(name);
+    OvArchiveINode* next = nullptr;
+    if (found != current->mRecord->children.end()) {
+      next = found->second;
+    } else {
+      next = new OvArchiveFolderNode(name, folderPath, current);
+      current->mRecord->children[name] = next;
+    }
+    folderPath += OvURL::msPathSeparator + name;
+    current = next;
+  }
+  const std::string& name = components.back();
+  if (current->mRecord->children.find(name) == current->mRecord->children.end())
+    current->mRecord->children[name] = new OvArchiveFileNode(name, folderPath, current, data);
+  else
+    delete data;
+  return true;
+}
+
+const OvArchiveINode* OvArchiveINode::getNode(const std::string& path) const
+{
+  if (path.empty() || path == OvURL::msPathSeparator)
+    return this;
+  std::vector<std::string> components;
+  if (!splitComponents(path, components))
+    return nullptr;
+  const OvArchiveINode* current = this;
+  for (const std::string& name : components) {
+    auto found = current->mRecord->children.find(name);
+    if (found == current->mRecord->children.end())
+      return nullptr;
+    current = found->second;
+  }
+  return current;
+}
+
+void OvArchiveINode::getChildren(std::map<std::string, OvArchiveINode*>& out) const
+{
+  out = mRecord->children;
+}
+
+const std::string& OvArchiveINode::getFileName() const
+{
+  return mRecord->name;
+}
+
+std::string OvArchiveINode::getFullFileName() const
+{
+  if (mRecord->folderPath.empty())
+    return mRecord->name;
+  return mRecord->folderPath + OvURL::msPathSeparator + mRecord->name;
+}
+
+const OvArchiveINode* OvArchiveINode::getParentNode() const
+{
+  return mRecord->parent;
+}
+
+const OvArchiveINode::PrivateData* OvArchiveINode::getPrivateData() const
+{
+  return mRecord->data;
+}
+
+OvArchiveINode::OvArchiveINodeType_e OvArchiveINode::getType() const
+{
+  return mRecord->type;
+}
+
+void OvArchiveINode::print() const
+{
+  printNode(*this, 0);
+  std::cout.flush();
+}
+
+} // namespace OvFoundation

@@ -3,6 +3,7 @@
 #include "StreamPackage/OvK3Stream.h"
 
 #include "OvFoundationExport.h"
+#include "SystemPackage/OvAsynchronous.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,7 +32,11 @@ class OvType;
 // the input before it is used, and a value that cannot be right ends the reading of the
 // file at its end with a report, so that a truncated or corrupt file costs no more than
 // its own length.
-class OV_FOUNDATION_API OvK3BinaryStream : public OvK3Stream
+//
+// A load reports its progress (the read position over the size of the input) at the end of
+// every object, and may be cancelled from another thread: the request is honoured when the
+// next object opens.
+class OV_FOUNDATION_API OvK3BinaryStream : public OvK3Stream, public OvAsynchronous
 {
 public:
   static constexpr char msEndString = '\0';
@@ -44,7 +49,8 @@ public:
 
   // Writes nothing.
   explicit OvK3BinaryStream(std::streambuf* buffer);
-  // The copy shares the buffer.
+  // The copy shares the buffer and starts with the source's progress stage, step and
+  // cancellation request.
   OvK3BinaryStream(const OvK3BinaryStream& other);
   OvK3BinaryStream& operator=(const OvK3BinaryStream& other);
   // Neither flushes nor frees the buffer.
@@ -52,6 +58,10 @@ public:
 
   using OvStream::operator<<;
   using OvStream::operator>>;
+
+  // A load that ends without cancellation reports a progress of 1 last.
+  bool load(const std::string& headerFieldName, std::vector<OvObject*>& objects,
+            const OvLoadAttribute* loadAttribute) override;
 
   bool isGood() const override;
 
@@ -137,6 +147,11 @@ public:
   void skipCurrentObject() override;
   void getNextField(std::string& name) const override;
 
+  void setStep(float step) override;
+  void checkProgress() override;
+  void cancelLoading() override;
+  bool hasToCancelLoading() const override;
+
 protected:
   bool internalReadObject(const OvType*& type, std::string& typeName) override;
 
@@ -147,7 +162,7 @@ private:
   const OvType* getTypeFromID(unsigned short index) const;
 
   // Read position over stream size; 0 when the size is 0.
-  float getProgress() const;
+  float getProgress() const override;
 
   // ---- Bytes. Values go through unsigned integers so that the byte order is the file's
   // on every platform.

@@ -3,8 +3,8 @@
 #include "StreamPackage/OvK3Stream.h"
 
 #include "OvFoundationExport.h"
+#include "SystemPackage/OvAsynchronous.h"
 
-#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <iosfwd>
@@ -21,7 +21,11 @@ namespace OvFoundation {
 // The reader is word oriented and tolerant: it looks at a word and puts it back (moving the
 // buffer position back) when it is not what it expects, so the buffer must be seekable.
 // Closing operations consume one word without checking it. Lines may end with CR LF.
-class OV_FOUNDATION_API OvK3TextStream : public OvK3Stream
+//
+// A load reports its progress (the read position over the size of the input) at the end of
+// every object, and may be cancelled from another thread: the request is honoured when the
+// next object opens.
+class OV_FOUNDATION_API OvK3TextStream : public OvK3Stream, public OvAsynchronous
 {
 public:
   enum OvEncoding : int32_t
@@ -65,6 +69,10 @@ public:
 
   using OvK3Stream::operator<<;
   using OvK3Stream::operator>>;
+
+  // A load that ends without cancellation reports a progress of 1 last.
+  bool load(const std::string& headerFieldName, std::vector<OvObject*>& objects,
+            const OvLoadAttribute* loadAttribute) override;
 
   bool isEOF() const override;
   bool isGood() const override;
@@ -172,7 +180,7 @@ private:
   template <class T> OvStream& readFloatingPoint(T& value, const char* typeName);
   void text(const std::string& characters);
   void text(char character);
-  float getProgress() const;
+  float getProgress() const override;
   // The closing operations consume one word without checking it; a missing one means that
   // the document ended early.
   void readClosingWord(const char* where);
@@ -183,8 +191,6 @@ private:
   int mHeaderEntryCount;
   bool mIsLineStart;
   bool mEscape;
-  // Set from another thread; honoured when the next object opens.
-  std::atomic<bool> mCancel;
   // The characters the last word read took from the buffer after the white space before it.
   mutable std::size_t mLastConsumed;
   bool mIsTruncationReported;

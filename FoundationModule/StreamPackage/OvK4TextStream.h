@@ -3,8 +3,8 @@
 #include "StreamPackage/OvK4Stream.h"
 
 #include "OvFoundationExport.h"
+#include "SystemPackage/OvAsynchronous.h"
 
-#include <atomic>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -20,7 +20,10 @@ namespace OvFoundation {
 // Numbers are written and read in the C locale whatever the locale of the process or the
 // thread; integers keep every digit. The reader takes one character of lookahead and never
 // moves back, so the buffer need not be seekable.
-class OV_FOUNDATION_API OvK4TextStream : public OvK4Stream
+//
+// The document is read in one pass without progress steps: as an asynchronous operation the
+// stream always stands at progress 0 and cannot be cancelled.
+class OV_FOUNDATION_API OvK4TextStream : public OvK4Stream, public OvAsynchronous
 {
 public:
   // Reads the first character of lookahead; writes nothing.
@@ -127,8 +130,6 @@ public:
   void checkProgress() override;
   void cancelLoading() override;
   bool hasToCancelLoading() const override;
-  // Always 0: the document is read in one pass without progress steps.
-  float getProgress() const { return 0.0f; }
 
   bool readString(std::string* text) override;
   void writeDouble(double value) override;
@@ -188,6 +189,7 @@ private:
   template <class T> OvStream& readSigned(T& value);
   template <class T> OvStream& readUnsigned(T& value);
   void reportTruncation(const char* where);
+  float getProgress() const override;
 
   std::unique_ptr<std::iostream> mTextStream;
   bool mPrettyPrint;
@@ -199,7 +201,6 @@ private:
   bool mHasCharacter;
   uint64_t mConsumed;
   bool mIsTruncationReported;
-  std::atomic<bool> mCancel;
 };
 
 } // namespace OvFoundation

@@ -33,9 +33,10 @@ public:
   virtual ~OvArchiveINode();
 
   // Adds the file at `path` (components cut at the local separator; "." passed over, ".."
-  // climbing back), making the folders on the way. The node takes `data` in every case: a
-  // new file keeps it; it is deleted when an entry of that name exists already (which is
-  // left as it is) or when the path climbs above this node, which gives false.
+  // climbing back), making the folders on the way; a path that ends in the separator adds a
+  // folder instead. The node takes `data` in every case: a new entry keeps it; it is deleted
+  // when an entry of that name exists already (which is left as it is) or when the path
+  // climbs above this node, which gives false.
   bool addChild(const std::string& path, const PrivateData* data);
   // This node for "" or the separator alone; null for a missing entry or a path that
   // climbs above this node.

@@ -229,7 +229,9 @@ void OvAnimationManager::initializeType()
   type.pushMethod("start", createMemberMethod<OvAnimationManager>(&OvAnimationManager::start));
   type.pushMethod("pause", createMemberMethod<OvAnimationManager>(&OvAnimationManager::pause));
   type.pushMethod("stop", createMemberMethod<OvAnimationManager>(&OvAnimationManager::stop));
-  type.pushMethod("update", createMemberMethod<OvAnimationManager>(&OvAnimationManager::update));
+  // Published as the task's operation: the pointer carries the offset of the task base, and
+  // the call still reaches this class's override.
+  type.pushMethod("update", createMemberMethod<OvAnimationManager>(&OvTask::update));
 }
 
 void OvAnimationManager::finalizeType()

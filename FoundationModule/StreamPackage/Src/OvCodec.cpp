@@ -1,8 +1,10 @@
 #include "StreamPackage/OvCodec.h"
 
+#include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvCodecPostProcess.h"
 #include "StreamPackage/OvStream.h"
+#include "SystemPackage/OvAsynchronous.h"
 #include "SystemPackage/OvResource.h"
 #include "SystemPackage/OvResourceInformation.h"
 #include "SystemPackage/OvThread.h"
@@ -194,12 +196,16 @@ void OvCodec::progress(float value)
   ovsignal_progressLoading(msCurrentLoadingId.load(), value);
 }
 
-void OvCodec::connectStreamProgress(OvStream& /*stream*/)
+void OvCodec::connectStreamProgress(OvStream& stream)
 {
   // Background loads report nothing: the progress signal is emitted on the main thread only.
   if (OvThread::getMainThreadID() != OvThread::getCurrentThreadID())
     return;
-  // The streams of this library have no asynchronous part yet, hence no progress to relay.
+  OvAsynchronous* asynchronous = dynamic_cast<OvAsynchronous*>(&stream);
+  if (asynchronous == nullptr)
+    return;
+  // The stream's end removes the connection; the codec outlives its loads.
+  asynchronous->editProgressSignal().connect(OvSlot1<OvCodec, float>(this, &OvCodec::progress));
 }
 
 OvObject* OvCodec::loadFromBuffer(const void* /*data*/, unsigned /*size*/, const OvLoadAttribute& /*attribute*/)
@@ -284,7 +290,7 @@ void OvCodec::initializeType()
     return;
   OvDynamicObject::initializeType();
   // Abstract: no factory.
-  msType = new OvType("OvCodec", OvDynamicObject::msType, 1);
+  msType = new OvType("OvCodec", OvDynamicObject::msType, 0);
 }
 
 void OvCodec::finalizeType()

@@ -68,6 +68,7 @@ OvK3BinaryStream::OvK3BinaryStream(std::streambuf* buffer)
 
 OvK3BinaryStream::OvK3BinaryStream(const OvK3BinaryStream& other)
   : OvK3Stream(other)
+  , OvAsynchronous(other)
   , mArrayElementCounts(other.mArrayElementCounts)
   , mArrayElementsRead(other.mArrayElementsRead)
   , mArrayCountPositions(other.mArrayCountPositions)
@@ -84,6 +85,7 @@ OvK3BinaryStream& OvK3BinaryStream::operator=(const OvK3BinaryStream& other)
   if (this != &other)
   {
     OvK3Stream::operator=(other);
+    OvAsynchronous::operator=(other);
     mArrayElementCounts = other.mArrayElementCounts;
     mArrayElementsRead = other.mArrayElementsRead;
     mArrayCountPositions = other.mArrayCountPositions;
@@ -828,8 +830,6 @@ bool OvK3BinaryStream::readArray()
 bool OvK3BinaryStream::internalReadObject(const OvType*& type, std::string& /*typeName*/)
 {
   type = nullptr;
-  if (hasToCancelLoading())
-    return false;
   mIsWriting = false;
   mIsBodylessReference = false;
 
@@ -880,6 +880,10 @@ bool OvK3BinaryStream::internalReadObject(const OvType*& type, std::string& /*ty
     type = nullptr;
     return false;
   }
+  // A cancelled load still opens the object, so that the layer passes over this object by
+  // its size and closes this record rather than its parent's.
+  if (hasToCancelLoading())
+    return false;
   return type != nullptr;
 }
 
@@ -952,6 +956,38 @@ void OvK3BinaryStream::createReadingEntry(unsigned short index, const OvType* ty
 const OvType* OvK3BinaryStream::getTypeFromID(unsigned short index) const
 {
   return index < mReadingTypeTable.size() ? mReadingTypeTable[index] : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------
+// Progress and cancellation
+
+bool OvK3BinaryStream::load(const std::string& headerFieldName, std::vector<OvObject*>& objects,
+                            const OvLoadAttribute* loadAttribute)
+{
+  const bool loaded = OvK3Stream::load(headerFieldName, objects, loadAttribute);
+  if (loaded && !hasToCancel())
+    completeProgress();
+  return loaded;
+}
+
+void OvK3BinaryStream::setStep(float step)
+{
+  OvAsynchronous::setStep(step);
+}
+
+void OvK3BinaryStream::checkProgress()
+{
+  OvAsynchronous::checkProgress();
+}
+
+void OvK3BinaryStream::cancelLoading()
+{
+  cancel();
+}
+
+bool OvK3BinaryStream::hasToCancelLoading() const
+{
+  return hasToCancel();
 }
 
 float OvK3BinaryStream::getProgress() const

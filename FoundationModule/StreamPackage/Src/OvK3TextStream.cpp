@@ -96,7 +96,6 @@ OvK3TextStream::OvK3TextStream(std::streambuf* buffer)
   , mHeaderEntryCount(0)
   , mIsLineStart(false)
   , mEscape(false)
-  , mCancel(false)
   , mLastConsumed(0)
   , mIsTruncationReported(false)
 {
@@ -1120,8 +1119,6 @@ OvStream& OvK3TextStream::operator>>(char& value)
 bool OvK3TextStream::internalReadObject(const OvType*& type, std::string& typeName)
 {
   type = nullptr;
-  if (hasToCancelLoading())
-    return false;
   std::string word;
   getString(word);
   if (word.empty())
@@ -1141,6 +1138,10 @@ bool OvK3TextStream::internalReadObject(const OvType*& type, std::string& typeNa
     record.mTypeVersion = static_cast<uint8_t>(parseDecimal(typeName.substr(point + 1)));
   mObjectStack.push_back(record);
   mIsWriting = false;
+  // A cancelled load still opens the object, so that the layer passes over this object and
+  // closes this record rather than its parent's.
+  if (hasToCancelLoading())
+    return false;
   return type != nullptr;
 }
 
@@ -1186,18 +1187,33 @@ void OvK3TextStream::skipCurrentObject()
 // ---------------------------------------------------------------------------------------
 // Progress and cancellation
 
-void OvK3TextStream::setStep(float /*step*/) {}
+bool OvK3TextStream::load(const std::string& headerFieldName, std::vector<OvObject*>& objects,
+                          const OvLoadAttribute* loadAttribute)
+{
+  const bool loaded = OvK3Stream::load(headerFieldName, objects, loadAttribute);
+  if (loaded && !hasToCancel())
+    completeProgress();
+  return loaded;
+}
 
-void OvK3TextStream::checkProgress() {}
+void OvK3TextStream::setStep(float step)
+{
+  OvAsynchronous::setStep(step);
+}
+
+void OvK3TextStream::checkProgress()
+{
+  OvAsynchronous::checkProgress();
+}
 
 void OvK3TextStream::cancelLoading()
 {
-  mCancel = true;
+  cancel();
 }
 
 bool OvK3TextStream::hasToCancelLoading() const
 {
-  return mCancel;
+  return hasToCancel();
 }
 
 float OvK3TextStream::getProgress() const

@@ -584,7 +584,6 @@ bool OvK4Stream::loadData()
     bool attributesClosed = false;
     if (!readIdentifier(&key) || key != msAttributes || !readBeginObjectV4(nullptr))
       return false;
-    // An object is read once: a record repeated in the file would read into it again.
     // An object is read once: a record repeated in the file would read into it again. The
     // data of a record without object (its class is unknown) is passed over.
     if (mCurrentObject && readObjects.insert(mCurrentObject).second)

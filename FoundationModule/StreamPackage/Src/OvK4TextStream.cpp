@@ -118,8 +118,7 @@ double wordToDouble(const std::string& word)
 
 OvK4TextStream::OvK4TextStream(std::streambuf* buffer)
   : OvK4Stream(buffer), mTextStream(new std::iostream(buffer)), mPrettyPrint(true), mLine(1),
-    mCurrentCharacter('\0'), mInVector(false), mHasCharacter(false), mConsumed(0), mIsTruncationReported(false),
-    mCancel(false)
+    mCurrentCharacter('\0'), mInVector(false), mHasCharacter(false), mConsumed(0), mIsTruncationReported(false)
 {
   mTextStream->precision(22);
   mTextStream->setf(std::ios::showpoint);
@@ -1127,5 +1126,6 @@ void OvK4TextStream::setStep(float /*step*/) {}
 void OvK4TextStream::checkProgress() {}
 void OvK4TextStream::cancelLoading() {}
 bool OvK4TextStream::hasToCancelLoading() const { return false; }
+float OvK4TextStream::getProgress() const { return 0.0f; }
 
 } // namespace OvFoundation

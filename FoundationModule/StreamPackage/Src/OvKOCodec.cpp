@@ -276,7 +276,7 @@ void OvKOCodec::initializeType()
   if (msType != nullptr)
     return;
   OvCodec::initializeType();
-  msType = new OvType("OvKOCodec", OvCodec::msType, 1);
+  msType = new OvType("OvKOCodec", OvCodec::msType, 0);
   msType->setObjectFactoryMethod(&OvKOCodec::factory);
 }
 

@@ -147,7 +147,7 @@ void OvKOZCodec::initializeType()
   if (msType != nullptr)
     return;
   OvCodec::initializeType();
-  msType = new OvType("OvKOZCodec", OvCodec::msType, 1);
+  msType = new OvType("OvKOZCodec", OvCodec::msType, 0);
   msType->setObjectFactoryMethod(&OvKOZCodec::factory);
 }
 

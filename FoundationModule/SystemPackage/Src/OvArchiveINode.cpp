@@ -105,11 +105,19 @@ bool OvArchiveINode::addChild(const std::string& path, const PrivateData* data)
     folderPath += OvURL::msPathSeparator + name;
     current = next;
   }
+  // Archives store a folder, an empty one above all, as an entry whose name ends in a separator.
+  std::string local = path;
+  OvURL::toLocalFormat(local);
+  const std::string& separator = OvURL::msPathSeparator;
+  const bool isFolder = local.size() >= separator.size() &&
+                        local.compare(local.size() - separator.size(), separator.size(), separator) == 0;
   const std::string& name = components.back();
-  if (current->mRecord->children.find(name) == current->mRecord->children.end())
-    current->mRecord->children[name] = new OvArchiveFileNode(name, folderPath, current, data);
-  else
+  if (current->mRecord->children.find(name) != current->mRecord->children.end())
     delete data;
+  else if (isFolder)
+    current->mRecord->children[name] = new OvArchiveFolderNode(name, folderPath, current, data);
+  else
+    current->mRecord->children[name] = new OvArchiveFileNode(name, folderPath, current, data);
   return true;
 }
 

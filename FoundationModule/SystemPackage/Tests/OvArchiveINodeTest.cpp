@@ -111,6 +111,31 @@ TEST_F(OvArchiveINodeTest, LookUpsByExactName)
   EXPECT_EQ(mRoot.getNode("Dir")->getType(), OvArchiveINode::eFolder);
 }
 
+TEST_F(OvArchiveINodeTest, APathEndingInTheSeparatorAddsAFolder)
+{
+  // Archives list folders as entries of their own, empty ones included, before or after
+  // the files inside them.
+  for (const char* path : {"models/", "models/tree.koa", "empty/", "later/inner/x.txt", "later/", "deep/er/"})
+    ASSERT_TRUE(mRoot.addChild(path, nullptr)) << path;
+  struct Case
+  {
+    const char* path;
+    OvArchiveINode::OvArchiveINodeType_e type;
+  };
+  const Case cases[] = {
+    {"models", OvArchiveINode::eFolder}, {"models/tree.koa", OvArchiveINode::eFile},
+    {"empty", OvArchiveINode::eFolder},  {"later", OvArchiveINode::eFolder},
+    {"later/inner/x.txt", OvArchiveINode::eFile}, {"deep/er", OvArchiveINode::eFolder},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const OvArchiveINode* node = mRoot.getNode(c.path);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->getType(), c.type);
+  }
+  EXPECT_EQ(mRoot.getNode("deep/er")->getFullFileName(), "/deep/er");
+}
+
 TEST_F(OvArchiveINodeTest, ChildrenAndPrintFollowByteOrder)
 {
   for (const char* path : {"b.txt", "a/z.txt", "a/y/x.txt", "C.txt"})

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "SystemPackage/OvArchiveBrowserInterface.h"
+
+#include <string>
+
+namespace OvFoundation {
+
+class OvURL;
+
+// An archive of any kind the 7z program reads (7z, and zip, tar and others), listed once when
+// the browser is made; each stream runs the program again to extract that one entry. Local
+// files only: the program needs a file name.
+class Ov7zArchiveBrowser : public OvArchiveBrowserInterface
+{
+public:
+  // `program`: the 7z program's path; empty when there is none, which makes no valid browser.
+  Ov7zArchiveBrowser(const OvURL& archive, const std::string& program);
+
+  const OvType& getObjectType() const override;
+  static const OvType& getType() { return *msType; }
+
+  bool isValid() const override;
+  // The entry's bytes in a buffer of the foundation's own, so that it may outlive this reader's
+  // library; null when the program fails or gives other than the entry's listed size.
+  std::streambuf* openStream(const OvArchiveFileNode* file) override;
+
+  // The run-time type exists while the plug-in is initialised.
+  static void initializeType();
+  static void finalizeType();
+
+  static OvType* msType;
+
+protected:
+  ~Ov7zArchiveBrowser() override;
+
+private:
+  void list();
+
+  struct Record;
+  Record* mRecord;
+};
+
+} // namespace OvFoundation

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvExceptionHandler.h"
+#include "ObjectPackage/OvLoadAttribute.h"
+#include "ObjectPackage/OvObject.h"
+#include "ObjectPackage/OvSaveAttribute.h"
+#include "ObjectPackage/OvType.h"
+#include "StreamPackage/OvIOManager.h"
+#include "StreamPackage/OvStream.h"
+#include "SystemPackage/OvArchiveBrowserInterface.h"
+#include "SystemPackage/OvArchiveBrowserManager.h"
+#include "SystemPackage/OvResource.h"
+#include "SystemPackage/OvURL.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace OvFoundation {
+namespace Testing {
+
+// The folder the plug-in manager loads the readers from.
+const std::string cReaderFolder = OV_ARCHIVE_READER_FOLDER;
+
+// A named object with one number; with a URL it is written as a reference to the file that
+// holds its contents.
+class OvArchiveTestObject : public OvObject
+{
+public:
+  const OvType& getObjectType() const override { return *msType; }
+  const std::string& getName() const override { return mName; }
+  void setName(const std::string& name) override { mName = name; }
+  bool hasNameAttribute() const override { return true; }
+  const OvURL& getURL() const override { return mURL; }
+  void setURL(const OvURL& url) override { mURL = url; }
+  bool hasURLAttribute() const override { return true; }
+
+  static void initializeType();
+  static void finalizeType();
+
+  static OvType* msType;
+  std::string mName;
+  OvURL mURL;
+  int mValue = 0;
+
+protected:
+  OvStream& write(OvStream& stream) const override;
+  OvStream& read(OvStream& stream) override;
+};
+
+// One entry of an archive to write: a name ending in "/" is a folder.
+struct OvArchiveEntry
+{
+  std::string mName;
+  std::string mContent;
+};
+typedef std::vector<OvArchiveEntry> OvArchiveEntries;
+
+enum class OvArchiveFormat
+{
+  eZip,
+  e7z
+};
+
+// The first executable of that name in the absolute folders of PATH, or empty.
+std::string findProgram(const std::string& name);
+bool has7zProgram();
+
+// Runs a program without a shell in `folder`, its input read from `input` (none when empty),
+// its output and messages dropped; its exit status, or -1 when it did not run.
+int runProgram(const std::string& folder, const std::vector<std::string>& arguments,
+               const std::string& input = std::string());
+
+// Each of the readers' tests: the foundation started with both readers loaded (by the test
+// environment), a fresh folder under /tmp, and the reports made meanwhile.
+class OvArchiveReaderFixture : public ::testing::Test
+{
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::string path(const std::string& relative) const { return (mFolder / relative).string(); }
+  OvURL url(const std::string& relative) const { return OvURL(path(relative), OvURL::eLocalPath); }
+  static OvURL local(const std::string& path) { return OvURL(path, OvURL::eLocalPath); }
+
+  // Labels of the reports since the last call, oldest first.
+  std::vector<std::string> takeReports();
+  static std::string readAll(std::streambuf* buffer);
+  // The bytes of the entry read through the resources, or "<none>" when it does not open.
+  static std::string readResource(const OvURL& url);
+  static void writeFile(const std::string& path, const std::string& bytes);
+  static std::string readFile(const std::string& path);
+
+  // The bytes of an object file holding the objects (name, value and, when not empty, the
+  // URL of the file holding the object's contents), saved through the IO manager.
+  struct OvObjectSpec
+  {
+    std::string mName;
+    int mValue;
+    std::string mURL;
+  };
+  std::string objectFile(const std::string& name, const std::vector<OvObjectSpec>& objects);
+  // The values of the objects loaded from the URL; `id` receives the IO manager's answer.
+  std::vector<int> loadValues(const OvURL& url, int& id);
+
+  // The archive at `relative` in the format's own way: libzip for zip, the 7z program for 7z.
+  // False, with a test failure, when it could not be written.
+  bool writeArchive(OvArchiveFormat format, const std::string& relative, const OvArchiveEntries& entries);
+  bool writeZip(const std::string& archive, const OvArchiveEntries& entries, bool stored = false);
+  // `switches` go to "7z a" before the entries ("-mx0" stores them as they are).
+  bool write7z(const std::string& archive, const OvArchiveEntries& entries,
+               const std::vector<std::string>& switches = {});
+
+  // Empties the archive browser manager's cache, as a fresh process would find it.
+  static void dropBrowsers();
+
+  std::filesystem::path mFolder;
+  std::stringbuf mHandlerOutput;
+  OvExceptionHandler* mHandler = nullptr;
+  unsigned mNbScratchFolders = 0;
+};
+
+} // namespace Testing
+} // namespace OvFoundation

@@ -1,0 +1,146 @@
+// What only the zip reader does: damaged entries, archives of other schemes read into memory,
+// and the separators of Windows tools.
+#include "OvArchiveReaderTestSupport.h"
+
+#include "StreamPackage/OvMemoryBuffer.h"
+#include "SystemPackage/OvArchiveFolderNode.h"
+
+#include <gmock/gmock.h>
+
+#include <map>
+#include <mutex>
+
+using namespace OvFoundation;
+using namespace OvFoundation::Testing;
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+class OvZipReaderTest : public OvArchiveReaderFixture
+{
+};
+
+TEST_F(OvZipReaderTest, ADamagedEntryGivesNoStreamAndTheOthersStillRead)
+{
+  const std::string damaged = "DAMAGED-ENTRY-" + std::string(2000, 'd');
+  ASSERT_TRUE(writeZip(path("pack.zip"), {{"damaged.txt", damaged}, {"intact.txt", "intact"}}, true));
+  std::string bytes = readFile(path("pack.zip"));
+  // Stored as it is, the entry's bytes stand in the file; one of them changes, not its checksum.
+  const std::string::size_type position = bytes.find(damaged);
+  ASSERT_NE(position, std::string::npos);
+  bytes[position + 100] = 'X';
+  writeFile(path("pack.zip"), bytes);
+
+  EXPECT_TRUE(OvResource::existFile(url("pack.zip/damaged.txt")));
+  EXPECT_EQ(readResource(url("pack.zip/damaged.txt")), "<none>");
+  EXPECT_THAT(takeReports(), ElementsAre(HasSubstr("[OvZipArchiveBrowser]> Cannot read the entry 'damaged.txt'"),
+                                         "fileBufferCreator: the file could not be opened."));
+  EXPECT_EQ(readResource(url("pack.zip/intact.txt")), "intact");
+
+  OvArchiveBrowserManager::OvBrowserPointer browser = OvArchiveBrowserManager::get().getBrowser(url("pack.zip"));
+  ASSERT_TRUE(browser);
+  EXPECT_EQ(browser->getStreamOnFile("damaged.txt"), nullptr);
+  EXPECT_EQ(browser->getLastError(), OvArchiveBrowserInterface::eCannotOpenStream);
+  takeReports();
+}
+
+// Archives published under a scheme of the test's own, as a network or a package would.
+class OvMemoryScheme
+{
+public:
+  static void publish(const std::string& url, const std::string& bytes)
+  {
+    std::lock_guard<std::mutex> lock(msMutex);
+    msFiles[url] = bytes;
+  }
+
+  static std::streambuf* open(OvResource& resource, unsigned)
+  {
+    std::string bytes;
+    {
+      std::lock_guard<std::mutex> lock(msMutex);
+      auto found = msFiles.find(resource.getURL().toString());
+      if (found == msFiles.end())
+        return nullptr;
+      bytes = found->second;
+      ++msNbOpens;
+    }
+    auto* buffer = new OvMemoryBuffer(0);
+    buffer->sputn(bytes.data(), std::streamsize(bytes.size()));
+    buffer->pubseekpos(0);
+    resource.setStreamBuffer(buffer);
+    return buffer;
+  }
+
+  static void close(OvResource& resource)
+  {
+    delete resource.editStreamBuffer();
+    resource.setStreamBuffer(nullptr);
+  }
+
+  static inline std::mutex msMutex;
+  static inline std::map<std::string, std::string> msFiles;
+  static inline int msNbOpens = 0;
+};
+
+TEST_F(OvZipReaderTest, AnArchiveOfAnotherSchemeIsReadWholeOnce)
+{
+  ASSERT_TRUE(writeZip(path("source.zip"), {{"docs/", ""}, {"docs/readme.txt", "read me"}, {"top.txt", "top"}}));
+  OvMemoryScheme::publish("memory://store/pack.zip", readFile(path("source.zip")));
+  OvMemoryScheme::publish("memory://store/bad.zip", "not an archive");
+  ASSERT_TRUE(OvResource::addBufferCreator("memory", {&OvMemoryScheme::open, &OvMemoryScheme::close}));
+
+  OvArchiveBrowserManager& manager = OvArchiveBrowserManager::get();
+  EXPECT_TRUE(manager.existFile(OvURL("memory://store/pack.zip/docs/readme.txt")));
+  EXPECT_TRUE(manager.existDirectory(OvURL("memory://store/pack.zip/docs")));
+  struct Case
+  {
+    const char* url;
+    const char* bytes;
+  };
+  const Case cases[] = {
+    {"memory://store/pack.zip/docs/readme.txt", "read me"},
+    {"memory://store/pack.zip/top.txt", "top"},
+    // The query is no part of the path inside the archive.
+    {"memory://store/pack.zip/top.txt?version=2", "top"},
+    {"memory://store/pack.zip/missing.txt", nullptr},
+    {"memory://store/bad.zip/top.txt", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    std::streambuf* buffer = manager.openStreamOnFile(OvURL(c.url));
+    if (c.bytes == nullptr) {
+      EXPECT_EQ(buffer, nullptr);
+      continue;
+    }
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(readAll(buffer), c.bytes);
+    delete buffer;
+  }
+  // Once for the good archive, whose browser keeps its own copy; once for the bad one.
+  EXPECT_EQ(OvMemoryScheme::msNbOpens, 2);
+  dropBrowsers();
+  EXPECT_TRUE(OvResource::removeBufferCreator("memory"));
+  EXPECT_THAT(takeReports(), IsEmpty());
+}
+
+TEST_F(OvZipReaderTest, BackslashesOfWindowsToolsSeparateFolders)
+{
+  ASSERT_TRUE(writeZip(path("windows.zip"),
+                       {{"maps\\level1\\terrain.koa", "terrain"}, {"..\\evil.txt", "evil"}, {"maps\\readme.txt", "r"}}));
+  ::testing::internal::CaptureStderr();
+  OvArchiveBrowserManager::OvBrowserPointer browser = OvArchiveBrowserManager::get().getBrowser(url("windows.zip"));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Unable to go outside of the archive.\n");
+  ASSERT_TRUE(browser);
+  std::map<std::string, OvArchiveINode*> children;
+  browser->getRootNode().getChildren(children);
+  ASSERT_EQ(children.size(), 1u);
+  EXPECT_EQ(children.begin()->first, "maps");
+  EXPECT_EQ(readResource(url("windows.zip/maps/level1/terrain.koa")), "terrain");
+  EXPECT_TRUE(OvArchiveBrowserManager::get().existDirectory(url("windows.zip/maps/level1")));
+}
+
+} // namespace

@@ -64,12 +64,10 @@ bool endsWith(const std::string& text, const std::string& end)
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// "*.koa" admits names ending in ".koa" whatever their case; "*.*" admits every name.
+// "*.koa" admits names ending in ".koa" whatever their case; "*.*" (and "*") every name.
 bool matchesPattern(const std::string& lowerName, const std::string& pattern)
 {
-  if (pattern.empty())
-    return false;
-  const std::string end = lowerCase(pattern.substr(1));
+  const std::string end = pattern.empty() ? std::string() : lowerCase(pattern.substr(1));
   return end == ".*" || endsWith(lowerName, end);
 }
 
@@ -192,6 +190,8 @@ bool OvArchiveBrowserManager::unregisterArchiveExtension(const std::string& exte
 
 void OvArchiveBrowserManager::registerPlugin(OvArchiveBrowserPlugin* plugin)
 {
+  if (plugin == nullptr)
+    return;
   mRecord->plugins.push_back(plugin);
   rebuildCandidates();
 }

@@ -37,6 +37,11 @@ unsigned OvCompositeTask::getNbTasks() const
 
 bool OvCompositeTask::insertTask(OvTask& task, unsigned index, OvActionTime)
 {
+  // The composite itself or one of its ancestors as a child would make the tree a cycle,
+  // which every update would run around without end.
+  for (const OvTask* ancestor = this; ancestor != nullptr; ancestor = ancestor->getParent())
+    if (ancestor == &task)
+      return false;
   if (OvTask* parent = task.editParent())
   {
     if (OvCompositeTask* composite = dynamic_cast<OvCompositeTask*>(parent))

@@ -38,6 +38,7 @@ TEST_F(OvArchiveBrowserManagerTest, EachExtensionAsksTheReadersItNames)
   OvMemoryArchivePlugin* zip = addPlugin("OvZipReader");
   OvMemoryArchivePlugin* sevenZip = addPlugin("Ov7zReaderPlugin");
   OvMemoryArchivePlugin* other = addPlugin("OvOtherReader");
+  manager().registerPlugin(nullptr);
   struct Case
   {
     const char* extension;
@@ -284,6 +285,7 @@ TEST_F(OvArchiveBrowserManagerTest, ListingMatchesTheEndOfNamesWhateverTheirCase
   const Case cases[] = {
     {pack + "/", "*.*", nullptr, {"B.KOA", "a.koa", "c.koab", "d.tmp", "sub"}},
     {pack, "*.*", nullptr, {}},
+    {pack + "/", "*", nullptr, {"B.KOA", "a.koa", "c.koab", "d.tmp", "sub"}},
     {pack + "/", "*.KOA", nullptr, {"B.KOA", "a.koa"}},
     {pack + "/", "*.*", "*.tmp;*.koab", {"B.KOA", "a.koa", "sub"}},
     {pack + "/sub", "*.koa", nullptr, {"e.koa"}},

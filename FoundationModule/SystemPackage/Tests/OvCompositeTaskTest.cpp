@@ -211,6 +211,29 @@ TEST_F(OvCompositeTaskTest, InsertingAChildOfAnotherCompositeMovesIt)
   EXPECT_EQ(child2.getParent(), &mComposite);
 }
 
+TEST_F(OvCompositeTaskTest, ACompositeNeverBecomesItsOwnDescendant)
+{
+  addChildren(1);
+  OvCompositeTask inner;
+  OvCompositeTask innermost;
+  ASSERT_TRUE(mComposite.insertTask(inner, 0, cAnyTime));
+  ASSERT_TRUE(inner.insertTask(innermost, 0, cAnyTime));
+  // Itself, its parent and its grandparent are all refused, and nothing moves.
+  EXPECT_FALSE(mComposite.insertTask(mComposite, 0, cAnyTime));
+  EXPECT_FALSE(innermost.insertTask(inner, 0, cAnyTime));
+  EXPECT_FALSE(innermost.insertTask(mComposite, 0, cAnyTime));
+  EXPECT_FALSE(innermost.insertTaskAfter(mComposite, "missing"));
+  EXPECT_EQ(inner.getParent(), &mComposite);
+  EXPECT_EQ(innermost.getParent(), &inner);
+  EXPECT_EQ(mComposite.getParent(), nullptr);
+  EXPECT_EQ(mComposite.getNbTasks(), 2u);
+  EXPECT_EQ(innermost.getNbTasks(), 0u);
+  mComposite.update();
+  EXPECT_EQ(mLog, std::vector<std::string>{"t0"});
+  inner.removeTask(innermost, cAnyTime);
+  mComposite.removeTask(inner, cAnyTime);
+}
+
 TEST_F(OvCompositeTaskTest, RemoveOutOfRangeOrForeignTaskChangesNothing)
 {
   addChildren(5);

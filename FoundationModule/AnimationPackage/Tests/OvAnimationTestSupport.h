@@ -7,14 +7,13 @@
 #include "AnimationPackage/OvSequence.h"
 #include "FieldPackage/OvFieldManager.h"
 #include "ObjectPackage/OvException.h"
-#include "ObjectPackage/OvExceptionHandler.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvType.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 #include "StreamPackage/OvStream.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -139,10 +138,7 @@ protected:
   {
     OvType::initializeClass();
     OvException::initializeClass();
-    mHandler = OvExceptionHandler::create();
-    mHandler->setOutputStream(&mReportText);
-    mHandler->setMaxNbExceptionsStored(64);
-    OvException::registerHandler(mHandler, OvException::getType());
+    mReports.install(64);
     OvFieldManager::initializeClass();
     OvObject::initializeClass();
     OvController::initializeClass();
@@ -162,8 +158,7 @@ protected:
     OvController::finalizeClass();
     OvObject::finalizeClass();
     OvFieldManager::finalizeClass();
-    OvException::unregisterHandler(mHandler);
-    mHandler->destroy();
+    mReports.uninstall();
     OvException::finalizeClass();
     OvType::finalizeClass();
   }
@@ -185,8 +180,7 @@ protected:
   }
 
   std::vector<OvUpdateRecord> mLog;
-  std::stringbuf mReportText;
-  OvExceptionHandler* mHandler = nullptr;
+  OvFoundation::Testing::OvReportCollector mReports;
 };
 
 } // namespace OvAnimationTesting

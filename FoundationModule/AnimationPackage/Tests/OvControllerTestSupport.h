@@ -18,15 +18,14 @@
 #include "ObjectPackage/OvClassAttribute.h"
 #include "ObjectPackage/OvClassAttributeContainer.h"
 #include "ObjectPackage/OvException.h"
-#include "ObjectPackage/OvExceptionHandler.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvType.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 #include "StreamPackage/OvStream.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -263,10 +262,7 @@ protected:
   {
     OvType::initializeClass();
     OvException::initializeClass();
-    mHandler = OvExceptionHandler::create();
-    mHandler->setOutputStream(&mOutput);
-    mHandler->setMaxNbExceptionsStored(64);
-    OvException::registerHandler(mHandler, OvException::getType());
+    mReports.install(64);
     OvFieldManager::initializeClass();
     OvObject::initializeClass();
     OvController::initializeClass();
@@ -283,28 +279,20 @@ protected:
     OvController::finalizeClass();
     OvObject::finalizeClass();
     OvFieldManager::finalizeClass();
-    mHandler->destroy();
+    mReports.uninstall();
     OvException::finalizeClass();
     OvType::finalizeClass();
   }
 
   // The labels of the reports made since the last call, oldest first.
-  std::vector<std::string> takeReports()
-  {
-    std::vector<std::string> labels;
-    for (unsigned i = mHandler->getNbExceptionStored(); i > 0; --i)
-      labels.push_back(mHandler->getException(i - 1)->getLabel());
-    mHandler->clear();
-    return labels;
-  }
+  std::vector<std::string> takeReports() { return mReports.take(); }
 
   static std::vector<std::string> unresolved(unsigned count)
   {
     return std::vector<std::string>(count, OvController::cUnresolvedAttributeMessage);
   }
 
-  std::stringbuf mOutput;
-  OvExceptionHandler* mHandler = nullptr;
+  OvFoundation::Testing::OvReportCollector mReports;
 };
 
 } // namespace OvControllerTesting

@@ -298,7 +298,7 @@ TEST_F(Ov7zReaderTest, WithoutTheProgramInAnAbsoluteFolderOfPathNothingOpens)
 
   // A relative folder would depend on the working directory, from which this one reaches the
   // stand-in.
-  std::filesystem::current_path(mFolder);
+  std::filesystem::current_path(mFolder.getPath());
   setenv("PATH", std::filesystem::path(folder).filename().c_str(), 1);
   EXPECT_FALSE(OvArchiveBrowserManager::get().getBrowser(archive("relative.7z")));
   EXPECT_TRUE(takeReports().empty());

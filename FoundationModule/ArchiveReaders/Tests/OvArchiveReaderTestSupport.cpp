@@ -14,7 +14,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <set>
 
 extern char** environ;
@@ -150,38 +149,16 @@ int runProgram(const std::string& folder, const std::vector<std::string>& argume
 
 void OvArchiveReaderFixture::SetUp()
 {
-  mHandler = OvExceptionHandler::create();
-  mHandler->setOutputStream(&mHandlerOutput);
-  mHandler->setMaxNbExceptionsStored(1000);
-  OvException::registerHandler(mHandler, OvException::getType());
+  mReports.install(1000);
 
-  std::random_device seed;
-  for (;;) {
-    mFolder = std::filesystem::path("/tmp") / ("OvArchiveReaderTest-" + std::to_string(seed()));
-    std::error_code error;
-    if (std::filesystem::create_directory(mFolder, error))
-      break;
-    ASSERT_FALSE(error) << error.message();
-  }
-  mFolder = std::filesystem::canonical(mFolder);
+  ASSERT_NO_FATAL_FAILURE(mFolder.create("OvArchiveReaderTest-"));
 }
 
 void OvArchiveReaderFixture::TearDown()
 {
   dropBrowsers();
-  OvException::unregisterHandler(mHandler);
-  mHandler->destroy();
-  std::error_code error;
-  std::filesystem::remove_all(mFolder, error);
-}
-
-std::vector<std::string> OvArchiveReaderFixture::takeReports()
-{
-  std::vector<std::string> labels;
-  for (unsigned i = mHandler->getNbExceptionStored(); i > 0; --i)
-    labels.push_back(mHandler->getException(i - 1)->getLabel());
-  mHandler->clear();
-  return labels;
+  mReports.uninstall();
+  mFolder.remove();
 }
 
 std::string OvArchiveReaderFixture::readAll(std::streambuf* buffer)
@@ -295,7 +272,7 @@ bool OvArchiveReaderFixture::write7z(const std::string& archive, const OvArchive
 {
   // Entries are laid out in a staging folder and added from there; a name that climbs out of
   // it cannot be laid out and goes in through the program's input instead.
-  const std::filesystem::path staging = mFolder / "staging" / std::to_string(mNbScratchFolders++);
+  const std::filesystem::path staging = mFolder.getPath() / "staging" / std::to_string(mNbScratchFolders++);
   std::filesystem::create_directories(staging);
   std::vector<std::string> command{"7z", "a", "-bd", "-spd", "-t7z"};
   command.insert(command.end(), switches.begin(), switches.end());

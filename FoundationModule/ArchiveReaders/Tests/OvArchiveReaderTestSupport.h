@@ -1,11 +1,12 @@
 #pragma once
 
 #include "ObjectPackage/OvException.h"
-#include "ObjectPackage/OvExceptionHandler.h"
 #include "ObjectPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvSaveAttribute.h"
 #include "ObjectPackage/OvType.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "ObjectPackage/Tests/OvTemporaryFolder.h"
 #include "StreamPackage/OvIOManager.h"
 #include "StreamPackage/OvStream.h"
 #include "SystemPackage/OvArchiveBrowserInterface.h"
@@ -82,12 +83,12 @@ protected:
   void SetUp() override;
   void TearDown() override;
 
-  std::string path(const std::string& relative) const { return (mFolder / relative).string(); }
+  std::string path(const std::string& relative) const { return (mFolder.getPath() / relative).string(); }
   OvURL url(const std::string& relative) const { return OvURL(path(relative), OvURL::eLocalPath); }
   static OvURL local(const std::string& path) { return OvURL(path, OvURL::eLocalPath); }
 
   // Labels of the reports since the last call, oldest first.
-  std::vector<std::string> takeReports();
+  std::vector<std::string> takeReports() { return mReports.take(); }
   static std::string readAll(std::streambuf* buffer);
   // The bytes of the entry read through the resources, or "<none>" when it does not open.
   static std::string readResource(const OvURL& url);
@@ -117,9 +118,8 @@ protected:
   // Empties the archive browser manager's cache, as a fresh process would find it.
   static void dropBrowsers();
 
-  std::filesystem::path mFolder;
-  std::stringbuf mHandlerOutput;
-  OvExceptionHandler* mHandler = nullptr;
+  OvTemporaryFolder mFolder;
+  OvReportCollector mReports;
   unsigned mNbScratchFolders = 0;
 };
 

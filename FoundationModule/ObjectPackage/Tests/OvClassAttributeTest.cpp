@@ -1,12 +1,11 @@
 #include "OvObjectTestSupport.h"
 
 #include "ObjectPackage/OvException.h"
-#include "ObjectPackage/OvExceptionHandler.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,10 +67,7 @@ protected:
   {
     OvType::initializeClass();
     OvException::initializeClass();
-    mHandler = OvExceptionHandler::create();
-    mHandler->setOutputStream(&mOutput);
-    mHandler->setMaxNbExceptionsStored(16);
-    OvException::registerHandler(mHandler, OvException::getType());
+    mReports.install(16);
     OvObject::initializeClass();
     OvTestWidget::initializeType();
     OvTestNamed::initializeType();
@@ -82,24 +78,16 @@ protected:
     OvTestNamed::finalizeType();
     OvTestWidget::finalizeType();
     OvObject::finalizeClass();
-    mHandler->destroy();
+    mReports.uninstall();
     OvException::finalizeClass();
     OvType::finalizeClass();
   }
 
-  std::vector<std::string> takeReports()
-  {
-    std::vector<std::string> labels;
-    for (unsigned i = mHandler->getNbExceptionStored(); i > 0; --i)
-      labels.push_back(mHandler->getException(i - 1)->getLabel());
-    mHandler->clear();
-    return labels;
-  }
+  std::vector<std::string> takeReports() { return mReports.take(); }
 
   static const OvMethod* method(const char* name) { return OvTestWidget::msType->getMethod(name); }
 
-  std::stringbuf mOutput;
-  OvExceptionHandler* mHandler = nullptr;
+  OvFoundation::Testing::OvReportCollector mReports;
 };
 
 std::unique_ptr<OvClassAttributeContainer> makeValuesContainer(bool withCounter = true)

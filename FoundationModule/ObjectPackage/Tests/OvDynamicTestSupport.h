@@ -8,12 +8,11 @@
 #include "ObjectPackage/OvComponent.h"
 #include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/OvException.h"
-#include "ObjectPackage/OvExceptionHandler.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 #include "StreamPackage/Tests/OvTokenStream.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -91,10 +90,7 @@ protected:
   {
     OvType::initializeClass();
     OvException::initializeClass();
-    mHandler = OvExceptionHandler::create();
-    mHandler->setOutputStream(&mOutput);
-    mHandler->setMaxNbExceptionsStored(16);
-    OvException::registerHandler(mHandler, OvException::getType());
+    mReports.install(16);
     OvFieldManager::initializeClass();
     OvFieldManager::get().addEnumerationType<OvTestMode>("OvTestModeField", 3, gTestModeNames);
     OvObject::initializeClass();
@@ -110,23 +106,15 @@ protected:
     OvDynamicObject::finalizeClass();
     OvObject::finalizeClass();
     OvFieldManager::finalizeClass();
-    mHandler->destroy();
+    mReports.uninstall();
     OvException::finalizeClass();
     OvType::finalizeClass();
   }
 
   // The labels of the reports made since the last call, oldest first.
-  std::vector<std::string> takeReports()
-  {
-    std::vector<std::string> labels;
-    for (unsigned i = mHandler->getNbExceptionStored(); i > 0; --i)
-      labels.push_back(mHandler->getException(i - 1)->getLabel());
-    mHandler->clear();
-    return labels;
-  }
+  std::vector<std::string> takeReports() { return mReports.take(); }
 
-  std::stringbuf mOutput;
-  OvExceptionHandler* mHandler = nullptr;
+  OvFoundation::Testing::OvReportCollector mReports;
 };
 
 inline OvField nullObjectField()

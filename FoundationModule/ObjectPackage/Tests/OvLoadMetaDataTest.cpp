@@ -111,8 +111,8 @@ TEST_F(OvLoadMetaDataTest, AttachesTextsToTypesAndTheirOwnAttributes)
 TEST_F(OvLoadMetaDataTest, ReportsAreWarnings)
 {
   loadMetaData(writeFile("warnings.kmd", "Type OvLoadMetaDataTestNothing\n"));
-  ASSERT_EQ(1u, mHandler->getNbExceptionStored());
-  const OvException* report = mHandler->getException(0);
+  ASSERT_EQ(1u, mReports.getHandler()->getNbExceptionStored());
+  const OvException* report = mReports.getHandler()->getException(0);
   ASSERT_TRUE(report->isA(OvError::getType()));
   EXPECT_EQ(OvError::eWarning, static_cast<const OvError*>(report)->getLevel());
 }

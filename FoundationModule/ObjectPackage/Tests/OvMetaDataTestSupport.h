@@ -5,12 +5,11 @@
 #include "ObjectPackage/OvAttributeInterface.h"
 #include "ObjectPackage/OvError.h"
 #include "ObjectPackage/OvException.h"
-#include "ObjectPackage/OvExceptionHandler.h"
 #include "ObjectPackage/OvType.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -50,32 +49,20 @@ protected:
     OvType::initializeClass();
     OvException::initializeClass();
     OvError::initializeClass();
-    mHandler = OvExceptionHandler::create();
-    mHandler->setOutputStream(&mOutput);
-    mHandler->setMaxNbExceptionsStored(100);
-    OvException::registerHandler(mHandler, OvException::getType());
+    mReports.install(100);
   }
 
   void TearDown() override
   {
-    OvException::unregisterHandler(mHandler);
-    mHandler->destroy();
+    mReports.uninstall();
     OvError::finalizeClass();
     OvException::finalizeClass();
     OvType::finalizeClass();
   }
 
-  std::vector<std::string> takeReports()
-  {
-    std::vector<std::string> labels;
-    for (unsigned i = mHandler->getNbExceptionStored(); i > 0; --i)
-      labels.push_back(mHandler->getException(i - 1)->getLabel());
-    mHandler->clear();
-    return labels;
-  }
+  std::vector<std::string> takeReports() { return mReports.take(); }
 
-  std::stringbuf mOutput;
-  OvExceptionHandler* mHandler = nullptr;
+  OvFoundation::Testing::OvReportCollector mReports;
 };
 
 } // namespace OvMetaDataTesting

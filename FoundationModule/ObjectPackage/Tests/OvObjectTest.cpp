@@ -3,13 +3,12 @@
 #include "FieldPackage/OvFieldManager.h"
 #include "ObjectPackage/OvEnumerationType.h"
 #include "ObjectPackage/OvException.h"
-#include "ObjectPackage/OvExceptionHandler.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 #include "SystemPackage/OvURL.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,10 +24,7 @@ protected:
   {
     OvType::initializeClass();
     OvException::initializeClass();
-    mHandler = OvExceptionHandler::create();
-    mHandler->setOutputStream(&mOutput);
-    mHandler->setMaxNbExceptionsStored(16);
-    OvException::registerHandler(mHandler, OvException::getType());
+    mReports.install(16);
     OvFieldManager::initializeClass();
     OvFieldManager::get().addEnumerationType<OvTestMode>("OvTestModeField", 3, gTestModeNames);
     OvObject::initializeClass();
@@ -42,22 +38,14 @@ protected:
     OvTestWidget::finalizeType();
     OvObject::finalizeClass();
     OvFieldManager::finalizeClass();
-    mHandler->destroy();
+    mReports.uninstall();
     OvException::finalizeClass();
     OvType::finalizeClass();
   }
 
-  std::vector<std::string> takeReports()
-  {
-    std::vector<std::string> labels;
-    for (unsigned i = mHandler->getNbExceptionStored(); i > 0; --i)
-      labels.push_back(mHandler->getException(i - 1)->getLabel());
-    mHandler->clear();
-    return labels;
-  }
+  std::vector<std::string> takeReports() { return mReports.take(); }
 
-  std::stringbuf mOutput;
-  OvExceptionHandler* mHandler = nullptr;
+  OvFoundation::Testing::OvReportCollector mReports;
 };
 
 bool holdsIntegerZero(const OvField& field)

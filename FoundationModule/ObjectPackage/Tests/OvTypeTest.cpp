@@ -1,14 +1,13 @@
 #include "ObjectPackage/OvException.h"
-#include "ObjectPackage/OvExceptionHandler.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -62,31 +61,20 @@ protected:
   {
     OvType::initializeClass();
     OvException::initializeClass();
-    mHandler = OvExceptionHandler::create();
-    mHandler->setOutputStream(&mOutput);
-    mHandler->setMaxNbExceptionsStored(16);
-    OvException::registerHandler(mHandler, OvException::getType());
+    mReports.install(16);
   }
 
   void TearDown() override
   {
-    mHandler->destroy();
+    mReports.uninstall();
     OvException::finalizeClass();
     OvType::finalizeClass();
   }
 
   // The labels of the reports since the last call, oldest first.
-  std::vector<std::string> takeReports()
-  {
-    std::vector<std::string> labels;
-    for (unsigned i = mHandler->getNbExceptionStored(); i > 0; --i)
-      labels.push_back(mHandler->getException(i - 1)->getLabel());
-    mHandler->clear();
-    return labels;
-  }
+  std::vector<std::string> takeReports() { return mReports.take(); }
 
-  std::stringbuf mOutput;
-  OvExceptionHandler* mHandler = nullptr;
+  OvFoundation::Testing::OvReportCollector mReports;
 };
 
 } // namespace
@@ -297,8 +285,7 @@ TEST_F(OvTypeTest, MetaDataTextIsKeptUntilTheObjectExists)
 TEST_F(OvTypeTest, TypeOutlivingTheRegistryLeavesItAlone)
 {
   auto type = std::make_unique<OvType>("OvTypeTestLate", nullptr, 0);
-  mHandler->destroy();
-  mHandler = OvExceptionHandler::create();
+  mReports.uninstall();
   OvException::finalizeClass();
   OvType::finalizeClass();
   EXPECT_EQ(nullptr, OvType::getType("OvTypeTestLate"));
@@ -309,5 +296,5 @@ TEST_F(OvTypeTest, TypeOutlivingTheRegistryLeavesItAlone)
 
   OvType::initializeClass();
   OvException::initializeClass();
-  OvException::registerHandler(mHandler, OvException::getType());
+  mReports.install(16);
 }

@@ -1,11 +1,11 @@
 #include "ObjectPackage/OvException.h"
-#include "ObjectPackage/OvExceptionHandler.h"
 #include "FieldPackage/OvField.h"
 #include "ObjectPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvMethod.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvSaveAttribute.h"
 #include "ObjectPackage/OvType.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 #include "StreamPackage/OvCodec.h"
 #include "StreamPackage/OvIOManager.h"
 #include "StreamPackage/OvKOCodec.h"
@@ -129,10 +129,7 @@ protected:
     testing::internal::GetCapturedStdout();
     // The library start-up made the IO manager and registered the object codecs.
     OvLinkedObject::initializeType();
-    mHandler = OvExceptionHandler::create();
-    mHandler->setOutputStream(&mOutput);
-    mHandler->setMaxNbExceptionsStored(64);
-    OvException::registerHandler(mHandler, OvException::getType());
+    mReports.install(64);
 
     char pattern[] = "/tmp/ov-iomanager-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -143,22 +140,14 @@ protected:
   {
     for (OvObject* object : mObjects)
       object->destroy();
-    OvException::unregisterHandler(mHandler);
-    mHandler->destroy();
+    mReports.uninstall();
     OvLinkedObject::finalizeType();
     OvFoundationLibrary::finalize();
     std::error_code ignored;
     std::filesystem::remove_all(mRoot, ignored);
   }
 
-  std::vector<std::string> takeReports()
-  {
-    std::vector<std::string> labels;
-    for (unsigned i = mHandler->getNbExceptionStored(); i > 0; --i)
-      labels.push_back(mHandler->getException(i - 1)->getLabel());
-    mHandler->clear();
-    return labels;
-  }
+  std::vector<std::string> takeReports() { return mReports.take(); }
 
   static bool reported(const std::vector<std::string>& reports, const std::string& text)
   {
@@ -204,8 +193,7 @@ protected:
     return id;
   }
 
-  OvExceptionHandler* mHandler = nullptr;
-  std::stringbuf mOutput;
+  OvFoundation::Testing::OvReportCollector mReports;
   std::string mRoot;
   std::vector<OvObject*> mObjects;
 };

@@ -6,13 +6,13 @@
 #include "ObjectPackage/OvDynamicAttributeContainerWithSignal.h"
 #include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/OvException.h"
-#include "ObjectPackage/OvExceptionHandler.h"
 #include "ObjectPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvProxyAttribute.h"
 #include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvVersion.h"
 #include "MathPackage/OvColor.h"
 #include "ObjectPackage/Tests/OvObjectTestSupport.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 #include "StreamPackage/OvK3TextStream.h"
 
 #include <gtest/gtest.h>
@@ -72,10 +72,7 @@ protected:
   {
     OvType::initializeClass();
     OvException::initializeClass();
-    mHandler = OvExceptionHandler::create();
-    mHandler->setOutputStream(&mOutput);
-    mHandler->setMaxNbExceptionsStored(64);
-    OvException::registerHandler(mHandler, OvException::getType());
+    mReports.install(64);
     OvFieldManager::initializeClass();
     OvFieldManager::get().addEnumerationType<OvObjectTesting::OvTestMode>("OvTestModeField", 3,
                                                                            OvObjectTesting::gTestModeNames);
@@ -102,19 +99,12 @@ protected:
     OvDynamicObject::finalizeClass();
     OvObject::finalizeClass();
     OvFieldManager::finalizeClass();
-    mHandler->destroy();
+    mReports.uninstall();
     OvException::finalizeClass();
     OvType::finalizeClass();
   }
 
-  std::vector<std::string> takeReports()
-  {
-    std::vector<std::string> labels;
-    for (unsigned i = mHandler->getNbExceptionStored(); i > 0; --i)
-      labels.push_back(mHandler->getException(i - 1)->getLabel());
-    mHandler->clear();
-    return labels;
-  }
+  std::vector<std::string> takeReports() { return mReports.take(); }
 
   bool reported(const std::vector<std::string>& reports, const std::string& text)
   {
@@ -183,8 +173,7 @@ protected:
     return outer;
   }
 
-  std::stringbuf mOutput;
-  OvExceptionHandler* mHandler = nullptr;
+  OvFoundation::Testing::OvReportCollector mReports;
   std::set<OvObject*> mRead;
   std::vector<OvObject*> mWritten;
 };

@@ -7,10 +7,10 @@
 #include "ObjectPackage/OvDynamicAttributeContainerWithSignal.h"
 #include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/OvException.h"
-#include "ObjectPackage/OvExceptionHandler.h"
 #include "ObjectPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvProxyAttribute.h"
 #include "ObjectPackage/OvVersion.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 #include "StreamPackage/OvK4TextStream.h"
 
 #include <gtest/gtest.h>
@@ -35,10 +35,7 @@ protected:
   {
     OvType::initializeClass();
     OvException::initializeClass();
-    mHandler = OvExceptionHandler::create();
-    mHandler->setOutputStream(&mOutput);
-    mHandler->setMaxNbExceptionsStored(64);
-    OvException::registerHandler(mHandler, OvException::getType());
+    mReports.install(64);
     OvFieldManager::initializeClass();
     OvObject::initializeClass();
     OvDynamicObject::initializeClass();
@@ -61,19 +58,12 @@ protected:
     OvDynamicObject::finalizeClass();
     OvObject::finalizeClass();
     OvFieldManager::finalizeClass();
-    mHandler->destroy();
+    mReports.uninstall();
     OvException::finalizeClass();
     OvType::finalizeClass();
   }
 
-  std::vector<std::string> takeReports()
-  {
-    std::vector<std::string> labels;
-    for (unsigned i = mHandler->getNbExceptionStored(); i > 0; --i)
-      labels.push_back(mHandler->getException(i - 1)->getLabel());
-    mHandler->clear();
-    return labels;
-  }
+  std::vector<std::string> takeReports() { return mReports.take(); }
 
   std::string save(const std::vector<const OvObject*>& objects, bool pretty = true)
   {
@@ -105,8 +95,7 @@ protected:
     return object;
   }
 
-  std::stringbuf mOutput;
-  OvExceptionHandler* mHandler = nullptr;
+  OvFoundation::Testing::OvReportCollector mReports;
   std::vector<OvObject*> mOwned;
 };
 

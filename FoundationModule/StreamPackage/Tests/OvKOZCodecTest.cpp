@@ -99,7 +99,7 @@ TEST_F(OvKOZCodecTest, AnArchiveLoadsTheObjectFileNamedAfterIt)
   takeReports();
 
   // A relative name is found in the caller's thread directory.
-  OvResource::pushThreadDirectory(OvURL(mFolder.string() + "/nested/", OvURL::eLocalPath));
+  OvResource::pushThreadDirectory(OvURL(mFolder.getPath().string() + "/nested/", OvURL::eLocalPath));
   int id = 0;
   EXPECT_EQ(loadLabels(OvURL("deep.koz", OvURL::eLocalPath), id), std::vector<std::string>{"version 4"});
   EXPECT_GE(id, 0);

@@ -1,11 +1,11 @@
 #include "ObjectPackage/OvException.h"
-#include "ObjectPackage/OvExceptionHandler.h"
 #include "ObjectPackage/OvHasSlots.h"
 #include "ObjectPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvSaveAttribute.h"
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvType.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 #include "StreamPackage/OvCodec.h"
 #include "StreamPackage/OvIOManager.h"
 #include "StreamPackage/OvK3BinaryStream.h"
@@ -184,10 +184,7 @@ protected:
     OvFoundationLibrary::initialize();
     testing::internal::GetCapturedStdout();
     OvProgressNode::initializeType();
-    mHandler = OvExceptionHandler::create();
-    mHandler->setOutputStream(&mOutput);
-    mHandler->setMaxNbExceptionsStored(64);
-    OvException::registerHandler(mHandler, OvException::getType());
+    mReports.install(64);
 
     char pattern[] = "/tmp/ov-progress-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -209,22 +206,14 @@ protected:
   void TearDown() override
   {
     OvProgressNode::destroyAll();
-    OvException::unregisterHandler(mHandler);
-    mHandler->destroy();
+    mReports.uninstall();
     OvProgressNode::finalizeType();
     OvFoundationLibrary::finalize();
     std::error_code ignored;
     std::filesystem::remove_all(mRoot, ignored);
   }
 
-  std::vector<std::string> takeReports()
-  {
-    std::vector<std::string> labels;
-    for (unsigned i = mHandler->getNbExceptionStored(); i > 0; --i)
-      labels.push_back(mHandler->getException(i - 1)->getLabel());
-    mHandler->clear();
-    return labels;
-  }
+  std::vector<std::string> takeReports() { return mReports.take(); }
 
   std::string document(const OvFormat& format) const
   {
@@ -254,8 +243,7 @@ protected:
     return filled;
   }
 
-  OvExceptionHandler* mHandler = nullptr;
-  std::stringbuf mOutput;
+  OvFoundation::Testing::OvReportCollector mReports;
   std::string mRoot;
   std::vector<const OvObject*> mRoots;
   std::size_t mNbWritten = 0;

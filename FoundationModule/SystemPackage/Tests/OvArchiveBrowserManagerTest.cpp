@@ -321,9 +321,9 @@ TEST_F(OvArchiveBrowserManagerTest, AFolderInsideAnArchiveCanBeTheCurrentDirecto
   EXPECT_EQ(readAll(buffer.get()), "tree");
 
   // Back on disk: the archive's folder is forgotten.
-  ASSERT_TRUE(OvResource::setCurrentDirectory(OvURL(mFolder.string(), OvURL::eLocalPath)));
+  ASSERT_TRUE(OvResource::setCurrentDirectory(OvURL(mFolder.getPath().string(), OvURL::eLocalPath)));
   EXPECT_FALSE(manager().storesCurrentDirectory());
-  EXPECT_EQ(OvResource::getCurrentDirectory().getLocalPath(), mFolder.string() + "/");
+  EXPECT_EQ(OvResource::getCurrentDirectory().getLocalPath(), mFolder.getPath().string() + "/");
 }
 
 TEST_F(OvArchiveBrowserManagerTest, ArchivesAreReadFromSeveralThreadsAtOnce)

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "ObjectPackage/OvException.h"
-#include "ObjectPackage/OvExceptionHandler.h"
 #include "ObjectPackage/OvType.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "ObjectPackage/Tests/OvTemporaryFolder.h"
 #include "SystemPackage/OvArchiveBrowserInterface.h"
 #include "SystemPackage/OvArchiveBrowserManager.h"
 #include "SystemPackage/OvArchiveBrowserPlugin.h"
@@ -19,7 +20,6 @@
 #include <fstream>
 #include <map>
 #include <mutex>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -160,22 +160,10 @@ protected:
     ::testing::internal::CaptureStdout();
     OvFoundationLibrary::initialize();
     ::testing::internal::GetCapturedStdout();
-    mHandler = OvExceptionHandler::create();
-    mHandler->setOutputStream(&mHandlerOutput);
-    mHandler->setMaxNbExceptionsStored(1000);
-    OvException::registerHandler(mHandler, OvException::getType());
+    mReports.install(1000);
 
-    std::random_device seed;
-    for (;;) {
-      mFolder = std::filesystem::path("/tmp") / ("OvArchiveTest-" + std::to_string(seed()));
-      std::error_code error;
-      if (std::filesystem::create_directory(mFolder, error))
-        break;
-      ASSERT_FALSE(error) << error.message();
-    }
-    mFolder = std::filesystem::canonical(mFolder);
-    mPreviousDirectory = std::filesystem::current_path();
-    std::filesystem::current_path(mFolder);
+    ASSERT_NO_FATAL_FAILURE(mFolder.create("OvArchiveTest-"));
+    mFolder.enter();
     mBrowserType = new OvType("OvMemoryArchiveBrowser", OvArchiveBrowserInterface::msType, 0);
   }
 
@@ -186,13 +174,10 @@ protected:
       plugin->destroy();
     }
     mPlugins.clear();
-    OvException::unregisterHandler(mHandler);
-    mHandler->destroy();
+    mReports.uninstall();
     OvFoundationLibrary::finalize();
     delete mBrowserType;
-    std::filesystem::current_path(mPreviousDirectory);
-    std::error_code error;
-    std::filesystem::remove_all(mFolder, error);
+    mFolder.remove();
   }
 
   OvMemoryArchivePlugin* addPlugin(const std::string& moduleName)
@@ -213,16 +198,9 @@ protected:
     return archive;
   }
 
-  std::vector<std::string> takeReports()
-  {
-    std::vector<std::string> labels;
-    for (unsigned i = mHandler->getNbExceptionStored(); i > 0; --i)
-      labels.push_back(mHandler->getException(i - 1)->getLabel());
-    mHandler->clear();
-    return labels;
-  }
+  std::vector<std::string> takeReports() { return mReports.take(); }
 
-  std::string path(const std::string& relative) const { return (mFolder / relative).string(); }
+  std::string path(const std::string& relative) const { return (mFolder.getPath() / relative).string(); }
   OvURL url(const std::string& relative) const { return OvURL(path(relative), OvURL::eLocalPath); }
 
   static std::string readAll(std::streambuf* buffer)
@@ -236,10 +214,8 @@ protected:
   OvMemoryArchives mArchives;
   std::vector<OvMemoryArchivePlugin*> mPlugins;
   OvType* mBrowserType = nullptr;
-  std::filesystem::path mFolder;
-  std::filesystem::path mPreviousDirectory;
-  std::stringbuf mHandlerOutput;
-  OvExceptionHandler* mHandler = nullptr;
+  OvTemporaryFolder mFolder;
+  OvReportCollector mReports;
 };
 
 } // namespace Testing

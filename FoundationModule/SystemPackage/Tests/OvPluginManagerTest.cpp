@@ -178,7 +178,7 @@ TEST_F(OvPluginManagerTest, LoadingAgainReplacesAndUnloadingTwiceFails)
 // Only ".so" files directly inside a search directory are ever opened.
 TEST_F(OvPluginManagerTest, RefusesFilesOutsideTheSearchDirectoriesOrWithoutTheSuffix)
 {
-  std::filesystem::create_directory(mFolder / "inner");
+  std::filesystem::create_directory(mFolder.getPath() / "inner");
   copyPlugin(cBase, path("libOvTestPluginBase.plugin"));
   copyPlugin(cBase, path(cBase));
   copyPlugin(cBase, path("inner/" + cBase + ".bak"));
@@ -381,7 +381,7 @@ namespace {
 
 TEST_F(OvPluginManagerTest, SameFileNameElsewhereReplacesAndSharedModulesStillEndOnce)
 {
-  std::filesystem::create_directory(mFolder / "other");
+  std::filesystem::create_directory(mFolder.getPath() / "other");
   copyPlugin(cBase, path(cBase));
   copyPlugin(cBase, path("other/libOvTestPluginCopy.so"));
   manager().addPath(localURL(cPluginFolder + "/"), "*.*", "");

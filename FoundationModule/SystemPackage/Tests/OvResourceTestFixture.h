@@ -2,8 +2,9 @@
 
 #include "ObjectPackage/OvError.h"
 #include "ObjectPackage/OvException.h"
-#include "ObjectPackage/OvExceptionHandler.h"
 #include "ObjectPackage/OvType.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "ObjectPackage/Tests/OvTemporaryFolder.h"
 #include "SystemPackage/OvResource.h"
 #include "SystemPackage/OvURL.h"
 
@@ -12,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,49 +30,27 @@ protected:
     OvType::initializeClass();
     OvException::initializeClass();
     OvError::initializeClass();
-    mHandler = OvExceptionHandler::create();
-    mHandler->setOutputStream(&mHandlerOutput);
-    mHandler->setMaxNbExceptionsStored(1000);
-    OvException::registerHandler(mHandler, OvException::getType());
+    mReports.install(1000);
 
-    std::random_device seed;
-    for (;;) {
-      mFolder = std::filesystem::path("/tmp") / ("OvResourceTest-" + std::to_string(seed()));
-      std::error_code error;
-      if (std::filesystem::create_directory(mFolder, error))
-        break;
-      ASSERT_FALSE(error) << error.message();
-    }
-    mFolder = std::filesystem::canonical(mFolder);
-    mPreviousDirectory = std::filesystem::current_path();
-    std::filesystem::current_path(mFolder);
+    ASSERT_NO_FATAL_FAILURE(mFolder.create("OvResourceTest-"));
+    mFolder.enter();
     OvResource::initializeClass();
   }
 
   void TearDown() override
   {
     OvResource::finalizeClass();
-    std::filesystem::current_path(mPreviousDirectory);
-    std::error_code error;
-    std::filesystem::remove_all(mFolder, error);
-    OvException::unregisterHandler(mHandler);
-    mHandler->destroy();
+    mFolder.remove();
+    mReports.uninstall();
     OvError::finalizeClass();
     OvException::finalizeClass();
     OvType::finalizeClass();
   }
 
   // Labels of the reports since the last call, oldest first.
-  std::vector<std::string> takeReports()
-  {
-    std::vector<std::string> labels;
-    for (unsigned i = mHandler->getNbExceptionStored(); i > 0; --i)
-      labels.push_back(mHandler->getException(i - 1)->getLabel());
-    mHandler->clear();
-    return labels;
-  }
+  std::vector<std::string> takeReports() { return mReports.take(); }
 
-  std::string path(const std::string& relative) const { return (mFolder / relative).string(); }
+  std::string path(const std::string& relative) const { return (mFolder.getPath() / relative).string(); }
   OvURL url(const std::string& relative) const { return OvURL(path(relative), OvURL::eLocalPath); }
 
   static void writeText(const std::string& name, const std::string& text)
@@ -95,10 +73,8 @@ protected:
     return text;
   }
 
-  std::filesystem::path mFolder;
-  std::filesystem::path mPreviousDirectory;
-  std::stringbuf mHandlerOutput;
-  OvExceptionHandler* mHandler = nullptr;
+  OvTemporaryFolder mFolder;
+  OvReportCollector mReports;
 };
 
 } // namespace Testing

@@ -2,8 +2,8 @@
 
 #include "OvThreadTestSupport.h"
 #include "ObjectPackage/OvException.h"
-#include "ObjectPackage/OvExceptionHandler.h"
 #include "ObjectPackage/OvType.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 #include "PlatformLayer/OvPlatformThread.h"
 #include "SystemPackage/OvThread.h"
 
@@ -11,7 +11,6 @@
 
 #include <cerrno>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,30 +26,19 @@ protected:
   {
     OvType::initializeClass();
     OvException::initializeClass();
-    mHandler = OvExceptionHandler::create();
-    mHandler->setOutputStream(&mOutput);
-    mHandler->setMaxNbExceptionsStored(16);
-    OvException::registerHandler(mHandler, OvException::getType());
+    mReports.install(16);
   }
 
   void TearDown() override
   {
-    mHandler->destroy();
+    mReports.uninstall();
     OvException::finalizeClass();
     OvType::finalizeClass();
   }
 
-  std::vector<std::string> takeReports()
-  {
-    std::vector<std::string> labels;
-    for (unsigned i = mHandler->getNbExceptionStored(); i > 0; --i)
-      labels.push_back(mHandler->getException(i - 1)->getLabel());
-    mHandler->clear();
-    return labels;
-  }
+  std::vector<std::string> takeReports() { return mReports.take(); }
 
-  std::stringbuf mOutput;
-  OvExceptionHandler* mHandler = nullptr;
+  OvFoundation::Testing::OvReportCollector mReports;
 };
 
 // Reads the slot, stores its own value and reads it back.

@@ -2,8 +2,8 @@
 
 #include "OvThreadTestSupport.h"
 #include "ObjectPackage/OvException.h"
-#include "ObjectPackage/OvExceptionHandler.h"
 #include "ObjectPackage/OvType.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 #include "PlatformLayer/OvPlatformThread.h"
 #include "SystemPackage/OvLock.h"
 #include "SystemPackage/OvMutex.h"
@@ -16,7 +16,6 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -321,30 +320,19 @@ protected:
     OvThreadTest::SetUp();
     OvType::initializeClass();
     OvException::initializeClass();
-    mHandler = OvExceptionHandler::create();
-    mHandler->setOutputStream(&mOutput);
-    mHandler->setMaxNbExceptionsStored(16);
-    OvException::registerHandler(mHandler, OvException::getType());
+    mReports.install(16);
   }
 
   void TearDown() override
   {
-    mHandler->destroy();
+    mReports.uninstall();
     OvException::finalizeClass();
     OvType::finalizeClass();
   }
 
-  std::vector<std::string> takeReports()
-  {
-    std::vector<std::string> labels;
-    for (unsigned i = mHandler->getNbExceptionStored(); i > 0; --i)
-      labels.push_back(mHandler->getException(i - 1)->getLabel());
-    mHandler->clear();
-    return labels;
-  }
+  std::vector<std::string> takeReports() { return mReports.take(); }
 
-  std::stringbuf mOutput;
-  OvExceptionHandler* mHandler = nullptr;
+  OvFoundation::Testing::OvReportCollector mReports;
 };
 
 // Records the directory its thread resolves against while it runs.

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvExceptionHandler.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace OvFoundation {
+namespace Testing {
+
+// Keeps the reports made while it is installed, so that a test can check which were made;
+// their text goes to a buffer, not to the standard error stream.
+class OvReportCollector
+{
+public:
+  OvReportCollector() = default;
+  OvReportCollector(const OvReportCollector&) = delete;
+  OvReportCollector& operator=(const OvReportCollector&) = delete;
+  ~OvReportCollector() { uninstall(); }
+
+  // Registration needs OvException's type: OvException::initializeClass() must have run.
+  // Past `capacity` the oldest reports are dropped.
+  void install(unsigned capacity)
+  {
+    mHandler = OvExceptionHandler::create();
+    mHandler->setOutputStream(&mOutput);
+    mHandler->setMaxNbExceptionsStored(capacity);
+    OvException::registerHandler(mHandler, OvException::getType());
+  }
+
+  // The handler unregisters itself as it is destroyed.
+  void uninstall()
+  {
+    if (mHandler == nullptr)
+      return;
+    mHandler->destroy();
+    mHandler = nullptr;
+  }
+
+  // The labels of the reports made since the last call, oldest first.
+  std::vector<std::string> take()
+  {
+    std::vector<std::string> labels;
+    // getException() counts from the newest.
+    for (unsigned i = mHandler->getNbExceptionStored(); i > 0; --i)
+      labels.push_back(mHandler->getException(i - 1)->getLabel());
+    mHandler->clear();
+    return labels;
+  }
+
+  OvExceptionHandler* getHandler() const { return mHandler; }
+  std::string getOutput() const { return mOutput.str(); }
+
+private:
+  std::stringbuf mOutput;
+  OvExceptionHandler* mHandler = nullptr;
+};
+
+} // namespace Testing
+} // namespace OvFoundation

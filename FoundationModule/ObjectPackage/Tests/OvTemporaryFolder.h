@@ -1,0 +1,60 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <system_error>
+
+namespace OvFoundation {
+namespace Testing {
+
+// A folder of one test's own under /tmp, removed with all it holds afterwards.
+class OvTemporaryFolder
+{
+public:
+  // Fails the test fatally when no folder can be made; the caller stops too when it calls
+  // this inside ASSERT_NO_FATAL_FAILURE.
+  void create(const std::string& prefix)
+  {
+    std::random_device seed;
+    for (;;) {
+      const std::filesystem::path candidate = std::filesystem::path("/tmp") / (prefix + std::to_string(seed()));
+      std::error_code error;
+      if (std::filesystem::create_directory(candidate, error)) {
+        // Canonical, so that paths built on it compare equal to those the system gives back.
+        mPath = std::filesystem::canonical(candidate);
+        return;
+      }
+      ASSERT_FALSE(error) << error.message();
+    }
+  }
+
+  // The working directory until remove().
+  void enter()
+  {
+    mPreviousDirectory = std::filesystem::current_path();
+    std::filesystem::current_path(mPath);
+  }
+
+  // Leaves the folder first when entered, so that the process is not left in a removed one.
+  void remove()
+  {
+    if (!mPreviousDirectory.empty()) {
+      std::filesystem::current_path(mPreviousDirectory);
+      mPreviousDirectory.clear();
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(mPath, ignored);
+  }
+
+  const std::filesystem::path& getPath() const { return mPath; }
+
+private:
+  std::filesystem::path mPath;
+  std::filesystem::path mPreviousDirectory;
+};
+
+} // namespace Testing
+} // namespace OvFoundation

@@ -38,7 +38,8 @@ public:
   {
     uint32_t mId = 0;
     std::unique_ptr<std::stringbuf> mBuffer;
-    std::unique_ptr<std::vector<const std::string*>> mFieldNames;
+    // Copies: a field's name is often a temporary of the caller's beginField.
+    std::unique_ptr<std::vector<std::string>> mFieldNames;
     // Counter of the generated keys of the values written under named fields.
     uint32_t mRawIndex = 0;
     // Arrays open inside the object's data.

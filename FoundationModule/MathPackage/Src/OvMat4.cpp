@@ -6,20 +6,6 @@
 
 namespace OvFoundation {
 
-// The constructors first: instantiating the class defines cIdentity, and g++ then treats the
-// constructor as used only in that constant initialisation and would not emit it.
-// clang takes the class instantiation below as instantiating them already.
-#if defined(__GNUC__) && !defined(__clang__)
-template OvMat4<float>::OvMat4();
-template OvMat4<double>::OvMat4();
-template OvMat4<int>::OvMat4();
-template OvMat4<int64_t>::OvMat4();
-#endif
-template class OvMat4<float>;
-template class OvMat4<double>;
-template class OvMat4<int>;
-template class OvMat4<int64_t>;
-
 template <class T> std::ostream& operator<<(std::ostream& stream, const OvMat4<T>& m)
 {
   return MathDetail::writeMatrixRows(stream, m, 4);
@@ -40,7 +26,7 @@ template std::istream& operator>>(std::istream&, OvMat4<int>&);
 template std::istream& operator>>(std::istream&, OvMat4<int64_t>&);
 
 // ---- Frames from and into their components ----
-// The class instances above instantiate these too. The integer instances decompose through
+// The class instances at the end instantiate these too. The integer instances decompose through
 // double and truncate the parts back, as they do wherever they divide.
 
 namespace {
@@ -187,5 +173,21 @@ void OvMat4<T>::decompose(OvVec3<T>& translation, OvQuat<T>& rotation, OvVec3<T>
   // affine matrix, which the decomposition does not read.
   mIsRotation = unitScale && get(3, 0) == T(0) && get(3, 1) == T(0) && get(3, 2) == T(0) && get(3, 3) == T(1);
 }
+
+// At the end, after every member definition: an explicit instantiation instantiates only the
+// members defined before it (clang holds to that; g++ waits for the end of the file).
+// The constructors first: instantiating the class defines cIdentity, and g++ then treats the
+// constructor as used only in that constant initialisation and would not emit it.
+// clang takes the class instantiation below as instantiating them already.
+#if defined(__GNUC__) && !defined(__clang__)
+template OvMat4<float>::OvMat4();
+template OvMat4<double>::OvMat4();
+template OvMat4<int>::OvMat4();
+template OvMat4<int64_t>::OvMat4();
+#endif
+template class OvMat4<float>;
+template class OvMat4<double>;
+template class OvMat4<int>;
+template class OvMat4<int64_t>;
 
 } // namespace OvFoundation

@@ -199,7 +199,7 @@ TEST(OvRayTest, Triangle)
   const Vf a(0, 0, 0);
   const Vf b(1, 0, 0);
   const Vf c(0, 1, 0);
-  const std::vector<TriangleCase> cases = {
+  const TriangleCase cases[] = {
     {"front, one-sided", Vf(0.25f, 0.25f, 1), Vf(0, 0, -1), false, 1},
     {"front, two-sided", Vf(0.25f, 0.25f, 1), Vf(0, 0, -1), true, 1},
     {"back, one-sided", Vf(0.25f, 0.25f, -1), Vf(0, 0, 1), false, -1},

@@ -312,7 +312,7 @@ bool OvK4Stream::writeObject(const OvObject* object)
   OvObjectSaveInfoStruct* info = new OvObjectSaveInfoStruct;
   info->mId = mNextObjectId++;
   info->mBuffer.reset(new std::stringbuf);
-  info->mFieldNames.reset(new std::vector<const std::string*>);
+  info->mFieldNames.reset(new std::vector<std::string>);
   info->mIndent.reset(new std::string("\t\t\t\t"));
   OvObjectSaveInfoStruct* remembered = mCurrentSaveInfo;
   setCurrentSaveInfo(info);

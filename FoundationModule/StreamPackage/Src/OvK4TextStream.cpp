@@ -262,7 +262,7 @@ void OvK4TextStream::beginRawIdentifier()
     {
       char number[16];
       const auto result = std::to_chars(number, number + sizeof(number), mCurrentSaveInfo->mRawIndex);
-      writeIdentifier("Raw" + std::string(number, result.ptr) + "_" + *mCurrentSaveInfo->mFieldNames->back());
+      writeIdentifier("Raw" + std::string(number, result.ptr) + "_" + mCurrentSaveInfo->mFieldNames->back());
       ++mCurrentSaveInfo->mRawIndex;
     }
   }
@@ -571,7 +571,7 @@ void OvK4TextStream::writeTypeVersion(const OvType& /*type*/) {}
 void OvK4TextStream::beginField(const std::string& name)
 {
   if (mCurrentSaveInfo)
-    mCurrentSaveInfo->mFieldNames->push_back(&name);
+    mCurrentSaveInfo->mFieldNames->push_back(name);
 }
 
 void OvK4TextStream::endField()

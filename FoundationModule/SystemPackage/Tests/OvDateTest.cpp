@@ -459,14 +459,17 @@ TEST(OvDateTimeTest, FieldsShowTheStreamForms)
   OvFieldManager::get().addType<OvTime>("OvTimeField");
   OvFieldManager::get().addType<OvDateTime>("OvDateTimeField");
 
-  const OvField dateTime(OvDateTime(2019, 3, 5, 1, 2, 5, 42));
-  EXPECT_EQ(OvFieldManager::get().getIdentifier(dateTime), "OvDateTimeField");
-  EXPECT_EQ(dateTime.toString(), "5/3/2019 3725.042");
-  EXPECT_EQ(OvField(OvDate(2019, 3, 5)).toString(), "5/3/2019");
+  {
+    // The fields end before the manager that holds their value tables.
+    const OvField dateTime(OvDateTime(2019, 3, 5, 1, 2, 5, 42));
+    EXPECT_EQ(OvFieldManager::get().getIdentifier(dateTime), "OvDateTimeField");
+    EXPECT_EQ(dateTime.toString(), "5/3/2019 3725.042");
+    EXPECT_EQ(OvField(OvDate(2019, 3, 5)).toString(), "5/3/2019");
 
-  OvField date(OvDate(2000, 1, 1));
-  EXPECT_TRUE(date.fromString("29/2/2020"));
-  EXPECT_TRUE(date == OvField(OvDate(2020, 2, 29)));
+    OvField date(OvDate(2000, 1, 1));
+    EXPECT_TRUE(date.fromString("29/2/2020"));
+    EXPECT_TRUE(date == OvField(OvDate(2020, 2, 29)));
+  }
   OvFieldManager::finalizeClass();
 }
 

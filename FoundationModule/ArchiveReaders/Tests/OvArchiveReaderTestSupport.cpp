@@ -190,16 +190,16 @@ std::string OvArchiveReaderFixture::readFile(const std::string& path)
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string OvArchiveReaderFixture::objectFile(const std::string& name, const std::vector<OvObjectSpec>& objects)
+std::string OvArchiveReaderFixture::objectFile(const std::string& name, const std::vector<OvObjectDescription>& objects)
 {
   std::vector<OvArchiveTestObject*> made;
   std::vector<const OvObject*> saved;
-  for (const OvObjectSpec& spec : objects) {
+  for (const OvObjectDescription& description : objects) {
     auto* object = new OvArchiveTestObject;
-    object->mName = spec.mName;
-    object->mValue = spec.mValue;
-    if (!spec.mURL.empty())
-      object->mURL = OvURL(spec.mURL);
+    object->mName = description.mName;
+    object->mValue = description.mValue;
+    if (!description.mURL.empty())
+      object->mURL = OvURL(description.mURL);
     made.push_back(object);
     saved.push_back(object);
   }

@@ -97,13 +97,13 @@ protected:
 
   // The bytes of an object file holding the objects (name, value and, when not empty, the
   // URL of the file holding the object's contents), saved through the IO manager.
-  struct OvObjectSpec
+  struct OvObjectDescription
   {
     std::string mName;
     int mValue;
     std::string mURL;
   };
-  std::string objectFile(const std::string& name, const std::vector<OvObjectSpec>& objects);
+  std::string objectFile(const std::string& name, const std::vector<OvObjectDescription>& objects);
   // The values of the objects loaded from the URL; `id` receives the IO manager's answer.
   std::vector<int> loadValues(const OvURL& url, int& id);
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "SystemPackage/OvArchiveBrowserPlugin.h"
+#include "ArchiveReaders/Ov7zReader/Ov7zArchiveBrowser.h"
+#include "ArchiveReaders/OvArchiveReaderPlugin.h"
 
 namespace OvFoundation {
 
@@ -8,7 +9,7 @@ namespace OvFoundation {
 // asks it for the archives whose extension names its module ("7z", "k7z", "k3s", and "koz"
 // and "k3z", which every reader may serve). The program is looked up in PATH for each new
 // browser, so that installing it needs no restart.
-class Ov7zReaderPlugin : public OvArchiveBrowserPlugin
+class Ov7zReaderPlugin : public OvArchiveReaderPlugin<Ov7zArchiveBrowser>
 {
 public:
   // The name the manager's extension table knows this reader by.
@@ -18,17 +19,9 @@ public:
 
   // Null for an archive that is not a local file.
   OvArchiveBrowserInterface* createBrowser(const OvURL& archive) override;
-  const OvType& getBrowserType() const override;
 
 protected:
   ~Ov7zReaderPlugin() override;
-
-  OvInitialization initialize() override;
-  void finalize() override;
-
-private:
-  // A plug-in whose initialisation failed is finalised too, and must leave the manager alone.
-  bool mIsRegistered;
 };
 
 } // namespace OvFoundation

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "SystemPackage/OvArchiveBrowserPlugin.h"
+#include "ArchiveReaders/OvArchiveReaderPlugin.h"
+#include "ArchiveReaders/OvZipReader/OvZipArchiveBrowser.h"
 
 namespace OvFoundation {
 
 // The reader of zip archives: while loaded, the archive browser manager asks it for the
 // archives whose extension names its module ("zip", and "koz" and "k3z", which every reader
 // may serve).
-class OvZipReaderPlugin : public OvArchiveBrowserPlugin
+class OvZipReaderPlugin : public OvArchiveReaderPlugin<OvZipArchiveBrowser>
 {
 public:
   // The name the manager's extension table knows this reader by.
@@ -16,17 +17,9 @@ public:
   OvZipReaderPlugin();
 
   OvArchiveBrowserInterface* createBrowser(const OvURL& archive) override;
-  const OvType& getBrowserType() const override;
 
 protected:
   ~OvZipReaderPlugin() override;
-
-  OvInitialization initialize() override;
-  void finalize() override;
-
-private:
-  // A plug-in whose initialisation failed is finalised too, and must leave the manager alone.
-  bool mIsRegistered;
 };
 
 } // namespace OvFoundation

@@ -698,74 +698,55 @@ bool OvK4TextStream::readNumberToken(std::string& token)
   token.clear();
   if (!mHasCharacter)
     return false;
+  // Every character of a number is followed by more input: a number cut by the end of input
+  // is a truncated document.
+  auto advance = [this]() {
+    if (readChar())
+      return true;
+    reportTruncation("readDouble");
+    return false;
+  };
+  // Appends the digits from here on; `found` tells whether there was any.
+  auto takeDigits = [&](bool& found) {
+    while (isDigit())
+    {
+      token.push_back(mCurrentCharacter);
+      found = true;
+      if (!advance())
+        return false;
+    }
+    return true;
+  };
   bool digits = false;
   if (mCurrentCharacter == '-')
   {
     token.push_back('-');
-    if (!readChar())
-    {
-      reportTruncation("readDouble");
+    if (!advance())
       return false;
-    }
   }
-  while (isDigit())
-  {
-    token.push_back(mCurrentCharacter);
-    digits = true;
-    if (!readChar())
-    {
-      reportTruncation("readDouble");
-      return false;
-    }
-  }
+  if (!takeDigits(digits))
+    return false;
   if (mCurrentCharacter == '.')
   {
     token.push_back('.');
-    if (!readChar())
-    {
-      reportTruncation("readDouble");
+    if (!advance() || !takeDigits(digits))
       return false;
-    }
-    while (isDigit())
-    {
-      token.push_back(mCurrentCharacter);
-      digits = true;
-      if (!readChar())
-      {
-        reportTruncation("readDouble");
-        return false;
-      }
-    }
   }
   if (digits && (mCurrentCharacter == 'e' || mCurrentCharacter == 'E'))
   {
     token.push_back('e');
-    if (!readChar())
-    {
-      reportTruncation("readDouble");
+    if (!advance())
       return false;
-    }
     if (mCurrentCharacter == '+' || mCurrentCharacter == '-')
     {
       if (mCurrentCharacter == '-')
         token.push_back('-');
-      if (!readChar())
-      {
-        reportTruncation("readDouble");
+      if (!advance())
         return false;
-      }
     }
     bool exponentDigits = false;
-    while (isDigit())
-    {
-      token.push_back(mCurrentCharacter);
-      exponentDigits = true;
-      if (!readChar())
-      {
-        reportTruncation("readDouble");
-        return false;
-      }
-    }
+    if (!takeDigits(exponentDigits))
+      return false;
     if (!exponentDigits)
       token.push_back('0');
   }

@@ -34,14 +34,14 @@ public:
     ::testing::internal::CaptureStdout();
     Ov::initialize();
     ::testing::internal::GetCapturedStdout();
-    OvArchiveTestObject::initializeType();
+    OvLinkedObject::initializeType();
     OvPluginManager::get().addPath(OvURL(cReaderFolder + "/", OvURL::eLocalPath), "*.so", "");
     ASSERT_EQ(OvPluginManager::get().loadAll(), 2u);
   }
 
   void TearDown() override
   {
-    OvArchiveTestObject::finalizeType();
+    OvLinkedObject::finalizeType();
     Ov::finalize();
   }
 };
@@ -49,45 +49,6 @@ public:
 ::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new OvArchiveReaderEnvironment);
 
 } // namespace
-
-// ---------------------------------------------------------------------------------------
-
-OvType* OvArchiveTestObject::msType = nullptr;
-
-void OvArchiveTestObject::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  msType = new OvType("OvArchiveTestObject", OvObject::msType, 1);
-  msType->setObjectFactoryMethod([]() -> OvObject* { return new OvArchiveTestObject; });
-}
-
-void OvArchiveTestObject::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
-}
-
-OvStream& OvArchiveTestObject::write(OvStream& stream) const
-{
-  stream.writeTypeVersion(*msType);
-  OvObject::write(stream);
-  stream.beginField("value");
-  stream << mValue;
-  stream.endField();
-  return stream;
-}
-
-OvStream& OvArchiveTestObject::read(OvStream& stream)
-{
-  stream.readTypeVersion(*msType);
-  OvObject::read(stream);
-  if (stream.readField("value")) {
-    stream >> mValue;
-    stream.endField();
-  }
-  return stream;
-}
 
 // ---------------------------------------------------------------------------------------
 // Programs
@@ -192,10 +153,10 @@ std::string OvArchiveReaderFixture::readFile(const std::string& path)
 
 std::string OvArchiveReaderFixture::objectFile(const std::string& name, const std::vector<OvObjectDescription>& objects)
 {
-  std::vector<OvArchiveTestObject*> made;
+  std::vector<OvLinkedObject*> made;
   std::vector<const OvObject*> saved;
   for (const OvObjectDescription& description : objects) {
-    auto* object = new OvArchiveTestObject;
+    auto* object = new OvLinkedObject;
     object->mName = description.mName;
     object->mValue = description.mValue;
     if (!description.mURL.empty())
@@ -206,7 +167,7 @@ std::string OvArchiveReaderFixture::objectFile(const std::string& name, const st
   const std::string file = path("sources/" + std::to_string(mNbScratchFolders++) + "/" + name);
   std::filesystem::create_directories(std::filesystem::path(file).parent_path());
   EXPECT_TRUE(OvIOManager::get().saveObjects(local(file), saved, OvSaveAttribute::null())) << name;
-  for (OvArchiveTestObject* object : made)
+  for (OvLinkedObject* object : made)
     object->destroy();
   return readFile(file);
 }
@@ -217,7 +178,7 @@ std::vector<int> OvArchiveReaderFixture::loadValues(const OvURL& url, int& id)
   id = OvIOManager::get().loadObjects(url, objects, OvLoadAttribute::null());
   std::vector<int> values;
   for (OvObject* object : objects) {
-    const auto* loaded = dynamic_cast<const OvArchiveTestObject*>(object);
+    const auto* loaded = dynamic_cast<const OvLinkedObject*>(object);
     values.push_back(loaded != nullptr ? loaded->mValue : -1000);
     if (object != nullptr)
       object->destroy();

@@ -9,6 +9,7 @@
 #include "ObjectPackage/Tests/OvTemporaryFolder.h"
 #include "StreamPackage/OvIOManager.h"
 #include "StreamPackage/OvStream.h"
+#include "StreamPackage/Tests/OvLinkedObject.h"
 #include "SystemPackage/OvArchiveBrowserInterface.h"
 #include "SystemPackage/OvArchiveBrowserManager.h"
 #include "SystemPackage/OvResource.h"
@@ -25,32 +26,6 @@ namespace Testing {
 
 // The folder the plug-in manager loads the readers from.
 const std::string cReaderFolder = OV_ARCHIVE_READER_FOLDER;
-
-// A named object with one number; with a URL it is written as a reference to the file that
-// holds its contents.
-class OvArchiveTestObject : public OvObject
-{
-public:
-  const OvType& getObjectType() const override { return *msType; }
-  const std::string& getName() const override { return mName; }
-  void setName(const std::string& name) override { mName = name; }
-  bool hasNameAttribute() const override { return true; }
-  const OvURL& getURL() const override { return mURL; }
-  void setURL(const OvURL& url) override { mURL = url; }
-  bool hasURLAttribute() const override { return true; }
-
-  static void initializeType();
-  static void finalizeType();
-
-  static OvType* msType;
-  std::string mName;
-  OvURL mURL;
-  int mValue = 0;
-
-protected:
-  OvStream& write(OvStream& stream) const override;
-  OvStream& read(OvStream& stream) override;
-};
 
 // One entry of an archive to write: a name ending in "/" is a folder.
 struct OvArchiveEntry

@@ -19,17 +19,6 @@ OvType* OvKOZCodec::msType = nullptr;
 OvKOZCodec* OvKOZCodec::msInstance = nullptr;
 bool OvKOZCodec::msIsClassInitialized = false;
 
-namespace {
-
-// The base name of a file name: what comes before its last dot.
-std::string withoutExtension(const std::string& name)
-{
-  const std::string::size_type dot = name.rfind('.');
-  return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
-} // namespace
-
 OvKOZCodec::OvKOZCodec()
   : OvCodec("Orvelin Zipped Object Codec", true, true, 1)
 {
@@ -75,7 +64,8 @@ bool OvKOZCodec::internalLoad(const OvURL& url, std::vector<OvObject*>& objects,
   manager.listFiles(rootURL, names, "*.*", nullptr);
   bool loaded = false;
   for (const std::string& name : names) {
-    if (withoutExtension(name) != baseName)
+    // The same base-name rule on both sides.
+    if (OvURL(name, OvURL::eLocalPath).getFileName(false) != baseName)
       continue;
     if (browser->getRootNode().getNode(name) != nullptr) {
       const OvURL inner(rootText + name, local ? OvURL::eLocalPath : OvURL::eURL);

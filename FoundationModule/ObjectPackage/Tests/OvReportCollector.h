@@ -2,6 +2,9 @@
 
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvExceptionHandler.h"
+#include "ObjectPackage/OvType.h"
+
+#include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
@@ -56,6 +59,31 @@ public:
 private:
   std::stringbuf mOutput;
   OvExceptionHandler* mHandler = nullptr;
+};
+
+// A test of code that needs only the run-time types and the exception classes, and checks
+// what it reported.
+class OvReportingTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    OvType::initializeClass();
+    OvException::initializeClass();
+    mReports.install(16);
+  }
+
+  void TearDown() override
+  {
+    mReports.uninstall();
+    OvException::finalizeClass();
+    OvType::finalizeClass();
+  }
+
+  // The labels of the reports since the last call, oldest first.
+  std::vector<std::string> takeReports() { return mReports.take(); }
+
+  OvReportCollector mReports;
 };
 
 } // namespace Testing

@@ -54,27 +54,8 @@ int answerOf(const OvMethod* method)
   return static_cast<int>(result.toInt());
 }
 
-class OvTypeTest : public ::testing::Test
+class OvTypeTest : public OvFoundation::Testing::OvReportingTest
 {
-protected:
-  void SetUp() override
-  {
-    OvType::initializeClass();
-    OvException::initializeClass();
-    mReports.install(16);
-  }
-
-  void TearDown() override
-  {
-    mReports.uninstall();
-    OvException::finalizeClass();
-    OvType::finalizeClass();
-  }
-
-  // The labels of the reports since the last call, oldest first.
-  std::vector<std::string> takeReports() { return mReports.take(); }
-
-  OvFoundation::Testing::OvReportCollector mReports;
 };
 
 } // namespace

@@ -19,26 +19,8 @@ using namespace OvThreadTestSupport;
 
 namespace {
 
-class OvThreadLocalStorageTest : public ::testing::Test
+class OvThreadLocalStorageTest : public OvFoundation::Testing::OvReportingTest
 {
-protected:
-  void SetUp() override
-  {
-    OvType::initializeClass();
-    OvException::initializeClass();
-    mReports.install(16);
-  }
-
-  void TearDown() override
-  {
-    mReports.uninstall();
-    OvException::finalizeClass();
-    OvType::finalizeClass();
-  }
-
-  std::vector<std::string> takeReports() { return mReports.take(); }
-
-  OvFoundation::Testing::OvReportCollector mReports;
 };
 
 // Reads the slot, stores its own value and reads it back.

@@ -104,3 +104,18 @@ function(ov_add_package_fuzzers package)
     add_dependencies(ov_fuzzers ${name})
   endforeach()
 endfunction()
+
+# ov_find_packages(<var>)
+#   Lists the package folders of the current library folder: every folder that holds a Src/.
+#   A new package is a new folder, nothing more.
+function(ov_find_packages var)
+  file(GLOB candidates LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+    ${CMAKE_CURRENT_SOURCE_DIR}/*/Src)
+  set(packages)
+  foreach(candidate IN LISTS candidates)
+    get_filename_component(package ${candidate} DIRECTORY)
+    list(APPEND packages ${package})
+  endforeach()
+  list(SORT packages)
+  set(${var} ${packages} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "OvSceneExport.h"
+#include "PlatformLayer/OvPlatformLibrary.h"
+
+namespace OvScene {
+
+// The graphics and scene library's module "OvScene/OvScene", registered when the library loads,
+// depending on "OvFoundation/OvFoundation". Static members only.
+class OV_SCENE_API OvSceneLibrary
+{
+public:
+  // Registers the module once per load; the foundation module is registered first.
+  static void registerModule();
+  // Removes the module from the registry; msRegistered stays set.
+  static void unregisterModule();
+
+  // Module functions, called by the module manager only. initialize brings the sub-libraries
+  // up in their fixed order, finalize stops them in reverse; each does nothing when repeated.
+  static void initialize();
+  static void finalize();
+
+  // True between initialize and finalize.
+  static bool isInitialized();
+
+  static OvFoundation::Platform::OvModuleHandle msHInstance;
+  static bool msRegistered;
+
+private:
+  static bool msIsInitialized;
+
+  OvSceneLibrary() = delete;
+};
+
+} // namespace OvScene

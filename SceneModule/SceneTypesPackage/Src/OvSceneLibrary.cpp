@@ -1,0 +1,52 @@
+#include "SceneTypesPackage/OvSceneLibrary.h"
+
+#include "PlatformLayer/OvLibraryEntry.h"
+#include "SystemPackage/OvFoundationLibrary.h"
+#include "SystemPackage/OvModuleManager.h"
+
+using namespace OvScene;
+
+OvFoundation::Platform::OvModuleHandle OvSceneLibrary::msHInstance = nullptr;
+bool OvSceneLibrary::msRegistered = false;
+bool OvSceneLibrary::msIsInitialized = false;
+
+void OvSceneLibrary::registerModule()
+{
+  if (msRegistered)
+    return;
+  OvFoundation::OvFoundationLibrary::registerModule();
+  static const char* const dependencies[] = {"OvFoundation/OvFoundation"};
+  OvFoundation::OvModuleManager::get().registerModule("OvScene/OvScene", dependencies, 1,
+                                                      &OvSceneLibrary::initialize, &OvSceneLibrary::finalize);
+  msRegistered = true;
+}
+
+void OvSceneLibrary::unregisterModule()
+{
+  OvFoundation::OvModuleManager::get().unregisterModule("OvScene/OvScene");
+}
+
+void OvSceneLibrary::initialize()
+{
+  if (msIsInitialized)
+    return;
+  msIsInitialized = true;
+  // The sub-libraries start here in their fixed order as they are built: the graphics library
+  // first (OvGraphics::initializeLibrary), then the graphics pipe, utilities, scene, trees,
+  // image codecs, font loader, statistics, effects, sound, particles and collision.
+}
+
+void OvSceneLibrary::finalize()
+{
+  if (!msIsInitialized)
+    return;
+  msIsInitialized = false;
+  // The sub-libraries stop here in the reverse order of initialize.
+}
+
+bool OvSceneLibrary::isInitialized()
+{
+  return msIsInitialized;
+}
+
+OV_LIBRARY_ENTRY(OvScene::OvSceneLibrary)

@@ -1,0 +1,393 @@
+#include "MeshPackage/OvMesh.h"
+
+#include "ObjectPackage/Tests/OvReportCollector.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace OvFoundation;
+
+namespace {
+
+typedef OvMesh_<float> Mesh;
+typedef OvMesh_<double> MeshD;
+
+// A mesh of triangles given by their corners, points only.
+Mesh trianglesMesh(const std::vector<OvVec3f>& points, const std::vector<uint32_t>& indices)
+{
+  Mesh mesh;
+  mesh.setPoints(points);
+  mesh.setPointsIndices(indices);
+  mesh.containsPoints(true);
+  mesh.setPolygons({Mesh::eTriangles}, {static_cast<unsigned int>(indices.size() / 3)});
+  return mesh;
+}
+
+// The cube's eight corners and its six sides as quads, counter-clockwise from outside.
+Mesh quadCube()
+{
+  Mesh mesh;
+  mesh.setPoints({{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
+                  {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}});
+  mesh.setPointsIndices({0, 3, 2, 1, 4, 5, 6, 7, 0, 1, 5, 4, 2, 3, 7, 6, 1, 2, 6, 5, 0, 4, 7, 3});
+  mesh.containsPoints(true);
+  mesh.setPolygons({Mesh::eQuads}, {6});
+  return mesh;
+}
+
+std::vector<float> asFloats(const std::vector<unsigned char>& bytes)
+{
+  std::vector<float> values(bytes.size() / 4);
+  std::memcpy(values.data(), bytes.data(), values.size() * 4);
+  return values;
+}
+
+} // namespace
+
+TEST(OvMeshTest, DefaultStateAndFlags)
+{
+  Mesh mesh;
+  EXPECT_TRUE(mesh.getPoints().empty());
+  EXPECT_TRUE(mesh.getPolygons().empty());
+  EXPECT_EQ(mesh.getNbVertices(), 0u);
+  EXPECT_EQ(mesh.getUserSpace(), 0u);
+  EXPECT_FALSE(mesh.contains(Mesh::eContainsPoints));
+  EXPECT_TRUE(mesh.contains(0));
+  EXPECT_TRUE(mesh.isTryingToMerge());
+  EXPECT_TRUE(mesh.useCCW());
+  EXPECT_FALSE(mesh.getGenerateNormals());
+  EXPECT_FALSE(mesh.getGenerateTextureCoordinate());
+  EXPECT_EQ(mesh.getCreaseAngle(), 0.0f);
+
+  mesh.setCreaseAngle(0.5f);
+  EXPECT_TRUE(mesh.getGenerateNormals());
+  mesh.setGenerateNormals(false);
+  EXPECT_FALSE(mesh.getGenerateNormals());
+  EXPECT_EQ(mesh.getCreaseAngle(), 0.5f);
+
+  mesh.containsPoints(true);
+  EXPECT_FALSE(mesh.contains(Mesh::eContainsPoints | Mesh::eContainsNormals));
+  mesh.addUserSpace(3);
+  mesh.addUserSpace(2);
+  EXPECT_EQ(mesh.getUserSpace(), 5u);
+}
+
+TEST(OvMeshTest, IndicesPerPolygonSet)
+{
+  struct Row
+  {
+    Mesh::OvPolygonType type;
+    unsigned int number;
+    unsigned int indices;
+  };
+  const Row rows[] = {{Mesh::ePoints, 4, 4},        {Mesh::eLines, 4, 8},         {Mesh::eLineStrip, 4, 5},
+                      {Mesh::eLineLoop, 4, 4},      {Mesh::eTriangles, 2, 6},     {Mesh::eTriangleStrip, 3, 5},
+                      {Mesh::eTriangleFan, 1, 3},   {Mesh::eQuads, 2, 8},         {Mesh::eQuadStrip, 3, 8},
+                      {Mesh::ePolygon, 5, 5},       {Mesh::OvPolygonType(10), 5, 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.type);
+    EXPECT_EQ(Mesh::OvPolygonSet(row.type, row.number).getNbIndices(), row.indices);
+  }
+}
+
+TEST(OvMeshTest, PolygonSetsFromTypesAndNumbers)
+{
+  Mesh mesh;
+  mesh.addPolygons({Mesh::eTriangles}, {2});
+  ASSERT_EQ(mesh.getPolygons().size(), 1u);
+  EXPECT_EQ(mesh.getPolygons()[0].mStartIndex, 0xFFFFFFFFu);
+
+  testing::internal::CaptureStderr();
+  mesh.addPolygons({Mesh::eTriangles, Mesh::eQuads}, {1, 2, 3});
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "The polygons vector size and the number vector size must be equal\n");
+  EXPECT_EQ(mesh.getPolygons().size(), 1u);
+
+  testing::internal::CaptureStderr();
+  mesh.setPolygons({Mesh::eTriangles, Mesh::eQuads}, {1, 2, 3});
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(mesh.getPolygons().empty());
+
+  testing::internal::CaptureStderr();
+  mesh.addPolygons(std::vector<Mesh::OvPolygonType>(), std::vector<unsigned int>());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_TRUE(mesh.getPolygons().empty());
+}
+
+TEST(OvMeshTest, FlatteningDropsPolygonSetsAndRebasesTheOthers)
+{
+  Mesh mesh;
+  mesh.setPoints(std::vector<OvVec3f>(8, OvVec3f()));
+  for (uint32_t i = 0; i < 8; ++i)
+    mesh.addPoints({OvVec3f(float(i), 0, 0)});
+  mesh.setPointsIndices({0, 1, 2, 3, 4, 8, 9, 10});
+  mesh.containsPoints(true);
+  mesh.setPolygons({Mesh::ePolygon, Mesh::eTriangles}, {5, 1});
+  mesh.tryToMerge(false);
+  mesh.computeBuffers();
+  ASSERT_EQ(mesh.getTesselatedPolygons().size(), 1u);
+  EXPECT_EQ(mesh.getTesselatedPolygons()[0].mType, Mesh::eTriangles);
+  EXPECT_EQ(mesh.getTesselatedPolygons()[0].mStartIndex, 0u);
+  ASSERT_EQ(mesh.getNbVertices(), 3u);
+  EXPECT_EQ(mesh.getPointsBuffer()[0], OvVec3f(0, 0, 0));
+  EXPECT_EQ(mesh.getPointsBuffer()[2], OvVec3f(2, 0, 0));
+
+  Mesh strip;
+  strip.setPoints({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 2, 2}, {3, 3, 3}});
+  strip.setPointsIndices({0, 1, 2, 3, 4, 5});
+  strip.containsPoints(true);
+  strip.setPolygons({Mesh::eTriangleStrip, Mesh::eLines}, {2, 1});
+  strip.computeBuffers();
+  ASSERT_EQ(strip.getTesselatedPolygons().size(), 2u);
+  EXPECT_EQ(strip.getTesselatedPolygons()[0].mStartIndex, 0u);
+  EXPECT_EQ(strip.getTesselatedPolygons()[1].mStartIndex, 4u);
+  EXPECT_EQ(strip.getTesselatedIndices().size(), 6u);
+}
+
+TEST(OvMeshTest, MergingFollowsPositionsAndAttributes)
+{
+  Mesh cube = quadCube();
+  cube.computeBuffers();
+  EXPECT_EQ(cube.getNbVertices(), 8u);
+  EXPECT_EQ(cube.getTesselatedIndices().size(), 24u);
+
+  cube.tryToMerge(false);
+  cube.computeBuffers();
+  EXPECT_EQ(cube.getNbVertices(), 24u);
+  for (uint32_t i = 0; i < 24; ++i)
+    EXPECT_EQ(cube.getTesselatedIndices()[i], i);
+
+  // One normal per side: corners of different sides no longer merge.
+  Mesh sided = quadCube();
+  sided.setNormals({{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {1, 0, 0}, {-1, 0, 0}});
+  std::vector<uint32_t> normalIndices;
+  for (uint32_t side = 0; side < 6; ++side)
+    normalIndices.insert(normalIndices.end(), 4, side);
+  sided.setNormalsIndices(normalIndices);
+  sided.containsNormals(true);
+  sided.computeBuffers();
+  EXPECT_EQ(sided.getNbVertices(), 24u);
+
+  // Signed zeros merge; a NaN never does.
+  Mesh zeros = trianglesMesh({{0.0f, 1, 1}, {-0.0f, 1, 1}, {2, 2, 2}}, {0, 1, 2});
+  zeros.computeBuffers();
+  EXPECT_EQ(zeros.getNbVertices(), 2u);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  Mesh nans = trianglesMesh({{nan, 1, 1}, {2, 2, 2}}, {0, 0, 1});
+  nans.computeBuffers();
+  EXPECT_EQ(nans.getNbVertices(), 3u);
+}
+
+TEST(OvMeshTest, VertexRecordsFollowTheMask)
+{
+  Mesh mesh = trianglesMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+  mesh.setGenerateNormals(true);
+  mesh.computeBuffers();
+  ASSERT_TRUE(mesh.contains(Mesh::eContainsNormals));
+  std::vector<unsigned char> bytes{1, 2, 3};
+  mesh.computeVertices(bytes, 3);
+  ASSERT_EQ(bytes.size(), 3u * 24u);
+  const std::vector<float> values = asFloats(bytes);
+  // Record 0: position (0, 0, 0) then normal (0, 0, 1); record 1 starts with (1, 0, 0).
+  EXPECT_EQ(std::vector<float>(values.begin(), values.begin() + 7),
+            (std::vector<float>{0, 0, 0, 0, 0, 1, 1}));
+  mesh.computeVertices(bytes, 1);
+  EXPECT_EQ(bytes.size(), 3u * 12u);
+  mesh.computeVertices(bytes, 0);
+  EXPECT_TRUE(bytes.empty());
+
+  Mesh plain = trianglesMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+  plain.computeBuffers();
+  plain.computeVertices(bytes, 2);
+  EXPECT_TRUE(bytes.empty());
+
+  plain.setUserSpace(3);
+  plain.containsUserSpaces(true);
+  plain.computeVertices(bytes, 9);
+  ASSERT_EQ(bytes.size(), 3u * 15u);
+  EXPECT_EQ(bytes[12], 0);
+  EXPECT_EQ(bytes[14], 0);
+
+  MeshD precise;
+  precise.setPoints({{0.1, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  precise.setPointsIndices({0, 1, 2});
+  precise.containsPoints(true);
+  precise.setPolygons({MeshD::eTriangles}, {1});
+  precise.computeBuffers();
+  precise.computeVertices(bytes, 1);
+  EXPECT_EQ(asFloats(bytes)[0], 0.1f);
+}
+
+TEST(OvMeshTest, FaceNormalsFollowTheWinding)
+{
+  Mesh mesh = trianglesMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+  mesh.setGenerateNormals(true);
+  mesh.computeBuffers();
+  ASSERT_EQ(mesh.getNormals().size(), 1u);
+  EXPECT_EQ(mesh.getNormals()[0], OvVec3f(0, 0, 1));
+
+  Mesh clockwise = trianglesMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+  clockwise.setCCW(false);
+  clockwise.setGenerateNormals(true);
+  clockwise.computeBuffers();
+  EXPECT_EQ(clockwise.getNormals()[0], OvVec3f(0, 0, -1));
+
+  // Triangles followed by lines: no normal at all.
+  Mesh lines = trianglesMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2, 0, 1});
+  lines.setPolygons({Mesh::eTriangles, Mesh::eLines}, {1, 1});
+  lines.setGenerateNormals(true);
+  lines.computeBuffers();
+  EXPECT_TRUE(lines.getNormals().empty());
+  EXPECT_FALSE(lines.contains(Mesh::eContainsNormals));
+
+  // A quad whose first three corners are collinear takes its normal from corners 2 to 4; a quad
+  // on one line has none.
+  Mesh quad;
+  quad.setPoints({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {3, 0, 0}});
+  quad.setPointsIndices({0, 1, 2, 3, 0, 1, 2, 4});
+  quad.containsPoints(true);
+  quad.setPolygons({Mesh::eQuads}, {2});
+  quad.setGenerateNormals(true);
+  quad.computeBuffers();
+  ASSERT_EQ(quad.getNormals().size(), 2u);
+  EXPECT_EQ(quad.getNormals()[0], OvVec3f(0, 0, 1));
+  EXPECT_TRUE(quad.getNormals()[1].isNull());
+}
+
+TEST(OvMeshTest, CreaseAngleDecidesWhichFacesSmooth)
+{
+  // Two triangles sharing the edge from (0,0,0) to (1,0,0) at a right angle.
+  const std::vector<OvVec3f> points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  const std::vector<uint32_t> indices = {0, 1, 2, 1, 0, 3};
+  const OvVec3f up(0, 0, 1), side(0, 1, 0);
+  OvVec3f bisector = up + side;
+  bisector.normalize();
+
+  Mesh flat = trianglesMesh(points, indices);
+  flat.setGenerateNormals(true);
+  flat.computeBuffers();
+  EXPECT_EQ(flat.getNormals(), (std::vector<OvVec3f>{up, side}));
+  EXPECT_EQ(flat.getNormalsIndices(), (std::vector<uint32_t>{0, 0, 0, 1, 1, 1}));
+
+  Mesh narrow = trianglesMesh(points, indices);
+  narrow.setCreaseAngle(0.5f);
+  narrow.computeBuffers();
+  EXPECT_EQ(narrow.getNormals(), (std::vector<OvVec3f>{up, up, up, side, side, side}));
+
+  Mesh wide = trianglesMesh(points, indices);
+  wide.setCreaseAngle(2.0f);
+  wide.computeBuffers();
+  const std::vector<OvVec3f> normals = wide.getNormals();
+  ASSERT_EQ(normals.size(), 6u);
+  for (int i : {0, 1, 3, 4}) {
+    EXPECT_NEAR(normals[i].x, bisector.x, 1e-6);
+    EXPECT_NEAR(normals[i].y, bisector.y, 1e-6);
+    EXPECT_NEAR(normals[i].z, bisector.z, 1e-6);
+  }
+  EXPECT_EQ(normals[2], up);
+  EXPECT_EQ(normals[5], side);
+}
+
+TEST(OvMeshTest, StripNormalsKeepTheStripWinding)
+{
+  // A strip of two triangles in the plane z = 0, counter-clockwise seen from +z.
+  Mesh strip;
+  strip.setPoints({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}});
+  strip.setPointsIndices({0, 1, 2, 3});
+  strip.containsPoints(true);
+  strip.setPolygons({Mesh::eTriangleStrip}, {2});
+  strip.setGenerateNormals(true);
+  strip.computeBuffers();
+  ASSERT_EQ(strip.getNormalsIndices().size(), 4u);
+  for (uint32_t index : strip.getNormalsIndices())
+    EXPECT_EQ(strip.getNormals()[index], OvVec3f(0, 0, 1));
+}
+
+TEST(OvMeshTest, GeneratedTextureCoordinatesSpanTheTwoLargestAxes)
+{
+  Mesh box = trianglesMesh({{0, 0, 0}, {2, 1, 4}, {1, 0.5f, 2}}, {0, 1, 2});
+  box.setGenerateTextureCoordinate(true);
+  box.computeBuffers();
+  ASSERT_TRUE(box.contains(Mesh::eContainsTextureCoordinates));
+  ASSERT_EQ(box.getTextureCoordinatesBuffer().size(), 3u);
+  EXPECT_EQ(box.getTextureCoordinatesBuffer()[2], OvVec2f(0.5f, 0.5f));
+  EXPECT_EQ(box.getTextureCoordinatesBuffer()[1], OvVec2f(1.0f, 1.0f));
+  // Generated again on the next run, not read from the empty source arrays.
+  box.computeBuffers();
+  EXPECT_EQ(box.getTextureCoordinatesBuffer().size(), 3u);
+
+  Mesh line = trianglesMesh({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {0, 1, 2});
+  line.setGenerateTextureCoordinate(true);
+  line.computeBuffers();
+  for (const OvVec2f& t : line.getTextureCoordinatesBuffer())
+    EXPECT_EQ(t, OvVec2f(0, 0));
+}
+
+TEST(OvMeshTest, AddMeshAppendsRebasedAttributesAndCombinesUserSpaces)
+{
+  Mesh a = trianglesMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+  Mesh b = trianglesMesh({{5, 0, 0}, {6, 0, 0}, {5, 1, 0}}, {2, 1, 0});
+  b.setNormals({{0, 0, 1}});
+  b.setNormalsIndices({0, 0, 0});
+  b.containsNormals(true);
+  a.addMesh(a, Mesh::eAddUserSpace);
+  EXPECT_EQ(a.getPoints().size(), 3u);
+  a.addMesh(b, Mesh::eAddUserSpace);
+  EXPECT_EQ(a.getPoints().size(), 6u);
+  EXPECT_EQ(a.getPointsIndices(), (std::vector<uint32_t>{0, 1, 2, 5, 4, 3}));
+  // One normal index per corner: fillers for this mesh's corners, then the added ones.
+  EXPECT_EQ(a.getNormalsIndices(), (std::vector<uint32_t>{0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(a.getNormals().size(), 1u);
+
+  Mesh none;
+  a.addMesh(none, Mesh::eAddUserSpace);
+  EXPECT_EQ(a.getPoints().size(), 6u);
+
+  struct Row
+  {
+    bool mine;
+    uint32_t myUserSpace;
+    Mesh::OvUserSpacePolicy policy;
+    uint32_t expected;
+  };
+  const Row rows[] = {{true, 3, Mesh::eAddUserSpace, 8}, {true, 3, Mesh::eMaxUserSpace, 5},
+                      {false, 3, Mesh::eMaxUserSpace, 5}};
+  for (const Row& row : rows) {
+    Mesh target = trianglesMesh({{0, 0, 0}}, {});
+    target.setUserSpace(row.myUserSpace);
+    target.containsUserSpaces(row.mine);
+    Mesh added = trianglesMesh({{0, 0, 0}}, {});
+    added.setUserSpace(5);
+    added.containsUserSpaces(true);
+    target.addMesh(added, row.policy);
+    EXPECT_EQ(target.getUserSpace(), row.expected);
+  }
+}
+
+TEST(OvMeshTest, TransformsActOnTheOutputStageOnly)
+{
+  Mesh mesh = trianglesMesh({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {0, 1, 2});
+  OvMat4<float> translation;
+  translation.setTranslation(OvVec3f(1, 2, 3));
+  mesh.transformCoordinates(translation);
+  EXPECT_EQ(mesh.getNbVertices(), 0u);
+  mesh.setGenerateNormals(true);
+  mesh.computeBuffers();
+  mesh.transformCoordinates(translation);
+  EXPECT_EQ(mesh.getPointsBuffer()[1], OvVec3f(2, 2, 3));
+  EXPECT_EQ(mesh.getNormalsBuffer()[0], OvVec3f(0, 0, 1));
+  EXPECT_EQ(mesh.getPoints()[1], OvVec3f(1, 0, 0));
+}
+
+TEST(OvMeshTest, SplittingIsReportedAsNotAvailable)
+{
+  OvException::initializeClass();
+  Testing::OvReportCollector reports;
+  reports.install(8);
+  MeshD mesh, first, second;
+  first.addPoints({{1, 2, 3}});
+  EXPECT_FALSE(mesh.splitMesh(OvPlane<double>(0, 0, 1, 0), first, second));
+  EXPECT_EQ(reports.take(), (std::vector<std::string>{"OvMesh_<T>::splitMesh: not yet implemented !"}));
+  EXPECT_EQ(first.getPoints().size(), 1u);
+}

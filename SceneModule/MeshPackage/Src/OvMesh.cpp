@@ -509,7 +509,7 @@ bool OvMesh_<T>::splitMesh(OvPlane<T>, OvMesh_&, OvMesh_&) const
   return false;
 }
 
-template class OV_SCENE_API OvMesh_<float>;
-template class OV_SCENE_API OvMesh_<double>;
+template class OvMesh_<float>;
+template class OvMesh_<double>;
 
 } // namespace OvFoundation

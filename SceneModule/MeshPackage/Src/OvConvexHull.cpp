@@ -1,0 +1,128 @@
+#include "MeshPackage/OvConvexHull.h"
+
+#include "MathPackage/OvMat4.h"
+#include "MathPackage/OvQuat.h"
+
+#include <algorithm>
+
+namespace OvFoundation {
+
+namespace {
+
+// The frame in which the plane is level (its normal along y), as the matrix from the frame to
+// the input space.
+template <class T>
+OvMat4<T> levelFrame(const OvVec3<T>& n, T offset)
+{
+  OvMat4<T> frame;
+  if (n == OvVec3<T>(0, 1, 0))
+    return frame;
+  OvVec3<T> a = n.cross(OvVec3<T>(0, 1, 0));
+  if (a.isNull())
+    a = OvVec3<T>(1, 0, 0);
+  a.normalize();
+  OvVec3<T> b = a.cross(n);
+  b.normalize();
+  frame = OvQuat<T>(a, n, b).getMatrix();
+  frame.setTranslation(n * offset);
+  return frame;
+}
+
+template <class T>
+bool convexHull(const std::vector<OvVec3<T>>& points, const OvPlane<T>& plane, std::vector<OvVec3<T>>& hull)
+{
+  if (points.size() < 3)
+    return false;
+  OvVec3<T> n = plane.getNormal();
+  n.normalize();
+  const T offset = plane.getOffset();
+  const OvMat4<T> frame = levelFrame(n, offset);
+  OvMat4<T> toFrame;
+  frame.getInverse(toFrame);
+
+  std::vector<OvVec3<T>> level(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const OvVec3<T> projected = points[i] - n * (n.dot(points[i]) - offset);
+    toFrame.transformPoint(projected, level[i]);
+  }
+
+  std::size_t pivot = 0;
+  for (std::size_t i = 1; i < level.size(); ++i)
+    if (level[i].z < level[pivot].z)
+      pivot = i;
+
+  struct Entry
+  {
+    std::size_t point;
+    T key;
+    T distance;
+  };
+  std::vector<Entry> order;
+  for (std::size_t i = 0; i < level.size(); ++i) {
+    if (i == pivot)
+      continue;
+    const OvVec3<T> d = level[i] - level[pivot];
+    order.push_back(Entry{i, OvVec3<T>(1, 0, 0).getAngle(d), d.getSqrLength()});
+  }
+  // Descending keys; equal keys keep their order.
+  for (bool exchanged = true; exchanged;) {
+    exchanged = false;
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+      if (order[i + 1].key > order[i].key) {
+        std::swap(order[i], order[i + 1]);
+        exchanged = true;
+      }
+    }
+  }
+  // The points straight along the x axis from the pivot are walked back towards it, the farthest
+  // first, and the pivot closes the ring: every hull vertex survives the scan.
+  auto zeros = std::find_if(order.begin(), order.end(), [](const Entry& e) { return e.key == T(0); });
+  std::stable_sort(zeros, order.end(), [](const Entry& l, const Entry& r) { return l.distance > r.distance; });
+  order.push_back(Entry{pivot, T(0), T(0)});
+
+  std::vector<std::size_t> ring;
+  for (const Entry& entry : order)
+    ring.push_back(entry.point);
+  std::size_t c = 0;
+  for (;;) {
+    const std::size_t m = (c + 1) % ring.size();
+    if (m == 0 || ring.size() < 3)
+      break;
+    const std::size_t e = (m + 1) % ring.size();
+    const OvVec3<T>& pc = level[ring[c]];
+    const OvVec3<T>& pm = level[ring[m]];
+    const OvVec3<T>& pe = level[ring[e]];
+    const T s = pc.x * (pm.z - pe.z) + pm.x * (pe.z - pc.z) + pe.x * (pc.z - pm.z);
+    if (s < T(0)) {
+      c = m;
+    } else {
+      ring.erase(ring.begin() + m);
+      if (c != 0)
+        --c;
+    }
+  }
+
+  hull.clear();
+  for (std::size_t index : ring) {
+    OvVec3<T> out;
+    frame.transformPoint(level[index], out);
+    hull.push_back(out);
+  }
+  return true;
+}
+
+} // namespace
+
+bool getConvexHull(const std::vector<OvVec3<float>>& points, const OvPlane<float>& plane,
+                   std::vector<OvVec3<float>>& hull)
+{
+  return convexHull(points, plane, hull);
+}
+
+bool getConvexHulld(const std::vector<OvVec3<double>>& points, const OvPlane<double>& plane,
+                    std::vector<OvVec3<double>>& hull)
+{
+  return convexHull(points, plane, hull);
+}
+
+} // namespace OvFoundation

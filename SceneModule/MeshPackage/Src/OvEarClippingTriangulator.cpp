@@ -1,0 +1,124 @@
+#include "MeshPackage/OvEarClippingTriangulator.h"
+
+#include <cmath>
+
+namespace OvFoundation {
+
+OvEarClippingTriangulator::OvEarClippingTriangulator() : mEpsilon(1.0e-10f), mCoord(0) {}
+
+float OvEarClippingTriangulator::u(const OvVec3<float>& p) const
+{
+  return mCoord == 1 ? p.y : p.x;
+}
+
+float OvEarClippingTriangulator::w(const OvVec3<float>& p) const
+{
+  return mCoord == 0 ? p.y : p.z;
+}
+
+void OvEarClippingTriangulator::computeCoord(const std::vector<OvVec3<float>>& points)
+{
+  const OvVec3<float> n = (points[2] - points[1]).cross(points[0] - points[1]);
+  const float ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
+  if (ax > ay && ax > az)
+    mCoord = 1;
+  else if (ax <= ay && ay > az)
+    mCoord = 2;
+  else
+    mCoord = 0;
+}
+
+float OvEarClippingTriangulator::getSignedArea(const std::vector<OvVec3<float>>& points) const
+{
+  const std::size_t n = points.size();
+  auto term = [&](std::size_t i) {
+    const std::size_t next = (i + 1) % n, previous = (i + n - 1) % n;
+    return u(points[i]) * (w(points[next]) - w(points[previous]));
+  };
+  float area = 0.0f;
+  for (std::size_t i = 1; i + 1 < n; ++i)
+    area += term(i);
+  area += term(n - 1);
+  area += term(0);
+  return area;
+}
+
+float OvEarClippingTriangulator::getSignedArea(const std::vector<OvVec3<float>>& points,
+                                               unsigned int position) const
+{
+  const std::size_t m = mPolygonIndices.size();
+  const OvVec3<float>& a = points[mPolygonIndices[position]];
+  const OvVec3<float>& b = points[mPolygonIndices[(position + 1) % m]];
+  const OvVec3<float>& c = points[mPolygonIndices[(position + 2) % m]];
+  return u(c) * (w(a) - w(b)) + u(b) * (w(c) - w(a)) + u(a) * (w(b) - w(c));
+}
+
+bool OvEarClippingTriangulator::isInside(const OvVec3<float>& a, const OvVec3<float>& ab, const OvVec3<float>& ac,
+                                         const OvVec3<float>& p) const
+{
+  const OvVec3<float> q = p - a;
+  const float d00 = ab.dot(ab), d01 = ab.dot(ac), d11 = ac.dot(ac), d20 = ab.dot(q), d21 = ac.dot(q);
+  const float r = 1.0f / (d00 * d11 - d01 * d01);
+  const float s = (d00 * d21 - d20 * d01) * r;
+  const float t = (d20 * d11 - d21 * d01) * r;
+  return s > 0.0f && t > 0.0f && s + t < 1.0f;
+}
+
+bool OvEarClippingTriangulator::snip(const std::vector<OvVec3<float>>& points, unsigned int i, unsigned int j,
+                                     unsigned int k) const
+{
+  const OvVec3<float>& a = points[mPolygonIndices[i]];
+  const OvVec3<float> ab = points[mPolygonIndices[j]] - a;
+  const OvVec3<float> ac = points[mPolygonIndices[k]] - a;
+  if (mEpsilon > ab.cross(ac).getSqrLength())
+    return false;
+  for (unsigned int p = 0; p < mPolygonIndices.size(); ++p) {
+    if (p == i || p == j || p == k)
+      continue;
+    if (isInside(a, ab, ac, points[mPolygonIndices[p]]))
+      return false;
+  }
+  return true;
+}
+
+bool OvEarClippingTriangulator::triangulate(const std::vector<OvVec3<float>>& points)
+{
+  mIndices.clear();
+  mPolygonIndices.clear();
+  const unsigned int n = static_cast<unsigned int>(points.size());
+  if (n < 3)
+    return false;
+  mPolygonIndices.resize(n);
+  mIndices.reserve(3 * (n - 2));
+  computeCoord(points);
+  const float area = getSignedArea(points);
+  for (unsigned int i = 0; i < n; ++i)
+    mPolygonIndices[i] = area > 0.0f ? i : n - 1 - i;
+
+  unsigned int t = n - 2;
+  for (unsigned int tries = 0; tries < n; ++tries) {
+    if (getSignedArea(points, t) * area > 0.0f)
+      break;
+    t = (t + 1) % n;
+  }
+
+  unsigned int guard = 2 * n;
+  for (;;) {
+    if (guard == 0)
+      return false;
+    --guard;
+    const unsigned int m = static_cast<unsigned int>(mPolygonIndices.size());
+    const unsigned int i = t % m, j = (i + 1) % m, k = (j + 1) % m;
+    t = j;
+    if (getSignedArea(points, i) > 0.0f && snip(points, i, j, k)) {
+      mIndices.insert(mIndices.end(), {mPolygonIndices[i], mPolygonIndices[j], mPolygonIndices[k]});
+      mPolygonIndices.erase(mPolygonIndices.begin() + j);
+      guard = 2 * static_cast<unsigned int>(mPolygonIndices.size());
+      t = i;
+    }
+    if (mPolygonIndices.size() < 3)
+      return true;
+  }
+}
+
+} // namespace OvFoundation

@@ -1,0 +1,274 @@
+#include "MeshPackage/OvTriangulator.h"
+
+#include <GL/glu.h>
+
+#include <cstdint>
+
+namespace OvFoundation {
+
+namespace {
+
+void toCoordinates(const OvVec2<float>& v, double out[3])
+{
+  out[0] = v.x;
+  out[1] = v.y;
+  out[2] = 0.0;
+}
+void toCoordinates(const OvVec3<float>& v, double out[3])
+{
+  out[0] = v.x;
+  out[1] = v.y;
+  out[2] = v.z;
+}
+void toCoordinates(const OvVec2<double>& v, double out[3])
+{
+  out[0] = v.x;
+  out[1] = v.y;
+  out[2] = 0.0;
+}
+void toCoordinates(const OvVec3<double>& v, double out[3])
+{
+  out[0] = v.x;
+  out[1] = v.y;
+  out[2] = v.z;
+}
+
+// A created vertex keeps single precision in every instance. The rounding goes through a call
+// of its own: g++ 12 at -O2 merges neighbouring double-float-double round trips into vector moves
+// that drop the rounding.
+__attribute__((noinline)) double roundedToFloat(double value)
+{
+  return double(float(value));
+}
+
+void fromCoordinates(const double c[3], OvVec2<float>& out)
+{
+  out = OvVec2<float>(float(c[0]), float(c[1]));
+}
+void fromCoordinates(const double c[3], OvVec3<float>& out)
+{
+  out = OvVec3<float>(float(c[0]), float(c[1]), float(c[2]));
+}
+void fromCoordinates(const double c[3], OvVec2<double>& out)
+{
+  out = OvVec2<double>(roundedToFloat(c[0]), roundedToFloat(c[1]));
+}
+void fromCoordinates(const double c[3], OvVec3<double>& out)
+{
+  out = OvVec3<double>(roundedToFloat(c[0]), roundedToFloat(c[1]), roundedToFloat(c[2]));
+}
+
+// Vertex data travel through the tessellator as indices stored in pointer-sized values.
+void* toData(unsigned int index)
+{
+  return reinterpret_cast<void*>(static_cast<uintptr_t>(index));
+}
+uint32_t fromData(void* data)
+{
+  return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(data));
+}
+
+} // namespace
+
+template <class T, class V, class P>
+void OvTriangulator<T, V, P>::setVertices(const std::vector<V>& vertices)
+{
+  clear();
+  mVertices.insert(mVertices.end(), vertices.begin(), vertices.end());
+}
+
+template <class T, class V, class P>
+void OvTriangulator<T, V, P>::setOuterContour(const std::vector<V>& vertices)
+{
+  clear();
+  for (unsigned int k = 0; k < vertices.size(); ++k) {
+    mVertices.push_back(vertices[k]);
+    mOuterContour.push_back(k);
+  }
+}
+
+template <class T, class V, class P>
+void OvTriangulator<T, V, P>::addInnerContour(const std::vector<V>& vertices)
+{
+  const unsigned int base = static_cast<unsigned int>(mVertices.size());
+  mInnerContours.emplace_back();
+  std::vector<unsigned int>& contour = mInnerContours.back();
+  for (unsigned int k = 0; k < vertices.size(); ++k) {
+    mVertices.push_back(vertices[k]);
+    contour.push_back(base + k);
+  }
+}
+
+template <class T, class V, class P>
+void OvTriangulator<T, V, P>::clear()
+{
+  mVertices.clear();
+  mTriangles.clear();
+  mInnerContours.clear();
+  mOuterContour.clear();
+}
+
+template <class T, class V, class P>
+void OvTriangulator<T, V, P>::getTriangleIndices(std::vector<unsigned int>& out) const
+{
+  for (const OvIndexedTriangle& triangle : mTriangles)
+    out.insert(out.end(), {triangle[0], triangle[1], triangle[2]});
+}
+
+template <class T, class V, class P>
+OvGLUTriangulator<T, V, P>::OvGLUTriangulator()
+  : mPrimitiveType(0), mPrimitiveVertexCount(0), mCachedIndex0(0), mCachedIndex1(0), mError(false)
+{
+}
+
+template <class T, class V, class P>
+bool OvGLUTriangulator<T, V, P>::triangulate()
+{
+  this->mTriangles.clear();
+  mIndices.clear();
+  if (this->mVertices.size() < 3)
+    return false;
+  mError = false;
+  if (!this->mOuterContour.empty()) {
+    if (this->mOuterContour.size() < 3)
+      return false;
+    for (const std::vector<unsigned int>& inner : this->mInnerContours)
+      if (inner.size() < 3)
+        return false;
+  }
+
+  GLUtesselator* tess = gluNewTess();
+  if (tess == nullptr) {
+    mError = true;
+    return false;
+  }
+  gluTessCallback(tess, GLU_TESS_BEGIN_DATA, reinterpret_cast<_GLUfuncptr>(&beginDataCallback));
+  gluTessCallback(tess, GLU_TESS_END_DATA, reinterpret_cast<_GLUfuncptr>(&endDataCallback));
+  gluTessCallback(tess, GLU_TESS_VERTEX_DATA, reinterpret_cast<_GLUfuncptr>(&vertexDataCallback));
+  gluTessCallback(tess, GLU_TESS_COMBINE_DATA, reinterpret_cast<_GLUfuncptr>(&combineDataCallback));
+  gluTessCallback(tess, GLU_TESS_ERROR_DATA, reinterpret_cast<_GLUfuncptr>(&errorDataCallback));
+
+  // The tessellator copies the coordinates, so one buffer serves every vertex; the vertex list
+  // may grow during the run, so contours are read by index, never through saved references.
+  double coordinates[3];
+  auto contour = [&](const std::vector<unsigned int>* indices) {
+    gluTessBeginContour(tess);
+    const std::size_t count = indices ? indices->size() : this->mVertices.size();
+    for (std::size_t k = 0; k < count; ++k) {
+      const unsigned int index = indices ? (*indices)[k] : static_cast<unsigned int>(k);
+      toCoordinates(this->mVertices[index], coordinates);
+      gluTessVertex(tess, coordinates, toData(index));
+    }
+    gluTessEndContour(tess);
+  };
+  gluTessBeginPolygon(tess, this);
+  if (this->mOuterContour.empty()) {
+    contour(nullptr);
+  } else {
+    const std::vector<unsigned int> outer = this->mOuterContour;
+    const std::vector<std::vector<unsigned int>> inner = this->mInnerContours;
+    contour(&outer);
+    for (const std::vector<unsigned int>& hole : inner)
+      contour(&hole);
+  }
+  gluTessEndPolygon(tess);
+  gluDeleteTess(tess);
+
+  if (mIndices.size() >= 3)
+    for (std::size_t i = 0; i + 2 < mIndices.size(); i += 3)
+      this->mTriangles.push_back(OvIndexedTriangle{{mIndices[i], mIndices[i + 1], mIndices[i + 2]}});
+  return !mError;
+}
+
+template <class T, class V, class P>
+void OvGLUTriangulator<T, V, P>::getTriangleIndices(std::vector<unsigned int>& out) const
+{
+  out.insert(out.end(), mIndices.begin(), mIndices.end());
+}
+
+template <class T, class V, class P>
+void OvGLUTriangulator<T, V, P>::beginDataCallback(unsigned int type, void* data)
+{
+  OvGLUTriangulator* self = static_cast<OvGLUTriangulator*>(data);
+  self->mPrimitiveType = type;
+  self->mPrimitiveVertexCount = 0;
+}
+
+template <class T, class V, class P>
+void OvGLUTriangulator<T, V, P>::vertexDataCallback(void* vertexData, void* data)
+{
+  OvGLUTriangulator* self = static_cast<OvGLUTriangulator*>(data);
+  const uint32_t index = fromData(vertexData);
+  const uint32_t k = ++self->mPrimitiveVertexCount;
+  std::vector<unsigned int>& out = self->mIndices;
+  switch (self->mPrimitiveType) {
+  case GL_TRIANGLES:
+    out.push_back(index);
+    break;
+  case GL_TRIANGLE_STRIP:
+    if (k == 1) {
+      self->mCachedIndex0 = index;
+    } else if (k == 2) {
+      self->mCachedIndex1 = index;
+    } else {
+      if (k % 2 == 1)
+        out.insert(out.end(), {self->mCachedIndex0, self->mCachedIndex1, index});
+      else
+        out.insert(out.end(), {self->mCachedIndex1, self->mCachedIndex0, index});
+      self->mCachedIndex0 = self->mCachedIndex1;
+      self->mCachedIndex1 = index;
+    }
+    break;
+  case GL_TRIANGLE_FAN:
+    if (k == 1) {
+      self->mCachedIndex0 = index;
+    } else if (k == 2) {
+      self->mCachedIndex1 = index;
+    } else {
+      out.insert(out.end(), {self->mCachedIndex0, self->mCachedIndex1, index});
+      self->mCachedIndex1 = index;
+    }
+    break;
+  default:
+    break;
+  }
+}
+
+template <class T, class V, class P>
+void OvGLUTriangulator<T, V, P>::combineDataCallback(double coords[3], void* vertexData[4], float weight[4],
+                                                     void** outData, void* data)
+{
+  OvGLUTriangulator* self = static_cast<OvGLUTriangulator*>(data);
+  OvCombineVertex record;
+  for (int k = 0; k < 4; ++k) {
+    record.mVertexIndices[k] = fromData(vertexData[k]);
+    record.mWeights[k] = weight[k];
+  }
+  self->mAdditionnalVertices.push_back(record);
+  V vertex;
+  fromCoordinates(coords, vertex);
+  self->mVertices.push_back(vertex);
+  *outData = toData(static_cast<unsigned int>(self->mVertices.size() - 1));
+}
+
+template <class T, class V, class P>
+void OvGLUTriangulator<T, V, P>::endDataCallback(void*)
+{
+}
+
+template <class T, class V, class P>
+void OvGLUTriangulator<T, V, P>::errorDataCallback(unsigned int, void* data)
+{
+  static_cast<OvGLUTriangulator*>(data)->mError = true;
+}
+
+template class OvTriangulator<float, OvVec2<float>, OvPermutation01>;
+template class OvTriangulator<float, OvVec3<float>, OvPermutation01>;
+template class OvTriangulator<double, OvVec2<double>, OvPermutation01>;
+template class OvTriangulator<double, OvVec3<double>, OvPermutation01>;
+template class OvGLUTriangulator<float, OvVec2<float>, OvPermutation01>;
+template class OvGLUTriangulator<float, OvVec3<float>, OvPermutation01>;
+template class OvGLUTriangulator<double, OvVec2<double>, OvPermutation01>;
+template class OvGLUTriangulator<double, OvVec3<double>, OvPermutation01>;
+
+} // namespace OvFoundation

@@ -1,0 +1,143 @@
+#include "MeshPackage/OvConvexHull.h"
+#include "MeshPackage/OvPolygon.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+using namespace OvFoundation;
+
+namespace {
+
+typedef std::deque<unsigned int> Contour;
+const OvVec2<double> A(0, 0), B(10, 0), C(10, 10), D(0, 10), E(4, 4), F(6, 4), G(6, 6), H(4, 6);
+
+} // namespace
+
+TEST(OvPolygonTest, PathsBecomeOuterAndInnerContours)
+{
+  struct Row
+  {
+    const char* name;
+    std::vector<OvVec2<double>> path;
+    Contour outer;
+    std::vector<Contour> holes;
+    std::size_t vertices;
+  };
+  const Row rows[] = {
+      {"open", {A, B, C, D}, {0, 1, 2, 3}, {}, 4},
+      {"closed", {A, B, C, D, A}, {0, 1, 2, 3}, {}, 4},
+      {"hole through C", {A, B, C, E, F, G, H, E, C, D}, {0, 1, 2, 7}, {{3, 4, 5, 6}}, 8},
+      {"bridge", {A, B, A}, {}, {}, 2},
+      {"empty", {}, {}, {}, 0},
+      {"two", {A, B}, {}, {}, 2},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvPolygon polygon;
+    polygon.setVertices(row.path);
+    EXPECT_EQ(polygon.getOuterContour(), row.outer);
+    ASSERT_EQ(polygon.getNbInnerContours(), row.holes.size());
+    for (unsigned int i = 0; i < row.holes.size(); ++i)
+      EXPECT_EQ(polygon.getInnerContour(i), row.holes[i]);
+    EXPECT_EQ(polygon.getVertices().size(), row.vertices);
+  }
+}
+
+TEST(OvPolygonTest, ContourByContour)
+{
+  OvPolygon polygon;
+  polygon.setOuterVertices({A, B, C, D});
+  polygon.addInnerVertices({E, F, G, H});
+  polygon.addInnerVertices({E, F});
+  EXPECT_EQ(polygon.getNbInnerContours(), 1u);
+  polygon.setOuterVertices({A, B, C, D, OvVec2<double>(5, -1)});
+  EXPECT_EQ(polygon.getInnerContour(0), (Contour{0, 1, 2, 3}));
+  EXPECT_EQ(polygon.getOuterContour(), (Contour{4, 5, 6, 7, 8}));
+  EXPECT_EQ(polygon.getVertices()[0], E);
+  polygon.setOuterVertices({A, B});
+  EXPECT_EQ(polygon.getOuterContour().size(), 5u);
+  // Vertices that differ in the last bit are distinct.
+  OvPolygon close;
+  close.setVertices({A, B, OvVec2<double>(std::nextafter(0.0, 1.0), 0.0)});
+  EXPECT_EQ(close.getVertices().size(), 3u);
+}
+
+namespace {
+
+// Twice the signed area of a hull seen from the normal's side.
+double orientedArea(const std::vector<OvVec3<double>>& hull, const OvVec3<double>& normal)
+{
+  double area = 0.0;
+  for (std::size_t i = 1; i + 1 < hull.size(); ++i)
+    area += (hull[i] - hull[0]).cross(hull[i + 1] - hull[0]).dot(normal);
+  return area;
+}
+
+// Whether p lies inside or on the convex polygon, seen from the normal's side.
+bool inside(const std::vector<OvVec3<double>>& hull, const OvVec3<double>& normal, const OvVec3<double>& p)
+{
+  for (std::size_t i = 0; i < hull.size(); ++i) {
+    const OvVec3<double>& a = hull[i];
+    const OvVec3<double>& b = hull[(i + 1) % hull.size()];
+    if ((b - a).cross(p - a).dot(normal) < -1e-9)
+      return false;
+  }
+  return true;
+}
+
+} // namespace
+
+TEST(OvConvexHullTest, HullContainsEveryPointCounterClockwise)
+{
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> coordinate(-10.0, 10.0);
+  const std::vector<OvVec3<double>> normals = {{0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {1, 2, 3}, {-2, 0.5, 1}};
+  for (const OvVec3<double>& direction : normals) {
+    SCOPED_TRACE(testing::Message() << direction.x << " " << direction.y << " " << direction.z);
+    OvVec3<double> n = direction.normalized();
+    const OvPlane<double> plane(direction.x, direction.y, direction.z, 2.0);
+    std::vector<OvVec3<double>> points;
+    for (int i = 0; i < 200; ++i)
+      points.push_back(OvVec3<double>(coordinate(random), coordinate(random), coordinate(random)));
+    std::vector<OvVec3<double>> hull;
+    ASSERT_TRUE(getConvexHulld(points, plane, hull));
+    ASSERT_GE(hull.size(), 3u);
+    EXPECT_GT(orientedArea(hull, n), 0.0);
+    for (const OvVec3<double>& p : hull)
+      EXPECT_NEAR(plane.getNormal().normalized().dot(p), 2.0 / direction.getLength(), 1e-9);
+    for (const OvVec3<double>& p : points) {
+      const OvVec3<double> projected = p - n * (n.dot(p) - 2.0 / direction.getLength());
+      EXPECT_TRUE(inside(hull, n, projected));
+    }
+    // Brute force: a point is a hull vertex exactly when some line through it has every other
+    // point strictly on one side; every returned vertex must be such an extreme point.
+    for (std::size_t i = 0; i < hull.size(); ++i) {
+      const OvVec3<double>& previous = hull[(i + hull.size() - 1) % hull.size()];
+      const OvVec3<double>& next = hull[(i + 1) % hull.size()];
+      EXPECT_GT((hull[i] - previous).cross(next - hull[i]).dot(n), 0.0) << "vertex " << i << " is not a corner";
+    }
+  }
+}
+
+TEST(OvConvexHullTest, EdgeCases)
+{
+  std::vector<OvVec3f> hull = {{9, 9, 9}};
+  EXPECT_FALSE(getConvexHull({{0, 0, 0}, {1, 0, 0}}, OvPlane<float>(0, 1, 0, 0), hull));
+  EXPECT_EQ(hull.size(), 1u);
+
+  // A square with a midpoint on its bottom edge and its centre, on y = 0; points lifted off the
+  // plane come back projected. The bottom edge runs along the frame's x axis from the pivot.
+  const std::vector<OvVec3f> points = {{0, 3, 0}, {2, 0, 0}, {1, 0, 0}, {2, -4, 2}, {0, 0, 2}, {1, 0, 1}};
+  ASSERT_TRUE(getConvexHull(points, OvPlane<float>(0, 1, 0, 0), hull));
+  ASSERT_EQ(hull.size(), 4u);
+  for (const OvVec3f& corner : {OvVec3f(0, 0, 0), OvVec3f(2, 0, 0), OvVec3f(2, 0, 2), OvVec3f(0, 0, 2)})
+    EXPECT_NE(std::find(hull.begin(), hull.end(), corner), hull.end());
+  std::vector<OvVec3<double>> hulld;
+  std::vector<OvVec3<double>> pointsd(points.begin(), points.end());
+  ASSERT_TRUE(getConvexHulld(pointsd, OvPlane<double>(0, 1, 0, 0), hulld));
+  ASSERT_EQ(hulld.size(), hull.size());
+  for (std::size_t i = 0; i < hull.size(); ++i)
+    EXPECT_EQ(OvVec3f(hulld[i]), hull[i]);
+}

@@ -1,0 +1,178 @@
+#include "MeshPackage/OvEarClippingTriangulator.h"
+#include "MeshPackage/OvTriangulator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace OvFoundation;
+
+namespace {
+
+typedef OvGLUTriangulator<float, OvVec2<float>, OvPermutation01> Glu2f;
+typedef OvGLUTriangulator<double, OvVec3<double>, OvPermutation01> Glu3d;
+
+template <class V>
+double triangleArea(const V& a, const V& b, const V& c)
+{
+  return 0.5 * ((double(b.x) - a.x) * (double(c.y) - a.y) - (double(c.x) - a.x) * (double(b.y) - a.y));
+}
+
+// Total unsigned area of the triangles.
+template <class V>
+double coveredArea(const std::vector<V>& vertices, const std::vector<unsigned int>& indices)
+{
+  double area = 0.0;
+  for (std::size_t i = 0; i + 2 < indices.size(); i += 3)
+    area += std::fabs(triangleArea(vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]]));
+  return area;
+}
+
+std::vector<OvVec2f> square(float x0, float y0, float side)
+{
+  return {{x0, y0}, {x0 + side, y0}, {x0 + side, y0 + side}, {x0, y0 + side}};
+}
+
+// An L of area 3: a 2x2 square without its upper right unit square.
+const std::vector<OvVec2f> lShape = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+
+std::vector<OvVec3f> lift(const std::vector<OvVec2f>& points)
+{
+  std::vector<OvVec3f> lifted;
+  for (const OvVec2f& p : points)
+    lifted.push_back(OvVec3f(p.x, p.y, 0));
+  return lifted;
+}
+
+} // namespace
+
+TEST(OvGLUTriangulatorTest, CoversEachPolygonWithItsArea)
+{
+  struct Row
+  {
+    const char* name;
+    std::vector<OvVec2f> outer;
+    std::vector<std::vector<OvVec2f>> holes;
+    double area;
+  };
+  // The bow tie crosses itself at (1, 1): two triangles of area 1 each.
+  const Row rows[] = {{"square", square(0, 0, 2), {}, 4.0},
+                      {"concave", lShape, {}, 3.0},
+                      {"hole", square(0, 0, 4), {square(1, 1, 2)}, 12.0},
+                      {"bowtie", {{0, 0}, {2, 2}, {2, 0}, {0, 2}}, {}, 2.0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Glu2f triangulator;
+    triangulator.setOuterContour(row.outer);
+    for (const auto& hole : row.holes)
+      triangulator.addInnerContour(hole);
+    ASSERT_TRUE(triangulator.triangulate());
+    std::vector<unsigned int> indices;
+    triangulator.getTriangleIndices(indices);
+    EXPECT_NEAR(coveredArea(triangulator.getVertices(), indices), row.area, 1e-5);
+    std::vector<unsigned int> fromTriangles;
+    triangulator.OvTriangulator::getTriangleIndices(fromTriangles);
+    EXPECT_EQ(fromTriangles, indices);
+  }
+}
+
+TEST(OvGLUTriangulatorTest, ContoursVerticesAndCombinedVertices)
+{
+  Glu2f triangulator;
+  triangulator.setVertices(square(0, 0, 1));
+  ASSERT_TRUE(triangulator.triangulate());
+  EXPECT_EQ(triangulator.getTriangles().size(), 2u);
+  EXPECT_EQ(triangulator.getVertices(), square(0, 0, 1));
+  std::vector<unsigned int> indices;
+  triangulator.getTriangleIndices(indices);
+  triangulator.getTriangleIndices(indices);
+  EXPECT_EQ(indices.size(), 12u);
+
+  // A hole's contour continues the vertex numbering.
+  triangulator.setOuterContour(square(0, 0, 4));
+  triangulator.addInnerContour(square(1, 1, 2));
+  EXPECT_EQ(triangulator.getVertices().size(), 8u);
+  ASSERT_TRUE(triangulator.triangulate());
+  EXPECT_EQ(triangulator.getTriangles().size(), 8u);
+
+  // An empty hole with an outer contour is refused.
+  triangulator.addInnerContour({});
+  EXPECT_FALSE(triangulator.triangulate());
+  EXPECT_TRUE(triangulator.getTriangles().empty());
+
+  // The bow tie gains its crossing as a combined vertex, at single precision in the double form.
+  Glu3d bowTie;
+  bowTie.setVertices({{0, 0, 0}, {0.2, 0.2, 0}, {0.2, 0, 0}, {0, 0.2, 0}});
+  ASSERT_TRUE(bowTie.triangulate());
+  ASSERT_EQ(bowTie.getVertices().size(), 5u);
+  ASSERT_EQ(bowTie.getAdditionnalVertices().size(), 1u);
+  const double crossing = bowTie.getVertices()[4].x;
+  EXPECT_NEAR(crossing, 0.1, 1e-7);
+  EXPECT_EQ(crossing, double(float(crossing)));
+  EXPECT_NE(crossing, 0.1);
+  std::vector<uint32_t> sources(bowTie.getAdditionnalVertices()[0].mVertexIndices,
+                                bowTie.getAdditionnalVertices()[0].mVertexIndices + 4);
+  std::sort(sources.begin(), sources.end());
+  EXPECT_EQ(sources, (std::vector<uint32_t>{0, 1, 2, 3}));
+  bool usesCrossing = false;
+  for (const OvIndexedTriangle& t : bowTie.getTriangles())
+    usesCrossing = usesCrossing || t[0] == 4 || t[1] == 4 || t[2] == 4;
+  EXPECT_TRUE(usesCrossing);
+
+  // Fewer than three vertices: refused, earlier triangles gone.
+  triangulator.setVertices({{0, 0}, {1, 0}});
+  EXPECT_FALSE(triangulator.triangulate());
+  EXPECT_TRUE(triangulator.getTriangles().empty());
+  // Collinear vertices enclose nothing: success without a triangle.
+  triangulator.setVertices({{0, 0}, {1, 0}, {2, 0}});
+  EXPECT_TRUE(triangulator.triangulate());
+  EXPECT_TRUE(triangulator.getTriangles().empty());
+}
+
+TEST(OvEarClippingTriangulatorTest, CutsSimplePolygonsCounterClockwise)
+{
+  struct Row
+  {
+    const char* name;
+    std::vector<OvVec3f> points;
+    double area;
+  };
+  std::vector<OvVec3f> clockwise = lift(square(0, 0, 2));
+  std::reverse(clockwise.begin(), clockwise.end());
+  const Row rows[] = {{"triangle", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, 0.5},
+                      {"square", lift(square(0, 0, 2)), 4.0},
+                      {"clockwise", clockwise, 4.0},
+                      {"concave", lift(lShape), 3.0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvEarClippingTriangulator triangulator;
+    ASSERT_TRUE(triangulator.triangulate(row.points));
+    const std::vector<unsigned int>& indices = triangulator.getIndices();
+    EXPECT_EQ(indices.size(), 3 * (row.points.size() - 2));
+    double area = 0.0;
+    for (std::size_t i = 0; i < indices.size(); i += 3) {
+      const double a = triangleArea(row.points[indices[i]], row.points[indices[i + 1]], row.points[indices[i + 2]]);
+      EXPECT_GT(a, 0.0);
+      area += a;
+    }
+    EXPECT_NEAR(area, row.area, 1e-6);
+  }
+}
+
+TEST(OvEarClippingTriangulatorTest, RefusesWhatItCannotCut)
+{
+  OvEarClippingTriangulator triangulator;
+  EXPECT_FALSE(triangulator.triangulate({{0, 0, 0}, {1, 0, 0}}));
+  EXPECT_TRUE(triangulator.getIndices().empty());
+  // No ear passes the tolerance.
+  triangulator.setEpsilon(100.0f);
+  EXPECT_FALSE(triangulator.triangulate(lift(square(0, 0, 1))));
+  EXPECT_TRUE(triangulator.getIndices().empty());
+  // Collinear points enclose nothing.
+  triangulator.setEpsilon(1.0e-10f);
+  EXPECT_FALSE(triangulator.triangulate({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}));
+
+  // A square in the plane x = 5 is cut in (y, z).
+  EXPECT_TRUE(triangulator.triangulate({{5, 0, 0}, {5, 1, 0}, {5, 1, 1}, {5, 0, 1}}));
+  EXPECT_EQ(triangulator.getIndices().size(), 6u);
+}

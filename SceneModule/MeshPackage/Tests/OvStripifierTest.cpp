@@ -1,0 +1,94 @@
+#include "MeshPackage/OvStripifier.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+using namespace OvFoundation;
+
+namespace {
+
+typedef OvStripifier::OvTriangle Triangle;
+
+// A triangle with its corners rotated so that the smallest index comes first: the same triangle
+// with the same winding gives the same key.
+std::vector<uint32_t> key(const Triangle& t)
+{
+  const uint32_t* a = t.getArray();
+  const int m = int(std::min_element(a, a + 3) - a);
+  return {a[m], a[(m + 1) % 3], a[(m + 2) % 3]};
+}
+
+// A grid of rows x columns quads, two counter-clockwise triangles each.
+std::vector<Triangle> grid(unsigned int rows, unsigned int columns)
+{
+  std::vector<Triangle> triangles;
+  for (unsigned int r = 0; r < rows; ++r)
+    for (unsigned int c = 0; c < columns; ++c) {
+      const uint32_t a = r * (columns + 1) + c, b = a + 1, d = a + columns + 1, e = d + 1;
+      triangles.push_back(Triangle{{a, b, e}});
+      triangles.push_back(Triangle{{a, e, d}});
+    }
+  return triangles;
+}
+
+} // namespace
+
+TEST(OvStripifierTest, SmallCases)
+{
+  OvStripifier single({Triangle{{4, 5, 6}}});
+  EXPECT_EQ(single.strip(), (std::vector<Triangle>{Triangle{{4, 5, 6}}}));
+  EXPECT_TRUE(single.getTriangleStrips().empty());
+
+  OvStripifier pair({Triangle{{0, 1, 2}}, Triangle{{2, 1, 3}}});
+  EXPECT_TRUE(pair.strip().empty());
+  ASSERT_EQ(pair.getTriangleStrips().size(), 1u);
+  EXPECT_EQ(pair.getTriangleStrips()[0], (std::vector<unsigned int>{0, 1, 2, 3}));
+  std::vector<Triangle> restored;
+  OvStripifier::restoreFromStrip(restored, pair.getTriangleStrips()[0]);
+  EXPECT_EQ(restored, (std::vector<Triangle>{Triangle{{0, 1, 2}}, Triangle{{1, 3, 2}}}));
+
+  // The shared edge runs the same way in both: no strip keeps both windings.
+  OvStripifier inconsistent({Triangle{{0, 1, 2}}, Triangle{{1, 2, 3}}});
+  EXPECT_EQ(inconsistent.strip().size(), 2u);
+  EXPECT_TRUE(inconsistent.getTriangleStrips().empty());
+
+  const unsigned int previous = OvStripifier::getMinimumStripSize();
+  OvStripifier::setMinimumStripSize(4);
+  EXPECT_EQ(pair.strip().size(), 2u);
+  EXPECT_TRUE(pair.getTriangleStrips().empty());
+  OvStripifier::setMinimumStripSize(previous);
+
+  EXPECT_EQ(OvStripifier::getNbTriangles(2), 0u);
+  EXPECT_EQ(OvStripifier::getNbTriangles(5), 3u);
+  OvStripifier empty(std::vector<Triangle>{});
+  EXPECT_TRUE(empty.strip().empty());
+  EXPECT_TRUE(empty.getTriangleStrips().empty());
+}
+
+TEST(OvStripifierTest, EveryTriangleOfAGridComesBackOnceWithItsWinding)
+{
+  for (unsigned int size : {1u, 3u, 8u}) {
+    SCOPED_TRACE(size);
+    const std::vector<Triangle> input = grid(size, size + 1);
+    OvStripifier stripifier(input);
+    const std::vector<Triangle> loose = stripifier.strip();
+    std::map<std::vector<uint32_t>, int> seen;
+    for (const Triangle& t : loose)
+      ++seen[key(t)];
+    std::size_t striped = 0;
+    for (const std::vector<unsigned int>& strip : stripifier.getTriangleStrips()) {
+      EXPECT_GT(strip.size(), OvStripifier::getMinimumStripSize());
+      std::vector<Triangle> triangles;
+      OvStripifier::restoreFromStrip(triangles, strip);
+      striped += triangles.size();
+      for (const Triangle& t : triangles)
+        ++seen[key(t)];
+    }
+    EXPECT_GT(striped, 0u);
+    ASSERT_EQ(seen.size(), input.size());
+    for (const Triangle& t : input)
+      EXPECT_EQ(seen[key(t)], 1);
+  }
+}

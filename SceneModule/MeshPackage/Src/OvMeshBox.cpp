@@ -1,48 +1,18 @@
 #include "MeshPackage/OvMeshBox.h"
 
+#include "MeshPackage/Src/OvMeshParts.h"
+
 namespace OvFoundation {
 
 namespace {
 
-// Fills a mesh through its source setters; the generators build their arrays locally first.
-template <class T>
-struct MeshParts
-{
-  std::vector<OvVec3<T>> points;
-  std::vector<uint32_t> pointsIndices;
-  std::vector<OvVec3<float>> normals;
-  std::vector<uint32_t> normalsIndices;
-  std::vector<OvVec2<float>> textureCoordinates;
-  std::vector<uint32_t> textureCoordinatesIndices;
-  std::vector<typename OvMesh_<T>::OvPolygonSet> polygons;
-
-  OvMesh_<T> finish(bool withTextures) const
-  {
-    typedef OvMesh_<T> Mesh;
-    Mesh mesh;
-    mesh.addPoints(points);
-    mesh.addPointsIndices(pointsIndices);
-    mesh.containsPoints(true);
-    mesh.addNormals(normals);
-    mesh.addNormalsIndices(normalsIndices);
-    mesh.containsNormals(true);
-    if (withTextures) {
-      mesh.addTextureCoordinates(textureCoordinates);
-      mesh.addTextureCoordinatesIndices(textureCoordinatesIndices);
-      mesh.containsTextureCoordinates(true);
-    }
-    mesh.addPolygons(polygons);
-    mesh.tryToMerge(false);
-    mesh.computeBuffers();
-    return mesh;
-  }
-};
+using MeshDetail::OvMeshParts;
 
 template <class T>
 OvMesh_<T> buildBox(T sx, T sy, T sz, unsigned int nx, unsigned int ny, unsigned int nz)
 {
   typedef OvMesh_<T> Mesh;
-  MeshParts<T> parts;
+  OvMeshParts<T> parts;
   const T dx = sx / T(nx), dy = sy / T(ny), dz = sz / T(nz);
   const T hx = sx / T(2), hy = sy / T(2), hz = sz / T(2);
   const float fx = float(nx), fy = float(ny), fz = float(nz);
@@ -119,7 +89,7 @@ OvMesh_<T> buildBox(T sx, T sy, T sz, unsigned int nx, unsigned int ny, unsigned
       corner(c2 + j * (nx + 1) + u, c2 + (j + 1) * (nx + 1) + u, 4);
   }
   parts.textureCoordinatesIndices = parts.pointsIndices;
-  return parts.finish(true);
+  return parts.finish(true, true);
 }
 
 template <class T>
@@ -140,7 +110,7 @@ OvMesh_<T> buildCube(float hx, float hy, float hz, bool withTextures)
       {{0, 0, -1}, {{-1, -1, -1}, {-1, 1, -1}, {1, 1, -1}, {1, -1, -1}}, {{1, 0}, {1, 1}, {0, 1}, {0, 0}}},
       {{0, 0, 1}, {{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}}, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
   };
-  MeshParts<T> parts;
+  OvMeshParts<T> parts;
   for (const FaceRow& face : faces) {
     for (int k = 0; k < 4; ++k) {
       const uint32_t index = static_cast<uint32_t>(parts.points.size());
@@ -154,7 +124,7 @@ OvMesh_<T> buildCube(float hx, float hy, float hz, bool withTextures)
   parts.normalsIndices = parts.pointsIndices;
   parts.textureCoordinatesIndices = parts.pointsIndices;
   parts.polygons.push_back(typename Mesh::OvPolygonSet(Mesh::eQuads, 6));
-  return parts.finish(withTextures);
+  return parts.finish(true, withTextures);
 }
 
 } // namespace

@@ -1,0 +1,114 @@
+#include "MeshPackage/OvMeshSphere.h"
+
+#include "MeshPackage/Src/OvMeshParts.h"
+
+#include <cmath>
+
+namespace OvFoundation {
+
+namespace {
+
+using namespace MeshDetail;
+
+template <class T>
+OvMesh_<T> buildSphere(T radius, unsigned int slices, unsigned int stacks, bool withTextures)
+{
+  typedef typename OvMesh_<T>::OvPolygonSet Set;
+  OvMeshParts<T> parts;
+  const double dTheta = cTwoPi / slices, dPhi = cPi / stacks;
+  const T size = std::fabs(radius);
+  const float sign = radius < T(0) ? -1.0f : 1.0f;
+  double theta = 0.0;
+  for (unsigned int c = 0; c <= slices; ++c, theta += dTheta) {
+    double phi = -cPi / 2.0;
+    for (unsigned int k = 0; k <= stacks; ++k, phi += dPhi) {
+      const OvVec3<float> d(float(std::sin(theta) * std::cos(phi)), float(std::sin(phi)),
+                            float(-std::cos(theta) * std::cos(phi)));
+      parts.points.push_back(OvVec3<T>(T(d.x) * size, T(d.y) * size, T(d.z) * size));
+      parts.normals.push_back(d * sign);
+      parts.textureCoordinates.push_back(
+          OvVec2<float>(float((cTwoPi - theta) * 0.5 * 0.3183098861837907), float((phi + cPi / 2.0) * 0.3183098861837907)));
+    }
+  }
+  for (unsigned int c = 0; c < slices; ++c) {
+    parts.polygons.push_back(Set(OvMesh_<T>::eQuadStrip, stacks, 2 * c * (stacks + 1)));
+    for (unsigned int k = 0; k <= stacks; ++k) {
+      parts.pointsIndices.push_back(c * (stacks + 1) + (stacks - k));
+      parts.pointsIndices.push_back((c + 1) * (stacks + 1) + (stacks - k));
+    }
+  }
+  parts.normalsIndices = parts.pointsIndices;
+  parts.textureCoordinatesIndices = parts.pointsIndices;
+  return parts.finish(true, withTextures);
+}
+
+template <class T>
+struct Geodesic
+{
+  OvMeshParts<T>& parts;
+  T radius;
+
+  uint32_t midpoint(uint32_t a, uint32_t b)
+  {
+    OvVec3<T> m = (parts.points[a] + parts.points[b]) * T(0.5);
+    m.normalize();
+    m = m * radius;
+    for (uint32_t i = 0; i < parts.points.size(); ++i)
+      if (parts.points[i] == m)
+        return i;
+    parts.points.push_back(m);
+    return static_cast<uint32_t>(parts.points.size() - 1);
+  }
+
+  void subdivide(uint32_t a, uint32_t b, uint32_t c, unsigned int level)
+  {
+    if (level == 0) {
+      parts.pointsIndices.insert(parts.pointsIndices.end(), {a, b, c});
+      return;
+    }
+    const uint32_t ab = midpoint(a, b), bc = midpoint(b, c), ca = midpoint(c, a);
+    subdivide(a, ab, ca, level - 1);
+    subdivide(ab, b, bc, level - 1);
+    subdivide(ab, bc, ca, level - 1);
+    subdivide(ca, bc, c, level - 1);
+  }
+};
+
+template <class T>
+OvMesh_<T> buildGeodesicSphere(T r, unsigned int level)
+{
+  typedef typename OvMesh_<T>::OvPolygonSet Set;
+  OvMeshParts<T> parts;
+  parts.points = {{0, -r, 0}, {r, 0, 0}, {0, r, 0}, {-r, 0, 0}, {0, 0, -r}, {0, 0, r}};
+  static const uint32_t faces[8][3] = {{4, 0, 1}, {4, 1, 2}, {4, 2, 3}, {4, 3, 0},
+                                       {1, 0, 5}, {2, 1, 5}, {3, 2, 5}, {0, 3, 5}};
+  Geodesic<T> geodesic{parts, r};
+  for (const auto& face : faces)
+    geodesic.subdivide(face[0], face[1], face[2], level);
+  parts.polygons.push_back(Set(OvMesh_<T>::eTriangles, static_cast<uint32_t>(parts.pointsIndices.size() / 3), 0));
+  return parts.finish(false, false);
+}
+
+} // namespace
+
+OvMesh_<float> createSphere(float radius, unsigned int slices, unsigned int stacks, bool textureCoordinates)
+{
+  return buildSphere(radius, slices, stacks, textureCoordinates);
+}
+
+OvMesh_<double> createSphered(double radius, unsigned int slices, unsigned int stacks, bool textureCoordinates)
+{
+  return buildSphere(radius, slices, stacks, textureCoordinates);
+}
+
+OvMesh_<float> createGeodesicSphere(float radius, unsigned int level)
+{
+  return buildGeodesicSphere(radius, level);
+}
+
+OvMesh_<double> createGeodesicSphered(double radius, unsigned int level)
+{
+  return buildGeodesicSphere(radius, level);
+}
+
+} // namespace OvFoundation

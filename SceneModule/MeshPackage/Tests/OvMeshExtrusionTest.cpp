@@ -1,0 +1,168 @@
+#include "MeshPackage/OvMeshExtrusion.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace OvFoundation;
+
+namespace {
+
+typedef OvMesh_<float> Mesh;
+typedef std::vector<uint32_t> Indices;
+
+const std::vector<OvVec2f> square = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}, {-1, -1}};
+
+void expectNear(const OvVec3f& a, const OvVec3f& b)
+{
+  EXPECT_NEAR(a.x, b.x, 1e-5);
+  EXPECT_NEAR(a.y, b.y, 1e-5);
+  EXPECT_NEAR(a.z, b.z, 1e-5);
+}
+
+} // namespace
+
+TEST(OvSpineExtrusionTest, RingsLieSquareToAStraightSpine)
+{
+  struct Row
+  {
+    const char* name;
+    OvVec3f direction;
+  };
+  const Row rows[] = {{"along y", {0, 1, 0}}, {"along z", {0, 0, 1}}, {"along x", {1, 0, 0}}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Mesh mesh;
+    ASSERT_TRUE(createExtrusion(mesh, {OvVec3f(0, 0, 0), row.direction}, square, {}, {}, 0.5f, OvMeshCaps(0)));
+    ASSERT_EQ(mesh.getPoints().size(), 10u);
+    for (std::size_t i = 0; i < 5; ++i) {
+      EXPECT_NEAR(mesh.getPoints()[i].dot(row.direction), 0.0f, 1e-6);
+      EXPECT_NEAR(mesh.getPoints()[5 + i].dot(row.direction), 1.0f, 1e-6);
+      EXPECT_NEAR((mesh.getPoints()[5 + i] - mesh.getPoints()[i]).getLength(), 1.0f, 1e-6);
+    }
+    ASSERT_EQ(mesh.getPolygons().size(), 1u);
+    EXPECT_EQ(mesh.getPolygons()[0].mType, Mesh::eQuads);
+    EXPECT_EQ(mesh.getPolygons()[0].mNumber, 4u);
+    EXPECT_EQ(Indices(mesh.getPointsIndices().begin(), mesh.getPointsIndices().begin() + 4), (Indices{0, 1, 6, 5}));
+    EXPECT_TRUE(mesh.getGenerateNormals());
+    EXPECT_EQ(mesh.getCreaseAngle(), 0.5f);
+    EXPECT_TRUE(mesh.contains(Mesh::eContainsNormals));
+  }
+}
+
+TEST(OvSpineExtrusionTest, RepeatsScalesOrientationsAndCaps)
+{
+  Mesh repeated;
+  ASSERT_TRUE(createExtrusion(repeated, {OvVec3f(0, 0, 0), OvVec3f(0, 1, 0), OvVec3f(0, 1, 0), OvVec3f(0, 2, 0)},
+                              square, {OvVec2f(1, 1), OvVec2f(2, 2), OvVec2f(3, 3)}, {}, 0, OvMeshCaps(0)));
+  EXPECT_EQ(repeated.getPoints().size(), 15u);
+  EXPECT_EQ(repeated.getPolygons().size(), 2u);
+  // The fourth spine point still takes the last scale given, by its position in the spine.
+  EXPECT_NEAR(std::fabs(repeated.getPoints()[10].x), 3.0f, 1e-5);
+
+  Mesh rotated;
+  const OvQuat<float> quarter(OvVec3f(0, 1, 0), 1.5707963f);
+  ASSERT_TRUE(createExtrusion(rotated, {OvVec3f(0, 0, 0), OvVec3f(0, 1, 0)}, {{2, 0}, {0, 1}}, {}, {quarter}, 0,
+                              OvMeshCaps(0)));
+  // A quarter turn about the spine swaps the section's axes.
+  EXPECT_NEAR(rotated.getPoints()[0].getLength(), 2.0f, 1e-5);
+  EXPECT_NEAR(rotated.getPoints()[0].dot(rotated.getPoints()[1]), 0.0f, 1e-5);
+
+  Mesh capped;
+  const std::vector<OvVec2f> triangle = {{0, 0}, {1, 0}, {0, 1}};
+  ASSERT_TRUE(createExtrusion(capped, {OvVec3f(0, 0, 0), OvVec3f(0, 1, 0)}, triangle, {}, {}, 0,
+                              OvMeshCaps(eBeginCap | eEndCap)));
+  EXPECT_EQ(capped.getPoints().size(), 6u + 6u);
+  ASSERT_EQ(capped.getPolygons().size(), 3u);
+  EXPECT_EQ(capped.getPolygons()[1].mType, Mesh::eTriangles);
+  EXPECT_EQ(capped.getPolygons()[1].mNumber, 1u);
+  EXPECT_EQ(capped.getPolygons()[2].mNumber, 1u);
+  const Indices& idx = capped.getPointsIndices();
+  EXPECT_EQ(*std::min_element(idx.end() - 3, idx.end()), 9u);
+
+  Mesh refused;
+  refused.setPoints({OvVec3f(7, 7, 7)});
+  EXPECT_FALSE(createExtrusion(refused, {OvVec3f(0, 0, 0), OvVec3f(0, 1, 0)}, {{0, 0}, {1, 0}}, {}, {}, 0.3f,
+                               OvMeshCaps(eBeginCap)));
+  EXPECT_EQ(refused.getPoints().size(), 1u);
+  EXPECT_TRUE(refused.getPolygons().empty());
+  EXPECT_EQ(refused.getCreaseAngle(), 0.0f);
+  EXPECT_FALSE(createExtrusion(refused, {OvVec3f(0, 0, 0)}, square, {}, {}, 0, OvMeshCaps(0)));
+}
+
+TEST(OvPathExtrusionTest, StripsPerSegmentMitredAtCorners)
+{
+  Mesh straight;
+  ASSERT_TRUE(createExtrusion(straight, {OvVec3f(0, 0, 0), OvVec3f(1, 0, 0)}, {{0, 0}, {1, 0}}, 0, OvVec3f(0, 1, 0)));
+  EXPECT_EQ(straight.getPoints(), (std::vector<OvVec3f>{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0, 1}}));
+  EXPECT_EQ(straight.getPointsIndices(), (Indices{0, 1, 2, 3}));
+  EXPECT_EQ(straight.getPolygons()[0].mNumber, 2u);
+
+  Mesh corner;
+  ASSERT_TRUE(createExtrusion(corner, {OvVec3f(0, 0, 0), OvVec3f(1, 0, 0), OvVec3f(1, 0, 1)}, {{0, 0}, {1, 0}}, 0,
+                              OvVec3f(0, 1, 0)));
+  ASSERT_EQ(corner.getPoints().size(), 8u);
+  // The mitred section at the corner spans sqrt(2) in both strips, at coincident separate points.
+  EXPECT_NEAR((corner.getPoints()[3] - corner.getPoints()[1]).getLength(), std::sqrt(2.0f), 1e-5);
+  expectNear(corner.getPoints()[3], corner.getPoints()[6]);
+  EXPECT_EQ(corner.getPolygons()[1].mStartIndex, 4u);
+  // The last section is a copy of the middle one moved to the end.
+  expectNear(corner.getPoints()[7] - corner.getPoints()[5], corner.getPoints()[6] - corner.getPoints()[4]);
+
+  Mesh centred;
+  ASSERT_TRUE(createExtrusion(centred, {OvVec3f(0, 0, 0), OvVec3f(1, 0, 0)}, {{0, 0}, {1, 0}}, 0.5f, OvVec3f(0, 1, 0)));
+  EXPECT_EQ(centred.getPoints()[0], OvVec3f(0, 0, -0.5f));
+
+  Mesh untouched;
+  EXPECT_FALSE(createExtrusion(untouched, {OvVec3f(0, 0, 0)}, {{0, 0}, {1, 0}}, 0, OvVec3f(0, 1, 0)));
+  EXPECT_FALSE(createExtrusion(untouched, {OvVec3f(0, 0, 0), OvVec3f(1, 0, 0)}, {{0, 0}}, 0, OvVec3f(0, 1, 0)));
+  EXPECT_TRUE(untouched.getPoints().empty());
+}
+
+TEST(OvFlatExtrusionTest, SurfaceOutlineAndSubdivision)
+{
+  const std::vector<OvVec3f> path = {{0, 0, 0}, {2, 0, 0}};
+  const OvVec3f up(0, 1, 0);
+  Mesh flat;
+  ASSERT_TRUE(createExtrusionFlat(flat, path, {{0, 0}, {1, 0}}, 0, up, false, false, false));
+  EXPECT_EQ(flat.getPoints(), (std::vector<OvVec3f>{{0, 0, 0}, {0, 0, 1}, {2, 0, 0}, {2, 0, 1}}));
+  EXPECT_EQ(flat.getTextureCoordinates(), (std::vector<OvVec2f>{{0, 0}, {1, 0}, {0, 1}, {1, 1}}));
+  EXPECT_EQ(flat.getNormals(), (std::vector<OvVec3f>{{0, -1, 0}, {0, -1, 0}}));
+  EXPECT_EQ(flat.getPolygons().size(), 1u);
+
+  Mesh swapped;
+  ASSERT_TRUE(createExtrusionFlat(swapped, path, {{0, 0}, {1, 0}}, 0, up, false, false, true));
+  EXPECT_EQ(swapped.getTextureCoordinates(), (std::vector<OvVec2f>{{0, 0}, {0, 1}, {1, 0}, {1, 1}}));
+
+  Mesh three;
+  ASSERT_TRUE(createExtrusionFlat(three, path, {{0, 0}, {1, 0}, {1, 1}}, 0, up, false, false, false));
+  ASSERT_EQ(three.getPolygons().size(), 2u);
+  EXPECT_EQ(Indices(three.getPointsIndices().begin() + 4, three.getPointsIndices().end()), (Indices{1, 4, 3, 5}));
+  EXPECT_EQ(three.getNormals().size(), 4u);
+
+  Mesh repeat;
+  ASSERT_TRUE(createExtrusionFlat(repeat, {{0, 0, 0}, {0, 0, 0}, {2, 0, 0}}, {{0, 0}, {1, 0}}, 0, up, false, false, false));
+  EXPECT_EQ(repeat.getPoints(), flat.getPoints());
+  EXPECT_EQ(repeat.getPointsIndices(), flat.getPointsIndices());
+
+  Mesh outline;
+  ASSERT_TRUE(createExtrusionFlat(outline, path, {{0, 0}, {1, 0}}, 0, up, true, false, false));
+  ASSERT_EQ(outline.getPolygons().size(), 1u);
+  EXPECT_EQ(outline.getPolygons()[0].mType, Mesh::eLineLoop);
+  EXPECT_EQ(outline.getPoints(), (std::vector<OvVec3f>{{0, 0, 0}, {2, 0, 0}, {2, 0, 1}, {0, 0, 1}}));
+  EXPECT_FALSE(outline.contains(Mesh::eContainsNormals));
+  Mesh outline3;
+  ASSERT_TRUE(createExtrusionFlat(outline3, path, {{0, 0}, {1, 0}, {1, 1}}, 0, up, true, false, false));
+  ASSERT_EQ(outline3.getPolygons().size(), 2u);
+  EXPECT_EQ(outline3.getPolygons()[0].mType, Mesh::eLineStrip);
+  EXPECT_EQ(outline3.getPolygons()[1].mNumber, 6u);
+
+  Mesh subdivided;
+  ASSERT_TRUE(createExtrusionFlatSubdiv(subdivided, path, 1, {{0, 0}, {1, 0}}, 0, up));
+  ASSERT_EQ(subdivided.getPoints().size(), 6u);
+  EXPECT_EQ(subdivided.getPoints()[2], OvVec3f(1, 0, 0));
+
+  Mesh refused;
+  EXPECT_FALSE(createExtrusionFlat(refused, {{1, 1, 1}, {1, 1, 1}}, {{0, 0}, {1, 0}}, 0, up, false, false, false));
+  EXPECT_TRUE(refused.getPoints().empty());
+}

@@ -1,0 +1,80 @@
+// Installs a crash handler, then fails as the first argument says:
+//   segv      dereferences null in dereferenceNull
+//   abort     calls abort()
+//   removed   installs, removes the handler, then dereferences null
+//   custom    installs a callback of its own, then the default one, then aborts; the callback
+//             writes the report's description to the standard output
+//   memory    asks for more memory than the machine has; exits with 3 when the second
+//             failure throws
+//   folder    prints the report folder and exits with 0
+
+#include "ObjectPackage/OvCrashHandler.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <new>
+
+#include <unistd.h>
+
+using OvFoundation::OvCrashHandler;
+
+int* volatile gTarget = nullptr;
+
+__attribute__((noinline)) void dereferenceNull(int value)
+{
+  *gTarget = value;
+}
+
+void writeDescription(const OvCrashHandler::OvCrashReport& report)
+{
+  const char prefix[] = "custom: ";
+  ssize_t ignored = write(1, prefix, sizeof(prefix) - 1);
+  ignored = write(1, report.mDescription.data(), report.mDescription.size());
+  ignored = write(1, "\n", 1);
+  (void)ignored;
+}
+
+int main(int argc, char** argv)
+{
+  if (argc < 2)
+    return 2;
+  const std::string mode = argv[1];
+  if (mode == "custom")
+  {
+    OvCrashHandler::installCrashHandler(&writeDescription);
+    OvCrashHandler::installDefaultCrashHandler();
+    std::abort();
+  }
+  OvCrashHandler::installDefaultCrashHandler();
+  if (mode == "segv")
+    dereferenceNull(7);
+  else if (mode == "abort")
+    std::abort();
+  else if (mode == "removed")
+  {
+    OvCrashHandler::removeCrashHandler();
+    dereferenceNull(7);
+  }
+  else if (mode == "memory")
+  {
+    try
+    {
+      volatile size_t size = size_t(1) << 60;
+      char* block = new char[size];
+      block[0] = 1;
+      delete[] block;
+    }
+    catch (const std::bad_alloc&)
+    {
+      return 3;
+    }
+    return 4;
+  }
+  else if (mode == "folder")
+  {
+    std::cout << OvCrashHandler::getReportFolder() << std::endl;
+    return 0;
+  }
+  return 2;
+}

@@ -21,7 +21,8 @@ using OvFoundation::OvCrashHandler;
 
 int* volatile gTarget = nullptr;
 
-__attribute__((noinline)) void dereferenceNull(int value)
+// Exported (the build hides symbols by default), so that its frame carries its name.
+__attribute__((noinline, visibility("default"))) void dereferenceNull(int value)
 {
   *gTarget = value;
 }
@@ -60,10 +61,9 @@ int main(int argc, char** argv)
   {
     try
     {
-      volatile size_t size = size_t(1) << 60;
-      char* block = new char[size];
-      block[0] = 1;
-      delete[] block;
+      // The operator itself: a new-expression whose block is not used may be left out.
+      void* block = ::operator new(size_t(1) << 60);
+      ::operator delete(block);
     }
     catch (const std::bad_alloc&)
     {

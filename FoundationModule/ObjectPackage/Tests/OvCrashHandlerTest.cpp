@@ -285,6 +285,8 @@ INSTANTIATE_TEST_SUITE_P(
     OvCrashCase{"RemovedHandler", "removed", SIGSEGV, 0, nullptr, nullptr, ""},
     OvCrashCase{"FirstCallbackStays", "custom", SIGABRT, 0, nullptr, nullptr,
                 "custom: Abnormal program termination\n"},
+    OvCrashCase{"FaultInsideTheCallbackEndsAtOnce", "twice", SIGSEGV, 0, nullptr, nullptr,
+                "custom: Access violation\n"},
     OvCrashCase{"OutOfMemory", "memory", 0, 3, "Exception: Failed to allocate memory", "operator new(unsigned long)",
                 ""}),
   [](const ::testing::TestParamInfo<OvCrashCase>& info) { return info.param.mName; });

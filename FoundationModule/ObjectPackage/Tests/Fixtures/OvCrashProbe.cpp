@@ -4,6 +4,8 @@
 //   removed   installs, removes the handler, then dereferences null
 //   custom    installs a callback of its own, then the default one, then aborts; the callback
 //             writes the report's description to the standard output
+//   twice     installs a callback of its own that writes the description and then faults
+//             itself, then dereferences null
 //   memory    asks for more memory than the machine has; exits with 3 when the second
 //             failure throws
 //   folder    prints the report folder and exits with 0
@@ -36,6 +38,12 @@ void writeDescription(const OvCrashHandler::OvCrashReport& report)
   (void)ignored;
 }
 
+void writeDescriptionAndFault(const OvCrashHandler::OvCrashReport& report)
+{
+  writeDescription(report);
+  dereferenceNull(8);
+}
+
 int main(int argc, char** argv)
 {
   if (argc < 2)
@@ -46,6 +54,11 @@ int main(int argc, char** argv)
     OvCrashHandler::installCrashHandler(&writeDescription);
     OvCrashHandler::installDefaultCrashHandler();
     std::abort();
+  }
+  if (mode == "twice")
+  {
+    OvCrashHandler::installCrashHandler(&writeDescriptionAndFault);
+    dereferenceNull(7);
   }
   OvCrashHandler::installDefaultCrashHandler();
   if (mode == "segv")

@@ -6,6 +6,7 @@
 
 #include <cxxabi.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -46,12 +47,14 @@ struct OvProbeRun
 };
 
 // Runs a copy of the crash probe that sits in folder, with mode as its argument and extra
-// entries added to the environment; its standard output is kept.
-OvProbeRun runProbe(const fs::path& folder, const std::string& mode, const std::vector<std::string>& extra = {})
+// entries added to the environment; its standard output is kept in outputFolder (folder when
+// empty). A user id of 0 or more runs it as that user (the caller must be root).
+OvProbeRun runProbe(const fs::path& folder, const std::string& mode, const std::vector<std::string>& extra = {},
+                    int user = -1, const fs::path& outputFolder = fs::path())
 {
   OvProbeRun run;
   const fs::path probe = folder / "OvCrashProbe";
-  const fs::path output = folder / "probe-output.txt";
+  const fs::path output = (outputFolder.empty() ? folder : outputFolder) / "probe-output.txt";
   std::vector<std::string> environment;
   for (char** entry = environ; *entry != nullptr; ++entry)
   {
@@ -71,15 +74,36 @@ OvProbeRun runProbe(const fs::path& folder, const std::string& mode, const std::
   std::string argument = mode;
   char* argv[] = {&probePath[0], &argument[0], nullptr};
 
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t child = 0;
-  const int spawned = posix_spawn(&child, probePath.c_str(), &actions, nullptr, argv, envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0)
+  if (user >= 0)
   {
-    ADD_FAILURE() << "cannot start the probe: " << spawned;
+    const int file = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    child = fork();
+    if (child == 0)
+    {
+      // Only async-signal-safe calls between fork and exec.
+      const gid_t group = static_cast<gid_t>(user);
+      if (setgroups(0, nullptr) != 0 || setgid(group) != 0 || setuid(static_cast<uid_t>(user)) != 0)
+        _exit(126);
+      dup2(file, 1);
+      execve(probePath.c_str(), argv, envp.data());
+      _exit(127);
+    }
+    close(file);
+  }
+  else
+  {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int spawned = posix_spawn(&child, probePath.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+      child = -1;
+  }
+  if (child < 0)
+  {
+    ADD_FAILURE() << "cannot start the probe";
     return run;
   }
   int status = 0;
@@ -296,17 +320,26 @@ TEST_F(OvCrashHandlerTest, ReportsGoBesideTheProgramOrToTheUserDataFolder)
   OvProbeRun run = runProbe(mFolder.getPath(), "folder");
   EXPECT_EQ(run.mExitCode, 0);
   EXPECT_EQ(run.mOutput, mFolder.getPath().string() + "\n");
-  if (geteuid() == 0)
-    GTEST_SKIP() << "every folder is writable for root";
+  // A user who cannot write beside the program; root writes everywhere, so it runs the probe
+  // as nobody.
+  const int user = geteuid() == 0 ? 65534 : -1;
   const fs::path data = mFolder.getPath() / "data";
   fs::create_directory(data);
+  chmod(data.c_str(), 0777);
   const fs::path locked = mFolder.getPath() / "locked";
   fs::create_directory(locked);
   fs::copy_file(mFolder.getPath() / "OvCrashProbe", locked / "OvCrashProbe");
   chmod(locked.c_str(), 0555);
-  run = runProbe(locked, "folder", {"APPDATA=" + data.string()});
+  chmod(mFolder.getPath().c_str(), 0755);
+  run = runProbe(locked, "segv", {"APPDATA=" + data.string()}, user, mFolder.getPath());
   chmod(locked.c_str(), 0755);
-  EXPECT_EQ(run.mOutput, data.string() + "\n");
+  EXPECT_TRUE(run.mSignaled);
+  EXPECT_TRUE(findReports(locked).empty());
+  const std::vector<fs::path> reports = findReports(data);
+  ASSERT_EQ(reports.size(), 1u);
+  const std::vector<std::string> lines = readLines(reports[0]);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[1], "Exception: Access violation 0xc0000005");
 }
 
 TEST(OvCrashHandlerDescriptionTest, ExceptionCodesHaveTheirNames)

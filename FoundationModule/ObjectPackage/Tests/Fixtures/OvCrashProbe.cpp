@@ -24,7 +24,8 @@ using OvFoundation::OvCrashHandler;
 int* volatile gTarget = nullptr;
 
 // Exported (the build hides symbols by default), so that its frame carries its name.
-__attribute__((noinline, visibility("default"))) void dereferenceNull(int value)
+// The null store is the point: the undefined-behaviour checker is told not to flag it.
+__attribute__((noinline, visibility("default"), no_sanitize("null"))) void dereferenceNull(int value)
 {
   *gTarget = value;
 }

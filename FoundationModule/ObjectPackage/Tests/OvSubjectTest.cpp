@@ -44,6 +44,8 @@ class OvNamedSubject : public OvSubject
 {
 public:
   explicit OvNamedSubject(const std::string& name) : mName(name) {}
+  // Observers that read the name while the subject ends must hear of the end while it exists.
+  ~OvNamedSubject() override { finalize(); }
   std::string mName;
 };
 

@@ -36,7 +36,7 @@ public:
 private:
   void leaveSignals();
 
-  OvMutex mPauseLock;
+  OvMutex mPauseMutex;
   // Written by the aborting thread, read by the worker: atomic, though no order is needed.
   std::atomic<bool> mAborted;
   // Pauses whose lock is held, read and written only by the pausing thread: a resume heard

@@ -7,7 +7,7 @@
 using namespace OvFoundation;
 
 OvTrackerListener::OvTrackerListener()
-  : mPauseLock(true)
+  : mPauseMutex(true)
   , mAborted(false)
   , mNbHeldPauses(0)
 {
@@ -15,7 +15,7 @@ OvTrackerListener::OvTrackerListener()
 
 OvTrackerListener::OvTrackerListener(const OvTrackerListener& other)
   : OvHasSlots(other)
-  , mPauseLock(true)
+  , mPauseMutex(true)
   , mAborted(other.mAborted.load(std::memory_order_relaxed))
   , mNbHeldPauses(0)
 {
@@ -60,7 +60,7 @@ void OvTrackerListener::onAbort()
 
 void OvTrackerListener::onPause()
 {
-  mPauseLock.acquire();
+  mPauseMutex.acquire();
   ++mNbHeldPauses;
 }
 
@@ -69,14 +69,14 @@ void OvTrackerListener::onResume()
   if (mNbHeldPauses == 0)
     return;
   --mNbHeldPauses;
-  mPauseLock.release();
+  mPauseMutex.release();
 }
 
 bool OvTrackerListener::checkTrackerState()
 {
   if (mAborted.load(std::memory_order_relaxed))
     return true;
-  mPauseLock.acquire();
-  mPauseLock.release();
+  mPauseMutex.acquire();
+  mPauseMutex.release();
   return mAborted.load(std::memory_order_relaxed);
 }

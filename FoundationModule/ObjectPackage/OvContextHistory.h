@@ -1,0 +1,97 @@
+#pragma once
+
+#include "OvFoundationExport.h"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace OvFoundation {
+
+class OvOrderBase;
+
+// An undo history: named steps of orders, undone and redone whole. One step can be open in
+// the whole process at a time. Misuse is reported through OvException::create and answered
+// with false, changing nothing. Not guarded: all history work happens on one thread.
+class OV_FOUNDATION_API OvContextHistory
+{
+public:
+  // One recorded step; owns its orders and destroys them first to last.
+  struct OV_FOUNDATION_API OvOrderGroup
+  {
+    explicit OvOrderGroup(const std::string& name);
+    ~OvOrderGroup();
+    OvOrderGroup(const OvOrderGroup&) = delete;
+    OvOrderGroup& operator=(const OvOrderGroup&) = delete;
+
+    std::vector<OvOrderBase*> mOrders;
+    std::string mName;
+  };
+
+  // Keeps 100 steps at most.
+  OvContextHistory();
+  // A copy has the source's maximum and no steps: steps are never shared.
+  OvContextHistory(const OvContextHistory& other);
+  OvContextHistory& operator=(const OvContextHistory& other);
+  // Also when its own step is open: the step and every group are destroyed, and no step is
+  // open in the process any more.
+  virtual ~OvContextHistory();
+
+  // Opens a step named name; refused while any step is open in the process.
+  bool begin(const std::string& name);
+  // Closes this history's open step. An empty step records nothing but still drops the
+  // steps that could have been redone.
+  bool end();
+  // Takes back the newest undoable step, every order of it even when one fails; a failure
+  // still counts the step as undone.
+  bool undo();
+  // Carries out again the oldest redoable step, every order even when one fails. The orders
+  // are not recorded again, also while a step is open.
+  bool redo();
+  // Destroys every step; refused while this history's step is open.
+  bool clear();
+
+  unsigned getAvailableUndoCount() const { return mPosition; }
+  unsigned getAvailableRedoCount() const { return static_cast<unsigned>(mGroups.size()) - mPosition; }
+  unsigned getMaximumUndoCount() const { return mMaximumUndoCount; }
+  // Drops the oldest steps beyond count at once.
+  void setMaximumUndoCount(unsigned count);
+
+  // Newest undoable first.
+  void retrieveUndoNames(std::vector<std::string>& names) const;
+  // Next redoable first.
+  void retrieveRedoNames(std::vector<std::string>& names) const;
+
+protected:
+  // position must be below the number of steps; 0 is the oldest.
+  const std::string& getGroupName(unsigned position) const;
+  static OvContextHistory* getCurrentContext() { return msCurrentContext; }
+
+private:
+  friend class OvOrderBase;
+
+  virtual void afterBegin(const std::string& /*name*/) {}
+  virtual void afterEnd() {}
+  virtual void afterRedo() {}
+  virtual void afterUndo() {}
+
+  void addOrder(OvOrderBase* order);
+  void trim();
+
+  static bool doGroup(OvOrderGroup* group);
+  static bool undoGroup(OvOrderGroup* group);
+
+  // Oldest first; owned.
+  std::deque<OvOrderGroup*> mGroups;
+  // Owned; null unless this history's step is open.
+  OvOrderGroup* mOpenGroup;
+  // Steps that can be undone; those from here on can be redone.
+  uint32_t mPosition;
+  uint32_t mMaximumUndoCount;
+
+  // The history whose step is open, if any.
+  static OvContextHistory* msCurrentContext;
+};
+
+} // namespace OvFoundation

@@ -1,0 +1,198 @@
+#include "ObjectPackage/OvContextHistory.h"
+
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvOrderBase.h"
+
+namespace OvFoundation {
+
+OvContextHistory* OvContextHistory::msCurrentContext = nullptr;
+
+namespace {
+const uint32_t cDefaultMaximumUndoCount = 100;
+}
+
+OvContextHistory::OvOrderGroup::OvOrderGroup(const std::string& name)
+  : mName(name)
+{
+}
+
+OvContextHistory::OvOrderGroup::~OvOrderGroup()
+{
+  for (OvOrderBase* order : mOrders)
+    delete order;
+}
+
+OvContextHistory::OvContextHistory()
+  : mOpenGroup(nullptr)
+  , mPosition(0)
+  , mMaximumUndoCount(cDefaultMaximumUndoCount)
+{
+}
+
+OvContextHistory::OvContextHistory(const OvContextHistory& other)
+  : mOpenGroup(nullptr)
+  , mPosition(0)
+  , mMaximumUndoCount(other.mMaximumUndoCount)
+{
+}
+
+OvContextHistory& OvContextHistory::operator=(const OvContextHistory& other)
+{
+  mMaximumUndoCount = other.mMaximumUndoCount;
+  trim();
+  return *this;
+}
+
+OvContextHistory::~OvContextHistory()
+{
+  if (msCurrentContext == this)
+    msCurrentContext = nullptr;
+  clear();
+  delete mOpenGroup;
+  mOpenGroup = nullptr;
+  for (OvOrderGroup* group : mGroups)
+    delete group;
+  mGroups.clear();
+}
+
+bool OvContextHistory::begin(const std::string& name)
+{
+  if (msCurrentContext != nullptr || mOpenGroup != nullptr)
+  {
+    OvException::create("OvContextHistory<T>::begin() : Nested begin() are not allowed.");
+    return false;
+  }
+  mOpenGroup = new OvOrderGroup(name);
+  msCurrentContext = this;
+  return true;
+}
+
+bool OvContextHistory::end()
+{
+  if (msCurrentContext != this || mOpenGroup == nullptr)
+  {
+    OvException::create("OvOrderHistory::end() : end() without a begin()");
+    return false;
+  }
+  while (mGroups.size() > mPosition)
+  {
+    delete mGroups.back();
+    mGroups.pop_back();
+  }
+  if (mOpenGroup->mOrders.empty())
+  {
+    delete mOpenGroup;
+  }
+  else
+  {
+    mGroups.push_back(mOpenGroup);
+    ++mPosition;
+    trim();
+  }
+  mOpenGroup = nullptr;
+  msCurrentContext = nullptr;
+  return true;
+}
+
+bool OvContextHistory::undo()
+{
+  if (mPosition == 0)
+  {
+    OvException::create("OvOrderHistory::undo() Can't perform an undo because there is no action that can be "
+                        "undone before the last issued action.");
+    return false;
+  }
+  --mPosition;
+  return undoGroup(mGroups[mPosition]);
+}
+
+bool OvContextHistory::redo()
+{
+  if (mPosition >= mGroups.size())
+  {
+    OvException::create("OvOrderHistory::redo() Can't perform an redo because there is no action that can be redone.");
+    return false;
+  }
+  const bool done = doGroup(mGroups[mPosition]);
+  ++mPosition;
+  return done;
+}
+
+bool OvContextHistory::clear()
+{
+  if (mOpenGroup != nullptr)
+  {
+    OvException::create("OvOrderHistory::clean() clean() within a begin/end is not allowed.");
+    return false;
+  }
+  for (OvOrderGroup* group : mGroups)
+    delete group;
+  mGroups.clear();
+  mPosition = 0;
+  return true;
+}
+
+void OvContextHistory::setMaximumUndoCount(unsigned count)
+{
+  mMaximumUndoCount = count;
+  trim();
+}
+
+void OvContextHistory::retrieveUndoNames(std::vector<std::string>& names) const
+{
+  names.clear();
+  for (uint32_t i = mPosition; i > 0; --i)
+    names.push_back(mGroups[i - 1]->mName);
+}
+
+void OvContextHistory::retrieveRedoNames(std::vector<std::string>& names) const
+{
+  names.clear();
+  for (size_t i = mPosition; i < mGroups.size(); ++i)
+    names.push_back(mGroups[i]->mName);
+}
+
+const std::string& OvContextHistory::getGroupName(unsigned position) const
+{
+  return mGroups[position]->mName;
+}
+
+void OvContextHistory::addOrder(OvOrderBase* order)
+{
+  if (mOpenGroup != nullptr)
+    mOpenGroup->mOrders.push_back(order);
+}
+
+void OvContextHistory::trim()
+{
+  if (mGroups.size() <= mMaximumUndoCount)
+    return;
+  const size_t excess = mGroups.size() - mMaximumUndoCount;
+  for (size_t i = 0; i < excess; ++i)
+  {
+    delete mGroups.front();
+    mGroups.pop_front();
+  }
+  mPosition = excess < mPosition ? mPosition - static_cast<uint32_t>(excess) : 0;
+}
+
+// The orders run straight, not through doOrder, so that a redo never records them into a
+// step open meanwhile (which would give them two owners).
+bool OvContextHistory::doGroup(OvOrderGroup* group)
+{
+  bool done = true;
+  for (OvOrderBase* order : group->mOrders)
+    done = order->applyOrder() && done;
+  return done;
+}
+
+// Recording order, first to last, not reversed.
+bool OvContextHistory::undoGroup(OvOrderGroup* group)
+{
+  bool done = true;
+  for (OvOrderBase* order : group->mOrders)
+    done = order->undoOrder() && done;
+  return done;
+}
+
+} // namespace OvFoundation

@@ -1,0 +1,135 @@
+#include "ObjectPackage/OvEncryption.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace OvFoundation {
+
+namespace {
+
+const size_t cKeyLength = 16;
+const uint32_t cDelta = 0x9E3779B9u;
+const unsigned cCycles = 32;
+
+std::string readConfiguredKey()
+{
+  // The key installations use when they configure none.
+  static const char* const cDefaultKey = "Wq8mLz2TnPc5Hx9R";
+  const char* configured = std::getenv(OvEncryption::cKeyVariable);
+  if (configured != nullptr)
+  {
+    const std::string key(configured);
+    if (key.size() >= cKeyLength)
+      return key;
+  }
+  return cDefaultKey;
+}
+
+struct OvKeySchedule
+{
+  uint32_t mWords[4];
+};
+
+// Word i is characters 4i to 4i+3, little-endian; missing characters count as 0.
+OvKeySchedule deriveKey(const std::string& key)
+{
+  OvKeySchedule schedule{};
+  for (size_t i = 0; i < cKeyLength; ++i)
+  {
+    const uint32_t byte = i < key.size() ? static_cast<uint8_t>(key[i]) : 0u;
+    schedule.mWords[i / 4] |= byte << (8 * (i % 4));
+  }
+  return schedule;
+}
+
+void encipher(uint32_t block[2], const OvKeySchedule& key)
+{
+  uint32_t v0 = block[0], v1 = block[1], sum = 0;
+  for (unsigned i = 0; i < cCycles; ++i)
+  {
+    v0 += (((v1 << 4) ^ (v1 >> 5)) + v1) ^ (sum + key.mWords[sum & 3]);
+    sum += cDelta;
+    v1 += (((v0 << 4) ^ (v0 >> 5)) + v0) ^ (sum + key.mWords[(sum >> 11) & 3]);
+  }
+  block[0] = v0;
+  block[1] = v1;
+}
+
+void decipher(uint32_t block[2], const OvKeySchedule& key)
+{
+  uint32_t v0 = block[0], v1 = block[1], sum = cDelta * cCycles;
+  for (unsigned i = 0; i < cCycles; ++i)
+  {
+    v1 -= (((v0 << 4) ^ (v0 >> 5)) + v0) ^ (sum + key.mWords[(sum >> 11) & 3]);
+    sum -= cDelta;
+    v0 -= (((v1 << 4) ^ (v1 >> 5)) + v1) ^ (sum + key.mWords[sum & 3]);
+  }
+  block[0] = v0;
+  block[1] = v1;
+}
+
+// A character widened as a signed 8-bit value: 0x80 and above get the upper 24 bits set.
+uint32_t widen(char character)
+{
+  return static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(character)));
+}
+
+void appendWord(std::string& out, uint32_t word)
+{
+  for (unsigned i = 0; i < 4; ++i)
+    out.push_back(static_cast<char>((word >> (8 * i)) & 0xFFu));
+}
+
+uint32_t readWord(const std::string& data, size_t offset)
+{
+  uint32_t word = 0;
+  for (unsigned i = 0; i < 4; ++i)
+    word |= static_cast<uint32_t>(static_cast<uint8_t>(data[offset + i])) << (8 * i);
+  return word;
+}
+
+} // namespace
+
+const char* const OvEncryption::cKeyVariable = "OV_ENCRYPTION_KEY";
+const std::string OvEncryption::cKey = readConfiguredKey();
+
+std::string OvEncryption::encryptString(const std::string& text, const std::string& key)
+{
+  if (text.empty())
+    return std::string();
+  std::string plain(text);
+  if (plain.size() % 2 != 0)
+    plain.push_back('\0');
+  const OvKeySchedule schedule = deriveKey(key);
+  std::string out;
+  out.reserve(plain.size() * 4);
+  for (size_t i = 0; i < plain.size(); i += 2)
+  {
+    uint32_t block[2] = {widen(plain[i]), widen(plain[i + 1])};
+    encipher(block, schedule);
+    appendWord(out, block[0]);
+    appendWord(out, block[1]);
+  }
+  return out;
+}
+
+std::string OvEncryption::decryptString(const std::string& data, const std::string& key)
+{
+  if (data.empty() || data.size() % 8 != 0)
+    return std::string();
+  const OvKeySchedule schedule = deriveKey(key);
+  std::string out;
+  out.reserve(data.size() / 4);
+  for (size_t i = 0; i < data.size(); i += 8)
+  {
+    uint32_t block[2] = {readWord(data, i), readWord(data, i + 4)};
+    decipher(block, schedule);
+    out.push_back(static_cast<char>(block[0] & 0xFFu));
+    out.push_back(static_cast<char>(block[1] & 0xFFu));
+  }
+  if (out.back() == '\0')
+    out.pop_back();
+  return out;
+}
+
+} // namespace OvFoundation

@@ -1,0 +1,103 @@
+#include "ObjectPackage/OvMultiObserver.h"
+
+#include "ObjectPackage/OvSubject.h"
+
+#include <cstddef>
+
+namespace OvFoundation {
+
+OvMultiObserver::OvSubObserver::OvSubObserver()
+  : mParent(nullptr)
+{
+}
+
+OvMultiObserver::OvSubObserver::~OvSubObserver() {}
+
+void OvMultiObserver::OvSubObserver::update(int code, void* data)
+{
+  if (mParent != nullptr && mParent->mUpdateEnabled)
+    mParent->update(getSubject(), code, data);
+}
+
+void OvMultiObserver::OvSubObserver::operator=(const OvSubObserver& other)
+{
+  mParent = other.mParent;
+  setSubject(other.getSubject());
+}
+
+OvMultiObserver::OvMultiObserver()
+  : mUpdateEnabled(true)
+{
+}
+
+OvMultiObserver::OvMultiObserver(const OvMultiObserver& other)
+  : mUpdateEnabled(other.mUpdateEnabled)
+{
+}
+
+OvMultiObserver& OvMultiObserver::operator=(const OvMultiObserver& other)
+{
+  mUpdateEnabled = other.mUpdateEnabled;
+  return *this;
+}
+
+OvMultiObserver::~OvMultiObserver()
+{
+  for (OvSubObserver* subObserver : mSubObservers)
+    delete subObserver;
+  mSubObservers.clear();
+}
+
+void OvMultiObserver::setSubject(OvSubject* subject, unsigned position)
+{
+  if (position >= mSubObservers.size())
+  {
+    position = static_cast<unsigned>(mSubObservers.size());
+    mSubObservers.push_back(new OvSubObserver());
+    for (OvSubObserver* subObserver : mSubObservers)
+      subObserver->setParent(this);
+  }
+  mSubObservers[position]->setSubject(subject);
+}
+
+void OvMultiObserver::removeSubject(OvSubject* subject)
+{
+  for (size_t i = 0; i < mSubObservers.size(); ++i)
+  {
+    if (mSubObservers[i]->getSubject() != subject)
+      continue;
+    OvSubObserver* subObserver = mSubObservers[i];
+    subObserver->setSubject(nullptr);
+    // The update may have changed the positions: remove this sub-observer wherever it is.
+    for (size_t j = 0; j < mSubObservers.size(); ++j)
+    {
+      if (mSubObservers[j] == subObserver)
+      {
+        mSubObservers.erase(mSubObservers.begin() + j);
+        delete subObserver;
+        break;
+      }
+    }
+    return;
+  }
+}
+
+void OvMultiObserver::removeAllSubjects(bool detachFirst)
+{
+  if (detachFirst)
+  {
+    for (size_t i = 0; i < mSubObservers.size(); ++i)
+      mSubObservers[i]->setSubject(nullptr);
+  }
+  std::vector<OvSubObserver*> subObservers;
+  subObservers.swap(mSubObservers);
+  for (OvSubObserver* subObserver : subObservers)
+    delete subObserver;
+}
+
+OvSubject* OvMultiObserver::getSubject(int position) const
+{
+  return mSubObservers[static_cast<size_t>(position)]->getSubject();
+}
+
+} // namespace OvFoundation

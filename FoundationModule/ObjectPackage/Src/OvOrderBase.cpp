@@ -1,0 +1,32 @@
+#include "ObjectPackage/OvOrderBase.h"
+
+#include "ObjectPackage/OvContextHistory.h"
+
+namespace OvFoundation {
+
+OvOrderBase::OvOrderBase()
+  : mHistory(nullptr)
+{
+}
+
+OvOrderBase::OvOrderBase(const OvOrderBase& other) = default;
+OvOrderBase& OvOrderBase::operator=(const OvOrderBase& other) = default;
+OvOrderBase::~OvOrderBase() {}
+
+bool OvOrderBase::doOrder()
+{
+  OvContextHistory* history = OvContextHistory::msCurrentContext;
+  if (history != nullptr)
+  {
+    history->addOrder(this);
+    mHistory = history;
+  }
+  return applyOrder();
+}
+
+bool OvOrderBase::undoOrder()
+{
+  return revertOrder();
+}
+
+} // namespace OvFoundation

@@ -1,0 +1,308 @@
+#include "ObjectPackage/OvContextHistory.h"
+#include "ObjectPackage/OvOrderBase.h"
+#include "ObjectPackage/OvOrderHistory.h"
+
+#include "OvReportCollector.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace OvFoundation {
+namespace {
+
+const char* const cNestedBegin = "OvContextHistory<T>::begin() : Nested begin() are not allowed.";
+const char* const cEndWithoutBegin = "OvOrderHistory::end() : end() without a begin()";
+const char* const cNothingToUndo = "OvOrderHistory::undo() Can't perform an undo because there is no action that "
+                                   "can be undone before the last issued action.";
+const char* const cNothingToRedo = "OvOrderHistory::redo() Can't perform an redo because there is no action that can "
+                                   "be redone.";
+const char* const cClearInStep = "OvOrderHistory::clean() clean() within a begin/end is not allowed.";
+
+// Appends "+name" when carried out and "-name" when taken back, to a journal that outlives it;
+// counts its destruction.
+class OvJournalOrder : public OvOrderBase
+{
+public:
+  OvJournalOrder(const std::string& name, std::vector<std::string>& journal, int* destroyed = nullptr,
+                 bool revertResult = true)
+    : mName(name), mJournal(journal), mDestroyed(destroyed), mRevertResult(revertResult)
+  {
+  }
+  ~OvJournalOrder() override
+  {
+    if (mDestroyed != nullptr)
+      ++*mDestroyed;
+  }
+
+protected:
+  bool applyOrder() override
+  {
+    mJournal.push_back("+" + mName);
+    return true;
+  }
+  bool revertOrder() override
+  {
+    mJournal.push_back("-" + mName);
+    return mRevertResult;
+  }
+
+private:
+  std::string mName;
+  std::vector<std::string>& mJournal;
+  int* mDestroyed;
+  bool mRevertResult;
+};
+
+class OvContextHistoryTest : public Testing::OvReportingTest
+{
+protected:
+  // One step named name with one order per entry of orders.
+  void step(OvContextHistory& history, const std::string& name, const std::vector<std::string>& orders)
+  {
+    ASSERT_TRUE(history.begin(name));
+    for (const std::string& order : orders)
+      (new OvJournalOrder(order, mJournal))->doOrder();
+    ASSERT_TRUE(history.end());
+  }
+
+  std::vector<std::string> undoNames(const OvContextHistory& history)
+  {
+    std::vector<std::string> names{"stale"};
+    history.retrieveUndoNames(names);
+    return names;
+  }
+  std::vector<std::string> redoNames(const OvContextHistory& history)
+  {
+    std::vector<std::string> names{"stale"};
+    history.retrieveRedoNames(names);
+    return names;
+  }
+
+  std::vector<std::string> mJournal;
+};
+
+TEST_F(OvContextHistoryTest, UndoAndRedoRunAGroupsOrdersInRecordingOrder)
+{
+  OvContextHistory history;
+  step(history, "abc", {"A", "B", "C"});
+  EXPECT_EQ(mJournal, (std::vector<std::string>{"+A", "+B", "+C"}));
+  mJournal.clear();
+  EXPECT_TRUE(history.undo());
+  EXPECT_EQ(mJournal, (std::vector<std::string>{"-A", "-B", "-C"}));
+  mJournal.clear();
+  EXPECT_TRUE(history.redo());
+  EXPECT_EQ(mJournal, (std::vector<std::string>{"+A", "+B", "+C"}));
+  EXPECT_EQ(history.getAvailableUndoCount(), 1u);
+  EXPECT_EQ(history.getAvailableRedoCount(), 0u);
+  EXPECT_TRUE(takeReports().empty());
+}
+
+TEST_F(OvContextHistoryTest, AFailedRevertStillRevertsTheOthersAndCountsTheGroupUndone)
+{
+  OvContextHistory history;
+  ASSERT_TRUE(history.begin("step"));
+  (new OvJournalOrder("A", mJournal))->doOrder();
+  (new OvJournalOrder("B", mJournal, nullptr, false))->doOrder();
+  (new OvJournalOrder("C", mJournal))->doOrder();
+  ASSERT_TRUE(history.end());
+  mJournal.clear();
+  EXPECT_FALSE(history.undo());
+  EXPECT_EQ(mJournal, (std::vector<std::string>{"-A", "-B", "-C"}));
+  EXPECT_EQ(history.getAvailableUndoCount(), 0u);
+  EXPECT_EQ(history.getAvailableRedoCount(), 1u);
+}
+
+TEST_F(OvContextHistoryTest, ANestedBeginIsRefusedAndTheFirstStepStaysOpen)
+{
+  OvContextHistory first, other;
+  ASSERT_TRUE(first.begin("first"));
+  EXPECT_FALSE(first.begin("second"));
+  EXPECT_FALSE(other.begin("third"));
+  EXPECT_EQ(takeReports(), (std::vector<std::string>{cNestedBegin, cNestedBegin}));
+  (new OvJournalOrder("A", mJournal))->doOrder();
+  EXPECT_TRUE(first.end());
+  EXPECT_EQ(undoNames(first), (std::vector<std::string>{"first"}));
+  EXPECT_EQ(other.getAvailableUndoCount(), 0u);
+}
+
+TEST_F(OvContextHistoryTest, EndWithoutAStepOrOnAnotherHistoryIsRefused)
+{
+  OvContextHistory history, other;
+  EXPECT_FALSE(history.end());
+  ASSERT_TRUE(history.begin("open"));
+  EXPECT_FALSE(other.end());
+  EXPECT_EQ(takeReports(), (std::vector<std::string>{cEndWithoutBegin, cEndWithoutBegin}));
+  // The step is still open on its own history.
+  EXPECT_TRUE(history.end());
+}
+
+TEST_F(OvContextHistoryTest, UndoAndRedoAtTheirEndsAreRefusedAndMoveNothing)
+{
+  OvContextHistory history;
+  EXPECT_FALSE(history.undo());
+  step(history, "one", {"A"});
+  EXPECT_FALSE(history.redo());
+  EXPECT_EQ(takeReports(), (std::vector<std::string>{cNothingToUndo, cNothingToRedo}));
+  EXPECT_EQ(history.getAvailableUndoCount(), 1u);
+}
+
+TEST_F(OvContextHistoryTest, AnEmptyStepAddsNothingYetDropsTheRedoSide)
+{
+  OvContextHistory history;
+  step(history, "one", {"A"});
+  step(history, "two", {"B"});
+  ASSERT_TRUE(history.undo());
+  EXPECT_EQ(history.getAvailableRedoCount(), 1u);
+  step(history, "empty", {});
+  EXPECT_EQ(history.getAvailableUndoCount(), 1u);
+  EXPECT_EQ(history.getAvailableRedoCount(), 0u);
+}
+
+TEST_F(OvContextHistoryTest, ANewStepAfterAnUndoReplacesTheRedoSide)
+{
+  OvContextHistory history;
+  step(history, "one", {"A"});
+  step(history, "two", {"B"});
+  step(history, "three", {"C"});
+  ASSERT_TRUE(history.undo());
+  EXPECT_EQ(redoNames(history), (std::vector<std::string>{"three"}));
+  step(history, "four", {"D"});
+  EXPECT_EQ(history.getAvailableUndoCount(), 3u);
+  EXPECT_EQ(history.getAvailableRedoCount(), 0u);
+  EXPECT_EQ(undoNames(history), (std::vector<std::string>{"four", "two", "one"}));
+  EXPECT_EQ(redoNames(history), std::vector<std::string>{});
+}
+
+TEST_F(OvContextHistoryTest, TheMaximumKeepsTheNewestSteps)
+{
+  OvContextHistory history;
+  history.setMaximumUndoCount(3);
+  for (const char* name : {"1", "2", "3", "4", "5"})
+    step(history, name, {name});
+  EXPECT_EQ(undoNames(history), (std::vector<std::string>{"5", "4", "3"}));
+  // Lowering the maximum while steps are undone keeps the position inside the queue.
+  ASSERT_TRUE(history.undo());
+  ASSERT_TRUE(history.undo());
+  history.setMaximumUndoCount(2);
+  EXPECT_EQ(history.getAvailableUndoCount(), 0u);
+  EXPECT_EQ(redoNames(history), (std::vector<std::string>{"4", "5"}));
+  history.setMaximumUndoCount(0);
+  EXPECT_EQ(history.getAvailableRedoCount(), 0u);
+  mJournal.clear();
+  step(history, "6", {"6"});
+  EXPECT_EQ(mJournal, (std::vector<std::string>{"+6"}));
+  EXPECT_EQ(history.getAvailableUndoCount(), 0u);
+}
+
+TEST_F(OvContextHistoryTest, NestedStepsAcrossHistoriesUndoInTheirOwnOrder)
+{
+  // Worked sequence: two steps on one history, one on another, undone and redone crosswise.
+  OvContextHistory document, palette;
+  step(document, "move", {"m1", "m2"});
+  step(palette, "colour", {"c1"});
+  step(document, "scale", {"s1"});
+  mJournal.clear();
+  EXPECT_TRUE(document.undo());
+  EXPECT_TRUE(palette.undo());
+  EXPECT_TRUE(document.undo());
+  EXPECT_EQ(mJournal, (std::vector<std::string>{"-s1", "-c1", "-m1", "-m2"}));
+  mJournal.clear();
+  EXPECT_TRUE(document.redo());
+  EXPECT_TRUE(document.redo());
+  EXPECT_EQ(mJournal, (std::vector<std::string>{"+m1", "+m2", "+s1"}));
+  EXPECT_EQ(palette.getAvailableRedoCount(), 1u);
+}
+
+TEST_F(OvContextHistoryTest, RedoDuringAnOpenStepDoesNotRecordTheOrdersAgain)
+{
+  int destroyed = 0;
+  {
+    OvContextHistory history, other;
+    ASSERT_TRUE(history.begin("one"));
+    (new OvJournalOrder("A", mJournal, &destroyed))->doOrder();
+    ASSERT_TRUE(history.end());
+    ASSERT_TRUE(history.undo());
+    ASSERT_TRUE(other.begin("open"));
+    EXPECT_TRUE(history.redo());
+    EXPECT_TRUE(other.end());
+    EXPECT_EQ(other.getAvailableUndoCount(), 0u);
+  }
+  // One owner: destroyed once.
+  EXPECT_EQ(destroyed, 1);
+}
+
+TEST_F(OvContextHistoryTest, AnOrderDoneWithoutAStepIsCarriedOutAndKeptByItsCaller)
+{
+  OvContextHistory history;
+  OvJournalOrder order("free", mJournal);
+  EXPECT_TRUE(order.doOrder());
+  EXPECT_EQ(order.getHistory(), nullptr);
+  EXPECT_EQ(mJournal, (std::vector<std::string>{"+free"}));
+  EXPECT_EQ(history.getAvailableUndoCount(), 0u);
+}
+
+TEST_F(OvContextHistoryTest, ClearIsRefusedDuringAStepAndEmptiesAfterIt)
+{
+  OvContextHistory history;
+  step(history, "one", {"A"});
+  ASSERT_TRUE(history.begin("two"));
+  OvJournalOrder* order = new OvJournalOrder("B", mJournal);
+  order->doOrder();
+  EXPECT_EQ(order->getHistory(), &history);
+  EXPECT_FALSE(history.clear());
+  EXPECT_EQ(takeReports(), (std::vector<std::string>{cClearInStep}));
+  EXPECT_EQ(history.getAvailableUndoCount(), 1u);
+  ASSERT_TRUE(history.end());
+  EXPECT_TRUE(history.clear());
+  EXPECT_EQ(history.getAvailableUndoCount(), 0u);
+  EXPECT_EQ(history.getAvailableRedoCount(), 0u);
+}
+
+TEST_F(OvContextHistoryTest, AHistoryDestroyedWithItsStepOpenFreesTheStepAndItsOrders)
+{
+  int destroyed = 0;
+  {
+    OvContextHistory history;
+    ASSERT_TRUE(history.begin("open"));
+    (new OvJournalOrder("A", mJournal, &destroyed))->doOrder();
+  }
+  EXPECT_EQ(destroyed, 1);
+  EXPECT_EQ(takeReports(), (std::vector<std::string>{cClearInStep}));
+  // No step is left open in the process.
+  OvContextHistory next;
+  EXPECT_TRUE(next.begin("next"));
+  EXPECT_TRUE(next.end());
+}
+
+TEST_F(OvContextHistoryTest, KeyedHistoriesAreMadeOnceAndStartWithTheDefaultMaximum)
+{
+  OvOrderHistory& instance = OvOrderHistory::edit();
+  EXPECT_EQ(&instance, &OvOrderHistory::edit());
+  int first = 0, second = 0;
+  OvContextHistory& history = instance[&first];
+  EXPECT_EQ(&history, &instance[&first]);
+  instance[&second];
+  EXPECT_EQ(instance.getNbHistories(), 2u);
+  OvOrderHistory::setMaximumUndoCount(7);
+  EXPECT_EQ(instance.getMaximumUndoCount(), 7u);
+  EXPECT_EQ(instance[&first].getMaximumUndoCount(), 7u);
+  instance.erase(&first);
+  instance.erase(&first);
+  EXPECT_EQ(instance.getNbHistories(), 1u);
+  EXPECT_EQ(instance[&first].getMaximumUndoCount(), 100u);
+  // Ascending key order.
+  const void* low = &first < &second ? static_cast<const void*>(&first) : &second;
+  EXPECT_EQ(&instance.getHistory(0), &instance[low]);
+  EXPECT_EQ(&instance.editHistory(0), &instance[low]);
+  step(instance, "own", {"A"});
+  instance.destroyAllHistories();
+  EXPECT_EQ(instance.getNbHistories(), 0u);
+  EXPECT_EQ(instance.getAvailableUndoCount(), 1u);
+  EXPECT_TRUE(instance.clear());
+  OvOrderHistory::setMaximumUndoCount(100);
+}
+
+} // namespace
+} // namespace OvFoundation

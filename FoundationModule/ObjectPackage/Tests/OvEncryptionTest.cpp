@@ -1,0 +1,120 @@
+#include "ObjectPackage/OvEncryption.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace OvFoundation {
+namespace {
+
+std::string fromHex(const std::string& hex)
+{
+  std::string bytes;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2)
+    bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  return bytes;
+}
+
+const std::string cDefaultKey = "Wq8mLz2TnPc5Hx9R";
+
+// Cipher texts computed apart from this code, with the published XTEA (32 cycles, delta
+// 0x9E3779B9), key words and block halves little-endian, characters widened as signed bytes:
+//
+//   import struct
+//   def xtea(v0, v1, k):
+//       s, d, m = 0, 0x9E3779B9, 0xFFFFFFFF
+//       for _ in range(32):
+//           v0 = (v0 + ((((v1 << 4) ^ (v1 >> 5)) + v1) ^ (s + k[s & 3]))) & m
+//           s = (s + d) & m
+//           v1 = (v1 + ((((v0 << 4) ^ (v0 >> 5)) + v0) ^ (s + k[(s >> 11) & 3]))) & m
+//       return v0, v1
+//   def enc(text, key):
+//       k = struct.unpack('<4I', key[:16])
+//       if len(text) % 2: text += b'\0'
+//       out = b''
+//       for i in range(0, len(text), 2):
+//           w = [(c - 256 if c >= 128 else c) & 0xFFFFFFFF for c in text[i:i+2]]
+//           out += struct.pack('<2I', *xtea(w[0], w[1], k))
+//       return out
+//
+// The same xtea() gives the published vector 497df3d0 72612cb5 for the block 41424344 45464748
+// under the key words 00010203 04050607 08090a0b 0c0d0e0f.
+struct OvKnownAnswer
+{
+  const char* mName;
+  std::string mText;
+  const char* mCipherHex;
+};
+
+class OvEncryptionKnownAnswerTest : public ::testing::TestWithParam<OvKnownAnswer>
+{
+};
+
+TEST_P(OvEncryptionKnownAnswerTest, EncryptsAsThePublishedCipherAndBack)
+{
+  const OvKnownAnswer& row = GetParam();
+  const std::string cipher = OvEncryption::encryptString(row.mText, cDefaultKey);
+  EXPECT_EQ(cipher, fromHex(row.mCipherHex));
+  EXPECT_EQ(OvEncryption::decryptString(cipher, cDefaultKey), row.mText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Vectors, OvEncryptionKnownAnswerTest,
+                         ::testing::Values(OvKnownAnswer{"TwoCharacters", "ab", "06dc92f989445ea4"},
+                                           OvKnownAnswer{"OddLength", "Hello",
+                                                         "fb25e49c6b1d74037d0649892c108c61d3d5a69c3c4be8db"},
+                                           OvKnownAnswer{"HighBytes", std::string("\x80\xff"), "1c0f959f258256c6"}),
+                         [](const ::testing::TestParamInfo<OvKnownAnswer>& info) { return info.param.mName; });
+
+TEST(OvEncryptionTest, TheDefaultKeyIsTheConfiguredOneOrTheBuiltInDefault)
+{
+  const char* configured = std::getenv(OvEncryption::cKeyVariable);
+  if (configured != nullptr && std::string(configured).size() >= 16)
+    EXPECT_EQ(OvEncryption::cKey, configured);
+  else
+    EXPECT_EQ(OvEncryption::cKey, cDefaultKey);
+  EXPECT_STREQ(OvEncryption::cKeyVariable, "OV_ENCRYPTION_KEY");
+}
+
+TEST(OvEncryptionTest, EveryLengthFromZeroTo33GoesThereAndBack)
+{
+  for (size_t length = 0; length <= 33; ++length)
+  {
+    SCOPED_TRACE(length);
+    std::string text;
+    for (size_t i = 0; i < length; ++i)
+      text.push_back(static_cast<char>(0x21 + (i * 37) % 0xDE));
+    const std::string cipher = OvEncryption::encryptString(text, OvEncryption::cKey);
+    EXPECT_EQ(cipher.size(), (length + length % 2) * 4);
+    EXPECT_EQ(OvEncryption::decryptString(cipher, OvEncryption::cKey), text);
+  }
+}
+
+TEST(OvEncryptionTest, EdgeCases)
+{
+  EXPECT_EQ(OvEncryption::encryptString("", cDefaultKey), "");
+  EXPECT_EQ(OvEncryption::decryptString("", cDefaultKey), "");
+  EXPECT_EQ(OvEncryption::encryptString("abc", cDefaultKey).size(), 16u);
+  // A trailing character of value 0 cannot be told from the filler.
+  const std::string withZero("a\0", 2);
+  EXPECT_EQ(OvEncryption::decryptString(OvEncryption::encryptString(withZero, cDefaultKey), cDefaultKey), "a");
+  EXPECT_EQ(OvEncryption::decryptString(std::string(12, 'x'), cDefaultKey), "");
+  std::string every;
+  for (int c = 0x80; c <= 0xFF; ++c)
+    every.push_back(static_cast<char>(c));
+  EXPECT_EQ(OvEncryption::decryptString(OvEncryption::encryptString(every, cDefaultKey), cDefaultKey), every);
+}
+
+TEST(OvEncryptionTest, OnlyTheFirst16KeyCharactersCountAndAShortKeyIsPaddedWithZeros)
+{
+  const std::string cipher = OvEncryption::encryptString("secret", cDefaultKey);
+  EXPECT_EQ(OvEncryption::encryptString("secret", cDefaultKey + "tail"), cipher);
+  EXPECT_NE(OvEncryption::encryptString("secret", "Wq8mLz2TnPc5Hx9S"), cipher);
+  EXPECT_EQ(OvEncryption::encryptString("secret", "short"),
+            OvEncryption::encryptString("secret", std::string("short") + std::string(11, '\0')));
+  // A wrong key gives other characters, not an error.
+  EXPECT_NE(OvEncryption::decryptString(cipher, "Wq8mLz2TnPc5Hx9S"), "secret");
+}
+
+} // namespace
+} // namespace OvFoundation

@@ -1,0 +1,405 @@
+#include "ObjectPackage/OvFinalObserver.h"
+#include "ObjectPackage/OvMultiObserver.h"
+#include "ObjectPackage/OvObserver.h"
+#include "ObjectPackage/OvSubMultiObserver.h"
+#include "ObjectPackage/OvSubObserver.h"
+#include "ObjectPackage/OvSubject.h"
+#include "ObjectPackage/OvTrackable.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace OvFoundation {
+namespace {
+
+// Every update heard, in order, as "<name>:<code>" (with the subject the observer held).
+typedef std::vector<std::string> OvLog;
+
+class OvRecordingObserver : public OvObserver
+{
+public:
+  OvRecordingObserver(const std::string& name, OvLog& log) : mName(name), mLog(log) {}
+
+  void update(int code, void* data) override
+  {
+    mLog.push_back(mName + ":" + std::to_string(code));
+    mSubjectsSeen.push_back(getSubject());
+    mData.push_back(data);
+    if (mOnUpdate)
+      mOnUpdate(code);
+  }
+
+  std::string mName;
+  OvLog& mLog;
+  std::vector<OvSubject*> mSubjectsSeen;
+  std::vector<void*> mData;
+  std::function<void(int)> mOnUpdate;
+};
+
+class OvNamedSubject : public OvSubject
+{
+public:
+  explicit OvNamedSubject(const std::string& name) : mName(name) {}
+  // Observers that read the name while the subject ends must hear of the end while it exists.
+  ~OvNamedSubject() override { finalize(); }
+  std::string mName;
+};
+
+class OvRecordingMultiObserver : public OvMultiObserver
+{
+public:
+  explicit OvRecordingMultiObserver(OvLog& log) : mLog(log) {}
+
+  void update(OvSubject* subject, int code, void*) override
+  {
+    const OvNamedSubject* named = static_cast<const OvNamedSubject*>(subject);
+    mLog.push_back((named != nullptr ? named->mName : std::string("null")) + ":" + std::to_string(code));
+  }
+
+  OvLog& mLog;
+};
+
+TEST(OvSubjectTest, AttachAndDetachSendTheReservedCodesWithTheSubjectSet)
+{
+  OvLog log;
+  OvSubject subject;
+  OvRecordingObserver observer("a", log);
+  observer.setSubject(&subject);
+  EXPECT_EQ(subject.getNbObservers(), 1u);
+  observer.setSubject(&subject);
+  observer.setSubject(nullptr);
+  EXPECT_EQ(log, (OvLog{"a:-1", "a:-2"}));
+  // During both updates the observer named the subject.
+  EXPECT_EQ(observer.mSubjectsSeen, (std::vector<OvSubject*>{&subject, &subject}));
+  EXPECT_EQ(observer.mData, (std::vector<void*>{nullptr, nullptr}));
+  EXPECT_EQ(observer.getSubject(), nullptr);
+  EXPECT_EQ(subject.getNbObservers(), 0u);
+}
+
+TEST(OvSubjectTest, MovingAnObserverLeavesTheOldSubjectBeforeJoiningTheNewOne)
+{
+  OvLog log;
+  OvSubject first, second;
+  OvRecordingObserver observer("a", log);
+  observer.setSubject(&first);
+  observer.setSubject(&second);
+  EXPECT_EQ(log, (OvLog{"a:-1", "a:-2", "a:-1"}));
+  EXPECT_EQ(observer.mSubjectsSeen, (std::vector<OvSubject*>{&first, &first, &second}));
+  EXPECT_EQ(first.getNbObservers(), 0u);
+  EXPECT_EQ(second.getNbObservers(), 1u);
+}
+
+TEST(OvSubjectTest, NotifyWalksFromTheLastObserverToTheFirstAndPassesThePointer)
+{
+  OvLog log;
+  OvSubject subject;
+  OvRecordingObserver a("a", log), b("b", log), c("c", log);
+  a.setSubject(&subject);
+  b.setSubject(&subject);
+  c.setSubject(&subject);
+  log.clear();
+  int payload = 0;
+  subject.notify(5, &payload);
+  EXPECT_EQ(log, (OvLog{"c:5", "b:5", "a:5"}));
+  EXPECT_EQ(a.mData.back(), &payload);
+}
+
+TEST(OvSubjectTest, AnObserverDetachingItselfDuringNotifyDoesNotStopTheOthers)
+{
+  OvLog log;
+  OvSubject subject;
+  OvRecordingObserver a("a", log), b("b", log), c("c", log);
+  a.setSubject(&subject);
+  b.setSubject(&subject);
+  c.setSubject(&subject);
+  b.mOnUpdate = [&](int code) {
+    if (code == 5)
+      b.setSubject(nullptr);
+  };
+  log.clear();
+  subject.notify(5, nullptr);
+  EXPECT_EQ(log, (OvLog{"c:5", "b:5", "b:-2", "a:5"}));
+  EXPECT_EQ(subject.getNbObservers(), 2u);
+  log.clear();
+  subject.notify(6, nullptr);
+  EXPECT_EQ(log, (OvLog{"c:6", "a:6"}));
+}
+
+TEST(OvSubjectTest, AnObserverDestroyedDuringNotifyIsNeverCalledAgain)
+{
+  OvLog log;
+  OvSubject subject;
+  auto a = std::make_unique<OvRecordingObserver>("a", log);
+  OvRecordingObserver b("b", log);
+  OvRecordingObserver c("c", log);
+  a->setSubject(&subject);
+  b.setSubject(&subject);
+  c.setSubject(&subject);
+  // c, called first, destroys a, which sits before the others.
+  c.mOnUpdate = [&](int code) {
+    if (code == 5)
+      a.reset();
+  };
+  log.clear();
+  subject.notify(5, nullptr);
+  for (const std::string& entry : log)
+    EXPECT_NE(entry.substr(0, 2), "a:") << entry;
+  EXPECT_EQ(subject.getNbObservers(), 2u);
+  log.clear();
+  subject.notify(6, nullptr);
+  EXPECT_EQ(log, (OvLog{"c:6", "b:6"}));
+}
+
+TEST(OvSubjectTest, DestroyingTheSubjectFinalizesThenDetachesLastFirst)
+{
+  OvLog log;
+  OvRecordingObserver first("first", log), second("second", log);
+  {
+    OvSubject subject;
+    first.setSubject(&subject);
+    second.setSubject(&subject);
+    log.clear();
+  }
+  EXPECT_EQ(log, (OvLog{"second:-3", "first:-3", "second:-2", "first:-2"}));
+  EXPECT_EQ(first.getSubject(), nullptr);
+  EXPECT_EQ(second.getSubject(), nullptr);
+}
+
+TEST(OvSubjectTest, DestroyingAnObserverIsSilentAndRenumbersTheOnesBehindIt)
+{
+  OvLog log;
+  OvSubject subject;
+  OvRecordingObserver a("a", log), c("c", log);
+  auto b = std::make_unique<OvRecordingObserver>("b", log);
+  a.setSubject(&subject);
+  b->setSubject(&subject);
+  c.setSubject(&subject);
+  log.clear();
+  b.reset();
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(subject.getNbObservers(), 2u);
+  // c now sits at position 1: detaching it removes it, not another.
+  c.setSubject(nullptr);
+  EXPECT_EQ(subject.getNbObservers(), 1u);
+  log.clear();
+  subject.notify(1, nullptr);
+  EXPECT_EQ(log, (OvLog{"a:1"}));
+}
+
+TEST(OvSubjectTest, DisabledNotificationsReachNoObserverYetDetachingStillWorks)
+{
+  OvLog log;
+  OvRecordingObserver a("a", log), b("b", log);
+  {
+    OvSubject subject;
+    subject.setNotifyEnabled(false);
+    EXPECT_FALSE(subject.isNotifyEnabled());
+    a.setSubject(&subject);
+    b.setSubject(&subject);
+    subject.notify(3, nullptr);
+    a.setSubject(nullptr);
+    a.setSubject(&subject);
+  }
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(a.getSubject(), nullptr);
+  EXPECT_EQ(b.getSubject(), nullptr);
+}
+
+TEST(OvSubjectTest, AnObserverWithUpdatesDisabledIsAttachedButHearsNothing)
+{
+  OvLog log;
+  OvSubject subject;
+  OvRecordingObserver a("a", log);
+  a.setUpdateEnabled(false);
+  a.setSubject(&subject);
+  subject.notify(2, nullptr);
+  EXPECT_EQ(subject.getNbObservers(), 1u);
+  a.setSubject(nullptr);
+  EXPECT_EQ(subject.getNbObservers(), 0u);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST(OvMultiObserverTest, PositionsPastTheEndBecomeTheNextPosition)
+{
+  OvLog log;
+  OvNamedSubject s0("s0"), s1("s1"), s2("s2"), s3("s3");
+  OvRecordingMultiObserver multi(log);
+  multi.addSubject(&s0);
+  multi.addSubject(&s1);
+  multi.addSubject(&s2);
+  EXPECT_EQ(multi.getNbSubjects(), 3);
+  multi.setSubject(&s3, 7);
+  EXPECT_EQ(multi.getNbSubjects(), 4);
+  EXPECT_EQ(multi.getSubject(3), &s3);
+  EXPECT_EQ(log, (OvLog{"s0:-1", "s1:-1", "s2:-1", "s3:-1"}));
+  log.clear();
+  s2.notify(9, nullptr);
+  EXPECT_EQ(log, (OvLog{"s2:9"}));
+}
+
+TEST(OvMultiObserverTest, ReplacingAPositionLeavesTheOldSubjectThenJoinsTheNew)
+{
+  OvLog log;
+  OvNamedSubject s1("s1"), s2("s2");
+  OvRecordingMultiObserver multi(log);
+  multi.setSubject(&s1, 0);
+  log.clear();
+  multi.setSubject(&s2, 0);
+  EXPECT_EQ(log, (OvLog{"s1:-2", "s2:-1"}));
+  EXPECT_EQ(s1.getNbObservers(), 0u);
+  // A null subject empties the position without removing it.
+  multi.setSubject(nullptr, 0);
+  EXPECT_EQ(multi.getNbSubjects(), 1);
+  EXPECT_EQ(multi.getSubject(0), nullptr);
+}
+
+TEST(OvMultiObserverTest, RemoveSubjectTakesTheFirstPositionOnly)
+{
+  OvLog log;
+  OvNamedSubject a("a"), b("b"), c("c");
+  OvRecordingMultiObserver multi(log);
+  multi.addSubject(&a);
+  multi.addSubject(&b);
+  multi.addSubject(&c);
+  multi.addSubject(&b);
+  log.clear();
+  multi.removeSubject(&b);
+  EXPECT_EQ(log, (OvLog{"b:-2"}));
+  ASSERT_EQ(multi.getNbSubjects(), 3);
+  EXPECT_EQ(multi.getSubject(0), &a);
+  EXPECT_EQ(multi.getSubject(1), &c);
+  EXPECT_EQ(multi.getSubject(2), &b);
+  EXPECT_EQ(b.getNbObservers(), 1u);
+  OvNamedSubject absent("absent");
+  multi.removeSubject(&absent);
+  EXPECT_EQ(multi.getNbSubjects(), 3);
+}
+
+TEST(OvMultiObserverTest, RemoveAllSubjectsDetachesLoudlyOrSilently)
+{
+  struct OvRow
+  {
+    const char* mName;
+    bool mDetachFirst;
+    OvLog mExpected;
+  };
+  const OvRow rows[] = {
+    {"detach first", true, {"a:-2", "b:-2"}},
+    {"silent", false, {}},
+  };
+  for (const OvRow& row : rows)
+  {
+    SCOPED_TRACE(row.mName);
+    OvLog log;
+    OvNamedSubject a("a"), b("b");
+    OvRecordingMultiObserver multi(log);
+    multi.addSubject(&a);
+    multi.addSubject(&b);
+    log.clear();
+    multi.removeAllSubjects(row.mDetachFirst);
+    EXPECT_EQ(log, row.mExpected);
+    EXPECT_EQ(multi.getNbSubjects(), 0);
+    EXPECT_EQ(a.getNbObservers(), 0u);
+    EXPECT_EQ(b.getNbObservers(), 0u);
+  }
+}
+
+TEST(OvMultiObserverTest, EitherMayEndFirstWithoutLeavingAPointerBehind)
+{
+  OvLog log;
+  auto subject = std::make_unique<OvNamedSubject>("s");
+  {
+    OvRecordingMultiObserver multi(log);
+    multi.addSubject(subject.get());
+    multi.setUpdateEnabled(false);
+    subject->notify(1, nullptr);
+    multi.setUpdateEnabled(true);
+  }
+  EXPECT_EQ(subject->getNbObservers(), 0u);
+  OvRecordingMultiObserver multi(log);
+  multi.addSubject(subject.get());
+  log.clear();
+  subject.reset();
+  EXPECT_EQ(log, (OvLog{"s:-3", "s:-2"}));
+  EXPECT_EQ(multi.getSubject(0), nullptr);
+}
+
+class OvRecordingFinalObserver : public OvFinalObserver
+{
+public:
+  void update(OvSubject* subject, int code, void*, OvSubMultiObserver* from) override
+  {
+    mFromMulti.push_back(from);
+    mSubjects.push_back(subject);
+    mCodes.push_back(code);
+  }
+  void update(int code, void*, OvSubObserver* from) override
+  {
+    mFromSingle.push_back(from);
+    mCodes.push_back(code);
+  }
+
+  std::vector<OvSubMultiObserver*> mFromMulti;
+  std::vector<OvSubObserver*> mFromSingle;
+  std::vector<OvSubject*> mSubjects;
+  std::vector<int> mCodes;
+};
+
+TEST(OvForwardingObserverTest, TheFinalObserverLearnsWhichObserverForwarded)
+{
+  OvRecordingFinalObserver final;
+  OvSubject subject;
+  OvSubObserver first(&final), second(&final);
+  OvSubMultiObserver multi(&final);
+  first.setSubject(&subject);
+  second.setSubject(&subject);
+  multi.addSubject(&subject);
+  final = OvRecordingFinalObserver();
+  subject.notify(4, nullptr);
+  EXPECT_EQ(final.mCodes, (std::vector<int>{4, 4, 4}));
+  EXPECT_EQ(final.mFromMulti, (std::vector<OvSubMultiObserver*>{&multi}));
+  EXPECT_EQ(final.mSubjects, (std::vector<OvSubject*>{&subject}));
+  EXPECT_EQ(final.mFromSingle, (std::vector<OvSubObserver*>{&second, &first}));
+}
+
+TEST(OvForwardingObserverTest, WithoutAFinalObserverUpdatesAreSwallowed)
+{
+  OvSubject subject;
+  OvSubObserver single;
+  OvSubMultiObserver multi;
+  single.setSubject(&subject);
+  multi.addSubject(&subject);
+  subject.notify(4, nullptr);
+  EXPECT_EQ(single.getFinalObserver(), nullptr);
+  OvRecordingFinalObserver final;
+  single.setFinalObserver(&final);
+  multi.setFinalObserver(&final);
+  subject.notify(8, nullptr);
+  EXPECT_EQ(final.mCodes, (std::vector<int>{8, 8}));
+}
+
+class OvTrackedThing : public OvTrackable
+{
+};
+
+TEST(OvTrackableTest, OwnsOneTrackerThatCopiesWithIt)
+{
+  OvTrackedThing thing;
+  EXPECT_EQ(thing.getTracker().getNbSteps(), 100u);
+  thing.editTracker().setNbSteps(10);
+  thing.editTracker().progress(4);
+  OvTrackedThing copy(thing);
+  EXPECT_EQ(copy.getTracker().getCurrentStep(), 4u);
+  copy.editTracker().progress(1);
+  EXPECT_EQ(thing.getTracker().getCurrentStep(), 4u);
+  OvTrackedThing assigned;
+  assigned = copy;
+  EXPECT_EQ(assigned.getTracker().getCurrentStep(), 5u);
+}
+
+} // namespace
+} // namespace OvFoundation

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QNetworkProxy>
 
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -208,9 +209,18 @@ void BM_CommitLearningGraph(benchmark::State& state)
 }
 BENCHMARK(BM_CommitLearningGraph)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Processor time of this thread: what a busy machine's other work does not inflate.
+double threadCpuSeconds()
+{
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 // The part of a commit that runs before the request leaves, for one renamed graph: comparison,
-// folding the copy in, the atoms' dependency checks and writing the body. The wait for the
-// reply is not timed.
+// folding the copy in, the atoms' dependency checks and writing the body, in processor time of
+// the calling thread (compare with the CPU column of the reference). The wait for the reply is
+// not timed.
 void BM_CommitSerialisationLearningGraph(benchmark::State& state)
 {
   Environment& env = Environment::get();
@@ -233,10 +243,9 @@ void BM_CommitSerialisationLearningGraph(benchmark::State& state)
   for (auto _ : state) {
     ++round;
     copy->setName(QStringLiteral("Benchmark scenario, serialised %1").arg(++revision));
-    QElapsedTimer timer;
-    timer.start();
+    const double start = threadCpuSeconds();
     model.commit<TvsQLearningGraph>(env.graphId, false);
-    state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    state.SetIterationTime(threadCpuSeconds() - start);
     if (!waitUntil([&] { return confirmed == round; })) {
       state.SkipWithError("commit timed out");
       return;

@@ -271,8 +271,12 @@ void TvsQLearningContentDataModel::commitElement(const QString& id, bool discard
     if (copy && !store->getBaseElement(id)->compare(copy)) {
       flight->queued = true;
       flight->discardLocalCopy = flight->discardLocalCopy || discardLocalCopy;
-    } else if (discardLocalCopy && !flight->queued) {
-      store->removeLocalCopy(id);
+    } else if (discardLocalCopy) {
+      // A queued commit still needs the copy: it drops it once it has folded it in.
+      if (flight->queued)
+        flight->discardLocalCopy = true;
+      else
+        store->removeLocalCopy(id);
     }
     return;
   }

@@ -866,6 +866,34 @@ TEST_F(TvsQLearningContentDataModelTest, SavePromptFollowsTheCommitInFlight)
   EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(cAction1));
 }
 
+// Discarding the local copy while its element is in flight: at once when nothing waits, after
+// the queued commit has taken the copy's content otherwise.
+TEST_F(TvsQLearningContentDataModelTest, DiscardWhileInFlight)
+{
+  mServer.setElement(Server::LearningActions, actionObject(cAction1, "Read"));
+  ASSERT_NE(load<TvsQLearningAction>(cAction1, "learningActionUpdated"), nullptr);
+  auto* store = mModel->getStore<TvsQLearningAction>();
+  mServer.clearRequests();
+
+  store->getLocalCopy(cAction1)->setDescription("First");
+  mModel->commit<TvsQLearningAction>(cAction1, false);
+  mModel->commit<TvsQLearningAction>(cAction1, true);
+  EXPECT_EQ(store->findLocalCopy(cAction1), nullptr);
+  ASSERT_TRUE(waitForSignal("learningActionCommited"));
+
+  store->getLocalCopy(cAction1)->setDescription("Second");
+  mModel->commit<TvsQLearningAction>(cAction1, false);
+  store->getLocalCopy(cAction1)->setDescription("Third");
+  mModel->commit<TvsQLearningAction>(cAction1, false);
+  mModel->commit<TvsQLearningAction>(cAction1, true);
+  EXPECT_NE(store->findLocalCopy(cAction1), nullptr) << "the queued commit still needs it";
+  ASSERT_TRUE(waitForSignal("learningActionCommited", 3));
+  EXPECT_EQ(store->findLocalCopy(cAction1), nullptr);
+  EXPECT_TRUE(serverStaysQuiet());
+  ASSERT_EQ(mServer.requestCount(), 3);
+  EXPECT_EQ(mServer.element(Server::LearningActions, cAction1).value("description").toString(), "Third");
+}
+
 TEST_F(TvsQLearningContentDataModelTest, CommitWithoutAConnectionKeepsItsChanges)
 {
   mServer.setElement(Server::LearningActions, actionObject(cAction1, "Read"));

@@ -11,9 +11,14 @@ shopt -s nullglob
 sources=("$root"/*/*/Tests/Fuzz/*Fuzz.cpp)
 [ ${#sources[@]} -gt 0 ] || exit 0
 
+# The options are given on every run, so that a folder configured by an older version of
+# this script builds the same targets.
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DOV_BUILD_FUZZERS=ON -DOV_BUILD_TESTS=OFF -DOV_BUILD_BENCHMARKS=OFF
+         -DOV_BUILD_APPLICATION=OFF -DOV_BUILD_LEARNING_CONTENT=ON)
 if [ ! -f "$build/build.ninja" ]; then
-  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DOV_BUILD_FUZZERS=ON -DOV_BUILD_TESTS=OFF -DOV_BUILD_BENCHMARKS=OFF -DOV_BUILD_APPLICATION=OFF -DOV_BUILD_LEARNING_CONTENT=OFF
+  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja "${options[@]}"
+else
+  cmake -S "$root" -B "$build" "${options[@]}" > /dev/null
 fi
 cmake --build "$build" --target ov_fuzzers
 

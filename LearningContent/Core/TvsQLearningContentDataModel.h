@@ -88,7 +88,10 @@ public:
       removeLocalCopy(id);
       delete baseElements.take(id);
       unconfirmedCommits.remove(id);
+      commitsInFlight.remove(id);
     }
+
+    bool isCommitInFlight(const QString& id) const { return commitsInFlight.contains(id); }
 
     // Null without a base element or when a local copy exists already.
     T* createLocalCopy(const QString& id)
@@ -128,10 +131,20 @@ public:
     QMetaMethod commitDependenciesMethod;
     QMap<QString, T*> baseElements;
     QMap<QString, T*> localCopies;
-    // Identifiers whose changes were folded into the base element and sent, and that no
-    // successful reply has confirmed yet: they count as unsaved and are sent again by the
-    // next commit, whether or not the local copy changed since.
+    // Identifiers whose last commit was not confirmed (its reply failed, or it could not be
+    // sent): they count as unsaved and are sent by the next commit, whether or not the local
+    // copy changed since.
     QSet<QString> unconfirmedCommits;
+
+    // A commit that has been sent and whose reply has not come yet.
+    struct CommitInFlight
+    {
+      quint64 serial = 0;
+      // The element changed after it was sent and is committed again once the reply is in.
+      bool queued = false;
+      bool discardLocalCopy = false;
+    };
+    QMap<QString, CommitInFlight> commitsInFlight;
 
     static constexpr int cMaxIdentifierAttempts = 1000;
   };
@@ -183,48 +196,25 @@ public:
   template <class T>
   void request(const QString& id, bool forceReload)
   {
-    if constexpr (isElementKind<T>()) {
-      ElementStore<T>* store = getStore<T>();
-      if (!forceReload) {
-        if (T* base = store->getBaseElement(id)) {
-          RequestMetaData metaData;
-          metaData.success = true;
-          emitElementSignals<T>(store->updatedSignal, store->anonymousUpdatedSignal, base, metaData);
-          return;
-        }
-      }
-      if (!mRequestBuilder || !mNetworkRequestHandler)
-        return;
-      mNetworkRequestHandler->sendGetRequest(
-          mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::GetOne, id), this,
-          store->requestReplySlot);
-    }
+    if constexpr (isElementKind<T>())
+      requestElement<T>(id, forceReload);
   }
 
   template <class T>
   void requestAll()
   {
-    if constexpr (isElementKind<T>()) {
-      if (!mRequestBuilder || !mNetworkRequestHandler)
-        return;
-      ElementStore<T>* store = getStore<T>();
-      mNetworkRequestHandler->sendGetRequest(
-          mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::GetList, QString()),
-          this, store->requestListReplySlot);
-    }
+    if constexpr (isElementKind<T>())
+      requestElements<T>();
   }
 
   // The local copy of a new, uncommitted base element with a fresh identifier.
   template <class T>
   T* createNewElement()
   {
-    if constexpr (isElementKind<T>()) {
-      ElementStore<T>* store = getStore<T>();
-      T* base = store->createElement(QString());
-      return base ? store->getLocalCopy(base->getIdentifier()) : nullptr;
-    } else {
+    if constexpr (isElementKind<T>())
+      return createNewElementOf<T>();
+    else
       return nullptr;
-    }
   }
 
   // A new, uncommitted base element holding the document's object under a fresh identifier
@@ -232,21 +222,17 @@ public:
   template <class T>
   T* createFromDocument(const QJsonDocument& document)
   {
-    if constexpr (isElementKind<T>()) {
-      T* base = getStore<T>()->createElement(QString());
-      if (base)
-        base->setData(document.object());
-      return base;
-    } else {
+    if constexpr (isElementKind<T>())
+      return createFromDocumentOf<T>(document);
+    else
       return nullptr;
-    }
   }
 
   template <class T>
   T* createLocalCopyFromDocument(const QJsonDocument& document)
   {
     if constexpr (isElementKind<T>()) {
-      T* base = createFromDocument<T>(document);
+      T* base = createFromDocumentOf<T>(document);
       return base ? getStore<T>()->getLocalCopy(base->getIdentifier()) : nullptr;
     } else {
       return nullptr;
@@ -254,76 +240,37 @@ public:
   }
 
   // Whether the local copy holds something the server has not confirmed: it differs from
-  // the base element, or the last commit of the element has not been confirmed.
+  // the base element (also while the base element's commit is in flight), or the last reply
+  // to a commit of the element failed.
   template <class T>
   bool hasLocalChanges(const QString& id)
   {
-    if constexpr (isElementKind<T>()) {
-      ElementStore<T>* store = getStore<T>();
-      T* base = store->getBaseElement(id);
-      T* copy = store->findLocalCopy(id);
-      if (!base || !copy)
-        return false;
-      return !base->compare(copy) || store->unconfirmedCommits.contains(id);
-    } else {
+    if constexpr (isElementKind<T>())
+      return hasLocalChangesOf<T>(id);
+    else
       return false;
-    }
   }
 
   // Folds a differing local copy into the base element; true when the base element changed.
   template <class T>
   bool applyLocalCopy(const QString& id, bool discardLocalCopy)
   {
-    if constexpr (isElementKind<T>()) {
-      ElementStore<T>* store = getStore<T>();
-      T* base = store->getBaseElement(id);
-      T* copy = store->findLocalCopy(id);
-      if (!base || !copy)
-        return false;
-      bool changed = false;
-      if (!base->compare(copy)) {
-        base->setData(copy->getData());
-        changed = true;
-      }
-      if (discardLocalCopy)
-        store->removeLocalCopy(id);
-      return changed;
-    } else {
+    if constexpr (isElementKind<T>())
+      return applyLocalCopyOf<T>(id, discardLocalCopy);
+    else
       return false;
-    }
   }
 
-  // Sends the element when its local copy differs from the base element, or when an earlier
-  // commit of it was never confirmed; dependencies go first. The outcome arrives as the
-  // kind's committed signals.
+  // Sends the element when its local copy differs from the base element, or when the last
+  // reply to a commit of it failed; dependencies go first. An element has at most one commit
+  // in flight: committing it again before the reply sends nothing, and a change made in the
+  // meantime goes out once the reply has come. The outcome arrives as the kind's committed
+  // signals.
   template <class T>
   void commit(const QString& id, bool discardLocalCopy)
   {
-    if constexpr (isElementKind<T>()) {
-      ElementStore<T>* store = getStore<T>();
-      if (!mRequestBuilder || !mNetworkRequestHandler || !store->hasBaseElement(id))
-        return;
-      const bool unconfirmed = store->unconfirmedCommits.contains(id);
-      if (!applyLocalCopy<T>(id, discardLocalCopy) && !unconfirmed)
-        return;
-      T* base = store->getBaseElement(id);
-      if (!base)
-        return;
-      // Dependencies first, so that the servers hold every element this one refers to
-      // before it arrives.
-      invokeOnSelf(store->commitDependenciesMethod, static_cast<const T*>(base));
-      const QJsonDocument document(base->getData());
-      store->unconfirmedCommits.insert(id);
-      if (base->isCommited()) {
-        mNetworkRequestHandler->sendPutRequest(
-            mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::Put, id), document,
-            this, store->putReplySlot);
-      } else {
-        mNetworkRequestHandler->sendPostRequest(
-            mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::Post, QString()),
-            document, this, store->postReplySlot);
-      }
-    }
+    if constexpr (isElementKind<T>())
+      commitElement<T>(id, discardLocalCopy);
   }
 
 signals:
@@ -412,34 +359,40 @@ private:
   template <class T>
   void fillStore(ElementStore<T>* store, const char* kindWord, const char* className);
 
-  // Invokes a method of the model on the model itself, the argument passed under the type
-  // name that the method declares.
+  // The bodies of the public templates, instantiated in the library for the four kinds.
+  template <class T>
+  void requestElement(const QString& id, bool forceReload);
+  template <class T>
+  void requestElements();
+  template <class T>
+  T* createNewElementOf();
+  template <class T>
+  T* createFromDocumentOf(const QJsonDocument& document);
+  template <class T>
+  bool hasLocalChangesOf(const QString& id);
+  template <class T>
+  bool applyLocalCopyOf(const QString& id, bool discardLocalCopy);
+  template <class T>
+  void commitElement(const QString& id, bool discardLocalCopy);
+  template <class T>
+  void sendCommit(ElementStore<T>* store, T* base);
+  template <class T>
+  void commitReplyReceived(const QString& id, quint64 serial, bool post, const QUrl& url,
+                           const QJsonDocument& document, bool success);
+
+  // Invokes a method of the model on the model itself, the arguments passed under the type
+  // names that the method declares.
   template <class A>
-  void invokeOnSelf(const QMetaMethod& method, const A& a)
-  {
-    const QList<QByteArray> names = method.parameterTypes();
-    if (names.size() != 1)
-      return;
-    method.invoke(this, Qt::AutoConnection, QGenericArgument(names[0].constData(), &a));
-  }
+  void invokeOnSelf(const QMetaMethod& method, const A& a);
   template <class A, class B>
-  void invokeOnSelf(const QMetaMethod& method, const A& a, const B& b)
-  {
-    const QList<QByteArray> names = method.parameterTypes();
-    if (names.size() != 2)
-      return;
-    method.invoke(this, Qt::AutoConnection, QGenericArgument(names[0].constData(), &a),
-                  QGenericArgument(names[1].constData(), &b));
-  }
+  void invokeOnSelf(const QMetaMethod& method, const A& a, const B& b);
+  template <class A, class B, class C>
+  void invokeOnSelf(const QMetaMethod& method, const A& a, const B& b, const C& c);
 
   // The typed signal, then the anonymous one.
   template <class T>
   void emitElementSignals(const QMetaMethod& typedSignal, const QMetaMethod& anonymousSignal,
-                          const T* element, const RequestMetaData& metaData)
-  {
-    invokeOnSelf(typedSignal, element, metaData);
-    invokeOnSelf(anonymousSignal, static_cast<const TvsQDataElement*>(element), metaData);
-  }
+                          const T* element, const RequestMetaData& metaData);
 
   template <class T>
   void takeElement(ElementStore<T>* store, const QJsonObject& object, const QString& id);
@@ -461,6 +414,8 @@ private:
   ElementStore<TvsQSmartLearningAtom>* mSmartLearningAtoms;
   ElementStore<TvsQLearningAction>* mLearningActions;
   ElementStore<TvsQLearningMaterial>* mLearningMaterials;
+  // Numbers the commits sent, so that a reply is matched to the commit that is in flight.
+  quint64 mCommitSerial = 0;
 };
 
 } // namespace Talvessa

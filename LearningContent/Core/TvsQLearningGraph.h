@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <memory>
+
 namespace Talvessa {
 
 class TvsQSmartLearningAtom;
@@ -49,6 +51,7 @@ public:
 
   // Also starts empty vertex and edge arrays and records the current user as creator.
   void initialize(const QString& identifier) override;
+  void setData(const QJsonObject& data) override;
 
   QString getName() const override;
   void setName(const QString& name) override;
@@ -110,6 +113,16 @@ protected:
   QList<Node> getNodes(const QString& type) const;
   bool hasNode(const QString& identifier, int& index) const;
   bool hasEdge(const QString& identifier, int& index) const;
+
+private:
+  // Where the first vertex and the first edge of each identifier sit in the object's arrays.
+  // Built on first use after the arrays were replaced or shortened; every append keeps it in
+  // step, so that building a graph item by item costs constant time per item.
+  struct Index;
+  const Index& getIndex() const;
+  void invalidateIndex();
+
+  mutable std::unique_ptr<Index> mIndex;
 };
 
 } // namespace Talvessa

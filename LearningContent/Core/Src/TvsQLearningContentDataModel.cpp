@@ -2,9 +2,46 @@
 
 #include <QJsonArray>
 
+#include <functional>
+#include <utility>
+
 namespace Talvessa {
 
 namespace {
+
+// Receives the reply to one commit and hands it on together with what the reply itself
+// cannot tell: which element was sent (a failed creation's body often names none). Owned by
+// the model; deletes itself once the reply is in.
+class TvsCommitReplyRelay : public QObject
+{
+  Q_OBJECT
+
+public:
+  using Callback = std::function<void(const QUrl&, const QJsonDocument&, bool)>;
+
+  TvsCommitReplyRelay(QObject* parent, Callback callback)
+    : QObject(parent)
+    , mCallback(std::move(callback))
+    , mReplyMethod(getMetaMethod(this, "replyReceived(const QUrl&, const QJsonDocument&, bool)"))
+  {
+  }
+
+  QMetaMethod& replyMethod() { return mReplyMethod; }
+
+public slots:
+  void replyReceived(const QUrl& pUrl, const QJsonDocument& pDocument, bool pSuccess)
+  {
+    const Callback callback = std::move(mCallback);
+    mCallback = nullptr;
+    deleteLater();
+    if (callback)
+      callback(pUrl, pDocument, pSuccess);
+  }
+
+private:
+  Callback mCallback;
+  QMetaMethod mReplyMethod;
+};
 
 const QString cLearningGraphIndexKey = QStringLiteral("lgs");
 const QString cLearningGraphIndexIdKey = QStringLiteral("lg_id");
@@ -20,11 +57,11 @@ QByteArray lowerFirst(const char* word)
 }
 
 // Whether dropping the element would lose work: its local copy differs from it, or its
-// last commit has not been confirmed.
+// last commit is in flight or was not confirmed.
 template <class T>
 bool holdsUnsavedChanges(const TvsQLearningContentDataModel::ElementStore<T>& store, const QString& id)
 {
-  if (store.unconfirmedCommits.contains(id))
+  if (store.unconfirmedCommits.contains(id) || store.isCommitInFlight(id))
     return true;
   const T* base = store.getBaseElement(id);
   const T* copy = store.findLocalCopy(id);
@@ -97,6 +134,220 @@ void TvsQLearningContentDataModel::fillStore(ElementStore<T>* store, const char*
   store->requestReplySlot = method("request" + kind + reply);
   store->loadDependenciesMethod = method("load" + kind + "DependenciesMethod(" + element + ")");
   store->commitDependenciesMethod = method("commit" + kind + "DependenciesMethod(" + element + ")");
+}
+
+template <class A>
+void TvsQLearningContentDataModel::invokeOnSelf(const QMetaMethod& method, const A& a)
+{
+  const QList<QByteArray> names = method.parameterTypes();
+  if (names.size() != 1)
+    return;
+  method.invoke(this, Qt::AutoConnection, QGenericArgument(names[0].constData(), &a));
+}
+
+template <class A, class B>
+void TvsQLearningContentDataModel::invokeOnSelf(const QMetaMethod& method, const A& a, const B& b)
+{
+  const QList<QByteArray> names = method.parameterTypes();
+  if (names.size() != 2)
+    return;
+  method.invoke(this, Qt::AutoConnection, QGenericArgument(names[0].constData(), &a),
+                QGenericArgument(names[1].constData(), &b));
+}
+
+template <class A, class B, class C>
+void TvsQLearningContentDataModel::invokeOnSelf(const QMetaMethod& method, const A& a, const B& b,
+                                                const C& c)
+{
+  const QList<QByteArray> names = method.parameterTypes();
+  if (names.size() != 3)
+    return;
+  method.invoke(this, Qt::AutoConnection, QGenericArgument(names[0].constData(), &a),
+                QGenericArgument(names[1].constData(), &b), QGenericArgument(names[2].constData(), &c));
+}
+
+template <class T>
+void TvsQLearningContentDataModel::emitElementSignals(const QMetaMethod& typedSignal,
+                                                      const QMetaMethod& anonymousSignal, const T* element,
+                                                      const RequestMetaData& metaData)
+{
+  invokeOnSelf(typedSignal, element, metaData);
+  invokeOnSelf(anonymousSignal, static_cast<const TvsQDataElement*>(element), metaData);
+}
+
+template <class T>
+void TvsQLearningContentDataModel::requestElement(const QString& id, bool forceReload)
+{
+  ElementStore<T>* store = getStore<T>();
+  if (!forceReload) {
+    if (T* base = store->getBaseElement(id)) {
+      RequestMetaData metaData;
+      metaData.success = true;
+      emitElementSignals<T>(store->updatedSignal, store->anonymousUpdatedSignal, base, metaData);
+      return;
+    }
+  }
+  if (!mRequestBuilder || !mNetworkRequestHandler)
+    return;
+  mNetworkRequestHandler->sendGetRequest(
+      mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::GetOne, id), this,
+      store->requestReplySlot);
+}
+
+template <class T>
+void TvsQLearningContentDataModel::requestElements()
+{
+  if (!mRequestBuilder || !mNetworkRequestHandler)
+    return;
+  ElementStore<T>* store = getStore<T>();
+  mNetworkRequestHandler->sendGetRequest(
+      mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::GetList, QString()), this,
+      store->requestListReplySlot);
+}
+
+template <class T>
+T* TvsQLearningContentDataModel::createNewElementOf()
+{
+  ElementStore<T>* store = getStore<T>();
+  T* base = store->createElement(QString());
+  return base ? store->getLocalCopy(base->getIdentifier()) : nullptr;
+}
+
+template <class T>
+T* TvsQLearningContentDataModel::createFromDocumentOf(const QJsonDocument& document)
+{
+  T* base = getStore<T>()->createElement(QString());
+  if (base)
+    base->setData(document.object());
+  return base;
+}
+
+template <class T>
+bool TvsQLearningContentDataModel::hasLocalChangesOf(const QString& id)
+{
+  ElementStore<T>* store = getStore<T>();
+  T* base = store->getBaseElement(id);
+  T* copy = store->findLocalCopy(id);
+  if (!base || !copy)
+    return false;
+  return !base->compare(copy) || store->unconfirmedCommits.contains(id);
+}
+
+template <class T>
+bool TvsQLearningContentDataModel::applyLocalCopyOf(const QString& id, bool discardLocalCopy)
+{
+  ElementStore<T>* store = getStore<T>();
+  T* base = store->getBaseElement(id);
+  T* copy = store->findLocalCopy(id);
+  if (!base || !copy)
+    return false;
+  bool changed = false;
+  if (!base->compare(copy)) {
+    base->setData(copy->getData());
+    changed = true;
+    // The base element no longer holds what is on its way: send it again after the reply.
+    auto flight = store->commitsInFlight.find(id);
+    if (flight != store->commitsInFlight.end())
+      flight->queued = true;
+  }
+  if (discardLocalCopy)
+    store->removeLocalCopy(id);
+  return changed;
+}
+
+template <class T>
+void TvsQLearningContentDataModel::commitElement(const QString& id, bool discardLocalCopy)
+{
+  ElementStore<T>* store = getStore<T>();
+  if (!mRequestBuilder || !mNetworkRequestHandler || !store->hasBaseElement(id))
+    return;
+
+  // One request per element at a time: replies on parallel connections may arrive in any
+  // order, so a second one could be overtaken by the first. A change made since the element
+  // was sent waits for the reply; without one there is nothing to send.
+  auto flight = store->commitsInFlight.find(id);
+  if (flight != store->commitsInFlight.end()) {
+    T* copy = store->findLocalCopy(id);
+    if (copy && !store->getBaseElement(id)->compare(copy)) {
+      flight->queued = true;
+      flight->discardLocalCopy = flight->discardLocalCopy || discardLocalCopy;
+    } else if (discardLocalCopy) {
+      // A queued commit still needs the copy: it drops it once it has folded it in.
+      if (flight->queued)
+        flight->discardLocalCopy = true;
+      else
+        store->removeLocalCopy(id);
+    }
+    return;
+  }
+
+  const bool unconfirmed = store->unconfirmedCommits.contains(id);
+  if (!applyLocalCopyOf<T>(id, discardLocalCopy) && !unconfirmed)
+    return;
+  T* base = store->getBaseElement(id);
+  if (!base)
+    return;
+  // Dependencies first, so that the servers hold every element this one refers to before it
+  // arrives.
+  invokeOnSelf(store->commitDependenciesMethod, static_cast<const T*>(base));
+  sendCommit(store, base);
+}
+
+template <class T>
+void TvsQLearningContentDataModel::sendCommit(ElementStore<T>* store, T* base)
+{
+  const QString id = base->getIdentifier();
+  // A handler that sends nothing would never answer: the changes stay to be sent.
+  if (!mNetworkRequestHandler->isInitialized()) {
+    store->unconfirmedCommits.insert(id);
+    return;
+  }
+  const QJsonDocument document(base->getData());
+  const bool post = !base->isCommited();
+  const quint64 serial = ++mCommitSerial;
+  typename ElementStore<T>::CommitInFlight flight;
+  flight.serial = serial;
+  store->commitsInFlight.insert(id, flight);
+  store->unconfirmedCommits.remove(id);
+
+  auto* relay = new TvsCommitReplyRelay(
+      this, [this, id, serial, post](const QUrl& url, const QJsonDocument& reply, bool success) {
+        commitReplyReceived<T>(id, serial, post, url, reply, success);
+      });
+  if (post) {
+    const QUrl url = mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::Post, QString());
+    mNetworkRequestHandler->sendPostRequest(url, document, relay, relay->replyMethod());
+  } else {
+    mNetworkRequestHandler->sendPutRequest(
+        mRequestBuilder->buildRequestUrl(dataTypeOf<T>(), TvsOpenApiRequestBuilder::Put, id), document, relay,
+        relay->replyMethod());
+  }
+}
+
+template <class T>
+void TvsQLearningContentDataModel::commitReplyReceived(const QString& id, quint64 serial, bool post,
+                                                       const QUrl& url, const QJsonDocument& document,
+                                                       bool success)
+{
+  ElementStore<T>* store = getStore<T>();
+  typename ElementStore<T>::CommitInFlight flight;
+  auto current = store->commitsInFlight.find(id);
+  // A commit of an element removed (and perhaps loaded again) since it was sent is no longer
+  // the one in flight: its reply is handled like any other, and nothing is resent.
+  const bool inFlight = current != store->commitsInFlight.end() && current->serial == serial;
+  if (inFlight) {
+    flight = *current;
+    store->commitsInFlight.erase(current);
+    // Before the signals, so that their receivers already see what is left unsaved.
+    const bool confirmed = success && (!post || TvsQDataElement::retrieveIdentifier(document.object()) == id);
+    if (!confirmed)
+      store->unconfirmedCommits.insert(id);
+  }
+
+  invokeOnSelf(post ? store->postReplySlot : store->putReplySlot, url, document, success);
+
+  if (inFlight && flight.queued)
+    commitElement<T>(id, flight.discardLocalCopy);
 }
 
 template <class T>
@@ -200,12 +451,9 @@ void TvsQLearningContentDataModel::postReply(const QJsonDocument& document, bool
   T* base = store->getBaseElement(id);
   if (!base)
     return;
-  // A refused creation leaves the element uncommitted and its changes unconfirmed: the next
-  // commit posts it again.
-  if (success) {
+  // A refused creation leaves the element uncommitted: the next commit posts it again.
+  if (success)
     base->setCommited(true);
-    store->unconfirmedCommits.remove(id);
-  }
   RequestMetaData metaData;
   metaData.success = success;
   emitElementSignals<T>(store->commitedSignal, store->anonymousCommitedSignal, base, metaData);
@@ -222,9 +470,6 @@ void TvsQLearningContentDataModel::putReply(const QUrl& url, bool success)
   if (!base)
     return;
   base->setCommited(true);
-  // A failed update keeps its changes unconfirmed, so the next commit sends them again.
-  if (success)
-    store->unconfirmedCommits.remove(id);
   RequestMetaData metaData;
   metaData.success = success;
   emitElementSignals<T>(store->commitedSignal, store->anonymousCommitedSignal, base, metaData);
@@ -396,3 +641,22 @@ void TvsQLearningContentDataModel::loadLearningMaterialDependenciesMethod(const 
 void TvsQLearningContentDataModel::commitLearningMaterialDependenciesMethod(const TvsQLearningMaterial*) {}
 
 } // namespace Talvessa
+
+// The public templates exist for the four element kinds.
+#define TVS_INSTANTIATE_DATA_MODEL_TEMPLATES(T)                                                 \
+  template void TvsQLearningContentDataModel::requestElement<T>(const QString&, bool);         \
+  template void TvsQLearningContentDataModel::requestElements<T>();                            \
+  template T* TvsQLearningContentDataModel::createNewElementOf<T>();                           \
+  template T* TvsQLearningContentDataModel::createFromDocumentOf<T>(const QJsonDocument&);     \
+  template bool TvsQLearningContentDataModel::hasLocalChangesOf<T>(const QString&);            \
+  template bool TvsQLearningContentDataModel::applyLocalCopyOf<T>(const QString&, bool);       \
+  template void TvsQLearningContentDataModel::commitElement<T>(const QString&, bool);
+
+namespace Talvessa {
+TVS_INSTANTIATE_DATA_MODEL_TEMPLATES(TvsQLearningGraph)
+TVS_INSTANTIATE_DATA_MODEL_TEMPLATES(TvsQSmartLearningAtom)
+TVS_INSTANTIATE_DATA_MODEL_TEMPLATES(TvsQLearningAction)
+TVS_INSTANTIATE_DATA_MODEL_TEMPLATES(TvsQLearningMaterial)
+} // namespace Talvessa
+
+#include "TvsQLearningContentDataModel.moc"

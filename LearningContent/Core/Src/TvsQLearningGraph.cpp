@@ -4,10 +4,12 @@
 #include "Core/TvsGraphson.h"
 #include "Core/TvsQSmartLearningAtom.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QMultiHash>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 using namespace Talvessa;
@@ -78,6 +80,50 @@ bool sameNodes(const QList<TvsQLearningGraph::Node>& nodes, const QList<TvsQLear
   return sameItemsInAnyOrder(nodes, otherNodes, sameNode);
 }
 
+bool sameVertexAt(const QJsonValue& value, const QJsonValue& otherValue)
+{
+  if (value == otherValue)
+    return true;
+  const QJsonObject vertex = value.toObject();
+  const QJsonObject otherVertex = otherValue.toObject();
+  for (const QString* key : {&cVertexIdentifierKey, &TvsQLearningGraph::msLearningGraphNodeTypePropertyName,
+                             &TvsQLearningGraph::msLearningGraphNodeLabelPropertyName}) {
+    if (vertex.value(*key).toString() != otherVertex.value(*key).toString())
+      return false;
+  }
+  return true;
+}
+
+bool sameEdgeAt(const QJsonValue& value, const QJsonValue& otherValue)
+{
+  return value == otherValue || readEdge(value.toObject()).compare(readEdge(otherValue.toObject()));
+}
+
+// True when both arrays hold, position by position, items that compare equal: the common case
+// of a copy compared with its origin, settled without building lists. False says nothing: the
+// items may still be the same in another order.
+template <typename Equal>
+bool samePositions(const QJsonArray& items, const QJsonArray& otherItems, Equal equal)
+{
+  if (items.size() != otherItems.size())
+    return false;
+  for (int position = 0; position < items.size(); ++position) {
+    if (!equal(items.at(position), otherItems.at(position)))
+      return false;
+  }
+  return true;
+}
+
+// Changes one array of the object in place: the array leaves the object while it changes, so
+// that it is not shared and is not copied whole.
+template <typename Change>
+void changeArray(QJsonObject& data, const QString& key, Change change)
+{
+  QJsonArray array = data.take(key).toArray();
+  change(array);
+  data.insert(key, array);
+}
+
 } // namespace
 
 const QString TvsQLearningGraph::msLearningGraphNamePropertyName = QStringLiteral("lg_name");
@@ -117,8 +163,48 @@ TvsQLearningGraph::Edge& TvsQLearningGraph::Edge::operator=(const Edge& other) =
 
 bool TvsQLearningGraph::Edge::compare(const Edge& other) const
 {
-  return identifier == other.identifier && weight == other.weight && sourceId == other.sourceId &&
+  // A weight that reads as not-a-number equals itself: otherwise a graph holding one would
+  // never equal its own copy.
+  const bool sameWeight = weight == other.weight || (std::isnan(weight) && std::isnan(other.weight));
+  return identifier == other.identifier && sameWeight && sourceId == other.sourceId &&
          targetId == other.targetId;
+}
+
+// Index.
+
+struct TvsQLearningGraph::Index
+{
+  QHash<QString, int> vertices;
+  QHash<QString, int> edges;
+};
+
+namespace {
+
+void indexFirstPositions(const QJsonArray& array, const QString& identifierKey, QHash<QString, int>& positions)
+{
+  positions.reserve(array.size());
+  for (int position = 0; position < array.size(); ++position) {
+    const QString id = array.at(position).toObject().value(identifierKey).toString();
+    if (!positions.contains(id))
+      positions.insert(id, position);
+  }
+}
+
+} // namespace
+
+const TvsQLearningGraph::Index& TvsQLearningGraph::getIndex() const
+{
+  if (!mIndex) {
+    mIndex = std::make_unique<Index>();
+    indexFirstPositions(mData.value(cVerticesKey).toArray(), cVertexIdentifierKey, mIndex->vertices);
+    indexFirstPositions(mData.value(cEdgesKey).toArray(), cEdgeIdentifierKey, mIndex->edges);
+  }
+  return *mIndex;
+}
+
+void TvsQLearningGraph::invalidateIndex()
+{
+  mIndex.reset();
 }
 
 // Element.
@@ -136,6 +222,13 @@ void TvsQLearningGraph::initialize(const QString& identifier)
   TvsQDataElement::initialize(identifier);
   initializeGraphsonObject(mData);
   mData.insert(msLearningGraphCreatorIdPropertyName, getCurrentUserId());
+  invalidateIndex();
+}
+
+void TvsQLearningGraph::setData(const QJsonObject& data)
+{
+  TvsQDataElement::setData(data);
+  invalidateIndex();
 }
 
 QString TvsQLearningGraph::getName() const
@@ -160,11 +253,15 @@ bool TvsQLearningGraph::compare(const TvsQDataElement* other) const
     return false;
   if (getDescription() != graph->getDescription())
     return false;
-  if (!sameNodes(getLearningGoalNodes(), graph->getLearningGoalNodes()))
-    return false;
-  if (!sameNodes(getSmartLearningAtomNodes(), graph->getSmartLearningAtomNodes()))
-    return false;
-
+  if (!samePositions(mData.value(cVerticesKey).toArray(), graph->mData.value(cVerticesKey).toArray(),
+                     sameVertexAt)) {
+    if (!sameNodes(getLearningGoalNodes(), graph->getLearningGoalNodes()))
+      return false;
+    if (!sameNodes(getSmartLearningAtomNodes(), graph->getSmartLearningAtomNodes()))
+      return false;
+  }
+  if (samePositions(mData.value(cEdgesKey).toArray(), graph->mData.value(cEdgesKey).toArray(), sameEdgeAt))
+    return true;
   return sameItemsInAnyOrder(getEdges(), graph->getEdges(),
                              [](const Edge& edge, const Edge& candidate) { return edge.compare(candidate); });
 }
@@ -209,16 +306,14 @@ void TvsQLearningGraph::setSmartLearningAtomNode(const TvsQSmartLearningAtom* at
 
 void TvsQLearningGraph::setNode(const QString& type, const QString& label, const QString& identifier)
 {
-  QJsonArray vertices = mData.value(cVerticesKey).toArray();
   int index = -1;
   if (hasNode(identifier, index)) {
-    QJsonObject vertex = vertices.at(index).toObject();
+    QJsonObject vertex = mData.value(cVerticesKey).toArray().at(index).toObject();
     // A learning goal never turns into an atom vertex, nor the reverse.
     if (vertex.value(msLearningGraphNodeTypePropertyName).toString() != type)
       return;
     vertex.insert(msLearningGraphNodeLabelPropertyName, label);
-    vertices.replace(index, vertex);
-    mData.insert(cVerticesKey, vertices);
+    changeArray(mData, cVerticesKey, [&](QJsonArray& vertices) { vertices.replace(index, vertex); });
     emit nodeUpdated(this, identifier);
     return;
   }
@@ -227,8 +322,12 @@ void TvsQLearningGraph::setNode(const QString& type, const QString& label, const
   vertex.insert(msLearningGraphNodeTypePropertyName, type);
   vertex.insert(cVertexIdentifierKey, identifier);
   vertex.insert(cVertexTypeKey, cVertexType);
-  vertices.append(vertex);
-  mData.insert(cVerticesKey, vertices);
+  int position = -1;
+  changeArray(mData, cVerticesKey, [&](QJsonArray& vertices) {
+    vertices.append(vertex);
+    position = vertices.size() - 1;
+  });
+  mIndex->vertices.insert(identifier, position);
   emit nodeAdded(this, identifier);
 }
 
@@ -271,23 +370,27 @@ QList<TvsQLearningGraph::Node> TvsQLearningGraph::getSmartLearningAtomNodes() co
 
 bool TvsQLearningGraph::hasNode(const QString& identifier, int& index) const
 {
-  return hasGraphsonNode(mData, identifier, index);
+  index = getIndex().vertices.value(identifier, -1);
+  return index >= 0;
 }
 
 bool TvsQLearningGraph::hasEdge(const QString& identifier, int& index) const
 {
-  return hasGraphsonEdge(mData, identifier, index);
+  index = getIndex().edges.value(identifier, -1);
+  return index >= 0;
 }
 
 void TvsQLearningGraph::removeNode(const QString& identifier)
 {
   removeGraphsonNode(mData, identifier);
+  invalidateIndex();
   emit nodeRemoved(this, identifier);
 }
 
 void TvsQLearningGraph::removeEdge(const QString& identifier)
 {
   removeGraphsonEdge(mData, identifier);
+  invalidateIndex();
   emit edgeRemoved(this, identifier);
 }
 
@@ -304,15 +407,13 @@ bool TvsQLearningGraph::setEdge(const QString& identifier, float weight, const Q
   if (target.value(msLearningGraphNodeTypePropertyName).toString() == msLearningGraphNodeSLAType)
     return false;
 
-  QJsonArray edges = mData.value(cEdgesKey).toArray();
   if (hasEdge(identifier, index)) {
-    QJsonObject edge = edges.at(index).toObject();
+    QJsonObject edge = mData.value(cEdgesKey).toArray().at(index).toObject();
     edge.insert(msLearningGraphEdgeLabelPropertyName, cDefaultEdgeLabel);
     edge.insert(msLearningGraphEdgeWeightPropertyName, weightText(weight));
     edge.insert(cEdgeSourceKey, sourceId);
     edge.insert(cEdgeTargetKey, targetId);
-    edges.replace(index, edge);
-    mData.insert(cEdgesKey, edges);
+    changeArray(mData, cEdgesKey, [&](QJsonArray& edges) { edges.replace(index, edge); });
     emit edgeUpdated(this, identifier);
     return true;
   }
@@ -323,8 +424,12 @@ bool TvsQLearningGraph::setEdge(const QString& identifier, float weight, const Q
   edge.insert(cEdgeTypeKey, cEdgeType);
   edge.insert(cEdgeSourceKey, sourceId);
   edge.insert(cEdgeTargetKey, targetId);
-  edges.append(edge);
-  mData.insert(cEdgesKey, edges);
+  int position = -1;
+  changeArray(mData, cEdgesKey, [&](QJsonArray& edges) {
+    edges.append(edge);
+    position = edges.size() - 1;
+  });
+  mIndex->edges.insert(identifier, position);
   emit edgeAdded(this, identifier);
   return true;
 }
@@ -334,12 +439,10 @@ bool TvsQLearningGraph::setEdgeValue(const QString& identifier, float weight)
   int index = -1;
   if (!hasEdge(identifier, index))
     return false;
-  QJsonArray edges = mData.value(cEdgesKey).toArray();
-  QJsonObject edge = edges.at(index).toObject();
+  QJsonObject edge = mData.value(cEdgesKey).toArray().at(index).toObject();
   edge.insert(msLearningGraphEdgeLabelPropertyName, cDefaultEdgeLabel);
   edge.insert(msLearningGraphEdgeWeightPropertyName, weightText(weight));
-  edges.replace(index, edge);
-  mData.insert(cEdgesKey, edges);
+  changeArray(mData, cEdgesKey, [&](QJsonArray& edges) { edges.replace(index, edge); });
   emit edgeUpdated(this, identifier);
   return true;
 }
@@ -365,4 +468,5 @@ QList<TvsQLearningGraph::Edge> TvsQLearningGraph::getEdges() const
 void TvsQLearningGraph::clearGraph()
 {
   initializeGraphsonObject(mData);
+  invalidateIndex();
 }

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QNetworkProxy>
 
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -207,6 +208,72 @@ void BM_CommitLearningGraph(benchmark::State& state)
   setCounters(state);
 }
 BENCHMARK(BM_CommitLearningGraph)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Processor time of this thread: what a busy machine's other work does not inflate.
+double threadCpuSeconds()
+{
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The part of a commit that runs before the request leaves, for one renamed graph: comparison,
+// folding the copy in, the atoms' dependency checks and writing the body, in processor time of
+// the calling thread (compare with the CPU column of the reference). The wait for the reply is
+// not timed.
+void BM_CommitSerialisationLearningGraph(benchmark::State& state)
+{
+  Environment& env = Environment::get();
+  if (!env.ready) {
+    state.SkipWithError("environment not ready");
+    return;
+  }
+  TvsQLearningContentDataModel model(&env.handler, &env.builder);
+  if (!loadGraph(model, env.graphId)) {
+    state.SkipWithError("load timed out");
+    return;
+  }
+  TvsQLearningGraph* copy = model.getStore<TvsQLearningGraph>()->getLocalCopy(env.graphId);
+  int confirmed = 0;
+  QObject::connect(
+      &model, &TvsQLearningContentDataModel::learningGraphCommited,
+      [&](const TvsQLearningGraph*, const RequestMetaData& m) { confirmed += m.success ? 1 : 0; });
+  static int revision = 0;
+  int round = 0;
+  for (auto _ : state) {
+    ++round;
+    copy->setName(QStringLiteral("Benchmark scenario, serialised %1").arg(++revision));
+    const double start = threadCpuSeconds();
+    model.commit<TvsQLearningGraph>(env.graphId, false);
+    state.SetIterationTime(threadCpuSeconds() - start);
+    if (!waitUntil([&] { return confirmed == round; })) {
+      state.SkipWithError("commit timed out");
+      return;
+    }
+  }
+  setCounters(state);
+}
+BENCHMARK(BM_CommitSerialisationLearningGraph)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// Reference of the commit's serialisation: the same graph written by QJsonDocument::toJson.
+void BM_LearningGraphToJson(benchmark::State& state)
+{
+  Environment& env = Environment::get();
+  if (!env.ready) {
+    state.SkipWithError("environment not ready");
+    return;
+  }
+  TvsQLearningContentDataModel model(&env.handler, &env.builder);
+  if (!loadGraph(model, env.graphId)) {
+    state.SkipWithError("load timed out");
+    return;
+  }
+  const TvsQLearningGraph* graph = model.getStore<TvsQLearningGraph>()->getBaseElement(env.graphId);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(QJsonDocument(graph->getData()).toJson());
+  setCounters(state);
+}
+BENCHMARK(BM_LearningGraphToJson)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

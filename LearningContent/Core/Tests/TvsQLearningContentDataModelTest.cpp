@@ -1,3 +1,4 @@
+#include "Core/TvsQLearningActionMaterialization.h"
 #include "Core/TvsQLearningContentDataModel.h"
 #include "Support/TvsTestContentServer.h"
 
@@ -113,6 +114,13 @@ protected:
     QObject::connect(model, &M::learningActionUpdated, element("learningActionUpdated"));
     QObject::connect(model, &M::learningActionCommited, element("learningActionCommited"));
     QObject::connect(model, &M::learningMaterialUpdated, element("learningMaterialUpdated"));
+    QObject::connect(model, &M::learningMaterialsUpdated,
+                     [&events](QList<const TvsQLearningMaterial*> list, const RequestMetaData& m) {
+                       QStringList ids;
+                       for (const TvsQLearningMaterial* material : list)
+                         ids.append(material->getIdentifier());
+                       events.append(Event{"learningMaterialsUpdated", ids.join(','), m.success});
+                     });
     QObject::connect(model, &M::learningActionsUpdated,
                      [&events](QList<const TvsQLearningAction*> list, const RequestMetaData& m) {
                        QStringList ids;
@@ -608,6 +616,438 @@ TEST_F(TvsQLearningContentDataModelTest, IdentifiersFromRepliesCannotRedirectReq
   EXPECT_EQ(actionReads[0].path.count('/'), 2);
   EXPECT_EQ(QUrl::fromPercentEncoding(actionReads[0].path.mid(4)), hostileAction);
   EXPECT_TRUE(actionReads[0].query.isEmpty());
+}
+
+// Save everything: the learning actions, then the atoms, then the graphs, committed in one go
+// before any reply can arrive. Every element must go out exactly once.
+struct SaveEverythingCase
+{
+  const char* name;
+  bool newElements;     // created here (POST) rather than loaded from the server (PUT)
+  bool atomReplyFails;  // the server refuses the atom's request once
+};
+
+void PrintTo(const SaveEverythingCase& row, std::ostream* os)
+{
+  *os << row.name;
+}
+
+class TvsSaveEverythingTest : public TvsQLearningContentDataModelTest,
+                              public ::testing::WithParamInterface<SaveEverythingCase>
+{
+protected:
+  void saveEverything()
+  {
+    mModel->commit<TvsQLearningAction>(mActionId, false);
+    mModel->commit<TvsQSmartLearningAtom>(mAtomId, false);
+    mModel->commit<TvsQLearningGraph>(mGraphId, false);
+  }
+
+  bool settled()
+  {
+    return waitUntil([&] {
+      return !mModel->getStore<TvsQLearningAction>()->isCommitInFlight(mActionId) &&
+             !mModel->getStore<TvsQSmartLearningAtom>()->isCommitInFlight(mAtomId) &&
+             !mModel->getStore<TvsQLearningGraph>()->isCommitInFlight(mGraphId);
+    });
+  }
+
+  QString atomRequest() const
+  {
+    const QString base = mServer.serverUrl(Server::SmartLearningAtoms);
+    return GetParam().newElements ? "POST " + base + "/postSLA" : "PUT " + base + "/putSLA?id=" + mAtomId;
+  }
+
+  QString mActionId;
+  QString mAtomId;
+  QString mGraphId;
+};
+
+TEST_P(TvsSaveEverythingTest, SendsEachChangedElementOnceInDependencyOrder)
+{
+  const SaveEverythingCase& row = GetParam();
+  if (row.newElements) {
+    TvsQLearningAction* action = mModel->createNewElement<TvsQLearningAction>();
+    TvsQSmartLearningAtom* atom = mModel->createNewElement<TvsQSmartLearningAtom>();
+    TvsQLearningGraph* graph = mModel->createNewElement<TvsQLearningGraph>();
+    ASSERT_TRUE(action && atom && graph);
+    mActionId = action->getIdentifier();
+    mAtomId = atom->getIdentifier();
+    mGraphId = graph->getIdentifier();
+    action->setName("Read the text");
+    atom->setName("Adding fractions");
+    atom->setLearningAction(action, 0.5f);
+    graph->setName("Fractions");
+    graph->setSmartLearningAtomNode(atom);
+  } else {
+    mActionId = cAction1;
+    mAtomId = cAtom1;
+    mGraphId = cGraphId;
+    mServer.setElement(Server::LearningGraphs, graphObject(mGraphId, "Scenario", {mAtomId}));
+    mServer.setElement(Server::SmartLearningAtoms, atomObject(mAtomId, "First", {mActionId}));
+    mServer.setElement(Server::LearningActions, actionObject(mActionId, "Read"));
+    ASSERT_NE(load<TvsQLearningGraph>(mGraphId, "learningGraphUpdated"), nullptr);
+    ASSERT_TRUE(waitForSignal("learningActionUpdated"));
+    mModel->getStore<TvsQLearningAction>()->getLocalCopy(mActionId)->setName("Read the text");
+    mModel->getStore<TvsQSmartLearningAtom>()->getLocalCopy(mAtomId)->setName("Adding fractions");
+    mModel->getStore<TvsQLearningGraph>()->getLocalCopy(mGraphId)->setName("Fractions");
+  }
+  const QString atomFailure = R"({"error": "database down"})";
+  if (row.atomReplyFails)
+    mServer.failNext(row.newElements ? "POST" : "PUT", 500, atomFailure.toUtf8(), "/sla/");
+  mServer.clearRequests();
+  mEvents.clear();
+
+  saveEverything();
+  const QString la = mServer.serverUrl(Server::LearningActions);
+  const QString lg = mServer.serverUrl(Server::LearningGraphs);
+  EXPECT_EQ(unfinishedRequests(mHandler),
+            row.newElements
+                ? QStringList({"POST " + la, atomRequest(), "POST " + lg + "/postLG"})
+                : QStringList({"PUT " + la + "/" + mActionId, atomRequest(),
+                               "PUT " + lg + "/putLG?id=" + mGraphId}));
+  // Nothing changed while in flight: saving again adds nothing.
+  saveEverything();
+  EXPECT_EQ(unfinishedRequests(mHandler).size(), 3);
+  EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningGraph>(mGraphId));
+  EXPECT_FALSE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(mAtomId));
+
+  ASSERT_TRUE(settled());
+  EXPECT_TRUE(serverStaysQuiet());
+  ASSERT_EQ(mServer.requestCount(), 3);
+  const QByteArray verb = row.newElements ? "POST" : "PUT";
+  for (const auto& request : mServer.requests())
+    EXPECT_EQ(request.method, verb);
+  EXPECT_EQ(count("learningActionCommited"), 1);
+  EXPECT_EQ(count("learningGraphCommited"), 1);
+  // A refused creation whose body names no element is reported to nobody.
+  EXPECT_EQ(count("smartLearningAtomCommited"), row.atomReplyFails && row.newElements ? 0 : 1);
+  for (const Event& event : mEvents)
+    EXPECT_EQ(event.success, !(row.atomReplyFails && event.id == mAtomId)) << event.signal.toStdString();
+  EXPECT_EQ(mServer.elementCount(Server::LearningActions), 1);
+  EXPECT_EQ(mServer.elementCount(Server::LearningGraphs), 1);
+  EXPECT_EQ(mServer.element(Server::LearningGraphs, mGraphId).value("lg_name").toString(), "Fractions");
+  EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(mActionId));
+  EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningGraph>(mGraphId));
+  EXPECT_EQ(mModel->hasLocalChanges<TvsQSmartLearningAtom>(mAtomId), row.atomReplyFails);
+
+  // The next save sends what the server refused, and only that.
+  mServer.clearRequests();
+  mEvents.clear();
+  saveEverything();
+  if (row.atomReplyFails) {
+    EXPECT_EQ(unfinishedRequests(mHandler), QStringList({atomRequest()}));
+    ASSERT_TRUE(settled());
+    ASSERT_EQ(mServer.requestCount(), 1);
+    EXPECT_EQ(signalOrder(), QStringList({"smartLearningAtomCommited:" + mAtomId}));
+    EXPECT_TRUE(mEvents[0].success);
+    EXPECT_FALSE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(mAtomId));
+    mServer.clearRequests();
+    saveEverything();
+  }
+  EXPECT_TRUE(unfinishedRequests(mHandler).isEmpty());
+  EXPECT_TRUE(serverStaysQuiet());
+  EXPECT_EQ(mServer.element(Server::SmartLearningAtoms, mAtomId).value("SLA_NAME").toString(),
+            "Adding fractions");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TvsSaveEverythingTest,
+    ::testing::Values(SaveEverythingCase{"StoredElements", false, false},
+                      SaveEverythingCase{"NewElements", true, false},
+                      SaveEverythingCase{"StoredElementsAtomRefused", false, true},
+                      SaveEverythingCase{"NewElementsAtomRefused", true, true}),
+    [](const ::testing::TestParamInfo<SaveEverythingCase>& info) { return std::string(info.param.name); });
+
+// A change made while the element's commit is in flight waits for the reply, then goes out
+// once, whatever the reply said.
+struct ChangeInFlightCase
+{
+  const char* name;
+  bool newElement;       // the first request is a POST, the queued one a PUT
+  bool firstReplyFails;
+};
+
+void PrintTo(const ChangeInFlightCase& row, std::ostream* os)
+{
+  *os << row.name;
+}
+
+class TvsChangeInFlightTest : public TvsQLearningContentDataModelTest,
+                              public ::testing::WithParamInterface<ChangeInFlightCase>
+{
+};
+
+TEST_P(TvsChangeInFlightTest, GoesOutOnceAfterTheReply)
+{
+  const ChangeInFlightCase& row = GetParam();
+  auto* store = mModel->getStore<TvsQLearningAction>();
+  QString id = cAction1;
+  if (row.newElement) {
+    id = mModel->createNewElement<TvsQLearningAction>()->getIdentifier();
+  } else {
+    mServer.setElement(Server::LearningActions, actionObject(id, "Read"));
+    ASSERT_NE(load<TvsQLearningAction>(id, "learningActionUpdated"), nullptr);
+  }
+  if (row.firstReplyFails)
+    mServer.failNext(row.newElement ? "POST" : "PUT", 500,
+                     QJsonDocument(QJsonObject{{"_id", id}, {"error", "try later"}}).toJson());
+  mServer.clearRequests();
+  mEvents.clear();
+  int requestsSeenAtFirstReply = -1;
+  QObject::connect(mModel.get(), &TvsQLearningContentDataModel::learningActionCommited, mModel.get(),
+                   [&](const TvsQLearningAction*, const RequestMetaData&) {
+                     if (requestsSeenAtFirstReply < 0)
+                       requestsSeenAtFirstReply = mServer.requestCount();
+                   });
+
+  TvsQLearningAction* copy = store->getLocalCopy(id);
+  copy->setDescription("First state");
+  mModel->commit<TvsQLearningAction>(id, false);
+  EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(id)) << "sent, nothing changed since";
+  copy->setDescription("Second state");
+  EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningAction>(id));
+  mModel->commit<TvsQLearningAction>(id, false);
+  mModel->commit<TvsQLearningAction>(id, false);
+  EXPECT_EQ(unfinishedRequests(mHandler).size(), 1) << "never two requests for one element at once";
+  EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningAction>(id)) << "the second state is not sent yet";
+
+  ASSERT_TRUE(waitForSignal("learningActionCommited", 2));
+  ASSERT_TRUE(waitUntil([&] { return !store->isCommitInFlight(id); }));
+  EXPECT_TRUE(serverStaysQuiet());
+  EXPECT_EQ(requestsSeenAtFirstReply, 1);
+  ASSERT_EQ(mServer.requestCount(), 2);
+  const auto first = mServer.requests()[0];
+  const auto second = mServer.requests()[1];
+  EXPECT_EQ(first.method, row.newElement ? "POST" : "PUT");
+  EXPECT_EQ(first.jsonObject().value("description").toString(), "First state");
+  // A refused creation is created again; an accepted one is updated.
+  EXPECT_EQ(second.method, row.newElement && row.firstReplyFails ? "POST" : "PUT");
+  EXPECT_EQ(second.jsonObject().value("description").toString(), "Second state");
+  EXPECT_EQ(mEvents[0].success, !row.firstReplyFails);
+  EXPECT_TRUE(mEvents.last().success);
+  EXPECT_EQ(mServer.element(Server::LearningActions, id).value("description").toString(), "Second state");
+  EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(id));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TvsChangeInFlightTest,
+    ::testing::Values(ChangeInFlightCase{"StoredElement", false, false},
+                      ChangeInFlightCase{"StoredElementFirstReplyFails", false, true},
+                      ChangeInFlightCase{"NewElement", true, false},
+                      ChangeInFlightCase{"NewElementFirstReplyFails", true, true}),
+    [](const ::testing::TestParamInfo<ChangeInFlightCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TvsQLearningContentDataModelTest, SavePromptFollowsTheCommitInFlight)
+{
+  mServer.setElement(Server::LearningActions, actionObject(cAction1, "Read"));
+  ASSERT_NE(load<TvsQLearningAction>(cAction1, "learningActionUpdated"), nullptr);
+  auto* store = mModel->getStore<TvsQLearningAction>();
+  store->getLocalCopy(cAction1)->setDescription("Changed");
+  EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningAction>(cAction1));
+
+  // Whoever hears the reply already sees what is left to save.
+  QList<bool> unsavedAtReply;
+  QObject::connect(mModel.get(), &TvsQLearningContentDataModel::learningActionCommited, mModel.get(),
+                   [&](const TvsQLearningAction*, const RequestMetaData&) {
+                     unsavedAtReply.append(mModel->hasLocalChanges<TvsQLearningAction>(cAction1));
+                   });
+  mServer.failNext("PUT", 503, R"({"error": "maintenance"})");
+  mModel->commit<TvsQLearningAction>(cAction1, false);
+  EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(cAction1));
+  ASSERT_TRUE(waitForSignal("learningActionCommited"));
+  EXPECT_EQ(unsavedAtReply, QList<bool>({true}));
+  EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningAction>(cAction1));
+
+  mModel->commit<TvsQLearningAction>(cAction1, false);
+  EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(cAction1));
+  ASSERT_TRUE(waitForSignal("learningActionCommited", 2));
+  EXPECT_EQ(unsavedAtReply, QList<bool>({true, false}));
+  EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(cAction1));
+}
+
+// Discarding the local copy while its element is in flight: at once when nothing waits, after
+// the queued commit has taken the copy's content otherwise.
+TEST_F(TvsQLearningContentDataModelTest, DiscardWhileInFlight)
+{
+  mServer.setElement(Server::LearningActions, actionObject(cAction1, "Read"));
+  ASSERT_NE(load<TvsQLearningAction>(cAction1, "learningActionUpdated"), nullptr);
+  auto* store = mModel->getStore<TvsQLearningAction>();
+  mServer.clearRequests();
+
+  store->getLocalCopy(cAction1)->setDescription("First");
+  mModel->commit<TvsQLearningAction>(cAction1, false);
+  mModel->commit<TvsQLearningAction>(cAction1, true);
+  EXPECT_EQ(store->findLocalCopy(cAction1), nullptr);
+  ASSERT_TRUE(waitForSignal("learningActionCommited"));
+
+  store->getLocalCopy(cAction1)->setDescription("Second");
+  mModel->commit<TvsQLearningAction>(cAction1, false);
+  store->getLocalCopy(cAction1)->setDescription("Third");
+  mModel->commit<TvsQLearningAction>(cAction1, false);
+  mModel->commit<TvsQLearningAction>(cAction1, true);
+  EXPECT_NE(store->findLocalCopy(cAction1), nullptr) << "the queued commit still needs it";
+  ASSERT_TRUE(waitForSignal("learningActionCommited", 3));
+  EXPECT_EQ(store->findLocalCopy(cAction1), nullptr);
+  EXPECT_TRUE(serverStaysQuiet());
+  ASSERT_EQ(mServer.requestCount(), 3);
+  EXPECT_EQ(mServer.element(Server::LearningActions, cAction1).value("description").toString(), "Third");
+}
+
+TEST_F(TvsQLearningContentDataModelTest, CommitWithoutAConnectionKeepsItsChanges)
+{
+  mServer.setElement(Server::LearningActions, actionObject(cAction1, "Read"));
+  ASSERT_NE(load<TvsQLearningAction>(cAction1, "learningActionUpdated"), nullptr);
+  mModel->getStore<TvsQLearningAction>()->getLocalCopy(cAction1)->setDescription("Offline edit");
+  mServer.clearRequests();
+
+  mHandler.finalize();
+  mModel->commit<TvsQLearningAction>(cAction1, false);
+  EXPECT_FALSE(mModel->getStore<TvsQLearningAction>()->isCommitInFlight(cAction1));
+  EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningAction>(cAction1));
+  EXPECT_TRUE(serverStaysQuiet());
+
+  mHandler.initialize();
+  mModel->commit<TvsQLearningAction>(cAction1, false);
+  ASSERT_TRUE(waitForSignal("learningActionCommited"));
+  EXPECT_TRUE(mEvents.last().success);
+  EXPECT_EQ(mServer.element(Server::LearningActions, cAction1).value("description").toString(),
+            "Offline edit");
+}
+
+// The materialization travels inside its action: a change there alone is a change of the
+// action, and reaches the server in the nested "content".
+TEST_F(TvsQLearningContentDataModelTest, MaterializationChangeGoesOutInContent)
+{
+  mServer.setElement(Server::LearningActions, actionObject(cAction1, "Read"));
+  ASSERT_NE(load<TvsQLearningAction>(cAction1, "learningActionUpdated"), nullptr);
+  TvsQLearningAction* copy = mModel->getStore<TvsQLearningAction>()->getLocalCopy(cAction1);
+  EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(cAction1));
+  const QString conditionId = QStringLiteral("0000000000000000000000d1");
+  copy->getMaterialization()->setConditionNode(conditionId, {{"Global_age", {"Adult"}}});
+  EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningAction>(cAction1));
+  mServer.clearRequests();
+
+  mModel->commit<TvsQLearningAction>(cAction1, false);
+  ASSERT_TRUE(waitForSignal("learningActionCommited"));
+  ASSERT_EQ(mServer.requestCount(), 1);
+  const QJsonObject sent = mServer.requests()[0].jsonObject();
+  EXPECT_EQ(sent.value("name").toString(), "Read");
+  const QJsonObject nested = sent.value("learning_action_materialization").toObject();
+  const QByteArray::FromBase64Result content = QByteArray::fromBase64Encoding(
+      nested.value("content").toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+  ASSERT_TRUE(content);
+  const QJsonArray vertices = QJsonDocument::fromJson(*content).object().value("vertices").toArray();
+  ASSERT_EQ(vertices.size(), 1);
+  EXPECT_EQ(vertices[0].toObject().value("_id").toString(), conditionId);
+  EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(cAction1));
+
+  // What the server now holds reads back into an equal action.
+  mModel->request<TvsQLearningAction>(cAction1, true);
+  ASSERT_TRUE(waitForSignal("learningActionUpdated", 2));
+  EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(cAction1));
+  TvsQLearningActionMaterialization::ConditionNode node;
+  const TvsQLearningAction* stored = mModel->getStore<TvsQLearningAction>()->getBaseElement(cAction1);
+  EXPECT_TRUE(stored->getMaterialization()->getConditionNode(conditionId, node));
+}
+
+TEST_F(TvsQLearningContentDataModelTest, AtomIndexRequestsEachAtom)
+{
+  mServer.setElement(Server::SmartLearningAtoms, atomObject(cAtom1, "First", {}));
+  mServer.setElement(Server::SmartLearningAtoms, atomObject(cAtom2, "Second", {}));
+  mModel->requestAll<TvsQSmartLearningAtom>();
+  ASSERT_TRUE(waitForSignal("smartLearningAtomUpdated", 2));
+  ASSERT_EQ(mServer.requestCount(), 3);
+  EXPECT_EQ(mServer.requests()[0].path, "/sla/getSLAs");
+  EXPECT_EQ(mServer.requests()[1].path, "/sla/getSLA");
+  EXPECT_EQ(mServer.requests()[1].query, "id=" + cAtom1.toLatin1());
+  EXPECT_EQ(mServer.requests()[2].query, "id=" + cAtom2.toLatin1());
+  auto* store = mModel->getStore<TvsQSmartLearningAtom>();
+  EXPECT_EQ(store->baseElements.keys(), QStringList({cAtom1, cAtom2}));
+  EXPECT_EQ(store->getBaseElement(cAtom2)->getName(), "Second");
+  EXPECT_TRUE(store->getBaseElement(cAtom2)->isCommited());
+
+  // The index names atoms under "slas"/"sla_id" only; a failed index reads nothing.
+  mEvents.clear();
+  mServer.clearRequests();
+  mServer.failNext("GET", 500, R"({"slas": [{"sla_id": "0000000000000000000000b1"}]})");
+  mModel->requestAll<TvsQSmartLearningAtom>();
+  ASSERT_TRUE(mServer.waitForRequests(1, 5000));
+  EXPECT_TRUE(serverStaysQuiet());
+  mServer.failNext("GET", 200, R"({"lgs": [{"lg_id": "0000000000000000000000b1"}]})");
+  mModel->requestAll<TvsQSmartLearningAtom>();
+  ASSERT_TRUE(mServer.waitForRequests(2, 5000));
+  EXPECT_TRUE(serverStaysQuiet());
+  EXPECT_TRUE(mEvents.isEmpty());
+}
+
+TEST_F(TvsQLearningContentDataModelTest, LearningMaterialsReadOneByOneAndAsAList)
+{
+  auto material = [](const QString& id, const QString& name) {
+    TvsQLearningMaterial element;
+    element.initialize(id);
+    element.setName(name);
+    element.setDescription("About " + name);
+    element.setCategories({"Reading"});
+    return element.getData();
+  };
+  mServer.setElement(Server::LearningMaterials, material(cIdA, "Worksheet"));
+  mServer.setElement(Server::LearningMaterials, material(cIdB, "Video"));
+  auto* store = mModel->getStore<TvsQLearningMaterial>();
+
+  const TvsQLearningMaterial* single = load<TvsQLearningMaterial>(cIdA, "learningMaterialUpdated");
+  ASSERT_NE(single, nullptr);
+  EXPECT_EQ(mServer.requests().last().path, "/lm/" + cIdA.toLatin1());
+  EXPECT_EQ(single->getDescription(), "About Worksheet");
+  EXPECT_EQ(single->getCategories(), QStringList({"Reading"}));
+  EXPECT_TRUE(single->isCommited());
+
+  mModel->requestAll<TvsQLearningMaterial>();
+  ASSERT_TRUE(waitForSignal("learningMaterialsUpdated"));
+  EXPECT_EQ(mServer.requests().last().path, "/lm");
+  EXPECT_EQ(mEvents.last().id, cIdA + "," + cIdB);
+  EXPECT_TRUE(mEvents.last().success);
+  EXPECT_EQ(store->getBaseElement(cIdA), single) << "updated in place";
+  EXPECT_EQ(store->getBaseElement(cIdB)->getName(), "Video");
+
+  // Gone from the server, gone from the store; a failed list that is no array changes nothing.
+  mServer.removeElement(Server::LearningMaterials, cIdA);
+  mModel->requestAll<TvsQLearningMaterial>();
+  ASSERT_TRUE(waitForSignal("learningMaterialsUpdated", 2));
+  EXPECT_EQ(mEvents.last().id, cIdB);
+  EXPECT_EQ(store->baseElements.keys(), QStringList({cIdB}));
+  mEvents.clear();
+  mServer.failNext("GET", 500, R"({"error": "database down"})");
+  mModel->requestAll<TvsQLearningMaterial>();
+  EXPECT_TRUE(mServer.waitForRequests(mServer.requestCount() + 1, 5000));
+  EXPECT_FALSE(waitUntil([&] { return !mEvents.isEmpty(); }, 300));
+  EXPECT_EQ(store->baseElements.keys(), QStringList({cIdB}));
+}
+
+// A reply for an element the store no longer holds (dropped, then loaded again while the
+// commit was on its way) reports nothing and does not hold up the next commit.
+TEST_F(TvsQLearningContentDataModelTest, PutReplyForAnUnknownIdentifierEmitsNothing)
+{
+  mServer.setElement(Server::LearningActions, actionObject(cAction1, "Read"));
+  ASSERT_NE(load<TvsQLearningAction>(cAction1, "learningActionUpdated"), nullptr);
+  auto* store = mModel->getStore<TvsQLearningAction>();
+  store->getLocalCopy(cAction1)->setDescription("Sent, then dropped");
+  mServer.clearRequests();
+  mModel->commit<TvsQLearningAction>(cAction1, false);
+  store->removeElement(cAction1);
+  ASSERT_TRUE(mServer.waitForRequests(1, 5000));
+  EXPECT_FALSE(waitUntil([&] { return count("learningActionCommited") > 0; }, 300));
+
+  mServer.clearRequests();
+  mModel->request<TvsQLearningAction>(cAction1, false);
+  ASSERT_TRUE(waitForSignal("learningActionUpdated", 2));
+  EXPECT_FALSE(store->isCommitInFlight(cAction1));
+  store->getLocalCopy(cAction1)->setDescription("Sent again");
+  mModel->commit<TvsQLearningAction>(cAction1, false);
+  ASSERT_TRUE(waitForSignal("learningActionCommited"));
+  EXPECT_EQ(signalOrder().last(), "learningActionCommited:" + cAction1);
+  EXPECT_EQ(mServer.requestCount(), 2);
+  EXPECT_EQ(mServer.requests().last().method, "PUT");
 }
 
 } // namespace

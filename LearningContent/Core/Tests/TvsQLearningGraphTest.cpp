@@ -1,12 +1,15 @@
 #include "Core/TvsQLearningGraph.h"
 
 #include "Core/TvsCoreDefs.h"
+#include "Core/TvsGraphson.h"
 #include "Core/TvsQSmartLearningAtom.h"
 
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
+#include <cmath>
 #include <functional>
 
 using namespace Talvessa;
@@ -271,4 +274,183 @@ TEST_F(TvsQLearningGraphTest, CompareIgnoresOrderButNotContent)
   TvsQDataElement plain;
   plain.setData(mGraph.getData());
   EXPECT_FALSE(mGraph.compare(&plain));
+}
+
+// Lookups by identifier must answer as a search of the arrays would, whatever changed them.
+TEST_F(TvsQLearningGraphTest, LookupsFollowEveryChangeOfTheArrays)
+{
+  ASSERT_TRUE(mGraph.setEdge("e1", 1.0f, "g1", "g2"));
+  ASSERT_TRUE(mGraph.setEdge("e2", 0.5f, "s1", "g2"));
+  ASSERT_TRUE(mGraph.setEdge("e3", 0.25f, "s1", "g1"));
+
+  struct Case
+  {
+    const char* label;
+    std::function<void(TvsQLearningGraph&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"first vertex removed", [](TvsQLearningGraph& g) { g.removeNode("g1"); }},
+      {"first edge removed", [](TvsQLearningGraph& g) { g.removeEdge("e1"); }},
+      {"cleared, then built again",
+       [](TvsQLearningGraph& g) {
+         g.clearGraph();
+         g.setLearningGoalNode("Goal 2", "g2");
+         g.setSmartLearningAtomNode("Atom 1", "s1");
+         g.setEdge("e2", 0.5f, "s1", "g2");
+       }},
+      {"data replaced with repeated identifiers",
+       [](TvsQLearningGraph& g) {
+         QJsonObject data = g.getData();
+         QJsonArray vertices = data.value("vertices").toArray();
+         vertices.prepend(QJsonObject{{"_id", "s1"}, {"type", "LEARNING_GOAL"}, {"label", "First s1"}});
+         vertices.append(QJsonObject{{"_id", "g2"}, {"type", "SLA"}, {"label", "Second g2"}});
+         data.insert("vertices", vertices);
+         QJsonArray edges = data.value("edges").toArray();
+         edges.append(QJsonObject{{"_id", "e1"}, {"weight", "9"}, {"_outV", "g2"}, {"_inV", "g1"}});
+         data.insert("edges", edges);
+         g.setData(data);
+       }},
+      {"relabelled, then appended",
+       [](TvsQLearningGraph& g) {
+         g.setLearningGoalNode("Goal 2, renamed", "g2");
+         g.setLearningGoalNode("Goal 3", "g3");
+         g.setEdge("e4", 0.125f, "g3", "g2");
+         g.setEdge("e2", 0.75f, "g3", "g1");
+       }},
+  };
+  const QStringList vertexIds = {"g1", "g2", "g3", "s1", "zz"};
+  const QStringList edgeIds = {"e1", "e2", "e3", "e4", "zz"};
+  for (const Case& c : cases) {
+    TvsQLearningGraph graph;
+    graph.initialize(mGraph.getIdentifier());
+    graph.setData(mGraph.getData());
+    ASSERT_TRUE(graph.compare(&mGraph));
+    // Looked up before the change, so that the change finds its lookups already made.
+    TvsQLearningGraph::Node before;
+    ASSERT_TRUE(graph.getNode("s1", before));
+    c.change(graph);
+    for (const QString& id : vertexIds) {
+      int index = -1;
+      const bool expected = hasGraphsonNode(graph.getData(), id, index);
+      TvsQLearningGraph::Node node;
+      ASSERT_EQ(graph.getNode(id, node), expected) << c.label << " " << id.toStdString();
+      if (expected) {
+        EXPECT_EQ(node.label, graph.getData().value("vertices").toArray().at(index)["label"].toString())
+            << c.label << " " << id.toStdString();
+      }
+    }
+    for (const QString& id : edgeIds) {
+      int index = -1;
+      const bool expected = hasGraphsonEdge(graph.getData(), id, index);
+      TvsQLearningGraph::Edge edge;
+      ASSERT_EQ(graph.getEdge(id, edge), expected) << c.label << " " << id.toStdString();
+      if (expected) {
+        ASSERT_TRUE(graph.setEdgeValue(id, 0.0625f));
+        EXPECT_EQ(graph.getData().value("edges").toArray().at(index)["weight"].toString(), "0.0625")
+            << c.label << " " << id.toStdString();
+      }
+    }
+  }
+  // The copies changed their own arrays only.
+  EXPECT_EQ(mGraph.getEdges().size(), 3);
+  EXPECT_EQ(mGraph.getLearningGoalNodes().size(), 2);
+  EXPECT_EQ(mGraph.getData().value("edges").toArray().at(0)["weight"].toString(), "1");
+}
+
+// Building item by item writes exactly the form a graph document has.
+TEST_F(TvsQLearningGraphTest, BuiltGraphHasTheDocumentForm)
+{
+  ASSERT_TRUE(mGraph.setEdge("e1", 0.3f, "s1", "g2"));
+  mGraph.setLearningGoalNode("Goal 1, renamed", "g1");
+  const QJsonObject data = mGraph.getData();
+  EXPECT_EQ(QJsonDocument(data.value("vertices").toArray()).toJson(QJsonDocument::Compact),
+            R"([{"_id":"g1","_type":"vertex","label":"Goal 1, renamed","type":"LEARNING_GOAL"},)"
+            R"({"_id":"g2","_type":"vertex","label":"Goal 2","type":"LEARNING_GOAL"},)"
+            R"({"_id":"s1","_type":"vertex","label":"Atom 1","type":"SLA"}])");
+  EXPECT_EQ(QJsonDocument(data.value("edges").toArray()).toJson(QJsonDocument::Compact),
+            R"([{"_id":"e1","_inV":"g2","_label":"default","_outV":"s1","_type":"edge","weight":"0.3"}])");
+  EXPECT_EQ(data.keys(), QStringList({"_id", "creator_id", "edges", "vertices"}));
+}
+
+// A copy in the same order is compared item by item; every difference must still count.
+TEST_F(TvsQLearningGraphTest, CompareInSameOrderSeesEveryDifference)
+{
+  ASSERT_TRUE(mGraph.setEdge("e1", 1.0f, "g1", "g2"));
+  ASSERT_TRUE(mGraph.setEdge("e2", 0.5f, "s1", "g2"));
+  struct Case
+  {
+    const char* label;
+    std::function<void(QJsonObject&)> change;
+    bool equal;
+  };
+  auto item = [](QJsonObject& data, const char* key, int index, const char* field, const QJsonValue& value) {
+    QJsonArray items = data.value(key).toArray();
+    QJsonObject object = items.at(index).toObject();
+    object.insert(field, value);
+    items.replace(index, object);
+    data.insert(key, items);
+  };
+  const std::vector<Case> cases = {
+      {"unchanged", [](QJsonObject&) {}, true},
+      {"goal label", [&](QJsonObject& d) { item(d, "vertices", 1, "label", "Other"); }, false},
+      {"vertex identifier", [&](QJsonObject& d) { item(d, "vertices", 0, "_id", "g9"); }, false},
+      {"vertex type", [&](QJsonObject& d) { item(d, "vertices", 2, "type", "LEARNING_GOAL"); }, false},
+      {"edge source", [&](QJsonObject& d) { item(d, "edges", 1, "_outV", "g1"); }, false},
+      {"edge weight", [&](QJsonObject& d) { item(d, "edges", 0, "weight", "0.99"); }, false},
+      {"same weight written otherwise", [&](QJsonObject& d) { item(d, "edges", 0, "weight", "1.0"); }, true},
+      {"key no comparison reads", [&](QJsonObject& d) { item(d, "vertices", 0, "x", 12); }, true},
+      {"vertex of another kind added",
+       [](QJsonObject& d) {
+         QJsonArray vertices = d.value("vertices").toArray();
+         vertices.append(QJsonObject{{"_id", "n1"}, {"type", "NOTE"}, {"label", "Note"}});
+         d.insert("vertices", vertices);
+       },
+       true},
+      {"two edges swapped",
+       [](QJsonObject& d) {
+         QJsonArray edges = d.value("edges").toArray();
+         const QJsonValue first = edges.at(0);
+         edges.replace(0, edges.at(1));
+         edges.replace(1, first);
+         d.insert("edges", edges);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    QJsonObject data = QJsonDocument::fromJson(QJsonDocument(mGraph.getData()).toJson()).object();
+    c.change(data);
+    TvsQLearningGraph other;
+    other.initialize(mGraph.getIdentifier());
+    other.setData(data);
+    EXPECT_EQ(mGraph.compare(&other), c.equal) << c.label;
+    EXPECT_EQ(other.compare(&mGraph), c.equal) << c.label;
+  }
+}
+
+// A weight that reads as not-a-number made a graph differ from its own copy for ever (every
+// save prompt asked, every commit sent it again).
+TEST_F(TvsQLearningGraphTest, GraphWithAnUnreadableWeightEqualsItsCopy)
+{
+  ASSERT_TRUE(mGraph.setEdge("e1", std::nanf(""), "g1", "g2"));
+  EXPECT_EQ(mGraph.getData().value("edges").toArray().at(0)["weight"].toString(), "nan");
+  for (const bool reversed : {false, true}) {
+    QJsonObject data = mGraph.getData();
+    if (reversed) {
+      ASSERT_TRUE(mGraph.setEdge("e2", 0.5f, "s1", "g2"));
+      data = mGraph.getData();
+      QJsonArray edges = data.value("edges").toArray();
+      edges.prepend(edges.takeAt(1));
+      data.insert("edges", edges);
+    }
+    TvsQLearningGraph copy;
+    copy.initialize(mGraph.getIdentifier());
+    copy.setData(data);
+    EXPECT_TRUE(copy.compare(&mGraph)) << (reversed ? "reordered" : "same order");
+  }
+  TvsQLearningGraph::Edge edge;
+  ASSERT_TRUE(mGraph.getEdge("e1", edge));
+  TvsQLearningGraph::Edge other = edge;
+  EXPECT_TRUE(edge.compare(other));
+  other.weight = 1.0f;
+  EXPECT_FALSE(edge.compare(other));
 }

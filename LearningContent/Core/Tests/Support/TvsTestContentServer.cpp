@@ -158,9 +158,10 @@ void TvsTestContentServer::clearElements()
     elements.clear();
 }
 
-void TvsTestContentServer::failNext(const QByteArray& method, int status, const QByteArray& body)
+void TvsTestContentServer::failNext(const QByteArray& method, int status, const QByteArray& body,
+                                    const QByteArray& pathPrefix)
 {
-  mFailures.append(Failure{method, status, body});
+  mFailures.append(Failure{method, status, body, pathPrefix});
 }
 
 QList<TvsTestContentServer::ReceivedRequest> TvsTestContentServer::requests() const
@@ -392,7 +393,7 @@ TvsTestContentServer::Response TvsTestContentServer::serve(const ReceivedRequest
                                                  : QStringLiteral("credentials refused"));
 
   for (int i = 0; i < mFailures.size(); ++i) {
-    if (mFailures[i].method == request.method) {
+    if (mFailures[i].method == request.method && request.path.startsWith(mFailures[i].pathPrefix)) {
       const Failure failure = mFailures.takeAt(i);
       Response response;
       response.status = failure.status;

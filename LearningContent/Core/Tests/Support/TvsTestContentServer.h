@@ -75,9 +75,11 @@ public:
   int elementCount(Kind kind) const;
   void clearElements();
 
-  // The next authenticated request with this method is answered with this status and
-  // raw body instead of being served; queued in order.
-  void failNext(const QByteArray& method, int status, const QByteArray& body);
+  // The next authenticated request with this method (and, when given, a path that starts
+  // with pathPrefix) is answered with this status and raw body instead of being served;
+  // queued in order.
+  void failNext(const QByteArray& method, int status, const QByteArray& body,
+                const QByteArray& pathPrefix = QByteArray());
 
   QList<ReceivedRequest> requests() const;
   int requestCount() const;
@@ -114,6 +116,7 @@ private:
     QByteArray method;
     int status;
     QByteArray body;
+    QByteArray pathPrefix;
   };
 
   bool processBuffer(QTcpSocket* socket, QByteArray& buffer);

@@ -1,0 +1,95 @@
+#pragma once
+
+// What the learning-content fuzz targets share: one application object for the process, and
+// a data model over a request handler that is never initialized, so that whatever a target
+// makes the model send goes nowhere (no network, nothing waiting for a reply).
+
+#include "Core/TvsOpenApiRequestBuilder.h"
+#include "Core/TvsQLearningContentDataModel.h"
+#include "Core/TvsQNetworkRequestHandler.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QString>
+#include <QUrl>
+
+#include <cstdlib>
+#include <memory>
+
+namespace TvsFuzzSupport {
+
+using namespace Talvessa;
+
+// Elements are QObjects; the application object lives as long as the process.
+inline void startApplication(int* argc, char*** argv)
+{
+  static QCoreApplication* application = nullptr;
+  if (!application)
+    application = new QCoreApplication(*argc, *argv);
+}
+
+// The model with its reply slots callable from the targets, so that a reply reaches the
+// model with no frame of Qt's in between (see __lsan_default_suppressions below).
+class ReplyProbe : public TvsQLearningContentDataModel
+{
+public:
+  using TvsQLearningContentDataModel::TvsQLearningContentDataModel;
+  using ReplySlot = void (TvsQLearningContentDataModel::*)(const QUrl&, const QJsonDocument&, bool);
+
+  using TvsQLearningContentDataModel::postLearningGraphReplyReceived;
+  using TvsQLearningContentDataModel::putLearningGraphReplyReceived;
+  using TvsQLearningContentDataModel::requestLearningGraphReplyReceived;
+  using TvsQLearningContentDataModel::requestLearningGraphsReplyReceived;
+  using TvsQLearningContentDataModel::postSmartLearningAtomReplyReceived;
+  using TvsQLearningContentDataModel::putSmartLearningAtomReplyReceived;
+  using TvsQLearningContentDataModel::requestSmartLearningAtomReplyReceived;
+  using TvsQLearningContentDataModel::requestSmartLearningAtomsReplyReceived;
+  using TvsQLearningContentDataModel::postLearningActionReplyReceived;
+  using TvsQLearningContentDataModel::putLearningActionReplyReceived;
+  using TvsQLearningContentDataModel::requestLearningActionReplyReceived;
+  using TvsQLearningContentDataModel::requestLearningActionsReplyReceived;
+  using TvsQLearningContentDataModel::postLearningMaterialReplyReceived;
+  using TvsQLearningContentDataModel::putLearningMaterialReplyReceived;
+  using TvsQLearningContentDataModel::requestLearningMaterialReplyReceived;
+  using TvsQLearningContentDataModel::requestLearningMaterialsReplyReceived;
+
+  void deliver(ReplySlot replySlot, const QUrl& url, const QJsonDocument& document, bool success)
+  {
+    (this->*replySlot)(url, document, success);
+  }
+};
+
+// A fresh model per input, so that one input cannot change how the next one is read.
+struct Model
+{
+  Model()
+  {
+    builder.setServerUrl(QStringLiteral("http://127.0.0.1:9/la"), DT_LEARNING_ACTION);
+    builder.setServerUrl(QStringLiteral("http://127.0.0.1:9/lm"), DT_LEARNING_MATERIAL);
+    builder.setServerUrl(QStringLiteral("http://127.0.0.1:9/lg"), DT_LEARNING_GRAPH);
+    builder.setServerUrl(QStringLiteral("http://127.0.0.1:9/sla"), DT_SMART_LEARNING_ATOM);
+    model = std::make_unique<ReplyProbe>(&handler, &builder);
+  }
+
+  TvsOpenApiRequestBuilder builder;
+  TvsQNetworkRequestHandler handler;
+  std::unique_ptr<ReplyProbe> model;
+};
+
+// A broken rule stops the run, so that libFuzzer keeps the input.
+inline void require(bool condition)
+{
+  if (!condition)
+    std::abort();
+}
+
+} // namespace TvsFuzzSupport
+
+// Qt 5.15's JSON parser loses the first value of a key that an object repeats when that value
+// is an array or an object (a few bytes per repetition, inside QJsonDocument::fromJson). That
+// leak is Qt's, not ours: leaks allocated under Qt's own frames are not reported. The targets
+// call the model directly, so that what the model itself allocates is still checked.
+extern "C" const char* __lsan_default_suppressions()
+{
+  return "leak:libQt5Core.so\n";
+}

@@ -15,8 +15,9 @@ public:
   ~OvGraphicsDevice_egl() override;
 
   // The initialised EGL display shared by every EGL device; null when none can be had.
-  // Terminated when the last implementation object goes.
+  // Terminated by closeDisplay when the graphics library stops; no device may be open then.
   static void* getDisplay();
+  static void closeDisplay();
 
   void readGPUInformation(OvGraphicsDevice* device) override;
   void createOffScreenAttributesList(OvGraphicsDevice* device, const OvGraphicsDeviceFormat& format,

@@ -14,8 +14,10 @@ public:
   ~OvGraphicsDevice_glx() override;
 
   // The display connection used by every GLX device; null when no X server can be reached.
-  // Opened on first use, closed when the last implementation object goes.
+  // Opened on first use (tried again after a failure), closed by closeDisplay when the
+  // graphics library stops; no device may be open then.
   static void* getDisplay();
+  static void closeDisplay();
   static bool isAvailable();
 
   void readGPUInformation(OvGraphicsDevice* device) override;

@@ -13,6 +13,8 @@
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
 #include "GraphicsPackage/OvOffsetFunction.h"
 #include "GraphicsPackage/OvScissorFunction.h"
+#include "GraphicsPlatformPackage/OvGraphicsDevice_egl.h"
+#include "GraphicsPlatformPackage/OvGraphicsDevice_glx.h"
 #include "GraphicsPlatformPackage/OvGraphicsPlatform.h"
 #include "SystemPackage/OvModuleManager.h"
 
@@ -72,6 +74,8 @@ void OvGraphicsLibrary::finalize()
   OvGraphicsDevicePImp::setDefault(nullptr);
   OvGraphicsDevicePImp::setNative(nullptr);
   OvGraphicsDeviceManager::finalizeSingleton();
+  OvGraphicsDevice_glx::closeDisplay();
+  OvGraphicsDevice_egl::closeDisplay();
   OvDepthCanvasUnitState::finalizeClass();
   OvColorCanvasUnitState::finalizeClass();
   OvCanvasUnitState::finalizeClass();

@@ -10,7 +10,10 @@
   void Class::initializeClass()                                                             \
   {                                                                                         \
     if (msType == nullptr)                                                                  \
+    {                                                                                       \
       msType = new OvFoundation::OvType(#Class, const_cast<OvFoundation::OvType*>(&Parent::getType()), version); \
+      msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return new Class; });  \
+    }                                                                                       \
   }                                                                                         \
   void Class::finalizeClass()                                                               \
   {                                                                                         \

@@ -20,7 +20,6 @@ namespace {
 
 EGLDisplay gDisplay = EGL_NO_DISPLAY;
 bool gDisplayTried = false;
-unsigned gNbImplementations = 0;
 
 EGLDisplay display()
 {
@@ -89,19 +88,16 @@ EGLSurface createPbuffer(EGLConfig config, unsigned width, unsigned height)
 
 } // namespace
 
-OvGraphicsDevice_egl::OvGraphicsDevice_egl()
-{
-  ++gNbImplementations;
-}
+OvGraphicsDevice_egl::OvGraphicsDevice_egl() = default;
 
-OvGraphicsDevice_egl::~OvGraphicsDevice_egl()
+OvGraphicsDevice_egl::~OvGraphicsDevice_egl() = default;
+
+void OvGraphicsDevice_egl::closeDisplay()
 {
-  if (--gNbImplementations == 0 && gDisplay != EGL_NO_DISPLAY)
-  {
+  if (gDisplay != EGL_NO_DISPLAY)
     eglTerminate(gDisplay);
-    gDisplay = EGL_NO_DISPLAY;
-    gDisplayTried = false;
-  }
+  gDisplay = EGL_NO_DISPLAY;
+  gDisplayTried = false;
 }
 
 void* OvGraphicsDevice_egl::getDisplay()

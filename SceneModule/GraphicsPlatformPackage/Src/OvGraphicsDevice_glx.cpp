@@ -20,8 +20,6 @@ using namespace OvGraphics;
 namespace {
 
 Display* gDisplay = nullptr;
-bool gDisplayTried = false;
-unsigned gNbImplementations = 0;
 
 // X errors of context and P-buffer creation are failures of that call, not of the process.
 int gXErrorCount = 0;
@@ -159,29 +157,22 @@ void clearHandles(OvGraphicsDevice* device)
 
 } // namespace
 
-OvGraphicsDevice_glx::OvGraphicsDevice_glx()
-{
-  ++gNbImplementations;
-}
+OvGraphicsDevice_glx::OvGraphicsDevice_glx() = default;
 
-OvGraphicsDevice_glx::~OvGraphicsDevice_glx()
-{
-  if (--gNbImplementations == 0 && gDisplay != nullptr)
-  {
-    XCloseDisplay(gDisplay);
-    gDisplay = nullptr;
-    gDisplayTried = false;
-  }
-}
+OvGraphicsDevice_glx::~OvGraphicsDevice_glx() = default;
 
 void* OvGraphicsDevice_glx::getDisplay()
 {
-  if (gDisplay == nullptr && !gDisplayTried)
-  {
-    gDisplayTried = true;
+  if (gDisplay == nullptr)
     gDisplay = XOpenDisplay(nullptr);
-  }
   return gDisplay;
+}
+
+void OvGraphicsDevice_glx::closeDisplay()
+{
+  if (gDisplay != nullptr)
+    XCloseDisplay(gDisplay);
+  gDisplay = nullptr;
 }
 
 bool OvGraphicsDevice_glx::isAvailable()

@@ -106,6 +106,19 @@ TEST_P(OvGraphicsDeviceTest, AnInvalidFormatGivesNoDevice)
   EXPECT_EQ(OvGraphicsDeviceManager::get()->createDevice(nullptr, makeFormat(8, 8), false), nullptr);
 }
 
+TEST_P(OvGraphicsDeviceTest, OpensWithoutStereoAndReportsIt)
+{
+  OvGraphicsDeviceFormat format = makeFormat(4, 4);
+  format.setStereoEnabled(true);
+  OvOffScreenDevice device(GetParam(), format);
+  ASSERT_NE(device.get(), nullptr) << mReports.getOutput();
+  if (device.get()->getGraphicsDeviceFormat()->isStereo())
+    GTEST_SKIP() << "the driver offers stereo";
+  const std::vector<std::string> reports = mReports.take();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], "OvGraphicsDevice::buildGraphicsDeviceFormat() : The active stereo is not supported on this hardware.");
+}
+
 TEST_P(OvGraphicsDeviceTest, ReadsCapabilitiesAndClampsTextureUnits)
 {
   struct Row

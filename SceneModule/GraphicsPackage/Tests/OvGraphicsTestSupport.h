@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace OvGraphics {
@@ -32,6 +33,11 @@ enum class OvPlatform
   eEGL,
   eGLX
 };
+
+inline void PrintTo(OvPlatform platform, std::ostream* out)
+{
+  *out << (platform == OvPlatform::eEGL ? "EGL" : "GLX");
+}
 
 inline std::string platformName(const ::testing::TestParamInfo<OvPlatform>& info)
 {

@@ -12,6 +12,7 @@
 #include "GraphicsPackage/OvGraphicsError.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
 #include "GraphicsPackage/OvOffsetFunction.h"
+#include "GraphicsPackage/OvProgramSourceManager.h"
 #include "GraphicsPackage/OvScissorFunction.h"
 #include "GraphicsPlatformPackage/OvGraphicsDevice_egl.h"
 #include "GraphicsPlatformPackage/OvGraphicsDevice_glx.h"
@@ -59,6 +60,7 @@ void OvGraphicsLibrary::initialize()
   OvCanvasUnitState::initializeClass();
   OvColorCanvasUnitState::initializeClass();
   OvDepthCanvasUnitState::initializeClass();
+  OvProgramSourceManager::initializeClass();
   OvGraphicsDevicePImp* native = createNativeGraphicsDevicePImp();
   OvGraphicsDevicePImp::setNative(native);
   OvGraphicsDevicePImp::setDefault(native);
@@ -73,6 +75,7 @@ void OvGraphicsLibrary::finalize()
     gsReadGPUInformationFunc = nullptr;
   OvGraphicsDevicePImp::setDefault(nullptr);
   OvGraphicsDevicePImp::setNative(nullptr);
+  OvProgramSourceManager::finalizeClass();
   OvGraphicsDeviceManager::finalizeSingleton();
   OvGraphicsDevice_glx::closeDisplay();
   OvGraphicsDevice_egl::closeDisplay();

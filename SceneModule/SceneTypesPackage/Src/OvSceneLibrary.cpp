@@ -1,5 +1,7 @@
 #include "SceneTypesPackage/OvSceneLibrary.h"
 
+#include "GraphicsPackage/OvGraphicsLibrary.h"
+
 #include "PlatformLayer/OvLibraryEntry.h"
 #include "SystemPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvModuleManager.h"
@@ -32,8 +34,9 @@ void OvSceneLibrary::initialize()
     return;
   msIsInitialized = true;
   // The sub-libraries start here in their fixed order as they are built: the graphics library
-  // first (OvGraphics::initializeLibrary), then the graphics pipe, utilities, scene, trees,
-  // image codecs, font loader, statistics, effects, sound, particles and collision.
+  // first, then the graphics pipe, utilities, scene, trees, image codecs, font loader,
+  // statistics, effects, sound, particles and collision.
+  OvGraphics::initializeLibrary();
 }
 
 void OvSceneLibrary::finalize()
@@ -41,7 +44,8 @@ void OvSceneLibrary::finalize()
   if (!msIsInitialized)
     return;
   msIsInitialized = false;
-  // The sub-libraries stop here in the reverse order of initialize.
+  // The sub-libraries stop here in the reverse order of initialize; the graphics library last.
+  OvGraphics::finalizeLibrary();
 }
 
 bool OvSceneLibrary::isInitialized()

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "GraphicsPackage/OvColorCanvasUnit.h"
+#include "GraphicsPackage/OvDepthCanvasUnit.h"
+#include "GraphicsPackage/OvGraphicsDeviceSection.h"
+
+namespace OvGraphics {
+
+// The device section of the render target's buffers: clears them and drives the colour and
+// depth units. Its clean-up hooks take a destroyed render-state object out of every unit
+// that tracks it.
+class OV_SCENE_API OvCanvasSection : public OvGraphicsDeviceSection
+{
+public:
+  enum OvCanvasUnitId : uint32_t
+  {
+    eColorUnit = 1,
+    eDepthUnit = 2,
+    eStencilUnit = 4
+  };
+  enum OvCanvasSide : uint32_t
+  {
+    eBothSides = 0,
+    eLeftSide = 1,
+    eRightSide = 2
+  };
+  enum OvClearBit : uint32_t
+  {
+    eClearColor = 1,
+    eClearDepth = 2,
+    eClearStencil = 4
+  };
+
+  OvCanvasSection();
+  ~OvCanvasSection() override;
+
+  const OvColorCanvasUnit& getColorUnit() const { return mColorUnit; }
+  OvColorCanvasUnit& editColorUnit() { return mColorUnit; }
+  const OvDepthCanvasUnit& getDepthUnit() const { return mDepthUnit; }
+  OvDepthCanvasUnit& editDepthUnit() { return mDepthUnit; }
+
+  // Clears the buffers named by the bits of mask (OvClearBit; other bits ignored). Write masks
+  // that would stop the clear are opened for it and restored from the tracked functions.
+  void clear(uint32_t mask);
+  // Clears colour, depth and stencil at once; touches no mask.
+  void clearAll();
+
+  void initialize() override;
+  void finalize() override;
+  void removeState() override;
+  void synchronizeState() override;
+  void registerTypeManager() override;
+
+  static void removeColorCanvasUnitStateObject(const OvGraphicsObject& object, OvGraphicsDevice* device);
+  static void removeAlphaFunctionObject(const OvGraphicsObject& object, OvGraphicsDevice* device);
+  static void removeBlendFunctionObject(const OvGraphicsObject& object, OvGraphicsDevice* device);
+  static void removeFogFunctionObject(const OvGraphicsObject& object, OvGraphicsDevice* device);
+  static void removeScissorFunctionObject(const OvGraphicsObject& object, OvGraphicsDevice* device);
+  static void removeColorFunctionObject(const OvGraphicsObject& object, OvGraphicsDevice* device);
+  static void removeDepthCanvasUnitStateObject(const OvGraphicsObject& object, OvGraphicsDevice* device);
+  static void removeDepthFunctionObject(const OvGraphicsObject& object, OvGraphicsDevice* device);
+  static void removeOffsetFunctionObject(const OvGraphicsObject& object, OvGraphicsDevice* device);
+
+private:
+  OvColorCanvasUnit mColorUnit;
+  OvDepthCanvasUnit mDepthUnit;
+};
+
+} // namespace OvGraphics

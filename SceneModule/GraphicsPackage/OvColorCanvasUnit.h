@@ -1,0 +1,168 @@
+#pragma once
+
+#include "GraphicsPackage/OvAlphaFunction.h"
+#include "GraphicsPackage/OvBlendFunction.h"
+#include "GraphicsPackage/OvCanvasUnit.h"
+#include "GraphicsPackage/OvColorCanvasUnitState.h"
+#include "GraphicsPackage/OvColorFunction.h"
+#include "GraphicsPackage/OvFogFunction.h"
+#include "GraphicsPackage/OvScissorFunction.h"
+#include "AnimationPackage/OvActivationState.h"
+
+namespace OvGraphics {
+
+// The unit of the colour buffer: clear colour, alpha test, alpha to coverage, blending, fog,
+// scissor test and colour write mask. Owns its default and invalid objects, never the
+// tracked ones; the tracked objects leave the unit through the clean-up hooks when they die.
+class OV_SCENE_API OvColorCanvasUnit : public OvCanvasUnit
+{
+public:
+  typedef OvFoundation::OvActivationState OvActivationState;
+
+  explicit OvColorCanvasUnit(OvCanvasSection& section);
+  ~OvColorCanvasUnit() override;
+
+  void initialize() override;
+  void finalize() override;
+  void removeState() override;
+  void synchronizeState() override;
+
+  // Clean-up hooks: true when the destroyed object was tracked (the tracking then moves to
+  // the invalid object), false and nothing changed otherwise.
+  virtual bool removeColorCanvasUnitStateObject(const OvGraphicsObject& object);
+  virtual bool removeAlphaFunctionObject(const OvGraphicsObject& object);
+  virtual bool removeBlendFunctionObject(const OvGraphicsObject& object);
+  virtual bool removeFogFunctionObject(const OvGraphicsObject& object);
+  virtual bool removeScissorFunctionObject(const OvGraphicsObject& object);
+  virtual bool removeColorFunctionObject(const OvGraphicsObject& object);
+
+  void setState(const OvColorCanvasUnitState& state);
+  const OvColorCanvasUnitState& getState() const { return *mClearState.object; }
+
+  void setAlphaFunction(const OvAlphaFunction& function);
+  const OvAlphaFunction& getAlphaFunction() const { return *mAlphaFunction.object; }
+  void enableAlphaFunction();
+  void disableAlphaFunction();
+  void setAlphaFunctionEnabled(bool enabled) { enabled ? enableAlphaFunction() : disableAlphaFunction(); }
+  bool isAlphaFunctionEnabled() const { return mAlphaTest; }
+  void setAlphaFunctionActivation(OvActivationState activation);
+  OvActivationState getAlphaFunctionActivation() const { return activationOf(mAlphaTest); }
+  void setDefaultAlphaFunction(const OvAlphaFunction& function) { mDefaultAlphaFunction = function; }
+  const OvAlphaFunction& getDefaultAlphaFunction() const { return mDefaultAlphaFunction; }
+  void setDefaultAlphaFunctionActivation(OvActivationState a) { setDefaultActivation(mDefaultAlphaActivation, a); }
+  OvActivationState getDefaultAlphaFunctionActivation() const { return mDefaultAlphaActivation; }
+
+  void enableAlphaToCoverage();
+  void disableAlphaToCoverage();
+  void setAlphaToCoverageEnabled(bool enabled) { enabled ? enableAlphaToCoverage() : disableAlphaToCoverage(); }
+  bool isAlphaToCoverageEnabled() const { return mAlphaToCoverage; }
+  void setAlphaToCoverageActivation(OvActivationState activation);
+  OvActivationState getAlphaToCoverageActivation() const { return activationOf(mAlphaToCoverage); }
+  void setDefaultAlphaToCoverageActivation(OvActivationState a) { setDefaultActivation(mDefaultAlphaToCoverageActivation, a); }
+  OvActivationState getDefaultAlphaToCoverageActivation() const { return mDefaultAlphaToCoverageActivation; }
+
+  void setBlendFunction(const OvBlendFunction& function);
+  const OvBlendFunction& getBlendFunction() const { return *mBlendFunction.object; }
+  void enableBlendFunction();
+  void disableBlendFunction();
+  void setBlendFunctionEnabled(bool enabled) { enabled ? enableBlendFunction() : disableBlendFunction(); }
+  bool isBlendFunctionEnabled() const { return mBlend; }
+  void setBlendFunctionActivation(OvActivationState activation);
+  OvActivationState getBlendFunctionActivation() const { return activationOf(mBlend); }
+  void setDefaultBlendFunction(const OvBlendFunction& function) { mDefaultBlendFunction = function; }
+  const OvBlendFunction& getDefaultBlendFunction() const { return mDefaultBlendFunction; }
+  void setDefaultBlendFunctionActivation(OvActivationState a) { setDefaultActivation(mDefaultBlendActivation, a); }
+  OvActivationState getDefaultBlendFunctionActivation() const { return mDefaultBlendActivation; }
+
+  void setFogFunction(const OvFogFunction& function);
+  const OvFogFunction& getFogFunction() const { return *mFogFunction.object; }
+  void enableFogFunction();
+  void disableFogFunction();
+  void setFogFunctionEnabled(bool enabled) { enabled ? enableFogFunction() : disableFogFunction(); }
+  bool isFogFunctionEnabled() const { return mFog; }
+  void setFogFunctionActivation(OvActivationState activation);
+  OvActivationState getFogFunctionActivation() const { return activationOf(mFog); }
+  void setDefaultFogFunction(const OvFogFunction& function) { mDefaultFogFunction = function; }
+  const OvFogFunction& getDefaultFogFunction() const { return mDefaultFogFunction; }
+  void setDefaultFogFunctionActivation(OvActivationState a) { setDefaultActivation(mDefaultFogActivation, a); }
+  OvActivationState getDefaultFogFunctionActivation() const { return mDefaultFogActivation; }
+
+  void setScissorFunction(const OvScissorFunction& function);
+  const OvScissorFunction& getScissorFunction() const { return *mScissorFunction.object; }
+  void enableScissorFunction();
+  void disableScissorFunction();
+  void setScissorFunctionEnabled(bool enabled) { enabled ? enableScissorFunction() : disableScissorFunction(); }
+  bool isScissorFunctionEnabled() const { return mScissor; }
+  void setScissorFunctionActivation(OvActivationState activation);
+  OvActivationState getScissorFunctionActivation() const { return activationOf(mScissor); }
+  void setDefaultScissorFunction(const OvScissorFunction& function) { mDefaultScissorFunction = function; }
+  const OvScissorFunction& getDefaultScissorFunction() const { return mDefaultScissorFunction; }
+  void setDefaultScissorFunctionActivation(OvActivationState a) { setDefaultActivation(mDefaultScissorActivation, a); }
+  OvActivationState getDefaultScissorFunctionActivation() const { return mDefaultScissorActivation; }
+
+  void setColorFunction(const OvColorFunction& function);
+  // Null only before the unit is initialised or after it is finalised.
+  const OvColorFunction* getTrackedColorFunction() const { return mColorFunction.object; }
+  const OvColorFunction& getColorFunction() const { return *mColorFunction.object; }
+  // The colour function's flag switches no OpenGL capability.
+  void enableColorFunction() { mColorFunctionFlag = true; }
+  void disableColorFunction() { mColorFunctionFlag = false; }
+  void setColorFunctionEnabled(bool enabled) { mColorFunctionFlag = enabled; }
+  bool isColorFunctionEnabled() const { return mColorFunctionFlag; }
+  void setColorFunctionActivation(OvActivationState activation);
+  OvActivationState getColorFunctionActivation() const { return activationOf(mColorFunctionFlag); }
+  void setDefaultColorFunction(const OvColorFunction& function) { mDefaultColorFunction = function; }
+  const OvColorFunction& getDefaultColorFunction() const { return mDefaultColorFunction; }
+  void setDefaultColorFunctionActivation(OvActivationState a) { setDefaultActivation(mDefaultColorActivation, a); }
+  OvActivationState getDefaultColorFunctionActivation() const { return mDefaultColorActivation; }
+
+  // Sends glColorMask for a writing mask.
+  static void sendColorMask(unsigned mask);
+
+protected:
+  typedef void (*OvBlendSetter)(const OvBlendFunction&, const OvColorCanvasUnit&);
+  static void setInternalBlendFunctionGL11(const OvBlendFunction& function, const OvColorCanvasUnit& unit);
+  static void setInternalBlendFunctionGL12(const OvBlendFunction& function, const OvColorCanvasUnit& unit);
+
+private:
+  static OvActivationState activationOf(bool flag) { return flag ? OvFoundation::eEnabled : OvFoundation::eDisabled; }
+  static void setDefaultActivation(OvActivationState& target, OvActivationState value)
+  {
+    if (value == OvFoundation::eEnabled || value == OvFoundation::eDisabled)
+      target = value;
+  }
+
+  OvBlendSetter mBlendSetter;
+  OvTrackedBinding<OvColorCanvasUnitState> mClearState;
+  OvTrackedBinding<OvAlphaFunction> mAlphaFunction;
+  bool mAlphaTest;
+  OvActivationState mDefaultAlphaActivation;
+  OvAlphaFunction mDefaultAlphaFunction;
+  bool mAlphaToCoverage;
+  OvActivationState mDefaultAlphaToCoverageActivation;
+  OvTrackedBinding<OvBlendFunction> mBlendFunction;
+  bool mBlend;
+  OvActivationState mDefaultBlendActivation;
+  OvBlendFunction mDefaultBlendFunction;
+  OvTrackedBinding<OvFogFunction> mFogFunction;
+  bool mFog;
+  OvActivationState mDefaultFogActivation;
+  OvFogFunction mDefaultFogFunction;
+  OvTrackedBinding<OvScissorFunction> mScissorFunction;
+  bool mScissor;
+  OvActivationState mDefaultScissorActivation;
+  OvScissorFunction mDefaultScissorFunction;
+  OvTrackedBinding<OvColorFunction> mColorFunction;
+  bool mColorFunctionFlag;
+  OvActivationState mDefaultColorActivation;
+  OvColorFunction mDefaultColorFunction;
+  OvColorCanvasUnitState mDefaultClearState;
+  OvColorCanvasUnitState mInvalidClearState;
+  OvAlphaFunction mInvalidAlphaFunction;
+  OvBlendFunction mInvalidBlendFunction;
+  OvFogFunction mInvalidFogFunction;
+  OvScissorFunction mInvalidScissorFunction;
+  OvColorFunction mInvalidColorFunction;
+};
+
+} // namespace OvGraphics

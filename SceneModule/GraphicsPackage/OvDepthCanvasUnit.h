@@ -1,0 +1,88 @@
+#pragma once
+
+#include "GraphicsPackage/OvCanvasUnit.h"
+#include "GraphicsPackage/OvDepthCanvasUnitState.h"
+#include "GraphicsPackage/OvDepthFunction.h"
+#include "GraphicsPackage/OvOffsetFunction.h"
+#include "AnimationPackage/OvActivationState.h"
+
+namespace OvGraphics {
+
+// The unit of the depth buffer: clear depth, depth test with its write mask, polygon offset,
+// and a depth function that can be forced in place of any requested one. Owns its default,
+// invalid and force objects, never the tracked ones.
+class OV_SCENE_API OvDepthCanvasUnit : public OvCanvasUnit
+{
+public:
+  typedef OvFoundation::OvActivationState OvActivationState;
+
+  explicit OvDepthCanvasUnit(OvCanvasSection& section);
+  ~OvDepthCanvasUnit() override;
+
+  void initialize() override;
+  void finalize() override;
+  void removeState() override;
+  void synchronizeState() override;
+
+  virtual bool removeDepthCanvasUnitStateObject(const OvGraphicsObject& object);
+  virtual bool removeDepthFunctionObject(const OvGraphicsObject& object);
+  virtual bool removeOffsetFunctionObject(const OvGraphicsObject& object);
+
+  void setState(const OvDepthCanvasUnitState& state);
+  const OvDepthCanvasUnitState& getState() const { return *mClearState.object; }
+
+  void setDepthFunction(const OvDepthFunction& function);
+  // Null only before the unit is initialised or after it is finalised.
+  const OvDepthFunction* getTrackedDepthFunction() const { return mDepthFunction.object; }
+  const OvDepthFunction& getDepthFunction() const { return *mDepthFunction.object; }
+  void enableDepthFunction();
+  void disableDepthFunction();
+  void setDepthFunctionEnabled(bool enabled) { enabled ? enableDepthFunction() : disableDepthFunction(); }
+  bool isDepthFunctionEnabled() const { return mDepthTest; }
+  void setDepthFunctionActivation(OvActivationState activation);
+  OvActivationState getDepthFunctionActivation() const { return mDepthTest ? OvFoundation::eEnabled : OvFoundation::eDisabled; }
+  void setDefaultDepthFunction(const OvDepthFunction& function) { mDefaultDepthFunction = function; }
+  const OvDepthFunction& getDefaultDepthFunction() const { return mDefaultDepthFunction; }
+  void setDefaultDepthFunctionActivation(OvActivationState activation);
+  OvActivationState getDefaultDepthFunctionActivation() const { return mDefaultDepthActivation; }
+
+  void setOffsetFunction(const OvOffsetFunction& function);
+  const OvOffsetFunction& getOffsetFunction() const { return *mOffsetFunction.object; }
+  void enableOffsetFunction();
+  void disableOffsetFunction();
+  void setOffsetFunctionEnabled(bool enabled) { enabled ? enableOffsetFunction() : disableOffsetFunction(); }
+  bool isOffsetFunctionEnabled() const { return mOffset; }
+  void setOffsetFunctionActivation(OvActivationState activation);
+  OvActivationState getOffsetFunctionActivation() const { return mOffset ? OvFoundation::eEnabled : OvFoundation::eDisabled; }
+  void setDefaultOffsetFunction(const OvOffsetFunction& function) { mDefaultOffsetFunction = function; }
+  const OvOffsetFunction& getDefaultOffsetFunction() const { return mDefaultOffsetFunction; }
+  void setDefaultOffsetFunctionActivation(OvActivationState activation);
+  OvActivationState getDefaultOffsetFunctionActivation() const { return mDefaultOffsetActivation; }
+
+  // Switching the force sends nothing; it acts from the next setDepthFunction on.
+  void setForceDepthFunction(const OvDepthFunction& function) { mForceDepthFunction = function; }
+  const OvDepthFunction& getForceDepthFunction() const { return mForceDepthFunction; }
+  void enableForceDepthFunction() { mForce = true; }
+  void disableForceDepthFunction() { mForce = false; }
+  bool isForceDepthFunctionEnabled() const { return mForce; }
+
+private:
+  OvTrackedBinding<OvDepthCanvasUnitState> mClearState;
+  OvTrackedBinding<OvDepthFunction> mDepthFunction;
+  int mLastDepthMask; // 0, 1, or -1 when unknown
+  bool mDepthTest;
+  OvActivationState mDefaultDepthActivation;
+  OvDepthFunction mDefaultDepthFunction;
+  OvTrackedBinding<OvOffsetFunction> mOffsetFunction;
+  bool mOffset;
+  OvActivationState mDefaultOffsetActivation;
+  OvOffsetFunction mDefaultOffsetFunction;
+  OvDepthCanvasUnitState mDefaultClearState;
+  OvDepthCanvasUnitState mInvalidClearState;
+  OvDepthFunction mInvalidDepthFunction;
+  OvOffsetFunction mInvalidOffsetFunction;
+  OvDepthFunction mForceDepthFunction;
+  bool mForce;
+};
+
+} // namespace OvGraphics

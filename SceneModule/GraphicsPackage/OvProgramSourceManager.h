@@ -1,0 +1,57 @@
+#pragma once
+
+#include "OvSceneExport.h"
+
+#include <map>
+#include <string>
+
+namespace OvFoundation {
+class OvURL;
+}
+
+namespace OvGraphics {
+
+// The process-wide registry of GLSL sources by name, and the resolver of their
+// `#include "name"` directives. One instance between initializeClass and finalizeClass; used
+// on the thread that builds programs.
+class OV_SCENE_API OvProgramSourceManager
+{
+public:
+  // Valid only between initializeClass and finalizeClass.
+  static OvProgramSourceManager& get() { return *msInstance; }
+
+  // Stores the text under the name; with replace false an existing text is kept.
+  void add(const std::string& name, const std::string& text, bool replace);
+  bool contains(const std::string& name) const;
+  // The stored text, or a shared empty text for a name that is not registered.
+  const std::string& getSource(const std::string& name) const;
+  void remove(const std::string& name);
+  void removeAll();
+
+  // Replaces each include directive of `source` by the named text: a file in the folder of
+  // `base` (a local URL), else the registered source of that name, else the comment
+  // "/* INCLUDE ERROR: cannot open file 'name' */". Names that are absolute or climb with
+  // ".." get the comment and open nothing; with an empty base no file is opened. Inserted
+  // texts are not searched again. With `once`, a name met again is replaced by nothing.
+  void resolveInclude(std::string& source, const OvFoundation::OvURL& base, bool once) const;
+
+  OvProgramSourceManager(const OvProgramSourceManager& other) = default;
+  OvProgramSourceManager& operator=(const OvProgramSourceManager& other) = default;
+
+  static void initializeClass() { initializeSingleton(); }
+  static void finalizeClass() { finalizeSingleton(); }
+
+  static OvProgramSourceManager* msInstance;
+
+protected:
+  OvProgramSourceManager() = default;
+  virtual ~OvProgramSourceManager() = default;
+
+private:
+  static void initializeSingleton();
+  static void finalizeSingleton();
+
+  std::map<std::string, std::string> mSources;
+};
+
+} // namespace OvGraphics

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "GraphicsPackage/OvRenderState.h"
+#include "MathPackage/OvRect.h"
+
+namespace OvGraphics {
+
+// The scissor rectangle (x, y, width, height). Every setter call raises the version.
+class OV_SCENE_API OvScissorFunction : public OvGraphicsObject
+{
+  OV_RENDER_STATE_DECLARATIONS()
+
+  OvScissorFunction() : mRectangle(0, 0, 1, 1) {}
+  explicit OvScissorFunction(const OvFoundation::OvRect<int>& rectangle) : mRectangle(rectangle) {}
+  OvScissorFunction(const OvScissorFunction& other) : OvGraphicsObject(other), mRectangle(other.mRectangle) {}
+  ~OvScissorFunction() override;
+  virtual OvScissorFunction& operator=(const OvScissorFunction& other);
+
+  const OvFoundation::OvRect<int>& getRectangle() const { return mRectangle; }
+  void setRectangle(const OvFoundation::OvRect<int>& rectangle)
+  {
+    mRectangle = rectangle;
+    incrementVersion();
+  }
+
+private:
+  OvFoundation::OvRect<int> mRectangle;
+};
+
+} // namespace OvGraphics

@@ -1,0 +1,128 @@
+#include "GraphicsPackage/OvCanvasSection.h"
+
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvGraphicsObjectManager.h"
+
+#include <epoxy/gl.h>
+
+using namespace OvGraphics;
+
+OvCanvasSection::OvCanvasSection()
+  : mColorUnit(*this)
+  , mDepthUnit(*this)
+{
+}
+
+OvCanvasSection::~OvCanvasSection() = default;
+
+void OvCanvasSection::clear(uint32_t mask)
+{
+  GLbitfield bits = 0;
+  bool restoreColor = false;
+  bool restoreDepth = false;
+  const OvColorFunction* colorFunction = mColorUnit.getTrackedColorFunction();
+  if ((mask & eClearColor) != 0)
+  {
+    bits |= GL_COLOR_BUFFER_BIT;
+    if (colorFunction != nullptr && colorFunction->getWritingMask() != 0xFFFF)
+    {
+      glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+      restoreColor = true;
+    }
+  }
+  if ((mask & eClearDepth) != 0)
+  {
+    bits |= GL_DEPTH_BUFFER_BIT;
+    glDepthMask(GL_TRUE);
+    restoreDepth = true;
+  }
+  if ((mask & eClearStencil) != 0)
+    bits |= GL_STENCIL_BUFFER_BIT;
+  if (bits != 0)
+    glClear(bits);
+  if (restoreDepth)
+  {
+    const OvDepthFunction* depthFunction = mDepthUnit.getTrackedDepthFunction();
+    glDepthMask(depthFunction == nullptr || depthFunction->getWritingMask() ? GL_TRUE : GL_FALSE);
+  }
+  if (restoreColor)
+    OvColorCanvasUnit::sendColorMask(colorFunction->getWritingMask());
+}
+
+void OvCanvasSection::clearAll()
+{
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void OvCanvasSection::initialize()
+{
+  mColorUnit.finalize();
+  mDepthUnit.finalize();
+  mColorUnit.initialize();
+  mDepthUnit.initialize();
+  OvGraphicsDeviceSection::initialize();
+}
+
+void OvCanvasSection::finalize()
+{
+  mColorUnit.finalize();
+  mDepthUnit.finalize();
+}
+
+void OvCanvasSection::removeState()
+{
+  mColorUnit.removeState();
+  mDepthUnit.removeState();
+}
+
+void OvCanvasSection::synchronizeState()
+{
+  mColorUnit.synchronizeState();
+  mDepthUnit.synchronizeState();
+}
+
+void OvCanvasSection::registerTypeManager()
+{
+  // Once per graphics object manager: the first device of a library start registers.
+  OvGraphicsObjectManager* manager = OvGraphicsObjectManager::msInstance;
+  if (manager == nullptr || manager->findTypeManager(OvAlphaFunction::getType()) != nullptr)
+    return;
+  const struct
+  {
+    const OvFoundation::OvType& type;
+    OvGraphicsObjectManager::OvRemoveFunction remove;
+  } hooks[] = {
+    {OvColorCanvasUnitState::getType(), &removeColorCanvasUnitStateObject},
+    {OvAlphaFunction::getType(), &removeAlphaFunctionObject},
+    {OvBlendFunction::getType(), &removeBlendFunctionObject},
+    {OvFogFunction::getType(), &removeFogFunctionObject},
+    {OvScissorFunction::getType(), &removeScissorFunctionObject},
+    {OvColorFunction::getType(), &removeColorFunctionObject},
+    {OvDepthCanvasUnitState::getType(), &removeDepthCanvasUnitStateObject},
+    {OvDepthFunction::getType(), &removeDepthFunctionObject},
+    {OvOffsetFunction::getType(), &removeOffsetFunctionObject},
+  };
+  for (const auto& hook : hooks)
+  {
+    OvGraphicsObjectManager::OvTypeManager typeManager;
+    typeManager.remove = hook.remove;
+    manager->addTypeManager(hook.type, typeManager);
+  }
+}
+
+#define OV_CANVAS_HOOK(Name, unit)                                                  \
+  void OvCanvasSection::Name(const OvGraphicsObject& object, OvGraphicsDevice* device) \
+  {                                                                                 \
+    if (device != nullptr)                                                          \
+      device->editCanvasSection().unit.Name(object);                                \
+  }
+
+OV_CANVAS_HOOK(removeColorCanvasUnitStateObject, mColorUnit)
+OV_CANVAS_HOOK(removeAlphaFunctionObject, mColorUnit)
+OV_CANVAS_HOOK(removeBlendFunctionObject, mColorUnit)
+OV_CANVAS_HOOK(removeFogFunctionObject, mColorUnit)
+OV_CANVAS_HOOK(removeScissorFunctionObject, mColorUnit)
+OV_CANVAS_HOOK(removeColorFunctionObject, mColorUnit)
+OV_CANVAS_HOOK(removeDepthCanvasUnitStateObject, mDepthUnit)
+OV_CANVAS_HOOK(removeDepthFunctionObject, mDepthUnit)
+OV_CANVAS_HOOK(removeOffsetFunctionObject, mDepthUnit)

@@ -1,0 +1,565 @@
+#include "GraphicsPackage/OvColorCanvasUnit.h"
+
+#include "GraphicsPackage/OvCanvasSection.h"
+#include "GraphicsPackage/OvGraphicsError.h"
+#include "GraphicsPackage/OvSupportedExtensions.h"
+#include "GraphicsPackage/Src/OvDeviceCurrentScope.h"
+
+#include <epoxy/gl.h>
+
+#include <limits>
+
+using namespace OvGraphics;
+using OvFoundation::OvActivationState;
+using OvFoundation::OvColor;
+
+namespace {
+
+const float cMaxFloat = std::numeric_limits<float>::max();
+const int cMaxInt = std::numeric_limits<int>::max();
+
+const GLenum cAlphaFuncTable[8] = {GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+const GLenum cBlendArgTable[15] = {GL_ZERO,
+                                   GL_ONE,
+                                   GL_SRC_COLOR,
+                                   GL_ONE_MINUS_SRC_COLOR,
+                                   GL_SRC_ALPHA,
+                                   GL_ONE_MINUS_SRC_ALPHA,
+                                   GL_DST_ALPHA,
+                                   GL_ONE_MINUS_DST_ALPHA,
+                                   GL_DST_COLOR,
+                                   GL_ONE_MINUS_DST_COLOR,
+                                   GL_SRC_ALPHA_SATURATE,
+                                   GL_CONSTANT_COLOR,
+                                   GL_ONE_MINUS_CONSTANT_COLOR,
+                                   GL_CONSTANT_ALPHA,
+                                   GL_ONE_MINUS_CONSTANT_ALPHA};
+const GLenum cBlendOpTable[5] = {GL_MIN, GL_MAX, GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_FUNC_REVERSE_SUBTRACT};
+const GLenum cFogModeTable[3] = {GL_LINEAR, GL_EXP, GL_EXP2};
+
+bool isConstantArg(OvBlendFunction::OvBlendArg arg)
+{
+  return arg == OvBlendFunction::eConstColor || arg == OvBlendFunction::eInvConstColor ||
+         arg == OvBlendFunction::eConstAlpha || arg == OvBlendFunction::eInvConstAlpha;
+}
+
+// Sends the switch of a capability only when the flag says the other state.
+void switchCapability(bool& flag, bool on, GLenum capability)
+{
+  if (flag == on)
+    return;
+  if (on)
+    glEnable(capability);
+  else
+    glDisable(capability);
+  flag = on;
+}
+
+} // namespace
+
+OvColorCanvasUnit::OvColorCanvasUnit(OvCanvasSection& section)
+  : OvCanvasUnit(section)
+  , mBlendSetter(nullptr)
+  , mAlphaTest(false)
+  , mDefaultAlphaActivation(OvFoundation::eDisabled)
+  , mDefaultAlphaFunction(0.0f, OvAlphaFunction::eAlways)
+  , mAlphaToCoverage(false)
+  , mDefaultAlphaToCoverageActivation(OvFoundation::eDisabled)
+  , mBlend(false)
+  , mDefaultBlendActivation(OvFoundation::eDisabled)
+  , mFog(false)
+  , mDefaultFogActivation(OvFoundation::eDisabled)
+  , mDefaultFogFunction(OvFogFunction::eLinear, OvColor(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, 0.0f, 1.0f)
+  , mScissor(false)
+  , mDefaultScissorActivation(OvFoundation::eDisabled)
+  , mDefaultScissorFunction(OvFoundation::OvRect<int>(0, 0, 1, 1))
+  , mColorFunctionFlag(false)
+  , mDefaultColorActivation(OvFoundation::eDisabled)
+  , mDefaultColorFunction(0xFFFF)
+  , mDefaultClearState(OvColor(0.0f, 0.0f, 0.0f, 0.0f))
+  , mInvalidClearState(OvColor(cMaxFloat, cMaxFloat, cMaxFloat, cMaxFloat))
+  , mInvalidAlphaFunction(cMaxFloat, OvAlphaFunction::eNbAlphaFuncs)
+  , mInvalidBlendFunction(OvBlendFunction::eNbBlendArgs, OvBlendFunction::eNbBlendArgs, OvBlendFunction::eNbBlendOps)
+  , mInvalidFogFunction(OvFogFunction::eNbFogModes, OvColor(cMaxFloat, cMaxFloat, cMaxFloat, cMaxFloat), cMaxFloat,
+                        cMaxFloat, cMaxFloat)
+  , mInvalidScissorFunction(OvFoundation::OvRect<int>(cMaxInt, cMaxInt, cMaxInt, cMaxInt))
+  , mInvalidColorFunction(0xAAAA)
+{
+}
+
+OvColorCanvasUnit::~OvColorCanvasUnit() = default;
+
+void OvColorCanvasUnit::initialize()
+{
+  finalize();
+  mDefaultAlphaFunction = OvAlphaFunction(0.0f, OvAlphaFunction::eAlways);
+  mDefaultBlendFunction = OvBlendFunction();
+  mDefaultFogFunction = OvFogFunction(OvFogFunction::eLinear, OvColor(0.0f, 0.0f, 0.0f, 0.0f), 1.0f, 0.0f, 1.0f);
+  mDefaultScissorFunction = OvScissorFunction(OvFoundation::OvRect<int>(0, 0, 1, 1));
+  mDefaultColorFunction = OvColorFunction(0xFFFF);
+  mDefaultAlphaActivation = mDefaultBlendActivation = mDefaultFogActivation = OvFoundation::eDisabled;
+  mDefaultScissorActivation = mDefaultColorActivation = OvFoundation::eDisabled;
+  mAlphaTest = mBlend = mFog = mScissor = mColorFunctionFlag = false;
+  if (OvOpenGL::getSupportedExtensions().EXT_blend_minmax)
+    mBlendSetter = &OvColorCanvasUnit::setInternalBlendFunctionGL12;
+  else
+  {
+    mBlendSetter = &OvColorCanvasUnit::setInternalBlendFunctionGL11;
+    OvGraphicsError::create(OvFoundation::OvError::eWarning,
+                            "OvColorCanvasUnit::initialize() : The API only supports 'add' blend equation.",
+                            OvGraphicsError::eCanvas, nullptr);
+  }
+  OvCanvasUnit::initialize();
+}
+
+void OvColorCanvasUnit::finalize()
+{
+  mClearState.clear();
+  mAlphaFunction.clear();
+  mBlendFunction.clear();
+  mFogFunction.clear();
+  mScissorFunction.clear();
+  mColorFunction.clear();
+}
+
+void OvColorCanvasUnit::removeState()
+{
+  mClearState.record(mDefaultClearState);
+  mAlphaFunction.record(mDefaultAlphaFunction);
+  mBlendFunction.record(mDefaultBlendFunction);
+  mFogFunction.record(mDefaultFogFunction);
+  mScissorFunction.record(mDefaultScissorFunction);
+  mColorFunction.record(mDefaultColorFunction);
+  mAlphaToCoverage = mAlphaTest = mBlend = mFog = mScissor = mColorFunctionFlag = false;
+}
+
+void OvColorCanvasUnit::synchronizeState()
+{
+  // Each state: track the invalid object, invert the flag, apply the remembered object (which
+  // differs from the invalid one in every parameter) and send the switch of the earlier flag.
+  if (const OvColorCanvasUnitState* state = mClearState.object)
+  {
+    mClearState.record(mInvalidClearState);
+    setState(*state);
+  }
+
+  const bool coverage = mAlphaToCoverage;
+  mAlphaToCoverage = !coverage;
+  setAlphaToCoverageEnabled(coverage);
+
+  const bool alphaTest = mAlphaTest;
+  if (const OvAlphaFunction* alpha = mAlphaFunction.object)
+  {
+    mAlphaFunction.record(mInvalidAlphaFunction);
+    setAlphaFunction(*alpha);
+  }
+  mAlphaTest = !alphaTest;
+  setAlphaFunctionEnabled(alphaTest);
+
+  const bool blend = mBlend;
+  if (const OvBlendFunction* function = mBlendFunction.object)
+  {
+    mBlendFunction.record(mInvalidBlendFunction);
+    setBlendFunction(*function);
+  }
+  mBlend = !blend;
+  setBlendFunctionEnabled(blend);
+
+  const bool fog = mFog;
+  if (const OvFogFunction* function = mFogFunction.object)
+  {
+    mFogFunction.record(mInvalidFogFunction);
+    setFogFunction(*function);
+  }
+  mFog = !fog;
+  setFogFunctionEnabled(fog);
+
+  const bool scissor = mScissor;
+  if (const OvScissorFunction* function = mScissorFunction.object)
+  {
+    mScissorFunction.record(mInvalidScissorFunction);
+    setScissorFunction(*function);
+  }
+  mScissor = !scissor;
+  setScissorFunctionEnabled(scissor);
+
+  if (const OvColorFunction* function = mColorFunction.object)
+  {
+    mColorFunction.record(mInvalidColorFunction);
+    setColorFunction(*function);
+  }
+}
+
+// Clear colour --------------------------------------------------------------------------
+
+void OvColorCanvasUnit::setState(const OvColorCanvasUnitState& state)
+{
+  if (mClearState.isApplied(state))
+    return;
+  if (!mClearState.isIntact() || mClearState.object->getClearValue() != state.getClearValue())
+  {
+    const OvColor& c = state.getClearValue();
+    glClearColor(c.red, c.green, c.blue, c.alpha);
+  }
+  mClearState.record(state);
+}
+
+// Alpha test ----------------------------------------------------------------------------
+
+void OvColorCanvasUnit::setAlphaFunction(const OvAlphaFunction& function)
+{
+  if (mAlphaFunction.isApplied(function))
+    return;
+  if (!mAlphaFunction.isIntact() || mAlphaFunction.object->getFunction() != function.getFunction() ||
+      mAlphaFunction.object->getReferenceValue() != function.getReferenceValue())
+    glAlphaFunc(cAlphaFuncTable[function.getFunction()], function.getReferenceValue());
+  mAlphaFunction.record(function);
+}
+
+void OvColorCanvasUnit::enableAlphaFunction()
+{
+  switchCapability(mAlphaTest, true, GL_ALPHA_TEST);
+}
+
+void OvColorCanvasUnit::disableAlphaFunction()
+{
+  switchCapability(mAlphaTest, false, GL_ALPHA_TEST);
+}
+
+void OvColorCanvasUnit::setAlphaFunctionActivation(OvActivationState activation)
+{
+  if (activation == OvFoundation::eEnabled)
+    enableAlphaFunction();
+  else if (activation == OvFoundation::eDisabled)
+    disableAlphaFunction();
+  else if (activation == OvFoundation::eDefaultActivation)
+  {
+    setAlphaFunctionActivation(mDefaultAlphaActivation);
+    setAlphaFunction(mDefaultAlphaFunction);
+  }
+}
+
+// Alpha to coverage ---------------------------------------------------------------------
+
+void OvColorCanvasUnit::enableAlphaToCoverage()
+{
+  if (mAlphaToCoverage)
+    return;
+  if (OvOpenGL::getSupportedExtensions().ARB_multisample)
+  {
+    glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+    mAlphaToCoverage = true;
+  }
+}
+
+void OvColorCanvasUnit::disableAlphaToCoverage()
+{
+  if (!mAlphaToCoverage)
+    return;
+  if (OvOpenGL::getSupportedExtensions().ARB_multisample)
+    glDisable(GL_SAMPLE_ALPHA_TO_COVERAGE);
+  mAlphaToCoverage = false;
+}
+
+void OvColorCanvasUnit::setAlphaToCoverageActivation(OvActivationState activation)
+{
+  if (activation == OvFoundation::eEnabled)
+    enableAlphaToCoverage();
+  else if (activation == OvFoundation::eDisabled)
+    disableAlphaToCoverage();
+  else if (activation == OvFoundation::eDefaultActivation)
+    setAlphaToCoverageActivation(mDefaultAlphaToCoverageActivation);
+}
+
+// Blending ------------------------------------------------------------------------------
+
+void OvColorCanvasUnit::setBlendFunction(const OvBlendFunction& function)
+{
+  if (mBlendFunction.isApplied(function))
+    return;
+  if (mBlendSetter != nullptr)
+    mBlendSetter(function, *this);
+  mBlendFunction.record(function);
+}
+
+void OvColorCanvasUnit::setInternalBlendFunctionGL11(const OvBlendFunction& function, const OvColorCanvasUnit& unit)
+{
+  const OvTrackedBinding<OvBlendFunction>& tracked = unit.mBlendFunction;
+  if (tracked.isIntact() && tracked.object->getSource() == function.getSource() &&
+      tracked.object->getDestination() == function.getDestination())
+    return;
+  glBlendFunc(cBlendArgTable[function.getSource()], cBlendArgTable[function.getDestination()]);
+}
+
+void OvColorCanvasUnit::setInternalBlendFunctionGL12(const OvBlendFunction& function, const OvColorCanvasUnit& unit)
+{
+  const OvOpenGL::OvSupportedExtensions& ext = OvOpenGL::getSupportedExtensions();
+  const OvTrackedBinding<OvBlendFunction>& tracked = unit.mBlendFunction;
+  const bool constant = isConstantArg(function.getSource()) && isConstantArg(function.getDestination());
+  const bool separate =
+    function.isSeparateBlending() && ext.EXT_blend_func_separate && ext.EXT_blend_equation_separate;
+  const OvColor& color = function.getConstantColor();
+
+  if (!tracked.isIntact())
+  {
+    if (separate)
+    {
+      glBlendEquationSeparate(cBlendOpTable[function.getOperation()], cBlendOpTable[function.getSeparateAlphaOperation()]);
+      glBlendFuncSeparate(cBlendArgTable[function.getSource()], cBlendArgTable[function.getDestination()],
+                          cBlendArgTable[function.getSeparateAlphaSource()],
+                          cBlendArgTable[function.getSeparateAlphaDestination()]);
+    }
+    else
+    {
+      glBlendEquation(cBlendOpTable[function.getOperation()]);
+      glBlendFunc(cBlendArgTable[function.getSource()], cBlendArgTable[function.getDestination()]);
+    }
+    if (constant)
+      glBlendColor(color.red, color.green, color.blue, color.alpha);
+    return;
+  }
+
+  const OvBlendFunction& previous = *tracked.object;
+  const bool switched = function.isSeparateBlending() != previous.isSeparateBlending();
+  if (separate)
+  {
+    if (switched || function.getOperation() != previous.getOperation() ||
+        function.getSeparateAlphaOperation() != previous.getSeparateAlphaOperation())
+      glBlendEquationSeparate(cBlendOpTable[function.getOperation()], cBlendOpTable[function.getSeparateAlphaOperation()]);
+    if (switched || function.getSource() != previous.getSource() ||
+        function.getDestination() != previous.getDestination() ||
+        function.getSeparateAlphaSource() != previous.getSeparateAlphaSource() ||
+        function.getSeparateAlphaDestination() != previous.getSeparateAlphaDestination())
+      glBlendFuncSeparate(cBlendArgTable[function.getSource()], cBlendArgTable[function.getDestination()],
+                          cBlendArgTable[function.getSeparateAlphaSource()],
+                          cBlendArgTable[function.getSeparateAlphaDestination()]);
+  }
+  else
+  {
+    if (switched || function.getOperation() != previous.getOperation())
+      glBlendEquation(cBlendOpTable[function.getOperation()]);
+    if (switched || function.getSource() != previous.getSource() ||
+        function.getDestination() != previous.getDestination())
+      glBlendFunc(cBlendArgTable[function.getSource()], cBlendArgTable[function.getDestination()]);
+  }
+  if (switched || (constant && color != previous.getConstantColor()))
+    glBlendColor(color.red, color.green, color.blue, color.alpha);
+}
+
+void OvColorCanvasUnit::enableBlendFunction()
+{
+  switchCapability(mBlend, true, GL_BLEND);
+}
+
+void OvColorCanvasUnit::disableBlendFunction()
+{
+  switchCapability(mBlend, false, GL_BLEND);
+}
+
+void OvColorCanvasUnit::setBlendFunctionActivation(OvActivationState activation)
+{
+  if (activation == OvFoundation::eEnabled)
+    enableBlendFunction();
+  else if (activation == OvFoundation::eDisabled)
+    disableBlendFunction();
+  else if (activation == OvFoundation::eDefaultActivation)
+  {
+    setBlendFunctionActivation(mDefaultBlendActivation);
+    setBlendFunction(mDefaultBlendFunction);
+  }
+}
+
+// Fog -----------------------------------------------------------------------------------
+
+void OvColorCanvasUnit::setFogFunction(const OvFogFunction& function)
+{
+  if (mFogFunction.isApplied(function))
+    return;
+  const bool all = !mFogFunction.isIntact();
+  const OvFogFunction* previous = mFogFunction.object;
+  if (all || previous->getMode() != function.getMode())
+    glFogi(GL_FOG_MODE, static_cast<GLint>(cFogModeTable[function.getMode()]));
+  if (all || previous->getColor() != function.getColor())
+  {
+    const OvColor& c = function.getColor();
+    const GLfloat color[4] = {c.red, c.green, c.blue, c.alpha};
+    glFogfv(GL_FOG_COLOR, color);
+  }
+  if (all || previous->getStartDistance() != function.getStartDistance())
+    glFogf(GL_FOG_START, function.getStartDistance());
+  if (all || previous->getEndDistance() != function.getEndDistance())
+    glFogf(GL_FOG_END, function.getEndDistance());
+  if (all || previous->getDensity() != function.getDensity())
+    glFogf(GL_FOG_DENSITY, function.getDensity());
+  mFogFunction.record(function);
+}
+
+void OvColorCanvasUnit::enableFogFunction()
+{
+  switchCapability(mFog, true, GL_FOG);
+}
+
+void OvColorCanvasUnit::disableFogFunction()
+{
+  switchCapability(mFog, false, GL_FOG);
+}
+
+void OvColorCanvasUnit::setFogFunctionActivation(OvActivationState activation)
+{
+  if (activation == OvFoundation::eEnabled)
+    enableFogFunction();
+  else if (activation == OvFoundation::eDisabled)
+    disableFogFunction();
+  else if (activation == OvFoundation::eDefaultActivation)
+  {
+    setFogFunctionActivation(mDefaultFogActivation);
+    setFogFunction(mDefaultFogFunction);
+  }
+}
+
+// Scissor -------------------------------------------------------------------------------
+
+void OvColorCanvasUnit::setScissorFunction(const OvScissorFunction& function)
+{
+  if (mScissorFunction.isApplied(function))
+    return;
+  const OvFoundation::OvRect<int>& r = function.getRectangle();
+  if (!mScissorFunction.isIntact() || mScissorFunction.object->getRectangle() != r)
+    glScissor(r.getOrigin().x, r.getOrigin().y, r.getWidth(), r.getHeight());
+  mScissorFunction.record(function);
+}
+
+void OvColorCanvasUnit::enableScissorFunction()
+{
+  switchCapability(mScissor, true, GL_SCISSOR_TEST);
+}
+
+void OvColorCanvasUnit::disableScissorFunction()
+{
+  switchCapability(mScissor, false, GL_SCISSOR_TEST);
+}
+
+void OvColorCanvasUnit::setScissorFunctionActivation(OvActivationState activation)
+{
+  if (activation == OvFoundation::eEnabled)
+    enableScissorFunction();
+  else if (activation == OvFoundation::eDisabled)
+    disableScissorFunction();
+  else if (activation == OvFoundation::eDefaultActivation)
+  {
+    setScissorFunctionActivation(mDefaultScissorActivation);
+    setScissorFunction(mDefaultScissorFunction);
+  }
+}
+
+// Colour write mask ---------------------------------------------------------------------
+
+void OvColorCanvasUnit::sendColorMask(unsigned mask)
+{
+  glColorMask(OvColorFunction::isChannelWritten(mask, 0), OvColorFunction::isChannelWritten(mask, 1),
+              OvColorFunction::isChannelWritten(mask, 2), OvColorFunction::isChannelWritten(mask, 3));
+}
+
+void OvColorCanvasUnit::setColorFunction(const OvColorFunction& function)
+{
+  if (mColorFunction.isApplied(function))
+    return;
+  if (!mColorFunction.isIntact() || mColorFunction.object->getWritingMask() != function.getWritingMask())
+    sendColorMask(function.getWritingMask());
+  mColorFunction.record(function);
+}
+
+void OvColorCanvasUnit::setColorFunctionActivation(OvActivationState activation)
+{
+  if (activation == OvFoundation::eEnabled)
+    enableColorFunction();
+  else if (activation == OvFoundation::eDisabled)
+    disableColorFunction();
+  else if (activation == OvFoundation::eDefaultActivation)
+  {
+    setColorFunctionActivation(mDefaultColorActivation);
+    setColorFunction(mDefaultColorFunction);
+  }
+}
+
+// Clean-up hooks ------------------------------------------------------------------------
+// A hook that sets a capability flag also sends the capability, so that the cache never
+// claims a state that OpenGL does not have.
+
+namespace {
+
+template <class T>
+bool isTracked(const OvTrackedBinding<T>& binding, const OvGraphicsObject& object)
+{
+  return binding.object != nullptr && static_cast<const OvGraphicsObject*>(binding.object) == &object;
+}
+
+} // namespace
+
+bool OvColorCanvasUnit::removeColorCanvasUnitStateObject(const OvGraphicsObject& object)
+{
+  if (!isTracked(mClearState, object))
+    return false;
+  mClearState.record(mInvalidClearState);
+  Detail::OvDeviceCurrentScope scope(getCanvasSection().editGraphicsDevice());
+  if (scope.isUsable())
+    setState(mDefaultClearState);
+  return true;
+}
+
+bool OvColorCanvasUnit::removeAlphaFunctionObject(const OvGraphicsObject& object)
+{
+  if (!isTracked(mAlphaFunction, object))
+    return false;
+  mAlphaFunction.record(mInvalidAlphaFunction);
+  Detail::OvDeviceCurrentScope scope(getCanvasSection().editGraphicsDevice());
+  if (scope.isUsable())
+    enableAlphaFunction();
+  mAlphaTest = true;
+  return true;
+}
+
+bool OvColorCanvasUnit::removeBlendFunctionObject(const OvGraphicsObject& object)
+{
+  if (!isTracked(mBlendFunction, object))
+    return false;
+  mBlendFunction.record(mInvalidBlendFunction);
+  Detail::OvDeviceCurrentScope scope(getCanvasSection().editGraphicsDevice());
+  if (scope.isUsable())
+    enableBlendFunction();
+  mBlend = true;
+  return true;
+}
+
+bool OvColorCanvasUnit::removeFogFunctionObject(const OvGraphicsObject& object)
+{
+  if (!isTracked(mFogFunction, object))
+    return false;
+  mFogFunction.record(mInvalidFogFunction);
+  Detail::OvDeviceCurrentScope scope(getCanvasSection().editGraphicsDevice());
+  if (scope.isUsable())
+    enableFogFunction();
+  mFog = true;
+  return true;
+}
+
+bool OvColorCanvasUnit::removeScissorFunctionObject(const OvGraphicsObject& object)
+{
+  if (!isTracked(mScissorFunction, object))
+    return false;
+  mScissorFunction.record(mInvalidScissorFunction);
+  Detail::OvDeviceCurrentScope scope(getCanvasSection().editGraphicsDevice());
+  if (scope.isUsable())
+    enableScissorFunction();
+  mScissor = true;
+  return true;
+}
+
+bool OvColorCanvasUnit::removeColorFunctionObject(const OvGraphicsObject& object)
+{
+  if (!isTracked(mColorFunction, object))
+    return false;
+  mColorFunction.record(mInvalidColorFunction);
+  mColorFunctionFlag = true;
+  return true;
+}

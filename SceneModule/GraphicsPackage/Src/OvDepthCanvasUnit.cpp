@@ -1,0 +1,267 @@
+#include "GraphicsPackage/OvDepthCanvasUnit.h"
+
+#include "GraphicsPackage/OvCanvasSection.h"
+#include "GraphicsPackage/Src/OvDeviceCurrentScope.h"
+
+#include <epoxy/gl.h>
+
+#include <limits>
+
+using namespace OvGraphics;
+using OvFoundation::OvActivationState;
+
+namespace {
+
+const float cMaxFloat = std::numeric_limits<float>::max();
+const GLenum cDepthFuncTable[8] = {GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+const GLenum cOffsetModeTable[3] = {GL_POLYGON_OFFSET_FILL, GL_POLYGON_OFFSET_LINE, GL_POLYGON_OFFSET_POINT};
+
+} // namespace
+
+OvDepthCanvasUnit::OvDepthCanvasUnit(OvCanvasSection& section)
+  : OvCanvasUnit(section)
+  , mLastDepthMask(-1)
+  , mDepthTest(true)
+  , mDefaultDepthActivation(OvFoundation::eEnabled)
+  , mDefaultDepthFunction(OvDepthFunction::eLess, true)
+  , mOffset(false)
+  , mDefaultOffsetActivation(OvFoundation::eDisabled)
+  , mDefaultOffsetFunction(OvOffsetFunction::ePolygonFill, 0.0f, 0.0f)
+  , mDefaultClearState(1.0f)
+  , mInvalidClearState(cMaxFloat)
+  , mInvalidDepthFunction(OvDepthFunction::eNbDepthFuncs, true)
+  , mInvalidOffsetFunction(OvOffsetFunction::eNbOffsetModes, cMaxFloat, cMaxFloat)
+  , mForceDepthFunction(OvDepthFunction::eLess, true)
+  , mForce(false)
+{
+  mClearState.record(mInvalidClearState);
+  mDepthFunction.record(mInvalidDepthFunction);
+  mOffsetFunction.record(mInvalidOffsetFunction);
+}
+
+OvDepthCanvasUnit::~OvDepthCanvasUnit() = default;
+
+void OvDepthCanvasUnit::initialize()
+{
+  finalize();
+  mLastDepthMask = -1;
+  mDefaultDepthFunction = OvDepthFunction(OvDepthFunction::eLess, true);
+  mDefaultDepthActivation = OvFoundation::eEnabled;
+  mDepthTest = true;
+  mDefaultOffsetFunction = OvOffsetFunction(OvOffsetFunction::ePolygonFill, 0.0f, 0.0f);
+  mDefaultOffsetActivation = OvFoundation::eDisabled;
+  mOffset = false;
+  mClearState.record(mInvalidClearState);
+  mDepthFunction.record(mInvalidDepthFunction);
+  mOffsetFunction.record(mInvalidOffsetFunction);
+  OvCanvasUnit::initialize();
+}
+
+void OvDepthCanvasUnit::finalize()
+{
+  mClearState.clear();
+  mDepthFunction.clear();
+  mOffsetFunction.clear();
+}
+
+void OvDepthCanvasUnit::removeState()
+{
+  mClearState.record(mDefaultClearState);
+  mDepthFunction.record(mDefaultDepthFunction);
+  mOffsetFunction.record(mDefaultOffsetFunction);
+  // A new context has the depth test off; the unit's default turns it on, so the flag says
+  // "on" here and synchronizeState sends the enable.
+  mDepthTest = true;
+  mOffset = false;
+  mLastDepthMask = -1;
+}
+
+void OvDepthCanvasUnit::synchronizeState()
+{
+  if (const OvDepthCanvasUnitState* state = mClearState.object)
+  {
+    mClearState.record(mInvalidClearState);
+    setState(*state);
+  }
+
+  const bool depthTest = mDepthTest;
+  if (const OvDepthFunction* function = mDepthFunction.object)
+  {
+    mDepthFunction.record(mInvalidDepthFunction);
+    mDepthTest = !depthTest;
+    mLastDepthMask = -1;
+    setDepthFunction(*function);
+  }
+  mDepthTest = !depthTest;
+  setDepthFunctionEnabled(depthTest);
+
+  const bool offset = mOffset;
+  if (const OvOffsetFunction* function = mOffsetFunction.object)
+  {
+    mOffsetFunction.record(mInvalidOffsetFunction);
+    mOffset = !offset;
+    setOffsetFunction(*function);
+  }
+  mOffset = !offset;
+  setOffsetFunctionEnabled(offset);
+}
+
+void OvDepthCanvasUnit::setState(const OvDepthCanvasUnitState& state)
+{
+  if (mClearState.isApplied(state))
+    return;
+  if (!mClearState.isIntact() || mClearState.object->getClearValue() != state.getClearValue())
+    glClearDepth(static_cast<double>(state.getClearValue()));
+  mClearState.record(state);
+}
+
+void OvDepthCanvasUnit::setDepthFunction(const OvDepthFunction& requested)
+{
+  const OvDepthFunction& function = mForce ? mForceDepthFunction : requested;
+  if (mDepthFunction.isApplied(function))
+    return;
+  if (!mDepthFunction.isIntact() || mDepthFunction.object->getFunction() != function.getFunction())
+    glDepthFunc(cDepthFuncTable[function.getFunction()]);
+  const int mask = function.getWritingMask() ? 1 : 0;
+  if (mask != mLastDepthMask)
+    glDepthMask(mask != 0 ? GL_TRUE : GL_FALSE);
+  mDepthFunction.record(function);
+  mLastDepthMask = mask;
+}
+
+void OvDepthCanvasUnit::enableDepthFunction()
+{
+  if (mDepthTest)
+    return;
+  glEnable(GL_DEPTH_TEST);
+  mDepthTest = true;
+}
+
+void OvDepthCanvasUnit::disableDepthFunction()
+{
+  if (!mDepthTest)
+    return;
+  glDisable(GL_DEPTH_TEST);
+  mDepthTest = false;
+}
+
+void OvDepthCanvasUnit::setDepthFunctionActivation(OvActivationState activation)
+{
+  if (activation == OvFoundation::eEnabled)
+    enableDepthFunction();
+  else if (activation == OvFoundation::eDisabled)
+    disableDepthFunction();
+  else if (activation == OvFoundation::eDefaultActivation)
+  {
+    setDepthFunctionActivation(mDefaultDepthActivation);
+    setDepthFunction(mDefaultDepthFunction);
+  }
+}
+
+void OvDepthCanvasUnit::setDefaultDepthFunctionActivation(OvActivationState activation)
+{
+  if (activation == OvFoundation::eEnabled || activation == OvFoundation::eDisabled)
+    mDefaultDepthActivation = activation;
+}
+
+void OvDepthCanvasUnit::setOffsetFunction(const OvOffsetFunction& function)
+{
+  if (mOffsetFunction.isApplied(function))
+    return;
+  if (!mOffsetFunction.isIntact() || mOffsetFunction.object->getOffset() != function.getOffset() ||
+      mOffsetFunction.object->getBias() != function.getBias())
+    glPolygonOffset(function.getBias(), function.getOffset());
+  if (mOffset && function.getMode() < OvOffsetFunction::eNbOffsetModes)
+    glEnable(cOffsetModeTable[function.getMode()]);
+  mOffsetFunction.record(function);
+}
+
+void OvDepthCanvasUnit::enableOffsetFunction()
+{
+  if (mOffset)
+    return;
+  const OvOffsetFunction* tracked = mOffsetFunction.object;
+  if (tracked != nullptr && tracked != &mInvalidOffsetFunction && tracked->getMode() < OvOffsetFunction::eNbOffsetModes)
+    glEnable(cOffsetModeTable[tracked->getMode()]);
+  mOffset = true;
+}
+
+void OvDepthCanvasUnit::disableOffsetFunction()
+{
+  if (!mOffset)
+    return;
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_POLYGON_OFFSET_LINE);
+  glDisable(GL_POLYGON_OFFSET_POINT);
+  mOffset = false;
+}
+
+void OvDepthCanvasUnit::setOffsetFunctionActivation(OvActivationState activation)
+{
+  if (activation == OvFoundation::eEnabled)
+    enableOffsetFunction();
+  else if (activation == OvFoundation::eDisabled)
+    disableOffsetFunction();
+  else if (activation == OvFoundation::eDefaultActivation)
+  {
+    setOffsetFunctionActivation(mDefaultOffsetActivation);
+    setOffsetFunction(mDefaultOffsetFunction);
+  }
+}
+
+void OvDepthCanvasUnit::setDefaultOffsetFunctionActivation(OvActivationState activation)
+{
+  if (activation == OvFoundation::eEnabled || activation == OvFoundation::eDisabled)
+    mDefaultOffsetActivation = activation;
+}
+
+// Clean-up hooks: a hook that changes a capability flag also sends the capability, so that
+// the cache never claims a state that OpenGL does not have.
+
+namespace {
+
+template <class T>
+bool isTracked(const OvTrackedBinding<T>& binding, const OvGraphicsObject& object)
+{
+  return binding.object != nullptr && static_cast<const OvGraphicsObject*>(binding.object) == &object;
+}
+
+} // namespace
+
+bool OvDepthCanvasUnit::removeDepthCanvasUnitStateObject(const OvGraphicsObject& object)
+{
+  if (!isTracked(mClearState, object))
+    return false;
+  mClearState.record(mInvalidClearState);
+  Detail::OvDeviceCurrentScope scope(getCanvasSection().editGraphicsDevice());
+  if (scope.isUsable())
+    setState(mDefaultClearState);
+  return true;
+}
+
+bool OvDepthCanvasUnit::removeDepthFunctionObject(const OvGraphicsObject& object)
+{
+  if (!isTracked(mDepthFunction, object))
+    return false;
+  mDepthFunction.record(mInvalidDepthFunction);
+  Detail::OvDeviceCurrentScope scope(getCanvasSection().editGraphicsDevice());
+  if (scope.isUsable())
+    disableDepthFunction();
+  mDepthTest = false;
+  mLastDepthMask = -1;
+  return true;
+}
+
+bool OvDepthCanvasUnit::removeOffsetFunctionObject(const OvGraphicsObject& object)
+{
+  if (!isTracked(mOffsetFunction, object))
+    return false;
+  // The destroyed function's mode is the capability the flag will claim.
+  const OvOffsetFunction::OvOffsetMode mode = mOffsetFunction.object->getMode();
+  mOffsetFunction.record(mInvalidOffsetFunction);
+  Detail::OvDeviceCurrentScope scope(getCanvasSection().editGraphicsDevice());
+  if (scope.isUsable() && !mOffset && mode < OvOffsetFunction::eNbOffsetModes)
+    glEnable(cOffsetModeTable[mode]);
+  mOffset = true;
+  return true;
+}

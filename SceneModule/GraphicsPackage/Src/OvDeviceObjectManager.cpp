@@ -1,0 +1,71 @@
+#include "GraphicsPackage/OvDeviceObjectManager.h"
+
+#include "GraphicsPackage/OvGraphicsObject.h"
+
+#include <algorithm>
+
+using namespace OvGraphics;
+
+OvDeviceObjectManager::~OvDeviceObjectManager() = default;
+
+void OvDeviceObjectManager::addTypeManager(const OvFoundation::OvType& type, const OvTypeManager& manager)
+{
+  mTypeManagers.emplace(&type, manager);
+}
+
+const OvDeviceObjectManager::OvTypeManager*
+OvDeviceObjectManager::findTypeManager(const OvFoundation::OvType& type) const
+{
+  for (const OvFoundation::OvType* current = &type; current != nullptr; current = current->getParent())
+  {
+    const auto found = mTypeManagers.find(current);
+    if (found != mTypeManagers.end())
+      return &found->second;
+    if (current == &OvGraphicsObject::getType())
+      break;
+  }
+  return nullptr;
+}
+
+void OvDeviceObjectManager::createDeviceObject(const OvGraphicsObject& object, OvGraphicsDevice* device)
+{
+  const OvTypeManager* manager = findTypeManager(object.getObjectType());
+  if (manager != nullptr && manager->create != nullptr)
+    manager->create(object, device);
+}
+
+void OvDeviceObjectManager::destroyDeviceObject(const OvGraphicsObject& object, OvGraphicsDevice* device)
+{
+  const OvTypeManager* manager = findTypeManager(object.getObjectType());
+  if (manager != nullptr && manager->destroy != nullptr)
+    manager->destroy(object, device);
+}
+
+void OvDeviceObjectManager::destroyAllDeviceObjects(OvGraphicsDevice* device)
+{
+  // Destroy functions record the invalid handle, which edits mObjects: walk a copy.
+  const std::vector<const OvGraphicsObject*> objects = mObjects;
+  for (auto it = objects.rbegin(); it != objects.rend(); ++it)
+  {
+    if (std::find(mObjects.begin(), mObjects.end(), *it) == mObjects.end())
+      continue;
+    if ((*it)->getDeviceObject() != OvGraphicsObject::cInvalidDeviceObject)
+      destroyDeviceObject(**it, device);
+  }
+}
+
+void OvDeviceObjectManager::setDeviceObjectToGraphicsObject(const OvGraphicsObject& object, uint32_t handle)
+{
+  if (object.getDeviceObject() == handle)
+    return;
+  OvGraphicsObject& target = const_cast<OvGraphicsObject&>(object);
+  target.setDeviceObject(handle);
+  const auto found = std::find(mObjects.begin(), mObjects.end(), &object);
+  if (handle != OvGraphicsObject::cInvalidDeviceObject)
+  {
+    if (found == mObjects.end())
+      mObjects.push_back(&object);
+  }
+  else if (found != mObjects.end())
+    mObjects.erase(found);
+}

@@ -1,0 +1,264 @@
+#include "GraphicsPackage/OvGraphicsDevice.h"
+
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvFence.h"
+#include "GraphicsPackage/OvGraphicsBoard.h"
+#include "GraphicsPackage/OvGraphicsDeviceFormat.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "GraphicsPackage/OvGraphicsError.h"
+#include "GraphicsPackage/OvSupportedExtensions.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+using namespace OvGraphics;
+
+const OvGraphicsDevice::OvSectionId OvGraphicsDevice::msOrderedSectionIdTable[cNbSections] = {
+  eCanvasSection, eTransformSection, eLightSection, eMaterialSection,
+  eTextureSection, ePrimitiveSection, eTextSection, eProgramSection};
+
+OvGraphicsDevice::OvGraphicsDevice()
+  : mLODFadeMode(eNoFade)
+  , mLODFadeValue(1.0f)
+  , mFrameTime(0.0)
+  , mSceneTime(0.0)
+  , mCanvas(nullptr)
+  , mFormat(nullptr)
+  , mBoard(nullptr)
+  , mSections{}
+  , mCanvasSection()
+  , mDefaultSynchronizationState(509)
+  , mDefaultInitializationState(509)
+  , mDefaultClearOrder(7)
+  , mFlags(0)
+  , mName("Unnamed GraphicsDevice")
+{
+  if (!mPImp)
+    mPImp = OvGraphicsDevicePImp::getDefault();
+  // Only the canvas section exists so far; the others stay null and are skipped.
+  mSections[0] = &mCanvasSection;
+  for (OvGraphicsDeviceSection* section : mSections)
+    if (section != nullptr)
+      section->setGraphicsDevice(this);
+}
+
+OvGraphicsDevice::~OvGraphicsDevice()
+{
+  delete mFormat;
+}
+
+bool OvGraphicsDevice::initialize(OvCanvas* canvas, const OvGraphicsDeviceFormat& format, bool fromCurrentContext)
+{
+  if (canvas == nullptr || !format.isValid() || !mPImp)
+    return false;
+  finalize();
+  mCanvas = canvas;
+  mCanvas->setSize(format.getBufferWidth(), format.getBufferHeight(), false);
+
+  OvGraphicsDeviceFormat* obtained = nullptr;
+  bool created = false;
+  if (fromCurrentContext)
+    created = mPImp->createContextFromCurrent(this, format, obtained);
+  else if (mCanvas->hasWindow())
+    created = mPImp->createWindowContext(this, format, obtained);
+  else
+    created = mPImp->createContext(this, format, obtained);
+  if (!created)
+  {
+    delete obtained;
+    return false;
+  }
+  delete mFormat;
+  mFormat = obtained;
+  mFlags = fromCurrentContext ? (mFlags & ~eContextOwned) : (mFlags | eContextOwned);
+  mFlags |= eActive;
+
+  OvGraphicsDeviceManager* manager = OvGraphicsDeviceManager::get();
+  manager->setCurrent(this, false);
+  mPImp->shareContext(this);
+
+  manager->enumerateGraphicsBoard();
+  if (manager->getNbGraphicsBoard() > 0)
+  {
+    mBoard = manager->editGraphicsBoard(0);
+    unsigned units = 255;
+    for (unsigned i = 0; i < manager->getNbGraphicsBoard(); ++i)
+      units = std::min<unsigned>(units, manager->editGraphicsBoard(i)->getCapabilities().getNbTextureUnits());
+    if (mFormat->getNbTextureUnits() != 0)
+      units = std::min(units, mFormat->getNbTextureUnits());
+    mFormat->setNbTextureUnits(units);
+  }
+
+  for (OvGraphicsDeviceSection* section : mSections)
+    if (section != nullptr)
+      section->initialize();
+  for (OvGraphicsDeviceSection* section : mSections)
+    if (section != nullptr)
+      section->initializeState();
+  return true;
+}
+
+void OvGraphicsDevice::finalize()
+{
+  if (!isActive())
+    return;
+  OvGraphicsDeviceManager* manager = OvGraphicsDeviceManager::get();
+  manager->setCurrent(this, false);
+  // Contexts share their objects: they live until the last active device goes.
+  if (manager->getNbActiveGraphicsDevices() <= 1)
+    manager->editDeviceObjectManager().destroyAllDeviceObjects(this);
+  for (OvGraphicsDeviceSection* section : mSections)
+    if (section != nullptr)
+      section->finalize();
+  manager->releaseCurrent();
+  if (isRenderingContextOwned())
+    mPImp->destroyContext(this);
+  delete mFormat;
+  mFormat = nullptr;
+  mFlags &= ~eActive;
+  mCanvas = nullptr;
+  mBoard = nullptr;
+}
+
+void OvGraphicsDevice::makeCurrent()
+{
+  mPImp->makeCurrent(this);
+}
+
+void OvGraphicsDevice::releaseCurrent()
+{
+  mPImp->releaseCurrent(this);
+}
+
+void OvGraphicsDevice::swapCanvas()
+{
+  mPImp->swapCanvas(this);
+}
+
+void OvGraphicsDevice::setSwapInterval(int interval)
+{
+  mPImp->setSwapInterval(this, interval);
+}
+
+void OvGraphicsDevice::resizeCanvasBuffers()
+{
+  mPImp->resizeCanvasBuffers(this);
+}
+
+void OvGraphicsDevice::bindCanvasAttachedTexture()
+{
+  mPImp->bindCanvasAttachedTexture(this);
+}
+
+void OvGraphicsDevice::releaseCanvasAttachedTexture()
+{
+  mPImp->releaseCanvasAttachedTexture(this);
+}
+
+void OvGraphicsDevice::readGPUInformation()
+{
+  if (OvGraphicsDevicePImp::getDefault() != nullptr)
+    OvGraphicsDevicePImp::getDefault()->readGPUInformation(nullptr);
+}
+
+void OvGraphicsDevice::synchronizeState(uint32_t mask)
+{
+  if (mask == cDefaultSynchronizationOrder)
+    mask = mDefaultSynchronizationState;
+  for (uint32_t i = 0; i < cNbSections; ++i)
+    if ((mask & msOrderedSectionIdTable[i]) != 0 && mSections[i] != nullptr)
+      mSections[i]->synchronizeState();
+}
+
+void OvGraphicsDevice::initializeState(uint32_t mask)
+{
+  if (mask == cDefaultInitializationOrder)
+    mask = mDefaultInitializationState;
+  for (uint32_t i = 0; i < cNbSections; ++i)
+    if ((mask & msOrderedSectionIdTable[i]) != 0 && mSections[i] != nullptr)
+      mSections[i]->initializeState();
+}
+
+void OvGraphicsDevice::initializeState()
+{
+  for (OvGraphicsDeviceSection* section : mSections)
+    if (section != nullptr)
+      section->initializeState();
+}
+
+void OvGraphicsDevice::removeState()
+{
+  for (OvGraphicsDeviceSection* section : mSections)
+    if (section != nullptr)
+      section->removeState();
+}
+
+OvGraphicsDeviceSection* OvGraphicsDevice::editSection(OvSectionId id)
+{
+  for (uint32_t i = 0; i < cNbSections; ++i)
+    if (msOrderedSectionIdTable[i] == id)
+      return mSections[i];
+  return nullptr;
+}
+
+void OvGraphicsDevice::clear(uint32_t mask)
+{
+  mCanvasSection.clear(mask == cDefaultClearOrder ? mDefaultClearOrder : mask);
+}
+
+void OvGraphicsDevice::clearAll()
+{
+  mCanvasSection.clearAll();
+}
+
+void OvGraphicsDevice::setCanvasSide(OvCanvasSection::OvCanvasSide side)
+{
+  if (mCanvas == nullptr || !mCanvas->hasWindow() || mFormat == nullptr)
+    return;
+  static const GLenum doubleBuffered[3] = {GL_BACK, GL_BACK_LEFT, GL_BACK_RIGHT};
+  static const GLenum singleBuffered[3] = {GL_FRONT, GL_FRONT_LEFT, GL_FRONT_RIGHT};
+  const unsigned index = static_cast<unsigned>(side);
+  if (index > 2)
+    return;
+  glDrawBuffer(mFormat->isDoubleBuffered() ? doubleBuffered[index] : singleBuffered[index]);
+}
+
+void OvGraphicsDevice::insertFence(OvFence& fence)
+{
+  if (!OvOpenGL::getSupportedExtensions().NV_fence)
+  {
+    OvGraphicsError::create(OvFoundation::OvError::eNormal,
+                            "OvGraphicsDevice::insertFence(OvFence* pFence) : The fence is not supported.",
+                            OvGraphicsError::eCore, this);
+    OvFenceAttorney::setState(fence, OvFence::eNotSupported);
+    return;
+  }
+  if (fence.getDeviceObject() == OvGraphicsObject::cInvalidDeviceObject)
+  {
+    GLuint name = 0;
+    glGenFencesNV(1, &name);
+    OvGraphicsDeviceManager::get()->editDeviceObjectManager().setDeviceObjectToGraphicsObject(
+      fence, name != 0 ? name : OvGraphicsObject::cInvalidDeviceObject);
+    if (fence.getDeviceObject() == OvGraphicsObject::cInvalidDeviceObject)
+    {
+      OvGraphicsError::create(
+        OvFoundation::OvError::eNormal,
+        "OvGraphicsDevice::insertFence(OvFence* pFence) : Could not create a device object for the fence.",
+        OvGraphicsError::eCore, this);
+      return;
+    }
+  }
+  glSetFenceNV(fence.getDeviceObject(), GL_ALL_COMPLETED_NV);
+}
+
+void OvGraphicsDevice::testFence(OvFence& fence)
+{
+  if (fence.getDeviceObject() == OvGraphicsObject::cInvalidDeviceObject)
+  {
+    OvFenceAttorney::setState(fence, OvFence::eNoDeviceObject);
+    return;
+  }
+  const bool done = OvOpenGL::getSupportedExtensions().NV_fence && glTestFenceNV(fence.getDeviceObject());
+  OvFenceAttorney::setState(fence, done ? OvFence::eCompleted : OvFence::ePending);
+}

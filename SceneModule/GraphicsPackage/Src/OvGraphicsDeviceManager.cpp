@@ -1,0 +1,113 @@
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvGraphicsBoard.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+
+#include <algorithm>
+
+using namespace OvGraphics;
+
+OvGraphicsDeviceManager* OvGraphicsDeviceManager::msInstance = nullptr;
+void* OvGraphicsDeviceManager::msApplicationInstance = nullptr;
+
+OvGraphicsDeviceManager::~OvGraphicsDeviceManager()
+{
+  clearGraphicsBoard();
+}
+
+void OvGraphicsDeviceManager::initializeSingleton()
+{
+  if (msInstance == nullptr)
+    msInstance = new OvGraphicsDeviceManager;
+}
+
+void OvGraphicsDeviceManager::finalizeSingleton()
+{
+  delete msInstance;
+  msInstance = nullptr;
+}
+
+OvGraphicsDevice* OvGraphicsDeviceManager::createDevice(OvCanvas* canvas, const OvGraphicsDeviceFormat& format,
+                                                        bool fromCurrentContext)
+{
+  OvGraphicsDevice* device = new OvGraphicsDevice;
+  if (!device->initialize(canvas, format, fromCurrentContext))
+  {
+    if (mCurrent == device)
+      mCurrent = nullptr;
+    delete device;
+    return nullptr;
+  }
+  canvas->setGraphicsDevice(device);
+  mDevices.push_back(device);
+  return device;
+}
+
+bool OvGraphicsDeviceManager::destroyDevice(OvGraphicsDevice& device)
+{
+  const auto found = std::find(mDevices.begin(), mDevices.end(), &device);
+  device.finalize();
+  if (found == mDevices.end())
+    return true;
+  mDevices.erase(found);
+  if (mCurrent == &device)
+    mCurrent = nullptr;
+  delete &device;
+  if (mCurrent != nullptr)
+  {
+    mCurrent->releaseCurrent();
+    mCurrent = nullptr;
+  }
+  return true;
+}
+
+void OvGraphicsDeviceManager::setCurrent(OvGraphicsDevice* device, bool force)
+{
+  if (!force && (device == nullptr || device == mCurrent || !device->isActive()))
+    return;
+  if (mCurrent != nullptr && device == nullptr)
+    mCurrent->releaseCurrent();
+  mCurrent = device;
+  if (mCurrent != nullptr)
+    mCurrent->makeCurrent();
+}
+
+void OvGraphicsDeviceManager::releaseCurrent()
+{
+  if (mCurrent != nullptr)
+    mCurrent->releaseCurrent();
+  mCurrent = nullptr;
+}
+
+OvGraphicsDevice* OvGraphicsDeviceManager::editActiveGraphicsDevice(const OvGraphicsDevice* excluded,
+                                                                    bool acceptOffScreen)
+{
+  for (OvGraphicsDevice* device : mDevices)
+  {
+    if (!device->isActive() || device == excluded)
+      continue;
+    if (acceptOffScreen || (device->getCanvas() != nullptr && device->getCanvas()->hasWindow()))
+      return device;
+  }
+  return nullptr;
+}
+
+unsigned OvGraphicsDeviceManager::getNbActiveGraphicsDevices() const
+{
+  return static_cast<unsigned>(
+    std::count_if(mDevices.begin(), mDevices.end(), [](const OvGraphicsDevice* d) { return d->isActive(); }));
+}
+
+void OvGraphicsDeviceManager::enumerateGraphicsBoard()
+{
+  if (mBoards.empty())
+    mBoards.push_back(new OvGraphicsBoard);
+}
+
+void OvGraphicsDeviceManager::clearGraphicsBoard()
+{
+  for (OvGraphicsBoard* board : mBoards)
+    delete board;
+  mBoards.clear();
+}

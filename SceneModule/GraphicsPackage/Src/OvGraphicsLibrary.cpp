@@ -1,0 +1,97 @@
+#include "GraphicsPackage/OvGraphicsLibrary.h"
+
+#include "GraphicsPackage/OvAlphaFunction.h"
+#include "GraphicsPackage/OvBlendFunction.h"
+#include "GraphicsPackage/OvColorCanvasUnitState.h"
+#include "GraphicsPackage/OvColorFunction.h"
+#include "GraphicsPackage/OvDepthCanvasUnitState.h"
+#include "GraphicsPackage/OvDepthFunction.h"
+#include "GraphicsPackage/OvFogFunction.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "GraphicsPackage/OvGraphicsError.h"
+#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsPackage/OvOffsetFunction.h"
+#include "GraphicsPackage/OvProgramSourceManager.h"
+#include "GraphicsPackage/OvScissorFunction.h"
+#include "GraphicsPlatformPackage/OvGraphicsDevice_egl.h"
+#include "GraphicsPlatformPackage/OvGraphicsDevice_glx.h"
+#include "GraphicsPlatformPackage/OvGraphicsPlatform.h"
+#include "SystemPackage/OvModuleManager.h"
+
+namespace OvGraphics {
+
+namespace {
+bool gIsInitialized = false;
+}
+
+void initializeLibrary()
+{
+  OvGraphicsLibrary::initialize();
+}
+
+void finalizeLibrary()
+{
+  OvGraphicsLibrary::finalize();
+}
+
+bool OvGraphicsLibrary::isInitialized()
+{
+  return gIsInitialized;
+}
+
+void OvGraphicsLibrary::initialize()
+{
+  if (gIsInitialized)
+    return;
+  gIsInitialized = true;
+  gsReadGPUInformationFunc = &OvGraphicsDevice::readGPUInformation;
+  OvGraphicsError::initializeClass();
+  OvGraphicsObject::initializeClass();
+  OvGraphicsObjectManager::initializeClass();
+  OvGraphicsDeviceManager::initializeSingleton();
+  OvAlphaFunction::initializeClass();
+  OvBlendFunction::initializeClass();
+  OvColorFunction::initializeClass();
+  OvDepthFunction::initializeClass();
+  OvFogFunction::initializeClass();
+  OvOffsetFunction::initializeClass();
+  OvScissorFunction::initializeClass();
+  OvCanvasUnitState::initializeClass();
+  OvColorCanvasUnitState::initializeClass();
+  OvDepthCanvasUnitState::initializeClass();
+  OvProgramSourceManager::initializeClass();
+  OvGraphicsDevicePImp* native = createNativeGraphicsDevicePImp();
+  OvGraphicsDevicePImp::setNative(native);
+  OvGraphicsDevicePImp::setDefault(native);
+}
+
+void OvGraphicsLibrary::finalize()
+{
+  if (!gIsInitialized)
+    return;
+  gIsInitialized = false;
+  if (gsReadGPUInformationFunc == &OvGraphicsDevice::readGPUInformation)
+    gsReadGPUInformationFunc = nullptr;
+  OvGraphicsDevicePImp::setDefault(nullptr);
+  OvGraphicsDevicePImp::setNative(nullptr);
+  OvProgramSourceManager::finalizeClass();
+  OvGraphicsDeviceManager::finalizeSingleton();
+  OvGraphicsDevice_glx::closeDisplay();
+  OvGraphicsDevice_egl::closeDisplay();
+  OvDepthCanvasUnitState::finalizeClass();
+  OvColorCanvasUnitState::finalizeClass();
+  OvCanvasUnitState::finalizeClass();
+  OvScissorFunction::finalizeClass();
+  OvOffsetFunction::finalizeClass();
+  OvFogFunction::finalizeClass();
+  OvDepthFunction::finalizeClass();
+  OvColorFunction::finalizeClass();
+  OvBlendFunction::finalizeClass();
+  OvAlphaFunction::finalizeClass();
+  OvGraphicsObjectManager::finalizeClass();
+  OvGraphicsObject::finalizeClass();
+  OvGraphicsError::finalizeClass();
+}
+
+} // namespace OvGraphics

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ObjectPackage/OvType.h"
+#include "StreamPackage/OvStream.h"
+
+// Defines the type members declared by OV_RENDER_STATE_DECLARATIONS: registration under the
+// class name with its class version and parent type.
+#define OV_RENDER_STATE_TYPE(Class, Parent, version)                                        \
+  OvFoundation::OvType* Class::msType = nullptr;                                            \
+  void Class::initializeClass()                                                             \
+  {                                                                                         \
+    if (msType == nullptr)                                                                  \
+    {                                                                                       \
+      msType = new OvFoundation::OvType(#Class, const_cast<OvFoundation::OvType*>(&Parent::getType()), version); \
+      msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return new Class; });  \
+    }                                                                                       \
+  }                                                                                         \
+  void Class::finalizeClass()                                                               \
+  {                                                                                         \
+    delete msType;                                                                          \
+    msType = nullptr;                                                                       \
+  }
+
+namespace OvGraphics {
+namespace Detail {
+
+// Reads an enumeration field into `value`, which keeps its value when the name is unknown.
+template <class E>
+void readEnumField(OvFoundation::OvStream& stream, const char* key, const char** names, uint32_t count, E& value)
+{
+  if (!stream.readField(key))
+    return;
+  uint32_t read = 0;
+  if (stream.readEnum(names, count, read) && read < count)
+    value = static_cast<E>(read);
+  stream.endField();
+}
+
+template <class T>
+void readValueField(OvFoundation::OvStream& stream, const char* key, T& value)
+{
+  if (!stream.readField(key))
+    return;
+  stream >> value;
+  stream.endField();
+}
+
+inline void writeEnumField(OvFoundation::OvStream& stream, const char* key, uint32_t value, const char** names)
+{
+  stream.beginField(key);
+  stream.writeEnum(value, names);
+  stream.endField();
+}
+
+template <class T>
+void writeValueField(OvFoundation::OvStream& stream, const char* key, const T& value)
+{
+  stream.beginField(key);
+  stream << value;
+  stream.endField();
+}
+
+} // namespace Detail
+} // namespace OvGraphics

@@ -1,0 +1,110 @@
+#include "GraphicsPackage/OvSupportedExtensions.h"
+
+#include <epoxy/gl.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace OvOpenGL {
+
+bool msForceEXTFramebuffer = true;
+
+namespace {
+
+OvSupportedExtensions gExtensions;
+float gVersion = 0.0f;
+
+} // namespace
+
+const OvSupportedExtensions& getSupportedExtensions()
+{
+  return gExtensions;
+}
+
+OvSupportedExtensions& editSupportedExtensions()
+{
+  return gExtensions;
+}
+
+float getVersion()
+{
+  return gVersion;
+}
+
+bool isExtensionInList(const char* list, const std::string& name)
+{
+  if (list == nullptr || name.empty())
+    return false;
+  const size_t length = name.size();
+  for (const char* p = list; (p = std::strstr(p, name.c_str())) != nullptr; p += length)
+  {
+    const bool startsWord = p == list || p[-1] == ' ';
+    const bool endsWord = p[length] == '\0' || p[length] == ' ';
+    if (startsWord && endsWord)
+      return true;
+  }
+  return false;
+}
+
+void initializeExtensions(float highestVersion)
+{
+  OvSupportedExtensions& ext = gExtensions;
+  ext.OpenGL12 = ext.OpenGL13 = ext.OpenGL20 = ext.OpenGL30 = ext.OpenGL31 = ext.OpenGL32 = false;
+  ext.KHR_debug = false;
+
+  // 1. Version, lowered to the cap.
+  bool capped = false;
+  float version = 0.0f;
+  const char* versionString = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  unsigned major = 0;
+  unsigned minor = 0;
+  if (versionString != nullptr && std::sscanf(versionString, "%u.%u", &major, &minor) == 2)
+  {
+    version = static_cast<float>(major) + static_cast<float>(minor) / 10.0f;
+    if (version > highestVersion)
+    {
+      version = highestVersion;
+      capped = true;
+    }
+    // Compared with a margin: 1.2f and friends are not exact in binary.
+    const float e = 1e-4f;
+    ext.OpenGL12 = version >= 1.2f - e;
+    ext.OpenGL13 = version >= 1.3f - e;
+    ext.OpenGL20 = version >= 2.0f - e;
+    ext.OpenGL30 = version >= 3.0f - e;
+    ext.OpenGL31 = version >= 3.1f - e;
+    ext.OpenGL32 = version >= 3.2f - e;
+  }
+  gVersion = version;
+
+  // 2., 3. Extensions, by whole names.
+  const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  ext.KHR_debug = isExtensionInList(list, "GL_KHR_debug");
+#define OV_READ_FLAG(flag, name) ext.flag = isExtensionInList(list, name);
+  OV_GL_EXTENSION_LIST(OV_READ_FLAG)
+#undef OV_READ_FLAG
+  ext.unused = false;
+  ext.textureRectangle =
+    isExtensionInList(list, "GL_NV_texture_rectangle") || isExtensionInList(list, "GL_EXT_texture_rectangle");
+
+  // 4. What the versions above the cap bring is withdrawn.
+  if (capped)
+  {
+    if (!ext.OpenGL20)
+      ext.ARB_framebuffer_object = ext.EXT_framebuffer_object = false;
+    if (!ext.OpenGL13)
+    {
+      ext.ARB_texture_compression = ext.ARB_texture_env_add = ext.ARB_texture_env_dot3 = false;
+      ext.ARB_texture_env_combine = ext.ARB_texture_border_clamp = ext.ARB_texture_cube_map = false;
+      ext.ARB_multisample = ext.ARB_multitexture = ext.ARB_transpose_matrix = false;
+    }
+    if (!ext.OpenGL12)
+    {
+      ext.EXT_draw_range_elements = ext.NV_vertex_array_range = ext.NV_vertex_array_range2 = false;
+      ext.NV_vertex_program = ext.NV_vertex_program1_1 = ext.ATI_vertex_array_object = false;
+      ext.ARB_imaging = false;
+    }
+  }
+}
+
+} // namespace OvOpenGL

@@ -1,0 +1,3 @@
+#include <a.glsl>
+#Include "b"
+#include ""

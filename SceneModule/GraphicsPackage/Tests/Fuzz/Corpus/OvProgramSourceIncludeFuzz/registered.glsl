@@ -1,0 +1,2 @@
+#include "OvCommon_defs.glsl"
+void main() {}

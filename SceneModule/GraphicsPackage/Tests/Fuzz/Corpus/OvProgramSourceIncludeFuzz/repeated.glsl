@@ -1,0 +1,3 @@
+ 	#  include "OvChain_defs.glsl" // x
+#include "OvChain_defs.glsl"
+#include "../up.glsl"

@@ -1,0 +1,369 @@
+#include "GraphicsPackage/OvCanvasSection.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "OvGLCallCounter.h"
+#include "OvGraphicsTestSupport.h"
+
+#include <epoxy/gl.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace OvGraphics;
+using namespace OvGraphics::Testing;
+using OvFoundation::OvColor;
+
+namespace {
+
+std::vector<double> getFloats(GLenum name, int count)
+{
+  GLfloat values[4] = {0, 0, 0, 0};
+  glGetFloatv(name, values);
+  return std::vector<double>(values, values + count);
+}
+
+std::vector<double> getIntegers(GLenum name, int count)
+{
+  GLint values[4] = {0, 0, 0, 0};
+  glGetIntegerv(name, values);
+  return std::vector<double>(values, values + count);
+}
+
+std::vector<double> concat(std::vector<double> a, const std::vector<double>& b)
+{
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// One off-screen EGL device whose canvas section the tests drive.
+class OvCanvasUnitFixture : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(16, 16));
+    ASSERT_NE(mDevice->get(), nullptr);
+  }
+  OvCanvasSection& section() { return mDevice->get()->editCanvasSection(); }
+  OvColorCanvasUnit& color() { return section().editColorUnit(); }
+  OvDepthCanvasUnit& depth() { return section().editDepthUnit(); }
+
+  std::unique_ptr<OvOffScreenDevice> mDevice;
+};
+
+// A render state as OpenGL sees it: how the unit applies the object, how a caller changes
+// the same state behind the unit's back, how OpenGL reports it, and how the object's version
+// moves while its parameters stay.
+struct CacheRow
+{
+  const char* name;
+  std::function<std::unique_ptr<OvGraphicsObject>()> make;
+  std::function<void(OvCanvasSection&, const OvGraphicsObject&)> apply;
+  std::function<void()> changeBehindTheCache;
+  std::function<std::vector<double>()> read;
+  std::function<void(OvGraphicsObject&)> touch;
+};
+
+template <class T>
+void touchByAssignment(OvGraphicsObject& object)
+{
+  T& state = static_cast<T&>(object);
+  const T& same = state;
+  state = same;
+}
+
+const CacheRow gCacheRows[] = {
+  {"AlphaFunction",
+   [] { return std::make_unique<OvAlphaFunction>(0.5f, OvAlphaFunction::eGreater); },
+   [](OvCanvasSection& s, const OvGraphicsObject& o) { s.editColorUnit().setAlphaFunction(static_cast<const OvAlphaFunction&>(o)); },
+   [] { glAlphaFunc(GL_LESS, 0.25f); },
+   [] { return concat(getIntegers(GL_ALPHA_TEST_FUNC, 1), getFloats(GL_ALPHA_TEST_REF, 1)); },
+   [](OvGraphicsObject& o) { static_cast<OvAlphaFunction&>(o).setAlphaFunc(OvAlphaFunction::eGreater); }},
+  {"BlendFactors",
+   [] { return std::make_unique<OvBlendFunction>(OvBlendFunction::eSrcAlpha, OvBlendFunction::eInvSrcAlpha, OvBlendFunction::eAdd); },
+   [](OvCanvasSection& s, const OvGraphicsObject& o) { s.editColorUnit().setBlendFunction(static_cast<const OvBlendFunction&>(o)); },
+   [] { glBlendFunc(GL_ONE, GL_ONE); },
+   [] { return concat(getIntegers(GL_BLEND_SRC_RGB, 1), getIntegers(GL_BLEND_DST_RGB, 1)); },
+   touchByAssignment<OvBlendFunction>},
+  {"BlendEquation",
+   [] { return std::make_unique<OvBlendFunction>(OvBlendFunction::eOne, OvBlendFunction::eOne, OvBlendFunction::eSubtract); },
+   [](OvCanvasSection& s, const OvGraphicsObject& o) { s.editColorUnit().setBlendFunction(static_cast<const OvBlendFunction&>(o)); },
+   [] { glBlendEquation(GL_FUNC_ADD); },
+   [] { return getIntegers(GL_BLEND_EQUATION_RGB, 1); },
+   touchByAssignment<OvBlendFunction>},
+  {"FogFunction",
+   [] { return std::make_unique<OvFogFunction>(OvFogFunction::eExp, OvColor(0.5f, 0.25f, 0.0f, 1.0f), 0.5f, 2.0f, 9.0f); },
+   [](OvCanvasSection& s, const OvGraphicsObject& o) { s.editColorUnit().setFogFunction(static_cast<const OvFogFunction&>(o)); },
+   [] {
+     glFogi(GL_FOG_MODE, GL_LINEAR);
+     glFogf(GL_FOG_DENSITY, 1.0f);
+     glFogf(GL_FOG_END, 1.0f);
+   },
+   [] { return concat(concat(getIntegers(GL_FOG_MODE, 1), getFloats(GL_FOG_DENSITY, 1)), getFloats(GL_FOG_END, 1)); },
+   touchByAssignment<OvFogFunction>},
+  {"ScissorFunction",
+   [] { return std::make_unique<OvScissorFunction>(OvFoundation::OvRect<int>(1, 2, 3, 4)); },
+   [](OvCanvasSection& s, const OvGraphicsObject& o) { s.editColorUnit().setScissorFunction(static_cast<const OvScissorFunction&>(o)); },
+   [] { glScissor(0, 0, 5, 5); },
+   [] { return getIntegers(GL_SCISSOR_BOX, 4); },
+   touchByAssignment<OvScissorFunction>},
+  {"ColorFunction",
+   [] { return std::make_unique<OvColorFunction>(0x0F0Fu); },
+   [](OvCanvasSection& s, const OvGraphicsObject& o) { s.editColorUnit().setColorFunction(static_cast<const OvColorFunction&>(o)); },
+   [] { glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE); },
+   [] { return getIntegers(GL_COLOR_WRITEMASK, 4); },
+   touchByAssignment<OvColorFunction>},
+  {"ClearColor",
+   [] { return std::make_unique<OvColorCanvasUnitState>(OvColor(0.25f, 0.5f, 0.75f, 1.0f)); },
+   [](OvCanvasSection& s, const OvGraphicsObject& o) { s.editColorUnit().setState(static_cast<const OvColorCanvasUnitState&>(o)); },
+   [] { glClearColor(0.0f, 0.0f, 0.0f, 0.0f); },
+   [] { return getFloats(GL_COLOR_CLEAR_VALUE, 4); },
+   touchByAssignment<OvColorCanvasUnitState>},
+  {"DepthFunction",
+   [] { return std::make_unique<OvDepthFunction>(OvDepthFunction::eGreater, true); },
+   [](OvCanvasSection& s, const OvGraphicsObject& o) { s.editDepthUnit().setDepthFunction(static_cast<const OvDepthFunction&>(o)); },
+   [] { glDepthFunc(GL_LESS); },
+   [] { return getIntegers(GL_DEPTH_FUNC, 1); },
+   touchByAssignment<OvDepthFunction>},
+  {"OffsetFunction",
+   [] { return std::make_unique<OvOffsetFunction>(OvOffsetFunction::ePolygonFill, 1.5f, 2.5f); },
+   [](OvCanvasSection& s, const OvGraphicsObject& o) { s.editDepthUnit().setOffsetFunction(static_cast<const OvOffsetFunction&>(o)); },
+   [] { glPolygonOffset(0.0f, 0.0f); },
+   [] { return concat(getFloats(GL_POLYGON_OFFSET_FACTOR, 1), getFloats(GL_POLYGON_OFFSET_UNITS, 1)); },
+   touchByAssignment<OvOffsetFunction>},
+  {"ClearDepth",
+   [] { return std::make_unique<OvDepthCanvasUnitState>(0.25f); },
+   [](OvCanvasSection& s, const OvGraphicsObject& o) { s.editDepthUnit().setState(static_cast<const OvDepthCanvasUnitState&>(o)); },
+   [] { glClearDepth(1.0); },
+   [] { return getFloats(GL_DEPTH_CLEAR_VALUE, 1); },
+   touchByAssignment<OvDepthCanvasUnitState>},
+};
+
+class OvStateCacheTest : public OvCanvasUnitFixture, public ::testing::WithParamInterface<CacheRow>
+{
+};
+
+TEST_P(OvStateCacheTest, SendsAStateOnlyWhenTheObjectOrItsVersionChanges)
+{
+  const CacheRow& row = GetParam();
+  std::unique_ptr<OvGraphicsObject> state = row.make();
+  row.apply(section(), *state);
+  const std::vector<double> applied = row.read();
+
+  row.changeBehindTheCache();
+  const std::vector<double> changed = row.read();
+  ASSERT_NE(changed, applied);
+
+  // Same object, same version: nothing reaches OpenGL.
+  row.apply(section(), *state);
+  EXPECT_EQ(row.read(), changed);
+
+  // Its version moves: every parameter is sent again.
+  const uint32_t version = state->getVersion();
+  row.touch(*state);
+  EXPECT_GT(state->getVersion(), version);
+  row.apply(section(), *state);
+  EXPECT_EQ(row.read(), applied);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, OvStateCacheTest, ::testing::ValuesIn(gCacheRows),
+                         [](const ::testing::TestParamInfo<CacheRow>& info) { return std::string(info.param.name); });
+
+TEST_F(OvCanvasUnitFixture, SendsOnlyTheParametersThatDifferFromAnIntactTrackedObject)
+{
+  OvGLCallCounter counter;
+  counter.install();
+  const OvFogFunction first(OvFogFunction::eExp, OvColor(0, 0, 0, 1), 0.5f, 2.0f, 9.0f);
+  const OvFogFunction second(OvFogFunction::eExp, OvColor(0, 0, 0, 1), 0.75f, 2.0f, 9.0f);
+  color().setFogFunction(first);
+  counter.reset();
+  color().setFogFunction(second);
+  EXPECT_EQ(OvGLCallCounter::getNbCalls(), 1u);
+  EXPECT_EQ(getFloats(GL_FOG_DENSITY, 1)[0], 0.75);
+
+  // Depth functions differing in neither compare function nor mask send nothing.
+  const OvDepthFunction a(OvDepthFunction::eLessEqual, false);
+  const OvDepthFunction b(OvDepthFunction::eLessEqual, false);
+  depth().setDepthFunction(a);
+  counter.reset();
+  depth().setDepthFunction(b);
+  EXPECT_EQ(OvGLCallCounter::getNbCalls(), 0u);
+}
+
+TEST_F(OvCanvasUnitFixture, CapabilitiesSwitchOnlyOnChangeAndResynchronise)
+{
+  struct Capability
+  {
+    const char* name;
+    GLenum capability;
+    std::function<void(bool)> set;
+    std::function<bool()> flag;
+  };
+  const Capability capabilities[] = {
+    {"Blend", GL_BLEND, [this](bool on) { color().setBlendFunctionEnabled(on); }, [this] { return color().isBlendFunctionEnabled(); }},
+    {"AlphaTest", GL_ALPHA_TEST, [this](bool on) { color().setAlphaFunctionEnabled(on); }, [this] { return color().isAlphaFunctionEnabled(); }},
+    {"Fog", GL_FOG, [this](bool on) { color().setFogFunctionEnabled(on); }, [this] { return color().isFogFunctionEnabled(); }},
+    {"Scissor", GL_SCISSOR_TEST, [this](bool on) { color().setScissorFunctionEnabled(on); }, [this] { return color().isScissorFunctionEnabled(); }},
+    {"DepthTest", GL_DEPTH_TEST, [this](bool on) { depth().setDepthFunctionEnabled(on); }, [this] { return depth().isDepthFunctionEnabled(); }},
+  };
+  for (const Capability& c : capabilities)
+  {
+    SCOPED_TRACE(c.name);
+    c.set(true);
+    EXPECT_EQ(glIsEnabled(c.capability), GL_TRUE);
+    glDisable(c.capability);
+    c.set(true);
+    EXPECT_EQ(glIsEnabled(c.capability), GL_FALSE) << "an unchanged switch is not sent";
+  }
+  mDevice->get()->synchronizeState();
+  for (const Capability& c : capabilities)
+  {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(c.flag());
+    EXPECT_EQ(glIsEnabled(c.capability), GL_TRUE);
+  }
+}
+
+TEST_F(OvCanvasUnitFixture, ClearOpensTheWriteMasksAndRestoresThemFromTheTrackedFunctions)
+{
+  OvGLCallCounter counter;
+  counter.install();
+  const OvColorCanvasUnitState white(OvColor(1.0f, 1.0f, 1.0f, 1.0f));
+  color().setState(white);
+
+  struct Row
+  {
+    const char* name;
+    uint32_t mask;
+    uint64_t calls;
+  };
+  const Row nothing[] = {{"None", 0, 0}, {"UnknownBit", 8, 0}, {"ColourWithFullMask", 1, 1}};
+  for (const Row& row : nothing)
+  {
+    SCOPED_TRACE(row.name);
+    counter.reset();
+    section().clear(row.mask);
+    EXPECT_EQ(OvGLCallCounter::getNbCalls(), row.calls);
+  }
+
+  const OvColorFunction greenAndAlpha(0x0F0F);
+  color().setColorFunction(greenAndAlpha);
+  counter.reset();
+  section().clear(OvCanvasSection::eClearColor);
+  EXPECT_EQ(OvGLCallCounter::getNbCalls(), 3u);
+  EXPECT_EQ(getIntegers(GL_COLOR_WRITEMASK, 4), (std::vector<double>{0, 1, 0, 1}));
+  uint8_t pixel[4] = {0, 0, 0, 0};
+  glReadPixels(3, 3, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  EXPECT_EQ(pixel[0], 255);
+  EXPECT_EQ(pixel[2], 255);
+
+  const OvDepthFunction readOnly(OvDepthFunction::eLess, false);
+  depth().setDepthFunction(readOnly);
+  const OvDepthCanvasUnitState far(0.75f);
+  depth().setState(far);
+  counter.reset();
+  section().clear(OvCanvasSection::eClearDepth);
+  EXPECT_EQ(OvGLCallCounter::getNbCalls(), 3u);
+  GLboolean depthMask = GL_TRUE;
+  glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+  EXPECT_EQ(depthMask, GL_FALSE);
+  GLfloat stored = 0.0f;
+  glReadPixels(5, 5, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &stored);
+  EXPECT_NEAR(stored, 0.75f, 1e-6f);
+}
+
+// A destroyed tracked object: the unit tracks the invalid object instead, and a capability
+// flag that the clean-up changes is sent along, so that the cache and OpenGL agree.
+struct RemovalRow
+{
+  const char* name;
+  GLenum capability;
+  std::function<std::unique_ptr<OvGraphicsObject>()> make;
+  std::function<void(OvCanvasSection&, const OvGraphicsObject&)> apply;
+  std::function<bool(OvCanvasSection&)> flag;
+  bool flagAfterRemoval;
+};
+
+const RemovalRow gRemovalRows[] = {
+  {"AlphaFunction", GL_ALPHA_TEST, [] { return std::make_unique<OvAlphaFunction>(0.5f, OvAlphaFunction::eLess); },
+   gCacheRows[0].apply, [](OvCanvasSection& s) { return s.getColorUnit().isAlphaFunctionEnabled(); }, true},
+  {"BlendFunction", GL_BLEND, gCacheRows[1].make, gCacheRows[1].apply,
+   [](OvCanvasSection& s) { return s.getColorUnit().isBlendFunctionEnabled(); }, true},
+  {"FogFunction", GL_FOG, gCacheRows[3].make, gCacheRows[3].apply,
+   [](OvCanvasSection& s) { return s.getColorUnit().isFogFunctionEnabled(); }, true},
+  {"ScissorFunction", GL_SCISSOR_TEST, gCacheRows[4].make, gCacheRows[4].apply,
+   [](OvCanvasSection& s) { return s.getColorUnit().isScissorFunctionEnabled(); }, true},
+  {"DepthFunction", GL_DEPTH_TEST, gCacheRows[7].make, gCacheRows[7].apply,
+   [](OvCanvasSection& s) { return s.getDepthUnit().isDepthFunctionEnabled(); }, false},
+  {"OffsetFunction", GL_POLYGON_OFFSET_FILL, gCacheRows[8].make, gCacheRows[8].apply,
+   [](OvCanvasSection& s) { return s.getDepthUnit().isOffsetFunctionEnabled(); }, true},
+};
+
+class OvStateRemovalTest : public OvCanvasUnitFixture, public ::testing::WithParamInterface<RemovalRow>
+{
+};
+
+TEST_P(OvStateRemovalTest, ADestroyedTrackedObjectLeavesCacheAndOpenGLInAgreement)
+{
+  const RemovalRow& row = GetParam();
+  std::unique_ptr<OvGraphicsObject> state = row.make();
+  row.apply(section(), *state);
+  ASSERT_NE(row.flag(section()), row.flagAfterRemoval);
+
+  // A second device is current while the object dies: the hook reaches the first one.
+  OvOffScreenDevice other(OvPlatform::eEGL, makeFormat(4, 4));
+  ASSERT_NE(other.get(), nullptr);
+  const GLboolean otherBefore = glIsEnabled(row.capability);
+  state.reset();
+  EXPECT_EQ(OvGraphicsDeviceManager::get()->getCurrent(), other.get());
+  EXPECT_EQ(glIsEnabled(row.capability), otherBefore);
+
+  mDevice->makeCurrent();
+  EXPECT_EQ(row.flag(section()), row.flagAfterRemoval);
+  EXPECT_EQ(glIsEnabled(row.capability) == GL_TRUE, row.flagAfterRemoval);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, OvStateRemovalTest, ::testing::ValuesIn(gRemovalRows),
+                         [](const ::testing::TestParamInfo<RemovalRow>& info) { return std::string(info.param.name); });
+
+TEST_F(OvCanvasUnitFixture, ADestroyedClearStateSendsTheDefaultClearValue)
+{
+  auto clearColor = std::make_unique<OvColorCanvasUnitState>(OvColor(0.5f, 0.5f, 0.5f, 0.5f));
+  auto clearDepth = std::make_unique<OvDepthCanvasUnitState>(0.5f);
+  color().setState(*clearColor);
+  depth().setState(*clearDepth);
+  clearColor.reset();
+  clearDepth.reset();
+  EXPECT_EQ(getFloats(GL_COLOR_CLEAR_VALUE, 4), (std::vector<double>{0, 0, 0, 0}));
+  EXPECT_EQ(getFloats(GL_DEPTH_CLEAR_VALUE, 1), (std::vector<double>{1}));
+}
+
+TEST_F(OvCanvasUnitFixture, DefaultActivationsApplyTheDefaultObjects)
+{
+  OvGLCallCounter counter;
+  counter.install();
+  // Right after initialisation the defaults are already tracked and switched off.
+  color().setAlphaFunctionActivation(OvFoundation::eDefaultActivation);
+  EXPECT_EQ(OvGLCallCounter::getNbCalls(), 0u);
+
+  color().setDefaultBlendFunctionActivation(OvFoundation::eDefaultActivation);
+  EXPECT_EQ(color().getDefaultBlendFunctionActivation(), OvFoundation::eDisabled);
+  color().setDefaultBlendFunctionActivation(OvFoundation::eEnabled);
+  color().setDefaultBlendFunction(OvBlendFunction(OvBlendFunction::eSrcAlpha, OvBlendFunction::eOne, OvBlendFunction::eAdd));
+  color().setBlendFunctionActivation(OvFoundation::eDefaultActivation);
+  EXPECT_EQ(glIsEnabled(GL_BLEND), GL_TRUE);
+  EXPECT_EQ(getIntegers(GL_BLEND_SRC_RGB, 1)[0], GL_SRC_ALPHA);
+  EXPECT_EQ(color().getBlendFunctionActivation(), OvFoundation::eEnabled);
+
+  // A forced depth function replaces whatever is asked for.
+  depth().setForceDepthFunction(OvDepthFunction(OvDepthFunction::eAlways, true));
+  depth().enableForceDepthFunction();
+  const OvDepthFunction greater(OvDepthFunction::eGreater, true);
+  depth().setDepthFunction(greater);
+  EXPECT_EQ(getIntegers(GL_DEPTH_FUNC, 1)[0], GL_ALWAYS);
+  depth().disableForceDepthFunction();
+  depth().setDepthFunction(greater);
+  EXPECT_EQ(getIntegers(GL_DEPTH_FUNC, 1)[0], GL_GREATER);
+}
+
+} // namespace

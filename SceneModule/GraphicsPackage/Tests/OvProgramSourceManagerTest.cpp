@@ -1,0 +1,117 @@
+#include "GraphicsPackage/OvProgramSourceManager.h"
+#include "SystemPackage/OvURL.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+using namespace OvGraphics;
+using OvFoundation::OvURL;
+
+namespace {
+
+// A folder with a few include files, and registered sources, for the resolver.
+class OvProgramSourceManagerTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    char folder[] = "/tmp/OvProgramSourceXXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    mFolder = folder;
+    write("light.glsl", "uniform vec3 uLight;");
+    write("empty.glsl", "");
+    write("nested.glsl", "#include \"light.glsl\"\nfloat n;");
+    manager().add("OvCommon_defs.glsl", "#define OV_PI 3.14159", true);
+    manager().add("OvChain_defs.glsl", "#include \"OvCommon_defs.glsl\"", true);
+    manager().add("light.glsl", "registered light", true);
+  }
+  void TearDown() override
+  {
+    for (const char* file : {"light.glsl", "empty.glsl", "nested.glsl"})
+      std::remove((mFolder + "/" + file).c_str());
+    rmdir(mFolder.c_str());
+    manager().removeAll();
+  }
+
+  void write(const std::string& name, const std::string& text) { std::ofstream(mFolder + "/" + name) << text; }
+  static OvProgramSourceManager& manager() { return OvProgramSourceManager::get(); }
+  OvURL base() const
+  {
+    OvURL url;
+    url.fromLocalPath(mFolder);
+    return url;
+  }
+
+  std::string mFolder;
+};
+
+struct IncludeRow
+{
+  const char* name;
+  const char* source;
+  bool useFolder;
+  bool once;
+  const char* expected;
+};
+
+class OvIncludeTest : public OvProgramSourceManagerTest, public ::testing::WithParamInterface<IncludeRow>
+{
+};
+
+TEST_P(OvIncludeTest, ResolvesOneLevelOfDirectives)
+{
+  const IncludeRow& row = GetParam();
+  std::string text = row.source;
+  manager().resolveInclude(text, row.useFolder ? base() : OvURL(), row.once);
+  EXPECT_EQ(text, row.expected);
+}
+
+const IncludeRow gIncludeRows[] = {
+  {"FileBeforeRegistry", "a\n  \t# include \"light.glsl\" // lights\nb", true, true, "a\nuniform vec3 uLight; // lights\nb"},
+  {"RegistryWithoutBase", "#include \"light.glsl\"", false, true, "registered light"},
+  {"RegisteredSource", "x #include\"OvCommon_defs.glsl\" y", false, true, "x#define OV_PI 3.14159 y"},
+  {"InsertedDirectiveStays", "#include \"OvChain_defs.glsl\"", false, true, "#include \"OvCommon_defs.glsl\""},
+  {"NestedFileOneLevel", "#include \"nested.glsl\"", true, true, "#include \"light.glsl\"\nfloat n;"},
+  {"UpperCaseIsNoDirective", "#Include \"light.glsl\"", true, true, "#Include \"light.glsl\""},
+  {"AngleBracketsAreNoDirective", "#include <light.glsl>", true, true, "#include <light.glsl>"},
+  {"OnceSkipsTheSecond", "#include \"light.glsl\"\n#include \"light.glsl\"", true, true, "uniform vec3 uLight;\n"},
+  {"WithoutOnceBothExpand", "#include \"light.glsl\"\n#include \"light.glsl\"", true, false,
+   "uniform vec3 uLight;\nuniform vec3 uLight;"},
+  {"TwoNamesForOneFile", "#include \"light.glsl\"\n#include \"./light.glsl\"", true, true,
+   "uniform vec3 uLight;\nuniform vec3 uLight;"},
+  {"Missing", "#include \"nothing.glsl\"", true, true, "/* INCLUDE ERROR: cannot open file 'nothing.glsl' */"},
+  {"EmptyFile", "a#include \"empty.glsl\"b", true, true, "ab"},
+  {"NoDirective", "void main() {}", true, true, "void main() {}"},
+  {"ClimbingOut", "#include \"../light.glsl\"", true, true, "/* INCLUDE ERROR: cannot open file '../light.glsl' */"},
+  {"ClimbingInside", "#include \"sub/../../etc/passwd\"", true, true,
+   "/* INCLUDE ERROR: cannot open file 'sub/../../etc/passwd' */"},
+  {"Absolute", "#include \"/etc/hostname\"", true, true, "/* INCLUDE ERROR: cannot open file '/etc/hostname' */"},
+  {"WindowsDrive", "#include \"C:\\\\x.glsl\"", true, true, "/* INCLUDE ERROR: cannot open file 'C:\\\\x.glsl' */"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Directives, OvIncludeTest, ::testing::ValuesIn(gIncludeRows),
+                         [](const ::testing::TestParamInfo<IncludeRow>& info) { return std::string(info.param.name); });
+
+TEST_F(OvProgramSourceManagerTest, AddKeepsOrReplacesAndUnknownNamesAreEmpty)
+{
+  manager().add("OvA_fp.glsl", "first", true);
+  manager().add("OvA_fp.glsl", "second", false);
+  EXPECT_EQ(manager().getSource("OvA_fp.glsl"), "first");
+  manager().add("OvA_fp.glsl", "second", true);
+  EXPECT_EQ(manager().getSource("OvA_fp.glsl"), "second");
+  manager().add("OvEmpty_fp.glsl", "", true);
+  EXPECT_TRUE(manager().contains("OvEmpty_fp.glsl"));
+  EXPECT_FALSE(manager().contains("ova_fp.glsl"));
+  EXPECT_EQ(&manager().getSource("nothing"), &manager().getSource("else"));
+  EXPECT_TRUE(manager().getSource("nothing").empty());
+  manager().remove("OvA_fp.glsl");
+  manager().remove("OvA_fp.glsl");
+  EXPECT_FALSE(manager().contains("OvA_fp.glsl"));
+}
+
+} // namespace

@@ -1,0 +1,554 @@
+#include "GraphicsPlatformPackage/OvGraphicsDevice_glx.h"
+
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvGraphicsDeviceFormat.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "GraphicsPackage/OvGraphicsError.h"
+#include "GraphicsPackage/OvSupportedExtensions.h"
+#include "GraphicsPlatformPackage/Src/OvPlatformFormat.h"
+#include "ObjectPackage/OvException.h"
+
+#include <epoxy/glx.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <cfloat>
+
+using namespace OvGraphics;
+
+namespace {
+
+Display* gDisplay = nullptr;
+
+// X errors of context and P-buffer creation are failures of that call, not of the process.
+int gXErrorCount = 0;
+int countXError(Display*, XErrorEvent*)
+{
+  ++gXErrorCount;
+  return 0;
+}
+
+class OvXErrorTrap
+{
+public:
+  explicit OvXErrorTrap(Display* display) : mDisplay(display)
+  {
+    XSync(mDisplay, False);
+    gXErrorCount = 0;
+    mPrevious = XSetErrorHandler(&countXError);
+  }
+  ~OvXErrorTrap() { XSetErrorHandler(mPrevious); }
+  bool failed()
+  {
+    XSync(mDisplay, False);
+    return gXErrorCount != 0;
+  }
+
+private:
+  Display* mDisplay;
+  int (*mPrevious)(Display*, XErrorEvent*);
+};
+
+Display* display()
+{
+  return static_cast<Display*>(OvGraphicsDevice_glx::getDisplay());
+}
+
+bool hasGLXExtension(const char* name)
+{
+  Display* d = display();
+  return d != nullptr && OvOpenGL::isExtensionInList(glXQueryExtensionsString(d, DefaultScreen(d)), name);
+}
+
+void appendColorAttributes(const OvGraphicsDeviceFormat& format, std::vector<int>& list, bool stereo)
+{
+  unsigned sizes[4];
+  format.getColorBitSizes(sizes);
+  list.insert(list.end(), {GLX_RED_SIZE, int(sizes[0]), GLX_GREEN_SIZE, int(sizes[1]), GLX_BLUE_SIZE, int(sizes[2])});
+  list.insert(list.end(), {GLX_DOUBLEBUFFER, format.isDoubleBuffered() ? True : False});
+  if (format.hasAlpha())
+    list.insert(list.end(), {GLX_ALPHA_SIZE, int(sizes[3])});
+  if (format.hasDepth())
+    list.insert(list.end(), {GLX_DEPTH_SIZE, int(format.getDepthPixelSize())});
+  if (format.hasStencil())
+    list.insert(list.end(), {GLX_STENCIL_SIZE, int(format.getStencilPixelSize())});
+  if (stereo)
+    list.insert(list.end(), {GLX_STEREO, True});
+}
+
+Detail::OvObtainedBuffers readConfig(Display* d, GLXFBConfig config)
+{
+  Detail::OvObtainedBuffers b;
+  int value = 0;
+  glXGetFBConfigAttrib(d, config, GLX_RED_SIZE, &b.red);
+  glXGetFBConfigAttrib(d, config, GLX_GREEN_SIZE, &b.green);
+  glXGetFBConfigAttrib(d, config, GLX_BLUE_SIZE, &b.blue);
+  glXGetFBConfigAttrib(d, config, GLX_ALPHA_SIZE, &b.alpha);
+  glXGetFBConfigAttrib(d, config, GLX_DEPTH_SIZE, &b.depth);
+  glXGetFBConfigAttrib(d, config, GLX_STENCIL_SIZE, &b.stencil);
+  glXGetFBConfigAttrib(d, config, GLX_DOUBLEBUFFER, &value);
+  b.doubleBuffered = value != 0;
+  value = 0;
+  glXGetFBConfigAttrib(d, config, GLX_STEREO, &value);
+  b.stereo = value != 0;
+  value = 0;
+  glXGetFBConfigAttrib(d, config, GLX_RENDER_TYPE, &value);
+  b.floatComponents = (value & GLX_RGBA_FLOAT_BIT_ARB) != 0;
+  return b;
+}
+
+// A compatibility-profile context sharing its objects with the first active GLX device.
+GLXContext createCompatibilityContext(OvGraphicsDevice* device, GLXFBConfig config)
+{
+  Display* d = display();
+  GLXContext partner = nullptr;
+  if (OvGraphicsDeviceManager* manager = OvGraphicsDeviceManager::get())
+    for (unsigned i = 0; i < manager->getNbGraphicsDevices() && partner == nullptr; ++i)
+    {
+      OvGraphicsDevice* other = manager->editGraphicsDevice(i);
+      if (other != device && other->isActive() &&
+          dynamic_cast<OvGraphicsDevice_glx*>(other->getPlatformImplementation()) != nullptr)
+        partner = static_cast<GLXContext>(other->getPlatformHandles().renderingContext);
+    }
+  OvXErrorTrap trap(d);
+  GLXContext context = nullptr;
+  if (hasGLXExtension("GLX_ARB_create_context_profile"))
+  {
+    const int attributes[] = {GLX_CONTEXT_PROFILE_MASK_ARB, GLX_CONTEXT_COMPATIBILITY_PROFILE_BIT_ARB, None};
+    context = glXCreateContextAttribsARB(d, config, partner, True, attributes);
+  }
+  else
+    context = glXCreateNewContext(d, config, GLX_RGBA_TYPE, partner, True);
+  if (trap.failed() && context != nullptr)
+  {
+    glXDestroyContext(d, context);
+    context = nullptr;
+  }
+  return context;
+}
+
+// The configurations matching the attributes, with the stereo requirement dropped when no
+// configuration offers stereo (the device then opens and reports the missing stereo).
+std::vector<GLXFBConfig> chooseConfigs(const OvGraphicsDeviceFormat& format, std::vector<int> baseList)
+{
+  Display* d = display();
+  std::vector<GLXFBConfig> configs;
+  for (int pass = format.isStereo() ? 0 : 1; pass < 2 && configs.empty(); ++pass)
+  {
+    std::vector<int> list = baseList;
+    appendColorAttributes(format, list, pass == 0);
+    list.push_back(None);
+    int count = 0;
+    GLXFBConfig* found = glXChooseFBConfig(d, DefaultScreen(d), list.data(), &count);
+    if (found != nullptr)
+    {
+      configs.assign(found, found + count);
+      XFree(found);
+    }
+  }
+  return configs;
+}
+
+void clearHandles(OvGraphicsDevice* device)
+{
+  device->editPlatformHandles() = OvGraphicsDevice::OvPlatformHandles();
+}
+
+} // namespace
+
+OvGraphicsDevice_glx::OvGraphicsDevice_glx() = default;
+
+OvGraphicsDevice_glx::~OvGraphicsDevice_glx() = default;
+
+void* OvGraphicsDevice_glx::getDisplay()
+{
+  if (gDisplay == nullptr)
+    gDisplay = XOpenDisplay(nullptr);
+  return gDisplay;
+}
+
+void OvGraphicsDevice_glx::closeDisplay()
+{
+  if (gDisplay != nullptr)
+    XCloseDisplay(gDisplay);
+  gDisplay = nullptr;
+}
+
+bool OvGraphicsDevice_glx::isAvailable()
+{
+  if (gDisplay != nullptr)
+    return true;
+  Display* probe = XOpenDisplay(nullptr);
+  if (probe == nullptr)
+    return false;
+  XCloseDisplay(probe);
+  return true;
+}
+
+void OvGraphicsDevice_glx::readGPUInformation(OvGraphicsDevice*)
+{
+  Display* d = display();
+  if (d == nullptr || glXGetCurrentContext() != nullptr)
+    return;
+  // A 1x1 P-buffer context serves the queries, then goes.
+  const int attributes[] = {GLX_DRAWABLE_TYPE, GLX_PBUFFER_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT, GLX_RED_SIZE, 8,
+                            GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, None};
+  int count = 0;
+  GLXFBConfig* configs = glXChooseFBConfig(d, DefaultScreen(d), attributes, &count);
+  if (configs == nullptr || count == 0)
+  {
+    if (configs != nullptr)
+      XFree(configs);
+    OvFoundation::OvException::create("OvGraphicsDevice::readGPUInformation() : No GLX configuration can be chosen.");
+    return;
+  }
+  const GLXFBConfig config = configs[0];
+  XFree(configs);
+  const int size[] = {GLX_PBUFFER_WIDTH, 1, GLX_PBUFFER_HEIGHT, 1, None};
+  GLXPbuffer pbuffer = 0;
+  {
+    OvXErrorTrap trap(d);
+    pbuffer = glXCreatePbuffer(d, config, size);
+    if (trap.failed())
+      pbuffer = 0;
+  }
+  GLXContext context = pbuffer != 0 ? createCompatibilityContext(nullptr, config) : nullptr;
+  if (context == nullptr || !glXMakeContextCurrent(d, pbuffer, pbuffer, context))
+  {
+    OvFoundation::OvException::create(
+      "OvGraphicsDevice::readGPUInformation() : No context can be created to read the GPU information.");
+    if (context != nullptr)
+      glXDestroyContext(d, context);
+    if (pbuffer != 0)
+      glXDestroyPbuffer(d, pbuffer);
+    return;
+  }
+  OvOpenGL::initializeExtensions(FLT_MAX);
+  OvOpenGL::OvWindowSystemSupportedExtensions& ws = OvOpenGL::editSupportedExtensions().windowSystem;
+  ws.extensionsStringLoaded = glXQueryExtensionsString(d, DefaultScreen(d)) != nullptr;
+  ws.pbuffer = ws.pixelFormat = ws.makeCurrentRead = true; // GLX 1.3
+  ws.swapControl = hasGLXExtension("GLX_EXT_swap_control") || hasGLXExtension("GLX_MESA_swap_control");
+  ws.multisample = hasGLXExtension("GLX_ARB_multisample");
+  ws.floatBuffer = hasGLXExtension("GLX_ARB_fbconfig_float");
+  if (OvGraphicsDeviceManager* manager = OvGraphicsDeviceManager::get())
+    manager->enumerateGraphicsBoard();
+  glXMakeContextCurrent(d, None, None, nullptr);
+  glXDestroyContext(d, context);
+  glXDestroyPbuffer(d, pbuffer);
+}
+
+void OvGraphicsDevice_glx::createOffScreenAttributesList(OvGraphicsDevice*, const OvGraphicsDeviceFormat& format,
+                                                         std::vector<int>& list)
+{
+  list.insert(list.end(), {GLX_DRAWABLE_TYPE, GLX_PBUFFER_BIT, GLX_X_RENDERABLE, True});
+  if (format.useFloatComponent())
+  {
+    if (OvOpenGL::getSupportedExtensions().windowSystem.floatBuffer || hasGLXExtension("GLX_ARB_fbconfig_float"))
+      list.insert(list.end(), {GLX_RENDER_TYPE, GLX_RGBA_FLOAT_BIT_ARB});
+    else
+    {
+      OvFoundation::OvException::create(
+        "OvGraphicsDevice::createContext => Floating point pixel format is not supported on your platform");
+      list.insert(list.end(), {GLX_RENDER_TYPE, GLX_RGBA_BIT});
+    }
+  }
+  else
+    list.insert(list.end(), {GLX_RENDER_TYPE, GLX_RGBA_BIT});
+  appendColorAttributes(format, list, format.isStereo());
+  list.push_back(None);
+}
+
+void OvGraphicsDevice_glx::createOffScreenExtendedAttributesList(OvGraphicsDevice*, const OvGraphicsDeviceFormat&,
+                                                                 std::vector<int>& list)
+{
+  list.push_back(None);
+}
+
+bool OvGraphicsDevice_glx::createContextFromCurrent(OvGraphicsDevice* device, const OvGraphicsDeviceFormat& requested,
+                                                    OvGraphicsDeviceFormat*& obtained)
+{
+  OvGraphicsDevice::OvPlatformHandles& handles = device->editPlatformHandles();
+  GLXContext current = glXGetCurrentContext();
+  if (current == nullptr)
+  {
+    clearHandles(device);
+    return false;
+  }
+  handles.deviceContext = glXGetCurrentDisplay();
+  handles.renderingContext = current;
+  handles.drawable = glXGetCurrentDrawable();
+  obtained = Detail::buildFormatFromCurrentContext(requested);
+  return true;
+}
+
+bool OvGraphicsDevice_glx::createWindowContext(OvGraphicsDevice* device, const OvGraphicsDeviceFormat& requested,
+                                               OvGraphicsDeviceFormat*& obtained)
+{
+  Display* d = display();
+  const OvCanvas* canvas = device->getCanvas();
+  if (d == nullptr || canvas == nullptr)
+  {
+    OvFoundation::OvException::create("OvGraphicsDevice::createWindowContext() : No X display can be opened.");
+    return false;
+  }
+  const Window window = static_cast<Window>(canvas->getWindowId());
+  XWindowAttributes windowAttributes;
+  {
+    OvXErrorTrap trap(d);
+    if (!XGetWindowAttributes(d, window, &windowAttributes) || trap.failed())
+    {
+      OvFoundation::OvException::create("OvGraphicsDevice::createWindowContext() : The canvas window does not exist.");
+      clearHandles(device);
+      return false;
+    }
+  }
+  // The configuration must have the window's visual, or the context cannot draw to it.
+  const std::vector<GLXFBConfig> configs = chooseConfigs(
+    requested, {GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT, GLX_X_RENDERABLE, True});
+  const VisualID visual = XVisualIDFromVisual(windowAttributes.visual);
+  GLXFBConfig chosen = nullptr;
+  for (GLXFBConfig config : configs)
+  {
+    int id = 0;
+    glXGetFBConfigAttrib(d, config, GLX_VISUAL_ID, &id);
+    if (static_cast<VisualID>(id) == visual)
+    {
+      chosen = config;
+      break;
+    }
+  }
+  GLXContext context = chosen != nullptr ? createCompatibilityContext(device, chosen) : nullptr;
+  if (context == nullptr)
+  {
+    OvGraphicsError::create(OvFoundation::OvError::eNormal,
+                            "OvGraphicsDevice::createWindowContext() : No OpenGL context can be created for the window.",
+                            OvGraphicsError::eOpenGLAPI, device);
+    clearHandles(device);
+    return false;
+  }
+  OvGraphicsDevice::OvPlatformHandles& handles = device->editPlatformHandles();
+  handles.deviceContext = d;
+  handles.renderingContext = context;
+  handles.drawable = window;
+  handles.configuration = chosen;
+  buildGraphicsDeviceFormat(device, obtained, requested, 0);
+  return true;
+}
+
+bool OvGraphicsDevice_glx::createContext(OvGraphicsDevice* device, const OvGraphicsDeviceFormat& requested,
+                                         OvGraphicsDeviceFormat*& obtained)
+{
+  Display* d = static_cast<Display*>(getOffScreenBufferDrawingContext(device));
+  if (d == nullptr)
+  {
+    OvFoundation::OvException::create(
+      "OvGraphicsDevice::createContext() : No DC can be created for a P-buffer: Failed to create a fake window !");
+    return false;
+  }
+  // Without a stereo configuration the device opens anyway and reports the missing stereo.
+  std::vector<GLXFBConfig> configs;
+  for (int pass = requested.isStereo() ? 0 : 1; pass < 2 && configs.empty(); ++pass)
+  {
+    OvGraphicsDeviceFormat format(requested);
+    format.setStereoEnabled(pass == 0);
+    // Mesa's software rasteriser cannot present single-buffered P-buffers that have alpha
+    // (the X server refuses the image with BadMatch, which ends the process); double-buffered
+    // ones work alike, so P-buffers are always asked for double-buffered.
+    format.setDoubleBufferedEnabled(true);
+    std::vector<int> list;
+    createOffScreenAttributesList(device, format, list);
+    int count = 0;
+    GLXFBConfig* found = glXChooseFBConfig(d, DefaultScreen(d), list.data(), &count);
+    if (found != nullptr)
+    {
+      configs.assign(found, found + count);
+      XFree(found);
+    }
+  }
+  if (configs.empty())
+  {
+    OvFoundation::OvException::create("OvGraphicsDevice::createContext => off screen buffer creation failed");
+    return false;
+  }
+  const GLXFBConfig config = configs[0];
+  OvCanvas* canvas = device->editCanvas();
+  unsigned width = canvas != nullptr ? canvas->getWidth() : requested.getBufferWidth();
+  unsigned height = canvas != nullptr ? canvas->getHeight() : requested.getBufferHeight();
+  int maxWidth = 0;
+  int maxHeight = 0;
+  glXGetFBConfigAttrib(d, config, GLX_MAX_PBUFFER_WIDTH, &maxWidth);
+  glXGetFBConfigAttrib(d, config, GLX_MAX_PBUFFER_HEIGHT, &maxHeight);
+  if (maxWidth > 0)
+    width = std::min(width, static_cast<unsigned>(maxWidth));
+  if (maxHeight > 0)
+    height = std::min(height, static_cast<unsigned>(maxHeight));
+  width = std::max(width, 1u);
+  height = std::max(height, 1u);
+
+  device->editPlatformHandles().configuration = config;
+  buildGraphicsDeviceFormat(device, obtained, requested, 0);
+  obtained->setBufferWidth(width);
+  obtained->setBufferHeight(height);
+  if (canvas != nullptr)
+    canvas->setSize(width, height, false);
+
+  std::vector<int> pbufferList = {GLX_PBUFFER_WIDTH, int(width), GLX_PBUFFER_HEIGHT, int(height)};
+  createOffScreenExtendedAttributesList(device, requested, pbufferList);
+  GLXPbuffer pbuffer = 0;
+  {
+    OvXErrorTrap trap(d);
+    pbuffer = glXCreatePbuffer(d, config, pbufferList.data());
+    if (trap.failed())
+      pbuffer = 0;
+  }
+  GLXContext context = pbuffer != 0 ? createCompatibilityContext(device, config) : nullptr;
+  if (context == nullptr)
+  {
+    // A P-buffer or context that cannot be made is a failure, never an empty success.
+    if (pbuffer != 0)
+      glXDestroyPbuffer(d, pbuffer);
+    delete obtained;
+    obtained = nullptr;
+    clearHandles(device);
+    OvFoundation::OvException::create("OvGraphicsDevice::createContext => off screen buffer creation failed");
+    return false;
+  }
+  OvGraphicsDevice::OvPlatformHandles& handles = device->editPlatformHandles();
+  handles.deviceContext = d;
+  handles.renderingContext = context;
+  handles.drawable = pbuffer;
+  handles.offScreenBuffer = reinterpret_cast<void*>(static_cast<uintptr_t>(pbuffer));
+  if (canvas != nullptr)
+    OvGraphicsDeviceManager::get()->editDeviceObjectManager().setDeviceObjectToGraphicsObject(
+      *canvas, static_cast<uint32_t>(pbuffer));
+  return true;
+}
+
+void* OvGraphicsDevice_glx::getOffScreenBufferDrawingContext(OvGraphicsDevice*) const
+{
+  return getDisplay();
+}
+
+void OvGraphicsDevice_glx::buildGraphicsDeviceFormat(OvGraphicsDevice* device, OvGraphicsDeviceFormat*& obtained,
+                                                     const OvGraphicsDeviceFormat& requested, int) const
+{
+  const GLXFBConfig config = static_cast<GLXFBConfig>(device->getPlatformHandles().configuration);
+  if (config == nullptr || display() == nullptr)
+  {
+    obtained = new OvGraphicsDeviceFormat(requested);
+    return;
+  }
+  obtained = Detail::buildObtainedFormat(requested, readConfig(display(), config));
+}
+
+void OvGraphicsDevice_glx::makeCurrent(OvGraphicsDevice* device)
+{
+  const OvGraphicsDevice::OvPlatformHandles& h = device->getPlatformHandles();
+  if (h.deviceContext != nullptr)
+    glXMakeContextCurrent(static_cast<Display*>(h.deviceContext), h.drawable, h.drawable,
+                          static_cast<GLXContext>(h.renderingContext));
+}
+
+void OvGraphicsDevice_glx::releaseCurrent(OvGraphicsDevice* device)
+{
+  const OvGraphicsDevice::OvPlatformHandles& h = device->getPlatformHandles();
+  if (h.deviceContext != nullptr && device->isRenderingContextOwned())
+    glXMakeContextCurrent(static_cast<Display*>(h.deviceContext), None, None, nullptr);
+}
+
+void OvGraphicsDevice_glx::resizeCanvasBuffers(OvGraphicsDevice* device)
+{
+  OvGraphicsDevice::OvPlatformHandles& h = device->editPlatformHandles();
+  OvCanvas* canvas = device->editCanvas();
+  if (canvas == nullptr || canvas->hasWindow() || h.offScreenBuffer == nullptr || h.configuration == nullptr)
+    return;
+  Display* d = static_cast<Display*>(h.deviceContext);
+  const int size[] = {GLX_PBUFFER_WIDTH, int(std::max(canvas->getWidth(), 1u)), GLX_PBUFFER_HEIGHT,
+                      int(std::max(canvas->getHeight(), 1u)), None};
+  GLXPbuffer pbuffer = 0;
+  {
+    OvXErrorTrap trap(d);
+    pbuffer = glXCreatePbuffer(d, static_cast<GLXFBConfig>(h.configuration), size);
+    if (trap.failed())
+      pbuffer = 0;
+  }
+  if (pbuffer == 0)
+  {
+    // The old buffer stays in use.
+    OvGraphicsError::create(OvFoundation::OvError::eNormal,
+                            "OvGraphicsDevice::resizeCanvasBuffers => off screen buffer creation failed",
+                            OvGraphicsError::eOpenGLAPI, device);
+    return;
+  }
+  const bool current = glXGetCurrentContext() == h.renderingContext;
+  const GLXPbuffer old = static_cast<GLXPbuffer>(h.drawable);
+  h.drawable = pbuffer;
+  h.offScreenBuffer = reinterpret_cast<void*>(static_cast<uintptr_t>(pbuffer));
+  if (current)
+    makeCurrent(device);
+  glXDestroyPbuffer(d, old);
+  OvGraphicsDeviceManager::get()->editDeviceObjectManager().setDeviceObjectToGraphicsObject(
+    *canvas, static_cast<uint32_t>(pbuffer));
+  if (OvGraphicsDeviceFormat* format = const_cast<OvGraphicsDeviceFormat*>(device->getGraphicsDeviceFormat()))
+  {
+    format->setBufferWidth(canvas->getWidth());
+    format->setBufferHeight(canvas->getHeight());
+  }
+}
+
+void OvGraphicsDevice_glx::bindCanvasAttachedTexture(OvGraphicsDevice*)
+{
+}
+
+void OvGraphicsDevice_glx::releaseCanvasAttachedTexture(OvGraphicsDevice*)
+{
+}
+
+void OvGraphicsDevice_glx::setSwapInterval(OvGraphicsDevice* device, int interval)
+{
+  const OvGraphicsDevice::OvPlatformHandles& h = device->getPlatformHandles();
+  if (h.deviceContext == nullptr)
+    return;
+  if (hasGLXExtension("GLX_EXT_swap_control"))
+    glXSwapIntervalEXT(static_cast<Display*>(h.deviceContext), h.drawable, interval);
+  else if (hasGLXExtension("GLX_MESA_swap_control"))
+    glXSwapIntervalMESA(static_cast<unsigned>(interval));
+}
+
+void OvGraphicsDevice_glx::swapCanvas(OvGraphicsDevice* device)
+{
+  const OvGraphicsDevice::OvPlatformHandles& h = device->getPlatformHandles();
+  const OvGraphicsDeviceFormat* format = device->getGraphicsDeviceFormat();
+  if (format != nullptr && format->isDoubleBuffered() && h.deviceContext != nullptr)
+    glXSwapBuffers(static_cast<Display*>(h.deviceContext), h.drawable);
+  else
+    glFlush();
+}
+
+void OvGraphicsDevice_glx::destroyContext(OvGraphicsDevice* device)
+{
+  OvGraphicsDevice::OvPlatformHandles& h = device->editPlatformHandles();
+  Display* d = static_cast<Display*>(h.deviceContext);
+  if (d == nullptr)
+    return;
+  if (h.renderingContext != nullptr)
+  {
+    if (glXGetCurrentContext() == h.renderingContext)
+      glXMakeContextCurrent(d, None, None, nullptr);
+    glXDestroyContext(d, static_cast<GLXContext>(h.renderingContext));
+  }
+  if (h.offScreenBuffer != nullptr)
+  {
+    glXDestroyPbuffer(d, static_cast<GLXPbuffer>(h.drawable));
+    if (OvCanvas* canvas = device->editCanvas())
+      OvGraphicsDeviceManager::get()->editDeviceObjectManager().setDeviceObjectToGraphicsObject(
+        *canvas, OvGraphicsObject::cInvalidDeviceObject);
+  }
+  clearHandles(device);
+}
+
+void OvGraphicsDevice_glx::shareContext(OvGraphicsDevice*)
+{
+  // Contexts share their objects from creation on (createCompatibilityContext).
+}

@@ -3,7 +3,9 @@
 #include "QGraphEditor/OvQGraphEditorExport.h"
 
 #include <QGraphicsScene>
+#include <QHash>
 #include <QList>
+#include <QString>
 #include <QPointF>
 
 namespace OvApplication {
@@ -43,15 +45,28 @@ public:
   const QList<OvQGraphEdge*>& getAllEdges() const;
   // Appends, in getAllEdges() order, every edge whose source or target is node.
   void getEdges(OvQGraphNode* node, QList<OvQGraphEdge*>& out);
+  // The first node, in getAllNodes() order, whose payload is a map with this "Id" text;
+  // null when none has it or for an empty id. Constant time: the graph keeps an index that
+  // insertNode, removeNode, clear and the nodes' setData keep up to date.
+  OvQGraphNode* findNode(const QString& id) const;
 
 protected slots:
   void nodeHasMovedSlot(OvQGraphNode* pNode);
 
 private:
+  friend class OvQGraphNode;
+
   bool isJoined(OvQGraphNode* a, OvQGraphNode* b) const;
+  // Constant time for the node inserted last, which is the one clients set up.
+  bool isListed(const OvQGraphNode* node) const;
+  // Called by a listed node before and after its payload changes.
+  void unindexNode(OvQGraphNode* node);
+  void indexNode(OvQGraphNode* node);
 
   QList<OvQGraphNode*> mNodes;
   QList<OvQGraphEdge*> mEdges;
+  // "Id" of the payload to the nodes that carry it, in getAllNodes() order.
+  QHash<QString, QList<OvQGraphNode*>> mNodeIndex;
 };
 
 } // namespace OvApplication

@@ -26,6 +26,7 @@ void OvQGraph::insertNode(OvQGraphNode* node, const QPointF& pos)
   connect(node, &OvQGraphNode::hasMoved, this, &OvQGraph::nodeHasMovedSlot);
   addItem(node);
   mNodes.append(node);
+  indexNode(node);
   node->setPos(pos);
 }
 
@@ -83,6 +84,7 @@ void OvQGraph::removeNode(OvQGraphNode* node)
   for (OvQGraphEdge* edge : edges)
     removeEdge(edge);
   removeItem(node);
+  unindexNode(node);
   mNodes.removeOne(node);
   delete node;
 }
@@ -92,9 +94,59 @@ void OvQGraph::clear()
   const QList<OvQGraphEdge*> edges = mEdges;
   for (OvQGraphEdge* edge : edges)
     removeEdge(edge);
+  mNodeIndex.clear();
   const QList<OvQGraphNode*> nodes = mNodes;
   for (OvQGraphNode* node : nodes)
     removeNode(node);
+}
+
+namespace {
+
+QString identifierOf(const OvQGraphNode* node)
+{
+  return node->getData().toMap().value(QStringLiteral("Id")).toString();
+}
+
+} // namespace
+
+OvQGraphNode* OvQGraph::findNode(const QString& id) const
+{
+  const auto found = mNodeIndex.constFind(id);
+  return found == mNodeIndex.constEnd() || found->isEmpty() ? nullptr : found->first();
+}
+
+void OvQGraph::indexNode(OvQGraphNode* node)
+{
+  const QString id = identifierOf(node);
+  if (id.isEmpty())
+    return;
+  QList<OvQGraphNode*>& carriers = mNodeIndex[id];
+  if (carriers.isEmpty()) {
+    carriers.append(node);
+    return;
+  }
+  // Keep the order of the node list, so that the first carrier is the one a walk finds.
+  const int position = mNodes.indexOf(node);
+  int at = carriers.size();
+  while (at > 0 && mNodes.indexOf(carriers[at - 1]) > position)
+    --at;
+  carriers.insert(at, node);
+}
+
+bool OvQGraph::isListed(const OvQGraphNode* node) const
+{
+  return (!mNodes.isEmpty() && mNodes.last() == node) || mNodes.contains(const_cast<OvQGraphNode*>(node));
+}
+
+void OvQGraph::unindexNode(OvQGraphNode* node)
+{
+  const QString id = identifierOf(node);
+  const auto found = mNodeIndex.find(id);
+  if (found == mNodeIndex.end())
+    return;
+  found->removeOne(node);
+  if (found->isEmpty())
+    mNodeIndex.erase(found);
 }
 
 const QList<OvQGraphNode*>& OvQGraph::getAllNodes() const

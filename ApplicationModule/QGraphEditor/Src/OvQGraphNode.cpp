@@ -1,5 +1,7 @@
 #include "QGraphEditor/OvQGraphNode.h"
 
+#include "QGraphEditor/OvQGraph.h"
+
 #include <QFontMetrics>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
@@ -181,7 +183,14 @@ const QVariant& OvQGraphNode::getData() const
 
 void OvQGraphNode::setData(const QVariant& data)
 {
-  mData = data;
+  OvQGraph* graph = qobject_cast<OvQGraph*>(scene());
+  if (graph != nullptr && graph->isListed(this)) {
+    graph->unindexNode(this);
+    mData = data;
+    graph->indexNode(this);
+  } else {
+    mData = data;
+  }
 }
 
 QRectF OvQGraphNode::boundingRect() const

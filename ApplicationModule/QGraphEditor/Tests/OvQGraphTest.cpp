@@ -387,3 +387,42 @@ TEST(OvQGraphNodeTest, HoverLabelFollowsThePointerUntilItShowsThenStays)
 }
 
 } // namespace
+
+namespace {
+
+QVariantMap payload(const QString& id)
+{
+  return QVariantMap{{QStringLiteral("Id"), id}, {QStringLiteral("Type"), 1}};
+}
+
+TEST(OvQGraphTest, FindsNodesByTheIdentifierOfTheirPayload)
+{
+  OvQGraph graph(nullptr);
+  OvQGraphNode* a = graph.createNode(QPointF(0, 0));
+  a->setData(payload(QStringLiteral("a")));
+  OvQGraphNode* b = new OvQGraphNode();
+  b->setData(payload(QStringLiteral("b")));
+  graph.insertNode(b, QPointF(50, 0));
+  OvQGraphNode* twin = graph.createNode(QPointF(100, 0));
+  twin->setData(payload(QStringLiteral("a")));
+  EXPECT_EQ(graph.findNode(QStringLiteral("a")), a);
+  EXPECT_EQ(graph.findNode(QStringLiteral("b")), b);
+  EXPECT_EQ(graph.findNode(QStringLiteral("c")), nullptr);
+  EXPECT_EQ(graph.findNode(QString()), nullptr);
+
+  // A changed payload moves the node in the index; the first carrier in list order wins.
+  a->setData(payload(QStringLiteral("c")));
+  EXPECT_EQ(graph.findNode(QStringLiteral("a")), twin);
+  EXPECT_EQ(graph.findNode(QStringLiteral("c")), a);
+  a->setData(payload(QStringLiteral("a")));
+  EXPECT_EQ(graph.findNode(QStringLiteral("a")), a);
+  graph.removeNode(a);
+  EXPECT_EQ(graph.findNode(QStringLiteral("a")), twin);
+  a = nullptr;
+  b->setData(QVariant(5));
+  EXPECT_EQ(graph.findNode(QStringLiteral("b")), nullptr);
+  graph.clear();
+  EXPECT_EQ(graph.findNode(QStringLiteral("a")), nullptr);
+}
+
+} // namespace

@@ -25,8 +25,10 @@ namespace Testing {
 class ModalAnswer
 {
 public:
-  explicit ModalAnswer(std::function<void(QWidget*)> answer)
+  // With a class name, only a modal widget of that class is answered.
+  explicit ModalAnswer(std::function<void(QWidget*)> answer, const char* className = nullptr)
     : mAnswer(std::move(answer))
+    , mClassName(className)
   {
     QTimer::singleShot(0, mGuard.get(), [this]() { poll(); });
   }
@@ -37,7 +39,7 @@ private:
   void poll()
   {
     QWidget* modal = QApplication::activeModalWidget();
-    if (modal == nullptr || !modal->isVisible()) {
+    if (modal == nullptr || !modal->isVisible() || (mClassName != nullptr && !modal->inherits(mClassName))) {
       QTimer::singleShot(5, mGuard.get(), [this]() { poll(); });
       return;
     }
@@ -46,6 +48,7 @@ private:
   }
 
   std::function<void(QWidget*)> mAnswer;
+  const char* mClassName;
   bool mShown = false;
   // Ends the polling when the answer goes out of scope.
   std::unique_ptr<QObject> mGuard = std::make_unique<QObject>();

@@ -47,7 +47,8 @@ TEST(TvsQNotifyDialogTest, ShowsInsideTheParentsTopRightCornerAndHidesFiveSecond
   EXPECT_EQ(notice.geometry().topRight(), corner + QPoint(-3, 3));
   EXPECT_EQ(notice.size(), QSize(385, 175));
 
-  QTest::qWait(1000);
+  // A second call restarts the period.
+  QTest::qWait(300);
   QElapsedTimer sinceLast;
   sinceLast.start();
   notice.popup(QStringLiteral("SUCCESS: second"));

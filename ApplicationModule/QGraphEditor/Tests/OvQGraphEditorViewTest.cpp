@@ -43,6 +43,19 @@ protected:
     mB = mView.getGraph()->createNode(centre + QPointF(150, 0));
   }
 
+  // Records the view's signals by name in mOrder, in the order they go out.
+  void recordSignals()
+  {
+    QStringList* order = &mOrder;
+    QObject::connect(&mView, &OvQGraphEditorView::edgeCreated, [order](OvQGraphEdge*) { order->append("edgeCreated"); });
+    QObject::connect(&mView, &OvQGraphEditorView::edgeConnected,
+                     [order](OvQGraphEdge*, const QPoint&) { order->append("edgeConnected"); });
+    QObject::connect(&mView, &OvQGraphEditorView::contextMenuOpened,
+                     [order](QMenu*, const QPoint&, QGraphicsItem*) { order->append("contextMenuOpened"); });
+    QObject::connect(&mView, &OvQGraphEditorView::itemDoubleClicked,
+                     [order](QGraphicsItem*, const QPoint&) { order->append("itemDoubleClicked"); });
+  }
+
   QPoint at(const QGraphicsItem* item) const { return mView.mapFromScene(item->scenePos()); }
   QPoint emptySpace() const { return mView.mapFromScene(mA->scenePos() + QPointF(0, 120)); }
 
@@ -73,6 +86,7 @@ protected:
   }
 
   OvQGraphEditorView mView{nullptr};
+  QStringList mOrder;
   OvQGraphNode* mA = nullptr;
   OvQGraphNode* mB = nullptr;
 };
@@ -110,6 +124,7 @@ struct MenuAnswer
 
 TEST_F(OvQGraphEditorViewTest, RightClickOnANodeDrawsARubberBandThenOpensTheMenuOnTheNode)
 {
+  recordSignals();
   QSignalSpy created(&mView, &OvQGraphEditorView::edgeCreated);
   QSignalSpy opened(&mView, &OvQGraphEditorView::contextMenuOpened);
   press(at(mA), Qt::RightButton);
@@ -123,6 +138,7 @@ TEST_F(OvQGraphEditorViewTest, RightClickOnANodeDrawsARubberBandThenOpensTheMenu
   // Nobody added an action: the menu was not run and stays empty.
   EXPECT_TRUE(opened[0][0].value<QMenu*>()->actions().isEmpty());
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(mOrder, (QStringList{"edgeCreated", "contextMenuOpened"}));
 }
 
 TEST_F(OvQGraphEditorViewTest, ARightClickThatMovesOpensNoMenu)
@@ -168,9 +184,11 @@ TEST_F(OvQGraphEditorViewTest, TheMenuRunsWithTheListenersActionsAndIsEmptiedAft
 
 TEST_F(OvQGraphEditorViewTest, ARightDragFromNodeToNodeConnectsOnce)
 {
+  recordSignals();
   QSignalSpy connected(&mView, &OvQGraphEditorView::edgeConnected);
   QSignalSpy opened(&mView, &OvQGraphEditorView::contextMenuOpened);
   drag(at(mA), at(mB), Qt::RightButton);
+  EXPECT_EQ(mOrder, (QStringList{"edgeCreated", "edgeConnected"}));
   ASSERT_EQ(connected.size(), 1);
   OvQGraphEdge* edge = connected[0][0].value<OvQGraphEdge*>();
   EXPECT_EQ(edge->getSourceNode(), mA);

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "QGraphEditor/OvQGraphEditorExport.h"
+
+#include <QColor>
+#include <QFont>
+#include <QGraphicsItem>
+#include <QPointF>
+#include <QPolygonF>
+#include <QRectF>
+#include <QString>
+#include <QVariant>
+
+namespace OvApplication {
+
+class OvQGraphNode;
+
+// A line from a source node to a target node, or to a free point while it has no target.
+// Its coordinates are scene coordinates; its geometry is computed by refresh() only, and
+// painting and hit testing read what refresh() stored. The nodes are not owned; the edge
+// belongs to the graph that lists it. GUI thread only.
+class OV_QGRAPH_EDITOR_API OvQGraphEdge : public QGraphicsItem
+{
+public:
+  struct OV_QGRAPH_EDITOR_API Params
+  {
+    Params();
+
+    QColor color;
+    QColor selectedColor;
+    double width;
+    double selectedWidth;
+    double arrowSize;
+    double selectedArrowSize;
+    QString label;
+    QColor labelColor;
+    QFont labelFont;
+    bool sourceArrow;
+    bool targetArrow;
+    bool curved;
+    double curvature;
+    bool sideAttachment;
+  };
+
+  OvQGraphEdge(OvQGraphNode* source, OvQGraphNode* target);
+  OvQGraphEdge(OvQGraphNode* source, const QPointF& targetPoint);
+  ~OvQGraphEdge() override;
+
+  // True when both nodes are non-null and this edge joins them, in either direction.
+  bool connects(OvQGraphNode* a, OvQGraphNode* b) const;
+
+  OvQGraphNode* getSourceNode() const;
+  // Null while the edge ends in a free point.
+  OvQGraphNode* getTargetNode() const;
+
+  // Changes made here take effect at the next refresh().
+  Params& getParams();
+  void setup(const Params& params);
+  void setTargetNode(OvQGraphNode* target);
+  // The free end; used only while there is no target node.
+  void setTargetPoint(const QPointF& point);
+  // Recomputes the ends, the label rectangle and the selection band; nothing without a
+  // source node.
+  void refresh();
+
+  const QVariant& getData() const;
+  void setData(const QVariant& data);
+
+  QRectF boundingRect() const override;
+  QPainterPath shape() const override;
+  void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+
+private:
+  double currentWidth() const;
+  double currentArrowSize() const;
+
+  OvQGraphNode* mSourceNode;
+  OvQGraphNode* mTargetNode;
+  QPointF mSourcePoint;
+  QPointF mTargetPoint;
+  QPointF mLabelPosition;
+  QRectF mLabelRect;
+  QPolygonF mSelectionPolygon;
+  Params mParams;
+  QVariant mData;
+};
+
+} // namespace OvApplication

@@ -1,0 +1,179 @@
+#include "QGraphEditor/OvQGraph.h"
+
+#include "QGraphEditor/OvQGraphEdge.h"
+#include "QGraphEditor/OvQGraphNode.h"
+
+using namespace OvApplication;
+
+OvQGraph::OvQGraph(QObject* parent)
+  : QGraphicsScene(parent)
+{
+}
+
+OvQGraph::~OvQGraph() = default;
+
+OvQGraphNode* OvQGraph::createNode(const QPointF& pos)
+{
+  OvQGraphNode* node = new OvQGraphNode();
+  insertNode(node, pos);
+  return node;
+}
+
+void OvQGraph::insertNode(OvQGraphNode* node, const QPointF& pos)
+{
+  if (node == nullptr)
+    return;
+  connect(node, &OvQGraphNode::hasMoved, this, &OvQGraph::nodeHasMovedSlot);
+  addItem(node);
+  mNodes.append(node);
+  indexNode(node);
+  node->setPos(pos);
+}
+
+bool OvQGraph::isJoined(OvQGraphNode* a, OvQGraphNode* b) const
+{
+  for (OvQGraphEdge* edge : mEdges)
+    if (edge->connects(a, b))
+      return true;
+  return false;
+}
+
+OvQGraphEdge* OvQGraph::createEdge(OvQGraphNode* source, OvQGraphNode* target)
+{
+  if (source == nullptr || target == nullptr || isJoined(source, target))
+    return nullptr;
+  OvQGraphEdge* edge = new OvQGraphEdge(source, target);
+  addItem(edge);
+  mEdges.append(edge);
+  return edge;
+}
+
+OvQGraphEdge* OvQGraph::createEdge(OvQGraphNode* source, const QPointF& point)
+{
+  if (source == nullptr)
+    return nullptr;
+  OvQGraphEdge* edge = new OvQGraphEdge(source, point);
+  addItem(edge);
+  mEdges.append(edge);
+  return edge;
+}
+
+void OvQGraph::connectEdge(OvQGraphEdge* edge, OvQGraphNode* target)
+{
+  if (edge == nullptr || edge->getSourceNode() == nullptr || isJoined(edge->getSourceNode(), target))
+    return;
+  edge->setTargetNode(target);
+}
+
+void OvQGraph::removeEdge(OvQGraphEdge* edge)
+{
+  if (edge == nullptr)
+    return;
+  removeItem(edge);
+  mEdges.removeOne(edge);
+  delete edge;
+}
+
+void OvQGraph::removeNode(OvQGraphNode* node)
+{
+  if (node == nullptr)
+    return;
+  disconnect(node, &OvQGraphNode::hasMoved, this, &OvQGraph::nodeHasMovedSlot);
+  QList<OvQGraphEdge*> edges;
+  getEdges(node, edges);
+  for (OvQGraphEdge* edge : edges)
+    removeEdge(edge);
+  removeItem(node);
+  unindexNode(node);
+  mNodes.removeOne(node);
+  delete node;
+}
+
+void OvQGraph::clear()
+{
+  const QList<OvQGraphEdge*> edges = mEdges;
+  for (OvQGraphEdge* edge : edges)
+    removeEdge(edge);
+  mNodeIndex.clear();
+  const QList<OvQGraphNode*> nodes = mNodes;
+  for (OvQGraphNode* node : nodes)
+    removeNode(node);
+}
+
+namespace {
+
+QString identifierOf(const OvQGraphNode* node)
+{
+  return node->getData().toMap().value(QStringLiteral("Id")).toString();
+}
+
+} // namespace
+
+OvQGraphNode* OvQGraph::findNode(const QString& id) const
+{
+  const auto found = mNodeIndex.constFind(id);
+  return found == mNodeIndex.constEnd() || found->isEmpty() ? nullptr : found->first();
+}
+
+void OvQGraph::indexNode(OvQGraphNode* node)
+{
+  const QString id = identifierOf(node);
+  if (id.isEmpty())
+    return;
+  QList<OvQGraphNode*>& carriers = mNodeIndex[id];
+  if (carriers.isEmpty()) {
+    carriers.append(node);
+    return;
+  }
+  // Keep the order of the node list, so that the first carrier is the one a walk finds.
+  const int position = mNodes.indexOf(node);
+  int at = carriers.size();
+  while (at > 0 && mNodes.indexOf(carriers[at - 1]) > position)
+    --at;
+  carriers.insert(at, node);
+}
+
+bool OvQGraph::isListed(const OvQGraphNode* node) const
+{
+  return (!mNodes.isEmpty() && mNodes.last() == node) || mNodes.contains(const_cast<OvQGraphNode*>(node));
+}
+
+void OvQGraph::unindexNode(OvQGraphNode* node)
+{
+  const QString id = identifierOf(node);
+  const auto found = mNodeIndex.find(id);
+  if (found == mNodeIndex.end())
+    return;
+  found->removeOne(node);
+  if (found->isEmpty())
+    mNodeIndex.erase(found);
+}
+
+const QList<OvQGraphNode*>& OvQGraph::getAllNodes() const
+{
+  return mNodes;
+}
+
+const QList<OvQGraphEdge*>& OvQGraph::getAllEdges() const
+{
+  return mEdges;
+}
+
+void OvQGraph::getEdges(OvQGraphNode* node, QList<OvQGraphEdge*>& out)
+{
+  if (node == nullptr)
+    return;
+  for (OvQGraphEdge* edge : mEdges)
+    if (edge->getSourceNode() == node || edge->getTargetNode() == node)
+      out.append(edge);
+}
+
+void OvQGraph::nodeHasMovedSlot(OvQGraphNode* pNode)
+{
+  if (pNode == nullptr)
+    return;
+  QList<OvQGraphEdge*> edges;
+  getEdges(pNode, edges);
+  for (OvQGraphEdge* edge : edges)
+    edge->refresh();
+}

@@ -1,0 +1,267 @@
+#include "QGraphEditor/OvQGraphEdge.h"
+
+#include "QGraphEditor/OvQGraphNode.h"
+
+#include <QFontMetrics>
+#include <QLineF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVector2D>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace OvApplication;
+
+namespace {
+
+const double cPi = 3.14159265358979323846;
+
+// The end on a rectangle of size (w, h) around centre, for the direction angle d in [0, 2pi)
+// with unit vector (ux, uy); sign is +1 for the source end and -1 for the target end.
+QPointF rectangleEnd(const QPointF& centre, double w, double h, double d, double ux, double uy, double sign)
+{
+  const double a = std::atan2(h, w);
+  if (d <= a || d >= 2 * cPi - a)
+    return QPointF(centre.x() + sign * w / 2, centre.y() + sign * uy * h / 2);
+  if (d >= a && d <= cPi - a)
+    return QPointF(centre.x() + sign * ux * w / 2, centre.y() + sign * h / 2);
+  if (d >= cPi - a && d <= cPi + a)
+    return QPointF(centre.x() - sign * w / 2, centre.y() + sign * uy * h / 2);
+  return QPointF(centre.x() + sign * ux * w / 2, centre.y() - sign * h / 2);
+}
+
+} // namespace
+
+OvQGraphEdge::Params::Params()
+  : color(Qt::black)
+  , selectedColor(Qt::black)
+  , width(1.0)
+  , selectedWidth(2.0)
+  , arrowSize(10.0)
+  , selectedArrowSize(12.0)
+  , labelColor(Qt::black)
+  , labelFont(QStringLiteral("Arial"), 13)
+  , sourceArrow(false)
+  , targetArrow(true)
+  , curved(false)
+  , curvature(0.35)
+  , sideAttachment(false)
+{
+}
+
+OvQGraphEdge::OvQGraphEdge(OvQGraphNode* source, OvQGraphNode* target)
+  : mSourceNode(source)
+  , mTargetNode(target)
+{
+  setFlag(ItemIsSelectable);
+  refresh();
+  setZValue(-2);
+}
+
+OvQGraphEdge::OvQGraphEdge(OvQGraphNode* source, const QPointF& targetPoint)
+  : mSourceNode(source)
+  , mTargetNode(nullptr)
+  , mTargetPoint(targetPoint)
+{
+  setFlag(ItemIsSelectable);
+  refresh();
+  setZValue(-2);
+}
+
+OvQGraphEdge::~OvQGraphEdge() = default;
+
+bool OvQGraphEdge::connects(OvQGraphNode* a, OvQGraphNode* b) const
+{
+  if (a == nullptr || b == nullptr)
+    return false;
+  return (mSourceNode == a && mTargetNode == b) || (mSourceNode == b && mTargetNode == a);
+}
+
+OvQGraphNode* OvQGraphEdge::getSourceNode() const
+{
+  return mSourceNode;
+}
+
+OvQGraphNode* OvQGraphEdge::getTargetNode() const
+{
+  return mTargetNode;
+}
+
+OvQGraphEdge::Params& OvQGraphEdge::getParams()
+{
+  return mParams;
+}
+
+void OvQGraphEdge::setup(const Params& params)
+{
+  mParams = params;
+  refresh();
+}
+
+void OvQGraphEdge::setTargetNode(OvQGraphNode* target)
+{
+  mTargetNode = target;
+  refresh();
+}
+
+void OvQGraphEdge::setTargetPoint(const QPointF& point)
+{
+  mTargetPoint = point;
+  refresh();
+}
+
+void OvQGraphEdge::refresh()
+{
+  if (mSourceNode == nullptr)
+    return;
+  prepareGeometryChange();
+
+  const QPointF p1 = mSourceNode->scenePos();
+  const QPointF p2 = mTargetNode != nullptr ? mTargetNode->scenePos() : mTargetPoint;
+  const QSize sourceSize = mSourceNode->getParams().shapeParams.size();
+  const QSize targetSize = mTargetNode != nullptr ? mTargetNode->getParams().shapeParams.size() : QSize(0, 0);
+  const double sw = sourceSize.width();
+  const double sh = sourceSize.height();
+  const double tw = targetSize.width();
+  const double th = targetSize.height();
+  const double len = QLineF(p1, p2).length();
+
+  double m = std::min(sw, sh);
+  if (mTargetNode != nullptr)
+    m = std::min(m, std::min(tw, th));
+  if (len <= m / 2 || len == 0.0) {
+    mSourcePoint = p1;
+    mTargetPoint = p1;
+  } else {
+    const double ux = (p2.x() - p1.x()) / len;
+    const double uy = (p2.y() - p1.y()) / len;
+    if (mParams.sideAttachment) {
+      mSourcePoint = QPointF(p1.x() + sw / 2, p1.y());
+      mTargetPoint = QPointF(p2.x() - tw / 2, p2.y());
+    } else if (mSourceNode->getParams().shapeParams.shapeType == 2) {
+      mSourcePoint = QPointF(p1.x() + ux * sw / 2, p1.y() + uy * sh / 2);
+      mTargetPoint = QPointF(p2.x() - ux * tw / 2, p2.y() - uy * th / 2);
+    } else {
+      // Rectangles, and rounded rectangles as their rectangles.
+      double d = std::atan2(uy, ux);
+      if (d < 0)
+        d += 2 * cPi;
+      mSourcePoint = rectangleEnd(p1, sw, sh, d, ux, uy, 1.0);
+      mTargetPoint = rectangleEnd(p2, tw, th, d, ux, uy, -1.0);
+    }
+
+    const QRect measured = QFontMetrics(mParams.labelFont).boundingRect(mParams.label);
+    const double labelWidth = measured.width();
+    const double labelHeight = measured.height();
+    const QPointF mid = (p1 + p2) / 2;
+    const double c = std::fabs(ux);
+    mLabelPosition = QPointF(mid.x() - (1 - c + 0.5) * labelWidth, mid.y() - labelHeight);
+    mLabelRect = QRectF(mLabelPosition.x() - 3, mLabelPosition.y() - 3, labelWidth + 3, labelHeight + 3);
+  }
+
+  const QPointF d = mTargetPoint - mSourcePoint;
+  const QVector2D normal = QVector2D(float(d.y()), float(-d.x())).normalized();
+  const QPointF n = normal.toPointF() * (3 * currentWidth());
+  mSelectionPolygon = QPolygonF({mSourcePoint + n, mTargetPoint + n, mTargetPoint - n, mSourcePoint - n});
+}
+
+const QVariant& OvQGraphEdge::getData() const
+{
+  return mData;
+}
+
+void OvQGraphEdge::setData(const QVariant& data)
+{
+  mData = data;
+}
+
+double OvQGraphEdge::currentWidth() const
+{
+  return isSelected() ? mParams.selectedWidth : mParams.width;
+}
+
+double OvQGraphEdge::currentArrowSize() const
+{
+  return isSelected() ? mParams.selectedArrowSize : mParams.arrowSize;
+}
+
+QRectF OvQGraphEdge::boundingRect() const
+{
+  const double extra =
+      currentWidth() / 2 + std::max(mLabelRect.width(), mLabelRect.height()) + currentArrowSize();
+  QRectF rect = QRectF(mSourcePoint, mTargetPoint).normalized().adjusted(-extra, -extra, extra, extra);
+  if (mParams.curved) {
+    const QPointF d = mTargetPoint - mSourcePoint;
+    const double cx = std::fabs(mParams.curvature * d.x());
+    const double cy = std::fabs(mParams.curvature * d.y());
+    rect.adjust(-cx, -cy, cx, cy);
+  }
+  return rect;
+}
+
+QPainterPath OvQGraphEdge::shape() const
+{
+  QPainterPath path;
+  path.addRect(mLabelRect);
+  path.addPolygon(mSelectionPolygon);
+  return path;
+}
+
+void OvQGraphEdge::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+  const QLineF line(mSourcePoint, mTargetPoint);
+  const double length = line.length();
+  if (length == 0.0)
+    return;
+  const QColor color = isSelected() ? mParams.selectedColor : mParams.color;
+  painter->save();
+  painter->setPen(QPen(color, currentWidth(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+
+  const QPointF d = mTargetPoint - mSourcePoint;
+  if (!mParams.curved) {
+    painter->drawLine(line);
+  } else {
+    QPointF c1 = mSourcePoint;
+    QPointF c2 = mTargetPoint;
+    if (mParams.sideAttachment) {
+      c1 = mSourcePoint + QPointF(std::fabs(d.x()) * mParams.curvature, 0);
+      c2 = mTargetPoint - QPointF(std::fabs(d.x()) * mParams.curvature, 0);
+    } else if (d.x() / length > d.y() / length) {
+      if (d.x() / length < 0.99) {
+        c1 = mSourcePoint + QPointF(mParams.curvature * d.x(), 0);
+        c2 = mTargetPoint - QPointF(mParams.curvature * d.x(), 0);
+      }
+    } else if (d.y() / length < 0.99) {
+      c1 = mSourcePoint + QPointF(0, mParams.curvature * d.y());
+      c2 = mTargetPoint - QPointF(0, mParams.curvature * d.y());
+    }
+    QPainterPath path(mSourcePoint);
+    path.cubicTo(c1, c2, mTargetPoint);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPath(path);
+  }
+
+  double a = std::acos(std::clamp(d.x() / length, -1.0, 1.0));
+  if (d.y() >= 0)
+    a = 2 * cPi - a;
+  const double size = currentArrowSize();
+  painter->setBrush(QBrush(color, Qt::SolidPattern));
+  if (mParams.sourceArrow) {
+    const QPointF s = mSourcePoint;
+    const QPolygonF head({s, s + size * QPointF(std::sin(a + cPi / 3), std::cos(a + cPi / 3)),
+                          s + size * QPointF(std::sin(a + cPi - cPi / 3), std::cos(a + cPi - cPi / 3))});
+    painter->drawPolygon(head, Qt::OddEvenFill);
+  }
+  if (mParams.targetArrow) {
+    const QPointF t = mTargetPoint;
+    const QPolygonF head({t, t + size * QPointF(std::sin(a - cPi / 3), std::cos(a - cPi / 3)),
+                          t + size * QPointF(std::sin(a - cPi + cPi / 3), std::cos(a - cPi + cPi / 3))});
+    painter->drawPolygon(head, Qt::OddEvenFill);
+  }
+
+  painter->setFont(mParams.labelFont);
+  painter->setPen(mParams.labelColor);
+  painter->drawText(mLabelRect, Qt::AlignCenter, mParams.label);
+  painter->restore();
+}

@@ -1,0 +1,200 @@
+#include "QGraphEditor/OvQGraphEditorView.h"
+
+#include "QGraphEditor/OvQGraph.h"
+#include "QGraphEditor/OvQGraphEdge.h"
+#include "QGraphEditor/OvQGraphNode.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+using namespace OvApplication;
+
+OvQGraphEditorView::OvQGraphEditorView(QWidget* parent)
+  : QGraphicsView(parent)
+  , mGraph(nullptr)
+  , mContextMenu(new QMenu(this))
+  , mCurrentEdge(nullptr)
+  , mPressedItem(nullptr)
+  , mPanning(false)
+{
+  mContextMenu->hide();
+  resize(20000, 20000);
+  mGraph = new OvQGraph(this);
+  mGraph->setItemIndexMethod(QGraphicsScene::NoIndex);
+  mGraph->setSceneRect(0, 0, 20000, 20000);
+  setScene(mGraph);
+  setCacheMode(CacheBackground);
+  setViewportUpdateMode(BoundingRectViewportUpdate);
+  setRenderHint(QPainter::Antialiasing, true);
+  setTransformationAnchor(AnchorUnderMouse);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scale(1.0, 1.0);
+  mContextMenu->hide();
+}
+
+OvQGraphEditorView::~OvQGraphEditorView()
+{
+  delete mContextMenu;
+}
+
+OvQGraph* OvQGraphEditorView::getGraph()
+{
+  return mGraph;
+}
+
+OvQGraphNode* OvQGraphEditorView::createNode(const QPoint& globalPos, const QVariant& data)
+{
+  if (mGraph == nullptr)
+    return nullptr;
+  OvQGraphNode* node = mGraph->createNode(toLocalScenePos(globalPos));
+  node->setData(data);
+  emit nodeCreated(node);
+  return node;
+}
+
+void OvQGraphEditorView::insertNode(OvQGraphNode* node, const QPoint& globalPos, const QVariant& data)
+{
+  if (mGraph == nullptr || node == nullptr)
+    return;
+  mGraph->insertNode(node, toLocalScenePos(globalPos));
+  node->setData(data);
+}
+
+OvQGraphEdge* OvQGraphEditorView::createEdge(OvQGraphNode* source, OvQGraphNode* target, const QVariant& data)
+{
+  if (mGraph == nullptr)
+    return nullptr;
+  OvQGraphEdge* edge = mGraph->createEdge(source, target);
+  if (edge == nullptr)
+    return nullptr;
+  edge->setData(data);
+  emit edgeCreated(edge);
+  return edge;
+}
+
+QPointF OvQGraphEditorView::toLocalScenePos(const QPoint& globalPos)
+{
+  return mapToScene(mapFromGlobal(globalPos));
+}
+
+QPoint OvQGraphEditorView::fromLocalScenePos(const QPointF& scenePos)
+{
+  return mapToGlobal(mapFromScene(scenePos));
+}
+
+void OvQGraphEditorView::contextMenuTriggeredSlot(QAction* pAction)
+{
+  if (pAction != nullptr)
+    emit contextMenuActionTriggered(pAction, mContextMenu->pos(), mPressedItem);
+}
+
+void OvQGraphEditorView::mousePressEvent(QMouseEvent* event)
+{
+  QGraphicsView::mousePressEvent(event);
+  mPressPosition = event->globalPos();
+  const QPointF scenePos = mapToScene(event->pos());
+  QGraphicsItem* item = mGraph != nullptr ? mGraph->itemAt(scenePos, QTransform()) : nullptr;
+  if (event->button() == Qt::RightButton && item != nullptr) {
+    mPressedItem = item;
+    if (OvQGraphNode* node = dynamic_cast<OvQGraphNode*>(item)) {
+      mCurrentEdge = mGraph->createEdge(node, scenePos);
+      emit edgeCreated(mCurrentEdge);
+      event->accept();
+    }
+  } else if (event->button() == Qt::LeftButton && item == nullptr) {
+    mPanning = true;
+    setCursor(Qt::ClosedHandCursor);
+    mLastPanPosition = mPressPosition;
+  }
+}
+
+void OvQGraphEditorView::mouseMoveEvent(QMouseEvent* event)
+{
+  QGraphicsView::mouseMoveEvent(event);
+  if (mCurrentEdge != nullptr) {
+    mCurrentEdge->setTargetPoint(mapToScene(event->pos()));
+  } else if (mPanning) {
+    const QPointF global = event->globalPos();
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() - int(global.x() - mLastPanPosition.x()));
+    verticalScrollBar()->setValue(verticalScrollBar()->value() - int(global.y() - mLastPanPosition.y()));
+    mLastPanPosition = global;
+  }
+}
+
+void OvQGraphEditorView::mouseReleaseEvent(QMouseEvent* event)
+{
+  QGraphicsView::mouseReleaseEvent(event);
+  if (mPanning) {
+    mPanning = false;
+    setCursor(Qt::ArrowCursor);
+  }
+  const QPoint delta = event->globalPos() - mPressPosition;
+  if (event->button() != Qt::RightButton)
+    return;
+
+  QList<QGraphicsItem*> items;
+  if (mGraph != nullptr)
+    items = mGraph->items(mapToScene(event->pos()), Qt::IntersectsItemShape, Qt::DescendingOrder, QTransform());
+  items.removeAll(mCurrentEdge);
+  QGraphicsItem* top = items.isEmpty() ? nullptr : items.first();
+
+  if (top != nullptr && top != mPressedItem) {
+    OvQGraphNode* node = dynamic_cast<OvQGraphNode*>(top);
+    if (mCurrentEdge != nullptr && node != nullptr && node != mCurrentEdge->getSourceNode()) {
+      mGraph->connectEdge(mCurrentEdge, node);
+      OvQGraphEdge* edge = mCurrentEdge;
+      mCurrentEdge = nullptr;
+      emit edgeConnected(edge, event->globalPos());
+    } else if (mCurrentEdge != nullptr) {
+      mGraph->removeEdge(mCurrentEdge);
+      mCurrentEdge = nullptr;
+    }
+  } else {
+    if (mCurrentEdge != nullptr) {
+      mGraph->removeEdge(mCurrentEdge);
+      mCurrentEdge = nullptr;
+    }
+    if (delta.manhattanLength() == 0)
+      runContextMenu(event->globalPos(), top);
+  }
+  mPressedItem = nullptr;
+  mPressPosition = QPoint(0, 0);
+}
+
+void OvQGraphEditorView::runContextMenu(const QPoint& globalPos, QGraphicsItem* target)
+{
+  emit contextMenuOpened(mContextMenu, globalPos, target);
+  if (mContextMenu->actions().isEmpty())
+    return;
+  const QMetaObject::Connection connection =
+      connect(mContextMenu, &QMenu::triggered, this, &OvQGraphEditorView::contextMenuTriggeredSlot);
+  mContextMenu->exec(globalPos);
+  // Actions that the menu owns are deleted.
+  mContextMenu->clear();
+  disconnect(connection);
+}
+
+void OvQGraphEditorView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+  // Items never receive double clicks: the base handling is not called.
+  if (event->button() != Qt::LeftButton || mGraph == nullptr)
+    return;
+  QGraphicsItem* item = mGraph->itemAt(mapToScene(event->pos()), QTransform());
+  if (item != nullptr)
+    emit itemDoubleClicked(item, event->globalPos());
+}
+
+void OvQGraphEditorView::wheelEvent(QWheelEvent* event)
+{
+  // The base handling is not called: the wheel never scrolls.
+  const ViewportAnchor anchor = transformationAnchor();
+  setTransformationAnchor(AnchorUnderMouse);
+  const QPoint angle = event->angleDelta();
+  const int delta = angle.y() != 0 ? angle.y() : angle.x();
+  const double factor = delta > 0 ? 1.1 : 0.9;
+  scale(factor, factor);
+  setTransformationAnchor(anchor);
+}

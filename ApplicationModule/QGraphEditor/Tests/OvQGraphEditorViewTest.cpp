@@ -1,0 +1,309 @@
+#include "QGraphEditor/OvQGraph.h"
+#include "QGraphEditor/OvQGraphEdge.h"
+#include "QGraphEditor/OvQGraphEditorView.h"
+#include "QGraphEditor/OvQGraphNode.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <cmath>
+
+Q_DECLARE_METATYPE(OvApplication::OvQGraphEdge*)
+
+using namespace OvApplication;
+
+namespace {
+
+// A view of a size that the offscreen platform can show, with two nodes A and B far apart.
+class OvQGraphEditorViewTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    qRegisterMetaType<QGraphicsItem*>();
+    // The signals name their types as declared inside the namespace.
+    qRegisterMetaType<OvQGraphEdge*>("OvQGraphEdge*");
+    qRegisterMetaType<OvQGraphNode*>("OvQGraphNode*");
+    qRegisterMetaType<QMenu*>();
+    qRegisterMetaType<QAction*>();
+    mView.resize(600, 400);
+    mView.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mView));
+    const QPointF centre = mView.mapToScene(mView.viewport()->rect().center());
+    mA = mView.getGraph()->createNode(centre + QPointF(-150, 0));
+    mB = mView.getGraph()->createNode(centre + QPointF(150, 0));
+  }
+
+  // Records the view's signals by name in mOrder, in the order they go out.
+  void recordSignals()
+  {
+    QStringList* order = &mOrder;
+    QObject::connect(&mView, &OvQGraphEditorView::edgeCreated, [order](OvQGraphEdge*) { order->append("edgeCreated"); });
+    QObject::connect(&mView, &OvQGraphEditorView::edgeConnected,
+                     [order](OvQGraphEdge*, const QPoint&) { order->append("edgeConnected"); });
+    QObject::connect(&mView, &OvQGraphEditorView::contextMenuOpened,
+                     [order](QMenu*, const QPoint&, QGraphicsItem*) { order->append("contextMenuOpened"); });
+    QObject::connect(&mView, &OvQGraphEditorView::itemDoubleClicked,
+                     [order](QGraphicsItem*, const QPoint&) { order->append("itemDoubleClicked"); });
+  }
+
+  QPoint at(const QGraphicsItem* item) const { return mView.mapFromScene(item->scenePos()); }
+  QPoint emptySpace() const { return mView.mapFromScene(mA->scenePos() + QPointF(0, 120)); }
+
+  void send(QEvent::Type type, const QPoint& pos, Qt::MouseButton button, Qt::MouseButtons buttons)
+  {
+    QMouseEvent event(type, pos, mView.viewport()->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(mView.viewport(), &event);
+  }
+  void press(const QPoint& pos, Qt::MouseButton button) { send(QEvent::MouseButtonPress, pos, button, button); }
+  void move(const QPoint& pos, Qt::MouseButton held) { send(QEvent::MouseMove, pos, Qt::NoButton, held); }
+  void release(const QPoint& pos, Qt::MouseButton button)
+  {
+    send(QEvent::MouseButtonRelease, pos, button, Qt::NoButton);
+  }
+  void drag(const QPoint& from, const QPoint& to, Qt::MouseButton button)
+  {
+    press(from, button);
+    move((from + to) / 2, button);
+    move(to, button);
+    release(to, button);
+  }
+  void wheel(int delta)
+  {
+    const QPoint pos = mView.viewport()->rect().center();
+    QWheelEvent event(pos, mView.viewport()->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(mView.viewport(), &event);
+  }
+
+  OvQGraphEditorView mView{nullptr};
+  QStringList mOrder;
+  OvQGraphNode* mA = nullptr;
+  OvQGraphNode* mB = nullptr;
+};
+
+// Answers the next menu that pops up as a user would: clicks the action with that text.
+// Records whether any popup showed at all.
+struct MenuAnswer
+{
+  QString actionText;
+  bool shown = false;
+
+  void arm()
+  {
+    QTimer::singleShot(0, [this]() { poll(); });
+  }
+  void poll()
+  {
+    QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) {
+      QTimer::singleShot(5, [this]() { poll(); });
+      return;
+    }
+    shown = true;
+    // Walks down the entries with the arrow key to the one wanted, then presses Return.
+    for (QAction* action : menu->actions()) {
+      QTest::keyClick(menu, Qt::Key_Down);
+      if (action->text() == actionText) {
+        QTest::keyClick(menu, Qt::Key_Return);
+        return;
+      }
+    }
+    QTest::keyClick(menu, Qt::Key_Escape);
+  }
+};
+
+TEST_F(OvQGraphEditorViewTest, RightClickOnANodeDrawsARubberBandThenOpensTheMenuOnTheNode)
+{
+  recordSignals();
+  QSignalSpy created(&mView, &OvQGraphEditorView::edgeCreated);
+  QSignalSpy opened(&mView, &OvQGraphEditorView::contextMenuOpened);
+  press(at(mA), Qt::RightButton);
+  ASSERT_EQ(created.size(), 1);
+  EXPECT_EQ(mView.getGraph()->getAllEdges().size(), 1);
+  release(at(mA), Qt::RightButton);
+  EXPECT_TRUE(mView.getGraph()->getAllEdges().isEmpty());
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_EQ(opened[0][2].value<QGraphicsItem*>(), static_cast<QGraphicsItem*>(mA));
+  EXPECT_EQ(opened[0][1].toPoint(), mView.viewport()->mapToGlobal(at(mA)));
+  // Nobody added an action: the menu was not run and stays empty.
+  EXPECT_TRUE(opened[0][0].value<QMenu*>()->actions().isEmpty());
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(mOrder, (QStringList{"edgeCreated", "contextMenuOpened"}));
+}
+
+TEST_F(OvQGraphEditorViewTest, ARightClickThatMovesOpensNoMenu)
+{
+  QSignalSpy opened(&mView, &OvQGraphEditorView::contextMenuOpened);
+  press(emptySpace(), Qt::RightButton);
+  move(emptySpace() + QPoint(1, 0), Qt::RightButton);
+  release(emptySpace() + QPoint(1, 0), Qt::RightButton);
+  EXPECT_EQ(opened.size(), 0);
+  press(emptySpace(), Qt::RightButton);
+  release(emptySpace(), Qt::RightButton);
+  ASSERT_EQ(opened.size(), 1);
+  EXPECT_EQ(opened[0][2].value<QGraphicsItem*>(), nullptr);
+}
+
+TEST_F(OvQGraphEditorViewTest, TheMenuRunsWithTheListenersActionsAndIsEmptiedAfterwards)
+{
+  QMenu* menu = nullptr;
+  QObject::connect(&mView, &OvQGraphEditorView::contextMenuOpened,
+                   [&](QMenu* pMenu, const QPoint&, QGraphicsItem*) {
+                     menu = pMenu;
+                     pMenu->addAction(QStringLiteral("Keep"));
+                     pMenu->addAction(QStringLiteral("Delete node"));
+                   });
+  // The actions belong to the menu and are deleted with its clearing: read them in the slot.
+  QStringList triggered;
+  QList<QGraphicsItem*> targets;
+  QObject::connect(&mView, &OvQGraphEditorView::contextMenuActionTriggered,
+                   [&](QAction* pAction, const QPoint&, QGraphicsItem* pTarget) {
+                     triggered.append(pAction->text());
+                     targets.append(pTarget);
+                   });
+  MenuAnswer answer{QStringLiteral("Delete node")};
+  answer.arm();
+  press(at(mB), Qt::RightButton);
+  release(at(mB), Qt::RightButton);
+  EXPECT_TRUE(answer.shown);
+  EXPECT_EQ(triggered, QStringList{QStringLiteral("Delete node")});
+  EXPECT_EQ(targets, QList<QGraphicsItem*>{mB});
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(menu->actions().isEmpty());
+}
+
+TEST_F(OvQGraphEditorViewTest, ARightDragFromNodeToNodeConnectsOnce)
+{
+  recordSignals();
+  QSignalSpy connected(&mView, &OvQGraphEditorView::edgeConnected);
+  QSignalSpy opened(&mView, &OvQGraphEditorView::contextMenuOpened);
+  drag(at(mA), at(mB), Qt::RightButton);
+  EXPECT_EQ(mOrder, (QStringList{"edgeCreated", "edgeConnected"}));
+  ASSERT_EQ(connected.size(), 1);
+  OvQGraphEdge* edge = connected[0][0].value<OvQGraphEdge*>();
+  EXPECT_EQ(edge->getSourceNode(), mA);
+  EXPECT_EQ(edge->getTargetNode(), mB);
+  EXPECT_EQ(connected[0][1].toPoint(), mView.viewport()->mapToGlobal(at(mB)));
+  EXPECT_EQ(mView.getGraph()->getAllEdges(), QList<OvQGraphEdge*>{edge});
+  EXPECT_EQ(opened.size(), 0);
+
+  // Already joined: the signal still goes out, for an edge the graph left without a target.
+  drag(at(mA), at(mB), Qt::RightButton);
+  ASSERT_EQ(connected.size(), 2);
+  EXPECT_EQ(connected[1][0].value<OvQGraphEdge*>()->getTargetNode(), nullptr);
+}
+
+class OvQGraphEditorViewDropTest : public OvQGraphEditorViewTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(OvQGraphEditorViewDropTest, ARightDragEndingElsewhereLeavesNoEdge)
+{
+  const std::string where = GetParam();
+  // An edge between A and B to drop on, outside the drag's way.
+  OvQGraphNode* c = mView.getGraph()->createNode(mA->scenePos() + QPointF(0, -100));
+  OvQGraphNode* d = mView.getGraph()->createNode(mB->scenePos() + QPointF(0, -100));
+  OvQGraphEdge* existing = mView.getGraph()->createEdge(c, d);
+  QSignalSpy connected(&mView, &OvQGraphEditorView::edgeConnected);
+  QPoint target;
+  if (where == "SourceNode")
+    target = at(mA);
+  else if (where == "EmptySpace")
+    target = emptySpace();
+  else
+    target = mView.mapFromScene((c->scenePos() + d->scenePos()) / 2);
+  press(at(mA), Qt::RightButton);
+  move(at(mA) + QPoint(40, 40), Qt::RightButton);
+  move(target, Qt::RightButton);
+  release(target, Qt::RightButton);
+  EXPECT_EQ(connected.size(), 0);
+  EXPECT_EQ(mView.getGraph()->getAllEdges(), QList<OvQGraphEdge*>{existing});
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, OvQGraphEditorViewDropTest, ::testing::Values("SourceNode", "EmptySpace", "Edge"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+TEST_F(OvQGraphEditorViewTest, ALeftDragOnEmptySpacePansWithTheClosedHand)
+{
+  const int horizontal = mView.horizontalScrollBar()->value();
+  const int vertical = mView.verticalScrollBar()->value();
+  press(emptySpace(), Qt::LeftButton);
+  EXPECT_EQ(mView.cursor().shape(), Qt::ClosedHandCursor);
+  move(emptySpace() + QPoint(30, 20), Qt::LeftButton);
+  EXPECT_EQ(mView.horizontalScrollBar()->value(), horizontal - 30);
+  EXPECT_EQ(mView.verticalScrollBar()->value(), vertical - 20);
+  release(emptySpace() + QPoint(30, 20), Qt::LeftButton);
+  EXPECT_EQ(mView.cursor().shape(), Qt::ArrowCursor);
+  EXPECT_EQ(mView.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+TEST_F(OvQGraphEditorViewTest, ALeftDragOnANodeMovesItAndItsEdgesFollow)
+{
+  OvQGraphEdge* edge = mView.createEdge(mA, mB, QVariant(7));
+  ASSERT_NE(edge, nullptr);
+  EXPECT_EQ(edge->getData().toInt(), 7);
+  EXPECT_EQ(mView.createEdge(mB, mA, QVariant(8)), nullptr);
+  const QPointF before = mA->scenePos();
+  const QRectF edgeBefore = edge->boundingRect();
+  drag(at(mA), at(mA) + QPoint(0, 50), Qt::LeftButton);
+  EXPECT_EQ(mA->scenePos(), before + QPointF(0, 50));
+  EXPECT_NE(edge->boundingRect(), edgeBefore);
+}
+
+TEST_F(OvQGraphEditorViewTest, WheelStepsZoomByTheirFactorsWithoutLimit)
+{
+  for (int i = 0; i < 10; ++i)
+    wheel(120);
+  EXPECT_NEAR(mView.transform().m11(), std::pow(1.1, 10), 1e-9);
+  EXPECT_NEAR(mView.transform().m22(), std::pow(1.1, 10), 1e-9);
+  mView.resetTransform();
+  for (int i = 0; i < 40; ++i)
+    wheel(-120);
+  EXPECT_NEAR(mView.transform().m11(), std::pow(0.9, 40), 1e-12);
+  mView.resetTransform();
+  wheel(0);
+  EXPECT_NEAR(mView.transform().m11(), 0.9, 1e-12);
+  EXPECT_EQ(mView.transformationAnchor(), QGraphicsView::AnchorUnderMouse);
+}
+
+TEST_F(OvQGraphEditorViewTest, OnlyALeftDoubleClickOnAnItemIsReported)
+{
+  QSignalSpy doubleClicked(&mView, &OvQGraphEditorView::itemDoubleClicked);
+  send(QEvent::MouseButtonDblClick, at(mA), Qt::RightButton, Qt::RightButton);
+  send(QEvent::MouseButtonDblClick, emptySpace(), Qt::LeftButton, Qt::LeftButton);
+  EXPECT_EQ(doubleClicked.size(), 0);
+  send(QEvent::MouseButtonDblClick, at(mA), Qt::LeftButton, Qt::LeftButton);
+  ASSERT_EQ(doubleClicked.size(), 1);
+  EXPECT_EQ(doubleClicked[0][0].value<QGraphicsItem*>(), static_cast<QGraphicsItem*>(mA));
+}
+
+TEST_F(OvQGraphEditorViewTest, NodesAreCreatedAtGlobalPositions)
+{
+  QSignalSpy created(&mView, &OvQGraphEditorView::nodeCreated);
+  const QPoint global = mView.viewport()->mapToGlobal(QPoint(100, 80));
+  OvQGraphNode* node = mView.createNode(global, QVariant(QStringLiteral("n")));
+  ASSERT_EQ(created.size(), 1);
+  EXPECT_EQ(node->scenePos(), mView.toLocalScenePos(global));
+  EXPECT_EQ(mView.fromLocalScenePos(node->scenePos()), global);
+  EXPECT_EQ(node->getData().toString(), QStringLiteral("n"));
+
+  OvQGraphNode* inserted = new OvQGraphNode();
+  mView.insertNode(inserted, global, QVariant(3));
+  mView.insertNode(nullptr, global, QVariant(3));
+  EXPECT_EQ(created.size(), 1);
+  EXPECT_EQ(mView.getGraph()->getAllNodes().last(), inserted);
+  EXPECT_EQ(mView.getGraph()->itemIndexMethod(), QGraphicsScene::NoIndex);
+  EXPECT_EQ(mView.getGraph()->sceneRect(), QRectF(0, 0, 20000, 20000));
+}
+
+} // namespace

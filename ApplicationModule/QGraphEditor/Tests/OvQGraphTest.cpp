@@ -1,0 +1,428 @@
+#include "QGraphEditor/OvQGraph.h"
+#include "QGraphEditor/OvQGraphEdge.h"
+#include "QGraphEditor/OvQGraphNode.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QGraphicsView>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTest>
+
+#include <cmath>
+#include <ostream>
+
+using namespace OvApplication;
+
+namespace {
+
+const QColor cBackground(0, 0, 200);
+
+// The scene rectangle (-100, -100, 200, 200) drawn 1:1, without antialiasing, so that
+// pixel (x, y) shows scene point (x - 100, y - 100).
+QImage renderScene(QGraphicsScene& scene)
+{
+  QImage image(200, 200, QImage::Format_ARGB32);
+  image.fill(cBackground);
+  QPainter painter(&image);
+  scene.render(&painter, QRectF(0, 0, 200, 200), QRectF(-100, -100, 200, 200));
+  painter.end();
+  return image;
+}
+
+QColor pixelAt(const QImage& image, const QPointF& scenePoint)
+{
+  return image.pixelColor(int(scenePoint.x()) + 100, int(scenePoint.y()) + 100);
+}
+
+// The default grey shadow blended over the background.
+QColor shadowOverBackground()
+{
+  QImage image(1, 1, QImage::Format_ARGB32);
+  image.fill(cBackground);
+  QPainter painter(&image);
+  painter.fillRect(0, 0, 1, 1, QColor(64, 64, 64, 128));
+  painter.end();
+  return image.pixelColor(0, 0);
+}
+
+std::string describe(const QColor& color)
+{
+  return std::to_string(color.red()) + "," + std::to_string(color.green()) + "," + std::to_string(color.blue());
+}
+
+struct PixelRow
+{
+  const char* name;
+  int32_t shapeType;
+  double borderWidth;
+  bool shadowOnlyWhenSelected;
+  bool selected;
+  QPointF probe; // relative to the node's centre; the box is 60 x 40
+  enum Expect { Fill, SelectedFill, Border, Background, Shadow } expect;
+};
+
+std::ostream& operator<<(std::ostream& out, const PixelRow& row)
+{
+  return out << row.name;
+}
+
+class OvQGraphNodePaintTest : public ::testing::TestWithParam<PixelRow>
+{
+};
+
+TEST_P(OvQGraphNodePaintTest, DrawsTheBoxInItsColoursAtItsGeometry)
+{
+  const PixelRow& row = GetParam();
+  OvQGraph graph(nullptr);
+  OvQGraphNode* node = graph.createNode(QPointF(0, 0));
+  OvQGraphNode::Params params;
+  params.shapeParams.width = 60;
+  params.shapeParams.height = 40;
+  params.shapeParams.shapeType = row.shapeType;
+  params.shapeParams.xRadius = 12;
+  params.shapeParams.yRadius = 12;
+  params.shapeParams.borderWidth = row.borderWidth;
+  params.shapeParams.selectedFillColor = QColor(255, 255, 0);
+  params.shapeParams.shadowOnlyWhenSelected = row.shadowOnlyWhenSelected;
+  node->setup(params);
+  node->setSelected(row.selected);
+
+  const QColor pixel = pixelAt(renderScene(graph), row.probe);
+  QColor expected;
+  switch (row.expect) {
+  case PixelRow::Fill: expected = Qt::white; break;
+  case PixelRow::SelectedFill: expected = QColor(255, 255, 0); break;
+  case PixelRow::Border: expected = Qt::black; break;
+  case PixelRow::Background: expected = cBackground; break;
+  case PixelRow::Shadow: expected = shadowOverBackground(); break;
+  }
+  EXPECT_EQ(describe(pixel), describe(expected));
+}
+
+// Box (-30, -20) to (30, 20); shadow shifted by 3 to the right and down.
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, OvQGraphNodePaintTest,
+    ::testing::Values(
+        PixelRow{"RectangleCentreIsFilled", 0, 1.0, false, false, {0, 0}, PixelRow::Fill},
+        PixelRow{"RectangleCornerIsOutlined", 0, 1.0, false, false, {-30, -20}, PixelRow::Border},
+        PixelRow{"RectangleShadowRightOfTheBox", 0, 1.0, false, false, {32, 0}, PixelRow::Shadow},
+        PixelRow{"RectangleOutsideShadowIsBackground", 0, 1.0, false, false, {35, 0}, PixelRow::Background},
+        PixelRow{"RectangleWithoutBorderWidthHasNoOutline", 0, 0.0, false, false, {-30, 0}, PixelRow::Fill},
+        PixelRow{"RoundedRectangleCornerIsCut", 1, 1.0, false, false, {-28, -18}, PixelRow::Background},
+        PixelRow{"RoundedRectangleSideIsFilled", 1, 1.0, false, false, {-27, 0}, PixelRow::Fill},
+        PixelRow{"EllipseCornerIsBackground", 2, 1.0, false, false, {-27, -17}, PixelRow::Background},
+        PixelRow{"EllipseCentreIsFilled", 2, 1.0, false, false, {0, 0}, PixelRow::Fill},
+        PixelRow{"SelectedUsesSelectedFill", 2, 1.0, false, true, {0, 0}, PixelRow::SelectedFill},
+        PixelRow{"ShadowOnlyWhenSelectedHiddenWhileUnselected", 0, 1.0, true, false, {32, 0}, PixelRow::Background},
+        PixelRow{"ShadowOnlyWhenSelectedShownWhileSelected", 0, 1.0, true, true, {32, 0}, PixelRow::Shadow},
+        PixelRow{"UnknownKindDrawsNothing", 7, 1.0, false, false, {0, 0}, PixelRow::Background}),
+    [](const ::testing::TestParamInfo<PixelRow>& info) { return std::string(info.param.name); });
+
+// The ends of an edge, read back from its bounding rectangle: the rectangle spanned by the
+// ends grown by half the line width, the label rectangle's larger side and the arrow size.
+QRectF endsRect(OvQGraphEdge* edge)
+{
+  const QRect label = QFontMetrics(edge->getParams().labelFont).boundingRect(edge->getParams().label);
+  const double extra = 0.5 + std::max(label.width() + 3, label.height() + 3) + 10.0;
+  return edge->boundingRect().adjusted(extra, extra, -extra, -extra);
+}
+
+struct EdgeRow
+{
+  const char* name;
+  int32_t shapeType;
+  QSize size;
+  bool sideAttachment;
+  QPointF source;
+  QPointF target;
+  bool freeEnd;
+  QPointF expectedSourceEnd;
+  QPointF expectedTargetEnd;
+};
+
+std::ostream& operator<<(std::ostream& out, const EdgeRow& row)
+{
+  return out << row.name;
+}
+
+class OvQGraphEdgeGeometryTest : public ::testing::TestWithParam<EdgeRow>
+{
+};
+
+TEST_P(OvQGraphEdgeGeometryTest, EndsLieOnTheBoxes)
+{
+  const EdgeRow& row = GetParam();
+  OvQGraph graph(nullptr);
+  OvQGraphNode::Params nodeParams;
+  nodeParams.shapeParams.shapeType = row.shapeType;
+  nodeParams.shapeParams.width = row.size.width();
+  nodeParams.shapeParams.height = row.size.height();
+  OvQGraphNode* source = graph.createNode(row.source);
+  source->setup(nodeParams);
+  OvQGraphEdge* edge = nullptr;
+  if (row.freeEnd) {
+    edge = graph.createEdge(source, row.target);
+  } else {
+    OvQGraphNode* target = graph.createNode(row.target);
+    target->setup(nodeParams);
+    edge = graph.createEdge(source, target);
+  }
+  ASSERT_NE(edge, nullptr);
+  OvQGraphEdge::Params edgeParams;
+  edgeParams.sideAttachment = row.sideAttachment;
+  edge->setup(edgeParams);
+
+  const QRectF expected = QRectF(row.expectedSourceEnd, row.expectedTargetEnd).normalized();
+  QRectF actual = endsRect(edge);
+  if (expected.isNull()) {
+    // Collapsed ends: the label was never placed, so only the line width and arrow count.
+    actual = edge->boundingRect().adjusted(10.5, 10.5, -10.5, -10.5);
+  }
+  EXPECT_NEAR(actual.left(), expected.left(), 1e-6);
+  EXPECT_NEAR(actual.top(), expected.top(), 1e-6);
+  EXPECT_NEAR(actual.right(), expected.right(), 1e-6);
+  EXPECT_NEAR(actual.bottom(), expected.bottom(), 1e-6);
+}
+
+const double cUx = 100.0 / std::sqrt(100.0 * 100.0 + 20.0 * 20.0);
+const double cUy = 20.0 / std::sqrt(100.0 * 100.0 + 20.0 * 20.0);
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, OvQGraphEdgeGeometryTest,
+    ::testing::Values(
+        EdgeRow{"EllipsesAlongTheLine", 2, {32, 32}, false, {0, 0}, {100, 0}, false, {16, 0}, {84, 0}},
+        EdgeRow{"RectanglesThroughTheSides", 0, {40, 20}, false, {0, 0}, {100, 20}, false,
+                {20, cUy * 10}, {80, 20 - cUy * 10}},
+        EdgeRow{"RectanglesThroughTopAndBottom", 0, {40, 20}, false, {0, 0}, {0, 100}, false, {0, 10}, {0, 90}},
+        EdgeRow{"SideAttachmentWithTheTargetOnTheLeft", 2, {32, 32}, true, {200, 0}, {0, 0}, false, {216, 0},
+                {-16, 0}},
+        EdgeRow{"FreeEndIsThePointItself", 2, {32, 32}, false, {0, 0}, {100, 20}, true, {cUx * 16, cUy * 16},
+                {100, 20}},
+        EdgeRow{"TooCloseCollapsesOnTheSourceCentre", 2, {32, 32}, false, {0, 0}, {10, 0}, false, {0, 0},
+                {0, 0}}),
+    [](const ::testing::TestParamInfo<EdgeRow>& info) { return std::string(info.param.name); });
+
+TEST(OvQGraphEdgeTest, AnEdgeWhoseEndsCoincideDrawsNothing)
+{
+  OvQGraph graph(nullptr);
+  OvQGraphNode* a = graph.createNode(QPointF(0, 0));
+  OvQGraphNode* b = graph.createNode(QPointF(10, 0));
+  OvQGraphNode::Params hidden;
+  hidden.shapeParams.shapeType = 9; // draws no box
+  a->setup(hidden);
+  b->setup(hidden);
+  ASSERT_NE(graph.createEdge(a, b), nullptr);
+  const QImage image = renderScene(graph);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      ASSERT_EQ(image.pixelColor(x, y), cBackground) << x << "," << y;
+}
+
+TEST(OvQGraphEdgeTest, DrawsTheLineAndTheTargetArrowInItsColour)
+{
+  OvQGraph graph(nullptr);
+  OvQGraphNode* a = graph.createNode(QPointF(-60, 0));
+  OvQGraphNode* b = graph.createNode(QPointF(60, 0));
+  OvQGraphEdge* edge = graph.createEdge(a, b);
+  OvQGraphEdge::Params params;
+  params.color = QColor(255, 0, 0);
+  params.width = 3;
+  edge->setup(params);
+  const QImage image = renderScene(graph);
+  // Ends at x = -44 and 44; the arrow head reaches 10 * cos(pi / 6) back from the target.
+  EXPECT_EQ(describe(pixelAt(image, {0, 0})), "255,0,0");
+  EXPECT_EQ(describe(pixelAt(image, {40, 3})), "255,0,0");
+  EXPECT_EQ(describe(pixelAt(image, {0, 3})), describe(cBackground));
+}
+
+TEST(OvQGraphTest, OneEdgePerPairInEitherDirection)
+{
+  OvQGraph graph(nullptr);
+  OvQGraphNode* a = graph.createNode(QPointF(0, 0));
+  OvQGraphNode* b = graph.createNode(QPointF(100, 0));
+  OvQGraphEdge* ab = graph.createEdge(a, b);
+  ASSERT_NE(ab, nullptr);
+  EXPECT_TRUE(ab->connects(b, a));
+  EXPECT_FALSE(ab->connects(a, nullptr));
+  EXPECT_EQ(graph.createEdge(a, b), nullptr);
+  EXPECT_EQ(graph.createEdge(b, a), nullptr);
+  EXPECT_EQ(graph.createEdge(a, static_cast<OvQGraphNode*>(nullptr)), nullptr);
+  EXPECT_EQ(graph.createEdge(nullptr, QPointF(0, 0)), nullptr);
+
+  OvQGraphEdge* free = graph.createEdge(b, QPointF(50, 50));
+  ASSERT_NE(free, nullptr);
+  graph.connectEdge(free, a);
+  EXPECT_EQ(free->getTargetNode(), nullptr);
+  OvQGraphNode* c = graph.createNode(QPointF(0, 100));
+  graph.connectEdge(free, c);
+  EXPECT_EQ(free->getTargetNode(), c);
+  EXPECT_EQ(graph.getAllEdges(), (QList<OvQGraphEdge*>{ab, free}));
+}
+
+TEST(OvQGraphTest, RemovingANodeRemovesItsEdgesFirst)
+{
+  OvQGraph graph(nullptr);
+  OvQGraphNode* a = graph.createNode(QPointF(0, 0));
+  OvQGraphNode* b = graph.createNode(QPointF(100, 0));
+  OvQGraphNode* c = graph.createNode(QPointF(0, 100));
+  OvQGraphEdge* ab = graph.createEdge(a, b);
+  OvQGraphEdge* bc = graph.createEdge(b, c);
+  OvQGraphEdge* ca = graph.createEdge(c, a);
+  QList<OvQGraphEdge*> touching;
+  graph.getEdges(b, touching);
+  EXPECT_EQ(touching, (QList<OvQGraphEdge*>{ab, bc}));
+
+  graph.removeNode(b);
+  EXPECT_EQ(graph.getAllNodes(), (QList<OvQGraphNode*>{a, c}));
+  EXPECT_EQ(graph.getAllEdges(), QList<OvQGraphEdge*>{ca});
+  EXPECT_EQ(graph.items().size(), 3);
+
+  graph.clear();
+  EXPECT_TRUE(graph.getAllNodes().isEmpty());
+  EXPECT_TRUE(graph.getAllEdges().isEmpty());
+  EXPECT_TRUE(graph.items().isEmpty());
+  graph.removeNode(nullptr);
+  graph.removeEdge(nullptr);
+}
+
+TEST(OvQGraphTest, EdgesFollowAMovedNode)
+{
+  OvQGraph graph(nullptr);
+  OvQGraphNode* a = graph.createNode(QPointF(0, 0));
+  OvQGraphNode* b = graph.createNode(QPointF(100, 0));
+  OvQGraphEdge* edge = graph.createEdge(a, b);
+  b->setPos(0, 100);
+  const QRectF ends = endsRect(edge);
+  EXPECT_NEAR(ends.top(), 16, 1e-6);
+  EXPECT_NEAR(ends.bottom(), 84, 1e-6);
+  EXPECT_NEAR(ends.width(), 0, 1e-6);
+
+  // Parameters changed in place take effect at refresh, which moves the edges too.
+  a->getParams().shapeParams.height = 64;
+  a->refresh();
+  EXPECT_NEAR(endsRect(edge).top(), 32, 1e-6);
+}
+
+TEST(OvQGraphNodeTest, FitToTextMeasuresTheLongestLineAndCountsEveryLine)
+{
+  OvQGraphNode::ShapeParams params;
+  params.width = 10;
+  params.height = 10;
+  params.fitToText = true;
+  params.text = QStringLiteral("abc\n\nthe longest line");
+  const QRect measured = QFontMetrics(params.font).boundingRect(QStringLiteral("the longest line"));
+  ASSERT_GT(measured.height(), 10);
+  EXPECT_EQ(params.size(), QSize(measured.width() + 10, 3 * measured.height() + 10));
+
+  params.text = QStringLiteral("\n\n");
+  EXPECT_EQ(params.size(), QSize(10, 10));
+  params.fitToText = false;
+  params.text = QStringLiteral("the longest line");
+  EXPECT_EQ(params.size(), QSize(10, 10));
+}
+
+TEST(OvQGraphNodeTest, NewNodeDefaults)
+{
+  OvQGraphNode node;
+  EXPECT_FALSE(node.getData().isValid());
+  EXPECT_EQ(node.zValue(), -1);
+  EXPECT_TRUE(node.flags() & QGraphicsItem::ItemIsMovable);
+  EXPECT_TRUE(node.flags() & QGraphicsItem::ItemIsSelectable);
+  EXPECT_TRUE(node.flags() & QGraphicsItem::ItemSendsGeometryChanges);
+  EXPECT_EQ(node.cacheMode(), QGraphicsItem::DeviceCoordinateCache);
+  EXPECT_EQ(node.getParams().shapeParams.textFlags, 132);
+  EXPECT_EQ(node.getParams().shapeParams.shadowColor, QColor(64, 64, 64, 128));
+  // The graphics-item part is found through the meta-object as well.
+  EXPECT_EQ(node.qt_metacast("QGraphicsItem"), static_cast<QGraphicsItem*>(&node));
+  // Box 32 x 32 with a margin of shadow size + 2 on every side.
+  EXPECT_EQ(node.boundingRect(), QRectF(-21, -21, 42, 42));
+}
+
+void moveMouse(QGraphicsView& view, const QPoint& pos)
+{
+  QMouseEvent event(QEvent::MouseMove, pos, view.viewport()->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
+                    Qt::NoModifier);
+  QCoreApplication::sendEvent(view.viewport(), &event);
+}
+
+TEST(OvQGraphNodeTest, HoverLabelFollowsThePointerUntilItShowsThenStays)
+{
+  OvQGraph graph(nullptr);
+  graph.setSceneRect(-100, -100, 200, 200);
+  OvQGraphNode* node = graph.createNode(QPointF(0, 0));
+  OvQGraphNode::Params params;
+  params.hasTooltip = true;
+  params.tooltipDelay = 0.05f;
+  params.shapeParams.width = 80;
+  params.shapeParams.height = 80;
+  params.tooltipParams.width = 20;
+  params.tooltipParams.height = 10;
+  params.tooltipParams.shapeType = 0;
+  node->setup(params);
+  EXPECT_TRUE(node->acceptHoverEvents());
+
+  QGraphicsView view(&graph);
+  view.resize(300, 300);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  const QPoint centre = view.mapFromScene(QPointF(0, 0));
+  moveMouse(view, centre + QPoint(-10, -10));
+  moveMouse(view, centre + QPoint(5, 8));
+  // The label's rectangle (item coordinates) is part of the bounding rectangle.
+  const QRectF labelAt = QRectF(5 - 5, 8 - 5, 20 + 10, 10 + 10);
+  QRectF box(-45, -45, 90, 90);
+  EXPECT_EQ(node->boundingRect(), box.united(labelAt));
+
+  QTest::qWait(120);
+  moveMouse(view, centre + QPoint(-20, -20));
+  EXPECT_EQ(node->boundingRect(), box.united(labelAt));
+
+  // The label shows over the node: white box with a black outline at its position.
+  const QImage image = renderScene(graph);
+  EXPECT_EQ(describe(pixelAt(image, {5, 8})), "0,0,0");
+  EXPECT_EQ(describe(pixelAt(image, {10, 12})), "255,255,255");
+}
+
+} // namespace
+
+namespace {
+
+QVariantMap payload(const QString& id)
+{
+  return QVariantMap{{QStringLiteral("Id"), id}, {QStringLiteral("Type"), 1}};
+}
+
+TEST(OvQGraphTest, FindsNodesByTheIdentifierOfTheirPayload)
+{
+  OvQGraph graph(nullptr);
+  OvQGraphNode* a = graph.createNode(QPointF(0, 0));
+  a->setData(payload(QStringLiteral("a")));
+  OvQGraphNode* b = new OvQGraphNode();
+  b->setData(payload(QStringLiteral("b")));
+  graph.insertNode(b, QPointF(50, 0));
+  OvQGraphNode* twin = graph.createNode(QPointF(100, 0));
+  twin->setData(payload(QStringLiteral("a")));
+  EXPECT_EQ(graph.findNode(QStringLiteral("a")), a);
+  EXPECT_EQ(graph.findNode(QStringLiteral("b")), b);
+  EXPECT_EQ(graph.findNode(QStringLiteral("c")), nullptr);
+  EXPECT_EQ(graph.findNode(QString()), nullptr);
+
+  // A changed payload moves the node in the index; the first carrier in list order wins.
+  a->setData(payload(QStringLiteral("c")));
+  EXPECT_EQ(graph.findNode(QStringLiteral("a")), twin);
+  EXPECT_EQ(graph.findNode(QStringLiteral("c")), a);
+  a->setData(payload(QStringLiteral("a")));
+  EXPECT_EQ(graph.findNode(QStringLiteral("a")), a);
+  graph.removeNode(a);
+  EXPECT_EQ(graph.findNode(QStringLiteral("a")), twin);
+  a = nullptr;
+  b->setData(QVariant(5));
+  EXPECT_EQ(graph.findNode(QStringLiteral("b")), nullptr);
+  graph.clear();
+  EXPECT_EQ(graph.findNode(QStringLiteral("a")), nullptr);
+}
+
+} // namespace

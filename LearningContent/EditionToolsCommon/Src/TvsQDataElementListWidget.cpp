@@ -1,0 +1,212 @@
+#include "EditionToolsCommon/TvsQDataElementListWidget.h"
+
+#include "Core/TvsQDataElement.h"
+#include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QToolTip>
+
+namespace Ui {
+
+class TvsQDataElementListWidget
+{
+public:
+  void setupUi(QWidget* form)
+  {
+    form->setObjectName(QStringLiteral("TvsQDataElementListWidget"));
+    form->resize(373, 583);
+    form->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    gridLayout = new QGridLayout(form);
+    gridLayout->setObjectName(QStringLiteral("gridLayout"));
+    gridLayout->setSpacing(3);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    horizontalLayout = new QHBoxLayout();
+    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    QMargins margins = horizontalLayout->contentsMargins();
+    margins.setTop(0);
+    horizontalLayout->setContentsMargins(margins);
+    mTitleLabel = new QLabel(form);
+    mTitleLabel->setObjectName(QStringLiteral("mTitleLabel"));
+    horizontalLayout->addWidget(mTitleLabel);
+    horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    mHelpButton = new QPushButton(form);
+    mHelpButton->setObjectName(QStringLiteral("mHelpButton"));
+    mHelpButton->setFixedSize(36, 36);
+    horizontalLayout->addWidget(mHelpButton);
+    gridLayout->addLayout(horizontalLayout, 1, 0, 1, 3);
+    mSearchIcon = new QLabel(form);
+    mSearchIcon->setObjectName(QStringLiteral("mSearchIcon"));
+    mSearchIcon->setFixedSize(20, 20);
+    gridLayout->addWidget(mSearchIcon, 2, 0);
+    mSearchBar = new QLineEdit(form);
+    mSearchBar->setObjectName(QStringLiteral("mSearchBar"));
+    gridLayout->addWidget(mSearchBar, 2, 1);
+    mRefreshButton = new QPushButton(form);
+    mRefreshButton->setObjectName(QStringLiteral("mRefreshButton"));
+    mRefreshButton->setFixedSize(40, 40);
+    gridLayout->addWidget(mRefreshButton, 2, 2);
+    mListWidget = new QListWidget(form);
+    mListWidget->setObjectName(QStringLiteral("mListWidget"));
+    gridLayout->addWidget(mListWidget, 3, 0, 1, 3);
+  }
+
+  QGridLayout* gridLayout;
+  QHBoxLayout* horizontalLayout;
+  QLabel* mTitleLabel;
+  QPushButton* mHelpButton;
+  QLabel* mSearchIcon;
+  QLineEdit* mSearchBar;
+  QPushButton* mRefreshButton;
+  QListWidget* mListWidget;
+};
+
+} // namespace Ui
+
+using namespace Talvessa;
+
+TvsQDataElementListWidget::TvsQDataElementListWidget(QWidget* parent)
+  : QWidget(parent)
+  , mUi(new Ui::TvsQDataElementListWidget)
+{
+  mUi->setupUi(this);
+  connect(mUi->mSearchBar, &QLineEdit::textChanged, this, &TvsQDataElementListWidget::searchTextChanged);
+  connect(mUi->mRefreshButton, &QPushButton::clicked, this, &TvsQDataElementListWidget::refreshButtonClicked);
+  connect(mUi->mHelpButton, &QPushButton::clicked, this, &TvsQDataElementListWidget::helpButtonClicked);
+}
+
+TvsQDataElementListWidget::~TvsQDataElementListWidget()
+{
+  delete mUi;
+}
+
+void TvsQDataElementListWidget::setTitle(const QString& text)
+{
+  mUi->mTitleLabel->setText(text);
+}
+
+void TvsQDataElementListWidget::setSearchBarTooltip(const QString& text)
+{
+  mUi->mSearchBar->setToolTip(text);
+}
+
+void TvsQDataElementListWidget::setRefreshButtonTooltip(const QString& text)
+{
+  mUi->mRefreshButton->setToolTip(text);
+}
+
+void TvsQDataElementListWidget::setHelpButtonTooltip(const QString& text)
+{
+  mUi->mHelpButton->setToolTip(text);
+}
+
+void TvsQDataElementListWidget::setWidgetButtonsCaption(const QString& text)
+{
+  mButtonsCaption = text;
+  for (QListWidgetItem* item : qAsConst(mItems))
+    if (auto* row = qobject_cast<TvsQDataElementListItemWidget*>(mUi->mListWidget->itemWidget(item)))
+      row->setButtonCaption(text);
+}
+
+void TvsQDataElementListWidget::setWidgetButtonsTooltip(const QString& text)
+{
+  mButtonsTooltip = text;
+  for (QListWidgetItem* item : qAsConst(mItems))
+    if (auto* row = qobject_cast<TvsQDataElementListItemWidget*>(mUi->mListWidget->itemWidget(item)))
+      row->setButtonTooltip(text);
+}
+
+void TvsQDataElementListWidget::refreshList()
+{
+  clearList();
+  emit refreshRequested();
+}
+
+void TvsQDataElementListWidget::addElement(const TvsQDataElement* pElement, const RequestMetaData&)
+{
+  if (pElement == nullptr)
+    return;
+  const QString key = pElement->getIdentifier();
+  if (mItems.contains(key))
+    return;
+  QListWidgetItem* item = new QListWidgetItem();
+  auto* row = new TvsQDataElementListItemWidget(pElement, mUi->mListWidget);
+  row->setButtonCaption(mButtonsCaption);
+  row->setButtonTooltip(mButtonsTooltip);
+  connect(row, &TvsQDataElementListItemWidget::selected, this, &TvsQDataElementListWidget::itemSelectedSlot);
+  item->setSizeHint(row->sizeHint());
+  mUi->mListWidget->addItem(item);
+  mUi->mListWidget->setItemWidget(item, row);
+  mItems.insert(key, item);
+  filterWidget(item, mUi->mSearchBar->text());
+}
+
+void TvsQDataElementListWidget::addElements(QList<const TvsQDataElement*> pElements,
+                                            const RequestMetaData& pRequestMetaData)
+{
+  for (const TvsQDataElement* element : pElements)
+    addElement(element, pRequestMetaData);
+}
+
+void TvsQDataElementListWidget::searchTextChanged(const QString& pText)
+{
+  for (QListWidgetItem* item : qAsConst(mItems))
+    filterWidget(item, pText);
+}
+
+void TvsQDataElementListWidget::refreshButtonClicked()
+{
+  refreshList();
+}
+
+void TvsQDataElementListWidget::itemSelectedSlot(TvsQDataElementListItemWidget*, const TvsQDataElement* pElement)
+{
+  emit itemSelected(pElement);
+}
+
+void TvsQDataElementListWidget::helpButtonClicked()
+{
+  QToolTip::showText(mUi->mHelpButton->mapToGlobal(QPoint(0, 0)), mUi->mHelpButton->toolTip(), mUi->mHelpButton);
+}
+
+void TvsQDataElementListWidget::clearList()
+{
+  for (QListWidgetItem* item : qAsConst(mItems))
+    if (auto* row = qobject_cast<TvsQDataElementListItemWidget*>(mUi->mListWidget->itemWidget(item)))
+      disconnect(row, &TvsQDataElementListItemWidget::selected, this, &TvsQDataElementListWidget::itemSelectedSlot);
+  mUi->mListWidget->clear();
+  mItems.clear();
+}
+
+void TvsQDataElementListWidget::filterWidget(QListWidgetItem* item, const QString& text)
+{
+  if (item == nullptr)
+    return;
+  if (text.isEmpty()) {
+    item->setHidden(false);
+    return;
+  }
+  auto* row = qobject_cast<TvsQDataElementListItemWidget*>(mUi->mListWidget->itemWidget(item));
+  item->setHidden(!filterModalities(row, text));
+}
+
+bool TvsQDataElementListWidget::filterModalities(TvsQDataElementListItemWidget* widget, const QString& text)
+{
+  if (widget == nullptr)
+    return false;
+  if (widget->getDisplayedLabel().contains(text, Qt::CaseInsensitive) ||
+      widget->getEducationalLevel().contains(text, Qt::CaseInsensitive))
+    return true;
+  for (const QString& language : widget->getLanguages())
+    if (language.contains(text, Qt::CaseInsensitive))
+      return true;
+  for (const QString& type : widget->getTypeOfContent())
+    if (type.contains(text, Qt::CaseInsensitive))
+      return true;
+  return false;
+}

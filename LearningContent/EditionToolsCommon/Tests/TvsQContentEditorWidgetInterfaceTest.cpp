@@ -1,0 +1,119 @@
+#include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
+
+#include "TvsWidgetDriving.h"
+
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QMetaMethod>
+
+using namespace Talvessa;
+using Talvessa::Testing::ModalAnswer;
+
+namespace {
+
+// The smallest editor: it counts its saves and asks before closing while it has changes.
+class CountingEditor : public TvsQContentEditorWidgetInterface
+{
+public:
+  CountingEditor()
+    : TvsQContentEditorWidgetInterface(nullptr, nullptr)
+  {
+  }
+  void initialize(const QString& pContentId) override
+  {
+    if (!pContentId.isEmpty())
+      open(pContentId);
+  }
+  void open(const QString& pContentId) override { mContentId = pContentId; }
+  bool ask(const QString& type, const QString& name) { return promptSave(type, name); }
+  int saves = 0;
+
+protected:
+  void saveButtonClickedSlot() override { ++saves; }
+};
+
+struct PromptRow
+{
+  const char* name;
+  QMessageBox::StandardButton pressed; // NoButton: the box is closed with Escape
+  bool result;
+  int saves;
+};
+
+class TvsQContentEditorWidgetPromptTest : public ::testing::TestWithParam<PromptRow>
+{
+};
+
+TEST_P(TvsQContentEditorWidgetPromptTest, AsksBeforeClosing)
+{
+  const PromptRow& row = GetParam();
+  CountingEditor editor;
+  QString title;
+  QString text;
+  bool saveIsDefault = false;
+  ModalAnswer answer([&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    title = box->windowTitle();
+    text = box->text();
+    saveIsDefault = static_cast<QAbstractButton*>(box->defaultButton()) == box->button(QMessageBox::Save);
+    if (row.pressed == QMessageBox::NoButton)
+      QTest::keyClick(box, Qt::Key_Escape);
+    else
+      QTest::mouseClick(box->button(row.pressed), Qt::LeftButton);
+  });
+  EXPECT_EQ(editor.ask(QStringLiteral("Learning Scenario"), QStringLiteral("Fractions")), row.result);
+  EXPECT_TRUE(answer.shown());
+  EXPECT_EQ(editor.saves, row.saves);
+  EXPECT_EQ(title, QStringLiteral("Save Learning Scenario"));
+  EXPECT_EQ(text, QStringLiteral("Do you want to save the Learning Scenario Fractions?"));
+  EXPECT_TRUE(saveIsDefault);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, TvsQContentEditorWidgetPromptTest,
+                         ::testing::Values(PromptRow{"Save", QMessageBox::Save, true, 1},
+                                           PromptRow{"Discard", QMessageBox::Discard, true, 0},
+                                           PromptRow{"Cancel", QMessageBox::Cancel, false, 0},
+                                           PromptRow{"Escape", QMessageBox::NoButton, false, 0}),
+                         [](const ::testing::TestParamInfo<PromptRow>& info) { return std::string(info.param.name); });
+
+TEST(TvsQContentEditorWidgetInterfaceTest, AnEmptyNameClosesWithoutAsking)
+{
+  CountingEditor editor;
+  ModalAnswer answer([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+  EXPECT_TRUE(editor.ask(QStringLiteral("Learning Scenario"), QString()));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(answer.shown());
+  EXPECT_EQ(editor.saves, 0);
+}
+
+TEST(TvsQContentEditorWidgetInterfaceTest, ANewEditorShowsNothingAndMayClose)
+{
+  CountingEditor editor;
+  EXPECT_TRUE(editor.getContentId().isEmpty());
+  EXPECT_TRUE(editor.closeRequested());
+  editor.initialize(QStringLiteral("0123456789abcdef01234567"));
+  EXPECT_EQ(editor.getContentId(), QStringLiteral("0123456789abcdef01234567"));
+}
+
+TEST(TvsQContentEditorWidgetInterfaceTest, MetaObjectListsTheSignalsAndSlotsInOrder)
+{
+  // The application connects to these by index and parameter name.
+  const QMetaObject& meta = TvsQContentEditorWidgetInterface::staticMetaObject;
+  const char* const expected[] = {
+      "contentEditionRequested(DataType,QString)",
+      "specificContentEditionRequested(TvsQContentEditorWidgetInterface*,QString)",
+      "widgetNameChangeRequested(TvsQContentEditorWidgetInterface*,QString)",
+      "notifyInformation(QString)",
+      "saveButtonClickedSlot()",
+      "metadataButtonClickedSlot()",
+  };
+  ASSERT_EQ(meta.methodCount() - meta.methodOffset(), 6);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(meta.method(meta.methodOffset() + i).methodSignature().toStdString(), expected[i]) << i;
+  EXPECT_EQ(meta.method(meta.methodOffset()).parameterNames(),
+            (QList<QByteArray>{"pDataType", "pContentId"}));
+}
+
+} // namespace

@@ -1,0 +1,228 @@
+#include "EditionToolsCommon/TvsQDataElementListDialog.h"
+#include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
+#include "EditionToolsCommon/TvsQDataElementListWidget.h"
+
+#include "Core/TvsQLearningContentDataModel.h"
+#include "Support/TvsTestContentServer.h"
+#include "TvsWidgetDriving.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <memory>
+
+using namespace Talvessa;
+using Talvessa::Testing::ModalAnswer;
+
+namespace {
+
+std::unique_ptr<TvsQLearningAction> makeAction(const QString& id, const QString& name, const QStringList& languages,
+                                               const QString& level, const QStringList& types)
+{
+  auto action = std::make_unique<TvsQLearningAction>();
+  action->initialize(id);
+  action->setName(name);
+  action->setLanguages(languages);
+  action->setEducationalLevel(level);
+  action->setTypeOfContent(types);
+  return action;
+}
+
+QString id(int n)
+{
+  return QStringLiteral("%1").arg(n, 24, 16, QLatin1Char('0'));
+}
+
+class TvsQDataElementListWidgetTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mActions.push_back(makeAction(id(1), QStringLiteral("Fractions"), {QStringLiteral("English")},
+                                  QStringLiteral("Basic"), {QStringLiteral("Math")}));
+    mActions.push_back(makeAction(id(2), QStringLiteral("Poetry"), {QStringLiteral("Greek")},
+                                  QStringLiteral("Advanced"), {}));
+    mActions.push_back(makeAction(id(3), QStringLiteral("Geometry"), {QStringLiteral("French")}, QString(),
+                                  {QStringLiteral("Engineering")}));
+    mBrowser.resize(400, 600);
+    mBrowser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mBrowser));
+  }
+
+  void addAll(TvsQDataElementListWidget& browser)
+  {
+    QList<const TvsQDataElement*> list;
+    for (const auto& action : mActions)
+      list.append(action.get());
+    browser.addElements(list, RequestMetaData());
+  }
+
+  static QListWidget* list(QWidget& browser) { return browser.findChild<QListWidget*>(QStringLiteral("mListWidget")); }
+
+  static QStringList visibleNames(QWidget& browser)
+  {
+    QStringList names;
+    QListWidget* rows = list(browser);
+    for (int i = 0; i < rows->count(); ++i)
+      if (!rows->item(i)->isHidden())
+        names.append(
+            qobject_cast<TvsQDataElementListItemWidget*>(rows->itemWidget(rows->item(i)))->getDisplayedLabel());
+    return names;
+  }
+
+  static TvsQDataElementListItemWidget* row(QWidget& browser, int i)
+  {
+    return qobject_cast<TvsQDataElementListItemWidget*>(list(browser)->itemWidget(list(browser)->item(i)));
+  }
+
+  std::vector<std::unique_ptr<TvsQLearningAction>> mActions;
+  TvsQDataElementListWidget mBrowser{nullptr};
+};
+
+TEST_F(TvsQDataElementListWidgetTest, ListsEachIdentifierOnce)
+{
+  addAll(mBrowser);
+  addAll(mBrowser);
+  auto twin = makeAction(id(2), QStringLiteral("Another poetry"), {}, QString(), {});
+  mBrowser.addElement(twin.get(), RequestMetaData());
+  mBrowser.addElement(nullptr, RequestMetaData());
+  EXPECT_EQ(visibleNames(mBrowser),
+            (QStringList{QStringLiteral("Fractions"), QStringLiteral("Poetry"), QStringLiteral("Geometry")}));
+}
+
+TEST_F(TvsQDataElementListWidgetTest, FiltersAsTypedAcrossNameLevelLanguagesAndTypes)
+{
+  addAll(mBrowser);
+  QLineEdit* search = mBrowser.findChild<QLineEdit*>(QStringLiteral("mSearchBar"));
+  // "eng": English (a language), Engineering (a type of content); never the names.
+  QTest::keyClicks(search, QStringLiteral("eNg"));
+  EXPECT_EQ(visibleNames(mBrowser), (QStringList{QStringLiteral("Fractions"), QStringLiteral("Geometry")}));
+  // A row added while a search text is set is filtered at once.
+  auto hidden = makeAction(id(4), QStringLiteral("History"), {}, QString(), {});
+  auto shown = makeAction(id(5), QStringLiteral("Lengths"), {}, QString(), {});
+  mBrowser.addElement(hidden.get(), RequestMetaData());
+  mBrowser.addElement(shown.get(), RequestMetaData());
+  EXPECT_EQ(visibleNames(mBrowser),
+            (QStringList{QStringLiteral("Fractions"), QStringLiteral("Geometry"), QStringLiteral("Lengths")}));
+  search->clear();
+  QTest::keyClicks(search, QStringLiteral("advanced"));
+  EXPECT_EQ(visibleNames(mBrowser), QStringList{QStringLiteral("Poetry")});
+  search->clear();
+  EXPECT_EQ(visibleNames(mBrowser).size(), 5);
+}
+
+TEST_F(TvsQDataElementListWidgetTest, TheRefreshButtonEmptiesTheListBeforeAskingAgain)
+{
+  addAll(mBrowser);
+  int rowsWhenAsked = -1;
+  QObject::connect(&mBrowser, &TvsQDataElementListWidget::refreshRequested,
+                   [&]() { rowsWhenAsked = list(mBrowser)->count(); });
+  QTest::mouseClick(mBrowser.findChild<QPushButton*>(QStringLiteral("mRefreshButton")), Qt::LeftButton);
+  EXPECT_EQ(rowsWhenAsked, 0);
+  // The identifiers are forgotten too: the same elements can be listed again.
+  addAll(mBrowser);
+  EXPECT_EQ(list(mBrowser)->count(), 3);
+}
+
+TEST_F(TvsQDataElementListWidgetTest, RowsShowTagsAndTheActionButtonWhileHovered)
+{
+  mBrowser.setWidgetButtonsCaption(QStringLiteral("Open"));
+  addAll(mBrowser);
+  mBrowser.setWidgetButtonsCaption(QStringLiteral("Add"));
+  mBrowser.setWidgetButtonsTooltip(QStringLiteral("Add to the scenario"));
+  TvsQDataElementListItemWidget* first = row(mBrowser, 0);
+  QPushButton* action = first->findChild<QPushButton*>(QStringLiteral("mButton"));
+  EXPECT_EQ(action->text(), QStringLiteral("Add"));
+  EXPECT_EQ(action->toolTip(), QStringLiteral("Add to the scenario"));
+  EXPECT_EQ(first->findChild<QPushButton*>(QStringLiteral("mEducationalLevelButton"))->text(),
+            QStringLiteral("Basic"));
+  EXPECT_EQ(first->findChild<QPushButton*>(QStringLiteral("mTypeContentButton"))->text(), QStringLiteral("Math"));
+  // The second has no type of content, the third no level: those tags are hidden.
+  EXPECT_FALSE(row(mBrowser, 1)->findChild<QPushButton*>(QStringLiteral("mTypeContentButton"))->isVisible());
+  EXPECT_FALSE(row(mBrowser, 2)->findChild<QPushButton*>(QStringLiteral("mEducationalLevelButton"))->isVisible());
+
+  EXPECT_FALSE(action->isVisible());
+  Testing::hover(first, true);
+  EXPECT_TRUE(action->isVisible());
+  QList<const TvsQDataElement*> selected;
+  QObject::connect(&mBrowser, &TvsQDataElementListWidget::itemSelected,
+                   [&](const TvsQDataElement* pElement) { selected.append(pElement); });
+  QTest::mouseClick(action, Qt::LeftButton);
+  EXPECT_EQ(selected, QList<const TvsQDataElement*>{mActions[0].get()});
+  Testing::hover(first, false);
+  EXPECT_FALSE(action->isVisible());
+}
+
+TEST_F(TvsQDataElementListWidgetTest, TheDialogClosesWithTheChosenElementOrNone)
+{
+  TvsQDataElementListDialog dialog(nullptr);
+  addAll(*dialog.getListWidget());
+  ModalAnswer choose([&](QWidget* modal) {
+    TvsQDataElementListItemWidget* second = row(*modal, 1);
+    Testing::hover(second, true);
+    QTest::mouseClick(second->findChild<QPushButton*>(QStringLiteral("mButton")), Qt::LeftButton);
+  });
+  EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+  EXPECT_EQ(dialog.getSelection(), mActions[1].get());
+
+  TvsQDataElementListDialog other(nullptr);
+  ModalAnswer cancel([](QWidget* modal) { Testing::clickButton(modal, QStringLiteral("Cancel")); });
+  EXPECT_EQ(other.exec(), QDialog::Rejected);
+  EXPECT_TRUE(cancel.shown());
+  EXPECT_EQ(other.getSelection(), nullptr);
+}
+
+// The browser fed by the data model from a content server, as the editors use it.
+TEST(TvsQDataElementListWidgetServerTest, ListsTheModelsElementsWithoutDuplicates)
+{
+  TvsTestContentServer server;
+  ASSERT_TRUE(server.start());
+  server.addUser(QStringLiteral("author"), QStringLiteral("pw"), QStringLiteral("token-1"),
+                 QStringLiteral("user-1"));
+  for (int i = 1; i <= 3; ++i)
+    server.setElement(TvsTestContentServer::LearningActions,
+                      makeAction(id(i), QStringLiteral("Action %1").arg(i), {}, QString(), {})->getData());
+  TvsOpenApiRequestBuilder builder;
+  builder.setServerUrl(server.serverUrl(TvsTestContentServer::LearningActions), DT_LEARNING_ACTION);
+  TvsQNetworkRequestHandler handler;
+  handler.initialize();
+  handler.setAuthCredentials(QStringLiteral("token-1"), QStringLiteral("user-1"));
+  TvsQLearningContentDataModel model(&handler, &builder);
+
+  TvsQDataElementListWidget browser(nullptr);
+  QObject::connect(&model, &TvsQLearningContentDataModel::anonymousLearningActionsUpdated, &browser,
+                   &TvsQDataElementListWidget::addElements);
+  QObject::connect(&browser, &TvsQDataElementListWidget::refreshRequested,
+                   [&model]() { model.requestAll<TvsQLearningAction>(); });
+  int lists = 0;
+  QObject::connect(&model, &TvsQLearningContentDataModel::anonymousLearningActionsUpdated,
+                   [&lists](QList<const TvsQDataElement*>, const RequestMetaData&) { ++lists; });
+  auto waitForList = [&lists](int count) {
+    QElapsedTimer timer;
+    timer.start();
+    while (lists < count && timer.elapsed() < 5000)
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    return lists >= count;
+  };
+  model.requestAll<TvsQLearningAction>();
+  ASSERT_TRUE(waitForList(1));
+  model.requestAll<TvsQLearningAction>();
+  ASSERT_TRUE(waitForList(2));
+  QListWidget* rows = browser.findChild<QListWidget*>(QStringLiteral("mListWidget"));
+  EXPECT_EQ(rows->count(), 3);
+
+  // Refresh asks the model again and lists what the server holds now.
+  server.setElement(TvsTestContentServer::LearningActions,
+                    makeAction(id(4), QStringLiteral("Action 4"), {}, QString(), {})->getData());
+  QTest::mouseClick(browser.findChild<QPushButton*>(QStringLiteral("mRefreshButton")), Qt::LeftButton);
+  EXPECT_EQ(rows->count(), 0);
+  ASSERT_TRUE(waitForList(3));
+  EXPECT_EQ(rows->count(), 4);
+}
+
+} // namespace

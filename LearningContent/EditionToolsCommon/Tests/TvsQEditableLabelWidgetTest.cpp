@@ -1,0 +1,90 @@
+#include "EditionToolsCommon/TvsQEditableLabelWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Talvessa;
+
+namespace {
+
+struct LabelRow
+{
+  const char* name;
+  int maxLength;
+  const char* text;
+  const char* shown;
+};
+
+class TvsQEditableLabelWidgetTest : public ::testing::TestWithParam<LabelRow>
+{
+protected:
+  void SetUp() override
+  {
+    mWidget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mWidget));
+  }
+
+  QLabel* label() { return mWidget.findChild<QLabel*>(QStringLiteral("mLabel")); }
+  QLineEdit* lineEdit() { return mWidget.findChild<QLineEdit*>(QStringLiteral("mLineEdit")); }
+  QPushButton* button(const char* name) { return mWidget.findChild<QPushButton*>(QString::fromLatin1(name)); }
+
+  TvsQEditableLabelWidget mWidget{nullptr};
+};
+
+TEST_P(TvsQEditableLabelWidgetTest, ShortensTheDisplayOnlyAndEmitsTheFullText)
+{
+  const LabelRow& row = GetParam();
+  const QString text = QString::fromUtf8(row.text);
+  mWidget.setMaxLength(row.maxLength);
+  mWidget.setEmptyText(QStringLiteral("No name"));
+  mWidget.setLabel(text);
+  EXPECT_EQ(label()->text(), QString::fromUtf8(row.shown));
+
+  // Editing starts from the full text, not the shortened display.
+  QTest::mouseClick(button("mEditButton"), Qt::LeftButton);
+  ASSERT_TRUE(lineEdit()->isVisible());
+  EXPECT_FALSE(label()->isVisible());
+  EXPECT_EQ(lineEdit()->text(), text);
+  QSignalSpy changed(&mWidget, &TvsQEditableLabelWidget::labelChanged);
+  QTest::keyClicks(lineEdit(), QStringLiteral("!"));
+  QTest::mouseClick(button("mOkButton"), Qt::LeftButton);
+  ASSERT_EQ(changed.size(), 1);
+  EXPECT_EQ(changed[0][0].toString(), text + QStringLiteral("!"));
+  EXPECT_TRUE(label()->isVisible());
+  EXPECT_FALSE(lineEdit()->isVisible());
+  EXPECT_TRUE(button("mEditButton")->isVisible());
+  EXPECT_FALSE(button("mOkButton")->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, TvsQEditableLabelWidgetTest,
+    ::testing::Values(LabelRow{"NoLimit", -1, "A rather long scenario name", "A rather long scenario name"},
+                      LabelRow{"NegativeMeansNoLimit", -5, "A rather long scenario name",
+                               "A rather long scenario name"},
+                      LabelRow{"LimitEight", 8, "0123456789", "01234..."},
+                      LabelRow{"TwoActsAsThree", 2, "0123456789", "..."},
+                      LabelRow{"ExactlyAtTheLimit", 10, "0123456789", "0123456789"},
+                      LabelRow{"CountsCharactersNotBytes", 6, "éèàùçô", "éèàùçô"},
+                      LabelRow{"EmptyShowsThePlaceholder", 8, "", "No name"}),
+    [](const ::testing::TestParamInfo<LabelRow>& info) { return std::string(info.param.name); });
+
+TEST_F(TvsQEditableLabelWidgetTest, SettingTheLabelEndsAnEditWithoutASignal)
+{
+  QSignalSpy changed(&mWidget, &TvsQEditableLabelWidget::labelChanged);
+  mWidget.setLabel(QStringLiteral("First"));
+  QTest::mouseClick(button("mEditButton"), Qt::LeftButton);
+  EXPECT_TRUE(lineEdit()->hasFocus());
+  mWidget.setLabel(QStringLiteral("Second"));
+  EXPECT_FALSE(lineEdit()->isVisible());
+  EXPECT_EQ(label()->text(), QStringLiteral("Second"));
+  EXPECT_EQ(changed.size(), 0);
+  mWidget.setEditButtonTooltip(QStringLiteral("Edit the name"));
+  EXPECT_EQ(button("mEditButton")->toolTip(), QStringLiteral("Edit the name"));
+}
+
+} // namespace

@@ -1,0 +1,311 @@
+#include "EditionToolsCommon/TvsQCheckableItem.h"
+#include "EditionToolsCommon/TvsQMetadataEditorDialog.h"
+#include "EditionToolsCommon/TvsQMetadataWidget.h"
+
+#include "Core/TvsCoreDefs.h"
+#include "Core/TvsQLearningAction.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "TvsWidgetDriving.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QInputDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+
+using namespace Talvessa;
+using Talvessa::Testing::ModalAnswer;
+
+namespace {
+
+const QString cLanguage = QStringLiteral("Language");
+const QString cLevel = QStringLiteral("Educational Level");
+const QString cType = QStringLiteral("Type of Content");
+
+// Each test has its own application-data folder, so the user metadata file starts absent.
+class TvsQMetadataEditorDialogTest : public OvFoundation::Testing::OvReportingTest
+{
+protected:
+  void SetUp() override
+  {
+    OvReportingTest::SetUp();
+    ASSERT_TRUE(mAppData.isValid());
+    mPreviousAppData = qgetenv("APPDATA");
+    qputenv("APPDATA", QFile::encodeName(mAppData.path()));
+    mAction.initialize(QStringLiteral("0123456789abcdef01234567"));
+    mAction.setLanguages({QStringLiteral("English"), QStringLiteral("Greek")});
+    mAction.setEducationalLevel(QStringLiteral("Basic"));
+    mAction.setTypeOfContent({QStringLiteral("Math")});
+  }
+
+  void TearDown() override
+  {
+    qputenv("APPDATA", mPreviousAppData);
+    OvReportingTest::TearDown();
+  }
+
+  QString userFile() const { return mAppData.path() + QStringLiteral("/Talvessa/Metadata.json"); }
+
+  void writeUserFile(const QByteArray& bytes)
+  {
+    QDir().mkpath(mAppData.path() + QStringLiteral("/Talvessa"));
+    QFile file(userFile());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+
+  QByteArray readUserFile() const
+  {
+    QFile file(userFile());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+
+  QJsonObject userObject() const { return QJsonDocument::fromJson(readUserFile()).object(); }
+
+  // The dialog shown as the editors show it, and driven with the mouse.
+  std::unique_ptr<TvsQMetadataEditorDialog> openDialog(TvsQDataElement* element)
+  {
+    auto dialog = std::make_unique<TvsQMetadataEditorDialog>(element, nullptr);
+    dialog->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    return dialog;
+  }
+
+  static TvsQMetadataWidget* category(QWidget& dialog, const QString& name)
+  {
+    for (TvsQMetadataWidget* widget : dialog.findChildren<TvsQMetadataWidget*>())
+      if (widget->findChild<QLabel*>(QStringLiteral("mCategoryLabel"))->text() == name)
+        return widget;
+    return nullptr;
+  }
+
+  static QList<TvsQCheckableItem*> entries(QWidget& dialog, const QString& name)
+  {
+    QList<TvsQCheckableItem*> found;
+    TvsQMetadataWidget* widget = category(dialog, name);
+    if (widget == nullptr)
+      return found;
+    QListWidget* list = widget->findChild<QListWidget*>(QStringLiteral("mMetadataListWidget"));
+    for (int i = 0; i < list->count(); ++i)
+      found.append(qobject_cast<TvsQCheckableItem*>(list->itemWidget(list->item(i))));
+    return found;
+  }
+
+  static QStringList names(QWidget& dialog, const QString& name, bool tickedOnly)
+  {
+    QStringList result;
+    for (TvsQCheckableItem* entry : entries(dialog, name))
+      if (!tickedOnly || entry->isChecked())
+        result.append(entry->getName());
+    return result;
+  }
+
+  static void click(QWidget& dialog, const QString& name, const QString& value)
+  {
+    for (TvsQCheckableItem* entry : entries(dialog, name))
+      if (entry->getName() == value) {
+        QTest::mouseClick(entry->findChild<QLabel*>(QStringLiteral("mItemLabel")), Qt::LeftButton);
+        return;
+      }
+    ADD_FAILURE() << "no entry " << value.toStdString();
+  }
+
+  static void remove(QWidget& dialog, const QString& name, const QString& value)
+  {
+    for (TvsQCheckableItem* entry : entries(dialog, name))
+      if (entry->getName() == value) {
+        Testing::hover(entry, true);
+        QTest::mouseClick(entry->findChild<QPushButton*>(QStringLiteral("mDeleteButton")), Qt::LeftButton);
+        return;
+      }
+    ADD_FAILURE() << "no entry " << value.toStdString();
+  }
+
+  static void press(QWidget& dialog, const char* button)
+  {
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QString::fromLatin1(button)), Qt::LeftButton);
+  }
+
+  QTemporaryDir mAppData;
+  QByteArray mPreviousAppData;
+  TvsQLearningAction mAction;
+};
+
+TEST_F(TvsQMetadataEditorDialogTest, BuiltInValuesUntilTheFirstOkThenTheUsersFile)
+{
+  ASSERT_FALSE(QFile::exists(userFile()));
+  auto dialog = openDialog(&mAction);
+  EXPECT_EQ(dialog->size(), QSize(711, 430));
+  EXPECT_EQ(names(*dialog, cLanguage, false),
+            (QStringList{"French", "English", "Spanish", "Greek", "Italian"}));
+  EXPECT_EQ(names(*dialog, cLevel, false), (QStringList{"Basic", "Elementary", "Mid-level", "Advanced"}));
+  EXPECT_EQ(names(*dialog, cLanguage, true), (QStringList{"English", "Greek"}));
+  EXPECT_EQ(names(*dialog, cLevel, true), QStringList{"Basic"});
+  press(*dialog, "mOkButton");
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+
+  const QJsonObject written = userObject();
+  EXPECT_EQ(written.value(cType).toVariant().toStringList(), QStringList{"Math"});
+  EXPECT_EQ(written.value(cLevel).toVariant().toStringList().size(), 4);
+  EXPECT_EQ(mAction.getLanguages(), (QStringList{"English", "Greek"}));
+
+  // From now on the user's file alone is read.
+  writeUserFile(R"({"Language": ["Basque"], "Type of Content": ["Art", "Math"]})");
+  auto next = openDialog(&mAction);
+  EXPECT_EQ(names(*next, cLanguage, false), QStringList{"Basque"});
+  EXPECT_TRUE(names(*next, cLevel, false).isEmpty());
+  EXPECT_EQ(names(*next, cType, true), QStringList{"Math"});
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+TEST_F(TvsQMetadataEditorDialogTest, OneEducationalLevelButSeveralLanguages)
+{
+  auto dialog = openDialog(&mAction);
+  click(*dialog, cLevel, "Advanced");
+  EXPECT_EQ(names(*dialog, cLevel, true), QStringList{"Advanced"});
+  click(*dialog, cLanguage, "French");
+  EXPECT_EQ(names(*dialog, cLanguage, true), (QStringList{"French", "English", "Greek"}));
+  click(*dialog, cType, "Math");
+  press(*dialog, "mOkButton");
+  EXPECT_EQ(mAction.getEducationalLevel(), QStringLiteral("Advanced"));
+  EXPECT_EQ(mAction.getLanguages(), (QStringList{"French", "English", "Greek"}));
+  EXPECT_TRUE(mAction.getTypeOfContent().isEmpty());
+}
+
+TEST_F(TvsQMetadataEditorDialogTest, NothingTickedGivesEmptyCategories)
+{
+  auto dialog = openDialog(&mAction);
+  click(*dialog, cLevel, "Basic");
+  click(*dialog, cLanguage, "English");
+  click(*dialog, cLanguage, "Greek");
+  press(*dialog, "mOkButton");
+  EXPECT_TRUE(mAction.getEducationalLevel().isEmpty());
+  EXPECT_TRUE(mAction.getLanguages().isEmpty());
+  EXPECT_EQ(mAction.getTypeOfContent(), QStringList{"Math"});
+}
+
+TEST_F(TvsQMetadataEditorDialogTest, ACategoryEmptiedByTheUserLeavesTheFile)
+{
+  auto dialog = openDialog(&mAction);
+  remove(*dialog, cType, "Math");
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(names(*dialog, cType, false).isEmpty());
+  remove(*dialog, cLanguage, "Spanish");
+  press(*dialog, "mOkButton");
+  EXPECT_FALSE(userObject().contains(cType));
+  EXPECT_EQ(userObject().value(cLanguage).toVariant().toStringList(),
+            (QStringList{"French", "English", "Greek", "Italian"}));
+  EXPECT_TRUE(mAction.getTypeOfContent().isEmpty());
+
+  auto next = openDialog(&mAction);
+  EXPECT_TRUE(names(*next, cType, false).isEmpty());
+}
+
+TEST_F(TvsQMetadataEditorDialogTest, AddedValuesComeFromTheInputDialog)
+{
+  auto dialog = openDialog(&mAction);
+  QPushButton* add = category(*dialog, cType)->findChild<QPushButton*>(QStringLiteral("mAddButton"));
+  QString title;
+  QString label;
+  ModalAnswer unchanged(
+      [&](QWidget* modal) {
+        auto* input = qobject_cast<QInputDialog*>(modal);
+        title = input->windowTitle();
+        label = input->labelText();
+        Testing::clickStandardButton(modal, QDialogButtonBox::Ok);
+      },
+      "QInputDialog");
+  QTest::mouseClick(add, Qt::LeftButton);
+  EXPECT_TRUE(unchanged.shown());
+  EXPECT_EQ(title, QStringLiteral("Metadata settings"));
+  EXPECT_EQ(label, QStringLiteral("Name"));
+
+  ModalAnswer typed(
+      [](QWidget* modal) {
+        QLineEdit* edit = modal->findChild<QLineEdit*>();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("Physics"));
+        Testing::clickStandardButton(modal, QDialogButtonBox::Ok);
+      },
+      "QInputDialog");
+  QTest::mouseClick(add, Qt::LeftButton);
+  ModalAnswer cancelled([](QWidget* modal) { Testing::clickStandardButton(modal, QDialogButtonBox::Cancel); },
+                        "QInputDialog");
+  QTest::mouseClick(add, Qt::LeftButton);
+  EXPECT_TRUE(cancelled.shown());
+  EXPECT_EQ(names(*dialog, cType, false), (QStringList{"Math", "Enter name", "Physics"}));
+
+  click(*dialog, cType, "Physics");
+  press(*dialog, "mOkButton");
+  EXPECT_EQ(userObject().value(cType).toVariant().toStringList(), (QStringList{"Math", "Enter name", "Physics"}));
+  EXPECT_EQ(mAction.getTypeOfContent(), (QStringList{"Math", "Physics"}));
+}
+
+TEST_F(TvsQMetadataEditorDialogTest, CancelChangesNothing)
+{
+  writeUserFile(R"({"Language": ["English", "Greek"]})");
+  auto dialog = openDialog(&mAction);
+  click(*dialog, cLanguage, "English");
+  remove(*dialog, cLanguage, "Greek");
+  press(*dialog, "mCancelButton");
+  EXPECT_EQ(dialog->result(), QDialog::Rejected);
+  EXPECT_EQ(readUserFile(), QByteArray(R"({"Language": ["English", "Greek"]})"));
+  EXPECT_EQ(mAction.getLanguages(), (QStringList{"English", "Greek"}));
+}
+
+struct BadFileRow
+{
+  const char* name;
+  const char* bytes;
+};
+
+class TvsQMetadataEditorBadFileTest : public TvsQMetadataEditorDialogTest,
+                                      public ::testing::WithParamInterface<BadFileRow>
+{
+};
+
+TEST_P(TvsQMetadataEditorBadFileTest, IsReportedAndKeptAsItIs)
+{
+  const QByteArray bytes(GetParam().bytes);
+  writeUserFile(bytes);
+  auto dialog = openDialog(&mAction);
+  const std::vector<std::string> reports = mReports.take();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("is malformed"), std::string::npos) << reports[0];
+  EXPECT_NE(reports[0].find("Metadata.json"), std::string::npos) << reports[0];
+  // No fallback to the built-in values.
+  EXPECT_TRUE(names(*dialog, cLanguage, false).isEmpty());
+  press(*dialog, "mOkButton");
+  EXPECT_EQ(readUserFile(), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TvsQMetadataEditorBadFileTest,
+                         ::testing::Values(BadFileRow{"Truncated", R"({"Language": ["English")"},
+                                           BadFileRow{"NotJson", "Language = English"},
+                                           BadFileRow{"AnArray", R"(["English", "Greek"])"},
+                                           BadFileRow{"Empty", ""}),
+                         [](const ::testing::TestParamInfo<BadFileRow>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(TvsQMetadataEditorDialogTest, WithoutAnElementOkWritesNothing)
+{
+  auto dialog = openDialog(nullptr);
+  EXPECT_TRUE(dialog->findChildren<TvsQMetadataWidget*>().isEmpty());
+  press(*dialog, "mOkButton");
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_FALSE(QFile::exists(userFile()));
+
+  writeUserFile(R"({"Language": ["English"]})");
+  auto again = openDialog(nullptr);
+  press(*again, "mOkButton");
+  EXPECT_EQ(readUserFile(), QByteArray(R"({"Language": ["English"]})"));
+}
+
+} // namespace

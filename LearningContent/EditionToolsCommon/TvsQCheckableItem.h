@@ -1,0 +1,59 @@
+#pragma once
+
+#include "EditionToolsCommon/TvsEditionToolsCommonExport.h"
+
+#include <QString>
+#include <QWidget>
+
+class QListWidgetItem;
+
+namespace Ui {
+class TvsQCheckableItem;
+}
+
+namespace Talvessa {
+
+class TvsQMetadataWidget;
+
+// One tickable, removable entry of a metadata value list: a click anywhere on it toggles
+// the tick, and its delete button shows while the pointer is over it. Inside a
+// TvsQMetadataWidget it reports to that widget. GUI thread only.
+class TVS_EDITION_TOOLS_COMMON_API TvsQCheckableItem : public QWidget
+{
+  Q_OBJECT
+
+public:
+  TvsQCheckableItem(const QString& pName, QWidget* parent);
+  ~TvsQCheckableItem() override;
+
+  QString getName() const;
+  void setName(const QString& name);
+  bool isChecked() const;
+  // Emits nothing.
+  void setCheckedState(bool state);
+  // The list row that carries this entry; null is ignored.
+  void setListWidgetItem(QListWidgetItem* item);
+  QListWidgetItem* getListWidgetItem() const;
+
+signals:
+  void removeItemRequested(TvsQCheckableItem* pItem);
+  // Only when the entry becomes checked.
+  void itemChecked(TvsQCheckableItem* pItem);
+
+protected slots:
+  void removeItemSlot();
+
+protected:
+  void enterEvent(QEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+  Ui::TvsQCheckableItem* mUi;
+  TvsQMetadataWidget* mMetadataWidget;
+  QListWidgetItem* mListWidgetItem;
+  QString mName;
+  bool mChecked;
+};
+
+} // namespace Talvessa

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Core/TvsCoreDefs.h"
+#include "EditionToolsCommon/TvsEditionToolsCommonExport.h"
+
+#include <QString>
+#include <QWidget>
+
+namespace Talvessa {
+
+class TvsQLearningContentDataModel;
+
+// The base of every editor that the authoring application shows as a tab. The application
+// constructs an editor with the shared data model, connects its four signals, then calls
+// initialize with the identifier to show (empty for a new element). getContentId is how it
+// finds the tab that already shows an identifier; closeRequested is asked before a tab is
+// closed. The data model is not owned. GUI thread only.
+class TVS_EDITION_TOOLS_COMMON_API TvsQContentEditorWidgetInterface : public QWidget
+{
+  Q_OBJECT
+
+public:
+  TvsQContentEditorWidgetInterface(TvsQLearningContentDataModel* pModel, QWidget* pParent);
+  ~TvsQContentEditorWidgetInterface() override;
+
+  // A non-empty id opens that element; an empty one starts a new element of the kind.
+  virtual void initialize(const QString& pContentId) = 0;
+  // Sets the content identifier, asks the data model for the element and shows it when it
+  // arrives while the identifier still matches.
+  virtual void open(const QString& pContentId) = 0;
+  // False keeps the tab open; the base lets every tab close.
+  virtual bool closeRequested();
+
+  // Empty while the editor shows nothing.
+  QString getContentId() const;
+
+signals:
+  void contentEditionRequested(const DataType& pDataType, const QString& pContentId);
+  void specificContentEditionRequested(TvsQContentEditorWidgetInterface* pWidget, const QString& pContentId);
+  void widgetNameChangeRequested(TvsQContentEditorWidgetInterface* pSender, const QString& pName);
+  void notifyInformation(const QString& pMessage);
+
+protected slots:
+  virtual void saveButtonClickedSlot();
+  virtual void metadataButtonClickedSlot();
+
+protected:
+  // Asks in a modal message box whether to save pContentType pName before closing: Save
+  // saves through saveButtonClickedSlot and gives true, Discard gives true, Cancel (or
+  // closing the box) gives false. An empty name gives true without asking.
+  bool promptSave(const QString& pContentType, const QString& pName);
+
+  TvsQLearningContentDataModel* mDataModel;
+  QString mContentId;
+};
+
+} // namespace Talvessa

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Core/TvsQDataElement.h"
+#include "EditionToolsCommon/TvsEditionToolsCommonExport.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+namespace Ui {
+class TvsQDataElementListItemWidget;
+}
+
+namespace Talvessa {
+
+
+// One row of the element browser: the element's name, its educational level and first type
+// of content as tags, and an action button shown while the pointer is over the row. The
+// element belongs to the data model and must outlive the row. GUI thread only.
+class TVS_EDITION_TOOLS_COMMON_API TvsQDataElementListItemWidget : public QWidget
+{
+  Q_OBJECT
+
+public:
+  TvsQDataElementListItemWidget(const TvsQDataElement* pElement, QWidget* parent);
+  ~TvsQDataElementListItemWidget() override;
+
+  // The name shown, as it was when the row was made.
+  QString getDisplayedLabel() const;
+  // Read from the element at the time of the call; empty without an element.
+  QStringList getLanguages() const;
+  QStringList getTypeOfContent() const;
+  QString getEducationalLevel() const;
+  void setButtonCaption(const QString& text);
+  void setButtonTooltip(const QString& text);
+
+signals:
+  void selected(TvsQDataElementListItemWidget* pSender, const TvsQDataElement* pElement);
+
+protected slots:
+  void buttonClickedSlot();
+
+protected:
+  void setTags(const TvsQDataElement* element);
+  void enterEvent(QEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+private:
+  Ui::TvsQDataElementListItemWidget* mUi;
+  const TvsQDataElement* mElement;
+};
+
+} // namespace Talvessa

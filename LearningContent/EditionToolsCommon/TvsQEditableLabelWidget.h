@@ -1,0 +1,55 @@
+#pragma once
+
+#include "EditionToolsCommon/TvsEditionToolsCommonExport.h"
+
+#include <QString>
+#include <QWidget>
+
+namespace Ui {
+class TvsQEditableLabelWidget;
+}
+
+namespace Talvessa {
+
+// A name or description shown as a label that the user edits in place: the edit button
+// swaps the label for a line edit holding the full text, the OK button ends the edit and
+// emits labelChanged. A maximum length shortens the display only, never the text. There is
+// no getter: owners keep the text from labelChanged. GUI thread only.
+class TVS_EDITION_TOOLS_COMMON_API TvsQEditableLabelWidget : public QWidget
+{
+  Q_OBJECT
+
+public:
+  explicit TvsQEditableLabelWidget(QWidget* parent);
+  ~TvsQEditableLabelWidget() override;
+
+  // Display mode with this text; emits nothing.
+  void setLabel(const QString& text);
+  // Negative: no limit; otherwise at least 3 (the length of "...").
+  void setMaxLength(int length);
+  // Shown while the text is empty.
+  void setEmptyText(const QString& text);
+  void setEditButtonTooltip(const QString& text);
+
+signals:
+  void labelChanged(const QString& pText);
+
+protected slots:
+  void editButtonClickedSlot();
+  void okButtonClickedSlot();
+
+protected:
+  // The text as displayed: the empty text for an empty one, else at most mMaxLength
+  // characters ending in "..." when it is longer.
+  QString formatText(const QString& text);
+  // Edit mode (focus on the line edit) or display mode; emits nothing.
+  void toggleEdition(bool on);
+
+private:
+  Ui::TvsQEditableLabelWidget* mUi;
+  int32_t mMaxLength;
+  QString mEmptyText;
+  QString mText;
+};
+
+} // namespace Talvessa

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "Core/TvsQDataElement.h"
+#include "EditionToolsCommon/TvsEditionToolsCommonExport.h"
+
+#include <QDialog>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QVariant>
+
+namespace Ui {
+class TvsQMetadataEditorDialog;
+}
+
+namespace Talvessa {
+
+class TvsQMetadataWidget;
+
+// The modal dialog in which the user ticks an element's languages, educational level and
+// types of content among the allowed values, and edits those value lists. The values come
+// from the user's metadata file when it exists, otherwise from the built-in definition; OK
+// writes the lists to the user's file and the ticked values into the element, Cancel
+// changes nothing. A user file that cannot be read or is not a JSON object is reported and
+// kept as it is: OK then changes the element only. Without an element the dialog shows no
+// category and OK writes nothing. The element is not owned. GUI thread only.
+class TVS_EDITION_TOOLS_COMMON_API TvsQMetadataEditorDialog : public QDialog
+{
+  Q_OBJECT
+
+public:
+  TvsQMetadataEditorDialog(TvsQDataElement* pElement, QWidget* parent);
+  ~TvsQMetadataEditorDialog() override;
+
+  // One widget per category of the element, side by side.
+  void setMetadataWidgets(TvsQDataElement* element);
+  // Category name to ticked values: the element's three categories become exactly these.
+  void setResult(const QMap<QString, QVariant>& result);
+
+protected slots:
+  void okButtonClicked();
+  void cancelButtonClicked();
+
+protected:
+  void saveMetadata();
+
+private:
+  QMap<QString, QVariant> readDefinitions();
+
+  Ui::TvsQMetadataEditorDialog* mUi;
+  QList<TvsQMetadataWidget*> mWidgets;
+  TvsQDataElement* mElement;
+  // The user's file exists but could not be used: it must not be replaced.
+  bool mKeepUserFile;
+};
+
+} // namespace Talvessa

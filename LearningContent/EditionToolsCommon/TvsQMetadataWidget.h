@@ -1,0 +1,56 @@
+#pragma once
+
+#include "EditionToolsCommon/TvsEditionToolsCommonExport.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+
+namespace Ui {
+class TvsQMetadataWidget;
+}
+
+namespace Talvessa {
+
+class TvsQCheckableItem;
+
+// The list of allowed values of one metadata category, each a TvsQCheckableItem the user
+// ticks or removes; the add button appends a value. "Educational Level" allows one ticked
+// value, the other categories several. GUI thread only; adding runs a modal input dialog.
+class TVS_EDITION_TOOLS_COMMON_API TvsQMetadataWidget : public QWidget
+{
+  Q_OBJECT
+
+public:
+  TvsQMetadataWidget(const QString& pCategory, const QStringList& pValues, const QStringList& pSelected,
+                     QWidget* parent);
+  ~TvsQMetadataWidget() override;
+
+  // Records, under the category, every entry's name and the ticked entries' names (in list
+  // order); an empty list leaves its map unchanged.
+  void processMetadata();
+  QMap<QString, QVariant> getInsertedMetadatas() const;
+  QMap<QString, QVariant> getMetadatas() const;
+
+public slots:
+  void removeEntrySlot(TvsQCheckableItem* pItem);
+  void checkedItemSlot(TvsQCheckableItem* pItem);
+
+protected slots:
+  void addEntrySlot();
+
+protected:
+  void populateList(const QStringList& values);
+  void tickList(const QStringList& selected);
+
+private:
+  void appendEntry(const QString& value);
+
+  Ui::TvsQMetadataWidget* mUi;
+  QMap<QString, QVariant> mInsertedMetadatas;
+  QMap<QString, QVariant> mMetadatas;
+};
+
+} // namespace Talvessa

@@ -463,13 +463,13 @@ TEST_F(OvK4TextStreamTest, namedFieldReadingTakesTheTypeOfTheIdentifier)
   std::stringbuf buffer("12,");
   OvK4TextStream stream(&buffer);
   OvField empty;
-  EXPECT_TRUE(readNamedFieldValue(empty, "EmptyField", stream));
+  EXPECT_TRUE(empty.read("EmptyField", stream));
   EXPECT_TRUE(empty.isEmpty());
   OvField unknown;
-  EXPECT_FALSE(readNamedFieldValue(unknown, "NoSuchField", stream));
+  EXPECT_FALSE(unknown.read("NoSuchField", stream));
   EXPECT_TRUE(unknown.isEmpty());
   OvField number;
-  EXPECT_TRUE(readNamedFieldValue(number, "OvInt32Field", stream));
+  EXPECT_TRUE(number.read("OvInt32Field", stream));
   EXPECT_EQ(number.toInt(), 12);
 }
 

@@ -574,8 +574,33 @@ std::vector<std::string> OvURL::splitPath(bool skipDrive, bool keepEmpty) const
 // ---------------------------------------------------------------------------------------
 // Relative and absolute URLs
 
+namespace {
+
+// A POSIX absolute path held as a "file" URL: one leading '/', no drive, no share, no host.
+bool isRootedLocalPath(const OvURL& url)
+{
+  const std::string& path = url.getPath();
+  if (url.getScheme() != "file" || !url.getHost().empty() || path.empty() || path[0] != '/')
+    return false;
+  if (path.size() >= 2 && path[1] == '/')
+    return false;
+  return !(path.size() >= 3 && isAsciiLetter(path[1]) && (path[2] == ':' || path[2] == '|'));
+}
+
+} // namespace
+
 OvURL OvURL::getAbsoluteURL(const OvURL& base) const
 {
+  // A rooted path ("/img/a.png") is read as a local file on its own; against a base of
+  // another scheme with a host (a web page, an archive served by a host) it names that
+  // path on the base's host. Against a "file" base it stays the local path it is.
+  if (isRootedLocalPath(*this) && !base.mHost.empty() && base.mScheme != "file") {
+    OvURL result(base);
+    result.mPath = mPath;
+    result.mQuery = mQuery;
+    result.mFragment = mFragment;
+    return result;
+  }
   if (!isRelative())
     return *this;
   OvURL result(base);
@@ -590,8 +615,7 @@ OvURL OvURL::getAbsoluteURL(const OvURL& base) const
 
 void OvURL::setAbsoluteURL(const OvURL& base)
 {
-  if (isRelative())
-    *this = getAbsoluteURL(base);
+  *this = getAbsoluteURL(base);
 }
 
 bool OvURL::getRelativeURL(const OvURL& url, const OvURL& base, OvURL& result)

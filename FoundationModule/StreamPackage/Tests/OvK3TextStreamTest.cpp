@@ -844,6 +844,23 @@ TEST_F(OvK3TextStreamTest, aProxyRecordForAMissingAttributeIsReadOverAndTheNextR
             std::vector<std::string>{"Proxy Attribute <Nowhere> of object <> could not be set (attribute does not exist)"});
 }
 
+TEST_F(OvK3TextStreamTest, endOfFileAndGoodAreTheStatesOfTheTextStream)
+{
+  std::stringbuf buffer("5\n6");
+  OvK3TextStream stream(&buffer);
+  EXPECT_FALSE(stream.isEOF());
+  EXPECT_TRUE(stream.isGood());
+  int value = 0;
+  stream >> value;
+  EXPECT_EQ(value, 5);
+  EXPECT_FALSE(stream.isEOF());
+  EXPECT_TRUE(stream.isGood());
+  stream >> value;
+  EXPECT_EQ(value, 6);
+  EXPECT_TRUE(stream.isEOF());
+  EXPECT_FALSE(stream.isGood());
+}
+
 TEST_F(OvK3TextStreamTest, aCancelledLoadReadsNoFurtherObject)
 {
   const std::string text = save({makeExample()});

@@ -460,6 +460,40 @@ TEST_F(OvK4TextStreamTest, aDynamicProxyKeepsItsTargetAndUnsynchronisedMetadata)
   EXPECT_NE(readProxy->getMetaData().find("unit=m"), std::string::npos);
 }
 
+// The end-of-file and good states are those of the stream's iostream: set once reading met
+// the end of the input, also inside a token.
+TEST_F(OvK4TextStreamTest, endOfFileAndGoodAreTheStatesOfTheTextStream)
+{
+  struct Case
+  {
+    const char* name;
+    std::string text;
+    int reads;
+    bool eof;
+    bool good;
+  };
+  const Case cases[] = {
+    {"a value and more", "12, 13,", 1, false, true},
+    {"the last value", "12, 13,", 2, true, false},
+    {"an unterminated string", "\"open", 0, true, false},
+    {"empty input", "", 0, true, false},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    std::stringbuf buffer(c.text);
+    OvK4TextStream stream(&buffer);
+    int value = 0;
+    for (int read = 0; read < c.reads; ++read)
+      stream >> value;
+    std::string text;
+    if (c.reads == 0 && !c.text.empty())
+      stream.readString(&text);
+    EXPECT_EQ(stream.isEOF(), c.eof);
+    EXPECT_EQ(stream.isGood(), c.good);
+  }
+}
+
 TEST_F(OvK4TextStreamTest, namedFieldReadingTakesTheTypeOfTheIdentifier)
 {
   std::stringbuf buffer("12,");

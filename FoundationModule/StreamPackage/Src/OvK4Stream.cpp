@@ -578,8 +578,9 @@ bool OvK4Stream::loadReferences()
       uint32_t id = 0;
       // An identifier that maps to an object of "Objects" keeps it (nothing would own it
       // any more); one without object, or mapped to null, takes the reference.
-      const auto found = hasNumber && toIdentifier(number, id) ? mLoadedObjects.find(id) : mLoadedObjects.end();
-      if (hasNumber && toIdentifier(number, id) && (found == mLoadedObjects.end() || !found->second))
+      const bool isIdentifier = hasNumber && toIdentifier(number, id);
+      const auto found = isIdentifier ? mLoadedObjects.find(id) : mLoadedObjects.end();
+      if (isIdentifier && (found == mLoadedObjects.end() || !found->second))
       {
         if (OvObject* object = loadReference(className, text))
           mLoadedObjects[id] = object;

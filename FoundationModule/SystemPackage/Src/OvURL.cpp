@@ -587,14 +587,21 @@ bool isRootedLocalPath(const OvURL& url)
   return !(path.size() >= 3 && isAsciiLetter(path[1]) && (path[2] == ':' || path[2] == '|'));
 }
 
+// A base on a network host, on which a rooted path names a location of that host.
+bool isNetworkBase(const OvURL& base)
+{
+  const std::string& scheme = base.getScheme();
+  return !base.getHost().empty() && (scheme == "http" || scheme == "https" || scheme == "ftp");
+}
+
 } // namespace
 
 OvURL OvURL::getAbsoluteURL(const OvURL& base) const
 {
-  // A rooted path ("/img/a.png") is read as a local file on its own; against a base of
-  // another scheme with a host (a web page, an archive served by a host) it names that
-  // path on the base's host. Against a "file" base it stays the local path it is.
-  if (isRootedLocalPath(*this) && !base.mHost.empty() && base.mScheme != "file") {
+  // A rooted path ("/img/a.png") is read as a local file on its own; against an http,
+  // https or ftp base it names that path on the base's host. Against any other base ("file"
+  // included) it stays the local path it is.
+  if (isRootedLocalPath(*this) && isNetworkBase(base)) {
     OvURL result(base);
     result.mPath = mPath;
     result.mQuery = mQuery;

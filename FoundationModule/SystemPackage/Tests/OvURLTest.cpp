@@ -346,6 +346,7 @@ TEST(OvURLTest, ResolvesRelativeURLsAgainstADirectory)
     {OvURL("/pub/a.koa", OvURL::eURL), "ftp://h/x/", "ftp://h/pub/a.koa"},
     {OvURL("/img/a.png", OvURL::eLocalPath), "https://h/", "https://h/img/a.png"},
     {OvURL("/img/a.png", OvURL::eURL), "file:///C:/dir/", "file:///img/a.png"},
+    {OvURL("/img/a.png", OvURL::eURL), "resource://pack/dir/", "file:///img/a.png"},
     {OvURL("file:///C:/a.koa", OvURL::eURL), "http://h/dir/", "file:///C:/a.koa"},
     {OvURL("C:\\a.koa", OvURL::eLocalPath), "file:///tmp/", "file:///C:/a.koa"},
     {OvURL("http://x/y", OvURL::eURL), "file:///tmp/", "http://x/y"},

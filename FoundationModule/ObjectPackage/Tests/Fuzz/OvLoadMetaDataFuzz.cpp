@@ -37,7 +37,9 @@ std::string start()
   OvException::setDefaultExceptionHandler(new OvDiscardingHandler);
   OvObjectTesting::OvTestWidget::initializeType();
   OvObjectTesting::OvTestNamed::initializeType();
-  return "/tmp/ov-metadata-fuzz-" + std::to_string(getpid()) + ".kmd";
+  // A memory file system where there is one: the loader reads a file per input.
+  const std::string folder = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+  return folder + "/ov-metadata-fuzz-" + std::to_string(getpid()) + ".kmd";
 }
 
 void parseAll(const OvType& type)

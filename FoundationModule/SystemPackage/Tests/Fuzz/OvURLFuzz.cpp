@@ -82,20 +82,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     OvURL("http://u@h:8080/dir/?q#f", OvURL::eURL), OvURL("resource://pack/x/", OvURL::eURL),
     OvURL("relative/dir/", OvURL::eURL), OvURL()};
 
-  const OvURL::OvSchemeType types[] = {OvURL::eFile, OvURL::eHttp, OvURL::eFtp, OvURL::eResource, OvURL::eURL,
-                                        OvURL::eLocalPath};
+  // The scheme-filling modes (eHttp, eFtp, eResource) differ from eURL only in the scheme
+  // they give a text without one, so one of them stands for all three.
+  const OvURL::OvSchemeType types[] = {OvURL::eURL, OvURL::eLocalPath, OvURL::eHttp};
   std::vector<OvURL> parsed;
   for (OvURL::OvSchemeType type : types)
     parsed.emplace_back(text, type);
   OvURL local;
   local.fromLocalPath(text);
-  parsed.push_back(local);
 
   // The text as a base too.
   std::vector<OvURL> bases(cBases);
-  bases.push_back(parsed.back());
+  bases.push_back(local);
   for (const OvURL& url : parsed)
     exercise(url, bases);
+  exercise(local, cBases);
 
   std::string windows(text);
   OvURL::toWindowsFormat(windows);

@@ -88,6 +88,14 @@ public:
   const void* getStorage() const { return mStorage; }
   void* editStorage() { return mStorage; }
 
+  // Named reading of a value written by `write`: "EmptyField" leaves the field unchanged
+  // and answers true; any other identifier gives the field the table the field manager
+  // holds for it and reads the value. An identifier without table leaves the field empty,
+  // skips the stream's current object and answers false.
+  bool read(const std::string& identifier, OvStream& stream);
+  // The value alone, without identifier; nothing for an empty field.
+  void write(OvStream& stream) const;
+
   // The table the field manager holds for the type, or null (also before the manager
   // exists and after it is gone).
   static const OvHolderPtrTable* getRegisteredHolderPtrTable(const std::type_info& type);

@@ -167,6 +167,11 @@ protected:
   const std::string& getCurrentField() const;
 
 private:
+  // The next byte of the buffer is the end of the input: what the readers test before a
+  // word, where the text stream's own end-of-file state is only set by a read that failed.
+  bool isAtEndOfInput() const;
+  // A buffer to read and no failed extraction.
+  bool canRead() const;
   OvK3TextStream(const OvK3TextStream&) = delete;
   OvK3TextStream& operator=(const OvK3TextStream&) = delete;
 

@@ -170,11 +170,4 @@ private:
   OvObject* findLoadedObject(double number) const;
 };
 
-// Named reading of a field's value: "EmptyField" leaves the field unchanged and answers
-// true; an identifier without a registered type leaves it empty, skips the current object
-// and answers false.
-OV_FOUNDATION_API bool readNamedFieldValue(OvField& field, const std::string& identifier, OvStream& stream);
-// The value alone, without identifier; nothing for an empty field.
-OV_FOUNDATION_API void writeNamedFieldValue(const OvField& field, OvStream& stream);
-
 } // namespace OvFoundation

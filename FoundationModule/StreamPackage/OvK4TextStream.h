@@ -188,7 +188,9 @@ private:
   int topContext() const { return mContextStack.empty() ? 0 : mContextStack.back(); }
   template <class T> OvStream& readSigned(T& value);
   template <class T> OvStream& readUnsigned(T& value);
-  void reportTruncation(const char* where);
+  // Input that ends inside a token: the iostream fails. No message: the layer's answer
+  // and the codec report a file that cannot be read.
+  void markTruncated();
   float getProgress() const override;
 
   std::unique_ptr<std::iostream> mTextStream;
@@ -200,7 +202,6 @@ private:
   // The lookahead is valid: false once the input ended before a character.
   bool mHasCharacter;
   uint64_t mConsumed;
-  bool mIsTruncationReported;
 };
 
 } // namespace OvFoundation

@@ -24,9 +24,9 @@ namespace OvFoundation {
 //    is an absolute local file path, both when read as a local path and when read as a URL
 //    text: the scheme becomes "file" and the path is kept as written. getLocalPath gives
 //    it back unchanged. (A text beginning with "//" is a UNC share read as a local path
-//    and an authority read as a URL, as before.) Consequently a rooted link such as
-//    "/img/a.png" read as URL text is a local file, not a path relative to a web server;
-//    build such a URL with setPath to resolve it against an http base.
+//    and an authority read as a URL, as before.) A rooted link such as "/img/a.png" is
+//    thus a local file on its own; getAbsoluteURL against an http, https or ftp base puts
+//    the path on the base's host, and against any other base keeps the local path.
 // Backslashes met when reading a local path are separators of a stored Windows path and
 // become '/'. Anything that is neither of the absolute forms is relative and resolved by
 // getAbsoluteURL; a relative URL never turns into the root directory: reading an empty
@@ -141,7 +141,8 @@ public:
   void setCanonicalPath();
   std::vector<std::string> splitPath(bool skipDrive = false, bool keepEmpty = false) const;
 
-  // Relative URLs are resolved against base, which denotes a directory.
+  // Relative URLs are resolved against base, which denotes a directory; a rooted local
+  // path is resolved on the host of a network base (see above).
   OvURL getAbsoluteURL(const OvURL& base) const;
   void setAbsoluteURL(const OvURL& base);
   // False, with result the canonical url, when no relative form exists (other scheme,

@@ -5,6 +5,7 @@
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvK3BinaryStream.h"
+#include "StreamPackage/OvK3TextStream.h"
 
 #include <gtest/gtest.h>
 
@@ -255,6 +256,39 @@ TEST_F(OvFieldSetTest, readingMergesTheStoredParametersIntoTheSet)
   EXPECT_EQ(target.getValue("shared")->getRTTIType(), typeid(int));
   EXPECT_EQ(target.getValueAsInt("shared"), 5);
   EXPECT_TRUE(target.getValueAsBoolean("kept"));
+  EXPECT_TRUE(reports().empty()) << reports().front();
+}
+
+// Stored files hold this layout: a "fields" array of name and value pairs in name order,
+// each pair followed by the array's separator.
+TEST_F(OvFieldSetTest, theTextLayoutIsAFieldsArrayOfNamesAndValues)
+{
+  OvFieldSet set;
+  set.pushParameter("zeta", OvField(int32_t(7)));
+  set.pushParameter("alpha", OvField(std::string("two words")));
+  std::stringbuf buffer;
+  {
+    OvK3TextStream stream(&buffer);
+    set.writeWrapper(stream);
+  }
+  // Quoted strings of the text form begin with the byte 1.
+  const std::string expected = "\n<fields>\n<array>\n"
+                               "<name>\n\x01\"alpha\"\n</name>\n"
+                               "<value>\n<FieldIdentifier>\n\x01\"OvStringField\"\n</FieldIdentifier>\n"
+                               "<FieldValue>\n\x01\"two words\"\n</FieldValue>\n</value>\n \n"
+                               "<name>\n\x01\"zeta\"\n</name>\n"
+                               "<value>\n<FieldIdentifier>\n\x01\"OvInt32Field\"\n</FieldIdentifier>\n"
+                               "<FieldValue>\n7\n</FieldValue>\n</value>\n \n"
+                               "</array>\n</fields>\n";
+  EXPECT_EQ(buffer.str(), expected);
+
+  OvFieldSet read;
+  std::stringbuf input(buffer.str());
+  OvK3TextStream stream(&input);
+  read.readWrapper(stream);
+  ASSERT_EQ(read.getNbParameters(), 2u);
+  EXPECT_EQ(read.getValueAsString("alpha"), "two words");
+  EXPECT_EQ(read.getValueAsInt("zeta"), 7);
   EXPECT_TRUE(reports().empty()) << reports().front();
 }
 

@@ -15,23 +15,29 @@ template <class T> std::ostream& operator<<(std::ostream& stream, const OvWayPoi
 
 namespace {
 
-// Skips white space and takes the separator '|'; fails the stream on anything else.
-std::istream& readSeparator(std::istream& stream)
+// Passes over white space and one '|' of the written form when it stands there; seven
+// numbers without bars read as well.
+std::istream& skipSeparator(std::istream& stream)
 {
-  char separator = 0;
-  if (stream >> separator && separator != '|')
-    stream.setstate(std::ios_base::failbit);
+  stream >> std::ws;
+  if (stream.peek() == '|')
+    stream.get();
+  else if (stream.eof())
+    stream.clear(stream.rdstate() & ~std::ios_base::eofbit);
   return stream;
 }
 
 } // namespace
 
+// Seven numbers in the written order: position, time, cubic velocity. A number that does
+// not parse fails the stream; the components after it keep their values.
 template <class T> std::istream& operator>>(std::istream& stream, OvWayPoint<T>& w)
 {
-  OvWayPoint<T> read;
-  if (stream >> read.position && readSeparator(stream) && stream >> read.time && readSeparator(stream) &&
-      stream >> read.cubicVelocity)
-    w = read;
+  stream >> w.position;
+  if (stream)
+    skipSeparator(stream) >> w.time;
+  if (stream)
+    skipSeparator(stream) >> w.cubicVelocity;
   return stream;
 }
 

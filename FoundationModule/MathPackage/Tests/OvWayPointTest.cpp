@@ -70,18 +70,38 @@ TYPED_TEST(OvWayPointTest, TextForm)
   EXPECT_EQ(back.cubicVelocity, OvVec3<TypeParam>(5, 6, 7));
 }
 
-TYPED_TEST(OvWayPointTest, MalformedTextLeavesTheWayPoint)
+// Seven numbers in the written order, with or without the bars of the written form; the
+// first component that does not parse fails the stream and takes 0, those after it keep
+// their values.
+TYPED_TEST(OvWayPointTest, SevenNumbersReadWithOrWithoutBars)
 {
-  const std::vector<std::string> inputs = {"1 2 3 4 5 6 7", "1 2 3 | 4 5 6 7", "1 2 3 / 4 / 5 6 7", "1 2 3 | 4 | 5 6",
-                                           "1 2 3 | x | 5 6 7", ""};
-  const OvWayPoint<TypeParam> original(OvVec3<TypeParam>(9, 8, 7), 6, OvVec3<TypeParam>(5, 4, 3));
-  for (const std::string& input : inputs) {
-    SCOPED_TRACE(input);
-    std::istringstream in(input);
-    OvWayPoint<TypeParam> w = original;
-    EXPECT_FALSE(static_cast<bool>(in >> w));
-    EXPECT_EQ(w.position, original.position);
-    EXPECT_EQ(w.time, original.time);
-    EXPECT_EQ(w.cubicVelocity, original.cubicVelocity);
+  using T = TypeParam;
+  using V = OvVec3<T>;
+  struct Case
+  {
+    const char* name;
+    std::string input;
+    bool ok;
+    OvWayPoint<T> expected;
+  };
+  const OvWayPoint<T> original(V(9, 8, 7), 6, V(5, 4, 3));
+  const OvWayPoint<T> read(V(1, 2, 3), 4, V(5, 6, 7));
+  const std::vector<Case> cases = {
+    {"plain numbers", "1 2 3 4 5 6 7", true, read},
+    {"one bar", "1 2 3 | 4 5 6 7", true, read},
+    {"written form", "1 2 3 | 4 | 5 6 7", true, read},
+    {"other separator", "1 2 3 / 4 / 5 6 7", false, OvWayPoint<T>(V(1, 2, 3), 0, V(5, 4, 3))},
+    {"bad time", "1 2 3 | x | 5 6 7", false, OvWayPoint<T>(V(1, 2, 3), 0, V(5, 4, 3))},
+    {"bad velocity", "1 2 3 | 4 | 5 6 x", false, OvWayPoint<T>(V(1, 2, 3), 4, V(5, 6, 0))},
+    {"bad position", "x 2 3 4 5 6 7", false, OvWayPoint<T>(V(0, 8, 7), 6, V(5, 4, 3))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::istringstream in(c.input);
+    OvWayPoint<T> w = original;
+    EXPECT_EQ(static_cast<bool>(in >> w), c.ok);
+    EXPECT_EQ(w.position, c.expected.position);
+    EXPECT_EQ(w.time, c.expected.time);
+    EXPECT_EQ(w.cubicVelocity, c.expected.cubicVelocity);
   }
 }

@@ -80,8 +80,8 @@ bool OvMetaDataHelper::getMetadataNames(const std::string& text, std::vector<std
     std::size_t end = text.find(';', equal);
     if (end == std::string::npos)
       end = text.size();
-    if (end - equal < 2)
-      return false;
+    // An empty value is an empty text, as the parsed form keeps it: refusing it would make
+    // every later edit of a text that its own setter wrote ("key=;") a silent no-op.
     std::string key = text.substr(start, equal - start);
     if (std::find(names.begin(), names.end(), key) != names.end())
       return false;

@@ -35,8 +35,9 @@ TEST(OvMetaDataHelperTextTest, ValidityAndKeysFollowTheStrictScan)
     {"x;b=1;", true, {"x;b"}},
     {" a =1;", true, {" a "}},
     {"a=1;a=2;", false, {}},
-    {"a=;", false, {}},
-    {"a=", false, {}},
+    {"a=;", true, {"a"}},
+    {"a=", true, {"a"}},
+    {"a=;b=false;", true, {"a", "b"}},
     {"=1;", false, {}},
     {"a;", false, {}},
     {"a=1;;", false, {}},
@@ -169,7 +170,18 @@ TEST(OvMetaDataHelperTextTest, SettersEditTheTextInPlace)
 
   OvMetaDataHelper::setNumericValues(text, "e", {});
   EXPECT_EQ("t=false;n=2.500000;l=1.000000 -0.250000;e=;", text);
-  EXPECT_FALSE(OvMetaDataHelper::isValid(text)) << "an empty list leaves an empty value";
+  EXPECT_TRUE(OvMetaDataHelper::isValid(text)) << "an empty list leaves an empty value";
+  EXPECT_FALSE(OvMetaDataHelper::getNumericValues(text, "e", values));
+
+  // A key written with an empty value keeps the text open to the next edits.
+  std::string parameter;
+  OvMetaDataHelper::setStringValue(parameter, "display_name", "");
+  OvMetaDataHelper::setBooleanValue(parameter, "display", false);
+  EXPECT_EQ("display_name=;display=false;", parameter);
+  EXPECT_FALSE(OvMetaDataHelper::getBooleanValue(parameter, "display", true));
+  EXPECT_EQ("", OvMetaDataHelper::getStringValue(parameter, "display_name", "default"));
+  OvMetaDataHelper::setStringValue(parameter, "display_name", "Tint");
+  EXPECT_EQ("display_name=Tint;display=false;", parameter);
 }
 
 TEST(OvMetaDataHelperTextTest, SimplifyKeepsOnlyWholeEntries)

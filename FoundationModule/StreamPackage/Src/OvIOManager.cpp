@@ -177,8 +177,10 @@ unsigned OvIOManager::getCompliantCodecs(const OvURL& url, const OvType* type, s
     if (matches)
       codecs.push_back(codec);
   }
-  std::sort(codecs.begin(), codecs.end(),
-            [](const OvCodec* a, const OvCodec* b) { return a->getVersion() > b->getVersion(); });
+  // Codecs of one version keep the order in which they were found (registration order), so
+  // that the choice among them is the same on every run.
+  std::stable_sort(codecs.begin(), codecs.end(),
+                   [](const OvCodec* a, const OvCodec* b) { return a->getVersion() > b->getVersion(); });
   return static_cast<unsigned>(codecs.size());
 }
 

@@ -119,10 +119,20 @@ void OvK3TextStream::setFloatPrecision(unsigned int precision)
 
 bool OvK3TextStream::isEOF() const
 {
-  return OvStream::isEOF();
+  return mTextStream->eof();
 }
 
 bool OvK3TextStream::isGood() const
+{
+  return mTextStream->good();
+}
+
+bool OvK3TextStream::isAtEndOfInput() const
+{
+  return OvStream::isEOF();
+}
+
+bool OvK3TextStream::canRead() const
 {
   return mStreamBuffer != nullptr && !mTextStream->fail();
 }
@@ -711,7 +721,7 @@ bool OvK3TextStream::readStreamHeader()
 
 bool OvK3TextStream::readField(const std::string& name)
 {
-  if (isEOF())
+  if (isAtEndOfInput())
     return false;
   std::string word;
   *this >> word;
@@ -748,7 +758,7 @@ bool OvK3TextStream::readField(const std::string& name)
 bool OvK3TextStream::readAttribute(const std::string& name)
 {
   mIsWriting = false;
-  if (isEOF())
+  if (isAtEndOfInput())
     return false;
   std::string word;
   getString(word);
@@ -823,7 +833,7 @@ bool OvK3TextStream::readElementSeparator()
 {
   mIsWriting = false;
   const std::string word = peekWord();
-  return !word.empty() && word != msEndArray && isGood();
+  return !word.empty() && word != msEndArray && canRead();
 }
 
 bool OvK3TextStream::readSeparator()
@@ -914,7 +924,7 @@ bool OvK3TextStream::readData(void* data, uint32_t size)
     OvException::create("The buffer where to store data is NULL in OvK3TextStream::readData().");
     return false;
   }
-  if (isEOF())
+  if (isAtEndOfInput())
   {
     OvException::create("End of file in OvK3TextStream::readData().");
     return false;
@@ -1033,7 +1043,7 @@ template <class T> OvStream& OvK3TextStream::readFloatingPoint(T& value, const c
     else
       OvException::create(std::string("OvK3TextStream::operator>>(") + typeName + "&) : NaN expected but not found.");
     mTextStream->clear();
-    if (isEOF())
+    if (isAtEndOfInput())
       mTextStream->setstate(std::ios_base::eofbit);
     checkEndOfInput(typeName);
     return *this;
@@ -1109,7 +1119,7 @@ OvStream& OvK3TextStream::operator>>(char& value)
   char read = value;
   if (mTextStream->get(read))
     value = read;
-  if (isEOF())
+  if (isAtEndOfInput())
     mTextStream->setstate(std::ios_base::eofbit);
   checkEndOfInput("OvInt8");
   mTextStream->clear(mTextStream->rdstate() & std::ios_base::eofbit);
@@ -1173,7 +1183,7 @@ void OvK3TextStream::skipCurrentObject()
       --depth;
     else if (startTagExpression().search(line) >= 0)
       ++depth;
-    if (depth <= 0 || !isGood() || isEOF())
+    if (depth <= 0 || !canRead() || isAtEndOfInput())
       break;
   }
   // The end tag is left for endObject.

@@ -19,9 +19,12 @@
 #include "ObjectPackage/OvProxyAttribute.h"
 #include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvType.h"
+#include "StreamPackage/OvCodec.h"
 #include "StreamPackage/OvIOManager.h"
+#include "SystemPackage/OvResource.h"
 #include "SystemPackage/OvURL.h"
 
+#include <algorithm>
 #include <cmath>
 #include <typeinfo>
 
@@ -112,7 +115,8 @@ const std::string& metaDataText(const OvAttributeInterface* attribute)
 
 } // namespace
 
-bool readNamedFieldValue(OvField& field, const std::string& identifier, OvStream& stream)
+// Defined with the stream layer that names the value types in its files.
+bool OvField::read(const std::string& identifier, OvStream& stream)
 {
   if (identifier == "EmptyField")
     return true;
@@ -122,16 +126,16 @@ bool readNamedFieldValue(OvField& field, const std::string& identifier, OvStream
     stream.skipCurrentObject();
     return false;
   }
-  field.setHolderPtrTable(table);
-  table->read(stream, field, table);
+  setHolderPtrTable(table);
+  table->read(stream, *this, table);
   return true;
 }
 
-void writeNamedFieldValue(const OvField& field, OvStream& stream)
+void OvField::write(OvStream& stream) const
 {
-  const OvHolderPtrTable* table = field.getHolderPtrTable();
+  const OvHolderPtrTable* table = getHolderPtrTable();
   if (table && table->write)
-    table->write(stream, field, table);
+    table->write(stream, *this, table);
 }
 
 OvK4Stream::OvK4Stream(std::streambuf* streamBuffer)
@@ -477,12 +481,37 @@ bool OvK4Stream::loadObjects()
   return true;
 }
 
+namespace {
+
+// A reference text as a URL: a text with a scheme ("file://", "resource://", ...) is URL
+// text; anything else, a text written on Windows with a drive or back-slashes included, is
+// a local path, relative to the folder of the file being read unless it is absolute.
+OvURL referenceURL(const std::string& text)
+{
+  OvURL url(text, OvURL::eURL);
+  if (url.getScheme().size() > 1 && url.getScheme() != OvURL::cSchemeList[OvURL::eFile].mName)
+    return url;
+  if (url.checkScheme(OvURL::eFile) && url.getHost().empty())
+  {
+    const std::string localPath = url.getLocalPath();
+    return OvURL(localPath, OvURL::eFile);
+  }
+  return OvURL(text, OvURL::eFile);
+}
+
+} // namespace
+
 OvObject* OvK4Stream::loadReference(const std::string& className, const std::string& text)
 {
-  const OvURL url(text);
-  const OvURL::OvSchemeType scheme = url.getSchemeType();
-  // A file must not make the loader reach out to the network or run a plug-in.
-  if (scheme != OvURL::eFile && scheme != OvURL::eResource && scheme != OvURL::eLocalPath)
+  OvURL url = referenceURL(text);
+  // The folder of the file being read, which the object codec makes the thread directory.
+  const OvURL directory = OvResource::getThreadDirectory();
+  if (url.isRelative() && !directory.isEmpty())
+    url = url.getAbsoluteURL(directory);
+  // A file must not make the loader reach out to the network or run a plug-in: only file
+  // and resource URLs are followed (a relative one is found by the IO manager's search
+  // paths), and only object codecs that are no plug-in codec may open them.
+  if (!url.isRelative() && !url.checkScheme(OvURL::eFile) && !url.checkScheme(OvURL::eResource))
   {
     OvException::create("OvK4Stream::load: the reference <" + text + "> is neither a file nor a resource.");
     return nullptr;
@@ -493,14 +522,24 @@ OvObject* OvK4Stream::loadReference(const std::string& className, const std::str
     object = type->getLoadObjectFromURLMethod()(url);
   else if (OvIOManager::msDefaultInstance && gReferenceDepth < cMaxReferenceDepth)
   {
-    // Only the object codecs may open the file: a reference must not load a plug-in. The
-    // depth bounds files that refer to each other in a circle.
+    OvIOManager& manager = *OvIOManager::msDefaultInstance;
     OvRCPointer<OvLoadAttribute> attribute(new OvLoadAttribute);
-    attribute->mPreferredCodecs.push_back("OvKOCodec");
     attribute->mOnlyPreferredCodecs = true;
+    std::vector<OvCodec*> codecs;
+    manager.getCompliantCodecs(url, nullptr, codecs);
+    for (const OvCodec* codec : codecs)
+    {
+      const std::string& name = codec->getObjectType().getName();
+      if (!codec->isA("OvPluginCodec") &&
+          std::find(attribute->mPreferredCodecs.begin(), attribute->mPreferredCodecs.end(), name) ==
+            attribute->mPreferredCodecs.end())
+        attribute->mPreferredCodecs.push_back(name);
+    }
     std::vector<OvObject*> loaded;
+    // The depth bounds files that refer to each other in a circle. Without any codec left
+    // the IO manager reports that none is compliant.
     ++gReferenceDepth;
-    OvIOManager::msDefaultInstance->loadObjects(url, loaded, *attribute);
+    manager.loadObjects(url, loaded, *attribute);
     --gReferenceDepth;
     for (OvObject* candidate : loaded)
     {
@@ -537,7 +576,11 @@ bool OvK4Stream::loadReferences()
     if (readString(&text))
     {
       uint32_t id = 0;
-      if (hasNumber && toIdentifier(number, id) && mLoadedObjects.find(id) == mLoadedObjects.end())
+      // An identifier that maps to an object of "Objects" keeps it (nothing would own it
+      // any more); one without object, or mapped to null, takes the reference.
+      const bool isIdentifier = hasNumber && toIdentifier(number, id);
+      const auto found = isIdentifier ? mLoadedObjects.find(id) : mLoadedObjects.end();
+      if (isIdentifier && (found == mLoadedObjects.end() || !found->second))
       {
         if (OvObject* object = loadReference(className, text))
           mLoadedObjects[id] = object;
@@ -619,7 +662,7 @@ bool OvK4Stream::readFieldValue(const std::string& identifier, OvField& value, b
     }
     return true;
   }
-  return readNamedFieldValue(value, identifier, *this);
+  return value.read(identifier, *this);
 }
 
 bool OvK4Stream::skipValue()
@@ -697,7 +740,7 @@ OvStream& OvK4Stream::writeAttributes(const OvType& type, const OvObject* object
           writeEndArrayV4();
         }
         else
-          writeNamedFieldValue(value, *this);
+          value.write(*this);
       }
       writeEndArrayV4();
       continue;
@@ -714,7 +757,7 @@ OvStream& OvK4Stream::writeAttributes(const OvType& type, const OvObject* object
       writeEndArrayV4();
     }
     else
-      writeNamedFieldValue(value, *this);
+      value.write(*this);
   }
   writeEndObjectV4(true);
   return *this;

@@ -1,7 +1,6 @@
 #include "StreamPackage/OvK4TextStream.h"
 
 #include "MathPackage/OvColor.h"
-#include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvType.h"
 #include "ObjectPackage/OvVersion.h"
 
@@ -118,7 +117,7 @@ double wordToDouble(const std::string& word)
 
 OvK4TextStream::OvK4TextStream(std::streambuf* buffer)
   : OvK4Stream(buffer), mTextStream(new std::iostream(buffer)), mPrettyPrint(true), mLine(1),
-    mCurrentCharacter('\0'), mInVector(false), mHasCharacter(false), mConsumed(0), mIsTruncationReported(false)
+    mCurrentCharacter('\0'), mInVector(false), mHasCharacter(false), mConsumed(0)
 {
   mTextStream->precision(22);
   mTextStream->setf(std::ios::showpoint);
@@ -133,9 +132,9 @@ void OvK4TextStream::setFloatPrecision(unsigned int precision)
   mTextStream->precision(static_cast<std::streamsize>(precision));
 }
 
-bool OvK4TextStream::isEOF() const { return !mHasCharacter; }
+bool OvK4TextStream::isEOF() const { return mTextStream->eof(); }
 
-bool OvK4TextStream::isGood() const { return mTextStream->rdbuf() && !mTextStream->fail(); }
+bool OvK4TextStream::isGood() const { return mTextStream->good(); }
 
 // ---------------------------------------------------------------------------------------
 // Characters
@@ -220,14 +219,7 @@ bool OvK4TextStream::isDigit() const { return mCurrentCharacter >= '0' && mCurre
 
 bool OvK4TextStream::isSpace() const { return isSpaceCharacter(static_cast<unsigned char>(mCurrentCharacter)); }
 
-void OvK4TextStream::reportTruncation(const char* where)
-{
-  mTextStream->setstate(std::ios::failbit);
-  if (mIsTruncationReported)
-    return;
-  mIsTruncationReported = true;
-  OvException::create(std::string("End of file in OvK4TextStream::") + where + "().");
-}
+void OvK4TextStream::markTruncated() { mTextStream->setstate(std::ios::eofbit | std::ios::failbit); }
 
 bool OvK4TextStream::pushContext(int flag)
 {
@@ -637,7 +629,7 @@ bool OvK4TextStream::readString(std::string* value)
     {
       mHasCharacter = false;
       mCurrentCharacter = '\0';
-      reportTruncation("readString");
+      markTruncated();
       return false;
     }
     ++mConsumed;
@@ -650,7 +642,7 @@ bool OvK4TextStream::readString(std::string* value)
       {
         mHasCharacter = false;
         mCurrentCharacter = '\0';
-        reportTruncation("readString");
+        markTruncated();
         return false;
       }
       ++mConsumed;
@@ -703,7 +695,7 @@ bool OvK4TextStream::readNumberToken(std::string& token)
   auto advance = [this]() {
     if (readChar())
       return true;
-    reportTruncation("readDouble");
+    markTruncated();
     return false;
   };
   // Appends the digits from here on; `found` tells whether there was any.
@@ -902,7 +894,7 @@ bool OvK4TextStream::readData(void* data, uint32_t size)
     {
       mHasCharacter = false;
       mCurrentCharacter = '\0';
-      reportTruncation("readData");
+      markTruncated();
       return false;
     }
     ++mConsumed;
@@ -920,7 +912,7 @@ bool OvK4TextStream::readData(void* data, uint32_t size)
       {
         mHasCharacter = false;
         mCurrentCharacter = '\0';
-        reportTruncation("readData");
+        markTruncated();
         return false;
       }
       ++mConsumed;
@@ -935,7 +927,7 @@ bool OvK4TextStream::readData(void* data, uint32_t size)
   {
     mHasCharacter = false;
     mCurrentCharacter = '\0';
-    reportTruncation("readData");
+    markTruncated();
     return false;
   }
   ++mConsumed;

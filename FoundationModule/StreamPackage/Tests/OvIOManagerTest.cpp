@@ -1,3 +1,5 @@
+#include "ObjectPackage/OvComponent.h"
+#include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/OvException.h"
 #include "FieldPackage/OvField.h"
 #include "ObjectPackage/OvLoadAttribute.h"
@@ -25,6 +27,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <list>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -71,6 +75,38 @@ public:
   bool mFails;
 };
 
+// A codec of a class of its own (named codecs are filtered by class), which records what
+// is asked of it in a shared log and fails every load.
+class OvChoiceCodec : public OvCodec
+{
+public:
+  OvChoiceCodec(const OvType& type, unsigned version, bool load, bool save, std::vector<std::string>& log)
+    : OvCodec(type.getName(), load, save, version)
+    , mType(type)
+    , mLog(log)
+  {
+  }
+  ~OvChoiceCodec() override = default;
+
+  const OvType& getObjectType() const override { return mType; }
+  void support(const OvType& type) { mSupportedTypes.push_back(&type); }
+
+  bool internalLoad(const OvURL&, std::vector<OvObject*>&, const OvLoadAttribute&) override
+  {
+    mLog.push_back("load " + mType.getName());
+    return false;
+  }
+  bool internalSave(const OvURL&, const std::vector<const OvObject*>&, const OvSaveAttribute&) override
+  {
+    mLog.push_back("save " + mType.getName());
+    return true;
+  }
+
+private:
+  const OvType& mType;
+  std::vector<std::string>& mLog;
+};
+
 class OvIOManagerTest : public ::testing::Test
 {
 protected:
@@ -91,7 +127,8 @@ protected:
   void TearDown() override
   {
     for (OvObject* object : mObjects)
-      object->destroy();
+      if (object)
+        object->destroy();
     mReports.uninstall();
     OvLinkedObject::finalizeType();
     OvFoundationLibrary::finalize();
@@ -257,6 +294,49 @@ TEST_F(OvIOManagerTest, aNetworkURLInsideAFileIsRefusedAndReported)
     << ::testing::PrintToString(reports);
 }
 
+// The version-4 form stores a referenced object as its URL; loading follows it through the
+// object codecs, a relative one from the folder of the file being read.
+TEST_F(OvIOManagerTest, aVersionFourReferenceLoadsThroughTheObjectCodecs)
+{
+  std::filesystem::create_directories(path("sub"));
+  ASSERT_TRUE(save(path("sub/child.koa"), {make("child", 42)}));
+  ASSERT_TRUE(save(path("sub/outer.ova"), {make("outer", 0, "child.koa")}));
+  ASSERT_TRUE(save(path("sub/absolute.ova"), {make("outer", 0, local(path("sub/child.koa")).toString())}));
+  ASSERT_NE(bytesOf(path("sub/outer.ova")).find("\"Reference\":\"child.koa\""), std::string::npos);
+
+  for (const char* file : {"sub/outer.ova", "sub/absolute.ova"}) {
+    SCOPED_TRACE(file);
+    std::vector<OvObject*> objects;
+    EXPECT_EQ(load(local(path(file)), objects), 0);
+    ASSERT_EQ(objects.size(), 1u);
+    const auto* child = dynamic_cast<OvLinkedObject*>(objects[0]);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->mValue, 42);
+    EXPECT_TRUE(takeReports().empty());
+  }
+
+  struct Refused
+  {
+    const char* url;
+    const char* report;
+  };
+  const Refused refused[] = {
+    {"http://example.com/child.koa", "OvK4Stream::load: the reference <http://example.com/child.koa> is neither a file "
+                                     "nor a resource."},
+    {"gone.koa", "OvK4Stream::load: the reference <gone.koa> could not be loaded."},
+  };
+  for (const Refused& r : refused) {
+    SCOPED_TRACE(r.url);
+    ASSERT_TRUE(save(path("sub/refused.ova"), {make("outer", 0, r.url)}));
+    std::vector<OvObject*> objects;
+    EXPECT_EQ(load(local(path("sub/refused.ova")), objects), 0);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects[0], nullptr);
+    const std::vector<std::string> reports = takeReports();
+    EXPECT_TRUE(reported(reports, r.report)) << ::testing::PrintToString(reports);
+  }
+}
+
 TEST_F(OvIOManagerTest, aFileThatNamesItselfIsReadOnceMoreAndThenRefused)
 {
   ASSERT_TRUE(save(path("loop.koa"), {make("loop", 0, "./loop.koa")}));
@@ -324,6 +404,104 @@ TEST_F(OvIOManagerTest, codecsAreTriedByVersionAndNestedLoadsCountUp)
 
   mime.unregisterCodec(failing);
   mime.unregisterCodec(nesting);
+}
+
+// Components are part of an object's data in every object form.
+TEST_F(OvIOManagerTest, componentsComeBackFromEveryObjectForm)
+{
+  OvDynamicObject* holder = OvDynamicObject::create();
+  mObjects.push_back(holder);
+  holder->addAttribute(true, "size", OvField(int32_t(3)), false, false);
+  OvComponent* first = new OvComponent("first");
+  first->addAttribute(true, "weight", OvField(2.5), false, false);
+  ASSERT_TRUE(holder->addComponent(first));
+  ASSERT_TRUE(holder->addComponent(new OvComponent("second")));
+  for (const char* file : {"parts.k3a", "parts.k3b", "parts.koa", "parts.kob", "parts.ovb", "parts.ova"}) {
+    SCOPED_TRACE(file);
+    ASSERT_TRUE(save(path(file), {holder}));
+    std::vector<OvObject*> objects;
+    EXPECT_EQ(load(local(path(file)), objects), 0);
+    ASSERT_EQ(objects.size(), 1u);
+    const OvDynamicObject* read = OvDynamicObject::cast(objects[0]);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->getAttributeValue("size").toInt(), 3);
+    ASSERT_EQ(read->getNbComponents(), 2u);
+    EXPECT_EQ(read->getComponent(0)->getName(), "first");
+    EXPECT_EQ(read->getComponent(0)->getAttributeValue("weight").getValue<double>(), 2.5);
+    EXPECT_EQ(read->getComponent(1)->getName(), "second");
+  }
+  EXPECT_TRUE(takeReports().empty());
+}
+
+TEST_F(OvIOManagerTest, codecsAreChosenByNameVersionCapabilityAndType)
+{
+  struct Spec
+  {
+    const char* name;
+    unsigned version;
+    bool load;
+    bool save;
+  };
+  // Registered in this order; PickTie follows PickHigh with the same version.
+  const Spec specs[] = {{"PickLow", 1, true, true},     {"PickHigh", 3, true, true}, {"PickMiddle", 2, true, false},
+                        {"PickTie", 3, true, true},     {"PickSaveOnly", 9, false, true},
+                        {"PickTyped", 2, true, false}};
+  std::vector<std::unique_ptr<OvType>> types;
+  std::vector<std::unique_ptr<OvChoiceCodec>> codecs;
+  std::vector<std::string> log;
+  OvMIMEManager& mime = OvIOManager::get().editMIMEManager();
+  for (const Spec& spec : specs) {
+    types.emplace_back(new OvType(spec.name, OvCodec::msType, 1));
+    codecs.emplace_back(new OvChoiceCodec(*types.back(), spec.version, spec.load, spec.save, log));
+    ASSERT_TRUE(mime.registerCodec(*codecs.back(), *new OvResourceType("model/pick", "pick", "", OvRegexp(std::string()))));
+  }
+  // The typed codec produces linked objects only.
+  codecs.back()->support(*OvLinkedObject::msType);
+
+  struct Case
+  {
+    const char* name;
+    std::list<std::string> preferred;
+    bool onlyPreferred;
+    const OvType* requested;
+    std::vector<std::string> tried;
+  };
+  const std::vector<Case> cases = {
+    {"by version, ties in registration order", {}, false, nullptr,
+     {"load PickHigh", "load PickTie", "load PickMiddle", "load PickTyped", "load PickLow"}},
+    {"named first in name order", {"PickLow", "PickTyped"}, false, nullptr,
+     {"load PickLow", "load PickTyped", "load PickHigh", "load PickTie", "load PickMiddle"}},
+    {"only the named", {"PickMiddle", "PickLow"}, true, nullptr, {"load PickMiddle", "load PickLow"}},
+    {"a named base class takes its derived codecs", {"OvCodec"}, true, nullptr,
+     {"load PickHigh", "load PickTie", "load PickMiddle", "load PickTyped", "load PickLow"}},
+    {"requested type kept by the typed codec and the untyped ones", {}, false, OvLinkedObject::msType,
+     {"load PickHigh", "load PickTie", "load PickMiddle", "load PickTyped", "load PickLow"}},
+    {"requested type the typed codec does not produce", {}, false, OvCodec::msType,
+     {"load PickHigh", "load PickTie", "load PickMiddle", "load PickLow"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvLoadAttribute* attribute = new OvLoadAttribute();
+    OvRCPointer<OvLoadAttribute> holder(attribute);
+    attribute->mPreferredCodecs = c.preferred;
+    attribute->mOnlyPreferredCodecs = c.onlyPreferred;
+    attribute->mRequestedType = c.requested;
+    log.clear();
+    std::vector<OvObject*> objects;
+    EXPECT_EQ(OvIOManager::get().loadObjects(local(path("a.pick")), objects, *attribute), -1);
+    EXPECT_EQ(log, c.tried);
+  }
+  takeReports();
+
+  // Saving: the highest version that can save and load, the last of a tie; the save-only
+  // codec of version 9 is never asked.
+  log.clear();
+  EXPECT_TRUE(OvIOManager::get().saveObject(local(path("a.pick")), make("a", 1), OvSaveAttribute::null()));
+  EXPECT_EQ(log, std::vector<std::string>{"save PickTie"});
+  EXPECT_TRUE(takeReports().empty());
+
+  for (const auto& codec : codecs)
+    mime.unregisterCodec(*codec);
 }
 
 TEST_F(OvIOManagerTest, theAttributeOptionsArePublishedAsMethods)

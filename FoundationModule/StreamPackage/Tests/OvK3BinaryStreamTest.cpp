@@ -1,6 +1,8 @@
 #include "OvK3BinaryTestObjects.h"
 
 #include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvComponent.h"
+#include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvExceptionHandler.h"
 #include "ObjectPackage/OvLoadAttribute.h"
@@ -576,6 +578,47 @@ TEST_F(OvK3BinaryStreamTest, typesNumberedBeyondTheReferenceTagAreNamedAgainAndR
   mOwned.clear();
   for (OvType* type : types)
     delete type;
+}
+
+TEST_F(OvK3BinaryStreamTest, componentsAndDynamicAttributesOfAnObjectComeBack)
+{
+  OvDynamicObject::initializeClass();
+  OvComponent::initializeClass();
+  {
+    OvDynamicObject* object = OvDynamicObject::create();
+    mOwned.push_back(object);
+    object->setName("holder");
+    object->addAttribute(true, "size", OvField(int32_t(7)), true, false);
+    OvComponent* first = new OvComponent("first");
+    OvComponent* transient = new OvComponent("transient");
+    transient->setTransient(true);
+    OvComponent* second = new OvComponent("second");
+    second->addAttribute(true, "weight", OvField(2.5), false, false);
+    ASSERT_TRUE(object->addComponent(first));
+    ASSERT_TRUE(object->addComponent(transient));
+    ASSERT_TRUE(object->addComponent(second));
+
+    const std::string data = save({object});
+    EXPECT_EQ(data.find("transient"), std::string::npos);
+    bool loaded = false;
+    const std::vector<OvObject*> objects = load(data, &loaded);
+    EXPECT_TRUE(loaded);
+    ASSERT_EQ(objects.size(), 1u);
+    OvDynamicObject* read = OvDynamicObject::cast(objects[0]);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->getAttributeValue("size").toInt(), 7);
+    ASSERT_EQ(read->getNbComponents(), 2u);
+    EXPECT_EQ(read->getComponent(0)->getName(), "first");
+    EXPECT_EQ(read->getComponent(1)->getName(), "second");
+    EXPECT_EQ(read->getComponent(1)->getAttributeValue("weight").getValue<double>(), 2.5);
+    EXPECT_EQ(read->getComponent(0)->getOwner(), read);
+    EXPECT_TRUE(mReports.empty());
+  }
+  for (OvObject* object : mOwned)
+    object->destroy();
+  mOwned.clear();
+  OvComponent::finalizeClass();
+  OvDynamicObject::finalizeClass();
 }
 
 } // namespace

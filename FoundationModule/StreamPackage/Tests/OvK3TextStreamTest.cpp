@@ -611,6 +611,188 @@ TEST_F(OvK3TextStreamTest, reflectedAttributesRoundTripAndAContainerIsReplaced)
                        "Attribute <Gone> of object <> could not be set (attribute does not exist or is not compatible)"));
 }
 
+// A widget whose saving hooks answer as set: the saving mode for every attribute, values of
+// "Ratio" refused in mode 2, container values up to 1.5 refused in mode 2. Type mismatches
+// are recorded with whether the value was empty.
+class OvSavingWidget : public OvTestWidget
+{
+public:
+  OvAttributeSavingMode hasToSaveAttribute(const OvAttributeInterface*, const OvStream&) const override
+  {
+    return mMode;
+  }
+  bool hasToSaveAttributeValue(const OvAttributeInterface* attribute, OvField&, const OvStream&) const override
+  {
+    return attribute != OvTestWidget::msType->getAttribute("Ratio");
+  }
+  bool hasToSaveAttributeContainerValue(const OvAttributeContainer*, OvField& value, const OvStream&) const override
+  {
+    return value.toDouble() > 1.5;
+  }
+  void attributeTypeMismatch(const std::string& name, const OvField& value, OvStream&) override
+  {
+    mMismatches.push_back(name + (value.isEmpty() ? " empty" : " set"));
+  }
+
+  OvAttributeSavingMode mMode = eSaveAttribute;
+  std::vector<std::string> mMismatches;
+};
+
+// Reads every stored value of "Count" as changed: the object is asked to read it itself.
+class OvChangedCountStream : public OvK3TextStream
+{
+public:
+  explicit OvChangedCountStream(std::streambuf* buffer) : OvK3TextStream(buffer) {}
+  bool hasAttributeChanged(const std::string& typeName, const std::string& attributeName) const override
+  {
+    return typeName == "OvTestWidget" && attributeName == "Count";
+  }
+};
+
+std::size_t countOf(const std::string& text, const std::string& part)
+{
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+    ++count;
+  return count;
+}
+
+TEST_F(OvK3TextStreamTest, savingModesChooseTheRecordsAndTheValues)
+{
+  OvSavingWidget widget;
+  widget.mCount = 4;
+  widget.mRatio = 0.25;
+  widget.mLabel = "kept";
+  widget.mValues = {1.0, 2.0, 3.0};
+  struct Case
+  {
+    const char* name;
+    OvObject::OvAttributeSavingMode mode;
+    std::size_t records;
+    int count;
+    double ratio;
+    std::vector<double> values;
+  };
+  // The target starts with count 9, ratio 9 and the values {9}. Of the seven attributes,
+  // "Ready" and "Secret" hold no value that the writer can take.
+  const Case cases[] = {
+    {"normal", OvObject::eSaveAttribute, 5, 4, 0.25, {1.0, 2.0, 3.0}},
+    {"proxy links only", OvObject::eSaveProxyLinkOnly, 0, 9, 9.0, {9.0}},
+    {"ask each value", OvObject::eSaveAskEachValue, 4, 4, 9.0, {2.0, 3.0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    widget.mMode = c.mode;
+    std::stringbuf buffer;
+    {
+      OvK3TextStream stream(&buffer);
+      stream.writeAttributes(*OvTestWidget::msType, &widget);
+    }
+    EXPECT_EQ(countOf(buffer.str(), "<Attribute>"), c.records) << buffer.str();
+    OvTestWidget target;
+    target.mCount = 9;
+    target.mRatio = 9.0;
+    target.mValues = {9.0};
+    {
+      OvK3TextStream stream(&buffer);
+      stream.readAttributes(*OvTestWidget::msType, &target);
+    }
+    EXPECT_EQ(target.mCount, c.count);
+    EXPECT_EQ(target.mRatio, c.ratio);
+    EXPECT_EQ(target.mValues, c.values);
+  }
+}
+
+TEST_F(OvK3TextStreamTest, aChangedAttributeIsLeftToTheObjectAndTheNextRecordsApply)
+{
+  OvTestWidget* widget = new OvTestWidget;
+  mWritten.push_back(widget);
+  widget->mCount = 4;
+  widget->mRatio = 0.5;
+  std::stringbuf buffer;
+  {
+    OvK3TextStream stream(&buffer);
+    stream.writeAttributes(*OvTestWidget::msType, widget);
+  }
+  OvSavingWidget target;
+  target.mCount = 9;
+  OvChangedCountStream stream(&buffer);
+  stream.readAttributes(*OvTestWidget::msType, &target);
+  EXPECT_EQ(target.mCount, 9);
+  EXPECT_EQ(target.mRatio, 0.5);
+  EXPECT_EQ(target.mMismatches, std::vector<std::string>{"Count empty"});
+}
+
+TEST_F(OvK3TextStreamTest, aTransientDynamicAttributeLeavesItsSeparator)
+{
+  // b is kept, transient by its flag, or transient by its metadata.
+  std::vector<std::string> texts;
+  for (int variant = 0; variant < 3; ++variant) {
+    OvDynamicObject* object = OvDynamicObject::create();
+    mWritten.push_back(object);
+    object->addAttribute(true, "a", OvField(int32_t(1)), false, false);
+    object->addAttribute(true, "b", OvField(int32_t(2)), false, variant == 1);
+    if (variant == 2)
+      object->editAttribute("b")->setMetaData("transient=true");
+    std::stringbuf buffer;
+    {
+      OvK3TextStream stream(&buffer);
+      stream.writeDynamicAttributes(object);
+    }
+    texts.push_back(buffer.str());
+  }
+  const std::string& both = texts[0];
+  EXPECT_EQ(countOf(both, "<Attribute>"), 2u);
+  EXPECT_EQ(countOf(texts[1], "<Attribute>"), 1u);
+  EXPECT_EQ(texts[1], texts[2]);
+  // Exactly the record of b is gone; the separator after it stays.
+  const std::size_t start = both.rfind("<Attribute>", both.find("\"b\""));
+  const std::size_t end = both.find("</Attribute>\n", start) + std::string("</Attribute>\n").size();
+  EXPECT_EQ(texts[1], both.substr(0, start) + both.substr(end)) << both << "\n----\n" << texts[1];
+}
+
+// Among reflected attributes a transient one has neither record nor separator: the text
+// equals that of a type that does not declare it.
+TEST_F(OvK3TextStreamTest, aTransientReflectedAttributeLeavesNoSeparator)
+{
+  OvTestWidget* widget = new OvTestWidget;
+  mWritten.push_back(widget);
+  auto textOf = [widget]() {
+    std::stringbuf buffer;
+    OvK3TextStream stream(&buffer);
+    stream.writeAttributes(*OvTestWidget::msType, widget);
+    return buffer.str();
+  };
+  const std::string before = textOf();
+  OvAttributeInterface* label = OvTestWidget::msType->editAttribute("Label");
+  label->setMetaData("transient=true");
+  const std::string after = textOf();
+  label->setMetaData("");
+  EXPECT_EQ(countOf(before, "<Attribute>"), countOf(after, "<Attribute>") + 1);
+  // The record and the separator after it are gone, nothing else.
+  const std::string recordEnd = "</Attribute>\n \n";
+  const std::size_t start = before.rfind("<Attribute>", before.find("\"Label\""));
+  const std::size_t end = before.find(recordEnd, start) + recordEnd.size();
+  EXPECT_EQ(after, before.substr(0, start) + before.substr(end)) << before << "\n----\n" << after;
+}
+
+TEST_F(OvK3TextStreamTest, anEmptyStoredContainerReplacesTheValues)
+{
+  OvTestWidget* widget = new OvTestWidget;
+  mWritten.push_back(widget);
+  std::stringbuf buffer;
+  {
+    OvK3TextStream stream(&buffer);
+    stream.writeAttributes(*OvTestWidget::msType, widget);
+  }
+  OvTestWidget target;
+  target.mValues = {1.0, 2.0};
+  OvK3TextStream stream(&buffer);
+  stream.readAttributes(*OvTestWidget::msType, &target);
+  EXPECT_TRUE(target.mValues.empty());
+  EXPECT_EQ(target.mRemovals.size(), 2u);
+}
+
 TEST_F(OvK3TextStreamTest, aProxyRecordForAMissingAttributeIsReadOverAndTheNextRecordApplies)
 {
   std::stringbuf buffer;
@@ -660,6 +842,23 @@ TEST_F(OvK3TextStreamTest, aProxyRecordForAMissingAttributeIsReadOverAndTheNextR
   EXPECT_EQ(target.mCount, 9);
   EXPECT_EQ(takeReports(),
             std::vector<std::string>{"Proxy Attribute <Nowhere> of object <> could not be set (attribute does not exist)"});
+}
+
+TEST_F(OvK3TextStreamTest, endOfFileAndGoodAreTheStatesOfTheTextStream)
+{
+  std::stringbuf buffer("5\n6");
+  OvK3TextStream stream(&buffer);
+  EXPECT_FALSE(stream.isEOF());
+  EXPECT_TRUE(stream.isGood());
+  int value = 0;
+  stream >> value;
+  EXPECT_EQ(value, 5);
+  EXPECT_FALSE(stream.isEOF());
+  EXPECT_TRUE(stream.isGood());
+  stream >> value;
+  EXPECT_EQ(value, 6);
+  EXPECT_TRUE(stream.isEOF());
+  EXPECT_FALSE(stream.isGood());
 }
 
 TEST_F(OvK3TextStreamTest, aCancelledLoadReadsNoFurtherObject)

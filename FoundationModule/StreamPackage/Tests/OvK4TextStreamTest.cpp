@@ -3,11 +3,13 @@
 #include "FieldPackage/OvField.h"
 #include "FieldPackage/OvFieldManager.h"
 #include "MathPackage/OvColor.h"
+#include "ObjectPackage/OvClassAttribute.h"
 #include "ObjectPackage/OvComponent.h"
 #include "ObjectPackage/OvDynamicAttributeContainerWithSignal.h"
 #include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvLoadAttribute.h"
+#include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvProxyAttribute.h"
 #include "ObjectPackage/OvVersion.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
@@ -458,19 +460,258 @@ TEST_F(OvK4TextStreamTest, aDynamicProxyKeepsItsTargetAndUnsynchronisedMetadata)
   EXPECT_NE(readProxy->getMetaData().find("unit=m"), std::string::npos);
 }
 
+// The end-of-file and good states are those of the stream's iostream: set once reading met
+// the end of the input, also inside a token.
+TEST_F(OvK4TextStreamTest, endOfFileAndGoodAreTheStatesOfTheTextStream)
+{
+  struct Case
+  {
+    const char* name;
+    std::string text;
+    int reads;
+    bool eof;
+    bool good;
+  };
+  const Case cases[] = {
+    {"a value and more", "12, 13,", 1, false, true},
+    {"the last value", "12, 13,", 2, true, false},
+    {"an unterminated string", "\"open", 0, true, false},
+    {"empty input", "", 0, true, false},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    std::stringbuf buffer(c.text);
+    OvK4TextStream stream(&buffer);
+    int value = 0;
+    for (int read = 0; read < c.reads; ++read)
+      stream >> value;
+    std::string text;
+    if (c.reads == 0 && !c.text.empty())
+      stream.readString(&text);
+    EXPECT_EQ(stream.isEOF(), c.eof);
+    EXPECT_EQ(stream.isGood(), c.good);
+  }
+}
+
 TEST_F(OvK4TextStreamTest, namedFieldReadingTakesTheTypeOfTheIdentifier)
 {
   std::stringbuf buffer("12,");
   OvK4TextStream stream(&buffer);
   OvField empty;
-  EXPECT_TRUE(readNamedFieldValue(empty, "EmptyField", stream));
+  EXPECT_TRUE(empty.read("EmptyField", stream));
   EXPECT_TRUE(empty.isEmpty());
   OvField unknown;
-  EXPECT_FALSE(readNamedFieldValue(unknown, "NoSuchField", stream));
+  EXPECT_FALSE(unknown.read("NoSuchField", stream));
   EXPECT_TRUE(unknown.isEmpty());
   OvField number;
-  EXPECT_TRUE(readNamedFieldValue(number, "OvInt32Field", stream));
+  EXPECT_TRUE(number.read("OvInt32Field", stream));
   EXPECT_EQ(number.toInt(), 12);
+}
+
+// A class without parent type that declares one string attribute "name" and writes its
+// data as dynamic objects do: the smallest whole document.
+class OvK4Named : public OvDynamicObject
+{
+public:
+  const OvType& getObjectType() const override { return *msType; }
+  const std::string& getTitle() const { return mTitle; }
+  void setTitle(const std::string& title) { mTitle = title; }
+
+  static void initializeType()
+  {
+    msType = new OvType("K4Named", nullptr, 2);
+    msType->setObjectFactoryMethod([]() -> OvObject* { return new OvK4Named; });
+    msType->pushMethod("getTitle", createMemberMethod<OvK4Named>(&OvK4Named::getTitle));
+    msType->pushMethod("setTitle", createMemberMethod<OvK4Named>(&OvK4Named::setTitle));
+    msType->pushAttribute("name", new OvClassAttribute(msType->getMethod("getTitle"), msType->getMethod("setTitle"),
+                                                       nullptr));
+  }
+  static void finalizeType()
+  {
+    delete msType;
+    msType = nullptr;
+  }
+
+  inline static OvType* msType = nullptr;
+  std::string mTitle;
+
+protected:
+  OvStream& write(OvStream& stream) const override
+  {
+    stream.writeTypeVersion(*msType);
+    stream.writeAttributes(*msType, this);
+    stream.writeDynamicAttributes(this);
+    stream.writeComponents(this);
+    return stream;
+  }
+  OvStream& read(OvStream& stream) override
+  {
+    stream.readTypeVersion(*msType);
+    stream.readAttributes(*msType, this);
+    stream.readDynamicAttributes(this);
+    stream.readComponents(this);
+    return stream;
+  }
+};
+
+class OvK4DocumentTest : public OvK4TextStreamTest
+{
+protected:
+  void SetUp() override
+  {
+    OvK4TextStreamTest::SetUp();
+    OvK4Named::initializeType();
+  }
+  void TearDown() override
+  {
+    for (OvObject* object : mOwned)
+      object->destroy();
+    mOwned.clear();
+    OvK4Named::finalizeType();
+    OvK4TextStreamTest::TearDown();
+  }
+};
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
+  return lines;
+}
+
+TEST_F(OvK4DocumentTest, aDocumentOfOneObjectHasItsTwentySixLines)
+{
+  OvK4Named* named = own(new OvK4Named);
+  named->mTitle = "first";
+  const std::string text = save({named});
+  const std::vector<std::string> expected = {
+    "{",
+    "\t\"Header\":{",
+    "\t\t\"FormatVersion\":\t\t[4,0,0,0],",
+    "\t\t\"Encoding\":\"UTF-8\",",
+    "\t},",
+    "\t\"Types\":{",
+    "\t\t\"K4Named\":{",
+    "\t\t\t\"Version\":2,",
+    "\t\t\t\"name\":[\"Single\",\"OvStringField\"],",
+    "\t\t},",
+    "\t},",
+    "\t\"Objects\":{",
+    "\t\t\"K4Named\":0,",
+    "\t},",
+    "\t\"References\":[",
+    "\t],",
+    "\t\"RootObjects\":[\t0,],",
+    "\t\"Data\":[",
+    "\t\t{",
+    "\t\t\t\"Id\":0,",
+    "\t\t\t\"Attributes\":{",
+    "\t\t\t\t\"Static\":{",
+    "\t\t\t\t\t\"name\":\"first\",",
+    "\t\t\t\t},",
+    "\t\t\t\t\"Dynamic\":[",
+    "\t\t\t\t],",
+    "\t\t\t\t\"Components\":[],",
+    "\t\t\t}",
+    "\t\t},",
+    "\t],",
+    "}",
+  };
+  const std::vector<std::string> lines = linesOf(text);
+  ASSERT_EQ(lines.size(), expected.size()) << text;
+  for (std::size_t line = 0; line < expected.size(); ++line)
+    EXPECT_EQ(lines[line], expected[line]) << "line " << line + 1;
+  EXPECT_EQ(text.back(), '\n');
+
+  std::vector<OvObject*> objects;
+  ASSERT_TRUE(load(text, objects)) << text;
+  ASSERT_EQ(objects.size(), 1u);
+  const OvK4Named* read = dynamic_cast<const OvK4Named*>(objects[0]);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->mTitle, "first");
+
+  // Without pretty printing: no tab, the same line feeds but those after an opening.
+  const std::string flat = save({named}, false);
+  EXPECT_EQ(flat.find('\t'), std::string::npos);
+  std::string joined;
+  for (const std::string& line : expected)
+    joined += line + "\n";
+  std::string stripped;
+  for (std::size_t at = 0; at < joined.size(); ++at)
+  {
+    if (joined[at] == '\t')
+      continue;
+    if (joined[at] == '\n' && at > 0 && (joined[at - 1] == '{' || joined[at - 1] == '['))
+      continue;
+    stripped += joined[at];
+  }
+  EXPECT_EQ(flat, stripped);
+}
+
+TEST_F(OvK4DocumentTest, aNullObjectInsideDataIsMinusOneAndReadsBackAsNull)
+{
+  OvK4Record* record = own(new OvK4Record);
+  record->mCount = 4;
+  const std::string text = save({record});
+  EXPECT_NE(text.find("\"Raw5_link\":-1,\n"), std::string::npos) << text;
+  std::vector<OvObject*> objects;
+  ASSERT_TRUE(load(text, objects));
+  ASSERT_EQ(objects.size(), 1u);
+  OvK4Record* read = dynamic_cast<OvK4Record*>(objects[0]);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->mCount, 4);
+  EXPECT_EQ(read->mLink, nullptr);
+}
+
+// A reference whose identifier the "Objects" section maps to null (its class is unknown
+// there) takes the object its URL gives.
+TEST_F(OvK4DocumentTest, aReferenceFillsAnIdentifierThatMapsToNull)
+{
+  const std::string document = "{\"Header\":{},\"Types\":{},\"Objects\":{\"Nowhere\":0,},\"References\":[{\"K4Linked\":0,"
+                               "\"Reference\":\"file:///data/part.ova\",},],\"RootObjects\":[0,],\"Data\":[],}";
+  std::vector<OvObject*> objects;
+  ASSERT_TRUE(load(document, objects));
+  takeReports();
+  ASSERT_EQ(objects.size(), 1u);
+  const OvK4Linked* linked = dynamic_cast<const OvK4Linked*>(objects[0]);
+  ASSERT_NE(linked, nullptr);
+  EXPECT_EQ(linked->mURL.getLocalPath(), "/data/part.ova");
+  EXPECT_EQ(OvK4Linked::msLoadCount, 1);
+}
+
+// How the text of a reference becomes the URL its class loads.
+TEST_F(OvK4DocumentTest, referenceTextsAreURLsOrLocalPaths)
+{
+  struct Case
+  {
+    const char* name;
+    const char* text;
+    const char* url;
+  };
+  const Case cases[] = {
+    {"file url", "file:///data/part.ova", "file:///data/part.ova"},
+    {"posix path", "/data/part.ova", "file:///data/part.ova"},
+    {"windows path", "C:\\\\data\\\\part.ova", "file:///C:/data/part.ova"},
+    {"resource", "resource://pack/part.ova", "resource://pack/part.ova"},
+  };
+  for (const Case& c : cases)
+  {
+    SCOPED_TRACE(c.name);
+    OvK4Linked::msLoadCount = 0;
+    const std::string document = std::string("{\"Header\":{},\"Types\":{},\"Objects\":{},\"References\":[{\"K4Linked\":0,"
+                                             "\"Reference\":\"") +
+                                 c.text + "\",},],\"RootObjects\":[0,],\"Data\":[],}";
+    std::vector<OvObject*> objects;
+    ASSERT_TRUE(load(document, objects));
+    ASSERT_EQ(objects.size(), 1u);
+    const OvK4Linked* linked = dynamic_cast<const OvK4Linked*>(objects[0]);
+    ASSERT_NE(linked, nullptr);
+    EXPECT_EQ(linked->mURL.toString(), c.url);
+    EXPECT_TRUE(takeReports().empty());
+  }
 }
 
 } // namespace

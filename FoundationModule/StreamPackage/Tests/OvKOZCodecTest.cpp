@@ -9,6 +9,8 @@
 #include "SystemPackage/OvMIMEManager.h"
 #include "SystemPackage/OvResource.h"
 
+#include "OvLinkedObject.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -122,6 +124,42 @@ TEST_F(OvKOZCodecTest, NoReaderNoArchiveAndNoSaving)
   options->destroy();
   EXPECT_FALSE(std::filesystem::exists(path("saved.koz")));
   EXPECT_EQ(OvMemoryArchiveBrowser::msNbAlive, 0) << "the codec lets the archive's browser go";
+}
+
+// A version-4 file inside an archive finds a relative reference beside it in the archive,
+// and a file outside refers to the archive itself.
+TEST_F(OvKOZCodecTest, ReferencesOfAVersionFourFileReachIntoAndOutOfArchives)
+{
+  addPlugin("OvZipReader");
+  Testing::OvLinkedObject::initializeType();
+  auto bytesOf = [this](const std::string& name, int value, const std::string& reference) {
+    auto* object = new Testing::OvLinkedObject;
+    object->mValue = value;
+    if (!reference.empty())
+      object->mURL = OvURL(reference);
+    const OvURL file = url("source-" + name);
+    EXPECT_TRUE(OvIOManager::get().saveObject(file, object, OvSaveAttribute::null()));
+    object->destroy();
+    std::ifstream in(file.getLocalPath(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string archive =
+    addArchive("pack.koz", {{"pack.ova", bytesOf("pack.ova", 0, "child.koa")}, {"child.koa", bytesOf("child.koa", 42, "")}});
+  std::ofstream(path("outer.ova"), std::ios::binary) << bytesOf("outer.ova", 0, "pack.koz");
+
+  for (const std::string& file : {archive, path("outer.ova")}) {
+    SCOPED_TRACE(file);
+    std::vector<OvObject*> objects;
+    EXPECT_GE(OvIOManager::get().loadObjects(OvURL(file, OvURL::eLocalPath), objects, OvLoadAttribute::null()), 0);
+    ASSERT_EQ(objects.size(), 1u);
+    const auto* child = dynamic_cast<Testing::OvLinkedObject*>(objects[0]);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->mValue, 42);
+    for (OvObject* object : objects)
+      object->destroy();
+  }
+  EXPECT_TRUE(takeReports().empty());
+  Testing::OvLinkedObject::finalizeType();
 }
 
 } // namespace

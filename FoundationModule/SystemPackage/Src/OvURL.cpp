@@ -574,8 +574,40 @@ std::vector<std::string> OvURL::splitPath(bool skipDrive, bool keepEmpty) const
 // ---------------------------------------------------------------------------------------
 // Relative and absolute URLs
 
+namespace {
+
+// A POSIX absolute path held as a "file" URL: one leading '/', no drive, no share, no host.
+bool isRootedLocalPath(const OvURL& url)
+{
+  const std::string& path = url.getPath();
+  if (url.getScheme() != "file" || !url.getHost().empty() || path.empty() || path[0] != '/')
+    return false;
+  if (path.size() >= 2 && path[1] == '/')
+    return false;
+  return !(path.size() >= 3 && isAsciiLetter(path[1]) && (path[2] == ':' || path[2] == '|'));
+}
+
+// A base on a network host, on which a rooted path names a location of that host.
+bool isNetworkBase(const OvURL& base)
+{
+  const std::string& scheme = base.getScheme();
+  return !base.getHost().empty() && (scheme == "http" || scheme == "https" || scheme == "ftp");
+}
+
+} // namespace
+
 OvURL OvURL::getAbsoluteURL(const OvURL& base) const
 {
+  // A rooted path ("/img/a.png") is read as a local file on its own; against an http,
+  // https or ftp base it names that path on the base's host. Against any other base ("file"
+  // included) it stays the local path it is.
+  if (isRootedLocalPath(*this) && isNetworkBase(base)) {
+    OvURL result(base);
+    result.mPath = mPath;
+    result.mQuery = mQuery;
+    result.mFragment = mFragment;
+    return result;
+  }
   if (!isRelative())
     return *this;
   OvURL result(base);
@@ -590,8 +622,7 @@ OvURL OvURL::getAbsoluteURL(const OvURL& base) const
 
 void OvURL::setAbsoluteURL(const OvURL& base)
 {
-  if (isRelative())
-    *this = getAbsoluteURL(base);
+  *this = getAbsoluteURL(base);
 }
 
 bool OvURL::getRelativeURL(const OvURL& url, const OvURL& base, OvURL& result)

@@ -339,6 +339,15 @@ TEST(OvURLTest, ResolvesRelativeURLsAgainstADirectory)
     {OvURL("x", OvURL::eURL), "file:///home/u/a.koa", "file:///home/u/a.koa/x"},
     // Absolute URLs, including POSIX paths, are kept.
     {OvURL("/home/u/a.koa", OvURL::eURL), "file:///tmp/", "file:///home/u/a.koa"},
+    // A rooted path read as text is a local file on its own, and a path on the host of a
+    // base of another scheme.
+    {OvURL("/img/a.png", OvURL::eURL), "http://h/dir/", "http://h/img/a.png"},
+    {OvURL("/img/../a.png?x=1#t", OvURL::eURL), "http://u@h:8080/dir/?z#old", "http://u@h:8080/img/../a.png?x=1#t"},
+    {OvURL("/pub/a.koa", OvURL::eURL), "ftp://h/x/", "ftp://h/pub/a.koa"},
+    {OvURL("/img/a.png", OvURL::eLocalPath), "https://h/", "https://h/img/a.png"},
+    {OvURL("/img/a.png", OvURL::eURL), "file:///C:/dir/", "file:///img/a.png"},
+    {OvURL("/img/a.png", OvURL::eURL), "resource://pack/dir/", "file:///img/a.png"},
+    {OvURL("file:///C:/a.koa", OvURL::eURL), "http://h/dir/", "file:///C:/a.koa"},
     {OvURL("C:\\a.koa", OvURL::eLocalPath), "file:///tmp/", "file:///C:/a.koa"},
     {OvURL("http://x/y", OvURL::eURL), "file:///tmp/", "http://x/y"},
   };
@@ -458,6 +467,43 @@ TEST(OvURLTest, StandardStreamsCarryEncodedText)
   in >> first >> second;
   EXPECT_EQ(first, url);
   EXPECT_EQ(second.getPath(), "/home/u/a.koa");
+}
+
+// The fields hold plain text: toString prints it as it is, the stream form is its
+// percent-encoded text, and reading the stream form gives the same fields back. A "%20"
+// that the URL holds is the three characters, not a blank.
+TEST(OvURLTest, TextEncodedTextAndPathRoundTrip)
+{
+  struct Case
+  {
+    const char* name;
+    const char* text;
+    const char* printed;
+    const char* encoded;
+    const char* localPath;
+  };
+  const Case cases[] = {
+    {"blank", "file:///home/u/my file.koa", "file:///home/u/my file.koa", "file:///home/u/my%20file.koa",
+     "/home/u/my file.koa"},
+    {"percent", "file:///home/u/my%20file.koa", "file:///home/u/my%20file.koa", "file:///home/u/my%2520file.koa",
+     "/home/u/my%20file.koa"},
+    {"query", "http://h/a b?k=v w#f", "http://h/a b?k=v w#f", "http://h/a%20b%3Fk%3Dv%20w%23f", ""},
+    {"utf8", "/data/\xC3\xA9.koa", "file:///data/\xC3\xA9.koa", "file:///data/%C3%A9.koa", "/data/\xC3\xA9.koa"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const OvURL url(c.text, OvURL::eURL);
+    EXPECT_EQ(url.toString(), c.printed);
+    EXPECT_EQ(url.getLocalPath(), c.localPath);
+    std::ostringstream out;
+    out << url;
+    EXPECT_EQ(out.str(), c.encoded);
+    std::istringstream in(out.str());
+    OvURL read;
+    in >> read;
+    EXPECT_EQ(read, url);
+    EXPECT_EQ(read.toString(), c.printed);
+  }
 }
 
 TEST(OvURLTest, LocalFormats)

@@ -57,6 +57,9 @@ function(ov_add_package_tests package)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gmock GTest::gtest_main)
   ov_precompile_test_headers(${name} ${ARG_LIBRARIES})
+  # Test code is compiled at -O1: the optimiser on large test bodies is most of the build's
+  # time, and the libraries under test keep their own optimisation.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${package}/Tests)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(ARG_DISPLAY)

@@ -14,6 +14,23 @@ function(ov_add_packages target)
   endforeach()
 endfunction()
 
+option(OV_PRECOMPILE_HEADERS "Precompile the test frameworks' headers once per test program" ON)
+
+# ov_precompile_test_headers(<target> <lib>...)
+#   GoogleTest's header, and QtTest's for a program that links Qt5::Test, are parsed once per
+#   test program instead of once per test source. Nothing of the project goes into them, so
+#   that a change to the project's headers never rebuilds them.
+function(ov_precompile_test_headers target)
+  if(NOT OV_PRECOMPILE_HEADERS)
+    return()
+  endif()
+  set(headers <gtest/gtest.h>)
+  if("Qt5::Test" IN_LIST ARGN)
+    list(APPEND headers <QtCore/QtCore> <QtTest/QtTest>)
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
 # ov_add_package_tests(<package dir> LIBRARIES <lib>... [DISPLAY] [TIMEOUT <s>])
 #   Builds one GoogleTest program from <package dir>/Tests/*.cpp and registers its cases
 #   with CTest. DISPLAY runs the program under xvfb-run.
@@ -39,6 +56,10 @@ function(ov_add_package_tests package)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gmock GTest::gtest_main)
+  ov_precompile_test_headers(${name} ${ARG_LIBRARIES})
+  # Test code is compiled at -O1: the optimiser on large test bodies is most of the build's
+  # time, and the libraries under test keep their own optimisation.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${package}/Tests)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(ARG_DISPLAY)

@@ -1,26 +1,19 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (address and undefined-behaviour sanitizers) into
-# build-fuzz/ and runs each one for a fixed number of inputs from a fixed seed, so that a
-# run is repeatable. A crash, leak, sanitizer report or time-out fails the script.
+# the clang folder the sanitizer stage shares (scripts/clang-build.sh) and runs each one for a
+# fixed number of inputs from a fixed seed, starting from the seed files in
+# Tests/Fuzz/Corpus/<Name>/ and with the dictionary Tests/Fuzz/<Name>.dict when there is one,
+# so that a run is repeatable. A crash, leak, sanitizer report or time-out fails the script.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build=${OV_FUZZ_BUILD_DIR:-$root/build-fuzz}
+build=${OV_CLANG_BUILD_DIR:-$root/build-clang}
 runs=${OV_FUZZ_RUNS:-50000}
 
 shopt -s nullglob
 sources=("$root"/*/*/Tests/Fuzz/*Fuzz.cpp)
 [ ${#sources[@]} -gt 0 ] || exit 0
 
-# The options are given on every run, so that a folder configured by an older version of
-# this script builds the same targets.
-options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DOV_BUILD_FUZZERS=ON -DOV_BUILD_TESTS=OFF -DOV_BUILD_BENCHMARKS=OFF
-         -DOV_BUILD_APPLICATION=OFF -DOV_BUILD_LEARNING_CONTENT=ON)
-if [ ! -f "$build/build.ninja" ]; then
-  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja "${options[@]}"
-else
-  cmake -S "$root" -B "$build" "${options[@]}" > /dev/null
-fi
-cmake --build "$build" --target ov_fuzzers
+"$root/scripts/clang-build.sh" ov_fuzzers
 
 artifacts="$build/fuzz/artifacts"
 mkdir -p "$artifacts"
@@ -29,9 +22,11 @@ for source in "${sources[@]}"; do
   corpus=$(mktemp -d)
   seeds="$(dirname "$source")/Corpus/$name"
   [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/
+  dictionary=()
+  [ -f "$(dirname "$source")/$name.dict" ] && dictionary=(-dict="$(dirname "$source")/$name.dict")
   echo "Fuzzing $name: $runs inputs"
   status=0
-  "$build/fuzz/$name" -seed=1 -runs="$runs" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+  "$build/fuzz/$name" -seed=1 -runs="$runs" -max_len=4096 -timeout=10 -rss_limit_mb=2048 "${dictionary[@]}" \
     -artifact_prefix="$artifacts/$name-" "$corpus" > "$build/fuzz/$name.log" 2>&1 || status=$?
   rm -rf "$corpus"
   tail -n 3 "$build/fuzz/$name.log"

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test with CTest. Tests that need a
-# display get one X server (Xvfb) for the whole run when there is no display.
+# display get one X server (Xvfb) for the whole run when there is no display. Then the
+# fuzzing run and the sanitizer stage, which share one clang build folder (OV_SANITIZE=0
+# skips the sanitizer stage), and the layout check of the files the last commit touches.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/build.sh"
+"$root/scripts/format-check.sh"
 build=${OV_BUILD_DIR:-$root/build}
-# The object-file readers must survive arbitrary bytes: a short, repeatable fuzzing run first.
-"$root/scripts/fuzz.sh"
 jobs=$(nproc)
 run=(ctest --test-dir "$build" --output-on-failure -j "$jobs" --no-tests=error)
 if [ -z "${DISPLAY:-}" ]; then
@@ -14,3 +15,6 @@ if [ -z "${DISPLAY:-}" ]; then
 else
   "${run[@]}"
 fi
+# The object-file readers must survive arbitrary bytes: a short, repeatable fuzzing run.
+"$root/scripts/fuzz.sh"
+"$root/scripts/sanitize.sh"

@@ -1,6 +1,7 @@
 #include "FieldPackage/OvFieldSet.h"
 
 #include "ObjectPackage/OvError.h"
+#include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvStream.h"
@@ -234,6 +235,10 @@ OvStream& OvFieldSet::read(OvStream& stream)
   {
     do
     {
+      // An element that takes nothing from the stream would be read again for ever: a
+      // corrupt array ends at the first one, with a report.
+      std::streampos before;
+      const bool placed = stream.getPosition(before) && before != std::streampos(std::streamoff(-1));
       std::string name;
       OvField field;
       if (stream.readField("name"))
@@ -249,6 +254,14 @@ OvStream& OvFieldSet::read(OvStream& stream)
       // A value the stream could not give (empty, not serializable, unknown type) is dropped.
       if (!field.isEmpty())
         pushParameter(name, field);
+      if (!stream.isGood())
+        break;
+      std::streampos after;
+      if (placed && stream.getPosition(after) && after == before)
+      {
+        OvException::create("OvFieldSet::read() : Unreadable element - skipping the rest of the array.");
+        break;
+      }
     } while (stream.readElementSeparator());
     stream.endArray();
   }

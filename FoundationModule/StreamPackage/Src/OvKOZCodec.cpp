@@ -12,8 +12,18 @@
 #include "SystemPackage/OvURL.h"
 
 #include <string>
+#include <vector>
 
 using namespace OvFoundation;
+
+namespace {
+
+// The resource types the codec made at registration. The codec owns them, not the MIME
+// manager: the IO manager (and its MIME manager) may end and start again while the codec
+// lives, and the types must still go with the codec.
+std::vector<OvResourceType*> gResourceTypes;
+
+} // namespace
 
 OvType* OvKOZCodec::msType = nullptr;
 OvKOZCodec* OvKOZCodec::msInstance = nullptr;
@@ -96,15 +106,24 @@ void OvKOZCodec::registerCodec()
   OvMIMEManager& mime = OvIOManager::get().editMIMEManager();
   const char* const table[][2] = {{"model/koz", "koz"}, {"model/k3z", "k3z"}};
   for (const auto& row : table)
-    mime.registerCodec(*msInstance, *new OvResourceType(row[0], row[1], std::string(), OvRegexp(std::string())));
+  {
+    OvResourceType* type = new OvResourceType(row[0], row[1], std::string(), OvRegexp(std::string()));
+    gResourceTypes.push_back(type);
+    mime.registerCodec(*msInstance, *type);
+  }
 }
 
 void OvKOZCodec::unregisterCodec()
 {
   if (msInstance == nullptr)
     return;
-  if (OvIOManager::msDefaultInstance != nullptr)
-    OvIOManager::get().editMIMEManager().unregisterCodec(*msInstance);
+  for (OvResourceType* type : gResourceTypes)
+  {
+    if (OvIOManager::msDefaultInstance != nullptr)
+      OvIOManager::get().editMIMEManager().unregisterResourceType(*msInstance, *type);
+    delete type;
+  }
+  gResourceTypes.clear();
   msInstance->destroy();
   msInstance = nullptr;
 }

@@ -172,7 +172,6 @@ TEST_F(OvK3BinaryStreamTest, aSecondOccurrenceIsAReferenceThatLoadsAsTheSameObje
   const std::vector<OvObject*> objects = load(data);
   ASSERT_EQ(objects.size(), 2u);
   EXPECT_EQ(objects[0], objects[1]);
-  mOwned.pop_back();
   EXPECT_TRUE(mReports.empty());
 }
 
@@ -213,7 +212,6 @@ TEST_F(OvK3BinaryStreamTest, objectsOfAnUnknownTypeAreSkippedBySizeWithTheirNest
   ASSERT_EQ(objects.size(), 2u);
   EXPECT_EQ(&objects[0]->getObjectType(), OvTestInner::msType);
   EXPECT_EQ(objects[0], objects[1]);
-  mOwned.pop_back();
   EXPECT_TRUE(reported("OvK3BinaryStream::readObject() :  Unknown 'Outer' type."));
   EXPECT_EQ(std::count(mReports.begin(), mReports.end(), "OvK3BinaryStream::readObject() :  Unknown 'Outer' type."),
             1);

@@ -139,7 +139,18 @@ protected:
 
   void TearDownObjects()
   {
-    std::vector<OvObject*> objects(mRead.begin(), mRead.end());
+    // An Outer does not own its child, and a child that no identifier names (a reference
+    // read before its definition, a cut document) is reachable through its parent only.
+    std::set<OvObject*> reached(mRead.begin(), mRead.end());
+    std::vector<OvObject*> pending(mRead.begin(), mRead.end());
+    while (!pending.empty())
+    {
+      const OvK3Outer* outer = dynamic_cast<const OvK3Outer*>(pending.back());
+      pending.pop_back();
+      if (outer && outer->mChild && reached.insert(outer->mChild).second)
+        pending.push_back(outer->mChild);
+    }
+    std::vector<OvObject*> objects(reached.begin(), reached.end());
     std::vector<OvObject*> owners;
     for (OvObject* object : objects)
     {

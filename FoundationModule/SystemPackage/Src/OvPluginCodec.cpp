@@ -24,6 +24,11 @@ namespace {
 
 typedef OvPlugin* (*OvGetPluginFunction)();
 
+// The resource type the codec made at registration. The codec owns it, not the MIME manager:
+// the IO manager (and its MIME manager) may end and start again while the codec lives, and the
+// type must still go with the codec.
+OvResourceType* gResourceType = nullptr;
+
 } // namespace
 
 OvPluginCodec::OvPluginCodec()
@@ -126,18 +131,19 @@ void OvPluginCodec::registerCodec()
     return;
   msInstance = new OvPluginCodec();
   // The input and output manager starts before this codec and ends after it.
-  OvResourceType* type = new OvResourceType(cMIMEType, std::string(), std::string(), OvRegexp(std::string()));
-  if (!OvIOManager::get().editMIMEManager().registerCodec(*msInstance, *type))
-    delete type;
+  gResourceType = new OvResourceType(cMIMEType, std::string(), std::string(), OvRegexp(std::string()));
+  OvIOManager::get().editMIMEManager().registerCodec(*msInstance, *gResourceType);
 }
 
 void OvPluginCodec::unregisterCodec()
 {
   if (msInstance == nullptr)
     return;
-  // A manager that already ended took its registrations with it.
+  // A manager that already ended took its entries with it, not the type.
   if (OvIOManager::msDefaultInstance != nullptr)
-    OvIOManager::get().editMIMEManager().unregisterCodec(*msInstance);
+    OvIOManager::get().editMIMEManager().unregisterResourceType(*msInstance, *gResourceType);
+  delete gResourceType;
+  gResourceType = nullptr;
   delete msInstance;
   msInstance = nullptr;
 }

@@ -385,6 +385,12 @@ TEST(OvProcessTimesTest, SystemTimesCountIdleTimeAsKernelTime)
   EXPECT_LE(grown, uint64_t(slept.count() + 50) * cUnitsPerMillisecond * Platform::getNbProcessors());
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OV_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 TEST(OvProcessMemoryTest, CommittedMemoryFollowsAllocations)
 {
   const int64_t before = getMemoryUsage();
@@ -396,7 +402,11 @@ TEST(OvProcessMemoryTest, CommittedMemoryFollowsAllocations)
   const int64_t during = getMemoryUsage();
   EXPECT_GE(during - before, int64_t(size)) << "committed, not only what is resident";
   std::free(block);
+#if defined(__SANITIZE_ADDRESS__) || defined(OV_ADDRESS_SANITIZER)
+  // AddressSanitizer's allocator keeps a freed block in quarantine instead of returning it.
+#else
   EXPECT_LT(getMemoryUsage(), during);
+#endif
 }
 
 // ---------------------------------------------------------------------------------------

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Configures and builds the clang folder that the fuzzing run and the sanitizer stage share
+# (build-clang/, or OV_CLANG_BUILD_DIR): every library, test program and libFuzzer target,
+# compiled with AddressSanitizer (LeakSanitizer included), UndefinedBehaviorSanitizer and
+# libFuzzer's coverage instrumentation. The arguments are the targets to build (all when none).
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${OV_CLANG_BUILD_DIR:-$root/build-clang}
+
+if [ ! -f "$build/build.ninja" ]; then
+  # -O1 and line tables only: what the sanitizers' reports need, at a fraction of the
+  # compile time of full debug information.
+  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+    -DOV_BUILD_FUZZERS=ON -DOV_BUILD_TESTS=ON -DOV_BUILD_BENCHMARKS=OFF
+fi
+if [ $# -eq 0 ]; then
+  cmake --build "$build"
+else
+  cmake --build "$build" --target "$@"
+fi

@@ -17,6 +17,9 @@ namespace Testing {
 // engine's modules started, as a program of the library would.
 inline int runApplicationTests(int argc, char** argv)
 {
+  // Test discovery runs the program without the test environment: stay off screen there too.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   Ov::initialize();

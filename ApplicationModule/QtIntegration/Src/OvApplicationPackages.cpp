@@ -1,5 +1,6 @@
 #include "QtIntegration/OvApplicationPackages.h"
 
+#include "PropertyEditors/OvQAttributeItemDelegate.h"
 #include "PropertyEditors/OvStyleParameters.h"
 
 #include "ObjectPackage/OvException.h"
@@ -87,10 +88,12 @@ void finalizeQtConverters()
 void initializeEditorTypes()
 {
   OvStyleParameters::initializeClass();
+  OvQAttributeItemDelegate::initializeDefaultEditors();
 }
 
 void finalizeEditorTypes()
 {
+  OvQAttributeItemDelegate::finalizeEditors();
   OvStyleParameters::finalizeClass();
 }
 

@@ -101,6 +101,8 @@ BENCHMARK(BM_EditWithoutReferences)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
   Ov::initialize();

@@ -36,6 +36,8 @@ public:
 
   // Column 0; invalid for the root.
   virtual QModelIndex index(const OvModelItem* item) const;
+  // Opens an object-valued row: its placeholder child leaves the view.
+  void openRow(const QModelIndex& index, OvFieldItem* row);
   // dataChanged over the whole row.
   void dataChange(const QModelIndex& index);
   // The item of an index, the root for an invalid one.

@@ -260,6 +260,17 @@ void OvQAttributeModel::sort(int column, Qt::SortOrder order)
   emit layoutChanged();
 }
 
+void OvQAttributeModel::openRow(const QModelIndex& index, OvFieldItem* row)
+{
+  if (!row->hasFakeChildItem()) {
+    row->setOpen(true);
+    return;
+  }
+  beginRemoveRows(index, 0, 0);
+  row->setOpen(true);
+  endRemoveRows();
+}
+
 void OvQAttributeModel::dataChange(const QModelIndex& index)
 {
   emit dataChanged(index.sibling(index.row(), 0), index.sibling(index.row(), columnCount() - 1));

@@ -9,13 +9,18 @@
 
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 namespace OvFoundation {
+class OvAttributeInterface;
+class OvField;
+class OvObject;
 class OvType;
-}
+} // namespace OvFoundation
 
 namespace OvApplication {
 
+class OvFieldContainerItem;
 class OvFieldItem;
 class OvQFieldEditor;
 class OvQMainFieldEditorWidget;
@@ -70,6 +75,15 @@ public:
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
   void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const override;
+  bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+  // The clipboard format of copied values of a type: "OvField" and the type's key.
+  static QString getClipboardFormat(const std::type_info& type);
+  // Reads clipboard bytes as a value of the type; false, with a report, for bytes that do not
+  // hold exactly such a value.
+  static bool readClipboardValue(const QByteArray& bytes, const std::type_info& type, OvFoundation::OvField& value);
+  static QByteArray writeClipboardValue(const OvFoundation::OvField& value);
 
   // The editor of a row; never null while the table exists.
   static OvQFieldEditor* findFieldEditor(OvFieldItem* item);
@@ -86,6 +100,17 @@ signals:
   void proxyAttributeTargetButtonClicked(const std::string& pAttributeName);
 
 protected slots:
+  void addElementSlot();
+  void insertElementSlot();
+  void removeElementSlot();
+  void moveElementUpSlot();
+  void moveElementDownSlot();
+  void clearSlot();
+  void collapseAllCategories();
+  void expandAllCategories();
+  void collapseAllOtherCategories();
+  void copyAttributeSlot();
+  void pasteAttributeSlot();
   void proxyAttributeTargetButtonClickedSlot(const std::string& pAttributeName);
 
 private:
@@ -94,10 +119,20 @@ private:
   void paintCategoryRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
   void paintCategoryStrips(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
   static void storeEditor(const QString& key, OvQFieldEditor* editor);
+  bool isWritable(const OvFoundation::OvAttributeInterface* attribute) const;
+  bool runContextMenu(const QModelIndex& index);
+  void moveElement(int offset);
+  OvFoundation::OvField createNewElement() const;
 
   bool mDisplayEditors;
   bool mDisplayProxyAttributeTargetButton;
   mutable QModelIndex mLastForwardedIndex;
+  OvFieldContainerItem* mCurrentItem;
+  int mCurrentElementIndex;
+  QModelIndex mCurrentIndex;
+  std::vector<OvFoundation::OvObject*> mClipboardObjects;
+  std::string mClipboardAttributeName;
+  int mClipboardElementIndex;
 
   static QMap<QString, OvQFieldEditor*> msEditors;
   static QMap<QString, const std::type_info*> msEditorTypes;

@@ -2,6 +2,7 @@
 
 #include "PropertyEditors/OvAttributeModelItems.h"
 #include "PropertyEditors/OvCategoriesMetadata.h"
+#include "PropertyEditors/OvQAttributeEditor.h"
 #include "PropertyEditors/OvQAttributeModel.h"
 #include "PropertyEditors/OvQBasicEditors.h"
 #include "PropertyEditors/OvQFieldEditor.h"
@@ -14,15 +15,27 @@
 #include "ObjectPackage/OvDynamicAttribute.h"
 #include "ObjectPackage/OvDynamicAttributeContainer.h"
 #include "ObjectPackage/OvMetaData.h"
+#include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvType.h"
+#include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvTypeName.h"
+#include "QtIntegration/OvQtConversions.h"
+#include "StreamPackage/OvK3TextStream.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QTextOption>
+#include <QClipboard>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QTreeView>
+
+#include <sstream>
 
 namespace OvApplication {
 
@@ -71,6 +84,9 @@ OvQAttributeItemDelegate::OvQAttributeItemDelegate(QObject* parent)
   : QItemDelegate(parent)
   , mDisplayEditors(false)
   , mDisplayProxyAttributeTargetButton(false)
+  , mCurrentItem(nullptr)
+  , mCurrentElementIndex(-1)
+  , mClipboardElementIndex(-1)
 {
 }
 
@@ -440,6 +456,365 @@ void OvQAttributeItemDelegate::paintCategoryStrips(QPainter* painter, const QSty
                         field->getCategory()->getMetadata()->getBackgroundColor());
     } else
       x -= cCategoryIndent;
+  }
+}
+
+} // namespace OvApplication
+
+// ---------------------------------------------------------------------------------------
+// Mouse events, context menus and the clipboard
+
+namespace OvApplication {
+
+namespace {
+
+QAction* addMenuAction(QMenu& menu, const QString& text, const char* name, QObject* receiver,
+                       void (OvQAttributeItemDelegate::*slot)())
+{
+  QAction* action = menu.addAction(text);
+  action->setObjectName(QLatin1String(name));
+  QObject::connect(action, &QAction::triggered, static_cast<OvQAttributeItemDelegate*>(receiver), slot);
+  return action;
+}
+
+} // namespace
+
+bool OvQAttributeItemDelegate::isWritable(const OvAttributeInterface* attribute) const
+{
+  if (attribute == nullptr || attribute->isReadOnly())
+    return false;
+  const OvQAttributeEditor* editor = qobject_cast<const OvQAttributeEditor*>(parent());
+  return editor == nullptr || !editor->getOptions().testFlag(OvQAttributeEditor::eReadOnly);
+}
+
+bool OvQAttributeItemDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
+                                           const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+  mCurrentItem = nullptr;
+  mCurrentElementIndex = -1;
+  mCurrentIndex = index;
+  QMouseEvent* mouse = dynamic_cast<QMouseEvent*>(event);
+  if (mouse == nullptr || event->type() != QEvent::MouseButtonRelease)
+    return QItemDelegate::editorEvent(event, model, option, index);
+  if (mouse->button() == Qt::RightButton && index.column() == 0) {
+    if (runContextMenu(index))
+      return true;
+    return QItemDelegate::editorEvent(event, model, option, index);
+  }
+  if (mouse->button() == Qt::LeftButton && index.column() == 1) {
+    mCurrentItem = dynamic_cast<OvFieldContainerItem*>(toFieldItem(index));
+    if (!(index.flags() & Qt::ItemIsEnabled))
+      return QItemDelegate::editorEvent(event, model, option, index);
+    if (mCurrentItem != nullptr) {
+      const int side = option.rect.height();
+      const QRect square(option.rect.left(), option.rect.top(), side, side);
+      if (isWritable(mCurrentItem->getAttribute()) && square.contains(mouse->pos()))
+        addElementSlot();
+    } else if (mDisplayEditors) {
+      QAbstractItemView* view = qobject_cast<QAbstractItemView*>(parent());
+      if (view != nullptr) {
+        const QPoint position = view->mapToParent(mouse->pos());
+        QWidget* child = view->childAt(position);
+        if (child != nullptr && index != mLastForwardedIndex) {
+          const QPoint global = view->mapToGlobal(position);
+          const QPoint local = child->mapFromGlobal(global);
+          QCoreApplication::postEvent(child, new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton,
+                                                             Qt::LeftButton, mouse->modifiers()));
+          QCoreApplication::postEvent(child, new QMouseEvent(QEvent::MouseButtonRelease, local, global,
+                                                             Qt::LeftButton, Qt::LeftButton, mouse->modifiers()));
+          mLastForwardedIndex = index;
+        }
+      }
+    }
+  }
+  return QItemDelegate::editorEvent(event, model, option, index);
+}
+
+bool OvQAttributeItemDelegate::runContextMenu(const QModelIndex& index)
+{
+  OvQAttributeEditor* editor = qobject_cast<OvQAttributeEditor*>(parent());
+  QMenu menu;
+  OvFieldItem* item = toFieldItem(index);
+  if (item == nullptr) {
+    OvFieldItemCategory* category =
+      dynamic_cast<OvFieldItemCategory*>(static_cast<OvModelItem*>(index.internalPointer()));
+    addMenuAction(menu, tr("Expand all categories"), "ExpandCategoryAction", this,
+                  &OvQAttributeItemDelegate::expandAllCategories);
+    addMenuAction(menu, tr("Collapse all categories"), "CollapseAllCategoriesAction", this,
+                  &OvQAttributeItemDelegate::collapseAllCategories);
+    addMenuAction(menu, tr("Collapse all other categories"), "CollapseAllOtherCategoriesAction", this,
+                  &OvQAttributeItemDelegate::collapseAllOtherCategories);
+    if (editor != nullptr)
+      emit editor->categoryContextMenuPopup(editor->getEditedObjects(),
+                                            category != nullptr ? category->getName() : std::string(), &menu);
+    menu.exec(QCursor::pos());
+    return true;
+  }
+  std::vector<OvFoundation::OvObject*> objects;
+  for (const auto& pair : *item->getObjectsAttributes())
+    objects.push_back(pair.first);
+  const OvAttributeInterface* attribute = nullptr;
+  std::string attributeName;
+  mCurrentItem = dynamic_cast<OvFieldContainerItem*>(item);
+  if (mCurrentItem != nullptr) {
+    attribute = mCurrentItem->getAttribute();
+    attributeName = toOvString(mCurrentItem->getName());
+    if (isWritable(attribute)) {
+      addMenuAction(menu, tr("Add element"), "AddElementAction", this, &OvQAttributeItemDelegate::addElementSlot);
+      if (mCurrentItem->countChildren() > 0)
+        addMenuAction(menu, tr("Clear"), "ClearAction", this, &OvQAttributeItemDelegate::clearSlot);
+    }
+  } else {
+    mCurrentItem = dynamic_cast<OvFieldContainerItem*>(item->getParentFieldItem());
+    if (mCurrentItem != nullptr && isWritable(mCurrentItem->getAttribute())) {
+      mCurrentElementIndex = item->getRow();
+      addMenuAction(menu, tr("Add element"), "AddElementAction", this, &OvQAttributeItemDelegate::addElementSlot);
+      addMenuAction(menu, tr("Insert element"), "InsertElementAction", this,
+                    &OvQAttributeItemDelegate::insertElementSlot);
+      addMenuAction(menu, tr("Remove element"), "RemoveElementAction", this,
+                    &OvQAttributeItemDelegate::removeElementSlot);
+      const int count = mCurrentItem->countChildren();
+      if (count > 0)
+        addMenuAction(menu, tr("Clear"), "ClearAction", this, &OvQAttributeItemDelegate::clearSlot);
+      if (mCurrentElementIndex > 0)
+        addMenuAction(menu, tr("Move up"), "MoveUpAction", this, &OvQAttributeItemDelegate::moveElementUpSlot);
+      if (mCurrentElementIndex < count - 1)
+        addMenuAction(menu, tr("Move down"), "MoveDownAction", this, &OvQAttributeItemDelegate::moveElementDownSlot);
+      attribute = mCurrentItem->getAttribute();
+      attributeName = toOvString(mCurrentItem->getName());
+    } else {
+      attribute = item->getAttribute();
+      attributeName = toOvString(item->getName());
+    }
+    const OvAttributeInterface* rowAttribute = item->getAttribute();
+    if (rowAttribute != nullptr && rowAttribute->getValueOvType() == nullptr) {
+      mClipboardAttributeName = toOvString(item->getName());
+      mClipboardObjects = objects;
+      mClipboardElementIndex = item->getRow();
+      if (!menu.actions().isEmpty())
+        menu.addSeparator();
+      addMenuAction(menu, tr("Copy"), "CopyAction", this, &OvQAttributeItemDelegate::copyAttributeSlot);
+      QAction* paste = addMenuAction(menu, tr("Paste"), "PasteAction", this, &OvQAttributeItemDelegate::pasteAttributeSlot);
+      const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+      const bool hasFormat =
+        data != nullptr && data->hasFormat(getClipboardFormat(item->getValue().getRTTIType()));
+      paste->setEnabled(!rowAttribute->isReadOnly() && hasFormat && isWritable(rowAttribute));
+    }
+  }
+  const int elementIndex = dynamic_cast<OvFieldContainerElementItem*>(item) != nullptr ? item->getRow() : -1;
+  if (editor != nullptr)
+    emit editor->attributeContextMenuPopup(objects, const_cast<OvAttributeInterface*>(attribute),
+                                           static_cast<unsigned int>(elementIndex), attributeName, &menu);
+  if (menu.actions().isEmpty())
+    return false;
+  menu.exec(QCursor::pos());
+  return true;
+}
+
+OvFoundation::OvField OvQAttributeItemDelegate::createNewElement() const
+{
+  const std::type_info& type = mCurrentItem->getAttribute()->getValueRTTIType();
+  if (OvFoundation::OvFieldManager::msInstance != nullptr &&
+      OvFoundation::OvFieldManager::get().getHolderPtrTable(type) != nullptr)
+    return OvFoundation::OvField(type);
+  return OvFoundation::OvField(static_cast<OvFoundation::OvObject*>(nullptr));
+}
+
+void OvQAttributeItemDelegate::addElementSlot()
+{
+  if (mCurrentItem == nullptr || mCurrentItem->getAttribute() == nullptr)
+    return;
+  OvQAttributeModel* model = nullptr;
+  QAbstractItemView* view = qobject_cast<QAbstractItemView*>(parent());
+  if (view != nullptr)
+    model = qobject_cast<OvQAttributeModel*>(view->model());
+  // The element count after the addition: the index is kept, the row may be rebuilt.
+  const QModelIndex containerIndex = model != nullptr ? model->index(mCurrentItem) : QModelIndex();
+  mCurrentItem->getAttribute()->addValue(mCurrentItem->getObject(), createNewElement(), unsigned(-1));
+  QTreeView* tree = qobject_cast<QTreeView*>(parent());
+  if (tree != nullptr && containerIndex.isValid())
+    tree->expand(containerIndex);
+}
+
+void OvQAttributeItemDelegate::insertElementSlot()
+{
+  if (mCurrentItem == nullptr || mCurrentItem->getAttribute() == nullptr || mCurrentElementIndex < 0)
+    return;
+  mCurrentItem->getAttribute()->addValue(mCurrentItem->getObject(), createNewElement(),
+                                         static_cast<unsigned>(mCurrentElementIndex));
+}
+
+void OvQAttributeItemDelegate::removeElementSlot()
+{
+  if (mCurrentItem == nullptr || mCurrentItem->getAttribute() == nullptr || mCurrentElementIndex < 0)
+    return;
+  const OvAttributeInterface* attribute = mCurrentItem->getAttribute();
+  OvFoundation::OvField scratch;
+  attribute->removeValue(mCurrentItem->getObject(), scratch, static_cast<unsigned>(mCurrentElementIndex),
+                         readBoolean(attribute, "destroyonremove", false));
+}
+
+void OvQAttributeItemDelegate::clearSlot()
+{
+  if (mCurrentItem == nullptr || mCurrentItem->getAttribute() == nullptr)
+    return;
+  const OvAttributeInterface* attribute = mCurrentItem->getAttribute();
+  OvFoundation::OvObject* object = mCurrentItem->getObject();
+  const bool destroy = readBoolean(attribute, "destroyonremove", false);
+  unsigned count = 0;
+  // Stops when the container refuses a removal, instead of asking again forever.
+  while (attribute->getNbValues(object, count) && count > 0) {
+    OvFoundation::OvField scratch;
+    if (!attribute->removeValue(object, scratch, 0, destroy))
+      break;
+  }
+}
+
+void OvQAttributeItemDelegate::moveElement(int offset)
+{
+  if (mCurrentItem == nullptr || mCurrentItem->getAttribute() == nullptr || mCurrentElementIndex < 0)
+    return;
+  const OvAttributeInterface* attribute = mCurrentItem->getAttribute();
+  OvFoundation::OvObject* object = mCurrentItem->getObject();
+  unsigned count = 0;
+  if (!attribute->getNbValues(object, count))
+    return;
+  const int from = mCurrentElementIndex;
+  const int to = from + offset;
+  if (to < 0 || to >= int(count))
+    return;
+  OvFoundation::OvField value;
+  if (!attribute->getValue(object, value, unsigned(from)))
+    return;
+  OvFoundation::OvField removed;
+  if (!attribute->removeValue(object, removed, unsigned(from), false))
+    return;
+  // A container that refuses the element at its new place gets it back where it was.
+  if (!attribute->addValue(object, value, unsigned(to)))
+    attribute->addValue(object, value, unsigned(from));
+}
+
+void OvQAttributeItemDelegate::moveElementUpSlot()
+{
+  moveElement(-1);
+}
+
+void OvQAttributeItemDelegate::moveElementDownSlot()
+{
+  moveElement(1);
+}
+
+void OvQAttributeItemDelegate::expandAllCategories()
+{
+  QTreeView* view = qobject_cast<QTreeView*>(parent());
+  if (view == nullptr || view->model() == nullptr)
+    return;
+  for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+    view->expand(view->model()->index(row, 0, view->rootIndex()));
+}
+
+void OvQAttributeItemDelegate::collapseAllCategories()
+{
+  QTreeView* view = qobject_cast<QTreeView*>(parent());
+  if (view == nullptr || view->model() == nullptr)
+    return;
+  for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+    view->collapse(view->model()->index(row, 0, view->rootIndex()));
+}
+
+void OvQAttributeItemDelegate::collapseAllOtherCategories()
+{
+  QTreeView* view = qobject_cast<QTreeView*>(parent());
+  if (view == nullptr || view->model() == nullptr)
+    return;
+  for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+    const QModelIndex index = view->model()->index(row, 0, view->rootIndex());
+    if (index == mCurrentIndex.sibling(mCurrentIndex.row(), 0))
+      view->expand(index);
+    else
+      view->collapse(index);
+  }
+}
+
+QString OvQAttributeItemDelegate::getClipboardFormat(const std::type_info& type)
+{
+  return QStringLiteral("OvField") + getTypeKey(type);
+}
+
+QByteArray OvQAttributeItemDelegate::writeClipboardValue(const OvFoundation::OvField& value)
+{
+  std::stringbuf buffer;
+  {
+    OvFoundation::OvK3TextStream stream(&buffer);
+    stream << value;
+  }
+  return toQByteArray(buffer.str());
+}
+
+bool OvQAttributeItemDelegate::readClipboardValue(const QByteArray& bytes, const std::type_info& type,
+                                                  OvFoundation::OvField& value)
+{
+  std::stringbuf buffer(toOvString(bytes));
+  OvFoundation::OvField read;
+  bool good = false;
+  {
+    OvFoundation::OvK3TextStream stream(&buffer);
+    stream >> read;
+    good = stream.isGood();
+  }
+  if (!good || read.isEmpty() || read.getRTTIType() != type) {
+    OvFoundation::OvException::create(
+      "OvQAttributeItemDelegate::pasteAttributeSlot() : The clipboard does not hold a value of type '" +
+      toOvString(getTypeKey(type)) + "'.");
+    return false;
+  }
+  value = read;
+  return true;
+}
+
+void OvQAttributeItemDelegate::copyAttributeSlot()
+{
+  if (mClipboardObjects.empty() || mClipboardObjects[0] == nullptr)
+    return;
+  OvFoundation::OvObject* first = mClipboardObjects[0];
+  const OvAttributeInterface* attribute = first->getAttribute(mClipboardAttributeName);
+  if (attribute == nullptr)
+    return;
+  const unsigned index =
+    attribute->getType() == OvAttributeInterface::eContainerAttribute ? unsigned(mClipboardElementIndex) : 0u;
+  OvFoundation::OvField value;
+  if (!attribute->getValue(first, value, index))
+    return;
+  QMimeData* data = new QMimeData();
+  data->setData(getClipboardFormat(value.getRTTIType()), writeClipboardValue(value));
+  data->setText(toQString(value.toString()));
+  QGuiApplication::clipboard()->setMimeData(data, QClipboard::Clipboard);
+}
+
+void OvQAttributeItemDelegate::pasteAttributeSlot()
+{
+  if (mClipboardObjects.empty() || mClipboardObjects[0] == nullptr)
+    return;
+  OvFoundation::OvObject* first = mClipboardObjects[0];
+  const OvAttributeInterface* attribute = first->getAttribute(mClipboardAttributeName);
+  if (attribute == nullptr)
+    return;
+  const bool isContainer = attribute->getType() == OvAttributeInterface::eContainerAttribute;
+  const unsigned index = isContainer ? unsigned(mClipboardElementIndex) : 0u;
+  OvFoundation::OvField current;
+  if (!attribute->getValue(first, current, index))
+    return;
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+  const QString format = getClipboardFormat(current.getRTTIType());
+  if (data == nullptr || !data->hasFormat(format))
+    return;
+  OvFoundation::OvField value;
+  if (!readClipboardValue(data->data(format), current.getRTTIType(), value))
+    return;
+  for (OvFoundation::OvObject* object : mClipboardObjects) {
+    OvAttributeInterface* target = object != nullptr ? object->editAttribute(mClipboardAttributeName) : nullptr;
+    if (target != nullptr)
+      target->setValue(object, value, index);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "PropertyEditors/OvQFieldEditor.h"
 #include "PropertyEditors/OvQMainFieldEditorWidget.h"
 #include "PropertyEditors/OvQNumericEditors.h"
+#include "PropertyEditors/OvQVectorEditors.h"
 
 #include "FieldPackage/OvFieldManager.h"
 #include "MathPackage/OvColor.h"
@@ -180,6 +181,10 @@ void OvQAttributeItemDelegate::initializeDefaultEditors()
   registerEditor(typeid(bool), new OvQBoolEditor());
   registerEditor(typeid(std::string), new OvQStringEditor());
   registerEditor(typeid(OvFoundation::OvColor), new OvQColorEditor());
+  registerEditor(typeid(OvFoundation::OvVec3<double>), new OvQVec3dEditor());
+  registerEditor(typeid(OvFoundation::OvVec2<double>), new OvQVec2dEditor());
+  registerEditor(typeid(OvFoundation::OvVec3<float>), new OvQVec3dEditor());
+  registerEditor(typeid(OvFoundation::OvVec2<float>), new OvQVec2dEditor());
   OvQAttributeModel::setDefaultUnitFunction(&findDefaultUnit);
 }
 

@@ -161,6 +161,88 @@ TEST_F(OvContextMenuTest, ValuesArePastedOnlyOnRowsOfTheirType)
   second->destroy();
 }
 
+// A list that refuses an element at one position, as a container with rules of its own does.
+class OvPickyList : public OvFoundation::OvObject
+{
+public:
+  const OvFoundation::OvType& getObjectType() const override { return *msType; }
+
+  double getItem(unsigned index) const { return index < mItems.size() ? mItems[index] : 0.0; }
+  void setItem(double value, unsigned index)
+  {
+    if (index < mItems.size())
+      mItems[index] = value;
+  }
+  double& editItem(unsigned index) { return mItems.at(index); }
+  unsigned getNbItems() const { return static_cast<unsigned>(mItems.size()); }
+  bool insertItem(double value, unsigned index)
+  {
+    if (index == mRefusedIndex)
+      return false;
+    if (index > mItems.size())
+      index = static_cast<unsigned>(mItems.size());
+    mItems.insert(mItems.begin() + index, value);
+    modifiedSignal(this, OvFoundation::eAttributeValueAdded, "Items", index);
+    return true;
+  }
+  double removeItem(unsigned index, bool)
+  {
+    if (index >= mItems.size())
+      return 0.0;
+    modifiedSignal(this, OvFoundation::eAttributeValueRemoving, "Items", index);
+    const double value = mItems[index];
+    mItems.erase(mItems.begin() + index);
+    modifiedSignal(this, OvFoundation::eAttributeValueRemoved, "Items", index);
+    return value;
+  }
+
+  static void initializeType()
+  {
+    using OvFoundation::createMemberMethod;
+    msType = new OvFoundation::OvType("OvPickyList", OvFoundation::OvObject::msType, 0);
+    OvFoundation::OvType& type = *msType;
+    type.pushMethod("getItem", createMemberMethod<OvPickyList>(&OvPickyList::getItem));
+    type.pushMethod("setItem", createMemberMethod<OvPickyList>(&OvPickyList::setItem));
+    type.pushMethod("editItem", createMemberMethod<OvPickyList>(&OvPickyList::editItem));
+    type.pushMethod("getNbItems", createMemberMethod<OvPickyList>(&OvPickyList::getNbItems));
+    type.pushMethod("insertItem", createMemberMethod<OvPickyList>(&OvPickyList::insertItem));
+    type.pushMethod("removeItem", createMemberMethod<OvPickyList>(&OvPickyList::removeItem));
+    type.pushAttribute("Items", new OvFoundation::OvClassAttributeContainer(
+                                  type.getMethod("getItem"), type.getMethod("setItem"), type.getMethod("editItem"),
+                                  type.getMethod("getNbItems"), type.getMethod("insertItem"),
+                                  type.getMethod("removeItem")));
+  }
+  static void finalizeType()
+  {
+    delete msType;
+    msType = nullptr;
+  }
+
+  inline static OvFoundation::OvType* msType = nullptr;
+  std::vector<double> mItems;
+  unsigned mRefusedIndex = 99;
+};
+
+TEST_F(OvContextMenuTest, AMoveTheContainerRefusesLeavesTheElementInPlace)
+{
+  OvPickyList::initializeType();
+  {
+    OvPickyList list;
+    list.mItems = {1.0, 2.0, 3.0};
+    list.mRefusedIndex = 1;
+    mEditor->editObject(&list, {{"", "Items"}});
+    show();
+    rightClick(mEditor->getModel()->index(0, 0, rowOf("Items")), "MoveDownAction");
+    EXPECT_EQ(list.mItems, (std::vector<double>{1.0, 2.0, 3.0}));
+    EXPECT_EQ(mEditor->getModel()->rowCount(rowOf("Items")), 3);
+    list.mRefusedIndex = 99;
+    rightClick(mEditor->getModel()->index(0, 0, rowOf("Items")), "MoveDownAction");
+    EXPECT_EQ(list.mItems, (std::vector<double>{2.0, 1.0, 3.0}));
+    mEditor->editObject(nullptr);
+  }
+  OvPickyList::finalizeType();
+}
+
 struct OvForeignClipboardCase
 {
   const char* name;

@@ -7,11 +7,14 @@
 #include "PropertyEditors/OvQBasicEditors.h"
 #include "PropertyEditors/OvQFieldEditor.h"
 #include "PropertyEditors/OvQMainFieldEditorWidget.h"
+#include "PropertyEditors/OvQDateTimeEditors.h"
 #include "PropertyEditors/OvQNumericEditors.h"
 #include "PropertyEditors/OvQVectorEditors.h"
 
 #include "FieldPackage/OvFieldManager.h"
 #include "MathPackage/OvColor.h"
+#include "SystemPackage/OvDate.h"
+#include "SystemPackage/OvTime.h"
 #include "ObjectPackage/OvAttributeInterface.h"
 #include "ObjectPackage/OvDynamicAttribute.h"
 #include "ObjectPackage/OvDynamicAttributeContainer.h"
@@ -185,6 +188,8 @@ void OvQAttributeItemDelegate::initializeDefaultEditors()
   registerEditor(typeid(OvFoundation::OvVec2<double>), new OvQVec2dEditor());
   registerEditor(typeid(OvFoundation::OvVec3<float>), new OvQVec3dEditor());
   registerEditor(typeid(OvFoundation::OvVec2<float>), new OvQVec2dEditor());
+  registerEditor(typeid(OvFoundation::OvTime), new OvQTimeEditor());
+  registerEditor(typeid(OvFoundation::OvDate), new OvQDateEditor());
   OvQAttributeModel::setDefaultUnitFunction(&findDefaultUnit);
 }
 

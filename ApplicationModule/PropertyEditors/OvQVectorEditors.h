@@ -111,7 +111,8 @@ protected:
 protected slots:
   virtual void valueChangedSlot(OvUInt pIndex);
 
-private:
+protected:
+  // The common components of the row's values; same[i] is false where they disagree.
   void collect(OvFieldItem* item, OvFoundation::OvVec3<double>& components, bool same[3], bool& any) const;
 };
 

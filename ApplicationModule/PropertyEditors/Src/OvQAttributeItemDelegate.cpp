@@ -9,10 +9,12 @@
 #include "PropertyEditors/OvQMainFieldEditorWidget.h"
 #include "PropertyEditors/OvQDateTimeEditors.h"
 #include "PropertyEditors/OvQNumericEditors.h"
+#include "PropertyEditors/OvQQuatdEditor.h"
 #include "PropertyEditors/OvQVectorEditors.h"
 
 #include "FieldPackage/OvFieldManager.h"
 #include "MathPackage/OvColor.h"
+#include "MathPackage/OvQuat.h"
 #include "SystemPackage/OvDate.h"
 #include "SystemPackage/OvTime.h"
 #include "ObjectPackage/OvAttributeInterface.h"
@@ -184,6 +186,8 @@ void OvQAttributeItemDelegate::initializeDefaultEditors()
   registerEditor(typeid(bool), new OvQBoolEditor());
   registerEditor(typeid(std::string), new OvQStringEditor());
   registerEditor(typeid(OvFoundation::OvColor), new OvQColorEditor());
+  registerEditor(typeid(OvFoundation::OvQuat<double>), new OvQQuatdEditor());
+  registerEditor(typeid(OvFoundation::OvQuat<float>), new OvQQuatdEditor());
   registerEditor(typeid(OvFoundation::OvVec3<double>), new OvQVec3dEditor());
   registerEditor(typeid(OvFoundation::OvVec2<double>), new OvQVec2dEditor());
   registerEditor(typeid(OvFoundation::OvVec3<float>), new OvQVec3dEditor());

@@ -10,6 +10,7 @@
 #include "PropertyEditors/OvQDateTimeEditors.h"
 #include "PropertyEditors/OvQNumericEditors.h"
 #include "PropertyEditors/OvQQuatdEditor.h"
+#include "PropertyEditors/OvQUrlEditor.h"
 #include "PropertyEditors/OvQVectorEditors.h"
 
 #include "FieldPackage/OvFieldManager.h"
@@ -186,6 +187,7 @@ void OvQAttributeItemDelegate::initializeDefaultEditors()
   registerEditor(typeid(bool), new OvQBoolEditor());
   registerEditor(typeid(std::string), new OvQStringEditor());
   registerEditor(typeid(OvFoundation::OvColor), new OvQColorEditor());
+  registerEditor(typeid(OvFoundation::OvURL), new OvQUrlEditor());
   registerEditor(typeid(OvFoundation::OvQuat<double>), new OvQQuatdEditor());
   registerEditor(typeid(OvFoundation::OvQuat<float>), new OvQQuatdEditor());
   registerEditor(typeid(OvFoundation::OvVec3<double>), new OvQVec3dEditor());

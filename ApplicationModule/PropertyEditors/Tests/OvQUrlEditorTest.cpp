@@ -55,13 +55,18 @@ TEST_F(OvAttributeModelTest, UrlsAreTypedOnCommitAndPickedAtOnce)
     editor->setModelData(widget, item);
     EXPECT_EQ(object->getAttributeValue("Image").getValue<OvURL>().toString(), "http://other.org/c.png");
 
-    QTimer::singleShot(100, [picked]() {
+    // Asks again until the dialog is up: opening it may take a while on a loaded machine.
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, [&answer, picked]() {
       QFileDialog* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
       if (dialog == nullptr)
         return;
+      answer.stop();
       dialog->selectFile(QString::fromStdString(picked));
       static_cast<QDialog*>(dialog)->accept();
     });
+    answer.start();
     widget->clickedSlot(false);
     EXPECT_EQ(object->getAttributeValue("Image").getValue<OvURL>().getLocalPath(), picked);
     OvQFieldEditor::unregisterFieldEditor(widget);

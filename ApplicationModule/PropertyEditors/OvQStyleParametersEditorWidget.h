@@ -1,0 +1,138 @@
+#pragma once
+
+#include "OvApplicationExport.h"
+
+#include "ObjectPackage/OvHasSlots.h"
+#include "ObjectPackage/OvObjectModificationType.h"
+
+#include <QDialog>
+#include <QString>
+#include <QWidget>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QGridLayout;
+class QGroupBox;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QSpinBox;
+
+namespace OvFoundation {
+class OvAttributeInterface;
+class OvColor;
+class OvComponent;
+class OvObject;
+} // namespace OvFoundation
+
+namespace OvApplication {
+
+class OvQAttributeEditor;
+class OvStyleParameters;
+
+// Browses and edits a set of style parameters (not owned) in an attribute editor grouped by
+// category, with Load, Save As and Save buttons; in authoring mode the context menus also
+// add and delete parameters and delete categories. Values edited here change the parameters
+// at once. GUI thread only.
+class OV_APPLICATION_API OvQStyleParametersEditorWidget : public QWidget, public OvFoundation::OvHasSlots
+{
+  Q_OBJECT
+
+public:
+  explicit OvQStyleParametersEditorWidget(bool authoringMenu, QWidget* parent = nullptr);
+  ~OvQStyleParametersEditorWidget() override;
+
+  // Null edits nothing.
+  void editParameters(OvStyleParameters* parameters);
+  OvStyleParameters* getParameters() const { return mParameters; }
+  void setDefaultParamsDirPath(const QString& path) { mDefaultFolder = path; }
+  void showButtons(bool show);
+  void enableAuthoringMenu(bool enable);
+  bool isAuthoringMenuEnabled() const { return mAuthoringMenu; }
+  void setCategoriesBackgroundColor(const OvFoundation::OvColor& color);
+  void setCategoriesFontColor(const OvFoundation::OvColor& color);
+  OvQAttributeEditor* getAttributeEditor() const { return mAttributeEditor; }
+
+  // Runs the widget in a modal dialog; an accepted dialog saves the parameters.
+  static void editInDialog(OvStyleParameters* parameters, const QString& defaultFolder, bool authoringMenu);
+
+  void paramsModifiedSlot(const OvFoundation::OvObject* object, OvFoundation::OvObjectModificationType type,
+                          const std::string& name, unsigned int index);
+
+signals:
+  void parametersChanged();
+  void parametersAccepted();
+
+public slots:
+  void save();
+
+protected slots:
+  void onSaveAsButtonClicked();
+  void onLoadButtonClicked();
+  void attributeContextMenuPopupSlot(std::vector<OvFoundation::OvObject*> pObjects,
+                                     OvFoundation::OvAttributeInterface* pAttribute, unsigned int pIndex,
+                                     std::string pAttributeName, QMenu* pMenu);
+  void categoryContextMenuPopupSlot(std::vector<OvFoundation::OvObject*> pObjects, std::string pCategoryName,
+                                    QMenu* pMenu);
+  void deleteAttributeActionSlot();
+  void addAttributeActionSlot();
+  void deleteCategoryActionSlot();
+
+private:
+  void setDefaultCategoryKey(const std::string& key, const std::string& value);
+
+  QGridLayout* gridLayout;
+  OvQAttributeEditor* mAttributeEditor;
+  QPushButton* mLoadButton;
+  QPushButton* mSaveAsButton;
+  QPushButton* mSaveButton;
+
+  OvStyleParameters* mParameters;
+  bool mAuthoringMenu;
+  QString mDefaultFolder;
+  QAction* mDeleteParameterAction;
+  QAction* mAddParameterAction;
+  QAction* mDeleteCategoryAction;
+  const OvFoundation::OvAttributeInterface* mContextAttribute;
+  OvFoundation::OvComponent* mContextCategory;
+};
+
+// The modal form that asks for a new parameter's name, category, type and the options of the
+// type, and inserts it on acceptance.
+class OV_APPLICATION_API OvQStyleParametersEditorDialog : public QDialog
+{
+  Q_OBJECT
+
+public:
+  static void addParameterDialog(OvStyleParameters* parameters, const std::string& category);
+  ~OvQStyleParametersEditorDialog() override;
+
+  void accept() override;
+
+protected:
+  OvQStyleParametersEditorDialog(OvStyleParameters* parameters, const std::string& category);
+
+protected slots:
+  void typeComboBoxCurrentIndexChangedSlot(QString pType);
+
+private:
+  OvStyleParameters* mParameters;
+  std::vector<std::pair<std::string, QGroupBox*>> mOptionBoxes;
+  QLineEdit* mNameLineEdit;
+  QLineEdit* mCategoryLineEdit;
+  QComboBox* mTypeComboBox;
+  QCheckBox* mDisplayCheckBox;
+  QCheckBox* mAlphaCheckBox;
+  QSpinBox* mIntMinSpinBox;
+  QSpinBox* mIntMaxSpinBox;
+  QDoubleSpinBox* mFloatMinSpinBox;
+  QDoubleSpinBox* mFloatMaxSpinBox;
+};
+
+} // namespace OvApplication

@@ -1,0 +1,342 @@
+#include "PropertyEditors/OvQBasicEditors.h"
+
+#include "PropertyEditors/OvAttributeModelItems.h"
+#include "QtIntegration/OvQtConversions.h"
+
+#include "FieldPackage/OvField.h"
+#include "MathPackage/OvColor.h"
+#include "ObjectPackage/OvAttributeInterface.h"
+#include "ObjectPackage/OvEnumerationType.h"
+#include "ObjectPackage/OvMetaData.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace OvApplication {
+
+using OvFoundation::OvColor;
+using OvFoundation::OvField;
+
+namespace {
+
+bool readBoolean(OvFieldItem* item, const char* key, bool defaultValue)
+{
+  const OvFoundation::OvAttributeInterface* attribute = item != nullptr ? item->getAttribute() : nullptr;
+  if (attribute == nullptr)
+    return defaultValue;
+  return attribute->getMetaDataObject()->getBooleanValue(key, defaultValue, true);
+}
+
+int toByte(float component)
+{
+  const float scaled = component * 255.0f;
+  if (!(scaled > 0.0f))
+    return 0;
+  return scaled >= 255.0f ? 255 : int(scaled);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Text
+
+OvQStringEditor::OvQStringEditor() = default;
+
+QWidget* OvQStringEditor::createEditor(QWidget* parent, OvFieldItem* item) const
+{
+  std::string kind;
+  if (item != nullptr && item->getAttribute() != nullptr)
+    kind = item->getAttribute()->getMetaDataObject()->getStringValue("string_type", "", true);
+  QWidget* widget = nullptr;
+  if (kind == "font-family") {
+    QFontComboBox* box = new QFontComboBox(parent);
+    connect(box, &QComboBox::editTextChanged, this, &OvQStringEditor::valueChangedSlot);
+    connect(box, QOverload<const QString&>::of(&QComboBox::currentIndexChanged), this,
+            &OvQStringEditor::valueChangedSlot);
+    widget = box;
+  } else {
+    QLineEdit* line = new QLineEdit(parent);
+    connect(line, &QLineEdit::textChanged, this, &OvQStringEditor::valueChangedSlot);
+    widget = line;
+  }
+  widget->setAutoFillBackground(true);
+  return widget;
+}
+
+void OvQStringEditor::setEditorData(QWidget* editor, OvFieldItem* item) const
+{
+  const OvField value = item->getValue();
+  if (!value.isOfType<std::string>())
+    return;
+  OvLoadingScope loading;
+  const QString text = toQString(value.getValue<std::string>());
+  if (QLineEdit* line = qobject_cast<QLineEdit*>(editor))
+    line->setText(text);
+  else if (QFontComboBox* box = qobject_cast<QFontComboBox*>(editor))
+    box->setEditText(text);
+}
+
+void OvQStringEditor::setModelData(QWidget* editor, OvFieldItem* item) const
+{
+  QString text;
+  if (QLineEdit* line = qobject_cast<QLineEdit*>(editor))
+    text = line->text();
+  else if (QFontComboBox* box = qobject_cast<QFontComboBox*>(editor))
+    text = box->currentText();
+  item->setValue(OvField(toOvString(text)));
+}
+
+void OvQStringEditor::valueChangedSlot(const QString& /*pValue*/)
+{
+  QWidget* widget = qobject_cast<QWidget*>(sender());
+  if (widget == nullptr || isLoadingEditor())
+    return;
+  OvFieldItem* item = getFieldItem(widget);
+  if (item != nullptr)
+    setModelData(widget, item);
+}
+
+// ---------------------------------------------------------------------------------------
+// Booleans
+
+OvQBoolEditor::OvQBoolEditor() = default;
+
+QWidget* OvQBoolEditor::createEditor(QWidget* parent, OvFieldItem* /*item*/) const
+{
+  QCheckBox* box = new QCheckBox(parent);
+  box->setAutoFillBackground(true);
+  connect(box, &QCheckBox::stateChanged, this, &OvQBoolEditor::valueChangedSlot);
+  return box;
+}
+
+void OvQBoolEditor::setEditorData(QWidget* editor, OvFieldItem* item) const
+{
+  QCheckBox* box = qobject_cast<QCheckBox*>(editor);
+  const OvField value = item->getValue();
+  if (box == nullptr || !value.isOfType<bool>())
+    return;
+  OvLoadingScope loading;
+  const bool checked = value.toInt() != 0;
+  box->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+  box->setText(checked ? tr("True") : tr("False"));
+}
+
+void OvQBoolEditor::setModelData(QWidget* editor, OvFieldItem* item) const
+{
+  QCheckBox* box = qobject_cast<QCheckBox*>(editor);
+  if (box != nullptr)
+    item->setValue(OvField(box->checkState() == Qt::Checked));
+}
+
+QString OvQBoolEditor::getText(OvFieldItem* item)
+{
+  return item->getValue().toInt() != 0 ? tr("True") : tr("False");
+}
+
+void OvQBoolEditor::valueChangedSlot(int pState)
+{
+  QCheckBox* box = qobject_cast<QCheckBox*>(sender());
+  if (box == nullptr)
+    return;
+  if (pState == Qt::Checked)
+    box->setText(tr("True"));
+  else if (pState == Qt::Unchecked)
+    box->setText(tr("False"));
+  if (isLoadingEditor())
+    return;
+  OvFieldItem* item = getFieldItem(box);
+  if (item != nullptr)
+    setModelData(box, item);
+}
+
+// ---------------------------------------------------------------------------------------
+// Colours
+
+OvQColorEditor::OvQColorEditor()
+  : mCurrentItem(nullptr)
+  , mColorChanged(false)
+{
+}
+
+bool OvQColorEditor::getHasAlpha(OvFieldItem* item) const
+{
+  return readBoolean(item, "has_alpha", true);
+}
+
+bool OvQColorEditor::getTrackEditor(OvFieldItem* item) const
+{
+  return readBoolean(item, "track_editor", true);
+}
+
+QWidget* OvQColorEditor::createEditor(QWidget* parent, OvFieldItem* item) const
+{
+  QPushButton* button = new QPushButton(QStringLiteral("..."), parent);
+  button->setAutoDefault(false);
+  button->setDefault(false);
+  button->setAutoFillBackground(true);
+  button->setFocusProxy(parent);
+  if (parent != nullptr)
+    parent->setFocusProxy(parent->parentWidget());
+  connect(button, &QPushButton::clicked, this, &OvQColorEditor::clickedSlot);
+  setEditorData(button, item);
+  return button;
+}
+
+void OvQColorEditor::setEditorData(QWidget* editor, OvFieldItem* item) const
+{
+  QPushButton* button = qobject_cast<QPushButton*>(editor);
+  if (button == nullptr || item == nullptr)
+    return;
+  const OvField value = item->getValue();
+  if (!value.isOfType<OvColor>())
+    return;
+  const QColor color = toQColor(value.getValue<OvColor>());
+  const float luminance =
+    0.2126f * float(color.red()) + 0.7152f * float(color.green()) + 0.0722f * float(color.blue());
+  const QColor text = luminance < 128.0f ? QColor(255, 255, 255) : QColor(0, 0, 0);
+  button->setStyleSheet(QStringLiteral("background-color: #%1;").arg(color.rgb() & 0xFFFFFFu, 6, 16, QLatin1Char('0')) +
+                        QStringLiteral("color: #%1;").arg(text.rgb() & 0xFFFFFFu, 6, 16, QLatin1Char('0')));
+}
+
+void OvQColorEditor::setModelData(QWidget* /*editor*/, OvFieldItem* /*item*/) const {}
+
+QString OvQColorEditor::getText(OvFieldItem* item)
+{
+  const OvField value = item->getValue();
+  if (!value.isOfType<OvColor>())
+    return QString();
+  const OvColor& color = value.getValue<OvColor>();
+  QString text = QStringLiteral("[%1, %2, %3]").arg(toByte(color[0])).arg(toByte(color[1])).arg(toByte(color[2]));
+  if (getHasAlpha(item))
+    text += QStringLiteral(" (%1)").arg(toByte(color[3]));
+  return text;
+}
+
+QPixmap OvQColorEditor::getPixmap(OvFieldItem* item)
+{
+  const OvField value = item->getValue();
+  if (!value.isOfType<OvColor>())
+    return QPixmap();
+  QColor color = toQColor(value.getValue<OvColor>());
+  color.setAlpha(255);
+  QPixmap pixmap(16, 16);
+  pixmap.fill(color);
+  return pixmap;
+}
+
+void OvQColorEditor::clickedSlot()
+{
+  QPushButton* button = qobject_cast<QPushButton*>(sender());
+  OvFieldItem* item = getFieldItem(button);
+  if (button == nullptr || item == nullptr)
+    return;
+  QColor initial;
+  const OvField value = item->getValue();
+  if (value.isOfType<OvColor>())
+    initial = toQColor(value.getValue<OvColor>());
+  mColorChanged = false;
+  mCurrentItem = item;
+  QColorDialog dialog(initial, button->parentWidget());
+  dialog.setOptions(getHasAlpha(item) ? QColorDialog::ShowAlphaChannel : QColorDialog::ColorDialogOptions());
+  if (getTrackEditor(item))
+    connect(&dialog, &QColorDialog::currentColorChanged, this, &OvQColorEditor::currentColorChangedSlot);
+  dialog.exec();
+  const QColor selected = dialog.selectedColor();
+  mCurrentItem = nullptr;
+  if (dialog.result() == QDialog::Accepted && selected.isValid()) {
+    item->setValue(OvField(toOvColor(selected)));
+    setEditorData(button, item);
+  } else if (mColorChanged) {
+    item->setValue(OvField(toOvColor(initial)));
+    setEditorData(button, item);
+  }
+}
+
+void OvQColorEditor::currentColorChangedSlot(const QColor& pColor)
+{
+  mColorChanged = true;
+  if (mCurrentItem != nullptr)
+    mCurrentItem->setValue(OvField(toOvColor(pColor)));
+}
+
+// ---------------------------------------------------------------------------------------
+// Void
+
+OvQVoidEditor::OvQVoidEditor() = default;
+
+QWidget* OvQVoidEditor::createEditor(QWidget* parent, OvFieldItem* /*item*/) const
+{
+  return new QLabel(tr("No value"), parent);
+}
+
+void OvQVoidEditor::setEditorData(QWidget* /*editor*/, OvFieldItem* /*item*/) const {}
+
+void OvQVoidEditor::setModelData(QWidget* /*editor*/, OvFieldItem* /*item*/) const {}
+
+QString OvQVoidEditor::getText(OvFieldItem* /*item*/)
+{
+  return tr("No value");
+}
+
+// ---------------------------------------------------------------------------------------
+// Enumerations
+
+OvQEnumEditor::OvQEnumEditor() = default;
+
+QWidget* OvQEnumEditor::createEditor(QWidget* parent, OvFieldItem* item) const
+{
+  QComboBox* box = new QComboBox(parent);
+  const OvFoundation::OvEnumerationType* enumeration =
+    item != nullptr ? item->getValue().getEnumerationType() : nullptr;
+  if (enumeration != nullptr)
+    for (unsigned i = 0; i < enumeration->getNbValues(); ++i)
+      box->addItem(QString::fromUtf8(enumeration->getValueName(i)));
+  connect(box, QOverload<int>::of(&QComboBox::activated), this, &OvQEnumEditor::valueChangedSlot);
+  box->setAutoFillBackground(true);
+  return box;
+}
+
+QString OvQEnumEditor::getText(OvFieldItem* item)
+{
+  const std::string text = item->getValue().toString();
+  if (text.empty())
+    return QString::fromLatin1(OvFoundation::OvEnumerationType::scInvalidEnumValue);
+  return toQString(text);
+}
+
+void OvQEnumEditor::setEditorData(QWidget* editor, OvFieldItem* item) const
+{
+  QComboBox* box = qobject_cast<QComboBox*>(editor);
+  if (box == nullptr)
+    return;
+  OvLoadingScope loading;
+  box->setCurrentIndex(box->findText(toQString(item->getValue().toString())));
+}
+
+void OvQEnumEditor::setModelData(QWidget* editor, OvFieldItem* item) const
+{
+  QComboBox* box = qobject_cast<QComboBox*>(editor);
+  if (box == nullptr)
+    return;
+  OvField value = item->getValue();
+  if (value.getEnumerationType() == nullptr || !value.fromString(toOvString(box->currentText()), 6))
+    return;
+  item->setValue(value);
+}
+
+void OvQEnumEditor::valueChangedSlot(int /*pState*/)
+{
+  QComboBox* box = qobject_cast<QComboBox*>(sender());
+  if (box == nullptr)
+    return;
+  OvFieldItem* item = getFieldItem(box);
+  if (item != nullptr)
+    setModelData(box, item);
+}
+
+} // namespace OvApplication

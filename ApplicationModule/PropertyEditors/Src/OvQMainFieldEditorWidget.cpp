@@ -1,0 +1,83 @@
+#include "PropertyEditors/OvQMainFieldEditorWidget.h"
+
+#include "PropertyEditors/OvAttributeModelItems.h"
+#include "PropertyEditors/OvQAttributeItemDelegate.h"
+#include "PropertyEditors/OvQFieldEditor.h"
+
+#include "FieldPackage/OvField.h"
+#include "FieldPackage/OvFieldManager.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+
+namespace OvApplication {
+
+OvQMainFieldEditorWidget::OvQMainFieldEditorWidget(QWidget* parent, OvQAttributeItemDelegate* delegate,
+                                                   OvFieldItem* item, bool typeEditable)
+  : QWidget(parent)
+  , mChangeTypeButton(nullptr)
+  , mSpecializedFieldEditorWidget(nullptr)
+  , mDelegate(delegate)
+  , mFieldItem(item)
+  , mFieldEditor(nullptr)
+  , mLayout(new QHBoxLayout())
+{
+  setObjectName(QStringLiteral("mainFieldEditorWidget"));
+  mLayout->setContentsMargins(0, 0, 0, 0);
+  mLayout->setSpacing(0);
+  setLayout(mLayout);
+  if (typeEditable) {
+    mChangeTypeButton = new QPushButton(QStringLiteral("%1").arg(QChar(0x25BC)), this);
+    mChangeTypeButton->setToolTip(tr("Change type"));
+    connect(mChangeTypeButton, &QPushButton::clicked, this, &OvQMainFieldEditorWidget::changeAttributeTypeMenuSlot);
+    mLayout->addWidget(mChangeTypeButton);
+  }
+  mFieldEditor = OvQAttributeItemDelegate::findFieldEditor(item);
+}
+
+void OvQMainFieldEditorWidget::setSpecializedFieldEditorWidget(QWidget* widget)
+{
+  mSpecializedFieldEditorWidget = widget;
+  mLayout->insertWidget(0, widget);
+  widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void OvQMainFieldEditorWidget::changeAttributeTypeMenuSlot(bool)
+{
+  QMenu menu;
+  for (auto entry = OvQAttributeItemDelegate::msEditors.constBegin();
+       entry != OvQAttributeItemDelegate::msEditors.constEnd(); ++entry) {
+    if (!OvQAttributeItemDelegate::msEditableTypes.contains(entry.key()))
+      continue;
+    QAction* action = menu.addAction(OvQAttributeItemDelegate::msEditableTypes.value(entry.key()));
+    action->setData(entry.key());
+  }
+  QAction* chosen = menu.exec(mChangeTypeButton->mapToGlobal(QPoint(mChangeTypeButton->width(),
+                                                                    mChangeTypeButton->height())));
+  if (chosen == nullptr)
+    return;
+  const QString key = chosen->data().toString();
+  OvQFieldEditor* editor = OvQAttributeItemDelegate::msEditors.value(key, nullptr);
+  if (editor == nullptr)
+    return;
+  if (mSpecializedFieldEditorWidget != nullptr) {
+    mLayout->removeWidget(mSpecializedFieldEditorWidget);
+    delete mSpecializedFieldEditorWidget;
+    mSpecializedFieldEditorWidget = nullptr;
+  }
+  mFieldEditor = editor;
+  QWidget* widget = editor->createFieldEditor(parentWidget(), mFieldItem,
+                                              mDelegate->doesDisplayProxyAttributeTargetButton());
+  if (widget != nullptr) {
+    setSpecializedFieldEditorWidget(widget);
+    OvQFieldEditor::registerFieldEditor(widget, mFieldItem);
+    connect(widget, &QObject::destroyed, mDelegate, &OvQAttributeItemDelegate::editorDestroyedSlot);
+  }
+  const std::type_info* type = OvQAttributeItemDelegate::msEditorTypes.value(key, nullptr);
+  if (type != nullptr && OvFoundation::OvFieldManager::msInstance != nullptr &&
+      OvFoundation::OvFieldManager::get().getHolderPtrTable(*type) != nullptr)
+    mFieldItem->setValue(OvFoundation::OvField(*type));
+}
+
+} // namespace OvApplication

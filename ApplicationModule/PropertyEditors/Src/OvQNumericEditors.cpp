@@ -1,0 +1,376 @@
+#include "PropertyEditors/OvQNumericEditors.h"
+
+#include "PropertyEditors/OvAttributeModelItems.h"
+
+#include "FieldPackage/OvField.h"
+#include "ObjectPackage/OvAttributeInterface.h"
+#include "ObjectPackage/OvMetaData.h"
+
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QRegExp>
+#include <QSpinBox>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
+namespace OvApplication {
+
+using OvFoundation::OvField;
+
+namespace {
+
+const char* const cEditorWidgetName = "editorWidget";
+const double cUnsignedMaximum = 4294967295.0;
+
+double readNumber(const OvFoundation::OvAttributeInterface* attribute, const char* key, double defaultValue)
+{
+  return attribute->getMetaDataObject()->getNumericValue(key, defaultValue, true);
+}
+
+bool readBoolean(const OvFoundation::OvAttributeInterface* attribute, const char* key, bool defaultValue)
+{
+  return attribute->getMetaDataObject()->getBooleanValue(key, defaultValue, true);
+}
+
+int truncateToInt(double value)
+{
+  if (!(value == value))
+    return 0;
+  if (value >= 2147483647.0)
+    return INT_MAX;
+  if (value <= -2147483648.0)
+    return INT_MIN;
+  return int(value);
+}
+
+bool isUnsignedType(const std::type_info& type)
+{
+  return type == typeid(unsigned int) || type == typeid(unsigned short) || type == typeid(uint64_t) ||
+         type == typeid(unsigned long long);
+}
+
+// Values that a signed 32-bit spin box cannot hold.
+bool isWideUnsignedType(const std::type_info& type)
+{
+  return type == typeid(unsigned int) || type == typeid(uint64_t) || type == typeid(unsigned long long);
+}
+
+template <typename SpinBox>
+SpinBox* findSpinBox(QWidget* widget)
+{
+  if (widget == nullptr)
+    return nullptr;
+  if (SpinBox* spinBox = qobject_cast<SpinBox*>(widget))
+    return spinBox;
+  return widget->findChild<SpinBox*>(QString());
+}
+
+// The widget registered for a spin box: its container when it has one.
+QWidget* getEditingWidget(QWidget* spinBox)
+{
+  QWidget* parent = spinBox->parentWidget();
+  if (parent != nullptr && parent->objectName() == QLatin1String(cEditorWidgetName))
+    return parent;
+  return spinBox;
+}
+
+QWidget* wrapWithSlider(QWidget* parent, QWidget* spinBox, QSlider* slider)
+{
+  QWidget* container = new QWidget(parent);
+  container->setObjectName(QLatin1String(cEditorWidgetName));
+  QHBoxLayout* layout = new QHBoxLayout();
+  layout->insertWidget(0, spinBox);
+  layout->insertWidget(1, slider);
+  layout->setContentsMargins(0, 0, 0, 0);
+  container->setLayout(layout);
+  container->setFocusProxy(spinBox);
+  return container;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Slider
+
+OvQDoubleSlider::OvQDoubleSlider(QWidget* parent, unsigned int decimals)
+  : OvQDoubleSlider(Qt::Vertical, parent, decimals)
+{
+}
+
+OvQDoubleSlider::OvQDoubleSlider(Qt::Orientation orientation, QWidget* parent, unsigned int decimals)
+  : QSlider(orientation, parent)
+  , mFactor(truncateToInt(std::pow(10.0, double(decimals))))
+{
+  connectSlider();
+}
+
+void OvQDoubleSlider::connectSlider()
+{
+  connect(this, &QSlider::rangeChanged, this, &OvQDoubleSlider::rangeChangedSlot, Qt::UniqueConnection);
+  connect(this, &QSlider::sliderMoved, this, &OvQDoubleSlider::sliderMovedSlot, Qt::UniqueConnection);
+  connect(this, &QSlider::valueChanged, this, &OvQDoubleSlider::valueChangedSlot, Qt::UniqueConnection);
+}
+
+int OvQDoubleSlider::toPosition(double value) const
+{
+  return truncateToInt(double(mFactor) * value);
+}
+
+void OvQDoubleSlider::setMinimumDouble(double value) { setMinimum(toPosition(value)); }
+void OvQDoubleSlider::setMaximumDouble(double value) { setMaximum(toPosition(value)); }
+void OvQDoubleSlider::setRangeDouble(double minimum, double maximum) { setRange(toPosition(minimum), toPosition(maximum)); }
+void OvQDoubleSlider::setSingleStepDouble(double value) { setSingleStep(toPosition(value)); }
+void OvQDoubleSlider::setPageStepDouble(double value) { setPageStep(toPosition(value)); }
+void OvQDoubleSlider::setSliderPositionDouble(double value) { setSliderPosition(toPosition(value)); }
+void OvQDoubleSlider::setValueDouble(double pValue) { setValue(toPosition(pValue)); }
+
+double OvQDoubleSlider::minimumDouble() const { return double(minimum()) / mFactor; }
+double OvQDoubleSlider::maximumDouble() const { return double(maximum()) / mFactor; }
+double OvQDoubleSlider::singleStepDouble() const { return double(singleStep()) / mFactor; }
+double OvQDoubleSlider::pageStepDouble() const { return double(pageStep()) / mFactor; }
+double OvQDoubleSlider::sliderPositionDouble() const { return double(sliderPosition()) / mFactor; }
+double OvQDoubleSlider::valueDouble() const { return double(value()) / mFactor; }
+
+void OvQDoubleSlider::rangeChangedSlot(int pMin, int pMax)
+{
+  emit rangeChangedDouble(double(pMin) / mFactor, double(pMax) / mFactor);
+}
+
+void OvQDoubleSlider::sliderMovedSlot(int pValue)
+{
+  emit sliderMovedDouble(double(pValue) / mFactor);
+}
+
+void OvQDoubleSlider::valueChangedSlot(int pValue)
+{
+  emit valueChangedDouble(double(pValue) / mFactor);
+}
+
+// ---------------------------------------------------------------------------------------
+// Spin box
+
+OvQDoubleSpinBox::OvQDoubleSpinBox(QWidget* parent)
+  : QDoubleSpinBox(parent)
+{
+}
+
+QValidator::State OvQDoubleSpinBox::validate(QString& text, int& pos) const
+{
+  text.replace(QRegExp(QStringLiteral("[\\.\\,]")), QString(locale().decimalPoint()));
+  return QDoubleSpinBox::validate(text, pos);
+}
+
+double OvQDoubleSpinBox::valueFromText(const QString& text) const
+{
+  QString copy = text;
+  copy.replace(QRegExp(QStringLiteral("[\\.\\,]")), QString(locale().decimalPoint()));
+  return QDoubleSpinBox::valueFromText(copy);
+}
+
+// ---------------------------------------------------------------------------------------
+// Integer editor
+
+OvQIntEditor::OvQIntEditor() = default;
+
+QWidget* OvQIntEditor::createEditor(QWidget* parent, OvFieldItem* item) const
+{
+  const OvFoundation::OvAttributeInterface* attribute = item != nullptr ? item->getAttribute() : nullptr;
+  const bool isUnsigned = attribute != nullptr && isUnsignedType(attribute->getValueRTTIType());
+  const bool isWide = attribute != nullptr && isWideUnsignedType(attribute->getValueRTTIType());
+  if (attribute == nullptr) {
+    QSpinBox* spinBox = new QSpinBox(parent);
+    connect(spinBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &OvQIntEditor::valueChangedSlot);
+    return spinBox;
+  }
+  const double defaultMinimum = isUnsigned ? 0.0 : -2147483648.0;
+  const double defaultMaximum = isWide ? cUnsignedMaximum : 2147483647.0;
+  const double step = readNumber(attribute, "step", 1.0);
+  const double minimum = readNumber(attribute, "range_min", defaultMinimum);
+  const double maximum = readNumber(attribute, "range_max", defaultMaximum);
+  const bool hasRange =
+    truncateToInt(minimum) != truncateToInt(defaultMinimum) && std::trunc(maximum) != std::trunc(defaultMaximum) &&
+    (isWide || truncateToInt(maximum) != 2147483647);
+  const bool showSlider = hasRange && readBoolean(attribute, "show_slider", true);
+
+  if (isWide) {
+    // A signed 32-bit spin box would clamp values above 2147483647: whole numbers in a double
+    // spin box hold the unsigned range exactly.
+    OvQDoubleSpinBox* spinBox = new OvQDoubleSpinBox(parent);
+    spinBox->setDecimals(0);
+    spinBox->setSingleStep(std::trunc(step));
+    spinBox->setRange(std::max(0.0, std::trunc(minimum)), std::min(cUnsignedMaximum, std::trunc(maximum)));
+    spinBox->setAutoFillBackground(true);
+    connect(spinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this,
+            &OvQIntEditor::unsignedValueChangedSlot);
+    if (!showSlider)
+      return spinBox;
+    OvQDoubleSlider* slider = new OvQDoubleSlider(Qt::Horizontal, nullptr, 0);
+    slider->setRangeDouble(spinBox->minimum(), spinBox->maximum());
+    slider->setSingleStepDouble(std::trunc(step));
+    slider->setPageStepDouble(std::trunc(step));
+    QWidget* container = wrapWithSlider(parent, spinBox, slider);
+    connect(slider, &OvQDoubleSlider::valueChangedDouble, spinBox, &QDoubleSpinBox::setValue);
+    connect(spinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), slider, &OvQDoubleSlider::setValueDouble);
+    return container;
+  }
+
+  QSpinBox* spinBox = new QSpinBox(parent);
+  spinBox->setSingleStep(truncateToInt(step));
+  spinBox->setRange(truncateToInt(minimum), truncateToInt(maximum));
+  spinBox->setAutoFillBackground(true);
+  connect(spinBox, QOverload<int>::of(&QSpinBox::valueChanged), this, &OvQIntEditor::valueChangedSlot);
+  if (!showSlider)
+    return spinBox;
+  QSlider* slider = new QSlider(Qt::Horizontal, nullptr);
+  slider->setRange(truncateToInt(minimum), truncateToInt(maximum));
+  slider->setSingleStep(truncateToInt(step));
+  slider->setPageStep(truncateToInt(step));
+  QWidget* container = wrapWithSlider(parent, spinBox, slider);
+  connect(slider, &QSlider::valueChanged, spinBox, &QSpinBox::setValue);
+  connect(spinBox, QOverload<int>::of(&QSpinBox::valueChanged), slider, &QSlider::setValue);
+  return container;
+}
+
+void OvQIntEditor::setEditorData(QWidget* editor, OvFieldItem* item) const
+{
+  OvLoadingScope loading;
+  bool ok = false;
+  const int64_t value = item->getValue().toInt(&ok);
+  if (!ok)
+    return;
+  if (OvQDoubleSpinBox* wide = findSpinBox<OvQDoubleSpinBox>(editor)) {
+    wide->setValue(double(value));
+    return;
+  }
+  if (QSpinBox* spinBox = findSpinBox<QSpinBox>(editor))
+    spinBox->setValue(truncateToInt(double(value)));
+}
+
+void OvQIntEditor::setModelData(QWidget* editor, OvFieldItem* item) const
+{
+  const OvField current = item->getValue();
+  if (OvQDoubleSpinBox* wide = findSpinBox<OvQDoubleSpinBox>(editor)) {
+    wide->interpretText();
+    const double value = wide->value();
+    if (current.isOfType<uint64_t>())
+      item->setValue(OvField(uint64_t(value)));
+    else
+      item->setValue(OvField(uint32_t(value)));
+    return;
+  }
+  QSpinBox* spinBox = findSpinBox<QSpinBox>(editor);
+  if (spinBox == nullptr)
+    return;
+  spinBox->interpretText();
+  const int value = spinBox->value();
+  if (current.isOfType<unsigned int>())
+    item->setValue(OvField(static_cast<unsigned int>(value)));
+  else if (current.isOfType<unsigned short>())
+    item->setValue(OvField(static_cast<unsigned short>(static_cast<unsigned int>(value) & 0xFFFFu)));
+  else if (current.isOfType<short>())
+    item->setValue(OvField(static_cast<short>(static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFF)))));
+  else
+    item->setValue(OvField(value));
+}
+
+void OvQIntEditor::commit(QObject* sender)
+{
+  QWidget* widget = qobject_cast<QWidget*>(sender);
+  if (widget == nullptr || isLoadingEditor())
+    return;
+  QWidget* editingWidget = getEditingWidget(widget);
+  OvFieldItem* item = getFieldItem(editingWidget);
+  if (item != nullptr)
+    setModelData(editingWidget, item);
+}
+
+void OvQIntEditor::valueChangedSlot(int /*pValue*/)
+{
+  commit(sender());
+}
+
+void OvQIntEditor::unsignedValueChangedSlot(double /*pValue*/)
+{
+  commit(sender());
+}
+
+// ---------------------------------------------------------------------------------------
+// Floating-point editor
+
+OvQDoubleEditor::OvQDoubleEditor() = default;
+
+QWidget* OvQDoubleEditor::createEditor(QWidget* parent, OvFieldItem* item) const
+{
+  OvQDoubleSpinBox* spinBox = new OvQDoubleSpinBox(parent);
+  QWidget* result = spinBox;
+  const OvFoundation::OvAttributeInterface* attribute = item != nullptr ? item->getAttribute() : nullptr;
+  if (attribute != nullptr) {
+    const double step = readNumber(attribute, "step", 1.0);
+    const int decimals = truncateToInt(readNumber(attribute, "decimals", 5.0));
+    const double minimum = readNumber(attribute, "range_min", -DBL_MAX);
+    const double maximum = readNumber(attribute, "range_max", DBL_MAX);
+    const bool hasRange = minimum != -DBL_MAX && maximum != DBL_MAX;
+    spinBox->setSingleStep(step);
+    spinBox->setDecimals(decimals);
+    spinBox->setRange(minimum, maximum);
+    spinBox->setAutoFillBackground(true);
+    if (hasRange && readBoolean(attribute, "show_slider", true)) {
+      OvQDoubleSlider* slider =
+        new OvQDoubleSlider(Qt::Horizontal, nullptr, static_cast<unsigned int>(std::max(0, decimals)));
+      slider->setRangeDouble(minimum, maximum);
+      slider->setPageStepDouble(step);
+      slider->setSingleStepDouble(step);
+      result = wrapWithSlider(parent, spinBox, slider);
+      connect(slider, &OvQDoubleSlider::valueChangedDouble, this, &OvQDoubleEditor::sliderValueChangedSlot);
+      connect(spinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), slider, &OvQDoubleSlider::setValueDouble);
+    }
+  }
+  connect(spinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &OvQDoubleEditor::valueChangedSlot);
+  return result;
+}
+
+void OvQDoubleEditor::setEditorData(QWidget* editor, OvFieldItem* item) const
+{
+  OvLoadingScope loading;
+  const double value = item->getValue().toDouble();
+  if (OvQDoubleSpinBox* spinBox = findSpinBox<OvQDoubleSpinBox>(editor))
+    spinBox->setValue(value);
+}
+
+void OvQDoubleEditor::setModelData(QWidget* editor, OvFieldItem* item) const
+{
+  OvQDoubleSpinBox* spinBox = findSpinBox<OvQDoubleSpinBox>(editor);
+  if (spinBox == nullptr)
+    return;
+  if (item->getValue().isOfType<float>())
+    item->setValue(OvField(float(spinBox->value())));
+  else
+    item->setValue(OvField(spinBox->value()));
+}
+
+void OvQDoubleEditor::valueChangedSlot(double /*pValue*/)
+{
+  QWidget* widget = qobject_cast<QWidget*>(sender());
+  OvQDoubleSpinBox* spinBox = findSpinBox<OvQDoubleSpinBox>(widget);
+  if (spinBox == nullptr || isLoadingEditor())
+    return;
+  QWidget* editingWidget = getEditingWidget(spinBox);
+  OvFieldItem* item = getFieldItem(editingWidget);
+  if (item != nullptr)
+    setModelData(editingWidget, item);
+}
+
+void OvQDoubleEditor::sliderValueChangedSlot(double pValue)
+{
+  QWidget* slider = qobject_cast<QWidget*>(sender());
+  if (slider == nullptr || slider->parentWidget() == nullptr)
+    return;
+  OvQDoubleSpinBox* spinBox = slider->parentWidget()->findChild<OvQDoubleSpinBox*>(QString());
+  if (spinBox != nullptr && spinBox->value() != pValue)
+    spinBox->setValue(pValue);
+}
+
+} // namespace OvApplication

@@ -1,0 +1,144 @@
+#include "PropertyEditors/OvQQuatdEditor.h"
+
+#include "PropertyEditors/OvAttributeModelItems.h"
+#include "PropertyEditors/OvQNumericEditors.h"
+
+#include "FieldPackage/OvField.h"
+#include "MathPackage/OvQuat.h"
+#include "ObjectPackage/OvAttributeInterface.h"
+#include "ObjectPackage/OvMetaData.h"
+
+#include <QLocale>
+
+#include <cfloat>
+#include <cmath>
+#include <vector>
+
+namespace OvApplication {
+
+using OvFoundation::OvField;
+using OvFoundation::OvQuat;
+using OvFoundation::OvVec3;
+
+namespace {
+
+const double cDegreesToRadians = 0.017453292519943295;
+const double cRadiansToDegrees = 57.29577951308232;
+
+std::string readUnit(OvFieldItem* item)
+{
+  if (item == nullptr || item->getAttribute() == nullptr)
+    return "deg";
+  return item->getAttribute()->getMetaDataObject()->getStringValue("unit", "deg", true);
+}
+
+} // namespace
+
+OvQQuatdWidget::OvQQuatdWidget(QWidget* parent, bool isDegrees)
+  : OvQVec3dWidget(parent)
+  , mIsDegrees(isDegrees)
+{
+  mFirstSpinBox->setToolTip(tr("Pitch"));
+  mSecondSpinBox->setToolTip(tr("Yaw"));
+  mThirdSpinBox->setToolTip(tr("Roll"));
+}
+
+double OvQQuatdWidget::fromShown(double value) const { return mIsDegrees ? value * cDegreesToRadians : value; }
+double OvQQuatdWidget::toShown(double value) const { return mIsDegrees ? value * cRadiansToDegrees : value; }
+double OvQQuatdWidget::getFirstValue() const { return fromShown(mFirstSpinBox->value()); }
+double OvQQuatdWidget::getSecondValue() const { return fromShown(mSecondSpinBox->value()); }
+double OvQQuatdWidget::getThirdValue() const { return fromShown(mThirdSpinBox->value()); }
+void OvQQuatdWidget::setFirstValue(double value) { mFirstSpinBox->setValue(toShown(value)); }
+void OvQQuatdWidget::setSecondValue(double value) { mSecondSpinBox->setValue(toShown(value)); }
+void OvQQuatdWidget::setThirdValue(double value) { mThirdSpinBox->setValue(toShown(value)); }
+
+OvQQuatdEditor::OvQQuatdEditor() = default;
+
+std::string OvQQuatdEditor::getDefaultUnit()
+{
+  return "deg";
+}
+
+QWidget* OvQQuatdEditor::createEditor(QWidget* parent, OvFieldItem* item) const
+{
+  bool isDegrees = false;
+  double step = 0.1;
+  if (item != nullptr && item->getAttribute() != nullptr) {
+    isDegrees = readUnit(item) == "deg";
+    if (isDegrees)
+      step = 1.0;
+  }
+  OvQQuatdWidget* widget = new OvQQuatdWidget(parent, isDegrees);
+  if (item != nullptr && item->getAttribute() != nullptr)
+    configureWidget(item->getAttribute()->getMetaDataObject(), widget, step, OvVec3<double>(-DBL_MAX, -DBL_MAX, -DBL_MAX),
+                    OvVec3<double>(DBL_MAX, DBL_MAX, DBL_MAX));
+  widget->setAutoFillBackground(true);
+  connect(widget, &OvQVec3dWidget::valueChanged, this, &OvQQuatdEditor::valueChangedSlot);
+  return widget;
+}
+
+OvVec3<double> OvQQuatdEditor::toVec3d(const OvField& value) const
+{
+  if (value.isOfType<OvQuat<double>>()) {
+    const OvVec3<double> e = value.getValue<OvQuat<double>>().getEulerAngles();
+    return OvVec3<double>(e[1], e[0], e[2]);
+  }
+  if (value.isOfType<OvQuat<float>>()) {
+    const OvVec3<float> e = value.getValue<OvQuat<float>>().getEulerAngles();
+    return OvVec3<double>(e[1], e[0], e[2]);
+  }
+  return OvVec3<double>(0.0, 0.0, 0.0);
+}
+
+OvField OvQQuatdEditor::toField(const OvVec3<double>& angles, const std::type_info& type) const
+{
+  const double p = angles[0] / 2.0, h = angles[1] / 2.0, r = angles[2] / 2.0;
+  const double x = std::sin(p) * std::cos(h) * std::cos(r) + std::cos(p) * std::sin(h) * std::sin(r);
+  const double y = std::cos(p) * std::sin(h) * std::cos(r) - std::sin(p) * std::cos(h) * std::sin(r);
+  const double z = std::cos(p) * std::cos(h) * std::sin(r) - std::sin(p) * std::sin(h) * std::cos(r);
+  const double w = std::cos(p) * std::cos(h) * std::cos(r) + std::sin(p) * std::sin(h) * std::sin(r);
+  if (std::string(type.name()) == typeid(OvQuat<float>).name())
+    return OvField(OvQuat<float>(float(x), float(y), float(z), float(w)));
+  return OvField(OvQuat<double>(x, y, z, w));
+}
+
+void OvQQuatdEditor::valueChangedSlot(OvUInt pIndex)
+{
+  OvQVec3dWidget* widget = qobject_cast<OvQVec3dWidget*>(sender());
+  if (widget == nullptr || isLoadingEditor() || pIndex > 2)
+    return;
+  OvFieldItem* item = getFieldItem(widget);
+  if (item == nullptr)
+    return;
+  const OvVec3<double> shown = widget->vec3();
+  std::vector<OvField> values;
+  item->getValues(values);
+  for (OvField& value : values) {
+    // Each value keeps its own other angles: an angle shown as 0 because the selection
+    // disagreed on it is not written as 0.
+    OvVec3<double> angles = toVec3d(value);
+    angles[pIndex] = shown[pIndex];
+    value = toField(angles, value.getRTTIType());
+  }
+  item->setValues(values);
+}
+
+QString OvQQuatdEditor::getText(OvFieldItem* item)
+{
+  OvVec3<double> angles;
+  bool same[3];
+  bool any = false;
+  collect(item, angles, same, any);
+  const bool isDegrees = readUnit(item) == "deg";
+  int decimals = 3;
+  if (item != nullptr && item->getAttribute() != nullptr)
+    decimals = int(item->getAttribute()->getMetaDataObject()->getNumericValue("decimals", 3.0, true));
+  QString text = QStringLiteral("[%1; %2; %3]");
+  for (unsigned i = 0; i < 3; ++i) {
+    const double angle = isDegrees ? angles[i] * cRadiansToDegrees : angles[i];
+    text = text.arg(same[i] ? QLocale::system().toString(angle, 'f', decimals) : QStringLiteral("??"));
+  }
+  return text;
+}
+
+} // namespace OvApplication

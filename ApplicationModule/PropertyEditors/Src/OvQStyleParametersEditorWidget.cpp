@@ -1,0 +1,431 @@
+#include "PropertyEditors/OvQStyleParametersEditorWidget.h"
+
+#include "PropertyEditors/OvQAttributeEditor.h"
+#include "PropertyEditors/OvStyleParameters.h"
+#include "QtIntegration/OvQtConversions.h"
+
+#include "MathPackage/OvColor.h"
+#include "ObjectPackage/OvComponent.h"
+#include "ObjectPackage/OvDynamicAttribute.h"
+#include "ObjectPackage/OvDynamicObject.h"
+#include "ObjectPackage/OvMetaDataHelper.h"
+#include "ObjectPackage/OvSlot.h"
+#include "SystemPackage/OvURL.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace OvApplication {
+
+namespace {
+
+typedef OvFoundation::OvSlot4<OvQStyleParametersEditorWidget, const OvFoundation::OvObject*,
+                              OvFoundation::OvObjectModificationType, const std::string&, unsigned int>
+  OvParametersSlot;
+
+const char* const cParameterFilter = "Parameter files (*.koa)";
+
+} // namespace
+
+OvQStyleParametersEditorWidget::OvQStyleParametersEditorWidget(bool authoringMenu, QWidget* parent)
+  : QWidget(parent)
+  , mParameters(nullptr)
+  , mAuthoringMenu(false)
+  , mDeleteParameterAction(nullptr)
+  , mAddParameterAction(nullptr)
+  , mDeleteCategoryAction(nullptr)
+  , mContextAttribute(nullptr)
+  , mContextCategory(nullptr)
+{
+  setObjectName(QStringLiteral("OvQStyleParametersEditorWidget"));
+  resize(483, 386);
+  setWindowTitle(tr("Form"));
+  gridLayout = new QGridLayout(this);
+  gridLayout->setObjectName(QStringLiteral("gridLayout"));
+  gridLayout->setSpacing(0);
+  gridLayout->setContentsMargins(0, 0, 0, 0);
+  mAttributeEditor = new OvQAttributeEditor(this);
+  mAttributeEditor->setObjectName(QStringLiteral("mAttributeEditor"));
+  gridLayout->addWidget(mAttributeEditor, 0, 0, 1, 3);
+  mLoadButton = new QPushButton(tr("Load ..."), this);
+  mLoadButton->setObjectName(QStringLiteral("mLoadButton"));
+  mSaveAsButton = new QPushButton(tr("Save As ..."), this);
+  mSaveAsButton->setObjectName(QStringLiteral("mSaveAsButton"));
+  mSaveButton = new QPushButton(tr("Save"), this);
+  mSaveButton->setObjectName(QStringLiteral("mSaveButton"));
+  gridLayout->addWidget(mLoadButton, 1, 0);
+  gridLayout->addWidget(mSaveAsButton, 1, 1);
+  gridLayout->addWidget(mSaveButton, 1, 2);
+  showButtons(true);
+  connect(mSaveButton, &QPushButton::clicked, this, &OvQStyleParametersEditorWidget::save);
+  connect(mSaveAsButton, &QPushButton::clicked, this, &OvQStyleParametersEditorWidget::onSaveAsButtonClicked);
+  connect(mLoadButton, &QPushButton::clicked, this, &OvQStyleParametersEditorWidget::onLoadButtonClicked);
+  mAttributeEditor->setOptions(QFlags<OvQAttributeEditor::OvOptions>(30));
+  mAttributeEditor->editCategoriesMetadata()->getCategoryMetadata("none")->setMetadata("displayname= ;");
+  mAttributeEditor->header()->hide();
+  enableAuthoringMenu(authoringMenu);
+}
+
+OvQStyleParametersEditorWidget::~OvQStyleParametersEditorWidget()
+{
+  enableAuthoringMenu(false);
+  mContextAttribute = nullptr;
+  mContextCategory = nullptr;
+  disconnect(mSaveButton, nullptr, this, nullptr);
+  disconnect(mSaveAsButton, nullptr, this, nullptr);
+  disconnect(mLoadButton, nullptr, this, nullptr);
+  if (mParameters != nullptr)
+    mParameters->editModifiedSignal().disconnect(
+      OvParametersSlot(this, &OvQStyleParametersEditorWidget::paramsModifiedSlot));
+  mParameters = nullptr;
+}
+
+void OvQStyleParametersEditorWidget::editParameters(OvStyleParameters* parameters)
+{
+  if (mParameters != nullptr)
+    mParameters->editModifiedSignal().disconnect(
+      OvParametersSlot(this, &OvQStyleParametersEditorWidget::paramsModifiedSlot));
+  mParameters = parameters;
+  if (mParameters == nullptr) {
+    mAttributeEditor->editObject(nullptr);
+    emit parametersChanged();
+    return;
+  }
+  mParameters->editModifiedSignal().connect(OvParametersSlot(this, &OvQStyleParametersEditorWidget::paramsModifiedSlot));
+  mAttributeEditor->editObject(mParameters->editObject());
+  emit parametersChanged();
+}
+
+void OvQStyleParametersEditorWidget::showButtons(bool show)
+{
+  mLoadButton->setVisible(show);
+  mSaveAsButton->setVisible(show);
+  mSaveButton->setVisible(show);
+}
+
+void OvQStyleParametersEditorWidget::enableAuthoringMenu(bool enable)
+{
+  if (enable == mAuthoringMenu)
+    return;
+  mAuthoringMenu = enable;
+  if (enable) {
+    mDeleteParameterAction = new QAction(tr("Delete parameter"), this);
+    mAddParameterAction = new QAction(tr("Add parameter ..."), this);
+    mDeleteCategoryAction = new QAction(tr("Delete category ..."), this);
+    connect(mDeleteParameterAction, &QAction::triggered, this, &OvQStyleParametersEditorWidget::deleteAttributeActionSlot);
+    connect(mAddParameterAction, &QAction::triggered, this, &OvQStyleParametersEditorWidget::addAttributeActionSlot);
+    connect(mDeleteCategoryAction, &QAction::triggered, this, &OvQStyleParametersEditorWidget::deleteCategoryActionSlot);
+    connect(mAttributeEditor, &OvQAttributeEditor::attributeContextMenuPopup, this,
+            &OvQStyleParametersEditorWidget::attributeContextMenuPopupSlot);
+    connect(mAttributeEditor, &OvQAttributeEditor::categoryContextMenuPopup, this,
+            &OvQStyleParametersEditorWidget::categoryContextMenuPopupSlot);
+    return;
+  }
+  disconnect(mAttributeEditor, &OvQAttributeEditor::attributeContextMenuPopup, this,
+             &OvQStyleParametersEditorWidget::attributeContextMenuPopupSlot);
+  disconnect(mAttributeEditor, &OvQAttributeEditor::categoryContextMenuPopup, this,
+             &OvQStyleParametersEditorWidget::categoryContextMenuPopupSlot);
+  delete mDeleteParameterAction;
+  delete mAddParameterAction;
+  delete mDeleteCategoryAction;
+  mDeleteParameterAction = mAddParameterAction = mDeleteCategoryAction = nullptr;
+}
+
+void OvQStyleParametersEditorWidget::setDefaultCategoryKey(const std::string& key, const std::string& value)
+{
+  OvCategoriesMetadata* categories = mAttributeEditor->editCategoriesMetadata();
+  std::string text = categories->getDefaultMetadata();
+  OvFoundation::OvMetaDataHelper::setStringValue(text, key, value);
+  categories->setDefaultMetadata(text);
+}
+
+void OvQStyleParametersEditorWidget::setCategoriesBackgroundColor(const OvFoundation::OvColor& color)
+{
+  setDefaultCategoryKey("backgroundcolor", toOvString(toQColor(color).name()));
+}
+
+void OvQStyleParametersEditorWidget::setCategoriesFontColor(const OvFoundation::OvColor& color)
+{
+  setDefaultCategoryKey("fontcolor", toOvString(toQColor(color).name()));
+}
+
+void OvQStyleParametersEditorWidget::save()
+{
+  if (mParameters == nullptr)
+    return;
+  mParameters->save();
+  emit parametersAccepted();
+}
+
+void OvQStyleParametersEditorWidget::onLoadButtonClicked()
+{
+  if (mParameters == nullptr)
+    return;
+  const QString path =
+    QFileDialog::getOpenFileName(this, tr("Select a parameters file"), mDefaultFolder, tr(cParameterFilter));
+  if (path.isEmpty())
+    return;
+  OvFoundation::OvURL url;
+  url.fromLocalPath(toOvString(path));
+  mParameters->load(url);
+  editParameters(mParameters);
+}
+
+void OvQStyleParametersEditorWidget::onSaveAsButtonClicked()
+{
+  if (mParameters == nullptr)
+    return;
+  const QString path = QFileDialog::getSaveFileName(this, tr("Save as ..."), mDefaultFolder, tr(cParameterFilter));
+  if (path.isEmpty())
+    return;
+  OvFoundation::OvURL url;
+  url.fromLocalPath(toOvString(path));
+  mParameters->save(url);
+  emit parametersAccepted();
+}
+
+void OvQStyleParametersEditorWidget::paramsModifiedSlot(const OvFoundation::OvObject* /*object*/,
+                                                        OvFoundation::OvObjectModificationType type,
+                                                        const std::string& /*name*/, unsigned int /*index*/)
+{
+  if (type == OvFoundation::eObjectDestroyRequested)
+    editParameters(nullptr);
+  emit parametersChanged();
+}
+
+void OvQStyleParametersEditorWidget::attributeContextMenuPopupSlot(std::vector<OvFoundation::OvObject*> pObjects,
+                                                                   OvFoundation::OvAttributeInterface* pAttribute,
+                                                                   unsigned int /*pIndex*/,
+                                                                   std::string /*pAttributeName*/, QMenu* pMenu)
+{
+  if (pObjects.empty() || pAttribute == nullptr || pMenu == nullptr || pObjects[0] == nullptr ||
+      mParameters == nullptr)
+    return;
+  mContextAttribute = pAttribute;
+  pMenu->setObjectName(QStringLiteral("mStyleParametersEditorWidgetMenu"));
+  pMenu->clear();
+  pMenu->addAction(mDeleteParameterAction);
+}
+
+void OvQStyleParametersEditorWidget::categoryContextMenuPopupSlot(std::vector<OvFoundation::OvObject*> pObjects,
+                                                                  std::string pCategoryName, QMenu* pMenu)
+{
+  if (pObjects.empty() || pMenu == nullptr || pObjects[0] == nullptr || mParameters == nullptr)
+    return;
+  pMenu->setObjectName(QStringLiteral("mStyleParametersEditorWidgetMenu"));
+  pMenu->clear();
+  pMenu->addAction(mAddParameterAction);
+  pMenu->addAction(mDeleteCategoryAction);
+  mContextCategory = pCategoryName == "none" ? nullptr : pObjects[0]->getComponentByName(pCategoryName);
+}
+
+void OvQStyleParametersEditorWidget::deleteAttributeActionSlot()
+{
+  if (mContextAttribute == nullptr || mParameters == nullptr)
+    return;
+  const OvFoundation::OvDynamicAttribute* dynamic =
+    dynamic_cast<const OvFoundation::OvDynamicAttribute*>(mContextAttribute);
+  if (dynamic != nullptr) {
+    const OvFoundation::OvObject* owner = dynamic->getObject();
+    std::string category;
+    if (owner != nullptr && owner->isA(*OvFoundation::OvComponent::msType))
+      category = owner->getName();
+    const std::string name = dynamic->getName();
+    mContextAttribute = nullptr;
+    mParameters->removeParam(name, category);
+  }
+  mContextAttribute = nullptr;
+}
+
+void OvQStyleParametersEditorWidget::addAttributeActionSlot()
+{
+  if (mParameters == nullptr)
+    return;
+  const std::string category = mContextCategory != nullptr ? mContextCategory->getName() : std::string();
+  mContextCategory = nullptr;
+  OvQStyleParametersEditorDialog::addParameterDialog(mParameters, category);
+}
+
+void OvQStyleParametersEditorWidget::deleteCategoryActionSlot()
+{
+  if (mContextCategory == nullptr || mParameters == nullptr)
+    return;
+  const std::string name = mContextCategory->getName();
+  mContextCategory = nullptr;
+  mParameters->removeParamsCategory(name);
+}
+
+void OvQStyleParametersEditorWidget::editInDialog(OvStyleParameters* parameters, const QString& defaultFolder,
+                                                  bool authoringMenu)
+{
+  OvQStyleParametersEditorWidget* widget = new OvQStyleParametersEditorWidget(authoringMenu);
+  widget->setDefaultParamsDirPath(defaultFolder);
+  widget->editParameters(parameters);
+  QDialog* dialog = new QDialog();
+  QVBoxLayout* layout = new QVBoxLayout(dialog);
+  layout->addWidget(widget);
+  if (dialog->exec() == QDialog::Accepted && widget->getParameters() != nullptr) {
+    widget->getParameters()->save();
+    emit widget->parametersAccepted();
+  }
+  delete dialog;
+}
+
+// ---------------------------------------------------------------------------------------
+// New-parameter form
+
+OvQStyleParametersEditorDialog::OvQStyleParametersEditorDialog(OvStyleParameters* parameters,
+                                                               const std::string& category)
+  : QDialog(nullptr)
+  , mParameters(parameters)
+{
+  setObjectName(QStringLiteral("OvQStyleParametersEditorDialog"));
+  resize(404, 290);
+  setWindowTitle(tr("Dialog"));
+  QGridLayout* grid = new QGridLayout(this);
+  grid->setObjectName(QStringLiteral("gridLayout"));
+  auto label = [this](const char* name, const QString& text) {
+    QLabel* widget = new QLabel(text, this);
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+  };
+  grid->addWidget(label("mNameLabel", tr("Name : ")), 0, 0, 1, 2);
+  mNameLineEdit = new QLineEdit(this);
+  mNameLineEdit->setObjectName(QStringLiteral("mNameLineEdit"));
+  grid->addWidget(mNameLineEdit, 0, 2);
+  grid->addWidget(label("mCategoryLabel", tr("Category : ")), 1, 1);
+  mCategoryLineEdit = new QLineEdit(this);
+  mCategoryLineEdit->setObjectName(QStringLiteral("mCategoryLineEdit"));
+  grid->addWidget(mCategoryLineEdit, 1, 2);
+  grid->addWidget(label("mTypeLabel", tr("Type :")), 2, 1);
+  mTypeComboBox = new QComboBox(this);
+  mTypeComboBox->setObjectName(QStringLiteral("mTypeComboBox"));
+  grid->addWidget(mTypeComboBox, 2, 2);
+  mDisplayCheckBox = new QCheckBox(tr("Show in editor"), this);
+  mDisplayCheckBox->setObjectName(QStringLiteral("mDisplayCheckBox"));
+  mDisplayCheckBox->setChecked(true);
+  grid->addWidget(mDisplayCheckBox, 4, 2);
+
+  QGroupBox* colorBox = new QGroupBox(this);
+  colorBox->setObjectName(QStringLiteral("mColorOptionsBox"));
+  QGridLayout* colorLayout = new QGridLayout(colorBox);
+  colorLayout->setSpacing(4);
+  colorLayout->setContentsMargins(4, 4, 4, 4);
+  mAlphaCheckBox = new QCheckBox(tr("Transparency allowed"), colorBox);
+  mAlphaCheckBox->setObjectName(QStringLiteral("mAlphaCheckBox"));
+  mAlphaCheckBox->setChecked(true);
+  colorLayout->addWidget(mAlphaCheckBox, 0, 0);
+  grid->addWidget(colorBox, 5, 0, 1, 3);
+
+  QGroupBox* intBox = new QGroupBox(this);
+  intBox->setObjectName(QStringLiteral("mIntOptionsBox"));
+  QGridLayout* intLayout = new QGridLayout(intBox);
+  intLayout->setSpacing(4);
+  intLayout->setContentsMargins(4, 4, 0, 4);
+  intLayout->addWidget(label("mIntMinLabel", tr("Min :")), 0, 0);
+  mIntMinSpinBox = new QSpinBox(intBox);
+  mIntMinSpinBox->setObjectName(QStringLiteral("mIntMinSpinBox"));
+  mIntMinSpinBox->setMaximum(99999);
+  intLayout->addWidget(mIntMinSpinBox, 0, 1);
+  intLayout->addWidget(label("mIntMaxLabel", tr("Max :")), 0, 2);
+  mIntMaxSpinBox = new QSpinBox(intBox);
+  mIntMaxSpinBox->setObjectName(QStringLiteral("mIntMaxSpinBox"));
+  mIntMaxSpinBox->setMaximum(99999);
+  mIntMaxSpinBox->setValue(0);
+  intLayout->addWidget(mIntMaxSpinBox, 0, 3);
+  intLayout->setColumnStretch(4, 1);
+  grid->addWidget(intBox, 6, 0, 1, 3);
+
+  QGroupBox* floatBox = new QGroupBox(this);
+  floatBox->setObjectName(QStringLiteral("mFloatOptionsBox"));
+  QGridLayout* floatLayout = new QGridLayout(floatBox);
+  floatLayout->addWidget(label("mFloatMinLabel", tr("Min :")), 0, 0);
+  mFloatMinSpinBox = new QDoubleSpinBox(floatBox);
+  mFloatMinSpinBox->setObjectName(QStringLiteral("mFloatMinSpinBox"));
+  mFloatMinSpinBox->setMaximum(999999.0);
+  floatLayout->addWidget(mFloatMinSpinBox, 0, 1);
+  floatLayout->addWidget(label("mFloatMaxLabel", tr("Max :")), 0, 2);
+  mFloatMaxSpinBox = new QDoubleSpinBox(floatBox);
+  mFloatMaxSpinBox->setObjectName(QStringLiteral("mFloatMaxSpinBox"));
+  mFloatMaxSpinBox->setMaximum(999999.0);
+  floatLayout->addWidget(mFloatMaxSpinBox, 0, 3);
+  floatLayout->setColumnStretch(4, 1);
+  grid->addWidget(floatBox, 7, 0, 1, 3);
+
+  grid->setRowStretch(9, 1);
+  QDialogButtonBox* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->setObjectName(QStringLiteral("mButtonBox"));
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  grid->addWidget(buttons, 9, 2);
+
+  mCategoryLineEdit->setText(toQString(category));
+  for (const std::string& type : OvStyleParameters::getSupportedTypes())
+    mTypeComboBox->addItem(toQString(type));
+  mOptionBoxes = {{"Color", colorBox}, {"Int", intBox}, {"Float", floatBox}};
+  connect(mTypeComboBox, QOverload<const QString&>::of(&QComboBox::currentIndexChanged), this,
+          &OvQStyleParametersEditorDialog::typeComboBoxCurrentIndexChangedSlot);
+  typeComboBoxCurrentIndexChangedSlot(mTypeComboBox->currentText());
+}
+
+OvQStyleParametersEditorDialog::~OvQStyleParametersEditorDialog()
+{
+  disconnect(mTypeComboBox, nullptr, this, nullptr);
+}
+
+void OvQStyleParametersEditorDialog::typeComboBoxCurrentIndexChangedSlot(QString pType)
+{
+  const std::string type = toOvString(pType);
+  for (const auto& entry : mOptionBoxes)
+    entry.second->setVisible(entry.first == type);
+}
+
+void OvQStyleParametersEditorDialog::accept()
+{
+  if (mParameters != nullptr) {
+    const std::string category = toOvString(mCategoryLineEdit->text());
+    if (!category.empty() && !mParameters->categoryExists(category))
+      mParameters->insertParamsCategory(category, std::string());
+    const std::string name = toOvString(mNameLineEdit->text());
+    const std::string type = toOvString(mTypeComboBox->currentText());
+    const OvFoundation::OvField value = OvStyleParameters::findSupportedType(type);
+    const bool display = mDisplayCheckBox->isChecked();
+    if (!name.empty()) {
+      if (type == "Color")
+        mParameters->insertColorParam(name, std::string(), value.getValue<OvFoundation::OvColor>(),
+                                      mAlphaCheckBox->isChecked(), false, display, category);
+      else if (type == "Int")
+        mParameters->insertNumericParam<int>(name, std::string(), int(value.toInt()), mIntMinSpinBox->value(),
+                                             mIntMaxSpinBox->value(), display, category);
+      else if (type == "Float")
+        mParameters->insertNumericParam<float>(name, std::string(), float(value.toDouble()),
+                                               float(mFloatMinSpinBox->value()), float(mFloatMaxSpinBox->value()),
+                                               display, category);
+      else if (type == "String")
+        mParameters->insertStringParam(name, std::string(), value.getValue<std::string>(), display, category);
+    }
+  }
+  QDialog::accept();
+}
+
+void OvQStyleParametersEditorDialog::addParameterDialog(OvStyleParameters* parameters, const std::string& category)
+{
+  OvQStyleParametersEditorDialog* dialog = new OvQStyleParametersEditorDialog(parameters, category);
+  dialog->exec();
+  delete dialog;
+}
+
+} // namespace OvApplication

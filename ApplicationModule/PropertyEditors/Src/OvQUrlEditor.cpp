@@ -1,0 +1,148 @@
+#include "PropertyEditors/OvQUrlEditor.h"
+
+#include "PropertyEditors/OvAttributeModelItems.h"
+#include "QtIntegration/OvQtConversions.h"
+
+#include "FieldPackage/OvField.h"
+#include "ObjectPackage/OvAttributeInterface.h"
+#include "ObjectPackage/OvMetaData.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegExpValidator>
+
+namespace OvApplication {
+
+using OvFoundation::OvField;
+using OvFoundation::OvURL;
+
+namespace {
+
+const char* const cLocationExpression =
+  "^((http://[^/?#\\s]*[^?#\\s]*(?:\\?[^#\\s]*)?(?:#\\S*)?)|(file:[^:\\*?\"<>|]*))";
+
+} // namespace
+
+OvQUrlWidget::OvQUrlWidget(QWidget* parent, OvFieldItem* item)
+  : QWidget(parent)
+  , mFieldItem(item)
+{
+  OvURL url;
+  if (item != nullptr) {
+    const OvField value = item->getValue();
+    if (value.isOfType<OvURL>())
+      url = value.getValue<OvURL>();
+  }
+  mBrowseButton = new QPushButton(tr("..."), this);
+  mBrowseButton->setMinimumWidth(20);
+  mBrowseButton->setMaximumWidth(20);
+  mBrowseButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  connect(mBrowseButton, &QPushButton::clicked, this, &OvQUrlWidget::clickedSlot);
+  mLineEdit = new QLineEdit(this);
+  mLineEdit->setValidator(new QRegExpValidator(QRegExp(QLatin1String(cLocationExpression)), this));
+  mLineEdit->installEventFilter(this);
+  installEventFilter(this);
+  if (!url.toString().empty())
+    setUrl(url);
+  mLayout = new QHBoxLayout();
+  mLayout->setContentsMargins(0, 0, 0, 0);
+  mLayout->setSpacing(0);
+  mLayout->addWidget(mLineEdit);
+  mLayout->addWidget(mBrowseButton);
+  setLayout(mLayout);
+  setFocusProxy(mBrowseButton);
+}
+
+bool OvQUrlWidget::eventFilter(QObject* watched, QEvent* event)
+{
+  return QWidget::eventFilter(watched, event);
+}
+
+void OvQUrlWidget::setUrl(const OvURL& url)
+{
+  const QString text = toQString(url.toString());
+  mLineEdit->setText(text);
+  mLineEdit->setToolTip(text);
+}
+
+OvURL OvQUrlWidget::getUrl() const
+{
+  OvURL url;
+  // Engine text is UTF-8: a location with characters beyond Latin-1 keeps them.
+  url.fromString(toOvString(mLineEdit->text()), OvURL::eURL);
+  return url;
+}
+
+void OvQUrlWidget::clickedSlot(bool)
+{
+  QString folder = toQString(getUrl().getLocalPath());
+  const OvFoundation::OvAttributeInterface* attribute = mFieldItem != nullptr ? mFieldItem->getAttribute() : nullptr;
+  std::string defaultPath;
+  std::string filters;
+  int options = 0;
+  if (attribute != nullptr) {
+    OvFoundation::OvMetaData* metaData = attribute->getMetaDataObject();
+    defaultPath = metaData->getStringValue("url_default_path", "", true);
+    filters = metaData->getStringValue("url_filters", "", true);
+    options = int(metaData->getNumericValue("url_dialog_options", 0.0, true));
+  }
+  if (mLineEdit->text().isEmpty() && mFieldItem != nullptr)
+    folder = QCoreApplication::applicationDirPath() + QStringLiteral("/") + toQString(defaultPath);
+  const QString file = QFileDialog::getOpenFileName(nullptr, tr("Select URL"), QDir(folder).absoluteFilePath(folder),
+                                                    toQString(filters), nullptr, QFileDialog::Options(options));
+  if (file.isEmpty() || file == mLineEdit->text())
+    return;
+  OvURL url;
+  url.fromString(toOvString(file), OvURL::eLocalPath);
+  setUrl(url);
+  emit urlChanged(file);
+}
+
+OvQUrlEditor::OvQUrlEditor() = default;
+
+QWidget* OvQUrlEditor::createEditor(QWidget* parent, OvFieldItem* item) const
+{
+  if (item == nullptr || !item->getValue().isOfType<OvURL>())
+    return nullptr;
+  OvQUrlWidget* widget = new OvQUrlWidget(parent, item);
+  connect(widget, &OvQUrlWidget::urlChanged, this, &OvQUrlEditor::urlChangedSlot);
+  return widget;
+}
+
+void OvQUrlEditor::setEditorData(QWidget* editor, OvFieldItem* item) const
+{
+  OvQUrlWidget* widget = qobject_cast<OvQUrlWidget*>(editor);
+  const OvField value = item->getValue();
+  if (widget != nullptr && value.isOfType<OvURL>())
+    widget->setUrl(value.getValue<OvURL>());
+}
+
+void OvQUrlEditor::setModelData(QWidget* editor, OvFieldItem* item) const
+{
+  OvQUrlWidget* widget = qobject_cast<OvQUrlWidget*>(editor);
+  if (widget != nullptr)
+    item->setValue(OvField(widget->getUrl()));
+}
+
+QString OvQUrlEditor::getText(OvFieldItem* item)
+{
+  std::string text = item->getValue().toString();
+  OvURL::percentDecoding(text);
+  return toQString(text);
+}
+
+void OvQUrlEditor::urlChangedSlot(QString /*pUrl*/)
+{
+  OvQUrlWidget* widget = qobject_cast<OvQUrlWidget*>(sender());
+  if (widget == nullptr)
+    return;
+  OvFieldItem* item = getFieldItem(widget);
+  if (item != nullptr)
+    setModelData(widget, item);
+}
+
+} // namespace OvApplication

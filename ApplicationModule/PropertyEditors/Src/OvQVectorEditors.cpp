@@ -1,0 +1,384 @@
+#include "PropertyEditors/OvQVectorEditors.h"
+
+#include "PropertyEditors/OvAttributeModelItems.h"
+#include "PropertyEditors/OvQNumericEditors.h"
+
+#include "FieldPackage/OvField.h"
+#include "MathPackage/OvMathUtils.h"
+#include "ObjectPackage/OvAttributeInterface.h"
+#include "ObjectPackage/OvMetaData.h"
+#include "ObjectPackage/OvMetaDataHelper.h"
+
+#include <QHBoxLayout>
+#include <QLocale>
+
+#include <cfloat>
+#include <vector>
+
+namespace OvApplication {
+
+using OvFoundation::OvField;
+using OvFoundation::OvVec2;
+using OvFoundation::OvVec3;
+
+namespace {
+
+const char* const cDisagreeingStyle = "* {color: #808080;}";
+
+int readDecimals(OvFieldItem* item)
+{
+  const OvFoundation::OvAttributeInterface* attribute = item != nullptr ? item->getAttribute() : nullptr;
+  if (attribute == nullptr)
+    return 3;
+  return int(attribute->getMetaDataObject()->getNumericValue("decimals", 3.0, true));
+}
+
+OvQDoubleSpinBox* createComponent(QWidget* parent, QHBoxLayout* layout)
+{
+  OvQDoubleSpinBox* spinBox = new OvQDoubleSpinBox(parent);
+  layout->addWidget(spinBox);
+  return spinBox;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Widgets
+
+OvQVec3dWidget::OvQVec3dWidget(QWidget* parent)
+  : QWidget(parent)
+  , mLayout(new QHBoxLayout())
+{
+  mLayout->setContentsMargins(0, 0, 0, 0);
+  mLayout->setSpacing(2);
+  mFirstSpinBox = createComponent(this, mLayout);
+  mSecondSpinBox = createComponent(this, mLayout);
+  mThirdSpinBox = createComponent(this, mLayout);
+  setLayout(mLayout);
+  for (OvQDoubleSpinBox* spinBox : {mFirstSpinBox, mSecondSpinBox, mThirdSpinBox})
+    connect(spinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &OvQVec3dWidget::editorValueChanged);
+  setFocusProxy(mFirstSpinBox);
+}
+
+void OvQVec3dWidget::configure(const OvVec3<double>& min, const OvVec3<double>& max, double step, int decimals)
+{
+  OvQDoubleSpinBox* boxes[] = {mFirstSpinBox, mSecondSpinBox, mThirdSpinBox};
+  for (unsigned i = 0; i < 3; ++i) {
+    boxes[i]->setRange(min[i], max[i]);
+    boxes[i]->setSingleStep(step);
+    boxes[i]->setDecimals(decimals);
+  }
+}
+
+void OvQVec3dWidget::setVec3(OvVec3<double> value)
+{
+  setFirstValue(value[0]);
+  setSecondValue(value[1]);
+  setThirdValue(value[2]);
+}
+
+void OvQVec3dWidget::setFirstSpinBoxStyleSheet(const QString& styleSheet) { mFirstSpinBox->setStyleSheet(styleSheet); }
+void OvQVec3dWidget::setSecondSpinBoxStyleSheet(const QString& styleSheet) { mSecondSpinBox->setStyleSheet(styleSheet); }
+void OvQVec3dWidget::setThirdSpinBoxStyleSheet(const QString& styleSheet) { mThirdSpinBox->setStyleSheet(styleSheet); }
+
+OvQDoubleSpinBox* OvQVec3dWidget::getSpinBox(int index) const
+{
+  return index == 0 ? mFirstSpinBox : index == 1 ? mSecondSpinBox : index == 2 ? mThirdSpinBox : nullptr;
+}
+
+OvVec3<double> OvQVec3dWidget::vec3() const
+{
+  return OvVec3<double>(getFirstValue(), getSecondValue(), getThirdValue());
+}
+
+double OvQVec3dWidget::getFirstValue() const { return mFirstSpinBox->value(); }
+double OvQVec3dWidget::getSecondValue() const { return mSecondSpinBox->value(); }
+double OvQVec3dWidget::getThirdValue() const { return mThirdSpinBox->value(); }
+void OvQVec3dWidget::setFirstValue(double value) { mFirstSpinBox->setValue(value); }
+void OvQVec3dWidget::setSecondValue(double value) { mSecondSpinBox->setValue(value); }
+void OvQVec3dWidget::setThirdValue(double value) { mThirdSpinBox->setValue(value); }
+
+void OvQVec3dWidget::editorValueChanged(double /*pValue*/)
+{
+  QWidget* spinBox = qobject_cast<QWidget*>(sender());
+  if (spinBox != nullptr)
+    spinBox->setStyleSheet(QString());
+  emit valueChanged(spinBox == mSecondSpinBox ? 1u : spinBox == mThirdSpinBox ? 2u : 0u);
+}
+
+OvQVec2dWidget::OvQVec2dWidget(QWidget* parent)
+  : QWidget(parent)
+  , mLayout(new QHBoxLayout())
+{
+  mLayout->setContentsMargins(0, 0, 0, 0);
+  mLayout->setSpacing(2);
+  mFirstSpinBox = createComponent(this, mLayout);
+  mSecondSpinBox = createComponent(this, mLayout);
+  setLayout(mLayout);
+  for (OvQDoubleSpinBox* spinBox : {mFirstSpinBox, mSecondSpinBox})
+    connect(spinBox, QOverload<double>::of(&QDoubleSpinBox::valueChanged), this, &OvQVec2dWidget::editorValueChanged);
+  setFocusProxy(mFirstSpinBox);
+}
+
+void OvQVec2dWidget::configure(double min, double max, double step, int decimals)
+{
+  for (OvQDoubleSpinBox* spinBox : {mFirstSpinBox, mSecondSpinBox}) {
+    spinBox->setRange(min, max);
+    spinBox->setSingleStep(step);
+    spinBox->setDecimals(decimals);
+  }
+}
+
+OvQDoubleSpinBox* OvQVec2dWidget::getSpinBox(int index) const
+{
+  return index == 0 ? mFirstSpinBox : index == 1 ? mSecondSpinBox : nullptr;
+}
+
+void OvQVec2dWidget::editorValueChanged(double /*pValue*/)
+{
+  QWidget* spinBox = qobject_cast<QWidget*>(sender());
+  if (spinBox != nullptr)
+    spinBox->setStyleSheet(QString());
+  emit valueChanged(spinBox == mSecondSpinBox ? 1u : 0u);
+}
+
+// ---------------------------------------------------------------------------------------
+// Three components
+
+OvQVec3dEditor::OvQVec3dEditor() = default;
+
+OvVec3<double> OvQVec3dEditor::toVec3d(const OvField& value) const
+{
+  if (value.isOfType<OvVec3<double>>())
+    return value.getValue<OvVec3<double>>();
+  if (value.isOfType<OvVec3<float>>()) {
+    const OvVec3<float>& v = value.getValue<OvVec3<float>>();
+    return OvVec3<double>(v[0], v[1], v[2]);
+  }
+  return OvVec3<double>(0.0, 0.0, 0.0);
+}
+
+OvField OvQVec3dEditor::toField(const OvVec3<double>& components, const std::type_info& type) const
+{
+  if (std::string(type.name()) == typeid(OvVec3<float>).name())
+    return OvField(OvVec3<float>(float(components[0]), float(components[1]), float(components[2])));
+  return OvField(components);
+}
+
+void OvQVec3dEditor::configureWidget(OvFoundation::OvMetaData* metaData, OvQVec3dWidget* widget, double defaultStep,
+                                     OvVec3<double> defaultMin, OvVec3<double> defaultMax) const
+{
+  const double step = metaData->getNumericValue("step", defaultStep, true);
+  auto readBound = [metaData](const char* key, OvVec3<double> bound) {
+    std::vector<double> list;
+    // A list read from metadata text arrives as the text "0 1": it is read as numbers too.
+    const bool found = metaData->getNumericValues(key, list, true) ||
+                       (OvFoundation::OvMetaDataHelper::getNumericValues(metaData->getMetaData(), key, list) &&
+                        list.size() > 1);
+    if (found && !list.empty()) {
+      if (list.size() == 1)
+        list.assign(3, list[0]);
+      for (size_t i = 0; i < list.size() && i < 3; ++i)
+        bound[unsigned(i)] = list[i];
+      return bound;
+    }
+    const double single = metaData->getNumericValue(key, bound[0], true);
+    return OvVec3<double>(single, single, single);
+  };
+  const int decimals = int(metaData->getNumericValue("decimals", 3.0, true));
+  widget->configure(readBound("range_min", defaultMin), readBound("range_max", defaultMax), step, decimals);
+}
+
+QWidget* OvQVec3dEditor::createEditor(QWidget* parent, OvFieldItem* item) const
+{
+  OvQVec3dWidget* widget = new OvQVec3dWidget(parent);
+  if (item != nullptr && item->getAttribute() != nullptr)
+    configureWidget(item->getAttribute()->getMetaDataObject(), widget, 0.1, OvVec3<double>(-DBL_MAX, -DBL_MAX, -DBL_MAX),
+                    OvVec3<double>(DBL_MAX, DBL_MAX, DBL_MAX));
+  widget->setAutoFillBackground(true);
+  connect(widget, &OvQVec3dWidget::valueChanged, this, &OvQVec3dEditor::valueChangedSlot);
+  return widget;
+}
+
+void OvQVec3dEditor::collect(OvFieldItem* item, OvVec3<double>& components, bool same[3], bool& any) const
+{
+  std::vector<OvField> values;
+  item->getValues(values);
+  components = OvVec3<double>(0.0, 0.0, 0.0);
+  same[0] = same[1] = same[2] = true;
+  any = !values.empty();
+  for (size_t k = 0; k < values.size(); ++k) {
+    const OvVec3<double> c = toVec3d(values[k]);
+    if (k == 0) {
+      components = c;
+      continue;
+    }
+    for (unsigned i = 0; i < 3; ++i)
+      if (!OvFoundation::isDoubleAlmostEqual(components[i], c[i], 4))
+        same[i] = false;
+  }
+}
+
+void OvQVec3dEditor::setEditorData(QWidget* editor, OvFieldItem* item) const
+{
+  OvQVec3dWidget* widget = qobject_cast<OvQVec3dWidget*>(editor);
+  if (widget == nullptr)
+    return;
+  OvLoadingScope loading;
+  OvVec3<double> components;
+  bool same[3];
+  bool any = false;
+  collect(item, components, same, any);
+  void (OvQVec3dWidget::*setters[])(double) = {&OvQVec3dWidget::setFirstValue, &OvQVec3dWidget::setSecondValue,
+                                              &OvQVec3dWidget::setThirdValue};
+  void (OvQVec3dWidget::*styles[])(const QString&) = {&OvQVec3dWidget::setFirstSpinBoxStyleSheet,
+                                                     &OvQVec3dWidget::setSecondSpinBoxStyleSheet,
+                                                     &OvQVec3dWidget::setThirdSpinBoxStyleSheet};
+  for (unsigned i = 0; i < 3; ++i) {
+    // The value first: setting it clears the component's grey.
+    (widget->*setters[i])(same[i] ? components[i] : 0.0);
+    if (!same[i])
+      (widget->*styles[i])(QLatin1String(cDisagreeingStyle));
+  }
+}
+
+void OvQVec3dEditor::setModelData(QWidget* /*editor*/, OvFieldItem* /*item*/) const {}
+
+QString OvQVec3dEditor::getText(OvFieldItem* item)
+{
+  OvVec3<double> components;
+  bool same[3];
+  bool any = false;
+  collect(item, components, same, any);
+  const int decimals = readDecimals(item);
+  QString text = QStringLiteral("[%1; %2; %3]");
+  for (unsigned i = 0; i < 3; ++i)
+    text = text.arg(same[i] ? QLocale::system().toString(components[i], 'f', decimals) : QStringLiteral("??"));
+  return text;
+}
+
+void OvQVec3dEditor::valueChangedSlot(OvUInt pIndex)
+{
+  OvQVec3dWidget* widget = qobject_cast<OvQVec3dWidget*>(sender());
+  if (widget == nullptr || isLoadingEditor() || pIndex > 2)
+    return;
+  OvFieldItem* item = getFieldItem(widget);
+  if (item == nullptr)
+    return;
+  const OvVec3<double> edited = widget->vec3();
+  std::vector<OvField> values;
+  item->getValues(values);
+  for (OvField& value : values) {
+    OvVec3<double> c = toVec3d(value);
+    c[pIndex] = edited[pIndex];
+    value = toField(c, value.getRTTIType());
+  }
+  item->setValues(values);
+}
+
+// ---------------------------------------------------------------------------------------
+// Two components
+
+OvQVec2dEditor::OvQVec2dEditor() = default;
+
+OvVec2<double> OvQVec2dEditor::toVec2d(const OvField& value) const
+{
+  if (value.isOfType<OvVec2<double>>())
+    return value.getValue<OvVec2<double>>();
+  if (value.isOfType<OvVec2<float>>()) {
+    const OvVec2<float>& v = value.getValue<OvVec2<float>>();
+    return OvVec2<double>(v[0], v[1]);
+  }
+  return OvVec2<double>(0.0, 0.0);
+}
+
+OvField OvQVec2dEditor::toField(const OvVec2<double>& components, const std::type_info& type) const
+{
+  if (std::string(type.name()) == typeid(OvVec2<float>).name())
+    return OvField(OvVec2<float>(float(components[0]), float(components[1])));
+  return OvField(components);
+}
+
+QWidget* OvQVec2dEditor::createEditor(QWidget* parent, OvFieldItem* item) const
+{
+  OvQVec2dWidget* widget = new OvQVec2dWidget(parent);
+  if (item != nullptr && item->getAttribute() != nullptr) {
+    OvFoundation::OvMetaData* metaData = item->getAttribute()->getMetaDataObject();
+    widget->configure(metaData->getNumericValue("range_min", -DBL_MAX, true),
+                      metaData->getNumericValue("range_max", DBL_MAX, true),
+                      metaData->getNumericValue("step", 0.1, true),
+                      int(metaData->getNumericValue("decimals", 3.0, true)));
+  }
+  connect(widget, &OvQVec2dWidget::valueChanged, this, &OvQVec2dEditor::valueChangedSlot);
+  return widget;
+}
+
+void OvQVec2dEditor::collect(OvFieldItem* item, OvVec2<double>& components, bool same[2]) const
+{
+  std::vector<OvField> values;
+  item->getValues(values);
+  components = OvVec2<double>(0.0, 0.0);
+  same[0] = same[1] = true;
+  for (size_t k = 0; k < values.size(); ++k) {
+    const OvVec2<double> c = toVec2d(values[k]);
+    if (k == 0) {
+      components = c;
+      continue;
+    }
+    for (unsigned i = 0; i < 2; ++i)
+      if (!OvFoundation::isDoubleAlmostEqual(components[i], c[i], 4))
+        same[i] = false;
+  }
+}
+
+void OvQVec2dEditor::setEditorData(QWidget* editor, OvFieldItem* item) const
+{
+  OvQVec2dWidget* widget = qobject_cast<OvQVec2dWidget*>(editor);
+  if (widget == nullptr)
+    return;
+  OvLoadingScope loading;
+  OvVec2<double> components;
+  bool same[2];
+  collect(item, components, same);
+  OvQDoubleSpinBox* boxes[] = {widget->mFirstSpinBox, widget->mSecondSpinBox};
+  for (unsigned i = 0; i < 2; ++i) {
+    boxes[i]->setValue(same[i] ? components[i] : 0.0);
+    if (!same[i])
+      boxes[i]->setStyleSheet(QLatin1String(cDisagreeingStyle));
+  }
+}
+
+void OvQVec2dEditor::setModelData(QWidget* /*editor*/, OvFieldItem* /*item*/) const {}
+
+QString OvQVec2dEditor::getText(OvFieldItem* item)
+{
+  OvVec2<double> components;
+  bool same[2];
+  collect(item, components, same);
+  const int decimals = readDecimals(item);
+  QString text = QStringLiteral("[%1; %2]");
+  for (unsigned i = 0; i < 2; ++i)
+    text = text.arg(same[i] ? QLocale::system().toString(components[i], 'f', decimals) : QStringLiteral("??"));
+  return text;
+}
+
+void OvQVec2dEditor::valueChangedSlot(OvUInt pIndex)
+{
+  OvQVec2dWidget* widget = qobject_cast<OvQVec2dWidget*>(sender());
+  if (widget == nullptr || isLoadingEditor() || pIndex > 1)
+    return;
+  OvFieldItem* item = getFieldItem(widget);
+  if (item == nullptr)
+    return;
+  const double edited = pIndex == 0 ? widget->mFirstSpinBox->value() : widget->mSecondSpinBox->value();
+  std::vector<OvField> values;
+  item->getValues(values);
+  for (OvField& value : values) {
+    OvVec2<double> c = toVec2d(value);
+    c[pIndex] = edited;
+    value = toField(c, value.getRTTIType());
+  }
+  item->setValues(values);
+}
+
+} // namespace OvApplication

@@ -1,0 +1,483 @@
+#include "PropertyEditors/OvStyleParameters.h"
+
+#include "ObjectPackage/OvClassAttribute.h"
+#include "ObjectPackage/OvComponent.h"
+#include "ObjectPackage/OvDynamicAttributeWithSignal.h"
+#include "ObjectPackage/OvDynamicObject.h"
+#include "ObjectPackage/OvLoadAttribute.h"
+#include "ObjectPackage/OvMemberMethod.h"
+#include "ObjectPackage/OvMetaDataHelper.h"
+#include "ObjectPackage/OvSaveAttribute.h"
+#include "ObjectPackage/OvSlot.h"
+#include "ObjectPackage/OvType.h"
+#include "StreamPackage/OvIOManager.h"
+
+namespace OvApplication {
+
+using OvFoundation::OvComponent;
+using OvFoundation::OvDynamicAttribute;
+using OvFoundation::OvDynamicObject;
+using OvFoundation::OvField;
+using OvFoundation::OvMetaDataHelper;
+using OvFoundation::OvObject;
+using OvFoundation::OvObjectModificationType;
+using OvFoundation::OvSignal;
+using OvFoundation::OvURL;
+
+OvFoundation::OvType* OvStyleParameters::msType = nullptr;
+bool OvStyleParameters::msIsClassInitialized = false;
+std::map<std::string, OvField> OvStyleParameters::msSupportedParameterTypes;
+
+namespace {
+
+typedef OvFoundation::OvSlot4<OvStyleParameters, const OvObject*, OvObjectModificationType, const std::string&,
+                              unsigned>
+  OvModifiedSlot;
+
+const char* const cLoadedSignalName = "loadedSignal";
+const char* const cSavedSignalName = "savedSignal";
+const unsigned cSignalAccess = 2;
+// The characters of the style-sheet template syntax.
+const char* const cForbiddenNameCharacters = "$+*.() ";
+
+QString buildNameRule()
+{
+  QString characters = QString::fromLatin1(cForbiddenNameCharacters);
+  characters.replace(QLatin1String("\\"), QLatin1String("\\\\"));
+  characters.replace(QLatin1String("^"), QLatin1String("\\^"));
+  return QLatin1Char('[') + characters + QLatin1Char(']');
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+// Life
+
+OvStyleParameters::OvStyleParameters()
+  : mObject(nullptr)
+  , mNameRule(buildNameRule(), Qt::CaseSensitive)
+{
+}
+
+OvStyleParameters::~OvStyleParameters()
+{
+  setObject(nullptr);
+}
+
+OvStyleParameters* OvStyleParameters::create(const std::string& name)
+{
+  OvStyleParameters* parameters = new OvStyleParameters();
+  OvDynamicObject* root = OvDynamicObject::create();
+  root->setName(name);
+  parameters->setObject(root);
+  return parameters;
+}
+
+OvStyleParameters* OvStyleParameters::create(const std::string& name, const OvURL& url)
+{
+  OvStyleParameters* parameters = create(name);
+  if (!parameters->load(url)) {
+    parameters->destroy();
+    return nullptr;
+  }
+  return parameters;
+}
+
+void OvStyleParameters::destroy()
+{
+  setObject(nullptr);
+  OvObject::destroy();
+}
+
+OvStyleParameters* OvStyleParameters::cast(OvObject* object)
+{
+  return dynamic_cast<OvStyleParameters*>(object);
+}
+
+const OvFoundation::OvType& OvStyleParameters::getObjectType() const
+{
+  return *msType;
+}
+
+OvObject* OvStyleParameters::factory()
+{
+  return create(std::string());
+}
+
+void OvStyleParameters::announceChange()
+{
+  modifiedSignal(this, OvFoundation::eAttributeModified, "Object", 0);
+}
+
+void OvStyleParameters::setObject(OvDynamicObject* object)
+{
+  if (object == mObject)
+    return;
+  if (mObject != nullptr) {
+    mObject->editModifiedSignal().disconnect(OvModifiedSlot(this, &OvStyleParameters::objectModifiedSlot));
+    for (unsigned i = 0; i < mObject->getNbComponents(); ++i)
+      mObject->getComponent(i)->editModifiedSignal().disconnect(
+        OvModifiedSlot(this, &OvStyleParameters::objectComponentModifiedSlot));
+    mObject->destroy();
+  }
+  mObject = object;
+  if (mObject != nullptr) {
+    mObject->editModifiedSignal().connect(OvModifiedSlot(this, &OvStyleParameters::objectModifiedSlot));
+    for (unsigned i = 0; i < mObject->getNbComponents(); ++i)
+      mObject->getComponent(i)->editModifiedSignal().connect(
+        OvModifiedSlot(this, &OvStyleParameters::objectComponentModifiedSlot));
+    announceChange();
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Change propagation
+
+void OvStyleParameters::objectModifiedSlot(const OvObject* object, OvObjectModificationType type,
+                                           const std::string& name, unsigned /*index*/)
+{
+  if (object == nullptr)
+    return;
+  if (type == OvFoundation::eComponentAdded || type == OvFoundation::eComponentRemoving) {
+    OvComponent* component = object->getComponentByName(name);
+    if (component != nullptr) {
+      if (type == OvFoundation::eComponentAdded)
+        component->editModifiedSignal().connect(OvModifiedSlot(this, &OvStyleParameters::objectComponentModifiedSlot));
+      else
+        component->editModifiedSignal().disconnect(
+          OvModifiedSlot(this, &OvStyleParameters::objectComponentModifiedSlot));
+    }
+  }
+  announceChange();
+}
+
+void OvStyleParameters::objectComponentModifiedSlot(const OvObject* /*object*/, OvObjectModificationType /*type*/,
+                                                    const std::string& /*name*/, unsigned /*index*/)
+{
+  announceChange();
+}
+
+// ---------------------------------------------------------------------------------------
+// Categories and parameters
+
+bool OvStyleParameters::isValidName(const std::string& name) const
+{
+  return mNameRule.indexIn(QString::fromUtf8(name.c_str(), static_cast<int>(name.size()))) < 0;
+}
+
+OvObject* OvStyleParameters::findCategoryObject(const std::string& category) const
+{
+  if (mObject == nullptr)
+    return nullptr;
+  if (category.empty())
+    return mObject;
+  return mObject->getComponentByName(category);
+}
+
+bool OvStyleParameters::insertParamsCategory(const std::string& name, const std::string& displayName)
+{
+  if (mObject == nullptr || !isValidName(name))
+    return false;
+  OvComponent* component = OvComponent::cast(OvObject::create(*OvComponent::msType));
+  if (component == nullptr)
+    return false;
+  component->setName(name);
+  std::string metaData;
+  OvMetaDataHelper::setBooleanValue(metaData, "display", false);
+  if (!displayName.empty())
+    OvMetaDataHelper::setStringValue(metaData, "display_name", displayName);
+  insertParam(component, "QmlBinding", OvField(int(1)), metaData);
+  if (!mObject->addComponent(component)) {
+    component->destroy();
+    return false;
+  }
+  component->editModifiedSignal().connect(OvModifiedSlot(this, &OvStyleParameters::objectComponentModifiedSlot));
+  return true;
+}
+
+bool OvStyleParameters::categoryExists(const std::string& name) const
+{
+  return mObject != nullptr && mObject->getComponentByName(name) != nullptr;
+}
+
+bool OvStyleParameters::removeParamsCategory(const std::string& name)
+{
+  if (mObject == nullptr || mObject->getComponentByName(name) == nullptr)
+    return false;
+  // Nothing else holds a detached category: it ends with its removal.
+  return mObject->removeComponentByName(name, true);
+}
+
+OvDynamicAttribute* OvStyleParameters::insertParam(OvDynamicObject* object, const std::string& name,
+                                                   const OvField& value, const std::string& metaData)
+{
+  if (object == nullptr || object->hasAttribute(name))
+    return nullptr;
+  OvDynamicAttribute* attribute = new OvFoundation::OvDynamicAttributeWithSignal(object, name, value, false, false);
+  if (!metaData.empty())
+    attribute->setMetaData(metaData);
+  if (!object->addAttribute(attribute)) {
+    delete attribute;
+    return nullptr;
+  }
+  return attribute;
+}
+
+OvDynamicAttribute* OvStyleParameters::insertParam(const std::string& name, const std::string& displayName,
+                                                   const OvField& value, const std::string& category,
+                                                   const std::string& metaData, bool display)
+{
+  if (mObject == nullptr || !isValidName(name))
+    return nullptr;
+  std::string text = metaData;
+  // An entry with an empty value would make the whole metadata text unreadable.
+  if (!displayName.empty())
+    OvMetaDataHelper::setStringValue(text, "display_name", displayName);
+  if (!display)
+    OvMetaDataHelper::setBooleanValue(text, "display", false);
+  if (category.empty()) {
+    OvMetaDataHelper::setStringValue(text, "category", "none");
+    return insertParam(mObject, name, value, text);
+  }
+  OvComponent* component = mObject->getComponentByName(category);
+  if (component == nullptr)
+    return nullptr;
+  return insertParam(component, name, value, text);
+}
+
+bool OvStyleParameters::insertColorParam(const std::string& name, const std::string& displayName,
+                                         const OvFoundation::OvColor& color, bool hasAlpha, bool trackEditor,
+                                         bool display, const std::string& category)
+{
+  std::string metaData;
+  if (!hasAlpha)
+    OvMetaDataHelper::setBooleanValue(metaData, "has_alpha", false);
+  OvMetaDataHelper::setBooleanValue(metaData, "track_editor", trackEditor);
+  return insertParam(name, displayName, OvField(color), category, metaData, display) != nullptr;
+}
+
+bool OvStyleParameters::insertStringParam(const std::string& name, const std::string& displayName,
+                                          const std::string& value, bool display, const std::string& category)
+{
+  return insertParam(name, displayName, OvField(value), category, std::string(), display) != nullptr;
+}
+
+template <typename T>
+bool OvStyleParameters::insertNumericParam(const std::string& name, const std::string& displayName, T value,
+                                           T minimum, T maximum, bool display, const std::string& category)
+{
+  std::string metaData;
+  if (minimum < maximum) {
+    OvMetaDataHelper::setNumericValue(metaData, "range_min", double(minimum));
+    OvMetaDataHelper::setNumericValue(metaData, "range_max", double(maximum));
+  }
+  return insertParam(name, displayName, OvField(value), category, metaData, display) != nullptr;
+}
+
+template OV_APPLICATION_API bool OvStyleParameters::insertNumericParam<int>(const std::string&, const std::string&,
+                                                                            int, int, int, bool, const std::string&);
+template OV_APPLICATION_API bool OvStyleParameters::insertNumericParam<float>(const std::string&,
+                                                                              const std::string&, float, float,
+                                                                              float, bool, const std::string&);
+
+bool OvStyleParameters::removeParam(const std::string& name, const std::string& category)
+{
+  OvDynamicObject* object = OvDynamicObject::cast(findCategoryObject(category));
+  return object != nullptr && object->removeAttribute(name);
+}
+
+OvField OvStyleParameters::getParamValueByName(const std::string& name, const std::string& category) const
+{
+  OvField value;
+  const OvObject* object = findCategoryObject(category);
+  if (object == nullptr)
+    return value;
+  const OvFoundation::OvAttributeInterface* attribute = object->getAttribute(name);
+  if (attribute == nullptr || !attribute->getValue(object, value, 0))
+    return OvField();
+  return value;
+}
+
+void OvStyleParameters::setParamValue(const OvField& value, const std::string& name, const std::string& category)
+{
+  OvObject* object = findCategoryObject(category);
+  if (object == nullptr)
+    return;
+  const OvFoundation::OvAttributeInterface* attribute = object->getAttribute(name);
+  if (attribute != nullptr)
+    attribute->setValue(object, value, 0);
+}
+
+// ---------------------------------------------------------------------------------------
+// Types and colours
+
+std::vector<std::string> OvStyleParameters::getSupportedTypes()
+{
+  std::vector<std::string> names;
+  for (const auto& entry : msSupportedParameterTypes)
+    names.push_back(entry.first);
+  return names;
+}
+
+OvField OvStyleParameters::findSupportedType(const std::string& typeName)
+{
+  auto found = msSupportedParameterTypes.find(typeName);
+  return found != msSupportedParameterTypes.end() ? found->second : OvField();
+}
+
+float OvStyleParameters::computeColorLuminance(const QColor& color)
+{
+  float luminance = 0.7152f * float(color.green()) + 0.2126f * float(color.red());
+  luminance = luminance + 0.0722f * float(color.blue());
+  return luminance;
+}
+
+QColor OvStyleParameters::getContrastBWColor(const QColor& background)
+{
+  if (computeColorLuminance(background) < 128.0f)
+    return QColor(255, 255, 255, 255);
+  return QColor(0, 0, 0, 255);
+}
+
+// ---------------------------------------------------------------------------------------
+// Files
+
+bool OvStyleParameters::load(const OvURL& url)
+{
+  mURL = url;
+  std::vector<OvObject*> objects;
+  const int result = OvFoundation::OvIOManager::msDefaultInstance->loadObjects(
+    url, objects, OvFoundation::OvLoadAttribute::null());
+  if (result < 0 || objects.empty())
+    return false;
+  // Only the first object is kept.
+  for (size_t i = 1; i < objects.size(); ++i)
+    if (objects[i] != nullptr)
+      objects[i]->destroy();
+  OvDynamicObject* root = OvDynamicObject::cast(objects[0]);
+  if (root == nullptr && objects[0] != nullptr)
+    objects[0]->destroy();
+  setObject(root);
+  loadedSignal(this, mURL);
+  return true;
+}
+
+bool OvStyleParameters::save(const OvURL& url)
+{
+  mURL = url;
+  return save();
+}
+
+bool OvStyleParameters::save()
+{
+  if (mObject == nullptr)
+    return false;
+  if (!OvFoundation::OvIOManager::msDefaultInstance->saveObject(mURL, mObject,
+                                                                OvFoundation::OvSaveAttribute::null()))
+    return false;
+  savedSignal(this, mURL);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Signals
+
+unsigned OvStyleParameters::getNbSignals(bool inherited) const
+{
+  return inherited ? OvObject::getNbSignals(true) + 2 : 2;
+}
+
+OvSignal* OvStyleParameters::editSignal(const std::string& name)
+{
+  if (name == cLoadedSignalName)
+    return &loadedSignal;
+  if (name == cSavedSignalName)
+    return &savedSignal;
+  return OvObject::editSignal(name);
+}
+
+OvSignal* OvStyleParameters::editSignal(unsigned index)
+{
+  const unsigned inherited = OvObject::getNbSignals(true);
+  if (index < inherited)
+    return OvObject::editSignal(index);
+  if (index == inherited)
+    return &loadedSignal;
+  if (index == inherited + 1)
+    return &savedSignal;
+  return nullptr;
+}
+
+std::string OvStyleParameters::getSignalName(const OvSignal& signal)
+{
+  if (&signal == &loadedSignal)
+    return cLoadedSignalName;
+  if (&signal == &savedSignal)
+    return cSavedSignalName;
+  return OvObject::getSignalName(signal);
+}
+
+unsigned OvStyleParameters::getSignalAccess(const OvSignal& signal) const
+{
+  if (&signal == &loadedSignal || &signal == &savedSignal)
+    return cSignalAccess;
+  return OvObject::getSignalAccess(signal);
+}
+
+// ---------------------------------------------------------------------------------------
+// Class life
+
+void OvStyleParameters::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+  customInitialize();
+}
+
+void OvStyleParameters::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  customFinalize();
+  finalizeType();
+}
+
+void OvStyleParameters::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  msType = new OvFoundation::OvType("OvStyleParameters", OvObject::msType, 0);
+  msType->setObjectFactoryMethod(&OvStyleParameters::factory);
+  OvFoundation::OvType& type = *msType;
+  type.pushMethod("getObject", OvFoundation::createMemberMethod<OvStyleParameters>(&OvStyleParameters::getObject));
+  type.pushMethod("setObject", OvFoundation::createMemberMethod<OvStyleParameters>(&OvStyleParameters::setObject));
+  type.pushMethod("editObject", OvFoundation::createMemberMethod<OvStyleParameters>(&OvStyleParameters::editObject));
+  type.pushAttribute("Object", new OvFoundation::OvClassAttribute(type.getMethod("getObject"),
+                                                                  type.getMethod("setObject"),
+                                                                  type.getMethod("editObject")));
+}
+
+void OvStyleParameters::finalizeType()
+{
+  delete msType;
+  msType = nullptr;
+}
+
+void OvStyleParameters::customInitialize()
+{
+  // The first registration of a name wins.
+  msSupportedParameterTypes.emplace("Color", OvField(OvFoundation::OvColor::white));
+  msSupportedParameterTypes.emplace("Int", OvField(int(0)));
+  msSupportedParameterTypes.emplace("Float", OvField(float(0)));
+  msSupportedParameterTypes.emplace("String", OvField(std::string()));
+}
+
+void OvStyleParameters::customFinalize()
+{
+  msSupportedParameterTypes.clear();
+}
+
+} // namespace OvApplication

@@ -1,0 +1,283 @@
+#include "PropertyEditors/OvQAttributeEditor.h"
+#include "PropertyEditors/OvQAttributeItemDelegate.h"
+#include "PropertyEditors/OvQAttributeModel.h"
+
+#include "OvAttributeModelTestSupport.h"
+
+#include "MathPackage/OvColor.h"
+#include "ObjectPackage/OvDynamicObject.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace OvApplication {
+namespace {
+
+using OvFoundation::OvColor;
+using OvFoundation::OvDynamicObject;
+using OvFoundation::OvField;
+using OvObjectTesting::OvTestWidget;
+using Testing::OvAttributeModelTest;
+
+class OvContextMenuTest : public OvAttributeModelTest
+{
+protected:
+  void SetUp() override
+  {
+    OvAttributeModelTest::SetUp();
+    mEditor.reset(new OvQAttributeEditor());
+    mEditor->resize(500, 400);
+  }
+  void TearDown() override
+  {
+    mEditor.reset();
+    OvAttributeModelTest::TearDown();
+  }
+
+  void show()
+  {
+    mEditor->show();
+    mEditor->expandAll();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+  }
+
+  // Right-clicks the name cell of the row, records the menu's action names and triggers the
+  // action named `choice` (none for an empty name). Gives the names, or "<no menu>".
+  std::vector<std::string> rightClick(const QModelIndex& index, const std::string& choice)
+  {
+    std::vector<std::string> names{"<no menu>"};
+    QTimer::singleShot(0, [&names, choice]() {
+      QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr)
+        return;
+      names.clear();
+      QAction* chosen = nullptr;
+      for (QAction* action : menu->actions()) {
+        if (action->isSeparator())
+          continue;
+        names.push_back(action->objectName().toStdString() + (action->isEnabled() ? "" : "(disabled)"));
+        if (action->objectName().toStdString() == choice)
+          chosen = action;
+      }
+      menu->close();
+      if (chosen != nullptr)
+        chosen->trigger();
+    });
+    const QRect cell = mEditor->visualRect(index.sibling(index.row(), 0));
+    QTest::mouseClick(mEditor->viewport(), Qt::RightButton, Qt::NoModifier, cell.center());
+    QApplication::processEvents();
+    return names;
+  }
+
+  // The row of the top-level attribute of that name, in column 0.
+  QModelIndex rowOf(const char* name)
+  {
+    OvQAttributeModel* model = mEditor->getModel();
+    for (int i = 0; i < model->rowCount(); ++i)
+      if (model->data(model->index(i, 0)).toString().startsWith(QLatin1String(name)))
+        return model->index(i, 0);
+    return QModelIndex();
+  }
+
+  std::unique_ptr<OvQAttributeEditor> mEditor;
+};
+
+TEST_F(OvContextMenuTest, ContainerElementsAreAddedRemovedAndMoved)
+{
+  OvTestWidget widget;
+  widget.mValues = {1.0, 2.0, 3.0};
+  mEditor->editObject(&widget, {{"", "Values"}});
+  show();
+  const QModelIndex container = rowOf("Values");
+  ASSERT_TRUE(container.isValid());
+  EXPECT_EQ(mEditor->getModel()->rowCount(container), 3);
+
+  EXPECT_EQ(rightClick(container, ""), (std::vector<std::string>{"AddElementAction", "ClearAction"}));
+  EXPECT_EQ(rightClick(mEditor->getModel()->index(0, 0, container), "MoveDownAction"),
+            (std::vector<std::string>{"AddElementAction", "InsertElementAction", "RemoveElementAction", "ClearAction",
+                                      "MoveDownAction", "CopyAction", "PasteAction(disabled)"}));
+  EXPECT_EQ(widget.mValues, (std::vector<double>{2.0, 1.0, 3.0}));
+  const std::vector<std::string> last = rightClick(mEditor->getModel()->index(2, 0, rowOf("Values")), "MoveUpAction");
+  EXPECT_EQ(std::count(last.begin(), last.end(), "MoveDownAction"), 0);
+  EXPECT_EQ(widget.mValues, (std::vector<double>{2.0, 3.0, 1.0}));
+
+  rightClick(mEditor->getModel()->index(1, 0, rowOf("Values")), "RemoveElementAction");
+  EXPECT_EQ(widget.mValues, (std::vector<double>{2.0, 1.0}));
+  rightClick(rowOf("Values"), "AddElementAction");
+  EXPECT_EQ(widget.mValues, (std::vector<double>{2.0, 1.0, 0.0}));
+  EXPECT_EQ(mEditor->getModel()->rowCount(rowOf("Values")), 3);
+  rightClick(rowOf("Values"), "ClearAction");
+  EXPECT_TRUE(widget.mValues.empty());
+  EXPECT_EQ(rightClick(rowOf("Values"), ""), std::vector<std::string>{"AddElementAction"});
+}
+
+TEST_F(OvContextMenuTest, TheAddSquareOfAContainerAppendsAnElement)
+{
+  OvTestWidget widget;
+  widget.mValues = {4.0};
+  mEditor->editObject(&widget, {{"", "Values"}});
+  show();
+  const QModelIndex value = rowOf("Values").sibling(rowOf("Values").row(), 1);
+  const QRect cell = mEditor->visualRect(value);
+  QTest::mouseClick(mEditor->viewport(), Qt::LeftButton, Qt::NoModifier, cell.topLeft() + QPoint(3, 3));
+  EXPECT_EQ(widget.mValues.size(), 2u);
+  // Away from the square, a click adds nothing.
+  QTest::mouseClick(mEditor->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center() + QPoint(cell.width() / 4, 0));
+  EXPECT_EQ(widget.mValues.size(), 2u);
+}
+
+TEST_F(OvContextMenuTest, ValuesArePastedOnlyOnRowsOfTheirType)
+{
+  OvDynamicObject* first = OvDynamicObject::create();
+  OvDynamicObject* second = OvDynamicObject::create();
+  ASSERT_TRUE(first->addAttribute(true, "Tint", OvField(OvColor(1.0f, 0.0f, 0.0f)), false, false));
+  ASSERT_TRUE(first->addAttribute(true, "Title", OvField(std::string("first")), false, false));
+  ASSERT_TRUE(second->addAttribute(true, "Tint", OvField(OvColor(0.0f, 0.0f, 1.0f)), false, false));
+  ASSERT_TRUE(second->addAttribute(true, "Title", OvField(std::string("second")), false, false));
+  mEditor->editObject(first);
+  show();
+  rightClick(rowOf("Tint"), "CopyAction");
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(data, nullptr);
+  EXPECT_TRUE(data->hasFormat(QStringLiteral("OvFieldOvColorField")));
+  EXPECT_FALSE(data->text().isEmpty());
+
+  const std::vector<std::string> onTitle = rightClick(rowOf("Title"), "PasteAction");
+  EXPECT_EQ(onTitle, (std::vector<std::string>{"CopyAction", "PasteAction(disabled)"}));
+  EXPECT_EQ(first->getAttributeValue("Title").getValue<std::string>(), "first");
+
+  mEditor->editObject(second);
+  EXPECT_EQ(rightClick(rowOf("Tint"), "PasteAction"), (std::vector<std::string>{"CopyAction", "PasteAction"}));
+  EXPECT_EQ(second->getAttributeValue("Tint").getValue<OvColor>(), OvColor(1.0f, 0.0f, 0.0f));
+  EXPECT_TRUE(takeReports().empty());
+  mEditor.reset();
+  first->destroy();
+  second->destroy();
+}
+
+// A list that refuses an element at one position, as a container with rules of its own does.
+class OvPickyList : public OvFoundation::OvObject
+{
+public:
+  const OvFoundation::OvType& getObjectType() const override { return *msType; }
+
+  double getItem(unsigned index) const { return index < mItems.size() ? mItems[index] : 0.0; }
+  void setItem(double value, unsigned index)
+  {
+    if (index < mItems.size())
+      mItems[index] = value;
+  }
+  double& editItem(unsigned index) { return mItems.at(index); }
+  unsigned getNbItems() const { return static_cast<unsigned>(mItems.size()); }
+  bool insertItem(double value, unsigned index)
+  {
+    if (index == mRefusedIndex)
+      return false;
+    if (index > mItems.size())
+      index = static_cast<unsigned>(mItems.size());
+    mItems.insert(mItems.begin() + index, value);
+    modifiedSignal(this, OvFoundation::eAttributeValueAdded, "Items", index);
+    return true;
+  }
+  double removeItem(unsigned index, bool)
+  {
+    if (index >= mItems.size())
+      return 0.0;
+    modifiedSignal(this, OvFoundation::eAttributeValueRemoving, "Items", index);
+    const double value = mItems[index];
+    mItems.erase(mItems.begin() + index);
+    modifiedSignal(this, OvFoundation::eAttributeValueRemoved, "Items", index);
+    return value;
+  }
+
+  static void initializeType()
+  {
+    using OvFoundation::createMemberMethod;
+    msType = new OvFoundation::OvType("OvPickyList", OvFoundation::OvObject::msType, 0);
+    OvFoundation::OvType& type = *msType;
+    type.pushMethod("getItem", createMemberMethod<OvPickyList>(&OvPickyList::getItem));
+    type.pushMethod("setItem", createMemberMethod<OvPickyList>(&OvPickyList::setItem));
+    type.pushMethod("editItem", createMemberMethod<OvPickyList>(&OvPickyList::editItem));
+    type.pushMethod("getNbItems", createMemberMethod<OvPickyList>(&OvPickyList::getNbItems));
+    type.pushMethod("insertItem", createMemberMethod<OvPickyList>(&OvPickyList::insertItem));
+    type.pushMethod("removeItem", createMemberMethod<OvPickyList>(&OvPickyList::removeItem));
+    type.pushAttribute("Items", new OvFoundation::OvClassAttributeContainer(
+                                  type.getMethod("getItem"), type.getMethod("setItem"), type.getMethod("editItem"),
+                                  type.getMethod("getNbItems"), type.getMethod("insertItem"),
+                                  type.getMethod("removeItem")));
+  }
+  static void finalizeType()
+  {
+    delete msType;
+    msType = nullptr;
+  }
+
+  inline static OvFoundation::OvType* msType = nullptr;
+  std::vector<double> mItems;
+  unsigned mRefusedIndex = 99;
+};
+
+TEST_F(OvContextMenuTest, AMoveTheContainerRefusesLeavesTheElementInPlace)
+{
+  OvPickyList::initializeType();
+  {
+    OvPickyList list;
+    list.mItems = {1.0, 2.0, 3.0};
+    list.mRefusedIndex = 1;
+    mEditor->editObject(&list, {{"", "Items"}});
+    show();
+    rightClick(mEditor->getModel()->index(0, 0, rowOf("Items")), "MoveDownAction");
+    EXPECT_EQ(list.mItems, (std::vector<double>{1.0, 2.0, 3.0}));
+    EXPECT_EQ(mEditor->getModel()->rowCount(rowOf("Items")), 3);
+    list.mRefusedIndex = 99;
+    rightClick(mEditor->getModel()->index(0, 0, rowOf("Items")), "MoveDownAction");
+    EXPECT_EQ(list.mItems, (std::vector<double>{2.0, 1.0, 3.0}));
+    mEditor->editObject(nullptr);
+  }
+  OvPickyList::finalizeType();
+}
+
+struct OvForeignClipboardCase
+{
+  const char* name;
+  QByteArray bytes;
+};
+
+class OvForeignClipboardTest : public OvContextMenuTest, public ::testing::WithParamInterface<OvForeignClipboardCase>
+{
+};
+
+TEST_P(OvForeignClipboardTest, ForeignBytesAreRefusedWithAReport)
+{
+  OvDynamicObject* object = OvDynamicObject::create();
+  ASSERT_TRUE(object->addAttribute(true, "Tint", OvField(OvColor(0.0f, 1.0f, 0.0f)), false, false));
+  mEditor->editObject(object);
+  show();
+  QMimeData* data = new QMimeData();
+  data->setData(QStringLiteral("OvFieldOvColorField"), GetParam().bytes);
+  QGuiApplication::clipboard()->setMimeData(data);
+  rightClick(rowOf("Tint"), "PasteAction");
+  EXPECT_EQ(object->getAttributeValue("Tint").getValue<OvColor>(), OvColor(0.0f, 1.0f, 0.0f));
+  EXPECT_EQ(takeReports(), std::vector<std::string>{"OvQAttributeItemDelegate::pasteAttributeSlot() : The clipboard "
+                                                    "does not hold a value of type 'OvColorField'."});
+  mEditor.reset();
+  object->destroy();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Rows, OvForeignClipboardTest,
+  ::testing::Values(OvForeignClipboardCase{"Empty", QByteArray()},
+                    OvForeignClipboardCase{"Text", QByteArray("hello from another program")},
+                    OvForeignClipboardCase{"BinaryNoise", QByteArray("\x00\xff\x10{{\"", 7)},
+                    OvForeignClipboardCase{"AnotherType",
+                                           OvQAttributeItemDelegate::writeClipboardValue(OvField(int(3)))}),
+  [](const ::testing::TestParamInfo<OvForeignClipboardCase>& info) { return info.param.name; });
+
+} // namespace
+} // namespace OvApplication

@@ -1,0 +1,188 @@
+#include "PropertyEditors/OvQAttributeEditor.h"
+
+#include "OvAttributeModelTestSupport.h"
+
+#include "PropertyEditors/OvQAttributeModel.h"
+#include "PropertyEditors/OvQMainFieldEditorWidget.h"
+
+#include "ObjectPackage/OvComponent.h"
+#include "ObjectPackage/OvDynamicObject.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+
+namespace OvApplication {
+namespace {
+
+using OvFoundation::OvDynamicObject;
+using OvFoundation::OvField;
+using OvObjectTesting::OvTestWidget;
+using Testing::OvAttributeModelTest;
+using Testing::OvTestDerivedWidget;
+
+class OvAttributeEditorTest : public OvAttributeModelTest
+{
+protected:
+  void SetUp() override
+  {
+    OvAttributeModelTest::SetUp();
+    mEditor.reset(new OvQAttributeEditor());
+    mEditor->resize(500, 400);
+  }
+  void TearDown() override
+  {
+    mEditor.reset();
+    OvAttributeModelTest::TearDown();
+  }
+
+  // The names of the top-level attribute rows.
+  std::set<std::string> getRowNames() const
+  {
+    std::set<std::string> names;
+    OvFieldItem* root = mEditor->getModel()->getRootItem();
+    for (int i = 0; i < root->countFieldItemChildren(); ++i)
+      names.insert(root->getFieldItemChild(i)->getName().toStdString());
+    for (unsigned c = 0; c < root->countSubCategories(); ++c)
+      for (int i = 0; i < root->getSubCategory(c)->countChildren(); ++i)
+        if (OvFieldItem* row = dynamic_cast<OvFieldItem*>(root->getSubCategory(c)->getChild(i)))
+          names.insert(row->getName().toStdString());
+    return names;
+  }
+
+  static OvDynamicObject* createDynamic(int value)
+  {
+    OvDynamicObject* object = OvDynamicObject::create();
+    object->addAttribute(true, "Size", OvField(value), false, false);
+    object->addAttribute(true, "Title", OvField(std::string("t")), false, false);
+    return object;
+  }
+
+  std::unique_ptr<OvQAttributeEditor> mEditor;
+};
+
+TEST_F(OvAttributeEditorTest, SeveralObjectsShowWhatTheyShare)
+{
+  OvTestWidget base;
+  OvTestDerivedWidget derived;
+  base.mValues = {1.0};
+  mEditor->editObject(&derived);
+  std::set<std::string> single = getRowNames();
+  EXPECT_TRUE(single.count("Extra"));
+  EXPECT_TRUE(single.count("Values"));
+  EXPECT_FALSE(single.count("Secret")) << "write-only";
+
+  mEditor->editObjects({&base, &derived});
+  const std::set<std::string> shared = getRowNames();
+  EXPECT_TRUE(shared.count("Count"));
+  EXPECT_TRUE(shared.count("Label"));
+  EXPECT_FALSE(shared.count("Extra"));
+  EXPECT_FALSE(shared.count("Values")) << "a container shared by several objects gets no row";
+  EXPECT_EQ(mEditor->getEditedObjects().size(), 2u);
+
+  mEditor->editObject(&base, {{"", "Count"}, {"", ".Ratio"}, {"", "Missing"}});
+  EXPECT_EQ(getRowNames(), std::set<std::string>{"Count"});
+  mEditor->editObject(nullptr);
+  EXPECT_TRUE(getRowNames().empty());
+  EXPECT_EQ(mEditor->getEditedObject(), nullptr);
+}
+
+TEST_F(OvAttributeEditorTest, ComponentsAreShownWhenEveryObjectHasThem)
+{
+  OvDynamicObject* first = createDynamic(1);
+  OvDynamicObject* second = createDynamic(2);
+  for (OvDynamicObject* object : {first, second}) {
+    OvFoundation::OvComponent* light =
+      OvFoundation::OvComponent::cast(OvFoundation::OvObject::create(*OvFoundation::OvComponent::msType));
+    light->setName("Light");
+    light->addAttribute(true, "Power", OvField(5), false, false);
+    ASSERT_TRUE(object->addComponent(light));
+  }
+  mEditor->editObjects({first, second});
+  EXPECT_TRUE(getRowNames().count("Power"));
+  // Removing the component from one object rebuilds the rows without it.
+  ASSERT_TRUE(second->removeComponentByName("Light", true));
+  EXPECT_FALSE(getRowNames().count("Power"));
+  EXPECT_TRUE(getRowNames().count("Size"));
+  first->destroy();
+  second->destroy();
+}
+
+TEST_F(OvAttributeEditorTest, DestroyedObjectsLeaveTheEditor)
+{
+  OvDynamicObject* objects[] = {createDynamic(1), createDynamic(2), createDynamic(3)};
+  mEditor->editObjects({objects[0], objects[1], objects[2]}, {{"", "Size"}});
+  objects[1]->destroy();
+  EXPECT_EQ(mEditor->getEditedObjects(), (std::vector<OvFoundation::OvObject*>{objects[0], objects[2]}));
+  EXPECT_EQ(getRowNames(), std::set<std::string>{"Size"});
+  objects[0]->destroy();
+  objects[2]->destroy();
+  EXPECT_TRUE(mEditor->getEditedObjects().empty());
+  EXPECT_TRUE(getRowNames().empty());
+}
+
+TEST_F(OvAttributeEditorTest, TheEditorFollowsValueChangesAndNewAttributes)
+{
+  OvDynamicObject* object = createDynamic(1);
+  mEditor->editObject(object);
+  mEditor->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+  QSignalSpy spy(mEditor.get(), &OvQAttributeEditor::editedObjectModified);
+  object->setAttributeValue("Size", OvField(7));
+  ASSERT_EQ(spy.count(), 1);
+  const QModelIndex index = spy.at(0).at(4).value<QModelIndex>();
+  EXPECT_EQ(mEditor->getModel()->data(index.sibling(index.row(), 1)).toString(), QStringLiteral("7"));
+
+  ASSERT_TRUE(object->addAttribute(true, "Added", OvField(2.5), false, false));
+  EXPECT_TRUE(getRowNames().count("Added"));
+  ASSERT_TRUE(object->removeAttribute("Title"));
+  EXPECT_FALSE(getRowNames().count("Title"));
+  mEditor.reset();
+  object->destroy();
+}
+
+TEST_F(OvAttributeEditorTest, AReadOnlyEditorOpensNoEditor)
+{
+  OvTestWidget widget;
+  mEditor->setOptions(OvQAttributeEditor::eGroupByDeclaringType | OvQAttributeEditor::eReadOnly);
+  mEditor->editObject(&widget, {{"", "Count"}});
+  mEditor->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+  const QModelIndex value = mEditor->getModel()->index(0, 1);
+  const QRect cell = mEditor->visualRect(value);
+  QTest::mouseDClick(mEditor->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+  EXPECT_EQ(mEditor->findChild<OvQMainFieldEditorWidget*>(), nullptr);
+
+  mEditor->setOptions(OvQAttributeEditor::eGroupByDeclaringType);
+  ASSERT_EQ(getRowNames().count("Count"), 1u);
+  mEditor->edit(mEditor->getModel()->index(0, 1));
+  EXPECT_NE(mEditor->findChild<OvQMainFieldEditorWidget*>(), nullptr);
+}
+
+TEST_F(OvAttributeEditorTest, ObjectValuesExpandIntoTheirAttributes)
+{
+  OvDynamicObject* owner = OvDynamicObject::create();
+  OvDynamicObject* target = createDynamic(4);
+  ASSERT_TRUE(owner->addAttribute(true, "Target", OvField(static_cast<OvFoundation::OvObject*>(target)), false, false));
+  mEditor->setOptions(OvQAttributeEditor::eExpandObjectValues | OvQAttributeEditor::eAcceptAnyValueType);
+  mEditor->editObject(owner, {{"", "Target"}});
+  OvFieldItem* row = mEditor->getModel()->getRootItem()->getFieldItemChild(0);
+  ASSERT_NE(row, nullptr);
+  EXPECT_TRUE(row->hasFakeChildItem());
+  mEditor->expand(mEditor->getModel()->index(row));
+  EXPECT_FALSE(row->hasFakeChildItem());
+  EXPECT_GE(row->countFieldItemChildren(), 2);
+  mEditor->collapse(mEditor->getModel()->index(row));
+  EXPECT_TRUE(row->hasFakeChildItem());
+  EXPECT_EQ(row->countFieldItemChildren(), 1);
+  mEditor.reset();
+  owner->destroy();
+  target->destroy();
+}
+
+} // namespace
+} // namespace OvApplication

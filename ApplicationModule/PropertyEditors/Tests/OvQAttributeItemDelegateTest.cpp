@@ -1,0 +1,330 @@
+#include "PropertyEditors/OvQAttributeItemDelegate.h"
+
+#include "OvAttributeModelTestSupport.h"
+#include "OvStyleParametersTestSupport.h"
+
+#include "PropertyEditors/OvQBasicEditors.h"
+#include "PropertyEditors/OvQMainFieldEditorWidget.h"
+#include "PropertyEditors/OvQNumericEditors.h"
+
+#include "MathPackage/OvColor.h"
+#include "QtIntegration/OvQtConversions.h"
+#include "ObjectPackage/OvDynamicObject.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <functional>
+#include <memory>
+
+namespace OvApplication {
+namespace {
+
+using OvFoundation::OvColor;
+using OvFoundation::OvDynamicObject;
+using OvFoundation::OvField;
+using OvObjectTesting::OvTestWidget;
+using Testing::OvAttributeModelTest;
+using Testing::OvModificationCounter;
+
+// A tree over one model, with the delegate as its item delegate, shown off screen.
+class OvDelegateTest : public OvAttributeModelTest
+{
+protected:
+  void SetUp() override
+  {
+    OvAttributeModelTest::SetUp();
+    mView.reset(new QTreeView());
+    mDelegate = new OvQAttributeItemDelegate(mView.get());
+    mView->setItemDelegate(mDelegate);
+    mView->resize(400, 300);
+    mModel.reset(new OvQAttributeModel(nullptr, false, false, false, false, &mCategories));
+  }
+  void TearDown() override
+  {
+    mView.reset();
+    mModel.reset();
+    OvAttributeModelTest::TearDown();
+  }
+
+  void showModel()
+  {
+    mView->setModel(mModel.get());
+    mView->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mView.get()));
+  }
+
+  // Opens the value cell's editor as a double click would, and gives the field editor's
+  // own widget.
+  QWidget* openEditor(int row)
+  {
+    const QModelIndex index = mModel->index(row, 1);
+    mView->setCurrentIndex(index);
+    mView->edit(index);
+    QApplication::processEvents();
+    OvQMainFieldEditorWidget* host = mView->findChild<OvQMainFieldEditorWidget*>();
+    return host != nullptr ? host->getSpecializedFieldEditorWidget() : nullptr;
+  }
+
+  std::unique_ptr<QTreeView> mView;
+  OvQAttributeItemDelegate* mDelegate = nullptr;
+  std::unique_ptr<OvQAttributeModel> mModel;
+};
+
+struct OvEditorChoiceCase
+{
+  const char* name;
+  OvField value;
+  std::function<bool(OvQFieldEditor*)> isExpected;
+};
+
+template <typename Editor>
+std::function<bool(OvQFieldEditor*)> isA()
+{
+  return [](OvQFieldEditor* editor) { return dynamic_cast<Editor*>(editor) != nullptr; };
+}
+
+class OvEditorChoiceTest : public OvAttributeModelTest, public ::testing::WithParamInterface<OvEditorChoiceCase>
+{
+};
+
+TEST_P(OvEditorChoiceTest, DynamicValuesFindTheEditorOfTheirType)
+{
+  OvDynamicObject* object = OvDynamicObject::create();
+  ASSERT_TRUE(object->addAttribute(false, "Value", GetParam().value, false, false));
+  {
+    OvQAttributeModel model(nullptr, false, false, false, false, &mCategories);
+    OvFieldItem* item = model.addItem("Value", {{object, object->getAttribute("Value")}}, nullptr);
+    OvQFieldEditor* editor = OvQAttributeItemDelegate::findFieldEditor(item);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(GetParam().isExpected(editor)) << typeid(*editor).name();
+  }
+  object->destroy();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Rows, OvEditorChoiceTest,
+  ::testing::Values(OvEditorChoiceCase{"Int", OvField(int(1)), isA<OvQIntEditor>()},
+                    OvEditorChoiceCase{"Unsigned", OvField(3000000000u), isA<OvQIntEditor>()},
+                    OvEditorChoiceCase{"Float", OvField(1.5f), isA<OvQDoubleEditor>()},
+                    OvEditorChoiceCase{"Bool", OvField(true), isA<OvQBoolEditor>()},
+                    OvEditorChoiceCase{"String", OvField(std::string("a")), isA<OvQStringEditor>()},
+                    OvEditorChoiceCase{"Colour", OvField(OvColor::white), isA<OvQColorEditor>()},
+                    OvEditorChoiceCase{"Int64FallsBackToText", OvField(int64_t(1)), isA<OvQStringEditor>()}),
+  [](const ::testing::TestParamInfo<OvEditorChoiceCase>& info) { return info.param.name; });
+
+TEST_F(OvAttributeModelTest, TheTableIsKeyedByEngineTypeNames)
+{
+  EXPECT_EQ(OvQAttributeItemDelegate::getTypeKey(typeid(OvColor)), QStringLiteral("OvColorField"));
+  EXPECT_FALSE(OvQAttributeItemDelegate::getTypeKey(typeid(std::string)).contains(QStringLiteral("basic_string")));
+  EXPECT_TRUE(OvQAttributeItemDelegate::editorRegistered(typeid(int)));
+  EXPECT_FALSE(OvQAttributeItemDelegate::editorRegistered(typeid(int64_t)));
+
+  // A replacement deletes the editor it replaces; an unregistration without deletion hands
+  // the editor back.
+  QPointer<OvQFieldEditor> first = OvQAttributeItemDelegate::findFieldEditor(nullptr);
+  OvQIntEditor* replacement = new OvQIntEditor();
+  OvQAttributeItemDelegate::registerEditor(typeid(int64_t), new OvQIntEditor());
+  OvQAttributeItemDelegate::registerEditor(typeid(int64_t), replacement);
+  EXPECT_TRUE(OvQAttributeItemDelegate::editorRegistered(typeid(int64_t)));
+  OvQAttributeItemDelegate::unregisterEditor(typeid(int64_t), false);
+  EXPECT_FALSE(OvQAttributeItemDelegate::editorRegistered(typeid(int64_t)));
+  delete replacement;
+  EXPECT_FALSE(first.isNull());
+
+  // A class without a row of its own uses its nearest parent's row.
+  OvQAttributeItemDelegate::registerEditor(*OvTestWidget::msType, new OvQVoidEditor());
+  EXPECT_TRUE(OvQAttributeItemDelegate::editorRegistered(*Testing::OvTestDerivedWidget::msType));
+  OvQAttributeItemDelegate::unregisterEditor(*OvTestWidget::msType, true);
+  EXPECT_FALSE(OvQAttributeItemDelegate::editorRegistered(*Testing::OvTestDerivedWidget::msType));
+}
+
+TEST_F(OvDelegateTest, AnEditIsWrittenOnceAndALoadIsNotWritten)
+{
+  OvTestWidget widget;
+  widget.setCount(5);
+  mModel->addItem("Count", {{&widget, widgetAttribute("Count")}}, nullptr);
+  showModel();
+  OvModificationCounter counter(widget);
+  QSpinBox* spinBox = qobject_cast<QSpinBox*>(openEditor(0));
+  ASSERT_NE(spinBox, nullptr);
+  EXPECT_EQ(spinBox->value(), 5);
+  EXPECT_EQ(counter.mCount, 0);
+
+  spinBox->selectAll();
+  QTest::keyClicks(spinBox, "42");
+  EXPECT_EQ(widget.getCount(), 42);
+  // "4", then "42": one write per change.
+  EXPECT_EQ(counter.mCount, 2);
+  QTest::keyClick(spinBox, Qt::Key_Up);
+  EXPECT_EQ(widget.getCount(), 43);
+  EXPECT_EQ(counter.mCount, 3);
+}
+
+TEST_F(OvDelegateTest, UnsignedValuesAboveTheSignedRangeAreShownAndEdited)
+{
+  OvDynamicObject* object = OvDynamicObject::create();
+  ASSERT_TRUE(object->addAttribute(false, "Big", OvField(3000000000u), false, false));
+  mModel->addItem("Big", {{object, object->getAttribute("Big")}}, nullptr);
+  showModel();
+  QAbstractSpinBox* spinBox = qobject_cast<QAbstractSpinBox*>(openEditor(0));
+  ASSERT_NE(spinBox, nullptr);
+  EXPECT_EQ(spinBox->text(), QStringLiteral("3000000000"));
+  spinBox->selectAll();
+  QTest::keyClicks(spinBox, "4294967295");
+  const OvField value = object->getAttributeValue("Big");
+  ASSERT_TRUE(value.isOfType<unsigned int>());
+  EXPECT_EQ(value.getValue<unsigned int>(), 4294967295u);
+  mView.reset();
+  object->destroy();
+}
+
+TEST_F(OvDelegateTest, TextIsWrittenAsUtf8OnEveryKeystroke)
+{
+  OvTestWidget widget;
+  mModel->addItem("Label", {{&widget, widgetAttribute("Label")}}, nullptr);
+  showModel();
+  QLineEdit* line = qobject_cast<QLineEdit*>(openEditor(0));
+  ASSERT_NE(line, nullptr);
+  // Characters beyond ASCII arrive as key events carrying their text, as an input method
+  // delivers them.
+  for (const QChar character : QString::fromUtf8("\xc3\xa9t\xc3\xa9 \xe4\xb8\xad")) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
+    QApplication::sendEvent(line, &press);
+  }
+  EXPECT_EQ(widget.getLabel(), "\xc3\xa9t\xc3\xa9 \xe4\xb8\xad");
+}
+
+TEST_F(OvDelegateTest, ABooleanLoadedTrueIsNotWrittenBack)
+{
+  OvDynamicObject* first = OvDynamicObject::create();
+  OvDynamicObject* second = OvDynamicObject::create();
+  ASSERT_TRUE(first->addAttribute(true, "Visible", OvField(true), false, false));
+  ASSERT_TRUE(second->addAttribute(true, "Visible", OvField(false), false, false));
+  mModel->addItem("Visible", {{first, first->getAttribute("Visible")}}, nullptr);
+  mModel->addItem("Both", {{first, first->getAttribute("Visible")}, {second, second->getAttribute("Visible")}},
+                  nullptr);
+  showModel();
+  OvModificationCounter counter(*first);
+  QCheckBox* box = qobject_cast<QCheckBox*>(openEditor(0));
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->isChecked());
+  EXPECT_EQ(box->text(), QStringLiteral("True"));
+  EXPECT_EQ(counter.mCount, 0);
+  QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(6, box->height() / 2));
+  EXPECT_FALSE(first->getAttributeValue("Visible").getValue<bool>());
+  EXPECT_EQ(counter.mCount, 1);
+
+  // Disagreeing objects are written only when the user changes the box.
+  mView->closePersistentEditor(mModel->index(0, 1));
+  OvModificationCounter secondCounter(*second);
+  first->setAttributeValue("Visible", OvField(true));
+  QCheckBox* both = qobject_cast<QCheckBox*>(openEditor(1));
+  ASSERT_NE(both, nullptr);
+  EXPECT_EQ(secondCounter.mCount, 0);
+  EXPECT_FALSE(second->getAttributeValue("Visible").getValue<bool>());
+  mView.reset();
+  first->destroy();
+  second->destroy();
+}
+
+// Answers the next modal colour dialog: picks the colour, then accepts or rejects.
+void answerColorDialog(const QColor& color, bool accept)
+{
+  QTimer::singleShot(0, [color, accept]() {
+    QColorDialog* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr)
+      return;
+    dialog->setCurrentColor(color);
+    if (accept)
+      dialog->accept();
+    else
+      dialog->reject();
+  });
+}
+
+struct OvColorDialogCase
+{
+  const char* name;
+  const char* metaData;
+  bool accept;
+  QColor expected;
+};
+
+class OvColorDialogTest : public OvDelegateTest, public ::testing::WithParamInterface<OvColorDialogCase>
+{
+};
+
+TEST_P(OvColorDialogTest, TheDialogWritesOnAcceptAndRestoresOnCancel)
+{
+  OvDynamicObject* object = OvDynamicObject::create();
+  ASSERT_TRUE(object->addAttribute(true, "Tint", OvField(OvColor(0.0f, 0.0f, 1.0f, 1.0f)), false, false));
+  object->editAttribute("Tint")->setMetaData(GetParam().metaData);
+  mModel->addItem("Tint", {{object, object->getAttribute("Tint")}}, nullptr);
+  showModel();
+  QPushButton* button = qobject_cast<QPushButton*>(openEditor(0));
+  ASSERT_NE(button, nullptr);
+  answerColorDialog(QColor(255, 0, 0), GetParam().accept);
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(toQColor(object->getAttributeValue("Tint").getValue<OvColor>()), GetParam().expected);
+  mView.reset();
+  object->destroy();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Rows, OvColorDialogTest,
+  ::testing::Values(OvColorDialogCase{"Accepted", "", true, QColor(255, 0, 0)},
+                    OvColorDialogCase{"CancelledAfterTracking", "", false, QColor(0, 0, 255)},
+                    OvColorDialogCase{"AcceptedWithoutTracking", "track_editor=false;", true, QColor(255, 0, 0)}),
+  [](const ::testing::TestParamInfo<OvColorDialogCase>& info) { return info.param.name; });
+
+TEST_F(OvAttributeModelTest, ColourCellsShowBytesAndAnOpaqueSwatch)
+{
+  OvDynamicObject* object = OvDynamicObject::create();
+  ASSERT_TRUE(object->addAttribute(false, "Tint", OvField(OvColor(1.0f, 0.502f, 0.0f, 0.999f)), false, false));
+  {
+    OvQAttributeModel model(nullptr, false, false, false, false, &mCategories);
+    OvFieldItem* item = model.addItem("Tint", {{object, object->getAttribute("Tint")}}, nullptr);
+    OvQColorEditor* editor = dynamic_cast<OvQColorEditor*>(OvQAttributeItemDelegate::findFieldEditor(item));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->getText(item), QStringLiteral("[255, 128, 0] (254)"));
+    EXPECT_EQ(editor->getPixmap(item).toImage().pixelColor(8, 8), QColor(255, 128, 0, 255));
+    object->editAttribute("Tint")->setMetaData("has_alpha=false;");
+    EXPECT_EQ(editor->getText(item), QStringLiteral("[255, 128, 0]"));
+  }
+  object->destroy();
+}
+
+TEST_F(OvDelegateTest, ScrollingAThousandRowsMakesNoEditor)
+{
+  OvDynamicObject* object = OvDynamicObject::create();
+  for (int i = 0; i < 1000; ++i)
+    ASSERT_TRUE(object->addAttribute(false, "Value" + std::to_string(i), OvField(i), false, false));
+  OvFoundation::OvObject::OvNamedAttributeVector attributes;
+  object->getAllDynamicAttributes(attributes);
+  for (const auto& entry : attributes)
+    mModel->addItem(QString::fromStdString(entry.first), {{object, entry.second}}, nullptr);
+  showModel();
+  const unsigned before = OvQAttributeItemDelegate::getNbCreatedEditors();
+  const int widgetsBefore = QApplication::allWidgets().size();
+  for (int step = 0; step < 10; ++step) {
+    mView->verticalScrollBar()->setValue(mView->verticalScrollBar()->maximum() * step / 9);
+    mView->viewport()->repaint();
+  }
+  EXPECT_EQ(OvQAttributeItemDelegate::getNbCreatedEditors(), before);
+  EXPECT_EQ(QApplication::allWidgets().size(), widgetsBefore);
+  mView.reset();
+  object->destroy();
+}
+
+} // namespace
+} // namespace OvApplication

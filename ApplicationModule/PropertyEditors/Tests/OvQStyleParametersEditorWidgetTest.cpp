@@ -1,0 +1,173 @@
+#include "PropertyEditors/OvQStyleParametersEditorWidget.h"
+
+#include "OvStyleParametersTestSupport.h"
+
+#include "PropertyEditors/OvQAttributeEditor.h"
+#include "PropertyEditors/OvQAttributeModel.h"
+#include "PropertyEditors/OvQMainFieldEditorWidget.h"
+
+#include "ObjectPackage/OvAttributeInterface.h"
+#include "ObjectPackage/OvComponent.h"
+#include "ObjectPackage/OvDynamicObject.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace OvApplication {
+namespace {
+
+using OvFoundation::OvField;
+using Testing::OvStyleParametersTest;
+
+class OvStyleEditorWidgetTest : public OvStyleParametersTest
+{
+protected:
+  void SetUp() override
+  {
+    OvStyleParametersTest::SetUp();
+    mWidget.reset(new OvQStyleParametersEditorWidget(true));
+    mWidget->resize(500, 600);
+    mWidget->editParameters(mParameters);
+    mWidget->show();
+    mWidget->getAttributeEditor()->expandAll();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mWidget.get()));
+  }
+  void TearDown() override
+  {
+    mWidget.reset();
+    OvStyleParametersTest::TearDown();
+  }
+
+  // The name cell of the row showing `name` (a category or a parameter).
+  QModelIndex find(const QString& name, const QModelIndex& parent = QModelIndex())
+  {
+    OvQAttributeModel* model = mWidget->getAttributeEditor()->getModel();
+    for (int i = 0; i < model->rowCount(parent); ++i) {
+      const QModelIndex index = model->index(i, 0, parent);
+      if (model->data(index).toString() == name)
+        return index;
+      const QModelIndex inner = find(name, index);
+      if (inner.isValid())
+        return inner;
+    }
+    return QModelIndex();
+  }
+
+  // Right-clicks the row and triggers the menu action with that text.
+  void runMenu(const QModelIndex& index, const QString& text)
+  {
+    QTimer::singleShot(0, [text]() {
+      QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu == nullptr)
+        return;
+      QAction* chosen = nullptr;
+      for (QAction* action : menu->actions())
+        if (action->text() == text)
+          chosen = action;
+      menu->close();
+      if (chosen != nullptr)
+        chosen->trigger();
+    });
+    OvQAttributeEditor* editor = mWidget->getAttributeEditor();
+    editor->scrollTo(index);
+    QTest::mouseClick(editor->viewport(), Qt::RightButton, Qt::NoModifier, editor->visualRect(index).center());
+    QApplication::processEvents();
+  }
+
+  std::unique_ptr<OvQStyleParametersEditorWidget> mWidget;
+};
+
+TEST_F(OvStyleEditorWidgetTest, ParametersAreEditedInTheTree)
+{
+  ASSERT_TRUE(find(QStringLiteral("Theme")).isValid());
+  const QModelIndex margin = find(QStringLiteral("Margin"));
+  ASSERT_TRUE(margin.isValid());
+  // Uncategorised parameters sit under a blank heading.
+  OvQAttributeEditor* editor = mWidget->getAttributeEditor();
+  EXPECT_EQ(editor->editCategoriesMetadata()->getCategoryMetadata("none")->getDisplayName(), " ");
+
+  QSignalSpy changed(mWidget.get(), &OvQStyleParametersEditorWidget::parametersChanged);
+  editor->setCurrentIndex(margin.sibling(margin.row(), 1));
+  editor->edit(margin.sibling(margin.row(), 1));
+  QApplication::processEvents();
+  OvQMainFieldEditorWidget* host = editor->findChild<OvQMainFieldEditorWidget*>();
+  ASSERT_NE(host, nullptr);
+  QSpinBox* spinBox = host->findChild<QSpinBox*>();
+  ASSERT_NE(spinBox, nullptr);
+  spinBox->selectAll();
+  QTest::keyClicks(spinBox, "7");
+  EXPECT_EQ(mParameters->getParamValueByName("Margin", "").getValue<int>(), 7);
+  EXPECT_GE(changed.count(), 1);
+}
+
+TEST_F(OvStyleEditorWidgetTest, TheAuthoringMenuAddsAndDeletes)
+{
+  // A parameter added through the category's menu and the modal form.
+  QTimer::singleShot(50, []() {
+    QDialog* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr)
+      return;
+    dialog->findChild<QLineEdit*>(QStringLiteral("mNameLineEdit"))->setText(QStringLiteral("Accent"));
+    QComboBox* types = dialog->findChild<QComboBox*>(QStringLiteral("mTypeComboBox"));
+    types->setCurrentIndex(types->findText(QStringLiteral("Int")));
+    dialog->accept();
+  });
+  runMenu(find(QStringLiteral("Theme")), QStringLiteral("Add parameter ..."));
+  const OvField added = mParameters->getParamValueByName("Accent", "Theme");
+  ASSERT_TRUE(added.isOfType<int>());
+  // Minimum and maximum 0: no range.
+  const std::string metaData =
+    mParameters->getObject()->getComponentByName("Theme")->getAttribute("Accent")->getMetaData();
+  EXPECT_EQ(metaData.find("range_min"), std::string::npos);
+
+  runMenu(find(QStringLiteral("Margin")), QStringLiteral("Delete parameter"));
+  EXPECT_TRUE(mParameters->getParamValueByName("Margin", "").isEmpty());
+  runMenu(find(QStringLiteral("Grey")), QStringLiteral("Delete parameter"));
+  EXPECT_TRUE(mParameters->getParamValueByName("Grey", "Theme").isEmpty());
+  runMenu(find(QStringLiteral(" ")), QStringLiteral("Delete category ..."));
+  EXPECT_FALSE(mParameters->getParamValueByName("Family", "").isEmpty());
+  runMenu(find(QStringLiteral("Theme")), QStringLiteral("Delete category ..."));
+  EXPECT_FALSE(mParameters->categoryExists("Theme"));
+}
+
+TEST_F(OvStyleEditorWidgetTest, TheFormWithOnlyACategoryMakesOnlyTheCategory)
+{
+  QTimer::singleShot(50, []() {
+    QDialog* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr)
+      return;
+    dialog->findChild<QLineEdit*>(QStringLiteral("mCategoryLineEdit"))->setText(QStringLiteral("Fresh"));
+    dialog->accept();
+  });
+  runMenu(find(QStringLiteral("Theme")), QStringLiteral("Add parameter ..."));
+  EXPECT_TRUE(mParameters->categoryExists("Fresh"));
+}
+
+TEST_F(OvStyleEditorWidgetTest, TheAuthoringMenuIsMadeOnceAndDestroyedParametersLeave)
+{
+  OvQStyleParametersEditorWidget plain(false);
+  EXPECT_FALSE(plain.isAuthoringMenuEnabled());
+  plain.enableAuthoringMenu(true);
+  plain.enableAuthoringMenu(true);
+  EXPECT_EQ(plain.findChildren<QAction*>().size(), 3);
+  plain.enableAuthoringMenu(false);
+  EXPECT_EQ(plain.findChildren<QAction*>().size(), 0);
+
+  mParameters->destroy();
+  mParameters = nullptr;
+  EXPECT_EQ(mWidget->getParameters(), nullptr);
+  EXPECT_EQ(mWidget->getAttributeEditor()->getEditedObject(), nullptr);
+  mWidget->save();
+}
+
+} // namespace
+} // namespace OvApplication

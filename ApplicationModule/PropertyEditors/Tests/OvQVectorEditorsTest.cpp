@@ -1,0 +1,143 @@
+#include "PropertyEditors/OvQVectorEditors.h"
+
+#include "OvAttributeModelTestSupport.h"
+
+#include "PropertyEditors/OvQAttributeItemDelegate.h"
+#include "PropertyEditors/OvQMainFieldEditorWidget.h"
+#include "PropertyEditors/OvQNumericEditors.h"
+
+#include "MathPackage/OvVec2.h"
+#include "MathPackage/OvVec3.h"
+#include "ObjectPackage/OvDynamicObject.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QTest>
+#include <QTreeView>
+
+#include <memory>
+
+namespace OvApplication {
+namespace {
+
+using OvFoundation::OvDynamicObject;
+using OvFoundation::OvField;
+using OvFoundation::OvVec2;
+using OvFoundation::OvVec3;
+using Testing::OvAttributeModelTest;
+
+class OvVectorEditorTest : public OvAttributeModelTest
+{
+protected:
+  void SetUp() override
+  {
+    OvAttributeModelTest::SetUp();
+    mFirst = OvDynamicObject::create();
+    mSecond = OvDynamicObject::create();
+  }
+  void TearDown() override
+  {
+    mView.reset();
+    mModel.reset();
+    mFirst->destroy();
+    mSecond->destroy();
+    OvAttributeModelTest::TearDown();
+  }
+
+  // A tree over one row standing for the attribute "Position" of both objects; gives the
+  // opened editor's widget.
+  QWidget* openSharedRow(const OvField& first, const OvField& second)
+  {
+    mFirst->addAttribute(false, "Position", first, false, false);
+    mSecond->addAttribute(false, "Position", second, false, false);
+    mModel.reset(new OvQAttributeModel(nullptr, false, false, false, false, &mCategories));
+    mItem = mModel->addItem("Position", {{mFirst, mFirst->getAttribute("Position")},
+                                         {mSecond, mSecond->getAttribute("Position")}},
+                            nullptr);
+    mView.reset(new QTreeView());
+    mView->setItemDelegate(new OvQAttributeItemDelegate(mView.get()));
+    mView->setModel(mModel.get());
+    mView->resize(500, 200);
+    mView->show();
+    if (!QTest::qWaitForWindowExposed(mView.get()))
+      return nullptr;
+    mView->edit(mModel->index(0, 1));
+    QApplication::processEvents();
+    OvQMainFieldEditorWidget* host = mView->findChild<OvQMainFieldEditorWidget*>();
+    return host != nullptr ? host->getSpecializedFieldEditorWidget() : nullptr;
+  }
+
+  static QString number(double value) { return QLocale::system().toString(value, 'f', 3); }
+
+  OvDynamicObject* mFirst = nullptr;
+  OvDynamicObject* mSecond = nullptr;
+  std::unique_ptr<OvQAttributeModel> mModel;
+  std::unique_ptr<QTreeView> mView;
+  OvFieldItem* mItem = nullptr;
+};
+
+TEST_F(OvVectorEditorTest, MixedComponentsAreGreyAndOneComponentIsWrittenAlone)
+{
+  OvQVec3dWidget* widget = qobject_cast<OvQVec3dWidget*>(
+    openSharedRow(OvField(OvVec3<double>(1.0, 2.0, 3.0)), OvField(OvVec3<double>(1.0, 5.0, 3.0))));
+  ASSERT_NE(widget, nullptr);
+  OvQFieldEditor* editor = OvQAttributeItemDelegate::findFieldEditor(mItem);
+  EXPECT_EQ(editor->getText(mItem), QStringLiteral("[%1; ??; %2]").arg(number(1.0), number(3.0)));
+  EXPECT_EQ(widget->getFirstValue(), 1.0);
+  EXPECT_EQ(widget->getSecondValue(), 0.0);
+  EXPECT_EQ(widget->getSpinBox(1)->styleSheet(), QStringLiteral("* {color: #808080;}"));
+  EXPECT_TRUE(widget->getSpinBox(0)->styleSheet().isEmpty());
+  // Loading wrote nothing.
+  EXPECT_EQ(mSecond->getAttributeValue("Position").getValue<OvVec3<double>>(), OvVec3<double>(1.0, 5.0, 3.0));
+
+  OvQDoubleSpinBox* first = widget->getSpinBox(0);
+  first->selectAll();
+  QTest::keyClicks(first, "7");
+  EXPECT_EQ(mFirst->getAttributeValue("Position").getValue<OvVec3<double>>(), OvVec3<double>(7.0, 2.0, 3.0));
+  EXPECT_EQ(mSecond->getAttributeValue("Position").getValue<OvVec3<double>>(), OvVec3<double>(7.0, 5.0, 3.0));
+
+  // Typing in the grey component clears its grey and writes it to both.
+  OvQDoubleSpinBox* second = widget->getSpinBox(1);
+  second->selectAll();
+  QTest::keyClicks(second, "4");
+  EXPECT_TRUE(second->styleSheet().isEmpty());
+  EXPECT_EQ(mSecond->getAttributeValue("Position").getValue<OvVec3<double>>(), OvVec3<double>(7.0, 4.0, 3.0));
+}
+
+TEST_F(OvVectorEditorTest, FloatVectorsStayFloat)
+{
+  OvQVec2dWidget* widget = qobject_cast<OvQVec2dWidget*>(
+    openSharedRow(OvField(OvVec2<float>(1.5f, 2.0f)), OvField(OvVec2<float>(1.5f, 2.0f))));
+  ASSERT_NE(widget, nullptr);
+  EXPECT_EQ(OvQAttributeItemDelegate::findFieldEditor(mItem)->getText(mItem),
+            QStringLiteral("[%1; %2]").arg(number(1.5), number(2.0)));
+  OvQDoubleSpinBox* second = widget->getSpinBox(1);
+  second->selectAll();
+  QTest::keyClicks(second, "3");
+  const OvField value = mFirst->getAttributeValue("Position");
+  ASSERT_TRUE(value.isOfType<OvVec2<float>>());
+  EXPECT_EQ(value.getValue<OvVec2<float>>(), OvVec2<float>(1.5f, 3.0f));
+}
+
+TEST_F(OvAttributeModelTest, VectorRangesComeFromOneNumberOrAList)
+{
+  OvDynamicObject* object = OvDynamicObject::create();
+  object->addAttribute(false, "Position", OvField(OvVec3<double>(0.5, 0.5, 0.5)), false, false);
+  object->editAttribute("Position")->setMetaData("range_min=0 1;range_max=5;");
+  {
+    OvQAttributeModel model(nullptr, false, false, false, false, &mCategories);
+    OvFieldItem* item = model.addItem("Position", {{object, object->getAttribute("Position")}}, nullptr);
+    QWidget parent;
+    std::unique_ptr<QWidget> widget(OvQAttributeItemDelegate::findFieldEditor(item)->createEditor(&parent, item));
+    OvQVec3dWidget* vector = qobject_cast<OvQVec3dWidget*>(widget.get());
+    ASSERT_NE(vector, nullptr);
+    EXPECT_EQ(vector->getSpinBox(0)->minimum(), 0.0);
+    EXPECT_EQ(vector->getSpinBox(1)->minimum(), 1.0);
+    EXPECT_EQ(vector->getSpinBox(2)->minimum(), -1.7976931348623157e308);
+    EXPECT_EQ(vector->getSpinBox(2)->maximum(), 5.0);
+  }
+  object->destroy();
+}
+
+} // namespace
+} // namespace OvApplication

@@ -1,0 +1,284 @@
+#include "PropertyEditors/OvStyleParameters.h"
+
+#include "OvStyleParametersTestSupport.h"
+
+#include "ObjectPackage/OvAttributeInterface.h"
+#include "ObjectPackage/OvComponent.h"
+#include "ObjectPackage/OvDynamicObject.h"
+#include "ObjectPackage/OvMetaDataHelper.h"
+#include "ObjectPackage/OvSlot.h"
+#include "ObjectPackage/Tests/OvTemporaryFolder.h"
+
+#include <QColor>
+
+#include <filesystem>
+#include <fstream>
+
+#include <string>
+#include <vector>
+
+namespace OvApplication {
+namespace {
+
+using OvFoundation::OvColor;
+using OvFoundation::OvField;
+using OvFoundation::OvURL;
+using Testing::OvModificationCounter;
+using Testing::OvStyleParametersTest;
+
+struct OvContrastCase
+{
+  const char* name;
+  QColor background;
+  QColor expected;
+};
+
+class OvContrastColorTest : public ::testing::TestWithParam<OvContrastCase>
+{
+};
+
+TEST_P(OvContrastColorTest, PicksBlackFromLuminance128)
+{
+  EXPECT_EQ(OvStyleParameters::getContrastBWColor(GetParam().background), GetParam().expected);
+}
+
+const QColor cWhite(255, 255, 255, 255);
+const QColor cBlack(0, 0, 0, 255);
+
+INSTANTIATE_TEST_SUITE_P(Rows, OvContrastColorTest,
+                         ::testing::Values(OvContrastCase{"Green", QColor(0, 255, 0), cBlack},
+                                           OvContrastCase{"Red", QColor(255, 0, 0), cWhite},
+                                           OvContrastCase{"Grey128IsExactlyTheLimit", QColor(128, 128, 128), cBlack},
+                                           OvContrastCase{"Grey127", QColor(127, 127, 127), cWhite},
+                                           OvContrastCase{"Blue", QColor(0, 0, 255), cWhite},
+                                           OvContrastCase{"TransparentWhite", QColor(255, 255, 255, 0), cBlack}),
+                         [](const ::testing::TestParamInfo<OvContrastCase>& info) { return info.param.name; });
+
+TEST_F(OvStyleParametersTest, ValuesAreFoundByNameThenCategory)
+{
+  // A category and a parameter that carry each other's names: a call with the two
+  // arguments swapped reads the other colour.
+  ASSERT_TRUE(mParameters->insertParamsCategory("Background", ""));
+  ASSERT_TRUE(mParameters->insertColorParam("Theme", "", OvColor(0.0f, 0.0f, 1.0f), false, false, true,
+                                            "Background"));
+  const OvField value = mParameters->getParamValueByName("Background", "Theme");
+  ASSERT_TRUE(value.isOfType<OvColor>());
+  EXPECT_EQ(value.getValue<OvColor>(), OvColor::white);
+  EXPECT_EQ(mParameters->getParamValueByName("Theme", "Background").getValue<OvColor>(), OvColor(0.0f, 0.0f, 1.0f));
+
+  EXPECT_EQ(mParameters->getParamValueByName("Margin", "").getValue<int>(), 3);
+  EXPECT_TRUE(mParameters->getParamValueByName("Background", "Nowhere").isEmpty());
+  EXPECT_TRUE(mParameters->getParamValueByName("Nothing", "Theme").isEmpty());
+  // Root parameters are not found through a category.
+  EXPECT_TRUE(mParameters->getParamValueByName("Margin", "Theme").isEmpty());
+}
+
+TEST_F(OvStyleParametersTest, NamesRefuseTheTemplateSyntax)
+{
+  for (const char* name : {"Back.ground", "Back ground", "Back$ground", "Back+", "Back*", "Back(", "Back)"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(mParameters->insertStringParam(name, "", "x", true, ""));
+    EXPECT_FALSE(mParameters->insertStringParam(name, "", "x", true, "Theme"));
+    EXPECT_FALSE(mParameters->insertParamsCategory(name, ""));
+  }
+  EXPECT_TRUE(mParameters->insertStringParam("Title", "A display name with spaces.", "x", true, "Theme"));
+  EXPECT_TRUE(mParameters->insertStringParam("Ünïcode_name-1", "", "x", true, "Theme"));
+}
+
+TEST_F(OvStyleParametersTest, InsertsWriteTheirEditingHints)
+{
+  const OvFoundation::OvDynamicObject* root = mParameters->getObject();
+  const std::string rootColour = root->getAttribute("OnlyRoot")->getMetaData();
+  EXPECT_EQ(OvFoundation::OvMetaDataHelper::getStringValue(rootColour, "category", ""), "none");
+  EXPECT_FALSE(OvFoundation::OvMetaDataHelper::getBooleanValue(rootColour, "has_alpha", true));
+  EXPECT_FALSE(OvFoundation::OvMetaDataHelper::getBooleanValue(rootColour, "track_editor", true));
+
+  const OvFoundation::OvComponent* theme = root->getComponentByName("Theme");
+  const std::string themed = theme->getAttribute("Background")->getMetaData();
+  EXPECT_FALSE(OvFoundation::OvMetaDataHelper::containsMetadata(themed, "category"));
+  EXPECT_TRUE(OvFoundation::OvMetaDataHelper::getBooleanValue(themed, "track_editor", false));
+  EXPECT_EQ(OvFoundation::OvMetaDataHelper::getStringValue(themed, "display_name", ""), "Background");
+  EXPECT_FALSE(OvFoundation::OvMetaDataHelper::containsMetadata(
+    theme->getAttribute("Shadow")->getMetaData(), "has_alpha"));
+
+  const std::string margin = root->getAttribute("Margin")->getMetaData();
+  EXPECT_EQ(OvFoundation::OvMetaDataHelper::getNumericValue(margin, "range_min", -1), 0.0);
+  EXPECT_EQ(OvFoundation::OvMetaDataHelper::getNumericValue(margin, "range_max", -1), 10.0);
+  ASSERT_TRUE(mParameters->insertNumericParam<int>("Fixed", "", 5, 5, 5, false, ""));
+  const std::string fixed = root->getAttribute("Fixed")->getMetaData();
+  EXPECT_FALSE(OvFoundation::OvMetaDataHelper::containsMetadata(fixed, "range_min"));
+  EXPECT_FALSE(OvFoundation::OvMetaDataHelper::containsMetadata(fixed, "range_max"));
+  EXPECT_FALSE(OvFoundation::OvMetaDataHelper::getBooleanValue(fixed, "display", true));
+
+  const std::string category = theme->getAttribute("QmlBinding")->getMetaData();
+  EXPECT_FALSE(OvFoundation::OvMetaDataHelper::getBooleanValue(category, "display", true));
+  EXPECT_EQ(OvFoundation::OvMetaDataHelper::getStringValue(category, "display_name", ""), "Theme colours");
+}
+
+TEST_F(OvStyleParametersTest, RefusedInsertsChangeNothing)
+{
+  EXPECT_FALSE(mParameters->insertColorParam("Background", "", OvColor(1.0f, 0.0f, 0.0f), false, false, true,
+                                             "Theme"));
+  EXPECT_EQ(mParameters->getParamValueByName("Background", "Theme").getValue<OvColor>(), OvColor::white);
+  EXPECT_FALSE(mParameters->insertStringParam("Anything", "", "x", true, "Nowhere"));
+  EXPECT_FALSE(mParameters->insertParamsCategory("Theme", ""));
+  EXPECT_TRUE(takeReports().size() <= 1u);
+
+  EXPECT_TRUE(mParameters->removeParam("Grey", "Theme"));
+  EXPECT_TRUE(mParameters->getParamValueByName("Grey", "Theme").isEmpty());
+  EXPECT_FALSE(mParameters->removeParam("Grey", "Theme"));
+  EXPECT_TRUE(mParameters->removeParamsCategory("Theme"));
+  EXPECT_FALSE(mParameters->categoryExists("Theme"));
+  EXPECT_FALSE(mParameters->removeParamsCategory("Theme"));
+
+  mParameters->setObject(nullptr);
+  EXPECT_FALSE(mParameters->insertParamsCategory("Other", ""));
+  EXPECT_FALSE(mParameters->insertStringParam("Other", "", "x", true, ""));
+  EXPECT_FALSE(mParameters->categoryExists("Other"));
+  EXPECT_TRUE(mParameters->getParamValueByName("Margin", "").isEmpty());
+  EXPECT_FALSE(mParameters->save());
+}
+
+TEST_F(OvStyleParametersTest, EveryChangeIsAnnouncedOnceAsObject)
+{
+  OvModificationCounter counter(*mParameters);
+  mParameters->setParamValue(OvField(OvColor(0.0f, 1.0f, 0.0f)), "Background", "Theme");
+  EXPECT_EQ(counter.mCount, 1);
+  EXPECT_EQ(counter.mLastName, "Object");
+  mParameters->setParamValue(OvField(int(7)), "Margin", "");
+  EXPECT_EQ(counter.mCount, 2);
+  // An equal value is no change.
+  mParameters->setParamValue(OvField(int(7)), "Margin", "");
+  EXPECT_EQ(counter.mCount, 2);
+  ASSERT_TRUE(mParameters->insertParamsCategory("Late", ""));
+  const int afterInsert = counter.mCount;
+  ASSERT_TRUE(mParameters->insertStringParam("Text", "", "a", true, "Late"));
+  EXPECT_EQ(counter.mCount, afterInsert + 1);
+  mParameters->setParamValue(OvField(std::string("b")), "Text", "Late");
+  EXPECT_EQ(counter.mCount, afterInsert + 2);
+}
+
+TEST_F(OvStyleParametersTest, SupportedTypesInNameOrder)
+{
+  EXPECT_EQ(OvStyleParameters::getSupportedTypes(), (std::vector<std::string>{"Color", "Float", "Int", "String"}));
+  EXPECT_EQ(OvStyleParameters::findSupportedType("Color").getValue<OvColor>(), OvColor::white);
+  EXPECT_TRUE(OvStyleParameters::findSupportedType("Int").isOfType<int>());
+  EXPECT_TRUE(OvStyleParameters::findSupportedType("Colour").isEmpty());
+}
+
+TEST_F(OvStyleParametersTest, ReflectedWithTwoFileSignals)
+{
+  EXPECT_EQ(mParameters->getObjectType().getName(), "OvStyleParameters");
+  EXPECT_EQ(mParameters->getNbSignals(false), 2u);
+  EXPECT_EQ(mParameters->editSignal("loadedSignal"), &mParameters->loadedSignal);
+  EXPECT_EQ(mParameters->editSignal("savedSignal"), &mParameters->savedSignal);
+  const unsigned inherited = mParameters->OvObject::getNbSignals(true);
+  EXPECT_EQ(mParameters->editSignal(inherited + 1), &mParameters->savedSignal);
+  EXPECT_EQ(mParameters->getSignalName(mParameters->loadedSignal), "loadedSignal");
+  EXPECT_EQ(mParameters->getSignalAccess(mParameters->savedSignal), 2u);
+  OvField root;
+  ASSERT_TRUE(mParameters->getAttributeValue("Object", root));
+  EXPECT_EQ(root.toOvObject(), mParameters->getObject());
+  EXPECT_EQ(OvStyleParameters::cast(mParameters), mParameters);
+}
+
+// Counts the file signals of a set.
+class OvFileSignalCounter : public OvFoundation::OvHasSlots
+{
+public:
+  explicit OvFileSignalCounter(OvStyleParameters& parameters)
+  {
+    typedef OvFoundation::OvSlot2<OvFileSignalCounter, OvStyleParameters*, const OvURL&> Slot;
+    parameters.loadedSignal.connect(Slot(this, &OvFileSignalCounter::loaded));
+    parameters.savedSignal.connect(Slot(this, &OvFileSignalCounter::saved));
+  }
+  ~OvFileSignalCounter() override = default;
+  int mLoaded = 0;
+  int mSaved = 0;
+
+private:
+  void loaded(OvStyleParameters*, const OvURL&) { ++mLoaded; }
+  void saved(OvStyleParameters*, const OvURL&) { ++mSaved; }
+};
+
+class OvStyleParametersFileTest : public OvStyleParametersTest
+{
+protected:
+  void SetUp() override
+  {
+    OvStyleParametersTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(mFolder.create("ovstyle"));
+  }
+  void TearDown() override
+  {
+    mFolder.remove();
+    OvStyleParametersTest::TearDown();
+  }
+
+  OvURL urlOf(const std::string& name) const
+  {
+    OvURL url;
+    url.fromLocalPath((mFolder.getPath() / name).string());
+    return url;
+  }
+
+  OvFoundation::Testing::OvTemporaryFolder mFolder;
+};
+
+TEST_F(OvStyleParametersFileTest, SavedParametersLoadEqual)
+{
+  OvFileSignalCounter fileSignals(*mParameters);
+  ASSERT_TRUE(mParameters->save(urlOf("theme.koa")));
+  EXPECT_EQ(fileSignals.mSaved, 1);
+
+  OvStyleParameters* loaded = OvStyleParameters::create("other", urlOf("theme.koa"));
+  ASSERT_NE(loaded, nullptr);
+  for (const char* name : {"Background", "Shadow", "Grey", "Grey128", "Grey127"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(loaded->getParamValueByName(name, "Theme"), mParameters->getParamValueByName(name, "Theme"));
+  }
+  for (const char* name : {"OnlyRoot", "Margin", "Ratio", "Large", "Family"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(loaded->getParamValueByName(name, ""), mParameters->getParamValueByName(name, ""));
+  }
+  EXPECT_EQ(loaded->getObject()->getName(), "styleParams");
+  EXPECT_EQ(loaded->getObject()->getAttribute("Margin")->getMetaData(),
+            mParameters->getObject()->getAttribute("Margin")->getMetaData());
+
+  // A loaded set still announces its changes, category parameters included.
+  OvModificationCounter counter(*loaded);
+  loaded->setParamValue(OvField(OvColor(0.0f, 0.0f, 0.0f)), "Background", "Theme");
+  loaded->setParamValue(OvField(int(9)), "Margin", "");
+  EXPECT_EQ(counter.mCount, 2);
+  loaded->destroy();
+}
+
+TEST_F(OvStyleParametersFileTest, AFailedLoadKeepsTheValuesAndTheNewURL)
+{
+  OvFileSignalCounter fileSignals(*mParameters);
+  OvModificationCounter counter(*mParameters);
+  EXPECT_FALSE(mParameters->load(urlOf("missing.koa")));
+  EXPECT_EQ(fileSignals.mLoaded, 0);
+  EXPECT_EQ(counter.mCount, 0);
+  EXPECT_EQ(mParameters->getParamValueByName("Margin", "").getValue<int>(), 3);
+  takeReports();
+
+  ASSERT_TRUE(mParameters->save());
+  EXPECT_TRUE(std::filesystem::exists(mFolder.getPath() / "missing.koa"));
+  EXPECT_EQ(OvStyleParameters::create("none", urlOf("absent.koa")), nullptr);
+  takeReports();
+}
+
+TEST_F(OvStyleParametersFileTest, AFileOfGarbageKeepsTheValues)
+{
+  {
+    std::ofstream file(mFolder.getPath() / "garbage.koa");
+    file << "KOA_File_1.0\n{ this is not an object";
+  }
+  EXPECT_FALSE(mParameters->load(urlOf("garbage.koa")));
+  EXPECT_EQ(mParameters->getParamValueByName("Background", "Theme").getValue<OvColor>(), OvColor::white);
+  takeReports();
+}
+
+} // namespace
+} // namespace OvApplication

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "OvApplicationExport.h"
+#include "MathPackage/OvRect.h"
+#include "MathPackage/OvVec2.h"
+
+#include <qnamespace.h>
+
+#include <list>
+#include <string>
+#include <vector>
+
+class QByteArray;
+class QColor;
+class QDate;
+class QDateTime;
+class QPointF;
+class QRectF;
+class QSizeF;
+class QString;
+class QStringList;
+class QTime;
+class QUrl;
+
+namespace OvFoundation {
+class OvColor;
+class OvDate;
+class OvDateTime;
+class OvTime;
+class OvURL;
+} // namespace OvFoundation
+
+namespace OvApplication {
+
+// Conversions between the engine's values and Qt's. Every text conversion takes a character
+// set, an IANA MIB number as QTextCodec::codecForMib reads it; 0 selects the process-wide
+// default. Only the two text conversions fail: they report through the exception handlers
+// and give an empty result for a character set without a codec. GUI thread only.
+
+// The default character set: 106 (UTF-8), the encoding of engine text on this platform.
+OV_APPLICATION_API int getDefaultCharSet();
+// 0 leaves the default as it is.
+OV_APPLICATION_API void setDefaultCharSet(int mib);
+
+OV_APPLICATION_API QString toQString(const std::string& text, int charSet = 0);
+// Characters the character set cannot encode are reported; the codec's bytes are still given.
+OV_APPLICATION_API std::string toOvString(const QString& text, int charSet = 0);
+// The same bytes, embedded zero bytes included.
+OV_APPLICATION_API QByteArray toQByteArray(const std::string& bytes);
+OV_APPLICATION_API std::string toOvString(const QByteArray& bytes);
+// "true" or "false".
+OV_APPLICATION_API QString toQString(bool value);
+
+OV_APPLICATION_API QStringList toQStringList(const std::list<std::string>& texts, int charSet = 0);
+OV_APPLICATION_API QStringList toQStringList(const std::vector<std::string>& texts, int charSet = 0);
+OV_APPLICATION_API std::list<std::string> toOvStringList(const QStringList& texts, int charSet = 0);
+OV_APPLICATION_API std::vector<std::string> toOvStringVector(const QStringList& texts, int charSet = 0);
+
+// Components as they are, no clamping: out-of-range values are left to Qt.
+OV_APPLICATION_API QColor toQColor(const OvFoundation::OvColor& color);
+OV_APPLICATION_API OvFoundation::OvColor toOvColor(const QColor& color);
+
+// An invalid date maps to the invalid value of the other side.
+OV_APPLICATION_API QDate toQDate(const OvFoundation::OvDate& date);
+OV_APPLICATION_API OvFoundation::OvDate toOvDate(const QDate& date);
+// 86400 seconds or more give an hour of 24 or more, hence an invalid QTime.
+OV_APPLICATION_API QTime toQTime(const OvFoundation::OvTime& time);
+OV_APPLICATION_API OvFoundation::OvTime toOvTime(const QTime& time);
+OV_APPLICATION_API QDateTime toQDateTime(const OvFoundation::OvDateTime& dateTime, Qt::TimeSpec spec);
+// The time spec is dropped.
+OV_APPLICATION_API OvFoundation::OvDateTime toOvDateTime(const QDateTime& dateTime);
+
+// User information reaches the QUrl without being parsed from URL text.
+OV_APPLICATION_API QUrl toQUrl(const OvFoundation::OvURL& url);
+// No default scheme is supplied: a URL without scheme stays without one.
+OV_APPLICATION_API OvFoundation::OvURL toOvURL(const QUrl& url);
+
+OV_APPLICATION_API QRectF toQRectF(const OvFoundation::OvRect<double>& rect);
+OV_APPLICATION_API OvFoundation::OvRect<double> toOvRectd(const QRectF& rect);
+OV_APPLICATION_API OvFoundation::OvVec2<double> toOvVec2d(const QPointF& point);
+OV_APPLICATION_API OvFoundation::OvVec2<double> toOvVec2d(const QSizeF& size);
+
+} // namespace OvApplication

@@ -1,0 +1,60 @@
+#include "QtIntegration/OvApplicationLibrary.h"
+
+#include "QtIntegration/OvApplicationPackages.h"
+
+#include "PlatformLayer/OvLibraryEntry.h"
+#include "SceneTypesPackage/OvSceneLibrary.h"
+#include "SystemPackage/OvFoundationLibrary.h"
+#include "SystemPackage/OvModuleManager.h"
+
+using namespace OvApplication;
+
+OvFoundation::Platform::OvModuleHandle OvApplicationLibrary::msHInstance = nullptr;
+bool OvApplicationLibrary::msRegistered = false;
+bool OvApplicationLibrary::msIsInitialized = false;
+
+void OvApplicationLibrary::registerModule()
+{
+  if (msRegistered)
+    return;
+  OvFoundation::OvFoundationLibrary::registerModule();
+  OvScene::OvSceneLibrary::registerModule();
+  static const char* const dependencies[] = {"OvFoundation/OvFoundation", "OvScene/OvScene"};
+  OvFoundation::OvModuleManager::get().registerModule("OvApplication/OvApplication", dependencies, 2,
+                                                      &OvApplicationLibrary::initialize,
+                                                      &OvApplicationLibrary::finalize);
+  msRegistered = true;
+}
+
+void OvApplicationLibrary::unregisterModule()
+{
+  OvFoundation::OvModuleManager::get().unregisterModule("OvApplication/OvApplication");
+}
+
+void OvApplicationLibrary::initialize()
+{
+  if (msIsInitialized)
+    return;
+  msIsInitialized = true;
+  // The window types, the input devices and the scripting classes start before these steps,
+  // the manipulators and the password manager between them, the documentation types and the
+  // 2D package after them, as their packages are built.
+  initializeQtConverters();
+  initializeEditorTypes();
+}
+
+void OvApplicationLibrary::finalize()
+{
+  if (!msIsInitialized)
+    return;
+  msIsInitialized = false;
+  finalizeEditorTypes();
+  finalizeQtConverters();
+}
+
+bool OvApplicationLibrary::isInitialized()
+{
+  return msIsInitialized;
+}
+
+OV_LIBRARY_ENTRY(OvApplication::OvApplicationLibrary)

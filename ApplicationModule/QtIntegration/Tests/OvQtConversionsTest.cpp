@@ -1,0 +1,168 @@
+#include "QtIntegration/OvQtConversions.h"
+
+#include "OvApplicationTestEnvironment.h"
+
+#include "MathPackage/OvColor.h"
+#include "SystemPackage/OvDate.h"
+#include "SystemPackage/OvDateTime.h"
+#include "SystemPackage/OvTime.h"
+#include "SystemPackage/OvURL.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QDateTime>
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QStringList>
+#include <QUrl>
+
+#include <list>
+#include <vector>
+
+namespace OvApplication {
+namespace {
+
+class OvQtConversionsTest : public Testing::OvApplicationTest
+{
+};
+
+const int cLatin1 = 4;
+const int cUtf8 = 106;
+
+TEST_F(OvQtConversionsTest, EngineTextIsUtf8UnlessAnotherSetIsNamed)
+{
+  EXPECT_EQ(getDefaultCharSet(), cUtf8);
+  setDefaultCharSet(0);
+  EXPECT_EQ(getDefaultCharSet(), cUtf8);
+
+  // "Zürich 中" in UTF-8 bytes survives both ways without a report.
+  const std::string utf8 = "Z\xc3\xbcrich \xe4\xb8\xad";
+  const QString text = toQString(utf8);
+  EXPECT_EQ(text, QString::fromUtf8(utf8.c_str()));
+  EXPECT_EQ(toOvString(text), utf8);
+
+  // A named set is used as named, and the default can be changed for the process.
+  EXPECT_EQ(toQString("\xfc", cLatin1), QString::fromUtf8("\xc3\xbc"));
+  setDefaultCharSet(cLatin1);
+  EXPECT_EQ(toOvString(QString::fromUtf8("\xc3\xbc")), "\xfc");
+  setDefaultCharSet(cUtf8);
+  EXPECT_TRUE(takeReports().empty());
+}
+
+TEST_F(OvQtConversionsTest, UnknownOrLossyCharacterSetsAreReported)
+{
+  EXPECT_TRUE(toQString("abc", 12345).isEmpty());
+  EXPECT_TRUE(toOvString(QStringLiteral("abc"), 12345).empty());
+  EXPECT_EQ(takeReports(), (std::vector<std::string>{"String conversion error: unknown character set #12345.",
+                                                     "String conversion error: unknown character set #12345."}));
+
+  const std::string lossy = toOvString(QString(QChar(0x4E2D)), cLatin1);
+  EXPECT_EQ(lossy, "?");
+  EXPECT_EQ(takeReports(), std::vector<std::string>{"String conversion error : some characters may not be "
+                                                    "correctly encoded with caracter set #4."});
+}
+
+TEST_F(OvQtConversionsTest, BytesAndListsKeepEverything)
+{
+  const std::string bytes("a\0b", 3);
+  const QByteArray array = toQByteArray(bytes);
+  ASSERT_EQ(array.size(), 3);
+  EXPECT_EQ(array.at(1), '\0');
+  EXPECT_EQ(toOvString(array), bytes);
+  EXPECT_EQ(toQString(true), QStringLiteral("true"));
+  EXPECT_EQ(toQString(false), QStringLiteral("false"));
+
+  const std::vector<std::string> vector{"one", "\xc3\xa9", ""};
+  const QStringList list = toQStringList(vector);
+  EXPECT_EQ(list, (QStringList{"one", QString::fromUtf8("\xc3\xa9"), ""}));
+  EXPECT_EQ(toOvStringVector(list), vector);
+  EXPECT_EQ(toOvStringList(list), (std::list<std::string>(vector.begin(), vector.end())));
+  EXPECT_EQ(toQStringList(std::list<std::string>()), QStringList());
+}
+
+struct OvTimeCase
+{
+  const char* name;
+  double seconds;
+  QTime time;
+};
+
+class OvQtTimeConversionTest : public ::testing::TestWithParam<OvTimeCase>
+{
+};
+
+TEST_P(OvQtTimeConversionTest, SecondsSplitIntoClockParts)
+{
+  const OvTimeCase& row = GetParam();
+  const QTime converted = toQTime(OvFoundation::OvTime(row.seconds));
+  if (!row.time.isValid()) {
+    EXPECT_FALSE(converted.isValid());
+    return;
+  }
+  EXPECT_EQ(converted, row.time);
+  EXPECT_DOUBLE_EQ(toOvTime(row.time).getTime(), row.seconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, OvQtTimeConversionTest,
+                         ::testing::Values(OvTimeCase{"Midnight", 0.0, QTime(0, 0)},
+                                           OvTimeCase{"WithMilliseconds", 3723.5, QTime(1, 2, 3, 500)},
+                                           OvTimeCase{"LastMillisecond", 86399.999, QTime(23, 59, 59, 999)},
+                                           OvTimeCase{"PastMidnightIsInvalid", 90000.0, QTime()},
+                                           OvTimeCase{"NegativeIsInvalid", -1.0, QTime()}),
+                         [](const ::testing::TestParamInfo<OvTimeCase>& info) { return info.param.name; });
+
+TEST_F(OvQtConversionsTest, InvalidDatesMapToInvalidDates)
+{
+  EXPECT_TRUE(toQDate(OvFoundation::OvDate()).isNull());
+  EXPECT_EQ(toOvDate(QDate()), OvFoundation::OvDate());
+  EXPECT_EQ(toQDate(OvFoundation::OvDate(2024, 2, 29)), QDate(2024, 2, 29));
+  EXPECT_EQ(toOvDate(QDate(2024, 2, 29)), OvFoundation::OvDate(2024, 2, 29));
+
+  const QDateTime utc(QDate(2021, 7, 14), QTime(13, 45, 10, 250), Qt::UTC);
+  const OvFoundation::OvDateTime dateTime = toOvDateTime(utc);
+  EXPECT_EQ(dateTime.getDate(), OvFoundation::OvDate(2021, 7, 14));
+  EXPECT_DOUBLE_EQ(dateTime.getTime().getTime(), 13 * 3600 + 45 * 60 + 10.25);
+  const QDateTime local = toQDateTime(dateTime, Qt::LocalTime);
+  EXPECT_EQ(local.date(), utc.date());
+  EXPECT_EQ(local.time(), utc.time());
+  EXPECT_EQ(local.timeSpec(), Qt::LocalTime);
+}
+
+TEST_F(OvQtConversionsTest, UrlsKeepUserInformationAndMissingSchemes)
+{
+  OvFoundation::OvURL url("http://example.org:8080/a/b.koa");
+  url.setUserInformation("john:p@ss#1");
+  const QUrl converted = toQUrl(url);
+  EXPECT_EQ(converted.userName(QUrl::FullyDecoded), QStringLiteral("john"));
+  EXPECT_EQ(converted.password(QUrl::FullyDecoded), QStringLiteral("p@ss#1"));
+  EXPECT_EQ(converted.host(), QStringLiteral("example.org"));
+  EXPECT_EQ(converted.path(), QStringLiteral("/a/b.koa"));
+
+  const OvFoundation::OvURL relative = toOvURL(QUrl(QStringLiteral("folder/file.koa")));
+  EXPECT_TRUE(relative.getScheme().empty());
+  EXPECT_EQ(relative.getPath(), "folder/file.koa");
+}
+
+TEST_F(OvQtConversionsTest, GeometryAndColoursCopyTheirComponents)
+{
+  const QRectF rect = toQRectF(OvFoundation::OvRect<double>(1.5, -2.0, 30.0, 40.25));
+  EXPECT_EQ(rect, QRectF(1.5, -2.0, 30.0, 40.25));
+  const OvFoundation::OvRect<double> back = toOvRectd(rect);
+  EXPECT_EQ(back.getOrigin()[0], 1.5);
+  EXPECT_EQ(back.getHeight(), 40.25);
+  EXPECT_EQ(toOvVec2d(QPointF(3.0, 4.0))[1], 4.0);
+  EXPECT_EQ(toOvVec2d(QSizeF(5.0, 6.0))[0], 5.0);
+
+  const QColor color = toQColor(OvFoundation::OvColor(1.0f, 0.5f, 0.0f, 0.25f));
+  EXPECT_DOUBLE_EQ(color.redF(), 1.0);
+  EXPECT_NEAR(color.greenF(), 0.5, 1.0 / 65535);
+  EXPECT_NEAR(color.alphaF(), 0.25, 1.0 / 65535);
+  const OvFoundation::OvColor engine = toOvColor(QColor(255, 0, 51, 255));
+  EXPECT_FLOAT_EQ(engine[0], 1.0f);
+  EXPECT_FLOAT_EQ(engine[2], 0.2f);
+  EXPECT_FLOAT_EQ(engine[3], 1.0f);
+}
+
+} // namespace
+} // namespace OvApplication

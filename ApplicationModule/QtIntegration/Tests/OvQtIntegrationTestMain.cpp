@@ -1,0 +1,6 @@
+#include "OvApplicationTestEnvironment.h"
+
+int main(int argc, char** argv)
+{
+  return OvApplication::Testing::runApplicationTests(argc, argv);
+}

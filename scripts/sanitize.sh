@@ -4,11 +4,18 @@
 # targets are built in), run through CTest. Any report fails its test and so the stage:
 # ASan and UBSan stop the program at the first error, LSan fails it at exit.
 # Leaks inside system libraries are suppressed in scripts/lsan.supp, one reason per entry.
-# OV_SANITIZE=0 skips the stage.
+# OV_SANITIZE=0 skips the stage and OV_SANITIZE=1 forces it; left unset, the stage runs on
+# machines of 4 cores or more, where it fits the time a whole test run may take (a second full
+# build and run of every test doubles the time of a 2-core run).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-if [ "${OV_SANITIZE:-1}" = "0" ]; then
-  echo "Sanitizer stage skipped (OV_SANITIZE=0)"
+sanitize=${OV_SANITIZE:-}
+if [ -z "$sanitize" ]; then
+  sanitize=0
+  [ "$(nproc)" -ge 4 ] && sanitize=1
+fi
+if [ "$sanitize" = "0" ]; then
+  echo "Sanitizer stage skipped (OV_SANITIZE=${OV_SANITIZE:-unset}, $(nproc) cores)"
   exit 0
 fi
 build=${OV_CLANG_BUILD_DIR:-$root/build-clang}

@@ -5,7 +5,8 @@
 #   The .qm files are named as the language manager loads them: <module>_<display name>.qm.
 find_package(Qt5LinguistTools 5.15 REQUIRED)
 
-set(TVS_TRANSLATIONS_DIR ${CMAKE_BINARY_DIR}/bin/Translations)
+# One folder for every module's files, as the program's "LanguageFilesFolder" names it.
+set(TVS_TRANSLATIONS_DIR ${CMAKE_BINARY_DIR}/bin/Translations CACHE INTERNAL "")
 
 function(tvs_add_translations target)
   cmake_parse_arguments(ARG "" "MODULE" "TS" ${ARGN})

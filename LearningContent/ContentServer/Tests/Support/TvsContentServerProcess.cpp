@@ -68,14 +68,16 @@ void TvsContentServerProcess::stop()
       mProcess.waitForFinished(5000);
     }
   }
-  mOutput += mProcess.readAll();
+  if (mProcess.isOpen())
+    mOutput += mProcess.readAll();
 }
 
 int TvsContentServerProcess::waitForExit(int timeoutMs)
 {
   if (mProcess.state() != QProcess::NotRunning && !mProcess.waitForFinished(timeoutMs))
     return -1;
-  mOutput += mProcess.readAll();
+  if (mProcess.isOpen())
+    mOutput += mProcess.readAll();
   return mProcess.exitCode();
 }
 
@@ -96,7 +98,8 @@ QString TvsContentServerProcess::getLoginUrl() const
 
 QByteArray TvsContentServerProcess::getOutput()
 {
-  mOutput += mProcess.readAll();
+  if (mProcess.isOpen())
+    mOutput += mProcess.readAll();
   return mOutput;
 }
 

@@ -23,6 +23,19 @@ namespace Talvessa {
 namespace {
 
 const char* const cContext = "TvsQCWBLoginWidget";
+
+// The form's texts, in the translation context of the dialog.
+const char* const cWelcomeText = QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "Welcome to the TaLVeSSa Content Workbench");
+const char* const cWrongLoginText = QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "Wrong login or password, please retry...");
+const char* const cAddressRefusedText =
+    QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "The authentication server address is refused: the password is only "
+                                            "sent over https or to this computer.");
+const char* const cAuthenticateText = QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "Please authenticate yourself");
+const char* const cUsernameText = QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "Username:");
+const char* const cPasswordText = QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "Password:");
+const char* const cOkText = QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "Ok");
+const char* const cCancelText = QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "Cancel");
+
 const char* const cAuthReceivedSignature = "AuthReceived(const QUrl&, const QJsonDocument&, bool)";
 
 QString translate(const char* text)
@@ -182,17 +195,13 @@ void TvsQCWBLoginWidget::retranslateForm()
   setWindowTitle(QString());
   mForm.mBox->setTitle(QString());
   mForm.mLoginBox->setTitle(QString());
-  mForm.mWelcomeLabel->setText(translate("Welcome to the TaLVeSSa Content Workbench"));
-  mForm.mWrongLogLabel->setText(
-      mNotice == eAddressRefused
-          ? translate("The authentication server address is refused: the password is only sent over https or to "
-                      "this computer.")
-          : translate("Wrong login or password, please retry..."));
-  mForm.mAuthenticateLabel->setText(translate("Please authenticate yourself"));
-  mForm.mUsernameLabel->setText(translate("Username:"));
-  mForm.mPasswordLabel->setText(translate("Password:"));
-  mForm.mOkButton->setText(translate("Ok"));
-  mForm.mCancelButton->setText(translate("Cancel"));
+  mForm.mWelcomeLabel->setText(translate(cWelcomeText));
+  mForm.mWrongLogLabel->setText(translate(mNotice == eAddressRefused ? cAddressRefusedText : cWrongLoginText));
+  mForm.mAuthenticateLabel->setText(translate(cAuthenticateText));
+  mForm.mUsernameLabel->setText(translate(cUsernameText));
+  mForm.mPasswordLabel->setText(translate(cPasswordText));
+  mForm.mOkButton->setText(translate(cOkText));
+  mForm.mCancelButton->setText(translate(cCancelText));
 }
 
 void TvsQCWBLoginWidget::showNotice(Notice notice)

@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>The authentication server address is refused: the password is only sent over https or to this computer.</source>
-        <translation>L'adresse du serveur d'authentification est refusée : le mot de passe n'est envoyé qu'en https ou à cet ordinateur.</translation>
+        <translation>L&apos;adresse du serveur d&apos;authentification est refusée : le mot de passe n&apos;est envoyé qu&apos;en https ou à cet ordinateur.</translation>
     </message>
     <message>
         <source>Wrong login or password, please retry...</source>
@@ -21,7 +21,7 @@
     </message>
     <message>
         <source>Username:</source>
-        <translation>Nom d'utilisateur :</translation>
+        <translation>Nom d&apos;utilisateur :</translation>
     </message>
     <message>
         <source>Password:</source>

@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>The authentication server address is refused: the password is only sent over https or to this computer.</source>
-        <translation>L'indirizzo del server di autenticazione è rifiutato: la password viene inviata solo tramite https o a questo computer.</translation>
+        <translation>L&apos;indirizzo del server di autenticazione è rifiutato: la password viene inviata solo tramite https o a questo computer.</translation>
     </message>
     <message>
         <source>Wrong login or password, please retry...</source>
@@ -17,7 +17,7 @@
     </message>
     <message>
         <source>Please authenticate yourself</source>
-        <translation>Effettuare l'autenticazione</translation>
+        <translation>Effettuare l&apos;autenticazione</translation>
     </message>
     <message>
         <source>Username:</source>

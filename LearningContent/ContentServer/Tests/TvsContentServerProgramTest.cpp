@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -68,19 +70,26 @@ struct HttpAnswer
 };
 
 // One request through Qt's own client, for the status codes the handler does not show.
-HttpAnswer fetch(const QString& url, const QList<QPair<QByteArray, QByteArray>>& headers)
+HttpAnswer send(const QByteArray& method, const QString& url, const QList<QPair<QByteArray, QByteArray>>& headers,
+                const QByteArray& body = QByteArray())
 {
   QNetworkAccessManager manager;
   QNetworkRequest request{QUrl(url)};
+  request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
   for (const auto& header : headers)
     request.setRawHeader(header.first, header.second);
-  std::unique_ptr<QNetworkReply> reply(manager.get(request));
+  std::unique_ptr<QNetworkReply> reply(manager.sendCustomRequest(request, method, body));
   HttpAnswer answer;
   if (!waitUntil([&]() { return reply->isFinished(); }))
     return answer;
   answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   answer.body = reply->readAll();
   return answer;
+}
+
+HttpAnswer fetch(const QString& url, const QList<QPair<QByteArray, QByteArray>>& headers)
+{
+  return send("GET", url, headers);
 }
 
 class TvsContentServerProgramTest : public ::testing::Test
@@ -295,6 +304,55 @@ TEST_F(TvsContentServerProgramTest, ElementRequestsNeedATokenOfALogin)
   EXPECT_FALSE(output.contains(cPassword.toUtf8()));
   EXPECT_FALSE(output.contains(token.toUtf8()));
   EXPECT_FALSE(output.contains(otherLogin.toUtf8()));
+}
+
+TEST_F(TvsContentServerProgramTest, RequestsThatCannotBeServedChangeNothing)
+{
+  const QString token = logIn();
+  const QList<QPair<QByteArray, QByteArray>> credentials = {{"X-User-Token", token.toUtf8()},
+                                                            {"X-User-Path", cUserPath.toUtf8()}};
+  const QString lg = mServer->getServerUrl("lg");
+  const QString la = mServer->getServerUrl("la");
+  const QString action = QStringLiteral("5c0000000000000000000001");
+  const QString unknown = QStringLiteral("0123456789abcdef01234567");
+  struct Row
+  {
+    const char* name;
+    QByteArray method;
+    QString url;
+    QByteArray body;
+    int status;
+  };
+  const Row rows[] = {
+      {"creation with a non-identifier", "POST", la, R"({"_id": "../../escape", "name": "x"})", 400},
+      {"creation without identifier", "POST", la, R"({"name": "x"})", 400},
+      {"creation of an existing element", "POST", la, R"({"_id": "5c0000000000000000000001"})", 409},
+      {"body not JSON", "PUT", la + QLatin1Char('/') + action, "{", 400},
+      {"body an array", "POST", lg + QStringLiteral("/postLG"), "[]", 400},
+      {"update of an unknown element", "PUT", la + QLatin1Char('/') + unknown, R"({"name": "x"})", 404},
+      {"update under another identifier", "PUT", lg + QStringLiteral("/putLG?id=") + cGraphId,
+       R"({"_id": "0123456789abcdef01234567"})", 400},
+      {"update without id", "PUT", lg + QStringLiteral("/putLG"), R"({"lg_name": "x"})", 400},
+      {"read of an unknown element", "GET", lg + QStringLiteral("/getLG?id=") + unknown, QByteArray(), 404},
+      {"wrong method", "DELETE", la + QLatin1Char('/') + action, QByteArray(), 405},
+      {"operation of another kind", "GET", lg + QStringLiteral("/getSLA?id=") + cGraphId, QByteArray(), 404},
+      {"unknown service", "GET", mServer->getBaseUrl() + QStringLiteral("/files/x"), QByteArray(), 404},
+      {"login read", "GET", mServer->getLoginUrl(), QByteArray(), 405},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(send(row.method, row.url, credentials, row.body).status, row.status);
+  }
+  const HttpAnswer list = fetch(la, credentials);
+  EXPECT_EQ(QJsonDocument::fromJson(list.body).array().size(), 3);
+  const HttpAnswer graph = fetch(lg + QStringLiteral("/getLG?id=") + cGraphId, credentials);
+  EXPECT_EQ(QJsonDocument::fromJson(graph.body).object().value(QStringLiteral("lg_name")).toString(),
+            QStringLiteral("Fractions: first steps"));
+  QDirIterator files(dataFolder(), QDir::Files, QDirIterator::Subdirectories);
+  int count = 0;
+  for (; files.hasNext(); files.next())
+    ++count;
+  EXPECT_EQ(count, 10);
 }
 
 TEST_F(TvsContentServerProgramTest, AnOversizedBodyIsRefusedBeforeItArrives)

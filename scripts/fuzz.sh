@@ -13,7 +13,7 @@ sources=("$root"/*/*/Tests/Fuzz/*Fuzz.cpp)
 
 if [ ! -f "$build/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DOV_BUILD_FUZZERS=ON -DOV_BUILD_TESTS=OFF -DOV_BUILD_BENCHMARKS=OFF -DOV_BUILD_APPLICATION=ON -DOV_BUILD_LEARNING_CONTENT=OFF
+    -DOV_BUILD_FUZZERS=ON -DOV_BUILD_TESTS=OFF -DOV_BUILD_BENCHMARKS=OFF -DOV_BUILD_APPLICATION=ON -DOV_BUILD_LEARNING_CONTENT=ON
 fi
 cmake --build "$build" --target ov_fuzzers
 

@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <memory>
+#include <ostream>
+
 using namespace Talvessa;
 using Talvessa::Testing::TvsCWBProgramRun;
 
@@ -26,6 +29,11 @@ struct LoginCase
   int exitCode;
 };
 
+void PrintTo(const LoginCase& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
 class ContentWorkbenchProgramTest : public ::testing::TestWithParam<LoginCase>
 {
 protected:
@@ -42,7 +50,7 @@ protected:
 
   QTemporaryDir mData;
   std::unique_ptr<TvsContentServerProcess> mServer;
-  TvsCWBProgramRun mProgram;
+  TvsCWBProgramRun mProgram; // holds the display from here to the end of the case
 };
 
 TEST_P(ContentWorkbenchProgramTest, TheLoginDialogDecidesHowTheProgramEnds)

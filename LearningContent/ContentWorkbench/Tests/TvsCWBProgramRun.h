@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -38,7 +39,15 @@ public:
     return true;
   }
 
-  TvsCWBProgramRun() = default;
+  // Keyboard focus belongs to the whole display: one run at a time drives it, across the
+  // test processes sharing the display (a lock file per display; waits for the former run).
+  TvsCWBProgramRun()
+    : mDisplayLock(QDir::temp().filePath(QStringLiteral("ContentWorkbench-display-%1.lock")
+                                             .arg(QString::fromLocal8Bit(qgetenv("DISPLAY")).remove(QLatin1Char(':')))))
+  {
+    mDisplayLock.setStaleLockTime(0);
+    mDisplayLock.lock();
+  }
   ~TvsCWBProgramRun() { stop(); }
   TvsCWBProgramRun(const TvsCWBProgramRun&) = delete;
   TvsCWBProgramRun& operator=(const TvsCWBProgramRun&) = delete;
@@ -157,6 +166,7 @@ private:
     return tool.readAllStandardOutput();
   }
 
+  QLockFile mDisplayLock;
   QTemporaryDir mFolder;
   QString mProgram;
   QProcess mProcess;

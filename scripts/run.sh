@@ -7,8 +7,8 @@
 # "${TVS_USER:-author}" with a password made for this run, printed below. The "config.ini" beside
 # the program is written to point at it; a "config.ini" of your own (one without the first line
 # this script writes) is left alone and the program runs against the servers it names instead.
-# Closing the program stops the server. Until the program is built, the server runs alone
-# until Ctrl-C.
+# Closing the program stops the server. Until the program has its main window it ends after a
+# successful login (exit code 0); cancelling the login ends it with exit code 2.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/build.sh"
@@ -65,6 +65,7 @@ $marker
 [CWB]
 LanguageFilesFolder=$bin/Translations/
 UserConfig=%APPDATA%/Talvessa/user.ini
+QssGeneratedFile=%APPDATA%/Talvessa/Style/ContentWorkbench.qss
 
 [StageOpenAPI]
 OpenApiLMServer=$base/lm

@@ -1,12 +1,89 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts Content Workbench with the given arguments.
+# Builds everything, starts a content server on 127.0.0.1 for one author, and runs Content
+# Workbench against it on the stage servers ("USE_DEVELOP"). Arguments are passed to the program.
+#
+# The server keeps its elements under "${XDG_DATA_HOME:-~/.local/share}/Talvessa/ContentServer"
+# (a sample scenario on the first start), listens on a free port, and accepts the user
+# "${TVS_USER:-author}" with a password made for this run, printed below. The "config.ini" beside
+# the program is written to point at it; a "config.ini" of your own (one without the first line
+# this script writes) is left alone and the program runs against the servers it names instead.
+# Closing the program stops the server. Until the program has its main window it ends after a
+# successful login (exit code 0); cancelling the login ends it with exit code 2.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/build.sh"
 build=${OV_BUILD_DIR:-$root/build}
-program="$build/bin/ContentWorkbench"
-if [ ! -x "$program" ]; then
-  echo "ContentWorkbench is not built yet; the libraries are in $build/lib." >&2
+bin="$build/bin"
+program="$bin/ContentWorkbench"
+server_program="$bin/TvsContentServer"
+config="$bin/config.ini"
+marker="; Written by scripts/run.sh for its local content server."
+
+if [ -f "$config" ] && [ "$(head -n 1 "$config")" != "$marker" ]; then
+  echo "Using the servers named in $config."
+  if [ ! -x "$program" ]; then
+    echo "ContentWorkbench is not built yet; the libraries are in $build/lib." >&2
+    exit 1
+  fi
+  exec "$program" "$@"
+fi
+
+data="${XDG_DATA_HOME:-$HOME/.local/share}/Talvessa/ContentServer"
+user="${TVS_USER:-author}"
+password=$(head -c 18 /dev/urandom | base64 | tr -d '/+=')
+log=$(mktemp)
+server_pid=
+stop_server() {
+  if [ -n "$server_pid" ] && kill -0 "$server_pid" 2>/dev/null; then
+    kill "$server_pid"
+    wait "$server_pid" 2>/dev/null || true
+  fi
+  rm -f "$log"
+}
+trap stop_server EXIT
+trap 'exit 130' INT TERM
+
+TVS_CONTENT_SERVER_USER="$user" TVS_CONTENT_SERVER_PASSWORD="$password" \
+  "$server_program" --data "$data" --port 0 > "$log" 2>&1 &
+server_pid=$!
+port=
+for _ in $(seq 1 100); do
+  port=$(sed -n 's|^Listening on http://127\.0\.0\.1:\([0-9]*\)$|\1|p' "$log")
+  [ -n "$port" ] && break
+  kill -0 "$server_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -z "$port" ]; then
+  cat "$log" >&2
+  echo "The content server did not start." >&2
   exit 1
 fi
-exec "$program" "$@"
+base="http://127.0.0.1:$port"
+
+cat > "$config" <<INI
+$marker
+[CWB]
+LanguageFilesFolder=$bin/Translations/
+UserConfig=%APPDATA%/Talvessa/user.ini
+QssGeneratedFile=%APPDATA%/Talvessa/Style/ContentWorkbench.qss
+
+[StageOpenAPI]
+OpenApiLMServer=$base/lm
+OpenApiLAServer=$base/la
+OpenApiLGServer=$base/lg
+OpenApiSLAServer=$base/sla
+OpenApiAuthServer=$base/auth/login
+INI
+
+echo "Content server: $base (data in $data)"
+echo "User name: $user"
+echo "Password:  $password"
+
+if [ ! -x "$program" ]; then
+  echo "ContentWorkbench is not built yet; the content server runs until Ctrl-C."
+  wait "$server_pid" || true
+  exit 0
+fi
+status=0
+"$program" USE_DEVELOP "$@" || status=$?
+exit "$status"

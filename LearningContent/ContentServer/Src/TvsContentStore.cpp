@@ -1,0 +1,189 @@
+#include "ContentServer/TvsContentStore.h"
+
+#include "ContentServer/TvsSampleScenario.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QSaveFile>
+
+namespace Talvessa {
+
+namespace {
+
+const char* const cKindFolders[TvsContentStore::eNbKinds] = {"lg", "sla", "la", "lm"};
+const QString cIdKey = QStringLiteral("_id");
+
+} // namespace
+
+TvsContentStore::TvsContentStore(const QString& folder)
+  : mFolder(QDir(folder).absolutePath())
+{
+}
+
+QString TvsContentStore::getKindFolderName(Kind kind)
+{
+  if (kind < 0 || kind >= eNbKinds)
+    return QString();
+  return QLatin1String(cKindFolders[kind]);
+}
+
+bool TvsContentStore::isValidIdentifier(const QString& id)
+{
+  if (id.size() != 24)
+    return false;
+  for (const QChar c : id)
+    if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))))
+      return false;
+  return true;
+}
+
+bool TvsContentStore::readElement(const QByteArray& bytes, const QString& expectedId, QJsonObject& element,
+                                  QString& reason)
+{
+  if (bytes.size() > cMaxElementFileSize) {
+    reason = QStringLiteral("larger than %1 bytes").arg(cMaxElementFileSize);
+    return false;
+  }
+  QJsonParseError parseError;
+  const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+  if (parseError.error != QJsonParseError::NoError) {
+    reason = QStringLiteral("not JSON (%1 at offset %2)").arg(parseError.errorString()).arg(parseError.offset);
+    return false;
+  }
+  if (!document.isObject()) {
+    reason = QStringLiteral("not a JSON object");
+    return false;
+  }
+  const QJsonValue id = document.object().value(cIdKey);
+  if (!id.isString() || id.toString() != expectedId) {
+    reason = QStringLiteral("its \"_id\" is not the file name");
+    return false;
+  }
+  element = document.object();
+  return true;
+}
+
+QString TvsContentStore::getElementPath(Kind kind, const QString& id) const
+{
+  return mFolder + QLatin1Char('/') + getKindFolderName(kind) + QLatin1Char('/') + id + QStringLiteral(".json");
+}
+
+bool TvsContentStore::open(QString& error)
+{
+  for (auto& elements : mElements)
+    elements.clear();
+  mSkippedFiles.clear();
+
+  const QDir folder(mFolder);
+  bool anyKindFolder = false;
+  for (int kind = 0; kind < eNbKinds; ++kind)
+    anyKindFolder = anyKindFolder || folder.exists(getKindFolderName(Kind(kind)));
+  if (!anyKindFolder)
+    return createWithSample(error);
+
+  for (int kind = 0; kind < eNbKinds; ++kind) {
+    if (!folder.exists(getKindFolderName(Kind(kind))) && !folder.mkpath(getKindFolderName(Kind(kind)))) {
+      error = QStringLiteral("cannot create the folder %1").arg(getElementPath(Kind(kind), QString()));
+      return false;
+    }
+    readKindFolder(Kind(kind));
+  }
+  return true;
+}
+
+bool TvsContentStore::createWithSample(QString& error)
+{
+  QDir folder;
+  for (int kind = 0; kind < eNbKinds; ++kind) {
+    if (!folder.mkpath(mFolder + QLatin1Char('/') + getKindFolderName(Kind(kind)))) {
+      error = QStringLiteral("cannot create the data folder %1").arg(mFolder);
+      return false;
+    }
+  }
+  for (const auto& entry : TvsSampleScenario::getElements())
+    if (!store(entry.first, entry.second, error))
+      return false;
+  return true;
+}
+
+void TvsContentStore::readKindFolder(Kind kind)
+{
+  const QDir folder(mFolder + QLatin1Char('/') + getKindFolderName(kind));
+  const QFileInfoList files = folder.entryInfoList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
+  for (const QFileInfo& info : files) {
+    const QString id = info.completeBaseName();
+    QString reason;
+    QJsonObject element;
+    if (!isValidIdentifier(id)) {
+      reason = QStringLiteral("its name is not an element identifier");
+    } else if (info.size() > cMaxElementFileSize) {
+      reason = QStringLiteral("larger than %1 bytes").arg(cMaxElementFileSize);
+    } else {
+      QFile file(info.absoluteFilePath());
+      if (!file.open(QIODevice::ReadOnly))
+        reason = QStringLiteral("cannot be read");
+      else
+        readElement(file.read(cMaxElementFileSize + 1), id, element, reason);
+    }
+    if (reason.isEmpty())
+      mElements[kind].insert(id, element);
+    else
+      mSkippedFiles.append(info.absoluteFilePath() + QStringLiteral(": ") + reason);
+  }
+}
+
+bool TvsContentStore::contains(Kind kind, const QString& id) const
+{
+  return kind >= 0 && kind < eNbKinds && mElements[kind].contains(id);
+}
+
+QJsonObject TvsContentStore::getElement(Kind kind, const QString& id) const
+{
+  if (kind < 0 || kind >= eNbKinds)
+    return QJsonObject();
+  return mElements[kind].value(id);
+}
+
+QList<QJsonObject> TvsContentStore::getElements(Kind kind) const
+{
+  if (kind < 0 || kind >= eNbKinds)
+    return {};
+  return mElements[kind].values();
+}
+
+int TvsContentStore::getNbElements(Kind kind) const
+{
+  if (kind < 0 || kind >= eNbKinds)
+    return 0;
+  return mElements[kind].size();
+}
+
+bool TvsContentStore::store(Kind kind, const QJsonObject& element, QString& error)
+{
+  if (kind < 0 || kind >= eNbKinds) {
+    error = QStringLiteral("unknown element kind");
+    return false;
+  }
+  const QString id = element.value(cIdKey).toString();
+  if (!isValidIdentifier(id)) {
+    error = QStringLiteral("\"_id\" is not an element identifier (24 lower-case hexadecimal digits)");
+    return false;
+  }
+  const QByteArray bytes = QJsonDocument(element).toJson(QJsonDocument::Indented);
+  if (bytes.size() > cMaxElementFileSize) {
+    error = QStringLiteral("element larger than %1 bytes").arg(cMaxElementFileSize);
+    return false;
+  }
+  QSaveFile file(getElementPath(kind, id));
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    error = QStringLiteral("cannot write %1").arg(getElementPath(kind, id));
+    return false;
+  }
+  mElements[kind].insert(id, element);
+  return true;
+}
+
+} // namespace Talvessa

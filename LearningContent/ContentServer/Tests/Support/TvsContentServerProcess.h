@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+
+namespace Talvessa {
+
+// The content server program run as a child process for tests: its user and password go
+// through the environment, its data folder is given, and start() returns once the program
+// has said which port it listens on. The process is stopped by stop() or the destructor.
+class TvsContentServerProcess
+{
+public:
+  TvsContentServerProcess(const QString& dataFolder, const QString& userName, const QString& password);
+  ~TvsContentServerProcess();
+
+  TvsContentServerProcess(const TvsContentServerProcess&) = delete;
+  TvsContentServerProcess& operator=(const TvsContentServerProcess&) = delete;
+
+  // False when the program ended or said nothing within the time-out.
+  bool start(const QStringList& extraArguments = {}, int timeoutMs = 10000);
+  // Ends the program (SIGTERM, then SIGKILL after a while) and collects its output.
+  void stop();
+  // Waits for the program to end by itself; its exit code, or -1 when it did not end.
+  int waitForExit(int timeoutMs = 10000);
+
+  quint16 getPort() const { return mPort; }
+  QString getBaseUrl() const;
+  // The base URL of one kind's server: "lg", "sla", "la" or "lm".
+  QString getServerUrl(const char* kind) const;
+  QString getLoginUrl() const;
+  // Everything the program wrote so far, standard output and standard error.
+  QByteArray getOutput();
+
+  static QString getProgramPath();
+
+private:
+  QString mDataFolder;
+  QString mUserName;
+  QString mPassword;
+  QProcess mProcess;
+  QByteArray mOutput;
+  quint16 mPort = 0;
+};
+
+} // namespace Talvessa

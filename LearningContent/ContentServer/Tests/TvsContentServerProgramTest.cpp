@@ -1,0 +1,418 @@
+#include "ContentServer/TvsSampleScenario.h"
+#include "Core/TvsOpenApiRequestBuilder.h"
+#include "Core/TvsQLearningActionMaterialization.h"
+#include "Core/TvsQLearningContentDataModel.h"
+#include "Core/TvsQNetworkRequestHandler.h"
+#include "Support/TvsContentServerProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+using namespace Talvessa;
+
+namespace {
+
+const QString cUser = QStringLiteral("author");
+const QString cPassword = QStringLiteral("c0rrect-h0rse");
+const QString cUserPath = QStringLiteral("users/author");
+const QString cGraphId = QLatin1String(TvsSampleScenario::cLearningGraphId);
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
+{
+  QElapsedTimer timer;
+  timer.start();
+  while (!condition()) {
+    if (timer.elapsed() > timeoutMs)
+      return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  }
+  return true;
+}
+
+// Receives the replies the network handler delivers.
+class ReplyCollector : public QObject
+{
+  Q_OBJECT
+
+public:
+  struct Reply
+  {
+    QUrl url;
+    QJsonDocument document;
+    bool success;
+  };
+  QList<Reply> replies;
+
+public slots:
+  void replyReceived(const QUrl& pUrl, const QJsonDocument& pDocument, bool pSuccess)
+  {
+    replies.append(Reply{pUrl, pDocument, pSuccess});
+  }
+};
+
+struct HttpAnswer
+{
+  int status = 0;
+  QByteArray body;
+};
+
+// One request through Qt's own client, for the status codes the handler does not show.
+HttpAnswer send(const QByteArray& method, const QString& url, const QList<QPair<QByteArray, QByteArray>>& headers,
+                const QByteArray& body = QByteArray())
+{
+  QNetworkAccessManager manager;
+  QNetworkRequest request{QUrl(url)};
+  request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+  for (const auto& header : headers)
+    request.setRawHeader(header.first, header.second);
+  std::unique_ptr<QNetworkReply> reply(manager.sendCustomRequest(request, method, body));
+  HttpAnswer answer;
+  if (!waitUntil([&]() { return reply->isFinished(); }))
+    return answer;
+  answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  answer.body = reply->readAll();
+  return answer;
+}
+
+HttpAnswer fetch(const QString& url, const QList<QPair<QByteArray, QByteArray>>& headers)
+{
+  return send("GET", url, headers);
+}
+
+class TvsContentServerProgramTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(mRoot.isValid());
+    mServer = std::make_unique<TvsContentServerProcess>(dataFolder(), cUser, cPassword);
+    ASSERT_TRUE(mServer->start()) << mServer->getOutput().toStdString();
+    mHandler.initialize();
+  }
+
+  void TearDown() override { mHandler.finalize(); }
+
+  QString dataFolder() const { return mRoot.path() + QStringLiteral("/data"); }
+
+  ReplyCollector::Reply login(const QString& user, const QString& password)
+  {
+    ReplyCollector collector;
+    QMetaMethod method = getMetaMethod(&collector, "replyReceived(const QUrl&, const QJsonDocument&, bool)");
+    mHandler.sendPostRequest(QUrl(mServer->getLoginUrl()),
+                             QJsonDocument(QJsonObject{{QStringLiteral("password"), password},
+                                                       {QStringLiteral("username"), user}}),
+                             &collector, method);
+    EXPECT_TRUE(waitUntil([&]() { return !collector.replies.isEmpty(); }));
+    return collector.replies.value(0, ReplyCollector::Reply{QUrl(), QJsonDocument(), false});
+  }
+
+  QString logIn()
+  {
+    const ReplyCollector::Reply reply = login(cUser, cPassword);
+    EXPECT_TRUE(reply.success);
+    const QString token = reply.document.object().value(QStringLiteral("user_token")).toString();
+    EXPECT_EQ(reply.document.object().value(QStringLiteral("user_path")).toString(), cUserPath);
+    mHandler.setAuthCredentials(token, cUserPath);
+    return token;
+  }
+
+  void pointBuilderAtServer(TvsOpenApiRequestBuilder& builder) const
+  {
+    builder.setServerUrl(mServer->getServerUrl("lm"), DT_LEARNING_MATERIAL);
+    builder.setServerUrl(mServer->getServerUrl("la"), DT_LEARNING_ACTION);
+    builder.setServerUrl(mServer->getServerUrl("lg"), DT_LEARNING_GRAPH);
+    builder.setServerUrl(mServer->getServerUrl("sla"), DT_SMART_LEARNING_ATOM);
+  }
+
+  // Reads every graph with its atoms and their actions, as the workspace does.
+  void loadGraphs(TvsQLearningContentDataModel& model)
+  {
+    model.requestAll<TvsQLearningGraph>();
+    ASSERT_TRUE(waitUntil([&]() {
+      return model.getStore<TvsQLearningGraph>()->hasBaseElement(cGraphId) &&
+             model.getStore<TvsQSmartLearningAtom>()->baseElements.size() == 3 &&
+             model.getStore<TvsQLearningAction>()->baseElements.size() == 3;
+    }));
+  }
+
+  QTemporaryDir mRoot;
+  std::unique_ptr<TvsContentServerProcess> mServer;
+  TvsQNetworkRequestHandler mHandler;
+};
+
+TEST_F(TvsContentServerProgramTest, TheSampleScenarioReadsThroughTheDataModel)
+{
+  logIn();
+  TvsOpenApiRequestBuilder builder;
+  pointBuilderAtServer(builder);
+  TvsQLearningContentDataModel model(&mHandler, &builder);
+  loadGraphs(model);
+
+  const TvsQLearningGraph* graph = model.getStore<TvsQLearningGraph>()->getBaseElement(cGraphId);
+  EXPECT_EQ(graph->getName(), QStringLiteral("Fractions: first steps"));
+  EXPECT_EQ(graph->getLearningGoalNodes().size(), 2);
+  ASSERT_EQ(graph->getSmartLearningAtomNodes().size(), 3);
+  EXPECT_EQ(graph->getEdges().size(), 4);
+  for (const TvsQLearningGraph::Node& node : graph->getSmartLearningAtomNodes()) {
+    const TvsQSmartLearningAtom* atom = model.getStore<TvsQSmartLearningAtom>()->getBaseElement(node.identifier);
+    ASSERT_NE(atom, nullptr) << node.identifier.toStdString();
+    EXPECT_EQ(atom->getName(), node.label);
+    EXPECT_FALSE(atom->getLearningActions().isEmpty());
+  }
+  for (TvsQLearningAction* action : model.getStore<TvsQLearningAction>()->baseElements) {
+    SCOPED_TRACE(action->getName().toStdString());
+    ASSERT_NE(action->getMaterialization(), nullptr);
+    EXPECT_EQ(action->getMaterialization()->getConditionNodes().size(), 1);
+    EXPECT_EQ(action->getMaterialization()->getLearningMaterialNodes().size(), 1);
+    EXPECT_EQ(action->getMaterialization()->getEdges().size(), 1);
+    EXPECT_FALSE(action->getSmartLearningAtoms().isEmpty());
+  }
+
+  model.requestAll<TvsQLearningMaterial>();
+  ASSERT_TRUE(waitUntil([&]() { return model.getStore<TvsQLearningMaterial>()->baseElements.size() == 3; }));
+  for (const TvsQLearningMaterial* material : model.getStore<TvsQLearningMaterial>()->baseElements)
+    EXPECT_FALSE(material->getCategories().isEmpty()) << material->getName().toStdString();
+}
+
+TEST_F(TvsContentServerProgramTest, ACommittedChangeOutlivesARestart)
+{
+  const QString firstToken = logIn();
+  {
+    TvsOpenApiRequestBuilder builder;
+    pointBuilderAtServer(builder);
+    TvsQLearningContentDataModel model(&mHandler, &builder);
+    loadGraphs(model);
+    QList<bool> commits;
+    QObject::connect(&model, &TvsQLearningContentDataModel::learningGraphCommited,
+                     [&](const TvsQLearningGraph*, const RequestMetaData& metaData) { commits.append(metaData.success); });
+    model.getStore<TvsQLearningGraph>()->getLocalCopy(cGraphId)->setName(QStringLiteral("Fractions revisited"));
+    model.commit<TvsQLearningGraph>(cGraphId, false);
+    ASSERT_TRUE(waitUntil([&]() { return !commits.isEmpty(); }));
+    EXPECT_EQ(commits, QList<bool>{true});
+
+    // A new element goes out as a creation and is kept as well.
+    TvsQLearningAction* created = model.createNewElement<TvsQLearningAction>();
+    ASSERT_NE(created, nullptr);
+    const QString createdId = created->getIdentifier();
+    created->setName(QStringLiteral("Measure with a ruler"));
+    QList<bool> actionCommits;
+    QObject::connect(&model, &TvsQLearningContentDataModel::learningActionCommited,
+                     [&](const TvsQLearningAction*, const RequestMetaData& metaData) {
+                       actionCommits.append(metaData.success);
+                     });
+    model.commit<TvsQLearningAction>(createdId, false);
+    ASSERT_TRUE(waitUntil([&]() { return !actionCommits.isEmpty(); }));
+    EXPECT_EQ(actionCommits, QList<bool>{true});
+    mHandler.finalize();
+    mHandler.initialize();
+  }
+
+  mServer->stop();
+  ASSERT_TRUE(mServer->start()) << mServer->getOutput().toStdString();
+
+  // The old token died with the old process.
+  EXPECT_EQ(fetch(mServer->getServerUrl("lg") + QStringLiteral("/getLGs"),
+                  {{"X-User-Token", firstToken.toUtf8()}, {"X-User-Path", cUserPath.toUtf8()}})
+                .status,
+            403);
+
+  logIn();
+  TvsOpenApiRequestBuilder builder;
+  pointBuilderAtServer(builder);
+  TvsQLearningContentDataModel model(&mHandler, &builder);
+  loadGraphs(model);
+  EXPECT_EQ(model.getStore<TvsQLearningGraph>()->getBaseElement(cGraphId)->getName(),
+            QStringLiteral("Fractions revisited"));
+  model.requestAll<TvsQLearningAction>();
+  ASSERT_TRUE(waitUntil([&]() { return model.getStore<TvsQLearningAction>()->baseElements.size() == 4; }));
+  bool found = false;
+  for (const TvsQLearningAction* action : model.getStore<TvsQLearningAction>()->baseElements)
+    found = found || action->getName() == QStringLiteral("Measure with a ruler");
+  EXPECT_TRUE(found);
+}
+
+TEST_F(TvsContentServerProgramTest, ALoginWithWrongCredentialsGetsNoToken)
+{
+  struct Row
+  {
+    const char* name;
+    QString user;
+    QString password;
+  };
+  const Row rows[] = {
+      {"wrong password", cUser, QStringLiteral("c0rrect-h0rsf")},
+      {"password prefix", cUser, QStringLiteral("c0rrect")},
+      {"other user", QStringLiteral("editor"), cPassword},
+      {"empty password", cUser, QString()},
+      {"empty user", QString(), cPassword},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const ReplyCollector::Reply reply = login(row.user, row.password);
+    EXPECT_FALSE(reply.success);
+    EXPECT_FALSE(reply.document.object().contains(QStringLiteral("user_token")));
+  }
+}
+
+TEST_F(TvsContentServerProgramTest, ElementRequestsNeedATokenOfALogin)
+{
+  const QString token = logIn();
+  const QString otherLogin = logIn();
+  EXPECT_NE(token, otherLogin);
+  EXPECT_EQ(token.size(), 64);
+
+  struct Row
+  {
+    const char* name;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    int status;
+  };
+  const Row rows[] = {
+      {"no credentials", {}, 401},
+      {"empty credentials", {{"X-User-Token", ""}, {"X-User-Path", ""}}, 401},
+      {"token without path", {{"X-User-Token", token.toUtf8()}}, 401},
+      {"made-up token", {{"X-User-Token", QByteArray(64, 'a')}, {"X-User-Path", cUserPath.toUtf8()}}, 403},
+      {"token prefix", {{"X-User-Token", token.left(63).toUtf8()}, {"X-User-Path", cUserPath.toUtf8()}}, 403},
+      {"other path", {{"X-User-Token", token.toUtf8()}, {"X-User-Path", "users/editor"}}, 403},
+      {"first login", {{"X-User-Token", token.toUtf8()}, {"X-User-Path", cUserPath.toUtf8()}}, 200},
+      {"second login", {{"X-User-Token", otherLogin.toUtf8()}, {"X-User-Path", cUserPath.toUtf8()}}, 200},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const HttpAnswer answer = fetch(mServer->getServerUrl("la"), row.headers);
+    EXPECT_EQ(answer.status, row.status) << answer.body.toStdString();
+    if (row.status != 200) {
+      EXPECT_FALSE(answer.body.contains("Fold paper strips"));
+    }
+  }
+
+  // Neither the password nor a token ever reaches the program's output.
+  const QByteArray output = mServer->getOutput();
+  EXPECT_FALSE(output.contains(cPassword.toUtf8()));
+  EXPECT_FALSE(output.contains(token.toUtf8()));
+  EXPECT_FALSE(output.contains(otherLogin.toUtf8()));
+}
+
+TEST_F(TvsContentServerProgramTest, RequestsThatCannotBeServedChangeNothing)
+{
+  const QString token = logIn();
+  const QList<QPair<QByteArray, QByteArray>> credentials = {{"X-User-Token", token.toUtf8()},
+                                                            {"X-User-Path", cUserPath.toUtf8()}};
+  const QString lg = mServer->getServerUrl("lg");
+  const QString la = mServer->getServerUrl("la");
+  const QString action = QStringLiteral("5c0000000000000000000001");
+  const QString unknown = QStringLiteral("0123456789abcdef01234567");
+  struct Row
+  {
+    const char* name;
+    QByteArray method;
+    QString url;
+    QByteArray body;
+    int status;
+  };
+  const Row rows[] = {
+      {"creation with a non-identifier", "POST", la, R"({"_id": "../../escape", "name": "x"})", 400},
+      {"creation without identifier", "POST", la, R"({"name": "x"})", 400},
+      {"creation of an existing element", "POST", la, R"({"_id": "5c0000000000000000000001"})", 409},
+      {"body not JSON", "PUT", la + QLatin1Char('/') + action, "{", 400},
+      {"body an array", "POST", lg + QStringLiteral("/postLG"), "[]", 400},
+      {"update of an unknown element", "PUT", la + QLatin1Char('/') + unknown, R"({"name": "x"})", 404},
+      {"update under another identifier", "PUT", lg + QStringLiteral("/putLG?id=") + cGraphId,
+       R"({"_id": "0123456789abcdef01234567"})", 400},
+      {"update without id", "PUT", lg + QStringLiteral("/putLG"), R"({"lg_name": "x"})", 400},
+      {"read of an unknown element", "GET", lg + QStringLiteral("/getLG?id=") + unknown, QByteArray(), 404},
+      {"wrong method", "DELETE", la + QLatin1Char('/') + action, QByteArray(), 405},
+      {"operation of another kind", "GET", lg + QStringLiteral("/getSLA?id=") + cGraphId, QByteArray(), 404},
+      {"unknown service", "GET", mServer->getBaseUrl() + QStringLiteral("/files/x"), QByteArray(), 404},
+      {"login read", "GET", mServer->getLoginUrl(), QByteArray(), 405},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(send(row.method, row.url, credentials, row.body).status, row.status);
+  }
+  const HttpAnswer list = fetch(la, credentials);
+  EXPECT_EQ(QJsonDocument::fromJson(list.body).array().size(), 3);
+  const HttpAnswer graph = fetch(lg + QStringLiteral("/getLG?id=") + cGraphId, credentials);
+  EXPECT_EQ(QJsonDocument::fromJson(graph.body).object().value(QStringLiteral("lg_name")).toString(),
+            QStringLiteral("Fractions: first steps"));
+  QDirIterator files(dataFolder(), QDir::Files, QDirIterator::Subdirectories);
+  int count = 0;
+  for (; files.hasNext(); files.next())
+    ++count;
+  EXPECT_EQ(count, 10);
+}
+
+TEST_F(TvsContentServerProgramTest, AnOversizedBodyIsRefusedBeforeItArrives)
+{
+  QTcpSocket socket;
+  socket.connectToHost(QStringLiteral("127.0.0.1"), mServer->getPort());
+  ASSERT_TRUE(socket.waitForConnected(5000));
+  socket.write("POST /la HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 999999999\r\n\r\n{");
+  QByteArray answer;
+  ASSERT_TRUE(waitUntil([&]() {
+    answer += socket.readAll();
+    return socket.state() == QAbstractSocket::UnconnectedState || answer.contains("\r\n\r\n");
+  }));
+  EXPECT_TRUE(answer.startsWith("HTTP/1.1 413 ")) << answer.toStdString();
+}
+
+TEST(TvsContentServerProgram, RefusesToStartWithoutAUserAndAPassword)
+{
+  QTemporaryDir root;
+  struct Row
+  {
+    const char* name;
+    QString user;
+    QString password;
+  };
+  const Row rows[] = {
+      {"no password", cUser, QString()},
+      {"no user", QString(), cPassword},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TvsContentServerProcess server(root.path() + QStringLiteral("/data"), row.user, row.password);
+    EXPECT_FALSE(server.start());
+    EXPECT_EQ(server.waitForExit(), 1);
+    EXPECT_TRUE(server.getOutput().contains("a user name and a password are needed"));
+  }
+  // Nothing was created for a server that never started.
+  EXPECT_FALSE(QDir(root.path() + QStringLiteral("/data")).exists());
+}
+
+TEST(TvsContentServerProgram, TakesTheUserFromItsCommandLine)
+{
+  QTemporaryDir root;
+  TvsContentServerProcess server(root.path() + QStringLiteral("/data"), QString(), QString());
+  ASSERT_TRUE(server.start({QStringLiteral("--user"), cUser, QStringLiteral("--password"), cPassword}))
+      << server.getOutput().toStdString();
+  TvsQNetworkRequestHandler handler;
+  handler.initialize();
+  ReplyCollector collector;
+  QMetaMethod method = getMetaMethod(&collector, "replyReceived(const QUrl&, const QJsonDocument&, bool)");
+  handler.sendPostRequest(QUrl(server.getLoginUrl()),
+                          QJsonDocument(QJsonObject{{QStringLiteral("password"), cPassword},
+                                                    {QStringLiteral("username"), cUser}}),
+                          &collector, method);
+  ASSERT_TRUE(waitUntil([&]() { return !collector.replies.isEmpty(); }));
+  EXPECT_TRUE(collector.replies.first().success);
+  EXPECT_FALSE(collector.replies.first().document.object().value(QStringLiteral("user_token")).toString().isEmpty());
+  handler.finalize();
+}
+
+} // namespace
+
+#include "TvsContentServerProgramTest.moc"

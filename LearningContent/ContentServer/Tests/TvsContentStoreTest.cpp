@@ -1,0 +1,127 @@
+#include "ContentServer/TvsContentStore.h"
+#include "ContentServer/TvsSampleScenario.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+using namespace Talvessa;
+
+namespace {
+
+using Store = TvsContentStore;
+
+const QString cGraphId = QLatin1String(TvsSampleScenario::cLearningGraphId);
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+TEST(TvsContentStore, FirstStartWritesTheSampleAndAReopenReadsItBack)
+{
+  QTemporaryDir root;
+  const QString folder = root.path() + QStringLiteral("/data");
+  QString error;
+  {
+    Store store(folder);
+    ASSERT_TRUE(store.open(error)) << error.toStdString();
+    EXPECT_EQ(store.getNbElements(Store::eLearningGraphs), 1);
+    EXPECT_EQ(store.getNbElements(Store::eSmartLearningAtoms), 3);
+    EXPECT_EQ(store.getNbElements(Store::eLearningActions), 3);
+    EXPECT_EQ(store.getNbElements(Store::eLearningMaterials), 3);
+    QJsonObject graph = store.getElement(Store::eLearningGraphs, cGraphId);
+    graph.insert(QStringLiteral("lg_name"), QStringLiteral("Renamed"));
+    ASSERT_TRUE(store.store(Store::eLearningGraphs, graph, error)) << error.toStdString();
+  }
+  Store reopened(folder);
+  ASSERT_TRUE(reopened.open(error));
+  EXPECT_TRUE(reopened.getSkippedFiles().isEmpty());
+  EXPECT_EQ(reopened.getElement(Store::eLearningGraphs, cGraphId).value(QStringLiteral("lg_name")).toString(),
+            QStringLiteral("Renamed"));
+  EXPECT_EQ(reopened.getNbElements(Store::eLearningActions), 3);
+}
+
+TEST(TvsContentStore, AnEmptiedStoreIsNotRefilledWithTheSample)
+{
+  QTemporaryDir root;
+  QDir(root.path()).mkpath(QStringLiteral("la"));
+  Store store(root.path());
+  QString error;
+  ASSERT_TRUE(store.open(error));
+  for (int kind = 0; kind < Store::eNbKinds; ++kind)
+    EXPECT_EQ(store.getNbElements(Store::Kind(kind)), 0) << kind;
+}
+
+TEST(TvsContentStore, FilesThatCannotBeElementsAreSkippedAndNamed)
+{
+  struct Row
+  {
+    const char* fileName;
+    QByteArray bytes;
+    const char* reason;
+  };
+  const QString id = QStringLiteral("0123456789abcdef01234567");
+  const Row rows[] = {
+      {"0123456789abcdef01234567.json", "{\"_id\": ", "not JSON"},
+      {"0123456789abcdef01234567.json", "[]", "not a JSON object"},
+      {"0123456789abcdef01234567.json", "{\"_id\": \"0123456789abcdef01234568\"}", "is not the file name"},
+      {"0123456789abcdef01234567.json", "{\"_id\": 5}", "is not the file name"},
+      {"element.json", "{\"_id\": \"element\"}", "not an element identifier"},
+      {"0123456789ABCDEF01234567.json", "{\"_id\": \"0123456789ABCDEF01234567\"}", "not an element identifier"},
+      {"0123456789abcdef01234567.json", QByteArray(int(Store::cMaxElementFileSize) + 1, ' '), "larger than"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.reason);
+    QTemporaryDir root;
+    QDir(root.path()).mkpath(QStringLiteral("sla"));
+    writeFile(root.path() + QStringLiteral("/sla/") + QLatin1String(row.fileName), row.bytes);
+    Store store(root.path());
+    QString error;
+    ASSERT_TRUE(store.open(error));
+    EXPECT_EQ(store.getNbElements(Store::eSmartLearningAtoms), 0);
+    ASSERT_EQ(store.getSkippedFiles().size(), 1);
+    EXPECT_TRUE(store.getSkippedFiles().first().contains(QLatin1String(row.reason)))
+        << store.getSkippedFiles().first().toStdString();
+    EXPECT_FALSE(store.contains(Store::eSmartLearningAtoms, id));
+  }
+}
+
+TEST(TvsContentStore, OnlyElementIdentifiersNameFiles)
+{
+  QTemporaryDir root;
+  QDir(root.path()).mkpath(QStringLiteral("la"));
+  Store store(root.path());
+  QString error;
+  ASSERT_TRUE(store.open(error));
+  const char* const refused[] = {"", "../../outside", "0123456789abcdef0123456", "0123456789abcdef012345678",
+                                 "0123456789abcdef0123456/"};
+  for (const char* id : refused) {
+    SCOPED_TRACE(id);
+    error.clear();
+    EXPECT_FALSE(store.store(Store::eLearningActions, QJsonObject{{QStringLiteral("_id"), QLatin1String(id)}}, error));
+    EXPECT_FALSE(error.isEmpty());
+  }
+  QDirIterator files(root.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  EXPECT_FALSE(files.hasNext()) << files.next().toStdString();
+  EXPECT_FALSE(QFileInfo::exists(root.path() + QStringLiteral("/../outside.json")));
+}
+
+TEST(TvsContentStore, AFolderThatCannotBeCreatedIsReported)
+{
+  QTemporaryDir root;
+  writeFile(root.path() + QStringLiteral("/file"), "x");
+  Store store(root.path() + QStringLiteral("/file/data"));
+  QString error;
+  EXPECT_FALSE(store.open(error));
+  EXPECT_TRUE(error.contains(QStringLiteral("cannot create"))) << error.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "ContentServer/TvsContentStore.h"
+#include "ContentServer/TvsHttpRequestParser.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class QJsonDocument;
+class QTcpServer;
+class QTcpSocket;
+
+namespace Talvessa {
+
+// The content and authentication server of the learning-content side, over HTTP/1.1 on the
+// loopback address only. Routes, below http://127.0.0.1:<port>:
+//   learning graphs         /lg   GET /getLG?id=X, GET /getLGs, POST /postLG, PUT /putLG?id=X
+//   smart learning atoms    /sla  GET /getSLA?id=X, GET /getSLAs, POST /postSLA, PUT /putSLA?id=X
+//   learning actions        /la   GET /X, GET (list), POST (create), PUT /X
+//   learning materials      /lm   likewise
+//   login                   POST /auth/login {"username", "password"} -> {"user_token", "user_path"}
+// One account may log in; each login answers a fresh random token, and every element request
+// must carry a token handed out before ("X-User-Token") with the account's path
+// ("X-User-Path"): none gives 401, a wrong one 403. Passwords and tokens are never written
+// anywhere. Runs on the thread that created it.
+class TvsContentServer : public QObject
+{
+  Q_OBJECT
+
+public:
+  struct Account
+  {
+    QString userName;
+    QString password;
+  };
+
+  struct Response
+  {
+    int status = 200;
+    QByteArray body;
+  };
+
+  // Tokens kept valid at once; an older one stops working when a newer login needs room.
+  static constexpr int cMaxSessions = 16;
+
+  // The store is not owned and must outlive the server.
+  TvsContentServer(TvsContentStore& store, const Account& account, QObject* parent = nullptr);
+  ~TvsContentServer() override;
+
+  // Listens on 127.0.0.1; port 0 lets the system choose. False with the reason in `error`.
+  bool listen(quint16 port, QString& error);
+  quint16 getPort() const;
+  // "users/" followed by the account's user name.
+  QString getUserPath() const;
+
+  // Answers one parsed request; what the connections call.
+  Response serve(const TvsHttpRequest& request);
+
+  static QByteArray getReasonPhrase(int status);
+  static QByteArray formatResponse(const Response& response, bool close);
+
+private slots:
+  void acceptConnections();
+  void readFromSocket();
+  void dropSocket();
+
+private:
+  Response serveLogin(const TvsHttpRequest& request);
+  int checkCredentials(const TvsHttpRequest& request) const;
+  Response serveOperationKind(TvsContentStore::Kind kind, const TvsHttpRequest& request, const QString& operation);
+  Response serveResourceKind(TvsContentStore::Kind kind, const TvsHttpRequest& request, const QString& id);
+  Response readElement(TvsContentStore::Kind kind, const QString& id) const;
+  Response createElement(TvsContentStore::Kind kind, const TvsHttpRequest& request);
+  Response updateElement(TvsContentStore::Kind kind, const QString& id, const TvsHttpRequest& request);
+  Response listIndex(TvsContentStore::Kind kind) const;
+  QString newToken();
+
+  static Response jsonResponse(int status, const QJsonDocument& document);
+  static Response errorResponse(int status, const QString& message);
+
+  TvsContentStore& mStore;
+  Account mAccount;
+  QList<QByteArray> mTokens; // oldest first
+  TvsHttpRequestParser mParser;
+  QTcpServer* mServer = nullptr;
+  QHash<QTcpSocket*, QByteArray> mBuffers;
+};
+
+} // namespace Talvessa

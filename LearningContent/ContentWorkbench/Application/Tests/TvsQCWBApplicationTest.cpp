@@ -1,0 +1,87 @@
+#include "ContentWorkbench/TvsQCWBApplication.h"
+#include "Core/TvsOpenApiRequestBuilder.h"
+#include "FrontendApplication/TvsQFrontendApplicationLanguageManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+
+using namespace Talvessa;
+
+namespace {
+
+const QString cBase = QStringLiteral("http://127.0.0.1:1");
+
+TvsQCWBApplication& application()
+{
+  return *static_cast<TvsQCWBApplication*>(QCoreApplication::instance());
+}
+
+// Runs `answer` once the login dialog is on screen.
+void whenTheDialogIsUp(const std::function<void(QDialog&)>& answer)
+{
+  QTimer::singleShot(10, [answer]() {
+    QDialog* dialog = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (widget->isVisible() && widget->objectName() == QLatin1String("TvsQCWBLoginWidget"))
+        dialog = qobject_cast<QDialog*>(widget);
+    if (!dialog) {
+      whenTheDialogIsUp(answer);
+      return;
+    }
+    answer(*dialog);
+  });
+}
+
+TEST(TvsQCWBApplicationTest, CancellingTheLoginGives2AndFinalizeReleasesTheServerConnection)
+{
+  QTemporaryDir folder;
+  TvsParameterMap parameters;
+  parameters["System"]["DataDir"] = folder.path();
+  parameters["CWB"]["LanguageFilesFolder"] = QStringLiteral(TVS_TRANSLATIONS_DIR);
+  // No learning-graph server.
+  parameters["FinalOpenAPI"]["OpenApiLMServer"] = cBase + "/lm";
+  parameters["FinalOpenAPI"]["OpenApiLAServer"] = cBase + "/la";
+  parameters["FinalOpenAPI"]["OpenApiSLAServer"] = cBase + "/sla";
+  parameters["FinalOpenAPI"]["OpenApiAuthServer"] = cBase + "/auth/login";
+  TvsParameterMap dataConfig;
+  dataConfig["CWB"]["Version"] = 1;
+
+  QMap<DataType, QString> urls;
+  bool hadConnection = false;
+  QLocale::Language language = QLocale::AnyLanguage;
+  whenTheDialogIsUp([&](QDialog& dialog) {
+    hadConnection = application().getNetworkRequestHandler() && application().getContentDataModel();
+    if (const TvsOpenApiRequestBuilder* builder = application().getRequestBuilder())
+      for (DataType type : {DT_LEARNING_ACTION, DT_LEARNING_MATERIAL, DT_LEARNING_GRAPH, DT_SMART_LEARNING_ATOM})
+        urls[type] = builder->buildRequestUrl(type, TvsOpenApiRequestBuilder::GetList, QString()).toString();
+    language = application().getLanguageManager()->getCurrentLanguage();
+    dialog.findChild<QPushButton*>(QStringLiteral("mCancelButton"))->click();
+  });
+
+  EXPECT_EQ(application().initialize(nullptr, parameters, dataConfig, QStringLiteral("LG"), QStringLiteral("x")), 2);
+  EXPECT_TRUE(hadConnection);
+  EXPECT_EQ(language, QLocale::English);
+  EXPECT_TRUE(urls[DT_LEARNING_MATERIAL].startsWith(cBase + "/lm")) << urls[DT_LEARNING_MATERIAL].toStdString();
+  EXPECT_TRUE(urls[DT_LEARNING_ACTION].startsWith(cBase + "/la")) << urls[DT_LEARNING_ACTION].toStdString();
+  EXPECT_TRUE(urls[DT_SMART_LEARNING_ATOM].startsWith(cBase + "/sla")) << urls[DT_SMART_LEARNING_ATOM].toStdString();
+  EXPECT_FALSE(urls[DT_LEARNING_GRAPH].startsWith(QStringLiteral("http"))) << urls[DT_LEARNING_GRAPH].toStdString();
+  // The dialog is gone and no main window was made.
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    EXPECT_FALSE(widget->isVisible()) << widget->metaObject()->className();
+  EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() || !qobject_cast<QDialog*>(QApplication::activeModalWidget()));
+
+  EXPECT_EQ(application().finalize(), RET_SUCCESS);
+  EXPECT_EQ(application().getRequestBuilder(), nullptr);
+  EXPECT_EQ(application().getNetworkRequestHandler(), nullptr);
+  EXPECT_EQ(application().getContentDataModel(), nullptr);
+  EXPECT_EQ(application().getLanguageManager(), nullptr);
+}
+
+} // namespace

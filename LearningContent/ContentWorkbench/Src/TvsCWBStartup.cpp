@@ -1,0 +1,84 @@
+#include "ContentWorkbench/TvsCWBStartup.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QTextStream>
+
+namespace Talvessa {
+
+namespace {
+
+const QString cSchemePrefix = QStringLiteral("TalvessaCWB:/?");
+const QStringList cServerKeys = {QStringLiteral("OpenApiLMServer"), QStringLiteral("OpenApiLAServer"),
+                                 QStringLiteral("OpenApiLGServer"), QStringLiteral("OpenApiSLAServer"),
+                                 QStringLiteral("OpenApiAuthServer")};
+
+void readSchemeArgument(QString argument, TvsCWBArguments& result, QTextStream& out)
+{
+  argument.remove(cSchemePrefix, Qt::CaseInsensitive);
+  const QStringList pieces = argument.split(QLatin1Char('&'), Qt::SkipEmptyParts);
+  for (const QString& piece : pieces) {
+    const QStringList parts = piece.split(QLatin1Char('='), Qt::SkipEmptyParts);
+    if (parts.size() != 2)
+      continue;
+    if (parts[0] == QLatin1String("editor")) {
+      result.editorName = parts[1];
+      out << "starting editor : " << parts[1] << "\n";
+    } else if (parts[0] == QLatin1String("id")) {
+      result.contentId = parts[1];
+      out << "content id : " << parts[1] << "\n";
+    }
+  }
+}
+
+} // namespace
+
+TvsCWBArguments parseArguments(const QStringList& arguments, QTextStream& out)
+{
+  TvsCWBArguments result;
+  for (const QString& argument : arguments) {
+    if (argument.startsWith(cSchemePrefix, Qt::CaseInsensitive))
+      readSchemeArgument(argument, result, out);
+    else if (argument == QLatin1String("USE_DEVELOP"))
+      result.isProduction = false;
+  }
+  out.flush();
+  return result;
+}
+
+TvsParameterMap buildDefaultParameters()
+{
+  TvsParameterMap parameters;
+  parameters[QStringLiteral("System")][QStringLiteral("DataDir")] = QCoreApplication::applicationDirPath();
+  auto& cwb = parameters[QStringLiteral("CWB")];
+  for (const char* key : {"StyleParamsFile", "QssTemplateFile", "QssGeneratedFile", "StyleParamsDefaultFolder",
+                          "LanguageFilesFolder", "UserConfig"})
+    cwb[QLatin1String(key)] = QString(QLatin1String(""));
+  for (const char* section : {"StageOpenAPI", "ProductionOpenAPI"})
+    for (const QString& key : cServerKeys)
+      parameters[QLatin1String(section)][key] = QString(QLatin1String(""));
+  return parameters;
+}
+
+TvsParameterMap buildDefaultDataConfig()
+{
+  TvsParameterMap dataConfig;
+  dataConfig[QStringLiteral("CWB")][QStringLiteral("Version")] = 1;
+  dataConfig[QStringLiteral("CWB")][QStringLiteral("Language")] = QStringLiteral("English");
+  return dataConfig;
+}
+
+QString readRegistryDomain()
+{
+  const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("BRENMARK"),
+                           QStringLiteral("TaLVeSSa-CWB"));
+  return settings.value(QStringLiteral("Domain")).toString();
+}
+
+void selectFinalOpenApi(TvsParameterMap& parameters, bool isProduction)
+{
+  parameters[QStringLiteral("FinalOpenAPI")] =
+      parameters.value(isProduction ? QStringLiteral("ProductionOpenAPI") : QStringLiteral("StageOpenAPI"));
+}
+
+} // namespace Talvessa

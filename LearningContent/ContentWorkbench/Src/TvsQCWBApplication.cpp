@@ -1,0 +1,120 @@
+#include "ContentWorkbench/TvsQCWBApplication.h"
+
+#include "ContentWorkbench/TvsQCWBLoginWidget.h"
+#include "Core/TvsOpenApiRequestBuilder.h"
+#include "Core/TvsQLearningContentDataModel.h"
+#include "Core/TvsQNetworkRequestHandler.h"
+#include "FrontendApplication/TvsQFrontendApplicationLanguageManager.h"
+#include "ObjectPackage/OvLoadMetaData.h"
+#include "QtIntegration/OvQtConversions.h"
+#include "SystemPackage/OvURL.h"
+
+#include <QSplashScreen>
+
+namespace Talvessa {
+
+namespace {
+
+// The translation modules of the program and of its editor libraries, in loading order.
+const char* const cTranslationModules[] = {"ContentWorkbench",
+                                           "TvsEditionToolsCommon",
+                                           "TvsLearningActionEditor",
+                                           "TvsLearningActionMaterializationEditor",
+                                           "TvsLearningGraphEditor",
+                                           "TvsSmartLearningAtomEditor"};
+
+struct ServerKey
+{
+  const char* key;
+  DataType type;
+};
+
+// In the order the builder receives them.
+const ServerKey cServerKeys[] = {{"OpenApiLMServer", DT_LEARNING_MATERIAL},
+                                 {"OpenApiLAServer", DT_LEARNING_ACTION},
+                                 {"OpenApiLGServer", DT_LEARNING_GRAPH},
+                                 {"OpenApiSLAServer", DT_SMART_LEARNING_ATOM}};
+
+} // namespace
+
+TvsQCWBApplication::TvsQCWBApplication(int& argc, char** argv)
+  : TvsQFrontendApplication(argc, argv),
+    mContentDataModel(nullptr),
+    mRequestBuilder(nullptr),
+    mNetworkRequestHandler(nullptr)
+{
+}
+
+TvsQCWBApplication::~TvsQCWBApplication() = default;
+
+TvsRetCode TvsQCWBApplication::initialize(QSplashScreen* splash, const TvsParameterMap& parameters,
+                                          const TvsParameterMap& dataConfig, const QString& editorName,
+                                          const QString& contentId)
+{
+  Q_UNUSED(editorName);
+  Q_UNUSED(contentId);
+
+  const TvsRetCode baseResult = TvsQFrontendApplication::initialize(parameters, dataConfig);
+  if (baseResult != RET_SUCCESS)
+    return baseResult;
+
+  TvsQFrontendApplicationLanguageManager* languageManager = getLanguageManager();
+  if (languageManager) {
+    for (const char* module : cTranslationModules)
+      languageManager->addModule(QLatin1String(module));
+    languageManager->setLanguage(QLocale::English);
+  }
+
+  const auto finalOpenApi = parameters.constFind(QStringLiteral("FinalOpenAPI"));
+  mRequestBuilder = new TvsOpenApiRequestBuilder();
+  if (finalOpenApi != parameters.constEnd())
+    for (const ServerKey& server : cServerKeys)
+      mRequestBuilder->setServerUrl(finalOpenApi->value(QLatin1String(server.key)).toString(), server.type);
+
+  mNetworkRequestHandler = new TvsQNetworkRequestHandler();
+  mNetworkRequestHandler->initialize();
+
+  mContentDataModel = new TvsQLearningContentDataModel(mNetworkRequestHandler, mRequestBuilder);
+
+  OvFoundation::OvURL metadataUrl;
+  metadataUrl.fromLocalPath(
+      OvApplication::toOvString(getDataDir().absolutePath() + QStringLiteral("/Metadata/Talvessa.kmd")));
+  OvFoundation::loadMetaData(metadataUrl);
+
+  QString authServer;
+  if (finalOpenApi != parameters.constEnd())
+    authServer = finalOpenApi->value(QStringLiteral("OpenApiAuthServer")).toString();
+
+  auto* loginDialog = new TvsQCWBLoginWidget(mNetworkRequestHandler, authServer, languageManager, nullptr);
+  if (splash)
+    splash->finish(loginDialog);
+  loginDialog->show();
+  const bool loggedIn = loginDialog->exec() == QDialog::Accepted;
+  delete loginDialog;
+
+  // The main window opens here once the program has one; the author is logged in.
+  return loggedIn ? RET_SUCCESS : cLoginCancelled;
+}
+
+int TvsQCWBApplication::startMainLoop()
+{
+  return 0;
+}
+
+TvsRetCode TvsQCWBApplication::finalize()
+{
+  const TvsRetCode result = TvsQFrontendApplication::finalize();
+
+  delete mRequestBuilder;
+  mRequestBuilder = nullptr;
+  if (mNetworkRequestHandler) {
+    mNetworkRequestHandler->finalize();
+    delete mNetworkRequestHandler;
+    mNetworkRequestHandler = nullptr;
+  }
+  delete mContentDataModel;
+  mContentDataModel = nullptr;
+  return result;
+}
+
+} // namespace Talvessa

@@ -1,0 +1,278 @@
+#include "ContentWorkbench/TvsQCWBLoginWidget.h"
+
+#include "Core/TvsCoreDefs.h"
+#include "Core/TvsQNetworkRequestHandler.h"
+#include "FrontendApplication/TvsQFrontendApplicationLanguageManager.h"
+#include "FrontendApplication/TvsQLanguageSelectionWidget.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHostAddress>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QVBoxLayout>
+
+namespace Talvessa {
+
+namespace {
+
+const char* const cContext = "TvsQCWBLoginWidget";
+
+// The form's texts, in the translation context of the dialog.
+const char* const cWelcomeText = QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "Welcome to the TaLVeSSa Content Workbench");
+const char* const cWrongLoginText = QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "Wrong login or password, please retry...");
+const char* const cAddressRefusedText =
+    QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "The authentication server address is refused: the password is only "
+                                            "sent over https or to this computer.");
+const char* const cAuthenticateText = QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "Please authenticate yourself");
+const char* const cUsernameText = QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "Username:");
+const char* const cPasswordText = QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "Password:");
+const char* const cOkText = QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "Ok");
+const char* const cCancelText = QT_TRANSLATE_NOOP("TvsQCWBLoginWidget", "Cancel");
+
+const char* const cAuthReceivedSignature = "AuthReceived(const QUrl&, const QJsonDocument&, bool)";
+
+QString translate(const char* text)
+{
+  return QCoreApplication::translate(cContext, text);
+}
+
+QSpacerItem* horizontalSpacer(int width = 40)
+{
+  return new QSpacerItem(width, 20, QSizePolicy::Expanding, QSizePolicy::Minimum);
+}
+
+QSpacerItem* verticalSpacer()
+{
+  return new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding);
+}
+
+} // namespace
+
+TvsQCWBLoginWidget::TvsQCWBLoginWidget(TvsQNetworkRequestHandler* networkRequestHandler,
+                                       const QString& authServerAddress,
+                                       TvsQFrontendApplicationLanguageManager* languageManager, QWidget* parent)
+  : QDialog(parent, Qt::FramelessWindowHint)
+  , mNetworkRequestHandler(networkRequestHandler)
+  , mLanguageManager(languageManager)
+  , mAuthServerAddress(authServerAddress)
+{
+  setupForm();
+  mForm.mWrongLogLabel->hide();
+  connect(mForm.mOkButton, &QPushButton::clicked, this, &TvsQCWBLoginWidget::acceptedSlot);
+  connect(mForm.mCancelButton, &QPushButton::clicked, this, &TvsQCWBLoginWidget::rejectedSlot);
+  if (mLanguageManager) {
+    mLanguageChangedConnection = connect(mLanguageManager, &TvsQFrontendApplicationLanguageManager::languageChanged,
+                                         this, &TvsQCWBLoginWidget::languageChangedSlot);
+    const QMap<QLocale::Language, QString>& languages = mLanguageManager->getAvailableLanguages();
+    for (auto it = languages.cbegin(); it != languages.cend(); ++it)
+      mForm.mLanguageSelectionWidget->addLanguage(it.key(), QStringLiteral(":/Talvessa/Flag") + it.value());
+    mForm.mLanguageSelectionWidget->setLanguage(mLanguageManager->getCurrentLanguage());
+    mSelectionChangedConnection =
+        connect(mForm.mLanguageSelectionWidget, &TvsQLanguageSelectionWidget::languageSelectionChanged,
+                mLanguageManager, &TvsQFrontendApplicationLanguageManager::setLanguage);
+  }
+}
+
+TvsQCWBLoginWidget::~TvsQCWBLoginWidget()
+{
+  disconnect(mForm.mOkButton, &QPushButton::clicked, this, &TvsQCWBLoginWidget::acceptedSlot);
+  disconnect(mForm.mCancelButton, &QPushButton::clicked, this, &TvsQCWBLoginWidget::rejectedSlot);
+  disconnect(mLanguageChangedConnection);
+  disconnect(mSelectionChangedConnection);
+}
+
+// Object names are part of the interface: the generated style sheet addresses them.
+void TvsQCWBLoginWidget::setupForm()
+{
+  if (objectName().isEmpty())
+    setObjectName(QStringLiteral("TvsQCWBLoginWidget"));
+  resize(680, 419);
+  setMinimumWidth(680);
+  setSizePolicy(QSizePolicy(QSizePolicy::Maximum, QSizePolicy::Minimum));
+
+  Form& f = mForm;
+  f.gridLayout = new QGridLayout(this);
+  f.gridLayout->setObjectName(QStringLiteral("gridLayout"));
+  f.gridLayout->setHorizontalSpacing(10);
+  f.gridLayout->setVerticalSpacing(5);
+  f.gridLayout->setContentsMargins(0, 0, 0, 0);
+  f.mBox = new QGroupBox(this);
+  f.mBox->setObjectName(QStringLiteral("mBox"));
+  f.gridLayout->addWidget(f.mBox, 0, 0);
+
+  f.gridLayout_2 = new QGridLayout(f.mBox);
+  f.gridLayout_2->setObjectName(QStringLiteral("gridLayout_2"));
+  f.gridLayout_2->setContentsMargins(0, 10, 0, 0);
+  f.gridLayout_2->addItem(horizontalSpacer(), 0, 0);
+  f.mLanguageSelectionWidget = new TvsQLanguageSelectionWidget(f.mBox);
+  f.mLanguageSelectionWidget->setObjectName(QStringLiteral("mLanguageSelectionWidget"));
+  f.gridLayout_2->addWidget(f.mLanguageSelectionWidget, 0, 1);
+
+  f.verticalLayout_2 = new QVBoxLayout();
+  f.verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
+  f.verticalLayout_2->addItem(verticalSpacer());
+  f.horizontalLayout_2 = new QHBoxLayout();
+  f.horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));
+  f.horizontalLayout_2->addItem(horizontalSpacer());
+  f.mTalvessaLogoLabel = new QLabel(f.mBox);
+  f.mTalvessaLogoLabel->setObjectName(QStringLiteral("mTalvessaLogoLabel"));
+  f.mTalvessaLogoLabel->setFixedSize(300, 125);
+  f.mTalvessaLogoLabel->setScaledContents(true);
+  f.mTalvessaLogoLabel->setPixmap(QPixmap(QStringLiteral(":/Talvessa/Logo")));
+  f.horizontalLayout_2->addWidget(f.mTalvessaLogoLabel);
+  f.horizontalLayout_2->addItem(horizontalSpacer());
+  f.verticalLayout_2->addLayout(f.horizontalLayout_2);
+
+  f.mWelcomeLabel = new QLabel(f.mBox);
+  f.mWelcomeLabel->setObjectName(QStringLiteral("mWelcomeLabel"));
+  f.mWelcomeLabel->setScaledContents(true);
+  f.mWelcomeLabel->setAlignment(Qt::AlignCenter);
+  f.mWelcomeLabel->setWordWrap(true);
+  f.verticalLayout_2->addWidget(f.mWelcomeLabel);
+  f.mWrongLogLabel = new QLabel(f.mBox);
+  f.mWrongLogLabel->setObjectName(QStringLiteral("mWrongLogLabel"));
+  f.mWrongLogLabel->setAlignment(Qt::AlignCenter);
+  f.verticalLayout_2->addWidget(f.mWrongLogLabel);
+  f.mAuthenticateLabel = new QLabel(f.mBox);
+  f.mAuthenticateLabel->setObjectName(QStringLiteral("mAuthenticateLabel"));
+  f.mAuthenticateLabel->setAlignment(Qt::AlignCenter);
+  f.verticalLayout_2->addWidget(f.mAuthenticateLabel);
+
+  f.horizontalLayout = new QHBoxLayout();
+  f.horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+  f.horizontalLayout->addItem(horizontalSpacer(5));
+  f.mLoginBox = new QGroupBox(f.mBox);
+  f.mLoginBox->setObjectName(QStringLiteral("mLoginBox"));
+  f.horizontalLayout->addWidget(f.mLoginBox);
+  f.horizontalLayout->addItem(horizontalSpacer(5));
+  f.horizontalLayout->setStretch(0, 2);
+  f.horizontalLayout->setStretch(1, 1);
+  f.horizontalLayout->setStretch(2, 3);
+  f.verticalLayout_2->addLayout(f.horizontalLayout);
+  f.verticalLayout_2->addItem(verticalSpacer());
+  f.gridLayout_2->addLayout(f.verticalLayout_2, 1, 0, 1, 2);
+
+  f.gridLayout_4 = new QGridLayout(f.mLoginBox);
+  f.gridLayout_4->setObjectName(QStringLiteral("gridLayout_4"));
+  f.mUsernameLabel = new QLabel(f.mLoginBox);
+  f.mUsernameLabel->setObjectName(QStringLiteral("mUsernameLabel"));
+  f.mUsernameLabel->setFixedWidth(125);
+  f.mUsernameLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  f.gridLayout_4->addWidget(f.mUsernameLabel, 0, 0);
+  f.mUsernameLineEdit = new QLineEdit(f.mLoginBox);
+  f.mUsernameLineEdit->setObjectName(QStringLiteral("mUsernameLineEdit"));
+  f.mUsernameLineEdit->setFixedWidth(175);
+  f.gridLayout_4->addWidget(f.mUsernameLineEdit, 0, 1, 1, 2);
+  f.mPasswordLabel = new QLabel(f.mLoginBox);
+  f.mPasswordLabel->setObjectName(QStringLiteral("mPasswordLabel"));
+  f.mPasswordLabel->setFixedWidth(125);
+  f.mPasswordLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  f.gridLayout_4->addWidget(f.mPasswordLabel, 1, 0);
+  f.mPasswordLineEdit = new QLineEdit(f.mLoginBox);
+  f.mPasswordLineEdit->setObjectName(QStringLiteral("mPasswordLineEdit"));
+  f.mPasswordLineEdit->setFixedWidth(175);
+  f.mPasswordLineEdit->setEchoMode(QLineEdit::Password);
+  f.gridLayout_4->addWidget(f.mPasswordLineEdit, 1, 1, 1, 2);
+  f.mOkButton = new QPushButton(f.mLoginBox);
+  f.mOkButton->setObjectName(QStringLiteral("mOkButton"));
+  f.gridLayout_4->addWidget(f.mOkButton, 2, 1);
+  f.mCancelButton = new QPushButton(f.mLoginBox);
+  f.mCancelButton->setObjectName(QStringLiteral("mCancelButton"));
+  f.gridLayout_4->addWidget(f.mCancelButton, 2, 2);
+
+  retranslateForm();
+}
+
+void TvsQCWBLoginWidget::retranslateForm()
+{
+  setWindowTitle(QString());
+  mForm.mBox->setTitle(QString());
+  mForm.mLoginBox->setTitle(QString());
+  mForm.mWelcomeLabel->setText(translate(cWelcomeText));
+  mForm.mWrongLogLabel->setText(translate(mNotice == eAddressRefused ? cAddressRefusedText : cWrongLoginText));
+  mForm.mAuthenticateLabel->setText(translate(cAuthenticateText));
+  mForm.mUsernameLabel->setText(translate(cUsernameText));
+  mForm.mPasswordLabel->setText(translate(cPasswordText));
+  mForm.mOkButton->setText(translate(cOkText));
+  mForm.mCancelButton->setText(translate(cCancelText));
+}
+
+void TvsQCWBLoginWidget::showNotice(Notice notice)
+{
+  mNotice = notice;
+  retranslateForm();
+  mForm.mWrongLogLabel->show();
+}
+
+bool TvsQCWBLoginWidget::isAllowedAuthenticationAddress(const QUrl& address)
+{
+  if (!address.isValid() || address.host().isEmpty())
+    return false;
+  const QString scheme = address.scheme().toLower();
+  if (scheme == QLatin1String("https"))
+    return true;
+  if (scheme != QLatin1String("http"))
+    return false;
+  const QString host = address.host();
+  if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+    return true;
+  const QHostAddress hostAddress(host);
+  return !hostAddress.isNull() && hostAddress.isLoopback();
+}
+
+void TvsQCWBLoginWidget::acceptedSlot()
+{
+  const QString userName = mForm.mUsernameLineEdit->text();
+  const QString password = mForm.mPasswordLineEdit->text();
+  if (userName.isEmpty() || password.isEmpty()) {
+    showNotice(eWrongLogin);
+    return;
+  }
+  const QUrl address(mAuthServerAddress, QUrl::TolerantMode);
+  if (!isAllowedAuthenticationAddress(address)) {
+    showNotice(eAddressRefused);
+    return;
+  }
+  if (!mNetworkRequestHandler)
+    return;
+  const QJsonObject credentials{{QStringLiteral("password"), password}, {QStringLiteral("username"), userName}};
+  QMetaMethod method = getMetaMethod(this, cAuthReceivedSignature);
+  mNetworkRequestHandler->sendPostRequest(address, QJsonDocument(credentials), this, method);
+}
+
+void TvsQCWBLoginWidget::rejectedSlot()
+{
+  reject();
+}
+
+void TvsQCWBLoginWidget::AuthReceived(const QUrl& pUrl, const QJsonDocument& pDocument, bool pSuccess)
+{
+  Q_UNUSED(pUrl);
+  const QJsonObject reply = pDocument.object();
+  const QString token = reply.value(QStringLiteral("user_token")).toString();
+  const QString userPath = reply.value(QStringLiteral("user_path")).toString();
+  // Only a reply that hands out both credentials logs in; anything else is a refusal.
+  if (!pSuccess || token.isEmpty() || userPath.isEmpty()) {
+    showNotice(eWrongLogin);
+    return;
+  }
+  setCurrentUserId(userPath);
+  if (mNetworkRequestHandler)
+    mNetworkRequestHandler->setAuthCredentials(token, userPath);
+  accept();
+}
+
+void TvsQCWBLoginWidget::languageChangedSlot(QLocale::Language pLanguage)
+{
+  Q_UNUSED(pLanguage);
+  retranslateForm();
+}
+
+} // namespace Talvessa

@@ -1,0 +1,99 @@
+#include "Support/TvsContentServerProcess.h"
+#include "TvsCWBProgramRun.h"
+
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <memory>
+#include <ostream>
+
+using namespace Talvessa;
+using Talvessa::Testing::TvsCWBProgramRun;
+
+namespace {
+
+const QString cUser = QStringLiteral("author");
+const QString cPassword = QStringLiteral("s3cret-pa55");
+// The login dialog is 680 pixels wide at least, the splash screen less.
+constexpr int cDialogWidth = 680;
+
+// How the author answers the login dialog, and what the program must end with.
+struct LoginCase
+{
+  const char* name;
+  QString password; // empty: the dialog is cancelled at once
+  bool cancelAfterwards;
+  int exitCode;
+};
+
+void PrintTo(const LoginCase& row, std::ostream* out)
+{
+  *out << row.name;
+}
+
+class ContentWorkbenchProgramTest : public ::testing::TestWithParam<LoginCase>
+{
+protected:
+  void SetUp() override
+  {
+    QString reason;
+    if (!TvsCWBProgramRun::canRun(reason))
+      GTEST_SKIP() << reason.toStdString();
+    ASSERT_TRUE(mData.isValid());
+    mServer.reset(new TvsContentServerProcess(mData.path(), cUser, cPassword));
+    ASSERT_TRUE(mServer->start());
+    ASSERT_TRUE(mProgram.prepare(mServer->getBaseUrl()));
+  }
+
+  QTemporaryDir mData;
+  std::unique_ptr<TvsContentServerProcess> mServer;
+  TvsCWBProgramRun mProgram; // holds the display from here to the end of the case
+};
+
+TEST_P(ContentWorkbenchProgramTest, TheLoginDialogDecidesHowTheProgramEnds)
+{
+  const LoginCase& row = GetParam();
+  ASSERT_TRUE(mProgram.start({QStringLiteral("USE_DEVELOP")}));
+  const QString dialog = mProgram.waitForWindow(cDialogWidth);
+  ASSERT_FALSE(dialog.isEmpty()) << mProgram.output().constData();
+  mProgram.focus(dialog);
+
+  if (!row.password.isEmpty()) {
+    // The user name field has the focus when the dialog opens.
+    mProgram.type(cUser);
+    mProgram.key(QStringLiteral("Tab"));
+    mProgram.type(row.password);
+    mProgram.key(QStringLiteral("Return"));
+  }
+  if (row.cancelAfterwards) {
+    // Time for the server's answer: an accepted login would end the program before Escape.
+    QThread::msleep(row.password.isEmpty() ? 0 : 700);
+    mProgram.key(QStringLiteral("Escape"));
+  }
+  EXPECT_EQ(mProgram.waitForExit(), row.exitCode) << mProgram.output().constData();
+
+  const QByteArray output = mProgram.output() + mServer->getOutput();
+  EXPECT_FALSE(output.contains(cPassword.toUtf8()));
+  EXPECT_FALSE(output.contains(QByteArray("wrong-").append(cPassword.toUtf8())));
+
+  // Both ways the program wrote the user configuration and, at its end, the data
+  // configuration into the application-data folder it was given.
+  for (const char* file : {"/Talvessa/user.ini", "/Talvessa/config.ini"}) {
+    QSettings settings(mProgram.appDataFolder() + QLatin1String(file), QSettings::IniFormat);
+    EXPECT_EQ(settings.value(QStringLiteral("CWB/Version")).toInt(), 1) << file;
+    EXPECT_EQ(settings.value(QStringLiteral("CWB/Language")).toString(), QStringLiteral("English")) << file;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ContentWorkbenchProgramTest,
+    ::testing::Values(LoginCase{"AcceptedLoginEndsWithSuccess", cPassword, false, 0},
+                      LoginCase{"WrongPasswordKeepsTheDialogAndEscapeCancels", QStringLiteral("wrong-") + cPassword,
+                                true, 2},
+                      LoginCase{"EscapeCancelsWithExitCode2", QString(), true, 2}),
+    [](const ::testing::TestParamInfo<LoginCase>& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,177 @@
+#pragma once
+
+// Runs the built ContentWorkbench program as a child process on the X display, from a copy in
+// a temporary folder with its own "config.ini" beside it (the program reads its settings
+// there), its application data and user configuration in that folder too, and drives its
+// windows with xdotool as a user would.
+
+#include <QByteArray>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+
+namespace Talvessa {
+namespace Testing {
+
+class TvsCWBProgramRun
+{
+public:
+  // False (with the reason) when no X display or no xdotool is there to drive the program.
+  static bool canRun(QString& reason)
+  {
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+      reason = QStringLiteral("no X display");
+      return false;
+    }
+    if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
+      reason = QStringLiteral("xdotool is not installed");
+      return false;
+    }
+    return true;
+  }
+
+  // Keyboard focus belongs to the whole display: one run at a time drives it, across the
+  // test processes sharing the display (a lock file per display; waits for the former run).
+  TvsCWBProgramRun()
+    : mDisplayLock(QDir::temp().filePath(QStringLiteral("ContentWorkbench-display-%1.lock")
+                                             .arg(QString::fromLocal8Bit(qgetenv("DISPLAY")).remove(QLatin1Char(':')))))
+  {
+    mDisplayLock.setStaleLockTime(0);
+    mDisplayLock.lock();
+  }
+  ~TvsCWBProgramRun() { stop(); }
+  TvsCWBProgramRun(const TvsCWBProgramRun&) = delete;
+  TvsCWBProgramRun& operator=(const TvsCWBProgramRun&) = delete;
+
+  // Lays out the program folder: the program, "config.ini" pointing the stage servers at
+  // `serverBase` (may be empty: no server), translations from the build.
+  bool prepare(const QString& serverBase)
+  {
+    if (!mFolder.isValid())
+      return false;
+    const QString bin = mFolder.filePath(QStringLiteral("bin"));
+    QDir().mkpath(bin);
+    mProgram = bin + QStringLiteral("/ContentWorkbench");
+    if (!QFile::copy(QStringLiteral(CONTENT_WORKBENCH_PROGRAM), mProgram))
+      return false;
+    QFile::setPermissions(mProgram, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile config(bin + QStringLiteral("/config.ini"));
+    if (!config.open(QIODevice::WriteOnly | QIODevice::Text))
+      return false;
+    QTextStream ini(&config);
+    ini << "[CWB]\n"
+        << "LanguageFilesFolder=" << TVS_TRANSLATIONS_DIR << "\n"
+        << "UserConfig=%APPDATA%/Talvessa/user.ini\n"
+        << "QssGeneratedFile=%APPDATA%/Talvessa/Style/generated.qss\n"
+        << "\n[StageOpenAPI]\n";
+    for (const char* key : {"LM", "LA", "LG", "SLA"})
+      ini << "OpenApi" << key << "Server=" << serverBase << "/" << QString::fromLatin1(key).toLower() << "\n";
+    ini << "OpenApiAuthServer=" << serverBase << "/auth/login\n";
+    return true;
+  }
+
+  QString appDataFolder() const { return mFolder.filePath(QStringLiteral("appdata")); }
+
+  bool start(const QStringList& arguments)
+  {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("APPDATA"), appDataFolder());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), mFolder.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("no_proxy"), QStringLiteral("127.0.0.1,localhost"));
+    mProcess.setProcessEnvironment(environment);
+    mProcess.setProcessChannelMode(QProcess::MergedChannels);
+    mProcess.start(mProgram, arguments);
+    return mProcess.waitForStarted(10000);
+  }
+
+  // The program's visible window at least `minimumWidth` wide (the login dialog; the splash
+  // screen is narrower); empty when none appeared in time or the program ended.
+  QString waitForWindow(int minimumWidth, int timeoutMs = 15000)
+  {
+    QElapsedTimer timer;
+    timer.start();
+    const QString pid = QString::number(mProcess.processId());
+    while (timer.elapsed() < timeoutMs && mProcess.state() == QProcess::Running) {
+      const QStringList windows =
+          QString::fromLatin1(xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                       QStringLiteral("--pid"), pid}))
+              .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+      for (const QString& window : windows) {
+        const QByteArray geometry =
+            xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+        for (const QByteArray& line : geometry.split('\n'))
+          if (line.startsWith("WIDTH=") && line.mid(6).toInt() >= minimumWidth)
+            return window;
+      }
+      QThread::msleep(20);
+    }
+    return QString();
+  }
+
+  void focus(const QString& window)
+  {
+    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
+  }
+  void type(const QString& text)
+  {
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), text});
+  }
+  void key(const QString& name) { xdotool({QStringLiteral("key"), name}); }
+
+  // The exit code, or -1 when the program did not end in time.
+  int waitForExit(int timeoutMs = 10000)
+  {
+    if (!mProcess.waitForFinished(timeoutMs))
+      return -1;
+    mOutput += mProcess.readAll();
+    return mProcess.exitStatus() == QProcess::NormalExit ? mProcess.exitCode() : -1;
+  }
+  bool isRunning() const { return mProcess.state() == QProcess::Running; }
+
+  void stop()
+  {
+    if (mProcess.state() != QProcess::NotRunning) {
+      mProcess.kill();
+      mProcess.waitForFinished(5000);
+    }
+    mOutput += mProcess.readAll();
+  }
+
+  // Everything the program wrote so far.
+  QByteArray output()
+  {
+    mOutput += mProcess.readAll();
+    return mOutput;
+  }
+
+private:
+  static QByteArray xdotool(const QStringList& arguments)
+  {
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForFinished(10000)) {
+      tool.kill();
+      tool.waitForFinished();
+    }
+    return tool.readAllStandardOutput();
+  }
+
+  QLockFile mDisplayLock;
+  QTemporaryDir mFolder;
+  QString mProgram;
+  QProcess mProcess;
+  QByteArray mOutput;
+};
+
+} // namespace Testing
+} // namespace Talvessa

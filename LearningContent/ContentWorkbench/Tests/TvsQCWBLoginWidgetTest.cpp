@@ -1,0 +1,372 @@
+#include "ContentWorkbench/TvsQCWBLoginWidget.h"
+#include "Core/TvsCoreDefs.h"
+#include "Core/TvsOpenApiRequestBuilder.h"
+#include "Core/TvsQNetworkRequestHandler.h"
+#include "FrontendApplication/TvsQFrontendApplicationLanguageManager.h"
+#include "Support/TvsContentServerProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace Talvessa;
+
+namespace {
+
+const QString cUser = QStringLiteral("author");
+const QString cPassword = QStringLiteral("s3cret-pa55");
+const QString cUserPath = QStringLiteral("users/author");
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
+{
+  QElapsedTimer timer;
+  timer.start();
+  while (!condition()) {
+    if (timer.elapsed() > timeoutMs)
+      return false;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  }
+  return true;
+}
+
+template <class T>
+T* child(const QObject* parent, const char* name)
+{
+  T* found = parent->findChild<T*>(QLatin1String(name));
+  EXPECT_NE(found, nullptr) << name;
+  return found;
+}
+
+// The requests the handler has sent and not seen answered yet.
+int pendingRequests(const TvsQNetworkRequestHandler& handler)
+{
+  const auto* manager = handler.findChild<QNetworkAccessManager*>();
+  int count = 0;
+  if (manager)
+    for (const QNetworkReply* reply : manager->findChildren<QNetworkReply*>())
+      count += reply->isFinished() ? 0 : 1;
+  return count;
+}
+
+class ReplyCollector : public QObject
+{
+  Q_OBJECT
+
+public:
+  QList<bool> successes;
+
+public slots:
+  void replyReceived(const QUrl&, const QJsonDocument&, bool pSuccess) { successes.append(pSuccess); }
+};
+
+class TvsQCWBLoginWidgetTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(mRoot.isValid());
+    mServer = std::make_unique<TvsContentServerProcess>(mRoot.path() + QStringLiteral("/data"), cUser, cPassword);
+    ASSERT_TRUE(mServer->start()) << mServer->getOutput().toStdString();
+    mHandler.initialize();
+    mLanguages = std::make_unique<TvsQFrontendApplicationLanguageManager>(qApp, QStringLiteral(TVS_TRANSLATIONS_DIR));
+    mLanguages->addAvailableLanguage(QLocale::English, QStringLiteral("English"), true);
+    mLanguages->addAvailableLanguage(QLocale::French, QStringLiteral("French"), false);
+    mLanguages->addAvailableLanguage(QLocale::Spanish, QStringLiteral("Spanish"), false);
+    mLanguages->addAvailableLanguage(QLocale::Greek, QStringLiteral("Greek"), false);
+    mLanguages->addAvailableLanguage(QLocale::Italian, QStringLiteral("Italian"), false);
+    mLanguages->addModule(QStringLiteral("ContentWorkbench"));
+    ASSERT_TRUE(mLanguages->setLanguage(QLocale::English));
+  }
+
+  void TearDown() override
+  {
+    mLanguages.reset();
+    mHandler.finalize();
+  }
+
+  std::unique_ptr<TvsQCWBLoginWidget> makeDialog(const QString& address = QString())
+  {
+    auto dialog = std::make_unique<TvsQCWBLoginWidget>(&mHandler, address.isNull() ? mServer->getLoginUrl() : address,
+                                                        mLanguages.get());
+    return dialog;
+  }
+
+  static void type(QWidget* dialog, const QString& user, const QString& password)
+  {
+    QTest::keyClicks(child<QLineEdit>(dialog, "mUsernameLineEdit"), user);
+    QTest::keyClicks(child<QLineEdit>(dialog, "mPasswordLineEdit"), password);
+  }
+
+  static void click(QWidget* dialog, const char* button)
+  {
+    QTest::mouseClick(child<QPushButton>(dialog, button), Qt::LeftButton);
+  }
+
+  // The flags of the dialog in their order: English, French, Greek, Italian, Spanish.
+  static QList<QPushButton*> flags(const QWidget* dialog)
+  {
+    QList<QPushButton*> buttons;
+    const auto* box = child<QGroupBox>(dialog, "mButtonsBox");
+    for (int i = 0; box && i < box->layout()->count(); ++i)
+      if (auto* button = qobject_cast<QPushButton*>(box->layout()->itemAt(i)->widget()))
+        buttons.append(button);
+    return buttons;
+  }
+
+  // A credential-checked request through the same handler: true when the server took the
+  // handler's token and user path.
+  bool serverAcceptsTheHandlersCredentials()
+  {
+    TvsOpenApiRequestBuilder builder;
+    builder.setServerUrl(mServer->getServerUrl("lg"), DT_LEARNING_GRAPH);
+    ReplyCollector collector;
+    QMetaMethod method = getMetaMethod(&collector, "replyReceived(const QUrl&, const QJsonDocument&, bool)");
+    mHandler.sendGetRequest(builder.buildRequestUrl(DT_LEARNING_GRAPH, TvsOpenApiRequestBuilder::GetList, QString()),
+                            &collector, method);
+    EXPECT_TRUE(waitUntil([&]() { return !collector.successes.isEmpty(); }));
+    return collector.successes.value(0, false);
+  }
+
+  QTemporaryDir mRoot;
+  std::unique_ptr<TvsContentServerProcess> mServer;
+  TvsQNetworkRequestHandler mHandler;
+  std::unique_ptr<TvsQFrontendApplicationLanguageManager> mLanguages;
+};
+
+TEST_F(TvsQCWBLoginWidgetTest, TypingTheCredentialsAndPressingOkLogsInForEveryLaterRequest)
+{
+  EXPECT_FALSE(serverAcceptsTheHandlersCredentials());
+  auto dialog = makeDialog();
+  QTimer::singleShot(0, dialog.get(), [&]() {
+    type(dialog.get(), cUser, cPassword);
+    click(dialog.get(), "mOkButton");
+  });
+  QTimer::singleShot(10000, dialog.get(), &QDialog::reject);
+  EXPECT_EQ(dialog->exec(), QDialog::Accepted);
+  EXPECT_EQ(getCurrentUserId(), cUserPath);
+  EXPECT_TRUE(serverAcceptsTheHandlersCredentials());
+
+  // The password never reached the output of the server, and the field masked it.
+  EXPECT_FALSE(mServer->getOutput().contains(cPassword.toUtf8()));
+  EXPECT_EQ(child<QLineEdit>(dialog.get(), "mPasswordLineEdit")->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(TvsQCWBLoginWidgetTest, AWrongPasswordShowsTheRetryTextAndALaterSuccessCloses)
+{
+  auto dialog = makeDialog();
+  dialog->show();
+  QLabel* wrong = child<QLabel>(dialog.get(), "mWrongLogLabel");
+  EXPECT_FALSE(wrong->isVisible());
+  type(dialog.get(), cUser, QStringLiteral("guess"));
+  click(dialog.get(), "mOkButton");
+  ASSERT_TRUE(waitUntil([&]() { return wrong->isVisible(); }));
+  EXPECT_EQ(wrong->text(), QStringLiteral("Wrong login or password, please retry..."));
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(child<QLineEdit>(dialog.get(), "mUsernameLineEdit")->text(), cUser);
+  EXPECT_FALSE(serverAcceptsTheHandlersCredentials());
+
+  // A second failure keeps the text; then the right password closes the dialog.
+  click(dialog.get(), "mOkButton");
+  ASSERT_TRUE(waitUntil([&]() { return pendingRequests(mHandler) == 0; }));
+  EXPECT_TRUE(wrong->isVisible());
+  child<QLineEdit>(dialog.get(), "mPasswordLineEdit")->clear();
+  QTest::keyClicks(child<QLineEdit>(dialog.get(), "mPasswordLineEdit"), cPassword);
+  click(dialog.get(), "mOkButton");
+  ASSERT_TRUE(waitUntil([&]() { return !dialog->isVisible(); }));
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+}
+
+TEST_F(TvsQCWBLoginWidgetTest, AMissingFieldOrARefusedAddressSendsNothing)
+{
+  struct Row
+  {
+    const char* name;
+    QString address; // null: the server's login address
+    QString user;
+    QString password;
+    const char* notice;
+  };
+  const Row rows[] = {
+      {"user name only", QString(), cUser, QString(), "Wrong login or password, please retry..."},
+      {"password only", QString(), QString(), cPassword, "Wrong login or password, please retry..."},
+      {"plain http to another computer", QStringLiteral("http://auth.example.org/login"), cUser, cPassword,
+       "The authentication server address is refused: the password is only sent over https or to this computer."},
+      {"no scheme", QStringLiteral("127.0.0.1:8080/auth/login"), cUser, cPassword,
+       "The authentication server address is refused: the password is only sent over https or to this computer."},
+      {"empty address", QStringLiteral(""), cUser, cPassword,
+       "The authentication server address is refused: the password is only sent over https or to this computer."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto dialog = makeDialog(row.address);
+    dialog->show();
+    type(dialog.get(), row.user, row.password);
+    click(dialog.get(), "mOkButton");
+    QLabel* wrong = child<QLabel>(dialog.get(), "mWrongLogLabel");
+    EXPECT_TRUE(wrong->isVisible());
+    EXPECT_EQ(wrong->text(), QLatin1String(row.notice));
+    EXPECT_EQ(pendingRequests(mHandler), 0);
+    EXPECT_TRUE(dialog->isVisible());
+  }
+}
+
+TEST(TvsQCWBLoginWidget, ThePasswordGoesOnlyToHttpsOrToThisComputer)
+{
+  struct Row
+  {
+    const char* address;
+    bool allowed;
+  };
+  const Row rows[] = {
+      {"https://auth.example.org/login", true},
+      {"HTTPS://auth.example.org/login", true},
+      {"http://127.0.0.1:8080/auth/login", true},
+      {"http://127.200.3.4/auth/login", true},
+      {"http://[::1]:8080/auth/login", true},
+      {"http://localhost:8080/auth/login", true},
+      {"http://LocalHost/auth/login", true},
+      {"http://auth.example.org/login", false},
+      {"http://10.0.0.1/login", false},
+      {"http://128.0.0.1/login", false},
+      {"http://127.0.0.1.example.org/login", false},
+      {"http://127.0.0.1@auth.example.org/login", false},
+      {"http://localhost.example.org/login", false},
+      {"ftp://127.0.0.1/login", false},
+      {"file:///tmp/login", false},
+      {"https:///login", false},
+      {"", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.address);
+    EXPECT_EQ(TvsQCWBLoginWidget::isAllowedAuthenticationAddress(QUrl(QLatin1String(row.address), QUrl::TolerantMode)),
+              row.allowed);
+  }
+}
+
+TEST_F(TvsQCWBLoginWidgetTest, OnlyAReplyWithATokenAndAUserPathLogsIn)
+{
+  setCurrentUserId(QStringLiteral("users/before"));
+  struct Row
+  {
+    const char* name;
+    QJsonDocument document;
+    bool success;
+  };
+  const Row rows[] = {
+      {"empty token", QJsonDocument(QJsonObject{{"user_token", ""}, {"user_path", "users/x"}}), true},
+      {"no user path", QJsonDocument(QJsonObject{{"user_token", "abc"}}), true},
+      {"token not a text", QJsonDocument(QJsonObject{{"user_token", 5}, {"user_path", "users/x"}}), true},
+      {"not JSON", QJsonDocument(), true},
+      {"failed reply with credentials", QJsonDocument(QJsonObject{{"user_token", "abc"}, {"user_path", "users/x"}}),
+       false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto dialog = makeDialog();
+    dialog->show();
+    ASSERT_TRUE(QMetaObject::invokeMethod(dialog.get(), "AuthReceived", Q_ARG(QUrl, QUrl(mServer->getLoginUrl())),
+                                          Q_ARG(QJsonDocument, row.document), Q_ARG(bool, row.success)));
+    EXPECT_TRUE(child<QLabel>(dialog.get(), "mWrongLogLabel")->isVisible());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(getCurrentUserId(), QStringLiteral("users/before"));
+  }
+  EXPECT_FALSE(serverAcceptsTheHandlersCredentials());
+}
+
+TEST_F(TvsQCWBLoginWidgetTest, CancelEndsTheDialogRejected)
+{
+  auto dialog = makeDialog();
+  QTimer::singleShot(0, dialog.get(), [&]() {
+    type(dialog.get(), cUser, cPassword);
+    click(dialog.get(), "mCancelButton");
+  });
+  QTimer::singleShot(10000, dialog.get(), &QDialog::accept);
+  EXPECT_EQ(dialog->exec(), QDialog::Rejected);
+  EXPECT_EQ(pendingRequests(mHandler), 0);
+}
+
+TEST_F(TvsQCWBLoginWidgetTest, TheFlagsSwitchTheDialogsTexts)
+{
+  struct Texts
+  {
+    const char* language;
+    int flag; // position among the flags
+    QLocale::Language value;
+    QStringList texts; // welcome, retry, prompt, user name, password, ok, cancel
+  };
+  const Texts rows[] = {
+      {"French", 1, QLocale::French,
+       {"Bienvenue dans le TaLVeSSa Content Workbench", "Identifiant ou mot de passe incorrect, veuillez réessayer...",
+        "Veuillez vous identifier", "Nom d'utilisateur :", "Mot de passe :", "Valider", "Annuler"}},
+      {"Greek", 2, QLocale::Greek,
+       {"Καλώς ήρθατε στο TaLVeSSa Content Workbench", "Λάθος όνομα χρήστη ή κωδικός πρόσβασης, δοκιμάστε ξανά...",
+        "Παρακαλούμε πιστοποιήστε την ταυτότητά σας", "Όνομα χρήστη:", "Κωδικός πρόσβασης:", "Εντάξει", "Ακύρωση"}},
+      {"Italian", 3, QLocale::Italian,
+       {"Benvenuto nel TaLVeSSa Content Workbench", "Nome utente o password errati, riprovare...",
+        "Effettuare l'autenticazione", "Nome utente:", "Password:", "OK", "Annulla"}},
+      {"Spanish", 4, QLocale::Spanish,
+       {"Bienvenido al TaLVeSSa Content Workbench", "Usuario o contraseña incorrectos, inténtelo de nuevo...",
+        "Identifíquese, por favor", "Nombre de usuario:", "Contraseña:", "Aceptar", "Cancelar"}},
+      {"English", 0, QLocale::English,
+       {"Welcome to the TaLVeSSa Content Workbench", "Wrong login or password, please retry...",
+        "Please authenticate yourself", "Username:", "Password:", "Ok", "Cancel"}},
+  };
+  const char* const labels[] = {"mWelcomeLabel", "mWrongLogLabel", "mAuthenticateLabel", "mUsernameLabel",
+                                "mPasswordLabel"};
+  auto dialog = makeDialog();
+  dialog->show();
+  const QList<QPushButton*> buttons = flags(dialog.get());
+  ASSERT_EQ(buttons.size(), 5);
+  EXPECT_TRUE(buttons[0]->isChecked());
+  EXPECT_FALSE(buttons[0]->icon().isNull());
+  for (const Texts& row : rows) {
+    SCOPED_TRACE(row.language);
+    QTest::mouseClick(buttons[row.flag], Qt::LeftButton);
+    EXPECT_EQ(mLanguages->getCurrentLanguage(), row.value);
+    QStringList shown;
+    for (const char* label : labels)
+      shown.append(child<QLabel>(dialog.get(), label)->text());
+    shown.append(child<QPushButton>(dialog.get(), "mOkButton")->text());
+    shown.append(child<QPushButton>(dialog.get(), "mCancelButton")->text());
+    EXPECT_EQ(shown, row.texts);
+  }
+}
+
+TEST_F(TvsQCWBLoginWidgetTest, TheFormCarriesItsObjectNamesSizesAndLogo)
+{
+  auto dialog = makeDialog();
+  EXPECT_EQ(dialog->objectName(), QStringLiteral("TvsQCWBLoginWidget"));
+  EXPECT_TRUE(dialog->windowFlags() & Qt::FramelessWindowHint);
+  EXPECT_EQ(dialog->minimumWidth(), 680);
+  for (const char* name : {"gridLayout", "gridLayout_2", "verticalLayout_2", "horizontalLayout_2", "horizontalLayout",
+                           "gridLayout_4"})
+    EXPECT_NE(dialog->findChild<QLayout*>(QLatin1String(name)), nullptr) << name;
+  for (const char* name : {"mBox", "mLoginBox"})
+    EXPECT_TRUE(child<QGroupBox>(dialog.get(), name)->title().isEmpty()) << name;
+  EXPECT_NE(dialog->findChild<QWidget*>(QStringLiteral("mLanguageSelectionWidget")), nullptr);
+  QLabel* logo = child<QLabel>(dialog.get(), "mTalvessaLogoLabel");
+  EXPECT_EQ(logo->size(), QSize(300, 125));
+  EXPECT_TRUE(logo->text().isEmpty());
+  EXPECT_FALSE(logo->pixmap(Qt::ReturnByValue).isNull());
+  EXPECT_TRUE(child<QLineEdit>(dialog.get(), "mUsernameLineEdit")->text().isEmpty());
+  EXPECT_TRUE(dialog->windowTitle().isEmpty());
+}
+
+} // namespace
+
+#include "TvsQCWBLoginWidgetTest.moc"

@@ -1,0 +1,176 @@
+#include "TvsTestFrontendApplication.h"
+
+#include "FrontendApplication/TvsQFrontendApplicationLanguageManager.h"
+#include "MathPackage/OvColor.h"
+#include "PropertyEditors/OvStyleParameters.h"
+#include "SystemPackage/OvURL.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Talvessa;
+using Talvessa::Testing::TvsTestFrontendApplication;
+
+namespace {
+
+class TvsQFrontendApplicationTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(mFolder.isValid());
+    application().postInitializeResult = 0;
+    application().postInitializeCalls = 0;
+    QFile::remove(getAppDataConfigFilePath());
+  }
+  void TearDown() override { application().finalize(); }
+
+  static TvsTestFrontendApplication& application() { return *TvsTestFrontendApplication::get(); }
+
+  QString path(const char* name) const { return mFolder.filePath(QLatin1String(name)); }
+
+  // Settings with a data folder and, when asked, the style and language settings.
+  TvsParameterMap parameters(bool withCwb) const
+  {
+    TvsParameterMap result;
+    result["System"]["DataDir"] = path("data");
+    if (withCwb) {
+      result["CWB"]["StyleParamsFile"] = path("style.koa");
+      result["CWB"]["QssTemplateFile"] = path("template.qss");
+      result["CWB"]["QssGeneratedFile"] = path("generated/sheets/style.qss");
+      result["CWB"]["StyleParamsDefaultFolder"] = path("styles");
+      result["CWB"]["LanguageFilesFolder"] = path("lang/");
+    }
+    return result;
+  }
+
+  static TvsParameterMap dataConfig()
+  {
+    TvsParameterMap result;
+    result["CWB"]["Version"] = 1;
+    result["CWB"]["Language"] = QStringLiteral("English");
+    return result;
+  }
+
+  // A parameter file with the colour "Theme"/"Background" and a template that uses it.
+  void writeStyleFiles() const
+  {
+    OvApplication::OvStyleParameters* style = OvApplication::OvStyleParameters::create("styleParams");
+    ASSERT_NE(style, nullptr);
+    ASSERT_TRUE(style->insertParamsCategory("Theme", "Theme"));
+    ASSERT_TRUE(style->insertColorParam("Background", "Background", OvFoundation::OvColor(1.0f, 0.0f, 0.0f), false,
+                                        false, true, "Theme"));
+    OvFoundation::OvURL url;
+    url.fromLocalPath(path("style.koa").toStdString());
+    ASSERT_TRUE(style->save(url));
+    style->destroy();
+    QFile sheet(path("template.qss"));
+    ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+    sheet.write("QWidget { background-color: $$Theme->Background$$; }\n");
+  }
+
+  QTemporaryDir mFolder;
+};
+
+TEST_F(TvsQFrontendApplicationTest, TheStyleSheetComesFromTheParametersAndFollowsTheirChanges)
+{
+  writeStyleFiles();
+  ASSERT_EQ(application().initialize(parameters(true), dataConfig()), RET_SUCCESS);
+
+  EXPECT_TRUE(QFileInfo(path("generated/sheets")).isDir());
+  const QString first = application().styleSheet();
+  EXPECT_TRUE(first.startsWith(QStringLiteral("QWidget { background-color: "))) << first.toStdString();
+  EXPECT_FALSE(first.contains(QStringLiteral("NULL"))) << first.toStdString();
+  EXPECT_FALSE(first.contains(QStringLiteral("$$")));
+
+  ASSERT_NE(application().getStyleParameters(), nullptr);
+  application().getStyleParameters()->setParamValue(OvFoundation::OvField(OvFoundation::OvColor(0.0f, 0.0f, 1.0f)),
+                                                    "Background", "Theme");
+  EXPECT_NE(application().styleSheet(), first);
+  EXPECT_EQ(QDir(application().getDataDir()).absolutePath(), QDir(path("data")).absolutePath());
+  EXPECT_EQ(application().getStyleParametersDefaultDir().absolutePath(), QDir(path("styles")).absolutePath());
+}
+
+TEST_F(TvsQFrontendApplicationTest, TheLanguagesAreTheFiveWithEnglishAsDefault)
+{
+  ASSERT_EQ(application().initialize(parameters(true), dataConfig()), RET_SUCCESS);
+  TvsQFrontendApplicationLanguageManager* manager = application().getLanguageManager();
+  ASSERT_NE(manager, nullptr);
+  const QList<QString> names = manager->getAvailableLanguages().values();
+  EXPECT_EQ(names, (QList<QString>{"English", "French", "Greek", "Italian", "Spanish"}));
+  EXPECT_EQ(manager->getCurrentLanguage(), QLocale::English);
+}
+
+TEST_F(TvsQFrontendApplicationTest, ASecondInitializeDoesNothing)
+{
+  ASSERT_EQ(application().initialize(parameters(true), dataConfig()), RET_SUCCESS);
+  OvApplication::OvStyleParameters* style = application().getStyleParameters();
+  TvsQFrontendApplicationLanguageManager* manager = application().getLanguageManager();
+  EXPECT_EQ(application().initialize(parameters(true), dataConfig()), RET_SUCCESS);
+  EXPECT_EQ(application().getStyleParameters(), style);
+  EXPECT_EQ(application().getLanguageManager(), manager);
+  EXPECT_EQ(application().postInitializeCalls, 1);
+}
+
+TEST_F(TvsQFrontendApplicationTest, WithoutTheCwbSectionThereIsNoStyleAndNoLanguageManager)
+{
+  ASSERT_EQ(application().initialize(parameters(false), dataConfig()), RET_SUCCESS);
+  EXPECT_EQ(application().getStyleParameters(), nullptr);
+  EXPECT_EQ(application().getLanguageManager(), nullptr);
+}
+
+TEST_F(TvsQFrontendApplicationTest, WithoutADataFolderNothingStarts)
+{
+  TvsParameterMap settings = parameters(true);
+  settings["System"].remove("DataDir");
+  EXPECT_EQ(application().initialize(settings, dataConfig()), RET_FAILURE);
+  EXPECT_EQ(application().getLanguageManager(), nullptr);
+  EXPECT_EQ(application().postInitializeCalls, 0);
+  // Not started, so a later call with the folder starts.
+  EXPECT_EQ(application().initialize(parameters(false), dataConfig()), RET_SUCCESS);
+  EXPECT_EQ(application().postInitializeCalls, 1);
+}
+
+TEST_F(TvsQFrontendApplicationTest, FinalizeReleasesAndWritesTheDataConfiguration)
+{
+  ASSERT_EQ(application().initialize(parameters(true), dataConfig()), RET_SUCCESS);
+  EXPECT_EQ(application().finalize(), RET_SUCCESS);
+  EXPECT_EQ(application().getStyleParameters(), nullptr);
+  EXPECT_EQ(application().getLanguageManager(), nullptr);
+
+  QSettings written(getAppDataConfigFilePath(), QSettings::IniFormat);
+  EXPECT_EQ(written.value("CWB/Version").toInt(), 1);
+  EXPECT_EQ(written.value("CWB/Language").toString(), QStringLiteral("English"));
+  EXPECT_EQ(written.childGroups(), QStringList{"CWB"});
+}
+
+struct HookCase
+{
+  const char* name;
+  int hookResult;
+  TvsRetCode expected;
+};
+
+class TvsQFrontendApplicationHookTest : public TvsQFrontendApplicationTest,
+                                        public ::testing::WithParamInterface<HookCase>
+{
+};
+
+TEST_P(TvsQFrontendApplicationHookTest, OnlyAPositiveHookResultFailsTheStart)
+{
+  application().postInitializeResult = GetParam().hookResult;
+  EXPECT_EQ(application().initialize(parameters(false), dataConfig()), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hook, TvsQFrontendApplicationHookTest,
+                         ::testing::Values(HookCase{"Negative", -3, RET_SUCCESS}, HookCase{"Zero", 0, RET_SUCCESS},
+                                           HookCase{"Positive", 2, static_cast<TvsRetCode>(2)}),
+                         [](const ::testing::TestParamInfo<HookCase>& info) { return std::string(info.param.name); });
+
+} // namespace

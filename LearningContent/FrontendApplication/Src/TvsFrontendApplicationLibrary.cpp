@@ -1,0 +1,41 @@
+#include "FrontendApplication/TvsFrontendApplicationLibrary.h"
+
+#include "PlatformLayer/OvLibraryEntry.h"
+#include "SystemPackage/OvFoundationLibrary.h"
+#include "SystemPackage/OvModuleManager.h"
+
+using namespace Talvessa;
+
+OvFoundation::Platform::OvModuleHandle TvsFrontendApplicationLibrary::msHInstance = nullptr;
+bool TvsFrontendApplicationLibrary::msRegistered = false;
+bool TvsFrontendApplicationLibrary::msIsInitialized = false;
+
+void TvsFrontendApplicationLibrary::registerModule()
+{
+  if (msRegistered)
+    return;
+  // The foundation registers first, so that the module manager exists and starts it before
+  // this module.
+  OvFoundation::OvFoundationLibrary::registerModule();
+  OvFoundation::OvModuleManager::get().registerModule("Talvessa/TvsFrontendApplication", nullptr, 0,
+                                                      &TvsFrontendApplicationLibrary::initialize,
+                                                      &TvsFrontendApplicationLibrary::finalize);
+  msRegistered = true;
+}
+
+void TvsFrontendApplicationLibrary::unregisterModule()
+{
+  OvFoundation::OvModuleManager::get().unregisterModule("Talvessa/TvsFrontendApplication");
+}
+
+void TvsFrontendApplicationLibrary::initialize()
+{
+  msIsInitialized = true;
+}
+
+void TvsFrontendApplicationLibrary::finalize()
+{
+  msIsInitialized = false;
+}
+
+OV_LIBRARY_ENTRY(Talvessa::TvsFrontendApplicationLibrary)

@@ -1,0 +1,218 @@
+#include "FrontendApplication/TvsFrontendApplicationSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+
+using namespace Talvessa;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The settings as the program builds them before reading its file.
+TvsParameterMap defaults()
+{
+  TvsParameterMap parameters;
+  parameters["System"]["DataDir"] = QCoreApplication::applicationDirPath();
+  for (const char* key : {"StyleParamsFile", "QssTemplateFile", "QssGeneratedFile", "StyleParamsDefaultFolder",
+                          "LanguageFilesFolder", "UserConfig"})
+    parameters["CWB"][key] = QString("");
+  for (const char* section : {"StageOpenAPI", "ProductionOpenAPI"})
+    for (const char* key : {"OpenApiLMServer", "OpenApiLAServer", "OpenApiLGServer", "OpenApiSLAServer",
+                            "OpenApiAuthServer"})
+      parameters[section][key] = QString("");
+  return parameters;
+}
+
+// Points the application-data folder at a temporary folder for one test.
+class AppDataFolder
+{
+public:
+  AppDataFolder()
+    : mFormer(qgetenv("APPDATA"))
+    , mWasSet(qEnvironmentVariableIsSet("APPDATA"))
+  {
+    qputenv("APPDATA", mFolder.path().toUtf8());
+  }
+  ~AppDataFolder()
+  {
+    if (mWasSet)
+      qputenv("APPDATA", mFormer);
+    else
+      qunsetenv("APPDATA");
+  }
+  QString path() const { return mFolder.path(); }
+
+private:
+  QTemporaryDir mFolder;
+  QByteArray mFormer;
+  bool mWasSet;
+};
+
+struct FileCase
+{
+  const char* name;
+  QByteArray ini;
+  const char* section;
+  const char* key;
+  // The expected value; "$APPDATA", "$PROGRAM" and "$WORK" stand for the folders.
+  QString expected;
+};
+
+std::ostream& operator<<(std::ostream& stream, const FileCase& row)
+{
+  return stream << row.name;
+}
+
+class TvsSettingsFileCases : public ::testing::TestWithParam<FileCase>
+{
+};
+
+TEST_P(TvsSettingsFileCases, ResolvedValue)
+{
+  const FileCase& row = GetParam();
+  AppDataFolder appData;
+  QTemporaryDir folder;
+  const QString path = folder.path() + QStringLiteral("/config.ini");
+  writeFile(path, row.ini);
+  TvsParameterMap parameters = defaults();
+  EXPECT_EQ(fillParametersFromFile(parameters, path, QStringLiteral("abc")), RET_SUCCESS);
+
+  QString expected = row.expected;
+  expected.replace(QStringLiteral("$APPDATA"), appData.path());
+  expected.replace(QStringLiteral("$PROGRAM"), QCoreApplication::applicationDirPath());
+  expected.replace(QStringLiteral("$WORK"), QDir::currentPath());
+  if (expected.contains(QLatin1String("/../")))
+    expected = QFileInfo(expected).absoluteFilePath();
+  EXPECT_EQ(parameters.value(row.section).value(row.key).toString(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, TvsSettingsFileCases,
+    ::testing::Values(
+        FileCase{"AppDataInStyleFile", "[CWB]\nStyleParamsFile=%APPDATA%/styles/default.koa\n", "CWB",
+                 "StyleParamsFile", "$APPDATA/styles/default.koa"},
+        FileCase{"AppDataInAnyCase", "[CWB]\nStyleParamsFile=%appData%/styles/default.koa\n", "CWB",
+                 "StyleParamsFile", "$APPDATA/styles/default.koa"},
+        FileCase{"ParentOfTheProgramFolder", "[CWB]\nQssTemplateFile=../style/template.qss\n", "CWB",
+                 "QssTemplateFile", "$PROGRAM/../style/template.qss"},
+        FileCase{"LanguageFolderAsWritten", "[CWB]\nLanguageFilesFolder=../lang/\n", "CWB", "LanguageFilesFolder",
+                 "../lang/"},
+        FileCase{"GeneratedSheetFolderThenFile", "[CWB]\nQssGeneratedFile=%APPDATA%/gen/./style.qss\n", "CWB",
+                 "QssGeneratedFile", "$APPDATA/gen/style.qss"},
+        FileCase{"RelativeDataFolder", "[System]\nDataDir=data\n", "System", "DataDir", "$WORK/data"},
+        FileCase{"MissingDataFolderKeepsTheProgramFolder", "[CWB]\nUserConfig=\n", "System", "DataDir",
+                 "$PROGRAM"},
+        FileCase{"EmptyUserConfigStaysEmpty", "[CWB]\nUserConfig=\n", "CWB", "UserConfig", ""},
+        FileCase{"ProductionBehindTheDomain", "[ProductionOpenAPI]\nOpenApiLGServer=/lg\n", "ProductionOpenAPI",
+                 "OpenApiLGServer", "abc/lg"},
+        FileCase{"StageAsWritten", "[StageOpenAPI]\nOpenApiLGServer=/lg\n", "StageOpenAPI", "OpenApiLGServer", "/lg"},
+        FileCase{"ProductionKeyNotInTheFile", "[ProductionOpenAPI]\nOpenApiLGServer=/lg\n", "ProductionOpenAPI",
+                 "OpenApiLMServer", ""},
+        FileCase{"StageFolderNotResolved", "[CWB]\nStyleParamsDefaultFolder=../styles\n", "CWB",
+                 "StyleParamsDefaultFolder", "../styles"}),
+    [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+
+TEST(TvsFrontendApplicationSettings, KeysOutsideTheMapAndAMissingFileChangeNothing)
+{
+  TvsParameterMap parameters = defaults();
+  QTemporaryDir folder;
+  const QString path = folder.path() + QStringLiteral("/config.ini");
+  writeFile(path, "[CWB]\nOther=x\n[Elsewhere]\nDataDir=/tmp\n");
+  fillParametersFromFile(parameters, path, QString());
+  EXPECT_EQ(parameters, defaults());
+  fillParametersFromFile(parameters, folder.path() + QStringLiteral("/absent.ini"), QStringLiteral("abc"));
+  EXPECT_EQ(parameters, defaults());
+}
+
+TEST(TvsFrontendApplicationSettings, TheUserConfigurationIsWrittenOnlyWithoutAVersion)
+{
+  TvsParameterMap dataConfig;
+  dataConfig["CWB"]["Version"] = 1;
+  dataConfig["CWB"]["Language"] = QString("English");
+  struct Row
+  {
+    const char* name;
+    QByteArray before; // null: no file
+    bool written;
+  };
+  const Row rows[] = {
+      {"no file", QByteArray(), true},
+      {"no version", "[CWB]\nLanguage=French\n", true},
+      {"version elsewhere", "[Other]\nVersion=3\n", true},
+      {"version 3", "[CWB]\nVersion=3\nLanguage=French\n", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    QTemporaryDir folder;
+    const QString path = folder.path() + QStringLiteral("/user.ini");
+    if (!row.before.isNull())
+      writeFile(path, row.before);
+    EXPECT_EQ(loadDataConfigFromFile(dataConfig, path), RET_SUCCESS);
+    if (!row.written) {
+      EXPECT_EQ(readFile(path), row.before);
+      continue;
+    }
+    QSettings written(path, QSettings::IniFormat);
+    EXPECT_EQ(written.value("CWB/Version").toInt(), 1);
+    EXPECT_EQ(written.value("CWB/Language").toString(), QStringLiteral("English"));
+  }
+  // An empty name is no file: nothing appears in the working folder.
+  const QStringList before = QDir::current().entryList();
+  EXPECT_EQ(loadDataConfigFromFile(dataConfig, QString()), RET_SUCCESS);
+  EXPECT_EQ(QDir::current().entryList(), before);
+}
+
+TEST(TvsFrontendApplicationSettings, TheDataConfigurationLivesUnderTheApplicationDataFolder)
+{
+  {
+    AppDataFolder appData;
+    EXPECT_EQ(getAppDataConfigFilePath(), appData.path() + QStringLiteral("/Talvessa/config.ini"));
+  }
+  const QByteArray former = qgetenv("APPDATA");
+  const bool wasSet = qEnvironmentVariableIsSet("APPDATA");
+  qunsetenv("APPDATA");
+  // Without the variable: the user's configuration folder, never the root.
+  EXPECT_NE(getAppDataConfigFilePath(), QStringLiteral("/Talvessa/config.ini"));
+  EXPECT_TRUE(getAppDataConfigFilePath().endsWith(QStringLiteral("/Talvessa/config.ini")));
+  EXPECT_GT(getAppDataFolder().size(), 1);
+  if (wasSet)
+    qputenv("APPDATA", former);
+}
+
+TEST(TvsFrontendApplicationSettings, EverySectionGoesIntoItsGroup)
+{
+  QTemporaryDir folder;
+  const QString path = folder.path() + QStringLiteral("/out.ini");
+  {
+    QSettings settings(path, QSettings::IniFormat);
+    TvsParameterMap parameters;
+    parameters["CWB"]["Version"] = 1;
+    parameters["CWB"]["Language"] = QString("English");
+    parameters["System"]["DataDir"] = QString("/data");
+    EXPECT_EQ(fillQSettingsFromParameters(settings, parameters), RET_SUCCESS);
+  }
+  QSettings read(path, QSettings::IniFormat);
+  EXPECT_EQ(read.childGroups(), (QStringList{"CWB", "System"}));
+  EXPECT_EQ(read.value("CWB/Language").toString(), QStringLiteral("English"));
+  EXPECT_EQ(read.value("System/DataDir").toString(), QStringLiteral("/data"));
+}
+
+} // namespace

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Core/TvsCoreDefs.h"
+#include "FrontendApplication/TvsFrontendApplicationExport.h"
+
+#include <QMap>
+#include <QString>
+#include <QVariant>
+
+class QSettings;
+
+namespace Talvessa {
+
+// Section name to key to value: the program's settings, and with the one section "CWB" the
+// data configuration. Names compare case-sensitively.
+using TvsParameterMap = QMap<QString, QMap<QString, QVariant>>;
+
+// Overlays the map with the values of an INI file: for every section and key the map holds
+// (others in the file are ignored), a value the file has replaces the map's. Path settings
+// are made absolute: "System"/"DataDir" and "CWB"/"QssGeneratedFile" as folders,
+// "CWB"/"StyleParamsFile", "QssTemplateFile", "QssGeneratedFile" and "UserConfig" as files,
+// after "%APPDATA%" (any case) has been replaced by the application-data folder and a leading
+// "../" put behind the program's folder. A key the file lacks keeps the map's value. Values of
+// "ProductionOpenAPI" get the domain in front of them. Always RET_SUCCESS; a missing file
+// changes nothing.
+TVS_FRONTEND_APPLICATION_API TvsRetCode fillParametersFromFile(TvsParameterMap& parameters, const QString& filePath,
+                                                               const QString& domain);
+
+// Sets every key of every section into the group of that name; the caller synchronises.
+TVS_FRONTEND_APPLICATION_API TvsRetCode fillQSettingsFromParameters(QSettings& settings,
+                                                                    const TvsParameterMap& parameters);
+
+// Writes the data configuration into the INI file when its group "CWB" has no valid
+// "Version"; a file that has one is left alone. Nothing is read into the program. An empty
+// path names no file and writes nothing.
+TVS_FRONTEND_APPLICATION_API TvsRetCode loadDataConfigFromFile(const TvsParameterMap& dataConfig,
+                                                               const QString& filePath);
+
+// The user's application-data folder: the environment variable "APPDATA" when it is set,
+// otherwise the user's configuration folder (never the file-system root).
+TVS_FRONTEND_APPLICATION_API QString getAppDataFolder();
+
+// "<application-data folder>/Talvessa/config.ini", where the data configuration is written.
+TVS_FRONTEND_APPLICATION_API QString getAppDataConfigFilePath();
+
+} // namespace Talvessa

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Core/TvsCoreDefs.h"
+#include "FrontendApplication/TvsFrontendApplicationExport.h"
+#include "FrontendApplication/TvsFrontendApplicationSettings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QString>
+
+namespace OvApplication {
+class OvStyleParameters;
+class OvStyleParametersApplierQss;
+} // namespace OvApplication
+
+namespace Talvessa {
+
+class TvsQFrontendApplicationLanguageManager;
+
+// The application of every front-end program of the learning-content family. initialize
+// starts the engine's modules, takes the data folder and the style settings from the
+// parameter map, themes the application with the style sheet generated from the style
+// parameters (again on every change or save of them), and creates the language manager with
+// English (default), French, Spanish, Greek and Italian. finalize writes the data
+// configuration to getAppDataConfigFilePath() and releases what initialize made.
+//
+// Owns the style parameters, the style-sheet applier and the language manager. GUI thread
+// only; one object per process, like QApplication.
+class TVS_FRONTEND_APPLICATION_API TvsQFrontendApplication : public QApplication
+{
+  Q_OBJECT
+
+public:
+  // argc must outlive the application (QApplication's contract).
+  TvsQFrontendApplication(int& argc, char** argv);
+  // Releases the folders and the stored map only; finalize is not called.
+  ~TvsQFrontendApplication() override;
+
+  // RET_SUCCESS when done or already done; RET_FAILURE when "System"/"DataDir" is missing
+  // (the engine's modules are started all the same, nothing else is made). A positive result
+  // of postInitialize is passed on.
+  virtual TvsRetCode initialize(const TvsParameterMap& parameters, const TvsParameterMap& dataConfig);
+  // Always RET_SUCCESS; also valid without a preceding initialize.
+  virtual TvsRetCode finalize();
+
+  const QDir& getDataDir() const { return mDataDir; }
+  const QDir& getStyleParametersDefaultDir() const { return mStyleParametersDefaultDir; }
+  // Null before initialize, after finalize, and without a "CWB" section.
+  OvApplication::OvStyleParameters* getStyleParameters() const { return mStyleParameters; }
+  TvsQFrontendApplicationLanguageManager* getLanguageManager() const { return mLanguageManager; }
+
+protected:
+  // Hook for derived programs; a result above 0 fails initialize with that code.
+  virtual TvsRetCode postInitialize();
+  // Writes the stored data configuration into getAppDataConfigFilePath().
+  virtual TvsRetCode preFinalize();
+
+protected slots:
+  void styleSheetUpdatedSlot(QString pStyle);
+
+private:
+  bool mIsInitialized;
+  QDir mDataDir;
+  QDir mStyleParametersDefaultDir;
+  TvsParameterMap mDataConfig;
+  OvApplication::OvStyleParameters* mStyleParameters;
+  OvApplication::OvStyleParametersApplierQss* mStyleSheetApplier;
+  TvsQFrontendApplicationLanguageManager* mLanguageManager;
+};
+
+} // namespace Talvessa

@@ -1,0 +1,23 @@
+# tvs_add_translations(<target> MODULE <module> TS <file.ts>...)
+#   Builds the .ts files of a translation module into <build>/bin/Translations/<name>.qm with
+#   lrelease whenever <target> is built, and adds the target <module>_lupdate, which refreshes
+#   the .ts files from the sources of <target> with lupdate (translations already made stay).
+#   The .qm files are named as the language manager loads them: <module>_<display name>.qm.
+find_package(Qt5LinguistTools 5.15 REQUIRED)
+
+# One folder for every module's files, as the program's "LanguageFilesFolder" names it.
+set(TVS_TRANSLATIONS_DIR ${CMAKE_BINARY_DIR}/bin/Translations CACHE INTERNAL "")
+
+function(tvs_add_translations target)
+  cmake_parse_arguments(ARG "" "MODULE" "TS" ${ARGN})
+  file(MAKE_DIRECTORY ${TVS_TRANSLATIONS_DIR})
+  set_source_files_properties(${ARG_TS} PROPERTIES OUTPUT_LOCATION ${TVS_TRANSLATIONS_DIR})
+  qt5_add_translation(qm_files ${ARG_TS})
+  add_custom_target(${ARG_MODULE}_translations DEPENDS ${qm_files})
+  add_dependencies(${target} ${ARG_MODULE}_translations)
+  get_target_property(sources ${target} SOURCES)
+  add_custom_target(${ARG_MODULE}_lupdate
+    COMMAND Qt5::lupdate -no-obsolete -locations none ${sources} -ts ${ARG_TS}
+    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+    VERBATIM)
+endfunction()

@@ -21,7 +21,7 @@ class OV_SCENE_API OvTessTriangulator
 {
 public:
   // Marks a vertex without a source.
-  static const uint32_t cUndefined = 0xFFFFFFFFu;
+  static constexpr uint32_t cUndefined = 0xFFFFFFFFu;
 
   enum OvWindingRule
   {

@@ -3,6 +3,7 @@
 #include "Core/TvsCoreExport.h"
 
 #include <QMetaMethod>
+#include <cstdint>
 #include <QString>
 
 class QJsonDocument;
@@ -23,8 +24,9 @@ enum DataType
   DT_UNKNOWN = 5
 };
 
-// Return codes of file and resource operations; 3 and 6 are not assigned.
-enum TvsRetCode
+// Return codes of file and resource operations; 3 and 6 are not assigned. The type holds any
+// int, so that a hook may answer other values (negative ones among them).
+enum TvsRetCode : int32_t
 {
   RET_SUCCESS = 0,
   RET_FAILURE = 1,

@@ -66,8 +66,8 @@ OV_APPLICATION_API OvFoundation::OvDate toOvDate(const QDate& date);
 // 86400 seconds or more give an hour of 24 or more, hence an invalid QTime.
 OV_APPLICATION_API QTime toQTime(const OvFoundation::OvTime& time);
 OV_APPLICATION_API OvFoundation::OvTime toOvTime(const QTime& time);
-OV_APPLICATION_API QDateTime toQDateTime(const OvFoundation::OvDateTime& dateTime, Qt::TimeSpec spec);
-// The time spec is dropped.
+OV_APPLICATION_API QDateTime toQDateTime(const OvFoundation::OvDateTime& dateTime, Qt::TimeSpec zone);
+// The time zone is dropped.
 OV_APPLICATION_API OvFoundation::OvDateTime toOvDateTime(const QDateTime& dateTime);
 
 // User information reaches the QUrl without being parsed from URL text.

@@ -169,9 +169,9 @@ OvFoundation::OvTime toOvTime(const QTime& time)
   return OvFoundation::OvTime(time.hour() * 3600.0 + time.minute() * 60.0 + time.second() + time.msec() / 1000.0);
 }
 
-QDateTime toQDateTime(const OvFoundation::OvDateTime& dateTime, Qt::TimeSpec spec)
+QDateTime toQDateTime(const OvFoundation::OvDateTime& dateTime, Qt::TimeSpec zone)
 {
-  return QDateTime(toQDate(dateTime.getDate()), toQTime(dateTime.getTime()), spec);
+  return QDateTime(toQDate(dateTime.getDate()), toQTime(dateTime.getTime()), zone);
 }
 
 OvFoundation::OvDateTime toOvDateTime(const QDateTime& dateTime)

@@ -435,7 +435,7 @@ TEST_F(OvIOManagerTest, componentsComeBackFromEveryObjectForm)
 
 TEST_F(OvIOManagerTest, codecsAreChosenByNameVersionCapabilityAndType)
 {
-  struct Spec
+  struct CodecRow
   {
     const char* name;
     unsigned version;
@@ -443,16 +443,16 @@ TEST_F(OvIOManagerTest, codecsAreChosenByNameVersionCapabilityAndType)
     bool save;
   };
   // Registered in this order; PickTie follows PickHigh with the same version.
-  const Spec specs[] = {{"PickLow", 1, true, true},     {"PickHigh", 3, true, true}, {"PickMiddle", 2, true, false},
+  const CodecRow rows[] = {{"PickLow", 1, true, true},     {"PickHigh", 3, true, true}, {"PickMiddle", 2, true, false},
                         {"PickTie", 3, true, true},     {"PickSaveOnly", 9, false, true},
                         {"PickTyped", 2, true, false}};
   std::vector<std::unique_ptr<OvType>> types;
   std::vector<std::unique_ptr<OvChoiceCodec>> codecs;
   std::vector<std::string> log;
   OvMIMEManager& mime = OvIOManager::get().editMIMEManager();
-  for (const Spec& spec : specs) {
-    types.emplace_back(new OvType(spec.name, OvCodec::msType, 1));
-    codecs.emplace_back(new OvChoiceCodec(*types.back(), spec.version, spec.load, spec.save, log));
+  for (const CodecRow& row : rows) {
+    types.emplace_back(new OvType(row.name, OvCodec::msType, 1));
+    codecs.emplace_back(new OvChoiceCodec(*types.back(), row.version, row.load, row.save, log));
     ASSERT_TRUE(mime.registerCodec(*codecs.back(), *new OvResourceType("model/pick", "pick", "", OvRegexp(std::string()))));
   }
   // The typed codec produces linked objects only.

@@ -323,6 +323,15 @@ TEST_F(OvCrashHandlerTest, ReportsGoBesideTheProgramOrToTheUserDataFolder)
   // A user who cannot write beside the program; root writes everywhere, so it runs the probe
   // as nobody.
   const int user = geteuid() == 0 ? 65534 : -1;
+  if (user >= 0) {
+    // nobody must reach the build's libraries: a build below a folder closed to others (a
+    // private temporary folder, say) cannot run the probe under that user.
+    for (fs::path folder = fs::canonical("/proc/self/exe").parent_path().parent_path();
+         folder != folder.root_path(); folder = folder.parent_path()) {
+      if ((fs::status(folder).permissions() & fs::perms::others_exec) == fs::perms::none)
+        GTEST_SKIP() << folder << " is closed to other users, so the probe cannot run as nobody";
+    }
+  }
   const fs::path data = mFolder.getPath() / "data";
   fs::create_directory(data);
   chmod(data.c_str(), 0777);

@@ -25,8 +25,7 @@ class OvFieldItemCategory;
 
 // The attribute that one row stands for on each edited object; the first pair is the row's
 // reference pair.
-typedef std::vector<std::pair<OvFoundation::OvObject*, const OvFoundation::OvAttributeInterface*>>
-  OvObjectsAttributes;
+typedef std::vector<std::pair<OvFoundation::OvObject*, const OvFoundation::OvAttributeInterface*>> OvObjectsAttributes;
 
 // A node of the attribute tree. Every item owns its child rows; destroying an item destroys
 // them and takes the item out of the list that holds it.
@@ -62,9 +61,8 @@ private:
 class OV_APPLICATION_API OvFieldItem : public OvModelItem
 {
 public:
-  OvFieldItem(const QString& name, const OvObjectsAttributes& pairs, bool expandObjectValues,
-              bool groupByDeclaringType, bool displayCategories, OvCategoriesMetadata* categoriesMetadata,
-              OvFieldItem* parent);
+  OvFieldItem(const QString& name, const OvObjectsAttributes& pairs, bool expandObjectValues, bool groupByDeclaringType,
+              bool displayCategories, OvCategoriesMetadata* categoriesMetadata, OvFieldItem* parent);
   ~OvFieldItem() override;
 
   int getChildIndex(const OvModelItem* child) const override;

@@ -84,8 +84,7 @@ signals:
   void attributeContextMenuPopup(std::vector<OvFoundation::OvObject*> pObjects,
                                  OvFoundation::OvAttributeInterface* pAttribute, unsigned int pIndex,
                                  std::string pAttributeName, QMenu* pMenu);
-  void categoryContextMenuPopup(std::vector<OvFoundation::OvObject*> pObjects, std::string pCategoryName,
-                                QMenu* pMenu);
+  void categoryContextMenuPopup(std::vector<OvFoundation::OvObject*> pObjects, std::string pCategoryName, QMenu* pMenu);
   void proxyAttributeTargetButtonClicked(std::vector<OvFoundation::OvObject*> pObjects, std::string pAttributeName);
   void editedObjectModified(const OvFoundation::OvObject* pObject,
                             OvFoundation::OvObjectModificationType pModificationType, std::string pAttributeName,
@@ -115,7 +114,8 @@ private:
   void collapseRow(OvFieldItem* row);
   void reactToAddition(const OvFoundation::OvObject* object, OvFoundation::OvObjectModificationType type,
                        const std::string& name, unsigned int index);
-  std::vector<std::pair<OvFoundation::OvObject*, OvFieldItem*>> findWatchedEntries(const OvFoundation::OvObject* object) const;
+  std::vector<std::pair<OvFoundation::OvObject*, OvFieldItem*>>
+  findWatchedEntries(const OvFoundation::OvObject* object) const;
 
   std::vector<OvFoundation::OvObject*> mEditedObjects;
   std::vector<OvFoundation::OvObject*> mEditedComponents;

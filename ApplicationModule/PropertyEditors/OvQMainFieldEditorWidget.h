@@ -21,8 +21,7 @@ class OV_APPLICATION_API OvQMainFieldEditorWidget : public QWidget
   Q_OBJECT
 
 public:
-  OvQMainFieldEditorWidget(QWidget* parent, OvQAttributeItemDelegate* delegate, OvFieldItem* item,
-                           bool typeEditable);
+  OvQMainFieldEditorWidget(QWidget* parent, OvQAttributeItemDelegate* delegate, OvFieldItem* item, bool typeEditable);
 
   void setSpecializedFieldEditorWidget(QWidget* widget);
   QWidget* getSpecializedFieldEditorWidget() const { return mSpecializedFieldEditorWidget; }

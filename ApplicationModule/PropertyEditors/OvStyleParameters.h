@@ -116,9 +116,8 @@ protected:
   OvFoundation::OvDynamicAttribute* insertParam(const std::string& name, const std::string& displayName,
                                                 const OvFoundation::OvField& value, const std::string& category,
                                                 const std::string& metaData, bool display);
-  static OvFoundation::OvDynamicAttribute* insertParam(OvFoundation::OvDynamicObject* object,
-                                                       const std::string& name, const OvFoundation::OvField& value,
-                                                       const std::string& metaData);
+  static OvFoundation::OvDynamicAttribute* insertParam(OvFoundation::OvDynamicObject* object, const std::string& name,
+                                                       const OvFoundation::OvField& value, const std::string& metaData);
 
   static void initializeType();
   static void finalizeType();

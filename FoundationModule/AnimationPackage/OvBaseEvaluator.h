@@ -137,8 +137,17 @@ public:
   }
 
 protected:
-  OvBaseEvaluator() : mIsDirty(true), mDuration(TimeT(1)), mKeyFrames() {}
-  explicit OvBaseEvaluator(const std::vector<KeyT>& keys) : OvBaseEvaluator() { setKeyFrames(keys); }
+  OvBaseEvaluator()
+    : mIsDirty(true)
+    , mDuration(TimeT(1))
+    , mKeyFrames()
+  {
+  }
+  explicit OvBaseEvaluator(const std::vector<KeyT>& keys)
+    : OvBaseEvaluator()
+  {
+    setKeyFrames(keys);
+  }
   virtual ~OvBaseEvaluator() {}
 
   // Sorts the keys by time and measures their span. The sort is not stable: keys of equal
@@ -161,8 +170,7 @@ protected:
   // index h when the time lies strictly between keys h and h + 1 (both probed on the way),
   // false with the index of an exact hit. The public search has ruled out times before the
   // first and from the last key on.
-  bool getIndex(unsigned int low, unsigned int high, unsigned int start, const TimeT& time,
-                unsigned int& index) const
+  bool getIndex(unsigned int low, unsigned int high, unsigned int start, const TimeT& time, unsigned int& index) const
   {
     const unsigned int n = getNbKeyFrames();
     if (n == 0) {

@@ -6,15 +6,29 @@ namespace OvFoundation {
 // value that holds there. A plain value; the time always comes first.
 template <class T, class TimeT> struct OvBaseKeyFrame
 {
-  OvBaseKeyFrame() : mTime(TimeT(0)), mValue() {}
-  OvBaseKeyFrame(TimeT time, const T& value) : mTime(time), mValue(value) {}
+  OvBaseKeyFrame()
+    : mTime(TimeT(0))
+    , mValue()
+  {
+  }
+  OvBaseKeyFrame(TimeT time, const T& value)
+    : mTime(time)
+    , mValue(value)
+  {
+  }
 
   TimeT mTime;
   T mValue;
 };
 
 // The value of a key, whatever the key record calls it.
-template <class T, class TimeT> T& getKeyValue(OvBaseKeyFrame<T, TimeT>& key) { return key.mValue; }
-template <class T, class TimeT> const T& getKeyValue(const OvBaseKeyFrame<T, TimeT>& key) { return key.mValue; }
+template <class T, class TimeT> T& getKeyValue(OvBaseKeyFrame<T, TimeT>& key)
+{
+  return key.mValue;
+}
+template <class T, class TimeT> const T& getKeyValue(const OvBaseKeyFrame<T, TimeT>& key)
+{
+  return key.mValue;
+}
 
 } // namespace OvFoundation

@@ -20,9 +20,18 @@ template <class T, class TimeT> class OvCircularEvaluator : public OvBaseEvaluat
 public:
   typedef OvBaseKeyFrame<T, TimeT> KeyType;
 
-  OvCircularEvaluator() : Base() {}
-  OvCircularEvaluator(const OvCircularEvaluator& other) : Base(other) {}
-  explicit OvCircularEvaluator(const std::vector<KeyType>& keys) : Base(keys) {}
+  OvCircularEvaluator()
+    : Base()
+  {
+  }
+  OvCircularEvaluator(const OvCircularEvaluator& other)
+    : Base(other)
+  {
+  }
+  explicit OvCircularEvaluator(const std::vector<KeyType>& keys)
+    : Base(keys)
+  {
+  }
   OvCircularEvaluator& operator=(const OvCircularEvaluator& other)
   {
     Base::operator=(other);

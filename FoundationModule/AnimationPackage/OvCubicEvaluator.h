@@ -17,9 +17,18 @@ template <class T, class TimeT> class OvCubicEvaluator : public OvBaseEvaluator<
 public:
   typedef OvCubicKey<T, TimeT> KeyType;
 
-  OvCubicEvaluator() : Base() {}
-  OvCubicEvaluator(const OvCubicEvaluator& other) : Base(other) {}
-  explicit OvCubicEvaluator(const std::vector<KeyType>& keys) : Base(keys) {}
+  OvCubicEvaluator()
+    : Base()
+  {
+  }
+  OvCubicEvaluator(const OvCubicEvaluator& other)
+    : Base(other)
+  {
+  }
+  explicit OvCubicEvaluator(const std::vector<KeyType>& keys)
+    : Base(keys)
+  {
+  }
   OvCubicEvaluator& operator=(const OvCubicEvaluator& other)
   {
     Base::operator=(other);
@@ -45,8 +54,7 @@ public:
     const float h01 = 3.0f * s2 - 2.0f * s3;
     const float h10 = s3 - 2.0f * s2 + s;
     const float h11 = s3 - s2;
-    return ((a.mValue * Scalar(h00) + b.mValue * Scalar(h01)) + a.mTangent * Scalar(h10)) +
-           b.mTangent * Scalar(h11);
+    return ((a.mValue * Scalar(h00) + b.mValue * Scalar(h01)) + a.mTangent * Scalar(h10)) + b.mTangent * Scalar(h11);
   }
 
   // Unlike the base form, the second argument is the key's time itself; the way point's

@@ -24,8 +24,7 @@ namespace OvFoundation {
 // while another record follows. The answers of the other marks are not used, and a value
 // the stream cannot parse keeps what the stream left in it.
 
-template <class T, class TimeT>
-void writeKeyFrame(OvStream& stream, const OvBaseKeyFrame<T, TimeT>& key)
+template <class T, class TimeT> void writeKeyFrame(OvStream& stream, const OvBaseKeyFrame<T, TimeT>& key)
 {
   stream << key.mTime;
   stream.writeSeparator();
@@ -33,8 +32,7 @@ void writeKeyFrame(OvStream& stream, const OvBaseKeyFrame<T, TimeT>& key)
   stream.writeElementSeparator();
 }
 
-template <class T, class TimeT>
-bool readKeyFrame(OvStream& stream, OvBaseKeyFrame<T, TimeT>& key)
+template <class T, class TimeT> bool readKeyFrame(OvStream& stream, OvBaseKeyFrame<T, TimeT>& key)
 {
   stream >> key.mTime;
   stream.readSeparator();
@@ -42,8 +40,7 @@ bool readKeyFrame(OvStream& stream, OvBaseKeyFrame<T, TimeT>& key)
   return stream.readElementSeparator();
 }
 
-template <class T, class TimeT>
-void writeKeyFrame(OvStream& stream, const OvCubicKey<T, TimeT>& key)
+template <class T, class TimeT> void writeKeyFrame(OvStream& stream, const OvCubicKey<T, TimeT>& key)
 {
   stream << key.mTime;
   stream.writeSeparator();
@@ -53,8 +50,7 @@ void writeKeyFrame(OvStream& stream, const OvCubicKey<T, TimeT>& key)
   stream.writeElementSeparator();
 }
 
-template <class T, class TimeT>
-bool readKeyFrame(OvStream& stream, OvCubicKey<T, TimeT>& key)
+template <class T, class TimeT> bool readKeyFrame(OvStream& stream, OvCubicKey<T, TimeT>& key)
 {
   stream >> key.mTime;
   stream.readSeparator();
@@ -64,8 +60,7 @@ bool readKeyFrame(OvStream& stream, OvCubicKey<T, TimeT>& key)
   return stream.readElementSeparator();
 }
 
-template <class T, class TimeT>
-void writeKeyFrame(OvStream& stream, const OvKochanekKey<T, TimeT>& key)
+template <class T, class TimeT> void writeKeyFrame(OvStream& stream, const OvKochanekKey<T, TimeT>& key)
 {
   stream << key.mTime;
   stream.writeSeparator();
@@ -79,8 +74,7 @@ void writeKeyFrame(OvStream& stream, const OvKochanekKey<T, TimeT>& key)
   stream.writeElementSeparator();
 }
 
-template <class T, class TimeT>
-bool readKeyFrame(OvStream& stream, OvKochanekKey<T, TimeT>& key)
+template <class T, class TimeT> bool readKeyFrame(OvStream& stream, OvKochanekKey<T, TimeT>& key)
 {
   stream >> key.mTime;
   stream.readSeparator();

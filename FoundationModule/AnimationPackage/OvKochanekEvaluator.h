@@ -28,12 +28,22 @@ public:
   // mCachedIndex when no interval is cached.
   static constexpr uint32_t cNoInterval = 0xFFFFFFFFu;
 
-  OvKochanekEvaluator() : Base(), mCoefficients(), mCachedIndex(cNoInterval) {}
-  OvKochanekEvaluator(const OvKochanekEvaluator& other) : Base(other), mCachedIndex(other.mCachedIndex)
+  OvKochanekEvaluator()
+    : Base()
+    , mCoefficients()
+    , mCachedIndex(cNoInterval)
+  {
+  }
+  OvKochanekEvaluator(const OvKochanekEvaluator& other)
+    : Base(other)
+    , mCachedIndex(other.mCachedIndex)
   {
     copyCoefficients(other);
   }
-  explicit OvKochanekEvaluator(const std::vector<KeyType>& keys) : Base(keys), mCoefficients(), mCachedIndex(cNoInterval)
+  explicit OvKochanekEvaluator(const std::vector<KeyType>& keys)
+    : Base(keys)
+    , mCoefficients()
+    , mCachedIndex(cNoInterval)
   {
   }
   OvKochanekEvaluator& operator=(const OvKochanekEvaluator& other)

@@ -6,7 +6,14 @@ namespace OvFoundation {
 // are; no range is enforced. They shape both tangents of the interval this key opens.
 template <class T, class TimeT> struct OvKochanekKey
 {
-  OvKochanekKey() : mTime(TimeT(0)), mValue(), mTension(0.0f), mContinuity(0.0f), mBias(0.0f) {}
+  OvKochanekKey()
+    : mTime(TimeT(0))
+    , mValue()
+    , mTension(0.0f)
+    , mContinuity(0.0f)
+    , mBias(0.0f)
+  {
+  }
   OvKochanekKey(TimeT time, const T& value, float tension = 0.0f, float continuity = 0.0f, float bias = 0.0f)
     : mTime(time)
     , mValue(value)
@@ -23,7 +30,13 @@ template <class T, class TimeT> struct OvKochanekKey
   float mBias;
 };
 
-template <class T, class TimeT> T& getKeyValue(OvKochanekKey<T, TimeT>& key) { return key.mValue; }
-template <class T, class TimeT> const T& getKeyValue(const OvKochanekKey<T, TimeT>& key) { return key.mValue; }
+template <class T, class TimeT> T& getKeyValue(OvKochanekKey<T, TimeT>& key)
+{
+  return key.mValue;
+}
+template <class T, class TimeT> const T& getKeyValue(const OvKochanekKey<T, TimeT>& key)
+{
+  return key.mValue;
+}
 
 } // namespace OvFoundation

@@ -17,9 +17,18 @@ template <class T, class TimeT> class OvLinearEvaluator : public OvBaseEvaluator
 public:
   typedef OvBaseKeyFrame<T, TimeT> KeyType;
 
-  OvLinearEvaluator() : Base() {}
-  OvLinearEvaluator(const OvLinearEvaluator& other) : Base(other) {}
-  explicit OvLinearEvaluator(const std::vector<KeyType>& keys) : Base(keys) {}
+  OvLinearEvaluator()
+    : Base()
+  {
+  }
+  OvLinearEvaluator(const OvLinearEvaluator& other)
+    : Base(other)
+  {
+  }
+  explicit OvLinearEvaluator(const std::vector<KeyType>& keys)
+    : Base(keys)
+  {
+  }
   OvLinearEvaluator& operator=(const OvLinearEvaluator& other)
   {
     Base::operator=(other);

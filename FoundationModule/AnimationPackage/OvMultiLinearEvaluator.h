@@ -20,9 +20,18 @@ class OvMultiLinearEvaluator : public OvBaseEvaluator<std::vector<T>, TimeT, OvM
 public:
   typedef OvMultiLinearKey<T, TimeT> KeyType;
 
-  OvMultiLinearEvaluator() : Base() {}
-  OvMultiLinearEvaluator(const OvMultiLinearEvaluator& other) : Base(other) {}
-  explicit OvMultiLinearEvaluator(const std::vector<KeyType>& keys) : Base(keys) {}
+  OvMultiLinearEvaluator()
+    : Base()
+  {
+  }
+  OvMultiLinearEvaluator(const OvMultiLinearEvaluator& other)
+    : Base(other)
+  {
+  }
+  explicit OvMultiLinearEvaluator(const std::vector<KeyType>& keys)
+    : Base(keys)
+  {
+  }
   OvMultiLinearEvaluator& operator=(const OvMultiLinearEvaluator& other)
   {
     Base::operator=(other);

@@ -18,9 +18,18 @@ class OvQuaternionSlerpEvaluator : public OvBaseEvaluator<OvQuat<T>, TimeT, OvBa
 public:
   typedef OvBaseKeyFrame<OvQuat<T>, TimeT> KeyType;
 
-  OvQuaternionSlerpEvaluator() : Base() {}
-  OvQuaternionSlerpEvaluator(const OvQuaternionSlerpEvaluator& other) : Base(other) {}
-  explicit OvQuaternionSlerpEvaluator(const std::vector<KeyType>& keys) : Base(keys) {}
+  OvQuaternionSlerpEvaluator()
+    : Base()
+  {
+  }
+  OvQuaternionSlerpEvaluator(const OvQuaternionSlerpEvaluator& other)
+    : Base(other)
+  {
+  }
+  explicit OvQuaternionSlerpEvaluator(const std::vector<KeyType>& keys)
+    : Base(keys)
+  {
+  }
   OvQuaternionSlerpEvaluator& operator=(const OvQuaternionSlerpEvaluator& other)
   {
     Base::operator=(other);

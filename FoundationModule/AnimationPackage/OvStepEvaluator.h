@@ -16,9 +16,18 @@ template <class T, class TimeT> class OvStepEvaluator : public OvBaseEvaluator<T
 public:
   typedef OvBaseKeyFrame<T, TimeT> KeyType;
 
-  OvStepEvaluator() : Base() {}
-  OvStepEvaluator(const OvStepEvaluator& other) : Base(other) {}
-  explicit OvStepEvaluator(const std::vector<KeyType>& keys) : Base(keys) {}
+  OvStepEvaluator()
+    : Base()
+  {
+  }
+  OvStepEvaluator(const OvStepEvaluator& other)
+    : Base(other)
+  {
+  }
+  explicit OvStepEvaluator(const std::vector<KeyType>& keys)
+    : Base(keys)
+  {
+  }
   OvStepEvaluator& operator=(const OvStepEvaluator& other)
   {
     Base::operator=(other);

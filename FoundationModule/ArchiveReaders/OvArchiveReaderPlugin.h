@@ -12,15 +12,15 @@ namespace OvFoundation {
 // browser type exists and the archive browser manager knows the reader; finalised, the
 // manager drops the cached browsers, whose code lives in the reader's library, before the
 // type goes. Browser gives initializeType(), finalizeType() and getType().
-template <class Browser>
-class OvArchiveReaderPlugin : public OvArchiveBrowserPlugin
+template <class Browser> class OvArchiveReaderPlugin : public OvArchiveBrowserPlugin
 {
 public:
   const OvType& getBrowserType() const override { return Browser::getType(); }
 
 protected:
   OvArchiveReaderPlugin(const std::string& name, const std::string& moduleName)
-    : OvArchiveBrowserPlugin(name, OvVersion(1, 0, 0, 0), moduleName), mIsRegistered(false)
+    : OvArchiveBrowserPlugin(name, OvVersion(1, 0, 0, 0), moduleName)
+    , mIsRegistered(false)
   {
   }
   ~OvArchiveReaderPlugin() override = default;

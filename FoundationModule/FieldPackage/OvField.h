@@ -37,8 +37,7 @@ public:
   // A default value of a registered type; an empty field for a type without a table.
   OvField(const std::type_info& type);
   // A pointer to a reflected class is held as an `OvObject*`.
-  template <typename T>
-  OvField(const T& value);
+  template <typename T> OvField(const T& value);
   ~OvField();
 
   // Safe for self-assignment; an empty source empties this field.
@@ -68,16 +67,10 @@ public:
   bool fromString(const std::string& text, int precision = 6);
 
   // Compares type names, so it holds across libraries.
-  template <typename T>
-  bool isOfType() const;
+  template <typename T> bool isOfType() const;
   // The held value, or a default T when the field holds something else.
-  template <typename T>
-  const T& getValue() const;
-  template <typename T>
-  T getValueCopy() const
-  {
-    return getValue<T>();
-  }
+  template <typename T> const T& getValue() const;
+  template <typename T> T getValueCopy() const { return getValue<T>(); }
 
   const OvHolderPtrTable* getHolderPtrTable() const { return mHolderPtrTable; }
   // Releases the value and gives the field a table but no value yet: the state in which
@@ -113,8 +106,7 @@ private:
 // Numeric conversions shared by the tables.
 
 // Truncation toward zero; a NaN gives 0 and values beyond the 64-bit range give its bound.
-template <typename F>
-inline int64_t convertFloatingToInt64(F value)
+template <typename F> inline int64_t convertFloatingToInt64(F value)
 {
   if (value != value)
     return 0;
@@ -130,8 +122,7 @@ inline int64_t convertFloatingToInt64(F value)
 
 // The standard extraction; floating-point values also accept the "nan" and "inf" texts
 // that the standard insertion writes, so that such values read back.
-template <typename T>
-inline void readTextValue(std::istream& stream, T& value)
+template <typename T> inline void readTextValue(std::istream& stream, T& value)
 {
   stream >> value;
 }
@@ -140,8 +131,7 @@ OV_FOUNDATION_API void readTextValue(std::istream& stream, double& value);
 
 // Equality of two values of a serializable type. Types whose equality differs from their
 // `operator==` add overloads in namespace OvFoundation.
-template <typename T>
-inline bool isFieldValueEqual(const T& a, const T& b)
+template <typename T> inline bool isFieldValueEqual(const T& a, const T& b)
 {
   return a == b;
 }
@@ -149,21 +139,18 @@ inline bool isFieldValueEqual(const T& a, const T& b)
 // ---------------------------------------------------------------------------------------
 // Operations of the generic holder table of T.
 
-template <typename T>
-struct OvHolderOperations
+template <typename T> struct OvHolderOperations
 {
   static constexpr bool cHeapStorage =
-    !(sizeof(T) <= OvField::cStorageSize && alignof(T) <= 8 && std::is_trivially_destructible<T>::value);
+      !(sizeof(T) <= OvField::cStorageSize && alignof(T) <= 8 && std::is_trivially_destructible<T>::value);
 
   static const T* getValuePointer(const OvField& field)
   {
-    if constexpr (cHeapStorage)
-    {
+    if constexpr (cHeapStorage) {
       T* pointer;
       std::memcpy(&pointer, field.getStorage(), sizeof(pointer));
       return pointer;
-    }
-    else
+    } else
       return std::launder(reinterpret_cast<const T*>(field.getStorage()));
   }
 
@@ -189,8 +176,7 @@ struct OvHolderOperations
   static void constructDefault(OvField& field)
   {
     std::memset(field.editStorage(), 0, OvField::cStorageSize);
-    if constexpr (cHeapStorage)
-    {
+    if constexpr (cHeapStorage) {
       if constexpr (std::is_default_constructible<T>::value)
         setHeapPointer(field, new (std::nothrow) T());
     }
@@ -219,15 +205,12 @@ struct OvHolderOperations
   // Gives the field a fresh default value, releasing whatever value it held.
   static T* resetToDefault(OvField& field)
   {
-    if constexpr (cHeapStorage)
-    {
+    if constexpr (cHeapStorage) {
       delete editValuePointer(field);
       std::memset(field.editStorage(), 0, OvField::cStorageSize);
       if constexpr (std::is_default_constructible<T>::value)
         setHeapPointer(field, new (std::nothrow) T());
-    }
-    else
-    {
+    } else {
       std::memset(field.editStorage(), 0, OvField::cStorageSize);
       if constexpr (std::is_default_constructible<T>::value)
         new (field.editStorage()) T();
@@ -246,8 +229,7 @@ struct OvHolderOperations
 
   static int64_t toInt(const OvField& field, bool* ok)
   {
-    if constexpr (std::is_arithmetic<T>::value || std::is_enum<T>::value)
-    {
+    if constexpr (std::is_arithmetic<T>::value || std::is_enum<T>::value) {
       if (ok)
         *ok = true;
       const T& value = *getValuePointer(field);
@@ -255,18 +237,14 @@ struct OvHolderOperations
         return convertFloatingToInt64(value);
       else if constexpr (std::is_enum<T>::value)
         return static_cast<int64_t>(static_cast<typename std::underlying_type<T>::type>(value));
-      else if constexpr (std::is_unsigned<T>::value && sizeof(T) == 8)
-      {
+      else if constexpr (std::is_unsigned<T>::value && sizeof(T) == 8) {
         // The 64 bits as they are.
         int64_t bits;
         std::memcpy(&bits, &value, sizeof(bits));
         return bits;
-      }
-      else
+      } else
         return static_cast<int64_t>(value);
-    }
-    else
-    {
+    } else {
       (void)field;
       if (ok)
         *ok = false;
@@ -276,14 +254,11 @@ struct OvHolderOperations
 
   static double toDouble(const OvField& field, bool* ok)
   {
-    if constexpr (std::is_arithmetic<T>::value)
-    {
+    if constexpr (std::is_arithmetic<T>::value) {
       if (ok)
         *ok = true;
       return static_cast<double>(*getValuePointer(field));
-    }
-    else
-    {
+    } else {
       (void)field;
       if (ok)
         *ok = false;
@@ -310,8 +285,7 @@ struct OvHolderOperations
 };
 
 // Operations of a type with equality, text form and object-stream form.
-template <typename T>
-struct OvSerializableHolderOperations
+template <typename T> struct OvSerializableHolderOperations
 {
   typedef OvHolderOperations<T> Base;
 
@@ -330,12 +304,9 @@ struct OvSerializableHolderOperations
     if (ok)
       *ok = true;
     const T* value = Base::getValuePointer(field);
-    if constexpr (std::is_same<T, std::string>::value)
-    {
+    if constexpr (std::is_same<T, std::string>::value) {
       result = value ? *value : std::string();
-    }
-    else
-    {
+    } else {
       std::ostringstream stream;
       stream.imbue(std::locale::classic());
       stream.precision(precision);
@@ -352,13 +323,10 @@ struct OvSerializableHolderOperations
     T* value = Base::resetToDefault(field);
     if (!value)
       return false;
-    if constexpr (std::is_same<T, std::string>::value)
-    {
+    if constexpr (std::is_same<T, std::string>::value) {
       *value = text;
       return true;
-    }
-    else
-    {
+    } else {
       std::istringstream stream(text);
       stream.imbue(std::locale::classic());
       stream.precision(precision);
@@ -385,8 +353,7 @@ struct OvSerializableHolderOperations
 
 // Copies, destroys and converts to numbers; no equality (not even with a copy), no text,
 // nothing on a stream.
-template <typename T>
-void initializeHolderPtrTable(OvHolderPtrTable* table)
+template <typename T> void initializeHolderPtrTable(OvHolderPtrTable* table)
 {
   typedef OvHolderOperations<T> Operations;
   table->heapStorage = Operations::cHeapStorage;
@@ -407,8 +374,7 @@ void initializeHolderPtrTable(OvHolderPtrTable* table)
   table->read = &Operations::read;
 }
 
-template <typename T>
-void initializeSerializableHolderPtrTable(OvHolderPtrTable* table)
+template <typename T> void initializeSerializableHolderPtrTable(OvHolderPtrTable* table)
 {
   typedef OvSerializableHolderOperations<T> Operations;
   initializeHolderPtrTable<T>(table);
@@ -426,8 +392,7 @@ OV_FOUNDATION_API void initializeEnumHolderPtrTableEntries(OvHolderPtrTable* tab
                                                            unsigned int count, const char** names);
 
 // A 4-byte enumeration held in place, converted to and from text by value name.
-template <typename E>
-void initializeEnumHolderPtrTable(OvHolderPtrTable* table, unsigned int count, const char** names)
+template <typename E> void initializeEnumHolderPtrTable(OvHolderPtrTable* table, unsigned int count, const char** names)
 {
   static_assert(std::is_enum<E>::value && sizeof(E) == 4, "an enumeration field holds a 4-byte enumeration");
   initializeEnumHolderPtrTableEntries(table, typeid(E), count, names);
@@ -441,8 +406,7 @@ OV_FOUNDATION_API const OvHolderPtrTable* getPointerHolderPtrTable();
 
 // The table a field of T falls back to when the field manager has none: one per type and
 // per library, built on first use.
-template <typename T>
-const OvHolderPtrTable* getFallbackHolderPtrTable()
+template <typename T> const OvHolderPtrTable* getFallbackHolderPtrTable()
 {
   static const OvHolderPtrTable sTable = [] {
     OvHolderPtrTable table;
@@ -452,72 +416,60 @@ const OvHolderPtrTable* getFallbackHolderPtrTable()
   return &sTable;
 }
 
-template <typename T, typename = void>
-struct OvIsCompleteType : std::false_type
+template <typename T, typename = void> struct OvIsCompleteType : std::false_type
 {
 };
-template <typename T>
-struct OvIsCompleteType<T, decltype(void(sizeof(T)))> : std::true_type
+template <typename T> struct OvIsCompleteType<T, decltype(void(sizeof(T)))> : std::true_type
 {
 };
 
 // True for a pointer to `OvObject` or to a (complete) class derived from it.
-template <typename T>
-struct OvIsObjectPointer
+template <typename T> struct OvIsObjectPointer
 {
   typedef typename std::remove_cv<typename std::remove_pointer<T>::type>::type Pointee;
   static constexpr bool value =
-    std::is_pointer<T>::value &&
-    (std::is_same<Pointee, OvObject>::value ||
-     std::conjunction<std::is_class<Pointee>, OvIsCompleteType<Pointee>, std::is_base_of<OvObject, Pointee>>::value);
+      std::is_pointer<T>::value &&
+      (std::is_same<Pointee, OvObject>::value ||
+       std::conjunction<std::is_class<Pointee>, OvIsCompleteType<Pointee>, std::is_base_of<OvObject, Pointee>>::value);
 };
 
 // ---------------------------------------------------------------------------------------
 // Templates of OvField.
 
 template <typename T>
-OvField::OvField(const T& value) : mHolderPtrTable(nullptr)
+OvField::OvField(const T& value)
+  : mHolderPtrTable(nullptr)
 {
   static_assert(!std::is_array<T>::value, "construct a field from a std::string, not from a character array");
   clearStorage();
   const OvHolderPtrTable* table = getRegisteredHolderPtrTable(typeid(T));
-  if (table)
-  {
+  if (table) {
     table->constructFromValue(*this, &value);
-  }
-  else if constexpr (OvIsObjectPointer<T>::value)
-  {
+  } else if constexpr (OvIsObjectPointer<T>::value) {
     table = getPointerHolderPtrTable();
     OvObject* object = const_cast<OvObject*>(static_cast<const OvObject*>(value));
     table->constructFromValue(*this, &object);
-  }
-  else
-  {
+  } else {
     table = getFallbackHolderPtrTable<T>();
     table->constructFromValue(*this, &value);
   }
   mHolderPtrTable = table;
 }
 
-template <typename T>
-bool OvField::isOfType() const
+template <typename T> bool OvField::isOfType() const
 {
   return std::strcmp(getRTTIType().name(), typeid(T).name()) == 0;
 }
 
-template <typename T>
-const T& OvField::getValue() const
+template <typename T> const T& OvField::getValue() const
 {
-  if (isOfType<T>())
-  {
-    if (mHolderPtrTable->heapStorage)
-    {
+  if (isOfType<T>()) {
+    if (mHolderPtrTable->heapStorage) {
       const T* pointer;
       std::memcpy(&pointer, mStorage, sizeof(pointer));
       if (pointer)
         return *pointer;
-    }
-    else if constexpr (sizeof(T) <= cStorageSize)
+    } else if constexpr (sizeof(T) <= cStorageSize)
       return *std::launder(reinterpret_cast<const T*>(mStorage));
   }
   static const T sDefault = T();

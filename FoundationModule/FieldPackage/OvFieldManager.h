@@ -41,8 +41,7 @@ public:
 
   // Registers a 4-byte enumeration whose text form is the value's name; `names` must
   // outlive the registration.
-  template <typename E>
-  void addEnumerationType(const std::string& identifier, unsigned int count, const char** names)
+  template <typename E> void addEnumerationType(const std::string& identifier, unsigned int count, const char** names)
   {
     OvHolderPtrTable* table = new OvHolderPtrTable;
     initializeEnumHolderPtrTable<E>(table, count, names);
@@ -50,8 +49,7 @@ public:
   }
 
   // Registers T with its equality, text form and object-stream form.
-  template <typename T>
-  void addType(const std::string& identifier)
+  template <typename T> void addType(const std::string& identifier)
   {
     OvHolderPtrTable* table = new OvHolderPtrTable;
     initializeSerializableHolderPtrTable<T>(table);

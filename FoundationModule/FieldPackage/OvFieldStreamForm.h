@@ -68,8 +68,7 @@ template <class T> OV_FOUNDATION_API OvStream& operator>>(OvStream& stream, OvWa
 
 // The origin, then the direction; the direction read is made unit length (a zero direction
 // stays zero).
-template <class T>
-OvStream& operator<<(OvStream& stream, const OvRay<T>& value)
+template <class T> OvStream& operator<<(OvStream& stream, const OvRay<T>& value)
 {
   const T origin[3] = {value.getOrigin().x, value.getOrigin().y, value.getOrigin().z};
   const T direction[3] = {value.getDirection().x, value.getDirection().y, value.getDirection().z};
@@ -79,8 +78,7 @@ OvStream& operator<<(OvStream& stream, const OvRay<T>& value)
   return stream;
 }
 
-template <class T>
-OvStream& operator>>(OvStream& stream, OvRay<T>& value)
+template <class T> OvStream& operator>>(OvStream& stream, OvRay<T>& value)
 {
   T origin[3] = {T(0), T(0), T(0)};
   T direction[3] = {T(0), T(0), T(0)};
@@ -95,8 +93,7 @@ OvStream& operator>>(OvStream& stream, OvRay<T>& value)
 
 // The centre, then the size; the state is not written, so a null box reads back as a
 // point at its centre.
-template <class T>
-OvStream& operator<<(OvStream& stream, const OvBox<T>& value)
+template <class T> OvStream& operator<<(OvStream& stream, const OvBox<T>& value)
 {
   const T center[3] = {value.getCenter().x, value.getCenter().y, value.getCenter().z};
   const T size[3] = {value.getSize().x, value.getSize().y, value.getSize().z};
@@ -107,8 +104,7 @@ OvStream& operator<<(OvStream& stream, const OvBox<T>& value)
 }
 
 // A size item below zero makes the box infinite; a NaN item does not.
-template <class T>
-OvStream& operator>>(OvStream& stream, OvBox<T>& value)
+template <class T> OvStream& operator>>(OvStream& stream, OvBox<T>& value)
 {
   T center[3] = {T(0), T(0), T(0)};
   T size[3] = {T(0), T(0), T(0)};
@@ -118,8 +114,7 @@ OvStream& operator>>(OvStream& stream, OvBox<T>& value)
   value.setCenter(OvVec3<T>(center[0], center[1], center[2]));
   if (size[0] < T(0) || size[1] < T(0) || size[2] < T(0))
     value.setInfinite();
-  else
-  {
+  else {
     value.setSize(OvVec3<T>(size[0], size[1], size[2]));
     value.setFinite();
   }
@@ -166,46 +161,89 @@ OV_FOUNDATION_API void readFieldStreamValue(OvStream& stream, OvURL& value);
 OV_FOUNDATION_API void readFieldStreamValue(OvStream& stream, OvColor& value);
 
 // Types without a form.
-template <typename T>
-inline void writeFieldStreamValue(OvStream& /*stream*/, const T& /*value*/)
-{
-}
-template <typename T>
-inline void readFieldStreamValue(OvStream& /*stream*/, T& /*value*/)
-{
-}
+template <typename T> inline void writeFieldStreamValue(OvStream& /*stream*/, const T& /*value*/) {}
+template <typename T> inline void readFieldStreamValue(OvStream& /*stream*/, T& /*value*/) {}
 
 // The maths values through their stream operators.
-template <class T> void writeFieldStreamValue(OvStream& stream, const OvVec2<T>& value) { stream << value; }
-template <class T> void readFieldStreamValue(OvStream& stream, OvVec2<T>& value) { stream >> value; }
-template <class T> void writeFieldStreamValue(OvStream& stream, const OvVec3<T>& value) { stream << value; }
-template <class T> void readFieldStreamValue(OvStream& stream, OvVec3<T>& value) { stream >> value; }
-template <class T> void writeFieldStreamValue(OvStream& stream, const OvQuat<T>& value) { stream << value; }
-template <class T> void readFieldStreamValue(OvStream& stream, OvQuat<T>& value) { stream >> value; }
-template <class T> void writeFieldStreamValue(OvStream& stream, const OvRect<T>& value) { stream << value; }
-template <class T> void readFieldStreamValue(OvStream& stream, OvRect<T>& value) { stream >> value; }
-template <class T> void writeFieldStreamValue(OvStream& stream, const OvRay<T>& value) { stream << value; }
-template <class T> void readFieldStreamValue(OvStream& stream, OvRay<T>& value) { stream >> value; }
-template <class T> void writeFieldStreamValue(OvStream& stream, const OvBox<T>& value) { stream << value; }
-template <class T> void readFieldStreamValue(OvStream& stream, OvBox<T>& value) { stream >> value; }
-template <class T> void writeFieldStreamValue(OvStream& stream, const OvMat3<T>& value) { stream << value; }
-template <class T> void readFieldStreamValue(OvStream& stream, OvMat3<T>& value) { stream >> value; }
-template <class T> void writeFieldStreamValue(OvStream& stream, const OvWayPoint<T>& value) { stream << value; }
-template <class T> void readFieldStreamValue(OvStream& stream, OvWayPoint<T>& value) { stream >> value; }
-template <class T> void readFieldStreamValue(OvStream& stream, OvMat4<T>& value) { stream >> value; }
+template <class T> void writeFieldStreamValue(OvStream& stream, const OvVec2<T>& value)
+{
+  stream << value;
+}
+template <class T> void readFieldStreamValue(OvStream& stream, OvVec2<T>& value)
+{
+  stream >> value;
+}
+template <class T> void writeFieldStreamValue(OvStream& stream, const OvVec3<T>& value)
+{
+  stream << value;
+}
+template <class T> void readFieldStreamValue(OvStream& stream, OvVec3<T>& value)
+{
+  stream >> value;
+}
+template <class T> void writeFieldStreamValue(OvStream& stream, const OvQuat<T>& value)
+{
+  stream << value;
+}
+template <class T> void readFieldStreamValue(OvStream& stream, OvQuat<T>& value)
+{
+  stream >> value;
+}
+template <class T> void writeFieldStreamValue(OvStream& stream, const OvRect<T>& value)
+{
+  stream << value;
+}
+template <class T> void readFieldStreamValue(OvStream& stream, OvRect<T>& value)
+{
+  stream >> value;
+}
+template <class T> void writeFieldStreamValue(OvStream& stream, const OvRay<T>& value)
+{
+  stream << value;
+}
+template <class T> void readFieldStreamValue(OvStream& stream, OvRay<T>& value)
+{
+  stream >> value;
+}
+template <class T> void writeFieldStreamValue(OvStream& stream, const OvBox<T>& value)
+{
+  stream << value;
+}
+template <class T> void readFieldStreamValue(OvStream& stream, OvBox<T>& value)
+{
+  stream >> value;
+}
+template <class T> void writeFieldStreamValue(OvStream& stream, const OvMat3<T>& value)
+{
+  stream << value;
+}
+template <class T> void readFieldStreamValue(OvStream& stream, OvMat3<T>& value)
+{
+  stream >> value;
+}
+template <class T> void writeFieldStreamValue(OvStream& stream, const OvWayPoint<T>& value)
+{
+  stream << value;
+}
+template <class T> void readFieldStreamValue(OvStream& stream, OvWayPoint<T>& value)
+{
+  stream >> value;
+}
+template <class T> void readFieldStreamValue(OvStream& stream, OvMat4<T>& value)
+{
+  stream >> value;
+}
 
 // The rotation flag of a saved matrix is stored in the matrix the field holds, and stays
 // there after the write. A field's value is always a heap copy the field made itself,
 // never a const object.
-template <class T>
-void writeFieldStreamValue(OvStream& stream, const OvMat4<T>& value)
+template <class T> void writeFieldStreamValue(OvStream& stream, const OvMat4<T>& value)
 {
   const_cast<OvMat4<T>&>(value).storeFlagsBeforeSaving();
   stream << value;
 }
 
-template <typename T>
-struct OvFieldStreamForm
+template <typename T> struct OvFieldStreamForm
 {
   static void write(OvStream& stream, const T& value) { writeFieldStreamValue(stream, value); }
   // Fills a value that the table has just default-constructed.

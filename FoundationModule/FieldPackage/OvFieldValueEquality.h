@@ -10,8 +10,7 @@ namespace OvFoundation {
 // equality, so a NaN component makes a value unequal to everything, itself included.
 // The value types whose own `operator==` already says this need no overload here.
 
-template <class T>
-inline bool isFieldValueEqual(const OvWayPoint<T>& a, const OvWayPoint<T>& b)
+template <class T> inline bool isFieldValueEqual(const OvWayPoint<T>& a, const OvWayPoint<T>& b)
 {
   return a.position == b.position && a.time == b.time && a.cubicVelocity == b.cubicVelocity;
 }

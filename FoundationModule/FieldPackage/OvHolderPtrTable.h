@@ -28,10 +28,10 @@ struct OvHolderPtrTable
   typedef OvObject* (*OvToOvObjectFunction)(const OvField& field, bool* ok);
   typedef int64_t (*OvToIntFunction)(const OvField& field, bool* ok);
   typedef double (*OvToDoubleFunction)(const OvField& field, bool* ok);
-  typedef void (*OvToStringFunction)(std::string& result, const OvField& field, bool* ok,
-                                     const OvHolderPtrTable* table, int precision, int flags);
-  typedef bool (*OvFromStringFunction)(const std::string& text, OvField& field,
-                                       const OvHolderPtrTable* table, int precision);
+  typedef void (*OvToStringFunction)(std::string& result, const OvField& field, bool* ok, const OvHolderPtrTable* table,
+                                     int precision, int flags);
+  typedef bool (*OvFromStringFunction)(const std::string& text, OvField& field, const OvHolderPtrTable* table,
+                                       int precision);
   typedef void (*OvWriteFunction)(OvStream& stream, const OvField& field, const OvHolderPtrTable* table);
   typedef void (*OvReadFunction)(OvStream& stream, OvField& field, const OvHolderPtrTable* table);
 

@@ -33,10 +33,24 @@ enum OvAxis : int32_t
 template <class T> class OvBox : public OvVolume<T>
 {
 public:
-  OvBox() : mState(eNull) {}
-  OvBox(const OvBox& other) : OvVolume<T>(other), mCenter(other.mCenter), mSize(other.mSize), mState(other.mState) {}
+  OvBox()
+    : mState(eNull)
+  {
+  }
+  OvBox(const OvBox& other)
+    : OvVolume<T>(other)
+    , mCenter(other.mCenter)
+    , mSize(other.mSize)
+    , mState(other.mState)
+  {
+  }
   // A negative extent asks for an infinite box; a NaN one counts as not negative.
-  OvBox(const OvVec3<T>& center, const OvVec3<T>& size) : mCenter(center), mState(eNull) { setSize(size); }
+  OvBox(const OvVec3<T>& center, const OvVec3<T>& size)
+    : mCenter(center)
+    , mState(eNull)
+  {
+    setSize(size);
+  }
   ~OvBox() override {}
 
   OvBox& operator=(const OvBox& other)
@@ -94,10 +108,7 @@ public:
     mSize = OvVec3<T>();
   }
   OvVolumeState getState() const override { return mState; }
-  bool isPoint() const override
-  {
-    return mState == eFinite && mSize.x == T(0) && mSize.y == T(0) && mSize.z == T(0);
-  }
+  bool isPoint() const override { return mState == eFinite && mSize.x == T(0) && mSize.y == T(0) && mSize.z == T(0); }
   const OvVec3<T>& getCenter() const override { return mCenter; }
   void getMaximum(OvVec3<T>& out) const override { out = getMaximum(); }
   OvVec3<T> getMaximum() const override { return mState == eFinite ? mCenter + getHalfSize() : mCenter; }

@@ -38,9 +38,27 @@ public:
   static const OvColor black;
   static const OvColor transparent;
 
-  constexpr OvColor() : red(1.0f), green(1.0f), blue(1.0f), alpha(1.0f) {}
-  constexpr OvColor(float r, float g, float b, float a) : red(r), green(g), blue(b), alpha(a) {}
-  constexpr OvColor(float r, float g, float b) : red(r), green(g), blue(b), alpha(1.0f) {}
+  constexpr OvColor()
+    : red(1.0f)
+    , green(1.0f)
+    , blue(1.0f)
+    , alpha(1.0f)
+  {
+  }
+  constexpr OvColor(float r, float g, float b, float a)
+    : red(r)
+    , green(g)
+    , blue(b)
+    , alpha(a)
+  {
+  }
+  constexpr OvColor(float r, float g, float b)
+    : red(r)
+    , green(g)
+    , blue(b)
+    , alpha(1.0f)
+  {
+  }
   OvColor(OvColorName name, float alpha);
   // Red, green and blue stay white when the text is not understood.
   OvColor(const std::string& htmlName, float alpha);
@@ -86,10 +104,7 @@ public:
     return red == c.red && green == c.green && blue == c.blue && alpha == c.alpha;
   }
   bool operator!=(const OvColor& c) const { return !(*this == c); }
-  bool isEqual(float r, float g, float b, float a) const
-  {
-    return red == r && green == g && blue == b && alpha == a;
-  }
+  bool isEqual(float r, float g, float b, float a) const { return red == r && green == g && blue == b && alpha == a; }
 
   OvColor operator+(const OvColor& c) const
   {
@@ -199,11 +214,11 @@ public:
   // each on their own, so they serve any channel order.
   static unsigned int blendRGB(unsigned int a, unsigned int b, unsigned char t);
   static unsigned int blendRGBA(unsigned int dst, unsigned int src);
-  static unsigned int bilinearFilterRGB(unsigned int c00, unsigned int c10, unsigned int c01,
-                                        unsigned int c11, unsigned int fx, unsigned int fy);
+  static unsigned int bilinearFilterRGB(unsigned int c00, unsigned int c10, unsigned int c01, unsigned int c11,
+                                        unsigned int fx, unsigned int fy);
   // fx and fy are fractions; values outside [0, 1] count as the nearer end.
-  static unsigned int bilinearFilter(unsigned int c00, unsigned int c10, unsigned int c01,
-                                     unsigned int c11, float fx, float fy);
+  static unsigned int bilinearFilter(unsigned int c00, unsigned int c10, unsigned int c01, unsigned int c11, float fx,
+                                     float fy);
 
   float red;
   float green;
@@ -211,8 +226,7 @@ public:
   float alpha;
 
 private:
-  static constexpr float OvColor::*cComponents[4] = {&OvColor::red, &OvColor::green, &OvColor::blue,
-                                                     &OvColor::alpha};
+  static constexpr float OvColor::*cComponents[4] = {&OvColor::red, &OvColor::green, &OvColor::blue, &OvColor::alpha};
 };
 
 OV_FOUNDATION_API std::ostream& operator<<(std::ostream& stream, const OvColor& color);

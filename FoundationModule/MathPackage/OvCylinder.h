@@ -22,23 +22,40 @@ namespace OvFoundation {
 template <class T> class OvCylinder : public OvVolume<T>
 {
 public:
-  OvCylinder() : mHeight(T(0)), mCapRadius(T(0)), mState(eNull) {}
+  OvCylinder()
+    : mHeight(T(0))
+    , mCapRadius(T(0))
+    , mState(eNull)
+  {
+  }
   // The axis from p0 to p1; coinciding points give a zero direction and height 0.
   OvCylinder(const OvVec3<T>& p0, const OvVec3<T>& p1, T radius)
-      : mCenter((p0 + p1) * T(0.5)), mDirection(p1 - p0), mHeight(T(0)), mCapRadius(radius), mState(eFinite)
+    : mCenter((p0 + p1) * T(0.5))
+    , mDirection(p1 - p0)
+    , mHeight(T(0))
+    , mCapRadius(radius)
+    , mState(eFinite)
   {
     mHeight = mDirection.getLength();
     mDirection.normalize();
   }
   // The radius comes before the height, as in the constructor from two points.
   OvCylinder(const OvVec3<T>& center, const OvVec3<T>& direction, T radius, T height)
-      : mCenter(center), mDirection(direction), mHeight(height), mCapRadius(radius), mState(eFinite)
+    : mCenter(center)
+    , mDirection(direction)
+    , mHeight(height)
+    , mCapRadius(radius)
+    , mState(eFinite)
   {
     mDirection.normalize();
   }
   OvCylinder(const OvCylinder& other)
-      : OvVolume<T>(other), mCenter(other.mCenter), mDirection(other.mDirection), mHeight(other.mHeight),
-        mCapRadius(other.mCapRadius), mState(other.mState)
+    : OvVolume<T>(other)
+    , mCenter(other.mCenter)
+    , mDirection(other.mDirection)
+    , mHeight(other.mHeight)
+    , mCapRadius(other.mCapRadius)
+    , mState(other.mState)
   {
   }
   ~OvCylinder() override {}

@@ -25,14 +25,20 @@ namespace OvFoundation {
 template <class T> class OvFrustum : public OvVolume<T>
 {
 public:
-  OvFrustum() : mState(eNull) {}
-  explicit OvFrustum(const OvPlane<T>* planes) : mState(eNull)
+  OvFrustum()
+    : mState(eNull)
+  {
+  }
+  explicit OvFrustum(const OvPlane<T>* planes)
+    : mState(eNull)
   {
     for (unsigned i = 0; i < 6; ++i)
       mPlanes[i] = planes[i];
     setFinite();
   }
-  OvFrustum(const OvFrustum& other) : OvVolume<T>(other), mState(other.mState)
+  OvFrustum(const OvFrustum& other)
+    : OvVolume<T>(other)
+    , mState(other.mState)
   {
     for (unsigned i = 0; i < 6; ++i)
       mPlanes[i] = other.mPlanes[i];
@@ -175,8 +181,7 @@ public:
     mPlanes[5] = p5;
     setFinite();
   }
-  void getPlanes(OvPlane<T>& p0, OvPlane<T>& p1, OvPlane<T>& p2, OvPlane<T>& p3, OvPlane<T>& p4,
-                 OvPlane<T>& p5) const
+  void getPlanes(OvPlane<T>& p0, OvPlane<T>& p1, OvPlane<T>& p2, OvPlane<T>& p3, OvPlane<T>& p4, OvPlane<T>& p5) const
   {
     p0 = mPlanes[0];
     p1 = mPlanes[1];

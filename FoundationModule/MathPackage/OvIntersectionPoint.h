@@ -16,7 +16,10 @@ public:
   // Every field zero: the absence of a hit.
   static const OvIntersectionPoint null;
 
-  OvIntersectionPoint() : distance(T(0)) {}
+  OvIntersectionPoint()
+    : distance(T(0))
+  {
+  }
 
   // Points carried with the translation, the normal by the 3x3 block alone: neither
   // renormalised nor taken through the inverse transpose. Each field is read before it is

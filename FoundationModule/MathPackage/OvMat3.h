@@ -52,7 +52,9 @@ public:
   static const OvMat3 cIdentity;
 
   constexpr OvMat3()
-      : mValues{T(1), T(0), T(0), T(0), T(1), T(0), T(0), T(0), T(1)}, mIsIdentity(true), mIsRotation(true)
+    : mValues{T(1), T(0), T(0), T(0), T(1), T(0), T(0), T(0), T(1)}
+    , mIsIdentity(true)
+    , mIsRotation(true)
   {
   }
 

@@ -27,18 +27,20 @@ public:
   static const OvMat4 cIdentity;
 
   constexpr OvMat4()
-      : mValues{T(1), T(0), T(0), T(0), T(0), T(1), T(0), T(0), T(0), T(0), T(1), T(0), T(0), T(0), T(0), T(1)},
-        mIsIdentity(true), mIsRotation(true)
+    : mValues{T(1), T(0), T(0), T(0), T(0), T(1), T(0), T(0), T(0), T(0), T(1), T(0), T(0), T(0), T(0), T(1)}
+    , mIsIdentity(true)
+    , mIsRotation(true)
   {
   }
 
   // float and double matrices convert into each other element by element; the flags are
   // kept, since rounding neither makes nor breaks an identity or a rotation.
-  template <class U,
-            typename std::enable_if<std::is_floating_point<T>::value && std::is_floating_point<U>::value &&
-                                        !std::is_same<T, U>::value,
-                                    int>::type = 0>
-  explicit OvMat4(const OvMat4<U>& other) : mIsIdentity(other.isIdentity()), mIsRotation(other.isRotation())
+  template <class U, typename std::enable_if<std::is_floating_point<T>::value && std::is_floating_point<U>::value &&
+                                                 !std::is_same<T, U>::value,
+                                             int>::type = 0>
+  explicit OvMat4(const OvMat4<U>& other)
+    : mIsIdentity(other.isIdentity())
+    , mIsRotation(other.isRotation())
   {
     for (unsigned k = 0; k < 16; ++k)
       mValues[k] = T(other.getValue()[k]);
@@ -107,7 +109,8 @@ public:
         for (unsigned c = 0; c < 3; ++c)
           t.at(r, c) = get(c, r);
       for (unsigned r = 0; r < 3; ++r)
-        t.at(r, 3) = neg(add(add(mul(t.get(r, 0), get(0, 3)), mul(t.get(r, 1), get(1, 3))), mul(t.get(r, 2), get(2, 3))));
+        t.at(r, 3) =
+            neg(add(add(mul(t.get(r, 0), get(0, 3)), mul(t.get(r, 1), get(1, 3))), mul(t.get(r, 2), get(2, 3))));
       t.mIsIdentity = false;
       t.mIsRotation = true;
       out = t;
@@ -265,10 +268,11 @@ public:
     OvMat4 result;
     for (unsigned r = 0; r < 3; ++r) {
       for (unsigned c = 0; c < 3; ++c)
-        result.at(r, c) = add(add(mul(a.get(r, 0), b.get(0, c)), mul(a.get(r, 1), b.get(1, c))), mul(a.get(r, 2), b.get(2, c)));
-      result.at(r, 3) = add(
-          add(add(mul(a.get(r, 0), b.get(0, 3)), mul(a.get(r, 1), b.get(1, 3))), mul(a.get(r, 2), b.get(2, 3))),
-          a.get(r, 3));
+        result.at(r, c) =
+            add(add(mul(a.get(r, 0), b.get(0, c)), mul(a.get(r, 1), b.get(1, c))), mul(a.get(r, 2), b.get(2, c)));
+      result.at(r, 3) =
+          add(add(add(mul(a.get(r, 0), b.get(0, 3)), mul(a.get(r, 1), b.get(1, 3))), mul(a.get(r, 2), b.get(2, 3))),
+              a.get(r, 3));
     }
     result.mIsIdentity = false;
     result.mIsRotation = a.mIsRotation && b.mIsRotation;

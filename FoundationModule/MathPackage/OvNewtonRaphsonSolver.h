@@ -26,9 +26,9 @@ public:
   // True when the tolerance was met with steps to spare; false when the budget ran out
   // (a solution on the very last allowed step included), a Jacobian was singular, or a
   // value became NaN. result always receives the last point reached.
-  static bool solve2D(OvVec2<double>& result, Function f1, Function f2, Function df1dx, Function df1dy,
-                      Function df2dx, Function df2dy, const OvVec2<double>& start, double* params,
-                      double tolerance, unsigned int maxIterations);
+  static bool solve2D(OvVec2<double>& result, Function f1, Function f2, Function df1dx, Function df1dy, Function df2dx,
+                      Function df2dy, const OvVec2<double>& start, double* params, double tolerance,
+                      unsigned int maxIterations);
 
 private:
   static void evalF(OvVec2<double>& F, Function f1, Function f2, const OvVec2<double>& p, double* params);

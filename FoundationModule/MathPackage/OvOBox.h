@@ -17,12 +17,17 @@ namespace OvFoundation {
 template <class T> class OvOBox : public OvVolume<T>
 {
 public:
-  OvOBox() : mAxes{OvVec3<T>(T(1), T(0), T(0)), OvVec3<T>(T(0), T(1), T(0)), OvVec3<T>(T(0), T(0), T(1))}, mState(eNull)
+  OvOBox()
+    : mAxes{OvVec3<T>(T(1), T(0), T(0)), OvVec3<T>(T(0), T(1), T(0)), OvVec3<T>(T(0), T(0), T(1))}
+    , mState(eNull)
   {
   }
   OvOBox(const OvOBox& other)
-      : OvVolume<T>(other), mCenter(other.mCenter), mAxes{other.mAxes[0], other.mAxes[1], other.mAxes[2]},
-        mExtents(other.mExtents), mState(other.mState)
+    : OvVolume<T>(other)
+    , mCenter(other.mCenter)
+    , mAxes{other.mAxes[0], other.mAxes[1], other.mAxes[2]}
+    , mExtents(other.mExtents)
+    , mState(other.mState)
   {
   }
   ~OvOBox() override {}

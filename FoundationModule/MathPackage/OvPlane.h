@@ -25,12 +25,35 @@ public:
   // still to be determined starts as a copy of it.
   static const OvPlane null;
 
-  OvPlane() : mOffset(T(0)) {}
-  OvPlane(const OvPlane& other) : mNormal(other.mNormal), mOffset(other.mOffset) {}
-  OvPlane(T a, T b, T c, T d) : mOffset(T(0)) { setValue(a, b, c, d); }
-  explicit OvPlane(const T* terms) : mOffset(T(0)) { setValue(terms); }
-  OvPlane(const OvVec3<T>& normal, const OvVec3<T>& point) : mOffset(T(0)) { setValue(normal, point); }
-  OvPlane(const OvVec3<T>& p1, const OvVec3<T>& p2, const OvVec3<T>& p3) : mOffset(T(0)) { setPoints(p1, p2, p3); }
+  OvPlane()
+    : mOffset(T(0))
+  {
+  }
+  OvPlane(const OvPlane& other)
+    : mNormal(other.mNormal)
+    , mOffset(other.mOffset)
+  {
+  }
+  OvPlane(T a, T b, T c, T d)
+    : mOffset(T(0))
+  {
+    setValue(a, b, c, d);
+  }
+  explicit OvPlane(const T* terms)
+    : mOffset(T(0))
+  {
+    setValue(terms);
+  }
+  OvPlane(const OvVec3<T>& normal, const OvVec3<T>& point)
+    : mOffset(T(0))
+  {
+    setValue(normal, point);
+  }
+  OvPlane(const OvVec3<T>& p1, const OvVec3<T>& p2, const OvVec3<T>& p3)
+    : mOffset(T(0))
+  {
+    setPoints(p1, p2, p3);
+  }
   virtual ~OvPlane() {}
 
   OvPlane& operator=(const OvPlane& other)
@@ -279,10 +302,7 @@ public:
 
   // This plane becomes the source carried by the matrix: a point of the source moved as a
   // point, the normal by the inverse transpose, normalised. The source may be this plane.
-  void localToWorld(const OvPlane& source, const OvMat4<T>& matrix)
-  {
-    carry(source, matrix, getNormalMatrix(matrix));
-  }
+  void localToWorld(const OvPlane& source, const OvMat4<T>& matrix) { carry(source, matrix, getNormalMatrix(matrix)); }
   // The source carried by the inverse of the matrix.
   void worldToLocal(const OvPlane& source, const OvMat4<T>& matrix)
   {

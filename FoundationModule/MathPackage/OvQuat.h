@@ -20,13 +20,34 @@ template <class T> class OvQuat
 {
 public:
   // The identity rotation.
-  constexpr OvQuat() : x(T(0)), y(T(0)), z(T(0)), w(T(1)) {}
-  constexpr OvQuat(T px, T py, T pz, T pw) : x(px), y(py), z(pz), w(pw) {}
-  OvQuat(const OvVec3<T>& axis, T angle) : OvQuat() { setAxisAngle(axis, angle); }
+  constexpr OvQuat()
+    : x(T(0))
+    , y(T(0))
+    , z(T(0))
+    , w(T(1))
+  {
+  }
+  constexpr OvQuat(T px, T py, T pz, T pw)
+    : x(px)
+    , y(py)
+    , z(pz)
+    , w(pw)
+  {
+  }
+  OvQuat(const OvVec3<T>& axis, T angle)
+    : OvQuat()
+  {
+    setAxisAngle(axis, angle);
+  }
   // From Euler angles, as setEulerAngles.
-  explicit OvQuat(const OvVec3<T>& angles) : OvQuat() { setEulerAngles(angles); }
+  explicit OvQuat(const OvVec3<T>& angles)
+    : OvQuat()
+  {
+    setEulerAngles(angles);
+  }
   // From the three columns of a rotation matrix.
-  OvQuat(const OvVec3<T>& column0, const OvVec3<T>& column1, const OvVec3<T>& column2) : OvQuat()
+  OvQuat(const OvVec3<T>& column0, const OvVec3<T>& column1, const OvVec3<T>& column2)
+    : OvQuat()
   {
     OvMat3<T> m;
     for (unsigned r = 0; r < 3; ++r) {

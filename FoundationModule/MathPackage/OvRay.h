@@ -30,7 +30,9 @@ template <class T> class OvRay
 {
 public:
   OvRay() {}
-  OvRay(const OvVec3<T>& origin, const OvVec3<T>& direction) : mOrigin(origin), mDirection(direction)
+  OvRay(const OvVec3<T>& origin, const OvVec3<T>& direction)
+    : mOrigin(origin)
+    , mDirection(direction)
   {
     mDirection.normalize();
   }
@@ -149,8 +151,7 @@ public:
   // may hold intermediate values). One-sided, only triangles whose corners run
   // counter-clockwise seen from the origin are hit. The answer is not tested for sign: a
   // triangle behind the origin gives a negative parameter.
-  T intersectWithTriangle(const OvVec3<T>& a, const OvVec3<T>& b, const OvVec3<T>& c, bool isTwoSided, T& u,
-                          T& v) const
+  T intersectWithTriangle(const OvVec3<T>& a, const OvVec3<T>& b, const OvVec3<T>& c, bool isTwoSided, T& u, T& v) const
   {
     const OvVec3<T> e1 = b - a;
     const OvVec3<T> e2 = c - a;
@@ -462,7 +463,7 @@ protected:
   }
 
 private:
-  friend std::istream& operator>> <T>(std::istream& stream, OvRay<T>& ray);
+  friend std::istream& operator>><T>(std::istream& stream, OvRay<T>& ray);
 
   // A direction component that leaves the slab parameters undefined.
   static bool isParallel(T d) { return isAlmostEqual(d, T(0)); }

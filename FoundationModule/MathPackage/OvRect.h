@@ -19,9 +19,21 @@ template <class T> class OvRect
 public:
   // Floating rectangles start invalid, integer rectangles null.
   OvRect() { invalidate(); }
-  OvRect(T x, T y, T width, T height) : origin(x, y), size(width, height) {}
-  OvRect(const OvVec2<T>& rectOrigin, const OvVec2<T>& rectSize) : origin(rectOrigin), size(rectSize) {}
-  OvRect(const OvVec2<T>& rectOrigin, T width, T height) : origin(rectOrigin), size(width, height) {}
+  OvRect(T x, T y, T width, T height)
+    : origin(x, y)
+    , size(width, height)
+  {
+  }
+  OvRect(const OvVec2<T>& rectOrigin, const OvVec2<T>& rectSize)
+    : origin(rectOrigin)
+    , size(rectSize)
+  {
+  }
+  OvRect(const OvVec2<T>& rectOrigin, T width, T height)
+    : origin(rectOrigin)
+    , size(width, height)
+  {
+  }
 
   void setValue(T x, T y, T width, T height)
   {
@@ -87,8 +99,7 @@ public:
   {
     const OvVec2<T> corner = getOppositeCorner();
     const OvVec2<T> otherCorner = r.getOppositeCorner();
-    return r.origin.x <= corner.x && r.origin.y <= corner.y && origin.x <= otherCorner.x &&
-           origin.y <= otherCorner.y;
+    return r.origin.x <= corner.x && r.origin.y <= corner.y && origin.x <= otherCorner.x && origin.y <= otherCorner.y;
   }
 
   // The null rectangle when the two do not intersect; touching rectangles give a
@@ -129,8 +140,7 @@ public:
   int isIntersectedBySegment(const OvVec2<T>& a, const OvVec2<T>& b, OvVec2<T>* points) const
   {
     const OvVec2<T> corner = getOppositeCorner();
-    const OvVec2<T> border[5] = {origin, OvVec2<T>(corner.x, origin.y), corner, OvVec2<T>(origin.x, corner.y),
-                                 origin};
+    const OvVec2<T> border[5] = {origin, OvVec2<T>(corner.x, origin.y), corner, OvVec2<T>(origin.x, corner.y), origin};
     int count = 0;
     for (int edge = 0; edge < 4 && count < 2; ++edge) {
       if (intersectEdge(a, b, border[edge], border[edge + 1], points[count]))

@@ -27,11 +27,24 @@ public:
   // Radius 1 about the origin.
   static const OvSphere unity;
 
-  OvSphere() : mRadius(T(0)), mState(eNull) {}
+  OvSphere()
+    : mRadius(T(0))
+    , mState(eNull)
+  {
+  }
   // A negative or NaN radius makes the sphere infinite.
-  OvSphere(const OvVec3<T>& center, T radius) : mCenter(center), mRadius(T(0)), mState(eNull) { setRadius(radius); }
+  OvSphere(const OvVec3<T>& center, T radius)
+    : mCenter(center)
+    , mRadius(T(0))
+    , mState(eNull)
+  {
+    setRadius(radius);
+  }
   OvSphere(const OvSphere& other)
-      : OvVolume<T>(other), mCenter(other.mCenter), mRadius(other.mRadius), mState(other.mState)
+    : OvVolume<T>(other)
+    , mCenter(other.mCenter)
+    , mRadius(other.mRadius)
+    , mState(other.mState)
   {
   }
   ~OvSphere() override {}

@@ -32,8 +32,8 @@ public:
                           bool isLocalTime, bool wholeHours);
 
   // The unit vector toward the sun in the local frame: Y up, +Z north, +X west.
-  void computeLocalDirection(OvVec3<double>& direction, double d, double longitude, double latitude,
-                             bool isLocalTime, bool wholeHours);
+  void computeLocalDirection(OvVec3<double>& direction, double d, double longitude, double latitude, bool isLocalTime,
+                             bool wholeHours);
 
   // The sun's direction for longitude 0, turned by the obliquity of the ecliptic.
   void computeEcliptic(OvVec3<double>& p, double d);

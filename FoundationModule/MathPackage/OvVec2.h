@@ -16,15 +16,24 @@ namespace OvFoundation {
 template <class T> class OvVec2
 {
 public:
-  constexpr OvVec2() : x(T(0)), y(T(0)) {}
-  constexpr OvVec2(T px, T py) : x(px), y(py) {}
+  constexpr OvVec2()
+    : x(T(0))
+    , y(T(0))
+  {
+  }
+  constexpr OvVec2(T px, T py)
+    : x(px)
+    , y(py)
+  {
+  }
 
   // float and double vectors convert into each other.
-  template <class U,
-            typename std::enable_if<std::is_floating_point<T>::value && std::is_floating_point<U>::value &&
-                                        !std::is_same<T, U>::value,
-                                    int>::type = 0>
-  OvVec2(const OvVec2<U>& other) : x(T(other.x)), y(T(other.y))
+  template <class U, typename std::enable_if<std::is_floating_point<T>::value && std::is_floating_point<U>::value &&
+                                                 !std::is_same<T, U>::value,
+                                             int>::type = 0>
+  OvVec2(const OvVec2<U>& other)
+    : x(T(other.x))
+    , y(T(other.y))
   {
   }
 

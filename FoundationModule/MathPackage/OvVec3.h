@@ -17,15 +17,27 @@ namespace OvFoundation {
 template <class T> class OvVec3
 {
 public:
-  constexpr OvVec3() : x(T(0)), y(T(0)), z(T(0)) {}
-  constexpr OvVec3(T px, T py, T pz) : x(px), y(py), z(pz) {}
+  constexpr OvVec3()
+    : x(T(0))
+    , y(T(0))
+    , z(T(0))
+  {
+  }
+  constexpr OvVec3(T px, T py, T pz)
+    : x(px)
+    , y(py)
+    , z(pz)
+  {
+  }
 
   // float and double vectors convert into each other on request.
-  template <class U,
-            typename std::enable_if<std::is_floating_point<T>::value && std::is_floating_point<U>::value &&
-                                        !std::is_same<T, U>::value,
-                                    int>::type = 0>
-  explicit OvVec3(const OvVec3<U>& other) : x(T(other.x)), y(T(other.y)), z(T(other.z))
+  template <class U, typename std::enable_if<std::is_floating_point<T>::value && std::is_floating_point<U>::value &&
+                                                 !std::is_same<T, U>::value,
+                                             int>::type = 0>
+  explicit OvVec3(const OvVec3<U>& other)
+    : x(T(other.x))
+    , y(T(other.y))
+    , z(T(other.z))
   {
   }
 
@@ -53,8 +65,8 @@ public:
   OvVec3& operator*=(T s) { return *this = *this * s; }
 
   // Integer vectors scaled by a double: each component through double, truncated back.
-  template <class S, typename std::enable_if<std::is_integral<T>::value && std::is_same<S, double>::value,
-                                             int>::type = 0>
+  template <class S,
+            typename std::enable_if<std::is_integral<T>::value && std::is_same<S, double>::value, int>::type = 0>
   OvVec3 operator*(S s) const
   {
     return OvVec3(MathDetail::fromDouble<T>(double(x) * s), MathDetail::fromDouble<T>(double(y) * s),

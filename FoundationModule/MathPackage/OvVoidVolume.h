@@ -12,7 +12,10 @@ class OV_FOUNDATION_API OvVoidVolume : public OvVolume<double>
 {
 public:
   OvVoidVolume() {}
-  OvVoidVolume(const OvVoidVolume& other) : OvVolume<double>(other) {}
+  OvVoidVolume(const OvVoidVolume& other)
+    : OvVolume<double>(other)
+  {
+  }
   OvVoidVolume& operator=(const OvVoidVolume& other)
   {
     OvVolume<double>::operator=(other);

@@ -14,7 +14,12 @@ template <class T> class OvWayPoint
 {
 public:
   // The time of a default way point is 1, not 0.
-  OvWayPoint() : position(), time(T(1)), cubicVelocity() {}
+  OvWayPoint()
+    : position()
+    , time(T(1))
+    , cubicVelocity()
+  {
+  }
   OvWayPoint(const OvVec3<T>& wayPosition, T wayTime, const OvVec3<T>& wayCubicVelocity)
     : position(wayPosition)
     , time(wayTime)

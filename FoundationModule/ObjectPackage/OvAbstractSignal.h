@@ -10,8 +10,7 @@ namespace OvFoundation {
 
 // A signal over one typed slot interface (OvSlotBase0, OvSlotBase1, ...): the typed slot list
 // and its connection rules. The concrete signals add the parameters and the emission.
-template <class SlotBase>
-class OvAbstractSignal : public OvSignal
+template <class SlotBase> class OvAbstractSignal : public OvSignal
 {
 public:
   typedef SlotBase SlotBaseType;
@@ -19,13 +18,15 @@ public:
   OvAbstractSignal() {}
 
   // Connections are not copied (see OvSignal).
-  OvAbstractSignal(const OvAbstractSignal& other) : OvSignal(other) {}
+  OvAbstractSignal(const OvAbstractSignal& other)
+    : OvSignal(other)
+  {
+  }
   OvAbstractSignal& operator=(const OvAbstractSignal&) { return *this; }
 
   ~OvAbstractSignal() override
   {
-    for (SlotBase* slot : mSlots)
-    {
+    for (SlotBase* slot : mSlots) {
       if (!slot)
         continue;
       if (OvHasSlots* receiver = slot->getReceiver())
@@ -39,24 +40,18 @@ public:
 
   void disconnectAll(const OvHasSlots* receiver) override
   {
-    if (mEmitDepth != 0)
-    {
+    if (mEmitDepth != 0) {
       // A running emission holds positions into the list: null the entries, keep the places.
-      for (SlotBase*& slot : mSlots)
-      {
-        if (slot && slot->getReceiver() == receiver)
-        {
+      for (SlotBase*& slot : mSlots) {
+        if (slot && slot->getReceiver() == receiver) {
           delete slot;
           slot = nullptr;
           mHasNullSlots = true;
         }
       }
-    }
-    else
-    {
+    } else {
       std::size_t kept = 0;
-      for (SlotBase* slot : mSlots)
-      {
+      for (SlotBase* slot : mSlots) {
         if (!slot)
           continue;
         if (slot->getReceiver() == receiver)
@@ -102,12 +97,10 @@ public:
   // the slot before the receiver ends.
   bool connectUnsafeNoCheck(const SlotBase& slot, ConnectionPosition position = eBack)
   {
-    if (position == eFront)
-    {
+    if (position == eFront) {
       mSlots.insert(mSlots.begin(), slot.clone());
       noteFrontInsertion();
-    }
-    else
+    } else
       mSlots.push_back(slot.clone());
     return true;
   }
@@ -121,12 +114,10 @@ public:
     // Read before the stored slot goes: the argument may be that very slot.
     OvHasSlots* receiver = slot.getReceiver();
     delete *found;
-    if (mEmitDepth != 0)
-    {
+    if (mEmitDepth != 0) {
       mSlots[found - mSlots.begin()] = nullptr;
       mHasNullSlots = true;
-    }
-    else
+    } else
       mSlots.erase(found);
     unlinkReceiverIfUnused(receiver);
     return true;
@@ -150,13 +141,10 @@ protected:
   // Calls the typed slots, last in the list first, reading each entry afresh: an earlier slot
   // may have nulled it or made the list grow. Slots added during the walk are not called.
   // False when a slot ended the signal.
-  template <class... Args>
-  bool callSlots(const Emission& emission, Args&... arguments)
+  template <class... Args> bool callSlots(const Emission& emission, Args&... arguments)
   {
-    for (std::size_t i = mSlots.size(); i > 0; --i)
-    {
-      if (SlotBase* slot = mSlots[i - 1 + emission.mNbFrontInsertions])
-      {
+    for (std::size_t i = mSlots.size(); i > 0; --i) {
+      if (SlotBase* slot = mSlots[i - 1 + emission.mNbFrontInsertions]) {
         (*slot)(arguments...);
         if (emission.mIsSignalDestroyed)
           return false;

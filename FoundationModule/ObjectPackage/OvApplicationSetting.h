@@ -11,8 +11,16 @@ namespace OvFoundation {
 class OV_FOUNDATION_API OvApplicationSetting
 {
 public:
-  OvApplicationSetting() : mExists(false), mValue(0) {}
-  OvApplicationSetting(bool exists, int32_t value) : mExists(exists), mValue(value) {}
+  OvApplicationSetting()
+    : mExists(false)
+    , mValue(0)
+  {
+  }
+  OvApplicationSetting(bool exists, int32_t value)
+    : mExists(exists)
+    , mValue(value)
+  {
+  }
 
   bool exist() const { return mExists; }
   int32_t getValue() const { return mValue; }

@@ -9,8 +9,8 @@ namespace OvFoundation {
 class OV_FOUNDATION_API OvDynamicAttributeContainerWithSignal : public OvDynamicAttributeContainer
 {
 public:
-  OvDynamicAttributeContainerWithSignal(const OvObject* object, const std::string& name,
-                                        const OvField& defaultValue, bool readOnly, bool transient);
+  OvDynamicAttributeContainerWithSignal(const OvObject* object, const std::string& name, const OvField& defaultValue,
+                                        bool readOnly, bool transient);
 
   // False, with no report, when the element already holds an equal value.
   bool setValue(OvObject* object, const OvField& value, unsigned index) const override;

@@ -9,8 +9,8 @@ namespace OvFoundation {
 class OV_FOUNDATION_API OvDynamicAttributeWithSignal : public OvDynamicAttribute
 {
 public:
-  OvDynamicAttributeWithSignal(const OvObject* object, const std::string& name, const OvField& value,
-                               bool readOnly, bool transient);
+  OvDynamicAttributeWithSignal(const OvObject* object, const std::string& name, const OvField& value, bool readOnly,
+                               bool transient);
   OvDynamicAttributeWithSignal(const OvObject* object, const std::string& name, bool readOnly, bool transient);
 
   // An equal value changes nothing and is not reported.

@@ -32,13 +32,15 @@ public:
   };
 
   // Holder of one argument of parameter type T (as the signal declares it).
-  template <class T>
-  class OvGenericArg : public OvGenericArgBase
+  template <class T> class OvGenericArg : public OvGenericArgBase
   {
   public:
     typedef typename std::remove_reference<T>::type Value;
 
-    explicit OvGenericArg(Value& value) : mAddress(&value) {}
+    explicit OvGenericArg(Value& value)
+      : mAddress(&value)
+    {
+    }
 
     const void* getAddress() const override { return mAddress; }
     const std::type_info& getType() const override { return typeid(Value); }

@@ -17,8 +17,14 @@ public:
   };
 
   // The derived gesture sets the type.
-  OvGesture() : mGestureType(eNoGesture) {}
-  explicit OvGesture(OvGestureType type) : mGestureType(type) {}
+  OvGesture()
+    : mGestureType(eNoGesture)
+  {
+  }
+  explicit OvGesture(OvGestureType type)
+    : mGestureType(type)
+  {
+  }
   OvGesture(const OvGesture& other) = default;
   OvGesture& operator=(const OvGesture& other) = default;
   virtual ~OvGesture();

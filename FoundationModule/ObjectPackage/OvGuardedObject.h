@@ -37,8 +37,7 @@ private:
   // For a guard that holds nothing: the previous object is not left.
   void useObject(OvObject* object);
   // Only eObjectDestroyed matters: a destroy request is followed by the destruction itself.
-  void setObjectToNull(const OvObject* object, OvObjectModificationType type, const std::string& name,
-                       unsigned index);
+  void setObjectToNull(const OvObject* object, OvObjectModificationType type, const std::string& name, unsigned index);
 
   OvObject* mObject;
 };

@@ -49,8 +49,7 @@ public:
 
 protected:
   // `text` is the whole text being parsed, for the duplicate report only.
-  void addMetaData(const std::string& key, const std::string& value, const std::string& text,
-                   bool checkDuplicates);
+  void addMetaData(const std::string& key, const std::string& value, const std::string& text, bool checkDuplicates);
 
 private:
   typedef std::map<std::string, OvField> OvValueMap;

@@ -27,8 +27,7 @@ public:
 
   // The Ref forms leave the value untouched when they fail.
   static bool getStringValueRef(const std::string& text, const std::string& key, std::string& value);
-  static std::string getStringValue(const std::string& text, const std::string& key,
-                                    const std::string& defaultValue);
+  static std::string getStringValue(const std::string& text, const std::string& key, const std::string& defaultValue);
   // Only the exact words "true" and "false".
   static bool getBooleanValueRef(const std::string& text, const std::string& key, bool& value);
   static bool getBooleanValue(const std::string& text, const std::string& key, bool defaultValue);

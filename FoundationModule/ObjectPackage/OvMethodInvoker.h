@@ -31,37 +31,38 @@ struct OvIsReflectedClass
 
 // The run-time type of the reflected class behind a parameter or result type (a pointer or
 // a reference to it); null for every other type.
-template <typename T, typename = void>
-struct OvMethodOvTypeOf
+template <typename T, typename = void> struct OvMethodOvTypeOf
 {
   static const OvType* get() { return nullptr; }
 };
 
 template <typename T>
 struct OvMethodOvTypeOf<
-  T, std::enable_if_t<std::is_pointer<std::remove_reference_t<T>>::value &&
-                      OvIsReflectedClass<std::remove_pointer_t<std::remove_cv_t<std::remove_reference_t<T>>>>::value>>
+    T, std::enable_if_t<std::is_pointer<std::remove_reference_t<T>>::value &&
+                        OvIsReflectedClass<std::remove_pointer_t<std::remove_cv_t<std::remove_reference_t<T>>>>::value>>
 {
-  static const OvType* get() { return std::remove_cv_t<std::remove_pointer_t<std::remove_cv_t<std::remove_reference_t<T>>>>::msType; }
+  static const OvType* get()
+  {
+    return std::remove_cv_t<std::remove_pointer_t<std::remove_cv_t<std::remove_reference_t<T>>>>::msType;
+  }
 };
 
 template <typename T>
-struct OvMethodOvTypeOf<T, std::enable_if_t<std::is_reference<T>::value &&
-                                            OvIsReflectedClass<std::remove_reference_t<T>>::value>>
+struct OvMethodOvTypeOf<
+    T, std::enable_if_t<std::is_reference<T>::value && OvIsReflectedClass<std::remove_reference_t<T>>::value>>
 {
   static const OvType* get() { return std::remove_cv_t<std::remove_reference_t<T>>::msType; }
 };
 
 // Narrowing to float with the IEEE result where the value lies beyond the float range.
-template <typename F>
-inline F convertDoubleToFloating(double value)
+template <typename F> inline F convertDoubleToFloating(double value)
 {
   if constexpr (sizeof(F) < sizeof(double)) {
     const double limit = static_cast<double>(std::numeric_limits<F>::max());
     if (std::isfinite(value) && std::fabs(value) > limit) {
       // Half a unit in the last place above the largest value rounds up to infinity.
-      const double threshold = limit + std::ldexp(1.0, std::numeric_limits<F>::max_exponent -
-                                                         std::numeric_limits<F>::digits - 1);
+      const double threshold =
+          limit + std::ldexp(1.0, std::numeric_limits<F>::max_exponent - std::numeric_limits<F>::digits - 1);
       if (std::fabs(value) >= threshold)
         return std::copysign(std::numeric_limits<F>::infinity(), static_cast<F>(value < 0 ? -1 : 1));
       return std::copysign(std::numeric_limits<F>::max(), static_cast<F>(value < 0 ? -1 : 1));
@@ -72,8 +73,7 @@ inline F convertDoubleToFloating(double value)
 
 // Accepts or refuses one argument field for a parameter of type P and holds the converted
 // value until the call.
-template <typename P>
-struct OvMethodArgument
+template <typename P> struct OvMethodArgument
 {
   typedef std::remove_cv_t<std::remove_reference_t<P>> Value;
   typedef std::remove_cv_t<std::remove_pointer_t<Value>> Pointee;
@@ -84,18 +84,17 @@ struct OvMethodArgument
   static constexpr bool cIsNumber = std::is_arithmetic<Value>::value || std::is_enum<Value>::value;
 
   typedef std::conditional_t<
-    cIsField, const OvField*,
-    std::conditional_t<cIsObjectReference, Value*,
-                       std::conditional_t<cIsObjectPointer || cIsNumber, Value, std::optional<Value>>>>
-    Storage;
+      cIsField, const OvField*,
+      std::conditional_t<cIsObjectReference, Value*,
+                         std::conditional_t<cIsObjectPointer || cIsNumber, Value, std::optional<Value>>>>
+      Storage;
 
   static bool accept(const OvField& field, Storage& storage)
   {
     if constexpr (cIsField) {
       storage = &field;
       return true;
-    }
-    else if constexpr (cIsObjectPointer) {
+    } else if constexpr (cIsObjectPointer) {
       if (field.isEmpty()) {
         storage = nullptr;
         return true;
@@ -105,22 +104,19 @@ struct OvMethodArgument
         return false;
       storage = object;
       return true;
-    }
-    else if constexpr (cIsObjectReference) {
+    } else if constexpr (cIsObjectReference) {
       Value* object = nullptr;
       if (field.isEmpty() || !acceptObject(field, object) || object == nullptr)
         return false;
       storage = object;
       return true;
-    }
-    else if constexpr (std::is_same<Value, bool>::value) {
+    } else if constexpr (std::is_same<Value, bool>::value) {
       // A boolean parameter takes only a boolean, never a number that converts to one.
       if (!field.isOfType<bool>())
         return false;
       storage = field.toInt() != 0;
       return true;
-    }
-    else if constexpr (std::is_integral<Value>::value || std::is_enum<Value>::value) {
+    } else if constexpr (std::is_integral<Value>::value || std::is_enum<Value>::value) {
       bool ok = false;
       const int64_t number = field.toInt(&ok);
       if (!ok)
@@ -128,20 +124,18 @@ struct OvMethodArgument
       // Cut to the parameter's width: the low bits, as two's complement.
       if constexpr (std::is_enum<Value>::value)
         storage = static_cast<Value>(static_cast<std::underlying_type_t<Value>>(
-          static_cast<std::make_unsigned_t<std::underlying_type_t<Value>>>(static_cast<uint64_t>(number))));
+            static_cast<std::make_unsigned_t<std::underlying_type_t<Value>>>(static_cast<uint64_t>(number))));
       else
         storage = static_cast<Value>(static_cast<std::make_unsigned_t<Value>>(static_cast<uint64_t>(number)));
       return true;
-    }
-    else if constexpr (std::is_floating_point<Value>::value) {
+    } else if constexpr (std::is_floating_point<Value>::value) {
       bool ok = false;
       const double number = field.toDouble(&ok);
       if (!ok)
         return false;
       storage = convertDoubleToFloating<Value>(number);
       return true;
-    }
-    else {
+    } else {
       // Strings, value classes, containers and pointers to other classes: the exact type.
       if (!field.isOfType<Value>())
         return false;
@@ -163,8 +157,7 @@ struct OvMethodArgument
 private:
   // An object of the class (or a subclass) when the class has a run-time type, else a field
   // holding exactly a pointer to the class. A null object is accepted here.
-  template <typename Target>
-  static bool acceptObject(const OvField& field, Target*& object)
+  template <typename Target> static bool acceptObject(const OvField& field, Target*& object)
   {
     typedef std::remove_cv_t<Target> Class;
     const OvType* type = Class::msType;
@@ -196,24 +189,20 @@ private:
 };
 
 // Packs the result of a call into the result field, replacing its content.
-template <typename R>
-struct OvMethodResult
+template <typename R> struct OvMethodResult
 {
   typedef std::remove_cv_t<std::remove_reference_t<R>> Value;
 
-  template <typename Call>
-  static void pack(OvField& result, Call&& call)
+  template <typename Call> static void pack(OvField& result, Call&& call)
   {
     if constexpr (std::is_void<R>::value) {
       call();
       result = OvField();
-    }
-    else if constexpr (std::is_reference<R>::value && OvIsReflectedClass<Value>::value) {
+    } else if constexpr (std::is_reference<R>::value && OvIsReflectedClass<Value>::value) {
       // An object returned by reference travels as a reference to it, never as a copy.
       R object = call();
       result = OvField(&object);
-    }
-    else {
+    } else {
       const Value& value = call();
       result = OvField(value);
     }
@@ -221,8 +210,7 @@ struct OvMethodResult
 };
 
 // The parameter-type and parameter-OvType functions of one signature.
-template <typename R, typename... A>
-struct OvMethodSignature
+template <typename R, typename... A> struct OvMethodSignature
 {
   static constexpr uint32_t cNbParameters = sizeof...(A);
 
@@ -263,9 +251,8 @@ private:
     if (!accepted)
       return false;
     (void)storage;
-    OvMethodResult<R>::pack(result, [&]() -> R {
-      return function(static_cast<A>(OvMethodArgument<A>::get(std::get<I>(storage)))...);
-    });
+    OvMethodResult<R>::pack(
+        result, [&]() -> R { return function(static_cast<A>(OvMethodArgument<A>::get(std::get<I>(storage)))...); });
     return true;
   }
 };

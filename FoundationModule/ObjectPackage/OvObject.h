@@ -118,8 +118,7 @@ public:
   virtual void attributeDoesNotExist(const std::string& name, const OvField& value);
   virtual void attributeContainerDoesNotExist(const std::string& name);
   virtual void proxyAttributeDoesNotExist(const std::string& name);
-  virtual OvAttributeSavingMode hasToSaveAttribute(const OvAttributeInterface* attribute,
-                                                   const OvStream& stream) const;
+  virtual OvAttributeSavingMode hasToSaveAttribute(const OvAttributeInterface* attribute, const OvStream& stream) const;
   virtual bool hasToSaveAttributeValue(const OvAttributeInterface* attribute, OvField& value,
                                        const OvStream& stream) const;
   virtual bool hasToSaveAttributeContainerValue(const OvAttributeContainer* attribute, OvField& value,

@@ -68,8 +68,8 @@ public:
   void setMetadataSynchronized(bool synchronized);
 
 protected:
-  virtual void targetObjectModifiedSlot(const OvObject* object, OvObjectModificationType type,
-                                        const std::string& name, unsigned index);
+  virtual void targetObjectModifiedSlot(const OvObject* object, OvObjectModificationType type, const std::string& name,
+                                        unsigned index);
   virtual void setTargetAttributeInterface(const OvAttributeInterface* attribute);
 
   std::string mName;

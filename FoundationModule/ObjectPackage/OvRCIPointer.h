@@ -8,8 +8,7 @@ namespace OvFoundation {
 // Owning pointer for classes without a count of their own: the count lives in a shared
 // OvReferenceCounter block. Every pointer made from a raw pointer has its own block, so only
 // copies share ownership; two blocks on one object would end it twice.
-template <class T, class Policy = OvDelete<T>>
-class OvRCIPointer
+template <class T, class Policy = OvDelete<T>> class OvRCIPointer
 {
 public:
   typedef OvReferenceCounter<T, Policy> Counter;
@@ -22,9 +21,17 @@ public:
   };
 
   // A block is made even for null, so that copies of a null pointer share one block too.
-  OvRCIPointer(T* pointer = nullptr) : mCounter(new Counter(pointer)) { initialize(); }
+  OvRCIPointer(T* pointer = nullptr)
+    : mCounter(new Counter(pointer))
+  {
+    initialize();
+  }
 
-  OvRCIPointer(const OvRCIPointer& other) : mCounter(other.mCounter) { initialize(); }
+  OvRCIPointer(const OvRCIPointer& other)
+    : mCounter(other.mCounter)
+  {
+    initialize();
+  }
 
   ~OvRCIPointer()
   {

@@ -4,8 +4,7 @@ namespace OvFoundation {
 
 // Intrusive owning pointer to an OvReferenceCounted object: the count lives in the object, so
 // any number of pointers made from the same raw pointer share one count.
-template <class T>
-class OvRCPointer
+template <class T> class OvRCPointer
 {
 public:
   // Target of the truth-test conversion; its private delete keeps `delete pointer` from
@@ -15,9 +14,17 @@ public:
     void operator delete(void*);
   };
 
-  OvRCPointer(T* pointer = nullptr) : mPointer(pointer) { initialize(); }
+  OvRCPointer(T* pointer = nullptr)
+    : mPointer(pointer)
+  {
+    initialize();
+  }
 
-  OvRCPointer(const OvRCPointer& other) : mPointer(other.mPointer) { initialize(); }
+  OvRCPointer(const OvRCPointer& other)
+    : mPointer(other.mPointer)
+  {
+    initialize();
+  }
 
   ~OvRCPointer()
   {

@@ -31,13 +31,11 @@ public:
     // acq_rel: the thread that ends the object must see every write made by the other owners
     // before they let go of it.
     const uint32_t previous = mNbReferences.fetch_sub(1, std::memory_order_acq_rel);
-    if (previous == 1)
-    {
+    if (previous == 1) {
       innerDelete();
       return true;
     }
-    if (previous == 0)
-    {
+    if (previous == 0) {
       // Dropping a reference nobody holds: keep the count at 0 rather than wrap it to the
       // maximum, which would keep the object from ever ending through a later owner.
       mNbReferences.fetch_add(1, std::memory_order_relaxed);

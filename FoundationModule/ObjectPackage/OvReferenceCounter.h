@@ -4,17 +4,18 @@
 
 namespace OvFoundation {
 
-template <class T, class Policy>
-class OvRCIPointer;
+template <class T, class Policy> class OvRCIPointer;
 
 // The count block of OvRCIPointer, allocated apart from the object for classes that carry no
 // count of their own. The block ends by the default delete; its destructor then ends the
 // object through the policy.
-template <class T, class Policy>
-class OvReferenceCounter : public OvReferenceCounted
+template <class T, class Policy> class OvReferenceCounter : public OvReferenceCounted
 {
 public:
-  explicit OvReferenceCounter(T* pointer = nullptr) : mPointer(pointer) {}
+  explicit OvReferenceCounter(T* pointer = nullptr)
+    : mPointer(pointer)
+  {
+  }
 
   ~OvReferenceCounter() override
   {

@@ -6,8 +6,7 @@ namespace OvFoundation {
 
 // Singly linked list owned by its holder; new values go in front, so a walk from the head
 // meets the newest value first.
-template <class T>
-class OvSList
+template <class T> class OvSList
 {
 public:
   struct Node
@@ -16,15 +15,23 @@ public:
     Node* mNext;
   };
 
-  OvSList() : mHead(nullptr), mNbElements(0) {}
+  OvSList()
+    : mHead(nullptr)
+    , mNbElements(0)
+  {
+  }
 
   // Copies own their nodes; the order is kept.
-  OvSList(const OvSList& other) : mHead(nullptr), mNbElements(0) { copyFrom(other); }
+  OvSList(const OvSList& other)
+    : mHead(nullptr)
+    , mNbElements(0)
+  {
+    copyFrom(other);
+  }
 
   OvSList& operator=(const OvSList& other)
   {
-    if (this != &other)
-    {
+    if (this != &other) {
       clear();
       copyFrom(other);
     }
@@ -42,10 +49,8 @@ public:
   // Removes the first node holding the value; false when there is none.
   bool remove(const T& value)
   {
-    for (Node** link = &mHead; *link; link = &(*link)->mNext)
-    {
-      if ((*link)->mValue == value)
-      {
+    for (Node** link = &mHead; *link; link = &(*link)->mNext) {
+      if ((*link)->mValue == value) {
         Node* node = *link;
         *link = node->mNext;
         delete node;
@@ -66,8 +71,7 @@ public:
 
   void clear()
   {
-    while (mHead)
-    {
+    while (mHead) {
       Node* node = mHead;
       mHead = node->mNext;
       delete node;
@@ -83,8 +87,7 @@ private:
   void copyFrom(const OvSList& other)
   {
     Node** tail = &mHead;
-    for (const Node* node = other.mHead; node; node = node->mNext)
-    {
+    for (const Node* node = other.mHead; node; node = node->mNext) {
       *tail = new Node{node->mValue, nullptr};
       tail = &(*tail)->mNext;
       ++mNbElements;

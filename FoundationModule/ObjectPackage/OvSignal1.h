@@ -6,8 +6,7 @@
 namespace OvFoundation {
 
 // The signal with one parameter, of type A1 as declared (value, pointer or reference).
-template <class A1>
-class OvSignal1 : public OvAbstractSignal<OvSlotBase1<A1>>
+template <class A1> class OvSignal1 : public OvAbstractSignal<OvSlotBase1<A1>>
 {
   typedef OvAbstractSignal<OvSlotBase1<A1>> Base;
 
@@ -25,8 +24,7 @@ public:
     this->beginEmission(emission);
     if (!this->callSlots(emission, a1))
       return;
-    if (!this->mGenericSlots.empty())
-    {
+    if (!this->mGenericSlots.empty()) {
       OvGenericSlotBase::OvGenericArg<A1> holder1(a1);
       const OvGenericSlotBase::Arguments arguments{&holder1};
       if (!this->callGenericSlots(arguments, emission))

@@ -6,8 +6,7 @@
 namespace OvFoundation {
 
 // The signal with two parameters, of types A1 and A2 as declared.
-template <class A1, class A2>
-class OvSignal2 : public OvAbstractSignal<OvSlotBase2<A1, A2>>
+template <class A1, class A2> class OvSignal2 : public OvAbstractSignal<OvSlotBase2<A1, A2>>
 {
   typedef OvAbstractSignal<OvSlotBase2<A1, A2>> Base;
 
@@ -16,8 +15,7 @@ public:
 
   const std::type_info& getParameterType(unsigned index) const override
   {
-    switch (index)
-    {
+    switch (index) {
     case 0:
       return typeid(A1);
     case 1:
@@ -33,8 +31,7 @@ public:
     this->beginEmission(emission);
     if (!this->callSlots(emission, a1, a2))
       return;
-    if (!this->mGenericSlots.empty())
-    {
+    if (!this->mGenericSlots.empty()) {
       OvGenericSlotBase::OvGenericArg<A1> holder1(a1);
       OvGenericSlotBase::OvGenericArg<A2> holder2(a2);
       const OvGenericSlotBase::Arguments arguments{&holder1, &holder2};

@@ -6,8 +6,7 @@
 namespace OvFoundation {
 
 // The signal with four parameters, of types A1 to A4 as declared.
-template <class A1, class A2, class A3, class A4>
-class OvSignal4 : public OvAbstractSignal<OvSlotBase4<A1, A2, A3, A4>>
+template <class A1, class A2, class A3, class A4> class OvSignal4 : public OvAbstractSignal<OvSlotBase4<A1, A2, A3, A4>>
 {
   typedef OvAbstractSignal<OvSlotBase4<A1, A2, A3, A4>> Base;
 
@@ -16,8 +15,7 @@ public:
 
   const std::type_info& getParameterType(unsigned index) const override
   {
-    switch (index)
-    {
+    switch (index) {
     case 0:
       return typeid(A1);
     case 1:
@@ -37,8 +35,7 @@ public:
     this->beginEmission(emission);
     if (!this->callSlots(emission, a1, a2, a3, a4))
       return;
-    if (!this->mGenericSlots.empty())
-    {
+    if (!this->mGenericSlots.empty()) {
       OvGenericSlotBase::OvGenericArg<A1> holder1(a1);
       OvGenericSlotBase::OvGenericArg<A2> holder2(a2);
       OvGenericSlotBase::OvGenericArg<A3> holder3(a3);

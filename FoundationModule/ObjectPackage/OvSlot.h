@@ -12,13 +12,16 @@ namespace OvFoundation {
 // signal declares them: a value parameter is moved from the slot's own copy, never from the
 // caller's.
 
-template <class Receiver>
-class OvSlot0 : public OvSlotBase0
+template <class Receiver> class OvSlot0 : public OvSlotBase0
 {
 public:
   typedef void (Receiver::*Method)();
 
-  OvSlot0(Receiver* receiver, Method method) : mReceiver(receiver), mMethod(method) {}
+  OvSlot0(Receiver* receiver, Method method)
+    : mReceiver(receiver)
+    , mMethod(method)
+  {
+  }
 
   OvHasSlots* getReceiver() const override { return static_cast<OvHasSlots*>(mReceiver); }
   void operator()() override { (mReceiver->*mMethod)(); }
@@ -34,13 +37,16 @@ private:
   Method mMethod;
 };
 
-template <class Receiver, class A1>
-class OvSlot1 : public OvSlotBase1<A1>
+template <class Receiver, class A1> class OvSlot1 : public OvSlotBase1<A1>
 {
 public:
   typedef void (Receiver::*Method)(A1);
 
-  OvSlot1(Receiver* receiver, Method method) : mReceiver(receiver), mMethod(method) {}
+  OvSlot1(Receiver* receiver, Method method)
+    : mReceiver(receiver)
+    , mMethod(method)
+  {
+  }
 
   OvHasSlots* getReceiver() const override { return static_cast<OvHasSlots*>(mReceiver); }
   void operator()(A1 a1) override { (mReceiver->*mMethod)(std::forward<A1>(a1)); }
@@ -56,19 +62,19 @@ private:
   Method mMethod;
 };
 
-template <class Receiver, class A1, class A2>
-class OvSlot2 : public OvSlotBase2<A1, A2>
+template <class Receiver, class A1, class A2> class OvSlot2 : public OvSlotBase2<A1, A2>
 {
 public:
   typedef void (Receiver::*Method)(A1, A2);
 
-  OvSlot2(Receiver* receiver, Method method) : mReceiver(receiver), mMethod(method) {}
+  OvSlot2(Receiver* receiver, Method method)
+    : mReceiver(receiver)
+    , mMethod(method)
+  {
+  }
 
   OvHasSlots* getReceiver() const override { return static_cast<OvHasSlots*>(mReceiver); }
-  void operator()(A1 a1, A2 a2) override
-  {
-    (mReceiver->*mMethod)(std::forward<A1>(a1), std::forward<A2>(a2));
-  }
+  void operator()(A1 a1, A2 a2) override { (mReceiver->*mMethod)(std::forward<A1>(a1), std::forward<A2>(a2)); }
   OvSlot2* clone() const override { return new OvSlot2(mReceiver, mMethod); }
   bool isEqual(const OvSlotBase2<A1, A2>& other) const override
   {
@@ -81,19 +87,21 @@ private:
   Method mMethod;
 };
 
-template <class Receiver, class A1, class A2, class A3, class A4>
-class OvSlot4 : public OvSlotBase4<A1, A2, A3, A4>
+template <class Receiver, class A1, class A2, class A3, class A4> class OvSlot4 : public OvSlotBase4<A1, A2, A3, A4>
 {
 public:
   typedef void (Receiver::*Method)(A1, A2, A3, A4);
 
-  OvSlot4(Receiver* receiver, Method method) : mReceiver(receiver), mMethod(method) {}
+  OvSlot4(Receiver* receiver, Method method)
+    : mReceiver(receiver)
+    , mMethod(method)
+  {
+  }
 
   OvHasSlots* getReceiver() const override { return static_cast<OvHasSlots*>(mReceiver); }
   void operator()(A1 a1, A2 a2, A3 a3, A4 a4) override
   {
-    (mReceiver->*mMethod)(std::forward<A1>(a1), std::forward<A2>(a2), std::forward<A3>(a3),
-                          std::forward<A4>(a4));
+    (mReceiver->*mMethod)(std::forward<A1>(a1), std::forward<A2>(a2), std::forward<A3>(a3), std::forward<A4>(a4));
   }
   OvSlot4* clone() const override { return new OvSlot4(mReceiver, mMethod); }
   bool isEqual(const OvSlotBase4<A1, A2, A3, A4>& other) const override

@@ -26,8 +26,7 @@ public:
   ~OvSlotBase0() override;
 };
 
-template <class A1>
-class OvSlotBase1 : public OvSlotBase
+template <class A1> class OvSlotBase1 : public OvSlotBase
 {
 public:
   virtual void operator()(A1 a1) = 0;
@@ -35,8 +34,7 @@ public:
   virtual bool isEqual(const OvSlotBase1& other) const = 0;
 };
 
-template <class A1, class A2>
-class OvSlotBase2 : public OvSlotBase
+template <class A1, class A2> class OvSlotBase2 : public OvSlotBase
 {
 public:
   virtual void operator()(A1 a1, A2 a2) = 0;
@@ -44,8 +42,7 @@ public:
   virtual bool isEqual(const OvSlotBase2& other) const = 0;
 };
 
-template <class A1, class A2, class A3, class A4>
-class OvSlotBase4 : public OvSlotBase
+template <class A1, class A2, class A3, class A4> class OvSlotBase4 : public OvSlotBase
 {
 public:
   virtual void operator()(A1 a1, A2 a2, A3 a3, A4 a4) = 0;

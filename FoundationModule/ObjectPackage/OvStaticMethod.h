@@ -6,8 +6,7 @@ namespace OvFoundation {
 
 // The descriptor of a function called without a target object: a static function, or the
 // creation function published as a constructor.
-template <typename R, typename... A>
-class OvStaticMethod : public OvMethod
+template <typename R, typename... A> class OvStaticMethod : public OvMethod
 {
 public:
   typedef R (*OvFunction)(A...);
@@ -33,8 +32,7 @@ private:
   OvFunction mFunction;
 };
 
-template <typename R, typename... A>
-OvMethod* createStaticMethod(R (*function)(A...))
+template <typename R, typename... A> OvMethod* createStaticMethod(R (*function)(A...))
 {
   return new OvStaticMethod<R, A...>(function);
 }

@@ -67,15 +67,13 @@ OV_FOUNDATION_API void trim(std::string& text);
 // cleared); the whole text when the delimiter does not occur, nothing when either is
 // empty. Returns 0 when text or delimiter is empty, 1 when the delimiter does not occur,
 // otherwise the number of occurrences.
-OV_FOUNDATION_API int splitString(const std::string& text, const std::string& delimiter,
-                                  std::vector<std::string>& out, bool keepEmpty);
-OV_FOUNDATION_API std::string joinString(const std::vector<std::string>& parts,
-                                         const std::string& separator);
+OV_FOUNDATION_API int splitString(const std::string& text, const std::string& delimiter, std::vector<std::string>& out,
+                                  bool keepEmpty);
+OV_FOUNDATION_API std::string joinString(const std::vector<std::string>& parts, const std::string& separator);
 
 // Occurrences are found left to right in the original text, without overlap; an empty
 // search string changes nothing.
-OV_FOUNDATION_API void replaceAll(std::string& text, const std::string& search,
-                                  const std::string& replacement);
+OV_FOUNDATION_API void replaceAll(std::string& text, const std::string& search, const std::string& replacement);
 
 // Escapes the five XML special characters; every other byte passes through.
 OV_FOUNDATION_API std::string toHtmlEscaped(const std::string& text);

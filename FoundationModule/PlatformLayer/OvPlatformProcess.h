@@ -60,8 +60,7 @@ OV_FOUNDATION_API OvProcessHandle openProcess(uint64_t processId, int* error = n
 OV_FOUNDATION_API bool terminateProcess(OvProcessHandle process, int* error = nullptr);
 // Waits at most timeoutMilliseconds (0 only looks; negative counts as 0, so a wait always
 // ends) for the process to end. Answers one of the three results above.
-OV_FOUNDATION_API uint32_t waitForProcess(OvProcessHandle process, int timeoutMilliseconds,
-                                          int* error = nullptr);
+OV_FOUNDATION_API uint32_t waitForProcess(OvProcessHandle process, int timeoutMilliseconds, int* error = nullptr);
 // A null handle does nothing.
 OV_FOUNDATION_API void closeProcess(OvProcessHandle process);
 

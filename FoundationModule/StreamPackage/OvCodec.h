@@ -122,7 +122,6 @@ protected:
                             const OvSaveAttribute& attribute) = 0;
 
 public:
-
   // "modifiedSignal" and "progressLoading".
   unsigned getNbSignals(bool inherited) const override;
   OvSignal* editSignal(const std::string& name) override;

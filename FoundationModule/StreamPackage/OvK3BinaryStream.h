@@ -172,8 +172,7 @@ private:
   // False, and nothing assigned, when the value's bytes are not all there; `typeName` names
   // the value in the end-of-file report.
   bool readUnsigned(uint64_t& value, unsigned nbBytes, const char* typeName);
-  template <typename T>
-  OvStream& readInteger(T& value, const char* typeName);
+  template <typename T> OvStream& readInteger(T& value, const char* typeName);
 
   std::streampos getReadPosition() const;
   std::streampos getWritePosition() const;

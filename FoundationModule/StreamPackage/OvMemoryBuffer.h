@@ -54,8 +54,7 @@ protected:
   std::streamsize xsputn(const char_type* text, std::streamsize count) override;
   pos_type seekoff(off_type offset, std::ios_base::seekdir direction,
                    std::ios_base::openmode mode = std::ios_base::in | std::ios_base::out) override;
-  pos_type seekpos(pos_type position,
-                   std::ios_base::openmode mode = std::ios_base::in | std::ios_base::out) override;
+  pos_type seekpos(pos_type position, std::ios_base::openmode mode = std::ios_base::in | std::ios_base::out) override;
   int sync() override;
 
 private:

@@ -11,7 +11,11 @@ class OvCounter;
 // regular counters and one per group name.
 struct OvCounterStack
 {
-  explicit OvCounterStack(const std::string& name) : mName(name), mTime(0.0) {}
+  explicit OvCounterStack(const std::string& name)
+    : mName(name)
+    , mTime(0.0)
+  {
+  }
 
   std::string mName;
   // Milliseconds measured by the timed group counters that stopped on this stack.

@@ -26,7 +26,11 @@ public:
     std::atomic<uint32_t> mAccessorCount;
 
     OvResourceCount(OvResourceObject* object, uint32_t accessorCount)
-      : mObject(object), mEditCount(0), mAccessorCount(accessorCount) {}
+      : mObject(object)
+      , mEditCount(0)
+      , mAccessorCount(accessorCount)
+    {
+    }
   };
 
   static OvResourceObjectManager& get();

@@ -13,7 +13,10 @@ class OvTracker;
 class OV_FOUNDATION_API OvSafeTracker
 {
 public:
-  OvSafeTracker(OvTracker* tracker = nullptr) : mTracker(tracker) {}
+  OvSafeTracker(OvTracker* tracker = nullptr)
+    : mTracker(tracker)
+  {
+  }
 
   operator OvTracker*() const { return mTracker; }
 

@@ -13,10 +13,19 @@ namespace OvFoundation {
 class OV_FOUNDATION_API OvTime
 {
 public:
-  OvTime() : mTime(0.0) {}
-  OvTime(double seconds) : mTime(seconds) {}
+  OvTime()
+    : mTime(0.0)
+  {
+  }
+  OvTime(double seconds)
+    : mTime(seconds)
+  {
+  }
   OvTime(uint32_t hour, uint32_t minute, uint32_t second, uint32_t milliSecond);
-  OvTime(const OvTime& other) : mTime(other.mTime) {}
+  OvTime(const OvTime& other)
+    : mTime(other.mTime)
+  {
+  }
   OvTime& operator=(const OvTime& other)
   {
     mTime = other.mTime;

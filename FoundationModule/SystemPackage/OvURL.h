@@ -73,9 +73,8 @@ public:
   OvURL();
   explicit OvURL(const std::string& text, OvSchemeType type = eURL);
   // Stored as given, without any check.
-  OvURL(const std::string& scheme, const std::string& host, const std::string& userInformation,
-        const std::string& path, unsigned port, const std::string& query = std::string(),
-        const std::string& fragment = std::string());
+  OvURL(const std::string& scheme, const std::string& host, const std::string& userInformation, const std::string& path,
+        unsigned port, const std::string& query = std::string(), const std::string& fragment = std::string());
   OvURL(const OvURL& other);
   OvURL& operator=(const OvURL& other);
   virtual ~OvURL();

@@ -59,8 +59,7 @@ public:
   static bool isValidIdentifier(const QString& id);
   // Checks the bytes of one element file: a JSON object of at most cMaxElementFileSize bytes
   // whose "_id" is `expectedId`. False with the reason otherwise.
-  static bool readElement(const QByteArray& bytes, const QString& expectedId, QJsonObject& element,
-                          QString& reason);
+  static bool readElement(const QByteArray& bytes, const QString& expectedId, QJsonObject& element, QString& reason);
 
 private:
   bool createWithSample(QString& error);

@@ -12,7 +12,7 @@ struct TvsHttpRequest
 {
   QByteArray method;
   QByteArray path;
-  QByteArray query; // without the "?"
+  QByteArray query;   // without the "?"
   QByteArray version; // "HTTP/1.0" or "HTTP/1.1"
   QList<QPair<QByteArray, QByteArray>> headers;
   QByteArray body;
@@ -36,16 +36,16 @@ public:
 
   enum Outcome
   {
-    eNeedMore,  // the buffer holds no complete request yet; nothing consumed
-    eComplete,  // `request` filled, its bytes removed from the buffer
-    eRefused    // malformed or too large: answer `status` and close the connection
+    eNeedMore, // the buffer holds no complete request yet; nothing consumed
+    eComplete, // `request` filled, its bytes removed from the buffer
+    eRefused   // malformed or too large: answer `status` and close the connection
   };
 
   struct Result
   {
     Outcome outcome = eNeedMore;
-    int status = 0;       // with eRefused: the HTTP status to answer
-    QByteArray reason;    // with eRefused: a short text for the peer
+    int status = 0;    // with eRefused: the HTTP status to answer
+    QByteArray reason; // with eRefused: a short text for the peer
   };
 
   TvsHttpRequestParser(int maxHeadSize = cDefaultMaxHeadSize, int maxBodySize = cDefaultMaxBodySize);

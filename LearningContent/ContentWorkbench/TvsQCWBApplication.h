@@ -33,8 +33,7 @@ public:
   // RET_SUCCESS when the author logged in; the base's code when it failed; cLoginCancelled
   // when the login was cancelled.
   virtual TvsRetCode initialize(QSplashScreen* splash, const TvsParameterMap& parameters,
-                                const TvsParameterMap& dataConfig, const QString& editorName,
-                                const QString& contentId);
+                                const TvsParameterMap& dataConfig, const QString& editorName, const QString& contentId);
   // Runs the main window's event loop and returns 0. Until the program has a main window
   // there is nothing to run, and it returns 0 at once.
   int startMainLoop();

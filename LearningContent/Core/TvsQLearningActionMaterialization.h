@@ -49,8 +49,8 @@ public:
   {
     LearningMaterialNode();
     // The type is "LEARNING_MATERIAL".
-    LearningMaterialNode(QString id, const QString& label, const QString& description,
-                         const QStringList& interactions, const QStringList& laoCategories);
+    LearningMaterialNode(QString id, const QString& label, const QString& description, const QStringList& interactions,
+                         const QStringList& laoCategories);
 
     using Node::compare;
     // Identifier, type, label and description; the lists take no part.

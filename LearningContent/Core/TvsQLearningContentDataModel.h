@@ -43,8 +43,7 @@ class TVS_CORE_API TvsQLearningContentDataModel : public QObject
   Q_OBJECT
 
 public:
-  template <class T>
-  struct ElementStore
+  template <class T> struct ElementStore
   {
     ElementStore() = default;
     ElementStore(const ElementStore&) = delete;
@@ -153,16 +152,14 @@ public:
                                TvsOpenApiRequestBuilder* requestBuilder);
   ~TvsQLearningContentDataModel() override;
 
-  template <class T>
-  static constexpr bool isElementKind()
+  template <class T> static constexpr bool isElementKind()
   {
     return std::is_same<T, TvsQLearningGraph>::value || std::is_same<T, TvsQSmartLearningAtom>::value ||
            std::is_same<T, TvsQLearningAction>::value || std::is_same<T, TvsQLearningMaterial>::value;
   }
 
   // Null when T is not one of the four element classes.
-  template <class T>
-  ElementStore<T>* getStore()
+  template <class T> ElementStore<T>* getStore()
   {
     if constexpr (std::is_same<T, TvsQLearningMaterial>::value)
       return mLearningMaterials;
@@ -176,8 +173,7 @@ public:
       return nullptr;
   }
 
-  template <class T>
-  static constexpr DataType dataTypeOf()
+  template <class T> static constexpr DataType dataTypeOf()
   {
     if constexpr (std::is_same<T, TvsQLearningMaterial>::value)
       return DT_LEARNING_MATERIAL;
@@ -193,23 +189,20 @@ public:
 
   // A cached element is announced (success true) before this returns unless a reload is
   // forced; otherwise the element is read from its server and announced on the reply.
-  template <class T>
-  void request(const QString& id, bool forceReload)
+  template <class T> void request(const QString& id, bool forceReload)
   {
     if constexpr (isElementKind<T>())
       requestElement<T>(id, forceReload);
   }
 
-  template <class T>
-  void requestAll()
+  template <class T> void requestAll()
   {
     if constexpr (isElementKind<T>())
       requestElements<T>();
   }
 
   // The local copy of a new, uncommitted base element with a fresh identifier.
-  template <class T>
-  T* createNewElement()
+  template <class T> T* createNewElement()
   {
     if constexpr (isElementKind<T>())
       return createNewElementOf<T>();
@@ -219,8 +212,7 @@ public:
 
   // A new, uncommitted base element holding the document's object under a fresh identifier
   // (any "_id" of the document is replaced).
-  template <class T>
-  T* createFromDocument(const QJsonDocument& document)
+  template <class T> T* createFromDocument(const QJsonDocument& document)
   {
     if constexpr (isElementKind<T>())
       return createFromDocumentOf<T>(document);
@@ -228,8 +220,7 @@ public:
       return nullptr;
   }
 
-  template <class T>
-  T* createLocalCopyFromDocument(const QJsonDocument& document)
+  template <class T> T* createLocalCopyFromDocument(const QJsonDocument& document)
   {
     if constexpr (isElementKind<T>()) {
       T* base = createFromDocumentOf<T>(document);
@@ -242,8 +233,7 @@ public:
   // Whether the local copy holds something the server has not confirmed: it differs from
   // the base element (also while the base element's commit is in flight), or the last reply
   // to a commit of the element failed.
-  template <class T>
-  bool hasLocalChanges(const QString& id)
+  template <class T> bool hasLocalChanges(const QString& id)
   {
     if constexpr (isElementKind<T>())
       return hasLocalChangesOf<T>(id);
@@ -252,8 +242,7 @@ public:
   }
 
   // Folds a differing local copy into the base element; true when the base element changed.
-  template <class T>
-  bool applyLocalCopy(const QString& id, bool discardLocalCopy)
+  template <class T> bool applyLocalCopy(const QString& id, bool discardLocalCopy)
   {
     if constexpr (isElementKind<T>())
       return applyLocalCopyOf<T>(id, discardLocalCopy);
@@ -266,8 +255,7 @@ public:
   // in flight: committing it again before the reply sends nothing, and a change made in the
   // meantime goes out once the reply has come. The outcome arrives as the kind's committed
   // signals.
-  template <class T>
-  void commit(const QString& id, bool discardLocalCopy)
+  template <class T> void commit(const QString& id, bool discardLocalCopy)
   {
     if constexpr (isElementKind<T>())
       commitElement<T>(id, discardLocalCopy);
@@ -275,16 +263,12 @@ public:
 
 signals:
   void learningGraphUpdated(const TvsQLearningGraph* pLearningGraph, const RequestMetaData& pRequestMetadata);
-  void learningGraphsUpdated(QList<const TvsQLearningGraph*> pLearningGraphs,
-                             const RequestMetaData& pRequestMetadata);
-  void learningGraphCommited(const TvsQLearningGraph* pLearningGraph,
-                             const RequestMetaData& pRequestMetadata);
-  void anonymousLearningGraphUpdated(const TvsQDataElement* pLearningGraph,
-                                     const RequestMetaData& pRequestMetadata);
+  void learningGraphsUpdated(QList<const TvsQLearningGraph*> pLearningGraphs, const RequestMetaData& pRequestMetadata);
+  void learningGraphCommited(const TvsQLearningGraph* pLearningGraph, const RequestMetaData& pRequestMetadata);
+  void anonymousLearningGraphUpdated(const TvsQDataElement* pLearningGraph, const RequestMetaData& pRequestMetadata);
   void anonymousLearningGraphsUpdated(QList<const TvsQDataElement*> pLearningGraphs,
                                       const RequestMetaData& pRequestMetadata);
-  void anonymousLearningGraphCommited(const TvsQDataElement* pLearningGraph,
-                                      const RequestMetaData& pRequestMetadata);
+  void anonymousLearningGraphCommited(const TvsQDataElement* pLearningGraph, const RequestMetaData& pRequestMetadata);
 
   void smartLearningAtomUpdated(const TvsQSmartLearningAtom* pSmartLearningAtom,
                                 const RequestMetaData& pRequestMetadata);
@@ -299,25 +283,19 @@ signals:
   void anonymousSmartLearningAtomCommited(const TvsQDataElement* pSmartLearningAtom,
                                           const RequestMetaData& pRequestMetadata);
 
-  void learningActionUpdated(const TvsQLearningAction* pLearningAction,
-                             const RequestMetaData& pRequestMetadata);
+  void learningActionUpdated(const TvsQLearningAction* pLearningAction, const RequestMetaData& pRequestMetadata);
   void learningActionsUpdated(QList<const TvsQLearningAction*> pLearningActions,
                               const RequestMetaData& pRequestMetadata);
-  void learningActionCommited(const TvsQLearningAction* pLearningAction,
-                              const RequestMetaData& pRequestMetadata);
-  void anonymousLearningActionUpdated(const TvsQDataElement* pLearningAction,
-                                      const RequestMetaData& pRequestMetadata);
+  void learningActionCommited(const TvsQLearningAction* pLearningAction, const RequestMetaData& pRequestMetadata);
+  void anonymousLearningActionUpdated(const TvsQDataElement* pLearningAction, const RequestMetaData& pRequestMetadata);
   void anonymousLearningActionsUpdated(QList<const TvsQDataElement*> pLearningActions,
                                        const RequestMetaData& pRequestMetadata);
-  void anonymousLearningActionCommited(const TvsQDataElement* pLearningAction,
-                                       const RequestMetaData& pRequestMetadata);
+  void anonymousLearningActionCommited(const TvsQDataElement* pLearningAction, const RequestMetaData& pRequestMetadata);
 
-  void learningMaterialUpdated(const TvsQLearningMaterial* pLearningMaterial,
-                               const RequestMetaData& pRequestMetadata);
+  void learningMaterialUpdated(const TvsQLearningMaterial* pLearningMaterial, const RequestMetaData& pRequestMetadata);
   void learningMaterialsUpdated(QList<const TvsQLearningMaterial*> pLearningMaterials,
                                 const RequestMetaData& pRequestMetadata);
-  void learningMaterialCommited(const TvsQLearningMaterial* pLearningMaterial,
-                                const RequestMetaData& pRequestMetadata);
+  void learningMaterialCommited(const TvsQLearningMaterial* pLearningMaterial, const RequestMetaData& pRequestMetadata);
   void anonymousLearningMaterialUpdated(const TvsQDataElement* pLearningMaterial,
                                         const RequestMetaData& pRequestMetadata);
   void anonymousLearningMaterialsUpdated(QList<const TvsQDataElement*> pLearningMaterials,
@@ -335,8 +313,7 @@ protected slots:
 
   void postSmartLearningAtomReplyReceived(const QUrl& pUrl, const QJsonDocument& pDocument, bool pSuccess);
   void putSmartLearningAtomReplyReceived(const QUrl& pUrl, const QJsonDocument& pDocument, bool pSuccess);
-  void requestSmartLearningAtomsReplyReceived(const QUrl& pUrl, const QJsonDocument& pDocument,
-                                              bool pSuccess);
+  void requestSmartLearningAtomsReplyReceived(const QUrl& pUrl, const QJsonDocument& pDocument, bool pSuccess);
   void requestSmartLearningAtomReplyReceived(const QUrl& pUrl, const QJsonDocument& pDocument, bool pSuccess);
   void loadSmartLearningAtomDependenciesMethod(const TvsQSmartLearningAtom* pSmartLearningAtom);
   void commitSmartLearningAtomDependenciesMethod(const TvsQSmartLearningAtom* pSmartLearningAtom);
@@ -356,57 +333,39 @@ protected slots:
   void commitLearningMaterialDependenciesMethod(const TvsQLearningMaterial* pLearningMaterial);
 
 private:
-  template <class T>
-  void fillStore(ElementStore<T>* store, const char* kindWord, const char* className);
+  template <class T> void fillStore(ElementStore<T>* store, const char* kindWord, const char* className);
 
   // The bodies of the public templates, instantiated in the library for the four kinds.
+  template <class T> void requestElement(const QString& id, bool forceReload);
+  template <class T> void requestElements();
+  template <class T> T* createNewElementOf();
+  template <class T> T* createFromDocumentOf(const QJsonDocument& document);
+  template <class T> bool hasLocalChangesOf(const QString& id);
+  template <class T> bool applyLocalCopyOf(const QString& id, bool discardLocalCopy);
+  template <class T> void commitElement(const QString& id, bool discardLocalCopy);
+  template <class T> void sendCommit(ElementStore<T>* store, T* base);
   template <class T>
-  void requestElement(const QString& id, bool forceReload);
-  template <class T>
-  void requestElements();
-  template <class T>
-  T* createNewElementOf();
-  template <class T>
-  T* createFromDocumentOf(const QJsonDocument& document);
-  template <class T>
-  bool hasLocalChangesOf(const QString& id);
-  template <class T>
-  bool applyLocalCopyOf(const QString& id, bool discardLocalCopy);
-  template <class T>
-  void commitElement(const QString& id, bool discardLocalCopy);
-  template <class T>
-  void sendCommit(ElementStore<T>* store, T* base);
-  template <class T>
-  void commitReplyReceived(const QString& id, quint64 serial, bool post, const QUrl& url,
-                           const QJsonDocument& document, bool success);
+  void commitReplyReceived(const QString& id, quint64 serial, bool post, const QUrl& url, const QJsonDocument& document,
+                           bool success);
 
   // Invokes a method of the model on the model itself, the arguments passed under the type
   // names that the method declares.
-  template <class A>
-  void invokeOnSelf(const QMetaMethod& method, const A& a);
-  template <class A, class B>
-  void invokeOnSelf(const QMetaMethod& method, const A& a, const B& b);
-  template <class A, class B, class C>
-  void invokeOnSelf(const QMetaMethod& method, const A& a, const B& b, const C& c);
+  template <class A> void invokeOnSelf(const QMetaMethod& method, const A& a);
+  template <class A, class B> void invokeOnSelf(const QMetaMethod& method, const A& a, const B& b);
+  template <class A, class B, class C> void invokeOnSelf(const QMetaMethod& method, const A& a, const B& b, const C& c);
 
   // The typed signal, then the anonymous one.
   template <class T>
-  void emitElementSignals(const QMetaMethod& typedSignal, const QMetaMethod& anonymousSignal,
-                          const T* element, const RequestMetaData& metaData);
+  void emitElementSignals(const QMetaMethod& typedSignal, const QMetaMethod& anonymousSignal, const T* element,
+                          const RequestMetaData& metaData);
 
+  template <class T> void takeElement(ElementStore<T>* store, const QJsonObject& object, const QString& id);
+  template <class T> void oneElementReply(const QJsonDocument& document, bool success);
+  template <class T> void elementListReply(const QJsonDocument& document, bool success);
   template <class T>
-  void takeElement(ElementStore<T>* store, const QJsonObject& object, const QString& id);
-  template <class T>
-  void oneElementReply(const QJsonDocument& document, bool success);
-  template <class T>
-  void elementListReply(const QJsonDocument& document, bool success);
-  template <class T>
-  void identifierIndexReply(const QJsonDocument& document, bool success, const QString& listKey,
-                            const QString& idKey);
-  template <class T>
-  void postReply(const QJsonDocument& document, bool success);
-  template <class T>
-  void putReply(const QUrl& url, bool success);
+  void identifierIndexReply(const QJsonDocument& document, bool success, const QString& listKey, const QString& idKey);
+  template <class T> void postReply(const QJsonDocument& document, bool success);
+  template <class T> void putReply(const QUrl& url, bool success);
 
   TvsQNetworkRequestHandler* mNetworkRequestHandler;
   TvsOpenApiRequestBuilder* mRequestBuilder;

@@ -45,8 +45,7 @@ public:
 
   // Before initialize and after finalize nothing is sent and the receiver is not called.
   void sendGetRequest(const QUrl& url, QObject* receiver, QMetaMethod& method);
-  void sendPostRequest(const QUrl& url, const QJsonDocument& document, QObject* receiver,
-                       QMetaMethod& method);
+  void sendPostRequest(const QUrl& url, const QJsonDocument& document, QObject* receiver, QMetaMethod& method);
   void sendPutRequest(const QUrl& url, const QJsonDocument& document, QObject* receiver, QMetaMethod& method);
 
 protected:

@@ -13,7 +13,6 @@ class TvsQDataElementListItemWidget;
 
 namespace Talvessa {
 
-
 // One row of the element browser: the element's name, its educational level and first type
 // of content as tags, and an action button shown while the pointer is over the row. The
 // element belongs to the data model and must outlive the row. GUI thread only.

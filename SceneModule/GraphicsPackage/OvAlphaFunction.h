@@ -11,13 +11,33 @@ class OV_SCENE_API OvAlphaFunction : public OvGraphicsObject
 
   enum OvAlphaFunc : int32_t
   {
-    eNever, eLess, eEqual, eLessEqual, eGreater, eNotEqual, eGreaterEqual, eAlways, eNbAlphaFuncs
+    eNever,
+    eLess,
+    eEqual,
+    eLessEqual,
+    eGreater,
+    eNotEqual,
+    eGreaterEqual,
+    eAlways,
+    eNbAlphaFuncs
   };
 
-  OvAlphaFunction() : mFunction(eAlways), mReferenceValue(0.0f) {}
-  OvAlphaFunction(float referenceValue, OvAlphaFunc function) : mFunction(function), mReferenceValue(referenceValue) {}
+  OvAlphaFunction()
+    : mFunction(eAlways)
+    , mReferenceValue(0.0f)
+  {
+  }
+  OvAlphaFunction(float referenceValue, OvAlphaFunc function)
+    : mFunction(function)
+    , mReferenceValue(referenceValue)
+  {
+  }
   OvAlphaFunction(const OvAlphaFunction& other)
-    : OvGraphicsObject(other), mFunction(other.mFunction), mReferenceValue(other.mReferenceValue) {}
+    : OvGraphicsObject(other)
+    , mFunction(other.mFunction)
+    , mReferenceValue(other.mReferenceValue)
+  {
+  }
   ~OvAlphaFunction() override;
   virtual OvAlphaFunction& operator=(const OvAlphaFunction& other);
 

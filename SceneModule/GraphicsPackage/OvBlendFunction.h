@@ -13,12 +13,31 @@ class OV_SCENE_API OvBlendFunction : public OvGraphicsObject
 
   enum OvBlendOp : int32_t
   {
-    eMin, eMax, eAdd, eSubtract, eSubtractReverse, eNbBlendOps
+    eMin,
+    eMax,
+    eAdd,
+    eSubtract,
+    eSubtractReverse,
+    eNbBlendOps
   };
   enum OvBlendArg : int32_t
   {
-    eZero, eOne, eSrcColor, eInvSrcColor, eSrcAlpha, eInvSrcAlpha, eDstAlpha, eInvDstAlpha, eDstColor,
-    eInvDstColor, eSrcAlphaSaturate, eConstColor, eInvConstColor, eConstAlpha, eInvConstAlpha, eNbBlendArgs
+    eZero,
+    eOne,
+    eSrcColor,
+    eInvSrcColor,
+    eSrcAlpha,
+    eInvSrcAlpha,
+    eDstAlpha,
+    eInvDstAlpha,
+    eDstColor,
+    eInvDstColor,
+    eSrcAlphaSaturate,
+    eConstColor,
+    eInvConstColor,
+    eConstAlpha,
+    eInvConstAlpha,
+    eNbBlendArgs
   };
 
   OvBlendFunction();
@@ -48,11 +67,9 @@ class OV_SCENE_API OvBlendFunction : public OvGraphicsObject
   void setSeparateAlphaOperation(OvBlendOp value) { change(mAlphaOperation, value); }
 
 private:
-  template <class T>
-  void change(T& field, T value)
+  template <class T> void change(T& field, T value)
   {
-    if (field != value)
-    {
+    if (field != value) {
       field = value;
       incrementVersion();
     }

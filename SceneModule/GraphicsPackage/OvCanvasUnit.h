@@ -10,8 +10,7 @@ class OvCanvasSection;
 
 // What a canvas unit remembers of one render state: the object it applied last and that
 // object's version then. The unit compares both before it calls OpenGL.
-template <class T>
-struct OvTrackedBinding
+template <class T> struct OvTrackedBinding
 {
   const T* object = nullptr;
   uint32_t version = 0;
@@ -33,7 +32,10 @@ struct OvTrackedBinding
 class OV_SCENE_API OvCanvasUnit
 {
 public:
-  explicit OvCanvasUnit(OvCanvasSection& section) : mSection(section) {}
+  explicit OvCanvasUnit(OvCanvasSection& section)
+    : mSection(section)
+  {
+  }
   virtual ~OvCanvasUnit() = default;
 
   OvCanvasSection& getCanvasSection() const { return mSection; }

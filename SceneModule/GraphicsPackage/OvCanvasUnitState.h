@@ -15,7 +15,10 @@ public:
 
 protected:
   OvCanvasUnitState() = default;
-  OvCanvasUnitState(const OvCanvasUnitState& other) : OvGraphicsObject(other) {}
+  OvCanvasUnitState(const OvCanvasUnitState& other)
+    : OvGraphicsObject(other)
+  {
+  }
   static OvFoundation::OvType* msType;
 };
 

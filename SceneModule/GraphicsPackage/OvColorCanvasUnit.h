@@ -58,7 +58,10 @@ public:
   bool isAlphaToCoverageEnabled() const { return mAlphaToCoverage; }
   void setAlphaToCoverageActivation(OvActivationState activation);
   OvActivationState getAlphaToCoverageActivation() const { return activationOf(mAlphaToCoverage); }
-  void setDefaultAlphaToCoverageActivation(OvActivationState a) { setDefaultActivation(mDefaultAlphaToCoverageActivation, a); }
+  void setDefaultAlphaToCoverageActivation(OvActivationState a)
+  {
+    setDefaultActivation(mDefaultAlphaToCoverageActivation, a);
+  }
   OvActivationState getDefaultAlphaToCoverageActivation() const { return mDefaultAlphaToCoverageActivation; }
 
   void setBlendFunction(const OvBlendFunction& function);

@@ -10,9 +10,19 @@ class OV_SCENE_API OvColorCanvasUnitState : public OvCanvasUnitState
 {
   OV_RENDER_STATE_DECLARATIONS()
 
-  OvColorCanvasUnitState() : mClearValue(0.0f, 0.0f, 0.0f, 0.0f) {}
-  explicit OvColorCanvasUnitState(const OvFoundation::OvColor& clearValue) : mClearValue(clearValue) {}
-  OvColorCanvasUnitState(const OvColorCanvasUnitState& other) : OvCanvasUnitState(other), mClearValue(other.mClearValue) {}
+  OvColorCanvasUnitState()
+    : mClearValue(0.0f, 0.0f, 0.0f, 0.0f)
+  {
+  }
+  explicit OvColorCanvasUnitState(const OvFoundation::OvColor& clearValue)
+    : mClearValue(clearValue)
+  {
+  }
+  OvColorCanvasUnitState(const OvColorCanvasUnitState& other)
+    : OvCanvasUnitState(other)
+    , mClearValue(other.mClearValue)
+  {
+  }
   ~OvColorCanvasUnitState() override;
   // Copies the clear value and raises the version, also on self-assignment.
   virtual OvColorCanvasUnitState& operator=(const OvColorCanvasUnitState& other);

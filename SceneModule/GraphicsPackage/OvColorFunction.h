@@ -10,9 +10,19 @@ class OV_SCENE_API OvColorFunction : public OvGraphicsObject
 {
   OV_RENDER_STATE_DECLARATIONS()
 
-  OvColorFunction() : mWritingMask(0xFFFF) {}
-  explicit OvColorFunction(unsigned writingMask) : mWritingMask(writingMask) {}
-  OvColorFunction(const OvColorFunction& other) : OvGraphicsObject(other), mWritingMask(other.mWritingMask) {}
+  OvColorFunction()
+    : mWritingMask(0xFFFF)
+  {
+  }
+  explicit OvColorFunction(unsigned writingMask)
+    : mWritingMask(writingMask)
+  {
+  }
+  OvColorFunction(const OvColorFunction& other)
+    : OvGraphicsObject(other)
+    , mWritingMask(other.mWritingMask)
+  {
+  }
   ~OvColorFunction() override;
   virtual OvColorFunction& operator=(const OvColorFunction& other);
 

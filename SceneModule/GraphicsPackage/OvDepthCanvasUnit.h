@@ -40,7 +40,10 @@ public:
   void setDepthFunctionEnabled(bool enabled) { enabled ? enableDepthFunction() : disableDepthFunction(); }
   bool isDepthFunctionEnabled() const { return mDepthTest; }
   void setDepthFunctionActivation(OvActivationState activation);
-  OvActivationState getDepthFunctionActivation() const { return mDepthTest ? OvFoundation::eEnabled : OvFoundation::eDisabled; }
+  OvActivationState getDepthFunctionActivation() const
+  {
+    return mDepthTest ? OvFoundation::eEnabled : OvFoundation::eDisabled;
+  }
   void setDefaultDepthFunction(const OvDepthFunction& function) { mDefaultDepthFunction = function; }
   const OvDepthFunction& getDefaultDepthFunction() const { return mDefaultDepthFunction; }
   void setDefaultDepthFunctionActivation(OvActivationState activation);
@@ -53,7 +56,10 @@ public:
   void setOffsetFunctionEnabled(bool enabled) { enabled ? enableOffsetFunction() : disableOffsetFunction(); }
   bool isOffsetFunctionEnabled() const { return mOffset; }
   void setOffsetFunctionActivation(OvActivationState activation);
-  OvActivationState getOffsetFunctionActivation() const { return mOffset ? OvFoundation::eEnabled : OvFoundation::eDisabled; }
+  OvActivationState getOffsetFunctionActivation() const
+  {
+    return mOffset ? OvFoundation::eEnabled : OvFoundation::eDisabled;
+  }
   void setDefaultOffsetFunction(const OvOffsetFunction& function) { mDefaultOffsetFunction = function; }
   const OvOffsetFunction& getDefaultOffsetFunction() const { return mDefaultOffsetFunction; }
   void setDefaultOffsetFunctionActivation(OvActivationState activation);

@@ -9,9 +9,19 @@ class OV_SCENE_API OvDepthCanvasUnitState : public OvCanvasUnitState
 {
   OV_RENDER_STATE_DECLARATIONS()
 
-  OvDepthCanvasUnitState() : mClearValue(1.0f) {}
-  explicit OvDepthCanvasUnitState(float clearValue) : mClearValue(clearValue) {}
-  OvDepthCanvasUnitState(const OvDepthCanvasUnitState& other) : OvCanvasUnitState(other), mClearValue(other.mClearValue) {}
+  OvDepthCanvasUnitState()
+    : mClearValue(1.0f)
+  {
+  }
+  explicit OvDepthCanvasUnitState(float clearValue)
+    : mClearValue(clearValue)
+  {
+  }
+  OvDepthCanvasUnitState(const OvDepthCanvasUnitState& other)
+    : OvCanvasUnitState(other)
+    , mClearValue(other.mClearValue)
+  {
+  }
   ~OvDepthCanvasUnitState() override;
   virtual OvDepthCanvasUnitState& operator=(const OvDepthCanvasUnitState& other);
 

@@ -11,13 +11,33 @@ class OV_SCENE_API OvDepthFunction : public OvGraphicsObject
 
   enum OvDepthFunc : int32_t
   {
-    eNever, eLess, eEqual, eLessEqual, eGreater, eNotEqual, eGreaterEqual, eAlways, eNbDepthFuncs
+    eNever,
+    eLess,
+    eEqual,
+    eLessEqual,
+    eGreater,
+    eNotEqual,
+    eGreaterEqual,
+    eAlways,
+    eNbDepthFuncs
   };
 
-  OvDepthFunction() : mFunction(eLess), mWritingMask(true) {}
-  OvDepthFunction(OvDepthFunc function, bool writingMask) : mFunction(function), mWritingMask(writingMask) {}
+  OvDepthFunction()
+    : mFunction(eLess)
+    , mWritingMask(true)
+  {
+  }
+  OvDepthFunction(OvDepthFunc function, bool writingMask)
+    : mFunction(function)
+    , mWritingMask(writingMask)
+  {
+  }
   OvDepthFunction(const OvDepthFunction& other)
-    : OvGraphicsObject(other), mFunction(other.mFunction), mWritingMask(other.mWritingMask) {}
+    : OvGraphicsObject(other)
+    , mFunction(other.mFunction)
+    , mWritingMask(other.mWritingMask)
+  {
+  }
   ~OvDepthFunction() override;
   virtual OvDepthFunction& operator=(const OvDepthFunction& other);
 

@@ -18,7 +18,10 @@ public:
     eNoDeviceObject = 3
   };
 
-  OvFence() : mState(eNoDeviceObject) {}
+  OvFence()
+    : mState(eNoDeviceObject)
+  {
+  }
 
   OvState getState() const { return mState; }
 

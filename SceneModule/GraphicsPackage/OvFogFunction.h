@@ -13,7 +13,10 @@ class OV_SCENE_API OvFogFunction : public OvGraphicsObject
 
   enum OvFogMode : int32_t
   {
-    eLinear, eExp, eExp2, eNbFogModes
+    eLinear,
+    eExp,
+    eExp2,
+    eNbFogModes
   };
 
   OvFogFunction();

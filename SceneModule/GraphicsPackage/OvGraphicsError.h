@@ -26,8 +26,7 @@ public:
     eNbErrorLocations = 9
   };
 
-  static void create(OvLevel level, const std::string& message, OvErrorLocation location,
-                     OvGraphicsDevice* device);
+  static void create(OvLevel level, const std::string& message, OvErrorLocation location, OvGraphicsDevice* device);
 
   OvFoundation::OvException* clone() const override;
   std::string buildMessage() const override;

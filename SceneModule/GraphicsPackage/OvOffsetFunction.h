@@ -12,13 +12,31 @@ class OV_SCENE_API OvOffsetFunction : public OvGraphicsObject
 
   enum OvOffsetMode : int32_t
   {
-    ePolygonFill, ePolygonLine, ePolygonPoint, eNbOffsetModes
+    ePolygonFill,
+    ePolygonLine,
+    ePolygonPoint,
+    eNbOffsetModes
   };
 
-  OvOffsetFunction() : mBias(0.0f), mOffset(0.0f), mMode(ePolygonFill) {}
-  OvOffsetFunction(OvOffsetMode mode, float bias, float offset) : mBias(bias), mOffset(offset), mMode(mode) {}
+  OvOffsetFunction()
+    : mBias(0.0f)
+    , mOffset(0.0f)
+    , mMode(ePolygonFill)
+  {
+  }
+  OvOffsetFunction(OvOffsetMode mode, float bias, float offset)
+    : mBias(bias)
+    , mOffset(offset)
+    , mMode(mode)
+  {
+  }
   OvOffsetFunction(const OvOffsetFunction& other)
-    : OvGraphicsObject(other), mBias(other.mBias), mOffset(other.mOffset), mMode(other.mMode) {}
+    : OvGraphicsObject(other)
+    , mBias(other.mBias)
+    , mOffset(other.mOffset)
+    , mMode(other.mMode)
+  {
+  }
   ~OvOffsetFunction() override;
   virtual OvOffsetFunction& operator=(const OvOffsetFunction& other);
 

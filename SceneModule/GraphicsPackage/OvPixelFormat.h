@@ -16,7 +16,10 @@ public:
 
   const std::string& getName() const { return mName; }
 
-  explicit OvPixelFormat(const char* name) : mName(name) {}
+  explicit OvPixelFormat(const char* name)
+    : mName(name)
+  {
+  }
 
 private:
   std::string mName;

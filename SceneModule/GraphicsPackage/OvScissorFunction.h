@@ -10,9 +10,19 @@ class OV_SCENE_API OvScissorFunction : public OvGraphicsObject
 {
   OV_RENDER_STATE_DECLARATIONS()
 
-  OvScissorFunction() : mRectangle(0, 0, 1, 1) {}
-  explicit OvScissorFunction(const OvFoundation::OvRect<int>& rectangle) : mRectangle(rectangle) {}
-  OvScissorFunction(const OvScissorFunction& other) : OvGraphicsObject(other), mRectangle(other.mRectangle) {}
+  OvScissorFunction()
+    : mRectangle(0, 0, 1, 1)
+  {
+  }
+  explicit OvScissorFunction(const OvFoundation::OvRect<int>& rectangle)
+    : mRectangle(rectangle)
+  {
+  }
+  OvScissorFunction(const OvScissorFunction& other)
+    : OvGraphicsObject(other)
+    , mRectangle(other.mRectangle)
+  {
+  }
   ~OvScissorFunction() override;
   virtual OvScissorFunction& operator=(const OvScissorFunction& other);
 

@@ -32,8 +32,7 @@ protected:
   // Twice the signed area of the remaining polygon's corners at position, position + 1, position + 2.
   float getSignedArea(const std::vector<OvVec3<float>>& points, unsigned int position) const;
   // Strictly inside the triangle with corner a and edges ab and ac.
-  bool isInside(const OvVec3<float>& a, const OvVec3<float>& ab, const OvVec3<float>& ac,
-                const OvVec3<float>& p) const;
+  bool isInside(const OvVec3<float>& a, const OvVec3<float>& ab, const OvVec3<float>& ac, const OvVec3<float>& p) const;
   bool snip(const std::vector<OvVec3<float>>& points, unsigned int i, unsigned int j, unsigned int k) const;
 
 private:

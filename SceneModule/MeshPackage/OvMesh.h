@@ -23,8 +23,7 @@ namespace OvFoundation {
 // Only the positions follow T (float or double); normals, texture coordinates and colours are
 // single precision in both instances. Indices are not validated: an index that names no element
 // is the caller's fault. A mesh is used by one thread at a time.
-template <class T>
-class OvMesh_
+template <class T> class OvMesh_
 {
 public:
   // The kinds of polygon set. Values 0 to 8 are those of the index ranges of primitives.
@@ -63,9 +62,16 @@ public:
   class OvPolygonSet
   {
   public:
-    OvPolygonSet() : mType(ePoints), mNumber(0), mStartIndex(0xFFFFFFFFu) {}
+    OvPolygonSet()
+      : mType(ePoints)
+      , mNumber(0)
+      , mStartIndex(0xFFFFFFFFu)
+    {
+    }
     OvPolygonSet(OvPolygonType type, uint32_t number, uint32_t startIndex = 0xFFFFFFFFu)
-      : mType(type), mNumber(number), mStartIndex(startIndex)
+      : mType(type)
+      , mNumber(number)
+      , mStartIndex(startIndex)
     {
     }
     OvPolygonSet(const OvPolygonSet&) = default;
@@ -185,8 +191,7 @@ protected:
   void computeNormals();
   void computeTextureCoordinates();
 
-  template <class V>
-  static void append(std::vector<V>& to, const std::vector<V>& from)
+  template <class V> static void append(std::vector<V>& to, const std::vector<V>& from)
   {
     to.insert(to.end(), from.begin(), from.end());
   }

@@ -15,8 +15,7 @@ OV_SCENE_API bool create3DAread(OvMesh_<double>& mesh, const std::vector<OvVec2<
 
 // A band swept along a path as one triangle strip of positions: each path point and the point
 // width along the side vector direction × up.
-OV_SCENE_API OvMesh_<float> create3DRibbon(const std::vector<OvVec3<float>>& path, int width,
-                                           const OvVec3<float>& up);
+OV_SCENE_API OvMesh_<float> create3DRibbon(const std::vector<OvVec3<float>>& path, int width, const OvVec3<float>& up);
 OV_SCENE_API OvMesh_<double> create3DRibbond(const std::vector<OvVec3<double>>& path, int width,
                                              const OvVec3<double>& up);
 // The same into a given (empty) mesh, the band's edges at offset ± width/2 along the side vector.

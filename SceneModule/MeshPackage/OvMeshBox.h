@@ -10,8 +10,8 @@ namespace OvFoundation {
 // Each face subdivided into nx, ny, nz divisions (at least 1, not checked) as triangle strips, with
 // six normals and one texture coordinate per point. The last argument has no effect: the box
 // always carries texture coordinates.
-OV_SCENE_API OvMesh_<float> createBox(float sx, float sy, float sz, unsigned int nx, unsigned int ny,
-                                      unsigned int nz, bool textureCoordinates);
+OV_SCENE_API OvMesh_<float> createBox(float sx, float sy, float sz, unsigned int nx, unsigned int ny, unsigned int nz,
+                                      bool textureCoordinates);
 OV_SCENE_API OvMesh_<double> createBoxd(double sx, double sy, double sz, unsigned int nx, unsigned int ny,
                                         unsigned int nz, bool textureCoordinates);
 

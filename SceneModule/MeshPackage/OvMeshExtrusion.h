@@ -20,13 +20,11 @@ enum OvMeshCaps : uint32_t
 OV_SCENE_API bool createExtrusion(OvMesh_<float>& mesh, const std::vector<OvVec3<float>>& spine,
                                   const std::vector<OvVec2<float>>& crossSection,
                                   const std::vector<OvVec2<float>>& scales,
-                                  const std::vector<OvQuat<float>>& orientations, float creaseAngle,
-                                  OvMeshCaps caps);
+                                  const std::vector<OvQuat<float>>& orientations, float creaseAngle, OvMeshCaps caps);
 OV_SCENE_API bool createExtrusiond(OvMesh_<double>& mesh, const std::vector<OvVec3<double>>& spine,
                                    const std::vector<OvVec2<double>>& crossSection,
                                    const std::vector<OvVec2<double>>& scales,
-                                   const std::vector<OvQuat<double>>& orientations, float creaseAngle,
-                                   OvMeshCaps caps);
+                                   const std::vector<OvQuat<double>>& orientations, float creaseAngle, OvMeshCaps caps);
 
 // Sweeps a section (x, y) along a path with its y axis on the up vector, one triangle strip per
 // path segment, mitred at the corners; appends to the (empty) mesh. False, with the mesh untouched,
@@ -34,16 +32,14 @@ OV_SCENE_API bool createExtrusiond(OvMesh_<double>& mesh, const std::vector<OvVe
 OV_SCENE_API bool createExtrusion(OvMesh_<float>& mesh, const std::vector<OvVec3<float>>& path,
                                   const std::vector<OvVec2<float>>& section, float offset, const OvVec3<float>& up);
 OV_SCENE_API bool createExtrusiond(OvMesh_<double>& mesh, const std::vector<OvVec3<double>>& path,
-                                   const std::vector<OvVec2<double>>& section, float offset,
-                                   const OvVec3<double>& up);
+                                   const std::vector<OvVec2<double>>& section, float offset, const OvVec3<double>& up);
 
 // One continuous surface: a strip per section edge along the whole path, flat normals per strip
 // and texture coordinates by arc length; or, with outline, only the outline as lines. Repeated
 // path points are dropped. False, with the mesh untouched, for fewer than 2 path or section points.
 OV_SCENE_API bool createExtrusionFlat(OvMesh_<float>& mesh, const std::vector<OvVec3<float>>& path,
-                                      const std::vector<OvVec2<float>>& section, float offset,
-                                      const OvVec3<float>& up, bool outline, bool pathDirectionNormals,
-                                      bool swapTextureAxes);
+                                      const std::vector<OvVec2<float>>& section, float offset, const OvVec3<float>& up,
+                                      bool outline, bool pathDirectionNormals, bool swapTextureAxes);
 OV_SCENE_API bool createExtrusionFlatd(OvMesh_<double>& mesh, const std::vector<OvVec3<double>>& path,
                                        const std::vector<OvVec2<double>>& section, float offset,
                                        const OvVec3<double>& up, bool outline, bool pathDirectionNormals,

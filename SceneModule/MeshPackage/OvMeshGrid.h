@@ -10,11 +10,11 @@ namespace OvFoundation {
 // per column of the lattice.
 OV_SCENE_API OvMesh_<float> createGrid(const OvVec2<float>& first, const OvVec2<float>& opposite, unsigned int nx,
                                        unsigned int ny, bool textureCoordinates);
-OV_SCENE_API OvMesh_<double> createGridd(const OvVec2<double>& first, const OvVec2<double>& opposite,
-                                         unsigned int nx, unsigned int ny, bool textureCoordinates);
+OV_SCENE_API OvMesh_<double> createGridd(const OvVec2<double>& first, const OvVec2<double>& opposite, unsigned int nx,
+                                         unsigned int ny, bool textureCoordinates);
 OV_SCENE_API OvMesh_<float> createPlane(const OvVec2<float>& first, const OvVec2<float>& opposite, unsigned int nx,
                                         unsigned int ny, bool textureCoordinates);
-OV_SCENE_API OvMesh_<double> createPlaned(const OvVec2<double>& first, const OvVec2<double>& opposite,
-                                          unsigned int nx, unsigned int ny, bool textureCoordinates);
+OV_SCENE_API OvMesh_<double> createPlaned(const OvVec2<double>& first, const OvVec2<double>& opposite, unsigned int nx,
+                                          unsigned int ny, bool textureCoordinates);
 
 } // namespace OvFoundation

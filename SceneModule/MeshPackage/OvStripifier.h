@@ -70,7 +70,7 @@ protected:
   void buildNextStrip(OvTriangleInfo& first);
   void chooseNextTriangle(std::vector<OvTriangleInfo*>& out, OvTriangleInfo& t);
   std::vector<OvTriangleInfo*> getBestConnectedTriangle(const std::vector<OvTriangleInfo*>& candidates,
-                                                         unsigned int threshold);
+                                                        unsigned int threshold);
   unsigned int getNbNeighborsConnection(const OvTriangleInfo& t) const;
   unsigned int findCommonEdge(const OvTriangleInfo& t, const OvTriangleInfo& n) const;
   unsigned int hasEdge(const OvTriangleInfo& t, unsigned int a, unsigned int b, unsigned char reversed) const;

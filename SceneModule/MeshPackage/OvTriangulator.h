@@ -28,8 +28,7 @@ struct OvIndexedTriangle
 // or setVertices optionally followed by index contours), run triangulate(), then read the vertex
 // list, which may have grown where contours cross, with the triangles. Indices given through the
 // index forms must name existing vertices. Instances: T float or double, V the 2D or 3D vector of T.
-template <class T, class V, class P>
-class OvTriangulator
+template <class T, class V, class P> class OvTriangulator
 {
 public:
   OvTriangulator() = default;
@@ -65,8 +64,7 @@ protected:
 // The triangulator over the GLU polygon tessellator (odd winding rule). Vertices the tessellator
 // creates where edges cross are appended to the vertex list and recorded with their sources and
 // weights; those records accumulate over runs.
-template <class T, class V, class P>
-class OvGLUTriangulator : public OvTriangulator<T, V, P>
+template <class T, class V, class P> class OvGLUTriangulator : public OvTriangulator<T, V, P>
 {
 public:
   // A vertex the tessellator created: the up to four vertices it was formed from, and weights.
@@ -90,8 +88,7 @@ public:
 private:
   static void beginDataCallback(unsigned int type, void* data);
   static void vertexDataCallback(void* vertexData, void* data);
-  static void combineDataCallback(double coords[3], void* vertexData[4], float weight[4], void** outData,
-                                  void* data);
+  static void combineDataCallback(double coords[3], void* vertexData[4], float weight[4], void** outData, void* data);
   static void endDataCallback(void* data);
   static void errorDataCallback(unsigned int error, void* data);
 

@@ -26,8 +26,7 @@ bool isNameLess(const QString& a, const QString& b)
   return a.toLower() < b.toLower();
 }
 
-template <typename Item>
-void sortByName(QList<Item*>& items, Qt::SortOrder order)
+template <typename Item> void sortByName(QList<Item*>& items, Qt::SortOrder order)
 {
   std::stable_sort(items.begin(), items.end(), [order](const Item* a, const Item* b) {
     return order == Qt::AscendingOrder ? isNameLess(a->getName(), b->getName())
@@ -145,11 +144,11 @@ OvFieldItemCategory* OvFieldItem::findCategory(OvObject* object, const OvAttribu
     OvFieldItemCategory* category = parent->findSubCategory(name);
     if (category == nullptr)
       category = new OvFieldItemCategory(
-        parent, name, type, categoriesMetadata != nullptr ? categoriesMetadata->getCategoryMetadata(name) : nullptr);
+          parent, name, type, categoriesMetadata != nullptr ? categoriesMetadata->getCategoryMetadata(name) : nullptr);
     return category;
   };
   const std::string categoryName =
-    attribute != nullptr ? attribute->getMetaDataObject()->getStringValue("category", "", false) : std::string();
+      attribute != nullptr ? attribute->getMetaDataObject()->getStringValue("category", "", false) : std::string();
   if (!categoryName.empty())
     return findOrMake(categoryName, nullptr);
   if (object != nullptr && object->isA(*OvFoundation::OvComponent::msType))
@@ -488,8 +487,7 @@ OvFieldContainerElementItem::OvFieldContainerElementItem(const QString& name, co
                                                          bool displayCategories,
                                                          OvCategoriesMetadata* categoriesMetadata,
                                                          OvFieldContainerItem* container)
-  : OvFieldItem(name, pairs, expandObjectValues, groupByDeclaringType, displayCategories, categoriesMetadata,
-                container)
+  : OvFieldItem(name, pairs, expandObjectValues, groupByDeclaringType, displayCategories, categoriesMetadata, container)
 {
   container->addChild(this);
   setOpen(false);

@@ -42,10 +42,10 @@ void OvCategoryMetadata::setMetadata(const std::string& metadata)
   std::string value;
   mDisplayName = findString(mMetadata, mDefaultMetadata, "displayname", value) ? value : std::string();
   mBackgroundColor = findString(mMetadata, mDefaultMetadata, "backgroundcolor", value)
-                       ? QColor(QString::fromUtf8(value.c_str()))
-                       : QColor(windowText.name());
+                         ? QColor(QString::fromUtf8(value.c_str()))
+                         : QColor(windowText.name());
   mFontColor = findString(mMetadata, mDefaultMetadata, "fontcolor", value) ? QColor(QString::fromUtf8(value.c_str()))
-                                                                            : QColor(base.name());
+                                                                           : QColor(base.name());
   double order = 0.0;
   if (OvMetaDataHelper::getNumericValueRef(mMetadata, "displayorder", order) ||
       OvMetaDataHelper::getNumericValueRef(mDefaultMetadata, "displayorder", order))

@@ -26,7 +26,7 @@ namespace {
 
 typedef OvFoundation::OvSlot4<OvQAttributeEditor, const OvObject*, OvObjectModificationType, const std::string&,
                               unsigned int>
-  OvEditorSlot;
+    OvEditorSlot;
 
 OvFieldItem* asField(OvModelItem* item)
 {
@@ -105,8 +105,7 @@ void OvQAttributeEditor::setOptions(QFlags<OvOptions> options)
   mOptions = options;
   mDelegate->setDisplayProxyAttributeTargetButton(options.testFlag(eShowProxyTargetButton));
   mDelegate->displayEditors(options.testFlag(eDisplayEditors));
-  setEditTriggers(options.testFlag(eReadOnly) ? QAbstractItemView::NoEditTriggers
-                                             : QAbstractItemView::AllEditTriggers);
+  setEditTriggers(options.testFlag(eReadOnly) ? QAbstractItemView::NoEditTriggers : QAbstractItemView::AllEditTriggers);
   const std::vector<OvObject*> objects = mEditedObjects;
   editObjects(objects);
 }
@@ -403,10 +402,9 @@ void OvQAttributeEditor::itemCollapsed(QModelIndex pIndex)
     return;
   OvObject* object = entry->first;
   mWatchedObjects.erase(entry);
-  const bool stillShown = std::any_of(mWatchedObjects.begin(), mWatchedObjects.end(),
-                                      [object](const std::pair<OvObject*, OvFieldItem*>& watched) {
-                                        return watched.first == object;
-                                      });
+  const bool stillShown =
+      std::any_of(mWatchedObjects.begin(), mWatchedObjects.end(),
+                  [object](const std::pair<OvObject*, OvFieldItem*>& watched) { return watched.first == object; });
   if (!stillShown && std::find(mEditedObjects.begin(), mEditedObjects.end(), object) == mEditedObjects.end())
     unwatch(object);
   mModel->removeRows(0, row->countChildren(), pIndex);
@@ -419,7 +417,7 @@ void OvQAttributeEditor::itemCollapsed(QModelIndex pIndex)
 std::vector<std::pair<OvObject*, OvFieldItem*>> OvQAttributeEditor::findWatchedEntries(const OvObject* object) const
 {
   const OvFoundation::OvComponent* component =
-    object->isA(*OvFoundation::OvComponent::msType) ? static_cast<const OvFoundation::OvComponent*>(object) : nullptr;
+      object->isA(*OvFoundation::OvComponent::msType) ? static_cast<const OvFoundation::OvComponent*>(object) : nullptr;
   std::vector<std::pair<OvObject*, OvFieldItem*>> entries;
   for (const auto& entry : mWatchedObjects)
     if (entry.first == object || (component != nullptr && entry.first == component->getOwner()))
@@ -501,13 +499,12 @@ void OvQAttributeEditor::editedObjectModifiedSlot(const OvObject* object, OvObje
   }
 }
 
-void OvQAttributeEditor::reactToAddition(const OvObject* object, OvObjectModificationType type,
-                                         const std::string& name, unsigned int index)
+void OvQAttributeEditor::reactToAddition(const OvObject* object, OvObjectModificationType type, const std::string& name,
+                                         unsigned int index)
 {
   const OvAttributeInterface* attribute = object->getAttribute(name);
-  if (mEditedObjects.size() != 1 &&
-      (type == OvFoundation::eAttributeValueAdded || attribute == nullptr ||
-       attribute->getType() == OvAttributeInterface::eContainerAttribute))
+  if (mEditedObjects.size() != 1 && (type == OvFoundation::eAttributeValueAdded || attribute == nullptr ||
+                                     attribute->getType() == OvAttributeInterface::eContainerAttribute))
     return;
   for (const auto& entry : findWatchedEntries(object)) {
     if (attribute == nullptr || !acceptAttribute(object, attribute))
@@ -516,7 +513,8 @@ void OvQAttributeEditor::reactToAddition(const OvObject* object, OvObjectModific
     OvObject* owner = const_cast<OvObject*>(object);
     if (attribute->getType() == OvAttributeInterface::eContainerAttribute) {
       if (type == OvFoundation::eAttributeValueAdded) {
-        OvFieldContainerItem* container = dynamic_cast<OvFieldContainerItem*>(findRow(entry.second, object, name, true));
+        OvFieldContainerItem* container =
+            dynamic_cast<OvFieldContainerItem*>(findRow(entry.second, object, name, true));
         if (container == nullptr)
           continue;
         for (int i = int(index); i < container->countChildren(); ++i)

@@ -68,8 +68,7 @@ bool isDynamic(const OvAttributeInterface* attribute)
 
 bool readBoolean(const OvAttributeInterface* attribute, const char* key, bool defaultValue)
 {
-  return attribute != nullptr ? attribute->getMetaDataObject()->getBooleanValue(key, defaultValue, true)
-                              : defaultValue;
+  return attribute != nullptr ? attribute->getMetaDataObject()->getBooleanValue(key, defaultValue, true) : defaultValue;
 }
 
 std::string findDefaultUnit(OvFieldItem* item)
@@ -255,7 +254,7 @@ QWidget* OvQAttributeItemDelegate::createEditor(QWidget* parent, const QStyleOpt
     return nullptr;
   const bool typeEditable = isDynamic(attribute) && readBoolean(attribute, "dyn_attr_type_editable", false);
   OvQMainFieldEditorWidget* host =
-    new OvQMainFieldEditorWidget(parent, const_cast<OvQAttributeItemDelegate*>(this), item, typeEditable);
+      new OvQMainFieldEditorWidget(parent, const_cast<OvQAttributeItemDelegate*>(this), item, typeEditable);
   OvQFieldEditor* editor = findFieldEditor(item);
   editor->setAlwaysDisplayed(mDisplayEditors);
   QWidget* widget = editor->createFieldEditor(host, item, mDisplayProxyAttributeTargetButton);
@@ -348,8 +347,8 @@ void OvQAttributeItemDelegate::paint(QPainter* painter, const QStyleOptionViewIt
       QItemDelegate::paint(painter, option, index);
   } else if (index.column() == 0)
     paintCategoryRow(painter, option, index);
-  else if (OvFieldItemCategory* category = dynamic_cast<OvFieldItemCategory*>(static_cast<OvModelItem*>(
-             index.internalPointer()))) {
+  else if (OvFieldItemCategory* category =
+               dynamic_cast<OvFieldItemCategory*>(static_cast<OvModelItem*>(index.internalPointer()))) {
     if (category->getMetadata() != nullptr)
       painter->fillRect(option.rect, category->getMetadata()->getBackgroundColor());
   }
@@ -421,11 +420,12 @@ void OvQAttributeItemDelegate::paintCategoryRow(QPainter* painter, const QStyleO
                                                 const QModelIndex& index) const
 {
   OvFieldItemCategory* category =
-    dynamic_cast<OvFieldItemCategory*>(static_cast<OvModelItem*>(index.internalPointer()));
+      dynamic_cast<OvFieldItemCategory*>(static_cast<OvModelItem*>(index.internalPointer()));
   if (category == nullptr)
     return;
   OvCategoryMetadata* metadata = category->getMetadata();
-  const QColor background = metadata != nullptr ? metadata->getBackgroundColor() : option.palette.color(QPalette::Window);
+  const QColor background =
+      metadata != nullptr ? metadata->getBackgroundColor() : option.palette.color(QPalette::Window);
   const QColor font = metadata != nullptr ? metadata->getFontColor() : option.palette.color(QPalette::WindowText);
   painter->save();
   QRect band = option.rect;
@@ -503,8 +503,8 @@ bool OvQAttributeItemDelegate::isWritable(const OvAttributeInterface* attribute)
   return editor == nullptr || !editor->getOptions().testFlag(OvQAttributeEditor::eReadOnly);
 }
 
-bool OvQAttributeItemDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
-                                           const QStyleOptionViewItem& option, const QModelIndex& index)
+bool OvQAttributeItemDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                                           const QModelIndex& index)
 {
   mCurrentItem = nullptr;
   mCurrentElementIndex = -1;
@@ -536,8 +536,8 @@ bool OvQAttributeItemDelegate::editorEvent(QEvent* event, QAbstractItemModel* mo
           const QPoint local = child->mapFromGlobal(global);
           QCoreApplication::postEvent(child, new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton,
                                                              Qt::LeftButton, mouse->modifiers()));
-          QCoreApplication::postEvent(child, new QMouseEvent(QEvent::MouseButtonRelease, local, global,
-                                                             Qt::LeftButton, Qt::LeftButton, mouse->modifiers()));
+          QCoreApplication::postEvent(child, new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
+                                                             Qt::LeftButton, mouse->modifiers()));
           mLastForwardedIndex = index;
         }
       }
@@ -553,7 +553,7 @@ bool OvQAttributeItemDelegate::runContextMenu(const QModelIndex& index)
   OvFieldItem* item = toFieldItem(index);
   if (item == nullptr) {
     OvFieldItemCategory* category =
-      dynamic_cast<OvFieldItemCategory*>(static_cast<OvModelItem*>(index.internalPointer()));
+        dynamic_cast<OvFieldItemCategory*>(static_cast<OvModelItem*>(index.internalPointer()));
     addMenuAction(menu, tr("Expand all categories"), "ExpandCategoryAction", this,
                   &OvQAttributeItemDelegate::expandAllCategories);
     addMenuAction(menu, tr("Collapse all categories"), "CollapseAllCategoriesAction", this,
@@ -610,10 +610,10 @@ bool OvQAttributeItemDelegate::runContextMenu(const QModelIndex& index)
       if (!menu.actions().isEmpty())
         menu.addSeparator();
       addMenuAction(menu, tr("Copy"), "CopyAction", this, &OvQAttributeItemDelegate::copyAttributeSlot);
-      QAction* paste = addMenuAction(menu, tr("Paste"), "PasteAction", this, &OvQAttributeItemDelegate::pasteAttributeSlot);
+      QAction* paste =
+          addMenuAction(menu, tr("Paste"), "PasteAction", this, &OvQAttributeItemDelegate::pasteAttributeSlot);
       const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-      const bool hasFormat =
-        data != nullptr && data->hasFormat(getClipboardFormat(item->getValue().getRTTIType()));
+      const bool hasFormat = data != nullptr && data->hasFormat(getClipboardFormat(item->getValue().getRTTIType()));
       paste->setEnabled(!rowAttribute->isReadOnly() && hasFormat && isWritable(rowAttribute));
     }
   }
@@ -780,8 +780,8 @@ bool OvQAttributeItemDelegate::readClipboardValue(const QByteArray& bytes, const
   }
   if (!good || read.isEmpty() || read.getRTTIType() != type) {
     OvFoundation::OvException::create(
-      "OvQAttributeItemDelegate::pasteAttributeSlot() : The clipboard does not hold a value of type '" +
-      toOvString(getTypeKey(type)) + "'.");
+        "OvQAttributeItemDelegate::pasteAttributeSlot() : The clipboard does not hold a value of type '" +
+        toOvString(getTypeKey(type)) + "'.");
     return false;
   }
   value = read;
@@ -797,7 +797,7 @@ void OvQAttributeItemDelegate::copyAttributeSlot()
   if (attribute == nullptr)
     return;
   const unsigned index =
-    attribute->getType() == OvAttributeInterface::eContainerAttribute ? unsigned(mClipboardElementIndex) : 0u;
+      attribute->getType() == OvAttributeInterface::eContainerAttribute ? unsigned(mClipboardElementIndex) : 0u;
   OvFoundation::OvField value;
   if (!attribute->getValue(first, value, index))
     return;

@@ -69,9 +69,9 @@ OvFieldContainerItem* OvQAttributeModel::addContainerItem(const QString& name, O
                                                           const OvAttributeInterface* attribute, OvFieldItem* parent)
 {
   emit layoutAboutToBeChanged();
-  OvFieldContainerItem* item = new OvFieldContainerItem(name, OvObjectsAttributes{{object, attribute}},
-                                                        mGroupByDeclaringType, mCategoriesMetadata,
-                                                        parent != nullptr ? parent : mRootItem);
+  OvFieldContainerItem* item =
+      new OvFieldContainerItem(name, OvObjectsAttributes{{object, attribute}}, mGroupByDeclaringType,
+                               mCategoriesMetadata, parent != nullptr ? parent : mRootItem);
   emit layoutChanged();
   return item;
 }
@@ -85,10 +85,9 @@ OvFieldContainerElementItem* OvQAttributeModel::addElementItem(const QString& na
   if (containerItem == nullptr)
     return nullptr;
   emit layoutAboutToBeChanged();
-  OvFieldContainerElementItem* item =
-    new OvFieldContainerElementItem(name, OvObjectsAttributes{{object, attribute}}, mExpandObjectValues,
-                                    mGroupByDeclaringType, displaysCategories(attribute), mCategoriesMetadata,
-                                    containerItem);
+  OvFieldContainerElementItem* item = new OvFieldContainerElementItem(
+      name, OvObjectsAttributes{{object, attribute}}, mExpandObjectValues, mGroupByDeclaringType,
+      displaysCategories(attribute), mCategoriesMetadata, containerItem);
   emit layoutChanged();
   return item;
 }
@@ -197,7 +196,7 @@ QVariant OvQAttributeModel::data(const QModelIndex& index, int role) const
         return QString::number(field->getRow());
       const OvAttributeInterface* attribute = field->getAttribute();
       std::string unit =
-        attribute != nullptr ? attribute->getMetaDataObject()->getStringValue("unit", "", true) : std::string();
+          attribute != nullptr ? attribute->getMetaDataObject()->getStringValue("unit", "", true) : std::string();
       if (unit.empty() && gsDefaultUnitFunction != nullptr)
         unit = gsDefaultUnitFunction(field);
       if (unit.empty())
@@ -213,8 +212,9 @@ QVariant OvQAttributeModel::data(const QModelIndex& index, int role) const
   }
   if (index.column() == 1 && (role == Qt::DisplayRole || role == Qt::ToolTipRole)) {
     if (category != nullptr)
-      return role == Qt::DisplayRole ? QVariant(QString::fromLatin1(OvFoundation::OvEnumerationType::scInvalidEnumValue))
-                                     : QVariant(QString());
+      return role == Qt::DisplayRole
+                 ? QVariant(QString::fromLatin1(OvFoundation::OvEnumerationType::scInvalidEnumValue))
+                 : QVariant(QString());
     return toQString(field->getValue().toString());
   }
   return QVariant();

@@ -196,8 +196,7 @@ void OvQColorEditor::setEditorData(QWidget* editor, OvFieldItem* item) const
   if (!value.isOfType<OvColor>())
     return;
   const QColor color = toQColor(value.getValue<OvColor>());
-  const float luminance =
-    0.2126f * float(color.red()) + 0.7152f * float(color.green()) + 0.0722f * float(color.blue());
+  const float luminance = 0.2126f * float(color.red()) + 0.7152f * float(color.green()) + 0.0722f * float(color.blue());
   const QColor text = luminance < 128.0f ? QColor(255, 255, 255) : QColor(0, 0, 0);
   button->setStyleSheet(QStringLiteral("background-color: #%1;").arg(color.rgb() & 0xFFFFFFu, 6, 16, QLatin1Char('0')) +
                         QStringLiteral("color: #%1;").arg(text.rgb() & 0xFFFFFFu, 6, 16, QLatin1Char('0')));
@@ -292,7 +291,7 @@ QWidget* OvQEnumEditor::createEditor(QWidget* parent, OvFieldItem* item) const
 {
   QComboBox* box = new QComboBox(parent);
   const OvFoundation::OvEnumerationType* enumeration =
-    item != nullptr ? item->getValue().getEnumerationType() : nullptr;
+      item != nullptr ? item->getValue().getEnumerationType() : nullptr;
   if (enumeration != nullptr)
     for (unsigned i = 0; i < enumeration->getNbValues(); ++i)
       box->addItem(QString::fromUtf8(enumeration->getValueName(i)));

@@ -53,8 +53,8 @@ void OvQMainFieldEditorWidget::changeAttributeTypeMenuSlot(bool)
     QAction* action = menu.addAction(OvQAttributeItemDelegate::msEditableTypes.value(entry.key()));
     action->setData(entry.key());
   }
-  QAction* chosen = menu.exec(mChangeTypeButton->mapToGlobal(QPoint(mChangeTypeButton->width(),
-                                                                    mChangeTypeButton->height())));
+  QAction* chosen =
+      menu.exec(mChangeTypeButton->mapToGlobal(QPoint(mChangeTypeButton->width(), mChangeTypeButton->height())));
   if (chosen == nullptr)
     return;
   const QString key = chosen->data().toString();
@@ -67,8 +67,8 @@ void OvQMainFieldEditorWidget::changeAttributeTypeMenuSlot(bool)
     mSpecializedFieldEditorWidget = nullptr;
   }
   mFieldEditor = editor;
-  QWidget* widget = editor->createFieldEditor(parentWidget(), mFieldItem,
-                                              mDelegate->doesDisplayProxyAttributeTargetButton());
+  QWidget* widget =
+      editor->createFieldEditor(parentWidget(), mFieldItem, mDelegate->doesDisplayProxyAttributeTargetButton());
   if (widget != nullptr) {
     setSpecializedFieldEditorWidget(widget);
     OvQFieldEditor::registerFieldEditor(widget, mFieldItem);

@@ -58,8 +58,7 @@ bool isWideUnsignedType(const std::type_info& type)
   return type == typeid(unsigned int) || type == typeid(uint64_t) || type == typeid(unsigned long long);
 }
 
-template <typename SpinBox>
-SpinBox* findSpinBox(QWidget* widget)
+template <typename SpinBox> SpinBox* findSpinBox(QWidget* widget)
 {
   if (widget == nullptr)
     return nullptr;
@@ -119,20 +118,59 @@ int OvQDoubleSlider::toPosition(double value) const
   return truncateToInt(double(mFactor) * value);
 }
 
-void OvQDoubleSlider::setMinimumDouble(double value) { setMinimum(toPosition(value)); }
-void OvQDoubleSlider::setMaximumDouble(double value) { setMaximum(toPosition(value)); }
-void OvQDoubleSlider::setRangeDouble(double minimum, double maximum) { setRange(toPosition(minimum), toPosition(maximum)); }
-void OvQDoubleSlider::setSingleStepDouble(double value) { setSingleStep(toPosition(value)); }
-void OvQDoubleSlider::setPageStepDouble(double value) { setPageStep(toPosition(value)); }
-void OvQDoubleSlider::setSliderPositionDouble(double value) { setSliderPosition(toPosition(value)); }
-void OvQDoubleSlider::setValueDouble(double pValue) { setValue(toPosition(pValue)); }
+void OvQDoubleSlider::setMinimumDouble(double value)
+{
+  setMinimum(toPosition(value));
+}
+void OvQDoubleSlider::setMaximumDouble(double value)
+{
+  setMaximum(toPosition(value));
+}
+void OvQDoubleSlider::setRangeDouble(double minimum, double maximum)
+{
+  setRange(toPosition(minimum), toPosition(maximum));
+}
+void OvQDoubleSlider::setSingleStepDouble(double value)
+{
+  setSingleStep(toPosition(value));
+}
+void OvQDoubleSlider::setPageStepDouble(double value)
+{
+  setPageStep(toPosition(value));
+}
+void OvQDoubleSlider::setSliderPositionDouble(double value)
+{
+  setSliderPosition(toPosition(value));
+}
+void OvQDoubleSlider::setValueDouble(double pValue)
+{
+  setValue(toPosition(pValue));
+}
 
-double OvQDoubleSlider::minimumDouble() const { return double(minimum()) / mFactor; }
-double OvQDoubleSlider::maximumDouble() const { return double(maximum()) / mFactor; }
-double OvQDoubleSlider::singleStepDouble() const { return double(singleStep()) / mFactor; }
-double OvQDoubleSlider::pageStepDouble() const { return double(pageStep()) / mFactor; }
-double OvQDoubleSlider::sliderPositionDouble() const { return double(sliderPosition()) / mFactor; }
-double OvQDoubleSlider::valueDouble() const { return double(value()) / mFactor; }
+double OvQDoubleSlider::minimumDouble() const
+{
+  return double(minimum()) / mFactor;
+}
+double OvQDoubleSlider::maximumDouble() const
+{
+  return double(maximum()) / mFactor;
+}
+double OvQDoubleSlider::singleStepDouble() const
+{
+  return double(singleStep()) / mFactor;
+}
+double OvQDoubleSlider::pageStepDouble() const
+{
+  return double(pageStep()) / mFactor;
+}
+double OvQDoubleSlider::sliderPositionDouble() const
+{
+  return double(sliderPosition()) / mFactor;
+}
+double OvQDoubleSlider::valueDouble() const
+{
+  return double(value()) / mFactor;
+}
 
 void OvQDoubleSlider::rangeChangedSlot(int pMin, int pMax)
 {
@@ -190,9 +228,9 @@ QWidget* OvQIntEditor::createEditor(QWidget* parent, OvFieldItem* item) const
   const double step = readNumber(attribute, "step", 1.0);
   const double minimum = readNumber(attribute, "range_min", defaultMinimum);
   const double maximum = readNumber(attribute, "range_max", defaultMaximum);
-  const bool hasRange =
-    truncateToInt(minimum) != truncateToInt(defaultMinimum) && std::trunc(maximum) != std::trunc(defaultMaximum) &&
-    (isWide || truncateToInt(maximum) != 2147483647);
+  const bool hasRange = truncateToInt(minimum) != truncateToInt(defaultMinimum) &&
+                        std::trunc(maximum) != std::trunc(defaultMaximum) &&
+                        (isWide || truncateToInt(maximum) != 2147483647);
   const bool showSlider = hasRange && readBoolean(attribute, "show_slider", true);
 
   if (isWide) {
@@ -319,7 +357,7 @@ QWidget* OvQDoubleEditor::createEditor(QWidget* parent, OvFieldItem* item) const
     spinBox->setAutoFillBackground(true);
     if (hasRange && readBoolean(attribute, "show_slider", true)) {
       OvQDoubleSlider* slider =
-        new OvQDoubleSlider(Qt::Horizontal, nullptr, static_cast<unsigned int>(std::max(0, decimals)));
+          new OvQDoubleSlider(Qt::Horizontal, nullptr, static_cast<unsigned int>(std::max(0, decimals)));
       slider->setRangeDouble(minimum, maximum);
       slider->setPageStepDouble(step);
       slider->setSingleStepDouble(step);

@@ -43,14 +43,38 @@ OvQQuatdWidget::OvQQuatdWidget(QWidget* parent, bool isDegrees)
   mThirdSpinBox->setToolTip(tr("Roll"));
 }
 
-double OvQQuatdWidget::fromShown(double value) const { return mIsDegrees ? value * cDegreesToRadians : value; }
-double OvQQuatdWidget::toShown(double value) const { return mIsDegrees ? value * cRadiansToDegrees : value; }
-double OvQQuatdWidget::getFirstValue() const { return fromShown(mFirstSpinBox->value()); }
-double OvQQuatdWidget::getSecondValue() const { return fromShown(mSecondSpinBox->value()); }
-double OvQQuatdWidget::getThirdValue() const { return fromShown(mThirdSpinBox->value()); }
-void OvQQuatdWidget::setFirstValue(double value) { mFirstSpinBox->setValue(toShown(value)); }
-void OvQQuatdWidget::setSecondValue(double value) { mSecondSpinBox->setValue(toShown(value)); }
-void OvQQuatdWidget::setThirdValue(double value) { mThirdSpinBox->setValue(toShown(value)); }
+double OvQQuatdWidget::fromShown(double value) const
+{
+  return mIsDegrees ? value * cDegreesToRadians : value;
+}
+double OvQQuatdWidget::toShown(double value) const
+{
+  return mIsDegrees ? value * cRadiansToDegrees : value;
+}
+double OvQQuatdWidget::getFirstValue() const
+{
+  return fromShown(mFirstSpinBox->value());
+}
+double OvQQuatdWidget::getSecondValue() const
+{
+  return fromShown(mSecondSpinBox->value());
+}
+double OvQQuatdWidget::getThirdValue() const
+{
+  return fromShown(mThirdSpinBox->value());
+}
+void OvQQuatdWidget::setFirstValue(double value)
+{
+  mFirstSpinBox->setValue(toShown(value));
+}
+void OvQQuatdWidget::setSecondValue(double value)
+{
+  mSecondSpinBox->setValue(toShown(value));
+}
+void OvQQuatdWidget::setThirdValue(double value)
+{
+  mThirdSpinBox->setValue(toShown(value));
+}
 
 OvQQuatdEditor::OvQQuatdEditor() = default;
 
@@ -70,8 +94,8 @@ QWidget* OvQQuatdEditor::createEditor(QWidget* parent, OvFieldItem* item) const
   }
   OvQQuatdWidget* widget = new OvQQuatdWidget(parent, isDegrees);
   if (item != nullptr && item->getAttribute() != nullptr)
-    configureWidget(item->getAttribute()->getMetaDataObject(), widget, step, OvVec3<double>(-DBL_MAX, -DBL_MAX, -DBL_MAX),
-                    OvVec3<double>(DBL_MAX, DBL_MAX, DBL_MAX));
+    configureWidget(item->getAttribute()->getMetaDataObject(), widget, step,
+                    OvVec3<double>(-DBL_MAX, -DBL_MAX, -DBL_MAX), OvVec3<double>(DBL_MAX, DBL_MAX, DBL_MAX));
   widget->setAutoFillBackground(true);
   connect(widget, &OvQVec3dWidget::valueChanged, this, &OvQQuatdEditor::valueChangedSlot);
   return widget;

@@ -34,7 +34,7 @@ namespace {
 
 typedef OvFoundation::OvSlot4<OvQStyleParametersEditorWidget, const OvFoundation::OvObject*,
                               OvFoundation::OvObjectModificationType, const std::string&, unsigned int>
-  OvParametersSlot;
+    OvParametersSlot;
 
 const char* const cParameterFilter = "Parameter files (*.koa)";
 
@@ -89,7 +89,7 @@ OvQStyleParametersEditorWidget::~OvQStyleParametersEditorWidget()
   disconnect(mLoadButton, nullptr, this, nullptr);
   if (mParameters != nullptr)
     mParameters->editModifiedSignal().disconnect(
-      OvParametersSlot(this, &OvQStyleParametersEditorWidget::paramsModifiedSlot));
+        OvParametersSlot(this, &OvQStyleParametersEditorWidget::paramsModifiedSlot));
   mParameters = nullptr;
 }
 
@@ -97,14 +97,15 @@ void OvQStyleParametersEditorWidget::editParameters(OvStyleParameters* parameter
 {
   if (mParameters != nullptr)
     mParameters->editModifiedSignal().disconnect(
-      OvParametersSlot(this, &OvQStyleParametersEditorWidget::paramsModifiedSlot));
+        OvParametersSlot(this, &OvQStyleParametersEditorWidget::paramsModifiedSlot));
   mParameters = parameters;
   if (mParameters == nullptr) {
     mAttributeEditor->editObject(nullptr);
     emit parametersChanged();
     return;
   }
-  mParameters->editModifiedSignal().connect(OvParametersSlot(this, &OvQStyleParametersEditorWidget::paramsModifiedSlot));
+  mParameters->editModifiedSignal().connect(
+      OvParametersSlot(this, &OvQStyleParametersEditorWidget::paramsModifiedSlot));
   mAttributeEditor->editObject(mParameters->editObject());
   emit parametersChanged();
 }
@@ -125,9 +126,11 @@ void OvQStyleParametersEditorWidget::enableAuthoringMenu(bool enable)
     mDeleteParameterAction = new QAction(tr("Delete parameter"), this);
     mAddParameterAction = new QAction(tr("Add parameter ..."), this);
     mDeleteCategoryAction = new QAction(tr("Delete category ..."), this);
-    connect(mDeleteParameterAction, &QAction::triggered, this, &OvQStyleParametersEditorWidget::deleteAttributeActionSlot);
+    connect(mDeleteParameterAction, &QAction::triggered, this,
+            &OvQStyleParametersEditorWidget::deleteAttributeActionSlot);
     connect(mAddParameterAction, &QAction::triggered, this, &OvQStyleParametersEditorWidget::addAttributeActionSlot);
-    connect(mDeleteCategoryAction, &QAction::triggered, this, &OvQStyleParametersEditorWidget::deleteCategoryActionSlot);
+    connect(mDeleteCategoryAction, &QAction::triggered, this,
+            &OvQStyleParametersEditorWidget::deleteCategoryActionSlot);
     connect(mAttributeEditor, &OvQAttributeEditor::attributeContextMenuPopup, this,
             &OvQStyleParametersEditorWidget::attributeContextMenuPopupSlot);
     connect(mAttributeEditor, &OvQAttributeEditor::categoryContextMenuPopup, this,
@@ -175,7 +178,7 @@ void OvQStyleParametersEditorWidget::onLoadButtonClicked()
   if (mParameters == nullptr)
     return;
   const QString path =
-    QFileDialog::getOpenFileName(this, tr("Select a parameters file"), mDefaultFolder, tr(cParameterFilter));
+      QFileDialog::getOpenFileName(this, tr("Select a parameters file"), mDefaultFolder, tr(cParameterFilter));
   if (path.isEmpty())
     return;
   OvFoundation::OvURL url;
@@ -211,8 +214,7 @@ void OvQStyleParametersEditorWidget::attributeContextMenuPopupSlot(std::vector<O
                                                                    unsigned int /*pIndex*/,
                                                                    std::string /*pAttributeName*/, QMenu* pMenu)
 {
-  if (pObjects.empty() || pAttribute == nullptr || pMenu == nullptr || pObjects[0] == nullptr ||
-      mParameters == nullptr)
+  if (pObjects.empty() || pAttribute == nullptr || pMenu == nullptr || pObjects[0] == nullptr || mParameters == nullptr)
     return;
   mContextAttribute = pAttribute;
   pMenu->setObjectName(QStringLiteral("mStyleParametersEditorWidgetMenu"));
@@ -237,7 +239,7 @@ void OvQStyleParametersEditorWidget::deleteAttributeActionSlot()
   if (mContextAttribute == nullptr || mParameters == nullptr)
     return;
   const OvFoundation::OvDynamicAttribute* dynamic =
-    dynamic_cast<const OvFoundation::OvDynamicAttribute*>(mContextAttribute);
+      dynamic_cast<const OvFoundation::OvDynamicAttribute*>(mContextAttribute);
   if (dynamic != nullptr) {
     const OvFoundation::OvObject* owner = dynamic->getObject();
     std::string category;

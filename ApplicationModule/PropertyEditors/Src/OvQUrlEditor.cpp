@@ -23,7 +23,7 @@ using OvFoundation::OvURL;
 namespace {
 
 const char* const cLocationExpression =
-  "^((http://[^/?#\\s]*[^?#\\s]*(?:\\?[^#\\s]*)?(?:#\\S*)?)|(file:[^:\\*?\"<>|]*))";
+    "^((http://[^/?#\\s]*[^?#\\s]*(?:\\?[^#\\s]*)?(?:#\\S*)?)|(file:[^:\\*?\"<>|]*))";
 
 } // namespace
 

@@ -77,9 +77,18 @@ void OvQVec3dWidget::setVec3(OvVec3<double> value)
   setThirdValue(value[2]);
 }
 
-void OvQVec3dWidget::setFirstSpinBoxStyleSheet(const QString& styleSheet) { mFirstSpinBox->setStyleSheet(styleSheet); }
-void OvQVec3dWidget::setSecondSpinBoxStyleSheet(const QString& styleSheet) { mSecondSpinBox->setStyleSheet(styleSheet); }
-void OvQVec3dWidget::setThirdSpinBoxStyleSheet(const QString& styleSheet) { mThirdSpinBox->setStyleSheet(styleSheet); }
+void OvQVec3dWidget::setFirstSpinBoxStyleSheet(const QString& styleSheet)
+{
+  mFirstSpinBox->setStyleSheet(styleSheet);
+}
+void OvQVec3dWidget::setSecondSpinBoxStyleSheet(const QString& styleSheet)
+{
+  mSecondSpinBox->setStyleSheet(styleSheet);
+}
+void OvQVec3dWidget::setThirdSpinBoxStyleSheet(const QString& styleSheet)
+{
+  mThirdSpinBox->setStyleSheet(styleSheet);
+}
 
 OvQDoubleSpinBox* OvQVec3dWidget::getSpinBox(int index) const
 {
@@ -91,12 +100,30 @@ OvVec3<double> OvQVec3dWidget::vec3() const
   return OvVec3<double>(getFirstValue(), getSecondValue(), getThirdValue());
 }
 
-double OvQVec3dWidget::getFirstValue() const { return mFirstSpinBox->value(); }
-double OvQVec3dWidget::getSecondValue() const { return mSecondSpinBox->value(); }
-double OvQVec3dWidget::getThirdValue() const { return mThirdSpinBox->value(); }
-void OvQVec3dWidget::setFirstValue(double value) { mFirstSpinBox->setValue(value); }
-void OvQVec3dWidget::setSecondValue(double value) { mSecondSpinBox->setValue(value); }
-void OvQVec3dWidget::setThirdValue(double value) { mThirdSpinBox->setValue(value); }
+double OvQVec3dWidget::getFirstValue() const
+{
+  return mFirstSpinBox->value();
+}
+double OvQVec3dWidget::getSecondValue() const
+{
+  return mSecondSpinBox->value();
+}
+double OvQVec3dWidget::getThirdValue() const
+{
+  return mThirdSpinBox->value();
+}
+void OvQVec3dWidget::setFirstValue(double value)
+{
+  mFirstSpinBox->setValue(value);
+}
+void OvQVec3dWidget::setSecondValue(double value)
+{
+  mSecondSpinBox->setValue(value);
+}
+void OvQVec3dWidget::setThirdValue(double value)
+{
+  mThirdSpinBox->setValue(value);
+}
 
 void OvQVec3dWidget::editorValueChanged(double /*pValue*/)
 {
@@ -172,9 +199,9 @@ void OvQVec3dEditor::configureWidget(OvFoundation::OvMetaData* metaData, OvQVec3
   auto readBound = [metaData](const char* key, OvVec3<double> bound) {
     std::vector<double> list;
     // A list read from metadata text arrives as the text "0 1": it is read as numbers too.
-    const bool found = metaData->getNumericValues(key, list, true) ||
-                       (OvFoundation::OvMetaDataHelper::getNumericValues(metaData->getMetaData(), key, list) &&
-                        list.size() > 1);
+    const bool found =
+        metaData->getNumericValues(key, list, true) ||
+        (OvFoundation::OvMetaDataHelper::getNumericValues(metaData->getMetaData(), key, list) && list.size() > 1);
     if (found && !list.empty()) {
       if (list.size() == 1)
         list.assign(3, list[0]);
@@ -193,8 +220,8 @@ QWidget* OvQVec3dEditor::createEditor(QWidget* parent, OvFieldItem* item) const
 {
   OvQVec3dWidget* widget = new OvQVec3dWidget(parent);
   if (item != nullptr && item->getAttribute() != nullptr)
-    configureWidget(item->getAttribute()->getMetaDataObject(), widget, 0.1, OvVec3<double>(-DBL_MAX, -DBL_MAX, -DBL_MAX),
-                    OvVec3<double>(DBL_MAX, DBL_MAX, DBL_MAX));
+    configureWidget(item->getAttribute()->getMetaDataObject(), widget, 0.1,
+                    OvVec3<double>(-DBL_MAX, -DBL_MAX, -DBL_MAX), OvVec3<double>(DBL_MAX, DBL_MAX, DBL_MAX));
   widget->setAutoFillBackground(true);
   connect(widget, &OvQVec3dWidget::valueChanged, this, &OvQVec3dEditor::valueChangedSlot);
   return widget;
@@ -230,10 +257,10 @@ void OvQVec3dEditor::setEditorData(QWidget* editor, OvFieldItem* item) const
   bool any = false;
   collect(item, components, same, any);
   void (OvQVec3dWidget::*setters[])(double) = {&OvQVec3dWidget::setFirstValue, &OvQVec3dWidget::setSecondValue,
-                                              &OvQVec3dWidget::setThirdValue};
+                                               &OvQVec3dWidget::setThirdValue};
   void (OvQVec3dWidget::*styles[])(const QString&) = {&OvQVec3dWidget::setFirstSpinBoxStyleSheet,
-                                                     &OvQVec3dWidget::setSecondSpinBoxStyleSheet,
-                                                     &OvQVec3dWidget::setThirdSpinBoxStyleSheet};
+                                                      &OvQVec3dWidget::setSecondSpinBoxStyleSheet,
+                                                      &OvQVec3dWidget::setThirdSpinBoxStyleSheet};
   for (unsigned i = 0; i < 3; ++i) {
     // The value first: setting it clears the component's grey.
     (widget->*setters[i])(same[i] ? components[i] : 0.0);
@@ -304,10 +331,9 @@ QWidget* OvQVec2dEditor::createEditor(QWidget* parent, OvFieldItem* item) const
   OvQVec2dWidget* widget = new OvQVec2dWidget(parent);
   if (item != nullptr && item->getAttribute() != nullptr) {
     OvFoundation::OvMetaData* metaData = item->getAttribute()->getMetaDataObject();
-    widget->configure(metaData->getNumericValue("range_min", -DBL_MAX, true),
-                      metaData->getNumericValue("range_max", DBL_MAX, true),
-                      metaData->getNumericValue("step", 0.1, true),
-                      int(metaData->getNumericValue("decimals", 3.0, true)));
+    widget->configure(
+        metaData->getNumericValue("range_min", -DBL_MAX, true), metaData->getNumericValue("range_max", DBL_MAX, true),
+        metaData->getNumericValue("step", 0.1, true), int(metaData->getNumericValue("decimals", 3.0, true)));
   }
   connect(widget, &OvQVec2dWidget::valueChanged, this, &OvQVec2dEditor::valueChangedSlot);
   return widget;

@@ -32,7 +32,7 @@ namespace {
 
 typedef OvFoundation::OvSlot4<OvStyleParameters, const OvObject*, OvObjectModificationType, const std::string&,
                               unsigned>
-  OvModifiedSlot;
+    OvModifiedSlot;
 
 const char* const cLoadedSignalName = "loadedSignal";
 const char* const cSavedSignalName = "savedSignal";
@@ -117,7 +117,7 @@ void OvStyleParameters::setObject(OvDynamicObject* object)
     mObject->editModifiedSignal().disconnect(OvModifiedSlot(this, &OvStyleParameters::objectModifiedSlot));
     for (unsigned i = 0; i < mObject->getNbComponents(); ++i)
       mObject->getComponent(i)->editModifiedSignal().disconnect(
-        OvModifiedSlot(this, &OvStyleParameters::objectComponentModifiedSlot));
+          OvModifiedSlot(this, &OvStyleParameters::objectComponentModifiedSlot));
     mObject->destroy();
   }
   mObject = object;
@@ -125,7 +125,7 @@ void OvStyleParameters::setObject(OvDynamicObject* object)
     mObject->editModifiedSignal().connect(OvModifiedSlot(this, &OvStyleParameters::objectModifiedSlot));
     for (unsigned i = 0; i < mObject->getNbComponents(); ++i)
       mObject->getComponent(i)->editModifiedSignal().connect(
-        OvModifiedSlot(this, &OvStyleParameters::objectComponentModifiedSlot));
+          OvModifiedSlot(this, &OvStyleParameters::objectComponentModifiedSlot));
     announceChange();
   }
 }
@@ -145,7 +145,7 @@ void OvStyleParameters::objectModifiedSlot(const OvObject* object, OvObjectModif
         component->editModifiedSignal().connect(OvModifiedSlot(this, &OvStyleParameters::objectComponentModifiedSlot));
       else
         component->editModifiedSignal().disconnect(
-          OvModifiedSlot(this, &OvStyleParameters::objectComponentModifiedSlot));
+            OvModifiedSlot(this, &OvStyleParameters::objectComponentModifiedSlot));
     }
   }
   announceChange();
@@ -263,8 +263,8 @@ bool OvStyleParameters::insertStringParam(const std::string& name, const std::st
 }
 
 template <typename T>
-bool OvStyleParameters::insertNumericParam(const std::string& name, const std::string& displayName, T value,
-                                           T minimum, T maximum, bool display, const std::string& category)
+bool OvStyleParameters::insertNumericParam(const std::string& name, const std::string& displayName, T value, T minimum,
+                                           T maximum, bool display, const std::string& category)
 {
   std::string metaData;
   if (minimum < maximum) {
@@ -274,11 +274,11 @@ bool OvStyleParameters::insertNumericParam(const std::string& name, const std::s
   return insertParam(name, displayName, OvField(value), category, metaData, display) != nullptr;
 }
 
-template OV_APPLICATION_API bool OvStyleParameters::insertNumericParam<int>(const std::string&, const std::string&,
-                                                                            int, int, int, bool, const std::string&);
-template OV_APPLICATION_API bool OvStyleParameters::insertNumericParam<float>(const std::string&,
-                                                                              const std::string&, float, float,
-                                                                              float, bool, const std::string&);
+template OV_APPLICATION_API bool OvStyleParameters::insertNumericParam<int>(const std::string&, const std::string&, int,
+                                                                            int, int, bool, const std::string&);
+template OV_APPLICATION_API bool OvStyleParameters::insertNumericParam<float>(const std::string&, const std::string&,
+                                                                              float, float, float, bool,
+                                                                              const std::string&);
 
 bool OvStyleParameters::removeParam(const std::string& name, const std::string& category)
 {
@@ -346,8 +346,8 @@ bool OvStyleParameters::load(const OvURL& url)
 {
   mURL = url;
   std::vector<OvObject*> objects;
-  const int result = OvFoundation::OvIOManager::msDefaultInstance->loadObjects(
-    url, objects, OvFoundation::OvLoadAttribute::null());
+  const int result =
+      OvFoundation::OvIOManager::msDefaultInstance->loadObjects(url, objects, OvFoundation::OvLoadAttribute::null());
   if (result < 0 || objects.empty())
     return false;
   // Only the first object is kept.
@@ -372,8 +372,7 @@ bool OvStyleParameters::save()
 {
   if (mObject == nullptr)
     return false;
-  if (!OvFoundation::OvIOManager::msDefaultInstance->saveObject(mURL, mObject,
-                                                                OvFoundation::OvSaveAttribute::null()))
+  if (!OvFoundation::OvIOManager::msDefaultInstance->saveObject(mURL, mObject, OvFoundation::OvSaveAttribute::null()))
     return false;
   savedSignal(this, mURL);
   return true;
@@ -455,9 +454,9 @@ void OvStyleParameters::initializeType()
   type.pushMethod("getObject", OvFoundation::createMemberMethod<OvStyleParameters>(&OvStyleParameters::getObject));
   type.pushMethod("setObject", OvFoundation::createMemberMethod<OvStyleParameters>(&OvStyleParameters::setObject));
   type.pushMethod("editObject", OvFoundation::createMemberMethod<OvStyleParameters>(&OvStyleParameters::editObject));
-  type.pushAttribute("Object", new OvFoundation::OvClassAttribute(type.getMethod("getObject"),
-                                                                  type.getMethod("setObject"),
-                                                                  type.getMethod("editObject")));
+  type.pushAttribute("Object",
+                     new OvFoundation::OvClassAttribute(type.getMethod("getObject"), type.getMethod("setObject"),
+                                                        type.getMethod("editObject")));
 }
 
 void OvStyleParameters::finalizeType()

@@ -10,9 +10,9 @@ namespace {
 
 typedef OvFoundation::OvSlot4<OvStyleParametersApplierInterface, const OvFoundation::OvObject*,
                               OvFoundation::OvObjectModificationType, const std::string&, unsigned>
-  OvModifiedSlot;
+    OvModifiedSlot;
 typedef OvFoundation::OvSlot2<OvStyleParametersApplierInterface, OvStyleParameters*, const OvFoundation::OvURL&>
-  OvSavedSlot;
+    OvSavedSlot;
 
 } // namespace
 
@@ -51,7 +51,7 @@ void OvStyleParametersApplierInterface::unwatch()
   if (mParameters == nullptr)
     return;
   mParameters->editModifiedSignal().disconnect(
-    OvModifiedSlot(this, &OvStyleParametersApplierInterface::parametersModifiedSlot));
+      OvModifiedSlot(this, &OvStyleParametersApplierInterface::parametersModifiedSlot));
   mParameters->savedSignal.disconnect(OvSavedSlot(this, &OvStyleParametersApplierInterface::parametersSavedSlot));
   mParameters = nullptr;
 }
@@ -68,7 +68,7 @@ void OvStyleParametersApplierInterface::setWatchedParameters(OvStyleParameters* 
   // Connected whatever the flag: the set's end must reach the applier even when only saves
   // are watched, or it would keep a dangling pointer.
   mParameters->editModifiedSignal().connect(
-    OvModifiedSlot(this, &OvStyleParametersApplierInterface::parametersModifiedSlot));
+      OvModifiedSlot(this, &OvStyleParametersApplierInterface::parametersModifiedSlot));
   if (watchSaves)
     mParameters->savedSignal.connect(OvSavedSlot(this, &OvStyleParametersApplierInterface::parametersSavedSlot));
 }

@@ -177,7 +177,7 @@ void OvStyleParametersApplierQss::generateQss(OvStyleParameters* parameters)
     return;
   }
   const QStringList pieces =
-    QString::fromUtf8(mTemplateFile->readAll()).split(getPieceSeparator(), Qt::KeepEmptyParts, Qt::CaseSensitive);
+      QString::fromUtf8(mTemplateFile->readAll()).split(getPieceSeparator(), Qt::KeepEmptyParts, Qt::CaseSensitive);
   const OvFoundation::OvDynamicObject* root = parameters->getObject();
   for (int i = 0; i < pieces.size(); ++i)
     result += (i % 2 == 0) ? pieces[i] : getParamQssValue(root, pieces[i]);
@@ -333,10 +333,10 @@ QString OvStyleParametersApplierQss::convertToQss(const OvField& value)
   if (value.isOfType<OvColor>()) {
     const OvColor& color = value.getValue<OvColor>();
     return QStringLiteral("rgba( %1,%2,%3,%4 )")
-      .arg(toColorByte(color[0]))
-      .arg(toColorByte(color[1]))
-      .arg(toColorByte(color[2]))
-      .arg(toColorByte(color[3]));
+        .arg(toColorByte(color[0]))
+        .arg(toColorByte(color[1]))
+        .arg(toColorByte(color[2]))
+        .arg(toColorByte(color[3]));
   }
   bool ok = false;
   value.toOvObject(&ok);

@@ -207,10 +207,10 @@ public:
     type.pushMethod("getNbItems", createMemberMethod<OvPickyList>(&OvPickyList::getNbItems));
     type.pushMethod("insertItem", createMemberMethod<OvPickyList>(&OvPickyList::insertItem));
     type.pushMethod("removeItem", createMemberMethod<OvPickyList>(&OvPickyList::removeItem));
-    type.pushAttribute("Items", new OvFoundation::OvClassAttributeContainer(
-                                  type.getMethod("getItem"), type.getMethod("setItem"), type.getMethod("editItem"),
-                                  type.getMethod("getNbItems"), type.getMethod("insertItem"),
-                                  type.getMethod("removeItem")));
+    type.pushAttribute("Items",
+                       new OvFoundation::OvClassAttributeContainer(
+                           type.getMethod("getItem"), type.getMethod("setItem"), type.getMethod("editItem"),
+                           type.getMethod("getNbItems"), type.getMethod("insertItem"), type.getMethod("removeItem")));
   }
   static void finalizeType()
   {
@@ -270,14 +270,14 @@ TEST_P(OvForeignClipboardTest, ForeignBytesAreRefusedWithAReport)
   object->destroy();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-  Rows, OvForeignClipboardTest,
-  ::testing::Values(OvForeignClipboardCase{"Empty", QByteArray()},
-                    OvForeignClipboardCase{"Text", QByteArray("hello from another program")},
-                    OvForeignClipboardCase{"BinaryNoise", QByteArray("\x00\xff\x10{{\"", 7)},
-                    OvForeignClipboardCase{"AnotherType",
-                                           OvQAttributeItemDelegate::writeClipboardValue(OvField(int(3)))}),
-  [](const ::testing::TestParamInfo<OvForeignClipboardCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Rows, OvForeignClipboardTest,
+                         ::testing::Values(OvForeignClipboardCase{"Empty", QByteArray()},
+                                           OvForeignClipboardCase{"Text", QByteArray("hello from another program")},
+                                           OvForeignClipboardCase{"BinaryNoise", QByteArray("\x00\xff\x10{{\"", 7)},
+                                           OvForeignClipboardCase{
+                                               "AnotherType",
+                                               OvQAttributeItemDelegate::writeClipboardValue(OvField(int(3)))}),
+                         [](const ::testing::TestParamInfo<OvForeignClipboardCase>& info) { return info.param.name; });
 
 } // namespace
 } // namespace OvApplication

@@ -23,10 +23,18 @@ OvFoundation::OvDynamicObject* createObject()
   for (int i = 0; i < 1000; ++i) {
     const std::string name = "Value" + std::to_string(i);
     switch (i % 4) {
-    case 0: object->addAttribute(false, name, OvFoundation::OvField(i), false, false); break;
-    case 1: object->addAttribute(false, name, OvFoundation::OvField(i * 0.5), false, false); break;
-    case 2: object->addAttribute(false, name, OvFoundation::OvField(std::string("text")), false, false); break;
-    default: object->addAttribute(false, name, OvFoundation::OvField(i % 2 == 0), false, false); break;
+    case 0:
+      object->addAttribute(false, name, OvFoundation::OvField(i), false, false);
+      break;
+    case 1:
+      object->addAttribute(false, name, OvFoundation::OvField(i * 0.5), false, false);
+      break;
+    case 2:
+      object->addAttribute(false, name, OvFoundation::OvField(std::string("text")), false, false);
+      break;
+    default:
+      object->addAttribute(false, name, OvFoundation::OvField(i % 2 == 0), false, false);
+      break;
     }
   }
   return object;

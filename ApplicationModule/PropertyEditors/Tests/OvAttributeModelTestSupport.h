@@ -27,8 +27,10 @@ public:
       return;
     OvObjectTesting::OvTestWidget::initializeType();
     msType = new OvFoundation::OvType("OvTestDerivedWidget", OvObjectTesting::OvTestWidget::msType, 0);
-    msType->pushMethod("getExtra", OvFoundation::createMemberMethod<OvTestDerivedWidget>(&OvTestDerivedWidget::getExtra));
-    msType->pushMethod("setExtra", OvFoundation::createMemberMethod<OvTestDerivedWidget>(&OvTestDerivedWidget::setExtra));
+    msType->pushMethod("getExtra",
+                       OvFoundation::createMemberMethod<OvTestDerivedWidget>(&OvTestDerivedWidget::getExtra));
+    msType->pushMethod("setExtra",
+                       OvFoundation::createMemberMethod<OvTestDerivedWidget>(&OvTestDerivedWidget::setExtra));
     msType->pushAttribute("Extra", new OvFoundation::OvClassAttribute(msType->getMethod("getExtra"),
                                                                       msType->getMethod("setExtra"), nullptr));
   }

@@ -97,7 +97,7 @@ TEST_F(OvAttributeEditorTest, ComponentsAreShownWhenEveryObjectHasThem)
   OvDynamicObject* second = createDynamic(2);
   for (OvDynamicObject* object : {first, second}) {
     OvFoundation::OvComponent* light =
-      OvFoundation::OvComponent::cast(OvFoundation::OvObject::create(*OvFoundation::OvComponent::msType));
+        OvFoundation::OvComponent::cast(OvFoundation::OvObject::create(*OvFoundation::OvComponent::msType));
     light->setName("Light");
     light->addAttribute(true, "Power", OvField(5), false, false);
     ASSERT_TRUE(object->addComponent(light));

@@ -87,8 +87,7 @@ struct OvEditorChoiceCase
   std::function<bool(OvQFieldEditor*)> isExpected;
 };
 
-template <typename Editor>
-std::function<bool(OvQFieldEditor*)> isA()
+template <typename Editor> std::function<bool(OvQFieldEditor*)> isA()
 {
   return [](OvQFieldEditor* editor) { return dynamic_cast<Editor*>(editor) != nullptr; };
 }
@@ -112,15 +111,15 @@ TEST_P(OvEditorChoiceTest, DynamicValuesFindTheEditorOfTheirType)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-  Rows, OvEditorChoiceTest,
-  ::testing::Values(OvEditorChoiceCase{"Int", OvField(int(1)), isA<OvQIntEditor>()},
-                    OvEditorChoiceCase{"Unsigned", OvField(3000000000u), isA<OvQIntEditor>()},
-                    OvEditorChoiceCase{"Float", OvField(1.5f), isA<OvQDoubleEditor>()},
-                    OvEditorChoiceCase{"Bool", OvField(true), isA<OvQBoolEditor>()},
-                    OvEditorChoiceCase{"String", OvField(std::string("a")), isA<OvQStringEditor>()},
-                    OvEditorChoiceCase{"Colour", OvField(OvColor::white), isA<OvQColorEditor>()},
-                    OvEditorChoiceCase{"Int64FallsBackToText", OvField(int64_t(1)), isA<OvQStringEditor>()}),
-  [](const ::testing::TestParamInfo<OvEditorChoiceCase>& info) { return info.param.name; });
+    Rows, OvEditorChoiceTest,
+    ::testing::Values(OvEditorChoiceCase{"Int", OvField(int(1)), isA<OvQIntEditor>()},
+                      OvEditorChoiceCase{"Unsigned", OvField(3000000000u), isA<OvQIntEditor>()},
+                      OvEditorChoiceCase{"Float", OvField(1.5f), isA<OvQDoubleEditor>()},
+                      OvEditorChoiceCase{"Bool", OvField(true), isA<OvQBoolEditor>()},
+                      OvEditorChoiceCase{"String", OvField(std::string("a")), isA<OvQStringEditor>()},
+                      OvEditorChoiceCase{"Colour", OvField(OvColor::white), isA<OvQColorEditor>()},
+                      OvEditorChoiceCase{"Int64FallsBackToText", OvField(int64_t(1)), isA<OvQStringEditor>()}),
+    [](const ::testing::TestParamInfo<OvEditorChoiceCase>& info) { return info.param.name; });
 
 TEST_F(OvAttributeModelTest, TheTableIsKeyedByEngineTypeNames)
 {
@@ -280,12 +279,12 @@ TEST_P(OvColorDialogTest, TheDialogWritesOnAcceptAndRestoresOnCancel)
   object->destroy();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-  Rows, OvColorDialogTest,
-  ::testing::Values(OvColorDialogCase{"Accepted", "", true, QColor(255, 0, 0)},
-                    OvColorDialogCase{"CancelledAfterTracking", "", false, QColor(0, 0, 255)},
-                    OvColorDialogCase{"AcceptedWithoutTracking", "track_editor=false;", true, QColor(255, 0, 0)}),
-  [](const ::testing::TestParamInfo<OvColorDialogCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Rows, OvColorDialogTest,
+                         ::testing::Values(OvColorDialogCase{"Accepted", "", true, QColor(255, 0, 0)},
+                                           OvColorDialogCase{"CancelledAfterTracking", "", false, QColor(0, 0, 255)},
+                                           OvColorDialogCase{"AcceptedWithoutTracking", "track_editor=false;", true,
+                                                             QColor(255, 0, 0)}),
+                         [](const ::testing::TestParamInfo<OvColorDialogCase>& info) { return info.param.name; });
 
 TEST_F(OvAttributeModelTest, ColourCellsShowBytesAndAnOpaqueSwatch)
 {

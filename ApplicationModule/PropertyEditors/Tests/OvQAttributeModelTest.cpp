@@ -60,8 +60,8 @@ TEST_F(OvAttributeModelTest, ObjectValuesThatDifferGiveANullObject)
   ASSERT_TRUE(b->addAttribute(false, "Target", OvField(static_cast<OvFoundation::OvObject*>(targetB)), false, false));
   {
     OvQAttributeModel model(nullptr, true, false, false, false, &mCategories);
-    OvFieldItem* item = model.addItem("Target", {{a, a->getAttribute("Target")}, {b, b->getAttribute("Target")}},
-                                      nullptr);
+    OvFieldItem* item =
+        model.addItem("Target", {{a, a->getAttribute("Target")}, {b, b->getAttribute("Target")}}, nullptr);
     EXPECT_TRUE(item->isValueUndefined());
     bool ok = false;
     EXPECT_EQ(item->getValue().toOvObject(&ok), nullptr);
@@ -83,7 +83,8 @@ TEST_F(OvAttributeModelTest, AnUnexpandableObjectGetsNoPlaceholder)
 {
   OvDynamicObject* owner = OvDynamicObject::create();
   OvDynamicObject* target = OvDynamicObject::create();
-  ASSERT_TRUE(owner->addAttribute(false, "Target", OvField(static_cast<OvFoundation::OvObject*>(target)), false, false));
+  ASSERT_TRUE(
+      owner->addAttribute(false, "Target", OvField(static_cast<OvFoundation::OvObject*>(target)), false, false));
   owner->editAttribute("Target")->setMetaData("expandable=false;");
   {
     OvQAttributeModel model(nullptr, true, false, true, false, &mCategories);
@@ -112,15 +113,15 @@ TEST_F(OvAttributeModelTest, RowsAreFiledInTheirCategories)
   OvDynamicObject* dynamic = OvDynamicObject::create();
   ASSERT_TRUE(dynamic->addAttribute(false, "Free", OvField(int(1)), false, false));
   OvFoundation::OvComponent* component =
-    OvFoundation::OvComponent::cast(OvFoundation::OvObject::create(*OvFoundation::OvComponent::msType));
+      OvFoundation::OvComponent::cast(OvFoundation::OvObject::create(*OvFoundation::OvComponent::msType));
   component->setName("Lights");
   ASSERT_TRUE(component->addAttribute(false, "Power", OvField(int(2)), false, false));
   setMetaData(widgetAttribute("Ratio"), "category=Tuning;");
   {
     OvQAttributeModel model(nullptr, false, true, true, false, &mCategories);
     OvFieldItem* root = model.getRootItem();
-    OvFieldItem* extra = model.addItem("Extra", {{&widget, OvTestDerivedWidget::msType->getAttribute("Extra")}},
-                                       nullptr);
+    OvFieldItem* extra =
+        model.addItem("Extra", {{&widget, OvTestDerivedWidget::msType->getAttribute("Extra")}}, nullptr);
     OvFieldItem* count = model.addItem("Count", {{&widget, widgetAttribute("Count")}}, nullptr);
     OvFieldItem* ratio = model.addItem("Ratio", {{&widget, widgetAttribute("Ratio")}}, nullptr);
     OvFieldItem* free = model.addItem("Free", {{dynamic, dynamic->getAttribute("Free")}}, nullptr);

@@ -64,7 +64,8 @@ TEST_F(OvAttributeModelTest, DatesAndTimesAreEditedAndWrittenBack)
     OvFieldItem* day = model.addItem("Day", {{object, object->getAttribute("Day")}}, nullptr);
     OvFieldItem* at = model.addItem("At", {{object, object->getAttribute("At")}}, nullptr);
     OvQFieldEditor* dateEditor = OvQAttributeItemDelegate::findFieldEditor(day);
-    EXPECT_EQ(dateEditor->getText(day), QStringLiteral("5 ") + QLocale::system().monthName(3) + QStringLiteral(" 2019"));
+    EXPECT_EQ(dateEditor->getText(day),
+              QStringLiteral("5 ") + QLocale::system().monthName(3) + QStringLiteral(" 2019"));
 
     QWidget parent;
     QDateEdit* dateEdit = qobject_cast<QDateEdit*>(dateEditor->createFieldEditor(&parent, day, false));

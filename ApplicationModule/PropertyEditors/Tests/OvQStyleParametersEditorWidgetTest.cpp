@@ -126,7 +126,7 @@ TEST_F(OvStyleEditorWidgetTest, TheAuthoringMenuAddsAndDeletes)
   ASSERT_TRUE(added.isOfType<int>());
   // Minimum and maximum 0: no range.
   const std::string metaData =
-    mParameters->getObject()->getComponentByName("Theme")->getAttribute("Accent")->getMetaData();
+      mParameters->getObject()->getComponentByName("Theme")->getAttribute("Accent")->getMetaData();
   EXPECT_EQ(metaData.find("range_min"), std::string::npos);
 
   runMenu(find(QStringLiteral("Margin")), QStringLiteral("Delete parameter"));

@@ -51,8 +51,8 @@ protected:
     mFirst->addAttribute(false, "Position", first, false, false);
     mSecond->addAttribute(false, "Position", second, false, false);
     mModel.reset(new OvQAttributeModel(nullptr, false, false, false, false, &mCategories));
-    mItem = mModel->addItem("Position", {{mFirst, mFirst->getAttribute("Position")},
-                                         {mSecond, mSecond->getAttribute("Position")}},
+    mItem = mModel->addItem("Position",
+                            {{mFirst, mFirst->getAttribute("Position")}, {mSecond, mSecond->getAttribute("Position")}},
                             nullptr);
     mView.reset(new QTreeView());
     mView->setItemDelegate(new OvQAttributeItemDelegate(mView.get()));
@@ -79,7 +79,7 @@ protected:
 TEST_F(OvVectorEditorTest, MixedComponentsAreGreyAndOneComponentIsWrittenAlone)
 {
   OvQVec3dWidget* widget = qobject_cast<OvQVec3dWidget*>(
-    openSharedRow(OvField(OvVec3<double>(1.0, 2.0, 3.0)), OvField(OvVec3<double>(1.0, 5.0, 3.0))));
+      openSharedRow(OvField(OvVec3<double>(1.0, 2.0, 3.0)), OvField(OvVec3<double>(1.0, 5.0, 3.0))));
   ASSERT_NE(widget, nullptr);
   OvQFieldEditor* editor = OvQAttributeItemDelegate::findFieldEditor(mItem);
   EXPECT_EQ(editor->getText(mItem), QStringLiteral("[%1; ??; %2]").arg(number(1.0), number(3.0)));
@@ -107,7 +107,7 @@ TEST_F(OvVectorEditorTest, MixedComponentsAreGreyAndOneComponentIsWrittenAlone)
 TEST_F(OvVectorEditorTest, FloatVectorsStayFloat)
 {
   OvQVec2dWidget* widget = qobject_cast<OvQVec2dWidget*>(
-    openSharedRow(OvField(OvVec2<float>(1.5f, 2.0f)), OvField(OvVec2<float>(1.5f, 2.0f))));
+      openSharedRow(OvField(OvVec2<float>(1.5f, 2.0f)), OvField(OvVec2<float>(1.5f, 2.0f))));
   ASSERT_NE(widget, nullptr);
   EXPECT_EQ(OvQAttributeItemDelegate::findFieldEditor(mItem)->getText(mItem),
             QStringLiteral("[%1; %2]").arg(number(1.5), number(2.0)));

@@ -59,8 +59,7 @@ TEST_F(OvStyleParametersTest, ValuesAreFoundByNameThenCategory)
   // A category and a parameter that carry each other's names: a call with the two
   // arguments swapped reads the other colour.
   ASSERT_TRUE(mParameters->insertParamsCategory("Background", ""));
-  ASSERT_TRUE(mParameters->insertColorParam("Theme", "", OvColor(0.0f, 0.0f, 1.0f), false, false, true,
-                                            "Background"));
+  ASSERT_TRUE(mParameters->insertColorParam("Theme", "", OvColor(0.0f, 0.0f, 1.0f), false, false, true, "Background"));
   const OvField value = mParameters->getParamValueByName("Background", "Theme");
   ASSERT_TRUE(value.isOfType<OvColor>());
   EXPECT_EQ(value.getValue<OvColor>(), OvColor::white);
@@ -98,8 +97,8 @@ TEST_F(OvStyleParametersTest, InsertsWriteTheirEditingHints)
   EXPECT_FALSE(OvFoundation::OvMetaDataHelper::containsMetadata(themed, "category"));
   EXPECT_TRUE(OvFoundation::OvMetaDataHelper::getBooleanValue(themed, "track_editor", false));
   EXPECT_EQ(OvFoundation::OvMetaDataHelper::getStringValue(themed, "display_name", ""), "Background");
-  EXPECT_FALSE(OvFoundation::OvMetaDataHelper::containsMetadata(
-    theme->getAttribute("Shadow")->getMetaData(), "has_alpha"));
+  EXPECT_FALSE(
+      OvFoundation::OvMetaDataHelper::containsMetadata(theme->getAttribute("Shadow")->getMetaData(), "has_alpha"));
 
   const std::string margin = root->getAttribute("Margin")->getMetaData();
   EXPECT_EQ(OvFoundation::OvMetaDataHelper::getNumericValue(margin, "range_min", -1), 0.0);
@@ -117,8 +116,7 @@ TEST_F(OvStyleParametersTest, InsertsWriteTheirEditingHints)
 
 TEST_F(OvStyleParametersTest, RefusedInsertsChangeNothing)
 {
-  EXPECT_FALSE(mParameters->insertColorParam("Background", "", OvColor(1.0f, 0.0f, 0.0f), false, false, true,
-                                             "Theme"));
+  EXPECT_FALSE(mParameters->insertColorParam("Background", "", OvColor(1.0f, 0.0f, 0.0f), false, false, true, "Theme"));
   EXPECT_EQ(mParameters->getParamValueByName("Background", "Theme").getValue<OvColor>(), OvColor::white);
   EXPECT_FALSE(mParameters->insertStringParam("Anything", "", "x", true, "Nowhere"));
   EXPECT_FALSE(mParameters->insertParamsCategory("Theme", ""));

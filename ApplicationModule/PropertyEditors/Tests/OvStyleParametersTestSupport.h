@@ -20,9 +20,9 @@ public:
   explicit OvModificationCounter(OvFoundation::OvObject& object)
   {
     object.editModifiedSignal().connect(
-      OvFoundation::OvSlot4<OvModificationCounter, const OvFoundation::OvObject*,
-                            OvFoundation::OvObjectModificationType, const std::string&, unsigned>(
-        this, &OvModificationCounter::modified));
+        OvFoundation::OvSlot4<OvModificationCounter, const OvFoundation::OvObject*,
+                              OvFoundation::OvObjectModificationType, const std::string&, unsigned>(
+            this, &OvModificationCounter::modified));
   }
   ~OvModificationCounter() override = default;
 
@@ -49,8 +49,8 @@ protected:
     ASSERT_TRUE(mParameters->insertParamsCategory("Theme", "Theme colours"));
     ASSERT_TRUE(mParameters->insertColorParam("Background", "Background", OvFoundation::OvColor::white, false, true,
                                               true, "Theme"));
-    ASSERT_TRUE(mParameters->insertColorParam("Shadow", "Shadow", OvFoundation::OvColor(0.0f, 0.0f, 0.0f, 0.5f),
-                                              true, false, true, "Theme"));
+    ASSERT_TRUE(mParameters->insertColorParam("Shadow", "Shadow", OvFoundation::OvColor(0.0f, 0.0f, 0.0f, 0.5f), true,
+                                              false, true, "Theme"));
     ASSERT_TRUE(mParameters->insertColorParam("Grey", "Grey", rgb(100, 100, 100), false, false, true, "Theme"));
     ASSERT_TRUE(mParameters->insertColorParam("Grey128", "", rgb(128, 128, 128), false, false, true, "Theme"));
     ASSERT_TRUE(mParameters->insertColorParam("Grey127", "", rgb(127, 127, 127), false, false, true, "Theme"));

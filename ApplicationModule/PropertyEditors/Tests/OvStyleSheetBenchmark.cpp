@@ -27,8 +27,8 @@ OvStyleParameters* createTheme()
     const std::string name = "Category" + std::to_string(category);
     parameters->insertParamsCategory(name, name);
     for (int i = 0; i < 10; ++i) {
-      parameters->insertColorParam("Colour" + std::to_string(i), "", OvFoundation::OvColor(0.1f * i, 0.5f, 0.2f),
-                                   false, false, true, name);
+      parameters->insertColorParam("Colour" + std::to_string(i), "", OvFoundation::OvColor(0.1f * i, 0.5f, 0.2f), false,
+                                   false, true, name);
       parameters->insertNumericParam<int>("Size" + std::to_string(i), "", i, 0, 100, true, name);
     }
   }

@@ -188,8 +188,7 @@ double OvQGraphEdge::currentArrowSize() const
 
 QRectF OvQGraphEdge::boundingRect() const
 {
-  const double extra =
-      currentWidth() / 2 + std::max(mLabelRect.width(), mLabelRect.height()) + currentArrowSize();
+  const double extra = currentWidth() / 2 + std::max(mLabelRect.width(), mLabelRect.height()) + currentArrowSize();
   QRectF rect = QRectF(mSourcePoint, mTargetPoint).normalized().adjusted(-extra, -extra, extra, extra);
   if (mParams.curved) {
     const QPointF d = mTargetPoint - mSourcePoint;

@@ -16,9 +16,8 @@ void OvQGraphEditorLibrary::registerModule()
     return;
   // The foundation registers first, so that it is started before this module.
   OvFoundation::OvFoundationLibrary::registerModule();
-  OvFoundation::OvModuleManager::get().registerModule("OvApplication/OvQGraphEditor", nullptr, 0,
-                                                      &OvQGraphEditorLibrary::initialize,
-                                                      &OvQGraphEditorLibrary::finalize);
+  OvFoundation::OvModuleManager::get().registerModule(
+      "OvApplication/OvQGraphEditor", nullptr, 0, &OvQGraphEditorLibrary::initialize, &OvQGraphEditorLibrary::finalize);
   msRegistered = true;
 }
 

@@ -132,8 +132,8 @@ void OvQGraphNode::ShapeParams::paint(QPainter* painter, QPointF topLeft, bool s
   if (outline <= 0.0)
     painter->setPen(Qt::NoPen);
   else
-    painter->setPen(QPen(QBrush(selected ? selectedBorderColor : borderColor), outline, Qt::SolidLine,
-                         Qt::SquareCap, Qt::BevelJoin));
+    painter->setPen(QPen(QBrush(selected ? selectedBorderColor : borderColor), outline, Qt::SolidLine, Qt::SquareCap,
+                         Qt::BevelJoin));
   painter->setBrush(QBrush(selected ? selectedFillColor : fillColor, Qt::SolidPattern));
   drawShape(painter, shapeType, QRectF(QRect(int(x), int(y), w, h)), xRadius, yRadius);
 

@@ -47,7 +47,8 @@ protected:
   void recordSignals()
   {
     QStringList* order = &mOrder;
-    QObject::connect(&mView, &OvQGraphEditorView::edgeCreated, [order](OvQGraphEdge*) { order->append("edgeCreated"); });
+    QObject::connect(&mView, &OvQGraphEditorView::edgeCreated,
+                     [order](OvQGraphEdge*) { order->append("edgeCreated"); });
     QObject::connect(&mView, &OvQGraphEditorView::edgeConnected,
                      [order](OvQGraphEdge*, const QPoint&) { order->append("edgeConnected"); });
     QObject::connect(&mView, &OvQGraphEditorView::contextMenuOpened,
@@ -80,8 +81,8 @@ protected:
   void wheel(int delta)
   {
     const QPoint pos = mView.viewport()->rect().center();
-    QWheelEvent event(pos, mView.viewport()->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(pos, mView.viewport()->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(mView.viewport(), &event);
   }
 
@@ -157,12 +158,11 @@ TEST_F(OvQGraphEditorViewTest, ARightClickThatMovesOpensNoMenu)
 TEST_F(OvQGraphEditorViewTest, TheMenuRunsWithTheListenersActionsAndIsEmptiedAfterwards)
 {
   QMenu* menu = nullptr;
-  QObject::connect(&mView, &OvQGraphEditorView::contextMenuOpened,
-                   [&](QMenu* pMenu, const QPoint&, QGraphicsItem*) {
-                     menu = pMenu;
-                     pMenu->addAction(QStringLiteral("Keep"));
-                     pMenu->addAction(QStringLiteral("Delete node"));
-                   });
+  QObject::connect(&mView, &OvQGraphEditorView::contextMenuOpened, [&](QMenu* pMenu, const QPoint&, QGraphicsItem*) {
+    menu = pMenu;
+    pMenu->addAction(QStringLiteral("Keep"));
+    pMenu->addAction(QStringLiteral("Delete node"));
+  });
   // The actions belong to the menu and are deleted with its clearing: read them in the slot.
   QStringList triggered;
   QList<QGraphicsItem*> targets;

@@ -61,7 +61,14 @@ struct PixelRow
   bool shadowOnlyWhenSelected;
   bool selected;
   QPointF probe; // relative to the node's centre; the box is 60 x 40
-  enum Expect { Fill, SelectedFill, Border, Background, Shadow } expect;
+  enum Expect
+  {
+    Fill,
+    SelectedFill,
+    Border,
+    Background,
+    Shadow
+  } expect;
 };
 
 std::ostream& operator<<(std::ostream& out, const PixelRow& row)
@@ -93,11 +100,21 @@ TEST_P(OvQGraphNodePaintTest, DrawsTheBoxInItsColoursAtItsGeometry)
   const QColor pixel = pixelAt(renderScene(graph), row.probe);
   QColor expected;
   switch (row.expect) {
-  case PixelRow::Fill: expected = Qt::white; break;
-  case PixelRow::SelectedFill: expected = QColor(255, 255, 0); break;
-  case PixelRow::Border: expected = Qt::black; break;
-  case PixelRow::Background: expected = cBackground; break;
-  case PixelRow::Shadow: expected = shadowOverBackground(); break;
+  case PixelRow::Fill:
+    expected = Qt::white;
+    break;
+  case PixelRow::SelectedFill:
+    expected = QColor(255, 255, 0);
+    break;
+  case PixelRow::Border:
+    expected = Qt::black;
+    break;
+  case PixelRow::Background:
+    expected = cBackground;
+    break;
+  case PixelRow::Shadow:
+    expected = shadowOverBackground();
+    break;
   }
   EXPECT_EQ(describe(pixel), describe(expected));
 }
@@ -194,15 +211,20 @@ INSTANTIATE_TEST_SUITE_P(
     Shapes, OvQGraphEdgeGeometryTest,
     ::testing::Values(
         EdgeRow{"EllipsesAlongTheLine", 2, {32, 32}, false, {0, 0}, {100, 0}, false, {16, 0}, {84, 0}},
-        EdgeRow{"RectanglesThroughTheSides", 0, {40, 20}, false, {0, 0}, {100, 20}, false,
-                {20, cUy * 10}, {80, 20 - cUy * 10}},
+        EdgeRow{"RectanglesThroughTheSides",
+                0,
+                {40, 20},
+                false,
+                {0, 0},
+                {100, 20},
+                false,
+                {20, cUy * 10},
+                {80, 20 - cUy * 10}},
         EdgeRow{"RectanglesThroughTopAndBottom", 0, {40, 20}, false, {0, 0}, {0, 100}, false, {0, 10}, {0, 90}},
-        EdgeRow{"SideAttachmentWithTheTargetOnTheLeft", 2, {32, 32}, true, {200, 0}, {0, 0}, false, {216, 0},
-                {-16, 0}},
-        EdgeRow{"FreeEndIsThePointItself", 2, {32, 32}, false, {0, 0}, {100, 20}, true, {cUx * 16, cUy * 16},
-                {100, 20}},
-        EdgeRow{"TooCloseCollapsesOnTheSourceCentre", 2, {32, 32}, false, {0, 0}, {10, 0}, false, {0, 0},
-                {0, 0}}),
+        EdgeRow{"SideAttachmentWithTheTargetOnTheLeft", 2, {32, 32}, true, {200, 0}, {0, 0}, false, {216, 0}, {-16, 0}},
+        EdgeRow{
+            "FreeEndIsThePointItself", 2, {32, 32}, false, {0, 0}, {100, 20}, true, {cUx * 16, cUy * 16}, {100, 20}},
+        EdgeRow{"TooCloseCollapsesOnTheSourceCentre", 2, {32, 32}, false, {0, 0}, {10, 0}, false, {0, 0}, {0, 0}}),
     [](const ::testing::TestParamInfo<EdgeRow>& info) { return std::string(info.param.name); });
 
 TEST(OvQGraphEdgeTest, AnEdgeWhoseEndsCoincideDrawsNothing)

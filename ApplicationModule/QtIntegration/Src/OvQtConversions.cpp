@@ -30,8 +30,7 @@ QTextCodec* findCodec(int charSet, int& mib)
   mib = charSet != 0 ? charSet : gsDefaultCharSet;
   QTextCodec* codec = QTextCodec::codecForMib(mib);
   if (codec == nullptr)
-    OvFoundation::OvException::create("String conversion error: unknown character set #" + std::to_string(mib) +
-                                      ".");
+    OvFoundation::OvException::create("String conversion error: unknown character set #" + std::to_string(mib) + ".");
   return codec;
 }
 
@@ -65,8 +64,8 @@ std::string toOvString(const QString& text, int charSet)
     return std::string();
   if (!codec->canEncode(text))
     OvFoundation::OvException::create(
-      "String conversion error : some characters may not be correctly encoded with caracter set #" +
-      std::to_string(mib) + ".");
+        "String conversion error : some characters may not be correctly encoded with caracter set #" +
+        std::to_string(mib) + ".");
   const QByteArray bytes = codec->fromUnicode(text);
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }

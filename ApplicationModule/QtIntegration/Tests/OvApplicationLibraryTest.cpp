@@ -30,8 +30,7 @@ TEST_F(OvApplicationLibraryTest, RegistersOnceAfterItsTwoDependencies)
   EXPECT_NE(OvApplicationLibrary::msHInstance, nullptr);
   const OvModuleManager::OvModule* module = OvModuleManager::get().getModule("OvApplication/OvApplication");
   ASSERT_NE(module, nullptr);
-  EXPECT_EQ(module->dependencies,
-            (std::vector<std::string>{"OvFoundation/OvFoundation", "OvScene/OvScene"}));
+  EXPECT_EQ(module->dependencies, (std::vector<std::string>{"OvFoundation/OvFoundation", "OvScene/OvScene"}));
   EXPECT_EQ(module->initializeFunction, &OvApplicationLibrary::initialize);
   EXPECT_EQ(module->finalizeFunction, &OvApplicationLibrary::finalize);
   EXPECT_NE(OvModuleManager::get().getModule("OvScene/OvScene"), nullptr);
@@ -97,15 +96,14 @@ TEST_P(OvQtResourceFailureTest, FailedOpensAreReportedAndLeaveNoEntry)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-  Rows, OvQtResourceFailureTest,
-  ::testing::Values(
-    OvFailedOpenCase{"WriteMode", cSampleURL, OvResource::eWrite,
-                     "qtStreamBufferCreator(): Qt resource files support Read mode only."},
-    OvFailedOpenCase{"AppendMode", cSampleURL, OvResource::eAppend,
-                     "qtStreamBufferCreator(): Qt resource files support Read mode only."},
-    OvFailedOpenCase{"MissingFile", "qrc:///data/Missing.txt", OvResource::eRead,
-                     "qtStreamBufferCreator(): Unable to open the file."}),
-  [](const ::testing::TestParamInfo<OvFailedOpenCase>& info) { return info.param.name; });
+    Rows, OvQtResourceFailureTest,
+    ::testing::Values(OvFailedOpenCase{"WriteMode", cSampleURL, OvResource::eWrite,
+                                       "qtStreamBufferCreator(): Qt resource files support Read mode only."},
+                      OvFailedOpenCase{"AppendMode", cSampleURL, OvResource::eAppend,
+                                       "qtStreamBufferCreator(): Qt resource files support Read mode only."},
+                      OvFailedOpenCase{"MissingFile", "qrc:///data/Missing.txt", OvResource::eRead,
+                                       "qtStreamBufferCreator(): Unable to open the file."}),
+    [](const ::testing::TestParamInfo<OvFailedOpenCase>& info) { return info.param.name; });
 
 TEST_F(OvApplicationLibraryTest, ClosingAResourceNeverOpenedChangesNothing)
 {

@@ -20,8 +20,7 @@ namespace {
 
 const char* const cTaskName = "OvAnimationManagerTask";
 
-template <typename List>
-typename List::iterator insertionPoint(List& list, unsigned index)
+template <typename List> typename List::iterator insertionPoint(List& list, unsigned index)
 {
   return index >= list.size() ? list.end() : list.begin() + index;
 }
@@ -113,10 +112,8 @@ void OvAnimationManager::setTimeSource(unsigned index, const OvTimeSource* sourc
 
 void OvAnimationManager::setTimeSource(const OvSequence* sequence, const OvTimeSource* source)
 {
-  for (OvAnimation& entry : mAnimations)
-  {
-    if (entry.first == sequence)
-    {
+  for (OvAnimation& entry : mAnimations) {
+    if (entry.first == sequence) {
       entry.second = source;
       mIsSorted = false;
     }
@@ -184,12 +181,10 @@ void OvAnimationManager::update()
     sortAnimationList();
 
   std::size_t next = 0;
-  while (next < mSortedAnimations.size())
-  {
+  while (next < mSortedAnimations.size()) {
     const OvTimeSource* source = mAnimations[mSortedAnimations[next]].second;
     const double time = source ? source->getTime() : 0.0;
-    for (; next < mSortedAnimations.size() && mAnimations[mSortedAnimations[next]].second == source; ++next)
-    {
+    for (; next < mSortedAnimations.size() && mAnimations[mSortedAnimations[next]].second == source; ++next) {
       OvSequence* sequence = mAnimations[mSortedAnimations[next]].first;
       if (source && sequence)
         sequence->update(time);

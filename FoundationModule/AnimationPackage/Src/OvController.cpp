@@ -15,8 +15,8 @@ namespace OvFoundation {
 OvType* OvController::msType = nullptr;
 
 const char* const OvController::cUnresolvedAttributeMessage =
-  "OvController::updateController(): animation does not match with target/attribute of this controller; "
-  "unable to retrieve attribute";
+    "OvController::updateController(): animation does not match with target/attribute of this controller; "
+    "unable to retrieve attribute";
 
 namespace {
 

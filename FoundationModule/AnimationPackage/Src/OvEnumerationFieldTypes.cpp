@@ -9,11 +9,10 @@ namespace OvFoundation {
 
 void initializeEnumerationFieldTypes(OvFieldManager& manager)
 {
-  manager.addEnumerationType<OvActivationState>("OvActivationStateField", eNbActivationStates,
-                                                gActivationStateNames);
+  manager.addEnumerationType<OvActivationState>("OvActivationStateField", eNbActivationStates, gActivationStateNames);
   manager.addEnumerationType<OvSequence::OvMode>("OvSequenceModeField", OvSequence::eNbModes, gSequenceModeNames);
-  manager.addEnumerationType<OvEasingEnums::OvEasingFunction>(
-    "OvEasingFunctionField", OvEasingEnums::eNbEasingFunctions, gEasingFunctionNames);
+  manager.addEnumerationType<OvEasingEnums::OvEasingFunction>("OvEasingFunctionField",
+                                                              OvEasingEnums::eNbEasingFunctions, gEasingFunctionNames);
   manager.addEnumerationType<OvEasingEnums::OvEasingMode>("OvEasingModeField", OvEasingEnums::eNbEasingModes,
                                                           gEasingModeNames);
 }

@@ -23,10 +23,10 @@ namespace {
 // The registered type name of each instance: value type, evaluator kind, "Controller".
 template <class E> struct OvKeyFrameControllerName;
 
-#define OV_KEY_FRAME_CONTROLLER_NAME(Name, ...)                                                                     \
-  template <> struct OvKeyFrameControllerName<__VA_ARGS__>                                                          \
-  {                                                                                                                 \
-    static constexpr const char* cName = Name;                                                                      \
+#define OV_KEY_FRAME_CONTROLLER_NAME(Name, ...)                                                                        \
+  template <> struct OvKeyFrameControllerName<__VA_ARGS__>                                                             \
+  {                                                                                                                    \
+    static constexpr const char* cName = Name;                                                                         \
   };
 
 OV_KEY_FRAME_CONTROLLER_NAME("OvFloatCircularController", OvCircularEvaluator<float, float>)
@@ -62,8 +62,7 @@ OV_KEY_FRAME_CONTROLLER_NAME("OvBooleanStepController", OvStepEvaluator<bool, fl
 
 // A new evaluator holding copies of the source's keys in stored order, or none for none.
 // Derived state (order, duration, cached intervals) is rebuilt by the copy on first use.
-template <class E>
-E* copyEvaluatorKeys(const E* source)
+template <class E> E* copyEvaluatorKeys(const E* source)
 {
   if (source == nullptr)
     return nullptr;
@@ -86,8 +85,7 @@ void convertKeyValue(const double& source, double& result)
 }
 void convertKeyValue(const OvVec3<float>& source, OvVec3<double>& result)
 {
-  result = OvVec3<double>(static_cast<double>(source.x), static_cast<double>(source.y),
-                          static_cast<double>(source.z));
+  result = OvVec3<double>(static_cast<double>(source.x), static_cast<double>(source.y), static_cast<double>(source.z));
 }
 void convertKeyValue(const OvVec3<double>& source, OvVec3<double>& result)
 {
@@ -95,8 +93,8 @@ void convertKeyValue(const OvVec3<double>& source, OvVec3<double>& result)
 }
 void convertKeyValue(const OvQuat<float>& source, OvQuat<double>& result)
 {
-  result = OvQuat<double>(static_cast<double>(source.x), static_cast<double>(source.y),
-                          static_cast<double>(source.z), static_cast<double>(source.w));
+  result = OvQuat<double>(static_cast<double>(source.x), static_cast<double>(source.y), static_cast<double>(source.z),
+                          static_cast<double>(source.w));
 }
 void convertKeyValue(const OvQuat<double>& source, OvQuat<double>& result)
 {
@@ -123,8 +121,7 @@ void convertKey(const OvKochanekKey<S, TimeT>& source, OvKochanekKey<R, TimeT>& 
 // One row of the conversion table: false when the source is not a controller of SourceE
 // (or of a class derived from it). Otherwise true, with the new controller of ResultE in
 // `result`, or null when ResultE's type is not registered and so cannot make one.
-template <class SourceE, class ResultE>
-bool convertController(const OvController& source, OvController*& result)
+template <class SourceE, class ResultE> bool convertController(const OvController& source, OvController*& result)
 {
   typedef OvKeyFrameController<SourceE> Source;
   typedef OvKeyFrameController<ResultE> Result;
@@ -165,21 +162,21 @@ OvController* convertToDoublePrecision(const OvController& source)
 {
   OvController* result = nullptr;
   (void)(convertController<OvLinearEvaluator<float, float>, OvLinearEvaluator<double, float>>(source, result) ||
-         convertController<OvLinearEvaluator<OvVec3<float>, float>, OvLinearEvaluator<OvVec3<double>, float>>(
-           source, result) ||
+         convertController<OvLinearEvaluator<OvVec3<float>, float>, OvLinearEvaluator<OvVec3<double>, float>>(source,
+                                                                                                              result) ||
          convertController<OvKochanekEvaluator<float, float>, OvKochanekEvaluator<double, float>>(source, result) ||
          convertController<OvKochanekEvaluator<OvVec3<float>, float>, OvKochanekEvaluator<OvVec3<double>, float>>(
-           source, result) ||
+             source, result) ||
          convertController<OvQuaternionSlerpEvaluator<float, float>, OvQuaternionSlerpEvaluator<double, float>>(
-           source, result) ||
+             source, result) ||
          convertController<OvLinearEvaluator<double, float>, OvLinearEvaluator<double, float>>(source, result) ||
          convertController<OvLinearEvaluator<OvVec3<double>, float>, OvLinearEvaluator<OvVec3<double>, float>>(
-           source, result) ||
+             source, result) ||
          convertController<OvKochanekEvaluator<double, float>, OvKochanekEvaluator<double, float>>(source, result) ||
          convertController<OvKochanekEvaluator<OvVec3<double>, float>, OvKochanekEvaluator<OvVec3<double>, float>>(
-           source, result) ||
+             source, result) ||
          convertController<OvQuaternionSlerpEvaluator<double, float>, OvQuaternionSlerpEvaluator<double, float>>(
-           source, result));
+             source, result));
   return result;
 }
 
@@ -208,8 +205,7 @@ OvKeyFrameController<E>::OvKeyFrameController(const OvKeyFrameController& other)
 {
 }
 
-template <class E>
-OvKeyFrameController<E>& OvKeyFrameController<E>::operator=(const OvKeyFrameController& other)
+template <class E> OvKeyFrameController<E>& OvKeyFrameController<E>::operator=(const OvKeyFrameController& other)
 {
   if (this == &other)
     return *this;
@@ -220,32 +216,27 @@ OvKeyFrameController<E>& OvKeyFrameController<E>::operator=(const OvKeyFrameCont
   return *this;
 }
 
-template <class E>
-OvKeyFrameController<E>::~OvKeyFrameController()
+template <class E> OvKeyFrameController<E>::~OvKeyFrameController()
 {
   delete mEvaluator;
 }
 
-template <class E>
-const OvType& OvKeyFrameController<E>::getType()
+template <class E> const OvType& OvKeyFrameController<E>::getType()
 {
   return *msType;
 }
 
-template <class E>
-const OvType& OvKeyFrameController<E>::getObjectType() const
+template <class E> const OvType& OvKeyFrameController<E>::getObjectType() const
 {
   return *msType;
 }
 
-template <class E>
-OvKeyFrameController<E>* OvKeyFrameController<E>::cast(OvObject* object)
+template <class E> OvKeyFrameController<E>* OvKeyFrameController<E>::cast(OvObject* object)
 {
   return dynamic_cast<OvKeyFrameController*>(object);
 }
 
-template <class E>
-OvController* OvKeyFrameController<E>::clone() const
+template <class E> OvController* OvKeyFrameController<E>::clone() const
 {
   OvController* copy = OvController::clone();
   OvKeyFrameController* typed = cast(copy);
@@ -254,16 +245,14 @@ OvController* OvKeyFrameController<E>::clone() const
   return copy;
 }
 
-template <class E>
-OvController* OvKeyFrameController<E>::cloneReal() const
+template <class E> OvController* OvKeyFrameController<E>::cloneReal() const
 {
   if (OvController* converted = convertToDoublePrecision(*this))
     return converted;
   return clone();
 }
 
-template <class E>
-void OvKeyFrameController<E>::update(float time)
+template <class E> void OvKeyFrameController<E>::update(float time)
 {
   const OvAttributeInterface* attribute = getAttribute();
   OvObject* target = editRealTarget();
@@ -277,8 +266,7 @@ void OvKeyFrameController<E>::update(float time)
   attribute->setValue(target, value, 0);
 }
 
-template <class E>
-OvVec2<float> OvKeyFrameController<E>::getTimeRange() const
+template <class E> OvVec2<float> OvKeyFrameController<E>::getTimeRange() const
 {
   const unsigned count = mEvaluator != nullptr ? mEvaluator->getNbKeyFrames() : 0u;
   if (count == 0)
@@ -286,8 +274,7 @@ OvVec2<float> OvKeyFrameController<E>::getTimeRange() const
   return OvVec2<float>(mEvaluator->getTime(0), mEvaluator->getTime(count - 1));
 }
 
-template <class E>
-bool OvKeyFrameController<E>::setTimeRange(const OvVec2<float>& range)
+template <class E> bool OvKeyFrameController<E>::setTimeRange(const OvVec2<float>& range)
 {
   if (mEvaluator == nullptr)
     return false;
@@ -316,8 +303,7 @@ bool OvKeyFrameController<E>::setTimeRange(const OvVec2<float>& range)
   return true;
 }
 
-template <class E>
-void OvKeyFrameController<E>::setEvaluator(E* evaluator)
+template <class E> void OvKeyFrameController<E>::setEvaluator(E* evaluator)
 {
   if (evaluator != mEvaluator) {
     delete mEvaluator;
@@ -326,8 +312,7 @@ void OvKeyFrameController<E>::setEvaluator(E* evaluator)
   updateController();
 }
 
-template <class E>
-OvStream& OvKeyFrameController<E>::write(OvStream& stream) const
+template <class E> OvStream& OvKeyFrameController<E>::write(OvStream& stream) const
 {
   stream.writeTypeVersion(*msType);
   OvController::write(stream);
@@ -346,8 +331,7 @@ OvStream& OvKeyFrameController<E>::write(OvStream& stream) const
   return stream;
 }
 
-template <class E>
-OvStream& OvKeyFrameController<E>::read(OvStream& stream)
+template <class E> OvStream& OvKeyFrameController<E>::read(OvStream& stream)
 {
   // Every version has the same fields.
   stream.readTypeVersion(*msType);
@@ -373,8 +357,7 @@ OvStream& OvKeyFrameController<E>::read(OvStream& stream)
   return stream;
 }
 
-template <class E>
-void OvKeyFrameController<E>::initializeClass()
+template <class E> void OvKeyFrameController<E>::initializeClass()
 {
   if (msType != nullptr)
     return;
@@ -384,40 +367,35 @@ void OvKeyFrameController<E>::initializeClass()
   msType->setObjectFactoryMethod(&OvKeyFrameController::factory);
 }
 
-template <class E>
-void OvKeyFrameController<E>::finalizeClass()
+template <class E> void OvKeyFrameController<E>::finalizeClass()
 {
   delete msType;
   msType = nullptr;
 }
 
-template <class E>
-void OvKeyFrameController<E>::initializeExports()
+template <class E> void OvKeyFrameController<E>::initializeExports()
 {
   typedef OvKeyFrameController* (*OvCreateWithTarget)(OvObject*, const std::string&, E*);
   typedef OvKeyFrameController* (*OvCreateWithEvaluator)(E*);
   msType->pushConstructor("OvKeyFrameController",
                           createStaticMethod(static_cast<OvCreateWithTarget>(&OvKeyFrameController::internalCreate)));
-  msType->pushConstructor(
-    "OvKeyFrameController",
-    createStaticMethod(static_cast<OvCreateWithEvaluator>(&OvKeyFrameController::internalCreate)));
+  msType->pushConstructor("OvKeyFrameController", createStaticMethod(static_cast<OvCreateWithEvaluator>(
+                                                      &OvKeyFrameController::internalCreate)));
 }
 
-template <class E>
-OvObject* OvKeyFrameController<E>::factory()
+template <class E> OvObject* OvKeyFrameController<E>::factory()
 {
   return new OvKeyFrameController();
 }
 
-template <class E>
-OvKeyFrameController<E>* OvKeyFrameController<E>::internalCreate(E* evaluator)
+template <class E> OvKeyFrameController<E>* OvKeyFrameController<E>::internalCreate(E* evaluator)
 {
   return new OvKeyFrameController(evaluator);
 }
 
 template <class E>
 OvKeyFrameController<E>* OvKeyFrameController<E>::internalCreate(OvObject* target, const std::string& attribute,
-                                                                E* evaluator)
+                                                                 E* evaluator)
 {
   return new OvKeyFrameController(target, attribute, evaluator);
 }

@@ -102,8 +102,7 @@ void OvSequence::insertController(OvController* controller, unsigned index)
 
 void OvSequence::insertControllers(const std::vector<OvController*>& controllers, unsigned index)
 {
-  for (std::size_t k = 0; k < controllers.size(); ++k)
-  {
+  for (std::size_t k = 0; k < controllers.size(); ++k) {
     // The position saturates instead of wrapping: a list inserted at ~0u is appended in
     // its order rather than partly going to the front.
     const uint64_t position = static_cast<uint64_t>(index) + k;
@@ -126,8 +125,7 @@ OvController* OvSequence::removeController(unsigned index, bool destroy)
 
 void OvSequence::removeAllControllers()
 {
-  while (!mControllers.empty())
-  {
+  while (!mControllers.empty()) {
     OvController* controller = mControllers.back();
     mControllers.pop_back();
     if (controller)
@@ -145,8 +143,7 @@ unsigned OvSequence::getControllerIndex(const OvController* controller) const
 
 void OvSequence::toRealControllers()
 {
-  for (OvController*& controller : mControllers)
-  {
+  for (OvController*& controller : mControllers) {
     if (controller == nullptr || !isTransformAttributeName(controller->getAttributeName()))
       continue;
     OvController* real = controller->cloneReal();
@@ -160,13 +157,11 @@ void OvSequence::toRealControllers()
 
 void OvSequence::start()
 {
-  if (mIsPaused)
-  {
+  if (mIsPaused) {
     mIsPaused = false;
     return;
   }
-  if (!mIsEnabled)
-  {
+  if (!mIsEnabled) {
     mStartTime = -1.0;
     mIsEnabled = true;
   }
@@ -193,16 +188,14 @@ float OvSequence::computeControllersTime(double time) const
 
   // Without a duration there is nothing to wrap: the pass counts as even.
   int32_t pass = 0;
-  if (duration != 0.0f)
-  {
+  if (duration != 0.0f) {
     const float quotient = local / duration;
     pass = truncateToInt32(static_cast<float>(std::floor(static_cast<double>(quotient))));
     const float covered = static_cast<float>(pass) * duration;
     local = local - covered;
   }
 
-  if (mMode == ePingPong)
-  {
+  if (mMode == ePingPong) {
     // The negative cases only catch the rounding of the wrap.
     const int32_t parity = pass % 2;
     if (parity != 0)
@@ -223,8 +216,7 @@ void OvSequence::update(double time)
     return;
   if (mStartTime < 0.0)
     mStartTime = time;
-  if (mIsPaused)
-  {
+  if (mIsPaused) {
     // The time line moves with the clock, so the local time stands still.
     mStartTime += step;
     return;
@@ -233,14 +225,11 @@ void OvSequence::update(double time)
     return;
 
   const float local = computeControllersTime(time);
-  if (local >= 0.0f && local <= mDuration)
-  {
+  if (local >= 0.0f && local <= mDuration) {
     for (OvController* controller : mControllers)
       if (controller)
         controller->update(local);
-  }
-  else if (local > mDuration)
-  {
+  } else if (local > mDuration) {
     const float end = mDuration;
     for (OvController* controller : mControllers)
       if (controller)
@@ -273,8 +262,8 @@ OvStream& OvSequence::write(OvStream& stream) const
 
   // The text encodings write the name at index mode, which must therefore exist. A mode
   // outside the three names plays as a loop, and is written as one.
-  const uint32_t mode = static_cast<uint32_t>(mMode) < eNbModes ? static_cast<uint32_t>(mMode)
-                                                                 : static_cast<uint32_t>(eLoop);
+  const uint32_t mode =
+      static_cast<uint32_t>(mMode) < eNbModes ? static_cast<uint32_t>(mMode) : static_cast<uint32_t>(eLoop);
   stream.beginField("mode");
   stream.writeEnum(mode, gSequenceModeNames);
   stream.endField();
@@ -285,8 +274,7 @@ OvStream& OvSequence::write(OvStream& stream) const
 
   stream.beginField("controllers");
   stream.beginArray();
-  for (const OvController* controller : mControllers)
-  {
+  for (const OvController* controller : mControllers) {
     stream.writeObject(controller);
     stream.writeElementSeparator();
   }
@@ -301,39 +289,32 @@ OvStream& OvSequence::read(OvStream& stream)
   removeAllControllers();
   OvObject::read(stream);
 
-  if (stream.readField("enable"))
-  {
+  if (stream.readField("enable")) {
     bool enabled = mIsEnabled;
     stream >> enabled;
     mIsEnabled = enabled;
     stream.endField();
   }
-  if (stream.readField("pause"))
-  {
+  if (stream.readField("pause")) {
     bool paused = mIsPaused;
     stream >> paused;
     mIsPaused = paused;
     stream.endField();
   }
-  if (stream.readField("mode"))
-  {
+  if (stream.readField("mode")) {
     // A name that is none of the three keeps the mode the sequence had.
     uint32_t mode = 0;
     if (stream.readEnum(gSequenceModeNames, eNbModes, mode))
       mMode = static_cast<OvMode>(mode);
     stream.endField();
   }
-  if (stream.readField("duration"))
-  {
+  if (stream.readField("duration")) {
     stream >> mDuration;
     stream.endField();
   }
-  if (stream.readField("controllers"))
-  {
-    if (stream.readArray())
-    {
-      do
-      {
+  if (stream.readField("controllers")) {
+    if (stream.readArray()) {
+      do {
         std::streampos before;
         const bool hasPosition = stream.getPosition(before);
         OvObject* object = stream.createObject(nullptr);
@@ -400,12 +381,10 @@ void OvSequence::initializeType()
   type.pushAttribute("Mode", new OvClassAttribute(type.getMethod("getMode"), type.getMethod("setMode"), nullptr));
   type.pushAttribute("Duration",
                      new OvClassAttribute(type.getMethod("getDuration"), type.getMethod("setDuration"), nullptr));
-  type.pushAttribute("Controllers",
-                     new OvClassAttributeContainer(type.getMethod("getController"), type.getMethod("setController"),
-                                                   type.getMethod("editController"),
-                                                   type.getMethod("getNbControllers"),
-                                                   type.getMethod("insertController"),
-                                                   type.getMethod("removeController")));
+  type.pushAttribute("Controllers", new OvClassAttributeContainer(
+                                        type.getMethod("getController"), type.getMethod("setController"),
+                                        type.getMethod("editController"), type.getMethod("getNbControllers"),
+                                        type.getMethod("insertController"), type.getMethod("removeController")));
 }
 
 void OvSequence::finalizeType()

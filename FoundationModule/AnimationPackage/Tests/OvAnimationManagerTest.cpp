@@ -238,8 +238,7 @@ TEST_F(OvAnimationManagerTest, registeringOperationsPlaceEntriesAsAsked)
 
   manager().insertAnimations({{a, &clock}, {c, &clock}}, 1);
   manager().removeAnimation(0u);
-  EXPECT_EQ(manager().getAnimations(),
-            (OvAnimationManager::OvAnimationList{{a, &clock}, {c, &clock}}));
+  EXPECT_EQ(manager().getAnimations(), (OvAnimationManager::OvAnimationList{{a, &clock}, {c, &clock}}));
 }
 
 TEST_F(OvAnimationManagerTest, anEntryInsertedFirstIsUpdatedFirstAmongItsClock)

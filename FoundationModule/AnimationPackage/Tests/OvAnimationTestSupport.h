@@ -31,7 +31,10 @@ typedef std::pair<const OvController*, float> OvUpdateRecord;
 class OvRecordingController : public OvController
 {
 public:
-  explicit OvRecordingController(float end = -1.0f) : mEnd(end) {}
+  explicit OvRecordingController(float end = -1.0f)
+    : mEnd(end)
+  {
+  }
   ~OvRecordingController() override { ++msNbDestroyed; }
 
   const OvType& getObjectType() const override { return *msType; }
@@ -88,8 +91,7 @@ protected:
   OvStream& read(OvStream& stream) override
   {
     OvController::read(stream);
-    if (stream.readField("end"))
-    {
+    if (stream.readField("end")) {
       stream >> mEnd;
       stream.endField();
     }
@@ -168,8 +170,7 @@ protected:
   {
     std::vector<float> times;
     std::vector<OvUpdateRecord> rest;
-    for (const OvUpdateRecord& record : mLog)
-    {
+    for (const OvUpdateRecord& record : mLog) {
       if (record.first == controller)
         times.push_back(record.second);
       else

@@ -94,18 +94,18 @@ TEST(OvBaseEvaluatorTest, WhatMarksTheKeysForRebuild)
     bool dirty;
   };
   const std::vector<Case> cases = {
-    {"addKeyFrame", [](ProbeEvaluator& e) { e.addKeyFrame(FloatKey(9.0f, 0.0f)); }, true},
-    {"addKeyFrames", [](ProbeEvaluator& e) { e.addKeyFrames({FloatKey(9.0f, 0.0f)}); }, true},
-    {"addKeyFrames, empty", [](ProbeEvaluator& e) { e.addKeyFrames({}); }, false},
-    {"setKeyFrames", [](ProbeEvaluator& e) { e.setKeyFrames({FloatKey(9.0f, 0.0f)}); }, true},
-    {"setKeyFrames, empty", [](ProbeEvaluator& e) { e.setKeyFrames({}); }, false},
-    {"editKeyFrame", [](ProbeEvaluator& e) { e.editKeyFrame(0); }, true},
-    {"editKeyFrames", [](ProbeEvaluator& e) { e.editKeyFrames(); }, true},
-    {"getData", [](ProbeEvaluator& e) { e.getData(0) = 5.0f; }, false},
-    {"removeKeyFrame", [](ProbeEvaluator& e) { e.removeKeyFrame(0); }, false},
-    {"removeAllKeyFrames", [](ProbeEvaluator& e) { e.removeAllKeyFrames(); }, false},
-    {"addKeyFrameFromWayPoint",
-     [](ProbeEvaluator& e) { e.addKeyFrameFromWayPoint(OvWayPoint<float>(), 1.0f); }, true},
+      {"addKeyFrame", [](ProbeEvaluator& e) { e.addKeyFrame(FloatKey(9.0f, 0.0f)); }, true},
+      {"addKeyFrames", [](ProbeEvaluator& e) { e.addKeyFrames({FloatKey(9.0f, 0.0f)}); }, true},
+      {"addKeyFrames, empty", [](ProbeEvaluator& e) { e.addKeyFrames({}); }, false},
+      {"setKeyFrames", [](ProbeEvaluator& e) { e.setKeyFrames({FloatKey(9.0f, 0.0f)}); }, true},
+      {"setKeyFrames, empty", [](ProbeEvaluator& e) { e.setKeyFrames({}); }, false},
+      {"editKeyFrame", [](ProbeEvaluator& e) { e.editKeyFrame(0); }, true},
+      {"editKeyFrames", [](ProbeEvaluator& e) { e.editKeyFrames(); }, true},
+      {"getData", [](ProbeEvaluator& e) { e.getData(0) = 5.0f; }, false},
+      {"removeKeyFrame", [](ProbeEvaluator& e) { e.removeKeyFrame(0); }, false},
+      {"removeAllKeyFrames", [](ProbeEvaluator& e) { e.removeAllKeyFrames(); }, false},
+      {"addKeyFrameFromWayPoint", [](ProbeEvaluator& e) { e.addKeyFrameFromWayPoint(OvWayPoint<float>(), 1.0f); },
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -130,9 +130,8 @@ TEST(OvBaseEvaluatorTest, IntervalSearch)
     bool between;
   };
   const std::vector<Case> cases = {
-    {-1.0f, 0, false}, {0.0f, 0, false}, {0.5f, 0, true},  {1.0f, 1, false},
-    {1.5f, 1, true},   {2.0f, 2, false}, {5.0f, 2, false},
-    {std::numeric_limits<float>::quiet_NaN(), 2, false},
+      {-1.0f, 0, false}, {0.0f, 0, false}, {0.5f, 0, true},  {1.0f, 1, false},
+      {1.5f, 1, true},   {2.0f, 2, false}, {5.0f, 2, false}, {std::numeric_limits<float>::quiet_NaN(), 2, false},
   };
   ProbeEvaluator e = makeEvaluator({2.0f, 1.0f, 0.0f});
   for (const Case& c : cases) {

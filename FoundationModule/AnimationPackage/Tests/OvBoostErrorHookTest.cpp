@@ -39,8 +39,7 @@ TEST_F(OvBoostErrorHookTest, theReportCarriesTheTextOfTheException)
   const std::runtime_error runtime("regular expression too complex");
   const std::out_of_range range("");
   const std::vector<const std::exception*> cases = {&allocation, &runtime, &range};
-  for (const std::exception* exception : cases)
-  {
+  for (const std::exception* exception : cases) {
     SCOPED_TRACE(exception->what());
     mHandler->clear();
     reportBoostException(*exception);
@@ -54,17 +53,17 @@ TEST_F(OvBoostErrorHookTest, theReportCarriesTheTextOfTheException)
 TEST(OvBoostErrorHookDeathTest, theHookReportsAndNeverReturns)
 {
   EXPECT_DEATH(
-    {
-      OvException::setDefaultExceptionHandler(OvExceptionHandler::create());
-      boost::throw_exception(std::runtime_error("disk full"));
-    },
-    "Exception.*: disk full");
+      {
+        OvException::setDefaultExceptionHandler(OvExceptionHandler::create());
+        boost::throw_exception(std::runtime_error("disk full"));
+      },
+      "Exception.*: disk full");
   EXPECT_DEATH(
-    {
-      OvException::setDefaultExceptionHandler(OvExceptionHandler::create());
-      BOOST_THROW_EXCEPTION(std::length_error("string too long"));
-    },
-    "Exception.*: string too long");
+      {
+        OvException::setDefaultExceptionHandler(OvExceptionHandler::create());
+        BOOST_THROW_EXCEPTION(std::length_error("string too long"));
+      },
+      "Exception.*: string too long");
 }
 
 } // namespace

@@ -17,17 +17,17 @@ TEST(OvCircularEvaluatorTest, TurnsTheShortWayRound)
     float value;
   };
   const std::vector<Case> cases = {
-    // Across π: the plain average would be 0.
-    {"across pi", 3.0f, -3.0f, 0.5f, 3.1415927f},
-    {"across pi, at the second key", 3.0f, -3.0f, 1.0f, -3.0f},
-    {"more than half a turn", 0.0f, 4.0f, 0.5f, -1.1415927f},
-    // 7 - 2π: the result is not wrapped, and a key answers its own value.
-    {"more than a turn, near the key", 0.0f, 7.0f, 0.999f, 0.71609f},
-    {"more than a turn, at the key", 0.0f, 7.0f, 1.0f, 7.0f},
-    {"less than half a turn", 1.0f, 2.0f, 0.25f, 1.25f},
-    {"negative angles", -1.0f, -2.0f, 0.5f, -1.5f},
-    {"several turns apart", 0.5f, 0.5f + 4.0f * 6.2831853f + 0.5f, 0.5f, 0.75f},
-    {"before the first key", 3.0f, -3.0f, -1.0f, 3.0f},
+      // Across π: the plain average would be 0.
+      {"across pi", 3.0f, -3.0f, 0.5f, 3.1415927f},
+      {"across pi, at the second key", 3.0f, -3.0f, 1.0f, -3.0f},
+      {"more than half a turn", 0.0f, 4.0f, 0.5f, -1.1415927f},
+      // 7 - 2π: the result is not wrapped, and a key answers its own value.
+      {"more than a turn, near the key", 0.0f, 7.0f, 0.999f, 0.71609f},
+      {"more than a turn, at the key", 0.0f, 7.0f, 1.0f, 7.0f},
+      {"less than half a turn", 1.0f, 2.0f, 0.25f, 1.25f},
+      {"negative angles", -1.0f, -2.0f, 0.5f, -1.5f},
+      {"several turns apart", 0.5f, 0.5f + 4.0f * 6.2831853f + 0.5f, 0.5f, 0.75f},
+      {"before the first key", 3.0f, -3.0f, -1.0f, 3.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

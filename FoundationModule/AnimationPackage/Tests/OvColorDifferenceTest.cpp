@@ -18,12 +18,11 @@ struct OvDifferenceCase
 TEST(OvColorDifferenceTest, subtractGivesTheComponentWiseDifferenceWhateverTheTarget)
 {
   const std::vector<OvDifferenceCase> cases = {
-    {OvColor(1.0f, 0.5f, 0.25f, 1.0f), OvColor(0.5f, 0.75f, 0.25f, 0.0f), OvColor(0.5f, -0.25f, 0.0f, 1.0f)},
-    {OvColor(0.0f, 0.0f, 0.0f, 0.0f), OvColor(1.0f, 1.0f, 1.0f, 1.0f), OvColor(-1.0f, -1.0f, -1.0f, -1.0f)},
-    {OvColor(2.0f, 3.0f, 4.0f, 5.0f), OvColor(2.0f, 3.0f, 4.0f, 5.0f), OvColor(0.0f, 0.0f, 0.0f, 0.0f)},
+      {OvColor(1.0f, 0.5f, 0.25f, 1.0f), OvColor(0.5f, 0.75f, 0.25f, 0.0f), OvColor(0.5f, -0.25f, 0.0f, 1.0f)},
+      {OvColor(0.0f, 0.0f, 0.0f, 0.0f), OvColor(1.0f, 1.0f, 1.0f, 1.0f), OvColor(-1.0f, -1.0f, -1.0f, -1.0f)},
+      {OvColor(2.0f, 3.0f, 4.0f, 5.0f), OvColor(2.0f, 3.0f, 4.0f, 5.0f), OvColor(0.0f, 0.0f, 0.0f, 0.0f)},
   };
-  for (const OvDifferenceCase& c : cases)
-  {
+  for (const OvDifferenceCase& c : cases) {
     OvColor separate;
     separate.subtract(c.a, c.b);
     EXPECT_EQ(separate, c.expected);

@@ -118,13 +118,13 @@ TEST_F(OvControllerTest, PathsResolveToTheObjectHoldingTheFinalAttribute)
     std::vector<unsigned> editedLights;
   };
   const std::vector<Case> cases = {
-    {"Position", eProbe, "Position", {}},
-    {"Material/Diffuse", eMaterial, "Diffuse", {}},
-    {"Lights[2]/Diffuse", eLight2, "Diffuse", {2}},
-    // The index is read as atoi reads it: no digits give element 0.
-    {"Lights[x]/Intensity", eLight0, "Intensity", {0}},
-    {"Lights[ +1]/Intensity", eLight1, "Intensity", {1}},
-    {"Lights[1]/Material/Intensity", eNone, nullptr, {1}},
+      {"Position", eProbe, "Position", {}},
+      {"Material/Diffuse", eMaterial, "Diffuse", {}},
+      {"Lights[2]/Diffuse", eLight2, "Diffuse", {2}},
+      // The index is read as atoi reads it: no digits give element 0.
+      {"Lights[x]/Intensity", eLight0, "Intensity", {0}},
+      {"Lights[ +1]/Intensity", eLight1, "Intensity", {1}},
+      {"Lights[1]/Material/Intensity", eNone, nullptr, {1}},
   };
   mLights[1].mMaterial = &mMaterial;
   const OvAnimatedProbe* holders[] = {nullptr, &mProbe, &mMaterial, &mLights[0], &mLights[1], &mLights[2]};
@@ -149,17 +149,17 @@ TEST_F(OvControllerTest, PathsResolveToTheObjectHoldingTheFinalAttribute)
 TEST_F(OvControllerTest, APathThatDoesNotLeadToAWritableSingleAttributeIsReportedOnce)
 {
   const std::vector<std::string> paths = {
-    "Weight",                 // read-only
-    "Weights",                // a container
-    "Missing",                // no such attribute
-    "Count/Intensity",        // an intermediate number, not an object
-    "Missing/Intensity",      // no such intermediate attribute
-    "Lights[7]/Intensity",    // an element past the last: no object
-    "Weights[0]/Intensity",   // a container without editor refuses the request
-    "Lights[2/Intensity",     // no closing bracket before the slash
-    "Lights[1]x/Intensity",   // characters between the bracket and the slash
-    "Lights[1]",              // the bracket form names nothing in the last component
-    "Material/Weight",        // read-only at the end of a walk
+      "Weight",               // read-only
+      "Weights",              // a container
+      "Missing",              // no such attribute
+      "Count/Intensity",      // an intermediate number, not an object
+      "Missing/Intensity",    // no such intermediate attribute
+      "Lights[7]/Intensity",  // an element past the last: no object
+      "Weights[0]/Intensity", // a container without editor refuses the request
+      "Lights[2/Intensity",   // no closing bracket before the slash
+      "Lights[1]x/Intensity", // characters between the bracket and the slash
+      "Lights[1]",            // the bracket form names nothing in the last component
+      "Material/Weight",      // read-only at the end of a walk
   };
   for (const std::string& path : paths) {
     SCOPED_TRACE(path);

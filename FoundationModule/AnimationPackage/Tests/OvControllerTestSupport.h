@@ -148,20 +148,25 @@ public:
     type.pushMethod("getNbWeights", createMemberMethod<OvAnimatedProbe>(&OvAnimatedProbe::getNbWeights));
 
     const char* const singles[][3] = {
-      {"Intensity", "getIntensity", "setIntensity"}, {"Scale", "getScale", "setScale"},
-      {"Count", "getCount", "setCount"},             {"Visible", "isVisible", "setVisible"},
-      {"Offset", "getOffset", "setOffset"},          {"Position", "getPosition", "setPosition"},
-      {"Location", "getLocation", "setLocation"},    {"Orientation", "getOrientation", "setOrientation"},
-      {"Attitude", "getAttitude", "setAttitude"},    {"Diffuse", "getDiffuse", "setDiffuse"},
+        {"Intensity", "getIntensity", "setIntensity"},
+        {"Scale", "getScale", "setScale"},
+        {"Count", "getCount", "setCount"},
+        {"Visible", "isVisible", "setVisible"},
+        {"Offset", "getOffset", "setOffset"},
+        {"Position", "getPosition", "setPosition"},
+        {"Location", "getLocation", "setLocation"},
+        {"Orientation", "getOrientation", "setOrientation"},
+        {"Attitude", "getAttitude", "setAttitude"},
+        {"Diffuse", "getDiffuse", "setDiffuse"},
     };
     for (const auto& single : singles)
       type.pushAttribute(single[0],
                          new OvClassAttribute(type.getMethod(single[1]), type.getMethod(single[2]), nullptr));
     type.pushAttribute("Weight", new OvClassAttribute(type.getMethod("getWeight"), nullptr, nullptr));
     type.pushAttribute("Material", new OvClassAttribute(type.getMethod("getMaterial"), nullptr, nullptr));
-    type.pushAttribute("Lights", new OvClassAttributeContainer(type.getMethod("getLight"), nullptr,
-                                                               type.getMethod("editLight"),
-                                                               type.getMethod("getNbLights"), nullptr, nullptr));
+    type.pushAttribute("Lights",
+                       new OvClassAttributeContainer(type.getMethod("getLight"), nullptr, type.getMethod("editLight"),
+                                                     type.getMethod("getNbLights"), nullptr, nullptr));
     type.pushAttribute("Weights",
                        new OvClassAttributeContainer(type.getMethod("getWeightAt"), type.getMethod("setWeightAt"),
                                                      nullptr, type.getMethod("getNbWeights"), nullptr, nullptr));
@@ -221,38 +226,40 @@ protected:
   // The 28 instances with their registered names.
   static const std::vector<OvRegistration>& getRegistrations()
   {
-#define OV_REGISTRATION(Name, ...)                                                                                   \
-  OvRegistration{Name, &OvKeyFrameController<__VA_ARGS__>::initializeClass,                                          \
-                 &OvKeyFrameController<__VA_ARGS__>::finalizeClass}
+#define OV_REGISTRATION(Name, ...)                                                                                     \
+  OvRegistration                                                                                                       \
+  {                                                                                                                    \
+    Name, &OvKeyFrameController<__VA_ARGS__>::initializeClass, &OvKeyFrameController<__VA_ARGS__>::finalizeClass       \
+  }
     static const std::vector<OvRegistration> registrations = {
-      OV_REGISTRATION("OvFloatCircularController", OvCircularEvaluator<float, float>),
-      OV_REGISTRATION("OvDoubleCircularController", OvCircularEvaluator<double, float>),
-      OV_REGISTRATION("OvFloatCubicController", OvCubicEvaluator<float, float>),
-      OV_REGISTRATION("OvDoubleCubicController", OvCubicEvaluator<double, float>),
-      OV_REGISTRATION("OvVec2fCubicController", OvCubicEvaluator<OvVec2<float>, float>),
-      OV_REGISTRATION("OvVec3fCubicController", OvCubicEvaluator<OvVec3<float>, float>),
-      OV_REGISTRATION("OvFloatKochanekController", OvKochanekEvaluator<float, float>),
-      OV_REGISTRATION("OvDoubleKochanekController", OvKochanekEvaluator<double, float>),
-      OV_REGISTRATION("OvVec2fKochanekController", OvKochanekEvaluator<OvVec2<float>, float>),
-      OV_REGISTRATION("OvVec3fKochanekController", OvKochanekEvaluator<OvVec3<float>, float>),
-      OV_REGISTRATION("OvVec3dKochanekController", OvKochanekEvaluator<OvVec3<double>, float>),
-      OV_REGISTRATION("OvColorKochanekController", OvKochanekEvaluator<OvColor, float>),
-      OV_REGISTRATION("OvFloatLinearController", OvLinearEvaluator<float, float>),
-      OV_REGISTRATION("OvDoubleLinearController", OvLinearEvaluator<double, float>),
-      OV_REGISTRATION("OvVec2fLinearController", OvLinearEvaluator<OvVec2<float>, float>),
-      OV_REGISTRATION("OvVec3fLinearController", OvLinearEvaluator<OvVec3<float>, float>),
-      OV_REGISTRATION("OvVec3dLinearController", OvLinearEvaluator<OvVec3<double>, float>),
-      OV_REGISTRATION("OvColorLinearController", OvLinearEvaluator<OvColor, float>),
-      OV_REGISTRATION("OvQuatfSlerpController", OvQuaternionSlerpEvaluator<float, float>),
-      OV_REGISTRATION("OvQuatdSlerpController", OvQuaternionSlerpEvaluator<double, float>),
-      OV_REGISTRATION("OvIntStepController", OvStepEvaluator<int, float>),
-      OV_REGISTRATION("OvFloatStepController", OvStepEvaluator<float, float>),
-      OV_REGISTRATION("OvDoubleStepController", OvStepEvaluator<double, float>),
-      OV_REGISTRATION("OvQuatfStepController", OvStepEvaluator<OvQuat<float>, float>),
-      OV_REGISTRATION("OvQuatdStepController", OvStepEvaluator<OvQuat<double>, float>),
-      OV_REGISTRATION("OvVec2fStepController", OvStepEvaluator<OvVec2<float>, float>),
-      OV_REGISTRATION("OvVec3fStepController", OvStepEvaluator<OvVec3<float>, float>),
-      OV_REGISTRATION("OvBooleanStepController", OvStepEvaluator<bool, float>),
+        OV_REGISTRATION("OvFloatCircularController", OvCircularEvaluator<float, float>),
+        OV_REGISTRATION("OvDoubleCircularController", OvCircularEvaluator<double, float>),
+        OV_REGISTRATION("OvFloatCubicController", OvCubicEvaluator<float, float>),
+        OV_REGISTRATION("OvDoubleCubicController", OvCubicEvaluator<double, float>),
+        OV_REGISTRATION("OvVec2fCubicController", OvCubicEvaluator<OvVec2<float>, float>),
+        OV_REGISTRATION("OvVec3fCubicController", OvCubicEvaluator<OvVec3<float>, float>),
+        OV_REGISTRATION("OvFloatKochanekController", OvKochanekEvaluator<float, float>),
+        OV_REGISTRATION("OvDoubleKochanekController", OvKochanekEvaluator<double, float>),
+        OV_REGISTRATION("OvVec2fKochanekController", OvKochanekEvaluator<OvVec2<float>, float>),
+        OV_REGISTRATION("OvVec3fKochanekController", OvKochanekEvaluator<OvVec3<float>, float>),
+        OV_REGISTRATION("OvVec3dKochanekController", OvKochanekEvaluator<OvVec3<double>, float>),
+        OV_REGISTRATION("OvColorKochanekController", OvKochanekEvaluator<OvColor, float>),
+        OV_REGISTRATION("OvFloatLinearController", OvLinearEvaluator<float, float>),
+        OV_REGISTRATION("OvDoubleLinearController", OvLinearEvaluator<double, float>),
+        OV_REGISTRATION("OvVec2fLinearController", OvLinearEvaluator<OvVec2<float>, float>),
+        OV_REGISTRATION("OvVec3fLinearController", OvLinearEvaluator<OvVec3<float>, float>),
+        OV_REGISTRATION("OvVec3dLinearController", OvLinearEvaluator<OvVec3<double>, float>),
+        OV_REGISTRATION("OvColorLinearController", OvLinearEvaluator<OvColor, float>),
+        OV_REGISTRATION("OvQuatfSlerpController", OvQuaternionSlerpEvaluator<float, float>),
+        OV_REGISTRATION("OvQuatdSlerpController", OvQuaternionSlerpEvaluator<double, float>),
+        OV_REGISTRATION("OvIntStepController", OvStepEvaluator<int, float>),
+        OV_REGISTRATION("OvFloatStepController", OvStepEvaluator<float, float>),
+        OV_REGISTRATION("OvDoubleStepController", OvStepEvaluator<double, float>),
+        OV_REGISTRATION("OvQuatfStepController", OvStepEvaluator<OvQuat<float>, float>),
+        OV_REGISTRATION("OvQuatdStepController", OvStepEvaluator<OvQuat<double>, float>),
+        OV_REGISTRATION("OvVec2fStepController", OvStepEvaluator<OvVec2<float>, float>),
+        OV_REGISTRATION("OvVec3fStepController", OvStepEvaluator<OvVec3<float>, float>),
+        OV_REGISTRATION("OvBooleanStepController", OvStepEvaluator<bool, float>),
     };
 #undef OV_REGISTRATION
     return registrations;
@@ -285,7 +292,10 @@ protected:
   }
 
   // The labels of the reports made since the last call, oldest first.
-  std::vector<std::string> takeReports() { return mReports.take(); }
+  std::vector<std::string> takeReports()
+  {
+    return mReports.take();
+  }
 
   static std::vector<std::string> unresolved(unsigned count)
   {

@@ -21,17 +21,17 @@ TEST(OvCubicEvaluatorTest, HermiteCurves)
     float value;
   };
   const std::vector<Case> cases = {
-    {"flat ends, midpoint", {{0, 0, 0}, {1, 1, 0}}, 0.5f, 0.5f},
-    {"flat ends, quarter", {{0, 0, 0}, {1, 1, 0}}, 0.25f, 0.15625f},
-    {"tangents along the line", {{0, 0, 1}, {1, 1, 1}}, 0.25f, 0.25f},
-    // Tangents are per interval, not per unit of time: a longer interval bends.
-    {"long interval, midpoint", {{0, 0, 1}, {2, 2, 1}}, 1.0f, 1.0f},
-    {"long interval, quarter", {{0, 0, 1}, {2, 2, 1}}, 0.5f, 0.40625f},
-    {"before the first key", {{0, 3, 50}, {1, 4, -50}}, -1.0f, 3.0f},
-    {"at the last key", {{0, 3, 50}, {1, 4, -50}}, 1.0f, 4.0f},
-    {"after the last key", {{0, 3, 50}, {1, 4, -50}}, 9.0f, 4.0f},
-    {"at an inner key", {{0, 0, 5}, {1, 7, 5}, {2, 0, 5}}, 1.0f, 7.0f},
-    {"unsorted keys", {{1, 1, 0}, {0, 0, 0}}, 0.25f, 0.15625f},
+      {"flat ends, midpoint", {{0, 0, 0}, {1, 1, 0}}, 0.5f, 0.5f},
+      {"flat ends, quarter", {{0, 0, 0}, {1, 1, 0}}, 0.25f, 0.15625f},
+      {"tangents along the line", {{0, 0, 1}, {1, 1, 1}}, 0.25f, 0.25f},
+      // Tangents are per interval, not per unit of time: a longer interval bends.
+      {"long interval, midpoint", {{0, 0, 1}, {2, 2, 1}}, 1.0f, 1.0f},
+      {"long interval, quarter", {{0, 0, 1}, {2, 2, 1}}, 0.5f, 0.40625f},
+      {"before the first key", {{0, 3, 50}, {1, 4, -50}}, -1.0f, 3.0f},
+      {"at the last key", {{0, 3, 50}, {1, 4, -50}}, 1.0f, 4.0f},
+      {"after the last key", {{0, 3, 50}, {1, 4, -50}}, 9.0f, 4.0f},
+      {"at an inner key", {{0, 0, 5}, {1, 7, 5}, {2, 0, 5}}, 1.0f, 7.0f},
+      {"unsorted keys", {{1, 1, 0}, {0, 0, 0}}, 0.25f, 0.15625f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -43,11 +43,11 @@ TEST(OvCubicEvaluatorTest, HermiteCurves)
 TEST(OvCubicEvaluatorTest, VectorsAndDoublesInterpolateAlike)
 {
   OvCubicEvaluator<OvVec2<float>, float> vec2(
-    {{0.0f, OvVec2<float>(0, 0), OvVec2<float>(0, 0)}, {1.0f, OvVec2<float>(1, 2), OvVec2<float>(0, 0)}});
+      {{0.0f, OvVec2<float>(0, 0), OvVec2<float>(0, 0)}, {1.0f, OvVec2<float>(1, 2), OvVec2<float>(0, 0)}});
   EXPECT_EQ(vec2.evaluate(0.25f), OvVec2<float>(0.15625f, 0.3125f));
 
   OvCubicEvaluator<OvVec3<float>, float> vec3(
-    {{0.0f, OvVec3<float>(0, 0, 0), OvVec3<float>(1, 0, 0)}, {2.0f, OvVec3<float>(2, 1, 0), OvVec3<float>(1, 0, 0)}});
+      {{0.0f, OvVec3<float>(0, 0, 0), OvVec3<float>(1, 0, 0)}, {2.0f, OvVec3<float>(2, 1, 0), OvVec3<float>(1, 0, 0)}});
   EXPECT_EQ(vec3.evaluate(0.5f), OvVec3<float>(0.40625f, 0.15625f, 0));
 
   OvCubicEvaluator<double, float> real({{0.0f, 0.0, 1.0}, {2.0f, 2.0, 1.0}});

@@ -40,13 +40,12 @@ struct OvRegistrationCase
 TEST_F(OvEnumerationFieldTypesTest, theFourEnumerationsAreRegisteredWithTheirNames)
 {
   const std::vector<OvRegistrationCase> cases = {
-    {"OvActivationStateField", &typeid(OvActivationState), 3, OvField(eDefaultActivation), "DefaultActivation"},
-    {"OvSequenceModeField", &typeid(OvSequence::OvMode), 3, OvField(OvSequence::eLoop), "Loop"},
-    {"OvEasingFunctionField", &typeid(OvEasingEnums::OvEasingFunction), 11, OvField(OvEasingEnums::eSine), "Sine"},
-    {"OvEasingModeField", &typeid(OvEasingEnums::OvEasingMode), 3, OvField(OvEasingEnums::eInOut), "InOut"},
+      {"OvActivationStateField", &typeid(OvActivationState), 3, OvField(eDefaultActivation), "DefaultActivation"},
+      {"OvSequenceModeField", &typeid(OvSequence::OvMode), 3, OvField(OvSequence::eLoop), "Loop"},
+      {"OvEasingFunctionField", &typeid(OvEasingEnums::OvEasingFunction), 11, OvField(OvEasingEnums::eSine), "Sine"},
+      {"OvEasingModeField", &typeid(OvEasingEnums::OvEasingMode), 3, OvField(OvEasingEnums::eInOut), "InOut"},
   };
-  for (const OvRegistrationCase& c : cases)
-  {
+  for (const OvRegistrationCase& c : cases) {
     SCOPED_TRACE(c.identifier);
     EXPECT_EQ(OvFieldManager::get().getIdentifier(*c.type), c.identifier);
     const OvEnumerationType* enumeration = c.lastValue.getEnumerationType();
@@ -63,8 +62,8 @@ TEST_F(OvEnumerationFieldTypesTest, anEasingFunctionFieldHoldingTenPrintsSine)
 {
   const OvField field(static_cast<OvEasingEnums::OvEasingFunction>(10));
   EXPECT_EQ(field.toString(), "Sine");
-  const std::vector<std::string> names = {"Back", "Bounce", "Circ",  "Cubic", "Elastic", "Expo",
-                                          "Linear", "Quad",  "Quart", "Quint", "Sine"};
+  const std::vector<std::string> names = {"Back",   "Bounce", "Circ",  "Cubic", "Elastic", "Expo",
+                                          "Linear", "Quad",   "Quart", "Quint", "Sine"};
   for (unsigned value = 0; value < names.size(); ++value)
     EXPECT_EQ(OvField(static_cast<OvEasingEnums::OvEasingFunction>(value)).toString(), names[value]);
 }
@@ -78,9 +77,8 @@ TEST_F(OvEnumerationFieldTypesTest, sequenceModesParseByExactNameOnly)
     int64_t value;
   };
   const std::vector<OvCase> cases = {
-    {"PingPong", true, 1}, {"pingpong", false, 2}, {"", false, 2}, {"Single", true, 0}, {"Loop ", false, 2}};
-  for (const OvCase& c : cases)
-  {
+      {"PingPong", true, 1}, {"pingpong", false, 2}, {"", false, 2}, {"Single", true, 0}, {"Loop ", false, 2}};
+  for (const OvCase& c : cases) {
     SCOPED_TRACE(c.text);
     OvField field(OvSequence::eLoop);
     EXPECT_EQ(field.fromString(c.text, 6), c.parsed);

@@ -37,8 +37,7 @@ public:
 
 TEST(OvFunctionTest, invokeWithoutArgumentsHandsAnEmptyArgumentList)
 {
-  for (const bool answer : {true, false})
-  {
+  for (const bool answer : {true, false}) {
     OvProbeFunction function;
     function.mAnswer = answer;
     OvField result;
@@ -50,8 +49,7 @@ TEST(OvFunctionTest, invokeWithoutArgumentsHandsAnEmptyArgumentList)
 
 TEST(OvFunctionTest, invokeWithoutResultHandsAnEmptyScratchFieldAndDropsIt)
 {
-  for (const bool answer : {true, false})
-  {
+  for (const bool answer : {true, false}) {
     OvProbeFunction function;
     function.mAnswer = answer;
     const std::vector<OvField> arguments = {OvField(1), OvField(2.5)};

@@ -42,8 +42,8 @@ void updateControllersPerTick(benchmark::State& state)
       if (time > float(cNbKeys))
         time = 0.0f;
     }
-    state.counters["updates/s"] = benchmark::Counter(double(cNbControllers) * double(state.iterations()),
-                                                     benchmark::Counter::kIsRate);
+    state.counters["updates/s"] =
+        benchmark::Counter(double(cNbControllers) * double(state.iterations()), benchmark::Counter::kIsRate);
     benchmark::DoNotOptimize(probes.front().mIntensity);
   }
   OvAnimatedProbe::finalizeType();

@@ -36,24 +36,24 @@ TEST_F(OvKeyFrameControllerCloneTest, CloneRealPromotesTheFiveSinglePrecisionKin
     const char* result;
   };
   const std::vector<Case> cases = {
-    {"OvFloatLinearController", "OvDoubleLinearController"},
-    {"OvVec3fLinearController", "OvVec3dLinearController"},
-    {"OvFloatKochanekController", "OvDoubleKochanekController"},
-    {"OvVec3fKochanekController", "OvVec3dKochanekController"},
-    {"OvQuatfSlerpController", "OvQuatdSlerpController"},
-    {"OvDoubleLinearController", "OvDoubleLinearController"},
-    {"OvVec3dLinearController", "OvVec3dLinearController"},
-    {"OvDoubleKochanekController", "OvDoubleKochanekController"},
-    {"OvVec3dKochanekController", "OvVec3dKochanekController"},
-    {"OvQuatdSlerpController", "OvQuatdSlerpController"},
-    {"OvVec2fLinearController", "OvVec2fLinearController"},
-    {"OvColorLinearController", "OvColorLinearController"},
-    {"OvVec2fKochanekController", "OvVec2fKochanekController"},
-    {"OvColorKochanekController", "OvColorKochanekController"},
-    {"OvFloatStepController", "OvFloatStepController"},
-    {"OvFloatCubicController", "OvFloatCubicController"},
-    {"OvDoubleCircularController", "OvDoubleCircularController"},
-    {"OvBooleanStepController", "OvBooleanStepController"},
+      {"OvFloatLinearController", "OvDoubleLinearController"},
+      {"OvVec3fLinearController", "OvVec3dLinearController"},
+      {"OvFloatKochanekController", "OvDoubleKochanekController"},
+      {"OvVec3fKochanekController", "OvVec3dKochanekController"},
+      {"OvQuatfSlerpController", "OvQuatdSlerpController"},
+      {"OvDoubleLinearController", "OvDoubleLinearController"},
+      {"OvVec3dLinearController", "OvVec3dLinearController"},
+      {"OvDoubleKochanekController", "OvDoubleKochanekController"},
+      {"OvVec3dKochanekController", "OvVec3dKochanekController"},
+      {"OvQuatdSlerpController", "OvQuatdSlerpController"},
+      {"OvVec2fLinearController", "OvVec2fLinearController"},
+      {"OvColorLinearController", "OvColorLinearController"},
+      {"OvVec2fKochanekController", "OvVec2fKochanekController"},
+      {"OvColorKochanekController", "OvColorKochanekController"},
+      {"OvFloatStepController", "OvFloatStepController"},
+      {"OvFloatCubicController", "OvFloatCubicController"},
+      {"OvDoubleCircularController", "OvDoubleCircularController"},
+      {"OvBooleanStepController", "OvBooleanStepController"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
@@ -79,8 +79,8 @@ TEST_F(OvKeyFrameControllerCloneTest, CloneRealPromotesTheFiveSinglePrecisionKin
 
 TEST_F(OvKeyFrameControllerCloneTest, AFloatControllerClonedToDoubleKeepsItsKeysWidenedExactly)
 {
-  OvFloatLinearController source(
-    &mProbe, "Scale", new OvLinearEvaluator<float, float>({{0.0f, 1.5f}, {1.0f, 2.25f}, {2.0f, 0.1f}}));
+  OvFloatLinearController source(&mProbe, "Scale",
+                                 new OvLinearEvaluator<float, float>({{0.0f, 1.5f}, {1.0f, 2.25f}, {2.0f, 0.1f}}));
   source.stop();
   OvControllerPointer copy(source.cloneReal());
   auto* real = OvDoubleLinearController::cast(copy.get());
@@ -106,8 +106,8 @@ TEST_F(OvKeyFrameControllerCloneTest, AFloatControllerClonedToDoubleKeepsItsKeys
 
 TEST_F(OvKeyFrameControllerCloneTest, VectorKochanekAndQuaternionKeysWidenComponentByComponent)
 {
-  const OvVec3fLinearController vector(
-    nullptr, "", new OvLinearEvaluator<OvVec3<float>, float>({{1.0f, {0.1f, -2.0f, 3.5f}}}));
+  const OvVec3fLinearController vector(nullptr, "",
+                                       new OvLinearEvaluator<OvVec3<float>, float>({{1.0f, {0.1f, -2.0f, 3.5f}}}));
   OvControllerPointer vectorCopy(vector.cloneReal());
   auto* vectorReal = OvVec3dLinearController::cast(vectorCopy.get());
   ASSERT_NE(nullptr, vectorReal);
@@ -115,7 +115,7 @@ TEST_F(OvKeyFrameControllerCloneTest, VectorKochanekAndQuaternionKeysWidenCompon
   EXPECT_EQ(1.0f, vectorReal->getEvaluator()->getKeyFrame(0).mTime);
 
   const OvFloatKochanekController kochanek(
-    nullptr, "", new OvKochanekEvaluator<float, float>({{2.0f, 0.3f, 0.5f, -0.25f, 1.0f}, {1.0f, 4.0f}}));
+      nullptr, "", new OvKochanekEvaluator<float, float>({{2.0f, 0.3f, 0.5f, -0.25f, 1.0f}, {1.0f, 4.0f}}));
   OvControllerPointer kochanekCopy(kochanek.cloneReal());
   auto* kochanekReal = OvDoubleKochanekController::cast(kochanekCopy.get());
   ASSERT_NE(nullptr, kochanekReal);
@@ -128,7 +128,7 @@ TEST_F(OvKeyFrameControllerCloneTest, VectorKochanekAndQuaternionKeysWidenCompon
   EXPECT_EQ(1.0f, kochanekReal->getEvaluator()->getKeyFrame(1).mTime);
 
   const OvVec3fKochanekController kochanekVector(
-    nullptr, "", new OvKochanekEvaluator<OvVec3<float>, float>({{0.0f, {1.0f, 2.0f, 0.7f}, 0.1f}}));
+      nullptr, "", new OvKochanekEvaluator<OvVec3<float>, float>({{0.0f, {1.0f, 2.0f, 0.7f}, 0.1f}}));
   OvControllerPointer kochanekVectorCopy(kochanekVector.cloneReal());
   auto* kochanekVectorReal = OvVec3dKochanekController::cast(kochanekVectorCopy.get());
   ASSERT_NE(nullptr, kochanekVectorReal);
@@ -136,7 +136,7 @@ TEST_F(OvKeyFrameControllerCloneTest, VectorKochanekAndQuaternionKeysWidenCompon
   EXPECT_EQ(0.1f, kochanekVectorReal->getEvaluator()->getKeyFrame(0).mTension);
 
   const OvQuatfSlerpController quaternion(
-    nullptr, "", new OvQuaternionSlerpEvaluator<float, float>({{0.5f, {0.1f, 0.2f, 0.3f, 0.9f}}}));
+      nullptr, "", new OvQuaternionSlerpEvaluator<float, float>({{0.5f, {0.1f, 0.2f, 0.3f, 0.9f}}}));
   OvControllerPointer quaternionCopy(quaternion.cloneReal());
   auto* quaternionReal = OvQuatdSlerpController::cast(quaternionCopy.get());
   ASSERT_NE(nullptr, quaternionReal);

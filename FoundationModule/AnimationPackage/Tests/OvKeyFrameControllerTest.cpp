@@ -66,11 +66,11 @@ TEST_F(OvKeyFrameControllerTest, UpdateWritesTheEvaluatedValueIntoTheResolvedAtt
   OvFloatLinearController intensity(&mProbe, "Intensity",
                                     new OvLinearEvaluator<float, float>({{0.0f, 1.0f}, {2.0f, 5.0f}}));
   OvVec3fLinearController position(
-    &mProbe, "Position",
-    new OvLinearEvaluator<OvVec3<float>, float>({{0.0f, {0.0f, 2.0f, 4.0f}}, {4.0f, {4.0f, 2.0f, 0.0f}}}));
+      &mProbe, "Position",
+      new OvLinearEvaluator<OvVec3<float>, float>({{0.0f, {0.0f, 2.0f, 4.0f}}, {4.0f, {4.0f, 2.0f, 0.0f}}}));
   OvColorLinearController diffuse(
-    &mProbe, "Material/Diffuse",
-    new OvLinearEvaluator<OvColor, float>({{0.0f, OvColor(1, 0, 0, 0)}, {1.0f, OvColor(0, 0, 1, 1)}}));
+      &mProbe, "Material/Diffuse",
+      new OvLinearEvaluator<OvColor, float>({{0.0f, OvColor(1, 0, 0, 0)}, {1.0f, OvColor(0, 0, 1, 1)}}));
   EXPECT_TRUE(takeReports().empty());
 
   struct Step
@@ -81,11 +81,11 @@ TEST_F(OvKeyFrameControllerTest, UpdateWritesTheEvaluatedValueIntoTheResolvedAtt
     OvColor diffuse;
   };
   const std::vector<Step> steps = {
-    {1.0f, 3.0f, {1.0f, 2.0f, 3.0f}, OvColor(0.0f, 0.0f, 1.0f, 1.0f)},
-    {0.5f, 2.0f, {0.5f, 2.0f, 3.5f}, OvColor(0.5f, 0.0f, 0.5f, 0.5f)},
-    // Before the first key and after the last the end keys hold.
-    {-1.0f, 1.0f, {0.0f, 2.0f, 4.0f}, OvColor(1.0f, 0.0f, 0.0f, 0.0f)},
-    {9.0f, 5.0f, {4.0f, 2.0f, 0.0f}, OvColor(0.0f, 0.0f, 1.0f, 1.0f)},
+      {1.0f, 3.0f, {1.0f, 2.0f, 3.0f}, OvColor(0.0f, 0.0f, 1.0f, 1.0f)},
+      {0.5f, 2.0f, {0.5f, 2.0f, 3.5f}, OvColor(0.5f, 0.0f, 0.5f, 0.5f)},
+      // Before the first key and after the last the end keys hold.
+      {-1.0f, 1.0f, {0.0f, 2.0f, 4.0f}, OvColor(1.0f, 0.0f, 0.0f, 0.0f)},
+      {9.0f, 5.0f, {4.0f, 2.0f, 0.0f}, OvColor(0.0f, 0.0f, 1.0f, 1.0f)},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.time);
@@ -107,17 +107,23 @@ TEST_F(OvKeyFrameControllerTest, UpdateWritesNothingWhenItHasNothingToWriteOrNow
     std::function<OvFloatLinearController*()> make;
   };
   const std::vector<Case> cases = {
-    {"stopped",
-     [&] {
-       auto* controller = new OvFloatLinearController(&mProbe, "Intensity", floatKeys({0.0f, 1.0f}));
-       controller->stop();
-       return controller;
-     }},
-    {"no evaluator", [&] { return new OvFloatLinearController(&mProbe, "Intensity", nullptr); }},
-    {"no keys", [&] { return new OvFloatLinearController(&mProbe, "Intensity", floatKeys({})); }},
-    {"no target", [&] { return new OvFloatLinearController(nullptr, "Intensity", floatKeys({0.0f, 1.0f})); }},
-    {"unresolved path", [&] { return new OvFloatLinearController(&mProbe, "Missing", floatKeys({0.0f, 1.0f})); }},
-    {"factory-made", [&] { return OvFloatLinearController::cast(OvObject::create("OvFloatLinearController")); }},
+      {"stopped",
+       [&] {
+         auto* controller = new OvFloatLinearController(&mProbe, "Intensity", floatKeys({0.0f, 1.0f}));
+         controller->stop();
+         return controller;
+       }},
+      {"no evaluator", [&] { return new OvFloatLinearController(&mProbe, "Intensity", nullptr); }},
+      {"no keys", [&] { return new OvFloatLinearController(&mProbe, "Intensity", floatKeys({})); }},
+      {"no target",
+       [&] {
+         return new OvFloatLinearController(nullptr, "Intensity", floatKeys({0.0f, 1.0f}));
+       }},
+      {"unresolved path",
+       [&] {
+         return new OvFloatLinearController(&mProbe, "Missing", floatKeys({0.0f, 1.0f}));
+       }},
+      {"factory-made", [&] { return OvFloatLinearController::cast(OvObject::create("OvFloatLinearController")); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -140,11 +146,11 @@ TEST_F(OvKeyFrameControllerTest, TimeRangeIsTheSpanOfTheStoredKeys)
     OvVec2<float> range;
   };
   const std::vector<Case> cases = {
-    {{}, {-1.0f, -1.0f}},
-    {{2.0f}, {2.0f, 2.0f}},
-    {{1.0f, 3.0f}, {1.0f, 3.0f}},
-    // Keys appended since the last rebuild count in stored order.
-    {{4.0f, 1.0f, 2.0f}, {4.0f, 2.0f}},
+      {{}, {-1.0f, -1.0f}},
+      {{2.0f}, {2.0f, 2.0f}},
+      {{1.0f, 3.0f}, {1.0f, 3.0f}},
+      // Keys appended since the last rebuild count in stored order.
+      {{4.0f, 1.0f, 2.0f}, {4.0f, 2.0f}},
   };
   for (const Case& c : cases) {
     const OvFloatLinearController controller(nullptr, "", floatKeys(c.times));
@@ -164,21 +170,21 @@ TEST_F(OvKeyFrameControllerTest, SetTimeRangeScalesThenShiftsEveryKeyOrRefusesAn
     std::vector<float> result;
   };
   const std::vector<Case> cases = {
-    {{0.0f, 2.0f, 4.0f}, {0.0f, 5.0f}, true, {0.0f, 2.5f, 5.0f}},
-    // s = 2, d = 1: the shift is the difference of the starts, applied after scaling.
-    {{1.0f, 3.0f}, {2.0f, 6.0f}, true, {3.0f, 7.0f}},
-    {{2.0f}, {0.0f, 1.0f}, false, {2.0f}},
-    {{0.0f, 2.0f}, {3.0f, 3.0f}, false, {0.0f, 2.0f}},
-    {{0.0f, 2.0f}, {-1.0f, 4.0f}, false, {0.0f, 2.0f}},
-    {{0.0f, 2.0f}, {2.0f, 0.0f}, false, {0.0f, 2.0f}},
-    {{0.0f, 2.0f}, {nan, 4.0f}, false, {0.0f, 2.0f}},
-    {{0.0f, 2.0f}, {0.0f, nan}, false, {0.0f, 2.0f}},
-    // Keys at one time: the current range has no length to scale.
-    {{2.0f, 2.0f}, {0.0f, 1.0f}, false, {2.0f, 2.0f}},
-    {{1.0f, 1.0f, 1.0f}, {1.0f, 4.0f}, false, {1.0f, 1.0f, 1.0f}},
-    // Keys out of time order are sorted first: their range is (1, 3), not (3, 1), so that
-    // s = 2 and d = -1 and the keys keep their order.
-    {{3.0f, 1.0f}, {0.0f, 4.0f}, true, {1.0f, 5.0f}},
+      {{0.0f, 2.0f, 4.0f}, {0.0f, 5.0f}, true, {0.0f, 2.5f, 5.0f}},
+      // s = 2, d = 1: the shift is the difference of the starts, applied after scaling.
+      {{1.0f, 3.0f}, {2.0f, 6.0f}, true, {3.0f, 7.0f}},
+      {{2.0f}, {0.0f, 1.0f}, false, {2.0f}},
+      {{0.0f, 2.0f}, {3.0f, 3.0f}, false, {0.0f, 2.0f}},
+      {{0.0f, 2.0f}, {-1.0f, 4.0f}, false, {0.0f, 2.0f}},
+      {{0.0f, 2.0f}, {2.0f, 0.0f}, false, {0.0f, 2.0f}},
+      {{0.0f, 2.0f}, {nan, 4.0f}, false, {0.0f, 2.0f}},
+      {{0.0f, 2.0f}, {0.0f, nan}, false, {0.0f, 2.0f}},
+      // Keys at one time: the current range has no length to scale.
+      {{2.0f, 2.0f}, {0.0f, 1.0f}, false, {2.0f, 2.0f}},
+      {{1.0f, 1.0f, 1.0f}, {1.0f, 4.0f}, false, {1.0f, 1.0f, 1.0f}},
+      // Keys out of time order are sorted first: their range is (1, 3), not (3, 1), so that
+      // s = 2 and d = -1 and the keys keep their order.
+      {{3.0f, 1.0f}, {0.0f, 4.0f}, true, {1.0f, 5.0f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.times) + " to (" + std::to_string(c.range.x) + ", " +

@@ -112,8 +112,8 @@ TEST_F(OvKeyFrameControllerTypeTest, TheTwentyEightNamesCreateWorkingControllers
   expectWorkingByName<OvLinearEvaluator<OvColor, float>>("OvColorLinearController", "Diffuse", &P::mDiffuse, colour);
   expectWorkingByName<OvQuaternionSlerpEvaluator<float, float>>("OvQuatfSlerpController", "Orientation",
                                                                 &P::mOrientation, qf);
-  expectWorkingByName<OvQuaternionSlerpEvaluator<double, float>>("OvQuatdSlerpController", "Attitude",
-                                                                 &P::mAttitude, qd);
+  expectWorkingByName<OvQuaternionSlerpEvaluator<double, float>>("OvQuatdSlerpController", "Attitude", &P::mAttitude,
+                                                                 qd);
   expectWorkingByName<OvStepEvaluator<int, float>>("OvIntStepController", "Count", &P::mCount, -12);
   expectWorkingByName<OvStepEvaluator<float, float>>("OvFloatStepController", "Intensity", &P::mIntensity, 5.0f);
   expectWorkingByName<OvStepEvaluator<double, float>>("OvDoubleStepController", "Scale", &P::mScale, 0.5);
@@ -184,7 +184,7 @@ TEST_F(OvKeyFrameControllerTypeTest, ReflectedConstructionTakesOnlyAnEvaluatorOf
 
   auto* full = new OvLinearEvaluator<float, float>({{0.0f, 6.0f}});
   OvObjectPointer byTarget(
-    OvObject::create(type, {OvField(&mProbe), OvField(std::string("Intensity")), OvField(full)}));
+      OvObject::create(type, {OvField(&mProbe), OvField(std::string("Intensity")), OvField(full)}));
   controller = OvFloatLinearController::cast(byTarget.get());
   ASSERT_NE(nullptr, controller);
   EXPECT_EQ(full, controller->getEvaluator());
@@ -216,5 +216,5 @@ TEST_F(OvKeyFrameControllerTypeTest, ReflectedConstructionTakesOnlyAnEvaluatorOf
   ASSERT_TRUE(constructors[1].second->invoke(nullptr, result, {OvField(evaluatorOnly)}));
   OvObjectPointer made(result.toOvObject());
   EXPECT_EQ(evaluatorOnly, OvFloatLinearController::cast(made.get())->getEvaluator())
-    << "the result field holds the new controller as an object";
+      << "the result field holds the new controller as an object";
 }

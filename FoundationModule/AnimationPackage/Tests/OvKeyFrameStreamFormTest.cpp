@@ -16,8 +16,7 @@ using namespace OvControllerTesting;
 
 namespace {
 
-template <class KeyT>
-std::string written(const KeyT& key)
+template <class KeyT> std::string written(const KeyT& key)
 {
   OvTokenStream stream;
   writeKeyFrame(stream, key);
@@ -31,25 +30,21 @@ std::string writtenRecord(const OvObject& object)
   return stream.getText();
 }
 
-template <class T, class TimeT>
-bool sameKey(const OvBaseKeyFrame<T, TimeT>& a, const OvBaseKeyFrame<T, TimeT>& b)
+template <class T, class TimeT> bool sameKey(const OvBaseKeyFrame<T, TimeT>& a, const OvBaseKeyFrame<T, TimeT>& b)
 {
   return a.mTime == b.mTime && a.mValue == b.mValue;
 }
-template <class T, class TimeT>
-bool sameKey(const OvCubicKey<T, TimeT>& a, const OvCubicKey<T, TimeT>& b)
+template <class T, class TimeT> bool sameKey(const OvCubicKey<T, TimeT>& a, const OvCubicKey<T, TimeT>& b)
 {
   return a.mTime == b.mTime && a.mValue == b.mValue && a.mTangent == b.mTangent;
 }
-template <class T, class TimeT>
-bool sameKey(const OvKochanekKey<T, TimeT>& a, const OvKochanekKey<T, TimeT>& b)
+template <class T, class TimeT> bool sameKey(const OvKochanekKey<T, TimeT>& a, const OvKochanekKey<T, TimeT>& b)
 {
-  return a.mTime == b.mTime && a.mValue == b.mValue && a.mTension == b.mTension &&
-         a.mContinuity == b.mContinuity && a.mBias == b.mBias;
+  return a.mTime == b.mTime && a.mValue == b.mValue && a.mTension == b.mTension && a.mContinuity == b.mContinuity &&
+         a.mBias == b.mBias;
 }
 
-template <class KeyT>
-void expectReadsBack(const KeyT& key)
+template <class KeyT> void expectReadsBack(const KeyT& key)
 {
   OvTokenStream stream;
   stream.setText(written(key));
@@ -71,8 +66,7 @@ protected:
   }
 
   // Saves the probe and the controller and loads them back; the controller read.
-  template <class Controller>
-  Controller* saveAndLoad(bool binary, const Controller& controller)
+  template <class Controller> Controller* saveAndLoad(bool binary, const Controller& controller)
   {
     const std::vector<const OvObject*> objects = {&mProbe, &controller};
     std::stringbuf buffer;
@@ -102,8 +96,7 @@ protected:
 
   // Writes a controller with these keys, in this stored order, through both encodings and
   // compares the keys read back.
-  template <class E>
-  void expectRoundTrip(const std::vector<typename E::KeyType>& keys)
+  template <class E> void expectRoundTrip(const std::vector<typename E::KeyType>& keys)
   {
     typedef OvKeyFrameController<E> Controller;
     const Controller controller(&mProbe, "Intensity", new E(keys));
@@ -136,30 +129,29 @@ TEST_F(OvKeyFrameStreamFormTest, EachKeyRecordIsTheTimeTheValueAndItsParametersI
     const char* expected;
   };
   const std::vector<Case> cases = {
-    {"Kochanek OvVec3f", written(OvKochanekKey<OvVec3<float>, float>(2.0f, {1.0f, 2.0f, 3.0f}, 0.5f, 0.0f, 0.0f)),
-     "f:2 , ( f:1 , f:2 , f:3 ) ; f:0.5 ; f:0 ; f:0 ;"},
-    {"Kochanek float", written(OvKochanekKey<float, float>(1.0f, 3.0f, 0.5f, 0.0f, -0.5f)),
-     "f:1 , f:3 ; f:0.5 ; f:0 ; f:-0.5 ;"},
-    {"Kochanek double: a float time, a double value", written(OvKochanekKey<double, float>(1.0f, 3.0, 0.5f)),
-     "f:1 , d:3 ; f:0.5 ; f:0 ; f:0 ;"},
-    {"Kochanek colour", written(OvKochanekKey<OvColor, float>(1.0f, OvColor(1.0f, 0.5f, 0.0f, 1.0f))),
-     "f:1 , color:1/0.5/0/1 ; f:0 ; f:0 ; f:0 ;"},
-    {"cubic OvVec3f",
-     written(OvCubicKey<OvVec3<float>, float>(1.0f, {1.0f, 2.0f, 3.0f}, {4.0f, 5.0f, 6.0f})),
-     "f:1 , ( f:1 , f:2 , f:3 ) ; ( f:4 , f:5 , f:6 ) ;"},
-    {"cubic OvVec2f", written(OvCubicKey<OvVec2<float>, float>(1.0f, {1.0f, 2.0f}, {3.0f, 4.0f})),
-     "f:1 , ( f:1 , f:2 ) ; ( f:3 , f:4 ) ;"},
-    {"cubic double", written(OvCubicKey<double, float>(0.5f, 1.0, -1.0)), "f:0.5 , d:1 ; d:-1 ;"},
-    {"step bool", written(OvBaseKeyFrame<bool, float>(0.0f, true)), "f:0 , b:1 ;"},
-    {"step int", written(OvBaseKeyFrame<int, float>(1.0f, -7)), "f:1 , i:-7 ;"},
-    {"linear colour", written(OvBaseKeyFrame<OvColor, float>(2.0f, OvColor(0.0f, 0.25f, 1.0f, 0.5f))),
-     "f:2 , color:0/0.25/1/0.5 ;"},
-    {"slerp OvQuatf", written(OvBaseKeyFrame<OvQuat<float>, float>(1.0f, {1.0f, 2.0f, 3.0f, 4.0f})),
-     "f:1 , ( f:1 , f:2 , f:3 , f:4 ) ;"},
-    {"step OvQuatd", written(OvBaseKeyFrame<OvQuat<double>, float>(1.0f, {1.0, 2.0, 3.0, 4.0})),
-     "f:1 , ( d:1 , d:2 , d:3 , d:4 ) ;"},
-    {"linear OvVec3d", written(OvBaseKeyFrame<OvVec3<double>, float>(1.0f, {1.0, 2.0, 3.0})),
-     "f:1 , ( d:1 , d:2 , d:3 ) ;"},
+      {"Kochanek OvVec3f", written(OvKochanekKey<OvVec3<float>, float>(2.0f, {1.0f, 2.0f, 3.0f}, 0.5f, 0.0f, 0.0f)),
+       "f:2 , ( f:1 , f:2 , f:3 ) ; f:0.5 ; f:0 ; f:0 ;"},
+      {"Kochanek float", written(OvKochanekKey<float, float>(1.0f, 3.0f, 0.5f, 0.0f, -0.5f)),
+       "f:1 , f:3 ; f:0.5 ; f:0 ; f:-0.5 ;"},
+      {"Kochanek double: a float time, a double value", written(OvKochanekKey<double, float>(1.0f, 3.0, 0.5f)),
+       "f:1 , d:3 ; f:0.5 ; f:0 ; f:0 ;"},
+      {"Kochanek colour", written(OvKochanekKey<OvColor, float>(1.0f, OvColor(1.0f, 0.5f, 0.0f, 1.0f))),
+       "f:1 , color:1/0.5/0/1 ; f:0 ; f:0 ; f:0 ;"},
+      {"cubic OvVec3f", written(OvCubicKey<OvVec3<float>, float>(1.0f, {1.0f, 2.0f, 3.0f}, {4.0f, 5.0f, 6.0f})),
+       "f:1 , ( f:1 , f:2 , f:3 ) ; ( f:4 , f:5 , f:6 ) ;"},
+      {"cubic OvVec2f", written(OvCubicKey<OvVec2<float>, float>(1.0f, {1.0f, 2.0f}, {3.0f, 4.0f})),
+       "f:1 , ( f:1 , f:2 ) ; ( f:3 , f:4 ) ;"},
+      {"cubic double", written(OvCubicKey<double, float>(0.5f, 1.0, -1.0)), "f:0.5 , d:1 ; d:-1 ;"},
+      {"step bool", written(OvBaseKeyFrame<bool, float>(0.0f, true)), "f:0 , b:1 ;"},
+      {"step int", written(OvBaseKeyFrame<int, float>(1.0f, -7)), "f:1 , i:-7 ;"},
+      {"linear colour", written(OvBaseKeyFrame<OvColor, float>(2.0f, OvColor(0.0f, 0.25f, 1.0f, 0.5f))),
+       "f:2 , color:0/0.25/1/0.5 ;"},
+      {"slerp OvQuatf", written(OvBaseKeyFrame<OvQuat<float>, float>(1.0f, {1.0f, 2.0f, 3.0f, 4.0f})),
+       "f:1 , ( f:1 , f:2 , f:3 , f:4 ) ;"},
+      {"step OvQuatd", written(OvBaseKeyFrame<OvQuat<double>, float>(1.0f, {1.0, 2.0, 3.0, 4.0})),
+       "f:1 , ( d:1 , d:2 , d:3 , d:4 ) ;"},
+      {"linear OvVec3d", written(OvBaseKeyFrame<OvVec3<double>, float>(1.0f, {1.0, 2.0, 3.0})),
+       "f:1 , ( d:1 , d:2 , d:3 ) ;"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.expected, c.text) << c.name;
@@ -202,9 +194,9 @@ TEST_F(OvKeyFrameStreamFormTest, AControllerWritesItsBaseFieldsThenTheKeysInside
 
   // Keys go out in stored order, unsorted.
   const OvVec3fCubicController cubic(
-    nullptr, "",
-    new OvCubicEvaluator<OvVec3<float>, float>(
-      {{3.0f, {1.0f, 2.0f, 3.0f}, {0.0f, 0.0f, 1.0f}}, {1.0f, {0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}}}));
+      nullptr, "",
+      new OvCubicEvaluator<OvVec3<float>, float>(
+          {{3.0f, {1.0f, 2.0f, 3.0f}, {0.0f, 0.0f, 1.0f}}, {1.0f, {0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}}}));
   EXPECT_EQ("version version <enabled b:1 > <target null > <name q: > <evaluator <keyFrames "
             "f:3 , ( f:1 , f:2 , f:3 ) ; ( f:0 , f:0 , f:1 ) ; f:1 , ( f:0 , f:0 , f:0 ) ; ( f:1 , f:0 , f:0 ) ; > >",
             writtenRecord(cubic));
@@ -246,13 +238,13 @@ TEST_F(OvKeyFrameStreamFormTest, ControllersOfEveryKeyRecordRoundTripThroughText
   expectRoundTrip<OvStepEvaluator<bool, float>>({{0.0f, true}, {1.0f, false}, {2.0f, true}});
   expectRoundTrip<OvStepEvaluator<int, float>>({{0.0f, -3}, {1.0f, 2147483647}});
   expectRoundTrip<OvStepEvaluator<OvQuat<double>, float>>({{1.0f, {0.1, 0.2, 0.3, 0.9}}});
-  expectRoundTrip<OvQuaternionSlerpEvaluator<float, float>>({{0.0f, {0.0f, 0.0f, 0.0f, 1.0f}},
-                                                             {1.0f, {0.0f, 0.6f, 0.0f, 0.8f}}});
+  expectRoundTrip<OvQuaternionSlerpEvaluator<float, float>>(
+      {{0.0f, {0.0f, 0.0f, 0.0f, 1.0f}}, {1.0f, {0.0f, 0.6f, 0.0f, 0.8f}}});
   expectRoundTrip<OvCircularEvaluator<double, float>>({{0.25f, 3.0}, {0.75f, -3.0}});
   expectRoundTrip<OvCubicEvaluator<double, float>>({{0.0f, 1.0, 0.5}, {1.0f, 2.0, -0.5}});
   expectRoundTrip<OvCubicEvaluator<OvVec2<float>, float>>({{0.0f, {1.0f, 2.0f}, {3.0f, 4.0f}}});
   expectRoundTrip<OvCubicEvaluator<OvVec3<float>, float>>(
-    {{1.0f, {1.0f, 2.0f, 3.0f}, {4.0f, 5.0f, 6.0f}}, {0.0f, {0.1f, 0.2f, 0.3f}, {0.0f, 0.0f, 0.0f}}});
+      {{1.0f, {1.0f, 2.0f, 3.0f}, {4.0f, 5.0f, 6.0f}}, {0.0f, {0.1f, 0.2f, 0.3f}, {0.0f, 0.0f, 0.0f}}});
   expectRoundTrip<OvKochanekEvaluator<float, float>>({{1.0f, 3.0f, 0.5f, 0.0f, -0.5f}, {2.0f, 4.0f}});
   expectRoundTrip<OvKochanekEvaluator<OvVec2<float>, float>>({{1.0f, {1.0f, 2.0f}, 0.1f, 0.2f, 0.3f}});
   expectRoundTrip<OvKochanekEvaluator<OvVec3<double>, float>>({{1.0f, {1.0, 2.0, 3.0}, 0.5f, 0.0f, 0.0f}});

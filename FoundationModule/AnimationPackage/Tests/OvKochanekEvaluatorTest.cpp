@@ -30,20 +30,20 @@ TEST(OvKochanekEvaluatorTest, InteriorIntervals)
     float value;
   };
   const std::vector<Case> cases = {
-    // Tangents 0.5 at keys 1 and 2: coefficients 0, 0.5, 1.5, -1.
-    {"Catmull-Rom, midpoint", steps(0, 0), 1.5f, 0.5f},
-    {"Catmull-Rom, quarter", steps(0, 0), 1.25f, 0.203125f},
-    {"tension 1 everywhere", steps(1, 1), 1.25f, 0.15625f},
-    // Both tangents of an interval take the parameters of its first key.
-    {"tension 1 on key 1 only", steps(1, 0), 1.25f, 0.15625f},
-    {"tension 1 on key 2 only", {{0, 0}, {1, 0}, {2, 1, 1}, {3, 1}}, 1.25f, 0.203125f},
-    // Tangents 2/3 at keys 1 and 2: the time factor is 4/3.
-    {"uneven spacing", {{0, 0}, {1, 0}, {3, 1}, {4, 1}}, 2.0f, 0.5f},
-    {"at a key", steps(0, 0), 2.0f, 1.0f},
-    {"before the first key", steps(0, 0), -2.0f, 0.0f},
-    {"at the last key", steps(0, 0), 3.0f, 1.0f},
-    {"after the last key", steps(0, 0), 8.0f, 1.0f},
-    {"unsorted keys", {{3, 1}, {1, 0}, {0, 0}, {2, 1}}, 1.25f, 0.203125f},
+      // Tangents 0.5 at keys 1 and 2: coefficients 0, 0.5, 1.5, -1.
+      {"Catmull-Rom, midpoint", steps(0, 0), 1.5f, 0.5f},
+      {"Catmull-Rom, quarter", steps(0, 0), 1.25f, 0.203125f},
+      {"tension 1 everywhere", steps(1, 1), 1.25f, 0.15625f},
+      // Both tangents of an interval take the parameters of its first key.
+      {"tension 1 on key 1 only", steps(1, 0), 1.25f, 0.15625f},
+      {"tension 1 on key 2 only", {{0, 0}, {1, 0}, {2, 1, 1}, {3, 1}}, 1.25f, 0.203125f},
+      // Tangents 2/3 at keys 1 and 2: the time factor is 4/3.
+      {"uneven spacing", {{0, 0}, {1, 0}, {3, 1}, {4, 1}}, 2.0f, 0.5f},
+      {"at a key", steps(0, 0), 2.0f, 1.0f},
+      {"before the first key", steps(0, 0), -2.0f, 0.0f},
+      {"at the last key", steps(0, 0), 3.0f, 1.0f},
+      {"after the last key", steps(0, 0), 8.0f, 1.0f},
+      {"unsorted keys", {{3, 1}, {1, 0}, {0, 0}, {2, 1}}, 1.25f, 0.203125f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -118,19 +118,22 @@ TEST(OvKochanekEvaluatorTest, CachedIntervalFollowsKeyChanges)
     std::function<void(Evaluator&)> change;
   };
   const std::vector<Case> cases = {
-    {"editKeyFrame, then getDuration",
-     [](Evaluator& e) {
-       e.editKeyFrame(2).mValue = 2.0f;
-       e.getDuration();
-     }},
-    {"editKeyFrame", [](Evaluator& e) { e.editKeyFrame(2).mValue = 2.0f; }},
-    {"editKeyFrames", [](Evaluator& e) { e.editKeyFrames()[2].mValue = 2.0f; }},
-    {"setKeyFrames", [](Evaluator& e) { e.setKeyFrames({{0, 0}, {1, 0}, {2, 2}, {3, 1}}); }},
-    {"addKeyFrame, then remove it",
-     [](Evaluator& e) {
-       e.removeKeyFrame(2);
-       e.addKeyFrame(Key(2, 2));
-     }},
+      {"editKeyFrame, then getDuration",
+       [](Evaluator& e) {
+         e.editKeyFrame(2).mValue = 2.0f;
+         e.getDuration();
+       }},
+      {"editKeyFrame", [](Evaluator& e) { e.editKeyFrame(2).mValue = 2.0f; }},
+      {"editKeyFrames", [](Evaluator& e) { e.editKeyFrames()[2].mValue = 2.0f; }},
+      {"setKeyFrames",
+       [](Evaluator& e) {
+         e.setKeyFrames({{0, 0}, {1, 0}, {2, 2}, {3, 1}});
+       }},
+      {"addKeyFrame, then remove it",
+       [](Evaluator& e) {
+         e.removeKeyFrame(2);
+         e.addKeyFrame(Key(2, 2));
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -176,10 +179,8 @@ TEST(OvKochanekEvaluatorTest, OtherValueTypes)
   OvKochanekEvaluator<OvVec3<double>, float> vec3d({{0, OvVec3<double>(0, 0, 0)}, {1, OvVec3<double>(2, 4, 6)}});
   EXPECT_EQ(vec3d.evaluate(0.5f), OvVec3<double>(1, 2, 3));
 
-  OvKochanekEvaluator<OvColor, float> colour({{0, OvColor(0, 0, 0, 0)},
-                                              {1, OvColor(0, 0, 0, 0)},
-                                              {2, OvColor(1, 1, 0, 1)},
-                                              {3, OvColor(1, 1, 0, 1)}});
+  OvKochanekEvaluator<OvColor, float> colour(
+      {{0, OvColor(0, 0, 0, 0)}, {1, OvColor(0, 0, 0, 0)}, {2, OvColor(1, 1, 0, 1)}, {3, OvColor(1, 1, 0, 1)}});
   EXPECT_EQ(colour.evaluate(1.25f), OvColor(0.203125f, 0.203125f, 0, 0.203125f));
 }
 

@@ -15,8 +15,8 @@ TEST(OvLinearEvaluatorTest, BlendsTheKeysAroundTheTime)
     float time;
     float value;
   };
-  const std::vector<Case> cases = {{0.5f, 2.5f}, {-1.0f, 0.0f}, {3.0f, 10.0f}, {0.0f, 0.0f},
-                                   {1.0f, 5.0f}, {2.0f, 10.0f}};
+  const std::vector<Case> cases = {{0.5f, 2.5f}, {-1.0f, 0.0f}, {3.0f, 10.0f},
+                                   {0.0f, 0.0f}, {1.0f, 5.0f},  {2.0f, 10.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.time);
     EXPECT_FLOAT_EQ(e.evaluate(c.time), c.value);
@@ -44,8 +44,7 @@ TEST(OvLinearEvaluatorTest, ComponentsBlendAlike)
   OvLinearEvaluator<OvVec3<float>, float> vec3({{0.0f, OvVec3<float>(0, 0, 0)}, {1.0f, OvVec3<float>(2, 4, 6)}});
   EXPECT_EQ(vec3.evaluate(0.25f), OvVec3<float>(0.5f, 1, 1.5f));
 
-  OvLinearEvaluator<OvVec3<double>, float> vec3d(
-    {{0.0f, OvVec3<double>(0, 0, 0)}, {1.0f, OvVec3<double>(2, 4, 6)}});
+  OvLinearEvaluator<OvVec3<double>, float> vec3d({{0.0f, OvVec3<double>(0, 0, 0)}, {1.0f, OvVec3<double>(2, 4, 6)}});
   EXPECT_EQ(vec3d.evaluate(0.25f), OvVec3<double>(0.5, 1, 1.5));
 
   // Alpha blends as the other components.

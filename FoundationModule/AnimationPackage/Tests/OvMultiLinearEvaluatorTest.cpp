@@ -22,8 +22,12 @@ TEST(OvMultiLinearEvaluatorTest, BlendsEveryElement)
     Array value;
   };
   const std::vector<Case> cases = {
-    {1.0f, {V(1, 1, 1), V(2, 2, 2)}}, {0.5f, {V(0.5f, 0.5f, 0.5f), V(1.5f, 1.5f, 1.5f)}},
-    {5.0f, last}, {2.0f, last}, {0.0f, first}, {-1.0f, first},
+      {1.0f, {V(1, 1, 1), V(2, 2, 2)}},
+      {0.5f, {V(0.5f, 0.5f, 0.5f), V(1.5f, 1.5f, 1.5f)}},
+      {5.0f, last},
+      {2.0f, last},
+      {0.0f, first},
+      {-1.0f, first},
   };
   // Appended last first: the arrays move with their keys when sorted.
   Evaluator e;
@@ -59,10 +63,10 @@ TEST(OvMultiLinearEvaluatorTest, ShorterArraysAreNotReadPastTheirEnd)
     Array value;
   };
   const std::vector<Case> cases = {
-    {"second key shorter", {{V(0, 0, 0), V(2, 2, 2)}, {V(2, 2, 2)}}, 0.5f, {V(1, 1, 1)}},
-    {"first key shorter", {{V(0, 0, 0)}, {V(2, 2, 2), V(4, 4, 4)}}, 0.5f, {V(1, 1, 1)}},
-    {"later interval shorter", {{V(0, 0, 0), V(0, 0, 0)}, {}, {V(2, 2, 2), V(2, 2, 2)}}, 1.5f, {}},
-    {"later interval longer", {{V(0, 0, 0)}, {V(0, 0, 0), V(1, 1, 1)}, {V(2, 2, 2), V(3, 3, 3)}}, 1.5f, {V(1, 1, 1)}},
+      {"second key shorter", {{V(0, 0, 0), V(2, 2, 2)}, {V(2, 2, 2)}}, 0.5f, {V(1, 1, 1)}},
+      {"first key shorter", {{V(0, 0, 0)}, {V(2, 2, 2), V(4, 4, 4)}}, 0.5f, {V(1, 1, 1)}},
+      {"later interval shorter", {{V(0, 0, 0), V(0, 0, 0)}, {}, {V(2, 2, 2), V(2, 2, 2)}}, 1.5f, {}},
+      {"later interval longer", {{V(0, 0, 0)}, {V(0, 0, 0), V(1, 1, 1)}, {V(2, 2, 2), V(3, 3, 3)}}, 1.5f, {V(1, 1, 1)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

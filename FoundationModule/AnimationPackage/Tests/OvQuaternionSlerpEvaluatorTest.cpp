@@ -29,7 +29,7 @@ TYPED_TEST(OvQuaternionSlerpEvaluatorTest, InterpolatesOnTheShortArc)
   typedef OvQuat<TypeParam> Q;
   const TypeParam h = TypeParam(0.7071067811865476);
   const Q identity;
-  const Q quarter(0, 0, h, h);   // 90° about z
+  const Q quarter(0, 0, h, h); // 90° about z
   const Q eighth(0, 0, TypeParam(0.3826834323650898), TypeParam(0.9238795325112867));
   struct Case
   {
@@ -40,15 +40,15 @@ TYPED_TEST(OvQuaternionSlerpEvaluatorTest, InterpolatesOnTheShortArc)
     Q value;
   };
   const std::vector<Case> cases = {
-    {"quarter turn, midpoint", identity, quarter, 0.5f, eighth},
-    // The same rotation given with the opposite sign: still the short way.
-    {"negated end, midpoint", identity, Q(0, 0, -h, -h), 0.5f, eighth},
-    {"q to -q", quarter, Q(0, 0, -h, -h), 0.3f, quarter},
-    {"equal rotations", quarter, quarter, 0.7f, quarter},
-    // Keys of any length give a unit result.
-    {"not unit length", Q(0, 0, 0, 2), Q(0, 0, 2, 0), 0.5f, Q(0, 0, h, h)},
-    {"at the second key", identity, quarter, 1.0f, quarter},
-    {"before the first key", identity, quarter, -3.0f, identity},
+      {"quarter turn, midpoint", identity, quarter, 0.5f, eighth},
+      // The same rotation given with the opposite sign: still the short way.
+      {"negated end, midpoint", identity, Q(0, 0, -h, -h), 0.5f, eighth},
+      {"q to -q", quarter, Q(0, 0, -h, -h), 0.3f, quarter},
+      {"equal rotations", quarter, quarter, 0.7f, quarter},
+      // Keys of any length give a unit result.
+      {"not unit length", Q(0, 0, 0, 2), Q(0, 0, 2, 0), 0.5f, Q(0, 0, h, h)},
+      {"at the second key", identity, quarter, 1.0f, quarter},
+      {"before the first key", identity, quarter, -3.0f, identity},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -86,33 +86,58 @@ struct OvModeCase
 TEST_F(OvSequenceTest, eachModeMapsTheGlobalTimeToTheLocalTimeOfItsControllers)
 {
   const std::vector<OvModeCase> cases = {
-    {"single runs to its end and stops on the first update past it",
-     OvSequence::eSingle, false, 10.0f, {{100, 0}, {105, 5}, {110, 10}}, true},
-    {"single past its end gives the end once and disables",
-     OvSequence::eSingle, false, 10.0f, {{100, 0}, {110.5, 10}, {120, cNoUpdate}}, false},
-    {"loop wraps each pass", OvSequence::eLoop, false, 10.0f, {{100, 0}, {125, 5}, {130, 0}}, true},
-    {"ping-pong runs odd passes backwards",
-     OvSequence::ePingPong, false, 10.0f, {{100, 0}, {105, 5}, {115, 5}, {117, 3}, {120, 0}, {125, 5}}, true},
-    {"reversed loop runs from the end to the beginning",
-     OvSequence::eLoop, true, 10.0f, {{100, 0}, {102, 8}, {112, 8}}, true},
-    {"reversed single gives nothing below 0 and stays enabled",
-     OvSequence::eSingle, true, 10.0f, {{100, 10}, {104, 6}, {110, 0}, {111, cNoUpdate}}, true},
-    {"single without duration gives 0 twice, then stops",
-     OvSequence::eSingle, false, 0.0f, {{100, 0}, {101, 0}, {102, cNoUpdate}}, false},
-    {"loop without duration does not wrap and stops",
-     OvSequence::eLoop, false, 0.0f, {{100, 0}, {101, 0}}, false},
-    {"ping-pong without duration does not wrap and stops",
-     OvSequence::ePingPong, false, 0.0f, {{100, 0}, {101, 0}}, false},
+      {"single runs to its end and stops on the first update past it",
+       OvSequence::eSingle,
+       false,
+       10.0f,
+       {{100, 0}, {105, 5}, {110, 10}},
+       true},
+      {"single past its end gives the end once and disables",
+       OvSequence::eSingle,
+       false,
+       10.0f,
+       {{100, 0}, {110.5, 10}, {120, cNoUpdate}},
+       false},
+      {"loop wraps each pass", OvSequence::eLoop, false, 10.0f, {{100, 0}, {125, 5}, {130, 0}}, true},
+      {"ping-pong runs odd passes backwards",
+       OvSequence::ePingPong,
+       false,
+       10.0f,
+       {{100, 0}, {105, 5}, {115, 5}, {117, 3}, {120, 0}, {125, 5}},
+       true},
+      {"reversed loop runs from the end to the beginning",
+       OvSequence::eLoop,
+       true,
+       10.0f,
+       {{100, 0}, {102, 8}, {112, 8}},
+       true},
+      {"reversed single gives nothing below 0 and stays enabled",
+       OvSequence::eSingle,
+       true,
+       10.0f,
+       {{100, 10}, {104, 6}, {110, 0}, {111, cNoUpdate}},
+       true},
+      {"single without duration gives 0 twice, then stops",
+       OvSequence::eSingle,
+       false,
+       0.0f,
+       {{100, 0}, {101, 0}, {102, cNoUpdate}},
+       false},
+      {"loop without duration does not wrap and stops", OvSequence::eLoop, false, 0.0f, {{100, 0}, {101, 0}}, false},
+      {"ping-pong without duration does not wrap and stops",
+       OvSequence::ePingPong,
+       false,
+       0.0f,
+       {{100, 0}, {101, 0}},
+       false},
   };
 
-  for (const OvModeCase& c : cases)
-  {
+  for (const OvModeCase& c : cases) {
     SCOPED_TRACE(c.name);
     OvRecordingController* controller = nullptr;
     OvSequence* sequence = makeSequence(c.mode, c.duration, &controller);
     sequence->setReverse(c.reverse);
-    for (const OvStep& step : c.steps)
-    {
+    for (const OvStep& step : c.steps) {
       SCOPED_TRACE(step.time);
       sequence->update(step.time);
       const std::vector<float> times = takeTimes(controller);
@@ -200,8 +225,7 @@ TEST_F(OvSequenceTest, insertingWidensTheDurationToTheControllersEnds)
     float expectedDuration;
   };
   const std::vector<OvCase> cases = {{12.0f, 12.0f}, {-1.0f, 10.0f}, {10.0f, 10.0f}, {4.0f, 10.0f}};
-  for (const OvCase& c : cases)
-  {
+  for (const OvCase& c : cases) {
     SCOPED_TRACE(c.end);
     OvSequence sequence(OvSequence::eSingle, 10.0f);
     sequence.insertController(new OvRecordingController(c.end), 0);
@@ -268,10 +292,9 @@ TEST_F(OvSequenceTest, removeControllerHandsBackOrDestroys)
 TEST_F(OvSequenceTest, toRealControllersReplacesOnlyTheExactTransformPaths)
 {
   OvSequence sequence;
-  const std::vector<std::string> paths = {"Position", "position", "Positio", "Orientation", "Scale",
-                                          "ScaleOrientation", "Color"};
-  for (const std::string& path : paths)
-  {
+  const std::vector<std::string> paths = {"Position", "position",         "Positio", "Orientation",
+                                          "Scale",    "ScaleOrientation", "Color"};
+  for (const std::string& path : paths) {
     OvRecordingController* controller = new OvRecordingController(2.0f);
     controller->setAttributeName(path);
     sequence.insertController(controller, ~0u);
@@ -280,8 +303,7 @@ TEST_F(OvSequenceTest, toRealControllersReplacesOnlyTheExactTransformPaths)
 
   const std::vector<bool> replaced = {true, false, false, true, true, true, false};
   ASSERT_EQ(sequence.getNbControllers(), paths.size());
-  for (unsigned i = 0; i < paths.size(); ++i)
-  {
+  for (unsigned i = 0; i < paths.size(); ++i) {
     SCOPED_TRACE(paths[i]);
     const OvController* controller = sequence.getController(i);
     EXPECT_EQ(controller->getObjectType().getName(),

@@ -56,10 +56,14 @@ protected:
                               "here=$(dirname \"$0\")\n"
                               "printf '%s\\n' \"$@\" > \"$here/arguments-$1\"\n"
                               "case \"$1\" in\n"
-                              "l) " + list + " ;;\n"
-                              "e) " + extract + " ;;\n"
-                              "esac\n"
-                              "exit 9\n");
+                              "l) " +
+                                  list +
+                                  " ;;\n"
+                                  "e) " +
+                                  extract +
+                                  " ;;\n"
+                                  "esac\n"
+                                  "exit 9\n");
     std::filesystem::permissions(folder + "/7z", std::filesystem::perms::owner_all);
     setenv("PATH", folder.c_str(), 1);
     return folder;
@@ -91,8 +95,8 @@ TEST_F(Ov7zReaderTest, NamesThatLookLikeSwitchesOrWildcardsExtractOnlyThemselves
 {
   if (!has7zProgram())
     GTEST_SKIP() << "the 7z program is not installed";
-  const std::vector<std::string> names = {"*",   "?",     "-x",       "-r",      "-so", "@list", "list",
-                                          "--",  "[ab]",  "a",        "b",       "sub/*", "sub/-y", "plain.txt"};
+  const std::vector<std::string> names = {"*",  "?",    "-x", "-r", "-so",   "@list",  "list",
+                                          "--", "[ab]", "a",  "b",  "sub/*", "sub/-y", "plain.txt"};
   OvArchiveEntries entries;
   for (const std::string& name : names)
     entries.push_back({name, "the bytes of " + name + "\n"});
@@ -157,19 +161,22 @@ TEST_F(Ov7zReaderTest, ListingsBuildTheTree)
   const auto folder = OvArchiveINode::eFolder;
   const auto file = OvArchiveINode::eFile;
   const std::vector<Case> cases = {
-    {"7z records",
-     "Path = docs\nSize = 0\nAttributes = D drwxr-xr-x\n\nPath = docs/a.txt\nSize = 3\nAttributes = A -rw-r--r--\n\n",
-     {{"docs", folder, 0}, {"docs/a.txt", file, 3}}},
-    {"zip records", "Path = empty\nFolder = +\nSize = 0\nAttributes = D\n\nPath = f.bin\nFolder = -\nSize = 12\n\n",
-     {{"empty", folder, 0}, {"f.bin", file, 12}}},
-    {"a folder line outweighs the attributes", "Path = odd\nFolder = -\nSize = 1\nAttributes = D\n",
-     {{"odd", file, 1}}},
-    {"a name holding the separator of the listing", "Path = a = b.txt\nSize = 5\n\n", {{"a = b.txt", file, 5}}},
-    {"Windows separators", "Path = maps\\x.koa\nSize = 1\n\n", {{"maps", folder, 0}, {"maps/x.koa", file, 1}}},
-    {"records without an empty line between", "Path = one\nSize = 1\nPath = two\nSize = 2\n",
-     {{"one", file, 1}, {"two", file, 2}}},
-    {"lines before the first record", "Type = 7z\nSize = 99\nPath = only.txt\nSize = 4\n", {{"only.txt", file, 4}}},
-    {"a size that is no number", "Path = big.bin\nSize = lots\n", {{"big.bin", file, 0}}},
+      {"7z records",
+       "Path = docs\nSize = 0\nAttributes = D drwxr-xr-x\n\nPath = docs/a.txt\nSize = 3\nAttributes = A -rw-r--r--\n\n",
+       {{"docs", folder, 0}, {"docs/a.txt", file, 3}}},
+      {"zip records",
+       "Path = empty\nFolder = +\nSize = 0\nAttributes = D\n\nPath = f.bin\nFolder = -\nSize = 12\n\n",
+       {{"empty", folder, 0}, {"f.bin", file, 12}}},
+      {"a folder line outweighs the attributes",
+       "Path = odd\nFolder = -\nSize = 1\nAttributes = D\n",
+       {{"odd", file, 1}}},
+      {"a name holding the separator of the listing", "Path = a = b.txt\nSize = 5\n\n", {{"a = b.txt", file, 5}}},
+      {"Windows separators", "Path = maps\\x.koa\nSize = 1\n\n", {{"maps", folder, 0}, {"maps/x.koa", file, 1}}},
+      {"records without an empty line between",
+       "Path = one\nSize = 1\nPath = two\nSize = 2\n",
+       {{"one", file, 1}, {"two", file, 2}}},
+      {"lines before the first record", "Type = 7z\nSize = 99\nPath = only.txt\nSize = 4\n", {{"only.txt", file, 4}}},
+      {"a size that is no number", "Path = big.bin\nSize = lots\n", {{"big.bin", file, 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -205,10 +212,10 @@ TEST_F(Ov7zReaderTest, AProgramThatFailsOrNeverEndsOpensNothing)
     bool opens;
   };
   const Case cases[] = {
-    {"a listing and success", "cat \"$here/listing\"; exit 0", true},
-    {"a listing and a failure", "cat \"$here/listing\"; exit 2", false},
-    {"a listing and a signal", "cat \"$here/listing\"; kill -9 $$", false},
-    {"a listing that never ends", "exec yes 'Path = again'", false},
+      {"a listing and success", "cat \"$here/listing\"; exit 0", true},
+      {"a listing and a failure", "cat \"$here/listing\"; exit 2", false},
+      {"a listing and a signal", "cat \"$here/listing\"; kill -9 $$", false},
+      {"a listing that never ends", "exec yes 'Path = again'", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -229,13 +236,13 @@ TEST_F(Ov7zReaderTest, ExtractionsAreHeldToTheListedSize)
     const char* bytes;
   };
   const Case cases[] = {
-    {"the listed bytes", "printf abc; exit 0", "abc"},
-    {"fewer bytes, as for a name the program does not find", "printf ab; exit 0", nullptr},
-    {"nothing, as for a password it cannot ask for", "exit 0", nullptr},
-    {"more bytes", "printf abcd; exit 0", nullptr},
-    {"the bytes and a failure", "printf abc; exit 2", nullptr},
-    {"the bytes and a signal", "printf abc; kill -9 $$", nullptr},
-    {"bytes without end", "exec yes", nullptr},
+      {"the listed bytes", "printf abc; exit 0", "abc"},
+      {"fewer bytes, as for a name the program does not find", "printf ab; exit 0", nullptr},
+      {"nothing, as for a password it cannot ask for", "exit 0", nullptr},
+      {"more bytes", "printf abcd; exit 0", nullptr},
+      {"the bytes and a failure", "printf abc; exit 2", nullptr},
+      {"the bytes and a signal", "printf abc; kill -9 $$", nullptr},
+      {"bytes without end", "exec yes", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -29,8 +29,8 @@ struct OvFormat
 };
 
 const OvFormat cFormats[] = {
-  {OvArchiveFormat::eZip, "zip", "libOvZipReader.so", "OvZipArchiveBrowser"},
-  {OvArchiveFormat::e7z, "7z", "libOv7zReaderPlugin.so", "Ov7zArchiveBrowser"},
+    {OvArchiveFormat::eZip, "zip", "libOvZipReader.so", "OvZipArchiveBrowser"},
+    {OvArchiveFormat::e7z, "7z", "libOv7zReaderPlugin.so", "Ov7zArchiveBrowser"},
 };
 
 void PrintTo(const OvFormat& format, std::ostream* stream)
@@ -69,14 +69,14 @@ protected:
     mTree = objectFile("tree.koa", {{"oak", 1, ""}, {"ash", 2, ""}, {"linked", 0, "child.koa"}});
     mBig = randomBytes(300 * 1000, 7);
     const OvArchiveEntries entries = {
-      {"models/", ""},
-      {"models/tree.koa", mTree},
-      {"models/child.koa", objectFile("child.koa", {{"child", 42, ""}})},
-      {"child.koa", objectFile("child.koa", {{"root decoy", -1, ""}})},
-      {"empty/", ""},
-      {"notes.txt", cNotes},
-      {"big.bin", mBig},
-      {"zero.txt", ""},
+        {"models/", ""},
+        {"models/tree.koa", mTree},
+        {"models/child.koa", objectFile("child.koa", {{"child", 42, ""}})},
+        {"child.koa", objectFile("child.koa", {{"root decoy", -1, ""}})},
+        {"empty/", ""},
+        {"notes.txt", cNotes},
+        {"big.bin", mBig},
+        {"zero.txt", ""},
     };
     const std::string pack = name("pack");
     EXPECT_TRUE(writeArchive(GetParam().mFormat, pack, entries));
@@ -111,17 +111,17 @@ TEST_P(OvArchiveReaderTest, EntriesExistDescribeThemselvesAndList)
     uint64_t size;
   };
   const Case cases[] = {
-    {"models/tree.koa", true, false, mTree.size()},
-    {"models", true, true, 0},
-    {"models/", true, true, 0},
-    {"empty", true, true, 0},
-    {"notes.txt", true, false, cNotes.size()},
-    {"big.bin", true, false, mBig.size()},
-    {"zero.txt", true, false, 0},
-    {"missing.txt", false, false, 0},
-    {"models/missing.koa", false, false, 0},
-    {"notes.txt/inner", false, false, 0},
-    {"Notes.txt", false, false, 0},
+      {"models/tree.koa", true, false, mTree.size()},
+      {"models", true, true, 0},
+      {"models/", true, true, 0},
+      {"empty", true, true, 0},
+      {"notes.txt", true, false, cNotes.size()},
+      {"big.bin", true, false, mBig.size()},
+      {"zero.txt", true, false, 0},
+      {"missing.txt", false, false, 0},
+      {"models/missing.koa", false, false, 0},
+      {"notes.txt/inner", false, false, 0},
+      {"Notes.txt", false, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.inner);
@@ -144,12 +144,12 @@ TEST_P(OvArchiveReaderTest, EntriesExistDescribeThemselvesAndList)
     std::vector<std::string> names;
   };
   const Listing listings[] = {
-    {"", "*.*", {"big.bin", "child.koa", "empty", "models", "notes.txt", "zero.txt"}},
-    {"models", "*.koa", {"child.koa", "tree.koa"}},
-    {"models/", "*.KOA", {"child.koa", "tree.koa"}},
-    {"", "*.txt", {"notes.txt", "zero.txt"}},
-    {"empty", "*.*", {}},
-    {"missing", "*.*", {}},
+      {"", "*.*", {"big.bin", "child.koa", "empty", "models", "notes.txt", "zero.txt"}},
+      {"models", "*.koa", {"child.koa", "tree.koa"}},
+      {"models/", "*.KOA", {"child.koa", "tree.koa"}},
+      {"", "*.txt", {"notes.txt", "zero.txt"}},
+      {"empty", "*.*", {}},
+      {"missing", "*.*", {}},
   };
   for (const Listing& listing : listings) {
     SCOPED_TRACE(std::string(listing.folder) + " " + listing.pattern);
@@ -163,8 +163,8 @@ TEST_P(OvArchiveReaderTest, StreamsGiveTheEntryBytes)
 {
   const std::string pack = writePack();
   const std::map<std::string, std::string> cases = {
-    {"notes.txt", cNotes}, {"big.bin", mBig},     {"zero.txt", ""},
-    {"models/tree.koa", mTree}, {"models", "<none>"}, {"missing.txt", "<none>"},
+      {"notes.txt", cNotes},      {"big.bin", mBig},    {"zero.txt", ""},
+      {"models/tree.koa", mTree}, {"models", "<none>"}, {"missing.txt", "<none>"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.first);
@@ -205,7 +205,8 @@ TEST_P(OvArchiveReaderTest, EntriesThatClimbOutOfTheArchiveAreLeftOut)
 
 TEST_P(OvArchiveReaderTest, DamagedOrMissingArchivesGiveNoBrowser)
 {
-  ASSERT_TRUE(writeArchive(GetParam().mFormat, name("valid"), {{"notes.txt", cNotes}, {"big.bin", randomBytes(5000, 3)}}));
+  ASSERT_TRUE(
+      writeArchive(GetParam().mFormat, name("valid"), {{"notes.txt", cNotes}, {"big.bin", randomBytes(5000, 3)}}));
   const std::string valid = readFile(path(name("valid")));
   struct Case
   {
@@ -214,10 +215,10 @@ TEST_P(OvArchiveReaderTest, DamagedOrMissingArchivesGiveNoBrowser)
     std::string bytes;
   };
   const Case cases[] = {
-    {"garbage", true, "this is not an archive, only a few words of text"},
-    {"empty", true, ""},
-    {"truncated", true, valid.substr(0, valid.size() / 2)},
-    {"missing", false, ""},
+      {"garbage", true, "this is not an archive, only a few words of text"},
+      {"empty", true, ""},
+      {"truncated", true, valid.substr(0, valid.size() / 2)},
+      {"missing", false, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.base);
@@ -271,10 +272,10 @@ TEST_P(OvArchiveReaderTest, CompressedObjectFilesLoadTheFileNamedAfterTheArchive
     std::vector<int> values;
   };
   const Case cases[] = {
-    {"pack.koz", {{"other.koa", other}, {"pack.koa", pack}}, {1, 2}},
-    {"scene.k3z", {{"scene.koa", pack}, {"other.koa", other}}, {1, 2}},
-    // Only a file of the archive's own name at its root is taken.
-    {"none.koz", {{"other.koa", other}, {"sub/none.koa", pack}, {"None.koa", pack}}, {}},
+      {"pack.koz", {{"other.koa", other}, {"pack.koa", pack}}, {1, 2}},
+      {"scene.k3z", {{"scene.koa", pack}, {"other.koa", other}}, {1, 2}},
+      // Only a file of the archive's own name at its root is taken.
+      {"none.koz", {{"other.koa", other}, {"sub/none.koa", pack}, {"None.koa", pack}}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.archive);
@@ -307,8 +308,7 @@ TEST_P(OvArchiveReaderTest, ArchivesAreReadFromSeveralThreadsAtOnce)
           const OvArchiveEntry& entry = entries[(i + t) % entries.size()];
           std::string bytes;
           if ((i + t) % 2 == 0) {
-            const auto* node =
-              static_cast<const OvArchiveFileNode*>(browser->getRootNode().getNode(entry.mName));
+            const auto* node = static_cast<const OvArchiveFileNode*>(browser->getRootNode().getNode(entry.mName));
             std::streambuf* buffer = node != nullptr ? browser->openStream(node) : nullptr;
             if (buffer != nullptr) {
               buffer->pubseekpos(0);

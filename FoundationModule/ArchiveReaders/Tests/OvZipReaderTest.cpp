@@ -102,12 +102,12 @@ TEST_F(OvZipReaderTest, AnArchiveOfAnotherSchemeIsReadWholeOnce)
     const char* bytes;
   };
   const Case cases[] = {
-    {"memory://store/pack.zip/docs/readme.txt", "read me"},
-    {"memory://store/pack.zip/top.txt", "top"},
-    // The query is no part of the path inside the archive.
-    {"memory://store/pack.zip/top.txt?version=2", "top"},
-    {"memory://store/pack.zip/missing.txt", nullptr},
-    {"memory://store/bad.zip/top.txt", nullptr},
+      {"memory://store/pack.zip/docs/readme.txt", "read me"},
+      {"memory://store/pack.zip/top.txt", "top"},
+      // The query is no part of the path inside the archive.
+      {"memory://store/pack.zip/top.txt?version=2", "top"},
+      {"memory://store/pack.zip/missing.txt", nullptr},
+      {"memory://store/bad.zip/top.txt", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
@@ -129,8 +129,9 @@ TEST_F(OvZipReaderTest, AnArchiveOfAnotherSchemeIsReadWholeOnce)
 
 TEST_F(OvZipReaderTest, BackslashesOfWindowsToolsSeparateFolders)
 {
-  ASSERT_TRUE(writeZip(path("windows.zip"),
-                       {{"maps\\level1\\terrain.koa", "terrain"}, {"..\\evil.txt", "evil"}, {"maps\\readme.txt", "r"}}));
+  ASSERT_TRUE(
+      writeZip(path("windows.zip"),
+               {{"maps\\level1\\terrain.koa", "terrain"}, {"..\\evil.txt", "evil"}, {"maps\\readme.txt", "r"}}));
   ::testing::internal::CaptureStderr();
   OvArchiveBrowserManager::OvBrowserPointer browser = OvArchiveBrowserManager::get().getBrowser(url("windows.zip"));
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Unable to go outside of the archive.\n");

@@ -74,8 +74,8 @@ double enumToDouble(const OvField& /*field*/, bool* ok)
   return 0.0;
 }
 
-void enumToString(std::string& result, const OvField& field, bool* ok, const OvHolderPtrTable* table,
-                  int /*precision*/, int /*flags*/)
+void enumToString(std::string& result, const OvField& field, bool* ok, const OvHolderPtrTable* table, int /*precision*/,
+                  int /*flags*/)
 {
   const char* name = nullptr;
   if (table && table->enumerationType)
@@ -91,11 +91,9 @@ bool enumFromString(const std::string& text, OvField& field, const OvHolderPtrTa
   if (!table || !table->enumerationType)
     return false;
   const OvEnumerationType& type = *table->enumerationType;
-  for (uint32_t value = 0; value < type.getNbValues(); ++value)
-  {
+  for (uint32_t value = 0; value < type.getNbValues(); ++value) {
     const char* name = type.getValueName(value);
-    if (name && text == name)
-    {
+    if (name && text == name) {
       setEnumValue(field, value);
       return true;
     }

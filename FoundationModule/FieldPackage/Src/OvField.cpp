@@ -8,19 +8,22 @@
 
 namespace OvFoundation {
 
-OvField::OvField() : mHolderPtrTable(nullptr)
+OvField::OvField()
+  : mHolderPtrTable(nullptr)
 {
   clearStorage();
 }
 
-OvField::OvField(const OvField& other) : mHolderPtrTable(other.mHolderPtrTable)
+OvField::OvField(const OvField& other)
+  : mHolderPtrTable(other.mHolderPtrTable)
 {
   clearStorage();
   if (mHolderPtrTable)
     mHolderPtrTable->clone(*this, other);
 }
 
-OvField::OvField(const std::type_info& type) : mHolderPtrTable(getRegisteredHolderPtrTable(type))
+OvField::OvField(const std::type_info& type)
+  : mHolderPtrTable(getRegisteredHolderPtrTable(type))
 {
   clearStorage();
   if (mHolderPtrTable)
@@ -135,8 +138,7 @@ namespace {
 
 bool matchesWord(std::istream& stream, const char* word)
 {
-  for (const char* letter = word; *letter; ++letter)
-  {
+  for (const char* letter = word; *letter; ++letter) {
     const int c = stream.peek();
     if (c == std::char_traits<char>::eof() || std::tolower(static_cast<unsigned char>(c)) != *letter)
       return false;
@@ -145,18 +147,15 @@ bool matchesWord(std::istream& stream, const char* word)
   return true;
 }
 
-template <typename F>
-void readFloatingText(std::istream& stream, F& value)
+template <typename F> void readFloatingText(std::istream& stream, F& value)
 {
   stream >> std::ws;
   int c = stream.peek();
   bool negative = false;
-  if (c == '-' || c == '+')
-  {
+  if (c == '-' || c == '+') {
     stream.get();
     const int next = stream.peek();
-    if (next != 'n' && next != 'N' && next != 'i' && next != 'I')
-    {
+    if (next != 'n' && next != 'N' && next != 'i' && next != 'I') {
       stream.unget();
       stream >> value;
       return;
@@ -164,25 +163,18 @@ void readFloatingText(std::istream& stream, F& value)
     negative = c == '-';
     c = next;
   }
-  if (c == 'n' || c == 'N')
-  {
-    if (matchesWord(stream, "nan"))
-    {
+  if (c == 'n' || c == 'N') {
+    if (matchesWord(stream, "nan")) {
       value = std::copysign(std::numeric_limits<F>::quiet_NaN(), negative ? F(-1) : F(1));
       return;
     }
-  }
-  else if (c == 'i' || c == 'I')
-  {
-    if (matchesWord(stream, "inf"))
-    {
+  } else if (c == 'i' || c == 'I') {
+    if (matchesWord(stream, "inf")) {
       matchesWord(stream, "inity");
       value = negative ? -std::numeric_limits<F>::infinity() : std::numeric_limits<F>::infinity();
       return;
     }
-  }
-  else
-  {
+  } else {
     stream >> value;
     return;
   }

@@ -39,8 +39,7 @@ struct OvFieldManager::OvRegistry
   // Forgets every type that names the identifier, except `keptType`.
   void eraseTypesNaming(const std::string& identifier, const std::type_info* keptType)
   {
-    for (auto it = mIdentifiers.begin(); it != mIdentifiers.end();)
-    {
+    for (auto it = mIdentifiers.begin(); it != mIdentifiers.end();) {
       if (it->second == identifier && (!keptType || it->first != std::type_index(*keptType)))
         it = mIdentifiers.erase(it);
       else
@@ -59,8 +58,7 @@ void destroyHolderPtrTable(OvHolderPtrTable* table)
   delete table;
 }
 
-template <typename T>
-void addBuiltInType(OvFieldManager& manager, const char* identifier)
+template <typename T> void addBuiltInType(OvFieldManager& manager, const char* identifier)
 {
   OvHolderPtrTable* table = new OvHolderPtrTable;
   initializeSerializableHolderPtrTable<T>(table);
@@ -69,7 +67,10 @@ void addBuiltInType(OvFieldManager& manager, const char* identifier)
 
 } // namespace
 
-OvFieldManager::OvFieldManager() : mRegistry(new OvRegistry) {}
+OvFieldManager::OvFieldManager()
+  : mRegistry(new OvRegistry)
+{
+}
 
 OvFieldManager::~OvFieldManager()
 {
@@ -161,34 +162,29 @@ void OvFieldManager::finalizeSingleton()
 void OvFieldManager::add(const std::string& identifier, const std::type_info& type, OvHolderPtrTable* table)
 {
   auto tableEntry = mRegistry->mTables.find(identifier);
-  if (tableEntry != mRegistry->mTables.end())
-  {
+  if (tableEntry != mRegistry->mTables.end()) {
     OvException::create("OvFieldManager::add => The identifier \"" + identifier +
                         "\" already exists in the manager, the previous one is replaced.");
     // The replaced table is not deleted: fields made with it keep working.
     tableEntry->second = table;
     // A type that reached this identifier would now reach another type's table.
     mRegistry->eraseTypesNaming(identifier, &type);
-  }
-  else
+  } else
     mRegistry->mTables.emplace(identifier, table);
 
   auto typeEntry = mRegistry->mIdentifiers.find(std::type_index(type));
-  if (typeEntry != mRegistry->mIdentifiers.end())
-  {
+  if (typeEntry != mRegistry->mIdentifiers.end()) {
     OvException::create("OvFieldManager::add => The type info name \"" + getDemangledTypeName(type) +
                         "\" already exists in the manager, the previous one is replaced.");
     typeEntry->second = identifier;
-  }
-  else
+  } else
     mRegistry->mIdentifiers.emplace(std::type_index(type), identifier);
 }
 
 void OvFieldManager::remove(const std::string& identifier)
 {
   auto tableEntry = mRegistry->mTables.find(identifier);
-  if (tableEntry == mRegistry->mTables.end())
-  {
+  if (tableEntry == mRegistry->mTables.end()) {
     OvException::create("OvFieldManager::remove => The identifier \"" + identifier + "\" does not exist.");
     return;
   }

@@ -36,9 +36,16 @@ float narrowToFloat(double value)
 
 } // namespace
 
-OvFieldSet::OvFieldSet() : OvObject() {}
+OvFieldSet::OvFieldSet()
+  : OvObject()
+{
+}
 
-OvFieldSet::OvFieldSet(const OvFieldSet& other) : OvObject(other), mParameters(other.mParameters) {}
+OvFieldSet::OvFieldSet(const OvFieldSet& other)
+  : OvObject(other)
+  , mParameters(other.mParameters)
+{
+}
 
 OvFieldSet::~OvFieldSet()
 {
@@ -47,8 +54,7 @@ OvFieldSet::~OvFieldSet()
 
 OvFieldSet& OvFieldSet::operator=(const OvFieldSet& other)
 {
-  if (this != &other)
-  {
+  if (this != &other) {
     clearFields();
     for (const auto& parameter : other.mParameters)
       mParameters.emplace(parameter.first, parameter.second);
@@ -88,8 +94,7 @@ bool OvFieldSet::hasSameType(const OvField& stored, const OvField& value)
 void OvFieldSet::setValue(const std::string& name, const OvField& value)
 {
   auto entry = mParameters.find(name);
-  if (entry == mParameters.end() || !hasSameType(entry->second, value))
-  {
+  if (entry == mParameters.end() || !hasSameType(entry->second, value)) {
     reportError("OvFieldSet::setValue: Unexpected parameter type for field named ", name);
     return;
   }
@@ -109,8 +114,7 @@ void OvFieldSet::clearFields()
 const OvField* OvFieldSet::getValue(const std::string& name) const
 {
   auto entry = mParameters.find(name);
-  if (entry == mParameters.end())
-  {
+  if (entry == mParameters.end()) {
     reportError("OvFieldSet::getValue: Unknown parameter name ", name);
     return nullptr;
   }
@@ -120,8 +124,7 @@ const OvField* OvFieldSet::getValue(const std::string& name) const
 unsigned int OvFieldSet::setCompatibleValue(const OvFieldSet& other)
 {
   unsigned int assigned = 0;
-  for (const auto& parameter : other.mParameters)
-  {
+  for (const auto& parameter : other.mParameters) {
     auto entry = mParameters.find(parameter.first);
     if (entry == mParameters.end() || !hasSameType(entry->second, parameter.second))
       continue;
@@ -140,8 +143,7 @@ bool OvFieldSet::getValueAsBoolean(const std::string& name) const
   const OvField* field = getValue(name);
   if (!field)
     return false;
-  if (field->isEmpty() || !field->isOfType<bool>())
-  {
+  if (field->isEmpty() || !field->isOfType<bool>()) {
     reportError("OvFieldSet::getValueAsBoolean: Cannot cast to OvBoolean for field named ", name);
     return false;
   }
@@ -155,8 +157,7 @@ double OvFieldSet::getValueAsDouble(const std::string& name) const
     return 0.0;
   bool ok = false;
   const double value = field->isEmpty() ? 0.0 : field->toDouble(&ok);
-  if (!ok)
-  {
+  if (!ok) {
     reportError("OvFieldSet::getValueAsDouble: Cannot cast to OvDouble for field named ", name);
     return 0.0;
   }
@@ -170,8 +171,7 @@ float OvFieldSet::getValueAsFloat(const std::string& name) const
     return 0.0f;
   bool ok = false;
   const double value = field->isEmpty() ? 0.0 : field->toDouble(&ok);
-  if (!ok)
-  {
+  if (!ok) {
     reportError("OvFieldSet::getValueAsFloat: Cannot cast to OvFloat for field named ", name);
     return 0.0f;
   }
@@ -185,8 +185,7 @@ int OvFieldSet::getValueAsInt(const std::string& name) const
     return 0;
   bool ok = false;
   const int64_t value = field->isEmpty() ? 0 : field->toInt(&ok);
-  if (!ok)
-  {
+  if (!ok) {
     reportError("OvFieldSet::getValueAsInt: Cannot cast to OvInt for field named ", name);
     return 0;
   }
@@ -199,8 +198,7 @@ std::string OvFieldSet::getValueAsString(const std::string& name) const
   const OvField* field = getValue(name);
   if (!field)
     return std::string();
-  if (field->isEmpty() || !field->isOfType<std::string>())
-  {
+  if (field->isEmpty() || !field->isOfType<std::string>()) {
     reportError("OvFieldSet::getValueAsString: Cannot cast to OvString for field named ", name);
     return std::string();
   }
@@ -212,8 +210,7 @@ OvStream& OvFieldSet::write(OvStream& stream) const
   // No class version and nothing of the object part: a set is its parameters alone.
   stream.beginField("fields");
   stream.beginArray();
-  for (const auto& parameter : mParameters)
-  {
+  for (const auto& parameter : mParameters) {
     stream.beginField("name");
     stream.writeQuotedString(parameter.first);
     stream.endField();
@@ -231,23 +228,19 @@ OvStream& OvFieldSet::read(OvStream& stream)
 {
   if (!stream.readField("fields"))
     return stream;
-  if (stream.readArray())
-  {
-    do
-    {
+  if (stream.readArray()) {
+    do {
       // An element that takes nothing from the stream would be read again for ever: a
       // corrupt array ends at the first one, with a report.
       std::streampos before;
       const bool placed = stream.getPosition(before) && before != std::streampos(std::streamoff(-1));
       std::string name;
       OvField field;
-      if (stream.readField("name"))
-      {
+      if (stream.readField("name")) {
         stream.readQuotedString(name);
         stream.endField();
       }
-      if (stream.readField("value"))
-      {
+      if (stream.readField("value")) {
         stream >> field;
         stream.endField();
       }
@@ -257,8 +250,7 @@ OvStream& OvFieldSet::read(OvStream& stream)
       if (!stream.isGood())
         break;
       std::streampos after;
-      if (placed && stream.getPosition(after) && after == before)
-      {
+      if (placed && stream.getPosition(after) && after == before) {
         OvException::create("OvFieldSet::read() : Unreadable element - skipping the rest of the array.");
         break;
       }

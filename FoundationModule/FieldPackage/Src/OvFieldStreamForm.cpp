@@ -53,12 +53,10 @@ void readItem(OvStream& stream, int64_t& item)
   item = static_cast<int64_t>(wide);
 }
 
-template <class T>
-void writeItems(OvStream& stream, const T* items, unsigned count)
+template <class T> void writeItems(OvStream& stream, const T* items, unsigned count)
 {
   stream.writeBeginVectorType();
-  for (unsigned index = 0; index < count; ++index)
-  {
+  for (unsigned index = 0; index < count; ++index) {
     if (index > 0)
       stream.writeSeparator();
     writeItem(stream, items[index]);
@@ -66,12 +64,10 @@ void writeItems(OvStream& stream, const T* items, unsigned count)
   stream.writeEndVectorType();
 }
 
-template <class T>
-void readItems(OvStream& stream, T* items, unsigned count)
+template <class T> void readItems(OvStream& stream, T* items, unsigned count)
 {
   stream.readBeginVectorType();
-  for (unsigned index = 0; index < count; ++index)
-  {
+  for (unsigned index = 0; index < count; ++index) {
     if (index > 0)
       stream.readSeparator();
     readItem(stream, items[index]);
@@ -218,8 +214,7 @@ template <class T> OvStream& operator>>(OvStream& stream, OvMat3<T>& value)
 {
   stream.readBeginVectorType();
   for (unsigned row = 0; row < 3; ++row)
-    for (unsigned column = 0; column < 3; ++column)
-    {
+    for (unsigned column = 0; column < 3; ++column) {
       if (row > 0 || column > 0)
         stream.readSeparator();
       readItem(stream, value(row, column));
@@ -245,8 +240,7 @@ template <class T> OvStream& operator>>(OvStream& stream, OvMat4<T>& value)
 {
   stream.readBeginVectorType();
   for (unsigned row = 0; row < 4; ++row)
-    for (unsigned column = 0; column < 4; ++column)
-    {
+    for (unsigned column = 0; column < 4; ++column) {
       if (row > 0 || column > 0)
         stream.readSeparator();
       readItem(stream, value(row, column));
@@ -280,8 +274,8 @@ template <class T> OvStream& operator>>(OvStream& stream, OvWayPoint<T>& value)
   return stream;
 }
 
-#define OV_FIELD_STREAM_OPERATORS(Type)                               \
-  template OvStream& operator<<(OvStream& stream, const Type& value); \
+#define OV_FIELD_STREAM_OPERATORS(Type)                                                                                \
+  template OvStream& operator<<(OvStream& stream, const Type& value);                                                  \
   template OvStream& operator>>(OvStream& stream, Type& value);
 
 OV_FIELD_STREAM_OPERATORS(OvVec2<float>)
@@ -443,8 +437,7 @@ void readEnumerationValue(OvStream& stream, uint32_t& value, const OvEnumeration
 {
   if (type && type->getValueNames())
     stream.readEnum(type->getValueNames(), type->getNbValues(), value);
-  else
-  {
+  else {
     unsigned int number = value;
     stream >> number;
     value = number;

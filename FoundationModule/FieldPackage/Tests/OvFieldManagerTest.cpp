@@ -31,47 +31,46 @@ struct BuiltInCase
 TEST_F(OvFieldManagerFixture, BuiltInTypesResolveBothWays)
 {
   const std::vector<BuiltInCase> cases = {
-    {"OvCharField", typeid(char), false},
-    {"OvByteField", typeid(unsigned char), false},
-    {"OvUInt16Field", typeid(uint16_t), false},
-    {"OvUInt32Field", typeid(unsigned int), false},
-    {"OvUInt64Field", typeid(uint64_t), false},
-    {"OvInt16Field", typeid(short), false},
-    {"OvInt32Field", typeid(int), false},
-    {"OvInt64Field", typeid(int64_t), false},
-    {"OvBooleanField", typeid(bool), false},
-    {"OvFloatField", typeid(float), false},
-    {"OvDoubleField", typeid(double), false},
-    {"OvQuatfField", typeid(OvQuat<float>), true},
-    {"OvQuatdField", typeid(OvQuat<double>), true},
-    {"OvVec2fField", typeid(OvVec2<float>), false},
-    {"OvVec2dField", typeid(OvVec2<double>), true},
-    {"OvVec2iField", typeid(OvVec2<int>), false},
-    {"OvVec2i64Field", typeid(OvVec2<int64_t>), true},
-    {"OvVec3fField", typeid(OvVec3<float>), true},
-    {"OvVec3dField", typeid(OvVec3<double>), true},
-    {"OvVec3iField", typeid(OvVec3<int>), true},
-    {"OvVec3i64Field", typeid(OvVec3<int64_t>), true},
-    {"OvRayfField", typeid(OvRay<float>), true},
-    {"OvRaydField", typeid(OvRay<double>), true},
-    {"OvMat3fField", typeid(OvMat3<float>), true},
-    {"OvMat3dField", typeid(OvMat3<double>), true},
-    {"OvMat4fField", typeid(OvMat4<float>), true},
-    {"OvMat4dField", typeid(OvMat4<double>), true},
-    {"OvBoxfField", typeid(OvBox<float>), true},
-    {"OvBoxdField", typeid(OvBox<double>), true},
-    {"OvRectfField", typeid(OvRect<float>), true},
-    {"OvRectdField", typeid(OvRect<double>), true},
-    {"OvRectiField", typeid(OvRect<int>), true},
-    {"OvRecti64Field", typeid(OvRect<int64_t>), true},
-    {"OvWayPointfField", typeid(OvWayPoint<float>), true},
-    {"OvWayPointdField", typeid(OvWayPoint<double>), true},
-    {"OvColorField", typeid(OvColor), true},
-    {"OvUrlField", typeid(OvURL), true},
-    {"OvStringField", typeid(std::string), true},
+      {"OvCharField", typeid(char), false},
+      {"OvByteField", typeid(unsigned char), false},
+      {"OvUInt16Field", typeid(uint16_t), false},
+      {"OvUInt32Field", typeid(unsigned int), false},
+      {"OvUInt64Field", typeid(uint64_t), false},
+      {"OvInt16Field", typeid(short), false},
+      {"OvInt32Field", typeid(int), false},
+      {"OvInt64Field", typeid(int64_t), false},
+      {"OvBooleanField", typeid(bool), false},
+      {"OvFloatField", typeid(float), false},
+      {"OvDoubleField", typeid(double), false},
+      {"OvQuatfField", typeid(OvQuat<float>), true},
+      {"OvQuatdField", typeid(OvQuat<double>), true},
+      {"OvVec2fField", typeid(OvVec2<float>), false},
+      {"OvVec2dField", typeid(OvVec2<double>), true},
+      {"OvVec2iField", typeid(OvVec2<int>), false},
+      {"OvVec2i64Field", typeid(OvVec2<int64_t>), true},
+      {"OvVec3fField", typeid(OvVec3<float>), true},
+      {"OvVec3dField", typeid(OvVec3<double>), true},
+      {"OvVec3iField", typeid(OvVec3<int>), true},
+      {"OvVec3i64Field", typeid(OvVec3<int64_t>), true},
+      {"OvRayfField", typeid(OvRay<float>), true},
+      {"OvRaydField", typeid(OvRay<double>), true},
+      {"OvMat3fField", typeid(OvMat3<float>), true},
+      {"OvMat3dField", typeid(OvMat3<double>), true},
+      {"OvMat4fField", typeid(OvMat4<float>), true},
+      {"OvMat4dField", typeid(OvMat4<double>), true},
+      {"OvBoxfField", typeid(OvBox<float>), true},
+      {"OvBoxdField", typeid(OvBox<double>), true},
+      {"OvRectfField", typeid(OvRect<float>), true},
+      {"OvRectdField", typeid(OvRect<double>), true},
+      {"OvRectiField", typeid(OvRect<int>), true},
+      {"OvRecti64Field", typeid(OvRect<int64_t>), true},
+      {"OvWayPointfField", typeid(OvWayPoint<float>), true},
+      {"OvWayPointdField", typeid(OvWayPoint<double>), true},
+      {"OvColorField", typeid(OvColor), true},
+      {"OvUrlField", typeid(OvURL), true},
+      {"OvStringField", typeid(std::string), true},
   };
-  for (const BuiltInCase& c : cases)
-  {
+  for (const BuiltInCase& c : cases) {
     SCOPED_TRACE(c.identifier);
     const OvHolderPtrTable* table = manager().getHolderPtrTable(c.type);
     ASSERT_NE(table, nullptr);
@@ -128,10 +127,10 @@ TEST_F(OvFieldManagerFixture, ReaddingAnIdentifierAndTypeReportsBoth)
   manager().add("OvCharField", typeid(char), table);
 
   const std::vector<std::string> expected = {
-    "OvFieldManager::add => The identifier \"OvCharField\" already exists in the manager, the previous one is "
-    "replaced.",
-    "OvFieldManager::add => The type info name \"char\" already exists in the manager, the previous one is "
-    "replaced.",
+      "OvFieldManager::add => The identifier \"OvCharField\" already exists in the manager, the previous one is "
+      "replaced.",
+      "OvFieldManager::add => The type info name \"char\" already exists in the manager, the previous one is "
+      "replaced.",
   };
   EXPECT_EQ(reports(), expected);
   EXPECT_EQ(manager().getHolderPtrTable(typeid(char)), table);
@@ -148,8 +147,8 @@ TEST_F(OvFieldManagerFixture, SecondIdentifierMovesTheType)
   manager().add("MyFloatField", typeid(float), table);
 
   const std::vector<std::string> expected = {
-    "OvFieldManager::add => The type info name \"float\" already exists in the manager, the previous one is "
-    "replaced.",
+      "OvFieldManager::add => The type info name \"float\" already exists in the manager, the previous one is "
+      "replaced.",
   };
   EXPECT_EQ(reports(), expected);
   EXPECT_EQ(manager().getIdentifier(typeid(float)), "MyFloatField");
@@ -189,7 +188,7 @@ TEST_F(OvFieldManagerFixture, RemoveUnknownIdentifierReportsAndKeepsRegistry)
 {
   manager().remove("OvNoSuchField");
   const std::vector<std::string> expected = {
-    "OvFieldManager::remove => The identifier \"OvNoSuchField\" does not exist."};
+      "OvFieldManager::remove => The identifier \"OvNoSuchField\" does not exist."};
   EXPECT_EQ(reports(), expected);
   EXPECT_EQ(manager().getIdentifier(typeid(float)), "OvFloatField");
 

@@ -77,15 +77,14 @@ TEST_F(OvFieldSetTest, setValueAcceptsOnlyTheStoredTypeAndReportsOtherwise)
     const char* name;
     OvField value;
   };
-  const std::vector<Case> cases = {{"count", OvField(9.5)}, {"count", OvField()}, {"missing", OvField(1)},
-                                   {"empty", OvField(1)}};
-  for (const Case& c : cases)
-  {
+  const std::vector<Case> cases = {
+      {"count", OvField(9.5)}, {"count", OvField()}, {"missing", OvField(1)}, {"empty", OvField(1)}};
+  for (const Case& c : cases) {
     mHandler->mLabels.clear();
     set.setValue(c.name, c.value);
     ASSERT_EQ(reports().size(), 1u) << c.name;
-    EXPECT_EQ(reports()[0], std::string("OvFieldSet::setValue: Unexpected parameter type for field named ") + c.name +
-                              ".");
+    EXPECT_EQ(reports()[0],
+              std::string("OvFieldSet::setValue: Unexpected parameter type for field named ") + c.name + ".");
   }
   EXPECT_EQ(set.getValueAsInt("count"), 7);
   EXPECT_EQ(set.getNbParameters(), 2u);
@@ -126,21 +125,19 @@ TEST_F(OvFieldSetTest, typedGettersConvertWhatTheyAcceptAndReportTheRest)
     return out.str();
   };
   const std::vector<Case> cases = {
-    {"int", "Double", "3", false},      {"int", "Float", "3", false},         {"int", "Int", "3", false},
-    {"int", "Boolean", "0", true},      {"int", "String", "", true},          {"double", "Int", "2", false},
-    {"negative", "Int", "-2", false},   {"wide", "Int", "1", false},          {"flag", "Boolean", "1", false},
-    {"flag", "Int", "1", false},        {"text", "String", "hello", false},   {"text", "Double", "0", true},
-    {"text", "Int", "0", true},         {"text", "Float", "0", true},         {"empty", "Int", "0", true},
-    {"empty", "Boolean", "0", true},    {"empty", "String", "", true},        {"empty", "Double", "0", true},
+      {"int", "Double", "3", false},    {"int", "Float", "3", false},       {"int", "Int", "3", false},
+      {"int", "Boolean", "0", true},    {"int", "String", "", true},        {"double", "Int", "2", false},
+      {"negative", "Int", "-2", false}, {"wide", "Int", "1", false},        {"flag", "Boolean", "1", false},
+      {"flag", "Int", "1", false},      {"text", "String", "hello", false}, {"text", "Double", "0", true},
+      {"text", "Int", "0", true},       {"text", "Float", "0", true},       {"empty", "Int", "0", true},
+      {"empty", "Boolean", "0", true},  {"empty", "String", "", true},      {"empty", "Double", "0", true},
   };
   const std::vector<std::pair<std::string, std::string>> names = {
-    {"Boolean", "OvBoolean"}, {"Double", "OvDouble"}, {"Float", "OvFloat"}, {"Int", "OvInt"}, {"String", "OvString"}};
-  for (const Case& c : cases)
-  {
+      {"Boolean", "OvBoolean"}, {"Double", "OvDouble"}, {"Float", "OvFloat"}, {"Int", "OvInt"}, {"String", "OvString"}};
+  for (const Case& c : cases) {
     mHandler->mLabels.clear();
     EXPECT_EQ(get(c), c.expected) << c.name << " as " << c.getter;
-    if (!c.refused)
-    {
+    if (!c.refused) {
       EXPECT_TRUE(reports().empty()) << c.name << " as " << c.getter;
       continue;
     }
@@ -150,7 +147,7 @@ TEST_F(OvFieldSetTest, typedGettersConvertWhatTheyAcceptAndReportTheRest)
         typeName = entry.second;
     ASSERT_EQ(reports().size(), 1u) << c.name << " as " << c.getter;
     EXPECT_EQ(reports()[0], std::string("OvFieldSet::getValueAs") + c.getter + ": Cannot cast to " + typeName +
-                              " for field named " + c.name + ".");
+                                " for field named " + c.name + ".");
   }
 }
 

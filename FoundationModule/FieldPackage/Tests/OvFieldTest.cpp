@@ -95,22 +95,22 @@ struct IntCase
 TEST_F(OvFieldFixture, NumericConversions)
 {
   const std::vector<IntCase> cases = {
-    {"char", OvField(static_cast<char>(-1)), -1, -1.0},
-    {"byte", OvField(static_cast<unsigned char>(255)), 255, 255.0},
-    {"bool", OvField(true), 1, 1.0},
-    {"uint16", OvField(static_cast<uint16_t>(65535)), 65535, 65535.0},
-    {"short", OvField(static_cast<short>(-3)), -3, -3.0},
-    {"uint32", OvField(4294967295u), 4294967295, 4294967295.0},
-    {"int64", OvField(std::numeric_limits<int64_t>::min()), std::numeric_limits<int64_t>::min(), -9223372036854775808.0},
-    {"uint64 2^63", OvField(uint64_t(1) << 63), std::numeric_limits<int64_t>::min(), 9223372036854775808.0},
-    {"float", OvField(-2.7f), -2, static_cast<double>(-2.7f)},
-    {"double", OvField(3.9), 3, 3.9},
-    // Values with no 64-bit integer give a defined answer.
-    {"huge double", OvField(1e30), std::numeric_limits<int64_t>::max(), 1e30},
-    {"-huge float", OvField(-1e30f), std::numeric_limits<int64_t>::min(), static_cast<double>(-1e30f)},
+      {"char", OvField(static_cast<char>(-1)), -1, -1.0},
+      {"byte", OvField(static_cast<unsigned char>(255)), 255, 255.0},
+      {"bool", OvField(true), 1, 1.0},
+      {"uint16", OvField(static_cast<uint16_t>(65535)), 65535, 65535.0},
+      {"short", OvField(static_cast<short>(-3)), -3, -3.0},
+      {"uint32", OvField(4294967295u), 4294967295, 4294967295.0},
+      {"int64", OvField(std::numeric_limits<int64_t>::min()), std::numeric_limits<int64_t>::min(),
+       -9223372036854775808.0},
+      {"uint64 2^63", OvField(uint64_t(1) << 63), std::numeric_limits<int64_t>::min(), 9223372036854775808.0},
+      {"float", OvField(-2.7f), -2, static_cast<double>(-2.7f)},
+      {"double", OvField(3.9), 3, 3.9},
+      // Values with no 64-bit integer give a defined answer.
+      {"huge double", OvField(1e30), std::numeric_limits<int64_t>::max(), 1e30},
+      {"-huge float", OvField(-1e30f), std::numeric_limits<int64_t>::min(), static_cast<double>(-1e30f)},
   };
-  for (const IntCase& c : cases)
-  {
+  for (const IntCase& c : cases) {
     SCOPED_TRACE(c.name);
     bool ok = false;
     EXPECT_EQ(c.field.toInt(&ok), c.expectedInt);

@@ -542,15 +542,13 @@ void decomp_affine(const double A[4][4], AffinePartsD* parts)
 void decomposeMatrix(const float* values, bool isIdentity, bool& unitScale, OvVec3<float>& translation,
                      OvQuat<float>& rotation, OvVec3<float>& scale, OvQuat<float>& scaleOrientation)
 {
-  decomposeValues<float, AffinePartsF>(values, isIdentity, unitScale, translation, rotation, scale,
-                                       scaleOrientation);
+  decomposeValues<float, AffinePartsF>(values, isIdentity, unitScale, translation, rotation, scale, scaleOrientation);
 }
 
 void decomposeMatrix(const double* values, bool isIdentity, bool& unitScale, OvVec3<double>& translation,
                      OvQuat<double>& rotation, OvVec3<double>& scale, OvQuat<double>& scaleOrientation)
 {
-  decomposeValues<double, AffinePartsD>(values, isIdentity, unitScale, translation, rotation, scale,
-                                        scaleOrientation);
+  decomposeValues<double, AffinePartsD>(values, isIdentity, unitScale, translation, rotation, scale, scaleOrientation);
 }
 
 } // namespace OvFoundation

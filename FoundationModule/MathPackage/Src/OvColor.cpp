@@ -13,7 +13,7 @@
 using namespace OvFoundation;
 
 static_assert(offsetof(OvColor, green) == 1 * sizeof(float) && offsetof(OvColor, blue) == 2 * sizeof(float) &&
-                offsetof(OvColor, alpha) == 3 * sizeof(float) && sizeof(OvColor) == 4 * sizeof(float),
+                  offsetof(OvColor, alpha) == 3 * sizeof(float) && sizeof(OvColor) == 4 * sizeof(float),
               "getValue() hands out the components as one array");
 
 const OvColor OvColor::white(1.0f, 1.0f, 1.0f, 1.0f);
@@ -37,12 +37,12 @@ constexpr float c192 = 192.0f / 255.0f;
 // Indexed by OvColor::OvColorName. The names are matched exactly as written here, the two
 // misspellings included: stored documents use them.
 constexpr OvNamedColor cNamedColors[] = {
-  {"aqua", 0.0f, 1.0f, 1.0f},    {"black", 0.0f, 0.0f, 0.0f},    {"blue", 0.0f, 0.0f, 1.0f},
-  {"fuschia", 1.0f, 0.0f, 1.0f}, {"gray", c128, c128, c128},     {"green", 0.0f, c128, 0.0f},
-  {"lime", 0.0f, 1.0f, 0.0f},    {"marroon", c128, 0.0f, 0.0f},  {"navy", 0.0f, 0.0f, c128},
-  {"olive", c128, c128, 0.0f},   {"orange", 1.0f, c165, 0.0f},   {"purple", c128, 0.0f, c128},
-  {"red", 1.0f, 0.0f, 0.0f},     {"silver", c192, c192, c192},   {"teal", 0.0f, c128, c128},
-  {"white", 1.0f, 1.0f, 1.0f},   {"yellow", 1.0f, 1.0f, 0.0f},
+    {"aqua", 0.0f, 1.0f, 1.0f},    {"black", 0.0f, 0.0f, 0.0f},   {"blue", 0.0f, 0.0f, 1.0f},
+    {"fuschia", 1.0f, 0.0f, 1.0f}, {"gray", c128, c128, c128},    {"green", 0.0f, c128, 0.0f},
+    {"lime", 0.0f, 1.0f, 0.0f},    {"marroon", c128, 0.0f, 0.0f}, {"navy", 0.0f, 0.0f, c128},
+    {"olive", c128, c128, 0.0f},   {"orange", 1.0f, c165, 0.0f},  {"purple", c128, 0.0f, c128},
+    {"red", 1.0f, 0.0f, 0.0f},     {"silver", c192, c192, c192},  {"teal", 0.0f, c128, c128},
+    {"white", 1.0f, 1.0f, 1.0f},   {"yellow", 1.0f, 1.0f, 0.0f},
 };
 constexpr unsigned int cNbNamedColors = sizeof(cNamedColors) / sizeof(cNamedColors[0]);
 static_assert(cNbNamedColors == OvColor::eYellow + 1, "one table row per colour name");
@@ -92,8 +92,8 @@ int readDecimalInteger(const char* p, const char* end)
     value = std::min(limit, value * 10 + (*p - '0'));
   if (negative)
     value = -value;
-  return int(std::max<int64_t>(std::numeric_limits<int>::min(),
-                               std::min<int64_t>(std::numeric_limits<int>::max(), value)));
+  return int(
+      std::max<int64_t>(std::numeric_limits<int>::min(), std::min<int64_t>(std::numeric_limits<int>::max(), value)));
 }
 
 // A decimal floating-point number in the C locale after optional blanks; 0 when none.
@@ -207,8 +207,7 @@ OvColor::OvColor(const std::string& htmlName, float a)
 
 unsigned int OvColor::toR8G8B8A8() const
 {
-  return packComponent(red) | (packComponent(green) << 8) | (packComponent(blue) << 16) |
-         (packComponent(alpha) << 24);
+  return packComponent(red) | (packComponent(green) << 8) | (packComponent(blue) << 16) | (packComponent(alpha) << 24);
 }
 
 OvColor OvColor::fromR8G8B8A8(unsigned int pixel)
@@ -343,12 +342,36 @@ void OvColor::convertHSVtoRGB(float h, float s, float v, float& r, float& g, flo
   const float q = v * (1.0f - s * f);
   const float t = v * (1.0f - s * (1.0f - f));
   switch (i) {
-  case 0: r = v; g = t; b = p; break;
-  case 1: r = q; g = v; b = p; break;
-  case 2: r = p; g = v; b = t; break;
-  case 3: r = p; g = q; b = v; break;
-  case 4: r = t; g = p; b = v; break;
-  default: r = v; g = p; b = q; break;
+  case 0:
+    r = v;
+    g = t;
+    b = p;
+    break;
+  case 1:
+    r = q;
+    g = v;
+    b = p;
+    break;
+  case 2:
+    r = p;
+    g = v;
+    b = t;
+    break;
+  case 3:
+    r = p;
+    g = q;
+    b = v;
+    break;
+  case 4:
+    r = t;
+    g = p;
+    b = v;
+    break;
+  default:
+    r = v;
+    g = p;
+    b = q;
+    break;
   }
 }
 
@@ -391,8 +414,8 @@ unsigned int OvColor::bilinearFilterRGB(unsigned int c00, unsigned int c10, unsi
   return lerpAllBytes(bottom, top, fy);
 }
 
-unsigned int OvColor::bilinearFilter(unsigned int c00, unsigned int c10, unsigned int c01, unsigned int c11,
-                                     float fx, float fy)
+unsigned int OvColor::bilinearFilter(unsigned int c00, unsigned int c10, unsigned int c01, unsigned int c11, float fx,
+                                     float fy)
 {
   const int64_t ix = filterWeight(fx);
   const int64_t iy = filterWeight(fy);

@@ -283,11 +283,26 @@ void expand(unsigned char value, unsigned char* out, int count)
   int shift;
   int mask;
   switch (count) {
-  case 1: shift = 8; mask = 0xFF; break;
-  case 2: shift = 4; mask = 0x0F; break;
-  case 4: shift = 2; mask = 0x03; break;
-  case 8: shift = 1; mask = 0x01; break;
-  default: shift = count; mask = count; break;
+  case 1:
+    shift = 8;
+    mask = 0xFF;
+    break;
+  case 2:
+    shift = 4;
+    mask = 0x0F;
+    break;
+  case 4:
+    shift = 2;
+    mask = 0x03;
+    break;
+  case 8:
+    shift = 1;
+    mask = 0x01;
+    break;
+  default:
+    shift = count;
+    mask = count;
+    break;
   }
   for (int k = 0; k < count; ++k) {
     // The shift count is taken modulo 32, as the processor does for a 32-bit shift.

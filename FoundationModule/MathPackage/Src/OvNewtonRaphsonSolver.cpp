@@ -4,8 +4,7 @@
 
 namespace OvFoundation {
 
-void OvNewtonRaphsonSolver::evalF(OvVec2<double>& F, Function f1, Function f2, const OvVec2<double>& p,
-                                  double* params)
+void OvNewtonRaphsonSolver::evalF(OvVec2<double>& F, Function f1, Function f2, const OvVec2<double>& p, double* params)
 {
   F.x = f1(p, params);
   F.y = f2(p, params);
@@ -20,9 +19,9 @@ void OvNewtonRaphsonSolver::evalDF(mat2& J, const OvVec2<double>& p, Function d1
   J.m11 = d22(p, params);
 }
 
-bool OvNewtonRaphsonSolver::solve2D(OvVec2<double>& result, Function f1, Function f2, Function df1dx,
-                                    Function df1dy, Function df2dx, Function df2dy, const OvVec2<double>& start,
-                                    double* params, double tolerance, unsigned int maxIterations)
+bool OvNewtonRaphsonSolver::solve2D(OvVec2<double>& result, Function f1, Function f2, Function df1dx, Function df1dy,
+                                    Function df2dx, Function df2dy, const OvVec2<double>& start, double* params,
+                                    double tolerance, unsigned int maxIterations)
 {
   OvVec2<double> p = start;
   OvVec2<double> F;

@@ -14,7 +14,12 @@ const uint64_t cStateMask = (uint64_t(1) << 48) - 1;
 
 } // namespace
 
-OvRandomNumberGenerator::OvRandomNumberGenerator() : x{cSeedLowWord, 0, 0}, c(cAddend), a(cMultiplier) {}
+OvRandomNumberGenerator::OvRandomNumberGenerator()
+  : x{cSeedLowWord, 0, 0}
+  , c(cAddend)
+  , a(cMultiplier)
+{
+}
 
 void OvRandomNumberGenerator::setSeed(int seed)
 {

@@ -96,8 +96,7 @@ template <class T> void OvSphere<T>::worldToLocal(const OvVolume<T>& source, con
   mRadius = radius;
 }
 
-template <class T>
-void OvSphere<T>::frameToFrame(const OvVolume<T>& source, const OvMat4<T>& from, const OvMat4<T>& to)
+template <class T> void OvSphere<T>::frameToFrame(const OvVolume<T>& source, const OvMat4<T>& from, const OvMat4<T>& to)
 {
   if (source.getType() != eSphere)
     return;
@@ -195,7 +194,8 @@ template <class T> void OvSphere<T>::rotate(const OvQuat<T>& q)
     mCenter = q.rotate(mCenter);
   } else {
     const OvQuat<T> conjugate(neg(q.x), neg(q.y), neg(q.z), q.w);
-    const OvQuat<T> r = multiplyWrapping(multiplyWrapping(q, OvQuat<T>(mCenter.x, mCenter.y, mCenter.z, T(0))), conjugate);
+    const OvQuat<T> r =
+        multiplyWrapping(multiplyWrapping(q, OvQuat<T>(mCenter.x, mCenter.y, mCenter.z, T(0))), conjugate);
     mCenter = OvVec3<T>(r.x, r.y, r.z);
   }
 }

@@ -31,8 +31,16 @@ double timeOfDayAngle(double d)
 } // namespace
 
 OvSun::OvSun()
-    : mAscendingNode(0.0), mInclination(0.0), mPerihelion(0.0), mMeanDistance(1.0), mEccentricity(0.0),
-      mMeanAnomaly(0.0), mMeanLongitude(0.0), mEccentricAnomaly(0.0), mTrueAnomaly(0.0), mDistance(0.0)
+  : mAscendingNode(0.0)
+  , mInclination(0.0)
+  , mPerihelion(0.0)
+  , mMeanDistance(1.0)
+  , mEccentricity(0.0)
+  , mMeanAnomaly(0.0)
+  , mMeanLongitude(0.0)
+  , mEccentricAnomaly(0.0)
+  , mTrueAnomaly(0.0)
+  , mDistance(0.0)
 {
 }
 

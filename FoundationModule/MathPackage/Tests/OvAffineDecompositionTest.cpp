@@ -108,9 +108,18 @@ TEST(OvAffineDecompositionTest, PartsOfSimpleTransforms)
        {1, 2, 3},
        1.0},
       // A trace of −1 takes the quaternion from the largest diagonal element.
-      {"half turn about x", {{{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}, {4, 5, 6}}, {4, 5, 6, 0}, {1, 0, 0, 0}, {1, 1, 1}, 1.0},
-      {"mirror through the origin", {{{-3, 0, 0}, {0, -3, 0}, {0, 0, -3}}, {0, 0, 0}}, {0, 0, 0, 0}, {0, 0, 0, 1},
-       {3, 3, 3}, -1.0},
+      {"half turn about x",
+       {{{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}, {4, 5, 6}},
+       {4, 5, 6, 0},
+       {1, 0, 0, 0},
+       {1, 1, 1},
+       1.0},
+      {"mirror through the origin",
+       {{{-3, 0, 0}, {0, -3, 0}, {0, 0, -3}}, {0, 0, 0}},
+       {0, 0, 0, 0},
+       {0, 0, 0, 1},
+       {3, 3, 3},
+       -1.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -147,14 +156,14 @@ TEST(OvAffineDecompositionTest, IdentityPartsAreExact)
 TEST(OvAffineDecompositionTest, RoundTripsRebuildTheMatrix)
 {
   const Affine cases[] = {
-      {{{1, 0.5, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 0}},           // shear of x by y
-      {{{1, 0, 0}, {0.3, 1, 0}, {-0.7, 0.2, 1}}, {1, -2, 3}},     // shears and a translation
-      {{{2, 0, 0}, {0, 2, 0}, {0, 0, 3}}, {0, 0, 0}},             // two equal factors
-      {{{0, 0, 5}, {0, 7, 0}, {5, 0, 0}}, {0, 0, 0}},             // a mirror with two equal factors
+      {{{1, 0.5, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 0}},       // shear of x by y
+      {{{1, 0, 0}, {0.3, 1, 0}, {-0.7, 0.2, 1}}, {1, -2, 3}}, // shears and a translation
+      {{{2, 0, 0}, {0, 2, 0}, {0, 0, 3}}, {0, 0, 0}},         // two equal factors
+      {{{0, 0, 5}, {0, 7, 0}, {5, 0, 0}}, {0, 0, 0}},         // a mirror with two equal factors
       {{{0.2, -1.3, 0.4}, {2.1, 0.3, -0.5}, {0.1, 0.6, 1.7}}, {10, 20, 30}},
-      {{{-0.2, 1.3, 0.4}, {2.1, 0.3, -0.5}, {0.1, 0.6, 1.7}}, {0, 0, 0}},  // mirroring
-      {{{1e-3, 0, 0}, {0, 1e3, 0}, {0, 0, 1}}, {0, 0, 0}},        // badly conditioned
-      {{{3, 1, 1}, {1, 3, 1}, {1, 1, 3}}, {0, 0, 0}},             // stretch along a diagonal
+      {{{-0.2, 1.3, 0.4}, {2.1, 0.3, -0.5}, {0.1, 0.6, 1.7}}, {0, 0, 0}}, // mirroring
+      {{{1e-3, 0, 0}, {0, 1e3, 0}, {0, 0, 1}}, {0, 0, 0}},                // badly conditioned
+      {{{3, 1, 1}, {1, 3, 1}, {1, 1, 3}}, {0, 0, 0}},                     // stretch along a diagonal
   };
   for (const Affine& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.m[0][0] << ' ' << c.m[0][1] << ' ' << c.m[1][0]);

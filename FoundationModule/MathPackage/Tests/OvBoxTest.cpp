@@ -51,7 +51,10 @@ class OtherVolume : public OvVolume<double>
 {
 public:
   OtherVolume(OvVolumeType type, OvVec3<double> center, double extent, OvVolumeIntersectionState answer = eUndetermined)
-      : mType(type), mCenter(center), mExtent(extent), mAnswer(answer)
+    : mType(type)
+    , mCenter(center)
+    , mExtent(extent)
+    , mAnswer(answer)
   {
   }
   OvVolumeType getType() const override { return mType; }
@@ -129,36 +132,36 @@ TEST(OvBoxTest, SettersAcrossTheStates)
   auto infinite = [c] { return makeInfinite(c); };
   const V minusOne(-1, -1, -1);
   const std::vector<StateCase> cases = {
-    {"setNull keeps the centre", finite, [](OvBox<double>& b) { b.setNull(); }, eNull, c, V()},
-    {"setPoint of infinite", infinite, [](OvBox<double>& b) { b.setPoint(); }, eFinite, c, V()},
-    {"setInfinite", finite, [](OvBox<double>& b) { b.setInfinite(); }, eInfinite, c, minusOne},
-    {"setFinite of infinite", infinite, [](OvBox<double>& b) { b.setFinite(); }, eFinite, c, V(1, 1, 1)},
-    {"setCenter of null gives a point", null, [](OvBox<double>& b) { b.setCenter(V(5, 5, 5)); }, eFinite, V(5, 5, 5),
-     V()},
-    {"setCenter of infinite only moves", infinite, [](OvBox<double>& b) { b.setCenter(V(5, 5, 5)); }, eInfinite,
-     V(5, 5, 5), minusOne},
-    {"setCenter of finite only moves", finite, [](OvBox<double>& b) { b.setCenter(V(5, 5, 5)); }, eFinite, V(5, 5, 5),
-     V(2, 4, 6)},
-    {"setSize on null", null, [](OvBox<double>& b) { b.setSize(V(1, 2, 3)); }, eFinite, c, V(1, 2, 3)},
-    {"setSize negative", finite, [](OvBox<double>& b) { b.setSize(V(1, -2, 3)); }, eInfinite, c, minusOne},
-    {"setSize minus zero", null, [](OvBox<double>& b) { b.setSize(V(-0.0, 1, 1)); }, eFinite, c, V(0, 1, 1)},
-    {"setWidth on null", null, [](OvBox<double>& b) { b.setWidth(4); }, eFinite, c, V(4, 0, 0)},
-    {"setHeight on infinite", infinite, [](OvBox<double>& b) { b.setHeight(4); }, eFinite, c, V(1, 4, 1)},
-    {"setLength negative", finite, [](OvBox<double>& b) { b.setLength(-3); }, eInfinite, c, minusOne},
-    {"setMinMax reversed", null, [](OvBox<double>& b) { b.setMinMax(V(2, 2, 2), V(0, 0, 0)); }, eFinite, V(1, 1, 1),
-     V(2, 2, 2)},
-    {"translate infinite", infinite, [](OvBox<double>& b) { b.translate(V(1, 1, 1)); }, eInfinite, V(2, 3, 4),
-     minusOne},
-    {"scale keeps a negative factor", finite, [](OvBox<double>& b) { b.scale(V(-1, 1, 2)); }, eFinite, V(-1, 2, 6),
-     V(-2, 4, 12)},
-    {"scale then setFinite", finite,
-     [](OvBox<double>& b) {
-       b.scale(V(-1, 1, 1));
-       b.setFinite();
-     },
-     eFinite, V(-1, 2, 3), V(2, 4, 6)},
-    {"scale of infinite keeps its extents", infinite, [](OvBox<double>& b) { b.scale(V(2, 2, 2)); }, eInfinite,
-     V(2, 4, 6), minusOne},
+      {"setNull keeps the centre", finite, [](OvBox<double>& b) { b.setNull(); }, eNull, c, V()},
+      {"setPoint of infinite", infinite, [](OvBox<double>& b) { b.setPoint(); }, eFinite, c, V()},
+      {"setInfinite", finite, [](OvBox<double>& b) { b.setInfinite(); }, eInfinite, c, minusOne},
+      {"setFinite of infinite", infinite, [](OvBox<double>& b) { b.setFinite(); }, eFinite, c, V(1, 1, 1)},
+      {"setCenter of null gives a point", null, [](OvBox<double>& b) { b.setCenter(V(5, 5, 5)); }, eFinite, V(5, 5, 5),
+       V()},
+      {"setCenter of infinite only moves", infinite, [](OvBox<double>& b) { b.setCenter(V(5, 5, 5)); }, eInfinite,
+       V(5, 5, 5), minusOne},
+      {"setCenter of finite only moves", finite, [](OvBox<double>& b) { b.setCenter(V(5, 5, 5)); }, eFinite, V(5, 5, 5),
+       V(2, 4, 6)},
+      {"setSize on null", null, [](OvBox<double>& b) { b.setSize(V(1, 2, 3)); }, eFinite, c, V(1, 2, 3)},
+      {"setSize negative", finite, [](OvBox<double>& b) { b.setSize(V(1, -2, 3)); }, eInfinite, c, minusOne},
+      {"setSize minus zero", null, [](OvBox<double>& b) { b.setSize(V(-0.0, 1, 1)); }, eFinite, c, V(0, 1, 1)},
+      {"setWidth on null", null, [](OvBox<double>& b) { b.setWidth(4); }, eFinite, c, V(4, 0, 0)},
+      {"setHeight on infinite", infinite, [](OvBox<double>& b) { b.setHeight(4); }, eFinite, c, V(1, 4, 1)},
+      {"setLength negative", finite, [](OvBox<double>& b) { b.setLength(-3); }, eInfinite, c, minusOne},
+      {"setMinMax reversed", null, [](OvBox<double>& b) { b.setMinMax(V(2, 2, 2), V(0, 0, 0)); }, eFinite, V(1, 1, 1),
+       V(2, 2, 2)},
+      {"translate infinite", infinite, [](OvBox<double>& b) { b.translate(V(1, 1, 1)); }, eInfinite, V(2, 3, 4),
+       minusOne},
+      {"scale keeps a negative factor", finite, [](OvBox<double>& b) { b.scale(V(-1, 1, 2)); }, eFinite, V(-1, 2, 6),
+       V(-2, 4, 12)},
+      {"scale then setFinite", finite,
+       [](OvBox<double>& b) {
+         b.scale(V(-1, 1, 1));
+         b.setFinite();
+       },
+       eFinite, V(-1, 2, 3), V(2, 4, 6)},
+      {"scale of infinite keeps its extents", infinite, [](OvBox<double>& b) { b.scale(V(2, 2, 2)); }, eInfinite,
+       V(2, 4, 6), minusOne},
   };
   for (const StateCase& t : cases) {
     SCOPED_TRACE(t.name);
@@ -175,8 +178,8 @@ TEST(OvBoxTest, InfiniteBoxMeasuresAndContainment)
   OvBox<float> box(OvVec3<float>(1, 2, 3), OvVec3<float>(1, -1, 1));
   EXPECT_TRUE(box.isInfinite());
   EXPECT_TRUE(box.getSize() == OvVec3<float>(-1, -1, -1));
-  for (float measure : {box.getWidth(), box.getHeight(), box.getLength(), box.getRadius(), box.getArea(),
-                        box.getVolume()})
+  for (float measure :
+       {box.getWidth(), box.getHeight(), box.getLength(), box.getRadius(), box.getArea(), box.getVolume()})
     EXPECT_EQ(measure, -1.0f);
   EXPECT_TRUE(box.contains(OvVec3<float>(1e30f, -1e30f, 0)));
   EXPECT_TRUE(box.getMinimum() == box.getCenter());
@@ -292,18 +295,18 @@ TEST(OvBoxTest, IntersectsAnotherBox)
   typedef OvVec3<double> V;
   const OvBox<double> unit(V(0, 0, 0), V(2, 2, 2));
   const std::vector<BoxPairCase> cases = {
-    {"equal", unit, unit, eInside},
-    {"smaller inside", unit, OvBox<double>(V(0.5, 0, 0), V(1, 1, 1)), eInside},
-    {"larger argument", OvBox<double>(V(0.5, 0, 0), V(1, 1, 1)), unit, eIntersecting},
-    {"shared face", unit, OvBox<double>(V(2, 0, 0), V(2, 2, 2)), eIntersecting},
-    {"overlap", unit, OvBox<double>(V(1, 1, 1), V(2, 2, 2)), eIntersecting},
-    {"gap on x", unit, OvBox<double>(V(2.5, 0, 0), V(0.9, 2, 2)), eOutside},
-    {"gap below on z", unit, OvBox<double>(V(0, 0, -3), V(2, 2, 1.9)), eOutside},
-    {"point on a corner", unit, makeBox(V(1, 1, 1), V()), eInside},
-    {"null receiver", makeNull(V()), unit, eOutside},
-    {"infinite receiver", makeInfinite(V()), unit, eInside},
-    {"infinite argument", unit, makeInfinite(V()), eIntersecting},
-    {"null argument", unit, makeNull(V()), eOutside},
+      {"equal", unit, unit, eInside},
+      {"smaller inside", unit, OvBox<double>(V(0.5, 0, 0), V(1, 1, 1)), eInside},
+      {"larger argument", OvBox<double>(V(0.5, 0, 0), V(1, 1, 1)), unit, eIntersecting},
+      {"shared face", unit, OvBox<double>(V(2, 0, 0), V(2, 2, 2)), eIntersecting},
+      {"overlap", unit, OvBox<double>(V(1, 1, 1), V(2, 2, 2)), eIntersecting},
+      {"gap on x", unit, OvBox<double>(V(2.5, 0, 0), V(0.9, 2, 2)), eOutside},
+      {"gap below on z", unit, OvBox<double>(V(0, 0, -3), V(2, 2, 1.9)), eOutside},
+      {"point on a corner", unit, makeBox(V(1, 1, 1), V()), eInside},
+      {"null receiver", makeNull(V()), unit, eOutside},
+      {"infinite receiver", makeInfinite(V()), unit, eInside},
+      {"infinite argument", unit, makeInfinite(V()), eIntersecting},
+      {"null argument", unit, makeNull(V()), eOutside},
   };
   for (const BoxPairCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -321,10 +324,9 @@ struct KindCase
 TEST(OvBoxTest, IntersectsOtherKindsThroughTheirTests)
 {
   const std::vector<KindCase> cases = {
-    {eSphere, eInside, eIntersecting},   {eSphere, eOutside, eOutside},
-    {eFrustum, eInside, eIntersecting},  {eFrustum, eIntersecting, eIntersecting},
-    {eOBox, eInside, eInside},           {eOBox, eOutside, eOutside},
-    {eCylinder, eInside, eUndetermined}, {eVolume, eInside, eUndetermined},
+      {eSphere, eInside, eIntersecting},        {eSphere, eOutside, eOutside},     {eFrustum, eInside, eIntersecting},
+      {eFrustum, eIntersecting, eIntersecting}, {eOBox, eInside, eInside},         {eOBox, eOutside, eOutside},
+      {eCylinder, eInside, eUndetermined},      {eVolume, eInside, eUndetermined},
   };
   const OvBox<double> box(OvVec3<double>(), OvVec3<double>(2, 2, 2));
   for (const KindCase& c : cases) {
@@ -357,27 +359,27 @@ TEST(OvBoxTest, MergeAndAssignmentAcrossTheStates)
   auto assigning = [](const OvVolume<double>& v) { return [&v](OvBox<double>& b) { b = v; }; };
   const V minusOne(-1, -1, -1);
   const std::vector<BoxMergeCase> cases = {
-    {"null takes a finite box", null, merging(other), eFinite, V(4, 1, 1), V(2, 4, 2)},
-    {"null takes another kind's bound", null, merging(sphere), eFinite, V(3, 4, 5), V(6, 6, 6)},
-    {"finite grows", finite, merging(other), eFinite, V(2.5, 1, 1), V(5, 4, 2)},
-    {"finite grows over another kind", finite, merging(sphere), eFinite, V(3, 3.5, 4), V(6, 7, 8)},
-    {"infinite stays", infinite, merging(other), eInfinite, V(7, 7, 7), minusOne},
-    {"infinite argument", finite, merging(infinite), eInfinite, V(1, 1, 1), minusOne},
-    {"null argument", finite, merging(null), eFinite, V(1, 1, 1), V(2, 2, 2)},
-    {"void argument", finite, merging(voidVolume), eFinite, V(1, 1, 1), V(2, 2, 2)},
-    {"operator+", finite,
-     [&other](OvBox<double>& b) {
-       OvBox<double> right(other);
-       EXPECT_EQ(&(b + right), &b);
-     },
-     eFinite, V(2.5, 1, 1), V(5, 4, 2)},
-    {"assign null volume", finite, assigning(null), eNull, V(1, 1, 1), V()},
-    {"assign infinite volume", finite, assigning(infinite), eInfinite, V(1, 1, 1), minusOne},
-    {"assign finite volume", infinite, assigning(sphere), eFinite, V(3, 4, 5), V(6, 6, 6)},
-    {"assign void volume", finite, assigning(voidVolume), eNull, V(1, 1, 1), V()},
-    {"copy a null box", finite, [&null](OvBox<double>& b) { b = null; }, eNull, V(9, 9, 9), V()},
-    {"copy an infinite box", finite, [&infinite](OvBox<double>& b) { b = infinite; }, eInfinite, V(7, 7, 7),
-     minusOne},
+      {"null takes a finite box", null, merging(other), eFinite, V(4, 1, 1), V(2, 4, 2)},
+      {"null takes another kind's bound", null, merging(sphere), eFinite, V(3, 4, 5), V(6, 6, 6)},
+      {"finite grows", finite, merging(other), eFinite, V(2.5, 1, 1), V(5, 4, 2)},
+      {"finite grows over another kind", finite, merging(sphere), eFinite, V(3, 3.5, 4), V(6, 7, 8)},
+      {"infinite stays", infinite, merging(other), eInfinite, V(7, 7, 7), minusOne},
+      {"infinite argument", finite, merging(infinite), eInfinite, V(1, 1, 1), minusOne},
+      {"null argument", finite, merging(null), eFinite, V(1, 1, 1), V(2, 2, 2)},
+      {"void argument", finite, merging(voidVolume), eFinite, V(1, 1, 1), V(2, 2, 2)},
+      {"operator+", finite,
+       [&other](OvBox<double>& b) {
+         OvBox<double> right(other);
+         EXPECT_EQ(&(b + right), &b);
+       },
+       eFinite, V(2.5, 1, 1), V(5, 4, 2)},
+      {"assign null volume", finite, assigning(null), eNull, V(1, 1, 1), V()},
+      {"assign infinite volume", finite, assigning(infinite), eInfinite, V(1, 1, 1), minusOne},
+      {"assign finite volume", infinite, assigning(sphere), eFinite, V(3, 4, 5), V(6, 6, 6)},
+      {"assign void volume", finite, assigning(voidVolume), eNull, V(1, 1, 1), V()},
+      {"copy a null box", finite, [&null](OvBox<double>& b) { b = null; }, eNull, V(9, 9, 9), V()},
+      {"copy an infinite box", finite, [&infinite](OvBox<double>& b) { b = infinite; }, eInfinite, V(7, 7, 7),
+       minusOne},
   };
   for (const BoxMergeCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -540,15 +542,15 @@ TEST(OvBoxTest, ReadingText)
 {
   typedef OvVec3<double> V;
   const std::vector<ReadCase> cases = {
-    {"null", true, OvBox<double>()},
-    {"  null trailing", true, OvBox<double>()},
-    {"1 2 3 4 5 6", true, OvBox<double>(V(1, 2, 3), V(4, 5, 6))},
-    {"1 2 3 4 -5 6", true, makeInfinite(V(1, 2, 3))},
-    {"1 2 3 -1 -1 -1", true, makeInfinite(V(1, 2, 3))},
-    {"1 2 3 -0 1 1", true, OvBox<double>(V(1, 2, 3), V(0, 1, 1))},
-    {"Null", false, makeBox(V(), V())},
-    {"1 2 3 4", false, makeBox(V(1, 2, 3), V(4, 0, 0))},
-    {"", false, makeBox(V(), V())},
+      {"null", true, OvBox<double>()},
+      {"  null trailing", true, OvBox<double>()},
+      {"1 2 3 4 5 6", true, OvBox<double>(V(1, 2, 3), V(4, 5, 6))},
+      {"1 2 3 4 -5 6", true, makeInfinite(V(1, 2, 3))},
+      {"1 2 3 -1 -1 -1", true, makeInfinite(V(1, 2, 3))},
+      {"1 2 3 -0 1 1", true, OvBox<double>(V(1, 2, 3), V(0, 1, 1))},
+      {"Null", false, makeBox(V(), V())},
+      {"1 2 3 4", false, makeBox(V(1, 2, 3), V(4, 0, 0))},
+      {"", false, makeBox(V(), V())},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.text);

@@ -115,15 +115,23 @@ TEST(OvColorTest, NamedColours)
     float red, green, blue;
   };
   const std::vector<Case> cases = {
-    {OvColor::eAqua, "aqua", 0, 1, 1},        {OvColor::eBlack, "black", 0, 0, 0},
-    {OvColor::eBlue, "blue", 0, 0, 1},        {OvColor::eFuchsia, "fuschia", 1, 0, 1},
-    {OvColor::eGray, "gray", c128, c128, c128}, {OvColor::eGreen, "green", 0, c128, 0},
-    {OvColor::eLime, "lime", 0, 1, 0},        {OvColor::eMaroon, "marroon", c128, 0, 0},
-    {OvColor::eNavy, "navy", 0, 0, c128},     {OvColor::eOlive, "olive", c128, c128, 0},
-    {OvColor::eOrange, "orange", 1, c165, 0}, {OvColor::ePurple, "purple", c128, 0, c128},
-    {OvColor::eRed, "red", 1, 0, 0},          {OvColor::eSilver, "silver", c192, c192, c192},
-    {OvColor::eTeal, "teal", 0, c128, c128},  {OvColor::eWhite, "white", 1, 1, 1},
-    {OvColor::eYellow, "yellow", 1, 1, 0},
+      {OvColor::eAqua, "aqua", 0, 1, 1},
+      {OvColor::eBlack, "black", 0, 0, 0},
+      {OvColor::eBlue, "blue", 0, 0, 1},
+      {OvColor::eFuchsia, "fuschia", 1, 0, 1},
+      {OvColor::eGray, "gray", c128, c128, c128},
+      {OvColor::eGreen, "green", 0, c128, 0},
+      {OvColor::eLime, "lime", 0, 1, 0},
+      {OvColor::eMaroon, "marroon", c128, 0, 0},
+      {OvColor::eNavy, "navy", 0, 0, c128},
+      {OvColor::eOlive, "olive", c128, c128, 0},
+      {OvColor::eOrange, "orange", 1, c165, 0},
+      {OvColor::ePurple, "purple", c128, 0, c128},
+      {OvColor::eRed, "red", 1, 0, 0},
+      {OvColor::eSilver, "silver", c192, c192, c192},
+      {OvColor::eTeal, "teal", 0, c128, c128},
+      {OvColor::eWhite, "white", 1, 1, 1},
+      {OvColor::eYellow, "yellow", 1, 1, 0},
   };
   for (unsigned int i = 0; i < cases.size(); ++i) {
     const Case& c = cases[i];
@@ -150,9 +158,9 @@ TEST(OvColorTest, OtherEnumerationValuesGiveWhite)
 
 TEST(OvColorTest, RefusedNamesLeaveTheColourUnchanged)
 {
-  const std::vector<std::string> refused = {"",        "Red",   "RED",     "maroon", "fuchsia", "grey",
-                                            " red",    "red ",  "redd",    "#12",    "#12345",  "#1234567",
-                                            "rgb",     "rgba",  "RGB(1,2,3)", "transparent"};
+  const std::vector<std::string> refused = {"",     "Red",  "RED",        "maroon",     "fuchsia", "grey",
+                                            " red", "red ", "redd",       "#12",        "#12345",  "#1234567",
+                                            "rgb",  "rgba", "RGB(1,2,3)", "transparent"};
   for (const std::string& name : refused) {
     SCOPED_TRACE(name);
     OvColor c(0.1f, 0.2f, 0.3f, 0.4f);
@@ -172,38 +180,38 @@ TEST(OvColorTest, HtmlNotations)
   };
   // Every case starts from (0.1, 0.2, 0.3, 0.4); components a form does not give stay.
   const std::vector<Case> cases = {
-    {"#FF8000", 1, c128, 0, 0.4f},
-    {"#ff8000", 1, c128, 0, 0.4f},
-    {"#FF800080", 1, c128, 0, c128},
-    {"#F80", 1, 136.0f / 255.0f, 0, 0.4f},
-    {"#000", 0, 0, 0, 0.4f},
-    // Bad digits: the leading hexadecimal digits of a pair, 0 if none.
-    {"#GG8000", 0, c128, 0, 0.4f},
-    {"#FG8000", 15.0f / 255.0f, c128, 0, 0.4f},
-    {"#GF8000", 0, c128, 0, 0.4f},
-    {"#ZZZZZZZZ", 0, 0, 0, 0},
-    {"#F8Z", 1, 136.0f / 255.0f, 0, 0.4f},
-    {"rgba(255, 128, 0, 0.5)", 1, c128, 0, 0.5f},
-    {"rgb(255,128,0)", 1, c128, 0, 0.4f},
-    {"rgb(10,20", 10.0f / 255.0f, 20.0f / 255.0f, 0.3f, 0.4f},
-    {"rgb(10,", 10.0f / 255.0f, 0.2f, 0.3f, 0.4f},
-    {"rgb(", 0.1f, 0.2f, 0.3f, 0.4f},
-    {"rgba(", 0.1f, 0.2f, 0.3f, 0.4f},
-    {"rgb( 1 , 2 ,\t3 )", 1.0f / 255.0f, 2.0f / 255.0f, 3.0f / 255.0f, 0.4f},
-    {"rgb(300,-5,x)", 300.0f / 255.0f, -5.0f / 255.0f, 0, 0.4f},
-    {"rgb(1,,3)", 1.0f / 255.0f, 0, 3.0f / 255.0f, 0.4f},
-    {"rgb(1,2,3,4)", 1.0f / 255.0f, 2.0f / 255.0f, 3.0f / 255.0f, 0.4f},
-    {"rgba(0,0,0, +0.25)", 0, 0, 0, 0.25f},
-    {"rgba(0,0,0,2.5e-1)", 0, 0, 0, 0.25f},
-    {"rgba(0,0,0,7)", 0, 0, 0, 7.0f},
-    {"rgba(0,0,0,abc)", 0, 0, 0, 0},
-    {"rgba(1,2,3", 1.0f / 255.0f, 2.0f / 255.0f, 3.0f / 255.0f, 0.4f},
-    {"rgb(99999999999,0,0)", float(std::numeric_limits<int>::max()) / 255.0f, 0, 0, 0.4f},
-    {"rgba(0,0,0,1e60)", 0, 0, 0, std::numeric_limits<float>::infinity()},
-    {"rgba(0,0,0,-1e60)", 0, 0, 0, -std::numeric_limits<float>::infinity()},
-    {"rgba(0,0,0,1e-60)", 0, 0, 0, 0},
-    {"rgba(0,0,0,1e999)", 0, 0, 0, std::numeric_limits<float>::infinity()},
-    {"rgba(0,0,0,1e-999)", 0, 0, 0, 0},
+      {"#FF8000", 1, c128, 0, 0.4f},
+      {"#ff8000", 1, c128, 0, 0.4f},
+      {"#FF800080", 1, c128, 0, c128},
+      {"#F80", 1, 136.0f / 255.0f, 0, 0.4f},
+      {"#000", 0, 0, 0, 0.4f},
+      // Bad digits: the leading hexadecimal digits of a pair, 0 if none.
+      {"#GG8000", 0, c128, 0, 0.4f},
+      {"#FG8000", 15.0f / 255.0f, c128, 0, 0.4f},
+      {"#GF8000", 0, c128, 0, 0.4f},
+      {"#ZZZZZZZZ", 0, 0, 0, 0},
+      {"#F8Z", 1, 136.0f / 255.0f, 0, 0.4f},
+      {"rgba(255, 128, 0, 0.5)", 1, c128, 0, 0.5f},
+      {"rgb(255,128,0)", 1, c128, 0, 0.4f},
+      {"rgb(10,20", 10.0f / 255.0f, 20.0f / 255.0f, 0.3f, 0.4f},
+      {"rgb(10,", 10.0f / 255.0f, 0.2f, 0.3f, 0.4f},
+      {"rgb(", 0.1f, 0.2f, 0.3f, 0.4f},
+      {"rgba(", 0.1f, 0.2f, 0.3f, 0.4f},
+      {"rgb( 1 , 2 ,\t3 )", 1.0f / 255.0f, 2.0f / 255.0f, 3.0f / 255.0f, 0.4f},
+      {"rgb(300,-5,x)", 300.0f / 255.0f, -5.0f / 255.0f, 0, 0.4f},
+      {"rgb(1,,3)", 1.0f / 255.0f, 0, 3.0f / 255.0f, 0.4f},
+      {"rgb(1,2,3,4)", 1.0f / 255.0f, 2.0f / 255.0f, 3.0f / 255.0f, 0.4f},
+      {"rgba(0,0,0, +0.25)", 0, 0, 0, 0.25f},
+      {"rgba(0,0,0,2.5e-1)", 0, 0, 0, 0.25f},
+      {"rgba(0,0,0,7)", 0, 0, 0, 7.0f},
+      {"rgba(0,0,0,abc)", 0, 0, 0, 0},
+      {"rgba(1,2,3", 1.0f / 255.0f, 2.0f / 255.0f, 3.0f / 255.0f, 0.4f},
+      {"rgb(99999999999,0,0)", float(std::numeric_limits<int>::max()) / 255.0f, 0, 0, 0.4f},
+      {"rgba(0,0,0,1e60)", 0, 0, 0, std::numeric_limits<float>::infinity()},
+      {"rgba(0,0,0,-1e60)", 0, 0, 0, -std::numeric_limits<float>::infinity()},
+      {"rgba(0,0,0,1e-60)", 0, 0, 0, 0},
+      {"rgba(0,0,0,1e999)", 0, 0, 0, std::numeric_limits<float>::infinity()},
+      {"rgba(0,0,0,1e-999)", 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -223,15 +231,15 @@ TEST(OvColorTest, HtmlNameWritesRgbOnly)
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   const std::vector<Case> cases = {
-    {OvColor(1, 0.5f, 0, 0.2f), "#FF8000"},
-    {OvColor(2, 0, 0, 1), "#FE0000"},
-    {OvColor(0, 0, 0, 1), "#000000"},
-    {OvColor(c128, 0.75f, 1.0f / 255.0f, 1), "#80BF01"},
-    // Below zero and far above one the truncated value keeps its low byte, as in
-    // two's-complement arithmetic.
-    {OvColor(-0.2f, 0, 0, 1), "#CE0000"},
-    {OvColor(1000.0f, 0, 0, 1), "#180000"},
-    {OvColor(nan, inf, -inf, 1), "#000000"},
+      {OvColor(1, 0.5f, 0, 0.2f), "#FF8000"},
+      {OvColor(2, 0, 0, 1), "#FE0000"},
+      {OvColor(0, 0, 0, 1), "#000000"},
+      {OvColor(c128, 0.75f, 1.0f / 255.0f, 1), "#80BF01"},
+      // Below zero and far above one the truncated value keeps its low byte, as in
+      // two's-complement arithmetic.
+      {OvColor(-0.2f, 0, 0, 1), "#CE0000"},
+      {OvColor(1000.0f, 0, 0, 1), "#180000"},
+      {OvColor(nan, inf, -inf, 1), "#000000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
@@ -258,9 +266,21 @@ TEST(OvColorTest, PackingClampsEachComponent)
     unsigned int byte;
   };
   const std::vector<Case> cases = {
-    {0.0f, 0},     {-0.0f, 0},   {-1.0f, 0},   {1.0f, 255},      {2.0f, 255},        {0.5f, 128},
-    {c128, 128},   {0.25f, 64},  {0.999f, 255}, {1.0f / 256.0f, 1}, {0.0039f, 0},     {1e-9f, 0},
-    {0.75f, 192},  {std::numeric_limits<float>::infinity(), 255}, {-std::numeric_limits<float>::infinity(), 0},
+      {0.0f, 0},
+      {-0.0f, 0},
+      {-1.0f, 0},
+      {1.0f, 255},
+      {2.0f, 255},
+      {0.5f, 128},
+      {c128, 128},
+      {0.25f, 64},
+      {0.999f, 255},
+      {1.0f / 256.0f, 1},
+      {0.0039f, 0},
+      {1e-9f, 0},
+      {0.75f, 192},
+      {std::numeric_limits<float>::infinity(), 255},
+      {-std::numeric_limits<float>::infinity(), 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.component);
@@ -293,10 +313,17 @@ TEST(OvColorTest, RgbToHsv)
     float h, s, v;
   };
   const std::vector<Case> cases = {
-    {1, 0, 0, 0, 1, 1},         {0, 1, 0, 120, 1, 1},      {0, 0, 1, 240, 1, 1},
-    {1, 1, 0, 60, 1, 1},        {0, 1, 1, 180, 1, 1},      {1, 0, 1, 300, 1, 1},
-    {1, 0, 0.5f, 330, 1, 1},    {0.5f, 0.5f, 0.5f, 0, 0, 0.5f}, {0, 0, 0, 0, 0, 0},
-    {1, 0.5f, 0, 30, 1, 1},     {0.5f, 0.25f, 0.25f, 0, 0.5f, 0.5f},
+      {1, 0, 0, 0, 1, 1},
+      {0, 1, 0, 120, 1, 1},
+      {0, 0, 1, 240, 1, 1},
+      {1, 1, 0, 60, 1, 1},
+      {0, 1, 1, 180, 1, 1},
+      {1, 0, 1, 300, 1, 1},
+      {1, 0, 0.5f, 330, 1, 1},
+      {0.5f, 0.5f, 0.5f, 0, 0, 0.5f},
+      {0, 0, 0, 0, 0, 0},
+      {1, 0.5f, 0, 30, 1, 1},
+      {0.5f, 0.25f, 0.25f, 0, 0.5f, 0.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.r << " " << c.g << " " << c.b);
@@ -320,11 +347,18 @@ TEST(OvColorTest, HsvToRgb)
     float r, g, b;
   };
   const std::vector<Case> cases = {
-    {0, 1, 1, 1, 0, 0},     {60, 1, 1, 1, 1, 0},    {120, 1, 1, 0, 1, 0}, {180, 1, 1, 0, 1, 1},
-    {240, 1, 1, 0, 0, 1},   {300, 1, 1, 1, 0, 1},   {30, 1, 1, 1, 0.5f, 0}, {330, 1, 1, 1, 0, 0.5f},
-    {0, 0, 0.25f, 0.25f, 0.25f, 0.25f}, {90, 0.5f, 1, 0.75f, 1, 0.5f},
-    // A zero saturation ignores the hue, even one out of range.
-    {-40, 0, 0.5f, 0.5f, 0.5f, 0.5f},
+      {0, 1, 1, 1, 0, 0},
+      {60, 1, 1, 1, 1, 0},
+      {120, 1, 1, 0, 1, 0},
+      {180, 1, 1, 0, 1, 1},
+      {240, 1, 1, 0, 0, 1},
+      {300, 1, 1, 1, 0, 1},
+      {30, 1, 1, 1, 0.5f, 0},
+      {330, 1, 1, 1, 0, 0.5f},
+      {0, 0, 0.25f, 0.25f, 0.25f, 0.25f},
+      {90, 0.5f, 1, 0.75f, 1, 0.5f},
+      // A zero saturation ignores the hue, even one out of range.
+      {-40, 0, 0.5f, 0.5f, 0.5f, 0.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.h << " " << c.s << " " << c.v);
@@ -381,7 +415,7 @@ TEST(OvColorTest, HueOutOfRange)
   };
   // setHSV wraps the hue into [0, 360); a hue that cannot be wrapped counts as 0.
   const std::vector<Case> cases = {
-    {360, 1, 0, 0}, {-120, 0, 0, 1}, {600, 0, 0, 1}, {-1e-6f, 1, 0, 0}, {nan, 1, 0, 0}, {inf, 1, 0, 0},
+      {360, 1, 0, 0}, {-120, 0, 0, 1}, {600, 0, 0, 1}, {-1e-6f, 1, 0, 0}, {nan, 1, 0, 0}, {inf, 1, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.h);
@@ -418,12 +452,12 @@ TEST(OvColorTest, BlendRGB)
     unsigned int expected;
   };
   const std::vector<Case> cases = {
-    {pixel(0, 0, 0, 255), pixel(255, 255, 255, 255), 128, pixel(127, 127, 127, 255)},
-    {pixel(0, 0, 0, 0), pixel(255, 255, 255, 0), 0, pixel(0, 0, 0, 255)},
-    {pixel(0, 0, 0, 0), pixel(255, 255, 255, 0), 255, pixel(254, 254, 254, 255)},
-    // Toward a smaller byte the step is rounded down (away from a).
-    {pixel(255, 255, 255, 255), pixel(0, 0, 0, 255), 128, pixel(127, 127, 127, 255)},
-    {pixel(200, 10, 100, 7), pixel(100, 250, 0, 9), 64, pixel(175, 70, 75, 255)},
+      {pixel(0, 0, 0, 255), pixel(255, 255, 255, 255), 128, pixel(127, 127, 127, 255)},
+      {pixel(0, 0, 0, 0), pixel(255, 255, 255, 0), 0, pixel(0, 0, 0, 255)},
+      {pixel(0, 0, 0, 0), pixel(255, 255, 255, 0), 255, pixel(254, 254, 254, 255)},
+      // Toward a smaller byte the step is rounded down (away from a).
+      {pixel(255, 255, 255, 255), pixel(0, 0, 0, 255), 128, pixel(127, 127, 127, 255)},
+      {pixel(200, 10, 100, 7), pixel(100, 250, 0, 9), 64, pixel(175, 70, 75, 255)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << std::hex << c.a << " " << c.b << " " << int(c.t));
@@ -439,10 +473,10 @@ TEST(OvColorTest, BlendRGBA)
     unsigned int expected;
   };
   const std::vector<Case> cases = {
-    {pixel(10, 20, 30, 255), pixel(200, 100, 50, 0), pixel(10, 20, 30, 254)},
-    {pixel(10, 20, 30, 0), pixel(200, 100, 50, 255), pixel(199, 99, 49, 255)},
-    {pixel(0, 0, 0, 0), pixel(255, 255, 255, 128), pixel(127, 127, 127, 128)},
-    {pixel(0, 0, 0, 255), pixel(255, 255, 255, 128), pixel(127, 127, 127, 254)},
+      {pixel(10, 20, 30, 255), pixel(200, 100, 50, 0), pixel(10, 20, 30, 254)},
+      {pixel(10, 20, 30, 0), pixel(200, 100, 50, 255), pixel(199, 99, 49, 255)},
+      {pixel(0, 0, 0, 0), pixel(255, 255, 255, 128), pixel(127, 127, 127, 128)},
+      {pixel(0, 0, 0, 255), pixel(255, 255, 255, 128), pixel(127, 127, 127, 254)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << std::hex << c.dst << " " << c.src);

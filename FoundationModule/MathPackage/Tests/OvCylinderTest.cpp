@@ -171,7 +171,7 @@ TEST(OvCylinderTest, Containment)
     bool expected;
   };
   const std::vector<Case> cases = {
-      {V(1, 0, 0), true},     {V(0, 0, 4), true},     {V(0, 0, 0), true},   {V(0, 0, 2), true},
+      {V(1, 0, 0), true},     {V(0, 0, 4), true},     {V(0, 0, 0), true},      {V(0, 0, 2), true},
       {V(0, 0, 4.01), false}, {V(1.01, 0, 2), false}, {V(0, 0, -0.01), false}, {V(0.8, 0.8, 2), false},
   };
   for (const Case& t : cases)

@@ -33,9 +33,9 @@ template <class T> OvFrustum<T> makeUnitOrthographic()
 
 OvFrustum<double> makePerspective(double left, double right, double bottom, double top, double n, double f)
 {
-  const OvPlane<double> planes[6] = {OvPlane<double>(0, 0, -1, n),      OvPlane<double>(0, 0, 1, -f),
-                                     OvPlane<double>(n, 0, left, 0),    OvPlane<double>(-n, 0, -right, 0),
-                                     OvPlane<double>(0, n, bottom, 0),  OvPlane<double>(0, -n, -top, 0)};
+  const OvPlane<double> planes[6] = {OvPlane<double>(0, 0, -1, n),     OvPlane<double>(0, 0, 1, -f),
+                                     OvPlane<double>(n, 0, left, 0),   OvPlane<double>(-n, 0, -right, 0),
+                                     OvPlane<double>(0, n, bottom, 0), OvPlane<double>(0, -n, -top, 0)};
   return OvFrustum<double>(planes);
 }
 
@@ -43,7 +43,10 @@ OvFrustum<double> makePerspective(double left, double right, double bottom, doub
 class KindOnly : public OvVolume<double>
 {
 public:
-  explicit KindOnly(OvVolumeType type) : mType(type) {}
+  explicit KindOnly(OvVolumeType type)
+    : mType(type)
+  {
+  }
   OvVolumeType getType() const override { return mType; }
   OvVolumeState getState() const override { return eFinite; }
 
@@ -111,10 +114,10 @@ TYPED_TEST(OvFrustumAllTest, CornersAndCornerBox)
 {
   typedef TypeParam T;
   const OvFrustum<T> frustum = makeUnitOrthographic<T>();
-  const OvVec3<T> expected[8] = {
-      OvVec3<T>(T(-1), T(-1), T(-1)),  OvVec3<T>(T(1), T(-1), T(-1)),  OvVec3<T>(T(1), T(1), T(-1)),
-      OvVec3<T>(T(-1), T(1), T(-1)),   OvVec3<T>(T(-1), T(-1), T(-10)), OvVec3<T>(T(1), T(-1), T(-10)),
-      OvVec3<T>(T(1), T(1), T(-10)),   OvVec3<T>(T(-1), T(1), T(-10))};
+  const OvVec3<T> expected[8] = {OvVec3<T>(T(-1), T(-1), T(-1)),  OvVec3<T>(T(1), T(-1), T(-1)),
+                                 OvVec3<T>(T(1), T(1), T(-1)),    OvVec3<T>(T(-1), T(1), T(-1)),
+                                 OvVec3<T>(T(-1), T(-1), T(-10)), OvVec3<T>(T(1), T(-1), T(-10)),
+                                 OvVec3<T>(T(1), T(1), T(-10)),   OvVec3<T>(T(-1), T(1), T(-10))};
   for (unsigned i = 0; i < 8; ++i) {
     OvVec3<T> corner;
     frustum.getCorner(i, corner);
@@ -378,9 +381,9 @@ TEST(OvFrustumTest, IntegerTriangleOutsideGivesZeroPoint)
 {
   const OvFrustum<int> frustum = makeUnitOrthographic<int>();
   OvVec3<int> point(7, 7, 7);
-  EXPECT_EQ(frustum.intersectWithTriangle(OvVec3<int>(5, 0, -3), OvVec3<int>(6, 0, -3), OvVec3<int>(5, 1, -3), true,
-                                          point),
-            -1);
+  EXPECT_EQ(
+      frustum.intersectWithTriangle(OvVec3<int>(5, 0, -3), OvVec3<int>(6, 0, -3), OvVec3<int>(5, 1, -3), true, point),
+      -1);
   EXPECT_TRUE(point == OvVec3<int>());
 }
 

@@ -10,8 +10,8 @@ using namespace OvFoundation;
 
 namespace {
 
-template <class T> OvIntersectionPoint<T> makeHit(const OvVec3<T>& origin, const OvVec3<T>& position,
-                                                  const OvVec3<T>& normal, T distance)
+template <class T>
+OvIntersectionPoint<T> makeHit(const OvVec3<T>& origin, const OvVec3<T>& position, const OvVec3<T>& normal, T distance)
 {
   OvIntersectionPoint<T> hit;
   hit.origin = origin;
@@ -28,8 +28,8 @@ template <class T> void expectNear(const OvVec3<T>& actual, const OvVec3<T>& exp
   EXPECT_NEAR(double(actual.z), double(expected.z), tolerance);
 }
 
-template <class T> void expectNear(const OvIntersectionPoint<T>& actual, const OvIntersectionPoint<T>& expected,
-                                   double tolerance)
+template <class T>
+void expectNear(const OvIntersectionPoint<T>& actual, const OvIntersectionPoint<T>& expected, double tolerance)
 {
   expectNear(actual.origin, expected.origin, tolerance);
   expectNear(actual.position, expected.position, tolerance);
@@ -72,7 +72,8 @@ TEST(OvIntersectionPointTest, LocalToWorld)
     OvIntersectionPoint<double> expected;
   };
   const std::vector<Case> cases = {
-      {"translation", makeMatrix(V(1, 1, 1), V(0, 0, 1), 0, V(1, 2, 3)), makeHit(V(1, 2, 3), V(1, 2, 6), V(0, 0, -1), 3.0)},
+      {"translation", makeMatrix(V(1, 1, 1), V(0, 0, 1), 0, V(1, 2, 3)),
+       makeHit(V(1, 2, 3), V(1, 2, 6), V(0, 0, -1), 3.0)},
       {"uniform scale", makeMatrix(V(2, 2, 2), V(0, 0, 1), 0, V()), makeHit(V(), V(0, 0, 6), V(0, 0, -2), 6.0)},
       // The normal is the plain linear image: no renormalising, no inverse transpose.
       {"non-uniform scale", makeMatrix(V(1, 1, 5), V(0, 0, 1), 0, V()), makeHit(V(), V(0, 0, 15), V(0, 0, -5), 15.0)},

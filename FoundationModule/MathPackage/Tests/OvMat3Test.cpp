@@ -22,9 +22,18 @@ M fromRows(std::vector<double> rows)
   return m;
 }
 
-M rotationX(double a) { return fromRows({1, 0, 0, 0, std::cos(a), -std::sin(a), 0, std::sin(a), std::cos(a)}); }
-M rotationY(double a) { return fromRows({std::cos(a), 0, std::sin(a), 0, 1, 0, -std::sin(a), 0, std::cos(a)}); }
-M rotationZ(double a) { return fromRows({std::cos(a), -std::sin(a), 0, std::sin(a), std::cos(a), 0, 0, 0, 1}); }
+M rotationX(double a)
+{
+  return fromRows({1, 0, 0, 0, std::cos(a), -std::sin(a), 0, std::sin(a), std::cos(a)});
+}
+M rotationY(double a)
+{
+  return fromRows({std::cos(a), 0, std::sin(a), 0, 1, 0, -std::sin(a), 0, std::cos(a)});
+}
+M rotationZ(double a)
+{
+  return fromRows({std::cos(a), -std::sin(a), 0, std::sin(a), std::cos(a), 0, 0, 0, 1});
+}
 
 M product(const M& a, const M& b)
 {
@@ -62,7 +71,7 @@ TEST(OvMat3Test, DefaultIsFlaggedIdentityAndWritesClearFlags)
   const M& constant = m;
   EXPECT_EQ(constant(1, 1), 1.0);
   EXPECT_TRUE(m.isIdentity());
-  m(1, 1);  // a writable access clears the flags even without a write
+  m(1, 1); // a writable access clears the flags even without a write
   EXPECT_FALSE(m.isIdentity());
   EXPECT_FALSE(m.isRotation());
   m.identity();
@@ -161,7 +170,7 @@ TEST(OvMat3Test, EulerAnglesRebuildTheMatrix)
       {{0.3, 0.2, 0.1}, {0.3, 0.2, 0.1}},
       {{-2.5, 1.2, 3.0}, {-2.5, 1.2, 3.0}},
       {{0, 0, 0}, {0, 0, 0}},
-      {{0, halfPi, 0}, {0, halfPi, 0}},  // gimbal lock, β = π/2: γ is 0
+      {{0, halfPi, 0}, {0, halfPi, 0}}, // gimbal lock, β = π/2: γ is 0
   };
   for (const Case& c : cases) {
     const OvVec3<double> angles = eulerMatrix(c.angles).getEulerAngles();

@@ -49,10 +49,10 @@ TEST(OvMat4Test, DefaultIsFlaggedIdentityAndWritesClearFlags)
   for (unsigned k = 0; k < 16; ++k)
     EXPECT_EQ(m.getValue()[k], (k % 5 == 0) ? 1.0f : 0.0f);
 
-  m(0, 3) = 5;  // still a rotation part of identity, but nothing is known any more
+  m(0, 3) = 5; // still a rotation part of identity, but nothing is known any more
   EXPECT_FALSE(m.isIdentity());
   EXPECT_FALSE(m.isRotation());
-  EXPECT_EQ(m.getValue()[12], 5.0f);  // translation in the last column
+  EXPECT_EQ(m.getValue()[12], 5.0f); // translation in the last column
   EXPECT_EQ(m.getTranslation(), OvVec3<float>(5, 0, 0));
 }
 
@@ -65,7 +65,7 @@ TEST(OvMat4Test, WritableAccessClearsTheFlagsWithoutAWrite)
   m(1, 2);
   EXPECT_FALSE(m.isIdentity());
   EXPECT_FALSE(m.isRotation());
-  EXPECT_EQ(m, OvMat4<double>());  // the elements are still those of the identity
+  EXPECT_EQ(m, OvMat4<double>()); // the elements are still those of the identity
   m.identity();
   EXPECT_TRUE(m.isIdentity() && m.isRotation());
 }
@@ -157,8 +157,7 @@ TEST(OvMat4Test, InverseOfAnAlmostAffineMatrixHasAnExactBottomRow)
 {
   const double tiny = std::numeric_limits<double>::denorm_min();
   // The bottom row is (0, 0, 0, 1) within 4 units in the last place.
-  OvMat4<double> m = fromRows<double>({2, 1, 0, 3, 0, 3, 0, 1, 1, 0, 4, 2, tiny, -tiny, 0,
-                                       std::nextafter(1.0, 2.0)});
+  OvMat4<double> m = fromRows<double>({2, 1, 0, 3, 0, 3, 0, 1, 1, 0, 4, 2, tiny, -tiny, 0, std::nextafter(1.0, 2.0)});
   ASSERT_TRUE(m.is3D());
   OvMat4<double> inverse;
   m.getInverse(inverse);
@@ -268,7 +267,7 @@ TEST(OvMat4Test, SavedFlagsTravelInTheLowestBitOfTheLastElement)
   loaded.checkFlagsAfterLoading();
   EXPECT_EQ(loaded.getValue()[15], 1.0f);
   EXPECT_FALSE(loaded.isRotation());
-  EXPECT_FALSE(loaded.isIdentity());  // the translation is not the identity's
+  EXPECT_FALSE(loaded.isIdentity()); // the translation is not the identity's
 
   OvMat4<double> identity;
   identity.storeFlagsBeforeSaving();
@@ -284,7 +283,7 @@ TEST(OvMat4Test, SavedFlagsTravelInTheLowestBitOfTheLastElement)
 
   OvMat4<int> integer;
   integer.storeFlagsBeforeSaving();
-  EXPECT_EQ(integer.getValue()[15], 1);  // 1 already has its lowest bit set
+  EXPECT_EQ(integer.getValue()[15], 1); // 1 already has its lowest bit set
   integer.checkFlagsAfterLoading();
   EXPECT_EQ(integer.getValue()[15], 0);
   EXPECT_FALSE(integer.isIdentity());
@@ -331,9 +330,9 @@ TEST(OvMat4Test, DoubleMatricesSaveTheFlagInTheLowest64BitPattern)
   ASSERT_TRUE(rigid.isRotation());
   rigid.storeFlagsBeforeSaving();
   EXPECT_EQ(rigid.getValue()[15], std::nextafter(1.0, 2.0));
-  rigid.storeFlagsBeforeSaving();  // the OR does not accumulate
+  rigid.storeFlagsBeforeSaving(); // the OR does not accumulate
   EXPECT_EQ(rigid.getValue()[15], std::nextafter(1.0, 2.0));
-  EXPECT_TRUE(rigid.is3D());  // one unit in the last place away from an affine matrix
+  EXPECT_TRUE(rigid.is3D()); // one unit in the last place away from an affine matrix
   rigid.checkFlagsAfterLoading();
   EXPECT_EQ(rigid.getValue()[15], 1.0);
   EXPECT_EQ(rigid, rigidMatrix());
@@ -345,7 +344,7 @@ TEST(OvMat4Test, ScalingAnIdentity)
   m.setTranslation(OvVec3<double>(1, 1, 1));
   m.scale(OvVec3<double>(2, 2, 2));
   EXPECT_FALSE(m.isIdentity() || m.isRotation());
-  EXPECT_EQ(m.getTranslation(), OvVec3<double>(1, 1, 1));  // the translation is not scaled
+  EXPECT_EQ(m.getTranslation(), OvVec3<double>(1, 1, 1)); // the translation is not scaled
   OvMat4<double> inverse;
   m.getInverse(inverse);
   OvVec3<double> p;
@@ -363,7 +362,7 @@ TEST(OvMat4Test, AffineProduct)
   p.multiply(OvMat4<double>(), b);
   EXPECT_EQ(p, b);
   EXPECT_FALSE(p.isIdentity());
-  EXPECT_EQ(p(3, 0), 9.0);  // copied as it is, bottom row included
+  EXPECT_EQ(p(3, 0), 9.0); // copied as it is, bottom row included
   p.multiply(rigidMatrix(), OvMat4<double>());
   EXPECT_TRUE(p.isRotation());
 
@@ -421,12 +420,12 @@ TEST(OvMat4Test, SetRotationNormalisesAndKeepsTheRest)
   OvMat4<double> m;
   m.setRotation(OvQuat<double>(0, 0, 0, 1));
   EXPECT_TRUE(m.isIdentity() && m.isRotation());
-  m.setRotation(OvQuat<double>(0, 0, 0, 2));  // normalised by its squared length
+  m.setRotation(OvQuat<double>(0, 0, 0, 2)); // normalised by its squared length
   EXPECT_FALSE(m.isIdentity());
   expectNear(m, OvMat4<double>(), 0);
 
   m.setTranslation(OvVec3<double>(4, 5, 6));
-  m.setRotation(OvQuat<double>(0, 0, 2, 2));  // a quarter turn about Z
+  m.setRotation(OvQuat<double>(0, 0, 2, 2)); // a quarter turn about Z
   EXPECT_TRUE(m.isRotation());
   expectNear(m, fromRows<double>({0, -1, 0, 4, 1, 0, 0, 5, 0, 0, 1, 6, 0, 0, 0, 1}), 1e-15);
 
@@ -485,7 +484,7 @@ TEST(OvMat4Test, Equality)
 {
   OvMat4<double> a;
   OvMat4<double> b;
-  b(0, 0) = 1;  // same elements, flags cleared
+  b(0, 0) = 1; // same elements, flags cleared
   EXPECT_TRUE(a == b);
   b(0, 1) = 0.5;
   EXPECT_TRUE(a != b);

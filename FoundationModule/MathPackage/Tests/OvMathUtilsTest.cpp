@@ -110,11 +110,11 @@ TEST(OvMathUtilsTest, QuadraticFloatingRoots)
   };
   const double untouched = std::numeric_limits<float>::max();
   const std::vector<Case> cases = {
-      {{2, -3, 1}, 2, 2, 1},                  // larger root first
-      {{1, 0, 1}, 0, untouched, untouched},   // no real root
-      {{-4, 2, 0}, 1, 2, untouched},          // linear
-      {{5, 0, 0}, 0, untouched, untouched},   // no unknown left
-      {{1, -2, 1}, 1, 1, 1},                  // double root fills both slots
+      {{2, -3, 1}, 2, 2, 1},                // larger root first
+      {{1, 0, 1}, 0, untouched, untouched}, // no real root
+      {{-4, 2, 0}, 1, 2, untouched},        // linear
+      {{5, 0, 0}, 0, untouched, untouched}, // no unknown left
+      {{1, -2, 1}, 1, 1, 1},                // double root fills both slots
       {{-6, 1, 1}, 2, 2, -3},
   };
   for (const Case& c : cases) {
@@ -146,10 +146,10 @@ TEST(OvMathUtilsTest, QuadraticIntegerRootsTruncate)
       {{3, -4, 1}, 2, 3, 1},
       // p = -1.5 truncates to -1, so x² - 3x + 2 has no integer-arithmetic root.
       {{2, -3, 1}, 0, untouched, untouched},
-      {{7, 2, 0}, 1, -3, untouched},            // -(7 / 2) by truncating division
+      {{7, 2, 0}, 1, -3, untouched}, // -(7 / 2) by truncating division
       {{4, -4, 1}, 1, 2, 2},
       {{5, 0, 0}, 0, untouched, untouched},
-      {{minimum, -1, 0}, 1, minimum, untouched},  // the overflowing quotient wraps
+      {{minimum, -1, 0}, 1, minimum, untouched}, // the overflowing quotient wraps
       {{-8, 0, 2}, 2, 2, -2},
   };
   for (const Case& c : cases) {
@@ -168,11 +168,11 @@ TEST(OvMathUtilsTest, CubicRootsInOrder)
     std::vector<float> roots;
   };
   const std::vector<Case> cases = {
-      {{-6, 11, -6, 1}, {3, 2, 1}},    // three real roots, trigonometric case
-      {{0, 0, 0, 1}, {0}},             // triple root at 0
-      {{-1, 0, 0, 1}, {1}},            // one real root
-      {{2, -3, 0, 1}, {-2, 1}},        // (x - 1)²(x + 2): single then double root
-      {{-12, 22, -12, 2}, {3, 2, 1}},  // leading coefficient divided out
+      {{-6, 11, -6, 1}, {3, 2, 1}},   // three real roots, trigonometric case
+      {{0, 0, 0, 1}, {0}},            // triple root at 0
+      {{-1, 0, 0, 1}, {1}},           // one real root
+      {{2, -3, 0, 1}, {-2, 1}},       // (x - 1)²(x + 2): single then double root
+      {{-12, 22, -12, 2}, {3, 2, 1}}, // leading coefficient divided out
   };
   for (const Case& c : cases) {
     float s[3] = {99, 99, 99};
@@ -187,13 +187,11 @@ TEST(OvMathUtilsTest, QuarticRoots)
   struct Case
   {
     float c[5];
-    std::vector<float> roots;  // sorted
+    std::vector<float> roots; // sorted
   };
   const std::vector<Case> cases = {
-      {{-1, 0, 0, 0, 1}, {-1, 1}},
-      {{1, 0, 0, 0, 1}, {}},
-      {{24, -50, 35, -10, 1}, {1, 2, 3, 4}},
-      {{0, 0, -1, 0, 1}, {-1, 0, 0, 1}},  // no constant term: the root 0 is appended
+      {{-1, 0, 0, 0, 1}, {-1, 1}},       {{1, 0, 0, 0, 1}, {}}, {{24, -50, 35, -10, 1}, {1, 2, 3, 4}},
+      {{0, 0, -1, 0, 1}, {-1, 0, 0, 1}}, // no constant term: the root 0 is appended
       {{-2, 0, 0, 0, 2}, {-1, 1}},
   };
   for (const Case& c : cases) {
@@ -236,7 +234,7 @@ TEST(OvMathUtilsTest, NearestPowerOfTwo32)
       {0u, false, 0u},
       {0u, true, 0u},
       {1u, false, 1u},
-      {3u, false, 2u},  // tie goes down
+      {3u, false, 2u}, // tie goes down
       {64u, false, 64u},
       {64u, true, 64u},
       {65u, false, 64u},
@@ -246,8 +244,8 @@ TEST(OvMathUtilsTest, NearestPowerOfTwo32)
       {0x80000000u, true, 0x80000000u},
       {0x80000001u, true, 0u},
       {0x80000001u, false, 0x80000000u},
-      {0xC0000000u, false, 0x80000000u},  // tie
-      {0xC0000001u, false, 0u},           // nearer to 2^32, which wraps
+      {0xC0000000u, false, 0x80000000u}, // tie
+      {0xC0000001u, false, 0u},          // nearer to 2^32, which wraps
       {0xFFFFFFFFu, false, 0u},
   };
   for (const Case& c : cases)
@@ -272,7 +270,7 @@ TEST(OvMathUtilsTest, NearestPowerOfTwo64)
       {top, false, top},
       {top + 1, true, 0},
       {top + 1, false, top},
-      {0xFFFFFFFFu + uint64_t(1), false, uint64_t(1) << 32},  // beyond 32 bits, no wrap
+      {0xFFFFFFFFu + uint64_t(1), false, uint64_t(1) << 32}, // beyond 32 bits, no wrap
   };
   for (const Case& c : cases)
     EXPECT_EQ(getNearestPowerOfTwo(c.v, c.up), c.expected) << c.v << " " << c.up;
@@ -328,13 +326,9 @@ TEST(OvMathUtilsTest, ExpandUnpacksMostSignificantFirst)
     std::vector<unsigned char> expected;
   };
   const std::vector<Case> cases = {
-      {0xB4, 4, {2, 3, 1, 0}},
-      {0xB4, 1, {0xB4}},
-      {0xB4, 2, {0xB, 0x4}},
-      {0xB4, 8, {1, 0, 1, 1, 0, 1, 0, 0}},
-      {0xB4, 3, {2, 2, 0}},  // other counts: shift and mask both the count
-      {0xB4, 0, {}},
-      {0xB4, -2, {}},
+      {0xB4, 4, {2, 3, 1, 0}}, {0xB4, 1, {0xB4}}, {0xB4, 2, {0xB, 0x4}}, {0xB4, 8, {1, 0, 1, 1, 0, 1, 0, 0}},
+      {0xB4, 3, {2, 2, 0}}, // other counts: shift and mask both the count
+      {0xB4, 0, {}},           {0xB4, -2, {}},
   };
   for (const Case& c : cases) {
     std::vector<unsigned char> out(10, 0xEE);
@@ -353,5 +347,5 @@ TEST(OvMathUtilsTest, BaseTypeSizes)
     EXPECT_EQ(sizeOf(OvBaseType(type)), expected[type]) << type;
   EXPECT_EQ(sizeOf(Double), 8u);
   EXPECT_EQ(sizeOf(Boolean), 1u);
-  EXPECT_EQ(sizeOf(OvBaseType(15)), 0u);  // not a base type: no read past the table
+  EXPECT_EQ(sizeOf(OvBaseType(15)), 0u); // not a base type: no read past the table
 }

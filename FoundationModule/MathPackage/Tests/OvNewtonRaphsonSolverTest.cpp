@@ -17,17 +17,44 @@ double circle(const OvVec2<double>& p, double* params)
     params[0] += 1.0;
   return p.x * p.x + p.y * p.y - 1.0;
 }
-double diagonal(const OvVec2<double>& p, double*) { return p.x - p.y; }
-double circleDx(const OvVec2<double>& p, double*) { return 2.0 * p.x; }
-double circleDy(const OvVec2<double>& p, double*) { return 2.0 * p.y; }
-double one(const OvVec2<double>&, double*) { return 1.0; }
-double minusOne(const OvVec2<double>&, double*) { return -1.0; }
-double zero(const OvVec2<double>&, double*) { return 0.0; }
+double diagonal(const OvVec2<double>& p, double*)
+{
+  return p.x - p.y;
+}
+double circleDx(const OvVec2<double>& p, double*)
+{
+  return 2.0 * p.x;
+}
+double circleDy(const OvVec2<double>& p, double*)
+{
+  return 2.0 * p.y;
+}
+double one(const OvVec2<double>&, double*)
+{
+  return 1.0;
+}
+double minusOne(const OvVec2<double>&, double*)
+{
+  return -1.0;
+}
+double zero(const OvVec2<double>&, double*)
+{
+  return 0.0;
+}
 
 // x² + 1 = 0 has no real root, and its derivative vanishes at x = 0.
-double noRoot(const OvVec2<double>& p, double*) { return p.x * p.x + 1.0; }
-double identityY(const OvVec2<double>& p, double*) { return p.y; }
-double notANumber(const OvVec2<double>&, double*) { return std::numeric_limits<double>::quiet_NaN(); }
+double noRoot(const OvVec2<double>& p, double*)
+{
+  return p.x * p.x + 1.0;
+}
+double identityY(const OvVec2<double>& p, double*)
+{
+  return p.y;
+}
+double notANumber(const OvVec2<double>&, double*)
+{
+  return std::numeric_limits<double>::quiet_NaN();
+}
 
 bool solveCircle(OvVec2<double>& result, const OvVec2<double>& start, unsigned int maxIterations,
                  double* params = nullptr)

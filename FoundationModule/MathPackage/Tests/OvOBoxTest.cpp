@@ -32,7 +32,10 @@ template <class T> OvOBox<T> makeBox(const OvVec3<T>& center, const OvVec3<T>& e
 class KindOnly : public OvVolume<double>
 {
 public:
-  explicit KindOnly(OvVolumeType type) : mType(type) {}
+  explicit KindOnly(OvVolumeType type)
+    : mType(type)
+  {
+  }
   OvVolumeType getType() const override { return mType; }
   OvVolumeState getState() const override { return eFinite; }
 
@@ -147,7 +150,7 @@ TEST(OvOBoxTest, StatesAndSetters)
        minusOne},
       {"setExtents (-1, -1, 0) stays finite", [](OvOBox<double>& b) { b.setExtents(V(-1, -1, 0)); }, eFinite, c,
        V(-1, -1, 0)},
-      {"setExtents on null", 
+      {"setExtents on null",
        [](OvOBox<double>& b) {
          b.setNull();
          b.setExtents(V(1, 1, 1));
@@ -186,8 +189,8 @@ TEST(OvOBoxTest, InfiniteBoxMeasures)
   box.setCenter(OvVec3<float>(1, 2, 3));
   box.setExtents(OvVec3<float>(-1, -1, -1));
   EXPECT_TRUE(box.isInfinite());
-  for (float measure : {box.getWidth(), box.getHeight(), box.getLength(), box.getRadius(), box.getArea(),
-                        box.getVolume()})
+  for (float measure :
+       {box.getWidth(), box.getHeight(), box.getLength(), box.getRadius(), box.getArea(), box.getVolume()})
     EXPECT_EQ(measure, -1.0f);
   EXPECT_TRUE(box.contains(OvVec3<float>(1e30f, -1e30f, 0)));
   EXPECT_TRUE(box.getMaximum() == box.getCenter());

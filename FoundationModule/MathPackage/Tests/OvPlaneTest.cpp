@@ -80,7 +80,7 @@ TEST(OvPlaneTest, TermsAreScaledByTheNormalLength)
     int offset;
   };
   const std::vector<IntCase> cases = {
-      {{0, 0, 2, 10}, vec(0, 0, 0), 5}, {{0, 0, 1, 7}, vec(0, 0, 1), 7},  {{0, -1, 0, -7}, vec(0, -1, 0), -7},
+      {{0, 0, 2, 10}, vec(0, 0, 0), 5}, {{0, 0, 1, 7}, vec(0, 0, 1), 7},    {{0, -1, 0, -7}, vec(0, -1, 0), -7},
       {{0, 3, 0, 10}, vec(0, 0, 0), 3}, {{0, 3, 0, -10}, vec(0, 0, 0), -3},
   };
   for (const IntCase& c : cases) {
@@ -277,10 +277,8 @@ TEST(OvPlaneTest, EqualityExactAndTolerant)
     bool equal;
   };
   const std::vector<Case> cases = {
-      {OvPlane<double>(0, 0, 1, 1), true},
-      {OvPlane<double>(0, 0, 1, 1 + e), true},
-      {OvPlane<double>(0, 0, 1, 1 + 2 * e), false},
-      {OvPlane<double>(0, 0, -1, 1), false},
+      {OvPlane<double>(0, 0, 1, 1), true},          {OvPlane<double>(0, 0, 1, 1 + e), true},
+      {OvPlane<double>(0, 0, 1, 1 + 2 * e), false}, {OvPlane<double>(0, 0, -1, 1), false},
       {OvPlane<double>(0, 0, 1, -1), false},
   };
   for (const Case& c : cases)
@@ -387,9 +385,9 @@ TEST(OvPlaneTest, ThreePointsOfThePlane)
   // Every branch of the second point: the three points lie on the plane, the second and
   // third at right angles about the first.
   const std::vector<OvPlane<double>> planes = {
-      OvPlane<double>(1, 0, 0, 2),  OvPlane<double>(1, 2, 3, 4),  OvPlane<double>(1, 2, 0, 4),
-      OvPlane<double>(0, 1, 0, -3), OvPlane<double>(0, 1, 1, 2),  OvPlane<double>(2, 1, 0, 0),
-      OvPlane<double>(0, 1, 0, 0),  OvPlane<double>(1, 0, 0, 0),  OvPlane<double>(3, -1, 2, -5),
+      OvPlane<double>(1, 0, 0, 2),  OvPlane<double>(1, 2, 3, 4), OvPlane<double>(1, 2, 0, 4),
+      OvPlane<double>(0, 1, 0, -3), OvPlane<double>(0, 1, 1, 2), OvPlane<double>(2, 1, 0, 0),
+      OvPlane<double>(0, 1, 0, 0),  OvPlane<double>(1, 0, 0, 0), OvPlane<double>(3, -1, 2, -5),
   };
   for (const OvPlane<double>& plane : planes) {
     plane.getPoints(points);

@@ -71,7 +71,7 @@ TEST(OvQuatTest, GranularityDecidesWhatCountsAsNoTurn)
   EXPECT_EQ(saved, 1e-7);
   Q::setGranularity(1e-6);
   EXPECT_EQ(Q(0, 0, 0, 0.9999998).getAngle(), 0.0);
-  EXPECT_EQ(OvQuat<float>::getGranularity(), 1e-7);  // one setting per instance
+  EXPECT_EQ(OvQuat<float>::getGranularity(), 1e-7); // one setting per instance
   Q::setGranularity(saved);
 }
 
@@ -81,7 +81,7 @@ TEST(OvQuatTest, AxisAndAngle)
   q.setAxisAngle(V(0, 0, 0), 1.0);
   EXPECT_EQ(q, Q());
 
-  q.setAxisAngle(V(0, 0, 2), M_PI);  // the axis is not normalised
+  q.setAxisAngle(V(0, 0, 2), M_PI); // the axis is not normalised
   EXPECT_EQ(q.x, 0.0);
   EXPECT_EQ(q.y, 0.0);
   EXPECT_DOUBLE_EQ(q.z, 2.0);
@@ -137,7 +137,7 @@ TEST(OvQuatTest, MatrixConversionRoundTrips)
       Q(),
       Q(V(1, 0, 0), M_PI / 2),
       Q(V(0, 1, 0), -M_PI / 3),
-      Q(V(1, 0, 0), M_PI),  // half turns: the trace is -1, the largest diagonal decides
+      Q(V(1, 0, 0), M_PI), // half turns: the trace is -1, the largest diagonal decides
       Q(V(0, 1, 0), M_PI),
       Q(V(0, 0, 1), M_PI),
       Q(V(1, -2, 3).normalized(), 3.0),
@@ -225,8 +225,8 @@ TEST(OvQuatTest, FrontDirection)
   q.setFrontDirection(V(0, 0, -1));
   EXPECT_EQ(q, Q());
 
-  const std::vector<V> directions = {{1, 0, 0}, {0, 1, 0}, {0, -1, 0}, V(1, 2, -3).normalized(),
-                                     V(-1, -1, 1).normalized()};
+  const std::vector<V> directions = {
+      {1, 0, 0}, {0, 1, 0}, {0, -1, 0}, V(1, 2, -3).normalized(), V(-1, -1, 1).normalized()};
   for (const V& d : directions) {
     q.setFrontDirection(d);
     expectNear(q.getFrontDirection(), d, 1e-12);
@@ -240,14 +240,12 @@ TEST(OvQuatTest, FrontDirectionAndTwist)
   {
     V front;
     double twist;
-    V up;  // the turned +Y axis
+    V up; // the turned +Y axis
   };
   const std::vector<Case> cases = {
-      {{0, 0, -1}, 0, {0, 1, 0}},
-      {{1, 0, 0}, 0, {0, 1, 0}},
-      {{0, 0, 1}, 0, {0, 1, 0}},
-      {{0, 0, -1}, M_PI / 2, {1, 0, 0}},  // a right-handed turn about the line of sight
-      {{0, 1, 0}, 0, {0, 0, 1}},           // looking straight up: up falls back on +Z
+      {{0, 0, -1}, 0, {0, 1, 0}}, {{1, 0, 0}, 0, {0, 1, 0}},
+      {{0, 0, 1}, 0, {0, 1, 0}},  {{0, 0, -1}, M_PI / 2, {1, 0, 0}}, // a right-handed turn about the line of sight
+      {{0, 1, 0}, 0, {0, 0, 1}},                                     // looking straight up: up falls back on +Z
   };
   for (const Case& c : cases) {
     Q q;

@@ -29,7 +29,10 @@ class KindVolume : public OvVolume<double>
 {
 public:
   KindVolume(OvVolumeType type, OvVolumeState state, V center, double radius)
-      : mType(type), mState(state), mCenter(center), mRadius(radius)
+    : mType(type)
+    , mState(state)
+    , mCenter(center)
+    , mRadius(radius)
   {
   }
   OvVolumeType getType() const override { return mType; }
@@ -108,12 +111,12 @@ struct SphereCase
 TEST(OvRayTest, Sphere)
 {
   const std::vector<SphereCase> cases = {
-    {"in front", Vf(0, 0, -5), Vf(0, 0, 2), 1, 4, Vf(0, 0, -1)},
-    {"from inside: the exit", Vf(0, 0, 0), Vf(1, 0, 0), 1, 1, Vf(1, 0, 0)},
-    {"behind", Vf(0, 0, 5), Vf(0, 0, 1), 1, -1, Vf(9, 9, 9)},
-    {"tangent", Vf(1, 0, -5), Vf(0, 0, 1), 1, 5, Vf(1, 0, 0)},
-    {"on the surface, leaving", Vf(0, 0, 1), Vf(0, 0, 1), 1, 0, Vf(0, 0, 1)},
-    {"beside", Vf(2, 0, -5), Vf(0, 0, 1), 1, -1, Vf(9, 9, 9)},
+      {"in front", Vf(0, 0, -5), Vf(0, 0, 2), 1, 4, Vf(0, 0, -1)},
+      {"from inside: the exit", Vf(0, 0, 0), Vf(1, 0, 0), 1, 1, Vf(1, 0, 0)},
+      {"behind", Vf(0, 0, 5), Vf(0, 0, 1), 1, -1, Vf(9, 9, 9)},
+      {"tangent", Vf(1, 0, -5), Vf(0, 0, 1), 1, 5, Vf(1, 0, 0)},
+      {"on the surface, leaving", Vf(0, 0, 1), Vf(0, 0, 1), 1, 0, Vf(0, 0, 1)},
+      {"beside", Vf(2, 0, -5), Vf(0, 0, 1), 1, -1, Vf(9, 9, 9)},
   };
   for (const SphereCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -130,10 +133,10 @@ TEST(OvRayTest, Sphere)
 TEST(OvRayTest, InfiniteCylinder)
 {
   const std::vector<SphereCase> cases = {
-    {"from outside", Vf(-5, 0, 0), Vf(1, 0, 0), 2, 3, Vf(-1, 0, 0)},
-    {"from inside", Vf(0, 7, 0), Vf(1, 0, 0), 2, 2, Vf(1, 0, 0)},
-    {"along the axis", Vf(0, 0, 0), Vf(0, 1, 0), 2, -1, Vf(9, 9, 9)},
-    {"behind", Vf(5, 0, 0), Vf(1, 0, 0), 2, -1, Vf(9, 9, 9)},
+      {"from outside", Vf(-5, 0, 0), Vf(1, 0, 0), 2, 3, Vf(-1, 0, 0)},
+      {"from inside", Vf(0, 7, 0), Vf(1, 0, 0), 2, 2, Vf(1, 0, 0)},
+      {"along the axis", Vf(0, 0, 0), Vf(0, 1, 0), 2, -1, Vf(9, 9, 9)},
+      {"behind", Vf(5, 0, 0), Vf(1, 0, 0), 2, -1, Vf(9, 9, 9)},
   };
   for (const SphereCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -157,15 +160,15 @@ TEST(OvRayTest, BoxEntryAndExit)
   const V minimum(-1, -1, -1);
   const V maximum(1, 1, 1);
   const std::vector<BoxCase> cases = {
-    {"through", V(-5, 0, 0), V(1, 0, 0), 4, 6},
-    {"along z", V(0, 0, -5), V(0, 0, 1), 4, 6},
-    {"from inside", V(0, 0, 0), V(1, 0, 0), 0, 1},
-    {"on a face", V(-1, 0, 0), V(-1, 0, 0), 0, 0},
-    {"parallel outside the y slab", V(-5, 2, 0), V(1, 0, 0), -1, 42},
-    {"parallel outside the x slab", V(2, 0, -5), V(0, 0, 1), -1, 42},
-    {"behind", V(5, 0, 0), V(1, 0, 0), -1, 42},
-    {"diagonal miss", V(-5, 0, 0), V(1, 1, 0), -1, 42},
-    {"diagonal through an edge", V(-2, -2, 0), V(1, 1, 0), std::sqrt(2.0), 3 * std::sqrt(2.0)},
+      {"through", V(-5, 0, 0), V(1, 0, 0), 4, 6},
+      {"along z", V(0, 0, -5), V(0, 0, 1), 4, 6},
+      {"from inside", V(0, 0, 0), V(1, 0, 0), 0, 1},
+      {"on a face", V(-1, 0, 0), V(-1, 0, 0), 0, 0},
+      {"parallel outside the y slab", V(-5, 2, 0), V(1, 0, 0), -1, 42},
+      {"parallel outside the x slab", V(2, 0, -5), V(0, 0, 1), -1, 42},
+      {"behind", V(5, 0, 0), V(1, 0, 0), -1, 42},
+      {"diagonal miss", V(-5, 0, 0), V(1, 1, 0), -1, 42},
+      {"diagonal through an edge", V(-2, -2, 0), V(1, 1, 0), std::sqrt(2.0), 3 * std::sqrt(2.0)},
   };
   for (const BoxCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -200,16 +203,16 @@ TEST(OvRayTest, Triangle)
   const Vf b(1, 0, 0);
   const Vf c(0, 1, 0);
   const TriangleCase cases[] = {
-    {"front, one-sided", Vf(0.25f, 0.25f, 1), Vf(0, 0, -1), false, 1},
-    {"front, two-sided", Vf(0.25f, 0.25f, 1), Vf(0, 0, -1), true, 1},
-    {"back, one-sided", Vf(0.25f, 0.25f, -1), Vf(0, 0, 1), false, -1},
-    {"back, two-sided", Vf(0.25f, 0.25f, -1), Vf(0, 0, 1), true, 1},
-    {"beside, one-sided", Vf(2, 2, 1), Vf(0, 0, -1), false, -1},
-    {"beside, two-sided", Vf(2, 2, 1), Vf(0, 0, -1), true, -1},
-    {"in the plane", Vf(-1, 0.25f, 0), Vf(1, 0, 0), true, -1},
-    // Behind the origin: a negative parameter, not a miss.
-    {"behind, two-sided", Vf(0.25f, 0.25f, -1), Vf(0, 0, -1), true, -1},
-    {"behind, one-sided", Vf(0.25f, 0.25f, -2), Vf(0, 0, -1), false, -2},
+      {"front, one-sided", Vf(0.25f, 0.25f, 1), Vf(0, 0, -1), false, 1},
+      {"front, two-sided", Vf(0.25f, 0.25f, 1), Vf(0, 0, -1), true, 1},
+      {"back, one-sided", Vf(0.25f, 0.25f, -1), Vf(0, 0, 1), false, -1},
+      {"back, two-sided", Vf(0.25f, 0.25f, -1), Vf(0, 0, 1), true, 1},
+      {"beside, one-sided", Vf(2, 2, 1), Vf(0, 0, -1), false, -1},
+      {"beside, two-sided", Vf(2, 2, 1), Vf(0, 0, -1), true, -1},
+      {"in the plane", Vf(-1, 0.25f, 0), Vf(1, 0, 0), true, -1},
+      // Behind the origin: a negative parameter, not a miss.
+      {"behind, two-sided", Vf(0.25f, 0.25f, -1), Vf(0, 0, -1), true, -1},
+      {"behind, one-sided", Vf(0.25f, 0.25f, -2), Vf(0, 0, -1), false, -2},
   };
   for (const TriangleCase& t : cases) {
     SCOPED_TRACE(t.name);
@@ -266,16 +269,16 @@ TEST(OvRayTest, FiniteCylinderCountsPoints)
   const V p0(0, 0, 0);
   const V p1(0, 0, 2);
   const std::vector<CylinderCase> cases = {
-    {"along the axis, inside", V(0.5, 0, 5), V(0, 0, 1), 2},
-    {"along the axis, outside", V(3, 0, 5), V(0, 0, 1), 0},
-    {"across, through the wall", V(-5, 0, 1), V(1, 0, 0), 2},
-    {"across, beyond the end", V(-5, 0, 5), V(1, 0, 0), 0},
-    {"across, tangent", V(-5, 1, 1), V(1, 0, 0), 1},
-    {"across, missing", V(-5, 2, 1), V(1, 0, 0), 0},
-    {"oblique, both discs", V(0, 0, -1), V(0.1, 0, 1), 2},
-    {"oblique, disc and wall", V(0, 0, 3), V(0.5, 0, -1), 2},
-    {"oblique, disc and wall, other way", V(2, 0, -1), V(-0.5, 0, 1), 2},
-    {"oblique, missing", V(5, 5, 0), V(0.1, 0, 1), 0},
+      {"along the axis, inside", V(0.5, 0, 5), V(0, 0, 1), 2},
+      {"along the axis, outside", V(3, 0, 5), V(0, 0, 1), 0},
+      {"across, through the wall", V(-5, 0, 1), V(1, 0, 0), 2},
+      {"across, beyond the end", V(-5, 0, 5), V(1, 0, 0), 0},
+      {"across, tangent", V(-5, 1, 1), V(1, 0, 0), 1},
+      {"across, missing", V(-5, 2, 1), V(1, 0, 0), 0},
+      {"oblique, both discs", V(0, 0, -1), V(0.1, 0, 1), 2},
+      {"oblique, disc and wall", V(0, 0, 3), V(0.5, 0, -1), 2},
+      {"oblique, disc and wall, other way", V(2, 0, -1), V(-0.5, 0, 1), 2},
+      {"oblique, missing", V(5, 5, 0), V(0.1, 0, 1), 0},
   };
   for (const CylinderCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -314,19 +317,17 @@ struct ClosestCase
 TEST(OvRayTest, ClosestDistanceOfTwoRays)
 {
   const std::vector<ClosestCase> cases = {
-    {"skew", OvRay<double>(V(0, 0, 0), V(1, 0, 0)), OvRay<double>(V(5, -3, 2), V(0, 1, 0)), 4, 5, 3},
-    {"parallel", OvRay<double>(V(0, 0, 0), V(1, 0, 0)), OvRay<double>(V(0, 1, 0), V(1, 0, 0)), 1, 0, 0},
-    {"parallel, other behind", OvRay<double>(V(0, 0, 0), V(1, 0, 0)), OvRay<double>(V(-3, 1, 0), V(1, 0, 0)), 1, 0,
-     3},
-    {"parallel, this behind", OvRay<double>(V(-3, 0, 0), V(1, 0, 0)), OvRay<double>(V(0, 1, 0), V(1, 0, 0)), 1, 3,
-     0},
-    {"pointing apart", OvRay<double>(V(0, 0, 0), V(-1, 0, 0)), OvRay<double>(V(5, 1, 0), V(1, 0, 0)), 26, 0, 0},
-    {"facing each other", OvRay<double>(V(0, 0, 0), V(1, 0, 0)), OvRay<double>(V(5, 1, 0), V(-1, 0, 0)), 1, 5, 0},
-    {"crossing behind the other", OvRay<double>(V(0, 0, 0), V(1, 0, 0)), OvRay<double>(V(5, 3, 0), V(0, 1, 0)), 9,
-     5, 0},
-    {"crossing behind this", OvRay<double>(V(3, 0, 0), V(1, 0, 0)), OvRay<double>(V(0, -2, 0), V(0, 1, 0)), 9, 0,
-     2},
-    {"both behind", OvRay<double>(V(3, 0, 0), V(1, 0, 0)), OvRay<double>(V(0, 4, 0), V(0, 1, 0)), 25, 0, 0},
+      {"skew", OvRay<double>(V(0, 0, 0), V(1, 0, 0)), OvRay<double>(V(5, -3, 2), V(0, 1, 0)), 4, 5, 3},
+      {"parallel", OvRay<double>(V(0, 0, 0), V(1, 0, 0)), OvRay<double>(V(0, 1, 0), V(1, 0, 0)), 1, 0, 0},
+      {"parallel, other behind", OvRay<double>(V(0, 0, 0), V(1, 0, 0)), OvRay<double>(V(-3, 1, 0), V(1, 0, 0)), 1, 0,
+       3},
+      {"parallel, this behind", OvRay<double>(V(-3, 0, 0), V(1, 0, 0)), OvRay<double>(V(0, 1, 0), V(1, 0, 0)), 1, 3, 0},
+      {"pointing apart", OvRay<double>(V(0, 0, 0), V(-1, 0, 0)), OvRay<double>(V(5, 1, 0), V(1, 0, 0)), 26, 0, 0},
+      {"facing each other", OvRay<double>(V(0, 0, 0), V(1, 0, 0)), OvRay<double>(V(5, 1, 0), V(-1, 0, 0)), 1, 5, 0},
+      {"crossing behind the other", OvRay<double>(V(0, 0, 0), V(1, 0, 0)), OvRay<double>(V(5, 3, 0), V(0, 1, 0)), 9, 5,
+       0},
+      {"crossing behind this", OvRay<double>(V(3, 0, 0), V(1, 0, 0)), OvRay<double>(V(0, -2, 0), V(0, 1, 0)), 9, 0, 2},
+      {"both behind", OvRay<double>(V(3, 0, 0), V(1, 0, 0)), OvRay<double>(V(0, 4, 0), V(0, 1, 0)), 25, 0, 0},
   };
   for (const ClosestCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -166,10 +166,20 @@ TEST(OvRectTest, ContainsPoint)
   };
   const OvRect<float> r(0, 0, 10, 10);
   const std::vector<Case> cases = {
-    {5, 5, true},       {0, 0, true},         {10, 10, true},      {10, 0, true},  {0, 10, true},
-    {-0.001f, 5, false}, {5, 10.001f, false}, {10.001f, 5, false}, {5, -1, false}, {11, 11, false},
-    // A NaN coordinate fails none of the tests.
-    {cNaN, 5, true},    {cNaN, cNaN, true},   {cNaN, 20, false},
+      {5, 5, true},
+      {0, 0, true},
+      {10, 10, true},
+      {10, 0, true},
+      {0, 10, true},
+      {-0.001f, 5, false},
+      {5, 10.001f, false},
+      {10.001f, 5, false},
+      {5, -1, false},
+      {11, 11, false},
+      // A NaN coordinate fails none of the tests.
+      {cNaN, 5, true},
+      {cNaN, cNaN, true},
+      {cNaN, 20, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.x << ", " << c.y);
@@ -191,15 +201,15 @@ TEST(OvRectTest, IntersectionAndMerge)
     OvRect<float> merged;
   };
   const std::vector<Case> cases = {
-    // Touching along an edge: width 0.
-    {{0, 0, 10, 10}, {10, 0, 5, 5}, true, {10, 0, 0, 5}, {0, 0, 15, 10}},
-    // Apart: the null rectangle.
-    {{0, 0, 1, 1}, {2, 2, 1, 1}, false, {0, 0, 0, 0}, {0, 0, 3, 3}},
-    {{0, 0, 10, 10}, {5, 5, 10, 10}, true, {5, 5, 5, 5}, {0, 0, 15, 15}},
-    {{0, 0, 10, 10}, {2, 3, 4, 5}, true, {2, 3, 4, 5}, {0, 0, 10, 10}},
-    {{0, 0, 10, 10}, {10, 10, 1, 1}, true, {10, 10, 0, 0}, {0, 0, 11, 11}},
-    {{0, 0, 10, 10}, {-5, 4, 30, 2}, true, {0, 4, 10, 2}, {-5, 0, 30, 10}},
-    {{0, 0, 10, 10}, {0, 10.5f, 10, 1}, false, {0, 0, 0, 0}, {0, 0, 10, 11.5f}},
+      // Touching along an edge: width 0.
+      {{0, 0, 10, 10}, {10, 0, 5, 5}, true, {10, 0, 0, 5}, {0, 0, 15, 10}},
+      // Apart: the null rectangle.
+      {{0, 0, 1, 1}, {2, 2, 1, 1}, false, {0, 0, 0, 0}, {0, 0, 3, 3}},
+      {{0, 0, 10, 10}, {5, 5, 10, 10}, true, {5, 5, 5, 5}, {0, 0, 15, 15}},
+      {{0, 0, 10, 10}, {2, 3, 4, 5}, true, {2, 3, 4, 5}, {0, 0, 10, 10}},
+      {{0, 0, 10, 10}, {10, 10, 1, 1}, true, {10, 10, 0, 0}, {0, 0, 11, 11}},
+      {{0, 0, 10, 10}, {-5, 4, 30, 2}, true, {0, 4, 10, 2}, {-5, 0, 30, 10}},
+      {{0, 0, 10, 10}, {0, 10.5f, 10, 1}, false, {0, 0, 0, 0}, {0, 0, 10, 11.5f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(text(c.a) + " / " + text(c.b));
@@ -256,21 +266,21 @@ TEST(OvRectTest, SegmentAgainstBorder)
   };
   const OvVec2<float> unset(-99, -99);
   const std::vector<Case> cases = {
-    // Right edge first, then left.
-    {{-1, 5}, {11, 5}, 2, {10, 5}, {0, 5}},
-    {{11, 5}, {-1, 5}, 2, {10, 5}, {0, 5}},
-    {{5, -5}, {5, 15}, 2, {5, 0}, {5, 10}},
-    {{5, 5}, {15, 5}, 1, {10, 5}, unset},
-    {{5, 5}, {6, 6}, 0, unset, unset},
-    {{20, 20}, {30, 0}, 0, unset, unset},
-    // Through a corner: once per edge.
-    {{-5, -5}, {5, 5}, 2, {0, 0}, {0, 0}},
-    {{5, 15}, {15, 5}, 2, {10, 10}, {10, 10}},
-    // Along the bottom edge: that edge is parallel, its two ends are hit on the next edges.
-    {{-5, 0}, {15, 0}, 2, {10, 0}, {0, 0}},
-    // Ending on the border.
-    {{-5, 5}, {0, 5}, 1, {0, 5}, unset},
-    {{-5, 5}, {cNaN, 5}, 0, unset, unset},
+      // Right edge first, then left.
+      {{-1, 5}, {11, 5}, 2, {10, 5}, {0, 5}},
+      {{11, 5}, {-1, 5}, 2, {10, 5}, {0, 5}},
+      {{5, -5}, {5, 15}, 2, {5, 0}, {5, 10}},
+      {{5, 5}, {15, 5}, 1, {10, 5}, unset},
+      {{5, 5}, {6, 6}, 0, unset, unset},
+      {{20, 20}, {30, 0}, 0, unset, unset},
+      // Through a corner: once per edge.
+      {{-5, -5}, {5, 5}, 2, {0, 0}, {0, 0}},
+      {{5, 15}, {15, 5}, 2, {10, 10}, {10, 10}},
+      // Along the bottom edge: that edge is parallel, its two ends are hit on the next edges.
+      {{-5, 0}, {15, 0}, 2, {10, 0}, {0, 0}},
+      // Ending on the border.
+      {{-5, 5}, {0, 5}, 1, {0, 5}, unset},
+      {{-5, 5}, {cNaN, 5}, 0, unset, unset},
   };
   const OvRect<float> r(0, 0, 10, 10);
   for (const Case& c : cases) {
@@ -294,14 +304,14 @@ TEST(OvRectTest, IntegerSegmentAgainstBorder)
   };
   const OvVec2<int> unset(-99, -99);
   const std::vector<Case> cases = {
-    {{-1, 5}, {11, 5}, 2, {10, 5}, {0, 5}},
-    {{5, -3}, {5, 3}, 1, {5, 0}, unset},
-    {{5, -3}, {5, -1}, 0, unset, unset},
-    {{5, 11}, {5, 12}, 0, unset, unset},
-    {{-2, -2}, {-1, 2}, 0, unset, unset},
-    // The hit at (1.5, 0) truncates toward zero.
-    {{0, -1}, {3, 1}, 1, {1, 0}, unset},
-    {{-4, -4}, {4, 4}, 2, {0, 0}, {0, 0}},
+      {{-1, 5}, {11, 5}, 2, {10, 5}, {0, 5}},
+      {{5, -3}, {5, 3}, 1, {5, 0}, unset},
+      {{5, -3}, {5, -1}, 0, unset, unset},
+      {{5, 11}, {5, 12}, 0, unset, unset},
+      {{-2, -2}, {-1, 2}, 0, unset, unset},
+      // The hit at (1.5, 0) truncates toward zero.
+      {{0, -1}, {3, 1}, 1, {1, 0}, unset},
+      {{-4, -4}, {4, 4}, 2, {0, 0}, {0, 0}},
   };
   const OvRect<int> r(0, 0, 10, 10);
   for (const Case& c : cases) {
@@ -313,7 +323,7 @@ TEST(OvRectTest, IntegerSegmentAgainstBorder)
 
     OvVec2<int64_t> wide[2] = {{-99, -99}, {-99, -99}};
     EXPECT_EQ(OvRect<int64_t>(0, 0, 10, 10)
-                .isIntersectedBySegment(OvVec2<int64_t>(c.a.x, c.a.y), OvVec2<int64_t>(c.b.x, c.b.y), wide),
+                  .isIntersectedBySegment(OvVec2<int64_t>(c.a.x, c.a.y), OvVec2<int64_t>(c.b.x, c.b.y), wide),
               c.count);
     EXPECT_EQ(wide[0], OvVec2<int64_t>(c.first.x, c.first.y));
   }
@@ -329,14 +339,11 @@ TEST(OvRectTest, ClampSegment)
   };
   const OvVec2<double> unset(-99, -99);
   const std::vector<Case> cases = {
-    // The border point comes first.
-    {{5, 5}, {15, 5}, true, {10, 5}, {5, 5}},
-    {{15, 5}, {5, 5}, true, {10, 5}, {5, 5}},
-    {{1, 2}, {3, 4}, true, {1, 2}, {3, 4}},
-    {{0, 0}, {10, 10}, true, {0, 0}, {10, 10}},
-    {{-1, 5}, {11, 5}, true, {10, 5}, {0, 5}},
-    {{-5, 5}, {-1, 5}, false, unset, unset},
-    {{20, 20}, {30, 0}, false, unset, unset},
+      // The border point comes first.
+      {{5, 5}, {15, 5}, true, {10, 5}, {5, 5}},  {{15, 5}, {5, 5}, true, {10, 5}, {5, 5}},
+      {{1, 2}, {3, 4}, true, {1, 2}, {3, 4}},    {{0, 0}, {10, 10}, true, {0, 0}, {10, 10}},
+      {{-1, 5}, {11, 5}, true, {10, 5}, {0, 5}}, {{-5, 5}, {-1, 5}, false, unset, unset},
+      {{20, 20}, {30, 0}, false, unset, unset},
   };
   const OvRect<double> r(0, 0, 10, 10);
   for (const Case& c : cases) {

@@ -29,7 +29,9 @@ class OtherVolume : public OvVolume<double>
 {
 public:
   OtherVolume(OvVolumeType type, OvVolumeIntersectionState answer = eUndetermined)
-      : mType(type), mCenter(0, 0, 0), mAnswer(answer)
+    : mType(type)
+    , mCenter(0, 0, 0)
+    , mAnswer(answer)
   {
   }
   OvVolumeType getType() const override { return mType; }
@@ -151,8 +153,8 @@ TEST(OvSphereTest, Contains)
     bool inside;
   };
   const std::vector<Case> cases = {
-      {vec<double>(1, 0, 0), true},      {vec<double>(1, 0, 0.001), false}, {vec<double>(0, -1, 0), true},
-      {vec<double>(0.6, 0.8, 0), true},  {vec<double>(0.5, 0.5, 0.5), true}, {vec<double>(0.6, 0.6, 0.6), false},
+      {vec<double>(1, 0, 0), true},     {vec<double>(1, 0, 0.001), false},  {vec<double>(0, -1, 0), true},
+      {vec<double>(0.6, 0.8, 0), true}, {vec<double>(0.5, 0.5, 0.5), true}, {vec<double>(0.6, 0.6, 0.6), false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(unit.contains(c.point), c.inside) << c.point.x << ' ' << c.point.y << ' ' << c.point.z;
@@ -179,15 +181,15 @@ TEST(OvSphereTest, StateTable)
       {"finite setNull keeps the centre", finite, [](OvSphere<double>& s) { s.setNull(); }, eNull, c, 0},
       {"finite setInfinite", finite, [](OvSphere<double>& s) { s.setInfinite(); }, eInfinite, c, -1},
       {"finite setPoint", finite, [](OvSphere<double>& s) { s.setPoint(); }, eFinite, c, 0},
-      {"infinite setFinite takes the absolute radius", infinite, [](OvSphere<double>& s) { s.setFinite(); }, eFinite,
-       c, 1},
+      {"infinite setFinite takes the absolute radius", infinite, [](OvSphere<double>& s) { s.setFinite(); }, eFinite, c,
+       1},
       {"null setFinite", null, [](OvSphere<double>& s) { s.setFinite(); }, eFinite, c, 0},
       {"null setCenter makes a point", null, [](OvSphere<double>& s) { s.setCenter(vec<double>(4, 5, 6)); }, eFinite,
        vec<double>(4, 5, 6), 0},
       {"finite setCenter keeps the radius", finite, [](OvSphere<double>& s) { s.setCenter(vec<double>(4, 5, 6)); },
        eFinite, vec<double>(4, 5, 6), 2},
-      {"infinite setCenter stays infinite", infinite,
-       [](OvSphere<double>& s) { s.setCenter(vec<double>(4, 5, 6)); }, eInfinite, vec<double>(4, 5, 6), -1},
+      {"infinite setCenter stays infinite", infinite, [](OvSphere<double>& s) { s.setCenter(vec<double>(4, 5, 6)); },
+       eInfinite, vec<double>(4, 5, 6), -1},
       {"null setRadius", null, [](OvSphere<double>& s) { s.setRadius(3); }, eFinite, c, 3},
       {"infinite setRadius 0", infinite, [](OvSphere<double>& s) { s.setRadius(0); }, eFinite, c, 0},
       {"finite negative setRadius", finite, [](OvSphere<double>& s) { s.setRadius(-2); }, eInfinite, c, -1},
@@ -231,8 +233,8 @@ TEST(OvSphereTest, MergeIsExact)
   const std::vector<Case> cases = {
       {"apart", OvSphere<double>(vec<double>(0, 0, 0), 1), OvSphere<double>(vec<double>(4, 0, 0), 1), eFinite,
        vec<double>(2, 0, 0), 3},
-      {"unequal, apart", OvSphere<double>(vec<double>(0, 0, 0), 1), OvSphere<double>(vec<double>(8, 0, 0), 3),
-       eFinite, vec<double>(5, 0, 0), 6},
+      {"unequal, apart", OvSphere<double>(vec<double>(0, 0, 0), 1), OvSphere<double>(vec<double>(8, 0, 0), 3), eFinite,
+       vec<double>(5, 0, 0), 6},
       {"overlapping", OvSphere<double>(vec<double>(0, 0, 0), 2), OvSphere<double>(vec<double>(0, 0, 2), 2), eFinite,
        vec<double>(0, 0, 1), 3},
       {"this encloses the other", OvSphere<double>(vec<double>(0, 0, 0), 5), OvSphere<double>(vec<double>(1, 0, 0), 1),
@@ -245,8 +247,8 @@ TEST(OvSphereTest, MergeIsExact)
        vec<double>(0, 0, 0), 2},
       {"null takes the other", makeNull(vec<double>(9, 9, 9)), OvSphere<double>(vec<double>(3, 3, 3), 2), eFinite,
        vec<double>(3, 3, 3), 2},
-      {"null other changes nothing", OvSphere<double>(vec<double>(1, 0, 0), 1), makeNull(vec<double>(5, 5, 5)),
-       eFinite, vec<double>(1, 0, 0), 1},
+      {"null other changes nothing", OvSphere<double>(vec<double>(1, 0, 0), 1), makeNull(vec<double>(5, 5, 5)), eFinite,
+       vec<double>(1, 0, 0), 1},
       {"infinite other", OvSphere<double>(vec<double>(1, 0, 0), 1), OvSphere<double>(vec<double>(5, 5, 5), -1),
        eInfinite, vec<double>(1, 0, 0), -1},
       {"into infinite", OvSphere<double>(vec<double>(1, 0, 0), -1), OvSphere<double>(vec<double>(5, 5, 5), 1),

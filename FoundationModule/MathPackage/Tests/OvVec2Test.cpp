@@ -83,7 +83,7 @@ TEST(OvVec2Test, IntegerLengthTruncates)
 {
   EXPECT_EQ(OvVec2<int>(1, 1).getLength(), 1);
   EXPECT_EQ(OvVec2<int>(1, 2).getLength(), 2);
-  EXPECT_EQ(OvVec2<int64_t>(600000000, 800000000).getLength(), 1000000000);  // squares beyond 32 bits
+  EXPECT_EQ(OvVec2<int64_t>(600000000, 800000000).getLength(), 1000000000); // squares beyond 32 bits
 }
 
 TEST(OvVec2Test, RotateIsClockwiseForPositiveAngles)
@@ -100,7 +100,7 @@ TEST(OvVec2Test, RotateIsClockwiseForPositiveAngles)
 
   OvVec2<int> i(10, 0);
   i.rotate(M_PI / 4);
-  EXPECT_EQ(i, OvVec2<int>(7, -7));  // 7.07 and -7.07 truncated toward zero
+  EXPECT_EQ(i, OvVec2<int>(7, -7)); // 7.07 and -7.07 truncated toward zero
 }
 
 TEST(OvVec2Test, FloatingStateAndDivision)

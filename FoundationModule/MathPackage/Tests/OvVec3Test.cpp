@@ -109,7 +109,7 @@ TEST(OvVec3Test, Normalize)
   EXPECT_TRUE(zero.normalized().isNull());
   const OvVec3<double> d(0, 0, -5);
   EXPECT_EQ(d.normalized(), OvVec3<double>(0, 0, -1));
-  EXPECT_EQ(d, OvVec3<double>(0, 0, -5));  // normalized() leaves the vector alone
+  EXPECT_EQ(d, OvVec3<double>(0, 0, -5)); // normalized() leaves the vector alone
 
   struct Case
   {
@@ -117,10 +117,8 @@ TEST(OvVec3Test, Normalize)
     OvVec3<int> expected;
   };
   const std::vector<Case> cases = {
-      {{3, 4, 0}, {0, 0, 0}},
-      {{0, 5, 0}, {0, 1, 0}},
-      {{0, 0, 0}, {0, 0, 0}},
-      {{1, 1, 1}, {1, 1, 1}},  // length sqrt 3 truncates to 1
+      {{3, 4, 0}, {0, 0, 0}}, {{0, 5, 0}, {0, 1, 0}},
+      {{0, 0, 0}, {0, 0, 0}}, {{1, 1, 1}, {1, 1, 1}}, // length sqrt 3 truncates to 1
       {{2, 2, 1}, {0, 0, 0}},
   };
   for (const Case& c : cases)
@@ -172,7 +170,7 @@ TEST(OvVec3Test, OrthonormalBasis)
     c.v.orthonormalBasis(u, v, w, c.isNormalized);
     if (c.v.isNull()) {
       EXPECT_TRUE(w.isNull());
-      EXPECT_TRUE(std::isnan(u.x) || u.isNull());  // 0/0: any value, but no trap
+      EXPECT_TRUE(std::isnan(u.x) || u.isNull()); // 0/0: any value, but no trap
       continue;
     }
     expectNear(u, c.u, 1e-15);
@@ -226,7 +224,7 @@ TEST(OvVec3Test, IntegerArithmeticOfTheIntegerBoxes)
   const int64_t minimum = std::numeric_limits<int64_t>::min();
   EXPECT_EQ(V(maximum, 0, minimum) + V(1, 0, 0), V(minimum, 0, minimum));
   EXPECT_EQ(V(minimum, 0, 0) - V(1, 0, 0), V(maximum, 0, 0));
-  EXPECT_EQ(V(10, -7, 3) * 0.5, V(5, -3, 1));  // through double, truncated toward zero
+  EXPECT_EQ(V(10, -7, 3) * 0.5, V(5, -3, 1)); // through double, truncated toward zero
   EXPECT_EQ(V(10, -7, 3) * int64_t(2), V(20, -14, 6));
   EXPECT_EQ(V(10, -7, 3) / int64_t(0), V(0, 0, 0));
 
@@ -248,12 +246,8 @@ TEST(OvVec3Test, Angle)
     double expected;
   };
   const std::vector<Case> cases = {
-      {{0, 0, 0}, {1, 0, 0}, 0},
-      {{1, 0, 0}, {0, 0, 0}, 0},
-      {{1, 0, 0}, {0, 3, 0}, M_PI / 2},
-      {{1, 0, 0}, {-2, 0, 0}, M_PI},
-      {{1, 1, 0}, {2, 2, 0}, 0},
-      {{1, 0, 0}, {1, 1, 0}, M_PI / 4},
+      {{0, 0, 0}, {1, 0, 0}, 0},     {{1, 0, 0}, {0, 0, 0}, 0}, {{1, 0, 0}, {0, 3, 0}, M_PI / 2},
+      {{1, 0, 0}, {-2, 0, 0}, M_PI}, {{1, 1, 0}, {2, 2, 0}, 0}, {{1, 0, 0}, {1, 1, 0}, M_PI / 4},
   };
   for (const Case& c : cases)
     EXPECT_NEAR(c.a.getAngle(c.b), c.expected, 1e-15);

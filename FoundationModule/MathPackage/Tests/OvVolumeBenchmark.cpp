@@ -20,9 +20,9 @@ OvFrustum<double> makeViewFrustum()
 {
   const double n = 1.0;
   const double f = 1000.0;
-  const OvPlane<double> planes[6] = {OvPlane<double>(0, 0, -1, n),  OvPlane<double>(0, 0, 1, -f),
-                                     OvPlane<double>(n, 0, -1, 0),  OvPlane<double>(-n, 0, -1, 0),
-                                     OvPlane<double>(0, n, -1, 0),  OvPlane<double>(0, -n, -1, 0)};
+  const OvPlane<double> planes[6] = {OvPlane<double>(0, 0, -1, n), OvPlane<double>(0, 0, 1, -f),
+                                     OvPlane<double>(n, 0, -1, 0), OvPlane<double>(-n, 0, -1, 0),
+                                     OvPlane<double>(0, n, -1, 0), OvPlane<double>(0, -n, -1, 0)};
   return OvFrustum<double>(planes);
 }
 

@@ -14,7 +14,11 @@ namespace {
 class ProbeVolume : public OvVolume<double>
 {
 public:
-  ProbeVolume(OvVolumeState state, OvVolumeType type = eVolume) : mState(state), mType(type) {}
+  ProbeVolume(OvVolumeState state, OvVolumeType type = eVolume)
+    : mState(state)
+    , mType(type)
+  {
+  }
 
   OvVolumeType getType() const override { return mType; }
   OvVolumeState getState() const override { return mState; }
@@ -105,22 +109,22 @@ struct IntersectsCase
 TEST(OvVolumeTest, IntersectsSettlesTheStates)
 {
   const std::vector<IntersectsCase> cases = {
-    {eNull, eNull, eOutside, false},
-    {eFinite, eNull, eOutside, false},
-    {eInfinite, eNull, eInside, false},
-    {eNull, eFinite, eOutside, false},
-    {eFinite, eFinite, eIntersecting, true},
-    {eInfinite, eFinite, eInside, false},
-    // Anything but a finite receiver is inside an infinite argument, a null one included.
-    {eNull, eInfinite, eInside, false},
-    {eFinite, eInfinite, eIntersecting, false},
-    {eInfinite, eInfinite, eInside, false},
-    // States no kind produces.
-    {cBadState, eFinite, eIntersecting, true},
-    {cBadState, eNull, eOutside, false},
-    {eFinite, cBadState, eIntersecting, false},
-    {eNull, cBadState, eInside, false},
-    {eInfinite, cBadState, eInside, false},
+      {eNull, eNull, eOutside, false},
+      {eFinite, eNull, eOutside, false},
+      {eInfinite, eNull, eInside, false},
+      {eNull, eFinite, eOutside, false},
+      {eFinite, eFinite, eIntersecting, true},
+      {eInfinite, eFinite, eInside, false},
+      // Anything but a finite receiver is inside an infinite argument, a null one included.
+      {eNull, eInfinite, eInside, false},
+      {eFinite, eInfinite, eIntersecting, false},
+      {eInfinite, eInfinite, eInside, false},
+      // States no kind produces.
+      {cBadState, eFinite, eIntersecting, true},
+      {cBadState, eNull, eOutside, false},
+      {eFinite, cBadState, eIntersecting, false},
+      {eNull, cBadState, eInside, false},
+      {eInfinite, cBadState, eInside, false},
   };
   for (const IntersectsCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "receiver " << c.receiver << ", argument " << c.argument);
@@ -163,16 +167,16 @@ struct MergeCase
 };
 
 const std::vector<MergeCase> cMergeCases = {
-  {eNull, eNull, eNull, false},
-  {eFinite, eNull, eFinite, false},
-  {eInfinite, eNull, eInfinite, false},
-  {eNull, eFinite, eFinite, true},
-  {eFinite, eFinite, eFinite, true},
-  {eInfinite, eFinite, eInfinite, false},
-  {eNull, eInfinite, eInfinite, false},
-  {eFinite, eInfinite, eInfinite, false},
-  {eInfinite, eInfinite, eInfinite, false},
-  {eFinite, cBadState, eFinite, false},
+    {eNull, eNull, eNull, false},
+    {eFinite, eNull, eFinite, false},
+    {eInfinite, eNull, eInfinite, false},
+    {eNull, eFinite, eFinite, true},
+    {eFinite, eFinite, eFinite, true},
+    {eInfinite, eFinite, eInfinite, false},
+    {eNull, eInfinite, eInfinite, false},
+    {eFinite, eInfinite, eInfinite, false},
+    {eInfinite, eInfinite, eInfinite, false},
+    {eFinite, cBadState, eFinite, false},
 };
 
 TEST(OvVolumeTest, MergeSettlesTheStates)

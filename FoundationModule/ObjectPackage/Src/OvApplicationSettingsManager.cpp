@@ -59,7 +59,10 @@ const std::string& emptyString()
 
 } // namespace
 
-OvApplicationSettingsManager::OvApplicationSettingsManager() : OvObject() {}
+OvApplicationSettingsManager::OvApplicationSettingsManager()
+  : OvObject()
+{
+}
 
 OvApplicationSettingsManager::~OvApplicationSettingsManager() = default;
 
@@ -72,8 +75,7 @@ bool OvApplicationSettingsManager::checkInstance(const char* operation)
 {
   if (msInstance != nullptr)
     return true;
-  OvException::create(std::string("OvApplicationSettingsManager::") + operation +
-                      "() : the class is not initialized");
+  OvException::create(std::string("OvApplicationSettingsManager::") + operation + "() : the class is not initialized");
   return false;
 }
 
@@ -185,9 +187,8 @@ void OvApplicationSettingsManager::initializeType()
   OvObject::initializeType();
   msType = new OvType("OvApplicationSettingsManager", OvObject::msType, 0);
   msType->pushStaticMethod("getSetting", createStaticMethod(&OvApplicationSettingsManager::getSetting));
-  msType->pushStaticMethod(
-    "addOrUpdateSetting",
-    createStaticMethod(static_cast<void (*)(const std::string&, int)>(&OvApplicationSettingsManager::addOrUpdateSetting)));
+  msType->pushStaticMethod("addOrUpdateSetting", createStaticMethod(static_cast<void (*)(const std::string&, int)>(
+                                                     &OvApplicationSettingsManager::addOrUpdateSetting)));
   msType->pushStaticMethod("resetApplicationSettings",
                            createStaticMethod(&OvApplicationSettingsManager::resetApplicationSettings));
   msType->pushStaticMethod("setAppName", createStaticMethod(&OvApplicationSettingsManager::setAppName));

@@ -60,8 +60,8 @@ bool OvAttributeInterface::operator==(const OvAttributeInterface& other) const
          getValueOvType() == other.getValueOvType() && getValueRTTIType() == other.getValueRTTIType();
 }
 
-void OvAttributeInterface::copy(const OvObject* source, const OvAttributeInterface* sourceAttribute,
-                                OvObject* target, const OvAttributeInterface* targetAttribute)
+void OvAttributeInterface::copy(const OvObject* source, const OvAttributeInterface* sourceAttribute, OvObject* target,
+                                const OvAttributeInterface* targetAttribute)
 {
   if (sourceAttribute == nullptr || targetAttribute == nullptr)
     return;

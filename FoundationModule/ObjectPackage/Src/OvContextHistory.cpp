@@ -57,8 +57,7 @@ OvContextHistory::~OvContextHistory()
 
 bool OvContextHistory::begin(const std::string& name)
 {
-  if (msCurrentContext != nullptr || mOpenGroup != nullptr)
-  {
+  if (msCurrentContext != nullptr || mOpenGroup != nullptr) {
     OvException::create("OvContextHistory<T>::begin() : Nested begin() are not allowed.");
     return false;
   }
@@ -69,22 +68,17 @@ bool OvContextHistory::begin(const std::string& name)
 
 bool OvContextHistory::end()
 {
-  if (msCurrentContext != this || mOpenGroup == nullptr)
-  {
+  if (msCurrentContext != this || mOpenGroup == nullptr) {
     OvException::create("OvOrderHistory::end() : end() without a begin()");
     return false;
   }
-  while (mGroups.size() > mPosition)
-  {
+  while (mGroups.size() > mPosition) {
     delete mGroups.back();
     mGroups.pop_back();
   }
-  if (mOpenGroup->mOrders.empty())
-  {
+  if (mOpenGroup->mOrders.empty()) {
     delete mOpenGroup;
-  }
-  else
-  {
+  } else {
     mGroups.push_back(mOpenGroup);
     ++mPosition;
     trim();
@@ -96,8 +90,7 @@ bool OvContextHistory::end()
 
 bool OvContextHistory::undo()
 {
-  if (mPosition == 0)
-  {
+  if (mPosition == 0) {
     OvException::create("OvOrderHistory::undo() Can't perform an undo because there is no action that can be "
                         "undone before the last issued action.");
     return false;
@@ -108,8 +101,7 @@ bool OvContextHistory::undo()
 
 bool OvContextHistory::redo()
 {
-  if (mPosition >= mGroups.size())
-  {
+  if (mPosition >= mGroups.size()) {
     OvException::create("OvOrderHistory::redo() Can't perform an redo because there is no action that can be redone.");
     return false;
   }
@@ -120,8 +112,7 @@ bool OvContextHistory::redo()
 
 bool OvContextHistory::clear()
 {
-  if (mOpenGroup != nullptr)
-  {
+  if (mOpenGroup != nullptr) {
     OvException::create("OvOrderHistory::clean() clean() within a begin/end is not allowed.");
     return false;
   }
@@ -168,8 +159,7 @@ void OvContextHistory::trim()
   if (mGroups.size() <= mMaximumUndoCount)
     return;
   const size_t excess = mGroups.size() - mMaximumUndoCount;
-  for (size_t i = 0; i < excess; ++i)
-  {
+  for (size_t i = 0; i < excess; ++i) {
     delete mGroups.front();
     mGroups.pop_front();
   }

@@ -32,17 +32,28 @@ struct OvExceptionName
 };
 
 const OvExceptionName cExceptionNames[] = {
-  {0xC0000005u, "Access violation"},       {0x80000001u, "Guard page"},
-  {0x80000002u, "Datatype misalignment"},  {0x80000003u, "Breakpoint"},
-  {0x80000004u, "Single step"},            {0xC0000006u, "In page error"},
-  {0xC0000008u, "Invalid handle"},         {0xC000001Du, "Illegal instruction"},
-  {0xC0000025u, "Noncontinuable exception"}, {0xC0000026u, "Invalid disposition"},
-  {0xC000008Cu, "Array bounds exceeded"},  {0xC000008Du, "Float denormal operand"},
-  {0xC000008Eu, "Float divide by zero"},   {0xC000008Fu, "Float inexact result"},
-  {0xC0000090u, "Float invalid operation"}, {0xC0000091u, "Float overflow"},
-  {0xC0000092u, "Float stack check"},      {0xC0000093u, "Float underflow"},
-  {0xC0000094u, "Integer divide by zero"}, {0xC0000095u, "Integer overflow"},
-  {0xC0000096u, "Privileged instruction"}, {0xC00000FDu, "Stack overflow"},
+    {0xC0000005u, "Access violation"},
+    {0x80000001u, "Guard page"},
+    {0x80000002u, "Datatype misalignment"},
+    {0x80000003u, "Breakpoint"},
+    {0x80000004u, "Single step"},
+    {0xC0000006u, "In page error"},
+    {0xC0000008u, "Invalid handle"},
+    {0xC000001Du, "Illegal instruction"},
+    {0xC0000025u, "Noncontinuable exception"},
+    {0xC0000026u, "Invalid disposition"},
+    {0xC000008Cu, "Array bounds exceeded"},
+    {0xC000008Du, "Float denormal operand"},
+    {0xC000008Eu, "Float divide by zero"},
+    {0xC000008Fu, "Float inexact result"},
+    {0xC0000090u, "Float invalid operation"},
+    {0xC0000091u, "Float overflow"},
+    {0xC0000092u, "Float stack check"},
+    {0xC0000093u, "Float underflow"},
+    {0xC0000094u, "Integer divide by zero"},
+    {0xC0000095u, "Integer overflow"},
+    {0xC0000096u, "Privileged instruction"},
+    {0xC00000FDu, "Stack overflow"},
 };
 
 // Everything a report needs, made at installation so that making a report allocates
@@ -79,22 +90,18 @@ OvPreparedState* prepareState()
   reserveText(state->mReport.mAddress, cMaxNumberLength);
   state->mReport.mStack.reserve(cMaxFrames);
   state->mFramePool.resize(cMaxFrames);
-  for (OvCrashHandler::OvCrashFrame& frame : state->mFramePool)
-  {
+  for (OvCrashHandler::OvCrashFrame& frame : state->mFramePool) {
     reserveText(frame.mModule, cMaxNameLength);
     reserveText(frame.mSymbol, cMaxNameLength);
     reserveText(frame.mAddress, cMaxNumberLength);
     reserveText(frame.mDisplacement, cMaxNumberLength);
   }
-  if (Platform::getExecutablePath(state->mExecutablePath))
-  {
+  if (Platform::getExecutablePath(state->mExecutablePath)) {
     const size_t slash = state->mExecutablePath.rfind('/');
     state->mProgramName = state->mExecutablePath.substr(slash + 1);
     const std::string folder = state->mExecutablePath.substr(0, slash == 0 ? 1 : slash);
     state->mFolder = Platform::isWritableDirectory(folder) ? folder : Platform::getUserDataFolder();
-  }
-  else
-  {
+  } else {
     state->mFolder = Platform::getUserDataFolder();
   }
   // The program's entry point lies in the program itself.
@@ -104,8 +111,7 @@ OvPreparedState* prepareState()
   Platform::prepareStackCapture();
   Platform::prepareLocalTime();
   OvPreparedState* expected = nullptr;
-  if (!gState.compare_exchange_strong(expected, state))
-  {
+  if (!gState.compare_exchange_strong(expected, state)) {
     delete state;
     return expected;
   }
@@ -126,8 +132,7 @@ void setHex(std::string& text, uint64_t value)
 {
   char digits[24];
   size_t count = 0;
-  do
-  {
+  do {
     digits[count++] = "0123456789abcdef"[value & 0xF];
     value >>= 4;
   } while (value != 0);
@@ -150,8 +155,7 @@ void fillFrame(const OvPreparedState& state, const void* address, OvCrashHandler
     setText(frame.mModule, info.mModulePath);
   else
     setText(frame.mModule, cUnknownModule);
-  if (known && info.mSymbolName != nullptr && info.mSymbolName[0] != '\0')
-  {
+  if (known && info.mSymbolName != nullptr && info.mSymbolName[0] != '\0') {
     setText(frame.mSymbol, info.mSymbolName);
     setHex(frame.mAddress, counter);
     setHex(frame.mDisplacement, counter - info.mSymbolAddress);
@@ -170,26 +174,21 @@ void makeReport(OvPreparedState& state, const char* description, uint32_t code, 
   setText(report.mDescription, description);
   report.mCode.clear();
   report.mAddress.clear();
-  if (code != 0)
-  {
+  if (code != 0) {
     setHex(report.mCode, code);
     setHex(report.mAddress, startAddress);
   }
   const int count = Platform::captureStack(state.mAddresses, cMaxFrames);
   int first = 0;
-  if (startAddress != 0)
-  {
-    for (int i = 0; i < count; ++i)
-    {
-      if (reinterpret_cast<uintptr_t>(state.mAddresses[i]) == startAddress)
-      {
+  if (startAddress != 0) {
+    for (int i = 0; i < count; ++i) {
+      if (reinterpret_cast<uintptr_t>(state.mAddresses[i]) == startAddress) {
         first = i;
         break;
       }
     }
   }
-  for (int i = first; i < count; ++i)
-  {
+  for (int i = first; i < count; ++i) {
     report.mStack.push_back(std::move(state.mFramePool[static_cast<size_t>(i - first)]));
     fillFrame(state, state.mAddresses[i], report.mStack.back());
   }
@@ -216,8 +215,7 @@ uint32_t exceptionCode(const Platform::OvFaultInfo& fault)
 {
   if (fault.mReason <= 0)
     return 0;
-  switch (fault.mSignal)
-  {
+  switch (fault.mSignal) {
   case SIGSEGV:
     return 0xC0000005u;
   case SIGBUS:
@@ -225,8 +223,7 @@ uint32_t exceptionCode(const Platform::OvFaultInfo& fault)
   case SIGILL:
     return fault.mReason == ILL_PRVOPC || fault.mReason == ILL_PRVREG ? 0xC0000096u : 0xC000001Du;
   case SIGFPE:
-    switch (fault.mReason)
-    {
+    switch (fault.mReason) {
     case FPE_INTDIV:
       return 0xC0000094u;
     case FPE_INTOVF:
@@ -255,8 +252,7 @@ void onFatalSignal(const Platform::OvFaultInfo& fault)
 {
   OvPreparedState* state = gState.load();
   OvCrashHandler::OvCrashCallback callback = gCallback.load();
-  if (state != nullptr && callback != nullptr)
-  {
+  if (state != nullptr && callback != nullptr) {
     const uint32_t code = fault.mInstructionAddress != 0 ? exceptionCode(fault) : 0;
     if (code != 0)
       makeReport(*state, OvCrashHandler::getExceptionDescription(code), code, fault.mInstructionAddress);
@@ -269,16 +265,14 @@ void onFatalSignal(const Platform::OvFaultInfo& fault)
 
 void onOutOfMemory()
 {
-  if (!Platform::claimCrashReport())
-  {
+  if (!Platform::claimCrashReport()) {
     // Memory ran out while this thread was reporting.
     std::set_new_handler(nullptr);
     return;
   }
   OvPreparedState* state = gState.load();
   OvCrashHandler::OvCrashCallback callback = gCallback.load();
-  if (state != nullptr && callback != nullptr)
-  {
+  if (state != nullptr && callback != nullptr) {
     makeReport(*state, "Failed to allocate memory", 0, 0);
     callback(state->mReport);
     recycleReport(*state);
@@ -291,16 +285,17 @@ void onOutOfMemory()
 class OvReportWriter
 {
 public:
-  explicit OvReportWriter(int file) : mFile(file) {}
+  explicit OvReportWriter(int file)
+    : mFile(file)
+  {
+  }
   ~OvReportWriter() { flush(); }
 
   void append(const char* text, size_t length)
   {
-    while (length > 0)
-    {
+    while (length > 0) {
       size_t room = sizeof(mBuffer) - mSize;
-      if (room == 0)
-      {
+      if (room == 0) {
         flush();
         room = sizeof(mBuffer);
       }
@@ -334,8 +329,7 @@ size_t formatDecimal(char* out, int value)
   char digits[16];
   size_t count = 0;
   unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
-  do
-  {
+  do {
     digits[count++] = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
@@ -364,10 +358,8 @@ bool buildReportPath(const OvPreparedState& state, const Platform::OvCivilTime& 
     return false;
   if (!state.mFolder.empty() && state.mFolder.back() != '/' && !put("/", 1))
     return false;
-  for (const char* cursor = cFileNamePattern; *cursor != '\0'; ++cursor)
-  {
-    if (cursor[0] == '%' && cursor[1] >= '1' && cursor[1] <= '6' && cursor[2] == '%')
-    {
+  for (const char* cursor = cFileNamePattern; *cursor != '\0'; ++cursor) {
+    if (cursor[0] == '%' && cursor[1] >= '1' && cursor[1] <= '6' && cursor[2] == '%') {
       char number[16];
       if (!put(number, formatDecimal(number, values[cursor[1] - '1'])))
         return false;
@@ -421,8 +413,7 @@ void OvCrashHandler::defaultCrashHandlerCallback(const OvCrashReport& report)
     writer.endLine();
     writer.append("Exception: ");
     writer.append(report.mDescription);
-    if (!report.mCode.empty())
-    {
+    if (!report.mCode.empty()) {
       writer.append(" 0x");
       writer.append(report.mCode);
       writer.endLine();
@@ -431,11 +422,9 @@ void OvCrashHandler::defaultCrashHandlerCallback(const OvCrashReport& report)
     }
     writer.endLine();
     writer.endLine();
-    for (const OvCrashFrame& frame : report.mStack)
-    {
+    for (const OvCrashFrame& frame : report.mStack) {
       writer.append(frame.mModule);
-      if (!frame.mSymbol.empty())
-      {
+      if (!frame.mSymbol.empty()) {
         writer.append(": ");
         writer.append(frame.mSymbol);
         writer.append(" [0x");
@@ -443,9 +432,7 @@ void OvCrashHandler::defaultCrashHandlerCallback(const OvCrashReport& report)
         writer.append("] + [0x");
         writer.append(frame.mDisplacement);
         writer.append("]");
-      }
-      else
-      {
+      } else {
         writer.append(" [");
         writer.append(frame.mAddress);
         writer.append("]");
@@ -458,8 +445,7 @@ void OvCrashHandler::defaultCrashHandlerCallback(const OvCrashReport& report)
 
 const char* OvCrashHandler::getExceptionDescription(uint32_t code)
 {
-  for (const OvExceptionName& entry : cExceptionNames)
-  {
+  for (const OvExceptionName& entry : cExceptionNames) {
     if (entry.mCode == code)
       return entry.mName;
   }

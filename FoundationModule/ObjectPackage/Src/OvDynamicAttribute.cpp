@@ -8,7 +8,7 @@ using namespace OvFoundation;
 namespace {
 
 typedef OvSlot4<OvDynamicAttribute, const OvObject*, OvObjectModificationType, const std::string&, unsigned>
-  OvWatchSlot;
+    OvWatchSlot;
 
 } // namespace
 
@@ -23,8 +23,7 @@ OvDynamicAttribute::OvDynamicAttribute(const OvObject* object, const std::string
   watch(getReferencedObject(mValue));
 }
 
-OvDynamicAttribute::OvDynamicAttribute(const OvObject* object, const std::string& name, bool readOnly,
-                                       bool transient)
+OvDynamicAttribute::OvDynamicAttribute(const OvObject* object, const std::string& name, bool readOnly, bool transient)
   : mName(name)
   , mObject(object)
   , mReadOnly(readOnly)

@@ -10,17 +10,15 @@ using namespace OvFoundation;
 
 namespace {
 
-typedef OvSlot4<OvDynamicAttributeContainer, const OvObject*, OvObjectModificationType, const std::string&,
-                unsigned>
-  OvWatchSlot;
+typedef OvSlot4<OvDynamicAttributeContainer, const OvObject*, OvObjectModificationType, const std::string&, unsigned>
+    OvWatchSlot;
 
 const unsigned cLastIndex = ~0u;
 
 } // namespace
 
 OvDynamicAttributeContainer::OvDynamicAttributeContainer(const OvObject* object, const std::string& name,
-                                                         const OvField& defaultValue, bool readOnly,
-                                                         bool transient)
+                                                         const OvField& defaultValue, bool readOnly, bool transient)
   : mObject(object)
   , mReadOnly(readOnly)
   , mTransient(transient)

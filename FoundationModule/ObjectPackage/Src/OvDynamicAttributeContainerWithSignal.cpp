@@ -6,8 +6,8 @@ using namespace OvFoundation;
 
 OvDynamicAttributeContainerWithSignal::OvDynamicAttributeContainerWithSignal(const OvObject* object,
                                                                              const std::string& name,
-                                                                             const OvField& defaultValue,
-                                                                             bool readOnly, bool transient)
+                                                                             const OvField& defaultValue, bool readOnly,
+                                                                             bool transient)
   : OvDynamicAttributeContainer(object, name, defaultValue, readOnly, transient)
 {
 }

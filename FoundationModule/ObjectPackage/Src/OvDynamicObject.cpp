@@ -136,8 +136,8 @@ bool OvDynamicObject::addAttribute(bool withSignal, const std::string& name, con
                                    bool transient)
 {
   OvAttributeInterface* attribute = withSignal
-                                      ? new OvDynamicAttributeWithSignal(this, name, value, readOnly, transient)
-                                      : new OvDynamicAttribute(this, name, value, readOnly, transient);
+                                        ? new OvDynamicAttributeWithSignal(this, name, value, readOnly, transient)
+                                        : new OvDynamicAttribute(this, name, value, readOnly, transient);
   if (addAttribute(attribute))
     return true;
   delete attribute;

@@ -16,8 +16,7 @@ std::string readConfiguredKey()
   // The key installations use when they configure none.
   static const char* const cDefaultKey = "Wq8mLz2TnPc5Hx9R";
   const char* configured = std::getenv(OvEncryption::cKeyVariable);
-  if (configured != nullptr)
-  {
+  if (configured != nullptr) {
     const std::string key(configured);
     if (key.size() >= cKeyLength)
       return key;
@@ -34,8 +33,7 @@ struct OvKeySchedule
 OvKeySchedule deriveKey(const std::string& key)
 {
   OvKeySchedule schedule{};
-  for (size_t i = 0; i < cKeyLength; ++i)
-  {
+  for (size_t i = 0; i < cKeyLength; ++i) {
     const uint32_t byte = i < key.size() ? static_cast<uint8_t>(key[i]) : 0u;
     schedule.mWords[i / 4] |= byte << (8 * (i % 4));
   }
@@ -45,8 +43,7 @@ OvKeySchedule deriveKey(const std::string& key)
 void encipher(uint32_t block[2], const OvKeySchedule& key)
 {
   uint32_t v0 = block[0], v1 = block[1], sum = 0;
-  for (unsigned i = 0; i < cCycles; ++i)
-  {
+  for (unsigned i = 0; i < cCycles; ++i) {
     v0 += (((v1 << 4) ^ (v1 >> 5)) + v1) ^ (sum + key.mWords[sum & 3]);
     sum += cDelta;
     v1 += (((v0 << 4) ^ (v0 >> 5)) + v0) ^ (sum + key.mWords[(sum >> 11) & 3]);
@@ -58,8 +55,7 @@ void encipher(uint32_t block[2], const OvKeySchedule& key)
 void decipher(uint32_t block[2], const OvKeySchedule& key)
 {
   uint32_t v0 = block[0], v1 = block[1], sum = cDelta * cCycles;
-  for (unsigned i = 0; i < cCycles; ++i)
-  {
+  for (unsigned i = 0; i < cCycles; ++i) {
     v1 -= (((v0 << 4) ^ (v0 >> 5)) + v0) ^ (sum + key.mWords[(sum >> 11) & 3]);
     sum -= cDelta;
     v0 -= (((v1 << 4) ^ (v1 >> 5)) + v1) ^ (sum + key.mWords[sum & 3]);
@@ -103,8 +99,7 @@ std::string OvEncryption::encryptString(const std::string& text, const std::stri
   const OvKeySchedule schedule = deriveKey(key);
   std::string out;
   out.reserve(plain.size() * 4);
-  for (size_t i = 0; i < plain.size(); i += 2)
-  {
+  for (size_t i = 0; i < plain.size(); i += 2) {
     uint32_t block[2] = {widen(plain[i]), widen(plain[i + 1])};
     encipher(block, schedule);
     appendWord(out, block[0]);
@@ -120,8 +115,7 @@ std::string OvEncryption::decryptString(const std::string& data, const std::stri
   const OvKeySchedule schedule = deriveKey(key);
   std::string out;
   out.reserve(data.size() / 4);
-  for (size_t i = 0; i < data.size(); i += 8)
-  {
+  for (size_t i = 0; i < data.size(); i += 8) {
     uint32_t block[2] = {readWord(data, i), readWord(data, i + 4)};
     decipher(block, schedule);
     out.push_back(static_cast<char>(block[0] & 0xFFu));

@@ -6,8 +6,7 @@ using namespace OvFoundation;
 
 namespace {
 
-template <unsigned Size>
-void reverseBytes(void* value)
+template <unsigned Size> void reverseBytes(void* value)
 {
   unsigned char* bytes = static_cast<unsigned char*>(value);
   std::reverse(bytes, bytes + Size);

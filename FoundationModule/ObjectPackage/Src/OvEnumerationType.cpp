@@ -4,7 +4,7 @@ namespace OvFoundation {
 
 const char* const OvEnumerationType::scInvalidEnumValue = "#Error: Invalid Value";
 
-const char* gBaseTypeNames[15] = {"Int",   "UInt",  "Char",  "Byte",  "Float", "Double", "Boolean", "Int8",
+const char* gBaseTypeNames[15] = {"Int",   "UInt",  "Char",  "Byte",  "Float",  "Double", "Boolean", "Int8",
                                   "Int16", "Int32", "Int64", "UInt8", "UInt16", "UInt32", "UInt64"};
 const char* gBaseTypeShortNames[15] = {"i", "I", "c", "B", "f", "d", "b", "c", "s", "l", "x", "B", "S", "L", "X"};
 const char* gAccessModeNames[3] = {"Read", "Write", "ReadWrite"};

@@ -8,9 +8,17 @@ using namespace OvFoundation;
 
 OvType* OvEventHandler::msType = nullptr;
 
-OvEventHandler::OvEventHandler() : OvObject(), OvReferenceCounted() {}
+OvEventHandler::OvEventHandler()
+  : OvObject()
+  , OvReferenceCounted()
+{
+}
 
-OvEventHandler::OvEventHandler(const OvEventHandler& other) : OvObject(other), OvReferenceCounted(other) {}
+OvEventHandler::OvEventHandler(const OvEventHandler& other)
+  : OvObject(other)
+  , OvReferenceCounted(other)
+{
+}
 
 OvEventHandler::~OvEventHandler() = default;
 
@@ -27,13 +35,13 @@ const OvType& OvEventHandler::getObjectType() const
 bool OvEventHandler::handleEvent(const OvInputEvent& event)
 {
   switch (event.getType()) {
-    case OvInputEvent::eEventButtonPressed:
-    case OvInputEvent::eEventButtonReleased:
-    case OvInputEvent::eEventDoubleClicked:
-    case OvInputEvent::eEventMove:
-      return true;
-    default:
-      return false;
+  case OvInputEvent::eEventButtonPressed:
+  case OvInputEvent::eEventButtonReleased:
+  case OvInputEvent::eEventDoubleClicked:
+  case OvInputEvent::eEventMove:
+    return true;
+  default:
+    return false;
   }
 }
 

@@ -7,8 +7,7 @@ using namespace OvFoundation;
 
 namespace {
 
-typedef OvSlot4<OvGuardedObject, const OvObject*, OvObjectModificationType, const std::string&, unsigned>
-  OvGuardSlot;
+typedef OvSlot4<OvGuardedObject, const OvObject*, OvObjectModificationType, const std::string&, unsigned> OvGuardSlot;
 
 } // namespace
 

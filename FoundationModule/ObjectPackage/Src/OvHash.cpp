@@ -15,23 +15,42 @@ inline uint32_t rotate(uint32_t x, unsigned k)
 
 inline void mix(uint32_t& a, uint32_t& b, uint32_t& c)
 {
-  a -= c; a ^= rotate(c, 4);  c += b;
-  b -= a; b ^= rotate(a, 6);  a += c;
-  c -= b; c ^= rotate(b, 8);  b += a;
-  a -= c; a ^= rotate(c, 16); c += b;
-  b -= a; b ^= rotate(a, 19); a += c;
-  c -= b; c ^= rotate(b, 4);  b += a;
+  a -= c;
+  a ^= rotate(c, 4);
+  c += b;
+  b -= a;
+  b ^= rotate(a, 6);
+  a += c;
+  c -= b;
+  c ^= rotate(b, 8);
+  b += a;
+  a -= c;
+  a ^= rotate(c, 16);
+  c += b;
+  b -= a;
+  b ^= rotate(a, 19);
+  a += c;
+  c -= b;
+  c ^= rotate(b, 4);
+  b += a;
 }
 
 inline void finalMix(uint32_t& a, uint32_t& b, uint32_t& c)
 {
-  c ^= b; c -= rotate(b, 14);
-  a ^= c; a -= rotate(c, 11);
-  b ^= a; b -= rotate(a, 25);
-  c ^= b; c -= rotate(b, 16);
-  a ^= c; a -= rotate(c, 4);
-  b ^= a; b -= rotate(a, 14);
-  c ^= b; c -= rotate(b, 24);
+  c ^= b;
+  c -= rotate(b, 14);
+  a ^= c;
+  a -= rotate(c, 11);
+  b ^= a;
+  b -= rotate(a, 25);
+  c ^= b;
+  c -= rotate(b, 16);
+  a ^= c;
+  a -= rotate(c, 4);
+  b ^= a;
+  b -= rotate(a, 14);
+  c ^= b;
+  c -= rotate(b, 24);
 }
 
 // Bytes `count` (at most 4) from `bytes` as the low end of a little-endian word.
@@ -61,14 +80,14 @@ unsigned int OvFoundation::hash(const unsigned int* key, unsigned int length, un
   if (length == 0)
     return c;
   switch (length) {
-    case 3:
-      c += key[2];
-      [[fallthrough]];
-    case 2:
-      b += key[1];
-      [[fallthrough]];
-    default:
-      a += key[0];
+  case 3:
+    c += key[2];
+    [[fallthrough]];
+  case 2:
+    b += key[1];
+    [[fallthrough]];
+  default:
+    a += key[0];
   }
   finalMix(a, b, c);
   return c;

@@ -9,9 +9,9 @@ using namespace OvFoundation;
 namespace {
 
 const char* const cEventTypeNames[] = {
-  "EventNone",       "EventKeyPressed",  "EventKeyReleased",  "EventButtonPressed", "EventButtonReleased",
-  "EventDoubleClicked", "EventWheel",    "EventMove",         "EventTouchBegin",    "EventTouchUpdate",
-  "EventTouchEnd",   "EventInputMethod", "EventEnter",        "EventLeave",         "EventQtNotManaged"};
+    "EventNone",          "EventKeyPressed",  "EventKeyReleased", "EventButtonPressed", "EventButtonReleased",
+    "EventDoubleClicked", "EventWheel",       "EventMove",        "EventTouchBegin",    "EventTouchUpdate",
+    "EventTouchEnd",      "EventInputMethod", "EventEnter",       "EventLeave",         "EventQtNotManaged"};
 
 const char* eventTypeName(int32_t type)
 {
@@ -39,8 +39,7 @@ std::string buttonText(int32_t bits)
 
 } // namespace
 
-OvInputEvent::OvTouchPoint::OvTouchPoint(int id, int x, int y, double pressure, const OvRect<double>& rect,
-                                         int state)
+OvInputEvent::OvTouchPoint::OvTouchPoint(int id, int x, int y, double pressure, const OvRect<double>& rect, int state)
   : mId(id)
   , mX(x)
   , mY(y)
@@ -112,8 +111,7 @@ void OvInputEvent::printEvent() const
 {
   std::ostream& out = std::cout;
   out << "OvInputEvent: type=" << eventTypeName(mType) << " button=" << buttonText(mButton)
-      << " buttonCode=" << static_cast<int32_t>(mButton) << " buttons=" << buttonText(mButtons)
-      << " x=" << mX << " y=" << mY << " deltaWheel=" << mDeltaWheel
-      << " strongFocus=" << (mFromStrongFocus ? 1 : 0) << " mouseEmulation=" << (mFromMouseEmulation ? 1 : 0)
-      << std::endl;
+      << " buttonCode=" << static_cast<int32_t>(mButton) << " buttons=" << buttonText(mButtons) << " x=" << mX
+      << " y=" << mY << " deltaWheel=" << mDeltaWheel << " strongFocus=" << (mFromStrongFocus ? 1 : 0)
+      << " mouseEmulation=" << (mFromMouseEmulation ? 1 : 0) << std::endl;
 }

@@ -54,9 +54,7 @@ OvMetaData::OvMetaData(OvMetaData* parent)
 {
 }
 
-OvMetaData::~OvMetaData()
-{
-}
+OvMetaData::~OvMetaData() {}
 
 void OvMetaData::setMetaData(const std::string& text, bool checkDuplicates)
 {
@@ -69,15 +67,13 @@ void OvMetaData::setMetaData(const std::string& text, bool checkDuplicates)
       key.swap(token);
       token.clear();
       equalsSeen = true;
-    }
-    else if (character == ';') {
+    } else if (character == ';') {
       if (equalsSeen && !key.empty())
         addMetaData(key, token, text, checkDuplicates);
       key.clear();
       token.clear();
       equalsSeen = false;
-    }
-    else
+    } else
       token += character;
   }
   if (equalsSeen && !key.empty())
@@ -162,8 +158,7 @@ double OvMetaData::getNumericValue(const std::string& key, double defaultValue, 
   return value;
 }
 
-std::string OvMetaData::getStringValue(const std::string& key, const std::string& defaultValue,
-                                       bool recursive) const
+std::string OvMetaData::getStringValue(const std::string& key, const std::string& defaultValue, bool recursive) const
 {
   std::string value = defaultValue;
   getStringValueRef(key, value, recursive);

@@ -168,8 +168,7 @@ double OvMetaDataHelper::getNumericValue(const std::string& text, const std::str
   return value;
 }
 
-bool OvMetaDataHelper::getNumericValues(const std::string& text, const std::string& key,
-                                        std::vector<double>& values)
+bool OvMetaDataHelper::getNumericValues(const std::string& text, const std::string& key, std::vector<double>& values)
 {
   std::string word;
   if (!getStringValueRef(text, key, word))

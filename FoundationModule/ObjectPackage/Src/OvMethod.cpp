@@ -4,8 +4,8 @@
 
 using namespace OvFoundation;
 
-OvMethod::OvMethod(uint32_t nbParameters, OvGetParameterType getParameterType,
-                   OvGetParameterOvType getParameterOvType, OvInvoker invoker)
+OvMethod::OvMethod(uint32_t nbParameters, OvGetParameterType getParameterType, OvGetParameterOvType getParameterOvType,
+                   OvInvoker invoker)
   : mNbParameters(nbParameters)
   , mInvoker(invoker)
   , mGetParameterType(getParameterType)

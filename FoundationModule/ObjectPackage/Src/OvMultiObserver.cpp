@@ -50,8 +50,7 @@ OvMultiObserver::~OvMultiObserver()
 
 void OvMultiObserver::setSubject(OvSubject* subject, unsigned position)
 {
-  if (position >= mSubObservers.size())
-  {
+  if (position >= mSubObservers.size()) {
     position = static_cast<unsigned>(mSubObservers.size());
     mSubObservers.push_back(new OvSubObserver());
     for (OvSubObserver* subObserver : mSubObservers)
@@ -62,17 +61,14 @@ void OvMultiObserver::setSubject(OvSubject* subject, unsigned position)
 
 void OvMultiObserver::removeSubject(OvSubject* subject)
 {
-  for (size_t i = 0; i < mSubObservers.size(); ++i)
-  {
+  for (size_t i = 0; i < mSubObservers.size(); ++i) {
     if (mSubObservers[i]->getSubject() != subject)
       continue;
     OvSubObserver* subObserver = mSubObservers[i];
     subObserver->setSubject(nullptr);
     // The update may have changed the positions: remove this sub-observer wherever it is.
-    for (size_t j = 0; j < mSubObservers.size(); ++j)
-    {
-      if (mSubObservers[j] == subObserver)
-      {
+    for (size_t j = 0; j < mSubObservers.size(); ++j) {
+      if (mSubObservers[j] == subObserver) {
         mSubObservers.erase(mSubObservers.begin() + j);
         delete subObserver;
         break;
@@ -84,8 +80,7 @@ void OvMultiObserver::removeSubject(OvSubject* subject)
 
 void OvMultiObserver::removeAllSubjects(bool detachFirst)
 {
-  if (detachFirst)
-  {
+  if (detachFirst) {
     for (size_t i = 0; i < mSubObservers.size(); ++i)
       mSubObservers[i]->setSubject(nullptr);
   }

@@ -102,8 +102,9 @@ void OvObject::copyAllAttributes(const OvObject& source)
   OvNamedAttributeVector targetAttributes;
   getAllAttributes(targetAttributes, true);
   for (const OvNamedAttribute& sourceAttribute : sourceAttributes) {
-    const auto target = std::find_if(targetAttributes.begin(), targetAttributes.end(),
-                                     [&](const OvNamedAttribute& entry) { return entry.first == sourceAttribute.first; });
+    const auto target =
+        std::find_if(targetAttributes.begin(), targetAttributes.end(),
+                     [&](const OvNamedAttribute& entry) { return entry.first == sourceAttribute.first; });
     if (target != targetAttributes.end())
       OvAttributeInterface::copy(&source, sourceAttribute.second, this, target->second);
   }
@@ -340,8 +341,7 @@ bool OvObject::hasNameAttribute() const
 
 namespace {
 
-typedef OvSlot4<OvObject, const OvObject*, OvObjectModificationType, const std::string&, unsigned>
-  OvComponentSlot;
+typedef OvSlot4<OvObject, const OvObject*, OvObjectModificationType, const std::string&, unsigned> OvComponentSlot;
 
 } // namespace
 
@@ -667,7 +667,7 @@ OvObject* loadThroughIOManager(const OvType* type, const OvURL& url)
     const std::string& name = codec->getObjectType().getName();
     if (!codec->isA("OvPluginCodec") &&
         std::find(attribute->mPreferredCodecs.begin(), attribute->mPreferredCodecs.end(), name) ==
-          attribute->mPreferredCodecs.end())
+            attribute->mPreferredCodecs.end())
       attribute->mPreferredCodecs.push_back(name);
   }
 
@@ -916,23 +916,23 @@ namespace {
 
 // The names of the published methods, in publishing order.
 const char* const cExportedMethodNames[] = {
-  "isA",
-  "getTypeName",
-  "setAttributeValue",
-  "getAllAttributeNames",
-  "setAttributeContainerValue",
-  "addAttributeContainerValue",
-  "getAttributeContainerNbValues",
-  "getAttributeValue",
-  "getAttributeContainerValue",
-  "removeAttributeContainerValue",
-  "getNbComponents",
-  "addComponent",
-  "removeComponent",
-  "removeComponentByIndex",
-  "removeComponentByName",
-  "getComponent",
-  "getComponentByName",
+    "isA",
+    "getTypeName",
+    "setAttributeValue",
+    "getAllAttributeNames",
+    "setAttributeContainerValue",
+    "addAttributeContainerValue",
+    "getAttributeContainerNbValues",
+    "getAttributeValue",
+    "getAttributeContainerValue",
+    "removeAttributeContainerValue",
+    "getNbComponents",
+    "addComponent",
+    "removeComponent",
+    "removeComponentByIndex",
+    "removeComponentByName",
+    "getComponent",
+    "getComponentByName",
 };
 
 } // namespace
@@ -940,25 +940,25 @@ const char* const cExportedMethodNames[] = {
 void OvObject::initializeExportsMethods()
 {
   OvType& type = *msType;
-  type.pushMethod("isA", createMemberMethod<OvObject>(
-                           static_cast<bool (OvObject::*)(const std::string&) const>(&OvObject::isA)));
+  type.pushMethod(
+      "isA", createMemberMethod<OvObject>(static_cast<bool (OvObject::*)(const std::string&) const>(&OvObject::isA)));
   type.pushMethod("getTypeName", createMemberMethod<OvObject>(&OvObject::getTypeName));
   type.pushMethod("setAttributeValue", createMemberMethod<OvObject>(&OvObject::setAttributeValue));
   type.pushMethod("getAllAttributeNames", createMemberMethod<OvObject>(&OvObject::getAllAttributeNames));
   type.pushMethod("setAttributeContainerValue", createMemberMethod<OvObject>(&OvObject::setAttributeContainerValue));
   type.pushMethod("addAttributeContainerValue", createMemberMethod<OvObject>(&OvObject::addAttributeContainerValue));
   type.pushMethod("getAttributeContainerNbValues",
-                  createMemberMethod<OvObject>(
-                    static_cast<unsigned (OvObject::*)(const std::string&) const>(&OvObject::getAttributeContainerNbValues)));
+                  createMemberMethod<OvObject>(static_cast<unsigned (OvObject::*)(const std::string&) const>(
+                      &OvObject::getAttributeContainerNbValues)));
   type.pushMethod("getAttributeValue",
                   createMemberMethod<OvObject>(
-                    static_cast<OvField (OvObject::*)(const std::string&) const>(&OvObject::getAttributeValue)));
+                      static_cast<OvField (OvObject::*)(const std::string&) const>(&OvObject::getAttributeValue)));
   type.pushMethod("getAttributeContainerValue",
                   createMemberMethod<OvObject>(static_cast<OvField (OvObject::*)(const std::string&, unsigned) const>(
-                    &OvObject::getAttributeContainerValue)));
+                      &OvObject::getAttributeContainerValue)));
   type.pushMethod("removeAttributeContainerValue",
                   createMemberMethod<OvObject>(static_cast<OvField (OvObject::*)(const std::string&, unsigned)>(
-                    &OvObject::removeAttributeContainerValue)));
+                      &OvObject::removeAttributeContainerValue)));
   type.pushMethod("getNbComponents", createMemberMethod<OvObject>(&OvObject::getNbComponents));
   type.pushMethod("addComponent", createMemberMethod<OvObject>(&OvObject::addComponent));
   type.pushMethod("removeComponent", createMemberMethod<OvObject>(&OvObject::removeComponent));

@@ -27,10 +27,8 @@ void OvObjectDestroyerTask::addObject(OvObject* object)
   if (mObjects.empty()) {
     // Without a main task manager nothing will run the task; the objects wait in the queue.
     if (OvMainTaskManager::msInstance != nullptr)
-      OvMainTaskManager::msInstance->insertTask(*this, OvCompositeTask::cInvalidIndex,
-                                                OvCompositeTask::eActionAnyTime);
-  }
-  else if (hasObject(object)) {
+      OvMainTaskManager::msInstance->insertTask(*this, OvCompositeTask::cInvalidIndex, OvCompositeTask::eActionAnyTime);
+  } else if (hasObject(object)) {
     return;
   }
   mObjects.emplace_back(object);

@@ -16,8 +16,7 @@ OvOrderBase::~OvOrderBase() {}
 bool OvOrderBase::doOrder()
 {
   OvContextHistory* history = OvContextHistory::msCurrentContext;
-  if (history != nullptr)
-  {
+  if (history != nullptr) {
     history->addOrder(this);
     mHistory = history;
   }

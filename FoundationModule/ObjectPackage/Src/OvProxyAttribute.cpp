@@ -11,8 +11,7 @@ using namespace OvFoundation;
 
 namespace {
 
-typedef OvSlot4<OvProxyAttribute, const OvObject*, OvObjectModificationType, const std::string&, unsigned>
-  OvTargetSlot;
+typedef OvSlot4<OvProxyAttribute, const OvObject*, OvObjectModificationType, const std::string&, unsigned> OvTargetSlot;
 
 const char* const cTransientKey = "transient";
 

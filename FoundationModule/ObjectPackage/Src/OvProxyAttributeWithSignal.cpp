@@ -4,8 +4,7 @@
 
 using namespace OvFoundation;
 
-OvProxyAttributeWithSignal::OvProxyAttributeWithSignal(const OvObject* object, const std::string& name,
-                                                       bool transient)
+OvProxyAttributeWithSignal::OvProxyAttributeWithSignal(const OvObject* object, const std::string& name, bool transient)
   : OvProxyAttribute(object, name, transient)
 {
 }

@@ -2,10 +2,18 @@
 
 namespace OvFoundation {
 
-OvSignal::OvSignal() : mEmitDepth(0), mHasNullSlots(false), mEmission(nullptr) {}
+OvSignal::OvSignal()
+  : mEmitDepth(0)
+  , mHasNullSlots(false)
+  , mEmission(nullptr)
+{
+}
 
 OvSignal::OvSignal(const OvSignal& other)
-    : OvHasSlots(other), mEmitDepth(0), mHasNullSlots(false), mEmission(nullptr)
+  : OvHasSlots(other)
+  , mEmitDepth(0)
+  , mHasNullSlots(false)
+  , mEmission(nullptr)
 {
 }
 
@@ -18,8 +26,7 @@ OvSignal::~OvSignal()
 {
   for (Emission* emission = mEmission; emission; emission = emission->mOuter)
     emission->mIsSignalDestroyed = true;
-  for (OvGenericSlotBase* slot : mGenericSlots)
-  {
+  for (OvGenericSlotBase* slot : mGenericSlots) {
     if (!slot)
       continue;
     if (OvHasSlots* receiver = slot->getReceiver())
@@ -46,12 +53,10 @@ bool OvSignal::disconnect(const OvGenericSlotBase& slot)
   // Read before the stored slot goes: the argument may be that very slot.
   OvHasSlots* receiver = slot.getReceiver();
   delete *found;
-  if (mEmitDepth != 0)
-  {
+  if (mEmitDepth != 0) {
     mGenericSlots[found - mGenericSlots.begin()] = nullptr;
     mHasNullSlots = true;
-  }
-  else
+  } else
     mGenericSlots.erase(found);
   unlinkReceiverIfUnused(receiver);
   return true;
@@ -86,15 +91,12 @@ bool OvSignal::leaveEmission(Emission& emission)
   return mHasNullSlots && mEmitDepth == 0;
 }
 
-bool OvSignal::callGenericSlots(const OvGenericSlotBase::Arguments& arguments,
-                                const Emission& emission)
+bool OvSignal::callGenericSlots(const OvGenericSlotBase::Arguments& arguments, const Emission& emission)
 {
   // Entries are read afresh at each step: an earlier slot may have nulled them or made the
   // list grow. Slots added during the walk lie beyond its start and are not called.
-  for (std::size_t i = mGenericSlots.size(); i > 0; --i)
-  {
-    if (OvGenericSlotBase* slot = mGenericSlots[i - 1])
-    {
+  for (std::size_t i = mGenericSlots.size(); i > 0; --i) {
+    if (OvGenericSlotBase* slot = mGenericSlots[i - 1]) {
       (*slot)(arguments);
       if (emission.mIsSignalDestroyed)
         return false;
@@ -141,13 +143,10 @@ bool OvSignal::hasConnectedGenericSlots(const OvHasSlots* receiver) const
 
 void OvSignal::disconnectAllGenericSlots(const OvHasSlots* receiver)
 {
-  if (mEmitDepth != 0)
-  {
+  if (mEmitDepth != 0) {
     // A running emission holds positions into the list: null the entries, keep the places.
-    for (OvGenericSlotBase*& slot : mGenericSlots)
-    {
-      if (slot && slot->getReceiver() == receiver)
-      {
+    for (OvGenericSlotBase*& slot : mGenericSlots) {
+      if (slot && slot->getReceiver() == receiver) {
         delete slot;
         slot = nullptr;
         mHasNullSlots = true;
@@ -156,8 +155,7 @@ void OvSignal::disconnectAllGenericSlots(const OvHasSlots* receiver)
     return;
   }
   std::size_t kept = 0;
-  for (OvGenericSlotBase* slot : mGenericSlots)
-  {
+  for (OvGenericSlotBase* slot : mGenericSlots) {
     if (!slot)
       continue;
     if (slot->getReceiver() == receiver)

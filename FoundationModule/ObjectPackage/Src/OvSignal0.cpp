@@ -6,7 +6,10 @@ template class OvAbstractSignal<OvSlotBase0>;
 
 OvSignal0::OvSignal0() {}
 
-OvSignal0::OvSignal0(const OvSignal0& other) : OvAbstractSignal<OvSlotBase0>(other) {}
+OvSignal0::OvSignal0(const OvSignal0& other)
+  : OvAbstractSignal<OvSlotBase0>(other)
+{
+}
 
 OvSignal0& OvSignal0::operator=(const OvSignal0& other)
 {
@@ -32,8 +35,7 @@ void OvSignal0::operator()()
   beginEmission(emission);
   if (!callSlots(emission))
     return;
-  if (!mGenericSlots.empty())
-  {
+  if (!mGenericSlots.empty()) {
     const OvGenericSlotBase::Arguments arguments;
     if (!callGenericSlots(arguments, emission))
       return;

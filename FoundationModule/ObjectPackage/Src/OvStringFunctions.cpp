@@ -18,8 +18,7 @@ namespace {
 // integral digits).
 constexpr std::size_t cNumberBufferSize = 400;
 
-template <typename T>
-void appendInteger(std::string& text, T value, int base = 10)
+template <typename T> void appendInteger(std::string& text, T value, int base = 10)
 {
   char buffer[32];
   std::to_chars_result result = std::to_chars(buffer, buffer + sizeof(buffer), value, base);
@@ -29,8 +28,7 @@ void appendInteger(std::string& text, T value, int base = 10)
 void appendFixed(std::string& text, double value)
 {
   char buffer[cNumberBufferSize];
-  std::to_chars_result result =
-    std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, 6);
+  std::to_chars_result result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, 6);
   if (result.ec == std::errc())
     text.append(buffer, result.ptr);
 }
@@ -98,17 +96,17 @@ std::string operator+(const std::string& text, char value)
   return result;
 }
 
-#define OV_DEFINE_INTEGER_APPEND(Type)                              \
-  std::string operator+(const std::string& text, Type value)       \
-  {                                                                 \
-    std::string result(text);                                       \
-    appendInteger(result, value);                                   \
-    return result;                                                  \
-  }                                                                 \
-  std::string& operator+=(std::string& text, Type value)           \
-  {                                                                 \
-    appendInteger(text, value);                                     \
-    return text;                                                    \
+#define OV_DEFINE_INTEGER_APPEND(Type)                                                                                 \
+  std::string operator+(const std::string& text, Type value)                                                           \
+  {                                                                                                                    \
+    std::string result(text);                                                                                          \
+    appendInteger(result, value);                                                                                      \
+    return result;                                                                                                     \
+  }                                                                                                                    \
+  std::string& operator+=(std::string& text, Type value)                                                               \
+  {                                                                                                                    \
+    appendInteger(text, value);                                                                                        \
+    return text;                                                                                                       \
   }
 
 OV_DEFINE_INTEGER_APPEND(unsigned char)
@@ -202,8 +200,7 @@ void trim(std::string& text)
   text.erase(0, begin);
 }
 
-int splitString(const std::string& text, const std::string& delimiter, std::vector<std::string>& out,
-                bool keepEmpty)
+int splitString(const std::string& text, const std::string& delimiter, std::vector<std::string>& out, bool keepEmpty)
 {
   if (text.empty() || delimiter.empty())
     return 0;
@@ -267,12 +264,24 @@ std::string toHtmlEscaped(const std::string& text)
   result.reserve(text.size() + text.size() / 10);
   for (char c : text) {
     switch (c) {
-    case '"': result += "&quot;"; break;
-    case '&': result += "&amp;"; break;
-    case '\'': result += "&apos;"; break;
-    case '<': result += "&lt;"; break;
-    case '>': result += "&gt;"; break;
-    default: result.push_back(c); break;
+    case '"':
+      result += "&quot;";
+      break;
+    case '&':
+      result += "&amp;";
+      break;
+    case '\'':
+      result += "&apos;";
+      break;
+    case '<':
+      result += "&lt;";
+      break;
+    case '>':
+      result += "&gt;";
+      break;
+    default:
+      result.push_back(c);
+      break;
     }
   }
   result.shrink_to_fit();

@@ -31,8 +31,7 @@ void OvSubject::notify(int code, void* data) const
     return;
   // Counted once and walked downwards, so that an observer detaching itself does not
   // disturb the walk; the bound check covers observers that detach others.
-  for (size_t i = mObservers.size(); i > 0; --i)
-  {
+  for (size_t i = mObservers.size(); i > 0; --i) {
     if (i > mObservers.size())
       continue;
     OvObserver* observer = mObservers[i - 1];
@@ -43,10 +42,8 @@ void OvSubject::notify(int code, void* data) const
 
 void OvSubject::finalize()
 {
-  if (mNotifyEnabled)
-  {
-    for (size_t i = mObservers.size(); i > 0; --i)
-    {
+  if (mNotifyEnabled) {
+    for (size_t i = mObservers.size(); i > 0; --i) {
       if (i > mObservers.size())
         continue;
       OvObserver* observer = mObservers[i - 1];

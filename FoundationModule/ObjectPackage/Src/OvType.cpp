@@ -38,8 +38,7 @@ OvType::OvType(const char* name, OvType* parent, uint8_t version)
     mCreateObjectMethod = mParent->mCreateObjectMethod;
     mReadObjectMethod = mParent->mReadObjectMethod;
     mLoadObjectFromURLMethod = mParent->mLoadObjectFromURLMethod;
-  }
-  else {
+  } else {
     mWriteObjectMethod = &OvObject::writeObject;
     mCreateObjectMethod = &OvObject::createObject;
     mReadObjectMethod = &OvObject::readObject;

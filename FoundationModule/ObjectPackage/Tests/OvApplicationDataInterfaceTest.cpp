@@ -45,7 +45,10 @@ protected:
 class OvBareLink : public OvDataLink
 {
 public:
-  OvBareLink() : OvDataLink(false, false) {}
+  OvBareLink()
+    : OvDataLink(false, false)
+  {
+  }
 };
 
 TEST(OvApplicationDataInterfaceTest, ARefusedObjectIsNeverStored)

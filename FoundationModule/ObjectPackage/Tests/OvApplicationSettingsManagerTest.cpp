@@ -88,9 +88,9 @@ TEST_F(OvApplicationSettingsManagerTest, TextValuesConvert)
     int expected;
   };
   const std::vector<Case> cases = {
-    {"true", 1},  {"True", 1},   {"TRUE", 1},     {"false", 0}, {"FaLsE", 0},  {"3", 3},
-    {"-2", -2},   {"yes", 0},    {"12abc", 12},   {"  +7", 7},  {"", 0},      {"TRUEX", 0},
-    {"TRU", 0},   {"4294967297", 1}, {"-2147483648", -2147483647 - 1},
+      {"true", 1}, {"True", 1},  {"TRUE", 1}, {"false", 0},      {"FaLsE", 0},
+      {"3", 3},    {"-2", -2},   {"yes", 0},  {"12abc", 12},     {"  +7", 7},
+      {"", 0},     {"TRUEX", 0}, {"TRU", 0},  {"4294967297", 1}, {"-2147483648", -2147483647 - 1},
   };
   for (const Case& c : cases) {
     OvApplicationSettingsManager::addOrUpdateSetting("HighRenderingState", c.text);

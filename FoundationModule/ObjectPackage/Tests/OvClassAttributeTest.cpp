@@ -93,9 +93,10 @@ protected:
 std::unique_ptr<OvClassAttributeContainer> makeValuesContainer(bool withCounter = true)
 {
   OvType& type = *OvTestWidget::msType;
-  return std::make_unique<OvClassAttributeContainer>(
-    type.getMethod("getValue"), type.getMethod("setValue"), type.getMethod("editValue"),
-    withCounter ? type.getMethod("getNbValues") : nullptr, type.getMethod("insertValue"), type.getMethod("removeValue"));
+  return std::make_unique<OvClassAttributeContainer>(type.getMethod("getValue"), type.getMethod("setValue"),
+                                                     type.getMethod("editValue"),
+                                                     withCounter ? type.getMethod("getNbValues") : nullptr,
+                                                     type.getMethod("insertValue"), type.getMethod("removeValue"));
 }
 
 } // namespace
@@ -111,12 +112,12 @@ TEST_F(OvClassAttributeTest, SingleAttributeFlagsAndValueTypeFollowItsMethods)
     const std::type_info& valueType;
   };
   const std::vector<Case> cases = {
-    {"getCount", "setCount", nullptr, true, false, false, false, typeid(int)},
-    {"getCount", nullptr, nullptr, true, true, false, true, typeid(int)},
-    {nullptr, "setCount", nullptr, true, false, true, true, typeid(void)},
-    {nullptr, nullptr, "editLabel", false, false, false, true, typeid(std::string)},
-    {"getCount", nullptr, "editLabel", true, false, false, true, typeid(std::string)},
-    {nullptr, nullptr, nullptr, false, true, false, true, typeid(void)},
+      {"getCount", "setCount", nullptr, true, false, false, false, typeid(int)},
+      {"getCount", nullptr, nullptr, true, true, false, true, typeid(int)},
+      {nullptr, "setCount", nullptr, true, false, true, true, typeid(void)},
+      {nullptr, nullptr, "editLabel", false, false, false, true, typeid(std::string)},
+      {"getCount", nullptr, "editLabel", true, false, false, true, typeid(std::string)},
+      {nullptr, nullptr, nullptr, false, true, false, true, typeid(void)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.getter ? c.getter : "-") + "/" + (c.setter ? c.setter : "-") + "/" +
@@ -189,16 +190,16 @@ TEST_F(OvClassAttributeTest, ContainerFlagsAndValueTypeFollowItsMethods)
     const std::type_info& valueType;
   };
   const std::vector<Case> cases = {
-    {"getValue", "setValue", "editValue", "getNbValues", "insertValue", true, false, false, false, typeid(double)},
-    {"getValue", "setValue", "editValue", nullptr, "insertValue", false, false, false, true, typeid(double)},
-    {"getValue", nullptr, nullptr, "getNbValues", nullptr, true, true, false, true, typeid(double)},
-    {nullptr, "setValue", nullptr, "getNbValues", "insertValue", false, false, true, true, typeid(double)},
-    // The value type: editor, then the setter's element, then the adder's, then the getter's result.
-    {"getCount", "setLabel", "editValue", "getNbValues", "insertValue", true, false, false, false, typeid(double)},
-    {"getCount", "setLabel", nullptr, "getNbValues", "insertValue", true, false, false, false, typeid(std::string)},
-    {"getCount", nullptr, nullptr, "getNbValues", "insertValue", true, true, false, false, typeid(double)},
-    {"getCount", nullptr, nullptr, "getNbValues", nullptr, true, true, false, true, typeid(int)},
-    {nullptr, nullptr, nullptr, nullptr, nullptr, false, true, false, true, typeid(void)},
+      {"getValue", "setValue", "editValue", "getNbValues", "insertValue", true, false, false, false, typeid(double)},
+      {"getValue", "setValue", "editValue", nullptr, "insertValue", false, false, false, true, typeid(double)},
+      {"getValue", nullptr, nullptr, "getNbValues", nullptr, true, true, false, true, typeid(double)},
+      {nullptr, "setValue", nullptr, "getNbValues", "insertValue", false, false, true, true, typeid(double)},
+      // The value type: editor, then the setter's element, then the adder's, then the getter's result.
+      {"getCount", "setLabel", "editValue", "getNbValues", "insertValue", true, false, false, false, typeid(double)},
+      {"getCount", "setLabel", nullptr, "getNbValues", "insertValue", true, false, false, false, typeid(std::string)},
+      {"getCount", nullptr, nullptr, "getNbValues", "insertValue", true, true, false, false, typeid(double)},
+      {"getCount", nullptr, nullptr, "getNbValues", nullptr, true, true, false, true, typeid(int)},
+      {nullptr, nullptr, nullptr, nullptr, nullptr, false, true, false, true, typeid(void)},
   };
   auto find = [](const char* name) { return name ? method(name) : nullptr; };
   for (const Case& c : cases) {
@@ -288,11 +289,11 @@ TEST_F(OvClassAttributeTest, AdderResultDecidesTheSuccess)
     bool success;
   };
   Case cases[] = {
-    {std::unique_ptr<OvMethod>(createMemberMethod<OvAdderProbe>(&OvAdderProbe::addNothing)), true},
-    {std::unique_ptr<OvMethod>(createMemberMethod<OvAdderProbe>(&OvAdderProbe::addRefused)), false},
-    {std::unique_ptr<OvMethod>(createMemberMethod<OvAdderProbe>(&OvAdderProbe::addHighBitsOnly)), false},
-    {std::unique_ptr<OvMethod>(createMemberMethod<OvAdderProbe>(&OvAdderProbe::addLowBit)), true},
-    {std::unique_ptr<OvMethod>(createMemberMethod<OvAdderProbe>(&OvAdderProbe::addText)), false},
+      {std::unique_ptr<OvMethod>(createMemberMethod<OvAdderProbe>(&OvAdderProbe::addNothing)), true},
+      {std::unique_ptr<OvMethod>(createMemberMethod<OvAdderProbe>(&OvAdderProbe::addRefused)), false},
+      {std::unique_ptr<OvMethod>(createMemberMethod<OvAdderProbe>(&OvAdderProbe::addHighBitsOnly)), false},
+      {std::unique_ptr<OvMethod>(createMemberMethod<OvAdderProbe>(&OvAdderProbe::addLowBit)), true},
+      {std::unique_ptr<OvMethod>(createMemberMethod<OvAdderProbe>(&OvAdderProbe::addText)), false},
   };
   int calls = 0;
   for (const Case& c : cases) {
@@ -326,9 +327,9 @@ TEST_F(OvClassAttributeTest, CopyMakesTheTargetHoldTheSourceElements)
   OvAttributeInterface::copy(&longer, container.get(), &shorter, container.get());
   EXPECT_EQ(longer.mValues, shorter.mValues);
   const std::vector<OvModification> expected = {
-    {&shorter, eAttributeValueModified, "Values", 0}, {&shorter, eAttributeValueModified, "Values", 1},
-    {&shorter, eAttributeValueModified, "Values", 2}, {&shorter, eAttributeValueAdded, "Values", 3},
-    {&shorter, eAttributeValueAdded, "Values", 4},
+      {&shorter, eAttributeValueModified, "Values", 0}, {&shorter, eAttributeValueModified, "Values", 1},
+      {&shorter, eAttributeValueModified, "Values", 2}, {&shorter, eAttributeValueAdded, "Values", 3},
+      {&shorter, eAttributeValueAdded, "Values", 4},
   };
   EXPECT_EQ(expected, recorder.mModifications);
 
@@ -404,12 +405,12 @@ TEST_F(OvClassAttributeTest, TypeTakesOnlyValidAttributesAndDeletesWhatItOwns)
     type.popAttribute("Popped");
 
     const std::vector<std::string> expected = {
-      "Attribute Broken is not properly defined, its methods are not correct.\n The attribute is not added to "
-      "OvAttributeOwner type.\n",
-      "Attribute Null is not properly defined, its methods are not correct.\n The attribute is not added to "
-      "OvAttributeOwner type.\n",
-      "An attribute with the same name \"Kept\" has already be defined in this class. So, this will not be added.\n",
-      "There isn't attribute \"Popped\". So, it's impossible to pop it.\n",
+        "Attribute Broken is not properly defined, its methods are not correct.\n The attribute is not added to "
+        "OvAttributeOwner type.\n",
+        "Attribute Null is not properly defined, its methods are not correct.\n The attribute is not added to "
+        "OvAttributeOwner type.\n",
+        "An attribute with the same name \"Kept\" has already be defined in this class. So, this will not be added.\n",
+        "There isn't attribute \"Popped\". So, it's impossible to pop it.\n",
     };
     EXPECT_EQ(expected, takeReports());
     deletions = 0;

@@ -60,13 +60,13 @@ TEST_F(OvClassRegistrationTest, ClassesRegisterTheirTypeOnceAndAgainAfterFinaliz
     unsigned nbConstructors;
   };
   const std::vector<Case> cases = {
-    {"OvError", &OvError::initializeClass, &OvError::finalizeClass, "OvException", 0, false, 0},
-    {"OvDynamicObject", &OvDynamicObject::initializeClass, &OvDynamicObject::finalizeClass, "OvObject", 1, true, 1},
-    {"OvComponent", &OvComponent::initializeClass, &OvComponent::finalizeClass, "OvDynamicObject", 0, true, 0},
-    {"OvLoadAttribute", &OvLoadAttribute::initializeClass, &OvLoadAttribute::finalizeClass, "OvObject", 0, true, 1},
-    {"OvSaveAttribute", &OvSaveAttribute::initializeClass, &OvSaveAttribute::finalizeClass, "OvObject", 0, true, 1},
-    {"OvFieldSet", &OvFieldSet::initializeClass, &OvFieldSet::finalizeClass, "OvObject", 0, true, 2},
-    {"OvTimeProfiler", &OvTimeProfiler::initializeClass, &OvTimeProfiler::finalizeClass, "OvObject", 0, false, 0},
+      {"OvError", &OvError::initializeClass, &OvError::finalizeClass, "OvException", 0, false, 0},
+      {"OvDynamicObject", &OvDynamicObject::initializeClass, &OvDynamicObject::finalizeClass, "OvObject", 1, true, 1},
+      {"OvComponent", &OvComponent::initializeClass, &OvComponent::finalizeClass, "OvDynamicObject", 0, true, 0},
+      {"OvLoadAttribute", &OvLoadAttribute::initializeClass, &OvLoadAttribute::finalizeClass, "OvObject", 0, true, 1},
+      {"OvSaveAttribute", &OvSaveAttribute::initializeClass, &OvSaveAttribute::finalizeClass, "OvObject", 0, true, 1},
+      {"OvFieldSet", &OvFieldSet::initializeClass, &OvFieldSet::finalizeClass, "OvObject", 0, true, 2},
+      {"OvTimeProfiler", &OvTimeProfiler::initializeClass, &OvTimeProfiler::finalizeClass, "OvObject", 0, false, 0},
   };
   OvObject::initializeClass();
   for (const Case& c : cases) {

@@ -82,12 +82,12 @@ TEST_F(OvComponentTest, RefusedComponentsAreReportedAndLeftDetached)
     std::string report;
   };
   const std::vector<Case> cases = {
-    {"Fresh", false, true, "OvObject::addComponent() : The component did not accept this object as a parent"},
-    {"", true, true, "OvObject::addComponent() : The component must have a name"},
-    {"Size", true, true, "OvObject::addComponent() : Can't add component, there is an attribute with this name"},
-    {"Name", true, true, "OvObject::addComponent() : Can't add component, there is an attribute with this name"},
-    {"Taken", true, true, "OvObject::addComponent() : Can't add component, there is a component with this name"},
-    {"Fresh", true, false, "OvObject::addComponent() : Component disagrees to register to this OvObject"},
+      {"Fresh", false, true, "OvObject::addComponent() : The component did not accept this object as a parent"},
+      {"", true, true, "OvObject::addComponent() : The component must have a name"},
+      {"Size", true, true, "OvObject::addComponent() : Can't add component, there is an attribute with this name"},
+      {"Name", true, true, "OvObject::addComponent() : Can't add component, there is an attribute with this name"},
+      {"Taken", true, true, "OvObject::addComponent() : Can't add component, there is a component with this name"},
+      {"Fresh", true, false, "OvObject::addComponent() : Component disagrees to register to this OvObject"},
   };
   OvModificationRecorder recorder;
   recorder.listen(*owner);
@@ -114,7 +114,7 @@ TEST_F(OvComponentTest, ComponentsAreFoundByIndexNameAndType)
   recorder.listen(owner);
   const std::vector<OvTestComponent*> parts = attach(owner, {"A", "B", "C"});
   const std::vector<OvModification> expected = {
-    {&owner, eComponentAdded, "A", 0}, {&owner, eComponentAdded, "B", 1}, {&owner, eComponentAdded, "C", 2}};
+      {&owner, eComponentAdded, "A", 0}, {&owner, eComponentAdded, "B", 1}, {&owner, eComponentAdded, "C", 2}};
   EXPECT_EQ(expected, recorder.mModifications);
 
   EXPECT_EQ(&owner, parts[1]->getOwner());
@@ -152,9 +152,8 @@ TEST_F(OvComponentTest, RemovalAnnouncesDetachesAndDestroysOnRequest)
   ASSERT_TRUE(owner.removeComponent(parts[3], false));
 
   const std::vector<OvModification> expected = {
-    {&owner, eComponentRemoving, "B", 1}, {&owner, eComponentRemoved, "B", 1},
-    {&owner, eComponentRemoving, "C", 1}, {&owner, eComponentRemoved, "C", 1},
-    {&owner, eComponentRemoving, "D", 1}, {&owner, eComponentRemoved, "D", 1},
+      {&owner, eComponentRemoving, "B", 1}, {&owner, eComponentRemoved, "B", 1},  {&owner, eComponentRemoving, "C", 1},
+      {&owner, eComponentRemoved, "C", 1},  {&owner, eComponentRemoving, "D", 1}, {&owner, eComponentRemoved, "D", 1},
   };
   EXPECT_EQ(expected, ownerRecorder.mModifications);
   const std::vector<OvModification> destroyed = {{parts[2], eObjectDestroyRequested, "", 0},
@@ -183,11 +182,9 @@ TEST_F(OvComponentTest, DestroyEndsTheComponentsInListOrder)
   owner->destroy();
 
   const std::vector<OvModification> expected = {
-    {owner, eObjectDestroyRequested, "", 0},
-    {owner, eComponentRemoving, "A", 0}, {owner, eComponentRemoved, "A", 0},
-    {owner, eComponentRemoving, "B", 0}, {owner, eComponentRemoved, "B", 0},
-    {owner, eComponentRemoving, "C", 0}, {owner, eComponentRemoved, "C", 0},
-    {owner, eObjectDestroyed, "", 0},
+      {owner, eObjectDestroyRequested, "", 0}, {owner, eComponentRemoving, "A", 0}, {owner, eComponentRemoved, "A", 0},
+      {owner, eComponentRemoving, "B", 0},     {owner, eComponentRemoved, "B", 0},  {owner, eComponentRemoving, "C", 0},
+      {owner, eComponentRemoved, "C", 0},      {owner, eObjectDestroyed, "", 0},
   };
   EXPECT_EQ(expected, ownerRecorder.mModifications);
   ASSERT_EQ(6u, partRecorder.mModifications.size());
@@ -257,8 +254,7 @@ TEST_F(OvComponentTest, RenamingKeepsSiblingNamesUnique)
 
   const std::vector<OvModification> expected = {{parts[1], eAttributeModified, "Name", 0}};
   EXPECT_EQ(expected, recorder.mModifications);
-  EXPECT_EQ((std::vector<OvModification>{{loose.get(), eAttributeModified, "Name", 0}}),
-            looseRecorder.mModifications);
+  EXPECT_EQ((std::vector<OvModification>{{loose.get(), eAttributeModified, "Name", 0}}), looseRecorder.mModifications);
   owner.removeComponentByIndex(0, true);
   owner.removeComponentByIndex(0, true);
 }
@@ -306,9 +302,9 @@ TEST_F(OvComponentTest, StreamsWriteTheComponentLevelAroundTheDynamicOne)
   std::unique_ptr<OvComponent, OvDestroyer> component(new OvTestComponent("Part"));
   OvLevelStream out;
   component->writeWrapper(out);
-  const std::vector<std::string> levels = {"version OvComponent", "version OvDynamicObject",
-                                           "attributes OvDynamicObject", "dynamic", "components",
-                                           "attributes OvComponent"};
+  const std::vector<std::string> levels = {
+      "version OvComponent", "version OvDynamicObject", "attributes OvDynamicObject", "dynamic",
+      "components",          "attributes OvComponent"};
   EXPECT_EQ(levels, out.mCalls);
   OvLevelStream in;
   component->readWrapper(in);

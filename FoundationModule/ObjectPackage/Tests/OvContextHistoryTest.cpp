@@ -27,7 +27,10 @@ class OvJournalOrder : public OvOrderBase
 public:
   OvJournalOrder(const std::string& name, std::vector<std::string>& journal, int* destroyed = nullptr,
                  bool revertResult = true)
-    : mName(name), mJournal(journal), mDestroyed(destroyed), mRevertResult(revertResult)
+    : mName(name)
+    , mJournal(journal)
+    , mDestroyed(destroyed)
+    , mRevertResult(revertResult)
   {
   }
   ~OvJournalOrder() override

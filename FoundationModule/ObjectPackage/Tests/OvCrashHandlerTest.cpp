@@ -56,8 +56,7 @@ OvProbeRun runProbe(const fs::path& folder, const std::string& mode, const std::
   const fs::path probe = folder / "OvCrashProbe";
   const fs::path output = (outputFolder.empty() ? folder : outputFolder) / "probe-output.txt";
   std::vector<std::string> environment;
-  for (char** entry = environ; *entry != nullptr; ++entry)
-  {
+  for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string text(*entry);
     if (text.rfind("ASAN_OPTIONS=", 0) != 0 && text.rfind("APPDATA=", 0) != 0)
       environment.push_back(text);
@@ -75,12 +74,10 @@ OvProbeRun runProbe(const fs::path& folder, const std::string& mode, const std::
   char* argv[] = {&probePath[0], &argument[0], nullptr};
 
   pid_t child = 0;
-  if (user >= 0)
-  {
+  if (user >= 0) {
     const int file = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     child = fork();
-    if (child == 0)
-    {
+    if (child == 0) {
       // Only async-signal-safe calls between fork and exec.
       const gid_t group = static_cast<gid_t>(user);
       if (setgroups(0, nullptr) != 0 || setgid(group) != 0 || setuid(static_cast<uid_t>(user)) != 0)
@@ -90,9 +87,7 @@ OvProbeRun runProbe(const fs::path& folder, const std::string& mode, const std::
       _exit(127);
     }
     close(file);
-  }
-  else
-  {
+  } else {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -101,8 +96,7 @@ OvProbeRun runProbe(const fs::path& folder, const std::string& mode, const std::
     if (spawned != 0)
       child = -1;
   }
-  if (child < 0)
-  {
+  if (child < 0) {
     ADD_FAILURE() << "cannot start the probe";
     return run;
   }
@@ -121,8 +115,7 @@ OvProbeRun runProbe(const fs::path& folder, const std::string& mode, const std::
 std::vector<fs::path> findReports(const fs::path& folder)
 {
   std::vector<fs::path> reports;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-  {
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
     if (entry.path().filename().string().rfind("CrashReport_", 0) == 0)
       reports.push_back(entry.path());
   }
@@ -162,13 +155,11 @@ bool parseFrame(const std::string& line, OvFrameLine& frame)
   static const std::regex cWithSymbol("^(.+): (\\S+) \\[0x([0-9a-f]+)\\] \\+ \\[0x[0-9a-f]+\\]$");
   static const std::regex cWithoutSymbol("^(.+) \\[([0-9a-f]+)\\]$");
   std::smatch match;
-  if (std::regex_match(line, match, cWithSymbol))
-  {
+  if (std::regex_match(line, match, cWithSymbol)) {
     frame = OvFrameLine{match[1], match[2], match[3]};
     return true;
   }
-  if (std::regex_match(line, match, cWithoutSymbol))
-  {
+  if (std::regex_match(line, match, cWithoutSymbol)) {
     frame = OvFrameLine{match[1], "", match[2]};
     return true;
   }
@@ -216,21 +207,17 @@ TEST_P(OvCrashReportTest, TheProbeEndsAsExpectedAndLeavesItsReport)
   const std::time_t before = std::time(nullptr);
   const OvProbeRun run = runProbe(mFolder.getPath(), row.mMode);
   const std::time_t after = std::time(nullptr);
-  if (row.mSignal != 0)
-  {
+  if (row.mSignal != 0) {
     EXPECT_TRUE(run.mSignaled);
     EXPECT_EQ(run.mSignal, row.mSignal);
-  }
-  else
-  {
+  } else {
     EXPECT_FALSE(run.mSignaled);
     EXPECT_EQ(run.mExitCode, row.mExitCode);
   }
   EXPECT_EQ(run.mOutput, row.mOutput);
 
   const std::vector<fs::path> reports = findReports(mFolder.getPath());
-  if (row.mExceptionLine == nullptr)
-  {
+  if (row.mExceptionLine == nullptr) {
     EXPECT_TRUE(reports.empty());
     return;
   }
@@ -242,7 +229,7 @@ TEST_P(OvCrashReportTest, TheProbeEndsAsExpectedAndLeavesItsReport)
   ASSERT_TRUE(std::regex_match(name, match,
                                std::regex("CrashReport_([1-9][0-9]*)-([1-9][0-9]?)-([1-9][0-9]?)_"
                                           "(0|[1-9][0-9]?)-(0|[1-9][0-9]?)-(0|[1-9][0-9]?)\\.log")))
-    << name;
+      << name;
   std::tm stamp{};
   stamp.tm_year = std::stoi(match[1]) - 1900;
   stamp.tm_mon = std::stoi(match[2]) - 1;
@@ -261,36 +248,30 @@ TEST_P(OvCrashReportTest, TheProbeEndsAsExpectedAndLeavesItsReport)
   EXPECT_EQ(lines[1], row.mExceptionLine);
   size_t firstFrame = 3;
   std::string faultAddress;
-  if (lines[1].find(" 0x") != std::string::npos)
-  {
+  if (lines[1].find(" 0x") != std::string::npos) {
     ASSERT_EQ(lines[2].rfind("Exception Address: ", 0), 0u) << lines[2];
     faultAddress = lines[2].substr(std::string("Exception Address: ").size());
     EXPECT_TRUE(std::regex_match(faultAddress, std::regex("[1-9a-f][0-9a-f]*"))) << faultAddress;
     EXPECT_EQ(lines[3], "");
     firstFrame = 4;
-  }
-  else
-  {
+  } else {
     EXPECT_EQ(lines[2], "");
   }
   ASSERT_GT(lines.size(), firstFrame);
 
   bool found = false;
-  for (size_t i = firstFrame; i < lines.size(); ++i)
-  {
+  for (size_t i = firstFrame; i < lines.size(); ++i) {
     OvFrameLine frame;
     ASSERT_TRUE(parseFrame(lines[i], frame)) << lines[i];
     EXPECT_FALSE(frame.mModule.empty());
     if (row.mFrameSymbol != nullptr && demangle(frame.mSymbol) == row.mFrameSymbol)
       found = true;
   }
-  if (row.mFrameSymbol != nullptr)
-  {
+  if (row.mFrameSymbol != nullptr) {
     EXPECT_TRUE(found) << "no frame of " << row.mFrameSymbol;
   }
 
-  if (!faultAddress.empty())
-  {
+  if (!faultAddress.empty()) {
     // The faulting function's frame comes first, at the faulting instruction, in the program.
     OvFrameLine first;
     ASSERT_TRUE(parseFrame(lines[firstFrame], first));
@@ -301,19 +282,18 @@ TEST_P(OvCrashReportTest, TheProbeEndsAsExpectedAndLeavesItsReport)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-  Probes, OvCrashReportTest,
-  ::testing::Values(
-    OvCrashCase{"NullDereference", "segv", SIGSEGV, 0, "Exception: Access violation 0xc0000005",
-                "dereferenceNull(int)", ""},
-    OvCrashCase{"Abort", "abort", SIGABRT, 0, "Exception: Abnormal program termination", "abort", ""},
-    OvCrashCase{"RemovedHandler", "removed", SIGSEGV, 0, nullptr, nullptr, ""},
-    OvCrashCase{"FirstCallbackStays", "custom", SIGABRT, 0, nullptr, nullptr,
-                "custom: Abnormal program termination\n"},
-    OvCrashCase{"FaultInsideTheCallbackEndsAtOnce", "twice", SIGSEGV, 0, nullptr, nullptr,
-                "custom: Access violation\n"},
-    OvCrashCase{"OutOfMemory", "memory", 0, 3, "Exception: Failed to allocate memory", "operator new(unsigned long)",
-                ""}),
-  [](const ::testing::TestParamInfo<OvCrashCase>& info) { return info.param.mName; });
+    Probes, OvCrashReportTest,
+    ::testing::Values(OvCrashCase{"NullDereference", "segv", SIGSEGV, 0, "Exception: Access violation 0xc0000005",
+                                  "dereferenceNull(int)", ""},
+                      OvCrashCase{"Abort", "abort", SIGABRT, 0, "Exception: Abnormal program termination", "abort", ""},
+                      OvCrashCase{"RemovedHandler", "removed", SIGSEGV, 0, nullptr, nullptr, ""},
+                      OvCrashCase{"FirstCallbackStays", "custom", SIGABRT, 0, nullptr, nullptr,
+                                  "custom: Abnormal program termination\n"},
+                      OvCrashCase{"FaultInsideTheCallbackEndsAtOnce", "twice", SIGSEGV, 0, nullptr, nullptr,
+                                  "custom: Access violation\n"},
+                      OvCrashCase{"OutOfMemory", "memory", 0, 3, "Exception: Failed to allocate memory",
+                                  "operator new(unsigned long)", ""}),
+    [](const ::testing::TestParamInfo<OvCrashCase>& info) { return info.param.mName; });
 
 TEST_F(OvCrashHandlerTest, ReportsGoBesideTheProgramOrToTheUserDataFolder)
 {
@@ -326,8 +306,8 @@ TEST_F(OvCrashHandlerTest, ReportsGoBesideTheProgramOrToTheUserDataFolder)
   if (user >= 0) {
     // nobody must reach the build's libraries: a build below a folder closed to others (a
     // private temporary folder, say) cannot run the probe under that user.
-    for (fs::path folder = fs::canonical("/proc/self/exe").parent_path().parent_path();
-         folder != folder.root_path(); folder = folder.parent_path()) {
+    for (fs::path folder = fs::canonical("/proc/self/exe").parent_path().parent_path(); folder != folder.root_path();
+         folder = folder.parent_path()) {
       if ((fs::status(folder).permissions() & fs::perms::others_exec) == fs::perms::none)
         GTEST_SKIP() << folder << " is closed to other users, so the probe cannot run as nobody";
     }
@@ -359,9 +339,9 @@ TEST(OvCrashHandlerDescriptionTest, ExceptionCodesHaveTheirNames)
     const char* mName;
   };
   const OvRow rows[] = {
-    {0xC0000005u, "Access violation"},     {0x80000002u, "Datatype misalignment"},
-    {0xC0000094u, "Integer divide by zero"}, {0xC00000FDu, "Stack overflow"},
-    {0xE06D7363u, "Unknown exception"},     {0u, "Unknown exception"},
+      {0xC0000005u, "Access violation"},       {0x80000002u, "Datatype misalignment"},
+      {0xC0000094u, "Integer divide by zero"}, {0xC00000FDu, "Stack overflow"},
+      {0xE06D7363u, "Unknown exception"},      {0u, "Unknown exception"},
   };
   for (const OvRow& row : rows)
     EXPECT_STREQ(OvCrashHandler::getExceptionDescription(row.mCode), row.mName) << std::hex << row.mCode;

@@ -137,9 +137,9 @@ TEST_F(OvDynamicObjectTest, RefusedAttributesStayWithTheCaller)
     const char* why;
   };
   const std::vector<Case> cases = {
-    {"Name", "a class attribute has the name"},
-    {"Taken", "a dynamic attribute has the name"},
-    {"Part", "a component has the name"},
+      {"Name", "a class attribute has the name"},
+      {"Taken", "a dynamic attribute has the name"},
+      {"Part", "a component has the name"},
   };
   for (const Case& c : cases) {
     OvDynamicAttribute* attribute = new OvDynamicAttribute(object.get(), c.name, OvField(2), false, false);
@@ -193,8 +193,7 @@ TEST_F(OvDynamicObjectTest, EmptyAttributeHasVoidTypeAndNoDescriptor)
   EXPECT_TRUE(empty.getValue().isEmpty());
 
   OvDynamicObjectPtr referenced = makeObject();
-  OvDynamicAttribute reference(nullptr, "Reference", OvField(static_cast<OvObject*>(referenced.get())), false,
-                               false);
+  OvDynamicAttribute reference(nullptr, "Reference", OvField(static_cast<OvObject*>(referenced.get())), false, false);
   EXPECT_EQ(OvDynamicObject::msType, reference.getValueOvType()) << "the object's own type";
 }
 
@@ -209,10 +208,10 @@ TEST_F(OvDynamicObjectTest, SingleReferenceIsClearedWhenTheObjectEnds)
     bool reported;
   };
   const std::vector<Case> cases = {
-    {true, true, true},
-    {false, true, false},
-    {true, false, false},
-    {false, false, false},
+      {true, true, true},
+      {false, true, false},
+      {true, false, false},
+      {false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "with signal " << c.withSignal << ", destroy " << c.throughDestroy);
@@ -300,8 +299,8 @@ TEST_F(OvDynamicObjectTest, ContainerIndexRules)
 TEST_F(OvDynamicObjectTest, ContainerWithSignalReportsTheIndicesItWasGiven)
 {
   OvDynamicObjectPtr owner = makeObject();
-  ASSERT_TRUE(owner->addAttribute(new OvDynamicAttributeContainerWithSignal(owner.get(), "List", OvField(0),
-                                                                            false, false)));
+  ASSERT_TRUE(
+      owner->addAttribute(new OvDynamicAttributeContainerWithSignal(owner.get(), "List", OvField(0), false, false)));
   ASSERT_TRUE(owner->addAttributeContainerValue("List", OvField(1), 0));
   ASSERT_TRUE(owner->addAttributeContainerValue("List", OvField(2), 1));
   OvModificationRecorder recorder;
@@ -318,9 +317,9 @@ TEST_F(OvDynamicObjectTest, ContainerWithSignalReportsTheIndicesItWasGiven)
 
   OvObject* o = owner.get();
   const std::vector<OvModification> expected = {
-    {o, eAttributeValueAdded, "List", 7},      {o, eAttributeValueModified, "List", 2},
-    {o, eAttributeValueRemoving, "List", 0},   {o, eAttributeValueRemoved, "List", 0},
-    {o, eAttributeValueRemoving, "List", 5},
+      {o, eAttributeValueAdded, "List", 7},    {o, eAttributeValueModified, "List", 2},
+      {o, eAttributeValueRemoving, "List", 0}, {o, eAttributeValueRemoved, "List", 0},
+      {o, eAttributeValueRemoving, "List", 5},
   };
   EXPECT_EQ(expected, recorder.mModifications);
 }
@@ -334,13 +333,13 @@ TEST_F(OvDynamicObjectTest, ContainerElementsReferringToAnEndingObjectAreCleared
   };
   OvDynamicObjectPtr owner = makeObject();
   const std::vector<Case> cases = {
-    {true, {{owner.get(), eAttributeValueModified, "List", 0}, {owner.get(), eAttributeValueModified, "List", 2}}},
-    {false, {}},
+      {true, {{owner.get(), eAttributeValueModified, "List", 0}, {owner.get(), eAttributeValueModified, "List", 2}}},
+      {false, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.throughDestroy);
-    ASSERT_TRUE(owner->addAttribute(new OvDynamicAttributeContainerWithSignal(owner.get(), "List",
-                                                                              nullObjectField(), false, false)));
+    ASSERT_TRUE(owner->addAttribute(
+        new OvDynamicAttributeContainerWithSignal(owner.get(), "List", nullObjectField(), false, false)));
     OvDeletableObject* target = new OvDeletableObject;
     OvDynamicObjectPtr other = makeObject();
     const OvField toTarget(static_cast<OvObject*>(target));
@@ -503,9 +502,8 @@ TEST_F(OvDynamicObjectTest, StreamsWriteAndReadTheLevelsInOrder)
   OvLevelStream old;
   old.mDynamicVersion = 0;
   object->readWrapper(old);
-  EXPECT_EQ((std::vector<std::string>{"version OvDynamicObject", "attributes OvDynamicObject", "dynamic"}),
-            old.mCalls)
-    << "version 0 files hold no components";
+  EXPECT_EQ((std::vector<std::string>{"version OvDynamicObject", "attributes OvDynamicObject", "dynamic"}), old.mCalls)
+      << "version 0 files hold no components";
 }
 
 TEST_F(OvDynamicObjectTest, ReferenceCountedObjectsEndThroughDestroy)

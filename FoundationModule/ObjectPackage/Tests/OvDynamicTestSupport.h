@@ -31,7 +31,10 @@ public:
 class OvTestComponent : public OvComponent
 {
 public:
-  explicit OvTestComponent(const std::string& name) : OvComponent(name) {}
+  explicit OvTestComponent(const std::string& name)
+    : OvComponent(name)
+  {
+  }
   ~OvTestComponent() override = default;
 
   bool acceptAsOwner(OvObject* owner) const override { return mAccept && OvComponent::acceptAsOwner(owner); }

@@ -78,8 +78,7 @@ TEST(OvEncryptionTest, TheDefaultKeyIsTheConfiguredOneOrTheBuiltInDefault)
 
 TEST(OvEncryptionTest, EveryLengthFromZeroTo33GoesThereAndBack)
 {
-  for (size_t length = 0; length <= 33; ++length)
-  {
+  for (size_t length = 0; length <= 33; ++length) {
     SCOPED_TRACE(length);
     std::string text;
     for (size_t i = 0; i < length; ++i)

@@ -17,9 +17,9 @@ TEST(OvEndianityTest, SwapsReverseTheBytesInPlace)
     std::vector<uint8_t> expected;
   };
   const std::vector<Case> cases = {
-    {&swap16BitsEndianity, {0x01, 0x02}, {0x02, 0x01}},
-    {&swap32BitsEndianity, {0x01, 0x02, 0x03, 0x04}, {0x04, 0x03, 0x02, 0x01}},
-    {&swap64BitsEndianity, {1, 2, 3, 4, 5, 6, 7, 8}, {8, 7, 6, 5, 4, 3, 2, 1}},
+      {&swap16BitsEndianity, {0x01, 0x02}, {0x02, 0x01}},
+      {&swap32BitsEndianity, {0x01, 0x02, 0x03, 0x04}, {0x04, 0x03, 0x02, 0x01}},
+      {&swap64BitsEndianity, {1, 2, 3, 4, 5, 6, 7, 8}, {8, 7, 6, 5, 4, 3, 2, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes.size());

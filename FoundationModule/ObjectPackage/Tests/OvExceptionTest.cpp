@@ -48,8 +48,7 @@ struct OvCapturingHandler
   OvExceptionHandler* handler;
 };
 
-template <typename Report>
-std::string captureStderrOf(Report report)
+template <typename Report> std::string captureStderrOf(Report report)
 {
   ::testing::internal::CaptureStderr();
   report();
@@ -61,8 +60,9 @@ std::string captureStderrOf(Report report)
 TEST_F(OvExceptionTest, DefaultHandlerWritesTimestampedExceptionLine)
 {
   const std::string line = captureStderrOf([] { OvException::create("OvThing::run() : broken"); });
-  EXPECT_TRUE(std::regex_match(line, std::regex(R"(\d{4}-\d{2}-\d{2}\.\d{2}:\d{2}:\d{2} Exception : OvThing::run\(\) : broken\n)")))
-    << line;
+  EXPECT_TRUE(std::regex_match(
+      line, std::regex(R"(\d{4}-\d{2}-\d{2}\.\d{2}:\d{2}:\d{2} Exception : OvThing::run\(\) : broken\n)")))
+      << line;
   EXPECT_EQ(0u, OvException::getDefaultExceptionHandler()->getNbExceptionStored());
 
   OvException::setTimestampVisible(false);
@@ -79,12 +79,12 @@ TEST_F(OvExceptionTest, DefaultHandlerWritesErrorLinePerLevel)
     std::string expected;
   };
   const Case cases[] = {
-    {OvError::eWarning, false, "Error (warning) : L\n"},
-    {OvError::eNormal, false, "Error (normal) : L\n"},
-    {OvError::eFatal, false, "Error (fatal) : L\n"},
-    {static_cast<OvError::OvLevel>(7), false, "Error (unknown) : L\n"},
-    {static_cast<OvError::OvLevel>(-1), false, "Error (unknown) : L\n"},
-    {OvError::eFatal, true, "Error (fatal)[#] : L\n"},
+      {OvError::eWarning, false, "Error (warning) : L\n"},
+      {OvError::eNormal, false, "Error (normal) : L\n"},
+      {OvError::eFatal, false, "Error (fatal) : L\n"},
+      {static_cast<OvError::OvLevel>(7), false, "Error (unknown) : L\n"},
+      {static_cast<OvError::OvLevel>(-1), false, "Error (unknown) : L\n"},
+      {OvError::eFatal, true, "Error (fatal)[#] : L\n"},
   };
   // Errors carry no timestamp whatever the flag says.
   ASSERT_TRUE(OvException::getTimestampVisible());

@@ -43,27 +43,26 @@ struct Seen
 class LoggingGenericSlot : public OvGenericSlotBase
 {
 public:
-  LoggingGenericSlot(Receiver* receiver, int id, Seen* seen = nullptr,
-                     std::function<void()> action = nullptr)
-      : mReceiver(receiver), mId(id), mSeen(seen), mAction(std::move(action))
+  LoggingGenericSlot(Receiver* receiver, int id, Seen* seen = nullptr, std::function<void()> action = nullptr)
+    : mReceiver(receiver)
+    , mId(id)
+    , mSeen(seen)
+    , mAction(std::move(action))
   {
   }
 
   void operator()(const Arguments& arguments) override
   {
     mReceiver->mLog.push_back(mReceiver->mName + "*" + std::to_string(mId));
-    if (mSeen)
-    {
+    if (mSeen) {
       *mSeen = Seen();
-      for (const OvGenericArgBase* argument : arguments)
-      {
+      for (const OvGenericArgBase* argument : arguments) {
         mSeen->addresses.push_back(argument->getAddress());
         mSeen->types.push_back(argument->getType());
         mSeen->copies.push_back(argument->copyValue());
       }
     }
-    if (mAction)
-    {
+    if (mAction) {
       // The action may disconnect this very slot: run it from a copy.
       const std::function<void()> action = mAction;
       action();
@@ -198,8 +197,8 @@ TEST(OvGenericArguments, HoldersGiveAddressTypeAndCopies)
   modified(&thing, Kind::eSecond, name, 7u);
 
   ASSERT_EQ(seen.types.size(), 4u);
-  EXPECT_EQ(seen.types, (std::vector<std::type_index>{typeid(const Thing*), typeid(Kind),
-                                                      typeid(std::string), typeid(unsigned)}));
+  EXPECT_EQ(seen.types,
+            (std::vector<std::type_index>{typeid(const Thing*), typeid(Kind), typeid(std::string), typeid(unsigned)}));
   // The reference parameter is the caller's own object and is not copied.
   EXPECT_EQ(seen.addresses[2], &name);
   ASSERT_EQ(seen.copies[2], nullptr);

@@ -17,15 +17,15 @@ TEST(OvHashTest, ByteHashGivesThePublishedValues)
     unsigned int expected;
   };
   const std::vector<Case> cases = {
-    {"", 0, 0xDEADBEEFu},
-    {"", 0xDEADBEEFu, 0xBD5B7DDEu},
-    {"Four score and seven years ago", 0, 0x17770551u},
-    {"Four score and seven years ago", 1, 0xCD628161u},
+      {"", 0, 0xDEADBEEFu},
+      {"", 0xDEADBEEFu, 0xBD5B7DDEu},
+      {"Four score and seven years ago", 0, 0x17770551u},
+      {"Four score and seven years ago", 1, 0xCD628161u},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
-    EXPECT_EQ(c.expected, hash(static_cast<const void*>(c.key.data()), static_cast<unsigned int>(c.key.size()),
-                               c.initval));
+    EXPECT_EQ(c.expected,
+              hash(static_cast<const void*>(c.key.data()), static_cast<unsigned int>(c.key.size()), c.initval));
   }
 }
 
@@ -38,7 +38,7 @@ TEST(OvHashTest, ByteHashIgnoresAlignment)
     for (unsigned offset = 1; offset < 4; ++offset) {
       std::memcpy(buffer + offset, key.data(), length);
       EXPECT_EQ(aligned, hash(static_cast<const void*>(buffer + offset), length, 7))
-        << "length " << length << ", offset " << offset;
+          << "length " << length << ", offset " << offset;
     }
   }
 }
@@ -49,7 +49,7 @@ TEST(OvHashTest, WordHashEqualsTheByteHashOfTheSameWords)
   for (unsigned count = 0; count <= 7; ++count) {
     for (unsigned int initval : {0u, 1u, 0x12345678u}) {
       EXPECT_EQ(hash(static_cast<const void*>(words), count * 4, initval), hash(words, count, initval))
-        << count << " words, initial value " << initval;
+          << count << " words, initial value " << initval;
     }
   }
   EXPECT_EQ(0xDEADBEEFu + 5u, hash(words, 0, 5));

@@ -49,7 +49,11 @@ public:
 class OvTapGesture : public OvGesture
 {
 public:
-  OvTapGesture() : OvGesture() { mGestureType = static_cast<OvGestureType>(3); }
+  OvTapGesture()
+    : OvGesture()
+  {
+    mGestureType = static_cast<OvGestureType>(3);
+  }
 };
 
 class OvEventHandlerTest : public ::testing::Test
@@ -106,18 +110,18 @@ TEST(OvInputEventTest, PrintShowsKindButtonsAndFlags)
   };
   const int32_t shiftAndExtra = static_cast<int32_t>(OvInputEvent::eShiftModifier | 8u | 16u);
   const std::vector<Case> cases = {
-    {OvInputEvent::eEventWheel, OvInputEvent::eNoButton, 37, false, false,
-     "OvInputEvent: type=EventWheel button=none buttonCode=0 buttons=LMW x=4 y=-5 deltaWheel=120 "
-     "strongFocus=0 mouseEmulation=0\n"},
-    {OvInputEvent::eEventButtonPressed, OvInputEvent::eRightButton, 8, true, false,
-     "OvInputEvent: type=EventButtonPressed button=R buttonCode=2 buttons=none x=4 y=-5 deltaWheel=120 "
-     "strongFocus=1 mouseEmulation=0\n"},
-    {OvInputEvent::eEventQtNotManaged, OvInputEvent::eExtraButton2, shiftAndExtra | 3, false, true,
-     "OvInputEvent: type=EventQtNotManaged button=none buttonCode=16 buttons=LR x=4 y=-5 deltaWheel=120 "
-     "strongFocus=0 mouseEmulation=1\n"},
-    {OvInputEvent::eEventTouchEnd, OvInputEvent::eMiddleButton, 63, false, false,
-     "OvInputEvent: type=EventTouchEnd button=M buttonCode=4 buttons=LRMW x=4 y=-5 deltaWheel=120 "
-     "strongFocus=0 mouseEmulation=0\n"},
+      {OvInputEvent::eEventWheel, OvInputEvent::eNoButton, 37, false, false,
+       "OvInputEvent: type=EventWheel button=none buttonCode=0 buttons=LMW x=4 y=-5 deltaWheel=120 "
+       "strongFocus=0 mouseEmulation=0\n"},
+      {OvInputEvent::eEventButtonPressed, OvInputEvent::eRightButton, 8, true, false,
+       "OvInputEvent: type=EventButtonPressed button=R buttonCode=2 buttons=none x=4 y=-5 deltaWheel=120 "
+       "strongFocus=1 mouseEmulation=0\n"},
+      {OvInputEvent::eEventQtNotManaged, OvInputEvent::eExtraButton2, shiftAndExtra | 3, false, true,
+       "OvInputEvent: type=EventQtNotManaged button=none buttonCode=16 buttons=LR x=4 y=-5 deltaWheel=120 "
+       "strongFocus=0 mouseEmulation=1\n"},
+      {OvInputEvent::eEventTouchEnd, OvInputEvent::eMiddleButton, 63, false, false,
+       "OvInputEvent: type=EventTouchEnd button=M buttonCode=4 buttons=LRMW x=4 y=-5 deltaWheel=120 "
+       "strongFocus=0 mouseEmulation=0\n"},
   };
   for (const Case& c : cases) {
     OvInputEvent event;
@@ -203,12 +207,12 @@ TEST(OvInputEventTest, SquareDistance)
     int expected;
   };
   const std::vector<Case> cases = {
-    {1, 2, 4, 6, 25},
-    {-3, -4, 0, 0, 25},
-    {7, 7, 7, 7, 0},
-    // 65536² wraps to 0 in 32 bits; from -2^31 to 2^31 - 1 the difference wraps to -1.
-    {0, 0, 65536, 0, 0},
-    {-2147483647 - 1, 0, 2147483647, 0, 1},
+      {1, 2, 4, 6, 25},
+      {-3, -4, 0, 0, 25},
+      {7, 7, 7, 7, 0},
+      // 65536² wraps to 0 in 32 bits; from -2^31 to 2^31 - 1 the difference wraps to -1.
+      {0, 0, 65536, 0, 0},
+      {-2147483647 - 1, 0, 2147483647, 0, 1},
   };
   for (const Case& c : cases) {
     const OvInputEvent::OvTouchPoint a = touchPoint(0, c.ax, c.ay);
@@ -222,7 +226,10 @@ TEST(OvInputEventTest, DefaultTouchPointHasAnInvalidRectangle)
 {
   struct OvDefaultPoint : OvInputEvent::OvTouchPoint
   {
-    OvDefaultPoint() : OvInputEvent::OvTouchPoint() {}
+    OvDefaultPoint()
+      : OvInputEvent::OvTouchPoint()
+    {
+    }
   };
   const OvDefaultPoint point;
   EXPECT_FALSE(point.getRect().isValid());
@@ -287,8 +294,8 @@ TEST_F(OvEventHandlerTest, TypeCreatesHandlersByName)
   EXPECT_EQ(OvObject::msType, type.getParent());
   EXPECT_EQ(1u, type.getNbConstructors());
 
-  for (OvObject* made : {OvObject::create("OvEventHandler"), OvObject::create("OvEventHandler", {}),
-                         OvObject::create(type)}) {
+  for (OvObject* made :
+       {OvObject::create("OvEventHandler"), OvObject::create("OvEventHandler", {}), OvObject::create(type)}) {
     OvEventHandler* handler = OvEventHandler::cast(made);
     ASSERT_NE(nullptr, handler);
     EXPECT_TRUE(handler->isA("OvEventHandler"));

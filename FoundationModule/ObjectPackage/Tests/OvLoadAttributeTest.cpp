@@ -20,8 +20,17 @@ namespace {
 class OvTestPostProcess : public OvCodecPostProcess
 {
 public:
-  explicit OvTestPostProcess(int tag) : mTag(tag) { ++msAlive; }
-  OvTestPostProcess(const OvTestPostProcess& other) : OvCodecPostProcess(other), mTag(other.mTag) { ++msAlive; }
+  explicit OvTestPostProcess(int tag)
+    : mTag(tag)
+  {
+    ++msAlive;
+  }
+  OvTestPostProcess(const OvTestPostProcess& other)
+    : OvCodecPostProcess(other)
+    , mTag(other.mTag)
+  {
+    ++msAlive;
+  }
 
   OvCodecPostProcess* clone() const override { return new OvTestPostProcess(*this); }
   bool process(std::vector<OvObject*>&) override { return true; }

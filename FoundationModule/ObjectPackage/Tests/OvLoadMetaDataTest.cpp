@@ -75,24 +75,25 @@ protected:
 
 TEST_F(OvLoadMetaDataTest, AttachesTextsToTypesAndTheirOwnAttributes)
 {
-  const std::string content =
-    "TypeMetaData before=any type;\r\n"
-    "speed ignored=1;\n"
-    "# " + std::string(1000, 'c') + "\n"
-    "Type OvLoadMetaDataTestWidget\r\n"
-    "TypeMetaData   \"display=Widget;\"\t \r\n"
-    "speed \"unit=m/s;range_min=0;\"\n"
-    "angle unit=rad;\t\t  \n"
-    "angle unit=deg;\n"
-    " speed leading=space;\n"
-    "\n"
-    "inherited a=1;\n"
-    "missing a=1;\n"
-    "Type OvLoadMetaDataTestUnknown\n"
-    "TypeMetaData lost=1;\n"
-    "missing a=1;\n"
-    "Type   OvLoadMetaDataTestBase   \n"
-    "inherited \"transient=true;\"";
+  const std::string content = "TypeMetaData before=any type;\r\n"
+                              "speed ignored=1;\n"
+                              "# " +
+                              std::string(1000, 'c') +
+                              "\n"
+                              "Type OvLoadMetaDataTestWidget\r\n"
+                              "TypeMetaData   \"display=Widget;\"\t \r\n"
+                              "speed \"unit=m/s;range_min=0;\"\n"
+                              "angle unit=rad;\t\t  \n"
+                              "angle unit=deg;\n"
+                              " speed leading=space;\n"
+                              "\n"
+                              "inherited a=1;\n"
+                              "missing a=1;\n"
+                              "Type OvLoadMetaDataTestUnknown\n"
+                              "TypeMetaData lost=1;\n"
+                              "missing a=1;\n"
+                              "Type   OvLoadMetaDataTestBase   \n"
+                              "inherited \"transient=true;\"";
   loadMetaData(writeFile("Talvessa.kmd", content));
 
   EXPECT_EQ("display=Widget;", mWidget->getMetaData());
@@ -101,9 +102,9 @@ TEST_F(OvLoadMetaDataTest, AttachesTextsToTypesAndTheirOwnAttributes)
   EXPECT_EQ("", mBase->getMetaData());
   EXPECT_EQ("transient=true;", mBase->getAttribute("inherited")->getMetaData());
   EXPECT_EQ((std::vector<std::string>{
-              "loadMetaData() : Unknown attribute inherited for type OvLoadMetaDataTestWidget",
-              "loadMetaData() : Unknown attribute missing for type OvLoadMetaDataTestWidget",
-              "loadMetaData(): Unknown type OvLoadMetaDataTestUnknown",
+                "loadMetaData() : Unknown attribute inherited for type OvLoadMetaDataTestWidget",
+                "loadMetaData() : Unknown attribute missing for type OvLoadMetaDataTestWidget",
+                "loadMetaData(): Unknown type OvLoadMetaDataTestUnknown",
             }),
             takeReports());
 }
@@ -162,11 +163,11 @@ TEST_F(OvLoadMetaDataTest, MalformedFilesAreReportedLineByLine)
   EXPECT_EQ("", mWidget->getMetaData()) << "the quotes alone leave the empty text";
   EXPECT_EQ("", attributeText("speed"));
   EXPECT_EQ("", attributeText("angle")) << "no type was selected before the last line";
-  EXPECT_EQ((std::vector<std::string>{
-              "loadMetaData(): Unknown type ",
-              "loadMetaData() : Unknown attribute " + std::string("\0\x01\xff", 3) +
-                " for type OvLoadMetaDataTestWidget",
-              "loadMetaData(): Unknown type OvLoadMetaDataTestWidget\tangle",
-            }),
-            takeReports());
+  EXPECT_EQ(
+      (std::vector<std::string>{
+          "loadMetaData(): Unknown type ",
+          "loadMetaData() : Unknown attribute " + std::string("\0\x01\xff", 3) + " for type OvLoadMetaDataTestWidget",
+          "loadMetaData(): Unknown type OvLoadMetaDataTestWidget\tangle",
+      }),
+      takeReports());
 }

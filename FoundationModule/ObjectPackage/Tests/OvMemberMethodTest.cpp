@@ -141,13 +141,13 @@ TEST_F(OvMemberMethodTest, ReflectedPointerAndReferenceArguments)
     bool referenceAccepted;
   };
   const std::vector<Case> cases = {
-    {OvField(), true, -1, false},
-    {OvField(static_cast<OvThing*>(nullptr)), true, -1, false},
-    {OvField(static_cast<OvThing*>(&mSub)), true, 9, true},
-    {OvField(&mSub), true, 9, true},
-    {OvField(static_cast<const OvThing*>(&mThing)), true, 0, true},
-    {OvField(&mUnrelated), false, 0, false},
-    {OvField(1), false, 0, false},
+      {OvField(), true, -1, false},
+      {OvField(static_cast<OvThing*>(nullptr)), true, -1, false},
+      {OvField(static_cast<OvThing*>(&mSub)), true, 9, true},
+      {OvField(&mSub), true, 9, true},
+      {OvField(static_cast<const OvThing*>(&mThing)), true, 0, true},
+      {OvField(&mUnrelated), false, 0, false},
+      {OvField(1), false, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "case " << (&c - cases.data()));

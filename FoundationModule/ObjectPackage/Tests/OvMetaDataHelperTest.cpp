@@ -27,21 +27,21 @@ TEST(OvMetaDataHelperTextTest, ValidityAndKeysFollowTheStrictScan)
     std::vector<std::string> keys;
   };
   const std::vector<Case> cases = {
-    {"", true, {}},
-    {"a=1;", true, {"a"}},
-    {"a=1", true, {"a"}},
-    {"a=1;b=2", true, {"a", "b"}},
-    {"a=b=c;", true, {"a"}},
-    {"x;b=1;", true, {"x;b"}},
-    {" a =1;", true, {" a "}},
-    {"a=1;a=2;", false, {}},
-    {"a=;", true, {"a"}},
-    {"a=", true, {"a"}},
-    {"a=;b=false;", true, {"a", "b"}},
-    {"=1;", false, {}},
-    {"a;", false, {}},
-    {"a=1;;", false, {}},
-    {"a=1;b", false, {}},
+      {"", true, {}},
+      {"a=1;", true, {"a"}},
+      {"a=1", true, {"a"}},
+      {"a=1;b=2", true, {"a", "b"}},
+      {"a=b=c;", true, {"a"}},
+      {"x;b=1;", true, {"x;b"}},
+      {" a =1;", true, {" a "}},
+      {"a=1;a=2;", false, {}},
+      {"a=;", true, {"a"}},
+      {"a=", true, {"a"}},
+      {"a=;b=false;", true, {"a", "b"}},
+      {"=1;", false, {}},
+      {"a;", false, {}},
+      {"a=1;;", false, {}},
+      {"a=1;b", false, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -74,16 +74,16 @@ TEST(OvMetaDataHelperTextTest, GettersReadTheFirstEntryOfTheKey)
     double numberValue;
   };
   const std::vector<Case> cases = {
-    {"w=5px;", "w", true, "5px", false, false, true, 5.0},
-    {"a=b=c;", "a", true, "b=c", false, false, false, 0.0},
-    {"b=true", "b", true, "true", true, true, false, 0.0},
-    {"b=false;c=1", "b", true, "false", true, false, false, 0.0},
-    {"x=TRUE;", "x", true, "TRUE", false, false, false, 0.0},
-    {"n= 2.5 ;", "n", true, " 2.5 ", false, false, true, 2.5},
-    {"m=-1e3;", "m", true, "-1e3", false, false, true, -1000.0},
-    {"x;b=1;", "b", false, "", false, false, false, 0.0},
-    {"a=1;", "b", false, "", false, false, false, 0.0},
-    {"a=1;a=2;", "a", false, "", false, false, false, 0.0},
+      {"w=5px;", "w", true, "5px", false, false, true, 5.0},
+      {"a=b=c;", "a", true, "b=c", false, false, false, 0.0},
+      {"b=true", "b", true, "true", true, true, false, 0.0},
+      {"b=false;c=1", "b", true, "false", true, false, false, 0.0},
+      {"x=TRUE;", "x", true, "TRUE", false, false, false, 0.0},
+      {"n= 2.5 ;", "n", true, " 2.5 ", false, false, true, 2.5},
+      {"m=-1e3;", "m", true, "-1e3", false, false, true, -1000.0},
+      {"x;b=1;", "b", false, "", false, false, false, 0.0},
+      {"a=1;", "b", false, "", false, false, false, 0.0},
+      {"a=1;a=2;", "a", false, "", false, false, false, 0.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text + " / " + c.key);
@@ -96,8 +96,7 @@ TEST(OvMetaDataHelperTextTest, GettersReadTheFirstEntryOfTheKey)
     EXPECT_EQ(c.hasBoolean, OvMetaDataHelper::getBooleanValueRef(c.text, c.key, flag));
     if (c.hasBoolean) {
       EXPECT_EQ(c.booleanValue, OvMetaDataHelper::getBooleanValue(c.text, c.key, !c.booleanValue));
-    }
-    else {
+    } else {
       EXPECT_TRUE(OvMetaDataHelper::getBooleanValue(c.text, c.key, true));
     }
 
@@ -117,13 +116,9 @@ TEST(OvMetaDataHelperTextTest, NumberListsReadToTheEndOfTheValue)
     std::vector<double> values;
   };
   const std::vector<Case> cases = {
-    {"v=0 0 1;", true, {0.0, 0.0, 1.0}},
-    {"v=2.5", true, {2.5}},
-    {"v= 1  -2;", true, {1.0, -2.0}},
-    {"v=1 2 ;", false, {1.0, 2.0}},
-    {"v=1 x 3;", false, {1.0}},
-    {"w=1;", false, {42.0}},
-    {"v=1;v=2;", false, {42.0}},
+      {"v=0 0 1;", true, {0.0, 0.0, 1.0}}, {"v=2.5", true, {2.5}},     {"v= 1  -2;", true, {1.0, -2.0}},
+      {"v=1 2 ;", false, {1.0, 2.0}},      {"v=1 x 3;", false, {1.0}}, {"w=1;", false, {42.0}},
+      {"v=1;v=2;", false, {42.0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -143,14 +138,14 @@ TEST(OvMetaDataHelperTextTest, SettersEditTheTextInPlace)
     std::string expected;
   };
   const std::vector<Case> cases = {
-    {"a=1;", "b", "2", "a=1;b=2;"},
-    {"a=1;b=2;", "a", "9", "a=9;b=2;"},
-    {"a=1", "b", "2", "a=1;b=2;"},
-    {"a=1", "a", "2", "a=2"},
-    {"", "a", "1", "a=1;"},
-    {"a=b=c;", "a", "x", "a=x;"},
-    {"a=1;a=2;", "b", "3", "a=1;a=2;"},
-    {"a;", "a", "3", "a;"},
+      {"a=1;", "b", "2", "a=1;b=2;"},
+      {"a=1;b=2;", "a", "9", "a=9;b=2;"},
+      {"a=1", "b", "2", "a=1;b=2;"},
+      {"a=1", "a", "2", "a=2"},
+      {"", "a", "1", "a=1;"},
+      {"a=b=c;", "a", "x", "a=x;"},
+      {"a=1;a=2;", "b", "3", "a=1;a=2;"},
+      {"a;", "a", "3", "a;"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text + " / " + c.key);
@@ -193,13 +188,13 @@ TEST(OvMetaDataHelperTextTest, SimplifyKeepsOnlyWholeEntries)
     std::string expected;
   };
   const std::vector<Case> cases = {
-    {"", true, ""},
-    {"  a = 1 ;  b=x  ;", true, "a=1;b=x;"},
-    {"a=1;\tb\n=\n2;", true, "a=1;b=2;"},
-    {"a=1;b=2", true, "a=1;"},
-    {"v=0 0 1;c=4;", true, "1;c=4;"},
-    {"v=0 0 1;", false, "v=0 0 1;"},
-    {"no entries here", false, "no entries here"},
+      {"", true, ""},
+      {"  a = 1 ;  b=x  ;", true, "a=1;b=x;"},
+      {"a=1;\tb\n=\n2;", true, "a=1;b=2;"},
+      {"a=1;b=2", true, "a=1;"},
+      {"v=0 0 1;c=4;", true, "1;c=4;"},
+      {"v=0 0 1;", false, "v=0 0 1;"},
+      {"no entries here", false, "no entries here"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -231,9 +226,9 @@ TEST_F(OvMetaDataHelperTest, TypeVariantsSearchUpTheChainForAUsableText)
 
   std::vector<std::string> names;
   EXPECT_TRUE(OvMetaDataHelper::getMetadataNames(leaf, names));
-  EXPECT_EQ((std::vector<std::string>{"unit", "flag", "size", "list", "common", "flag", "size", "list", "unit",
-                                      "common"}),
-            names);
+  EXPECT_EQ(
+      (std::vector<std::string>{"unit", "flag", "size", "list", "common", "flag", "size", "list", "unit", "common"}),
+      names);
 
   // An invalid text in the middle: containsMetadata passes over it, the names stop there.
   middle.setMetaData("flag=1;flag=2;");

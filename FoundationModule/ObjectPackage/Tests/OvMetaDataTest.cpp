@@ -71,21 +71,21 @@ TEST_F(OvMetaDataTest, ParsedTextsComeBackCanonical)
     OvKind kind;
   };
   const std::vector<Case> cases = {
-    {"a=b=c;", "b=c;", "b", eText},
-    {"v=0 0 1;", "v=0 0 1;", "v", eText},
-    {"x=0.123456789", "x=0.123457;", "x", eNumber},
-    {"k=TRUE;", "k=TRUE;", "k", eText},
-    {"k=false", "k=false;", "k", eBoolean},
-    {"z=2;a=1;", "a=1;z=2;", "z", eNumber},
-    {"e=1e3;", "e=1000;", "e", eNumber},
-    {"big=1e7;", "big=1e+07;", "big", eNumber},
-    {"n= 2.5;", "n=2.5;", "n", eNumber},
-    {"m=2.5 ;", "m=2.5 ;", "m", eText},
-    {"h=0x10;", "h=0x10;", "h", eText},
-    {"a=1;a=x;", "a=x;", "a", eText},
-    {";;x;y=1", "y=1;", "x", eNone},
-    {" k = v ;", " k = v ;", " k ", eText},
-    {"", "", "a", eNone},
+      {"a=b=c;", "b=c;", "b", eText},
+      {"v=0 0 1;", "v=0 0 1;", "v", eText},
+      {"x=0.123456789", "x=0.123457;", "x", eNumber},
+      {"k=TRUE;", "k=TRUE;", "k", eText},
+      {"k=false", "k=false;", "k", eBoolean},
+      {"z=2;a=1;", "a=1;z=2;", "z", eNumber},
+      {"e=1e3;", "e=1000;", "e", eNumber},
+      {"big=1e7;", "big=1e+07;", "big", eNumber},
+      {"n= 2.5;", "n=2.5;", "n", eNumber},
+      {"m=2.5 ;", "m=2.5 ;", "m", eText},
+      {"h=0x10;", "h=0x10;", "h", eText},
+      {"a=1;a=x;", "a=x;", "a", eText},
+      {";;x;y=1", "y=1;", "x", eNone},
+      {" k = v ;", " k = v ;", " k ", eText},
+      {"", "", "a", eNone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -85,8 +85,8 @@ protected:
 
   static std::vector<OvField> describeArguments()
   {
-    return {OvField(std::string("t")), OvField(true), OvField(3u), OvField(-4), OvField(1.5), OvField(0.25),
-            OvField(2)};
+    return {
+        OvField(std::string("t")), OvField(true), OvField(3u), OvField(-4), OvField(1.5), OvField(0.25), OvField(2)};
   }
 };
 
@@ -119,20 +119,20 @@ TEST_F(OvMethodTest, ArgumentsAreAcceptedOnlyByTheirParameterRules)
     bool accepted;
   };
   const std::vector<Case> cases = {
-    {"string from a C string", 0, OvField(static_cast<const char*>("t")), false},
-    {"string from a number", 0, OvField(1), false},
-    {"bool from an integer", 1, OvField(1), false},
-    {"bool from a double", 1, OvField(1.0), false},
-    {"unsigned from a bool", 2, OvField(true), true},
-    {"unsigned from a double", 2, OvField(2.9), true},
-    {"unsigned from a text", 2, OvField(std::string("3")), false},
-    {"int from an unsigned", 3, OvField(7u), true},
-    {"int from an empty field", 3, OvField(), false},
-    {"float from an integer", 4, OvField(2), true},
-    {"float from a text", 4, OvField(std::string("2")), false},
-    {"double from a bool", 5, OvField(false), true},
-    {"enumeration from an integer", 6, OvField(1), true},
-    {"enumeration from a text", 6, OvField(std::string("eLoop")), false},
+      {"string from a C string", 0, OvField(static_cast<const char*>("t")), false},
+      {"string from a number", 0, OvField(1), false},
+      {"bool from an integer", 1, OvField(1), false},
+      {"bool from a double", 1, OvField(1.0), false},
+      {"unsigned from a bool", 2, OvField(true), true},
+      {"unsigned from a double", 2, OvField(2.9), true},
+      {"unsigned from a text", 2, OvField(std::string("3")), false},
+      {"int from an unsigned", 3, OvField(7u), true},
+      {"int from an empty field", 3, OvField(), false},
+      {"float from an integer", 4, OvField(2), true},
+      {"float from a text", 4, OvField(std::string("2")), false},
+      {"double from a bool", 5, OvField(false), true},
+      {"enumeration from an integer", 6, OvField(1), true},
+      {"enumeration from a text", 6, OvField(std::string("eLoop")), false},
   };
   std::unique_ptr<OvMethod> method(createStaticMethod(&describe));
   for (const Case& c : cases) {

@@ -19,7 +19,10 @@ namespace {
 class OvTestShape : public OvObject
 {
 public:
-  explicit OvTestShape(const std::string& madeBy = "factory") : mMadeBy(madeBy) {}
+  explicit OvTestShape(const std::string& madeBy = "factory")
+    : mMadeBy(madeBy)
+  {
+  }
   ~OvTestShape() override = default;
 
   const OvType& getObjectType() const override { return *msType; }
@@ -49,8 +52,7 @@ public:
     shape->mSize = size;
     return shape;
   }
-  template <typename... A>
-  static OvMethod* constructor()
+  template <typename... A> static OvMethod* constructor()
   {
     return createStaticMethod(static_cast<OvTestShape* (*)(A...)>(&OvTestShape::internalCreate));
   }
@@ -90,7 +92,10 @@ public:
 class OvTestCircle : public OvTestShape
 {
 public:
-  OvTestCircle() : OvTestShape("circle factory") {}
+  OvTestCircle()
+    : OvTestShape("circle factory")
+  {
+  }
   const OvType& getObjectType() const override { return *msType; }
 
   static void initializeType()
@@ -188,16 +193,16 @@ TEST_F(OvObjectCreationTest, ConstructorIsChosenByTheArgumentTypes)
     std::string expected;
   };
   const std::vector<Case> cases = {
-    {"no argument", {}, "none"},
-    {"int", {OvField(3)}, "int"},
-    {"double", {OvField(2.5)}, "double"},
-    {"string", {OvField(std::string("red"))}, "string red"},
-    {"object of the class", {OvField(model)}, "copy of model"},
-    {"object of a subclass", {OvField(circle)}, "copy of circle factory"},
-    // The reference constructor refuses the null object when called, so the pointer
-    // constructor pushed after it is used.
-    {"null object", {OvField(static_cast<OvTestShape*>(nullptr))}, "no parent"},
-    {"two arguments", {OvField(4), OvField(std::string("big"))}, "int string big"},
+      {"no argument", {}, "none"},
+      {"int", {OvField(3)}, "int"},
+      {"double", {OvField(2.5)}, "double"},
+      {"string", {OvField(std::string("red"))}, "string red"},
+      {"object of the class", {OvField(model)}, "copy of model"},
+      {"object of a subclass", {OvField(circle)}, "copy of circle factory"},
+      // The reference constructor refuses the null object when called, so the pointer
+      // constructor pushed after it is used.
+      {"null object", {OvField(static_cast<OvTestShape*>(nullptr))}, "no parent"},
+      {"two arguments", {OvField(4), OvField(std::string("big"))}, "int string big"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.expected, madeBy(OvObject::create("OvTestShape", c.arguments))) << c.what;
@@ -218,19 +223,20 @@ TEST_F(OvObjectCreationTest, ConstructorArgumentsPassTheirValues)
 
 TEST_F(OvObjectCreationTest, ArgumentsWithoutMatchingConstructorAreReported)
 {
-  const std::string noMatch = "OvObject::create() :  Unable to create 'OvTestShape' object - No matching constructor found.";
+  const std::string noMatch =
+      "OvObject::create() :  Unable to create 'OvTestShape' object - No matching constructor found.";
   struct Case
   {
     const char* what;
     std::vector<OvField> arguments;
   };
   const std::vector<Case> cases = {
-    // Only the exact type matches a parameter that is no reflected class.
-    {"unsigned for int", {OvField(3u)}},
-    {"bool for int", {OvField(true)}},
-    {"empty field", {OvField()}},
-    {"arguments in the wrong order", {OvField(std::string("big")), OvField(4)}},
-    {"too many arguments", {OvField(1), OvField(std::string("a")), OvField(2)}},
+      // Only the exact type matches a parameter that is no reflected class.
+      {"unsigned for int", {OvField(3u)}},
+      {"bool for int", {OvField(true)}},
+      {"empty field", {OvField()}},
+      {"arguments in the wrong order", {OvField(std::string("big")), OvField(4)}},
+      {"too many arguments", {OvField(1), OvField(std::string("a")), OvField(2)}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(nullptr, OvObject::create("OvTestShape", c.arguments)) << c.what;

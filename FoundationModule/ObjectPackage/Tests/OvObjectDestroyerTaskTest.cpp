@@ -51,10 +51,7 @@ protected:
   }
 
   static OvObjectDestroyerTask& task() { return *OvObject::msObjectDestroyerTask; }
-  static bool isScheduled()
-  {
-    return OvMainTaskManager::get().getTaskIndex(task()) != OvCompositeTask::cInvalidIndex;
-  }
+  static bool isScheduled() { return OvMainTaskManager::get().getTaskIndex(task()) != OvCompositeTask::cInvalidIndex; }
 };
 
 } // namespace
@@ -83,7 +80,7 @@ TEST_F(OvObjectDestroyerTaskTest, DestroyLaterQueuesOnceAndTheNextPassDestroys)
   EXPECT_EQ(1u, task().getNbObjects());
   EXPECT_TRUE(isScheduled());
   EXPECT_EQ(OvMainTaskManager::get().getNbTasks() - 1, OvMainTaskManager::get().getTaskIndex(task()))
-    << "appended at the end";
+      << "appended at the end";
   EXPECT_TRUE(recorder.mModifications.empty()) << "nothing happens before the pass";
 
   OvMainTaskManager::get().update();

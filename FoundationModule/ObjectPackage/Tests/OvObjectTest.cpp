@@ -178,9 +178,9 @@ TEST_F(OvObjectTest, ContainerAttributesByNameAnnounceTheirElementChanges)
   EXPECT_EQ(1u, widget.getAttributeContainerNbValues("Count"));
 
   const std::vector<OvModification> expected = {
-    {&widget, eAttributeValueAdded, "Values", 0},    {&widget, eAttributeValueAdded, "Values", 1},
-    {&widget, eAttributeValueModified, "Values", 1}, {&widget, eAttributeValueRemoving, "Values", 0},
-    {&widget, eAttributeValueRemoved, "Values", 0},
+      {&widget, eAttributeValueAdded, "Values", 0},    {&widget, eAttributeValueAdded, "Values", 1},
+      {&widget, eAttributeValueModified, "Values", 1}, {&widget, eAttributeValueRemoving, "Values", 0},
+      {&widget, eAttributeValueRemoved, "Values", 0},
   };
   EXPECT_EQ(expected, recorder.mModifications);
 }
@@ -388,10 +388,10 @@ TEST_F(OvObjectTest, ReadingHooksReportWithTheObjectName)
   OvTestWidget widget;
   widget.proxyAttributeDoesNotExist("Link");
   const std::vector<std::string> expected = {
-    "Attribute <Size> of object <dial> could not be set (attribute does not exist or is not compatible)",
-    "Attribute <Items> of object <dial> could not be set (attribute does not exist or is not compatible)",
-    "Proxy Attribute <Link> of object <dial> could not be set (attribute does not exist)",
-    "Proxy Attribute <Link> of object <> could not be set (attribute does not exist)",
+      "Attribute <Size> of object <dial> could not be set (attribute does not exist or is not compatible)",
+      "Attribute <Items> of object <dial> could not be set (attribute does not exist or is not compatible)",
+      "Proxy Attribute <Link> of object <dial> could not be set (attribute does not exist)",
+      "Proxy Attribute <Link> of object <> could not be set (attribute does not exist)",
   };
   EXPECT_EQ(expected, takeReports());
 }
@@ -434,12 +434,18 @@ TEST_F(OvObjectTest, ModifiedSignalCarriesEveryKindWithItsValue)
     unsigned index;
   };
   const std::vector<Kind> kinds = {
-    {eObjectDestroyed, 0, "", 0},           {eObjectDestroyRequested, 1, "", 0},
-    {eAttributeModified, 2, "Count", 0},    {eAttributeValueModified, 3, "Values", 4},
-    {eAttributeValueAdded, 4, "Values", 5}, {eAttributeValueRemoved, 5, "Values", 6},
-    {eAttributeValueRemoving, 6, "Values", 7}, {eAttributeAdded, 7, "Extra", 0},
-    {eAttributeRemoved, 8, "Extra", 0},     {eComponentAdded, 9, "Part", 2},
-    {eComponentRemoved, 10, "Part", 2},     {eComponentRemoving, 11, "Part", 1},
+      {eObjectDestroyed, 0, "", 0},
+      {eObjectDestroyRequested, 1, "", 0},
+      {eAttributeModified, 2, "Count", 0},
+      {eAttributeValueModified, 3, "Values", 4},
+      {eAttributeValueAdded, 4, "Values", 5},
+      {eAttributeValueRemoved, 5, "Values", 6},
+      {eAttributeValueRemoving, 6, "Values", 7},
+      {eAttributeAdded, 7, "Extra", 0},
+      {eAttributeRemoved, 8, "Extra", 0},
+      {eComponentAdded, 9, "Part", 2},
+      {eComponentRemoved, 10, "Part", 2},
+      {eComponentRemoving, 11, "Part", 1},
   };
   OvTestWidget widget;
   OvTestWidget emitter;

@@ -53,7 +53,7 @@ class OvModificationRecorder : public OvHasSlots
 {
 public:
   typedef OvSlot4<OvModificationRecorder, const OvObject*, OvObjectModificationType, const std::string&, unsigned>
-    OvRecorderSlot;
+      OvRecorderSlot;
 
   ~OvModificationRecorder() override = default;
 
@@ -76,7 +76,11 @@ class OvTestWidget : public OvObject
 {
 public:
   OvTestWidget() = default;
-  OvTestWidget(const OvTestWidget& other) : OvObject(other), mCount(other.mCount) {}
+  OvTestWidget(const OvTestWidget& other)
+    : OvObject(other)
+    , mCount(other.mCount)
+  {
+  }
   ~OvTestWidget() override = default;
 
   const OvType& getObjectType() const override { return *msType; }
@@ -162,10 +166,10 @@ public:
     type.pushAttribute("Mode", new OvClassAttribute(type.getMethod("getMode"), type.getMethod("setMode"), nullptr));
     type.pushAttribute("Ready", new OvClassAttribute(type.getMethod("isReady"), nullptr, nullptr));
     type.pushAttribute("Secret", new OvClassAttribute(nullptr, type.getMethod("setSecret"), nullptr));
-    type.pushAttribute("Values", new OvClassAttributeContainer(
-                                   type.getMethod("getValue"), type.getMethod("setValue"), type.getMethod("editValue"),
-                                   type.getMethod("getNbValues"), type.getMethod("insertValue"),
-                                   type.getMethod("removeValue")));
+    type.pushAttribute("Values",
+                       new OvClassAttributeContainer(type.getMethod("getValue"), type.getMethod("setValue"),
+                                                     type.getMethod("editValue"), type.getMethod("getNbValues"),
+                                                     type.getMethod("insertValue"), type.getMethod("removeValue")));
   }
 
   static void finalizeType()

@@ -176,8 +176,8 @@ TEST_F(OvProxyAttributeTest, WithSignalReportsUnderItsOwnName)
   OvProxyAttribute* proxy = makeProxy(true);
   OvDynamicObjectPtr target(OvDynamicObject::create());
   ASSERT_TRUE(target->addAttribute(true, "Speed", OvField(1), false, false));
-  ASSERT_TRUE(target->addAttribute(
-    new OvDynamicAttributeContainerWithSignal(target.get(), "List", OvField(0), false, false)));
+  ASSERT_TRUE(
+      target->addAttribute(new OvDynamicAttributeContainerWithSignal(target.get(), "List", OvField(0), false, false)));
   ASSERT_TRUE(target->addAttribute(true, "Unrelated", OvField(1), false, false));
 
   OvModificationRecorder recorder;
@@ -222,12 +222,12 @@ TEST_F(OvProxyAttributeTest, SynchronizedMetadataKeepTheProxysOwnTransientFlag)
     std::string expected;
   };
   const std::vector<Case> cases = {
-    {"transient=true;unit=m;", false, "transient=false;unit=m;"},
-    {"unit=m;transient=false", true, "unit=m;transient=true"},
-    {"unit=m;", true, "unit=m;"},
-    {"", false, ""},
-    // Not a valid text: taken as it is.
-    {"transient=true;=x;", false, "transient=true;=x;"},
+      {"transient=true;unit=m;", false, "transient=false;unit=m;"},
+      {"unit=m;transient=false", true, "unit=m;transient=true"},
+      {"unit=m;", true, "unit=m;"},
+      {"", false, ""},
+      // Not a valid text: taken as it is.
+      {"transient=true;=x;", false, "transient=true;=x;"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.targetText);

@@ -10,7 +10,10 @@ namespace {
 class Plain
 {
 public:
-  explicit Plain(int value = 0) : mValue(value) {}
+  explicit Plain(int value = 0)
+    : mValue(value)
+  {
+  }
   virtual ~Plain() { ++msNbDestroyed; }
   int mValue;
   static int msNbDestroyed;

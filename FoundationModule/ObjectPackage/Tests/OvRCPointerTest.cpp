@@ -13,7 +13,11 @@ namespace {
 class Node : public OvReferenceCounted
 {
 public:
-  explicit Node(int* nbDestroyed, int value = 0) : mValue(value), mNbDestroyed(nbDestroyed) {}
+  explicit Node(int* nbDestroyed, int value = 0)
+    : mValue(value)
+    , mNbDestroyed(nbDestroyed)
+  {
+  }
   ~Node() override { ++*mNbDestroyed; }
 
   int mValue;

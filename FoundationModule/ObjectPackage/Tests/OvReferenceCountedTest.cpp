@@ -18,7 +18,10 @@ namespace {
 class Counted : public OvReferenceCounted
 {
 public:
-  explicit Counted(int* nbDestroyed = nullptr) : mNbDestroyed(nbDestroyed) {}
+  explicit Counted(int* nbDestroyed = nullptr)
+    : mNbDestroyed(nbDestroyed)
+  {
+  }
   ~Counted() override
   {
     if (mNbDestroyed)
@@ -81,12 +84,14 @@ TEST(OvReferenceCounted, ConcurrentCopiesAndDropsEndTheObjectExactlyOnce)
 {
   const int nbRounds = 200;
   const int nbCopies = 2000;
-  for (int round = 0; round < nbRounds; ++round)
-  {
+  for (int round = 0; round < nbRounds; ++round) {
     std::atomic<int> nbDestroyed{0};
     struct Shared : public OvReferenceCounted
     {
-      explicit Shared(std::atomic<int>* counter) : mCounter(counter) {}
+      explicit Shared(std::atomic<int>* counter)
+        : mCounter(counter)
+      {
+      }
       ~Shared() override { ++*mCounter; }
       std::atomic<int>* mCounter;
     };
@@ -98,8 +103,7 @@ TEST(OvReferenceCounted, ConcurrentCopiesAndDropsEndTheObjectExactlyOnce)
       ++nbReady;
       while (!go.load())
         std::this_thread::yield();
-      for (int i = 0; i < nbCopies; ++i)
-      {
+      for (int i = 0; i < nbCopies; ++i) {
         OvRCPointer<Shared> copy(own);
         OvRCPointer<Shared> second;
         second = copy;
@@ -121,7 +125,10 @@ TEST(OvReferenceCounted, ConcurrentCopiesAndDropsEndTheObjectExactlyOnce)
 class Announcer
 {
 public:
-  explicit Announcer(std::vector<std::string>* log = nullptr) : mLog(log) {}
+  explicit Announcer(std::vector<std::string>* log = nullptr)
+    : mLog(log)
+  {
+  }
   Announcer(const Announcer&) = default;
   Announcer& operator=(const Announcer&) = default;
 
@@ -186,9 +193,8 @@ TEST(OvObjectRefCounted, CopiesAndAssignmentsCarryTheValueButNotTheOwners)
   targetOwner = OvRCPointer<CountedAnnouncer>();
   secondTargetOwner = OvRCPointer<CountedAnnouncer>();
   sourceOwner = OvRCPointer<CountedAnnouncer>();
-  EXPECT_EQ(log, (std::vector<std::string>{"destroy requested copy", "destroyed copy",
-                                           "destroy requested target", "destroyed target",
-                                           "destroy requested source", "destroyed source"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"destroy requested copy", "destroyed copy", "destroy requested target",
+                                           "destroyed target", "destroy requested source", "destroyed source"}));
 }
 
 // With the delete policy the object ends without announcing it.

@@ -15,8 +15,7 @@ std::string groupText(const Groups& groups, std::size_t i)
 
 TEST(OvRegexpTest, EmptyAndInvalidExpressionsNeverMatch)
 {
-  const OvRegexp expressions[] = {OvRegexp(""), OvRegexp("(a"), OvRegexp("a)"), OvRegexp("[z-a]"),
-                                  OvRegexp("*")};
+  const OvRegexp expressions[] = {OvRegexp(""), OvRegexp("(a"), OvRegexp("a)"), OvRegexp("[z-a]"), OvRegexp("*")};
   for (const OvRegexp& e : expressions) {
     EXPECT_FALSE(e.exactMatch(""));
     EXPECT_FALSE(e.exactMatch("a"));
@@ -42,21 +41,23 @@ TEST(OvRegexpTest, ExactMatchNeedsTheWholeText)
 
 TEST(OvRegexpTest, SearchStartsAtTheGivenIndexAsIfTheTextBeganThere)
 {
-  struct Case { const char* pattern; const char* text; unsigned start; int expected; };
+  struct Case
+  {
+    const char* pattern;
+    const char* text;
+    unsigned start;
+    int expected;
+  };
   const Case cases[] = {
-    {"a+", "baaa", 0, 1},
-    {"a+", "aXa", 2, 2},
-    {"a+", "aXa", 1, 2},
-    {"^a", "aXa", 2, 2},   // the start counts as the beginning for anchors
-    {"\\bX", "aXa", 1, 1}, // and for word boundaries
-    {"a", "bbb", 0, -1},
-    {"a", "aaa", 3, -1},
-    {"$", "ab", 2, 2},
-    {"a", "aaa", 4, -1},   // beyond the end: nothing, instead of reading past the text
+      {"a+", "baaa", 0, 1},  {"a+", "aXa", 2, 2},
+      {"a+", "aXa", 1, 2},   {"^a", "aXa", 2, 2}, // the start counts as the beginning for anchors
+      {"\\bX", "aXa", 1, 1},                      // and for word boundaries
+      {"a", "bbb", 0, -1},   {"a", "aaa", 3, -1},
+      {"$", "ab", 2, 2},     {"a", "aaa", 4, -1}, // beyond the end: nothing, instead of reading past the text
   };
   for (const Case& c : cases)
     EXPECT_EQ(OvRegexp(c.pattern).search(c.text, c.start), c.expected)
-      << c.pattern << " in " << c.text << " from " << c.start;
+        << c.pattern << " in " << c.text << " from " << c.start;
 }
 
 TEST(OvRegexpTest, GroupsHoldWholeMatchThenCaptures)

@@ -101,8 +101,7 @@ TEST_F(OvSignalTest, SlotsDisconnectedDuringAnEmissionAreSkippedAndPurgedAtItsEn
       {'C', 'A', {"C", "B"}, {"C", "B"}},      // the last slot to be called
       {'A', 'C', {"C", "B", "A"}, {"B", "A"}}, // a slot already called
   };
-  for (const DisconnectCase& test : cases)
-  {
+  for (const DisconnectCase& test : cases) {
     SCOPED_TRACE(std::string(1, test.actor) + " disconnects " + test.target);
     OvSignal0 signal;
     Receiver a("A", mLog), b("B", mLog), c("C", mLog);
@@ -146,8 +145,7 @@ TEST_F(OvSignalTest, SlotsConnectedDuringAnEmissionWaitForTheNextOne)
       // still call each slot it started with exactly once.
       {OvSignal::eFront, false, {"C", "B", "A", "D"}},
   };
-  for (const Case& test : cases)
-  {
+  for (const Case& test : cases) {
     SCOPED_TRACE(test.position);
     OvSignal0 signal;
     for (Receiver* receiver : mReceivers)
@@ -325,8 +323,7 @@ TEST(OvSignalParameters, CountAndTypesByIndex)
       {std::make_shared<OvSignal4<const Thing*, Kind, const std::string&, unsigned>>(),
        {&typeid(const Thing*), &typeid(Kind), &typeid(std::string), &typeid(unsigned)}},
   };
-  for (const Case& test : cases)
-  {
+  for (const Case& test : cases) {
     SCOPED_TRACE(test.types.size());
     ASSERT_EQ(test.signal->getNbParameters(), test.types.size());
     for (unsigned i = 0; i < test.types.size(); ++i)

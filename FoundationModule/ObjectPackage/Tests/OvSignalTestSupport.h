@@ -14,7 +14,11 @@ namespace OvSignalTestSupport {
 class Receiver : public OvFoundation::OvHasSlots
 {
 public:
-  Receiver(const std::string& name, std::vector<std::string>& log) : mName(name), mLog(log) {}
+  Receiver(const std::string& name, std::vector<std::string>& log)
+    : mName(name)
+    , mLog(log)
+  {
+  }
   ~Receiver() override {}
 
   void onSignal()
@@ -22,8 +26,7 @@ public:
     mLog.push_back(mName);
     ++mNbCalls;
     // Run a copy: the action may replace or clear itself.
-    if (mAction)
-    {
+    if (mAction) {
       const std::function<void(Receiver&)> action = mAction;
       action(*this);
     }

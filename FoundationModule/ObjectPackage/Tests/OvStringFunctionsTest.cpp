@@ -55,15 +55,21 @@ TEST(OvStringFunctionsTest, AppendInPlaceMatchesAppendOperator)
 
 TEST(OvStringFunctionsTest, CaseInsensitiveComparisonOnlyFoldsAscii)
 {
-  struct Case { const char* a; const char* b; bool sensitive; bool expected; };
+  struct Case
+  {
+    const char* a;
+    const char* b;
+    bool sensitive;
+    bool expected;
+  };
   const Case cases[] = {
-    {"Hello", "hELLO", false, true},
-    {"Hello", "Hell", false, false},
-    {"", "", false, true},
-    {"Hello", "hELLO", true, false},
-    {"Hello", "Hello", true, true},
-    {"\xC9t\xE9", "\xE9T\xE9", false, false}, // Latin-1 bytes are not letters in the C locale
-    {"a[", "A{", false, false},
+      {"Hello", "hELLO", false, true},
+      {"Hello", "Hell", false, false},
+      {"", "", false, true},
+      {"Hello", "hELLO", true, false},
+      {"Hello", "Hello", true, true},
+      {"\xC9t\xE9", "\xE9T\xE9", false, false}, // Latin-1 bytes are not letters in the C locale
+      {"a[", "A{", false, false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(strcompare(c.a, c.b, c.sensitive), c.expected) << c.a << " / " << c.b;
@@ -80,13 +86,17 @@ TEST(OvStringFunctionsTest, CaseConversionLeavesNonAsciiBytes)
 
 TEST(OvStringFunctionsTest, TrimRemovesCWhiteSpaceAtBothEnds)
 {
-  struct Case { std::string in; std::string out; };
+  struct Case
+  {
+    std::string in;
+    std::string out;
+  };
   const Case cases[] = {
-    {" \t \t", ""},
-    {"", ""},
-    {"\r\n\v\f a b \n", "a b"},
-    {"x", "x"},
-    {"\xA0x\xA0", "\xA0x\xA0"}, // a Latin-1 no-break space is no C-locale space
+      {" \t \t", ""},
+      {"", ""},
+      {"\r\n\v\f a b \n", "a b"},
+      {"x", "x"},
+      {"\xA0x\xA0", "\xA0x\xA0"}, // a Latin-1 no-break space is no C-locale space
   };
   for (const Case& c : cases) {
     std::string s = c.in;
@@ -97,7 +107,8 @@ TEST(OvStringFunctionsTest, TrimRemovesCWhiteSpaceAtBothEnds)
 
 TEST(OvStringFunctionsTest, SplitAppendsPiecesAndCountsOccurrences)
 {
-  struct Case {
+  struct Case
+  {
     std::string text;
     std::string delimiter;
     bool keepEmpty;
@@ -105,15 +116,15 @@ TEST(OvStringFunctionsTest, SplitAppendsPiecesAndCountsOccurrences)
     int result;
   };
   const Case cases[] = {
-    {"a,b,,c", ",", false, {"a", "b", "c"}, 3},
-    {"a,b,,c", ",", true, {"a", "b", "", "c"}, 3},
-    {",a,", ",", true, {"", "a", ""}, 2},
-    {",a,", ",", false, {"a"}, 2},
-    {"abc", ",", true, {"abc"}, 1},
-    {"", ",", true, {}, 0},
-    {"abc", "", true, {}, 0},
-    {"a::b:::c", "::", true, {"a", "b", ":c"}, 2},
-    {"aaa", "aa", true, {"", "a"}, 1},
+      {"a,b,,c", ",", false, {"a", "b", "c"}, 3},
+      {"a,b,,c", ",", true, {"a", "b", "", "c"}, 3},
+      {",a,", ",", true, {"", "a", ""}, 2},
+      {",a,", ",", false, {"a"}, 2},
+      {"abc", ",", true, {"abc"}, 1},
+      {"", ",", true, {}, 0},
+      {"abc", "", true, {}, 0},
+      {"a::b:::c", "::", true, {"a", "b", ":c"}, 2},
+      {"aaa", "aa", true, {"", "a"}, 1},
   };
   for (const Case& c : cases) {
     std::vector<std::string> out{"kept"};
@@ -134,13 +145,14 @@ TEST(OvStringFunctionsTest, JoinPutsSeparatorBetweenParts)
 
 TEST(OvStringFunctionsTest, ReplaceAllScansTheOriginalTextOnly)
 {
-  struct Case { std::string text, search, replacement, out; };
+  struct Case
+  {
+    std::string text, search, replacement, out;
+  };
   const Case cases[] = {
-    {"aaa", "aa", "b", "ba"},
-    {"aaa", "", "b", "aaa"},
-    {"abab", "ab", "abab", "abababab"}, // replacement holding the search text is not rescanned
-    {"xyz", "q", "r", "xyz"},
-    {"a.b.c", ".", "", "abc"},
+      {"aaa", "aa", "b", "ba"},           {"aaa", "", "b", "aaa"},
+      {"abab", "ab", "abab", "abababab"}, // replacement holding the search text is not rescanned
+      {"xyz", "q", "r", "xyz"},           {"a.b.c", ".", "", "abc"},
   };
   for (const Case& c : cases) {
     std::string s = c.text;
@@ -158,10 +170,15 @@ TEST(OvStringFunctionsTest, HtmlEscapingReplacesTheFiveSpecialCharacters)
 
 TEST(OvStringFunctionsTest, LevenshteinDistance)
 {
-  struct Case { const char* a; const char* b; unsigned distance; };
+  struct Case
+  {
+    const char* a;
+    const char* b;
+    unsigned distance;
+  };
   const Case cases[] = {
-    {"flaw", "lawn", 2}, {"abc", "", 3}, {"", "abc", 3}, {"same", "same", 0},
-    {"abc", "ABC", 3},   {"kitten", "sitting", 3}, {"", "", 0},
+      {"flaw", "lawn", 2}, {"abc", "", 3},           {"", "abc", 3}, {"same", "same", 0},
+      {"abc", "ABC", 3},   {"kitten", "sitting", 3}, {"", "", 0},
   };
   for (const Case& c : cases)
     EXPECT_EQ(levenshteinDistance(c.a, c.b), c.distance) << c.a << " / " << c.b;
@@ -201,7 +218,10 @@ TEST_F(OvCharsetTest, Latin1RoundTripSkipsWhatCannotBeConverted)
   EXPECT_EQ(toUtf8("caf\xE9"), "caf\xC3\xA9");
   EXPECT_EQ(fromUtf8("caf\xC3\xA9"), "caf\xE9");
   // The euro sign has no Latin-1 form and the lone 0xFF is no UTF-8.
-  EXPECT_EQ(fromUtf8("a\xE2\x82\xAC" "b\xFF" "c"), "abc");
+  EXPECT_EQ(fromUtf8("a\xE2\x82\xAC"
+                     "b\xFF"
+                     "c"),
+            "abc");
 }
 
 TEST_F(OvCharsetTest, CharsetIsReadAgainAtEachCall)

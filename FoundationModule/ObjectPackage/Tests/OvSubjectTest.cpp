@@ -22,7 +22,11 @@ typedef std::vector<std::string> OvLog;
 class OvRecordingObserver : public OvObserver
 {
 public:
-  OvRecordingObserver(const std::string& name, OvLog& log) : mName(name), mLog(log) {}
+  OvRecordingObserver(const std::string& name, OvLog& log)
+    : mName(name)
+    , mLog(log)
+  {
+  }
 
   void update(int code, void* data) override
   {
@@ -43,7 +47,10 @@ public:
 class OvNamedSubject : public OvSubject
 {
 public:
-  explicit OvNamedSubject(const std::string& name) : mName(name) {}
+  explicit OvNamedSubject(const std::string& name)
+    : mName(name)
+  {
+  }
   // Observers that read the name while the subject ends must hear of the end while it exists.
   ~OvNamedSubject() override { finalize(); }
   std::string mName;
@@ -52,7 +59,10 @@ public:
 class OvRecordingMultiObserver : public OvMultiObserver
 {
 public:
-  explicit OvRecordingMultiObserver(OvLog& log) : mLog(log) {}
+  explicit OvRecordingMultiObserver(OvLog& log)
+    : mLog(log)
+  {
+  }
 
   void update(OvSubject* subject, int code, void*) override
   {
@@ -288,11 +298,10 @@ TEST(OvMultiObserverTest, RemoveAllSubjectsDetachesLoudlyOrSilently)
     OvLog mExpected;
   };
   const OvRow rows[] = {
-    {"detach first", true, {"a:-2", "b:-2"}},
-    {"silent", false, {}},
+      {"detach first", true, {"a:-2", "b:-2"}},
+      {"silent", false, {}},
   };
-  for (const OvRow& row : rows)
-  {
+  for (const OvRow& row : rows) {
     SCOPED_TRACE(row.mName);
     OvLog log;
     OvNamedSubject a("a"), b("b");

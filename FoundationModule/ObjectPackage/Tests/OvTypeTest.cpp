@@ -211,16 +211,18 @@ TEST_F(OvTypeTest, RefusalsReportTheirTexts)
     std::string text;
   };
   const std::vector<Case> cases = {
-    {[&] { type.pushMethod("m", refusedMethod.get()); },
-     "A method with the same name \"OvTypeTestR::m\" has already been defined in this class. So, this will not be added.\n"},
-    {[&] { type.pushStaticMethod("s", refusedStatic.get()); },
-     "A static method with the same name \"s\" has already be defined in this class. So, this will not be added.\n"},
-    {[&] { type.pushEnum("E", {{"w", 2}}); },
-     "An enum with the same name \"E\" has already be defined in this class. The second will not be added.\n"},
-    {[&] { type.popAttribute("a"); }, "There isn't attribute \"a\". So, it's impossible to pop it.\n"},
-    {[&] { type.popMethod("x"); }, "There is no method \"x\". So, it's impossible to pop it.\n"},
-    {[&] { type.popStaticMethod("x"); }, "There isn't a static method \"x\". So, it's impossible to pop it.\n"},
-    {[&] { type.popEnum("x"); }, "There is no \"x\" enum to pop.\n"},
+      {[&] { type.pushMethod("m", refusedMethod.get()); }, "A method with the same name \"OvTypeTestR::m\" has already "
+                                                           "been defined in this class. So, this will not be added.\n"},
+      {[&] { type.pushStaticMethod("s", refusedStatic.get()); },
+       "A static method with the same name \"s\" has already be defined in this class. So, this will not be added.\n"},
+      {[&] {
+         type.pushEnum("E", {{"w", 2}});
+       },
+       "An enum with the same name \"E\" has already be defined in this class. The second will not be added.\n"},
+      {[&] { type.popAttribute("a"); }, "There isn't attribute \"a\". So, it's impossible to pop it.\n"},
+      {[&] { type.popMethod("x"); }, "There is no method \"x\". So, it's impossible to pop it.\n"},
+      {[&] { type.popStaticMethod("x"); }, "There isn't a static method \"x\". So, it's impossible to pop it.\n"},
+      {[&] { type.popEnum("x"); }, "There is no \"x\" enum to pop.\n"},
   };
   for (const Case& c : cases) {
     c.call();

@@ -19,10 +19,11 @@ TEST(OvVersionTest, PackedFormPlacesEachPartInItsBits)
     std::string text;
   };
   const std::vector<Case> cases = {
-    {OvVersion(), 0, "0.0.0.0"},
-    {OvVersion(1, 2, 30, 4000), (uint64_t(1) << 40) + (uint64_t(2) << 32) + (uint64_t(30) << 16) + 4000, "1.2.30.4000"},
-    {OvVersion(255, 255, 65535, 65535), 0x0000FFFFFFFFFFFFull, "255.255.65535.65535"},
-    {OvVersion(0, 0, 0, 7), 7, "0.0.0.7"},
+      {OvVersion(), 0, "0.0.0.0"},
+      {OvVersion(1, 2, 30, 4000), (uint64_t(1) << 40) + (uint64_t(2) << 32) + (uint64_t(30) << 16) + 4000,
+       "1.2.30.4000"},
+      {OvVersion(255, 255, 65535, 65535), 0x0000FFFFFFFFFFFFull, "255.255.65535.65535"},
+      {OvVersion(0, 0, 0, 7), 7, "0.0.0.7"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -12,13 +12,10 @@ bool getCurrentCalendarTime(bool utc, OvCalendarTime& time)
     return false;
   const time_t seconds = now.tv_sec;
   tm parts{};
-  if (utc)
-  {
+  if (utc) {
     if (gmtime_r(&seconds, &parts) == nullptr)
       return false;
-  }
-  else
-  {
+  } else {
     // localtime_r, unlike localtime, need not look at TZ again.
     tzset();
     if (localtime_r(&seconds, &parts) == nullptr)

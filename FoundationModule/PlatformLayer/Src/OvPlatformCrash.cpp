@@ -50,16 +50,14 @@ uintptr_t instructionAddress(void* context)
 
 void onFatalSignal(int signal, siginfo_t* information, void* context)
 {
-  if (!claimCrashReport())
-  {
+  if (!claimCrashReport()) {
     // A fault while this thread reports: end at once.
     ::signal(signal, SIG_DFL);
     raise(signal);
     return;
   }
   OvFatalSignalHandler handler = gHandler.load();
-  if (handler != nullptr)
-  {
+  if (handler != nullptr) {
     OvFaultInfo fault;
     fault.mSignal = signal;
     fault.mReason = information != nullptr ? information->si_code : 0;
@@ -79,8 +77,7 @@ void onFatalSignal(int signal, siginfo_t* information, void* context)
 bool claimCrashReport()
 {
   const long self = syscall(SYS_gettid);
-  for (;;)
-  {
+  for (;;) {
     long expected = 0;
     if (gReportingThread.compare_exchange_strong(expected, self))
       return true;
@@ -106,7 +103,9 @@ bool installFatalSignalHandler(OvFatalSignalHandler handler)
   alternate.ss_size = sizeof(gAlternateStack);
   alternate.ss_flags = 0;
   sigaltstack(&alternate, nullptr);
-  struct sigaction action{};
+  struct sigaction action
+  {
+  };
   action.sa_sigaction = &onFatalSignal;
   action.sa_flags = SA_SIGINFO | SA_ONSTACK;
   sigemptyset(&action.sa_mask);
@@ -121,7 +120,9 @@ bool installFatalSignalHandler(OvFatalSignalHandler handler)
 void removeFatalSignalHandler()
 {
   gHandler.store(nullptr);
-  struct sigaction action{};
+  struct sigaction action
+  {
+  };
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);
   for (int signal : cFatalSignals)
@@ -158,20 +159,23 @@ bool describeAddress(const void* address, OvAddressInfo& info)
 void prepareLocalTime()
 {
   const time_t now = time(nullptr);
-  struct tm local{};
+  struct tm local
+  {
+  };
   if (localtime_r(&now, &local) != nullptr)
     gUtcOffsetSeconds.store(local.tm_gmtoff);
 }
 
 OvCivilTime getLocalTimeSignalSafe()
 {
-  struct timespec now{};
+  struct timespec now
+  {
+  };
   clock_gettime(CLOCK_REALTIME, &now);
   const int64_t seconds = static_cast<int64_t>(now.tv_sec) + gUtcOffsetSeconds.load();
   int64_t days = seconds / 86400;
   int64_t rest = seconds % 86400;
-  if (rest < 0)
-  {
+  if (rest < 0) {
     rest += 86400;
     --days;
   }
@@ -199,11 +203,9 @@ int createReportFile(const char* path)
 
 bool writeAllBytes(int file, const char* data, size_t size)
 {
-  while (size > 0)
-  {
+  while (size > 0) {
     const ssize_t written = write(file, data, size);
-    if (written < 0)
-    {
+    if (written < 0) {
       if (errno == EINTR)
         continue;
       return false;

@@ -124,7 +124,7 @@ bool getLibraryImports(const std::string& path, std::vector<std::string>& names)
       header.e_ident[EI_DATA] != ELFDATA2LSB || header.e_shentsize != sizeof(ElfW(Shdr)))
     return false;
 
-  const auto readSection = [&](uint64_t index, ElfW(Shdr)& section) {
+  const auto readSection = [&](uint64_t index, ElfW(Shdr) & section) {
     const uint64_t offset = header.e_shoff + index * sizeof(ElfW(Shdr));
     if (index >= header.e_shnum || !inside(offset, sizeof(ElfW(Shdr))))
       return false;

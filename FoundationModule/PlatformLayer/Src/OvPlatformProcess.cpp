@@ -34,11 +34,9 @@ bool readProcFile(const std::string& path, std::string& content)
     return false;
   char buffer[4096];
   bool ok = true;
-  for (;;)
-  {
+  for (;;) {
     const ssize_t count = read(file, buffer, sizeof(buffer));
-    if (count < 0)
-    {
+    if (count < 0) {
       if (errno == EINTR)
         continue;
       ok = false;
@@ -61,8 +59,7 @@ bool splitStatFields(const std::string& line, std::vector<std::string>& fields)
   if (close == std::string::npos)
     return false;
   size_t position = close + 1;
-  while (position < line.size())
-  {
+  while (position < line.size()) {
     while (position < line.size() && (line[position] == ' ' || line[position] == '\n'))
       ++position;
     const size_t end = line.find_first_of(" \n", position);
@@ -78,8 +75,7 @@ bool parseUnsigned(const std::string& text, uint64_t& value)
   if (text.empty())
     return false;
   uint64_t result = 0;
-  for (char c : text)
-  {
+  for (char c : text) {
     if (c < '0' || c > '9')
       return false;
     const uint64_t digit = uint64_t(c - '0');
@@ -222,15 +218,14 @@ bool listProcesses(std::vector<OvProcessEntry>& entries)
   if (directory == nullptr)
     return false;
   std::vector<std::string> fields;
-  while (const dirent* entry = readdir(directory))
-  {
+  while (const dirent* entry = readdir(directory)) {
     uint64_t id = 0;
     if (!parseUnsigned(entry->d_name, id) || id > UINT32_MAX)
       continue;
     // A process that ends while the list is read simply drops out of it.
     uint64_t parent = 0;
-    if (!readStat(processPath(id) + "/stat", fields) || fields.size() <= statIndex(4) ||
-        isEndedState(fields[0]) || !parseUnsigned(fields[statIndex(4)], parent))
+    if (!readStat(processPath(id) + "/stat", fields) || fields.size() <= statIndex(4) || isEndedState(fields[0]) ||
+        !parseUnsigned(fields[statIndex(4)], parent))
       continue;
     OvProcessEntry process;
     process.mProcessId = uint32_t(id);
@@ -253,8 +248,7 @@ struct OvProcessObject
 OvProcessHandle openProcess(uint64_t processId, int* error)
 {
   // 0 and the negative values of pid_t address groups of processes, never one process.
-  if (processId == 0 || processId > uint64_t(INT_MAX))
-  {
+  if (processId == 0 || processId > uint64_t(INT_MAX)) {
     setError(error, ESRCH);
     return nullptr;
   }
@@ -265,16 +259,14 @@ OvProcessHandle openProcess(uint64_t processId, int* error)
     return process;
   // Without the system call (old kernels, or a sandbox that filters it out) the id is
   // checked by hand.
-  if (errno != ENOSYS && errno != EPERM)
-  {
+  if (errno != ENOSYS && errno != EPERM) {
     setError(error, errno);
     delete process;
     return nullptr;
   }
 
   bool ended = false;
-  if (!isProcessLeader(processId) || !readStartTime(processId, process->mStartTime, ended))
-  {
+  if (!isProcessLeader(processId) || !readStartTime(processId, process->mStartTime, ended)) {
     setError(error, ESRCH);
     delete process;
     return nullptr;
@@ -284,13 +276,11 @@ OvProcessHandle openProcess(uint64_t processId, int* error)
 
 bool terminateProcess(OvProcessHandle process, int* error)
 {
-  if (process == nullptr)
-  {
+  if (process == nullptr) {
     setError(error, EINVAL);
     return false;
   }
-  if (process->mDescriptor >= 0)
-  {
+  if (process->mDescriptor >= 0) {
     if (signalProcessDescriptor(process->mDescriptor, SIGKILL) == 0)
       return true;
     setError(error, errno);
@@ -299,8 +289,7 @@ bool terminateProcess(OvProcessHandle process, int* error)
 
   uint64_t startTime = 0;
   bool ended = false;
-  if (!readStartTime(uint64_t(process->mProcessId), startTime, ended) || startTime != process->mStartTime)
-  {
+  if (!readStartTime(uint64_t(process->mProcessId), startTime, ended) || startTime != process->mStartTime) {
     setError(error, ESRCH);
     return false;
   }
@@ -312,18 +301,15 @@ bool terminateProcess(OvProcessHandle process, int* error)
 
 uint32_t waitForProcess(OvProcessHandle process, int timeoutMilliseconds, int* error)
 {
-  if (process == nullptr)
-  {
+  if (process == nullptr) {
     setError(error, EINVAL);
     return cProcessWaitFailed;
   }
   const int64_t deadline = monotonicMilliseconds() + (timeoutMilliseconds > 0 ? timeoutMilliseconds : 0);
 
-  if (process->mDescriptor >= 0)
-  {
+  if (process->mDescriptor >= 0) {
     // The descriptor becomes readable when the process has ended.
-    for (;;)
-    {
+    for (;;) {
       const int64_t remaining = deadline - monotonicMilliseconds();
       pollfd wait = {process->mDescriptor, POLLIN, 0};
       const int result = poll(&wait, 1, remaining > 0 ? int(remaining) : 0);
@@ -331,8 +317,7 @@ uint32_t waitForProcess(OvProcessHandle process, int timeoutMilliseconds, int* e
         return cProcessWaitEnded;
       if (result == 0)
         return cProcessWaitTimedOut;
-      if (errno != EINTR)
-      {
+      if (errno != EINTR) {
         setError(error, errno);
         return cProcessWaitFailed;
       }
@@ -341,12 +326,10 @@ uint32_t waitForProcess(OvProcessHandle process, int timeoutMilliseconds, int* e
 
   // Without descriptors the state is looked at every few milliseconds.
   const int cPollMilliseconds = 5;
-  for (;;)
-  {
+  for (;;) {
     uint64_t startTime = 0;
     bool ended = false;
-    if (!readStartTime(uint64_t(process->mProcessId), startTime, ended) || ended ||
-        startTime != process->mStartTime)
+    if (!readStartTime(uint64_t(process->mProcessId), startTime, ended) || ended || startTime != process->mStartTime)
       return cProcessWaitEnded;
     const int64_t remaining = deadline - monotonicMilliseconds();
     if (remaining <= 0)
@@ -383,8 +366,7 @@ bool getThreadTimes(uint32_t threadId, uint64_t& kernelTime, uint64_t& userTime)
 {
   if (threadId == 0)
     return false;
-  if (threadId == uint32_t(gettid()))
-  {
+  if (threadId == uint32_t(gettid())) {
     rusage usage;
     if (getrusage(RUSAGE_THREAD, &usage) != 0)
       return false;
@@ -418,15 +400,13 @@ bool getSystemTimes(uint64_t& kernelTime, uint64_t& userTime)
   // guest times are already part of the user times, and stolen time was never ours.
   uint64_t values[7] = {0, 0, 0, 0, 0, 0, 0};
   size_t position = 0;
-  for (unsigned i = 0; i < 7; ++i)
-  {
+  for (unsigned i = 0; i < 7; ++i) {
     while (position < line.size() && line[position] == ' ')
       ++position;
     const size_t stop = line.find(' ', position);
     const std::string field = line.substr(position, stop == std::string::npos ? std::string::npos : stop - position);
     // Kernels before 2.6 give only four of them.
-    if (!parseUnsigned(field, values[i]))
-    {
+    if (!parseUnsigned(field, values[i])) {
       if (i < 4)
         return false;
       break;
@@ -449,8 +429,7 @@ bool getCommittedMemory(int64_t& bytes)
     return false;
   size_t position = 0;
   std::string field;
-  for (unsigned i = 0; i < 6; ++i)
-  {
+  for (unsigned i = 0; i < 6; ++i) {
     while (position < content.size() && content[position] == ' ')
       ++position;
     const size_t stop = content.find_first_of(" \n", position);
@@ -472,8 +451,7 @@ bool isAdministrator()
 
   std::vector<gid_t> groups(1, getegid());
   const int count = getgroups(0, nullptr);
-  if (count > 0)
-  {
+  if (count > 0) {
     groups.resize(size_t(count) + 1);
     const int read = getgroups(count, groups.data() + 1);
     groups.resize(read > 0 ? size_t(read) + 1 : 1);
@@ -481,8 +459,7 @@ bool isAdministrator()
 
   static const char* const cAdministratorGroups[] = {"sudo", "wheel"};
   std::vector<char> buffer(16384);
-  for (const char* name : cAdministratorGroups)
-  {
+  for (const char* name : cAdministratorGroups) {
     group entry;
     group* found = nullptr;
     int result;

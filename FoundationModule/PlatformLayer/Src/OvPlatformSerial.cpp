@@ -20,13 +20,12 @@ struct OvSpeed
 };
 
 const OvSpeed cSpeeds[] = {
-  {50, B50},         {75, B75},         {110, B110},       {134, B134},       {150, B150},
-  {200, B200},       {300, B300},       {600, B600},       {1200, B1200},     {1800, B1800},
-  {2400, B2400},     {4800, B4800},     {9600, B9600},     {19200, B19200},   {38400, B38400},
-  {57600, B57600},   {115200, B115200}, {230400, B230400}, {460800, B460800}, {500000, B500000},
-  {576000, B576000}, {921600, B921600}, {1000000, B1000000}, {1152000, B1152000},
-  {1500000, B1500000}, {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000},
-  {3500000, B3500000}, {4000000, B4000000},
+    {50, B50},           {75, B75},           {110, B110},         {134, B134},         {150, B150},
+    {200, B200},         {300, B300},         {600, B600},         {1200, B1200},       {1800, B1800},
+    {2400, B2400},       {4800, B4800},       {9600, B9600},       {19200, B19200},     {38400, B38400},
+    {57600, B57600},     {115200, B115200},   {230400, B230400},   {460800, B460800},   {500000, B500000},
+    {576000, B576000},   {921600, B921600},   {1000000, B1000000}, {1152000, B1152000}, {1500000, B1500000},
+    {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000}, {3500000, B3500000}, {4000000, B4000000},
 };
 
 // Reads "<name>=" at cursor; advances past it.
@@ -49,8 +48,7 @@ bool readNumber(const char*& cursor, long& value)
     return false;
   long number = 0;
   int digits = 0;
-  while (*cursor >= '0' && *cursor <= '9')
-  {
+  while (*cursor >= '0' && *cursor <= '9') {
     if (++digits > 9)
       return false;
     number = number * 10 + (*cursor++ - '0');
@@ -71,23 +69,20 @@ bool readSpace(const char*& cursor)
 
 int openSerialDevice(const char* path)
 {
-  if (path == nullptr)
-  {
+  if (path == nullptr) {
     errno = EINVAL;
     return cInvalidSerialHandle;
   }
   const int handle = open(path, O_RDWR | O_NOCTTY | O_SYNC | O_CLOEXEC);
   if (handle < 0)
     return cInvalidSerialHandle;
-  if (!isatty(handle))
-  {
+  if (!isatty(handle)) {
     const int error = errno;
     close(handle);
     errno = error == 0 ? ENOTTY : error;
     return cInvalidSerialHandle;
   }
-  if (ioctl(handle, TIOCEXCL) != 0)
-  {
+  if (ioctl(handle, TIOCEXCL) != 0) {
     const int error = errno;
     close(handle);
     errno = error;
@@ -98,8 +93,7 @@ int openSerialDevice(const char* path)
 
 bool closeSerialDevice(int handle)
 {
-  if (handle < 0)
-  {
+  if (handle < 0) {
     errno = EBADF;
     return false;
   }
@@ -109,8 +103,7 @@ bool closeSerialDevice(int handle)
 
 bool setSerialQueueSizes(int handle, int bytes)
 {
-  if (handle < 0 || bytes < 0)
-  {
+  if (handle < 0 || bytes < 0) {
     errno = handle < 0 ? EBADF : EINVAL;
     return false;
   }
@@ -141,8 +134,7 @@ bool buildSerialSettings(const char* text, struct termios& settings)
     return false;
 
   const OvSpeed* speed = nullptr;
-  for (const OvSpeed& candidate : cSpeeds)
-  {
+  for (const OvSpeed& candidate : cSpeeds) {
     if (candidate.mBaud == baud)
       speed = &candidate;
   }
@@ -156,8 +148,7 @@ bool buildSerialSettings(const char* text, struct termios& settings)
   built.c_cflag |= cSizes[data - 5];
   if (stop == 2)
     built.c_cflag |= CSTOPB;
-  switch (parity)
-  {
+  switch (parity) {
   case 'n':
   case 'N':
     break;
@@ -192,8 +183,8 @@ bool buildSerialSettings(const char* text, struct termios& settings)
 void adjustSerialSettings(struct termios& settings)
 {
   // Raw bytes: no line editing, echo, signals or translation of any byte.
-  settings.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON |
-                                             IXOFF | IXANY | IGNPAR);
+  settings.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY | IGNPAR);
   settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   // No CTS output flow control; the receiver is on, and a missing carrier hangs nothing up.
@@ -229,8 +220,7 @@ int readSerial(int handle, void* buffer, int size)
 {
   if (size <= 0)
     return 0;
-  for (;;)
-  {
+  for (;;) {
     const ssize_t count = read(handle, buffer, static_cast<size_t>(size));
     if (count >= 0)
       return static_cast<int>(count);
@@ -244,8 +234,7 @@ int writeSerial(int handle, const void* buffer, int size)
 {
   if (size <= 0)
     return 0;
-  for (;;)
-  {
+  for (;;) {
     const ssize_t count = write(handle, buffer, static_cast<size_t>(size));
     if (count >= 0)
       return static_cast<int>(count);

@@ -38,8 +38,7 @@ timespec getDeadline(int timeoutMilliseconds)
   clock_gettime(CLOCK_MONOTONIC, &deadline);
   deadline.tv_sec += timeoutMilliseconds / 1000;
   deadline.tv_nsec += long(timeoutMilliseconds % 1000) * 1000000L;
-  if (deadline.tv_nsec >= cNanosecondsPerSecond)
-  {
+  if (deadline.tv_nsec >= cNanosecondsPerSecond) {
     deadline.tv_nsec -= cNanosecondsPerSecond;
     ++deadline.tv_sec;
   }
@@ -108,13 +107,11 @@ OvThreadHandle createThread(OvThreadEntry entry, void* argument, unsigned stackS
   pthread_attr_t attributes;
   if (pthread_attr_init(&attributes) != 0)
     return nullptr;
-  if (stackSize != 0)
-  {
+  if (stackSize != 0) {
     const size_t pageSize = size_t(sysconf(_SC_PAGESIZE));
     size_t size = std::max<size_t>(stackSize, size_t(PTHREAD_STACK_MIN));
     size = (size + pageSize - 1) / pageSize * pageSize;
-    if (pthread_attr_setstacksize(&attributes, size) != 0)
-    {
+    if (pthread_attr_setstacksize(&attributes, size) != 0) {
       pthread_attr_destroy(&attributes);
       return nullptr;
     }
@@ -131,8 +128,7 @@ OvThreadHandle createThread(OvThreadEntry entry, void* argument, unsigned stackS
 
   const int created = pthread_create(&thread->mThread, &attributes, &runThread, thread);
   pthread_attr_destroy(&attributes);
-  if (created != 0)
-  {
+  if (created != 0) {
     deleteThreadObject(thread);
     return nullptr;
   }
@@ -153,8 +149,7 @@ bool waitForThread(OvThreadHandle thread, int timeoutMilliseconds)
     return false;
   const timespec deadline = getDeadline(std::max(timeoutMilliseconds, 0));
   pthread_mutex_lock(&thread->mMutex);
-  while (!thread->mIsFinished)
-  {
+  while (!thread->mIsFinished) {
     if (timeoutMilliseconds < 0)
       pthread_cond_wait(&thread->mChanged, &thread->mMutex);
     else if (pthread_cond_timedwait(&thread->mChanged, &thread->mMutex, &deadline) == ETIMEDOUT)
@@ -181,8 +176,7 @@ void sleepThread(int milliseconds)
   remaining.tv_sec = milliseconds / 1000;
   remaining.tv_nsec = long(milliseconds % 1000) * 1000000L;
   // A signal handler may interrupt the sleep; the rest is slept.
-  while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR)
-  {
+  while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR) {
   }
 }
 
@@ -265,8 +259,7 @@ OvThreadPriority getCurrentThreadPriority()
   if (nice == -1 && errno != 0)
     return eThreadPriorityNormal;
   int nearest = 0;
-  for (int level = 1; level < cNbPriorities; ++level)
-  {
+  for (int level = 1; level < cNbPriorities; ++level) {
     if (std::abs(cPriorityNiceValues[level] - nice) < std::abs(cPriorityNiceValues[nearest] - nice))
       nearest = level;
   }
@@ -279,8 +272,7 @@ bool setCurrentThreadAffinity(uint64_t mask)
     return false;
   cpu_set_t processors;
   CPU_ZERO(&processors);
-  for (int processor = 0; processor < 64 && processor < CPU_SETSIZE; ++processor)
-  {
+  for (int processor = 0; processor < 64 && processor < CPU_SETSIZE; ++processor) {
     if (mask & (uint64_t(1) << processor))
       CPU_SET(processor, &processors);
   }
@@ -294,8 +286,7 @@ uint64_t getCurrentThreadAffinity()
   if (pthread_getaffinity_np(pthread_self(), sizeof(processors), &processors) != 0)
     return 0;
   uint64_t mask = 0;
-  for (int processor = 0; processor < 64 && processor < CPU_SETSIZE; ++processor)
-  {
+  for (int processor = 0; processor < 64 && processor < CPU_SETSIZE; ++processor) {
     if (CPU_ISSET(processor, &processors))
       mask |= uint64_t(1) << processor;
   }
@@ -385,8 +376,7 @@ EventRegistry& getEventRegistry()
 // What the wait would answer now, with pulsed (when not null) counted as active.
 int evaluateWait(const EventWait& wait, const OvEventObject* pulsed)
 {
-  for (int index = 0; index < wait.mCount; ++index)
-  {
+  for (int index = 0; index < wait.mCount; ++index) {
     const OvEventObject* event = wait.mEvents[index];
     const bool active = event->mIsActive || event == pulsed;
     if (wait.mAll && !active)
@@ -412,8 +402,7 @@ void releaseWait(EventWait& wait, int result)
 // Called with the registry's lock held.
 void releaseSatisfiedWaits(EventRegistry& registry, const OvEventObject* event, const OvEventObject* pulsed)
 {
-  for (EventWait* wait : registry.mWaits)
-  {
+  for (EventWait* wait : registry.mWaits) {
     if (wait->mIsReleased || !waitNames(*wait, event))
       continue;
     const int result = evaluateWait(*wait, pulsed);
@@ -440,8 +429,7 @@ void destroyEvent(OvEventHandle event)
   releaseSatisfiedWaits(registry, event, event);
   // A wait that still needs this event could never be satisfied: it fails rather than
   // holding on to a freed event.
-  for (EventWait* wait : registry.mWaits)
-  {
+  for (EventWait* wait : registry.mWaits) {
     if (!wait->mIsReleased && waitNames(*wait, event))
       releaseWait(*wait, cWaitFailed);
   }
@@ -476,8 +464,7 @@ int waitForEvents(const OvEventHandle* events, int count, bool all, int timeoutM
 {
   if (events == nullptr || count <= 0)
     return cWaitFailed;
-  for (int index = 0; index < count; ++index)
-  {
+  for (int index = 0; index < count; ++index) {
     if (events[index] == nullptr)
       return cWaitFailed;
   }
@@ -492,8 +479,7 @@ int waitForEvents(const OvEventHandle* events, int count, bool all, int timeoutM
 
   pthread_mutex_lock(&registry.mMutex);
   const int immediate = evaluateWait(wait, nullptr);
-  if (immediate != cNotSatisfied || timeoutMilliseconds == 0)
-  {
+  if (immediate != cNotSatisfied || timeoutMilliseconds == 0) {
     pthread_mutex_unlock(&registry.mMutex);
     return immediate != cNotSatisfied ? immediate : cWaitTimedOut;
   }
@@ -501,8 +487,7 @@ int waitForEvents(const OvEventHandle* events, int count, bool all, int timeoutM
   initializeCondition(&wait.mReleased);
   registry.mWaits.push_back(&wait);
   const timespec deadline = getDeadline(std::max(timeoutMilliseconds, 0));
-  while (!wait.mIsReleased)
-  {
+  while (!wait.mIsReleased) {
     if (timeoutMilliseconds < 0)
       pthread_cond_wait(&wait.mReleased, &registry.mMutex);
     else if (pthread_cond_timedwait(&wait.mReleased, &registry.mMutex, &deadline) == ETIMEDOUT)

@@ -12,8 +12,7 @@ namespace {
 TEST(OvPlatformCrashTest, TheSignalSafeLocalTimeAgreesWithTheCLibrary)
 {
   Platform::prepareLocalTime();
-  for (int attempt = 0; attempt < 3; ++attempt)
-  {
+  for (int attempt = 0; attempt < 3; ++attempt) {
     const std::time_t now = std::time(nullptr);
     const Platform::OvCivilTime civil = Platform::getLocalTimeSignalSafe();
     if (std::time(nullptr) != now)
@@ -55,26 +54,23 @@ TEST(OvPlatformCrashTest, TheUserDataFolderFollowsTheEnvironment)
     std::string mExpected;
   };
   const OvRow rows[] = {
-    {"application data first", "/a", "/c", "/h", "/a"},
-    {"then the configuration folder", "", "/c", "/h", "/c"},
-    {"then the home's", nullptr, nullptr, "/h", "/h/.config"},
-    {"nothing known", nullptr, nullptr, nullptr, ""},
+      {"application data first", "/a", "/c", "/h", "/a"},
+      {"then the configuration folder", "", "/c", "/h", "/c"},
+      {"then the home's", nullptr, nullptr, "/h", "/h/.config"},
+      {"nothing known", nullptr, nullptr, nullptr, ""},
   };
   const char* names[] = {"APPDATA", "XDG_CONFIG_HOME", "HOME"};
   std::string saved[3];
   bool wasSet[3];
-  for (int i = 0; i < 3; ++i)
-  {
+  for (int i = 0; i < 3; ++i) {
     const char* value = std::getenv(names[i]);
     wasSet[i] = value != nullptr;
     saved[i] = wasSet[i] ? value : "";
   }
-  for (const OvRow& row : rows)
-  {
+  for (const OvRow& row : rows) {
     SCOPED_TRACE(row.mName);
     const char* values[] = {row.mAppData, row.mConfig, row.mHome};
-    for (int i = 0; i < 3; ++i)
-    {
+    for (int i = 0; i < 3; ++i) {
       if (values[i] != nullptr)
         setenv(names[i], values[i], 1);
       else
@@ -82,8 +78,7 @@ TEST(OvPlatformCrashTest, TheUserDataFolderFollowsTheEnvironment)
     }
     EXPECT_EQ(Platform::getUserDataFolder(), row.mExpected);
   }
-  for (int i = 0; i < 3; ++i)
-  {
+  for (int i = 0; i < 3; ++i) {
     if (wasSet[i])
       setenv(names[i], saved[i].c_str(), 1);
     else

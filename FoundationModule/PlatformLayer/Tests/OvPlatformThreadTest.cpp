@@ -57,15 +57,16 @@ void changeScheduling(void* argument)
 TEST(OvPlatformThreadTest, NamesAreCutToFifteenBytesBetweenCharacters)
 {
   const std::vector<NameCase> cases = {
-    {"", ""},
-    {"Loader", "Loader"},
-    {"Exactly15Bytes.", "Exactly15Bytes."},
-    {"Sixteen bytes ..", "Sixteen bytes ."},
-    {"Local Loader Thread #1", "Local Loader Th"},
-    // "é" takes two bytes; the sixteenth byte would split the eighth one.
-    {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},
-    // A three-byte character straddling the limit is left out whole.
-    {"abcdefghijklm\xE2\x82\xAC", "abcdefghijklm"},
+      {"", ""},
+      {"Loader", "Loader"},
+      {"Exactly15Bytes.", "Exactly15Bytes."},
+      {"Sixteen bytes ..", "Sixteen bytes ."},
+      {"Local Loader Thread #1", "Local Loader Th"},
+      // "é" takes two bytes; the sixteenth byte would split the eighth one.
+      {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
+       "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"},
+      // A three-byte character straddling the limit is left out whole.
+      {"abcdefghijklm\xE2\x82\xAC", "abcdefghijklm"},
   };
   for (const NameCase& c : cases)
     EXPECT_EQ(c.cut, Platform::cutThreadName(c.name)) << c.name;

@@ -224,8 +224,8 @@ void OvCodec::setConfigurationFields(const OvFieldSet& fieldSet)
   mConfigurationFieldSet.setCompatibleValue(fieldSet);
 }
 
-bool OvCodec::internalStreamLoad(const OvURL& /*url*/, std::streambuf* /*buffer*/,
-                                 std::vector<OvObject*>& /*objects*/, const OvLoadAttribute& /*attribute*/)
+bool OvCodec::internalStreamLoad(const OvURL& /*url*/, std::streambuf* /*buffer*/, std::vector<OvObject*>& /*objects*/,
+                                 const OvLoadAttribute& /*attribute*/)
 {
   return false;
 }

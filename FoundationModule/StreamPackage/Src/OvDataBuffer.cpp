@@ -34,8 +34,7 @@ OvDataBuffer::OvDataBuffer(uint32_t size, bool resizable)
   , mDataOwner(true)
   , mAllocatedByMalloc(false)
 {
-  if (size != 0)
-  {
+  if (size != 0) {
     mData = allocateAligned(size);
     if (mData)
       mSize = size;
@@ -72,8 +71,7 @@ OvDataBuffer::OvDataBuffer(const OvDataBuffer& other)
 OvDataBuffer::~OvDataBuffer()
 {
   // Not through the virtual finalize: a derived class is already gone here.
-  if (mDataOwner && mData)
-  {
+  if (mDataOwner && mData) {
     if (mAllocatedByMalloc)
       std::free(mData);
     else
@@ -109,8 +107,7 @@ bool OvDataBuffer::setSize(uint32_t newSize)
     return false;
   if (newSize == mSize)
     return true;
-  if (newSize == 0)
-  {
+  if (newSize == 0) {
     finalize();
     mSize = 0;
     return true;
@@ -140,8 +137,7 @@ void OvDataBuffer::setData(unsigned char* data, uint32_t size)
 
 void OvDataBuffer::finalize()
 {
-  if (mDataOwner && mData)
-  {
+  if (mDataOwner && mData) {
     if (mAllocatedByMalloc)
       std::free(mData);
     else

@@ -28,8 +28,7 @@ const char* const cSetPropertyValue = "setPropertyValue";
 const char* const cGetPropertyValue = "getPropertyValue";
 
 // The options part of an attribute object of class T, or null for an object of another class.
-template <class T>
-OvHasProperties* getProperties(OvObject* object)
+template <class T> OvHasProperties* getProperties(OvObject* object)
 {
   T* attribute = T::cast(object);
   return attribute != nullptr ? static_cast<OvHasProperties*>(attribute) : nullptr;
@@ -90,11 +89,9 @@ const OvType* noReflectedParameter(int32_t)
   return nullptr;
 }
 
-template <class T>
-void publishPropertyMethods(OvType& type)
+template <class T> void publishPropertyMethods(OvType& type)
 {
-  type.pushMethod(cHasProperty,
-                  new OvMethod(1, &hasPropertyParameter, &noReflectedParameter, &invokeHasProperty<T>));
+  type.pushMethod(cHasProperty, new OvMethod(1, &hasPropertyParameter, &noReflectedParameter, &invokeHasProperty<T>));
   type.pushMethod(cSetPropertyValue,
                   new OvMethod(2, &setPropertyValueParameter, &noReflectedParameter, &invokeSetPropertyValue<T>));
   type.pushMethod(cGetPropertyValue,

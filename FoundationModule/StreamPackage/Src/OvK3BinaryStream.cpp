@@ -82,8 +82,7 @@ OvK3BinaryStream::OvK3BinaryStream(const OvK3BinaryStream& other)
 
 OvK3BinaryStream& OvK3BinaryStream::operator=(const OvK3BinaryStream& other)
 {
-  if (this != &other)
-  {
+  if (this != &other) {
     OvK3Stream::operator=(other);
     OvAsynchronous::operator=(other);
     mArrayElementCounts = other.mArrayElementCounts;
@@ -158,8 +157,7 @@ void OvK3BinaryStream::writeUnsigned(uint64_t value, unsigned nbBytes)
 void OvK3BinaryStream::writeString(const char* text, std::size_t size)
 {
   const void* nul = size != 0 ? std::memchr(text, msEndString, size) : nullptr;
-  if (nul)
-  {
+  if (nul) {
     // The NUL inside the text is its end in the file: what follows it could not be read back.
     writeBytes(text, static_cast<std::size_t>(static_cast<const char*>(nul) - text) + 1);
     OvException::create("The string you try to serialize contain a null-character, all bytes after the first "
@@ -178,8 +176,7 @@ bool OvK3BinaryStream::readUnsigned(uint64_t& value, unsigned nbBytes, const cha
   // The end of the input inside a value is reported as the end before it: the value is
   // not there either way.
   if (isEOF() ||
-      mStreamBuffer->sgetn(reinterpret_cast<char*>(bytes), nbBytes) != static_cast<std::streamsize>(nbBytes))
-  {
+      mStreamBuffer->sgetn(reinterpret_cast<char*>(bytes), nbBytes) != static_cast<std::streamsize>(nbBytes)) {
     OvException::create(std::string("End of file in OvK3BinaryStream::operator>>(") + typeName + "&).");
     return false;
   }
@@ -190,8 +187,7 @@ bool OvK3BinaryStream::readUnsigned(uint64_t& value, unsigned nbBytes, const cha
   return true;
 }
 
-template <typename T>
-OvStream& OvK3BinaryStream::readInteger(T& value, const char* typeName)
+template <typename T> OvStream& OvK3BinaryStream::readInteger(T& value, const char* typeName)
 {
   typedef typename std::make_unsigned<T>::type Unsigned;
   uint64_t bits = 0;
@@ -217,16 +213,14 @@ uint8_t OvK3BinaryStream::readTypeVersion(const OvType& /*type*/)
 bool OvK3BinaryStream::writeData(const void* data, uint32_t size)
 {
   mIsWriting = true;
-  if (!data)
-  {
+  if (!data) {
     OvException::create("The buffer were to get data is NULL in OvK3BinaryStream::writeData().");
     return false;
   }
   std::streamsize written = 0;
   if (mStreamBuffer && size != 0)
     written = mStreamBuffer->sputn(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-  if (written != static_cast<std::streamsize>(size))
-  {
+  if (written != static_cast<std::streamsize>(size)) {
     OvException::create("Not all the bytes were written in the stream in OvK3BinaryStream::writeData().");
     return false;
   }
@@ -236,29 +230,25 @@ bool OvK3BinaryStream::writeData(const void* data, uint32_t size)
 bool OvK3BinaryStream::readData(void* data, uint32_t size)
 {
   mIsWriting = false;
-  if (!data)
-  {
+  if (!data) {
     OvException::create("The buffer were to store data is NULL in OvK3BinaryStream::readData().");
     return false;
   }
-  if (isEOF())
-  {
+  if (isEOF()) {
     OvException::create("End of file in OvK3BinaryStream::readData().");
     return false;
   }
   char* target = static_cast<char*>(data);
   std::streamsize missing = static_cast<std::streamsize>(size);
   // A buffer may deliver in parts; one that delivers nothing has no more to give.
-  while (missing > 0)
-  {
+  while (missing > 0) {
     const std::streamsize delivered = mStreamBuffer->sgetn(target, missing);
     if (delivered <= 0)
       break;
     target += delivered;
     missing -= delivered;
   }
-  if (missing > 0)
-  {
+  if (missing > 0) {
     OvException::create("Not all the required bytes were read from the stream in OvK3BinaryStream::readData().");
     return false;
   }
@@ -358,11 +348,9 @@ OvStream& OvK3BinaryStream::operator>>(std::string& value)
     return *this;
   // The text grows only by bytes that are really there, so a missing end costs no more
   // than the rest of the input.
-  for (;;)
-  {
+  for (;;) {
     const OvTraits::int_type character = mStreamBuffer->sbumpc();
-    if (OvTraits::eq_int_type(character, OvTraits::eof()))
-    {
+    if (OvTraits::eq_int_type(character, OvTraits::eof())) {
       OvException::create("End of file in OvK3BinaryStream::operator>>(OvInt8&).");
       OvException::create("End of file in OvK3BinaryStream::operator>>(OvChar*).");
       break;
@@ -394,8 +382,7 @@ OvStream& OvK3BinaryStream::operator>>(double& value)
 OvStream& OvK3BinaryStream::operator>>(float& value)
 {
   uint64_t bits = 0;
-  if (readUnsigned(bits, 4, "OvFloat"))
-  {
+  if (readUnsigned(bits, 4, "OvFloat")) {
     const uint32_t narrow = static_cast<uint32_t>(bits);
     std::memcpy(&value, &narrow, sizeof(value));
   }
@@ -519,8 +506,7 @@ bool OvK3BinaryStream::readElementSeparator()
     return false;
   // Every element takes at least one byte: a count that outlives the input belongs to a
   // truncated file.
-  if (isEOF())
-  {
+  if (isEOF()) {
     OvException::create("End of file in OvK3BinaryStream::readElementSeparator().");
     return false;
   }
@@ -542,7 +528,7 @@ bool OvK3BinaryStream::readQuotedString(std::string& text)
 {
   *this >> text;
   mIsValuelessIdentifier =
-    text == OvFieldManager::cEmptyIdentifier || text == OvFieldManager::cNonSerializableIdentifier;
+      text == OvFieldManager::cEmptyIdentifier || text == OvFieldManager::cNonSerializableIdentifier;
   return true;
 }
 
@@ -559,8 +545,7 @@ void OvK3BinaryStream::beginField(const std::string& name)
 void OvK3BinaryStream::beginObject(const OvObject* object)
 {
   mIsWriting = true;
-  if (!object)
-  {
+  if (!object) {
     // Nothing to open: the null value stands in its place.
     writeNull();
     return;
@@ -569,12 +554,9 @@ void OvK3BinaryStream::beginObject(const OvObject* object)
   uint16_t index = getIDFromType(type);
   // A "use" tag keeps only 14 bits of the index: a type numbered beyond them is named
   // again at each occurrence, which the reader takes as the same entry.
-  if (index != OvType::cInvalidID && index < msUseTypeMask)
-  {
+  if (index != OvType::cInvalidID && index < msUseTypeMask) {
     writeUnsigned(static_cast<uint16_t>(msUseTypeMask + index), 2);
-  }
-  else
-  {
+  } else {
     if (index == OvType::cInvalidID)
       index = createWritingEntry(type);
     writeUnsigned(static_cast<uint16_t>(msDefTypeMask | (index & msRemoveDefTypeMask)), 2);
@@ -604,8 +586,7 @@ void OvK3BinaryStream::beginHeader()
 {
   mIsWriting = true;
   mSectionStack.push_back(eHeaderSection);
-  if (mObjectStack.empty())
-  {
+  if (mObjectStack.empty()) {
     OvException::create("Cannot begin an header section without current object.");
     return;
   }
@@ -635,13 +616,11 @@ void OvK3BinaryStream::endField() {}
 
 void OvK3BinaryStream::endObject()
 {
-  if (mIsWriting && !mObjectSizePositions.empty() && mStreamBuffer)
-  {
+  if (mIsWriting && !mObjectSizePositions.empty() && mStreamBuffer) {
     const std::streampos end = getWritePosition();
     const std::streampos sizePosition = mObjectSizePositions.back();
     if (end != cInvalidPosition && sizePosition != cInvalidPosition &&
-        mStreamBuffer->pubseekpos(sizePosition, std::ios_base::out) != cInvalidPosition)
-    {
+        mStreamBuffer->pubseekpos(sizePosition, std::ios_base::out) != cInvalidPosition) {
       // Counted from the size field itself, so that a reader can skip from anywhere inside.
       writeUnsigned(static_cast<uint64_t>(std::streamoff(end) - std::streamoff(sizePosition)), 8);
       mStreamBuffer->pubseekpos(end, std::ios_base::out);
@@ -658,13 +637,11 @@ void OvK3BinaryStream::endAttribute() {}
 
 void OvK3BinaryStream::endHeader()
 {
-  if (mSectionStack.empty())
-  {
+  if (mSectionStack.empty()) {
     OvException::create("Section stack underflow in OvK3BinaryStream::endHeader()");
     return;
   }
-  if (mSectionStack.back() != eHeaderSection)
-  {
+  if (mSectionStack.back() != eHeaderSection) {
     OvException::create("Missing end header section in OvK3BinaryStream::endHeader()");
     return;
   }
@@ -673,13 +650,11 @@ void OvK3BinaryStream::endHeader()
 
 void OvK3BinaryStream::endBody()
 {
-  if (mSectionStack.empty())
-  {
+  if (mSectionStack.empty()) {
     OvException::create("Section stack underflow in OvK3BinaryStream::endBody()");
     return;
   }
-  if (mSectionStack.back() != eBodySection)
-  {
+  if (mSectionStack.back() != eBodySection) {
     OvException::create("Missing end body section in OvK3BinaryStream::endBody()");
     return;
   }
@@ -688,18 +663,15 @@ void OvK3BinaryStream::endBody()
 
 void OvK3BinaryStream::endArray()
 {
-  if (mArrayElementCounts.empty())
-  {
+  if (mArrayElementCounts.empty()) {
     OvException::create("Stack underflow in OvK3BinaryStream::endArray()");
     return;
   }
-  if (mIsWriting && !mArrayCountPositions.empty())
-  {
+  if (mIsWriting && !mArrayCountPositions.empty()) {
     const std::streampos end = getWritePosition();
     const std::streampos countPosition = mArrayCountPositions.back();
     if (mStreamBuffer && end != cInvalidPosition && countPosition != cInvalidPosition &&
-        mStreamBuffer->pubseekpos(countPosition, std::ios_base::out) != cInvalidPosition)
-    {
+        mStreamBuffer->pubseekpos(countPosition, std::ios_base::out) != cInvalidPosition) {
       writeUnsigned(mArrayElementCounts.back(), 4);
       mStreamBuffer->pubseekpos(end, std::ios_base::out);
     }
@@ -717,8 +689,7 @@ bool OvK3BinaryStream::readField(const std::string& name)
   mIsWriting = false;
   const bool isValuelessIdentifier = mIsValuelessIdentifier;
   mIsValuelessIdentifier = false;
-  if (getCurrentSection() != eHeaderSection)
-  {
+  if (getCurrentSection() != eHeaderSection) {
     // Field names are not stored, so the one entry known to be absent must be answered
     // here: a field of these identifiers is written without a value, and what follows it
     // belongs to the next element.
@@ -730,8 +701,7 @@ bool OvK3BinaryStream::readField(const std::string& name)
   char small[64];
   std::string large;
   char* bytes = small;
-  if (size > sizeof(small))
-  {
+  if (size > sizeof(small)) {
     large.resize(size);
     bytes = &large[0];
   }
@@ -757,35 +727,27 @@ bool OvK3BinaryStream::readHeader()
   mIsBodylessReference = false;
   OvObjectRecord* record = mObjectStack.empty() ? nullptr : &mObjectStack.back();
   std::string text;
-  if (readField(msDefField))
-  {
+  if (readField(msDefField)) {
     *this >> text;
     endField();
-    if (record)
-    {
+    if (record) {
       record->mPersistentId = parseIdentifier(text);
       record->mNeedBody = true;
     }
-  }
-  else if (readField(msUseField))
-  {
+  } else if (readField(msUseField)) {
     *this >> text;
     endField();
     const int32_t id = parseIdentifier(text);
     const bool isDefined = id >= 0 && editMemoryPointer(id) != nullptr;
-    if (!isDefined)
-    {
+    if (!isDefined) {
       OvException::create("OvK3BinaryStream::readHeader() : Use of an undefined object.");
       mIsBodylessReference = true;
     }
-    if (record)
-    {
+    if (record) {
       record->mPersistentId = id;
       record->mNeedBody = !isDefined;
     }
-  }
-  else
-  {
+  } else {
     // Every object written by this encoding starts its header with one of the two: what
     // stands here instead is no header, and nothing of the object can be trusted.
     OvException::create("OvK3BinaryStream::readHeader() : Missing object identifier.");
@@ -799,8 +761,7 @@ bool OvK3BinaryStream::readHeader()
 bool OvK3BinaryStream::readBody()
 {
   mIsWriting = false;
-  if (mIsBodylessReference)
-  {
+  if (mIsBodylessReference) {
     // The object stands for a reference: the bytes that follow are not its body.
     mIsBodylessReference = false;
     return false;
@@ -816,8 +777,7 @@ bool OvK3BinaryStream::readArray()
   readInteger(count, "OvInt32");
   if (count == 0)
     return false;
-  if (count > getRemainingSize())
-  {
+  if (count > getRemainingSize()) {
     OvException::create("OvK3BinaryStream::readArray() : The element count is larger than the rest of the input.");
     goToEndOfInput();
     return false;
@@ -836,19 +796,15 @@ bool OvK3BinaryStream::internalReadObject(const OvType*& type, std::string& /*ty
   OvObjectRecord record;
   uint64_t tag = 0;
   bool isComplete = false;
-  if (readUnsigned(tag, 2, "OvInt16"))
-  {
-    if (tag & msDefTypeMask)
-    {
+  if (readUnsigned(tag, 2, "OvInt16")) {
+    if (tag & msDefTypeMask) {
       std::string name;
       *this >> name;
       type = OvType::getType(name);
       if (!type)
         OvException::create("OvK3BinaryStream::readObject() :  Unknown '" + name + "' type.");
       createReadingEntry(static_cast<unsigned short>(tag & msRemoveDefTypeMask), type);
-    }
-    else
-    {
+    } else {
       type = getTypeFromID(static_cast<unsigned short>(tag & msRemoveUseTypeMask));
     }
     readInteger(record.mTypeVersion, "OvInt8");
@@ -859,21 +815,18 @@ bool OvK3BinaryStream::internalReadObject(const OvType*& type, std::string& /*ty
   mObjectSizePositions.push_back(sizePosition);
   record.mType = type;
   mObjectStack.push_back(record);
-  if (!isComplete)
-  {
+  if (!isComplete) {
     return false;
   }
 
   uint64_t size = 0;
-  if (!readUnsigned(size, 8, "OvInt64"))
-  {
+  if (!readUnsigned(size, 8, "OvInt64")) {
     mObjectStack.back().mType = nullptr;
     type = nullptr;
     return false;
   }
   const uint64_t available = getRemainingSize();
-  if (size < 8 || size - 8 > available)
-  {
+  if (size < 8 || size - 8 > available) {
     // skipCurrentObject takes the same size for wrong and passes over the rest of the input.
     OvException::create("OvK3BinaryStream::readObject() : The object size does not fit in the input.");
     mObjectStack.back().mType = nullptr;
@@ -889,8 +842,7 @@ bool OvK3BinaryStream::internalReadObject(const OvType*& type, std::string& /*ty
 
 void OvK3BinaryStream::skipCurrentObject()
 {
-  if (mObjectSizePositions.empty())
-  {
+  if (mObjectSizePositions.empty()) {
     OvException::create("OvK3BinaryStream::skipCurrentObject() : no current position for an object known.");
     return;
   }
@@ -899,14 +851,12 @@ void OvK3BinaryStream::skipCurrentObject()
   mIsWriting = false;
   const std::streampos sizePosition = mObjectSizePositions.back();
   if (sizePosition == cInvalidPosition ||
-      mStreamBuffer->pubseekpos(sizePosition, std::ios_base::in) == cInvalidPosition)
-  {
+      mStreamBuffer->pubseekpos(sizePosition, std::ios_base::in) == cInvalidPosition) {
     goToEndOfInput();
     return;
   }
   unsigned char bytes[8];
-  if (mStreamBuffer->sgetn(reinterpret_cast<char*>(bytes), 8) != 8)
-  {
+  if (mStreamBuffer->sgetn(reinterpret_cast<char*>(bytes), 8) != 8) {
     goToEndOfInput();
     return;
   }
@@ -914,8 +864,7 @@ void OvK3BinaryStream::skipCurrentObject()
   for (unsigned i = 0; i < 8; ++i)
     size |= static_cast<uint64_t>(bytes[i]) << (8 * i);
   // A size that leaves the input is corrupt: the rest of the input goes with the object.
-  if (size < 8 || size - 8 > getRemainingSize())
-  {
+  if (size < 8 || size - 8 > getRemainingSize()) {
     goToEndOfInput();
     return;
   }
@@ -944,8 +893,7 @@ uint16_t OvK3BinaryStream::getIDFromType(const OvType& type) const
 void OvK3BinaryStream::createReadingEntry(unsigned short index, const OvType* type)
 {
   // Indices are at most 15 bits, so the table stays small whatever the file says.
-  if (index < mReadingTypeTable.size())
-  {
+  if (index < mReadingTypeTable.size()) {
     mReadingTypeTable[index] = type;
     return;
   }

@@ -19,7 +19,6 @@
 #include "ObjectPackage/OvType.h"
 #include "ObjectPackage/OvVersion.h"
 
-
 namespace OvFoundation {
 
 const std::string OvK3Stream::msDefField = "def";
@@ -73,8 +72,7 @@ OvK3Stream::OvK3Stream(const OvK3Stream& other)
 
 OvK3Stream& OvK3Stream::operator=(const OvK3Stream& other)
 {
-  if (this != &other)
-  {
+  if (this != &other) {
     OvStream::operator=(other);
     mSectionStack = other.mSectionStack;
   }
@@ -92,10 +90,8 @@ bool OvK3Stream::save(const std::string& headerFieldName, const std::vector<cons
   writeStreamHeader();
   beginField(headerFieldName);
   beginArray();
-  for (const OvObject* object : objects)
-  {
-    if (!object)
-    {
+  for (const OvObject* object : objects) {
+    if (!object) {
       OvException::create("Invalid object to save in OvK3Stream::save");
       continue;
     }
@@ -115,20 +111,15 @@ bool OvK3Stream::load(const std::string& headerFieldName, std::vector<OvObject*>
   readField(headerFieldName);
   const OvType* expectedType = loadAttribute ? loadAttribute->mRequestedType : nullptr;
   const int32_t maxNbObjects = loadAttribute ? loadAttribute->mMaxNbObjects : -1;
-  if (readArray())
-  {
-    do
-    {
+  if (readArray()) {
+    do {
       // A cancelled load reads no further object.
       if (hasToCancelLoading())
         break;
       const std::streampos before = currentPosition();
-      if (maxNbObjects >= 0 && objects.size() >= static_cast<std::size_t>(maxNbObjects))
-      {
+      if (maxNbObjects >= 0 && objects.size() >= static_cast<std::size_t>(maxNbObjects)) {
         skipCurrentObject();
-      }
-      else
-      {
+      } else {
         OvObject* object = createObject(expectedType);
         if (object)
           objects.push_back(object);
@@ -189,8 +180,7 @@ OvStream& OvK3Stream::operator>>(OvColor& value)
 
 bool OvK3Stream::writeObject(const OvObject* object)
 {
-  if (!object)
-  {
+  if (!object) {
     writeNull();
     return true;
   }
@@ -216,8 +206,7 @@ OvObject* OvK3Stream::createObject(const OvType* expectedType)
 {
   if (readNull())
     return nullptr;
-  if (mObjectStack.size() >= cMaxObjectDepth)
-  {
+  if (mObjectStack.size() >= cMaxObjectDepth) {
     skipTooDeepObject("OvK3Stream::createObject()");
     return nullptr;
   }
@@ -226,8 +215,7 @@ OvObject* OvK3Stream::createObject(const OvType* expectedType)
   OvObject* object = nullptr;
   mLastObjectIsNew = false;
   const std::size_t sections = mSectionStack.size();
-  if (internalReadObject(type, typeName) && type)
-  {
+  if (internalReadObject(type, typeName) && type) {
     const OvType::OvCreateObjectMethod method = type->getCreateObjectMethod();
     object = method ? method(*this, expectedType) : OvObject::createObject(*this, expectedType);
     // A create method that returns a reference straight after readHeader leaves the header
@@ -236,24 +224,20 @@ OvObject* OvK3Stream::createObject(const OvType* expectedType)
       endHeader();
     // A resolved reference ("use") leaves the record without a body.
     mLastObjectIsNew = object != nullptr && isCurrentObjectNeedBody();
-    if (object && expectedType && !object->isA(*expectedType))
-    {
+    if (object && expectedType && !object->isA(*expectedType)) {
       OvException::create("OvObject::create(OvStream& pStream): The created object is not of the expected type. "
                           "Expected " +
                           expectedType->getName() + ", got " + object->getTypeName());
       // A referenced object belongs to whoever took it first; a new one is destroyed, and a
       // later reference to its identifier must not find it.
-      if (mLastObjectIsNew)
-      {
+      if (mLastObjectIsNew) {
         forgetReadObject(object);
         object->destroy();
       }
       object = nullptr;
       mLastObjectIsNew = false;
     }
-  }
-  else
-  {
+  } else {
     object = readUnknownObject(typeName);
   }
   endObject();
@@ -262,25 +246,21 @@ OvObject* OvK3Stream::createObject(const OvType* expectedType)
 
 bool OvK3Stream::readObject(OvObject* object)
 {
-  if (readNull())
-  {
+  if (readNull()) {
     OvException::create("Null value found.");
     return false;
   }
-  if (mObjectStack.size() >= cMaxObjectDepth)
-  {
+  if (mObjectStack.size() >= cMaxObjectDepth) {
     skipTooDeepObject("OvK3Stream::readObject()");
     return false;
   }
   const std::size_t depth = mObjectStack.size();
   const OvType* type = nullptr;
   std::string typeName;
-  if (!internalReadObject(type, typeName) || !type || !object)
-  {
+  if (!internalReadObject(type, typeName) || !type || !object) {
     // An object opened but not read would leave its record open and its contents in the way
     // of what follows: it is passed over and closed as createObject does.
-    if (mObjectStack.size() > depth)
-    {
+    if (mObjectStack.size() > depth) {
       skipCurrentObject();
       endObject();
     }
@@ -329,7 +309,8 @@ bool OvK3Stream::hasAdvanced(std::streampos position, const char* where)
   const std::streampos now = currentPosition();
   if (now == cInvalidPosition || now != position)
     return true;
-  OvException::create(std::string("OvK3Stream::") + where + "() : Unreadable element - skipping the rest of the array.");
+  OvException::create(std::string("OvK3Stream::") + where +
+                      "() : Unreadable element - skipping the rest of the array.");
   return false;
 }
 
@@ -342,18 +323,15 @@ OvStream& OvK3Stream::writeAttributes(const OvType& type, const OvObject* object
   beginArray();
   OvType::OvNamedAttributeVector attributes;
   type.getAllAttributes(attributes, false);
-  for (const OvType::OvNamedAttribute& named : attributes)
-  {
+  for (const OvType::OvNamedAttribute& named : attributes) {
     const std::string& name = named.first;
     const OvAttributeInterface* attribute = named.second;
     if (!attribute || isTransient(attribute))
       continue;
     const OvObject::OvAttributeSavingMode mode =
-      object ? object->hasToSaveAttribute(attribute, *this) : OvObject::eSaveAttribute;
-    if (mode == OvObject::eSaveProxyLinkOnly)
-    {
-      if (const OvProxyAttribute* proxy = dynamic_cast<const OvProxyAttribute*>(attribute))
-      {
+        object ? object->hasToSaveAttribute(attribute, *this) : OvObject::eSaveAttribute;
+    if (mode == OvObject::eSaveProxyLinkOnly) {
+      if (const OvProxyAttribute* proxy = dynamic_cast<const OvProxyAttribute*>(attribute)) {
         beginField(msAttributeField);
         beginField(msTypeField);
         writeQuotedString(msProxyType);
@@ -364,13 +342,10 @@ OvStream& OvK3Stream::writeAttributes(const OvType& type, const OvObject* object
         writeProxyAttribute(proxy);
         endField();
       }
-    }
-    else if (dynamic_cast<const OvAttribute*>(attribute))
-    {
+    } else if (dynamic_cast<const OvAttribute*>(attribute)) {
       OvField value;
       attribute->getValue(object, value, 0);
-      if (mode != OvObject::eSaveAskEachValue || object->hasToSaveAttributeValue(attribute, value, *this))
-      {
+      if (mode != OvObject::eSaveAskEachValue || object->hasToSaveAttributeValue(attribute, value, *this)) {
         beginField(msAttributeField);
         beginField(msTypeField);
         writeQuotedString(msSingleType);
@@ -383,9 +358,7 @@ OvStream& OvK3Stream::writeAttributes(const OvType& type, const OvObject* object
         endField();
         endField();
       }
-    }
-    else if (const OvAttributeContainer* container = dynamic_cast<const OvAttributeContainer*>(attribute))
-    {
+    } else if (const OvAttributeContainer* container = dynamic_cast<const OvAttributeContainer*>(attribute)) {
       beginField(msAttributeField);
       beginField(msTypeField);
       writeQuotedString(msContainerType);
@@ -397,8 +370,7 @@ OvStream& OvK3Stream::writeAttributes(const OvType& type, const OvObject* object
       beginArray();
       unsigned count = 0;
       attribute->getNbValues(object, count);
-      for (unsigned index = 0; index < count; ++index)
-      {
+      for (unsigned index = 0; index < count; ++index) {
         OvField value;
         attribute->getValue(object, value, index);
         if (mode == OvObject::eSaveAskEachValue && !object->hasToSaveAttributeContainerValue(container, value, *this))
@@ -421,81 +393,59 @@ OvStream& OvK3Stream::readAttributes(const OvType& type, OvObject* object)
 {
   if (!readField(msAttributesField))
     return *this;
-  if (readArray())
-  {
+  if (readArray()) {
     std::string kind;
     std::string name;
-    do
-    {
+    do {
       const std::streampos before = currentPosition();
-      if (readField(msAttributeField))
-      {
-        if (readField(msTypeField))
-        {
+      if (readField(msAttributeField)) {
+        if (readField(msTypeField)) {
           readQuotedString(kind);
           endField();
         }
-        if (readField(msNameAttributeField))
-        {
+        if (readField(msNameAttributeField)) {
           readQuotedString(name);
           endField();
         }
-        if (kind == msSingleType)
-        {
+        if (kind == msSingleType) {
           OvField value;
-          if (!hasAttributeChanged(type.getName(), name))
-          {
-            if (readField(msValueField))
-            {
+          if (!hasAttributeChanged(type.getName(), name)) {
+            if (readField(msValueField)) {
               *this >> value;
               endField();
             }
-          }
-          else if (object)
-          {
+          } else if (object) {
             object->attributeTypeMismatch(name, value, *this);
           }
           const OvAttribute* attribute = dynamic_cast<const OvAttribute*>(type.getAttribute(name));
-          if (object)
-          {
+          if (object) {
             if (!attribute)
               object->attributeDoesNotExist(name, value);
             else if (!value.isEmpty() && !attribute->setValue(object, value, 0))
               object->attributeTypeMismatch(name, value, *this);
           }
-        }
-        else if (kind == msContainerType)
-        {
+        } else if (kind == msContainerType) {
           const OvAttributeContainer* attribute = dynamic_cast<const OvAttributeContainer*>(type.getAttribute(name));
-          if (object)
-          {
-            if (!attribute)
-            {
+          if (object) {
+            if (!attribute) {
               object->attributeContainerDoesNotExist(name);
-            }
-            else
-            {
+            } else {
               unsigned count = 0;
               attribute->getNbValues(object, count);
-              for (unsigned index = 0; index < count; ++index)
-              {
+              for (unsigned index = 0; index < count; ++index) {
                 OvField removed;
                 attribute->removeValue(object, removed, 0, true);
               }
             }
           }
-          if (readField(msValueField))
-          {
-            if (readArray())
-            {
+          if (readField(msValueField)) {
+            if (readArray()) {
               unsigned index = 0;
-              do
-              {
+              do {
                 const std::streampos valueStart = currentPosition();
                 OvField value;
                 *this >> value;
-                if (!value.isEmpty() && attribute && object)
-                {
+                if (!value.isEmpty() && attribute && object) {
                   if (!attribute->addValue(object, value, index))
                     object->attributeTypeMismatch(name, value, *this);
                 }
@@ -507,11 +457,9 @@ OvStream& OvK3Stream::readAttributes(const OvType& type, OvObject* object)
             }
             endField();
           }
-        }
-        else if (kind == msProxyType)
-        {
-          OvProxyAttribute* proxy = const_cast<OvProxyAttribute*>(
-            dynamic_cast<const OvProxyAttribute*>(type.getAttribute(name)));
+        } else if (kind == msProxyType) {
+          OvProxyAttribute* proxy =
+              const_cast<OvProxyAttribute*>(dynamic_cast<const OvProxyAttribute*>(type.getAttribute(name)));
           if (!proxy && object)
             object->proxyAttributeDoesNotExist(name);
           if (proxy)
@@ -546,8 +494,7 @@ void OvK3Stream::writeProxyAttribute(const OvProxyAttribute* proxy)
   beginField(msSyncMetadataField);
   *this << proxy->isMetadataSynchronized();
   endField();
-  if (!proxy->isMetadataSynchronized())
-  {
+  if (!proxy->isMetadataSynchronized()) {
     beginField(msMetadataField);
     writeQuotedString(proxy->getMetaData());
     endField();
@@ -560,24 +507,20 @@ void OvK3Stream::readProxyAttribute(OvProxyAttribute* proxy)
     return;
   OvObject* target = nullptr;
   std::string targetAttributeName;
-  if (readField(msTargetObjectField))
-  {
+  if (readField(msTargetObjectField)) {
     target = createObject(nullptr);
     endField();
   }
-  if (readField(msTargetAttributeNameField))
-  {
+  if (readField(msTargetAttributeNameField)) {
     readQuotedString(targetAttributeName);
     endField();
   }
-  if (readField(msSyncMetadataField))
-  {
+  if (readField(msSyncMetadataField)) {
     bool synchronized = true;
     *this >> synchronized;
     endField();
     proxy->setMetadataSynchronized(synchronized);
-    if (!synchronized && readField(msMetadataField))
-    {
+    if (!synchronized && readField(msMetadataField)) {
       std::string metaData;
       readQuotedString(metaData);
       endField();
@@ -589,24 +532,20 @@ void OvK3Stream::readProxyAttribute(OvProxyAttribute* proxy)
 
 void OvK3Stream::skipProxyAttribute()
 {
-  if (readField(msTargetObjectField))
-  {
+  if (readField(msTargetObjectField)) {
     createObject(nullptr);
     endField();
   }
   std::string text;
-  if (readField(msTargetAttributeNameField))
-  {
+  if (readField(msTargetAttributeNameField)) {
     readQuotedString(text);
     endField();
   }
-  if (readField(msSyncMetadataField))
-  {
+  if (readField(msSyncMetadataField)) {
     bool synchronized = true;
     *this >> synchronized;
     endField();
-    if (!synchronized && readField(msMetadataField))
-    {
+    if (!synchronized && readField(msMetadataField)) {
       readQuotedString(text);
       endField();
     }
@@ -620,25 +559,20 @@ OvStream& OvK3Stream::writeDynamicAttributes(const OvDynamicObject* object)
 {
   beginField(msDynamicAttributesField);
   beginArray();
-  if (object)
-  {
+  if (object) {
     OvObject::OvNamedAttributeVector attributes;
     object->getAllAttributes(attributes, false);
-    for (const OvObject::OvNamedAttribute& named : attributes)
-    {
+    for (const OvObject::OvNamedAttribute& named : attributes) {
       const std::string& name = named.first;
       const OvAttributeInterface* attribute = named.second;
       if (!attribute || !object->isDynamicAttribute(name))
         continue;
       const OvObject::OvAttributeSavingMode mode = object->hasToSaveAttribute(attribute, *this);
-      if (!isTransient(attribute) && mode != OvObject::eSaveProxyLinkOnly)
-      {
-        if (const OvDynamicAttribute* single = dynamic_cast<const OvDynamicAttribute*>(attribute))
-        {
+      if (!isTransient(attribute) && mode != OvObject::eSaveProxyLinkOnly) {
+        if (const OvDynamicAttribute* single = dynamic_cast<const OvDynamicAttribute*>(attribute)) {
           OvField value;
           single->getValue(object, value, 0);
-          if (mode != OvObject::eSaveAskEachValue || object->hasToSaveAttributeValue(attribute, value, *this))
-          {
+          if (mode != OvObject::eSaveAskEachValue || object->hasToSaveAttributeValue(attribute, value, *this)) {
             beginField(msAttributeField);
             beginField(msTypeField);
             writeQuotedString(msSingleType);
@@ -657,10 +591,8 @@ OvStream& OvK3Stream::writeDynamicAttributes(const OvDynamicObject* object)
             endField();
             endField();
           }
-        }
-        else if (const OvDynamicAttributeContainer* container =
-                   dynamic_cast<const OvDynamicAttributeContainer*>(attribute))
-        {
+        } else if (const OvDynamicAttributeContainer* container =
+                       dynamic_cast<const OvDynamicAttributeContainer*>(attribute)) {
           beginField(msAttributeField);
           beginField(msTypeField);
           writeQuotedString(msContainerType);
@@ -681,8 +613,7 @@ OvStream& OvK3Stream::writeDynamicAttributes(const OvDynamicObject* object)
           beginArray();
           unsigned count = 0;
           container->getNbValues(object, count);
-          for (unsigned index = 0; index < count; ++index)
-          {
+          for (unsigned index = 0; index < count; ++index) {
             OvField value;
             container->getValue(object, value, index);
             if (mode == OvObject::eSaveAskEachValue &&
@@ -694,9 +625,7 @@ OvStream& OvK3Stream::writeDynamicAttributes(const OvDynamicObject* object)
           endArray();
           endField();
           endField();
-        }
-        else if (const OvProxyAttribute* proxy = dynamic_cast<const OvProxyAttribute*>(attribute))
-        {
+        } else if (const OvProxyAttribute* proxy = dynamic_cast<const OvProxyAttribute*>(attribute)) {
           beginField(msAttributeField);
           beginField(msTypeField);
           writeQuotedString(msProxyType);
@@ -720,111 +649,86 @@ OvStream& OvK3Stream::readDynamicAttributes(OvDynamicObject* object)
 {
   if (!readField(msDynamicAttributesField))
     return *this;
-  if (readArray())
-  {
+  if (readArray()) {
     std::string kind;
     std::string name;
     std::string metaData;
     // A record without the flag keeps the previous record's; the first starts writable.
     bool readOnly = false;
-    do
-    {
+    do {
       const std::streampos before = currentPosition();
-      if (readField(msAttributeField))
-      {
-        if (readField(msTypeField))
-        {
+      if (readField(msAttributeField)) {
+        if (readField(msTypeField)) {
           readQuotedString(kind);
           endField();
         }
-        if (readField(msNameAttributeField))
-        {
+        if (readField(msNameAttributeField)) {
           readQuotedString(name);
           endField();
         }
-        if (readField(msReadOnlyField))
-        {
+        if (readField(msReadOnlyField)) {
           *this >> readOnly;
           endField();
         }
-        if (readField(msMetaDataField))
-        {
+        if (readField(msMetaDataField)) {
           readQuotedString(metaData);
           endField();
         }
-        if (kind == msSingleType)
-        {
+        if (kind == msSingleType) {
           const OvAttribute* attribute = nullptr;
-          if (object)
-          {
-            if (!object->hasAttribute(name))
-            {
+          if (object) {
+            if (!object->hasAttribute(name)) {
               OvDynamicAttributeWithSignal* created = new OvDynamicAttributeWithSignal(object, name, readOnly, false);
               if (object->addAttribute(created))
                 attribute = created;
               else
                 delete created;
-            }
-            else
-            {
+            } else {
               attribute = dynamic_cast<const OvAttribute*>(object->getAttribute(name));
             }
           }
           if (attribute)
             const_cast<OvAttribute*>(attribute)->setMetaData(metaData);
           OvField value;
-          if (readField(msValueField))
-          {
+          if (readField(msValueField)) {
             *this >> value;
             endField();
           }
           if (!value.isEmpty() && attribute && !attribute->setValue(object, value, 0))
             OvException::create("Dynamic attribute <" + name + "> could not be set on object <" + object->getName() +
                                 ">");
-        }
-        else if (kind == msContainerType)
-        {
+        } else if (kind == msContainerType) {
           OvField defaultValue;
-          if (readField(msDefaultValueField))
-          {
+          if (readField(msDefaultValueField)) {
             *this >> defaultValue;
             endField();
           }
           const OvAttributeContainer* attribute = nullptr;
-          if (object)
-          {
-            if (!object->hasAttribute(name))
-            {
+          if (object) {
+            if (!object->hasAttribute(name)) {
               OvDynamicAttributeContainerWithSignal* created =
-                new OvDynamicAttributeContainerWithSignal(object, name, defaultValue, readOnly, false);
+                  new OvDynamicAttributeContainerWithSignal(object, name, defaultValue, readOnly, false);
               if (object->addAttribute(created))
                 attribute = created;
               else
                 delete created;
-            }
-            else
-            {
+            } else {
               attribute = dynamic_cast<const OvAttributeContainer*>(object->getAttribute(name));
             }
           }
-          if (attribute)
-          {
+          if (attribute) {
             const_cast<OvAttributeContainer*>(attribute)->setMetaData(metaData);
             unsigned count = 0;
             attribute->getNbValues(object, count);
-            for (unsigned index = 0; index < count; ++index)
-            {
+            for (unsigned index = 0; index < count; ++index) {
               OvField removed;
               attribute->removeValue(object, removed, 0, true);
             }
           }
-          if (readField(msValueField))
-          {
-            if (readArray())
-            {
+          if (readField(msValueField)) {
+            if (readArray()) {
               unsigned index = 0;
-              do
-              {
+              do {
                 const std::streampos valueStart = currentPosition();
                 OvField value;
                 *this >> value;
@@ -839,22 +743,16 @@ OvStream& OvK3Stream::readDynamicAttributes(OvDynamicObject* object)
             }
             endField();
           }
-        }
-        else if (kind == msProxyType)
-        {
+        } else if (kind == msProxyType) {
           OvProxyAttribute* proxy = nullptr;
-          if (object)
-          {
-            if (!object->hasAttribute(name))
-            {
+          if (object) {
+            if (!object->hasAttribute(name)) {
               OvProxyAttribute* created = new OvProxyAttribute(object, name, false);
               if (object->addAttribute(created))
                 proxy = created;
               else
                 delete created;
-            }
-            else
-            {
+            } else {
               proxy = const_cast<OvProxyAttribute*>(dynamic_cast<const OvProxyAttribute*>(object->getAttribute(name)));
             }
           }
@@ -881,10 +779,8 @@ void OvK3Stream::writeComponents(const OvObject* object)
 {
   beginField(msComponentsField);
   beginArray();
-  if (object)
-  {
-    for (unsigned index = 0; index < object->getNbComponents(); ++index)
-    {
+  if (object) {
+    for (unsigned index = 0; index < object->getNbComponents(); ++index) {
       const OvComponent* component = object->getComponent(index);
       if (!component || component->isTransient())
         continue;
@@ -900,18 +796,15 @@ void OvK3Stream::readComponents(OvObject* object)
 {
   if (!readField(msComponentsField))
     return;
-  if (readArray())
-  {
-    do
-    {
+  if (readArray()) {
+    do {
       const std::streampos before = currentPosition();
       OvObject* created = createObject(OvComponent::msType);
       OvComponent* component = OvComponent::cast(created);
       // A component nobody takes would be lost: it is destroyed, and forgotten by the
       // identifier table so that no later reference finds it.
       if (created && !(component && object && object->addComponent(component)) && mLastObjectIsNew &&
-          !(component && component->getOwner()))
-      {
+          !(component && component->getOwner())) {
         forgetReadObject(created);
         created->destroy();
       }

@@ -36,7 +36,7 @@ const std::string OvK3TextStream::msBeginComment = "<!--";
 const std::string OvK3TextStream::msEndComment = "-->";
 const std::string OvK3TextStream::msNaN = "NaN";
 const std::string OvK3TextStream::msIso88591Declaration =
-  "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"no\" ?>";
+    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"no\" ?>";
 const std::string OvK3TextStream::msUtf8Declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>";
 const std::string* OvK3TextStream::msDeclaration = &OvK3TextStream::msIso88591Declaration;
 
@@ -149,8 +149,7 @@ void OvK3TextStream::getString(std::string& word) const
   int character = mStreamBuffer->sgetc();
   while (!OvTraits::eq_int_type(character, OvTraits::eof()) && isWhiteSpace(character))
     character = mStreamBuffer->snextc();
-  while (!OvTraits::eq_int_type(character, OvTraits::eof()) && !isWhiteSpace(character))
-  {
+  while (!OvTraits::eq_int_type(character, OvTraits::eof()) && !isWhiteSpace(character)) {
     word += OvTraits::to_char_type(character);
     character = mStreamBuffer->snextc();
   }
@@ -177,11 +176,9 @@ std::string OvK3TextStream::peekWord() const
 void OvK3TextStream::readComment()
 {
   std::string word;
-  for (;;)
-  {
+  for (;;) {
     getString(word);
-    if (word != msBeginComment)
-    {
+    if (word != msBeginComment) {
       putBack(mLastConsumed);
       return;
     }
@@ -318,8 +315,7 @@ void OvK3TextStream::writeQuotedString(const std::string& value)
 
 bool OvK3TextStream::writeData(const void* data, uint32_t size)
 {
-  if (!data)
-  {
+  if (!data) {
     OvException::create("The buffer where to get data is NULL in OvK3TextStream::writeData().");
     return false;
   }
@@ -353,14 +349,11 @@ OvStream& OvK3TextStream::operator<<(OvManipulator manipulator)
 
 OvStream& OvK3TextStream::operator<<(const std::string& value)
 {
-  if (mEscape)
-  {
+  if (mEscape) {
     std::string escaped = value;
     formatXMLSymbols(escaped);
     text(escaped);
-  }
-  else
-  {
+  } else {
     text(value);
   }
   return *this;
@@ -460,17 +453,14 @@ void OvK3TextStream::beginField(const std::string& name)
 {
   mIsWriting = true;
   const int32_t section = getCurrentSection();
-  if (section == eHeaderSection)
-  {
+  if (section == eHeaderSection) {
     text(msSeparator);
     text(name);
     text(msAttributeStart);
     text(msSeparator);
     ++mHeaderEntryCount;
     mEscape = true;
-  }
-  else if (section == eBodySection)
-  {
+  } else if (section == eBodySection) {
     writeEndl();
     text(msBeginNodeStart);
     text(name);
@@ -482,35 +472,28 @@ void OvK3TextStream::beginField(const std::string& name)
 
 void OvK3TextStream::endField()
 {
-  if (mIsWriting)
-  {
+  if (mIsWriting) {
     const int32_t section = getCurrentSection();
-    if (section == eHeaderSection)
-    {
+    if (section == eHeaderSection) {
       mEscape = false;
       text(msSeparator);
       text(msAttributeClose);
       text(msSeparator);
-    }
-    else if (section == eBodySection && !mFieldNameStack.empty())
-    {
+    } else if (section == eBodySection && !mFieldNameStack.empty()) {
       writeEndl();
       text(msEndNodeStart);
       text(mFieldNameStack.back());
       text(msEndNodeClose);
       writeEndl();
     }
-  }
-  else
-  {
+  } else {
     std::string word;
     *this >> word;
     mEscape = false;
     if (word.empty())
       reportTruncation("endField");
   }
-  if (mFieldNameStack.empty())
-  {
+  if (mFieldNameStack.empty()) {
     OvException::create("Field stack underflow in OvK3TextStream::endField()");
     return;
   }
@@ -522,8 +505,7 @@ void OvK3TextStream::beginObject(const OvObject* object)
   mIsWriting = true;
   OvObjectRecord record;
   record.mObject = object;
-  if (object)
-  {
+  if (object) {
     record.mType = &object->getObjectType();
     record.mTypeVersion = record.mType->getVersion();
   }
@@ -543,8 +525,7 @@ void OvK3TextStream::beginHeader()
   mIsWriting = true;
   mSectionStack.push_back(eHeaderSection);
   mHeaderEntryCount = 0;
-  if (mObjectStack.empty())
-  {
+  if (mObjectStack.empty()) {
     OvException::create("Cannot begin an header section without current object.");
     return;
   }
@@ -556,22 +537,17 @@ void OvK3TextStream::beginHeader()
 
 void OvK3TextStream::endHeader()
 {
-  if (mIsWriting)
-  {
+  if (mIsWriting) {
     text(msBeginNodeClose);
     writeEndl();
-  }
-  else if (mHeaderEntryCount != 0)
-  {
+  } else if (mHeaderEntryCount != 0) {
     readClosingWord("endHeader");
   }
-  if (mSectionStack.empty())
-  {
+  if (mSectionStack.empty()) {
     OvException::create("Section stack underflow in OvK3TextStream::endHeader()");
     return;
   }
-  if (mSectionStack.back() != eHeaderSection)
-  {
+  if (mSectionStack.back() != eHeaderSection) {
     OvException::create("Missing end header section in OvK3TextStream::endHeader()");
     return;
   }
@@ -586,13 +562,11 @@ void OvK3TextStream::beginBody()
 
 void OvK3TextStream::endBody()
 {
-  if (mSectionStack.empty())
-  {
+  if (mSectionStack.empty()) {
     OvException::create("Section stack underflow in OvK3TextStream::endBody()");
     return;
   }
-  if (mSectionStack.back() != eBodySection)
-  {
+  if (mSectionStack.back() != eBodySection) {
     OvException::create("Missing end body section in OvK3TextStream::endBody()");
     return;
   }
@@ -601,15 +575,13 @@ void OvK3TextStream::endBody()
 
 void OvK3TextStream::endObject()
 {
-  if (mObjectStack.empty())
-  {
+  if (mObjectStack.empty()) {
     if (!mIsWriting)
       readClosingWord("endObject");
     OvException::create("Object stack underflow in OvK3TextStream::endObject()");
     return;
   }
-  if (mIsWriting)
-  {
+  if (mIsWriting) {
     const OvObjectRecord& record = mObjectStack.back();
     writeEndl();
     text(msEndNodeStart);
@@ -618,9 +590,7 @@ void OvK3TextStream::endObject()
     text(decimal(static_cast<unsigned int>(record.mTypeVersion)));
     text(msEndNodeClose);
     writeEndl();
-  }
-  else
-  {
+  } else {
     readClosingWord("endObject");
   }
   mObjectStack.pop_back();
@@ -636,14 +606,11 @@ void OvK3TextStream::beginArray()
 
 void OvK3TextStream::endArray()
 {
-  if (mIsWriting)
-  {
+  if (mIsWriting) {
     writeEndl();
     text(msEndArray);
     writeEndl();
-  }
-  else
-  {
+  } else {
     readClosingWord("endArray");
   }
 }
@@ -662,15 +629,12 @@ void OvK3TextStream::beginAttribute(const std::string& name)
 void OvK3TextStream::endAttribute()
 {
   mEscape = false;
-  if (mIsWriting)
-  {
+  if (mIsWriting) {
     text(msSeparator);
     text(msAttributeClose);
     text(msSeparator);
     text(msBeginNodeClose);
-  }
-  else
-  {
+  } else {
     std::string word;
     getString(word);
     getString(word);
@@ -707,8 +671,7 @@ bool OvK3TextStream::readStreamHeader()
     return false;
   // One line; a hostile first "line" is bounded by the input itself.
   for (int character = mStreamBuffer->sbumpc(); !OvTraits::eq_int_type(character, OvTraits::eof());
-       character = mStreamBuffer->sbumpc())
-  {
+       character = mStreamBuffer->sbumpc()) {
     if (character == '\n')
       break;
     line += OvTraits::to_char_type(character);
@@ -728,23 +691,18 @@ bool OvK3TextStream::readField(const std::string& name)
   const std::size_t consumed = mLastConsumed;
   const int32_t section = getCurrentSection();
   std::string fieldName;
-  if (section == eHeaderSection)
-  {
+  if (section == eHeaderSection) {
     if (word.size() >= 2)
       fieldName = word.substr(0, word.size() - 2);
-  }
-  else if (section == eBodySection)
-  {
+  } else if (section == eBodySection) {
     if (!word.empty())
       fieldName = word.substr(1);
     if (endsWith(fieldName, '>'))
       fieldName.pop_back();
   }
   mIsWriting = false;
-  if (!word.empty() && fieldName == name)
-  {
-    if (section == eHeaderSection)
-    {
+  if (!word.empty() && fieldName == name) {
+    if (section == eHeaderSection) {
       ++mHeaderEntryCount;
       mEscape = true;
     }
@@ -762,8 +720,7 @@ bool OvK3TextStream::readAttribute(const std::string& name)
     return false;
   std::string word;
   getString(word);
-  if (word.size() >= 2 && word.substr(0, word.size() - 2) == name)
-  {
+  if (word.size() >= 2 && word.substr(0, word.size() - 2) == name) {
     mEscape = true;
     return true;
   }
@@ -778,30 +735,24 @@ bool OvK3TextStream::readHeader()
   // So that endHeader always consumes the ">" of the start tag.
   mHeaderEntryCount = 1;
   std::string value;
-  if (readField(msDefField))
-  {
+  if (readField(msDefField)) {
     *this >> value;
     const int32_t id = parseDecimal(value);
     endField();
-    if (!mObjectStack.empty())
-    {
+    if (!mObjectStack.empty()) {
       mObjectStack.back().mPersistentId = id;
       mObjectStack.back().mNeedBody = true;
     }
-  }
-  else if (readField(msUseField))
-  {
+  } else if (readField(msUseField)) {
     *this >> value;
     const int32_t id = parseDecimal(value);
     endField();
     bool needBody = false;
-    if (id < 0 || editMemoryPointer(id) == nullptr)
-    {
+    if (id < 0 || editMemoryPointer(id) == nullptr) {
       OvException::create("OvK3TextStream::readHeader() : Use of an undefined object.");
       needBody = true;
     }
-    if (!mObjectStack.empty())
-    {
+    if (!mObjectStack.empty()) {
       mObjectStack.back().mPersistentId = id;
       mObjectStack.back().mNeedBody = needBody;
     }
@@ -860,10 +811,8 @@ bool OvK3TextStream::readEnum(const char** names, uint32_t nbNames, uint32_t& va
   getString(word);
   if (!names || word.empty() || nbNames == 0)
     return false;
-  for (uint32_t index = 0; index < nbNames; ++index)
-  {
-    if (names[index] && word == names[index])
-    {
+  for (uint32_t index = 0; index < nbNames; ++index) {
+    if (names[index] && word == names[index]) {
       value = index;
       return true;
     }
@@ -883,11 +832,9 @@ bool OvK3TextStream::readQuotedString(std::string& value)
     return false;
   value.clear();
   mStreamBuffer->sbumpc();
-  if (character == msQuotedString)
-  {
+  if (character == msQuotedString) {
     for (character = mStreamBuffer->sbumpc(); !OvTraits::eq_int_type(character, OvTraits::eof());
-         character = mStreamBuffer->sbumpc())
-    {
+         character = mStreamBuffer->sbumpc()) {
       if (character == msQuotedString)
         break;
       value += OvTraits::to_char_type(character);
@@ -899,10 +846,8 @@ bool OvK3TextStream::readQuotedString(std::string& value)
   if (mStreamBuffer->sbumpc() != msQuotedString)
     return false;
   for (character = mStreamBuffer->sbumpc(); !OvTraits::eq_int_type(character, OvTraits::eof());
-       character = mStreamBuffer->sbumpc())
-  {
-    if (character == '\\')
-    {
+       character = mStreamBuffer->sbumpc()) {
+    if (character == '\\') {
       character = mStreamBuffer->sbumpc();
       if (OvTraits::eq_int_type(character, OvTraits::eof()))
         return false;
@@ -919,31 +864,26 @@ bool OvK3TextStream::readQuotedString(std::string& value)
 bool OvK3TextStream::readData(void* data, uint32_t size)
 {
   mIsWriting = false;
-  if (!data)
-  {
+  if (!data) {
     OvException::create("The buffer where to store data is NULL in OvK3TextStream::readData().");
     return false;
   }
-  if (isAtEndOfInput())
-  {
+  if (isAtEndOfInput()) {
     OvException::create("End of file in OvK3TextStream::readData().");
     return false;
   }
   std::size_t taken = 0;
   int character = mStreamBuffer->sbumpc();
   ++taken;
-  while (!OvTraits::eq_int_type(character, OvTraits::eof()) && isWhiteSpace(character))
-  {
+  while (!OvTraits::eq_int_type(character, OvTraits::eof()) && isWhiteSpace(character)) {
     character = mStreamBuffer->sbumpc();
     ++taken;
   }
-  if (OvTraits::eq_int_type(character, OvTraits::eof()))
-  {
+  if (OvTraits::eq_int_type(character, OvTraits::eof())) {
     OvException::create("End of file in OvK3TextStream::readData().");
     return false;
   }
-  if (character != msQuotedString)
-  {
+  if (character != msQuotedString) {
     // Data is always written between quotes: what stands here is something else and is
     // left for the next read.
     if (mStreamBuffer->pubseekoff(-static_cast<std::streamoff>(taken), std::ios_base::cur, std::ios_base::in) ==
@@ -952,8 +892,7 @@ bool OvK3TextStream::readData(void* data, uint32_t size)
     return false;
   }
   const std::streamsize read = mStreamBuffer->sgetn(static_cast<char*>(data), static_cast<std::streamsize>(size));
-  if (read != static_cast<std::streamsize>(size))
-  {
+  if (read != static_cast<std::streamsize>(size)) {
     OvException::create("OvK3TextStream::readData() : wrong read byte count.");
     return false;
   }
@@ -963,8 +902,7 @@ bool OvK3TextStream::readData(void* data, uint32_t size)
 
 uint8_t OvK3TextStream::readTypeVersion(const OvType& type)
 {
-  if (readField(type.getName()))
-  {
+  if (readField(type.getName())) {
     *this >> mLastTypeVersionRead;
     endField();
   }
@@ -980,8 +918,7 @@ OvStream& OvK3TextStream::operator>>(std::string& value)
     return *this;
   std::size_t consumed = mLastConsumed;
   bool appended = false;
-  while (!endsWith(value, msQuotedString) && value != msBeginNodeClose)
-  {
+  while (!endsWith(value, msQuotedString) && value != msBeginNodeClose) {
     const int character = mStreamBuffer ? mStreamBuffer->sbumpc() : OvTraits::eof();
     if (OvTraits::eq_int_type(character, OvTraits::eof()))
       break;
@@ -989,8 +926,7 @@ OvStream& OvK3TextStream::operator>>(std::string& value)
     ++consumed;
     appended = true;
   }
-  if (appended && endsWith(value, msQuotedString))
-  {
+  if (appended && endsWith(value, msQuotedString)) {
     // The value's closing quote is the next word, for endField.
     putBack(1);
     --consumed;
@@ -1014,14 +950,10 @@ template <class T> OvStream& OvK3TextStream::readNumber(T& value, const char* ty
   mTextStream->clear();
   T read = value;
   *mTextStream >> read;
-  if (!mTextStream->fail())
-  {
+  if (!mTextStream->fail()) {
     value = read;
-  }
-  else if (!mTextStream->eof())
-  {
-    OvException::create(std::string("OvK3TextStream::operator>>(") + typeName +
-                        "&) : number expected but not found.");
+  } else if (!mTextStream->eof()) {
+    OvException::create(std::string("OvK3TextStream::operator>>(") + typeName + "&) : number expected but not found.");
   }
   checkEndOfInput(typeName);
   // A bad number is reported and the reading goes on, as with every other bad element.
@@ -1034,8 +966,7 @@ template <class T> OvStream& OvK3TextStream::readFloatingPoint(T& value, const c
   mIsWriting = false;
   readComment();
   const int next = mStreamBuffer ? mStreamBuffer->sgetc() : OvTraits::eof();
-  if (next == 'N')
-  {
+  if (next == 'N') {
     std::string word;
     getString(word);
     if (word == msNaN)
@@ -1164,8 +1095,7 @@ void OvK3TextStream::skipCurrentObject()
   std::streampos lineStart;
   std::string line;
   bool haveLine = false;
-  for (;;)
-  {
+  for (;;) {
     readComment();
     lineStart = mStreamBuffer->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
     line.clear();
@@ -1173,8 +1103,7 @@ void OvK3TextStream::skipCurrentObject()
     if (OvTraits::eq_int_type(character, OvTraits::eof()))
       break;
     haveLine = true;
-    for (; !OvTraits::eq_int_type(character, OvTraits::eof()) && character != '\n';
-         character = mStreamBuffer->sbumpc())
+    for (; !OvTraits::eq_int_type(character, OvTraits::eof()) && character != '\n'; character = mStreamBuffer->sbumpc())
       line += OvTraits::to_char_type(character);
     // Lines written on Windows end with CR LF.
     if (endsWith(line, '\r'))
@@ -1187,8 +1116,7 @@ void OvK3TextStream::skipCurrentObject()
       break;
   }
   // The end tag is left for endObject.
-  if (haveLine)
-  {
+  if (haveLine) {
     mStreamBuffer->pubseekpos(lineStart, std::ios_base::in);
     mTextStream->clear();
   }

@@ -121,8 +121,7 @@ bool OvField::read(const std::string& identifier, OvStream& stream)
   if (identifier == "EmptyField")
     return true;
   const OvHolderPtrTable* table = OvFieldManager::get().getHolderPtrTableFromIdentifier(identifier);
-  if (!table || !table->read)
-  {
+  if (!table || !table->read) {
     stream.skipCurrentObject();
     return false;
   }
@@ -139,7 +138,10 @@ void OvField::write(OvStream& stream) const
 }
 
 OvK4Stream::OvK4Stream(std::streambuf* streamBuffer)
-  : OvStream(streamBuffer), mNextObjectId(0), mCurrentObject(nullptr), mCurrentSaveInfo(nullptr)
+  : OvStream(streamBuffer)
+  , mNextObjectId(0)
+  , mCurrentObject(nullptr)
+  , mCurrentSaveInfo(nullptr)
 {
 }
 
@@ -166,10 +168,8 @@ bool OvK4Stream::save(const std::string& /*headerFieldName*/, const std::vector<
   releaseSaveInfos();
   mSavedTypes.clear();
   mNextObjectId = 0;
-  for (const OvObject* object : objects)
-  {
-    if (!object)
-    {
+  for (const OvObject* object : objects) {
+    if (!object) {
       OvException::create("NULL object to save in OvK4Stream::save()");
       continue;
     }
@@ -183,15 +183,13 @@ bool OvK4Stream::save(const std::string& /*headerFieldName*/, const std::vector<
   writeEndObjectV4(true);
 
   writeBeginObjectV4(msTypesSection);
-  for (const OvType* type : mSavedTypes)
-  {
+  for (const OvType* type : mSavedTypes) {
     writeBeginObjectV4(type->getName());
     writeIdentifier(msVersion);
     writeValue(static_cast<int>(type->getVersion()), true);
     OvType::OvNamedAttributeVector attributes;
     type->getAllAttributes(attributes, false);
-    for (const OvType::OvNamedAttribute& named : attributes)
-    {
+    for (const OvType::OvNamedAttribute& named : attributes) {
       if (!named.second || isTransient(named.second))
         continue;
       writeBeginArrayV4(named.first, false);
@@ -204,16 +202,14 @@ bool OvK4Stream::save(const std::string& /*headerFieldName*/, const std::vector<
   writeEndObjectV4(true);
 
   writeBeginObjectV4(msObjectsSection);
-  for (const auto& entry : mObjectSaveInfos)
-  {
+  for (const auto& entry : mObjectSaveInfos) {
     writeIdentifier(entry.first->getObjectType().getName());
     writeValue(static_cast<int>(entry.second->mId), true);
   }
   writeEndObjectV4(true);
 
   writeBeginArrayV4(msReferencesSection, true);
-  for (const auto& entry : mReferenceSaveInfos)
-  {
+  for (const auto& entry : mReferenceSaveInfos) {
     writeBeginObjectV4(std::string());
     writeIdentifier(entry.first->getObjectType().getName());
     writeValue(static_cast<int>(entry.second->mId), true);
@@ -225,16 +221,14 @@ bool OvK4Stream::save(const std::string& /*headerFieldName*/, const std::vector<
   writeEndArrayV4();
 
   writeBeginArrayV4(msRootObjectsSection, false);
-  for (const OvObject* object : objects)
-  {
+  for (const OvObject* object : objects) {
     if (!object)
       continue;
     auto found = mObjectSaveInfos.find(object);
     const OvObjectSaveInfoStruct* info = nullptr;
     if (found != mObjectSaveInfos.end())
       info = found->second;
-    else
-    {
+    else {
       auto reference = mReferenceSaveInfos.find(object);
       if (reference != mReferenceSaveInfos.end())
         info = reference->second;
@@ -247,8 +241,7 @@ bool OvK4Stream::save(const std::string& /*headerFieldName*/, const std::vector<
   writeEndArrayV4();
 
   writeBeginArrayV4(msDataSection, true);
-  for (const OvObjectSaveInfoStruct* info : mSavedObjects)
-  {
+  for (const OvObjectSaveInfoStruct* info : mSavedObjects) {
     writeBeginObjectV4(std::string());
     writeIdentifier("Id");
     writeValue(static_cast<int>(info->mId), true);
@@ -276,38 +269,36 @@ void OvK4Stream::writeHeaderContents()
 
 bool OvK4Stream::readHeaderContent(std::string& key)
 {
-  if (key == msFormatVersion)
-  {
+  if (key == msFormatVersion) {
     OvVersion version;
     *this >> version;
     return version == msFileFormatVersion;
   }
-  if (key == msEncoding)
-  {
+  if (key == msEncoding) {
     std::string text;
     return readString(&text) && text == msFileEncoding;
   }
   return false;
 }
 
-void OvK4Stream::setCurrentSaveInfo(OvObjectSaveInfoStruct* saveInfo) { mCurrentSaveInfo = saveInfo; }
+void OvK4Stream::setCurrentSaveInfo(OvObjectSaveInfoStruct* saveInfo)
+{
+  mCurrentSaveInfo = saveInfo;
+}
 
 bool OvK4Stream::writeObject(const OvObject* object)
 {
-  if (!object)
-  {
+  if (!object) {
     writeObjectId(nullptr);
     return true;
   }
   auto found = mObjectSaveInfos.find(object);
-  if (found != mObjectSaveInfos.end())
-  {
+  if (found != mObjectSaveInfos.end()) {
     writeObjectId(found->second);
     return true;
   }
   found = mReferenceSaveInfos.find(object);
-  if (found != mReferenceSaveInfos.end())
-  {
+  if (found != mReferenceSaveInfos.end()) {
     writeObjectId(found->second);
     return true;
   }
@@ -320,13 +311,10 @@ bool OvK4Stream::writeObject(const OvObject* object)
   info->mIndent.reset(new std::string("\t\t\t\t"));
   OvObjectSaveInfoStruct* remembered = mCurrentSaveInfo;
   setCurrentSaveInfo(info);
-  if (object->hasURLAttribute() && !object->getURL().toString().empty())
-  {
+  if (object->hasURLAttribute() && !object->getURL().toString().empty()) {
     mReferenceSaveInfos[object] = info;
     writeValue(object->getURL().toString(), true);
-  }
-  else
-  {
+  } else {
     // Entered before writing, so that a cycle back to the object stands as its identifier.
     mObjectSaveInfos[object] = info;
     object->writeWrapper(*this);
@@ -343,8 +331,14 @@ OvStream& OvK4Stream::writeObjectOperator(const OvObject& object)
   return *this;
 }
 
-OvStream& OvK4Stream::operator<<(const OvObject& object) { return object.writeWrapper(*this); }
-OvStream& OvK4Stream::operator>>(OvObject& object) { return object.readWrapper(*this); }
+OvStream& OvK4Stream::operator<<(const OvObject& object)
+{
+  return object.writeWrapper(*this);
+}
+OvStream& OvK4Stream::operator>>(OvObject& object)
+{
+  return object.readWrapper(*this);
+}
 
 bool OvK4Stream::readObject(OvObject* /*object*/)
 {
@@ -407,13 +401,11 @@ bool OvK4Stream::load(const std::string& /*headerFieldName*/, std::vector<OvObje
   std::string key;
   if (!readBeginObjectV4(&key) || key != msHeaderSection)
     return false;
-  while (!readEndObjectV4())
-  {
+  while (!readEndObjectV4()) {
     if (!readIdentifier(&key) || !readHeaderContent(key))
       return false;
   }
-  if (!loadTypes() || !loadObjects() || !loadReferences() || !loadRootObjects(objects) || !loadData())
-  {
+  if (!loadTypes() || !loadObjects() || !loadReferences() || !loadRootObjects(objects) || !loadData()) {
     mCurrentObject = nullptr;
     return false;
   }
@@ -427,8 +419,7 @@ bool OvK4Stream::loadTypes()
   std::string key;
   if (!readBeginObjectV4(&key) || key != msTypesSection)
     return false;
-  while (!readEndObjectV4())
-  {
+  while (!readEndObjectV4()) {
     std::string className;
     if (!readBeginObjectV4(&className))
       return false;
@@ -441,8 +432,7 @@ bool OvK4Stream::loadTypes()
     OvTypeDescription description;
     description.mVersion = toVersion(number);
     std::string attributeName;
-    while (readBeginArrayV4(&attributeName))
-    {
+    while (readBeginArrayV4(&attributeName)) {
       std::string kind;
       std::string identifier;
       if (!readString(&kind) || !readString(&identifier) || !readEndArrayV4())
@@ -461,8 +451,7 @@ bool OvK4Stream::loadObjects()
   std::string key;
   if (!readBeginObjectV4(&key) || key != msObjectsSection)
     return false;
-  while (!readEndObjectV4())
-  {
+  while (!readEndObjectV4()) {
     std::string className;
     if (!readIdentifier(&className))
       return false;
@@ -491,8 +480,7 @@ OvURL referenceURL(const std::string& text)
   OvURL url(text, OvURL::eURL);
   if (url.getScheme().size() > 1 && url.getScheme() != OvURL::cSchemeList[OvURL::eFile].mName)
     return url;
-  if (url.checkScheme(OvURL::eFile) && url.getHost().empty())
-  {
+  if (url.checkScheme(OvURL::eFile) && url.getHost().empty()) {
     const std::string localPath = url.getLocalPath();
     return OvURL(localPath, OvURL::eFile);
   }
@@ -511,8 +499,7 @@ OvObject* OvK4Stream::loadReference(const std::string& className, const std::str
   // A file must not make the loader reach out to the network or run a plug-in: only file
   // and resource URLs are followed (a relative one is found by the IO manager's search
   // paths), and only object codecs that are no plug-in codec may open them.
-  if (!url.isRelative() && !url.checkScheme(OvURL::eFile) && !url.checkScheme(OvURL::eResource))
-  {
+  if (!url.isRelative() && !url.checkScheme(OvURL::eFile) && !url.checkScheme(OvURL::eResource)) {
     OvException::create("OvK4Stream::load: the reference <" + text + "> is neither a file nor a resource.");
     return nullptr;
   }
@@ -520,19 +507,17 @@ OvObject* OvK4Stream::loadReference(const std::string& className, const std::str
   OvObject* object = nullptr;
   if (type && type->getLoadObjectFromURLMethod())
     object = type->getLoadObjectFromURLMethod()(url);
-  else if (OvIOManager::msDefaultInstance && gReferenceDepth < cMaxReferenceDepth)
-  {
+  else if (OvIOManager::msDefaultInstance && gReferenceDepth < cMaxReferenceDepth) {
     OvIOManager& manager = *OvIOManager::msDefaultInstance;
     OvRCPointer<OvLoadAttribute> attribute(new OvLoadAttribute);
     attribute->mOnlyPreferredCodecs = true;
     std::vector<OvCodec*> codecs;
     manager.getCompliantCodecs(url, nullptr, codecs);
-    for (const OvCodec* codec : codecs)
-    {
+    for (const OvCodec* codec : codecs) {
       const std::string& name = codec->getObjectType().getName();
       if (!codec->isA("OvPluginCodec") &&
           std::find(attribute->mPreferredCodecs.begin(), attribute->mPreferredCodecs.end(), name) ==
-            attribute->mPreferredCodecs.end())
+              attribute->mPreferredCodecs.end())
         attribute->mPreferredCodecs.push_back(name);
     }
     std::vector<OvObject*> loaded;
@@ -541,8 +526,7 @@ OvObject* OvK4Stream::loadReference(const std::string& className, const std::str
     ++gReferenceDepth;
     manager.loadObjects(url, loaded, *attribute);
     --gReferenceDepth;
-    for (OvObject* candidate : loaded)
-    {
+    for (OvObject* candidate : loaded) {
       if (!candidate)
         continue;
       if (!object)
@@ -561,8 +545,7 @@ bool OvK4Stream::loadReferences()
   std::string key;
   if (!readBeginArrayV4(&key) || key != msReferencesSection)
     return false;
-  while (!readEndArrayV4())
-  {
+  while (!readEndArrayV4()) {
     if (!readBeginObjectV4(nullptr))
       return false;
     std::string className;
@@ -573,15 +556,13 @@ bool OvK4Stream::loadReferences()
     if (!readIdentifier(&key) || key != msReference)
       return false;
     std::string text;
-    if (readString(&text))
-    {
+    if (readString(&text)) {
       uint32_t id = 0;
       // An identifier that maps to an object of "Objects" keeps it (nothing would own it
       // any more); one without object, or mapped to null, takes the reference.
       const bool isIdentifier = hasNumber && toIdentifier(number, id);
       const auto found = isIdentifier ? mLoadedObjects.find(id) : mLoadedObjects.end();
-      if (isIdentifier && (found == mLoadedObjects.end() || !found->second))
-      {
+      if (isIdentifier && (found == mLoadedObjects.end() || !found->second)) {
         if (OvObject* object = loadReference(className, text))
           mLoadedObjects[id] = object;
       }
@@ -597,8 +578,7 @@ bool OvK4Stream::loadRootObjects(std::vector<OvObject*>& objects)
   std::string key;
   if (!readBeginArrayV4(&key) || key != msRootObjectsSection)
     return false;
-  while (!readEndArrayV4())
-  {
+  while (!readEndArrayV4()) {
     double number = 0.0;
     // An element that is not a number would be tried again without end.
     if (!readDouble(&number))
@@ -614,8 +594,7 @@ bool OvK4Stream::loadData()
   if (!readBeginArrayV4(&key) || key != msDataSection)
     return false;
   std::unordered_set<const OvObject*> readObjects;
-  while (!readEndArrayV4())
-  {
+  while (!readEndArrayV4()) {
     if (!readBeginObjectV4(nullptr))
       return false;
     if (!readIdentifier(&key) || key != "Id")
@@ -631,8 +610,7 @@ bool OvK4Stream::loadData()
     // data of a record without object (its class is unknown) is passed over.
     if (mCurrentObject && readObjects.insert(mCurrentObject).second)
       mCurrentObject->readWrapper(*this);
-    else
-    {
+    else {
       if (!skipEntries())
         return false;
       attributesClosed = true;
@@ -647,16 +625,13 @@ bool OvK4Stream::loadData()
 bool OvK4Stream::readFieldValue(const std::string& identifier, OvField& value, bool& structureFailed)
 {
   structureFailed = false;
-  if (identifier == msFieldType)
-  {
-    if (!readBeginArrayV4(nullptr))
-    {
+  if (identifier == msFieldType) {
+    if (!readBeginArrayV4(nullptr)) {
       structureFailed = true;
       return false;
     }
     *this >> value;
-    if (!readEndArrayV4())
-    {
+    if (!readEndArrayV4()) {
       structureFailed = true;
       return false;
     }
@@ -670,10 +645,8 @@ bool OvK4Stream::skipValue()
   const uint64_t before = getConsumedCount();
   if (readBeginObjectV4(nullptr))
     return skipEntries();
-  if (readBeginArrayV4(nullptr))
-  {
-    while (!readEndArrayV4())
-    {
+  if (readBeginArrayV4(nullptr)) {
+    while (!readEndArrayV4()) {
       if (!skipValue())
         return false;
     }
@@ -688,8 +661,7 @@ bool OvK4Stream::skipValue()
 
 bool OvK4Stream::skipEntries()
 {
-  while (!readEndObjectV4())
-  {
+  while (!readEndObjectV4()) {
     readIdentifier(nullptr);
     if (!skipValue())
       return false;
@@ -702,18 +674,15 @@ OvStream& OvK4Stream::writeAttributes(const OvType& type, const OvObject* object
   writeBeginObjectV4(msStaticAttributes);
   OvType::OvNamedAttributeVector attributes;
   type.getAllAttributes(attributes, false);
-  for (const OvType::OvNamedAttribute& named : attributes)
-  {
+  for (const OvType::OvNamedAttribute& named : attributes) {
     const std::string& name = named.first;
     const OvAttributeInterface* attribute = named.second;
     if (!attribute || isTransient(attribute))
       continue;
     const OvObject::OvAttributeSavingMode mode =
-      object ? object->hasToSaveAttribute(attribute, *this) : OvObject::eSaveAttribute;
-    if (mode == OvObject::eSaveProxyLinkOnly)
-    {
-      if (const OvProxyAttribute* proxy = dynamic_cast<const OvProxyAttribute*>(attribute))
-      {
+        object ? object->hasToSaveAttribute(attribute, *this) : OvObject::eSaveAttribute;
+    if (mode == OvObject::eSaveProxyLinkOnly) {
+      if (const OvProxyAttribute* proxy = dynamic_cast<const OvProxyAttribute*>(attribute)) {
         writeIdentifier(name);
         writeProxyAttribute(proxy);
       }
@@ -721,25 +690,21 @@ OvStream& OvK4Stream::writeAttributes(const OvType& type, const OvObject* object
     }
     if (dynamic_cast<const OvProxyAttribute*>(attribute))
       continue;
-    if (const OvAttributeContainer* container = dynamic_cast<const OvAttributeContainer*>(attribute))
-    {
+    if (const OvAttributeContainer* container = dynamic_cast<const OvAttributeContainer*>(attribute)) {
       writeIdentifier(name);
       writeBeginArrayV4(std::string(), true);
       unsigned count = 0;
       attribute->getNbValues(object, count);
-      for (unsigned index = 0; index < count; ++index)
-      {
+      for (unsigned index = 0; index < count; ++index) {
         OvField value;
         attribute->getValue(object, value, index);
         if (mode == OvObject::eSaveAskEachValue && !object->hasToSaveAttributeContainerValue(container, value, *this))
           continue;
-        if (isFieldValued(attribute))
-        {
+        if (isFieldValued(attribute)) {
           writeBeginArrayV4(std::string(), false);
           *this << value;
           writeEndArrayV4();
-        }
-        else
+        } else
           value.write(*this);
       }
       writeEndArrayV4();
@@ -750,13 +715,11 @@ OvStream& OvK4Stream::writeAttributes(const OvType& type, const OvObject* object
     if (mode == OvObject::eSaveAskEachValue && !object->hasToSaveAttributeValue(attribute, value, *this))
       continue;
     writeIdentifier(name);
-    if (isFieldValued(attribute))
-    {
+    if (isFieldValued(attribute)) {
       writeBeginArrayV4(std::string(), false);
       *this << value;
       writeEndArrayV4();
-    }
-    else
+    } else
       value.write(*this);
   }
   writeEndObjectV4(true);
@@ -768,18 +731,16 @@ OvStream& OvK4Stream::readAttributes(const OvType& type, OvObject* object)
   static const OvTypeDescription emptyDescription;
   auto foundDescription = mTypeDescriptions.find(type.getName());
   const OvTypeDescription& description =
-    foundDescription == mTypeDescriptions.end() ? emptyDescription : foundDescription->second;
+      foundDescription == mTypeDescriptions.end() ? emptyDescription : foundDescription->second;
   std::string key;
   if (!readBeginObjectV4(&key))
     return *this;
-  if (key != msStaticAttributes)
-  {
+  if (key != msStaticAttributes) {
     // Another class level's object: passed over whole, so that the levels stay in step.
     skipEntries();
     return *this;
   }
-  while (!readEndObjectV4())
-  {
+  while (!readEndObjectV4()) {
     std::string name;
     if (!readIdentifier(&name))
       break;
@@ -789,8 +750,7 @@ OvStream& OvK4Stream::readAttributes(const OvType& type, OvObject* object)
     const std::string& kind = entry->second.first;
     const std::string& identifier = entry->second.second;
     const uint64_t before = getConsumedCount();
-    if (kind == msProxyAttribute)
-    {
+    if (kind == msProxyAttribute) {
       std::string targetName;
       std::string metaData;
       readQuotedString(targetName);
@@ -799,58 +759,44 @@ OvStream& OvK4Stream::readAttributes(const OvType& type, OvObject* object)
       if (!synchronized)
         readQuotedString(metaData);
       OvObject* target = createObject(nullptr);
-      if (target)
-      {
+      if (target) {
         OvProxyAttribute* proxy =
-          const_cast<OvProxyAttribute*>(dynamic_cast<const OvProxyAttribute*>(type.getAttribute(name)));
-        if (proxy)
-        {
+            const_cast<OvProxyAttribute*>(dynamic_cast<const OvProxyAttribute*>(type.getAttribute(name)));
+        if (proxy) {
           proxy->setTarget(target, targetName);
           proxy->setMetadataSynchronized(synchronized);
           if (!synchronized)
             proxy->setMetaData(metaData);
-        }
-        else if (object)
+        } else if (object)
           object->attributeDoesNotExist(name, OvField());
       }
-    }
-    else if (kind == msSingleAttribute)
-    {
+    } else if (kind == msSingleAttribute) {
       OvField value;
-      if (hasAttributeChanged(type.getName(), name))
-      {
+      if (hasAttributeChanged(type.getName(), name)) {
         if (object)
           object->attributeTypeMismatch(name, value, *this);
-      }
-      else
-      {
+      } else {
         bool structureFailed = false;
         readFieldValue(identifier, value, structureFailed);
         if (structureFailed)
           break;
       }
       const OvAttribute* attribute = dynamic_cast<const OvAttribute*>(type.getAttribute(name));
-      if (object)
-      {
+      if (object) {
         if (!attribute)
           object->attributeDoesNotExist(name, value);
         else if (!value.isEmpty() && !attribute->setValue(object, value, 0))
           object->attributeTypeMismatch(name, value, *this);
       }
-    }
-    else if (kind == msAttributeContainer)
-    {
+    } else if (kind == msAttributeContainer) {
       const OvAttributeContainer* attribute = dynamic_cast<const OvAttributeContainer*>(type.getAttribute(name));
-      if (object)
-      {
+      if (object) {
         if (!attribute)
           object->attributeContainerDoesNotExist(name);
-        else
-        {
+        else {
           unsigned count = 0;
           attribute->getNbValues(object, count);
-          for (unsigned index = 0; index < count; ++index)
-          {
+          for (unsigned index = 0; index < count; ++index) {
             OvField removed;
             attribute->removeValue(object, removed, 0, false);
           }
@@ -860,14 +806,12 @@ OvStream& OvK4Stream::readAttributes(const OvType& type, OvObject* object)
         break;
       unsigned index = 0;
       bool stop = false;
-      while (!readEndArrayV4())
-      {
+      while (!readEndArrayV4()) {
         const uint64_t valueStart = getConsumedCount();
         OvField value;
         bool structureFailed = false;
         readFieldValue(identifier, value, structureFailed);
-        if (structureFailed || getConsumedCount() == valueStart)
-        {
+        if (structureFailed || getConsumedCount() == valueStart) {
           stop = true;
           break;
         }
@@ -904,8 +848,7 @@ void OvK4Stream::readProxyAttribute(OvProxyAttribute* proxy)
   bool synchronized = true;
   *this >> synchronized;
   proxy->setMetadataSynchronized(synchronized);
-  if (!synchronized)
-  {
+  if (!synchronized) {
     std::string metaData;
     readString(&metaData);
     if (OvMetaData* parsed = proxy->getMetaDataObject())
@@ -920,12 +863,10 @@ void OvK4Stream::readProxyAttribute(OvProxyAttribute* proxy)
 OvStream& OvK4Stream::writeDynamicAttributes(const OvDynamicObject* object)
 {
   writeBeginArrayV4(msDynamicAttributes, true);
-  if (object)
-  {
+  if (object) {
     OvObject::OvNamedAttributeVector attributes;
     object->getAllAttributes(attributes, false);
-    for (const OvObject::OvNamedAttribute& named : attributes)
-    {
+    for (const OvObject::OvNamedAttribute& named : attributes) {
       const std::string& name = named.first;
       const OvAttributeInterface* attribute = named.second;
       if (!attribute || !object->isDynamicAttribute(name) || isTransient(attribute))
@@ -933,8 +874,7 @@ OvStream& OvK4Stream::writeDynamicAttributes(const OvDynamicObject* object)
       const OvObject::OvAttributeSavingMode mode = object->hasToSaveAttribute(attribute, *this);
       if (mode == OvObject::eSaveProxyLinkOnly)
         continue;
-      if (const OvDynamicAttribute* single = dynamic_cast<const OvDynamicAttribute*>(attribute))
-      {
+      if (const OvDynamicAttribute* single = dynamic_cast<const OvDynamicAttribute*>(attribute)) {
         OvField value;
         single->getValue(object, value, 0);
         if (mode == OvObject::eSaveAskEachValue && !object->hasToSaveAttributeValue(attribute, value, *this))
@@ -943,17 +883,14 @@ OvStream& OvK4Stream::writeDynamicAttributes(const OvDynamicObject* object)
         *this << std::string(msSingleAttribute) << name << single->isReadOnly() << metaDataText(single);
         *this << value;
         writeEndArrayV4();
-      }
-      else if (const OvDynamicAttributeContainer* container =
-                 dynamic_cast<const OvDynamicAttributeContainer*>(attribute))
-      {
+      } else if (const OvDynamicAttributeContainer* container =
+                     dynamic_cast<const OvDynamicAttributeContainer*>(attribute)) {
         writeBeginArrayV4(std::string(), true);
         *this << std::string(msAttributeContainer) << name << container->isReadOnly() << metaDataText(container);
         *this << container->getDefaultValue();
         unsigned count = 0;
         container->getNbValues(object, count);
-        for (unsigned index = 0; index < count; ++index)
-        {
+        for (unsigned index = 0; index < count; ++index) {
           OvField value;
           container->getValue(object, value, index);
           if (mode == OvObject::eSaveAskEachValue && !object->hasToSaveAttributeContainerValue(container, value, *this))
@@ -961,9 +898,7 @@ OvStream& OvK4Stream::writeDynamicAttributes(const OvDynamicObject* object)
           *this << value;
         }
         writeEndArrayV4();
-      }
-      else if (const OvProxyAttribute* proxy = dynamic_cast<const OvProxyAttribute*>(attribute))
-      {
+      } else if (const OvProxyAttribute* proxy = dynamic_cast<const OvProxyAttribute*>(attribute)) {
         writeBeginArrayV4(std::string(), true);
         *this << std::string(msProxyAttribute) << name << proxy->isReadOnly() << metaDataText(proxy);
         writeProxyAttribute(proxy);
@@ -981,8 +916,7 @@ OvStream& OvK4Stream::readDynamicAttributes(OvDynamicObject* object)
   readIdentifier(&key);
   if (key != msDynamicAttributes || !readBeginArrayV4(nullptr))
     return *this;
-  while (readBeginArrayV4(nullptr))
-  {
+  while (readBeginArrayV4(nullptr)) {
     std::string kind;
     std::string name;
     std::string metaData;
@@ -993,18 +927,15 @@ OvStream& OvK4Stream::readDynamicAttributes(OvDynamicObject* object)
     if (!readString(&metaData))
       return *this;
     const OvAttributeInterface* existing = object ? object->getAttribute(name) : nullptr;
-    if (kind == msSingleAttribute)
-    {
+    if (kind == msSingleAttribute) {
       const OvAttribute* attribute = nullptr;
-      if (object && !existing)
-      {
+      if (object && !existing) {
         OvDynamicAttributeWithSignal* created = new OvDynamicAttributeWithSignal(object, name, readOnly, false);
         if (object->addAttribute(created))
           attribute = created;
         else
           delete created;
-      }
-      else
+      } else
         attribute = dynamic_cast<const OvAttribute*>(existing);
       if (attribute && !dynamic_cast<const OvAttributeContainer*>(existing) &&
           !dynamic_cast<const OvProxyAttribute*>(existing))
@@ -1014,55 +945,45 @@ OvStream& OvK4Stream::readDynamicAttributes(OvDynamicObject* object)
       OvField value;
       *this >> value;
       if (attribute && !value.isEmpty() && !attribute->setValue(object, value, 0))
-        OvException::create("Dynamic attribute <" + name + "> could not be set on object <" + object->getName() +
-                            ">");
+        OvException::create("Dynamic attribute <" + name + "> could not be set on object <" + object->getName() + ">");
       if (!readEndArrayV4())
         return *this;
-    }
-    else if (kind == msAttributeContainer)
-    {
+    } else if (kind == msAttributeContainer) {
       OvField defaultValue;
       *this >> defaultValue;
       const OvAttributeContainer* container = dynamic_cast<const OvAttributeContainer*>(existing);
-      if (object && !existing)
-      {
+      if (object && !existing) {
         OvDynamicAttributeContainerWithSignal* created =
-          new OvDynamicAttributeContainerWithSignal(object, name, defaultValue, readOnly, false);
+            new OvDynamicAttributeContainerWithSignal(object, name, defaultValue, readOnly, false);
         if (object->addAttribute(created))
           container = created;
         else
           delete created;
       }
-      if (container)
-      {
+      if (container) {
         const_cast<OvAttributeContainer*>(container)->setMetaData(metaData);
         unsigned count = 0;
         container->getNbValues(object, count);
-        for (unsigned index = 0; index < count; ++index)
-        {
+        for (unsigned index = 0; index < count; ++index) {
           OvField removed;
           container->removeValue(object, removed, 0, false);
         }
       }
       unsigned index = 0;
-      while (!readEndArrayV4())
-      {
+      while (!readEndArrayV4()) {
         const uint64_t before = getConsumedCount();
         OvField value;
         *this >> value;
         if (getConsumedCount() == before)
           return *this;
         if (container && !value.isEmpty() && !container->addValue(object, value, index))
-          OvException::create("A value of the dynamic attribute container <" + name +
-                              "> could not be set on object <" + object->getName() + ">");
+          OvException::create("A value of the dynamic attribute container <" + name + "> could not be set on object <" +
+                              object->getName() + ">");
         ++index;
       }
-    }
-    else if (kind == msProxyAttribute)
-    {
+    } else if (kind == msProxyAttribute) {
       OvProxyAttribute* proxy = const_cast<OvProxyAttribute*>(dynamic_cast<const OvProxyAttribute*>(existing));
-      if (object && !existing)
-      {
+      if (object && !existing) {
         OvProxyAttribute* created = new OvProxyAttribute(object, name, false);
         if (object->addAttribute(created))
           proxy = created;
@@ -1072,8 +993,7 @@ OvStream& OvK4Stream::readDynamicAttributes(OvDynamicObject* object)
       readProxyAttribute(proxy);
       if (!readEndArrayV4())
         return *this;
-    }
-    else if (!readEndArrayV4())
+    } else if (!readEndArrayV4())
       return *this;
   }
   readEndArrayV4();
@@ -1083,10 +1003,8 @@ OvStream& OvK4Stream::readDynamicAttributes(OvDynamicObject* object)
 void OvK4Stream::writeComponents(const OvObject* object)
 {
   writeBeginArrayV4(msComponents, false);
-  if (object)
-  {
-    for (unsigned index = 0; index < object->getNbComponents(); ++index)
-    {
+  if (object) {
+    for (unsigned index = 0; index < object->getNbComponents(); ++index) {
       const OvComponent* component = object->getComponent(index);
       if (!component || component->isTransient())
         continue;
@@ -1101,8 +1019,7 @@ void OvK4Stream::readComponents(OvObject* object)
   std::string key;
   if (!readIdentifier(&key) || key != msComponents || !readBeginArrayV4(nullptr))
     return;
-  while (!readEndArrayV4())
-  {
+  while (!readEndArrayV4()) {
     double number = 0.0;
     if (!readDouble(&number))
       return;

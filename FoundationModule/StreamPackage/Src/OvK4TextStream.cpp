@@ -24,7 +24,10 @@ const char* const cNaN = "NaN";
 const char* const cInfinity = "Infinity";
 const char* const cMinusInfinity = "-Infinity";
 
-bool isSpaceCharacter(int c) { return c == ' ' || (c >= 9 && c <= 13); }
+bool isSpaceCharacter(int c)
+{
+  return c == ' ' || (c >= 9 && c <= 13);
+}
 
 // The modular conversion of a double to 64 bits: a plain cast of a value out of range is
 // undefined, and the narrower integer types keep the low bits of the 32-bit result.
@@ -54,24 +57,18 @@ uint64_t tokenToUInt64(const std::string& token, bool isSigned)
 {
   const char* first = token.data();
   const char* last = token.data() + token.size();
-  if (isIntegerToken(token))
-  {
-    if (token[0] == '-')
-    {
+  if (isIntegerToken(token)) {
+    if (token[0] == '-') {
       int64_t value = 0;
       const auto result = std::from_chars(first, last, value);
       if (result.ec == std::errc() && result.ptr == last)
         return static_cast<uint64_t>(value);
-    }
-    else if (isSigned)
-    {
+    } else if (isSigned) {
       int64_t value = 0;
       const auto result = std::from_chars(first, last, value);
       if (result.ec == std::errc() && result.ptr == last)
         return static_cast<uint64_t>(value);
-    }
-    else
-    {
+    } else {
       uint64_t value = 0;
       const auto result = std::from_chars(first, last, value);
       if (result.ec == std::errc() && result.ptr == last)
@@ -90,8 +87,7 @@ double tokenToDouble(const std::string& token)
   double value = 0.0;
   const char* last = token.data() + token.size();
   const auto result = std::from_chars(token.data(), last, value);
-  if (result.ec == std::errc::result_out_of_range)
-  {
+  if (result.ec == std::errc::result_out_of_range) {
     const bool negative = token[0] == '-';
     const std::size_t exponent = token.find_first_of("eE");
     const bool tiny = exponent != std::string::npos && exponent + 1 < token.size() && token[exponent + 1] == '-';
@@ -116,8 +112,14 @@ double wordToDouble(const std::string& word)
 } // namespace
 
 OvK4TextStream::OvK4TextStream(std::streambuf* buffer)
-  : OvK4Stream(buffer), mTextStream(new std::iostream(buffer)), mPrettyPrint(true), mLine(1),
-    mCurrentCharacter('\0'), mInVector(false), mHasCharacter(false), mConsumed(0)
+  : OvK4Stream(buffer)
+  , mTextStream(new std::iostream(buffer))
+  , mPrettyPrint(true)
+  , mLine(1)
+  , mCurrentCharacter('\0')
+  , mInVector(false)
+  , mHasCharacter(false)
+  , mConsumed(0)
 {
   mTextStream->precision(22);
   mTextStream->setf(std::ios::showpoint);
@@ -132,9 +134,15 @@ void OvK4TextStream::setFloatPrecision(unsigned int precision)
   mTextStream->precision(static_cast<std::streamsize>(precision));
 }
 
-bool OvK4TextStream::isEOF() const { return mTextStream->eof(); }
+bool OvK4TextStream::isEOF() const
+{
+  return mTextStream->eof();
+}
 
-bool OvK4TextStream::isGood() const { return mTextStream->good(); }
+bool OvK4TextStream::isGood() const
+{
+  return mTextStream->good();
+}
 
 // ---------------------------------------------------------------------------------------
 // Characters
@@ -157,11 +165,9 @@ void OvK4TextStream::writeEscaped(const std::string& value)
 {
   text('"');
   std::size_t start = 0;
-  for (std::size_t index = 0; index < value.size(); ++index)
-  {
+  for (std::size_t index = 0; index < value.size(); ++index) {
     const char c = value[index];
-    if (c == '"' || c == '\\')
-    {
+    if (c == '"' || c == '\\') {
       text(value.data() + start, index - start);
       text('\\');
       text(c);
@@ -177,8 +183,7 @@ bool OvK4TextStream::readChar()
   mIsWriting = false;
   std::streambuf* buffer = mTextStream->rdbuf();
   const int c = buffer ? buffer->sbumpc() : std::char_traits<char>::eof();
-  if (c == std::char_traits<char>::eof())
-  {
+  if (c == std::char_traits<char>::eof()) {
     // A stale lookahead would be read again and again: the end of the input reads as NUL.
     mHasCharacter = false;
     mCurrentCharacter = '\0';
@@ -193,8 +198,7 @@ bool OvK4TextStream::readChar()
 
 bool OvK4TextStream::nextCharacter()
 {
-  while (readChar())
-  {
+  while (readChar()) {
     if (mCurrentCharacter == '\n')
       ++mLine;
     if (!isSpaceCharacter(static_cast<unsigned char>(mCurrentCharacter)))
@@ -215,11 +219,20 @@ bool OvK4TextStream::isDelim() const
   return c == ',' || c == ':' || c == ']' || c == '}' || c == '\0';
 }
 
-bool OvK4TextStream::isDigit() const { return mCurrentCharacter >= '0' && mCurrentCharacter <= '9'; }
+bool OvK4TextStream::isDigit() const
+{
+  return mCurrentCharacter >= '0' && mCurrentCharacter <= '9';
+}
 
-bool OvK4TextStream::isSpace() const { return isSpaceCharacter(static_cast<unsigned char>(mCurrentCharacter)); }
+bool OvK4TextStream::isSpace() const
+{
+  return isSpaceCharacter(static_cast<unsigned char>(mCurrentCharacter));
+}
 
-void OvK4TextStream::markTruncated() { mTextStream->setstate(std::ios::eofbit | std::ios::failbit); }
+void OvK4TextStream::markTruncated()
+{
+  mTextStream->setstate(std::ios::eofbit | std::ios::failbit);
+}
 
 bool OvK4TextStream::pushContext(int flag)
 {
@@ -248,17 +261,14 @@ void OvK4TextStream::unindent()
 
 void OvK4TextStream::beginRawIdentifier()
 {
-  if (mCurrentSaveInfo && mCurrentSaveInfo->mDepth == 0)
-  {
-    if (!mCurrentSaveInfo->mFieldNames->empty() && !mInVector)
-    {
+  if (mCurrentSaveInfo && mCurrentSaveInfo->mDepth == 0) {
+    if (!mCurrentSaveInfo->mFieldNames->empty() && !mInVector) {
       char number[16];
       const auto result = std::to_chars(number, number + sizeof(number), mCurrentSaveInfo->mRawIndex);
       writeIdentifier("Raw" + std::string(number, result.ptr) + "_" + mCurrentSaveInfo->mFieldNames->back());
       ++mCurrentSaveInfo->mRawIndex;
     }
-  }
-  else
+  } else
     text(mIndent);
 }
 
@@ -325,14 +335,12 @@ bool OvK4TextStream::writeEndArrayV4()
   const int top = topContext();
   if (!(top & cArrayFlag))
     return false;
-  if (mCurrentSaveInfo)
-  {
+  if (mCurrentSaveInfo) {
     if (mCurrentSaveInfo->mDepth == 0)
       return false;
     --mCurrentSaveInfo->mDepth;
   }
-  if (top & cLineFlag)
-  {
+  if (top & cLineFlag) {
     unindent();
     text(mIndent);
   }
@@ -385,14 +393,11 @@ void OvK4TextStream::setCurrentSaveInfo(OvObjectSaveInfoStruct* saveInfo)
   if (mCurrentSaveInfo && mPrettyPrint)
     *mCurrentSaveInfo->mIndent = mIndent;
   OvK4Stream::setCurrentSaveInfo(saveInfo);
-  if (saveInfo)
-  {
+  if (saveInfo) {
     if (mPrettyPrint)
       mIndent = *saveInfo->mIndent;
     mTextStream->rdbuf(saveInfo->mBuffer.get());
-  }
-  else
-  {
+  } else {
     mIndent.clear();
     mTextStream->rdbuf(mStreamBuffer);
   }
@@ -413,13 +418,11 @@ template <class T> OvStream& OvK4TextStream::writeInteger(T value)
 
 void OvK4TextStream::writeDouble(double value)
 {
-  if (std::isnan(value))
-  {
+  if (std::isnan(value)) {
     writeEscaped(cNaN);
     return;
   }
-  if (std::isinf(value))
-  {
+  if (std::isinf(value)) {
     writeEscaped(value < 0 ? cMinusInfinity : cInfinity);
     return;
   }
@@ -428,8 +431,7 @@ void OvK4TextStream::writeDouble(double value)
   const auto result = std::to_chars(number, number + sizeof(number), value, std::chars_format::fixed, 6);
   std::size_t size = static_cast<std::size_t>(result.ptr - number);
   const char* point = static_cast<const char*>(std::memchr(number, '.', size));
-  if (point)
-  {
+  if (point) {
     const std::size_t minimum = static_cast<std::size_t>(point - number) + 2;
     while (size > minimum && number[size - 1] == '0')
       --size;
@@ -437,7 +439,10 @@ void OvK4TextStream::writeDouble(double value)
   text(number, size);
 }
 
-OvStream& OvK4TextStream::operator<<(OvManipulator /*manipulator*/) { return *this; }
+OvStream& OvK4TextStream::operator<<(OvManipulator /*manipulator*/)
+{
+  return *this;
+}
 
 OvStream& OvK4TextStream::operator<<(const OvVersion& value)
 {
@@ -474,7 +479,10 @@ OvStream& OvK4TextStream::operator<<(const std::string& value)
   return *this;
 }
 
-OvStream& OvK4TextStream::operator<<(const char* value) { return *this << std::string(value ? value : ""); }
+OvStream& OvK4TextStream::operator<<(const char* value)
+{
+  return *this << std::string(value ? value : "");
+}
 
 OvStream& OvK4TextStream::operator<<(bool value)
 {
@@ -495,23 +503,49 @@ OvStream& OvK4TextStream::operator<<(double value)
   return *this;
 }
 
-OvStream& OvK4TextStream::operator<<(float value) { return *this << static_cast<double>(value); }
-OvStream& OvK4TextStream::operator<<(unsigned long long value) { return writeInteger(value); }
-OvStream& OvK4TextStream::operator<<(unsigned int value) { return writeInteger(value); }
-OvStream& OvK4TextStream::operator<<(unsigned short value) { return writeInteger(static_cast<unsigned>(value)); }
-OvStream& OvK4TextStream::operator<<(unsigned char value) { return writeInteger(static_cast<unsigned>(value)); }
-OvStream& OvK4TextStream::operator<<(long long value) { return writeInteger(value); }
-OvStream& OvK4TextStream::operator<<(int value) { return writeInteger(value); }
-OvStream& OvK4TextStream::operator<<(short value) { return writeInteger(static_cast<int>(value)); }
-OvStream& OvK4TextStream::operator<<(char value) { return writeInteger(static_cast<int>(static_cast<signed char>(value))); }
+OvStream& OvK4TextStream::operator<<(float value)
+{
+  return *this << static_cast<double>(value);
+}
+OvStream& OvK4TextStream::operator<<(unsigned long long value)
+{
+  return writeInteger(value);
+}
+OvStream& OvK4TextStream::operator<<(unsigned int value)
+{
+  return writeInteger(value);
+}
+OvStream& OvK4TextStream::operator<<(unsigned short value)
+{
+  return writeInteger(static_cast<unsigned>(value));
+}
+OvStream& OvK4TextStream::operator<<(unsigned char value)
+{
+  return writeInteger(static_cast<unsigned>(value));
+}
+OvStream& OvK4TextStream::operator<<(long long value)
+{
+  return writeInteger(value);
+}
+OvStream& OvK4TextStream::operator<<(int value)
+{
+  return writeInteger(value);
+}
+OvStream& OvK4TextStream::operator<<(short value)
+{
+  return writeInteger(static_cast<int>(value));
+}
+OvStream& OvK4TextStream::operator<<(char value)
+{
+  return writeInteger(static_cast<int>(static_cast<signed char>(value)));
+}
 
 bool OvK4TextStream::writeData(const void* data, uint32_t size)
 {
   beginRawIdentifier();
   text('"');
   const char* bytes = static_cast<const char*>(data);
-  for (uint32_t index = 0; index < size && bytes; ++index)
-  {
+  for (uint32_t index = 0; index < size && bytes; ++index) {
     if (bytes[index] == '\\' || bytes[index] == '"')
       text('\\');
     text(bytes[index]);
@@ -526,7 +560,10 @@ void OvK4TextStream::writeEnum(uint32_t value, const char** names)
   *this << std::string(names && names[value] ? names[value] : "");
 }
 
-void OvK4TextStream::writeQuotedString(const std::string& value) { *this << value; }
+void OvK4TextStream::writeQuotedString(const std::string& value)
+{
+  *this << value;
+}
 
 void OvK4TextStream::writeBeginVectorType()
 {
@@ -540,8 +577,14 @@ void OvK4TextStream::writeEndVectorType()
   mInVector = false;
 }
 
-bool OvK4TextStream::readBeginVectorType() { return readBeginArrayV4(nullptr); }
-bool OvK4TextStream::readEndVectorType() { return readEndArrayV4(); }
+bool OvK4TextStream::readBeginVectorType()
+{
+  return readBeginArrayV4(nullptr);
+}
+bool OvK4TextStream::readEndVectorType()
+{
+  return readEndArrayV4();
+}
 
 void OvK4TextStream::writeSeparator()
 {
@@ -549,14 +592,23 @@ void OvK4TextStream::writeSeparator()
     text(',');
 }
 
-bool OvK4TextStream::readSeparator() { return true; }
+bool OvK4TextStream::readSeparator()
+{
+  return true;
+}
 
 void OvK4TextStream::writeEndl() {}
 void OvK4TextStream::writeNull() {}
 void OvK4TextStream::writeComment(const std::string& /*text*/) {}
-bool OvK4TextStream::readNull() { return false; }
+bool OvK4TextStream::readNull()
+{
+  return false;
+}
 void OvK4TextStream::writeStreamHeader() {}
-bool OvK4TextStream::readStreamHeader() { return false; }
+bool OvK4TextStream::readStreamHeader()
+{
+  return false;
+}
 void OvK4TextStream::writeElementSeparator() {}
 void OvK4TextStream::writeTypeVersion(const OvType& /*type*/) {}
 
@@ -622,11 +674,9 @@ bool OvK4TextStream::readString(std::string* value)
   result.clear();
   std::streambuf* buffer = mTextStream->rdbuf();
   const int eof = std::char_traits<char>::eof();
-  for (;;)
-  {
+  for (;;) {
     int c = buffer->sbumpc();
-    if (c == eof)
-    {
+    if (c == eof) {
       mHasCharacter = false;
       mCurrentCharacter = '\0';
       markTruncated();
@@ -635,19 +685,16 @@ bool OvK4TextStream::readString(std::string* value)
     ++mConsumed;
     if (c == '"')
       break;
-    if (c == '\\')
-    {
+    if (c == '\\') {
       c = buffer->sbumpc();
-      if (c == eof)
-      {
+      if (c == eof) {
         mHasCharacter = false;
         mCurrentCharacter = '\0';
         markTruncated();
         return false;
       }
       ++mConsumed;
-      switch (c)
-      {
+      switch (c) {
       case '"':
       case '/':
       case '\\':
@@ -700,8 +747,7 @@ bool OvK4TextStream::readNumberToken(std::string& token)
   };
   // Appends the digits from here on; `found` tells whether there was any.
   auto takeDigits = [&](bool& found) {
-    while (isDigit())
-    {
+    while (isDigit()) {
       token.push_back(mCurrentCharacter);
       found = true;
       if (!advance())
@@ -710,27 +756,23 @@ bool OvK4TextStream::readNumberToken(std::string& token)
     return true;
   };
   bool digits = false;
-  if (mCurrentCharacter == '-')
-  {
+  if (mCurrentCharacter == '-') {
     token.push_back('-');
     if (!advance())
       return false;
   }
   if (!takeDigits(digits))
     return false;
-  if (mCurrentCharacter == '.')
-  {
+  if (mCurrentCharacter == '.') {
     token.push_back('.');
     if (!advance() || !takeDigits(digits))
       return false;
   }
-  if (digits && (mCurrentCharacter == 'e' || mCurrentCharacter == 'E'))
-  {
+  if (digits && (mCurrentCharacter == 'e' || mCurrentCharacter == 'E')) {
     token.push_back('e');
     if (!advance())
       return false;
-    if (mCurrentCharacter == '+' || mCurrentCharacter == '-')
-    {
+    if (mCurrentCharacter == '+' || mCurrentCharacter == '-') {
       if (mCurrentCharacter == '-')
         token.push_back('-');
       if (!advance())
@@ -770,10 +812,8 @@ bool OvK4TextStream::readBoolean(bool& value)
     return false;
   const char* rest = mCurrentCharacter == 't' ? "rue" : "alse";
   value = mCurrentCharacter == 't';
-  if (readChar())
-  {
-    for (; *rest && mCurrentCharacter == *rest; ++rest)
-    {
+  if (readChar()) {
+    for (; *rest && mCurrentCharacter == *rest; ++rest) {
       if (!readChar())
         break;
     }
@@ -794,8 +834,7 @@ bool OvK4TextStream::readIdentifier(std::string* key)
     return false;
   if (!readString(&result))
     return false;
-  if (mHasCharacter && mCurrentCharacter == ':')
-  {
+  if (mHasCharacter && mCurrentCharacter == ':') {
     nextCharacter();
     return true;
   }
@@ -856,8 +895,7 @@ bool OvK4TextStream::readQuotedString(std::string& value)
     return false;
   if (!readString(&value))
     return false;
-  if (mHasCharacter && mCurrentCharacter == ':')
-  {
+  if (mHasCharacter && mCurrentCharacter == ':') {
     nextCharacter();
     return readString(&value);
   }
@@ -869,10 +907,8 @@ bool OvK4TextStream::readEnum(const char** names, uint32_t nbNames, uint32_t& va
   std::string name;
   if (!readQuotedString(name))
     return false;
-  for (uint32_t index = 0; names && index < nbNames; ++index)
-  {
-    if (names[index] && name == names[index])
-    {
+  for (uint32_t index = 0; names && index < nbNames; ++index) {
+    if (names[index] && name == names[index]) {
       value = index;
       break;
     }
@@ -887,29 +923,24 @@ bool OvK4TextStream::readData(void* data, uint32_t size)
   std::streambuf* buffer = mTextStream->rdbuf();
   const int eof = std::char_traits<char>::eof();
   char* bytes = static_cast<char*>(data);
-  for (uint32_t index = 0; index < size; ++index)
-  {
+  for (uint32_t index = 0; index < size; ++index) {
     int c = buffer->sbumpc();
-    if (c == eof)
-    {
+    if (c == eof) {
       mHasCharacter = false;
       mCurrentCharacter = '\0';
       markTruncated();
       return false;
     }
     ++mConsumed;
-    if (c == '"')
-    {
+    if (c == '"') {
       mCurrentCharacter = '"';
       nextCharacter();
       skipComma();
       return false;
     }
-    if (c == '\\')
-    {
+    if (c == '\\') {
       c = buffer->sbumpc();
-      if (c == eof)
-      {
+      if (c == eof) {
         mHasCharacter = false;
         mCurrentCharacter = '\0';
         markTruncated();
@@ -923,8 +954,7 @@ bool OvK4TextStream::readData(void* data, uint32_t size)
       bytes[index] = static_cast<char>(c);
   }
   const int closing = buffer->sbumpc();
-  if (closing == eof)
-  {
+  if (closing == eof) {
     mHasCharacter = false;
     mCurrentCharacter = '\0';
     markTruncated();
@@ -943,14 +973,11 @@ OvStream& OvK4TextStream::operator>>(OvVersion& value)
   if (!readBeginArrayV4(nullptr))
     return *this;
   double number = 0.0;
-  if (readDouble(&number))
-  {
+  if (readDouble(&number)) {
     value.setMajor(static_cast<unsigned char>(wrapToUInt64(number)));
-    if (readDouble(&number))
-    {
+    if (readDouble(&number)) {
       value.setMinor(static_cast<unsigned char>(wrapToUInt64(number)));
-      if (readDouble(&number))
-      {
+      if (readDouble(&number)) {
         value.setRevision(static_cast<unsigned short>(wrapToUInt64(number)));
         if (readDouble(&number))
           value.setBuild(static_cast<unsigned short>(wrapToUInt64(number)));
@@ -967,8 +994,7 @@ OvStream& OvK4TextStream::operator>>(OvColor& value)
   if (!readBeginArrayV4(nullptr))
     return *this;
   float* components[4] = {&value.red, &value.green, &value.blue, &value.alpha};
-  for (float* component : components)
-  {
+  for (float* component : components) {
     double number = 0.0;
     if (!readDouble(&number))
       break;
@@ -995,24 +1021,20 @@ OvStream& OvK4TextStream::operator>>(bool& value)
 OvStream& OvK4TextStream::operator>>(double& value)
 {
   value = 0.0;
-  if (topContext() == cObjectFlag || topContext() == 0)
-  {
+  if (topContext() == cObjectFlag || topContext() == 0) {
     // A quoted word is either the key of the value or one of the values without digits.
-    if (mHasCharacter && mCurrentCharacter == '"')
-    {
+    if (mHasCharacter && mCurrentCharacter == '"') {
       std::string word;
       if (!readString(&word))
         return *this;
-      if (!(mHasCharacter && mCurrentCharacter == ':'))
-      {
+      if (!(mHasCharacter && mCurrentCharacter == ':')) {
         value = wordToDouble(word);
         return *this;
       }
       nextCharacter();
     }
   }
-  if (mHasCharacter && mCurrentCharacter == '"')
-  {
+  if (mHasCharacter && mCurrentCharacter == '"') {
     std::string word;
     if (readString(&word))
       value = wordToDouble(word);
@@ -1035,8 +1057,7 @@ template <class T> OvStream& OvK4TextStream::readSigned(T& value)
   readIdentifier(nullptr);
   std::string token;
   value = 0;
-  if (readNumberToken(token))
-  {
+  if (readNumberToken(token)) {
     const uint64_t bits = tokenToUInt64(token, true);
     value = static_cast<T>(sizeof(T) < 4 ? static_cast<int32_t>(static_cast<uint32_t>(bits)) : bits);
   }
@@ -1053,13 +1074,34 @@ template <class T> OvStream& OvK4TextStream::readUnsigned(T& value)
   return *this;
 }
 
-OvStream& OvK4TextStream::operator>>(unsigned long long& value) { return readUnsigned(value); }
-OvStream& OvK4TextStream::operator>>(unsigned int& value) { return readUnsigned(value); }
-OvStream& OvK4TextStream::operator>>(unsigned short& value) { return readUnsigned(value); }
-OvStream& OvK4TextStream::operator>>(unsigned char& value) { return readUnsigned(value); }
-OvStream& OvK4TextStream::operator>>(long long& value) { return readSigned(value); }
-OvStream& OvK4TextStream::operator>>(int& value) { return readSigned(value); }
-OvStream& OvK4TextStream::operator>>(short& value) { return readSigned(value); }
+OvStream& OvK4TextStream::operator>>(unsigned long long& value)
+{
+  return readUnsigned(value);
+}
+OvStream& OvK4TextStream::operator>>(unsigned int& value)
+{
+  return readUnsigned(value);
+}
+OvStream& OvK4TextStream::operator>>(unsigned short& value)
+{
+  return readUnsigned(value);
+}
+OvStream& OvK4TextStream::operator>>(unsigned char& value)
+{
+  return readUnsigned(value);
+}
+OvStream& OvK4TextStream::operator>>(long long& value)
+{
+  return readSigned(value);
+}
+OvStream& OvK4TextStream::operator>>(int& value)
+{
+  return readSigned(value);
+}
+OvStream& OvK4TextStream::operator>>(short& value)
+{
+  return readSigned(value);
+}
 
 OvStream& OvK4TextStream::operator>>(char& value)
 {
@@ -1079,9 +1121,18 @@ bool OvK4TextStream::readField(const std::string& /*name*/)
   return mHasCharacter && mCurrentCharacter != ']' && mCurrentCharacter != '}';
 }
 
-bool OvK4TextStream::readAttribute(const std::string& /*name*/) { return false; }
-bool OvK4TextStream::readHeader() { return true; }
-bool OvK4TextStream::readBody() { return true; }
+bool OvK4TextStream::readAttribute(const std::string& /*name*/)
+{
+  return false;
+}
+bool OvK4TextStream::readHeader()
+{
+  return true;
+}
+bool OvK4TextStream::readBody()
+{
+  return true;
+}
 void OvK4TextStream::readComment() {}
 void OvK4TextStream::skipCurrentObject() {}
 void OvK4TextStream::getNextField(std::string& /*name*/) const {}
@@ -1093,12 +1144,21 @@ const std::string& OvK4TextStream::getCurrentField() const
   return empty;
 }
 
-bool OvK4TextStream::internalReadObject(const OvType*& /*type*/, std::string& /*typeName*/) { return false; }
+bool OvK4TextStream::internalReadObject(const OvType*& /*type*/, std::string& /*typeName*/)
+{
+  return false;
+}
 
 void OvK4TextStream::setStep(float /*step*/) {}
 void OvK4TextStream::checkProgress() {}
 void OvK4TextStream::cancelLoading() {}
-bool OvK4TextStream::hasToCancelLoading() const { return false; }
-float OvK4TextStream::getProgress() const { return 0.0f; }
+bool OvK4TextStream::hasToCancelLoading() const
+{
+  return false;
+}
+float OvK4TextStream::getProgress() const
+{
+  return 0.0f;
+}
 
 } // namespace OvFoundation

@@ -115,8 +115,8 @@ OvKOCodec::OvKOExtension* OvKOCodec::getKOExtension(const std::string& extension
   return nullptr;
 }
 
-void OvKOCodec::addExtension(const std::string& mimeType, const std::string& extension,
-                             const std::string& headerField, bool /*text*/, OvStreamFactory factory)
+void OvKOCodec::addExtension(const std::string& mimeType, const std::string& extension, const std::string& headerField,
+                             bool /*text*/, OvStreamFactory factory)
 {
   if (getKOExtension(extension) != nullptr)
     return;
@@ -226,12 +226,12 @@ void OvKOCodec::registerCodec()
     OvStreamFactory mFactory;
   };
   const Entry entries[] = {
-    {msK3BExtension, msK3HeaderField, false, &createK3BinaryStream},
-    {msK3AExtension, msK3HeaderField, true, &createK3TextStream},
-    {msOVBExtension, msK4HeaderField, false, &createK3BinaryStream},
-    {msOVAExtension, msK4HeaderField, true, &createK4TextStream},
-    {msKOBExtension, msKOBHeaderField, false, &createK3BinaryStream},
-    {msKOAExtension, msKOAHeaderField, true, &createK3TextStream},
+      {msK3BExtension, msK3HeaderField, false, &createK3BinaryStream},
+      {msK3AExtension, msK3HeaderField, true, &createK3TextStream},
+      {msOVBExtension, msK4HeaderField, false, &createK3BinaryStream},
+      {msOVAExtension, msK4HeaderField, true, &createK4TextStream},
+      {msKOBExtension, msKOBHeaderField, false, &createK3BinaryStream},
+      {msKOAExtension, msKOAHeaderField, true, &createK3TextStream},
   };
   for (const Entry& entry : entries)
     msInstance->addExtension(cMIMEPrefix + entry.mExtension, entry.mExtension, entry.mHeaderField, entry.mText,

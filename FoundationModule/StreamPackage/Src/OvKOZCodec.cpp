@@ -105,8 +105,7 @@ void OvKOZCodec::registerCodec()
     return;
   OvMIMEManager& mime = OvIOManager::get().editMIMEManager();
   const char* const table[][2] = {{"model/koz", "koz"}, {"model/k3z", "k3z"}};
-  for (const auto& row : table)
-  {
+  for (const auto& row : table) {
     OvResourceType* type = new OvResourceType(row[0], row[1], std::string(), OvRegexp(std::string()));
     gResourceTypes.push_back(type);
     mime.registerCodec(*msInstance, *type);
@@ -117,8 +116,7 @@ void OvKOZCodec::unregisterCodec()
 {
   if (msInstance == nullptr)
     return;
-  for (OvResourceType* type : gResourceTypes)
-  {
+  for (OvResourceType* type : gResourceTypes) {
     if (OvIOManager::msDefaultInstance != nullptr)
       OvIOManager::get().editMIMEManager().unregisterResourceType(*msInstance, *type);
     delete type;

@@ -115,8 +115,7 @@ void OvMemoryBuffer::deallocBuffer()
 {
   if (mInternalBuffer)
     std::free(mBuffer);
-  else
-  {
+  else {
     // Signal first: the owner may still want to look at the bytes.
     if (mDeallocation & eSignalDealloc)
       destroyBuffer();
@@ -147,20 +146,16 @@ int OvMemoryBuffer::sync()
   const uint32_t get = getGetOffset();
   if (put > mSize)
     mSize = put;
-  if (put == get)
-  {
+  if (put == get) {
     // Recorded here too: a later synchronisation tells which side moved by this value.
     mPosition = put;
     return 0;
   }
-  if (put == mPosition)
-  {
+  if (put == mPosition) {
     // Only reading moved: writing follows it.
     setAreas(get, uint32_t(egptr() - mBuffer), get, uint32_t(epptr() - mBuffer));
     mPosition = get;
-  }
-  else
-  {
+  } else {
     setAreas(put, uint32_t(egptr() - mBuffer), put, uint32_t(epptr() - mBuffer));
     mPosition = put;
   }
@@ -173,8 +168,7 @@ OvMemoryBuffer::int_type OvMemoryBuffer::overflow(int_type character)
     return 0;
   const uint32_t put = getPutOffset();
   const uint32_t get = getGetOffset();
-  if (put >= mCapacity)
-  {
+  if (put >= mCapacity) {
     if (!mInternalBuffer)
       return traits_type::eof();
     if (mCapacity > std::numeric_limits<uint32_t>::max() / 2)
@@ -197,8 +191,7 @@ std::streamsize OvMemoryBuffer::xsputn(const char_type* text, std::streamsize co
   if (count <= 0)
     return 0;
   const uint32_t put = getPutOffset();
-  if (epptr() - pptr() < count && uint64_t(put) + uint64_t(count) <= mCapacity)
-  {
+  if (epptr() - pptr() < count && uint64_t(put) + uint64_t(count) <= mCapacity) {
     const uint32_t end = put + uint32_t(count);
     setAreas(getGetOffset(), std::max(end, uint32_t(egptr() - mBuffer)), put, end);
   }
@@ -227,8 +220,7 @@ OvMemoryBuffer::pos_type OvMemoryBuffer::seekoff(off_type offset, std::ios_base:
   if (direction == std::ios_base::beg)
     // A negative offset taken as unsigned is beyond the data.
     target = offset < 0 ? mSize : std::min<int64_t>(offset, mSize);
-  else
-  {
+  else {
     const int64_t origin = direction == std::ios_base::end ? mSize : mPosition;
     // Relative seeks stop at both ends of the data; the tests come before the sum, which
     // could overflow.

@@ -12,7 +12,7 @@ namespace {
 const std::streampos cInvalidPosition = std::streampos(std::streamoff(-1));
 
 typedef OvSlot4<OvStream, const OvObject*, OvObjectModificationType, const std::string&, unsigned>
-  OvPersistentPointerSlot;
+    OvPersistentPointerSlot;
 
 } // namespace
 
@@ -118,8 +118,7 @@ bool OvStream::setPosition(std::streampos position)
 std::string OvStream::readString(int maxLength)
 {
   std::string result;
-  while (maxLength < 0 || result.size() < static_cast<std::string::size_type>(maxLength))
-  {
+  while (maxLength < 0 || result.size() < static_cast<std::string::size_type>(maxLength)) {
     // A stream that stops giving characters ends the text as the end of the buffer does.
     if (isEOF() || !isGood())
       break;
@@ -198,8 +197,7 @@ bool OvStream::applyOffset(long long offset)
     return false;
   const std::ios_base::openmode bothSides = std::ios_base::in | std::ios_base::out;
   const std::streampos current = mStreamBuffer->pubseekoff(0, std::ios_base::cur, bothSides);
-  if (current != cInvalidPosition)
-  {
+  if (current != cInvalidPosition) {
     // Added in unsigned arithmetic: a target beyond the range wraps and the seek refuses it.
     const std::streampos target = std::streamoff(static_cast<unsigned long long>(std::streamoff(current)) +
                                                  static_cast<unsigned long long>(offset));
@@ -223,14 +221,12 @@ float OvStream::getCurrentProgress() const
 
 bool OvStream::getPersistentId(const OvObject* object, int& id)
 {
-  if (!object)
-  {
+  if (!object) {
     id = -1;
     return false;
   }
   auto entry = mWriteIdentifierTable.find(object);
-  if (entry != mWriteIdentifierTable.end())
-  {
+  if (entry != mWriteIdentifierTable.end()) {
     id = entry->second;
     return false;
   }
@@ -244,7 +240,7 @@ void OvStream::connectToObject(const OvObject* object)
 {
   // Connecting changes only the signal, which every object lets const operations emit.
   const_cast<OvObject*>(object)->editModifiedSignal().connect(
-    OvPersistentPointerSlot(this, &OvStream::removePersistentPointer));
+      OvPersistentPointerSlot(this, &OvStream::removePersistentPointer));
 }
 
 void OvStream::connectToWrittenObjects()
@@ -341,8 +337,8 @@ OvStream& operator<<(OvStream& stream, const OvField& field)
 {
   const OvFieldManager* manager = OvFieldManager::msInstance;
   const std::string& identifier =
-    manager ? manager->getIdentifier(field)
-            : (field.isEmpty() ? OvFieldManager::cEmptyIdentifier : OvFieldManager::cNonSerializableIdentifier);
+      manager ? manager->getIdentifier(field)
+              : (field.isEmpty() ? OvFieldManager::cEmptyIdentifier : OvFieldManager::cNonSerializableIdentifier);
   stream.beginField("FieldIdentifier");
   stream.writeQuotedString(identifier);
   stream.endField();
@@ -359,8 +355,7 @@ OvStream& operator<<(OvStream& stream, const OvField& field)
 OvStream& operator>>(OvStream& stream, OvField& field)
 {
   std::string identifier;
-  if (stream.readField("FieldIdentifier"))
-  {
+  if (stream.readField("FieldIdentifier")) {
     stream.readQuotedString(identifier);
     stream.endField();
   }
@@ -371,8 +366,7 @@ OvStream& operator>>(OvStream& stream, OvField& field)
   // type's read entry reads nothing: the default value of the type.
   if (table)
     table->constructDefault(field);
-  if (stream.readField("FieldValue"))
-  {
+  if (stream.readField("FieldValue")) {
     if (table)
       table->read(stream, field, table);
     else

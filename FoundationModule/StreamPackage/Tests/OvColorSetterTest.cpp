@@ -15,14 +15,13 @@ TEST(OvColorSetterTest, eachSetterStoresItsComponentUncheckedAndLeavesTheOthers)
     OvColor expected;
   };
   const Case cases[] = {
-    {&OvColor::setAlpha, 0.5f, OvColor(1.0f, 1.0f, 1.0f, 0.5f)},
-    {&OvColor::setRed, -2.0f, OvColor(-2.0f, 1.0f, 1.0f, 1.0f)},
-    {&OvColor::setRed, 7.0f, OvColor(7.0f, 1.0f, 1.0f, 1.0f)},
-    {&OvColor::setGreen, 0.25f, OvColor(1.0f, 0.25f, 1.0f, 1.0f)},
-    {&OvColor::setBlue, 3.0f, OvColor(1.0f, 1.0f, 3.0f, 1.0f)},
+      {&OvColor::setAlpha, 0.5f, OvColor(1.0f, 1.0f, 1.0f, 0.5f)},
+      {&OvColor::setRed, -2.0f, OvColor(-2.0f, 1.0f, 1.0f, 1.0f)},
+      {&OvColor::setRed, 7.0f, OvColor(7.0f, 1.0f, 1.0f, 1.0f)},
+      {&OvColor::setGreen, 0.25f, OvColor(1.0f, 0.25f, 1.0f, 1.0f)},
+      {&OvColor::setBlue, 3.0f, OvColor(1.0f, 1.0f, 3.0f, 1.0f)},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     OvColor color;
     (color.*c.setter)(c.value);
     EXPECT_EQ(color, c.expected) << c.value;

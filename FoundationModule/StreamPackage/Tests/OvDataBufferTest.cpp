@@ -19,7 +19,10 @@ bool isAligned(const void* pointer)
 class OvCopyableDataBuffer : public OvDataBuffer
 {
 public:
-  explicit OvCopyableDataBuffer(const OvDataBuffer& other) : OvDataBuffer(other) {}
+  explicit OvCopyableDataBuffer(const OvDataBuffer& other)
+    : OvDataBuffer(other)
+  {
+  }
   using OvDataBuffer::setData;
 };
 
@@ -83,8 +86,7 @@ TEST(OvDataBufferTest, ElementCountIsIntegerDivision)
   };
   const Case cases[] = {{10, 4, 2}, {10, 1, 10}, {10, 11, 0}, {0xFFFFFFFFu, 2, 0x7FFFFFFFu}, {10, 0, 0}};
   unsigned char byte = 0;
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     OvRCPointer<OvDataBuffer> buffer(OvDataBuffer::create(&byte, c.size, false));
     EXPECT_EQ(c.expected, buffer->getSize(c.elementSize)) << c.size << " / " << c.elementSize;
   }

@@ -95,45 +95,44 @@ TEST_F(OvFieldStreamTest, everyBuiltInTypeWritesItsFormAndReadsBack)
   };
   const int64_t big = -(int64_t(1) << 40);
   const std::vector<Case> cases = {
-    {"OvCharField", OvField('x'), "c:x"},
-    {"OvByteField", OvField(static_cast<unsigned char>(200)), "uc:200"},
-    {"OvInt16Field", OvField(static_cast<short>(-3)), "s:-3"},
-    {"OvUInt16Field", OvField(static_cast<uint16_t>(65000)), "us:65000"},
-    {"OvInt32Field", OvField(-70000), "i:-70000"},
-    {"OvUInt32Field", OvField(4000000000u), "u:4000000000"},
-    {"OvInt64Field", OvField(big), "ll:-1099511627776"},
-    {"OvUInt64Field", OvField(std::numeric_limits<uint64_t>::max()), "ull:18446744073709551615"},
-    {"OvBooleanField", OvField(true), "b:1"},
-    {"OvFloatField", OvField(1.5f), "f:1.5"},
-    {"OvDoubleField", OvField(0.1), "d:0.1"},
-    {"OvVec2fField", OvField(OvVec2<float>(1.0f, -2.5f)), "( f:1 , f:-2.5 )"},
-    {"OvVec2dField", OvField(OvVec2<double>(3.0, 4.0)), "( d:3 , d:4 )"},
-    {"OvVec2iField", OvField(OvVec2<int>(5, -6)), "( i:5 , i:-6 )"},
-    {"OvVec2i64Field", OvField(OvVec2<int64_t>(big, 7)), "( ll:-1099511627776 , ll:7 )"},
-    {"OvVec3fField", OvField(OvVec3<float>(1.0f, 2.0f, 3.0f)), "( f:1 , f:2 , f:3 )"},
-    {"OvVec3dField", OvField(OvVec3<double>(0.5, 0.25, -1.0)), "( d:0.5 , d:0.25 , d:-1 )"},
-    {"OvVec3iField", OvField(OvVec3<int>(1, 2, 3)), "( i:1 , i:2 , i:3 )"},
-    {"OvVec3i64Field", OvField(OvVec3<int64_t>(1, big, 3)), "( ll:1 , ll:-1099511627776 , ll:3 )"},
-    {"OvQuatfField", OvField(OvQuat<float>(1.0f, 2.0f, 3.0f, 4.0f)), "( f:1 , f:2 , f:3 , f:4 )"},
-    {"OvQuatdField", OvField(OvQuat<double>(0.0, 0.0, 0.0, 1.0)), "( d:0 , d:0 , d:0 , d:1 )"},
-    {"OvRectfField", OvField(OvRect<float>(1.0f, 2.0f, 3.0f, 4.0f)), "( f:1 , f:2 ) , ( f:3 , f:4 )"},
-    {"OvRectdField", OvField(OvRect<double>(-1.0, 2.0, 30.0, 40.0)), "( d:-1 , d:2 ) , ( d:30 , d:40 )"},
-    {"OvRectiField", OvField(OvRect<int>(1, 2, 3, 4)), "( i:1 , i:2 ) , ( i:3 , i:4 )"},
-    {"OvRecti64Field", OvField(OvRect<int64_t>(big, 2, 3, 4)), "( ll:-1099511627776 , ll:2 ) , ( ll:3 , ll:4 )"},
-    {"OvMat3dField", OvField(makeMat3()), "( d:0 , d:1 , d:2 , d:10 , d:11 , d:12 , d:20 , d:21 , d:22 )"},
-    {"OvMat4fField", OvField(makeMat4()),
-     "( f:0 , f:1 , f:2 , f:3 , f:10 , f:11 , f:12 , f:13 , f:20 , f:21 , f:22 , f:23 , f:30 , f:31 , f:32 , "
-     "f:33 )"},
-    {"OvWayPointfField",
-     OvField(OvWayPoint<float>(OvVec3<float>(1.0f, 2.0f, 3.0f), 0.5f, OvVec3<float>(0.0f, 0.0f, 1.0f))),
-     "( ( f:1 , f:2 , f:3 ) , f:0.5 , ( f:0 , f:0 , f:1 ) )"},
-    {"OvWayPointdField", OvField(OvWayPoint<double>()), "( ( d:0 , d:0 , d:0 ) , d:1 , ( d:0 , d:0 , d:0 ) )"},
-    {"OvColorField", OvField(OvColor(0.25f, 0.5f, 0.75f, 1.0f)), "color:0.25/0.5/0.75/1"},
-    {"OvUrlField", OvField(OvURL("http://example.com/dir/file.koa")), "q:http://example.com/dir/file.koa"},
-    {"OvStringField", OvField(std::string("hello")), "q:hello"},
+      {"OvCharField", OvField('x'), "c:x"},
+      {"OvByteField", OvField(static_cast<unsigned char>(200)), "uc:200"},
+      {"OvInt16Field", OvField(static_cast<short>(-3)), "s:-3"},
+      {"OvUInt16Field", OvField(static_cast<uint16_t>(65000)), "us:65000"},
+      {"OvInt32Field", OvField(-70000), "i:-70000"},
+      {"OvUInt32Field", OvField(4000000000u), "u:4000000000"},
+      {"OvInt64Field", OvField(big), "ll:-1099511627776"},
+      {"OvUInt64Field", OvField(std::numeric_limits<uint64_t>::max()), "ull:18446744073709551615"},
+      {"OvBooleanField", OvField(true), "b:1"},
+      {"OvFloatField", OvField(1.5f), "f:1.5"},
+      {"OvDoubleField", OvField(0.1), "d:0.1"},
+      {"OvVec2fField", OvField(OvVec2<float>(1.0f, -2.5f)), "( f:1 , f:-2.5 )"},
+      {"OvVec2dField", OvField(OvVec2<double>(3.0, 4.0)), "( d:3 , d:4 )"},
+      {"OvVec2iField", OvField(OvVec2<int>(5, -6)), "( i:5 , i:-6 )"},
+      {"OvVec2i64Field", OvField(OvVec2<int64_t>(big, 7)), "( ll:-1099511627776 , ll:7 )"},
+      {"OvVec3fField", OvField(OvVec3<float>(1.0f, 2.0f, 3.0f)), "( f:1 , f:2 , f:3 )"},
+      {"OvVec3dField", OvField(OvVec3<double>(0.5, 0.25, -1.0)), "( d:0.5 , d:0.25 , d:-1 )"},
+      {"OvVec3iField", OvField(OvVec3<int>(1, 2, 3)), "( i:1 , i:2 , i:3 )"},
+      {"OvVec3i64Field", OvField(OvVec3<int64_t>(1, big, 3)), "( ll:1 , ll:-1099511627776 , ll:3 )"},
+      {"OvQuatfField", OvField(OvQuat<float>(1.0f, 2.0f, 3.0f, 4.0f)), "( f:1 , f:2 , f:3 , f:4 )"},
+      {"OvQuatdField", OvField(OvQuat<double>(0.0, 0.0, 0.0, 1.0)), "( d:0 , d:0 , d:0 , d:1 )"},
+      {"OvRectfField", OvField(OvRect<float>(1.0f, 2.0f, 3.0f, 4.0f)), "( f:1 , f:2 ) , ( f:3 , f:4 )"},
+      {"OvRectdField", OvField(OvRect<double>(-1.0, 2.0, 30.0, 40.0)), "( d:-1 , d:2 ) , ( d:30 , d:40 )"},
+      {"OvRectiField", OvField(OvRect<int>(1, 2, 3, 4)), "( i:1 , i:2 ) , ( i:3 , i:4 )"},
+      {"OvRecti64Field", OvField(OvRect<int64_t>(big, 2, 3, 4)), "( ll:-1099511627776 , ll:2 ) , ( ll:3 , ll:4 )"},
+      {"OvMat3dField", OvField(makeMat3()), "( d:0 , d:1 , d:2 , d:10 , d:11 , d:12 , d:20 , d:21 , d:22 )"},
+      {"OvMat4fField", OvField(makeMat4()),
+       "( f:0 , f:1 , f:2 , f:3 , f:10 , f:11 , f:12 , f:13 , f:20 , f:21 , f:22 , f:23 , f:30 , f:31 , f:32 , "
+       "f:33 )"},
+      {"OvWayPointfField",
+       OvField(OvWayPoint<float>(OvVec3<float>(1.0f, 2.0f, 3.0f), 0.5f, OvVec3<float>(0.0f, 0.0f, 1.0f))),
+       "( ( f:1 , f:2 , f:3 ) , f:0.5 , ( f:0 , f:0 , f:1 ) )"},
+      {"OvWayPointdField", OvField(OvWayPoint<double>()), "( ( d:0 , d:0 , d:0 ) , d:1 , ( d:0 , d:0 , d:0 ) )"},
+      {"OvColorField", OvField(OvColor(0.25f, 0.5f, 0.75f, 1.0f)), "color:0.25/0.5/0.75/1"},
+      {"OvUrlField", OvField(OvURL("http://example.com/dir/file.koa")), "q:http://example.com/dir/file.koa"},
+      {"OvStringField", OvField(std::string("hello")), "q:hello"},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.identifier);
     const OvField read = roundTrip(c.field, fieldTokens(c.identifier, c.value));
     EXPECT_EQ(OvFieldManager::get().getIdentifier(read), c.identifier);
@@ -144,8 +143,8 @@ TEST_F(OvFieldStreamTest, everyBuiltInTypeWritesItsFormAndReadsBack)
 TEST_F(OvFieldStreamTest, aMatrixReadBackIsFlaggedNeitherIdentityNorRotationUnlessItIsTheIdentity)
 {
   // The 3x3 reader stores through the writable access even for the identity.
-  const OvField mat3 = roundTrip(OvField(OvMat3<float>()),
-                                 fieldTokens("OvMat3fField", "( f:1 , f:0 , f:0 , f:0 , f:1 , f:0 , f:0 , f:0 , f:1 )"));
+  const OvField mat3 = roundTrip(
+      OvField(OvMat3<float>()), fieldTokens("OvMat3fField", "( f:1 , f:0 , f:0 , f:0 , f:1 , f:0 , f:0 , f:0 , f:1 )"));
   EXPECT_FALSE(mat3.getValue<OvMat3<float>>().isIdentity());
 
   // The identity 4x4 is a rotation: its flag travels in the lowest bit of m(3, 3), stays in
@@ -183,11 +182,10 @@ TEST_F(OvFieldStreamTest, fieldsWithoutAValueToWriteCarryOnlyTheirIdentifier)
     std::string tokens;
   };
   const std::vector<Case> cases = {
-    {"empty field", OvField(), "<FieldIdentifier q:EmptyField >"},
-    {"unknown type", OvField(Unregistered{3}), "<FieldIdentifier q:NonSerializableField >"},
+      {"empty field", OvField(), "<FieldIdentifier q:EmptyField >"},
+      {"unknown type", OvField(Unregistered{3}), "<FieldIdentifier q:NonSerializableField >"},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const OvField read = roundTrip(c.field, c.tokens);
     EXPECT_TRUE(read.isEmpty());
@@ -197,14 +195,13 @@ TEST_F(OvFieldStreamTest, fieldsWithoutAValueToWriteCarryOnlyTheirIdentifier)
 TEST_F(OvFieldStreamTest, aValueWithoutAUsableIdentifierIsSkippedAndReadingGoesOn)
 {
   const std::vector<std::string> inputs = {
-    "<FieldIdentifier q:NoSuchField > <FieldValue ( f:1 , f:2 ) > q:next",
-    "<FieldIdentifier q:EmptyField > <FieldValue <Nested i:1 > i:2 > q:next",
-    "<FieldIdentifier q:NonSerializableField > <FieldValue d:1 > q:next",
-    "<FieldValue i:4 > q:next",
-    "q:next",
+      "<FieldIdentifier q:NoSuchField > <FieldValue ( f:1 , f:2 ) > q:next",
+      "<FieldIdentifier q:EmptyField > <FieldValue <Nested i:1 > i:2 > q:next",
+      "<FieldIdentifier q:NonSerializableField > <FieldValue d:1 > q:next",
+      "<FieldValue i:4 > q:next",
+      "q:next",
   };
-  for (const std::string& input : inputs)
-  {
+  for (const std::string& input : inputs) {
     SCOPED_TRACE(input);
     OvTokenStream stream;
     stream.setText(input);
@@ -306,12 +303,11 @@ TEST_F(OvFieldStreamTest, aRayIsOriginThenDirectionAndReadsBackWithAUnitDirectio
     OvVec3<double> expected;
   };
   const std::vector<Case> cases = {
-    {"( d:0 , d:0 , d:2 )", OvVec3<double>(0.0, 0.0, 1.0)},
-    {"( d:0 , d:0 , d:0 )", OvVec3<double>(0.0, 0.0, 0.0)},
-    {"( d:3 , d:0 , d:-4 )", OvVec3<double>(3.0 * (1.0 / 5.0), 0.0, -4.0 * (1.0 / 5.0))},
+      {"( d:0 , d:0 , d:2 )", OvVec3<double>(0.0, 0.0, 1.0)},
+      {"( d:0 , d:0 , d:0 )", OvVec3<double>(0.0, 0.0, 0.0)},
+      {"( d:3 , d:0 , d:-4 )", OvVec3<double>(3.0 * (1.0 / 5.0), 0.0, -4.0 * (1.0 / 5.0))},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.direction);
     OvTokenStream stream;
     stream.setText("( d:1 , d:2 , d:3 ) , " + c.direction);
@@ -342,15 +338,14 @@ TEST_F(OvFieldStreamTest, aBoxIsCentreThenSizeAndItsNullStateDoesNotSurvive)
     OvVec3<float> size;
   };
   const std::vector<Case> cases = {
-    {"null", null, "( f:1 , f:2 , f:3 ) , ( f:0 , f:0 , f:0 )", eFinite, OvVec3<float>(0.0f, 0.0f, 0.0f)},
-    {"infinite", infinite, "( f:1 , f:2 , f:3 ) , ( f:-1 , f:-1 , f:-1 )", eInfinite,
-     OvVec3<float>(-1.0f, -1.0f, -1.0f)},
-    {"finite", finite, "( f:-1 , f:0 , f:1 ) , ( f:2 , f:3 , f:4 )", eFinite, OvVec3<float>(2.0f, 3.0f, 4.0f)},
-    {"not a number", notANumber, "( f:0 , f:0 , f:0 ) , ( f:1 , f:nan , f:1 )", eFinite,
-     OvVec3<float>(1.0f, nan, 1.0f)},
+      {"null", null, "( f:1 , f:2 , f:3 ) , ( f:0 , f:0 , f:0 )", eFinite, OvVec3<float>(0.0f, 0.0f, 0.0f)},
+      {"infinite", infinite, "( f:1 , f:2 , f:3 ) , ( f:-1 , f:-1 , f:-1 )", eInfinite,
+       OvVec3<float>(-1.0f, -1.0f, -1.0f)},
+      {"finite", finite, "( f:-1 , f:0 , f:1 ) , ( f:2 , f:3 , f:4 )", eFinite, OvVec3<float>(2.0f, 3.0f, 4.0f)},
+      {"not a number", notANumber, "( f:0 , f:0 , f:0 ) , ( f:1 , f:nan , f:1 )", eFinite,
+       OvVec3<float>(1.0f, nan, 1.0f)},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     OvTokenStream stream;
     stream << c.box;
@@ -362,8 +357,7 @@ TEST_F(OvFieldStreamTest, aBoxIsCentreThenSizeAndItsNullStateDoesNotSurvive)
     EXPECT_EQ(read.getCenter(), c.box.getCenter());
     EXPECT_EQ(read.getSize().x, c.size.x);
     EXPECT_EQ(std::isnan(read.getSize().y), std::isnan(c.size.y));
-    if (!std::isnan(c.size.y))
-    {
+    if (!std::isnan(c.size.y)) {
       EXPECT_EQ(read.getSize().y, c.size.y);
     }
     EXPECT_EQ(read.getSize().z, c.size.z);

@@ -38,7 +38,6 @@ namespace {
 
 using Testing::OvLinkedObject;
 
-
 // Claims "nest" files: loading one loads the file named in its first line through the IO
 // manager, so that the identifiers of nested loads show.
 class OvNestingCodec : public OvCodec
@@ -196,10 +195,14 @@ TEST_F(OvIOManagerTest, everyObjectExtensionSavesAndLoadsAListOfObjects)
     std::string mTag;
   };
   const std::vector<Case> cases = {
-    {"scene.k3a", "K3A_File_1.0"}, {"scene.k3b", ""}, {"scene.koa", "KOA_File_1.0"},
-    {"scene.kob", ""},             {"scene.ovb", ""}, {"scene.KOA", "KOA_File_1.0"},
-    // The version-4 text stores no tag either: it is a JSON-like document.
-    {"scene.ova", ""},
+      {"scene.k3a", "K3A_File_1.0"},
+      {"scene.k3b", ""},
+      {"scene.koa", "KOA_File_1.0"},
+      {"scene.kob", ""},
+      {"scene.ovb", ""},
+      {"scene.KOA", "KOA_File_1.0"},
+      // The version-4 text stores no tag either: it is a JSON-like document.
+      {"scene.ova", ""},
   };
   const std::vector<const OvObject*> written = {make("first", 7), make("second", -3)};
   for (const Case& c : cases) {
@@ -235,7 +238,8 @@ TEST_F(OvIOManagerTest, unknownExtensionsMissingFilesAndEmptyListsFail)
   std::vector<OvObject*> objects;
   EXPECT_EQ(load(local(path("scene.xyz")), objects), -1);
   EXPECT_EQ(takeReports(), std::vector<std::string>{"OvCodecIOManager::loadObject() : Cannot find a compliant codec "
-                                                    "for '" + path("scene.xyz") + "' file."});
+                                                    "for '" +
+                                                    path("scene.xyz") + "' file."});
   EXPECT_FALSE(save(path("scene.xyz"), {make("a", 1)}));
   EXPECT_FALSE(std::filesystem::exists(path("scene.xyz")));
 
@@ -291,7 +295,7 @@ TEST_F(OvIOManagerTest, aNetworkURLInsideAFileIsRefusedAndReported)
   const std::vector<std::string> reports = takeReports();
   EXPECT_TRUE(reported(reports, "OvObject::createObject(OvStream& pStream) : Refused to load "
                                 "'http://example.com/child.koa': only file and resource URLs are followed."))
-    << ::testing::PrintToString(reports);
+      << ::testing::PrintToString(reports);
 }
 
 // The version-4 form stores a referenced object as its URL; loading follows it through the
@@ -321,9 +325,10 @@ TEST_F(OvIOManagerTest, aVersionFourReferenceLoadsThroughTheObjectCodecs)
     const char* report;
   };
   const Refused refused[] = {
-    {"http://example.com/child.koa", "OvK4Stream::load: the reference <http://example.com/child.koa> is neither a file "
-                                     "nor a resource."},
-    {"gone.koa", "OvK4Stream::load: the reference <gone.koa> could not be loaded."},
+      {"http://example.com/child.koa",
+       "OvK4Stream::load: the reference <http://example.com/child.koa> is neither a file "
+       "nor a resource."},
+      {"gone.koa", "OvK4Stream::load: the reference <gone.koa> could not be loaded."},
   };
   for (const Refused& r : refused) {
     SCOPED_TRACE(r.url);
@@ -346,7 +351,7 @@ TEST_F(OvIOManagerTest, aFileThatNamesItselfIsReadOnceMoreAndThenRefused)
   const std::vector<std::string> reports = takeReports();
   EXPECT_TRUE(reported(reports, "OvObject::createObject(OvStream& pStream) : Refused to load './loop.koa': the file "
                                 "refers to itself."))
-    << ::testing::PrintToString(reports);
+      << ::testing::PrintToString(reports);
 }
 
 TEST_F(OvIOManagerTest, aMissingFileNamedInsideAFileIsReported)
@@ -357,7 +362,7 @@ TEST_F(OvIOManagerTest, aMissingFileNamedInsideAFileIsReported)
   ASSERT_EQ(objects.size(), 1u);
   const std::vector<std::string> reports = takeReports();
   EXPECT_TRUE(reported(reports, "OvObject::createObject(OvStream& pStream) : Cannot load the object of 'gone.koa'."))
-    << ::testing::PrintToString(reports);
+      << ::testing::PrintToString(reports);
 }
 
 TEST_F(OvIOManagerTest, codecsAreTriedByVersionAndNestedLoadsCountUp)
@@ -385,9 +390,9 @@ TEST_F(OvIOManagerTest, codecsAreTriedByVersionAndNestedLoadsCountUp)
   EXPECT_EQ(load(OvURL("nowhere.nest"), objects), -1);
   OvResource::popThreadDirectory();
   const std::vector<std::string> reports = takeReports();
-  EXPECT_TRUE(reported(reports, "OvCodecIOManager::loadObjects() : Unable to load 'nowhere.nest' file in '" + mRoot +
-                                  "/'."))
-    << ::testing::PrintToString(reports);
+  EXPECT_TRUE(
+      reported(reports, "OvCodecIOManager::loadObjects() : Unable to load 'nowhere.nest' file in '" + mRoot + "/'."))
+      << ::testing::PrintToString(reports);
   ASSERT_FALSE(nesting.mSeenURLs.empty());
   EXPECT_EQ(nesting.mSeenURLs.back().getLocalPath(), path("nowhere.nest"));
 
@@ -400,7 +405,8 @@ TEST_F(OvIOManagerTest, codecsAreTriedByVersionAndNestedLoadsCountUp)
   EXPECT_EQ(OvIOManager::get().loadObjects(local(path("b.nest")), objects, *onlyOther), -1);
   EXPECT_TRUE(nesting.mSeenIds.empty());
   EXPECT_EQ(takeReports(), std::vector<std::string>{"OvCodecIOManager::loadObject() : Cannot find a compliant codec "
-                                                    "for '" + path("b.nest") + "' file."});
+                                                    "for '" +
+                                                    path("b.nest") + "' file."});
 
   mime.unregisterCodec(failing);
   mime.unregisterCodec(nesting);
@@ -443,9 +449,8 @@ TEST_F(OvIOManagerTest, codecsAreChosenByNameVersionCapabilityAndType)
     bool save;
   };
   // Registered in this order; PickTie follows PickHigh with the same version.
-  const CodecRow rows[] = {{"PickLow", 1, true, true},     {"PickHigh", 3, true, true}, {"PickMiddle", 2, true, false},
-                        {"PickTie", 3, true, true},     {"PickSaveOnly", 9, false, true},
-                        {"PickTyped", 2, true, false}};
+  const CodecRow rows[] = {{"PickLow", 1, true, true}, {"PickHigh", 3, true, true},      {"PickMiddle", 2, true, false},
+                           {"PickTie", 3, true, true}, {"PickSaveOnly", 9, false, true}, {"PickTyped", 2, true, false}};
   std::vector<std::unique_ptr<OvType>> types;
   std::vector<std::unique_ptr<OvChoiceCodec>> codecs;
   std::vector<std::string> log;
@@ -453,7 +458,8 @@ TEST_F(OvIOManagerTest, codecsAreChosenByNameVersionCapabilityAndType)
   for (const CodecRow& row : rows) {
     types.emplace_back(new OvType(row.name, OvCodec::msType, 1));
     codecs.emplace_back(new OvChoiceCodec(*types.back(), row.version, row.load, row.save, log));
-    ASSERT_TRUE(mime.registerCodec(*codecs.back(), *new OvResourceType("model/pick", "pick", "", OvRegexp(std::string()))));
+    ASSERT_TRUE(
+        mime.registerCodec(*codecs.back(), *new OvResourceType("model/pick", "pick", "", OvRegexp(std::string()))));
   }
   // The typed codec produces linked objects only.
   codecs.back()->support(*OvLinkedObject::msType);
@@ -467,17 +473,32 @@ TEST_F(OvIOManagerTest, codecsAreChosenByNameVersionCapabilityAndType)
     std::vector<std::string> tried;
   };
   const std::vector<Case> cases = {
-    {"by version, ties in registration order", {}, false, nullptr,
-     {"load PickHigh", "load PickTie", "load PickMiddle", "load PickTyped", "load PickLow"}},
-    {"named first in name order", {"PickLow", "PickTyped"}, false, nullptr,
-     {"load PickLow", "load PickTyped", "load PickHigh", "load PickTie", "load PickMiddle"}},
-    {"only the named", {"PickMiddle", "PickLow"}, true, nullptr, {"load PickMiddle", "load PickLow"}},
-    {"a named base class takes its derived codecs", {"OvCodec"}, true, nullptr,
-     {"load PickHigh", "load PickTie", "load PickMiddle", "load PickTyped", "load PickLow"}},
-    {"requested type kept by the typed codec and the untyped ones", {}, false, OvLinkedObject::msType,
-     {"load PickHigh", "load PickTie", "load PickMiddle", "load PickTyped", "load PickLow"}},
-    {"requested type the typed codec does not produce", {}, false, OvCodec::msType,
-     {"load PickHigh", "load PickTie", "load PickMiddle", "load PickLow"}},
+      {"by version, ties in registration order",
+       {},
+       false,
+       nullptr,
+       {"load PickHigh", "load PickTie", "load PickMiddle", "load PickTyped", "load PickLow"}},
+      {"named first in name order",
+       {"PickLow", "PickTyped"},
+       false,
+       nullptr,
+       {"load PickLow", "load PickTyped", "load PickHigh", "load PickTie", "load PickMiddle"}},
+      {"only the named", {"PickMiddle", "PickLow"}, true, nullptr, {"load PickMiddle", "load PickLow"}},
+      {"a named base class takes its derived codecs",
+       {"OvCodec"},
+       true,
+       nullptr,
+       {"load PickHigh", "load PickTie", "load PickMiddle", "load PickTyped", "load PickLow"}},
+      {"requested type kept by the typed codec and the untyped ones",
+       {},
+       false,
+       OvLinkedObject::msType,
+       {"load PickHigh", "load PickTie", "load PickMiddle", "load PickTyped", "load PickLow"}},
+      {"requested type the typed codec does not produce",
+       {},
+       false,
+       OvCodec::msType,
+       {"load PickHigh", "load PickTie", "load PickMiddle", "load PickLow"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -26,7 +26,10 @@ namespace {
 class OvRecordingHandler : public OvExceptionHandler
 {
 public:
-  explicit OvRecordingHandler(std::vector<std::string>* labels) : mLabels(labels) {}
+  explicit OvRecordingHandler(std::vector<std::string>* labels)
+    : mLabels(labels)
+  {
+  }
   bool accept(OvException* report) override
   {
     if (report)
@@ -53,8 +56,7 @@ std::string hexOf(const std::string& data)
 {
   std::string result;
   char buffer[4];
-  for (unsigned char c : data)
-  {
+  for (unsigned char c : data) {
     std::snprintf(buffer, sizeof(buffer), "%02X ", c);
     result += buffer;
   }
@@ -93,8 +95,7 @@ protected:
     OvException::setDefaultExceptionHandler(nullptr);
   }
 
-  template <typename T>
-  T* make()
+  template <typename T> T* make()
   {
     T* object = new T;
     mOwned.push_back(object);
@@ -213,8 +214,7 @@ TEST_F(OvK3BinaryStreamTest, objectsOfAnUnknownTypeAreSkippedBySizeWithTheirNest
   EXPECT_EQ(&objects[0]->getObjectType(), OvTestInner::msType);
   EXPECT_EQ(objects[0], objects[1]);
   EXPECT_TRUE(reported("OvK3BinaryStream::readObject() :  Unknown 'Outer' type."));
-  EXPECT_EQ(std::count(mReports.begin(), mReports.end(), "OvK3BinaryStream::readObject() :  Unknown 'Outer' type."),
-            1);
+  EXPECT_EQ(std::count(mReports.begin(), mReports.end(), "OvK3BinaryStream::readObject() :  Unknown 'Outer' type."), 1);
   OvTestOuter::initializeType();
 }
 
@@ -243,10 +243,9 @@ TEST_F(OvK3BinaryStreamTest, aReferenceToAnObjectNotReadYetBecomesANewObjectAndT
 {
   // Root objects: a "use" of identifier 7 of type Inner, then the example object.
   const std::string example = bytes(cExampleHex);
-  const std::string data =
-    bytes("02 00 00 00 00 80 49 6E 6E 65 72 00 01 0E 00 00 00 00 00 00 00 75 73 65 00 37 00") +
-    bytes("01 80 4F 75 74 65 72 00 02 33 00 00 00 00 00 00 00") + example.substr(21, 25) + bytes("00 40") +
-    example.substr(54);
+  const std::string data = bytes("02 00 00 00 00 80 49 6E 6E 65 72 00 01 0E 00 00 00 00 00 00 00 75 73 65 00 37 00") +
+                           bytes("01 80 4F 75 74 65 72 00 02 33 00 00 00 00 00 00 00") + example.substr(21, 25) +
+                           bytes("00 40") + example.substr(54);
   const std::vector<OvObject*> objects = load(data);
   EXPECT_TRUE(reported("OvK3BinaryStream::readHeader() : Use of an undefined object."));
   ASSERT_EQ(objects.size(), 2u);
@@ -271,35 +270,103 @@ TEST_F(OvK3BinaryStreamTest, everyValueHasItsLittleEndianSizeAndReadsBack)
     const char* endOfFile;
   };
   const std::vector<Case> cases = {
-    {"char", [](OvStream& s) { s << 'A'; }, "41 ",
-     [](OvStream& s) { char v = 0; s >> v; return v == 'A'; }, "OvInt8"},
-    {"unsigned char", [](OvStream& s) { s << static_cast<unsigned char>(0xFE); }, "FE ",
-     [](OvStream& s) { unsigned char v = 0; s >> v; return v == 0xFE; }, "OvInt8"},
-    {"bool", [](OvStream& s) { s << true << false; }, "01 00 ",
-     [](OvStream& s) { bool a = false, b = true; s >> a >> b; return a && !b; }, "OvBoolean"},
-    {"short", [](OvStream& s) { s << static_cast<short>(-2); }, "FE FF ",
-     [](OvStream& s) { short v = 0; s >> v; return v == -2; }, "OvInt16"},
-    {"unsigned short", [](OvStream& s) { s << static_cast<unsigned short>(0x1234); }, "34 12 ",
-     [](OvStream& s) { unsigned short v = 0; s >> v; return v == 0x1234; }, "OvInt16"},
-    {"int", [](OvStream& s) { s << -2; }, "FE FF FF FF ",
-     [](OvStream& s) { int v = 0; s >> v; return v == -2; }, "OvInt32"},
-    {"unsigned int", [](OvStream& s) { s << 0x12345678u; }, "78 56 34 12 ",
-     [](OvStream& s) { unsigned v = 0; s >> v; return v == 0x12345678u; }, "OvInt32"},
-    {"int64", [](OvStream& s) { s << static_cast<int64_t>(-3); }, "FD FF FF FF FF FF FF FF ",
-     [](OvStream& s) { int64_t v = 0; s >> v; return v == -3; }, "OvInt64"},
-    {"uint64", [](OvStream& s) { s << static_cast<uint64_t>(0x0102030405060708ULL); }, "08 07 06 05 04 03 02 01 ",
-     [](OvStream& s) { unsigned long long v = 0; s >> v; return v == 0x0102030405060708ULL; }, "OvInt64"},
-    {"float", [](OvStream& s) { s << 0.5f; }, "00 00 00 3F ",
-     [](OvStream& s) { float v = 0; s >> v; return v == 0.5f; }, "OvFloat"},
-    {"double", [](OvStream& s) { s << -2.0; }, "00 00 00 00 00 00 00 C0 ",
-     [](OvStream& s) { double v = 0; s >> v; return v == -2.0; }, "OvDouble"},
-    {"string", [](OvStream& s) { s << std::string("ab") << "c"; }, "61 62 00 63 00 ",
-     [](OvStream& s) { std::string a, b; s >> a >> b; return a == "ab" && b == "c"; }, "OvChar*"},
-    {"enum and null", [](OvStream& s) { s.writeEnum(3, nullptr); s.writeNull(); }, "03 00 00 00 00 00 00 00 ",
-     [](OvStream& s) { uint32_t v = 0; return s.readEnum(nullptr, 0, v) && v == 3 && s.readNull(); }, "OvInt32"},
+      {"char", [](OvStream& s) { s << 'A'; }, "41 ",
+       [](OvStream& s) {
+         char v = 0;
+         s >> v;
+         return v == 'A';
+       },
+       "OvInt8"},
+      {"unsigned char", [](OvStream& s) { s << static_cast<unsigned char>(0xFE); }, "FE ",
+       [](OvStream& s) {
+         unsigned char v = 0;
+         s >> v;
+         return v == 0xFE;
+       },
+       "OvInt8"},
+      {"bool", [](OvStream& s) { s << true << false; }, "01 00 ",
+       [](OvStream& s) {
+         bool a = false, b = true;
+         s >> a >> b;
+         return a && !b;
+       },
+       "OvBoolean"},
+      {"short", [](OvStream& s) { s << static_cast<short>(-2); }, "FE FF ",
+       [](OvStream& s) {
+         short v = 0;
+         s >> v;
+         return v == -2;
+       },
+       "OvInt16"},
+      {"unsigned short", [](OvStream& s) { s << static_cast<unsigned short>(0x1234); }, "34 12 ",
+       [](OvStream& s) {
+         unsigned short v = 0;
+         s >> v;
+         return v == 0x1234;
+       },
+       "OvInt16"},
+      {"int", [](OvStream& s) { s << -2; }, "FE FF FF FF ",
+       [](OvStream& s) {
+         int v = 0;
+         s >> v;
+         return v == -2;
+       },
+       "OvInt32"},
+      {"unsigned int", [](OvStream& s) { s << 0x12345678u; }, "78 56 34 12 ",
+       [](OvStream& s) {
+         unsigned v = 0;
+         s >> v;
+         return v == 0x12345678u;
+       },
+       "OvInt32"},
+      {"int64", [](OvStream& s) { s << static_cast<int64_t>(-3); }, "FD FF FF FF FF FF FF FF ",
+       [](OvStream& s) {
+         int64_t v = 0;
+         s >> v;
+         return v == -3;
+       },
+       "OvInt64"},
+      {"uint64", [](OvStream& s) { s << static_cast<uint64_t>(0x0102030405060708ULL); }, "08 07 06 05 04 03 02 01 ",
+       [](OvStream& s) {
+         unsigned long long v = 0;
+         s >> v;
+         return v == 0x0102030405060708ULL;
+       },
+       "OvInt64"},
+      {"float", [](OvStream& s) { s << 0.5f; }, "00 00 00 3F ",
+       [](OvStream& s) {
+         float v = 0;
+         s >> v;
+         return v == 0.5f;
+       },
+       "OvFloat"},
+      {"double", [](OvStream& s) { s << -2.0; }, "00 00 00 00 00 00 00 C0 ",
+       [](OvStream& s) {
+         double v = 0;
+         s >> v;
+         return v == -2.0;
+       },
+       "OvDouble"},
+      {"string", [](OvStream& s) { s << std::string("ab") << "c"; }, "61 62 00 63 00 ",
+       [](OvStream& s) {
+         std::string a, b;
+         s >> a >> b;
+         return a == "ab" && b == "c";
+       },
+       "OvChar*"},
+      {"enum and null",
+       [](OvStream& s) {
+         s.writeEnum(3, nullptr);
+         s.writeNull();
+       },
+       "03 00 00 00 00 00 00 00 ",
+       [](OvStream& s) {
+         uint32_t v = 0;
+         return s.readEnum(nullptr, 0, v) && v == 3 && s.readNull();
+       },
+       "OvInt32"},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     std::stringbuf buffer;
     {
       OvK3BinaryStream stream(&buffer);
@@ -318,8 +385,8 @@ TEST_F(OvK3BinaryStreamTest, everyValueHasItsLittleEndianSizeAndReadsBack)
     EXPECT_FALSE(c.readBack(atEnd)) << c.name;
     ASSERT_FALSE(mReports.empty()) << c.name;
     EXPECT_EQ(mReports.back(), std::string("End of file in OvK3BinaryStream::operator>>(") + c.endOfFile +
-                                 (std::string(c.endOfFile) == "OvChar*" ? ")." : "&)."))
-      << c.name;
+                                   (std::string(c.endOfFile) == "OvChar*" ? ")." : "&)."))
+        << c.name;
   }
 }
 
@@ -375,24 +442,20 @@ TEST_F(OvK3BinaryStreamTest, rawDataGoesUnchangedAndMissingBytesAreReported)
     const char* report;
   };
   const std::vector<Case> cases = {
-    {"xyz", false, 3, true, nullptr},
-    {"xyz", true, 3, false, "The buffer were to store data is NULL in OvK3BinaryStream::readData()."},
-    {"", false, 3, false, "End of file in OvK3BinaryStream::readData()."},
-    {"xy", false, 3, false, "Not all the required bytes were read from the stream in OvK3BinaryStream::readData()."},
+      {"xyz", false, 3, true, nullptr},
+      {"xyz", true, 3, false, "The buffer were to store data is NULL in OvK3BinaryStream::readData()."},
+      {"", false, 3, false, "End of file in OvK3BinaryStream::readData()."},
+      {"xy", false, 3, false, "Not all the required bytes were read from the stream in OvK3BinaryStream::readData()."},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     mReports.clear();
     std::stringbuf input(c.input, std::ios_base::in);
     OvK3BinaryStream reader(&input);
     char target[8] = {};
     EXPECT_EQ(reader.readData(c.nullTarget ? nullptr : target, c.size), c.result) << c.input;
-    if (c.report)
-    {
+    if (c.report) {
       EXPECT_TRUE(reported(c.report)) << c.report;
-    }
-    else
-    {
+    } else {
       EXPECT_EQ(std::string(target), c.input);
     }
   }
@@ -406,18 +469,28 @@ TEST_F(OvK3BinaryStreamTest, unbalancedClosingsAreReportedAndChangeNothing)
     const char* report;
   };
   const std::vector<Case> cases = {
-    {[](OvK3BinaryStream& s) { s.endArray(); }, "Stack underflow in OvK3BinaryStream::endArray()"},
-    {[](OvK3BinaryStream& s) { s.endHeader(); }, "Missing end header section in OvK3BinaryStream::endHeader()"},
-    {[](OvK3BinaryStream& s) { s.endBody(); s.endBody(); }, "Section stack underflow in OvK3BinaryStream::endBody()"},
-    {[](OvK3BinaryStream& s) { s.endBody(); s.endHeader(); },
-     "Section stack underflow in OvK3BinaryStream::endHeader()"},
-    {[](OvK3BinaryStream& s) { s.beginHeader(); s.endBody(); }, "Missing end body section in OvK3BinaryStream::endBody()"},
-    {[](OvK3BinaryStream& s) { s.beginHeader(); }, "Cannot begin an header section without current object."},
-    {[](OvK3BinaryStream& s) { s.skipCurrentObject(); },
-     "OvK3BinaryStream::skipCurrentObject() : no current position for an object known."},
+      {[](OvK3BinaryStream& s) { s.endArray(); }, "Stack underflow in OvK3BinaryStream::endArray()"},
+      {[](OvK3BinaryStream& s) { s.endHeader(); }, "Missing end header section in OvK3BinaryStream::endHeader()"},
+      {[](OvK3BinaryStream& s) {
+         s.endBody();
+         s.endBody();
+       },
+       "Section stack underflow in OvK3BinaryStream::endBody()"},
+      {[](OvK3BinaryStream& s) {
+         s.endBody();
+         s.endHeader();
+       },
+       "Section stack underflow in OvK3BinaryStream::endHeader()"},
+      {[](OvK3BinaryStream& s) {
+         s.beginHeader();
+         s.endBody();
+       },
+       "Missing end body section in OvK3BinaryStream::endBody()"},
+      {[](OvK3BinaryStream& s) { s.beginHeader(); }, "Cannot begin an header section without current object."},
+      {[](OvK3BinaryStream& s) { s.skipCurrentObject(); },
+       "OvK3BinaryStream::skipCurrentObject() : no current position for an object known."},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     mReports.clear();
     std::stringbuf buffer;
     OvK3BinaryStream stream(&buffer);
@@ -432,8 +505,7 @@ TEST_F(OvK3BinaryStreamTest, unbalancedClosingsAreReportedAndChangeNothing)
 TEST_F(OvK3BinaryStreamTest, everyCutOfTheExampleFileIsReportedAndLoadsWithoutHarm)
 {
   const std::string data = bytes(cExampleHex);
-  for (std::size_t cut = 0; cut < data.size(); ++cut)
-  {
+  for (std::size_t cut = 0; cut < data.size(); ++cut) {
     mReports.clear();
     load(data.substr(0, cut));
     EXPECT_FALSE(mReports.empty()) << "cut at " << cut;
@@ -457,29 +529,27 @@ TEST_F(OvK3BinaryStreamTest, corruptSizesAndCountsAreReportedAndEndTheFile)
     std::size_t nbObjects;
   };
   const std::vector<Case> cases = {
-    {"huge element count", patched(0, "FF FF FF FF"),
-     "OvK3BinaryStream::readArray() : The element count is larger than the rest of the input.", 0},
-    {"count beyond the objects", patched(0, "03 00 00 00"), "End of file in OvK3BinaryStream::readElementSeparator().",
-     1},
-    {"huge object size", patched(13, "FF FF FF FF FF FF FF FF"),
-     "OvK3BinaryStream::readObject() : The object size does not fit in the input.", 0},
-    {"object size zero", patched(13, "00 00 00 00 00 00 00 00"),
-     "OvK3BinaryStream::readObject() : The object size does not fit in the input.", 0},
-    {"nested size beyond the file", patched(55, "00 01 00 00 00 00 00 00"),
-     "OvK3BinaryStream::readObject() : The object size does not fit in the input.", 1},
-    {"tag of a type never named", patched(4, "05 40"), nullptr, 0},
-    {"no identifier entry", patched(21, "78"), "OvK3BinaryStream::readHeader() : Missing object identifier.", 0},
-    {"unknown type name", patched(6, "58"), "OvK3BinaryStream::readObject() :  Unknown 'Xuter' type.", 0},
+      {"huge element count", patched(0, "FF FF FF FF"),
+       "OvK3BinaryStream::readArray() : The element count is larger than the rest of the input.", 0},
+      {"count beyond the objects", patched(0, "03 00 00 00"),
+       "End of file in OvK3BinaryStream::readElementSeparator().", 1},
+      {"huge object size", patched(13, "FF FF FF FF FF FF FF FF"),
+       "OvK3BinaryStream::readObject() : The object size does not fit in the input.", 0},
+      {"object size zero", patched(13, "00 00 00 00 00 00 00 00"),
+       "OvK3BinaryStream::readObject() : The object size does not fit in the input.", 0},
+      {"nested size beyond the file", patched(55, "00 01 00 00 00 00 00 00"),
+       "OvK3BinaryStream::readObject() : The object size does not fit in the input.", 1},
+      {"tag of a type never named", patched(4, "05 40"), nullptr, 0},
+      {"no identifier entry", patched(21, "78"), "OvK3BinaryStream::readHeader() : Missing object identifier.", 0},
+      {"unknown type name", patched(6, "58"), "OvK3BinaryStream::readObject() :  Unknown 'Xuter' type.", 0},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     mReports.clear();
     bool result = false;
     const std::vector<OvObject*> objects = load(c.data, &result);
     EXPECT_TRUE(result) << c.name;
     EXPECT_EQ(objects.size(), c.nbObjects) << c.name;
-    if (c.report)
-    {
+    if (c.report) {
       EXPECT_TRUE(reported(c.report)) << c.name << ": " << (mReports.empty() ? "" : mReports.front());
     }
   }
@@ -492,8 +562,7 @@ TEST_F(OvK3BinaryStreamTest, deeplyNestedObjectsAreRefusedWithoutExhaustingTheSt
   const unsigned depth = 5000;
   std::string data = bytes("01 00 00 00");
   std::vector<std::size_t> sizePositions;
-  for (unsigned level = 0; level < depth; ++level)
-  {
+  for (unsigned level = 0; level < depth; ++level) {
     data += level == 0 ? bytes("00 80 4F 75 74 65 72 00") : bytes("00 40");
     data += bytes("02");
     sizePositions.push_back(data.size());
@@ -502,8 +571,7 @@ TEST_F(OvK3BinaryStreamTest, deeplyNestedObjectsAreRefusedWithoutExhaustingTheSt
     data += bytes("02 05 00 00 00 00 00 00 3F");
   }
   data += bytes("00 00 00 00");
-  for (std::size_t position : sizePositions)
-  {
+  for (std::size_t position : sizePositions) {
     const uint64_t size = data.size() - position;
     for (unsigned i = 0; i < 8; ++i)
       data[position + i] = static_cast<char>(size >> (8 * i));
@@ -518,7 +586,10 @@ TEST_F(OvK3BinaryStreamTest, deeplyNestedObjectsAreRefusedWithoutExhaustingTheSt
 class OvManyTypedObject : public OvObject
 {
 public:
-  explicit OvManyTypedObject(const OvType* type) : mType(type) {}
+  explicit OvManyTypedObject(const OvType* type)
+    : mType(type)
+  {
+  }
   const OvType& getObjectType() const override { return *mType; }
 
   // The type of the record being read, since a factory is told nothing.
@@ -535,8 +606,7 @@ TEST_F(OvK3BinaryStreamTest, typesNumberedBeyondTheReferenceTagAreNamedAgainAndR
   const unsigned nbTypes = 0x4001;
   std::vector<OvType*> types;
   std::vector<const OvObject*> roots;
-  for (unsigned i = 0; i < nbTypes; ++i)
-  {
+  for (unsigned i = 0; i < nbTypes; ++i) {
     types.push_back(new OvType(("Many" + std::to_string(i)).c_str(), OvObject::msType, 0));
     types.back()->setObjectFactoryMethod(&OvManyTypedObject::factory);
     OvManyTypedObject* object = new OvManyTypedObject(types.back());

@@ -111,18 +111,15 @@ protected:
   {
     stream.readTypeVersion(*msType);
     OvObject::read(stream);
-    if (stream.readField("count"))
-    {
+    if (stream.readField("count")) {
       stream >> mCount;
       stream.endField();
     }
-    if (stream.readField("scale"))
-    {
+    if (stream.readField("scale")) {
       stream >> mScale;
       stream.endField();
     }
-    if (stream.readField("child"))
-    {
+    if (stream.readField("child")) {
       if (mChild)
         mChild->destroy();
       mChild = stream.createObject(nullptr);

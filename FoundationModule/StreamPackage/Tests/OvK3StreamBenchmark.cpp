@@ -43,8 +43,7 @@ template <class Stream> void writeAndReadSmallObjects(benchmark::State& state, c
 
   std::vector<OvK3Outer*> objects;
   std::vector<const OvObject*> roots;
-  for (int i = 0; i < cNbObjects; ++i)
-  {
+  for (int i = 0; i < cNbObjects; ++i) {
     OvK3Outer* object = new OvK3Outer;
     object->mName = "object" + std::to_string(i);
     object->mCount = i;
@@ -54,8 +53,7 @@ template <class Stream> void writeAndReadSmallObjects(benchmark::State& state, c
   }
 
   std::size_t fileSize = 0;
-  for (auto _ : state)
-  {
+  for (auto _ : state) {
     std::stringbuf buffer;
     {
       Stream writer(&buffer);
@@ -73,9 +71,8 @@ template <class Stream> void writeAndReadSmallObjects(benchmark::State& state, c
     for (OvObject* object : loaded)
       object->destroy();
   }
-  state.counters["objects/s"] =
-    benchmark::Counter(static_cast<double>(cNbObjects) * static_cast<double>(state.iterations()),
-                       benchmark::Counter::kIsRate);
+  state.counters["objects/s"] = benchmark::Counter(
+      static_cast<double>(cNbObjects) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["file bytes"] = static_cast<double>(fileSize);
 
   for (OvK3Outer* object : objects)

@@ -112,18 +112,15 @@ protected:
   {
     stream.readTypeVersion(*msType);
     OvObject::read(stream);
-    if (stream.readField("count"))
-    {
+    if (stream.readField("count")) {
       stream >> mCount;
       stream.endField();
     }
-    if (stream.readField("scale"))
-    {
+    if (stream.readField("scale")) {
       stream >> mScale;
       stream.endField();
     }
-    if (stream.readField("child"))
-    {
+    if (stream.readField("child")) {
       mChild = stream.createObject(nullptr);
       stream.endField();
     }
@@ -136,7 +133,10 @@ protected:
 class OvK3TestStream : public OvK3TextStream
 {
 public:
-  explicit OvK3TestStream(std::streambuf* buffer) : OvK3TextStream(buffer) {}
+  explicit OvK3TestStream(std::streambuf* buffer)
+    : OvK3TextStream(buffer)
+  {
+  }
 
   const std::unordered_map<int, OvObject*>& getReadObjects() const { return mReadIdentifierTable; }
 
@@ -149,8 +149,7 @@ public:
       objects.insert(entry.second);
     objects.erase(nullptr);
     std::vector<OvObject*> owners;
-    for (OvObject* object : objects)
-    {
+    for (OvObject* object : objects) {
       const OvComponent* component = OvComponent::cast(object);
       if (!component || !component->getOwner())
         owners.push_back(object);

@@ -75,7 +75,7 @@ protected:
     mReports.install(64);
     OvFieldManager::initializeClass();
     OvFieldManager::get().addEnumerationType<OvObjectTesting::OvTestMode>("OvTestModeField", 3,
-                                                                           OvObjectTesting::gTestModeNames);
+                                                                          OvObjectTesting::gTestModeNames);
     OvObject::initializeClass();
     OvDynamicObject::initializeClass();
     OvComponent::initializeClass();
@@ -143,8 +143,7 @@ protected:
     // read before its definition, a cut document) is reachable through its parent only.
     std::set<OvObject*> reached(mRead.begin(), mRead.end());
     std::vector<OvObject*> pending(mRead.begin(), mRead.end());
-    while (!pending.empty())
-    {
+    while (!pending.empty()) {
       const OvK3Outer* outer = dynamic_cast<const OvK3Outer*>(pending.back());
       pending.pop_back();
       if (outer && outer->mChild && reached.insert(outer->mChild).second)
@@ -152,8 +151,7 @@ protected:
     }
     std::vector<OvObject*> objects(reached.begin(), reached.end());
     std::vector<OvObject*> owners;
-    for (OvObject* object : objects)
-    {
+    for (OvObject* object : objects) {
       const OvComponent* component = OvComponent::cast(object);
       if (object && (!component || !component->getOwner()))
         owners.push_back(object);
@@ -221,9 +219,9 @@ TEST_F(OvK3TextStreamTest, windowsLineEndsReadLikeTheOthers)
   EXPECT_TRUE(takeReports().empty());
 
   // Skipping goes line by line: the CR before each line feed must not hide the end tags.
-  const std::vector<OvObject*> skipped =
-    load(replaced(replaced(replaced(cExample, "Outer", "Mystery"), " \n</array>", " \n<Inner.1 def=\" 3 \" >\n</Inner.1>\n \n</array>"),
-                  "\n", "\r\n"));
+  const std::vector<OvObject*> skipped = load(replaced(replaced(replaced(cExample, "Outer", "Mystery"), " \n</array>",
+                                                                " \n<Inner.1 def=\" 3 \" >\n</Inner.1>\n \n</array>"),
+                                                       "\n", "\r\n"));
   ASSERT_EQ(skipped.size(), 1u);
   EXPECT_NE(dynamic_cast<const OvK3Inner*>(skipped[0]), nullptr);
 }
@@ -333,8 +331,8 @@ TEST_F(OvK3TextStreamTest, readObjectFillsAnExistingObjectAndPassesOverAnUnknown
   EXPECT_TRUE(stream.readObject(&target));
   EXPECT_EQ(target.mName, "filled");
   EXPECT_FALSE(stream.readObject(&target));
-  EXPECT_EQ(takeReports(), (std::vector<std::string>{"OvK3TextStream::readObject() :  Unknown 'Mystery' type.",
-                                                     "Null value found."}));
+  EXPECT_EQ(takeReports(),
+            (std::vector<std::string>{"OvK3TextStream::readObject() :  Unknown 'Mystery' type.", "Null value found."}));
   EXPECT_EQ(stream.getCurrentObjectType(), nullptr);
 }
 
@@ -342,8 +340,9 @@ TEST_F(OvK3TextStreamTest, aReferenceBeforeItsDefinitionIsReportedAndReadsAsANew
 {
   const std::string text = replaced(cExample, "<child>\n<Inner.1 def=\" 2 \" >\n<Inner>\n1\n</Inner>\n</Inner.1>",
                                     "<child>\n<Inner.1 use=\" 2 \" >\n</Inner.1>");
-  const std::string withDefinition =
-    replaced(text, " \n</array>", " \n<Inner.1 def=\" 2 \"  name=\" late \" >\n</Inner.1>\n \n<Inner.1 use=\" 2 \" >\n</Inner.1>\n \n</array>");
+  const std::string withDefinition = replaced(
+      text, " \n</array>",
+      " \n<Inner.1 def=\" 2 \"  name=\" late \" >\n</Inner.1>\n \n<Inner.1 use=\" 2 \" >\n</Inner.1>\n \n</array>");
   const std::vector<OvObject*> objects = load(withDefinition);
   ASSERT_EQ(objects.size(), 3u);
   const OvK3Outer* outer = dynamic_cast<const OvK3Outer*>(objects[0]);
@@ -358,13 +357,12 @@ TEST_F(OvK3TextStreamTest, aReferenceBeforeItsDefinitionIsReportedAndReadsAsANew
 TEST_F(OvK3TextStreamTest, headerValuesAreEscapedAndReadBackUnchanged)
 {
   const std::vector<std::pair<std::string, std::string>> cases = {
-    {"a<b&c", " name=\" a&lt;b&amp;c \" "},
-    {"&lt;", " name=\" &amp;lt; \" "},
-    {"two words", " name=\" two words \" "},
-    {"quote\" tab\t line\n", " name=\" quote&quot; tab\\t line\\n \" "},
+      {"a<b&c", " name=\" a&lt;b&amp;c \" "},
+      {"&lt;", " name=\" &amp;lt; \" "},
+      {"two words", " name=\" two words \" "},
+      {"quote\" tab\t line\n", " name=\" quote&quot; tab\\t line\\n \" "},
   };
-  for (const auto& entry : cases)
-  {
+  for (const auto& entry : cases) {
     OvK3Inner* inner = new OvK3Inner;
     inner->mName = entry.first;
     mWritten.push_back(inner);
@@ -387,16 +385,15 @@ TEST_F(OvK3TextStreamTest, theFirstLineMustBeADeclarationAndAByteOrderMarkOnlyPr
     bool accepted;
   };
   const std::vector<Case> cases = {
-    {OvK3TextStream::msIso88591Declaration, true},
-    {OvK3TextStream::msUtf8Declaration, true},
-    {"  " + OvK3TextStream::msUtf8Declaration + " \r", true},
-    {bom + OvK3TextStream::msUtf8Declaration, true},
-    {bom + OvK3TextStream::msIso88591Declaration, false},
-    {"<?xml version=\"1.0\"?>", false},
-    {"", false},
+      {OvK3TextStream::msIso88591Declaration, true},
+      {OvK3TextStream::msUtf8Declaration, true},
+      {"  " + OvK3TextStream::msUtf8Declaration + " \r", true},
+      {bom + OvK3TextStream::msUtf8Declaration, true},
+      {bom + OvK3TextStream::msIso88591Declaration, false},
+      {"<?xml version=\"1.0\"?>", false},
+      {"", false},
   };
-  for (const Case& entry : cases)
-  {
+  for (const Case& entry : cases) {
     bool loaded = !entry.accepted;
     const std::vector<OvObject*> objects = load(entry.firstLine + rest, &loaded);
     EXPECT_EQ(loaded, entry.accepted) << entry.firstLine;
@@ -435,8 +432,9 @@ TEST_F(OvK3TextStreamTest, commentsNaNAndTheLastValueOfTheInput)
   EXPECT_EQ(two, 2.0);
   EXPECT_EQ(unchanged, 3.0);
   EXPECT_EQ(last, 7);
-  EXPECT_EQ(takeReports(), (std::vector<std::string>{"OvK3TextStream::operator>>(OvDouble&) : NaN expected but not found.",
-                                                     "End of file in OvK3TextStream::operator>>(OvInt&)."}));
+  EXPECT_EQ(takeReports(),
+            (std::vector<std::string>{"OvK3TextStream::operator>>(OvDouble&) : NaN expected but not found.",
+                                      "End of file in OvK3TextStream::operator>>(OvInt&)."}));
 
   // Without the blanks "<!--" is no word of its own: no comment.
   std::stringbuf plain("<!--x--> 5");
@@ -473,8 +471,8 @@ TEST_F(OvK3TextStreamTest, versionsAndColoursHaveTheFormOfTheLayer)
     stream.writeEndl();
   }
   EXPECT_EQ(buffer.str(), std::to_string((1ULL << 40) | (2ULL << 32) | (3ULL << 16) | 4ULL) +
-                            " 0.5000000000000000000000 0.2500000000000000000000 1.000000000000000000000 "
-                            "0.000000000000000000000\n");
+                              " 0.5000000000000000000000 0.2500000000000000000000 1.000000000000000000000 "
+                              "0.000000000000000000000\n");
   OvK3TextStream stream(&buffer);
   OvVersion version;
   OvColor colour;
@@ -504,8 +502,9 @@ TEST_F(OvK3TextStreamTest, quotedStringsAndRawDataRoundTrip)
   EXPECT_EQ(read, data);
   char more[4];
   EXPECT_FALSE(stream.readData(more, 4));
-  EXPECT_EQ(takeReports(), (std::vector<std::string>{"The buffer where to get data is NULL in OvK3TextStream::writeData().",
-                                                     "End of file in OvK3TextStream::readData()."}));
+  EXPECT_EQ(takeReports(),
+            (std::vector<std::string>{"The buffer where to get data is NULL in OvK3TextStream::writeData().",
+                                      "End of file in OvK3TextStream::readData()."}));
 
   std::stringbuf shortData("\"ab");
   OvK3TextStream truncated(&shortData);
@@ -521,7 +520,7 @@ TEST_F(OvK3TextStreamTest, dynamicAttributesComponentsAndASelfReferenceRoundTrip
   object->addAttribute(true, "self", OvField(static_cast<OvObject*>(object)), false, false);
   object->addAttribute(true, "skipped", OvField(int32_t(1)), false, true);
   OvDynamicAttributeContainerWithSignal* list =
-    new OvDynamicAttributeContainerWithSignal(object, "list", OvField(0.0), false, false);
+      new OvDynamicAttributeContainerWithSignal(object, "list", OvField(0.0), false, false);
   list->setMetaData("unit=m");
   object->addAttribute(list);
   object->addAttributeContainerValue("list", OvField(1.5), 0);
@@ -618,8 +617,8 @@ TEST_F(OvK3TextStreamTest, reflectedAttributesRoundTripAndAContainerIsReplaced)
   std::stringbuf other(renamed);
   OvK3TextStream stream(&other);
   stream.readAttributes(*OvTestWidget::msType, &target);
-  EXPECT_TRUE(reported(takeReports(),
-                       "Attribute <Gone> of object <> could not be set (attribute does not exist or is not compatible)"));
+  EXPECT_TRUE(reported(
+      takeReports(), "Attribute <Gone> of object <> could not be set (attribute does not exist or is not compatible)"));
 }
 
 // A widget whose saving hooks answer as set: the saving mode for every attribute, values of
@@ -653,7 +652,10 @@ public:
 class OvChangedCountStream : public OvK3TextStream
 {
 public:
-  explicit OvChangedCountStream(std::streambuf* buffer) : OvK3TextStream(buffer) {}
+  explicit OvChangedCountStream(std::streambuf* buffer)
+    : OvK3TextStream(buffer)
+  {
+  }
   bool hasAttributeChanged(const std::string& typeName, const std::string& attributeName) const override
   {
     return typeName == "OvTestWidget" && attributeName == "Count";
@@ -687,9 +689,9 @@ TEST_F(OvK3TextStreamTest, savingModesChooseTheRecordsAndTheValues)
   // The target starts with count 9, ratio 9 and the values {9}. Of the seven attributes,
   // "Ready" and "Secret" hold no value that the writer can take.
   const Case cases[] = {
-    {"normal", OvObject::eSaveAttribute, 5, 4, 0.25, {1.0, 2.0, 3.0}},
-    {"proxy links only", OvObject::eSaveProxyLinkOnly, 0, 9, 9.0, {9.0}},
-    {"ask each value", OvObject::eSaveAskEachValue, 4, 4, 9.0, {2.0, 3.0}},
+      {"normal", OvObject::eSaveAttribute, 5, 4, 0.25, {1.0, 2.0, 3.0}},
+      {"proxy links only", OvObject::eSaveProxyLinkOnly, 0, 9, 9.0, {9.0}},
+      {"ask each value", OvObject::eSaveAskEachValue, 4, 4, 9.0, {2.0, 3.0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -851,8 +853,8 @@ TEST_F(OvK3TextStreamTest, aProxyRecordForAMissingAttributeIsReadOverAndTheNextR
   OvTestWidget target;
   reader.readAttributes(*OvTestWidget::msType, &target);
   EXPECT_EQ(target.mCount, 9);
-  EXPECT_EQ(takeReports(),
-            std::vector<std::string>{"Proxy Attribute <Nowhere> of object <> could not be set (attribute does not exist)"});
+  EXPECT_EQ(takeReports(), std::vector<std::string>{
+                               "Proxy Attribute <Nowhere> of object <> could not be set (attribute does not exist)"});
 }
 
 TEST_F(OvK3TextStreamTest, endOfFileAndGoodAreTheStatesOfTheTextStream)
@@ -895,13 +897,11 @@ TEST_F(OvK3TextStreamTest, truncatedAndCorruptInputsAreReportedAndNeverHang)
   mWritten.push_back(object);
   const std::string document = save({makeExample(), object});
   const std::string::size_type arrayEnd = document.rfind("</array>");
-  for (std::string::size_type length = 0; length < document.size(); ++length)
-  {
+  for (std::string::size_type length = 0; length < document.size(); ++length) {
     bool loaded = true;
     load(document.substr(0, length), &loaded);
     const bool noticed = !loaded || !takeReports().empty();
-    if (length < arrayEnd)
-    {
+    if (length < arrayEnd) {
       EXPECT_TRUE(noticed) << "truncated at " << length;
     }
     TearDownObjects();
@@ -918,28 +918,26 @@ TEST_F(OvK3TextStreamTest, truncatedAndCorruptInputsAreReportedAndNeverHang)
     std::string report;
   };
   const std::vector<Case> cases = {
-    {"deep nesting", deep, "OvK3Stream::createObject() : Objects nested too deeply - skipping the object."},
-    {"bad number", replaced(cExample, "\n5\n", "\nfive\n"),
-     "OvK3TextStream::operator>>(OvInt&) : number expected but not found."},
-    {"garbage in the array", replaced(cExample, " \n</array>", " \ngarbage words\n</array>"),
-     "OvK3TextStream::readObject() :  Unknown 'arbage' type."},
-    {"use of a negative identifier", replaced(cExample, "def=\" 2 \"", "use=\" -5 \""),
-     "OvK3TextStream::readHeader() : Use of an undefined object."},
-    {"unclosed comment", replaced(cExample, "<count>", "<!-- never closed"), ""},
-    {"huge identifier", replaced(cExample, "def=\" 2 \"", "def=\" 99999999999999999999999 \""), ""},
-    {"huge version", replaced(cExample, "Inner.1", "Inner.99999999999999"), ""},
-    {"stray block", replaced(cExample, "<Inner>\n1\n</Inner>", "<Inner>\n1\n</Inner>\n<Attributes>\n<array>\nnot a record\n"),
-     ""},
-    {"unterminated header value", cExample.substr(0, cExample.find("root")) + "root", ""},
-    {"only the declaration", OvK3TextStream::msIso88591Declaration + "\n", ""},
-    {"closing tags only", OvK3TextStream::msIso88591Declaration + "\n</a>\n</array>\n</b>\n</c>\n", ""},
+      {"deep nesting", deep, "OvK3Stream::createObject() : Objects nested too deeply - skipping the object."},
+      {"bad number", replaced(cExample, "\n5\n", "\nfive\n"),
+       "OvK3TextStream::operator>>(OvInt&) : number expected but not found."},
+      {"garbage in the array", replaced(cExample, " \n</array>", " \ngarbage words\n</array>"),
+       "OvK3TextStream::readObject() :  Unknown 'arbage' type."},
+      {"use of a negative identifier", replaced(cExample, "def=\" 2 \"", "use=\" -5 \""),
+       "OvK3TextStream::readHeader() : Use of an undefined object."},
+      {"unclosed comment", replaced(cExample, "<count>", "<!-- never closed"), ""},
+      {"huge identifier", replaced(cExample, "def=\" 2 \"", "def=\" 99999999999999999999999 \""), ""},
+      {"huge version", replaced(cExample, "Inner.1", "Inner.99999999999999"), ""},
+      {"stray block",
+       replaced(cExample, "<Inner>\n1\n</Inner>", "<Inner>\n1\n</Inner>\n<Attributes>\n<array>\nnot a record\n"), ""},
+      {"unterminated header value", cExample.substr(0, cExample.find("root")) + "root", ""},
+      {"only the declaration", OvK3TextStream::msIso88591Declaration + "\n", ""},
+      {"closing tags only", OvK3TextStream::msIso88591Declaration + "\n</a>\n</array>\n</b>\n</c>\n", ""},
   };
-  for (const Case& entry : cases)
-  {
+  for (const Case& entry : cases) {
     load(entry.text);
     const std::vector<std::string> reports = takeReports();
-    if (!entry.report.empty())
-    {
+    if (!entry.report.empty()) {
       EXPECT_TRUE(reported(reports, entry.report)) << entry.name;
     }
     TearDownObjects();
@@ -950,7 +948,8 @@ TEST_F(OvK3TextStreamTest, truncatedAndCorruptInputsAreReportedAndNeverHang)
   OvK3TextStream stream(&stuck);
   OvTestWidget target;
   stream.readAttributes(*OvTestWidget::msType, &target);
-  EXPECT_TRUE(reported(takeReports(), "OvK3Stream::readAttributes() : Unreadable element - skipping the rest of the array."));
+  EXPECT_TRUE(
+      reported(takeReports(), "OvK3Stream::readAttributes() : Unreadable element - skipping the rest of the array."));
 }
 
 } // namespace

@@ -42,8 +42,7 @@ void writeAndReadSmallObjectsAsK4Text(benchmark::State& state)
 
   std::vector<OvK4Record*> objects;
   std::vector<const OvObject*> roots;
-  for (int i = 0; i < cNbObjects; ++i)
-  {
+  for (int i = 0; i < cNbObjects; ++i) {
     OvK4Record* object = new OvK4Record;
     object->mCount = i;
     object->mScale = 0.25 * i;
@@ -54,8 +53,7 @@ void writeAndReadSmallObjectsAsK4Text(benchmark::State& state)
   }
 
   std::size_t fileSize = 0;
-  for (auto _ : state)
-  {
+  for (auto _ : state) {
     std::stringbuf buffer;
     {
       OvK4TextStream writer(&buffer);
@@ -75,9 +73,8 @@ void writeAndReadSmallObjectsAsK4Text(benchmark::State& state)
       if (object)
         object->destroy();
   }
-  state.counters["objects/s"] =
-    benchmark::Counter(static_cast<double>(cNbObjects) * static_cast<double>(state.iterations()),
-                       benchmark::Counter::kIsRate);
+  state.counters["objects/s"] = benchmark::Counter(
+      static_cast<double>(cNbObjects) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["file bytes"] = static_cast<double>(fileSize);
 
   for (OvK4Record* object : objects)

@@ -128,8 +128,7 @@ TEST_F(OvK4TextStreamTest, numberFormsHoldInEveryLocaleAndOnEveryThread)
                                    {std::numeric_limits<double>::infinity(), "\"Infinity\""}};
   const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new OvCommaPunct));
   auto check = [&cases](std::vector<std::string>& failures) {
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
       std::stringbuf buffer;
       {
         OvK4TextStream stream(&buffer);
@@ -173,7 +172,7 @@ TEST_F(OvK4TextStreamTest, valuesReadBackWithOrWithoutKeysAndIntegersKeepEveryDi
   unsigned int wrapped = 0;
   int truncated = 0;
   stream >> c >> u >> big >> minimum >> maximum >> thousand >> quarter >> nan >> yes >> no >> text >> version >>
-    color >> wrapped >> truncated;
+      color >> wrapped >> truncated;
   EXPECT_EQ(c, -5);
   EXPECT_EQ(u, 200);
   EXPECT_EQ(big, 9007199254740993LL);
@@ -238,21 +237,21 @@ TEST_F(OvK4TextStreamTest, aDocumentWithAllSixSectionsRoundTripsAndACycleIsWritt
   holder->addAttribute(true, "self", OvField(static_cast<OvObject*>(holder)), false, false);
   holder->addAttribute(true, "skipped", OvField(int32_t(1)), false, true);
   OvDynamicAttributeContainerWithSignal* list =
-    new OvDynamicAttributeContainerWithSignal(holder, "list", OvField(0.0), false, false);
+      new OvDynamicAttributeContainerWithSignal(holder, "list", OvField(0.0), false, false);
   holder->addAttribute(list);
   holder->addAttributeContainerValue("list", OvField(1.5), 0);
   holder->addAttributeContainerValue("list", OvField(2.5), 1);
   OvComponent* kept = new OvComponent("kept");
   ASSERT_TRUE(holder->addComponent(kept));
 
-  for (bool pretty : {true, false})
-  {
+  for (bool pretty : {true, false}) {
     SCOPED_TRACE(pretty);
     const std::string text = save({first, nullptr, holder}, pretty);
     EXPECT_EQ(takeReports(), std::vector<std::string>{"NULL object to save in OvK4Stream::save()"});
     if (pretty)
-      EXPECT_EQ(text.substr(0, 82), "{\n\t\"Header\":{\n\t\t\"FormatVersion\":\t\t[4,0,0,0],\n\t\t\"Encoding\":\"UTF-8\",\n\t},\n"
-                                    "\t\"Types\":{\n");
+      EXPECT_EQ(text.substr(0, 82),
+                "{\n\t\"Header\":{\n\t\t\"FormatVersion\":\t\t[4,0,0,0],\n\t\t\"Encoding\":\"UTF-8\",\n\t},\n"
+                "\t\"Types\":{\n");
     else
       EXPECT_EQ(text.find('\t'), std::string::npos);
     EXPECT_NE(text.find("Raw0_count"), std::string::npos);
@@ -260,8 +259,7 @@ TEST_F(OvK4TextStreamTest, aDocumentWithAllSixSectionsRoundTripsAndACycleIsWritt
     EXPECT_NE(text.find(pretty ? "\"RootObjects\":[\t0,\t2,]," : "\"RootObjects\":[0,2,],"), std::string::npos) << text;
     EXPECT_EQ(text.find("skipped"), std::string::npos);
     // Each object has exactly one data record, however often it is referred to.
-    for (const char* id : {"\"Id\":0,", "\"Id\":1,", "\"Id\":2,", "\"Id\":3,"})
-    {
+    for (const char* id : {"\"Id\":0,", "\"Id\":1,", "\"Id\":2,", "\"Id\":3,"}) {
       const std::size_t at = text.find(id);
       EXPECT_NE(at, std::string::npos) << id;
       EXPECT_EQ(text.find(id, at + 1), std::string::npos) << id;
@@ -327,8 +325,7 @@ TEST_F(OvK4TextStreamTest, headersOfAnotherVersionOrEncodingAreRefused)
                                    {"\"FormatVersion\":[5,0,0,0],", false},
                                    {"\"Encoding\":\"ISO-8859-1\",", false},
                                    {"\"Other\":1,", false}};
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     std::vector<OvObject*> objects;
     EXPECT_EQ(load(std::string("{\"Header\":{") + c.header + "}," + rest, objects), c.loads) << c.header;
     EXPECT_TRUE(objects.empty());
@@ -360,8 +357,7 @@ TEST_F(OvK4TextStreamTest, referencesOpenOnlyFilesAndResourcesAndReportFailures)
   const std::vector<Case> refused = {{"http://example.com/part.ova", "K4Linked"},
                                      {"ftp://example.com/part.ova", "K4Linked"},
                                      {"file:///data/part.ova", "NoSuchClass"}};
-  for (const Case& c : refused)
-  {
+  for (const Case& c : refused) {
     OvK4Linked::msLoadCount = 0;
     const std::string document = "{\"Header\":{},\"Types\":{},\"Objects\":{},\"References\":[{\"" + c.className +
                                  "\":0,\"Reference\":\"" + c.url + "\",},],\"RootObjects\":[0,],\"Data\":[],}";
@@ -384,8 +380,7 @@ TEST_F(OvK4TextStreamTest, damagedDocumentsFailWithoutCrashOrHang)
   holder->addAttribute(true, "size", OvField(int32_t(7)), true, false);
   const std::string text = save({record, holder});
   // Every truncation before the end of "Data" is refused; what follows it is not read.
-  for (std::size_t size = 0; size <= text.rfind(']'); ++size)
-  {
+  for (std::size_t size = 0; size <= text.rfind(']'); ++size) {
     std::vector<OvObject*> objects;
     EXPECT_FALSE(load(text.substr(0, size), objects)) << size;
   }
@@ -404,12 +399,10 @@ TEST_F(OvK4TextStreamTest, damagedDocumentsFailWithoutCrashOrHang)
                                             "{\"Header\":{},\"Types\":{},\"Objects\":{\"K4Record\":0,},"
                                             "\"References\":[],\"RootObjects\":[0,],\"Data\":[{\"Id\":0,"
                                             "\"Attributes\":{},},{\"Id\":0,\"Attributes\":{\"x\":[[[1]]]},},],}"};
-  for (std::size_t index = 0; index < hostile.size(); ++index)
-  {
+  for (std::size_t index = 0; index < hostile.size(); ++index) {
     std::vector<OvObject*> objects;
     const bool loaded = load(hostile[index], objects);
-    if (index + 2 < hostile.size())
-    {
+    if (index + 2 < hostile.size()) {
       EXPECT_FALSE(loaded) << hostile[index].substr(0, 40);
     }
   }
@@ -473,13 +466,12 @@ TEST_F(OvK4TextStreamTest, endOfFileAndGoodAreTheStatesOfTheTextStream)
     bool good;
   };
   const Case cases[] = {
-    {"a value and more", "12, 13,", 1, false, true},
-    {"the last value", "12, 13,", 2, true, false},
-    {"an unterminated string", "\"open", 0, true, false},
-    {"empty input", "", 0, true, false},
+      {"a value and more", "12, 13,", 1, false, true},
+      {"the last value", "12, 13,", 2, true, false},
+      {"an unterminated string", "\"open", 0, true, false},
+      {"empty input", "", 0, true, false},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::stringbuf buffer(c.text);
     OvK4TextStream stream(&buffer);
@@ -524,8 +516,8 @@ public:
     msType->setObjectFactoryMethod([]() -> OvObject* { return new OvK4Named; });
     msType->pushMethod("getTitle", createMemberMethod<OvK4Named>(&OvK4Named::getTitle));
     msType->pushMethod("setTitle", createMemberMethod<OvK4Named>(&OvK4Named::setTitle));
-    msType->pushAttribute("name", new OvClassAttribute(msType->getMethod("getTitle"), msType->getMethod("setTitle"),
-                                                       nullptr));
+    msType->pushAttribute("name",
+                          new OvClassAttribute(msType->getMethod("getTitle"), msType->getMethod("setTitle"), nullptr));
   }
   static void finalizeType()
   {
@@ -588,37 +580,37 @@ TEST_F(OvK4DocumentTest, aDocumentOfOneObjectHasItsTwentySixLines)
   named->mTitle = "first";
   const std::string text = save({named});
   const std::vector<std::string> expected = {
-    "{",
-    "\t\"Header\":{",
-    "\t\t\"FormatVersion\":\t\t[4,0,0,0],",
-    "\t\t\"Encoding\":\"UTF-8\",",
-    "\t},",
-    "\t\"Types\":{",
-    "\t\t\"K4Named\":{",
-    "\t\t\t\"Version\":2,",
-    "\t\t\t\"name\":[\"Single\",\"OvStringField\"],",
-    "\t\t},",
-    "\t},",
-    "\t\"Objects\":{",
-    "\t\t\"K4Named\":0,",
-    "\t},",
-    "\t\"References\":[",
-    "\t],",
-    "\t\"RootObjects\":[\t0,],",
-    "\t\"Data\":[",
-    "\t\t{",
-    "\t\t\t\"Id\":0,",
-    "\t\t\t\"Attributes\":{",
-    "\t\t\t\t\"Static\":{",
-    "\t\t\t\t\t\"name\":\"first\",",
-    "\t\t\t\t},",
-    "\t\t\t\t\"Dynamic\":[",
-    "\t\t\t\t],",
-    "\t\t\t\t\"Components\":[],",
-    "\t\t\t}",
-    "\t\t},",
-    "\t],",
-    "}",
+      "{",
+      "\t\"Header\":{",
+      "\t\t\"FormatVersion\":\t\t[4,0,0,0],",
+      "\t\t\"Encoding\":\"UTF-8\",",
+      "\t},",
+      "\t\"Types\":{",
+      "\t\t\"K4Named\":{",
+      "\t\t\t\"Version\":2,",
+      "\t\t\t\"name\":[\"Single\",\"OvStringField\"],",
+      "\t\t},",
+      "\t},",
+      "\t\"Objects\":{",
+      "\t\t\"K4Named\":0,",
+      "\t},",
+      "\t\"References\":[",
+      "\t],",
+      "\t\"RootObjects\":[\t0,],",
+      "\t\"Data\":[",
+      "\t\t{",
+      "\t\t\t\"Id\":0,",
+      "\t\t\t\"Attributes\":{",
+      "\t\t\t\t\"Static\":{",
+      "\t\t\t\t\t\"name\":\"first\",",
+      "\t\t\t\t},",
+      "\t\t\t\t\"Dynamic\":[",
+      "\t\t\t\t],",
+      "\t\t\t\t\"Components\":[],",
+      "\t\t\t}",
+      "\t\t},",
+      "\t],",
+      "}",
   };
   const std::vector<std::string> lines = linesOf(text);
   ASSERT_EQ(lines.size(), expected.size()) << text;
@@ -640,8 +632,7 @@ TEST_F(OvK4DocumentTest, aDocumentOfOneObjectHasItsTwentySixLines)
   for (const std::string& line : expected)
     joined += line + "\n";
   std::string stripped;
-  for (std::size_t at = 0; at < joined.size(); ++at)
-  {
+  for (std::size_t at = 0; at < joined.size(); ++at) {
     if (joined[at] == '\t')
       continue;
     if (joined[at] == '\n' && at > 0 && (joined[at - 1] == '{' || joined[at - 1] == '['))
@@ -670,8 +661,9 @@ TEST_F(OvK4DocumentTest, aNullObjectInsideDataIsMinusOneAndReadsBackAsNull)
 // there) takes the object its URL gives.
 TEST_F(OvK4DocumentTest, aReferenceFillsAnIdentifierThatMapsToNull)
 {
-  const std::string document = "{\"Header\":{},\"Types\":{},\"Objects\":{\"Nowhere\":0,},\"References\":[{\"K4Linked\":0,"
-                               "\"Reference\":\"file:///data/part.ova\",},],\"RootObjects\":[0,],\"Data\":[],}";
+  const std::string document =
+      "{\"Header\":{},\"Types\":{},\"Objects\":{\"Nowhere\":0,},\"References\":[{\"K4Linked\":0,"
+      "\"Reference\":\"file:///data/part.ova\",},],\"RootObjects\":[0,],\"Data\":[],}";
   std::vector<OvObject*> objects;
   ASSERT_TRUE(load(document, objects));
   takeReports();
@@ -692,18 +684,18 @@ TEST_F(OvK4DocumentTest, referenceTextsAreURLsOrLocalPaths)
     const char* url;
   };
   const Case cases[] = {
-    {"file url", "file:///data/part.ova", "file:///data/part.ova"},
-    {"posix path", "/data/part.ova", "file:///data/part.ova"},
-    {"windows path", "C:\\\\data\\\\part.ova", "file:///C:/data/part.ova"},
-    {"resource", "resource://pack/part.ova", "resource://pack/part.ova"},
+      {"file url", "file:///data/part.ova", "file:///data/part.ova"},
+      {"posix path", "/data/part.ova", "file:///data/part.ova"},
+      {"windows path", "C:\\\\data\\\\part.ova", "file:///C:/data/part.ova"},
+      {"resource", "resource://pack/part.ova", "resource://pack/part.ova"},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     OvK4Linked::msLoadCount = 0;
-    const std::string document = std::string("{\"Header\":{},\"Types\":{},\"Objects\":{},\"References\":[{\"K4Linked\":0,"
-                                             "\"Reference\":\"") +
-                                 c.text + "\",},],\"RootObjects\":[0,],\"Data\":[],}";
+    const std::string document =
+        std::string("{\"Header\":{},\"Types\":{},\"Objects\":{},\"References\":[{\"K4Linked\":0,"
+                    "\"Reference\":\"") +
+        c.text + "\",},],\"RootObjects\":[0,],\"Data\":[],}";
     std::vector<OvObject*> objects;
     ASSERT_TRUE(load(document, objects));
     ASSERT_EQ(objects.size(), 1u);

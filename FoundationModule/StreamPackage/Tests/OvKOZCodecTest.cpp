@@ -82,14 +82,14 @@ TEST_F(OvKOZCodecTest, AnArchiveLoadsTheObjectFileNamedAfterIt)
     std::vector<std::string> labels;
   };
   const Case cases[] = {
-    {"pack.koz", {{"other.koa", other}, {"pack.koa", pack}}, {"pack"}},
-    {"scene.k3z", {{"scene.koa", pack}, {"scene.kob", other}}, {"pack"}},
-    {"binary.koz", {{"binary.kob", objectFile("binary.kob", "binary")}}, {"binary"}},
-    {"nested/deep.koz", {{"deep.ova", objectFile("deep.ova", "version 4")}}, {"version 4"}},
-    // The name must match exactly, and only at the archive's root.
-    {"none.koz", {{"other.koa", other}, {"None.koa", pack}, {"sub/none.koa", pack}}, {}},
-    // The file found by name is of no known form.
-    {"odd.koz", {{"odd.txt", "not an object file"}}, {}},
+      {"pack.koz", {{"other.koa", other}, {"pack.koa", pack}}, {"pack"}},
+      {"scene.k3z", {{"scene.koa", pack}, {"scene.kob", other}}, {"pack"}},
+      {"binary.koz", {{"binary.kob", objectFile("binary.kob", "binary")}}, {"binary"}},
+      {"nested/deep.koz", {{"deep.ova", objectFile("deep.ova", "version 4")}}, {"version 4"}},
+      // The name must match exactly, and only at the archive's root.
+      {"none.koz", {{"other.koa", other}, {"None.koa", pack}, {"sub/none.koa", pack}}, {}},
+      // The file found by name is of no known form.
+      {"odd.koz", {{"odd.txt", "not an object file"}}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.archive);
@@ -143,8 +143,8 @@ TEST_F(OvKOZCodecTest, ReferencesOfAVersionFourFileReachIntoAndOutOfArchives)
     std::ifstream in(file.getLocalPath(), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   };
-  const std::string archive =
-    addArchive("pack.koz", {{"pack.ova", bytesOf("pack.ova", 0, "child.koa")}, {"child.koa", bytesOf("child.koa", 42, "")}});
+  const std::string archive = addArchive(
+      "pack.koz", {{"pack.ova", bytesOf("pack.ova", 0, "child.koa")}, {"child.koa", bytesOf("child.koa", 42, "")}});
   std::ofstream(path("outer.ova"), std::ios::binary) << bytesOf("outer.ova", 0, "pack.koz");
 
   for (const std::string& file : {archive, path("outer.ova")}) {

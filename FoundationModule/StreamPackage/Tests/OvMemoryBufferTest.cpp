@@ -38,7 +38,10 @@ std::string pattern(std::size_t size)
 class OvReleaseWatcher : public OvHasSlots
 {
 public:
-  explicit OvReleaseWatcher(const char* bytes) : mBytes(bytes) {}
+  explicit OvReleaseWatcher(const char* bytes)
+    : mBytes(bytes)
+  {
+  }
   void onDestroy()
   {
     ++mNbCalls;
@@ -58,8 +61,7 @@ TEST(OvMemoryBufferTest, InternalBufferGrowsByDoubling)
   EXPECT_EQ(0, buffer.getSize());
   const std::string text = pattern(1000);
   std::vector<int64_t> capacities;
-  for (char c : text)
-  {
+  for (char c : text) {
     ASSERT_EQ(int(static_cast<unsigned char>(c)), buffer.sputc(c));
     if (capacities.empty() || capacities.back() != buffer.getCapacity())
       capacities.push_back(buffer.getCapacity());
@@ -112,8 +114,7 @@ TEST(OvMemoryBufferTest, SizesOutside32BitsAreKeptSafe)
   };
   // Internal buffers: a negative size is an empty buffer.
   const Case internal[] = {{100, 100, 100}, {0, 0, 512}, {-5, 0, 512}};
-  for (const Case& c : internal)
-  {
+  for (const Case& c : internal) {
     OvMemoryBuffer buffer(c.size);
     EXPECT_EQ(c.expectedSize, buffer.getSize()) << c.size;
     EXPECT_EQ(c.expectedCapacity, buffer.getCapacity()) << c.size;
@@ -161,13 +162,12 @@ TEST(OvMemoryBufferTest, SeeksStayWithinTheData)
   };
   // Each case starts from position 8.
   const Case cases[] = {
-    {5, std::ios_base::beg, 5},    {50, std::ios_base::beg, 20},  {-1, std::ios_base::beg, 20},
-    {-3, std::ios_base::end, 17},  {4, std::ios_base::end, 20},   {-30, std::ios_base::end, 0},
-    {2, std::ios_base::cur, 10},   {-8, std::ios_base::cur, 0},   {-9, std::ios_base::cur, 0},
-    {100, std::ios_base::cur, 20}, {INT64_MAX, std::ios_base::cur, 20}, {INT64_MIN, std::ios_base::cur, 0},
+      {5, std::ios_base::beg, 5},    {50, std::ios_base::beg, 20},        {-1, std::ios_base::beg, 20},
+      {-3, std::ios_base::end, 17},  {4, std::ios_base::end, 20},         {-30, std::ios_base::end, 0},
+      {2, std::ios_base::cur, 10},   {-8, std::ios_base::cur, 0},         {-9, std::ios_base::cur, 0},
+      {100, std::ios_base::cur, 20}, {INT64_MAX, std::ios_base::cur, 20}, {INT64_MIN, std::ios_base::cur, 0},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     ASSERT_EQ(8, buffer.pubseekpos(8));
     EXPECT_EQ(c.expected, buffer.pubseekoff(c.offset, c.direction)) << c.offset << " dir " << int(c.direction);
     if (c.expected < 20)
@@ -229,8 +229,8 @@ TEST(OvMemoryBufferTest, HandedInBytesAreSignalledThenFreed)
   bytes[0] = 'q';
   OvReleaseWatcher watcher(bytes);
   {
-    OvMemoryBuffer buffer(bytes, 8,
-                          OvMemoryBuffer::OvBufferDealloc(OvMemoryBuffer::eSignalDealloc | OvMemoryBuffer::eFreeDealloc));
+    OvMemoryBuffer buffer(
+        bytes, 8, OvMemoryBuffer::OvBufferDealloc(OvMemoryBuffer::eSignalDealloc | OvMemoryBuffer::eFreeDealloc));
     buffer.destroyBufferSignal.connect(OvSlot0<OvReleaseWatcher>(&watcher, &OvReleaseWatcher::onDestroy));
   }
   // Valgrind shows the free; the signal came while the bytes were still there.

@@ -88,7 +88,7 @@ public:
     if (!internalReadObject(type, typeName))
       return nullptr;
     OvObject* object =
-      type != nullptr ? type->getCreateObjectMethod()(*this, expectedType) : readUnknownObject(typeName);
+        type != nullptr ? type->getCreateObjectMethod()(*this, expectedType) : readUnknownObject(typeName);
     endObject();
     return object;
   }
@@ -224,8 +224,8 @@ public:
 };
 
 const char* const cCreateVersionReport =
-  "OvObject::createObject(OvStream& pStream) : The file version is higher than the Orvelin version - skipping the "
-  "object.";
+    "OvObject::createObject(OvStream& pStream) : The file version is higher than the Orvelin version - skipping the "
+    "object.";
 const char* const cReadVersionReport = "OvObject::readObject(OvStream& pStream, OvObject& pObject) : The file version "
                                        "is higher than the Orvelin version - skipping the object.";
 
@@ -382,9 +382,9 @@ TEST_F(OvObjectPersistenceTest, URLTextsAreReadWithForwardSlashes)
     std::string path;
   };
   const std::vector<Case> cases = {
-    {"file:///C:\\models\\a.koa", "file", "/C:/models/a.koa"},
-    {"models\\sub\\a.koa", "", "models/sub/a.koa"},
-    {"http://host/models/a.koa", "http", "/models/a.koa"},
+      {"file:///C:\\models\\a.koa", "file", "/C:/models/a.koa"},
+      {"models\\sub\\a.koa", "", "models/sub/a.koa"},
+      {"http://host/models/a.koa", "http", "/models/a.koa"},
   };
   for (const Case& c : cases) {
     OvTestNode::msLoadedURLs.clear();
@@ -399,7 +399,7 @@ TEST_F(OvObjectPersistenceTest, URLTextsAreReadWithForwardSlashes)
 TEST_F(OvObjectPersistenceTest, AURLWithoutFileNameIsReportedAndTheFactoryIsUsed)
 {
   const std::vector<OvTestNode*> roots =
-    readAll("<obj q:OvTestNode uc:0 q:def i:0 <name str:n > <url str:file:///models/ > <export str:yes > >", 1);
+      readAll("<obj q:OvTestNode uc:0 q:def i:0 <name str:n > <url str:file:///models/ > <export str:yes > >", 1);
   ASSERT_NE(nullptr, roots[0]);
   EXPECT_EQ(0, roots[0]->mValue);
   EXPECT_EQ("n", roots[0]->mName);

@@ -12,7 +12,10 @@ class OvStream;
 class OvProbeObject : public OvObject
 {
 public:
-  explicit OvProbeObject(std::vector<const OvProbeObject*>* calls = nullptr) : mCalls(calls) {}
+  explicit OvProbeObject(std::vector<const OvProbeObject*>* calls = nullptr)
+    : mCalls(calls)
+  {
+  }
   ~OvProbeObject() override {}
 
   void postRead(OvStream&) override

@@ -98,23 +98,19 @@ protected:
   {
     stream.readTypeVersion(*msType);
     OvObject::read(stream);
-    if (stream.readField("value"))
-    {
+    if (stream.readField("value")) {
       stream >> mValue;
       stream.endField();
     }
-    if (stream.readField("first"))
-    {
+    if (stream.readField("first")) {
       mFirst = stream.createObject(nullptr);
       stream.endField();
     }
-    if (stream.readField("second"))
-    {
+    if (stream.readField("second")) {
       mSecond = stream.createObject(nullptr);
       stream.endField();
     }
-    if (stream.readField("tail"))
-    {
+    if (stream.readField("tail")) {
       stream >> mTail;
       stream.endField();
     }
@@ -130,12 +126,12 @@ public:
     OvAsynchronous* asynchronous = dynamic_cast<OvAsynchronous*>(&stream);
     ASSERT_NE(asynchronous, nullptr);
     asynchronous->editProgressSignal().connect(
-      OvSlot1<OvProgressRecorder, float>(this, &OvProgressRecorder::onProgress));
+        OvSlot1<OvProgressRecorder, float>(this, &OvProgressRecorder::onProgress));
   }
   void listenToCodecs()
   {
     OvCodec::ovsignal_progressLoading.connect(
-      OvSlot2<OvProgressRecorder, int, float>(this, &OvProgressRecorder::onLoading));
+        OvSlot2<OvProgressRecorder, int, float>(this, &OvProgressRecorder::onLoading));
   }
 
   void onProgress(float value)
@@ -164,8 +160,8 @@ struct OvFormat
 const std::vector<OvFormat>& formats()
 {
   static const std::vector<OvFormat> all = {
-    {"koa", [](std::streambuf* buffer) -> OvStream* { return new OvK3TextStream(buffer); }},
-    {"kob", [](std::streambuf* buffer) -> OvStream* { return new OvK3BinaryStream(buffer); }},
+      {"koa", [](std::streambuf* buffer) -> OvStream* { return new OvK3TextStream(buffer); }},
+      {"kob", [](std::streambuf* buffer) -> OvStream* { return new OvK3BinaryStream(buffer); }},
   };
   return all;
 }
@@ -191,8 +187,7 @@ protected:
     mRoot = pattern;
 
     // Roots numbered from 1, each with two leaves.
-    for (int i = 1; i <= cNbRoots; ++i)
-    {
+    for (int i = 1; i <= cNbRoots; ++i) {
       OvProgressNode* root = new OvProgressNode;
       root->mValue = i;
       root->mTail = 10 * i;
@@ -235,8 +230,7 @@ protected:
   static int countFilled(const std::vector<OvObject*>& objects)
   {
     int filled = 0;
-    for (OvObject* object : objects)
-    {
+    for (OvObject* object : objects) {
       const OvProgressNode* node = dynamic_cast<OvProgressNode*>(object);
       filled += node && node->mValue != 0 ? 1 : 0;
     }
@@ -251,8 +245,7 @@ protected:
 
 TEST_F(OvStreamProgressTest, aLoadOnTheMainThreadRelaysItsProgressThroughTheCodecsSignal)
 {
-  for (const OvFormat& format : formats())
-  {
+  for (const OvFormat& format : formats()) {
     SCOPED_TRACE(format.mExtension);
     const OvURL url = saved(format);
     const uint32_t links = OvKOCodec::get().getSenderList().getNbElements();
@@ -281,7 +274,10 @@ TEST_F(OvStreamProgressTest, aLoadOnTheMainThreadRelaysItsProgressThroughTheCode
 class OvBackgroundLoad : public OvRunnable
 {
 public:
-  explicit OvBackgroundLoad(const OvURL& url) : mURL(url) {}
+  explicit OvBackgroundLoad(const OvURL& url)
+    : mURL(url)
+  {
+  }
   void run() override { mId = OvIOManager::get().loadObjects(mURL, mObjects, OvLoadAttribute::null()); }
 
   OvURL mURL;
@@ -291,8 +287,7 @@ public:
 
 TEST_F(OvStreamProgressTest, aLoadOnAnotherThreadRelaysNothing)
 {
-  for (const OvFormat& format : formats())
-  {
+  for (const OvFormat& format : formats()) {
     SCOPED_TRACE(format.mExtension);
     OvBackgroundLoad load(saved(format));
     OvProgressRecorder recorder;
@@ -308,8 +303,7 @@ TEST_F(OvStreamProgressTest, aLoadOnAnotherThreadRelaysNothing)
 
 TEST_F(OvStreamProgressTest, theProgressIsTheReadPositionOverTheSizeOfTheInput)
 {
-  for (const OvFormat& format : formats())
-  {
+  for (const OvFormat& format : formats()) {
     SCOPED_TRACE(format.mExtension);
     std::stringbuf buffer(document(format));
     std::unique_ptr<OvStream> stream(format.mMake(&buffer));
@@ -325,8 +319,7 @@ TEST_F(OvStreamProgressTest, theProgressIsTheReadPositionOverTheSizeOfTheInput)
     const std::vector<float>& values = recorder.mValues;
     ASSERT_GE(values.size(), 4u) << ::testing::PrintToString(values);
     EXPECT_EQ(values.back(), 1.0f);
-    for (std::size_t i = 0; i + 1 < values.size(); ++i)
-    {
+    for (std::size_t i = 0; i + 1 < values.size(); ++i) {
       EXPECT_EQ(values[i], positions[i]) << i;
       if (i > 0) {
         EXPECT_GE(values[i] - values[i - 1], 0.25f) << i << ": " << ::testing::PrintToString(values);
@@ -337,8 +330,7 @@ TEST_F(OvStreamProgressTest, theProgressIsTheReadPositionOverTheSizeOfTheInput)
 
 TEST_F(OvStreamProgressTest, anEmptyInputHasNoProgress)
 {
-  for (const OvFormat& format : formats())
-  {
+  for (const OvFormat& format : formats()) {
     SCOPED_TRACE(format.mExtension);
     std::stringbuf empty;
     std::unique_ptr<OvStream> stream(format.mMake(&empty));
@@ -351,8 +343,7 @@ TEST_F(OvStreamProgressTest, anEmptyInputHasNoProgress)
 
 TEST_F(OvStreamProgressTest, aLoadCancelledBeforeItStartsMakesNoObject)
 {
-  for (const OvFormat& format : formats())
-  {
+  for (const OvFormat& format : formats()) {
     SCOPED_TRACE(format.mExtension);
     std::stringbuf buffer(document(format));
     std::unique_ptr<OvStream> stream(format.mMake(&buffer));
@@ -414,10 +405,8 @@ public:
 
 TEST_F(OvStreamProgressTest, aLoadCancelledFromAnotherThreadStopsAtTheNextObject)
 {
-  for (const OvFormat& format : formats())
-  {
-    for (int pause = 0; pause < 6; ++pause)
-    {
+  for (const OvFormat& format : formats()) {
+    for (int pause = 0; pause < 6; ++pause) {
       SCOPED_TRACE(std::string(format.mExtension) + " after report " + std::to_string(pause));
       OvCancelledLoad load(format, document(format), pause);
       OvThread thread(&load, "Cancelled Load");
@@ -436,8 +425,7 @@ TEST_F(OvStreamProgressTest, aLoadCancelledFromAnotherThreadStopsAtTheNextObject
       EXPECT_LT(filled, cNbRoots * 3 / 4);
       // A root whose children were passed over still reads what follows them from its own
       // place in the input.
-      for (OvObject* object : load.mObjects)
-      {
+      for (OvObject* object : load.mObjects) {
         const OvProgressNode* root = dynamic_cast<OvProgressNode*>(object);
         ASSERT_NE(root, nullptr);
         if (root->mValue != 0) {

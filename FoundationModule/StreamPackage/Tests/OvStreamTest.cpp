@@ -17,7 +17,10 @@ namespace {
 class OvByteStream : public OvTokenStream
 {
 public:
-  explicit OvByteStream(std::streambuf* buffer) : OvTokenStream(buffer) {}
+  explicit OvByteStream(std::streambuf* buffer)
+    : OvTokenStream(buffer)
+  {
+  }
 
   using OvStream::operator>>;
   OvStream& operator>>(char& value) override
@@ -29,7 +32,6 @@ public:
     return *this;
   }
 };
-
 
 std::streamoff positionOf(const OvStream& stream)
 {
@@ -77,14 +79,11 @@ TEST(OvStreamTest, readStringStopsAtNulAtTheEndOrAtTheMaximumLength)
     int nextCharacter;
   };
   const std::vector<Case> cases = {
-    {std::string("abc\0def", 7), -1, "abc", 'd'},
-    {"abcdef", 2, "ab", 'c'},
-    {"xyz", -1, "xyz", std::streambuf::traits_type::eof()},
-    {"xyz", 0, "", 'x'},
-    {"", -1, "", std::streambuf::traits_type::eof()},
+      {std::string("abc\0def", 7), -1, "abc", 'd'},           {"abcdef", 2, "ab", 'c'},
+      {"xyz", -1, "xyz", std::streambuf::traits_type::eof()}, {"xyz", 0, "", 'x'},
+      {"", -1, "", std::streambuf::traits_type::eof()},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
     std::stringbuf buffer(c.bytes);
     OvByteStream stream(&buffer);

@@ -21,15 +21,17 @@ namespace OvFoundation {
 class OvTokenStream : public OvStream
 {
 public:
-  explicit OvTokenStream(std::streambuf* buffer = nullptr) : OvStream(buffer) {}
+  explicit OvTokenStream(std::streambuf* buffer = nullptr)
+    : OvStream(buffer)
+  {
+  }
   OvTokenStream(const OvTokenStream& other) = default;
 
   // The tokens, separated by one space.
   std::string getText() const
   {
     std::string text;
-    for (const std::string& token : mTokens)
-    {
+    for (const std::string& token : mTokens) {
       if (!text.empty())
         text += ' ';
       text += token;
@@ -100,8 +102,7 @@ public:
   OvStream& operator>>(OvColor& value) override
   {
     std::string text;
-    if (take("color:", text))
-    {
+    if (take("color:", text)) {
       std::istringstream parts(text);
       std::string part;
       float* components[4] = {&value.red, &value.green, &value.blue, &value.alpha};
@@ -170,8 +171,7 @@ public:
     if (!take("enum:", text))
       return false;
     for (uint32_t index = 0; index < nbNames; ++index)
-      if (text == names[index])
-      {
+      if (text == names[index]) {
         value = index;
         return true;
       }
@@ -204,8 +204,7 @@ public:
 
   bool writeObject(const OvObject* object) override
   {
-    if (!object)
-    {
+    if (!object) {
       write("null");
       return true;
     }
@@ -245,16 +244,13 @@ public:
   {
     mIsWriting = false;
     int depth = 0;
-    while (mReadIndex < mTokens.size())
-    {
+    while (mReadIndex < mTokens.size()) {
       const std::string& token = mTokens[mReadIndex];
-      if (token == ">")
-      {
+      if (token == ">") {
         if (depth == 0)
           return;
         --depth;
-      }
-      else if (token[0] == '<')
+      } else if (token[0] == '<')
         ++depth;
       ++mReadIndex;
     }
@@ -296,8 +292,7 @@ private:
   {
     mIsWriting = false;
     const std::string token = peek();
-    if (token.compare(0, prefix.size(), prefix) != 0)
-    {
+    if (token.compare(0, prefix.size(), prefix) != 0) {
       ++mMismatches;
       return false;
     }
@@ -306,8 +301,7 @@ private:
     return true;
   }
 
-  template <typename T>
-  OvStream& readNumber(const std::string& prefix, T& value)
+  template <typename T> OvStream& readNumber(const std::string& prefix, T& value)
   {
     std::string text;
     if (take(prefix, text))
@@ -315,16 +309,14 @@ private:
     return *this;
   }
 
-  template <typename T>
-  static std::string number(T value)
+  template <typename T> static std::string number(T value)
   {
     char text[64];
     const std::to_chars_result result = std::to_chars(text, text + sizeof(text), value);
     return std::string(text, result.ptr);
   }
 
-  template <typename T>
-  void parse(const std::string& text, T& value)
+  template <typename T> void parse(const std::string& text, T& value)
   {
     const std::from_chars_result result = std::from_chars(text.data(), text.data() + text.size(), value);
     if (result.ec != std::errc() || result.ptr != text.data() + text.size())

@@ -21,7 +21,10 @@ struct OvArchiveBrowserInterface::Record
 };
 
 OvArchiveBrowserInterface::OvArchiveBrowserInterface(const std::string& /*archive*/)
-  : OvObject(), OvReferenceCounted(), mRecord(new Record), mMutex(new OvMutex(false))
+  : OvObject()
+  , OvReferenceCounted()
+  , mRecord(new Record)
+  , mMutex(new OvMutex(false))
 {
 }
 

@@ -123,7 +123,8 @@ struct OvArchiveBrowserManager::Record
 };
 
 OvArchiveBrowserManager::OvArchiveBrowserManager()
-  : OvObject(), mRecord(new Record)
+  : OvObject()
+  , mRecord(new Record)
 {
   const char* const table[][2] = {{"k3z", ""},
                                   {"koz", ""},

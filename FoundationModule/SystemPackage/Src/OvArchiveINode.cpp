@@ -53,8 +53,8 @@ bool splitComponents(const std::string& path, std::vector<std::string>& componen
 
 void printNode(const OvArchiveINode& node, unsigned depth)
 {
-  std::cout << (node.getType() == OvArchiveINode::eFolder ? '+' : '|') << std::string(depth, '-')
-            << node.getFileName() << '\n';
+  std::cout << (node.getType() == OvArchiveINode::eFolder ? '+' : '|') << std::string(depth, '-') << node.getFileName()
+            << '\n';
   std::map<std::string, OvArchiveINode*> children;
   node.getChildren(children);
   for (const auto& child : children)

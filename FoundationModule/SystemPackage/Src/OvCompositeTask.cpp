@@ -3,12 +3,14 @@
 namespace OvFoundation {
 
 OvCompositeTask::OvCompositeTask()
-    : mCurrentTaskIndex(0)
+  : mCurrentTaskIndex(0)
 {
 }
 
 OvCompositeTask::OvCompositeTask(const OvCompositeTask& other)
-    : OvTask(other), mTasks(other.mTasks), mCurrentTaskIndex(other.mCurrentTaskIndex)
+  : OvTask(other)
+  , mTasks(other.mTasks)
+  , mCurrentTaskIndex(other.mCurrentTaskIndex)
 {
 }
 
@@ -42,20 +44,16 @@ bool OvCompositeTask::insertTask(OvTask& task, unsigned index, OvActionTime)
   for (const OvTask* ancestor = this; ancestor != nullptr; ancestor = ancestor->getParent())
     if (ancestor == &task)
       return false;
-  if (OvTask* parent = task.editParent())
-  {
+  if (OvTask* parent = task.editParent()) {
     if (OvCompositeTask* composite = dynamic_cast<OvCompositeTask*>(parent))
       composite->removeTask(task, eActionAnyTime);
     else
       task.setParent(nullptr);
   }
 
-  if (index >= getNbTasks())
-  {
+  if (index >= getNbTasks()) {
     mTasks.push_back(&task);
-  }
-  else
-  {
+  } else {
     mTasks.insert(mTasks.begin() + index, &task);
     if (index <= mCurrentTaskIndex)
       ++mCurrentTaskIndex;
@@ -102,8 +100,7 @@ OvTask* OvCompositeTask::removeTask(unsigned index, OvActionTime)
 void OvCompositeTask::update()
 {
   // The count is read again before each child: children may come and go during the pass.
-  for (mCurrentTaskIndex = 0; mCurrentTaskIndex < getNbTasks(); ++mCurrentTaskIndex)
-  {
+  for (mCurrentTaskIndex = 0; mCurrentTaskIndex < getNbTasks(); ++mCurrentTaskIndex) {
     OvTask* task = mTasks[mCurrentTaskIndex];
     if (!task)
       continue;
@@ -138,8 +135,6 @@ OvCompositeTask::OvDefaultActionTime OvCompositeTask::getDefaultActionTime() con
   return eDefaultActionImmediate;
 }
 
-void OvCompositeTask::setDefaultActionTime(OvDefaultActionTime)
-{
-}
+void OvCompositeTask::setDefaultActionTime(OvDefaultActionTime) {}
 
 } // namespace OvFoundation

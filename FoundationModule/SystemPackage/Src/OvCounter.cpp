@@ -11,22 +11,22 @@ namespace OvFoundation {
 OvType* OvCounter::msType = nullptr;
 
 OvCounter::OvCounter()
-    : OvCounter(std::string(), 0, false)
+  : OvCounter(std::string(), 0, false)
 {
 }
 
 OvCounter::OvCounter(const std::string& name, int32_t id, bool sectionsOnly)
-    : mName(name)
-    , mId(id)
-    , mParent(nullptr)
-    , mDepth(0)
-    , mSectionsOnly(sectionsOnly)
-    , mTotalTime(0.0)
-    , mCallCount(0)
-    , mPeak(0.0)
-    , mStartTime(0.0)
-    , mLastMeasure(0.0)
-    , mSectionTime(0.0)
+  : mName(name)
+  , mId(id)
+  , mParent(nullptr)
+  , mDepth(0)
+  , mSectionsOnly(sectionsOnly)
+  , mTotalTime(0.0)
+  , mCallCount(0)
+  , mPeak(0.0)
+  , mStartTime(0.0)
+  , mLastMeasure(0.0)
+  , mSectionTime(0.0)
 {
 }
 

@@ -35,17 +35,17 @@ void setFromCalendar(OvDate& date, bool utc)
 } // namespace
 
 OvDate::OvDate()
-    : mJulianDay(0)
+  : mJulianDay(0)
 {
 }
 
 OvDate::OvDate(uint32_t year, uint32_t month, uint32_t day)
-    : mJulianDay(gregorianToJulian(year, month, day))
+  : mJulianDay(gregorianToJulian(year, month, day))
 {
 }
 
 OvDate::OvDate(const OvDate& other)
-    : mJulianDay(other.mJulianDay)
+  : mJulianDay(other.mJulianDay)
 {
 }
 
@@ -55,9 +55,7 @@ OvDate& OvDate::operator=(const OvDate& other)
   return *this;
 }
 
-OvDate::~OvDate()
-{
-}
+OvDate::~OvDate() {}
 
 void OvDate::setYMD(uint32_t year, uint32_t month, uint32_t day)
 {
@@ -100,13 +98,10 @@ uint32_t OvDate::gregorianToJulian(uint32_t year, uint32_t month, uint32_t day)
   if (year <= 99)
     year += 1900;
   uint32_t m;
-  if (month == 1 || month == 2)
-  {
+  if (month == 1 || month == 2) {
     m = month + 9;
     year -= 1;
-  }
-  else
-  {
+  } else {
     m = month - 3;
   }
   const uint32_t c = year / 100;
@@ -130,12 +125,9 @@ void OvDate::julianToGregorian(uint32_t dayNumber, uint32_t& year, uint32_t& mon
   d = (d + 5) / 5;
 
   year = 100 * y + j;
-  if (m < 10)
-  {
+  if (m < 10) {
     month = m + 3;
-  }
-  else
-  {
+  } else {
     month = m - 9;
     year += 1;
   }

@@ -10,29 +10,21 @@ namespace OvFoundation {
 // skipped, a blank separator matches any run of blanks (none included), anything after the
 // last number is ignored. Numbers beyond the range of int32_t are held at its bounds
 // instead of being undefined. False unless all count numbers are read.
-inline bool scanSeparatedIntegers(const std::string& text, const char* separators, int32_t* numbers,
-                                  unsigned count)
+inline bool scanSeparatedIntegers(const std::string& text, const char* separators, int32_t* numbers, unsigned count)
 {
   // The C locale's blanks.
   auto isBlank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
   size_t position = 0;
   const size_t size = text.size();
-  for (unsigned i = 0; i < count; ++i)
-  {
-    if (i > 0)
-    {
+  for (unsigned i = 0; i < count; ++i) {
+    if (i > 0) {
       const char separator = separators[i - 1];
-      if (isBlank(separator))
-      {
+      if (isBlank(separator)) {
         while (position < size && isBlank(text[position]))
           ++position;
-      }
-      else if (position < size && text[position] == separator)
-      {
+      } else if (position < size && text[position] == separator) {
         ++position;
-      }
-      else
-      {
+      } else {
         return false;
       }
     }
@@ -40,8 +32,7 @@ inline bool scanSeparatedIntegers(const std::string& text, const char* separator
     while (position < size && isBlank(text[position]))
       ++position;
     bool negative = false;
-    if (position < size && (text[position] == '+' || text[position] == '-'))
-    {
+    if (position < size && (text[position] == '+' || text[position] == '-')) {
       negative = text[position] == '-';
       ++position;
     }
@@ -49,8 +40,7 @@ inline bool scanSeparatedIntegers(const std::string& text, const char* separator
       return false;
     int64_t value = 0;
     const int64_t limit = negative ? -int64_t(INT32_MIN) : int64_t(INT32_MAX);
-    while (position < size && text[position] >= '0' && text[position] <= '9')
-    {
+    while (position < size && text[position] >= '0' && text[position] <= '9') {
       value = value * 10 + (text[position] - '0');
       if (value > limit)
         value = limit;

@@ -14,28 +14,30 @@ const char* const cDateFieldName = "date";
 const char* const cTimeFieldName = "time";
 } // namespace
 
-OvDateTime::OvDateTime()
-{
-}
+OvDateTime::OvDateTime() {}
 
 OvDateTime::OvDateTime(const OvDate& date, const OvTime& time)
-    : mDate(date), mTime(time)
+  : mDate(date)
+  , mTime(time)
 {
 }
 
-OvDateTime::OvDateTime(uint32_t year, uint32_t month, uint32_t day, uint32_t hour, uint32_t minute,
-                       uint32_t second, uint32_t milliSecond)
-    : mDate(year, month, day), mTime(hour, minute, second, milliSecond)
+OvDateTime::OvDateTime(uint32_t year, uint32_t month, uint32_t day, uint32_t hour, uint32_t minute, uint32_t second,
+                       uint32_t milliSecond)
+  : mDate(year, month, day)
+  , mTime(hour, minute, second, milliSecond)
 {
 }
 
 OvDateTime::OvDateTime(uint32_t year, uint32_t month, uint32_t day, double seconds)
-    : mDate(year, month, day), mTime(seconds)
+  : mDate(year, month, day)
+  , mTime(seconds)
 {
 }
 
 OvDateTime::OvDateTime(const OvDateTime& other)
-    : mDate(other.mDate), mTime(other.mTime)
+  : mDate(other.mDate)
+  , mTime(other.mTime)
 {
 }
 
@@ -46,9 +48,7 @@ OvDateTime& OvDateTime::operator=(const OvDateTime& other)
   return *this;
 }
 
-OvDateTime::~OvDateTime()
-{
-}
+OvDateTime::~OvDateTime() {}
 
 void OvDateTime::getCurrentDateTime(OvDateTime& dateTime)
 {
@@ -141,13 +141,11 @@ OvStream& operator<<(OvStream& stream, const OvDateTime& dateTime)
 
 OvStream& operator>>(OvStream& stream, OvDateTime& dateTime)
 {
-  if (stream.readField(cDateFieldName))
-  {
+  if (stream.readField(cDateFieldName)) {
     stream >> dateTime.editDate();
     stream.endField();
   }
-  if (stream.readField(cTimeFieldName))
-  {
+  if (stream.readField(cTimeFieldName)) {
     stream >> dateTime.editTime();
     stream.endField();
   }

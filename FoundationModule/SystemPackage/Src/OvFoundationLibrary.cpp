@@ -57,8 +57,8 @@ void OvFoundationLibrary::registerModule()
 {
   if (msRegistered)
     return;
-  OvModuleManager::get().registerModule("OvFoundation/OvFoundation", nullptr, 0,
-                                        &OvFoundationLibrary::initialize, &OvFoundationLibrary::finalize);
+  OvModuleManager::get().registerModule("OvFoundation/OvFoundation", nullptr, 0, &OvFoundationLibrary::initialize,
+                                        &OvFoundationLibrary::finalize);
   msRegistered = true;
 }
 
@@ -93,18 +93,17 @@ template <class Last> struct OvControllerKinds<Last>
 };
 
 typedef OvControllerKinds<
-  OvCircularEvaluator<float, float>, OvCubicEvaluator<OvVec3<float>, float>, OvCubicEvaluator<OvVec2<float>, float>,
-  OvKochanekEvaluator<float, float>, OvKochanekEvaluator<OvVec3<float>, float>,
-  OvKochanekEvaluator<OvVec2<float>, float>, OvLinearEvaluator<float, float>,
-  OvLinearEvaluator<OvVec3<float>, float>, OvLinearEvaluator<OvVec2<float>, float>,
-  OvQuaternionSlerpEvaluator<float, float>, OvCubicEvaluator<float, float>, OvStepEvaluator<bool, float>,
-  OvStepEvaluator<int, float>, OvStepEvaluator<float, float>, OvStepEvaluator<double, float>,
-  OvStepEvaluator<OvVec3<float>, float>, OvStepEvaluator<OvVec2<float>, float>,
-  OvStepEvaluator<OvQuat<float>, float>, OvCubicEvaluator<double, float>, OvCircularEvaluator<double, float>,
-  OvKochanekEvaluator<double, float>, OvKochanekEvaluator<OvVec3<double>, float>,
-  OvLinearEvaluator<double, float>, OvLinearEvaluator<OvVec3<double>, float>,
-  OvQuaternionSlerpEvaluator<double, float>, OvLinearEvaluator<OvColor, float>>
-  OvStartUpControllerKinds;
+    OvCircularEvaluator<float, float>, OvCubicEvaluator<OvVec3<float>, float>, OvCubicEvaluator<OvVec2<float>, float>,
+    OvKochanekEvaluator<float, float>, OvKochanekEvaluator<OvVec3<float>, float>,
+    OvKochanekEvaluator<OvVec2<float>, float>, OvLinearEvaluator<float, float>, OvLinearEvaluator<OvVec3<float>, float>,
+    OvLinearEvaluator<OvVec2<float>, float>, OvQuaternionSlerpEvaluator<float, float>, OvCubicEvaluator<float, float>,
+    OvStepEvaluator<bool, float>, OvStepEvaluator<int, float>, OvStepEvaluator<float, float>,
+    OvStepEvaluator<double, float>, OvStepEvaluator<OvVec3<float>, float>, OvStepEvaluator<OvVec2<float>, float>,
+    OvStepEvaluator<OvQuat<float>, float>, OvCubicEvaluator<double, float>, OvCircularEvaluator<double, float>,
+    OvKochanekEvaluator<double, float>, OvKochanekEvaluator<OvVec3<double>, float>, OvLinearEvaluator<double, float>,
+    OvLinearEvaluator<OvVec3<double>, float>, OvQuaternionSlerpEvaluator<double, float>,
+    OvLinearEvaluator<OvColor, float>>
+    OvStartUpControllerKinds;
 
 const char* const cProductName = "Orvelin";
 const char* const cVersionText = "5.0.0.8208 alpha";

@@ -7,13 +7,18 @@
 namespace OvFoundation {
 
 OvGroupCounter::OvGroupCounter()
-    : mTimed(true), mStack(nullptr), mStackTimeAtStart(0.0)
+  : mTimed(true)
+  , mStack(nullptr)
+  , mStackTimeAtStart(0.0)
 {
 }
 
-OvGroupCounter::OvGroupCounter(const std::string& name, int32_t id, OvCounterStack* stack,
-                               const std::string& comment)
-    : OvCounter(name, id, false), mTimed(true), mStack(stack), mStackTimeAtStart(0.0), mComment(comment)
+OvGroupCounter::OvGroupCounter(const std::string& name, int32_t id, OvCounterStack* stack, const std::string& comment)
+  : OvCounter(name, id, false)
+  , mTimed(true)
+  , mStack(stack)
+  , mStackTimeAtStart(0.0)
+  , mComment(comment)
 {
 }
 

@@ -42,8 +42,7 @@ OvMIMEManager::OvMIMEManager(const OvMIMEManager& other)
 
 OvMIMEManager& OvMIMEManager::operator=(const OvMIMEManager& other)
 {
-  if (this != &other)
-  {
+  if (this != &other) {
     mCodecs = other.mCodecs;
     mSearchPaths = other.mSearchPaths;
     mCommonSearchPaths = other.mCommonSearchPaths;
@@ -73,10 +72,8 @@ void OvMIMEManager::destroy()
 bool OvMIMEManager::registerCodec(OvCodec& codec, OvResourceType& type)
 {
   // After the last entry of the same type, so that the entries of a type stay together.
-  for (std::size_t i = mCodecs.size(); i > 0; --i)
-  {
-    if (mCodecs[i - 1].first == &type)
-    {
+  for (std::size_t i = mCodecs.size(); i > 0; --i) {
+    if (mCodecs[i - 1].first == &type) {
       mCodecs.insert(mCodecs.begin() + std::ptrdiff_t(i), Entry(&type, &codec));
       return true;
     }
@@ -89,23 +86,19 @@ void OvMIMEManager::unregisterCodec(const OvCodec& codec)
 {
   std::vector<OvResourceType*> removed;
   std::vector<Entry> kept;
-  for (const Entry& entry : mCodecs)
-  {
-    if (entry.second == &codec)
-    {
+  for (const Entry& entry : mCodecs) {
+    if (entry.second == &codec) {
       if (std::find(removed.begin(), removed.end(), entry.first) == removed.end())
         removed.push_back(entry.first);
-    }
-    else
+    } else
       kept.push_back(entry);
   }
   mCodecs.swap(kept);
   // A type registered twice, or also for another codec, is deleted once and only when no entry
   // is left on it: the remaining entries would otherwise point at a deleted type.
-  for (OvResourceType* type : removed)
-  {
+  for (OvResourceType* type : removed) {
     const bool stillUsed =
-      std::any_of(mCodecs.begin(), mCodecs.end(), [type](const Entry& entry) { return entry.first == type; });
+        std::any_of(mCodecs.begin(), mCodecs.end(), [type](const Entry& entry) { return entry.first == type; });
     if (!stillUsed)
       delete type;
   }
@@ -120,16 +113,16 @@ void OvMIMEManager::unregisterResourceType(const OvCodec& codec, const OvResourc
 
 void OvMIMEManager::unregisterResourceType(const OvResourceType& type)
 {
-  mCodecs.erase(std::remove_if(mCodecs.begin(), mCodecs.end(), [&](const Entry& entry) { return entry.first == &type; }),
-                mCodecs.end());
+  mCodecs.erase(
+      std::remove_if(mCodecs.begin(), mCodecs.end(), [&](const Entry& entry) { return entry.first == &type; }),
+      mCodecs.end());
 }
 
 unsigned OvMIMEManager::getCompliantCodecs(const OvURL& url, std::vector<OvCodec*>& codecs) const
 {
   codecs.clear();
   const std::string& path = url.getPath();
-  if (url.getScheme() == "data")
-  {
+  if (url.getScheme() == "data") {
     const std::string::size_type semicolon = path.find(';');
     if (semicolon != std::string::npos)
       return getCompliantCodecsForMIME(path.substr(0, semicolon), codecs);
@@ -138,16 +131,13 @@ unsigned OvMIMEManager::getCompliantCodecs(const OvURL& url, std::vector<OvCodec
   const std::string extension = dot == std::string::npos ? std::string() : lowered(path.substr(dot + 1));
   std::string printed;
   bool isPrinted = false;
-  for (const Entry& entry : mCodecs)
-  {
+  for (const Entry& entry : mCodecs) {
     if (std::find(codecs.begin(), codecs.end(), entry.second) != codecs.end())
       continue;
     const OvResourceType& type = *entry.first;
     bool compliant = type.hasExtension(extension) || type.getRegexp().exactMatch(path);
-    if (!compliant)
-    {
-      if (!isPrinted)
-      {
+    if (!compliant) {
+      if (!isPrinted) {
         printed = url.toString();
         isPrinted = true;
       }
@@ -183,12 +173,10 @@ unsigned OvMIMEManager::getCompliantExtensionsForMIME(const std::string& mimeTyp
 {
   extensions.clear();
   unsigned count = 0;
-  for (const Entry& entry : mCodecs)
-  {
+  for (const Entry& entry : mCodecs) {
     if (!beginsWith(entry.first->getMimeType(), mimeType))
       continue;
-    for (const std::string& extension : entry.first->getExtensions())
-    {
+    for (const std::string& extension : entry.first->getExtensions()) {
       if (count != 0)
         extensions += ' ';
       extensions += "*." + extension;
@@ -203,13 +191,11 @@ unsigned OvMIMEManager::getCompliantExtensionsForMIME(const std::string& mimeTyp
 {
   extensions.clear();
   unsigned count = 0;
-  for (const Entry& entry : mCodecs)
-  {
+  for (const Entry& entry : mCodecs) {
     if (!beginsWith(entry.first->getMimeType(), mimeType))
       continue;
     std::set<std::string>& set = extensions[entry.first->getMimeType()];
-    for (const std::string& extension : entry.first->getExtensions())
-    {
+    for (const std::string& extension : entry.first->getExtensions()) {
       set.insert(extension);
       ++count;
     }
@@ -221,11 +207,9 @@ unsigned OvMIMEManager::getCompliantMIMEForExtensions(const std::string& extensi
                                                       std::vector<std::string>& mimeTypes) const
 {
   unsigned count = 0;
-  for (const Entry& entry : mCodecs)
-  {
+  for (const Entry& entry : mCodecs) {
     const std::vector<std::string>& own = entry.first->getExtensions();
-    if (std::any_of(own.begin(), own.end(), [&](const std::string& e) { return endsWith(e, extension); }))
-    {
+    if (std::any_of(own.begin(), own.end(), [&](const std::string& e) { return endsWith(e, extension); })) {
       mimeTypes.push_back(entry.first->getMimeType());
       ++count;
     }
@@ -261,8 +245,7 @@ unsigned OvMIMEManager::getMIMETypes(const OvURL& url, std::vector<std::string>&
 
 bool OvMIMEManager::insertSearchPath(const std::string& mimeType, const OvURL& url)
 {
-  if (url.isEmpty())
-  {
+  if (url.isEmpty()) {
     OvException::create("Given URL is not valid in OvMIMEManager::insertSearchPath.");
     return false;
   }
@@ -282,8 +265,7 @@ bool OvMIMEManager::insertSearchPath(const std::vector<std::string>& mimeTypes, 
 
 bool OvMIMEManager::insertSearchPath(const OvURL& url)
 {
-  if (url.isEmpty())
-  {
+  if (url.isEmpty()) {
     OvException::create("Given URL is not valid in OvMIMEManager::insertSearchPath.");
     return false;
   }
@@ -301,10 +283,8 @@ void OvMIMEManager::removeSearchPath(const std::string& mimeType)
 void OvMIMEManager::removeSearchPath(const std::string& mimeType, const OvURL& url)
 {
   const auto range = mSearchPaths.equal_range(mimeType);
-  for (auto it = range.first; it != range.second; ++it)
-  {
-    if (it->second == url)
-    {
+  for (auto it = range.first; it != range.second; ++it) {
+    if (it->second == url) {
       mSearchPaths.erase(it);
       return;
     }
@@ -319,16 +299,14 @@ void OvMIMEManager::removeSearchPath(const std::vector<std::string>& mimeTypes, 
 
 void OvMIMEManager::removeSearchPath(const OvURL& url)
 {
-  if (url.isEmpty())
-  {
+  if (url.isEmpty()) {
     OvException::create("OvMIMEManager::removeSearchPath() : Invalid URL.");
     return;
   }
   OvURL validated;
   validateSearchPath(url, validated);
   const auto found = std::find(mCommonSearchPaths.begin(), mCommonSearchPaths.end(), validated);
-  if (found == mCommonSearchPaths.end())
-  {
+  if (found == mCommonSearchPaths.end()) {
     OvError::create("OvMIMEManager::removeSearchPath() : URL not found.", OvError::eWarning);
     return;
   }
@@ -349,14 +327,11 @@ void OvMIMEManager::removeAllSearchPaths()
 unsigned OvMIMEManager::getAvalaibledSearchPaths(const std::string& mimeType, std::vector<OvURL>& paths, bool exact,
                                                  bool withCommon) const
 {
-  if (exact)
-  {
+  if (exact) {
     const auto range = mSearchPaths.equal_range(mimeType);
     for (auto it = range.first; it != range.second; ++it)
       paths.push_back(it->second);
-  }
-  else
-  {
+  } else {
     for (const std::string& explicitType : getExplicitMIMETypes(mimeType))
       getAvalaibledSearchPaths(explicitType, paths, true, false);
   }
@@ -370,8 +345,7 @@ void OvMIMEManager::getCandidateURLs(const OvURL& url, std::vector<OvURL>& candi
   const std::string name = url.isRelative() ? url.toString() : url.getFileName(true);
   std::vector<std::string> mimeTypes;
   getMIMETypes(url, mimeTypes);
-  for (const std::string& mimeType : mimeTypes)
-  {
+  for (const std::string& mimeType : mimeTypes) {
     std::vector<OvURL> paths;
     getAvalaibledSearchPaths(mimeType, paths, true, true);
     for (const OvURL& path : paths)
@@ -382,14 +356,12 @@ void OvMIMEManager::getCandidateURLs(const OvURL& url, std::vector<OvURL>& candi
 void OvMIMEManager::validateSearchPath(const OvURL& url, OvURL& validated) const
 {
   const OvURL current = OvResource::getCurrentDirectory();
-  if (url.isRelative() && current.checkScheme(OvURL::eFile))
-  {
+  if (url.isRelative() && current.checkScheme(OvURL::eFile)) {
     std::string path = current.getLocalPath();
     if (!path.empty() && path.back() != '/')
       path += '/';
     validated = OvURL(path + url.getLocalPath(), OvURL::eLocalPath);
-  }
-  else
+  } else
     validated = url;
   validated.appendPathSeparator();
 }

@@ -6,20 +6,20 @@ OvMainTaskManager* OvMainTaskManager::msInstance = nullptr;
 bool OvMainTaskManager::msIsClassInitialized = false;
 
 OvMainTaskManager::OvMainTaskManager()
-    : mGlobalElapsedTimeUS(0),
-      mGlobalElapsedTimeSeconds(0.0),
-      mGlobalDeltaTimeSeconds(0.0),
-      mUpdateCount(0)
+  : mGlobalElapsedTimeUS(0)
+  , mGlobalElapsedTimeSeconds(0.0)
+  , mGlobalDeltaTimeSeconds(0.0)
+  , mUpdateCount(0)
 {
 }
 
 OvMainTaskManager::OvMainTaskManager(const OvMainTaskManager& other)
-    : OvCompositeTask(other),
-      mTimer(other.mTimer),
-      mGlobalElapsedTimeUS(other.mGlobalElapsedTimeUS),
-      mGlobalElapsedTimeSeconds(other.mGlobalElapsedTimeSeconds),
-      mGlobalDeltaTimeSeconds(other.mGlobalDeltaTimeSeconds),
-      mUpdateCount(other.mUpdateCount)
+  : OvCompositeTask(other)
+  , mTimer(other.mTimer)
+  , mGlobalElapsedTimeUS(other.mGlobalElapsedTimeUS)
+  , mGlobalElapsedTimeSeconds(other.mGlobalElapsedTimeSeconds)
+  , mGlobalDeltaTimeSeconds(other.mGlobalDeltaTimeSeconds)
+  , mUpdateCount(other.mUpdateCount)
 {
 }
 
@@ -34,9 +34,7 @@ OvMainTaskManager& OvMainTaskManager::operator=(const OvMainTaskManager& other)
   return *this;
 }
 
-OvMainTaskManager::~OvMainTaskManager()
-{
-}
+OvMainTaskManager::~OvMainTaskManager() {}
 
 OvMainTaskManager& OvMainTaskManager::get()
 {
@@ -79,8 +77,7 @@ void OvMainTaskManager::update()
 
 void OvMainTaskManager::updateCounterOnly()
 {
-  if (mUpdateCount == 0)
-  {
+  if (mUpdateCount == 0) {
     mTimer.start();
     ++mUpdateCount;
     return;

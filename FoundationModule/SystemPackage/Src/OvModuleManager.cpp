@@ -63,8 +63,7 @@ std::vector<OvModuleManager::OvModule>::iterator OvModuleManager::editModuleIter
                       [&name](const OvModule& module) { return module.name == name; });
 }
 
-std::vector<OvModuleManager::OvModule>::const_iterator
-OvModuleManager::getModuleIterator(const std::string name) const
+std::vector<OvModuleManager::OvModule>::const_iterator OvModuleManager::getModuleIterator(const std::string name) const
 {
   return std::find_if(msModules->cbegin(), msModules->cend(),
                       [&name](const OvModule& module) { return module.name == name; });

@@ -77,11 +77,11 @@ template <class T> void writeElement(OvStream& stream, const char* tag, T value)
 } // namespace
 
 OvPerformanceCounters::OvPerformanceCounters()
-    : mEnabled(true)
-    , mRoot(new OvRegularCounter(cRootName, 0, false))
-    , mMainStack(new OvCounterStack(cMainStackName))
-    , mTraversalMode(eNoTraversal)
-    , mTimer(new OvTimer())
+  : mEnabled(true)
+  , mRoot(new OvRegularCounter(cRootName, 0, false))
+  , mMainStack(new OvCounterStack(cMainStackName))
+  , mTraversalMode(eNoTraversal)
+  , mTimer(new OvTimer())
 {
   mRoot->mDepth = -1;
   mMainStack->mCounters.push_back(mRoot);
@@ -177,13 +177,11 @@ void OvPerformanceCounters::start(std::string name, int32_t id, bool sectionsOnl
   if (!mEnabled)
     return;
   OvCounter* counter = nullptr;
-  for (auto it = mCounters.rbegin(); it != mCounters.rend() && !counter; ++it)
-  {
+  for (auto it = mCounters.rbegin(); it != mCounters.rend() && !counter; ++it) {
     if ((*it)->getCounterType() == eRegularCounter && (*it)->mId == id && (*it)->mName == name)
       counter = *it;
   }
-  if (!counter)
-  {
+  if (!counter) {
     // A sections-only counter measures only its sections, so what starts inside it belongs
     // to the nearest enclosing counter that measures whole runs.
     OvCounter* parent = mMainStack->mCounters.empty() ? mRoot : mMainStack->mCounters.back();
@@ -213,8 +211,7 @@ OvCounterStack* OvPerformanceCounters::findGroupStack(const std::string& name) c
 {
   // The main stack carries a name too, but a group of that name gets a stack of its own:
   // regular counters are opened and closed by start() and stop() only.
-  for (auto it = mStacks.rbegin(); it != mStacks.rend(); ++it)
-  {
+  for (auto it = mStacks.rbegin(); it != mStacks.rend(); ++it) {
     if (*it != mMainStack && (*it)->mName == name)
       return *it;
   }
@@ -226,23 +223,18 @@ void OvPerformanceCounters::startGroup(std::string name, int32_t id, std::string
   if (!mEnabled)
     return;
   OvGroupCounter* counter = nullptr;
-  for (auto it = mCounters.rbegin(); it != mCounters.rend() && !counter; ++it)
-  {
+  for (auto it = mCounters.rbegin(); it != mCounters.rend() && !counter; ++it) {
     OvGroupCounter* group = asGroup(*it);
     if (group && group->mId == id && group->mName == name)
       counter = group;
   }
-  if (!counter)
-  {
+  if (!counter) {
     OvCounterStack* stack = findGroupStack(name);
     OvGroupCounter* top = nullptr;
-    if (!stack)
-    {
+    if (!stack) {
       stack = new OvCounterStack(name);
       mStacks.push_back(stack);
-    }
-    else if (!stack->mCounters.empty())
-    {
+    } else if (!stack->mCounters.empty()) {
       top = asGroup(stack->mCounters.back());
       // The open counter now only sums what its inner occurrences measure.
       if (top)
@@ -277,10 +269,8 @@ void OvPerformanceCounters::startSection(std::string name)
 {
   if (!mEnabled)
     return;
-  for (auto it = mMainStack->mCounters.rbegin(); it != mMainStack->mCounters.rend(); ++it)
-  {
-    if ((*it)->mSectionsOnly && (*it)->mName == name)
-    {
+  for (auto it = mMainStack->mCounters.rbegin(); it != mMainStack->mCounters.rend(); ++it) {
+    if ((*it)->mSectionsOnly && (*it)->mName == name) {
       (*it)->startSection();
       return;
     }
@@ -291,10 +281,8 @@ void OvPerformanceCounters::stopSection(std::string name)
 {
   if (!mEnabled)
     return;
-  for (auto it = mMainStack->mCounters.rbegin(); it != mMainStack->mCounters.rend(); ++it)
-  {
-    if ((*it)->mSectionsOnly && (*it)->mName == name)
-    {
+  for (auto it = mMainStack->mCounters.rbegin(); it != mMainStack->mCounters.rend(); ++it) {
+    if ((*it)->mSectionsOnly && (*it)->mName == name) {
       (*it)->stopSection();
       return;
     }
@@ -307,8 +295,7 @@ void OvPerformanceCounters::stopSection(std::string name)
 OvCounter* OvPerformanceCounters::getFirstCounter(OvCounterTraversalMode mode)
 {
   mTraversal.clear();
-  if (mRoot->mChildren.empty() || (mode != eDepthFirst && mode != eBreadthFirst))
-  {
+  if (mRoot->mChildren.empty() || (mode != eDepthFirst && mode != eBreadthFirst)) {
     mTraversalMode = eNoTraversal;
     return nullptr;
   }
@@ -319,12 +306,10 @@ OvCounter* OvPerformanceCounters::getFirstCounter(OvCounterTraversalMode mode)
 
 OvCounter* OvPerformanceCounters::getNextCounter()
 {
-  while (!mTraversal.empty())
-  {
+  while (!mTraversal.empty()) {
     OvCounter* counter = mTraversal.front();
     mTraversal.pop_front();
-    if (OvGroupCounter* group = asGroup(counter))
-    {
+    if (OvGroupCounter* group = asGroup(counter)) {
       // A timed counter nested in its own group is accounted for by the outer one.
       if (group->mTimed && group->mStack && group->mStack->mCounters.size() >= 2)
         continue;
@@ -374,18 +359,14 @@ void OvPerformanceCounters::clearCounters()
 
 void OvPerformanceCounters::printWalk(OvStream& stream, OvCounterTraversalMode mode)
 {
-  for (OvCounter* counter = getFirstCounter(mode); counter; counter = getNextCounter())
-  {
+  for (OvCounter* counter = getFirstCounter(mode); counter; counter = getNextCounter()) {
     std::string indent;
     appendIndent(indent, counter->mDepth, "  ");
     stream << indent;
-    if (const OvGroupCounter* group = asGroup(counter))
-    {
+    if (const OvGroupCounter* group = asGroup(counter)) {
       stream << "+- Group '" << group->mName << "' (" << group->mComment << "):"
              << "\tcalled " << counter->getCallCount() << " time(s),";
-    }
-    else
-    {
+    } else {
       stream << "+- Counter '" << counter->mName << "' "
              << "called " << counter->getCallCount() << " time(s):";
     }
@@ -417,8 +398,7 @@ void OvPerformanceCounters::printHTML(OvStream& stream)
     stream << "<td align=\"center\">" << heading << "</td>";
   stream << "</tr>" << cLineEnd;
   bool odd = true;
-  for (OvCounter* counter = getFirstCounter(eDepthFirst); counter; counter = getNextCounter())
-  {
+  for (OvCounter* counter = getFirstCounter(eDepthFirst); counter; counter = getNextCounter()) {
     stream << "<tr bgcolor=\"" << (odd ? "#DDF194" : "#FFFFFF") << "\">" << cLineEnd;
     odd = !odd;
     std::string label;
@@ -440,18 +420,14 @@ void OvPerformanceCounters::printXML(OvStream& stream, const std::string& title)
   // toHtmlEscaped covers all five XML special characters, so attribute values stay quoted
   // whatever the title, names and comments hold.
   stream << "<PerformanceCounter title=\"" << toHtmlEscaped(title) << "\">" << cLineEnd;
-  for (OvCounter* counter = getFirstCounter(eDepthFirst); counter; counter = getNextCounter())
-  {
+  for (OvCounter* counter = getFirstCounter(eDepthFirst); counter; counter = getNextCounter()) {
     const OvGroupCounter* group = asGroup(counter);
-    if (group)
-    {
+    if (group) {
       stream << "<GroupCounter name=\"" << toHtmlEscaped(group->mName) << "\" comment=\""
              << toHtmlEscaped(group->mComment) << "\" depth=\"" << int(counter->mDepth) << "\">" << cLineEnd;
-    }
-    else
-    {
-      stream << "<Counter name=\"" << toHtmlEscaped(counter->mName) << "\" depth=\"" << int(counter->mDepth)
-             << "\">" << cLineEnd;
+    } else {
+      stream << "<Counter name=\"" << toHtmlEscaped(counter->mName) << "\" depth=\"" << int(counter->mDepth) << "\">"
+             << cLineEnd;
     }
     writeElement(stream, "Called", counter->getCallCount());
     writeElement(stream, "Last", counter->getLastMeasure());
@@ -471,8 +447,7 @@ void OvPerformanceCounters::writeLogFile(std::string fileName, std::string comme
   std::string text("\nPerformance counters:\n---------------------\ncomment: ");
   text += comment;
   text += '\n';
-  for (OvCounter* counter = getFirstCounter(eDepthFirst); counter; counter = getNextCounter())
-  {
+  for (OvCounter* counter = getFirstCounter(eDepthFirst); counter; counter = getNextCounter()) {
     appendIndent(text, counter->mDepth, "  ");
     if (const OvGroupCounter* group = asGroup(counter))
       text += "+- Group '" + group->mName + "' (" + group->mComment + "):\tcalled ";

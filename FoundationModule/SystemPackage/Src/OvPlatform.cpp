@@ -56,9 +56,16 @@ void OvPlatform::finalize()
 }
 
 OvPlatform::OvPlatform()
-    : mProcessorFrequency(-1), mMaxExtendedFunction(0), mNbProcessors(0), mProcessorName(cUndefined),
-      mSupportSSE(false), mSupportSSE2(false), mSupportMMX(false), mSupportMMX2(false), mSupport3DNow(false),
-      mSupport3DNow2(false)
+  : mProcessorFrequency(-1)
+  , mMaxExtendedFunction(0)
+  , mNbProcessors(0)
+  , mProcessorName(cUndefined)
+  , mSupportSSE(false)
+  , mSupportSSE2(false)
+  , mSupportMMX(false)
+  , mSupportMMX2(false)
+  , mSupport3DNow(false)
+  , mSupport3DNow2(false)
 {
   checkProcessorName();
   mNbProcessors = Platform::getNbProcessors();
@@ -66,9 +73,7 @@ OvPlatform::OvPlatform()
   checkProcessorCapabilities();
 }
 
-OvPlatform::~OvPlatform()
-{
-}
+OvPlatform::~OvPlatform() {}
 
 const std::string& OvPlatform::getOsType() const
 {
@@ -99,12 +104,10 @@ void OvPlatform::checkProcessorName()
   else
     mProcessorName = cUndefined;
 
-  if (mProcessorName == cUndefined && mMaxExtendedFunction >= cBrandTextLastLeaf)
-  {
+  if (mProcessorName == cUndefined && mMaxExtendedFunction >= cBrandTextLastLeaf) {
     // 48 bytes, EAX to EDX of each of the three leaves; the last byte always ends the text.
     char brand[48];
-    for (uint32_t i = 0; i < 3; ++i)
-    {
+    for (uint32_t i = 0; i < 3; ++i) {
       Platform::identifyProcessor(cExtendedLeaves + 2 + i, registers);
       std::memcpy(brand + 16 * i, registers, 16);
     }
@@ -115,8 +118,7 @@ void OvPlatform::checkProcessorName()
 
 const char* OvPlatform::getIntelProcessorName(uint32_t brandIndex, uint32_t model)
 {
-  switch (brandIndex)
-  {
+  switch (brandIndex) {
   case 1:
     return "0.18 Intel Celeron";
   case 2:
@@ -154,11 +156,9 @@ void OvPlatform::checkIntelProcessor()
 
 const char* OvPlatform::getAMDProcessorName(uint32_t family, uint32_t model)
 {
-  switch (family)
-  {
+  switch (family) {
   case 4:
-    switch (model)
-    {
+    switch (model) {
     case 3:
       return "AMD 80486 DX2";
     case 7:
@@ -175,8 +175,7 @@ const char* OvPlatform::getAMDProcessorName(uint32_t family, uint32_t model)
       return "Unknown AMD 80486 or 5x86 model";
     }
   case 5:
-    switch (model)
-    {
+    switch (model) {
     case 0:
       return "AMD K5 SSA5 (PR75, PR90, PR100)";
     case 1:
@@ -199,8 +198,7 @@ const char* OvPlatform::getAMDProcessorName(uint32_t family, uint32_t model)
       return "Unknown AMD K5 or K6 model";
     }
   case 6:
-    switch (model)
-    {
+    switch (model) {
     case 1:
       return "AMD Athlon (0.25)";
     case 2:
@@ -231,8 +229,7 @@ void OvPlatform::checkAMDProcessor()
   // they all fall under family 15.
   mProcessorName = getAMDProcessorName((registers[eEAX] >> 8) & 0xFu, (registers[eEAX] >> 4) & 0xFu);
 
-  if (mMaxExtendedFunction >= cExtendedLeaves + 1)
-  {
+  if (mMaxExtendedFunction >= cExtendedLeaves + 1) {
     Platform::identifyProcessor(cExtendedLeaves + 1, registers);
     mSupportMMX2 = bit(registers[eEDX], 22);
     mSupport3DNow = bit(registers[eEDX], 31);

@@ -59,9 +59,7 @@ OvPlugin::OvInitialization OvPlugin::initialize()
   return eInitialized;
 }
 
-void OvPlugin::finalize()
-{
-}
+void OvPlugin::finalize() {}
 
 void OvPlugin::initializeClass()
 {

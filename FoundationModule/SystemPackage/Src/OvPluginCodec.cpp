@@ -71,9 +71,10 @@ bool OvPluginCodec::internalLoad(const OvURL& url, std::vector<OvObject*>& objec
   if (symbol == nullptr) {
     const uint32_t code = Platform::getLastLibraryError();
     Platform::unloadLibrary(library);
-    OvException::create("OvPluginCodec::internalLoad() : Couldn't retrieve the getPlugin() method in the plugin file at "
-                        "URL :'" +
-                        path + "', Win32 Error Code #" + std::to_string(code) + ".");
+    OvException::create(
+        "OvPluginCodec::internalLoad() : Couldn't retrieve the getPlugin() method in the plugin file at "
+        "URL :'" +
+        path + "', Win32 Error Code #" + std::to_string(code) + ".");
     return false;
   }
 

@@ -82,18 +82,15 @@ void getChildrenProcessIds(unsigned long processId, std::vector<unsigned long>& 
 
 void killProcess(unsigned long processId, bool withChildren)
 {
-  if (withChildren && namesOneProcess(processId))
-  {
+  if (withChildren && namesOneProcess(processId)) {
     // Each round ends the children listed; a child that cannot be ended stays listed, so
     // the rounds stop once a listing holds no child that was not tried before.
     std::set<unsigned long> tried;
     std::vector<unsigned long> children;
     getChildrenProcessIds(processId, children);
-    while (!children.empty())
-    {
+    while (!children.empty()) {
       bool anyNew = false;
-      for (unsigned long child : children)
-      {
+      for (unsigned long child : children) {
         if (!tried.insert(child).second)
           continue;
         anyNew = true;
@@ -107,13 +104,11 @@ void killProcess(unsigned long processId, bool withChildren)
 
   int error = 0;
   Platform::OvProcessHandle process = Platform::openProcess(processId, &error);
-  if (process == nullptr)
-  {
+  if (process == nullptr) {
     printf("Cant't OpenProcess for PID %lu, Reason %u\n", processId, unsigned(error));
     return;
   }
-  if (!Platform::terminateProcess(process, &error))
-  {
+  if (!Platform::terminateProcess(process, &error)) {
     printf("Cant't TerminateProcess for PID %lu, Reason %u\n", processId, unsigned(error));
     Platform::closeProcess(process);
     return;
@@ -123,8 +118,8 @@ void killProcess(unsigned long processId, bool withChildren)
   if (result == Platform::cProcessWaitEnded)
     printf("Process %lu Terminated\n", processId);
   else
-    printf("Failed to Wait for Process Termination for PID %lu, RetVal %u Reason %u\n", processId,
-           unsigned(result), unsigned(error));
+    printf("Failed to Wait for Process Termination for PID %lu, RetVal %u Reason %u\n", processId, unsigned(result),
+           unsigned(error));
   Platform::closeProcess(process);
 }
 

@@ -48,8 +48,7 @@ std::vector<OvCodec*> OvProtocolManager::getCompliantCodecsByProtocol(const std:
 
 void OvProtocolManager::unregisterCodec(const OvCodec& codec)
 {
-  for (auto it = mCodecs.begin(); it != mCodecs.end();)
-  {
+  for (auto it = mCodecs.begin(); it != mCodecs.end();) {
     if (it->second == &codec)
       it = mCodecs.erase(it);
     else

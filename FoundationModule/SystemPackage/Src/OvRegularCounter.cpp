@@ -5,7 +5,7 @@ namespace OvFoundation {
 OvRegularCounter::OvRegularCounter() {}
 
 OvRegularCounter::OvRegularCounter(const std::string& name, int32_t id, bool sectionsOnly)
-    : OvCounter(name, id, sectionsOnly)
+  : OvCounter(name, id, sectionsOnly)
 {
 }
 

@@ -166,13 +166,14 @@ std::streambuf* fileBufferCreator(OvResource& resource, unsigned mode)
   const std::string path = url.getLocalPath();
 
   if (mode != OvResource::eRead) {
-    const bool created = (mode == OvResource::eWrite) ? OvResource::createFile(url)
-                                                       : Platform::createFileIfMissing(path);
+    const bool created =
+        (mode == OvResource::eWrite) ? OvResource::createFile(url) : Platform::createFileIfMissing(path);
     std::filebuf* buffer = nullptr;
     if (created) {
       buffer = new std::filebuf();
-      const std::ios::openmode openMode =
-        (mode == OvResource::eWrite) ? (std::ios::out | std::ios::binary) : (std::ios::out | std::ios::app | std::ios::binary);
+      const std::ios::openmode openMode = (mode == OvResource::eWrite)
+                                              ? (std::ios::out | std::ios::binary)
+                                              : (std::ios::out | std::ios::app | std::ios::binary);
       if (buffer->open(path, openMode) == nullptr) {
         delete buffer;
         buffer = nullptr;
@@ -540,7 +541,7 @@ bool OvResource::copyFile(const OvURL& source, const OvURL& destination, bool ov
   if (isLocal(source) && existFile(source) && !sourceInformation.isDirectory() &&
       Platform::isWritableDirectory(folder.getLocalPath())) {
     const Platform::OvCopyResult result =
-      Platform::copyFile(source.getLocalPath(), destination.getLocalPath(), overwrite);
+        Platform::copyFile(source.getLocalPath(), destination.getLocalPath(), overwrite);
     if (result == Platform::eCopyDone)
       return true;
     if (result == Platform::eCopyDestinationExists)

@@ -13,14 +13,11 @@ OvResourceType::OvResourceType(const std::string& mimeType, const std::string& e
   , mRegexp(regexp)
 {
   std::string::size_type start = 0;
-  for (;;)
-  {
+  for (;;) {
     const std::string::size_type comma = extensions.find(',', start);
     std::string extension = extensions.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    if (comma == std::string::npos)
-    {
-      if (!extension.empty())
-      {
+    if (comma == std::string::npos) {
+      if (!extension.empty()) {
         strtolower(extension);
         mExtensions.push_back(extension);
       }

@@ -2,8 +2,8 @@
 
 using namespace OvFoundation;
 
-OvSafeTrackerSubTask::OvSafeTrackerSubTask(const std::string&, uint64_t share, uint64_t nbSteps,
-                                           OvTracker* tracker, bool enabled)
+OvSafeTrackerSubTask::OvSafeTrackerSubTask(const std::string&, uint64_t share, uint64_t nbSteps, OvTracker* tracker,
+                                           bool enabled)
   : OvSafeTracker(enabled ? tracker : nullptr)
 {
   beginSubTask(share);

@@ -39,8 +39,7 @@ OvSerialPort::OvSerialPort()
 {
 }
 
-OvSerialPort::OvSerialPort(const char* portName, int baudRate, char parity, int dataBits, int stopBits,
-                           int queueSize)
+OvSerialPort::OvSerialPort(const char* portName, int baudRate, char parity, int dataBits, int stopBits, int queueSize)
   : OvSerialPort()
 {
   if (portName != nullptr && open(portName))
@@ -72,37 +71,34 @@ bool OvSerialPort::configure(int baudRate, char parity, int dataBits, int stopBi
   if (mPortName == nullptr)
     return false;
   bool ok = true;
-  if (!Platform::setSerialQueueSizes(mHandle, queueSize))
-  {
+  if (!Platform::setSerialQueueSizes(mHandle, queueSize)) {
     reportFailure("OvSerialPort::configure(): can't Setup Com");
     ok = false;
   }
-  struct termios settings{};
-  if (!Platform::getSerialSettings(mHandle, settings))
+  struct termios settings
   {
+  };
+  if (!Platform::getSerialSettings(mHandle, settings)) {
     reportFailure("OvSerialPort::configure(): can't get Comm State");
     ok = false;
   }
   std::this_thread::sleep_for(cSettleTime);
   char text[128];
   std::snprintf(text, sizeof(text), "baud=%d parity=%c data=%d stop=%d", baudRate, parity, dataBits, stopBits);
-  if (!Platform::buildSerialSettings(text, settings))
-  {
+  if (!Platform::buildSerialSettings(text, settings)) {
     reportFailure("OvSerialPort::configure(): can't build BCD");
     ok = false;
   }
   Platform::adjustSerialSettings(settings);
   // Settings that were not read or not built are not applied: a port is never left half
   // configured with them.
-  if (ok && !Platform::applySerialSettings(mHandle, settings))
-  {
+  if (ok && !Platform::applySerialSettings(mHandle, settings)) {
     reportFailure("OvSerialPort::open(): can't set Comm State");
     ok = false;
   }
   // Devices without modem lines (pseudo-terminals) have no DTR to raise.
   Platform::raiseSerialDTR(mHandle);
-  if (!Platform::setSerialTimeouts(mHandle))
-  {
+  if (!Platform::setSerialTimeouts(mHandle)) {
     reportFailure("OvSerialPort::open(): can't set Comm timeouts");
     ok = false;
   }
@@ -115,10 +111,8 @@ void OvSerialPort::close()
   const std::string name = mPortName != nullptr ? mPortName : "";
   delete[] mPortName;
   mPortName = nullptr;
-  if (mHandle >= 0)
-  {
-    if (!Platform::closeSerialDevice(mHandle))
-    {
+  if (mHandle >= 0) {
+    if (!Platform::closeSerialDevice(mHandle)) {
       reportSystemError(errno);
       OvException::create("OvSerialPort::open(): can't close port " + name + ".");
     }
@@ -148,20 +142,17 @@ int OvSerialPort::write(const void* buffer, int size)
 void OvSerialPort::flush()
 {
   char chunk[cFlushChunk];
-  while (read(chunk, cFlushChunk) == cFlushChunk)
-  {
+  while (read(chunk, cFlushChunk) == cFlushChunk) {
   }
 }
 
 void OvSerialPort::printBuffer(const char* buffer, int size)
 {
-  if (size < 1)
-  {
+  if (size < 1) {
     std::printf("\n");
     return;
   }
-  for (int i = 0; i < size; ++i)
-  {
+  for (int i = 0; i < size; ++i) {
     const unsigned char byte = static_cast<unsigned char>(buffer[i]);
     for (int bit = 7; bit >= 0; --bit)
       std::printf("%s", (byte >> bit) & 1u ? "1" : "0");

@@ -5,23 +5,25 @@
 namespace OvFoundation {
 
 OvTask::OvTask()
-    : mParent(nullptr), mMaxDuration(-1.0), mPriority(0.5f)
+  : mParent(nullptr)
+  , mMaxDuration(-1.0)
+  , mPriority(0.5f)
 {
 }
 
 OvTask::OvTask(const OvTask* parent, bool enabled, double maxDuration, float priority)
-    : OvUpdatable(enabled),
-      mParent(const_cast<OvTask*>(parent)),
-      mMaxDuration(maxDuration),
-      mPriority(priority)
+  : OvUpdatable(enabled)
+  , mParent(const_cast<OvTask*>(parent))
+  , mMaxDuration(maxDuration)
+  , mPriority(priority)
 {
 }
 
 OvTask::OvTask(const OvTask& other)
-    : OvUpdatable(other),
-      mParent(other.mParent),
-      mMaxDuration(other.mMaxDuration),
-      mPriority(other.mPriority)
+  : OvUpdatable(other)
+  , mParent(other.mParent)
+  , mMaxDuration(other.mMaxDuration)
+  , mPriority(other.mPriority)
 {
 }
 

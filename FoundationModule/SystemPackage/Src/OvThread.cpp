@@ -95,17 +95,14 @@ void OvThread::run()
     mRunnable->run();
 }
 
-void OvThread::finalize()
-{
-}
+void OvThread::finalize() {}
 
 void OvThread::destroy()
 {
   if (mMutex == nullptr)
     return;
   // A live thread still uses this object: it is asked to end and waited for, never killed.
-  if (isAlive())
-  {
+  if (isAlive()) {
     end(false);
     join();
   }
@@ -162,8 +159,7 @@ void OvThread::end(bool wait)
 {
   {
     OvThreadGuard guard(mMutex);
-    if (!mMustEnd)
-    {
+    if (!mMustEnd) {
       mMustEnd = true;
       mIsSuspended = false;
     }
@@ -264,9 +260,7 @@ void OvThread::initializePThread()
   msMainThreadID = getCurrentThreadID();
 }
 
-void OvThread::finalizePThread()
-{
-}
+void OvThread::finalizePThread() {}
 
 void OvThread::initializeClass()
 {

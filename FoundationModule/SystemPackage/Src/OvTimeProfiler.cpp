@@ -31,12 +31,14 @@ void appendFixed(std::string& text, double value)
 } // namespace
 
 OvTimeProfiler::OvProfileEntry::OvProfileEntry()
-    : value(0.0), totalTime(OvTimer::cUnset), startTime(OvTimer::cUnset)
+  : value(0.0)
+  , totalTime(OvTimer::cUnset)
+  , startTime(OvTimer::cUnset)
 {
 }
 
 OvTimeProfiler::OvTimeProfiler()
-    : mIsReportEnabled(false)
+  : mIsReportEnabled(false)
 {
   mTimer.start();
 }
@@ -72,8 +74,7 @@ void OvTimeProfiler::initializeClass()
   if (msIsClassInitialized)
     return;
   msIsClassInitialized = true;
-  if (!msType)
-  {
+  if (!msType) {
     OvObject::initializeType();
     msType = new OvType("OvTimeProfiler", OvObject::msType, 0);
   }
@@ -169,8 +170,7 @@ void OvTimeProfiler::writeReport() const
     return;
 
   std::string text("Name\tValue\tTotalTime\tMeanTime\n");
-  for (std::size_t index = 0; index < mEntries.size(); ++index)
-  {
+  for (std::size_t index = 0; index < mEntries.size(); ++index) {
     const OvProfileEntry& entry = mEntries[index];
     const bool measured = entry.totalTime != OvTimer::cUnset;
     const double total = measured ? double(entry.totalTime) : 0.0;

@@ -7,12 +7,16 @@ namespace OvFoundation {
 int64_t OvTimer::msFrequency = -1;
 
 OvTimer::OvTimer()
-    : mStartTime(cUnset), mPauseTime(cUnset), mLastTime(cUnset)
+  : mStartTime(cUnset)
+  , mPauseTime(cUnset)
+  , mLastTime(cUnset)
 {
 }
 
 OvTimer::OvTimer(const OvTimer& other)
-    : mStartTime(other.mStartTime), mPauseTime(other.mPauseTime), mLastTime(other.mLastTime)
+  : mStartTime(other.mStartTime)
+  , mPauseTime(other.mPauseTime)
+  , mLastTime(other.mLastTime)
 {
 }
 
@@ -24,9 +28,7 @@ OvTimer& OvTimer::operator=(const OvTimer& other)
   return *this;
 }
 
-OvTimer::~OvTimer()
-{
-}
+OvTimer::~OvTimer() {}
 
 void OvTimer::initialize()
 {
@@ -100,8 +102,7 @@ int OvTimer::getElapsedTime() const
 int64_t OvTimer::getPreciseDeltaTime() const
 {
   const uint64_t end = isPaused() ? mPauseTime : getCurrentUS();
-  if (mLastTime == cUnset)
-  {
+  if (mLastTime == cUnset) {
     if (mStartTime == cUnset)
       return -1;
     mLastTime = end;

@@ -65,14 +65,12 @@ void OvTracker::progress(uint64_t nbSteps)
   uint64_t& done = mLevelSteps.back();
   const uint64_t count = mLevelNbSteps.back();
   const uint64_t total = saturatingAdd(done, nbSteps);
-  if (total > count)
-  {
+  if (total > count) {
     // A closed sub-task may already have taken the level past its count: what is left is then
     // nothing, not a negative number of steps.
     nbSteps = count > done ? count - done : 0;
     done = count;
-  }
-  else
+  } else
     done = total;
 
   const double ratio = nbSteps == 0 ? 0.0 : double(nbSteps) / double(count);
@@ -97,8 +95,7 @@ void OvTracker::progressInternal(uint64_t nbSteps)
     return;
   mCurrentStep = std::min(top, saturatingAdd(mCurrentStep, nbSteps));
   mStepsSinceSignal = saturatingAdd(mStepsSinceSignal, nbSteps);
-  if (mStepsSinceSignal >= mNbStepsForASignal)
-  {
+  if (mStepsSinceSignal >= mNbStepsForASignal) {
     const uint64_t announced = mStepsSinceSignal;
     mStepsSinceSignal = 0;
     progressSignal(announced);
@@ -150,8 +147,7 @@ void OvTracker::endSubTask()
 
 void OvTracker::resetSubTask()
 {
-  if (mLevelNbSteps.size() == 1)
-  {
+  if (mLevelNbSteps.size() == 1) {
     reset();
     return;
   }
@@ -159,8 +155,7 @@ void OvTracker::resetSubTask()
   const uint64_t count = mLevelNbSteps.back();
   if (done != 0 && count != 0)
     mFraction -= double(done) / double(count) * mScale;
-  if (mFraction <= -1.0)
-  {
+  if (mFraction <= -1.0) {
     const double whole = std::floor(-mFraction);
     mCountedSteps -= whole;
     mFraction += whole;

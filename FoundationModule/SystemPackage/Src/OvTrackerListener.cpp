@@ -34,8 +34,7 @@ void OvTrackerListener::leaveSignals()
 {
   // Unlinking alone would leave our slots in the signals, to be called after we are gone:
   // each signal drops them first.
-  while (const SenderList::Node* node = getSenderList().getHead())
-  {
+  while (const SenderList::Node* node = getSenderList().getHead()) {
     OvSignal* signal = node->mValue;
     if (signal)
       signal->disconnectAll(this);

@@ -18,8 +18,7 @@ struct OvSchemeEntry
   int32_t defaultPort;
 };
 
-constexpr OvSchemeEntry cSchemeEntries[5] = {
-  {"file", -1}, {"http", 80}, {"ftp", 21}, {"resource", -1}, {"", -1}};
+constexpr OvSchemeEntry cSchemeEntries[5] = {{"file", -1}, {"http", 80}, {"ftp", 21}, {"resource", -1}, {"", -1}};
 constexpr unsigned cSchemeCount = 5;
 // The same for the path constants of the class.
 const char* const cSlash = "/";
@@ -51,8 +50,8 @@ enum OvURLGroup
 const OvRegexp& getURLExpression()
 {
   static const OvRegexp expression(std::string("^") + cSchemeExpression + cAuthorityOpening +
-                                     cUserInformationExpression + cHostExpression + cPortExpression + ")?" +
-                                     cPathExpression + cQueryExpression + cFragmentExpression,
+                                       cUserInformationExpression + cHostExpression + cPortExpression + ")?" +
+                                       cPathExpression + cQueryExpression + cFragmentExpression,
                                    true);
   return expression;
 }
@@ -129,12 +128,11 @@ OvURL::OvScheme::~OvScheme() = default;
 // ---------------------------------------------------------------------------------------
 // Static constants
 
-const OvURL::OvScheme OvURL::cSchemeList[5] = {
-  OvScheme(cSchemeEntries[0].name, cSchemeEntries[0].defaultPort),
-  OvScheme(cSchemeEntries[1].name, cSchemeEntries[1].defaultPort),
-  OvScheme(cSchemeEntries[2].name, cSchemeEntries[2].defaultPort),
-  OvScheme(cSchemeEntries[3].name, cSchemeEntries[3].defaultPort),
-  OvScheme(cSchemeEntries[4].name, cSchemeEntries[4].defaultPort)};
+const OvURL::OvScheme OvURL::cSchemeList[5] = {OvScheme(cSchemeEntries[0].name, cSchemeEntries[0].defaultPort),
+                                               OvScheme(cSchemeEntries[1].name, cSchemeEntries[1].defaultPort),
+                                               OvScheme(cSchemeEntries[2].name, cSchemeEntries[2].defaultPort),
+                                               OvScheme(cSchemeEntries[3].name, cSchemeEntries[3].defaultPort),
+                                               OvScheme(cSchemeEntries[4].name, cSchemeEntries[4].defaultPort)};
 const char OvURL::msSlashChr = '/';
 const std::string OvURL::msSlashStr("/");
 const char OvURL::msPathSeparatorChar = '/';
@@ -295,8 +293,8 @@ void OvURL::percentEncoding(std::string& text)
   encoded.reserve(text.size());
   for (char c : text) {
     const unsigned char byte = static_cast<unsigned char>(c);
-    const bool plain = isAsciiLetter(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '/' ||
-                       c == ':' || c == '_' || c == '~';
+    const bool plain = isAsciiLetter(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '/' || c == ':' ||
+                       c == '_' || c == '~';
     if (plain) {
       encoded.push_back(c);
     } else {
@@ -494,8 +492,8 @@ void OvURL::extractDrivePath(std::string& drive, std::string& rest) const
   std::string foundDrive;
   std::string foundRest(mPath);
   const bool hasDrive =
-    mScheme == cSchemeEntries[eFile].name && mPath.size() >= 3 && mPath[0] == '/' &&
-    (mPath.compare(0, 3, "///") == 0 || (isAsciiLetter(mPath[1]) && (mPath[2] == ':' || mPath[2] == '|')));
+      mScheme == cSchemeEntries[eFile].name && mPath.size() >= 3 && mPath[0] == '/' &&
+      (mPath.compare(0, 3, "///") == 0 || (isAsciiLetter(mPath[1]) && (mPath[2] == ':' || mPath[2] == '|')));
   if (hasDrive) {
     const std::size_t end = mPath.find('/', 3);
     if (end != std::string::npos) {
@@ -772,8 +770,7 @@ void OvURL::fromLocalFormat(std::string& path)
 bool OvURL::operator==(const OvURL& other) const
 {
   return mScheme == other.mScheme && mHost == other.mHost && mUserInformation == other.mUserInformation &&
-         getPort() == other.getPort() && mPath == other.mPath && mQuery == other.mQuery &&
-         mFragment == other.mFragment;
+         getPort() == other.getPort() && mPath == other.mPath && mQuery == other.mQuery && mFragment == other.mFragment;
 }
 
 bool OvURL::operator<(const OvURL& other) const

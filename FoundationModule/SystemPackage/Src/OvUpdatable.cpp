@@ -3,17 +3,20 @@
 namespace OvFoundation {
 
 OvUpdatable::OvUpdatable()
-    : mIsEnabled(true), mIsEnabledOnce(false)
+  : mIsEnabled(true)
+  , mIsEnabledOnce(false)
 {
 }
 
 OvUpdatable::OvUpdatable(bool enabled)
-    : mIsEnabled(enabled), mIsEnabledOnce(false)
+  : mIsEnabled(enabled)
+  , mIsEnabledOnce(false)
 {
 }
 
 OvUpdatable::OvUpdatable(const OvUpdatable& other)
-    : mIsEnabled(other.mIsEnabled), mIsEnabledOnce(other.mIsEnabledOnce)
+  : mIsEnabled(other.mIsEnabled)
+  , mIsEnabledOnce(other.mIsEnabledOnce)
 {
 }
 
@@ -62,8 +65,6 @@ void OvUpdatable::setEnabled(bool enabled)
     disable();
 }
 
-void OvUpdatable::setEnabledVirtual(bool)
-{
-}
+void OvUpdatable::setEnabledVirtual(bool) {}
 
 } // namespace OvFoundation

@@ -23,14 +23,16 @@ protected:
 TEST_F(OvArchiveBrowserManagerTest, ExtensionsAreRegisteredOnceWhateverTheirCase)
 {
   EXPECT_FALSE(manager().registerArchiveExtension("ZIP", ""));
-  EXPECT_EQ(takeReports(), std::vector<std::string>{"[OvArchiveBrowserManager]> The extension 'ZIP' already registered."});
+  EXPECT_EQ(takeReports(),
+            std::vector<std::string>{"[OvArchiveBrowserManager]> The extension 'ZIP' already registered."});
 
   EXPECT_TRUE(manager().registerArchiveExtension("Pak", "OvZipReader"));
   EXPECT_FALSE(manager().registerArchiveExtension("pak", ""));
   EXPECT_TRUE(manager().unregisterArchiveExtension("PAK"));
   EXPECT_FALSE(manager().unregisterArchiveExtension("pak"));
-  EXPECT_EQ(takeReports(), (std::vector<std::string>{"[OvArchiveBrowserManager]> The extension 'pak' already registered.",
-                                                      "[OvArchiveBrowserManager]> The extension 'pak' isn't registered."}));
+  EXPECT_EQ(takeReports(),
+            (std::vector<std::string>{"[OvArchiveBrowserManager]> The extension 'pak' already registered.",
+                                      "[OvArchiveBrowserManager]> The extension 'pak' isn't registered."}));
 }
 
 TEST_F(OvArchiveBrowserManagerTest, EachExtensionAsksTheReadersItNames)
@@ -46,8 +48,8 @@ TEST_F(OvArchiveBrowserManagerTest, EachExtensionAsksTheReadersItNames)
   };
   // Every archive here is unknown to the readers, so every candidate is asked in turn.
   const Case cases[] = {
-    {"zip", 1, 0, 0}, {"7z", 0, 1, 0}, {"k7z", 0, 1, 0}, {"k3s", 0, 1, 0},
-    {"koz", 1, 1, 1}, {"k3z", 1, 1, 1}, {"ZIP", 1, 0, 0}, {"tar", 0, 0, 0},
+      {"zip", 1, 0, 0}, {"7z", 0, 1, 0},  {"k7z", 0, 1, 0}, {"k3s", 0, 1, 0},
+      {"koz", 1, 1, 1}, {"k3z", 1, 1, 1}, {"ZIP", 1, 0, 0}, {"tar", 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.extension);
@@ -86,19 +88,19 @@ TEST_F(OvArchiveBrowserManagerTest, UrlsAreSplitAtTheLastDottedComponentBeforeAS
     std::string innerPath;
   };
   const Case cases[] = {
-    {pack + "/a/b.txt", OvURL::eLocalPath, true, false, pack, "/a/b.txt"},
-    {pack + "/a", OvURL::eLocalPath, true, true, pack, "/a"},
-    {pack + "/a/", OvURL::eLocalPath, true, true, pack, "/a/"},
-    {pack + "/", OvURL::eLocalPath, true, true, pack, "/"},
-    {pack + "/top.koa", OvURL::eLocalPath, true, false, pack, "/top.koa"},
-    {"file://" + pack + "/a/b.txt", OvURL::eURL, true, false, pack, "/a/b.txt"},
-    {"data/pack.zip/a/b.txt", OvURL::eLocalPath, true, false, pack, "/a/b.txt"},
-    // The archive part would end in rel.2, which no reader opens.
-    {pack + "/rel.2/c.txt", OvURL::eLocalPath, false, false, "", ""},
-    {pack + "/a/missing.txt", OvURL::eLocalPath, false, false, "", ""},
-    {pack, OvURL::eLocalPath, false, false, "", ""},
-    {path("folder.zip/x.txt"), OvURL::eLocalPath, false, false, "", ""},
-    {path("absent.zip/x.txt"), OvURL::eLocalPath, false, false, "", ""},
+      {pack + "/a/b.txt", OvURL::eLocalPath, true, false, pack, "/a/b.txt"},
+      {pack + "/a", OvURL::eLocalPath, true, true, pack, "/a"},
+      {pack + "/a/", OvURL::eLocalPath, true, true, pack, "/a/"},
+      {pack + "/", OvURL::eLocalPath, true, true, pack, "/"},
+      {pack + "/top.koa", OvURL::eLocalPath, true, false, pack, "/top.koa"},
+      {"file://" + pack + "/a/b.txt", OvURL::eURL, true, false, pack, "/a/b.txt"},
+      {"data/pack.zip/a/b.txt", OvURL::eLocalPath, true, false, pack, "/a/b.txt"},
+      // The archive part would end in rel.2, which no reader opens.
+      {pack + "/rel.2/c.txt", OvURL::eLocalPath, false, false, "", ""},
+      {pack + "/a/missing.txt", OvURL::eLocalPath, false, false, "", ""},
+      {pack, OvURL::eLocalPath, false, false, "", ""},
+      {path("folder.zip/x.txt"), OvURL::eLocalPath, false, false, "", ""},
+      {path("absent.zip/x.txt"), OvURL::eLocalPath, false, false, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
@@ -145,13 +147,13 @@ TEST_F(OvArchiveBrowserManagerTest, IsAnArchiveNeedsAnExtensionAndAPathAfterIt)
     bool expected;
   };
   const Case cases[] = {
-    {pack + "/a.txt", true},
-    {path("PACK.ZIP/a.txt"), true},
-    {path("other.k7z/inner/file"), true},
-    {pack, false},
-    {path("pack.zipper/a.txt"), false},
-    {path("folder.zip/a.txt"), false},
-    {path("plain.txt"), false},
+      {pack + "/a.txt", true},
+      {path("PACK.ZIP/a.txt"), true},
+      {path("other.k7z/inner/file"), true},
+      {pack, false},
+      {path("pack.zipper/a.txt"), false},
+      {path("folder.zip/a.txt"), false},
+      {path("plain.txt"), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
@@ -274,7 +276,7 @@ TEST_F(OvArchiveBrowserManagerTest, ListingMatchesTheEndOfNamesWhateverTheirCase
 {
   addPlugin("OvZipReader");
   const std::string pack =
-    addArchive("pack.zip", {{"a.koa", ""}, {"B.KOA", ""}, {"c.koab", ""}, {"d.tmp", ""}, {"sub/e.koa", ""}});
+      addArchive("pack.zip", {{"a.koa", ""}, {"B.KOA", ""}, {"c.koab", ""}, {"d.tmp", ""}, {"sub/e.koa", ""}});
   struct Case
   {
     std::string folder;
@@ -283,14 +285,14 @@ TEST_F(OvArchiveBrowserManagerTest, ListingMatchesTheEndOfNamesWhateverTheirCase
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-    {pack + "/", "*.*", nullptr, {"B.KOA", "a.koa", "c.koab", "d.tmp", "sub"}},
-    {pack, "*.*", nullptr, {}},
-    {pack + "/", "*", nullptr, {"B.KOA", "a.koa", "c.koab", "d.tmp", "sub"}},
-    {pack + "/", "*.KOA", nullptr, {"B.KOA", "a.koa"}},
-    {pack + "/", "*.*", "*.tmp;*.koab", {"B.KOA", "a.koa", "sub"}},
-    {pack + "/sub", "*.koa", nullptr, {"e.koa"}},
-    {pack + "/a.koa", "*.*", nullptr, {}},
-    {path(""), "*.*", nullptr, {}},
+      {pack + "/", "*.*", nullptr, {"B.KOA", "a.koa", "c.koab", "d.tmp", "sub"}},
+      {pack, "*.*", nullptr, {}},
+      {pack + "/", "*", nullptr, {"B.KOA", "a.koa", "c.koab", "d.tmp", "sub"}},
+      {pack + "/", "*.KOA", nullptr, {"B.KOA", "a.koa"}},
+      {pack + "/", "*.*", "*.tmp;*.koab", {"B.KOA", "a.koa", "sub"}},
+      {pack + "/sub", "*.koa", nullptr, {"e.koa"}},
+      {pack + "/a.koa", "*.*", nullptr, {}},
+      {path(""), "*.*", nullptr, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.folder + " " + c.pattern);
@@ -341,7 +343,7 @@ TEST_F(OvArchiveBrowserManagerTest, ArchivesAreReadFromSeveralThreadsAtOnce)
       for (int round = 0; round < 200; ++round) {
         const int i = (t + round) % 4;
         std::unique_ptr<std::streambuf> buffer(
-          OvArchiveBrowserManager::get().openStreamOnFile(OvURL(packs[i] + "/f.txt", OvURL::eLocalPath)));
+            OvArchiveBrowserManager::get().openStreamOnFile(OvURL(packs[i] + "/f.txt", OvURL::eLocalPath)));
         if (!buffer || readAll(buffer.get()) != "pack" + std::to_string(i))
           ++failures;
       }

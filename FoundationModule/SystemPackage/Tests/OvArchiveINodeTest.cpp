@@ -12,7 +12,11 @@ namespace {
 
 struct OvSizedData : OvArchiveINode::PrivateData
 {
-  explicit OvSizedData(uint64_t size, int* deletions = nullptr) : mSize(size), mDeletions(deletions) {}
+  explicit OvSizedData(uint64_t size, int* deletions = nullptr)
+    : mSize(size)
+    , mDeletions(deletions)
+  {
+  }
   ~OvSizedData() override
   {
     if (mDeletions != nullptr)
@@ -66,9 +70,9 @@ TEST_F(OvArchiveINodeTest, PathsAreNormalisedAndCannotClimbAboveTheTop)
     const char* found;
   };
   const Case cases[] = {
-    {"./x/./y.txt", "x/y.txt"},
-    {"x//z.txt", "x/z.txt"},
-    {"q/../top.txt", "top.txt"},
+      {"./x/./y.txt", "x/y.txt"},
+      {"x//z.txt", "x/z.txt"},
+      {"q/../top.txt", "top.txt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.added);
@@ -123,9 +127,9 @@ TEST_F(OvArchiveINodeTest, APathEndingInTheSeparatorAddsAFolder)
     OvArchiveINode::OvArchiveINodeType_e type;
   };
   const Case cases[] = {
-    {"models", OvArchiveINode::eFolder}, {"models/tree.koa", OvArchiveINode::eFile},
-    {"empty", OvArchiveINode::eFolder},  {"later", OvArchiveINode::eFolder},
-    {"later/inner/x.txt", OvArchiveINode::eFile}, {"deep/er", OvArchiveINode::eFolder},
+      {"models", OvArchiveINode::eFolder},          {"models/tree.koa", OvArchiveINode::eFile},
+      {"empty", OvArchiveINode::eFolder},           {"later", OvArchiveINode::eFolder},
+      {"later/inner/x.txt", OvArchiveINode::eFile}, {"deep/er", OvArchiveINode::eFolder},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);

@@ -60,13 +60,17 @@ class OvMemoryArchiveBrowser : public OvArchiveBrowserInterface
 public:
   struct OvEntryData : OvArchiveINode::PrivateData
   {
-    explicit OvEntryData(const std::string& content) : mContent(content) {}
+    explicit OvEntryData(const std::string& content)
+      : mContent(content)
+    {
+    }
     uint64_t getSize() const override { return mContent.size(); }
     std::string mContent;
   };
 
   OvMemoryArchiveBrowser(const OvMemoryArchives& archives, const OvURL& url, const OvType& type)
-    : OvArchiveBrowserInterface(url.toString()), mType(type)
+    : OvArchiveBrowserInterface(url.toString())
+    , mType(type)
   {
     OvMemoryArchives::OvEntries entries;
     const std::string key = url.checkScheme(OvURL::eFile) ? url.getLocalPath() : url.toString();
@@ -110,8 +114,9 @@ class OvMemoryArchivePlugin : public OvArchiveBrowserPlugin
 {
 public:
   OvMemoryArchivePlugin(const std::string& moduleName, const OvMemoryArchives& archives, const OvType& browserType)
-    : OvArchiveBrowserPlugin(moduleName, OvVersion(1, 0, 0, 0), moduleName), mArchives(archives),
-      mBrowserType(browserType)
+    : OvArchiveBrowserPlugin(moduleName, OvVersion(1, 0, 0, 0), moduleName)
+    , mArchives(archives)
+    , mBrowserType(browserType)
   {
   }
 

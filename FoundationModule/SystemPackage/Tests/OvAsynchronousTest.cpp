@@ -27,7 +27,10 @@ public:
   using OvAsynchronous::setStep;
 
   OvManualWork() = default;
-  OvManualWork(const OvManualWork& other) : OvAsynchronous(other) {}
+  OvManualWork(const OvManualWork& other)
+    : OvAsynchronous(other)
+  {
+  }
   OvManualWork& operator=(const OvManualWork& other)
   {
     OvAsynchronous::operator=(other);
@@ -77,15 +80,14 @@ TEST(OvAsynchronousTest, progressIsReportedEachTimeItHasAdvancedByOneStep)
     std::vector<float> mReports;
   };
   const std::vector<Case> cases = {
-    // The default step; next stages 0.05, 0.10, 0.17 and 1.05.
-    {0.05f, {0.0f, 0.03f, 0.05f, 0.12f, 0.16f, 1.0f}, {0.0f, 0.05f, 0.12f, 1.0f}},
-    {0.5f, {0.0f, 0.3f, 0.49f, 0.5f, 0.9f, 1.0f}, {0.0f, 0.5f, 1.0f}},
-    // The first check reports whatever it finds; the stage never goes back.
-    {0.05f, {0.4f, 0.2f, 0.44f, 0.46f}, {0.4f, 0.46f}},
-    {0.05f, {}, {}},
+      // The default step; next stages 0.05, 0.10, 0.17 and 1.05.
+      {0.05f, {0.0f, 0.03f, 0.05f, 0.12f, 0.16f, 1.0f}, {0.0f, 0.05f, 0.12f, 1.0f}},
+      {0.5f, {0.0f, 0.3f, 0.49f, 0.5f, 0.9f, 1.0f}, {0.0f, 0.5f, 1.0f}},
+      // The first check reports whatever it finds; the stage never goes back.
+      {0.05f, {0.4f, 0.2f, 0.44f, 0.46f}, {0.4f, 0.46f}},
+      {0.05f, {}, {}},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.mProgresses));
     OvManualWork work;
     work.setStep(c.mStep);
@@ -103,17 +105,15 @@ TEST(OvAsynchronousTest, stepsOutsideTheAllowedRangeAreIgnored)
     float mExpected;
   };
   const std::vector<Case> cases = {
-    {0.001f, 0.05f}, {150.0f, 0.05f}, {0.5f, 0.5f},  {0.01f, 0.01f}, {100.0f, 100.0f},
-    {0.0f, 0.05f},   {-0.5f, 0.05f},  {nan, 0.05f}, {0.0099f, 0.05f}, {100.5f, 0.05f},
+      {0.001f, 0.05f}, {150.0f, 0.05f}, {0.5f, 0.5f}, {0.01f, 0.01f},   {100.0f, 100.0f},
+      {0.0f, 0.05f},   {-0.5f, 0.05f},  {nan, 0.05f}, {0.0099f, 0.05f}, {100.5f, 0.05f},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.mStep);
     OvManualWork work;
     work.setStep(c.mStep);
     // After the report at 0 the next one is due one step later, not before.
-    EXPECT_EQ(reportsOf(work, {0.0f, c.mExpected * 0.99f, c.mExpected}),
-              (std::vector<float>{0.0f, c.mExpected}));
+    EXPECT_EQ(reportsOf(work, {0.0f, c.mExpected * 0.99f, c.mExpected}), (std::vector<float>{0.0f, c.mExpected}));
   }
 }
 
@@ -125,14 +125,13 @@ TEST(OvAsynchronousTest, theEndIsReportedOnceEvenWhenTheLastStepFellShortOfIt)
     std::vector<float> mReports;
   };
   const std::vector<Case> cases = {
-    {{0.0f, 0.5f, 0.97f}, {0.0f, 0.5f, 0.97f, 1.0f}},
-    // Reached by a step already: not reported twice.
-    {{0.0f, 0.5f, 1.0f}, {0.0f, 0.5f, 1.0f}},
-    // Work without a single step still ends.
-    {{}, {1.0f}},
+      {{0.0f, 0.5f, 0.97f}, {0.0f, 0.5f, 0.97f, 1.0f}},
+      // Reached by a step already: not reported twice.
+      {{0.0f, 0.5f, 1.0f}, {0.0f, 0.5f, 1.0f}},
+      // Work without a single step still ends.
+      {{}, {1.0f}},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.mProgresses));
     OvManualWork work;
     OvProgressRecorder recorder;
@@ -155,8 +154,7 @@ public:
   void run() override
   {
     mIsRunning = true;
-    while (!mWork.hasToCancel() && mNbLoops < 2 * cPatienceMS)
-    {
+    while (!mWork.hasToCancel() && mNbLoops < 2 * cPatienceMS) {
       mWork.checkAt(0.5f);
       ++mNbLoops;
       OvThread::sleep(1);
@@ -187,7 +185,10 @@ TEST(OvAsynchronousTest, aCancellationFromAnotherThreadReachesTheWorkingThreadAn
   OvManualWork work;
   struct OvCanceller : OvRunnable
   {
-    explicit OvCanceller(OvManualWork& work) : mWork(work) {}
+    explicit OvCanceller(OvManualWork& work)
+      : mWork(work)
+    {
+    }
     void run() override { mWork.cancel(); }
     OvManualWork& mWork;
   } canceller(work);

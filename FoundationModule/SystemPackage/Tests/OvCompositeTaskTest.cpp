@@ -18,7 +18,11 @@ const OvCompositeTask::OvActionTime cAnyTime = OvCompositeTask::eActionAnyTime;
 class RecordingTask : public OvTask
 {
 public:
-  RecordingTask(const std::string& name, std::vector<std::string>& log) : mLog(&log) { setName(name); }
+  RecordingTask(const std::string& name, std::vector<std::string>& log)
+    : mLog(&log)
+  {
+    setName(name);
+  }
 
   void update() override
   {
@@ -42,8 +46,7 @@ public:
   // Children named "t0".."t<count-1>", appended in order.
   void addChildren(unsigned count)
   {
-    for (unsigned i = 0; i < count; ++i)
-    {
+    for (unsigned i = 0; i < count; ++i) {
       mTasks.push_back(std::make_unique<RecordingTask>("t" + std::to_string(i), mLog));
       mComposite.insertTask(*mTasks.back(), OvCompositeTask::cInvalidIndex, cAnyTime);
     }
@@ -154,15 +157,17 @@ TEST_F(OvCompositeTaskTest, InsertAtIndexAndAppend)
   addChildren(3);
   std::vector<std::string> log;
   RecordingTask front("front", log), middle("middle", log), last("last", log), past("past", log);
-  struct Case { RecordingTask* task; unsigned index; };
-  for (const Case& c : {Case{&front, 0}, Case{&middle, 2}, Case{&last, OvCompositeTask::cInvalidIndex},
-                        Case{&past, 99}})
+  struct Case
   {
+    RecordingTask* task;
+    unsigned index;
+  };
+  for (const Case& c :
+       {Case{&front, 0}, Case{&middle, 2}, Case{&last, OvCompositeTask::cInvalidIndex}, Case{&past, 99}}) {
     EXPECT_TRUE(mComposite.insertTask(*c.task, c.index, cAnyTime));
     EXPECT_EQ(c.task->getParent(), &mComposite);
   }
-  EXPECT_EQ(childNames(mComposite),
-            (std::vector<std::string>{"front", "t0", "middle", "t1", "t2", "last", "past"}));
+  EXPECT_EQ(childNames(mComposite), (std::vector<std::string>{"front", "t0", "middle", "t1", "t2", "last", "past"}));
   EXPECT_EQ(mComposite.getTaskIndex(middle), 2u);
 }
 
@@ -262,25 +267,36 @@ TEST_F(OvCompositeTaskTest, ChangesDuringAPassNeitherSkipNorRepeatChildren)
     std::vector<std::string> expected;
   };
   const std::vector<Case> cases = {
-      {"child removes itself", [](OvCompositeTaskTest& t, RecordingTask&) { t.mComposite.removeTask(t.child(3), cAnyTime); },
+      {"child removes itself",
+       [](OvCompositeTaskTest& t, RecordingTask&) { t.mComposite.removeTask(t.child(3), cAnyTime); },
        {"t0", "t1", "t2", "t3", "t4", "t5"}},
-      {"child removes an earlier one", [](OvCompositeTaskTest& t, RecordingTask&) { t.mComposite.removeTask(1, cAnyTime); },
+      {"child removes an earlier one",
+       [](OvCompositeTaskTest& t, RecordingTask&) { t.mComposite.removeTask(1, cAnyTime); },
        {"t0", "t1", "t2", "t3", "t4", "t5"}},
-      {"child removes a later one", [](OvCompositeTaskTest& t, RecordingTask&) { t.mComposite.removeTask(t.child(4), cAnyTime); },
+      {"child removes a later one",
+       [](OvCompositeTaskTest& t, RecordingTask&) { t.mComposite.removeTask(t.child(4), cAnyTime); },
        {"t0", "t1", "t2", "t3", "t5"}},
-      {"insert before the current child", [](OvCompositeTaskTest& t, RecordingTask& x) { t.mComposite.insertTask(x, 1, cAnyTime); },
+      {"insert before the current child",
+       [](OvCompositeTaskTest& t, RecordingTask& x) { t.mComposite.insertTask(x, 1, cAnyTime); },
        {"t0", "t1", "t2", "t3", "t4", "t5"}},
-      {"insert at the current child", [](OvCompositeTaskTest& t, RecordingTask& x) { t.mComposite.insertTask(x, 3, cAnyTime); },
+      {"insert at the current child",
+       [](OvCompositeTaskTest& t, RecordingTask& x) { t.mComposite.insertTask(x, 3, cAnyTime); },
        {"t0", "t1", "t2", "t3", "t4", "t5"}},
-      {"insert after the current child", [](OvCompositeTaskTest& t, RecordingTask& x) { t.mComposite.insertTask(x, 4, cAnyTime); },
+      {"insert after the current child",
+       [](OvCompositeTaskTest& t, RecordingTask& x) { t.mComposite.insertTask(x, 4, cAnyTime); },
        {"t0", "t1", "t2", "t3", "x", "t4", "t5"}},
-      {"append", [](OvCompositeTaskTest& t, RecordingTask& x) { t.mComposite.insertTask(x, OvCompositeTask::cInvalidIndex, cAnyTime); },
+      {"append",
+       [](OvCompositeTaskTest& t, RecordingTask& x) {
+         t.mComposite.insertTask(x, OvCompositeTask::cInvalidIndex, cAnyTime);
+       },
        {"t0", "t1", "t2", "t3", "t4", "t5", "x"}},
-      {"move itself to the end", [](OvCompositeTaskTest& t, RecordingTask&) { t.mComposite.insertTask(t.child(3), OvCompositeTask::cInvalidIndex, cAnyTime); },
+      {"move itself to the end",
+       [](OvCompositeTaskTest& t, RecordingTask&) {
+         t.mComposite.insertTask(t.child(3), OvCompositeTask::cInvalidIndex, cAnyTime);
+       },
        {"t0", "t1", "t2", "t3", "t4", "t5", "t3"}},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     mLog.clear();
     mTasks.clear();
@@ -350,8 +366,7 @@ TEST_F(OvCompositeTaskTest, DestroyingACopyLeavesTheOriginalsChildrenAttached)
 TEST(OvCompositeTaskDefaults, DefaultActionTimeIsFixed)
 {
   OvCompositeTask composite;
-  for (auto time : {OvCompositeTask::eDefaultActionAnyTime, OvCompositeTask::eDefaultActionNextUpdate})
-  {
+  for (auto time : {OvCompositeTask::eDefaultActionAnyTime, OvCompositeTask::eDefaultActionNextUpdate}) {
     composite.setDefaultActionTime(time);
     EXPECT_EQ(composite.getDefaultActionTime(), 0);
   }

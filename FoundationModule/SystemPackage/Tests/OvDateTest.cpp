@@ -24,7 +24,10 @@ class DateProbe : public OvDate
 {
 public:
   DateProbe() = default;
-  explicit DateProbe(const OvDate& date) : OvDate(date) {}
+  explicit DateProbe(const OvDate& date)
+    : OvDate(date)
+  {
+  }
   uint32_t dayNumber() const { return mJulianDay; }
   void setDayNumber(uint32_t day) { mJulianDay = day; }
   using OvDate::gregorianToJulian;
@@ -53,25 +56,14 @@ struct YmdCase
 TEST(OvDateTest, CalendarDatesReadBackNormalised)
 {
   const std::vector<YmdCase> cases = {
-    {2019, 3, 5, 2019, 3, 5, true},
-    {1752, 9, 14, 1752, 9, 14, true},
-    {1752, 9, 13, 1752, 9, 13, false},
-    {1752, 8, 31, 1752, 8, 31, false},
-    {1700, 1, 1, 1700, 1, 1, false},
-    {19, 3, 5, 1919, 3, 5, true},
-    {0, 1, 1, 1900, 1, 1, true},
-    {99, 12, 31, 1999, 12, 31, true},
-    {100, 6, 1, 100, 6, 1, false},
-    {2000, 2, 29, 2000, 2, 29, true},
-    {2019, 2, 29, 2019, 3, 1, true},
-    {2019, 2, 30, 2019, 3, 2, true},
-    {1900, 2, 29, 1900, 3, 1, true},
-    {2400, 2, 29, 2400, 2, 29, true},
-    {2019, 12, 32, 2020, 1, 1, true},
-    {2019, 1, 0, 2018, 12, 31, true},
+      {2019, 3, 5, 2019, 3, 5, true},    {1752, 9, 14, 1752, 9, 14, true}, {1752, 9, 13, 1752, 9, 13, false},
+      {1752, 8, 31, 1752, 8, 31, false}, {1700, 1, 1, 1700, 1, 1, false},  {19, 3, 5, 1919, 3, 5, true},
+      {0, 1, 1, 1900, 1, 1, true},       {99, 12, 31, 1999, 12, 31, true}, {100, 6, 1, 100, 6, 1, false},
+      {2000, 2, 29, 2000, 2, 29, true},  {2019, 2, 29, 2019, 3, 1, true},  {2019, 2, 30, 2019, 3, 2, true},
+      {1900, 2, 29, 1900, 3, 1, true},   {2400, 2, 29, 2400, 2, 29, true}, {2019, 12, 32, 2020, 1, 1, true},
+      {2019, 1, 0, 2018, 12, 31, true},
   };
-  for (const YmdCase& test : cases)
-  {
+  for (const YmdCase& test : cases) {
     const OvDate date(test.year, test.month, test.day);
     uint32_t year = 0, month = 0, day = 0;
     date.getYMD(year, month, day);
@@ -106,21 +98,19 @@ TEST(OvDateTest, EveryDayOfFourCenturiesFollowsTheCalendar)
   uint32_t year = 1752, month = 9, day = 14;
   OvDate date(year, month, day);
   const uint32_t first = dayNumber(date);
-  for (uint32_t n = 0; n < 146097 + 366; ++n)
-  {
+  for (uint32_t n = 0; n < 146097 + 366; ++n) {
     uint32_t y, m, d;
     date.getYMD(y, m, d);
-    ASSERT_TRUE(y == year && m == month && d == day) << year << "-" << month << "-" << day << " read " << y << "-" << m << "-" << d;
+    ASSERT_TRUE(y == year && m == month && d == day)
+        << year << "-" << month << "-" << day << " read " << y << "-" << m << "-" << d;
     ASSERT_TRUE(date.isValid()) << y << "-" << m << "-" << d;
     ASSERT_EQ(dayNumber(date), first + n);
     ASSERT_EQ(OvDate(year, month, day), date);
 
     const uint32_t length = (month == 2 && OvDate::leapYear(year)) ? 29 : lengths[month - 1];
-    if (++day > length)
-    {
+    if (++day > length) {
       day = 1;
-      if (++month > 12)
-      {
+      if (++month > 12) {
         month = 1;
         ++year;
       }
@@ -133,8 +123,8 @@ TEST(OvDateTest, EveryDayOfFourCenturiesFollowsTheCalendar)
 TEST(OvDateTest, LeapYears)
 {
   const std::vector<std::pair<uint32_t, bool>> cases = {
-    {1600, true}, {1700, false}, {1900, false}, {1996, true}, {2000, true},
-    {2019, false}, {2020, true}, {2100, false}, {2400, true}, {0, true},
+      {1600, true},  {1700, false}, {1900, false}, {1996, true}, {2000, true},
+      {2019, false}, {2020, true},  {2100, false}, {2400, true}, {0, true},
   };
   for (const auto& test : cases)
     EXPECT_EQ(OvDate::leapYear(test.first), test.second) << test.first;
@@ -200,25 +190,24 @@ TEST(OvDateTest, TextForms)
   EXPECT_EQ(OvDate(2019, 12, 25).toString('.'), "25.12.2019");
 
   const std::vector<ParseCase> cases = {
-    {"5/3/2019", '/', true, 2019, 3, 5},
-    {"5/3/19", '/', true, 1919, 3, 5},
-    {" 5/ 3/\t2019 and more", '/', true, 2019, 3, 5},
-    {"05/03/2019", '/', true, 2019, 3, 5},
-    {"+5/3/2019", '/', true, 2019, 3, 5},
-    {"1-1-2000", '-', true, 2000, 1, 1},
-    {"1 1  2000", ' ', true, 2000, 1, 1},
-    {"1%1%2000", '%', true, 2000, 1, 1},
-    {"31/2/2019", '/', true, 2019, 3, 3},
-    {"1-1-2000", '/', false, 0, 0, 0},
-    {"5/3", '/', false, 0, 0, 0},
-    {"5/3/", '/', false, 0, 0, 0},
-    {"5 /3/2019", '/', false, 0, 0, 0},
-    {"a/3/2019", '/', false, 0, 0, 0},
-    {"-/3/2019", '/', false, 0, 0, 0},
-    {"", '/', false, 0, 0, 0},
+      {"5/3/2019", '/', true, 2019, 3, 5},
+      {"5/3/19", '/', true, 1919, 3, 5},
+      {" 5/ 3/\t2019 and more", '/', true, 2019, 3, 5},
+      {"05/03/2019", '/', true, 2019, 3, 5},
+      {"+5/3/2019", '/', true, 2019, 3, 5},
+      {"1-1-2000", '-', true, 2000, 1, 1},
+      {"1 1  2000", ' ', true, 2000, 1, 1},
+      {"1%1%2000", '%', true, 2000, 1, 1},
+      {"31/2/2019", '/', true, 2019, 3, 3},
+      {"1-1-2000", '/', false, 0, 0, 0},
+      {"5/3", '/', false, 0, 0, 0},
+      {"5/3/", '/', false, 0, 0, 0},
+      {"5 /3/2019", '/', false, 0, 0, 0},
+      {"a/3/2019", '/', false, 0, 0, 0},
+      {"-/3/2019", '/', false, 0, 0, 0},
+      {"", '/', false, 0, 0, 0},
   };
-  for (const ParseCase& test : cases)
-  {
+  for (const ParseCase& test : cases) {
     OvDate date(1999, 9, 9);
     EXPECT_EQ(date.fromString(test.text, test.separator), test.parsed) << test.text;
     EXPECT_EQ(date, test.parsed ? OvDate(test.year, test.month, test.day) : OvDate(1999, 9, 9)) << test.text;
@@ -275,9 +264,8 @@ TEST_F(OvTimeZoneTest, LocalTimeIsUniversalTimeShiftedByTheZone)
 {
   // POSIX zone rules: the offset is what is added to local time to give UTC.
   const std::vector<std::pair<const char*, double>> zones = {
-    {"UTC0", 0.0}, {"OVT-14", 14 * 3600.0}, {"OVT+12", -12 * 3600.0}, {"OVT-5:30", 5.5 * 3600.0}};
-  for (const auto& zone : zones)
-  {
+      {"UTC0", 0.0}, {"OVT-14", 14 * 3600.0}, {"OVT+12", -12 * 3600.0}, {"OVT-5:30", 5.5 * 3600.0}};
+  for (const auto& zone : zones) {
     setZone(zone.first);
     OvDateTime local;
     OvDateTime::getCurrentDateTime(local);
@@ -293,8 +281,7 @@ TEST_F(OvTimeZoneTest, LocalTimeIsUniversalTimeShiftedByTheZone)
 TEST_F(OvTimeZoneTest, TodayInUtcIsTheDayOfTheSystemClock)
 {
   setZone("OVT-14");
-  for (int attempt = 0; attempt < 3; ++attempt)
-  {
+  for (int attempt = 0; attempt < 3; ++attempt) {
     const time_t before = time(nullptr);
     OvDate today;
     OvDate::getCurrentDateUTC(today);
@@ -343,13 +330,12 @@ struct OrderCase
 TEST(OvDateTimeTest, OrderIsByDayThenSeconds)
 {
   const std::vector<OrderCase> cases = {
-    {OvDateTime(2019, 3, 5, 10.0), OvDateTime(2019, 3, 5, 10.0), false, true},
-    {OvDateTime(2019, 3, 5, 10.0), OvDateTime(2019, 3, 5, 10.5), true, false},
-    {OvDateTime(2019, 3, 4, 80000.0), OvDateTime(2019, 3, 5, 1.0), true, false},
-    {OvDateTime(2019, 3, 6, 0.0), OvDateTime(2019, 3, 5, 86399.0), false, false},
+      {OvDateTime(2019, 3, 5, 10.0), OvDateTime(2019, 3, 5, 10.0), false, true},
+      {OvDateTime(2019, 3, 5, 10.0), OvDateTime(2019, 3, 5, 10.5), true, false},
+      {OvDateTime(2019, 3, 4, 80000.0), OvDateTime(2019, 3, 5, 1.0), true, false},
+      {OvDateTime(2019, 3, 6, 0.0), OvDateTime(2019, 3, 5, 86399.0), false, false},
   };
-  for (const OrderCase& test : cases)
-  {
+  for (const OrderCase& test : cases) {
     const bool greater = !test.less && !test.equal;
     EXPECT_EQ(test.a == test.b, test.equal) << test.a.toString();
     EXPECT_EQ(test.a != test.b, !test.equal) << test.a.toString();
@@ -374,15 +360,13 @@ TEST(OvDateTimeTest, TextForms)
 
   const OvDateTime before(2000, 1, 1, 12.0);
   const std::vector<const char*> rejected = {"5/3/2019", "", "5/3/2019 1:2:5.42 x", "x 1:2:5.42", "5/3 1:2:5.42"};
-  for (const char* text : rejected)
-  {
+  for (const char* text : rejected) {
     OvDateTime unchanged = before;
     EXPECT_FALSE(unchanged.fromString(text)) << text;
     EXPECT_EQ(unchanged, before) << text;
   }
 
-  for (const char* text : {"5/3/2019 later", "5/3/2019 1:2:5"})
-  {
+  for (const char* text : {"5/3/2019 later", "5/3/2019 1:2:5"}) {
     OvDateTime halfRead = before;
     EXPECT_FALSE(halfRead.fromString(text)) << text;
     EXPECT_EQ(halfRead.getDate(), OvDate(2019, 3, 5)) << "a good date stays in place: " << text;

@@ -44,8 +44,8 @@ TEST(OvFoundationLibraryTest, EngineStartUpRegistersTheClassesAndPrintsTheBanner
   EXPECT_EQ(OvType::getType("OvColorKochanekController"), nullptr);
   EXPECT_NE(OvType::getType("OvSequence"), nullptr);
   for (const char* name : {"OvCodec", "OvKOCodec", "OvKOZCodec", "OvPluginCodec", "OvEventHandler",
-                           "OvApplicationSettingsManager", "OvPerformanceCounters", "OvLoadAttribute", "OvSaveAttribute",
-                           "OvArchiveBrowserInterface", "OvArchiveBrowserManager"})
+                           "OvApplicationSettingsManager", "OvPerformanceCounters", "OvLoadAttribute",
+                           "OvSaveAttribute", "OvArchiveBrowserInterface", "OvArchiveBrowserManager"})
     EXPECT_NE(OvType::getType(name), nullptr) << name;
   EXPECT_NE(OvType::getType("OvAnimationManager"), nullptr);
   EXPECT_NE(OvFieldManager::get().getHolderPtrTableFromIdentifier("OvEasingFunctionField"), nullptr);

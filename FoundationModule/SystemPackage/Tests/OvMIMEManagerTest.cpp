@@ -70,11 +70,10 @@ TEST(OvResourceTypeTest, ExtensionsAreSplitAndLowerCased)
     std::vector<std::string> expected;
   };
   const Case cases[] = {
-    {"Koa,KOB", {"koa", "kob"}}, {",x", {"", "x"}}, {"a,,b", {"a", "", "b"}},
-    {"koz,", {"koz"}},           {"PNG", {"png"}},  {"", {}},
+      {"Koa,KOB", {"koa", "kob"}}, {",x", {"", "x"}}, {"a,,b", {"a", "", "b"}},
+      {"koz,", {"koz"}},           {"PNG", {"png"}},  {"", {}},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     const OvResourceType type("model/koz", c.text, "KOZ1", OvRegexp(""));
     EXPECT_EQ(c.expected, type.getExtensions()) << c.text;
     EXPECT_EQ(c.expected.size(), type.getNbExtensions());
@@ -100,16 +99,15 @@ TEST_F(OvMIMEManagerTest, CodecsByURLAreListedOnce)
     Codecs expected;
   };
   const Case cases[] = {
-    {"file:///data/scene.KOZ", {&codec(0)}},
-    {"file:///data/scene.k3z", {&codec(0)}},
-    {"file:///data/scene.koz2", {}},
-    {"file:///data/scene", {}},
-    {"http://host/custom/file.koa", {&codec(1), &codec(2)}},
-    {"data:image/kia;base64,AAAA", {&codec(3)}},
-    {"data:image/;base64,AAAA", {&codec(3)}},
+      {"file:///data/scene.KOZ", {&codec(0)}},
+      {"file:///data/scene.k3z", {&codec(0)}},
+      {"file:///data/scene.koz2", {}},
+      {"file:///data/scene", {}},
+      {"http://host/custom/file.koa", {&codec(1), &codec(2)}},
+      {"data:image/kia;base64,AAAA", {&codec(3)}},
+      {"data:image/;base64,AAAA", {&codec(3)}},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     Codecs codecs{&codec(1)};
     EXPECT_EQ(c.expected.size(), mManager->getCompliantCodecs(OvURL(c.url), codecs)) << c.url;
     EXPECT_EQ(c.expected, codecs) << c.url;

@@ -88,8 +88,7 @@ TEST_F(OvMainTaskManagerTest, ElapsedTimeIsTheSumOfTheDeltas)
   int64_t sumOfDeltasUS = 0;
   int64_t previousElapsedUS = 0;
   const std::vector<int> sleepsUS = {0, 1500, 0, 0, 3000, 200};
-  for (std::size_t i = 0; i < sleepsUS.size(); ++i)
-  {
+  for (std::size_t i = 0; i < sleepsUS.size(); ++i) {
     std::this_thread::sleep_for(std::chrono::microseconds(sleepsUS[i]));
     manager.update();
     const double deltaSeconds = manager.getGlobalDeltaTimeSeconds();

@@ -11,8 +11,14 @@ namespace {
 
 std::vector<std::string> gCalls;
 
-template <int N> void initModule() { gCalls.push_back("init" + std::to_string(N)); }
-template <int N> void finiModule() { gCalls.push_back("fini" + std::to_string(N)); }
+template <int N> void initModule()
+{
+  gCalls.push_back("init" + std::to_string(N));
+}
+template <int N> void finiModule()
+{
+  gCalls.push_back("fini" + std::to_string(N));
+}
 
 // The registry outlives a test only through Ov::finalize; each test starts from an empty one
 // that holds none of the libraries' own modules.
@@ -137,7 +143,8 @@ TEST_F(OvModuleManagerTest, ModuleRegisteredDuringStartUpIsInitialisedOnce)
     gCalls.push_back("init1");
     OvModuleManager::get().registerModule("Late", nullptr, 0, initModule<2>, finiModule<2>);
   };
-  add("A", {}, [] { registerLate(); }, nullptr);
+  add(
+      "A", {}, [] { registerLate(); }, nullptr);
   OvModuleManager::get().initialize();
   EXPECT_EQ(gCalls, (std::vector<std::string>{"init1", "init2"}));
   OvModuleManager::get().finalize();

@@ -63,8 +63,7 @@ std::vector<std::string> namesOfWalk(OvPerformanceCounters& counters, OvCounterT
 
 OvCounter* findCounter(CountersProbe& counters, const std::string& name)
 {
-  for (OvCounter* counter : counters.mCounters)
-  {
+  for (OvCounter* counter : counters.mCounters) {
     if (counter->mName == name)
       return counter;
   }
@@ -269,8 +268,7 @@ TEST_F(OvPerformanceCountersTest, WalkOrders)
       {eBreadthFirst, {"a", "e", "b", "d", "c"}},
       {OvCounterTraversalMode(5), {}},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     EXPECT_EQ(namesOfWalk(*mCounters, c.mode), c.names) << "mode " << c.mode;
     EXPECT_EQ(mCounters->mTraversalMode, eNoTraversal);
   }
@@ -288,8 +286,7 @@ TEST_F(OvPerformanceCountersTest, SectionsOnlyCounter)
   mCounters->start("s", 0, true);
   mCounters->start("inner", 0, false);
   mCounters->stop();
-  for (int stretch = 0; stretch < 2; ++stretch)
-  {
+  for (int stretch = 0; stretch < 2; ++stretch) {
     mCounters->startSection("s");
     sleepMs(5);
     mCounters->stopSection("s");
@@ -447,8 +444,8 @@ protected:
   }
   static std::string elements(const Values& v)
   {
-    return "<Called>" + v.calls + "</Called>\n<Last>" + v.last + "</Last>\n<Total>" + v.total +
-           "</Total>\n<Mean>" + v.mean + "</Mean>\n<Peak>" + v.peak + "</Peak>\n";
+    return "<Called>" + v.calls + "</Called>\n<Last>" + v.last + "</Last>\n<Total>" + v.total + "</Total>\n<Mean>" +
+           v.mean + "</Mean>\n<Peak>" + v.peak + "</Peak>\n";
   }
 };
 
@@ -457,9 +454,9 @@ TEST_F(OvPerformanceCountersReportTest, TextReport)
   const std::string lineA = "+- Counter 'a' called " + a().calls + " time(s):" + textTail(a());
   const std::string lineG = "  +- Group 'g' (c):\tcalled " + g().calls + " time(s)," + textTail(g());
   const std::string lineB = "  +- Counter 'b' called " + b().calls + " time(s):" + textTail(b());
-  EXPECT_EQ(report(&OvPerformanceCounters::print),
-            "\n\nDepth first:\n------------\n" + lineA + lineG + lineB +
-                "\nBreadth first:\n--------------\n" + lineA + lineG + lineB + "\n\n");
+  EXPECT_EQ(report(&OvPerformanceCounters::print), "\n\nDepth first:\n------------\n" + lineA + lineG + lineB +
+                                                       "\nBreadth first:\n--------------\n" + lineA + lineG + lineB +
+                                                       "\n\n");
 
   testing::internal::CaptureStdout();
   mCounters->print();
@@ -473,20 +470,31 @@ TEST_F(OvPerformanceCountersReportTest, HtmlReportAlternatesRowColours)
             "<td align=\"center\">Counter</td><td align=\"center\">Called</td>"
             "<td align=\"center\">Last</td><td align=\"center\">Total</td>"
             "<td align=\"center\">Mean</td><td align=\"center\">Max</td></tr>\n"
-            "<tr bgcolor=\"#DDF194\">\n<td>+- Counter 'a' </td>" + cells(a()) + "</tr>\n"
-            "<tr bgcolor=\"#FFFFFF\">\n<td>&nbsp;&nbsp;+- Group 'g' (c)</td>" + cells(g()) + "</tr>\n"
-            "<tr bgcolor=\"#DDF194\">\n<td>&nbsp;&nbsp;+- Counter 'b' </td>" + cells(b()) + "</tr>\n"
-            "</body></html>\n\n");
+            "<tr bgcolor=\"#DDF194\">\n<td>+- Counter 'a' </td>" +
+                cells(a()) +
+                "</tr>\n"
+                "<tr bgcolor=\"#FFFFFF\">\n<td>&nbsp;&nbsp;+- Group 'g' (c)</td>" +
+                cells(g()) +
+                "</tr>\n"
+                "<tr bgcolor=\"#DDF194\">\n<td>&nbsp;&nbsp;+- Counter 'b' </td>" +
+                cells(b()) +
+                "</tr>\n"
+                "</body></html>\n\n");
 }
 
 TEST_F(OvPerformanceCountersReportTest, XmlReport)
 {
-  EXPECT_EQ(xmlReport("Run 1"),
-            "<PerformanceCounter title=\"Run 1\">\n"
-            "<Counter name=\"a\" depth=\"0\">\n" + elements(a()) + "</Counter>\n"
-            "<GroupCounter name=\"g\" comment=\"c\" depth=\"1\">\n" + elements(g()) + "</GroupCounter>\n"
-            "<Counter name=\"b\" depth=\"1\">\n" + elements(b()) + "</Counter>\n"
-            "</PerformanceCounter>\n\n");
+  EXPECT_EQ(xmlReport("Run 1"), "<PerformanceCounter title=\"Run 1\">\n"
+                                "<Counter name=\"a\" depth=\"0\">\n" +
+                                    elements(a()) +
+                                    "</Counter>\n"
+                                    "<GroupCounter name=\"g\" comment=\"c\" depth=\"1\">\n" +
+                                    elements(g()) +
+                                    "</GroupCounter>\n"
+                                    "<Counter name=\"b\" depth=\"1\">\n" +
+                                    elements(b()) +
+                                    "</Counter>\n"
+                                    "</PerformanceCounter>\n\n");
 }
 
 TEST_F(OvPerformanceCountersReportTest, MarkupCharactersAreEscapedInHtmlAndXmlOnly)
@@ -504,8 +512,7 @@ TEST_F(OvPerformanceCountersReportTest, MarkupCharactersAreEscapedInHtmlAndXmlOn
   const std::string xml = xmlReport(raw);
   EXPECT_EQ(xml.rfind("<PerformanceCounter title=\"" + escaped + "\">\n", 0), 0u) << xml;
   EXPECT_NE(xml.find("<Counter name=\"" + escaped + "\" depth=\"0\">"), std::string::npos) << xml;
-  EXPECT_NE(xml.find("<GroupCounter name=\"g\" comment=\"" + escaped + "\" depth=\"1\">"), std::string::npos)
-      << xml;
+  EXPECT_NE(xml.find("<GroupCounter name=\"g\" comment=\"" + escaped + "\" depth=\"1\">"), std::string::npos) << xml;
   EXPECT_EQ(xml.find(raw), std::string::npos);
 
   // Plain-text reports keep the names as they are.
@@ -545,7 +552,8 @@ TEST_F(OvPerformanceCountersLogTest, AppendsOneBlockPerCall)
   mCounters->writeLogFile(path, "first");
   mCounters->writeLogFile(path, "second");
   const auto block = [](const std::string& comment) {
-    return "\nPerformance counters:\n---------------------\ncomment: " + comment + "\n"
+    return "\nPerformance counters:\n---------------------\ncomment: " + comment +
+           "\n"
            "+- 'a':\tcalled 3 time(s),\tlast=2.250000,\ttotal=7.500000,\tmean=2.500000,\tmax=3.000000\n"
            "  +- Group 'g' (c):\tcalled 1 time(s),\tlast=0.500000,\ttotal=0.500000,\tmean=0.500000,"
            "\tmax=0.500000\n"

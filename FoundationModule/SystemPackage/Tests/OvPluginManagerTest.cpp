@@ -111,8 +111,8 @@ TEST_F(OvPluginManagerTest, LoadsEverythingAndUnloadsDependentsFirst)
   ASSERT_LT(position("attach:OvPluginBase"), end);
   EXPECT_LT(position("attach:OvPluginBase"), position("attach:OvPluginDependent"));
   for (const char* attach : {"attach:OvPluginBase", "attach:OvPluginDependent", "attach:OvPluginFailing"})
-    for (const char* initialize : {"initialize:OvPluginBase:7", "initialize:OvPluginDependent:7",
-                                   "initialize:OvPluginFailing:7"}) {
+    for (const char* initialize :
+         {"initialize:OvPluginBase:7", "initialize:OvPluginDependent:7", "initialize:OvPluginFailing:7"}) {
       ASSERT_LT(position(initialize), end) << initialize;
       EXPECT_LT(position(attach), position(initialize)) << attach << " / " << initialize;
     }
@@ -121,8 +121,9 @@ TEST_F(OvPluginManagerTest, LoadsEverythingAndUnloadsDependentsFirst)
   EXPECT_LT(position("delete:OvPluginFailing"), position("detach:OvPluginFailing"));
   EXPECT_EQ(position("finalize:OvPluginBase"), end);
 
-  EXPECT_THAT(takeReports(),
-              ElementsAre("OvPluginManager::initializePlugin() : Failed to initialize 'OvPluginFailing' - Unknown error."));
+  EXPECT_THAT(
+      takeReports(),
+      ElementsAre("OvPluginManager::initializePlugin() : Failed to initialize 'OvPluginFailing' - Unknown error."));
   EXPECT_EQ(manager().getNbPlugins(), 2u);
   EXPECT_EQ(manager().getPlugin(std::string("OvPluginFailing")), nullptr);
   EXPECT_EQ(manager().getPlugin(localURL(cPluginFolder + "/" + cFailing)), nullptr);
@@ -145,9 +146,9 @@ TEST_F(OvPluginManagerTest, LoadsEverythingAndUnloadsDependentsFirst)
 
   // The file order would end the base first; the module order ends its dependent first.
   manager().unloadAll();
-  EXPECT_THAT(takeEvents(), ElementsAre("finalize:OvPluginDependent", "delete:OvPluginDependent",
-                                        "detach:OvPluginDependent", "finalize:OvPluginBase", "delete:OvPluginBase",
-                                        "detach:OvPluginBase"));
+  EXPECT_THAT(takeEvents(),
+              ElementsAre("finalize:OvPluginDependent", "delete:OvPluginDependent", "detach:OvPluginDependent",
+                          "finalize:OvPluginBase", "delete:OvPluginBase", "detach:OvPluginBase"));
   EXPECT_EQ(manager().getNbPlugins(), 0u);
   EXPECT_EQ(manager().getPlugin(std::string("OvPluginBase")), nullptr);
   EXPECT_TRUE(takeReports().empty());
@@ -267,7 +268,9 @@ TEST_F(OvPluginManagerTest, ImportReaderRejectsFilesThatAreNoLibraries)
   const std::vector<Case> cases = {
       {"empty", ""},
       {"text", "not a library at all"},
-      {"truncated header", std::string("\x7f" "ELF\x02\x01\x01", 7)},
+      {"truncated header", std::string("\x7f"
+                                       "ELF\x02\x01\x01",
+                                       7)},
       {"section table outside the file", sectionTableOutsideTheFile()},
   };
   for (const Case& c : cases) {
@@ -283,8 +286,8 @@ TEST_F(OvPluginManagerTest, ImportReaderRejectsFilesThatAreNoLibraries)
   EXPECT_FALSE(manager().load(localURL(path("file.so"))));
   const std::vector<std::string> reports = takeReports();
   ASSERT_EQ(reports.size(), 2u);
-  EXPECT_EQ(reports[0], "OvPluginCodec::internalLoad(): LoadLibrary failed for the plugin at URL: '" +
-                            path("file.so") + "', Win32 Error Code #1154.");
+  EXPECT_EQ(reports[0], "OvPluginCodec::internalLoad(): LoadLibrary failed for the plugin at URL: '" + path("file.so") +
+                            "', Win32 Error Code #1154.");
   EXPECT_EQ(reports[1], "OvPluginManager::load() : One of the library files needed to run the plugin 'file.so' is "
                         "damaged !");
   // A file that does not exist: nothing to report.
@@ -403,8 +406,9 @@ TEST_F(OvPluginManagerTest, SameFileNameElsewhereReplacesAndSharedModulesStillEn
   const std::vector<std::string> events = takeEvents();
   EXPECT_EQ(std::count(events.begin(), events.end(), "finalize:OvPluginBase"), 2);
   EXPECT_EQ(std::count(events.begin(), events.end(), "delete:OvPluginBase"), 2);
-  EXPECT_THAT(takeReports(), ElementsAre("OvPluginManager::unloadAll() : More than one plugins are defined in a same "
-                                         "module - Check your plugin constructors parameters to resolve this problem !"));
+  EXPECT_THAT(takeReports(),
+              ElementsAre("OvPluginManager::unloadAll() : More than one plugins are defined in a same "
+                          "module - Check your plugin constructors parameters to resolve this problem !"));
   EXPECT_EQ(manager().getNbPlugins(), 0u);
 }
 

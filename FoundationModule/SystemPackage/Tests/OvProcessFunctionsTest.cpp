@@ -36,8 +36,7 @@ void burnProcessor(int milliseconds)
   timespec start, now;
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
   volatile uint64_t sink = 0;
-  do
-  {
+  do {
     for (int i = 0; i < 100000; ++i)
       sink = sink + uint64_t(i);
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
@@ -119,8 +118,7 @@ class OvChildProcessTest : public ::testing::Test
 protected:
   void TearDown() override
   {
-    for (pid_t child : mChildren)
-    {
+    for (pid_t child : mChildren) {
       kill(child, SIGKILL);
       waitpid(child, nullptr, 0);
     }
@@ -134,12 +132,10 @@ protected:
     if (pipe(report) != 0)
       return -1;
     const pid_t child = fork();
-    if (child == 0)
-    {
+    if (child == 0) {
       close(report[0]);
       pid_t inner = 0;
-      if (grandchild != nullptr)
-      {
+      if (grandchild != nullptr) {
         inner = fork();
         if (inner == 0)
           for (;;)
@@ -152,8 +148,7 @@ protected:
     }
     close(report[1]);
     pid_t inner = 0;
-    if (child > 0)
-    {
+    if (child > 0) {
       mChildren.push_back(child);
       if (read(report[0], &inner, sizeof(inner)) != sizeof(inner))
         inner = 0;
@@ -168,12 +163,10 @@ protected:
   // did not end within a second.
   int collect(pid_t child)
   {
-    for (int i = 0; i < 100; ++i)
-    {
+    for (int i = 0; i < 100; ++i) {
       int status = 0;
       const pid_t done = waitpid(child, &status, WNOHANG);
-      if (done == child)
-      {
+      if (done == child) {
         mChildren.erase(std::remove(mChildren.begin(), mChildren.end(), child), mChildren.end());
         return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
       }
@@ -237,9 +230,8 @@ TEST_F(OvChildProcessTest, KillWithChildrenEndsTheDeepestFirst)
   getChildrenProcessIds(ProcessId(child), ids);
   EXPECT_EQ(ids, std::vector<unsigned long>{ProcessId(grandchild)});
 
-  EXPECT_EQ(captureKill(ProcessId(child), true), "Process " + std::to_string(grandchild) +
-                                                         " Terminated\nProcess " + std::to_string(child) +
-                                                         " Terminated\n");
+  EXPECT_EQ(captureKill(ProcessId(child), true), "Process " + std::to_string(grandchild) + " Terminated\nProcess " +
+                                                     std::to_string(child) + " Terminated\n");
   EXPECT_EQ(collect(child), SIGKILL);
   EXPECT_EQ(collect(grandchild), SIGKILL);
   prctl(PR_SET_CHILD_SUBREAPER, 0);
@@ -265,13 +257,13 @@ TEST(OvKillProcessTest, IdsThatNameNoProcessOnlyReport)
   // every process of the system, so it must end nothing at all. The other ids lie beyond
   // any process id (the kernel's limit is 2^22) or address groups of processes.
   const std::vector<NoProcessCase> cases = {
-    {0ul, true}, {0ul, false}, {ProcessId(INT_MAX), true}, {ProcessId(INT_MAX), false},
-    {0xFFFFFFFFul, true}, {0x100000001ul, true},
+      {0ul, true},          {0ul, false},          {ProcessId(INT_MAX), true}, {ProcessId(INT_MAX), false},
+      {0xFFFFFFFFul, true}, {0x100000001ul, true},
   };
   for (const NoProcessCase& test : cases)
     EXPECT_EQ(captureKill(test.id, test.withChildren),
               "Cant't OpenProcess for PID " + std::to_string(test.id) + ", Reason " + std::to_string(ESRCH) + "\n")
-      << test.id;
+        << test.id;
 }
 
 TEST(OvPlatformProcessTest, ThreadsAreNoProcesses)
@@ -414,12 +406,10 @@ TEST(OvProcessMemoryTest, CommittedMemoryFollowsAllocations)
 
 TEST(OvAdministratorTest, RootIsAdministratorAndAnUnprivilegedUserIsNot)
 {
-  if (geteuid() != 0)
-  {
+  if (geteuid() != 0) {
     // Only the groups can make this process an administrator.
     bool inGroup = false;
-    for (const char* name : {"sudo", "wheel"})
-    {
+    for (const char* name : {"sudo", "wheel"}) {
       const group* entry = getgrnam(name);
       if (entry == nullptr)
         continue;
@@ -436,8 +426,7 @@ TEST(OvAdministratorTest, RootIsAdministratorAndAnUnprivilegedUserIsNot)
   EXPECT_TRUE(isRunAsAdmin());
   // A child that gives up root and every group for "nobody" answers false.
   const pid_t child = fork();
-  if (child == 0)
-  {
+  if (child == 0) {
     const gid_t nobody = 65534;
     if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
       _exit(2);
@@ -454,8 +443,7 @@ TEST(OvAdministratorTest, RootIsAdministratorAndAnUnprivilegedUserIsNot)
   if (adm != nullptr) {
     const gid_t logId = adm->gr_gid;
     const pid_t reader = fork();
-    if (reader == 0)
-    {
+    if (reader == 0) {
       const gid_t nobody = 65534;
       if (setgroups(1, &logId) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
         _exit(2);
@@ -471,8 +459,7 @@ TEST(OvAdministratorTest, RootIsAdministratorAndAnUnprivilegedUserIsNot)
     return;
   const gid_t admId = sudoers->gr_gid;
   const pid_t member = fork();
-  if (member == 0)
-  {
+  if (member == 0) {
     const gid_t nobody = 65534;
     if (setgroups(1, &admId) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
       _exit(2);

@@ -48,8 +48,7 @@ struct OvSignature
   std::vector<const std::type_info*> parameters;
 };
 
-template <typename R, typename... A>
-OvSignature signature()
+template <typename R, typename... A> OvSignature signature()
 {
   return {&typeid(R), {&typeid(A)...}};
 }
@@ -102,10 +101,10 @@ const OvAttributeInterface::OvAttributeType cContainer = OvAttributeInterface::e
 std::vector<OvMemberRow> withPropertyMethods(const OvMemberRow& constructor)
 {
   return {
-    constructor,
-    {eMethod, "hasProperty", signature<bool, std::string>(), {}},
-    {eMethod, "setPropertyValue", signature<void, std::string, OvField>(), {}},
-    {eMethod, "getPropertyValue", signature<OvField, std::string>(), {}},
+      constructor,
+      {eMethod, "hasProperty", signature<bool, std::string>(), {}},
+      {eMethod, "setPropertyValue", signature<void, std::string, OvField>(), {}},
+      {eMethod, "getPropertyValue", signature<OvField, std::string>(), {}},
   };
 }
 
@@ -114,102 +113,117 @@ std::vector<OvClassRow> classesWithTables()
   typedef OvSequence::OvMode OvMode;
   typedef std::vector<OvController*> OvControllers;
   return {
-    {"OvSequence",
-     "OvObject",
-     0,
-     true,
-     {
-       {eConstructor, "OvSequence", signature<OvSequence*, OvMode, float>(), {"OvSequence", "", ""}},
-       {eMethod, "isEnabled", signature<bool>(), {}},
-       {eMethod, "isPaused", signature<bool>(), {}},
-       {eMethod, "getMode", signature<OvMode>(), {}},
-       {eMethod, "setMode", signature<void, OvMode>(), {}},
-       {eMethod, "getDuration", signature<float>(), {}},
-       {eMethod, "setDuration", signature<void, float>(), {}},
-       {eMethod, "getNbControllers", signature<unsigned int>(), {}},
-       {eMethod, "getController", signature<const OvController*, unsigned int>(), {"OvController", ""}},
-       {eMethod, "editController", signature<OvController*, unsigned int>(), {"OvController", ""}},
-       {eMethod, "setController", signature<void, OvController*, unsigned int>(), {"", "OvController", ""}},
-       {eMethod, "insertController", signature<void, OvController*, unsigned int>(), {"", "OvController", ""}},
-       {eMethod, "insertControllers", signature<void, OvControllers, unsigned int>(), {}},
-       {eMethod, "removeController", signature<OvController*, unsigned int, bool>(), {"OvController", "", ""}},
-     },
-     {
-       {"Enabled", cSingle, &typeid(bool), true, "isEnabled", "", "", "", "", ""},
-       {"Paused", cSingle, &typeid(bool), true, "isPaused", "", "", "", "", ""},
-       {"Mode", cSingle, &typeid(OvMode), false, "getMode", "setMode", "", "", "", ""},
-       {"Duration", cSingle, &typeid(float), false, "getDuration", "setDuration", "", "", "", ""},
-       {"Controllers", cContainer, &typeid(OvController*), false, "getController", "setController",
-        "editController", "getNbControllers", "insertController", "removeController"},
-     }},
-    {"OvController",
-     "OvObject",
-     0,
-     false,
-     {
-       {eMethod, "getTimeRange", signature<OvVec2f>(), {}},
-       {eMethod, "setTimeRange", signature<bool, OvVec2f>(), {}},
-       {eMethod, "setIsEnabled", signature<void, bool>(), {}},
-       {eMethod, "isEnabled", signature<bool>(), {}},
-     },
-     {
-       {"Enabled", cSingle, &typeid(bool), false, "isEnabled", "setIsEnabled", "", "", "", ""},
-       {"TimeRange", cSingle, &typeid(OvVec2f), false, "getTimeRange", "setTimeRange", "", "", "", ""},
-     }},
-    {"OvDynamicObject",
-     "OvObject",
-     1,
-     true,
-     {
-       {eConstructor, "create", signature<OvDynamicObject*>(), {"OvDynamicObject"}},
-       {eMethod, "getName", signature<std::string>(), {}},
-       {eMethod, "setName", signature<void, std::string>(), {}},
-       {eMethod, "hasNameAttribute", signature<bool>(), {}},
-       {eMethod, "isDynamicAttribute", signature<bool, std::string>(), {}},
-       {eMethod, "hasAttribute", signature<bool, std::string>(), {}},
-       {eStaticMethod, "getDebugInt", signature<int>(), {}},
-       {eStaticMethod, "setDebugInt", signature<void, int>(), {}},
-     },
-     {
-       {"Name", cSingle, &typeid(std::string), false, "getName", "setName", "", "", "", ""},
-     }},
-    {"OvAnimationManager",
-     "OvObject",
-     0,
-     false,
-     {
-       {eMethod, "start", signature<void>(), {}},
-       {eMethod, "pause", signature<void>(), {}},
-       {eMethod, "stop", signature<void>(), {}},
-       {eMethod, "update", signature<void>(), {}},
-     },
-     {}},
-    {"OvApplicationSettingsManager",
-     "OvObject",
-     0,
-     false,
-     {
-       {eStaticMethod, "getSetting", signature<OvApplicationSetting, std::string>(), {}},
-       {eStaticMethod, "addOrUpdateSetting", signature<void, std::string, int>(), {}},
-       {eStaticMethod, "resetApplicationSettings", signature<void>(), {}},
-       {eStaticMethod, "setAppName", signature<void, std::string>(), {}},
-       {eStaticMethod, "getAppName", signature<std::string>(), {}},
-     },
-     {}},
-    {"OvFieldSet",
-     "OvObject",
-     0,
-     true,
-     {
-       {eConstructor, "OvFieldSet", signature<OvFieldSet*>(), {"OvFieldSet"}},
-       {eConstructor, "OvFieldSet", signature<OvFieldSet*, OvFieldSet>(), {"OvFieldSet", "OvFieldSet"}},
-     },
-     {}},
-    // One constructor named after the class, which is also the type's factory. The IO
-    // manager adds the property functions of the two attribute classes for scripts.
-    {"OvEventHandler", "OvObject", 0, true, {{eConstructor, "OvEventHandler", signature<OvObject*>(), {"OvObject"}}}, {}},
-    {"OvLoadAttribute", "OvObject", 0, true, withPropertyMethods({eConstructor, "OvLoadAttribute", signature<OvObject*>(), {"OvObject"}}), {}},
-    {"OvSaveAttribute", "OvObject", 0, true, withPropertyMethods({eConstructor, "OvSaveAttribute", signature<OvObject*>(), {"OvObject"}}), {}},
+      {"OvSequence",
+       "OvObject",
+       0,
+       true,
+       {
+           {eConstructor, "OvSequence", signature<OvSequence*, OvMode, float>(), {"OvSequence", "", ""}},
+           {eMethod, "isEnabled", signature<bool>(), {}},
+           {eMethod, "isPaused", signature<bool>(), {}},
+           {eMethod, "getMode", signature<OvMode>(), {}},
+           {eMethod, "setMode", signature<void, OvMode>(), {}},
+           {eMethod, "getDuration", signature<float>(), {}},
+           {eMethod, "setDuration", signature<void, float>(), {}},
+           {eMethod, "getNbControllers", signature<unsigned int>(), {}},
+           {eMethod, "getController", signature<const OvController*, unsigned int>(), {"OvController", ""}},
+           {eMethod, "editController", signature<OvController*, unsigned int>(), {"OvController", ""}},
+           {eMethod, "setController", signature<void, OvController*, unsigned int>(), {"", "OvController", ""}},
+           {eMethod, "insertController", signature<void, OvController*, unsigned int>(), {"", "OvController", ""}},
+           {eMethod, "insertControllers", signature<void, OvControllers, unsigned int>(), {}},
+           {eMethod, "removeController", signature<OvController*, unsigned int, bool>(), {"OvController", "", ""}},
+       },
+       {
+           {"Enabled", cSingle, &typeid(bool), true, "isEnabled", "", "", "", "", ""},
+           {"Paused", cSingle, &typeid(bool), true, "isPaused", "", "", "", "", ""},
+           {"Mode", cSingle, &typeid(OvMode), false, "getMode", "setMode", "", "", "", ""},
+           {"Duration", cSingle, &typeid(float), false, "getDuration", "setDuration", "", "", "", ""},
+           {"Controllers", cContainer, &typeid(OvController*), false, "getController", "setController",
+            "editController", "getNbControllers", "insertController", "removeController"},
+       }},
+      {"OvController",
+       "OvObject",
+       0,
+       false,
+       {
+           {eMethod, "getTimeRange", signature<OvVec2f>(), {}},
+           {eMethod, "setTimeRange", signature<bool, OvVec2f>(), {}},
+           {eMethod, "setIsEnabled", signature<void, bool>(), {}},
+           {eMethod, "isEnabled", signature<bool>(), {}},
+       },
+       {
+           {"Enabled", cSingle, &typeid(bool), false, "isEnabled", "setIsEnabled", "", "", "", ""},
+           {"TimeRange", cSingle, &typeid(OvVec2f), false, "getTimeRange", "setTimeRange", "", "", "", ""},
+       }},
+      {"OvDynamicObject",
+       "OvObject",
+       1,
+       true,
+       {
+           {eConstructor, "create", signature<OvDynamicObject*>(), {"OvDynamicObject"}},
+           {eMethod, "getName", signature<std::string>(), {}},
+           {eMethod, "setName", signature<void, std::string>(), {}},
+           {eMethod, "hasNameAttribute", signature<bool>(), {}},
+           {eMethod, "isDynamicAttribute", signature<bool, std::string>(), {}},
+           {eMethod, "hasAttribute", signature<bool, std::string>(), {}},
+           {eStaticMethod, "getDebugInt", signature<int>(), {}},
+           {eStaticMethod, "setDebugInt", signature<void, int>(), {}},
+       },
+       {
+           {"Name", cSingle, &typeid(std::string), false, "getName", "setName", "", "", "", ""},
+       }},
+      {"OvAnimationManager",
+       "OvObject",
+       0,
+       false,
+       {
+           {eMethod, "start", signature<void>(), {}},
+           {eMethod, "pause", signature<void>(), {}},
+           {eMethod, "stop", signature<void>(), {}},
+           {eMethod, "update", signature<void>(), {}},
+       },
+       {}},
+      {"OvApplicationSettingsManager",
+       "OvObject",
+       0,
+       false,
+       {
+           {eStaticMethod, "getSetting", signature<OvApplicationSetting, std::string>(), {}},
+           {eStaticMethod, "addOrUpdateSetting", signature<void, std::string, int>(), {}},
+           {eStaticMethod, "resetApplicationSettings", signature<void>(), {}},
+           {eStaticMethod, "setAppName", signature<void, std::string>(), {}},
+           {eStaticMethod, "getAppName", signature<std::string>(), {}},
+       },
+       {}},
+      {"OvFieldSet",
+       "OvObject",
+       0,
+       true,
+       {
+           {eConstructor, "OvFieldSet", signature<OvFieldSet*>(), {"OvFieldSet"}},
+           {eConstructor, "OvFieldSet", signature<OvFieldSet*, OvFieldSet>(), {"OvFieldSet", "OvFieldSet"}},
+       },
+       {}},
+      // One constructor named after the class, which is also the type's factory. The IO
+      // manager adds the property functions of the two attribute classes for scripts.
+      {"OvEventHandler",
+       "OvObject",
+       0,
+       true,
+       {{eConstructor, "OvEventHandler", signature<OvObject*>(), {"OvObject"}}},
+       {}},
+      {"OvLoadAttribute",
+       "OvObject",
+       0,
+       true,
+       withPropertyMethods({eConstructor, "OvLoadAttribute", signature<OvObject*>(), {"OvObject"}}),
+       {}},
+      {"OvSaveAttribute",
+       "OvObject",
+       0,
+       true,
+       withPropertyMethods({eConstructor, "OvSaveAttribute", signature<OvObject*>(), {"OvObject"}}),
+       {}},
   };
 }
 
@@ -217,18 +231,18 @@ std::vector<OvClassRow> classesWithTables()
 std::vector<OvClassRow> classesWithTypeOnly()
 {
   return {
-    {"OvComponent", "OvDynamicObject", 0, true, {}, {}},
-    {"OvError", "OvException", 0, false, {}, {}},
-    {"OvCodec", "OvDynamicObject", 0, false, {}, {}},
-    {"OvCounter", "OvObject", 0, false, {}, {}},
-    {"OvPerformanceCounters", "OvObject", 0, false, {}, {}},
-    {"OvPlugin", "OvObject", 0, false, {}, {}},
-    {"OvTimeProfiler", "OvObject", 0, false, {}, {}},
-    {"OvKOCodec", "OvCodec", 0, true, {}, {}},
-    {"OvPluginCodec", "OvCodec", 0, true, {}, {}},
-    {"OvArchiveBrowserInterface", "OvObject", 0, false, {}, {}},
-    {"OvArchiveBrowserManager", "OvObject", 0, false, {}, {}},
-    {"OvKOZCodec", "OvCodec", 0, true, {}, {}},
+      {"OvComponent", "OvDynamicObject", 0, true, {}, {}},
+      {"OvError", "OvException", 0, false, {}, {}},
+      {"OvCodec", "OvDynamicObject", 0, false, {}, {}},
+      {"OvCounter", "OvObject", 0, false, {}, {}},
+      {"OvPerformanceCounters", "OvObject", 0, false, {}, {}},
+      {"OvPlugin", "OvObject", 0, false, {}, {}},
+      {"OvTimeProfiler", "OvObject", 0, false, {}, {}},
+      {"OvKOCodec", "OvCodec", 0, true, {}, {}},
+      {"OvPluginCodec", "OvCodec", 0, true, {}, {}},
+      {"OvArchiveBrowserInterface", "OvObject", 0, false, {}, {}},
+      {"OvArchiveBrowserManager", "OvObject", 0, false, {}, {}},
+      {"OvKOZCodec", "OvCodec", 0, true, {}, {}},
   };
 }
 
@@ -257,12 +271,12 @@ void expectSignature(const OvMethod& method, const OvMemberRow& row)
   const OvSignature& expected = row.signature;
   ASSERT_EQ(method.getNbParameters(), expected.parameters.size());
   EXPECT_TRUE(method.getReturnType() == *expected.result)
-    << method.getReturnType().name() << " instead of " << expected.result->name();
+      << method.getReturnType().name() << " instead of " << expected.result->name();
   EXPECT_EQ(method.getHasReturn(), *expected.result != typeid(void));
   for (unsigned i = 0; i < expected.parameters.size(); ++i)
     EXPECT_TRUE(method.getParameterType(i) == *expected.parameters[i])
-      << "parameter " << i << ": " << method.getParameterType(i).name() << " instead of "
-      << expected.parameters[i]->name();
+        << "parameter " << i << ": " << method.getParameterType(i).name() << " instead of "
+        << expected.parameters[i]->name();
   expectClass(row.classes, 0, method.getReturnOvType());
   for (unsigned i = 0; i < expected.parameters.size(); ++i)
     expectClass(row.classes, i + 1, method.getParameterOvType(i));
@@ -279,7 +293,7 @@ void expectAttribute(const OvType& type, const OvAttributeRow& row)
   ASSERT_NE(attribute, nullptr);
   EXPECT_EQ(attribute->getType(), row.kind);
   EXPECT_TRUE(attribute->getValueRTTIType() == *row.value)
-    << attribute->getValueRTTIType().name() << " instead of " << row.value->name();
+      << attribute->getValueRTTIType().name() << " instead of " << row.value->name();
   EXPECT_EQ(attribute->isReadOnly(), row.readOnly);
   if (row.kind == cSingle) {
     const OvClassAttribute* single = dynamic_cast<const OvClassAttribute*>(attribute);
@@ -460,7 +474,10 @@ public:
 class OvSilentCodec : public OvCodec
 {
 public:
-  OvSilentCodec() : OvCodec("Silent Codec", true, false, 1) {}
+  OvSilentCodec()
+    : OvCodec("Silent Codec", true, false, 1)
+  {
+  }
 
 protected:
   bool internalSave(const OvURL& /*url*/, const std::vector<const OvObject*>& /*objects*/,
@@ -497,8 +514,7 @@ TEST_F(OvReflectionTablesTest, ClassesWithTypeOnlyPublishNothingElse)
 
 TEST_F(OvReflectionTablesTest, ConstructorsWithoutArgumentsMakeObjectsOfTheirClass)
 {
-  for (const char* name :
-       {"OvDynamicObject", "OvFieldSet", "OvEventHandler", "OvLoadAttribute", "OvSaveAttribute"}) {
+  for (const char* name : {"OvDynamicObject", "OvFieldSet", "OvEventHandler", "OvLoadAttribute", "OvSaveAttribute"}) {
     SCOPED_TRACE(name);
     const OvMethod* make = constructor(name, 0);
     ASSERT_NE(make, nullptr);
@@ -744,7 +760,7 @@ TEST_F(OvReflectionTablesTest, FieldSetConstructorsMakeEmptySetsAndCopies)
 TEST_F(OvReflectionTablesTest, SequenceModesPrintByTheirNames)
 {
   const std::vector<std::pair<OvSequence::OvMode, std::string>> cases = {
-    {OvSequence::eSingle, "Single"}, {OvSequence::ePingPong, "PingPong"}, {OvSequence::eLoop, "Loop"}};
+      {OvSequence::eSingle, "Single"}, {OvSequence::ePingPong, "PingPong"}, {OvSequence::eLoop, "Loop"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.second);
     const OvField mode(c.first);
@@ -769,15 +785,18 @@ TEST_F(OvReflectionTablesTest, CodecsAddTheSharedProgressSignalAfterTheRootSigna
   EXPECT_EQ(codec->getNbSignals(true), 2u);
   EXPECT_EQ(codec->getNbSignals(false), 1u);
 
-  const std::vector<std::pair<unsigned, OvSignal*>> byIndex = {{0, modified}, {1, progress}, {2, nullptr}, {7, nullptr}};
+  const std::vector<std::pair<unsigned, OvSignal*>> byIndex = {
+      {0, modified}, {1, progress}, {2, nullptr}, {7, nullptr}};
   for (const auto& c : byIndex) {
     EXPECT_EQ(codec->editSignal(c.first), c.second) << "index " << c.first;
     EXPECT_EQ(codec->getSignal(c.first), c.second) << "index " << c.first;
   }
 
-  const std::vector<std::pair<std::string, OvSignal*>> byName = {
-    {"progressLoading", progress}, {"modifiedSignal", modified}, {"ProgressLoading", nullptr},
-    {"progressLoading ", nullptr}, {"", nullptr}};
+  const std::vector<std::pair<std::string, OvSignal*>> byName = {{"progressLoading", progress},
+                                                                 {"modifiedSignal", modified},
+                                                                 {"ProgressLoading", nullptr},
+                                                                 {"progressLoading ", nullptr},
+                                                                 {"", nullptr}};
   for (const auto& c : byName)
     EXPECT_EQ(codec->editSignal(c.first), c.second) << "'" << c.first << "'";
 

@@ -27,7 +27,10 @@ protected:
 class OvRendezvous
 {
 public:
-  explicit OvRendezvous(unsigned count) : mCount(count) {}
+  explicit OvRendezvous(unsigned count)
+    : mCount(count)
+  {
+  }
 
   void arriveAndWait()
   {

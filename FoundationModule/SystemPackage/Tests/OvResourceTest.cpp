@@ -149,14 +149,14 @@ TEST_F(OvResourceTest, DecodeBase64StopsAtPaddingOrForeignCharacter)
     std::string bytes;
   };
   const Case cases[] = {
-    {"SGVsbG8=", "Hello"},
-    {"SGVsbG8", "Hello"},     // a final group of three gives two bytes
-    {"SGVsbA", "Hell"},       // of two, one byte
-    {"SGVsbG8sb", "Hello,"},  // a final single character gives nothing
-    {"SGV$sbG8", "He"},       // stops at a character outside the alphabet
-    {"SG=VsbG8", "H"},        // and at the first '='
-    {"+/+/", "\xfb\xff\xbf"}, // the two last letters of the alphabet
-    {"", ""},
+      {"SGVsbG8=", "Hello"},
+      {"SGVsbG8", "Hello"},     // a final group of three gives two bytes
+      {"SGVsbA", "Hell"},       // of two, one byte
+      {"SGVsbG8sb", "Hello,"},  // a final single character gives nothing
+      {"SGV$sbG8", "He"},       // stops at a character outside the alphabet
+      {"SG=VsbG8", "H"},        // and at the first '='
+      {"+/+/", "\xfb\xff\xbf"}, // the two last letters of the alphabet
+      {"", ""},
   };
   for (const Case& c : cases) {
     const std::vector<uint8_t> bytes = OvResource::decodeBase64(c.text);
@@ -252,11 +252,11 @@ TEST_F(OvResourceTest, ListFilesHonoursPatternAndExclusions)
     std::set<std::string> expected;
   };
   const std::vector<Case> cases = {
-    {"*.koa", nullptr, {"a.KOA", "c.koa", "linkfile.koa"}},
-    {"*.*", nullptr, {"a.KOA", "b.koab", "c.koa", "x.TMP", "y.bak", "z.txt", "noext", "linkfile.koa"}},
-    {"*.*", "*.tmp;*.bak", {"a.KOA", "b.koab", "c.koa", "z.txt", "noext", "linkfile.koa"}},
-    {"*.koa", "*.koa", {}},
-    {"*", "*t", {"a.KOA", "b.koab", "c.koa", "x.TMP", "y.bak", "linkfile.koa"}},
+      {"*.koa", nullptr, {"a.KOA", "c.koa", "linkfile.koa"}},
+      {"*.*", nullptr, {"a.KOA", "b.koab", "c.koa", "x.TMP", "y.bak", "z.txt", "noext", "linkfile.koa"}},
+      {"*.*", "*.tmp;*.bak", {"a.KOA", "b.koab", "c.koa", "z.txt", "noext", "linkfile.koa"}},
+      {"*.koa", "*.koa", {}},
+      {"*", "*t", {"a.KOA", "b.koab", "c.koa", "x.TMP", "y.bak", "linkfile.koa"}},
   };
   for (const Case& c : cases) {
     std::vector<OvURL> found;
@@ -428,12 +428,9 @@ TEST_F(OvResourceTest, InformationDescribesEntries)
     uint64_t size;
   };
   const std::vector<Case> cases = {
-    {"folder/", true, true, false, false, false, 0},
-    {"x.exe", true, false, true, false, false, 5},
-    {"y.lnk", true, false, false, true, false, 0},
-    {".hidden", true, false, false, false, true, 0},
-    {"link", true, false, false, true, false, 5},
-    {"missing.koa", false, false, false, false, false, 0},
+      {"folder/", true, true, false, false, false, 0}, {"x.exe", true, false, true, false, false, 5},
+      {"y.lnk", true, false, false, true, false, 0},   {".hidden", true, false, false, false, true, 0},
+      {"link", true, false, false, true, false, 5},    {"missing.koa", false, false, false, false, false, 0},
   };
   for (const Case& c : cases) {
     const OvResourceInformation information(url(c.name));

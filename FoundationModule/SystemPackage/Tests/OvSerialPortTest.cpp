@@ -46,8 +46,7 @@ protected:
   {
     std::string received;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (received.size() < expected && std::chrono::steady_clock::now() < deadline)
-    {
+    while (received.size() < expected && std::chrono::steady_clock::now() < deadline) {
       char buffer[256];
       const ssize_t count = ::read(mController, buffer, sizeof(buffer));
       if (count > 0)
@@ -63,8 +62,7 @@ protected:
   {
     std::string received;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (received.size() < expected && std::chrono::steady_clock::now() < deadline)
-    {
+    while (received.size() < expected && std::chrono::steady_clock::now() < deadline) {
       char buffer[256];
       const int count = port.read(buffer, sizeof(buffer));
       if (count > 0)
@@ -88,7 +86,9 @@ TEST_F(OvSerialPortTest, BytesCrossInBothDirectionsWithTheSettingsApplied)
   ASSERT_TRUE(port.isConfigured());
   EXPECT_TRUE(takeReports().empty());
 
-  struct termios settings{};
+  struct termios settings
+  {
+  };
   ASSERT_EQ(tcgetattr(mTerminal, &settings), 0);
   EXPECT_EQ(cfgetospeed(&settings), static_cast<speed_t>(B19200));
   EXPECT_EQ(cfgetispeed(&settings), static_cast<speed_t>(B19200));
@@ -128,7 +128,9 @@ TEST_F(OvSerialPortTest, AReadReturnsAtOnceWhenNothingArrivedAndFlushDiscards)
 
 TEST_F(OvSerialPortTest, AnUnparsableConfigurationIsRefusedAndAppliesNothing)
 {
-  struct termios before{};
+  struct termios before
+  {
+  };
   ASSERT_EQ(tcgetattr(mTerminal, &before), 0);
   OvSerialPort port;
   ASSERT_TRUE(port.open(mName.c_str()));
@@ -136,7 +138,9 @@ TEST_F(OvSerialPortTest, AnUnparsableConfigurationIsRefusedAndAppliesNothing)
   EXPECT_EQ(takeReports(), (std::vector<std::string>{"OvSerialPort::configure(): can't build BCD",
                                                      "System error detail : Invalid argument"}));
   EXPECT_FALSE(port.isConfigured());
-  struct termios after{};
+  struct termios after
+  {
+  };
   ASSERT_EQ(tcgetattr(mTerminal, &after), 0);
   EXPECT_EQ(after.c_cflag, before.c_cflag);
   EXPECT_EQ(after.c_lflag, before.c_lflag);
@@ -231,8 +235,7 @@ TEST_P(OvSerialSettingsTextTest, OnlyTheWholeFormIsAcceptedAndARefusalChangesNot
   std::memset(&settings, 0x5A, sizeof(settings));
   struct termios original = settings;
   EXPECT_EQ(Platform::buildSerialSettings(row.mText, settings), row.mAccepted);
-  if (!row.mAccepted)
-  {
+  if (!row.mAccepted) {
     EXPECT_EQ(std::memcmp(&settings, &original, sizeof(settings)), 0);
     return;
   }
@@ -243,24 +246,24 @@ TEST_P(OvSerialSettingsTextTest, OnlyTheWholeFormIsAcceptedAndARefusalChangesNot
 }
 
 INSTANTIATE_TEST_SUITE_P(
-  Texts, OvSerialSettingsTextTest,
-  ::testing::Values(
-    OvSettingsText{"Plain", "baud=9600 parity=n data=8 stop=1", true, CS8, B9600},
-    OvSettingsText{"EvenSevenTwo", "baud=4800 parity=e data=7 stop=2", true, CS7 | PARENB | CSTOPB, B4800},
-    OvSettingsText{"Odd", "baud=1200 parity=o data=8 stop=1", true, CS8 | PARENB | PARODD, B1200},
-    OvSettingsText{"Mark", "baud=115200 parity=m data=7 stop=2", true, CS7 | PARENB | PARODD | CMSPAR | CSTOPB,
-                   B115200},
-    OvSettingsText{"UpperCaseSpace", "baud=300 parity=S data=5 stop=1", true, CS5 | PARENB | CMSPAR, B300},
-    OvSettingsText{"UnknownParity", "baud=9600 parity=x data=8 stop=1", false, 0, 0},
-    OvSettingsText{"UnknownSpeed", "baud=12345 parity=n data=8 stop=1", false, 0, 0},
-    OvSettingsText{"NegativeSpeed", "baud=-9600 parity=n data=8 stop=1", false, 0, 0},
-    OvSettingsText{"NineDataBits", "baud=9600 parity=n data=9 stop=1", false, 0, 0},
-    OvSettingsText{"ThreeStopBits", "baud=9600 parity=n data=8 stop=3", false, 0, 0},
-    OvSettingsText{"TrailingText", "baud=9600 parity=n data=8 stop=1 x", false, 0, 0},
-    OvSettingsText{"MissingField", "baud=9600 parity=n data=8", false, 0, 0},
-    OvSettingsText{"HugeNumber", "baud=96000000000000 parity=n data=8 stop=1", false, 0, 0},
-    OvSettingsText{"Empty", "", false, 0, 0}),
-  [](const ::testing::TestParamInfo<OvSettingsText>& info) { return info.param.mName; });
+    Texts, OvSerialSettingsTextTest,
+    ::testing::Values(
+        OvSettingsText{"Plain", "baud=9600 parity=n data=8 stop=1", true, CS8, B9600},
+        OvSettingsText{"EvenSevenTwo", "baud=4800 parity=e data=7 stop=2", true, CS7 | PARENB | CSTOPB, B4800},
+        OvSettingsText{"Odd", "baud=1200 parity=o data=8 stop=1", true, CS8 | PARENB | PARODD, B1200},
+        OvSettingsText{"Mark", "baud=115200 parity=m data=7 stop=2", true, CS7 | PARENB | PARODD | CMSPAR | CSTOPB,
+                       B115200},
+        OvSettingsText{"UpperCaseSpace", "baud=300 parity=S data=5 stop=1", true, CS5 | PARENB | CMSPAR, B300},
+        OvSettingsText{"UnknownParity", "baud=9600 parity=x data=8 stop=1", false, 0, 0},
+        OvSettingsText{"UnknownSpeed", "baud=12345 parity=n data=8 stop=1", false, 0, 0},
+        OvSettingsText{"NegativeSpeed", "baud=-9600 parity=n data=8 stop=1", false, 0, 0},
+        OvSettingsText{"NineDataBits", "baud=9600 parity=n data=9 stop=1", false, 0, 0},
+        OvSettingsText{"ThreeStopBits", "baud=9600 parity=n data=8 stop=3", false, 0, 0},
+        OvSettingsText{"TrailingText", "baud=9600 parity=n data=8 stop=1 x", false, 0, 0},
+        OvSettingsText{"MissingField", "baud=9600 parity=n data=8", false, 0, 0},
+        OvSettingsText{"HugeNumber", "baud=96000000000000 parity=n data=8 stop=1", false, 0, 0},
+        OvSettingsText{"Empty", "", false, 0, 0}),
+    [](const ::testing::TestParamInfo<OvSettingsText>& info) { return info.param.mName; });
 
 } // namespace
 } // namespace OvFoundation

@@ -77,8 +77,7 @@ TEST_F(OvThreadLocalStorageTest, ExhaustedSlotsAreReportedWithTheSystemMessage)
   // The system has a fixed number of slots; take them all.
   std::vector<std::unique_ptr<OvThreadLocalStorage>> slots;
   std::vector<std::string> reports;
-  for (int i = 0; i < 4096 && reports.empty(); ++i)
-  {
+  for (int i = 0; i < 4096 && reports.empty(); ++i) {
     slots.push_back(std::make_unique<OvThreadLocalStorage>());
     reports = takeReports();
   }

@@ -88,8 +88,7 @@ TEST(OvThreadSignalTest, PulseReleasesOnlyThoseWaitingAndLeavesTheSignalInactive
   const int nbWaiters = 3;
   std::vector<std::unique_ptr<WaiterWork>> works;
   std::vector<std::unique_ptr<OvThread>> threads;
-  for (int i = 0; i < nbWaiters; ++i)
-  {
+  for (int i = 0; i < nbWaiters; ++i) {
     works.push_back(std::make_unique<WaiterWork>(signal, 4 * cPatienceMS));
     threads.push_back(std::make_unique<OvThread>(works.back().get(), "Waiter"));
     ASSERT_TRUE(threads.back()->start(0));
@@ -120,20 +119,18 @@ TEST(OvThreadSignalTest, WaitForOneAnswersTheLowestActiveIndex)
     int expected;
   };
   const std::vector<Case> cases = {
-    {{false, false, true}, 2},
-    {{false, true, true}, 1},
-    {{true, false, true}, 0},
-    {{false, false, false}, -1},
+      {{false, false, true}, 2},
+      {{false, true, true}, 1},
+      {{true, false, true}, 0},
+      {{false, false, false}, -1},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     OvThreadSignal signals[3];
     for (int i = 0; i < 3; ++i)
       signals[i].setActive(c.active[size_t(i)]);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(c.expected, OvThreadSignal::waitForOne(3, signals, 10));
-    if (c.expected == -1)
-    {
+    if (c.expected == -1) {
       EXPECT_GE(millisecondsSince(start), 9);
     }
   }

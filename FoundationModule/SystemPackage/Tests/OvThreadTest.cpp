@@ -106,8 +106,7 @@ TEST_F(OvThreadTest, WorkThatEndsAtOnceIsStillReportedStarted)
   // that into a failure.
   EmptyWork work;
   OvThread thread(&work, "Short");
-  for (int round = 0; round < 200; ++round)
-  {
+  for (int round = 0; round < 200; ++round) {
     ASSERT_TRUE(thread.start(0)) << "round " << round;
     ASSERT_TRUE(joinWithin(thread)) << "round " << round;
   }
@@ -207,13 +206,12 @@ TEST_F(OvThreadTest, SystemNameIsCutAndTheThreadKeepsItsFullName)
     const char* systemName;
   };
   const std::vector<Case> cases = {
-    {"Local Loader Thread #12", "Local Loader Th"},
-    {"Remote Loader Thread #0", "Remote Loader T"},
-    {"Short", "Short"},
-    {"Exactly15Bytes.", "Exactly15Bytes."},
+      {"Local Loader Thread #12", "Local Loader Th"},
+      {"Remote Loader Thread #0", "Remote Loader T"},
+      {"Short", "Short"},
+      {"Exactly15Bytes.", "Exactly15Bytes."},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     GatedWork work;
     OvThread thread(&work, c.name);
     ASSERT_TRUE(thread.start(0));
@@ -251,8 +249,7 @@ public:
     mSlot.set(this);
     if (!mGo.wait(cPatienceMS))
       return;
-    for (int i = 0; i < mNbIncrements; ++i)
-    {
+    for (int i = 0; i < mNbIncrements; ++i) {
       OvLock lock(mMutex);
       {
         OvLock again(mMutex);
@@ -290,8 +287,7 @@ TEST_F(OvThreadTest, WorkersShareACounterUnderALockAndKeepTheirOwnSlots)
 
   std::vector<std::unique_ptr<CounterWork>> works;
   std::vector<std::unique_ptr<OvThread>> threads;
-  for (int i = 0; i < nbThreads; ++i)
-  {
+  for (int i = 0; i < nbThreads; ++i) {
     works.push_back(std::make_unique<CounterWork>(mutex, go, slot, counter, nbIncrements));
     const std::string name = "Local Loader Thread #" + std::to_string(i);
     threads.push_back(std::make_unique<OvThread>(works.back().get(), name.c_str()));
@@ -302,8 +298,7 @@ TEST_F(OvThreadTest, WorkersShareACounterUnderALockAndKeepTheirOwnSlots)
     ASSERT_TRUE(joinWithin(*threads[i], 4 * cPatienceMS)) << i;
 
   EXPECT_EQ(int64_t(nbThreads) * nbIncrements, counter);
-  for (int i = 0; i < nbThreads; ++i)
-  {
+  for (int i = 0; i < nbThreads; ++i) {
     EXPECT_TRUE(works[i]->mSawEmptySlot) << i;
     EXPECT_TRUE(works[i]->mSlotKeptItsValue) << i;
   }

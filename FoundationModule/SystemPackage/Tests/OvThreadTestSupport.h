@@ -17,8 +17,7 @@ const int cPatienceMS = 5000;
 inline bool waitUntil(const std::function<bool()>& condition, int timeoutMS = cPatienceMS)
 {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMS);
-  while (!condition())
-  {
+  while (!condition()) {
     if (std::chrono::steady_clock::now() > deadline)
       return false;
     OvFoundation::OvThread::sleep(1);
@@ -66,8 +65,7 @@ public:
   {
     mRecord.mRunThreadID = getCurrentThreadID();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(2 * cPatienceMS);
-    while (!mustEnd() && std::chrono::steady_clock::now() < deadline)
-    {
+    while (!mustEnd() && std::chrono::steady_clock::now() < deadline) {
       ++mRecord.mNbLoops;
       sleep(1);
     }

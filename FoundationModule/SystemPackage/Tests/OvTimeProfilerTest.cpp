@@ -63,8 +63,7 @@ std::string lineOf(const std::string& text, unsigned n)
 {
   std::istringstream in(text);
   std::string line;
-  for (unsigned i = 0; i <= n && std::getline(in, line); ++i)
-  {
+  for (unsigned i = 0; i <= n && std::getline(in, line); ++i) {
   }
   return line;
 }
@@ -117,8 +116,7 @@ TEST_F(OvTimeProfilerTest, MeasuredEntriesShowCountTotalAndMean)
   OvTimeProfiler& profiler = OvTimeProfiler::get();
   profiler.setNumberOfProfileEntry(3);
   profiler.setEntryName(0, "draw");
-  for (int round = 0; round < 2; ++round)
-  {
+  for (int round = 0; round < 2; ++round) {
     profiler.startEntry(0);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
     profiler.stopEntry(0);

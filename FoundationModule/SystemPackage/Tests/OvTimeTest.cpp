@@ -27,18 +27,17 @@ TEST_F(OvTimeTest, ClockAccessorsTruncate)
     uint32_t hour, minute, second, milliSecond;
   };
   const Case cases[] = {
-    {3725.5, 1, 2, 5, 500},
-    {90000.0, 25, 0, 0, 0},
-    {1.005, 0, 0, 1, 4}, // 1004.999... milliseconds
-    {59.9999, 0, 0, 59, 999},
-    // Truncation toward zero, then the low 32 bits as unsigned.
-    {-1.5, 0, 0, uint32_t(0xFFFFFFFFu % 60), uint32_t(uint32_t(-1500) % 1000)},
-    // Values that fit no 64-bit integer give 0 rather than undefined results.
-    {std::numeric_limits<double>::infinity(), 0, 0, 0, 0},
-    {std::numeric_limits<double>::quiet_NaN(), 0, 0, 0, 0},
+      {3725.5, 1, 2, 5, 500},
+      {90000.0, 25, 0, 0, 0},
+      {1.005, 0, 0, 1, 4}, // 1004.999... milliseconds
+      {59.9999, 0, 0, 59, 999},
+      // Truncation toward zero, then the low 32 bits as unsigned.
+      {-1.5, 0, 0, uint32_t(0xFFFFFFFFu % 60), uint32_t(uint32_t(-1500) % 1000)},
+      // Values that fit no 64-bit integer give 0 rather than undefined results.
+      {std::numeric_limits<double>::infinity(), 0, 0, 0, 0},
+      {std::numeric_limits<double>::quiet_NaN(), 0, 0, 0, 0},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     const OvTime time(c.seconds);
     EXPECT_EQ(c.hour, time.getHour()) << c.seconds;
     EXPECT_EQ(c.minute, time.getMinute()) << c.seconds;
@@ -129,9 +128,9 @@ TEST_F(OvTimeTest, TextForms)
     bool ok;
     double expected;
   };
-  const Case cases[] = {{"1:2:5.42", true, 3725.042}, {"12:30:0.5", true, 45000.005}, {"1:2:5", false, 7.0}, {"x", false, 7.0}};
-  for (const Case& c : cases)
-  {
+  const Case cases[] = {
+      {"1:2:5.42", true, 3725.042}, {"12:30:0.5", true, 45000.005}, {"1:2:5", false, 7.0}, {"x", false, 7.0}};
+  for (const Case& c : cases) {
     OvTime time(7.0);
     EXPECT_EQ(c.ok, time.fromString(c.text)) << c.text;
     EXPECT_EQ(c.expected, time.getTime()) << c.text;

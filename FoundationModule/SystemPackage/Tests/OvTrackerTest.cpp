@@ -131,8 +131,7 @@ TEST(OvTrackerTest, OvershootingSubTasksNeverCountNegativeSteps)
   OvTracker tracker(10);
   OvRecordingFollower follower;
   tracker.connect(follower);
-  for (int i = 0; i < 2; ++i)
-  {
+  for (int i = 0; i < 2; ++i) {
     tracker.beginSubTask(8);
     tracker.setNbSteps(1);
     tracker.endSubTask();
@@ -206,17 +205,16 @@ TEST(OvTrackerTest, ControlStates)
     OvTracker::OvTrackerState to;
   };
   const Case cases[] = {
-    {OvTracker::eRunning, &OvTracker::pause, OvTracker::ePaused},
-    {OvTracker::ePaused, &OvTracker::resume, OvTracker::eRunning},
-    {OvTracker::eRunning, &OvTracker::abort, OvTracker::eCanceled},
-    {OvTracker::ePaused, &OvTracker::abort, OvTracker::eCanceled},
-    {OvTracker::eCanceled, &OvTracker::pause, OvTracker::eCanceled},
-    {OvTracker::eCanceled, &OvTracker::resume, OvTracker::eCanceled},
-    {OvTracker::eRunning, &OvTracker::resume, OvTracker::eRunning},
-    {OvTracker::eCanceled, &OvTracker::reset, OvTracker::eRunning},
+      {OvTracker::eRunning, &OvTracker::pause, OvTracker::ePaused},
+      {OvTracker::ePaused, &OvTracker::resume, OvTracker::eRunning},
+      {OvTracker::eRunning, &OvTracker::abort, OvTracker::eCanceled},
+      {OvTracker::ePaused, &OvTracker::abort, OvTracker::eCanceled},
+      {OvTracker::eCanceled, &OvTracker::pause, OvTracker::eCanceled},
+      {OvTracker::eCanceled, &OvTracker::resume, OvTracker::eCanceled},
+      {OvTracker::eRunning, &OvTracker::resume, OvTracker::eRunning},
+      {OvTracker::eCanceled, &OvTracker::reset, OvTracker::eRunning},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     OvTracker tracker;
     if (c.from == OvTracker::ePaused)
       tracker.pause();
@@ -242,11 +240,10 @@ TEST(OvTrackerTest, PercentIsClampedAndSetsTheCurrentStep)
     const char* event;
   };
   const Case cases[] = {
-    {0.25f, 50, "percent 0.250000"}, {0.25f, 50, nullptr}, {1.5f, 200, "percent 1.000000"},
-    {-1.0f, 0, "percent 0.000000"},  {std::nanf(""), 0, nullptr},
+      {0.25f, 50, "percent 0.250000"}, {0.25f, 50, nullptr},        {1.5f, 200, "percent 1.000000"},
+      {-1.0f, 0, "percent 0.000000"},  {std::nanf(""), 0, nullptr},
   };
-  for (const Case& c : cases)
-  {
+  for (const Case& c : cases) {
     tracker.setPercent(c.value);
     EXPECT_EQ(c.step, tracker.getCurrentStep()) << c.value;
     EXPECT_EQ(c.event ? Events{c.event} : Events{}, follower.take()) << c.value;
@@ -432,8 +429,7 @@ TEST(OvTrackerTest, ThirdsAddUpToOneStep)
   tracker.beginSubTask(1);
   tracker.setNbSteps(3);
   std::vector<uint64_t> steps;
-  for (int i = 0; i < 3; ++i)
-  {
+  for (int i = 0; i < 3; ++i) {
     tracker.progress(1);
     steps.push_back(tracker.getCurrentStep());
   }

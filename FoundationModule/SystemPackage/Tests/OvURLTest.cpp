@@ -26,7 +26,10 @@ OvURL relativeURL(const std::string& path)
 // Exposes the protected canonical form without changing the URL.
 struct OvURLAccess : OvURL
 {
-  explicit OvURLAccess(const OvURL& url) : OvURL(url) {}
+  explicit OvURLAccess(const OvURL& url)
+    : OvURL(url)
+  {
+  }
   using OvURL::getCanonicalPath;
 };
 
@@ -48,45 +51,44 @@ struct ParseCase
 };
 
 const ParseCase cParseCases[] = {
-  // Windows forms read as local paths.
-  {"C:\\data\\a.koa", OvURL::eLocalPath, true, "file", "", "", -1, "/C:/data/a.koa", "", "",
-   "file:///C:/data/a.koa", "C:\\data\\a.koa", true},
-  {"C:/dir/a.koa", OvURL::eFile, true, "file", "", "", -1, "/C:/dir/a.koa", "", "", "file:///C:/dir/a.koa",
-   "C:\\dir\\a.koa", true},
-  {"\\\\server\\share\\a.koa", OvURL::eLocalPath, true, "file", "", "", -1, "///server/share/a.koa", "", "",
-   "file://///server/share/a.koa", "\\\\server\\share\\a.koa", true},
-  {"dir\\a.koa", OvURL::eLocalPath, true, "", "", "", -1, "dir/a.koa", "", "", "dir/a.koa", "dir/a.koa", true},
-  {"", OvURL::eLocalPath, true, "file", "", "", -1, "", "", "", "file://", "", false},
-  {"file:///C|/dir/x", OvURL::eURL, true, "file", "", "", -1, "/C|/dir/x", "", "", "file:///C|/dir/x",
-   "C:\\dir\\x", true},
-  // A Windows path given as URL text reads as a scheme.
-  {"C:\\x", OvURL::eURL, true, "C", "", "", -1, "\\x", "", "", "C://\\x", "", false},
-  // POSIX absolute paths, with and without scheme, as URL text or local path.
-  {"/home/u/a.koa", OvURL::eURL, true, "file", "", "", -1, "/home/u/a.koa", "", "", "file:///home/u/a.koa",
-   "/home/u/a.koa", true},
-  {"/home/u/a.koa", OvURL::eLocalPath, true, "file", "", "", -1, "/home/u/a.koa", "", "",
-   "file:///home/u/a.koa", "/home/u/a.koa", true},
-  {"\\home\\u\\a.koa", OvURL::eLocalPath, true, "file", "", "", -1, "/home/u/a.koa", "", "",
-   "file:///home/u/a.koa", "/home/u/a.koa", true},
-  {" \tfile:///home/u/a.koa\n", OvURL::eURL, true, "file", "", "", -1, "/home/u/a.koa", "", "",
-   "file:///home/u/a.koa", "/home/u/a.koa", true},
-  {"/tmp/a b.koa?x#y", OvURL::eURL, true, "file", "", "", -1, "/tmp/a b.koa", "x", "y",
-   "file:///tmp/a b.koa?x#y", "/tmp/a b.koa", true},
-  {"/", OvURL::eURL, true, "file", "", "", -1, "/", "", "", "file:///", "/", true},
-  // Network URLs.
-  {"http://u@h:8080/p/q.html?a=1&b=2#top", OvURL::eURL, true, "http", "u", "h", 8080, "/p/q.html", "a=1&b=2",
-   "top", "http://u@h:8080/p/q.html?a=1&b=2#top", "", true},
-  {"//host/x", OvURL::eURL, true, "", "", "host", -1, "/x", "", "", "//host/x", "/x", true},
-  {"/p/q.html", OvURL::eHttp, true, "http", "", "", -1, "/p/q.html", "", "", "http:///p/q.html", "", true},
-  {"a/b.koa", OvURL::eResource, true, "resource", "", "", -1, "a/b.koa", "", "", "resource://a/b.koa", "",
-   false},
-  {"a/b.koa", OvURL::eURL, true, "", "", "", -1, "a/b.koa", "", "", "a/b.koa", "a/b.koa", true},
-  {"ftp://h:/x", OvURL::eURL, true, "ftp", "", "h", -1, "/x", "", "", "ftp://h/x", "", true},
-  // Port digits wrap like the 32-bit field: 2^32 + 80.
-  {"http://h:4294967376/", OvURL::eURL, true, "http", "", "h", 80, "/", "", "", "http://h:80/", "", true},
-  {"data:image/png;base64,AAAA", OvURL::eURL, true, "data", "", "", -1, "image/png;base64,AAAA", "", "",
-   "data:image/png;base64,AAAA", "", true},
-  {"file:", OvURL::eURL, false, "", "", "", -1, "", "", "", "", "", false},
+    // Windows forms read as local paths.
+    {"C:\\data\\a.koa", OvURL::eLocalPath, true, "file", "", "", -1, "/C:/data/a.koa", "", "", "file:///C:/data/a.koa",
+     "C:\\data\\a.koa", true},
+    {"C:/dir/a.koa", OvURL::eFile, true, "file", "", "", -1, "/C:/dir/a.koa", "", "", "file:///C:/dir/a.koa",
+     "C:\\dir\\a.koa", true},
+    {"\\\\server\\share\\a.koa", OvURL::eLocalPath, true, "file", "", "", -1, "///server/share/a.koa", "", "",
+     "file://///server/share/a.koa", "\\\\server\\share\\a.koa", true},
+    {"dir\\a.koa", OvURL::eLocalPath, true, "", "", "", -1, "dir/a.koa", "", "", "dir/a.koa", "dir/a.koa", true},
+    {"", OvURL::eLocalPath, true, "file", "", "", -1, "", "", "", "file://", "", false},
+    {"file:///C|/dir/x", OvURL::eURL, true, "file", "", "", -1, "/C|/dir/x", "", "", "file:///C|/dir/x", "C:\\dir\\x",
+     true},
+    // A Windows path given as URL text reads as a scheme.
+    {"C:\\x", OvURL::eURL, true, "C", "", "", -1, "\\x", "", "", "C://\\x", "", false},
+    // POSIX absolute paths, with and without scheme, as URL text or local path.
+    {"/home/u/a.koa", OvURL::eURL, true, "file", "", "", -1, "/home/u/a.koa", "", "", "file:///home/u/a.koa",
+     "/home/u/a.koa", true},
+    {"/home/u/a.koa", OvURL::eLocalPath, true, "file", "", "", -1, "/home/u/a.koa", "", "", "file:///home/u/a.koa",
+     "/home/u/a.koa", true},
+    {"\\home\\u\\a.koa", OvURL::eLocalPath, true, "file", "", "", -1, "/home/u/a.koa", "", "", "file:///home/u/a.koa",
+     "/home/u/a.koa", true},
+    {" \tfile:///home/u/a.koa\n", OvURL::eURL, true, "file", "", "", -1, "/home/u/a.koa", "", "",
+     "file:///home/u/a.koa", "/home/u/a.koa", true},
+    {"/tmp/a b.koa?x#y", OvURL::eURL, true, "file", "", "", -1, "/tmp/a b.koa", "x", "y", "file:///tmp/a b.koa?x#y",
+     "/tmp/a b.koa", true},
+    {"/", OvURL::eURL, true, "file", "", "", -1, "/", "", "", "file:///", "/", true},
+    // Network URLs.
+    {"http://u@h:8080/p/q.html?a=1&b=2#top", OvURL::eURL, true, "http", "u", "h", 8080, "/p/q.html", "a=1&b=2", "top",
+     "http://u@h:8080/p/q.html?a=1&b=2#top", "", true},
+    {"//host/x", OvURL::eURL, true, "", "", "host", -1, "/x", "", "", "//host/x", "/x", true},
+    {"/p/q.html", OvURL::eHttp, true, "http", "", "", -1, "/p/q.html", "", "", "http:///p/q.html", "", true},
+    {"a/b.koa", OvURL::eResource, true, "resource", "", "", -1, "a/b.koa", "", "", "resource://a/b.koa", "", false},
+    {"a/b.koa", OvURL::eURL, true, "", "", "", -1, "a/b.koa", "", "", "a/b.koa", "a/b.koa", true},
+    {"ftp://h:/x", OvURL::eURL, true, "ftp", "", "h", -1, "/x", "", "", "ftp://h/x", "", true},
+    // Port digits wrap like the 32-bit field: 2^32 + 80.
+    {"http://h:4294967376/", OvURL::eURL, true, "http", "", "h", 80, "/", "", "", "http://h:80/", "", true},
+    {"data:image/png;base64,AAAA", OvURL::eURL, true, "data", "", "", -1, "image/png;base64,AAAA", "", "",
+     "data:image/png;base64,AAAA", "", true},
+    {"file:", OvURL::eURL, false, "", "", "", -1, "", "", "", "", "", false},
 };
 
 TEST(OvURLTest, ParsesPrintsAndRoundTrips)
@@ -144,8 +146,12 @@ TEST(OvURLTest, FieldConstructorStoresUnchecked)
 
 TEST(OvURLTest, PortFallsBackToTheSchemeDefault)
 {
-  struct Case { const char* text; unsigned port; };
-  const Case cases[] = {{"http://h", 80}, {"ftp://h", 21}, {"file:///x", 0}, {"xyz://h", 0},
+  struct Case
+  {
+    const char* text;
+    unsigned port;
+  };
+  const Case cases[] = {{"http://h", 80},        {"ftp://h", 21},     {"file:///x", 0}, {"xyz://h", 0},
                         {"http://h:8080", 8080}, {"resource://r", 0}, {"a/b", 0}};
   for (const Case& c : cases)
     EXPECT_EQ(OvURL(c.text, OvURL::eURL).getPort(), c.port) << c.text;
@@ -192,7 +198,8 @@ TEST(OvURLTest, RelativeAndEmpty)
 
 TEST(OvURLTest, PathComponents)
 {
-  struct Case {
+  struct Case
+  {
     const char* path;
     const char* extension;
     const char* nameWithoutExtension;
@@ -201,16 +208,16 @@ TEST(OvURLTest, PathComponents)
     const char* basename;
   };
   const Case cases[] = {
-    {"/a/b.KOA", "koa", "b", "b.KOA", "/a/", "b.KOA"},
-    {"/a/.profile", "", ".profile", ".profile", "/a/", ".profile"},
-    {"/a/b.c.d", "d", "b.c", "b.c.d", "/a/", "b.c.d"},
-    {"x", "", "x", "x", "./", "x"},
-    {".x", "", ".x", ".x", "./", ".x"},
-    {"x.y", "y", "x", "x.y", "./", "x.y"},
-    {"/a/b/", "", "", "", "/a/b/", "b"},
-    {"a.b/c", "", "c", "c", "a.b/", "c"},
-    {"/", "", "", "", "/", ""},
-    {"", "", "", "", "./", ""},
+      {"/a/b.KOA", "koa", "b", "b.KOA", "/a/", "b.KOA"},
+      {"/a/.profile", "", ".profile", ".profile", "/a/", ".profile"},
+      {"/a/b.c.d", "d", "b.c", "b.c.d", "/a/", "b.c.d"},
+      {"x", "", "x", "x", "./", "x"},
+      {".x", "", ".x", ".x", "./", ".x"},
+      {"x.y", "y", "x", "x.y", "./", "x.y"},
+      {"/a/b/", "", "", "", "/a/b/", "b"},
+      {"a.b/c", "", "c", "c", "a.b/", "c"},
+      {"/", "", "", "", "/", ""},
+      {"", "", "", "", "./", ""},
   };
   for (const Case& c : cases) {
     const OvURL url = fileURL(c.path);
@@ -226,15 +233,21 @@ TEST(OvURLTest, PathComponents)
 
 TEST(OvURLTest, ChangingNameAndExtension)
 {
-  struct Case { const char* path; const char* operation; const char* argument; const char* result; };
+  struct Case
+  {
+    const char* path;
+    const char* operation;
+    const char* argument;
+    const char* result;
+  };
   const Case cases[] = {
-    {"/a/b.koa", "ext", "png", "/a/b.png"},
-    {"/a/b", "ext", "png", "/a/b.png"},
-    {"/a/.rc", "ext", "png", "/a/.rc.png"},
-    {"/a/b.koa", "name", "c", "/a/c.koa"},
-    {"/a/b.koa", "fullname", "c.txt", "/a/c.txt"},
-    {"/a/b", "name", "c", "/a/c"},
-    {"/a/", "fullname", "c", "/a/c"},
+      {"/a/b.koa", "ext", "png", "/a/b.png"},
+      {"/a/b", "ext", "png", "/a/b.png"},
+      {"/a/.rc", "ext", "png", "/a/.rc.png"},
+      {"/a/b.koa", "name", "c", "/a/c.koa"},
+      {"/a/b.koa", "fullname", "c.txt", "/a/c.txt"},
+      {"/a/b", "name", "c", "/a/c"},
+      {"/a/", "fullname", "c", "/a/c"},
   };
   for (const Case& c : cases) {
     OvURL url = fileURL(c.path);
@@ -248,32 +261,36 @@ TEST(OvURLTest, ChangingNameAndExtension)
 
 TEST(OvURLTest, CanonicalPaths)
 {
-  struct Case { OvURL url; const char* canonical; };
+  struct Case
+  {
+    OvURL url;
+    const char* canonical;
+  };
   OvURL http("http://h", OvURL::eURL);
   http.setPath("/a//b/./");
   OvURL data("data:a/../b", OvURL::eURL);
   const Case cases[] = {
-    {fileURL("/C:/a/./b/../c/"), "/C:/a/c/"},
-    {fileURL("/C:/a/../b"), "/C:/b"},
-    {fileURL("/C:/a/../../b"), "/C:/../b"},
-    {fileURL("/c|/x"), "/C:/x"},
-    {fileURL("///srv/share/../x"), "///SRV/x"},
-    {fileURL("/home/u/../a"), "/home/a"},
-    {fileURL("/home/u/./a//b/"), "/home/u/a/b/"},
-    // Parts that all cancel keep one slash.
-    {fileURL("/home/../"), "/"},
-    {fileURL("/C:/a/../"), "/C:/"},
-    {relativeURL("a/../../x"), "../x"},
-    {relativeURL("../../x"), "../../x"},
-    {relativeURL("."), "./"},
-    // A relative path stays relative instead of naming the root.
-    {relativeURL("./"), "./"},
-    {relativeURL("a/../"), "./"},
-    {relativeURL("a/.."), ""},
-    {relativeURL("/a/b"), "a/b"},
-    {http, "/a/b/"},
-    {data, "a/../b"},
-    {fileURL(""), ""},
+      {fileURL("/C:/a/./b/../c/"), "/C:/a/c/"},
+      {fileURL("/C:/a/../b"), "/C:/b"},
+      {fileURL("/C:/a/../../b"), "/C:/../b"},
+      {fileURL("/c|/x"), "/C:/x"},
+      {fileURL("///srv/share/../x"), "///SRV/x"},
+      {fileURL("/home/u/../a"), "/home/a"},
+      {fileURL("/home/u/./a//b/"), "/home/u/a/b/"},
+      // Parts that all cancel keep one slash.
+      {fileURL("/home/../"), "/"},
+      {fileURL("/C:/a/../"), "/C:/"},
+      {relativeURL("a/../../x"), "../x"},
+      {relativeURL("../../x"), "../../x"},
+      {relativeURL("."), "./"},
+      // A relative path stays relative instead of naming the root.
+      {relativeURL("./"), "./"},
+      {relativeURL("a/../"), "./"},
+      {relativeURL("a/.."), ""},
+      {relativeURL("/a/b"), "a/b"},
+      {http, "/a/b/"},
+      {data, "a/../b"},
+      {fileURL(""), ""},
   };
   for (const Case& c : cases)
     EXPECT_EQ(OvURLAccess(c.url).getCanonicalPath(), c.canonical) << c.url.toString();
@@ -285,15 +302,20 @@ TEST(OvURLTest, CanonicalPaths)
 
 TEST(OvURLTest, DrivesAndPathParts)
 {
-  struct Case { OvURL url; const char* drive; const char* rest; };
+  struct Case
+  {
+    OvURL url;
+    const char* drive;
+    const char* rest;
+  };
   const Case cases[] = {
-    {fileURL("/C:/dir/x"), "C:/", "dir/x"},
-    {fileURL("/c|/dir"), "C:/", "dir"},
-    {fileURL("///server/share/x"), "//SERVER/", "share/x"},
-    {fileURL("/C:"), "C:", ""},
-    {fileURL("/home/u"), "", "/home/u"},
-    {OvURL("http://h/C:/x", OvURL::eURL), "", "/C:/x"},
-    {relativeURL("/C:/x"), "", "/C:/x"},
+      {fileURL("/C:/dir/x"), "C:/", "dir/x"},
+      {fileURL("/c|/dir"), "C:/", "dir"},
+      {fileURL("///server/share/x"), "//SERVER/", "share/x"},
+      {fileURL("/C:"), "C:", ""},
+      {fileURL("/home/u"), "", "/home/u"},
+      {OvURL("http://h/C:/x", OvURL::eURL), "", "/C:/x"},
+      {relativeURL("/C:/x"), "", "/C:/x"},
   };
   for (const Case& c : cases) {
     std::string drive = "old", rest = "old";
@@ -323,33 +345,38 @@ TEST(OvURLTest, AppendingPaths)
 
 TEST(OvURLTest, ResolvesRelativeURLsAgainstADirectory)
 {
-  struct Case { OvURL url; const char* base; const char* expected; };
+  struct Case
+  {
+    OvURL url;
+    const char* base;
+    const char* expected;
+  };
   OvURL rooted;
   rooted.setPath("/img/a.png");
   const Case cases[] = {
-    {OvURL("../b/c.koa", OvURL::eURL), "file:///C:/a/x/", "file:///C:/a/b/c.koa"},
-    {OvURL("..\\b\\c.koa", OvURL::eLocalPath), "file:///C:/a/x/", "file:///C:/a/b/c.koa"},
-    {OvURL("../b/./c.koa", OvURL::eURL), "file:///home/u/x/", "file:///home/u/b/c.koa"},
-    {OvURL("../../../x", OvURL::eURL), "file:///C:/a/", "file:///C:/../../x"},
-    {OvURL("./c.koa?q=1#f", OvURL::eURL), "http://h/dir/?z#old", "http://h/dir/c.koa?q=1#f"},
-    {rooted, "http://h/dir/", "http://h/img/a.png"},
-    {rooted, "file:///home/u/", "file:///home/u/img/a.png"},
-    {OvURL("b", OvURL::eURL), "a/", "a/b"},
-    // The base names a directory even when it looks like a file.
-    {OvURL("x", OvURL::eURL), "file:///home/u/a.koa", "file:///home/u/a.koa/x"},
-    // Absolute URLs, including POSIX paths, are kept.
-    {OvURL("/home/u/a.koa", OvURL::eURL), "file:///tmp/", "file:///home/u/a.koa"},
-    // A rooted path read as text is a local file on its own, and a path on the host of a
-    // base of another scheme.
-    {OvURL("/img/a.png", OvURL::eURL), "http://h/dir/", "http://h/img/a.png"},
-    {OvURL("/img/../a.png?x=1#t", OvURL::eURL), "http://u@h:8080/dir/?z#old", "http://u@h:8080/img/../a.png?x=1#t"},
-    {OvURL("/pub/a.koa", OvURL::eURL), "ftp://h/x/", "ftp://h/pub/a.koa"},
-    {OvURL("/img/a.png", OvURL::eLocalPath), "https://h/", "https://h/img/a.png"},
-    {OvURL("/img/a.png", OvURL::eURL), "file:///C:/dir/", "file:///img/a.png"},
-    {OvURL("/img/a.png", OvURL::eURL), "resource://pack/dir/", "file:///img/a.png"},
-    {OvURL("file:///C:/a.koa", OvURL::eURL), "http://h/dir/", "file:///C:/a.koa"},
-    {OvURL("C:\\a.koa", OvURL::eLocalPath), "file:///tmp/", "file:///C:/a.koa"},
-    {OvURL("http://x/y", OvURL::eURL), "file:///tmp/", "http://x/y"},
+      {OvURL("../b/c.koa", OvURL::eURL), "file:///C:/a/x/", "file:///C:/a/b/c.koa"},
+      {OvURL("..\\b\\c.koa", OvURL::eLocalPath), "file:///C:/a/x/", "file:///C:/a/b/c.koa"},
+      {OvURL("../b/./c.koa", OvURL::eURL), "file:///home/u/x/", "file:///home/u/b/c.koa"},
+      {OvURL("../../../x", OvURL::eURL), "file:///C:/a/", "file:///C:/../../x"},
+      {OvURL("./c.koa?q=1#f", OvURL::eURL), "http://h/dir/?z#old", "http://h/dir/c.koa?q=1#f"},
+      {rooted, "http://h/dir/", "http://h/img/a.png"},
+      {rooted, "file:///home/u/", "file:///home/u/img/a.png"},
+      {OvURL("b", OvURL::eURL), "a/", "a/b"},
+      // The base names a directory even when it looks like a file.
+      {OvURL("x", OvURL::eURL), "file:///home/u/a.koa", "file:///home/u/a.koa/x"},
+      // Absolute URLs, including POSIX paths, are kept.
+      {OvURL("/home/u/a.koa", OvURL::eURL), "file:///tmp/", "file:///home/u/a.koa"},
+      // A rooted path read as text is a local file on its own, and a path on the host of a
+      // base of another scheme.
+      {OvURL("/img/a.png", OvURL::eURL), "http://h/dir/", "http://h/img/a.png"},
+      {OvURL("/img/../a.png?x=1#t", OvURL::eURL), "http://u@h:8080/dir/?z#old", "http://u@h:8080/img/../a.png?x=1#t"},
+      {OvURL("/pub/a.koa", OvURL::eURL), "ftp://h/x/", "ftp://h/pub/a.koa"},
+      {OvURL("/img/a.png", OvURL::eLocalPath), "https://h/", "https://h/img/a.png"},
+      {OvURL("/img/a.png", OvURL::eURL), "file:///C:/dir/", "file:///img/a.png"},
+      {OvURL("/img/a.png", OvURL::eURL), "resource://pack/dir/", "file:///img/a.png"},
+      {OvURL("file:///C:/a.koa", OvURL::eURL), "http://h/dir/", "file:///C:/a.koa"},
+      {OvURL("C:\\a.koa", OvURL::eLocalPath), "file:///tmp/", "file:///C:/a.koa"},
+      {OvURL("http://x/y", OvURL::eURL), "file:///tmp/", "http://x/y"},
   };
   for (const Case& c : cases) {
     const OvURL base(c.base, OvURL::eURL);
@@ -362,21 +389,27 @@ TEST(OvURLTest, ResolvesRelativeURLsAgainstADirectory)
 
 TEST(OvURLTest, ComputesRelativeURLs)
 {
-  struct Case { const char* url; const char* base; bool result; const char* expected; };
+  struct Case
+  {
+    const char* url;
+    const char* base;
+    bool result;
+    const char* expected;
+  };
   const Case cases[] = {
-    {"file:///C:/a/b/c.koa", "file:///C:/a/", true, "b/c.koa"},
-    {"file:///C:/a/b/c.koa", "file:///C:/x/", true, "../a/b/c.koa"},
-    {"file:///C:/a/b/c.koa", "file:///c:/a/", true, "b/c.koa"},
-    {"file:///C:/a/b/c.koa", "file:///D:/a/", false, "file:///C:/a/b/c.koa"},
-    {"file:///C:/a/./b/../c.koa?x=1#f", "file:///C:/a/", true, "c.koa?x=1#f"},
-    {"file:///home/u/a/b.koa", "file:///home/u/docs/", true, "../a/b.koa"},
-    {"file:///home/u/", "file:///home/u/", true, "./"},
-    {"file:///home/u/", "file:///home/u/a/b/", true, "../../"},
-    {"file:///home/u", "file:///home/u/a/", true, ".."},
-    {"http://h:8080/a/b", "http://h:8080/a/", true, "b"},
-    {"http://h/a", "file:///a/", false, "http://h/a"},
-    {"http://h/a", "http://g/a/", false, "http://h/a"},
-    {"x", ".", true, "x"},
+      {"file:///C:/a/b/c.koa", "file:///C:/a/", true, "b/c.koa"},
+      {"file:///C:/a/b/c.koa", "file:///C:/x/", true, "../a/b/c.koa"},
+      {"file:///C:/a/b/c.koa", "file:///c:/a/", true, "b/c.koa"},
+      {"file:///C:/a/b/c.koa", "file:///D:/a/", false, "file:///C:/a/b/c.koa"},
+      {"file:///C:/a/./b/../c.koa?x=1#f", "file:///C:/a/", true, "c.koa?x=1#f"},
+      {"file:///home/u/a/b.koa", "file:///home/u/docs/", true, "../a/b.koa"},
+      {"file:///home/u/", "file:///home/u/", true, "./"},
+      {"file:///home/u/", "file:///home/u/a/b/", true, "../../"},
+      {"file:///home/u", "file:///home/u/a/", true, ".."},
+      {"http://h:8080/a/b", "http://h:8080/a/", true, "b"},
+      {"http://h/a", "file:///a/", false, "http://h/a"},
+      {"http://h/a", "http://g/a/", false, "http://h/a"},
+      {"x", ".", true, "x"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.url) + " from " + c.base);
@@ -407,8 +440,7 @@ TEST(OvURLTest, QueryAsMap)
   const OvURL odd("http://h/?k&=v&&x=1=2", OvURL::eURL);
   const std::multimap<std::string, std::string> map = odd.getQueryAsMap();
   const std::vector<std::pair<std::string, std::string>> pairs(map.begin(), map.end());
-  EXPECT_EQ(pairs, (std::vector<std::pair<std::string, std::string>>{
-                     {"", "v"}, {"", ""}, {"k", ""}, {"x", "1=2"}}));
+  EXPECT_EQ(pairs, (std::vector<std::pair<std::string, std::string>>{{"", "v"}, {"", ""}, {"k", ""}, {"x", "1=2"}}));
   EXPECT_TRUE(OvURL("http://h/", OvURL::eURL).getQueryAsMap().empty());
 
   OvURL built;
@@ -427,13 +459,17 @@ TEST(OvURLTest, QueryAsMap)
 
 TEST(OvURLTest, PercentEncoding)
 {
-  struct Case { std::string plain; std::string encoded; };
+  struct Case
+  {
+    std::string plain;
+    std::string encoded;
+  };
   const Case cases[] = {
-    {"\t", "%09"},
-    {"a b/\xC3\xA9", "a%20b/%C3%A9"},
-    {"AZaz09-./:_~", "AZaz09-./:_~"},
-    {"?#&=%", "%3F%23%26%3D%25"},
-    {std::string(1, '\0'), "%00"},
+      {"\t", "%09"},
+      {"a b/\xC3\xA9", "a%20b/%C3%A9"},
+      {"AZaz09-./:_~", "AZaz09-./:_~"},
+      {"?#&=%", "%3F%23%26%3D%25"},
+      {std::string(1, '\0'), "%00"},
   };
   for (const Case& c : cases) {
     std::string s = c.plain;
@@ -443,10 +479,14 @@ TEST(OvURLTest, PercentEncoding)
     EXPECT_EQ(s, c.plain);
   }
 
-  struct Decoding { const char* in; const char* out; };
+  struct Decoding
+  {
+    const char* in;
+    const char* out;
+  };
   const Decoding decodings[] = {
-    {"%zz", "%zz"}, {"a%4", "a%4"}, {"%41%4", "A%4"}, {"%4", "%4"}, {"%c3%A9", "\xC3\xA9"},
-    {"%%41", "%A"}, {"%2541", "%41"}, {"50%", "50%"},
+      {"%zz", "%zz"},         {"a%4", "a%4"}, {"%41%4", "A%4"}, {"%4", "%4"},
+      {"%c3%A9", "\xC3\xA9"}, {"%%41", "%A"}, {"%2541", "%41"}, {"50%", "50%"},
   };
   for (const Decoding& d : decodings) {
     std::string s = d.in;
@@ -483,12 +523,12 @@ TEST(OvURLTest, TextEncodedTextAndPathRoundTrip)
     const char* localPath;
   };
   const Case cases[] = {
-    {"blank", "file:///home/u/my file.koa", "file:///home/u/my file.koa", "file:///home/u/my%20file.koa",
-     "/home/u/my file.koa"},
-    {"percent", "file:///home/u/my%20file.koa", "file:///home/u/my%20file.koa", "file:///home/u/my%2520file.koa",
-     "/home/u/my%20file.koa"},
-    {"query", "http://h/a b?k=v w#f", "http://h/a b?k=v w#f", "http://h/a%20b%3Fk%3Dv%20w%23f", ""},
-    {"utf8", "/data/\xC3\xA9.koa", "file:///data/\xC3\xA9.koa", "file:///data/%C3%A9.koa", "/data/\xC3\xA9.koa"},
+      {"blank", "file:///home/u/my file.koa", "file:///home/u/my file.koa", "file:///home/u/my%20file.koa",
+       "/home/u/my file.koa"},
+      {"percent", "file:///home/u/my%20file.koa", "file:///home/u/my%20file.koa", "file:///home/u/my%2520file.koa",
+       "/home/u/my%20file.koa"},
+      {"query", "http://h/a b?k=v w#f", "http://h/a b?k=v w#f", "http://h/a%20b%3Fk%3Dv%20w%23f", ""},
+      {"utf8", "/data/\xC3\xA9.koa", "file:///data/\xC3\xA9.koa", "file:///data/%C3%A9.koa", "/data/\xC3\xA9.koa"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -508,16 +548,21 @@ TEST(OvURLTest, TextEncodedTextAndPathRoundTrip)
 
 TEST(OvURLTest, LocalFormats)
 {
-  struct Case { const char* in; const char* windows; const char* local; };
+  struct Case
+  {
+    const char* in;
+    const char* windows;
+    const char* local;
+  };
   const Case cases[] = {
-    {"/C:/x/y", "C:\\x\\y", "C:\\x\\y"},
-    {"///server/share", "\\\\server\\share", "\\\\server\\share"},
-    {"//server/share", "\\\\server\\share", "\\\\server\\share"},
-    {"C|/x", "C:\\x", "C:\\x"},
-    {"/", "", "/"},
-    {"", "", ""},
-    {"/home/u/a", "home\\u\\a", "/home/u/a"},
-    {"rel/a", "rel\\a", "rel/a"},
+      {"/C:/x/y", "C:\\x\\y", "C:\\x\\y"},
+      {"///server/share", "\\\\server\\share", "\\\\server\\share"},
+      {"//server/share", "\\\\server\\share", "\\\\server\\share"},
+      {"C|/x", "C:\\x", "C:\\x"},
+      {"/", "", "/"},
+      {"", "", ""},
+      {"/home/u/a", "home\\u\\a", "/home/u/a"},
+      {"rel/a", "rel\\a", "rel/a"},
   };
   for (const Case& c : cases) {
     std::string windows = c.in;

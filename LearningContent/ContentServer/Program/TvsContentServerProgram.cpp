@@ -63,8 +63,8 @@ int main(int argc, char** argv)
   const QString userOption = QStringLiteral("user");
   const QString passwordOption = QStringLiteral("password");
   parser.addOption({dataOption, QStringLiteral("Folder of the element files."), QStringLiteral("folder")});
-  parser.addOption({portOption, QStringLiteral("Port on 127.0.0.1 (0: any free port)."), QStringLiteral("n"),
-                    QStringLiteral("0")});
+  parser.addOption(
+      {portOption, QStringLiteral("Port on 127.0.0.1 (0: any free port)."), QStringLiteral("n"), QStringLiteral("0")});
   parser.addOption({userOption, QStringLiteral("The user name that may log in."), QStringLiteral("name")});
   parser.addOption({passwordOption, QStringLiteral("That user's password."), QStringLiteral("password")});
   parser.process(application);

@@ -20,8 +20,8 @@ using Kind = TvsContentStore::Kind;
 struct KindRoute
 {
   const char* prefix;
-  const char* suffix;        // operation suffix of the kinds that name operations in the path
-  const char* indexKey;      // the index of those kinds: {indexKey: [{indexIdKey, indexNameKey}]}
+  const char* suffix;   // operation suffix of the kinds that name operations in the path
+  const char* indexKey; // the index of those kinds: {indexKey: [{indexIdKey, indexNameKey}]}
   const char* indexIdKey;
   const char* indexNameKey;
 };
@@ -94,25 +94,39 @@ QString TvsContentServer::getUserPath() const
 QByteArray TvsContentServer::getReasonPhrase(int status)
 {
   switch (status) {
-  case 200: return "OK";
-  case 400: return "Bad Request";
-  case 401: return "Unauthorized";
-  case 403: return "Forbidden";
-  case 404: return "Not Found";
-  case 405: return "Method Not Allowed";
-  case 409: return "Conflict";
-  case 413: return "Content Too Large";
-  case 431: return "Request Header Fields Too Large";
-  case 500: return "Internal Server Error";
-  case 501: return "Not Implemented";
-  case 505: return "HTTP Version Not Supported";
-  default: return "Status";
+  case 200:
+    return "OK";
+  case 400:
+    return "Bad Request";
+  case 401:
+    return "Unauthorized";
+  case 403:
+    return "Forbidden";
+  case 404:
+    return "Not Found";
+  case 405:
+    return "Method Not Allowed";
+  case 409:
+    return "Conflict";
+  case 413:
+    return "Content Too Large";
+  case 431:
+    return "Request Header Fields Too Large";
+  case 500:
+    return "Internal Server Error";
+  case 501:
+    return "Not Implemented";
+  case 505:
+    return "HTTP Version Not Supported";
+  default:
+    return "Status";
   }
 }
 
 QByteArray TvsContentServer::formatResponse(const Response& response, bool close)
 {
-  QByteArray bytes = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + getReasonPhrase(response.status) + "\r\n";
+  QByteArray bytes =
+      "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + getReasonPhrase(response.status) + "\r\n";
   bytes += "Content-Type: application/json\r\n";
   bytes += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
   bytes += close ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
@@ -328,9 +342,9 @@ TvsContentServer::Response TvsContentServer::listIndex(Kind kind) const
   const KindRoute& route = cRoutes[kind];
   QJsonArray index;
   for (const QJsonObject& element : mStore.getElements(kind)) {
-    index.append(QJsonObject{
-        {QLatin1String(route.indexIdKey), element.value(QStringLiteral("_id")).toString()},
-        {QLatin1String(route.indexNameKey), element.value(QLatin1String(route.indexNameKey)).toString()}});
+    index.append(
+        QJsonObject{{QLatin1String(route.indexIdKey), element.value(QStringLiteral("_id")).toString()},
+                    {QLatin1String(route.indexNameKey), element.value(QLatin1String(route.indexNameKey)).toString()}});
   }
   return jsonResponse(200, QJsonDocument(QJsonObject{{QLatin1String(route.indexKey), index}}));
 }
@@ -360,8 +374,7 @@ TvsContentServer::Response TvsContentServer::createElement(Kind kind, const TvsH
   return jsonResponse(200, QJsonDocument(element));
 }
 
-TvsContentServer::Response TvsContentServer::updateElement(Kind kind, const QString& id,
-                                                           const TvsHttpRequest& request)
+TvsContentServer::Response TvsContentServer::updateElement(Kind kind, const QString& id, const TvsHttpRequest& request)
 {
   if (!mStore.contains(kind, id))
     return errorResponse(404, QStringLiteral("no such element"));

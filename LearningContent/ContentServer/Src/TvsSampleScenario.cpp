@@ -48,12 +48,24 @@ struct Atom
 const QList<Material>& materials()
 {
   static const QList<Material> list = {
-      {"5d0000000000000000000001", "Fraction wall", "A printed wall of strips cut into halves, thirds and quarters.",
-       {"Touch", "Reading"}, {"Physical_material"}, "FW-01"},
-      {"5d0000000000000000000002", "Pizza fractions video", "A short video that shares a pizza into equal parts.",
-       {"Audio", "Reading"}, {"Video"}, "https://example.org/videos/pizza-fractions"},
-      {"5d0000000000000000000003", "Adding fractions exercise", "Ten exercises on adding fractions with the same denominator.",
-       {"Writing", "Reading"}, {"Digital_exercise"}, "EX-ADD-10"},
+      {"5d0000000000000000000001",
+       "Fraction wall",
+       "A printed wall of strips cut into halves, thirds and quarters.",
+       {"Touch", "Reading"},
+       {"Physical_material"},
+       "FW-01"},
+      {"5d0000000000000000000002",
+       "Pizza fractions video",
+       "A short video that shares a pizza into equal parts.",
+       {"Audio", "Reading"},
+       {"Video"},
+       "https://example.org/videos/pizza-fractions"},
+      {"5d0000000000000000000003",
+       "Adding fractions exercise",
+       "Ten exercises on adding fractions with the same denominator.",
+       {"Writing", "Reading"},
+       {"Digital_exercise"},
+       "EX-ADD-10"},
   };
   return list;
 }
@@ -61,15 +73,33 @@ const QList<Material>& materials()
 const QList<Action>& actions()
 {
   static const QList<Action> list = {
-      {"5c0000000000000000000001", "5e0000000000000000000001", "5f0000000000000000000001", "Fold paper strips",
-       "Fold strips of paper into halves and quarters and compare their lengths.", {"Movement"},
-       {"5b0000000000000000000001", "5b0000000000000000000002"}, {"Hearing_impairment"}, 0},
-      {"5c0000000000000000000002", "5e0000000000000000000002", "5f0000000000000000000002", "Watch the pizza video",
-       "Watch a pizza being shared and name the fraction each person gets.", {"Playback_action"},
-       {"5b0000000000000000000002"}, {"Tactile_impairment"}, 1},
-      {"5c0000000000000000000003", "5e0000000000000000000003", "5f0000000000000000000003", "Add fractions on screen",
-       "Solve additions of fractions that share a denominator.", {"Displaying_action"},
-       {"5b0000000000000000000003"}, {"Speech_impairment"}, 2},
+      {"5c0000000000000000000001",
+       "5e0000000000000000000001",
+       "5f0000000000000000000001",
+       "Fold paper strips",
+       "Fold strips of paper into halves and quarters and compare their lengths.",
+       {"Movement"},
+       {"5b0000000000000000000001", "5b0000000000000000000002"},
+       {"Hearing_impairment"},
+       0},
+      {"5c0000000000000000000002",
+       "5e0000000000000000000002",
+       "5f0000000000000000000002",
+       "Watch the pizza video",
+       "Watch a pizza being shared and name the fraction each person gets.",
+       {"Playback_action"},
+       {"5b0000000000000000000002"},
+       {"Tactile_impairment"},
+       1},
+      {"5c0000000000000000000003",
+       "5e0000000000000000000003",
+       "5f0000000000000000000003",
+       "Add fractions on screen",
+       "Solve additions of fractions that share a denominator.",
+       {"Displaying_action"},
+       {"5b0000000000000000000003"},
+       {"Speech_impairment"},
+       2},
   };
   return list;
 }
@@ -77,11 +107,14 @@ const QList<Action>& actions()
 const QList<Atom>& atoms()
 {
   static const QList<Atom> list = {
-      {"5b0000000000000000000001", "Halves and quarters", "Recognise a half and a quarter of a whole.",
-       {{0, "0.8"}}},
-      {"5b0000000000000000000002", "Equivalent fractions", "See that two fractions can name the same amount.",
+      {"5b0000000000000000000001", "Halves and quarters", "Recognise a half and a quarter of a whole.", {{0, "0.8"}}},
+      {"5b0000000000000000000002",
+       "Equivalent fractions",
+       "See that two fractions can name the same amount.",
        {{0, "0.4"}, {1, "0.9"}}},
-      {"5b0000000000000000000003", "Adding like fractions", "Add fractions that have the same denominator.",
+      {"5b0000000000000000000003",
+       "Adding like fractions",
+       "Add fractions that have the same denominator.",
        {{2, "1"}}},
   };
   return list;
@@ -139,8 +172,7 @@ QJsonObject materialization(const Action& action)
                           {QStringLiteral("edges"), QJsonArray{edge}}};
   return QJsonObject{
       {QStringLiteral("_id"), QLatin1String(action.materializationId)},
-      {QStringLiteral("content"),
-       QString::fromLatin1(QJsonDocument(graph).toJson(QJsonDocument::Indented).toBase64())},
+      {QStringLiteral("content"), QString::fromLatin1(QJsonDocument(graph).toJson(QJsonDocument::Indented).toBase64())},
   };
 }
 
@@ -215,17 +247,15 @@ QJsonObject learningGraph()
       {QStringLiteral("educationlevel"), QStringLiteral("Elementary")},
       {QStringLiteral("typecontent"), QJsonArray{QStringLiteral("Math")}},
       {QStringLiteral("Availability"), QStringLiteral("Draft")},
-      {QStringLiteral("vertices"),
-       QJsonArray{vertex(goalCompare, "LEARNING_GOAL", QStringLiteral("Compare fractions")),
-                  vertex(goalAdd, "LEARNING_GOAL", QStringLiteral("Add fractions")),
-                  vertex(atom1, "SLA", QLatin1String(atoms().at(0).name)),
-                  vertex(atom2, "SLA", QLatin1String(atoms().at(1).name)),
-                  vertex(atom3, "SLA", QLatin1String(atoms().at(2).name))}},
-      {QStringLiteral("edges"),
-       QJsonArray{edge("5a00000000000000000000e1", "0.5", atom1, goalCompare),
-                  edge("5a00000000000000000000e2", "0.5", atom2, goalCompare),
-                  edge("5a00000000000000000000e3", "0.3", atom2, goalAdd),
-                  edge("5a00000000000000000000e4", "0.7", atom3, goalAdd)}},
+      {QStringLiteral("vertices"), QJsonArray{vertex(goalCompare, "LEARNING_GOAL", QStringLiteral("Compare fractions")),
+                                              vertex(goalAdd, "LEARNING_GOAL", QStringLiteral("Add fractions")),
+                                              vertex(atom1, "SLA", QLatin1String(atoms().at(0).name)),
+                                              vertex(atom2, "SLA", QLatin1String(atoms().at(1).name)),
+                                              vertex(atom3, "SLA", QLatin1String(atoms().at(2).name))}},
+      {QStringLiteral("edges"), QJsonArray{edge("5a00000000000000000000e1", "0.5", atom1, goalCompare),
+                                           edge("5a00000000000000000000e2", "0.5", atom2, goalCompare),
+                                           edge("5a00000000000000000000e3", "0.3", atom2, goalAdd),
+                                           edge("5a00000000000000000000e4", "0.7", atom3, goalAdd)}},
   };
 }
 

@@ -111,10 +111,10 @@ protected:
   {
     ReplyCollector collector;
     QMetaMethod method = getMetaMethod(&collector, "replyReceived(const QUrl&, const QJsonDocument&, bool)");
-    mHandler.sendPostRequest(QUrl(mServer->getLoginUrl()),
-                             QJsonDocument(QJsonObject{{QStringLiteral("password"), password},
-                                                       {QStringLiteral("username"), user}}),
-                             &collector, method);
+    mHandler.sendPostRequest(
+        QUrl(mServer->getLoginUrl()),
+        QJsonDocument(QJsonObject{{QStringLiteral("password"), password}, {QStringLiteral("username"), user}}),
+        &collector, method);
     EXPECT_TRUE(waitUntil([&]() { return !collector.replies.isEmpty(); }));
     return collector.replies.value(0, ReplyCollector::Reply{QUrl(), QJsonDocument(), false});
   }
@@ -196,8 +196,9 @@ TEST_F(TvsContentServerProgramTest, ACommittedChangeOutlivesARestart)
     TvsQLearningContentDataModel model(&mHandler, &builder);
     loadGraphs(model);
     QList<bool> commits;
-    QObject::connect(&model, &TvsQLearningContentDataModel::learningGraphCommited,
-                     [&](const TvsQLearningGraph*, const RequestMetaData& metaData) { commits.append(metaData.success); });
+    QObject::connect(
+        &model, &TvsQLearningContentDataModel::learningGraphCommited,
+        [&](const TvsQLearningGraph*, const RequestMetaData& metaData) { commits.append(metaData.success); });
     model.getStore<TvsQLearningGraph>()->getLocalCopy(cGraphId)->setName(QStringLiteral("Fractions revisited"));
     model.commit<TvsQLearningGraph>(cGraphId, false);
     ASSERT_TRUE(waitUntil([&]() { return !commits.isEmpty(); }));
@@ -209,10 +210,9 @@ TEST_F(TvsContentServerProgramTest, ACommittedChangeOutlivesARestart)
     const QString createdId = created->getIdentifier();
     created->setName(QStringLiteral("Measure with a ruler"));
     QList<bool> actionCommits;
-    QObject::connect(&model, &TvsQLearningContentDataModel::learningActionCommited,
-                     [&](const TvsQLearningAction*, const RequestMetaData& metaData) {
-                       actionCommits.append(metaData.success);
-                     });
+    QObject::connect(
+        &model, &TvsQLearningContentDataModel::learningActionCommited,
+        [&](const TvsQLearningAction*, const RequestMetaData& metaData) { actionCommits.append(metaData.success); });
     model.commit<TvsQLearningAction>(createdId, false);
     ASSERT_TRUE(waitUntil([&]() { return !actionCommits.isEmpty(); }));
     EXPECT_EQ(actionCommits, QList<bool>{true});
@@ -403,10 +403,10 @@ TEST(TvsContentServerProgram, TakesTheUserFromItsCommandLine)
   handler.initialize();
   ReplyCollector collector;
   QMetaMethod method = getMetaMethod(&collector, "replyReceived(const QUrl&, const QJsonDocument&, bool)");
-  handler.sendPostRequest(QUrl(server.getLoginUrl()),
-                          QJsonDocument(QJsonObject{{QStringLiteral("password"), cPassword},
-                                                    {QStringLiteral("username"), cUser}}),
-                          &collector, method);
+  handler.sendPostRequest(
+      QUrl(server.getLoginUrl()),
+      QJsonDocument(QJsonObject{{QStringLiteral("password"), cPassword}, {QStringLiteral("username"), cUser}}),
+      &collector, method);
   ASSERT_TRUE(waitUntil([&]() { return !collector.replies.isEmpty(); }));
   EXPECT_TRUE(collector.replies.first().success);
   EXPECT_FALSE(collector.replies.first().document.object().value(QStringLiteral("user_token")).toString().isEmpty());

@@ -11,8 +11,8 @@ struct ParseCase
   const char* name;
   QByteArray bytes;
   TvsHttpRequestParser::Outcome outcome;
-  int status;                 // for refusals
-  QByteArray remainder;       // what stays in the buffer
+  int status;           // for refusals
+  QByteArray remainder; // what stays in the buffer
 };
 
 std::ostream& operator<<(std::ostream& stream, const ParseCase& row)
@@ -46,8 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
     Requests, TvsHttpRequestParserCases,
     ::testing::Values(
         ParseCase{"CompleteGet", cGet, TvsHttpRequestParser::eComplete, 0, ""},
-        ParseCase{"PipelinedRequestsLeaveTheSecond", cGet + "GET /la HTTP/1.1\r\n",
-                  TvsHttpRequestParser::eComplete, 0, "GET /la HTTP/1.1\r\n"},
+        ParseCase{"PipelinedRequestsLeaveTheSecond", cGet + "GET /la HTTP/1.1\r\n", TvsHttpRequestParser::eComplete, 0,
+                  "GET /la HTTP/1.1\r\n"},
         ParseCase{"HeadNotEndedYet", "GET /la HTTP/1.1\r\nHost: x\r\n", TvsHttpRequestParser::eNeedMore, 0,
                   "GET /la HTTP/1.1\r\nHost: x\r\n"},
         ParseCase{"BodyNotComplete", "POST /la HTTP/1.1\r\nContent-Length: 5\r\n\r\nabc",
@@ -61,20 +61,18 @@ INSTANTIATE_TEST_SUITE_P(
                   TvsHttpRequestParser::eRefused, 400, ""},
         ParseCase{"NegativeContentLength", "POST /la HTTP/1.1\r\nContent-Length: -1\r\n\r\n",
                   TvsHttpRequestParser::eRefused, 400, ""},
-        ParseCase{"ConflictingContentLengths",
-                  "POST /la HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab",
+        ParseCase{"ConflictingContentLengths", "POST /la HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab",
                   TvsHttpRequestParser::eRefused, 400, ""},
         ParseCase{"ChunkedBody", "POST /la HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n",
                   TvsHttpRequestParser::eRefused, 501, ""},
         ParseCase{"RequestLineWithTwoParts", "GET /la\r\n\r\n", TvsHttpRequestParser::eRefused, 400, ""},
         ParseCase{"RelativeTarget", "GET la HTTP/1.1\r\n\r\n", TvsHttpRequestParser::eRefused, 400, ""},
         ParseCase{"OtherProtocol", "GET /la HTTP/2.0\r\n\r\n", TvsHttpRequestParser::eRefused, 505, ""},
-        ParseCase{"HeaderWithoutColon", "GET /la HTTP/1.1\r\nHost x\r\n\r\n", TvsHttpRequestParser::eRefused,
+        ParseCase{"HeaderWithoutColon", "GET /la HTTP/1.1\r\nHost x\r\n\r\n", TvsHttpRequestParser::eRefused, 400, ""},
+        ParseCase{"FoldedHeader", "GET /la HTTP/1.1\r\nX-User-Token: a\r\n b\r\n\r\n", TvsHttpRequestParser::eRefused,
                   400, ""},
-        ParseCase{"FoldedHeader", "GET /la HTTP/1.1\r\nX-User-Token: a\r\n b\r\n\r\n",
-                  TvsHttpRequestParser::eRefused, 400, ""},
-        ParseCase{"BareLineFeedInHead", "GET /la HTTP/1.1\r\nHost: x\nX: y\r\n\r\n",
-                  TvsHttpRequestParser::eRefused, 400, ""},
+        ParseCase{"BareLineFeedInHead", "GET /la HTTP/1.1\r\nHost: x\nX: y\r\n\r\n", TvsHttpRequestParser::eRefused,
+                  400, ""},
         ParseCase{"SpaceBeforeColon", "GET /la HTTP/1.1\r\nContent-Length : 3\r\n\r\nabc",
                   TvsHttpRequestParser::eRefused, 400, ""}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });

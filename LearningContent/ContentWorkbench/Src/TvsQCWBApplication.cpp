@@ -16,12 +16,9 @@ namespace Talvessa {
 namespace {
 
 // The translation modules of the program and of its editor libraries, in loading order.
-const char* const cTranslationModules[] = {"ContentWorkbench",
-                                           "TvsEditionToolsCommon",
-                                           "TvsLearningActionEditor",
-                                           "TvsLearningActionMaterializationEditor",
-                                           "TvsLearningGraphEditor",
-                                           "TvsSmartLearningAtomEditor"};
+const char* const cTranslationModules[] = {"ContentWorkbench",        "TvsEditionToolsCommon",
+                                           "TvsLearningActionEditor", "TvsLearningActionMaterializationEditor",
+                                           "TvsLearningGraphEditor",  "TvsSmartLearningAtomEditor"};
 
 struct ServerKey
 {
@@ -38,10 +35,10 @@ const ServerKey cServerKeys[] = {{"OpenApiLMServer", DT_LEARNING_MATERIAL},
 } // namespace
 
 TvsQCWBApplication::TvsQCWBApplication(int& argc, char** argv)
-  : TvsQFrontendApplication(argc, argv),
-    mContentDataModel(nullptr),
-    mRequestBuilder(nullptr),
-    mNetworkRequestHandler(nullptr)
+  : TvsQFrontendApplication(argc, argv)
+  , mContentDataModel(nullptr)
+  , mRequestBuilder(nullptr)
+  , mNetworkRequestHandler(nullptr)
 {
 }
 

@@ -88,12 +88,11 @@ TEST_P(ContentWorkbenchProgramTest, TheLoginDialogDecidesHowTheProgramEnds)
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, ContentWorkbenchProgramTest,
-    ::testing::Values(LoginCase{"AcceptedLoginEndsWithSuccess", cPassword, false, 0},
-                      LoginCase{"WrongPasswordKeepsTheDialogAndEscapeCancels", QStringLiteral("wrong-") + cPassword,
-                                true, 2},
-                      LoginCase{"EscapeCancelsWithExitCode2", QString(), true, 2}),
-    [](const ::testing::TestParamInfo<LoginCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, ContentWorkbenchProgramTest,
+                         ::testing::Values(LoginCase{"AcceptedLoginEndsWithSuccess", cPassword, false, 0},
+                                           LoginCase{"WrongPasswordKeepsTheDialogAndEscapeCancels",
+                                                     QStringLiteral("wrong-") + cPassword, true, 2},
+                                           LoginCase{"EscapeCancelsWithExitCode2", QString(), true, 2}),
+                         [](const ::testing::TestParamInfo<LoginCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -103,12 +103,11 @@ public:
     const QString pid = QString::number(mProcess.processId());
     while (timer.elapsed() < timeoutMs && mProcess.state() == QProcess::Running) {
       const QStringList windows =
-          QString::fromLatin1(xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                       QStringLiteral("--pid"), pid}))
+          QString::fromLatin1(
+              xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid}))
               .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
       for (const QString& window : windows) {
-        const QByteArray geometry =
-            xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+        const QByteArray geometry = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
         for (const QByteArray& line : geometry.split('\n'))
           if (line.startsWith("WIDTH=") && line.mid(6).toInt() >= minimumWidth)
             return window;
@@ -118,10 +117,7 @@ public:
     return QString();
   }
 
-  void focus(const QString& window)
-  {
-    xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
-  }
+  void focus(const QString& window) { xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}); }
   void type(const QString& text)
   {
     xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), text});

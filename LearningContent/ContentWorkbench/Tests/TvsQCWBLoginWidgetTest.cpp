@@ -44,8 +44,7 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
   return true;
 }
 
-template <class T>
-T* child(const QObject* parent, const char* name)
+template <class T> T* child(const QObject* parent, const char* name)
 {
   T* found = parent->findChild<T*>(QLatin1String(name));
   EXPECT_NE(found, nullptr) << name;
@@ -102,7 +101,7 @@ protected:
   std::unique_ptr<TvsQCWBLoginWidget> makeDialog(const QString& address = QString())
   {
     auto dialog = std::make_unique<TvsQCWBLoginWidget>(&mHandler, address.isNull() ? mServer->getLoginUrl() : address,
-                                                        mLanguages.get());
+                                                       mLanguages.get());
     return dialog;
   }
 
@@ -310,19 +309,29 @@ TEST_F(TvsQCWBLoginWidgetTest, TheFlagsSwitchTheDialogsTexts)
     QStringList texts; // welcome, retry, prompt, user name, password, ok, cancel
   };
   const Texts rows[] = {
-      {"French", 1, QLocale::French,
+      {"French",
+       1,
+       QLocale::French,
        {"Bienvenue dans le TaLVeSSa Content Workbench", "Identifiant ou mot de passe incorrect, veuillez réessayer...",
         "Veuillez vous identifier", "Nom d'utilisateur :", "Mot de passe :", "Valider", "Annuler"}},
-      {"Greek", 2, QLocale::Greek,
+      {"Greek",
+       2,
+       QLocale::Greek,
        {"Καλώς ήρθατε στο TaLVeSSa Content Workbench", "Λάθος όνομα χρήστη ή κωδικός πρόσβασης, δοκιμάστε ξανά...",
         "Παρακαλούμε πιστοποιήστε την ταυτότητά σας", "Όνομα χρήστη:", "Κωδικός πρόσβασης:", "Εντάξει", "Ακύρωση"}},
-      {"Italian", 3, QLocale::Italian,
+      {"Italian",
+       3,
+       QLocale::Italian,
        {"Benvenuto nel TaLVeSSa Content Workbench", "Nome utente o password errati, riprovare...",
         "Effettuare l'autenticazione", "Nome utente:", "Password:", "OK", "Annulla"}},
-      {"Spanish", 4, QLocale::Spanish,
+      {"Spanish",
+       4,
+       QLocale::Spanish,
        {"Bienvenido al TaLVeSSa Content Workbench", "Usuario o contraseña incorrectos, inténtelo de nuevo...",
         "Identifíquese, por favor", "Nombre de usuario:", "Contraseña:", "Aceptar", "Cancelar"}},
-      {"English", 0, QLocale::English,
+      {"English",
+       0,
+       QLocale::English,
        {"Welcome to the TaLVeSSa Content Workbench", "Wrong login or password, please retry...",
         "Please authenticate yourself", "Username:", "Password:", "Ok", "Cancel"}},
   };
@@ -353,8 +362,8 @@ TEST_F(TvsQCWBLoginWidgetTest, TheFormCarriesItsObjectNamesSizesAndLogo)
   EXPECT_EQ(dialog->objectName(), QStringLiteral("TvsQCWBLoginWidget"));
   EXPECT_TRUE(dialog->windowFlags() & Qt::FramelessWindowHint);
   EXPECT_EQ(dialog->minimumWidth(), 680);
-  for (const char* name : {"gridLayout", "gridLayout_2", "verticalLayout_2", "horizontalLayout_2", "horizontalLayout",
-                           "gridLayout_4"})
+  for (const char* name :
+       {"gridLayout", "gridLayout_2", "verticalLayout_2", "horizontalLayout_2", "horizontalLayout", "gridLayout_4"})
     EXPECT_NE(dialog->findChild<QLayout*>(QLatin1String(name)), nullptr) << name;
   for (const char* name : {"mBox", "mLoginBox"})
     EXPECT_TRUE(child<QGroupBox>(dialog.get(), name)->title().isEmpty()) << name;

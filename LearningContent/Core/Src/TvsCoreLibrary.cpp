@@ -17,8 +17,8 @@ void TvsCoreLibrary::registerModule()
   // The foundation registers first, so that it is started before this module; the module itself
   // needs nothing of the foundation's start-up and names no dependency.
   OvFoundation::OvFoundationLibrary::registerModule();
-  OvFoundation::OvModuleManager::get().registerModule("Talvessa/TvsCore", nullptr, 0,
-                                                      &TvsCoreLibrary::initialize, &TvsCoreLibrary::finalize);
+  OvFoundation::OvModuleManager::get().registerModule("Talvessa/TvsCore", nullptr, 0, &TvsCoreLibrary::initialize,
+                                                      &TvsCoreLibrary::finalize);
   msRegistered = true;
 }
 

@@ -19,8 +19,7 @@ bool namesOperations(DataType type)
 
 TvsOpenApiRequestBuilder::TvsOpenApiRequestBuilder() = default;
 TvsOpenApiRequestBuilder::TvsOpenApiRequestBuilder(const TvsOpenApiRequestBuilder& other) = default;
-TvsOpenApiRequestBuilder&
-TvsOpenApiRequestBuilder::operator=(const TvsOpenApiRequestBuilder& other) = default;
+TvsOpenApiRequestBuilder& TvsOpenApiRequestBuilder::operator=(const TvsOpenApiRequestBuilder& other) = default;
 TvsOpenApiRequestBuilder::~TvsOpenApiRequestBuilder() = default;
 
 void TvsOpenApiRequestBuilder::setServerUrl(const QString& url, DataType type)

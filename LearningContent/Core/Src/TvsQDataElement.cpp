@@ -12,7 +12,11 @@ const QString TvsQDataElement::msDataElementTypeContentPropertyName = QStringLit
 const QStringList TvsQDataElement::msMetadataCategoryList = {
     QStringLiteral("Language"), QStringLiteral("Educational Level"), QStringLiteral("Type of Content")};
 
-TvsQDataElement::TvsQDataElement() : QObject(nullptr), mData(), mIsCommited(false), mIsInitialized(false)
+TvsQDataElement::TvsQDataElement()
+  : QObject(nullptr)
+  , mData()
+  , mIsCommited(false)
+  , mIsInitialized(false)
 {
 }
 

@@ -15,7 +15,9 @@ const QString TvsQLearningAction::msLearningActionMaterializationPropertyName =
     QStringLiteral("learning_action_materialization");
 const QString TvsQLearningAction::msLearningActionObjectIdentifierPropertyName = QStringLiteral("$oid");
 
-TvsQLearningAction::TvsQLearningAction() : TvsQDataElement(), mMaterialization(nullptr)
+TvsQLearningAction::TvsQLearningAction()
+  : TvsQDataElement()
+  , mMaterialization(nullptr)
 {
 }
 

@@ -84,15 +84,16 @@ const QString
 const QString
     TvsQLearningActionMaterialization::msLearningActionMaterializationLearningMaterialInteractionsPropertyName =
         QStringLiteral("interactions");
-const QString
-    TvsQLearningActionMaterialization::msLearningActionMaterializationLearningMaterialCategoriesPropertyName =
-        QStringLiteral("lao_categories");
+const QString TvsQLearningActionMaterialization::msLearningActionMaterializationLearningMaterialCategoriesPropertyName =
+    QStringLiteral("lao_categories");
 
 // Records.
 
 TvsQLearningActionMaterialization::Node::Node() = default;
 
-TvsQLearningActionMaterialization::Node::Node(QString id, const QString& type) : id(std::move(id)), type(type)
+TvsQLearningActionMaterialization::Node::Node(QString id, const QString& type)
+  : id(std::move(id))
+  , type(type)
 {
 }
 
@@ -107,7 +108,8 @@ TvsQLearningActionMaterialization::ConditionNode::ConditionNode() = default;
 
 TvsQLearningActionMaterialization::ConditionNode::ConditionNode(QString id,
                                                                 const QMap<QString, QStringList>& conditions)
-    : Node(std::move(id), msLearningActionMaterializationGraphNodeConditionType), conditions(conditions)
+  : Node(std::move(id), msLearningActionMaterializationGraphNodeConditionType)
+  , conditions(conditions)
 {
 }
 
@@ -122,8 +124,11 @@ TvsQLearningActionMaterialization::LearningMaterialNode::LearningMaterialNode(QS
                                                                               const QString& description,
                                                                               const QStringList& interactions,
                                                                               const QStringList& laoCategories)
-    : Node(std::move(id), msLearningActionMaterializationGraphNodeLMType), label(label), description(description),
-      interactions(interactions), laoCategories(laoCategories)
+  : Node(std::move(id), msLearningActionMaterializationGraphNodeLMType)
+  , label(label)
+  , description(description)
+  , interactions(interactions)
+  , laoCategories(laoCategories)
 {
 }
 
@@ -135,13 +140,17 @@ bool TvsQLearningActionMaterialization::LearningMaterialNode::compare(const Lear
 TvsQLearningActionMaterialization::Edge::Edge() = default;
 
 TvsQLearningActionMaterialization::Edge::Edge(QString id, QString source, QString target)
-    : id(std::move(id)), source(std::move(source)), target(std::move(target))
+  : id(std::move(id))
+  , source(std::move(source))
+  , target(std::move(target))
 {
 }
 
 // Element.
 
-TvsQLearningActionMaterialization::TvsQLearningActionMaterialization() : TvsQDataElement(), mGraph()
+TvsQLearningActionMaterialization::TvsQLearningActionMaterialization()
+  : TvsQDataElement()
+  , mGraph()
 {
 }
 
@@ -166,9 +175,7 @@ QString TvsQLearningActionMaterialization::getName() const
   return QString();
 }
 
-void TvsQLearningActionMaterialization::setName(const QString&)
-{
-}
+void TvsQLearningActionMaterialization::setName(const QString&) {}
 
 const QJsonObject& TvsQLearningActionMaterialization::getData()
 {
@@ -496,8 +503,8 @@ bool TvsQLearningActionMaterialization::hasEdge(const QString& id, int& index) c
   return hasGraphsonEdge(mGraph, id, index);
 }
 
-bool TvsQLearningActionMaterialization::compareGlobalDisabilitiesAndInteractions(
-    const QStringList& globalDisabilities, const QStringList& interactions) const
+bool TvsQLearningActionMaterialization::compareGlobalDisabilitiesAndInteractions(const QStringList& globalDisabilities,
+                                                                                 const QStringList& interactions) const
 {
   for (const QString& interaction : interactions) {
     for (const InteractionExclusion& exclusion : cInteractionExclusions) {

@@ -109,24 +109,20 @@ TvsQLearningContentDataModel::~TvsQLearningContentDataModel()
 }
 
 template <class T>
-void TvsQLearningContentDataModel::fillStore(ElementStore<T>* store, const char* kindWord,
-                                             const char* className)
+void TvsQLearningContentDataModel::fillStore(ElementStore<T>* store, const char* kindWord, const char* className)
 {
   const QByteArray kind(kindWord);
   const QByteArray lowerKind = lowerFirst(kindWord);
   const QByteArray element = "const " + QByteArray(className) + "*";
   const QByteArray metaData = ", const RequestMetaData&)";
   const QByteArray reply = "ReplyReceived(const QUrl&, const QJsonDocument&, bool)";
-  auto method = [this](const QByteArray& signature) {
-    return getMetaMethod(this, signature.constData());
-  };
+  auto method = [this](const QByteArray& signature) { return getMetaMethod(this, signature.constData()); };
 
   store->updatedSignal = method(lowerKind + "Updated(" + element + metaData);
   store->listUpdatedSignal = method(lowerKind + "sUpdated(QList<" + element + ">" + metaData);
   store->commitedSignal = method(lowerKind + "Commited(" + element + metaData);
   store->anonymousUpdatedSignal = method("anonymous" + kind + "Updated(const TvsQDataElement*" + metaData);
-  store->anonymousListUpdatedSignal =
-      method("anonymous" + kind + "sUpdated(QList<const TvsQDataElement*>" + metaData);
+  store->anonymousListUpdatedSignal = method("anonymous" + kind + "sUpdated(QList<const TvsQDataElement*>" + metaData);
   store->anonymousCommitedSignal = method("anonymous" + kind + "Commited(const TvsQDataElement*" + metaData);
   store->postReplySlot = method("post" + kind + reply);
   store->putReplySlot = method("put" + kind + reply);
@@ -136,8 +132,7 @@ void TvsQLearningContentDataModel::fillStore(ElementStore<T>* store, const char*
   store->commitDependenciesMethod = method("commit" + kind + "DependenciesMethod(" + element + ")");
 }
 
-template <class A>
-void TvsQLearningContentDataModel::invokeOnSelf(const QMetaMethod& method, const A& a)
+template <class A> void TvsQLearningContentDataModel::invokeOnSelf(const QMetaMethod& method, const A& a)
 {
   const QList<QByteArray> names = method.parameterTypes();
   if (names.size() != 1)
@@ -156,8 +151,7 @@ void TvsQLearningContentDataModel::invokeOnSelf(const QMetaMethod& method, const
 }
 
 template <class A, class B, class C>
-void TvsQLearningContentDataModel::invokeOnSelf(const QMetaMethod& method, const A& a, const B& b,
-                                                const C& c)
+void TvsQLearningContentDataModel::invokeOnSelf(const QMetaMethod& method, const A& a, const B& b, const C& c)
 {
   const QList<QByteArray> names = method.parameterTypes();
   if (names.size() != 3)
@@ -175,8 +169,7 @@ void TvsQLearningContentDataModel::emitElementSignals(const QMetaMethod& typedSi
   invokeOnSelf(anonymousSignal, static_cast<const TvsQDataElement*>(element), metaData);
 }
 
-template <class T>
-void TvsQLearningContentDataModel::requestElement(const QString& id, bool forceReload)
+template <class T> void TvsQLearningContentDataModel::requestElement(const QString& id, bool forceReload)
 {
   ElementStore<T>* store = getStore<T>();
   if (!forceReload) {
@@ -194,8 +187,7 @@ void TvsQLearningContentDataModel::requestElement(const QString& id, bool forceR
       store->requestReplySlot);
 }
 
-template <class T>
-void TvsQLearningContentDataModel::requestElements()
+template <class T> void TvsQLearningContentDataModel::requestElements()
 {
   if (!mRequestBuilder || !mNetworkRequestHandler)
     return;
@@ -205,16 +197,14 @@ void TvsQLearningContentDataModel::requestElements()
       store->requestListReplySlot);
 }
 
-template <class T>
-T* TvsQLearningContentDataModel::createNewElementOf()
+template <class T> T* TvsQLearningContentDataModel::createNewElementOf()
 {
   ElementStore<T>* store = getStore<T>();
   T* base = store->createElement(QString());
   return base ? store->getLocalCopy(base->getIdentifier()) : nullptr;
 }
 
-template <class T>
-T* TvsQLearningContentDataModel::createFromDocumentOf(const QJsonDocument& document)
+template <class T> T* TvsQLearningContentDataModel::createFromDocumentOf(const QJsonDocument& document)
 {
   T* base = getStore<T>()->createElement(QString());
   if (base)
@@ -222,8 +212,7 @@ T* TvsQLearningContentDataModel::createFromDocumentOf(const QJsonDocument& docum
   return base;
 }
 
-template <class T>
-bool TvsQLearningContentDataModel::hasLocalChangesOf(const QString& id)
+template <class T> bool TvsQLearningContentDataModel::hasLocalChangesOf(const QString& id)
 {
   ElementStore<T>* store = getStore<T>();
   T* base = store->getBaseElement(id);
@@ -233,8 +222,7 @@ bool TvsQLearningContentDataModel::hasLocalChangesOf(const QString& id)
   return !base->compare(copy) || store->unconfirmedCommits.contains(id);
 }
 
-template <class T>
-bool TvsQLearningContentDataModel::applyLocalCopyOf(const QString& id, bool discardLocalCopy)
+template <class T> bool TvsQLearningContentDataModel::applyLocalCopyOf(const QString& id, bool discardLocalCopy)
 {
   ElementStore<T>* store = getStore<T>();
   T* base = store->getBaseElement(id);
@@ -255,8 +243,7 @@ bool TvsQLearningContentDataModel::applyLocalCopyOf(const QString& id, bool disc
   return changed;
 }
 
-template <class T>
-void TvsQLearningContentDataModel::commitElement(const QString& id, bool discardLocalCopy)
+template <class T> void TvsQLearningContentDataModel::commitElement(const QString& id, bool discardLocalCopy)
 {
   ElementStore<T>* store = getStore<T>();
   if (!mRequestBuilder || !mNetworkRequestHandler || !store->hasBaseElement(id))
@@ -293,8 +280,7 @@ void TvsQLearningContentDataModel::commitElement(const QString& id, bool discard
   sendCommit(store, base);
 }
 
-template <class T>
-void TvsQLearningContentDataModel::sendCommit(ElementStore<T>* store, T* base)
+template <class T> void TvsQLearningContentDataModel::sendCommit(ElementStore<T>* store, T* base)
 {
   const QString id = base->getIdentifier();
   // A handler that sends nothing would never answer: the changes stay to be sent.
@@ -325,9 +311,8 @@ void TvsQLearningContentDataModel::sendCommit(ElementStore<T>* store, T* base)
 }
 
 template <class T>
-void TvsQLearningContentDataModel::commitReplyReceived(const QString& id, quint64 serial, bool post,
-                                                       const QUrl& url, const QJsonDocument& document,
-                                                       bool success)
+void TvsQLearningContentDataModel::commitReplyReceived(const QString& id, quint64 serial, bool post, const QUrl& url,
+                                                       const QJsonDocument& document, bool success)
 {
   ElementStore<T>* store = getStore<T>();
   typename ElementStore<T>::CommitInFlight flight;
@@ -351,8 +336,7 @@ void TvsQLearningContentDataModel::commitReplyReceived(const QString& id, quint6
 }
 
 template <class T>
-void TvsQLearningContentDataModel::takeElement(ElementStore<T>* store, const QJsonObject& object,
-                                               const QString& id)
+void TvsQLearningContentDataModel::takeElement(ElementStore<T>* store, const QJsonObject& object, const QString& id)
 {
   T* base = store->getBaseElement(id);
   if (!base)
@@ -366,8 +350,7 @@ void TvsQLearningContentDataModel::takeElement(ElementStore<T>* store, const QJs
   store->unconfirmedCommits.remove(id);
 }
 
-template <class T>
-void TvsQLearningContentDataModel::oneElementReply(const QJsonDocument& document, bool success)
+template <class T> void TvsQLearningContentDataModel::oneElementReply(const QJsonDocument& document, bool success)
 {
   if (!document.isObject())
     return;
@@ -383,12 +366,10 @@ void TvsQLearningContentDataModel::oneElementReply(const QJsonDocument& document
 
   RequestMetaData metaData;
   metaData.success = success;
-  emitElementSignals<T>(store->updatedSignal, store->anonymousUpdatedSignal, store->getBaseElement(id),
-                        metaData);
+  emitElementSignals<T>(store->updatedSignal, store->anonymousUpdatedSignal, store->getBaseElement(id), metaData);
 }
 
-template <class T>
-void TvsQLearningContentDataModel::elementListReply(const QJsonDocument& document, bool success)
+template <class T> void TvsQLearningContentDataModel::elementListReply(const QJsonDocument& document, bool success)
 {
   if (!document.isArray())
     return;
@@ -443,8 +424,7 @@ void TvsQLearningContentDataModel::identifierIndexReply(const QJsonDocument& doc
   }
 }
 
-template <class T>
-void TvsQLearningContentDataModel::postReply(const QJsonDocument& document, bool success)
+template <class T> void TvsQLearningContentDataModel::postReply(const QJsonDocument& document, bool success)
 {
   ElementStore<T>* store = getStore<T>();
   const QString id = TvsQDataElement::retrieveIdentifier(document.object());
@@ -459,8 +439,7 @@ void TvsQLearningContentDataModel::postReply(const QJsonDocument& document, bool
   emitElementSignals<T>(store->commitedSignal, store->anonymousCommitedSignal, base, metaData);
 }
 
-template <class T>
-void TvsQLearningContentDataModel::putReply(const QUrl& url, bool success)
+template <class T> void TvsQLearningContentDataModel::putReply(const QUrl& url, bool success)
 {
   if (!mRequestBuilder)
     return;
@@ -483,29 +462,24 @@ void TvsQLearningContentDataModel::postLearningGraphReplyReceived(const QUrl&, c
   postReply<TvsQLearningGraph>(pDocument, pSuccess);
 }
 
-void TvsQLearningContentDataModel::putLearningGraphReplyReceived(const QUrl& pUrl, const QJsonDocument&,
-                                                                 bool pSuccess)
+void TvsQLearningContentDataModel::putLearningGraphReplyReceived(const QUrl& pUrl, const QJsonDocument&, bool pSuccess)
 {
   putReply<TvsQLearningGraph>(pUrl, pSuccess);
 }
 
-void TvsQLearningContentDataModel::requestLearningGraphsReplyReceived(const QUrl&,
-                                                                      const QJsonDocument& pDocument,
+void TvsQLearningContentDataModel::requestLearningGraphsReplyReceived(const QUrl&, const QJsonDocument& pDocument,
                                                                       bool pSuccess)
 {
-  identifierIndexReply<TvsQLearningGraph>(pDocument, pSuccess, cLearningGraphIndexKey,
-                                          cLearningGraphIndexIdKey);
+  identifierIndexReply<TvsQLearningGraph>(pDocument, pSuccess, cLearningGraphIndexKey, cLearningGraphIndexIdKey);
 }
 
-void TvsQLearningContentDataModel::requestLearningGraphReplyReceived(const QUrl&,
-                                                                     const QJsonDocument& pDocument,
+void TvsQLearningContentDataModel::requestLearningGraphReplyReceived(const QUrl&, const QJsonDocument& pDocument,
                                                                      bool pSuccess)
 {
   oneElementReply<TvsQLearningGraph>(pDocument, pSuccess);
 }
 
-void TvsQLearningContentDataModel::loadLearningGraphDependenciesMethod(
-    const TvsQLearningGraph* pLearningGraph)
+void TvsQLearningContentDataModel::loadLearningGraphDependenciesMethod(const TvsQLearningGraph* pLearningGraph)
 {
   if (!pLearningGraph)
     return;
@@ -514,8 +488,7 @@ void TvsQLearningContentDataModel::loadLearningGraphDependenciesMethod(
     request<TvsQSmartLearningAtom>(node.identifier, false);
 }
 
-void TvsQLearningContentDataModel::commitLearningGraphDependenciesMethod(
-    const TvsQLearningGraph* pLearningGraph)
+void TvsQLearningContentDataModel::commitLearningGraphDependenciesMethod(const TvsQLearningGraph* pLearningGraph)
 {
   if (!pLearningGraph)
     return;
@@ -526,8 +499,7 @@ void TvsQLearningContentDataModel::commitLearningGraphDependenciesMethod(
 
 // Smart learning atoms.
 
-void TvsQLearningContentDataModel::postSmartLearningAtomReplyReceived(const QUrl&,
-                                                                      const QJsonDocument& pDocument,
+void TvsQLearningContentDataModel::postSmartLearningAtomReplyReceived(const QUrl&, const QJsonDocument& pDocument,
                                                                       bool pSuccess)
 {
   postReply<TvsQSmartLearningAtom>(pDocument, pSuccess);
@@ -539,16 +511,14 @@ void TvsQLearningContentDataModel::putSmartLearningAtomReplyReceived(const QUrl&
   putReply<TvsQSmartLearningAtom>(pUrl, pSuccess);
 }
 
-void TvsQLearningContentDataModel::requestSmartLearningAtomsReplyReceived(const QUrl&,
-                                                                          const QJsonDocument& pDocument,
+void TvsQLearningContentDataModel::requestSmartLearningAtomsReplyReceived(const QUrl&, const QJsonDocument& pDocument,
                                                                           bool pSuccess)
 {
   identifierIndexReply<TvsQSmartLearningAtom>(pDocument, pSuccess, cSmartLearningAtomIndexKey,
                                               cSmartLearningAtomIndexIdKey);
 }
 
-void TvsQLearningContentDataModel::requestSmartLearningAtomReplyReceived(const QUrl&,
-                                                                         const QJsonDocument& pDocument,
+void TvsQLearningContentDataModel::requestSmartLearningAtomReplyReceived(const QUrl&, const QJsonDocument& pDocument,
                                                                          bool pSuccess)
 {
   oneElementReply<TvsQSmartLearningAtom>(pDocument, pSuccess);
@@ -576,28 +546,24 @@ void TvsQLearningContentDataModel::commitSmartLearningAtomDependenciesMethod(
 
 // Learning actions.
 
-void TvsQLearningContentDataModel::postLearningActionReplyReceived(const QUrl&,
-                                                                   const QJsonDocument& pDocument,
+void TvsQLearningContentDataModel::postLearningActionReplyReceived(const QUrl&, const QJsonDocument& pDocument,
                                                                    bool pSuccess)
 {
   postReply<TvsQLearningAction>(pDocument, pSuccess);
 }
 
-void TvsQLearningContentDataModel::putLearningActionReplyReceived(const QUrl& pUrl, const QJsonDocument&,
-                                                                  bool pSuccess)
+void TvsQLearningContentDataModel::putLearningActionReplyReceived(const QUrl& pUrl, const QJsonDocument&, bool pSuccess)
 {
   putReply<TvsQLearningAction>(pUrl, pSuccess);
 }
 
-void TvsQLearningContentDataModel::requestLearningActionsReplyReceived(const QUrl&,
-                                                                       const QJsonDocument& pDocument,
+void TvsQLearningContentDataModel::requestLearningActionsReplyReceived(const QUrl&, const QJsonDocument& pDocument,
                                                                        bool pSuccess)
 {
   elementListReply<TvsQLearningAction>(pDocument, pSuccess);
 }
 
-void TvsQLearningContentDataModel::requestLearningActionReplyReceived(const QUrl&,
-                                                                      const QJsonDocument& pDocument,
+void TvsQLearningContentDataModel::requestLearningActionReplyReceived(const QUrl&, const QJsonDocument& pDocument,
                                                                       bool pSuccess)
 {
   oneElementReply<TvsQLearningAction>(pDocument, pSuccess);
@@ -609,8 +575,7 @@ void TvsQLearningContentDataModel::commitLearningActionDependenciesMethod(const 
 
 // Learning materials.
 
-void TvsQLearningContentDataModel::postLearningMaterialReplyReceived(const QUrl&,
-                                                                     const QJsonDocument& pDocument,
+void TvsQLearningContentDataModel::postLearningMaterialReplyReceived(const QUrl&, const QJsonDocument& pDocument,
                                                                      bool pSuccess)
 {
   postReply<TvsQLearningMaterial>(pDocument, pSuccess);
@@ -622,15 +587,13 @@ void TvsQLearningContentDataModel::putLearningMaterialReplyReceived(const QUrl& 
   putReply<TvsQLearningMaterial>(pUrl, pSuccess);
 }
 
-void TvsQLearningContentDataModel::requestLearningMaterialsReplyReceived(const QUrl&,
-                                                                         const QJsonDocument& pDocument,
+void TvsQLearningContentDataModel::requestLearningMaterialsReplyReceived(const QUrl&, const QJsonDocument& pDocument,
                                                                          bool pSuccess)
 {
   elementListReply<TvsQLearningMaterial>(pDocument, pSuccess);
 }
 
-void TvsQLearningContentDataModel::requestLearningMaterialReplyReceived(const QUrl&,
-                                                                        const QJsonDocument& pDocument,
+void TvsQLearningContentDataModel::requestLearningMaterialReplyReceived(const QUrl&, const QJsonDocument& pDocument,
                                                                         bool pSuccess)
 {
   oneElementReply<TvsQLearningMaterial>(pDocument, pSuccess);
@@ -643,13 +606,13 @@ void TvsQLearningContentDataModel::commitLearningMaterialDependenciesMethod(cons
 } // namespace Talvessa
 
 // The public templates exist for the four element kinds.
-#define TVS_INSTANTIATE_DATA_MODEL_TEMPLATES(T)                                                 \
-  template void TvsQLearningContentDataModel::requestElement<T>(const QString&, bool);         \
-  template void TvsQLearningContentDataModel::requestElements<T>();                            \
-  template T* TvsQLearningContentDataModel::createNewElementOf<T>();                           \
-  template T* TvsQLearningContentDataModel::createFromDocumentOf<T>(const QJsonDocument&);     \
-  template bool TvsQLearningContentDataModel::hasLocalChangesOf<T>(const QString&);            \
-  template bool TvsQLearningContentDataModel::applyLocalCopyOf<T>(const QString&, bool);       \
+#define TVS_INSTANTIATE_DATA_MODEL_TEMPLATES(T)                                                                        \
+  template void TvsQLearningContentDataModel::requestElement<T>(const QString&, bool);                                 \
+  template void TvsQLearningContentDataModel::requestElements<T>();                                                    \
+  template T* TvsQLearningContentDataModel::createNewElementOf<T>();                                                   \
+  template T* TvsQLearningContentDataModel::createFromDocumentOf<T>(const QJsonDocument&);                             \
+  template bool TvsQLearningContentDataModel::hasLocalChangesOf<T>(const QString&);                                    \
+  template bool TvsQLearningContentDataModel::applyLocalCopyOf<T>(const QString&, bool);                               \
   template void TvsQLearningContentDataModel::commitElement<T>(const QString&, bool);
 
 namespace Talvessa {

@@ -63,7 +63,8 @@ bool sameItemsInAnyOrder(const QList<Item>& items, const QList<Item>& otherItems
     byIdentifier.insert(candidate.identifier, &candidate);
   for (const Item& item : items) {
     bool found = false;
-    for (auto it = byIdentifier.constFind(item.identifier); it != byIdentifier.cend() && it.key() == item.identifier; ++it) {
+    for (auto it = byIdentifier.constFind(item.identifier); it != byIdentifier.cend() && it.key() == item.identifier;
+         ++it) {
       if (equal(item, *it.value())) {
         found = true;
         break;
@@ -102,8 +103,7 @@ bool sameEdgeAt(const QJsonValue& value, const QJsonValue& otherValue)
 // True when both arrays hold, position by position, items that compare equal: the common case
 // of a copy compared with its origin, settled without building lists. False says nothing: the
 // items may still be the same in another order.
-template <typename Equal>
-bool samePositions(const QJsonArray& items, const QJsonArray& otherItems, Equal equal)
+template <typename Equal> bool samePositions(const QJsonArray& items, const QJsonArray& otherItems, Equal equal)
 {
   if (items.size() != otherItems.size())
     return false;
@@ -116,8 +116,7 @@ bool samePositions(const QJsonArray& items, const QJsonArray& otherItems, Equal 
 
 // Changes one array of the object in place: the array leaves the object while it changes, so
 // that it is not shared and is not copied whole.
-template <typename Change>
-void changeArray(QJsonObject& data, const QString& key, Change change)
+template <typename Change> void changeArray(QJsonObject& data, const QString& key, Change change)
 {
   QJsonArray array = data.take(key).toArray();
   change(array);
@@ -142,20 +141,29 @@ TvsQLearningGraph::Node::Node() = default;
 TvsQLearningGraph::Node::Node(const Node& other) = default;
 
 TvsQLearningGraph::Node::Node(const QString& label, const QString& identifier, const QString& type)
-    : label(label), identifier(identifier), type(type)
+  : label(label)
+  , identifier(identifier)
+  , type(type)
 {
 }
 
 TvsQLearningGraph::Node& TvsQLearningGraph::Node::operator=(const Node& other) = default;
 
-TvsQLearningGraph::Edge::Edge() : identifier(), weight(0.0f), sourceId(), targetId()
+TvsQLearningGraph::Edge::Edge()
+  : identifier()
+  , weight(0.0f)
+  , sourceId()
+  , targetId()
 {
 }
 
 TvsQLearningGraph::Edge::Edge(const Edge& other) = default;
 
 TvsQLearningGraph::Edge::Edge(QString identifier, float weight, const QString& sourceId, const QString& targetId)
-    : identifier(std::move(identifier)), weight(weight), sourceId(sourceId), targetId(targetId)
+  : identifier(std::move(identifier))
+  , weight(weight)
+  , sourceId(sourceId)
+  , targetId(targetId)
 {
 }
 
@@ -166,8 +174,7 @@ bool TvsQLearningGraph::Edge::compare(const Edge& other) const
   // A weight that reads as not-a-number equals itself: otherwise a graph holding one would
   // never equal its own copy.
   const bool sameWeight = weight == other.weight || (std::isnan(weight) && std::isnan(other.weight));
-  return identifier == other.identifier && sameWeight && sourceId == other.sourceId &&
-         targetId == other.targetId;
+  return identifier == other.identifier && sameWeight && sourceId == other.sourceId && targetId == other.targetId;
 }
 
 // Index.
@@ -209,7 +216,8 @@ void TvsQLearningGraph::invalidateIndex()
 
 // Element.
 
-TvsQLearningGraph::TvsQLearningGraph() : TvsQDataElement()
+TvsQLearningGraph::TvsQLearningGraph()
+  : TvsQDataElement()
 {
 }
 
@@ -253,8 +261,7 @@ bool TvsQLearningGraph::compare(const TvsQDataElement* other) const
     return false;
   if (getDescription() != graph->getDescription())
     return false;
-  if (!samePositions(mData.value(cVerticesKey).toArray(), graph->mData.value(cVerticesKey).toArray(),
-                     sameVertexAt)) {
+  if (!samePositions(mData.value(cVerticesKey).toArray(), graph->mData.value(cVerticesKey).toArray(), sameVertexAt)) {
     if (!sameNodes(getLearningGoalNodes(), graph->getLearningGoalNodes()))
       return false;
     if (!sameNodes(getSmartLearningAtomNodes(), graph->getSmartLearningAtomNodes()))
@@ -337,9 +344,9 @@ bool TvsQLearningGraph::getNode(const QString& identifier, Node& node) const
   if (!hasNode(identifier, index))
     return false;
   const QJsonObject vertex = mData.value(cVerticesKey).toArray().at(index).toObject();
-  node = Node(vertex.value(msLearningGraphNodeLabelPropertyName).toString(),
-              vertex.value(cVertexIdentifierKey).toString(),
-              vertex.value(msLearningGraphNodeTypePropertyName).toString());
+  node =
+      Node(vertex.value(msLearningGraphNodeLabelPropertyName).toString(), vertex.value(cVertexIdentifierKey).toString(),
+           vertex.value(msLearningGraphNodeTypePropertyName).toString());
   return true;
 }
 

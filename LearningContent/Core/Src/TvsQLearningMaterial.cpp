@@ -11,7 +11,8 @@ const QString TvsQLearningMaterial::msLearningMaterialInteractionsPropertyName =
 const QString TvsQLearningMaterial::msLearningMaterialIdentifiersPropertyName = QStringLiteral("identifiers");
 const QString TvsQLearningMaterial::msLearningMaterialCategoriesPropertyName = QStringLiteral("lao_categories");
 
-TvsQLearningMaterial::TvsQLearningMaterial() : TvsQDataElement()
+TvsQLearningMaterial::TvsQLearningMaterial()
+  : TvsQDataElement()
 {
 }
 
@@ -51,8 +52,7 @@ QStringList TvsQLearningMaterial::getCategories() const
   QStringList categories;
   const QJsonArray identifiers = mData.value(msLearningMaterialIdentifiersPropertyName).toArray();
   for (const QJsonValue& identifier : identifiers)
-    categories.append(
-        JsonTexts::variantTexts(identifier.toObject().value(msLearningMaterialCategoriesPropertyName)));
+    categories.append(JsonTexts::variantTexts(identifier.toObject().value(msLearningMaterialCategoriesPropertyName)));
   return categories;
 }
 

@@ -66,8 +66,7 @@ void TvsQNetworkRequestHandler::buildHeader(QNetworkRequest& request)
   request.setRawHeader("X-User-Token", headerValue(mUserToken));
 }
 
-void TvsQNetworkRequestHandler::addPendingRequest(QNetworkReply* reply, QObject* receiver,
-                                                  QMetaMethod& method)
+void TvsQNetworkRequestHandler::addPendingRequest(QNetworkReply* reply, QObject* receiver, QMetaMethod& method)
 {
   PendingRequest pending;
   pending.receiver = receiver;
@@ -84,8 +83,8 @@ void TvsQNetworkRequestHandler::sendGetRequest(const QUrl& url, QObject* receive
   addPendingRequest(mNetworkManager->get(request), receiver, method);
 }
 
-void TvsQNetworkRequestHandler::sendPostRequest(const QUrl& url, const QJsonDocument& document,
-                                                QObject* receiver, QMetaMethod& method)
+void TvsQNetworkRequestHandler::sendPostRequest(const QUrl& url, const QJsonDocument& document, QObject* receiver,
+                                                QMetaMethod& method)
 {
   if (!mNetworkManager)
     return;
@@ -94,8 +93,8 @@ void TvsQNetworkRequestHandler::sendPostRequest(const QUrl& url, const QJsonDocu
   addPendingRequest(mNetworkManager->post(request, document.toJson()), receiver, method);
 }
 
-void TvsQNetworkRequestHandler::sendPutRequest(const QUrl& url, const QJsonDocument& document,
-                                               QObject* receiver, QMetaMethod& method)
+void TvsQNetworkRequestHandler::sendPutRequest(const QUrl& url, const QJsonDocument& document, QObject* receiver,
+                                               QMetaMethod& method)
 {
   if (!mNetworkManager)
     return;

@@ -37,7 +37,9 @@ TvsQSmartLearningAtom::LearningAction::LearningAction(const LearningAction& othe
 
 TvsQSmartLearningAtom::LearningAction::LearningAction(const QString& identifier, const QString& name,
                                                       float relationDegree)
-    : identifier(identifier), name(name), relationDegree(relationDegree)
+  : identifier(identifier)
+  , name(name)
+  , relationDegree(relationDegree)
 {
 }
 
@@ -49,7 +51,8 @@ bool TvsQSmartLearningAtom::LearningAction::compare(const LearningAction& other)
   return name == other.name && identifier == other.identifier && relationDegree == other.relationDegree;
 }
 
-TvsQSmartLearningAtom::TvsQSmartLearningAtom() : TvsQDataElement()
+TvsQSmartLearningAtom::TvsQSmartLearningAtom()
+  : TvsQDataElement()
 {
 }
 
@@ -145,10 +148,10 @@ QList<TvsQSmartLearningAtom::LearningAction> TvsQSmartLearningAtom::getLearningA
   const QJsonArray array = mData.value(msSmartLearningAtomLearningActionsPropertyName).toArray();
   for (const QJsonValue& value : array) {
     const QJsonObject record = value.toObject();
-    records.append(LearningAction(
-        record.value(msSmartLearningAtomLearningActionIdPropertyName).toString(),
-        record.value(msSmartLearningAtomLearningActionNamePropertyName).toString(),
-        record.value(msSmartLearningAtomLearningActionRelationDegreePropertyName).toString().toFloat()));
+    records.append(
+        LearningAction(record.value(msSmartLearningAtomLearningActionIdPropertyName).toString(),
+                       record.value(msSmartLearningAtomLearningActionNamePropertyName).toString(),
+                       record.value(msSmartLearningAtomLearningActionRelationDegreePropertyName).toString().toFloat()));
   }
   return records;
 }
@@ -157,8 +160,7 @@ bool TvsQSmartLearningAtom::hasLearningAction(const QString& identifier, int& in
 {
   const QJsonArray array = mData.value(msSmartLearningAtomLearningActionsPropertyName).toArray();
   for (int position = 0; position < array.size(); ++position) {
-    if (array.at(position).toObject().value(msSmartLearningAtomLearningActionIdPropertyName).toString() ==
-        identifier) {
+    if (array.at(position).toObject().value(msSmartLearningAtomLearningActionIdPropertyName).toString() == identifier) {
       index = position;
       return true;
     }

@@ -31,7 +31,9 @@ class EnvironmentGuard
 {
 public:
   EnvironmentGuard(const char* name, const QByteArray* value)
-      : mName(name), mHadValue(qEnvironmentVariableIsSet(name)), mOldValue(qgetenv(name))
+    : mName(name)
+    , mHadValue(qEnvironmentVariableIsSet(name))
+    , mOldValue(qgetenv(name))
   {
     if (value != nullptr)
       qputenv(mName, *value);
@@ -82,16 +84,12 @@ TEST(TvsCoreDefsTest, IdentifierFormCheck)
     bool valid;
   };
   const std::vector<Case> cases = {
-      {"0123456789abcdef01234567", true},
-      {"ffffffffffffffffffffffff", true},
+      {"0123456789abcdef01234567", true},   {"ffffffffffffffffffffffff", true},
       {"0123456789ABCDEF01234567", false}, // upper case
       {"0123456789abcdef0123456", false},  // 23 digits
-      {"0123456789abcdef012345678", false},
-      {"0123456789abcdeg01234567", false},
-      {"../../etc/passwd/xxxxxxx", false},
-      {"0123456789abcdef/1234567", false},
-      {"0123456789abcdef 1234567", false},
-      {"", false},
+      {"0123456789abcdef012345678", false}, {"0123456789abcdeg01234567", false},
+      {"../../etc/passwd/xxxxxxx", false},  {"0123456789abcdef/1234567", false},
+      {"0123456789abcdef 1234567", false},  {"", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(isValidIdentifier(c.text), c.valid) << c.text.toStdString();

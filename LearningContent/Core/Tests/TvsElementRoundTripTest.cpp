@@ -50,7 +50,8 @@ void setMetadata(TvsQDataElement& element)
 std::vector<ElementCase> elementCases()
 {
   return {
-      {"learning graph", [] { return std::make_unique<TvsQLearningGraph>(); },
+      {"learning graph",
+       [] { return std::make_unique<TvsQLearningGraph>(); },
        [](TvsQDataElement& element) {
          auto& graph = static_cast<TvsQLearningGraph&>(element);
          graph.setName("Scenario");
@@ -60,9 +61,9 @@ std::vector<ElementCase> elementCases()
          graph.setSmartLearningAtomNode("Atom", "bbbbbbbbbbbbbbbbbbbbbbbb");
          graph.setEdge("e", 0.3f, "bbbbbbbbbbbbbbbbbbbbbbbb", "g");
        },
-       {"_id", "creator_id", "edges", "educationlevel", "language", "lg_descr", "lg_name", "typecontent",
-        "vertices"}},
-      {"smart learning atom", [] { return std::make_unique<TvsQSmartLearningAtom>(); },
+       {"_id", "creator_id", "edges", "educationlevel", "language", "lg_descr", "lg_name", "typecontent", "vertices"}},
+      {"smart learning atom",
+       [] { return std::make_unique<TvsQSmartLearningAtom>(); },
        [](TvsQDataElement& element) {
          auto& atom = static_cast<TvsQSmartLearningAtom&>(element);
          atom.setName("Atom");
@@ -70,9 +71,9 @@ std::vector<ElementCase> elementCases()
          setMetadata(atom);
          atom.setLearningAction("cccccccccccccccccccccccc", "Count", 0.8f);
        },
-       {"CREATOR_ID", "EDUCATIONLEVEL", "LANGUAGE", "LEARNING_ACTIONS", "SLA_DESCR", "SLA_NAME", "TYPECONTENT",
-        "_id"}},
-      {"learning action", [] { return std::make_unique<TvsQLearningAction>(); },
+       {"CREATOR_ID", "EDUCATIONLEVEL", "LANGUAGE", "LEARNING_ACTIONS", "SLA_DESCR", "SLA_NAME", "TYPECONTENT", "_id"}},
+      {"learning action",
+       [] { return std::make_unique<TvsQLearningAction>(); },
        [](TvsQDataElement& element) {
          auto& action = static_cast<TvsQLearningAction&>(element);
          action.setName("Count");
@@ -84,9 +85,10 @@ std::vector<ElementCase> elementCases()
          action.getMaterialization()->setLearningMaterialNode("m", "Book", "", {"Reading"}, {"Physical_object"});
          action.getMaterialization()->setEdge("e", "c", "m");
        },
-       {"_id", "description", "educationlevel", "language", "lao_categories", "learning_action_materialization",
-        "name", "slas", "typecontent"}},
-      {"learning-action materialization", [] { return std::make_unique<TvsQLearningActionMaterialization>(); },
+       {"_id", "description", "educationlevel", "language", "lao_categories", "learning_action_materialization", "name",
+        "slas", "typecontent"}},
+      {"learning-action materialization",
+       [] { return std::make_unique<TvsQLearningActionMaterialization>(); },
        [](TvsQDataElement& element) {
          auto& materialization = static_cast<TvsQLearningActionMaterialization&>(element);
          setMetadata(materialization);
@@ -95,7 +97,8 @@ std::vector<ElementCase> elementCases()
          materialization.setEdge("e", "c", "m");
        },
        {"_id", "content", "educationlevel", "language", "typecontent"}},
-      {"learning material", [] { return std::make_unique<TvsQLearningMaterial>(); },
+      {"learning material",
+       [] { return std::make_unique<TvsQLearningMaterial>(); },
        [](TvsQDataElement& element) {
          auto& material = static_cast<TvsQLearningMaterial&>(element);
          material.setName("Clip");
@@ -104,8 +107,7 @@ std::vector<ElementCase> elementCases()
          material.setInteractions({"Audio"});
          material.setCategories({"Video"});
        },
-       {"_id", "description", "educationlevel", "identifiers", "interactions", "language", "name",
-        "typecontent"}},
+       {"_id", "description", "educationlevel", "identifiers", "interactions", "language", "name", "typecontent"}},
   };
 }
 

@@ -13,8 +13,7 @@ using RT = TvsOpenApiRequestBuilder::RequestType;
 const QString cId = QStringLiteral("0123456789abcdef01234567");
 
 const QString cBases[] = {QStringLiteral("http://la.example/api/la"), QStringLiteral("http://lm.example/lm"),
-                          QStringLiteral("http://graphs.example/lg"),
-                          QStringLiteral("http://atoms.example/sla")};
+                          QStringLiteral("http://graphs.example/lg"), QStringLiteral("http://atoms.example/sla")};
 
 TvsOpenApiRequestBuilder configuredBuilder()
 {
@@ -101,12 +100,10 @@ TEST(TvsOpenApiRequestBuilderTest, BaseUrlsAreStoredAsGivenAndReplaced)
             "http://m.example/mat/" + cId);
 
   builder.setServerUrl("http://g.example/", DT_LEARNING_GRAPH);
-  EXPECT_EQ(builder.buildRequestUrl(DT_LEARNING_GRAPH, RT::GetList, "").toString(),
-            "http://g.example//getLGs");
+  EXPECT_EQ(builder.buildRequestUrl(DT_LEARNING_GRAPH, RT::GetList, "").toString(), "http://g.example//getLGs");
 
   builder.setServerUrl("http://other.example/v2", DT_LEARNING_GRAPH);
-  EXPECT_EQ(builder.buildRequestUrl(DT_LEARNING_GRAPH, RT::GetList, "").toString(),
-            "http://other.example/v2/getLGs");
+  EXPECT_EQ(builder.buildRequestUrl(DT_LEARNING_GRAPH, RT::GetList, "").toString(), "http://other.example/v2/getLGs");
 
   // An empty base counts as present and yields a relative URL.
   builder.setServerUrl("", DT_LEARNING_GRAPH);

@@ -23,8 +23,7 @@ TEST(TvsQDataElementTest, ConstructedEmptyAndUncommitted)
   EXPECT_EQ(element.parent(), nullptr);
   element.setCommited(true);
   EXPECT_TRUE(element.isCommited());
-  EXPECT_EQ(element.getMetadataCategories(),
-            (QStringList{"Language", "Educational Level", "Type of Content"}));
+  EXPECT_EQ(element.getMetadataCategories(), (QStringList{"Language", "Educational Level", "Type of Content"}));
 }
 
 TEST(TvsQDataElementTest, InitializeRunsOnce)
@@ -86,11 +85,10 @@ TEST(TvsQDataElementTest, SettersWriteTheirKeysAndSignalEachCall)
 {
   TvsQDataElement element;
   QStringList log;
-  QObject::connect(&element, &TvsQDataElement::nameChanged,
-                   [&](const TvsQDataElement* sender, const QString& value) {
-                     EXPECT_EQ(sender, &element);
-                     log << "name:" + value;
-                   });
+  QObject::connect(&element, &TvsQDataElement::nameChanged, [&](const TvsQDataElement* sender, const QString& value) {
+    EXPECT_EQ(sender, &element);
+    log << "name:" + value;
+  });
   QObject::connect(&element, &TvsQDataElement::languagesChanged,
                    [&](const TvsQDataElement*, const QStringList& value) { log << "lang:" + value.join(','); });
   QObject::connect(&element, &TvsQDataElement::typeOfContentChanged,

@@ -51,13 +51,16 @@ protected:
 
 TEST_F(TvsQLearningActionMaterializationTest, ConditionEntriesAreOrderedByCategory)
 {
-  mMaterialization.setConditionNode("c", Conditions{{"Learner", {"Standard_learner"}}, {"Difficulty", {"Hard", "Easy"}}});
+  mMaterialization.setConditionNode("c",
+                                    Conditions{{"Learner", {"Standard_learner"}}, {"Difficulty", {"Hard", "Easy"}}});
   const QJsonObject vertex = graph().value("vertices").toArray().at(0).toObject();
-  EXPECT_EQ(vertex, (QJsonObject{{"_id", "c"},
-                                 {"_type", "vertex"},
-                                 {"type", "CONDITION"},
-                                 {"conditions", QJsonArray{QJsonObject{{"type", "Difficulty"}, {"values", QJsonArray{"Hard", "Easy"}}},
-                                                           QJsonObject{{"type", "Learner"}, {"values", QJsonArray{"Standard_learner"}}}}}}));
+  EXPECT_EQ(vertex,
+            (QJsonObject{{"_id", "c"},
+                         {"_type", "vertex"},
+                         {"type", "CONDITION"},
+                         {"conditions",
+                          QJsonArray{QJsonObject{{"type", "Difficulty"}, {"values", QJsonArray{"Hard", "Easy"}}},
+                                     QJsonObject{{"type", "Learner"}, {"values", QJsonArray{"Standard_learner"}}}}}}));
 
   mMaterialization.setConditionNode("c", Conditions{{"Global_disabilities", {"Visual_impairment"}}});
   EXPECT_EQ(mLog, (QStringList{"conditionAdded:c", "conditionUpdated:c"}));
@@ -117,7 +120,7 @@ TEST_F(TvsQLearningActionMaterializationTest, EdgesRunFromConditionToCompatibleM
       {"visual", "oddCase", true},
       {"visual", "bare", true},
       {"none", "writing", true},
-      {"writing", "none", false},   // material to condition
+      {"writing", "none", false},    // material to condition
       {"mobility", "visual", false}, // condition to condition
       {"bare", "writing", false},    // material to material
       {"", "writing", false},
@@ -139,7 +142,8 @@ TEST_F(TvsQLearningActionMaterializationTest, EdgesRunFromConditionToCompatibleM
   EXPECT_EQ(edge.source, QStringLiteral("none"));
   EXPECT_EQ(edge.target, QStringLiteral("writing"));
   EXPECT_EQ(graph().value("edges").toArray().at(0).toObject(),
-            (QJsonObject{{"_id", "mobility-touchSpeech"}, {"_type", "edge"}, {"_outV", "mobility"}, {"_inV", "touchSpeech"}}));
+            (QJsonObject{
+                {"_id", "mobility-touchSpeech"}, {"_type", "edge"}, {"_outV", "mobility"}, {"_inV", "touchSpeech"}}));
 }
 
 TEST_F(TvsQLearningActionMaterializationTest, ExistingEdgeIsRepointedOnlyWhenCompatible)

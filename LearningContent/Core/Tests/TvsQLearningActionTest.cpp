@@ -68,10 +68,10 @@ TEST(TvsQLearningActionTest, UnchangedCopyComparesEqualToItsSource)
   // materialization of its own) and then given the other's object.
   TvsQLearningAction base;
   base.initialize(cActionId);
-  base.setData(QJsonObject{{"_id", cActionId},
-                           {"name", "Sort the shapes"},
-                           {"learning_action_materialization",
-                            QJsonObject{{"_id", "abcabcabcabcabcabcabcabc"}, {"content", ""}}}});
+  base.setData(QJsonObject{
+      {"_id", cActionId},
+      {"name", "Sort the shapes"},
+      {"learning_action_materialization", QJsonObject{{"_id", "abcabcabcabcabcabcabcabc"}, {"content", ""}}}});
   TvsQLearningAction copy;
   copy.initialize(cActionId);
   copy.setData(base.getData());
@@ -126,8 +126,8 @@ TEST(TvsQLearningActionTest, ListsAlwaysSignal)
   action.addSmartLearningAtom("s2");
   action.removeSmartLearningAtom("s1");
   action.setDescription("Described");
-  EXPECT_EQ(log, (QStringList{"+cat:Movement", "+cat:Movement", "+cat:movement", "-cat:Absent", "-sla:s0",
-                              "+sla:s1", "+sla:s2", "-sla:s1", "desc:Described"}));
+  EXPECT_EQ(log, (QStringList{"+cat:Movement", "+cat:Movement", "+cat:movement", "-cat:Absent", "-sla:s0", "+sla:s1",
+                              "+sla:s2", "-sla:s1", "desc:Described"}));
   EXPECT_EQ(action.getLAOCategories(), (QStringList{"Movement", "movement"}));
   EXPECT_EQ(action.getSmartLearningAtoms(), QStringList{"s2"});
   EXPECT_EQ(action.getDescription(), QStringLiteral("Described"));
@@ -157,7 +157,8 @@ TEST(TvsQLearningActionTest, CompareIncludesOrderedListsAndMaterialization)
     std::function<void(TvsQLearningAction&)> change;
   };
   const std::vector<Case> cases = {
-      {"category order", [](TvsQLearningAction& a) {
+      {"category order",
+       [](TvsQLearningAction& a) {
          a.removeLAOCategory("A");
          a.addLAOCategory("A");
        }},
@@ -177,11 +178,11 @@ TEST(TvsQLearningActionTest, CompareIncludesOrderedListsAndMaterialization)
 TEST(TvsQLearningMaterialTest, CategoriesFromEveryIdentifierObject)
 {
   TvsQLearningMaterial material;
-  material.setData(QJsonObject{
-      {"_id", "0123456789abcdef01234567"},
-      {"interactions", QJsonArray{"Audio", 2}},
-      {"identifiers", QJsonArray{QJsonObject{{"lao_categories", QJsonArray{"A", "B"}}, {"URL", "http://x"}},
-                                 QJsonObject{{"lao_categories", QJsonArray{"B"}}}}}});
+  material.setData(
+      QJsonObject{{"_id", "0123456789abcdef01234567"},
+                  {"interactions", QJsonArray{"Audio", 2}},
+                  {"identifiers", QJsonArray{QJsonObject{{"lao_categories", QJsonArray{"A", "B"}}, {"URL", "http://x"}},
+                                             QJsonObject{{"lao_categories", QJsonArray{"B"}}}}}});
   EXPECT_EQ(material.getCategories(), (QStringList{"A", "B", "B"}));
   EXPECT_EQ(material.getInteractions(), (QStringList{"Audio", "2"}));
 

@@ -95,8 +95,7 @@ private:
       int target = cAtomVertexCount + int((qint64(e) * 104729 + e / goalCount) % goalCount);
       if (target == source)
         target = cAtomVertexCount + (target - cAtomVertexCount + 1) % goalCount;
-      graph.setEdge(identifierOf(3, e), 0.5f + float(e % 10) / 20.0f, identifierOf(2, source),
-                    identifierOf(2, target));
+      graph.setEdge(identifierOf(3, e), 0.5f + float(e % 10) / 20.0f, identifierOf(2, source), identifierOf(2, target));
     }
     if (graph.getEdges().size() != cEdgeCount)
       return;
@@ -113,9 +112,8 @@ bool loadGraph(TvsQLearningContentDataModel& model, const QString& graphId)
   QObject context;
   QObject::connect(&model, &TvsQLearningContentDataModel::learningGraphUpdated, &context,
                    [&](const TvsQLearningGraph*, const RequestMetaData& m) { graphs += m.success ? 1 : 0; });
-  QObject::connect(
-      &model, &TvsQLearningContentDataModel::smartLearningAtomUpdated, &context,
-      [&](const TvsQSmartLearningAtom*, const RequestMetaData& m) { atoms += m.success ? 1 : 0; });
+  QObject::connect(&model, &TvsQLearningContentDataModel::smartLearningAtomUpdated, &context,
+                   [&](const TvsQSmartLearningAtom*, const RequestMetaData& m) { atoms += m.success ? 1 : 0; });
   model.request<TvsQLearningGraph>(graphId, true);
   return waitUntil([&] { return graphs == 1 && atoms == cAtomVertexCount; });
 }
@@ -189,9 +187,8 @@ void BM_CommitLearningGraph(benchmark::State& state)
   }
   TvsQLearningGraph* copy = model.getStore<TvsQLearningGraph>()->getLocalCopy(env.graphId);
   int confirmed = 0;
-  QObject::connect(
-      &model, &TvsQLearningContentDataModel::learningGraphCommited,
-      [&](const TvsQLearningGraph*, const RequestMetaData& m) { confirmed += m.success ? 1 : 0; });
+  QObject::connect(&model, &TvsQLearningContentDataModel::learningGraphCommited,
+                   [&](const TvsQLearningGraph*, const RequestMetaData& m) { confirmed += m.success ? 1 : 0; });
   // The server keeps the last name across the framework's repeated runs: revisions count
   // on across runs so that every commit has a change to send.
   static int revision = 0;
@@ -235,9 +232,8 @@ void BM_CommitSerialisationLearningGraph(benchmark::State& state)
   }
   TvsQLearningGraph* copy = model.getStore<TvsQLearningGraph>()->getLocalCopy(env.graphId);
   int confirmed = 0;
-  QObject::connect(
-      &model, &TvsQLearningContentDataModel::learningGraphCommited,
-      [&](const TvsQLearningGraph*, const RequestMetaData& m) { confirmed += m.success ? 1 : 0; });
+  QObject::connect(&model, &TvsQLearningContentDataModel::learningGraphCommited,
+                   [&](const TvsQLearningGraph*, const RequestMetaData& m) { confirmed += m.success ? 1 : 0; });
   static int revision = 0;
   int round = 0;
   for (auto _ : state) {

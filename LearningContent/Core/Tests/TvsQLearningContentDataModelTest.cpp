@@ -128,11 +128,10 @@ protected:
                          ids.append(action->getIdentifier());
                        events.append(Event{"learningActionsUpdated", ids.join(','), m.success});
                      });
-    QObject::connect(
-        model, &M::anonymousLearningActionsUpdated,
-        [&events](QList<const TvsQDataElement*> list, const RequestMetaData& m) {
-          events.append(Event{"anonymousLearningActionsUpdated", QString::number(list.size()), m.success});
-        });
+    QObject::connect(model, &M::anonymousLearningActionsUpdated,
+                     [&events](QList<const TvsQDataElement*> list, const RequestMetaData& m) {
+                       events.append(Event{"anonymousLearningActionsUpdated", QString::number(list.size()), m.success});
+                     });
   }
 
   int count(const QString& signal) const
@@ -189,8 +188,7 @@ protected:
   }
 
   // Loads an element through the model and waits for its announcement.
-  template <class T>
-  T* load(const QString& id, const char* updatedSignal)
+  template <class T> T* load(const QString& id, const char* updatedSignal)
   {
     const int before = count(updatedSignal);
     mModel->request<T>(id, true);
@@ -218,10 +216,10 @@ TEST_F(TvsQLearningContentDataModelTest, StoresOnlyExistForTheFourKinds)
   // Every meta-method field names a method of the model.
   auto* store = mModel->getStore<TvsQSmartLearningAtom>();
   for (const QMetaMethod* method :
-       {&store->updatedSignal, &store->listUpdatedSignal, &store->commitedSignal,
-        &store->anonymousUpdatedSignal, &store->anonymousListUpdatedSignal, &store->anonymousCommitedSignal,
-        &store->postReplySlot, &store->putReplySlot, &store->requestListReplySlot, &store->requestReplySlot,
-        &store->loadDependenciesMethod, &store->commitDependenciesMethod})
+       {&store->updatedSignal, &store->listUpdatedSignal, &store->commitedSignal, &store->anonymousUpdatedSignal,
+        &store->anonymousListUpdatedSignal, &store->anonymousCommitedSignal, &store->postReplySlot,
+        &store->putReplySlot, &store->requestListReplySlot, &store->requestReplySlot, &store->loadDependenciesMethod,
+        &store->commitDependenciesMethod})
     EXPECT_TRUE(method->isValid());
   EXPECT_EQ(store->requestListReplySlot.methodSignature(),
             "requestSmartLearningAtomsReplyReceived(QUrl,QJsonDocument,bool)");
@@ -431,8 +429,7 @@ TEST_F(TvsQLearningContentDataModelTest, NewElementIsPostedThenPut)
   EXPECT_EQ(post.path, "/lg/postLG");
   EXPECT_EQ(post.jsonObject().value("_id").toString(), id);
   EXPECT_EQ(post.jsonObject().value("lg_name").toString(), "Fractions");
-  EXPECT_EQ(signalOrder(),
-            QStringList({"learningGraphCommited:" + id, "anonymousLearningGraphCommited:" + id}));
+  EXPECT_EQ(signalOrder(), QStringList({"learningGraphCommited:" + id, "anonymousLearningGraphCommited:" + id}));
   EXPECT_TRUE(mEvents[0].success);
   const auto* store = mModel->getStore<TvsQLearningGraph>();
   EXPECT_TRUE(store->getBaseElement(id)->isCommited());
@@ -446,8 +443,7 @@ TEST_F(TvsQLearningContentDataModelTest, NewElementIsPostedThenPut)
   EXPECT_EQ(put.path, "/lg/putLG");
   EXPECT_EQ(put.query, "id=" + id.toLatin1());
   EXPECT_TRUE(mEvents.last().success);
-  EXPECT_EQ(mServer.element(Server::LearningGraphs, id).value("lg_name").toString(),
-            "Fractions and decimals");
+  EXPECT_EQ(mServer.element(Server::LearningGraphs, id).value("lg_name").toString(), "Fractions and decimals");
 
   // Discarding without changes drops the copy and sends nothing.
   mModel->commit<TvsQLearningGraph>(id, true);
@@ -484,8 +480,7 @@ TEST_F(TvsQLearningContentDataModelTest, DependenciesAreCommittedFirst)
   for (const auto& request : mServer.requests())
     EXPECT_EQ(request.method, "PUT");
   EXPECT_EQ(mServer.element(Server::SmartLearningAtoms, cAtom2).value("SLA_DESCR").toString(), "Changed");
-  EXPECT_EQ(mServer.element(Server::LearningActions, cAction1).value("description").toString(),
-            "Changed too");
+  EXPECT_EQ(mServer.element(Server::LearningActions, cAction1).value("description").toString(), "Changed too");
   EXPECT_FALSE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(cAtom2));
 }
 
@@ -623,8 +618,8 @@ TEST_F(TvsQLearningContentDataModelTest, IdentifiersFromRepliesCannotRedirectReq
 struct SaveEverythingCase
 {
   const char* name;
-  bool newElements;     // created here (POST) rather than loaded from the server (PUT)
-  bool atomReplyFails;  // the server refuses the atom's request once
+  bool newElements;    // created here (POST) rather than loaded from the server (PUT)
+  bool atomReplyFails; // the server refuses the atom's request once
 };
 
 void PrintTo(const SaveEverythingCase& row, std::ostream* os)
@@ -704,8 +699,7 @@ TEST_P(TvsSaveEverythingTest, SendsEachChangedElementOnceInDependencyOrder)
   EXPECT_EQ(unfinishedRequests(mHandler),
             row.newElements
                 ? QStringList({"POST " + la, atomRequest(), "POST " + lg + "/postLG"})
-                : QStringList({"PUT " + la + "/" + mActionId, atomRequest(),
-                               "PUT " + lg + "/putLG?id=" + mGraphId}));
+                : QStringList({"PUT " + la + "/" + mActionId, atomRequest(), "PUT " + lg + "/putLG?id=" + mGraphId}));
   // Nothing changed while in flight: saving again adds nothing.
   saveEverything();
   EXPECT_EQ(unfinishedRequests(mHandler).size(), 3);
@@ -747,24 +741,24 @@ TEST_P(TvsSaveEverythingTest, SendsEachChangedElementOnceInDependencyOrder)
   }
   EXPECT_TRUE(unfinishedRequests(mHandler).isEmpty());
   EXPECT_TRUE(serverStaysQuiet());
-  EXPECT_EQ(mServer.element(Server::SmartLearningAtoms, mAtomId).value("SLA_NAME").toString(),
-            "Adding fractions");
+  EXPECT_EQ(mServer.element(Server::SmartLearningAtoms, mAtomId).value("SLA_NAME").toString(), "Adding fractions");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, TvsSaveEverythingTest,
-    ::testing::Values(SaveEverythingCase{"StoredElements", false, false},
-                      SaveEverythingCase{"NewElements", true, false},
-                      SaveEverythingCase{"StoredElementsAtomRefused", false, true},
-                      SaveEverythingCase{"NewElementsAtomRefused", true, true}),
-    [](const ::testing::TestParamInfo<SaveEverythingCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, TvsSaveEverythingTest,
+                         ::testing::Values(SaveEverythingCase{"StoredElements", false, false},
+                                           SaveEverythingCase{"NewElements", true, false},
+                                           SaveEverythingCase{"StoredElementsAtomRefused", false, true},
+                                           SaveEverythingCase{"NewElementsAtomRefused", true, true}),
+                         [](const ::testing::TestParamInfo<SaveEverythingCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // A change made while the element's commit is in flight waits for the reply, then goes out
 // once, whatever the reply said.
 struct ChangeInFlightCase
 {
   const char* name;
-  bool newElement;       // the first request is a POST, the queued one a PUT
+  bool newElement; // the first request is a POST, the queued one a PUT
   bool firstReplyFails;
 };
 
@@ -830,13 +824,14 @@ TEST_P(TvsChangeInFlightTest, GoesOutOnceAfterTheReply)
   EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(id));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, TvsChangeInFlightTest,
-    ::testing::Values(ChangeInFlightCase{"StoredElement", false, false},
-                      ChangeInFlightCase{"StoredElementFirstReplyFails", false, true},
-                      ChangeInFlightCase{"NewElement", true, false},
-                      ChangeInFlightCase{"NewElementFirstReplyFails", true, true}),
-    [](const ::testing::TestParamInfo<ChangeInFlightCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, TvsChangeInFlightTest,
+                         ::testing::Values(ChangeInFlightCase{"StoredElement", false, false},
+                                           ChangeInFlightCase{"StoredElementFirstReplyFails", false, true},
+                                           ChangeInFlightCase{"NewElement", true, false},
+                                           ChangeInFlightCase{"NewElementFirstReplyFails", true, true}),
+                         [](const ::testing::TestParamInfo<ChangeInFlightCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(TvsQLearningContentDataModelTest, SavePromptFollowsTheCommitInFlight)
 {
@@ -911,8 +906,7 @@ TEST_F(TvsQLearningContentDataModelTest, CommitWithoutAConnectionKeepsItsChanges
   mModel->commit<TvsQLearningAction>(cAction1, false);
   ASSERT_TRUE(waitForSignal("learningActionCommited"));
   EXPECT_TRUE(mEvents.last().success);
-  EXPECT_EQ(mServer.element(Server::LearningActions, cAction1).value("description").toString(),
-            "Offline edit");
+  EXPECT_EQ(mServer.element(Server::LearningActions, cAction1).value("description").toString(), "Offline edit");
 }
 
 // The materialization travels inside its action: a change there alone is a change of the

@@ -24,7 +24,12 @@ QString identifierOf(int kind, int index)
 // targets among the learning goals (no edge enters an atom), the same for every run.
 struct Shape
 {
-  explicit Shape(int edgeCount) : edges(edgeCount), vertices(edgeCount / 2), atoms(vertices / cAtomShare) {}
+  explicit Shape(int edgeCount)
+    : edges(edgeCount)
+    , vertices(edgeCount / 2)
+    , atoms(vertices / cAtomShare)
+  {
+  }
 
   int source(int e) const { return int((qint64(e) * 7919) % vertices); }
   int target(int e) const
@@ -68,7 +73,12 @@ void BM_BuildGraphThroughAddCalls(benchmark::State& state)
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_BuildGraphThroughAddCalls)->Arg(1250)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_BuildGraphThroughAddCalls)
+    ->Arg(1250)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
 // Reference: the same JSON objects appended to bare arrays, no lookups.
@@ -106,8 +116,13 @@ void BM_BuildGraphWithBareJsonArrays(benchmark::State& state)
   }
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_BuildGraphWithBareJsonArrays)->Arg(1250)->Arg(2500)->Arg(5000)->Arg(10000)
-    ->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_BuildGraphWithBareJsonArrays)
+    ->Arg(1250)
+    ->Arg(2500)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 // 10,000 edges on 5,000 vertices, and an equal copy that shares no data with it (read back
 // from its text, as a graph loaded again from the server would be).

@@ -74,12 +74,8 @@ TEST_F(TvsQLearningGraphTest, RefusedEdgesChangeNothing)
     const char* target;
   };
   const std::vector<Case> cases = {
-      {"empty source", "", "g2"},
-      {"empty target", "g1", ""},
-      {"unknown source", "zz", "g2"},
-      {"unknown target", "g1", "zz"},
-      {"into an atom vertex", "g1", "s1"},
-      {"atom to atom", "s1", "s1"},
+      {"empty source", "", "g2"},     {"empty target", "g1", ""},          {"unknown source", "zz", "g2"},
+      {"unknown target", "g1", "zz"}, {"into an atom vertex", "g1", "s1"}, {"atom to atom", "s1", "s1"},
   };
   const QJsonObject before = mGraph.getData();
   for (const Case& c : cases) {
@@ -135,8 +131,7 @@ TEST_F(TvsQLearningGraphTest, WeightsAreStoredAsSixDigitText)
     const char* text;
   };
   const std::vector<Case> cases = {
-      {0.1f, "0.1"}, {1.0f, "1"}, {0.5f, "0.5"}, {1234567.0f, "1.23457e+06"}, {0.1234567f, "0.123457"},
-      {-3.0f, "-3"},
+      {0.1f, "0.1"}, {1.0f, "1"}, {0.5f, "0.5"}, {1234567.0f, "1.23457e+06"}, {0.1234567f, "0.123457"}, {-3.0f, "-3"},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(mGraph.setEdge("w", c.weight, "g1", "g2"));
@@ -252,7 +247,8 @@ TEST_F(TvsQLearningGraphTest, CompareIgnoresOrderButNotContent)
     std::function<void(TvsQLearningGraph&)> change;
   };
   const std::vector<Case> cases = {
-      {"availability", [](TvsQLearningGraph& g) {
+      {"availability",
+       [](TvsQLearningGraph& g) {
          QJsonObject d = g.getData();
          d.insert("Availability", "Draft");
          g.setData(d);

@@ -161,8 +161,7 @@ TEST_F(TvsQNetworkRequestHandlerTest, EveryRequestCarriesTheJsonTypeAndTheCreden
   }
   EXPECT_EQ(receiver.calls[0].document.object().value("name").toString(), "Read the text");
   EXPECT_EQ(mServer.element(TvsTestContentServer::LearningActions, newId).value("name").toString(), "New");
-  EXPECT_EQ(mServer.element(TvsTestContentServer::LearningActions, cActionId).value("name").toString(),
-            "Renamed");
+  EXPECT_EQ(mServer.element(TvsTestContentServer::LearningActions, cActionId).value("name").toString(), "Renamed");
 }
 
 // Captures every Qt message so that the test can show no credential ever reaches a log.
@@ -178,8 +177,7 @@ TEST_F(TvsQNetworkRequestHandlerTest, LoginGoesOutWithEmptyCredentialsAndItsRepl
   const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
 
   ReplyReceiver application;
-  QMetaMethod authReceived =
-      getMetaMethod(&application, "AuthReceived(const QUrl&, const QJsonDocument&, bool)");
+  QMetaMethod authReceived = getMetaMethod(&application, "AuthReceived(const QUrl&, const QJsonDocument&, bool)");
   QMetaMethod replyReceived = getMetaMethod(&application, cReplySignature);
 
   // Before login the server refuses content requests.
@@ -189,8 +187,8 @@ TEST_F(TvsQNetworkRequestHandlerTest, LoginGoesOutWithEmptyCredentialsAndItsRepl
   EXPECT_EQ(application.calls[0].document.object().value("error").toString(), "credentials missing");
 
   mHandler.sendPostRequest(QUrl(mServer.loginUrl()),
-                           QJsonDocument(QJsonObject{{"username", "author"}, {"password", cPassword}}),
-                           &application, authReceived);
+                           QJsonDocument(QJsonObject{{"username", "author"}, {"password", cPassword}}), &application,
+                           authReceived);
   ASSERT_TRUE(waitForCalls(application, 2));
   const auto login = mServer.requests().last();
   EXPECT_TRUE(login.hasHeader("X-User-Path"));

@@ -23,13 +23,9 @@ QString TvsQContentEditorWidgetInterface::getContentId() const
   return mContentId;
 }
 
-void TvsQContentEditorWidgetInterface::saveButtonClickedSlot()
-{
-}
+void TvsQContentEditorWidgetInterface::saveButtonClickedSlot() {}
 
-void TvsQContentEditorWidgetInterface::metadataButtonClickedSlot()
-{
-}
+void TvsQContentEditorWidgetInterface::metadataButtonClickedSlot() {}
 
 bool TvsQContentEditorWidgetInterface::promptSave(const QString& pContentType, const QString& pName)
 {

@@ -81,8 +81,8 @@ void TvsQMetadataWidget::populateList(const QStringList& values)
 void TvsQMetadataWidget::tickList(const QStringList& selected)
 {
   for (int i = 0; i < mUi->mMetadataListWidget->count(); ++i)
-    if (auto* entry = qobject_cast<TvsQCheckableItem*>(
-            mUi->mMetadataListWidget->itemWidget(mUi->mMetadataListWidget->item(i))))
+    if (auto* entry =
+            qobject_cast<TvsQCheckableItem*>(mUi->mMetadataListWidget->itemWidget(mUi->mMetadataListWidget->item(i))))
       if (selected.contains(entry->getName(), Qt::CaseSensitive))
         entry->setCheckedState(true);
 }

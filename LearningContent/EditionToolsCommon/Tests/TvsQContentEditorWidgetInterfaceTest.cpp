@@ -112,8 +112,7 @@ TEST(TvsQContentEditorWidgetInterfaceTest, MetaObjectListsTheSignalsAndSlotsInOr
   ASSERT_EQ(meta.methodCount() - meta.methodOffset(), 6);
   for (int i = 0; i < 6; ++i)
     EXPECT_EQ(meta.method(meta.methodOffset() + i).methodSignature().toStdString(), expected[i]) << i;
-  EXPECT_EQ(meta.method(meta.methodOffset()).parameterNames(),
-            (QList<QByteArray>{"pDataType", "pContentId"}));
+  EXPECT_EQ(meta.method(meta.methodOffset()).parameterNames(), (QList<QByteArray>{"pDataType", "pContentId"}));
 }
 
 } // namespace

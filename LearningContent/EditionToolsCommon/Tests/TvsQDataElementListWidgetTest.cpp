@@ -45,8 +45,8 @@ protected:
   {
     mActions.push_back(makeAction(id(1), QStringLiteral("Fractions"), {QStringLiteral("English")},
                                   QStringLiteral("Basic"), {QStringLiteral("Math")}));
-    mActions.push_back(makeAction(id(2), QStringLiteral("Poetry"), {QStringLiteral("Greek")},
-                                  QStringLiteral("Advanced"), {}));
+    mActions.push_back(
+        makeAction(id(2), QStringLiteral("Poetry"), {QStringLiteral("Greek")}, QStringLiteral("Advanced"), {}));
     mActions.push_back(makeAction(id(3), QStringLiteral("Geometry"), {QStringLiteral("French")}, QString(),
                                   {QStringLiteral("Engineering")}));
     mBrowser.resize(400, 600);
@@ -139,8 +139,7 @@ TEST_F(TvsQDataElementListWidgetTest, RowsShowTagsAndTheActionButtonWhileHovered
   QPushButton* action = first->findChild<QPushButton*>(QStringLiteral("mButton"));
   EXPECT_EQ(action->text(), QStringLiteral("Add"));
   EXPECT_EQ(action->toolTip(), QStringLiteral("Add to the scenario"));
-  EXPECT_EQ(first->findChild<QPushButton*>(QStringLiteral("mEducationalLevelButton"))->text(),
-            QStringLiteral("Basic"));
+  EXPECT_EQ(first->findChild<QPushButton*>(QStringLiteral("mEducationalLevelButton"))->text(), QStringLiteral("Basic"));
   EXPECT_EQ(first->findChild<QPushButton*>(QStringLiteral("mTypeContentButton"))->text(), QStringLiteral("Math"));
   // The second has no type of content, the third no level: those tags are hidden.
   EXPECT_FALSE(row(mBrowser, 1)->findChild<QPushButton*>(QStringLiteral("mTypeContentButton"))->isVisible());
@@ -182,8 +181,7 @@ TEST(TvsQDataElementListWidgetServerTest, ListsTheModelsElementsWithoutDuplicate
 {
   TvsTestContentServer server;
   ASSERT_TRUE(server.start());
-  server.addUser(QStringLiteral("author"), QStringLiteral("pw"), QStringLiteral("token-1"),
-                 QStringLiteral("user-1"));
+  server.addUser(QStringLiteral("author"), QStringLiteral("pw"), QStringLiteral("token-1"), QStringLiteral("user-1"));
   for (int i = 1; i <= 3; ++i)
     server.setElement(TvsTestContentServer::LearningActions,
                       makeAction(id(i), QStringLiteral("Action %1").arg(i), {}, QString(), {})->getData());

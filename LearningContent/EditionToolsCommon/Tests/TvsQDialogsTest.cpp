@@ -52,8 +52,7 @@ TEST(TvsQNotifyDialogTest, ShowsInsideTheParentsTopRightCornerAndHidesFiveSecond
   QElapsedTimer sinceLast;
   sinceLast.start();
   notice.popup(QStringLiteral("SUCCESS: second"));
-  EXPECT_EQ(notice.findChild<QLabel*>(QStringLiteral("mNotificationText"))->text(),
-            QStringLiteral("SUCCESS: second"));
+  EXPECT_EQ(notice.findChild<QLabel*>(QStringLiteral("mNotificationText"))->text(), QStringLiteral("SUCCESS: second"));
   QTRY_VERIFY_WITH_TIMEOUT(!notice.isVisible(), 7000);
   // Coarse timers may fire up to 5 % early.
   EXPECT_GE(sinceLast.elapsed(), 4700);

@@ -61,17 +61,17 @@ TEST_P(TvsQEditableLabelWidgetTest, ShortensTheDisplayOnlyAndEmitsTheFullText)
   EXPECT_FALSE(button("mOkButton")->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Limits, TvsQEditableLabelWidgetTest,
-    ::testing::Values(LabelRow{"NoLimit", -1, "A rather long scenario name", "A rather long scenario name"},
-                      LabelRow{"NegativeMeansNoLimit", -5, "A rather long scenario name",
-                               "A rather long scenario name"},
-                      LabelRow{"LimitEight", 8, "0123456789", "01234..."},
-                      LabelRow{"TwoActsAsThree", 2, "0123456789", "..."},
-                      LabelRow{"ExactlyAtTheLimit", 10, "0123456789", "0123456789"},
-                      LabelRow{"CountsCharactersNotBytes", 6, "éèàùçô", "éèàùçô"},
-                      LabelRow{"EmptyShowsThePlaceholder", 8, "", "No name"}),
-    [](const ::testing::TestParamInfo<LabelRow>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Limits, TvsQEditableLabelWidgetTest,
+                         ::testing::Values(LabelRow{"NoLimit", -1, "A rather long scenario name",
+                                                    "A rather long scenario name"},
+                                           LabelRow{"NegativeMeansNoLimit", -5, "A rather long scenario name",
+                                                    "A rather long scenario name"},
+                                           LabelRow{"LimitEight", 8, "0123456789", "01234..."},
+                                           LabelRow{"TwoActsAsThree", 2, "0123456789", "..."},
+                                           LabelRow{"ExactlyAtTheLimit", 10, "0123456789", "0123456789"},
+                                           LabelRow{"CountsCharactersNotBytes", 6, "éèàùçô", "éèàùçô"},
+                                           LabelRow{"EmptyShowsThePlaceholder", 8, "", "No name"}),
+                         [](const ::testing::TestParamInfo<LabelRow>& info) { return std::string(info.param.name); });
 
 TEST_F(TvsQEditableLabelWidgetTest, SettingTheLabelEndsAnEditWithoutASignal)
 {

@@ -142,8 +142,7 @@ TEST_F(TvsQMetadataEditorDialogTest, BuiltInValuesUntilTheFirstOkThenTheUsersFil
   ASSERT_FALSE(QFile::exists(userFile()));
   auto dialog = openDialog(&mAction);
   EXPECT_EQ(dialog->size(), QSize(711, 430));
-  EXPECT_EQ(names(*dialog, cLanguage, false),
-            (QStringList{"French", "English", "Spanish", "Greek", "Italian"}));
+  EXPECT_EQ(names(*dialog, cLanguage, false), (QStringList{"French", "English", "Spanish", "Greek", "Italian"}));
   EXPECT_EQ(names(*dialog, cLevel, false), (QStringList{"Basic", "Elementary", "Mid-level", "Advanced"}));
   EXPECT_EQ(names(*dialog, cLanguage, true), (QStringList{"English", "Greek"}));
   EXPECT_EQ(names(*dialog, cLevel, true), QStringList{"Basic"});
@@ -288,11 +287,8 @@ TEST_P(TvsQMetadataEditorBadFileTest, IsReportedAndKeptAsItIs)
 INSTANTIATE_TEST_SUITE_P(Files, TvsQMetadataEditorBadFileTest,
                          ::testing::Values(BadFileRow{"Truncated", R"({"Language": ["English")"},
                                            BadFileRow{"NotJson", "Language = English"},
-                                           BadFileRow{"AnArray", R"(["English", "Greek"])"},
-                                           BadFileRow{"Empty", ""}),
-                         [](const ::testing::TestParamInfo<BadFileRow>& info) {
-                           return std::string(info.param.name);
-                         });
+                                           BadFileRow{"AnArray", R"(["English", "Greek"])"}, BadFileRow{"Empty", ""}),
+                         [](const ::testing::TestParamInfo<BadFileRow>& info) { return std::string(info.param.name); });
 
 TEST_F(TvsQMetadataEditorDialogTest, WithoutAnElementOkWritesNothing)
 {

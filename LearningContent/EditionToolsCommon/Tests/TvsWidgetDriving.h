@@ -80,8 +80,7 @@ inline void hover(QWidget* widget, bool enter)
 {
   if (enter) {
     const QPointF centre = QRectF(widget->rect()).center();
-    QEnterEvent event(centre, widget->mapTo(widget->window(), centre.toPoint()),
-                      widget->mapToGlobal(centre.toPoint()));
+    QEnterEvent event(centre, widget->mapTo(widget->window(), centre.toPoint()), widget->mapToGlobal(centre.toPoint()));
     QCoreApplication::sendEvent(widget, &event);
   } else {
     QEvent event(QEvent::Leave);

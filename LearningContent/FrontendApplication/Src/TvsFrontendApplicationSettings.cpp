@@ -37,9 +37,8 @@ void resolveParameterPath(const QString& section, const QString& key, QVariant& 
     expandAppDataPath(text);
     value = QDir(text).absolutePath();
   }
-  if (section == cCwbSection &&
-      (key == QLatin1String("StyleParamsFile") || key == QLatin1String("QssTemplateFile") ||
-       key == QLatin1String("QssGeneratedFile") || key == QLatin1String("UserConfig"))) {
+  if (section == cCwbSection && (key == QLatin1String("StyleParamsFile") || key == QLatin1String("QssTemplateFile") ||
+                                 key == QLatin1String("QssGeneratedFile") || key == QLatin1String("UserConfig"))) {
     QString text = value.toString();
     expandAppDataPath(text);
     value = absoluteFilePath(text);

@@ -22,13 +22,13 @@ QString textOf(const QMap<QString, QVariant>& section, const char* key)
 } // namespace
 
 TvsQFrontendApplication::TvsQFrontendApplication(int& argc, char** argv)
-  : QApplication(argc, argv),
-    mIsInitialized(false),
-    mDataDir(QCoreApplication::applicationDirPath()),
-    mStyleParametersDefaultDir(QCoreApplication::applicationDirPath()),
-    mStyleParameters(nullptr),
-    mStyleSheetApplier(nullptr),
-    mLanguageManager(nullptr)
+  : QApplication(argc, argv)
+  , mIsInitialized(false)
+  , mDataDir(QCoreApplication::applicationDirPath())
+  , mStyleParametersDefaultDir(QCoreApplication::applicationDirPath())
+  , mStyleParameters(nullptr)
+  , mStyleSheetApplier(nullptr)
+  , mLanguageManager(nullptr)
 {
 }
 

@@ -35,8 +35,8 @@ TvsParameterMap defaults()
                           "LanguageFilesFolder", "UserConfig"})
     parameters["CWB"][key] = QString("");
   for (const char* section : {"StageOpenAPI", "ProductionOpenAPI"})
-    for (const char* key : {"OpenApiLMServer", "OpenApiLAServer", "OpenApiLGServer", "OpenApiSLAServer",
-                            "OpenApiAuthServer"})
+    for (const char* key :
+         {"OpenApiLMServer", "OpenApiLAServer", "OpenApiLGServer", "OpenApiSLAServer", "OpenApiAuthServer"})
       parameters[section][key] = QString("");
   return parameters;
 }
@@ -109,17 +109,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FileCase{"AppDataInStyleFile", "[CWB]\nStyleParamsFile=%APPDATA%/styles/default.koa\n", "CWB",
                  "StyleParamsFile", "$APPDATA/styles/default.koa"},
-        FileCase{"AppDataInAnyCase", "[CWB]\nStyleParamsFile=%appData%/styles/default.koa\n", "CWB",
-                 "StyleParamsFile", "$APPDATA/styles/default.koa"},
-        FileCase{"ParentOfTheProgramFolder", "[CWB]\nQssTemplateFile=../style/template.qss\n", "CWB",
-                 "QssTemplateFile", "$PROGRAM/../style/template.qss"},
+        FileCase{"AppDataInAnyCase", "[CWB]\nStyleParamsFile=%appData%/styles/default.koa\n", "CWB", "StyleParamsFile",
+                 "$APPDATA/styles/default.koa"},
+        FileCase{"ParentOfTheProgramFolder", "[CWB]\nQssTemplateFile=../style/template.qss\n", "CWB", "QssTemplateFile",
+                 "$PROGRAM/../style/template.qss"},
         FileCase{"LanguageFolderAsWritten", "[CWB]\nLanguageFilesFolder=../lang/\n", "CWB", "LanguageFilesFolder",
                  "../lang/"},
         FileCase{"GeneratedSheetFolderThenFile", "[CWB]\nQssGeneratedFile=%APPDATA%/gen/./style.qss\n", "CWB",
                  "QssGeneratedFile", "$APPDATA/gen/style.qss"},
         FileCase{"RelativeDataFolder", "[System]\nDataDir=data\n", "System", "DataDir", "$WORK/data"},
-        FileCase{"MissingDataFolderKeepsTheProgramFolder", "[CWB]\nUserConfig=\n", "System", "DataDir",
-                 "$PROGRAM"},
+        FileCase{"MissingDataFolderKeepsTheProgramFolder", "[CWB]\nUserConfig=\n", "System", "DataDir", "$PROGRAM"},
         FileCase{"EmptyUserConfigStaysEmpty", "[CWB]\nUserConfig=\n", "CWB", "UserConfig", ""},
         FileCase{"ProductionBehindTheDomain", "[ProductionOpenAPI]\nOpenApiLGServer=/lg\n", "ProductionOpenAPI",
                  "OpenApiLGServer", "abc/lg"},

@@ -67,8 +67,7 @@ OvBlendFunction& OvBlendFunction::operator=(const OvBlendFunction& other)
 
 void OvBlendFunction::setConstantColor(const OvColor& value)
 {
-  if (mConstantColor != value)
-  {
+  if (mConstantColor != value) {
     mConstantColor = value;
     incrementVersion();
   }
@@ -99,15 +98,12 @@ OvStream& OvBlendFunction::read(OvStream& stream)
   Detail::readEnumField(stream, "destination", gBlendArgNames, eNbBlendArgs, mDestination);
   if (version >= 1)
     Detail::readValueField(stream, "constantColor", mConstantColor);
-  if (version >= 2)
-  {
+  if (version >= 2) {
     Detail::readValueField(stream, "separateBlending", mSeparateBlending);
     Detail::readEnumField(stream, "operationAlpha", gBlendOpNames, eNbBlendOps, mAlphaOperation);
     Detail::readEnumField(stream, "sourceAlpha", gBlendArgNames, eNbBlendArgs, mAlphaSource);
     Detail::readEnumField(stream, "destinationAlpha", gBlendArgNames, eNbBlendArgs, mAlphaDestination);
-  }
-  else
-  {
+  } else {
     mAlphaSource = mSource;
     mAlphaDestination = mDestination;
     mAlphaOperation = mOperation;

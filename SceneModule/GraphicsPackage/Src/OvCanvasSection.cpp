@@ -21,17 +21,14 @@ void OvCanvasSection::clear(uint32_t mask)
   bool restoreColor = false;
   bool restoreDepth = false;
   const OvColorFunction* colorFunction = mColorUnit.getTrackedColorFunction();
-  if ((mask & eClearColor) != 0)
-  {
+  if ((mask & eClearColor) != 0) {
     bits |= GL_COLOR_BUFFER_BIT;
-    if (colorFunction != nullptr && colorFunction->getWritingMask() != 0xFFFF)
-    {
+    if (colorFunction != nullptr && colorFunction->getWritingMask() != 0xFFFF) {
       glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
       restoreColor = true;
     }
   }
-  if ((mask & eClearDepth) != 0)
-  {
+  if ((mask & eClearDepth) != 0) {
     bits |= GL_DEPTH_BUFFER_BIT;
     glDepthMask(GL_TRUE);
     restoreDepth = true;
@@ -40,8 +37,7 @@ void OvCanvasSection::clear(uint32_t mask)
     bits |= GL_STENCIL_BUFFER_BIT;
   if (bits != 0)
     glClear(bits);
-  if (restoreDepth)
-  {
+  if (restoreDepth) {
     const OvDepthFunction* depthFunction = mDepthUnit.getTrackedDepthFunction();
     glDepthMask(depthFunction == nullptr || depthFunction->getWritingMask() ? GL_TRUE : GL_FALSE);
   }
@@ -92,29 +88,28 @@ void OvCanvasSection::registerTypeManager()
     const OvFoundation::OvType& type;
     OvGraphicsObjectManager::OvRemoveFunction remove;
   } hooks[] = {
-    {OvColorCanvasUnitState::getType(), &removeColorCanvasUnitStateObject},
-    {OvAlphaFunction::getType(), &removeAlphaFunctionObject},
-    {OvBlendFunction::getType(), &removeBlendFunctionObject},
-    {OvFogFunction::getType(), &removeFogFunctionObject},
-    {OvScissorFunction::getType(), &removeScissorFunctionObject},
-    {OvColorFunction::getType(), &removeColorFunctionObject},
-    {OvDepthCanvasUnitState::getType(), &removeDepthCanvasUnitStateObject},
-    {OvDepthFunction::getType(), &removeDepthFunctionObject},
-    {OvOffsetFunction::getType(), &removeOffsetFunctionObject},
+      {OvColorCanvasUnitState::getType(), &removeColorCanvasUnitStateObject},
+      {OvAlphaFunction::getType(), &removeAlphaFunctionObject},
+      {OvBlendFunction::getType(), &removeBlendFunctionObject},
+      {OvFogFunction::getType(), &removeFogFunctionObject},
+      {OvScissorFunction::getType(), &removeScissorFunctionObject},
+      {OvColorFunction::getType(), &removeColorFunctionObject},
+      {OvDepthCanvasUnitState::getType(), &removeDepthCanvasUnitStateObject},
+      {OvDepthFunction::getType(), &removeDepthFunctionObject},
+      {OvOffsetFunction::getType(), &removeOffsetFunctionObject},
   };
-  for (const auto& hook : hooks)
-  {
+  for (const auto& hook : hooks) {
     OvGraphicsObjectManager::OvTypeManager typeManager;
     typeManager.remove = hook.remove;
     manager->addTypeManager(hook.type, typeManager);
   }
 }
 
-#define OV_CANVAS_HOOK(Name, unit)                                                  \
-  void OvCanvasSection::Name(const OvGraphicsObject& object, OvGraphicsDevice* device) \
-  {                                                                                 \
-    if (device != nullptr)                                                          \
-      device->editCanvasSection().unit.Name(object);                                \
+#define OV_CANVAS_HOOK(Name, unit)                                                                                     \
+  void OvCanvasSection::Name(const OvGraphicsObject& object, OvGraphicsDevice* device)                                 \
+  {                                                                                                                    \
+    if (device != nullptr)                                                                                             \
+      device->editCanvasSection().unit.Name(object);                                                                   \
   }
 
 OV_CANVAS_HOOK(removeColorCanvasUnitStateObject, mColorUnit)

@@ -18,7 +18,8 @@ namespace {
 const float cMaxFloat = std::numeric_limits<float>::max();
 const int cMaxInt = std::numeric_limits<int>::max();
 
-const GLenum cAlphaFuncTable[8] = {GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+const GLenum cAlphaFuncTable[8] = {GL_NEVER,   GL_LESS,     GL_EQUAL,  GL_LEQUAL,
+                                   GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
 const GLenum cBlendArgTable[15] = {GL_ZERO,
                                    GL_ONE,
                                    GL_SRC_COLOR,
@@ -102,8 +103,7 @@ void OvColorCanvasUnit::initialize()
   mAlphaTest = mBlend = mFog = mScissor = mColorFunctionFlag = false;
   if (OvOpenGL::getSupportedExtensions().EXT_blend_minmax)
     mBlendSetter = &OvColorCanvasUnit::setInternalBlendFunctionGL12;
-  else
-  {
+  else {
     mBlendSetter = &OvColorCanvasUnit::setInternalBlendFunctionGL11;
     OvGraphicsError::create(OvFoundation::OvError::eWarning,
                             "OvColorCanvasUnit::initialize() : The API only supports 'add' blend equation.",
@@ -137,8 +137,7 @@ void OvColorCanvasUnit::synchronizeState()
 {
   // Each state: track the invalid object, invert the flag, apply the remembered object (which
   // differs from the invalid one in every parameter) and send the switch of the earlier flag.
-  if (const OvColorCanvasUnitState* state = mClearState.object)
-  {
+  if (const OvColorCanvasUnitState* state = mClearState.object) {
     mClearState.record(mInvalidClearState);
     setState(*state);
   }
@@ -148,8 +147,7 @@ void OvColorCanvasUnit::synchronizeState()
   setAlphaToCoverageEnabled(coverage);
 
   const bool alphaTest = mAlphaTest;
-  if (const OvAlphaFunction* alpha = mAlphaFunction.object)
-  {
+  if (const OvAlphaFunction* alpha = mAlphaFunction.object) {
     mAlphaFunction.record(mInvalidAlphaFunction);
     setAlphaFunction(*alpha);
   }
@@ -157,8 +155,7 @@ void OvColorCanvasUnit::synchronizeState()
   setAlphaFunctionEnabled(alphaTest);
 
   const bool blend = mBlend;
-  if (const OvBlendFunction* function = mBlendFunction.object)
-  {
+  if (const OvBlendFunction* function = mBlendFunction.object) {
     mBlendFunction.record(mInvalidBlendFunction);
     setBlendFunction(*function);
   }
@@ -166,8 +163,7 @@ void OvColorCanvasUnit::synchronizeState()
   setBlendFunctionEnabled(blend);
 
   const bool fog = mFog;
-  if (const OvFogFunction* function = mFogFunction.object)
-  {
+  if (const OvFogFunction* function = mFogFunction.object) {
     mFogFunction.record(mInvalidFogFunction);
     setFogFunction(*function);
   }
@@ -175,16 +171,14 @@ void OvColorCanvasUnit::synchronizeState()
   setFogFunctionEnabled(fog);
 
   const bool scissor = mScissor;
-  if (const OvScissorFunction* function = mScissorFunction.object)
-  {
+  if (const OvScissorFunction* function = mScissorFunction.object) {
     mScissorFunction.record(mInvalidScissorFunction);
     setScissorFunction(*function);
   }
   mScissor = !scissor;
   setScissorFunctionEnabled(scissor);
 
-  if (const OvColorFunction* function = mColorFunction.object)
-  {
+  if (const OvColorFunction* function = mColorFunction.object) {
     mColorFunction.record(mInvalidColorFunction);
     setColorFunction(*function);
   }
@@ -196,8 +190,7 @@ void OvColorCanvasUnit::setState(const OvColorCanvasUnitState& state)
 {
   if (mClearState.isApplied(state))
     return;
-  if (!mClearState.isIntact() || mClearState.object->getClearValue() != state.getClearValue())
-  {
+  if (!mClearState.isIntact() || mClearState.object->getClearValue() != state.getClearValue()) {
     const OvColor& c = state.getClearValue();
     glClearColor(c.red, c.green, c.blue, c.alpha);
   }
@@ -232,8 +225,7 @@ void OvColorCanvasUnit::setAlphaFunctionActivation(OvActivationState activation)
     enableAlphaFunction();
   else if (activation == OvFoundation::eDisabled)
     disableAlphaFunction();
-  else if (activation == OvFoundation::eDefaultActivation)
-  {
+  else if (activation == OvFoundation::eDefaultActivation) {
     setAlphaFunctionActivation(mDefaultAlphaActivation);
     setAlphaFunction(mDefaultAlphaFunction);
   }
@@ -245,8 +237,7 @@ void OvColorCanvasUnit::enableAlphaToCoverage()
 {
   if (mAlphaToCoverage)
     return;
-  if (OvOpenGL::getSupportedExtensions().ARB_multisample)
-  {
+  if (OvOpenGL::getSupportedExtensions().ARB_multisample) {
     glEnable(GL_SAMPLE_ALPHA_TO_COVERAGE);
     mAlphaToCoverage = true;
   }
@@ -296,21 +287,17 @@ void OvColorCanvasUnit::setInternalBlendFunctionGL12(const OvBlendFunction& func
   const OvOpenGL::OvSupportedExtensions& ext = OvOpenGL::getSupportedExtensions();
   const OvTrackedBinding<OvBlendFunction>& tracked = unit.mBlendFunction;
   const bool constant = isConstantArg(function.getSource()) && isConstantArg(function.getDestination());
-  const bool separate =
-    function.isSeparateBlending() && ext.EXT_blend_func_separate && ext.EXT_blend_equation_separate;
+  const bool separate = function.isSeparateBlending() && ext.EXT_blend_func_separate && ext.EXT_blend_equation_separate;
   const OvColor& color = function.getConstantColor();
 
-  if (!tracked.isIntact())
-  {
-    if (separate)
-    {
-      glBlendEquationSeparate(cBlendOpTable[function.getOperation()], cBlendOpTable[function.getSeparateAlphaOperation()]);
+  if (!tracked.isIntact()) {
+    if (separate) {
+      glBlendEquationSeparate(cBlendOpTable[function.getOperation()],
+                              cBlendOpTable[function.getSeparateAlphaOperation()]);
       glBlendFuncSeparate(cBlendArgTable[function.getSource()], cBlendArgTable[function.getDestination()],
                           cBlendArgTable[function.getSeparateAlphaSource()],
                           cBlendArgTable[function.getSeparateAlphaDestination()]);
-    }
-    else
-    {
+    } else {
       glBlendEquation(cBlendOpTable[function.getOperation()]);
       glBlendFunc(cBlendArgTable[function.getSource()], cBlendArgTable[function.getDestination()]);
     }
@@ -321,11 +308,11 @@ void OvColorCanvasUnit::setInternalBlendFunctionGL12(const OvBlendFunction& func
 
   const OvBlendFunction& previous = *tracked.object;
   const bool switched = function.isSeparateBlending() != previous.isSeparateBlending();
-  if (separate)
-  {
+  if (separate) {
     if (switched || function.getOperation() != previous.getOperation() ||
         function.getSeparateAlphaOperation() != previous.getSeparateAlphaOperation())
-      glBlendEquationSeparate(cBlendOpTable[function.getOperation()], cBlendOpTable[function.getSeparateAlphaOperation()]);
+      glBlendEquationSeparate(cBlendOpTable[function.getOperation()],
+                              cBlendOpTable[function.getSeparateAlphaOperation()]);
     if (switched || function.getSource() != previous.getSource() ||
         function.getDestination() != previous.getDestination() ||
         function.getSeparateAlphaSource() != previous.getSeparateAlphaSource() ||
@@ -333,9 +320,7 @@ void OvColorCanvasUnit::setInternalBlendFunctionGL12(const OvBlendFunction& func
       glBlendFuncSeparate(cBlendArgTable[function.getSource()], cBlendArgTable[function.getDestination()],
                           cBlendArgTable[function.getSeparateAlphaSource()],
                           cBlendArgTable[function.getSeparateAlphaDestination()]);
-  }
-  else
-  {
+  } else {
     if (switched || function.getOperation() != previous.getOperation())
       glBlendEquation(cBlendOpTable[function.getOperation()]);
     if (switched || function.getSource() != previous.getSource() ||
@@ -362,8 +347,7 @@ void OvColorCanvasUnit::setBlendFunctionActivation(OvActivationState activation)
     enableBlendFunction();
   else if (activation == OvFoundation::eDisabled)
     disableBlendFunction();
-  else if (activation == OvFoundation::eDefaultActivation)
-  {
+  else if (activation == OvFoundation::eDefaultActivation) {
     setBlendFunctionActivation(mDefaultBlendActivation);
     setBlendFunction(mDefaultBlendFunction);
   }
@@ -379,8 +363,7 @@ void OvColorCanvasUnit::setFogFunction(const OvFogFunction& function)
   const OvFogFunction* previous = mFogFunction.object;
   if (all || previous->getMode() != function.getMode())
     glFogi(GL_FOG_MODE, static_cast<GLint>(cFogModeTable[function.getMode()]));
-  if (all || previous->getColor() != function.getColor())
-  {
+  if (all || previous->getColor() != function.getColor()) {
     const OvColor& c = function.getColor();
     const GLfloat color[4] = {c.red, c.green, c.blue, c.alpha};
     glFogfv(GL_FOG_COLOR, color);
@@ -410,8 +393,7 @@ void OvColorCanvasUnit::setFogFunctionActivation(OvActivationState activation)
     enableFogFunction();
   else if (activation == OvFoundation::eDisabled)
     disableFogFunction();
-  else if (activation == OvFoundation::eDefaultActivation)
-  {
+  else if (activation == OvFoundation::eDefaultActivation) {
     setFogFunctionActivation(mDefaultFogActivation);
     setFogFunction(mDefaultFogFunction);
   }
@@ -445,8 +427,7 @@ void OvColorCanvasUnit::setScissorFunctionActivation(OvActivationState activatio
     enableScissorFunction();
   else if (activation == OvFoundation::eDisabled)
     disableScissorFunction();
-  else if (activation == OvFoundation::eDefaultActivation)
-  {
+  else if (activation == OvFoundation::eDefaultActivation) {
     setScissorFunctionActivation(mDefaultScissorActivation);
     setScissorFunction(mDefaultScissorFunction);
   }
@@ -475,8 +456,7 @@ void OvColorCanvasUnit::setColorFunctionActivation(OvActivationState activation)
     enableColorFunction();
   else if (activation == OvFoundation::eDisabled)
     disableColorFunction();
-  else if (activation == OvFoundation::eDefaultActivation)
-  {
+  else if (activation == OvFoundation::eDefaultActivation) {
     setColorFunctionActivation(mDefaultColorActivation);
     setColorFunction(mDefaultColorFunction);
   }
@@ -488,8 +468,7 @@ void OvColorCanvasUnit::setColorFunctionActivation(OvActivationState activation)
 
 namespace {
 
-template <class T>
-bool isTracked(const OvTrackedBinding<T>& binding, const OvGraphicsObject& object)
+template <class T> bool isTracked(const OvTrackedBinding<T>& binding, const OvGraphicsObject& object)
 {
   return binding.object != nullptr && static_cast<const OvGraphicsObject*>(binding.object) == &object;
 }

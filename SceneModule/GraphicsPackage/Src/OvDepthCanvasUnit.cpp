@@ -13,7 +13,8 @@ using OvFoundation::OvActivationState;
 namespace {
 
 const float cMaxFloat = std::numeric_limits<float>::max();
-const GLenum cDepthFuncTable[8] = {GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+const GLenum cDepthFuncTable[8] = {GL_NEVER,   GL_LESS,     GL_EQUAL,  GL_LEQUAL,
+                                   GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
 const GLenum cOffsetModeTable[3] = {GL_POLYGON_OFFSET_FILL, GL_POLYGON_OFFSET_LINE, GL_POLYGON_OFFSET_POINT};
 
 } // namespace
@@ -78,15 +79,13 @@ void OvDepthCanvasUnit::removeState()
 
 void OvDepthCanvasUnit::synchronizeState()
 {
-  if (const OvDepthCanvasUnitState* state = mClearState.object)
-  {
+  if (const OvDepthCanvasUnitState* state = mClearState.object) {
     mClearState.record(mInvalidClearState);
     setState(*state);
   }
 
   const bool depthTest = mDepthTest;
-  if (const OvDepthFunction* function = mDepthFunction.object)
-  {
+  if (const OvDepthFunction* function = mDepthFunction.object) {
     mDepthFunction.record(mInvalidDepthFunction);
     mDepthTest = !depthTest;
     mLastDepthMask = -1;
@@ -96,8 +95,7 @@ void OvDepthCanvasUnit::synchronizeState()
   setDepthFunctionEnabled(depthTest);
 
   const bool offset = mOffset;
-  if (const OvOffsetFunction* function = mOffsetFunction.object)
-  {
+  if (const OvOffsetFunction* function = mOffsetFunction.object) {
     mOffsetFunction.record(mInvalidOffsetFunction);
     mOffset = !offset;
     setOffsetFunction(*function);
@@ -151,8 +149,7 @@ void OvDepthCanvasUnit::setDepthFunctionActivation(OvActivationState activation)
     enableDepthFunction();
   else if (activation == OvFoundation::eDisabled)
     disableDepthFunction();
-  else if (activation == OvFoundation::eDefaultActivation)
-  {
+  else if (activation == OvFoundation::eDefaultActivation) {
     setDepthFunctionActivation(mDefaultDepthActivation);
     setDepthFunction(mDefaultDepthFunction);
   }
@@ -202,8 +199,7 @@ void OvDepthCanvasUnit::setOffsetFunctionActivation(OvActivationState activation
     enableOffsetFunction();
   else if (activation == OvFoundation::eDisabled)
     disableOffsetFunction();
-  else if (activation == OvFoundation::eDefaultActivation)
-  {
+  else if (activation == OvFoundation::eDefaultActivation) {
     setOffsetFunctionActivation(mDefaultOffsetActivation);
     setOffsetFunction(mDefaultOffsetFunction);
   }
@@ -220,8 +216,7 @@ void OvDepthCanvasUnit::setDefaultOffsetFunctionActivation(OvActivationState act
 
 namespace {
 
-template <class T>
-bool isTracked(const OvTrackedBinding<T>& binding, const OvGraphicsObject& object)
+template <class T> bool isTracked(const OvTrackedBinding<T>& binding, const OvGraphicsObject& object)
 {
   return binding.object != nullptr && static_cast<const OvGraphicsObject*>(binding.object) == &object;
 }

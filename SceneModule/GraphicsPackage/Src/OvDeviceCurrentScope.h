@@ -21,8 +21,7 @@ public:
     if (mManager == nullptr || mDevice == nullptr || !mDevice->isActive())
       return;
     mPrevious = mManager->editCurrent();
-    if (mPrevious != mDevice)
-    {
+    if (mPrevious != mDevice) {
       mManager->setCurrent(mDevice, false);
       mSwitched = true;
     }

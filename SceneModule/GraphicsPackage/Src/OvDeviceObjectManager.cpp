@@ -16,8 +16,7 @@ void OvDeviceObjectManager::addTypeManager(const OvFoundation::OvType& type, con
 const OvDeviceObjectManager::OvTypeManager*
 OvDeviceObjectManager::findTypeManager(const OvFoundation::OvType& type) const
 {
-  for (const OvFoundation::OvType* current = &type; current != nullptr; current = current->getParent())
-  {
+  for (const OvFoundation::OvType* current = &type; current != nullptr; current = current->getParent()) {
     const auto found = mTypeManagers.find(current);
     if (found != mTypeManagers.end())
       return &found->second;
@@ -45,8 +44,7 @@ void OvDeviceObjectManager::destroyAllDeviceObjects(OvGraphicsDevice* device)
 {
   // Destroy functions record the invalid handle, which edits mObjects: walk a copy.
   const std::vector<const OvGraphicsObject*> objects = mObjects;
-  for (auto it = objects.rbegin(); it != objects.rend(); ++it)
-  {
+  for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
     if (std::find(mObjects.begin(), mObjects.end(), *it) == mObjects.end())
       continue;
     if ((*it)->getDeviceObject() != OvGraphicsObject::cInvalidDeviceObject)
@@ -61,11 +59,9 @@ void OvDeviceObjectManager::setDeviceObjectToGraphicsObject(const OvGraphicsObje
   OvGraphicsObject& target = const_cast<OvGraphicsObject&>(object);
   target.setDeviceObject(handle);
   const auto found = std::find(mObjects.begin(), mObjects.end(), &object);
-  if (handle != OvGraphicsObject::cInvalidDeviceObject)
-  {
+  if (handle != OvGraphicsObject::cInvalidDeviceObject) {
     if (found == mObjects.end())
       mObjects.push_back(&object);
-  }
-  else if (found != mObjects.end())
+  } else if (found != mObjects.end())
     mObjects.erase(found);
 }

@@ -53,8 +53,7 @@ OvFogFunction& OvFogFunction::operator=(const OvFogFunction& other)
 
 void OvFogFunction::setMode(OvFogMode mode)
 {
-  if (mMode != mode)
-  {
+  if (mMode != mode) {
     mMode = mode;
     incrementVersion();
   }
@@ -62,8 +61,7 @@ void OvFogFunction::setMode(OvFogMode mode)
 
 void OvFogFunction::setFogColor(const OvColor& color)
 {
-  if (mColor != color)
-  {
+  if (mColor != color) {
     mColor = color;
     incrementVersion();
   }
@@ -71,8 +69,7 @@ void OvFogFunction::setFogColor(const OvColor& color)
 
 void OvFogFunction::setStartDistance(float distance)
 {
-  if (mStartDistance != distance)
-  {
+  if (mStartDistance != distance) {
     mStartDistance = distance;
     incrementVersion();
   }
@@ -80,8 +77,7 @@ void OvFogFunction::setStartDistance(float distance)
 
 void OvFogFunction::setEndDistance(float distance)
 {
-  if (mEndDistance != distance)
-  {
+  if (mEndDistance != distance) {
     mEndDistance = distance;
     incrementVersion();
   }
@@ -89,8 +85,7 @@ void OvFogFunction::setEndDistance(float distance)
 
 void OvFogFunction::setDensity(float density)
 {
-  if (mDensity != density)
-  {
+  if (mDensity != density) {
     mDensity = density;
     incrementVersion();
   }

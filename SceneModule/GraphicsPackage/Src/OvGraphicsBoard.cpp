@@ -64,8 +64,7 @@ void OvGraphicsBoard::checkCapabilities()
   if (ext.EXT_texture_filter_anisotropic)
     glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &c.mMaximumAnisotropyDegree);
 
-  if (ext.ARB_vertex_program)
-  {
+  if (ext.ARB_vertex_program) {
     OvGraphicsDeviceCapabilities::OvProfile& p = c.mVertexProfile;
     p.envParameters = getProgramLimit(GL_VERTEX_PROGRAM_ARB, GL_MAX_PROGRAM_ENV_PARAMETERS_ARB);
     p.localParameters = getProgramLimit(GL_VERTEX_PROGRAM_ARB, GL_MAX_PROGRAM_LOCAL_PARAMETERS_ARB);
@@ -75,10 +74,9 @@ void OvGraphicsBoard::checkCapabilities()
     p.parameters = getProgramLimit(GL_VERTEX_PROGRAM_ARB, GL_MAX_PROGRAM_PARAMETERS_ARB);
     p.attributes = getProgramLimit(GL_VERTEX_PROGRAM_ARB, GL_MAX_PROGRAM_ATTRIBS_ARB);
     p.uniformComponents =
-      c.mMaximumVaryingFloats != 0 ? static_cast<uint32_t>(getInteger(GL_MAX_VERTEX_UNIFORM_COMPONENTS)) : 0;
+        c.mMaximumVaryingFloats != 0 ? static_cast<uint32_t>(getInteger(GL_MAX_VERTEX_UNIFORM_COMPONENTS)) : 0;
   }
-  if (ext.ARB_fragment_program)
-  {
+  if (ext.ARB_fragment_program) {
     OvGraphicsDeviceCapabilities::OvProfile& p = c.mFragmentProfile;
     p.envParameters = getProgramLimit(GL_FRAGMENT_PROGRAM_ARB, GL_MAX_PROGRAM_ENV_PARAMETERS_ARB);
     p.localParameters = getProgramLimit(GL_FRAGMENT_PROGRAM_ARB, GL_MAX_PROGRAM_LOCAL_PARAMETERS_ARB);
@@ -90,7 +88,7 @@ void OvGraphicsBoard::checkCapabilities()
     p.parameters = getProgramLimit(GL_FRAGMENT_PROGRAM_ARB, GL_MAX_PROGRAM_PARAMETERS_ARB);
     p.attributes = getProgramLimit(GL_FRAGMENT_PROGRAM_ARB, GL_MAX_PROGRAM_ATTRIBS_ARB);
     p.uniformComponents =
-      c.mMaximumVaryingFloats != 0 ? static_cast<uint32_t>(getInteger(GL_MAX_FRAGMENT_UNIFORM_COMPONENTS)) : 0;
+        c.mMaximumVaryingFloats != 0 ? static_cast<uint32_t>(getInteger(GL_MAX_FRAGMENT_UNIFORM_COMPONENTS)) : 0;
   }
 
   c.mLimitedNonPowerOfTwoTexture = ext.textureRectangle;
@@ -131,8 +129,7 @@ void OvGraphicsBoard::displayInformations(std::ostream& out) const
   const OvGraphicsDeviceCapabilities::OvProfile& v = c.getVertexProgramProfile();
   out << " - Vertex program profile    : " << v.name << std::endl;
   out << "       * Standard profile    : " << onOff(v.standard) << std::endl;
-  if (v.standard)
-  {
+  if (v.standard) {
     out << "       * Max env parameters  : " << v.envParameters << std::endl;
     out << "       * Max local parameters: " << v.localParameters << std::endl;
     out << "       * Max instuctions     : " << v.instructions << std::endl;
@@ -143,8 +140,7 @@ void OvGraphicsBoard::displayInformations(std::ostream& out) const
   const OvGraphicsDeviceCapabilities::OvProfile& f = c.getFragmentProgramProfile();
   out << " - Fragment program profile  : " << f.name << std::endl;
   out << "       * Standard profile    : " << onOff(f.standard) << std::endl;
-  if (f.standard)
-  {
+  if (f.standard) {
     out << "       * Max env parameters  : " << f.envParameters << std::endl;
     out << "       * Max local parameters: " << f.localParameters << std::endl;
     out << "       * Max instuctions     : " << f.instructions << std::endl;

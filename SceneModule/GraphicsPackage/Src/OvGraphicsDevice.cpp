@@ -15,8 +15,8 @@
 using namespace OvGraphics;
 
 const OvGraphicsDevice::OvSectionId OvGraphicsDevice::msOrderedSectionIdTable[cNbSections] = {
-  eCanvasSection, eTransformSection, eLightSection, eMaterialSection,
-  eTextureSection, ePrimitiveSection, eTextSection, eProgramSection};
+    eCanvasSection,  eTransformSection, eLightSection, eMaterialSection,
+    eTextureSection, ePrimitiveSection, eTextSection,  eProgramSection};
 
 OvGraphicsDevice::OvGraphicsDevice()
   : mLODFadeMode(eNoFade)
@@ -64,8 +64,7 @@ bool OvGraphicsDevice::initialize(OvCanvas* canvas, const OvGraphicsDeviceFormat
     created = mPImp->createWindowContext(this, format, obtained);
   else
     created = mPImp->createContext(this, format, obtained);
-  if (!created)
-  {
+  if (!created) {
     delete obtained;
     return false;
   }
@@ -79,8 +78,7 @@ bool OvGraphicsDevice::initialize(OvCanvas* canvas, const OvGraphicsDeviceFormat
   mPImp->shareContext(this);
 
   manager->enumerateGraphicsBoard();
-  if (manager->getNbGraphicsBoard() > 0)
-  {
+  if (manager->getNbGraphicsBoard() > 0) {
     mBoard = manager->editGraphicsBoard(0);
     unsigned units = 255;
     for (unsigned i = 0; i < manager->getNbGraphicsBoard(); ++i)
@@ -226,26 +224,23 @@ void OvGraphicsDevice::setCanvasSide(OvCanvasSection::OvCanvasSide side)
 
 void OvGraphicsDevice::insertFence(OvFence& fence)
 {
-  if (!OvOpenGL::getSupportedExtensions().NV_fence)
-  {
+  if (!OvOpenGL::getSupportedExtensions().NV_fence) {
     OvGraphicsError::create(OvFoundation::OvError::eNormal,
                             "OvGraphicsDevice::insertFence(OvFence* pFence) : The fence is not supported.",
                             OvGraphicsError::eCore, this);
     OvFenceAttorney::setState(fence, OvFence::eNotSupported);
     return;
   }
-  if (fence.getDeviceObject() == OvGraphicsObject::cInvalidDeviceObject)
-  {
+  if (fence.getDeviceObject() == OvGraphicsObject::cInvalidDeviceObject) {
     GLuint name = 0;
     glGenFencesNV(1, &name);
     OvGraphicsDeviceManager::get()->editDeviceObjectManager().setDeviceObjectToGraphicsObject(
-      fence, name != 0 ? name : OvGraphicsObject::cInvalidDeviceObject);
-    if (fence.getDeviceObject() == OvGraphicsObject::cInvalidDeviceObject)
-    {
+        fence, name != 0 ? name : OvGraphicsObject::cInvalidDeviceObject);
+    if (fence.getDeviceObject() == OvGraphicsObject::cInvalidDeviceObject) {
       OvGraphicsError::create(
-        OvFoundation::OvError::eNormal,
-        "OvGraphicsDevice::insertFence(OvFence* pFence) : Could not create a device object for the fence.",
-        OvGraphicsError::eCore, this);
+          OvFoundation::OvError::eNormal,
+          "OvGraphicsDevice::insertFence(OvFence* pFence) : Could not create a device object for the fence.",
+          OvGraphicsError::eCore, this);
       return;
     }
   }
@@ -254,8 +249,7 @@ void OvGraphicsDevice::insertFence(OvFence& fence)
 
 void OvGraphicsDevice::testFence(OvFence& fence)
 {
-  if (fence.getDeviceObject() == OvGraphicsObject::cInvalidDeviceObject)
-  {
+  if (fence.getDeviceObject() == OvGraphicsObject::cInvalidDeviceObject) {
     OvFenceAttorney::setState(fence, OvFence::eNoDeviceObject);
     return;
   }

@@ -32,8 +32,7 @@ OvGraphicsDevice* OvGraphicsDeviceManager::createDevice(OvCanvas* canvas, const 
                                                         bool fromCurrentContext)
 {
   OvGraphicsDevice* device = new OvGraphicsDevice;
-  if (!device->initialize(canvas, format, fromCurrentContext))
-  {
+  if (!device->initialize(canvas, format, fromCurrentContext)) {
     if (mCurrent == device)
       mCurrent = nullptr;
     delete device;
@@ -54,8 +53,7 @@ bool OvGraphicsDeviceManager::destroyDevice(OvGraphicsDevice& device)
   if (mCurrent == &device)
     mCurrent = nullptr;
   delete &device;
-  if (mCurrent != nullptr)
-  {
+  if (mCurrent != nullptr) {
     mCurrent->releaseCurrent();
     mCurrent = nullptr;
   }
@@ -83,8 +81,7 @@ void OvGraphicsDeviceManager::releaseCurrent()
 OvGraphicsDevice* OvGraphicsDeviceManager::editActiveGraphicsDevice(const OvGraphicsDevice* excluded,
                                                                     bool acceptOffScreen)
 {
-  for (OvGraphicsDevice* device : mDevices)
-  {
+  for (OvGraphicsDevice* device : mDevices) {
     if (!device->isActive() || device == excluded)
       continue;
     if (acceptOffScreen || (device->getCanvas() != nullptr && device->getCanvas()->hasWindow()))
@@ -96,7 +93,7 @@ OvGraphicsDevice* OvGraphicsDeviceManager::editActiveGraphicsDevice(const OvGrap
 unsigned OvGraphicsDeviceManager::getNbActiveGraphicsDevices() const
 {
   return static_cast<unsigned>(
-    std::count_if(mDevices.begin(), mDevices.end(), [](const OvGraphicsDevice* d) { return d->isActive(); }));
+      std::count_if(mDevices.begin(), mDevices.end(), [](const OvGraphicsDevice* d) { return d->isActive(); }));
 }
 
 void OvGraphicsDeviceManager::enumerateGraphicsBoard()

@@ -36,8 +36,8 @@ OvFoundation::OvException* OvGraphicsError::clone() const
 
 const char* OvGraphicsError::getLocationName(OvErrorLocation location)
 {
-  static const char* const names[eNbErrorLocations] = {"OpenGL API", "Transform", "Light",   "Material", "Primitive",
-                                                      "Texture",    "Canvas",    "Core",    "Program"};
+  static const char* const names[eNbErrorLocations] = {"OpenGL API", "Transform", "Light", "Material", "Primitive",
+                                                       "Texture",    "Canvas",    "Core",  "Program"};
   return location >= 0 && location < eNbErrorLocations ? names[location] : "";
 }
 

@@ -24,8 +24,7 @@ OvGraphicsObject::~OvGraphicsObject() = default;
 bool OvGraphicsObject::removeReference() const
 {
   const uint32_t previous = mNbReferences.fetch_sub(1, std::memory_order_acq_rel);
-  if (previous == 1)
-  {
+  if (previous == 1) {
     delete this;
     return true;
   }

@@ -15,8 +15,7 @@ void OvGraphicsObjectManager::addTypeManager(const OvFoundation::OvType& type, c
 const OvGraphicsObjectManager::OvTypeManager*
 OvGraphicsObjectManager::findTypeManager(const OvFoundation::OvType& type) const
 {
-  for (const OvFoundation::OvType* current = &type; current != nullptr; current = current->getParent())
-  {
+  for (const OvFoundation::OvType* current = &type; current != nullptr; current = current->getParent()) {
     const auto found = mTypeManagers.find(current);
     if (found != mTypeManagers.end())
       return &found->second;

@@ -27,8 +27,7 @@ bool isOutsideName(const std::string& name)
   if (name.empty() || name[0] == '/' || name[0] == '\\' || (name.size() > 1 && name[1] == ':'))
     return true;
   size_t start = 0;
-  while (start <= name.size())
-  {
+  while (start <= name.size()) {
     const size_t end = name.find_first_of("/\\", start);
     const std::string part = name.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (part == "..")
@@ -107,8 +106,7 @@ void OvProgramSourceManager::resolveInclude(std::string& source, const OvFoundat
   const std::string folder = base.isEmpty() ? std::string() : base.getLocalPath();
   std::vector<std::pair<std::string::const_iterator, std::string::const_iterator>> groups;
   size_t offset = 0;
-  while (offset <= work.size())
-  {
+  while (offset <= work.size()) {
     const std::string& text = work;
     if (pattern.search(text, groups, static_cast<unsigned>(offset)) < 0 || groups.size() < 2)
       break;
@@ -118,8 +116,7 @@ void OvProgramSourceManager::resolveInclude(std::string& source, const OvFoundat
 
     std::string replacement;
     const bool seen = once && std::find(included.begin(), included.end(), name) != included.end();
-    if (!seen)
-    {
+    if (!seen) {
       if (isOutsideName(name))
         replacement = errorComment(name);
       else if (!(!folder.empty() && readFile(folder + "/" + name, replacement)))

@@ -5,20 +5,19 @@
 
 // Defines the type members declared by OV_RENDER_STATE_DECLARATIONS: registration under the
 // class name with its class version and parent type.
-#define OV_RENDER_STATE_TYPE(Class, Parent, version)                                        \
-  OvFoundation::OvType* Class::msType = nullptr;                                            \
-  void Class::initializeClass()                                                             \
-  {                                                                                         \
-    if (msType == nullptr)                                                                  \
-    {                                                                                       \
-      msType = new OvFoundation::OvType(#Class, const_cast<OvFoundation::OvType*>(&Parent::getType()), version); \
-      msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return new Class; });  \
-    }                                                                                       \
-  }                                                                                         \
-  void Class::finalizeClass()                                                               \
-  {                                                                                         \
-    delete msType;                                                                          \
-    msType = nullptr;                                                                       \
+#define OV_RENDER_STATE_TYPE(Class, Parent, version)                                                                   \
+  OvFoundation::OvType* Class::msType = nullptr;                                                                       \
+  void Class::initializeClass()                                                                                        \
+  {                                                                                                                    \
+    if (msType == nullptr) {                                                                                           \
+      msType = new OvFoundation::OvType(#Class, const_cast<OvFoundation::OvType*>(&Parent::getType()), version);       \
+      msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return new Class; });                           \
+    }                                                                                                                  \
+  }                                                                                                                    \
+  void Class::finalizeClass()                                                                                          \
+  {                                                                                                                    \
+    delete msType;                                                                                                     \
+    msType = nullptr;                                                                                                  \
   }
 
 namespace OvGraphics {
@@ -36,8 +35,7 @@ void readEnumField(OvFoundation::OvStream& stream, const char* key, const char**
   stream.endField();
 }
 
-template <class T>
-void readValueField(OvFoundation::OvStream& stream, const char* key, T& value)
+template <class T> void readValueField(OvFoundation::OvStream& stream, const char* key, T& value)
 {
   if (!stream.readField(key))
     return;
@@ -52,8 +50,7 @@ inline void writeEnumField(OvFoundation::OvStream& stream, const char* key, uint
   stream.endField();
 }
 
-template <class T>
-void writeValueField(OvFoundation::OvStream& stream, const char* key, const T& value)
+template <class T> void writeValueField(OvFoundation::OvStream& stream, const char* key, const T& value)
 {
   stream.beginField(key);
   stream << value;

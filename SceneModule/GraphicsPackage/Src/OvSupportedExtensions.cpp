@@ -36,8 +36,7 @@ bool isExtensionInList(const char* list, const std::string& name)
   if (list == nullptr || name.empty())
     return false;
   const size_t length = name.size();
-  for (const char* p = list; (p = std::strstr(p, name.c_str())) != nullptr; p += length)
-  {
+  for (const char* p = list; (p = std::strstr(p, name.c_str())) != nullptr; p += length) {
     const bool startsWord = p == list || p[-1] == ' ';
     const bool endsWord = p[length] == '\0' || p[length] == ' ';
     if (startsWord && endsWord)
@@ -58,11 +57,9 @@ void initializeExtensions(float highestVersion)
   const char* versionString = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   unsigned major = 0;
   unsigned minor = 0;
-  if (versionString != nullptr && std::sscanf(versionString, "%u.%u", &major, &minor) == 2)
-  {
+  if (versionString != nullptr && std::sscanf(versionString, "%u.%u", &major, &minor) == 2) {
     version = static_cast<float>(major) + static_cast<float>(minor) / 10.0f;
-    if (version > highestVersion)
-    {
+    if (version > highestVersion) {
       version = highestVersion;
       capped = true;
     }
@@ -85,21 +82,18 @@ void initializeExtensions(float highestVersion)
 #undef OV_READ_FLAG
   ext.unused = false;
   ext.textureRectangle =
-    isExtensionInList(list, "GL_NV_texture_rectangle") || isExtensionInList(list, "GL_EXT_texture_rectangle");
+      isExtensionInList(list, "GL_NV_texture_rectangle") || isExtensionInList(list, "GL_EXT_texture_rectangle");
 
   // 4. What the versions above the cap bring is withdrawn.
-  if (capped)
-  {
+  if (capped) {
     if (!ext.OpenGL20)
       ext.ARB_framebuffer_object = ext.EXT_framebuffer_object = false;
-    if (!ext.OpenGL13)
-    {
+    if (!ext.OpenGL13) {
       ext.ARB_texture_compression = ext.ARB_texture_env_add = ext.ARB_texture_env_dot3 = false;
       ext.ARB_texture_env_combine = ext.ARB_texture_border_clamp = ext.ARB_texture_cube_map = false;
       ext.ARB_multisample = ext.ARB_multitexture = ext.ARB_transpose_matrix = false;
     }
-    if (!ext.OpenGL12)
-    {
+    if (!ext.OpenGL12) {
       ext.EXT_draw_range_elements = ext.NV_vertex_array_range = ext.NV_vertex_array_range2 = false;
       ext.NV_vertex_program = ext.NV_vertex_program1_1 = ext.ATI_vertex_array_object = false;
       ext.ARB_imaging = false;

@@ -64,8 +64,7 @@ struct CacheRow
   std::function<void(OvGraphicsObject&)> touch;
 };
 
-template <class T>
-void touchByAssignment(OvGraphicsObject& object)
+template <class T> void touchByAssignment(OvGraphicsObject& object)
 {
   T& state = static_cast<T&>(object);
   const T& same = state;
@@ -73,70 +72,84 @@ void touchByAssignment(OvGraphicsObject& object)
 }
 
 const CacheRow gCacheRows[] = {
-  {"AlphaFunction",
-   [] { return std::make_unique<OvAlphaFunction>(0.5f, OvAlphaFunction::eGreater); },
-   [](OvCanvasSection& s, const OvGraphicsObject& o) { s.editColorUnit().setAlphaFunction(static_cast<const OvAlphaFunction&>(o)); },
-   [] { glAlphaFunc(GL_LESS, 0.25f); },
-   [] { return concat(getIntegers(GL_ALPHA_TEST_FUNC, 1), getFloats(GL_ALPHA_TEST_REF, 1)); },
-   [](OvGraphicsObject& o) { static_cast<OvAlphaFunction&>(o).setAlphaFunc(OvAlphaFunction::eGreater); }},
-  {"BlendFactors",
-   [] { return std::make_unique<OvBlendFunction>(OvBlendFunction::eSrcAlpha, OvBlendFunction::eInvSrcAlpha, OvBlendFunction::eAdd); },
-   [](OvCanvasSection& s, const OvGraphicsObject& o) { s.editColorUnit().setBlendFunction(static_cast<const OvBlendFunction&>(o)); },
-   [] { glBlendFunc(GL_ONE, GL_ONE); },
-   [] { return concat(getIntegers(GL_BLEND_SRC_RGB, 1), getIntegers(GL_BLEND_DST_RGB, 1)); },
-   touchByAssignment<OvBlendFunction>},
-  {"BlendEquation",
-   [] { return std::make_unique<OvBlendFunction>(OvBlendFunction::eOne, OvBlendFunction::eOne, OvBlendFunction::eSubtract); },
-   [](OvCanvasSection& s, const OvGraphicsObject& o) { s.editColorUnit().setBlendFunction(static_cast<const OvBlendFunction&>(o)); },
-   [] { glBlendEquation(GL_FUNC_ADD); },
-   [] { return getIntegers(GL_BLEND_EQUATION_RGB, 1); },
-   touchByAssignment<OvBlendFunction>},
-  {"FogFunction",
-   [] { return std::make_unique<OvFogFunction>(OvFogFunction::eExp, OvColor(0.5f, 0.25f, 0.0f, 1.0f), 0.5f, 2.0f, 9.0f); },
-   [](OvCanvasSection& s, const OvGraphicsObject& o) { s.editColorUnit().setFogFunction(static_cast<const OvFogFunction&>(o)); },
-   [] {
-     glFogi(GL_FOG_MODE, GL_LINEAR);
-     glFogf(GL_FOG_DENSITY, 1.0f);
-     glFogf(GL_FOG_END, 1.0f);
-   },
-   [] { return concat(concat(getIntegers(GL_FOG_MODE, 1), getFloats(GL_FOG_DENSITY, 1)), getFloats(GL_FOG_END, 1)); },
-   touchByAssignment<OvFogFunction>},
-  {"ScissorFunction",
-   [] { return std::make_unique<OvScissorFunction>(OvFoundation::OvRect<int>(1, 2, 3, 4)); },
-   [](OvCanvasSection& s, const OvGraphicsObject& o) { s.editColorUnit().setScissorFunction(static_cast<const OvScissorFunction&>(o)); },
-   [] { glScissor(0, 0, 5, 5); },
-   [] { return getIntegers(GL_SCISSOR_BOX, 4); },
-   touchByAssignment<OvScissorFunction>},
-  {"ColorFunction",
-   [] { return std::make_unique<OvColorFunction>(0x0F0Fu); },
-   [](OvCanvasSection& s, const OvGraphicsObject& o) { s.editColorUnit().setColorFunction(static_cast<const OvColorFunction&>(o)); },
-   [] { glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE); },
-   [] { return getIntegers(GL_COLOR_WRITEMASK, 4); },
-   touchByAssignment<OvColorFunction>},
-  {"ClearColor",
-   [] { return std::make_unique<OvColorCanvasUnitState>(OvColor(0.25f, 0.5f, 0.75f, 1.0f)); },
-   [](OvCanvasSection& s, const OvGraphicsObject& o) { s.editColorUnit().setState(static_cast<const OvColorCanvasUnitState&>(o)); },
-   [] { glClearColor(0.0f, 0.0f, 0.0f, 0.0f); },
-   [] { return getFloats(GL_COLOR_CLEAR_VALUE, 4); },
-   touchByAssignment<OvColorCanvasUnitState>},
-  {"DepthFunction",
-   [] { return std::make_unique<OvDepthFunction>(OvDepthFunction::eGreater, true); },
-   [](OvCanvasSection& s, const OvGraphicsObject& o) { s.editDepthUnit().setDepthFunction(static_cast<const OvDepthFunction&>(o)); },
-   [] { glDepthFunc(GL_LESS); },
-   [] { return getIntegers(GL_DEPTH_FUNC, 1); },
-   touchByAssignment<OvDepthFunction>},
-  {"OffsetFunction",
-   [] { return std::make_unique<OvOffsetFunction>(OvOffsetFunction::ePolygonFill, 1.5f, 2.5f); },
-   [](OvCanvasSection& s, const OvGraphicsObject& o) { s.editDepthUnit().setOffsetFunction(static_cast<const OvOffsetFunction&>(o)); },
-   [] { glPolygonOffset(0.0f, 0.0f); },
-   [] { return concat(getFloats(GL_POLYGON_OFFSET_FACTOR, 1), getFloats(GL_POLYGON_OFFSET_UNITS, 1)); },
-   touchByAssignment<OvOffsetFunction>},
-  {"ClearDepth",
-   [] { return std::make_unique<OvDepthCanvasUnitState>(0.25f); },
-   [](OvCanvasSection& s, const OvGraphicsObject& o) { s.editDepthUnit().setState(static_cast<const OvDepthCanvasUnitState&>(o)); },
-   [] { glClearDepth(1.0); },
-   [] { return getFloats(GL_DEPTH_CLEAR_VALUE, 1); },
-   touchByAssignment<OvDepthCanvasUnitState>},
+    {"AlphaFunction", [] { return std::make_unique<OvAlphaFunction>(0.5f, OvAlphaFunction::eGreater); },
+     [](OvCanvasSection& s, const OvGraphicsObject& o) {
+       s.editColorUnit().setAlphaFunction(static_cast<const OvAlphaFunction&>(o));
+     },
+     [] { glAlphaFunc(GL_LESS, 0.25f); },
+     [] { return concat(getIntegers(GL_ALPHA_TEST_FUNC, 1), getFloats(GL_ALPHA_TEST_REF, 1)); },
+     [](OvGraphicsObject& o) { static_cast<OvAlphaFunction&>(o).setAlphaFunc(OvAlphaFunction::eGreater); }},
+    {"BlendFactors",
+     [] {
+       return std::make_unique<OvBlendFunction>(OvBlendFunction::eSrcAlpha, OvBlendFunction::eInvSrcAlpha,
+                                                OvBlendFunction::eAdd);
+     },
+     [](OvCanvasSection& s, const OvGraphicsObject& o) {
+       s.editColorUnit().setBlendFunction(static_cast<const OvBlendFunction&>(o));
+     },
+     [] { glBlendFunc(GL_ONE, GL_ONE); },
+     [] { return concat(getIntegers(GL_BLEND_SRC_RGB, 1), getIntegers(GL_BLEND_DST_RGB, 1)); },
+     touchByAssignment<OvBlendFunction>},
+    {"BlendEquation",
+     [] {
+       return std::make_unique<OvBlendFunction>(OvBlendFunction::eOne, OvBlendFunction::eOne,
+                                                OvBlendFunction::eSubtract);
+     },
+     [](OvCanvasSection& s, const OvGraphicsObject& o) {
+       s.editColorUnit().setBlendFunction(static_cast<const OvBlendFunction&>(o));
+     },
+     [] { glBlendEquation(GL_FUNC_ADD); }, [] { return getIntegers(GL_BLEND_EQUATION_RGB, 1); },
+     touchByAssignment<OvBlendFunction>},
+    {"FogFunction",
+     [] {
+       return std::make_unique<OvFogFunction>(OvFogFunction::eExp, OvColor(0.5f, 0.25f, 0.0f, 1.0f), 0.5f, 2.0f, 9.0f);
+     },
+     [](OvCanvasSection& s, const OvGraphicsObject& o) {
+       s.editColorUnit().setFogFunction(static_cast<const OvFogFunction&>(o));
+     },
+     [] {
+       glFogi(GL_FOG_MODE, GL_LINEAR);
+       glFogf(GL_FOG_DENSITY, 1.0f);
+       glFogf(GL_FOG_END, 1.0f);
+     },
+     [] { return concat(concat(getIntegers(GL_FOG_MODE, 1), getFloats(GL_FOG_DENSITY, 1)), getFloats(GL_FOG_END, 1)); },
+     touchByAssignment<OvFogFunction>},
+    {"ScissorFunction", [] { return std::make_unique<OvScissorFunction>(OvFoundation::OvRect<int>(1, 2, 3, 4)); },
+     [](OvCanvasSection& s, const OvGraphicsObject& o) {
+       s.editColorUnit().setScissorFunction(static_cast<const OvScissorFunction&>(o));
+     },
+     [] { glScissor(0, 0, 5, 5); }, [] { return getIntegers(GL_SCISSOR_BOX, 4); },
+     touchByAssignment<OvScissorFunction>},
+    {"ColorFunction", [] { return std::make_unique<OvColorFunction>(0x0F0Fu); },
+     [](OvCanvasSection& s, const OvGraphicsObject& o) {
+       s.editColorUnit().setColorFunction(static_cast<const OvColorFunction&>(o));
+     },
+     [] { glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE); }, [] { return getIntegers(GL_COLOR_WRITEMASK, 4); },
+     touchByAssignment<OvColorFunction>},
+    {"ClearColor", [] { return std::make_unique<OvColorCanvasUnitState>(OvColor(0.25f, 0.5f, 0.75f, 1.0f)); },
+     [](OvCanvasSection& s, const OvGraphicsObject& o) {
+       s.editColorUnit().setState(static_cast<const OvColorCanvasUnitState&>(o));
+     },
+     [] { glClearColor(0.0f, 0.0f, 0.0f, 0.0f); }, [] { return getFloats(GL_COLOR_CLEAR_VALUE, 4); },
+     touchByAssignment<OvColorCanvasUnitState>},
+    {"DepthFunction", [] { return std::make_unique<OvDepthFunction>(OvDepthFunction::eGreater, true); },
+     [](OvCanvasSection& s, const OvGraphicsObject& o) {
+       s.editDepthUnit().setDepthFunction(static_cast<const OvDepthFunction&>(o));
+     },
+     [] { glDepthFunc(GL_LESS); }, [] { return getIntegers(GL_DEPTH_FUNC, 1); }, touchByAssignment<OvDepthFunction>},
+    {"OffsetFunction", [] { return std::make_unique<OvOffsetFunction>(OvOffsetFunction::ePolygonFill, 1.5f, 2.5f); },
+     [](OvCanvasSection& s, const OvGraphicsObject& o) {
+       s.editDepthUnit().setOffsetFunction(static_cast<const OvOffsetFunction&>(o));
+     },
+     [] { glPolygonOffset(0.0f, 0.0f); },
+     [] { return concat(getFloats(GL_POLYGON_OFFSET_FACTOR, 1), getFloats(GL_POLYGON_OFFSET_UNITS, 1)); },
+     touchByAssignment<OvOffsetFunction>},
+    {"ClearDepth", [] { return std::make_unique<OvDepthCanvasUnitState>(0.25f); },
+     [](OvCanvasSection& s, const OvGraphicsObject& o) {
+       s.editDepthUnit().setState(static_cast<const OvDepthCanvasUnitState&>(o));
+     },
+     [] { glClearDepth(1.0); }, [] { return getFloats(GL_DEPTH_CLEAR_VALUE, 1); },
+     touchByAssignment<OvDepthCanvasUnitState>},
 };
 
 class OvStateCacheTest : public OvCanvasUnitFixture, public ::testing::WithParamInterface<CacheRow>
@@ -200,14 +213,18 @@ TEST_F(OvCanvasUnitFixture, CapabilitiesSwitchOnlyOnChangeAndResynchronise)
     std::function<bool()> flag;
   };
   const Capability capabilities[] = {
-    {"Blend", GL_BLEND, [this](bool on) { color().setBlendFunctionEnabled(on); }, [this] { return color().isBlendFunctionEnabled(); }},
-    {"AlphaTest", GL_ALPHA_TEST, [this](bool on) { color().setAlphaFunctionEnabled(on); }, [this] { return color().isAlphaFunctionEnabled(); }},
-    {"Fog", GL_FOG, [this](bool on) { color().setFogFunctionEnabled(on); }, [this] { return color().isFogFunctionEnabled(); }},
-    {"Scissor", GL_SCISSOR_TEST, [this](bool on) { color().setScissorFunctionEnabled(on); }, [this] { return color().isScissorFunctionEnabled(); }},
-    {"DepthTest", GL_DEPTH_TEST, [this](bool on) { depth().setDepthFunctionEnabled(on); }, [this] { return depth().isDepthFunctionEnabled(); }},
+      {"Blend", GL_BLEND, [this](bool on) { color().setBlendFunctionEnabled(on); },
+       [this] { return color().isBlendFunctionEnabled(); }},
+      {"AlphaTest", GL_ALPHA_TEST, [this](bool on) { color().setAlphaFunctionEnabled(on); },
+       [this] { return color().isAlphaFunctionEnabled(); }},
+      {"Fog", GL_FOG, [this](bool on) { color().setFogFunctionEnabled(on); },
+       [this] { return color().isFogFunctionEnabled(); }},
+      {"Scissor", GL_SCISSOR_TEST, [this](bool on) { color().setScissorFunctionEnabled(on); },
+       [this] { return color().isScissorFunctionEnabled(); }},
+      {"DepthTest", GL_DEPTH_TEST, [this](bool on) { depth().setDepthFunctionEnabled(on); },
+       [this] { return depth().isDepthFunctionEnabled(); }},
   };
-  for (const Capability& c : capabilities)
-  {
+  for (const Capability& c : capabilities) {
     SCOPED_TRACE(c.name);
     c.set(true);
     EXPECT_EQ(glIsEnabled(c.capability), GL_TRUE);
@@ -216,8 +233,7 @@ TEST_F(OvCanvasUnitFixture, CapabilitiesSwitchOnlyOnChangeAndResynchronise)
     EXPECT_EQ(glIsEnabled(c.capability), GL_FALSE) << "an unchanged switch is not sent";
   }
   mDevice->get()->synchronizeState();
-  for (const Capability& c : capabilities)
-  {
+  for (const Capability& c : capabilities) {
     SCOPED_TRACE(c.name);
     EXPECT_TRUE(c.flag());
     EXPECT_EQ(glIsEnabled(c.capability), GL_TRUE);
@@ -238,8 +254,7 @@ TEST_F(OvCanvasUnitFixture, ClearOpensTheWriteMasksAndRestoresThemFromTheTracked
     uint64_t calls;
   };
   const Row nothing[] = {{"None", 0, 0}, {"UnknownBit", 8, 0}, {"ColourWithFullMask", 1, 1}};
-  for (const Row& row : nothing)
-  {
+  for (const Row& row : nothing) {
     SCOPED_TRACE(row.name);
     counter.reset();
     section().clear(row.mask);
@@ -285,18 +300,18 @@ struct RemovalRow
 };
 
 const RemovalRow gRemovalRows[] = {
-  {"AlphaFunction", GL_ALPHA_TEST, [] { return std::make_unique<OvAlphaFunction>(0.5f, OvAlphaFunction::eLess); },
-   gCacheRows[0].apply, [](OvCanvasSection& s) { return s.getColorUnit().isAlphaFunctionEnabled(); }, true},
-  {"BlendFunction", GL_BLEND, gCacheRows[1].make, gCacheRows[1].apply,
-   [](OvCanvasSection& s) { return s.getColorUnit().isBlendFunctionEnabled(); }, true},
-  {"FogFunction", GL_FOG, gCacheRows[3].make, gCacheRows[3].apply,
-   [](OvCanvasSection& s) { return s.getColorUnit().isFogFunctionEnabled(); }, true},
-  {"ScissorFunction", GL_SCISSOR_TEST, gCacheRows[4].make, gCacheRows[4].apply,
-   [](OvCanvasSection& s) { return s.getColorUnit().isScissorFunctionEnabled(); }, true},
-  {"DepthFunction", GL_DEPTH_TEST, gCacheRows[7].make, gCacheRows[7].apply,
-   [](OvCanvasSection& s) { return s.getDepthUnit().isDepthFunctionEnabled(); }, false},
-  {"OffsetFunction", GL_POLYGON_OFFSET_FILL, gCacheRows[8].make, gCacheRows[8].apply,
-   [](OvCanvasSection& s) { return s.getDepthUnit().isOffsetFunctionEnabled(); }, true},
+    {"AlphaFunction", GL_ALPHA_TEST, [] { return std::make_unique<OvAlphaFunction>(0.5f, OvAlphaFunction::eLess); },
+     gCacheRows[0].apply, [](OvCanvasSection& s) { return s.getColorUnit().isAlphaFunctionEnabled(); }, true},
+    {"BlendFunction", GL_BLEND, gCacheRows[1].make, gCacheRows[1].apply,
+     [](OvCanvasSection& s) { return s.getColorUnit().isBlendFunctionEnabled(); }, true},
+    {"FogFunction", GL_FOG, gCacheRows[3].make, gCacheRows[3].apply,
+     [](OvCanvasSection& s) { return s.getColorUnit().isFogFunctionEnabled(); }, true},
+    {"ScissorFunction", GL_SCISSOR_TEST, gCacheRows[4].make, gCacheRows[4].apply,
+     [](OvCanvasSection& s) { return s.getColorUnit().isScissorFunctionEnabled(); }, true},
+    {"DepthFunction", GL_DEPTH_TEST, gCacheRows[7].make, gCacheRows[7].apply,
+     [](OvCanvasSection& s) { return s.getDepthUnit().isDepthFunctionEnabled(); }, false},
+    {"OffsetFunction", GL_POLYGON_OFFSET_FILL, gCacheRows[8].make, gCacheRows[8].apply,
+     [](OvCanvasSection& s) { return s.getDepthUnit().isOffsetFunctionEnabled(); }, true},
 };
 
 class OvStateRemovalTest : public OvCanvasUnitFixture, public ::testing::WithParamInterface<RemovalRow>
@@ -349,7 +364,8 @@ TEST_F(OvCanvasUnitFixture, DefaultActivationsApplyTheDefaultObjects)
   color().setDefaultBlendFunctionActivation(OvFoundation::eDefaultActivation);
   EXPECT_EQ(color().getDefaultBlendFunctionActivation(), OvFoundation::eDisabled);
   color().setDefaultBlendFunctionActivation(OvFoundation::eEnabled);
-  color().setDefaultBlendFunction(OvBlendFunction(OvBlendFunction::eSrcAlpha, OvBlendFunction::eOne, OvBlendFunction::eAdd));
+  color().setDefaultBlendFunction(
+      OvBlendFunction(OvBlendFunction::eSrcAlpha, OvBlendFunction::eOne, OvBlendFunction::eAdd));
   color().setBlendFunctionActivation(OvFoundation::eDefaultActivation);
   EXPECT_EQ(glIsEnabled(GL_BLEND), GL_TRUE);
   EXPECT_EQ(getIntegers(GL_BLEND_SRC_RGB, 1)[0], GL_SRC_ALPHA);

@@ -13,25 +13,25 @@
 namespace OvGraphics {
 namespace Testing {
 
-#define OV_COUNTED_GL_FUNCTIONS(X)                                                             \
-  X(glEnable, void, (GLenum a), (a))                                                           \
-  X(glDisable, void, (GLenum a), (a))                                                          \
-  X(glAlphaFunc, void, (GLenum a, GLfloat b), (a, b))                                          \
-  X(glBlendFunc, void, (GLenum a, GLenum b), (a, b))                                           \
-  X(glBlendFuncSeparate, void, (GLenum a, GLenum b, GLenum c, GLenum d), (a, b, c, d))         \
-  X(glBlendEquation, void, (GLenum a), (a))                                                    \
-  X(glBlendEquationSeparate, void, (GLenum a, GLenum b), (a, b))                               \
-  X(glBlendColor, void, (GLfloat a, GLfloat b, GLfloat c, GLfloat d), (a, b, c, d))            \
-  X(glFogi, void, (GLenum a, GLint b), (a, b))                                                 \
-  X(glFogf, void, (GLenum a, GLfloat b), (a, b))                                               \
-  X(glFogfv, void, (GLenum a, const GLfloat* b), (a, b))                                       \
-  X(glScissor, void, (GLint a, GLint b, GLsizei c, GLsizei d), (a, b, c, d))                   \
-  X(glColorMask, void, (GLboolean a, GLboolean b, GLboolean c, GLboolean d), (a, b, c, d))     \
-  X(glClearColor, void, (GLfloat a, GLfloat b, GLfloat c, GLfloat d), (a, b, c, d))            \
-  X(glClearDepth, void, (GLdouble a), (a))                                                     \
-  X(glDepthFunc, void, (GLenum a), (a))                                                        \
-  X(glDepthMask, void, (GLboolean a), (a))                                                     \
-  X(glPolygonOffset, void, (GLfloat a, GLfloat b), (a, b))                                     \
+#define OV_COUNTED_GL_FUNCTIONS(X)                                                                                     \
+  X(glEnable, void, (GLenum a), (a))                                                                                   \
+  X(glDisable, void, (GLenum a), (a))                                                                                  \
+  X(glAlphaFunc, void, (GLenum a, GLfloat b), (a, b))                                                                  \
+  X(glBlendFunc, void, (GLenum a, GLenum b), (a, b))                                                                   \
+  X(glBlendFuncSeparate, void, (GLenum a, GLenum b, GLenum c, GLenum d), (a, b, c, d))                                 \
+  X(glBlendEquation, void, (GLenum a), (a))                                                                            \
+  X(glBlendEquationSeparate, void, (GLenum a, GLenum b), (a, b))                                                       \
+  X(glBlendColor, void, (GLfloat a, GLfloat b, GLfloat c, GLfloat d), (a, b, c, d))                                    \
+  X(glFogi, void, (GLenum a, GLint b), (a, b))                                                                         \
+  X(glFogf, void, (GLenum a, GLfloat b), (a, b))                                                                       \
+  X(glFogfv, void, (GLenum a, const GLfloat* b), (a, b))                                                               \
+  X(glScissor, void, (GLint a, GLint b, GLsizei c, GLsizei d), (a, b, c, d))                                           \
+  X(glColorMask, void, (GLboolean a, GLboolean b, GLboolean c, GLboolean d), (a, b, c, d))                             \
+  X(glClearColor, void, (GLfloat a, GLfloat b, GLfloat c, GLfloat d), (a, b, c, d))                                    \
+  X(glClearDepth, void, (GLdouble a), (a))                                                                             \
+  X(glDepthFunc, void, (GLenum a), (a))                                                                                \
+  X(glDepthMask, void, (GLboolean a), (a))                                                                             \
+  X(glPolygonOffset, void, (GLfloat a, GLfloat b), (a, b))                                                             \
   X(glClear, void, (GLbitfield a), (a))
 
 class OvGLCallCounter
@@ -46,9 +46,9 @@ public:
   {
     if (msInstalled)
       return;
-#define OV_INSTALL(name, R, params, args)                                                      \
-  real().name = reinterpret_cast<decltype(real().name)>(lookUp(#name));                        \
-  saved().name = epoxy_##name;                                                                 \
+#define OV_INSTALL(name, R, params, args)                                                                              \
+  real().name = reinterpret_cast<decltype(real().name)>(lookUp(#name));                                                \
+  saved().name = epoxy_##name;                                                                                         \
   epoxy_##name = &counted_##name;
     OV_COUNTED_GL_FUNCTIONS(OV_INSTALL)
 #undef OV_INSTALL
@@ -66,8 +66,14 @@ public:
     msInstalled = false;
   }
 
-  static void reset() { count() = 0; }
-  static uint64_t getNbCalls() { return count(); }
+  static void reset()
+  {
+    count() = 0;
+  }
+  static uint64_t getNbCalls()
+  {
+    return count();
+  }
 
 private:
   struct Pointers
@@ -100,11 +106,11 @@ private:
     return reinterpret_cast<void*>(eglGetProcAddress(name));
   }
 
-#define OV_WRAPPER(name, R, params, args)                                                       \
-  static R EPOXY_CALLSPEC counted_##name params                                                 \
-  {                                                                                             \
-    ++count();                                                                                  \
-    return real().name args;                                                                    \
+#define OV_WRAPPER(name, R, params, args)                                                                              \
+  static R EPOXY_CALLSPEC counted_##name params                                                                        \
+  {                                                                                                                    \
+    ++count();                                                                                                         \
+    return real().name args;                                                                                           \
   }
   OV_COUNTED_GL_FUNCTIONS(OV_WRAPPER)
 #undef OV_WRAPPER

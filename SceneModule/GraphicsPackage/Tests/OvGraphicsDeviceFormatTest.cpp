@@ -10,7 +10,7 @@ using namespace OvGraphics;
 namespace {
 
 ::testing::Environment* const gEnvironment =
-  ::testing::AddGlobalTestEnvironment(new OvGraphics::Testing::OvLibraryEnvironment);
+    ::testing::AddGlobalTestEnvironment(new OvGraphics::Testing::OvLibraryEnvironment);
 
 struct FormatRow
 {
@@ -35,8 +35,7 @@ TEST_P(OvGraphicsDeviceFormatTest, DerivesBitSizesAndPixelFormatFromTheColourSiz
   EXPECT_EQ(sizes[1], row.sizes[1]);
   EXPECT_EQ(sizes[2], row.sizes[2]);
   EXPECT_EQ(sizes[3], row.sizes[3]);
-  if (row.pixelFormat == nullptr)
-  {
+  if (row.pixelFormat == nullptr) {
     EXPECT_FALSE(format.isValid());
     return;
   }
@@ -48,18 +47,18 @@ TEST_P(OvGraphicsDeviceFormatTest, DerivesBitSizesAndPixelFormatFromTheColourSiz
 }
 
 const FormatRow gFormatRows[] = {
-  {"Bits15", 15, false, {5, 5, 5, 0}, "R5G5B5"},
-  {"Bits15Alpha", 15, true, {5, 5, 5, 1}, "R5G5B5A1"},
-  {"Bits16", 16, false, {5, 6, 5, 0}, "R5G6B5"},
-  {"Bits16Alpha", 16, true, {5, 5, 5, 1}, "R5G5B5A1"},
-  {"Bits24", 24, false, {8, 8, 8, 0}, "R8G8B8"},
-  {"Bits24AlphaIgnored", 24, true, {8, 8, 8, 0}, "R8G8B8"},
-  {"Bits32", 32, false, {8, 8, 8, 0}, "R8G8B8"},
-  {"Bits32Alpha", 32, true, {8, 8, 8, 8}, "R8G8B8A8"},
-  {"Bits64Alpha", 64, true, {16, 16, 16, 16}, "R16G16B16A16"},
-  {"Bits128", 128, false, {32, 32, 32, 0}, "R32G32B32"},
-  {"Bits12Unsupported", 12, false, {0, 0, 0, 0}, nullptr},
-  {"Bits0Unsupported", 0, true, {0, 0, 0, 0}, nullptr},
+    {"Bits15", 15, false, {5, 5, 5, 0}, "R5G5B5"},
+    {"Bits15Alpha", 15, true, {5, 5, 5, 1}, "R5G5B5A1"},
+    {"Bits16", 16, false, {5, 6, 5, 0}, "R5G6B5"},
+    {"Bits16Alpha", 16, true, {5, 5, 5, 1}, "R5G5B5A1"},
+    {"Bits24", 24, false, {8, 8, 8, 0}, "R8G8B8"},
+    {"Bits24AlphaIgnored", 24, true, {8, 8, 8, 0}, "R8G8B8"},
+    {"Bits32", 32, false, {8, 8, 8, 0}, "R8G8B8"},
+    {"Bits32Alpha", 32, true, {8, 8, 8, 8}, "R8G8B8A8"},
+    {"Bits64Alpha", 64, true, {16, 16, 16, 16}, "R16G16B16A16"},
+    {"Bits128", 128, false, {32, 32, 32, 0}, "R32G32B32"},
+    {"Bits12Unsupported", 12, false, {0, 0, 0, 0}, nullptr},
+    {"Bits0Unsupported", 0, true, {0, 0, 0, 0}, nullptr},
 };
 
 INSTANTIATE_TEST_SUITE_P(ColourSizes, OvGraphicsDeviceFormatTest, ::testing::ValuesIn(gFormatRows),
@@ -98,19 +97,21 @@ TEST_P(OvExtensionListTest, MatchesWholeNamesOnly)
 }
 
 const ExtensionRow gExtensionRows[] = {
-  {"PrefixOfLongerName", "GL_ARB_shadow_ambient GL_EXT_abgr", "GL_ARB_shadow", false},
-  {"LongerNameAfterPrefix", "GL_ARB_shadow_ambient GL_ARB_shadow", "GL_ARB_shadow", true},
-  {"First", "GL_NV_fence GL_EXT_abgr", "GL_NV_fence", true},
-  {"Last", "GL_EXT_abgr GL_NV_fence", "GL_NV_fence", true},
-  {"Only", "GL_NV_fence", "GL_NV_fence", true},
-  {"SuffixOfOtherName", "GL_XNV_fence", "NV_fence", false},
-  {"TrailingSpace", "GL_EXT_abgr ", "GL_EXT_abgr", true},
-  {"EmptyList", "", "GL_EXT_abgr", false},
-  {"NullList", nullptr, "GL_EXT_abgr", false},
-  {"EmptyName", "GL_EXT_abgr", "", false},
+    {"PrefixOfLongerName", "GL_ARB_shadow_ambient GL_EXT_abgr", "GL_ARB_shadow", false},
+    {"LongerNameAfterPrefix", "GL_ARB_shadow_ambient GL_ARB_shadow", "GL_ARB_shadow", true},
+    {"First", "GL_NV_fence GL_EXT_abgr", "GL_NV_fence", true},
+    {"Last", "GL_EXT_abgr GL_NV_fence", "GL_NV_fence", true},
+    {"Only", "GL_NV_fence", "GL_NV_fence", true},
+    {"SuffixOfOtherName", "GL_XNV_fence", "NV_fence", false},
+    {"TrailingSpace", "GL_EXT_abgr ", "GL_EXT_abgr", true},
+    {"EmptyList", "", "GL_EXT_abgr", false},
+    {"NullList", nullptr, "GL_EXT_abgr", false},
+    {"EmptyName", "GL_EXT_abgr", "", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Names, OvExtensionListTest, ::testing::ValuesIn(gExtensionRows),
-                         [](const ::testing::TestParamInfo<ExtensionRow>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ExtensionRow>& info) {
+                           return std::string(info.param.name);
+                         });
 
 } // namespace

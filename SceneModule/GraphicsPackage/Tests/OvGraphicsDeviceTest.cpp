@@ -33,8 +33,7 @@ void expectCanvasFilled(unsigned width, unsigned height, const uint8_t expected[
   size_t wrong = 0;
   for (size_t i = 0; i < pixels.size(); i += 4)
     for (int c = 0; c < 4; ++c)
-      if (pixels[i + c] != expected[c])
-      {
+      if (pixels[i + c] != expected[c]) {
         ++wrong;
         break;
       }
@@ -116,7 +115,8 @@ TEST_P(OvGraphicsDeviceTest, OpensWithoutStereoAndReportsIt)
     GTEST_SKIP() << "the driver offers stereo";
   const std::vector<std::string> reports = mReports.take();
   ASSERT_EQ(reports.size(), 1u);
-  EXPECT_EQ(reports[0], "OvGraphicsDevice::buildGraphicsDeviceFormat() : The active stereo is not supported on this hardware.");
+  EXPECT_EQ(reports[0],
+            "OvGraphicsDevice::buildGraphicsDeviceFormat() : The active stereo is not supported on this hardware.");
 }
 
 TEST_P(OvGraphicsDeviceTest, ReadsCapabilitiesAndClampsTextureUnits)
@@ -127,8 +127,7 @@ TEST_P(OvGraphicsDeviceTest, ReadsCapabilitiesAndClampsTextureUnits)
     unsigned requested;
   };
   const Row rows[] = {{"AsManyAsTheBoard", 0}, {"Four", 4}, {"MoreThanTheBoard", 300}};
-  for (const Row& row : rows)
-  {
+  for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     OvOffScreenDevice device(GetParam(), makeFormat(4, 4, 32, true, 24, 8, false, row.requested));
     ASSERT_NE(device.get(), nullptr);
@@ -222,8 +221,7 @@ protected:
   }
   void TearDown() override
   {
-    if (mWindow != 0)
-    {
+    if (mWindow != 0) {
       XDestroyWindow(mDisplay, mWindow);
       XSync(mDisplay, False);
     }
@@ -238,7 +236,7 @@ TEST_F(OvWindowDeviceTest, OpensOnTheWindowClearsItAndSelectsTheStereoSide)
   OvDefaultPlatformScope scope(OvPlatform::eGLX);
   OvCanvas canvas(48, 32, mWindow);
   OvGraphicsDevice* device =
-    OvGraphicsDeviceManager::get()->createDevice(&canvas, makeFormat(48, 32, 24, false, 24, 8, true), false);
+      OvGraphicsDeviceManager::get()->createDevice(&canvas, makeFormat(48, 32, 24, false, 24, 8, true), false);
   ASSERT_NE(device, nullptr);
   EXPECT_TRUE(device->getGraphicsDeviceFormat()->isDoubleBuffered());
   EXPECT_EQ(OvGraphicsDeviceManager::get()->editActiveGraphicsDevice(nullptr, false), device);

@@ -35,8 +35,7 @@ std::vector<std::unique_ptr<Material>> makeMaterials()
   std::vector<std::unique_ptr<Material>> materials;
   const OvBlendFunction::OvBlendArg sources[4] = {OvBlendFunction::eOne, OvBlendFunction::eSrcAlpha,
                                                   OvBlendFunction::eOne, OvBlendFunction::eDstColor};
-  for (int i = 0; i < 4; ++i)
-  {
+  for (int i = 0; i < 4; ++i) {
     auto m = std::make_unique<Material>();
     m->alpha = OvAlphaFunction(0.1f * float(i), i % 2 ? OvAlphaFunction::eGreater : OvAlphaFunction::eAlways);
     m->blend = OvBlendFunction(sources[i], i % 2 ? OvBlendFunction::eInvSrcAlpha : OvBlendFunction::eZero,
@@ -50,8 +49,11 @@ std::vector<std::unique_ptr<Material>> makeMaterials()
   return materials;
 }
 
-const GLenum cBlendArg[] = {GL_ZERO, GL_ONE, GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA,
-                            GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA, GL_DST_COLOR};
+const GLenum cBlendArg[] = {GL_ZERO,      GL_ONE,
+                            GL_SRC_COLOR, GL_ONE_MINUS_SRC_COLOR,
+                            GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA,
+                            GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA,
+                            GL_DST_COLOR};
 const GLenum cCompare[] = {GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
 
 void applyCached(OvCanvasSection& section, const Material& m)
@@ -122,15 +124,13 @@ void BM_RenderStateChangesThroughTheCache(benchmark::State& state)
 {
   library();
   OvOffScreenDevice device(OvPlatform::eEGL, makeFormat(16, 16));
-  if (device.get() == nullptr)
-  {
+  if (device.get() == nullptr) {
     state.SkipWithError("no EGL device");
     return;
   }
   const auto materials = makeMaterials();
   OvCanvasSection& section = device.get()->editCanvasSection();
-  for (auto _ : state)
-  {
+  for (auto _ : state) {
     for (int draw = 0; draw < cDrawsPerFrame; ++draw)
       applyCached(section, *materials[materialOfDraw(draw)]);
     glFlush();
@@ -143,14 +143,12 @@ void BM_RenderStateChangesAsRawGL(benchmark::State& state)
 {
   library();
   OvOffScreenDevice device(OvPlatform::eEGL, makeFormat(16, 16));
-  if (device.get() == nullptr)
-  {
+  if (device.get() == nullptr) {
     state.SkipWithError("no EGL device");
     return;
   }
   const auto materials = makeMaterials();
-  for (auto _ : state)
-  {
+  for (auto _ : state) {
     for (int draw = 0; draw < cDrawsPerFrame; ++draw)
       applyRaw(*materials[materialOfDraw(draw)]);
     glFlush();
@@ -165,8 +163,7 @@ void BM_CallsSavedOnASecondIdenticalFrame(benchmark::State& state)
 {
   library();
   OvOffScreenDevice device(OvPlatform::eEGL, makeFormat(16, 16));
-  if (device.get() == nullptr)
-  {
+  if (device.get() == nullptr) {
     state.SkipWithError("no EGL device");
     return;
   }
@@ -177,8 +174,7 @@ void BM_CallsSavedOnASecondIdenticalFrame(benchmark::State& state)
   uint64_t first = 0;
   uint64_t second = 0;
   uint64_t raw = 0;
-  for (auto _ : state)
-  {
+  for (auto _ : state) {
     device.get()->initializeState();
     OvGLCallCounter::reset();
     for (int draw = 0; draw < cDrawsPerFrame; ++draw)

@@ -33,24 +33,24 @@ struct VersionRow
 };
 
 const VersionRow gVersionRows[] = {
-  {"AlphaFunctionCountsEveryCall", [] { return std::make_unique<OvAlphaFunction>(); },
-   [](OvGraphicsObject& o) { static_cast<OvAlphaFunction&>(o).setAlphaFunc(OvAlphaFunction::eAlways); }, 1},
-  {"ColorFunctionCountsEveryCall", [] { return std::make_unique<OvColorFunction>(); },
-   [](OvGraphicsObject& o) { static_cast<OvColorFunction&>(o).setWritingMask(0xFFFF); }, 1},
-  {"DepthFunctionCountsEveryCall", [] { return std::make_unique<OvDepthFunction>(); },
-   [](OvGraphicsObject& o) { static_cast<OvDepthFunction&>(o).setWritingMask(true); }, 1},
-  {"OffsetFunctionCountsEveryCall", [] { return std::make_unique<OvOffsetFunction>(); },
-   [](OvGraphicsObject& o) { static_cast<OvOffsetFunction&>(o).setBias(0.0f); }, 1},
-  {"ClearDepthCountsEveryCall", [] { return std::make_unique<OvDepthCanvasUnitState>(); },
-   [](OvGraphicsObject& o) { static_cast<OvDepthCanvasUnitState&>(o).setClearValue(1.0f); }, 1},
-  {"BlendSourceCountsChangesOnly", [] { return std::make_unique<OvBlendFunction>(); },
-   [](OvGraphicsObject& o) { static_cast<OvBlendFunction&>(o).setSource(OvBlendFunction::eOne); }, 0},
-  {"BlendColourCountsChangesOnly", [] { return std::make_unique<OvBlendFunction>(); },
-   [](OvGraphicsObject& o) { static_cast<OvBlendFunction&>(o).setConstantColor(OvColor(0, 0, 0, 0)); }, 0},
-  {"FogDensityCountsChangesOnly", [] { return std::make_unique<OvFogFunction>(); },
-   [](OvGraphicsObject& o) { static_cast<OvFogFunction&>(o).setDensity(1.0f); }, 0},
-  {"FogColourCountsChangesOnly", [] { return std::make_unique<OvFogFunction>(); },
-   [](OvGraphicsObject& o) { static_cast<OvFogFunction&>(o).setFogColor(OvColor(0, 0, 0, 1)); }, 0},
+    {"AlphaFunctionCountsEveryCall", [] { return std::make_unique<OvAlphaFunction>(); },
+     [](OvGraphicsObject& o) { static_cast<OvAlphaFunction&>(o).setAlphaFunc(OvAlphaFunction::eAlways); }, 1},
+    {"ColorFunctionCountsEveryCall", [] { return std::make_unique<OvColorFunction>(); },
+     [](OvGraphicsObject& o) { static_cast<OvColorFunction&>(o).setWritingMask(0xFFFF); }, 1},
+    {"DepthFunctionCountsEveryCall", [] { return std::make_unique<OvDepthFunction>(); },
+     [](OvGraphicsObject& o) { static_cast<OvDepthFunction&>(o).setWritingMask(true); }, 1},
+    {"OffsetFunctionCountsEveryCall", [] { return std::make_unique<OvOffsetFunction>(); },
+     [](OvGraphicsObject& o) { static_cast<OvOffsetFunction&>(o).setBias(0.0f); }, 1},
+    {"ClearDepthCountsEveryCall", [] { return std::make_unique<OvDepthCanvasUnitState>(); },
+     [](OvGraphicsObject& o) { static_cast<OvDepthCanvasUnitState&>(o).setClearValue(1.0f); }, 1},
+    {"BlendSourceCountsChangesOnly", [] { return std::make_unique<OvBlendFunction>(); },
+     [](OvGraphicsObject& o) { static_cast<OvBlendFunction&>(o).setSource(OvBlendFunction::eOne); }, 0},
+    {"BlendColourCountsChangesOnly", [] { return std::make_unique<OvBlendFunction>(); },
+     [](OvGraphicsObject& o) { static_cast<OvBlendFunction&>(o).setConstantColor(OvColor(0, 0, 0, 0)); }, 0},
+    {"FogDensityCountsChangesOnly", [] { return std::make_unique<OvFogFunction>(); },
+     [](OvGraphicsObject& o) { static_cast<OvFogFunction&>(o).setDensity(1.0f); }, 0},
+    {"FogColourCountsChangesOnly", [] { return std::make_unique<OvFogFunction>(); },
+     [](OvGraphicsObject& o) { static_cast<OvFogFunction&>(o).setFogColor(OvColor(0, 0, 0, 1)); }, 0},
 };
 
 class OvRenderStateVersionTest : public ::testing::TestWithParam<VersionRow>
@@ -112,8 +112,7 @@ protected:
     return buffer.str();
   }
 
-  template <class T>
-  T* load(const std::string& text)
+  template <class T> T* load(const std::string& text)
   {
     std::stringbuf buffer(text, std::ios_base::in);
     OvFoundation::OvK4TextStream stream(&buffer);
@@ -216,8 +215,7 @@ TEST_F(OvRenderStateStreamTest, AVersionZeroBlendRecordTakesItsAlphaFactorsFromT
   ASSERT_NE(at, std::string::npos) << text;
   text.replace(at, current.size(), "\"OvBlendFunction\":{\n\t\t\t\"Version\":0");
   // A version-0 writer knew only the first three fields.
-  for (const char* field : {"constantColor", "separateBlending", "operationAlpha", "sourceAlpha", "destinationAlpha"})
-  {
+  for (const char* field : {"constantColor", "separateBlending", "operationAlpha", "sourceAlpha", "destinationAlpha"}) {
     const size_t position = text.find(field);
     ASSERT_NE(position, std::string::npos) << field;
     const size_t start = text.rfind('\n', position);

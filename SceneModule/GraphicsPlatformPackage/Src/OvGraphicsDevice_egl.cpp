@@ -51,18 +51,16 @@ EGLContext createCompatibilityContext(OvGraphicsDevice* device, EGLConfig config
   EGLDisplay d = display();
   EGLContext partner = EGL_NO_CONTEXT;
   if (OvGraphicsDeviceManager* manager = OvGraphicsDeviceManager::get())
-    for (unsigned i = 0; i < manager->getNbGraphicsDevices() && partner == EGL_NO_CONTEXT; ++i)
-    {
+    for (unsigned i = 0; i < manager->getNbGraphicsDevices() && partner == EGL_NO_CONTEXT; ++i) {
       OvGraphicsDevice* other = manager->editGraphicsDevice(i);
       if (other != device && other->isActive() && other->isRenderingContextOwned() &&
           dynamic_cast<OvGraphicsDevice_egl*>(other->getPlatformImplementation()) != nullptr)
         partner = static_cast<EGLContext>(other->getPlatformHandles().renderingContext);
     }
   eglBindAPI(EGL_OPENGL_API);
-  if (hasEGLExtension(d, "EGL_KHR_create_context"))
-  {
-    const EGLint attributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK_KHR,
-                                 EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT_KHR, EGL_NONE};
+  if (hasEGLExtension(d, "EGL_KHR_create_context")) {
+    const EGLint attributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK_KHR, EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT_KHR,
+                                 EGL_NONE};
     return eglCreateContext(d, config, partner, attributes);
   }
   return eglCreateContext(d, config, partner, nullptr);
@@ -102,8 +100,7 @@ void OvGraphicsDevice_egl::closeDisplay()
 
 void* OvGraphicsDevice_egl::getDisplay()
 {
-  if (gDisplay == EGL_NO_DISPLAY && !gDisplayTried)
-  {
+  if (gDisplay == EGL_NO_DISPLAY && !gDisplayTried) {
     gDisplayTried = true;
     EGLDisplay d = EGL_NO_DISPLAY;
     const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
@@ -124,21 +121,28 @@ void OvGraphicsDevice_egl::readGPUInformation(OvGraphicsDevice*)
   EGLDisplay d = display();
   if (d == EGL_NO_DISPLAY || eglGetCurrentContext() != EGL_NO_CONTEXT)
     return;
-  const std::vector<int> list = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                                 EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
+  const std::vector<int> list = {EGL_SURFACE_TYPE,
+                                 EGL_PBUFFER_BIT,
+                                 EGL_RENDERABLE_TYPE,
+                                 EGL_OPENGL_BIT,
+                                 EGL_RED_SIZE,
+                                 8,
+                                 EGL_GREEN_SIZE,
+                                 8,
+                                 EGL_BLUE_SIZE,
+                                 8,
+                                 EGL_NONE};
   EGLConfig config = nullptr;
   EGLSurface surface = EGL_NO_SURFACE;
   EGLContext context = EGL_NO_CONTEXT;
-  if (chooseConfig(list, config))
-  {
+  if (chooseConfig(list, config)) {
     surface = createPbuffer(config, 1, 1);
     if (surface != EGL_NO_SURFACE)
       context = createCompatibilityContext(nullptr, config);
   }
-  if (context == EGL_NO_CONTEXT || eglMakeCurrent(d, surface, surface, context) != EGL_TRUE)
-  {
+  if (context == EGL_NO_CONTEXT || eglMakeCurrent(d, surface, surface, context) != EGL_TRUE) {
     OvFoundation::OvException::create(
-      "OvGraphicsDevice::readGPUInformation() : No context can be created to read the GPU information.");
+        "OvGraphicsDevice::readGPUInformation() : No context can be created to read the GPU information.");
     if (context != EGL_NO_CONTEXT)
       eglDestroyContext(d, context);
     if (surface != EGL_NO_SURFACE)
@@ -171,13 +175,12 @@ void OvGraphicsDevice_egl::createOffScreenAttributesList(OvGraphicsDevice*, cons
     list.insert(list.end(), {EGL_DEPTH_SIZE, int(format.getDepthPixelSize())});
   if (format.hasStencil())
     list.insert(list.end(), {EGL_STENCIL_SIZE, int(format.getStencilPixelSize())});
-  if (format.useFloatComponent())
-  {
+  if (format.useFloatComponent()) {
     if (hasEGLExtension(display(), "EGL_EXT_pixel_format_float"))
       list.insert(list.end(), {EGL_COLOR_COMPONENT_TYPE_EXT, EGL_COLOR_COMPONENT_TYPE_FLOAT_EXT});
     else
       OvFoundation::OvException::create(
-        "OvGraphicsDevice::createContext => Floating point pixel format is not supported on your platform");
+          "OvGraphicsDevice::createContext => Floating point pixel format is not supported on your platform");
   }
   list.push_back(EGL_NONE);
 }
@@ -192,8 +195,7 @@ bool OvGraphicsDevice_egl::createContextFromCurrent(OvGraphicsDevice* device, co
                                                     OvGraphicsDeviceFormat*& obtained)
 {
   EGLContext current = eglGetCurrentContext();
-  if (current == EGL_NO_CONTEXT)
-  {
+  if (current == EGL_NO_CONTEXT) {
     clearHandles(device);
     return false;
   }
@@ -220,17 +222,15 @@ bool OvGraphicsDevice_egl::createContext(OvGraphicsDevice* device, const OvGraph
                                          OvGraphicsDeviceFormat*& obtained)
 {
   EGLDisplay d = static_cast<EGLDisplay>(getOffScreenBufferDrawingContext(device));
-  if (d == EGL_NO_DISPLAY)
-  {
+  if (d == EGL_NO_DISPLAY) {
     OvFoundation::OvException::create(
-      "OvGraphicsDevice::createContext() : No DC can be created for a P-buffer: Failed to create a fake window !");
+        "OvGraphicsDevice::createContext() : No DC can be created for a P-buffer: Failed to create a fake window !");
     return false;
   }
   std::vector<int> list;
   createOffScreenAttributesList(device, requested, list);
   EGLConfig config = nullptr;
-  if (!chooseConfig(list, config))
-  {
+  if (!chooseConfig(list, config)) {
     OvFoundation::OvException::create("OvGraphicsDevice::createContext => off screen buffer creation failed");
     return false;
   }
@@ -257,8 +257,7 @@ bool OvGraphicsDevice_egl::createContext(OvGraphicsDevice* device, const OvGraph
 
   EGLSurface surface = createPbuffer(config, width, height);
   EGLContext context = surface != EGL_NO_SURFACE ? createCompatibilityContext(device, config) : EGL_NO_CONTEXT;
-  if (context == EGL_NO_CONTEXT)
-  {
+  if (context == EGL_NO_CONTEXT) {
     // A P-buffer or context that cannot be made is a failure, never an empty success.
     if (surface != EGL_NO_SURFACE)
       eglDestroySurface(d, surface);
@@ -284,8 +283,7 @@ void OvGraphicsDevice_egl::buildGraphicsDeviceFormat(OvGraphicsDevice* device, O
                                                      const OvGraphicsDeviceFormat& requested, int) const
 {
   EGLConfig config = static_cast<EGLConfig>(device->getPlatformHandles().configuration);
-  if (config == nullptr || display() == EGL_NO_DISPLAY)
-  {
+  if (config == nullptr || display() == EGL_NO_DISPLAY) {
     obtained = new OvGraphicsDeviceFormat(requested);
     return;
   }
@@ -315,8 +313,7 @@ void OvGraphicsDevice_egl::resizeCanvasBuffers(OvGraphicsDevice* device)
   if (canvas == nullptr || h.offScreenBuffer == nullptr || h.configuration == nullptr)
     return;
   EGLSurface surface = createPbuffer(h.configuration, canvas->getWidth(), canvas->getHeight());
-  if (surface == EGL_NO_SURFACE)
-  {
+  if (surface == EGL_NO_SURFACE) {
     // The old buffer stays in use.
     OvGraphicsError::create(OvFoundation::OvError::eNormal,
                             "OvGraphicsDevice::resizeCanvasBuffers => off screen buffer creation failed",
@@ -329,20 +326,15 @@ void OvGraphicsDevice_egl::resizeCanvasBuffers(OvGraphicsDevice* device)
   if (current)
     makeCurrent(device);
   eglDestroySurface(h.deviceContext, old);
-  if (OvGraphicsDeviceFormat* format = const_cast<OvGraphicsDeviceFormat*>(device->getGraphicsDeviceFormat()))
-  {
+  if (OvGraphicsDeviceFormat* format = const_cast<OvGraphicsDeviceFormat*>(device->getGraphicsDeviceFormat())) {
     format->setBufferWidth(canvas->getWidth());
     format->setBufferHeight(canvas->getHeight());
   }
 }
 
-void OvGraphicsDevice_egl::bindCanvasAttachedTexture(OvGraphicsDevice*)
-{
-}
+void OvGraphicsDevice_egl::bindCanvasAttachedTexture(OvGraphicsDevice*) {}
 
-void OvGraphicsDevice_egl::releaseCanvasAttachedTexture(OvGraphicsDevice*)
-{
-}
+void OvGraphicsDevice_egl::releaseCanvasAttachedTexture(OvGraphicsDevice*) {}
 
 void OvGraphicsDevice_egl::setSwapInterval(OvGraphicsDevice* device, int interval)
 {
@@ -365,11 +357,13 @@ void OvGraphicsDevice_egl::destroyContext(OvGraphicsDevice* device)
   if (eglGetCurrentContext() == h.renderingContext)
     eglMakeCurrent(d, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   if (h.renderingContext != nullptr && eglDestroyContext(d, h.renderingContext) != EGL_TRUE)
-    OvGraphicsError::create(OvFoundation::OvError::eNormal, "OvGraphicsDevice::destroyContext => eglDestroyContext failed",
-                            OvGraphicsError::eOpenGLAPI, device);
+    OvGraphicsError::create(OvFoundation::OvError::eNormal,
+                            "OvGraphicsDevice::destroyContext => eglDestroyContext failed", OvGraphicsError::eOpenGLAPI,
+                            device);
   if (h.offScreenBuffer != nullptr && eglDestroySurface(d, h.offScreenBuffer) != EGL_TRUE)
-    OvGraphicsError::create(OvFoundation::OvError::eNormal, "OvGraphicsDevice::destroyContext => eglDestroySurface failed",
-                            OvGraphicsError::eOpenGLAPI, device);
+    OvGraphicsError::create(OvFoundation::OvError::eNormal,
+                            "OvGraphicsDevice::destroyContext => eglDestroySurface failed", OvGraphicsError::eOpenGLAPI,
+                            device);
   clearHandles(device);
 }
 

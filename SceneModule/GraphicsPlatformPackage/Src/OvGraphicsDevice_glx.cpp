@@ -32,7 +32,8 @@ int countXError(Display*, XErrorEvent*)
 class OvXErrorTrap
 {
 public:
-  explicit OvXErrorTrap(Display* display) : mDisplay(display)
+  explicit OvXErrorTrap(Display* display)
+    : mDisplay(display)
   {
     XSync(mDisplay, False);
     gXErrorCount = 0;
@@ -104,8 +105,7 @@ GLXContext createCompatibilityContext(OvGraphicsDevice* device, GLXFBConfig conf
   Display* d = display();
   GLXContext partner = nullptr;
   if (OvGraphicsDeviceManager* manager = OvGraphicsDeviceManager::get())
-    for (unsigned i = 0; i < manager->getNbGraphicsDevices() && partner == nullptr; ++i)
-    {
+    for (unsigned i = 0; i < manager->getNbGraphicsDevices() && partner == nullptr; ++i) {
       OvGraphicsDevice* other = manager->editGraphicsDevice(i);
       if (other != device && other->isActive() &&
           dynamic_cast<OvGraphicsDevice_glx*>(other->getPlatformImplementation()) != nullptr)
@@ -113,15 +113,12 @@ GLXContext createCompatibilityContext(OvGraphicsDevice* device, GLXFBConfig conf
     }
   OvXErrorTrap trap(d);
   GLXContext context = nullptr;
-  if (hasGLXExtension("GLX_ARB_create_context_profile"))
-  {
+  if (hasGLXExtension("GLX_ARB_create_context_profile")) {
     const int attributes[] = {GLX_CONTEXT_PROFILE_MASK_ARB, GLX_CONTEXT_COMPATIBILITY_PROFILE_BIT_ARB, None};
     context = glXCreateContextAttribsARB(d, config, partner, True, attributes);
-  }
-  else
+  } else
     context = glXCreateNewContext(d, config, GLX_RGBA_TYPE, partner, True);
-  if (trap.failed() && context != nullptr)
-  {
+  if (trap.failed() && context != nullptr) {
     glXDestroyContext(d, context);
     context = nullptr;
   }
@@ -134,15 +131,13 @@ std::vector<GLXFBConfig> chooseConfigs(const OvGraphicsDeviceFormat& format, std
 {
   Display* d = display();
   std::vector<GLXFBConfig> configs;
-  for (int pass = format.isStereo() ? 0 : 1; pass < 2 && configs.empty(); ++pass)
-  {
+  for (int pass = format.isStereo() ? 0 : 1; pass < 2 && configs.empty(); ++pass) {
     std::vector<int> list = baseList;
     appendColorAttributes(format, list, pass == 0);
     list.push_back(None);
     int count = 0;
     GLXFBConfig* found = glXChooseFBConfig(d, DefaultScreen(d), list.data(), &count);
-    if (found != nullptr)
-    {
+    if (found != nullptr) {
       configs.assign(found, found + count);
       XFree(found);
     }
@@ -192,12 +187,20 @@ void OvGraphicsDevice_glx::readGPUInformation(OvGraphicsDevice*)
   if (d == nullptr || glXGetCurrentContext() != nullptr)
     return;
   // A 1x1 P-buffer context serves the queries, then goes.
-  const int attributes[] = {GLX_DRAWABLE_TYPE, GLX_PBUFFER_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT, GLX_RED_SIZE, 8,
-                            GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, None};
+  const int attributes[] = {GLX_DRAWABLE_TYPE,
+                            GLX_PBUFFER_BIT,
+                            GLX_RENDER_TYPE,
+                            GLX_RGBA_BIT,
+                            GLX_RED_SIZE,
+                            8,
+                            GLX_GREEN_SIZE,
+                            8,
+                            GLX_BLUE_SIZE,
+                            8,
+                            None};
   int count = 0;
   GLXFBConfig* configs = glXChooseFBConfig(d, DefaultScreen(d), attributes, &count);
-  if (configs == nullptr || count == 0)
-  {
+  if (configs == nullptr || count == 0) {
     if (configs != nullptr)
       XFree(configs);
     OvFoundation::OvException::create("OvGraphicsDevice::readGPUInformation() : No GLX configuration can be chosen.");
@@ -214,10 +217,9 @@ void OvGraphicsDevice_glx::readGPUInformation(OvGraphicsDevice*)
       pbuffer = 0;
   }
   GLXContext context = pbuffer != 0 ? createCompatibilityContext(nullptr, config) : nullptr;
-  if (context == nullptr || !glXMakeContextCurrent(d, pbuffer, pbuffer, context))
-  {
+  if (context == nullptr || !glXMakeContextCurrent(d, pbuffer, pbuffer, context)) {
     OvFoundation::OvException::create(
-      "OvGraphicsDevice::readGPUInformation() : No context can be created to read the GPU information.");
+        "OvGraphicsDevice::readGPUInformation() : No context can be created to read the GPU information.");
     if (context != nullptr)
       glXDestroyContext(d, context);
     if (pbuffer != 0)
@@ -242,18 +244,15 @@ void OvGraphicsDevice_glx::createOffScreenAttributesList(OvGraphicsDevice*, cons
                                                          std::vector<int>& list)
 {
   list.insert(list.end(), {GLX_DRAWABLE_TYPE, GLX_PBUFFER_BIT, GLX_X_RENDERABLE, True});
-  if (format.useFloatComponent())
-  {
+  if (format.useFloatComponent()) {
     if (OvOpenGL::getSupportedExtensions().windowSystem.floatBuffer || hasGLXExtension("GLX_ARB_fbconfig_float"))
       list.insert(list.end(), {GLX_RENDER_TYPE, GLX_RGBA_FLOAT_BIT_ARB});
-    else
-    {
+    else {
       OvFoundation::OvException::create(
-        "OvGraphicsDevice::createContext => Floating point pixel format is not supported on your platform");
+          "OvGraphicsDevice::createContext => Floating point pixel format is not supported on your platform");
       list.insert(list.end(), {GLX_RENDER_TYPE, GLX_RGBA_BIT});
     }
-  }
-  else
+  } else
     list.insert(list.end(), {GLX_RENDER_TYPE, GLX_RGBA_BIT});
   appendColorAttributes(format, list, format.isStereo());
   list.push_back(None);
@@ -270,8 +269,7 @@ bool OvGraphicsDevice_glx::createContextFromCurrent(OvGraphicsDevice* device, co
 {
   OvGraphicsDevice::OvPlatformHandles& handles = device->editPlatformHandles();
   GLXContext current = glXGetCurrentContext();
-  if (current == nullptr)
-  {
+  if (current == nullptr) {
     clearHandles(device);
     return false;
   }
@@ -287,8 +285,7 @@ bool OvGraphicsDevice_glx::createWindowContext(OvGraphicsDevice* device, const O
 {
   Display* d = display();
   const OvCanvas* canvas = device->getCanvas();
-  if (d == nullptr || canvas == nullptr)
-  {
+  if (d == nullptr || canvas == nullptr) {
     OvFoundation::OvException::create("OvGraphicsDevice::createWindowContext() : No X display can be opened.");
     return false;
   }
@@ -296,8 +293,7 @@ bool OvGraphicsDevice_glx::createWindowContext(OvGraphicsDevice* device, const O
   XWindowAttributes windowAttributes;
   {
     OvXErrorTrap trap(d);
-    if (!XGetWindowAttributes(d, window, &windowAttributes) || trap.failed())
-    {
+    if (!XGetWindowAttributes(d, window, &windowAttributes) || trap.failed()) {
       OvFoundation::OvException::create("OvGraphicsDevice::createWindowContext() : The canvas window does not exist.");
       clearHandles(device);
       return false;
@@ -305,25 +301,23 @@ bool OvGraphicsDevice_glx::createWindowContext(OvGraphicsDevice* device, const O
   }
   // The configuration must have the window's visual, or the context cannot draw to it.
   const std::vector<GLXFBConfig> configs = chooseConfigs(
-    requested, {GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT, GLX_X_RENDERABLE, True});
+      requested, {GLX_DRAWABLE_TYPE, GLX_WINDOW_BIT, GLX_RENDER_TYPE, GLX_RGBA_BIT, GLX_X_RENDERABLE, True});
   const VisualID visual = XVisualIDFromVisual(windowAttributes.visual);
   GLXFBConfig chosen = nullptr;
-  for (GLXFBConfig config : configs)
-  {
+  for (GLXFBConfig config : configs) {
     int id = 0;
     glXGetFBConfigAttrib(d, config, GLX_VISUAL_ID, &id);
-    if (static_cast<VisualID>(id) == visual)
-    {
+    if (static_cast<VisualID>(id) == visual) {
       chosen = config;
       break;
     }
   }
   GLXContext context = chosen != nullptr ? createCompatibilityContext(device, chosen) : nullptr;
-  if (context == nullptr)
-  {
-    OvGraphicsError::create(OvFoundation::OvError::eNormal,
-                            "OvGraphicsDevice::createWindowContext() : No OpenGL context can be created for the window.",
-                            OvGraphicsError::eOpenGLAPI, device);
+  if (context == nullptr) {
+    OvGraphicsError::create(
+        OvFoundation::OvError::eNormal,
+        "OvGraphicsDevice::createWindowContext() : No OpenGL context can be created for the window.",
+        OvGraphicsError::eOpenGLAPI, device);
     clearHandles(device);
     return false;
   }
@@ -340,16 +334,14 @@ bool OvGraphicsDevice_glx::createContext(OvGraphicsDevice* device, const OvGraph
                                          OvGraphicsDeviceFormat*& obtained)
 {
   Display* d = static_cast<Display*>(getOffScreenBufferDrawingContext(device));
-  if (d == nullptr)
-  {
+  if (d == nullptr) {
     OvFoundation::OvException::create(
-      "OvGraphicsDevice::createContext() : No DC can be created for a P-buffer: Failed to create a fake window !");
+        "OvGraphicsDevice::createContext() : No DC can be created for a P-buffer: Failed to create a fake window !");
     return false;
   }
   // Without a stereo configuration the device opens anyway and reports the missing stereo.
   std::vector<GLXFBConfig> configs;
-  for (int pass = requested.isStereo() ? 0 : 1; pass < 2 && configs.empty(); ++pass)
-  {
+  for (int pass = requested.isStereo() ? 0 : 1; pass < 2 && configs.empty(); ++pass) {
     OvGraphicsDeviceFormat format(requested);
     format.setStereoEnabled(pass == 0);
     // Mesa's software rasteriser cannot present single-buffered P-buffers that have alpha
@@ -360,14 +352,12 @@ bool OvGraphicsDevice_glx::createContext(OvGraphicsDevice* device, const OvGraph
     createOffScreenAttributesList(device, format, list);
     int count = 0;
     GLXFBConfig* found = glXChooseFBConfig(d, DefaultScreen(d), list.data(), &count);
-    if (found != nullptr)
-    {
+    if (found != nullptr) {
       configs.assign(found, found + count);
       XFree(found);
     }
   }
-  if (configs.empty())
-  {
+  if (configs.empty()) {
     OvFoundation::OvException::create("OvGraphicsDevice::createContext => off screen buffer creation failed");
     return false;
   }
@@ -403,8 +393,7 @@ bool OvGraphicsDevice_glx::createContext(OvGraphicsDevice* device, const OvGraph
       pbuffer = 0;
   }
   GLXContext context = pbuffer != 0 ? createCompatibilityContext(device, config) : nullptr;
-  if (context == nullptr)
-  {
+  if (context == nullptr) {
     // A P-buffer or context that cannot be made is a failure, never an empty success.
     if (pbuffer != 0)
       glXDestroyPbuffer(d, pbuffer);
@@ -421,7 +410,7 @@ bool OvGraphicsDevice_glx::createContext(OvGraphicsDevice* device, const OvGraph
   handles.offScreenBuffer = reinterpret_cast<void*>(static_cast<uintptr_t>(pbuffer));
   if (canvas != nullptr)
     OvGraphicsDeviceManager::get()->editDeviceObjectManager().setDeviceObjectToGraphicsObject(
-      *canvas, static_cast<uint32_t>(pbuffer));
+        *canvas, static_cast<uint32_t>(pbuffer));
   return true;
 }
 
@@ -434,8 +423,7 @@ void OvGraphicsDevice_glx::buildGraphicsDeviceFormat(OvGraphicsDevice* device, O
                                                      const OvGraphicsDeviceFormat& requested, int) const
 {
   const GLXFBConfig config = static_cast<GLXFBConfig>(device->getPlatformHandles().configuration);
-  if (config == nullptr || display() == nullptr)
-  {
+  if (config == nullptr || display() == nullptr) {
     obtained = new OvGraphicsDeviceFormat(requested);
     return;
   }
@@ -473,8 +461,7 @@ void OvGraphicsDevice_glx::resizeCanvasBuffers(OvGraphicsDevice* device)
     if (trap.failed())
       pbuffer = 0;
   }
-  if (pbuffer == 0)
-  {
+  if (pbuffer == 0) {
     // The old buffer stays in use.
     OvGraphicsError::create(OvFoundation::OvError::eNormal,
                             "OvGraphicsDevice::resizeCanvasBuffers => off screen buffer creation failed",
@@ -489,21 +476,16 @@ void OvGraphicsDevice_glx::resizeCanvasBuffers(OvGraphicsDevice* device)
     makeCurrent(device);
   glXDestroyPbuffer(d, old);
   OvGraphicsDeviceManager::get()->editDeviceObjectManager().setDeviceObjectToGraphicsObject(
-    *canvas, static_cast<uint32_t>(pbuffer));
-  if (OvGraphicsDeviceFormat* format = const_cast<OvGraphicsDeviceFormat*>(device->getGraphicsDeviceFormat()))
-  {
+      *canvas, static_cast<uint32_t>(pbuffer));
+  if (OvGraphicsDeviceFormat* format = const_cast<OvGraphicsDeviceFormat*>(device->getGraphicsDeviceFormat())) {
     format->setBufferWidth(canvas->getWidth());
     format->setBufferHeight(canvas->getHeight());
   }
 }
 
-void OvGraphicsDevice_glx::bindCanvasAttachedTexture(OvGraphicsDevice*)
-{
-}
+void OvGraphicsDevice_glx::bindCanvasAttachedTexture(OvGraphicsDevice*) {}
 
-void OvGraphicsDevice_glx::releaseCanvasAttachedTexture(OvGraphicsDevice*)
-{
-}
+void OvGraphicsDevice_glx::releaseCanvasAttachedTexture(OvGraphicsDevice*) {}
 
 void OvGraphicsDevice_glx::setSwapInterval(OvGraphicsDevice* device, int interval)
 {
@@ -532,18 +514,16 @@ void OvGraphicsDevice_glx::destroyContext(OvGraphicsDevice* device)
   Display* d = static_cast<Display*>(h.deviceContext);
   if (d == nullptr)
     return;
-  if (h.renderingContext != nullptr)
-  {
+  if (h.renderingContext != nullptr) {
     if (glXGetCurrentContext() == h.renderingContext)
       glXMakeContextCurrent(d, None, None, nullptr);
     glXDestroyContext(d, static_cast<GLXContext>(h.renderingContext));
   }
-  if (h.offScreenBuffer != nullptr)
-  {
+  if (h.offScreenBuffer != nullptr) {
     glXDestroyPbuffer(d, static_cast<GLXPbuffer>(h.drawable));
     if (OvCanvas* canvas = device->editCanvas())
       OvGraphicsDeviceManager::get()->editDeviceObjectManager().setDeviceObjectToGraphicsObject(
-        *canvas, OvGraphicsObject::cInvalidDeviceObject);
+          *canvas, OvGraphicsObject::cInvalidDeviceObject);
   }
   clearHandles(device);
 }

@@ -19,15 +19,15 @@ inline OvGraphicsDeviceFormat* buildObtainedFormat(const OvGraphicsDeviceFormat&
                                                    const OvObtainedBuffers& buffers)
 {
   OvGraphicsDeviceFormat* obtained = new OvGraphicsDeviceFormat(
-    requested.getBufferWidth(), requested.getBufferHeight(),
-    static_cast<unsigned>(buffers.red + buffers.green + buffers.blue + buffers.alpha), buffers.alpha != 0,
-    static_cast<unsigned>(buffers.depth), static_cast<unsigned>(buffers.stencil), buffers.doubleBuffered,
-    buffers.stereo, requested.getNbLayers(), requested.getNbTextureUnits(), requested.getDeviceVersion(),
-    buffers.floatComponents);
+      requested.getBufferWidth(), requested.getBufferHeight(),
+      static_cast<unsigned>(buffers.red + buffers.green + buffers.blue + buffers.alpha), buffers.alpha != 0,
+      static_cast<unsigned>(buffers.depth), static_cast<unsigned>(buffers.stencil), buffers.doubleBuffered,
+      buffers.stereo, requested.getNbLayers(), requested.getNbTextureUnits(), requested.getDeviceVersion(),
+      buffers.floatComponents);
   if (requested.isStereo() && !obtained->isStereo())
     OvFoundation::OvError::create(
-      "OvGraphicsDevice::buildGraphicsDeviceFormat() : The active stereo is not supported on this hardware.",
-      OvFoundation::OvError::eNormal);
+        "OvGraphicsDevice::buildGraphicsDeviceFormat() : The active stereo is not supported on this hardware.",
+        OvFoundation::OvError::eNormal);
   return obtained;
 }
 

@@ -11,8 +11,7 @@ namespace {
 
 // The frame in which the plane is level (its normal along y), as the matrix from the frame to
 // the input space.
-template <class T>
-OvMat4<T> levelFrame(const OvVec3<T>& n, T offset)
+template <class T> OvMat4<T> levelFrame(const OvVec3<T>& n, T offset)
 {
   OvMat4<T> frame;
   if (n == OvVec3<T>(0, 1, 0))

@@ -4,7 +4,11 @@
 
 namespace OvFoundation {
 
-OvEarClippingTriangulator::OvEarClippingTriangulator() : mEpsilon(1.0e-10f), mCoord(0) {}
+OvEarClippingTriangulator::OvEarClippingTriangulator()
+  : mEpsilon(1.0e-10f)
+  , mCoord(0)
+{
+}
 
 float OvEarClippingTriangulator::u(const OvVec3<float>& p) const
 {
@@ -43,8 +47,7 @@ float OvEarClippingTriangulator::getSignedArea(const std::vector<OvVec3<float>>&
   return area;
 }
 
-float OvEarClippingTriangulator::getSignedArea(const std::vector<OvVec3<float>>& points,
-                                               unsigned int position) const
+float OvEarClippingTriangulator::getSignedArea(const std::vector<OvVec3<float>>& points, unsigned int position) const
 {
   const std::size_t m = mPolygonIndices.size();
   const OvVec3<float>& a = points[mPolygonIndices[position]];

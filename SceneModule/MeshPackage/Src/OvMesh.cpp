@@ -47,8 +47,7 @@ struct Face
 
 } // namespace
 
-template <class T>
-unsigned int OvMesh_<T>::OvPolygonSet::getNbIndices() const
+template <class T> unsigned int OvMesh_<T>::OvPolygonSet::getNbIndices() const
 {
   const unsigned int n = mNumber;
   switch (mType) {
@@ -85,14 +84,11 @@ OvMesh_<T>::OvMesh_()
 {
 }
 
-template <class T>
-OvMesh_<T>::OvMesh_(const OvMesh_& other) = default;
+template <class T> OvMesh_<T>::OvMesh_(const OvMesh_& other) = default;
 
-template <class T>
-OvMesh_<T>& OvMesh_<T>::operator=(const OvMesh_& other) = default;
+template <class T> OvMesh_<T>& OvMesh_<T>::operator=(const OvMesh_& other) = default;
 
-template <class T>
-OvMesh_<T>::~OvMesh_() = default;
+template <class T> OvMesh_<T>::~OvMesh_() = default;
 
 template <class T>
 void OvMesh_<T>::addPolygons(const std::vector<OvPolygonType>& types, const std::vector<unsigned int>& numbers)
@@ -112,8 +108,7 @@ void OvMesh_<T>::setPolygons(const std::vector<OvPolygonType>& types, const std:
   addPolygons(types, numbers);
 }
 
-template <class T>
-void OvMesh_<T>::computeBuffers()
+template <class T> void OvMesh_<T>::computeBuffers()
 {
   mTesselatedPolygons.clear();
   mTesselatedIndices.clear();
@@ -129,8 +124,7 @@ void OvMesh_<T>::computeBuffers()
     computeTextureCoordinates();
 }
 
-template <class T>
-void OvMesh_<T>::tesselatePolygons()
+template <class T> void OvMesh_<T>::tesselatePolygons()
 {
   uint32_t written = 0;
   uint32_t skipped = 0;
@@ -152,8 +146,7 @@ void OvMesh_<T>::tesselatePolygons()
   }
 }
 
-template <class T>
-void OvMesh_<T>::computeTesselatedBuffers()
+template <class T> void OvMesh_<T>::computeTesselatedBuffers()
 {
   if (!contains(eContainsPoints))
     return;
@@ -206,8 +199,7 @@ void OvMesh_<T>::computeTesselatedBuffers()
   mTesselatedIndices.swap(output);
 }
 
-template <class T>
-OvVec3<float> OvMesh_<T>::computeFaceNormal(const Point& a, const Point& b, const Point& c) const
+template <class T> OvVec3<float> OvMesh_<T>::computeFaceNormal(const Point& a, const Point& b, const Point& c) const
 {
   const Point u = a - b;
   const Point w = c - b;
@@ -217,8 +209,7 @@ OvVec3<float> OvMesh_<T>::computeFaceNormal(const Point& a, const Point& b, cons
   return OvVec3<float>(float(normal.x), float(normal.y), float(normal.z));
 }
 
-template <class T>
-void OvMesh_<T>::computeNormals()
+template <class T> void OvMesh_<T>::computeNormals()
 {
   if (mTesselatedPolygons.empty())
     return;
@@ -335,8 +326,7 @@ void OvMesh_<T>::computeNormals()
   mContains |= eContainsNormals;
 }
 
-template <class T>
-void OvMesh_<T>::computeTextureCoordinates()
+template <class T> void OvMesh_<T>::computeTextureCoordinates()
 {
   Point minimum, maximum;
   if (!mTesselatedIndices.empty()) {
@@ -385,8 +375,7 @@ void OvMesh_<T>::computeTextureCoordinates()
   mContains |= eContainsTextureCoordinates;
 }
 
-template <class T>
-void OvMesh_<T>::computeVertices(std::vector<unsigned char>& bytes, unsigned int mask) const
+template <class T> void OvMesh_<T>::computeVertices(std::vector<unsigned char>& bytes, unsigned int mask) const
 {
   bytes.clear();
   const std::size_t count = mPointsBuffer.size();
@@ -426,8 +415,8 @@ namespace {
 // Appends another mesh's attribute with its indices: values and re-based indices when both meshes
 // have it, filler indices naming element 0 for the corners that have no value of their own.
 template <class V>
-void appendAttribute(bool mine, bool theirs, std::size_t myCorners, std::size_t theirCorners,
-                     std::vector<V>& values, std::vector<uint32_t>& indices, const std::vector<V>& otherValues,
+void appendAttribute(bool mine, bool theirs, std::size_t myCorners, std::size_t theirCorners, std::vector<V>& values,
+                     std::vector<uint32_t>& indices, const std::vector<V>& otherValues,
                      const std::vector<uint32_t>& otherIndices)
 {
   if (!theirs) {
@@ -445,8 +434,7 @@ void appendAttribute(bool mine, bool theirs, std::size_t myCorners, std::size_t 
 
 } // namespace
 
-template <class T>
-void OvMesh_<T>::addMesh(const OvMesh_& mesh, OvUserSpacePolicy policy)
+template <class T> void OvMesh_<T>::addMesh(const OvMesh_& mesh, OvUserSpacePolicy policy)
 {
   if (&mesh == this || !contains(eContainsPoints) || !mesh.contains(eContainsPoints))
     return;
@@ -473,8 +461,7 @@ void OvMesh_<T>::addMesh(const OvMesh_& mesh, OvUserSpacePolicy policy)
   }
 }
 
-template <class T>
-void OvMesh_<T>::transformCoordinates(const OvMat4<T>& m)
+template <class T> void OvMesh_<T>::transformCoordinates(const OvMat4<T>& m)
 {
   if (m.isIdentity())
     return;
@@ -491,8 +478,7 @@ void OvMesh_<T>::transformCoordinates(const OvMat4<T>& m)
   }
 }
 
-template <class T>
-void OvMesh_<T>::transformTextureCoordinates(const OvMat3<float>& m)
+template <class T> void OvMesh_<T>::transformTextureCoordinates(const OvMat3<float>& m)
 {
   if (m.isIdentity())
     return;
@@ -502,8 +488,7 @@ void OvMesh_<T>::transformTextureCoordinates(const OvMat3<float>& m)
   }
 }
 
-template <class T>
-bool OvMesh_<T>::splitMesh(OvPlane<T>, OvMesh_&, OvMesh_&) const
+template <class T> bool OvMesh_<T>::splitMesh(OvPlane<T>, OvMesh_&, OvMesh_&) const
 {
   OvException::create("OvMesh_<T>::splitMesh: not yet implemented !");
   return false;

@@ -21,14 +21,12 @@ bool almostEqual(double a, double b)
   return isDoubleAlmostEqual(a, b, 4);
 }
 
-template <class T>
-bool samePoint(const OvVec2<T>& a, const OvVec2<T>& b)
+template <class T> bool samePoint(const OvVec2<T>& a, const OvVec2<T>& b)
 {
   return almostEqual(a.x, b.x) && almostEqual(a.y, b.y);
 }
 
-template <class T>
-bool buildArea(OvMesh_<T>& mesh, const std::vector<OvVec2<T>>& outline, bool facingUp, T height)
+template <class T> bool buildArea(OvMesh_<T>& mesh, const std::vector<OvVec2<T>>& outline, bool facingUp, T height)
 {
   typedef typename OvMesh_<T>::OvPolygonSet Set;
   std::vector<OvVec2<T>> points;
@@ -60,8 +58,8 @@ bool buildArea(OvMesh_<T>& mesh, const std::vector<OvVec2<T>>& outline, bool fac
   for (const OvVec2<T>& v : vertices) {
     parts.points.push_back(OvVec3<T>(v.x, height, v.y));
     parts.normals.push_back(normal);
-    parts.textureCoordinates.push_back(
-        OvVec2<float>(float((v.x - minimum.x) / (maximum.x - minimum.x)), float((v.y - minimum.y) / (maximum.y - minimum.y))));
+    parts.textureCoordinates.push_back(OvVec2<float>(float((v.x - minimum.x) / (maximum.x - minimum.x)),
+                                                     float((v.y - minimum.y) / (maximum.y - minimum.y))));
   }
   parts.pointsIndices.assign(indices.begin(), indices.end());
   parts.normalsIndices = parts.pointsIndices;
@@ -72,8 +70,7 @@ bool buildArea(OvMesh_<T>& mesh, const std::vector<OvVec2<T>>& outline, bool fac
 }
 
 // The cross-section points of every path point: the point moved by k1 and by k2 along the side.
-template <class T>
-OvMeshParts<T> ribbonParts(const std::vector<OvVec3<T>>& path, T k1, T k2, const OvVec3<T>& up)
+template <class T> OvMeshParts<T> ribbonParts(const std::vector<OvVec3<T>>& path, T k1, T k2, const OvVec3<T>& up)
 {
   typedef typename OvMesh_<T>::OvPolygonSet Set;
   OvMeshParts<T> parts;
@@ -100,8 +97,7 @@ OvMeshParts<T> ribbonParts(const std::vector<OvVec3<T>>& path, T k1, T k2, const
   return parts;
 }
 
-template <class T>
-OvMesh_<T> buildRibbon(const std::vector<OvVec3<T>>& path, T width, const OvVec3<T>& up)
+template <class T> OvMesh_<T> buildRibbon(const std::vector<OvVec3<T>>& path, T width, const OvVec3<T>& up)
 {
   return ribbonParts(path, T(0), width, up).finish(false, false);
 }

@@ -8,8 +8,7 @@ namespace {
 
 using MeshDetail::OvMeshParts;
 
-template <class T>
-OvMesh_<T> buildBox(T sx, T sy, T sz, unsigned int nx, unsigned int ny, unsigned int nz)
+template <class T> OvMesh_<T> buildBox(T sx, T sy, T sz, unsigned int nx, unsigned int ny, unsigned int nz)
 {
   typedef OvMesh_<T> Mesh;
   OvMeshParts<T> parts;
@@ -92,8 +91,7 @@ OvMesh_<T> buildBox(T sx, T sy, T sz, unsigned int nx, unsigned int ny, unsigned
   return parts.finish(true, true);
 }
 
-template <class T>
-OvMesh_<T> buildCube(float hx, float hy, float hz, bool withTextures)
+template <class T> OvMesh_<T> buildCube(float hx, float hy, float hz, bool withTextures)
 {
   typedef OvMesh_<T> Mesh;
   struct FaceRow
@@ -114,8 +112,8 @@ OvMesh_<T> buildCube(float hx, float hy, float hz, bool withTextures)
   for (const FaceRow& face : faces) {
     for (int k = 0; k < 4; ++k) {
       const uint32_t index = static_cast<uint32_t>(parts.points.size());
-      parts.points.push_back(OvVec3<T>(T(face.corners[k][0] * hx), T(face.corners[k][1] * hy),
-                                       T(face.corners[k][2] * hz)));
+      parts.points.push_back(
+          OvVec3<T>(T(face.corners[k][0] * hx), T(face.corners[k][1] * hy), T(face.corners[k][2] * hz)));
       parts.normals.push_back(OvVec3<float>(face.normal[0], face.normal[1], face.normal[2]));
       parts.textureCoordinates.push_back(OvVec2<float>(face.textures[k][0], face.textures[k][1]));
       parts.pointsIndices.push_back(index);
@@ -134,8 +132,7 @@ OvMesh_<float> createBox(float sx, float sy, float sz, unsigned int nx, unsigned
   return buildBox<float>(sx, sy, sz, nx, ny, nz);
 }
 
-OvMesh_<double> createBoxd(double sx, double sy, double sz, unsigned int nx, unsigned int ny, unsigned int nz,
-                           bool)
+OvMesh_<double> createBoxd(double sx, double sy, double sz, unsigned int nx, unsigned int ny, unsigned int nz, bool)
 {
   return buildBox<double>(sx, sy, sz, nx, ny, nz);
 }

@@ -16,13 +16,13 @@ struct CapRing
 {
   bool apex;
   uint32_t apexIndex;
-  uint32_t outerRing;     // point index of the outer ring's point 0
-  uint32_t texOuterRing;  // texture-coordinate index of the same point
+  uint32_t outerRing;    // point index of the outer ring's point 0
+  uint32_t texOuterRing; // texture-coordinate index of the same point
 };
 
 template <class T>
-CapRing buildCap(OvMeshParts<T>& parts, const OvVec3<T>& c, T radius, unsigned int slices, unsigned int n,
-                 bool top, bool& capBuilt)
+CapRing buildCap(OvMeshParts<T>& parts, const OvVec3<T>& c, T radius, unsigned int slices, unsigned int n, bool top,
+                 bool& capBuilt)
 {
   typedef typename OvMesh_<T>::OvPolygonSet Set;
   CapRing ring{false, 0, 0, 0};
@@ -85,8 +85,8 @@ CapRing buildCap(OvMeshParts<T>& parts, const OvVec3<T>& c, T radius, unsigned i
 
 template <class T>
 OvMesh_<T> buildCone(const OvVec3<T>& base, T baseRadius, const OvVec3<T>& top, T topRadius, unsigned int slices,
-                     unsigned int stacks, unsigned int baseRings, unsigned int topRings, bool withTextures,
-                     bool side, bool baseCap, bool topCap)
+                     unsigned int stacks, unsigned int baseRings, unsigned int topRings, bool withTextures, bool side,
+                     bool baseCap, bool topCap)
 {
   typedef typename OvMesh_<T>::OvPolygonSet Set;
   OvMeshParts<T> parts;
@@ -104,8 +104,8 @@ OvMesh_<T> buildCone(const OvVec3<T>& base, T baseRadius, const OvVec3<T>& top, 
       const OvVec3<T> p1 = parts.points[topPoint(i)];
       for (unsigned int m = 1; m < stacks; ++m) {
         const double f = double(m) / double(stacks);
-        parts.points.push_back(OvVec3<T>(T(p0.x + (p1.x - p0.x) * f), T(p0.y + (p1.y - p0.y) * f),
-                                         T(p0.z + (p1.z - p0.z) * f)));
+        parts.points.push_back(
+            OvVec3<T>(T(p0.x + (p1.x - p0.x) * f), T(p0.y + (p1.y - p0.y) * f), T(p0.z + (p1.z - p0.z) * f)));
       }
     }
     auto interiorPoint = [&](unsigned int i, unsigned int m) { return interior + (i % S) * (stacks - 1) + (m - 1); };
@@ -185,9 +185,9 @@ OvMesh_<float> createCone(const OvVec3<float>& base, float baseRadius, const OvV
                    baseCap, topCap);
 }
 
-OvMesh_<double> createConed(const OvVec3<double>& base, double baseRadius, const OvVec3<double>& top,
-                            double topRadius, unsigned int slices, unsigned int stacks, unsigned int baseRings,
-                            unsigned int topRings, bool textureCoordinates, bool side, bool baseCap, bool topCap)
+OvMesh_<double> createConed(const OvVec3<double>& base, double baseRadius, const OvVec3<double>& top, double topRadius,
+                            unsigned int slices, unsigned int stacks, unsigned int baseRings, unsigned int topRings,
+                            bool textureCoordinates, bool side, bool baseCap, bool topCap)
 {
   return buildCone(base, baseRadius, top, topRadius, slices, stacks, baseRings, topRings, textureCoordinates, side,
                    baseCap, topCap);

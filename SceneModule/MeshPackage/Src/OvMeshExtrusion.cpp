@@ -17,8 +17,7 @@ namespace {
 using namespace MeshDetail;
 
 // A vector square to n lying in the plane through a with normal n (zero for a zero n).
-template <class T>
-OvVec3<T> perpendicular(const OvVec3<T>& n, const OvVec3<T>& a)
+template <class T> OvVec3<T> perpendicular(const OvVec3<T>& n, const OvVec3<T>& a)
 {
   const T d = n.dot(a);
   const bool x = n.x != T(0), y = n.y != T(0), z = n.z != T(0);
@@ -43,8 +42,7 @@ OvVec3<T> perpendicular(const OvVec3<T>& n, const OvVec3<T>& a)
 }
 
 // The frame, scale and rotation with which cross-section points are placed around a spine point.
-template <class T>
-struct RingFrame
+template <class T> struct RingFrame
 {
   OvVec3<T> origin, x, y, z;
   OvVec2<T> scale;
@@ -60,8 +58,8 @@ struct RingFrame
 
 template <class T>
 bool spineExtrusion(OvMesh_<T>& mesh, const std::vector<OvVec3<T>>& s, const std::vector<OvVec2<T>>& section,
-                    const std::vector<OvVec2<T>>& scales, const std::vector<OvQuat<T>>& orientations,
-                    float creaseAngle, OvMeshCaps caps)
+                    const std::vector<OvVec2<T>>& scales, const std::vector<OvQuat<T>>& orientations, float creaseAngle,
+                    OvMeshCaps caps)
 {
   typedef typename OvMesh_<T>::OvPolygonSet Set;
   const std::size_t n = s.size(), m = section.size();
@@ -225,8 +223,8 @@ bool pathExtrusion(OvMesh_<T>& mesh, const std::vector<OvVec3<T>>& path, const s
       te = tangent(i + 1, scaleEnd);
     }
     const OvVec3<T> sideStart = ts.cross(up) * scaleStart, sideEnd = te.cross(up) * scaleEnd;
-    parts.polygons.push_back(Set(OvMesh_<T>::eTriangleStrip, static_cast<uint32_t>(2 * m - 2),
-                                 static_cast<uint32_t>(2 * m * i)));
+    parts.polygons.push_back(
+        Set(OvMesh_<T>::eTriangleStrip, static_cast<uint32_t>(2 * m - 2), static_cast<uint32_t>(2 * m * i)));
     for (const OvVec2<T>& xy : section) {
       const T x = xy.x - T(offset);
       parts.points.push_back(path[i] + sideStart * x + up * xy.y);
@@ -265,8 +263,7 @@ inline double inverseCosine(double x)
   return 1.0 / std::cos(x);
 }
 
-template <class T>
-struct FlatPath
+template <class T> struct FlatPath
 {
   const std::vector<OvVec3<T>>& p;
   const OvVec3<T>& up;
@@ -303,8 +300,7 @@ struct FlatPath
   }
 };
 
-template <class T>
-std::vector<OvVec3<T>> withoutRepeats(const std::vector<OvVec3<T>>& path)
+template <class T> std::vector<OvVec3<T>> withoutRepeats(const std::vector<OvVec3<T>>& path)
 {
   std::vector<OvVec3<T>> kept;
   for (std::size_t i = 0; i < path.size(); ++i)
@@ -313,8 +309,7 @@ std::vector<OvVec3<T>> withoutRepeats(const std::vector<OvVec3<T>>& path)
   return kept;
 }
 
-template <class T>
-T pathLength(const std::vector<OvVec3<T>>& path, std::size_t end)
+template <class T> T pathLength(const std::vector<OvVec3<T>>& path, std::size_t end)
 {
   T length = 0;
   for (std::size_t i = 1; i <= end && i < path.size(); ++i)
@@ -345,8 +340,8 @@ void flatSurface(OvMesh_<T>& mesh, const FlatPath<T>& f, const std::vector<OvVec
     const T u1 = before / sectionLength;
     OvVec3<T> fallback = f.up;
     OvVec3<T> previousA;
-    parts.polygons.push_back(Set(OvMesh_<T>::eTriangleStrip, static_cast<uint32_t>(2 * n - 2),
-                                 static_cast<uint32_t>(2 * k * n)));
+    parts.polygons.push_back(
+        Set(OvMesh_<T>::eTriangleStrip, static_cast<uint32_t>(2 * n - 2), static_cast<uint32_t>(2 * k * n)));
     for (std::size_t i = 0; i < n; ++i) {
       const OvVec3<T> side = f.side(i);
       const OvVec3<T> va = f.place(i, side, a), vb = f.place(i, side, b);
@@ -385,8 +380,7 @@ void flatSurface(OvMesh_<T>& mesh, const FlatPath<T>& f, const std::vector<OvVec
   parts.finish(mesh, true, true);
 }
 
-template <class T>
-void flatOutline(OvMesh_<T>& mesh, const FlatPath<T>& f, const std::vector<OvVec2<T>>& section)
+template <class T> void flatOutline(OvMesh_<T>& mesh, const FlatPath<T>& f, const std::vector<OvVec2<T>>& section)
 {
   typedef typename OvMesh_<T>::OvPolygonSet Set;
   const std::size_t n = f.p.size(), m = section.size();
@@ -501,8 +495,8 @@ bool createExtrusiond(OvMesh_<double>& mesh, const std::vector<OvVec3<double>>& 
 }
 
 bool createExtrusionFlat(OvMesh_<float>& mesh, const std::vector<OvVec3<float>>& path,
-                         const std::vector<OvVec2<float>>& section, float offset, const OvVec3<float>& up,
-                         bool outline, bool pathDirectionNormals, bool swapTextureAxes)
+                         const std::vector<OvVec2<float>>& section, float offset, const OvVec3<float>& up, bool outline,
+                         bool pathDirectionNormals, bool swapTextureAxes)
 {
   return flatExtrusion(mesh, path, section, offset, up, outline, pathDirectionNormals, swapTextureAxes);
 }
@@ -514,9 +508,8 @@ bool createExtrusionFlatd(OvMesh_<double>& mesh, const std::vector<OvVec3<double
   return flatExtrusion(mesh, path, section, offset, up, outline, pathDirectionNormals, swapTextureAxes);
 }
 
-bool createExtrusionFlatSubdiv(OvMesh_<float>& mesh, const std::vector<OvVec3<float>>& path,
-                               unsigned int subdivisions, const std::vector<OvVec2<float>>& section, float offset,
-                               const OvVec3<float>& up)
+bool createExtrusionFlatSubdiv(OvMesh_<float>& mesh, const std::vector<OvVec3<float>>& path, unsigned int subdivisions,
+                               const std::vector<OvVec2<float>>& section, float offset, const OvVec3<float>& up)
 {
   return subdividedFlatExtrusion(mesh, path, subdivisions, section, offset, up);
 }

@@ -18,8 +18,7 @@ void addLatticePoint(OvMeshParts<T>& parts, const OvVec2<T>& a, const OvVec2<T>&
   parts.textureCoordinates.push_back(OvVec2<float>(float(fi), float(fj)));
 }
 
-template <class T>
-OvMesh_<T> finishFlat(OvMeshParts<T>& parts, bool withTextures)
+template <class T> OvMesh_<T> finishFlat(OvMeshParts<T>& parts, bool withTextures)
 {
   parts.normals.assign(1, OvVec3<float>(0, 0, 1));
   parts.normalsIndices.assign(parts.pointsIndices.size(), 0u);
@@ -80,8 +79,8 @@ OvMesh_<double> createGridd(const OvVec2<double>& first, const OvVec2<double>& o
   return buildGrid(first, opposite, nx, ny, textureCoordinates);
 }
 
-OvMesh_<float> createPlane(const OvVec2<float>& first, const OvVec2<float>& opposite, unsigned int nx,
-                           unsigned int ny, bool textureCoordinates)
+OvMesh_<float> createPlane(const OvVec2<float>& first, const OvVec2<float>& opposite, unsigned int nx, unsigned int ny,
+                           bool textureCoordinates)
 {
   return buildPlane(first, opposite, nx, ny, textureCoordinates);
 }

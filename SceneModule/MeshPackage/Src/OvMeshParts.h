@@ -7,8 +7,7 @@ namespace MeshDetail {
 
 // The local arrays a shape generator fills before it hands them to the mesh: point, normal and
 // texture-coordinate arrays with an index list each, and the polygon sets.
-template <class T>
-struct OvMeshParts
+template <class T> struct OvMeshParts
 {
   typedef OvMesh_<T> Mesh;
   typedef typename Mesh::OvPolygonSet Set;

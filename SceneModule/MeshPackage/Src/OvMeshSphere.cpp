@@ -10,8 +10,7 @@ namespace {
 
 using namespace MeshDetail;
 
-template <class T>
-OvMesh_<T> buildSphere(T radius, unsigned int slices, unsigned int stacks, bool withTextures)
+template <class T> OvMesh_<T> buildSphere(T radius, unsigned int slices, unsigned int stacks, bool withTextures)
 {
   typedef typename OvMesh_<T>::OvPolygonSet Set;
   OvMeshParts<T> parts;
@@ -26,8 +25,8 @@ OvMesh_<T> buildSphere(T radius, unsigned int slices, unsigned int stacks, bool 
                             float(-std::cos(theta) * std::cos(phi)));
       parts.points.push_back(OvVec3<T>(T(d.x) * size, T(d.y) * size, T(d.z) * size));
       parts.normals.push_back(d * sign);
-      parts.textureCoordinates.push_back(
-          OvVec2<float>(float((cTwoPi - theta) * 0.5 * 0.3183098861837907), float((phi + cPi / 2.0) * 0.3183098861837907)));
+      parts.textureCoordinates.push_back(OvVec2<float>(float((cTwoPi - theta) * 0.5 * 0.3183098861837907),
+                                                       float((phi + cPi / 2.0) * 0.3183098861837907)));
     }
   }
   for (unsigned int c = 0; c < slices; ++c) {
@@ -42,8 +41,7 @@ OvMesh_<T> buildSphere(T radius, unsigned int slices, unsigned int stacks, bool 
   return parts.finish(true, withTextures);
 }
 
-template <class T>
-struct Geodesic
+template <class T> struct Geodesic
 {
   OvMeshParts<T>& parts;
   T radius;
@@ -74,8 +72,7 @@ struct Geodesic
   }
 };
 
-template <class T>
-OvMesh_<T> buildGeodesicSphere(T r, unsigned int level)
+template <class T> OvMesh_<T> buildGeodesicSphere(T r, unsigned int level)
 {
   typedef typename OvMesh_<T>::OvPolygonSet Set;
   OvMeshParts<T> parts;

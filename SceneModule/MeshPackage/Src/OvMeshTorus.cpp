@@ -10,8 +10,7 @@ namespace {
 
 using namespace MeshDetail;
 
-template <class T>
-OvMesh_<T> buildTorus(T r, T R, unsigned int N, unsigned int M, bool withTextures)
+template <class T> OvMesh_<T> buildTorus(T r, T R, unsigned int N, unsigned int M, bool withTextures)
 {
   typedef typename OvMesh_<T>::OvPolygonSet Set;
   OvMeshParts<T> parts;
@@ -54,8 +53,8 @@ OvMesh_<float> createTorus(float tubeRadius, float ringRadius, unsigned int tube
   return buildTorus(tubeRadius, ringRadius, tubeSegments, ringSegments, textureCoordinates);
 }
 
-OvMesh_<double> createTorusd(double tubeRadius, double ringRadius, unsigned int tubeSegments,
-                             unsigned int ringSegments, bool textureCoordinates)
+OvMesh_<double> createTorusd(double tubeRadius, double ringRadius, unsigned int tubeSegments, unsigned int ringSegments,
+                             bool textureCoordinates)
 {
   return buildTorus(tubeRadius, ringRadius, tubeSegments, ringSegments, textureCoordinates);
 }

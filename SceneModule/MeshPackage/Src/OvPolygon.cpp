@@ -4,7 +4,10 @@
 
 namespace OvFoundation {
 
-OvPolygon::OvPolygon() : mNbRepeatedVertices(0) {}
+OvPolygon::OvPolygon()
+  : mNbRepeatedVertices(0)
+{
+}
 
 OvPolygon::~OvPolygon()
 {

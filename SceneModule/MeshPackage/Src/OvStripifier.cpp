@@ -10,8 +10,7 @@ namespace {
 
 const unsigned int cNone = 0xFFFFFFFFu;
 
-template <class V, class T>
-void eraseFirst(V& list, const T& value)
+template <class V, class T> void eraseFirst(V& list, const T& value)
 {
   auto it = std::find(list.begin(), list.end(), value);
   if (it != list.end())
@@ -20,9 +19,13 @@ void eraseFirst(V& list, const T& value)
 
 } // namespace
 
-OvStripifier::OvStripifier() : mNbVertices(0) {}
+OvStripifier::OvStripifier()
+  : mNbVertices(0)
+{
+}
 
-OvStripifier::OvStripifier(const std::vector<OvTriangle>& triangles) : mNbVertices(0)
+OvStripifier::OvStripifier(const std::vector<OvTriangle>& triangles)
+  : mNbVertices(0)
 {
   setTriangles(triangles);
 }
@@ -262,8 +265,7 @@ void OvStripifier::buildNextStrip(OvTriangleInfo& start)
 {
   std::vector<unsigned int> s;
   OvTriangleInfo* t = &start;
-  unsigned int first = t->mTriangle.mIndices[0], second = t->mTriangle.mIndices[1],
-               third = t->mTriangle.mIndices[2];
+  unsigned int first = t->mTriangle.mIndices[0], second = t->mTriangle.mIndices[1], third = t->mTriangle.mIndices[2];
   bool parity = true;
   bool firstPass = true;
   unvalidateTriangle(*t);

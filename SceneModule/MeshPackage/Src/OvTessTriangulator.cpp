@@ -113,7 +113,12 @@ void sortRecords(std::vector<OvTessTriangulator::_OvAddedVertex>& records)
 
 } // namespace
 
-OvTessTriangulator::OvTessTriangulator() : mTess(gluNewTess()), mRun(nullptr), mRecordAddedVertices(false) {}
+OvTessTriangulator::OvTessTriangulator()
+  : mTess(gluNewTess())
+  , mRun(nullptr)
+  , mRecordAddedVertices(false)
+{
+}
 
 OvTessTriangulator::OvTessTriangulator(const OvTessTriangulator& other)
   : mVertices(other.mVertices)

@@ -70,15 +70,13 @@ uint32_t fromData(void* data)
 
 } // namespace
 
-template <class T, class V, class P>
-void OvTriangulator<T, V, P>::setVertices(const std::vector<V>& vertices)
+template <class T, class V, class P> void OvTriangulator<T, V, P>::setVertices(const std::vector<V>& vertices)
 {
   clear();
   mVertices.insert(mVertices.end(), vertices.begin(), vertices.end());
 }
 
-template <class T, class V, class P>
-void OvTriangulator<T, V, P>::setOuterContour(const std::vector<V>& vertices)
+template <class T, class V, class P> void OvTriangulator<T, V, P>::setOuterContour(const std::vector<V>& vertices)
 {
   clear();
   for (unsigned int k = 0; k < vertices.size(); ++k) {
@@ -87,8 +85,7 @@ void OvTriangulator<T, V, P>::setOuterContour(const std::vector<V>& vertices)
   }
 }
 
-template <class T, class V, class P>
-void OvTriangulator<T, V, P>::addInnerContour(const std::vector<V>& vertices)
+template <class T, class V, class P> void OvTriangulator<T, V, P>::addInnerContour(const std::vector<V>& vertices)
 {
   const unsigned int base = static_cast<unsigned int>(mVertices.size());
   mInnerContours.emplace_back();
@@ -99,8 +96,7 @@ void OvTriangulator<T, V, P>::addInnerContour(const std::vector<V>& vertices)
   }
 }
 
-template <class T, class V, class P>
-void OvTriangulator<T, V, P>::clear()
+template <class T, class V, class P> void OvTriangulator<T, V, P>::clear()
 {
   mVertices.clear();
   mTriangles.clear();
@@ -117,12 +113,15 @@ void OvTriangulator<T, V, P>::getTriangleIndices(std::vector<unsigned int>& out)
 
 template <class T, class V, class P>
 OvGLUTriangulator<T, V, P>::OvGLUTriangulator()
-  : mPrimitiveType(0), mPrimitiveVertexCount(0), mCachedIndex0(0), mCachedIndex1(0), mError(false)
+  : mPrimitiveType(0)
+  , mPrimitiveVertexCount(0)
+  , mCachedIndex0(0)
+  , mCachedIndex1(0)
+  , mError(false)
 {
 }
 
-template <class T, class V, class P>
-bool OvGLUTriangulator<T, V, P>::triangulate()
+template <class T, class V, class P> bool OvGLUTriangulator<T, V, P>::triangulate()
 {
   this->mTriangles.clear();
   mIndices.clear();
@@ -186,16 +185,14 @@ void OvGLUTriangulator<T, V, P>::getTriangleIndices(std::vector<unsigned int>& o
   out.insert(out.end(), mIndices.begin(), mIndices.end());
 }
 
-template <class T, class V, class P>
-void OvGLUTriangulator<T, V, P>::beginDataCallback(unsigned int type, void* data)
+template <class T, class V, class P> void OvGLUTriangulator<T, V, P>::beginDataCallback(unsigned int type, void* data)
 {
   OvGLUTriangulator* self = static_cast<OvGLUTriangulator*>(data);
   self->mPrimitiveType = type;
   self->mPrimitiveVertexCount = 0;
 }
 
-template <class T, class V, class P>
-void OvGLUTriangulator<T, V, P>::vertexDataCallback(void* vertexData, void* data)
+template <class T, class V, class P> void OvGLUTriangulator<T, V, P>::vertexDataCallback(void* vertexData, void* data)
 {
   OvGLUTriangulator* self = static_cast<OvGLUTriangulator*>(data);
   const uint32_t index = fromData(vertexData);
@@ -251,13 +248,9 @@ void OvGLUTriangulator<T, V, P>::combineDataCallback(double coords[3], void* ver
   *outData = toData(static_cast<unsigned int>(self->mVertices.size() - 1));
 }
 
-template <class T, class V, class P>
-void OvGLUTriangulator<T, V, P>::endDataCallback(void*)
-{
-}
+template <class T, class V, class P> void OvGLUTriangulator<T, V, P>::endDataCallback(void*) {}
 
-template <class T, class V, class P>
-void OvGLUTriangulator<T, V, P>::errorDataCallback(unsigned int, void* data)
+template <class T, class V, class P> void OvGLUTriangulator<T, V, P>::errorDataCallback(unsigned int, void* data)
 {
   static_cast<OvGLUTriangulator*>(data)->mError = true;
 }

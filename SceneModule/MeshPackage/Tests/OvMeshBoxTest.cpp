@@ -9,8 +9,7 @@ namespace {
 typedef OvMesh_<float> Mesh;
 
 // Calls f(a, b, c) for every triangle of the output stage, strips with their winding kept.
-template <class M, class F>
-void forEachTriangle(const M& mesh, F f)
+template <class M, class F> void forEachTriangle(const M& mesh, F f)
 {
   const std::vector<uint32_t>& indices = mesh.getTesselatedIndices();
   for (const auto& set : mesh.getTesselatedPolygons()) {
@@ -39,8 +38,7 @@ void forEachTriangle(const M& mesh, F f)
 
 // Every triangle faces outwards: its winding normal agrees with its vertices' normals and with the
 // direction from the centre.
-template <class M>
-void expectOutwardFaces(const M& mesh)
+template <class M> void expectOutwardFaces(const M& mesh)
 {
   forEachTriangle(mesh, [&mesh](uint32_t a, uint32_t b, uint32_t c) {
     const auto& p = mesh.getPointsBuffer();
@@ -69,8 +67,8 @@ TEST(OvMeshBoxTest, UnitDivisionBoxHasTheRingsCapsAndStripsOfItsLattice)
     EXPECT_EQ(box.getPoints()[16 + i], backCap[i]);
     EXPECT_EQ(box.getPoints()[20 + i], OvVec3f(backCap[i].x, backCap[i].y, 1));
   }
-  EXPECT_EQ(box.getPointsIndices(), (std::vector<uint32_t>{0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15,
-                                                           18, 16, 19, 17, 20, 22, 21, 23}));
+  EXPECT_EQ(box.getPointsIndices(), (std::vector<uint32_t>{0, 8,  1, 9,  2,  10, 3,  11, 4,  12, 5,  13,
+                                                           6, 14, 7, 15, 18, 16, 19, 17, 20, 22, 21, 23}));
   ASSERT_EQ(box.getPolygons().size(), 6u);
   for (uint32_t s = 0; s < 6; ++s) {
     EXPECT_EQ(box.getPolygons()[s].mType, Mesh::eTriangleStrip);

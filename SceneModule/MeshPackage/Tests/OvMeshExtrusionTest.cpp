@@ -141,7 +141,8 @@ TEST(OvFlatExtrusionTest, SurfaceOutlineAndSubdivision)
   EXPECT_EQ(three.getNormals().size(), 4u);
 
   Mesh repeat;
-  ASSERT_TRUE(createExtrusionFlat(repeat, {{0, 0, 0}, {0, 0, 0}, {2, 0, 0}}, {{0, 0}, {1, 0}}, 0, up, false, false, false));
+  ASSERT_TRUE(
+      createExtrusionFlat(repeat, {{0, 0, 0}, {0, 0, 0}, {2, 0, 0}}, {{0, 0}, {1, 0}}, 0, up, false, false, false));
   EXPECT_EQ(repeat.getPoints(), flat.getPoints());
   EXPECT_EQ(repeat.getPointsIndices(), flat.getPointsIndices());
 

@@ -21,16 +21,14 @@ typedef OvMesh_<float> Mesh;
 typedef OvMesh_<double> MeshD;
 typedef std::vector<uint32_t> Indices;
 
-template <class M>
-std::vector<typename M::OvPolygonSet> sets(const M& mesh)
+template <class M> std::vector<typename M::OvPolygonSet> sets(const M& mesh)
 {
   return mesh.getPolygons();
 }
 
 // The output triangles, strips, fans and quads with their winding kept; degenerate ones (the
 // slivers at a sphere's poles, whose corners lie within rounding of each other) left out.
-template <class M>
-std::vector<std::array<uint32_t, 3>> outputTriangles(const M& mesh)
+template <class M> std::vector<std::array<uint32_t, 3>> outputTriangles(const M& mesh)
 {
   std::vector<std::array<uint32_t, 3>> triangles;
   const Indices& idx = mesh.getTesselatedIndices();
@@ -122,13 +120,14 @@ OvVec3<double> origin(const OvVec3<double>&)
 TEST(OvMeshShapesTest, CylinderOfFourSlices)
 {
   const Mesh c = createCylinder(OvVec3f(0, 0, 0), OvVec3f(0, 1, 0), 1, 4, 1, 1, true, true, true, true);
-  const std::vector<OvVec3f> points = {{0, 0, -1}, {1, 0, 0}, {0, 0, 1}, {-1, 0, 0}, {0, 0, 0},
-                                       {0, 1, -1}, {-1, 1, 0}, {0, 1, 1}, {1, 1, 0}, {0, 1, 0}};
+  const std::vector<OvVec3f> points = {{0, 0, -1}, {1, 0, 0},  {0, 0, 1}, {-1, 0, 0}, {0, 0, 0},
+                                       {0, 1, -1}, {-1, 1, 0}, {0, 1, 1}, {1, 1, 0},  {0, 1, 0}};
   ASSERT_EQ(c.getPoints().size(), points.size());
   for (std::size_t i = 0; i < points.size(); ++i)
     for (unsigned int a = 0; a < 3; ++a)
       EXPECT_NEAR(c.getPoints()[i][a], points[i][a], 1e-7) << i;
-  EXPECT_EQ(c.getPointsIndices(), (Indices{4, 0, 1, 2, 3, 0, 9, 5, 6, 7, 8, 5, 0, 3, 5, 6, 3, 2, 6, 7, 2, 1, 7, 8, 1, 0, 8, 5}));
+  EXPECT_EQ(c.getPointsIndices(),
+            (Indices{4, 0, 1, 2, 3, 0, 9, 5, 6, 7, 8, 5, 0, 3, 5, 6, 3, 2, 6, 7, 2, 1, 7, 8, 1, 0, 8, 5}));
   const auto s = sets(c);
   ASSERT_EQ(s.size(), 6u);
   EXPECT_EQ(s[0].mType, Mesh::eTriangleFan);
@@ -199,7 +198,8 @@ TEST(OvMeshShapesTest, SpheresAndGeodesicSpheres)
 
   const Mesh octahedron = createGeodesicSphere(1, 0);
   EXPECT_EQ(octahedron.getPoints().size(), 6u);
-  EXPECT_EQ(octahedron.getPointsIndices(), (Indices{4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 1, 0, 5, 2, 1, 5, 3, 2, 5, 0, 3, 5}));
+  EXPECT_EQ(octahedron.getPointsIndices(),
+            (Indices{4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 1, 0, 5, 2, 1, 5, 3, 2, 5, 0, 3, 5}));
   const Mesh level1 = createGeodesicSphere(1, 1);
   EXPECT_EQ(level1.getPoints().size(), 18u);
   EXPECT_EQ(level1.getPointsIndices().size(), 96u);
@@ -246,20 +246,24 @@ TEST(OvMeshShapesTest, EveryClosedShapeIsWatertightAndFacesOutwards)
       {"box", [] { expectClosedOutwardSurface(createBox(2, 3, 4, 3, 2, 4, true), origin); }},
       {"cube", [] { expectClosedOutwardSurface(createCube(1, 2, 3, true), origin); }},
       {"boxd", [] { expectClosedOutwardSurface(createBoxd(2, 3, 4, 1, 2, 3, true), origin); }},
-      {"cylinder", [] {
-         expectClosedOutwardSurface(createCylinder(OvVec3f(0, -1, 0), OvVec3f(0, 1, 0), 1, 12, 3, 2, true, true, true, true),
-                                    origin);
+      {"cylinder",
+       [] {
+         expectClosedOutwardSurface(
+             createCylinder(OvVec3f(0, -1, 0), OvVec3f(0, 1, 0), 1, 12, 3, 2, true, true, true, true), origin);
        }},
-      {"cone", [] {
-         expectClosedOutwardSurface(createCone(OvVec3f(0, -1, 0), 2, OvVec3f(0, 1, 0), 0.5f, 9, 2, 3, 1, false, true, true, true),
-                                    origin);
+      {"cone",
+       [] {
+         expectClosedOutwardSurface(
+             createCone(OvVec3f(0, -1, 0), 2, OvVec3f(0, 1, 0), 0.5f, 9, 2, 3, 1, false, true, true, true), origin);
        }},
-      {"cone to apex", [] {
-         expectClosedOutwardSurface(createConed(OvVec3<double>(0, -1, 0), 1, OvVec3<double>(0, 1, 0), 0, 7, 3, 1, 1, true,
-                                                true, true, true),
-                                    origin);
+      {"cone to apex",
+       [] {
+         expectClosedOutwardSurface(
+             createConed(OvVec3<double>(0, -1, 0), 1, OvVec3<double>(0, 1, 0), 0, 7, 3, 1, 1, true, true, true, true),
+             origin);
        }},
-      {"pyramid", [] { expectClosedOutwardSurface(createPyramid(OvVec3f(0, -1, 0), 1, OvVec3f(0, 1, 0), 2, 1, true), origin); }},
+      {"pyramid",
+       [] { expectClosedOutwardSurface(createPyramid(OvVec3f(0, -1, 0), 1, OvVec3f(0, 1, 0), 2, 1, true), origin); }},
       {"sphere", [] { expectClosedOutwardSurface(createSphere(1.5f, 16, 9, true), origin); }},
       {"sphered", [] { expectClosedOutwardSurface(createSphered(3, 5, 3, false), origin); }},
       {"geodesic", [] { expectClosedOutwardSurface(createGeodesicSphere(1, 3), origin, true); }},
@@ -303,7 +307,8 @@ TEST(OvMeshShapesTest, AreasAndRibbons)
 
   const std::vector<OvVec3f> path = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
   const Mesh ribbon = create3DRibbon(path, 1, OvVec3f(0, 1, 0));
-  EXPECT_EQ(ribbon.getPoints(), (std::vector<OvVec3f>{{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {1, 0, 1}, {2, 0, 0}, {2, 0, 1}}));
+  EXPECT_EQ(ribbon.getPoints(),
+            (std::vector<OvVec3f>{{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {1, 0, 1}, {2, 0, 0}, {2, 0, 1}}));
   EXPECT_EQ(sets(ribbon)[0].mNumber, 4u);
   Mesh filled;
   ASSERT_TRUE(create3DRibbon(filled, path, 2.0f, 0.0f, OvVec3f(0, 1, 0)));

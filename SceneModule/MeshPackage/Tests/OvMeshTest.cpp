@@ -28,8 +28,7 @@ Mesh trianglesMesh(const std::vector<OvVec3f>& points, const std::vector<uint32_
 Mesh quadCube()
 {
   Mesh mesh;
-  mesh.setPoints({{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
-                  {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}});
+  mesh.setPoints({{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}, {-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}});
   mesh.setPointsIndices({0, 3, 2, 1, 4, 5, 6, 7, 0, 1, 5, 4, 2, 3, 7, 6, 1, 2, 6, 5, 0, 4, 7, 3});
   mesh.containsPoints(true);
   mesh.setPolygons({Mesh::eQuads}, {6});
@@ -81,10 +80,10 @@ TEST(OvMeshTest, IndicesPerPolygonSet)
     unsigned int number;
     unsigned int indices;
   };
-  const Row rows[] = {{Mesh::ePoints, 4, 4},        {Mesh::eLines, 4, 8},         {Mesh::eLineStrip, 4, 5},
-                      {Mesh::eLineLoop, 4, 4},      {Mesh::eTriangles, 2, 6},     {Mesh::eTriangleStrip, 3, 5},
-                      {Mesh::eTriangleFan, 1, 3},   {Mesh::eQuads, 2, 8},         {Mesh::eQuadStrip, 3, 8},
-                      {Mesh::ePolygon, 5, 5},       {Mesh::OvPolygonType(10), 5, 0}};
+  const Row rows[] = {{Mesh::ePoints, 4, 4},      {Mesh::eLines, 4, 8},           {Mesh::eLineStrip, 4, 5},
+                      {Mesh::eLineLoop, 4, 4},    {Mesh::eTriangles, 2, 6},       {Mesh::eTriangleStrip, 3, 5},
+                      {Mesh::eTriangleFan, 1, 3}, {Mesh::eQuads, 2, 8},           {Mesh::eQuadStrip, 3, 8},
+                      {Mesh::ePolygon, 5, 5},     {Mesh::OvPolygonType(10), 5, 0}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.type);
     EXPECT_EQ(Mesh::OvPolygonSet(row.type, row.number).getNbIndices(), row.indices);
@@ -190,8 +189,7 @@ TEST(OvMeshTest, VertexRecordsFollowTheMask)
   ASSERT_EQ(bytes.size(), 3u * 24u);
   const std::vector<float> values = asFloats(bytes);
   // Record 0: position (0, 0, 0) then normal (0, 0, 1); record 1 starts with (1, 0, 0).
-  EXPECT_EQ(std::vector<float>(values.begin(), values.begin() + 7),
-            (std::vector<float>{0, 0, 0, 0, 0, 1, 1}));
+  EXPECT_EQ(std::vector<float>(values.begin(), values.begin() + 7), (std::vector<float>{0, 0, 0, 0, 0, 1, 1}));
   mesh.computeVertices(bytes, 1);
   EXPECT_EQ(bytes.size(), 3u * 12u);
   mesh.computeVertices(bytes, 0);
@@ -351,8 +349,8 @@ TEST(OvMeshTest, AddMeshAppendsRebasedAttributesAndCombinesUserSpaces)
     Mesh::OvUserSpacePolicy policy;
     uint32_t expected;
   };
-  const Row rows[] = {{true, 3, Mesh::eAddUserSpace, 8}, {true, 3, Mesh::eMaxUserSpace, 5},
-                      {false, 3, Mesh::eMaxUserSpace, 5}};
+  const Row rows[] = {
+      {true, 3, Mesh::eAddUserSpace, 8}, {true, 3, Mesh::eMaxUserSpace, 5}, {false, 3, Mesh::eMaxUserSpace, 5}};
   for (const Row& row : rows) {
     Mesh target = trianglesMesh({{0, 0, 0}}, {});
     target.setUserSpace(row.myUserSpace);

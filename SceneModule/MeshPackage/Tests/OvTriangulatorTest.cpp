@@ -12,15 +12,13 @@ namespace {
 typedef OvGLUTriangulator<float, OvVec2<float>, OvPermutation01> Glu2f;
 typedef OvGLUTriangulator<double, OvVec3<double>, OvPermutation01> Glu3d;
 
-template <class V>
-double triangleArea(const V& a, const V& b, const V& c)
+template <class V> double triangleArea(const V& a, const V& b, const V& c)
 {
   return 0.5 * ((double(b.x) - a.x) * (double(c.y) - a.y) - (double(c.x) - a.x) * (double(b.y) - a.y));
 }
 
 // Total unsigned area of the triangles.
-template <class V>
-double coveredArea(const std::vector<V>& vertices, const std::vector<unsigned int>& indices)
+template <class V> double coveredArea(const std::vector<V>& vertices, const std::vector<unsigned int>& indices)
 {
   double area = 0.0;
   for (std::size_t i = 0; i + 2 < indices.size(); i += 3)

@@ -18,8 +18,8 @@ void OvSceneLibrary::registerModule()
     return;
   OvFoundation::OvFoundationLibrary::registerModule();
   static const char* const dependencies[] = {"OvFoundation/OvFoundation"};
-  OvFoundation::OvModuleManager::get().registerModule("OvScene/OvScene", dependencies, 1,
-                                                      &OvSceneLibrary::initialize, &OvSceneLibrary::finalize);
+  OvFoundation::OvModuleManager::get().registerModule("OvScene/OvScene", dependencies, 1, &OvSceneLibrary::initialize,
+                                                      &OvSceneLibrary::finalize);
   msRegistered = true;
 }
 

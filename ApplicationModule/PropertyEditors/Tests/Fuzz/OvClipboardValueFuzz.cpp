@@ -30,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   if (size == 0)
     return 0;
   // The first byte picks the type the paste expects.
-  const std::type_info* types[] = {&typeid(OvFoundation::OvColor), &typeid(int), &typeid(double),
-                                   &typeid(std::string), &typeid(bool)};
+  const std::type_info* types[] = {&typeid(OvFoundation::OvColor), &typeid(int), &typeid(double), &typeid(std::string),
+                                   &typeid(bool)};
   const std::type_info& type = *types[data[0] % 5];
   const QByteArray bytes(reinterpret_cast<const char*>(data + 1), static_cast<int>(size - 1));
   OvFoundation::OvField value;

@@ -49,7 +49,9 @@ std::vector<std::string> commandLine(std::initializer_list<const char*> command,
 struct Ov7zEntryData : OvArchiveINode::PrivateData
 {
   Ov7zEntryData(const std::string& name, uint64_t size, bool isSizeKnown)
-    : mName(name), mSize(size), mIsSizeKnown(isSizeKnown)
+    : mName(name)
+    , mSize(size)
+    , mIsSizeKnown(isSizeKnown)
   {
   }
   uint64_t getSize() const override { return mSize; }
@@ -140,7 +142,8 @@ struct Ov7zArchiveBrowser::Record
 };
 
 Ov7zArchiveBrowser::Ov7zArchiveBrowser(const OvURL& archive, const std::string& program)
-  : OvArchiveBrowserInterface(archive.toString()), mRecord(new Record)
+  : OvArchiveBrowserInterface(archive.toString())
+  , mRecord(new Record)
 {
   const OvURL absolute = archive.isRelative() ? archive.getAbsoluteURL(OvResource::getCurrentDirectory()) : archive;
   mRecord->program = program;
@@ -203,12 +206,12 @@ std::streambuf* Ov7zArchiveBrowser::openStream(const OvArchiveFileNode* file)
   const uint64_t limit = data->mIsSizeKnown ? data->mSize : uint64_t(std::numeric_limits<uint32_t>::max());
   OvMemoryBuffer* buffer = new OvMemoryBuffer(0);
   uint64_t total = 0;
-  const bool extracted =
-    Ov7zProcess::run(mRecord->program, commandLine({"e", "-so", "-bd"}, mRecord->archivePath, &data->mName),
-                     [&](const char* bytes, std::size_t count) {
-                       total += count;
-                       return total <= limit && buffer->sputn(bytes, std::streamsize(count)) == std::streamsize(count);
-                     });
+  const bool extracted = Ov7zProcess::run(
+      mRecord->program, commandLine({"e", "-so", "-bd"}, mRecord->archivePath, &data->mName),
+      [&](const char* bytes, std::size_t count) {
+        total += count;
+        return total <= limit && buffer->sputn(bytes, std::streamsize(count)) == std::streamsize(count);
+      });
   // The program exits with 0 for a name it does not find, or a password it cannot ask for,
   // having written nothing: only the listed size tells.
   if (!extracted || (data->mIsSizeKnown && total != data->mSize)) {

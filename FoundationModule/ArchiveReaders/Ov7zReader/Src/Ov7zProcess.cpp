@@ -83,8 +83,7 @@ std::string Ov7zProcess::findProgram(const std::string& name)
   return std::string();
 }
 
-bool Ov7zProcess::run(const std::string& program, const std::vector<std::string>& arguments,
-                      const OvOutputSink& sink)
+bool Ov7zProcess::run(const std::string& program, const std::vector<std::string>& arguments, const OvOutputSink& sink)
 {
   if (program.empty() || arguments.empty())
     return false;

@@ -31,7 +31,9 @@ const std::size_t cBlockSize = 64 * 1024;
 struct OvZipEntryData : OvArchiveINode::PrivateData
 {
   OvZipEntryData(zip_uint64_t index, const std::string& name, uint64_t size)
-    : mIndex(index), mName(name), mSize(size)
+    : mIndex(index)
+    , mName(name)
+    , mSize(size)
   {
   }
   uint64_t getSize() const override { return mSize; }
@@ -78,7 +80,8 @@ struct OvZipArchiveBrowser::Record
 };
 
 OvZipArchiveBrowser::OvZipArchiveBrowser(const OvURL& archive)
-  : OvArchiveBrowserInterface(archive.toString()), mRecord(new Record)
+  : OvArchiveBrowserInterface(archive.toString())
+  , mRecord(new Record)
 {
   open(archive);
   if (mRecord->archive != nullptr)
@@ -159,8 +162,8 @@ std::streambuf* OvZipArchiveBrowser::openStream(const OvArchiveFileNode* file)
   std::lock_guard<std::mutex> lock(mRecord->lock);
   zip_file_t* entry = zip_fopen_index(mRecord->archive, data->mIndex, 0);
   if (entry == nullptr) {
-    OvException::create("[OvZipArchiveBrowser]> Cannot open the entry '" + data->mName + "': " +
-                        zip_strerror(mRecord->archive) + ".");
+    OvException::create("[OvZipArchiveBrowser]> Cannot open the entry '" + data->mName +
+                        "': " + zip_strerror(mRecord->archive) + ".");
     return nullptr;
   }
   OvMemoryBuffer* buffer = new OvMemoryBuffer(0);

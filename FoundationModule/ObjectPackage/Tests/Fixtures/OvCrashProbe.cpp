@@ -50,14 +50,12 @@ int main(int argc, char** argv)
   if (argc < 2)
     return 2;
   const std::string mode = argv[1];
-  if (mode == "custom")
-  {
+  if (mode == "custom") {
     OvCrashHandler::installCrashHandler(&writeDescription);
     OvCrashHandler::installDefaultCrashHandler();
     std::abort();
   }
-  if (mode == "twice")
-  {
+  if (mode == "twice") {
     OvCrashHandler::installCrashHandler(&writeDescriptionAndFault);
     dereferenceNull(7);
   }
@@ -66,27 +64,19 @@ int main(int argc, char** argv)
     dereferenceNull(7);
   else if (mode == "abort")
     std::abort();
-  else if (mode == "removed")
-  {
+  else if (mode == "removed") {
     OvCrashHandler::removeCrashHandler();
     dereferenceNull(7);
-  }
-  else if (mode == "memory")
-  {
-    try
-    {
+  } else if (mode == "memory") {
+    try {
       // The operator itself: a new-expression whose block is not used may be left out.
       void* block = ::operator new(size_t(1) << 60);
       ::operator delete(block);
-    }
-    catch (const std::bad_alloc&)
-    {
+    } catch (const std::bad_alloc&) {
       return 3;
     }
     return 4;
-  }
-  else if (mode == "folder")
-  {
+  } else if (mode == "folder") {
     std::cout << OvCrashHandler::getReportFolder() << std::endl;
     return 0;
   }

@@ -12,13 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   using OvFoundation::OvEncryption;
   const std::string input(reinterpret_cast<const char*>(data), size);
   const std::string plain = OvEncryption::decryptString(input, OvEncryption::cKey);
-  if (size == 0 || size % 8 != 0)
-  {
+  if (size == 0 || size % 8 != 0) {
     if (!plain.empty())
       std::abort();
-  }
-  else if (plain.size() != size / 4 && plain.size() != size / 4 - 1)
-  {
+  } else if (plain.size() != size / 4 && plain.size() != size / 4 - 1) {
     std::abort();
   }
   const std::string cipher = OvEncryption::encryptString(input, OvEncryption::cKey);

@@ -72,10 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   parsed.setMetaData(text, true);
   parsed.getMetaData();
   std::vector<std::string> names;
-  if (OvMetaDataHelper::getMetadataNames(text, names))
-  {
-    for (const std::string& name : names)
-    {
+  if (OvMetaDataHelper::getMetadataNames(text, names)) {
+    for (const std::string& name : names) {
       std::string value;
       OvMetaDataHelper::getStringValueRef(text, name, value);
       std::vector<double> numbers;

@@ -46,7 +46,7 @@ class OvObjectTracker : public OvHasSlots
 {
 public:
   typedef OvSlot4<OvObjectTracker, const OvObject*, OvObjectModificationType, const std::string&, unsigned>
-    OvTrackerSlot;
+      OvTrackerSlot;
 
   void track(OvObject* object)
   {
@@ -63,14 +63,11 @@ public:
   // An attached component goes with its owner.
   void destroyAll()
   {
-    while (!mAlive.empty())
-    {
+    while (!mAlive.empty()) {
       OvObject* victim = *mAlive.begin();
-      for (OvObject* object : mAlive)
-      {
+      for (OvObject* object : mAlive) {
         const OvComponent* component = OvComponent::cast(object);
-        if (!component || !component->getOwner() || !mAlive.count(component->editOwner()))
-        {
+        if (!component || !component->getOwner() || !mAlive.count(component->editOwner())) {
           victim = object;
           break;
         }
@@ -102,8 +99,7 @@ inline void wrapFactories(const std::vector<OvType*>& types, std::integer_sequen
 {
   const OvType::OvObjectFactoryMethod wrappers[] = {&trackingFactory<Index>...};
   int next = 0;
-  for (OvType* type : types)
-  {
+  for (OvType* type : types) {
     if (!type->getObjectFactoryMethod() || next >= cMaxTrackedTypes)
       continue;
     gFactories[next] = type->getObjectFactoryMethod();

@@ -47,7 +47,9 @@ protected:
     if (!(which & std::ios_base::in))
       return pos_type(off_type(-1));
     const off_type size = egptr() - eback();
-    const off_type base = direction == std::ios_base::beg ? 0 : direction == std::ios_base::cur ? gptr() - eback() : size;
+    const off_type base = direction == std::ios_base::beg   ? 0
+                          : direction == std::ios_base::cur ? gptr() - eback()
+                                                            : size;
     const off_type target = base + offset;
     if (target < 0 || target > size)
       return pos_type(off_type(-1));
@@ -90,24 +92,20 @@ protected:
   OvStream& read(OvStream& stream) override
   {
     stream.readTypeVersion(*msType);
-    if (stream.readField("count"))
-    {
+    if (stream.readField("count")) {
       stream >> mCount;
       stream.endField();
     }
-    if (stream.readField("scale"))
-    {
+    if (stream.readField("scale")) {
       stream >> mScale;
       stream.endField();
     }
     // Not owned: the input may make it a reference to any object read before.
-    if (stream.readField("child"))
-    {
+    if (stream.readField("child")) {
       mChild = stream.createObject(nullptr);
       stream.endField();
     }
-    if (stream.readField("options"))
-    {
+    if (stream.readField("options")) {
       stream >> mOptions;
       stream.endField();
     }
@@ -129,15 +127,17 @@ class OvRecordingStream : public OvK3BinaryStream
 {
 public:
   typedef OvSlot4<OvRecordingStream, const OvObject*, OvObjectModificationType, const std::string&, unsigned>
-    OvDestroyedSlot;
+      OvDestroyedSlot;
 
-  explicit OvRecordingStream(std::streambuf* buffer) : OvK3BinaryStream(buffer) {}
+  explicit OvRecordingStream(std::streambuf* buffer)
+    : OvK3BinaryStream(buffer)
+  {
+  }
 
   OvObject* createObject(const OvType* expectedType) override
   {
     OvObject* object = OvK3BinaryStream::createObject(expectedType);
-    if (object && std::find(mCreated.begin(), mCreated.end(), object) == mCreated.end())
-    {
+    if (object && std::find(mCreated.begin(), mCreated.end(), object) == mCreated.end()) {
       mCreated.push_back(object);
       object->editModifiedSignal().connect(OvDestroyedSlot(this, &OvRecordingStream::objectModified));
     }
@@ -146,8 +146,7 @@ public:
 
   void destroyCreated()
   {
-    while (!mCreated.empty())
-    {
+    while (!mCreated.empty()) {
       OvObject* object = mCreated.front();
       object->destroy();
       if (!mCreated.empty() && mCreated.front() == object)

@@ -17,11 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   const std::string text(reinterpret_cast<const char*>(data), size);
 
-  for (char separator : {'/', '-', '.', ' '})
-  {
+  for (char separator : {'/', '-', '.', ' '}) {
     OvDate date;
-    if (date.fromString(text, separator))
-    {
+    if (date.fromString(text, separator)) {
       date.isValid();
       date.toString(separator);
       uint32_t year = 0;
@@ -31,8 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
   }
   OvTime time;
-  if (time.fromString(text))
-  {
+  if (time.fromString(text)) {
     time.isValid();
     time.toString();
     uint32_t hour = 0;
@@ -42,8 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     time.getTime(hour, minute, second, milliSecond);
   }
   OvDateTime dateTime;
-  if (dateTime.fromString(text))
-  {
+  if (dateTime.fromString(text)) {
     std::ostringstream out;
     out << dateTime;
   }

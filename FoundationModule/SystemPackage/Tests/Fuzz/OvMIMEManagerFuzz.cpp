@@ -38,7 +38,10 @@ public:
 class OvTableCodec : public OvCodec
 {
 public:
-  explicit OvTableCodec(unsigned version) : OvCodec("Table Codec", true, true, version) {}
+  explicit OvTableCodec(unsigned version)
+    : OvCodec("Table Codec", true, true, version)
+  {
+  }
   bool internalSave(const OvURL&, const std::vector<const OvObject*>&, const OvSaveAttribute&) override
   {
     return false;
@@ -85,8 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   const std::string mimeType = lineOf(text, start);
   const std::string extension = lineOf(text, start);
 
-  for (const OvURL& url : {OvURL(urlText, OvURL::eURL), OvURL(urlText, OvURL::eLocalPath)})
-  {
+  for (const OvURL& url : {OvURL(urlText, OvURL::eURL), OvURL(urlText, OvURL::eLocalPath)}) {
     std::vector<OvCodec*> codecs;
     mime.getCompliantCodecs(url, codecs);
     std::vector<OvURL> candidates;

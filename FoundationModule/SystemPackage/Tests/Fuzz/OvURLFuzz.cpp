@@ -49,8 +49,7 @@ void exercise(const OvURL& url, const std::vector<OvURL>& bases)
   renamed.appendPath("../x/./y");
   renamed.appendPathSeparator();
 
-  for (const OvURL& base : bases)
-  {
+  for (const OvURL& base : bases) {
     OvURL absolute = url.getAbsoluteURL(base);
     absolute.setCanonicalPath();
     OvURL relative;
@@ -77,10 +76,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   std::string once(text);
   OvURL::percentDecoding(once);
 
-  static const std::vector<OvURL> cBases = {
-    OvURL("file:///home/u/dir/", OvURL::eURL), OvURL("file:///C:/a/b/", OvURL::eURL),
-    OvURL("http://u@h:8080/dir/?q#f", OvURL::eURL), OvURL("resource://pack/x/", OvURL::eURL),
-    OvURL("relative/dir/", OvURL::eURL), OvURL()};
+  static const std::vector<OvURL> cBases = {OvURL("file:///home/u/dir/", OvURL::eURL),
+                                            OvURL("file:///C:/a/b/", OvURL::eURL),
+                                            OvURL("http://u@h:8080/dir/?q#f", OvURL::eURL),
+                                            OvURL("resource://pack/x/", OvURL::eURL),
+                                            OvURL("relative/dir/", OvURL::eURL),
+                                            OvURL()};
 
   // The scheme-filling modes (eHttp, eFtp, eResource) differ from eURL only in the scheme
   // they give a text without one, so one of them stands for all three.

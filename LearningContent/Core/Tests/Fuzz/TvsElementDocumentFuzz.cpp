@@ -17,8 +17,7 @@ using namespace Talvessa;
 
 namespace {
 
-template <class T>
-T* open(TvsQLearningContentDataModel& model, const QJsonDocument& document)
+template <class T> T* open(TvsQLearningContentDataModel& model, const QJsonDocument& document)
 {
   T* copy = model.createLocalCopyFromDocument<T>(document);
   TvsFuzzSupport::require(copy != nullptr);
@@ -32,8 +31,7 @@ T* open(TvsQLearningContentDataModel& model, const QJsonDocument& document)
   return copy;
 }
 
-template <class T>
-void saveLocally(TvsQLearningContentDataModel& model, T* copy)
+template <class T> void saveLocally(TvsQLearningContentDataModel& model, T* copy)
 {
   const QString id = copy->getIdentifier();
   model.hasLocalChanges<T>(id);
@@ -92,8 +90,7 @@ void readAction(TvsQLearningContentDataModel& model, const QJsonDocument& docume
   const auto materials = materialization->getLearningMaterialNodes();
   const auto edges = materialization->getEdges();
   if (!conditions.isEmpty() && !materials.isEmpty())
-    materialization->setEdge(QStringLiteral("0000000000000000000000e2"), conditions.first().id,
-                             materials.first().id);
+    materialization->setEdge(QStringLiteral("0000000000000000000000e2"), conditions.first().id, materials.first().id);
   if (!edges.isEmpty())
     materialization->removeEdge(edges.first().id);
   if (!conditions.isEmpty())

@@ -36,22 +36,22 @@ public:
   using TvsQLearningContentDataModel::TvsQLearningContentDataModel;
   using ReplySlot = void (TvsQLearningContentDataModel::*)(const QUrl&, const QJsonDocument&, bool);
 
-  using TvsQLearningContentDataModel::postLearningGraphReplyReceived;
-  using TvsQLearningContentDataModel::putLearningGraphReplyReceived;
-  using TvsQLearningContentDataModel::requestLearningGraphReplyReceived;
-  using TvsQLearningContentDataModel::requestLearningGraphsReplyReceived;
-  using TvsQLearningContentDataModel::postSmartLearningAtomReplyReceived;
-  using TvsQLearningContentDataModel::putSmartLearningAtomReplyReceived;
-  using TvsQLearningContentDataModel::requestSmartLearningAtomReplyReceived;
-  using TvsQLearningContentDataModel::requestSmartLearningAtomsReplyReceived;
   using TvsQLearningContentDataModel::postLearningActionReplyReceived;
+  using TvsQLearningContentDataModel::postLearningGraphReplyReceived;
+  using TvsQLearningContentDataModel::postLearningMaterialReplyReceived;
+  using TvsQLearningContentDataModel::postSmartLearningAtomReplyReceived;
   using TvsQLearningContentDataModel::putLearningActionReplyReceived;
+  using TvsQLearningContentDataModel::putLearningGraphReplyReceived;
+  using TvsQLearningContentDataModel::putLearningMaterialReplyReceived;
+  using TvsQLearningContentDataModel::putSmartLearningAtomReplyReceived;
   using TvsQLearningContentDataModel::requestLearningActionReplyReceived;
   using TvsQLearningContentDataModel::requestLearningActionsReplyReceived;
-  using TvsQLearningContentDataModel::postLearningMaterialReplyReceived;
-  using TvsQLearningContentDataModel::putLearningMaterialReplyReceived;
+  using TvsQLearningContentDataModel::requestLearningGraphReplyReceived;
+  using TvsQLearningContentDataModel::requestLearningGraphsReplyReceived;
   using TvsQLearningContentDataModel::requestLearningMaterialReplyReceived;
   using TvsQLearningContentDataModel::requestLearningMaterialsReplyReceived;
+  using TvsQLearningContentDataModel::requestSmartLearningAtomReplyReceived;
+  using TvsQLearningContentDataModel::requestSmartLearningAtomsReplyReceived;
 
   void deliver(ReplySlot replySlot, const QUrl& url, const QJsonDocument& document, bool success)
   {

@@ -32,8 +32,7 @@ enum ReplyForm
   eNbReplyForms
 };
 
-const DataType cKinds[] = {DT_LEARNING_GRAPH, DT_SMART_LEARNING_ATOM, DT_LEARNING_ACTION,
-                           DT_LEARNING_MATERIAL};
+const DataType cKinds[] = {DT_LEARNING_GRAPH, DT_SMART_LEARNING_ATOM, DT_LEARNING_ACTION, DT_LEARNING_MATERIAL};
 
 struct Counts
 {
@@ -44,8 +43,7 @@ struct Counts
 
   bool operator==(const Counts& other) const
   {
-    return graphs == other.graphs && atoms == other.atoms && actions == other.actions &&
-           materials == other.materials;
+    return graphs == other.graphs && atoms == other.atoms && actions == other.actions && materials == other.materials;
   }
 };
 
@@ -82,16 +80,18 @@ void holdOneElementOfEachKind(Probe& model)
 }
 
 // What the reply may have added to the store of its kind.
-void checkStored(const Counts& before, const Counts& after, int kind, ReplyForm form,
-                 const QJsonDocument& document)
+void checkStored(const Counts& before, const Counts& after, int kind, ReplyForm form, const QJsonDocument& document)
 {
   Counts expected = before;
-  int* grown = kind == 0 ? &expected.graphs : kind == 1 ? &expected.atoms : kind == 2 ? &expected.actions
-                                                                                       : &expected.materials;
-  const int* actual = kind == 0 ? &after.graphs : kind == 1 ? &after.atoms : kind == 2 ? &after.actions
-                                                                                        : &after.materials;
-  if (form == eOneElement && document.isObject() &&
-      !TvsQDataElement::retrieveIdentifier(document.object()).isEmpty()) {
+  int* grown = kind == 0   ? &expected.graphs
+               : kind == 1 ? &expected.atoms
+               : kind == 2 ? &expected.actions
+                           : &expected.materials;
+  const int* actual = kind == 0   ? &after.graphs
+                      : kind == 1 ? &after.atoms
+                      : kind == 2 ? &after.actions
+                                  : &after.materials;
+  if (form == eOneElement && document.isObject() && !TvsQDataElement::retrieveIdentifier(document.object()).isEmpty()) {
     TvsFuzzSupport::require(*actual == *grown || *actual == *grown + 1);
     *grown = *actual;
   } else if (form == eList && (kind == 2 || kind == 3) && document.isArray()) {
@@ -133,9 +133,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   holdOneElementOfEachKind(model);
   const Counts before = countElements(model);
 
-  const QUrl url = form == ePut ? fixture.builder.buildRequestUrl(cKinds[kind], TvsOpenApiRequestBuilder::Put, putId)
-                                : fixture.builder.buildRequestUrl(cKinds[kind], TvsOpenApiRequestBuilder::GetOne,
-                                                                  cKnownId);
+  const QUrl url = form == ePut
+                       ? fixture.builder.buildRequestUrl(cKinds[kind], TvsOpenApiRequestBuilder::Put, putId)
+                       : fixture.builder.buildRequestUrl(cKinds[kind], TvsOpenApiRequestBuilder::GetOne, cKnownId);
   model.deliver(cSlots[kind][form], url, document, success);
   checkStored(before, countElements(model), kind, form, document);
 

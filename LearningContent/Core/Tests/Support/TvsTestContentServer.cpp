@@ -319,8 +319,8 @@ bool TvsTestContentServer::processBuffer(QTcpSocket* socket, QByteArray& buffer)
   buffer.remove(0, int(bodyStart + contentLength));
 
   const QByteArray connectionHeader = request.header("Connection").toLower();
-  const bool close = connectionHeader.contains("close") ||
-                     (requestLine[2] == "HTTP/1.0" && !connectionHeader.contains("keep-alive"));
+  const bool close =
+      connectionHeader.contains("close") || (requestLine[2] == "HTTP/1.0" && !connectionHeader.contains("keep-alive"));
 
   mRequests.append(request);
   const Response response = serve(request);
@@ -331,8 +331,7 @@ bool TvsTestContentServer::processBuffer(QTcpSocket* socket, QByteArray& buffer)
 
 void TvsTestContentServer::writeResponse(QTcpSocket* socket, const Response& response, bool close)
 {
-  QByteArray head =
-      "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
+  QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
   head += "Content-Type: application/json\r\n";
   head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
   head += close ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
@@ -432,8 +431,8 @@ TvsTestContentServer::Response TvsTestContentServer::serveLogin(const ReceivedRe
   return errorResponse(401, QStringLiteral("unknown user or wrong password"));
 }
 
-TvsTestContentServer::Response
-TvsTestContentServer::serveOperationKind(Kind kind, const ReceivedRequest& request, const QString& operation)
+TvsTestContentServer::Response TvsTestContentServer::serveOperationKind(Kind kind, const ReceivedRequest& request,
+                                                                        const QString& operation)
 {
   const KindRoute& route = cRoutes[kind];
   const QString suffix = QLatin1String(route.suffix);
@@ -453,9 +452,9 @@ TvsTestContentServer::serveOperationKind(Kind kind, const ReceivedRequest& reque
       return errorResponse(405, QStringLiteral("method not allowed"));
     QJsonArray index;
     for (auto it = mElements[kind].cbegin(); it != mElements[kind].cend(); ++it) {
-      index.append(QJsonObject{{QLatin1String(route.indexIdKey), it.key()},
-                               {QLatin1String(route.indexNameKey),
-                                it.value().value(QLatin1String(route.indexNameKey)).toString()}});
+      index.append(QJsonObject{
+          {QLatin1String(route.indexIdKey), it.key()},
+          {QLatin1String(route.indexNameKey), it.value().value(QLatin1String(route.indexNameKey)).toString()}});
     }
     return jsonResponse(200, QJsonDocument(QJsonObject{{QLatin1String(route.indexKey), index}}));
   }
@@ -474,8 +473,8 @@ TvsTestContentServer::serveOperationKind(Kind kind, const ReceivedRequest& reque
   return errorResponse(404, QStringLiteral("no such operation"));
 }
 
-TvsTestContentServer::Response
-TvsTestContentServer::serveResourceKind(Kind kind, const ReceivedRequest& request, const QString& id)
+TvsTestContentServer::Response TvsTestContentServer::serveResourceKind(Kind kind, const ReceivedRequest& request,
+                                                                       const QString& id)
 {
   if (id.isNull()) {
     if (request.method == "GET") {

@@ -65,8 +65,7 @@ public:
   QString loginUrl() const;
 
   // A user that may log in; requests must then carry its token and path.
-  void addUser(const QString& userName, const QString& password, const QString& token,
-               const QString& userPath);
+  void addUser(const QString& userName, const QString& password, const QString& token, const QString& userPath);
 
   void setElement(Kind kind, const QJsonObject& element);
   bool hasElement(Kind kind, const QString& id) const;

@@ -9,7 +9,10 @@ namespace Testing {
 class TvsTestFrontendApplication : public TvsQFrontendApplication
 {
 public:
-  TvsTestFrontendApplication(int& argc, char** argv) : TvsQFrontendApplication(argc, argv) {}
+  TvsTestFrontendApplication(int& argc, char** argv)
+    : TvsQFrontendApplication(argc, argv)
+  {
+  }
 
   static TvsTestFrontendApplication* get() { return static_cast<TvsTestFrontendApplication*>(instance()); }
 

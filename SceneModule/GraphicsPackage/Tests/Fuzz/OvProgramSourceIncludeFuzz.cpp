@@ -11,16 +11,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
   static bool initialized = false;
-  if (!initialized)
-  {
+  if (!initialized) {
     OvGraphics::OvProgramSourceManager::initializeClass();
     OvGraphics::OvProgramSourceManager::get().add("OvCommon_defs.glsl", "#define OV_PI 3.14159\n", true);
     OvGraphics::OvProgramSourceManager::get().add("OvChain_defs.glsl", "#include \"OvCommon_defs.glsl\"\n", true);
     initialized = true;
   }
   const std::string input(reinterpret_cast<const char*>(data), size);
-  for (bool once : {true, false})
-  {
+  for (bool once : {true, false}) {
     std::string text = input;
     OvGraphics::OvProgramSourceManager::get().resolveInclude(text, OvFoundation::OvURL(), once);
   }

@@ -182,12 +182,14 @@ protected:
     mModel.reset();
   }
 
-  std::unique_ptr<ExposedEditor> makeEditor()
+  // Notices of the editor go to `notices` (mNotices when null).
+  std::unique_ptr<ExposedEditor> makeEditor(QStringList* notices = nullptr)
   {
     auto editor = std::make_unique<ExposedEditor>(mModel.get(), nullptr);
     editor->resize(947, 642);
+    QStringList* target = notices != nullptr ? notices : &mNotices;
     QObject::connect(editor.get(), &TvsQContentEditorWidgetInterface::notifyInformation,
-                     [this](const QString& text) { mNotices.append(text); });
+                     [target](const QString& text) { target->append(text); });
     return editor;
   }
 

@@ -492,8 +492,14 @@ void TvsQLearningGraphEditorWidget::smartLearningAtomLoaded(const TvsQSmartLearn
         data.insert(GraphItemData::loading(), false);
         data.insert(GraphItemData::name(), name);
         node->setData(data);
+        const QSize size = node->getParams().shapeParams.size();
         node->getParams().shapeParams.text = name;
-        node->refresh();
+        // A label that keeps the node's size leaves its edges where they are: repainting the
+        // node is enough, and spares a large graph's edges a refresh per arriving atom.
+        if (node->getParams().shapeParams.size() == size)
+          node->update();
+        else
+          node->refresh();
       }
     }
   }

@@ -44,13 +44,20 @@ public:
     form->setWindowTitle(QString());
     mTopBox->setTitle(QString());
     mNameBox->setTitle(QString());
-    mNewButton->setToolTip(translate("Create a new Learning Graph."));
-    mOpenButton->setToolTip(translate("Open a Learning Graph from the cloud."));
-    mSaveButton->setToolTip(translate("Save the current Learning Graph to the cloud."));
-    mOpenFileButton->setToolTip(translate("Open a Learning Graph from a file."));
-    mSaveFileButton->setToolTip(translate("Save the current Learning Graph to a file."));
-    mMetadataButton->setToolTip(translate("Add Metadata to the Learning Scenario"));
-    mCheckGraphButton->setToolTip(translate("Check the validity of the Learning Scenario"));
+    mNewButton->setToolTip(
+        QCoreApplication::translate("TvsQLearningGraphEditorWidget", "Create a new Learning Graph."));
+    mOpenButton->setToolTip(
+        QCoreApplication::translate("TvsQLearningGraphEditorWidget", "Open a Learning Graph from the cloud."));
+    mSaveButton->setToolTip(
+        QCoreApplication::translate("TvsQLearningGraphEditorWidget", "Save the current Learning Graph to the cloud."));
+    mOpenFileButton->setToolTip(
+        QCoreApplication::translate("TvsQLearningGraphEditorWidget", "Open a Learning Graph from a file."));
+    mSaveFileButton->setToolTip(
+        QCoreApplication::translate("TvsQLearningGraphEditorWidget", "Save the current Learning Graph to a file."));
+    mMetadataButton->setToolTip(
+        QCoreApplication::translate("TvsQLearningGraphEditorWidget", "Add Metadata to the Learning Scenario"));
+    mCheckGraphButton->setToolTip(
+        QCoreApplication::translate("TvsQLearningGraphEditorWidget", "Check the validity of the Learning Scenario"));
     mLeftPanel->setTitle(QString());
   }
 
@@ -83,11 +90,6 @@ public:
   OvApplication::OvQGraphEditorView* mGraphEditorWidget = nullptr;
 
 private:
-  static QString translate(const char* text)
-  {
-    return QCoreApplication::translate("TvsQLearningGraphEditorWidget", text);
-  }
-
   static QPushButton* makeButton(QWidget* parent, const char* name, int side)
   {
     auto* button = new QPushButton(parent);

@@ -25,11 +25,16 @@ QApplication& application()
   return app;
 }
 
-struct Fixture
+// The application object exists before any widget of the fixture.
+struct WithApplication
+{
+  WithApplication() { application(); }
+};
+
+struct Fixture : WithApplication
 {
   Fixture()
   {
-    application();
     action.initialize(hexId(1));
     Materialization* m = action.getMaterialization();
     for (int i = 0; i < cConditions; ++i)

@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -218,6 +220,34 @@ TEST_F(TvsQLearningActionEditorWidgetTest, SavingSendsTheActionWithItsMaterializ
   QTest::qWait(100);
   EXPECT_EQ(mServer.requestCount(), 1);
   EXPECT_EQ(mNotices->size(), 1);
+}
+
+TEST_F(TvsQLearningActionEditorWidgetTest, OpeningFromTheServerShowsTheWorkingCopyWithItsCategories)
+{
+  TvsQLearningAction stored;
+  const QString id(24, QLatin1Char('e'));
+  stored.initialize(id);
+  stored.setName("Fractions");
+  stored.setDescription("Halves and quarters");
+  const QString known = tree()->topLevelItem(0)->text(0);
+  stored.addLAOCategory(known);
+  stored.addLAOCategory("Not_in_the_ontology");
+  stored.getMaterialization()->setConditionNode(QString(24, QLatin1Char('c')), {{"Difficulty", {"Easy"}}});
+  mServer.setElement(TvsTestContentServer::LearningActions, stored.getData());
+
+  mEditor->initialize(id);
+  QTRY_VERIFY_WITH_TIMEOUT(shown() != nullptr && lastName() == "Fractions (Learning Activity)", 3000);
+  EXPECT_EQ(mEditor->getContentId(), id);
+  // The working copy is shown, not the base element.
+  EXPECT_NE(shown(), mModel->getStore<TvsQLearningAction>()->getBaseElement(id));
+  EXPECT_EQ(checkedItems(), QStringList{known});
+  EXPECT_EQ(shown()->getLAOCategories(), (QStringList{known, "Not_in_the_ontology"}));
+  EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(id));
+
+  // The embedded editor shows the materialization.
+  auto* view = mEditor->editLAMEditorWidget()->findChild<QGraphicsView*>("mGraphEditorWidget");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->scene()->items().size(), 1);
 }
 
 } // namespace

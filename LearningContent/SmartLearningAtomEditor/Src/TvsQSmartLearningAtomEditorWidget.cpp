@@ -778,9 +778,13 @@ TvsRetCode TvsQSmartLearningAtomEditorWidget::loadSLAFromFile(const QString& pat
     return RET_PARSE_ERROR;
   if (!mDataModel)
     return RET_FAILURE;
-  TvsQSmartLearningAtom* atom = mDataModel->createLocalCopyFromDocument<TvsQSmartLearningAtom>(document);
+  // The file's content goes into the working copy of a new, empty atom, never into its base
+  // element: the atom is not on the server yet, and only a working copy that differs from its
+  // base element is sent by a save. Its identifier stays the fresh one.
+  TvsQSmartLearningAtom* atom = mDataModel->createNewElement<TvsQSmartLearningAtom>();
   if (!atom)
     return RET_FAILURE;
+  atom->setData(document.object());
   mContentId = atom->getIdentifier();
   edit(atom);
   return RET_SUCCESS;

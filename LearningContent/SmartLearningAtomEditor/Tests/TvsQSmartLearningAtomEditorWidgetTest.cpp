@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
@@ -512,6 +513,109 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, RenamingAnActionElsewhereRenamesIt
   EXPECT_EQ(recordOf(atom, cReading).value(QStringLiteral("LA_NAME")).toString(), QStringLiteral("Reading aloud"));
   EXPECT_EQ(recordOf(atom, cReading).value(QStringLiteral("RELATION_DEGREE")).toString(), QStringLiteral("1"));
   EXPECT_EQ(recordOf(atom, cWriting).value(QStringLiteral("LA_NAME")).toString(), QStringLiteral("Writing"));
+}
+
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, UserRenamesAndDescribesTheAtomInItsLabels)
+{
+  auto editor = makeEditor();
+  QWidget* nameBox = editor->findChild<QWidget*>(QStringLiteral("mNameBox"));
+  EXPECT_FALSE(nameBox->isVisible());
+  editor->initialize(QString());
+  EXPECT_TRUE(nameBox->isVisible());
+  QSignalSpy tabNames(editor.get(), &TvsQContentEditorWidgetInterface::widgetNameChangeRequested);
+
+  auto type = [&](const char* label, const QString& text) {
+    QWidget* widget = editor->findChild<QWidget*>(QLatin1String(label));
+    QTest::mouseClick(widget->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
+    QLineEdit* edit = widget->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::mouseClick(widget->findChild<QPushButton*>(QStringLiteral("mOkButton")), Qt::LeftButton);
+  };
+  type("mNameWidget", QStringLiteral("Fractions"));
+  type("mDescriptionWidget", QStringLiteral("Parts of a whole"));
+
+  const TvsQSmartLearningAtom* atom = mModel->getStore<TvsQSmartLearningAtom>()->findLocalCopy(editor->getContentId());
+  EXPECT_EQ(atom->getName(), QStringLiteral("Fractions"));
+  EXPECT_EQ(atom->getDescription(), QStringLiteral("Parts of a whole"));
+  ASSERT_FALSE(tabNames.isEmpty());
+  EXPECT_EQ(tabNames.last().at(1).toString(), QStringLiteral("Fractions (Learning Objective)"));
+  EXPECT_EQ(editor->findChild<QWidget*>(QStringLiteral("mDescriptionWidget"))
+                ->findChild<QLabel*>(QStringLiteral("mLabel"))
+                ->text(),
+            QStringLiteral("Parts of a whole"));
+}
+
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, DoubleClickOnARowAsksToEditItsAction)
+{
+  fillServer();
+  auto editor = makeEditor();
+  openAtom(*editor, cAtom, 2);
+  QList<QPair<DataType, QString>> editions;
+  QObject::connect(editor.get(), &TvsQContentEditorWidgetInterface::contentEditionRequested,
+                   [&](const DataType& type, const QString& id) {
+                     editions.append({type, id});
+                   });
+  QTest::mouseDClick(row(*editor, 1)->findChild<QLabel*>(QStringLiteral("mLabel")), Qt::LeftButton);
+  ASSERT_EQ(editions.size(), 1);
+  EXPECT_EQ(editions.first().first, DT_LEARNING_ACTION);
+  EXPECT_EQ(editions.first().second, cWriting);
+}
+
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, OpenDialogListsTheServersAtomsAndAsksToOpenTheChosenOne)
+{
+  fillServer();
+  auto editor = makeEditor();
+  QSignalSpy openings(editor.get(), &TvsQContentEditorWidgetInterface::specificContentEditionRequested);
+  ModalAnswer choose([&](QWidget* modal) {
+    EXPECT_EQ(modal->windowTitle(), QStringLiteral("Learning Objectives"));
+    QListWidget* list = modal->findChild<QListWidget*>(QStringLiteral("mListWidget"));
+    ASSERT_TRUE(waitUntil([&]() { return list->count() == 2; }));
+    for (int i = 0; i < list->count(); ++i) {
+      auto* item = qobject_cast<TvsQDataElementListItemWidget*>(list->itemWidget(list->item(i)));
+      if (item->getDisplayedLabel() != QStringLiteral("Numeracy"))
+        continue;
+      Testing::hover(item, true);
+      QPushButton* open = item->findChild<QPushButton*>(QStringLiteral("mButton"));
+      EXPECT_EQ(open->text(), QStringLiteral("Open"));
+      QTest::mouseClick(open, Qt::LeftButton);
+    }
+  });
+  click(*editor, "mOpenButton");
+  EXPECT_TRUE(choose.shown());
+  ASSERT_EQ(openings.count(), 1);
+  EXPECT_EQ(openings.first().at(1).toString(), cOtherAtom);
+  // The application decides where the atom opens: this editor still shows nothing.
+  EXPECT_EQ(editor->getContentId(), QString());
+}
+
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, MetadataButtonEditsTheAtomsMetadata)
+{
+  const QByteArray appData = qgetenv("APPDATA");
+  qputenv("APPDATA", mFolder.path().toUtf8());
+  auto editor = makeEditor();
+  editor->initialize(QString());
+  ModalAnswer cancel([](QWidget* modal) {
+    EXPECT_EQ(modal->windowTitle(), QStringLiteral("Metadata edition"));
+    QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("mCancelButton")), Qt::LeftButton);
+  });
+  click(*editor, "mMetadataButton");
+  EXPECT_TRUE(cancel.shown());
+  EXPECT_EQ(mModel->getStore<TvsQSmartLearningAtom>()->findLocalCopy(editor->getContentId())->getLanguages(),
+            QStringList());
+  qputenv("APPDATA", appData);
+}
+
+// The connections made by name at run time reach these slots.
+TEST(TvsQSmartLearningAtomEditorSignaturesTest, EverySlotNamedAtRunTimeExists)
+{
+  TvsQSmartLearningAtomEditorWidget editor(nullptr, nullptr);
+  for (const char* signature : {"openRequestReceived(const TvsQSmartLearningAtom*, const RequestMetaData&)",
+                                "learningActionLoaded(const TvsQLearningAction*, const RequestMetaData&)",
+                                "smartLearningAtomCommited(const TvsQSmartLearningAtom*, const RequestMetaData&)"}) {
+    SCOPED_TRACE(signature);
+    EXPECT_TRUE(getMetaMethod(&editor, signature).isValid());
+  }
 }
 
 // ---- Saving on the server

@@ -3,17 +3,23 @@
 # the clang folder the sanitizer stage shares (scripts/clang-build.sh) and runs each one for a
 # fixed number of inputs from a fixed seed, starting from the seed files in
 # Tests/Fuzz/Corpus/<Name>/ and with the dictionary Tests/Fuzz/<Name>.dict when there is one,
-# so that a run is repeatable. A crash, leak, sanitizer report or time-out fails the script.
+# so that a run is repeatable. A target that drives widgets runs far fewer inputs a second, so each
+# target also stops after OV_FUZZ_SECONDS (60 by default), whichever comes first.
+# A crash, leak, sanitizer report or time-out fails the script.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${OV_CLANG_BUILD_DIR:-$root/build-clang}
 runs=${OV_FUZZ_RUNS:-50000}
+seconds=${OV_FUZZ_SECONDS:-60}
 
 shopt -s nullglob
 sources=("$root"/*/*/Tests/Fuzz/*Fuzz.cpp)
 [ ${#sources[@]} -gt 0 ] || exit 0
 
 "$root/scripts/clang-build.sh" ov_fuzzers
+
+# Leaks inside system libraries are suppressed as in the sanitizer stage.
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 artifacts="$build/fuzz/artifacts"
 mkdir -p "$artifacts"
@@ -24,9 +30,9 @@ for source in "${sources[@]}"; do
   [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/
   dictionary=()
   [ -f "$(dirname "$source")/$name.dict" ] && dictionary=(-dict="$(dirname "$source")/$name.dict")
-  echo "Fuzzing $name: $runs inputs"
+  echo "Fuzzing $name: $runs inputs or $seconds seconds"
   status=0
-  "$build/fuzz/$name" -seed=1 -runs="$runs" -max_len=4096 -timeout=10 -rss_limit_mb=2048 "${dictionary[@]}" \
+  "$build/fuzz/$name" -seed=1 -runs="$runs" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 "${dictionary[@]}" \
     -artifact_prefix="$artifacts/$name-" "$corpus" > "$build/fuzz/$name.log" 2>&1 || status=$?
   rm -rf "$corpus"
   tail -n 3 "$build/fuzz/$name.log"

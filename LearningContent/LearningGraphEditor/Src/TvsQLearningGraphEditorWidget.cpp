@@ -282,7 +282,7 @@ void TvsQLearningGraphEditorWidget::contextMenuOpenedSlot(QMenu* pContextMenu, c
 void TvsQLearningGraphEditorWidget::contextMenuActionTriggeredSlot(QAction* pAction, const QPoint& pGlobalMousePos,
                                                                    QGraphicsItem* pTarget)
 {
-  if (pAction == nullptr || mLearningGraph == nullptr)
+  if (pAction == nullptr || mLearningGraph == nullptr || mDataModel == nullptr)
     return;
   auto* node = dynamic_cast<OvQGraphNode*>(pTarget);
   auto* edge = dynamic_cast<OvQGraphEdge*>(pTarget);

@@ -146,6 +146,8 @@ private:
   void followSmartLearningAtom(const QString& id, bool follow);
   // Follows the model's committed signal while a save of the edited graphs waits for a reply.
   void followCommits(bool follow);
+  // A save of that graph from this editor has been sent and its reply has not come.
+  bool isSaveAwaitingReply(const QString& id);
 
   Ui::TvsQLearningGraphEditorWidget* mUi;
   TvsQLearningGraph* mLearningGraph;

@@ -228,13 +228,21 @@ bool TvsQLearningGraphEditorWidget::closeRequested()
     return answer;
   const QString id = mLearningGraph->getIdentifier();
   // The outcome of a save is shown by this editor: it stays until the reply is in.
-  if (mSavesAwaitingReply.contains(id))
+  if (isSaveAwaitingReply(id))
     return false;
   if (!mDataModel->hasLocalChanges<TvsQLearningGraph>(id))
     return answer;
   if (!promptSave(tr("Learning Scenario"), mLearningGraph->getName()))
     return false;
-  return !mSavesAwaitingReply.contains(id);
+  return !isSaveAwaitingReply(id);
+}
+
+bool TvsQLearningGraphEditorWidget::isSaveAwaitingReply(const QString& id)
+{
+  // A reply that the model announces with no committed signal (a refused creation whose body
+  // names no element) still ends the commit: the tab is not held open for good.
+  auto* store = mDataModel != nullptr ? mDataModel->getStore<TvsQLearningGraph>() : nullptr;
+  return mSavesAwaitingReply.contains(id) && store != nullptr && store->isCommitInFlight(id);
 }
 
 int TvsQLearningGraphEditorWidget::createEdgeId()
@@ -274,7 +282,7 @@ void TvsQLearningGraphEditorWidget::contextMenuOpenedSlot(QMenu* pContextMenu, c
 void TvsQLearningGraphEditorWidget::contextMenuActionTriggeredSlot(QAction* pAction, const QPoint& pGlobalMousePos,
                                                                    QGraphicsItem* pTarget)
 {
-  if (pAction == nullptr || mLearningGraph == nullptr)
+  if (pAction == nullptr || mLearningGraph == nullptr || mDataModel == nullptr)
     return;
   auto* node = dynamic_cast<OvQGraphNode*>(pTarget);
   auto* edge = dynamic_cast<OvQGraphEdge*>(pTarget);

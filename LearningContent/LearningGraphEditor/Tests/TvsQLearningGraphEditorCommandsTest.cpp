@@ -183,6 +183,24 @@ TEST_F(TvsQLearningGraphEditorCommandsTest, TheTabStaysUntilTheReplyOfItsSaveIsI
   EXPECT_TRUE(discard.shown());
 }
 
+TEST_F(TvsQLearningGraphEditorCommandsTest, ARefusedCreationDoesNotHoldTheTabOpen)
+{
+  mEditor->initialize(QString());
+  editedGraph()->setLearningGoalNode(QStringLiteral("Read"), cGoalA);
+  mServer.clearRequests();
+  // The server's error body names no element: the model announces no outcome.
+  mServer.failNext("POST", 500, QByteArray("{\"error\": \"refused\"}"));
+  click("mSaveButton");
+  EXPECT_FALSE(mEditor->closeRequested());
+  ASSERT_TRUE(mServer.waitForRequests(1, 5000));
+  ASSERT_TRUE(
+      waitFor([&]() { return !mModel->getStore<TvsQLearningGraph>()->isCommitInFlight(mEditor->getContentId()); }));
+  // Still unsaved: closing asks again.
+  Answer discard([](QWidget* modal) { clickButton(modal, QStringLiteral("Discard")); }, false, "QMessageBox");
+  EXPECT_TRUE(mEditor->closeRequested());
+  EXPECT_TRUE(discard.shown());
+}
+
 TEST_F(TvsQLearningGraphEditorCommandsTest, TheNewButtonAsksOnlyWhenThereAreUnsavedChanges)
 {
   // No graph, then an unchanged one: no question.

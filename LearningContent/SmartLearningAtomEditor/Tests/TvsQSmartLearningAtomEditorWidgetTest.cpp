@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QToolTip>
 
 #include <functional>
 #include <ostream>
@@ -605,6 +606,16 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, MetadataButtonEditsTheAtomsMetadat
   EXPECT_EQ(mModel->getStore<TvsQSmartLearningAtom>()->findLocalCopy(editor->getContentId())->getLanguages(),
             QStringList());
   qputenv("APPDATA", appData);
+}
+
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, HelpButtonShowsItsHint)
+{
+  auto editor = makeEditor();
+  click(*editor, "mHelpButton");
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(),
+            QStringLiteral("Right-click in the blank space of the edition area to create a new Learning Activity."));
+  QToolTip::hideText();
 }
 
 // The settings dialog of a row, as a subclass of the editor would open it.

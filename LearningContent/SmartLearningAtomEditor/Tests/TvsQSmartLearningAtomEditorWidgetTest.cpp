@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,6 +24,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QToolTip>
 
 #include <functional>
 #include <ostream>
@@ -604,6 +606,52 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, MetadataButtonEditsTheAtomsMetadat
   EXPECT_EQ(mModel->getStore<TvsQSmartLearningAtom>()->findLocalCopy(editor->getContentId())->getLanguages(),
             QStringList());
   qputenv("APPDATA", appData);
+}
+
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, HelpButtonShowsItsHint)
+{
+  auto editor = makeEditor();
+  click(*editor, "mHelpButton");
+  EXPECT_TRUE(QToolTip::isVisible());
+  EXPECT_EQ(QToolTip::text(),
+            QStringLiteral("Right-click in the blank space of the edition area to create a new Learning Activity."));
+  QToolTip::hideText();
+}
+
+// The settings dialog of a row, as a subclass of the editor would open it.
+class SettingsEditor : public TvsQSmartLearningAtomEditorWidget
+{
+public:
+  using TvsQSmartLearningAtomEditorWidget::editLearningAction;
+  using TvsQSmartLearningAtomEditorWidget::TvsQSmartLearningAtomEditorWidget;
+};
+
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, SettingsDialogRenamesTheRowsAction)
+{
+  fillServer();
+  SettingsEditor editor(mModel.get(), nullptr);
+  editor.show();
+  openAtom(editor, cAtom, 2);
+  TvsQLearningActionItemWidget* first = row(editor, 0);
+  for (bool accept : {false, true}) {
+    SCOPED_TRACE(accept ? "OK" : "Cancel");
+    ModalAnswer answer([accept](QWidget* modal) {
+      auto* dialog = qobject_cast<QInputDialog*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Learning Activity settings"));
+      EXPECT_EQ(dialog->labelText(), QStringLiteral("Name"));
+      EXPECT_EQ(dialog->textValue(), QStringLiteral("Reading"));
+      QLineEdit* edit = dialog->findChild<QLineEdit*>();
+      edit->selectAll();
+      QTest::keyClicks(edit, QStringLiteral("Reading aloud"));
+      Testing::clickStandardButton(dialog, accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+    });
+    editor.editLearningAction(first, QPoint(300, 300));
+    EXPECT_TRUE(answer.shown());
+    EXPECT_EQ(first->getLearningAction()->getName(),
+              accept ? QStringLiteral("Reading aloud") : QStringLiteral("Reading"));
+  }
+  EXPECT_EQ(rowNames(editor).first(), QStringLiteral("Reading aloud"));
 }
 
 // The connections made by name at run time reach these slots.

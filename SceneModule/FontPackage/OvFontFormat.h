@@ -47,7 +47,7 @@ public:
   // "family size mode italic bold style": the text that identifies a value in the registry.
   static std::string buildValueKey(const std::string& family, int size, OvFontRenderingMode mode, bool italic,
                                    bool bold, const OvFontStyle& style);
-  static unsigned getNbRegisteredFormats() { return static_cast<unsigned>(msFontFormats.size()); }
+  static unsigned getNbRegisteredFormats();
 
   const std::string& getFamily() const { return mFamily; }
   int getSize() const { return int(int64_t(mPointSize) - int64_t(mPixelSize)); }
@@ -57,10 +57,14 @@ public:
   const OvFontStyle& getFontStyle() const { return mFontStyle; }
   bool isItalic() const { return mItalic; }
   bool isBold() const { return mBold; }
-  bool isRegistered() const { return mRegistryEntry != msFontFormats.end(); }
+  bool isRegistered() const;
 
+  // A registered format belongs to the registry: the generic destroy() of object owners (a
+  // stream discarding an object, a list of loaded objects) leaves it, since holders that take
+  // no reference (field values) may still use it. An unregistered format is deleted when
+  // unreferenced.
+  void destroy() override;
   // Deletes the format when it is unreferenced, ending its registration first.
-  void destroy() override { destroy(true); }
   void destroy(bool force);
 
   // The stream's object in a form shared by value: reading a format from any stream yields
@@ -106,7 +110,9 @@ private:
   OvFontRenderingMode mRenderingMode;
   OvFontFormatMap::iterator mRegistryEntry;
 
-  static OvFontFormatMap msFontFormats;
+  // The registry, made on first use and never freed: formats still registered when the
+  // process ends stay reachable from it.
+  static OvFontFormatMap& getRegistry();
 };
 
 // Stream names of the rendering modes, in value order, ended by a null entry.

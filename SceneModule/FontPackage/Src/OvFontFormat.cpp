@@ -38,7 +38,21 @@ const char* const OvFontFormat::cFontNames[OvFontFormat::cNbAvaiblesFonts] = {"A
                                                                               "Vrinda"};
 
 OvFoundation::OvType* OvFontFormat::msType = nullptr;
-OvFontFormat::OvFontFormatMap OvFontFormat::msFontFormats;
+OvFontFormat::OvFontFormatMap& OvFontFormat::getRegistry()
+{
+  static OvFontFormatMap* const registry = new OvFontFormatMap;
+  return *registry;
+}
+
+unsigned OvFontFormat::getNbRegisteredFormats()
+{
+  return static_cast<unsigned>(getRegistry().size());
+}
+
+bool OvFontFormat::isRegistered() const
+{
+  return mRegistryEntry != getRegistry().end();
+}
 
 OvFontFormat::OvFontFormat()
   : mPointSize(0)
@@ -46,7 +60,7 @@ OvFontFormat::OvFontFormat()
   , mItalic(false)
   , mBold(false)
   , mRenderingMode(eTextured)
-  , mRegistryEntry(msFontFormats.end())
+  , mRegistryEntry(getRegistry().end())
 {
 }
 
@@ -58,7 +72,7 @@ OvFontFormat::OvFontFormat(const std::string& family, int size, OvFontRenderingM
   , mItalic(italic)
   , mBold(bold)
   , mRenderingMode(mode)
-  , mRegistryEntry(msFontFormats.end())
+  , mRegistryEntry(getRegistry().end())
 {
   mFontStyle = style;
   setSize(size);
@@ -84,10 +98,16 @@ void OvFontFormat::setSize(int size)
 
 void OvFontFormat::finalize(bool)
 {
-  if (mRegistryEntry != msFontFormats.end()) {
-    msFontFormats.erase(mRegistryEntry);
-    mRegistryEntry = msFontFormats.end();
+  if (mRegistryEntry != getRegistry().end()) {
+    getRegistry().erase(mRegistryEntry);
+    mRegistryEntry = getRegistry().end();
   }
+}
+
+void OvFontFormat::destroy()
+{
+  if (!isRegistered())
+    destroy(true);
 }
 
 void OvFontFormat::destroy(bool force)
@@ -112,19 +132,19 @@ std::string OvFontFormat::buildValueKey(const std::string& family, int size, OvF
 OvFontFormat* OvFontFormat::findByValue(const std::string& family, int size, OvFontRenderingMode mode, bool italic,
                                         bool bold, const OvFontStyle& style)
 {
-  const auto found = msFontFormats.find(buildValueKey(family, size, mode, italic, bold, style));
-  return found != msFontFormats.end() ? found->second : nullptr;
+  const auto found = getRegistry().find(buildValueKey(family, size, mode, italic, bold, style));
+  return found != getRegistry().end() ? found->second : nullptr;
 }
 
 OvFontFormat* OvFontFormat::create(const std::string& family, int size, OvFontRenderingMode mode,
                                    const OvFontStyle& style, bool italic, bool bold)
 {
   const std::string key = buildValueKey(family, size, mode, italic, bold, style);
-  const auto found = msFontFormats.find(key);
-  if (found != msFontFormats.end())
+  const auto found = getRegistry().find(key);
+  if (found != getRegistry().end())
     return found->second;
   OvFontFormat* format = new OvFontFormat(family, size, mode, style, italic, bold);
-  const auto inserted = msFontFormats.emplace(key, format);
+  const auto inserted = getRegistry().emplace(key, format);
   if (!inserted.second) {
     OvGraphicsError::create(OvFoundation::OvError::eNormal,
                             "OvFontFormat::create() : The new FontFormat did not exist yet but failed to insert in the "
@@ -248,14 +268,14 @@ void OvFontFormat::initializeStaticMembers() {}
 void OvFontFormat::finalizeStaticMembers()
 {
   std::vector<OvFontFormat*> collected;
-  for (auto& entry : msFontFormats)
+  for (auto& entry : getRegistry())
     collected.push_back(entry.second);
   for (auto it = collected.rbegin(); it != collected.rend(); ++it)
     if ((*it)->getNbReferences() == 0)
       (*it)->destroy(true);
-  for (auto& entry : msFontFormats)
-    entry.second->mRegistryEntry = msFontFormats.end();
-  msFontFormats.clear();
+  for (auto& entry : getRegistry())
+    entry.second->mRegistryEntry = getRegistry().end();
+  getRegistry().clear();
 }
 
 void OvFontFormat::initializeClass()

@@ -125,9 +125,13 @@ TEST(OvFontFormatTest, AFormatLeavesTheRegistryWithItsLastHolder)
   EXPECT_EQ(OvFontFormat::findByValue("DejaVu Sans", 31, OvFontFormat::eOutlined, true, false, OvFontStyle()), nullptr);
   EXPECT_EQ(OvFontFormat::getNbRegisteredFormats(), before);
 
-  // An unreferenced format ended by destroy leaves it too, and a new one takes its place.
+  // The generic destroy() of an object owner leaves a registered format to the registry; an
+  // explicit destroy(true) of an unreferenced one ends it, and a new one takes its place.
   OvFontFormat* unheld = OvFontFormat::create("DejaVu Sans", 32, OvFontFormat::eOutlined, true, false);
   unheld->destroy();
+  EXPECT_EQ(OvFontFormat::findByValue("DejaVu Sans", 32, OvFontFormat::eOutlined, true, false, OvFontStyle()), unheld);
+  unheld->destroy(true);
+  EXPECT_EQ(OvFontFormat::findByValue("DejaVu Sans", 32, OvFontFormat::eOutlined, true, false, OvFontStyle()), nullptr);
   OvHeldFormat again(OvFontFormat::create("DejaVu Sans", 32, OvFontFormat::eOutlined, true, false));
   ASSERT_NE(again.get(), nullptr);
   EXPECT_EQ(again->getSize(), 32);
@@ -285,11 +289,17 @@ TEST_F(OvFontFormatStreamTest, RenderDataRecordsAreReadWholeAndDropped)
 {
   OvHeldFormat format(OvFontFormat::create("Arial", 7, OvFontFormat::eTextured, false, false));
   OvHeldFormat other(OvFontFormat::create("Arial", 6, OvFontFormat::eTextured, false, false));
+  // Held by no reference, as a field value holds it.
+  OvFontFormat* unheld = OvFontFormat::create("Arial", 5, OvFontFormat::eTextured, false, false);
   OvFontManager::get().setSerializeRenderData(true);
   const std::string on = save({format.get()});
   // A record whose object fields hold objects of a known class (a format) and of unknown
   // classes: every one is read past, none is kept, the format after it still reads.
   const std::string otherRecord = save({other.get()});
+  const std::string unheldRecord = save({unheld});
+  const std::size_t unheldStart = unheldRecord.find("<OvFontFormat");
+  const std::string unheldNested =
+      unheldRecord.substr(unheldStart, unheldRecord.find('\n', unheldRecord.rfind("</OvFontFormat")) - unheldStart);
   const std::size_t objectStart = otherRecord.find("<OvFontFormat");
   const std::size_t objectEnd = otherRecord.rfind("</OvFontFormat");
   ASSERT_NE(objectEnd, std::string::npos);
@@ -298,8 +308,11 @@ TEST_F(OvFontFormatStreamTest, RenderDataRecordsAreReadWholeAndDropped)
                              "<glyphs>\n<array>\n<array>\n1\n \n2\n \n3\n \n4\n \n5\n \n</array>\n \n</array>\n"
                              "</glyphs>\n"
                              "<nbSets>\n1\n</nbSets>\n"
+                             "<shader>\n<array>\n" +
+                             replaced(unheldNested, "def=\" 1 \"", "def=\" 7 \"") +
+                             "\n \n</array>\n</shader>\n"
                              "<primitive>\n" +
-                             nested + "\n</primitive>\n";
+                             replaced(nested, "def=\" 1 \"", "def=\" 8 \"") + "\n</primitive>\n";
   const std::size_t array = on.find("<array>", on.find("<fontrenderdata>"));
   ASSERT_NE(array, std::string::npos) << on;
   std::string text = on;
@@ -309,6 +322,7 @@ TEST_F(OvFontFormatStreamTest, RenderDataRecordsAreReadWholeAndDropped)
   EXPECT_EQ(objects[0], format.get());
   EXPECT_TRUE(other->isRegistered());
   EXPECT_EQ(other->getNbReferences(), 1u);
+  EXPECT_EQ(OvFontFormat::findByValue("Arial", 5, OvFontFormat::eTextured, false, false, OvFontStyle()), unheld);
 }
 
 } // namespace

@@ -37,8 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
   }
   // Equal formats read as one shared instance, which may stand more than once in the list.
   const std::set<OvFoundation::OvObject*> distinct(objects.begin(), objects.end());
-  for (OvFoundation::OvObject* object : distinct)
-    if (object != nullptr)
+  // Registered formats are the registry's; the unreferenced ones read here are ended as the
+  // class finalisation would end them.
+  for (OvFoundation::OvObject* object : distinct) {
+    if (OvGraphics::OvFontFormat* format = dynamic_cast<OvGraphics::OvFontFormat*>(object))
+      format->destroy(true);
+    else if (object != nullptr)
       object->destroy();
+  }
   return 0;
 }

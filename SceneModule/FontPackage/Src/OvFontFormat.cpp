@@ -238,12 +238,17 @@ OvFoundation::OvObject* OvFontFormat::createObject(OvFoundation::OvStream& strea
   OvFoundation::OvObject* object = OvFoundation::OvObject::createObject(stream, type);
   if (object == nullptr)
     return nullptr;
+  // A reference to an object read before is that object, already shared or still being read
+  // (a record that refers to the format that holds it): it is neither traded nor ended here.
+  if (!stream.isCurrentObjectNeedBody())
+    return object;
   OvFontFormat* read = dynamic_cast<OvFontFormat*>(object);
   if (read == nullptr) {
-    // A reference to another object of the stream belongs to its reader; only an object made
-    // here for this record is ours to end.
-    if (stream.isCurrentObjectNeedBody())
-      object->destroy();
+    // A later reference to this record must not find the ended object.
+    const int id = stream.getCurrentObjectPersistentId();
+    if (id >= 0)
+      stream.linkMemoryToPersistentId(nullptr, unsigned(id));
+    object->destroy();
     return nullptr;
   }
   OvFontFormat* shared =

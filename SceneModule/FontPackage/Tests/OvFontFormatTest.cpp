@@ -308,7 +308,8 @@ TEST_F(OvFontFormatStreamTest, RenderDataRecordsAreReadWholeAndDropped)
                              "<glyphs>\n<array>\n<array>\n1\n \n2\n \n3\n \n4\n \n5\n \n</array>\n \n</array>\n"
                              "</glyphs>\n"
                              "<nbSets>\n1\n</nbSets>\n"
-                             "<shader>\n<array>\n" +
+                             // A reference to the format whose record holds it, still being read.
+                             "<shader>\n<array>\n<OvFontFormat.3 use=\" 1 \" >\n</OvFontFormat.3>\n \n" +
                              replaced(unheldNested, "def=\" 1 \"", "def=\" 7 \"") +
                              "\n \n</array>\n</shader>\n"
                              "<primitive>\n" +

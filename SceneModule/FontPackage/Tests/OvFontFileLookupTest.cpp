@@ -21,7 +21,7 @@ TEST(OvFontFileLookupTest, AFolderGivesTheFamilysFileName)
 // A family read from a file must not lead the loader out of its font folders.
 TEST(OvFontFileLookupTest, FamiliesThatNameAnotherPlaceAreRefused)
 {
-  for (const std::string family :
+  for (const std::string& family :
        {std::string(""), std::string("."), std::string(".."), std::string("../../etc/passwd"),
         std::string("/etc/passwd"), std::string("a\\..\\b"), std::string("Arial\0x", 7)}) {
     SCOPED_TRACE(family);
@@ -48,8 +48,9 @@ TEST_P(OvInstalledFontTest, FamiliesResolveThroughTheSystemConfiguration)
 {
   const std::string path = findInstalledFontFile(GetParam().family, GetParam().bold, GetParam().italic);
   EXPECT_EQ(std::filesystem::path(path).filename().string(), GetParam().file) << path;
-  if (!path.empty())
+  if (!path.empty()) {
     EXPECT_TRUE(std::filesystem::exists(path)) << path;
+  }
 }
 
 const InstalledRow gInstalledRows[] = {

@@ -129,6 +129,7 @@ private:
   QComboBox* mTypeComboBox;
   QCheckBox* mDisplayCheckBox;
   QCheckBox* mAlphaCheckBox;
+  QCheckBox* mAdvancedFontEditorCheckBox;
   QSpinBox* mIntMinSpinBox;
   QSpinBox* mIntMaxSpinBox;
   QDoubleSpinBox* mFloatMinSpinBox;

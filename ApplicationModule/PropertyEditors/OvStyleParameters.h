@@ -19,9 +19,13 @@ class OvDynamicAttribute;
 class OvDynamicObject;
 } // namespace OvFoundation
 
+namespace OvGraphics {
+class OvFontFormat;
+} // namespace OvGraphics
+
 namespace OvApplication {
 
-// The theming model of the user interface: named colour, integer, float and string
+// The theming model of the user interface: named colour, font, integer, float and string
 // parameters, on the root object or grouped in categories, stored as an object text file.
 // The set wraps one dynamic object (owned): categories are its components, parameters are
 // dynamic attributes with their editing hints in the attributes' metadata. Every change of
@@ -61,6 +65,10 @@ public:
 
   bool insertColorParam(const std::string& name, const std::string& displayName, const OvFoundation::OvColor& color,
                         bool hasAlpha, bool trackEditor, bool display, const std::string& category);
+  // A null font is refused. The parameter holds the shared format itself; the set takes no
+  // reference on it.
+  bool insertFontParam(const std::string& name, const std::string& displayName, const OvGraphics::OvFontFormat* font,
+                       bool advancedFontEditor, bool display, const std::string& category);
   bool insertStringParam(const std::string& name, const std::string& displayName, const std::string& value,
                          bool display, const std::string& category);
   // T is int ("Int") or float ("Float"); the range goes into the metadata only when
@@ -75,7 +83,7 @@ public:
   OvFoundation::OvField getParamValueByName(const std::string& name, const std::string& category) const;
   void setParamValue(const OvFoundation::OvField& value, const std::string& name, const std::string& category);
 
-  // "Color", "Float", "Int", "String", in name order.
+  // "Color", "Float", "Font", "Int", "String", in name order.
   static std::vector<std::string> getSupportedTypes();
   // The registered default of the type, an empty field for an unknown name.
   static OvFoundation::OvField findSupportedType(const std::string& typeName);
@@ -139,6 +147,8 @@ private:
 
   static bool msIsClassInitialized;
   static std::map<std::string, OvFoundation::OvField> msSupportedParameterTypes;
+  // Arial, 11 points, textured, neither italic nor bold; referenced by the class.
+  static OvGraphics::OvFontFormat* msDefaultFontFormat;
 };
 
 extern template OV_APPLICATION_API bool OvStyleParameters::insertNumericParam<int>(const std::string&,

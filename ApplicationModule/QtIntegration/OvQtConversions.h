@@ -14,6 +14,7 @@ class QByteArray;
 class QColor;
 class QDate;
 class QDateTime;
+class QFont;
 class QPointF;
 class QRectF;
 class QSizeF;
@@ -29,6 +30,10 @@ class OvDateTime;
 class OvTime;
 class OvURL;
 } // namespace OvFoundation
+
+namespace OvGraphics {
+class OvFontFormat;
+} // namespace OvGraphics
 
 namespace OvApplication {
 
@@ -79,5 +84,11 @@ OV_APPLICATION_API QRectF toQRectF(const OvFoundation::OvRect<double>& rect);
 OV_APPLICATION_API OvFoundation::OvRect<double> toOvRectd(const QRectF& rect);
 OV_APPLICATION_API OvFoundation::OvVec2<double> toOvVec2d(const QPointF& point);
 OV_APPLICATION_API OvFoundation::OvVec2<double> toOvVec2d(const QSizeF& size);
+
+// Family, size (a positive size in points, else the negated size in pixels), italic, bold.
+OV_APPLICATION_API QFont toQFont(const OvGraphics::OvFontFormat& format);
+// The shared textured format of the font's family, size, italic and bold: owned by the
+// format registry, never freed by the caller; null only when it cannot be registered.
+OV_APPLICATION_API OvGraphics::OvFontFormat* toOvFontFormat(const QFont& font);
 
 } // namespace OvApplication

@@ -8,11 +8,13 @@
 #include "PropertyEditors/OvQFieldEditor.h"
 #include "PropertyEditors/OvQMainFieldEditorWidget.h"
 #include "PropertyEditors/OvQDateTimeEditors.h"
+#include "PropertyEditors/OvQFontEditor.h"
 #include "PropertyEditors/OvQNumericEditors.h"
 #include "PropertyEditors/OvQQuatdEditor.h"
 #include "PropertyEditors/OvQUrlEditor.h"
 #include "PropertyEditors/OvQVectorEditors.h"
 
+#include "FontPackage/OvFontFormat.h"
 #include "FieldPackage/OvFieldManager.h"
 #include "MathPackage/OvColor.h"
 #include "MathPackage/OvQuat.h"
@@ -195,6 +197,7 @@ void OvQAttributeItemDelegate::initializeDefaultEditors()
   registerEditor(typeid(OvFoundation::OvVec2<float>), new OvQVec2dEditor());
   registerEditor(typeid(OvFoundation::OvTime), new OvQTimeEditor());
   registerEditor(typeid(OvFoundation::OvDate), new OvQDateEditor());
+  registerEditor(OvGraphics::OvFontFormat::getType(), new OvQFontEditor());
   OvQAttributeModel::setDefaultUnitFunction(&findDefaultUnit);
 }
 

@@ -2,6 +2,7 @@
 
 #include "PropertyEditors/OvQAttributeEditor.h"
 #include "PropertyEditors/OvStyleParameters.h"
+#include "FontPackage/OvFontFormat.h"
 #include "QtIntegration/OvQtConversions.h"
 
 #include "MathPackage/OvColor.h"
@@ -367,6 +368,17 @@ OvQStyleParametersEditorDialog::OvQStyleParametersEditorDialog(OvStyleParameters
   floatLayout->setColumnStretch(4, 1);
   grid->addWidget(floatBox, 7, 0, 1, 3);
 
+  QGroupBox* fontBox = new QGroupBox(this);
+  fontBox->setObjectName(QStringLiteral("mFontOptionsBox"));
+  QGridLayout* fontLayout = new QGridLayout(fontBox);
+  fontLayout->setObjectName(QStringLiteral("gridLayout_5"));
+  fontLayout->setSpacing(4);
+  fontLayout->setContentsMargins(4, 4, 4, 4);
+  mAdvancedFontEditorCheckBox = new QCheckBox(tr("Advanced font editor allowed"), fontBox);
+  mAdvancedFontEditorCheckBox->setObjectName(QStringLiteral("mAdvancedFontEditorCheckBox"));
+  fontLayout->addWidget(mAdvancedFontEditorCheckBox, 0, 0);
+  grid->addWidget(fontBox, 8, 0, 1, 3);
+
   grid->setRowStretch(9, 1);
   QDialogButtonBox* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->setObjectName(QStringLiteral("mButtonBox"));
@@ -377,7 +389,7 @@ OvQStyleParametersEditorDialog::OvQStyleParametersEditorDialog(OvStyleParameters
   mCategoryLineEdit->setText(toQString(category));
   for (const std::string& type : OvStyleParameters::getSupportedTypes())
     mTypeComboBox->addItem(toQString(type));
-  mOptionBoxes = {{"Color", colorBox}, {"Int", intBox}, {"Float", floatBox}};
+  mOptionBoxes = {{"Color", colorBox}, {"Int", intBox}, {"Float", floatBox}, {"Font", fontBox}};
   connect(mTypeComboBox, QOverload<const QString&>::of(&QComboBox::currentIndexChanged), this,
           &OvQStyleParametersEditorDialog::typeComboBoxCurrentIndexChangedSlot);
   typeComboBoxCurrentIndexChangedSlot(mTypeComboBox->currentText());
@@ -409,6 +421,10 @@ void OvQStyleParametersEditorDialog::accept()
       if (type == "Color")
         mParameters->insertColorParam(name, std::string(), value.getValue<OvFoundation::OvColor>(),
                                       mAlphaCheckBox->isChecked(), false, display, category);
+      else if (type == "Font")
+        mParameters->insertFontParam(name, std::string(),
+                                     dynamic_cast<const OvGraphics::OvFontFormat*>(value.toOvObject()),
+                                     mAdvancedFontEditorCheckBox->isChecked(), display, category);
       else if (type == "Int")
         mParameters->insertNumericParam<int>(name, std::string(), int(value.toInt()), mIntMinSpinBox->value(),
                                              mIntMaxSpinBox->value(), display, category);

@@ -1,5 +1,6 @@
 #include "PropertyEditors/OvStyleParameters.h"
 
+#include "FontPackage/OvFontFormat.h"
 #include "ObjectPackage/OvClassAttribute.h"
 #include "ObjectPackage/OvComponent.h"
 #include "ObjectPackage/OvDynamicAttributeWithSignal.h"
@@ -27,6 +28,7 @@ using OvFoundation::OvURL;
 OvFoundation::OvType* OvStyleParameters::msType = nullptr;
 bool OvStyleParameters::msIsClassInitialized = false;
 std::map<std::string, OvField> OvStyleParameters::msSupportedParameterTypes;
+OvGraphics::OvFontFormat* OvStyleParameters::msDefaultFontFormat = nullptr;
 
 namespace {
 
@@ -256,6 +258,18 @@ bool OvStyleParameters::insertColorParam(const std::string& name, const std::str
   return insertParam(name, displayName, OvField(color), category, metaData, display) != nullptr;
 }
 
+bool OvStyleParameters::insertFontParam(const std::string& name, const std::string& displayName,
+                                        const OvGraphics::OvFontFormat* font, bool advancedFontEditor, bool display,
+                                        const std::string& category)
+{
+  if (font == nullptr)
+    return false;
+  std::string metaData;
+  OvMetaDataHelper::setBooleanValue(metaData, "expandable", false);
+  OvMetaDataHelper::setBooleanValue(metaData, "has_advanced_font_editor", advancedFontEditor);
+  return insertParam(name, displayName, OvField(font), category, metaData, display) != nullptr;
+}
+
 bool OvStyleParameters::insertStringParam(const std::string& name, const std::string& displayName,
                                           const std::string& value, bool display, const std::string& category)
 {
@@ -467,8 +481,15 @@ void OvStyleParameters::finalizeType()
 
 void OvStyleParameters::customInitialize()
 {
+  msDefaultFontFormat =
+      OvGraphics::OvFontFormat::create("Arial", 11, OvGraphics::OvFontFormat::eTextured, false, false);
+  if (msDefaultFontFormat != nullptr)
+    msDefaultFontFormat->addReference();
   // The first registration of a name wins.
   msSupportedParameterTypes.emplace("Color", OvField(OvFoundation::OvColor::white));
+  if (msDefaultFontFormat != nullptr)
+    msSupportedParameterTypes.emplace("Font",
+                                      OvField(static_cast<const OvGraphics::OvFontFormat*>(msDefaultFontFormat)));
   msSupportedParameterTypes.emplace("Int", OvField(int(0)));
   msSupportedParameterTypes.emplace("Float", OvField(float(0)));
   msSupportedParameterTypes.emplace("String", OvField(std::string()));
@@ -477,6 +498,12 @@ void OvStyleParameters::customInitialize()
 void OvStyleParameters::customFinalize()
 {
   msSupportedParameterTypes.clear();
+  if (msDefaultFontFormat != nullptr) {
+    OvGraphics::OvFontFormat* font = msDefaultFontFormat;
+    msDefaultFontFormat = nullptr;
+    if (!font->removeReference())
+      font->destroy();
+  }
 }
 
 } // namespace OvApplication

@@ -3,6 +3,7 @@
 #include "PropertyEditors/OvStyleParameters.h"
 #include "QtIntegration/OvQtConversions.h"
 
+#include "FontPackage/OvFontFormat.h"
 #include "MathPackage/OvColor.h"
 #include "ObjectPackage/OvAttributeInterface.h"
 #include "ObjectPackage/OvComponent.h"
@@ -339,9 +340,22 @@ QString OvStyleParametersApplierQss::convertToQss(const OvField& value)
         .arg(toColorByte(color[3]));
   }
   bool ok = false;
-  value.toOvObject(&ok);
-  if (ok)
-    return cNullText;
+  const OvFoundation::OvObject* object = value.toOvObject(&ok);
+  if (ok) {
+    const OvGraphics::OvFontFormat* font = dynamic_cast<const OvGraphics::OvFontFormat*>(object);
+    if (font == nullptr)
+      return cNullText;
+    QString text = QStringLiteral("font-family: \"") + toQString(font->getFamily()) + QStringLiteral("\";");
+    if (font->getPointSize() > font->getPixelSize())
+      text += QStringLiteral("font-size: %1pt;").arg(font->getPointSize());
+    else
+      text += QStringLiteral("font-size: %1px;").arg(font->getPixelSize());
+    if (font->isItalic())
+      text += QStringLiteral("font-style: italic;");
+    if (font->isBold())
+      text += QStringLiteral("font-weight: bold;");
+    return text;
+  }
   const double number = value.toDouble(&ok);
   if (ok)
     return QString::number(float(number), 'g', 6);

@@ -6,7 +6,9 @@
 #include "ObjectPackage/Tests/OvTemporaryFolder.h"
 
 #include <QFile>
+#include <QFontInfo>
 #include <QImage>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QWidget>
 
@@ -206,7 +208,11 @@ INSTANTIATE_TEST_SUITE_P(
         OvTemplateCase{"LargeFloat", "$$Large$$", "1.23457e+06"},
         OvTemplateCase{"String", "font-family: \"$$Family$$\";", "font-family: \"Arial\";"},
         OvTemplateCase{"ClassAttributeOfTheRoot", "$$Name$$", "styleParams"},
-        OvTemplateCase{"OddSeparators", "a$$Margin", "a3"},
+        OvTemplateCase{"BoldPointFont", "QLabel { $$Theme->TitleFont$$ }",
+                       "QLabel { font-family: \"Arial\";font-size: 11pt;font-weight: bold; }"},
+        OvTemplateCase{"ItalicPixelFont", "$$Small$$",
+                       "font-family: \"Liberation Sans\";font-size: 14px;font-style: italic;"},
+        OvTemplateCase{"FontOperation", "$$Small.add(2)$$", "NULL"}, OvTemplateCase{"OddSeparators", "a$$Margin", "a3"},
         OvTemplateCase{"Utf8TextKept", "/* \xc3\xa9t\xc3\xa9 */$$Margin$$", "/* \xc3\xa9t\xc3\xa9 */3"}),
     [](const ::testing::TestParamInfo<OvTemplateCase>& info) { return info.param.name; });
 
@@ -297,6 +303,34 @@ TEST_F(OvStyleSheetTest, AStyledWidgetShowsTheParameterColour)
 
   mParameters->setParamValue(OvField(rgb(200, 30, 40)), "Panel", "Theme");
   EXPECT_EQ(widget.grab().toImage().pixelColor(20, 15), QColor(200, 30, 40));
+}
+
+TEST_F(OvStyleSheetTest, AStyledLabelTakesTheParameterFontThroughTheSystemFonts)
+{
+  writeFile(mTemplatePath, "QLabel#probe { $$Theme->TitleFont$$ }");
+  QLabel label(QStringLiteral("Title"));
+  label.setObjectName(QStringLiteral("probe"));
+  OvStyleParametersApplierQss applier;
+  applier.initialize(mTemplatePath, mOutputPath);
+  QObject::connect(&applier, &OvStyleParametersApplierQss::styleSheetUpdated, &label, &QWidget::setStyleSheet);
+  applier.applyParameters(mParameters, true, false);
+  label.ensurePolished();
+  // The sheet keeps the family as written; the face drawn is fontconfig's metric twin.
+  EXPECT_EQ(label.font().family(), QStringLiteral("Arial"));
+  const QFontInfo shown(label.font());
+  EXPECT_EQ(shown.family(), QStringLiteral("Liberation Sans"));
+  EXPECT_EQ(shown.pointSize(), 11);
+  EXPECT_TRUE(shown.bold());
+
+  mParameters->setParamValue(OvField(static_cast<const OvGraphics::OvFontFormat*>(OvGraphics::OvFontFormat::create(
+                                 "Times New Roman", -20, OvGraphics::OvFontFormat::eTextured, true, false))),
+                             "TitleFont", "Theme");
+  label.ensurePolished();
+  const QFontInfo changed(label.font());
+  EXPECT_EQ(changed.family(), QStringLiteral("Liberation Serif"));
+  EXPECT_EQ(changed.pixelSize(), 20);
+  EXPECT_TRUE(changed.italic());
+  EXPECT_FALSE(changed.bold());
 }
 
 } // namespace

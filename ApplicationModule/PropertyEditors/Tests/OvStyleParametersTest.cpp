@@ -158,10 +158,37 @@ TEST_F(OvStyleParametersTest, EveryChangeIsAnnouncedOnceAsObject)
 
 TEST_F(OvStyleParametersTest, SupportedTypesInNameOrder)
 {
-  EXPECT_EQ(OvStyleParameters::getSupportedTypes(), (std::vector<std::string>{"Color", "Float", "Int", "String"}));
+  EXPECT_EQ(OvStyleParameters::getSupportedTypes(),
+            (std::vector<std::string>{"Color", "Float", "Font", "Int", "String"}));
   EXPECT_EQ(OvStyleParameters::findSupportedType("Color").getValue<OvColor>(), OvColor::white);
   EXPECT_TRUE(OvStyleParameters::findSupportedType("Int").isOfType<int>());
   EXPECT_TRUE(OvStyleParameters::findSupportedType("Colour").isEmpty());
+  const OvGraphics::OvFontFormat* font =
+      dynamic_cast<const OvGraphics::OvFontFormat*>(OvStyleParameters::findSupportedType("Font").toOvObject());
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->getFamily(), "Arial");
+  EXPECT_EQ(font->getSize(), 11);
+  EXPECT_EQ(font->getRenderingMode(), OvGraphics::OvFontFormat::eTextured);
+  EXPECT_FALSE(font->isItalic() || font->isBold());
+  // The class holds the default font: it outlives its users' releases.
+  EXPECT_GE(font->getNbReferences(), 1u);
+}
+
+TEST_F(OvStyleParametersTest, FontParametersCarryTheirEditingHints)
+{
+  EXPECT_FALSE(mParameters->insertFontParam("NoFont", "", nullptr, true, true, ""));
+  EXPECT_TRUE(mParameters->getParamValueByName("NoFont", "").isEmpty());
+  const OvFoundation::OvObject* theme = mParameters->getObject()->getComponentByName("Theme");
+  const std::string titleHints = theme->getAttribute("TitleFont")->getMetaData();
+  const std::string smallHints = mParameters->getObject()->getAttribute("Small")->getMetaData();
+  using OvFoundation::OvMetaDataHelper;
+  EXPECT_FALSE(OvMetaDataHelper::getBooleanValue(titleHints, "expandable", true)) << titleHints;
+  EXPECT_TRUE(OvMetaDataHelper::getBooleanValue(titleHints, "has_advanced_font_editor", false)) << titleHints;
+  EXPECT_FALSE(OvMetaDataHelper::getBooleanValue(smallHints, "has_advanced_font_editor", true)) << smallHints;
+  EXPECT_EQ(OvMetaDataHelper::getStringValue(smallHints, "category", ""), "none") << smallHints;
+  const OvField value = mParameters->getParamValueByName("TitleFont", "Theme");
+  EXPECT_EQ(value.toOvObject(),
+            OvGraphics::OvFontFormat::create("Arial", 11, OvGraphics::OvFontFormat::eTextured, false, true));
 }
 
 TEST_F(OvStyleParametersTest, ReflectedWithTwoFileSignals)
@@ -231,11 +258,12 @@ TEST_F(OvStyleParametersFileTest, SavedParametersLoadEqual)
 
   OvStyleParameters* loaded = OvStyleParameters::create("other", urlOf("theme.koa"));
   ASSERT_NE(loaded, nullptr);
-  for (const char* name : {"Background", "Shadow", "Grey", "Grey128", "Grey127"}) {
+  // Font formats read back as the very instances the set holds: they are shared by value.
+  for (const char* name : {"Background", "Shadow", "Grey", "Grey128", "Grey127", "TitleFont"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(loaded->getParamValueByName(name, "Theme"), mParameters->getParamValueByName(name, "Theme"));
   }
-  for (const char* name : {"OnlyRoot", "Margin", "Ratio", "Large", "Family"}) {
+  for (const char* name : {"OnlyRoot", "Margin", "Ratio", "Large", "Family", "Small"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(loaded->getParamValueByName(name, ""), mParameters->getParamValueByName(name, ""));
   }

@@ -2,6 +2,8 @@
 
 #include "PropertyEditors/OvStyleParameters.h"
 
+#include "FontPackage/OvFontFormat.h"
+
 #include "QtIntegration/Tests/OvApplicationTestEnvironment.h"
 
 #include "ObjectPackage/OvHasSlots.h"
@@ -59,6 +61,14 @@ protected:
     ASSERT_TRUE(mParameters->insertNumericParam<float>("Ratio", "Ratio", 0.5f, 0.0f, 1.0f, true, ""));
     ASSERT_TRUE(mParameters->insertNumericParam<float>("Large", "Large", 1234567.0f, 0.0f, 0.0f, true, ""));
     ASSERT_TRUE(mParameters->insertStringParam("Family", "Font family", "Arial", true, ""));
+    ASSERT_TRUE(mParameters->insertFontParam(
+        "TitleFont", "Title font",
+        OvGraphics::OvFontFormat::create("Arial", 11, OvGraphics::OvFontFormat::eTextured, false, true), true, true,
+        "Theme"));
+    ASSERT_TRUE(mParameters->insertFontParam(
+        "Small", "Small print",
+        OvGraphics::OvFontFormat::create("Liberation Sans", -14, OvGraphics::OvFontFormat::eTextured, true, false),
+        false, true, ""));
   }
 
   void TearDown() override

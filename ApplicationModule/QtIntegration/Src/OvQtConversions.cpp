@@ -1,5 +1,6 @@
 #include "QtIntegration/OvQtConversions.h"
 
+#include "FontPackage/OvFontFormat.h"
 #include "MathPackage/OvColor.h"
 #include "ObjectPackage/OvException.h"
 #include "SystemPackage/OvDate.h"
@@ -10,6 +11,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QDateTime>
+#include <QFont>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -212,6 +214,29 @@ OvFoundation::OvVec2<double> toOvVec2d(const QPointF& point)
 OvFoundation::OvVec2<double> toOvVec2d(const QSizeF& size)
 {
   return OvFoundation::OvVec2<double>(size.width(), size.height());
+}
+
+QFont toQFont(const OvGraphics::OvFontFormat& format)
+{
+  QFont font(toQString(format.getFamily(), 0), -1, -1, false);
+  const int size = format.getSize();
+  if (size > 0)
+    font.setPointSize(size);
+  else if (format.getPixelSize() > 0)
+    font.setPixelSize(int(format.getPixelSize()));
+  // A size of 0 has no Qt form (Qt refuses a pixel size of 0): the font keeps Qt's default.
+  font.setItalic(format.isItalic());
+  font.setBold(format.isBold());
+  return font;
+}
+
+OvGraphics::OvFontFormat* toOvFontFormat(const QFont& font)
+{
+  int size = font.pointSize();
+  if (size == -1)
+    size = -font.pixelSize();
+  return OvGraphics::OvFontFormat::create(toOvString(font.family(), 0), size, OvGraphics::OvFontFormat::eTextured,
+                                          font.italic(), font.bold());
 }
 
 } // namespace OvApplication

@@ -3,7 +3,10 @@
 
 #include "OvApplicationTestEnvironment.h"
 
+#include "PropertyEditors/OvQAttributeItemDelegate.h"
 #include "PropertyEditors/OvStyleParameters.h"
+
+#include "FontPackage/OvFontFormat.h"
 
 #include "SystemPackage/OvModuleManager.h"
 #include "SystemPackage/OvResource.h"
@@ -45,7 +48,9 @@ TEST_F(OvApplicationLibraryTest, StartedByTheModulesWithItsEditorTypes)
   // A repeated start changes nothing.
   OvApplicationLibrary::initialize();
   EXPECT_TRUE(OvApplicationLibrary::isInitialized());
-  EXPECT_EQ(OvStyleParameters::getSupportedTypes().size(), 4u);
+  EXPECT_EQ(OvStyleParameters::getSupportedTypes().size(), 5u);
+  // The font editor serves the font-format type and its subtypes.
+  EXPECT_TRUE(OvQAttributeItemDelegate::editorRegistered(OvGraphics::OvFontFormat::getType()));
 }
 
 std::string readAll(std::streambuf* buffer)

@@ -2,6 +2,7 @@
 
 #include "OvApplicationTestEnvironment.h"
 
+#include "FontPackage/OvFontFormat.h"
 #include "MathPackage/OvColor.h"
 #include "SystemPackage/OvDate.h"
 #include "SystemPackage/OvDateTime.h"
@@ -11,6 +12,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QDateTime>
+#include <QFont>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -162,6 +164,54 @@ TEST_F(OvQtConversionsTest, GeometryAndColoursCopyTheirComponents)
   EXPECT_FLOAT_EQ(engine[0], 1.0f);
   EXPECT_FLOAT_EQ(engine[2], 0.2f);
   EXPECT_FLOAT_EQ(engine[3], 1.0f);
+}
+
+struct OvFontSizeRow
+{
+  const char* name;
+  int size;
+  int pointSize;
+  int pixelSize;
+};
+
+class OvQtFontConversionTest : public Testing::OvApplicationTest, public ::testing::WithParamInterface<OvFontSizeRow>
+{
+};
+
+TEST_P(OvQtFontConversionTest, SizesKeepTheirUnitBothWays)
+{
+  const OvGraphics::OvFontFormat* format = OvGraphics::OvFontFormat::create(
+      "DejaVu Serif", GetParam().size, OvGraphics::OvFontFormat::eOutlined, true, false);
+  ASSERT_NE(format, nullptr);
+  const QFont font = toQFont(*format);
+  EXPECT_EQ(font.family(), QStringLiteral("DejaVu Serif"));
+  EXPECT_EQ(font.pointSize(), GetParam().pointSize);
+  EXPECT_EQ(font.pixelSize(), GetParam().pixelSize);
+  EXPECT_TRUE(font.italic());
+  EXPECT_FALSE(font.bold());
+  // Back as the shared textured format of the same values.
+  EXPECT_EQ(toOvFontFormat(font), OvGraphics::OvFontFormat::create("DejaVu Serif", GetParam().size,
+                                                                   OvGraphics::OvFontFormat::eTextured, true, false));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, OvQtFontConversionTest,
+                         ::testing::Values(OvFontSizeRow{"Points", 12, 12, -1}, OvFontSizeRow{"Pixels", -16, -1, 16}),
+                         [](const ::testing::TestParamInfo<OvFontSizeRow>& info) { return info.param.name; });
+
+TEST_F(OvQtConversionsTest, EqualFontsGiveOneSharedFormat)
+{
+  QFont font(QStringLiteral("Liberation Mono"));
+  font.setPixelSize(20);
+  font.setBold(true);
+  OvGraphics::OvFontFormat* format = toOvFontFormat(font);
+  ASSERT_NE(format, nullptr);
+  EXPECT_EQ(format->getSize(), -20);
+  EXPECT_EQ(format->getPixelSize(), 20u);
+  EXPECT_TRUE(format->isBold());
+  EXPECT_EQ(format->getRenderingMode(), OvGraphics::OvFontFormat::eTextured);
+  EXPECT_EQ(toOvFontFormat(QFont(font)), format);
+  // Text beyond Latin-1 in a family name survives as UTF-8.
+  EXPECT_EQ(toOvFontFormat(QFont(QStringLiteral("Z\u00fcrich")))->getFamily(), "Z\xc3\xbcrich");
 }
 
 } // namespace

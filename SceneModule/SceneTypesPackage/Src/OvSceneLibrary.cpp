@@ -1,5 +1,6 @@
 #include "SceneTypesPackage/OvSceneLibrary.h"
 
+#include "FontPackage/OvFontLibrary.h"
 #include "GraphicsPackage/OvGraphicsLibrary.h"
 
 #include "PlatformLayer/OvLibraryEntry.h"
@@ -37,6 +38,7 @@ void OvSceneLibrary::initialize()
   // first, then the graphics pipe, utilities, scene, trees, image codecs, font loader,
   // statistics, effects, sound, particles and collision.
   OvGraphics::initializeLibrary();
+  OvGraphics::OvFontLibrary::initialize();
 }
 
 void OvSceneLibrary::finalize()
@@ -45,6 +47,7 @@ void OvSceneLibrary::finalize()
     return;
   msIsInitialized = false;
   // The sub-libraries stop here in the reverse order of initialize; the graphics library last.
+  OvGraphics::OvFontLibrary::finalize();
   OvGraphics::finalizeLibrary();
 }
 

@@ -16,6 +16,7 @@ int main(int argc, char** argv)
   Talvessa::TvsQFrontendApplication application(argc, argv);
   Talvessa::TvsParameterMap parameters;
   parameters["System"]["DataDir"] = folder.path();
+  parameters["CWB"]["LanguageFilesFolder"] = QStringLiteral(TVS_TRANSLATIONS_DIR);
   parameters["CWB"]["StyleParamsDefaultFolder"] = folder.filePath(QStringLiteral("styles"));
   parameters["CWB"]["QssGeneratedFile"] = folder.filePath(QStringLiteral("style/generated.qss"));
   Talvessa::TvsParameterMap dataConfig;

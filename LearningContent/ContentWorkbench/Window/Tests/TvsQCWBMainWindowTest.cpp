@@ -3,6 +3,7 @@
 #include "ContentWorkbench/TvsQCWBMainWindow.h"
 #include "ContentWorkbench/TvsQCWBWorkspaceWidget.h"
 #include "FrontendApplication/TvsQFrontendApplication.h"
+#include "FrontendApplication/TvsQFrontendApplicationLanguageManager.h"
 #include "TvsCWBTestEditor.h"
 
 #include <gtest/gtest.h>
@@ -276,6 +277,25 @@ INSTANTIATE_TEST_SUITE_P(Names, TvsQCWBMainWindowEditorNameTest,
                          [](const ::testing::TestParamInfo<EditorNameCase>& info) {
                            return std::string(info.param.name);
                          });
+
+TEST(TvsQCWBMainWindowInitializeTest, PagesSpeakTheLanguageTheAuthorPicked)
+{
+  TvsQFrontendApplicationLanguageManager* languages = application()->getLanguageManager();
+  ASSERT_NE(languages, nullptr);
+  languages->addModule(QStringLiteral("ContentWorkbench"));
+  languages->setLanguage(QLocale::French);
+  {
+    TvsQCWBMainWindow window(nullptr);
+    window.initialize(application(), QString(), QString());
+    EXPECT_EQ(tabTitles(*window.getMainWidget()), QStringList({"Espace de travail", "+"}));
+    EXPECT_EQ(window.getMainWidget()->findChild<QPushButton*>("mSaveEverythingButton")->text(),
+              QStringLiteral("Tout enregistrer (serveur)"));
+    EXPECT_EQ(window.getWorkspace()->findChild<QPushButton*>("mOpenLAEditorButton")->text(),
+              QStringLiteral("Ouvrir l'éditeur d'activité d'apprentissage"));
+    window.releaseMainWidget();
+  }
+  languages->setLanguage(QLocale::English);
+}
 
 TEST(TvsQCWBMainWindowInitializeTest, ANullApplicationGives1)
 {

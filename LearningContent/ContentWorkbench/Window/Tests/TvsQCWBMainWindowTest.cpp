@@ -4,6 +4,8 @@
 #include "ContentWorkbench/TvsQCWBWorkspaceWidget.h"
 #include "FrontendApplication/TvsQFrontendApplication.h"
 #include "FrontendApplication/TvsQFrontendApplicationLanguageManager.h"
+#include "MathPackage/OvColor.h"
+#include "PropertyEditors/OvStyleParameters.h"
 #include "TvsCWBTestEditor.h"
 
 #include <gtest/gtest.h>
@@ -295,6 +297,27 @@ TEST(TvsQCWBMainWindowInitializeTest, PagesSpeakTheLanguageTheAuthorPicked)
     window.releaseMainWidget();
   }
   languages->setLanguage(QLocale::English);
+}
+
+TEST(TvsQCWBMainWidgetStyleTest, ParametersDestroyedWhileTheWidgetLivesAreLetGo)
+{
+  TvsQCWBMainWidget widget(nullptr);
+  OvApplication::OvStyleParameters* parameters = OvApplication::OvStyleParameters::create("theme");
+  ASSERT_TRUE(parameters->insertParamsCategory("Semantic", "Semantic"));
+  ASSERT_TRUE(
+      parameters->insertColorParam("LearningGoal", "", OvFoundation::OvColor::white, false, true, true, "Semantic"));
+  widget.setStyleParameters(parameters, QStringLiteral("/styles"));
+  EXPECT_EQ(widget.getStyleParameters(), parameters);
+  // A change is followed without trouble, with or without editors open.
+  parameters->setParamValue(OvFoundation::OvField(OvFoundation::OvColor::black), "LearningGoal", "Semantic");
+  parameters->destroy();
+  EXPECT_EQ(widget.getStyleParameters(), nullptr);
+  // Nothing is left connected: another set comes and goes on its own.
+  OvApplication::OvStyleParameters* other = OvApplication::OvStyleParameters::create("other");
+  widget.setStyleParameters(other, QString());
+  widget.setStyleParameters(nullptr, QString());
+  other->destroy();
+  EXPECT_EQ(widget.getStyleParameters(), nullptr);
 }
 
 TEST(TvsQCWBMainWindowInitializeTest, ANullApplicationGives1)

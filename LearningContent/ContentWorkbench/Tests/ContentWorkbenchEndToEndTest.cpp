@@ -3,6 +3,11 @@
 // keyboard, driven with the mouse, its main window photographed into the build folder.
 
 #include "ContentWorkbench/TvsQCWBMainWidget.h"
+#include "Core/TvsOpenApiRequestBuilder.h"
+#include "Core/TvsQLearningContentDataModel.h"
+#include "Core/TvsQNetworkRequestHandler.h"
+#include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
+#include "EditionToolsCommon/TvsQEditableLabelWidget.h"
 #include "Support/TvsContentServerProcess.h"
 #include "TvsCWBProgramRun.h"
 #include "TvsRecordingRelay.h"
@@ -15,6 +20,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -43,6 +49,48 @@ QPoint centreOfMainWidgetChild(const QSize& size, bool tabBarVisible, const char
   QApplication::processEvents();
   const QWidget* child = copy.findChild<QWidget*>(QLatin1String(name));
   return child ? child->mapTo(&copy, child->rect().center()) : QPoint();
+}
+
+// Where the name of the graph editor's element is edited (its edit and OK buttons) and where
+// "Save Everything (server)" is, in a main widget of that size with one graph editor open.
+struct GraphEditorPoints
+{
+  QPoint edit;
+  QPoint ok;
+  QPoint save;
+};
+
+bool locateGraphEditorPoints(const QSize& size, GraphEditorPoints& points)
+{
+  TvsQNetworkRequestHandler handler;
+  handler.initialize();
+  TvsOpenApiRequestBuilder builder;
+  bool found = false;
+  {
+    TvsQLearningContentDataModel model(&handler, &builder);
+    TvsQCWBMainWidget copy(&model);
+    copy.resize(size);
+    copy.show();
+    copy.openLearningGraphEditor(cGraphId);
+    copy.setTabBarVisible(true);
+    QTest::qWait(100);
+    auto* label = copy.findChild<TvsQEditableLabelWidget*>();
+    QWidget* edit = label ? label->findChild<QWidget*>(QStringLiteral("mEditButton")) : nullptr;
+    QWidget* save = copy.findChild<QWidget*>(QStringLiteral("mSaveEverythingButton"));
+    if (edit && save) {
+      points.edit = edit->mapTo(&copy, edit->rect().center());
+      points.save = save->mapTo(&copy, save->rect().center());
+      QTest::mouseClick(edit, Qt::LeftButton);
+      QWidget* ok = label->findChild<QWidget*>(QStringLiteral("mOkButton"));
+      if (ok && ok->isVisible()) {
+        points.ok = ok->mapTo(&copy, ok->rect().center());
+        found = true;
+      }
+    }
+    copy.closeAllTabs();
+  }
+  handler.finalize();
+  return found;
 }
 
 class ContentWorkbenchEndToEndTest : public ::testing::Test
@@ -117,6 +165,52 @@ TEST_F(ContentWorkbenchEndToEndTest, WithoutAnEditorArgumentTheWindowOpensOnTheW
   EXPECT_EQ(requests[0].target, QByteArray("/auth/login"));
   EXPECT_TRUE(Talvessa::Testing::saveWindowImage(
       window, QStringLiteral(CONTENT_WORKBENCH_SCREENSHOT_DIR "/ContentWorkbenchWorkspace.png")));
+  closeAndExpectSuccess(window);
+}
+
+TEST_F(ContentWorkbenchEndToEndTest, TheArgumentOpensTheGraphAndSaveEverythingSendsTheRenameOnce)
+{
+  if (!TVS_CWB_HAS_LEARNING_GRAPH_EDITOR)
+    GTEST_SKIP() << "the learning-graph editor is not part of the build";
+  const QString window =
+      startAndLogIn({QStringLiteral("USE_DEVELOP"), QStringLiteral("TalvessaCWB:/?editor=LG&id=") + cGraphId});
+  ASSERT_FALSE(window.isEmpty()) << mProgram.output().constData();
+  ASSERT_TRUE(mRelay->waitForRequests("GET", 1, 5000));
+  const TvsRecordingRelay::Request get = requestsOf("GET").value(0);
+  EXPECT_TRUE(get.target.startsWith("/lg/")) << get.target.constData();
+  EXPECT_TRUE(get.target.contains(cGraphId.toLatin1())) << get.target.constData();
+  QThread::msleep(500);
+
+  const QRect geometry = mProgram.geometry(window);
+  GraphEditorPoints points;
+  ASSERT_TRUE(locateGraphEditorPoints(geometry.size(), points));
+  const int windowsBefore = mProgram.visibleWindows().size();
+
+  // The author renames the scenario and saves everything.
+  mProgram.click(window, points.edit);
+  QThread::msleep(200);
+  mProgram.key(QStringLiteral("ctrl+a"));
+  mProgram.type(QStringLiteral("Rivers of Europe"));
+  mProgram.click(window, points.ok);
+  QThread::msleep(200);
+  EXPECT_TRUE(requestsOf("PUT").isEmpty());
+  mProgram.click(window, points.save);
+  ASSERT_TRUE(mRelay->waitForRequests("PUT", 1, 5000)) << mProgram.output().constData();
+  // Time for a second request, which must not come.
+  QThread::msleep(700);
+
+  const QList<TvsRecordingRelay::Request> puts = requestsOf("PUT");
+  ASSERT_EQ(puts.size(), 1);
+  EXPECT_TRUE(puts[0].target.startsWith("/lg/putLG?id=" + cGraphId.toLatin1())) << puts[0].target.constData();
+  EXPECT_FALSE(puts[0].header("X-User-Token").isEmpty());
+  EXPECT_EQ(puts[0].header("X-User-Path"), QByteArray("users/") + cUser.toUtf8());
+  EXPECT_TRUE(puts[0].body.contains("Rivers of Europe")) << puts[0].body.constData();
+  EXPECT_TRUE(requestsOf("POST").size() == 1); // the login only
+
+  // The outcome pops up in a window of its own at the top right.
+  EXPECT_GT(mProgram.visibleWindows().size(), windowsBefore);
+  EXPECT_TRUE(Talvessa::Testing::saveWindowImage(
+      QStringLiteral("root"), QStringLiteral(CONTENT_WORKBENCH_SCREENSHOT_DIR "/ContentWorkbenchMainWindow.png")));
   closeAndExpectSuccess(window);
 }
 

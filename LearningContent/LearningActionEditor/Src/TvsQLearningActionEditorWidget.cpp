@@ -1,0 +1,643 @@
+#include "LearningActionEditor/TvsQLearningActionEditorWidget.h"
+
+#include "Core/TvsOntology.h"
+#include "Core/TvsQLearningAction.h"
+#include "Core/TvsQLearningContentDataModel.h"
+#include "EditionToolsCommon/TvsQDataElementListDialog.h"
+#include "EditionToolsCommon/TvsQDataElementListWidget.h"
+#include "EditionToolsCommon/TvsQEditableLabelWidget.h"
+#include "EditionToolsCommon/TvsQMetadataEditorDialog.h"
+#include "LearningActionMaterializationEditor/TvsQLearningActionMaterializationEditorWidget.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFont>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QToolTip>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace Ui {
+
+class TvsQLearningActionEditorWidget
+{
+public:
+  void setupUi(QWidget* form)
+  {
+    if (form->objectName().isEmpty())
+      form->setObjectName(QStringLiteral("TvsQLearningActionEditorWidget"));
+    form->resize(789, 611);
+    form->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    form->setWindowTitle(QString());
+    gridLayout = new QGridLayout(form);
+    gridLayout->setObjectName(QStringLiteral("gridLayout"));
+    gridLayout->setSpacing(0);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+
+    mTopBox = new QGroupBox(form);
+    mTopBox->setObjectName(QStringLiteral("mTopBox"));
+    mTopBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    horizontalLayout_3 = new QHBoxLayout(mTopBox);
+    horizontalLayout_3->setObjectName(QStringLiteral("horizontalLayout_3"));
+    horizontalLayout_3->setContentsMargins(10, 5, 10, 5);
+    horizontalLayout_2 = new QHBoxLayout();
+    horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));
+    QMargins margins = horizontalLayout_2->contentsMargins();
+    margins.setRight(0);
+    horizontalLayout_2->setContentsMargins(margins);
+    auto button = [form, this](const char* name) {
+      auto* b = new QPushButton(mTopBox);
+      b->setObjectName(QString::fromLatin1(name));
+      b->setFixedSize(64, 64);
+      horizontalLayout_2->addWidget(b);
+      return b;
+    };
+    Q_UNUSED(form);
+    mNewButton = button("mNewButton");
+    mOpenButton = button("mOpenButton");
+    mSaveButton = button("mSaveButton");
+    mOpenFileButton = button("mOpenFileButton");
+    mSaveFileButton = button("mSaveFileButton");
+    mMetadataButton = button("mMetadataButton");
+    horizontalLayout_3->addLayout(horizontalLayout_2, 1);
+    horizontalLayout_3->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    horizontalLayout_3->setStretch(1, 1);
+    mNameBox = new QGroupBox(mTopBox);
+    mNameBox->setObjectName(QStringLiteral("mNameBox"));
+    verticalLayout = new QVBoxLayout(mNameBox);
+    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+    verticalLayout->setSpacing(0);
+    verticalLayout->setContentsMargins(0, 0, 0, 0);
+    mNameWidget = new Talvessa::TvsQEditableLabelWidget(mNameBox);
+    mNameWidget->setObjectName(QStringLiteral("mNameWidget"));
+    verticalLayout->addWidget(mNameWidget);
+    mDescriptionWidget = new Talvessa::TvsQEditableLabelWidget(mNameBox);
+    mDescriptionWidget->setObjectName(QStringLiteral("mDescriptionWidget"));
+    verticalLayout->addWidget(mDescriptionWidget);
+    horizontalLayout_3->addWidget(mNameBox, 4);
+    horizontalLayout_3->addItem(new QSpacerItem(40, 33, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    horizontalLayout_3->setStretch(3, 3);
+    verticalLayout_3 = new QVBoxLayout();
+    verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
+    margins = verticalLayout_3->contentsMargins();
+    margins.setLeft(0);
+    verticalLayout_3->setContentsMargins(margins);
+    verticalLayout_3->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    mHelpButton = new QPushButton(mTopBox);
+    mHelpButton->setObjectName(QStringLiteral("mHelpButton"));
+    mHelpButton->setFixedSize(36, 36);
+    verticalLayout_3->addWidget(mHelpButton);
+    horizontalLayout_3->addLayout(verticalLayout_3, 0);
+    gridLayout->addWidget(mTopBox, 0, 0);
+
+    mEditorBox = new QGroupBox(form);
+    mEditorBox->setObjectName(QStringLiteral("mEditorBox"));
+    mEditorBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    verticalLayout_2 = new QVBoxLayout(mEditorBox);
+    verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
+    verticalLayout_2->setContentsMargins(0, 6, 0, 0);
+    horizontalLayout = new QHBoxLayout();
+    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    margins = horizontalLayout->contentsMargins();
+    margins.setRight(0);
+    horizontalLayout->setContentsMargins(margins);
+    mMaterialization_2 = new QWidget(mEditorBox);
+    mMaterialization_2->setObjectName(QStringLiteral("mMaterialization_2"));
+    mMaterialization_2->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    mMaterialization2 = new QGridLayout(mMaterialization_2);
+    mMaterialization2->setObjectName(QStringLiteral("mMaterialization2"));
+    horizontalLayout->addWidget(mMaterialization_2);
+    mCategories_3 = new QWidget(mEditorBox);
+    mCategories_3->setObjectName(QStringLiteral("mCategories_3"));
+    mCategories_3->setStyleSheet(QStringLiteral("border-color: rgb(183, 77, 77);"));
+    mCategories_2 = new QGridLayout(mCategories_3);
+    mCategories_2->setObjectName(QStringLiteral("mCategories_2"));
+    mCategoryLabel = new QLabel(mCategories_3);
+    mCategoryLabel->setObjectName(QStringLiteral("mCategoryLabel"));
+    QFont font;
+    font.setPointSize(15);
+    mCategoryLabel->setFont(font);
+    mCategoryLabel->setAlignment(Qt::AlignCenter);
+    mCategories_2->addWidget(mCategoryLabel, 0, 3);
+    mLearningActionTree = new QTreeWidget(mCategories_3);
+    mLearningActionTree->setObjectName(QStringLiteral("mLearningActionTree"));
+    mLearningActionTree->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Expanding);
+    mLearningActionTree->setStyleSheet(QString());
+    mLearningActionTree->setRootIsDecorated(true);
+    mLearningActionTree->setItemsExpandable(true);
+    mLearningActionTree->setColumnCount(1);
+    mLearningActionTree->headerItem()->setText(0, QStringLiteral("1"));
+    mLearningActionTree->setHeaderHidden(true);
+    mLearningActionTree->header()->setStretchLastSection(true);
+    mCategories_2->addWidget(mLearningActionTree, 1, 3);
+    horizontalLayout->addWidget(mCategories_3);
+    verticalLayout_2->addLayout(horizontalLayout);
+    gridLayout->addWidget(mEditorBox, 1, 0);
+
+    const char* context = "TvsQLearningActionEditorWidget";
+    mNewButton->setToolTip(QCoreApplication::translate(context, "Create a new Learning Activity."));
+    mOpenButton->setToolTip(QCoreApplication::translate(context, "Open a Learning Activity from the cloud."));
+    mSaveButton->setToolTip(QCoreApplication::translate(context, "Save the current Learning Activity to the cloud."));
+    mOpenFileButton->setToolTip(QCoreApplication::translate(context, "Open a Learning Activity from a file."));
+    mSaveFileButton->setToolTip(QCoreApplication::translate(context, "Save the current Learning Activity to a file."));
+    mMetadataButton->setToolTip(QCoreApplication::translate(context, "Add Metadata to the Learning Activity"));
+    mCategoryLabel->setText(QCoreApplication::translate(context, "Categories"));
+  }
+
+  QGridLayout* gridLayout;
+  QGroupBox* mTopBox;
+  QHBoxLayout* horizontalLayout_3;
+  QHBoxLayout* horizontalLayout_2;
+  QPushButton* mNewButton;
+  QPushButton* mOpenButton;
+  QPushButton* mSaveButton;
+  QPushButton* mOpenFileButton;
+  QPushButton* mSaveFileButton;
+  QPushButton* mMetadataButton;
+  QGroupBox* mNameBox;
+  QVBoxLayout* verticalLayout;
+  Talvessa::TvsQEditableLabelWidget* mNameWidget;
+  Talvessa::TvsQEditableLabelWidget* mDescriptionWidget;
+  QVBoxLayout* verticalLayout_3;
+  QPushButton* mHelpButton;
+  QGroupBox* mEditorBox;
+  QVBoxLayout* verticalLayout_2;
+  QHBoxLayout* horizontalLayout;
+  QWidget* mMaterialization_2;
+  QGridLayout* mMaterialization2;
+  QWidget* mCategories_3;
+  QGridLayout* mCategories_2;
+  QLabel* mCategoryLabel;
+  QTreeWidget* mLearningActionTree;
+};
+
+} // namespace Ui
+
+namespace Talvessa {
+
+namespace {
+const char* const cOpenSlot = "openRequestReceived(const TvsQLearningAction*, const RequestMetaData&)";
+const char* const cCommitSlot = "learningActionCommited(const TvsQLearningAction*, const RequestMetaData&)";
+} // namespace
+
+TvsQLearningActionEditorWidget::TvsQLearningActionEditorWidget(TvsQLearningContentDataModel* dataModel, QWidget* parent)
+  : TvsQContentEditorWidgetInterface(dataModel, parent)
+  , mUi(new Ui::TvsQLearningActionEditorWidget)
+  , mLearningAction(nullptr)
+  , mLAMEditorWidget(nullptr)
+{
+  mUi->setupUi(this);
+
+  QJsonObject category;
+  loadOntologyCategory(QStringLiteral("Learning_action"), category);
+  populateTree(category, mUi->mLearningActionTree->invisibleRootItem(), true);
+
+  mUi->mDescriptionWidget->setMaxLength(100);
+  mUi->mDescriptionWidget->setEmptyText(tr("Please enter a description."));
+  mUi->mDescriptionWidget->setEditButtonTooltip(tr("Change the description of the current learning activity."));
+  mUi->mNameWidget->setEditButtonTooltip(tr("Rename the current learning activity."));
+
+  mUi->mHelpButton->setToolTip(
+      tr("In the Categories tab, select the categories this Learning activity corresponds to.\n"
+         "In the Execution tab:\n"
+         "Right-click in the blank space of the edition area to create a new Condition node.\n"
+         "Right-click a node or an edge to edit or delete it.Double-click a Condition node to edit it.\n"
+         "Drag and drop a node with the left mouse button to move it around.\n"
+         "Drag and drop from a node to another with the right mouse button to create an edge between the two "
+         "nodes. You can only create edges between Conditions and from a Condition to a Learning Material node.\n"
+         "Hover over a Learning Material node to see more information about it."));
+
+  mUi->mMetadataButton->setIcon(QIcon(QStringLiteral(":/Talvessa/MetadataIcon")));
+  const QSize buttonSize = mUi->mMetadataButton->size();
+  mUi->mMetadataButton->setIconSize(
+      QSize(int(std::lround(buttonSize.width() * 0.6)), int(std::lround(buttonSize.height() * 0.6))));
+
+  clear();
+
+  mLAMEditorWidget = new TvsQLearningActionMaterializationEditorWidget(dataModel, mUi->mMaterialization_2);
+  mUi->mMaterialization2->addWidget(mLAMEditorWidget);
+
+  connectTree(true);
+  connect(mUi->mNewButton, &QPushButton::clicked, this, &TvsQLearningActionEditorWidget::newButtonClickedSlot);
+  connect(mUi->mOpenButton, &QPushButton::clicked, this, &TvsQLearningActionEditorWidget::openButtonClickedSlot);
+  connect(mUi->mOpenFileButton, &QPushButton::clicked, this,
+          &TvsQLearningActionEditorWidget::openFileButtonClickedSlot);
+  connect(mUi->mSaveButton, &QPushButton::clicked, this, [this]() { saveButtonClickedSlot(); });
+  connect(mUi->mSaveFileButton, &QPushButton::clicked, this,
+          &TvsQLearningActionEditorWidget::saveFileButtonClickedSlot);
+  connect(mUi->mHelpButton, &QPushButton::clicked, this, &TvsQLearningActionEditorWidget::helpButtonClickedSlot);
+  connect(mUi->mMetadataButton, &QPushButton::clicked, this, [this]() { metadataButtonClickedSlot(); });
+  connect(mUi->mNameWidget, &TvsQEditableLabelWidget::labelChanged, this,
+          &TvsQLearningActionEditorWidget::learningActionRenamedSlot);
+  connect(mUi->mDescriptionWidget, &TvsQEditableLabelWidget::labelChanged, this,
+          &TvsQLearningActionEditorWidget::learningActionDescriptionChangedSlot);
+}
+
+TvsQLearningActionEditorWidget::~TvsQLearningActionEditorWidget()
+{
+  for (QPushButton* button : {mUi->mNewButton, mUi->mOpenButton, mUi->mSaveButton, mUi->mOpenFileButton,
+                              mUi->mSaveFileButton, mUi->mHelpButton, mUi->mMetadataButton})
+    disconnect(button, nullptr, this, nullptr);
+  connectTree(false);
+  disconnect(mUi->mNameWidget, nullptr, this, nullptr);
+  disconnect(mUi->mDescriptionWidget, nullptr, this, nullptr);
+  subscribeOpen(false);
+  subscribeCommit(false);
+  if (mLearningAction != nullptr)
+    disconnect(mLearningAction, nullptr, this, nullptr);
+  // The materialization editor goes with its parent widget; it must not follow the action
+  // any more.
+  mLAMEditorWidget->open(nullptr);
+  mLAMEditorWidget = nullptr;
+  delete mUi;
+}
+
+TvsQLearningActionMaterializationEditorWidget* TvsQLearningActionEditorWidget::editLAMEditorWidget()
+{
+  return mLAMEditorWidget;
+}
+
+// ---- Connections ----
+
+void TvsQLearningActionEditorWidget::subscribeOpen(bool on)
+{
+  if (mDataModel == nullptr)
+    return;
+  const QMetaMethod signal = mDataModel->getStore<TvsQLearningAction>()->updatedSignal;
+  const QMetaMethod slot = getMetaMethod(this, cOpenSlot);
+  if (on)
+    connect(mDataModel, signal, this, slot);
+  else
+    disconnect(mDataModel, signal, this, slot);
+}
+
+void TvsQLearningActionEditorWidget::subscribeCommit(bool on)
+{
+  if (mDataModel == nullptr)
+    return;
+  const QMetaMethod signal = mDataModel->getStore<TvsQLearningAction>()->commitedSignal;
+  const QMetaMethod slot = getMetaMethod(this, cCommitSlot);
+  if (on)
+    connect(mDataModel, signal, this, slot, Qt::UniqueConnection);
+  else
+    disconnect(mDataModel, signal, this, slot);
+}
+
+void TvsQLearningActionEditorWidget::connectTree(bool on)
+{
+  if (on)
+    connect(mUi->mLearningActionTree, &QTreeWidget::itemChanged, this, &TvsQLearningActionEditorWidget::itemChangedSlot,
+            Qt::UniqueConnection);
+  else
+    disconnect(mUi->mLearningActionTree, &QTreeWidget::itemChanged, this,
+               &TvsQLearningActionEditorWidget::itemChangedSlot);
+}
+
+// ---- Category tree ----
+
+void TvsQLearningActionEditorWidget::populateTree(const QJsonObject& category, QTreeWidgetItem* parent, bool isRoot)
+{
+  const QString name = category.value(QStringLiteral("CATEGORY_NAME")).toString();
+  QTreeWidgetItem* item = isRoot ? parent : createTreeWidgetItem(parent, name);
+  for (const QJsonValue& child : category.value(QStringLiteral("CHILDREN")).toArray())
+    populateTree(child.toObject(), item, false);
+}
+
+QTreeWidgetItem* TvsQLearningActionEditorWidget::createTreeWidgetItem(QTreeWidgetItem* parent, const QString& name)
+{
+  auto* item = new QTreeWidgetItem(parent);
+  item->setText(0, name);
+  item->setCheckState(0, Qt::Unchecked);
+  item->setExpanded(true);
+  item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+  mCategoryItems.insert(name, item);
+  return item;
+}
+
+void TvsQLearningActionEditorWidget::itemChangedSlot(QTreeWidgetItem* pItem, int pColumn)
+{
+  if (pItem == nullptr || mLearningAction == nullptr)
+    return;
+  for (auto it = mCategoryItems.cbegin(); it != mCategoryItems.cend(); ++it) {
+    if (it.value() != pItem)
+      continue;
+    if (pItem->checkState(pColumn) != Qt::Unchecked)
+      mLearningAction->addLAOCategory(it.key());
+    else
+      mLearningAction->removeLAOCategory(it.key());
+    return;
+  }
+}
+
+void TvsQLearningActionEditorWidget::setCategoryChecked(const TvsQLearningAction* sender, const QString& category,
+                                                        bool checked)
+{
+  connectTree(false);
+  if (sender != nullptr && sender == mLearningAction)
+    for (QTreeWidgetItem* item : qAsConst(mCategoryItems))
+      if (item->text(0) == category) {
+        item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+        break;
+      }
+  connectTree(true);
+}
+
+void TvsQLearningActionEditorWidget::learningActionLaoCategoryAdded(const TvsQLearningAction* pSender,
+                                                                    const QString& pLAOCategory)
+{
+  setCategoryChecked(pSender, pLAOCategory, true);
+}
+
+void TvsQLearningActionEditorWidget::learningActionLaoCategoryRemoved(const TvsQLearningAction* pSender,
+                                                                      const QString& pLAOCategory)
+{
+  setCategoryChecked(pSender, pLAOCategory, false);
+}
+
+// ---- Showing an action ----
+
+void TvsQLearningActionEditorWidget::clear()
+{
+  if (mLearningAction != nullptr)
+    disconnect(mLearningAction, nullptr, this, nullptr);
+  mLearningAction = nullptr;
+  mContentId = QString();
+  mUi->mNameWidget->setLabel(QString());
+  mUi->mDescriptionWidget->setLabel(QString());
+  emit widgetNameChangeRequested(this, QString());
+  mUi->mLearningActionTree->hide();
+  mUi->mNameBox->hide();
+  for (QTreeWidgetItem* item : qAsConst(mCategoryItems))
+    if (item->checkState(0) != Qt::Unchecked)
+      item->setCheckState(0, Qt::Unchecked);
+}
+
+void TvsQLearningActionEditorWidget::edit(TvsQLearningAction* action)
+{
+  if (action == nullptr || action->getIdentifier() != mContentId)
+    return;
+  clear();
+  mLearningAction = action;
+  mContentId = action->getIdentifier();
+  connect(action, &TvsQDataElement::nameChanged, this, &TvsQLearningActionEditorWidget::learningActionNameChanged);
+  connect(action, &TvsQLearningAction::descriptionChanged, this,
+          &TvsQLearningActionEditorWidget::learningActionDescriptionChanged);
+  connect(action, &TvsQLearningAction::laoCategoryAdded, this,
+          &TvsQLearningActionEditorWidget::learningActionLaoCategoryAdded);
+  connect(action, &TvsQLearningAction::laoCategoryRemoved, this,
+          &TvsQLearningActionEditorWidget::learningActionLaoCategoryRemoved);
+  subscribeCommit(false);
+  connectTree(false);
+  mUi->mLearningActionTree->show();
+  mUi->mNameBox->show();
+  mUi->mNameWidget->setLabel(action->getName());
+  mUi->mDescriptionWidget->setLabel(action->getDescription());
+  emit widgetNameChangeRequested(this, action->getName() + tr(" (Learning Activity)"));
+  for (const QString& name : action->getLAOCategories())
+    if (QTreeWidgetItem* item = mCategoryItems.value(name, nullptr))
+      item->setCheckState(0, Qt::Checked);
+  connectTree(true);
+  mLAMEditorWidget->open(action);
+}
+
+void TvsQLearningActionEditorWidget::learningActionRenamedSlot(const QString& pLabel)
+{
+  if (mLearningAction != nullptr)
+    mLearningAction->setName(pLabel);
+}
+
+void TvsQLearningActionEditorWidget::learningActionDescriptionChangedSlot(const QString& pText)
+{
+  if (mLearningAction != nullptr)
+    mLearningAction->setDescription(pText);
+}
+
+void TvsQLearningActionEditorWidget::learningActionNameChanged(const TvsQDataElement* pSender, const QString&)
+{
+  if (pSender == nullptr || pSender != mLearningAction)
+    return;
+  mUi->mNameWidget->setLabel(mLearningAction->getName());
+  emit widgetNameChangeRequested(this, mLearningAction->getName() + tr(" (Learning activity)"));
+}
+
+void TvsQLearningActionEditorWidget::learningActionDescriptionChanged(const TvsQLearningAction* pSender, const QString&)
+{
+  if (pSender != nullptr && pSender == mLearningAction)
+    mUi->mDescriptionWidget->setLabel(mLearningAction->getDescription());
+}
+
+// ---- New, initialize and opening from the server ----
+
+void TvsQLearningActionEditorWidget::initialize(const QString& id)
+{
+  if (!id.isEmpty())
+    open(id);
+  else
+    createNew();
+}
+
+void TvsQLearningActionEditorWidget::createNew()
+{
+  clear();
+  if (mDataModel == nullptr)
+    return;
+  TvsQLearningAction* action = mDataModel->createNewElement<TvsQLearningAction>();
+  if (action == nullptr)
+    return;
+  action->setName(tr("New Learning Activity"));
+  mContentId = action->getIdentifier();
+  edit(action);
+}
+
+void TvsQLearningActionEditorWidget::newButtonClickedSlot()
+{
+  if (mLearningAction != nullptr && mDataModel != nullptr &&
+      mDataModel->hasLocalChanges<TvsQLearningAction>(mLearningAction->getIdentifier()) &&
+      !promptSave(tr("learning activity"), mLearningAction->getName()))
+    return;
+  createNew();
+}
+
+void TvsQLearningActionEditorWidget::open(const QString& id)
+{
+  mContentId = id;
+  if (mDataModel == nullptr)
+    return;
+  subscribeOpen(true);
+  mDataModel->request<TvsQLearningAction>(id, false);
+}
+
+void TvsQLearningActionEditorWidget::openRequestReceived(const TvsQLearningAction* pLearningAction,
+                                                         const RequestMetaData&)
+{
+  subscribeOpen(false);
+  if (pLearningAction != nullptr && mDataModel != nullptr)
+    edit(mDataModel->getStore<TvsQLearningAction>()->getLocalCopy(pLearningAction->getIdentifier()));
+}
+
+void TvsQLearningActionEditorWidget::openButtonClickedSlot()
+{
+  if (mDataModel == nullptr)
+    return;
+  subscribeOpen(false);
+  TvsQDataElementListDialog dialog(this);
+  TvsQDataElementListWidget* list = dialog.getListWidget();
+  connect(list, &TvsQDataElementListWidget::refreshRequested, this,
+          &TvsQLearningActionEditorWidget::refreshLearningActionBrowser);
+  const QMetaMethod listSignal = mDataModel->getStore<TvsQLearningAction>()->anonymousListUpdatedSignal;
+  const QMetaMethod addElements =
+      getMetaMethod(list, "addElements(QList<const TvsQDataElement*>, const RequestMetaData&)");
+  connect(mDataModel, listSignal, list, addElements);
+  dialog.setWindowTitle(tr("Learning activities"));
+  list->setTitle(tr("Select a Learning activity: "));
+  list->setWidgetButtonsCaption(tr("Open"));
+  list->setWidgetButtonsTooltip(tr("Open this Learning activity in the editor."));
+  list->setRefreshButtonTooltip(tr("Refresh the list of Learning activities."));
+  list->setSearchBarTooltip(tr("Type in a text to filter Learning activities by name."));
+  list->setHelpButtonTooltip(tr("This is the list of all Learning activities currently stored on the server. Hover "
+                                "over one and click Open to open it in the editor."));
+  list->refreshList();
+  if (dialog.exec() == QDialog::Accepted && dialog.getSelection() != nullptr)
+    emit specificContentEditionRequested(this, dialog.getSelection()->getIdentifier());
+  disconnect(mDataModel, listSignal, list, addElements);
+  disconnect(list, &TvsQDataElementListWidget::refreshRequested, this,
+             &TvsQLearningActionEditorWidget::refreshLearningActionBrowser);
+  subscribeOpen(true);
+}
+
+void TvsQLearningActionEditorWidget::refreshLearningActionBrowser()
+{
+  if (mDataModel != nullptr)
+    mDataModel->requestAll<TvsQLearningAction>();
+}
+
+// ---- Saving on the server ----
+
+void TvsQLearningActionEditorWidget::saveButtonClickedSlot()
+{
+  subscribeCommit(true);
+  if (mLearningAction == nullptr || mDataModel == nullptr) {
+    subscribeCommit(false);
+    return;
+  }
+  const QString id = mLearningAction->getIdentifier();
+  mDataModel->commit<TvsQLearningAction>(id, false);
+  // Nothing went out (no change to send): no report of this commit will come, and staying
+  // subscribed would announce another editor's commit of a learning action as this one.
+  if (!mDataModel->getStore<TvsQLearningAction>()->isCommitInFlight(id))
+    subscribeCommit(false);
+}
+
+void TvsQLearningActionEditorWidget::save()
+{
+  if (mLearningAction != nullptr && mDataModel != nullptr)
+    mDataModel->commit<TvsQLearningAction>(mLearningAction->getIdentifier(), false);
+}
+
+void TvsQLearningActionEditorWidget::learningActionCommited(const TvsQLearningAction* pLearningAction,
+                                                            const RequestMetaData& pMetaData)
+{
+  // Another action's commit report is not this editor's: it waits for its own.
+  if (pLearningAction != nullptr && mLearningAction != nullptr &&
+      pLearningAction->getIdentifier() != mLearningAction->getIdentifier())
+    return;
+  if (mLearningAction != nullptr) {
+    const QString name = mLearningAction->getName();
+    if (pMetaData.success)
+      emit notifyInformation(tr("SUCCESS: ") + name + tr(" has been successfully saved on server"));
+    else
+      emit notifyInformation(tr("FAILURE: ") + name + tr(" has not been saved on server"));
+  }
+  subscribeCommit(false);
+}
+
+// ---- Local files ----
+
+void TvsQLearningActionEditorWidget::openFileButtonClickedSlot()
+{
+  QFileDialog dialog(this, QString(), QString());
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter(tr("JSON files (*.json)"));
+  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+    loadLAFromFile(dialog.selectedFiles().first());
+}
+
+TvsRetCode TvsQLearningActionEditorWidget::loadLAFromFile(const QString& path)
+{
+  QFile file(path);
+  if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    return RET_FILE_ERROR;
+  const QByteArray bytes = file.readAll();
+  file.close();
+  QJsonParseError error;
+  const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+  if (error.error != QJsonParseError::NoError)
+    return RET_PARSE_ERROR;
+  clear();
+  if (mDataModel == nullptr)
+    return RET_FAILURE;
+  TvsQLearningAction* action = mDataModel->createLocalCopyFromDocument<TvsQLearningAction>(document);
+  if (action == nullptr)
+    return RET_FAILURE;
+  // The loaded action was never on the server, yet its working copy equals its base
+  // element: marked as unsaved, the next save sends it instead of reporting nothing.
+  mDataModel->getStore<TvsQLearningAction>()->unconfirmedCommits.insert(action->getIdentifier());
+  mContentId = action->getIdentifier();
+  edit(action);
+  return RET_SUCCESS;
+}
+
+void TvsQLearningActionEditorWidget::saveFileButtonClickedSlot()
+{
+  const QString path = QFileDialog::getSaveFileName(
+      this, tr("Save File"), mLearningAction ? mLearningAction->getName() : QString(), tr("JSON files (*.json)"));
+  if (!path.isEmpty() && mLearningAction != nullptr)
+    writeJsonToFile(path, QJsonDocument(mLearningAction->getData()));
+}
+
+TvsRetCode TvsQLearningActionEditorWidget::saveLAToFile(const QString& path)
+{
+  if (mLearningAction == nullptr)
+    return RET_NO_ELEMENT;
+  return writeJsonToFile(path, QJsonDocument(mLearningAction->getData()));
+}
+
+// ---- Closing, metadata and help ----
+
+bool TvsQLearningActionEditorWidget::closeRequested()
+{
+  const bool answer = TvsQContentEditorWidgetInterface::closeRequested();
+  if (mLearningAction != nullptr && mDataModel != nullptr &&
+      mDataModel->hasLocalChanges<TvsQLearningAction>(mLearningAction->getIdentifier()))
+    return promptSave(tr("learning activity"), mLearningAction->getName());
+  return answer;
+}
+
+void TvsQLearningActionEditorWidget::metadataButtonClickedSlot()
+{
+  if (mLearningAction == nullptr)
+    return;
+  TvsQMetadataEditorDialog dialog(mLearningAction, this);
+  dialog.setWindowTitle(QStringLiteral("Metadata edition"));
+  dialog.exec();
+}
+
+void TvsQLearningActionEditorWidget::helpButtonClickedSlot()
+{
+  QToolTip::showText(mapToGlobal(mUi->mHelpButton->pos()), mUi->mHelpButton->toolTip());
+}
+
+} // namespace Talvessa

@@ -1,0 +1,61 @@
+// Opens arbitrary bytes as a learning-action file in the learning-action editor, which shows
+// the action's materialization as a laid-out graph, then writes the action back to a file.
+// Any outcome but a crash, a hang or a sanitizer report is acceptable.
+
+#include "Core/TvsOpenApiRequestBuilder.h"
+#include "Core/TvsQLearningContentDataModel.h"
+#include "Core/TvsQNetworkRequestHandler.h"
+#include "LearningActionEditor/TvsQLearningActionEditorWidget.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+using namespace Talvessa;
+
+namespace {
+
+struct Fixture
+{
+  // A request handler that is never initialized: what the editor asks of the servers goes
+  // nowhere.
+  TvsQNetworkRequestHandler handler;
+  TvsOpenApiRequestBuilder builder;
+  TvsQLearningContentDataModel model{&handler, &builder};
+  TvsQLearningActionEditorWidget editor{&model, nullptr};
+  QTemporaryDir folder;
+};
+
+Fixture* gFixture = nullptr;
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  new QApplication(*argc, *argv);
+  gFixture = new Fixture;
+  gFixture->editor.resize(1000, 700);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+  const QString path = gFixture->folder.filePath(QStringLiteral("action.json"));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    std::abort();
+  file.write(reinterpret_cast<const char*>(data), qint64(size));
+  file.close();
+  const TvsRetCode code = gFixture->editor.loadLAFromFile(path);
+  if (code != RET_SUCCESS && code != RET_PARSE_ERROR && code != RET_FAILURE)
+    std::abort();
+  if (code == RET_SUCCESS && gFixture->editor.saveLAToFile(path) != RET_SUCCESS)
+    std::abort();
+  return 0;
+}

@@ -1,0 +1,253 @@
+#include "LearningActionEditor/TvsQLearningActionEditorWidget.h"
+
+#include "Core/TvsOpenApiRequestBuilder.h"
+#include "Core/TvsQLearningAction.h"
+#include "Core/TvsQLearningActionMaterialization.h"
+#include "Core/TvsQLearningContentDataModel.h"
+#include "Core/TvsQNetworkRequestHandler.h"
+#include "LearningActionMaterializationEditor/TvsQLearningActionMaterializationEditorWidget.h"
+#include "Support/TvsTestContentServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+using namespace Talvessa;
+
+namespace {
+
+class TvsQLearningActionEditorWidgetTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(mServer.start());
+    mServer.addUser("author", "pw", "token-1", "/users/1");
+    using Server = TvsTestContentServer;
+    mBuilder.setServerUrl(mServer.serverUrl(Server::LearningActions), DT_LEARNING_ACTION);
+    mBuilder.setServerUrl(mServer.serverUrl(Server::LearningMaterials), DT_LEARNING_MATERIAL);
+    mBuilder.setServerUrl(mServer.serverUrl(Server::LearningGraphs), DT_LEARNING_GRAPH);
+    mBuilder.setServerUrl(mServer.serverUrl(Server::SmartLearningAtoms), DT_SMART_LEARNING_ATOM);
+    mHandler.initialize();
+    mHandler.setAuthCredentials("token-1", "/users/1");
+    mModel = std::make_unique<TvsQLearningContentDataModel>(&mHandler, &mBuilder);
+    mEditor = std::make_unique<TvsQLearningActionEditorWidget>(mModel.get(), nullptr);
+    mNames = std::make_unique<QSignalSpy>(mEditor.get(), &TvsQContentEditorWidgetInterface::widgetNameChangeRequested);
+    mNotices = std::make_unique<QSignalSpy>(mEditor.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
+    mEditor->resize(1200, 800);
+    mEditor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+    // The materialization editor's request for the list of learning materials.
+    ASSERT_TRUE(mServer.waitForRequests(1, 3000));
+    mServer.clearRequests();
+  }
+
+  void TearDown() override
+  {
+    mNames.reset();
+    mNotices.reset();
+    mEditor.reset();
+    mModel.reset();
+  }
+
+  TvsQLearningAction* shown() { return mModel->getStore<TvsQLearningAction>()->findLocalCopy(mEditor->getContentId()); }
+  QTreeWidget* tree() { return mEditor->findChild<QTreeWidget*>("mLearningActionTree"); }
+  QString lastName() { return mNames->isEmpty() ? QString() : mNames->last().at(1).toString(); }
+
+  void clickCheckBox(const QString& name)
+  {
+    const QList<QTreeWidgetItem*> items = tree()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(items.size(), 1) << name.toStdString();
+    tree()->scrollToItem(items[0]);
+    QStyleOptionViewItem option;
+    option.initFrom(tree());
+    option.rect = tree()->visualItemRect(items[0]);
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = name;
+    const QRect box = tree()->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree());
+    QTest::mouseClick(tree()->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+  }
+
+  QStringList checkedItems()
+  {
+    QStringList names;
+    for (QTreeWidgetItemIterator it(tree()); *it; ++it)
+      if ((*it)->checkState(0) == Qt::Checked)
+        names.append((*it)->text(0));
+    return names;
+  }
+
+  TvsTestContentServer mServer;
+  TvsOpenApiRequestBuilder mBuilder;
+  TvsQNetworkRequestHandler mHandler;
+  std::unique_ptr<TvsQLearningContentDataModel> mModel;
+  std::unique_ptr<TvsQLearningActionEditorWidget> mEditor;
+  std::unique_ptr<QSignalSpy> mNames;
+  std::unique_ptr<QSignalSpy> mNotices;
+};
+
+TEST_F(TvsQLearningActionEditorWidgetTest, ANewActionIsNamedAndItsTabFollowsRenames)
+{
+  EXPECT_NE(mEditor->editLAMEditorWidget(), nullptr);
+  EXPECT_FALSE(mEditor->findChild<QWidget*>("mNameBox")->isVisible());
+  mEditor->initialize(QString());
+  ASSERT_NE(shown(), nullptr);
+  EXPECT_EQ(shown()->getName(), "New Learning Activity");
+  EXPECT_EQ(lastName(), "New Learning Activity (Learning Activity)");
+  EXPECT_TRUE(mEditor->findChild<QWidget*>("mNameBox")->isVisible());
+  shown()->setName("Fractions");
+  EXPECT_EQ(lastName(), "Fractions (Learning activity)");
+}
+
+TEST_F(TvsQLearningActionEditorWidgetTest, TheCategoryTreeFilesTheActionUnderCheckedCategories)
+{
+  // The descendants of "Learning_action", not the root itself, all expanded and unchecked.
+  int count = 0;
+  for (QTreeWidgetItemIterator it(tree()); *it; ++it) {
+    ++count;
+    EXPECT_NE((*it)->text(0), "Learning_action");
+    EXPECT_TRUE((*it)->isExpanded());
+    EXPECT_EQ((*it)->checkState(0), Qt::Unchecked);
+  }
+  EXPECT_EQ(count, 9);
+  QTreeWidgetItem* first = tree()->topLevelItem(0);
+  ASSERT_NE(first, nullptr);
+  const QString name = first->text(0);
+
+  mEditor->initialize(QString());
+  clickCheckBox(name);
+  EXPECT_EQ(shown()->getLAOCategories(), QStringList{name});
+  clickCheckBox(name);
+  EXPECT_TRUE(shown()->getLAOCategories().isEmpty());
+
+  // Added elsewhere: the item is checked without a second addition.
+  shown()->addLAOCategory(name);
+  EXPECT_EQ(checkedItems(), QStringList{name});
+  EXPECT_EQ(shown()->getLAOCategories(), QStringList{name});
+  shown()->removeLAOCategory(name);
+  EXPECT_TRUE(checkedItems().isEmpty());
+}
+
+TEST_F(TvsQLearningActionEditorWidgetTest, FilesGiveTheirCodesAndALoadedActionIsNew)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  EXPECT_EQ(mEditor->saveLAToFile(dir.filePath("none.json")), RET_NO_ELEMENT);
+  EXPECT_FALSE(QFile::exists(dir.filePath("none.json")));
+
+  mEditor->initialize(QString());
+  const QString current = mEditor->getContentId();
+  QFile invalid(dir.filePath("invalid.json"));
+  ASSERT_TRUE(invalid.open(QIODevice::WriteOnly));
+  invalid.write("{\"name\": ");
+  invalid.close();
+  struct Row
+  {
+    const char* name;
+    QString path;
+    TvsRetCode code;
+  };
+  for (const Row& row : {Row{"Missing", dir.filePath("missing.json"), RET_FILE_ERROR},
+                         Row{"InvalidJson", dir.filePath("invalid.json"), RET_PARSE_ERROR}}) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(mEditor->loadLAFromFile(row.path), row.code);
+    EXPECT_EQ(mEditor->getContentId(), current);
+  }
+
+  // Saved, then loaded again: a new action under a fresh identifier, sent with POST.
+  shown()->setName("Fractions");
+  shown()->getMaterialization()->setConditionNode(QString(24, QLatin1Char('c')), {{"Difficulty", {"Easy"}}});
+  ASSERT_EQ(mEditor->saveLAToFile(dir.filePath("action.json")), RET_SUCCESS);
+  ASSERT_EQ(mEditor->loadLAFromFile(dir.filePath("action.json")), RET_SUCCESS);
+  const QString loaded = mEditor->getContentId();
+  EXPECT_NE(loaded, current);
+  EXPECT_EQ(shown()->getName(), "Fractions");
+  EXPECT_EQ(shown()->getMaterialization()->getConditionNodes().size(), 1);
+  QTest::mouseClick(mEditor->findChild<QPushButton*>("mSaveButton"), Qt::LeftButton);
+  ASSERT_TRUE(mServer.waitForRequests(1, 3000));
+  EXPECT_EQ(mServer.requests().at(0).method, "POST");
+  EXPECT_EQ(mServer.requests().at(0).jsonObject().value("name").toString(), "Fractions");
+}
+
+TEST_F(TvsQLearningActionEditorWidgetTest, SavingSendsTheActionWithItsMaterializationInItsContent)
+{
+  mEditor->initialize(QString());
+  TvsQLearningActionMaterialization* materialization = shown()->getMaterialization();
+  const QString condition(24, QLatin1Char('c'));
+  const QString material(24, QLatin1Char('a'));
+  materialization->setConditionNode(condition, {{"Global_disabilities", {"Visual_impairment"}}});
+  materialization->setLearningMaterialNode(material, "Song", "A song", {"Audio"}, {});
+  ASSERT_TRUE(materialization->setEdge("1", condition, material));
+
+  QTest::mouseClick(mEditor->findChild<QPushButton*>("mSaveButton"), Qt::LeftButton);
+  ASSERT_TRUE(mServer.waitForRequests(1, 3000));
+  QTRY_COMPARE_WITH_TIMEOUT(mNotices->size(), 1, 3000);
+  EXPECT_EQ(mNotices->at(0).at(0).toString(), "SUCCESS: New Learning Activity has been successfully saved on server");
+  ASSERT_EQ(mServer.requestCount(), 1);
+  const QJsonObject sent = mServer.requests().at(0).jsonObject();
+  const QJsonObject graph =
+      QJsonDocument::fromJson(
+          QByteArray::fromBase64(
+              sent.value("learning_action_materialization").toObject().value("content").toString().toLatin1()))
+          .object();
+  EXPECT_EQ(graph.value("vertices").toArray().size(), 2);
+  ASSERT_EQ(graph.value("edges").toArray().size(), 1);
+  EXPECT_EQ(graph.value("edges").toArray()[0].toObject().value("_outV").toString(), condition);
+
+  // A save with nothing to send stays subscribed to nothing: another action's commit later
+  // is not announced as this one's.
+  mServer.clearRequests();
+  QTest::mouseClick(mEditor->findChild<QPushButton*>("mSaveButton"), Qt::LeftButton);
+  TvsQLearningAction* other = mModel->createNewElement<TvsQLearningAction>();
+  other->setName("Other");
+  mModel->commit<TvsQLearningAction>(other->getIdentifier(), false);
+  ASSERT_TRUE(mServer.waitForRequests(1, 3000));
+  QTest::qWait(100);
+  EXPECT_EQ(mServer.requestCount(), 1);
+  EXPECT_EQ(mNotices->size(), 1);
+}
+
+TEST_F(TvsQLearningActionEditorWidgetTest, OpeningFromTheServerShowsTheWorkingCopyWithItsCategories)
+{
+  TvsQLearningAction stored;
+  const QString id(24, QLatin1Char('e'));
+  stored.initialize(id);
+  stored.setName("Fractions");
+  stored.setDescription("Halves and quarters");
+  const QString known = tree()->topLevelItem(0)->text(0);
+  stored.addLAOCategory(known);
+  stored.addLAOCategory("Not_in_the_ontology");
+  stored.getMaterialization()->setConditionNode(QString(24, QLatin1Char('c')), {{"Difficulty", {"Easy"}}});
+  mServer.setElement(TvsTestContentServer::LearningActions, stored.getData());
+
+  mEditor->initialize(id);
+  QTRY_VERIFY_WITH_TIMEOUT(shown() != nullptr && lastName() == "Fractions (Learning Activity)", 3000);
+  EXPECT_EQ(mEditor->getContentId(), id);
+  // The working copy is shown, not the base element.
+  EXPECT_NE(shown(), mModel->getStore<TvsQLearningAction>()->getBaseElement(id));
+  EXPECT_EQ(checkedItems(), QStringList{known});
+  EXPECT_EQ(shown()->getLAOCategories(), (QStringList{known, "Not_in_the_ontology"}));
+  EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningAction>(id));
+
+  // The embedded editor shows the materialization.
+  auto* view = mEditor->editLAMEditorWidget()->findChild<QGraphicsView*>("mGraphEditorWidget");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->scene()->items().size(), 1);
+}
+
+} // namespace

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "Core/TvsCoreDefs.h"
+#include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
+#include "LearningActionEditor/TvsLearningActionEditorExport.h"
+
+#include <QMap>
+#include <QString>
+
+class QJsonObject;
+class QTreeWidgetItem;
+
+namespace Ui {
+class TvsQLearningActionEditorWidget;
+}
+
+namespace Talvessa {
+
+class TvsQDataElement;
+class TvsQLearningAction;
+class TvsQLearningActionMaterializationEditorWidget;
+struct RequestMetaData;
+
+// The editor tab of one learning action: its name, description, ontology categories and,
+// in an embedded materialization editor, how it is carried out. The action is the data
+// model's local copy, never owned here; it is loaded from and saved to the server through
+// the data model, or read from and written to a local JSON file. GUI thread only.
+class TVS_LA_EDITOR_API TvsQLearningActionEditorWidget : public TvsQContentEditorWidgetInterface
+{
+  Q_OBJECT
+
+public:
+  TvsQLearningActionEditorWidget(TvsQLearningContentDataModel* dataModel, QWidget* parent);
+  ~TvsQLearningActionEditorWidget() override;
+
+  // Commits the action under edition, reporting nothing.
+  void save();
+  // Never null while the widget lives; owned by the widget.
+  TvsQLearningActionMaterializationEditorWidget* editLAMEditorWidget();
+
+  // RET_FILE_ERROR or RET_PARSE_ERROR leave the editor as it was; a loaded action is new,
+  // under a fresh identifier.
+  TvsRetCode loadLAFromFile(const QString& path);
+  // RET_NO_ELEMENT without an action under edition.
+  TvsRetCode saveLAToFile(const QString& path);
+
+  void initialize(const QString& id) override;
+  void open(const QString& id) override;
+  bool closeRequested() override;
+
+protected:
+  void clear();
+  void createNew();
+  // Shows the action when its identifier is the content identifier.
+  void edit(TvsQLearningAction* action);
+
+protected slots:
+  void newButtonClickedSlot();
+  void openButtonClickedSlot();
+  void openFileButtonClickedSlot();
+  void saveButtonClickedSlot() override;
+  void metadataButtonClickedSlot() override;
+  void saveFileButtonClickedSlot();
+  void helpButtonClickedSlot();
+  void learningActionNameChanged(const TvsQDataElement* pSender, const QString& pDescription);
+  void learningActionDescriptionChanged(const TvsQLearningAction* pSender, const QString& pDescription);
+  void learningActionLaoCategoryAdded(const TvsQLearningAction* pSender, const QString& pLAOCategory);
+  void learningActionLaoCategoryRemoved(const TvsQLearningAction* pSender, const QString& pLAOCategory);
+  void openRequestReceived(const TvsQLearningAction* pLearningAction, const RequestMetaData&);
+  void learningActionCommited(const TvsQLearningAction* pLearningAction, const RequestMetaData&);
+  void itemChangedSlot(QTreeWidgetItem* pItem, int pColumn);
+  void learningActionRenamedSlot(const QString& pLabel);
+  void learningActionDescriptionChangedSlot(const QString& pText);
+  void refreshLearningActionBrowser();
+
+private:
+  QTreeWidgetItem* createTreeWidgetItem(QTreeWidgetItem* parent, const QString& name);
+  void populateTree(const QJsonObject& category, QTreeWidgetItem* parent, bool isRoot);
+
+  // Subscriptions to the action store's updated and committed signals; a disconnection
+  // removes every matching connection.
+  void subscribeOpen(bool on);
+  void subscribeCommit(bool on);
+  void connectTree(bool on);
+  void setCategoryChecked(const TvsQLearningAction* sender, const QString& category, bool checked);
+
+  Ui::TvsQLearningActionEditorWidget* mUi;
+  TvsQLearningAction* mLearningAction;
+  TvsQLearningActionMaterializationEditorWidget* mLAMEditorWidget;
+  QMap<QString, QTreeWidgetItem*> mCategoryItems;
+};
+
+} // namespace Talvessa

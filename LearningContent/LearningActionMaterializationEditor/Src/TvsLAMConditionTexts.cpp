@@ -1,0 +1,93 @@
+// Conversions between condition maps, condition arrays and the texts of the graph's nodes.
+
+#include "LearningActionMaterializationEditor/TvsQLearningActionMaterializationEditorWidget.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+
+namespace Talvessa {
+
+QJsonArray
+TvsQLearningActionMaterializationEditorWidget::buildConditionsArray(const QMap<QString, QStringList>& conditions)
+{
+  QJsonArray array;
+  for (auto it = conditions.cbegin(); it != conditions.cend(); ++it) {
+    QJsonObject entry;
+    entry.insert(QStringLiteral("type"), it.key());
+    entry.insert(QStringLiteral("values"), QJsonArray::fromStringList(it.value()));
+    array.append(entry);
+  }
+  return array;
+}
+
+QMap<QString, QStringList> TvsQLearningActionMaterializationEditorWidget::buildConditionsMap(const QVariant& conditions)
+{
+  QMap<QString, QStringList> map;
+  const QJsonArray array = conditions.toJsonArray();
+  for (const QJsonValue& element : array) {
+    const QJsonObject entry = element.toObject();
+    QStringList values;
+    for (const QJsonValue& value : entry.value(QStringLiteral("values")).toArray())
+      values.append(value.toString());
+    map.insert(entry.value(QStringLiteral("type")).toString(), values);
+  }
+  return map;
+}
+
+QString TvsQLearningActionMaterializationEditorWidget::buildConditionString(const QJsonArray& conditions)
+{
+  QString text;
+  for (int i = 0; i < conditions.size(); ++i) {
+    const QJsonObject entry = conditions.at(i).toObject();
+    text += entry.value(QStringLiteral("type")).toString() + QStringLiteral(": ");
+    const QJsonArray values = entry.value(QStringLiteral("values")).toArray();
+    for (int j = 0; j < values.size(); ++j) {
+      if (j > 0)
+        text += QStringLiteral(" or ");
+      text += values.at(j).toString();
+    }
+    if (i + 1 < conditions.size())
+      text += QLatin1Char('\n');
+  }
+  return text;
+}
+
+QString TvsQLearningActionMaterializationEditorWidget::buildTooltipString(const QString& identifier,
+                                                                          const QString& description,
+                                                                          const QStringList& interactions,
+                                                                          const QStringList& devices)
+{
+  QString text = tr("Identifier: ") + identifier;
+  text += QLatin1Char('\n') + tr("Description: ") + description;
+  if (!interactions.isEmpty()) {
+    text += QStringLiteral("\nInteractions: ");
+    for (const QString& interaction : interactions)
+      text += interaction + QStringLiteral(". ");
+  }
+  if (!devices.isEmpty()) {
+    text += QStringLiteral("\nDevice type allowed: ");
+    for (const QString& device : devices)
+      text += device + QStringLiteral(". ");
+  }
+  return text;
+}
+
+QStringList TvsQLearningActionMaterializationEditorWidget::getAllowedPlatformAgents(const QStringList& categories)
+{
+  static const QMap<QString, QString> devices{
+      {QStringLiteral("Application_name"), QStringLiteral("Mobile/Smartphone/Tablet")},
+      {QStringLiteral("URL"), QStringLiteral("Desktop/Laptop/Mobile")},
+      {QStringLiteral("Filename"), QStringLiteral("Desktop/Laptop")},
+      {QStringLiteral("NaoMark"), QStringLiteral("NAO")},
+      {QStringLiteral("QRCode"), QStringLiteral("Turtlebot")},
+  };
+  QStringList allowed;
+  for (const QString& category : categories) {
+    const auto it = devices.constFind(category);
+    if (it != devices.cend())
+      allowed.append(it.value());
+  }
+  return allowed;
+}
+
+} // namespace Talvessa

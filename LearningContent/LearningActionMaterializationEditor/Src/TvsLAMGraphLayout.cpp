@@ -1,0 +1,100 @@
+// Places the nodes of the materialization graph in columns.
+
+#include "LearningActionMaterializationEditor/TvsQLearningActionMaterializationEditorWidget.h"
+
+#include "QGraphEditor/OvQGraph.h"
+#include "QGraphEditor/OvQGraphEditorView.h"
+
+#include <QHash>
+#include <QPair>
+#include <QSet>
+
+#include <algorithm>
+
+using OvApplication::OvQGraph;
+using OvApplication::OvQGraphEdge;
+using OvApplication::OvQGraphEditorView;
+using OvApplication::OvQGraphNode;
+
+namespace Talvessa {
+
+namespace {
+
+using NodeList = QList<OvQGraphNode*>;
+
+// Level 0 holds the nodes that no edge enters; level k the pending nodes reached by an edge
+// from level k - 1, a node once for every such edge's source. Nodes that no pass reaches
+// (they stand on a cycle, or behind one) form one last level, so that the walk always ends.
+QList<NodeList> levelsOf(OvQGraph* graph)
+{
+  QSet<OvQGraphNode*> entered;
+  QSet<QPair<OvQGraphNode*, OvQGraphNode*>> joined;
+  for (OvQGraphEdge* edge : graph->getAllEdges()) {
+    if (edge->getSourceNode() == nullptr || edge->getTargetNode() == nullptr)
+      continue;
+    entered.insert(edge->getTargetNode());
+    joined.insert(qMakePair(edge->getSourceNode(), edge->getTargetNode()));
+  }
+
+  QList<NodeList> levels;
+  NodeList roots;
+  NodeList pending;
+  for (OvQGraphNode* node : graph->getAllNodes())
+    (entered.contains(node) ? pending : roots).append(node);
+  levels.append(roots);
+
+  while (!pending.isEmpty()) {
+    const NodeList& previous = levels.last();
+    NodeList next;
+    for (OvQGraphNode* n : qAsConst(pending))
+      for (OvQGraphNode* m : previous)
+        if (joined.contains(qMakePair(m, n)))
+          next.append(n);
+    if (next.isEmpty()) {
+      levels.append(pending);
+      break;
+    }
+    const QSet<OvQGraphNode*> placed(next.cbegin(), next.cend());
+    pending.erase(
+        std::remove_if(pending.begin(), pending.end(), [&placed](OvQGraphNode* node) { return placed.contains(node); }),
+        pending.end());
+    levels.append(next);
+  }
+  return levels;
+}
+
+} // namespace
+
+void TvsQLearningActionMaterializationEditorWidget::rearrangeGraph()
+{
+  OvQGraphEditorView* view = graphView();
+  if (view->getGraph() == nullptr)
+    return;
+  OvQGraph* graph = view->getGraph();
+  if (graph->getAllNodes().isEmpty())
+    return;
+
+  float maxWidth = 0.0f;
+  float maxHeight = 0.0f;
+  for (OvQGraphNode* node : graph->getAllNodes()) {
+    const QRectF bounds = node->boundingRect();
+    maxWidth = std::max(maxWidth, float(bounds.width()));
+    maxHeight = std::max(maxHeight, float(bounds.height()));
+  }
+
+  const QList<NodeList> levels = levelsOf(graph);
+  const QPoint centre = view->mapToGlobal(view->rect().center());
+  const int levelCount = levels.size();
+  for (int i = 0; i < levelCount; ++i) {
+    const NodeList& level = levels.at(i);
+    const int count = level.size();
+    const float dx = float(i - levelCount / 2) * 0.75f * maxWidth;
+    for (int j = 0; j < count; ++j) {
+      const float dy = float(j - count / 2) * maxHeight;
+      const QPoint global(int(float(centre.x()) + dx), int(float(centre.y()) + dy));
+      level.at(j)->setPos(view->toLocalScenePos(global));
+    }
+  }
+}
+
+} // namespace Talvessa

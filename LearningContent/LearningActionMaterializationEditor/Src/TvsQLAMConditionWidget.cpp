@@ -1,0 +1,148 @@
+#include "LearningActionMaterializationEditor/TvsQLAMConditionWidget.h"
+
+#include "Core/TvsOntology.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace Ui {
+
+class TvsQLAMConditionWidget
+{
+public:
+  void setupUi(QWidget* form)
+  {
+    if (form->objectName().isEmpty())
+      form->setObjectName(QStringLiteral("TvsQLAMConditionWidget"));
+    form->resize(300, 205);
+    form->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    form->setWindowTitle(QString());
+    verticalLayout = new QVBoxLayout(form);
+    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+    verticalLayout->setSpacing(0);
+    verticalLayout->setContentsMargins(0, 0, 0, 0);
+    mCategoryTitleLabel = new QLabel(form);
+    mCategoryTitleLabel->setObjectName(QStringLiteral("mCategoryTitleLabel"));
+    mCategoryTitleLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    mCategoryTitleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    verticalLayout->addWidget(mCategoryTitleLabel);
+    mConditionsTreeWidget = new QTreeWidget(form);
+    mConditionsTreeWidget->setObjectName(QStringLiteral("mConditionsTreeWidget"));
+    mConditionsTreeWidget->setColumnCount(1);
+    mConditionsTreeWidget->headerItem()->setText(0, QStringLiteral("1"));
+    mConditionsTreeWidget->setHeaderHidden(true);
+    mConditionsTreeWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    mConditionsTreeWidget->setMinimumWidth(300);
+    verticalLayout->addWidget(mConditionsTreeWidget);
+    mCategoryTitleLabel->setText(QCoreApplication::translate("TvsQLAMConditionWidget", "TextLabel"));
+  }
+
+  QVBoxLayout* verticalLayout;
+  QLabel* mCategoryTitleLabel;
+  QTreeWidget* mConditionsTreeWidget;
+};
+
+} // namespace Ui
+
+namespace Talvessa {
+
+const QStringList& conditionCategoryIds()
+{
+  static const QStringList ids{QStringLiteral("Learner"), QStringLiteral("Global_disabilities"),
+                               QStringLiteral("Learning_environment"), QStringLiteral("Actuator"),
+                               QStringLiteral("Difficulty")};
+  return ids;
+}
+
+const QStringList& conditionCategoryTitles()
+{
+  static const QStringList titles{QStringLiteral("Learner"), QStringLiteral("Global Disabilities"),
+                                  QStringLiteral("Environment"), QStringLiteral("Platform Agent"),
+                                  QStringLiteral("Difficulty")};
+  return titles;
+}
+
+TvsQLAMConditionWidget::TvsQLAMConditionWidget(const QString& category, QWidget* parent)
+  : QWidget(parent)
+  , mUi(new Ui::TvsQLAMConditionWidget)
+{
+  mUi->setupUi(this);
+  connect(mUi->mConditionsTreeWidget, &QTreeWidget::itemChanged, this, &TvsQLAMConditionWidget::treeItemChanged);
+  const int position = conditionCategoryIds().indexOf(category);
+  mUi->mCategoryTitleLabel->setText(position >= 0 ? conditionCategoryTitles().at(position) : category);
+  mUi->mCategoryTitleLabel->setEnabled(false);
+  QJsonObject ontologyCategory;
+  if (position >= 0 && loadOntologyCategory(category, ontologyCategory) == RET_SUCCESS)
+    populateTree(ontologyCategory, mUi->mConditionsTreeWidget->invisibleRootItem(), true);
+}
+
+TvsQLAMConditionWidget::~TvsQLAMConditionWidget()
+{
+  disconnect(mUi->mConditionsTreeWidget, nullptr, this, nullptr);
+  delete mUi;
+}
+
+void TvsQLAMConditionWidget::populateTree(const QJsonObject& category, QTreeWidgetItem* parent, bool isRoot)
+{
+  const QString name = category.value(QStringLiteral("CATEGORY_NAME")).toString();
+  QTreeWidgetItem* item = isRoot ? parent : createTreeWidgetItem(parent, name);
+  const QJsonArray children = category.value(QStringLiteral("CHILDREN")).toArray();
+  for (const QJsonValue& child : children)
+    populateTree(child.toObject(), item, false);
+}
+
+QTreeWidgetItem* TvsQLAMConditionWidget::createTreeWidgetItem(QTreeWidgetItem* parent, const QString& name)
+{
+  auto* item = new QTreeWidgetItem(parent);
+  item->setText(0, name);
+  item->setCheckState(0, Qt::Unchecked);
+  item->setExpanded(true);
+  item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+  mItemsByName.insert(name, item);
+  return item;
+}
+
+void TvsQLAMConditionWidget::treeItemChanged(QTreeWidgetItem* pItem, int)
+{
+  if (pItem == nullptr)
+    return;
+  if (pItem->checkState(0) != Qt::Unchecked) {
+    if (!mCheckedItems.contains(pItem))
+      mCheckedItems.append(pItem);
+  } else {
+    mCheckedItems.removeAll(pItem);
+  }
+  mUi->mCategoryTitleLabel->setEnabled(!mCheckedItems.isEmpty());
+}
+
+void TvsQLAMConditionWidget::fill(const QJsonArray& values)
+{
+  mUi->mCategoryTitleLabel->setEnabled(!values.isEmpty());
+  for (QTreeWidgetItem* item : qAsConst(mItemsByName))
+    item->setCheckState(0, Qt::Unchecked);
+  for (const QJsonValue& value : values)
+    if (QTreeWidgetItem* item = mItemsByName.value(value.toString(), nullptr))
+      item->setCheckState(0, Qt::Checked);
+}
+
+QString TvsQLAMConditionWidget::getCategory() const
+{
+  const int position = conditionCategoryTitles().indexOf(mUi->mCategoryTitleLabel->text());
+  return position >= 0 ? conditionCategoryIds().at(position) : QString();
+}
+
+QStringList TvsQLAMConditionWidget::getConditions() const
+{
+  QStringList names;
+  for (auto it = mItemsByName.cbegin(); it != mItemsByName.cend(); ++it)
+    if (it.value()->checkState(0) == Qt::Checked)
+      names.append(it.key());
+  return names;
+}
+
+} // namespace Talvessa

@@ -1,0 +1,718 @@
+#include "LearningActionMaterializationEditor/TvsQLearningActionMaterializationEditorWidget.h"
+
+#include "Core/TvsCoreDefs.h"
+#include "Core/TvsQLearningAction.h"
+#include "Core/TvsQLearningActionMaterialization.h"
+#include "Core/TvsQLearningContentDataModel.h"
+#include "Core/TvsQLearningMaterial.h"
+#include "EditionToolsCommon/TvsQDataElementListWidget.h"
+#include "LearningActionMaterializationEditor/TvsQLAMConditionsEditorDialog.h"
+#include "PropertyEditors/OvStyleParameters.h"
+#include "QGraphEditor/OvQGraph.h"
+#include "QGraphEditor/OvQGraphEditorView.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QJsonObject>
+#include <QMenu>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+using OvApplication::OvQGraph;
+using OvApplication::OvQGraphEdge;
+using OvApplication::OvQGraphEditorView;
+using OvApplication::OvQGraphNode;
+
+namespace Ui {
+
+class TvsQLearningActionMaterializationEditorWidget
+{
+public:
+  void setupUi(QWidget* form)
+  {
+    if (form->objectName().isEmpty())
+      form->setObjectName(QStringLiteral("TvsQLearningActionMaterializationEditorWidget"));
+    form->resize(673, 475);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    policy.setHorizontalStretch(0);
+    policy.setVerticalStretch(0);
+    policy.setHeightForWidth(form->sizePolicy().hasHeightForWidth());
+    form->setSizePolicy(policy);
+    form->setWindowTitle(QString());
+    gridLayout = new QGridLayout(form);
+    gridLayout->setObjectName(QStringLiteral("gridLayout"));
+    gridLayout->setSpacing(0);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    mBufferBox = new QGroupBox(form);
+    mBufferBox->setObjectName(QStringLiteral("mBufferBox"));
+    mBufferBox->setTitle(QString());
+    mBufferBox->setMinimumSize(0, 5);
+    mBufferBox->setMaximumSize(16777215, 5);
+    gridLayout->addWidget(mBufferBox, 0, 0);
+    mMainBox = new QGroupBox(form);
+    mMainBox->setObjectName(QStringLiteral("mMainBox"));
+    mMainBox->setTitle(QString());
+    gridLayout_2 = new QGridLayout(mMainBox);
+    gridLayout_2->setObjectName(QStringLiteral("gridLayout_2"));
+    gridLayout_2->setContentsMargins(0, 0, 0, 0);
+    mSplitter = new QSplitter(mMainBox);
+    mSplitter->setObjectName(QStringLiteral("mSplitter"));
+    mSplitter->setOrientation(Qt::Horizontal);
+    mLeftPanel = new QGroupBox(mSplitter);
+    mLeftPanel->setObjectName(QStringLiteral("mLeftPanel"));
+    mLeftPanel->setTitle(QString());
+    verticalLayout = new QVBoxLayout(mLeftPanel);
+    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+    mLearningMaterialBrowser = new Talvessa::TvsQDataElementListWidget(mLeftPanel);
+    mLearningMaterialBrowser->setObjectName(QStringLiteral("mLearningMaterialBrowser"));
+    verticalLayout->addWidget(mLearningMaterialBrowser);
+    mSplitter->addWidget(mLeftPanel);
+    mGraphEditorWidget = new OvQGraphEditorView(mSplitter);
+    mGraphEditorWidget->setObjectName(QStringLiteral("mGraphEditorWidget"));
+    mSplitter->addWidget(mGraphEditorWidget);
+    gridLayout_2->addWidget(mSplitter, 0, 0, 1, 2);
+    gridLayout->addWidget(mMainBox, 1, 0);
+  }
+
+  QGridLayout* gridLayout;
+  QGroupBox* mBufferBox;
+  QGroupBox* mMainBox;
+  QGridLayout* gridLayout_2;
+  QSplitter* mSplitter;
+  QGroupBox* mLeftPanel;
+  QVBoxLayout* verticalLayout;
+  Talvessa::TvsQDataElementListWidget* mLearningMaterialBrowser;
+  OvQGraphEditorView* mGraphEditorWidget;
+};
+
+} // namespace Ui
+
+namespace Talvessa {
+
+namespace {
+
+const QString cTypeKey = QStringLiteral("Type");
+const QString cIdKey = QStringLiteral("Id");
+const QString cConditionsKey = QStringLiteral("Conditions");
+const QString cNameKey = QStringLiteral("Name");
+const QString cDescriptionKey = QStringLiteral("Description");
+const QString cInteractionsKey = QStringLiteral("Interactions");
+const QString cCategoriesKey = QStringLiteral("Categories");
+
+// As for new elements of the data model: the generator practically never repeats, the
+// bound only keeps a broken one from hanging the GUI thread.
+constexpr int cMaxIdentifierAttempts = 1000;
+
+QVariantMap payloadOf(const QGraphicsItem* item)
+{
+  if (const auto* node = dynamic_cast<const OvQGraphNode*>(item))
+    return node->getData().toMap();
+  if (const auto* edge = dynamic_cast<const OvQGraphEdge*>(item))
+    return edge->getData().toMap();
+  return QVariantMap();
+}
+
+QString idOf(const QGraphicsItem* item)
+{
+  return payloadOf(item).value(cIdKey).toString();
+}
+
+OvQGraphNode::ShapeParams nodeShape(int width, int height, const QString& text, int pointSize)
+{
+  OvQGraphNode::ShapeParams shape;
+  shape.width = width;
+  shape.height = height;
+  shape.shapeType = 1;
+  shape.xRadius = 6.0;
+  shape.yRadius = 6.0;
+  shape.fitToText = true;
+  shape.borderWidth = 0.5;
+  shape.selectedBorderWidth = 0.5;
+  shape.shadowType = 2;
+  shape.shadowColor = QColor(200, 200, 200, 100);
+  shape.selectedShadowColor = QColor(200, 200, 200, 100);
+  shape.shadowSize = 8;
+  shape.shadowOnlyWhenSelected = true;
+  shape.text = text;
+  shape.font = QFont(QStringLiteral("MS Shell Dlg 2"), pointSize);
+  return shape;
+}
+
+// Fill, selected fill, border and text of a node, as the colour setters give them.
+void colourNode(OvQGraphNode::ShapeParams& shape, const QColor& colour)
+{
+  shape.fillColor = colour;
+  shape.selectedFillColor = colour;
+  shape.borderColor = colour.darker(200);
+  shape.textColor = OvApplication::OvStyleParameters::getContrastBWColor(colour);
+}
+
+} // namespace
+
+TvsQLearningActionMaterializationEditorWidget::TvsQLearningActionMaterializationEditorWidget(
+    TvsQLearningContentDataModel* pDataModel, QWidget* pParent)
+  : QWidget(pParent)
+  , mUi(new Ui::TvsQLearningActionMaterializationEditorWidget)
+  , mDataModel(pDataModel)
+  , mLearningAction(nullptr)
+  , mCreateConditionAction(nullptr)
+  , mDeleteAction(nullptr)
+  , mEditAction(nullptr)
+  , mDuplicateAction(nullptr)
+{
+  Q_ASSERT_X(pDataModel != nullptr, "TvsQLearningActionMaterializationEditorWidget", "the data model is null");
+  createTemplates();
+  mUi->setupUi(this);
+
+  TvsQDataElementListWidget* browser = mUi->mLearningMaterialBrowser;
+  mConnections.append(connect(browser, &TvsQDataElementListWidget::refreshRequested, this,
+                              &TvsQLearningActionMaterializationEditorWidget::refreshLearningMaterialBrowser));
+  mConnections.append(connect(browser, &TvsQDataElementListWidget::itemSelected, this,
+                              &TvsQLearningActionMaterializationEditorWidget::learningMaterialSelectedInBrowserSlot));
+  if (mDataModel != nullptr)
+    mConnections.append(
+        connect(mDataModel, mDataModel->getStore<TvsQLearningMaterial>()->anonymousListUpdatedSignal, browser,
+                getMetaMethod(browser, "addElements(QList<const TvsQDataElement*>, const RequestMetaData&)")));
+
+  browser->setTitle(tr("Browse Learning Materials: "));
+  browser->setWidgetButtonsCaption(tr("Add to graph"));
+  browser->setWidgetButtonsTooltip(tr("Add this Learning Material to the current Learning activity execution."));
+  browser->setRefreshButtonTooltip(tr("Refresh the list of Learning Materials."));
+  browser->setSearchBarTooltip(tr("Type in a text to filter Learning Materials by name."));
+  browser->setHelpButtonTooltip(
+      tr("This is the list of all Learning Materials currently stored on the server. Hover over one and click Add to "
+         "add it to the current Learning activity execution."));
+  browser->refreshList();
+
+  const float w = float(width());
+  mUi->mSplitter->setSizes({int(w * 0.2f), int(w * 0.8f)});
+
+  mCreateConditionAction = new QAction(tr("Create Condition"), this);
+  mDeleteAction = new QAction(tr("Delete"), this);
+  mEditAction = new QAction(tr("Edit"), this);
+  mDuplicateAction = new QAction(tr("Duplicate"), this);
+
+  OvQGraphEditorView* view = mUi->mGraphEditorWidget;
+  mConnections.append(connect(view, &OvQGraphEditorView::contextMenuOpened, this,
+                              &TvsQLearningActionMaterializationEditorWidget::contextMenuOpenedSlot));
+  mConnections.append(connect(view, &OvQGraphEditorView::contextMenuActionTriggered, this,
+                              &TvsQLearningActionMaterializationEditorWidget::contextMenuActionTriggeredSlot));
+  mConnections.append(connect(view, &OvQGraphEditorView::edgeCreated, this,
+                              &TvsQLearningActionMaterializationEditorWidget::edgeCreatedSlot));
+  mConnections.append(connect(view, &OvQGraphEditorView::edgeConnected, this,
+                              &TvsQLearningActionMaterializationEditorWidget::edgeConnectedSlot));
+  mConnections.append(connect(view, &OvQGraphEditorView::itemDoubleClicked, this,
+                              &TvsQLearningActionMaterializationEditorWidget::itemDoubleClickedSlot));
+}
+
+TvsQLearningActionMaterializationEditorWidget::~TvsQLearningActionMaterializationEditorWidget()
+{
+  for (const QMetaObject::Connection& connection : qAsConst(mConnections))
+    disconnect(connection);
+  if (TvsQLearningActionMaterialization* materialization = shownMaterialization())
+    disconnectMaterialization(materialization);
+  delete mCreateConditionAction;
+  mCreateConditionAction = nullptr;
+  delete mDeleteAction;
+  mDeleteAction = nullptr;
+  delete mEditAction;
+  mEditAction = nullptr;
+  delete mDuplicateAction;
+  mDuplicateAction = nullptr;
+  delete mUi;
+}
+
+void TvsQLearningActionMaterializationEditorWidget::createTemplates()
+{
+  mConditionNodeParams.shapeParams = nodeShape(100, 10, QStringLiteral("Condition"), 11);
+  mConditionNodeParams.shapeParams.textFlags = Qt::AlignLeft | Qt::AlignTop;
+  mConditionNodeParams.hasTooltip = false;
+
+  mLearningMaterialNodeParams.shapeParams = nodeShape(150, 100, QStringLiteral("Learning Material"), 13);
+  mLearningMaterialNodeParams.hasTooltip = true;
+  mLearningMaterialNodeParams.tooltipDelay = 0.5f;
+  OvQGraphNode::ShapeParams& label = mLearningMaterialNodeParams.tooltipParams;
+  label.width = 100;
+  label.height = 80;
+  label.shapeType = 1;
+  label.xRadius = 2.0;
+  label.yRadius = 2.0;
+  label.fitToText = true;
+  label.borderColor = Qt::black;
+  label.borderWidth = 0.5;
+  label.shadowColor = QColor(0, 0, 0, 100);
+  label.text = QStringLiteral("Tooltip");
+  label.textColor = Qt::black;
+  label.font = QFont(QStringLiteral("MS Shell Dlg 2"), 11);
+  label.textFlags = Qt::AlignLeft;
+
+  mEdgeParams.color = QColor(QStringLiteral("#E5CF70"));
+  mEdgeParams.selectedColor = QColor(QStringLiteral("#1B69B1"));
+  mEdgeParams.width = 3.0;
+  mEdgeParams.selectedWidth = 4.0;
+  mEdgeParams.arrowSize = 12.0;
+  mEdgeParams.selectedArrowSize = 15.0;
+  mEdgeParams.label = QString();
+  mEdgeParams.sourceArrow = false;
+  mEdgeParams.targetArrow = false;
+  mEdgeParams.curved = true;
+  mEdgeParams.curvature = 0.35;
+  mEdgeParams.sideAttachment = true;
+}
+
+// ---- Showing a learning action ----
+
+OvQGraphEditorView* TvsQLearningActionMaterializationEditorWidget::graphView() const
+{
+  return mUi->mGraphEditorWidget;
+}
+
+TvsQLearningActionMaterialization* TvsQLearningActionMaterializationEditorWidget::shownMaterialization() const
+{
+  return mLearningAction != nullptr ? mLearningAction->getMaterialization() : nullptr;
+}
+
+bool TvsQLearningActionMaterializationEditorWidget::isShownMaterialization(
+    const TvsQLearningActionMaterialization* sender) const
+{
+  return sender != nullptr && sender == shownMaterialization();
+}
+
+QPoint TvsQLearningActionMaterializationEditorWidget::viewCentre() const
+{
+  OvQGraphEditorView* view = mUi->mGraphEditorWidget;
+  return view->mapToGlobal(view->rect().center());
+}
+
+void TvsQLearningActionMaterializationEditorWidget::connectMaterialization(
+    TvsQLearningActionMaterialization* materialization)
+{
+  using M = TvsQLearningActionMaterialization;
+  using W = TvsQLearningActionMaterializationEditorWidget;
+  connect(materialization, &M::conditionNodeAdded, this, &W::materializationConditionNodeAdded);
+  connect(materialization, &M::conditionNodeUpdated, this, &W::materializationConditionNodeUpdated);
+  connect(materialization, &M::learningMaterialNodeAdded, this, &W::materializationLearningMaterialNodeAdded);
+  connect(materialization, &M::learningMaterialNodeUpdated, this, &W::materializationLearningMaterialNodeUpdated);
+  connect(materialization, &M::nodeRemoved, this, &W::materializationNodeRemoved);
+  connect(materialization, &M::edgeAdded, this, &W::materializationEdgeAdded);
+  connect(materialization, &M::edgeUpdated, this, &W::materializationEdgeUpdated);
+  connect(materialization, &M::edgeRemoved, this, &W::materializationEdgeRemoved);
+}
+
+void TvsQLearningActionMaterializationEditorWidget::disconnectMaterialization(
+    TvsQLearningActionMaterialization* materialization)
+{
+  disconnect(materialization, nullptr, this, nullptr);
+}
+
+void TvsQLearningActionMaterializationEditorWidget::clear()
+{
+  mUi->mGraphEditorWidget->getGraph()->clear();
+  if (TvsQLearningActionMaterialization* materialization = shownMaterialization())
+    disconnectMaterialization(materialization);
+  mLearningAction = nullptr;
+}
+
+OvQGraphNode* TvsQLearningActionMaterializationEditorWidget::createLearningMaterialNode(
+    const QString& id, const QString& label, const QString& description, const QStringList& interactions,
+    const QStringList& categories, const QPoint& globalPos)
+{
+  TvsQLearningActionMaterialization* materialization = shownMaterialization();
+  QVariantMap payload;
+  payload.insert(cTypeKey, materialization->getLearningMaterialNodeType());
+  payload.insert(cIdKey, id);
+  payload.insert(cNameKey, label);
+  payload.insert(cDescriptionKey, description);
+  payload.insert(cInteractionsKey, interactions);
+  payload.insert(cCategoriesKey, categories);
+  OvQGraphNode* node = mUi->mGraphEditorWidget->createNode(globalPos, payload);
+  if (node == nullptr)
+    return nullptr;
+  node->setup(mLearningMaterialNodeParams);
+  node->getParams().shapeParams.text = label;
+  node->getParams().tooltipParams.text =
+      buildTooltipString(id, description, interactions, getAllowedPlatformAgents(categories));
+  return node;
+}
+
+OvQGraphNode* TvsQLearningActionMaterializationEditorWidget::createConditionNode(const QString& id,
+                                                                                 const QJsonArray& conditions,
+                                                                                 const QPoint& globalPos)
+{
+  TvsQLearningActionMaterialization* materialization = shownMaterialization();
+  QVariantMap payload;
+  payload.insert(cTypeKey, materialization->getConditionNodeType());
+  payload.insert(cIdKey, id);
+  payload.insert(cConditionsKey, conditions);
+  OvQGraphNode* node = mUi->mGraphEditorWidget->createNode(globalPos, payload);
+  if (node != nullptr)
+    node->setup(mConditionNodeParams);
+  return node;
+}
+
+void TvsQLearningActionMaterializationEditorWidget::open(TvsQLearningAction* pLearningAction)
+{
+  clear();
+  if (pLearningAction == nullptr)
+    return;
+  mLearningAction = pLearningAction;
+  TvsQLearningActionMaterialization* materialization = pLearningAction->getMaterialization();
+  if (materialization == nullptr)
+    return;
+  connectMaterialization(materialization);
+
+  const QPoint centre = viewCentre();
+  QMap<QString, OvQGraphNode*> nodes;
+  for (const auto& material : materialization->getLearningMaterialNodes()) {
+    OvQGraphNode* node = createLearningMaterialNode(material.id, material.label, material.description,
+                                                    material.interactions, material.laoCategories, centre);
+    if (node != nullptr)
+      nodes.insert(material.id, node);
+  }
+  for (const auto& condition : materialization->getConditionNodes()) {
+    const QJsonArray conditions = buildConditionsArray(condition.conditions);
+    OvQGraphNode* node = createConditionNode(condition.id, conditions, centre);
+    if (node == nullptr)
+      continue;
+    node->getParams().shapeParams.text = buildConditionString(conditions);
+    nodes.insert(condition.id, node);
+  }
+  for (const auto& edge : materialization->getEdges()) {
+    OvQGraphNode* source = nodes.value(edge.source, nullptr);
+    OvQGraphNode* target = nodes.value(edge.target, nullptr);
+    if (source == nullptr || target == nullptr)
+      continue;
+    QVariantMap payload;
+    payload.insert(cIdKey, edge.id);
+    mUi->mGraphEditorWidget->createEdge(source, target, payload);
+  }
+  rearrangeGraph();
+}
+
+// ---- Finding items ----
+
+OvQGraphEdge* TvsQLearningActionMaterializationEditorWidget::findEdge(const QString& pId)
+{
+  for (OvQGraphEdge* edge : mUi->mGraphEditorWidget->getGraph()->getAllEdges())
+    if (idOf(edge) == pId)
+      return edge;
+  return nullptr;
+}
+
+OvQGraphNode* TvsQLearningActionMaterializationEditorWidget::findNode(const QString& pId)
+{
+  for (OvQGraphNode* node : mUi->mGraphEditorWidget->getGraph()->getAllNodes())
+    if (idOf(node) == pId)
+      return node;
+  return nullptr;
+}
+
+int TvsQLearningActionMaterializationEditorWidget::createEdgeId()
+{
+  int largest = 0;
+  auto consider = [&largest](const QString& text) {
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    if (ok && value > largest)
+      largest = value;
+  };
+  for (OvQGraphEdge* edge : mUi->mGraphEditorWidget->getGraph()->getAllEdges())
+    consider(idOf(edge));
+  // Edges of the materialization that the view does not show (their ends are missing, or a
+  // second edge joins the same nodes) keep their identifiers too: a drawn edge that took one
+  // of them would re-point that edge instead of adding its own.
+  if (TvsQLearningActionMaterialization* materialization = shownMaterialization())
+    for (const auto& edge : materialization->getEdges())
+      consider(edge.id);
+  return largest + 1;
+}
+
+QString TvsQLearningActionMaterializationEditorWidget::drawNodeIdentifier() const
+{
+  return generateIdentifier();
+}
+
+QString TvsQLearningActionMaterializationEditorWidget::newNodeIdentifier() const
+{
+  TvsQLearningActionMaterialization* materialization = shownMaterialization();
+  TvsQLearningActionMaterialization::ConditionNode condition;
+  TvsQLearningActionMaterialization::LearningMaterialNode material;
+  for (int attempt = 0; attempt < cMaxIdentifierAttempts; ++attempt) {
+    const QString candidate = drawNodeIdentifier();
+    if (candidate.isEmpty() || mNewNodePositions.contains(candidate))
+      continue;
+    if (materialization != nullptr && (materialization->getConditionNode(candidate, condition) ||
+                                       materialization->getLearningMaterialNode(candidate, material)))
+      continue;
+    return candidate;
+  }
+  return QString();
+}
+
+// ---- Context menu, double click and the conditions dialog ----
+
+void TvsQLearningActionMaterializationEditorWidget::contextMenuOpenedSlot(QMenu* pContextMenu, const QPoint&,
+                                                                          QGraphicsItem* pTarget)
+{
+  if (pContextMenu == nullptr)
+    return;
+  if (pTarget == nullptr) {
+    pContextMenu->addAction(mCreateConditionAction);
+    return;
+  }
+  TvsQLearningActionMaterialization* materialization = shownMaterialization();
+  if (materialization != nullptr && dynamic_cast<OvQGraphNode*>(pTarget) != nullptr &&
+      payloadOf(pTarget).value(cTypeKey).toString() == materialization->getConditionNodeType()) {
+    pContextMenu->addAction(mEditAction);
+    pContextMenu->addAction(mDuplicateAction);
+  }
+  pContextMenu->addAction(mDeleteAction);
+}
+
+void TvsQLearningActionMaterializationEditorWidget::requestConditionNode(const QPoint& p,
+                                                                         const QMap<QString, QStringList>& conditions)
+{
+  const QString id = newNodeIdentifier();
+  if (id.isEmpty())
+    return;
+  mNewNodePositions.insert(id, p);
+  shownMaterialization()->setConditionNode(id, conditions);
+}
+
+void TvsQLearningActionMaterializationEditorWidget::contextMenuActionTriggeredSlot(QAction* pAction,
+                                                                                   const QPoint& pGlobalMousePos,
+                                                                                   QGraphicsItem* pTarget)
+{
+  TvsQLearningActionMaterialization* materialization = shownMaterialization();
+  if (pAction == nullptr || materialization == nullptr)
+    return;
+  auto* node = dynamic_cast<OvQGraphNode*>(pTarget);
+  auto* edge = dynamic_cast<OvQGraphEdge*>(pTarget);
+  if (pAction == mCreateConditionAction) {
+    requestConditionNode(pGlobalMousePos, QMap<QString, QStringList>());
+  } else if (pAction == mDeleteAction) {
+    if (edge != nullptr)
+      materialization->removeEdge(idOf(edge));
+    else if (node != nullptr)
+      materialization->removeNode(idOf(node));
+  } else if (pAction == mEditAction) {
+    if (node != nullptr && payloadOf(node).value(cTypeKey).toString() == materialization->getConditionNodeType())
+      editNode(node, pGlobalMousePos);
+  } else if (pAction == mDuplicateAction) {
+    if (node != nullptr)
+      requestConditionNode(pGlobalMousePos,
+                           buildConditionsMap(QVariant(payloadOf(node).value(cConditionsKey).toJsonArray())));
+  }
+}
+
+void TvsQLearningActionMaterializationEditorWidget::itemDoubleClickedSlot(QGraphicsItem* pItem,
+                                                                          const QPoint& pGlobalMousePos)
+{
+  if (auto* node = dynamic_cast<OvQGraphNode*>(pItem))
+    editNode(node, pGlobalMousePos);
+}
+
+void TvsQLearningActionMaterializationEditorWidget::editNode(OvQGraphNode* pNode, const QPoint&)
+{
+  TvsQLearningActionMaterialization* materialization = shownMaterialization();
+  if (pNode == nullptr || materialization == nullptr)
+    return;
+  const QVariantMap payload = pNode->getData().toMap();
+  if (payload.value(cTypeKey).toString() != materialization->getConditionNodeType())
+    return;
+  const QString id = payload.value(cIdKey).toString();
+  TvsQLAMConditionsEditorDialog dialog(this);
+  dialog.setWindowTitle(tr("Edit Condition"));
+  dialog.edit(payload.value(cConditionsKey).toJsonArray());
+  if (dialog.exec() != QDialog::Accepted)
+    return;
+  // The dialog ran an event loop: another action may be shown by now.
+  if (shownMaterialization() == materialization)
+    materialization->setConditionNode(id, buildConditionsMap(QVariant(dialog.getResult())));
+}
+
+// ---- Drawing edges ----
+
+void TvsQLearningActionMaterializationEditorWidget::edgeCreatedSlot(OvQGraphEdge* pEdge)
+{
+  if (pEdge == nullptr)
+    return;
+  pEdge->setup(mEdgeParams);
+  // The rubber-band edge of a right drag comes without payload; the edges made from the
+  // materialization carry their identifier already.
+  if (!pEdge->getData().toMap().contains(cIdKey)) {
+    QVariantMap payload;
+    payload.insert(cIdKey, QString::number(createEdgeId()));
+    pEdge->setData(payload);
+  }
+}
+
+void TvsQLearningActionMaterializationEditorWidget::edgeConnectedSlot(OvQGraphEdge* pEdge, const QPoint&)
+{
+  TvsQLearningActionMaterialization* materialization = shownMaterialization();
+  if (pEdge == nullptr || materialization == nullptr)
+    return;
+  OvQGraph* graph = mUi->mGraphEditorWidget->getGraph();
+  if (pEdge->getSourceNode() == nullptr || pEdge->getTargetNode() == nullptr) {
+    graph->removeEdge(pEdge);
+    return;
+  }
+  if (!materialization->setEdge(idOf(pEdge), idOf(pEdge->getSourceNode()), idOf(pEdge->getTargetNode())))
+    graph->removeEdge(pEdge);
+}
+
+// ---- Following the materialization ----
+
+void TvsQLearningActionMaterializationEditorWidget::materializationConditionNodeAdded(
+    const TvsQLearningActionMaterialization* pSender, const QString& pNodeId)
+{
+  if (!isShownMaterialization(pSender))
+    return;
+  TvsQLearningActionMaterialization::ConditionNode condition;
+  if (!pSender->getConditionNode(pNodeId, condition))
+    return;
+  const bool requested = mNewNodePositions.contains(pNodeId);
+  const QPoint position = requested ? mNewNodePositions.take(pNodeId) : viewCentre();
+  OvQGraphNode* node = createConditionNode(pNodeId, buildConditionsArray(condition.conditions), position);
+  if (node != nullptr && requested)
+    editNode(node, position);
+}
+
+void TvsQLearningActionMaterializationEditorWidget::materializationConditionNodeUpdated(
+    const TvsQLearningActionMaterialization* pSender, const QString& pNodeId)
+{
+  if (!isShownMaterialization(pSender))
+    return;
+  TvsQLearningActionMaterialization::ConditionNode condition;
+  OvQGraphNode* node = findNode(pNodeId);
+  if (!pSender->getConditionNode(pNodeId, condition) || node == nullptr)
+    return;
+  const QJsonArray conditions = buildConditionsArray(condition.conditions);
+  QVariantMap payload = node->getData().toMap();
+  payload.insert(cConditionsKey, conditions);
+  node->setData(payload);
+  node->getParams().shapeParams.text = buildConditionString(conditions);
+  node->refresh();
+}
+
+void TvsQLearningActionMaterializationEditorWidget::materializationLearningMaterialNodeAdded(
+    const TvsQLearningActionMaterialization* pSender, const QString& pNodeId)
+{
+  if (!isShownMaterialization(pSender))
+    return;
+  TvsQLearningActionMaterialization::LearningMaterialNode material;
+  if (!pSender->getLearningMaterialNode(pNodeId, material))
+    return;
+  OvQGraphNode* node = createLearningMaterialNode(material.id, material.label, material.description,
+                                                  material.interactions, material.laoCategories, viewCentre());
+  if (node != nullptr)
+    node->refresh();
+}
+
+void TvsQLearningActionMaterializationEditorWidget::materializationLearningMaterialNodeUpdated(
+    const TvsQLearningActionMaterialization*, const QString&)
+{
+}
+
+void TvsQLearningActionMaterializationEditorWidget::materializationNodeRemoved(
+    const TvsQLearningActionMaterialization* pSender, const QString& pNodeId)
+{
+  if (!isShownMaterialization(pSender))
+    return;
+  if (OvQGraphNode* node = findNode(pNodeId))
+    mUi->mGraphEditorWidget->getGraph()->removeNode(node);
+}
+
+void TvsQLearningActionMaterializationEditorWidget::materializationEdgeAdded(
+    const TvsQLearningActionMaterialization* pSender, const QString& pEdgeId)
+{
+  if (!isShownMaterialization(pSender))
+    return;
+  TvsQLearningActionMaterialization::Edge edge;
+  if (!pSender->getEdge(pEdgeId, edge) || findEdge(pEdgeId) != nullptr)
+    return;
+  OvQGraphNode* source = findNode(edge.source);
+  OvQGraphNode* target = findNode(edge.target);
+  if (source == nullptr || target == nullptr)
+    return;
+  QVariantMap payload;
+  payload.insert(cIdKey, edge.id);
+  if (OvQGraphEdge* shown = mUi->mGraphEditorWidget->createEdge(source, target, payload))
+    shown->refresh();
+}
+
+void TvsQLearningActionMaterializationEditorWidget::materializationEdgeUpdated(const TvsQLearningActionMaterialization*,
+                                                                               const QString&)
+{
+}
+
+void TvsQLearningActionMaterializationEditorWidget::materializationEdgeRemoved(const TvsQLearningActionMaterialization*,
+                                                                               const QString& pEdgeId)
+{
+  if (OvQGraphEdge* edge = findEdge(pEdgeId))
+    mUi->mGraphEditorWidget->getGraph()->removeEdge(edge);
+}
+
+// ---- Browser ----
+
+void TvsQLearningActionMaterializationEditorWidget::refreshLearningMaterialBrowser()
+{
+  if (mDataModel != nullptr)
+    mDataModel->requestAll<TvsQLearningMaterial>();
+}
+
+void TvsQLearningActionMaterializationEditorWidget::learningMaterialSelectedInBrowserSlot(
+    const TvsQDataElement* pElement)
+{
+  TvsQLearningActionMaterialization* materialization = shownMaterialization();
+  if (pElement == nullptr || materialization == nullptr)
+    return;
+  if (const auto* material = qobject_cast<const TvsQLearningMaterial*>(pElement))
+    materialization->setLearningMaterialNode(material);
+}
+
+// ---- Colours ----
+
+void TvsQLearningActionMaterializationEditorWidget::setConditionColor(const QColor& pColor)
+{
+  OvQGraphNode::ShapeParams& shape = mConditionNodeParams.shapeParams;
+  shape.fillColor = pColor;
+  shape.selectedFillColor = pColor;
+  shape.textColor = OvApplication::OvStyleParameters::getContrastBWColor(pColor);
+  TvsQLearningActionMaterialization* materialization = shownMaterialization();
+  if (materialization == nullptr)
+    return;
+  for (OvQGraphNode* node : mUi->mGraphEditorWidget->getGraph()->getAllNodes()) {
+    if (payloadOf(node).value(cTypeKey).toString() != materialization->getConditionNodeType())
+      continue;
+    colourNode(node->getParams().shapeParams, pColor);
+    node->refresh();
+  }
+}
+
+void TvsQLearningActionMaterializationEditorWidget::setLearningMaterialColor(const QColor& pColor)
+{
+  OvQGraphNode::ShapeParams& shape = mLearningMaterialNodeParams.shapeParams;
+  shape.fillColor = pColor;
+  shape.selectedFillColor = pColor;
+  shape.textColor = OvApplication::OvStyleParameters::getContrastBWColor(pColor);
+  mLearningMaterialNodeParams.tooltipParams.fillColor = pColor.lighter(125);
+  TvsQLearningActionMaterialization* materialization = shownMaterialization();
+  if (materialization == nullptr)
+    return;
+  for (OvQGraphNode* node : mUi->mGraphEditorWidget->getGraph()->getAllNodes()) {
+    if (payloadOf(node).value(cTypeKey).toString() != materialization->getLearningMaterialNodeType())
+      continue;
+    colourNode(node->getParams().shapeParams, pColor);
+    node->getParams().tooltipParams.fillColor = pColor.lighter(125);
+    node->refresh();
+  }
+}
+
+void TvsQLearningActionMaterializationEditorWidget::setGraphEditorBackgroundColor(const QColor& pColor)
+{
+  mUi->mGraphEditorWidget->setBackgroundBrush(QBrush(pColor, Qt::SolidPattern));
+}
+
+} // namespace Talvessa

@@ -1,0 +1,127 @@
+#include "TvsLAMEditorTesting.h"
+
+#include <gtest/gtest.h>
+
+using namespace Talvessa;
+using namespace Talvessa::Testing;
+
+namespace {
+
+QJsonArray parseArray(const char* json)
+{
+  return QJsonDocument::fromJson(QByteArray(json)).array();
+}
+
+// The conversions read no state of the editor; one editor over a model without servers serves.
+class TvsLAMConditionTextsTest : public ::testing::Test
+{
+protected:
+  TvsQLearningContentDataModel mModel{nullptr, nullptr};
+  EditorProbe mEditor{&mModel, nullptr};
+};
+
+struct ConditionStringCase
+{
+  const char* name;
+  const char* array;
+  const char* text;
+};
+
+class TvsLAMConditionStringTest : public TvsLAMConditionTextsTest,
+                                  public ::testing::WithParamInterface<ConditionStringCase>
+{
+};
+
+TEST_P(TvsLAMConditionStringTest, GivesOneLinePerEntryWithOrBetweenValues)
+{
+  EXPECT_EQ(mEditor.buildConditionString(parseArray(GetParam().array)), QString::fromUtf8(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TvsLAMConditionStringTest,
+    ::testing::Values(
+        ConditionStringCase{"TwoEntries",
+                            R"([{"type": "Global_disabilities", "values": ["Visual_impairment", "Hearing_impairment"]},
+                                {"type": "Difficulty", "values": ["Easy"]}])",
+                            "Global_disabilities: Visual_impairment or Hearing_impairment\nDifficulty: Easy"},
+        ConditionStringCase{"ThreeValuesNoTrailingBreak", R"([{"type": "Learner", "values": ["A", "B", "C"]}])",
+                            "Learner: A or B or C"},
+        ConditionStringCase{"EntryWithoutValues", R"([{"type": "Difficulty", "values": []}, {"type": "Learner"}])",
+                            "Difficulty: \nLearner: "},
+        ConditionStringCase{"Empty", "[]", ""}),
+    [](const ::testing::TestParamInfo<ConditionStringCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TvsLAMConditionTextsTest, ArraysListCategoriesInOrderAndMapsKeepTheLastEntryOfACategory)
+{
+  const Conditions map{{QStringLiteral("Learner"), {QStringLiteral("Standard_learner")}},
+                       {QStringLiteral("Difficulty"), {QStringLiteral("Hard"), QStringLiteral("Easy")}}};
+  const QJsonArray array = mEditor.buildConditionsArray(map);
+  EXPECT_EQ(array, parseArray(R"([{"type": "Difficulty", "values": ["Hard", "Easy"]},
+                                  {"type": "Learner", "values": ["Standard_learner"]}])"));
+  EXPECT_EQ(mEditor.buildConditionsMap(QVariant(array)), map);
+  EXPECT_TRUE(mEditor.buildConditionsArray(Conditions()).isEmpty());
+
+  const QJsonArray twice = parseArray(R"([{"type": "Learner", "values": ["A"]}, {"type": "Learner", "values": ["B", 3]},
+                                          {"values": ["C"]}])");
+  const Conditions expected{{QStringLiteral("Learner"), {QStringLiteral("B"), QString()}},
+                            {QString(), {QStringLiteral("C")}}};
+  EXPECT_EQ(mEditor.buildConditionsMap(QVariant(twice)), expected);
+  EXPECT_TRUE(mEditor.buildConditionsMap(QVariant(QStringLiteral("not an array"))).isEmpty());
+}
+
+struct TooltipCase
+{
+  const char* name;
+  QStringList interactions;
+  QStringList devices;
+  const char* text;
+};
+
+class TvsLAMTooltipTest : public TvsLAMConditionTextsTest, public ::testing::WithParamInterface<TooltipCase>
+{
+};
+
+TEST_P(TvsLAMTooltipTest, ListsIdentifierDescriptionAndTheNonEmptyLists)
+{
+  const TooltipCase& c = GetParam();
+  EXPECT_EQ(mEditor.buildTooltipString(QStringLiteral("m1"), QString(), c.interactions, c.devices),
+            QString::fromUtf8(c.text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TvsLAMTooltipTest,
+    ::testing::Values(TooltipCase{"NoLists", {}, {}, "Identifier: m1\nDescription: "},
+                      TooltipCase{"Both",
+                                  {"Audio"},
+                                  {"Desktop/Laptop"},
+                                  "Identifier: m1\nDescription: \nInteractions: Audio. \nDevice type allowed: "
+                                  "Desktop/Laptop. "},
+                      TooltipCase{"DevicesOnly",
+                                  {},
+                                  {"NAO", "Turtlebot"},
+                                  "Identifier: m1\nDescription: \nDevice type allowed: NAO. Turtlebot. "}),
+    [](const ::testing::TestParamInfo<TooltipCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TvsLAMConditionTextsTest, AllowedPlatformAgentsFollowTheCategoriesExactly)
+{
+  struct Row
+  {
+    const char* name;
+    QStringList categories;
+    QStringList devices;
+  };
+  const Row rows[] = {
+      {"KnownAndUnknown", {"URL", "Filename", "Video"}, {"Desktop/Laptop/Mobile", "Desktop/Laptop"}},
+      {"EveryRow",
+       {"Application_name", "URL", "Filename", "NaoMark", "QRCode"},
+       {"Mobile/Smartphone/Tablet", "Desktop/Laptop/Mobile", "Desktop/Laptop", "NAO", "Turtlebot"}},
+      {"OtherCase", {"url", "QRCODE"}, {}},
+      {"RepeatedAndOrdered", {"QRCode", "NaoMark", "QRCode"}, {"Turtlebot", "NAO", "Turtlebot"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(mEditor.getAllowedPlatformAgents(row.categories), row.devices);
+  }
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+#include "TvsLAMEditorTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+using namespace Talvessa;
+using namespace Talvessa::Testing;
+
+namespace {
+
+struct NodeSpec
+{
+  const char* name;
+  int width;
+  int height;
+  // Expected offset from the view's centre, in pixels, before truncation.
+  float dx;
+  float dy;
+};
+
+struct LayoutCase
+{
+  const char* name;
+  QList<NodeSpec> nodes;
+  // Pairs of node names, source first.
+  QList<QPair<const char*, const char*>> edges;
+};
+
+class TvsLAMGraphLayoutTest : public ::testing::TestWithParam<LayoutCase>
+{
+protected:
+  void SetUp() override
+  {
+    mEditor.resize(1100, 700);
+    mEditor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mEditor));
+  }
+
+  // A node whose bounding rectangle is exactly width x height: no text fitting, no hover
+  // label, and the box shrunk by the fixed margin of 2 pixels on every side.
+  OvQGraphNode* addNode(const NodeSpec& spec)
+  {
+    OvQGraphEditorView* view = mEditor.view();
+    OvQGraphNode* node = view->createNode(view->mapToGlobal(QPoint(30, 30)), QVariantMap{{"Id", spec.name}});
+    OvQGraphNode::Params params;
+    params.shapeParams.width = spec.width - 4;
+    params.shapeParams.height = spec.height - 4;
+    params.shapeParams.shadowSize = 0;
+    params.shapeParams.fitToText = false;
+    params.hasTooltip = false;
+    node->setup(params);
+    EXPECT_EQ(node->boundingRect().size(), QSizeF(spec.width, spec.height));
+    return node;
+  }
+
+  TvsQLearningContentDataModel mModel{nullptr, nullptr};
+  EditorProbe mEditor{&mModel, nullptr};
+};
+
+TEST_P(TvsLAMGraphLayoutTest, PlacesLevelsInColumnsAroundTheCentre)
+{
+  const LayoutCase& c = GetParam();
+  QMap<QString, OvQGraphNode*> nodes;
+  for (const NodeSpec& spec : c.nodes)
+    nodes.insert(spec.name, addNode(spec));
+  for (const auto& edge : c.edges)
+    ASSERT_NE(mEditor.graph()->createEdge(nodes.value(edge.first), nodes.value(edge.second)), nullptr);
+
+  QElapsedTimer timer;
+  timer.start();
+  mEditor.rearrangeGraph();
+  EXPECT_LT(timer.elapsed(), 1000);
+
+  OvQGraphEditorView* view = mEditor.view();
+  const QPoint centre = view->mapToGlobal(view->rect().center());
+  for (const NodeSpec& spec : c.nodes) {
+    SCOPED_TRACE(spec.name);
+    const QPoint global(int(float(centre.x()) + spec.dx), int(float(centre.y()) + spec.dy));
+    EXPECT_EQ(nodes.value(spec.name)->pos(), view->toLocalScenePos(global));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Graphs, TvsLAMGraphLayoutTest,
+    ::testing::Values(
+        // Two conditions A and B, three materials, A -> X and B -> Y; Z is used by none.
+        LayoutCase{"WorkedExample",
+                   {{"A", 150, 100, -112.5f, -100},
+                    {"B", 150, 100, -112.5f, 0},
+                    {"X", 150, 100, 0, -100},
+                    {"Y", 150, 100, 0, 0},
+                    {"Z", 150, 100, -112.5f, 100}},
+                   {{"A", "X"}, {"B", "Y"}}},
+        // X is reached from A and from B: it stands twice in the second level, at its second
+        // entry's row, and leaves its first row empty.
+        LayoutCase{"SharedMaterial",
+                   {{"A", 150, 100, -112.5f, -100},
+                    {"B", 150, 100, -112.5f, 0},
+                    {"X", 150, 100, 0, 0},
+                    {"Y", 150, 100, 0, 100},
+                    {"Z", 150, 100, -112.5f, 100}},
+                   {{"A", "X"}, {"B", "X"}, {"B", "Y"}}},
+        LayoutCase{"NoEdges",
+                   {{"A", 150, 100, 0, -200}, {"B", 150, 100, 0, -100}, {"C", 150, 100, 0, 0}, {"D", 150, 100, 0, 100}},
+                   {}},
+        // Spaced by the widest and the tallest node, not by their own sizes.
+        LayoutCase{"LargestSizes",
+                   {{"A", 300, 100, -225, -200}, {"Z", 150, 100, -225, 0}, {"X", 150, 200, 0, 0}},
+                   {{"A", "X"}}},
+        // No pass reaches a cycle: its nodes form one last column, and the layout ends.
+        LayoutCase{
+            "Cycle",
+            {{"R", 150, 100, -112.5f, 0}, {"A", 150, 100, 0, -100}, {"B", 150, 100, 0, 0}, {"C", 150, 100, 0, 100}},
+            {{"A", "B"}, {"B", "C"}, {"C", "A"}}},
+        // A cycle behind a root is reached from it, one level per step.
+        LayoutCase{
+            "CycleBehindARoot",
+            {{"R", 150, 100, -225, 0}, {"A", 150, 100, -112.5f, 0}, {"B", 150, 100, 0, 0}, {"C", 150, 100, 112.5f, 0}},
+            {{"R", "A"}, {"A", "B"}, {"B", "C"}, {"C", "A"}}}),
+    [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+
+TEST(TvsLAMGraphLayoutEmptyTest, AnEmptyGraphStaysEmpty)
+{
+  TvsQLearningContentDataModel model(nullptr, nullptr);
+  EditorProbe editor(&model, nullptr);
+  editor.rearrangeGraph();
+  EXPECT_TRUE(editor.graph()->getAllNodes().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+#include "TvsLAMEditorTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+
+using namespace Talvessa;
+using namespace Talvessa::Testing;
+
+namespace {
+
+QJsonArray parseArray(const char* json)
+{
+  return QJsonDocument::fromJson(QByteArray(json)).array();
+}
+
+class TvsQLAMConditionsEditorDialogTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mDialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mDialog));
+  }
+
+  QList<TvsQLAMConditionWidget*> panels() const { return mDialog.findChildren<TvsQLAMConditionWidget*>(); }
+
+  QLabel* title(int position) const
+  {
+    return panels().at(position)->findChild<QLabel*>(QStringLiteral("mCategoryTitleLabel"));
+  }
+
+  QStringList topLevelNames(int position) const
+  {
+    QTreeWidget* tree = panels().at(position)->findChild<QTreeWidget*>(QStringLiteral("mConditionsTreeWidget"));
+    QStringList names;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+      names.append(tree->topLevelItem(i)->text(0));
+    return names;
+  }
+
+  TvsQLAMConditionsEditorDialog mDialog{nullptr};
+};
+
+TEST_F(TvsQLAMConditionsEditorDialogTest, ShowsTheFiveCategoriesFromTheOntology)
+{
+  ASSERT_EQ(panels().size(), 5);
+  const QStringList titles{"Learner", "Global Disabilities", "Environment", "Platform Agent", "Difficulty"};
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(title(i)->text(), titles.at(i));
+    EXPECT_FALSE(title(i)->isEnabled());
+    EXPECT_EQ(panels().at(i)->getCategory(), conditionCategoryIds().at(i));
+  }
+  EXPECT_EQ(topLevelNames(0),
+            (QStringList{"Standard_learner", "With_learning_disabilities", "With_physical_disabilities"}));
+  EXPECT_EQ(topLevelNames(2), (QStringList{"Area", "Establishment"}));
+  EXPECT_EQ(topLevelNames(4), (QStringList{"Easy", "Medium", "Hard"}));
+  // Values deep in a subtree are offered and shown expanded.
+  QTreeWidget* agents = panels().at(3)->findChild<QTreeWidget*>(QStringLiteral("mConditionsTreeWidget"));
+  const QList<QTreeWidgetItem*> nao = agents->findItems("Nao", Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(nao.size(), 1);
+  EXPECT_EQ(nao[0]->parent()->text(0), "Moving_robot");
+  EXPECT_TRUE(nao[0]->parent()->isExpanded());
+  EXPECT_EQ(mDialog.findChild<QAbstractButton*>("mHelpButton")->toolTip(),
+            "Select the conditions that you want this Condition node to fullfil.");
+}
+
+TEST_F(TvsQLAMConditionsEditorDialogTest, EditShowsTheArrayAndAcceptingGivesItBackInCategoryOrder)
+{
+  // Out of category order, one category twice (the later entry counts), an unknown category
+  // and an unknown value.
+  mDialog.edit(parseArray(R"([{"type": "Difficulty", "values": ["Hard"]},
+                              {"type": "Global_disabilities", "values": ["Hearing_impairment"]},
+                              {"type": "Global_disabilities", "values": ["Visual_impairment", "Flying"]},
+                              {"type": "Mood", "values": ["Happy"]}])"));
+  EXPECT_FALSE(title(0)->isEnabled());
+  EXPECT_TRUE(title(1)->isEnabled());
+  EXPECT_TRUE(title(4)->isEnabled());
+  EXPECT_EQ(mDialog.getResult(), parseArray(R"([{"type": "Global_disabilities", "values": ["Visual_impairment"]},
+                                               {"type": "Difficulty", "values": ["Hard"]}])"));
+
+  // A second edit replaces the check marks.
+  mDialog.edit(parseArray(R"([{"type": "Learner", "values": ["Standard_learner"]}])"));
+  EXPECT_EQ(mDialog.getResult(), parseArray(R"([{"type": "Learner", "values": ["Standard_learner"]}])"));
+  EXPECT_FALSE(title(1)->isEnabled());
+  mDialog.edit(QJsonArray());
+  EXPECT_TRUE(mDialog.getResult().isEmpty());
+}
+
+TEST_F(TvsQLAMConditionsEditorDialogTest, ClickedValuesComeBackInNameOrderEachOnItsOwn)
+{
+  clickValue(&mDialog, 1, "Speech_impairment");
+  clickValue(&mDialog, 1, "Hearing_impairment");
+  // A parent value does not bring its children along.
+  clickValue(&mDialog, 1, "Mobility_impairment");
+  EXPECT_TRUE(title(1)->isEnabled());
+  EXPECT_EQ(mDialog.getResult(), parseArray(R"([{"type": "Global_disabilities",
+      "values": ["Hearing_impairment", "Mobility_impairment", "Speech_impairment"]}])"));
+
+  clickValue(&mDialog, 1, "Mobility_impairment");
+  clickValue(&mDialog, 1, "Speech_impairment");
+  clickValue(&mDialog, 1, "Hearing_impairment");
+  EXPECT_FALSE(title(1)->isEnabled());
+  EXPECT_TRUE(mDialog.getResult().isEmpty());
+  clickValue(&mDialog, 4, "Medium");
+  EXPECT_TRUE(title(4)->isEnabled());
+}
+
+TEST_F(TvsQLAMConditionsEditorDialogTest, FillWithOnlyUnknownNamesChecksNothingYetEnablesTheTitle)
+{
+  TvsQLAMConditionWidget* panel = panels().at(4);
+  panel->fill(QJsonArray{"Impossible"});
+  EXPECT_TRUE(panel->getConditions().isEmpty());
+  EXPECT_TRUE(title(4)->isEnabled());
+}
+
+TEST_F(TvsQLAMConditionsEditorDialogTest, OkAcceptsAndCancelRejects)
+{
+  struct Row
+  {
+    const char* button;
+    int result;
+  };
+  for (const Row& row : {Row{"mOkButton", QDialog::Accepted}, Row{"mCancelButton", QDialog::Rejected}}) {
+    SCOPED_TRACE(row.button);
+    TvsQLAMConditionsEditorDialog dialog(nullptr);
+    QTimer::singleShot(0, &dialog, [&dialog, &row]() { pressButton(&dialog, row.button); });
+    EXPECT_EQ(dialog.exec(), row.result);
+  }
+}
+
+} // namespace

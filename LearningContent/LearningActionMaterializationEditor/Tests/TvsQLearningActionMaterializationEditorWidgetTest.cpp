@@ -1,0 +1,538 @@
+#include "TvsLAMEditorTesting.h"
+
+#include "../../EditionToolsCommon/Tests/TvsWidgetDriving.h"
+#include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
+
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QSplitter>
+
+using namespace Talvessa;
+using namespace Talvessa::Testing;
+
+namespace {
+
+const QString cC1 = hexId(0xc1);
+const QString cC2 = hexId(0xc2);
+const QString cM1 = hexId(0xa1);
+const QString cM2 = hexId(0xa2);
+const QString cM3 = hexId(0xa3);
+
+const Conditions cVisual{{"Global_disabilities", {"Visual_impairment"}}};
+const Conditions cHearingEasy{{"Difficulty", {"Easy"}}, {"Global_disabilities", {"Hearing_impairment"}}};
+
+class TvsQLearningActionMaterializationEditorWidgetTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mServer.setElement(TvsTestContentServer::LearningMaterials,
+                       materialJson(cM1, "Song", {"Audio"}, {"URL", "Filename"}));
+    mServer.setElement(TvsTestContentServer::LearningMaterials, materialJson(hexId(0xa9), "Poster", {"Reading"}, {}));
+    mEditor = std::make_unique<EditorProbe>(model(), nullptr);
+    mEditor->resize(1100, 700);
+    mEditor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mEditor.get()));
+    mAction = model()->createNewElement<TvsQLearningAction>();
+    ASSERT_NE(mAction, nullptr);
+  }
+
+  void TearDown() override
+  {
+    mEditor->open(nullptr);
+    mEditor.reset();
+  }
+
+  TvsQLearningContentDataModel* model() { return mServerModel.mModel.get(); }
+  Materialization* mat() { return mAction->getMaterialization(); }
+
+  // c1 (visual impairment) -> m1 (audio), c2 (hearing impairment, easy) -> m2 (reading), m3 alone.
+  void fillTwoConditionsThreeMaterials()
+  {
+    mat()->setLearningMaterialNode(cM1, "Song", "A song", {"Audio"}, {"URL", "Filename"});
+    mat()->setLearningMaterialNode(cM2, "Poster", "A poster", {"Reading"}, {});
+    mat()->setLearningMaterialNode(cM3, "Robot", "A robot", {}, {"NaoMark"});
+    mat()->setConditionNode(cC1, cVisual);
+    mat()->setConditionNode(cC2, cHearingEasy);
+    ASSERT_TRUE(mat()->setEdge("1", cC1, cM1));
+    ASSERT_TRUE(mat()->setEdge("2", cC2, cM2));
+  }
+
+  OvQGraphNode* node(const QString& id) { return mEditor->findNode(id); }
+  QString text(const QString& id) { return node(id)->getParams().shapeParams.text; }
+  ViewDriver driver() { return ViewDriver(mEditor->view()); }
+
+  // A viewport point where the graph finds the edge on top, as the view looks it up.
+  QPoint pointOn(OvQGraphEdge* edge)
+  {
+    const QRect box = mEditor->view()->mapFromScene(edge->sceneBoundingRect()).boundingRect();
+    for (int y = box.top(); y <= box.bottom(); ++y)
+      for (int x = box.left(); x <= box.right(); ++x) {
+        const QPointF scene = mEditor->view()->mapToScene(QPoint(x, y));
+        if (!edge->contains(edge->mapFromScene(scene)))
+          continue;
+        const QList<QGraphicsItem*> items =
+            mEditor->graph()->items(scene, Qt::IntersectsItemShape, Qt::DescendingOrder, QTransform());
+        if (!items.isEmpty() && items.first() == edge)
+          return QPoint(x, y);
+      }
+    ADD_FAILURE() << "edge not reachable";
+    return QPoint();
+  }
+
+  // A viewport point that no item covers.
+  QPoint emptySpace() { return QPoint(15, 15); }
+
+  ServerModel mServerModel;
+  TvsTestContentServer& mServer = mServerModel.mServer;
+  std::unique_ptr<EditorProbe> mEditor;
+  TvsQLearningAction* mAction = nullptr;
+};
+
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, ConstructionSplitsTheWidthAndFillsTheBrowserFromTheServer)
+{
+  TvsQLearningContentDataModel* m = model();
+  // The fixture's editor asked once already.
+  ASSERT_TRUE(mServer.waitForRequests(1, 3000));
+  mServer.clearRequests();
+  EditorProbe editor(m, nullptr);
+  EXPECT_EQ(editor.width(), 673);
+  editor.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+  // The browser asks for 134 of the 673 pixels but keeps its minimum width; the graph gets
+  // the larger share.
+  const QList<int> sizes = editor.findChild<QSplitter*>("mSplitter")->sizes();
+  ASSERT_EQ(sizes.size(), 2);
+  EXPECT_GT(sizes[1], sizes[0]);
+  ASSERT_TRUE(mServer.waitForRequests(1, 3000));
+  EXPECT_EQ(mServer.requests().at(0).method, "GET");
+  auto* list = editor.findChild<QListWidget*>("mListWidget");
+  QTRY_COMPARE_WITH_TIMEOUT(list->count(), 2, 3000);
+  EXPECT_EQ(mServer.requestCount(), 1);
+}
+
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, OpeningShowsTheGraphWithItsTextsInTwoColumns)
+{
+  fillTwoConditionsThreeMaterials();
+  mEditor->open(mAction);
+  ASSERT_EQ(mEditor->graph()->getAllNodes().size(), 5);
+  EXPECT_EQ(edgeIds(mEditor->graph()), (QStringList{"1", "2"}));
+  EXPECT_EQ(text(cC1), "Global_disabilities: Visual_impairment");
+  EXPECT_EQ(text(cC2), "Difficulty: Easy\nGlobal_disabilities: Hearing_impairment");
+  EXPECT_EQ(text(cM1), "Song");
+  EXPECT_EQ(node(cM1)->getParams().tooltipParams.text,
+            "Identifier: " + cM1 +
+                "\nDescription: A song\nInteractions: Audio. \nDevice type allowed: Desktop/Laptop/Mobile. "
+                "Desktop/Laptop. ");
+  EXPECT_TRUE(node(cM1)->getParams().hasTooltip);
+  EXPECT_FALSE(node(cC1)->getParams().hasTooltip);
+  const QVariantMap payload = payloadOf(node(cM2));
+  EXPECT_EQ(payload.value("Type").toString(), "LEARNING_MATERIAL");
+  EXPECT_EQ(payload.value("Name").toString(), "Poster");
+  EXPECT_EQ(payload.value("Interactions").toStringList(), QStringList{"Reading"});
+  EXPECT_EQ(payloadOf(node(cC1)).value("Conditions").toJsonArray(),
+            (QJsonArray{QJsonObject{{"type", "Global_disabilities"}, {"values", QJsonArray{"Visual_impairment"}}}}));
+
+  // Conditions and the unused material stand in the first column, the used materials in the
+  // second, centred on the view.
+  const qreal first = node(cC1)->pos().x();
+  EXPECT_EQ(node(cC2)->pos().x(), first);
+  EXPECT_EQ(node(cM3)->pos().x(), first);
+  EXPECT_EQ(node(cM2)->pos().x(), node(cM1)->pos().x());
+  EXPECT_LT(first, node(cM1)->pos().x());
+  const QPointF centre =
+      mEditor->view()->toLocalScenePos(mEditor->view()->mapToGlobal(mEditor->view()->rect().center()));
+  EXPECT_EQ(node(cM2)->pos(), centre);
+
+  mEditor->open(nullptr);
+  EXPECT_TRUE(mEditor->graph()->getAllNodes().isEmpty());
+  EXPECT_TRUE(mEditor->graph()->getAllEdges().isEmpty());
+}
+
+struct MenuCase
+{
+  const char* name;
+  const char* target;
+  QStringList entries;
+};
+
+class TvsLAMEditorMenuTest : public TvsQLearningActionMaterializationEditorWidgetTest,
+                             public ::testing::WithParamInterface<MenuCase>
+{
+};
+
+TEST_P(TvsLAMEditorMenuTest, ARightClickOffersTheActionsOfTheTarget)
+{
+  fillTwoConditionsThreeMaterials();
+  mEditor->open(mAction);
+  const std::string target = GetParam().target;
+  QPoint at = emptySpace();
+  if (target == "Condition")
+    at = driver().at(node(cC1));
+  else if (target == "Material")
+    at = driver().at(node(cM3));
+  else if (target == "Edge")
+    at = pointOn(mEditor->findEdge("1"));
+  MenuAnswer answer(QString{});
+  driver().rightClick(at);
+  EXPECT_TRUE(answer.shown());
+  EXPECT_EQ(answer.entries(), GetParam().entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, TvsLAMEditorMenuTest,
+                         ::testing::Values(MenuCase{"EmptySpace", "Empty", {"Create Condition"}},
+                                           MenuCase{"ConditionNode", "Condition", {"Edit", "Duplicate", "Delete"}},
+                                           MenuCase{"MaterialNode", "Material", {"Delete"}},
+                                           MenuCase{"Edge", "Edge", {"Delete"}}),
+                         [](const ::testing::TestParamInfo<MenuCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, CreateConditionWithoutAnActionChangesNothing)
+{
+  mEditor->open(nullptr);
+  MenuAnswer answer("Create Condition");
+  driver().rightClick(emptySpace());
+  EXPECT_TRUE(answer.shown());
+  EXPECT_TRUE(mEditor->graph()->getAllNodes().isEmpty());
+}
+
+// A condition created from the menu, answered in the dialog by clicking one value and
+// accepting, or by cancelling.
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, CreateConditionOpensTheDialogOnTheNewNode)
+{
+  struct Row
+  {
+    const char* name;
+    bool accept;
+    Conditions conditions;
+    const char* text;
+  };
+  const Row rows[] = {{"Accepted", true, cVisual, "Global_disabilities: Visual_impairment"},
+                      {"Cancelled", false, {}, "Condition"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    mEditor->open(mAction);
+    QString title;
+    ModalAnswer dialog(
+        [&](QWidget* w) {
+          title = w->windowTitle();
+          clickValue(w, 1, "Visual_impairment");
+          pressButton(w, row.accept ? "mOkButton" : "mCancelButton");
+        },
+        "Talvessa::TvsQLAMConditionsEditorDialog");
+    MenuAnswer menu("Create Condition");
+    const QPoint click(60, 80);
+    driver().rightClick(click);
+    ASSERT_TRUE(dialog.shown());
+    EXPECT_EQ(title, "Edit Condition");
+
+    const QList<Materialization::ConditionNode> conditions = mat()->getConditionNodes();
+    ASSERT_EQ(conditions.size(), 1);
+    const QString id = conditions[0].id;
+    EXPECT_TRUE(isValidIdentifier(id));
+    EXPECT_EQ(conditions[0].conditions, row.conditions);
+    ASSERT_NE(node(id), nullptr);
+    EXPECT_EQ(text(id), row.text);
+    EXPECT_EQ(node(id)->pos(), mEditor->view()->toLocalScenePos(mEditor->view()->viewport()->mapToGlobal(click)));
+
+    // The element's JSON carries the vertex with the chosen conditions.
+    const QJsonObject data = mat()->getData();
+    const QJsonObject graph =
+        QJsonDocument::fromJson(QByteArray::fromBase64(data.value("content").toString().toLatin1())).object();
+    QJsonArray stored;
+    for (const QJsonValue& vertex : graph.value("vertices").toArray())
+      if (vertex.toObject().value("_id").toString() == id)
+        stored = vertex.toObject().value("conditions").toArray();
+    EXPECT_EQ(stored, mEditor->buildConditionsArray(row.conditions));
+    mat()->clearGraph();
+  }
+}
+
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, DuplicateCopiesTheConditionsUnderANewIdentifier)
+{
+  fillTwoConditionsThreeMaterials();
+  mEditor->open(mAction);
+  QJsonArray shown;
+  ModalAnswer dialog(
+      [&](QWidget* w) {
+        shown = static_cast<TvsQLAMConditionsEditorDialog*>(w)->getResult();
+        pressButton(w, "mCancelButton");
+      },
+      "Talvessa::TvsQLAMConditionsEditorDialog");
+  MenuAnswer menu("Duplicate");
+  driver().rightClick(driver().at(node(cC2)));
+  ASSERT_TRUE(dialog.shown());
+  EXPECT_EQ(mEditor->buildConditionsMap(QVariant(shown)), cHearingEasy);
+  const QList<Materialization::ConditionNode> conditions = mat()->getConditionNodes();
+  ASSERT_EQ(conditions.size(), 3);
+  const QString copy = conditions[2].id;
+  EXPECT_NE(copy, cC2);
+  EXPECT_EQ(conditions[2].conditions, cHearingEasy);
+  Materialization::ConditionNode original;
+  ASSERT_TRUE(mat()->getConditionNode(cC2, original));
+  EXPECT_EQ(original.conditions, cHearingEasy);
+  EXPECT_NE(node(copy), nullptr);
+}
+
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, DoubleClickEditsConditionsOnlyOfConditionNodes)
+{
+  fillTwoConditionsThreeMaterials();
+  mEditor->open(mAction);
+  ModalAnswer dialog(
+      [&](QWidget* w) {
+        clickValue(w, 4, "Hard");
+        pressButton(w, "mOkButton");
+      },
+      "Talvessa::TvsQLAMConditionsEditorDialog");
+  driver().doubleClick(driver().at(node(cC1)));
+  ASSERT_TRUE(dialog.shown());
+  Materialization::ConditionNode c1;
+  ASSERT_TRUE(mat()->getConditionNode(cC1, c1));
+  const Conditions expected{{"Difficulty", {"Hard"}}, {"Global_disabilities", {"Visual_impairment"}}};
+  EXPECT_EQ(c1.conditions, expected);
+  EXPECT_EQ(text(cC1), "Difficulty: Hard\nGlobal_disabilities: Visual_impairment");
+  EXPECT_EQ(payloadOf(node(cC1)).value("Conditions").toJsonArray(), mEditor->buildConditionsArray(expected));
+
+  ModalAnswer none([](QWidget* w) { pressButton(w, "mCancelButton"); });
+  driver().doubleClick(driver().at(node(cM3)));
+  EXPECT_FALSE(none.shown());
+}
+
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, DrawnEdgesFollowTheRulesAndAreNumberedFromOne)
+{
+  mat()->setLearningMaterialNode(cM1, "Song", "A song", {"Audio"}, {});
+  mat()->setLearningMaterialNode(cM2, "Poster", "A poster", {"Reading"}, {});
+  mat()->setConditionNode(cC1, cVisual);
+  mat()->setConditionNode(cC2, cHearingEasy);
+  mEditor->open(mAction);
+  ASSERT_TRUE(mEditor->graph()->getAllEdges().isEmpty());
+
+  struct Row
+  {
+    const char* name;
+    QString from;
+    QString to;
+    QStringList edges;
+  };
+  const Row rows[] = {
+      {"MaterialToCondition", cM1, cC1, {}},  {"ExcludedByHearingImpairment", cC2, cM1, {}},
+      {"ConditionToCondition", cC1, cC2, {}}, {"First", cC2, cM2, {"1"}},
+      {"Second", cC1, cM1, {"1", "2"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    driver().rightDrag(driver().at(node(row.from)), driver().at(node(row.to)));
+    EXPECT_EQ(edgeIds(mEditor->graph()), row.edges);
+    EXPECT_EQ(materializationEdgeIds(mat()), row.edges);
+  }
+  Materialization::Edge edge;
+  ASSERT_TRUE(mat()->getEdge("2", edge));
+  EXPECT_EQ(edge.source, cC1);
+  EXPECT_EQ(edge.target, cM1);
+}
+
+// Deleting view edge "1" removes materialization edge "1" only; the next drawn edge takes
+// an identifier that no edge of the materialization holds, also one the view does not show.
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, DeletedEdgesGoAndNewEdgesTakeAFreeIdentifier)
+{
+  struct Row
+  {
+    const char* name;
+    bool hiddenEdge;
+    QStringList after;
+  };
+  for (const Row& row : {Row{"ShownEdges", false, {"2", "3"}}, Row{"HiddenDuplicate", true, {"2", "3", "4"}}}) {
+    SCOPED_TRACE(row.name);
+    mat()->clearGraph();
+    fillTwoConditionsThreeMaterials();
+    // A second edge between c1 and m1 is kept by the materialization but not shown.
+    if (row.hiddenEdge)
+      ASSERT_TRUE(mat()->setEdge("3", cC1, cM1));
+    mEditor->open(mAction);
+    EXPECT_EQ(edgeIds(mEditor->graph()), (QStringList{"1", "2"}));
+    MenuAnswer menu("Delete");
+    driver().rightClick(pointOn(mEditor->findEdge("1")));
+    EXPECT_EQ(edgeIds(mEditor->graph()), QStringList{"2"});
+    driver().rightDrag(driver().at(node(cC1)), driver().at(node(cM3)));
+    QStringList ids = materializationEdgeIds(mat());
+    ids.sort();
+    EXPECT_EQ(ids, row.after);
+    Materialization::Edge drawn;
+    ASSERT_TRUE(mat()->getEdge(row.after.last(), drawn));
+    EXPECT_EQ(drawn.target, cM3);
+    if (row.hiddenEdge) {
+      Materialization::Edge hidden;
+      ASSERT_TRUE(mat()->getEdge("3", hidden));
+      EXPECT_EQ(hidden.target, cM1);
+    }
+  }
+}
+
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, DeletingANodeRemovesItWithItsEdges)
+{
+  fillTwoConditionsThreeMaterials();
+  mEditor->open(mAction);
+  MenuAnswer menu("Delete");
+  driver().rightClick(driver().at(node(cC1)));
+  EXPECT_EQ(node(cC1), nullptr);
+  EXPECT_EQ(mEditor->graph()->getAllNodes().size(), 4);
+  EXPECT_EQ(edgeIds(mEditor->graph()), QStringList{"2"});
+  Materialization::ConditionNode gone;
+  EXPECT_FALSE(mat()->getConditionNode(cC1, gone));
+}
+
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, MaterialsChosenInTheBrowserJoinTheGraphOnce)
+{
+  fillTwoConditionsThreeMaterials();
+  mEditor->open(mAction);
+  auto* list = mEditor->findChild<QListWidget*>("mListWidget");
+  QTRY_COMPARE_WITH_TIMEOUT(list->count(), 2, 3000);
+  auto addButtonOf = [&](const QString& name) -> QPushButton* {
+    for (int i = 0; i < list->count(); ++i) {
+      auto* row = qobject_cast<TvsQDataElementListItemWidget*>(list->itemWidget(list->item(i)));
+      if (row != nullptr && row->getDisplayedLabel() == name)
+        for (QPushButton* button : row->findChildren<QPushButton*>())
+          if (button->text() == "Add to graph")
+            return button;
+    }
+    return nullptr;
+  };
+  QPushButton* song = addButtonOf("Song");
+  QPushButton* poster = addButtonOf("Poster");
+  ASSERT_NE(song, nullptr);
+  ASSERT_NE(poster, nullptr);
+
+  const QPointF before = node(cM1)->pos();
+  QTest::mouseClick(song, Qt::LeftButton);
+  EXPECT_EQ(mEditor->graph()->getAllNodes().size(), 5);
+  EXPECT_EQ(node(cM1)->pos(), before);
+
+  QTest::mouseClick(poster, Qt::LeftButton);
+  ASSERT_EQ(mEditor->graph()->getAllNodes().size(), 6);
+  OvQGraphNode* added = node(hexId(0xa9));
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(added->getParams().shapeParams.text, "Poster");
+  EXPECT_EQ(added->pos(),
+            mEditor->view()->toLocalScenePos(mEditor->view()->mapToGlobal(mEditor->view()->rect().center())));
+}
+
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, ColoursReachShownNodesAndTheTemplates)
+{
+  fillTwoConditionsThreeMaterials();
+  mEditor->open(mAction);
+  const QColor dark(20, 30, 90);
+  const QColor light(240, 230, 160);
+  mEditor->setConditionColor(dark);
+  mEditor->setLearningMaterialColor(light);
+  mEditor->setGraphEditorBackgroundColor(light);
+
+  const OvQGraphNode::ShapeParams& c1 = node(cC1)->getParams().shapeParams;
+  EXPECT_EQ(c1.fillColor, dark);
+  EXPECT_EQ(c1.selectedFillColor, dark);
+  EXPECT_EQ(c1.borderColor, dark.darker(200));
+  EXPECT_EQ(c1.textColor, QColor(Qt::white));
+  const OvQGraphNode::Params& m1 = node(cM1)->getParams();
+  EXPECT_EQ(m1.shapeParams.fillColor, light);
+  EXPECT_EQ(m1.shapeParams.textColor, QColor(Qt::black));
+  EXPECT_EQ(m1.tooltipParams.fillColor, light.lighter(125));
+  EXPECT_EQ(mEditor->view()->backgroundBrush(), QBrush(light));
+
+  // Nodes made afterwards take the template: the fill and text, not the darker border.
+  const QString later = hexId(0xc9);
+  mat()->setConditionNode(later, cVisual);
+  const OvQGraphNode::ShapeParams& made = node(later)->getParams().shapeParams;
+  EXPECT_EQ(made.fillColor, dark);
+  EXPECT_EQ(made.textColor, QColor(Qt::white));
+  EXPECT_EQ(made.borderColor, QColor(Qt::black));
+}
+
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, TheEditedMaterializationGoesOutInTheActionsContent)
+{
+  mEditor->open(mAction);
+  ModalAnswer dialog(
+      [&](QWidget* w) {
+        clickValue(w, 1, "Hearing_impairment");
+        pressButton(w, "mOkButton");
+      },
+      "Talvessa::TvsQLAMConditionsEditorDialog");
+  MenuAnswer menu("Create Condition");
+  driver().rightClick(QPoint(60, 80));
+  ASSERT_TRUE(dialog.shown());
+  mat()->setLearningMaterialNode(cM2, "Poster", "A poster", {"Reading"}, {});
+  ASSERT_EQ(mat()->getConditionNodes().size(), 1);
+  const QString condition = mat()->getConditionNodes()[0].id;
+  mEditor->rearrangeGraph();
+  driver().rightDrag(driver().at(node(condition)), driver().at(node(cM2)));
+  ASSERT_EQ(materializationEdgeIds(mat()), QStringList{"1"});
+
+  // The browser's list request of the construction may still be on its way.
+  ASSERT_TRUE(mServer.waitForRequests(1, 3000));
+  mServer.clearRequests();
+  model()->commit<TvsQLearningAction>(mAction->getIdentifier(), false);
+  ASSERT_TRUE(mServer.waitForRequests(1, 3000));
+  ASSERT_EQ(mServer.requestCount(), 1);
+  const TvsTestContentServer::ReceivedRequest request = mServer.requests().at(0);
+  EXPECT_EQ(request.method, "POST");
+  const QJsonObject sent = request.jsonObject().value("learning_action_materialization").toObject();
+  const QJsonObject graph =
+      QJsonDocument::fromJson(QByteArray::fromBase64(sent.value("content").toString().toLatin1())).object();
+  QStringList vertices;
+  for (const QJsonValue& vertex : graph.value("vertices").toArray()) {
+    vertices.append(vertex.toObject().value("_id").toString());
+    if (vertex.toObject().value("_id").toString() == condition)
+      EXPECT_EQ(vertex.toObject().value("conditions").toArray(),
+                mEditor->buildConditionsArray({{"Global_disabilities", {"Hearing_impairment"}}}));
+  }
+  vertices.sort();
+  QStringList expected{condition, cM2};
+  expected.sort();
+  EXPECT_EQ(vertices, expected);
+  const QJsonArray edges = graph.value("edges").toArray();
+  ASSERT_EQ(edges.size(), 1);
+  EXPECT_EQ(edges[0].toObject().value("_outV").toString(), condition);
+  EXPECT_EQ(edges[0].toObject().value("_inV").toString(), cM2);
+}
+
+} // namespace
+
+namespace {
+
+// The identifier generator may repeat itself; a new condition must then not take over the
+// condition that already holds the identifier.
+class RepeatingEditor : public EditorProbe
+{
+public:
+  using EditorProbe::EditorProbe;
+  mutable QStringList mDraws;
+
+protected:
+  QString drawNodeIdentifier() const override { return mDraws.isEmpty() ? QString() : mDraws.takeFirst(); }
+};
+
+TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, ANewConditionNeverTakesAnIdentifierInUse)
+{
+  mat()->setConditionNode(cC1, cVisual);
+  mat()->setLearningMaterialNode(cM1, "Song", "A song", {"Audio"}, {});
+  RepeatingEditor editor(model(), nullptr);
+  editor.resize(900, 600);
+  editor.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+  editor.open(mAction);
+  editor.mDraws = QStringList{cC1, cM1, cC2};
+
+  ModalAnswer dialog([](QWidget* w) { pressButton(w, "mCancelButton"); }, "Talvessa::TvsQLAMConditionsEditorDialog");
+  MenuAnswer menu("Create Condition");
+  ViewDriver(editor.view()).rightClick(QPoint(20, 20));
+  ASSERT_TRUE(dialog.shown());
+  EXPECT_TRUE(editor.mDraws.isEmpty());
+  const QList<Materialization::ConditionNode> conditions = mat()->getConditionNodes();
+  ASSERT_EQ(conditions.size(), 2);
+  EXPECT_EQ(conditions[0].id, cC1);
+  EXPECT_EQ(conditions[0].conditions, cVisual);
+  EXPECT_EQ(conditions[1].id, cC2);
+  EXPECT_EQ(editor.graph()->getAllNodes().size(), 3);
+  editor.open(nullptr);
+}
+
+} // namespace

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "LearningActionMaterializationEditor/TvsLearningActionMaterializationEditorExport.h"
+
+#include <QDialog>
+#include <QList>
+
+class QJsonArray;
+
+namespace Ui {
+class TvsQLAMConditionsEditorDialog;
+}
+
+namespace Talvessa {
+
+class TvsQLAMConditionWidget;
+
+// Shows the condition array of one condition vertex ([{"type", "values"}]) as check marks in
+// five category panels and gives back the array of what is checked. The panels are children
+// of the dialog. GUI thread only; run modally by its owner.
+class TVS_LAM_EDITOR_API TvsQLAMConditionsEditorDialog : public QDialog
+{
+  Q_OBJECT
+
+public:
+  explicit TvsQLAMConditionsEditorDialog(QWidget* parent);
+  ~TvsQLAMConditionsEditorDialog() override;
+
+  // Entries of an unknown category are ignored; of two entries of one category the later
+  // one counts; a category not given ends up with nothing checked.
+  void edit(const QJsonArray& conditions);
+  // Categories in panel order; those with nothing checked are left out.
+  QJsonArray getResult() const;
+
+protected slots:
+  void okButtonClicked();
+  void cancelButtonClicked();
+  void helpButtonClicked();
+
+private:
+  Ui::TvsQLAMConditionsEditorDialog* mUi;
+  QList<TvsQLAMConditionWidget*> mConditionWidgets;
+};
+
+} // namespace Talvessa

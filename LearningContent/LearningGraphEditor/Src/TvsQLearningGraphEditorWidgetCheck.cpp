@@ -1,0 +1,151 @@
+// The check of the edited graph: every learning objective holds a learning activity, and
+// every such activity has an execution with at least one vertex.
+
+#include "LearningGraphEditor/TvsQLearningGraphEditorWidget.h"
+
+#include "Core/TvsQLearningContentDataModel.h"
+
+#include <QByteArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <iostream>
+
+using namespace Talvessa;
+
+namespace {
+
+const QString cQuote = QStringLiteral("'");
+
+// The vertices of an action's execution: its materialization's graph document, Base64 text
+// under "content". Anything that does not decode or parse has no vertex.
+QList<QVariant> executionVertices(const QMap<QString, QVariant>& action)
+{
+  const QVariantMap materialization = action.value(QStringLiteral("learning_action_materialization")).toMap();
+  const QByteArray content = QByteArray::fromBase64(materialization.value(QStringLiteral("content")).toByteArray());
+  const QJsonObject document = QJsonDocument::fromJson(content).object();
+  return document.toVariantMap().value(QStringLiteral("vertices")).toList();
+}
+
+} // namespace
+
+void TvsQLearningGraphEditorWidget::checkGraphButtonClickedSlot()
+{
+  std::cout << "Checking Graph" << std::endl;
+  if (mLearningGraph == nullptr)
+    return;
+  QJsonObject graph = mLearningGraph->getData();
+  if (checkLGValidity(graph)) {
+    emit notifyInformation(tr("The Learning Scenario ") + cQuote + mLearningGraph->getName() + cQuote +
+                           tr(" is valid"));
+    graph.insert(QStringLiteral("Availability"), QStringLiteral("Completed"));
+  } else {
+    graph.insert(QStringLiteral("Availability"), QStringLiteral("Draft"));
+  }
+  mLearningGraph->setData(graph);
+}
+
+bool TvsQLearningGraphEditorWidget::checkLGValidity(const QJsonObject& graph)
+{
+  // Belong to this run only; nothing reads them afterwards.
+  QStringList paTypes;
+  QList<QMap<QString, QVariant>> actions;
+  const QList<QVariant> vertices = graph.toVariantMap().value(QStringLiteral("vertices")).toList();
+  for (const QVariant& vertex : vertices) {
+    const QVariantMap map = vertex.toMap();
+    if (map.value(QStringLiteral("type")).toString() != QStringLiteral("SLA"))
+      continue;
+    if (!checkSLAValidity(map.value(QStringLiteral("_id")).toString(), paTypes, actions))
+      return false;
+  }
+  return true;
+}
+
+bool TvsQLearningGraphEditorWidget::checkSLAValidity(const QString& id, QStringList& paTypes,
+                                                     QList<QMap<QString, QVariant>>& actions)
+{
+  auto* store = mDataModel != nullptr ? mDataModel->getStore<TvsQSmartLearningAtom>() : nullptr;
+  TvsQSmartLearningAtom* atom = store != nullptr ? store->getLocalCopy(id) : nullptr;
+  if (atom == nullptr)
+    return false;
+  const QVariantMap data = atom->getData().toVariantMap();
+  const QList<QVariant> records = data.value(QStringLiteral("LEARNING_ACTIONS")).toList();
+  if (records.isEmpty()) {
+    emit notifyInformation(tr("The Learning Objective ") + cQuote + data.value(QStringLiteral("SLA_NAME")).toString() +
+                           cQuote + tr(" must contain a Learning Activity to be valid"));
+    return false;
+  }
+  for (const QVariant& record : records)
+    if (!checkLAValidity(record.toMap().value(QStringLiteral("_id")).toString(), paTypes, actions))
+      return false;
+  return true;
+}
+
+bool TvsQLearningGraphEditorWidget::checkLAValidity(const QString& id, QStringList&,
+                                                    QList<QMap<QString, QVariant>>& actions)
+{
+  auto* store = mDataModel != nullptr ? mDataModel->getStore<TvsQLearningAction>() : nullptr;
+  TvsQLearningAction* action = store != nullptr ? store->getLocalCopy(id) : nullptr;
+  if (action == nullptr)
+    return false;
+  const QVariantMap data = action->getData().toVariantMap();
+  actions.append(data);
+  if (executionVertices(data).isEmpty()) {
+    emit notifyInformation(tr("The Learning Activity ") + cQuote + data.value(QStringLiteral("name")).toString() +
+                           cQuote + tr(" must contain an execution to be valid"));
+    return false;
+  }
+  return true;
+}
+
+QList<QVariant> TvsQLearningGraphEditorWidget::getPAconditionlist(const QList<QVariant>& vertices)
+{
+  QList<QVariant> values;
+  for (const QVariant& vertex : vertices) {
+    const QVariantMap map = vertex.toMap();
+    if (map.value(QStringLiteral("type")).toString() != QStringLiteral("CONDITION"))
+      continue;
+    for (const QVariant& condition : map.value(QStringLiteral("conditions")).toList()) {
+      const QVariantMap entry = condition.toMap();
+      if (entry.value(QStringLiteral("type")).toString() != QStringLiteral("Actuator"))
+        continue;
+      for (const QVariant& value : entry.value(QStringLiteral("values")).toList())
+        if (!values.contains(value))
+          values.append(value);
+    }
+  }
+  return values;
+}
+
+void TvsQLearningGraphEditorWidget::extractPATypeFromMaterializationCondition(QStringList& types,
+                                                                              const QList<QVariant>& vertices)
+{
+  for (const QVariant& value : getPAconditionlist(vertices)) {
+    const QString text = value.toString();
+    if (!types.contains(text, Qt::CaseSensitive))
+      types.append(text);
+  }
+}
+
+bool TvsQLearningGraphEditorWidget::isPATypeInLearningActionMaterialization(QStringList& requiredTypes,
+                                                                            const QMap<QString, QVariant>& action)
+{
+  const QString name = action.value(QStringLiteral("name")).toString();
+  const QList<QVariant> values = getPAconditionlist(executionVertices(action));
+  if (values.isEmpty()) {
+    emit notifyInformation(tr("The Learning Activity ") + cQuote + name + cQuote +
+                           tr(" execution must contain a PA condition to be valid"));
+    return false;
+  }
+  QStringList texts;
+  for (const QVariant& value : values)
+    texts.append(value.toString());
+  for (const QString& type : requiredTypes) {
+    if (!texts.contains(type, Qt::CaseSensitive)) {
+      emit notifyInformation(tr("The Learning Activity ") + cQuote + name + cQuote +
+                             tr(" execution must contain a condition ") + cQuote + type + cQuote + tr(" to be valid"));
+      return false;
+    }
+  }
+  return true;
+}

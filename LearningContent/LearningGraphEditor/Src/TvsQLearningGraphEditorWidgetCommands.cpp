@@ -1,0 +1,205 @@
+// The tool-button commands: new graph, open dialog, saving on the server and in files,
+// metadata and help.
+
+#include "LearningGraphEditor/TvsQLearningGraphEditorWidget.h"
+
+#include "Core/TvsQLearningContentDataModel.h"
+#include "EditionToolsCommon/TvsQDataElementListDialog.h"
+#include "EditionToolsCommon/TvsQMetadataEditorDialog.h"
+#include "LearningGraphEditor/Src/TvsQLearningGraphEditorWidgetForm.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QToolTip>
+
+using namespace Talvessa;
+
+namespace {
+
+const char* const cOpenRequestReceivedSignature =
+    "openRequestReceived(const TvsQLearningGraph*, const RequestMetaData&)";
+const char* const cLearningGraphCommitedSignature =
+    "learningGraphCommited(const TvsQLearningGraph*, const RequestMetaData&)";
+const char* const cAddElementSignature = "addElement(const TvsQDataElement*, const RequestMetaData&)";
+
+} // namespace
+
+void TvsQLearningGraphEditorWidget::newButtonClickedSlot()
+{
+  if (mLearningGraph != nullptr && mDataModel != nullptr &&
+      mDataModel->hasLocalChanges<TvsQLearningGraph>(mLearningGraph->getIdentifier()) &&
+      !promptSave(tr("Learning Scenario"), mLearningGraph->getName()))
+    return;
+  createNew();
+}
+
+void TvsQLearningGraphEditorWidget::openButtonClickedSlot()
+{
+  if (mDataModel == nullptr)
+    return;
+  auto* store = mDataModel->getStore<TvsQLearningGraph>();
+  if (store == nullptr)
+    return;
+  const QMetaMethod openReceived = getMetaMethod(this, cOpenRequestReceivedSignature);
+  // An open still waiting for its answer is no longer followed. A save waiting for its
+  // reply still is: its outcome must reach the user.
+  disconnect(mDataModel, store->updatedSignal, this, openReceived);
+
+  TvsQDataElementListDialog dialog(this);
+  TvsQDataElementListWidget* list = dialog.getListWidget();
+  connect(list, &TvsQDataElementListWidget::refreshRequested, this,
+          &TvsQLearningGraphEditorWidget::refreshLearningGraphBrowser);
+  const QMetaMethod addElement = getMetaMethod(list, cAddElementSignature);
+  connect(mDataModel, store->anonymousUpdatedSignal, list, addElement);
+
+  dialog.setWindowTitle(tr("Learning Scenarios"));
+  list->setTitle(tr("Select a Learning Scenario: "));
+  list->setWidgetButtonsCaption(tr("Open"));
+  list->setWidgetButtonsTooltip(tr("Open this Learning Scenario in the editor."));
+  list->setRefreshButtonTooltip(tr("Refresh the list of Learning Scenarios."));
+  list->setSearchBarTooltip(tr("Type in a text to filter Learning Scenarios by name."));
+  list->setHelpButtonTooltip(tr("This is the list of all Learning Scenarios currently stored on the server. Hover "
+                                "over one and click Open to open it in the editor."));
+  list->refreshList();
+
+  if (dialog.exec() == QDialog::Accepted) {
+    if (const TvsQDataElement* selection = dialog.getSelection())
+      emit specificContentEditionRequested(this, selection->getIdentifier());
+  }
+  disconnect(list, &TvsQDataElementListWidget::refreshRequested, this,
+             &TvsQLearningGraphEditorWidget::refreshLearningGraphBrowser);
+  disconnect(mDataModel, store->anonymousUpdatedSignal, list, addElement);
+  connect(mDataModel, store->updatedSignal, this, openReceived);
+}
+
+void TvsQLearningGraphEditorWidget::refreshLearningGraphBrowser()
+{
+  if (mDataModel != nullptr)
+    mDataModel->requestAll<TvsQLearningGraph>();
+}
+
+void TvsQLearningGraphEditorWidget::openFileButtonClickedSlot()
+{
+  QFileDialog dialog(this, QString(), QString(), QString());
+  // The dialog checks a typed name: only an existing file is accepted.
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setNameFilters({tr("GRAPHSON files (*.graphson)"), tr("JSON files (*.json)")});
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    return;
+  const QString path = dialog.selectedFiles().first();
+  const TvsRetCode code = loadGraphFromFile(path);
+  if (code != RET_SUCCESS)
+    emit notifyInformation(tr("FAILURE: ") + path + tr(" could not be opened as a Learning Scenario (code ") +
+                           QString::number(int(code)) + QStringLiteral(")"));
+}
+
+TvsRetCode TvsQLearningGraphEditorWidget::loadGraphFromFile(const QString& pPath)
+{
+  QFile file(pPath);
+  if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    return RET_FILE_ERROR;
+  const QByteArray bytes = file.readAll();
+  file.close();
+  QJsonParseError error;
+  const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+  if (error.error != QJsonParseError::NoError)
+    return RET_PARSE_ERROR;
+  if (mDataModel == nullptr)
+    return RET_FAILURE;
+  TvsQLearningGraph* graph = mDataModel->createLocalCopyFromDocument<TvsQLearningGraph>(document);
+  if (graph == nullptr)
+    return RET_FAILURE;
+  mContentId = graph->getIdentifier();
+  edit(graph);
+  return RET_SUCCESS;
+}
+
+void TvsQLearningGraphEditorWidget::saveFileButtonClickedSlot()
+{
+  const QString proposed = mLearningGraph != nullptr ? mLearningGraph->getName() : QString();
+  const QString path = QFileDialog::getSaveFileName(this, tr("Save File"), proposed,
+                                                    tr("GRAPHSON files (*.graphson)") + QStringLiteral(";;") +
+                                                        tr("JSON files (*.json)"));
+  if (path.isEmpty() || mLearningGraph == nullptr)
+    return;
+  const TvsRetCode code = saveGraphToFile(path);
+  if (code != RET_SUCCESS)
+    emit notifyInformation(tr("FAILURE: ") + mLearningGraph->getName() + tr(" has not been saved to ") + path +
+                           tr(" (code ") + QString::number(int(code)) + QStringLiteral(")"));
+}
+
+TvsRetCode TvsQLearningGraphEditorWidget::saveGraphToFile(const QString& pPath)
+{
+  if (mLearningGraph == nullptr)
+    return RET_NO_ELEMENT;
+  return writeJsonToFile(pPath, QJsonDocument(mLearningGraph->getData()));
+}
+
+void TvsQLearningGraphEditorWidget::followCommits(bool follow)
+{
+  auto* store = mDataModel != nullptr ? mDataModel->getStore<TvsQLearningGraph>() : nullptr;
+  if (store == nullptr)
+    return;
+  const QMetaMethod slot = getMetaMethod(this, cLearningGraphCommitedSignature);
+  // Never more than one connection, so that one reply gives one notice.
+  disconnect(mDataModel, store->commitedSignal, this, slot);
+  if (follow)
+    connect(mDataModel, store->commitedSignal, this, slot);
+}
+
+void TvsQLearningGraphEditorWidget::saveButtonClickedSlot()
+{
+  if (mLearningGraph == nullptr || mDataModel == nullptr)
+    return;
+  auto* store = mDataModel->getStore<TvsQLearningGraph>();
+  if (store == nullptr)
+    return;
+  const QString id = mLearningGraph->getIdentifier();
+  mDataModel->commit<TvsQLearningGraph>(id, false);
+  // Only a commit that went out gets a reply: the editor follows the committed signal for
+  // that graph alone, and a save that sent nothing leaves nothing waiting.
+  if (store->isCommitInFlight(id)) {
+    mSavesAwaitingReply.insert(id);
+    followCommits(true);
+  }
+}
+
+void TvsQLearningGraphEditorWidget::save()
+{
+  if (mLearningGraph != nullptr && mDataModel != nullptr)
+    mDataModel->commit<TvsQLearningGraph>(mLearningGraph->getIdentifier(), false);
+}
+
+void TvsQLearningGraphEditorWidget::learningGraphCommited(const TvsQLearningGraph* pLearningGraph,
+                                                          const RequestMetaData& pRequestMetaData)
+{
+  // Another graph's commit (from another editor, or a save() of the application) is not
+  // this editor's to report.
+  if (pLearningGraph == nullptr || !mSavesAwaitingReply.contains(pLearningGraph->getIdentifier()))
+    return;
+  const QString id = pLearningGraph->getIdentifier();
+  // The first reply ends the wait: a second press before it gives no second notice.
+  mSavesAwaitingReply.remove(id);
+  if (mSavesAwaitingReply.isEmpty())
+    followCommits(false);
+  // The name is that of the graph saved, which the editor may have left since.
+  const QString name = pLearningGraph->getName();
+  emit notifyInformation(pRequestMetaData.success
+                             ? tr("SUCCESS: ") + name + tr(" has been successfully saved on server")
+                             : tr("FAILURE: ") + name + tr(" has not been saved on server"));
+}
+
+void TvsQLearningGraphEditorWidget::metadataButtonClickedSlot()
+{
+  TvsQMetadataEditorDialog dialog(mLearningGraph, this);
+  dialog.setWindowTitle(QStringLiteral("Metadata edition"));
+  dialog.exec();
+}
+
+void TvsQLearningGraphEditorWidget::helpButtonClickedSlot()
+{
+  QToolTip::showText(mapToGlobal(mUi->mHelpButton->pos()), mUi->mHelpButton->toolTip());
+}

@@ -1,0 +1,588 @@
+// Opening a learning graph, drawing it, and keeping the drawing and the graph in step.
+
+#include "LearningGraphEditor/TvsQLearningGraphEditorWidget.h"
+
+#include "Core/TvsQLearningContentDataModel.h"
+#include "LearningGraphEditor/Src/TvsGraphItemData.h"
+#include "LearningGraphEditor/Src/TvsQLearningGraphEditorWidgetForm.h"
+
+#include "PropertyEditors/OvStyleParameters.h"
+#include "QGraphEditor/OvQGraph.h"
+#include "QGraphEditor/OvQGraphEdge.h"
+
+#include <QBrush>
+#include <QInputDialog>
+
+#include <cmath>
+
+using namespace Talvessa;
+using OvApplication::OvQGraphEdge;
+using OvApplication::OvQGraphNode;
+
+namespace {
+
+const char* const cOpenRequestReceivedSignature =
+    "openRequestReceived(const TvsQLearningGraph*, const RequestMetaData&)";
+const char* const cSmartLearningAtomLoadedSignature =
+    "smartLearningAtomLoaded(const TvsQSmartLearningAtom*, const RequestMetaData&)";
+
+constexpr double cTwoPi = 6.283185307179586;
+
+QVariantMap nodeData(const QString& type, const QString& id, const QString& name, bool loading)
+{
+  QVariantMap data;
+  data.insert(GraphItemData::type(), type);
+  data.insert(GraphItemData::id(), id);
+  data.insert(GraphItemData::name(), name);
+  data.insert(GraphItemData::loading(), loading);
+  return data;
+}
+
+QString weightLabel(float weight)
+{
+  return QString::number(double(weight), 'g', 6);
+}
+
+// Position i of n (counted from 1) on the ellipse of radii rx, ry around the centre, each
+// coordinate truncated toward zero.
+QPoint ellipsePosition(const QPointF& centre, double rx, double ry, int i, int n)
+{
+  const double angle = i * cTwoPi / n;
+  return QPoint(int(centre.x() + rx * std::cos(angle)), int(centre.y() + ry * std::sin(angle)));
+}
+
+} // namespace
+
+void TvsQLearningGraphEditorWidget::initialize(const QString& pContentId)
+{
+  if (pContentId.isEmpty())
+    createNew();
+  else
+    open(pContentId);
+}
+
+void TvsQLearningGraphEditorWidget::open(const QString& pContentId)
+{
+  mContentId = pContentId;
+  if (mDataModel == nullptr)
+    return;
+  auto* store = mDataModel->getStore<TvsQLearningGraph>();
+  if (store == nullptr)
+    return;
+  connect(mDataModel, store->updatedSignal, this, getMetaMethod(this, cOpenRequestReceivedSignature));
+  mDataModel->request<TvsQLearningGraph>(pContentId, false);
+}
+
+void TvsQLearningGraphEditorWidget::openRequestReceived(const TvsQLearningGraph* pLearningGraph, const RequestMetaData&)
+{
+  auto* store = mDataModel->getStore<TvsQLearningGraph>();
+  if (store != nullptr)
+    disconnect(mDataModel, store->updatedSignal, this, getMetaMethod(this, cOpenRequestReceivedSignature));
+  if (pLearningGraph == nullptr || store == nullptr)
+    return;
+  edit(store->getLocalCopy(pLearningGraph->getIdentifier()));
+}
+
+void TvsQLearningGraphEditorWidget::edit(TvsQLearningGraph* pGraph)
+{
+  if (pGraph == nullptr || pGraph->getIdentifier() != mContentId)
+    return;
+  clear();
+  mLearningGraph = pGraph;
+  mContentId = pGraph->getIdentifier();
+
+  using Self = TvsQLearningGraphEditorWidget;
+  connect(pGraph, &TvsQDataElement::nameChanged, this, &Self::learningGraphNameChanged);
+  connect(pGraph, &TvsQLearningGraph::descriptionChanged, this, &Self::learningGraphDescriptionChanged);
+  connect(pGraph, &TvsQLearningGraph::nodeAdded, this, &Self::learningGraphNodeAdded);
+  connect(pGraph, &TvsQLearningGraph::nodeUpdated, this, &Self::learningGraphNodeUpdated);
+  connect(pGraph, &TvsQLearningGraph::nodeRemoved, this, &Self::learningGraphNodeRemoved);
+  connect(pGraph, &TvsQLearningGraph::edgeAdded, this, &Self::learningGraphEdgeAdded);
+  connect(pGraph, &TvsQLearningGraph::edgeUpdated, this, &Self::learningGraphEdgeUpdated);
+  connect(pGraph, &TvsQLearningGraph::edgeRemoved, this, &Self::learningGraphEdgeRemoved);
+  auto* atoms = mDataModel->getStore<TvsQSmartLearningAtom>();
+  const QMetaMethod loaded = getMetaMethod(this, cSmartLearningAtomLoadedSignature);
+  if (atoms != nullptr) {
+    // One connection, however often graphs are opened in this editor.
+    disconnect(mDataModel, atoms->updatedSignal, this, loaded);
+    connect(mDataModel, atoms->updatedSignal, this, loaded);
+  }
+
+  mUi->mNameBox->show();
+  const QString name = pGraph->getName();
+  mUi->mNameWidget->setLabel(name);
+  mUi->mDescriptionWidget->setLabel(pGraph->getDescription());
+  emit widgetNameChangeRequested(this, name + tr(" (Learning Scenario)"));
+
+  const QPointF centre = viewCentre();
+  QMap<QString, OvQGraphNode*> drawn;
+  drawLearningGoals(centre, drawn);
+  drawSmartLearningAtoms(centre, drawn);
+  // Cached atoms answer inside the call and may end the list; the copy keeps the walk whole.
+  const QStringList loading = mLoadingSmartLearningAtomIds;
+  for (const QString& id : loading)
+    mDataModel->request<TvsQSmartLearningAtom>(id, false);
+  // A cached answer may have replaced the graph (another open's reply): draw edges only when
+  // it is still the one shown.
+  if (mLearningGraph == pGraph)
+    drawEdges(drawn);
+}
+
+QPointF TvsQLearningGraphEditorWidget::viewCentre() const
+{
+  const OvApplication::OvQGraphEditorView* view = mUi->mGraphEditorWidget;
+  return QPointF(view->mapToGlobal(QPoint(0, 0))) + QRectF(view->rect()).center();
+}
+
+void TvsQLearningGraphEditorWidget::drawLearningGoals(const QPointF& centre, QMap<QString, OvQGraphNode*>& drawn)
+{
+  const QList<TvsQLearningGraph::Node> goals = mLearningGraph->getLearningGoalNodes();
+  const int n = goals.size();
+  const double rx = n >= 2 ? mLearningGoalNodeParams.shapeParams.width : 0;
+  const double ry = n >= 2 ? mLearningGoalNodeParams.shapeParams.height : 0;
+  for (int i = 1; i <= n; ++i) {
+    const TvsQLearningGraph::Node& goal = goals[i - 1];
+    OvQGraphNode* node = mUi->mGraphEditorWidget->createNode(ellipsePosition(centre, rx, ry, i, n),
+                                                             nodeData(goal.type, goal.identifier, goal.label, false));
+    if (node == nullptr)
+      continue;
+    node->setup(mLearningGoalNodeParams);
+    node->getParams().shapeParams.text = goal.label;
+    drawn.insert(goal.identifier, node);
+  }
+}
+
+void TvsQLearningGraphEditorWidget::drawSmartLearningAtoms(const QPointF& centre, QMap<QString, OvQGraphNode*>& drawn)
+{
+  const QList<TvsQLearningGraph::Node> atoms = mLearningGraph->getSmartLearningAtomNodes();
+  const int m = atoms.size();
+  double rx = 0;
+  double ry = 0;
+  if (m >= 2) {
+    const OvQGraphNode::ShapeParams& goal = mLearningGoalNodeParams.shapeParams;
+    const OvQGraphNode::ShapeParams& atom = mSmartLearningAtomNodeParams.shapeParams;
+    rx = atom.width + std::floor(1.5 * goal.width + 0.5);
+    ry = atom.height + std::floor(1.5 * goal.height + 0.5);
+  }
+  for (int j = 1; j <= m; ++j) {
+    const TvsQLearningGraph::Node& vertex = atoms[j - 1];
+    const QPoint position = m >= 2 ? ellipsePosition(centre, rx, ry, j, m) : QPoint(int(centre.x()), int(centre.y()));
+    OvQGraphNode* node =
+        mUi->mGraphEditorWidget->createNode(position, nodeData(vertex.type, vertex.identifier, vertex.label, true));
+    if (node == nullptr)
+      continue;
+    node->setup(mSmartLearningAtomNodeParams);
+    node->getParams().shapeParams.text = tr("Loading...");
+    drawn.insert(vertex.identifier, node);
+    mLoadingSmartLearningAtomIds.append(vertex.identifier);
+  }
+}
+
+void TvsQLearningGraphEditorWidget::drawEdges(const QMap<QString, OvQGraphNode*>& drawn)
+{
+  const QList<TvsQLearningGraph::Edge> edges = mLearningGraph->getEdges();
+  for (const TvsQLearningGraph::Edge& edge : edges) {
+    OvQGraphNode* source = drawn.value(edge.sourceId, nullptr);
+    OvQGraphNode* target = drawn.value(edge.targetId, nullptr);
+    if (source != nullptr && target != nullptr)
+      drawEdge(edge.identifier, edge.weight, source, target);
+  }
+}
+
+OvQGraphEdge* TvsQLearningGraphEditorWidget::drawEdge(const QString& id, float weight, OvQGraphNode* source,
+                                                      OvQGraphNode* target)
+{
+  QVariantMap data;
+  data.insert(GraphItemData::id(), id);
+  data.insert(GraphItemData::weight(), weight);
+  OvQGraphEdge* edge = mUi->mGraphEditorWidget->createEdge(source, target, data);
+  if (edge != nullptr) {
+    edge->getParams().label = weightLabel(weight);
+    edge->refresh();
+  }
+  return edge;
+}
+
+void TvsQLearningGraphEditorWidget::followSmartLearningAtom(const QString& id, bool follow)
+{
+  auto* store = mDataModel != nullptr ? mDataModel->getStore<TvsQSmartLearningAtom>() : nullptr;
+  if (store == nullptr)
+    return;
+  TvsQSmartLearningAtom* atom = follow ? store->getLocalCopy(id) : store->findLocalCopy(id);
+  if (atom == nullptr)
+    return;
+  if (follow)
+    connect(atom, &TvsQDataElement::nameChanged, this, &TvsQLearningGraphEditorWidget::smartLearningAtomNameChanged,
+            Qt::UniqueConnection);
+  else
+    disconnect(atom, &TvsQDataElement::nameChanged, this, &TvsQLearningGraphEditorWidget::smartLearningAtomNameChanged);
+}
+
+void TvsQLearningGraphEditorWidget::learningGraphNameChanged(const TvsQDataElement* pSender, const QString&)
+{
+  if (pSender == nullptr || pSender != mLearningGraph)
+    return;
+  const QString name = mLearningGraph->getName();
+  mUi->mNameWidget->setLabel(name);
+  emit widgetNameChangeRequested(this, name + tr(" (Learning Scenario)"));
+}
+
+void TvsQLearningGraphEditorWidget::learningGraphDescriptionChanged(const TvsQLearningGraph* pSender, const QString&)
+{
+  if (pSender == nullptr || pSender != mLearningGraph)
+    return;
+  mUi->mDescriptionWidget->setLabel(mLearningGraph->getDescription());
+}
+
+void TvsQLearningGraphEditorWidget::learningGraphNodeAdded(const TvsQLearningGraph* pSender, const QString& pNodeId)
+{
+  if (pSender == nullptr || pSender != mLearningGraph)
+    return;
+  TvsQLearningGraph::Node vertex;
+  if (!mLearningGraph->getNode(pNodeId, vertex))
+    return;
+  QPoint position;
+  const bool askedFor = mNewNodePositions.contains(pNodeId);
+  if (askedFor)
+    position = mNewNodePositions.take(pNodeId);
+  else
+    position = viewCentre().toPoint();
+
+  OvQGraphNode* node = nullptr;
+  if (vertex.type == GraphItemData::smartLearningAtomType()) {
+    auto* store = mDataModel->getStore<TvsQSmartLearningAtom>();
+    TvsQSmartLearningAtom* atom = store != nullptr ? store->getLocalCopy(pNodeId) : nullptr;
+    if (atom == nullptr)
+      return;
+    const QString name = atom->getName();
+    node = mUi->mGraphEditorWidget->createNode(
+        position, nodeData(GraphItemData::smartLearningAtomType(), atom->getIdentifier(), name, false));
+    if (node != nullptr) {
+      followSmartLearningAtom(pNodeId, true);
+      node->setup(mSmartLearningAtomNodeParams);
+      node->getParams().shapeParams.text = name;
+    }
+  } else if (vertex.type == GraphItemData::learningGoalType()) {
+    node = mUi->mGraphEditorWidget->createNode(
+        position, nodeData(GraphItemData::learningGoalType(), pNodeId, vertex.label, false));
+    if (node != nullptr) {
+      node->setup(mLearningGoalNodeParams);
+      node->getParams().shapeParams.text = vertex.label;
+    }
+  }
+  if (node == nullptr)
+    return;
+  node->refresh();
+  if (askedFor)
+    editNode(node, position);
+}
+
+void TvsQLearningGraphEditorWidget::learningGraphNodeUpdated(const TvsQLearningGraph* pSender, const QString& pNodeId)
+{
+  if (pSender == nullptr || pSender != mLearningGraph)
+    return;
+  TvsQLearningGraph::Node vertex;
+  if (!mLearningGraph->getNode(pNodeId, vertex))
+    return;
+  OvQGraphNode* node = findNode(pNodeId);
+  if (node == nullptr)
+    return;
+  QVariantMap data = node->getData().toMap();
+  data.insert(GraphItemData::name(), vertex.label);
+  node->setData(data);
+  node->getParams().shapeParams.text = vertex.label;
+  node->refresh();
+}
+
+void TvsQLearningGraphEditorWidget::learningGraphNodeRemoved(const TvsQLearningGraph*, const QString& pNodeId)
+{
+  OvQGraphNode* node = findNode(pNodeId);
+  if (node == nullptr)
+    return;
+  const QVariantMap data = node->getData().toMap();
+  const QString id = data.value(GraphItemData::id()).toString();
+  if (data.value(GraphItemData::loading()).toBool()) {
+    mLoadingSmartLearningAtomIds.removeAll(id);
+    if (mLoadingSmartLearningAtomIds.isEmpty()) {
+      if (auto* atoms = mDataModel->getStore<TvsQSmartLearningAtom>())
+        disconnect(mDataModel, atoms->updatedSignal, this, getMetaMethod(this, cSmartLearningAtomLoadedSignature));
+    }
+  }
+  if (data.value(GraphItemData::type()).toString() == GraphItemData::smartLearningAtomType())
+    followSmartLearningAtom(id, false);
+  mUi->mGraphEditorWidget->getGraph()->removeNode(node);
+}
+
+void TvsQLearningGraphEditorWidget::learningGraphEdgeAdded(const TvsQLearningGraph* pSender, const QString& pEdgeId)
+{
+  if (pSender == nullptr || pSender != mLearningGraph)
+    return;
+  TvsQLearningGraph::Edge edge;
+  if (!mLearningGraph->getEdge(pEdgeId, edge))
+    return;
+  if (OvQGraphEdge* drawnEdge = findEdge(pEdgeId)) {
+    // The edge the user has just drawn: its weight dialog opens at the release point.
+    if (mNewEdgePositions.contains(pEdgeId))
+      editEdge(drawnEdge, mNewEdgePositions.take(pEdgeId));
+    return;
+  }
+  OvQGraphNode* source = findNode(edge.sourceId);
+  OvQGraphNode* target = findNode(edge.targetId);
+  if (source != nullptr && target != nullptr)
+    drawEdge(edge.identifier, edge.weight, source, target);
+}
+
+void TvsQLearningGraphEditorWidget::learningGraphEdgeUpdated(const TvsQLearningGraph* pSender, const QString& pEdgeId)
+{
+  if (pSender == nullptr || pSender != mLearningGraph)
+    return;
+  TvsQLearningGraph::Edge edge;
+  if (!mLearningGraph->getEdge(pEdgeId, edge))
+    return;
+  OvQGraphEdge* drawnEdge = findEdge(pEdgeId);
+  if (drawnEdge == nullptr)
+    return;
+  QVariantMap data = drawnEdge->getData().toMap();
+  data.insert(GraphItemData::weight(), edge.weight);
+  drawnEdge->setData(data);
+  drawnEdge->getParams().label = weightLabel(edge.weight);
+  drawnEdge->refresh();
+}
+
+void TvsQLearningGraphEditorWidget::learningGraphEdgeRemoved(const TvsQLearningGraph*, const QString& pEdgeId)
+{
+  if (OvQGraphEdge* edge = findEdge(pEdgeId))
+    mUi->mGraphEditorWidget->getGraph()->removeEdge(edge);
+}
+
+void TvsQLearningGraphEditorWidget::edgeCreatedSlot(OvQGraphEdge* pEdge)
+{
+  // The view's rubber-band edge comes without data; the edges drawn here carry theirs.
+  if (pEdge == nullptr || pEdge->getData().isValid())
+    return;
+  QVariantMap data;
+  data.insert(GraphItemData::id(), QString::number(createEdgeId()));
+  data.insert(GraphItemData::weight(), 1.0f);
+  pEdge->setData(data);
+}
+
+void TvsQLearningGraphEditorWidget::edgeConnectedSlot(OvQGraphEdge* pEdge, const QPoint& pGlobalMousePos)
+{
+  if (pEdge == nullptr)
+    return;
+  OvApplication::OvQGraph* graph = mUi->mGraphEditorWidget->getGraph();
+  if (pEdge->getSourceNode() == nullptr || pEdge->getTargetNode() == nullptr || mLearningGraph == nullptr) {
+    graph->removeEdge(pEdge);
+    return;
+  }
+  const QVariantMap data = pEdge->getData().toMap();
+  const QString id = data.value(GraphItemData::id()).toString();
+  const float weight = data.value(GraphItemData::weight()).toFloat();
+  const QString sourceId = pEdge->getSourceNode()->getData().toMap().value(GraphItemData::id()).toString();
+  const QString targetId = pEdge->getTargetNode()->getData().toMap().value(GraphItemData::id()).toString();
+  mNewEdgePositions.insert(id, pGlobalMousePos);
+  if (!mLearningGraph->setEdge(id, weight, sourceId, targetId)) {
+    mNewEdgePositions.remove(id);
+    graph->removeEdge(pEdge);
+  }
+}
+
+void TvsQLearningGraphEditorWidget::itemDoubleClickedSlot(QGraphicsItem* pItem, const QPoint& pGlobalMousePos)
+{
+  if (pItem == nullptr)
+    return;
+  if (auto* edge = dynamic_cast<OvQGraphEdge*>(pItem)) {
+    editEdge(edge, pGlobalMousePos);
+    return;
+  }
+  auto* node = dynamic_cast<OvQGraphNode*>(pItem);
+  if (node == nullptr)
+    return;
+  const QVariantMap data = node->getData().toMap();
+  if (data.value(GraphItemData::loading()).toBool())
+    return;
+  const QString type = data.value(GraphItemData::type()).toString();
+  if (type == GraphItemData::smartLearningAtomType())
+    emit contentEditionRequested(DT_SMART_LEARNING_ATOM, data.value(GraphItemData::id()).toString());
+  else if (type == GraphItemData::learningGoalType())
+    editNode(node, pGlobalMousePos);
+}
+
+void TvsQLearningGraphEditorWidget::editNode(OvQGraphNode* pNode, const QPoint& pGlobalMousePos)
+{
+  if (pNode == nullptr || mLearningGraph == nullptr)
+    return;
+  const QVariantMap data = pNode->getData().toMap();
+  if (data.value(GraphItemData::loading()).toBool())
+    return;
+  // The node may go while the dialog runs: only its identity is used afterwards.
+  const QString type = data.value(GraphItemData::type()).toString();
+  const QString id = data.value(GraphItemData::id()).toString();
+  const QString text = pNode->getParams().shapeParams.text;
+  TvsQLearningGraph* graph = mLearningGraph;
+
+  QInputDialog dialog(this);
+  dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setGeometry(int(float(pGlobalMousePos.x()) - 100.0f), int(float(pGlobalMousePos.y()) - 50.0f), 200, 100);
+  dialog.setWindowTitle(tr("Node settings"));
+  dialog.setLabelText(tr("Name"));
+  dialog.setTextValue(text.isEmpty() ? tr("Enter name") : text);
+  if (dialog.exec() != QDialog::Accepted || mLearningGraph != graph)
+    return;
+  const QString name = dialog.textValue();
+  if (type == GraphItemData::learningGoalType()) {
+    mLearningGraph->setLearningGoalNode(name, id);
+  } else if (type == GraphItemData::smartLearningAtomType()) {
+    auto* store = mDataModel->getStore<TvsQSmartLearningAtom>();
+    if (TvsQSmartLearningAtom* atom = store != nullptr ? store->getLocalCopy(id) : nullptr)
+      atom->setName(name);
+  }
+}
+
+void TvsQLearningGraphEditorWidget::editEdge(OvQGraphEdge* pEdge, const QPoint& pGlobalMousePos)
+{
+  if (pEdge == nullptr || mLearningGraph == nullptr)
+    return;
+  const QString label = pEdge->getParams().label;
+  const QString id = pEdge->getData().toMap().value(GraphItemData::id()).toString();
+  TvsQLearningGraph* graph = mLearningGraph;
+
+  QInputDialog dialog(this);
+  dialog.setInputMode(QInputDialog::DoubleInput);
+  dialog.setGeometry(int(float(pGlobalMousePos.x()) - 50.0f), int(float(pGlobalMousePos.y()) - 50.0f), 100, 100);
+  dialog.setWindowTitle(tr("Edge settings"));
+  dialog.setLabelText(tr("Weight"));
+  dialog.setDoubleRange(0.0, 1.0);
+  dialog.setDoubleValue(label.isEmpty() ? 1.0 : double(label.toFloat()));
+  if (dialog.exec() != QDialog::Accepted || mLearningGraph != graph)
+    return;
+  mLearningGraph->setEdgeValue(id, float(dialog.doubleValue()));
+}
+
+OvQGraphEdge* TvsQLearningGraphEditorWidget::findEdge(const QString& pId)
+{
+  for (OvQGraphEdge* edge : mUi->mGraphEditorWidget->getGraph()->getAllEdges())
+    if (edge->getData().toMap().value(GraphItemData::id()).toString() == pId)
+      return edge;
+  return nullptr;
+}
+
+OvQGraphNode* TvsQLearningGraphEditorWidget::findNode(const QString& pId)
+{
+  return mUi->mGraphEditorWidget->getGraph()->findNode(pId);
+}
+
+void TvsQLearningGraphEditorWidget::smartLearningAtomLoaded(const TvsQSmartLearningAtom* pSLA, const RequestMetaData&)
+{
+  if (pSLA == nullptr)
+    return;
+  const QString id = pSLA->getIdentifier();
+  if (mLoadingSmartLearningAtomIds.contains(id)) {
+    mLoadingSmartLearningAtomIds.removeAll(id);
+    auto* store = mDataModel->getStore<TvsQSmartLearningAtom>();
+    TvsQSmartLearningAtom* copy = store != nullptr ? store->getLocalCopy(id) : nullptr;
+    if (copy != nullptr) {
+      const QString name = copy->getName();
+      for (OvQGraphNode* node : mUi->mGraphEditorWidget->getGraph()->getAllNodes()) {
+        QVariantMap data = node->getData().toMap();
+        if (data.value(GraphItemData::id()).toString() != id ||
+            data.value(GraphItemData::type()).toString() != GraphItemData::smartLearningAtomType())
+          continue;
+        followSmartLearningAtom(id, true);
+        data.insert(GraphItemData::loading(), false);
+        data.insert(GraphItemData::name(), name);
+        node->setData(data);
+        const QSize size = node->getParams().shapeParams.size();
+        node->getParams().shapeParams.text = name;
+        // A label that keeps the node's size leaves its edges where they are: repainting the
+        // node is enough, and spares a large graph's edges a refresh per arriving atom.
+        if (node->getParams().shapeParams.size() == size)
+          node->update();
+        else
+          node->refresh();
+      }
+    }
+  }
+  if (mLoadingSmartLearningAtomIds.isEmpty()) {
+    if (auto* atoms = mDataModel->getStore<TvsQSmartLearningAtom>())
+      disconnect(mDataModel, atoms->updatedSignal, this, getMetaMethod(this, cSmartLearningAtomLoadedSignature));
+  }
+}
+
+void TvsQLearningGraphEditorWidget::smartLearningAtomNameChanged(const TvsQDataElement* pSender, const QString&)
+{
+  if (pSender == nullptr || mLearningGraph == nullptr)
+    return;
+  const auto* atom = qobject_cast<const TvsQSmartLearningAtom*>(pSender);
+  if (atom == nullptr)
+    return;
+  const QString id = atom->getIdentifier();
+  for (OvQGraphNode* node : mUi->mGraphEditorWidget->getGraph()->getAllNodes()) {
+    const QVariantMap data = node->getData().toMap();
+    if (data.value(GraphItemData::id()).toString() == id &&
+        data.value(GraphItemData::type()).toString() == GraphItemData::smartLearningAtomType()) {
+      mLearningGraph->setSmartLearningAtomNode(atom->getName(), id);
+      return;
+    }
+  }
+}
+
+void TvsQLearningGraphEditorWidget::smartLearningAtomSelectedInBrowserSlot(const TvsQDataElement* pElement)
+{
+  if (pElement == nullptr || mLearningGraph == nullptr)
+    return;
+  if (const auto* atom = qobject_cast<const TvsQSmartLearningAtom*>(pElement))
+    mLearningGraph->setSmartLearningAtomNode(atom);
+}
+
+void TvsQLearningGraphEditorWidget::refreshSmartLearningAtomBrowser()
+{
+  if (mDataModel != nullptr)
+    mDataModel->requestAll<TvsQSmartLearningAtom>();
+}
+
+void TvsQLearningGraphEditorWidget::graphRenamedSlot(const QString& pLabel)
+{
+  if (mLearningGraph != nullptr)
+    mLearningGraph->setName(pLabel);
+}
+
+void TvsQLearningGraphEditorWidget::graphDescriptionChangedSlot(const QString& pText)
+{
+  if (mLearningGraph != nullptr)
+    mLearningGraph->setDescription(pText);
+}
+
+void TvsQLearningGraphEditorWidget::setGraphEditorBackgroundColor(const QColor& pColor)
+{
+  mUi->mGraphEditorWidget->setBackgroundBrush(QBrush(pColor, Qt::SolidPattern));
+}
+
+void TvsQLearningGraphEditorWidget::setLearningGoalColor(const QColor& pColor)
+{
+  mLearningGoalNodeParams.shapeParams.fillColor = pColor;
+  mLearningGoalNodeParams.shapeParams.selectedFillColor = pColor;
+  for (OvQGraphNode* node : mUi->mGraphEditorWidget->getGraph()->getAllNodes()) {
+    if (node->getData().toMap().value(GraphItemData::type()).toString() != GraphItemData::learningGoalType())
+      continue;
+    node->getParams().shapeParams.fillColor = pColor;
+    node->getParams().shapeParams.selectedFillColor = pColor;
+    node->refresh();
+  }
+}
+
+void TvsQLearningGraphEditorWidget::setSmartLearningAtomColor(const QColor& pColor)
+{
+  const QColor text = OvApplication::OvStyleParameters::getContrastBWColor(pColor);
+  mSmartLearningAtomNodeParams.shapeParams.fillColor = pColor;
+  mSmartLearningAtomNodeParams.shapeParams.selectedFillColor = pColor;
+  mSmartLearningAtomNodeParams.shapeParams.textColor = text;
+  for (OvQGraphNode* node : mUi->mGraphEditorWidget->getGraph()->getAllNodes()) {
+    if (node->getData().toMap().value(GraphItemData::type()).toString() != GraphItemData::smartLearningAtomType())
+      continue;
+    node->getParams().shapeParams.fillColor = pColor;
+    node->getParams().shapeParams.selectedFillColor = pColor;
+    node->getParams().shapeParams.textColor = text;
+    node->refresh();
+  }
+}

@@ -1,0 +1,69 @@
+#include "LearningGraphEditor/TvsLearningGraphEditorLibrary.h"
+#include "LearningGraphEditor/TvsQSmartLearningAtomNodeEditionWidget.h"
+
+#include "SystemPackage/OvFoundationLibrary.h"
+#include "SystemPackage/OvModuleManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Talvessa;
+using OvFoundation::OvModuleManager;
+
+TEST(TvsLearningGraphEditorLibraryTest, RegistersOnceAtLoadAndFollowsTheManager)
+{
+  // Registered by the library's entry routine before main.
+  EXPECT_TRUE(TvsLearningGraphEditorLibrary::msRegistered);
+  EXPECT_NE(TvsLearningGraphEditorLibrary::msHInstance, nullptr);
+  const OvModuleManager::OvModule* module = OvModuleManager::get().getModule("Talvessa/TvsLearningGraphEditor");
+  ASSERT_NE(module, nullptr);
+  EXPECT_TRUE(module->dependencies.empty());
+  EXPECT_EQ(module->initializeFunction, &TvsLearningGraphEditorLibrary::initialize);
+  EXPECT_EQ(module->finalizeFunction, &TvsLearningGraphEditorLibrary::finalize);
+
+  TvsLearningGraphEditorLibrary::registerModule();
+  EXPECT_FALSE(TvsLearningGraphEditorLibrary::isInitialized());
+  Ov::initialize();
+  EXPECT_TRUE(TvsLearningGraphEditorLibrary::isInitialized());
+  TvsLearningGraphEditorLibrary::unregisterModule();
+  EXPECT_FALSE(TvsLearningGraphEditorLibrary::isInitialized());
+  EXPECT_EQ(OvModuleManager::get().getModule("Talvessa/TvsLearningGraphEditor"), nullptr);
+  EXPECT_TRUE(TvsLearningGraphEditorLibrary::msRegistered);
+  // Registered once per load: a second call after the unload changes nothing.
+  TvsLearningGraphEditorLibrary::registerModule();
+  EXPECT_EQ(OvModuleManager::get().getModule("Talvessa/TvsLearningGraphEditor"), nullptr);
+  Ov::finalize();
+}
+
+TEST(TvsQSmartLearningAtomNodeEditionWidgetTest, ShowsANameRowAboveAFullWidthButtonThatDoesNothing)
+{
+  TvsQSmartLearningAtomNodeEditionWidget widget;
+  EXPECT_EQ(widget.objectName(), QStringLiteral("TvsQSmartLearningAtomNodeEditionWidget"));
+  EXPECT_EQ(widget.size(), QSize(291, 74));
+  widget.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+
+  auto* label = widget.findChild<QLabel*>(QStringLiteral("mNameLabel"));
+  auto* field = widget.findChild<QLineEdit*>(QStringLiteral("mNameLineEdit"));
+  auto* button = widget.findChild<QPushButton*>(QStringLiteral("mOpenEditorButton"));
+  ASSERT_TRUE(label && field && button);
+  EXPECT_EQ(label->text(), QStringLiteral("Name: "));
+  EXPECT_TRUE(field->text().isEmpty());
+  EXPECT_EQ(button->text(), QStringLiteral("Open in SLA Editor"));
+  // The label and the field share the first row; the button spans both columns below.
+  EXPECT_EQ(label->geometry().top(), field->geometry().top());
+  EXPECT_LT(label->geometry().right(), field->geometry().left());
+  EXPECT_GE(button->geometry().top(), field->geometry().bottom());
+  EXPECT_EQ(button->geometry().left(), 0);
+  EXPECT_EQ(button->geometry().right(), field->geometry().right());
+
+  QTest::keyClicks(field, QStringLiteral("Fractions"));
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(field->text(), QStringLiteral("Fractions"));
+  EXPECT_TRUE(widget.isVisible());
+}

@@ -1,0 +1,146 @@
+#include "TvsEditorTesting.h"
+
+#include "Core/TvsQLearningActionMaterialization.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+using namespace Talvessa;
+using namespace Talvessa::Testing;
+
+namespace {
+
+// What the model holds for one check: atoms with their actions, and the graph's vertices.
+struct ActionSpec
+{
+  QString name;
+  // -1: not in the model; 0: an execution without vertices; n: n vertices; -2: a content
+  // that is not Base64-encoded JSON.
+  int vertices;
+};
+struct AtomSpec
+{
+  QString name;
+  QList<ActionSpec> actions;
+  bool inModel = true;
+};
+struct CheckCase
+{
+  const char* name;
+  int goals;
+  QList<AtomSpec> atoms;
+  QStringList notices;
+  const char* availability;
+};
+
+class TvsQLearningGraphEditorCheckTest : public EditorTest, public ::testing::WithParamInterface<CheckCase>
+{
+protected:
+  void addAction(const QString& actionId, const ActionSpec& spec)
+  {
+    if (spec.vertices == -1)
+      return;
+    TvsQLearningAction* action = mModel->getStore<TvsQLearningAction>()->createElement(actionId);
+    ASSERT_NE(action, nullptr);
+    action->setName(spec.name);
+    for (int v = 0; v < spec.vertices; ++v)
+      action->getMaterialization()->setConditionNode(QStringLiteral("condition %1").arg(v), {});
+    if (spec.vertices == -2) {
+      QJsonObject data = action->getData();
+      data.insert(QStringLiteral("learning_action_materialization"),
+                  QJsonObject{{QStringLiteral("content"), QStringLiteral("%%% not base64 %%%")}});
+      action->setData(data);
+    }
+  }
+
+  void addAtom(TvsQLearningGraph* graph, int index, const AtomSpec& spec)
+  {
+    const QString atomId = id(0x200 + index);
+    graph->setSmartLearningAtomNode(spec.name, atomId);
+    if (!spec.inModel)
+      return;
+    TvsQSmartLearningAtom* atom = mModel->getStore<TvsQSmartLearningAtom>()->createElement(atomId);
+    ASSERT_NE(atom, nullptr);
+    atom->setName(spec.name);
+    for (int a = 0; a < spec.actions.size(); ++a) {
+      const QString actionId = id(0x300 + 16 * index + a);
+      atom->setLearningAction(actionId, spec.actions[a].name, 1.0f);
+      addAction(actionId, spec.actions[a]);
+    }
+  }
+
+  QString clickCheck()
+  {
+    ::testing::internal::CaptureStdout();
+    QTest::mouseClick(mEditor->findChild<QPushButton*>(QStringLiteral("mCheckGraphButton")), Qt::LeftButton);
+    return QString::fromStdString(::testing::internal::GetCapturedStdout());
+  }
+};
+
+TEST_P(TvsQLearningGraphEditorCheckTest, TheFirstFaultIsReportedAndTheAvailabilityRecorded)
+{
+  mEditor->initialize(QString());
+  TvsQLearningGraph* graph = editedGraph();
+  ASSERT_NE(graph, nullptr);
+  graph->setName(QStringLiteral("Tour"));
+  for (int g = 0; g < GetParam().goals; ++g)
+    graph->setLearningGoalNode(QStringLiteral("Goal"), id(0x100 + g));
+  for (int a = 0; a < GetParam().atoms.size(); ++a)
+    addAtom(graph, a, GetParam().atoms[a]);
+
+  EXPECT_EQ(clickCheck(), QStringLiteral("Checking Graph\n"));
+  EXPECT_EQ(mNotices, GetParam().notices);
+  EXPECT_EQ(graph->getData().value(QStringLiteral("Availability")).toString(),
+            QString::fromLatin1(GetParam().availability));
+}
+
+const QString cValid = QStringLiteral("The Learning Scenario 'Tour' is valid");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TvsQLearningGraphEditorCheckTest,
+    ::testing::Values(
+        CheckCase{"NoVertex", 0, {}, {cValid}, "Completed"}, CheckCase{"OnlyGoals", 2, {}, {cValid}, "Completed"},
+        CheckCase{
+            "CompleteObjective", 1, {{QStringLiteral("Halves"), {{QStringLiteral("Cut"), 2}}}}, {cValid}, "Completed"},
+        CheckCase{"FirstObjectiveWithoutActivity",
+                  1,
+                  {{QStringLiteral("Halves"), {}}, {QStringLiteral("Quarters"), {}}},
+                  {QStringLiteral("The Learning Objective 'Halves' must contain a Learning Activity to be valid")},
+                  "Draft"},
+        CheckCase{"SecondActivityWithoutExecution",
+                  0,
+                  {{QStringLiteral("Halves"),
+                    {{QStringLiteral("Cut"), 1}, {QStringLiteral("Fold"), 0}, {QStringLiteral("Tear"), 0}}}},
+                  {QStringLiteral("The Learning Activity 'Fold' must contain an execution to be valid")},
+                  "Draft"},
+        CheckCase{"ExecutionNotBase64",
+                  0,
+                  {{QStringLiteral("Halves"), {{QStringLiteral("Cut"), -2}}}},
+                  {QStringLiteral("The Learning Activity 'Cut' must contain an execution to be valid")},
+                  "Draft"},
+        CheckCase{"ObjectiveNotInModel", 0, {{QStringLiteral("Halves"), {}, false}}, {}, "Draft"},
+        CheckCase{"ActivityNotInModel", 0, {{QStringLiteral("Halves"), {{QStringLiteral("Cut"), -1}}}}, {}, "Draft"}),
+    [](const ::testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TvsQLearningGraphEditorCheckTest, APassingCheckOfADraftIsAChangeThatClosingAsksToSave)
+{
+  putGraph(id(0xc1), QStringLiteral("Tour"), {{id(0xa1), QStringLiteral("Read")}}, {});
+  openAndWait(id(0xc1));
+  // Without a graph only the line is written.
+  ExposedEditor empty(mModel.get(), nullptr);
+  ::testing::internal::CaptureStdout();
+  QTest::mouseClick(empty.findChild<QPushButton*>(QStringLiteral("mCheckGraphButton")), Qt::LeftButton);
+  EXPECT_EQ(QString::fromStdString(::testing::internal::GetCapturedStdout()), QStringLiteral("Checking Graph\n"));
+
+  EXPECT_FALSE(mModel->hasLocalChanges<TvsQLearningGraph>(id(0xc1)));
+  clickCheck();
+  clickCheck();
+  EXPECT_EQ(mNotices, (QStringList{cValid, cValid}));
+  EXPECT_EQ(editedGraph()->getData().value(QStringLiteral("Availability")).toString(), QStringLiteral("Completed"));
+  EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningGraph>(id(0xc1)));
+  Answer discard([](QWidget* modal) { clickButton(modal, QStringLiteral("Discard")); }, false, "QMessageBox");
+  EXPECT_TRUE(mEditor->closeRequested());
+  EXPECT_TRUE(discard.shown());
+}
+
+} // namespace

@@ -1,0 +1,398 @@
+#include "TvsEditorTesting.h"
+
+#include "EditionToolsCommon/TvsQDataElementListDialog.h"
+#include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
+#include "EditionToolsCommon/TvsQDataElementListWidget.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolTip>
+
+using namespace Talvessa;
+using namespace Talvessa::Testing;
+
+namespace {
+
+const QString cGoalA = id(0xa1);
+const QString cGoalB = id(0xa2);
+const QString cAtom = id(0xb1);
+const QString cGraph = id(0xc1);
+const QString cOtherGraph = id(0xc2);
+
+class TvsQLearningGraphEditorCommandsTest : public EditorTest
+{
+protected:
+  void click(const char* button)
+  {
+    auto* widget = mEditor->findChild<QPushButton*>(QString::fromLatin1(button));
+    ASSERT_NE(widget, nullptr);
+    QTest::mouseClick(widget, Qt::LeftButton);
+  }
+
+  QList<TvsTestContentServer::ReceivedRequest> graphWrites()
+  {
+    QList<TvsTestContentServer::ReceivedRequest> writes;
+    for (const auto& request : mServer.requests())
+      if ((request.method == "PUT" || request.method == "POST") && request.path.startsWith("/lg/"))
+        writes.append(request);
+    return writes;
+  }
+
+  // Types the path into the file dialog and confirms it, as a user would.
+  static void answerFileDialog(QWidget* modal, const QString& path)
+  {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(field, nullptr);
+    field->selectAll();
+    QTest::keyClicks(field, path);
+    // The completer's list may have opened while typing.
+    if (QWidget* popup = QApplication::activePopupWidget())
+      popup->close();
+    QTest::keyClick(field, Qt::Key_Return);
+  }
+
+  void openEditedServerGraph()
+  {
+    putGraph(cGraph, QStringLiteral("Tour"), {{cGoalA, QStringLiteral("Read")}, {cGoalB, QStringLiteral("Write")}}, {},
+             {{QStringLiteral("1"), 0.5f, cGoalA, cGoalB}});
+    openAndWait(cGraph);
+    mServer.clearRequests();
+  }
+};
+
+TEST_F(TvsQLearningGraphEditorCommandsTest, SavingAChangedGraphSendsOnePutAndReportsTheReply)
+{
+  openEditedServerGraph();
+  editedGraph()->setName(QStringLiteral("Fractions"));
+  click("mSaveButton");
+  // Nothing is reported before the server has answered.
+  EXPECT_TRUE(mNotices.isEmpty());
+  ASSERT_TRUE(waitFor([&]() { return !mNotices.isEmpty(); }));
+  EXPECT_EQ(mNotices, QStringList{QStringLiteral("SUCCESS: Fractions has been successfully saved on server")});
+  const auto writes = graphWrites();
+  ASSERT_EQ(writes.size(), 1);
+  EXPECT_EQ(writes[0].method, QByteArray("PUT"));
+  EXPECT_EQ(writes[0].path, QByteArray("/lg/putLG"));
+  EXPECT_EQ(writes[0].query, QByteArray("id=") + cGraph.toLatin1());
+  EXPECT_EQ(writes[0].header("X-User-Token"), QByteArray("token-1"));
+  EXPECT_EQ(writes[0].header("X-User-Path"), QByteArray("user-1"));
+  EXPECT_EQ(writes[0].jsonObject().value(QStringLiteral("lg_name")).toString(), QStringLiteral("Fractions"));
+  EXPECT_EQ(mServer.element(TvsTestContentServer::LearningGraphs, cGraph).value(QStringLiteral("lg_name")).toString(),
+            QStringLiteral("Fractions"));
+
+  // A refused save is reported as such.
+  editedGraph()->setDescription(QStringLiteral("Halves and quarters"));
+  mServer.failNext("PUT", 500, QByteArray("{\"error\": \"disk full\"}"));
+  click("mSaveButton");
+  ASSERT_TRUE(waitFor([&]() { return mNotices.size() == 2; }));
+  EXPECT_EQ(mNotices[1], QStringLiteral("FAILURE: Fractions has not been saved on server"));
+}
+
+TEST_F(TvsQLearningGraphEditorCommandsTest, ANewGraphIsCreatedWithOnePostAndSaveReportsNothing)
+{
+  mEditor->initialize(QString());
+  ASSERT_NE(editedGraph(), nullptr);
+  editedGraph()->setLearningGoalNode(QStringLiteral("Read"), cGoalA);
+  mServer.clearRequests();
+  click("mSaveButton");
+  ASSERT_TRUE(waitFor([&]() { return !mNotices.isEmpty(); }));
+  EXPECT_EQ(mNotices,
+            QStringList{QStringLiteral("SUCCESS: New Learning Scenario has been successfully saved on server")});
+  auto writes = graphWrites();
+  ASSERT_EQ(writes.size(), 1);
+  EXPECT_EQ(writes[0].method, QByteArray("POST"));
+  EXPECT_EQ(writes[0].path, QByteArray("/lg/postLG"));
+  EXPECT_EQ(writes[0].header("X-User-Token"), QByteArray("token-1"));
+
+  // The application's save sends the same commit, now an update, and shows nothing.
+  editedGraph()->setName(QStringLiteral("Renamed"));
+  mServer.clearRequests();
+  mEditor->save();
+  ASSERT_TRUE(mServer.waitForRequests(1, 5000));
+  QTest::qWait(50);
+  writes = graphWrites();
+  ASSERT_EQ(writes.size(), 1);
+  EXPECT_EQ(writes[0].method, QByteArray("PUT"));
+  EXPECT_EQ(mNotices.size(), 1);
+}
+
+TEST_F(TvsQLearningGraphEditorCommandsTest, ASaveWithoutChangesLeavesNothingWaitingForAnotherEditorsCommit)
+{
+  openEditedServerGraph();
+  click("mSaveButton");
+  QTest::qWait(50);
+  EXPECT_TRUE(graphWrites().isEmpty());
+  EXPECT_TRUE(mNotices.isEmpty());
+
+  // Another editor saves another graph: its notice is its own, under its own name.
+  putGraph(cOtherGraph, QStringLiteral("Other"), {{cGoalA, QStringLiteral("Read")}}, {});
+  QStringList otherNotices;
+  std::unique_ptr<ExposedEditor> other = makeEditor(&otherNotices);
+  other->open(cOtherGraph);
+  ASSERT_TRUE(waitFor([&]() { return other->getContentId() == cOtherGraph && other->findNode(cGoalA) != nullptr; }));
+  mModel->getStore<TvsQLearningGraph>()->findLocalCopy(cOtherGraph)->setName(QStringLiteral("Another"));
+  QTest::mouseClick(other->findChild<QPushButton*>(QStringLiteral("mSaveButton")), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&]() { return !otherNotices.isEmpty(); }));
+  EXPECT_EQ(otherNotices, QStringList{QStringLiteral("SUCCESS: Another has been successfully saved on server")});
+  QTest::qWait(20);
+  // The mixed-up notice was "SUCCESS: Tour has been successfully saved on server".
+  EXPECT_TRUE(mNotices.isEmpty());
+}
+
+TEST_F(TvsQLearningGraphEditorCommandsTest, TheTabStaysUntilTheReplyOfItsSaveIsIn)
+{
+  openEditedServerGraph();
+  // Unchanged: closes without asking.
+  EXPECT_TRUE(mEditor->closeRequested());
+
+  // Changed, and saved from the close prompt: the tab stays until the outcome is shown.
+  editedGraph()->setName(QStringLiteral("Fractions"));
+  QString question;
+  Answer save(
+      [&question](QWidget* modal) {
+        question = qobject_cast<QMessageBox*>(modal)->text();
+        clickButton(modal, QStringLiteral("Save"));
+      },
+      false, "QMessageBox");
+  EXPECT_FALSE(mEditor->closeRequested());
+  ASSERT_TRUE(save.shown());
+  EXPECT_TRUE(question.contains(QStringLiteral("Learning Scenario")));
+  EXPECT_TRUE(question.contains(QStringLiteral("Fractions")));
+  EXPECT_FALSE(mEditor->closeRequested());
+  ASSERT_TRUE(waitFor([&]() { return !mNotices.isEmpty(); }));
+  EXPECT_EQ(mNotices, QStringList{QStringLiteral("SUCCESS: Fractions has been successfully saved on server")});
+  EXPECT_TRUE(mEditor->closeRequested());
+
+  // Cancelling the prompt keeps the tab; discarding lets it go.
+  editedGraph()->setName(QStringLiteral("Halves"));
+  {
+    Answer cancel([](QWidget* modal) { clickButton(modal, QStringLiteral("Cancel")); }, false, "QMessageBox");
+    EXPECT_FALSE(mEditor->closeRequested());
+    EXPECT_TRUE(cancel.shown());
+  }
+  Answer discard([](QWidget* modal) { clickButton(modal, QStringLiteral("Discard")); }, false, "QMessageBox");
+  EXPECT_TRUE(mEditor->closeRequested());
+  EXPECT_TRUE(discard.shown());
+}
+
+TEST_F(TvsQLearningGraphEditorCommandsTest, TheNewButtonAsksOnlyWhenThereAreUnsavedChanges)
+{
+  // No graph, then an unchanged one: no question.
+  {
+    Answer none([](QWidget* modal) { clickButton(modal, QStringLiteral("Cancel")); }, false, "QMessageBox");
+    click("mNewButton");
+    ASSERT_NE(editedGraph(), nullptr);
+    EXPECT_EQ(editedGraph()->getName(), QStringLiteral("New Learning Scenario"));
+    openEditedServerGraph();
+    click("mNewButton");
+    QTest::qWait(20);
+    EXPECT_FALSE(none.shown());
+    EXPECT_NE(mEditor->getContentId(), cGraph);
+  }
+  openAndWait(cGraph);
+  editedGraph()->setName(QStringLiteral("Changed"));
+  {
+    Answer cancel([](QWidget* modal) { clickButton(modal, QStringLiteral("Cancel")); }, false, "QMessageBox");
+    click("mNewButton");
+    EXPECT_TRUE(cancel.shown());
+    EXPECT_EQ(mEditor->getContentId(), cGraph);
+    EXPECT_EQ(editedGraph()->getName(), QStringLiteral("Changed"));
+  }
+  Answer discard([](QWidget* modal) { clickButton(modal, QStringLiteral("Discard")); }, false, "QMessageBox");
+  click("mNewButton");
+  EXPECT_TRUE(discard.shown());
+  EXPECT_NE(mEditor->getContentId(), cGraph);
+  EXPECT_EQ(editedGraph()->getName(), QStringLiteral("New Learning Scenario"));
+  EXPECT_TRUE(drawing()->getAllNodes().isEmpty());
+}
+
+TEST_F(TvsQLearningGraphEditorCommandsTest, TheOpenDialogListsTheServersGraphsAndAsksForTheChosenOne)
+{
+  putGraph(cGraph, QStringLiteral("Tour"), {}, {});
+  putGraph(cOtherGraph, QStringLiteral("Other"), {}, {});
+  QList<QString> asked;
+  QObject::connect(mEditor.get(), &TvsQContentEditorWidgetInterface::specificContentEditionRequested,
+                   [&asked](TvsQContentEditorWidgetInterface*, const QString& id) { asked.append(id); });
+  QString title;
+  Answer choose(
+      [&title](QWidget* modal) {
+        title = modal->windowTitle();
+        auto* rows = modal->findChild<QListWidget*>(QStringLiteral("mListWidget"));
+        ASSERT_TRUE(waitFor([rows]() { return rows->count() == 2; }));
+        for (int i = 0; i < rows->count(); ++i) {
+          auto* row = qobject_cast<TvsQDataElementListItemWidget*>(rows->itemWidget(rows->item(i)));
+          if (row != nullptr && row->getDisplayedLabel() == QStringLiteral("Other")) {
+            QTest::mouseClick(row->findChild<QPushButton*>(QStringLiteral("mButton")), Qt::LeftButton);
+            return;
+          }
+        }
+        ADD_FAILURE() << "no row Other";
+      },
+      false, "Talvessa::TvsQDataElementListDialog");
+  click("mOpenButton");
+  ASSERT_TRUE(choose.shown());
+  EXPECT_EQ(title, QStringLiteral("Learning Scenarios"));
+  ASSERT_EQ(asked, QList<QString>{cOtherGraph});
+  // The application answers with open(); the editor shows the graph.
+  mEditor->open(cOtherGraph);
+  ASSERT_TRUE(waitFor([&]() { return editedGraph() != nullptr; }));
+  EXPECT_EQ(editedGraph()->getName(), QStringLiteral("Other"));
+}
+
+struct FileCase
+{
+  const char* name;
+  const char* fileName;
+};
+
+class TvsQLearningGraphEditorFileTest : public TvsQLearningGraphEditorCommandsTest,
+                                        public ::testing::WithParamInterface<FileCase>
+{
+};
+
+TEST_P(TvsQLearningGraphEditorFileTest, AGraphWrittenToAFileReadsBackAsANewGraph)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString path = folder.filePath(QString::fromLatin1(GetParam().fileName));
+  openEditedServerGraph();
+  const QJsonObject saved = editedGraph()->getData();
+
+  {
+    Answer typed([&path](QWidget* modal) { answerFileDialog(modal, path); }, false, "QFileDialog");
+    click("mSaveFileButton");
+    ASSERT_TRUE(typed.shown());
+  }
+  ASSERT_TRUE(QFile::exists(path));
+  EXPECT_TRUE(mNotices.isEmpty());
+
+  {
+    Answer typed([&path](QWidget* modal) { answerFileDialog(modal, path); }, false, "QFileDialog");
+    click("mOpenFileButton");
+    ASSERT_TRUE(typed.shown());
+  }
+  const QString newId = mEditor->getContentId();
+  EXPECT_NE(newId, cGraph);
+  EXPECT_TRUE(isValidIdentifier(newId));
+  TvsQLearningGraph* read = editedGraph();
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->getName(), QStringLiteral("Tour"));
+  EXPECT_EQ(read->getDescription(), QStringLiteral("About Tour"));
+  EXPECT_EQ(read->getData().value(QStringLiteral("vertices")), saved.value(QStringLiteral("vertices")));
+  EXPECT_EQ(read->getData().value(QStringLiteral("edges")), saved.value(QStringLiteral("edges")));
+  EXPECT_EQ(drawing()->getAllNodes().size(), 2);
+  EXPECT_EQ(drawing()->getAllEdges().size(), 1);
+
+  // Unchanged, it sends nothing; once changed, its first save creates it.
+  mServer.clearRequests();
+  click("mSaveButton");
+  QTest::qWait(30);
+  EXPECT_TRUE(graphWrites().isEmpty());
+  read->setName(QStringLiteral("Copy"));
+  click("mSaveButton");
+  ASSERT_TRUE(waitFor([&]() { return !mNotices.isEmpty(); }));
+  ASSERT_EQ(graphWrites().size(), 1);
+  EXPECT_EQ(graphWrites()[0].method, QByteArray("POST"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, TvsQLearningGraphEditorFileTest,
+                         ::testing::Values(FileCase{"Graphson", "tour.graphson"}, FileCase{"Json", "tour.json"}),
+                         [](const ::testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TvsQLearningGraphEditorCommandsTest, FilesThatCannotBeReadOrWrittenGiveTheirCodesAndChangeNothing)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  EXPECT_EQ(mEditor->saveGraphToFile(folder.filePath(QStringLiteral("none.graphson"))), RET_NO_ELEMENT);
+  EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("none.graphson"))));
+  openEditedServerGraph();
+
+  const QString invalid = folder.filePath(QStringLiteral("invalid.graphson"));
+  QFile file(invalid);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("{\"lg_name\": ");
+  file.close();
+  EXPECT_EQ(mEditor->loadGraphFromFile(folder.filePath(QStringLiteral("missing.graphson"))), RET_FILE_ERROR);
+  EXPECT_EQ(mEditor->loadGraphFromFile(invalid), RET_PARSE_ERROR);
+  EXPECT_EQ(mEditor->getContentId(), cGraph);
+  EXPECT_EQ(drawing()->getAllNodes().size(), 2);
+
+  // A file that cannot be written is reported with its code, not taken for a success.
+  EXPECT_EQ(mEditor->saveGraphToFile(folder.filePath(QStringLiteral("no/such/folder.graphson"))), RET_FILE_ERROR);
+  Answer replace([](QWidget* modal) { clickButton(modal, QStringLiteral("Yes")); }, false, "QMessageBox");
+  {
+    Answer typed([](QWidget* modal) { answerFileDialog(modal, QStringLiteral("/dev/full")); }, false, "QFileDialog");
+    click("mSaveFileButton");
+    ASSERT_TRUE(typed.shown());
+  }
+  EXPECT_TRUE(replace.shown());
+  EXPECT_EQ(mNotices, QStringList{QStringLiteral("FAILURE: Tour has not been saved to /dev/full (code 4)")});
+
+  // A document whose top level is an array gives an empty, unnamed graph.
+  const QString array = folder.filePath(QStringLiteral("array.graphson"));
+  QFile arrayFile(array);
+  ASSERT_TRUE(arrayFile.open(QIODevice::WriteOnly));
+  arrayFile.write("[1, 2]");
+  arrayFile.close();
+  EXPECT_EQ(mEditor->loadGraphFromFile(array), RET_SUCCESS);
+  EXPECT_NE(mEditor->getContentId(), cGraph);
+  EXPECT_TRUE(editedGraph()->getName().isEmpty());
+  EXPECT_TRUE(drawing()->getAllNodes().isEmpty());
+}
+
+TEST_F(TvsQLearningGraphEditorCommandsTest, TheOpenFileDialogTakesOnlyAFileThatExists)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  openEditedServerGraph();
+  const QString missing = folder.filePath(QStringLiteral("missing.graphson"));
+  // The dialog refuses the typed name with a warning; the user then gives up.
+  QString warning;
+  Answer refused(
+      [&warning](QWidget* modal) {
+        warning = qobject_cast<QMessageBox*>(modal)->text();
+        QWidget* fileDialog = modal->parentWidget();
+        clickButton(modal, QStringLiteral("OK"));
+        QTimer::singleShot(0, fileDialog, [fileDialog]() { qobject_cast<QDialog*>(fileDialog)->reject(); });
+      },
+      false, "QMessageBox");
+  Answer typed([&missing](QWidget* modal) { answerFileDialog(modal, missing); }, false, "QFileDialog");
+  click("mOpenFileButton");
+  ASSERT_TRUE(typed.shown());
+  ASSERT_TRUE(refused.shown());
+  EXPECT_TRUE(warning.contains(QStringLiteral("missing.graphson")));
+  EXPECT_EQ(mEditor->getContentId(), cGraph);
+  EXPECT_TRUE(mNotices.isEmpty());
+}
+
+TEST_F(TvsQLearningGraphEditorCommandsTest, TheMetadataDialogOpensForTheGraphAndHelpShowsTheGestures)
+{
+  openEditedServerGraph();
+  QString title;
+  Answer metadata(
+      [&title](QWidget* modal) {
+        title = modal->windowTitle();
+        qobject_cast<QDialog*>(modal)->reject();
+      },
+      false, "Talvessa::TvsQMetadataEditorDialog");
+  click("mMetadataButton");
+  ASSERT_TRUE(metadata.shown());
+  EXPECT_EQ(title, QStringLiteral("Metadata edition"));
+
+  auto* help = mEditor->findChild<QPushButton*>(QStringLiteral("mHelpButton"));
+  EXPECT_TRUE(help->toolTip().startsWith(QStringLiteral("Right-click in the blank space of the edition area")));
+  QTest::mouseClick(help, Qt::LeftButton);
+  EXPECT_TRUE(waitFor([]() { return QToolTip::isVisible(); }, 2000));
+  EXPECT_EQ(QToolTip::text(), help->toolTip());
+  QToolTip::hideText();
+}
+
+} // namespace

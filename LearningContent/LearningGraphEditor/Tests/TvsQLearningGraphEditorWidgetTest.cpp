@@ -1,0 +1,524 @@
+#include "TvsEditorTesting.h"
+
+#include "EditionToolsCommon/TvsQDataElementListWidget.h"
+#include "EditionToolsCommon/TvsQEditableLabelWidget.h"
+
+#include <QDoubleSpinBox>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSplitter>
+
+#include <cmath>
+
+using namespace Talvessa;
+using namespace Talvessa::Testing;
+using OvApplication::OvQGraphEdge;
+using OvApplication::OvQGraphNode;
+
+namespace {
+
+const QString cGoalA = id(0xa1);
+const QString cGoalB = id(0xa2);
+const QString cGoalC = id(0xa3);
+const QString cAtom = id(0xb1);
+const QString cGraph = id(0xc1);
+
+QPointF globalCentre(OvApplication::OvQGraphEditorView* view)
+{
+  return QPointF(view->mapToGlobal(QPoint(0, 0))) + QRectF(view->rect()).center();
+}
+
+QPoint globalPos(OvApplication::OvQGraphEditorView* view, OvQGraphNode* node)
+{
+  return view->fromLocalScenePos(node->pos());
+}
+
+class TvsQLearningGraphEditorWidgetTest : public EditorTest
+{
+protected:
+  // A single objective sits at the centre, on the line between two goals: the user moves
+  // it down, out of the way.
+  static void moveOffTheEdge(OvQGraphNode* node)
+  {
+    node->setPos(node->pos() + QPointF(0, 150));
+    node->refresh();
+  }
+};
+
+TEST_F(TvsQLearningGraphEditorWidgetTest, ANewEditorIsEmptyAndHasAskedOnceForTheLearningObjectives)
+{
+  EXPECT_TRUE(drawing()->getAllNodes().isEmpty());
+  EXPECT_FALSE(mEditor->findChild<QGroupBox*>(QStringLiteral("mNameBox"))->isVisible());
+  EXPECT_TRUE(mEditor->getContentId().isEmpty());
+  ASSERT_TRUE(mServer.waitForRequests(1, 5000));
+  int listRequests = 0;
+  for (const auto& request : mServer.requests())
+    listRequests += request.method == "GET" && request.path.endsWith("/getSLAs") ? 1 : 0;
+  EXPECT_EQ(listRequests, 1);
+
+  // The form as the style sheet addresses it.
+  struct Tip
+  {
+    const char* button;
+    const char* tip;
+  };
+  const Tip tips[] = {{"mNewButton", "Create a new Learning Graph."},
+                      {"mOpenButton", "Open a Learning Graph from the cloud."},
+                      {"mSaveButton", "Save the current Learning Graph to the cloud."},
+                      {"mOpenFileButton", "Open a Learning Graph from a file."},
+                      {"mSaveFileButton", "Save the current Learning Graph to a file."},
+                      {"mMetadataButton", "Add Metadata to the Learning Scenario"},
+                      {"mCheckGraphButton", "Check the validity of the Learning Scenario"}};
+  for (const Tip& tip : tips) {
+    SCOPED_TRACE(tip.button);
+    auto* button = mEditor->findChild<QPushButton*>(QString::fromLatin1(tip.button));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolTip(), QString::fromLatin1(tip.tip));
+    EXPECT_EQ(button->size(), QSize(64, 64));
+    EXPECT_TRUE(button->text().isEmpty());
+  }
+  EXPECT_EQ(mEditor->findChild<QPushButton*>(QStringLiteral("mCheckGraphButton"))->iconSize(), QSize(42, 42));
+  EXPECT_EQ(mEditor->findChild<QPushButton*>(QStringLiteral("mMetadataButton"))->iconSize(), QSize(38, 38));
+  EXPECT_EQ(mEditor->findChild<QPushButton*>(QStringLiteral("mHelpButton"))->size(), QSize(36, 36));
+}
+
+TEST_F(TvsQLearningGraphEditorWidgetTest, TheNodeFontIsMappedToAFaceThePlatformHas)
+{
+  mEditor->initialize(QString());
+  ASSERT_NE(editedGraph(), nullptr);
+  editedGraph()->setLearningGoalNode(QStringLiteral("Goal"), cGoalA);
+  OvQGraphNode* node = mEditor->findNode(cGoalA);
+  ASSERT_NE(node, nullptr);
+  const QFont font = node->getParams().shapeParams.font;
+  EXPECT_EQ(font.family(), QStringLiteral("MS Shell Dlg 2"));
+  EXPECT_EQ(font.pointSize(), 13);
+  ASSERT_FALSE(QFont::substitutes(QStringLiteral("MS Shell Dlg 2")).isEmpty());
+  QFont sans;
+  sans.setStyleHint(QFont::SansSerif);
+  sans.setFamily(QString());
+  EXPECT_EQ(QFontInfo(font).family(), QFontInfo(sans).family());
+}
+
+TEST_F(TvsQLearningGraphEditorWidgetTest, OpeningAGraphDrawsItsGoalsOnAnEllipseAndItsObjectiveLoadingUntilItArrives)
+{
+  putGraph(cGraph, QStringLiteral("Tour"),
+           {{cGoalA, QStringLiteral("Read")}, {cGoalB, QStringLiteral("Write")}, {cGoalC, QStringLiteral("Count")}},
+           {{cAtom, QStringLiteral("old label")}}, {{QStringLiteral("1"), 0.5f, cAtom, cGoalA}});
+  QStringList tabNames;
+  QObject::connect(mEditor.get(), &TvsQContentEditorWidgetInterface::widgetNameChangeRequested,
+                   [&tabNames](TvsQContentEditorWidgetInterface*, const QString& name) { tabNames.append(name); });
+  // The server does not hold the atom yet: its node stays loading.
+  openAndWait(cGraph);
+  mServer.waitForRequests(4, 2000);
+  QTest::qWait(50);
+
+  ASSERT_EQ(drawing()->getAllNodes().size(), 4);
+  EXPECT_EQ(tabNames.last(), QStringLiteral("Tour (Learning Scenario)"));
+  EXPECT_TRUE(mEditor->findChild<QGroupBox*>(QStringLiteral("mNameBox"))->isVisible());
+  const QPointF centre = globalCentre(view());
+  const QString goals[] = {cGoalA, cGoalB, cGoalC};
+  const QString labels[] = {QStringLiteral("Read"), QStringLiteral("Write"), QStringLiteral("Count")};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    OvQGraphNode* node = mEditor->findNode(goals[i]);
+    ASSERT_NE(node, nullptr);
+    const double angle = (i + 1) * 2.0 * M_PI / 3.0;
+    const QPoint expected(int(centre.x() + 210 * std::cos(angle)), int(centre.y() + 140 * std::sin(angle)));
+    EXPECT_LE((globalPos(view(), node) - expected).manhattanLength(), 1);
+    EXPECT_EQ(text(node), labels[i]);
+    EXPECT_EQ(node->getParams().shapeParams.fillColor, QColor(66, 134, 244));
+    EXPECT_EQ(node->getParams().shapeParams.selectedFillColor, QColor(126, 174, 252));
+    EXPECT_EQ(data(node).value(QStringLiteral("Type")).toString(), QStringLiteral("LEARNING_GOAL"));
+  }
+  // The third goal lies on the horizontal through the centre, 210 to the right.
+  EXPECT_LE(
+      (globalPos(view(), mEditor->findNode(cGoalC)) - QPoint(int(centre.x()) + 210, int(centre.y()))).manhattanLength(),
+      1);
+
+  OvQGraphNode* atom = mEditor->findNode(cAtom);
+  ASSERT_NE(atom, nullptr);
+  EXPECT_EQ(text(atom), QStringLiteral("Loading..."));
+  EXPECT_TRUE(data(atom).value(QStringLiteral("Loading")).toBool());
+  EXPECT_EQ(atom->getParams().shapeParams.fillColor, QColor(247, 194, 34));
+  EXPECT_EQ(atom->getParams().shapeParams.selectedFillColor, QColor(0, 255, 0));
+  EXPECT_LE((globalPos(view(), atom) - QPoint(int(centre.x()), int(centre.y()))).manhattanLength(), 1);
+  OvQGraphEdge* edge = mEditor->findEdge(QStringLiteral("1"));
+  ASSERT_NE(edge, nullptr);
+  EXPECT_EQ(edge->getParams().label, QStringLiteral("0.5"));
+  EXPECT_EQ(edge->getSourceNode(), atom);
+
+  // A loading node cannot be renamed or opened; the double click is ignored.
+  EditionRequests editions(mEditor.get());
+  QTest::mouseDClick(viewport(), Qt::LeftButton, {}, viewportPos(atom));
+  EXPECT_TRUE(editions.requests.isEmpty());
+  EXPECT_EQ(menuAt(viewportPos(atom)), QStringList{QStringLiteral("Delete")});
+
+  // The atom arrives: the node shows its name and opens on a double click.
+  putAtom(cAtom, QStringLiteral("Fractions"));
+  mModel->request<TvsQSmartLearningAtom>(cAtom, false);
+  ASSERT_TRUE(waitFor([&]() { return !data(atom).value(QStringLiteral("Loading")).toBool(); }));
+  EXPECT_EQ(text(atom), QStringLiteral("Fractions"));
+  EXPECT_EQ(data(atom).value(QStringLiteral("Name")).toString(), QStringLiteral("Fractions"));
+  QTest::mouseDClick(viewport(), Qt::LeftButton, {}, viewportPos(atom));
+  ASSERT_EQ(editions.requests.size(), 1);
+  EXPECT_EQ(editions.requests[0].first, DT_SMART_LEARNING_ATOM);
+  EXPECT_EQ(editions.requests[0].second, cAtom);
+}
+
+TEST_F(TvsQLearningGraphEditorWidgetTest, EdgesWhoseEndsAreNotBothDrawnAreLeftOut)
+{
+  TvsQLearningGraph* graph = nullptr;
+  mEditor->initialize(QString());
+  graph = editedGraph();
+  ASSERT_NE(graph, nullptr);
+  QJsonObject object = graph->getData();
+  QJsonArray vertices;
+  vertices.append(QJsonObject{{"_id", cGoalA}, {"_type", "vertex"}, {"type", "LEARNING_GOAL"}, {"label", "A"}});
+  vertices.append(QJsonObject{{"_id", cGoalB}, {"_type", "vertex"}, {"type", "LEARNING_GOAL"}, {"label", "B"}});
+  vertices.append(QJsonObject{{"_id", cGoalC}, {"_type", "vertex"}, {"type", "OTHER"}, {"label", "C"}});
+  QJsonArray edges;
+  const auto edge = [](const char* edgeId, const QString& from, const QString& to) {
+    return QJsonObject{{"_id", edgeId}, {"_type", "edge"},     {"_outV", from},
+                       {"_inV", to},    {"_label", "default"}, {"weight", "1"}};
+  };
+  edges.append(edge("4", cGoalA, cGoalB));
+  edges.append(edge("5", cGoalC, cGoalB));
+  edges.append(edge("6", id(0xdead), cGoalB));
+  object.insert("vertices", vertices);
+  object.insert("edges", edges);
+  const QString graphId = graph->getIdentifier();
+  auto* store = mModel->getStore<TvsQLearningGraph>();
+  store->getBaseElement(graphId)->setData(object);
+  graph->setData(object);
+  mEditor->open(graphId);
+
+  EXPECT_EQ(drawing()->getAllNodes().size(), 2);
+  ASSERT_EQ(drawing()->getAllEdges().size(), 1);
+  EXPECT_NE(mEditor->findEdge(QStringLiteral("4")), nullptr);
+  // A new edge number is free in the graph too, so that no hidden edge is replaced.
+  EXPECT_EQ(mEditor->createEdgeId(), 7);
+}
+
+struct EdgeIdCase
+{
+  const char* name;
+  QStringList ids;
+  int expected;
+};
+
+class TvsQLearningGraphEditorEdgeIdTest : public EditorTest, public ::testing::WithParamInterface<EdgeIdCase>
+{
+};
+
+TEST_P(TvsQLearningGraphEditorEdgeIdTest, TheNextEdgeNumberFollowsTheLargestInUse)
+{
+  mEditor->initialize(QString());
+  TvsQLearningGraph* graph = editedGraph();
+  ASSERT_NE(graph, nullptr);
+  for (int i = 0; i < GetParam().ids.size() + 1; ++i)
+    graph->setLearningGoalNode(QStringLiteral("Goal"), id(0x100 + i));
+  for (int i = 0; i < GetParam().ids.size(); ++i)
+    graph->setEdge(GetParam().ids[i], 1.0f, id(0x100 + i), id(0x101 + i));
+  EXPECT_EQ(drawing()->getAllEdges().size(), GetParam().ids.size());
+  EXPECT_EQ(mEditor->createEdgeId(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TvsQLearningGraphEditorEdgeIdTest,
+                         ::testing::Values(EdgeIdCase{"NoEdge", {}, 1}, EdgeIdCase{"ThreeAndSeven", {"3", "7"}, 8},
+                                           EdgeIdCase{"NotANumber", {"x"}, 1},
+                                           EdgeIdCase{"NumberAfterText", {"x", "2"}, 3}),
+                         [](const ::testing::TestParamInfo<EdgeIdCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TvsQLearningGraphEditorWidgetTest, TheContextMenuOffersWhatSuitsTheItemUnderThePointer)
+{
+  putGraph(cGraph, QStringLiteral("Tour"), {{cGoalA, QStringLiteral("Read")}, {cGoalB, QStringLiteral("Write")}},
+           {{cAtom, QStringLiteral("Fractions")}}, {{QStringLiteral("1"), 1.0f, cGoalA, cGoalB}});
+  putAtom(cAtom, QStringLiteral("Fractions"));
+  openAndWait(cGraph);
+  OvQGraphNode* atom = mEditor->findNode(cAtom);
+  ASSERT_TRUE(waitFor([&]() { return !data(atom).value(QStringLiteral("Loading")).toBool(); }));
+  OvQGraphNode* goalA = mEditor->findNode(cGoalA);
+  OvQGraphNode* goalB = mEditor->findNode(cGoalB);
+  moveOffTheEdge(atom);
+
+  EXPECT_EQ(menuAt(QPoint(5, 5)),
+            (QStringList{QStringLiteral("Create Learning Goal"), QStringLiteral("Create Learning objective")}));
+  EXPECT_EQ(menuAt(viewportPos(goalA)), (QStringList{QStringLiteral("Delete"), QStringLiteral("Rename")}));
+  EXPECT_EQ(menuAt(viewportPos(atom)),
+            (QStringList{QStringLiteral("Delete"), QStringLiteral("Rename"), QStringLiteral("Open in an editor...")}));
+  const QPoint edgeMiddle = viewportPos((goalA->scenePos() + goalB->scenePos()) / 2);
+  EXPECT_EQ(menuAt(edgeMiddle), QStringList{QStringLiteral("Delete")});
+
+  // Deleting the edge, then a goal, goes through the graph.
+  Answer deleteEdge([](QWidget* popup) { chooseEntry(popup, QStringLiteral("Delete")); }, true);
+  QTest::mouseClick(viewport(), Qt::RightButton, {}, edgeMiddle);
+  TvsQLearningGraph::Edge removed;
+  EXPECT_FALSE(editedGraph()->getEdge(QStringLiteral("1"), removed));
+  EXPECT_TRUE(drawing()->getAllEdges().isEmpty());
+  Answer deleteGoal([](QWidget* popup) { chooseEntry(popup, QStringLiteral("Delete")); }, true);
+  QTest::mouseClick(viewport(), Qt::RightButton, {}, viewportPos(goalA));
+  TvsQLearningGraph::Node gone;
+  EXPECT_FALSE(editedGraph()->getNode(cGoalA, gone));
+  EXPECT_EQ(mEditor->findNode(cGoalA), nullptr);
+
+  // "Open in an editor..." asks the application for the atom's editor.
+  EditionRequests editions(mEditor.get());
+  Answer open([](QWidget* popup) { chooseEntry(popup, QStringLiteral("Open in an editor...")); }, true);
+  QTest::mouseClick(viewport(), Qt::RightButton, {}, viewportPos(atom));
+  ASSERT_EQ(editions.requests.size(), 1);
+  EXPECT_EQ(editions.requests[0].first, DT_SMART_LEARNING_ATOM);
+  EXPECT_EQ(editions.requests[0].second, cAtom);
+}
+
+// Types a name into the "Node settings" dialog and accepts it.
+void answerName(QWidget* modal, const QString& name, QPoint* dialogPos = nullptr)
+{
+  auto* dialog = qobject_cast<QInputDialog*>(modal);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Node settings"));
+  EXPECT_EQ(dialog->labelText(), QStringLiteral("Name"));
+  if (dialogPos != nullptr)
+    *dialogPos = dialog->geometry().topLeft();
+  auto* field = dialog->findChild<QLineEdit*>();
+  field->selectAll();
+  QTest::keyClicks(field, name);
+  clickStandardButton(dialog, QDialogButtonBox::Ok);
+}
+
+TEST_F(TvsQLearningGraphEditorWidgetTest, NodesCreatedFromTheMenuAreNamedAtOnceAndRenamedThroughTheGraph)
+{
+  mEditor->initialize(QString());
+  TvsQLearningGraph* graph = editedGraph();
+  ASSERT_NE(graph, nullptr);
+  EXPECT_EQ(graph->getName(), QStringLiteral("New Learning Scenario"));
+
+  // A learning goal at the click, named in the dialog that opens with it.
+  QString startText;
+  Answer name(
+      [&startText](QWidget* modal) {
+        startText = qobject_cast<QInputDialog*>(modal)->textValue();
+        answerName(modal, QStringLiteral("Understand"));
+      },
+      false, "QInputDialog");
+  Answer create([](QWidget* popup) { chooseEntry(popup, QStringLiteral("Create Learning Goal")); }, true);
+  QTest::mouseClick(viewport(), Qt::RightButton, {}, QPoint(200, 150));
+  ASSERT_TRUE(name.shown());
+  EXPECT_EQ(startText, QStringLiteral("Learning Goal"));
+  const QList<TvsQLearningGraph::Node> goals = graph->getLearningGoalNodes();
+  ASSERT_EQ(goals.size(), 1);
+  EXPECT_EQ(goals[0].label, QStringLiteral("Understand"));
+  OvQGraphNode* goal = mEditor->findNode(goals[0].identifier);
+  ASSERT_NE(goal, nullptr);
+  EXPECT_EQ(text(goal), QStringLiteral("Understand"));
+  // The menu opens next to the pointer; the node is placed where the menu opened.
+  EXPECT_LE((viewportPos(goal) - QPoint(200, 150)).manhattanLength(), 4);
+
+  // A learning objective: a new atom of the model, named through the atom.
+  Answer nameAtom([](QWidget* modal) { answerName(modal, QStringLiteral("Halves")); }, false, "QInputDialog");
+  Answer createAtom([](QWidget* popup) { chooseEntry(popup, QStringLiteral("Create Learning objective")); }, true);
+  QTest::mouseClick(viewport(), Qt::RightButton, {}, QPoint(500, 400));
+  ASSERT_TRUE(nameAtom.shown());
+  const QList<TvsQLearningGraph::Node> atoms = graph->getSmartLearningAtomNodes();
+  ASSERT_EQ(atoms.size(), 1);
+  TvsQSmartLearningAtom* atom = mModel->getStore<TvsQSmartLearningAtom>()->findLocalCopy(atoms[0].identifier);
+  ASSERT_NE(atom, nullptr);
+  EXPECT_EQ(atom->getName(), QStringLiteral("Halves"));
+  EXPECT_EQ(atoms[0].label, QStringLiteral("Halves"));
+  EXPECT_EQ(text(mEditor->findNode(atoms[0].identifier)), QStringLiteral("Halves"));
+
+  // Renaming the atom elsewhere (its own editor) shows here too.
+  atom->setName(QStringLiteral("Quarters"));
+  EXPECT_EQ(text(mEditor->findNode(atoms[0].identifier)), QStringLiteral("Quarters"));
+  TvsQLearningGraph::Node vertex;
+  ASSERT_TRUE(graph->getNode(atoms[0].identifier, vertex));
+  EXPECT_EQ(vertex.label, QStringLiteral("Quarters"));
+
+  // Double click on a goal renames it; cancelling the dialog changes nothing.
+  Answer rename([](QWidget* modal) { answerName(modal, QStringLiteral("Master")); }, false, "QInputDialog");
+  QTest::mouseDClick(viewport(), Qt::LeftButton, {}, viewportPos(goal));
+  ASSERT_TRUE(rename.shown());
+  EXPECT_EQ(text(goal), QStringLiteral("Master"));
+  Answer cancel([](QWidget* modal) { clickStandardButton(modal, QDialogButtonBox::Cancel); }, false, "QInputDialog");
+  QTest::mouseDClick(viewport(), Qt::LeftButton, {}, viewportPos(goal));
+  ASSERT_TRUE(cancel.shown());
+  ASSERT_TRUE(graph->getNode(goals[0].identifier, vertex));
+  EXPECT_EQ(vertex.label, QStringLiteral("Master"));
+}
+
+// Sets the value of the "Edge settings" dialog and accepts it; records what it started with.
+void answerWeight(QWidget* modal, const QString& typed, double* startValue, QPoint* dialogPos = nullptr)
+{
+  auto* dialog = qobject_cast<QInputDialog*>(modal);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Edge settings"));
+  EXPECT_EQ(dialog->labelText(), QStringLiteral("Weight"));
+  *startValue = dialog->doubleValue();
+  if (dialogPos != nullptr)
+    *dialogPos = dialog->geometry().topLeft();
+  auto* spin = dialog->findChild<QDoubleSpinBox*>();
+  spin->selectAll();
+  QTest::keyClicks(spin, typed);
+  clickStandardButton(dialog, QDialogButtonBox::Ok);
+}
+
+TEST_F(TvsQLearningGraphEditorWidgetTest, DrawnEdgesStayOnlyWhereTheGraphAllowsThem)
+{
+  putGraph(cGraph, QStringLiteral("Tour"), {{cGoalA, QStringLiteral("Read")}, {cGoalB, QStringLiteral("Write")}},
+           {{cAtom, QStringLiteral("Fractions")}}, {{QStringLiteral("4"), 1.0f, cGoalA, cGoalB}});
+  putAtom(cAtom, QStringLiteral("Fractions"));
+  openAndWait(cGraph);
+  OvQGraphNode* atom = mEditor->findNode(cAtom);
+  ASSERT_TRUE(waitFor([&]() { return !data(atom).value(QStringLiteral("Loading")).toBool(); }));
+  OvQGraphNode* goalA = mEditor->findNode(cGoalA);
+  OvQGraphNode* goalB = mEditor->findNode(cGoalB);
+  moveOffTheEdge(atom);
+  TvsQLearningGraph* graph = editedGraph();
+
+  // Into a learning objective: refused, gone at release, no dialog.
+  {
+    Answer none([](QWidget* modal) { clickStandardButton(modal, QDialogButtonBox::Cancel); }, false, "QInputDialog");
+    rightDrag(viewportPos(goalA->scenePos() + QPointF(0, 40)), viewportPos(atom));
+    QTest::qWait(30);
+    EXPECT_FALSE(none.shown());
+  }
+  EXPECT_EQ(drawing()->getAllEdges().size(), 1);
+  EXPECT_EQ(graph->getEdges().size(), 1);
+
+  // Between nodes already joined: removed.
+  rightDrag(viewportPos(goalB->scenePos() + QPointF(0, 40)), viewportPos(goalA->scenePos() + QPointF(0, 40)));
+  EXPECT_EQ(drawing()->getAllEdges().size(), 1);
+  EXPECT_EQ(graph->getEdges().size(), 1);
+
+  // From the objective to a goal: kept under the next number; the weight dialog opens at the
+  // release point with 1.
+  double start = 0;
+  QPoint dialogPos;
+  Answer weight([&](QWidget* modal) { answerWeight(modal, QStringLiteral("0.3"), &start, &dialogPos); }, false,
+                "QInputDialog");
+  // Below the goal's centre, where the edge between the goals does not pass.
+  const QPoint release = viewportPos(goalB->scenePos() + QPointF(0, 40));
+  rightDrag(viewportPos(atom), release);
+  ASSERT_TRUE(weight.shown());
+  EXPECT_DOUBLE_EQ(start, 1.0);
+  const QPoint releaseGlobal = viewport()->mapToGlobal(release);
+  EXPECT_EQ(dialogPos, QPoint(releaseGlobal.x() - 50, releaseGlobal.y() - 50));
+  TvsQLearningGraph::Edge edge;
+  ASSERT_TRUE(graph->getEdge(QStringLiteral("5"), edge));
+  EXPECT_EQ(edge.sourceId, cAtom);
+  EXPECT_EQ(edge.targetId, cGoalB);
+  EXPECT_FLOAT_EQ(edge.weight, 0.3f);
+  OvQGraphEdge* drawn = mEditor->findEdge(QStringLiteral("5"));
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_EQ(drawn->getParams().label, QStringLiteral("0.3"));
+
+  // A double click on an edge edits its weight through the graph.
+  Answer half([&](QWidget* modal) { answerWeight(modal, QStringLiteral("0.5"), &start); }, false, "QInputDialog");
+  QTest::mouseDClick(viewport(), Qt::LeftButton, {}, viewportPos((goalA->scenePos() + goalB->scenePos()) / 2));
+  ASSERT_TRUE(half.shown());
+  EXPECT_DOUBLE_EQ(start, 1.0);
+  ASSERT_TRUE(graph->getEdge(QStringLiteral("4"), edge));
+  EXPECT_FLOAT_EQ(edge.weight, 0.5f);
+  EXPECT_EQ(mEditor->findEdge(QStringLiteral("4"))->getParams().label, QStringLiteral("0.5"));
+}
+
+TEST_F(TvsQLearningGraphEditorWidgetTest, ChangesMadeInTheModelAppearInTheScene)
+{
+  putGraph(cGraph, QStringLiteral("Tour"), {{cGoalA, QStringLiteral("Read")}}, {});
+  putAtom(cAtom, QStringLiteral("Fractions"));
+  mModel->request<TvsQSmartLearningAtom>(cAtom, false);
+  ASSERT_TRUE(waitFor([&]() { return mModel->getStore<TvsQSmartLearningAtom>()->hasBaseElement(cAtom); }));
+  openAndWait(cGraph);
+  TvsQLearningGraph* graph = editedGraph();
+  QStringList tabNames;
+  QObject::connect(mEditor.get(), &TvsQContentEditorWidgetInterface::widgetNameChangeRequested,
+                   [&tabNames](TvsQContentEditorWidgetInterface*, const QString& name) { tabNames.append(name); });
+
+  graph->setName(QStringLiteral("Journey"));
+  EXPECT_EQ(tabNames, QStringList{QStringLiteral("Journey (Learning Scenario)")});
+  EXPECT_EQ(mEditor->findChild<TvsQEditableLabelWidget*>(QStringLiteral("mNameWidget"))
+                ->findChild<QLabel*>(QStringLiteral("mLabel"))
+                ->text(),
+            QStringLiteral("Journey"));
+  graph->setLearningGoalNode(QStringLiteral("Write"), cGoalB);
+  graph->setLearningGoalNode(QStringLiteral("Reading"), cGoalA);
+  ASSERT_NE(mEditor->findNode(cGoalB), nullptr);
+  EXPECT_EQ(text(mEditor->findNode(cGoalA)), QStringLiteral("Reading"));
+  EXPECT_LE((globalPos(view(), mEditor->findNode(cGoalB)) - globalCentre(view()).toPoint()).manhattanLength(), 1);
+
+  // An atom chosen in the browser joins the graph, drawn with its name and never loading.
+  auto* browser = mEditor->findChild<TvsQDataElementListWidget*>(QStringLiteral("mSmartLearningAtomBrowser"));
+  emit browser->itemSelected(mModel->getStore<TvsQSmartLearningAtom>()->getBaseElement(cAtom));
+  OvQGraphNode* atom = mEditor->findNode(cAtom);
+  ASSERT_NE(atom, nullptr);
+  EXPECT_EQ(text(atom), QStringLiteral("Fractions"));
+  EXPECT_FALSE(data(atom).value(QStringLiteral("Loading")).toBool());
+
+  ASSERT_TRUE(graph->setEdge(QStringLiteral("9"), 0.25f, cAtom, cGoalB));
+  ASSERT_NE(mEditor->findEdge(QStringLiteral("9")), nullptr);
+  EXPECT_EQ(mEditor->findEdge(QStringLiteral("9"))->getParams().label, QStringLiteral("0.25"));
+  graph->setEdgeValue(QStringLiteral("9"), 1.0f);
+  EXPECT_EQ(mEditor->findEdge(QStringLiteral("9"))->getParams().label, QStringLiteral("1"));
+  graph->removeEdge(QStringLiteral("9"));
+  EXPECT_EQ(mEditor->findEdge(QStringLiteral("9")), nullptr);
+  graph->removeNode(cAtom);
+  EXPECT_EQ(mEditor->findNode(cAtom), nullptr);
+  // The removed atom is no longer followed.
+  mModel->getStore<TvsQSmartLearningAtom>()->getLocalCopy(cAtom)->setName(QStringLiteral("Gone"));
+  TvsQLearningGraph::Node vertex;
+  EXPECT_FALSE(graph->getNode(cAtom, vertex));
+}
+
+TEST_F(TvsQLearningGraphEditorWidgetTest, RemovingTheLastLoadingNodeStopsFollowingAtomUpdates)
+{
+  putGraph(cGraph, QStringLiteral("Tour"), {}, {{cAtom, QStringLiteral("Fractions")}});
+  // No atom on the server: the node stays loading.
+  openAndWait(cGraph);
+  ASSERT_NE(mEditor->findNode(cAtom), nullptr);
+  const QMetaMethod updated = mModel->getStore<TvsQSmartLearningAtom>()->updatedSignal;
+  EXPECT_TRUE(mModel->isSignalConnected(updated));
+  Answer deleteNode([](QWidget* popup) { chooseEntry(popup, QStringLiteral("Delete")); }, true);
+  QTest::mouseClick(viewport(), Qt::RightButton, {}, viewportPos(mEditor->findNode(cAtom)));
+  EXPECT_EQ(mEditor->findNode(cAtom), nullptr);
+  EXPECT_FALSE(mModel->isSignalConnected(updated));
+}
+
+TEST_F(TvsQLearningGraphEditorWidgetTest, ObjectiveColoursCarryAReadableTextColour)
+{
+  putGraph(cGraph, QStringLiteral("Tour"), {{cGoalA, QStringLiteral("Read")}}, {{cAtom, QStringLiteral("F")}});
+  openAndWait(cGraph);
+  OvQGraphNode* goal = mEditor->findNode(cGoalA);
+  OvQGraphNode* atom = mEditor->findNode(cAtom);
+  const QColor goalText = goal->getParams().shapeParams.textColor;
+
+  struct Row
+  {
+    QColor fill;
+    QColor text;
+  };
+  for (const Row& row : {Row{QColor(20, 20, 120), Qt::white}, Row{QColor(255, 255, 0), Qt::black}}) {
+    SCOPED_TRACE(row.fill.name().toStdString());
+    mEditor->setSmartLearningAtomColor(row.fill);
+    EXPECT_EQ(atom->getParams().shapeParams.fillColor, row.fill);
+    EXPECT_EQ(atom->getParams().shapeParams.selectedFillColor, row.fill);
+    EXPECT_EQ(atom->getParams().shapeParams.textColor, row.text);
+  }
+  // Nodes drawn later get the colours too.
+  mEditor->open(cGraph);
+  atom = mEditor->findNode(cAtom);
+  ASSERT_NE(atom, nullptr);
+  EXPECT_EQ(atom->getParams().shapeParams.fillColor, QColor(255, 255, 0));
+  EXPECT_EQ(atom->getParams().shapeParams.textColor, QColor(Qt::black));
+  goal = mEditor->findNode(cGoalA);
+  mEditor->setLearningGoalColor(QColor(10, 10, 10));
+  EXPECT_EQ(goal->getParams().shapeParams.fillColor, QColor(10, 10, 10));
+  EXPECT_EQ(goal->getParams().shapeParams.textColor, goalText);
+  mEditor->setGraphEditorBackgroundColor(QColor(1, 2, 3));
+  EXPECT_EQ(view()->backgroundBrush().color(), QColor(1, 2, 3));
+}
+
+} // namespace

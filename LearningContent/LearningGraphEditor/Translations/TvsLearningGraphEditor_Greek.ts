@@ -1,0 +1,256 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="el_GR">
+<context>
+    <name>Talvessa::TvsQLearningGraphEditorWidget</name>
+    <message>
+        <source>Please enter a description.</source>
+        <translation>Εισαγάγετε μια περιγραφή.</translation>
+    </message>
+    <message>
+        <source>Change the description of the current Learning Scenario.</source>
+        <translation>Αλλαγή της περιγραφής του τρέχοντος σεναρίου μάθησης.</translation>
+    </message>
+    <message>
+        <source>Rename the current Learning Scenario.</source>
+        <translation>Μετονομασία του τρέχοντος σεναρίου μάθησης.</translation>
+    </message>
+    <message>
+        <source>Right-click in the blank space of the edition area to create a new node (Learning Goal or Learning objective).
+Right-click a node or an edge to edit or delete it. Double-click a Learning objective node to open it in an editor.
+Drag and drop a node with the left mouse button to move it around.
+Drag and drop from a node to another with the right mouse button to create an edge between the two nodes. You can only create edges between Learning Goals and from a Learning objective to a Learning Goal.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Create Learning Goal</source>
+        <translation>Δημιουργία μαθησιακού στόχου</translation>
+    </message>
+    <message>
+        <source>Create Learning objective</source>
+        <translation>Δημιουργία διδακτικού στόχου</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Μετονομασία</translation>
+    </message>
+    <message>
+        <source>Open in an editor...</source>
+        <translation>Άνοιγμα σε επεξεργαστή...</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Διαγραφή</translation>
+    </message>
+    <message>
+        <source>Browse Learning objectives: </source>
+        <translation>Περιήγηση στους διδακτικούς στόχους: </translation>
+    </message>
+    <message>
+        <source>Add to graph</source>
+        <translation>Προσθήκη στον γράφο</translation>
+    </message>
+    <message>
+        <source>Add this Learning objective to the current Learning Scenario.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Refresh the list of Learning objectives.</source>
+        <translation>Ανανέωση της λίστας διδακτικών στόχων.</translation>
+    </message>
+    <message>
+        <source>Type in a text to filter Learning objectives by name.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>This is the list of all Learning objectives currently stored on the server. Hover over one and click Add to add it to the current Learning Scenario.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>New Learning Scenario</source>
+        <translation>Νέο σενάριο μάθησης</translation>
+    </message>
+    <message>
+        <source>Learning Scenario</source>
+        <translation>Σενάριο μάθησης</translation>
+    </message>
+    <message>
+        <source>Learning Goal</source>
+        <translation>Μαθησιακός στόχος</translation>
+    </message>
+    <message>
+        <source>The Learning Scenario </source>
+        <translation>Το σενάριο μάθησης </translation>
+    </message>
+    <message>
+        <source> is valid</source>
+        <translation> είναι έγκυρο</translation>
+    </message>
+    <message>
+        <source>The Learning Objective </source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source> must contain a Learning Activity to be valid</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The Learning Activity </source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source> must contain an execution to be valid</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source> execution must contain a PA condition to be valid</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source> execution must contain a condition </source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source> to be valid</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Learning Scenarios</source>
+        <translation>Σενάρια μάθησης</translation>
+    </message>
+    <message>
+        <source>Select a Learning Scenario: </source>
+        <translation>Επιλέξτε ένα σενάριο μάθησης: </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Άνοιγμα</translation>
+    </message>
+    <message>
+        <source>Open this Learning Scenario in the editor.</source>
+        <translation>Άνοιγμα αυτού του σεναρίου μάθησης στον επεξεργαστή.</translation>
+    </message>
+    <message>
+        <source>Refresh the list of Learning Scenarios.</source>
+        <translation>Ανανέωση της λίστας σεναρίων μάθησης.</translation>
+    </message>
+    <message>
+        <source>Type in a text to filter Learning Scenarios by name.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>This is the list of all Learning Scenarios currently stored on the server. Hover over one and click Open to open it in the editor.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>GRAPHSON files (*.graphson)</source>
+        <translation>Αρχεία GRAPHSON (*.graphson)</translation>
+    </message>
+    <message>
+        <source>JSON files (*.json)</source>
+        <translation>Αρχεία JSON (*.json)</translation>
+    </message>
+    <message>
+        <source>FAILURE: </source>
+        <translation>ΑΠΟΤΥΧΙΑ: </translation>
+    </message>
+    <message>
+        <source> could not be opened as a Learning Scenario (code </source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>Αποθήκευση αρχείου</translation>
+    </message>
+    <message>
+        <source> has not been saved to </source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source> (code </source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>SUCCESS: </source>
+        <translation>ΕΠΙΤΥΧΙΑ: </translation>
+    </message>
+    <message>
+        <source> has been successfully saved on server</source>
+        <translation> αποθηκεύτηκε με επιτυχία στον διακομιστή</translation>
+    </message>
+    <message>
+        <source> has not been saved on server</source>
+        <translation> δεν αποθηκεύτηκε στον διακομιστή</translation>
+    </message>
+    <message>
+        <source> (Learning Scenario)</source>
+        <translation> (σενάριο μάθησης)</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Φόρτωση...</translation>
+    </message>
+    <message>
+        <source>Node settings</source>
+        <translation>Ρυθμίσεις κόμβου</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Όνομα</translation>
+    </message>
+    <message>
+        <source>Enter name</source>
+        <translation>Εισαγάγετε όνομα</translation>
+    </message>
+    <message>
+        <source>Edge settings</source>
+        <translation>Ρυθμίσεις ακμής</translation>
+    </message>
+    <message>
+        <source>Weight</source>
+        <translation>Βάρος</translation>
+    </message>
+</context>
+<context>
+    <name>TvsQLearningGraphEditorWidget</name>
+    <message>
+        <source>Create a new Learning Graph.</source>
+        <translation>Δημιουργία νέου γράφου μάθησης.</translation>
+    </message>
+    <message>
+        <source>Open a Learning Graph from the cloud.</source>
+        <translation>Άνοιγμα γράφου μάθησης από το νέφος.</translation>
+    </message>
+    <message>
+        <source>Save the current Learning Graph to the cloud.</source>
+        <translation>Αποθήκευση του τρέχοντος γράφου μάθησης στο νέφος.</translation>
+    </message>
+    <message>
+        <source>Open a Learning Graph from a file.</source>
+        <translation>Άνοιγμα γράφου μάθησης από αρχείο.</translation>
+    </message>
+    <message>
+        <source>Save the current Learning Graph to a file.</source>
+        <translation>Αποθήκευση του τρέχοντος γράφου μάθησης σε αρχείο.</translation>
+    </message>
+    <message>
+        <source>Add Metadata to the Learning Scenario</source>
+        <translation>Προσθήκη μεταδεδομένων στο σενάριο μάθησης</translation>
+    </message>
+    <message>
+        <source>Check the validity of the Learning Scenario</source>
+        <translation>Έλεγχος της εγκυρότητας του σεναρίου μάθησης</translation>
+    </message>
+</context>
+<context>
+    <name>TvsQSmartLearningAtomNodeEditionWidget</name>
+    <message>
+        <source>Name: </source>
+        <translation>Όνομα: </translation>
+    </message>
+    <message>
+        <source>Open in SLA Editor</source>
+        <translation>Άνοιγμα στον επεξεργαστή SLA</translation>
+    </message>
+</context>
+</TS>

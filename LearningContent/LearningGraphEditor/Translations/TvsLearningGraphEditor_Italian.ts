@@ -1,0 +1,256 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="it_IT">
+<context>
+    <name>Talvessa::TvsQLearningGraphEditorWidget</name>
+    <message>
+        <source>Please enter a description.</source>
+        <translation>Inserisci una descrizione.</translation>
+    </message>
+    <message>
+        <source>Change the description of the current Learning Scenario.</source>
+        <translation>Modifica la descrizione dello scenario di apprendimento corrente.</translation>
+    </message>
+    <message>
+        <source>Rename the current Learning Scenario.</source>
+        <translation>Rinomina lo scenario di apprendimento corrente.</translation>
+    </message>
+    <message>
+        <source>Right-click in the blank space of the edition area to create a new node (Learning Goal or Learning objective).
+Right-click a node or an edge to edit or delete it. Double-click a Learning objective node to open it in an editor.
+Drag and drop a node with the left mouse button to move it around.
+Drag and drop from a node to another with the right mouse button to create an edge between the two nodes. You can only create edges between Learning Goals and from a Learning objective to a Learning Goal.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Create Learning Goal</source>
+        <translation>Crea un obiettivo formativo</translation>
+    </message>
+    <message>
+        <source>Create Learning objective</source>
+        <translation>Crea un obiettivo didattico</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Rinomina</translation>
+    </message>
+    <message>
+        <source>Open in an editor...</source>
+        <translation>Apri in un editor...</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Elimina</translation>
+    </message>
+    <message>
+        <source>Browse Learning objectives: </source>
+        <translation>Sfoglia gli obiettivi didattici: </translation>
+    </message>
+    <message>
+        <source>Add to graph</source>
+        <translation>Aggiungi al grafo</translation>
+    </message>
+    <message>
+        <source>Add this Learning objective to the current Learning Scenario.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Refresh the list of Learning objectives.</source>
+        <translation>Aggiorna l'elenco degli obiettivi didattici.</translation>
+    </message>
+    <message>
+        <source>Type in a text to filter Learning objectives by name.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>This is the list of all Learning objectives currently stored on the server. Hover over one and click Add to add it to the current Learning Scenario.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>New Learning Scenario</source>
+        <translation>Nuovo scenario di apprendimento</translation>
+    </message>
+    <message>
+        <source>Learning Scenario</source>
+        <translation>Scenario di apprendimento</translation>
+    </message>
+    <message>
+        <source>Learning Goal</source>
+        <translation>Obiettivo formativo</translation>
+    </message>
+    <message>
+        <source>The Learning Scenario </source>
+        <translation>Lo scenario di apprendimento </translation>
+    </message>
+    <message>
+        <source> is valid</source>
+        <translation> è valido</translation>
+    </message>
+    <message>
+        <source>The Learning Objective </source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source> must contain a Learning Activity to be valid</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The Learning Activity </source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source> must contain an execution to be valid</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source> execution must contain a PA condition to be valid</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source> execution must contain a condition </source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source> to be valid</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Learning Scenarios</source>
+        <translation>Scenari di apprendimento</translation>
+    </message>
+    <message>
+        <source>Select a Learning Scenario: </source>
+        <translation>Seleziona uno scenario di apprendimento: </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Apri</translation>
+    </message>
+    <message>
+        <source>Open this Learning Scenario in the editor.</source>
+        <translation>Apri questo scenario di apprendimento nell'editor.</translation>
+    </message>
+    <message>
+        <source>Refresh the list of Learning Scenarios.</source>
+        <translation>Aggiorna l'elenco degli scenari di apprendimento.</translation>
+    </message>
+    <message>
+        <source>Type in a text to filter Learning Scenarios by name.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>This is the list of all Learning Scenarios currently stored on the server. Hover over one and click Open to open it in the editor.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>GRAPHSON files (*.graphson)</source>
+        <translation>File GRAPHSON (*.graphson)</translation>
+    </message>
+    <message>
+        <source>JSON files (*.json)</source>
+        <translation>File JSON (*.json)</translation>
+    </message>
+    <message>
+        <source>FAILURE: </source>
+        <translation>ERRORE: </translation>
+    </message>
+    <message>
+        <source> could not be opened as a Learning Scenario (code </source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>Salva file</translation>
+    </message>
+    <message>
+        <source> has not been saved to </source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source> (code </source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>SUCCESS: </source>
+        <translation>SUCCESSO: </translation>
+    </message>
+    <message>
+        <source> has been successfully saved on server</source>
+        <translation> è stato salvato correttamente sul server</translation>
+    </message>
+    <message>
+        <source> has not been saved on server</source>
+        <translation> non è stato salvato sul server</translation>
+    </message>
+    <message>
+        <source> (Learning Scenario)</source>
+        <translation> (scenario di apprendimento)</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Caricamento...</translation>
+    </message>
+    <message>
+        <source>Node settings</source>
+        <translation>Impostazioni del nodo</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Enter name</source>
+        <translation>Inserisci un nome</translation>
+    </message>
+    <message>
+        <source>Edge settings</source>
+        <translation>Impostazioni dell'arco</translation>
+    </message>
+    <message>
+        <source>Weight</source>
+        <translation>Peso</translation>
+    </message>
+</context>
+<context>
+    <name>TvsQLearningGraphEditorWidget</name>
+    <message>
+        <source>Create a new Learning Graph.</source>
+        <translation>Crea un nuovo grafo di apprendimento.</translation>
+    </message>
+    <message>
+        <source>Open a Learning Graph from the cloud.</source>
+        <translation>Apri un grafo di apprendimento dal cloud.</translation>
+    </message>
+    <message>
+        <source>Save the current Learning Graph to the cloud.</source>
+        <translation>Salva il grafo di apprendimento corrente nel cloud.</translation>
+    </message>
+    <message>
+        <source>Open a Learning Graph from a file.</source>
+        <translation>Apri un grafo di apprendimento da un file.</translation>
+    </message>
+    <message>
+        <source>Save the current Learning Graph to a file.</source>
+        <translation>Salva il grafo di apprendimento corrente in un file.</translation>
+    </message>
+    <message>
+        <source>Add Metadata to the Learning Scenario</source>
+        <translation>Aggiungi metadati allo scenario di apprendimento</translation>
+    </message>
+    <message>
+        <source>Check the validity of the Learning Scenario</source>
+        <translation>Verifica la validità dello scenario di apprendimento</translation>
+    </message>
+</context>
+<context>
+    <name>TvsQSmartLearningAtomNodeEditionWidget</name>
+    <message>
+        <source>Name: </source>
+        <translation>Nome: </translation>
+    </message>
+    <message>
+        <source>Open in SLA Editor</source>
+        <translation>Apri nell'editor SLA</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,256 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es_ES">
+<context>
+    <name>Talvessa::TvsQLearningGraphEditorWidget</name>
+    <message>
+        <source>Please enter a description.</source>
+        <translation>Introduzca una descripción.</translation>
+    </message>
+    <message>
+        <source>Change the description of the current Learning Scenario.</source>
+        <translation>Cambiar la descripción del escenario de aprendizaje actual.</translation>
+    </message>
+    <message>
+        <source>Rename the current Learning Scenario.</source>
+        <translation>Renombrar el escenario de aprendizaje actual.</translation>
+    </message>
+    <message>
+        <source>Right-click in the blank space of the edition area to create a new node (Learning Goal or Learning objective).
+Right-click a node or an edge to edit or delete it. Double-click a Learning objective node to open it in an editor.
+Drag and drop a node with the left mouse button to move it around.
+Drag and drop from a node to another with the right mouse button to create an edge between the two nodes. You can only create edges between Learning Goals and from a Learning objective to a Learning Goal.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Create Learning Goal</source>
+        <translation>Crear un objetivo de aprendizaje</translation>
+    </message>
+    <message>
+        <source>Create Learning objective</source>
+        <translation>Crear un objetivo didáctico</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Renombrar</translation>
+    </message>
+    <message>
+        <source>Open in an editor...</source>
+        <translation>Abrir en un editor...</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
+    <message>
+        <source>Browse Learning objectives: </source>
+        <translation>Examinar los objetivos didácticos: </translation>
+    </message>
+    <message>
+        <source>Add to graph</source>
+        <translation>Añadir al grafo</translation>
+    </message>
+    <message>
+        <source>Add this Learning objective to the current Learning Scenario.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Refresh the list of Learning objectives.</source>
+        <translation>Actualizar la lista de objetivos didácticos.</translation>
+    </message>
+    <message>
+        <source>Type in a text to filter Learning objectives by name.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>This is the list of all Learning objectives currently stored on the server. Hover over one and click Add to add it to the current Learning Scenario.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>New Learning Scenario</source>
+        <translation>Nuevo escenario de aprendizaje</translation>
+    </message>
+    <message>
+        <source>Learning Scenario</source>
+        <translation>Escenario de aprendizaje</translation>
+    </message>
+    <message>
+        <source>Learning Goal</source>
+        <translation>Objetivo de aprendizaje</translation>
+    </message>
+    <message>
+        <source>The Learning Scenario </source>
+        <translation>El escenario de aprendizaje </translation>
+    </message>
+    <message>
+        <source> is valid</source>
+        <translation> es válido</translation>
+    </message>
+    <message>
+        <source>The Learning Objective </source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source> must contain a Learning Activity to be valid</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The Learning Activity </source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source> must contain an execution to be valid</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source> execution must contain a PA condition to be valid</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source> execution must contain a condition </source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source> to be valid</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Learning Scenarios</source>
+        <translation>Escenarios de aprendizaje</translation>
+    </message>
+    <message>
+        <source>Select a Learning Scenario: </source>
+        <translation>Seleccione un escenario de aprendizaje: </translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Abrir</translation>
+    </message>
+    <message>
+        <source>Open this Learning Scenario in the editor.</source>
+        <translation>Abrir este escenario de aprendizaje en el editor.</translation>
+    </message>
+    <message>
+        <source>Refresh the list of Learning Scenarios.</source>
+        <translation>Actualizar la lista de escenarios de aprendizaje.</translation>
+    </message>
+    <message>
+        <source>Type in a text to filter Learning Scenarios by name.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>This is the list of all Learning Scenarios currently stored on the server. Hover over one and click Open to open it in the editor.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>GRAPHSON files (*.graphson)</source>
+        <translation>Archivos GRAPHSON (*.graphson)</translation>
+    </message>
+    <message>
+        <source>JSON files (*.json)</source>
+        <translation>Archivos JSON (*.json)</translation>
+    </message>
+    <message>
+        <source>FAILURE: </source>
+        <translation>FALLO: </translation>
+    </message>
+    <message>
+        <source> could not be opened as a Learning Scenario (code </source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Save File</source>
+        <translation>Guardar archivo</translation>
+    </message>
+    <message>
+        <source> has not been saved to </source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source> (code </source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>SUCCESS: </source>
+        <translation>ÉXITO: </translation>
+    </message>
+    <message>
+        <source> has been successfully saved on server</source>
+        <translation> se ha guardado correctamente en el servidor</translation>
+    </message>
+    <message>
+        <source> has not been saved on server</source>
+        <translation> no se ha guardado en el servidor</translation>
+    </message>
+    <message>
+        <source> (Learning Scenario)</source>
+        <translation> (escenario de aprendizaje)</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Cargando...</translation>
+    </message>
+    <message>
+        <source>Node settings</source>
+        <translation>Ajustes del nodo</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Enter name</source>
+        <translation>Introducir un nombre</translation>
+    </message>
+    <message>
+        <source>Edge settings</source>
+        <translation>Ajustes de la arista</translation>
+    </message>
+    <message>
+        <source>Weight</source>
+        <translation>Peso</translation>
+    </message>
+</context>
+<context>
+    <name>TvsQLearningGraphEditorWidget</name>
+    <message>
+        <source>Create a new Learning Graph.</source>
+        <translation>Crear un nuevo grafo de aprendizaje.</translation>
+    </message>
+    <message>
+        <source>Open a Learning Graph from the cloud.</source>
+        <translation>Abrir un grafo de aprendizaje desde la nube.</translation>
+    </message>
+    <message>
+        <source>Save the current Learning Graph to the cloud.</source>
+        <translation>Guardar el grafo de aprendizaje actual en la nube.</translation>
+    </message>
+    <message>
+        <source>Open a Learning Graph from a file.</source>
+        <translation>Abrir un grafo de aprendizaje desde un archivo.</translation>
+    </message>
+    <message>
+        <source>Save the current Learning Graph to a file.</source>
+        <translation>Guardar el grafo de aprendizaje actual en un archivo.</translation>
+    </message>
+    <message>
+        <source>Add Metadata to the Learning Scenario</source>
+        <translation>Añadir metadatos al escenario de aprendizaje</translation>
+    </message>
+    <message>
+        <source>Check the validity of the Learning Scenario</source>
+        <translation>Comprobar la validez del escenario de aprendizaje</translation>
+    </message>
+</context>
+<context>
+    <name>TvsQSmartLearningAtomNodeEditionWidget</name>
+    <message>
+        <source>Name: </source>
+        <translation>Nombre: </translation>
+    </message>
+    <message>
+        <source>Open in SLA Editor</source>
+        <translation>Abrir en el editor de SLA</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "Core/TvsCoreDefs.h"
+#include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
+#include "LearningGraphEditor/TvsLearningGraphEditorExport.h"
+#include "QGraphEditor/OvQGraphNode.h"
+
+#include <QColor>
+#include <QList>
+#include <QMap>
+#include <QPoint>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class QAction;
+class QGraphicsItem;
+class QJsonObject;
+class QMenu;
+
+namespace OvApplication {
+class OvQGraphEdge;
+}
+
+namespace Ui {
+class TvsQLearningGraphEditorWidget;
+}
+
+namespace Talvessa {
+
+class TvsQDataElement;
+class TvsQLearningGraph;
+class TvsQSmartLearningAtom;
+struct RequestMetaData;
+
+// The editor tab of one learning graph ("Learning Scenario"): learning goals and learning
+// objectives (smart learning atoms) drawn in a graph editor view, kept in step with the data
+// model's working copy of the graph in both directions, checked, and saved on the server or
+// in files. The working copy is the master: a gesture becomes a call on the graph, and the
+// graph's signals change the drawing. The data model owns every element; the editor never
+// deletes one. GUI thread only; the name and weight dialogs, the context menu and the file
+// and list dialogs run nested event loops.
+class TVS_LEARNING_GRAPH_EDITOR_API TvsQLearningGraphEditorWidget : public TvsQContentEditorWidgetInterface
+{
+  Q_OBJECT
+
+public:
+  // The model is not owned and must outlive the widget.
+  TvsQLearningGraphEditorWidget(TvsQLearningContentDataModel* pModel, QWidget* pParent);
+  ~TvsQLearningGraphEditorWidget() override;
+
+  // An empty id starts a new graph; any other opens that graph.
+  void initialize(const QString& pContentId) override;
+  // Shows the graph once the model announces it (before returning when it is cached).
+  void open(const QString& pContentId) override;
+  // False while the user cancels the save prompt, and while a save of the graph waits for
+  // the server's reply (the reply's notice must reach the user before the tab goes).
+  bool closeRequested() override;
+
+  // Commits the edited graph without a notice.
+  void save();
+  // RET_FILE_ERROR for a missing or unreadable file, RET_PARSE_ERROR for text that is not
+  // JSON (the editor is then unchanged); otherwise the file's graph becomes a new graph of
+  // the model under a fresh identifier and is edited.
+  TvsRetCode loadGraphFromFile(const QString& pPath);
+  // RET_NO_ELEMENT without a graph, RET_FILE_ERROR when the file cannot be written.
+  TvsRetCode saveGraphToFile(const QString& pPath);
+
+  void setGraphEditorBackgroundColor(const QColor& pColor);
+  // Fill colours of learning-goal nodes, drawn and to come; text colours stay.
+  void setLearningGoalColor(const QColor& pColor);
+  // Fill colours of learning-objective nodes, with black or white text to suit them.
+  void setSmartLearningAtomColor(const QColor& pColor);
+
+protected slots:
+  void newButtonClickedSlot();
+  void openButtonClickedSlot();
+  void openFileButtonClickedSlot();
+  void saveButtonClickedSlot() override;
+  void metadataButtonClickedSlot() override;
+  void saveFileButtonClickedSlot();
+  void helpButtonClickedSlot();
+  void checkGraphButtonClickedSlot();
+  void graphRenamedSlot(const QString& pLabel);
+  void graphDescriptionChangedSlot(const QString& pText);
+  void learningGraphNameChanged(const TvsQDataElement* pSender, const QString& pName);
+  void learningGraphDescriptionChanged(const TvsQLearningGraph* pSender, const QString& pDescription);
+  void learningGraphNodeAdded(const TvsQLearningGraph* pSender, const QString& pNodeId);
+  void learningGraphNodeUpdated(const TvsQLearningGraph* pSender, const QString& pNodeId);
+  void learningGraphNodeRemoved(const TvsQLearningGraph* pSender, const QString& pNodeId);
+  void learningGraphEdgeAdded(const TvsQLearningGraph* pSender, const QString& pEdgeId);
+  void learningGraphEdgeUpdated(const TvsQLearningGraph* pSender, const QString& pEdgeId);
+  void learningGraphEdgeRemoved(const TvsQLearningGraph* pSender, const QString& pEdgeId);
+  void smartLearningAtomNameChanged(const TvsQDataElement* pSender, const QString& pName);
+  void smartLearningAtomSelectedInBrowserSlot(const TvsQDataElement* pElement);
+  void openRequestReceived(const TvsQLearningGraph* pLearningGraph, const RequestMetaData& pRequestMetaData);
+  void refreshSmartLearningAtomBrowser();
+  void refreshLearningGraphBrowser();
+  void smartLearningAtomLoaded(const TvsQSmartLearningAtom* pSLA, const RequestMetaData&);
+  void learningGraphCommited(const TvsQLearningGraph* pLearningGraph, const RequestMetaData&);
+  void contextMenuOpenedSlot(QMenu* pContextMenu, const QPoint& pGlobalMousePos, QGraphicsItem* pTarget);
+  void contextMenuActionTriggeredSlot(QAction* pAction, const QPoint& pGlobalMousePos, QGraphicsItem* pTarget);
+  void itemDoubleClickedSlot(QGraphicsItem* pItem, const QPoint& pGlobalMousePos);
+  void editEdge(OvApplication::OvQGraphEdge* pEdge, const QPoint& pGlobalMousePos);
+  void editNode(OvApplication::OvQGraphNode* pNode, const QPoint& pGlobalMousePos);
+  void edgeCreatedSlot(OvApplication::OvQGraphEdge* pEdge);
+  void edgeConnectedSlot(OvApplication::OvQGraphEdge* pEdge, const QPoint& pGlobalMousePos);
+
+protected:
+  // Forgets the graph and empties the editor.
+  void clear();
+  // Starts a new graph; the editor stays empty when the model can make none. Asks nothing.
+  void createNew();
+  // One more than the largest edge number in use, 1 when there is none.
+  int createEdgeId();
+  // Shows the graph and follows it; ignored when null or not the graph of getContentId().
+  void edit(TvsQLearningGraph* pGraph);
+  // The first drawn edge (node) whose data "Id" is that text, or null.
+  OvApplication::OvQGraphEdge* findEdge(const QString& pId);
+  OvApplication::OvQGraphNode* findNode(const QString& pId);
+
+private:
+  // The graph check: the first fault found is reported through notifyInformation.
+  bool checkLGValidity(const QJsonObject& graph);
+  bool checkSLAValidity(const QString& id, QStringList& paTypes, QList<QMap<QString, QVariant>>& actions);
+  bool checkLAValidity(const QString& id, QStringList& paTypes, QList<QMap<QString, QVariant>>& actions);
+  // Platform-agent conditions of a materialization's vertices (unused by the check).
+  QList<QVariant> getPAconditionlist(const QList<QVariant>& vertices);
+  void extractPATypeFromMaterializationCondition(QStringList& types, const QList<QVariant>& vertices);
+  bool isPATypeInLearningActionMaterialization(QStringList& requiredTypes, const QMap<QString, QVariant>& action);
+
+  // Steps of the constructor.
+  void setupNodeAppearances();
+  void setupBrowser();
+  void setupTexts();
+  void connectWidgets();
+  // Steps of edit().
+  void drawLearningGoals(const QPointF& centre, QMap<QString, OvApplication::OvQGraphNode*>& drawn);
+  void drawSmartLearningAtoms(const QPointF& centre, QMap<QString, OvApplication::OvQGraphNode*>& drawn);
+  void drawEdges(const QMap<QString, OvApplication::OvQGraphNode*>& drawn);
+  OvApplication::OvQGraphEdge* drawEdge(const QString& id, float weight, OvApplication::OvQGraphNode* source,
+                                        OvApplication::OvQGraphNode* target);
+  // The centre of the view in global coordinates.
+  QPointF viewCentre() const;
+  void followSmartLearningAtom(const QString& id, bool follow);
+  // Follows the model's committed signal while a save of the edited graphs waits for a reply.
+  void followCommits(bool follow);
+
+  Ui::TvsQLearningGraphEditorWidget* mUi;
+  TvsQLearningGraph* mLearningGraph;
+  QAction* mCreateLearningGoalAction;
+  QAction* mCreateSmartLearningAtomAction;
+  QAction* mRenameAction;
+  QAction* mOpenInEditorAction;
+  QAction* mDeleteAction;
+  QStringList mLoadingSmartLearningAtomIds;
+  QMap<QString, QPoint> mNewNodePositions;
+  QMap<QString, QPoint> mNewEdgePositions;
+  OvApplication::OvQGraphNode::Params mLearningGoalNodeParams;
+  OvApplication::OvQGraphNode::Params mSmartLearningAtomNodeParams;
+  // Graphs whose save from this editor sent a commit whose reply has not come yet.
+  QSet<QString> mSavesAwaitingReply;
+};
+
+} // namespace Talvessa

@@ -1,0 +1,149 @@
+#include "SmartLearningAtomEditor/TvsQLearningActionItemWidget.h"
+
+#include "Core/TvsQLearningAction.h"
+#include "EditionToolsCommon/TvsQEditableLabelWidget.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QPushButton>
+#include <QSpacerItem>
+
+#include <cmath>
+
+namespace Ui {
+
+class TvsQLearningActionItemWidget
+{
+public:
+  void setupUi(QWidget* form)
+  {
+    if (form->objectName().isEmpty())
+      form->setObjectName(QStringLiteral("TvsQLearningActionItemWidget"));
+    form->resize(470, 68);
+    form->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    form->setWindowTitle(QString());
+    gridLayout = new QGridLayout(form);
+    gridLayout->setObjectName(QStringLiteral("gridLayout"));
+    gridLayout->setHorizontalSpacing(0);
+    gridLayout->setVerticalSpacing(10);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    mBox = new QWidget(form);
+    mBox->setObjectName(QStringLiteral("mBox"));
+    mBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    horizontalLayout = new QHBoxLayout(mBox);
+    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    horizontalLayout->setSpacing(5);
+    horizontalLayout->setContentsMargins(15, 10, 5, 10);
+    mNameWidget = new Talvessa::TvsQEditableLabelWidget(mBox);
+    mNameWidget->setObjectName(QStringLiteral("mNameWidget"));
+    horizontalLayout->addWidget(mNameWidget);
+    horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum));
+    mDeleteButton = new QPushButton(mBox);
+    mDeleteButton->setObjectName(QStringLiteral("mDeleteButton"));
+    mDeleteButton->setFixedSize(48, 48);
+    horizontalLayout->addWidget(mDeleteButton);
+    gridLayout->addWidget(mBox, 0, 3, 1, 1);
+    retranslateUi();
+  }
+
+  void retranslateUi()
+  {
+    mBox->setToolTip(QCoreApplication::translate("TvsQLearningActionItemWidget", "Double click to edit"));
+    mDeleteButton->setToolTip(QCoreApplication::translate(
+        "TvsQLearningActionItemWidget", "Delete this learning activity from this learning objective."));
+    mDeleteButton->setText(QString());
+  }
+
+  QGridLayout* gridLayout;
+  QWidget* mBox;
+  QHBoxLayout* horizontalLayout;
+  Talvessa::TvsQEditableLabelWidget* mNameWidget;
+  QPushButton* mDeleteButton;
+};
+
+} // namespace Ui
+
+namespace Talvessa {
+
+TvsQLearningActionItemWidget::TvsQLearningActionItemWidget(TvsQLearningAction* learningAction, QWidget* parent)
+  : QWidget(parent)
+  , mUi(new Ui::TvsQLearningActionItemWidget)
+  , mLearningAction(learningAction)
+{
+  qRegisterMetaType<TvsQLearningActionItemWidget*>("TvsQLearningActionItemWidget*");
+  mUi->setupUi(this);
+  if (mLearningAction) {
+    mUi->mNameWidget->setLabel(mLearningAction->getName());
+    connect(mLearningAction, &TvsQDataElement::nameChanged, this,
+            &TvsQLearningActionItemWidget::learningActionNameChangedSlot);
+    // The data model deletes a working copy whose action left the server (a list refresh):
+    // the row then shows its last name and renames nothing.
+    connect(mLearningAction, &QObject::destroyed, this, [this]() { mLearningAction = nullptr; });
+  }
+  mUi->mNameWidget->setEditButtonTooltip(tr("Edit the name of this Learning Activity."));
+
+  mUi->mDeleteButton->setIcon(QIcon(QStringLiteral(":/Talvessa/DeleteIcon")));
+  const QSize buttonSize = mUi->mDeleteButton->size();
+  mUi->mDeleteButton->setIconSize(QSize(static_cast<int>(std::lround(buttonSize.width() * 0.6)),
+                                        static_cast<int>(std::lround(buttonSize.height() * 0.6))));
+  mUi->mDeleteButton->hide();
+
+  mUi->mBox->setToolTip(tr("Double click to edit"));
+
+  connect(mUi->mDeleteButton, &QPushButton::clicked, this, &TvsQLearningActionItemWidget::deleteButtonClickedSlot);
+  connect(mUi->mNameWidget, &TvsQEditableLabelWidget::labelChanged, this,
+          &TvsQLearningActionItemWidget::learningActionRenamedSlot);
+}
+
+TvsQLearningActionItemWidget::~TvsQLearningActionItemWidget()
+{
+  if (mLearningAction)
+    disconnect(mLearningAction, &TvsQDataElement::nameChanged, this,
+               &TvsQLearningActionItemWidget::learningActionNameChangedSlot);
+  disconnect(mUi->mDeleteButton, &QPushButton::clicked, this, &TvsQLearningActionItemWidget::deleteButtonClickedSlot);
+  delete mUi;
+}
+
+TvsQLearningAction* TvsQLearningActionItemWidget::getLearningAction()
+{
+  return mLearningAction;
+}
+
+void TvsQLearningActionItemWidget::learningActionNameChangedSlot(const TvsQDataElement* pElement, const QString&)
+{
+  if (pElement != nullptr && pElement == mLearningAction)
+    mUi->mNameWidget->setLabel(mLearningAction->getName());
+}
+
+void TvsQLearningActionItemWidget::learningActionRenamedSlot(const QString& pLabel)
+{
+  if (mLearningAction)
+    mLearningAction->setName(pLabel);
+}
+
+void TvsQLearningActionItemWidget::deleteButtonClickedSlot()
+{
+  emit deleteLearningActionRequested(this);
+}
+
+void TvsQLearningActionItemWidget::enterEvent(QEvent* pEvent)
+{
+  QWidget::enterEvent(pEvent);
+  mUi->mDeleteButton->show();
+}
+
+void TvsQLearningActionItemWidget::leaveEvent(QEvent* pEvent)
+{
+  QWidget::leaveEvent(pEvent);
+  mUi->mDeleteButton->hide();
+}
+
+void TvsQLearningActionItemWidget::mouseDoubleClickEvent(QMouseEvent* pEvent)
+{
+  QWidget::mouseDoubleClickEvent(pEvent);
+  emit editLearningActionRequested(this);
+}
+
+} // namespace Talvessa

@@ -1,0 +1,831 @@
+#include "SmartLearningAtomEditor/TvsQSmartLearningAtomEditorWidget.h"
+
+#include "SmartLearningAtomEditor/TvsQLearningActionItemWidget.h"
+
+#include "Core/TvsQLearningContentDataModel.h"
+#include "EditionToolsCommon/TvsQDataElementListDialog.h"
+#include "EditionToolsCommon/TvsQDataElementListWidget.h"
+#include "EditionToolsCommon/TvsQEditableLabelWidget.h"
+#include "EditionToolsCommon/TvsQMetadataEditorDialog.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QInputDialog>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QListWidget>
+#include <QListWidgetItem>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QSplitter>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace Ui {
+
+class TvsQSmartLearningAtomEditorWidget
+{
+public:
+  void setupUi(QWidget* form)
+  {
+    if (form->objectName().isEmpty())
+      form->setObjectName(QStringLiteral("TvsQSmartLearningAtomEditorWidget"));
+    form->resize(907, 493);
+    form->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    form->setWindowTitle(QString());
+    gridLayout = new QGridLayout(form);
+    gridLayout->setObjectName(QStringLiteral("gridLayout"));
+    gridLayout->setSpacing(0);
+    gridLayout->setContentsMargins(0, 0, 0, 0);
+    setupTopBox(form);
+    gridLayout->addWidget(mTopBox, 0, 0, 1, 2);
+    setupEditionArea(form);
+    gridLayout->addWidget(groupBox, 2, 0, 1, 1);
+    retranslateUi();
+  }
+
+  void retranslateUi()
+  {
+    mNewButton->setToolTip(
+        QCoreApplication::translate("TvsQSmartLearningAtomEditorWidget", "Create a new Learning Objective."));
+    mOpenButton->setToolTip(
+        QCoreApplication::translate("TvsQSmartLearningAtomEditorWidget", "Open a Learning Objective from the cloud."));
+    mSaveButton->setToolTip(QCoreApplication::translate("TvsQSmartLearningAtomEditorWidget",
+                                                        "Save the current Learning Objective to the cloud."));
+    mOpenFileButton->setToolTip(
+        QCoreApplication::translate("TvsQSmartLearningAtomEditorWidget", "Open a Learning Objective from a file."));
+    mSaveFileButton->setToolTip(QCoreApplication::translate("TvsQSmartLearningAtomEditorWidget",
+                                                            "Save the current Learning Objective to a file."));
+    mMetadataButton->setToolTip(
+        QCoreApplication::translate("TvsQSmartLearningAtomEditorWidget", "Add Metadata to the Learing Objective"));
+  }
+
+  QGridLayout* gridLayout;
+  QGroupBox* mTopBox;
+  QHBoxLayout* horizontalLayout_4;
+  QHBoxLayout* horizontalLayout_2;
+  QPushButton* mNewButton;
+  QPushButton* mOpenButton;
+  QPushButton* mSaveButton;
+  QPushButton* mOpenFileButton;
+  QPushButton* mSaveFileButton;
+  QPushButton* mMetadataButton;
+  QGroupBox* mNameBox;
+  QVBoxLayout* verticalLayout;
+  Talvessa::TvsQEditableLabelWidget* mNameWidget;
+  Talvessa::TvsQEditableLabelWidget* mDescriptionWidget;
+  QVBoxLayout* verticalLayout_3;
+  QPushButton* mHelpButton;
+  QGroupBox* groupBox;
+  QHBoxLayout* horizontalLayout;
+  QSplitter* mSplitter;
+  QWidget* verticalLayoutWidget;
+  QVBoxLayout* verticalLayout_2;
+  Talvessa::TvsQDataElementListWidget* mLearningActionBrowser;
+  QGroupBox* mEditorBox;
+  QHBoxLayout* horizontalLayout_3;
+  QListWidget* mLearningActionsList;
+
+private:
+  static QPushButton* toolButton(QWidget* parent, const char* name, int size)
+  {
+    QPushButton* button = new QPushButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFixedSize(size, size);
+    button->setText(QString());
+    return button;
+  }
+
+  void setupTopBox(QWidget* form)
+  {
+    mTopBox = new QGroupBox(form);
+    mTopBox->setObjectName(QStringLiteral("mTopBox"));
+    mTopBox->setTitle(QString());
+    mTopBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    horizontalLayout_4 = new QHBoxLayout(mTopBox);
+    horizontalLayout_4->setObjectName(QStringLiteral("horizontalLayout_4"));
+    horizontalLayout_4->setContentsMargins(10, 5, 10, 5);
+
+    horizontalLayout_2 = new QHBoxLayout();
+    horizontalLayout_2->setObjectName(QStringLiteral("horizontalLayout_2"));
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    horizontalLayout_2->getContentsMargins(&left, &top, &right, &bottom);
+    horizontalLayout_2->setContentsMargins(left, top, 0, bottom);
+    mNewButton = toolButton(mTopBox, "mNewButton", 64);
+    mOpenButton = toolButton(mTopBox, "mOpenButton", 64);
+    mSaveButton = toolButton(mTopBox, "mSaveButton", 64);
+    mOpenFileButton = toolButton(mTopBox, "mOpenFileButton", 64);
+    mSaveFileButton = toolButton(mTopBox, "mSaveFileButton", 64);
+    mMetadataButton = toolButton(mTopBox, "mMetadataButton", 64);
+    for (QPushButton* button :
+         {mNewButton, mOpenButton, mSaveButton, mOpenFileButton, mSaveFileButton, mMetadataButton})
+      horizontalLayout_2->addWidget(button);
+    horizontalLayout_4->addLayout(horizontalLayout_2);
+
+    horizontalLayout_4->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+
+    mNameBox = new QGroupBox(mTopBox);
+    mNameBox->setObjectName(QStringLiteral("mNameBox"));
+    mNameBox->setTitle(QString());
+    verticalLayout = new QVBoxLayout(mNameBox);
+    verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
+    verticalLayout->setSpacing(0);
+    verticalLayout->setContentsMargins(0, 0, 0, 0);
+    mNameWidget = new Talvessa::TvsQEditableLabelWidget(mNameBox);
+    mNameWidget->setObjectName(QStringLiteral("mNameWidget"));
+    verticalLayout->addWidget(mNameWidget);
+    mDescriptionWidget = new Talvessa::TvsQEditableLabelWidget(mNameBox);
+    mDescriptionWidget->setObjectName(QStringLiteral("mDescriptionWidget"));
+    verticalLayout->addWidget(mDescriptionWidget);
+    horizontalLayout_4->addWidget(mNameBox);
+
+    horizontalLayout_4->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+
+    verticalLayout_3 = new QVBoxLayout();
+    verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
+    verticalLayout_3->getContentsMargins(&left, &top, &right, &bottom);
+    verticalLayout_3->setContentsMargins(0, top, right, bottom);
+    verticalLayout_3->addItem(new QSpacerItem(20, 40, QSizePolicy::Minimum, QSizePolicy::Expanding));
+    mHelpButton = toolButton(mTopBox, "mHelpButton", 36);
+    verticalLayout_3->addWidget(mHelpButton);
+    horizontalLayout_4->addLayout(verticalLayout_3);
+
+    const int stretches[] = {1, 1, 4, 3, 0};
+    for (int i = 0; i < 5; ++i)
+      horizontalLayout_4->setStretch(i, stretches[i]);
+  }
+
+  void setupEditionArea(QWidget* form)
+  {
+    groupBox = new QGroupBox(form);
+    groupBox->setObjectName(QStringLiteral("groupBox"));
+    groupBox->setTitle(QString());
+    horizontalLayout = new QHBoxLayout(groupBox);
+    horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+    horizontalLayout->setSpacing(0);
+    horizontalLayout->setContentsMargins(0, 0, 0, 0);
+    mSplitter = new QSplitter(groupBox);
+    mSplitter->setObjectName(QStringLiteral("mSplitter"));
+    mSplitter->setOrientation(Qt::Horizontal);
+
+    verticalLayoutWidget = new QWidget(mSplitter);
+    verticalLayoutWidget->setObjectName(QStringLiteral("verticalLayoutWidget"));
+    verticalLayout_2 = new QVBoxLayout(verticalLayoutWidget);
+    verticalLayout_2->setObjectName(QStringLiteral("verticalLayout_2"));
+    verticalLayout_2->setContentsMargins(9, 9, 9, 9);
+    mLearningActionBrowser = new Talvessa::TvsQDataElementListWidget(verticalLayoutWidget);
+    mLearningActionBrowser->setObjectName(QStringLiteral("mLearningActionBrowser"));
+    verticalLayout_2->addWidget(mLearningActionBrowser);
+    mSplitter->addWidget(verticalLayoutWidget);
+
+    mEditorBox = new QGroupBox(mSplitter);
+    mEditorBox->setObjectName(QStringLiteral("mEditorBox"));
+    mEditorBox->setTitle(QString());
+    horizontalLayout_3 = new QHBoxLayout(mEditorBox);
+    horizontalLayout_3->setObjectName(QStringLiteral("horizontalLayout_3"));
+    horizontalLayout_3->setSpacing(0);
+    horizontalLayout_3->setContentsMargins(30, 30, 0, 0);
+    mLearningActionsList = new QListWidget(mEditorBox);
+    mLearningActionsList->setObjectName(QStringLiteral("mLearningActionsList"));
+    mLearningActionsList->setSpacing(3);
+    mLearningActionsList->setSelectionRectVisible(false);
+    horizontalLayout_3->addWidget(mLearningActionsList);
+    horizontalLayout_3->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+    horizontalLayout_3->setStretch(0, 1);
+    horizontalLayout_3->setStretch(1, 1);
+    mSplitter->addWidget(mEditorBox);
+
+    horizontalLayout->addWidget(mSplitter);
+  }
+};
+
+} // namespace Ui
+
+namespace Talvessa {
+
+namespace {
+
+const char* const cOpenRequestReceivedSlot =
+    "openRequestReceived(const TvsQSmartLearningAtom*, const RequestMetaData&)";
+const char* const cLearningActionLoadedSlot = "learningActionLoaded(const TvsQLearningAction*, const RequestMetaData&)";
+const char* const cSmartLearningAtomCommitedSlot =
+    "smartLearningAtomCommited(const TvsQSmartLearningAtom*, const RequestMetaData&)";
+const char* const cAddElementsSlot = "addElements(QList<const TvsQDataElement*>, const RequestMetaData&)";
+const char* const cAddElementSlot = "addElement(const TvsQDataElement*, const RequestMetaData&)";
+
+using AtomStore = TvsQLearningContentDataModel::ElementStore<TvsQSmartLearningAtom>;
+using ActionStore = TvsQLearningContentDataModel::ElementStore<TvsQLearningAction>;
+
+QSize sixtyPercentOf(const QSize& size)
+{
+  return QSize(static_cast<int>(std::lround(size.width() * 0.6)), static_cast<int>(std::lround(size.height() * 0.6)));
+}
+
+} // namespace
+
+TvsQSmartLearningAtomEditorWidget::TvsQSmartLearningAtomEditorWidget(TvsQLearningContentDataModel* dataModel,
+                                                                     QWidget* parent)
+  : TvsQContentEditorWidgetInterface(dataModel, parent)
+  , mUi(new Ui::TvsQSmartLearningAtomEditorWidget)
+  , mContextMenu(nullptr)
+  , mCreateLearningActionAction(nullptr)
+  , mSmartLearningAtom(nullptr)
+{
+  mUi->setupUi(this);
+
+  mUi->mDescriptionWidget->setMaxLength(100);
+  mUi->mDescriptionWidget->setEmptyText(tr("Please enter a description."));
+  mUi->mDescriptionWidget->setEditButtonTooltip(tr("Change the description of the current Learning Objective."));
+  mUi->mNameWidget->setEditButtonTooltip(tr("Rename the current Learning Objective."));
+
+  TvsQDataElementListWidget* browser = mUi->mLearningActionBrowser;
+  connect(browser, &TvsQDataElementListWidget::refreshRequested, this,
+          &TvsQSmartLearningAtomEditorWidget::refreshLearningActionBrowser);
+  connect(browser, &TvsQDataElementListWidget::itemSelected, this,
+          &TvsQSmartLearningAtomEditorWidget::learningActionSelectedInBrowserSlot);
+  if (mDataModel)
+    QObject::connect(mDataModel, mDataModel->getStore<TvsQLearningAction>()->anonymousListUpdatedSignal, browser,
+                     getMetaMethod(browser, cAddElementsSlot));
+  browser->setTitle(tr("Browse Learning Activities: "));
+  browser->setWidgetButtonsCaption(tr("Add"));
+  browser->setWidgetButtonsTooltip(tr("Add this Learning Activity to the current Learning Objective."));
+  browser->setRefreshButtonTooltip(tr("Refresh the list of Learning Activities."));
+  browser->setSearchBarTooltip(tr("Type in a text to filter Learning Activities by name."));
+  browser->setHelpButtonTooltip(
+      tr("This is the list of all Learning Activities currently stored on the server. Hover over one and click Add to "
+         "add it to the current Learning Objective."));
+  browser->refreshList();
+
+  mUi->mHelpButton->setToolTip(
+      tr("Right-click in the blank space of the edition area to create a new Learning Activity."));
+
+  mUi->mMetadataButton->setIcon(QIcon(QStringLiteral(":/Talvessa/MetadataIcon")));
+  mUi->mMetadataButton->setIconSize(sixtyPercentOf(mUi->mMetadataButton->size()));
+
+  const int width = this->width();
+  mUi->mSplitter->setSizes({static_cast<int>(width * 0.2), static_cast<int>(width * 0.8)});
+
+  clear();
+
+  QListWidget* list = mUi->mLearningActionsList;
+  list->setDragDropMode(QAbstractItemView::InternalMove);
+  list->setDragEnabled(true);
+  list->viewport()->setAcceptDrops(true);
+  list->setDropIndicatorShown(true);
+  list->setSelectionRectVisible(false);
+
+  mContextMenu = new QMenu(this);
+  mContextMenu->hide();
+  mCreateLearningActionAction = new QAction(tr("Create Learning Activity"), this);
+  connect(mContextMenu, &QMenu::triggered, this, &TvsQSmartLearningAtomEditorWidget::contextMenuTriggeredSlot);
+
+  connect(mUi->mNewButton, &QPushButton::clicked, this, &TvsQSmartLearningAtomEditorWidget::newButtonClickedSlot);
+  connect(mUi->mOpenButton, &QPushButton::clicked, this, &TvsQSmartLearningAtomEditorWidget::openButtonClickedSlot);
+  connect(mUi->mOpenFileButton, &QPushButton::clicked, this,
+          &TvsQSmartLearningAtomEditorWidget::openFileButtonClickedSlot);
+  connect(mUi->mSaveButton, &QPushButton::clicked, this, &TvsQSmartLearningAtomEditorWidget::saveButtonClickedSlot);
+  connect(mUi->mSaveFileButton, &QPushButton::clicked, this,
+          &TvsQSmartLearningAtomEditorWidget::saveFileButtonClickedSlot);
+  connect(mUi->mHelpButton, &QPushButton::clicked, this, &TvsQSmartLearningAtomEditorWidget::helpButtonClickedSlot);
+  connect(mUi->mMetadataButton, &QPushButton::clicked, this,
+          &TvsQSmartLearningAtomEditorWidget::metadataButtonClickedSlot);
+  connect(mUi->mNameWidget, &TvsQEditableLabelWidget::labelChanged, this,
+          &TvsQSmartLearningAtomEditorWidget::smartLearningAtomNameModifiedSlot);
+  connect(mUi->mDescriptionWidget, &TvsQEditableLabelWidget::labelChanged, this,
+          &TvsQSmartLearningAtomEditorWidget::smartLearningAtomDescriptionModifiedSlot);
+}
+
+TvsQSmartLearningAtomEditorWidget::~TvsQSmartLearningAtomEditorWidget()
+{
+  if (mDataModel) {
+    disconnectModel(mDataModel->getStore<TvsQLearningAction>()->updatedSignal, cLearningActionLoadedSlot);
+    disconnectModel(mDataModel->getStore<TvsQSmartLearningAtom>()->updatedSignal, cOpenRequestReceivedSlot);
+    disconnectModel(mDataModel->getStore<TvsQSmartLearningAtom>()->commitedSignal, cSmartLearningAtomCommitedSlot);
+    QObject::disconnect(mDataModel, mDataModel->getStore<TvsQLearningAction>()->anonymousListUpdatedSignal,
+                        mUi->mLearningActionBrowser, getMetaMethod(mUi->mLearningActionBrowser, cAddElementsSlot));
+  }
+  mContextMenu->disconnect(this);
+  for (QPushButton* button : {mUi->mNewButton, mUi->mOpenButton, mUi->mSaveButton, mUi->mOpenFileButton,
+                              mUi->mSaveFileButton, mUi->mHelpButton, mUi->mMetadataButton})
+    button->disconnect(this);
+  mUi->mNameWidget->disconnect(this);
+  mUi->mDescriptionWidget->disconnect(this);
+  mUi->mLearningActionBrowser->disconnect(this);
+  clear();
+  delete mCreateLearningActionAction;
+  delete mContextMenu;
+  delete mUi;
+}
+
+void TvsQSmartLearningAtomEditorWidget::connectModel(const QMetaMethod& signal, const char* slotSignature)
+{
+  if (mDataModel)
+    QObject::connect(mDataModel, signal, this, getMetaMethod(this, slotSignature));
+}
+
+void TvsQSmartLearningAtomEditorWidget::disconnectModel(const QMetaMethod& signal, const char* slotSignature)
+{
+  if (mDataModel)
+    QObject::disconnect(mDataModel, signal, this, getMetaMethod(this, slotSignature));
+}
+
+TvsQLearningActionItemWidget* TvsQSmartLearningAtomEditorWidget::rowAt(int index) const
+{
+  QListWidget* list = mUi->mLearningActionsList;
+  return qobject_cast<TvsQLearningActionItemWidget*>(list->itemWidget(list->item(index)));
+}
+
+void TvsQSmartLearningAtomEditorWidget::disconnectRow(TvsQLearningActionItemWidget* row)
+{
+  if (!row)
+    return;
+  disconnect(row, &TvsQLearningActionItemWidget::editLearningActionRequested, this,
+             &TvsQSmartLearningAtomEditorWidget::editLearningActionRequestedSlot);
+  disconnect(row, &TvsQLearningActionItemWidget::deleteLearningActionRequested, this,
+             &TvsQSmartLearningAtomEditorWidget::deleteLearningActionRequestedSlot);
+}
+
+bool TvsQSmartLearningAtomEditorWidget::isAtomCommitPending() const
+{
+  return mDataModel && mDataModel->getStore<TvsQSmartLearningAtom>()->isCommitInFlight(mContentId);
+}
+
+// ---- Editing state
+
+void TvsQSmartLearningAtomEditorWidget::clear()
+{
+  if (mSmartLearningAtom) {
+    disconnect(mSmartLearningAtom, &TvsQDataElement::nameChanged, this,
+               &TvsQSmartLearningAtomEditorWidget::smartLearningAtomNameChanged);
+    disconnect(mSmartLearningAtom, &TvsQSmartLearningAtom::descriptionChanged, this,
+               &TvsQSmartLearningAtomEditorWidget::smartLearningAtomDescriptionChanged);
+    disconnect(mSmartLearningAtom, &TvsQSmartLearningAtom::learningActionAdded, this,
+               &TvsQSmartLearningAtomEditorWidget::smartLearningAtomLearningActionAdded);
+    disconnect(mSmartLearningAtom, &TvsQSmartLearningAtom::learningActionUpdated, this,
+               &TvsQSmartLearningAtomEditorWidget::smartLearningAtomLearningActionUpdated);
+    disconnect(mSmartLearningAtom, &TvsQSmartLearningAtom::learningActionRemoved, this,
+               &TvsQSmartLearningAtomEditorWidget::smartLearningAtomLearningActionRemoved);
+  }
+  mSmartLearningAtom = nullptr;
+  mContentId = QString();
+
+  for (int i = 0; i < mUi->mLearningActionsList->count(); ++i)
+    disconnectRow(rowAt(i));
+  mUi->mLearningActionsList->clear();
+
+  mUi->mNameWidget->setLabel(QString());
+  mUi->mDescriptionWidget->setLabel(QString());
+  mUi->mNameBox->hide();
+  emit widgetNameChangeRequested(this, QString());
+
+  mLoadingLearningActionIds.clear();
+  // Removals belong to the atom they were made in: carried over, they would be committed by
+  // the save of whichever atom is edited next, while the atom they were removed from keeps
+  // listing them on the server.
+  mRemovedLearningActionIds.clear();
+}
+
+void TvsQSmartLearningAtomEditorWidget::edit(TvsQSmartLearningAtom* atom)
+{
+  if (!atom || atom->getIdentifier() != mContentId)
+    return;
+  clear();
+  mSmartLearningAtom = atom;
+  mContentId = atom->getIdentifier();
+
+  connect(atom, &TvsQDataElement::nameChanged, this, &TvsQSmartLearningAtomEditorWidget::smartLearningAtomNameChanged);
+  connect(atom, &TvsQSmartLearningAtom::descriptionChanged, this,
+          &TvsQSmartLearningAtomEditorWidget::smartLearningAtomDescriptionChanged);
+  connect(atom, &TvsQSmartLearningAtom::learningActionAdded, this,
+          &TvsQSmartLearningAtomEditorWidget::smartLearningAtomLearningActionAdded);
+  connect(atom, &TvsQSmartLearningAtom::learningActionUpdated, this,
+          &TvsQSmartLearningAtomEditorWidget::smartLearningAtomLearningActionUpdated);
+  connect(atom, &TvsQSmartLearningAtom::learningActionRemoved, this,
+          &TvsQSmartLearningAtomEditorWidget::smartLearningAtomLearningActionRemoved);
+
+  if (mDataModel)
+    disconnectModel(mDataModel->getStore<TvsQSmartLearningAtom>()->commitedSignal, cSmartLearningAtomCommitedSlot);
+
+  mUi->mNameWidget->setLabel(atom->getName());
+  mUi->mDescriptionWidget->setLabel(atom->getDescription());
+  mUi->mNameBox->show();
+  emit widgetNameChangeRequested(this, atom->getName() + tr(" (Learning Objective)"));
+
+  if (!mDataModel)
+    return;
+  ActionStore* actions = mDataModel->getStore<TvsQLearningAction>();
+  for (const TvsQSmartLearningAtom::LearningAction& record : atom->getLearningActions()) {
+    if (actions->hasBaseElement(record.identifier))
+      smartLearningAtomLearningActionAdded(atom, record.identifier);
+    else
+      mLoadingLearningActionIds.append(record.identifier);
+  }
+  if (!mLoadingLearningActionIds.isEmpty()) {
+    connectModel(actions->updatedSignal, cLearningActionLoadedSlot);
+    // A cached answer comes back inside request and changes the list: walk a copy.
+    const QStringList loading = mLoadingLearningActionIds;
+    for (const QString& id : loading)
+      mDataModel->request<TvsQLearningAction>(id, false);
+  }
+}
+
+void TvsQSmartLearningAtomEditorWidget::learningActionLoaded(const TvsQLearningAction* pLearningAction,
+                                                             const RequestMetaData&)
+{
+  if (!pLearningAction)
+    return;
+  const QString id = pLearningAction->getIdentifier();
+  if (mLoadingLearningActionIds.contains(id)) {
+    mLoadingLearningActionIds.removeAll(id);
+    smartLearningAtomLearningActionAdded(mSmartLearningAtom, id);
+  }
+  if (mLoadingLearningActionIds.isEmpty() && mDataModel)
+    disconnectModel(mDataModel->getStore<TvsQLearningAction>()->updatedSignal, cLearningActionLoadedSlot);
+}
+
+// ---- Rows
+
+void TvsQSmartLearningAtomEditorWidget::smartLearningAtomLearningActionAdded(const TvsQSmartLearningAtom*,
+                                                                             const QString& pLearningActionId)
+{
+  if (!mDataModel)
+    return;
+  TvsQLearningAction* action = mDataModel->getStore<TvsQLearningAction>()->getLocalCopy(pLearningActionId);
+  if (!action)
+    return;
+  QListWidget* list = mUi->mLearningActionsList;
+  QListWidgetItem* item = new QListWidgetItem();
+  TvsQLearningActionItemWidget* row = new TvsQLearningActionItemWidget(action, list);
+  item->setSizeHint(row->sizeHint());
+  list->addItem(item);
+  list->setItemWidget(item, row);
+  mRemovedLearningActionIds.removeOne(pLearningActionId);
+  action->addSmartLearningAtom(mContentId);
+  connect(row, &TvsQLearningActionItemWidget::editLearningActionRequested, this,
+          &TvsQSmartLearningAtomEditorWidget::editLearningActionRequestedSlot);
+  connect(row, &TvsQLearningActionItemWidget::deleteLearningActionRequested, this,
+          &TvsQSmartLearningAtomEditorWidget::deleteLearningActionRequestedSlot);
+}
+
+void TvsQSmartLearningAtomEditorWidget::smartLearningAtomLearningActionRemoved(const TvsQSmartLearningAtom*,
+                                                                               const QString& pLearningActionId)
+{
+  QListWidget* list = mUi->mLearningActionsList;
+  for (int i = 0; i < list->count(); ++i) {
+    TvsQLearningActionItemWidget* row = rowAt(i);
+    TvsQLearningAction* action = row ? row->getLearningAction() : nullptr;
+    if (!action || action->getIdentifier() != pLearningActionId)
+      continue;
+    QListWidgetItem* item = list->takeItem(i);
+    mRemovedLearningActionIds.append(action->getIdentifier());
+    action->removeSmartLearningAtom(mContentId);
+    disconnectRow(row);
+    // Taking the item out leaves its row widget in the list's viewport.
+    delete row;
+    delete item;
+    return;
+  }
+}
+
+void TvsQSmartLearningAtomEditorWidget::smartLearningAtomLearningActionUpdated(const TvsQSmartLearningAtom*,
+                                                                               const QString&)
+{
+}
+
+void TvsQSmartLearningAtomEditorWidget::deleteLearningActionRequestedSlot(
+    TvsQLearningActionItemWidget* pLearningActionWidget)
+{
+  if (!pLearningActionWidget || !mSmartLearningAtom || !pLearningActionWidget->getLearningAction())
+    return;
+  mSmartLearningAtom->removeLearningAction(pLearningActionWidget->getLearningAction()->getIdentifier());
+}
+
+void TvsQSmartLearningAtomEditorWidget::editLearningActionRequestedSlot(
+    TvsQLearningActionItemWidget* pLearningActionWidget)
+{
+  if (!pLearningActionWidget || !pLearningActionWidget->getLearningAction())
+    return;
+  emit contentEditionRequested(DT_LEARNING_ACTION, pLearningActionWidget->getLearningAction()->getIdentifier());
+}
+
+void TvsQSmartLearningAtomEditorWidget::editLearningAction(TvsQLearningActionItemWidget* pLearningActionWidget,
+                                                           const QPoint& pGlobalPos)
+{
+  if (!pLearningActionWidget || !pLearningActionWidget->getLearningAction())
+    return;
+  TvsQLearningAction* action = pLearningActionWidget->getLearningAction();
+  QInputDialog dialog(this);
+  dialog.setGeometry(QRect(pGlobalPos - QPoint(100, 50), QSize(200, 100)));
+  dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setWindowTitle(tr("Learning Activity settings"));
+  dialog.setLabelText(tr("Name"));
+  dialog.setTextValue(action->getName());
+  if (dialog.exec() == QDialog::Accepted)
+    action->setName(dialog.textValue());
+}
+
+// ---- Adding and creating learning actions
+
+void TvsQSmartLearningAtomEditorWidget::learningActionSelectedInBrowserSlot(const TvsQDataElement* pElement)
+{
+  const TvsQLearningAction* selected = qobject_cast<const TvsQLearningAction*>(pElement);
+  if (!selected || !mSmartLearningAtom || !mDataModel)
+    return;
+  TvsQLearningAction* action = mDataModel->getStore<TvsQLearningAction>()->getLocalCopy(selected->getIdentifier());
+  if (action)
+    mSmartLearningAtom->setLearningAction(action, 1.0f);
+}
+
+void TvsQSmartLearningAtomEditorWidget::contextMenuEvent(QContextMenuEvent* event)
+{
+  mContextMenu->addAction(mCreateLearningActionAction);
+  mContextMenu->exec(event->globalPos());
+  mContextMenu->clear();
+}
+
+void TvsQSmartLearningAtomEditorWidget::contextMenuTriggeredSlot(QAction* pAction)
+{
+  if (pAction != mCreateLearningActionAction || !mSmartLearningAtom || !mDataModel)
+    return;
+  TvsQLearningAction* action = mDataModel->createNewElement<TvsQLearningAction>();
+  if (!action)
+    return;
+  action->setName(tr("Learning Activity"));
+  mSmartLearningAtom->setLearningAction(action, 1.0f);
+}
+
+// ---- Name and description
+
+void TvsQSmartLearningAtomEditorWidget::smartLearningAtomNameModifiedSlot(const QString& pLabel)
+{
+  if (mSmartLearningAtom)
+    mSmartLearningAtom->setName(pLabel);
+}
+
+void TvsQSmartLearningAtomEditorWidget::smartLearningAtomDescriptionModifiedSlot(const QString& pText)
+{
+  if (mSmartLearningAtom)
+    mSmartLearningAtom->setDescription(pText);
+}
+
+void TvsQSmartLearningAtomEditorWidget::smartLearningAtomNameChanged(const TvsQDataElement* pSender, const QString&)
+{
+  if (!pSender || pSender != mSmartLearningAtom)
+    return;
+  mUi->mNameWidget->setLabel(mSmartLearningAtom->getName());
+  emit widgetNameChangeRequested(this, mSmartLearningAtom->getName() + tr(" (Learning Objective)"));
+}
+
+void TvsQSmartLearningAtomEditorWidget::smartLearningAtomDescriptionChanged(const TvsQSmartLearningAtom* pSender,
+                                                                            const QString&)
+{
+  if (pSender && pSender == mSmartLearningAtom)
+    mUi->mDescriptionWidget->setLabel(mSmartLearningAtom->getDescription());
+}
+
+// ---- New, initialize and opening from the server
+
+void TvsQSmartLearningAtomEditorWidget::initialize(const QString& id)
+{
+  if (!id.isEmpty())
+    open(id);
+  else
+    createNew();
+}
+
+void TvsQSmartLearningAtomEditorWidget::createNew()
+{
+  clear();
+  if (!mDataModel)
+    return;
+  TvsQSmartLearningAtom* atom = mDataModel->createNewElement<TvsQSmartLearningAtom>();
+  if (!atom)
+    return;
+  atom->setName(tr("New Learning Objective"));
+  mContentId = atom->getIdentifier();
+  edit(atom);
+}
+
+void TvsQSmartLearningAtomEditorWidget::newButtonClickedSlot()
+{
+  if (mSmartLearningAtom && mDataModel &&
+      mDataModel->hasLocalChanges<TvsQSmartLearningAtom>(mSmartLearningAtom->getIdentifier()) &&
+      !promptSave(tr("Learning Objective"), mSmartLearningAtom->getName()))
+    return;
+  createNew();
+}
+
+void TvsQSmartLearningAtomEditorWidget::open(const QString& id)
+{
+  mContentId = id;
+  if (!mDataModel)
+    return;
+  connectModel(mDataModel->getStore<TvsQSmartLearningAtom>()->updatedSignal, cOpenRequestReceivedSlot);
+  mDataModel->request<TvsQSmartLearningAtom>(id, false);
+}
+
+void TvsQSmartLearningAtomEditorWidget::openRequestReceived(const TvsQSmartLearningAtom* pSLA, const RequestMetaData&)
+{
+  if (!mDataModel)
+    return;
+  AtomStore* atoms = mDataModel->getStore<TvsQSmartLearningAtom>();
+  disconnectModel(atoms->updatedSignal, cOpenRequestReceivedSlot);
+  if (pSLA)
+    edit(atoms->getLocalCopy(pSLA->getIdentifier()));
+}
+
+void TvsQSmartLearningAtomEditorWidget::openButtonClickedSlot()
+{
+  if (!mDataModel)
+    return;
+  AtomStore* atoms = mDataModel->getStore<TvsQSmartLearningAtom>();
+  disconnectModel(atoms->updatedSignal, cOpenRequestReceivedSlot);
+  disconnectModel(atoms->commitedSignal, cSmartLearningAtomCommitedSlot);
+
+  TvsQDataElementListDialog dialog(this);
+  TvsQDataElementListWidget* list = dialog.getListWidget();
+  connect(list, &TvsQDataElementListWidget::refreshRequested, this,
+          &TvsQSmartLearningAtomEditorWidget::refreshSmartLearningAtomBrowser);
+  const QMetaMethod addElement = getMetaMethod(list, cAddElementSlot);
+  QObject::connect(mDataModel, atoms->anonymousUpdatedSignal, list, addElement);
+
+  dialog.setWindowTitle(tr("Learning Objectives"));
+  list->setTitle(tr("Select a Learning Objective: "));
+  list->setWidgetButtonsCaption(tr("Open"));
+  list->setWidgetButtonsTooltip(tr("Open this Learning Objective in the editor."));
+  list->setRefreshButtonTooltip(tr("Refresh the list of Learning Objectives."));
+  list->setSearchBarTooltip(tr("Type in a text to filter Learning Objectives by name."));
+  list->setHelpButtonTooltip(
+      tr("This is the list of all Learning Objectives currently stored on the server. Hover over one and click Open "
+         "to open it in the editor."));
+
+  list->refreshList();
+  if (dialog.exec() == QDialog::Accepted && dialog.getSelection())
+    emit specificContentEditionRequested(this, dialog.getSelection()->getIdentifier());
+
+  QObject::disconnect(mDataModel, atoms->anonymousUpdatedSignal, list, addElement);
+  disconnect(list, &TvsQDataElementListWidget::refreshRequested, this,
+             &TvsQSmartLearningAtomEditorWidget::refreshSmartLearningAtomBrowser);
+  connectModel(atoms->updatedSignal, cOpenRequestReceivedSlot);
+}
+
+void TvsQSmartLearningAtomEditorWidget::refreshSmartLearningAtomBrowser()
+{
+  if (mDataModel)
+    mDataModel->requestAll<TvsQSmartLearningAtom>();
+}
+
+void TvsQSmartLearningAtomEditorWidget::refreshLearningActionBrowser()
+{
+  if (mDataModel)
+    mDataModel->requestAll<TvsQLearningAction>();
+}
+
+// ---- Saving on the server
+
+void TvsQSmartLearningAtomEditorWidget::saveButtonClickedSlot()
+{
+  if (!mSmartLearningAtom || !mDataModel)
+    return;
+  const QMetaMethod& commited = mDataModel->getStore<TvsQSmartLearningAtom>()->commitedSignal;
+  connectModel(commited, cSmartLearningAtomCommitedSlot);
+  save();
+  // Nothing was sent and no reply is awaited: staying subscribed would report, under this
+  // atom's name, whatever atom another editor saves next.
+  if (!isAtomCommitPending())
+    disconnectModel(commited, cSmartLearningAtomCommitedSlot);
+}
+
+void TvsQSmartLearningAtomEditorWidget::save()
+{
+  if (!mSmartLearningAtom || !mDataModel)
+    return;
+  ActionStore* actions = mDataModel->getStore<TvsQLearningAction>();
+  for (const QString& id : mRemovedLearningActionIds) {
+    if (!actions->hasBaseElement(id))
+      continue;
+    actions->getLocalCopy(id);
+    mDataModel->commit<TvsQLearningAction>(id, false);
+  }
+  mRemovedLearningActionIds.clear();
+
+  for (int i = 0; i < mUi->mLearningActionsList->count(); ++i) {
+    TvsQLearningActionItemWidget* row = rowAt(i);
+    TvsQLearningAction* action = row ? row->getLearningAction() : nullptr;
+    if (!action)
+      continue;
+    for (const TvsQSmartLearningAtom::LearningAction& record : mSmartLearningAtom->getLearningActions())
+      if (record.identifier == action->getIdentifier() && record.name != action->getName())
+        mSmartLearningAtom->setLearningAction(action, 1.0f);
+  }
+
+  mDataModel->commit<TvsQSmartLearningAtom>(mSmartLearningAtom->getIdentifier(), false);
+}
+
+void TvsQSmartLearningAtomEditorWidget::smartLearningAtomCommited(const TvsQSmartLearningAtom* pSLA,
+                                                                  const RequestMetaData& pRequestMetaData)
+{
+  if (!mDataModel)
+    return;
+  // Another editor's atom: the report awaited is this one's.
+  if (mSmartLearningAtom && pSLA && pSLA->getIdentifier() != mSmartLearningAtom->getIdentifier())
+    return;
+  if (mSmartLearningAtom) {
+    const QString name = mSmartLearningAtom->getName();
+    if (pRequestMetaData.success)
+      emit notifyInformation(tr("SUCCESS: ") + name + tr(" has been successfully saved on server"));
+    else
+      emit notifyInformation(tr("FAILURE: ") + name + tr(" has not been saved on server"));
+  }
+  disconnectModel(mDataModel->getStore<TvsQSmartLearningAtom>()->commitedSignal, cSmartLearningAtomCommitedSlot);
+}
+
+// ---- Local files
+
+void TvsQSmartLearningAtomEditorWidget::openFileButtonClickedSlot()
+{
+  QFileDialog dialog(this, QString(), QString(), QString());
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter(QString());
+  if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+    loadSLAFromFile(dialog.selectedFiles().first());
+}
+
+TvsRetCode TvsQSmartLearningAtomEditorWidget::loadSLAFromFile(const QString& path)
+{
+  QFile file(path);
+  if (!file.exists() || !file.open(QIODevice::ReadOnly))
+    return RET_FILE_ERROR;
+  const QByteArray bytes = file.readAll();
+  file.close();
+  QJsonParseError error;
+  const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+  if (error.error != QJsonParseError::NoError)
+    return RET_PARSE_ERROR;
+  if (!mDataModel)
+    return RET_FAILURE;
+  // The file's content goes into the working copy of a new, empty atom, never into its base
+  // element: the atom is not on the server yet, and only a working copy that differs from its
+  // base element is sent by a save. Its identifier stays the fresh one.
+  TvsQSmartLearningAtom* atom = mDataModel->createNewElement<TvsQSmartLearningAtom>();
+  if (!atom)
+    return RET_FAILURE;
+  atom->setData(document.object());
+  mContentId = atom->getIdentifier();
+  edit(atom);
+  return RET_SUCCESS;
+}
+
+void TvsQSmartLearningAtomEditorWidget::saveFileButtonClickedSlot()
+{
+  const QString proposed = mSmartLearningAtom ? mSmartLearningAtom->getName() : QString();
+  const QString path = QFileDialog::getSaveFileName(this, tr("Save File"), proposed, tr("JSON files (*.json)"));
+  if (!path.isEmpty() && mSmartLearningAtom)
+    writeJsonToFile(path, QJsonDocument(mSmartLearningAtom->getData()));
+}
+
+TvsRetCode TvsQSmartLearningAtomEditorWidget::saveSLAToFile(const QString& path)
+{
+  if (!mSmartLearningAtom)
+    return RET_NO_ELEMENT;
+  return writeJsonToFile(path, QJsonDocument(mSmartLearningAtom->getData()));
+}
+
+// ---- Closing, metadata and help
+
+bool TvsQSmartLearningAtomEditorWidget::closeRequested()
+{
+  const bool answer = TvsQContentEditorWidgetInterface::closeRequested();
+  if (mSmartLearningAtom && mDataModel &&
+      mDataModel->hasLocalChanges<TvsQSmartLearningAtom>(mSmartLearningAtom->getIdentifier()))
+    return promptSave(tr("Learning Objective"), mSmartLearningAtom->getName());
+  return answer;
+}
+
+void TvsQSmartLearningAtomEditorWidget::metadataButtonClickedSlot()
+{
+  TvsQMetadataEditorDialog dialog(mSmartLearningAtom, this);
+  dialog.setWindowTitle(QStringLiteral("Metadata edition"));
+  dialog.exec();
+}
+
+void TvsQSmartLearningAtomEditorWidget::helpButtonClickedSlot()
+{
+  QToolTip::showText(mapToGlobal(mUi->mHelpButton->pos()), mUi->mHelpButton->toolTip());
+}
+
+} // namespace Talvessa

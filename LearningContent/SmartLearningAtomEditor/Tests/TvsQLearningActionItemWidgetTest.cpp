@@ -1,0 +1,143 @@
+#include "SmartLearningAtomEditor/TvsQLearningActionItemWidget.h"
+
+#include "Core/TvsQLearningAction.h"
+#include "TvsWidgetDriving.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <memory>
+
+using namespace Talvessa;
+
+namespace {
+
+std::unique_ptr<TvsQLearningAction> makeAction(const QString& id, const QString& name)
+{
+  auto action = std::make_unique<TvsQLearningAction>();
+  action->initialize(id);
+  action->setName(name);
+  return action;
+}
+
+QString shownName(QWidget& row)
+{
+  return row.findChild<QWidget*>(QStringLiteral("mNameWidget"))->findChild<QLabel*>(QStringLiteral("mLabel"))->text();
+}
+
+// Renames through the row's label as a user does: edit, type, OK.
+void renameInRow(QWidget& row, const QString& name)
+{
+  QWidget* label = row.findChild<QWidget*>(QStringLiteral("mNameWidget"));
+  QTest::mouseClick(label->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
+  QLineEdit* edit = label->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
+  edit->selectAll();
+  QTest::keyClicks(edit, name);
+  QTest::mouseClick(label->findChild<QPushButton*>(QStringLiteral("mOkButton")), Qt::LeftButton);
+}
+
+QPushButton* deleteButton(QWidget& row)
+{
+  return row.findChild<QPushButton*>(QStringLiteral("mDeleteButton"));
+}
+
+const QString cFirstId = QStringLiteral("0000000000000000000000a1");
+const QString cOtherId = QStringLiteral("0000000000000000000000a2");
+
+TEST(TvsQLearningActionItemWidgetTest, LabelFollowsRenamesOfItsOwnActionOnly)
+{
+  auto action = makeAction(cFirstId, QStringLiteral("Reading"));
+  auto other = makeAction(cOtherId, QStringLiteral("Writing"));
+  TvsQLearningActionItemWidget row(action.get(), nullptr);
+  row.show();
+  EXPECT_EQ(shownName(row), QStringLiteral("Reading"));
+
+  // Renamed elsewhere, for instance in the learning-action editor.
+  action->setName(QStringLiteral("Reading aloud"));
+  EXPECT_EQ(shownName(row), QStringLiteral("Reading aloud"));
+  other->setName(QStringLiteral("Spelling"));
+  EXPECT_EQ(shownName(row), QStringLiteral("Reading aloud"));
+
+  // Renamed in the row: the action takes the name.
+  renameInRow(row, QStringLiteral("Listening"));
+  EXPECT_EQ(action->getName(), QStringLiteral("Listening"));
+  EXPECT_EQ(shownName(row), QStringLiteral("Listening"));
+  EXPECT_EQ(row.getLearningAction(), action.get());
+}
+
+TEST(TvsQLearningActionItemWidgetTest, RowWithoutActionShowsNothingAndRenamesNothing)
+{
+  TvsQLearningActionItemWidget row(nullptr, nullptr);
+  row.show();
+  EXPECT_EQ(shownName(row), QString());
+  renameInRow(row, QStringLiteral("Anything"));
+  EXPECT_EQ(row.getLearningAction(), nullptr);
+}
+
+// The data model deletes a working copy whose action left the server; the row outlives it.
+TEST(TvsQLearningActionItemWidgetTest, ForgetsAnActionThatIsDeleted)
+{
+  auto action = makeAction(cFirstId, QStringLiteral("Reading"));
+  TvsQLearningActionItemWidget row(action.get(), nullptr);
+  row.show();
+  action.reset();
+  EXPECT_EQ(row.getLearningAction(), nullptr);
+  EXPECT_EQ(shownName(row), QStringLiteral("Reading"));
+  renameInRow(row, QStringLiteral("Listening"));
+  EXPECT_EQ(shownName(row), QStringLiteral("Listening"));
+}
+
+TEST(TvsQLearningActionItemWidgetTest, DeleteButtonShowsUnderThePointerAndAsksForDeletion)
+{
+  auto action = makeAction(cFirstId, QStringLiteral("Reading"));
+  TvsQLearningActionItemWidget row(action.get(), nullptr);
+  row.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&row));
+  QPushButton* button = deleteButton(row);
+  EXPECT_FALSE(button->isVisible());
+  EXPECT_EQ(button->iconSize(), QSize(29, 29));
+
+  Testing::hover(&row, true);
+  EXPECT_TRUE(button->isVisible());
+  Testing::hover(&row, false);
+  EXPECT_FALSE(button->isVisible());
+
+  QSignalSpy deletions(&row, &TvsQLearningActionItemWidget::deleteLearningActionRequested);
+  QSignalSpy edits(&row, &TvsQLearningActionItemWidget::editLearningActionRequested);
+  Testing::hover(&row, true);
+  QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_EQ(deletions.count(), 1);
+  EXPECT_EQ(deletions.at(0).at(0).value<TvsQLearningActionItemWidget*>(), &row);
+  EXPECT_EQ(edits.count(), 0);
+  // The row never removes anything itself.
+  EXPECT_EQ(row.getLearningAction(), action.get());
+}
+
+TEST(TvsQLearningActionItemWidgetTest, DoubleClickAnywhereAsksOnceToEditTheAction)
+{
+  auto action = makeAction(cFirstId, QStringLiteral("Reading"));
+  TvsQLearningActionItemWidget row(action.get(), nullptr);
+  row.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&row));
+  QSignalSpy edits(&row, &TvsQLearningActionItemWidget::editLearningActionRequested);
+  QSignalSpy deletions(&row, &TvsQLearningActionItemWidget::deleteLearningActionRequested);
+
+  // On the name's label, inside the row's box.
+  QLabel* label = row.findChild<QLabel*>(QStringLiteral("mLabel"));
+  QTest::mouseDClick(label, Qt::LeftButton);
+  ASSERT_EQ(edits.count(), 1);
+  EXPECT_EQ(edits.at(0).at(0).value<TvsQLearningActionItemWidget*>(), &row);
+
+  // The signal crosses threads: the row's type is known to the meta-type system.
+  EXPECT_NE(QMetaType::type("TvsQLearningActionItemWidget*"), QMetaType::UnknownType);
+
+  QTest::mouseDClick(&row, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  EXPECT_EQ(edits.count(), 2);
+  EXPECT_EQ(deletions.count(), 0);
+}
+
+} // namespace

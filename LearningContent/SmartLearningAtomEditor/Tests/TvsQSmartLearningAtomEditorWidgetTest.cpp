@@ -1,0 +1,759 @@
+#include "SmartLearningAtomEditor/TvsQLearningActionItemWidget.h"
+#include "SmartLearningAtomEditor/TvsQSmartLearningAtomEditorWidget.h"
+
+#include "Core/TvsQLearningContentDataModel.h"
+#include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
+#include "Support/TvsTestContentServer.h"
+#include "TvsWidgetDriving.h"
+
+#include <gtest/gtest.h>
+
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <ostream>
+#include <memory>
+
+// Readable failure messages.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+  *out << '"' << text.toStdString() << '"';
+}
+
+using namespace Talvessa;
+using Talvessa::Testing::ModalAnswer;
+using Server = Talvessa::TvsTestContentServer;
+
+namespace {
+
+QString hexId(int n)
+{
+  return QStringLiteral("%1").arg(n, 24, 16, QLatin1Char('0'));
+}
+
+const QString cAtom = hexId(0x5a1);
+const QString cOtherAtom = hexId(0x5a2);
+const QString cReading = hexId(0xa1);
+const QString cWriting = hexId(0xa2);
+const QString cCounting = hexId(0xa3);
+
+struct Record
+{
+  QString id;
+  QString name;
+  float degree;
+};
+
+QJsonObject atomJson(const QString& id, const QString& name, const QList<Record>& records)
+{
+  TvsQSmartLearningAtom atom;
+  atom.initialize(id);
+  atom.setName(name);
+  for (const Record& record : records)
+    atom.setLearningAction(record.id, record.name, record.degree);
+  return atom.getData();
+}
+
+QJsonObject actionJson(const QString& id, const QString& name, const QStringList& atoms)
+{
+  TvsQLearningAction action;
+  action.initialize(id);
+  action.setName(name);
+  for (const QString& atom : atoms)
+    action.addSmartLearningAtom(atom);
+  return action.getData();
+}
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
+{
+  QElapsedTimer timer;
+  timer.start();
+  while (!condition() && timer.elapsed() < timeoutMs)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  return condition();
+}
+
+// "METHOD /path?query" of every request that changes something, in arrival order.
+QStringList writes(const Server& server)
+{
+  QStringList lines;
+  for (const Server::ReceivedRequest& request : server.requests())
+    if (request.method != "GET")
+      lines.append(QString::fromUtf8(request.method + ' ' + request.path +
+                                     (request.query.isEmpty() ? QByteArray() : '?' + request.query)));
+  return lines;
+}
+
+// The requests that change something, in the order the program sends them: each request
+// becomes a reply object of the handler's network manager as it is sent. The server sees
+// them in arrival order, which differs when they travel on separate connections. Read the
+// lines before the event loop runs again: finished replies are deleted.
+class SentRequests : public QObject
+{
+public:
+  explicit SentRequests(TvsQNetworkRequestHandler& handler)
+    : mManager(handler.findChild<QNetworkAccessManager*>())
+  {
+    EXPECT_NE(mManager, nullptr);
+    if (mManager)
+      mManager->installEventFilter(this);
+  }
+
+  QStringList lines() const
+  {
+    QStringList list;
+    for (const QPointer<QObject>& object : mReplies) {
+      auto* reply = qobject_cast<QNetworkReply*>(object.data());
+      if (!reply || reply->operation() == QNetworkAccessManager::GetOperation)
+        continue;
+      const QString method =
+          reply->operation() == QNetworkAccessManager::PutOperation ? QStringLiteral("PUT") : QStringLiteral("POST");
+      const QUrl url = reply->url();
+      list.append(method + QLatin1Char(' ') + url.path() +
+                  (url.hasQuery() ? QLatin1Char('?') + url.query() : QString()));
+    }
+    return list;
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    if (watched == mManager && event->type() == QEvent::ChildAdded)
+      mReplies.append(static_cast<QChildEvent*>(event)->child());
+    return false;
+  }
+
+private:
+  QNetworkAccessManager* mManager;
+  QList<QPointer<QObject>> mReplies;
+};
+
+// The body of the request the server received with that method and path (and query).
+QJsonObject bodyOf(const Server& server, const QString& line)
+{
+  for (const Server::ReceivedRequest& request : server.requests()) {
+    const QString received = QString::fromUtf8(request.method + ' ' + request.path +
+                                               (request.query.isEmpty() ? QByteArray() : '?' + request.query));
+    if (received == line)
+      return request.jsonObject();
+  }
+  ADD_FAILURE() << "not received: " << line.toStdString();
+  return QJsonObject();
+}
+
+QStringList texts(const QJsonValue& array)
+{
+  QStringList list;
+  for (const QJsonValue& value : array.toArray())
+    list.append(value.toString());
+  return list;
+}
+
+QStringList recordIds(const QJsonObject& atom)
+{
+  QStringList ids;
+  for (const QJsonValue& record : atom.value(QStringLiteral("LEARNING_ACTIONS")).toArray())
+    ids.append(record.toObject().value(QStringLiteral("_id")).toString());
+  return ids;
+}
+
+QJsonObject recordOf(const QJsonObject& atom, const QString& id)
+{
+  for (const QJsonValue& record : atom.value(QStringLiteral("LEARNING_ACTIONS")).toArray())
+    if (record.toObject().value(QStringLiteral("_id")).toString() == id)
+      return record.toObject();
+  return QJsonObject();
+}
+
+class TvsQSmartLearningAtomEditorWidgetTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_TRUE(mServer.start());
+    mServer.addUser(QStringLiteral("author"), QStringLiteral("pw"), QStringLiteral("token-1"),
+                    QStringLiteral("user-1"));
+    mBuilder.setServerUrl(mServer.serverUrl(Server::SmartLearningAtoms), DT_SMART_LEARNING_ATOM);
+    mBuilder.setServerUrl(mServer.serverUrl(Server::LearningActions), DT_LEARNING_ACTION);
+    mHandler.initialize();
+    mHandler.setAuthCredentials(QStringLiteral("token-1"), QStringLiteral("user-1"));
+    mModel = std::make_unique<TvsQLearningContentDataModel>(&mHandler, &mBuilder);
+    ASSERT_TRUE(mFolder.isValid());
+  }
+
+  // Two atoms and three actions on the server: the first atom holds reading and writing.
+  void fillServer()
+  {
+    mServer.setElement(Server::SmartLearningAtoms, atomJson(cAtom, QStringLiteral("Literacy"),
+                                                            {{cReading, QStringLiteral("Reading"), 0.5f},
+                                                             {cWriting, QStringLiteral("Writing"), 1.0f}}));
+    mServer.setElement(Server::SmartLearningAtoms, atomJson(cOtherAtom, QStringLiteral("Numeracy"), {}));
+    mServer.setElement(Server::LearningActions, actionJson(cReading, QStringLiteral("Reading"), {cAtom}));
+    mServer.setElement(Server::LearningActions, actionJson(cWriting, QStringLiteral("Writing"), {cAtom}));
+    mServer.setElement(Server::LearningActions, actionJson(cCounting, QStringLiteral("Counting"), {}));
+  }
+
+  // Shown, with its browser filled from the server; the requests so far are forgotten.
+  std::unique_ptr<TvsQSmartLearningAtomEditorWidget> makeEditor()
+  {
+    QSignalSpy lists(mModel.get(), &TvsQLearningContentDataModel::anonymousLearningActionsUpdated);
+    auto editor = std::make_unique<TvsQSmartLearningAtomEditorWidget>(mModel.get(), nullptr);
+    editor->resize(1000, 600);
+    editor->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    EXPECT_TRUE(waitUntil([&]() { return lists.count() == 1; }));
+    mServer.clearRequests();
+    return editor;
+  }
+
+  // Opens an atom of the server as the application does, and waits for all its rows.
+  void openAtom(TvsQSmartLearningAtomEditorWidget& editor, const QString& id, int rowCount)
+  {
+    editor.initialize(id);
+    QWidget* nameBox = editor.findChild<QWidget*>(QStringLiteral("mNameBox"));
+    EXPECT_TRUE(waitUntil([&]() { return nameBox->isVisible() && rows(editor)->count() == rowCount; }));
+    EXPECT_EQ(editor.getContentId(), id);
+    EXPECT_EQ(rows(editor)->count(), rowCount);
+  }
+
+  static QListWidget* rows(QWidget& editor)
+  {
+    return editor.findChild<QListWidget*>(QStringLiteral("mLearningActionsList"));
+  }
+  static QListWidget* browserList(QWidget& editor)
+  {
+    return editor.findChild<QWidget*>(QStringLiteral("mLearningActionBrowser"))
+        ->findChild<QListWidget*>(QStringLiteral("mListWidget"));
+  }
+  static TvsQLearningActionItemWidget* row(QWidget& editor, int i)
+  {
+    return qobject_cast<TvsQLearningActionItemWidget*>(rows(editor)->itemWidget(rows(editor)->item(i)));
+  }
+  static QStringList rowNames(QWidget& editor)
+  {
+    QStringList names;
+    for (int i = 0; i < rows(editor)->count(); ++i)
+      names.append(row(editor, i)->findChild<QLabel*>(QStringLiteral("mLabel"))->text());
+    return names;
+  }
+  static QString atomName(QWidget& editor)
+  {
+    return editor.findChild<QWidget*>(QStringLiteral("mNameWidget"))
+        ->findChild<QLabel*>(QStringLiteral("mLabel"))
+        ->text();
+  }
+  static void click(QWidget& editor, const char* button)
+  {
+    QTest::mouseClick(editor.findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
+  }
+
+  // The user hovers the row of that action and clicks its delete button.
+  static void deleteRow(QWidget& editor, const QString& actionName)
+  {
+    for (int i = 0; i < rows(editor)->count(); ++i) {
+      TvsQLearningActionItemWidget* item = row(editor, i);
+      if (item->getLearningAction()->getName() != actionName)
+        continue;
+      Testing::hover(item, true);
+      QTest::mouseClick(item->findChild<QPushButton*>(QStringLiteral("mDeleteButton")), Qt::LeftButton);
+      return;
+    }
+    ADD_FAILURE() << "no row " << actionName.toStdString();
+  }
+
+  // The user hovers the browser's row of that action and clicks "Add".
+  static void addFromBrowser(QWidget& editor, const QString& actionName)
+  {
+    QListWidget* list = browserList(editor);
+    for (int i = 0; i < list->count(); ++i) {
+      auto* item = qobject_cast<TvsQDataElementListItemWidget*>(list->itemWidget(list->item(i)));
+      if (item->getDisplayedLabel() != actionName)
+        continue;
+      Testing::hover(item, true);
+      QPushButton* add = item->findChild<QPushButton*>(QStringLiteral("mButton"));
+      EXPECT_EQ(add->text(), QStringLiteral("Add"));
+      QTest::mouseClick(add, Qt::LeftButton);
+      return;
+    }
+    ADD_FAILURE() << "no browser row " << actionName.toStdString();
+  }
+
+  // A right click in the edition area, then "Create Learning Activity" in the menu.
+  static void createFromContextMenu(QWidget& editor)
+  {
+    bool chosen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&]() {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu || !menu->isVisible() || chosen)
+        return;
+      for (QAction* action : menu->actions())
+        if (action->text() == QStringLiteral("Create Learning Activity")) {
+          chosen = true;
+          QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+        }
+    });
+    poll.start(5);
+    QWidget* area = editor.findChild<QWidget*>(QStringLiteral("mEditorBox"));
+    const QPoint pos(20, 20);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, area->mapToGlobal(pos));
+    QCoreApplication::sendEvent(area, &event);
+    EXPECT_TRUE(chosen);
+  }
+
+  QString writeFile(const QString& name, const QByteArray& bytes)
+  {
+    const QString path = mFolder.filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+  }
+
+  Server mServer;
+  TvsOpenApiRequestBuilder mBuilder;
+  TvsQNetworkRequestHandler mHandler;
+  std::unique_ptr<TvsQLearningContentDataModel> mModel;
+  QTemporaryDir mFolder;
+};
+
+// ---- Local files
+
+struct BadFileRow
+{
+  const char* name;
+  const char* content; // null: no file; "/": a folder
+  TvsRetCode expected;
+};
+
+class TvsQSmartLearningAtomEditorBadFileTest : public TvsQSmartLearningAtomEditorWidgetTest,
+                                               public ::testing::WithParamInterface<BadFileRow>
+{
+};
+
+TEST_P(TvsQSmartLearningAtomEditorBadFileTest, ReturnsItsCodeAndLeavesTheEditorAsItWas)
+{
+  const BadFileRow& row = GetParam();
+  auto editor = makeEditor();
+  editor->initialize(QString());
+  const QString shown = editor->getContentId();
+  ASSERT_FALSE(shown.isEmpty());
+  const int atoms = mModel->getStore<TvsQSmartLearningAtom>()->baseElements.size();
+
+  QString path = mFolder.filePath(QStringLiteral("atom.json"));
+  if (row.content && QByteArray(row.content) == "/")
+    ASSERT_TRUE(QDir(mFolder.path()).mkdir(QStringLiteral("atom.json")));
+  else if (row.content)
+    path = writeFile(QStringLiteral("atom.json"), row.content);
+
+  EXPECT_EQ(editor->loadSLAFromFile(path), row.expected);
+  EXPECT_EQ(editor->getContentId(), shown);
+  EXPECT_EQ(atomName(*editor), QStringLiteral("New Learning Objective"));
+  EXPECT_EQ(mModel->getStore<TvsQSmartLearningAtom>()->baseElements.size(), atoms);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, TvsQSmartLearningAtomEditorBadFileTest,
+                         ::testing::Values(BadFileRow{"Missing", nullptr, RET_FILE_ERROR},
+                                           BadFileRow{"Folder", "/", RET_FILE_ERROR},
+                                           BadFileRow{"Truncated", "{\"SLA_NAME\": \"Fractions\"", RET_PARSE_ERROR},
+                                           BadFileRow{"NotJson", "SLA_NAME = Fractions", RET_PARSE_ERROR}),
+                         [](const ::testing::TestParamInfo<BadFileRow>& info) { return info.param.name; });
+
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, FileAtomGetsANewIdentifierAndIsPostedOnSave)
+{
+  auto editor = makeEditor();
+  const QString fileId = hexId(0xf11e);
+  const QString path = writeFile(QStringLiteral("fractions.json"),
+                                 QJsonDocument(atomJson(fileId, QStringLiteral("Fractions"), {})).toJson());
+  ASSERT_EQ(editor->loadSLAFromFile(path), RET_SUCCESS);
+  const QString id = editor->getContentId();
+  EXPECT_NE(id, fileId);
+  EXPECT_TRUE(isValidIdentifier(id));
+  EXPECT_EQ(atomName(*editor), QStringLiteral("Fractions"));
+  // Not on the server yet: closing asks about it.
+  EXPECT_TRUE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(id));
+
+  QSignalSpy notices(editor.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
+  click(*editor, "mSaveButton");
+  ASSERT_TRUE(waitUntil([&]() { return notices.count() == 1; }));
+  EXPECT_EQ(writes(mServer), QStringList{QStringLiteral("POST /sla/postSLA")});
+  const QJsonObject sent = bodyOf(mServer, QStringLiteral("POST /sla/postSLA"));
+  EXPECT_EQ(sent.value(QStringLiteral("_id")).toString(), id);
+  EXPECT_EQ(sent.value(QStringLiteral("SLA_NAME")).toString(), QStringLiteral("Fractions"));
+  EXPECT_EQ(notices.first().first().toString(),
+            QStringLiteral("SUCCESS: Fractions has been successfully saved on server"));
+  EXPECT_TRUE(mServer.hasElement(Server::SmartLearningAtoms, id));
+  EXPECT_FALSE(mServer.hasElement(Server::SmartLearningAtoms, fileId));
+}
+
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, SavesToAFileOnlyWithAnAtomAndReadsItBack)
+{
+  auto editor = makeEditor();
+  const QString path = mFolder.filePath(QStringLiteral("saved.json"));
+  EXPECT_EQ(editor->saveSLAToFile(path), RET_NO_ELEMENT);
+  EXPECT_FALSE(QFile::exists(path));
+
+  editor->initialize(QString());
+  createFromContextMenu(*editor);
+  ASSERT_EQ(editor->saveSLAToFile(path), RET_SUCCESS);
+
+  auto reader = makeEditor();
+  ASSERT_EQ(reader->loadSLAFromFile(path), RET_SUCCESS);
+  EXPECT_EQ(atomName(*reader), QStringLiteral("New Learning Objective"));
+  EXPECT_EQ(rowNames(*reader), QStringList{QStringLiteral("Learning Activity")});
+}
+
+// ---- New atoms and learning actions
+
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, NewAtomNamesItsTabAndCreatesActionsFromTheContextMenu)
+{
+  auto editor = makeEditor();
+  QSignalSpy tabNames(editor.get(), &TvsQContentEditorWidgetInterface::widgetNameChangeRequested);
+  editor->initialize(QString());
+  ASSERT_FALSE(tabNames.isEmpty());
+  EXPECT_EQ(tabNames.last().at(1).toString(), QStringLiteral("New Learning Objective (Learning Objective)"));
+  EXPECT_EQ(atomName(*editor), QStringLiteral("New Learning Objective"));
+  const QString atom = editor->getContentId();
+
+  createFromContextMenu(*editor);
+  EXPECT_EQ(rowNames(*editor), QStringList{QStringLiteral("Learning Activity")});
+  const QString action = row(*editor, 0)->getLearningAction()->getIdentifier();
+  const QJsonObject record =
+      recordOf(mModel->getStore<TvsQSmartLearningAtom>()->findLocalCopy(atom)->getData(), action);
+  EXPECT_EQ(record.value(QStringLiteral("LA_NAME")).toString(), QStringLiteral("Learning Activity"));
+  EXPECT_EQ(record.value(QStringLiteral("RELATION_DEGREE")).toString(), QStringLiteral("1"));
+
+  // The new action goes first, naming the atom and carrying its materialization.
+  QSignalSpy notices(editor.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
+  SentRequests sent(mHandler);
+  click(*editor, "mSaveButton");
+  ASSERT_EQ(sent.lines(), (QStringList{QStringLiteral("POST /la"), QStringLiteral("POST /sla/postSLA")}));
+  ASSERT_TRUE(waitUntil([&]() { return notices.count() == 1 && writes(mServer).size() == 2; }));
+  const QJsonObject sentAction = bodyOf(mServer, QStringLiteral("POST /la"));
+  EXPECT_EQ(sentAction.value(QStringLiteral("_id")).toString(), action);
+  EXPECT_EQ(texts(sentAction.value(QStringLiteral("slas"))), QStringList{atom});
+  EXPECT_TRUE(
+      sentAction.value(QStringLiteral("learning_action_materialization")).toObject().contains(QStringLiteral("_id")));
+  EXPECT_EQ(recordIds(bodyOf(mServer, QStringLiteral("POST /sla/postSLA"))), QStringList{action});
+}
+
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, AddingAnActionTwiceKeepsOneRowAndOneRecord)
+{
+  fillServer();
+  auto editor = makeEditor();
+  openAtom(*editor, cOtherAtom, 0);
+  addFromBrowser(*editor, QStringLiteral("Counting"));
+  addFromBrowser(*editor, QStringLiteral("Counting"));
+  EXPECT_EQ(rowNames(*editor), QStringList{QStringLiteral("Counting")});
+  const QJsonObject atom = mModel->getStore<TvsQSmartLearningAtom>()->findLocalCopy(cOtherAtom)->getData();
+  EXPECT_EQ(recordIds(atom), QStringList{cCounting});
+  EXPECT_EQ(recordOf(atom, cCounting).value(QStringLiteral("RELATION_DEGREE")).toString(), QStringLiteral("1"));
+}
+
+// ---- Opening from the server
+
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, CachedActionsShowAtOnceAndTheOthersFollow)
+{
+  fillServer();
+  // Only "Writing", the second record, is held by the model before the atom opens.
+  auto editor = std::make_unique<TvsQSmartLearningAtomEditorWidget>(mModel.get(), nullptr);
+  mModel->getStore<TvsQLearningAction>();
+  bool writingCached = false;
+  QObject::connect(mModel.get(), &TvsQLearningContentDataModel::learningActionUpdated,
+                   [&](const TvsQLearningAction* action, const RequestMetaData&) {
+                     writingCached = writingCached || (action && action->getIdentifier() == cWriting);
+                   });
+  // Forget what the browser's list brought in.
+  ASSERT_TRUE(waitUntil([&]() { return browserList(*editor)->count() == 3; }));
+  mModel->getStore<TvsQLearningAction>()->removeElement(cReading);
+  mModel->getStore<TvsQLearningAction>()->removeElement(cCounting);
+
+  QSignalSpy tabNames(editor.get(), &TvsQContentEditorWidgetInterface::widgetNameChangeRequested);
+  editor->initialize(cAtom);
+  ASSERT_TRUE(waitUntil([&]() { return editor->getContentId() == cAtom && rows(*editor)->count() >= 1; }));
+  EXPECT_EQ(rowNames(*editor).first(), QStringLiteral("Writing"));
+  ASSERT_TRUE(waitUntil([&]() { return rows(*editor)->count() == 2; }));
+  EXPECT_EQ(rowNames(*editor), (QStringList{QStringLiteral("Writing"), QStringLiteral("Reading")}));
+  EXPECT_EQ(atomName(*editor), QStringLiteral("Literacy"));
+  EXPECT_EQ(tabNames.last().at(1).toString(), QStringLiteral("Literacy (Learning Objective)"));
+}
+
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, RenamingAnActionElsewhereRenamesItsRowAndItsRecordOnSave)
+{
+  fillServer();
+  auto editor = makeEditor();
+  openAtom(*editor, cAtom, 2);
+  EXPECT_EQ(rowNames(*editor), (QStringList{QStringLiteral("Reading"), QStringLiteral("Writing")}));
+
+  // The learning-action editor edits the same working copy.
+  mModel->getStore<TvsQLearningAction>()->getLocalCopy(cReading)->setName(QStringLiteral("Reading aloud"));
+  EXPECT_EQ(rowNames(*editor), (QStringList{QStringLiteral("Reading aloud"), QStringLiteral("Writing")}));
+
+  QSignalSpy notices(editor.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
+  SentRequests sent(mHandler);
+  click(*editor, "mSaveButton");
+  EXPECT_EQ(sent.lines(),
+            (QStringList{QStringLiteral("PUT /la/") + cReading, QStringLiteral("PUT /sla/putSLA?id=") + cAtom}));
+  ASSERT_TRUE(waitUntil([&]() { return notices.count() == 1 && writes(mServer).size() == 2; }));
+  const QJsonObject atom = bodyOf(mServer, QStringLiteral("PUT /sla/putSLA?id=") + cAtom);
+  EXPECT_EQ(recordOf(atom, cReading).value(QStringLiteral("LA_NAME")).toString(), QStringLiteral("Reading aloud"));
+  EXPECT_EQ(recordOf(atom, cReading).value(QStringLiteral("RELATION_DEGREE")).toString(), QStringLiteral("1"));
+  EXPECT_EQ(recordOf(atom, cWriting).value(QStringLiteral("LA_NAME")).toString(), QStringLiteral("Writing"));
+}
+
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, UserRenamesAndDescribesTheAtomInItsLabels)
+{
+  auto editor = makeEditor();
+  QWidget* nameBox = editor->findChild<QWidget*>(QStringLiteral("mNameBox"));
+  EXPECT_FALSE(nameBox->isVisible());
+  editor->initialize(QString());
+  EXPECT_TRUE(nameBox->isVisible());
+  QSignalSpy tabNames(editor.get(), &TvsQContentEditorWidgetInterface::widgetNameChangeRequested);
+
+  auto type = [&](const char* label, const QString& text) {
+    QWidget* widget = editor->findChild<QWidget*>(QLatin1String(label));
+    QTest::mouseClick(widget->findChild<QPushButton*>(QStringLiteral("mEditButton")), Qt::LeftButton);
+    QLineEdit* edit = widget->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::mouseClick(widget->findChild<QPushButton*>(QStringLiteral("mOkButton")), Qt::LeftButton);
+  };
+  type("mNameWidget", QStringLiteral("Fractions"));
+  type("mDescriptionWidget", QStringLiteral("Parts of a whole"));
+
+  const TvsQSmartLearningAtom* atom = mModel->getStore<TvsQSmartLearningAtom>()->findLocalCopy(editor->getContentId());
+  EXPECT_EQ(atom->getName(), QStringLiteral("Fractions"));
+  EXPECT_EQ(atom->getDescription(), QStringLiteral("Parts of a whole"));
+  ASSERT_FALSE(tabNames.isEmpty());
+  EXPECT_EQ(tabNames.last().at(1).toString(), QStringLiteral("Fractions (Learning Objective)"));
+  EXPECT_EQ(editor->findChild<QWidget*>(QStringLiteral("mDescriptionWidget"))
+                ->findChild<QLabel*>(QStringLiteral("mLabel"))
+                ->text(),
+            QStringLiteral("Parts of a whole"));
+}
+
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, DoubleClickOnARowAsksToEditItsAction)
+{
+  fillServer();
+  auto editor = makeEditor();
+  openAtom(*editor, cAtom, 2);
+  QList<QPair<DataType, QString>> editions;
+  QObject::connect(editor.get(), &TvsQContentEditorWidgetInterface::contentEditionRequested,
+                   [&](const DataType& type, const QString& id) {
+                     editions.append({type, id});
+                   });
+  QTest::mouseDClick(row(*editor, 1)->findChild<QLabel*>(QStringLiteral("mLabel")), Qt::LeftButton);
+  ASSERT_EQ(editions.size(), 1);
+  EXPECT_EQ(editions.first().first, DT_LEARNING_ACTION);
+  EXPECT_EQ(editions.first().second, cWriting);
+}
+
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, OpenDialogListsTheServersAtomsAndAsksToOpenTheChosenOne)
+{
+  fillServer();
+  auto editor = makeEditor();
+  QSignalSpy openings(editor.get(), &TvsQContentEditorWidgetInterface::specificContentEditionRequested);
+  ModalAnswer choose([&](QWidget* modal) {
+    EXPECT_EQ(modal->windowTitle(), QStringLiteral("Learning Objectives"));
+    QListWidget* list = modal->findChild<QListWidget*>(QStringLiteral("mListWidget"));
+    ASSERT_TRUE(waitUntil([&]() { return list->count() == 2; }));
+    for (int i = 0; i < list->count(); ++i) {
+      auto* item = qobject_cast<TvsQDataElementListItemWidget*>(list->itemWidget(list->item(i)));
+      if (item->getDisplayedLabel() != QStringLiteral("Numeracy"))
+        continue;
+      Testing::hover(item, true);
+      QPushButton* open = item->findChild<QPushButton*>(QStringLiteral("mButton"));
+      EXPECT_EQ(open->text(), QStringLiteral("Open"));
+      QTest::mouseClick(open, Qt::LeftButton);
+    }
+  });
+  click(*editor, "mOpenButton");
+  EXPECT_TRUE(choose.shown());
+  ASSERT_EQ(openings.count(), 1);
+  EXPECT_EQ(openings.first().at(1).toString(), cOtherAtom);
+  // The application decides where the atom opens: this editor still shows nothing.
+  EXPECT_EQ(editor->getContentId(), QString());
+}
+
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, MetadataButtonEditsTheAtomsMetadata)
+{
+  const QByteArray appData = qgetenv("APPDATA");
+  qputenv("APPDATA", mFolder.path().toUtf8());
+  auto editor = makeEditor();
+  editor->initialize(QString());
+  ModalAnswer cancel([](QWidget* modal) {
+    EXPECT_EQ(modal->windowTitle(), QStringLiteral("Metadata edition"));
+    QTest::mouseClick(modal->findChild<QPushButton*>(QStringLiteral("mCancelButton")), Qt::LeftButton);
+  });
+  click(*editor, "mMetadataButton");
+  EXPECT_TRUE(cancel.shown());
+  EXPECT_EQ(mModel->getStore<TvsQSmartLearningAtom>()->findLocalCopy(editor->getContentId())->getLanguages(),
+            QStringList());
+  qputenv("APPDATA", appData);
+}
+
+// The connections made by name at run time reach these slots.
+TEST(TvsQSmartLearningAtomEditorSignaturesTest, EverySlotNamedAtRunTimeExists)
+{
+  TvsQSmartLearningAtomEditorWidget editor(nullptr, nullptr);
+  for (const char* signature : {"openRequestReceived(const TvsQSmartLearningAtom*, const RequestMetaData&)",
+                                "learningActionLoaded(const TvsQLearningAction*, const RequestMetaData&)",
+                                "smartLearningAtomCommited(const TvsQSmartLearningAtom*, const RequestMetaData&)"}) {
+    SCOPED_TRACE(signature);
+    EXPECT_TRUE(getMetaMethod(&editor, signature).isValid());
+  }
+}
+
+// ---- Saving on the server
+
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, SavingAfterRemovingAndAddingSendsTheActionsBeforeTheAtom)
+{
+  fillServer();
+  auto editor = makeEditor();
+  openAtom(*editor, cAtom, 2);
+  deleteRow(*editor, QStringLiteral("Reading"));
+  EXPECT_EQ(rowNames(*editor), QStringList{QStringLiteral("Writing")});
+  addFromBrowser(*editor, QStringLiteral("Counting"));
+  EXPECT_EQ(rowNames(*editor), (QStringList{QStringLiteral("Writing"), QStringLiteral("Counting")}));
+
+  QSignalSpy notices(editor.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
+  SentRequests sent(mHandler);
+  click(*editor, "mSaveButton");
+  // The removed action first, then the atom's changed actions, then the atom.
+  const QString removed = QStringLiteral("PUT /la/") + cReading;
+  const QString added = QStringLiteral("PUT /la/") + cCounting;
+  const QString atom = QStringLiteral("PUT /sla/putSLA?id=") + cAtom;
+  EXPECT_EQ(sent.lines(), (QStringList{removed, added, atom}));
+  ASSERT_TRUE(waitUntil([&]() { return notices.count() == 1 && writes(mServer).size() == 3; }));
+  EXPECT_EQ(notices.first().first().toString(),
+            QStringLiteral("SUCCESS: Literacy has been successfully saved on server"));
+  EXPECT_EQ(texts(bodyOf(mServer, removed).value(QStringLiteral("slas"))), QStringList());
+  EXPECT_EQ(texts(bodyOf(mServer, added).value(QStringLiteral("slas"))), QStringList{cAtom});
+  EXPECT_TRUE(bodyOf(mServer, added).value(QStringLiteral("learning_action_materialization")).isObject());
+  EXPECT_EQ(recordIds(bodyOf(mServer, atom)), (QStringList{cWriting, cCounting}));
+
+  // The removal was committed once: nothing is left to send.
+  SentRequests again(mHandler);
+  editor->save();
+  EXPECT_EQ(again.lines(), QStringList());
+}
+
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, RemovingAndAddingBackBeforeSavingCommitsNoRemoval)
+{
+  fillServer();
+  auto editor = makeEditor();
+  openAtom(*editor, cAtom, 2);
+  deleteRow(*editor, QStringLiteral("Reading"));
+  addFromBrowser(*editor, QStringLiteral("Reading"));
+  EXPECT_EQ(rowNames(*editor), (QStringList{QStringLiteral("Writing"), QStringLiteral("Reading")}));
+  // The action names the atom again, as on the server; only the atom's record changed (its
+  // degree is 1 now).
+  SentRequests sent(mHandler);
+  editor->save();
+  EXPECT_EQ(sent.lines(), QStringList{QStringLiteral("PUT /sla/putSLA?id=") + cAtom});
+}
+
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, RemovalsAreNotCommittedWithTheNextAtom)
+{
+  fillServer();
+  auto editor = makeEditor();
+  openAtom(*editor, cAtom, 2);
+  deleteRow(*editor, QStringLiteral("Reading"));
+
+  // New atom; the unsaved change is discarded at the prompt.
+  ModalAnswer discard([](QWidget* modal) {
+    QTest::mouseClick(qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Discard), Qt::LeftButton);
+  });
+  click(*editor, "mNewButton");
+  EXPECT_TRUE(discard.shown());
+  ASSERT_NE(editor->getContentId(), cAtom);
+
+  QSignalSpy notices(editor.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
+  SentRequests sent(mHandler);
+  click(*editor, "mSaveButton");
+  EXPECT_EQ(sent.lines(), QStringList{QStringLiteral("POST /sla/postSLA")});
+  ASSERT_TRUE(waitUntil([&]() { return notices.count() == 1; }));
+  EXPECT_EQ(texts(mServer.element(Server::LearningActions, cReading).value(QStringLiteral("slas"))),
+            QStringList{cAtom});
+}
+
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, SaveWithoutChangesReportsNoOtherEditorsCommit)
+{
+  fillServer();
+  auto idle = makeEditor();
+  openAtom(*idle, cAtom, 2);
+  auto busy = makeEditor();
+  openAtom(*busy, cOtherAtom, 0);
+  QSignalSpy idleNotices(idle.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
+  QSignalSpy busyNotices(busy.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
+
+  SentRequests sent(mHandler);
+  click(*idle, "mSaveButton");
+  EXPECT_EQ(sent.lines(), QStringList());
+
+  addFromBrowser(*busy, QStringLiteral("Counting"));
+  click(*busy, "mSaveButton");
+  ASSERT_TRUE(waitUntil([&]() { return busyNotices.count() == 1; }));
+  EXPECT_EQ(busyNotices.first().first().toString(),
+            QStringLiteral("SUCCESS: Numeracy has been successfully saved on server"));
+  EXPECT_EQ(idleNotices.count(), 0);
+
+  // The idle editor's next real save still reports.
+  idle->findChild<QWidget*>(QStringLiteral("mNameWidget"));
+  mModel->getStore<TvsQSmartLearningAtom>()->getLocalCopy(cAtom)->setName(QStringLiteral("Literacy 2"));
+  click(*idle, "mSaveButton");
+  ASSERT_TRUE(waitUntil([&]() { return idleNotices.count() == 1; }));
+  EXPECT_EQ(idleNotices.first().first().toString(),
+            QStringLiteral("SUCCESS: Literacy 2 has been successfully saved on server"));
+  EXPECT_EQ(busyNotices.count(), 1);
+}
+
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, AFailedSaveIsReported)
+{
+  fillServer();
+  auto editor = makeEditor();
+  openAtom(*editor, cOtherAtom, 0);
+  mModel->getStore<TvsQSmartLearningAtom>()->getLocalCopy(cOtherAtom)->setDescription(QStringLiteral("Sums"));
+  mServer.failNext("PUT", 500, "{}");
+  QSignalSpy notices(editor.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
+  click(*editor, "mSaveButton");
+  ASSERT_TRUE(waitUntil([&]() { return notices.count() == 1; }));
+  EXPECT_EQ(notices.first().first().toString(), QStringLiteral("FAILURE: Numeracy has not been saved on server"));
+}
+
+// ---- Closing
+
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, ClosingWithUnsavedChangesAsksFirst)
+{
+  fillServer();
+  auto editor = makeEditor();
+  EXPECT_TRUE(editor->closeRequested());
+  openAtom(*editor, cOtherAtom, 0);
+  EXPECT_TRUE(editor->closeRequested());
+
+  addFromBrowser(*editor, QStringLiteral("Counting"));
+  for (QMessageBox::StandardButton pressed : {QMessageBox::Cancel, QMessageBox::Discard}) {
+    ModalAnswer answer([pressed](QWidget* modal) {
+      QTest::mouseClick(qobject_cast<QMessageBox*>(modal)->button(pressed), Qt::LeftButton);
+    });
+    EXPECT_EQ(editor->closeRequested(), pressed == QMessageBox::Discard);
+    EXPECT_TRUE(answer.shown());
+  }
+  EXPECT_EQ(writes(mServer), QStringList());
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "SmartLearningAtomEditor/TvsSmartLearningAtomEditorExport.h"
+
+#include <QMetaType>
+#include <QString>
+#include <QWidget>
+
+class QEvent;
+class QMouseEvent;
+
+namespace Ui {
+class TvsQLearningActionItemWidget;
+}
+
+namespace Talvessa {
+
+class TvsQDataElement;
+class TvsQLearningAction;
+
+// One row of the learning actions of a smart learning atom: the action's name in an
+// editable label that renames the action, a delete button shown only while the pointer is
+// over the row, and a double click that asks to edit the action. The row never changes the
+// atom: deleting and editing are requests that its owner carries out. The action is a
+// working copy owned by the data model, may be null, and must outlive the row. GUI thread
+// only.
+class TVS_SMART_LEARNING_ATOM_EDITOR_API TvsQLearningActionItemWidget : public QWidget
+{
+  Q_OBJECT
+
+public:
+  TvsQLearningActionItemWidget(TvsQLearningAction* learningAction, QWidget* parent);
+  ~TvsQLearningActionItemWidget() override;
+
+  TvsQLearningAction* getLearningAction();
+
+signals:
+  // Declared for the application's use; the row never emits it.
+  void renameLearningActionClicked(TvsQLearningActionItemWidget* pLearningAction);
+  void editLearningActionRequested(TvsQLearningActionItemWidget* pLearningAction);
+  void deleteLearningActionRequested(TvsQLearningActionItemWidget* pLearningAction);
+
+protected slots:
+  // Shows the action's current name; names of other elements are ignored.
+  void learningActionNameChangedSlot(const TvsQDataElement* pElement, const QString& pName);
+  // The user finished editing the label: renames the action.
+  void learningActionRenamedSlot(const QString& pLabel);
+  void deleteButtonClickedSlot();
+  void enterEvent(QEvent* pEvent) override;
+  void leaveEvent(QEvent* pEvent) override;
+  void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
+
+private:
+  Ui::TvsQLearningActionItemWidget* mUi;
+  TvsQLearningAction* mLearningAction;
+};
+
+} // namespace Talvessa
+
+Q_DECLARE_METATYPE(Talvessa::TvsQLearningActionItemWidget*)

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "Core/TvsCoreDefs.h"
+#include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
+#include "SmartLearningAtomEditor/TvsSmartLearningAtomEditorExport.h"
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+class QAction;
+class QContextMenuEvent;
+class QMenu;
+
+namespace Ui {
+class TvsQSmartLearningAtomEditorWidget;
+}
+
+namespace Talvessa {
+
+class TvsQDataElement;
+class TvsQLearningAction;
+class TvsQLearningActionItemWidget;
+class TvsQLearningContentDataModel;
+class TvsQSmartLearningAtom;
+struct RequestMetaData;
+
+// The editor tab of one smart learning atom ("Learning Objective"): its name and
+// description, a browser of the learning actions ("Learning Activities") on the server, and
+// one row per learning action of the atom. The user adds actions from the browser, creates
+// one from the context menu, renames it in its row, removes it with the row's delete button
+// or opens it in its own editor with a double click. The atom is loaded from and saved to
+// the server through the data model, or read from and written to a JSON file.
+//
+// The atom under edition is its local copy, owned by the data model (never deleted here).
+// Learning actions removed from the atom are committed, without the atom in their list, by
+// the next save() of that atom; opening another atom forgets them. GUI thread only.
+class TVS_SMART_LEARNING_ATOM_EDITOR_API TvsQSmartLearningAtomEditorWidget : public TvsQContentEditorWidgetInterface
+{
+  Q_OBJECT
+
+public:
+  TvsQSmartLearningAtomEditorWidget(TvsQLearningContentDataModel* dataModel, QWidget* parent);
+  ~TvsQSmartLearningAtomEditorWidget() override;
+
+  // Commits the learning actions removed from the atom, then the atom (its changed actions
+  // first). Shows no message; does nothing without an atom under edition.
+  void save();
+
+  // RET_FILE_ERROR for a file that is missing or unreadable, RET_PARSE_ERROR for one that is
+  // not JSON; the editor is then unchanged. On RET_SUCCESS the file's atom is edited as a
+  // new, unsaved atom with a fresh identifier.
+  TvsRetCode loadSLAFromFile(const QString& path);
+  // RET_NO_ELEMENT without an atom under edition, else the outcome of writing the file.
+  TvsRetCode saveSLAToFile(const QString& path);
+
+  void initialize(const QString& id) override;
+  void open(const QString& id) override;
+  // With unsaved changes, asks whether to save them: false keeps the tab open.
+  bool closeRequested() override;
+
+protected:
+  void clear();
+  void createNew();
+  // Shows the atom only when its identifier is the content identifier.
+  void edit(TvsQSmartLearningAtom* atom);
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+protected slots:
+  void newButtonClickedSlot();
+  void openButtonClickedSlot();
+  void openFileButtonClickedSlot();
+  void saveButtonClickedSlot() override;
+  void metadataButtonClickedSlot() override;
+  void saveFileButtonClickedSlot();
+  void helpButtonClickedSlot();
+  void smartLearningAtomNameChanged(const TvsQDataElement* pSender, const QString& pDescription);
+  void smartLearningAtomDescriptionChanged(const TvsQSmartLearningAtom* pSender, const QString& pDescription);
+  void smartLearningAtomLearningActionAdded(const TvsQSmartLearningAtom* pSender, const QString& pLearningActionId);
+  void smartLearningAtomLearningActionUpdated(const TvsQSmartLearningAtom* pSender, const QString& pLearningActionId);
+  void smartLearningAtomLearningActionRemoved(const TvsQSmartLearningAtom* pSender, const QString& pLearningActionId);
+  void openRequestReceived(const TvsQSmartLearningAtom* pSLA, const RequestMetaData&);
+  void smartLearningAtomNameModifiedSlot(const QString& pLabel);
+  void smartLearningAtomDescriptionModifiedSlot(const QString& pText);
+  void learningActionSelectedInBrowserSlot(const TvsQDataElement* pElement);
+  void refreshSmartLearningAtomBrowser();
+  void refreshLearningActionBrowser();
+  void learningActionLoaded(const TvsQLearningAction* pLearningAction, const RequestMetaData&);
+  void smartLearningAtomCommited(const TvsQSmartLearningAtom* pSLA, const RequestMetaData& pRequestMetaData);
+  void contextMenuTriggeredSlot(QAction* pAction);
+  void editLearningAction(TvsQLearningActionItemWidget* pLearningActionWidget, const QPoint& pGlobalPos);
+  void editLearningActionRequestedSlot(TvsQLearningActionItemWidget* pLearningActionWidget);
+  void deleteLearningActionRequestedSlot(TvsQLearningActionItemWidget* pLearningActionWidget);
+
+private:
+  // Connects or disconnects a signal of the data model, named by an element store's meta-
+  // method, and a slot of this widget named by its signature.
+  void connectModel(const QMetaMethod& signal, const char* slotSignature);
+  void disconnectModel(const QMetaMethod& signal, const char* slotSignature);
+  void disconnectRow(TvsQLearningActionItemWidget* row);
+  TvsQLearningActionItemWidget* rowAt(int index) const;
+  // Whether the atom's commit has been sent and its reply is still to come.
+  bool isAtomCommitPending() const;
+
+  Ui::TvsQSmartLearningAtomEditorWidget* mUi;
+  QMenu* mContextMenu;
+  QAction* mCreateLearningActionAction;
+  TvsQSmartLearningAtom* mSmartLearningAtom;
+  QStringList mLoadingLearningActionIds;
+  QStringList mRemovedLearningActionIds;
+};
+
+} // namespace Talvessa

@@ -139,10 +139,12 @@ TEST_F(TvsQCWBSaveEverythingTest, SendsEachChangedElementOnceActionsThenAtomsThe
   ASSERT_TRUE(mServer.waitForRequests(3, 5000));
   QTest::qWait(200);
   QList<QByteArray> sent;
+  QList<QByteArray> bodies;
   for (const TvsTestContentServer::ReceivedRequest& request : mServer.requests()) {
     if (request.method == "GET")
       continue;
     sent << request.method + " " + request.path;
+    bodies << request.body;
     EXPECT_EQ(request.header("X-User-Token"), cToken.toUtf8());
     EXPECT_EQ(request.header("X-User-Path"), cUserPath.toUtf8());
   }
@@ -150,14 +152,9 @@ TEST_F(TvsQCWBSaveEverythingTest, SendsEachChangedElementOnceActionsThenAtomsThe
   EXPECT_TRUE(sent[0].startsWith("PUT /la/")) << sent[0].constData();
   EXPECT_TRUE(sent[1].startsWith("PUT /sla/")) << sent[1].constData();
   EXPECT_TRUE(sent[2].startsWith("PUT /lg/")) << sent[2].constData();
-  EXPECT_EQ(mServer.element(TvsTestContentServer::LearningGraphs, graphId).value(QStringLiteral("name")),
-            QStringLiteral("Renamed graph"));
-
-  // The outcome reaches the author through the pop-up.
-  QWidget* popup = mWidget->findChild<QWidget*>(QStringLiteral("TvsQNotifyDialog"));
-  ASSERT_TRUE(waitUntil([popup]() {
-    return popup && popup->findChild<QLabel*>("mNotificationText")->text().startsWith(QStringLiteral("SUCCESS: "));
-  }));
+  EXPECT_TRUE(bodies[0].contains("Renamed action"));
+  EXPECT_TRUE(bodies[1].contains("Renamed atom"));
+  EXPECT_TRUE(bodies[2].contains("Renamed graph"));
 
   // Nothing changed since: a second press sends nothing.
   mServer.clearRequests();

@@ -7,8 +7,8 @@
 # "${TVS_USER:-author}" with a password made for this run, printed below. The "config.ini" beside
 # the program is written to point at it; a "config.ini" of your own (one without the first line
 # this script writes) is left alone and the program runs against the servers it names instead.
-# Closing the program stops the server. Until the program has its main window it ends after a
-# successful login (exit code 0); cancelling the login ends it with exit code 2.
+# Closing the program's main window stops the server (exit code 0); cancelling the login ends
+# it with exit code 2.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 "$root/scripts/build.sh"
@@ -83,6 +83,11 @@ if [ ! -x "$program" ]; then
   echo "ContentWorkbench is not built yet; the content server runs until Ctrl-C."
   wait "$server_pid" || true
   exit 0
+fi
+# Without arguments the program opens the sample learning graph (the workspace only starts new
+# elements); a "TalvessaCWB:/?editor=...&id=..." argument of your own opens another element.
+if [ "$#" -eq 0 ]; then
+  set -- "TalvessaCWB:/?editor=LG&id=5a0000000000000000000001"
 fi
 status=0
 "$program" USE_DEVELOP "$@" || status=$?

@@ -1,6 +1,7 @@
 #include "ContentWorkbench/TvsQCWBApplication.h"
 
 #include "ContentWorkbench/TvsQCWBLoginWidget.h"
+#include "ContentWorkbench/TvsQCWBMainWindow.h"
 #include "Core/TvsOpenApiRequestBuilder.h"
 #include "Core/TvsQLearningContentDataModel.h"
 #include "Core/TvsQNetworkRequestHandler.h"
@@ -39,6 +40,7 @@ TvsQCWBApplication::TvsQCWBApplication(int& argc, char** argv)
   , mContentDataModel(nullptr)
   , mRequestBuilder(nullptr)
   , mNetworkRequestHandler(nullptr)
+  , mMainWindow(nullptr)
 {
 }
 
@@ -48,9 +50,6 @@ TvsRetCode TvsQCWBApplication::initialize(QSplashScreen* splash, const TvsParame
                                           const TvsParameterMap& dataConfig, const QString& editorName,
                                           const QString& contentId)
 {
-  Q_UNUSED(editorName);
-  Q_UNUSED(contentId);
-
   const TvsRetCode baseResult = TvsQFrontendApplication::initialize(parameters, dataConfig);
   if (baseResult != RET_SUCCESS)
     return baseResult;
@@ -86,15 +85,25 @@ TvsRetCode TvsQCWBApplication::initialize(QSplashScreen* splash, const TvsParame
   if (splash)
     splash->finish(loginDialog);
   loginDialog->show();
-  const bool loggedIn = loginDialog->exec() == QDialog::Accepted;
+  TvsRetCode result = cLoginCancelled;
+  if (loginDialog->exec() == QDialog::Accepted) {
+    mMainWindow = new TvsQCWBMainWindow(mContentDataModel, nullptr, Qt::WindowFlags());
+    mMainWindow->setWindowTitle(QCoreApplication::translate("TvsQCWBApplication", "TaLVeSSa Content Workbench"));
+    mMainWindow->initialize(this, editorName, contentId);
+    result = RET_SUCCESS;
+  }
   delete loginDialog;
-
-  // The main window opens here once the program has one; the author is logged in.
-  return loggedIn ? RET_SUCCESS : cLoginCancelled;
+  return result;
 }
 
 int TvsQCWBApplication::startMainLoop()
 {
+  if (!mMainWindow)
+    return 0;
+  mMainWindow->setMinimumSize(1024, 768);
+  mMainWindow->showMaximized();
+  QCoreApplication::processEvents();
+  exec();
   return 0;
 }
 
@@ -102,6 +111,11 @@ TvsRetCode TvsQCWBApplication::finalize()
 {
   const TvsRetCode result = TvsQFrontendApplication::finalize();
 
+  if (mMainWindow) {
+    mMainWindow->releaseMainWidget();
+    delete mMainWindow;
+    mMainWindow = nullptr;
+  }
   delete mRequestBuilder;
   mRequestBuilder = nullptr;
   if (mNetworkRequestHandler) {

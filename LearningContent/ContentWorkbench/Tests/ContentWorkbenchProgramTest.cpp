@@ -1,5 +1,6 @@
 #include "Support/TvsContentServerProcess.h"
 #include "TvsCWBProgramRun.h"
+#include "TvsX11Window.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@ const QString cUser = QStringLiteral("author");
 const QString cPassword = QStringLiteral("s3cret-pa55");
 // The login dialog is 680 pixels wide at least, the splash screen less.
 constexpr int cDialogWidth = 680;
+// The main window is at least 1024 pixels wide.
+constexpr int cMainWindowWidth = 1024;
 
 // How the author answers the login dialog, and what the program must end with.
 struct LoginCase
@@ -26,6 +29,8 @@ struct LoginCase
   const char* name;
   QString password; // empty: the dialog is cancelled at once
   bool cancelAfterwards;
+  // The main window opens; the author then closes it.
+  bool opensMainWindow;
   int exitCode;
 };
 
@@ -68,6 +73,11 @@ TEST_P(ContentWorkbenchProgramTest, TheLoginDialogDecidesHowTheProgramEnds)
     mProgram.type(row.password);
     mProgram.key(QStringLiteral("Return"));
   }
+  if (row.opensMainWindow) {
+    const QString window = mProgram.waitForWindow(cMainWindowWidth);
+    ASSERT_FALSE(window.isEmpty()) << mProgram.output().constData();
+    EXPECT_TRUE(Talvessa::Testing::requestWindowClose(window));
+  }
   if (row.cancelAfterwards) {
     // Time for the server's answer: an accepted login would end the program before Escape.
     QThread::msleep(row.password.isEmpty() ? 0 : 700);
@@ -89,10 +99,11 @@ TEST_P(ContentWorkbenchProgramTest, TheLoginDialogDecidesHowTheProgramEnds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ContentWorkbenchProgramTest,
-                         ::testing::Values(LoginCase{"AcceptedLoginEndsWithSuccess", cPassword, false, 0},
+                         ::testing::Values(LoginCase{"AcceptedLoginOpensTheMainWindowAndClosingItEndsWithSuccess",
+                                                     cPassword, false, true, 0},
                                            LoginCase{"WrongPasswordKeepsTheDialogAndEscapeCancels",
-                                                     QStringLiteral("wrong-") + cPassword, true, 2},
-                                           LoginCase{"EscapeCancelsWithExitCode2", QString(), true, 2}),
+                                                     QStringLiteral("wrong-") + cPassword, true, false, 2},
+                                           LoginCase{"EscapeCancelsWithExitCode2", QString(), true, false, 2}),
                          [](const ::testing::TestParamInfo<LoginCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "SystemPackage/OvModuleManager.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,5 +16,9 @@ int main(int argc, char** argv)
   // The content server listens on the loopback address only: no proxy may sit in between.
   QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  // The editors that the main widget opens run on the engine's modules.
+  Ov::initialize();
+  const int result = RUN_ALL_TESTS();
+  Ov::finalize();
+  return result;
 }

@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
+#include <QPoint>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -115,6 +117,33 @@ public:
       QThread::msleep(20);
     }
     return QString();
+  }
+
+  // The window's place on the screen; empty when it is gone.
+  QRect geometry(const QString& window)
+  {
+    int values[4] = {0, 0, 0, 0};
+    const char* const keys[4] = {"X=", "Y=", "WIDTH=", "HEIGHT="};
+    const QByteArray shell = xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+    for (const QByteArray& line : shell.split('\n'))
+      for (int i = 0; i < 4; ++i)
+        if (line.startsWith(keys[i]))
+          values[i] = line.mid(int(qstrlen(keys[i]))).toInt();
+    return QRect(values[0], values[1], values[2], values[3]);
+  }
+  // A left click at (x, y) inside the window.
+  void click(const QString& window, const QPoint& point)
+  {
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(point.x()),
+             QString::number(point.y())});
+    xdotool({QStringLiteral("click"), QStringLiteral("1")});
+  }
+  // The program's visible windows, newest last as the X server lists them.
+  QStringList visibleWindows()
+  {
+    return QString::fromLatin1(xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                        QStringLiteral("--pid"), QString::number(mProcess.processId())}))
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
   }
 
   void focus(const QString& window) { xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}); }

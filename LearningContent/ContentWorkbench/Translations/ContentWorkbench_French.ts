@@ -2,6 +2,55 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>TvsQCWBApplication</name>
+    <message>
+        <source>TaLVeSSa Content Workbench</source>
+        <translation>Atelier de contenu TaLVeSSa</translation>
+    </message>
+</context>
+<context>
+    <name>TvsQCWBDataModelElementDebugWidget</name>
+    <message>
+        <source>- Has a local copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>- Does not have a local copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print base to file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print local copy to file</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TvsQCWBHomeWidget</name>
+    <message>
+        <source>WORK IN PROGRESS.</source>
+        <translation>TRAVAIL EN COURS.</translation>
+    </message>
+    <message>
+        <source>News</source>
+        <translation>Actualités</translation>
+    </message>
+    <message>
+        <source>Visit official website</source>
+        <translation>Visiter le site officiel</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Notifications</translation>
+    </message>
+    <message>
+        <source>Dismiss all</source>
+        <translation>Tout effacer</translation>
+    </message>
+</context>
+<context>
     <name>TvsQCWBLoginWidget</name>
     <message>
         <source>Welcome to the TaLVeSSa Content Workbench</source>
@@ -34,6 +83,59 @@
     <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>TvsQCWBMainWidget</name>
+    <message>
+        <source>Save Everything (server)</source>
+        <translation>Tout enregistrer (serveur)</translation>
+    </message>
+    <message>
+        <source>Data Model</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit Style Params</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Learning Scenario Editor</source>
+        <translation>Ouvrir l'éditeur de scénario d'apprentissage</translation>
+    </message>
+    <message>
+        <source>Open Learning Objective Editor</source>
+        <translation>Ouvrir l'éditeur d'objectif d'apprentissage</translation>
+    </message>
+    <message>
+        <source>Open Learning Activity Editor</source>
+        <translation>Ouvrir l'éditeur d'activité d'apprentissage</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TvsQCWBMainWindow</name>
+    <message>
+        <source>Workspace</source>
+        <translation>Espace de travail</translation>
+    </message>
+</context>
+<context>
+    <name>TvsQCWBWorkspaceWidget</name>
+    <message>
+        <source>Open Learning Scenario Editor</source>
+        <translation>Ouvrir l'éditeur de scénario d'apprentissage</translation>
+    </message>
+    <message>
+        <source>Open Learning Objective Editor</source>
+        <translation>Ouvrir l'éditeur d'objectif d'apprentissage</translation>
+    </message>
+    <message>
+        <source>Open Learning Activity Editor</source>
+        <translation>Ouvrir l'éditeur d'activité d'apprentissage</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,55 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES">
 <context>
+    <name>TvsQCWBApplication</name>
+    <message>
+        <source>TaLVeSSa Content Workbench</source>
+        <translation>Taller de contenidos TaLVeSSa</translation>
+    </message>
+</context>
+<context>
+    <name>TvsQCWBDataModelElementDebugWidget</name>
+    <message>
+        <source>- Has a local copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>- Does not have a local copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print base to file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print local copy to file</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TvsQCWBHomeWidget</name>
+    <message>
+        <source>WORK IN PROGRESS.</source>
+        <translation>TRABAJO EN CURSO.</translation>
+    </message>
+    <message>
+        <source>News</source>
+        <translation>Noticias</translation>
+    </message>
+    <message>
+        <source>Visit official website</source>
+        <translation>Visitar el sitio oficial</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Notificaciones</translation>
+    </message>
+    <message>
+        <source>Dismiss all</source>
+        <translation>Descartar todo</translation>
+    </message>
+</context>
+<context>
     <name>TvsQCWBLoginWidget</name>
     <message>
         <source>Welcome to the TaLVeSSa Content Workbench</source>
@@ -34,6 +83,59 @@
     <message>
         <source>Cancel</source>
         <translation>Cancelar</translation>
+    </message>
+</context>
+<context>
+    <name>TvsQCWBMainWidget</name>
+    <message>
+        <source>Save Everything (server)</source>
+        <translation>Guardar todo (servidor)</translation>
+    </message>
+    <message>
+        <source>Data Model</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit Style Params</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Learning Scenario Editor</source>
+        <translation>Abrir el editor de escenarios de aprendizaje</translation>
+    </message>
+    <message>
+        <source>Open Learning Objective Editor</source>
+        <translation>Abrir el editor de objetivos de aprendizaje</translation>
+    </message>
+    <message>
+        <source>Open Learning Activity Editor</source>
+        <translation>Abrir el editor de actividades de aprendizaje</translation>
+    </message>
+    <message>
+        <source>+</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TvsQCWBMainWindow</name>
+    <message>
+        <source>Workspace</source>
+        <translation>Espacio de trabajo</translation>
+    </message>
+</context>
+<context>
+    <name>TvsQCWBWorkspaceWidget</name>
+    <message>
+        <source>Open Learning Scenario Editor</source>
+        <translation>Abrir el editor de escenarios de aprendizaje</translation>
+    </message>
+    <message>
+        <source>Open Learning Objective Editor</source>
+        <translation>Abrir el editor de objetivos de aprendizaje</translation>
+    </message>
+    <message>
+        <source>Open Learning Activity Editor</source>
+        <translation>Abrir el editor de actividades de aprendizaje</translation>
     </message>
 </context>
 </TS>

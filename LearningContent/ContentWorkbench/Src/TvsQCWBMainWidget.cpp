@@ -1,0 +1,572 @@
+#include "ContentWorkbench/TvsQCWBMainWidget.h"
+
+#include "ContentWorkbench/TvsQCWBDataModelDebugWidget.h"
+#include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
+#include "EditionToolsCommon/TvsQNotifyDialog.h"
+#include "MathPackage/OvColor.h"
+#include "ObjectPackage/OvSlot.h"
+#include "PropertyEditors/OvQStyleParametersEditorWidget.h"
+#include "PropertyEditors/OvStyleParameters.h"
+#include "QtIntegration/OvQtConversions.h"
+
+#if TVS_CWB_HAS_LEARNING_ACTION_EDITOR
+#include "LearningActionEditor/TvsQLearningActionEditorWidget.h"
+#include "LearningActionMaterializationEditor/TvsQLearningActionMaterializationEditorWidget.h"
+#endif
+#if TVS_CWB_HAS_LEARNING_GRAPH_EDITOR
+#include "LearningGraphEditor/TvsQLearningGraphEditorWidget.h"
+#endif
+#if TVS_CWB_HAS_SMART_LEARNING_ATOM_EDITOR
+#include "SmartLearningAtomEditor/TvsQSmartLearningAtomEditorWidget.h"
+#endif
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace Talvessa {
+
+namespace {
+
+typedef OvFoundation::OvSlot4<TvsQCWBMainWidget, const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType,
+                              const std::string&, unsigned>
+    OvModifiedSlot;
+
+const char* const cContext = "TvsQCWBMainWidget";
+const char* const cSaveEverythingText = QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "Save Everything (server)");
+const char* const cDataModelText = QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "Data Model");
+const char* const cEditStyleParamsText = QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "Edit Style Params");
+const char* const cOpenLGText = QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "Open Learning Scenario Editor");
+const char* const cOpenSLAText = QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "Open Learning Objective Editor");
+const char* const cOpenLAText = QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "Open Learning Activity Editor");
+const char* const cPlusText = QT_TRANSLATE_NOOP("TvsQCWBMainWidget", "+");
+
+QString translate(const char* text)
+{
+  return QCoreApplication::translate(cContext, text);
+}
+
+// The parameter's colour, or an invalid colour when it is missing or holds something else.
+QColor styleColor(const OvApplication::OvStyleParameters& parameters, const char* category, const char* name)
+{
+  const OvFoundation::OvField value = parameters.getParamValueByName(name, category);
+  if (value.isEmpty() || !value.isOfType<OvFoundation::OvColor>())
+    return QColor();
+  return OvApplication::toQColor(value.getValue<OvFoundation::OvColor>());
+}
+
+template <class Editor> QList<Editor*> editorsOf(const QList<QWidget*>& pages)
+{
+  QList<Editor*> editors;
+  for (QWidget* page : pages)
+    if (auto* editor = qobject_cast<Editor*>(page))
+      editors.append(editor);
+  return editors;
+}
+
+} // namespace
+
+TvsQCWBMainWidget::TvsQCWBMainWidget(TvsQLearningContentDataModel* dataModel, QWidget* parent)
+  : QWidget(parent)
+  , mStyleParameters(nullptr)
+  , mContentDataModel(dataModel)
+  , mContextMenu(nullptr)
+  , mNotifyDialog(nullptr)
+  , mDataModelDebugWidget(nullptr)
+  , mOpenLGAction(nullptr)
+  , mOpenSLAAction(nullptr)
+  , mOpenLAAction(nullptr)
+  , mPreviousTabIndex(-1)
+  , mPlusPage(nullptr)
+{
+  setupForm();
+  mNotifyDialog = new TvsQNotifyDialog(this);
+
+  connect(mForm.mTabWidget, &QTabWidget::tabCloseRequested, this, &TvsQCWBMainWidget::closeTabRequestedSlot);
+  connect(mForm.mTabWidget, &QTabWidget::tabBarClicked, this, &TvsQCWBMainWidget::tabBarClickedSlot);
+  connect(mForm.mTabWidget, &QTabWidget::currentChanged, this, &TvsQCWBMainWidget::currentTabChangedSlot);
+  connect(mForm.mTabWidget->tabBar(), &QTabBar::tabMoved, this, &TvsQCWBMainWidget::tabMovedSlot);
+
+  mForm.mDebugEditStyleParamsButton->hide();
+  mForm.mDebugDataModelButton->hide();
+  connect(mForm.mDebugDataModelButton, &QPushButton::clicked, this,
+          &TvsQCWBMainWidget::debugDataModelButtonClickedSlot);
+  connect(mForm.mDebugEditStyleParamsButton, &QPushButton::clicked, this,
+          &TvsQCWBMainWidget::debugEditStyleParamsButtonClickedSlot);
+  connect(mForm.mSaveEverythingButton, &QPushButton::clicked, this,
+          &TvsQCWBMainWidget::debugSaveEverythingButtonClickedSlot);
+
+  mContextMenu = new QMenu(mForm.mTabWidget);
+  mOpenLGAction = new QAction(translate(cOpenLGText), nullptr);
+  mOpenSLAAction = new QAction(translate(cOpenSLAText), nullptr);
+  mOpenLAAction = new QAction(translate(cOpenLAText), nullptr);
+  mContextMenu->addAction(mOpenLGAction);
+  mContextMenu->addAction(mOpenSLAAction);
+  mContextMenu->addAction(mOpenLAAction);
+  connect(mContextMenu, &QMenu::triggered, this, &TvsQCWBMainWidget::contextMenuTriggeredSlot);
+
+  mPlusPage = new QWidget();
+  mPlusPage->setObjectName(QStringLiteral("mPlusPage"));
+  mFixedTabs.append(mPlusPage);
+  mPages.append(mPlusPage);
+  const int index = mForm.mTabWidget->insertTab(mForm.mTabWidget->count(), mPlusPage, translate(cPlusText));
+  removeCloseButton(index);
+  applyStyleColors();
+  emit tabOpened(mPlusPage);
+}
+
+TvsQCWBMainWidget::~TvsQCWBMainWidget()
+{
+  delete mNotifyDialog;
+  mNotifyDialog = nullptr;
+  unwatchStyleParameters();
+  delete mDataModelDebugWidget;
+  mDataModelDebugWidget = nullptr;
+  for (int count = mForm.mTabWidget->count(); count > 0; --count)
+    closeTab(0, true);
+  disconnect(mForm.mTabWidget, nullptr, this, nullptr);
+  disconnect(mForm.mTabWidget->tabBar(), nullptr, this, nullptr);
+  disconnect(mForm.mDebugDataModelButton, nullptr, this, nullptr);
+  disconnect(mForm.mDebugEditStyleParamsButton, nullptr, this, nullptr);
+  disconnect(mForm.mSaveEverythingButton, nullptr, this, nullptr);
+  disconnect(mContextMenu, nullptr, this, nullptr);
+  delete mOpenLGAction;
+  delete mOpenSLAAction;
+  delete mOpenLAAction;
+  delete mContextMenu;
+}
+
+void TvsQCWBMainWidget::setupForm()
+{
+  if (objectName().isEmpty())
+    setObjectName(QStringLiteral("TvsQCWBMainWidget"));
+  resize(698, 620);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+
+  mForm.gridLayout = new QGridLayout(this);
+  mForm.gridLayout->setObjectName(QStringLiteral("gridLayout"));
+  mForm.gridLayout->setHorizontalSpacing(0);
+  mForm.gridLayout->setVerticalSpacing(5);
+  mForm.gridLayout->setContentsMargins(2, 2, 2, 2);
+
+  mForm.mMainLayout = new QHBoxLayout();
+  mForm.mMainLayout->setObjectName(QStringLiteral("mMainLayout"));
+  const QMargins margins = mForm.mMainLayout->contentsMargins();
+  mForm.mMainLayout->setContentsMargins(margins.left(), 0, margins.right(), 10);
+
+  mForm.mTalvessaLogoLabel = new QLabel(this);
+  mForm.mTalvessaLogoLabel->setObjectName(QStringLiteral("mTalvessaLogoLabel"));
+  mForm.mTalvessaLogoLabel->setFixedSize(150, 75);
+  mForm.mTalvessaLogoLabel->setPixmap(QPixmap(QStringLiteral(":/Talvessa/Logo")));
+  mForm.mTalvessaLogoLabel->setScaledContents(true);
+  mForm.mMainLayout->addWidget(mForm.mTalvessaLogoLabel);
+  mForm.mMainLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+
+  mForm.mSaveEverythingButton = new QPushButton(translate(cSaveEverythingText), this);
+  mForm.mSaveEverythingButton->setObjectName(QStringLiteral("mSaveEverythingButton"));
+  mForm.mSaveEverythingButton->setMinimumHeight(48);
+  mForm.mSaveEverythingButton->setMaximumHeight(48);
+  mForm.mMainLayout->addWidget(mForm.mSaveEverythingButton);
+  mForm.mMainLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+
+  mForm.mDebugDataModelButton = new QPushButton(translate(cDataModelText), this);
+  mForm.mDebugDataModelButton->setObjectName(QStringLiteral("mDebugDataModelButton"));
+  mForm.mMainLayout->addWidget(mForm.mDebugDataModelButton);
+  mForm.mDebugEditStyleParamsButton = new QPushButton(translate(cEditStyleParamsText), this);
+  mForm.mDebugEditStyleParamsButton->setObjectName(QStringLiteral("mDebugEditStyleParamsButton"));
+  mForm.mMainLayout->addWidget(mForm.mDebugEditStyleParamsButton);
+  mForm.gridLayout->addLayout(mForm.mMainLayout, 1, 0);
+
+  mForm.mTabWidget = new QTabWidget(this);
+  mForm.mTabWidget->setObjectName(QStringLiteral("mTabWidget"));
+  mForm.mTabWidget->setTabsClosable(true);
+  mForm.mTabWidget->setMovable(true);
+  mForm.gridLayout->addWidget(mForm.mTabWidget, 3, 0);
+}
+
+void TvsQCWBMainWidget::setStyleParameters(OvApplication::OvStyleParameters* parameters, const QString& defaultFolder)
+{
+  unwatchStyleParameters();
+  mStyleParameters = parameters;
+  mStyleParametersDefaultDir = defaultFolder;
+  applyStyleColors();
+  if (mStyleParameters)
+    mStyleParameters->editModifiedSignal().connect(OvModifiedSlot(this, &TvsQCWBMainWidget::styleParametersModified));
+}
+
+void TvsQCWBMainWidget::unwatchStyleParameters()
+{
+  if (!mStyleParameters)
+    return;
+  mStyleParameters->editModifiedSignal().disconnect(OvModifiedSlot(this, &TvsQCWBMainWidget::styleParametersModified));
+  mStyleParameters = nullptr;
+}
+
+void TvsQCWBMainWidget::styleParametersModified(const OvFoundation::OvObject* sender,
+                                                OvFoundation::OvObjectModificationType type,
+                                                const std::string& /*name*/, unsigned /*index*/)
+{
+  if (sender == nullptr || sender != mStyleParameters)
+    return;
+  if (type == OvFoundation::eObjectDestroyRequested)
+    unwatchStyleParameters();
+  else if (type == OvFoundation::eAttributeModified)
+    applyStyleColors();
+}
+
+void TvsQCWBMainWidget::removeCloseButton(int index)
+{
+  QTabBar* bar = mForm.mTabWidget->tabBar();
+  for (QTabBar::ButtonPosition side : {QTabBar::LeftSide, QTabBar::RightSide})
+    if (QWidget* button = bar->tabButton(index, side))
+      button->resize(0, 0);
+}
+
+bool TvsQCWBMainWidget::isPlusTab(int index) const
+{
+  return index >= 0 && mForm.mTabWidget->widget(index) == mPlusPage;
+}
+
+int TvsQCWBMainWidget::addTab(QWidget* page, const QString& title, bool closable, bool makeCurrent, int index)
+{
+  if (!page)
+    return 1;
+  if (!closable)
+    mFixedTabs.append(page);
+  mPages.append(page);
+  const int count = mForm.mTabWidget->count();
+  const int position = index < 0 ? qMax(0, count - 1) : qMin(index, count);
+  const int inserted = mForm.mTabWidget->insertTab(position, page, title);
+  if (!closable)
+    removeCloseButton(inserted);
+  if (makeCurrent)
+    mForm.mTabWidget->setCurrentIndex(inserted);
+  applyStyleColors();
+  emit tabOpened(page);
+  return 0;
+}
+
+void TvsQCWBMainWidget::connectEditor(TvsQContentEditorWidgetInterface* editor)
+{
+  connect(editor, &TvsQContentEditorWidgetInterface::contentEditionRequested, this,
+          &TvsQCWBMainWidget::contentEditionRequestedSlot);
+  connect(editor, &TvsQContentEditorWidgetInterface::specificContentEditionRequested, this,
+          &TvsQCWBMainWidget::specificContentEditionRequestedSlot);
+  connect(editor, &TvsQContentEditorWidgetInterface::widgetNameChangeRequested, this,
+          &TvsQCWBMainWidget::widgetNameChangeRequestedSlot);
+  connect(editor, &TvsQContentEditorWidgetInterface::notifyInformation, this,
+          &TvsQCWBMainWidget::notifyInformationSlot);
+}
+
+void TvsQCWBMainWidget::disconnectEditor(TvsQContentEditorWidgetInterface* editor)
+{
+  disconnect(editor, &TvsQContentEditorWidgetInterface::contentEditionRequested, this,
+             &TvsQCWBMainWidget::contentEditionRequestedSlot);
+  disconnect(editor, &TvsQContentEditorWidgetInterface::specificContentEditionRequested, this,
+             &TvsQCWBMainWidget::specificContentEditionRequestedSlot);
+  disconnect(editor, &TvsQContentEditorWidgetInterface::widgetNameChangeRequested, this,
+             &TvsQCWBMainWidget::widgetNameChangeRequestedSlot);
+  disconnect(editor, &TvsQContentEditorWidgetInterface::notifyInformation, this,
+             &TvsQCWBMainWidget::notifyInformationSlot);
+}
+
+void TvsQCWBMainWidget::addEditorTab(TvsQContentEditorWidgetInterface* editor, const QString& title,
+                                     const QString& contentId)
+{
+  if (!editor)
+    return;
+  connectEditor(editor);
+  mPages.append(editor);
+  const int position = qMax(0, mForm.mTabWidget->count() - 1);
+  const int inserted = mForm.mTabWidget->insertTab(position, editor, title);
+  mForm.mTabWidget->setCurrentIndex(inserted);
+  applyStyleColors();
+  emit tabOpened(editor);
+  editor->initialize(contentId);
+}
+
+int TvsQCWBMainWidget::closeTab(int index, bool ask)
+{
+  QWidget* page = mForm.mTabWidget->widget(index);
+  if (!page)
+    return 1;
+  if (auto* editor = qobject_cast<TvsQContentEditorWidgetInterface*>(page)) {
+    if (ask && !editor->closeRequested())
+      return 0;
+    disconnectEditor(editor);
+  }
+  mForm.mTabWidget->removeTab(index);
+  mPages.removeAll(page);
+  mFixedTabs.removeAll(page);
+  emit tabClosed(page, mForm.mTabWidget->count());
+  return 0;
+}
+
+int TvsQCWBMainWidget::closeTab(QWidget* page, bool ask)
+{
+  const int index = page ? mForm.mTabWidget->indexOf(page) : -1;
+  return index < 0 ? 1 : closeTab(index, ask);
+}
+
+void TvsQCWBMainWidget::closeAllTabs()
+{
+  for (int index = mForm.mTabWidget->count() - 1; index >= 0; --index)
+    closeTab(index, false);
+}
+
+void TvsQCWBMainWidget::setTabBarVisible(bool visible)
+{
+  mForm.mTabWidget->tabBar()->setVisible(visible);
+}
+
+TvsQContentEditorWidgetInterface* TvsQCWBMainWidget::findEditorWidget(const QString& contentId) const
+{
+  for (QWidget* page : mPages)
+    if (auto* editor = qobject_cast<TvsQContentEditorWidgetInterface*>(page))
+      if (editor->getContentId() == contentId)
+        return editor;
+  return nullptr;
+}
+
+void TvsQCWBMainWidget::openLearningActionEditor(const QString& contentId)
+{
+#if TVS_CWB_HAS_LEARNING_ACTION_EDITOR
+  addEditorTab(new TvsQLearningActionEditorWidget(mContentDataModel, this), QStringLiteral("Learning Action Editor"),
+               contentId);
+#else
+  Q_UNUSED(contentId);
+#endif
+}
+
+void TvsQCWBMainWidget::openLearningGraphEditor(const QString& contentId)
+{
+#if TVS_CWB_HAS_LEARNING_GRAPH_EDITOR
+  addEditorTab(new TvsQLearningGraphEditorWidget(mContentDataModel, this), QStringLiteral("Learning Graph Editor"),
+               contentId);
+#else
+  Q_UNUSED(contentId);
+#endif
+}
+
+void TvsQCWBMainWidget::openSmartLearningAtomEditor(const QString& contentId)
+{
+#if TVS_CWB_HAS_SMART_LEARNING_ATOM_EDITOR
+  addEditorTab(new TvsQSmartLearningAtomEditorWidget(mContentDataModel, this),
+               QStringLiteral("Smart Learning Atom Editor"), contentId);
+#else
+  Q_UNUSED(contentId);
+#endif
+}
+
+void TvsQCWBMainWidget::applyStyleColors()
+{
+  if (!mStyleParameters)
+    return;
+  const QColor background = styleColor(*mStyleParameters, "Theme", "Background");
+  const QColor learningGoal = styleColor(*mStyleParameters, "Semantic", "LearningGoal");
+  const QColor atom = styleColor(*mStyleParameters, "Semantic", "SmartLearningAtom");
+  const QColor condition = styleColor(*mStyleParameters, "Semantic", "MaterializationCondition");
+  const QColor material = styleColor(*mStyleParameters, "Semantic", "LearningMaterial");
+#if TVS_CWB_HAS_LEARNING_GRAPH_EDITOR
+  const QList<TvsQLearningGraphEditorWidget*> graphEditors = editorsOf<TvsQLearningGraphEditorWidget>(mPages);
+#endif
+#if TVS_CWB_HAS_LEARNING_ACTION_EDITOR
+  QList<TvsQLearningActionMaterializationEditorWidget*> materializationEditors;
+  for (TvsQLearningActionEditorWidget* editor : editorsOf<TvsQLearningActionEditorWidget>(mPages))
+    if (TvsQLearningActionMaterializationEditorWidget* inner = editor->editLAMEditorWidget())
+      materializationEditors.append(inner);
+#endif
+
+  if (background.isValid()) {
+#if TVS_CWB_HAS_LEARNING_GRAPH_EDITOR
+    for (TvsQLearningGraphEditorWidget* editor : graphEditors)
+      editor->setGraphEditorBackgroundColor(background);
+#endif
+#if TVS_CWB_HAS_LEARNING_ACTION_EDITOR
+    for (TvsQLearningActionMaterializationEditorWidget* editor : materializationEditors)
+      editor->setGraphEditorBackgroundColor(background);
+#endif
+  }
+#if TVS_CWB_HAS_LEARNING_GRAPH_EDITOR
+  for (TvsQLearningGraphEditorWidget* editor : graphEditors) {
+    if (learningGoal.isValid())
+      editor->setLearningGoalColor(learningGoal);
+    if (atom.isValid())
+      editor->setSmartLearningAtomColor(atom);
+  }
+#else
+  Q_UNUSED(learningGoal);
+  Q_UNUSED(atom);
+#endif
+#if TVS_CWB_HAS_LEARNING_ACTION_EDITOR
+  for (TvsQLearningActionMaterializationEditorWidget* editor : materializationEditors) {
+    if (condition.isValid())
+      editor->setConditionColor(condition);
+    if (material.isValid())
+      editor->setLearningMaterialColor(material);
+  }
+#else
+  Q_UNUSED(condition);
+  Q_UNUSED(material);
+#endif
+}
+
+void TvsQCWBMainWidget::closeTabRequestedSlot(int pIndex)
+{
+  QWidget* page = mForm.mTabWidget->widget(pIndex);
+  if (!page || mFixedTabs.contains(page))
+    return;
+  closeTab(pIndex, true);
+}
+
+void TvsQCWBMainWidget::contentEditionRequestedSlot(const DataType& pDataType, const QString& pContentId)
+{
+  // An empty identifier asks for a new element: it never matches an editor that shows
+  // nothing yet.
+  if (!pContentId.isEmpty()) {
+    if (TvsQContentEditorWidgetInterface* open = findEditorWidget(pContentId)) {
+      mForm.mTabWidget->setCurrentWidget(open);
+      return;
+    }
+  }
+  switch (pDataType) {
+  case DT_LEARNING_ACTION:
+    openLearningActionEditor(pContentId);
+    break;
+  case DT_LEARNING_GRAPH:
+    openLearningGraphEditor(pContentId);
+    break;
+  case DT_SMART_LEARNING_ATOM:
+    openSmartLearningAtomEditor(pContentId);
+    break;
+  default:
+    break;
+  }
+}
+
+void TvsQCWBMainWidget::specificContentEditionRequestedSlot(TvsQContentEditorWidgetInterface* pWidget,
+                                                            const QString& pContentId)
+{
+  if (TvsQContentEditorWidgetInterface* open = findEditorWidget(pContentId)) {
+    mForm.mTabWidget->setCurrentWidget(open);
+    return;
+  }
+  if (pWidget)
+    pWidget->open(pContentId);
+}
+
+void TvsQCWBMainWidget::widgetNameChangeRequestedSlot(TvsQContentEditorWidgetInterface* pSender, const QString& pName)
+{
+  const int index = pSender ? mForm.mTabWidget->indexOf(pSender) : -1;
+  if (index >= 0)
+    mForm.mTabWidget->setTabText(index, pName);
+}
+
+void TvsQCWBMainWidget::notifyInformationSlot(const QString& pMessage)
+{
+  if (mNotifyDialog)
+    mNotifyDialog->popup(pMessage);
+}
+
+void TvsQCWBMainWidget::tabBarClickedSlot(int pIndex)
+{
+  mPreviousTabIndex = mForm.mTabWidget->currentIndex();
+  if (pIndex >= 0 && pIndex == mForm.mTabWidget->count() - 1)
+    mContextMenu->popup(QCursor::pos());
+}
+
+void TvsQCWBMainWidget::currentTabChangedSlot(int pIndex)
+{
+  const int count = mForm.mTabWidget->count();
+  if (count < 2 || pIndex != count - 1 || !isPlusTab(pIndex))
+    return;
+  mForm.mTabWidget->setCurrentIndex(qBound(0, mPreviousTabIndex, count - 2));
+}
+
+void TvsQCWBMainWidget::tabMovedSlot(int pFrom, int pTo)
+{
+  const int last = mForm.mTabWidget->count() - 1;
+  QTabBar* bar = mForm.mTabWidget->tabBar();
+  // "+" dragged away from the end goes back; so does a tab dragged past it, which would
+  // otherwise take the last place and answer clicks with the menu.
+  if (pFrom == last && pTo != last && !isPlusTab(last))
+    bar->moveTab(pTo, pFrom);
+  else if (pTo == last && pFrom != last && !isPlusTab(last))
+    bar->moveTab(pTo, pFrom);
+}
+
+void TvsQCWBMainWidget::contextMenuTriggeredSlot(QAction* pAction)
+{
+  if (pAction == mOpenLGAction)
+    contentEditionRequestedSlot(DT_LEARNING_GRAPH, QString());
+  else if (pAction == mOpenSLAAction)
+    contentEditionRequestedSlot(DT_SMART_LEARNING_ATOM, QString());
+  else if (pAction == mOpenLAAction)
+    contentEditionRequestedSlot(DT_LEARNING_ACTION, QString());
+}
+
+void TvsQCWBMainWidget::debugSaveEverythingButtonClickedSlot()
+{
+  // Actions first, then the atoms that use them, then the graphs that use the atoms.
+#if TVS_CWB_HAS_LEARNING_ACTION_EDITOR
+  const QList<TvsQLearningActionEditorWidget*> actionEditors = editorsOf<TvsQLearningActionEditorWidget>(mPages);
+#endif
+#if TVS_CWB_HAS_SMART_LEARNING_ATOM_EDITOR
+  const QList<TvsQSmartLearningAtomEditorWidget*> atomEditors = editorsOf<TvsQSmartLearningAtomEditorWidget>(mPages);
+#endif
+#if TVS_CWB_HAS_LEARNING_GRAPH_EDITOR
+  const QList<TvsQLearningGraphEditorWidget*> graphEditors = editorsOf<TvsQLearningGraphEditorWidget>(mPages);
+#endif
+#if TVS_CWB_HAS_LEARNING_ACTION_EDITOR
+  for (TvsQLearningActionEditorWidget* editor : actionEditors)
+    editor->save();
+#endif
+#if TVS_CWB_HAS_SMART_LEARNING_ATOM_EDITOR
+  for (TvsQSmartLearningAtomEditorWidget* editor : atomEditors)
+    editor->save();
+#endif
+#if TVS_CWB_HAS_LEARNING_GRAPH_EDITOR
+  for (TvsQLearningGraphEditorWidget* editor : graphEditors)
+    editor->save();
+#endif
+}
+
+void TvsQCWBMainWidget::debugEditStyleParamsButtonClickedSlot()
+{
+  auto* editor = new OvApplication::OvQStyleParametersEditorWidget(true, this);
+  editor->setDefaultParamsDirPath(mStyleParametersDefaultDir);
+  editor->editParameters(mStyleParameters);
+  editor->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  auto* dialog = new QDialog(nullptr);
+  auto* layout = new QVBoxLayout();
+  layout->addWidget(editor);
+  dialog->setLayout(layout);
+  dialog->exec();
+  // The layout and the editor belong to the dialog by now.
+  delete dialog;
+}
+
+void TvsQCWBMainWidget::debugDataModelButtonClickedSlot()
+{
+  if (!mDataModelDebugWidget)
+    return;
+  if (mDataModelDebugWidget->isVisible()) {
+    mDataModelDebugWidget->hide();
+  } else {
+    mDataModelDebugWidget->refresh();
+    mDataModelDebugWidget->show();
+  }
+}
+
+} // namespace Talvessa

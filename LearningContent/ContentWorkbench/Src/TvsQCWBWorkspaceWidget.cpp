@@ -1,0 +1,91 @@
+#include "ContentWorkbench/TvsQCWBWorkspaceWidget.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSpacerItem>
+
+namespace Talvessa {
+
+namespace {
+
+const char* const cContext = "TvsQCWBWorkspaceWidget";
+const char* const cOpenLGText = QT_TRANSLATE_NOOP("TvsQCWBWorkspaceWidget", "Open Learning Scenario Editor");
+const char* const cOpenSLAText = QT_TRANSLATE_NOOP("TvsQCWBWorkspaceWidget", "Open Learning Objective Editor");
+const char* const cOpenLAText = QT_TRANSLATE_NOOP("TvsQCWBWorkspaceWidget", "Open Learning Activity Editor");
+
+QPushButton* largeButton(QWidget* parent, const char* name, const char* text)
+{
+  auto* button = new QPushButton(parent);
+  button->setObjectName(QLatin1String(name));
+  button->setFixedSize(350, 96);
+  button->setText(QCoreApplication::translate(cContext, text));
+  return button;
+}
+
+} // namespace
+
+TvsQCWBWorkspaceWidget::TvsQCWBWorkspaceWidget(QWidget* parent)
+  : QWidget(parent)
+{
+  setupForm();
+  connect(mForm.mOpenLGEditorButton, &QPushButton::clicked, this, &TvsQCWBWorkspaceWidget::openLGEditorButtonClicked);
+  connect(mForm.mOpenSLAEditorButton, &QPushButton::clicked, this, &TvsQCWBWorkspaceWidget::openSLAEditorButtonClicked);
+  connect(mForm.mOpenLAEditorButton, &QPushButton::clicked, this, &TvsQCWBWorkspaceWidget::openLAEditorButtonClicked);
+}
+
+TvsQCWBWorkspaceWidget::~TvsQCWBWorkspaceWidget()
+{
+  disconnect(mForm.mOpenLGEditorButton, nullptr, this, nullptr);
+  disconnect(mForm.mOpenSLAEditorButton, nullptr, this, nullptr);
+  disconnect(mForm.mOpenLAEditorButton, nullptr, this, nullptr);
+}
+
+void TvsQCWBWorkspaceWidget::setupForm()
+{
+  if (objectName().isEmpty())
+    setObjectName(QStringLiteral("TvsQCWBWorkspaceWidget"));
+  resize(1076, 606);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+
+  mForm.gridLayout = new QGridLayout(this);
+  mForm.gridLayout->setObjectName(QStringLiteral("gridLayout"));
+  mForm.gridLayout->setHorizontalSpacing(10);
+  mForm.gridLayout->setVerticalSpacing(5);
+  mForm.gridLayout->setContentsMargins(0, 0, 0, 0);
+
+  mForm.mBox = new QGroupBox(this);
+  mForm.mBox->setObjectName(QStringLiteral("mBox"));
+  mForm.mBox->setTitle(QString());
+  mForm.horizontalLayout = new QHBoxLayout(mForm.mBox);
+  mForm.horizontalLayout->setObjectName(QStringLiteral("horizontalLayout"));
+  mForm.horizontalLayout->setContentsMargins(0, 0, 0, 0);
+  mForm.horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+  mForm.mOpenLGEditorButton = largeButton(mForm.mBox, "mOpenLGEditorButton", cOpenLGText);
+  mForm.mOpenSLAEditorButton = largeButton(mForm.mBox, "mOpenSLAEditorButton", cOpenSLAText);
+  mForm.mOpenLAEditorButton = largeButton(mForm.mBox, "mOpenLAEditorButton", cOpenLAText);
+  mForm.horizontalLayout->addWidget(mForm.mOpenLGEditorButton);
+  mForm.horizontalLayout->addWidget(mForm.mOpenSLAEditorButton);
+  mForm.horizontalLayout->addWidget(mForm.mOpenLAEditorButton);
+  mForm.horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+  mForm.gridLayout->addWidget(mForm.mBox, 0, 1);
+}
+
+void TvsQCWBWorkspaceWidget::openLGEditorButtonClicked()
+{
+  emit requestContentEdition(DT_LEARNING_GRAPH, QString());
+}
+
+void TvsQCWBWorkspaceWidget::openSLAEditorButtonClicked()
+{
+  emit requestContentEdition(DT_SMART_LEARNING_ATOM, QString());
+}
+
+void TvsQCWBWorkspaceWidget::openLAEditorButtonClicked()
+{
+  emit requestContentEdition(DT_LEARNING_ACTION, QString());
+}
+
+} // namespace Talvessa

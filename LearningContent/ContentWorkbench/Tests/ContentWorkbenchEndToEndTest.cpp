@@ -1,0 +1,262 @@
+// The program as an author runs it: started with a "TalvessaCWB:" argument against the
+// content server program (through a relay that records every request), logged in with the
+// keyboard, driven with the mouse, its main window photographed into the build folder.
+
+#include "ContentWorkbench/TvsQCWBMainWidget.h"
+#include "Core/TvsOpenApiRequestBuilder.h"
+#include "Core/TvsQLearningContentDataModel.h"
+#include "Core/TvsQNetworkRequestHandler.h"
+#include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
+#include "EditionToolsCommon/TvsQEditableLabelWidget.h"
+#include "Support/TvsContentServerProcess.h"
+#include "TvsCWBProgramRun.h"
+#include "TvsRecordingRelay.h"
+#include "TvsX11Window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPair>
+#include <QTimer>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <memory>
+
+using namespace Talvessa;
+using Talvessa::Testing::TvsCWBProgramRun;
+using Talvessa::Testing::TvsRecordingRelay;
+
+namespace {
+
+const QString cUser = QStringLiteral("author");
+const QString cPassword = QStringLiteral("e2e-pa55word");
+const QString cGraphId = QStringLiteral("5a0000000000000000000001");
+constexpr int cDialogWidth = 680;
+constexpr int cMainWindowWidth = 1024;
+
+// Where a widget of a main widget laid out at `size` sits, from a copy of the main widget
+// built in this process: the program's window shows its main widget over the whole window.
+QPoint centreOfMainWidgetChild(const QSize& size, bool tabBarVisible, const char* name)
+{
+  TvsQCWBMainWidget copy(nullptr);
+  copy.setTabBarVisible(tabBarVisible);
+  copy.resize(size);
+  copy.show();
+  QApplication::processEvents();
+  const QWidget* child = copy.findChild<QWidget*>(QLatin1String(name));
+  return child ? child->mapTo(&copy, child->rect().center()) : QPoint();
+}
+
+// Where the name of the graph editor's element is edited (its edit and OK buttons) and where
+// "Save Everything (server)" is, in a main widget of that size with one graph editor open.
+struct GraphEditorPoints
+{
+  QPoint edit;
+  QPoint ok;
+  QPoint save;
+};
+
+// Logs in to the server as the program does; the token and the user path, or empty.
+QPair<QString, QString> logIn(const TvsContentServerProcess& server)
+{
+  QNetworkAccessManager manager;
+  QNetworkRequest request{QUrl(server.getLoginUrl())};
+  request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+  const QJsonObject body{{QStringLiteral("username"), cUser}, {QStringLiteral("password"), cPassword}};
+  QNetworkReply* reply = manager.post(request, QJsonDocument(body).toJson());
+  QEventLoop loop;
+  QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+  QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+  loop.exec();
+  const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+  delete reply;
+  return {answer.value(QStringLiteral("user_token")).toString(), answer.value(QStringLiteral("user_path")).toString()};
+}
+
+// The copy shows the same graph from the same server as the program does.
+bool locateGraphEditorPoints(const TvsContentServerProcess& server, const QSize& size, GraphEditorPoints& points)
+{
+  TvsQNetworkRequestHandler handler;
+  handler.initialize();
+  const QPair<QString, QString> credentials = logIn(server);
+  handler.setAuthCredentials(credentials.first, credentials.second);
+  TvsOpenApiRequestBuilder builder;
+  builder.setServerUrl(server.getServerUrl("lg"), DT_LEARNING_GRAPH);
+  builder.setServerUrl(server.getServerUrl("sla"), DT_SMART_LEARNING_ATOM);
+  builder.setServerUrl(server.getServerUrl("la"), DT_LEARNING_ACTION);
+  builder.setServerUrl(server.getServerUrl("lm"), DT_LEARNING_MATERIAL);
+  bool found = false;
+  {
+    TvsQLearningContentDataModel model(&handler, &builder);
+    TvsQCWBMainWidget copy(&model);
+    copy.resize(size);
+    copy.show();
+    copy.openLearningGraphEditor(cGraphId);
+    copy.setTabBarVisible(true);
+    QTest::qWait(1000);
+    auto* label = copy.findChild<TvsQEditableLabelWidget*>(QStringLiteral("mNameWidget"));
+    QWidget* edit = label ? label->findChild<QWidget*>(QStringLiteral("mEditButton")) : nullptr;
+    if (!edit || !edit->isVisible())
+      ADD_FAILURE() << "no visible edit button for the graph's name (label " << (label != nullptr) << ")";
+    QWidget* save = copy.findChild<QWidget*>(QStringLiteral("mSaveEverythingButton"));
+    if (edit && save) {
+      points.edit = edit->mapTo(&copy, edit->rect().center());
+      points.save = save->mapTo(&copy, save->rect().center());
+      QTest::mouseClick(edit, Qt::LeftButton);
+      QWidget* ok = label->findChild<QWidget*>(QStringLiteral("mOkButton"));
+      if (!ok || !ok->isVisible())
+        ADD_FAILURE() << "the OK button of the graph's name does not show";
+      if (ok && ok->isVisible()) {
+        points.ok = ok->mapTo(&copy, ok->rect().center());
+        found = true;
+      }
+    }
+    copy.closeAllTabs();
+  }
+  handler.finalize();
+  return found;
+}
+
+class ContentWorkbenchEndToEndTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    QString reason;
+    if (!TvsCWBProgramRun::canRun(reason))
+      GTEST_SKIP() << reason.toStdString();
+    ASSERT_TRUE(mData.isValid());
+    mServer.reset(new TvsContentServerProcess(mData.path(), cUser, cPassword));
+    ASSERT_TRUE(mServer->start());
+    mRelay.reset(new TvsRecordingRelay(mServer->getPort()));
+    ASSERT_NE(mRelay->begin(), 0);
+    ASSERT_TRUE(mProgram.prepare(mRelay->getBaseUrl()));
+  }
+
+  // Starts the program with the argument and logs in; the main window, or empty.
+  QString startAndLogIn(const QStringList& arguments)
+  {
+    if (!mProgram.start(arguments))
+      return QString();
+    const QString dialog = mProgram.waitForWindow(cDialogWidth);
+    if (dialog.isEmpty())
+      return QString();
+    mProgram.focus(dialog);
+    mProgram.type(cUser);
+    mProgram.key(QStringLiteral("Tab"));
+    mProgram.type(cPassword);
+    mProgram.key(QStringLiteral("Return"));
+    return mProgram.waitForWindow(cMainWindowWidth);
+  }
+
+  QList<TvsRecordingRelay::Request> requestsOf(const QByteArray& method) const
+  {
+    QList<TvsRecordingRelay::Request> found;
+    for (const TvsRecordingRelay::Request& request : mRelay->getRequests())
+      if (request.method == method)
+        found.append(request);
+    return found;
+  }
+
+  void closeAndExpectSuccess(const QString& window)
+  {
+    EXPECT_TRUE(Talvessa::Testing::requestWindowClose(window));
+    EXPECT_EQ(mProgram.waitForExit(), 0) << mProgram.output().constData();
+    const QByteArray output = mProgram.output() + mServer->getOutput();
+    EXPECT_FALSE(output.contains(cPassword.toUtf8()));
+  }
+
+  QTemporaryDir mData;
+  std::unique_ptr<TvsContentServerProcess> mServer;
+  std::unique_ptr<TvsRecordingRelay> mRelay;
+  TvsCWBProgramRun mProgram;
+};
+
+TEST_F(ContentWorkbenchEndToEndTest, WithoutAnEditorArgumentTheWindowOpensOnTheWorkspaceAndSendsNothing)
+{
+  const QString window = startAndLogIn({QStringLiteral("USE_DEVELOP")});
+  ASSERT_FALSE(window.isEmpty()) << mProgram.output().constData();
+  const QRect geometry = mProgram.geometry(window);
+  EXPECT_GE(geometry.width(), 1024);
+  EXPECT_GE(geometry.height(), 768);
+
+  // "Save Everything (server)" with no editor open has nothing to send.
+  mProgram.click(window, centreOfMainWidgetChild(geometry.size(), false, "mSaveEverythingButton"));
+  QThread::msleep(300);
+  const QList<TvsRecordingRelay::Request> requests = mRelay->getRequests();
+  ASSERT_EQ(requests.size(), 1);
+  EXPECT_EQ(requests[0].method, QByteArray("POST"));
+  EXPECT_EQ(requests[0].target, QByteArray("/auth/login"));
+  EXPECT_TRUE(Talvessa::Testing::saveWindowImage(
+      window, QStringLiteral(CONTENT_WORKBENCH_SCREENSHOT_DIR "/ContentWorkbenchWorkspace.png")));
+  closeAndExpectSuccess(window);
+}
+
+TEST_F(ContentWorkbenchEndToEndTest, TheArgumentOpensTheGraphAndSaveEverythingSendsTheRenameOnce)
+{
+  if (!TVS_CWB_HAS_LEARNING_GRAPH_EDITOR)
+    GTEST_SKIP() << "the learning-graph editor is not part of the build";
+  const QString window =
+      startAndLogIn({QStringLiteral("USE_DEVELOP"), QStringLiteral("TalvessaCWB:/?editor=LG&id=") + cGraphId});
+  ASSERT_FALSE(window.isEmpty()) << mProgram.output().constData();
+  // The editor asks the server for the argument's graph.
+  const QByteArray graphRequest = "/lg/getLG?id=" + cGraphId.toLatin1();
+  QElapsedTimer timer;
+  timer.start();
+  bool asked = false;
+  while (!asked && timer.elapsed() < 5000) {
+    for (const TvsRecordingRelay::Request& request : requestsOf("GET"))
+      asked = asked || request.target == graphRequest;
+    QThread::msleep(20);
+  }
+  ASSERT_TRUE(asked) << mProgram.output().constData();
+  QThread::msleep(700);
+
+  const QRect geometry = mProgram.geometry(window);
+  GraphEditorPoints points;
+  ASSERT_TRUE(locateGraphEditorPoints(*mServer, geometry.size(), points));
+  const int windowsBefore = mProgram.visibleWindows().size();
+
+  // The author renames the scenario and saves everything.
+  mProgram.click(window, points.edit);
+  QThread::msleep(200);
+  mProgram.key(QStringLiteral("ctrl+a"));
+  mProgram.type(QStringLiteral("Rivers of Europe"));
+  mProgram.click(window, points.ok);
+  QThread::msleep(200);
+  EXPECT_TRUE(requestsOf("PUT").isEmpty());
+  mProgram.click(window, points.save);
+  ASSERT_TRUE(mRelay->waitForRequests("PUT", 1, 5000)) << mProgram.output().constData();
+  // Time for a second request, which must not come.
+  QThread::msleep(700);
+
+  const QList<TvsRecordingRelay::Request> puts = requestsOf("PUT");
+  ASSERT_EQ(puts.size(), 1);
+  EXPECT_TRUE(puts[0].target.startsWith("/lg/putLG?id=" + cGraphId.toLatin1())) << puts[0].target.constData();
+  EXPECT_FALSE(puts[0].header("X-User-Token").isEmpty());
+  EXPECT_EQ(puts[0].header("X-User-Path"), QByteArray("users/") + cUser.toUtf8());
+  EXPECT_TRUE(puts[0].body.contains("Rivers of Europe")) << puts[0].body.constData();
+  EXPECT_TRUE(requestsOf("POST").size() == 1); // the login only
+
+  // The graph editor's save() reports its outcome only for its own save button, so no notice
+  // is checked here; the pop-up's text is checked in process with the editors.
+  Q_UNUSED(windowsBefore);
+  EXPECT_TRUE(Talvessa::Testing::saveWindowImage(
+      QStringLiteral("root"), QStringLiteral(CONTENT_WORKBENCH_SCREENSHOT_DIR "/ContentWorkbenchMainWindow.png")));
+  closeAndExpectSuccess(window);
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "Core/TvsCoreDefs.h"
+#include "ObjectPackage/OvHasSlots.h"
+#include "ObjectPackage/OvObjectModificationType.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <string>
+
+class QAction;
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+
+namespace OvApplication {
+class OvStyleParameters;
+}
+namespace OvFoundation {
+class OvObject;
+}
+
+namespace Talvessa {
+
+class TvsQCWBDataModelDebugWidget;
+class TvsQContentEditorWidgetInterface;
+class TvsQLearningContentDataModel;
+class TvsQNotifyDialog;
+
+// The central widget of the main window: every open editor in a tab, the row of tabs ended
+// by a "+" tab whose menu starts a new element, "Save Everything (server)", and the theme
+// colours of the style parameters pushed into the graph editors (again whenever the
+// parameters change).
+//
+// The "+" tab stays the last tab and never stays current. Pages whose tab is closed are not
+// destroyed: they stay children of this widget until it is destroyed. The data model and the
+// style parameters are not owned; the parameters' end is noticed through their modification
+// signal. GUI thread only.
+class TvsQCWBMainWidget : public QWidget, public OvFoundation::OvHasSlots
+{
+  Q_OBJECT
+
+public:
+  TvsQCWBMainWidget(TvsQLearningContentDataModel* dataModel, QWidget* parent = nullptr);
+  ~TvsQCWBMainWidget() override;
+
+  // Stores both (the folder is the one the style editor proposes), applies the theme colours
+  // and follows later changes of the parameters. Null stops following.
+  void setStyleParameters(OvApplication::OvStyleParameters* parameters, const QString& defaultFolder);
+  OvApplication::OvStyleParameters* getStyleParameters() const { return mStyleParameters; }
+
+  // Adds a page that is not an editor. A page that is not closable is fixed: it has no close
+  // button and the author cannot close it. A negative index places it just before "+",
+  // another index is bounded by the tab count. 1 for a null page, else 0.
+  int addTab(QWidget* page, const QString& title, bool closable, bool makeCurrent, int index = -1);
+  // Closes the tab at the index; with `ask`, an editor may refuse (the tab stays, result 0).
+  // The page is not destroyed. 1 when there is no tab at the index, else 0.
+  int closeTab(int index, bool ask);
+  int closeTab(QWidget* page, bool ask);
+  // Every tab, "+" included, from the last to the first, without asking.
+  void closeAllTabs();
+  void setTabBarVisible(bool visible);
+
+  // The first open editor, in page order, that shows the identifier; null if none.
+  TvsQContentEditorWidgetInterface* findEditorWidget(const QString& contentId) const;
+
+  // Open a new editor of the kind on the identifier (empty: a new element). Kinds whose
+  // editor library is not part of the build open nothing.
+  void openLearningActionEditor(const QString& contentId);
+  void openLearningGraphEditor(const QString& contentId);
+  void openSmartLearningAtomEditor(const QString& contentId);
+  // Adds an editor before "+", makes it current, then initializes it on the identifier.
+  void addEditorTab(TvsQContentEditorWidgetInterface* editor, const QString& title, const QString& contentId);
+
+  void applyStyleColors();
+
+  QTabWidget* getTabWidget() const { return mForm.mTabWidget; }
+  // The pages in the order they were added, and the fixed ones among them.
+  const QList<QWidget*>& getPages() const { return mPages; }
+  const QList<QWidget*>& getFixedTabs() const { return mFixedTabs; }
+  QMenu* getContextMenu() const { return mContextMenu; }
+
+signals:
+  void tabClosed(QWidget* pWidget, int pRemainingCount);
+  void tabOpened(QWidget* pWidget);
+
+public slots:
+  void contentEditionRequestedSlot(const DataType& pDataType, const QString& pContentId);
+  void specificContentEditionRequestedSlot(TvsQContentEditorWidgetInterface* pWidget, const QString& pContentId);
+  void widgetNameChangeRequestedSlot(TvsQContentEditorWidgetInterface* pSender, const QString& pName);
+  void notifyInformationSlot(const QString& pMessage);
+
+protected slots:
+  void closeTabRequestedSlot(int pIndex);
+  void debugDataModelButtonClickedSlot();
+  void debugEditStyleParamsButtonClickedSlot();
+  void debugSaveEverythingButtonClickedSlot();
+  void tabBarClickedSlot(int pIndex);
+  void currentTabChangedSlot(int pIndex);
+  void tabMovedSlot(int pFrom, int pTo);
+  void contextMenuTriggeredSlot(QAction* pAction);
+
+private:
+  struct Form
+  {
+    QGridLayout* gridLayout = nullptr;
+    QHBoxLayout* mMainLayout = nullptr;
+    QLabel* mTalvessaLogoLabel = nullptr;
+    QPushButton* mSaveEverythingButton = nullptr;
+    QPushButton* mDebugDataModelButton = nullptr;
+    QPushButton* mDebugEditStyleParamsButton = nullptr;
+    QTabWidget* mTabWidget = nullptr;
+  };
+
+  void setupForm();
+  void connectEditor(TvsQContentEditorWidgetInterface* editor);
+  void disconnectEditor(TvsQContentEditorWidgetInterface* editor);
+  void removeCloseButton(int index);
+  bool isPlusTab(int index) const;
+  void styleParametersModified(const OvFoundation::OvObject* sender, OvFoundation::OvObjectModificationType type,
+                               const std::string& name, unsigned index);
+  void unwatchStyleParameters();
+
+  Form mForm;
+  QList<QWidget*> mFixedTabs;
+  QList<QWidget*> mPages;
+  OvApplication::OvStyleParameters* mStyleParameters;
+  QString mStyleParametersDefaultDir;
+  TvsQLearningContentDataModel* mContentDataModel;
+  QMenu* mContextMenu;
+  TvsQNotifyDialog* mNotifyDialog;
+  TvsQCWBDataModelDebugWidget* mDataModelDebugWidget;
+  QAction* mOpenLGAction;
+  QAction* mOpenSLAAction;
+  QAction* mOpenLAAction;
+  int mPreviousTabIndex;
+  QWidget* mPlusPage;
+};
+
+} // namespace Talvessa

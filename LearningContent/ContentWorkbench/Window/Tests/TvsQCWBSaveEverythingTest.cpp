@@ -1,0 +1,167 @@
+// "Save Everything (server)" with real editors against the in-process content server: the
+// author changes what the editors show, presses the button, and the server receives one
+// request per changed element, learning actions first and graphs last.
+
+#include "ContentWorkbench/TvsQCWBMainWidget.h"
+
+#include "ContentServer/TvsSampleScenario.h"
+#include "Core/TvsOpenApiRequestBuilder.h"
+#include "Core/TvsQLearningContentDataModel.h"
+#include "Core/TvsQNetworkRequestHandler.h"
+#include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
+#include "EditionToolsCommon/TvsQEditableLabelWidget.h"
+#include "Support/TvsTestContentServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkProxy>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <functional>
+
+using namespace Talvessa;
+
+namespace {
+
+const QString cToken = QStringLiteral("token-1");
+const QString cUserPath = QStringLiteral("users/author");
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
+{
+  QElapsedTimer timer;
+  timer.start();
+  while (!condition()) {
+    if (timer.elapsed() > timeoutMs)
+      return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+class TvsQCWBSaveEverythingTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    if (!(TVS_CWB_HAS_LEARNING_GRAPH_EDITOR && TVS_CWB_HAS_SMART_LEARNING_ATOM_EDITOR &&
+          TVS_CWB_HAS_LEARNING_ACTION_EDITOR))
+      GTEST_SKIP() << "the editors are not part of the build";
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+    ASSERT_TRUE(mServer.start());
+    mServer.addUser(QStringLiteral("author"), QStringLiteral("pw"), cToken, cUserPath);
+    const TvsTestContentServer::Kind kinds[] = {
+        TvsTestContentServer::LearningGraphs, TvsTestContentServer::SmartLearningAtoms,
+        TvsTestContentServer::LearningActions, TvsTestContentServer::LearningMaterials};
+    for (const auto& element : TvsSampleScenario::getElements()) {
+      mServer.setElement(kinds[element.first], element.second);
+      mIds[element.first].append(element.second.value(QStringLiteral("_id")).toString());
+    }
+    mBuilder.setServerUrl(mServer.serverUrl(TvsTestContentServer::LearningGraphs), DT_LEARNING_GRAPH);
+    mBuilder.setServerUrl(mServer.serverUrl(TvsTestContentServer::SmartLearningAtoms), DT_SMART_LEARNING_ATOM);
+    mBuilder.setServerUrl(mServer.serverUrl(TvsTestContentServer::LearningActions), DT_LEARNING_ACTION);
+    mBuilder.setServerUrl(mServer.serverUrl(TvsTestContentServer::LearningMaterials), DT_LEARNING_MATERIAL);
+    mHandler.initialize();
+    mHandler.setAuthCredentials(cToken, cUserPath);
+    mModel = new TvsQLearningContentDataModel(&mHandler, &mBuilder);
+    mWidget = new TvsQCWBMainWidget(mModel);
+    mWidget->resize(1280, 900);
+    mWidget->show();
+  }
+  void TearDown() override
+  {
+    if (mWidget)
+      mWidget->closeAllTabs();
+    delete mWidget;
+    delete mModel;
+    mHandler.finalize();
+  }
+
+  // Opens the element as the author would from the "+" menu's kinds, and waits until its
+  // editor shows it.
+  TvsQContentEditorWidgetInterface* open(DataType kind, const QString& id)
+  {
+    mWidget->contentEditionRequestedSlot(kind, id);
+    TvsQContentEditorWidgetInterface* editor = mWidget->findEditorWidget(id);
+    if (editor)
+      waitUntil([editor]() { return editor->findChild<TvsQEditableLabelWidget*>() != nullptr; });
+    QTest::qWait(300);
+    return editor;
+  }
+
+  // Renames the element shown by the editor through its name label, as the author does.
+  static bool rename(QWidget* editor, const QString& name)
+  {
+    auto* label = editor->findChild<TvsQEditableLabelWidget*>();
+    if (!label)
+      return false;
+    auto* edit = label->findChild<QPushButton*>(QStringLiteral("mEditButton"));
+    auto* line = label->findChild<QLineEdit*>(QStringLiteral("mLineEdit"));
+    auto* ok = label->findChild<QPushButton*>(QStringLiteral("mOkButton"));
+    if (!edit || !line || !ok)
+      return false;
+    QTest::mouseClick(edit, Qt::LeftButton);
+    line->selectAll();
+    QTest::keyClicks(line, name);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    return true;
+  }
+
+  TvsTestContentServer mServer;
+  QStringList mIds[TvsContentStore::eNbKinds];
+  TvsOpenApiRequestBuilder mBuilder;
+  TvsQNetworkRequestHandler mHandler;
+  TvsQLearningContentDataModel* mModel = nullptr;
+  TvsQCWBMainWidget* mWidget = nullptr;
+};
+
+TEST_F(TvsQCWBSaveEverythingTest, SendsEachChangedElementOnceActionsThenAtomsThenGraphs)
+{
+  const QString graphId = mIds[TvsContentStore::eLearningGraphs].value(0);
+  const QString atomId = mIds[TvsContentStore::eSmartLearningAtoms].value(0);
+  const QString actionId = mIds[TvsContentStore::eLearningActions].value(0);
+  // Opened in the opposite order of the saves, so that page order cannot pass for it.
+  TvsQContentEditorWidgetInterface* graph = open(DT_LEARNING_GRAPH, graphId);
+  TvsQContentEditorWidgetInterface* atom = open(DT_SMART_LEARNING_ATOM, atomId);
+  TvsQContentEditorWidgetInterface* action = open(DT_LEARNING_ACTION, actionId);
+  ASSERT_TRUE(graph && atom && action);
+  ASSERT_TRUE(rename(graph, QStringLiteral("Renamed graph")));
+  ASSERT_TRUE(rename(atom, QStringLiteral("Renamed atom")));
+  ASSERT_TRUE(rename(action, QStringLiteral("Renamed action")));
+
+  mServer.clearRequests();
+  QTest::mouseClick(mWidget->findChild<QPushButton*>(QStringLiteral("mSaveEverythingButton")), Qt::LeftButton);
+  ASSERT_TRUE(mServer.waitForRequests(3, 5000));
+  QTest::qWait(200);
+  QList<QByteArray> sent;
+  QList<QByteArray> bodies;
+  for (const TvsTestContentServer::ReceivedRequest& request : mServer.requests()) {
+    if (request.method == "GET")
+      continue;
+    sent << request.method + " " + request.path;
+    bodies << request.body;
+    EXPECT_EQ(request.header("X-User-Token"), cToken.toUtf8());
+    EXPECT_EQ(request.header("X-User-Path"), cUserPath.toUtf8());
+  }
+  ASSERT_EQ(sent.size(), 3) << sent.join(", ").constData();
+  EXPECT_TRUE(sent[0].startsWith("PUT /la/")) << sent[0].constData();
+  EXPECT_TRUE(sent[1].startsWith("PUT /sla/")) << sent[1].constData();
+  EXPECT_TRUE(sent[2].startsWith("PUT /lg/")) << sent[2].constData();
+  EXPECT_TRUE(bodies[0].contains("Renamed action"));
+  EXPECT_TRUE(bodies[1].contains("Renamed atom"));
+  EXPECT_TRUE(bodies[2].contains("Renamed graph"));
+
+  // Nothing changed since: a second press sends nothing.
+  mServer.clearRequests();
+  QTest::mouseClick(mWidget->findChild<QPushButton*>(QStringLiteral("mSaveEverythingButton")), Qt::LeftButton);
+  QTest::qWait(300);
+  for (const TvsTestContentServer::ReceivedRequest& request : mServer.requests())
+    EXPECT_EQ(request.method, QByteArray("GET"));
+}
+
+} // namespace

@@ -2,6 +2,8 @@
 #   Builds the .ts files of a translation module into <build>/bin/Translations/<name>.qm with
 #   lrelease whenever <target> is built, and adds the target <module>_lupdate, which refreshes
 #   the .ts files from the sources of <target> with lupdate (translations already made stay).
+#   lupdate reads the headers through the include root LearningContent/, as the compiler does,
+#   so that the namespaces of the classes stay in the translation contexts.
 #   The .qm files are named as the language manager loads them: <module>_<display name>.qm.
 find_package(Qt5LinguistTools 5.15 REQUIRED)
 
@@ -16,8 +18,11 @@ function(tvs_add_translations target)
   add_custom_target(${ARG_MODULE}_translations DEPENDS ${qm_files})
   add_dependencies(${target} ${ARG_MODULE}_translations)
   get_target_property(sources ${target} SOURCES)
+  # Forms built in code live in private headers beside the sources.
+  file(GLOB private_headers ${CMAKE_CURRENT_SOURCE_DIR}/Src/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*/Src/*.h)
   add_custom_target(${ARG_MODULE}_lupdate
-    COMMAND Qt5::lupdate -no-obsolete -locations none ${sources} -ts ${ARG_TS}
+    COMMAND Qt5::lupdate -no-obsolete -locations none -I${CMAKE_CURRENT_SOURCE_DIR}/..
+            -I${CMAKE_CURRENT_SOURCE_DIR} ${sources} ${private_headers} -ts ${ARG_TS}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
     VERBATIM)
 endfunction()

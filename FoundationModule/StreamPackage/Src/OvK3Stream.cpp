@@ -18,6 +18,7 @@
 #include "ObjectPackage/OvProxyAttribute.h"
 #include "ObjectPackage/OvType.h"
 #include "ObjectPackage/OvVersion.h"
+#include "StreamPackage/OvLookAheadBuffer.h"
 
 namespace OvFoundation {
 
@@ -60,12 +61,19 @@ bool isTransient(const OvAttributeInterface* attribute)
 
 OvK3Stream::OvK3Stream(std::streambuf* streamBuffer)
   : OvStream(streamBuffer)
+  , mSourceBuffer(streamBuffer)
 {
+  if (OvLookAheadBuffer::isSeekable(streamBuffer)) {
+    mLookAhead = std::make_shared<OvLookAheadBuffer>(streamBuffer);
+    mStreamBuffer = mLookAhead.get();
+  }
   mSectionStack.push_back(eBodySection);
 }
 
 OvK3Stream::OvK3Stream(const OvK3Stream& other)
   : OvStream(other)
+  , mSourceBuffer(other.mSourceBuffer)
+  , mLookAhead(other.mLookAhead)
   , mSectionStack(other.mSectionStack)
 {
 }
@@ -74,12 +82,33 @@ OvK3Stream& OvK3Stream::operator=(const OvK3Stream& other)
 {
   if (this != &other) {
     OvStream::operator=(other);
+    mSourceBuffer = other.mSourceBuffer;
+    mLookAhead = other.mLookAhead;
     mSectionStack = other.mSectionStack;
   }
   return *this;
 }
 
 OvK3Stream::~OvK3Stream() {}
+
+const std::streambuf* OvK3Stream::getStreamBuffer() const
+{
+  if (mLookAhead)
+    mLookAhead->handBack();
+  return mSourceBuffer;
+}
+
+std::streambuf* OvK3Stream::editStreamBuffer()
+{
+  return getOutputBuffer();
+}
+
+std::streambuf* OvK3Stream::getOutputBuffer() const
+{
+  if (mLookAhead)
+    mLookAhead->handBack();
+  return mSourceBuffer;
+}
 
 // ---------------------------------------------------------------------------------------
 // Files

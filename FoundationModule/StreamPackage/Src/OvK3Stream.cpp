@@ -20,6 +20,8 @@
 #include "ObjectPackage/OvVersion.h"
 #include "StreamPackage/OvLookAheadBuffer.h"
 
+#include <algorithm>
+
 namespace OvFoundation {
 
 const std::string OvK3Stream::msDefField = "def";
@@ -64,7 +66,12 @@ OvK3Stream::OvK3Stream(std::streambuf* streamBuffer)
   , mSourceBuffer(streamBuffer)
 {
   if (OvLookAheadBuffer::isSeekable(streamBuffer)) {
-    mLookAhead = std::make_shared<OvLookAheadBuffer>(streamBuffer);
+    // A small input (an object cloned through memory) needs no larger window than itself.
+    const std::streamoff size = mStreamSize;
+    const std::size_t window = size > 0 && static_cast<std::size_t>(size) < OvLookAheadBuffer::cDefaultWindowSize
+                                   ? std::max<std::size_t>(static_cast<std::size_t>(size), 256)
+                                   : OvLookAheadBuffer::cDefaultWindowSize;
+    mLookAhead = std::make_shared<OvLookAheadBuffer>(streamBuffer, window, OvLookAheadBuffer::cDefaultKeptSize);
     mStreamBuffer = mLookAhead.get();
   }
   mSectionStack.push_back(eBodySection);

@@ -180,6 +180,22 @@ std::string OvK3TextStream::peekWord() const
 
 void OvK3TextStream::readComment()
 {
+  if (mLookAhead) {
+    // Only a word that starts with "<" can open a comment. Any other word would be read and
+    // put back, which leaves the position after the white space before it, as here.
+    int character = mStreamBuffer->sgetc();
+    while (!OvTraits::eq_int_type(character, OvTraits::eof()) && isWhiteSpace(character))
+      character = mStreamBuffer->snextc();
+    if (OvTraits::eq_int_type(character, OvTraits::eof())) {
+      mLastConsumed = 0;
+      return;
+    }
+    if (character != '<') {
+      // As putting a word back does: a read that reached the end no longer stands there.
+      mTextStream->clear();
+      return;
+    }
+  }
   std::string word;
   for (;;) {
     getString(word);

@@ -21,6 +21,8 @@
 #include "SystemPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvURL.h"
 
+#include "OvCountingHandler.h"
+
 #include <benchmark/benchmark.h>
 
 #ifdef OV_BENCHMARK_WITH_OSG
@@ -113,16 +115,7 @@ protected:
   }
 };
 
-class OvCountingHandler : public OvExceptionHandler
-{
-public:
-  bool accept(OvException*) override
-  {
-    ++mCount;
-    return false;
-  }
-  int mCount = 0;
-};
+using OvFoundation::Testing::OvCountingHandler;
 
 double matrixValue(int object, int element)
 {

@@ -62,6 +62,9 @@ protected:
   // True while setEditorData of any editor runs: the change signals a load causes must not
   // write the loaded value back.
   static bool isLoadingEditor() { return msLoadingDepth > 0; }
+  // The body of an editor widget's change slot: writes the widget that sent the signal into
+  // its row through setModelData, unless editors are being loaded.
+  void writeSenderToModel();
 
   // Marks a load for the duration of a scope.
   class OvLoadingScope

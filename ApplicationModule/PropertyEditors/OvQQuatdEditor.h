@@ -30,7 +30,8 @@ private:
 
 // OvQuat of double or float edited as pitch, yaw and roll; the metadata "unit" (default "deg")
 // says whether the angles show in degrees. An edit changes the edited angle of every selected
-// value and keeps each value's other angles.
+// value and keeps each value's other angles (the three-component editor's edit, through this
+// editor's conversions).
 class OV_APPLICATION_API OvQQuatdEditor : public OvQVec3dEditor
 {
   Q_OBJECT
@@ -43,9 +44,6 @@ public:
   std::string getDefaultUnit() override;
   OvFoundation::OvVec3<double> toVec3d(const OvFoundation::OvField& value) const override;
   OvFoundation::OvField toField(const OvFoundation::OvVec3<double>& angles, const std::type_info& type) const override;
-
-protected slots:
-  void valueChangedSlot(OvUInt pIndex) override;
 };
 
 } // namespace OvApplication

@@ -113,7 +113,9 @@ protected slots:
 
 protected:
   // The common components of the row's values; same[i] is false where they disagree.
-  void collect(OvFieldItem* item, OvFoundation::OvVec3<double>& components, bool same[3], bool& any) const;
+  void collect(OvFieldItem* item, OvFoundation::OvVec3<double>& components, bool (&same)[3], bool& any) const;
+  // The text of getText with each component multiplied by `scale`.
+  QString getComponentsText(OvFieldItem* item, double scale) const;
 };
 
 // OvVec2 of double or float, as the three-component editor.
@@ -137,7 +139,7 @@ private slots:
   void valueChangedSlot(OvUInt pIndex);
 
 private:
-  void collect(OvFieldItem* item, OvFoundation::OvVec2<double>& components, bool same[2]) const;
+  void collect(OvFieldItem* item, OvFoundation::OvVec2<double>& components, bool (&same)[2]) const;
 };
 
 } // namespace OvApplication

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace OvFoundation {
 class OvColor;
 class OvDynamicObject;
 class OvLoadAttribute;
+class OvLookAheadBuffer;
 class OvObject;
 class OvProxyAttribute;
 class OvType;
@@ -27,6 +29,12 @@ class OvVersion;
 // Reading is defensive: a file is outside input. Every element loop stops when an element
 // consumed nothing (a corrupt array would otherwise be read forever), and objects nest at
 // most cMaxObjectDepth deep (each level costs stack).
+//
+// Over a seekable buffer every read goes through one look-ahead window (OvLookAheadBuffer),
+// so that the encodings' constant looking ahead and moving back costs no access to the
+// buffer; writes go to the buffer itself. The buffer stands at the stream's read position
+// again whenever it is asked for (getStreamBuffer, editStreamBuffer), after flush() and
+// after the stream and its copies are destroyed.
 class OV_FOUNDATION_API OvK3Stream : public OvStream
 {
 public:
@@ -100,6 +108,10 @@ public:
   OvStream& writeDynamicAttributes(const OvDynamicObject* object) override;
   OvStream& readDynamicAttributes(OvDynamicObject* object) override;
 
+  // The buffer the stream was made over, standing at the stream's read position.
+  const std::streambuf* getStreamBuffer() const override;
+  std::streambuf* editStreamBuffer() override;
+
   // The top of the section stack (eBodySection at the level of the file).
   int32_t getCurrentSection() const { return mSectionStack.empty() ? eBodySection : mSectionStack.back(); }
 
@@ -112,6 +124,15 @@ protected:
   // The body of a Proxy record; nothing for a null proxy.
   void writeProxyAttribute(const OvProxyAttribute* proxy);
   void readProxyAttribute(OvProxyAttribute* proxy);
+
+  // The buffer the stream was made over, for writing: the read position handed back first.
+  std::streambuf* getOutputBuffer() const;
+
+  // The buffer the stream was made over; mStreamBuffer reads through mLookAhead when this
+  // one is seekable, and is this one otherwise.
+  std::streambuf* mSourceBuffer;
+  // Shared by copies, so that a copy reads on through the same window as its original.
+  std::shared_ptr<OvLookAheadBuffer> mLookAhead;
 
   // The encodings push eHeaderSection at beginHeader/readHeader and eBodySection at
   // beginBody/readBody, and pop at endHeader/endBody.

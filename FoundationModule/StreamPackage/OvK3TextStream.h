@@ -183,6 +183,8 @@ private:
   void checkEndOfInput(const char* typeName);
   template <class T> OvStream& readNumber(T& value, const char* typeName);
   template <class T> OvStream& readFloatingPoint(T& value, const char* typeName);
+  // The output side, the read position handed back to the buffer first.
+  std::ostream& output();
   void text(const std::string& characters);
   void text(char character);
   float getProgress() const override;
@@ -192,7 +194,10 @@ private:
   void reportTruncation(const char* where);
 
   std::deque<std::string> mFieldNameStack;
+  // Reads through the look-ahead window (mStreamBuffer); writes go to the buffer itself
+  // through mOutput, with the same format.
   std::unique_ptr<std::iostream> mTextStream;
+  std::unique_ptr<std::ostream> mOutput;
   int mHeaderEntryCount;
   bool mIsLineStart;
   bool mEscape;

@@ -93,12 +93,7 @@ void OvQStringEditor::setModelData(QWidget* editor, OvFieldItem* item) const
 
 void OvQStringEditor::valueChangedSlot(const QString& /*pValue*/)
 {
-  QWidget* widget = qobject_cast<QWidget*>(sender());
-  if (widget == nullptr || isLoadingEditor())
-    return;
-  OvFieldItem* item = getFieldItem(widget);
-  if (item != nullptr)
-    setModelData(widget, item);
+  writeSenderToModel();
 }
 
 // ---------------------------------------------------------------------------------------

@@ -18,8 +18,50 @@ using OvFoundation::OvTime;
 
 namespace {
 
-const char* const cDateFormat = "d MMMM yyyy";
-const char* const cTimeFormat = "hh:mm:ss.zzz";
+// What the date and the time editor differ in: the edit widget, the value types, their
+// conversions and the display format.
+struct OvDateForm
+{
+  typedef OvDate Value;
+  typedef QDate QtValue;
+  static const char* format() { return "d MMMM yyyy"; }
+  static QDate toQt(const OvDate& value) { return toQDate(value); }
+  static OvDate fromQt(const QDate& value) { return toOvDate(value); }
+};
+
+struct OvTimeForm
+{
+  typedef OvTime Value;
+  typedef QTime QtValue;
+  static const char* format() { return "hh:mm:ss.zzz"; }
+  static QTime toQt(const OvTime& value) { return toQTime(value); }
+  static OvTime fromQt(const QTime& value) { return toOvTime(value); }
+};
+
+template <class Form, class Edit> Edit* createEdit(QWidget* parent)
+{
+  Edit* edit = new Edit(parent);
+  edit->setDisplayFormat(QLatin1String(Form::format()));
+  return edit;
+}
+
+// False when the row holds no value of the form or one that Qt cannot show.
+template <class Form> bool readValue(OvFieldItem* item, typename Form::QtValue& value)
+{
+  const OvField field = item->getValue();
+  if (!field.isOfType<typename Form::Value>())
+    return false;
+  value = Form::toQt(field.getValue<typename Form::Value>());
+  return value.isValid();
+}
+
+template <class Form> QString textOf(OvFieldItem* item)
+{
+  const OvField value = item->getValue();
+  if (!value.isOfType<typename Form::Value>())
+    return QString();
+  return Form::toQt(value.getValue<typename Form::Value>()).toString(QLatin1String(Form::format()));
+}
 
 } // namespace
 
@@ -27,8 +69,7 @@ OvQDateEditor::OvQDateEditor() = default;
 
 QWidget* OvQDateEditor::createEditor(QWidget* parent, OvFieldItem* item) const
 {
-  QDateEdit* edit = new QDateEdit(parent);
-  edit->setDisplayFormat(QLatin1String(cDateFormat));
+  QDateEdit* edit = createEdit<OvDateForm, QDateEdit>(parent);
   if (item != nullptr)
     setEditorData(edit, item);
   connect(edit, &QDateEdit::dateChanged, this, &OvQDateEditor::valueChangedSlot);
@@ -38,11 +79,8 @@ QWidget* OvQDateEditor::createEditor(QWidget* parent, OvFieldItem* item) const
 void OvQDateEditor::setEditorData(QWidget* editor, OvFieldItem* item) const
 {
   QDateEdit* edit = qobject_cast<QDateEdit*>(editor);
-  const OvField value = item->getValue();
-  if (edit == nullptr || !value.isOfType<OvDate>())
-    return;
-  const QDate date = toQDate(value.getValue<OvDate>());
-  if (!date.isValid())
+  QDate date;
+  if (edit == nullptr || !readValue<OvDateForm>(item, date))
     return;
   OvLoadingScope loading;
   edit->setDate(date);
@@ -52,33 +90,24 @@ void OvQDateEditor::setModelData(QWidget* editor, OvFieldItem* item) const
 {
   QDateEdit* edit = qobject_cast<QDateEdit*>(editor);
   if (edit != nullptr)
-    item->setValue(OvField(toOvDate(edit->date())));
+    item->setValue(OvField(OvDateForm::fromQt(edit->date())));
 }
 
 QString OvQDateEditor::getText(OvFieldItem* item)
 {
-  const OvField value = item->getValue();
-  if (!value.isOfType<OvDate>())
-    return QString();
-  return toQDate(value.getValue<OvDate>()).toString(QLatin1String(cDateFormat));
+  return textOf<OvDateForm>(item);
 }
 
 void OvQDateEditor::valueChangedSlot(const QDate& /*pValue*/)
 {
-  QWidget* widget = qobject_cast<QWidget*>(sender());
-  if (widget == nullptr || isLoadingEditor())
-    return;
-  OvFieldItem* item = getFieldItem(widget);
-  if (item != nullptr)
-    setModelData(widget, item);
+  writeSenderToModel();
 }
 
 OvQTimeEditor::OvQTimeEditor() = default;
 
 QWidget* OvQTimeEditor::createEditor(QWidget* parent, OvFieldItem* item) const
 {
-  QTimeEdit* edit = new QTimeEdit(parent);
-  edit->setDisplayFormat(QLatin1String(cTimeFormat));
+  QTimeEdit* edit = createEdit<OvTimeForm, QTimeEdit>(parent);
   if (item != nullptr)
     setEditorData(edit, item);
   connect(edit, &QTimeEdit::timeChanged, this, &OvQTimeEditor::valueChangedSlot);
@@ -88,11 +117,8 @@ QWidget* OvQTimeEditor::createEditor(QWidget* parent, OvFieldItem* item) const
 void OvQTimeEditor::setEditorData(QWidget* editor, OvFieldItem* item) const
 {
   QTimeEdit* edit = qobject_cast<QTimeEdit*>(editor);
-  const OvField value = item->getValue();
-  if (edit == nullptr || !value.isOfType<OvTime>())
-    return;
-  const QTime time = toQTime(value.getValue<OvTime>());
-  if (!time.isValid())
+  QTime time;
+  if (edit == nullptr || !readValue<OvTimeForm>(item, time))
     return;
   OvLoadingScope loading;
   edit->setTime(time);
@@ -102,25 +128,17 @@ void OvQTimeEditor::setModelData(QWidget* editor, OvFieldItem* item) const
 {
   QTimeEdit* edit = qobject_cast<QTimeEdit*>(editor);
   if (edit != nullptr)
-    item->setValue(OvField(toOvTime(edit->time())));
+    item->setValue(OvField(OvTimeForm::fromQt(edit->time())));
 }
 
 QString OvQTimeEditor::getText(OvFieldItem* item)
 {
-  const OvField value = item->getValue();
-  if (!value.isOfType<OvTime>())
-    return QString();
-  return toQTime(value.getValue<OvTime>()).toString(QLatin1String(cTimeFormat));
+  return textOf<OvTimeForm>(item);
 }
 
 void OvQTimeEditor::valueChangedSlot(const QTime& /*pValue*/)
 {
-  QWidget* widget = qobject_cast<QWidget*>(sender());
-  if (widget == nullptr || isLoadingEditor())
-    return;
-  OvFieldItem* item = getFieldItem(widget);
-  if (item != nullptr)
-    setModelData(widget, item);
+  writeSenderToModel();
 }
 
 } // namespace OvApplication

@@ -78,6 +78,16 @@ OvFieldItem* OvQFieldEditor::getFieldItem(QWidget* widget)
   return nullptr;
 }
 
+void OvQFieldEditor::writeSenderToModel()
+{
+  QWidget* widget = qobject_cast<QWidget*>(sender());
+  if (widget == nullptr || isLoadingEditor())
+    return;
+  OvFieldItem* item = getFieldItem(widget);
+  if (item != nullptr)
+    setModelData(widget, item);
+}
+
 // ---------------------------------------------------------------------------------------
 
 OvQProxyAttributeDecorator::OvQProxyAttributeDecorator(QWidget* parent, QWidget* editor)

@@ -126,43 +126,9 @@ OvField OvQQuatdEditor::toField(const OvVec3<double>& angles, const std::type_in
   return OvField(OvQuat<double>(x, y, z, w));
 }
 
-void OvQQuatdEditor::valueChangedSlot(OvUInt pIndex)
-{
-  OvQVec3dWidget* widget = qobject_cast<OvQVec3dWidget*>(sender());
-  if (widget == nullptr || isLoadingEditor() || pIndex > 2)
-    return;
-  OvFieldItem* item = getFieldItem(widget);
-  if (item == nullptr)
-    return;
-  const OvVec3<double> shown = widget->vec3();
-  std::vector<OvField> values;
-  item->getValues(values);
-  for (OvField& value : values) {
-    // Each value keeps its own other angles: an angle shown as 0 because the selection
-    // disagreed on it is not written as 0.
-    OvVec3<double> angles = toVec3d(value);
-    angles[pIndex] = shown[pIndex];
-    value = toField(angles, value.getRTTIType());
-  }
-  item->setValues(values);
-}
-
 QString OvQQuatdEditor::getText(OvFieldItem* item)
 {
-  OvVec3<double> angles;
-  bool same[3];
-  bool any = false;
-  collect(item, angles, same, any);
-  const bool isDegrees = readUnit(item) == "deg";
-  int decimals = 3;
-  if (item != nullptr && item->getAttribute() != nullptr)
-    decimals = int(item->getAttribute()->getMetaDataObject()->getNumericValue("decimals", 3.0, true));
-  QString text = QStringLiteral("[%1; %2; %3]");
-  for (unsigned i = 0; i < 3; ++i) {
-    const double angle = isDegrees ? angles[i] * cRadiansToDegrees : angles[i];
-    text = text.arg(same[i] ? QLocale::system().toString(angle, 'f', decimals) : QStringLiteral("??"));
-  }
-  return text;
+  return getComponentsText(item, readUnit(item) == "deg" ? cRadiansToDegrees : 1.0);
 }
 
 } // namespace OvApplication

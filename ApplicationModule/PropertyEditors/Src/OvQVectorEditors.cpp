@@ -40,6 +40,55 @@ OvQDoubleSpinBox* createComponent(QWidget* parent, QHBoxLayout* layout)
   return spinBox;
 }
 
+// The common components of a row's values, each value read through `toVector`; same[i] is
+// false where the values disagree. True when the row holds a value at all.
+template <class Vector, unsigned N, class ToVector>
+bool collectComponents(OvFieldItem* item, const ToVector& toVector, Vector& components, bool (&same)[N])
+{
+  std::vector<OvField> values;
+  item->getValues(values);
+  for (unsigned i = 0; i < N; ++i) {
+    components[i] = 0.0;
+    same[i] = true;
+  }
+  for (size_t k = 0; k < values.size(); ++k) {
+    const Vector c = toVector(values[k]);
+    if (k == 0) {
+      components = c;
+      continue;
+    }
+    for (unsigned i = 0; i < N; ++i)
+      if (!OvFoundation::isDoubleAlmostEqual(components[i], c[i], 4))
+        same[i] = false;
+  }
+  return !values.empty();
+}
+
+// "[x; y]" or "[x; y; z]", each component multiplied by `scale`, "??" where the values disagree.
+template <class Vector, unsigned N>
+QString componentsText(const Vector& components, const bool (&same)[N], int decimals, double scale)
+{
+  QString text = N == 2 ? QStringLiteral("[%1; %2]") : QStringLiteral("[%1; %2; %3]");
+  for (unsigned i = 0; i < N; ++i)
+    text = text.arg(same[i] ? QLocale::system().toString(components[i] * scale, 'f', decimals) : QStringLiteral("??"));
+  return text;
+}
+
+// Writes the edited component alone into every value of the row: each value keeps its own
+// other components, also those shown as 0 because the values disagreed on them.
+template <class ToVector, class ToField>
+void writeComponent(OvFieldItem* item, unsigned index, double edited, const ToVector& toVector, const ToField& toField)
+{
+  std::vector<OvField> values;
+  item->getValues(values);
+  for (OvField& value : values) {
+    auto c = toVector(value);
+    c[index] = edited;
+    value = toField(c, value.getRTTIType());
+  }
+  item->setValues(values);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -227,23 +276,10 @@ QWidget* OvQVec3dEditor::createEditor(QWidget* parent, OvFieldItem* item) const
   return widget;
 }
 
-void OvQVec3dEditor::collect(OvFieldItem* item, OvVec3<double>& components, bool same[3], bool& any) const
+void OvQVec3dEditor::collect(OvFieldItem* item, OvVec3<double>& components, bool (&same)[3], bool& any) const
 {
-  std::vector<OvField> values;
-  item->getValues(values);
-  components = OvVec3<double>(0.0, 0.0, 0.0);
-  same[0] = same[1] = same[2] = true;
-  any = !values.empty();
-  for (size_t k = 0; k < values.size(); ++k) {
-    const OvVec3<double> c = toVec3d(values[k]);
-    if (k == 0) {
-      components = c;
-      continue;
-    }
-    for (unsigned i = 0; i < 3; ++i)
-      if (!OvFoundation::isDoubleAlmostEqual(components[i], c[i], 4))
-        same[i] = false;
-  }
+  any = collectComponents(
+      item, [this](const OvField& value) { return toVec3d(value); }, components, same);
 }
 
 void OvQVec3dEditor::setEditorData(QWidget* editor, OvFieldItem* item) const
@@ -273,15 +309,16 @@ void OvQVec3dEditor::setModelData(QWidget* /*editor*/, OvFieldItem* /*item*/) co
 
 QString OvQVec3dEditor::getText(OvFieldItem* item)
 {
+  return getComponentsText(item, 1.0);
+}
+
+QString OvQVec3dEditor::getComponentsText(OvFieldItem* item, double scale) const
+{
   OvVec3<double> components;
   bool same[3];
   bool any = false;
   collect(item, components, same, any);
-  const int decimals = readDecimals(item);
-  QString text = QStringLiteral("[%1; %2; %3]");
-  for (unsigned i = 0; i < 3; ++i)
-    text = text.arg(same[i] ? QLocale::system().toString(components[i], 'f', decimals) : QStringLiteral("??"));
-  return text;
+  return componentsText(components, same, readDecimals(item), scale);
 }
 
 void OvQVec3dEditor::valueChangedSlot(OvUInt pIndex)
@@ -292,15 +329,9 @@ void OvQVec3dEditor::valueChangedSlot(OvUInt pIndex)
   OvFieldItem* item = getFieldItem(widget);
   if (item == nullptr)
     return;
-  const OvVec3<double> edited = widget->vec3();
-  std::vector<OvField> values;
-  item->getValues(values);
-  for (OvField& value : values) {
-    OvVec3<double> c = toVec3d(value);
-    c[pIndex] = edited[pIndex];
-    value = toField(c, value.getRTTIType());
-  }
-  item->setValues(values);
+  writeComponent(
+      item, pIndex, widget->vec3()[pIndex], [this](const OvField& value) { return toVec3d(value); },
+      [this](const OvVec3<double>& c, const std::type_info& type) { return toField(c, type); });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -339,22 +370,10 @@ QWidget* OvQVec2dEditor::createEditor(QWidget* parent, OvFieldItem* item) const
   return widget;
 }
 
-void OvQVec2dEditor::collect(OvFieldItem* item, OvVec2<double>& components, bool same[2]) const
+void OvQVec2dEditor::collect(OvFieldItem* item, OvVec2<double>& components, bool (&same)[2]) const
 {
-  std::vector<OvField> values;
-  item->getValues(values);
-  components = OvVec2<double>(0.0, 0.0);
-  same[0] = same[1] = true;
-  for (size_t k = 0; k < values.size(); ++k) {
-    const OvVec2<double> c = toVec2d(values[k]);
-    if (k == 0) {
-      components = c;
-      continue;
-    }
-    for (unsigned i = 0; i < 2; ++i)
-      if (!OvFoundation::isDoubleAlmostEqual(components[i], c[i], 4))
-        same[i] = false;
-  }
+  collectComponents(
+      item, [this](const OvField& value) { return toVec2d(value); }, components, same);
 }
 
 void OvQVec2dEditor::setEditorData(QWidget* editor, OvFieldItem* item) const
@@ -381,11 +400,7 @@ QString OvQVec2dEditor::getText(OvFieldItem* item)
   OvVec2<double> components;
   bool same[2];
   collect(item, components, same);
-  const int decimals = readDecimals(item);
-  QString text = QStringLiteral("[%1; %2]");
-  for (unsigned i = 0; i < 2; ++i)
-    text = text.arg(same[i] ? QLocale::system().toString(components[i], 'f', decimals) : QStringLiteral("??"));
-  return text;
+  return componentsText(components, same, readDecimals(item), 1.0);
 }
 
 void OvQVec2dEditor::valueChangedSlot(OvUInt pIndex)
@@ -397,14 +412,9 @@ void OvQVec2dEditor::valueChangedSlot(OvUInt pIndex)
   if (item == nullptr)
     return;
   const double edited = pIndex == 0 ? widget->mFirstSpinBox->value() : widget->mSecondSpinBox->value();
-  std::vector<OvField> values;
-  item->getValues(values);
-  for (OvField& value : values) {
-    OvVec2<double> c = toVec2d(value);
-    c[pIndex] = edited;
-    value = toField(c, value.getRTTIType());
-  }
-  item->setValues(values);
+  writeComponent(
+      item, pIndex, edited, [this](const OvField& value) { return toVec2d(value); },
+      [this](const OvVec2<double>& c, const std::type_info& type) { return toField(c, type); });
 }
 
 } // namespace OvApplication

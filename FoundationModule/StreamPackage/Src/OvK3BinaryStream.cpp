@@ -118,9 +118,10 @@ std::streampos OvK3BinaryStream::getWritePosition() const
 {
   // A buffer with separate positions (a string buffer) keeps the written end on its
   // output side.
-  if (!mStreamBuffer)
+  std::streambuf* output = getOutputBuffer();
+  if (!output)
     return cInvalidPosition;
-  return mStreamBuffer->pubseekoff(0, std::ios_base::cur, std::ios_base::out);
+  return output->pubseekoff(0, std::ios_base::cur, std::ios_base::out);
 }
 
 uint64_t OvK3BinaryStream::getRemainingSize() const
@@ -142,8 +143,9 @@ void OvK3BinaryStream::goToEndOfInput()
 void OvK3BinaryStream::writeBytes(const void* bytes, std::size_t size)
 {
   mIsWriting = true;
-  if (mStreamBuffer && size != 0)
-    mStreamBuffer->sputn(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+  std::streambuf* output = getOutputBuffer();
+  if (output && size != 0)
+    output->sputn(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
 }
 
 void OvK3BinaryStream::writeUnsigned(uint64_t value, unsigned nbBytes)
@@ -218,8 +220,9 @@ bool OvK3BinaryStream::writeData(const void* data, uint32_t size)
     return false;
   }
   std::streamsize written = 0;
-  if (mStreamBuffer && size != 0)
-    written = mStreamBuffer->sputn(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+  std::streambuf* output = getOutputBuffer();
+  if (output && size != 0)
+    written = output->sputn(static_cast<const char*>(data), static_cast<std::streamsize>(size));
   if (written != static_cast<std::streamsize>(size)) {
     OvException::create("Not all the bytes were written in the stream in OvK3BinaryStream::writeData().");
     return false;
@@ -616,14 +619,15 @@ void OvK3BinaryStream::endField() {}
 
 void OvK3BinaryStream::endObject()
 {
-  if (mIsWriting && !mObjectSizePositions.empty() && mStreamBuffer) {
+  std::streambuf* output = mIsWriting ? getOutputBuffer() : nullptr;
+  if (output && !mObjectSizePositions.empty()) {
     const std::streampos end = getWritePosition();
     const std::streampos sizePosition = mObjectSizePositions.back();
     if (end != cInvalidPosition && sizePosition != cInvalidPosition &&
-        mStreamBuffer->pubseekpos(sizePosition, std::ios_base::out) != cInvalidPosition) {
+        output->pubseekpos(sizePosition, std::ios_base::out) != cInvalidPosition) {
       // Counted from the size field itself, so that a reader can skip from anywhere inside.
       writeUnsigned(static_cast<uint64_t>(std::streamoff(end) - std::streamoff(sizePosition)), 8);
-      mStreamBuffer->pubseekpos(end, std::ios_base::out);
+      output->pubseekpos(end, std::ios_base::out);
     }
   }
   if (!mObjectSizePositions.empty())
@@ -670,10 +674,11 @@ void OvK3BinaryStream::endArray()
   if (mIsWriting && !mArrayCountPositions.empty()) {
     const std::streampos end = getWritePosition();
     const std::streampos countPosition = mArrayCountPositions.back();
-    if (mStreamBuffer && end != cInvalidPosition && countPosition != cInvalidPosition &&
-        mStreamBuffer->pubseekpos(countPosition, std::ios_base::out) != cInvalidPosition) {
+    std::streambuf* output = getOutputBuffer();
+    if (output && end != cInvalidPosition && countPosition != cInvalidPosition &&
+        output->pubseekpos(countPosition, std::ios_base::out) != cInvalidPosition) {
       writeUnsigned(mArrayElementCounts.back(), 4);
-      mStreamBuffer->pubseekpos(end, std::ios_base::out);
+      output->pubseekpos(end, std::ios_base::out);
     }
     mArrayCountPositions.pop_back();
   }

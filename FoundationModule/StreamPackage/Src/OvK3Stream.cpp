@@ -18,6 +18,9 @@
 #include "ObjectPackage/OvProxyAttribute.h"
 #include "ObjectPackage/OvType.h"
 #include "ObjectPackage/OvVersion.h"
+#include "StreamPackage/OvLookAheadBuffer.h"
+
+#include <algorithm>
 
 namespace OvFoundation {
 
@@ -60,12 +63,24 @@ bool isTransient(const OvAttributeInterface* attribute)
 
 OvK3Stream::OvK3Stream(std::streambuf* streamBuffer)
   : OvStream(streamBuffer)
+  , mSourceBuffer(streamBuffer)
 {
+  if (OvLookAheadBuffer::isSeekable(streamBuffer)) {
+    // A small input (an object cloned through memory) needs no larger window than itself.
+    const std::streamoff size = mStreamSize;
+    const std::size_t window = size > 0 && static_cast<std::size_t>(size) < OvLookAheadBuffer::cDefaultWindowSize
+                                   ? std::max<std::size_t>(static_cast<std::size_t>(size), 256)
+                                   : OvLookAheadBuffer::cDefaultWindowSize;
+    mLookAhead = std::make_shared<OvLookAheadBuffer>(streamBuffer, window, OvLookAheadBuffer::cDefaultKeptSize);
+    mStreamBuffer = mLookAhead.get();
+  }
   mSectionStack.push_back(eBodySection);
 }
 
 OvK3Stream::OvK3Stream(const OvK3Stream& other)
   : OvStream(other)
+  , mSourceBuffer(other.mSourceBuffer)
+  , mLookAhead(other.mLookAhead)
   , mSectionStack(other.mSectionStack)
 {
 }
@@ -74,12 +89,33 @@ OvK3Stream& OvK3Stream::operator=(const OvK3Stream& other)
 {
   if (this != &other) {
     OvStream::operator=(other);
+    mSourceBuffer = other.mSourceBuffer;
+    mLookAhead = other.mLookAhead;
     mSectionStack = other.mSectionStack;
   }
   return *this;
 }
 
 OvK3Stream::~OvK3Stream() {}
+
+const std::streambuf* OvK3Stream::getStreamBuffer() const
+{
+  if (mLookAhead)
+    mLookAhead->handBack();
+  return mSourceBuffer;
+}
+
+std::streambuf* OvK3Stream::editStreamBuffer()
+{
+  return getOutputBuffer();
+}
+
+std::streambuf* OvK3Stream::getOutputBuffer() const
+{
+  if (mLookAhead)
+    mLookAhead->handBack();
+  return mSourceBuffer;
+}
 
 // ---------------------------------------------------------------------------------------
 // Files

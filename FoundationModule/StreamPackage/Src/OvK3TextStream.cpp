@@ -5,6 +5,7 @@
 #include "ObjectPackage/OvRegexp.h"
 #include "ObjectPackage/OvStringFunctions.h"
 #include "ObjectPackage/OvType.h"
+#include "StreamPackage/OvLookAheadBuffer.h"
 
 #include <boost/algorithm/string/replace.hpp>
 
@@ -92,7 +93,8 @@ const OvRegexp& startTagExpression()
 
 OvK3TextStream::OvK3TextStream(std::streambuf* buffer)
   : OvK3Stream(buffer)
-  , mTextStream(new std::iostream(buffer))
+  , mTextStream(new std::iostream(mStreamBuffer))
+  , mOutput(new std::ostream(buffer))
   , mHeaderEntryCount(0)
   , mIsLineStart(false)
   , mEscape(false)
@@ -100,9 +102,11 @@ OvK3TextStream::OvK3TextStream(std::streambuf* buffer)
   , mIsTruncationReported(false)
 {
   // Numbers are written and read in the C locale whatever the process's locale is.
-  mTextStream->imbue(std::locale::classic());
-  mTextStream->precision(22);
-  mTextStream->setf(std::ios_base::showpoint);
+  for (std::ios* stream : {static_cast<std::ios*>(mTextStream.get()), static_cast<std::ios*>(mOutput.get())}) {
+    stream->imbue(std::locale::classic());
+    stream->precision(22);
+    stream->setf(std::ios_base::showpoint);
+  }
 }
 
 OvK3TextStream::~OvK3TextStream() {}
@@ -115,6 +119,7 @@ void OvK3TextStream::setXMLEncodingInformation(OvEncoding encoding)
 void OvK3TextStream::setFloatPrecision(unsigned int precision)
 {
   mTextStream->precision(static_cast<std::streamsize>(precision));
+  mOutput->precision(static_cast<std::streamsize>(precision));
 }
 
 bool OvK3TextStream::isEOF() const
@@ -124,7 +129,7 @@ bool OvK3TextStream::isEOF() const
 
 bool OvK3TextStream::isGood() const
 {
-  return mTextStream->good();
+  return mTextStream->good() && mOutput->good();
 }
 
 bool OvK3TextStream::isAtEndOfInput() const
@@ -175,6 +180,22 @@ std::string OvK3TextStream::peekWord() const
 
 void OvK3TextStream::readComment()
 {
+  if (mLookAhead) {
+    // Only a word that starts with "<" can open a comment. Any other word would be read and
+    // put back, which leaves the position after the white space before it, as here.
+    int character = mStreamBuffer->sgetc();
+    while (!OvTraits::eq_int_type(character, OvTraits::eof()) && isWhiteSpace(character))
+      character = mStreamBuffer->snextc();
+    if (OvTraits::eq_int_type(character, OvTraits::eof())) {
+      mLastConsumed = 0;
+      return;
+    }
+    if (character != '<') {
+      // As putting a word back does: a read that reached the end no longer stands there.
+      mTextStream->clear();
+      return;
+    }
+  }
   std::string word;
   for (;;) {
     getString(word);
@@ -243,15 +264,22 @@ void OvK3TextStream::unformatXMLSymbols(std::string& text)
 // ---------------------------------------------------------------------------------------
 // Writing
 
+std::ostream& OvK3TextStream::output()
+{
+  if (mLookAhead)
+    mLookAhead->handBack();
+  return *mOutput;
+}
+
 void OvK3TextStream::text(const std::string& characters)
 {
-  mTextStream->write(characters.data(), static_cast<std::streamsize>(characters.size()));
+  output().write(characters.data(), static_cast<std::streamsize>(characters.size()));
   mIsLineStart = false;
 }
 
 void OvK3TextStream::text(char character)
 {
-  mTextStream->put(character);
+  output().put(character);
   mIsLineStart = false;
 }
 
@@ -259,7 +287,7 @@ void OvK3TextStream::writeEndl()
 {
   mIsWriting = true;
   if (!mIsLineStart)
-    mTextStream->put(msEndl);
+    output().put(msEndl);
   mIsLineStart = true;
 }
 
@@ -320,7 +348,7 @@ bool OvK3TextStream::writeData(const void* data, uint32_t size)
     return false;
   }
   text(msQuotedString);
-  mTextStream->write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+  output().write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
   text(msQuotedString);
   writeEndl();
   return true;
@@ -341,8 +369,12 @@ void OvK3TextStream::writeTypeVersion(const OvType& type)
 
 OvStream& OvK3TextStream::operator<<(OvManipulator manipulator)
 {
-  if (manipulator)
-    *mTextStream << manipulator;
+  if (manipulator) {
+    output() << manipulator;
+    // A manipulator that sets a format sets it for reading too, as on one text stream.
+    mTextStream->flags(mOutput->flags());
+    mTextStream->precision(mOutput->precision());
+  }
   mIsLineStart = false;
   return *this;
 }
@@ -375,7 +407,7 @@ OvStream& OvK3TextStream::operator<<(double value)
   if (std::isnan(value))
     text(msNaN);
   else
-    *mTextStream << value;
+    output() << value;
   mIsLineStart = false;
   return *this;
 }
@@ -385,7 +417,7 @@ OvStream& OvK3TextStream::operator<<(float value)
   if (std::isnan(value))
     text(msNaN);
   else
-    *mTextStream << value;
+    output() << value;
   mIsLineStart = false;
   return *this;
 }

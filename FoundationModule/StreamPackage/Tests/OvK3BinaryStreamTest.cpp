@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <sstream>
@@ -687,6 +688,107 @@ TEST_F(OvK3BinaryStreamTest, componentsAndDynamicAttributesOfAnObjectComeBack)
   mOwned.clear();
   OvComponent::finalizeClass();
   OvDynamicObject::finalizeClass();
+}
+
+// Files are read through a window of the file buffer: objects, header look-ahead and sizes
+// fall across its boundaries anywhere in a file this long.
+TEST_F(OvK3BinaryStreamTest, aFileLongerThanTheReadWindowReadsBackAndCorruptSizesAtItsEndAreReported)
+{
+  std::vector<const OvObject*> written;
+  for (int i = 0; i < 3000; ++i) {
+    OvTestOuter* outer = make<OvTestOuter>();
+    outer->mName = "object" + std::string(static_cast<std::size_t>(i % 37), 'x') + std::to_string(i);
+    outer->mCount = i * 7 - 1000;
+    outer->mScale = 0.25f * static_cast<float>(i);
+    if (i % 5 == 0)
+      outer->mChild = new OvTestInner;
+    written.push_back(outer);
+  }
+  const std::string data = save(written);
+  ASSERT_GT(data.size(), 2 * 64 * 1024u);
+  // The last object starts where a file of the others ends: the type is named in the first.
+  std::vector<const OvObject*> allButLast(written.begin(), written.end() - 1);
+  const std::size_t lastObject = save(allButLast).size();
+  const std::size_t lastSize = lastObject + 3;
+
+  const std::string path = ::testing::TempDir() + "/ov-k3-binary-window.k3b";
+  auto loadFile = [&](const std::string& bytes) {
+    {
+      std::ofstream file(path, std::ios::binary | std::ios::trunc);
+      file << bytes;
+    }
+    std::filebuf file;
+    EXPECT_NE(file.open(path, std::ios::in | std::ios::binary), nullptr);
+    OvK3BinaryStream stream(&file);
+    std::vector<OvObject*> objects;
+    EXPECT_TRUE(stream.load("KOB_File_1.0", objects, &OvLoadAttribute::null()));
+    // An Outer owns its child.
+    mOwned.insert(mOwned.end(), objects.begin(), objects.end());
+    return objects;
+  };
+
+  const std::vector<OvObject*> objects = loadFile(data);
+  ASSERT_EQ(objects.size(), written.size());
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const auto* expected = static_cast<const OvTestOuter*>(written[i]);
+    const auto* read = dynamic_cast<const OvTestOuter*>(objects[i]);
+    ASSERT_NE(read, nullptr) << i;
+    EXPECT_EQ(read->mName, expected->mName) << i;
+    EXPECT_EQ(read->mCount, expected->mCount) << i;
+    EXPECT_EQ(read->mScale, expected->mScale) << i;
+    EXPECT_EQ(read->mChild != nullptr, expected->mChild != nullptr) << i;
+  }
+  EXPECT_TRUE(mReports.empty());
+
+  struct Case
+  {
+    const char* mName;
+    std::string mData;
+    const char* mReport;
+  };
+  std::string pastTheEnd = data;
+  pastTheEnd.replace(lastSize, 8, bytes("00 10 00 00 00 00 00 00"));
+  const std::vector<Case> cases = {
+      {"size running past the end", pastTheEnd,
+       "OvK3BinaryStream::readObject() : The object size does not fit in the input."},
+      {"size field cut by the end", data.substr(0, lastSize + 5),
+       "End of file in OvK3BinaryStream::operator>>(OvInt64&)."},
+  };
+  for (const Case& c : cases) {
+    mReports.clear();
+    EXPECT_EQ(loadFile(c.mData).size(), written.size() - 1) << c.mName;
+    EXPECT_TRUE(reported(c.mReport)) << c.mName << ": " << (mReports.empty() ? "" : mReports.front());
+  }
+  std::remove(path.c_str());
+}
+
+// The stream reads ahead of its position, yet its creator finds the buffer where the stream
+// stopped whenever it asks the stream for it, and after the stream is gone.
+TEST_F(OvK3BinaryStreamTest, theBufferStandsWhereTheStreamStoppedReading)
+{
+  std::stringbuf buffer;
+  {
+    OvK3BinaryStream writer(&buffer);
+    writer.writeObject(makeExample());
+    writer << 42;
+  }
+  buffer.sputn("tail", 4);
+  buffer.pubseekpos(0, std::ios_base::in);
+  {
+    OvK3BinaryStream reader(&buffer);
+    OvObject* object = reader.createObject(nullptr);
+    ASSERT_NE(object, nullptr);
+    mOwned.push_back(object);
+    char number[4];
+    ASSERT_EQ(reader.editStreamBuffer()->sgetn(number, 4), 4);
+    EXPECT_EQ(std::string(number, 4), bytes("2A 00 00 00"));
+    EXPECT_EQ(reader.editStreamBuffer()->sbumpc(), 't');
+    char value = 0;
+    reader >> value;
+    EXPECT_EQ(value, 'a');
+  }
+  EXPECT_EQ(buffer.sbumpc(), 'i');
+  EXPECT_TRUE(mReports.empty());
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
 
+#include "OvCountingHandler.h"
+
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -18,16 +20,7 @@ namespace {
 
 const int cNbObjects = 100000;
 
-class OvCountingHandler : public OvExceptionHandler
-{
-public:
-  bool accept(OvException*) override
-  {
-    ++mCount;
-    return false;
-  }
-  int mCount = 0;
-};
+using OvFoundation::Testing::OvCountingHandler;
 
 // Small named objects with an int, a float and a null child, saved as one K3 document into
 // memory and loaded back, in the encoding of Stream.

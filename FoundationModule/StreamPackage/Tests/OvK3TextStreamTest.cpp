@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -950,6 +951,81 @@ TEST_F(OvK3TextStreamTest, truncatedAndCorruptInputsAreReportedAndNeverHang)
   stream.readAttributes(*OvTestWidget::msType, &target);
   EXPECT_TRUE(
       reported(takeReports(), "OvK3Stream::readAttributes() : Unreadable element - skipping the rest of the array."));
+}
+
+// Files are read through a window of the file buffer: words looked at and put back fall
+// across its boundaries anywhere in a document this long.
+TEST_F(OvK3TextStreamTest, aDocumentLongerThanTheReadWindowReadsBackFromAFile)
+{
+  std::vector<const OvObject*> written;
+  for (int i = 0; i < 2000; ++i) {
+    OvK3Outer* outer = new OvK3Outer;
+    mWritten.push_back(outer);
+    outer->mName = "object <" + std::string(static_cast<std::size_t>(i % 41), ' ') + std::to_string(i) + ">";
+    outer->mCount = i * 7 - 1000;
+    outer->mScale = 0.25f * static_cast<float>(i);
+    if (i % 5 == 0) {
+      outer->mChild = new OvK3Inner;
+      mWritten.push_back(outer->mChild);
+    }
+    written.push_back(outer);
+  }
+  const std::string path = ::testing::TempDir() + "/ov-k3-text-window.k3a";
+  {
+    std::filebuf file;
+    ASSERT_NE(file.open(path, std::ios::out | std::ios::binary | std::ios::trunc), nullptr);
+    OvK3TextStream stream(&file);
+    EXPECT_TRUE(stream.save(cHeaderTag, written));
+  }
+  std::ifstream check(path, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(check)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(bytes, save(written));
+  ASSERT_GT(bytes.size(), 2 * 64 * 1024u);
+
+  std::filebuf file;
+  ASSERT_NE(file.open(path, std::ios::in | std::ios::binary), nullptr);
+  std::vector<OvObject*> objects;
+  {
+    OvK3TestStream stream(&file);
+    EXPECT_TRUE(stream.load(cHeaderTag, objects, nullptr));
+    for (const auto& entry : readObjectsOf(stream))
+      mRead.insert(entry);
+  }
+  mRead.insert(objects.begin(), objects.end());
+  ASSERT_EQ(objects.size(), written.size());
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    const auto* expected = static_cast<const OvK3Outer*>(written[i]);
+    const auto* read = dynamic_cast<const OvK3Outer*>(objects[i]);
+    ASSERT_NE(read, nullptr) << i;
+    EXPECT_EQ(read->mName, expected->mName) << i;
+    EXPECT_EQ(read->mCount, expected->mCount) << i;
+    EXPECT_EQ(read->mScale, expected->mScale) << i;
+    EXPECT_EQ(read->mChild != nullptr, expected->mChild != nullptr) << i;
+  }
+  EXPECT_TRUE(takeReports().empty());
+  std::remove(path.c_str());
+}
+
+// The stream reads ahead of its position, yet its creator finds the buffer where the stream
+// stopped whenever it asks the stream for it, and after the stream is gone.
+TEST_F(OvK3TextStreamTest, theBufferStandsWhereTheStreamStoppedReading)
+{
+  std::stringbuf buffer("12 <!-- note --> 34 rest of it");
+  {
+    OvK3TextStream stream(&buffer);
+    int first = 0;
+    int second = 0;
+    stream >> first >> second;
+    EXPECT_EQ(first, 12);
+    EXPECT_EQ(second, 34);
+    EXPECT_EQ(stream.editStreamBuffer()->sbumpc(), ' ');
+    EXPECT_EQ(stream.editStreamBuffer()->sbumpc(), 'r');
+    std::string word;
+    stream >> word;
+    EXPECT_EQ(word, "est");
+  }
+  EXPECT_EQ(buffer.sbumpc(), ' ');
+  EXPECT_TRUE(takeReports().empty());
 }
 
 } // namespace

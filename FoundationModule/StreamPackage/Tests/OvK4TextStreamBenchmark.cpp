@@ -6,6 +6,8 @@
 #include "ObjectPackage/OvLoadAttribute.h"
 #include "StreamPackage/OvK4TextStream.h"
 
+#include "OvCountingHandler.h"
+
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -17,16 +19,7 @@ namespace {
 
 const int cNbObjects = 100000;
 
-class OvCountingHandler : public OvExceptionHandler
-{
-public:
-  bool accept(OvException*) override
-  {
-    ++mCount;
-    return false;
-  }
-  int mCount = 0;
-};
+using OvFoundation::Testing::OvCountingHandler;
 
 // Small objects with a few numbers, a label and a null link, saved as one K4 text document
 // into memory and loaded back.

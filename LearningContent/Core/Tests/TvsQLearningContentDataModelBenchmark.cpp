@@ -2,6 +2,8 @@
 // over real HTTP against the in-process test server (both ends run in this thread, so the
 // figures include the server's JSON work as well as the client's).
 
+#include "TvsBenchmarkGraph.h"
+
 #include "Core/TvsQLearningContentDataModel.h"
 #include "Support/TvsTestContentServer.h"
 
@@ -19,18 +21,14 @@ using namespace Talvessa;
 
 namespace {
 
-const int cVertexCount = 5000;
-const int cAtomVertexCount = 250;
-const int cEdgeCount = 10000;
+using BenchmarkGraph::identifierOf;
+
+// 10,000 edges on 5,000 vertices, 250 of them atoms.
+const BenchmarkGraph::Shape cShape(10000);
 const int cWaitMs = 60000;
 
 const QString cToken = QStringLiteral("benchmark-token");
 const QString cUserPath = QStringLiteral("users/benchmark");
-
-QString identifierOf(int kind, int index)
-{
-  return QStringLiteral("%1%2").arg(kind, 2, 16, QLatin1Char('0')).arg(index, 22, 16, QLatin1Char('0'));
-}
 
 bool waitUntil(const std::function<bool()>& condition)
 {
@@ -75,29 +73,14 @@ private:
     handler.setAuthCredentials(cToken, cUserPath);
 
     TvsQLearningGraph graph;
-    graph.initialize(graphId);
-    graph.setName("Benchmark scenario");
-    for (int i = 0; i < cVertexCount; ++i) {
-      const QString id = identifierOf(2, i);
-      if (i < cAtomVertexCount) {
-        graph.setSmartLearningAtomNode(QStringLiteral("Atom %1").arg(i), id);
-        TvsQSmartLearningAtom atom;
-        atom.initialize(id);
-        atom.setName(QStringLiteral("Atom %1").arg(i));
-        server.setElement(TvsTestContentServer::SmartLearningAtoms, atom.getData());
-      } else {
-        graph.setLearningGoalNode(QStringLiteral("Goal %1").arg(i), id);
-      }
+    BenchmarkGraph::buildGraph(graph, cShape);
+    for (int i = 0; i < cShape.atoms; ++i) {
+      TvsQSmartLearningAtom atom;
+      atom.initialize(identifierOf(2, i));
+      atom.setName(cShape.vertexName(i));
+      server.setElement(TvsTestContentServer::SmartLearningAtoms, atom.getData());
     }
-    const int goalCount = cVertexCount - cAtomVertexCount;
-    for (int e = 0; e < cEdgeCount; ++e) {
-      const int source = int((qint64(e) * 7919) % cVertexCount);
-      int target = cAtomVertexCount + int((qint64(e) * 104729 + e / goalCount) % goalCount);
-      if (target == source)
-        target = cAtomVertexCount + (target - cAtomVertexCount + 1) % goalCount;
-      graph.setEdge(identifierOf(3, e), 0.5f + float(e % 10) / 20.0f, identifierOf(2, source), identifierOf(2, target));
-    }
-    if (graph.getEdges().size() != cEdgeCount)
+    if (graph.getIdentifier() != graphId || graph.getEdges().size() != cShape.edges)
       return;
     server.setElement(TvsTestContentServer::LearningGraphs, graph.getData());
     ready = true;
@@ -115,30 +98,39 @@ bool loadGraph(TvsQLearningContentDataModel& model, const QString& graphId)
   QObject::connect(&model, &TvsQLearningContentDataModel::smartLearningAtomUpdated, &context,
                    [&](const TvsQSmartLearningAtom*, const RequestMetaData& m) { atoms += m.success ? 1 : 0; });
   model.request<TvsQLearningGraph>(graphId, true);
-  return waitUntil([&] { return graphs == 1 && atoms == cAtomVertexCount; });
+  return waitUntil([&] { return graphs == 1 && atoms == cShape.atoms; });
+}
+
+// A model holding the graph and its atoms; null, with the benchmark stopped, when the
+// environment is not ready or the load does not end.
+std::unique_ptr<TvsQLearningContentDataModel> loadedModel(benchmark::State& state)
+{
+  Environment& env = Environment::get();
+  if (!env.ready) {
+    state.SkipWithError("environment not ready");
+    return nullptr;
+  }
+  std::unique_ptr<TvsQLearningContentDataModel> model(new TvsQLearningContentDataModel(&env.handler, &env.builder));
+  if (!loadGraph(*model, env.graphId)) {
+    state.SkipWithError("load timed out");
+    return nullptr;
+  }
+  return model;
 }
 
 void setCounters(benchmark::State& state)
 {
-  state.counters["vertices"] = cVertexCount;
-  state.counters["edges"] = cEdgeCount;
+  state.counters["vertices"] = cShape.vertices;
+  state.counters["edges"] = cShape.edges;
 }
 
 // A fresh model per iteration: the graph GET, parsing 5,000 vertices and 10,000 edges, and
 // the GETs of its 250 atoms.
 void BM_LoadLearningGraph(benchmark::State& state)
 {
-  Environment& env = Environment::get();
-  if (!env.ready) {
-    state.SkipWithError("environment not ready");
-    return;
-  }
   for (auto _ : state) {
-    TvsQLearningContentDataModel model(&env.handler, &env.builder);
-    if (!loadGraph(model, env.graphId)) {
-      state.SkipWithError("load timed out");
+    if (!loadedModel(state))
       return;
-    }
   }
   setCounters(state);
 }
@@ -149,15 +141,10 @@ BENCHMARK(BM_LoadLearningGraph)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_CompareLearningGraph(benchmark::State& state)
 {
   Environment& env = Environment::get();
-  if (!env.ready) {
-    state.SkipWithError("environment not ready");
+  const std::unique_ptr<TvsQLearningContentDataModel> loaded = loadedModel(state);
+  if (!loaded)
     return;
-  }
-  TvsQLearningContentDataModel model(&env.handler, &env.builder);
-  if (!loadGraph(model, env.graphId)) {
-    state.SkipWithError("load timed out");
-    return;
-  }
+  TvsQLearningContentDataModel& model = *loaded;
   model.getStore<TvsQLearningGraph>()->getLocalCopy(env.graphId);
   for (auto _ : state) {
     const bool changed = model.hasLocalChanges<TvsQLearningGraph>(env.graphId);
@@ -171,20 +158,24 @@ void BM_CompareLearningGraph(benchmark::State& state)
 }
 BENCHMARK(BM_CompareLearningGraph)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One renamed graph per iteration: comparison, folding the copy in, the atoms' dependency
-// checks, serialising, the PUT and its reply.
-void BM_CommitLearningGraph(benchmark::State& state)
+// Processor time of this thread: what a busy machine's other work does not inflate.
+double threadCpuSeconds()
+{
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// One renamed graph committed per iteration, each waiting for its reply. With
+// `serialisationOnly`, only the part before the request leaves is timed, in processor time of
+// the calling thread; otherwise the whole round trip, in real time.
+void commitRenamedGraphs(benchmark::State& state, const QString& revisionName, bool serialisationOnly)
 {
   Environment& env = Environment::get();
-  if (!env.ready) {
-    state.SkipWithError("environment not ready");
+  const std::unique_ptr<TvsQLearningContentDataModel> loaded = loadedModel(state);
+  if (!loaded)
     return;
-  }
-  TvsQLearningContentDataModel model(&env.handler, &env.builder);
-  if (!loadGraph(model, env.graphId)) {
-    state.SkipWithError("load timed out");
-    return;
-  }
+  TvsQLearningContentDataModel& model = *loaded;
   TvsQLearningGraph* copy = model.getStore<TvsQLearningGraph>()->getLocalCopy(env.graphId);
   int confirmed = 0;
   QObject::connect(&model, &TvsQLearningContentDataModel::learningGraphCommited,
@@ -195,59 +186,33 @@ void BM_CommitLearningGraph(benchmark::State& state)
   int round = 0;
   for (auto _ : state) {
     ++round;
-    copy->setName(QStringLiteral("Benchmark scenario, revision %1").arg(++revision));
+    copy->setName(revisionName.arg(++revision));
+    const double start = threadCpuSeconds();
     model.commit<TvsQLearningGraph>(env.graphId, false);
+    if (serialisationOnly)
+      state.SetIterationTime(threadCpuSeconds() - start);
     if (!waitUntil([&] { return confirmed == round; })) {
       state.SkipWithError("commit timed out");
       return;
     }
   }
   setCounters(state);
+}
+
+// One renamed graph per iteration: comparison, folding the copy in, the atoms' dependency
+// checks, serialising, the PUT and its reply.
+void BM_CommitLearningGraph(benchmark::State& state)
+{
+  commitRenamedGraphs(state, QStringLiteral("Benchmark scenario, revision %1"), false);
 }
 BENCHMARK(BM_CommitLearningGraph)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Processor time of this thread: what a busy machine's other work does not inflate.
-double threadCpuSeconds()
-{
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
 // The part of a commit that runs before the request leaves, for one renamed graph: comparison,
-// folding the copy in, the atoms' dependency checks and writing the body, in processor time of
-// the calling thread (compare with the CPU column of the reference). The wait for the reply is
-// not timed.
+// folding the copy in, the atoms' dependency checks and writing the body (compare with the CPU
+// column of the reference). The wait for the reply is not timed.
 void BM_CommitSerialisationLearningGraph(benchmark::State& state)
 {
-  Environment& env = Environment::get();
-  if (!env.ready) {
-    state.SkipWithError("environment not ready");
-    return;
-  }
-  TvsQLearningContentDataModel model(&env.handler, &env.builder);
-  if (!loadGraph(model, env.graphId)) {
-    state.SkipWithError("load timed out");
-    return;
-  }
-  TvsQLearningGraph* copy = model.getStore<TvsQLearningGraph>()->getLocalCopy(env.graphId);
-  int confirmed = 0;
-  QObject::connect(&model, &TvsQLearningContentDataModel::learningGraphCommited,
-                   [&](const TvsQLearningGraph*, const RequestMetaData& m) { confirmed += m.success ? 1 : 0; });
-  static int revision = 0;
-  int round = 0;
-  for (auto _ : state) {
-    ++round;
-    copy->setName(QStringLiteral("Benchmark scenario, serialised %1").arg(++revision));
-    const double start = threadCpuSeconds();
-    model.commit<TvsQLearningGraph>(env.graphId, false);
-    state.SetIterationTime(threadCpuSeconds() - start);
-    if (!waitUntil([&] { return confirmed == round; })) {
-      state.SkipWithError("commit timed out");
-      return;
-    }
-  }
-  setCounters(state);
+  commitRenamedGraphs(state, QStringLiteral("Benchmark scenario, serialised %1"), true);
 }
 BENCHMARK(BM_CommitSerialisationLearningGraph)->Unit(benchmark::kMillisecond)->UseManualTime();
 
@@ -255,15 +220,10 @@ BENCHMARK(BM_CommitSerialisationLearningGraph)->Unit(benchmark::kMillisecond)->U
 void BM_LearningGraphToJson(benchmark::State& state)
 {
   Environment& env = Environment::get();
-  if (!env.ready) {
-    state.SkipWithError("environment not ready");
+  const std::unique_ptr<TvsQLearningContentDataModel> loaded = loadedModel(state);
+  if (!loaded)
     return;
-  }
-  TvsQLearningContentDataModel model(&env.handler, &env.builder);
-  if (!loadGraph(model, env.graphId)) {
-    state.SkipWithError("load timed out");
-    return;
-  }
+  TvsQLearningContentDataModel& model = *loaded;
   const TvsQLearningGraph* graph = model.getStore<TvsQLearningGraph>()->getBaseElement(env.graphId);
   for (auto _ : state)
     benchmark::DoNotOptimize(QJsonDocument(graph->getData()).toJson());

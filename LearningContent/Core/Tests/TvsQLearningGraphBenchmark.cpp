@@ -1,6 +1,8 @@
 // Building, comparing and serialising a large learning graph, each beside its reference: the
 // same JSON built with bare QJsonArray appends, and QJsonDocument::toJson of the same graph.
 
+#include "TvsBenchmarkGraph.h"
+
 #include "Core/TvsQLearningGraph.h"
 
 #include <benchmark/benchmark.h>
@@ -13,54 +15,9 @@ using namespace Talvessa;
 
 namespace {
 
-const int cAtomShare = 20; // one vertex in 20 is a smart learning atom
-
-QString identifierOf(int kind, int index)
-{
-  return QStringLiteral("%1%2").arg(kind, 2, 16, QLatin1Char('0')).arg(index, 22, 16, QLatin1Char('0'));
-}
-
-// The edges of the graph with `edgeCount` edges on half as many vertices: sources anywhere,
-// targets among the learning goals (no edge enters an atom), the same for every run.
-struct Shape
-{
-  explicit Shape(int edgeCount)
-    : edges(edgeCount)
-    , vertices(edgeCount / 2)
-    , atoms(vertices / cAtomShare)
-  {
-  }
-
-  int source(int e) const { return int((qint64(e) * 7919) % vertices); }
-  int target(int e) const
-  {
-    const int goals = vertices - atoms;
-    int t = atoms + int((qint64(e) * 104729 + e / goals) % goals);
-    if (t == source(e))
-      t = atoms + (t - atoms + 1) % goals;
-    return t;
-  }
-  float weight(int e) const { return 0.5f + float(e % 10) / 20.0f; }
-
-  int edges;
-  int vertices;
-  int atoms;
-};
-
-void buildGraph(TvsQLearningGraph& graph, const Shape& shape)
-{
-  graph.initialize(identifierOf(1, 1));
-  graph.setName(QStringLiteral("Benchmark scenario"));
-  for (int i = 0; i < shape.vertices; ++i) {
-    if (i < shape.atoms)
-      graph.setSmartLearningAtomNode(QStringLiteral("Atom %1").arg(i), identifierOf(2, i));
-    else
-      graph.setLearningGoalNode(QStringLiteral("Goal %1").arg(i), identifierOf(2, i));
-  }
-  for (int e = 0; e < shape.edges; ++e)
-    graph.setEdge(identifierOf(3, e), shape.weight(e), identifierOf(2, shape.source(e)),
-                  identifierOf(2, shape.target(e)));
-}
+using BenchmarkGraph::buildGraph;
+using BenchmarkGraph::identifierOf;
+using BenchmarkGraph::Shape;
 
 // The same vertices and edges through the graph's add-vertex and add-edge calls.
 void BM_BuildGraphThroughAddCalls(benchmark::State& state)
@@ -93,7 +50,7 @@ void BM_BuildGraphWithBareJsonArrays(benchmark::State& state)
     for (int i = 0; i < shape.vertices; ++i) {
       const bool atom = i < shape.atoms;
       QJsonObject vertex;
-      vertex.insert(QStringLiteral("label"), (atom ? QStringLiteral("Atom %1") : QStringLiteral("Goal %1")).arg(i));
+      vertex.insert(QStringLiteral("label"), shape.vertexName(i));
       vertex.insert(QStringLiteral("type"), atom ? QStringLiteral("SLA") : QStringLiteral("LEARNING_GOAL"));
       vertex.insert(QStringLiteral("_id"), identifierOf(2, i));
       vertex.insert(QStringLiteral("_type"), QStringLiteral("vertex"));

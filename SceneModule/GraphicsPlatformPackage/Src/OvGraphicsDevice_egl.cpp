@@ -72,11 +72,6 @@ bool chooseConfig(const std::vector<int>& list, EGLConfig& config)
   return eglChooseConfig(display(), list.data(), &config, 1, &count) == EGL_TRUE && count > 0;
 }
 
-void clearHandles(OvGraphicsDevice* device)
-{
-  device->editPlatformHandles() = OvGraphicsDevice::OvPlatformHandles();
-}
-
 EGLSurface createPbuffer(EGLConfig config, unsigned width, unsigned height)
 {
   const EGLint attributes[] = {EGL_WIDTH, EGLint(std::max(width, 1u)), EGL_HEIGHT, EGLint(std::max(height, 1u)),
@@ -196,7 +191,7 @@ bool OvGraphicsDevice_egl::createContextFromCurrent(OvGraphicsDevice* device, co
 {
   EGLContext current = eglGetCurrentContext();
   if (current == EGL_NO_CONTEXT) {
-    clearHandles(device);
+    Detail::clearPlatformHandles(*device);
     return false;
   }
   OvGraphicsDevice::OvPlatformHandles& handles = device->editPlatformHandles();
@@ -214,7 +209,7 @@ bool OvGraphicsDevice_egl::createWindowContext(OvGraphicsDevice* device, const O
   OvGraphicsError::create(OvFoundation::OvError::eNormal,
                           "OvGraphicsDevice::createWindowContext() : Windows are not served without a window system.",
                           OvGraphicsError::eOpenGLAPI, device);
-  clearHandles(device);
+  Detail::clearPlatformHandles(*device);
   return false;
 }
 
@@ -234,38 +229,21 @@ bool OvGraphicsDevice_egl::createContext(OvGraphicsDevice* device, const OvGraph
     OvFoundation::OvException::create("OvGraphicsDevice::createContext => off screen buffer creation failed");
     return false;
   }
-  OvCanvas* canvas = device->editCanvas();
-  unsigned width = canvas != nullptr ? canvas->getWidth() : requested.getBufferWidth();
-  unsigned height = canvas != nullptr ? canvas->getHeight() : requested.getBufferHeight();
   EGLint maxWidth = 0;
   EGLint maxHeight = 0;
   eglGetConfigAttrib(d, config, EGL_MAX_PBUFFER_WIDTH, &maxWidth);
   eglGetConfigAttrib(d, config, EGL_MAX_PBUFFER_HEIGHT, &maxHeight);
-  if (maxWidth > 0)
-    width = std::min(width, static_cast<unsigned>(maxWidth));
-  if (maxHeight > 0)
-    height = std::min(height, static_cast<unsigned>(maxHeight));
-  width = std::max(width, 1u);
-  height = std::max(height, 1u);
-
-  device->editPlatformHandles().configuration = config;
-  buildGraphicsDeviceFormat(device, obtained, requested, 0);
-  obtained->setBufferWidth(width);
-  obtained->setBufferHeight(height);
-  if (canvas != nullptr)
-    canvas->setSize(width, height, false);
+  unsigned width = 0;
+  unsigned height = 0;
+  Detail::choosePbufferSize(*device, requested, maxWidth, maxHeight, width, height);
+  Detail::recordPbufferFormat(*this, *device, config, requested, width, height, obtained);
 
   EGLSurface surface = createPbuffer(config, width, height);
   EGLContext context = surface != EGL_NO_SURFACE ? createCompatibilityContext(device, config) : EGL_NO_CONTEXT;
   if (context == EGL_NO_CONTEXT) {
-    // A P-buffer or context that cannot be made is a failure, never an empty success.
     if (surface != EGL_NO_SURFACE)
       eglDestroySurface(d, surface);
-    delete obtained;
-    obtained = nullptr;
-    clearHandles(device);
-    OvFoundation::OvException::create("OvGraphicsDevice::createContext => off screen buffer creation failed");
-    return false;
+    return Detail::failOffScreenCreation(*device, obtained);
   }
   OvGraphicsDevice::OvPlatformHandles& handles = device->editPlatformHandles();
   handles.deviceContext = d;
@@ -364,7 +342,7 @@ void OvGraphicsDevice_egl::destroyContext(OvGraphicsDevice* device)
     OvGraphicsError::create(OvFoundation::OvError::eNormal,
                             "OvGraphicsDevice::destroyContext => eglDestroySurface failed", OvGraphicsError::eOpenGLAPI,
                             device);
-  clearHandles(device);
+  Detail::clearPlatformHandles(*device);
 }
 
 void OvGraphicsDevice_egl::shareContext(OvGraphicsDevice*)

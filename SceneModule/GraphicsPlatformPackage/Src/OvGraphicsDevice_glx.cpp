@@ -145,11 +145,6 @@ std::vector<GLXFBConfig> chooseConfigs(const OvGraphicsDeviceFormat& format, std
   return configs;
 }
 
-void clearHandles(OvGraphicsDevice* device)
-{
-  device->editPlatformHandles() = OvGraphicsDevice::OvPlatformHandles();
-}
-
 } // namespace
 
 OvGraphicsDevice_glx::OvGraphicsDevice_glx() = default;
@@ -270,7 +265,7 @@ bool OvGraphicsDevice_glx::createContextFromCurrent(OvGraphicsDevice* device, co
   OvGraphicsDevice::OvPlatformHandles& handles = device->editPlatformHandles();
   GLXContext current = glXGetCurrentContext();
   if (current == nullptr) {
-    clearHandles(device);
+    Detail::clearPlatformHandles(*device);
     return false;
   }
   handles.deviceContext = glXGetCurrentDisplay();
@@ -295,7 +290,7 @@ bool OvGraphicsDevice_glx::createWindowContext(OvGraphicsDevice* device, const O
     OvXErrorTrap trap(d);
     if (!XGetWindowAttributes(d, window, &windowAttributes) || trap.failed()) {
       OvFoundation::OvException::create("OvGraphicsDevice::createWindowContext() : The canvas window does not exist.");
-      clearHandles(device);
+      Detail::clearPlatformHandles(*device);
       return false;
     }
   }
@@ -318,7 +313,7 @@ bool OvGraphicsDevice_glx::createWindowContext(OvGraphicsDevice* device, const O
         OvFoundation::OvError::eNormal,
         "OvGraphicsDevice::createWindowContext() : No OpenGL context can be created for the window.",
         OvGraphicsError::eOpenGLAPI, device);
-    clearHandles(device);
+    Detail::clearPlatformHandles(*device);
     return false;
   }
   OvGraphicsDevice::OvPlatformHandles& handles = device->editPlatformHandles();
@@ -362,26 +357,15 @@ bool OvGraphicsDevice_glx::createContext(OvGraphicsDevice* device, const OvGraph
     return false;
   }
   const GLXFBConfig config = configs[0];
-  OvCanvas* canvas = device->editCanvas();
-  unsigned width = canvas != nullptr ? canvas->getWidth() : requested.getBufferWidth();
-  unsigned height = canvas != nullptr ? canvas->getHeight() : requested.getBufferHeight();
   int maxWidth = 0;
   int maxHeight = 0;
   glXGetFBConfigAttrib(d, config, GLX_MAX_PBUFFER_WIDTH, &maxWidth);
   glXGetFBConfigAttrib(d, config, GLX_MAX_PBUFFER_HEIGHT, &maxHeight);
-  if (maxWidth > 0)
-    width = std::min(width, static_cast<unsigned>(maxWidth));
-  if (maxHeight > 0)
-    height = std::min(height, static_cast<unsigned>(maxHeight));
-  width = std::max(width, 1u);
-  height = std::max(height, 1u);
-
-  device->editPlatformHandles().configuration = config;
-  buildGraphicsDeviceFormat(device, obtained, requested, 0);
-  obtained->setBufferWidth(width);
-  obtained->setBufferHeight(height);
-  if (canvas != nullptr)
-    canvas->setSize(width, height, false);
+  unsigned width = 0;
+  unsigned height = 0;
+  Detail::choosePbufferSize(*device, requested, maxWidth, maxHeight, width, height);
+  Detail::recordPbufferFormat(*this, *device, config, requested, width, height, obtained);
+  OvCanvas* canvas = device->editCanvas();
 
   std::vector<int> pbufferList = {GLX_PBUFFER_WIDTH, int(width), GLX_PBUFFER_HEIGHT, int(height)};
   createOffScreenExtendedAttributesList(device, requested, pbufferList);
@@ -394,14 +378,9 @@ bool OvGraphicsDevice_glx::createContext(OvGraphicsDevice* device, const OvGraph
   }
   GLXContext context = pbuffer != 0 ? createCompatibilityContext(device, config) : nullptr;
   if (context == nullptr) {
-    // A P-buffer or context that cannot be made is a failure, never an empty success.
     if (pbuffer != 0)
       glXDestroyPbuffer(d, pbuffer);
-    delete obtained;
-    obtained = nullptr;
-    clearHandles(device);
-    OvFoundation::OvException::create("OvGraphicsDevice::createContext => off screen buffer creation failed");
-    return false;
+    return Detail::failOffScreenCreation(*device, obtained);
   }
   OvGraphicsDevice::OvPlatformHandles& handles = device->editPlatformHandles();
   handles.deviceContext = d;
@@ -525,7 +504,7 @@ void OvGraphicsDevice_glx::destroyContext(OvGraphicsDevice* device)
       OvGraphicsDeviceManager::get()->editDeviceObjectManager().setDeviceObjectToGraphicsObject(
           *canvas, OvGraphicsObject::cInvalidDeviceObject);
   }
-  clearHandles(device);
+  Detail::clearPlatformHandles(*device);
 }
 
 void OvGraphicsDevice_glx::shareContext(OvGraphicsDevice*)

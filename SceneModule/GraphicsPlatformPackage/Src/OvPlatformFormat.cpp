@@ -1,6 +1,13 @@
 #include "GraphicsPlatformPackage/Src/OvPlatformFormat.h"
 
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvGraphicsDevicePImp.h"
+#include "ObjectPackage/OvException.h"
+
 #include <epoxy/gl.h>
+
+#include <algorithm>
 
 namespace OvGraphics {
 namespace Detail {
@@ -21,6 +28,46 @@ OvGraphicsDeviceFormat* buildFormatFromCurrentContext(const OvGraphicsDeviceForm
   glGetBooleanv(GL_STEREO, &flag);
   buffers.stereo = flag == GL_TRUE;
   return buildObtainedFormat(requested, buffers);
+}
+
+void choosePbufferSize(const OvGraphicsDevice& device, const OvGraphicsDeviceFormat& requested, int maxWidth,
+                       int maxHeight, unsigned& width, unsigned& height)
+{
+  const OvCanvas* canvas = device.getCanvas();
+  width = canvas != nullptr ? canvas->getWidth() : requested.getBufferWidth();
+  height = canvas != nullptr ? canvas->getHeight() : requested.getBufferHeight();
+  if (maxWidth > 0)
+    width = std::min(width, static_cast<unsigned>(maxWidth));
+  if (maxHeight > 0)
+    height = std::min(height, static_cast<unsigned>(maxHeight));
+  width = std::max(width, 1u);
+  height = std::max(height, 1u);
+}
+
+void recordPbufferFormat(const OvGraphicsDevicePImp& layer, OvGraphicsDevice& device, void* configuration,
+                         const OvGraphicsDeviceFormat& requested, unsigned width, unsigned height,
+                         OvGraphicsDeviceFormat*& obtained)
+{
+  device.editPlatformHandles().configuration = configuration;
+  layer.buildGraphicsDeviceFormat(&device, obtained, requested, 0);
+  obtained->setBufferWidth(width);
+  obtained->setBufferHeight(height);
+  if (OvCanvas* canvas = device.editCanvas())
+    canvas->setSize(width, height, false);
+}
+
+bool failOffScreenCreation(OvGraphicsDevice& device, OvGraphicsDeviceFormat*& obtained)
+{
+  delete obtained;
+  obtained = nullptr;
+  clearPlatformHandles(device);
+  OvFoundation::OvException::create("OvGraphicsDevice::createContext => off screen buffer creation failed");
+  return false;
+}
+
+void clearPlatformHandles(OvGraphicsDevice& device)
+{
+  device.editPlatformHandles() = OvGraphicsDevice::OvPlatformHandles();
 }
 
 } // namespace Detail

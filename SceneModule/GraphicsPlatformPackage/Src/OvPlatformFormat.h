@@ -4,6 +4,10 @@
 #include "ObjectPackage/OvError.h"
 
 namespace OvGraphics {
+
+class OvGraphicsDevice;
+class OvGraphicsDevicePImp;
+
 namespace Detail {
 
 // The buffers a framebuffer configuration actually has.
@@ -33,6 +37,27 @@ inline OvGraphicsDeviceFormat* buildObtainedFormat(const OvGraphicsDeviceFormat&
 
 // The obtained format of the current context, read from OpenGL itself.
 OvGraphicsDeviceFormat* buildFormatFromCurrentContext(const OvGraphicsDeviceFormat& requested);
+
+// What the GLX and EGL layers share when they open an off-screen device on the configuration
+// they chose.
+
+// The P-buffer's size: the canvas's, else the requested one, at most the configuration's
+// largest where it names one (above 0), and at least 1 by 1.
+void choosePbufferSize(const OvGraphicsDevice& device, const OvGraphicsDeviceFormat& requested, int maxWidth,
+                       int maxHeight, unsigned& width, unsigned& height);
+
+// Records the configuration in the device's handles, has the layer build the obtained format
+// (owned by the caller) with the P-buffer's size, and gives the canvas that size.
+void recordPbufferFormat(const OvGraphicsDevicePImp& layer, OvGraphicsDevice& device, void* configuration,
+                         const OvGraphicsDeviceFormat& requested, unsigned width, unsigned height,
+                         OvGraphicsDeviceFormat*& obtained);
+
+// A P-buffer or context that cannot be made is a failure, never an empty success: frees the
+// obtained format, clears the handles and reports. False.
+bool failOffScreenCreation(OvGraphicsDevice& device, OvGraphicsDeviceFormat*& obtained);
+
+// No platform object any more.
+void clearPlatformHandles(OvGraphicsDevice& device);
 
 } // namespace Detail
 } // namespace OvGraphics

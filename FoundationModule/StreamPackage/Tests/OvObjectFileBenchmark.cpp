@@ -1,0 +1,275 @@
+// Object files written and read through the IO manager, side by side with OpenSceneGraph's
+// native serializers on the equivalent scene when its development package is installed
+// (libopenscenegraph-dev; the build finds it and defines OV_BENCHMARK_WITH_OSG).
+//
+// Ours: 100,000 objects, each a name, a 4x4 double matrix, a double and a text, in one file.
+// OpenSceneGraph: a group of 100,000 named MatrixTransforms carrying the same double and
+// text as user values. Run with
+//   --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+// to alternate the programs' rounds; the read/write ratios are the mean times divided.
+
+#include "FieldPackage/OvFieldStreamForm.h"
+#include "MathPackage/OvMat4.h"
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvExceptionHandler.h"
+#include "ObjectPackage/OvLoadAttribute.h"
+#include "ObjectPackage/OvObject.h"
+#include "ObjectPackage/OvSaveAttribute.h"
+#include "ObjectPackage/OvType.h"
+#include "StreamPackage/OvIOManager.h"
+#include "StreamPackage/OvStream.h"
+#include "SystemPackage/OvFoundationLibrary.h"
+#include "SystemPackage/OvURL.h"
+
+#include "OvCountingHandler.h"
+
+#include <benchmark/benchmark.h>
+
+#ifdef OV_BENCHMARK_WITH_OSG
+#include <osg/Group>
+#include <osg/MatrixTransform>
+#include <osg/ValueObject>
+#include <osgDB/ReadFile>
+#include <osgDB/WriteFile>
+#endif
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace OvFoundation;
+
+const int cNbObjects = 100000;
+
+// A name, a matrix, a weight and a label: the shape of a transform node with two values.
+class OvBenchmarkNode : public OvObject
+{
+public:
+  const OvType& getObjectType() const override { return *msType; }
+  const std::string& getName() const override { return mName; }
+  void setName(const std::string& name) override { mName = name; }
+  bool hasNameAttribute() const override { return true; }
+
+  static void initializeType()
+  {
+    if (msType)
+      return;
+    msType = new OvType("BenchmarkNode", OvObject::msType, 1);
+    msType->setObjectFactoryMethod([]() -> OvObject* { return new OvBenchmarkNode; });
+  }
+  static void finalizeType()
+  {
+    delete msType;
+    msType = nullptr;
+  }
+
+  inline static OvType* msType = nullptr;
+  std::string mName;
+  OvMat4d mMatrix;
+  double mWeight = 0.0;
+  std::string mLabel;
+
+protected:
+  OvStream& write(OvStream& stream) const override
+  {
+    static const std::string matrix = "matrix";
+    static const std::string weight = "weight";
+    static const std::string label = "label";
+    stream.writeTypeVersion(*msType);
+    OvObject::write(stream);
+    stream.beginField(matrix);
+    stream << mMatrix;
+    stream.endField();
+    stream.beginField(weight);
+    stream << mWeight;
+    stream.endField();
+    stream.beginField(label);
+    stream << mLabel;
+    stream.endField();
+    return stream;
+  }
+  OvStream& read(OvStream& stream) override
+  {
+    stream.readTypeVersion(*msType);
+    OvObject::read(stream);
+    if (stream.readField("matrix")) {
+      stream >> mMatrix;
+      stream.endField();
+    }
+    if (stream.readField("weight")) {
+      stream >> mWeight;
+      stream.endField();
+    }
+    if (stream.readField("label")) {
+      stream >> mLabel;
+      stream.endField();
+    }
+    return stream;
+  }
+};
+
+using OvFoundation::Testing::OvCountingHandler;
+
+double matrixValue(int object, int element)
+{
+  return 0.001 * object + 0.25 * element;
+}
+
+// The library, the objects and a folder for the files, made once for the program.
+class OvWorkload
+{
+public:
+  static OvWorkload& get()
+  {
+    static OvWorkload workload;
+    return workload;
+  }
+
+  std::string path(const std::string& name) const { return mFolder + "/" + name; }
+
+  OvURL url(const std::string& name) const
+  {
+    OvURL url;
+    url.fromLocalPath(path(name));
+    return url;
+  }
+
+  std::vector<const OvObject*> mRoots;
+  OvCountingHandler* mHandler = nullptr;
+
+private:
+  OvWorkload()
+  {
+    // The library greets on the standard output, which carries the benchmark's table.
+    std::cout.flush();
+    const int output = dup(STDOUT_FILENO);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    OvFoundationLibrary::initialize();
+    std::cout.flush();
+    dup2(output, STDOUT_FILENO);
+    close(null);
+    close(output);
+    OvBenchmarkNode::initializeType();
+    mHandler = new OvCountingHandler;
+    OvException::setDefaultExceptionHandler(mHandler);
+    for (int i = 0; i < cNbObjects; ++i) {
+      OvBenchmarkNode* node = new OvBenchmarkNode;
+      node->mName = "node" + std::to_string(i);
+      for (int element = 0; element < 16; ++element)
+        node->mMatrix(element % 4, element / 4) = matrixValue(i, element);
+      node->mWeight = 0.5 * i;
+      node->mLabel = "label" + std::to_string(i);
+      mRoots.push_back(node);
+    }
+    char pattern[] = "/tmp/ov-objectfile-benchmark-XXXXXX";
+    if (mkdtemp(pattern))
+      mFolder = pattern;
+  }
+  ~OvWorkload()
+  {
+    std::error_code ignored;
+    std::filesystem::remove_all(mFolder, ignored);
+  }
+
+  std::string mFolder;
+};
+
+void writeOurs(benchmark::State& state, const char* file)
+{
+  OvWorkload& workload = OvWorkload::get();
+  for (auto _ : state) {
+    if (!OvIOManager::get().saveObjects(workload.url(file), workload.mRoots, OvSaveAttribute::null()))
+      state.SkipWithError("the objects were not saved");
+  }
+  state.counters["file bytes"] = static_cast<double>(std::filesystem::file_size(workload.path(file)));
+}
+
+void readOurs(benchmark::State& state, const char* file)
+{
+  OvWorkload& workload = OvWorkload::get();
+  OvIOManager::get().saveObjects(workload.url(file), workload.mRoots, OvSaveAttribute::null());
+  for (auto _ : state) {
+    std::vector<OvObject*> objects;
+    OvIOManager::get().loadObjects(workload.url(file), objects, OvLoadAttribute::null());
+    state.PauseTiming();
+    const OvBenchmarkNode* last = objects.empty() ? nullptr : dynamic_cast<OvBenchmarkNode*>(objects.back());
+    if (objects.size() != static_cast<std::size_t>(cNbObjects) || workload.mHandler->mCount != 0 || !last ||
+        last->mMatrix(3, 3) != matrixValue(cNbObjects - 1, 15) || last->mLabel != "label99999")
+      state.SkipWithError("the objects did not load back");
+    for (OvObject* object : objects)
+      object->destroy();
+    state.ResumeTiming();
+  }
+}
+
+BENCHMARK_CAPTURE(writeOurs, K3Binary, "nodes.k3b")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readOurs, K3Binary, "nodes.k3b")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(writeOurs, K3Text, "nodes.k3a")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readOurs, K3Text, "nodes.k3a")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(writeOurs, K4Text, "nodes.ova")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readOurs, K4Text, "nodes.ova")->Unit(benchmark::kMillisecond);
+
+#ifdef OV_BENCHMARK_WITH_OSG
+
+osg::ref_ptr<osg::Group> makeOsgScene()
+{
+  osg::ref_ptr<osg::Group> root = new osg::Group;
+  for (int i = 0; i < cNbObjects; ++i) {
+    osg::ref_ptr<osg::MatrixTransform> node = new osg::MatrixTransform;
+    node->setName("node" + std::to_string(i));
+    osg::Matrixd matrix;
+    for (int element = 0; element < 16; ++element)
+      matrix(element % 4, element / 4) = matrixValue(i, element);
+    node->setMatrix(matrix);
+    node->setUserValue("weight", 0.5 * i);
+    node->setUserValue("label", "label" + std::to_string(i));
+    root->addChild(node);
+  }
+  return root;
+}
+
+void writeOsg(benchmark::State& state, const char* file)
+{
+  OvWorkload& workload = OvWorkload::get();
+  static osg::ref_ptr<osg::Group> scene = makeOsgScene();
+  for (auto _ : state) {
+    if (!osgDB::writeNodeFile(*scene, workload.path(file)))
+      state.SkipWithError("OpenSceneGraph did not write the scene");
+  }
+  state.counters["file bytes"] = static_cast<double>(std::filesystem::file_size(workload.path(file)));
+}
+
+void readOsg(benchmark::State& state, const char* file)
+{
+  OvWorkload& workload = OvWorkload::get();
+  {
+    osg::ref_ptr<osg::Group> scene = makeOsgScene();
+    osgDB::writeNodeFile(*scene, workload.path(file));
+  }
+  for (auto _ : state) {
+    osg::ref_ptr<osg::Node> read = osgDB::readRefNodeFile(workload.path(file));
+    state.PauseTiming();
+    const osg::Group* group = read.valid() ? read->asGroup() : nullptr;
+    if (!group || group->getNumChildren() != static_cast<unsigned>(cNbObjects))
+      state.SkipWithError("OpenSceneGraph did not read the scene back");
+    read = nullptr;
+    state.ResumeTiming();
+  }
+}
+
+BENCHMARK_CAPTURE(writeOsg, Osgb, "nodes.osgb")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readOsg, Osgb, "nodes.osgb")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(writeOsg, Osgt, "nodes.osgt")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(readOsg, Osgt, "nodes.osgt")->Unit(benchmark::kMillisecond);
+
+#endif
+
+} // namespace

@@ -58,6 +58,8 @@ private:
   OvResourceCacheData* mLoadingData = nullptr;
   OvFoundation::OvURL mURL;
   bool mInManager = false;
+  // Set while the item waits in the manager's dead queue.
+  bool mInDeadQueue = false;
 };
 
 } // namespace OvGraphics

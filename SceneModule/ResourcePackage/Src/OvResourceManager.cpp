@@ -168,7 +168,7 @@ std::string OvResourceManager::getKey(const OvFoundation::OvURL& url)
 
 bool OvResourceManager::isInDeadQueue(const OvCacheDataLoaderItem* item) const
 {
-  return std::find(mDeadQueue.begin(), mDeadQueue.end(), item) != mDeadQueue.end();
+  return item != nullptr && item->mInDeadQueue;
 }
 
 OvResourceCacheData* OvResourceManager::insert(const OvFoundation::OvURL& url, unsigned poolIndex)
@@ -199,6 +199,7 @@ OvResourceCacheData* OvResourceManager::insert(const OvFoundation::OvURL& url, u
     if (loader == nullptr || isInDeadQueue(loader)) {
       if (loader != nullptr) {
         mDeadQueue.erase(std::find(mDeadQueue.begin(), mDeadQueue.end(), loader));
+        loader->mInDeadQueue = false;
         entry->removeReference();
         // The old loader leaves the manager with its data.
         loader->mInManager = false;
@@ -477,6 +478,7 @@ void OvResourceManager::remove(OvCacheDataLoaderItem& item)
   if (data->getNbReferences() - 1 > 1 || isInDeadQueue(&item))
     return;
   (*item.mMapPosition->second)->addReference();
+  item.mInDeadQueue = true;
   mDeadQueue.push_back(&item);
 }
 
@@ -485,6 +487,8 @@ void OvResourceManager::updateDeadQueue()
   OvLock lock(mMutex);
   std::vector<OvCacheDataLoaderItem*> dead;
   dead.swap(mDeadQueue);
+  for (OvCacheDataLoaderItem* item : dead)
+    item->mInDeadQueue = false;
   for (OvCacheDataLoaderItem* item : dead) {
     OvResourceCacheEntry* entry = item->mMapPosition->second->editPointer();
     const OvResourceCacheData* data = item->getData();

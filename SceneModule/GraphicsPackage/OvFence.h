@@ -4,7 +4,8 @@
 
 namespace OvGraphics {
 
-// A point in the command stream whose completion can be tested (OvGraphicsDevice::insertFence).
+// One device fence: a point in the command stream whose completion the device tests
+// (OvGraphicsDevice::insertFence / testFence). Its device object is the fence's name.
 class OV_SCENE_API OvFence : public OvGraphicsObject
 {
   friend class OvFenceAttorney;
@@ -12,20 +13,37 @@ class OV_SCENE_API OvFence : public OvGraphicsObject
 public:
   enum OvState : int32_t
   {
-    eCompleted = 0,
+    eDone = 0,
     ePending = 1,
     eNotSupported = 2,
-    eNoDeviceObject = 3
+    eNotSet = 3
   };
 
+  static OvFence* create();
+
   OvFence()
-    : mState(eNoDeviceObject)
+    : mState(eNotSet)
   {
   }
+  // Forgets the device object.
+  ~OvFence() override;
 
   OvState getState() const { return mState; }
 
+  const OvFoundation::OvType& getObjectType() const override;
+  static const OvFoundation::OvType& getType() { return *msType; }
+  static void initializeClass();
+  static void finalizeClass();
+
+protected:
+  OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
+  OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
+
+  static OvFoundation::OvType* msType;
+
 private:
+  void setState(OvState state) { mState = state; }
+
   OvState mState;
 };
 
@@ -33,7 +51,7 @@ private:
 class OvFenceAttorney
 {
 public:
-  static void setState(OvFence& fence, OvFence::OvState state) { fence.mState = state; }
+  static void setState(OvFence& fence, OvFence::OvState state) { fence.setState(state); }
 };
 
 } // namespace OvGraphics

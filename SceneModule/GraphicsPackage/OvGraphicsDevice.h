@@ -8,6 +8,7 @@
 
 namespace OvGraphics {
 
+class OvBufferObject;
 class OvCanvas;
 class OvFence;
 class OvGraphicsBoard;
@@ -93,6 +94,10 @@ public:
 
   void insertFence(OvFence& fence);
   void testFence(OvFence& fence);
+  // By the buffer's lock context: eDeviceWrite copies the canvas's colour pixels into the
+  // buffer's device memory (created when missing); eRead maps that memory for reading, or
+  // unmaps it when already reading. False for other modes or without pixel-buffer objects.
+  bool copyData(const OvCanvas& source, OvBufferObject& destination);
 
   OvCanvasSection& editCanvasSection() { return mCanvasSection; }
   const OvCanvasSection& getCanvasSection() const { return mCanvasSection; }

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "OvSceneExport.h"
+#include "SystemPackage/OvURL.h"
 
+#include <atomic>
+#include <cstdint>
 #include <map>
+#include <string>
 
 namespace OvFoundation {
 class OvType;
@@ -13,8 +17,31 @@ namespace OvGraphics {
 class OvGraphicsDevice;
 class OvGraphicsObject;
 
-// Knows, per graphics type, how an object of that type leaves a device, so that no device
-// keeps a pointer to a destroyed object. One instance between initializeClass and finalizeClass.
+// When a graphics object gets its device object. Stored by name through gCreationPolicyNames.
+enum OvCreationPolicy : int32_t
+{
+  eNever = 0,
+  eLazy = 1,
+  eAlways = 2,
+  eDefaultCreation = 3,
+  eUserManaged = 4
+};
+
+// Whether the application-side data is kept after an upload. Stored by name through
+// gSharingPolicyNames.
+enum OvMemoryPolicy : int32_t
+{
+  eLocal = 0,
+  eShared = 1,
+  eDefaultMemory = 2
+};
+
+OV_SCENE_API extern const char* gCreationPolicyNames[5];
+OV_SCENE_API extern const char* gSharingPolicyNames[3];
+
+// Process-wide rules of graphics objects: default policies, per-type removal functions through
+// which devices forget a dying object, and the device effect of a creation-policy change.
+// One instance between initializeSingleton and finalizeSingleton, used on the main thread.
 class OV_SCENE_API OvGraphicsObjectManager
 {
 public:
@@ -24,22 +51,56 @@ public:
     OvRemoveFunction remove = nullptr;
   };
 
+  // Name, URL and reference count of one graphics object; owned by the object.
+  struct OV_SCENE_API OvObjectInfo
+  {
+    std::atomic<int32_t> references{0};
+    std::string name;
+    OvFoundation::OvURL url;
+
+    bool isEmpty() const { return references.load() <= 0 && url.isEmpty() && name.empty(); }
+  };
+
+  virtual ~OvGraphicsObjectManager();
+
+  static OvGraphicsObjectManager* get() { return msInstance; }
+  static void initializeSingleton();
+  static void finalizeSingleton();
+  // The names the graphics library has always used for the two above.
+  static void initializeClass() { initializeSingleton(); }
+  static void finalizeClass() { finalizeSingleton(); }
+
+  // Gives the object a fresh record (replacing any it had).
+  static void createObjectInfo(const OvGraphicsObject& object);
+  static void destroyObjectInfo(const OvGraphicsObject& object);
+
   // An existing entry for the type stays unchanged.
   void addTypeManager(const OvFoundation::OvType& type, const OvTypeManager& manager);
   // The entry of the type or of its nearest registered ancestor; null when none.
   const OvTypeManager* findTypeManager(const OvFoundation::OvType& type) const;
 
+  OvCreationPolicy getDefaultCreationPolicy() const { return mDefaultCreationPolicy; }
+  void setDefaultCreationPolicy(OvCreationPolicy policy) { mDefaultCreationPolicy = policy; }
+  OvMemoryPolicy getDefaultMemoryPolicy() const { return mDefaultMemoryPolicy; }
+  void setDefaultMemoryPolicy(OvMemoryPolicy policy) { mDefaultMemoryPolicy = policy; }
+
+  // Creates or destroys the object's device object on the current device as the new policy
+  // asks; an unknown policy is reported and changes nothing. Main thread only.
+  void changeCreationPolicy(OvGraphicsObject& object, OvCreationPolicy oldPolicy, OvCreationPolicy newPolicy);
+
   // Calls the remove function of the object's type once for every device of the device
-  // manager. Does nothing before initializeClass or when no device manager exists.
+  // manager. Does nothing before initializeSingleton or when no device manager exists.
   static void removeGraphicsObjectFromGraphicsDevices(const OvGraphicsObject& object);
 
-  static void initializeClass();
-  static void finalizeClass();
+  // Makes the first initialised device current when none is; false when there is none.
+  static bool makeADeviceCurrent();
 
   static OvGraphicsObjectManager* msInstance;
 
 private:
   std::map<const OvFoundation::OvType*, OvTypeManager> mTypeManagers;
+  OvCreationPolicy mDefaultCreationPolicy = eLazy;
+  OvMemoryPolicy mDefaultMemoryPolicy = eShared;
 };
 
 } // namespace OvGraphics

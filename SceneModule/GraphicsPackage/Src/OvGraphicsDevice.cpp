@@ -6,7 +6,9 @@
 #include "GraphicsPackage/OvGraphicsDeviceFormat.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvGraphicsError.h"
+#include "GraphicsPackage/OvDeviceObjectManager.h"
 #include "GraphicsPackage/OvSupportedExtensions.h"
+#include "ResourcePackage/OvBufferObject.h"
 
 #include <epoxy/gl.h>
 
@@ -250,9 +252,77 @@ void OvGraphicsDevice::insertFence(OvFence& fence)
 void OvGraphicsDevice::testFence(OvFence& fence)
 {
   if (fence.getDeviceObject() == OvGraphicsObject::cInvalidDeviceObject) {
-    OvFenceAttorney::setState(fence, OvFence::eNoDeviceObject);
+    OvFenceAttorney::setState(fence, OvFence::eNotSet);
     return;
   }
   const bool done = OvOpenGL::getSupportedExtensions().NV_fence && glTestFenceNV(fence.getDeviceObject());
-  OvFenceAttorney::setState(fence, done ? OvFence::eCompleted : OvFence::ePending);
+  OvFenceAttorney::setState(fence, done ? OvFence::eDone : OvFence::ePending);
+}
+
+namespace {
+
+void destroyBufferObjectDeviceObject(const OvGraphicsObject& object, OvGraphicsDevice*)
+{
+  const GLuint name = object.getDeviceObject();
+  if (name != OvGraphicsObject::cInvalidDeviceObject)
+    glDeleteBuffers(1, &name);
+  OvGraphicsDeviceManager::get()->editDeviceObjectManager().setDeviceObjectToGraphicsObject(
+      object, OvGraphicsObject::cInvalidDeviceObject);
+}
+
+} // namespace
+
+bool OvGraphicsDevice::copyData(const OvCanvas& source, OvBufferObject& destination)
+{
+  const OvOpenGL::OvSupportedExtensions& extensions = OvOpenGL::getSupportedExtensions();
+  if (!extensions.ARB_pixel_buffer_object && !extensions.EXT_pixel_buffer_object) {
+    OvGraphicsError::create(OvFoundation::OvError::eNormal,
+                            "OvGraphicsDevice::copyData(const OvCanvas& pSource, OvBufferObject& pDestination) : The "
+                            "copy is not accelerated.",
+                            OvGraphicsError::eCore, this);
+    return false;
+  }
+  OvDeviceObjectManager& objects = OvGraphicsDeviceManager::get()->editDeviceObjectManager();
+  if (destination.getDeviceObject() == OvGraphicsObject::cInvalidDeviceObject) {
+    OvDeviceObjectManager::OvTypeManager manager;
+    manager.destroy = &destroyBufferObjectDeviceObject;
+    objects.addTypeManager(OvBufferObject::getType(), manager);
+    GLuint name = 0;
+    glGenBuffers(1, &name);
+    if (name == 0)
+      return false;
+    objects.setDeviceObjectToGraphicsObject(destination, name);
+  }
+  const GLuint name = destination.getDeviceObject();
+  switch (destination.getLockContext().accessMode) {
+  case eDeviceWrite: {
+    const GLsizei width = static_cast<GLsizei>(source.getWidth());
+    const GLsizei height = static_cast<GLsizei>(source.getHeight());
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, name);
+    glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(width) * height * 4, nullptr, GL_STATIC_READ);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    glFlush();
+    return true;
+  }
+  case eRead: {
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, name);
+    if (destination.isReading()) {
+      glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+      OvBufferObjectAttorney::setReadData(destination, nullptr);
+    } else {
+      const void* data = glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY);
+      glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+      if (data == nullptr)
+        return false;
+      OvBufferObjectAttorney::setReadData(destination, static_cast<const unsigned char*>(data));
+      return true;
+    }
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    return true;
+  }
+  default:
+    return false;
+  }
 }

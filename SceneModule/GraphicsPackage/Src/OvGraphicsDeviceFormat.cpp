@@ -93,5 +93,6 @@ void OvGraphicsDeviceFormat::buildPixelFormat()
   for (int i = 0; i < 4; ++i)
     if (sizes[i] != 0)
       name += letters[i] + std::to_string(sizes[i]);
-  mPixelFormat = OvPixelFormat::create(name);
+  // Colour sizes without a format name give no pixel format, without a report.
+  mPixelFormat = OvPixelFormat::isNameValid(name) ? OvPixelFormat::create(name) : nullptr;
 }

@@ -17,6 +17,7 @@
 #include "GraphicsPlatformPackage/OvGraphicsDevice_egl.h"
 #include "GraphicsPlatformPackage/OvGraphicsDevice_glx.h"
 #include "GraphicsPlatformPackage/OvGraphicsPlatform.h"
+#include "ResourcePackage/OvResourceLibrary.h"
 #include "SystemPackage/OvModuleManager.h"
 
 namespace OvGraphics {
@@ -49,6 +50,7 @@ void OvGraphicsLibrary::initialize()
   OvGraphicsError::initializeClass();
   OvGraphicsObject::initializeClass();
   OvGraphicsObjectManager::initializeClass();
+  initializeResourceClasses();
   OvGraphicsDeviceManager::initializeSingleton();
   OvAlphaFunction::initializeClass();
   OvBlendFunction::initializeClass();
@@ -89,6 +91,7 @@ void OvGraphicsLibrary::finalize()
   OvColorFunction::finalizeClass();
   OvBlendFunction::finalizeClass();
   OvAlphaFunction::finalizeClass();
+  finalizeResourceClasses();
   OvGraphicsObjectManager::finalizeClass();
   OvGraphicsObject::finalizeClass();
   OvGraphicsError::finalizeClass();

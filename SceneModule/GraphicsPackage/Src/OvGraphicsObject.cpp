@@ -1,49 +1,261 @@
 #include "GraphicsPackage/OvGraphicsObject.h"
 
+#include "GraphicsPackage/OvGraphicsError.h"
+#include "ResourcePackage/OvResourceManager.h"
+#include "StreamPackage/OvK3BinaryStream.h"
+#include "StreamPackage/OvMemoryBuffer.h"
+#include "StreamPackage/OvStream.h"
+#include "SystemPackage/OvThread.h"
+
+#include <cstring>
+
 using namespace OvGraphics;
+using OvFoundation::OvStream;
 
 OvFoundation::OvType* OvGraphicsObject::msType = nullptr;
 
-OvGraphicsObject::OvGraphicsObject()
-  : mVersion(0)
-  , mDeviceObject(cInvalidDeviceObject)
+void OvGraphicsObject::OvDeviceUsage::setPriority(float priority)
 {
-  mNbReferences.store(0);
+  if (!(priority > 0.0f))
+    priority = 0.0f;
+  else if (priority > 1.0f)
+    priority = 1.0f;
+  mPriority = static_cast<uint8_t>(priority * 255.0f);
+}
+
+void OvGraphicsObject::OvDeviceUsage::write(OvStream& stream) const
+{
+  stream.writeEnum(static_cast<uint32_t>(getCreationPolicy()), gCreationPolicyNames);
+  stream.writeSeparator();
+  // The memory policy is not persisted: every stored record says "Local".
+  stream.writeEnum(0, gSharingPolicyNames);
+  stream.writeSeparator();
+  stream << getPriority();
+}
+
+void OvGraphicsObject::OvDeviceUsage::read(OvStream& stream)
+{
+  uint32_t creation = 0;
+  if (stream.readEnum(gCreationPolicyNames, 5, creation) && creation < 5)
+    setCreationPolicy(static_cast<OvCreationPolicy>(creation));
+  stream.readSeparator();
+  uint32_t ignored = 0;
+  stream.readEnum(gSharingPolicyNames, 3, ignored);
+  stream.readSeparator();
+  float priority = getPriority();
+  stream >> priority;
+  setPriority(priority);
+  setModified(true);
+}
+
+OvGraphicsObject::OvGraphicsObject()
+  : mDeviceObject(cInvalidDeviceObject)
+  , mObjectInfo(nullptr)
+  , mVersion(0)
+{
 }
 
 OvGraphicsObject::OvGraphicsObject(const OvGraphicsObject& other)
   : OvFoundation::OvObject(other)
-  , mVersion(0)
   , mDeviceObject(cInvalidDeviceObject)
+  , mObjectInfo(nullptr)
+  , mVersion(0)
 {
-  mNbReferences.store(0);
 }
 
-OvGraphicsObject::~OvGraphicsObject() = default;
-
-bool OvGraphicsObject::removeReference() const
+OvGraphicsObject::~OvGraphicsObject()
 {
-  const uint32_t previous = mNbReferences.fetch_sub(1, std::memory_order_acq_rel);
-  if (previous == 1) {
-    delete this;
-    return true;
-  }
-  if (previous == 0)
-    mNbReferences.fetch_add(1, std::memory_order_relaxed);
-  return false;
+  delete mObjectInfo;
 }
 
-void OvGraphicsObject::destroy(bool)
-{
-  if (getNbReferences() == 0)
-    delete this;
-}
-
-void OvGraphicsObject::setDeviceObject(uint32_t handle)
+void OvGraphicsObject::setDeviceObject(uint32_t handle) const
 {
   mDeviceObject = handle;
   if (handle != cInvalidDeviceObject)
     resetIsUsageModified();
+}
+
+OvGraphicsObjectManager::OvObjectInfo& OvGraphicsObject::getObjectInfo() const
+{
+  if (mObjectInfo == nullptr)
+    mObjectInfo = new OvGraphicsObjectManager::OvObjectInfo;
+  return *mObjectInfo;
+}
+
+void OvGraphicsObject::addReference() const
+{
+  getObjectInfo().references.fetch_add(1, std::memory_order_acq_rel);
+}
+
+void OvGraphicsObject::removeReference() const
+{
+  getObjectInfo().references.fetch_sub(1, std::memory_order_acq_rel);
+}
+
+int32_t OvGraphicsObject::getNbReferences() const
+{
+  return mObjectInfo != nullptr ? mObjectInfo->references.load(std::memory_order_acquire) : -1;
+}
+
+void OvGraphicsObject::destroy(bool flag)
+{
+  if (getNbReferences() >= 1)
+    return;
+  if (!OvFoundation::OvThread::areThreadIDEqual(OvFoundation::OvThread::getCurrentThreadID(),
+                                                OvFoundation::OvThread::getMainThreadID())) {
+    OvResourceManager* manager = OvResourceManager::get();
+    if (manager != nullptr)
+      manager->deleteLater(this);
+    else
+      OvGraphicsError::create(OvFoundation::OvError::eNormal,
+                              "OvGraphicsObject::destroy() : No resource manager to destroy the object on the main "
+                              "thread; it is kept.",
+                              OvGraphicsError::eCore, nullptr);
+    return;
+  }
+  modifiedSignal(this, OvFoundation::eObjectDestroyRequested, std::string(), 0);
+  setCreationPolicy(eNever);
+  OvGraphicsObjectManager::removeGraphicsObjectFromGraphicsDevices(*this);
+  finalize(flag);
+  delete this;
+}
+
+void OvGraphicsObject::getSubGraphicsObjects(std::vector<const OvGraphicsObject*>&, bool) const {}
+
+OvGraphicsObject* OvGraphicsObject::clone() const
+{
+  OvFoundation::OvObject* created = OvFoundation::OvObject::create(getObjectType());
+  OvGraphicsObject* copy = dynamic_cast<OvGraphicsObject*>(created);
+  if (copy == nullptr) {
+    if (created != nullptr)
+      created->destroy();
+    return nullptr;
+  }
+  OvFoundation::OvMemoryBuffer buffer;
+  {
+    OvFoundation::OvK3BinaryStream stream(&buffer);
+    stream.writeObjectOperator(*this);
+  }
+  buffer.pubseekpos(0, std::ios_base::in);
+  {
+    OvFoundation::OvK3BinaryStream stream(&buffer);
+    stream.readObjectOperator(*copy);
+  }
+  return copy;
+}
+
+const std::string& OvGraphicsObject::getName() const
+{
+  static const std::string empty;
+  return mObjectInfo != nullptr ? mObjectInfo->name : empty;
+}
+
+void OvGraphicsObject::setName(const std::string& name)
+{
+  getObjectInfo().name = name;
+}
+
+const OvFoundation::OvURL& OvGraphicsObject::getURL() const
+{
+  static const OvFoundation::OvURL empty;
+  return mObjectInfo != nullptr ? mObjectInfo->url : empty;
+}
+
+void OvGraphicsObject::setURL(const OvFoundation::OvURL& url)
+{
+  getObjectInfo().url = url;
+}
+
+OvCreationPolicy OvGraphicsObject::getUsedCreationPolicy() const
+{
+  const OvCreationPolicy policy = getCreationPolicy();
+  if (policy == eDefaultCreation && OvGraphicsObjectManager::get() != nullptr)
+    return OvGraphicsObjectManager::get()->getDefaultCreationPolicy();
+  return policy;
+}
+
+OvMemoryPolicy OvGraphicsObject::getUsedMemoryPolicy() const
+{
+  const OvMemoryPolicy policy = getMemoryPolicy();
+  if (policy == eDefaultMemory && OvGraphicsObjectManager::get() != nullptr)
+    return OvGraphicsObjectManager::get()->getDefaultMemoryPolicy();
+  return policy;
+}
+
+void OvGraphicsObject::reloadDeviceObject()
+{
+  const OvCreationPolicy used = getUsedCreationPolicy();
+  if (used == eUserManaged)
+    return;
+  setCreationPolicy(eNever);
+  setCreationPolicy(used);
+}
+
+void OvGraphicsObject::removeFromGraphicsDevices() const
+{
+  OvGraphicsObjectManager::removeGraphicsObjectFromGraphicsDevices(*this);
+}
+
+namespace {
+
+std::string binaryForm(const OvGraphicsObject& object)
+{
+  OvFoundation::OvMemoryBuffer buffer;
+  {
+    OvFoundation::OvK3BinaryStream stream(&buffer);
+    stream.writeObjectOperator(object);
+  }
+  return std::string(buffer.getBuffer(), static_cast<size_t>(buffer.getSize()));
+}
+
+} // namespace
+
+bool OvGraphicsObject::operator==(const OvGraphicsObject& other) const
+{
+  if (this == &other)
+    return true;
+  return binaryForm(*this) == binaryForm(other);
+}
+
+void OvGraphicsObject::changeUsageCreationPolicy(OvDeviceUsage& usage, OvCreationPolicy policy)
+{
+  const OvCreationPolicy old = usage.getCreationPolicy();
+  if (old == policy)
+    return;
+  usage.setCreationPolicy(policy);
+  usage.setModified(true);
+  incrementVersion();
+  if (OvGraphicsObjectManager::get() != nullptr)
+    OvGraphicsObjectManager::get()->changeCreationPolicy(*this, old, policy);
+}
+
+void OvGraphicsObject::changeUsageMemoryPolicy(OvDeviceUsage& usage, OvMemoryPolicy policy)
+{
+  if (usage.getMemoryPolicy() == policy)
+    return;
+  usage.setMemoryPolicy(policy);
+  usage.setModified(true);
+  incrementVersion();
+}
+
+void OvGraphicsObject::changeUsagePriority(OvDeviceUsage& usage, float priority)
+{
+  OvDeviceUsage changed = usage;
+  changed.setPriority(priority);
+  if (changed.getPriority() == usage.getPriority())
+    return;
+  usage.setPriority(priority);
+  usage.setModified(true);
+  incrementVersion();
+}
+
+void OvGraphicsObject::changeUsageInherited(OvDeviceUsage& usage, bool inherited)
+{
+  if (usage.isInherited() == inherited)
+    return;
+  usage.setInherited(inherited);
+  usage.setModified(true);
+  incrementVersion();
 }
 
 const OvFoundation::OvType& OvGraphicsObject::getObjectType() const

@@ -1,11 +1,33 @@
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
 
+#include "GraphicsPackage/OvDeviceObjectManager.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "GraphicsPackage/OvGraphicsError.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 
 using namespace OvGraphics;
 
+namespace OvGraphics {
+const char* gCreationPolicyNames[5] = {"Never", "Lazy", "Always", "Default", "UserManaged"};
+const char* gSharingPolicyNames[3] = {"Local", "Shared", "Default"};
+} // namespace OvGraphics
+
 OvGraphicsObjectManager* OvGraphicsObjectManager::msInstance = nullptr;
+
+OvGraphicsObjectManager::~OvGraphicsObjectManager() = default;
+
+void OvGraphicsObjectManager::createObjectInfo(const OvGraphicsObject& object)
+{
+  delete object.mObjectInfo;
+  object.mObjectInfo = new OvObjectInfo;
+}
+
+void OvGraphicsObjectManager::destroyObjectInfo(const OvGraphicsObject& object)
+{
+  delete object.mObjectInfo;
+  object.mObjectInfo = nullptr;
+}
 
 void OvGraphicsObjectManager::addTypeManager(const OvFoundation::OvType& type, const OvTypeManager& manager)
 {
@@ -19,29 +41,85 @@ OvGraphicsObjectManager::findTypeManager(const OvFoundation::OvType& type) const
     const auto found = mTypeManagers.find(current);
     if (found != mTypeManagers.end())
       return &found->second;
+    if (current == &OvGraphicsObject::getType())
+      break;
   }
   return nullptr;
+}
+
+bool OvGraphicsObjectManager::makeADeviceCurrent()
+{
+  OvGraphicsDeviceManager* devices = OvGraphicsDeviceManager::get();
+  if (devices == nullptr)
+    return false;
+  if (devices->getCurrent() != nullptr)
+    return true;
+  for (unsigned i = 0; i < devices->getNbGraphicsDevices(); ++i) {
+    OvGraphicsDevice* device = devices->editGraphicsDevice(i);
+    if (device->isActive()) {
+      devices->setCurrent(device, false);
+      return devices->getCurrent() != nullptr;
+    }
+  }
+  return false;
+}
+
+void OvGraphicsObjectManager::changeCreationPolicy(OvGraphicsObject& object, OvCreationPolicy oldPolicy,
+                                                   OvCreationPolicy newPolicy)
+{
+  OvGraphicsDeviceManager* devices = OvGraphicsDeviceManager::get();
+  switch (newPolicy) {
+  case eNever:
+    if (object.getDeviceObject() == OvGraphicsObject::cInvalidDeviceObject || devices == nullptr)
+      return;
+    if (oldPolicy == eUserManaged) {
+      // The application still owns the device resource: only the handle is forgotten.
+      devices->editDeviceObjectManager().setDeviceObjectToGraphicsObject(object,
+                                                                         OvGraphicsObject::cInvalidDeviceObject);
+      return;
+    }
+    if (makeADeviceCurrent())
+      devices->editDeviceObjectManager().destroyDeviceObject(object, devices->editCurrent());
+    return;
+  case eLazy:
+  case eUserManaged:
+    return;
+  case eAlways:
+    if (object.getDeviceObject() != OvGraphicsObject::cInvalidDeviceObject || devices == nullptr)
+      return;
+    if (makeADeviceCurrent())
+      devices->editDeviceObjectManager().createDeviceObject(object, devices->editCurrent());
+    return;
+  case eDefaultCreation:
+    // A default policy of "Default" names no rule: nothing happens.
+    if (mDefaultCreationPolicy != eDefaultCreation)
+      changeCreationPolicy(object, oldPolicy, mDefaultCreationPolicy);
+    return;
+  }
+  OvGraphicsError::create(OvFoundation::OvError::eNormal, "Unknown sharing policy for the given object",
+                          OvGraphicsError::eCore, nullptr);
 }
 
 void OvGraphicsObjectManager::removeGraphicsObjectFromGraphicsDevices(const OvGraphicsObject& object)
 {
   OvGraphicsDeviceManager* devices = OvGraphicsDeviceManager::get();
-  if (msInstance == nullptr || devices == nullptr)
+  if (msInstance == nullptr || devices == nullptr || devices->getNbGraphicsDevices() == 0)
     return;
   const OvTypeManager* manager = msInstance->findTypeManager(object.getObjectType());
   if (manager == nullptr || manager->remove == nullptr)
     return;
+  makeADeviceCurrent();
   for (unsigned i = 0; i < devices->getNbGraphicsDevices(); ++i)
     manager->remove(object, devices->editGraphicsDevice(i));
 }
 
-void OvGraphicsObjectManager::initializeClass()
+void OvGraphicsObjectManager::initializeSingleton()
 {
   if (msInstance == nullptr)
     msInstance = new OvGraphicsObjectManager;
 }
 
-void OvGraphicsObjectManager::finalizeClass()
+void OvGraphicsObjectManager::finalizeSingleton()
 {
   delete msInstance;
   msInstance = nullptr;

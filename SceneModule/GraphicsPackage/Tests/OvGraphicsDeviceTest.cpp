@@ -166,7 +166,7 @@ TEST_P(OvGraphicsDeviceTest, ReportsMissingNVFences)
   EXPECT_NE(mReports.getOutput().find("Graphics Error (normal)"), std::string::npos);
   EXPECT_NE(mReports.getOutput().find(" in location : Core"), std::string::npos);
   device.get()->testFence(fence);
-  EXPECT_EQ(fence.getState(), OvFence::eNoDeviceObject);
+  EXPECT_EQ(fence.getState(), OvFence::eNotSet);
 }
 
 TEST_P(OvGraphicsDeviceTest, DevicesShareObjectsWithTheFirstDevice)

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "ResourcePackage/OvResourceCacheData.h"
+#include "ResourcePackage/OvResourceLoaderItem.h"
+
+namespace OvGraphics {
+
+// The loader of one resource-manager entry: holds the live object callers use (one
+// reference) and, between a read and its hand-over, the object read.
+class OV_SCENE_API OvCacheDataLoaderItem : public OvResourceLoaderItem
+{
+  friend class OvResourceManager;
+  friend class OvResourceManagerPool;
+
+public:
+  // Creates the empty live object for the URL and setData's it.
+  virtual void createData(const OvFoundation::OvURL& url) = 0;
+
+  OvFoundation::OvURL getResourceURL() const override { return mURL; }
+  const OvFoundation::OvURL& getURL() const { return mURL; }
+
+  const OvResourceCacheData* getData() const { return mData; }
+  OvResourceCacheData* editData() const { return mData; }
+  const OvResourceCacheData* getLoadingData() const { return mLoadingData; }
+
+  // The new data gets a reference and this loader as its loader; the previous one loses both
+  // and is destroyed when nothing else holds it.
+  void setData(OvResourceCacheData* data);
+  // Moves the read content into the live object (main thread); false when nothing was read.
+  bool replaceData();
+  void clearLoadingData();
+
+  // The map key when managed, else empty.
+  std::string getResourceKey() const;
+  bool isInResourceManager() const { return mInManager; }
+  bool isUpdated() const;
+  void checkRemoveFromResourceManager();
+
+  const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  static const OvFoundation::OvType& getType() { return *msType; }
+  static void initializeClass();
+  static void finalizeClass();
+
+protected:
+  OvCacheDataLoaderItem() = default;
+  ~OvCacheDataLoaderItem() override;
+
+  // Moves the content of `loaded` into the live object; true on success.
+  virtual bool replaceWith(OvResourceCacheData& loaded) = 0;
+  // Stores what a read produced; it becomes the loading data (under the manager's mutex).
+  void setLoadingData(OvResourceCacheData* loaded);
+
+  static OvFoundation::OvType* msType;
+
+private:
+  OvResourceMapPosition mMapPosition = nullptr;
+  OvResourceCacheData* mData = nullptr;
+  OvResourceCacheData* mLoadingData = nullptr;
+  OvFoundation::OvURL mURL;
+  bool mInManager = false;
+  // Set while the item waits in the manager's dead queue.
+  bool mInDeadQueue = false;
+};
+
+} // namespace OvGraphics

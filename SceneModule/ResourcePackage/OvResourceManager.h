@@ -1,0 +1,171 @@
+#pragma once
+
+#include "ResourcePackage/OvResourceCacheEntry.h"
+#include "ResourcePackage/OvResourceCachePolicy.h"
+#include "ResourcePackage/OvResourceManagerPool.h"
+
+#include "ObjectPackage/OvRCPointer.h"
+#include "ObjectPackage/OvSignal0.h"
+#include "SystemPackage/OvMutex.h"
+#include "SystemPackage/OvTask.h"
+#include "SystemPackage/OvTimer.h"
+
+#include <atomic>
+#include <list>
+#include <memory>
+#include <vector>
+
+namespace OvGraphics {
+
+class OvCacheDataLoaderItem;
+class OvGraphicsObject;
+class OvResourceLoaderItem;
+
+// Caches resources named by URL in pools with memory budgets. insert returns a live object
+// at once; its content is read later and swapped in on the main thread by the manager's task
+// "OvResourceManagerTask". Over-budget pools unload their least recently used resources
+// (the objects stay, empty, and load again when used). Also completes, on the main thread,
+// the destruction of graphics objects that other threads asked for.
+// One recursive mutex guards the map, pools, blocks, use lists and queues; everything but
+// deleteLater and the reference counting of resources runs on the main thread.
+class OV_SCENE_API OvResourceManager : public OvFoundation::OvObject
+{
+public:
+  struct PushedLoad
+  {
+    OvFoundation::OvRCPointer<OvResourceCacheEntry> entry;
+    uint64_t size = 0;
+  };
+
+  class OV_SCENE_API OvResourceManagerTask : public OvFoundation::OvTask
+  {
+  public:
+    explicit OvResourceManagerTask(OvResourceManager& manager);
+    void update() override;
+
+  private:
+    OvResourceManager& mManager;
+    OvFoundation::OvTimer mTimer;
+    bool mFirstRun = true;
+  };
+
+  // The deferred-deletion queue holds this many objects between two updates.
+  static const unsigned cDeleteLaterCapacity = 16384;
+
+  static OvResourceManager* get() { return msInstance; }
+  static void initializeSingleton();
+  static void finalizeSingleton();
+
+  // -1 unless the type derives from OvCacheDataLoaderItem and has a factory.
+  int createNewPool(const OvFoundation::OvType& loaderItemType);
+  unsigned getNbPools() const { return static_cast<unsigned>(mPools.size()); }
+  const OvResourceManagerPool* getPool(unsigned index) const { return index < mPools.size() ? mPools[index] : nullptr; }
+  OvResourceManagerPool* editPool(unsigned index) { return index < mPools.size() ? mPools[index] : nullptr; }
+  int getPoolIndex(const OvFoundation::OvType& loaderItemType) const;
+
+  // The live object of the URL, created empty for a new URL; null for an empty URL or a bad
+  // pool index. The caller takes its own reference if it keeps the object.
+  OvResourceCacheData* insert(const OvFoundation::OvURL& url, unsigned poolIndex);
+  // Null when the URL is not cached.
+  OvFoundation::OvRCPointer<OvResourceCacheEntry> getResourceCacheEntry(const OvFoundation::OvURL& url);
+  // A relative URL resolved against the calling thread's resource directory.
+  static std::string getKey(const OvFoundation::OvURL& url);
+  unsigned getNbResources() const { return static_cast<unsigned>(mResources.size()); }
+
+  // Use marks: rendering code calls used each time it draws a managed resource.
+  void used(const OvResourceCacheData& data);
+  void used(OvResourceManagerPool& pool, const OvResourceCacheData& data);
+  void moveToFront(const OvResourceCacheData& data);
+  void resetUpdateTimeStamp();
+
+  // Reads the resource now (or waits for its read) and hands it over.
+  void synchronousLoad(const OvFoundation::OvURL& url);
+  void synchronousLoad(OvResourceCacheData* data);
+  // Runs updates until every requested load is done.
+  void wait();
+
+  // Queues the item for reading (read at once while threads are disabled).
+  void pushLoad(OvResourceLoaderItem* item);
+
+  void remove(OvCacheDataLoaderItem& item);
+  // Queues an object whose destroy() was called off the main thread; it is destroyed on the
+  // next update. Any thread; null is ignored. A full queue keeps further objects aside
+  // until then: none is lost.
+  void deleteLater(OvGraphicsObject* object);
+
+  void setCachePolicy(OvResourceCachePolicy* policy);
+  const OvResourceCachePolicy& getCachePolicy() const { return *mCachePolicy; }
+  OvResourceCachePolicy& editCachePolicy() { return *mCachePolicy; }
+
+  bool threadsEnabled() const { return mThreadsEnabled; }
+  void setThreadsEnabled(bool enabled) { mThreadsEnabled = enabled; }
+  bool isMRUEnabled() const { return mMRUEnabled; }
+  void enableMRU(bool enabled) { mMRUEnabled = enabled; }
+  int getUpdateInterval() const { return mUpdateInterval; }
+  void setUpdateInterval(int milliseconds) { mUpdateInterval = milliseconds; }
+
+  unsigned getNbRequestedLoads() const { return mRequestedLoads.load(); }
+  unsigned getNbDoneLoads() const { return mDoneLoads.load(); }
+  unsigned getNbPendingLoads() const { return getNbRequestedLoads() - getNbDoneLoads(); }
+  unsigned getNbPushedLoads() const { return static_cast<unsigned>(mPushedLoads.size()); }
+  unsigned getNbDeadItems() const { return static_cast<unsigned>(mDeadQueue.size()); }
+  unsigned getNbUnloads() const { return static_cast<unsigned>(mUnloadQueue.size()); }
+  int getNbEvictionsThisUpdate() const { return mEvictionsThisUpdate; }
+
+  OvFoundation::OvMutex& editMutex() { return mMutex; }
+  OvResourceManagerTask& editTask() { return *mTask; }
+
+  // Once per tick on the main thread: dead queue, pushed loads, eviction, unload queue,
+  // deferred deletions.
+  void update();
+  void updateLoads();
+  void cleanUp();
+
+  static OvFoundation::OvSignal0 ovsignal_preUpdate;
+  static void preUpdate() { ovsignal_preUpdate(); }
+
+  // Destroys the objects still queued for deletion.
+  ~OvResourceManager() override;
+
+protected:
+  OvResourceManager();
+
+private:
+  friend class OvResourceManagerPool;
+
+  struct DeleteQueue;
+
+  void pushLoad(OvResourceCacheEntry& entry);
+  void checkResourceLoad(OvResourceCacheEntry& entry);
+  void onResourceLoaded(PushedLoad& load);
+  bool unload(const PushedLoad& load);
+  void removeInternal(OvResourceMapPosition position);
+  void updateDeadQueue();
+  void updatePushedLoadsQueue();
+  void updateUnloadQueue();
+  void updateDeleteLater();
+  void markUsed(OvResourceMemoryBlock& block, const OvResourceUseList::iterator& position);
+  void endUsePeriod(OvResourceMemoryBlock& block);
+  std::list<PushedLoad>::iterator findPushedLoad(const OvResourceCacheEntry& entry);
+  bool isInDeadQueue(const OvCacheDataLoaderItem* item) const;
+
+  OvFoundation::OvRCPointer<OvResourceCachePolicy> mCachePolicy;
+  OvFoundation::OvMutex mMutex;
+  OvResourceMap mResources;
+  std::vector<OvResourceManagerPool*> mPools;
+  std::list<PushedLoad> mPushedLoads;
+  std::list<PushedLoad> mUnloadQueue;
+  std::vector<OvCacheDataLoaderItem*> mDeadQueue;
+  int mEvictionsThisUpdate = 0;
+  bool mMRUEnabled = true;
+  std::unique_ptr<OvResourceManagerTask> mTask;
+  int mUpdateInterval = 30;
+  bool mThreadsEnabled = false;
+  std::atomic<unsigned> mRequestedLoads{0};
+  std::atomic<unsigned> mDoneLoads{0};
+  std::unique_ptr<DeleteQueue> mDeleteQueue;
+
+  static OvResourceManager* msInstance;
+};
+
+} // namespace OvGraphics

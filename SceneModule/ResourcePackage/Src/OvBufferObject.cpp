@@ -1,0 +1,171 @@
+#include "ResourcePackage/OvBufferObject.h"
+
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvDeviceObjectManager.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "GraphicsPackage/OvGraphicsError.h"
+#include "GraphicsPackage/OvPixelFormat.h"
+#include "StreamPackage/OvStream.h"
+#include "SystemPackage/OvThread.h"
+
+using namespace OvGraphics;
+using OvFoundation::OvStream;
+
+OvFoundation::OvType* OvBufferObject::msType = nullptr;
+
+namespace {
+
+void reportCoreError(const char* message)
+{
+  OvGraphicsError::create(OvFoundation::OvError::eNormal, message, OvGraphicsError::eCore, nullptr);
+}
+
+void destroyFence(OvFence*& fence)
+{
+  if (fence == nullptr)
+    return;
+  OvFence* old = fence;
+  fence = nullptr;
+  old->destroy(true);
+}
+
+} // namespace
+
+OvBufferObject* OvBufferObject::create()
+{
+  OvBufferObject* buffer = new OvBufferObject;
+  OvGraphicsObjectManager::createObjectInfo(*buffer);
+  return buffer;
+}
+
+OvBufferObject::OvBufferObject()
+  : mPixelFormat(OvPixelFormat::create("B8G8R8A8"))
+{
+  if (mPixelFormat != nullptr)
+    mPixelFormat->addReference();
+}
+
+OvBufferObject::~OvBufferObject()
+{
+  destroyFence(mFence);
+  releasePixelFormat();
+  if (getDeviceObject() != cInvalidDeviceObject && OvGraphicsDeviceManager::get() != nullptr)
+    OvGraphicsDeviceManager::get()->editDeviceObjectManager().setDeviceObjectToGraphicsObject(*this,
+                                                                                              cInvalidDeviceObject);
+}
+
+void OvBufferObject::releasePixelFormat()
+{
+  if (mPixelFormat == nullptr)
+    return;
+  OvPixelFormat* format = mPixelFormat;
+  mPixelFormat = nullptr;
+  format->removeReference();
+  // The shared format stays registered while others use it.
+  format->destroy(true);
+}
+
+void OvBufferObject::destroy(bool flag)
+{
+  if (getNbReferences() >= 1)
+    return;
+  if (OvFoundation::OvThread::areThreadIDEqual(OvFoundation::OvThread::getCurrentThreadID(),
+                                               OvFoundation::OvThread::getMainThreadID())) {
+    releasePixelFormat();
+    destroyFence(mFence);
+  }
+  OvGraphicsObject::destroy(flag);
+}
+
+bool OvBufferObject::lock(const OvLockContext& context) const
+{
+  if (mLocked)
+    return false;
+  if (context.accessMode == eRead && context.canvas == nullptr)
+    return false;
+  mLockContext = context;
+  mLocked = true;
+  return true;
+}
+
+bool OvBufferObject::unlock() const
+{
+  if (!mLocked)
+    return false;
+  OvGraphicsDevice* device = mLockContext.canvas != nullptr ? mLockContext.canvas->getGraphicsDevice() : nullptr;
+  if (mLockContext.accessMode == eRead) {
+    if (mReading && device != nullptr)
+      device->copyData(*mLockContext.canvas, const_cast<OvBufferObject&>(*this));
+  } else if (mLockContext.accessMode == eDeviceWrite) {
+    destroyFence(mFence);
+    if (mFenceEnabled) {
+      if (mLockContext.canvas != nullptr && device != nullptr) {
+        mFence = OvFence::create();
+        device->insertFence(*mFence);
+      } else {
+        reportCoreError("OvBufferObject::unlock() : Could not insert the fence, no canvas given.");
+      }
+    }
+  }
+  mLocked = false;
+  return true;
+}
+
+OvFence::OvState OvBufferObject::getTransferState() const
+{
+  if (mFence == nullptr)
+    return OvFence::eNotSet;
+  OvGraphicsDevice* device = mLockContext.canvas != nullptr ? mLockContext.canvas->getGraphicsDevice() : nullptr;
+  if (device == nullptr) {
+    reportCoreError("OvBufferObject::unlock() : Could not test the fence, no canvas given.");
+    return mFence->getState();
+  }
+  device->testFence(*mFence);
+  return mFence->getState();
+}
+
+OvStream& OvBufferObject::write(OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  stream.beginField("deviceUsage");
+  mDeviceUsage.write(stream);
+  stream.endField();
+  return stream;
+}
+
+OvStream& OvBufferObject::read(OvStream& stream)
+{
+  stream.readTypeVersion(*msType);
+  if (stream.readField("deviceUsage")) {
+    mDeviceUsage.read(stream);
+    stream.endField();
+  }
+  return stream;
+}
+
+const OvFoundation::OvType& OvBufferObject::getObjectType() const
+{
+  return msType != nullptr ? *msType : OvGraphicsObject::getObjectType();
+}
+
+OvBufferObject* OvBufferObject::cast(OvFoundation::OvObject* object)
+{
+  return object != nullptr && msType != nullptr && object->isA(*msType) ? static_cast<OvBufferObject*>(object)
+                                                                        : nullptr;
+}
+
+void OvBufferObject::initializeClass()
+{
+  if (msType != nullptr)
+    return;
+  msType =
+      new OvFoundation::OvType("OvBufferObject", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 0);
+  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvBufferObject::create(); });
+}
+
+void OvBufferObject::finalizeClass()
+{
+  delete msType;
+  msType = nullptr;
+}

@@ -1,0 +1,56 @@
+#include "ResourcePackage/OvResourceCacheData.h"
+
+#include "ResourcePackage/OvCacheDataLoaderItem.h"
+#include "ResourcePackage/OvResourceManager.h"
+#include "SystemPackage/OvLock.h"
+
+using namespace OvGraphics;
+
+OvFoundation::OvType* OvResourceCacheData::msType = nullptr;
+
+bool OvResourceCacheData::isInResourceManager() const
+{
+  return mLoader != nullptr && mLoader->isInResourceManager();
+}
+
+bool OvResourceCacheData::canTimeout(bool flag) const
+{
+  return mLoader != nullptr ? mLoader->canTimeout(flag) : flag;
+}
+
+void OvResourceCacheData::addReference() const
+{
+  OvResourceManager* manager = OvResourceManager::get();
+  if (manager == nullptr) {
+    OvGraphicsObject::addReference();
+    return;
+  }
+  OvFoundation::OvLock lock(manager->editMutex());
+  OvGraphicsObject::addReference();
+}
+
+void OvResourceCacheData::destroy(bool flag)
+{
+  OvResourceManager* manager = OvResourceManager::get();
+  if (manager != nullptr) {
+    OvFoundation::OvLock lock(manager->editMutex());
+    if (isInResourceManager()) {
+      mLoader->checkRemoveFromResourceManager();
+      return;
+    }
+  }
+  OvGraphicsObject::destroy(flag);
+}
+
+void OvResourceCacheData::initializeClass()
+{
+  if (msType == nullptr)
+    msType = new OvFoundation::OvType("OvResourceCacheData",
+                                      const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 0);
+}
+
+void OvResourceCacheData::finalizeClass()
+{
+  delete msType;
+  msType = nullptr;
+}

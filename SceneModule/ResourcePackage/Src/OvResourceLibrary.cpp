@@ -1,0 +1,44 @@
+#include "ResourcePackage/OvResourceLibrary.h"
+
+#include "GraphicsPackage/OvFence.h"
+#include "GraphicsPackage/OvPixelFormat.h"
+#include "ResourcePackage/OvAttributeArray.h"
+#include "ResourcePackage/OvBufferObject.h"
+#include "ResourcePackage/OvCacheDataLoaderItem.h"
+#include "ResourcePackage/OvResourceCacheData.h"
+#include "ResourcePackage/OvResourceLoaderItem.h"
+#include "ResourcePackage/OvResourceManager.h"
+#include "ResourcePackage/OvVertexAttributeSemanticManager.h"
+#include "ResourcePackage/OvVertexFormat.h"
+
+namespace OvGraphics {
+
+void initializeResourceClasses()
+{
+  OvResourceCacheData::initializeClass();
+  OvResourceLoaderItem::initializeClass();
+  OvCacheDataLoaderItem::initializeClass();
+  OvPixelFormat::initializeClass();
+  OvFence::initializeClass();
+  OvBufferObject::initializeClass();
+  OvAttributeArray::initializeClass();
+  OvVertexFormat::initializeClass();
+  OvVertexAttributeSemanticManager::staticInitialize();
+  OvResourceManager::initializeSingleton();
+}
+
+void finalizeResourceClasses()
+{
+  OvResourceManager::finalizeSingleton();
+  OvVertexAttributeSemanticManager::staticFinalize();
+  OvVertexFormat::finalizeClass();
+  OvAttributeArray::finalizeClass();
+  OvBufferObject::finalizeClass();
+  OvFence::finalizeClass();
+  OvPixelFormat::finalizeClass();
+  OvCacheDataLoaderItem::finalizeClass();
+  OvResourceLoaderItem::finalizeClass();
+  OvResourceCacheData::finalizeClass();
+}
+
+} // namespace OvGraphics

@@ -1,0 +1,651 @@
+#include "ResourcePackage/OvResourceManager.h"
+
+#include "GraphicsPackage/OvGraphicsObject.h"
+#include "ResourcePackage/OvCacheDataLoaderItem.h"
+#include "SystemPackage/OvLock.h"
+#include "SystemPackage/OvMainTaskManager.h"
+#include "SystemPackage/OvResource.h"
+#include "SystemPackage/OvThread.h"
+
+#include <boost/lockfree/queue.hpp>
+
+#include <algorithm>
+#include <mutex>
+#include <set>
+
+using namespace OvGraphics;
+using OvFoundation::OvLock;
+using OvFoundation::OvRCPointer;
+
+OvResourceManager* OvResourceManager::msInstance = nullptr;
+OvFoundation::OvSignal0 OvResourceManager::ovsignal_preUpdate;
+
+// The lock-free queue takes what any thread hands in; what does not fit waits in the
+// overflow list, under its own lock, for the same update.
+struct OvResourceManager::DeleteQueue
+{
+  boost::lockfree::queue<OvGraphicsObject*, boost::lockfree::capacity<cDeleteLaterCapacity>> queue;
+  std::mutex overflowMutex;
+  std::vector<OvGraphicsObject*> overflow;
+};
+
+namespace {
+
+OvResourceCacheEntry* entryOf(const OvResourceCacheData& data)
+{
+  const OvResourceUseList::iterator* position = data.getPosition();
+  return position != nullptr ? (*position)->editPointer() : nullptr;
+}
+
+bool isNotLoadedOrFailed(int32_t state)
+{
+  return state == OvResourceLoaderItem::eNotLoaded || state == OvResourceLoaderItem::eReadFailed;
+}
+
+OvCacheDataLoaderItem* loaderOf(const OvResourceCacheEntry& entry)
+{
+  const OvResourceCacheData* data = entry.getResourceData();
+  return data != nullptr ? data->editLoader() : nullptr;
+}
+
+} // namespace
+
+OvResourceManager::OvResourceManagerTask::OvResourceManagerTask(OvResourceManager& manager)
+  : mManager(manager)
+{
+}
+
+void OvResourceManager::OvResourceManagerTask::update()
+{
+  mManager.update();
+  if (mFirstRun || mTimer.getElapsedTime() > mManager.getUpdateInterval()) {
+    mTimer.start();
+    mManager.updateLoads();
+    mFirstRun = false;
+  }
+  mManager.resetUpdateTimeStamp();
+}
+
+OvResourceManager::OvResourceManager()
+  : mCachePolicy(OvResourceCachePolicy::msDefaultCachePolicy)
+  , mMutex(true)
+  , mTask(new OvResourceManagerTask(*this))
+  , mDeleteQueue(new DeleteQueue)
+{
+  if (!mCachePolicy)
+    mCachePolicy = OvResourceCachePolicy::create();
+}
+
+OvResourceManager::~OvResourceManager()
+{
+  update();
+  updateDeadQueue();
+  {
+    OvLock lock(mMutex);
+    mPushedLoads.clear();
+    mUnloadQueue.clear();
+    for (OvResourceMap::value_type& value : mResources) {
+      OvCacheDataLoaderItem* loader = loaderOf(**value.second);
+      if (loader != nullptr) {
+        loader->mInManager = false;
+        loader->mMapPosition = nullptr;
+      }
+    }
+    mResources.clear();
+  }
+  while (!mPools.empty()) {
+    OvResourceManagerPool* pool = mPools.back();
+    pool->unshareMemory();
+    delete pool;
+    mPools.pop_back();
+  }
+  // Objects queued while the pools went are destroyed too: none is dropped.
+  updateDeleteLater();
+}
+
+void OvResourceManager::initializeSingleton()
+{
+  if (msInstance != nullptr)
+    return;
+  OvResourceCachePolicy::msDefaultCachePolicy = OvResourceCachePolicy::create();
+  OvResourceCachePolicy::msDefaultCachePolicy->addReference();
+  OvResourceCachePolicy::msNoLimitCachePolicy = OvResourceCachePolicy::create();
+  OvResourceCachePolicy::msNoLimitCachePolicy->addReference();
+  OvResourceCachePolicy::msNoLimitCachePolicy->setNbMaxLoads(0xFFFFFFFFu);
+  OvResourceCachePolicy::msNoLimitCachePolicy->setNbLoadsPerPoolUpgrade(0xFFFFFFFFu);
+  OvResourceCachePolicy::msNoLimitCachePolicy->setNbEvictionsPerUpdate(0xFFFFFFFFu);
+  msInstance = new OvResourceManager;
+  msInstance->mTask->setName("OvResourceManagerTask");
+  if (OvFoundation::OvMainTaskManager::msInstance != nullptr)
+    OvFoundation::OvMainTaskManager::msInstance->insertTask(*msInstance->mTask,
+                                                            OvFoundation::OvCompositeTask::cInvalidIndex,
+                                                            OvFoundation::OvCompositeTask::eActionAnyTime);
+}
+
+void OvResourceManager::finalizeSingleton()
+{
+  if (msInstance == nullptr)
+    return;
+  if (OvFoundation::OvMainTaskManager::msInstance != nullptr)
+    OvFoundation::OvMainTaskManager::msInstance->removeTask(*msInstance->mTask,
+                                                            OvFoundation::OvCompositeTask::eActionAnyTime);
+  msInstance->cleanUp();
+  // The destructor still finds the manager for the resources it releases.
+  delete msInstance;
+  msInstance = nullptr;
+  OvResourceCachePolicy::msDefaultCachePolicy->removeReference();
+  OvResourceCachePolicy::msDefaultCachePolicy = nullptr;
+  OvResourceCachePolicy::msNoLimitCachePolicy->removeReference();
+  OvResourceCachePolicy::msNoLimitCachePolicy = nullptr;
+}
+
+int OvResourceManager::createNewPool(const OvFoundation::OvType& loaderItemType)
+{
+  if (OvCacheDataLoaderItem::msType == nullptr || !loaderItemType.isA(*OvCacheDataLoaderItem::msType) ||
+      loaderItemType.getObjectFactoryMethod() == nullptr)
+    return -1;
+  OvLock lock(mMutex);
+  mPools.push_back(new OvResourceManagerPool(loaderItemType));
+  return static_cast<int>(mPools.size()) - 1;
+}
+
+int OvResourceManager::getPoolIndex(const OvFoundation::OvType& loaderItemType) const
+{
+  for (size_t i = 0; i < mPools.size(); ++i)
+    if (mPools[i]->mLoaderItemType == &loaderItemType)
+      return static_cast<int>(i);
+  return -1;
+}
+
+std::string OvResourceManager::getKey(const OvFoundation::OvURL& url)
+{
+  OvFoundation::OvURL absolute = url;
+  if (absolute.isRelative())
+    absolute.setAbsoluteURL(OvFoundation::OvResource::getThreadDirectory());
+  absolute.setCanonicalPath();
+  return absolute.toString();
+}
+
+bool OvResourceManager::isInDeadQueue(const OvCacheDataLoaderItem* item) const
+{
+  return item != nullptr && item->mInDeadQueue;
+}
+
+OvResourceCacheData* OvResourceManager::insert(const OvFoundation::OvURL& url, unsigned poolIndex)
+{
+  if (url.isEmpty() || poolIndex >= mPools.size() || mPools[poolIndex] == nullptr)
+    return nullptr;
+  const std::string key = getKey(url);
+  const OvFoundation::OvURL keyURL(key);
+  OvRCPointer<OvResourceCacheEntry> entry;
+  OvResourceCacheData* result = nullptr;
+  bool loadNow = false;
+  {
+    OvLock lock(mMutex);
+    OvResourceManagerPool* pool = mPools[poolIndex];
+    const std::pair<OvResourceMap::iterator, bool> added = mResources.emplace(key, OvResourceUseList::iterator());
+    OvResourceMapPosition position = &*added.first;
+    if (added.second) {
+      entry = new OvResourceCacheEntry;
+      entry->setResourcePool(pool);
+      pool->mBlock->useList.push_back(entry);
+      position->second = std::prev(pool->mBlock->useList.end());
+      loadNow = !mThreadsEnabled;
+    } else {
+      entry = *position->second;
+    }
+    OvResourceCacheData* data = entry->editResourceData();
+    OvCacheDataLoaderItem* loader = data != nullptr ? data->editLoader() : nullptr;
+    if (loader == nullptr || isInDeadQueue(loader)) {
+      if (loader != nullptr) {
+        mDeadQueue.erase(std::find(mDeadQueue.begin(), mDeadQueue.end(), loader));
+        loader->mInDeadQueue = false;
+        entry->removeReference();
+        // The old loader leaves the manager with its data.
+        loader->mInManager = false;
+        loader->mMapPosition = nullptr;
+      }
+      loader = entry->editResourcePool()->createLoader(position, url);
+      if (loader == nullptr) {
+        if (added.second) {
+          entry->editResourcePool()->mBlock->useList.erase(position->second);
+          mResources.erase(added.first);
+        }
+        return nullptr;
+      }
+    }
+    loader->mURL = keyURL;
+    loader->editData()->setURL(keyURL);
+    entry->setResourceData(loader->editData());
+    result = loader->editData();
+  }
+  if (loadNow)
+    pushLoad(*entry);
+  return result;
+}
+
+OvRCPointer<OvResourceCacheEntry> OvResourceManager::getResourceCacheEntry(const OvFoundation::OvURL& url)
+{
+  const std::string key = getKey(url);
+  OvLock lock(mMutex);
+  const OvResourceMap::iterator found = mResources.find(key);
+  if (found == mResources.end())
+    return OvRCPointer<OvResourceCacheEntry>();
+  return *found->second;
+}
+
+void OvResourceManager::markUsed(OvResourceMemoryBlock& block, const OvResourceUseList::iterator& position)
+{
+  if (position == block.lastUpdate)
+    ++block.lastUpdate;
+  else if (block.lastUpdate != block.useList.end())
+    block.useList.splice(block.lastUpdate, block.useList, position);
+}
+
+void OvResourceManager::used(const OvResourceCacheData& data)
+{
+  if (!mMRUEnabled || !data.isInResourceManager() || data.getPosition() == nullptr)
+    return;
+  used(*entryOf(data)->editResourcePool(), data);
+}
+
+void OvResourceManager::used(OvResourceManagerPool& pool, const OvResourceCacheData& data)
+{
+  if (!mMRUEnabled || !data.isInResourceManager() || data.getPosition() == nullptr)
+    return;
+  OvLock lock(mMutex);
+  OvResourceMemoryBlock& block = *pool.mBlock;
+  OvResourceCacheEntry& entry = *entryOf(data);
+  if (block.maximum == -1 || entry.isUpdated())
+    return;
+  markUsed(block, *data.getPosition());
+  entry.setUpdated(true);
+}
+
+void OvResourceManager::moveToFront(const OvResourceCacheData& data)
+{
+  if (!data.isInResourceManager() || data.getPosition() == nullptr)
+    return;
+  OvLock lock(mMutex);
+  OvResourceCacheEntry& entry = *entryOf(data);
+  OvResourceMemoryBlock& block = *entry.editResourcePool()->mBlock;
+  if (block.maximum == -1 || entry.isUpdated())
+    return;
+  const OvResourceUseList::iterator position = *data.getPosition();
+  if (position == block.lastUpdate)
+    ++block.lastUpdate;
+  block.useList.splice(block.useList.begin(), block.useList, position);
+  entry.setUpdated(true);
+}
+
+void OvResourceManager::endUsePeriod(OvResourceMemoryBlock& block)
+{
+  std::vector<OvResourceUseList::iterator> kept;
+  for (OvResourceUseList::iterator it = block.useList.begin(); it != block.lastUpdate; ++it) {
+    OvResourceCacheEntry& entry = **it;
+    if (entry.canTimeout())
+      entry.setUpdated(false);
+    else if (entry.isUpdated()) {
+      kept.push_back(it);
+      entry.setUpdated(false);
+    }
+  }
+  block.lastUpdate = block.useList.begin();
+  block.evictionChecked = 0;
+  block.loadsChecked = 0;
+  if (block.maximum == -1)
+    return;
+  // Entries that cannot time out stay in the used segment, in their order.
+  for (const OvResourceUseList::iterator& it : kept) {
+    markUsed(block, it);
+    (*it)->setUpdated(true);
+  }
+}
+
+void OvResourceManager::resetUpdateTimeStamp()
+{
+  OvLock lock(mMutex);
+  std::set<OvResourceMemoryBlock*> done;
+  for (OvResourceManagerPool* pool : mPools)
+    if (done.insert(pool->mBlock).second)
+      endUsePeriod(*pool->mBlock);
+}
+
+std::list<OvResourceManager::PushedLoad>::iterator OvResourceManager::findPushedLoad(const OvResourceCacheEntry& entry)
+{
+  return std::find_if(mPushedLoads.begin(), mPushedLoads.end(),
+                      [&entry](const PushedLoad& load) { return load.entry.getPointer() == &entry; });
+}
+
+void OvResourceManager::pushLoad(OvResourceLoaderItem* item)
+{
+  if (item == nullptr)
+    return;
+  OvCacheDataLoaderItem* cacheItem = dynamic_cast<OvCacheDataLoaderItem*>(item);
+  if (cacheItem != nullptr && cacheItem->isInResourceManager() && cacheItem->getData() != nullptr &&
+      cacheItem->getData()->getPosition() != nullptr) {
+    pushLoad(*entryOf(*cacheItem->getData()));
+    return;
+  }
+  // Without loader threads the item is read on the calling thread.
+  ++mRequestedLoads;
+  item->loadDataFromStorage();
+  ++mDoneLoads;
+}
+
+void OvResourceManager::pushLoad(OvResourceCacheEntry& entry)
+{
+  OvRCPointer<OvResourceCacheEntry> keep(&entry);
+  uint64_t size = 0;
+  OvCacheDataLoaderItem* loader = nullptr;
+  {
+    OvLock lock(mMutex);
+    loader = loaderOf(entry);
+    if (loader == nullptr || !isNotLoadedOrFailed(loader->getState()) || findPushedLoad(entry) != mPushedLoads.end())
+      return;
+    mUnloadQueue.remove_if([&entry](const PushedLoad& load) { return load.entry.getPointer() == &entry; });
+    size = entry.getResourceData()->getResourceSize();
+    entry.editResourcePool()->mBlock->committed += static_cast<int64_t>(size);
+  }
+  // No loader threads exist yet: every load is read on the calling thread.
+  OvRCPointer<OvCacheDataLoaderItem> keepLoader(loader);
+  ++mRequestedLoads;
+  const bool loaded = loader->loadDataFromStorage();
+  ++mDoneLoads;
+  if (loaded) {
+    PushedLoad load;
+    load.entry = keep;
+    load.size = size;
+    onResourceLoaded(load);
+  } else {
+    // A failed read commits nothing.
+    OvLock lock(mMutex);
+    entry.editResourcePool()->mBlock->committed -= static_cast<int64_t>(size);
+  }
+}
+
+void OvResourceManager::checkResourceLoad(OvResourceCacheEntry& entry)
+{
+  OvCacheDataLoaderItem* loader = loaderOf(entry);
+  if (loader != nullptr && loader->getState() == OvResourceLoaderItem::eNotLoaded)
+    pushLoad(entry);
+}
+
+void OvResourceManager::onResourceLoaded(PushedLoad& load)
+{
+  OvCacheDataLoaderItem* loader = loaderOf(*load.entry);
+  if (loader == nullptr)
+    return;
+  const bool replaced = loader->replaceData();
+  OvLock lock(mMutex);
+  const int64_t size = static_cast<int64_t>(load.entry->getResourceData()->getResourceSize());
+  OvResourceMemoryBlock& block = *load.entry->editResourcePool()->mBlock;
+  block.committed += size - static_cast<int64_t>(load.size);
+  block.used += size;
+  if (replaced)
+    loader->setState(OvResourceLoaderItem::eHandedOver);
+}
+
+void OvResourceManager::updateLoads()
+{
+  for (OvResourceManagerPool* pool : mPools)
+    pool->mLoadsThisPeriod = 0;
+  OvLock lock(mMutex);
+  for (const PushedLoad& load : mPushedLoads)
+    ++load.entry->editResourcePool()->mLoadsThisPeriod;
+  for (size_t i = 0; i < mPools.size(); ++i)
+    mPools[i]->updateLoads();
+}
+
+void OvResourceManager::updatePushedLoadsQueue()
+{
+  std::list<PushedLoad> loaded;
+  {
+    OvLock lock(mMutex);
+    for (std::list<PushedLoad>::iterator it = mPushedLoads.begin(); it != mPushedLoads.end();) {
+      OvCacheDataLoaderItem* loader = loaderOf(*it->entry);
+      const int32_t state = loader != nullptr ? loader->getState() : -1;
+      if (state == OvResourceLoaderItem::eQueued || state == OvResourceLoaderItem::eReading) {
+        ++it;
+      } else if (state == OvResourceLoaderItem::eRead) {
+        std::list<PushedLoad>::iterator next = std::next(it);
+        loaded.splice(loaded.end(), mPushedLoads, it);
+        it = next;
+      } else {
+        if (isNotLoadedOrFailed(state))
+          it->entry->editResourcePool()->mBlock->committed -= static_cast<int64_t>(it->size);
+        it = mPushedLoads.erase(it);
+      }
+    }
+  }
+  for (PushedLoad& load : loaded)
+    onResourceLoaded(load);
+}
+
+bool OvResourceManager::unload(const PushedLoad& load)
+{
+  OvLock lock(mMutex);
+  OvResourceCacheEntry& entry = *load.entry.editPointer();
+  OvCacheDataLoaderItem* loader = loaderOf(entry);
+  if (loader == nullptr)
+    return true;
+  OvResourceCacheData* data = loader->editData();
+  if (loader->isInResourceManager() && data->isPersistent())
+    return false;
+  const int64_t current = static_cast<int64_t>(data->getResourceSize());
+  OvResourceMemoryBlock& block = *entry.editResourcePool()->mBlock;
+  const std::list<PushedLoad>::iterator record = findPushedLoad(entry);
+  switch (loader->getState()) {
+  case OvResourceLoaderItem::eReading:
+    // The read cannot be stopped: the accounting waits for its end.
+    if (record != mPushedLoads.end())
+      mUnloadQueue.splice(mUnloadQueue.end(), mPushedLoads, record);
+    else
+      mUnloadQueue.push_back(load);
+    return true;
+  case OvResourceLoaderItem::eRead:
+    if (record != mPushedLoads.end()) {
+      block.committed -= static_cast<int64_t>(record->size);
+      mPushedLoads.erase(record);
+    } else {
+      block.committed -= static_cast<int64_t>(load.size);
+    }
+    break;
+  case OvResourceLoaderItem::eHandedOver:
+    block.committed -= current;
+    block.used -= current;
+    break;
+  default:
+    return true;
+  }
+  if (loader->isInResourceManager()) {
+    mUnloadQueue.remove_if([&entry](const PushedLoad& queued) { return queued.entry.getPointer() == &entry; });
+    OvRCPointer<OvCacheDataLoaderItem> keep(loader);
+    loader->unloadData();
+    loader->clearLoadingData();
+  }
+  ++mEvictionsThisUpdate;
+  return true;
+}
+
+void OvResourceManager::remove(OvCacheDataLoaderItem& item)
+{
+  OvLock lock(mMutex);
+  const OvResourceCacheData* data = item.getData();
+  if (data == nullptr || !item.isInResourceManager() || item.mMapPosition == nullptr)
+    return;
+  // The loader's own reference does not count as a holder.
+  if (data->getNbReferences() - 1 > 1 || isInDeadQueue(&item))
+    return;
+  (*item.mMapPosition->second)->addReference();
+  item.mInDeadQueue = true;
+  mDeadQueue.push_back(&item);
+}
+
+void OvResourceManager::updateDeadQueue()
+{
+  OvLock lock(mMutex);
+  std::vector<OvCacheDataLoaderItem*> dead;
+  dead.swap(mDeadQueue);
+  for (OvCacheDataLoaderItem* item : dead)
+    item->mInDeadQueue = false;
+  for (OvCacheDataLoaderItem* item : dead) {
+    OvResourceCacheEntry* entry = item->mMapPosition->second->editPointer();
+    const OvResourceCacheData* data = item->getData();
+    if (data == nullptr || data->getNbReferences() - 1 <= 1)
+      removeInternal(item->mMapPosition);
+    // May release the entry, its data and the item.
+    entry->removeReference();
+  }
+}
+
+void OvResourceManager::removeInternal(OvResourceMapPosition position)
+{
+  OvRCPointer<OvResourceCacheEntry> entry = *position->second;
+  OvResourceMemoryBlock& block = *entry->editResourcePool()->mBlock;
+  if (block.lastUpdate == position->second)
+    ++block.lastUpdate;
+  block.useList.erase(position->second);
+  OvCacheDataLoaderItem* loader = loaderOf(*entry);
+  if (loader != nullptr) {
+    loader->mMapPosition = nullptr;
+    loader->mInManager = false;
+    loader->editData()->mPosition = nullptr;
+  }
+  const std::list<PushedLoad>::iterator record = findPushedLoad(*entry);
+  if (record != mPushedLoads.end()) {
+    mUnloadQueue.splice(mUnloadQueue.end(), mPushedLoads, record);
+  } else {
+    PushedLoad load;
+    load.entry = entry;
+    load.size = loader != nullptr ? loader->getData()->getResourceSize() : 0;
+    mUnloadQueue.push_back(load);
+  }
+  mResources.erase(position->first);
+}
+
+void OvResourceManager::updateUnloadQueue()
+{
+  if (mUnloadQueue.empty())
+    return;
+  std::vector<PushedLoad> taken;
+  {
+    OvLock lock(mMutex);
+    for (std::list<PushedLoad>::iterator it = mUnloadQueue.begin(); it != mUnloadQueue.end();) {
+      const OvResourceCacheEntry* entry = it->entry.getPointer();
+      mPushedLoads.remove_if([entry](const PushedLoad& load) { return load.entry.getPointer() == entry; });
+      OvCacheDataLoaderItem* loader = loaderOf(*it->entry);
+      if (loader != nullptr && loader->getState() == OvResourceLoaderItem::eReading) {
+        ++it;
+        continue;
+      }
+      taken.push_back(*it);
+      it = mUnloadQueue.erase(it);
+    }
+  }
+  for (const PushedLoad& load : taken)
+    unload(load);
+}
+
+void OvResourceManager::deleteLater(OvGraphicsObject* object)
+{
+  if (object == nullptr)
+    return;
+  if (mDeleteQueue->queue.bounded_push(object))
+    return;
+  std::lock_guard<std::mutex> lock(mDeleteQueue->overflowMutex);
+  mDeleteQueue->overflow.push_back(object);
+}
+
+void OvResourceManager::updateDeleteLater()
+{
+  OvGraphicsObject* object = nullptr;
+  while (mDeleteQueue->queue.pop(object))
+    object->destroy();
+  std::vector<OvGraphicsObject*> overflow;
+  {
+    std::lock_guard<std::mutex> lock(mDeleteQueue->overflowMutex);
+    overflow.swap(mDeleteQueue->overflow);
+  }
+  for (OvGraphicsObject* waiting : overflow)
+    waiting->destroy();
+}
+
+void OvResourceManager::setCachePolicy(OvResourceCachePolicy* policy)
+{
+  mCachePolicy = policy != nullptr ? policy : OvResourceCachePolicy::msDefaultCachePolicy;
+  if (!mCachePolicy)
+    mCachePolicy = OvResourceCachePolicy::create();
+}
+
+void OvResourceManager::synchronousLoad(const OvFoundation::OvURL& url)
+{
+  OvRCPointer<OvResourceCacheEntry> entry = getResourceCacheEntry(url);
+  if (entry)
+    synchronousLoad(entry->editResourceData());
+}
+
+void OvResourceManager::synchronousLoad(OvResourceCacheData* data)
+{
+  if (data == nullptr || data->editLoader() == nullptr)
+    return;
+  OvRCPointer<OvCacheDataLoaderItem> loader(data->editLoader());
+  if (loader->getState() == OvResourceLoaderItem::eNotLoaded)
+    loader->loadDataFromStorage();
+  else if (loader->getState() != OvResourceLoaderItem::eRead)
+    return;
+  PushedLoad load;
+  {
+    OvLock lock(mMutex);
+    OvResourceCacheEntry* entry = entryOf(*data);
+    if (entry != nullptr) {
+      load.entry = entry;
+      const std::list<PushedLoad>::iterator record = findPushedLoad(*entry);
+      if (record != mPushedLoads.end()) {
+        load.size = record->size;
+        mPushedLoads.erase(record);
+      }
+    }
+  }
+  if (loader->getState() != OvResourceLoaderItem::eRead)
+    return;
+  if (load.entry) {
+    onResourceLoaded(load);
+  } else if (loader->replaceData()) {
+    loader->setState(OvResourceLoaderItem::eHandedOver);
+  }
+}
+
+void OvResourceManager::wait()
+{
+  OvRCPointer<OvResourceCachePolicy> previous = mCachePolicy;
+  const int interval = mUpdateInterval;
+  setCachePolicy(OvResourceCachePolicy::msNoLimitCachePolicy);
+  mUpdateInterval = 0;
+  for (;;) {
+    mTask->update();
+    if (getNbRequestedLoads() == getNbDoneLoads() && mPushedLoads.empty())
+      break;
+    OvFoundation::OvThread::sleep(8);
+  }
+  mCachePolicy = previous;
+  mUpdateInterval = interval;
+}
+
+void OvResourceManager::update()
+{
+  preUpdate();
+  mEvictionsThisUpdate = 0;
+  updateDeadQueue();
+  updatePushedLoadsQueue();
+  for (size_t i = 0; i < mPools.size(); ++i)
+    mPools[i]->update();
+  updateUnloadQueue();
+  updateDeleteLater();
+}
+
+void OvResourceManager::cleanUp()
+{
+  update();
+  updateDeadQueue();
+}

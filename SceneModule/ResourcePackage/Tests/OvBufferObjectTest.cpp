@@ -1,0 +1,142 @@
+#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsPackage/OvSupportedExtensions.h"
+#include "OvResourceTestSupport.h"
+#include "ResourcePackage/OvBufferObject.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace OvGraphics;
+using Testing::OvOffScreenDevice;
+using Testing::OvPlatform;
+
+namespace {
+
+class OvBufferObjectTest : public Testing::OvResourceReportTest
+{
+protected:
+  void SetUp() override
+  {
+    Testing::OvResourceReportTest::SetUp();
+    mBuffer = OvBufferObject::create();
+  }
+  void TearDown() override
+  {
+    mBuffer->destroy(true);
+    Testing::OvResourceReportTest::TearDown();
+  }
+
+  OvBufferObject* mBuffer = nullptr;
+};
+
+TEST_F(OvBufferObjectTest, ANewBufferHoldsNothingAndLocksOneContextAtATime)
+{
+  EXPECT_EQ(mBuffer->getTransferState(), OvFence::eNotSet);
+  EXPECT_FALSE(mBuffer->hasFence());
+  EXPECT_FALSE(mBuffer->isReading());
+  EXPECT_EQ(mBuffer->getDeviceData(), nullptr);
+  EXPECT_EQ(mBuffer->getPixelFormat().getFormatName(), "B8G8R8A8");
+  EXPECT_EQ(mBuffer->getLockContext().accessMode, eDeviceWrite);
+
+  EXPECT_FALSE(mBuffer->lock(OvBufferObject::OvLockContext(eRead, nullptr)));
+  EXPECT_FALSE(mBuffer->isLocked());
+  EXPECT_FALSE(mBuffer->unlock());
+  EXPECT_TRUE(mBuffer->lock(OvBufferObject::OvLockContext(eWrite, nullptr)));
+  EXPECT_FALSE(mBuffer->lock(OvBufferObject::OvLockContext(eDeviceWrite, nullptr)));
+  EXPECT_EQ(mBuffer->getLockContext().accessMode, eWrite);
+  EXPECT_TRUE(mBuffer->unlock());
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+TEST_F(OvBufferObjectTest, AFenceWithoutCanvasIsReportedAndLeftOut)
+{
+  mBuffer->setFence(true);
+  ASSERT_TRUE(mBuffer->lock(OvBufferObject::OvLockContext(eDeviceWrite, nullptr)));
+  EXPECT_TRUE(mBuffer->unlock());
+  EXPECT_EQ(mBuffer->getFence(), nullptr);
+  EXPECT_EQ(mBuffer->getTransferState(), OvFence::eNotSet);
+  const std::vector<std::string> reports = mReports.take();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], "OvBufferObject::unlock() : Could not insert the fence, no canvas given.");
+}
+
+TEST_F(OvBufferObjectTest, TheStreamFormHoldsOnlyTheUsageRecord)
+{
+  mBuffer->setCreationPolicy(eUserManaged);
+  mBuffer->setFence(true);
+  for (Testing::OvEncoding encoding : {Testing::OvEncoding::eText, Testing::OvEncoding::eBinary}) {
+    OvBufferObject* copy = Testing::roundTrip<OvBufferObject>(*mBuffer, encoding);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getCreationPolicy(), eUserManaged);
+    EXPECT_FALSE(copy->hasFence());
+    copy->destroy(true);
+  }
+}
+
+// The canvas's colour pixels, read straight from OpenGL in the buffer's layout.
+std::vector<unsigned char> readCanvas(unsigned width, unsigned height)
+{
+  std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_BGRA, GL_UNSIGNED_BYTE,
+               pixels.data());
+  return pixels;
+}
+
+TEST_F(OvBufferObjectTest, ACanvasCopyReadsBackByteForByte)
+{
+  OvOffScreenDevice device(OvPlatform::eEGL, Testing::makeFormat(8, 6));
+  ASSERT_NE(device.get(), nullptr) << mReports.getOutput();
+  device.makeCurrent();
+  mReports.take();
+  // Two colours, so that a row or channel order mistake shows.
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(1, 2, 3, 2);
+  glClearColor(1.0f, 0.0f, 0.5f, 0.25f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  const std::vector<unsigned char> expected = readCanvas(8, 6);
+
+  mBuffer->setFence(true);
+  ASSERT_TRUE(mBuffer->lock(OvBufferObject::OvLockContext(eDeviceWrite, &device.canvas())));
+  ASSERT_TRUE(device.get()->copyData(device.canvas(), *mBuffer));
+  EXPECT_TRUE(mBuffer->unlock());
+  EXPECT_NE(mBuffer->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+  if (!OvOpenGL::getSupportedExtensions().NV_fence) {
+    ASSERT_NE(mBuffer->getFence(), nullptr);
+    EXPECT_EQ(mBuffer->getFence()->getState(), OvFence::eNotSupported);
+    const std::vector<std::string> reports = mReports.take();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0], "OvGraphicsDevice::insertFence(OvFence* pFence) : The fence is not supported.");
+  }
+
+  // Drawing after the copy changes the canvas, not the copy.
+  glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+
+  ASSERT_TRUE(mBuffer->lock(OvBufferObject::OvLockContext(eRead, &device.canvas())));
+  ASSERT_TRUE(device.get()->copyData(device.canvas(), *mBuffer));
+  ASSERT_TRUE(mBuffer->isReading());
+  ASSERT_NE(mBuffer->getDeviceData(), nullptr);
+  const std::vector<unsigned char> copied(mBuffer->getDeviceData(), mBuffer->getDeviceData() + expected.size());
+  EXPECT_EQ(copied, expected);
+  EXPECT_TRUE(mBuffer->unlock());
+  EXPECT_FALSE(mBuffer->isReading());
+  EXPECT_EQ(mBuffer->getDeviceData(), nullptr);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+  // Two device-write cycles leave one fence, the newer.
+  ASSERT_TRUE(mBuffer->lock(OvBufferObject::OvLockContext(eDeviceWrite, &device.canvas())));
+  EXPECT_TRUE(mBuffer->unlock());
+  ASSERT_TRUE(mBuffer->lock(OvBufferObject::OvLockContext(eDeviceWrite, &device.canvas())));
+  EXPECT_TRUE(mBuffer->unlock());
+  EXPECT_NE(mBuffer->getFence(), nullptr);
+  mReports.take();
+}
+
+} // namespace

@@ -1,0 +1,194 @@
+#include "GraphicsPackage/OvGraphicsError.h"
+#include "OvResourceTestSupport.h"
+#include "ResourcePackage/OvBufferObject.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace OvGraphics;
+
+namespace {
+
+::testing::Environment* const gEnvironment =
+    ::testing::AddGlobalTestEnvironment(new OvGraphics::Testing::OvLibraryEnvironment);
+
+// Counts its destructions; carries one device-usage record.
+class OvCountedObject : public OvGraphicsObject
+{
+public:
+  static std::atomic<int> msDestroyed;
+
+  static OvCountedObject* create()
+  {
+    OvCountedObject* object = new OvCountedObject;
+    OvGraphicsObjectManager::createObjectInfo(*object);
+    return object;
+  }
+  ~OvCountedObject() override { ++msDestroyed; }
+
+  OvCreationPolicy getCreationPolicy() const override { return mUsage.getCreationPolicy(); }
+  void setCreationPolicy(OvCreationPolicy policy) override { changeUsageCreationPolicy(mUsage, policy); }
+
+private:
+  OvDeviceUsage mUsage;
+};
+
+std::atomic<int> OvCountedObject::msDestroyed{0};
+
+TEST(OvGraphicsObjectTest, AnObjectWithoutRecordCountsMinusOneAndDestroyDeletesIt)
+{
+  const int before = OvCountedObject::msDestroyed;
+  OvCountedObject* bare = new OvCountedObject;
+  EXPECT_EQ(bare->getNbReferences(), -1);
+  EXPECT_EQ(bare->getName(), "");
+  bare->destroy(true);
+  EXPECT_EQ(OvCountedObject::msDestroyed, before + 1);
+
+  OvCountedObject* held = OvCountedObject::create();
+  EXPECT_EQ(held->getNbReferences(), 0);
+  held->addReference();
+  held->destroy(true);
+  EXPECT_EQ(OvCountedObject::msDestroyed, before + 1);
+  // Dropping the last reference does not destroy: destroy does.
+  held->removeReference();
+  EXPECT_EQ(OvCountedObject::msDestroyed, before + 1);
+  held->destroy(true);
+  EXPECT_EQ(OvCountedObject::msDestroyed, before + 2);
+}
+
+TEST(OvGraphicsObjectTest, DestroyOffTheMainThreadWaitsForTheNextUpdate)
+{
+  const int before = OvCountedObject::msDestroyed;
+  OvCountedObject* objects[3] = {OvCountedObject::create(), OvCountedObject::create(), OvCountedObject::create()};
+  std::thread worker([&objects] {
+    for (OvCountedObject* object : objects)
+      object->destroy(true);
+  });
+  worker.join();
+  EXPECT_EQ(OvCountedObject::msDestroyed, before);
+  OvResourceManager::get()->update();
+  EXPECT_EQ(OvCountedObject::msDestroyed, before + 3);
+}
+
+TEST(OvGraphicsObjectTest, AFullDeletionQueueLosesNoObject)
+{
+  const int before = OvCountedObject::msDestroyed;
+  const int count = static_cast<int>(OvResourceManager::cDeleteLaterCapacity) + 500;
+  std::vector<OvCountedObject*> objects;
+  for (int i = 0; i < count; ++i)
+    objects.push_back(OvCountedObject::create());
+  std::thread first([&objects, count] {
+    for (int i = 0; i < count; i += 2)
+      objects[static_cast<size_t>(i)]->destroy(true);
+  });
+  std::thread second([&objects, count] {
+    for (int i = 1; i < count; i += 2)
+      objects[static_cast<size_t>(i)]->destroy(true);
+  });
+  first.join();
+  second.join();
+  EXPECT_EQ(OvCountedObject::msDestroyed, before);
+  OvResourceManager::get()->update();
+  EXPECT_EQ(OvCountedObject::msDestroyed, before + count);
+}
+
+TEST(OvGraphicsObjectTest, TheManagerDestroysWhatIsStillQueuedWhenItEnds)
+{
+  const int before = OvCountedObject::msDestroyed;
+  OvCountedObject* object = OvCountedObject::create();
+  std::thread([object] { object->destroy(true); }).join();
+  OvResourceManager::finalizeSingleton();
+  EXPECT_EQ(OvCountedObject::msDestroyed, before + 1);
+  OvResourceManager::initializeSingleton();
+  ASSERT_NE(OvResourceManager::get(), nullptr);
+}
+
+TEST(OvGraphicsObjectTest, SettingTheSamePolicyChangesNothing)
+{
+  OvCountedObject* object = OvCountedObject::create();
+  EXPECT_EQ(object->getCreationPolicy(), eLazy);
+  const uint32_t version = object->getVersion();
+  object->setCreationPolicy(eLazy);
+  EXPECT_EQ(object->getVersion(), version);
+  object->setCreationPolicy(eUserManaged);
+  EXPECT_EQ(object->getVersion(), version + 1);
+  object->setCreationPolicy(eUserManaged);
+  EXPECT_EQ(object->getVersion(), version + 1);
+  EXPECT_EQ(object->getUsedCreationPolicy(), eUserManaged);
+  object->setCreationPolicy(eDefaultCreation);
+  EXPECT_EQ(object->getUsedCreationPolicy(), OvGraphicsObjectManager::get()->getDefaultCreationPolicy());
+  object->destroy(true);
+}
+
+class OvGraphicsObjectReportTest : public Testing::OvResourceReportTest
+{
+};
+
+TEST_F(OvGraphicsObjectReportTest, AnUnknownCreationPolicyIsReportedAndChangesNothing)
+{
+  OvCountedObject* object = OvCountedObject::create();
+  OvGraphicsObjectManager::get()->changeCreationPolicy(*object, eLazy, static_cast<OvCreationPolicy>(7));
+  const std::vector<std::string> reports = mReports.take();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], "Unknown sharing policy for the given object");
+  EXPECT_EQ(object->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+  object->destroy(true);
+}
+
+TEST(OvGraphicsObjectTest, TheUsageRecordKeepsCreationAndPriorityButNotTheMemoryPolicy)
+{
+  for (Testing::OvEncoding encoding : {Testing::OvEncoding::eText, Testing::OvEncoding::eBinary}) {
+    OvBufferObject* buffer = OvBufferObject::create();
+    buffer->setCreationPolicy(eUserManaged);
+    buffer->setMemoryPolicy(eShared);
+    const uint32_t version = buffer->getVersion();
+    buffer->setMemoryPolicy(eShared);
+    EXPECT_EQ(buffer->getVersion(), version);
+    OvGraphicsObject::OvDeviceUsage usage;
+    usage.setPriority(0.3f);
+    // The priority is kept to 1/255.
+    EXPECT_NEAR(usage.getPriority(), 0.3f, 1.0f / 255.0f);
+    OvBufferObject* copy = Testing::roundTrip<OvBufferObject>(*buffer, encoding);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getCreationPolicy(), eUserManaged);
+    // A read record says nothing about sharing: the copy keeps its own.
+    EXPECT_EQ(copy->getMemoryPolicy(), eLocal);
+    EXPECT_TRUE(copy->isUsageModified());
+    EXPECT_NEAR(copy->getDeviceUsage().getPriority(), 127.0f / 255.0f, 1e-6f);
+    copy->destroy(true);
+    buffer->destroy(true);
+  }
+}
+
+TEST(OvGraphicsObjectTest, ObjectsWithEqualStreamFormsCompareEqualAndCloneCopiesThem)
+{
+  OvBufferObject* first = OvBufferObject::create();
+  OvBufferObject* second = OvBufferObject::create();
+  EXPECT_TRUE(*first == *second);
+  second->setCreationPolicy(eNever);
+  EXPECT_TRUE(*first != *second);
+  OvGraphicsObject* clone = second->clone();
+  ASSERT_NE(clone, nullptr);
+  ASSERT_NE(OvBufferObject::cast(clone), nullptr);
+  EXPECT_EQ(OvBufferObject::cast(clone)->getCreationPolicy(), eNever);
+  EXPECT_TRUE(*clone == *second);
+  clone->destroy(true);
+  first->destroy(true);
+  second->destroy(true);
+}
+
+TEST(OvGraphicsObjectTest, NameAndURLLiveInTheRecord)
+{
+  OvCountedObject* object = new OvCountedObject;
+  EXPECT_EQ(object->getURL(), OvFoundation::OvURL());
+  object->setName("named");
+  object->setURL(OvFoundation::OvURL("file:///a/b.kia"));
+  EXPECT_EQ(object->getName(), "named");
+  EXPECT_EQ(object->getURL().toString(), "file:///a/b.kia");
+  EXPECT_EQ(object->getNbReferences(), 0);
+  object->destroy(true);
+}
+
+} // namespace

@@ -1,0 +1,270 @@
+#include "OvResourceTestSupport.h"
+#include "SystemPackage/OvResource.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace OvGraphics;
+using Testing::OvTestLoaderItem;
+using Testing::OvTestResource;
+
+namespace {
+
+// A fresh pool of test resources for each test; the manager keeps pools to its end, so each
+// test works under its own URL prefix.
+class OvResourceManagerTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    OvTestLoaderItem::registerType();
+    mManager = OvResourceManager::get();
+    ASSERT_NE(mManager, nullptr);
+    mPoolIndex = mManager->createNewPool(*OvTestLoaderItem::msTestType);
+    ASSERT_GE(mPoolIndex, 0);
+    mPool = mManager->editPool(static_cast<unsigned>(mPoolIndex));
+    mPrefix = "file:///resources/" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "/";
+  }
+
+  void TearDown() override
+  {
+    for (OvTestResource* resource : mHeld) {
+      resource->removeReference();
+      resource->destroy(true);
+    }
+    mManager->cleanUp();
+  }
+
+  // The live object of the URL, held by the test until it ends.
+  OvTestResource* insert(const std::string& name, uint64_t size, const char* extra = "")
+  {
+    const OvFoundation::OvURL url(mPrefix + name + "?size=" + std::to_string(size) + extra);
+    OvTestResource* resource = dynamic_cast<OvTestResource*>(mManager->insert(url, static_cast<unsigned>(mPoolIndex)));
+    if (resource != nullptr) {
+      resource->addReference();
+      mHeld.push_back(resource);
+    }
+    return resource;
+  }
+
+  // One tick of the manager's task, ending the use period.
+  void tick()
+  {
+    mManager->update();
+    mManager->resetUpdateTimeStamp();
+  }
+
+  OvResourceManager* mManager = nullptr;
+  OvResourceManagerPool* mPool = nullptr;
+  int mPoolIndex = -1;
+  std::string mPrefix;
+  std::vector<OvTestResource*> mHeld;
+};
+
+TEST_F(OvResourceManagerTest, TheSameURLGivesOneObjectReadOnce)
+{
+  const int reads = OvTestLoaderItem::msReads;
+  OvTestResource* first = insert("a", 10);
+  OvTestResource* second = insert("a", 10);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(OvTestLoaderItem::msReads, reads + 1);
+  // Read at once while no loader thread runs, and handed over.
+  EXPECT_EQ(first->getResourceSize(), 10u);
+  EXPECT_EQ(first->getLoader()->getState(), OvResourceLoaderItem::eHandedOver);
+  EXPECT_EQ(mPool->getCommittedMemory(), 10);
+  EXPECT_EQ(mPool->getUsedMemory(), 10);
+  EXPECT_EQ(first->getURL().toString(), mPrefix + "a?size=10");
+  EXPECT_NE(insert("b", 10), first);
+}
+
+TEST_F(OvResourceManagerTest, RelativeURLsResolveAgainstTheThreadDirectory)
+{
+  OvFoundation::OvResource::pushThreadDirectory(OvFoundation::OvURL(mPrefix + "one/"));
+  OvResourceCacheData* first = mManager->insert(OvFoundation::OvURL("x.kia?size=1"), static_cast<unsigned>(mPoolIndex));
+  OvFoundation::OvResource::popThreadDirectory();
+  OvFoundation::OvResource::pushThreadDirectory(OvFoundation::OvURL(mPrefix + "two/"));
+  OvResourceCacheData* second =
+      mManager->insert(OvFoundation::OvURL("x.kia?size=1"), static_cast<unsigned>(mPoolIndex));
+  OvFoundation::OvResource::popThreadDirectory();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(mManager->insert(OvFoundation::OvURL(), static_cast<unsigned>(mPoolIndex)), nullptr);
+  EXPECT_EQ(mManager->insert(OvFoundation::OvURL(mPrefix + "y"), 1000), nullptr);
+}
+
+TEST_F(OvResourceManagerTest, BudgetsAreClamped)
+{
+  mPool->setMaxMemory(0);
+  EXPECT_EQ(mPool->getMaxMemory(), 1);
+  mPool->setMaxMemory(-5);
+  EXPECT_EQ(mPool->getMaxMemory(), -1);
+  EXPECT_EQ(mPool->getFreeMemory(), 0);
+  mPool->setMaxMemory(100);
+  EXPECT_EQ(mPool->getFreeMemory(), 100);
+  EXPECT_EQ(mManager->createNewPool(OvTestResource::getType()), -1);
+}
+
+TEST_F(OvResourceManagerTest, AnOverBudgetPoolUnloadsTheLeastRecentlyUsedAndKeepsPersistentOnes)
+{
+  std::vector<OvTestResource*> resources;
+  for (int i = 0; i < 5; ++i)
+    resources.push_back(insert("r" + std::to_string(i), 300));
+  EXPECT_EQ(mPool->getCommittedMemory(), 1500);
+  tick();
+  mPool->setMaxMemory(1000);
+  // The last in the list is persistent; r1 and r2 are used in this period.
+  resources[4]->setPersistent(true);
+  mManager->used(*resources[1]);
+  mManager->used(*resources[2]);
+  mManager->update();
+  // 500 bytes over: r3 and r0, the least recently used that may go, are unloaded.
+  EXPECT_EQ(resources[3]->getResourceSize(), 0u);
+  EXPECT_EQ(resources[0]->getResourceSize(), 0u);
+  EXPECT_EQ(resources[3]->getLoader()->getState(), OvResourceLoaderItem::eNotLoaded);
+  for (int i : {1, 2, 4})
+    EXPECT_EQ(resources[static_cast<size_t>(i)]->getResourceSize(), 300u) << i;
+  EXPECT_EQ(mPool->getCommittedMemory(), 900);
+  EXPECT_EQ(mPool->getUsedMemory(), 900);
+  EXPECT_EQ(mManager->getNbEvictionsThisUpdate(), 2);
+  // The objects stay: an unloaded one loads again when used and the load check runs.
+  mManager->resetUpdateTimeStamp();
+  mManager->used(*resources[3]);
+  mManager->updateLoads();
+  EXPECT_EQ(resources[3]->getResourceSize(), 300u);
+  EXPECT_EQ(mPool->getCommittedMemory(), 1200);
+}
+
+TEST_F(OvResourceManagerTest, EvictionsStopAtThePolicyLimitPerUpdate)
+{
+  OvFoundation::OvRCPointer<OvResourceCachePolicy> policy(OvResourceCachePolicy::create());
+  policy->setNbEvictionsPerUpdate(2);
+  mManager->setCachePolicy(policy.editPointer());
+  mPool->setMaxMemory(10);
+  for (int i = 0; i < 6; ++i)
+    insert("r" + std::to_string(i), 10);
+  tick();
+  EXPECT_EQ(mManager->getNbEvictionsThisUpdate(), 2);
+  EXPECT_EQ(mPool->getCommittedMemory(), 40);
+  mManager->update();
+  EXPECT_EQ(mPool->getCommittedMemory(), 20);
+  mManager->setCachePolicy(nullptr);
+  EXPECT_EQ(mManager->getCachePolicy().getNbEvictionsPerUpdate(), 200u);
+}
+
+TEST_F(OvResourceManagerTest, AFailedReadStaysFailedAndIsNotReadAgain)
+{
+  mPool->setMaxMemory(1000);
+  const int reads = OvTestLoaderItem::msReads;
+  OvTestResource* broken = insert("broken", 5, "&fail");
+  ASSERT_NE(broken, nullptr);
+  EXPECT_EQ(broken->getLoader()->getState(), OvResourceLoaderItem::eReadFailed);
+  EXPECT_EQ(mPool->getCommittedMemory(), 0);
+  for (int i = 0; i < 3; ++i) {
+    mManager->used(*broken);
+    mManager->updateLoads();
+    tick();
+  }
+  EXPECT_EQ(OvTestLoaderItem::msReads, reads + 1);
+  EXPECT_TRUE(broken->getLoader()->needLoading());
+}
+
+TEST_F(OvResourceManagerTest, AnUnlimitedPoolIgnoresUseMarks)
+{
+  OvTestResource* first = insert("first", 1);
+  OvTestResource* second = insert("second", 1);
+  const OvResourceUseList& list = mPool->getMRUList();
+  ASSERT_EQ(list.size(), 2u);
+  mManager->used(*second);
+  EXPECT_EQ(list.front()->getResourceData(), first);
+  EXPECT_FALSE(list.back()->isUpdated());
+}
+
+TEST_F(OvResourceManagerTest, UsedEntriesCollectAtTheFrontInOrderOfFirstUse)
+{
+  mPool->setMaxMemory(1 << 20);
+  std::vector<OvTestResource*> resources;
+  for (int i = 0; i < 4; ++i)
+    resources.push_back(insert("r" + std::to_string(i), 1));
+  tick();
+  mManager->used(*resources[2]);
+  mManager->used(*resources[3]);
+  mManager->used(*resources[2]);
+  std::vector<const OvResourceCacheData*> order;
+  for (const auto& entry : mPool->getMRUList())
+    order.push_back(entry->getResourceData());
+  const std::vector<const OvResourceCacheData*> expected = {resources[2], resources[3], resources[0], resources[1]};
+  EXPECT_EQ(order, expected);
+  EXPECT_EQ((*mPool->getLastUpdate())->getResourceData(), resources[0]);
+}
+
+TEST_F(OvResourceManagerTest, AnEntryThatCannotTimeOutStaysUsedAndGoesAfterTheUnused)
+{
+  mPool->setMaxMemory(1 << 20);
+  std::vector<OvTestResource*> resources;
+  for (int i = 0; i < 3; ++i)
+    resources.push_back(insert("r" + std::to_string(i), 100));
+  tick();
+  OvFoundation::OvRCPointer<OvResourceCacheEntry> sticky = mManager->getResourceCacheEntry(resources[2]->getURL());
+  ASSERT_TRUE(sticky);
+  sticky->setCanTimeout(false);
+  mManager->used(*resources[2]);
+  for (int i = 0; i < 3; ++i)
+    tick();
+  EXPECT_TRUE(sticky->isUpdated());
+  EXPECT_EQ(mPool->getMRUList().front(), sticky);
+  // Over budget by one entry's size: the unused ones go first, from the back.
+  mPool->setMaxMemory(150);
+  mManager->update();
+  EXPECT_EQ(resources[2]->getResourceSize(), 100u);
+  EXPECT_EQ(resources[1]->getResourceSize(), 0u);
+  EXPECT_EQ(resources[0]->getResourceSize(), 0u);
+}
+
+TEST_F(OvResourceManagerTest, AResourceNobodyHoldsLeavesTheManagerAtTheNextUpdate)
+{
+  const OvFoundation::OvURL url(mPrefix + "dropped?size=7");
+  OvResourceCacheData* data = mManager->insert(url, static_cast<unsigned>(mPoolIndex));
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(mPool->getCommittedMemory(), 7);
+  data->destroy(true);
+  EXPECT_EQ(mManager->getNbDeadItems(), 1u);
+  EXPECT_TRUE(mManager->getResourceCacheEntry(url));
+  mManager->update();
+  EXPECT_FALSE(mManager->getResourceCacheEntry(url));
+  mManager->update();
+  EXPECT_EQ(mPool->getCommittedMemory(), 0);
+  EXPECT_EQ(mPool->getUsedMemory(), 0);
+  EXPECT_EQ(mPool->getNbEntriesInMRUList(), 0u);
+}
+
+TEST_F(OvResourceManagerTest, ARequestBeforeTheDeadQueueRunsKeepsTheURLAlive)
+{
+  const OvFoundation::OvURL url(mPrefix + "revived?size=3");
+  OvResourceCacheData* data = mManager->insert(url, static_cast<unsigned>(mPoolIndex));
+  ASSERT_NE(data, nullptr);
+  data->destroy(true);
+  OvTestResource* again = insert("revived", 3);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(mManager->getNbDeadItems(), 0u);
+  mManager->update();
+  EXPECT_TRUE(mManager->getResourceCacheEntry(url));
+  EXPECT_EQ(again->getURL().toString(), url.toString());
+}
+
+TEST_F(OvResourceManagerTest, SharedPoolsShareOneBudget)
+{
+  const int other = mManager->createNewPool(*OvTestLoaderItem::msTestType);
+  ASSERT_GE(other, 0);
+  OvResourceManagerPool* second = mManager->editPool(static_cast<unsigned>(other));
+  second->shareMemory(mPool);
+  mPool->setMaxMemory(500);
+  EXPECT_EQ(second->getMaxMemory(), 500);
+  insert("mine", 200);
+  EXPECT_EQ(second->getCommittedMemory(), 200);
+  EXPECT_FALSE(second->unshareMemory());
+}
+
+} // namespace

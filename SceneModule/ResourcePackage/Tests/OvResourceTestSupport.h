@@ -1,0 +1,67 @@
+#pragma once
+
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "OvTestResources.h"
+#include "ResourcePackage/OvCacheDataLoaderItem.h"
+#include "ResourcePackage/OvResourceCacheData.h"
+#include "ResourcePackage/OvResourceManager.h"
+#include "StreamPackage/OvK3BinaryStream.h"
+#include "StreamPackage/OvK3TextStream.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace OvGraphics {
+namespace Testing {
+
+// A test of the started library that checks what it reported.
+class OvResourceReportTest : public ::testing::Test
+{
+protected:
+  void SetUp() override { mReports.install(64); }
+  void TearDown() override { mReports.uninstall(); }
+
+  OvFoundation::Testing::OvReportCollector mReports;
+};
+
+// Saves an object in a K3 file form (text or binary) and loads it back; the caller owns the
+// copy (null when nothing or something else came back).
+template <class T, class Stream> inline T* roundTrip(const OvFoundation::OvObject& source)
+{
+  std::stringbuf buffer;
+  {
+    Stream stream(&buffer);
+    EXPECT_TRUE(stream.save("K3T_File_1.0", {&source}));
+  }
+  std::stringbuf input(buffer.str());
+  Stream stream(&input);
+  std::vector<OvFoundation::OvObject*> objects;
+  EXPECT_TRUE(stream.load("K3T_File_1.0", objects, nullptr));
+  T* copy = objects.size() == 1 ? dynamic_cast<T*>(objects[0]) : nullptr;
+  for (OvFoundation::OvObject* object : objects)
+    if (object != copy)
+      object->destroy();
+  return copy;
+}
+
+// The K3 encodings, for tests that run over both.
+enum class OvEncoding
+{
+  eText,
+  eBinary
+};
+
+template <class T> inline T* roundTrip(const OvFoundation::OvObject& source, OvEncoding encoding)
+{
+  return encoding == OvEncoding::eText ? roundTrip<T, OvFoundation::OvK3TextStream>(source)
+                                       : roundTrip<T, OvFoundation::OvK3BinaryStream>(source);
+}
+
+} // namespace Testing
+} // namespace OvGraphics

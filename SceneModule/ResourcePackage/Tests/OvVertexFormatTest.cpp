@@ -1,0 +1,259 @@
+#include "OvResourceTestSupport.h"
+#include "ResourcePackage/OvVertexAttributeSemanticManager.h"
+#include "ResourcePackage/OvVertexFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace OvGraphics;
+using OvFoundation::OvBaseType;
+using Testing::OvEncoding;
+
+namespace {
+
+// Each attribute as its long type name, base type name, count and "n" when normalised.
+std::string describe(const OvVertexFormat& format)
+{
+  std::string text;
+  for (unsigned i = 0; i < format.getNbAttributes(); ++i) {
+    const OvAttributeFormat& attribute = format.getAttribute(i);
+    if (!text.empty())
+      text += ' ';
+    text += std::string(gAttributeTypeNames[attribute.getAttributeType()]) + ":" +
+            OvFoundation::gBaseTypeNames[attribute.getBaseType()] + "x" + std::to_string(attribute.getNbValues()) +
+            (attribute.isNormalizationEnabled() ? "n" : "");
+  }
+  return text;
+}
+
+struct NameRow
+{
+  const char* label;
+  const char* name;
+  const char* attributes;
+  uint32_t vertexSize;
+  int32_t positionId;
+};
+
+const NameRow gNameRows[] = {
+    {"PositionNormalTexture", "P3fNfT02f", "Position:Floatx3 Normal:Floatx3 TextureCoord0:Floatx2", 32, 0},
+    {"ByteColourIsNormalised", "P3fC4BT02f", "Position:Floatx3 Color:Bytex4n TextureCoord0:Floatx2", 24, 0},
+    {"FloatColourIsNot", "C4f", "Color:Floatx4", 16, -1},
+    {"WeightsComeAfterPositions", "W4fnP3f", "Position:Floatx3 Weight:Floatx4n", 28, 0},
+    {"UsersComeLast", "P3fNfT02fU03fU13f",
+     "Position:Floatx3 Normal:Floatx3 TextureCoord0:Floatx2 User0:Floatx3 User1:Floatx3", 56, 0},
+    {"Empty", "", "", 0, -1},
+    {"EdgeFlagIsOneBoolean", "EP2s", "EdgeFlag:Booleanx1 Position:Int16x2", 5, 1},
+    {"FirstLetterWinsForBaseTypes", "P4iT13IC3L", "Position:Intx4 TextureCoord1:UIntx3 Color:UInt32x3", 40, 0},
+    {"ByteCodesAreByteNotUInt8", "U154Bn", "User15:Bytex4n", 4, -1},
+    {"UInt16SpareLetterInsideAWeightAddsNoSpare", "W4SP3f", "Position:Floatx3 Weight:UInt16x4", 20, 0},
+    {"UsersPastFifteenAddNothing", "P3fU172f", "Position:Floatx3", 12, 0},
+    {"SpareAndMatrixIndex", "S2BM4Bn", "Spare:Bytex2 MatrixIndex:Bytex4n", 6, -1},
+};
+
+class OvVertexFormatNameTest : public ::testing::TestWithParam<NameRow>
+{
+};
+
+TEST_P(OvVertexFormatNameTest, ParsesTheNameIntoOrderedAttributes)
+{
+  const NameRow& row = GetParam();
+  OvVertexFormat* format = OvVertexFormat::create(row.name);
+  ASSERT_NE(format, nullptr);
+  EXPECT_EQ(describe(*format), row.attributes);
+  EXPECT_EQ(format->getVertexSize(), row.vertexSize);
+  EXPECT_EQ(format->getPositionAttributeId(), row.positionId);
+  EXPECT_EQ(format->getName(), row.name);
+  EXPECT_EQ(OvVertexFormat::create(row.name), format);
+  uint32_t activations = 0;
+  for (unsigned i = 0; i < format->getNbAttributes(); ++i)
+    activations |= 1u << format->getAttribute(i).getAttributeType();
+  EXPECT_EQ(format->getAttributeActivations(), activations);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, OvVertexFormatNameTest, ::testing::ValuesIn(gNameRows),
+                         [](const ::testing::TestParamInfo<NameRow>& info) { return std::string(info.param.label); });
+
+TEST(OvVertexFormatTest, OffsetsFollowTheAttributesWithoutGaps)
+{
+  OvVertexFormat* format = OvVertexFormat::create("P3fNfT02f");
+  ASSERT_NE(format, nullptr);
+  EXPECT_EQ(format->getAttributeOffset(OvAttributeFormat::ePosition), 0);
+  EXPECT_EQ(format->getAttributeOffset(OvAttributeFormat::eNormal), 12);
+  EXPECT_EQ(format->getAttributeOffset(OvAttributeFormat::eTextureCoord0), 24);
+  EXPECT_EQ(format->getAttributeOffset(OvAttributeFormat::eColor), -1);
+  EXPECT_EQ(format->getAttributeId(OvAttributeFormat::eTextureCoord0), 2);
+  EXPECT_EQ(format->getAttributeId(OvAttributeFormat::eColor), -1);
+}
+
+class OvVertexFormatRefusalTest : public Testing::OvResourceReportTest,
+                                  public ::testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(OvVertexFormatRefusalTest, AnInvalidNameIsReportedAndGivesNothing)
+{
+  const std::string name = GetParam();
+  EXPECT_FALSE(OvVertexFormat::isNameValid(name));
+  EXPECT_EQ(OvVertexFormat::create(name), nullptr);
+  EXPECT_EQ(OvVertexFormat::findByName(name), nullptr);
+  const std::vector<std::string> reports = mReports.take();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], "OvVertexFormat::create() : The VertexFormat name '" + name + "' is not valid.");
+}
+
+const char* const gInvalidNames[] = {"P1f", "N3f", "T82f", "C4c", "P3", "E2", "p3f", "U203f", "P3fX"};
+
+INSTANTIATE_TEST_SUITE_P(Names, OvVertexFormatRefusalTest, ::testing::ValuesIn(gInvalidNames),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+class OvVertexFormatReportTest : public Testing::OvResourceReportTest
+{
+};
+
+TEST_F(OvVertexFormatReportTest, AttributesGiveTheFormatOfTheirNameKeepingWhatTheNameCannotSay)
+{
+  // Normalisation of a Color of floats cannot be named: the new format keeps it as given.
+  const std::vector<OvAttributeFormat> attributes = {
+      OvAttributeFormat(OvAttributeFormat::ePosition, OvFoundation::Float, 3, false),
+      OvAttributeFormat(OvAttributeFormat::eColor, OvFoundation::Float, 4, true)};
+  OvVertexFormat* format = OvVertexFormat::create(attributes);
+  ASSERT_NE(format, nullptr);
+  EXPECT_EQ(format->getFormatName(), "P3fC4f");
+  EXPECT_EQ(describe(*format), "Position:Floatx3 Color:Floatx4n");
+  EXPECT_EQ(format->getVertexSize(), 28u);
+  EXPECT_EQ(OvVertexFormat::create("P3fC4f"), format);
+  // A registered name wins over the attributes given.
+  OvVertexFormat* parsed = OvVertexFormat::create("P2dNs");
+  ASSERT_NE(parsed, nullptr);
+  const std::vector<OvAttributeFormat> other = {
+      OvAttributeFormat(OvAttributeFormat::ePosition, OvFoundation::Double, 2, true),
+      OvAttributeFormat(OvAttributeFormat::eNormal, OvFoundation::Int16, 3, true)};
+  EXPECT_EQ(OvVertexFormat::create(other), parsed);
+  EXPECT_FALSE(parsed->getAttribute(0).isNormalizationEnabled());
+  EXPECT_TRUE(mReports.take().empty());
+
+  EXPECT_EQ(OvVertexFormat::create(std::vector<OvAttributeFormat>()), nullptr);
+  const std::vector<std::string> reports = mReports.take();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], "OvVertexFormat::create() : The VertexFormat attribute vector is not valid.");
+}
+
+TEST(OvVertexFormatTest, ThreadsAskingForOneNewNameShareOneFormat)
+{
+  for (int round = 0; round < 20; ++round) {
+    const std::string name =
+        "P3fT" + std::to_string(round % 8) + std::to_string(round % 4 + 1) + "fU" + std::to_string(round % 16) + "2s";
+    OvVertexFormat* results[8] = {};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+      threads.emplace_back([&results, t, &name] { results[t] = OvVertexFormat::create(name); });
+    for (std::thread& thread : threads)
+      thread.join();
+    EXPECT_NE(results[0], nullptr) << name;
+    for (OvVertexFormat* result : results)
+      EXPECT_EQ(result, results[0]) << name;
+  }
+}
+
+class OvVertexFormatStreamTest : public ::testing::TestWithParam<OvEncoding>
+{
+};
+
+TEST_P(OvVertexFormatStreamTest, ReadsBackItsAttributesAndSize)
+{
+  OvVertexFormat* format = OvVertexFormat::create("P3fC4BT12sW2dn");
+  ASSERT_NE(format, nullptr);
+  OvVertexFormat* copy = Testing::roundTrip<OvVertexFormat>(*format, GetParam());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, format);
+  // The stream form carries no normalisation.
+  EXPECT_EQ(describe(*copy), "Position:Floatx3 Color:Bytex4 TextureCoord1:Int16x2 Weight:Doublex2");
+  EXPECT_EQ(copy->getVertexSize(), format->getVertexSize());
+  copy->destroy(true);
+  EXPECT_EQ(OvVertexFormat::findByName("P3fC4BT12sW2dn"), format);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, OvVertexFormatStreamTest, ::testing::Values(OvEncoding::eText, OvEncoding::eBinary),
+                         [](const ::testing::TestParamInfo<OvEncoding>& info) {
+                           return info.param == OvEncoding::eText ? "Text" : "Binary";
+                         });
+
+struct FormatNameRow
+{
+  const char* label;
+  OvAttributeFormat format;
+  const char* name;
+  unsigned elementSize;
+};
+
+const FormatNameRow gFormatNameRows[] = {
+    {"Default", OvAttributeFormat(), "P3f", 12},
+    {"Normal", OvAttributeFormat(OvAttributeFormat::eNormal, OvFoundation::Float, 3, false), "Nf", 12},
+    {"EdgeFlag", OvAttributeFormat(OvAttributeFormat::eEdgeFlag, OvFoundation::Int32, 1, false), "E", 4},
+    {"NormalisedUser",
+     OvAttributeFormat(static_cast<OvAttributeFormat::OvAttributeType>(OvAttributeFormat::eUser0 + 3),
+                       OvFoundation::Int16, 2, true),
+     "U32sn", 4},
+    {"ColourNeverShowsN", OvAttributeFormat(OvAttributeFormat::eColor, OvFoundation::Byte, 4, true), "C4B", 4},
+    {"SpareNeverShowsN", OvAttributeFormat(OvAttributeFormat::eSpare, OvFoundation::Byte, 2, true), "S2B", 2},
+    {"Weight", OvAttributeFormat(OvAttributeFormat::eWeight, OvFoundation::Float, 4, true), "W4fn", 16},
+    {"TextureCoord", OvAttributeFormat(OvAttributeFormat::eTextureCoord7, OvFoundation::Double, 1, false), "T71d", 8},
+};
+
+class OvAttributeFormatNameTest : public ::testing::TestWithParam<FormatNameRow>
+{
+};
+
+TEST_P(OvAttributeFormatNameTest, NamesItsPieceOfAVertexFormatName)
+{
+  EXPECT_EQ(GetParam().format.getFormatName(), GetParam().name);
+  EXPECT_EQ(GetParam().format.getElementSize(), GetParam().elementSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, OvAttributeFormatNameTest, ::testing::ValuesIn(gFormatNameRows),
+                         [](const ::testing::TestParamInfo<FormatNameRow>& info) {
+                           return std::string(info.param.label);
+                         });
+
+TEST(OvVertexAttributeSemanticTest, NumbersBuiltInAndNewNamesOnce)
+{
+  OvVertexAttributeSemanticManager* semantics = OvVertexAttributeSemanticManager::get();
+  ASSERT_NE(semantics, nullptr);
+  EXPECT_EQ(semantics->addOrRetrieveSemantic("Position"), 0);
+  EXPECT_EQ(semantics->addOrRetrieveSemantic("Spare"), 30);
+  EXPECT_EQ(semantics->addOrRetrieveSemantic("Tangent"), 31);
+  EXPECT_EQ(semantics->addOrRetrieveSemantic("SkinningWeight"), 33);
+  const unsigned before = semantics->getNbSemantic();
+  const int added = semantics->addOrRetrieveSemantic("MyWeightForThisTest");
+  EXPECT_EQ(added, static_cast<int>(before));
+  EXPECT_EQ(semantics->addOrRetrieveSemantic("MyWeightForThisTest"), added);
+  EXPECT_EQ(semantics->getNbSemantic(), before + 1);
+  EXPECT_EQ(semantics->getSemanticName(added), "MyWeightForThisTest");
+  EXPECT_STREQ(semantics->getSemanticNames()[added], "MyWeightForThisTest");
+  EXPECT_EQ(semantics->getSemanticName(999), "Position");
+  EXPECT_EQ(semantics->getSemanticName(-1), "Position");
+}
+
+TEST(OvVertexAttributeSemanticTest, ThreadsAddingNamesGetDistinctStableIdentifiers)
+{
+  OvVertexAttributeSemanticManager* semantics = OvVertexAttributeSemanticManager::get();
+  ASSERT_NE(semantics, nullptr);
+  int ids[8][16];
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([&ids, t, semantics] {
+      for (int i = 0; i < 16; ++i)
+        ids[t][i] = semantics->addOrRetrieveSemantic("Concurrent" + std::to_string(i));
+    });
+  for (std::thread& thread : threads)
+    thread.join();
+  for (int i = 0; i < 16; ++i) {
+    for (int t = 1; t < 8; ++t)
+      EXPECT_EQ(ids[t][i], ids[0][i]);
+    EXPECT_EQ(semantics->getSemanticName(ids[0][i]), "Concurrent" + std::to_string(i));
+  }
+}
+
+} // namespace

@@ -17,6 +17,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
@@ -248,6 +249,32 @@ TEST_F(TvsQLearningActionEditorWidgetTest, OpeningFromTheServerShowsTheWorkingCo
   auto* view = mEditor->editLAMEditorWidget()->findChild<QGraphicsView*>("mGraphEditorWidget");
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->scene()->items().size(), 1);
+}
+
+// The author renames the action and edits its description through the two labels.
+TEST_F(TvsQLearningActionEditorWidgetTest, EditingTheLabelsChangesTheAction)
+{
+  mEditor->initialize(QString());
+  struct Row
+  {
+    const char* label;
+    QString typed;
+  };
+  for (const Row& row : {Row{"mNameWidget", "Fractions"}, Row{"mDescriptionWidget", "Halves"}}) {
+    SCOPED_TRACE(row.label);
+    QWidget* label = mEditor->findChild<QWidget*>(row.label);
+    ASSERT_NE(label, nullptr);
+    QTest::mouseClick(label->findChild<QPushButton*>("mEditButton"), Qt::LeftButton);
+    auto* edit = label->findChild<QLineEdit*>("mLineEdit");
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, row.typed);
+    QTest::mouseClick(label->findChild<QPushButton*>("mOkButton"), Qt::LeftButton);
+  }
+  EXPECT_EQ(shown()->getName(), "Fractions");
+  EXPECT_EQ(shown()->getDescription(), "Halves");
+  EXPECT_EQ(lastName(), "Fractions (Learning activity)");
+  EXPECT_TRUE(mModel->hasLocalChanges<TvsQLearningAction>(shown()->getIdentifier()));
 }
 
 } // namespace

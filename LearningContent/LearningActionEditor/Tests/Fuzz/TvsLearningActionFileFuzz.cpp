@@ -59,3 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::abort();
   return 0;
 }
+
+// Qt's JSON parser leaks the first value of a repeated key, and Qt's GUI keeps font and
+// platform caches to process end; leaks under Qt's or fontconfig's own frames are not
+// reported (the editor's slots run under Qt's signal frames too, so their allocations are
+// checked by the element and layout tests instead).
+extern "C" const char* __lsan_default_suppressions()
+{
+  return "leak:libQt5Core.so\nleak:libQt5Gui.so\nleak:libQt5Widgets.so\nleak:libfontconfig.so\n";
+}

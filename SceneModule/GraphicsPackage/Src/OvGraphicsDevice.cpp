@@ -28,6 +28,7 @@ OvGraphicsDevice::OvGraphicsDevice()
   , mBoard(nullptr)
   , mSections{}
   , mCanvasSection()
+  , mProgramSection()
   , mDefaultSynchronizationState(509)
   , mDefaultInitializationState(509)
   , mDefaultClearOrder(7)
@@ -36,8 +37,10 @@ OvGraphicsDevice::OvGraphicsDevice()
 {
   if (!mPImp)
     mPImp = OvGraphicsDevicePImp::getDefault();
-  // Only the canvas section exists so far; the others stay null and are skipped.
+  // Only the canvas and program sections exist so far; the others stay null and are skipped.
   mSections[0] = &mCanvasSection;
+  mSections[7] = &mProgramSection;
+  mState.setGraphicsDevice(this);
   for (OvGraphicsDeviceSection* section : mSections)
     if (section != nullptr)
       section->setGraphicsDevice(this);
@@ -45,6 +48,7 @@ OvGraphicsDevice::OvGraphicsDevice()
 
 OvGraphicsDevice::~OvGraphicsDevice()
 {
+  mState.removeAllPassFrameBuffer();
   delete mFormat;
 }
 

@@ -1,5 +1,6 @@
 #include "GraphicsPackage/OvAutoParameter.h"
 #include "GraphicsPackage/OvAutoParameterSet.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvMetaProgram.h"
 #include "GraphicsPackage/OvProgramLabelState.h"
 #include "GraphicsPackage/OvProgramParameter.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -141,7 +143,8 @@ TEST(OvProgramLabelStateTest, DefinesAreSortedAndTheSecondCommentWins)
                                                                 "", 0));
   state->generateMetaData();
   const int version = state->getDefineVersion();
-  state->generateDefines(*static_cast<const OvGraphicsDevice*>(nullptr));
+  std::unique_ptr<OvGraphicsDevice> device(OvGraphicsDevice::createTemporaryDevice());
+  state->generateDefines(*device);
   EXPECT_EQ(state->getDefineVersion(), version + 1);
   ASSERT_EQ(state->getNbDefineParameters(), 2u);
   EXPECT_EQ(state->getDefineParameter(0)->getParameterName(), "ALPHA");

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "GraphicsPackage/OvProgramLabelState.h"
-#include "ObjectPackage/OvObject.h"
+#include "ObjectPackage/OvDynamicObject.h"
 
 #include <cstdint>
 #include <map>
@@ -23,8 +23,10 @@ class OvStructParameter;
 // For one shader and one program label: its own copies of the program's uniforms (the user
 // parameters) and defines, values given before those copies existed, and the key of raw
 // define words that selects the compiled variant. Owns everything it holds; used on the
-// rendering thread.
-class OV_SCENE_API OvAutoParameterSet : public OvFoundation::OvObject
+// rendering thread. Editors see one dynamic attribute per user parameter (read-only when
+// tracked; a container for arrays) and, on the define object, one per one-element define;
+// they are built on the first listing after the parameters changed.
+class OV_SCENE_API OvAutoParameterSet : public OvFoundation::OvDynamicObject
 {
 public:
   // The parameter-version record of a set given its parameters by setUserParameters.
@@ -68,6 +70,9 @@ public:
 
   bool getInitParameterValue(const std::string& name, OvFoundation::OvField& value, uint32_t index) const;
 
+  OvFoundation::OvDynamicObject* getDefineObject() const { return mDefineObject; }
+  void getAllAttributes(OvNamedAttributeVector& attributes, bool inherited) const override;
+
   void onTextureRemoved(const OvFoundation::OvObject* object, OvFoundation::OvObjectModificationType type,
                         const std::string& name, unsigned index);
 
@@ -84,10 +89,12 @@ protected:
   OvAutoParameter* getDefineParameter(const std::string& name) const;
   void removeAllDefineParameters(bool destroy);
   void initializeAutoParameter(const OvAutoParameter* oldParameter, OvAutoParameter* newParameter) const;
+  void generateDynamicAttributes();
 
   static OvFoundation::OvType* msType;
 
 private:
+  OvFoundation::OvDynamicObject* mDefineObject;
   int mProgramLabelId;
   OvProgramLabelState::OvKey mAutoDefineKey;
   const OvMetaProgram* mMetaProgramUseForGeneration;
@@ -97,6 +104,7 @@ private:
   int mParameterVersion;
   int mDefineVersion;
   std::map<std::pair<std::string, uint32_t>, OvFoundation::OvField>* mInitParameterValues;
+  bool mDynamicAttributesGenerated;
 };
 
 } // namespace OvGraphics

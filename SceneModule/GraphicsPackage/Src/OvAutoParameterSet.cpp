@@ -11,6 +11,9 @@
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvVec2.h"
 #include "MathPackage/OvVec3.h"
+#include "ObjectPackage/OvDynamicAttribute.h"
+#include "ObjectPackage/OvDynamicAttributeContainer.h"
+#include "ObjectPackage/OvGuardedObject.h"
 #include "ObjectPackage/OvSlot.h"
 #include "StreamPackage/OvStream.h"
 
@@ -39,21 +42,106 @@ OvGraphicsObject* heldTexture(const OvField& field, bool& isTexture)
   isTexture = object == nullptr || texture != nullptr;
   return texture;
 }
+// One-element parameter shown as an attribute. The parameter is held by a guarded
+// reference: once it is gone (its set regenerated the defines), the attribute does nothing
+// to it.
+class OvAutoParameterDynamicAttribute : public OvFoundation::OvDynamicAttribute
+{
+public:
+  OvAutoParameterDynamicAttribute(const OvObject* owner, const std::string& name, OvAutoParameter* parameter,
+                                  bool readOnly)
+    : OvFoundation::OvDynamicAttribute(owner, name, readOnly, false)
+    , mParameter(parameter)
+  {
+  }
+  bool getValue(const OvObject* object, OvField& value, unsigned) const override
+  {
+    if (const OvAutoParameter* parameter = this->parameter())
+      OvFoundation::OvDynamicAttribute::setValue(const_cast<OvObject*>(object), parameter->getValueAsOvField(0), 0);
+    return OvFoundation::OvDynamicAttribute::getValue(object, value, 0);
+  }
+  bool editValue(OvObject* object, OvField& value, unsigned index) const override
+  {
+    return getValue(object, value, index);
+  }
+  bool setValue(OvObject* object, const OvField& value, unsigned) const override
+  {
+    if (OvAutoParameter* parameter = this->parameter())
+      parameter->setValue(value, 0);
+    return OvFoundation::OvDynamicAttribute::setValue(object, value, 0);
+  }
+
+protected:
+  void objectModifiedSlot(const OvObject* object, OvFoundation::OvObjectModificationType type, const std::string& name,
+                          unsigned index) override
+  {
+    if (type == OvFoundation::eObjectDestroyRequested)
+      if (OvAutoParameter* parameter = this->parameter())
+        if (parameter->getTexture(0) == object)
+          parameter->setValue(static_cast<const OvGraphicsObject*>(nullptr), 0);
+    OvFoundation::OvDynamicAttribute::objectModifiedSlot(object, type, name, index);
+  }
+
+private:
+  OvAutoParameter* parameter() const { return static_cast<OvAutoParameter*>(mParameter.get()); }
+  OvFoundation::OvGuardedObject mParameter;
+};
+
+// An array parameter shown as a container with one element per array element.
+class OvAutoParameterDynamicAttributeContainer : public OvFoundation::OvDynamicAttributeContainer
+{
+public:
+  OvAutoParameterDynamicAttributeContainer(const OvObject* owner, const std::string& name, OvAutoParameter* parameter,
+                                           bool readOnly)
+    : OvFoundation::OvDynamicAttributeContainer(owner, name, parameter->getValueAsOvField(0), readOnly, false)
+    , mParameter(parameter)
+  {
+  }
+  bool getValue(const OvObject* object, OvField& value, unsigned index) const override
+  {
+    if (const OvAutoParameter* parameter = this->parameter())
+      if (index < parameter->getSize())
+        OvFoundation::OvDynamicAttributeContainer::setValue(const_cast<OvObject*>(object),
+                                                            parameter->getValueAsOvField(index), index);
+    return OvFoundation::OvDynamicAttributeContainer::getValue(object, value, index);
+  }
+  bool editValue(OvObject* object, OvField& value, unsigned index) const override
+  {
+    return getValue(object, value, index);
+  }
+  bool setValue(OvObject* object, const OvField& value, unsigned index) const override
+  {
+    if (OvAutoParameter* parameter = this->parameter())
+      if (index < parameter->getSize())
+        parameter->setValue(value, index);
+    return OvFoundation::OvDynamicAttributeContainer::setValue(object, value, index);
+  }
+
+private:
+  OvAutoParameter* parameter() const { return static_cast<OvAutoParameter*>(mParameter.get()); }
+  OvFoundation::OvGuardedObject mParameter;
+};
+
 } // namespace
 
 OvAutoParameterSet::OvAutoParameterSet()
-  : mProgramLabelId(-1)
+  : mDefineObject(OvFoundation::OvDynamicObject::create())
+  , mProgramLabelId(-1)
   , mMetaProgramUseForGeneration(nullptr)
   , mProgramLabelStateUseForGeneration(nullptr)
   , mParameters(nullptr)
   , mParameterVersion(-1)
   , mDefineVersion(-1)
   , mInitParameterValues(new std::map<std::pair<std::string, uint32_t>, OvField>)
+  , mDynamicAttributesGenerated(false)
 {
 }
 
 OvAutoParameterSet::~OvAutoParameterSet()
 {
+  removeAllDynamicAttributes();
+  mDefineObject->removeAllDynamicAttributes();
+  mDefineObject->destroy();
   if (mParameters != nullptr)
     mParameters->destroy();
   removeAllDefineParameters(true);
@@ -169,6 +257,56 @@ void OvAutoParameterSet::generateParameters(const OvMetaProgram* metaProgram)
     mParameters->destroy();
   mParameters = fresh;
   mParameterVersion = metaProgram->getParameterVersion();
+  removeAllDynamicAttributes();
+  mDynamicAttributesGenerated = false;
+}
+
+void OvAutoParameterSet::generateDynamicAttributes()
+{
+  removeAllDynamicAttributes();
+  if (mParameters != nullptr) {
+    for (unsigned i = 0; i < mParameters->getNbParameters(); ++i) {
+      OvAutoParameter* parameter = OvAutoParameter::cast(mParameters->editParameter(i));
+      if (parameter == nullptr)
+        continue;
+      const std::string& name = parameter->getParameterName();
+      if (parameter->getSize() == 1) {
+        auto* attribute = new OvAutoParameterDynamicAttribute(this, name, parameter, parameter->isTracked());
+        attribute->setMetaData(parameter->getMetaData());
+        attribute->OvFoundation::OvDynamicAttribute::setValue(this, parameter->getValueAsOvField(0), 0);
+        if (!addAttribute(attribute))
+          delete attribute;
+      } else {
+        auto* container = new OvAutoParameterDynamicAttributeContainer(this, name, parameter, parameter->isTracked());
+        container->setMetaData(parameter->getMetaData());
+        for (uint32_t k = 0; k < parameter->getSize(); ++k) {
+          container->addValue(this, parameter->getValueAsOvField(k), k);
+          container->OvFoundation::OvDynamicAttributeContainer::setValue(this, parameter->getValueAsOvField(k), k);
+        }
+        if (!addAttribute(container))
+          delete container;
+      }
+    }
+  }
+  mDefineObject->removeAllDynamicAttributes();
+  for (OvAutoParameter* define : mDefineParameters) {
+    if (define->getSize() != 1)
+      continue;
+    auto* attribute =
+        new OvAutoParameterDynamicAttribute(mDefineObject, define->getParameterName(), define, define->isTracked());
+    attribute->setMetaData(define->getMetaData());
+    attribute->OvFoundation::OvDynamicAttribute::setValue(mDefineObject, define->getValueAsOvField(0), 0);
+    if (!mDefineObject->addAttribute(attribute))
+      delete attribute;
+  }
+  mDynamicAttributesGenerated = true;
+}
+
+void OvAutoParameterSet::getAllAttributes(OvNamedAttributeVector& attributes, bool inherited) const
+{
+  if (!mDynamicAttributesGenerated && mParameters != nullptr)
+    const_cast<OvAutoParameterSet*>(this)->generateDynamicAttributes();
+  OvFoundation::OvDynamicObject::getAllAttributes(attributes, inherited);
 }
 
 void OvAutoParameterSet::setUserParameters(OvStructParameter* parameters)
@@ -180,6 +318,9 @@ void OvAutoParameterSet::setUserParameters(OvStructParameter* parameters)
   mParameters = parameters;
   mParameterVersion = cUserParametersVersion;
   mMetaProgramUseForGeneration = nullptr;
+  // The attributes of the old structure must not outlive it.
+  removeAllDynamicAttributes();
+  mDynamicAttributesGenerated = false;
 }
 
 void OvAutoParameterSet::setParameterValue(const std::string& name, const OvField& value, uint32_t index)
@@ -296,7 +437,7 @@ OvStream& OvAutoParameterSet::read(OvStream& stream)
 void OvAutoParameterSet::initializeClass()
 {
   if (msType == nullptr) {
-    msType = new OvFoundation::OvType("OvAutoParameterSet", OvObject::msType, 0);
+    msType = new OvFoundation::OvType("OvAutoParameterSet", OvFoundation::OvDynamicObject::msType, 0);
     msType->setObjectFactoryMethod([]() -> OvObject* { return new OvAutoParameterSet; });
   }
 }

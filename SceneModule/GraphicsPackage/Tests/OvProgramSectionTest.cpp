@@ -7,6 +7,8 @@
 #include "GraphicsPackage/OvProgramUnit.h"
 #include "MathPackage/OvColor.h"
 #include "ObjectPackage/OvApplicationSettingsManager.h"
+#include "ObjectPackage/OvAttributeInterface.h"
+#include "FieldPackage/OvField.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "OvGraphicsTestSupport.h"
 #include "OvProgramCallCounter.h"
@@ -14,6 +16,7 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -138,6 +141,39 @@ TEST_F(OvProgramSectionTest, AValueSetBeforeTheLinkIsAppliedAtTheFirstLink)
   section().applyProgram();
   drawQuad();
   expectNear(pixel(), {0, 255, 128});
+}
+
+TEST_F(OvProgramSectionTest, EditorsSeeTheParametersAsAttributes)
+{
+  const char* const fragment = "#version 120\n"
+                               "uniform float uOvLODFadeValue;\n"
+                               "/*OvMetaData{tracked_state=LODFadeValue;}*/\n"
+                               "uniform float uWeights[3];\n"
+                               "/*OvMetaData{default=0.25;}*/\n"
+                               "/*OvDefine SCALE OvMetaData{default=1;}*/\n"
+                               "void main() { gl_FragColor = vec4(uOvLODFadeValue, uWeights[0] + uWeights[1], "
+                               "SCALE * uWeights[2], 1.0); }\n";
+  OvProgramLabelState* state = labelState(cVertex, fragment);
+  OvAutoParameterSet* set = parameterSet();
+  device().setLODFadeValue(0.0f);
+  section().setProgram(state, set);
+  section().applyProgram();
+  drawQuad();
+  expectNear(pixel(), {0, 128, 64});
+
+  const std::vector<std::string> names = set->getAllAttributeNames(false);
+  EXPECT_NE(std::find(names.begin(), names.end(), "uOvLODFadeValue"), names.end());
+  const OvFoundation::OvAttributeInterface* tracked = set->getAttribute("uOvLODFadeValue");
+  ASSERT_NE(tracked, nullptr);
+  EXPECT_TRUE(tracked->isReadOnly());
+  EXPECT_EQ(set->getAttributeContainerNbValues("uWeights"), 3u);
+  EXPECT_FALSE(set->getAttribute("uWeights")->isReadOnly());
+  EXPECT_TRUE(set->setAttributeContainerValue("uWeights", OvFoundation::OvField(1.0f), 2));
+  EXPECT_NE(set->getDefineObject()->getAttribute("SCALE"), nullptr);
+
+  section().applyProgram();
+  drawQuad();
+  expectNear(pixel(), {0, 128, 255});
 }
 
 TEST_F(OvProgramSectionTest, ABadFragmentProgramIsReportedOnce)

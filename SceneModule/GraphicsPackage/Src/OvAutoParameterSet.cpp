@@ -381,14 +381,13 @@ bool OvAutoParameterSet::getInitParameterValue(const std::string& name, OvField&
 void OvAutoParameterSet::onTextureRemoved(const OvObject* object, OvFoundation::OvObjectModificationType type,
                                           const std::string&, unsigned)
 {
+  // Graphics objects end without a destroy request: their destruction notice counts too.
   if (type != OvFoundation::eObjectDestroyRequested && type != OvFoundation::eObjectDestroyed)
     return;
-  for (auto& entry : *mInitParameterValues) {
-    bool isTexture = false;
-    OvGraphicsObject* texture = heldTexture(entry.second, isTexture);
-    if (isTexture && texture != nullptr && texture == object)
+  // The emitter may be part-destroyed already: compare addresses, never its type.
+  for (auto& entry : *mInitParameterValues)
+    if (entry.second.getOvType() != nullptr && entry.second.toOvObject() == object)
       entry.second = OvField(static_cast<OvObject*>(nullptr));
-  }
 }
 
 OvStream& OvAutoParameterSet::write(OvStream& stream) const

@@ -5,11 +5,14 @@
 #include "GraphicsPackage/OvProgramLabelState.h"
 #include "GraphicsPackage/OvProgramParameter.h"
 #include "GraphicsPackage/OvProgramState.h"
+#include "FieldPackage/OvField.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "StreamPackage/OvK4TextStream.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -384,6 +387,101 @@ TEST(OvProgramStateTest, StreamsLabelStatesAndKeepsTheFirstOfALabel)
   ASSERT_NE(OvProgramState::getDefaultProgramState(OvProgramState::eFixedQuality), nullptr);
   EXPECT_EQ(OvProgramState::getDefaultProgramState(OvProgramState::eFixedQuality)->getNbProgramLabelState(), 1u);
   release(state);
+}
+
+} // namespace
+
+namespace {
+
+// A meta program carrying a hand-made parameter structure, as a link would leave it.
+OvMetaProgram* metaProgramWith(
+    std::initializer_list<std::pair<const char*, std::pair<OvAutoParameter::OvParameterType, uint32_t>>> parameters)
+{
+  OvMetaProgram* metaProgram = OvMetaProgram::create();
+  OvStructParameter* structure = new OvStructParameter;
+  for (const auto& entry : parameters) {
+    OvAutoParameter* parameter = new OvAutoParameter(entry.second.first, entry.second.second);
+    parameter->setParameterName(entry.first);
+    parameter->initialize(true);
+    structure->insertParameter(parameter, 0);
+  }
+  metaProgram->setParameter(structure);
+  return metaProgram;
+}
+
+std::vector<float> floatsOf(const OvAutoParameterSet& set, const char* name)
+{
+  const OvAutoParameter* parameter = static_cast<const OvAutoParameter*>(set.getParameters()->getParameter(name));
+  std::vector<float> values(parameter->getDataSize() / 4);
+  std::memcpy(values.data(), parameter->getData(), values.size() * 4);
+  return values;
+}
+
+TEST(OvAutoParameterSetTest, ValuesCarryOverByNameAcrossPrograms)
+{
+  OvAutoParameterSet set;
+  set.setParameterValue("uArray", 1.0f, 0);
+  set.setParameterValue("uArray", 2.0f, 1);
+  set.setParameterValue("uArray", 3.0f, 2);
+  set.setParameterValue("uArray", 4.0f, 3);
+  set.setParameterValue("uChanging", 7.0f, 0);
+
+  OvMetaProgram* small =
+      metaProgramWith({{"uArray", {OvAutoParameter::eFloat, 2}}, {"uChanging", {OvAutoParameter::eFloat, 1}}});
+  set.generateParameters(small);
+  EXPECT_EQ(floatsOf(set, "uArray"), (std::vector<float>{1, 2})) << "init values at their indices";
+  set.setParameterValue("uArray", 10.0f, 0);
+  set.setParameterValue("uArray", 99.0f, 2);
+  EXPECT_EQ(floatsOf(set, "uArray"), (std::vector<float>{10, 2})) << "index at the size becomes an init value";
+
+  OvMetaProgram* large =
+      metaProgramWith({{"uArray", {OvAutoParameter::eFloat, 4}}, {"uChanging", {OvAutoParameter::eVec2f, 1}}});
+  set.generateParameters(large);
+  EXPECT_EQ(floatsOf(set, "uArray"), (std::vector<float>{10, 2, 99, 4}))
+      << "kept elements, then the init values for the new ones";
+  EXPECT_EQ(floatsOf(set, "uChanging"), (std::vector<float>{7, 0})) << "another type starts from the init values";
+  EXPECT_EQ(set.getMetaProgramUseForGeneration(), large);
+
+  small->destroy();
+  large->destroy();
+}
+
+TEST(OvAutoParameterSetTest, StreamsItsLabelAndParameters)
+{
+  OvAutoParameterSet set;
+  set.setProgramLabelId(3);
+  OvMetaProgram* metaProgram = metaProgramWith({{"uA", {OvAutoParameter::eFloat, 1}}});
+  set.generateParameters(metaProgram);
+  set.setParameterValue("uA", 0.5f, 0);
+  const std::string text = save(set);
+  OvAutoParameterSet* read = dynamic_cast<OvAutoParameterSet*>(load(text));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->getProgramLabelId(), 3);
+  EXPECT_EQ(read->getParameterVersion(), -1) << "rebuilt at the next application";
+  ASSERT_NE(read->getParameters(), nullptr);
+  EXPECT_EQ(floatsOf(*read, "uA"), std::vector<float>{0.5f});
+  read->destroy();
+
+  OvAutoParameterSet user;
+  OvStructParameter* own = new OvStructParameter;
+  user.setUserParameters(own);
+  EXPECT_EQ(user.getParameterVersion(), -2);
+  OvAutoParameterSet* readUser = dynamic_cast<OvAutoParameterSet*>(load(save(user)));
+  ASSERT_NE(readUser, nullptr);
+  EXPECT_EQ(readUser->getParameterVersion(), -2);
+  readUser->destroy();
+  metaProgram->destroy();
+}
+
+TEST(OvAutoParameterSetTest, ADestroyedInitTextureLeavesANullValue)
+{
+  OvAutoParameterSet set;
+  OvStructParameter* texture = new OvStructParameter; // stands for a texture: a graphics object
+  set.setParameterValue("uMap", OvFoundation::OvField(static_cast<OvObject*>(texture)), 0);
+  texture->destroy();
+  OvFoundation::OvField value;
+  ASSERT_TRUE(set.getInitParameterValue("uMap", value, 0));
+  EXPECT_EQ(value.toOvObject(), nullptr);
 }
 
 } // namespace

@@ -61,6 +61,8 @@ public:
   static void createMetaProgramDeviceObject(const OvGraphicsObject& metaProgram, OvGraphicsDevice* device);
   static void destroyMetaProgramDeviceObject(const OvGraphicsObject& metaProgram, OvGraphicsDevice* device);
   static void removeMetaProgramObject(const OvGraphicsObject& object, OvGraphicsDevice* device);
+  // A requested label state that goes takes the request with it.
+  static void removeProgramLabelStateObject(const OvGraphicsObject& object, OvGraphicsDevice* device);
 
   // Deletes the driver objects of a program or meta program that is being destroyed, on
   // the current device, and forgets them in the device-object manager.

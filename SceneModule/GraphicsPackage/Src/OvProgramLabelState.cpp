@@ -158,6 +158,7 @@ OvProgramLabelState::OvProgramLabelState()
 
 OvProgramLabelState::~OvProgramLabelState()
 {
+  OvGraphicsObjectManager::removeGraphicsObjectFromGraphicsDevices(*this);
   reset();
 }
 

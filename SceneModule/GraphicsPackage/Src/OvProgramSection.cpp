@@ -120,6 +120,9 @@ void OvProgramSection::registerTypeManager()
     OvGraphicsObjectManager::OvTypeManager removal;
     removal.remove = &removeMetaProgramObject;
     OvGraphicsObjectManager::msInstance->addTypeManager(OvMetaProgram::getType(), removal);
+    OvGraphicsObjectManager::OvTypeManager labelRemoval;
+    labelRemoval.remove = &removeProgramLabelStateObject;
+    OvGraphicsObjectManager::msInstance->addTypeManager(OvProgramLabelState::getType(), labelRemoval);
   }
 }
 
@@ -323,6 +326,13 @@ void OvProgramSection::removeMetaProgramObject(const OvGraphicsObject& object, O
     section->mUnit->setEnabled(false);
     section->mEnabled = false;
   }
+}
+
+void OvProgramSection::removeProgramLabelStateObject(const OvGraphicsObject& object, OvGraphicsDevice* device)
+{
+  OvProgramSection* section = sectionOf(device);
+  if (section != nullptr && section->mLabelState == &object)
+    section->dropRequest();
 }
 
 void OvProgramSection::releaseDeviceObject(const OvGraphicsObject& object)

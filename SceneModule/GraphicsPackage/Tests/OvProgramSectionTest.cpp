@@ -337,6 +337,20 @@ TEST_F(OvProgramSectionTest, ADestroyedAppliedMetaProgramLeavesTheSection)
   EXPECT_EQ(bound, 0);
 }
 
+TEST_F(OvProgramSectionTest, ADestroyedRequestedLabelStateDropsTheRequest)
+{
+  OvProgramLabelState* state = OvProgramLabelState::create(cVertex, cFragment, 0);
+  OvAutoParameterSet* set = parameterSet();
+  section().setProgram(state, set);
+  section().applyProgram();
+  ASSERT_NE(section().getMetaProgram(), nullptr);
+  state->destroy();
+  EXPECT_EQ(section().getProgramLabelState(), nullptr);
+  EXPECT_EQ(section().getMetaProgram(), nullptr);
+  section().applyProgram();
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 TEST(OvProgramUnitTest, AssemblesThePreamble)
 {
   struct Row

@@ -2,6 +2,7 @@
 
 #include "GraphicsPackage/OvCanvasSection.h"
 #include "GraphicsPackage/OvGraphicsDevicePImp.h"
+#include "GraphicsPackage/OvMaterialSection.h"
 #include "GraphicsPackage/OvProgramSection.h"
 #include "GraphicsPackage/OvState.h"
 
@@ -103,6 +104,13 @@ public:
   OvCanvasSection& editCanvasSection() { return mCanvasSection; }
   const OvCanvasSection& getCanvasSection() const { return mCanvasSection; }
 
+  OvMaterialSection& editMaterialSection() { return mMaterialSection; }
+  const OvMaterialSection& getMaterialSection() const { return mMaterialSection; }
+  void setMaterial(const OvMaterial& material) { mMaterialSection.setMaterial(material); }
+  const OvMaterial* getMaterial() const { return mMaterialSection.getMaterial(); }
+  void setColorTrackMode(OvMaterial::OvColorTrackMode mode) { mMaterialSection.setColorTrackMode(mode); }
+  int getColorTrackMode() const { return mMaterialSection.getColorTrackMode(); }
+
   OvProgramSection& editProgramSection() { return mProgramSection; }
   const OvProgramSection& getProgramSection() const { return mProgramSection; }
   void setProgram(OvProgramLabelState* labelState, OvAutoParameterSet* set)
@@ -182,6 +190,7 @@ private:
   OvGraphicsBoard* mBoard;
   OvGraphicsDeviceSection* mSections[cNbSections];
   OvCanvasSection mCanvasSection;
+  OvMaterialSection mMaterialSection;
   OvProgramSection mProgramSection;
   OvState mState;
   uint32_t mDefaultSynchronizationState;

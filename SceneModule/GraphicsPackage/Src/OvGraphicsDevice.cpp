@@ -28,6 +28,7 @@ OvGraphicsDevice::OvGraphicsDevice()
   , mBoard(nullptr)
   , mSections{}
   , mCanvasSection()
+  , mMaterialSection()
   , mProgramSection()
   , mDefaultSynchronizationState(509)
   , mDefaultInitializationState(509)
@@ -37,8 +38,10 @@ OvGraphicsDevice::OvGraphicsDevice()
 {
   if (!mPImp)
     mPImp = OvGraphicsDevicePImp::getDefault();
-  // Only the canvas and program sections exist so far; the others stay null and are skipped.
+  // Only the canvas, material and program sections exist so far; the others stay null and
+  // are skipped.
   mSections[0] = &mCanvasSection;
+  mSections[3] = &mMaterialSection;
   mSections[7] = &mProgramSection;
   mState.setGraphicsDevice(this);
   for (OvGraphicsDeviceSection* section : mSections)

@@ -15,6 +15,7 @@
 #include "GraphicsPackage/OvAutoAttribute.h"
 #include "GraphicsPackage/OvAutoParameter.h"
 #include "GraphicsPackage/OvAutoParameterSet.h"
+#include "GraphicsPackage/OvMaterial.h"
 #include "GraphicsPackage/OvMetaProgram.h"
 #include "GraphicsPackage/OvProgram.h"
 #include "GraphicsPackage/OvProgramLabelState.h"
@@ -70,6 +71,7 @@ void OvGraphicsLibrary::initialize()
   OvColorCanvasUnitState::initializeClass();
   OvDepthCanvasUnitState::initializeClass();
   OvProgramSourceManager::initializeClass();
+  OvMaterial::initializeClass();
   OvState::initializeClass();
   OvProgram::initializeClass();
   OvProgramParameter::initializeClass();
@@ -109,6 +111,7 @@ void OvGraphicsLibrary::finalize()
   OvProgramParameter::finalizeClass();
   OvProgram::finalizeClass();
   OvState::finalizeClass();
+  OvMaterial::finalizeClass();
   OvProgramSourceManager::finalizeClass();
   OvGraphicsDevice_glx::closeDisplay();
   OvGraphicsDevice_egl::closeDisplay();

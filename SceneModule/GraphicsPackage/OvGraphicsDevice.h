@@ -2,6 +2,9 @@
 
 #include "GraphicsPackage/OvCanvasSection.h"
 #include "GraphicsPackage/OvGraphicsDevicePImp.h"
+#include "GraphicsPackage/OvMaterialSection.h"
+#include "GraphicsPackage/OvProgramSection.h"
+#include "GraphicsPackage/OvState.h"
 
 #include <cstdint>
 #include <string>
@@ -13,6 +16,10 @@ class OvCanvas;
 class OvFence;
 class OvGraphicsBoard;
 class OvGraphicsDeviceFormat;
+class OvMetaProgram;
+class OvProgramLabelState;
+class OvAutoParameterSet;
+class OvStructParameter;
 
 // The one object through which the engine reaches OpenGL for one canvas. Holds one context
 // (its own, or the one current at creation), keeps the drawing state in its sections and
@@ -102,6 +109,34 @@ public:
   OvCanvasSection& editCanvasSection() { return mCanvasSection; }
   const OvCanvasSection& getCanvasSection() const { return mCanvasSection; }
 
+  OvMaterialSection& editMaterialSection() { return mMaterialSection; }
+  const OvMaterialSection& getMaterialSection() const { return mMaterialSection; }
+  void setMaterial(const OvMaterial& material) { mMaterialSection.setMaterial(material); }
+  const OvMaterial* getMaterial() const { return mMaterialSection.getMaterial(); }
+  void setColorTrackMode(OvMaterial::OvColorTrackMode mode) { mMaterialSection.setColorTrackMode(mode); }
+  int getColorTrackMode() const { return mMaterialSection.getColorTrackMode(); }
+
+  OvProgramSection& editProgramSection() { return mProgramSection; }
+  const OvProgramSection& getProgramSection() const { return mProgramSection; }
+  void setProgram(OvProgramLabelState* labelState, OvAutoParameterSet* set)
+  {
+    mProgramSection.setProgram(labelState, set);
+  }
+  void setProgramEnabled(bool enabled) { mProgramSection.setEnabled(enabled); }
+  void setProgramLabel(const std::string& name) { mProgramSection.setLabel(name); }
+  const std::string& getProgramLabel() const { return mProgramSection.getLabel(); }
+  void setDefaultProgramStateQuality(int quality) { mProgramSection.setDefaultProgramStateQuality(quality); }
+  // 2 (default activation) is ignored.
+  void setDefaultProgramActivation(int activation) { mProgramSection.setDefaultActivation(activation); }
+  OvStructParameter* extractProgramParameters(OvMetaProgram* metaProgram) const
+  {
+    return mProgramSection.extractProgramParameters(metaProgram);
+  }
+
+  // The device's tracked-state evaluator.
+  const OvState& getState() const { return mState; }
+  OvState& editState() { return mState; }
+
   OvLODFadeMode getLODFadeMode() const { return mLODFadeMode; }
   void setLODFadeMode(OvLODFadeMode mode) { mLODFadeMode = mode; }
   float getLODFadeValue() const { return mLODFadeValue; }
@@ -160,6 +195,9 @@ private:
   OvGraphicsBoard* mBoard;
   OvGraphicsDeviceSection* mSections[cNbSections];
   OvCanvasSection mCanvasSection;
+  OvMaterialSection mMaterialSection;
+  OvProgramSection mProgramSection;
+  OvState mState;
   uint32_t mDefaultSynchronizationState;
   uint32_t mDefaultInitializationState;
   uint32_t mDefaultClearOrder;

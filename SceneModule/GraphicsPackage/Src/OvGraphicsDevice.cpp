@@ -30,6 +30,8 @@ OvGraphicsDevice::OvGraphicsDevice()
   , mBoard(nullptr)
   , mSections{}
   , mCanvasSection()
+  , mMaterialSection()
+  , mProgramSection()
   , mDefaultSynchronizationState(509)
   , mDefaultInitializationState(509)
   , mDefaultClearOrder(7)
@@ -38,8 +40,12 @@ OvGraphicsDevice::OvGraphicsDevice()
 {
   if (!mPImp)
     mPImp = OvGraphicsDevicePImp::getDefault();
-  // Only the canvas section exists so far; the others stay null and are skipped.
+  // Only the canvas, material and program sections exist so far; the others stay null and
+  // are skipped.
   mSections[0] = &mCanvasSection;
+  mSections[3] = &mMaterialSection;
+  mSections[7] = &mProgramSection;
+  mState.setGraphicsDevice(this);
   for (OvGraphicsDeviceSection* section : mSections)
     if (section != nullptr)
       section->setGraphicsDevice(this);
@@ -47,6 +53,7 @@ OvGraphicsDevice::OvGraphicsDevice()
 
 OvGraphicsDevice::~OvGraphicsDevice()
 {
+  mState.removeAllPassFrameBuffer();
   delete mFormat;
 }
 

@@ -12,7 +12,17 @@
 #include "GraphicsPackage/OvGraphicsError.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
 #include "GraphicsPackage/OvOffsetFunction.h"
+#include "GraphicsPackage/OvAutoAttribute.h"
+#include "GraphicsPackage/OvAutoParameter.h"
+#include "GraphicsPackage/OvAutoParameterSet.h"
+#include "GraphicsPackage/OvMaterial.h"
+#include "GraphicsPackage/OvMetaProgram.h"
+#include "GraphicsPackage/OvProgram.h"
+#include "GraphicsPackage/OvProgramLabelState.h"
+#include "GraphicsPackage/OvProgramParameter.h"
 #include "GraphicsPackage/OvProgramSourceManager.h"
+#include "GraphicsPackage/OvProgramState.h"
+#include "GraphicsPackage/OvState.h"
 #include "GraphicsPackage/OvScissorFunction.h"
 #include "GraphicsPlatformPackage/OvGraphicsDevice_egl.h"
 #include "GraphicsPlatformPackage/OvGraphicsDevice_glx.h"
@@ -63,6 +73,19 @@ void OvGraphicsLibrary::initialize()
   OvColorCanvasUnitState::initializeClass();
   OvDepthCanvasUnitState::initializeClass();
   OvProgramSourceManager::initializeClass();
+  OvMaterial::initializeClass();
+  OvState::initializeClass();
+  OvProgram::initializeClass();
+  OvProgramParameter::initializeClass();
+  OvProgramParameterSet::initializeClass();
+  OvStructParameter::initializeClass();
+  OvAutoParameter::initializeClass();
+  OvAutoAttribute::initializeClass();
+  OvAutoParameterSet::initializeClass();
+  OvMetaProgram::initializeClass();
+  OvProgramLabelManager::initializeClass();
+  OvProgramLabelState::initializeClass();
+  OvProgramState::initializeClass();
   OvGraphicsDevicePImp* native = createNativeGraphicsDevicePImp();
   OvGraphicsDevicePImp::setNative(native);
   OvGraphicsDevicePImp::setDefault(native);
@@ -77,8 +100,21 @@ void OvGraphicsLibrary::finalize()
     gsReadGPUInformationFunc = nullptr;
   OvGraphicsDevicePImp::setDefault(nullptr);
   OvGraphicsDevicePImp::setNative(nullptr);
-  OvProgramSourceManager::finalizeClass();
   OvGraphicsDeviceManager::finalizeSingleton();
+  OvProgramState::finalizeClass();
+  OvProgramLabelState::finalizeClass();
+  OvProgramLabelManager::finalizeClass();
+  OvMetaProgram::finalizeClass();
+  OvAutoParameterSet::finalizeClass();
+  OvAutoAttribute::finalizeClass();
+  OvAutoParameter::finalizeClass();
+  OvStructParameter::finalizeClass();
+  OvProgramParameterSet::finalizeClass();
+  OvProgramParameter::finalizeClass();
+  OvProgram::finalizeClass();
+  OvState::finalizeClass();
+  OvMaterial::finalizeClass();
+  OvProgramSourceManager::finalizeClass();
   OvGraphicsDevice_glx::closeDisplay();
   OvGraphicsDevice_egl::closeDisplay();
   OvDepthCanvasUnitState::finalizeClass();

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -85,6 +86,7 @@ public:
     , mCanvas(format.getBufferWidth(), format.getBufferHeight())
   {
     mDevice = OvGraphicsDeviceManager::get()->createDevice(&mCanvas, format, false);
+    keepDriverLoaded();
   }
   ~OvOffScreenDevice()
   {
@@ -96,6 +98,15 @@ public:
 
   OvGraphicsDevice* get() const { return mDevice; }
   OvCanvas& canvas() { return mCanvas; }
+
+  // Mesa unloads its driver when the last display closes; the leak checker then cannot name
+  // the driver's own allocations (scripts/lsan.supp). Keeping the loaded driver to process
+  // end lets it name them.
+  static void keepDriverLoaded()
+  {
+    for (const char* name : {"swrast_dri.so", "kms_swrast_dri.so", "libgallium_dri.so"})
+      dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+  }
   void makeCurrent() { OvGraphicsDeviceManager::get()->setCurrent(mDevice, false); }
 
 private:

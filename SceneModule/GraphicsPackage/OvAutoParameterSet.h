@@ -1,0 +1,110 @@
+#pragma once
+
+#include "GraphicsPackage/OvProgramLabelState.h"
+#include "ObjectPackage/OvDynamicObject.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace OvFoundation {
+class OvField;
+}
+
+namespace OvGraphics {
+
+class OvAutoParameter;
+class OvGraphicsDevice;
+class OvMetaProgram;
+class OvStructParameter;
+
+// For one shader and one program label: its own copies of the program's uniforms (the user
+// parameters) and defines, values given before those copies existed, and the key of raw
+// define words that selects the compiled variant. Owns everything it holds; used on the
+// rendering thread. Editors see one dynamic attribute per user parameter (read-only when
+// tracked; a container for arrays) and, on the define object, one per one-element define;
+// they are built on the first listing after the parameters changed.
+class OV_SCENE_API OvAutoParameterSet : public OvFoundation::OvDynamicObject
+{
+public:
+  // The parameter-version record of a set given its parameters by setUserParameters.
+  static const int cUserParametersVersion = -2;
+
+  OvAutoParameterSet();
+  ~OvAutoParameterSet() override;
+  // Label id and a clone of the parameters; nothing else.
+  OvAutoParameterSet* clone() const;
+
+  int getProgramLabelId() const { return mProgramLabelId; }
+  void setProgramLabelId(int id) { mProgramLabelId = id; }
+  const OvProgramLabelState::OvKey& getAutoDefineKey() const { return mAutoDefineKey; }
+  const OvMetaProgram* getMetaProgramUseForGeneration() const { return mMetaProgramUseForGeneration; }
+  const OvProgramLabelState* getProgramLabelStateUseForGeneration() const { return mProgramLabelStateUseForGeneration; }
+  const OvStructParameter* getParameters() const { return mParameters; }
+  OvStructParameter* editParameters() { return mParameters; }
+  int getParameterVersion() const { return mParameterVersion; }
+  int getDefineVersion() const { return mDefineVersion; }
+  unsigned getNbDefineParameters() const { return static_cast<unsigned>(mDefineParameters.size()); }
+  const OvAutoParameter* getDefineParameter(unsigned index) const
+  {
+    return index < mDefineParameters.size() ? mDefineParameters[index] : nullptr;
+  }
+
+  void generateDefines(const OvProgramLabelState* labelState);
+  // Refreshes tracked defines from the device and rebuilds the key: one raw word per define.
+  void updateAutoDefineAndComputeKey(const OvGraphicsDevice& device);
+  // Appends one "#define name value\n" line per define.
+  void computeAutoDefineString(std::string& out) const;
+  // Rebuilds the parameters on the meta program's structure, carrying values by name. A
+  // meta program without a structure keeps the current parameters.
+  void generateParameters(const OvMetaProgram* metaProgram);
+  // Takes ownership; null is ignored.
+  void setUserParameters(OvStructParameter* parameters);
+
+  // The value goes to the parameter of that name when it exists and the index is below its
+  // size; otherwise it waits as an init value.
+  template <class T> void setParameterValue(const std::string& name, const T& value, uint32_t index);
+  void setParameterValue(const std::string& name, const OvFoundation::OvField& value, uint32_t index);
+
+  bool getInitParameterValue(const std::string& name, OvFoundation::OvField& value, uint32_t index) const;
+
+  OvFoundation::OvDynamicObject* getDefineObject() const { return mDefineObject; }
+  void getAllAttributes(OvNamedAttributeVector& attributes, bool inherited) const override;
+
+  void onTextureRemoved(const OvFoundation::OvObject* object, OvFoundation::OvObjectModificationType type,
+                        const std::string& name, unsigned index);
+
+  const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  static const OvFoundation::OvType& getType() { return *msType; }
+  static void initializeClass();
+  static void finalizeClass();
+
+protected:
+  OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
+  OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
+
+  void setInitParameterValue(const std::string& name, const OvFoundation::OvField& value, uint32_t index);
+  OvAutoParameter* getDefineParameter(const std::string& name) const;
+  void removeAllDefineParameters(bool destroy);
+  void initializeAutoParameter(const OvAutoParameter* oldParameter, OvAutoParameter* newParameter) const;
+  void generateDynamicAttributes();
+
+  static OvFoundation::OvType* msType;
+
+private:
+  OvFoundation::OvDynamicObject* mDefineObject;
+  int mProgramLabelId;
+  OvProgramLabelState::OvKey mAutoDefineKey;
+  const OvMetaProgram* mMetaProgramUseForGeneration;
+  const OvProgramLabelState* mProgramLabelStateUseForGeneration;
+  OvStructParameter* mParameters;
+  std::vector<OvAutoParameter*> mDefineParameters;
+  int mParameterVersion;
+  int mDefineVersion;
+  std::map<std::pair<std::string, uint32_t>, OvFoundation::OvField>* mInitParameterValues;
+  bool mDynamicAttributesGenerated;
+};
+
+} // namespace OvGraphics

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "GraphicsPackage/OvProgram.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace OvGraphics {
+
+class OvAutoAttribute;
+class OvGraphicsDevice;
+class OvProgramLabelState;
+class OvStructParameter;
+
+// One compiled variant of a label state under one set of automatic define values. Its
+// device object is the OpenGL program object; it holds one reference on each stage and
+// owns its parameter structure and attributes. It needs compiling exactly while its
+// usage-modified flag is set.
+class OV_SCENE_API OvMetaProgram : public OvGraphicsObject
+{
+  friend class OvProgramSection;
+  friend class OvProgramUnit;
+
+public:
+  enum OvProgramCompilationStatus : int32_t
+  {
+    eNotCompiled = 0,
+    eCompiled = 1,
+    eCompilationFailed = 2
+  };
+
+  static OvMetaProgram* create();
+  static OvMetaProgram* create(OvProgramLabelState* labelState);
+
+  void setProgramLabelState(OvProgramLabelState* labelState);
+  const OvProgramLabelState* getProgramLabelState() const { return mLabelState; }
+  const std::string& getLabel() const;
+  int getLabelId() const;
+
+  // Ignores null, a program of another stage and the program already stored.
+  void setProgram(OvProgramType type, OvProgram* program);
+  void setVertexProgram(OvProgram* program) { setProgram(eVertexProgram, program); }
+  void setFragmentProgram(OvProgram* program) { setProgram(eFragmentProgram, program); }
+  void setGeometryProgram(OvProgram* program) { setProgram(eGeometryProgram, program); }
+  const OvProgram* getProgram(OvProgramType type) const { return mPrograms[type]; }
+  OvProgram* editProgram(OvProgramType type) { return mPrograms[type]; }
+  const OvProgram* getVertexProgram() const { return mPrograms[eVertexProgram]; }
+  const OvProgram* getFragmentProgram() const { return mPrograms[eFragmentProgram]; }
+  const OvProgram* getGeometryProgram() const { return mPrograms[eGeometryProgram]; }
+  bool getProgramTypeState(OvProgramType type) const { return mProgramTypeStates[type]; }
+  void setProgramTypeState(OvProgramType type, bool state) { mProgramTypeStates[type] = state; }
+  bool isProgramTypeActive(OvProgramType type) const { return mPrograms[type] != nullptr && mProgramTypeStates[type]; }
+
+  void setAutoDefineString(const std::string& text);
+  const std::string& getAutoDefineString() const { return mAutoDefineString; }
+
+  void setCompilationStatus(OvProgramCompilationStatus status) { mCompilationStatus = status; }
+  OvProgramCompilationStatus getCompilationStatus() const { return mCompilationStatus; }
+
+  // Rediscovers the parameters of the linked program through the device.
+  bool generateParameters(const OvGraphicsDevice& device);
+  const OvStructParameter* getParameter() const { return mParameter; }
+  OvStructParameter* editParameter() { return mParameter; }
+  // Stores the pointer; the previous structure is not destroyed.
+  void setParameter(OvStructParameter* parameter) { mParameter = parameter; }
+  int getParameterVersion() const { return mParameterVersion; }
+
+  unsigned getNbAttributeParameters() const { return static_cast<unsigned>(mAttributes.size()); }
+  const OvAutoAttribute* getAttributeParameter(unsigned index) const;
+  OvAutoAttribute* editAttributeParameter(unsigned index);
+  bool insertAttributeParameter(OvAutoAttribute* attribute, unsigned index);
+  OvAutoAttribute* removeAttributeParameter(unsigned index, bool destroy);
+  void removeAllAttributeParameter(bool destroy);
+
+  uint32_t getHandle() const { return getDeviceObject(); }
+
+  bool isUsageModified() const { return mUsageModified; }
+  void resetIsUsageModified() override { mUsageModified = false; }
+  void setCreationPolicy(OvProgram::OvCreationPolicy policy);
+  OvProgram::OvCreationPolicy getCreationPolicy() const { return mCreationPolicy; }
+  bool getAreProgramsLinked() const { return mLinked; }
+
+  static OvMetaProgram* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvMetaProgram*>(object); }
+  const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  static const OvFoundation::OvType& getType() { return *msType; }
+  static void initializeClass();
+  static void finalizeClass();
+
+  ~OvMetaProgram() override;
+
+protected:
+  OvMetaProgram();
+
+  void removeAllProgram();
+  void setUsageModified(bool modified);
+  void setProgramsAreLinked(bool linked) { mLinked = linked; }
+
+  OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
+  OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
+
+  static OvFoundation::OvType* msType;
+
+private:
+  OvProgramLabelState* mLabelState;
+  std::string mAutoDefineString;
+  OvProgram* mPrograms[eNbProgramTypes];
+  bool mProgramTypeStates[eNbProgramTypes];
+  OvStructParameter* mParameter;
+  int mParameterVersion;
+  std::vector<OvAutoAttribute*> mAttributes;
+  OvProgram::OvCreationPolicy mCreationPolicy;
+  bool mUsageModified;
+  uint8_t mPriority;
+  bool mLinked;
+  OvProgramCompilationStatus mCompilationStatus;
+};
+
+} // namespace OvGraphics

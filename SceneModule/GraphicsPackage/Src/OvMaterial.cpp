@@ -1,0 +1,170 @@
+#include "GraphicsPackage/OvMaterial.h"
+
+#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "StreamPackage/OvStream.h"
+
+using namespace OvGraphics;
+using OvFoundation::OvColor;
+using OvFoundation::OvStream;
+
+const char* OvGraphics::gColorTrackModeNames[] = {"None",     "Emissive",          "Ambient",  "Diffuse",
+                                                  "Specular", "AmbientAndDiffuse", "eDefault", nullptr};
+
+OvFoundation::OvType* OvMaterial::msType = nullptr;
+
+namespace {
+void setRGB(OvColor& target, const OvColor& source)
+{
+  target = OvColor(source.getRed(), source.getGreen(), source.getBlue(), target.getAlpha());
+}
+void setAlpha(OvColor& target, float alpha)
+{
+  target = OvColor(target.getRed(), target.getGreen(), target.getBlue(), alpha);
+}
+template <class T> void readField(OvStream& stream, const char* key, T& value)
+{
+  if (!stream.readField(key))
+    return;
+  stream >> value;
+  stream.endField();
+}
+template <class T> void writeField(OvStream& stream, const char* key, const T& value)
+{
+  stream.beginField(key);
+  stream << value;
+  stream.endField();
+}
+} // namespace
+
+OvMaterial::OvMaterial()
+  : mPriority(127)
+  , mCreationPolicy(OvProgram::eLazy)
+  , mUsageModified(false)
+  , mSpecularIntensity(1.0f)
+  , mReflectionFactor(0.1f)
+  , mEmissive(0.0f, 0.0f, 0.0f, 1.0f)
+  , mAmbient(0.2f, 0.2f, 0.2f, 1.0f)
+  , mDiffuse(0.8f, 0.8f, 0.8f, 1.0f)
+  , mSpecular(0.0f, 0.0f, 0.0f, 1.0f)
+  , mShininess(20.0f)
+{
+}
+
+OvMaterial::~OvMaterial()
+{
+  OvGraphicsObjectManager::removeGraphicsObjectFromGraphicsDevices(*this);
+}
+
+void OvMaterial::setEmissiveRGB(const OvColor& color)
+{
+  setRGB(mEmissive, color);
+  modified();
+}
+
+void OvMaterial::setAmbientRGB(const OvColor& color)
+{
+  setRGB(mAmbient, color);
+  modified();
+}
+
+void OvMaterial::setDiffuseRGB(const OvColor& color)
+{
+  setRGB(mDiffuse, color);
+  modified();
+}
+
+void OvMaterial::setSpecularRGB(const OvColor& color)
+{
+  setRGB(mSpecular, color);
+  modified();
+}
+
+void OvMaterial::setAmbientAndDiffuseRGB(const OvColor& color)
+{
+  setRGB(mAmbient, color);
+  setRGB(mDiffuse, color);
+  modified();
+}
+
+void OvMaterial::setDiffuseAndSpecularRGB(const OvColor& color)
+{
+  setRGB(mDiffuse, color);
+  setRGB(mSpecular, color);
+  modified();
+}
+
+void OvMaterial::setAmbientAndDiffuseAndSpecularRGB(const OvColor& color)
+{
+  setRGB(mAmbient, color);
+  setRGB(mDiffuse, color);
+  setRGB(mSpecular, color);
+  modified();
+}
+
+void OvMaterial::setOpacity(float opacity)
+{
+  setAlpha(mEmissive, opacity);
+  setAlpha(mAmbient, opacity);
+  setAlpha(mDiffuse, opacity);
+  modified();
+}
+
+void OvMaterial::setShininess(float shininess)
+{
+  if (!(shininess >= 0.0f && shininess <= 128.0f))
+    return;
+  mShininess = shininess;
+  modified();
+}
+
+void OvMaterial::setCreationPolicy(OvProgram::OvCreationPolicy policy)
+{
+  if (policy == mCreationPolicy)
+    return;
+  incrementVersion();
+  mCreationPolicy = policy;
+  mUsageModified = true;
+}
+
+OvStream& OvMaterial::write(OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  writeField(stream, "emissive", mEmissive);
+  writeField(stream, "ambient", mAmbient);
+  writeField(stream, "diffuse", mDiffuse);
+  writeField(stream, "specular", mSpecular);
+  writeField(stream, "shininess", mShininess);
+  writeField(stream, "specularIntensity", mSpecularIntensity);
+  writeField(stream, "reflectionFactor", mReflectionFactor);
+  return stream;
+}
+
+OvStream& OvMaterial::read(OvStream& stream)
+{
+  const uint8_t version = stream.readTypeVersion(*msType);
+  readField(stream, "emissive", mEmissive);
+  readField(stream, "ambient", mAmbient);
+  readField(stream, "diffuse", mDiffuse);
+  readField(stream, "specular", mSpecular);
+  readField(stream, "shininess", mShininess);
+  if (version != 0) {
+    readField(stream, "specularIntensity", mSpecularIntensity);
+    readField(stream, "reflectionFactor", mReflectionFactor);
+  }
+  modified();
+  return stream;
+}
+
+void OvMaterial::initializeClass()
+{
+  if (msType == nullptr) {
+    msType = new OvFoundation::OvType("OvMaterial", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 1);
+    msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return new OvMaterial; });
+  }
+}
+
+void OvMaterial::finalizeClass()
+{
+  delete msType;
+  msType = nullptr;
+}

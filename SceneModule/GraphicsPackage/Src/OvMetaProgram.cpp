@@ -1,0 +1,212 @@
+#include "GraphicsPackage/OvMetaProgram.h"
+
+#include "GraphicsPackage/OvAutoAttribute.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsPackage/OvProgramLabelState.h"
+#include "GraphicsPackage/OvProgramParameter.h"
+#include "GraphicsPackage/OvProgramSection.h"
+#include "StreamPackage/OvStream.h"
+
+using namespace OvGraphics;
+using OvFoundation::OvStream;
+
+OvFoundation::OvType* OvMetaProgram::msType = nullptr;
+
+namespace {
+void release(const OvGraphicsObject* object)
+{
+  if (object != nullptr && !object->removeReference())
+    const_cast<OvGraphicsObject*>(object)->destroy(true);
+}
+} // namespace
+
+OvMetaProgram::OvMetaProgram()
+  : mLabelState(nullptr)
+  , mPrograms{nullptr, nullptr, nullptr}
+  , mProgramTypeStates{true, true, true}
+  , mParameter(nullptr)
+  , mParameterVersion(-1)
+  , mCreationPolicy(OvProgram::eLazy)
+  , mUsageModified(false)
+  , mPriority(127)
+  , mLinked(false)
+  , mCompilationStatus(eNotCompiled)
+{
+}
+
+OvMetaProgram::~OvMetaProgram()
+{
+  // The program section must not keep a pointer to a meta program that goes.
+  OvGraphicsObjectManager::removeGraphicsObjectFromGraphicsDevices(*this);
+  OvProgramSection::releaseDeviceObject(*this);
+  if (mParameter != nullptr)
+    mParameter->destroy();
+  removeAllAttributeParameter(true);
+  removeAllProgram();
+}
+
+OvMetaProgram* OvMetaProgram::create()
+{
+  return new OvMetaProgram;
+}
+
+OvMetaProgram* OvMetaProgram::create(OvProgramLabelState* labelState)
+{
+  OvMetaProgram* metaProgram = new OvMetaProgram;
+  metaProgram->setProgramLabelState(labelState);
+  return metaProgram;
+}
+
+void OvMetaProgram::setProgramLabelState(OvProgramLabelState* labelState)
+{
+  if (labelState == mLabelState)
+    return;
+  // No reference is held on the label state, so none is released: the label state owns
+  // its meta programs, not the reverse.
+  mLabelState = labelState;
+  if (labelState == nullptr) {
+    removeAllProgram();
+    return;
+  }
+  for (OvProgramType type : {eVertexProgram, eFragmentProgram, eGeometryProgram})
+    if (!labelState->getProgramSource(type).empty())
+      setProgram(type, OvProgram::create(type, this));
+}
+
+const std::string& OvMetaProgram::getLabel() const
+{
+  return mLabelState->getLabel();
+}
+
+int OvMetaProgram::getLabelId() const
+{
+  return mLabelState->getLabelId();
+}
+
+void OvMetaProgram::setProgram(OvProgramType type, OvProgram* program)
+{
+  if (type < 0 || type >= eNbProgramTypes || program == nullptr || program == mPrograms[type] ||
+      program->getProgramType() != type)
+    return;
+  release(mPrograms[type]);
+  mPrograms[type] = program;
+  program->addReference();
+  incrementVersion();
+  setUsageModified(true);
+}
+
+void OvMetaProgram::removeAllProgram()
+{
+  for (OvProgram*& program : mPrograms) {
+    OvProgram* old = program;
+    program = nullptr;
+    release(old);
+  }
+}
+
+void OvMetaProgram::setAutoDefineString(const std::string& text)
+{
+  if (text == mAutoDefineString)
+    return;
+  mAutoDefineString = text;
+  incrementVersion();
+  setUsageModified(true);
+}
+
+bool OvMetaProgram::generateParameters(const OvGraphicsDevice& device)
+{
+  removeAllAttributeParameter(true);
+  if (mParameter != nullptr) {
+    mParameter->destroy();
+    mParameter = nullptr;
+  }
+  mParameter = device.extractProgramParameters(this);
+  ++mParameterVersion;
+  return true;
+}
+
+const OvAutoAttribute* OvMetaProgram::getAttributeParameter(unsigned index) const
+{
+  return index < mAttributes.size() ? mAttributes[index] : nullptr;
+}
+
+OvAutoAttribute* OvMetaProgram::editAttributeParameter(unsigned index)
+{
+  return index < mAttributes.size() ? mAttributes[index] : nullptr;
+}
+
+bool OvMetaProgram::insertAttributeParameter(OvAutoAttribute* attribute, unsigned index)
+{
+  if (attribute == nullptr)
+    return false;
+  mAttributes.insert(index >= mAttributes.size() ? mAttributes.end() : mAttributes.begin() + index, attribute);
+  return true;
+}
+
+OvAutoAttribute* OvMetaProgram::removeAttributeParameter(unsigned index, bool destroy)
+{
+  if (index >= mAttributes.size())
+    return nullptr;
+  OvAutoAttribute* attribute = mAttributes[index];
+  mAttributes.erase(mAttributes.begin() + index);
+  if (destroy) {
+    attribute->destroy();
+    return nullptr;
+  }
+  return attribute;
+}
+
+void OvMetaProgram::removeAllAttributeParameter(bool destroy)
+{
+  std::vector<OvAutoAttribute*> attributes;
+  attributes.swap(mAttributes);
+  if (destroy)
+    for (OvAutoAttribute* attribute : attributes)
+      attribute->destroy();
+}
+
+void OvMetaProgram::setUsageModified(bool modified)
+{
+  mUsageModified = modified;
+  if (modified)
+    mCompilationStatus = eNotCompiled;
+}
+
+void OvMetaProgram::setCreationPolicy(OvProgram::OvCreationPolicy policy)
+{
+  if (policy == mCreationPolicy)
+    return;
+  incrementVersion();
+  mCreationPolicy = policy;
+  mUsageModified = true;
+}
+
+OvStream& OvMetaProgram::write(OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  OvObject::write(stream);
+  return stream;
+}
+
+OvStream& OvMetaProgram::read(OvStream& stream)
+{
+  stream.readTypeVersion(*msType);
+  OvObject::read(stream);
+  return stream;
+}
+
+void OvMetaProgram::initializeClass()
+{
+  if (msType == nullptr) {
+    msType =
+        new OvFoundation::OvType("OvMetaProgram", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 0);
+    msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return new OvMetaProgram; });
+  }
+}
+
+void OvMetaProgram::finalizeClass()
+{
+  delete msType;
+  msType = nullptr;
+}

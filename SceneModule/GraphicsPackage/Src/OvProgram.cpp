@@ -1,0 +1,91 @@
+#include "GraphicsPackage/OvProgram.h"
+
+#include "GraphicsPackage/OvMetaProgram.h"
+#include "GraphicsPackage/OvProgramLabelState.h"
+#include "GraphicsPackage/OvProgramSection.h"
+#include "StreamPackage/OvStream.h"
+
+using namespace OvGraphics;
+using OvFoundation::OvStream;
+
+const char* OvGraphics::gProgramTypeNames[] = {"Vertex", "Fragment", "Geometry", nullptr};
+const char* OvGraphics::gSourceTypeNames[] = {"Cg", "Api", "GLSL", "Mixed", nullptr};
+
+OvFoundation::OvType* OvProgram::msType = nullptr;
+
+OvProgram::OvProgram()
+  : OvProgram(eVertexProgram, nullptr)
+{
+}
+
+OvProgram::OvProgram(OvProgramType type, OvMetaProgram* metaProgram)
+  : mCreationPolicy(eLazy)
+  , mUsageModified(false)
+  , mPriority(127)
+  , mProgramType(type)
+  , mSourceType(eGLSLSource)
+  , mMetaProgram(metaProgram)
+{
+}
+
+OvProgram::~OvProgram()
+{
+  OvProgramSection::releaseDeviceObject(*this);
+}
+
+OvProgram* OvProgram::create(OvProgramType type, OvMetaProgram* metaProgram)
+{
+  return new OvProgram(type, metaProgram);
+}
+
+const std::string& OvProgram::getSource() const
+{
+  return mMetaProgram->getProgramLabelState()->getProgramSource(mProgramType);
+}
+
+const std::string& OvProgram::getDefines() const
+{
+  return mMetaProgram->getProgramLabelState()->getDefines();
+}
+
+const std::string& OvProgram::getAutoDefineString() const
+{
+  return mMetaProgram->getAutoDefineString();
+}
+
+void OvProgram::setCreationPolicy(OvCreationPolicy policy)
+{
+  if (policy == mCreationPolicy)
+    return;
+  incrementVersion();
+  mCreationPolicy = policy;
+  mUsageModified = true;
+}
+
+OvStream& OvProgram::write(OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  OvObject::write(stream);
+  return stream;
+}
+
+OvStream& OvProgram::read(OvStream& stream)
+{
+  stream.readTypeVersion(*msType);
+  OvObject::read(stream);
+  return stream;
+}
+
+void OvProgram::initializeClass()
+{
+  if (msType == nullptr) {
+    msType = new OvFoundation::OvType("OvProgram", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 1);
+    msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return new OvProgram; });
+  }
+}
+
+void OvProgram::finalizeClass()
+{
+  delete msType;
+  msType = nullptr;
+}

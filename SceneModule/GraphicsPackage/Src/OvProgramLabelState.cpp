@@ -1,0 +1,456 @@
+#include "GraphicsPackage/OvProgramLabelState.h"
+
+#include "GraphicsPackage/OvAutoParameter.h"
+#include "GraphicsPackage/OvAutoParameterSet.h"
+#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsPackage/OvMetaProgram.h"
+#include "GraphicsPackage/OvProgramSourceManager.h"
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvMetaDataHelper.h"
+#include "ObjectPackage/OvRegexp.h"
+#include "StreamPackage/OvStream.h"
+#include "SystemPackage/OvResource.h"
+#include "SystemPackage/OvURL.h"
+
+#include <algorithm>
+#include <cctype>
+#include <streambuf>
+
+using namespace OvGraphics;
+using OvFoundation::OvStream;
+using OvFoundation::OvURL;
+
+// ---- OvProgramLabelManager
+
+const char* const OvProgramLabelManager::cDefaultLabelName = "Default";
+const char* const OvProgramLabelManager::cShadowLabelName = "Shadow";
+const char* const OvProgramLabelManager::cParticleLabelName = "Particle";
+const char* const OvProgramLabelManager::cLinearDepthLabelName = "LinearDepth";
+OvProgramLabelManager* OvProgramLabelManager::msSingleton = nullptr;
+
+namespace {
+const std::string& emptyString()
+{
+  static const std::string sEmpty;
+  return sEmpty;
+}
+} // namespace
+
+void OvProgramLabelManager::staticInitialize()
+{
+  if (msSingleton != nullptr)
+    return;
+  msSingleton = new OvProgramLabelManager;
+  for (const char* name : {cDefaultLabelName, cShadowLabelName, cParticleLabelName, cLinearDepthLabelName})
+    msSingleton->addLabel(name);
+}
+
+void OvProgramLabelManager::staticFinalize()
+{
+  delete msSingleton;
+  msSingleton = nullptr;
+}
+
+int OvProgramLabelManager::addLabel(const std::string& name)
+{
+  auto found = mLabels.find(name);
+  if (found != mLabels.end())
+    return found->second;
+  const int id = static_cast<int>(mLabels.size());
+  mLabels.emplace(name, id);
+  return id;
+}
+
+int OvProgramLabelManager::getId(const std::string& name) const
+{
+  auto found = mLabels.find(name);
+  return found == mLabels.end() ? cInvalidLabelId : found->second;
+}
+
+const std::string& OvProgramLabelManager::getLabel(int id) const
+{
+  for (const auto& entry : mLabels)
+    if (entry.second == id)
+      return entry.first;
+  return emptyString();
+}
+
+void OvProgramLabelManager::getAllLabel(std::vector<std::pair<std::string, int>>& labels) const
+{
+  for (const auto& entry : mLabels)
+    labels.emplace_back(entry.first, entry.second);
+}
+
+// ---- OvProgramLabelState
+
+OvFoundation::OvType* OvProgramLabelState::msType = nullptr;
+
+namespace {
+
+const OvFoundation::OvRegexp& parameterExpression()
+{
+  static const OvFoundation::OvRegexp sExpression(
+      "(uniform|attribute|in)\\s+([a-zA-Z0-9_]+)\\s+([a-zA-Z0-9_]+)[^;]*;[\\n\\s]+/\\*[\\n\\s]*OvMetaData[^\\{]*\\{["
+      "\\n\\s]*([^\\}]*)\\}[\\n\\s]*\\*/");
+  return sExpression;
+}
+
+const OvFoundation::OvRegexp& defineExpression()
+{
+  static const OvFoundation::OvRegexp sExpression("/\\*[\\n\\s]*OvDefine\\s+([a-zA-Z0-9_]+)\\s+[\\n\\s]*OvMetaData[^{"
+                                                  "\\{]*\\{[\\n\\s]*([^\\}]*)\\}[\\n\\s]*\\*/");
+  return sExpression;
+}
+
+// Every match of the expression: group `nameGroup` names, group `bodyGroup` is the body.
+void extract(const std::string& source, const OvFoundation::OvRegexp& expression, unsigned nameGroup,
+             unsigned bodyGroup, std::map<std::string, std::string>& target)
+{
+  std::vector<std::pair<std::string::const_iterator, std::string::const_iterator>> groups;
+  unsigned start = 0;
+  while (start <= source.size()) {
+    if (expression.search(source, groups, start) < 0 || groups.size() <= bodyGroup)
+      break;
+    const std::string name(groups[nameGroup].first, groups[nameGroup].second);
+    std::string body(groups[bodyGroup].first, groups[bodyGroup].second);
+    const unsigned end = static_cast<unsigned>(groups[0].second - source.begin());
+    bool blank = std::all_of(body.begin(), body.end(), [](char c) { return std::isspace((unsigned char)c) != 0; });
+    if (blank)
+      target[name] = std::string();
+    else if (OvFoundation::OvMetaDataHelper::simplify(body))
+      target[name] = body;
+    // A match never ends where it started: the closer is part of it.
+    start = std::max(end, start + 1);
+  }
+}
+
+std::string readURL(const OvURL& url)
+{
+  OvFoundation::OvResource resource(url);
+  std::streambuf* buffer = resource.openStreamBuffer(OvFoundation::OvResource::eRead);
+  std::string text;
+  if (buffer == nullptr)
+    return text;
+  char chunk[512];
+  for (;;) {
+    const std::streamsize read = buffer->sgetn(chunk, sizeof(chunk));
+    if (read <= 0)
+      break;
+    text.append(chunk, static_cast<size_t>(read));
+  }
+  resource.closeStreamBuffer();
+  OvProgramSourceManager::get().resolveInclude(text, OvURL(url.getDirectory(), static_cast<OvURL::OvSchemeType>(4)),
+                                               true);
+  return text;
+}
+
+} // namespace
+
+OvProgramLabelState::OvProgramLabelState()
+  : mProgramTypeStates{true, true, true}
+  , mLabel(-1)
+  , mDefineVersion(-1)
+  , mCreationPolicy(OvProgram::eLazy)
+  , mUsageModified(false)
+  , mPriority(127)
+{
+}
+
+OvProgramLabelState::~OvProgramLabelState()
+{
+  OvGraphicsObjectManager::removeGraphicsObjectFromGraphicsDevices(*this);
+  reset();
+}
+
+OvProgramLabelState* OvProgramLabelState::create()
+{
+  return new OvProgramLabelState;
+}
+
+OvProgramLabelState* OvProgramLabelState::create(const std::string& vertex, const std::string& fragment, int labelId)
+{
+  OvProgramLabelState* state = new OvProgramLabelState;
+  state->setProgramSource(eVertexProgram, vertex);
+  state->setProgramSource(eFragmentProgram, fragment);
+  state->mLabel = labelId;
+  return state;
+}
+
+OvProgramLabelState* OvProgramLabelState::create(const OvURL& vertex, const OvURL& fragment, int labelId)
+{
+  OvProgramLabelState* state = new OvProgramLabelState;
+  state->setProgramSource(eVertexProgram, vertex);
+  state->setProgramSource(eFragmentProgram, fragment);
+  state->mLabel = labelId;
+  return state;
+}
+
+void OvProgramLabelState::setProgramSource(OvProgramType type, const std::string& text)
+{
+  if (type < 0 || type >= eNbProgramTypes || text == mSources[type])
+    return;
+  mSources[type] = text;
+  OvProgramSourceManager::get().resolveInclude(mSources[type], OvURL(), true);
+  incrementVersion();
+  mUsageModified = true;
+}
+
+void OvProgramLabelState::setProgramSource(OvProgramType type, const OvURL& url)
+{
+  setProgramSource(type, readURL(url));
+}
+
+void OvProgramLabelState::addDefineMacro(const std::string& macro)
+{
+  mDefines += macro;
+  mDefines += ' ';
+  incrementVersion();
+  mUsageModified = true;
+}
+
+void OvProgramLabelState::removeDefineMacro(const std::string& macro)
+{
+  const size_t position = mDefines.find(macro);
+  if (position != std::string::npos) {
+    const size_t space = mDefines.find(' ', position);
+    mDefines.erase(position, space == std::string::npos ? std::string::npos : space - position + 1);
+  }
+  incrementVersion();
+  mUsageModified = true;
+}
+
+void OvProgramLabelState::setLabel(const std::string& name)
+{
+  mLabel = OvProgramLabelManager::get()->addLabel(name);
+}
+
+const std::string& OvProgramLabelState::getLabel() const
+{
+  return OvProgramLabelManager::get()->getLabel(mLabel);
+}
+
+bool OvProgramLabelState::extractMetaDataFromSource(const std::string& source)
+{
+  extract(source, parameterExpression(), 3, 4, mParameterMetaData);
+  return true;
+}
+
+bool OvProgramLabelState::extractDefineMetaDataFromSource(const std::string& source)
+{
+  extract(source, defineExpression(), 1, 2, mDefineMetaData);
+  return true;
+}
+
+bool OvProgramLabelState::generateMetaData()
+{
+  mParameterMetaData.clear();
+  mDefineMetaData.clear();
+  for (OvProgramType type : {eVertexProgram, eGeometryProgram, eFragmentProgram}) {
+    if (mSources[type].empty())
+      continue;
+    extractMetaDataFromSource(mSources[type]);
+    extractDefineMetaDataFromSource(mSources[type]);
+  }
+  return true;
+}
+
+const std::string& OvProgramLabelState::getMetaData(const std::string& name) const
+{
+  auto found = mParameterMetaData.find(name);
+  return found == mParameterMetaData.end() ? emptyString() : found->second;
+}
+
+bool OvProgramLabelState::generateDefines(const OvGraphicsDevice&)
+{
+  removeAllDefineParameter(true);
+  for (const auto& entry : mDefineMetaData) {
+    OvAutoParameter* parameter = new OvAutoParameter(OvAutoParameter::eFloat, 1);
+    parameter->setParameterName(entry.first);
+    parameter->setMetaData(entry.second);
+    parameter->initializeDefine(true);
+    mDefineParameters.push_back(parameter);
+  }
+  std::stable_sort(
+      mDefineParameters.begin(), mDefineParameters.end(),
+      [](const OvAutoParameter* a, const OvAutoParameter* b) { return a->getParameterName() < b->getParameterName(); });
+  ++mDefineVersion;
+  return true;
+}
+
+const OvAutoParameter* OvProgramLabelState::getDefineParameter(unsigned index) const
+{
+  return index < mDefineParameters.size() ? mDefineParameters[index] : nullptr;
+}
+
+OvAutoParameter* OvProgramLabelState::editDefineParameter(unsigned index)
+{
+  return index < mDefineParameters.size() ? mDefineParameters[index] : nullptr;
+}
+
+bool OvProgramLabelState::insertDefineParameter(OvAutoParameter* parameter, unsigned index)
+{
+  if (parameter == nullptr)
+    return false;
+  mDefineParameters.insert(
+      index >= mDefineParameters.size() ? mDefineParameters.end() : mDefineParameters.begin() + index, parameter);
+  return true;
+}
+
+OvAutoParameter* OvProgramLabelState::removeDefineParameter(unsigned index, bool destroy)
+{
+  if (index >= mDefineParameters.size())
+    return nullptr;
+  OvAutoParameter* parameter = mDefineParameters[index];
+  mDefineParameters.erase(mDefineParameters.begin() + index);
+  if (destroy) {
+    parameter->destroy();
+    return nullptr;
+  }
+  return parameter;
+}
+
+void OvProgramLabelState::removeAllDefineParameter(bool destroy)
+{
+  std::vector<OvAutoParameter*> parameters;
+  parameters.swap(mDefineParameters);
+  if (destroy)
+    for (OvAutoParameter* parameter : parameters)
+      parameter->destroy();
+}
+
+OvMetaProgram* OvProgramLabelState::getMetaProgram(const OvAutoParameterSet* set)
+{
+  const OvKey& key = set->getAutoDefineKey();
+  auto found = mMetaPrograms.find(key);
+  if (found != mMetaPrograms.end())
+    return found->second;
+  std::string defines;
+  set->computeAutoDefineString(defines);
+  OvMetaProgram* metaProgram = OvMetaProgram::create(this);
+  metaProgram->setAutoDefineString(defines);
+  mMetaPrograms.emplace(key, metaProgram);
+  return metaProgram;
+}
+
+void OvProgramLabelState::removeAllMetaProgram(bool destroy)
+{
+  std::map<OvKey, OvMetaProgram*> metaPrograms;
+  metaPrograms.swap(mMetaPrograms);
+  if (destroy)
+    for (auto& entry : metaPrograms)
+      entry.second->destroy();
+}
+
+void OvProgramLabelState::reset()
+{
+  removeAllMetaProgram(true);
+  removeAllDefineParameter(true);
+  incrementVersion();
+  mUsageModified = true;
+  ++mDefineVersion;
+}
+
+void OvProgramLabelState::setCreationPolicy(OvProgram::OvCreationPolicy policy)
+{
+  if (policy == mCreationPolicy)
+    return;
+  incrementVersion();
+  mCreationPolicy = policy;
+  mUsageModified = true;
+}
+
+OvStream& OvProgramLabelState::write(OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  OvObject::write(stream);
+  stream.beginField("label");
+  stream << OvProgramLabelManager::get()->getLabel(mLabel);
+  stream.endField();
+  stream.beginField("programsCount");
+  stream << static_cast<unsigned int>(eNbProgramTypes);
+  stream.endField();
+  stream.beginField("programs");
+  stream.beginArray();
+  for (const std::string& source : mSources) {
+    stream.writeQuotedString(source);
+    stream.writeElementSeparator();
+  }
+  stream.endArray();
+  stream.endField();
+  stream.beginField("programTypeStates");
+  stream.beginArray();
+  for (bool state : mProgramTypeStates) {
+    stream << state;
+    stream.writeElementSeparator();
+  }
+  stream.endArray();
+  stream.endField();
+  stream.beginField("definesField");
+  stream.writeQuotedString(mDefines);
+  stream.endField();
+  return stream;
+}
+
+OvStream& OvProgramLabelState::read(OvStream& stream)
+{
+  stream.readTypeVersion(*msType);
+  OvObject::read(stream);
+  if (stream.readField("label")) {
+    std::string name;
+    stream >> name;
+    mLabel = OvProgramLabelManager::get()->addLabel(name);
+    stream.endField();
+  }
+  unsigned int count = 0;
+  if (stream.readField("programsCount")) {
+    stream >> count;
+    stream.endField();
+  }
+  // Only the three stages exist: a larger stored count is reported and read as three.
+  if (count > eNbProgramTypes)
+    OvFoundation::OvException::create("OvProgramLabelState::read() : \"programsCount\" is " + std::to_string(count) +
+                                      "; only the first 3 stages are read.");
+  const unsigned stages = std::min<unsigned>(count, eNbProgramTypes);
+  if (stream.readField("programs")) {
+    if (stream.readArray()) {
+      for (unsigned i = 0; i < stages && stream.isGood(); ++i) {
+        stream.readQuotedString(mSources[i]);
+        stream.readElementSeparator();
+      }
+      stream.endArray();
+    }
+    stream.endField();
+  }
+  if (stream.readField("programTypeStates")) {
+    if (stream.readArray()) {
+      for (unsigned i = 0; i < stages && stream.isGood(); ++i) {
+        stream >> mProgramTypeStates[i];
+        stream.readElementSeparator();
+      }
+      stream.endArray();
+    }
+    stream.endField();
+  }
+  if (stream.readField("definesField")) {
+    stream.readQuotedString(mDefines);
+    stream.endField();
+  }
+  incrementVersion();
+  mUsageModified = true;
+  return stream;
+}
+
+void OvProgramLabelState::initializeClass()
+{
+  if (msType == nullptr) {
+    msType = new OvFoundation::OvType("OvProgramLabelState",
+                                      const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 0);
+    msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return new OvProgramLabelState; });
+  }
+}
+
+void OvProgramLabelState::finalizeClass()
+{
+  delete msType;
+  msType = nullptr;
+}

@@ -1,0 +1,306 @@
+#include "GraphicsPackage/OvProgramParameter.h"
+
+#include "ObjectPackage/OvSlot.h"
+#include "ObjectPackage/OvType.h"
+#include "StreamPackage/OvStream.h"
+
+#include <algorithm>
+
+using namespace OvGraphics;
+using OvFoundation::OvObject;
+using OvFoundation::OvStream;
+
+namespace {
+typedef OvFoundation::OvSlot4<OvProgramParameterSet, const OvObject*, OvFoundation::OvObjectModificationType,
+                              const std::string&, unsigned>
+    OvSubParameterSlot;
+}
+
+OvFoundation::OvType* OvProgramParameter::msType = nullptr;
+OvFoundation::OvType* OvProgramParameterSet::msType = nullptr;
+OvFoundation::OvType* OvStructParameter::msType = nullptr;
+
+// ---- OvProgramParameter
+
+OvProgramParameter::OvProgramParameter()
+  : mParent(nullptr)
+{
+}
+
+OvProgramParameter::OvProgramParameter(const OvProgramParameter& other)
+  : OvGraphicsObject(other)
+  , mParent(nullptr)
+  , mName(other.mName)
+{
+}
+
+OvProgramParameter::~OvProgramParameter() = default;
+
+std::string OvProgramParameter::getFullName() const
+{
+  if (mParent != nullptr && mParent->isA(OvStructParameter::getType())) {
+    const std::string parentName = mParent->getFullName();
+    if (!parentName.empty())
+      return parentName + "." + mName;
+  }
+  return mName;
+}
+
+void OvProgramParameter::setHandle(uint32_t handle) const
+{
+  OvProgramParameter* self = const_cast<OvProgramParameter*>(this);
+  self->setDeviceObject(handle);
+  notifyValueModification();
+}
+
+void OvProgramParameter::setParameterOnUnit(OvProgramUnit&, const OvMetaProgram&, const OvProgramParameter*) const {}
+
+void OvProgramParameter::notifyValueModification() const
+{
+  for (const OvProgramParameter* p = this; p != nullptr; p = p->mParent)
+    const_cast<OvProgramParameter*>(p)->incrementVersion();
+}
+
+void OvProgramParameter::notifyStructureModification() const
+{
+  notifyValueModification();
+}
+
+OvStream& OvProgramParameter::write(OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  stream.beginField("name");
+  stream.writeQuotedString(mName);
+  stream.endField();
+  return stream;
+}
+
+OvStream& OvProgramParameter::read(OvStream& stream)
+{
+  stream.readTypeVersion(*msType);
+  if (stream.readField("name")) {
+    stream.readQuotedString(mName);
+    stream.endField();
+  }
+  return stream;
+}
+
+void OvProgramParameter::initializeClass()
+{
+  if (msType == nullptr)
+    msType = new OvFoundation::OvType("OvProgramParameter",
+                                      const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 0);
+}
+
+void OvProgramParameter::finalizeClass()
+{
+  delete msType;
+  msType = nullptr;
+}
+
+// ---- OvProgramParameterSet
+
+OvProgramParameterSet::OvProgramParameterSet() = default;
+
+OvProgramParameterSet::OvProgramParameterSet(const OvProgramParameterSet& other)
+  : OvProgramParameter(other)
+{
+  for (const OvProgramParameter* parameter : other.mParameters)
+    insertParameter(parameter->clone(), cInvalidIndex);
+}
+
+OvProgramParameterSet::~OvProgramParameterSet()
+{
+  removeAllParameters();
+}
+
+unsigned OvProgramParameterSet::lowerBound(const std::string& name) const
+{
+  auto it =
+      std::lower_bound(mParameters.begin(), mParameters.end(), name,
+                       [](const OvProgramParameter* p, const std::string& n) { return p->getParameterName() < n; });
+  return static_cast<unsigned>(it - mParameters.begin());
+}
+
+const OvProgramParameter* OvProgramParameterSet::getParameter(const std::string& name) const
+{
+  const unsigned index = getParameterIndexByName(name);
+  return index == cInvalidIndex ? nullptr : mParameters[index];
+}
+
+OvProgramParameter* OvProgramParameterSet::editParameter(const std::string& name)
+{
+  const unsigned index = getParameterIndexByName(name);
+  return index == cInvalidIndex ? nullptr : mParameters[index];
+}
+
+unsigned OvProgramParameterSet::getParameterIndexByName(const std::string& name) const
+{
+  const unsigned index = lowerBound(name);
+  if (index < mParameters.size() && mParameters[index]->getParameterName() == name)
+    return index;
+  return cInvalidIndex;
+}
+
+unsigned OvProgramParameterSet::getParameterIndex(const OvProgramParameter* parameter) const
+{
+  auto it = std::find(mParameters.begin(), mParameters.end(), parameter);
+  return it == mParameters.end() ? cInvalidIndex : static_cast<unsigned>(it - mParameters.begin());
+}
+
+void OvProgramParameterSet::connect(OvProgramParameter* parameter)
+{
+  parameter->editModifiedSignal().connect(OvSubParameterSlot(this, &OvProgramParameterSet::subParameterDestroyedSlot));
+}
+
+void OvProgramParameterSet::disconnect(OvProgramParameter* parameter)
+{
+  parameter->editModifiedSignal().disconnect(
+      OvSubParameterSlot(this, &OvProgramParameterSet::subParameterDestroyedSlot));
+}
+
+bool OvProgramParameterSet::insertParameter(OvProgramParameter* parameter, unsigned)
+{
+  if (parameter == nullptr)
+    return false;
+  const unsigned position = lowerBound(parameter->getParameterName());
+  if (position < mParameters.size() && mParameters[position]->getParameterName() == parameter->getParameterName())
+    return false;
+  mParameters.insert(mParameters.begin() + position, parameter);
+  connect(parameter);
+  parameter->setParent(this);
+  notifyStructureModification();
+  return true;
+}
+
+OvProgramParameter* OvProgramParameterSet::removeParameter(unsigned index, bool destroy)
+{
+  if (index >= mParameters.size())
+    return nullptr;
+  OvProgramParameter* parameter = mParameters[index];
+  parameter->setParent(nullptr);
+  disconnect(parameter);
+  mParameters.erase(mParameters.begin() + index);
+  if (destroy) {
+    parameter->destroy();
+    parameter = nullptr;
+  }
+  notifyStructureModification();
+  return parameter;
+}
+
+OvProgramParameter* OvProgramParameterSet::removeParameter(OvProgramParameter* parameter, bool destroy)
+{
+  const unsigned index = getParameterIndex(parameter);
+  return index == cInvalidIndex ? nullptr : removeParameter(index, destroy);
+}
+
+void OvProgramParameterSet::removeAllParameters()
+{
+  std::vector<OvProgramParameter*> parameters;
+  parameters.swap(mParameters);
+  for (OvProgramParameter* parameter : parameters) {
+    parameter->setParent(nullptr);
+    disconnect(parameter);
+  }
+  for (OvProgramParameter* parameter : parameters)
+    parameter->destroy();
+  notifyStructureModification();
+}
+
+void OvProgramParameterSet::setParameterOnUnit(OvProgramUnit& unit, const OvMetaProgram& metaProgram,
+                                               const OvProgramParameter* other) const
+{
+  const OvProgramParameterSet* otherSet = dynamic_cast<const OvProgramParameterSet*>(other);
+  const size_t count =
+      otherSet == nullptr ? mParameters.size() : std::min(mParameters.size(), otherSet->mParameters.size());
+  for (size_t i = 0; i < count; ++i)
+    mParameters[i]->setParameterOnUnit(unit, metaProgram, otherSet == nullptr ? nullptr : otherSet->mParameters[i]);
+}
+
+void OvProgramParameterSet::subParameterDestroyedSlot(const OvObject* object,
+                                                      OvFoundation::OvObjectModificationType type, const std::string&,
+                                                      unsigned)
+{
+  if (type != OvFoundation::eObjectDestroyed)
+    return;
+  auto it = std::find(mParameters.begin(), mParameters.end(), object);
+  if (it == mParameters.end())
+    return;
+  mParameters.erase(it);
+  notifyStructureModification();
+}
+
+OvStream& OvProgramParameterSet::write(OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  OvProgramParameter::write(stream);
+  stream.beginField("parameters");
+  stream.beginArray();
+  for (const OvProgramParameter* parameter : mParameters) {
+    stream.writeObject(parameter);
+    stream.writeElementSeparator();
+  }
+  stream.endArray();
+  stream.endField();
+  return stream;
+}
+
+OvStream& OvProgramParameterSet::read(OvStream& stream)
+{
+  stream.readTypeVersion(*msType);
+  removeAllParameters();
+  OvProgramParameter::read(stream);
+  if (stream.readField("parameters")) {
+    if (stream.readArray()) {
+      do {
+        std::streampos before;
+        const bool hasPosition = stream.getPosition(before);
+        OvObject* object = stream.createObject(nullptr);
+        OvProgramParameter* parameter = OvProgramParameter::cast(object);
+        // What is not a parameter, or repeats a name, is not kept.
+        if (parameter == nullptr || !insertParameter(parameter, cInvalidIndex)) {
+          if (object != nullptr)
+            object->destroy();
+        }
+        // An element that consumes nothing would be read again and again.
+        std::streampos after;
+        if (hasPosition && stream.getPosition(after) && after == before)
+          break;
+      } while (stream.readElementSeparator());
+      stream.endArray();
+    }
+    stream.endField();
+  }
+  return stream;
+}
+
+void OvProgramParameterSet::initializeClass()
+{
+  if (msType == nullptr) {
+    msType = new OvFoundation::OvType("OvProgramParameterSet",
+                                      const_cast<OvFoundation::OvType*>(&OvProgramParameter::getType()), 0);
+    msType->setObjectFactoryMethod([]() -> OvObject* { return new OvProgramParameterSet; });
+  }
+}
+
+void OvProgramParameterSet::finalizeClass()
+{
+  delete msType;
+  msType = nullptr;
+}
+
+void OvStructParameter::initializeClass()
+{
+  if (msType == nullptr) {
+    msType = new OvFoundation::OvType("OvStructParameter",
+                                      const_cast<OvFoundation::OvType*>(&OvProgramParameterSet::getType()), 0);
+    msType->setObjectFactoryMethod([]() -> OvObject* { return new OvStructParameter; });
+  }
+}
+
+void OvStructParameter::finalizeClass()
+{
+  delete msType;
+  msType = nullptr;
+}

@@ -1,0 +1,347 @@
+#include "GraphicsPackage/OvProgramSection.h"
+
+#include "GraphicsPackage/OvAutoParameterSet.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "GraphicsPackage/OvGraphicsError.h"
+#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsPackage/OvMetaProgram.h"
+#include "GraphicsPackage/OvProgram.h"
+#include "GraphicsPackage/OvProgramLabelState.h"
+#include "GraphicsPackage/OvProgramParameter.h"
+#include "GraphicsPackage/OvProgramUnit.h"
+#include "ObjectPackage/OvApplicationSettingsManager.h"
+#include "ObjectPackage/OvException.h"
+
+#include <epoxy/gl.h>
+
+using namespace OvGraphics;
+
+namespace {
+
+OvDeviceObjectManager& objects()
+{
+  return OvGraphicsDeviceManager::get()->editDeviceObjectManager();
+}
+
+OvProgramSection* sectionOf(OvGraphicsDevice* device)
+{
+  return device == nullptr ? nullptr : &device->editProgramSection();
+}
+} // namespace
+
+OvProgramSection::OvProgramSection()
+  : mMetaProgram(nullptr)
+  , mMetaProgramVersion(0)
+  , mLabelState(nullptr)
+  , mParameterSet(nullptr)
+  , mUnit(nullptr)
+  , mDefaultActivation(0)
+  , mLabel(OvProgramLabelManager::cDefaultLabelId)
+  , mDefaultQuality(0)
+  , mEnabled(false)
+{
+}
+
+OvProgramSection::~OvProgramSection()
+{
+  delete mUnit;
+}
+
+void OvProgramSection::dropRequest()
+{
+  mMetaProgram = nullptr;
+  mLabelState = nullptr;
+  mParameterSet = nullptr;
+}
+
+void OvProgramSection::initialize()
+{
+  delete mUnit;
+  mUnit = new OvProgramUnit(editGraphicsDevice());
+  if (!OvProgramUnit::isSupported()) {
+    OvGraphicsError::create(OvGraphicsError::eNormal, "Error while initializing the selected program unit",
+                            OvGraphicsError::eProgram, nullptr);
+    delete mUnit;
+    mUnit = nullptr;
+  }
+  mLabel = OvProgramLabelManager::get() != nullptr
+               ? OvProgramLabelManager::get()->getId(OvProgramLabelManager::cDefaultLabelName)
+               : OvProgramLabelManager::cDefaultLabelId;
+  dropRequest();
+  OvGraphicsDeviceSection::initialize();
+}
+
+void OvProgramSection::finalize()
+{
+  if (mUnit != nullptr) {
+    mUnit->finalize();
+    delete mUnit;
+    mUnit = nullptr;
+  }
+  dropRequest();
+}
+
+void OvProgramSection::removeState()
+{
+  if (mUnit != nullptr)
+    mUnit->setEnabled(false);
+  dropRequest();
+}
+
+void OvProgramSection::synchronizeState()
+{
+  if (mUnit == nullptr)
+    return;
+  glEnable(GL_COLOR_SUM);
+  mEnabled = !mEnabled;
+  mUnit->setEnabled(mEnabled);
+  mEnabled = !mEnabled;
+  mUnit->setEnabled(mEnabled);
+  if (mLabelState != nullptr)
+    mMetaProgram = nullptr;
+}
+
+void OvProgramSection::registerTypeManager()
+{
+  // Once per device manager: the first device of a library start registers.
+  if (OvGraphicsDeviceManager::get() == nullptr || OvMetaProgram::msType == nullptr ||
+      objects().findTypeManager(OvMetaProgram::getType()) != nullptr)
+    return;
+  OvDeviceObjectManager::OvTypeManager program;
+  program.create = &createProgramDeviceObject;
+  program.destroy = &destroyProgramDeviceObject;
+  objects().addTypeManager(OvProgram::getType(), program);
+  OvDeviceObjectManager::OvTypeManager metaProgram;
+  metaProgram.create = &createMetaProgramDeviceObject;
+  metaProgram.destroy = &destroyMetaProgramDeviceObject;
+  objects().addTypeManager(OvMetaProgram::getType(), metaProgram);
+  if (OvGraphicsObjectManager::msInstance != nullptr) {
+    OvGraphicsObjectManager::OvTypeManager removal;
+    removal.remove = &removeMetaProgramObject;
+    OvGraphicsObjectManager::msInstance->addTypeManager(OvMetaProgram::getType(), removal);
+    OvGraphicsObjectManager::OvTypeManager labelRemoval;
+    labelRemoval.remove = &removeProgramLabelStateObject;
+    OvGraphicsObjectManager::msInstance->addTypeManager(OvProgramLabelState::getType(), labelRemoval);
+  }
+}
+
+void OvProgramSection::setProgram(OvProgramLabelState* labelState, OvAutoParameterSet* set)
+{
+  mLabelState = labelState;
+  mParameterSet = set;
+}
+
+bool OvProgramSection::compileProgram(OvMetaProgram* metaProgram, int type, bool optional)
+{
+  OvProgram* program = metaProgram->editProgram(static_cast<OvProgramType>(type));
+  if (program == nullptr)
+    return optional;
+  if (program->getDeviceObject() != OvGraphicsObject::cInvalidDeviceObject) {
+    program->setUsageModified(true);
+    if (mUnit != nullptr)
+      mUnit->deleteShader(*program);
+    objects().setDeviceObjectToGraphicsObject(*program, OvGraphicsObject::cInvalidDeviceObject);
+  }
+  std::string message;
+  if (mUnit != nullptr && OvProgramUnit::canCompile(program->getSourceType())) {
+    std::string log;
+    if (mUnit->compile(*program, log))
+      return true;
+    message = "OvProgramSection::compileProgam() => Incorrect program : \n" + log;
+  } else {
+    message = std::string("OvProgramSection::compileProgam() => The current program unit cannot compile ") +
+              gSourceTypeNames[program->getSourceType()] + " program.";
+  }
+  if (mUnit != nullptr)
+    mUnit->setEnabled(false);
+  dropRequest();
+  if (metaProgram->getCompilationStatus() != OvMetaProgram::eCompilationFailed)
+    OvFoundation::OvException::create(message);
+  metaProgram->setCompilationStatus(OvMetaProgram::eCompilationFailed);
+  return false;
+}
+
+void OvProgramSection::applyProgram()
+{
+  if (mLabelState == nullptr || mParameterSet == nullptr)
+    return;
+  OvGraphicsDevice& device = *editGraphicsDevice();
+  OvProgramLabelState* labelState = mLabelState;
+  OvAutoParameterSet* set = mParameterSet;
+  if (labelState->isUsageModified()) {
+    labelState->reset();
+    labelState->generateMetaData();
+    labelState->generateDefines(device);
+    labelState->resetIsUsageModified();
+  }
+  if (set->getDefineVersion() != labelState->getDefineVersion() ||
+      set->getProgramLabelStateUseForGeneration() != labelState)
+    set->generateDefines(labelState);
+  set->updateAutoDefineAndComputeKey(device);
+  OvMetaProgram* metaProgram = labelState->getMetaProgram(set);
+
+  bool freshCompile = false;
+  if (metaProgram->isUsageModified()) {
+    freshCompile = true;
+    if (!compileProgram(metaProgram, eVertexProgram, false) || !compileProgram(metaProgram, eGeometryProgram, true) ||
+        !compileProgram(metaProgram, eFragmentProgram, false))
+      return;
+    if (metaProgram->getHandle() != OvGraphicsObject::cInvalidDeviceObject) {
+      if (mUnit != nullptr)
+        mUnit->deleteProgram(*metaProgram);
+      objects().setDeviceObjectToGraphicsObject(*metaProgram, OvGraphicsObject::cInvalidDeviceObject);
+    }
+    std::string log;
+    if (mUnit == nullptr || !mUnit->link(*metaProgram, log)) {
+      if (metaProgram->getCompilationStatus() != OvMetaProgram::eCompilationFailed)
+        OvFoundation::OvException::create(
+            "OvProgramSection::setProgramState() => Cannot link vertex and fragment program : \n" + log);
+      if (mUnit != nullptr)
+        mUnit->setEnabled(false);
+      metaProgram->setProgramsAreLinked(false);
+      metaProgram->setCompilationStatus(OvMetaProgram::eCompilationFailed);
+      // A meta program whose link failed keeps no program object: it waits for a change.
+      metaProgram->resetIsUsageModified();
+      dropRequest();
+      return;
+    }
+    metaProgram->setProgramsAreLinked(true);
+    metaProgram->setCompilationStatus(OvMetaProgram::eCompiled);
+    mUnit->setEnabled(true);
+    metaProgram->resetIsUsageModified();
+    if (set->getParameterVersion() != OvAutoParameterSet::cUserParametersVersion)
+      metaProgram->generateParameters(device);
+  }
+  if (!metaProgram->getAreProgramsLinked() || mUnit == nullptr) {
+    if (mUnit != nullptr)
+      mUnit->setEnabled(false);
+    return;
+  }
+  mUnit->setEnabled(true);
+  mUnit->useProgram(*metaProgram);
+  if (freshCompile || set->getParameterVersion() != metaProgram->getParameterVersion() ||
+      set->getMetaProgramUseForGeneration() != metaProgram)
+    set->generateParameters(metaProgram);
+  mMetaProgram = metaProgram;
+  mMetaProgramVersion = metaProgram->getVersion();
+  mUnit->setParameters(*metaProgram, set->getParameters());
+}
+
+void OvProgramSection::setEnabled(bool enabled)
+{
+  if (mUnit == nullptr || enabled == mEnabled)
+    return;
+  mUnit->setEnabled(enabled);
+  mEnabled = enabled;
+}
+
+void OvProgramSection::setLabel(const std::string& name)
+{
+  mLabel = OvProgramLabelManager::get()->getId(name);
+}
+
+const std::string& OvProgramSection::getLabel() const
+{
+  return OvProgramLabelManager::get()->getLabel(mLabel);
+}
+
+void OvProgramSection::setDefaultActivation(int activation)
+{
+  if (activation == 0 || activation == 1)
+    mDefaultActivation = activation;
+}
+
+void OvProgramSection::setDefaultProgramStateQuality(int quality)
+{
+  const std::string& name = quality == 1   ? OvFoundation::OvApplicationSettingsManager::scLowRenderingState
+                            : quality == 2 ? OvFoundation::OvApplicationSettingsManager::scHighRenderingState
+                                           : OvFoundation::OvApplicationSettingsManager::scFixedRenderingState;
+  const OvFoundation::OvApplicationSetting setting = OvFoundation::OvApplicationSettingsManager::getSetting(name);
+  if (setting.exist() && setting.getValue() != 0)
+    mDefaultQuality = quality;
+}
+
+OvStructParameter* OvProgramSection::extractProgramParameters(OvMetaProgram* metaProgram) const
+{
+  OvStructParameter* parameters = new OvStructParameter;
+  if (mUnit != nullptr && metaProgram != nullptr)
+    mUnit->extractParameters(parameters, *metaProgram);
+  return parameters;
+}
+
+void OvProgramSection::createProgramDeviceObject(const OvGraphicsObject& object, OvGraphicsDevice* device)
+{
+  OvProgramSection* section = sectionOf(device);
+  std::string log;
+  if (section == nullptr || section->mUnit == nullptr ||
+      !section->mUnit->compile(static_cast<const OvProgram&>(object), log))
+    OvFoundation::OvException::create("OvProgramSection::createProgramDeviceObject => Invalid program");
+}
+
+void OvProgramSection::createMetaProgramDeviceObject(const OvGraphicsObject& object, OvGraphicsDevice* device)
+{
+  OvProgramSection* section = sectionOf(device);
+  std::string log;
+  if (section == nullptr || section->mUnit == nullptr ||
+      !section->mUnit->link(static_cast<const OvMetaProgram&>(object), log))
+    OvFoundation::OvException::create("OvProgramSection::createProgramDeviceObject => Invalid program");
+}
+
+void OvProgramSection::destroyProgramDeviceObject(const OvGraphicsObject& object, OvGraphicsDevice* device)
+{
+  OvProgram& program = const_cast<OvProgram&>(static_cast<const OvProgram&>(object));
+  if (program.getDeviceObject() != OvGraphicsObject::cInvalidDeviceObject) {
+    program.setUsageModified(true);
+    OvProgramSection* section = sectionOf(device);
+    if (section != nullptr && section->mUnit != nullptr)
+      section->mUnit->deleteShader(program);
+    else
+      glDeleteShader(program.getDeviceObject());
+  }
+  objects().setDeviceObjectToGraphicsObject(program, OvGraphicsObject::cInvalidDeviceObject);
+}
+
+void OvProgramSection::destroyMetaProgramDeviceObject(const OvGraphicsObject& object, OvGraphicsDevice* device)
+{
+  OvMetaProgram& metaProgram = const_cast<OvMetaProgram&>(static_cast<const OvMetaProgram&>(object));
+  if (metaProgram.getHandle() != OvGraphicsObject::cInvalidDeviceObject) {
+    metaProgram.setUsageModified(true);
+    OvProgramSection* section = sectionOf(device);
+    if (section != nullptr && section->mUnit != nullptr)
+      section->mUnit->deleteProgram(metaProgram);
+    else
+      glDeleteProgram(metaProgram.getHandle());
+  }
+  objects().setDeviceObjectToGraphicsObject(metaProgram, OvGraphicsObject::cInvalidDeviceObject);
+}
+
+void OvProgramSection::removeMetaProgramObject(const OvGraphicsObject& object, OvGraphicsDevice* device)
+{
+  OvProgramSection* section = sectionOf(device);
+  if (section == nullptr || section->mMetaProgram != &object)
+    return;
+  section->mMetaProgram = nullptr;
+  if (section->mUnit != nullptr && section->mEnabled) {
+    section->mUnit->setEnabled(false);
+    section->mEnabled = false;
+  }
+}
+
+void OvProgramSection::removeProgramLabelStateObject(const OvGraphicsObject& object, OvGraphicsDevice* device)
+{
+  OvProgramSection* section = sectionOf(device);
+  if (section != nullptr && section->mLabelState == &object)
+    section->dropRequest();
+}
+
+void OvProgramSection::releaseDeviceObject(const OvGraphicsObject& object)
+{
+  if (object.getDeviceObject() == OvGraphicsObject::cInvalidDeviceObject || OvGraphicsDeviceManager::get() == nullptr)
+    return;
+  OvGraphicsDevice* device = OvGraphicsDeviceManager::get()->editCurrent();
+  if (device != nullptr && device->isActive())
+    objects().destroyDeviceObject(object, device);
+  else
+    objects().setDeviceObjectToGraphicsObject(object, OvGraphicsObject::cInvalidDeviceObject);
+}

@@ -1,0 +1,406 @@
+#include "GraphicsPackage/OvProgramState.h"
+
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "GraphicsPackage/OvGraphicsError.h"
+#include "GraphicsPackage/OvProgramLabelState.h"
+#include "StreamPackage/OvStream.h"
+#include "SystemPackage/OvURL.h"
+
+#include <algorithm>
+
+using namespace OvGraphics;
+using OvFoundation::OvObject;
+using OvFoundation::OvStream;
+using OvFoundation::OvURL;
+
+OvFoundation::OvType* OvProgramState::msType = nullptr;
+OvProgramState* OvProgramState::msDefaultProgramStates[eNbDefaultQualities] = {nullptr, nullptr, nullptr};
+std::map<std::string, OvProgramState*> OvProgramState::msRegisteredProgramState;
+
+namespace {
+void release(const OvGraphicsObject* object)
+{
+  if (object != nullptr && !object->removeReference())
+    const_cast<OvGraphicsObject*>(object)->destroy(true);
+}
+} // namespace
+
+OvProgramState::OvProgramState()
+  : mParent(nullptr)
+  , mCreationPolicy(OvProgram::eLazy)
+  , mUsageModified(false)
+  , mPriority(127)
+{
+}
+
+OvProgramState::~OvProgramState()
+{
+  std::vector<OvProgramLabelState*> states;
+  states.swap(mLabelStates);
+  for (OvProgramLabelState* state : states)
+    release(state);
+  OvProgramState* parent = mParent;
+  mParent = nullptr;
+  release(parent);
+}
+
+OvProgramState* OvProgramState::create()
+{
+  return new OvProgramState;
+}
+
+int OvProgramState::findById(int id) const
+{
+  for (size_t i = 0; i < mLabelStates.size(); ++i)
+    if (mLabelStates[i]->getLabelId() == id)
+      return static_cast<int>(i);
+  return -1;
+}
+
+const OvProgramLabelState* OvProgramState::getProgramLabelStateByIndex(unsigned index) const
+{
+  return index < mLabelStates.size() ? mLabelStates[index] : nullptr;
+}
+
+OvProgramLabelState* OvProgramState::editProgramLabelStateByIndex(unsigned index)
+{
+  return index < mLabelStates.size() ? mLabelStates[index] : nullptr;
+}
+
+const OvProgramLabelState* OvProgramState::getProgramLabelStateById(int id, bool inherited) const
+{
+  if (id < 0)
+    return nullptr;
+  for (const OvProgramState* state = this; state != nullptr; state = inherited ? state->mParent : nullptr) {
+    const int index = state->findById(id);
+    if (index >= 0)
+      return state->mLabelStates[index];
+  }
+  return nullptr;
+}
+
+OvProgramLabelState* OvProgramState::editProgramLabelStateById(int id, bool inherited)
+{
+  return const_cast<OvProgramLabelState*>(getProgramLabelStateById(id, inherited));
+}
+
+bool OvProgramState::insertProgramLabelState(OvProgramLabelState* labelState, unsigned index)
+{
+  if (labelState == nullptr || (labelState->getLabelId() >= 0 && findById(labelState->getLabelId()) >= 0))
+    return false;
+  mLabelStates.insert(index >= mLabelStates.size() ? mLabelStates.end() : mLabelStates.begin() + index, labelState);
+  labelState->addReference();
+  mUsageModified = true;
+  return true;
+}
+
+bool OvProgramState::setProgramLabelState(OvProgramLabelState* labelState)
+{
+  if (labelState == nullptr)
+    return false;
+  // The new reference is taken before the old one goes, so that storing the very state
+  // already present cannot free it.
+  labelState->addReference();
+  const int index = findById(labelState->getLabelId());
+  if (index >= 0) {
+    OvProgramLabelState* old = mLabelStates[index];
+    mLabelStates[index] = labelState;
+    release(old);
+  } else {
+    mLabelStates.push_back(labelState);
+  }
+  mUsageModified = true;
+  return true;
+}
+
+OvProgramLabelState* OvProgramState::setProgramLabelStateByIndex(OvProgramLabelState* labelState, unsigned index)
+{
+  if (labelState == nullptr || index >= mLabelStates.size())
+    return nullptr;
+  if (labelState->getLabelId() >= 0 && findById(labelState->getLabelId()) != static_cast<int>(index))
+    return nullptr;
+  labelState->addReference();
+  OvProgramLabelState* old = mLabelStates[index];
+  mLabelStates[index] = labelState;
+  release(old);
+  mUsageModified = true;
+  return nullptr;
+}
+
+bool OvProgramState::removeProgramLabelStateById(int id)
+{
+  const int index = findById(id);
+  if (index < 0)
+    return false;
+  OvProgramLabelState* old = mLabelStates[index];
+  mLabelStates.erase(mLabelStates.begin() + index);
+  mUsageModified = true;
+  release(old);
+  return true;
+}
+
+OvProgramLabelState* OvProgramState::removeProgramLabelStateByIndex(unsigned index, bool destroy)
+{
+  if (index >= mLabelStates.size())
+    return nullptr;
+  OvProgramLabelState* old = mLabelStates[index];
+  mLabelStates.erase(mLabelStates.begin() + index);
+  mUsageModified = true;
+  if (destroy) {
+    release(old);
+    return nullptr;
+  }
+  return old;
+}
+
+std::vector<OvProgramLabelState*> OvProgramState::removeAllProgramProgramLabelStates(bool destroy)
+{
+  std::vector<OvProgramLabelState*> states;
+  states.swap(mLabelStates);
+  mUsageModified = true;
+  if (destroy) {
+    for (OvProgramLabelState* state : states)
+      release(state);
+    states.clear();
+  }
+  return states;
+}
+
+bool OvProgramState::addProgramsAsString(const std::string& vertex, const std::string& fragment, int labelId)
+{
+  if (labelId >= 0 && findById(labelId) >= 0)
+    return false;
+  OvProgramLabelState* state = OvProgramLabelState::create(vertex, fragment, labelId);
+  mLabelStates.push_back(state);
+  state->addReference();
+  mUsageModified = true;
+  return true;
+}
+
+bool OvProgramState::addProgramsAsURL(const OvURL& vertex, const OvURL& fragment, int labelId)
+{
+  if (labelId >= 0 && findById(labelId) >= 0)
+    return false;
+  OvProgramLabelState* state = OvProgramLabelState::create(vertex, fragment, labelId);
+  mLabelStates.push_back(state);
+  state->addReference();
+  mUsageModified = true;
+  return true;
+}
+
+bool OvProgramState::addOrReplaceProgramsAsString(const std::string& vertex, const std::string& fragment, int labelId)
+{
+  if (vertex.empty() && fragment.empty()) {
+    OvGraphicsDeviceManager* manager = OvGraphicsDeviceManager::get();
+    OvGraphicsError::create(
+        OvGraphicsError::eNormal,
+        "OvProgramState::addOrReplacePrograms() : Both the vertex program and the fragment don't exist.",
+        OvGraphicsError::eCore, manager != nullptr ? manager->editCurrent() : nullptr);
+    return false;
+  }
+  return setProgramLabelState(OvProgramLabelState::create(vertex, fragment, labelId));
+}
+
+bool OvProgramState::addOrReplaceProgramsAsURL(const OvURL& vertex, const OvURL& fragment, int labelId)
+{
+  return setProgramLabelState(OvProgramLabelState::create(vertex, fragment, labelId));
+}
+
+void OvProgramState::setProgramAsString(OvProgramType type, const std::string& text, int labelId)
+{
+  if (labelId >= 0) {
+    const int index = findById(labelId);
+    if (index >= 0) {
+      mLabelStates[index]->setProgramSource(type, text);
+      return;
+    }
+  }
+  OvProgramLabelState* state = OvProgramLabelState::create();
+  state->setLabelId(labelId);
+  setProgramLabelState(state);
+  state->setProgramSource(type, text);
+}
+
+void OvProgramState::setProgramAsURL(OvProgramType type, const OvURL& url, int labelId)
+{
+  if (labelId >= 0) {
+    const int index = findById(labelId);
+    if (index >= 0) {
+      mLabelStates[index]->setProgramSource(type, url);
+      return;
+    }
+  }
+  OvProgramLabelState* state = OvProgramLabelState::create();
+  state->setLabelId(labelId);
+  setProgramLabelState(state);
+  state->setProgramSource(type, url);
+}
+
+void OvProgramState::setParent(OvProgramState* parent)
+{
+  if (parent == mParent || (parent != nullptr && parent->inherits(this)))
+    return;
+  OvProgramState* old = mParent;
+  mParent = parent;
+  if (parent != nullptr)
+    parent->addReference();
+  release(old);
+}
+
+bool OvProgramState::inherits(const OvProgramState* state) const
+{
+  if (state == nullptr)
+    return false;
+  for (const OvProgramState* current = this; current != nullptr; current = current->mParent)
+    if (current == state)
+      return true;
+  return false;
+}
+
+bool OvProgramState::registerProgramState(const std::string& name, OvProgramState* state)
+{
+  if (state == nullptr || msRegisteredProgramState.count(name) != 0)
+    return false;
+  state->addReference();
+  msRegisteredProgramState[name] = state;
+  return true;
+}
+
+OvProgramState* OvProgramState::getRegisterProgramState(const std::string& name)
+{
+  auto found = msRegisteredProgramState.find(name);
+  return found == msRegisteredProgramState.end() ? nullptr : found->second;
+}
+
+OvProgramState* OvProgramState::getDefaultProgramState(OvDefaultQuality quality)
+{
+  return quality >= 0 && quality < eNbDefaultQualities ? msDefaultProgramStates[quality] : nullptr;
+}
+
+void OvProgramState::setDefaultProgramState(OvDefaultQuality quality, OvProgramState* state)
+{
+  if (quality < 0 || quality >= eNbDefaultQualities || state == msDefaultProgramStates[quality])
+    return;
+  if (state != nullptr)
+    state->addReference();
+  OvProgramState* old = msDefaultProgramStates[quality];
+  msDefaultProgramStates[quality] = state;
+  release(old);
+}
+
+void OvProgramState::setCreationPolicy(OvProgram::OvCreationPolicy policy)
+{
+  if (policy == mCreationPolicy)
+    return;
+  incrementVersion();
+  mCreationPolicy = policy;
+  mUsageModified = true;
+}
+
+OvStream& OvProgramState::write(OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  OvObject::write(stream);
+  stream.beginField("programLabelStateCount");
+  stream << static_cast<unsigned int>(mLabelStates.size());
+  stream.endField();
+  stream.beginField("programLabelStates");
+  stream.beginArray();
+  for (const OvProgramLabelState* state : mLabelStates) {
+    stream.writeObject(state);
+    stream.writeElementSeparator();
+  }
+  stream.endArray();
+  stream.endField();
+  stream.beginField("programStateParent");
+  stream.writeObject(mParent);
+  stream.endField();
+  return stream;
+}
+
+OvStream& OvProgramState::read(OvStream& stream)
+{
+  stream.readTypeVersion(*msType);
+  OvObject::read(stream);
+  unsigned int count = 0;
+  if (stream.readField("programLabelStateCount")) {
+    stream >> count;
+    stream.endField();
+  }
+  if (stream.readField("programLabelStates")) {
+    if (stream.readArray()) {
+      // The stored count is not trusted beyond what the array holds: reading stops at the
+      // first element that yields nothing.
+      for (unsigned i = 0; i < count && stream.isGood(); ++i) {
+        OvObject* object = stream.createObject(nullptr);
+        if (object == nullptr)
+          break;
+        OvProgramLabelState* state = OvProgramLabelState::cast(object);
+        if (state == nullptr || (state->getLabelId() >= 0 && findById(state->getLabelId()) >= 0)) {
+          object->destroy();
+        } else {
+          mLabelStates.push_back(state);
+          state->addReference();
+          mUsageModified = true;
+        }
+        stream.readElementSeparator();
+      }
+      stream.endArray();
+    }
+    stream.endField();
+  }
+  if (stream.readField("programStateParent")) {
+    OvObject* object = stream.createObject(nullptr);
+    OvProgramState* parent = cast(object);
+    if (parent == nullptr) {
+      if (object != nullptr)
+        object->destroy();
+      setParent(nullptr);
+    } else {
+      setParent(parent);
+      if (mParent != parent)
+        parent->destroy();
+    }
+    stream.endField();
+  }
+  return stream;
+}
+
+void OvProgramState::createDefaultProgramStates()
+{
+  OvProgramState* fixed = create();
+  OvProgramLabelState* empty = OvProgramLabelState::create();
+  fixed->mLabelStates.push_back(empty);
+  empty->addReference();
+  setDefaultProgramState(eFixedQuality, fixed);
+}
+
+void OvProgramState::destroyDefaultProgramStates()
+{
+  for (int quality = 0; quality < eNbDefaultQualities; ++quality)
+    setDefaultProgramState(static_cast<OvDefaultQuality>(quality), nullptr);
+  std::map<std::string, OvProgramState*> registered;
+  registered.swap(msRegisteredProgramState);
+  for (auto& entry : registered)
+    release(entry.second);
+}
+
+void OvProgramState::initializeClass()
+{
+  if (msType != nullptr)
+    return;
+  msType =
+      new OvFoundation::OvType("OvProgramState", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 2);
+  msType->setObjectFactoryMethod([]() -> OvObject* { return new OvProgramState; });
+  createDefaultProgramStates();
+}
+
+void OvProgramState::finalizeClass()
+{
+  if (msType == nullptr)
+    return;
+  destroyDefaultProgramStates();
+  delete msType;
+  msType = nullptr;
+}

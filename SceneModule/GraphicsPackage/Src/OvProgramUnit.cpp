@@ -1,0 +1,405 @@
+#include "GraphicsPackage/OvProgramUnit.h"
+
+#include "GraphicsPackage/OvAutoAttribute.h"
+#include "GraphicsPackage/OvAutoParameter.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "GraphicsPackage/OvMetaProgram.h"
+#include "GraphicsPackage/OvProgram.h"
+#include "GraphicsPackage/OvProgramLabelState.h"
+#include "GraphicsPackage/OvProgramParameter.h"
+#include "GraphicsPackage/OvSupportedExtensions.h"
+#include "ObjectPackage/OvRegexp.h"
+
+#include <epoxy/gl.h>
+
+#include <vector>
+
+using namespace OvGraphics;
+
+namespace {
+
+const GLenum gShaderKinds[eNbProgramTypes] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER, GL_GEOMETRY_SHADER};
+const char* const gStageDefines[eNbProgramTypes] = {"#define OV_VERTEX_PROGRAM\n", "#define OV_FRAGMENT_PROGRAM\n",
+                                                    "#define OV_GEOMETRY_PROGRAM\n"};
+const char* const gStageLabels[eNbProgramTypes] = {" (Vertex shader):\n", " (Fragment shader):\n",
+                                                   " (Geometry shader):\n"};
+
+OvDeviceObjectManager& objects()
+{
+  return OvGraphicsDeviceManager::get()->editDeviceObjectManager();
+}
+
+bool checkShaderStatus(GLuint shader, const OvProgram& program, std::string& log)
+{
+  GLint status = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
+  if (status != 0)
+    return true;
+  GLint length = 0;
+  glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+  if (length < 2)
+    return false;
+  log.clear();
+  if (program.getProgramType() >= 0 && program.getProgramType() < eNbProgramTypes)
+    log += gStageLabels[program.getProgramType()];
+  std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
+  glGetShaderInfoLog(shader, length, nullptr, buffer.data());
+  log += buffer.data();
+  return false;
+}
+
+bool checkLinkStatus(GLuint program, std::string& log)
+{
+  GLint status = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &status);
+  if (status != 0)
+    return true;
+  GLint length = 0;
+  glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+  if (length < 2)
+    return false;
+  log.clear();
+  log += " (Shaders link status):\n";
+  std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
+  glGetProgramInfoLog(program, length, nullptr, buffer.data());
+  log += buffer.data();
+  return false;
+}
+
+int parameterTypeOf(GLenum type)
+{
+  switch (type) {
+  case GL_INT:
+    return OvAutoParameter::eInt;
+  case GL_FLOAT:
+    return OvAutoParameter::eFloat;
+  case GL_INT_VEC2:
+    return OvAutoParameter::eVec2i;
+  case GL_FLOAT_VEC2:
+    return OvAutoParameter::eVec2f;
+  case GL_INT_VEC3:
+    return OvAutoParameter::eVec3i;
+  case GL_FLOAT_VEC3:
+    return OvAutoParameter::eVec3f;
+  case GL_INT_VEC4:
+    return OvAutoParameter::eVec4i;
+  case GL_FLOAT_VEC4:
+    return OvAutoParameter::eVec4f;
+  case GL_FLOAT_MAT3:
+    return OvAutoParameter::eMat3f;
+  case GL_FLOAT_MAT4:
+    return OvAutoParameter::eMat4f;
+  case GL_SAMPLER_1D:
+  case GL_SAMPLER_2D:
+  case GL_SAMPLER_3D:
+  case GL_SAMPLER_CUBE:
+  case GL_SAMPLER_1D_SHADOW:
+  case GL_SAMPLER_2D_SHADOW:
+  case GL_SAMPLER_2D_RECT:
+  case GL_SAMPLER_2D_RECT_SHADOW:
+    return OvAutoParameter::eTexture;
+  case GL_BOOL:
+    return OvAutoParameter::eBoolean;
+  default:
+    return -1;
+  }
+}
+
+int attributeTypeOf(GLenum type)
+{
+  switch (type) {
+  case GL_INT:
+    return 0;
+  case GL_FLOAT:
+    return 1;
+  case GL_INT_VEC2:
+    return 2;
+  case GL_FLOAT_VEC2:
+    return 3;
+  case GL_INT_VEC3:
+    return 4;
+  case GL_FLOAT_VEC3:
+    return 5;
+  case GL_INT_VEC4:
+    return 6;
+  case GL_FLOAT_VEC4:
+    return 7;
+  case GL_BOOL:
+    return 8;
+  case GL_UNSIGNED_INT:
+    return 9;
+  default:
+    return -1;
+  }
+}
+
+std::string shortName(const std::string& name)
+{
+  static const OvFoundation::OvRegexp sExpression("([^\\[\\]\\s]+)(?:\\[(?:[^\\]]*)\\])*");
+  std::vector<std::pair<std::string::const_iterator, std::string::const_iterator>> groups;
+  if (sExpression.search(name, groups, 0) >= 0 && groups.size() > 1)
+    return std::string(groups[1].first, groups[1].second);
+  return name;
+}
+
+} // namespace
+
+OvProgramUnit::OvProgramUnit(OvGraphicsDevice* device)
+  : mDevice(device)
+  , mCurrentProgram(0)
+  , mEnabled(false)
+{
+}
+
+OvProgramUnit::~OvProgramUnit() = default;
+
+bool OvProgramUnit::isSupported()
+{
+  const OvOpenGL::OvSupportedExtensions& ext = OvOpenGL::getSupportedExtensions();
+  return ext.ARB_shader_objects && (ext.ARB_vertex_shader || ext.ARB_fragment_shader || ext.ARB_geometry_shader);
+}
+
+bool OvProgramUnit::canCompile(int sourceType)
+{
+  return sourceType == OvProgram::eGLSLSource || sourceType == OvProgram::eMixedSource;
+}
+
+void OvProgramUnit::appendDefines(const std::string& defines, std::string& preamble)
+{
+  size_t i = 0;
+  while (i < defines.size()) {
+    preamble += "#define ";
+    while (i < defines.size() && defines[i] != ' ') {
+      preamble += defines[i] == '=' ? ' ' : defines[i];
+      ++i;
+    }
+    preamble += '\n';
+    ++i;
+  }
+}
+
+void OvProgramUnit::assemble(const OvProgram& program, std::string& preamble, std::string& body)
+{
+  preamble.clear();
+  body = program.getSource();
+  if (body.compare(0, 8, "#version") == 0) {
+    const size_t end = body.find('\n');
+    if (end != std::string::npos) {
+      preamble.append(body, 0, end + 1);
+      body.erase(0, end + 1);
+    }
+  }
+  const OvProgramType type = program.getProgramType();
+  if (type >= 0 && type < eNbProgramTypes)
+    preamble += gStageDefines[type];
+  if (program.getSourceType() == OvProgram::eMixedSource)
+    preamble += "#define GLSL\n";
+  if (!program.getDefines().empty())
+    appendDefines(program.getDefines(), preamble);
+  preamble += program.getAutoDefineString();
+  for (size_t at = body.find("\r\n"); at != std::string::npos; at = body.find("\r\n", at))
+    body.erase(at, 1);
+}
+
+bool OvProgramUnit::compile(const OvProgram& program, std::string& log)
+{
+  const OvProgramType type = program.getProgramType();
+  if (type < 0 || type >= eNbProgramTypes)
+    return false;
+  const GLuint shader = glCreateShader(gShaderKinds[type]);
+  if (shader == 0)
+    return false;
+  std::string preamble;
+  std::string body;
+  assemble(program, preamble, body);
+  const GLchar* texts[2] = {preamble.c_str(), body.c_str()};
+  if (preamble.empty())
+    glShaderSource(shader, 1, texts + 1, nullptr);
+  else
+    glShaderSource(shader, 2, texts, nullptr);
+  glCompileShader(shader);
+  if (!checkShaderStatus(shader, program, log)) {
+    glDeleteShader(shader);
+    return false;
+  }
+  objects().setDeviceObjectToGraphicsObject(program, shader);
+  return true;
+}
+
+bool OvProgramUnit::link(const OvMetaProgram& metaProgram, std::string& log)
+{
+  GLuint name = metaProgram.getHandle();
+  if (name == OvGraphicsObject::cInvalidDeviceObject) {
+    name = glCreateProgram();
+    if (name == 0)
+      return false;
+    for (OvProgramType type : {eVertexProgram, eFragmentProgram, eGeometryProgram})
+      if (metaProgram.isProgramTypeActive(type) &&
+          metaProgram.getProgram(type)->getDeviceObject() != OvGraphicsObject::cInvalidDeviceObject)
+        glAttachShader(name, metaProgram.getProgram(type)->getDeviceObject());
+    objects().setDeviceObjectToGraphicsObject(metaProgram, name);
+  }
+  glLinkProgram(name);
+  return checkLinkStatus(name, log);
+}
+
+bool OvProgramUnit::useProgram(const OvMetaProgram& metaProgram)
+{
+  if (mEnabled) {
+    if (mCurrentProgram != metaProgram.getHandle()) {
+      mCurrentProgram = metaProgram.getHandle();
+      glUseProgram(mCurrentProgram);
+    }
+  } else if (mCurrentProgram != 0) {
+    mCurrentProgram = 0;
+    glUseProgram(0);
+  }
+  return true;
+}
+
+void OvProgramUnit::setEnabled(bool enabled)
+{
+  if (enabled == mEnabled)
+    return;
+  if (!enabled && mCurrentProgram != 0) {
+    mCurrentProgram = 0;
+    glUseProgram(0);
+  }
+  mEnabled = enabled;
+}
+
+void OvProgramUnit::deleteProgram(const OvMetaProgram& metaProgram)
+{
+  const uint32_t name = metaProgram.getHandle();
+  if (name == OvGraphicsObject::cInvalidDeviceObject)
+    return;
+  if (mCurrentProgram == name) {
+    glUseProgram(0);
+    mCurrentProgram = 0;
+  }
+  glDeleteProgram(name);
+}
+
+void OvProgramUnit::deleteShader(const OvProgram& program)
+{
+  if (program.getDeviceObject() != OvGraphicsObject::cInvalidDeviceObject)
+    glDeleteShader(program.getDeviceObject());
+}
+
+void OvProgramUnit::finalize()
+{
+  if (mCurrentProgram != 0) {
+    glUseProgram(0);
+    mCurrentProgram = 0;
+  }
+}
+
+bool OvProgramUnit::extractParameters(OvStructParameter* target, OvMetaProgram& metaProgram)
+{
+  const GLuint program = metaProgram.getHandle();
+  if (target == nullptr || program == OvGraphicsObject::cInvalidDeviceObject)
+    return false;
+  const OvProgramLabelState* labelState = metaProgram.getProgramLabelState();
+  GLint count = 0;
+  GLint maxLength = 0;
+  glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+  glGetProgramiv(program, GL_ACTIVE_UNIFORM_MAX_LENGTH, &maxLength);
+  std::vector<GLchar> buffer(static_cast<size_t>(std::max(maxLength, 1)) + 1, '\0');
+  for (GLint i = 0; i < count; ++i) {
+    GLint size = 0;
+    GLenum glType = 0;
+    glGetActiveUniform(program, static_cast<GLuint>(i), static_cast<GLsizei>(buffer.size()), nullptr, &size, &glType,
+                       buffer.data());
+    const std::string name = buffer.data();
+    const int type = parameterTypeOf(glType);
+    if (name.compare(0, 3, "gl_") == 0 || type < 0)
+      continue;
+    OvAutoParameter* parameter =
+        new OvAutoParameter(static_cast<OvAutoParameter::OvParameterType>(type), static_cast<uint32_t>(size));
+    const std::string simple = shortName(name);
+    parameter->setParameterName(simple);
+    parameter->setHandle(static_cast<uint32_t>(glGetUniformLocation(program, name.c_str())));
+    if (labelState != nullptr)
+      parameter->setMetaData(labelState->getMetaData(simple));
+    parameter->initialize(true);
+    if (!target->insertParameter(parameter, OvProgramParameterSet::cInvalidIndex))
+      parameter->destroy();
+  }
+  glGetProgramiv(program, GL_ACTIVE_ATTRIBUTES, &count);
+  glGetProgramiv(program, GL_ACTIVE_ATTRIBUTE_MAX_LENGTH, &maxLength);
+  buffer.assign(static_cast<size_t>(std::max(maxLength, 1)) + 1, '\0');
+  for (GLint i = 0; i < count; ++i) {
+    GLint size = 0;
+    GLenum glType = 0;
+    glGetActiveAttrib(program, static_cast<GLuint>(i), static_cast<GLsizei>(buffer.size()), nullptr, &size, &glType,
+                      buffer.data());
+    const std::string name = buffer.data();
+    const int type = attributeTypeOf(glType);
+    if (name.compare(0, 3, "gl_") == 0 || type < 0)
+      continue;
+    OvAutoAttribute* attribute = new OvAutoAttribute(type, static_cast<uint32_t>(size));
+    const std::string simple = shortName(name);
+    attribute->setParameterName(simple);
+    attribute->setHandle(static_cast<uint32_t>(glGetAttribLocation(program, name.c_str())));
+    if (labelState != nullptr)
+      attribute->setMetaData(labelState->getMetaData(simple));
+    attribute->initialize();
+    metaProgram.insertAttributeParameter(attribute, OvProgramParameterSet::cInvalidIndex);
+  }
+  return true;
+}
+
+void OvProgramUnit::setParameters(const OvMetaProgram& metaProgram, const OvStructParameter* parameters)
+{
+  if (parameters != nullptr)
+    parameters->setParameterOnUnit(*this, metaProgram, metaProgram.getParameter());
+}
+
+bool OvProgramUnit::setParameterValue(const OvAutoParameter& parameter)
+{
+  const GLint location = static_cast<GLint>(parameter.getHandle());
+  const GLsizei count = static_cast<GLsizei>(parameter.getSize());
+  const unsigned char* data = parameter.getData();
+  if (data == nullptr)
+    return false;
+  const GLint* ints = reinterpret_cast<const GLint*>(data);
+  const GLfloat* floats = reinterpret_cast<const GLfloat*>(data);
+  switch (parameter.getParameterType()) {
+  case OvAutoParameter::eInt:
+  case OvAutoParameter::eBoolean:
+    glUniform1iv(location, count, ints);
+    return true;
+  case OvAutoParameter::eFloat:
+    glUniform1fv(location, count, floats);
+    return true;
+  case OvAutoParameter::eVec2i:
+    glUniform2iv(location, count, ints);
+    return true;
+  case OvAutoParameter::eVec2f:
+    glUniform2fv(location, count, floats);
+    return true;
+  case OvAutoParameter::eVec3i:
+    glUniform3iv(location, count, ints);
+    return true;
+  case OvAutoParameter::eVec3f:
+    glUniform3fv(location, count, floats);
+    return true;
+  case OvAutoParameter::eVec4i:
+    glUniform4iv(location, count, ints);
+    return true;
+  case OvAutoParameter::eVec4f:
+    glUniform4fv(location, count, floats);
+    return true;
+  case OvAutoParameter::eMat3f:
+    glUniformMatrix3fv(location, count, GL_FALSE, floats);
+    return true;
+  case OvAutoParameter::eMat4f:
+    glUniformMatrix4fv(location, count, GL_FALSE, floats);
+    return true;
+  case OvAutoParameter::eTexture:
+    // Texture units are bound by the texture section, which this build does not have yet.
+    return true;
+  default:
+    return false;
+  }
+}

@@ -1,0 +1,164 @@
+#include "GraphicsPackage/OvMaterial.h"
+#include "GraphicsPackage/OvMaterialSection.h"
+#include "OvGraphicsTestSupport.h"
+#include "StreamPackage/OvK4TextStream.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <vector>
+
+using namespace OvGraphics;
+using namespace OvGraphics::Testing;
+using OvFoundation::OvColor;
+
+namespace {
+
+std::vector<float> materialOf(GLenum name, unsigned count = 4)
+{
+  GLfloat values[4] = {0, 0, 0, 0};
+  glGetMaterialfv(GL_FRONT, name, values);
+  return std::vector<float>(values, values + count);
+}
+
+std::vector<float> currentColor()
+{
+  GLfloat values[4] = {0, 0, 0, 0};
+  glGetFloatv(GL_CURRENT_COLOR, values);
+  return std::vector<float>(values, values + 4);
+}
+
+OvMaterial* held()
+{
+  OvMaterial* material = OvMaterial::create();
+  material->addReference();
+  return material;
+}
+
+void release(OvMaterial* material)
+{
+  if (!material->removeReference())
+    material->destroy(true);
+}
+
+class OvMaterialSectionTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(8, 8));
+    ASSERT_NE(mDevice->get(), nullptr);
+  }
+  OvMaterialSection& section() { return mDevice->get()->editMaterialSection(); }
+  std::unique_ptr<OvOffScreenDevice> mDevice;
+};
+
+TEST_F(OvMaterialSectionTest, ANewMaterialSendsItsDefaults)
+{
+  OvMaterial* material = held();
+  material->setEmissiveRGB(OvColor(0.0f, 0.0f, 0.0f)); // make it differ from the identity material's version
+  section().setMaterial(*material);
+  EXPECT_EQ(materialOf(GL_EMISSION), (std::vector<float>{0, 0, 0, 1}));
+  EXPECT_EQ(materialOf(GL_AMBIENT), (std::vector<float>{0.2f, 0.2f, 0.2f, 1}));
+  EXPECT_EQ(materialOf(GL_DIFFUSE), (std::vector<float>{0.8f, 0.8f, 0.8f, 1}));
+  EXPECT_EQ(materialOf(GL_SPECULAR), (std::vector<float>{0, 0, 0, 1}));
+  EXPECT_EQ(materialOf(GL_SHININESS, 1), std::vector<float>{20});
+  EXPECT_EQ(currentColor(), (std::vector<float>{0, 0, 0, 1}));
+  release(material);
+}
+
+TEST_F(OvMaterialSectionTest, ChangesReachOpenGLThroughTheVersion)
+{
+  OvMaterial* material = held();
+  material->setSpecularRGB(OvColor(1.0f, 0.5f, 0.25f));
+  section().setMaterial(*material);
+  EXPECT_EQ(materialOf(GL_SPECULAR), (std::vector<float>{1, 0.5f, 0.25f, 1}));
+
+  material->setSpecularIntensity(0.5f);
+  section().setMaterial(*material);
+  EXPECT_EQ(materialOf(GL_SPECULAR), (std::vector<float>{1, 0.5f, 0.25f, 1})) << "the intensity alone is not a change";
+  material->setOpacity(0.5f);
+  section().setMaterial(*material);
+  EXPECT_EQ(materialOf(GL_SPECULAR), (std::vector<float>{0.5f, 0.25f, 0.125f, 0.5f}));
+  EXPECT_EQ(materialOf(GL_DIFFUSE)[3], 0.5f);
+  EXPECT_EQ(material->getSpecular().getAlpha(), 1.0f) << "opacity leaves the specular alpha";
+  EXPECT_EQ(material->getOpacity(), 0.5f);
+
+  const uint32_t version = material->getVersion();
+  for (float ignored : {129.0f, -1.0f})
+    material->setShininess(ignored);
+  EXPECT_EQ(material->getVersion(), version);
+  EXPECT_EQ(material->getShininess(), 20.0f);
+  material->setShininess(128.0f);
+  section().setMaterial(*material);
+  EXPECT_EQ(materialOf(GL_SHININESS, 1), std::vector<float>{128});
+
+  // A destroyed current material leaves the identity material in OpenGL.
+  release(material);
+  EXPECT_EQ(section().getMaterial(), section().getIdentityMaterial());
+  EXPECT_EQ(materialOf(GL_SHININESS, 1), std::vector<float>{20});
+}
+
+TEST_F(OvMaterialSectionTest, ColourTrackingAndDisabling)
+{
+  section().setDefaultColorTrackMode(OvMaterial::eDiffuse);
+  section().setColorTrackMode(OvMaterial::eNone);
+  EXPECT_FALSE(glIsEnabled(GL_COLOR_MATERIAL));
+  section().setColorTrackMode(OvMaterial::eDefault);
+  EXPECT_TRUE(glIsEnabled(GL_COLOR_MATERIAL));
+  GLint target = 0;
+  glGetIntegerv(GL_COLOR_MATERIAL_PARAMETER, &target);
+  EXPECT_EQ(target, GL_DIFFUSE);
+  EXPECT_EQ(section().getColorTrackMode(), OvMaterial::eDiffuse);
+  section().setColorTrackMode(OvMaterial::eAmbient);
+  glGetIntegerv(GL_COLOR_MATERIAL_PARAMETER, &target);
+  EXPECT_EQ(target, GL_AMBIENT);
+  section().setColorTrackMode(OvMaterial::eNone);
+  EXPECT_FALSE(glIsEnabled(GL_COLOR_MATERIAL));
+
+  OvMaterial* material = held();
+  material->setShininess(5.0f);
+  section().setMaterial(*material);
+  section().disable();
+  EXPECT_EQ(section().getMaterial(), section().getIdentityMaterial());
+  EXPECT_EQ(materialOf(GL_SHININESS, 1), std::vector<float>{20});
+  section().enable();
+  EXPECT_EQ(materialOf(GL_SHININESS, 1), std::vector<float>{20}) << "enabling sends nothing";
+  section().setDefaultActivation(1);
+  section().setDefaultActivation(2);
+  EXPECT_EQ(section().getDefaultActivation(), 1);
+  release(material);
+}
+
+TEST(OvMaterialTest, StreamsItsColoursAndFactors)
+{
+  OvMaterial* material = held();
+  material->setAmbientAndDiffuseRGB(OvColor(0.1f, 0.2f, 0.3f));
+  material->setShininess(64.0f);
+  material->setSpecularIntensity(0.25f);
+  material->setReflectionFactor(0.75f);
+  std::stringbuf buffer;
+  {
+    OvFoundation::OvK4TextStream stream(&buffer);
+    ASSERT_TRUE(stream.save("", std::vector<const OvFoundation::OvObject*>{material}));
+  }
+  std::stringbuf input(buffer.str(), std::ios_base::in);
+  OvFoundation::OvK4TextStream stream(&input);
+  std::vector<OvFoundation::OvObject*> objects;
+  ASSERT_TRUE(stream.load("", objects, nullptr));
+  ASSERT_EQ(objects.size(), 1u);
+  OvMaterial* read = OvMaterial::cast(objects[0]);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->getDiffuse(), material->getDiffuse());
+  EXPECT_EQ(read->getAmbient(), material->getAmbient());
+  EXPECT_EQ(read->getShininess(), 64.0f);
+  EXPECT_EQ(read->getSpecularIntensity(), 0.25f);
+  EXPECT_EQ(read->getReflectionFactor(), 0.75f);
+  EXPECT_TRUE(read->isUsageModified());
+  read->destroy();
+  release(material);
+}
+
+} // namespace

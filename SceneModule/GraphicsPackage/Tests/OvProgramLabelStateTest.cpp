@@ -1,0 +1,487 @@
+#include "GraphicsPackage/OvAutoParameter.h"
+#include "GraphicsPackage/OvAutoParameterSet.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvMetaProgram.h"
+#include "GraphicsPackage/OvProgramLabelState.h"
+#include "GraphicsPackage/OvProgramParameter.h"
+#include "GraphicsPackage/OvProgramState.h"
+#include "FieldPackage/OvField.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "StreamPackage/OvK4TextStream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace OvGraphics;
+using OvFoundation::OvObject;
+
+namespace {
+
+// A label state that exposes its metadata extraction.
+class OvInspectedLabelState : public OvProgramLabelState
+{
+public:
+  using OvProgramLabelState::extractMetaDataFromSource;
+};
+
+OvProgramLabelState* held(OvProgramLabelState* state)
+{
+  state->addReference();
+  return state;
+}
+
+void release(const OvGraphicsObject* object)
+{
+  if (object != nullptr && !object->removeReference())
+    const_cast<OvGraphicsObject*>(object)->destroy(true);
+}
+
+std::string save(const OvObject& object)
+{
+  std::stringbuf buffer;
+  {
+    OvFoundation::OvK4TextStream stream(&buffer);
+    EXPECT_TRUE(stream.save("", std::vector<const OvObject*>{&object}));
+  }
+  return buffer.str();
+}
+
+OvObject* load(const std::string& text)
+{
+  std::stringbuf buffer(text, std::ios_base::in);
+  OvFoundation::OvK4TextStream stream(&buffer);
+  std::vector<OvObject*> objects;
+  EXPECT_TRUE(stream.load("", objects, nullptr)) << text;
+  return objects.size() == 1 ? objects[0] : nullptr;
+}
+
+TEST(OvProgramLabelManagerTest, HandsOutDenseIdentifiers)
+{
+  OvProgramLabelManager& manager = *OvProgramLabelManager::get();
+  EXPECT_EQ(manager.getId("Default"), 0);
+  EXPECT_EQ(manager.getId("Shadow"), 1);
+  EXPECT_EQ(manager.getId("Particle"), 2);
+  EXPECT_EQ(manager.getId("LinearDepth"), 3);
+  EXPECT_EQ(manager.addLabel("Shadow"), 1);
+  EXPECT_EQ(manager.getId("NeverRegistered"), -1);
+  EXPECT_EQ(manager.getLabel(100000), "");
+  std::vector<std::pair<std::string, int>> labels;
+  manager.getAllLabel(labels);
+  const int next = static_cast<int>(labels.size());
+  EXPECT_EQ(manager.addLabel("OvLabelTestNew"), next);
+  EXPECT_EQ(manager.getLabel(next), "OvLabelTestNew");
+}
+
+struct MetaDataRow
+{
+  const char* name;
+  const char* source;
+  const char* parameter;
+  bool found;
+  const char* metaData;
+};
+
+class OvMetaDataTest : public ::testing::TestWithParam<MetaDataRow>
+{
+};
+
+TEST_P(OvMetaDataTest, FindsTheCommentsOfTheDeclarations)
+{
+  const MetaDataRow& row = GetParam();
+  OvProgramLabelState* state = held(OvProgramLabelState::create(row.source, "", 0));
+  state->generateMetaData();
+  EXPECT_EQ(state->getMetaData(row.parameter), row.metaData);
+  // A found empty body and a missing entry both read as empty: tell them apart by adding a
+  // second stage that names the same parameter.
+  if (row.found && *row.metaData == '\0') {
+    state->setProgramSource(eFragmentProgram,
+                            std::string("uniform float ") + row.parameter + ";\n/*OvMetaData{k=v;}*/\n");
+    state->generateMetaData();
+    EXPECT_EQ(state->getMetaData(row.parameter), "k=v;");
+  }
+  release(state);
+}
+
+const MetaDataRow gMetaDataRows[] = {
+    {"NextLine", "uniform mat4 uOvModelViewMatrix;\n/*OvMetaData{tracked_state=ModelViewMatrix;}*/",
+     "uOvModelViewMatrix", true, "tracked_state=ModelViewMatrix;"},
+    {"SingleSpace", "uniform float uA; /*OvMetaData{default=1;}*/", "uA", true, "default=1;"},
+    {"NoSpaceIsNotAComment", "uniform float uA;/*OvMetaData{default=1;}*/", "uA", false, ""},
+    {"SpacesAreDropped", "uniform float uA;\n/* OvMetaData { default = 0.25 ; step=0.005; } */", "uA", true,
+     "default=0.25;step=0.005;"},
+    {"PlainWordsAreNotStored", "uniform float uA;\n/*OvMetaData{just words}*/", "uA", false, ""},
+    {"EmptyBodyIsStored", "uniform float uA;\n/*OvMetaData{}*/", "uA", true, ""},
+    {"ArrayDeclaration", "uniform vec4 uLights[4];\n/*OvMetaData{tracked_state=LightDiffuseColor;}*/", "uLights", true,
+     "tracked_state=LightDiffuseColor;"},
+    {"Attribute", "attribute vec3 aNormal;\n/*OvMetaData{tracked_state=AttributeSemantic;}*/", "aNormal", true,
+     "tracked_state=AttributeSemantic;"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Comments, OvMetaDataTest, ::testing::ValuesIn(gMetaDataRows),
+                         [](const ::testing::TestParamInfo<MetaDataRow>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(OvProgramLabelStateTest, TheFragmentStageHasTheLastWord)
+{
+  OvProgramLabelState* state = held(OvProgramLabelState::create(
+      "uniform float uA;\n/*OvMetaData{from=vertex;}*/", "uniform float uA;\n/*OvMetaData{from=fragment;}*/", 0));
+  state->setProgramSource(eGeometryProgram, "uniform float uA;\n/*OvMetaData{from=geometry;}*/");
+  state->generateMetaData();
+  EXPECT_EQ(state->getMetaData("uA"), "from=fragment;");
+  release(state);
+}
+
+TEST(OvProgramLabelStateTest, DefinesAreSortedAndTheSecondCommentWins)
+{
+  OvProgramLabelState* state = held(OvProgramLabelState::create("/*OvDefine ZED OvMetaData{default=2;}*/\n"
+                                                                "/*OvDefine ALPHA\nOvMetaData{default=1;}*/\n"
+                                                                "/*OvDefine ZED OvMetaData{default=3;}*/\n",
+                                                                "", 0));
+  state->generateMetaData();
+  const int version = state->getDefineVersion();
+  std::unique_ptr<OvGraphicsDevice> device(OvGraphicsDevice::createTemporaryDevice());
+  state->generateDefines(*device);
+  EXPECT_EQ(state->getDefineVersion(), version + 1);
+  ASSERT_EQ(state->getNbDefineParameters(), 2u);
+  EXPECT_EQ(state->getDefineParameter(0)->getParameterName(), "ALPHA");
+  EXPECT_EQ(state->getDefineParameter(1)->getParameterName(), "ZED");
+  EXPECT_EQ(state->getDefineParameter(1)->getMetaData(), "default=3;");
+
+  OvAutoParameterSet set;
+  set.generateDefines(state);
+  std::string text;
+  set.computeAutoDefineString(text);
+  EXPECT_EQ(text.find("#define ALPHA 1"), 0u) << text;
+  EXPECT_NE(text.find("\n#define ZED 3"), std::string::npos) << text;
+  release(state);
+}
+
+TEST(OvProgramLabelStateTest, SourcesDefinesAndVersions)
+{
+  OvProgramLabelState* state = held(OvProgramLabelState::create());
+  state->setProgramSource(eVertexProgram, "void main() {}");
+  const uint32_t version = state->getVersion();
+  EXPECT_TRUE(state->isUsageModified());
+  state->resetIsUsageModified();
+  state->setProgramSource(eVertexProgram, "void main() {}");
+  EXPECT_EQ(state->getVersion(), version);
+  EXPECT_FALSE(state->isUsageModified());
+  state->setProgramTypeState(eVertexProgram, false);
+  EXPECT_FALSE(state->isUsageModified()) << "a stage switch does not mark the state";
+  EXPECT_FALSE(state->isProgramTypeActive(eVertexProgram));
+
+  state->addDefineMacro("AB=2");
+  state->addDefineMacro("A");
+  EXPECT_EQ(state->getDefines(), "AB=2 A ");
+  state->removeDefineMacro("A");
+  EXPECT_EQ(state->getDefines(), "A ") << "the first occurrence goes, inside the longer macro";
+  release(state);
+}
+
+TEST(OvProgramLabelStateTest, MetaProgramsFollowTheKey)
+{
+  OvProgramLabelState* state = held(OvProgramLabelState::create("void main() {}", "void main() {}", 0));
+  OvAutoParameterSet set;
+  OvMetaProgram* first = state->getMetaProgram(&set);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(state->getMetaProgram(&set), first);
+  EXPECT_NE(first->getVertexProgram(), nullptr);
+  EXPECT_NE(first->getFragmentProgram(), nullptr);
+  EXPECT_EQ(first->getGeometryProgram(), nullptr);
+  EXPECT_TRUE(first->isUsageModified());
+  EXPECT_EQ(first->getCompilationStatus(), OvMetaProgram::eNotCompiled);
+  state->reset();
+  EXPECT_EQ(state->getNbMetaPrograms(), 0u);
+  release(state);
+}
+
+TEST(OvMetaProgramTest, StagesStatusAndAttributes)
+{
+  OvProgramLabelState* state = held(OvProgramLabelState::create("void main() {}", "void main() {}", 0));
+  OvMetaProgram* metaProgram = OvMetaProgram::create(state);
+  const OvProgram* vertex = metaProgram->getVertexProgram();
+  OvProgram* fragment = OvProgram::create(eFragmentProgram, metaProgram);
+  metaProgram->setProgram(eVertexProgram, fragment);
+  EXPECT_EQ(metaProgram->getVertexProgram(), vertex) << "a program of another stage";
+  fragment->destroy();
+
+  metaProgram->setCompilationStatus(OvMetaProgram::eCompilationFailed);
+  const uint32_t version = metaProgram->getVersion();
+  metaProgram->setAutoDefineString(metaProgram->getAutoDefineString());
+  EXPECT_EQ(metaProgram->getVersion(), version);
+  EXPECT_EQ(metaProgram->getCompilationStatus(), OvMetaProgram::eCompilationFailed);
+  metaProgram->setAutoDefineString("#define X 1\n");
+  EXPECT_EQ(metaProgram->getCompilationStatus(), OvMetaProgram::eNotCompiled);
+
+  metaProgram->setCompilationStatus(OvMetaProgram::eCompiled);
+  metaProgram->setCreationPolicy(OvProgram::eImmediate);
+  EXPECT_TRUE(metaProgram->isUsageModified());
+  EXPECT_EQ(metaProgram->getCompilationStatus(), OvMetaProgram::eCompiled);
+
+  EXPECT_EQ(metaProgram->getAttributeParameter(0), nullptr);
+  EXPECT_FALSE(metaProgram->insertAttributeParameter(nullptr, 0));
+  metaProgram->destroy();
+  release(state);
+}
+
+TEST(OvProgramLabelStateTest, StreamsItsSourcesAndRejectsExtraStages)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
+  OvProgramLabelState* state = held(OvProgramLabelState::create("void main() {}", "void f() {}", 0));
+  state->setLabel("OvStreamedLabel");
+  state->setProgramTypeState(eFragmentProgram, false);
+  state->addDefineMacro("N=2");
+  const std::string text = save(*state);
+
+  OvProgramLabelState* read = OvProgramLabelState::cast(load(text));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->getProgramSource(eVertexProgram), "void main() {}");
+  EXPECT_EQ(read->getProgramSource(eFragmentProgram), "void f() {}");
+  EXPECT_FALSE(read->getProgramTypeState(eFragmentProgram));
+  EXPECT_EQ(read->getDefines(), "N=2 ");
+  EXPECT_EQ(read->getLabel(), "OvStreamedLabel");
+  EXPECT_TRUE(read->isUsageModified());
+  read->destroy();
+  EXPECT_TRUE(reports.take().empty());
+
+  // A count above the three stages reads the three and is reported.
+  std::string tampered = text;
+  const size_t at = tampered.find("programsCount");
+  ASSERT_NE(at, std::string::npos);
+  const size_t digit = tampered.find('3', at);
+  tampered.replace(digit, 1, "4000000000");
+  OvProgramLabelState* bounded = OvProgramLabelState::cast(load(tampered));
+  ASSERT_NE(bounded, nullptr);
+  EXPECT_EQ(bounded->getProgramSource(eVertexProgram), "void main() {}");
+  const std::vector<std::string> labels = reports.take();
+  ASSERT_FALSE(labels.empty());
+  EXPECT_NE(labels[0].find("\"programsCount\" is 4000000000"), std::string::npos) << labels[0];
+  bounded->destroy();
+  release(state);
+}
+
+TEST(OvProgramStateTest, LabelStatesByIdentifierAndParent)
+{
+  OvProgramState* parent = OvProgramState::create();
+  parent->addReference();
+  OvProgramState* child = OvProgramState::create();
+  child->addReference();
+  EXPECT_TRUE(parent->addProgramsAsString("void main() {}", "void main() {}", 1));
+  EXPECT_FALSE(parent->addProgramsAsString("other", "other", 1));
+  EXPECT_EQ(parent->getProgramLabelStateById(1, false)->getProgramSource(eVertexProgram), "void main() {}");
+  EXPECT_TRUE(parent->addOrReplaceProgramsAsString("replaced", "replaced", 1));
+  EXPECT_EQ(parent->getProgramLabelStateById(1, false)->getProgramSource(eVertexProgram), "replaced");
+  EXPECT_EQ(parent->getNbProgramLabelState(), 1u);
+
+  child->setParent(parent);
+  EXPECT_EQ(child->getProgramLabelStateById(1, false), nullptr);
+  EXPECT_EQ(child->getProgramLabelStateById(1, true), parent->getProgramLabelStateById(1, false));
+  parent->setParent(child);
+  EXPECT_EQ(parent->getParent(), nullptr) << "no cycle";
+  child->setParent(child);
+  EXPECT_EQ(child->getParent(), parent);
+
+  child->setProgramAsString(eVertexProgram, "v", -1);
+  child->setProgramAsString(eFragmentProgram, "f", -1);
+  ASSERT_EQ(child->getNbProgramLabelState(), 1u);
+  EXPECT_EQ(child->getProgramLabelStateByIndex(0)->getProgramSource(eVertexProgram), "");
+  EXPECT_EQ(child->getProgramLabelStateById(-1, true), nullptr);
+
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(4);
+  EXPECT_FALSE(child->addOrReplaceProgramsAsString("", "", 3));
+  const std::vector<std::string> labels = reports.take();
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_EQ(labels[0],
+            "OvProgramState::addOrReplacePrograms() : Both the vertex program and the fragment don't exist.");
+  release(child);
+  release(parent);
+}
+
+TEST(OvProgramStateTest, StoringTheStateAlreadyHeldKeepsItAlive)
+{
+  OvProgramState* state = OvProgramState::create();
+  state->addReference();
+  OvProgramLabelState* label = OvProgramLabelState::create("v", "f", 2);
+  ASSERT_TRUE(state->setProgramLabelState(label));
+  EXPECT_EQ(label->getNbReferences(), 1u);
+  EXPECT_TRUE(state->setProgramLabelState(label)) << "the same object again";
+  EXPECT_EQ(label->getNbReferences(), 1u);
+  EXPECT_EQ(state->setProgramLabelStateByIndex(label, 0), nullptr);
+  EXPECT_EQ(label->getNbReferences(), 1u);
+  EXPECT_EQ(state->getProgramLabelStateById(2, false)->getProgramSource(eFragmentProgram), "f");
+
+  std::vector<OvProgramLabelState*> taken = state->removeAllProgramProgramLabelStates(false);
+  ASSERT_EQ(taken.size(), 1u);
+  EXPECT_TRUE(state->isUsageModified());
+  release(taken[0]);
+  release(state);
+}
+
+TEST(OvProgramStateTest, ALabelStateIsReleasedOnlyByItsHolders)
+{
+  OvProgramState* state = OvProgramState::create();
+  state->addReference();
+  OvProgramLabelState* label = OvProgramLabelState::create("v", "f", 2);
+  state->insertProgramLabelState(label, 0);
+  ASSERT_EQ(label->getNbReferences(), 1u);
+
+  // A meta program holds no reference on its label state: moving it to another label
+  // state must not release the first one.
+  OvProgramLabelState* other = held(OvProgramLabelState::create("v2", "f2", 3));
+  OvMetaProgram* metaProgram = OvMetaProgram::create(label);
+  metaProgram->setProgramLabelState(other);
+  EXPECT_EQ(label->getNbReferences(), 1u);
+  EXPECT_EQ(state->getProgramLabelStateById(2, false)->getProgramSource(eVertexProgram), "v");
+  metaProgram->destroy();
+
+  EXPECT_TRUE(state->removeProgramLabelStateById(2));
+  EXPECT_FALSE(state->removeProgramLabelStateById(2));
+  release(other);
+  release(state);
+}
+
+TEST(OvProgramStateTest, StreamsLabelStatesAndKeepsTheFirstOfALabel)
+{
+  OvProgramState* state = OvProgramState::create();
+  state->addReference();
+  const std::string empty = save(*state);
+  OvProgramState* readEmpty = OvProgramState::cast(load(empty));
+  ASSERT_NE(readEmpty, nullptr);
+  EXPECT_EQ(readEmpty->getNbProgramLabelState(), 0u);
+  EXPECT_EQ(readEmpty->getParent(), nullptr);
+  readEmpty->destroy();
+
+  state->addProgramsAsString("first", "first", 1);
+  state->insertProgramLabelState(OvProgramLabelState::create("other", "other", 2), 9);
+  std::string text = save(*state);
+  OvProgramState* read = OvProgramState::cast(load(text));
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(read->getNbProgramLabelState(), 2u);
+  EXPECT_EQ(read->getProgramLabelStateById(2, false)->getProgramSource(eVertexProgram), "other");
+  read->destroy();
+
+  // Give the second label state the first one's label: the reader keeps the first.
+  const size_t particle = text.find("\"Particle\"");
+  ASSERT_NE(particle, std::string::npos) << text;
+  text.replace(particle, 10, "\"Shadow\"");
+  OvProgramState* duplicate = OvProgramState::cast(load(text));
+  ASSERT_NE(duplicate, nullptr);
+  ASSERT_EQ(duplicate->getNbProgramLabelState(), 1u);
+  EXPECT_EQ(duplicate->getProgramLabelStateByIndex(0)->getProgramSource(eVertexProgram), "first");
+  duplicate->destroy();
+
+  EXPECT_TRUE(OvProgramState::registerProgramState("OvStreamTestState", state));
+  OvProgramState* second = OvProgramState::create();
+  EXPECT_FALSE(OvProgramState::registerProgramState("OvStreamTestState", second));
+  second->destroy();
+  EXPECT_EQ(OvProgramState::getRegisterProgramState("OvStreamTestState"), state);
+  ASSERT_NE(OvProgramState::getDefaultProgramState(OvProgramState::eFixedQuality), nullptr);
+  EXPECT_EQ(OvProgramState::getDefaultProgramState(OvProgramState::eFixedQuality)->getNbProgramLabelState(), 1u);
+  release(state);
+}
+
+} // namespace
+
+namespace {
+
+// A meta program carrying a hand-made parameter structure, as a link would leave it.
+OvMetaProgram* metaProgramWith(
+    std::initializer_list<std::pair<const char*, std::pair<OvAutoParameter::OvParameterType, uint32_t>>> parameters)
+{
+  OvMetaProgram* metaProgram = OvMetaProgram::create();
+  OvStructParameter* structure = new OvStructParameter;
+  for (const auto& entry : parameters) {
+    OvAutoParameter* parameter = new OvAutoParameter(entry.second.first, entry.second.second);
+    parameter->setParameterName(entry.first);
+    parameter->initialize(true);
+    structure->insertParameter(parameter, 0);
+  }
+  metaProgram->setParameter(structure);
+  return metaProgram;
+}
+
+std::vector<float> floatsOf(const OvAutoParameterSet& set, const char* name)
+{
+  const OvAutoParameter* parameter = static_cast<const OvAutoParameter*>(set.getParameters()->getParameter(name));
+  std::vector<float> values(parameter->getDataSize() / 4);
+  std::memcpy(values.data(), parameter->getData(), values.size() * 4);
+  return values;
+}
+
+TEST(OvAutoParameterSetTest, ValuesCarryOverByNameAcrossPrograms)
+{
+  OvAutoParameterSet set;
+  set.setParameterValue("uArray", 1.0f, 0);
+  set.setParameterValue("uArray", 2.0f, 1);
+  set.setParameterValue("uArray", 3.0f, 2);
+  set.setParameterValue("uArray", 4.0f, 3);
+  set.setParameterValue("uChanging", 7.0f, 0);
+
+  OvMetaProgram* small =
+      metaProgramWith({{"uArray", {OvAutoParameter::eFloat, 2}}, {"uChanging", {OvAutoParameter::eFloat, 1}}});
+  set.generateParameters(small);
+  EXPECT_EQ(floatsOf(set, "uArray"), (std::vector<float>{1, 2})) << "init values at their indices";
+  set.setParameterValue("uArray", 10.0f, 0);
+  set.setParameterValue("uArray", 99.0f, 2);
+  EXPECT_EQ(floatsOf(set, "uArray"), (std::vector<float>{10, 2})) << "index at the size becomes an init value";
+
+  OvMetaProgram* large =
+      metaProgramWith({{"uArray", {OvAutoParameter::eFloat, 4}}, {"uChanging", {OvAutoParameter::eVec2f, 1}}});
+  set.generateParameters(large);
+  EXPECT_EQ(floatsOf(set, "uArray"), (std::vector<float>{10, 2, 99, 4}))
+      << "kept elements, then the init values for the new ones";
+  EXPECT_EQ(floatsOf(set, "uChanging"), (std::vector<float>{7, 0})) << "another type starts from the init values";
+  EXPECT_EQ(set.getMetaProgramUseForGeneration(), large);
+
+  small->destroy();
+  large->destroy();
+}
+
+TEST(OvAutoParameterSetTest, StreamsItsLabelAndParameters)
+{
+  OvAutoParameterSet set;
+  set.setProgramLabelId(3);
+  OvMetaProgram* metaProgram = metaProgramWith({{"uA", {OvAutoParameter::eFloat, 1}}});
+  set.generateParameters(metaProgram);
+  set.setParameterValue("uA", 0.5f, 0);
+  const std::string text = save(set);
+  OvAutoParameterSet* read = dynamic_cast<OvAutoParameterSet*>(load(text));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->getProgramLabelId(), 3);
+  EXPECT_EQ(read->getParameterVersion(), -1) << "rebuilt at the next application";
+  ASSERT_NE(read->getParameters(), nullptr);
+  EXPECT_EQ(floatsOf(*read, "uA"), std::vector<float>{0.5f});
+  read->destroy();
+
+  OvAutoParameterSet user;
+  OvStructParameter* own = new OvStructParameter;
+  user.setUserParameters(own);
+  EXPECT_EQ(user.getParameterVersion(), -2);
+  OvAutoParameterSet* readUser = dynamic_cast<OvAutoParameterSet*>(load(save(user)));
+  ASSERT_NE(readUser, nullptr);
+  EXPECT_EQ(readUser->getParameterVersion(), -2);
+  readUser->destroy();
+  metaProgram->destroy();
+}
+
+TEST(OvAutoParameterSetTest, ADestroyedInitTextureLeavesANullValue)
+{
+  OvAutoParameterSet set;
+  OvStructParameter* texture = new OvStructParameter; // stands for a texture: a graphics object
+  set.setParameterValue("uMap", OvFoundation::OvField(static_cast<OvObject*>(texture)), 0);
+  texture->destroy();
+  OvFoundation::OvField value;
+  ASSERT_TRUE(set.getInitParameterValue("uMap", value, 0));
+  EXPECT_EQ(value.toOvObject(), nullptr);
+}
+
+} // namespace

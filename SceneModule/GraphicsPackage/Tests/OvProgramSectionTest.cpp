@@ -1,0 +1,406 @@
+#include "GraphicsPackage/OvAutoParameter.h"
+#include "GraphicsPackage/OvAutoParameterSet.h"
+#include "GraphicsPackage/OvMetaProgram.h"
+#include "GraphicsPackage/OvProgramLabelState.h"
+#include "GraphicsPackage/OvProgramParameter.h"
+#include "GraphicsPackage/OvProgramSection.h"
+#include "GraphicsPackage/OvProgramUnit.h"
+#include "MathPackage/OvColor.h"
+#include "ObjectPackage/OvApplicationSettingsManager.h"
+#include "ObjectPackage/OvAttributeInterface.h"
+#include "FieldPackage/OvField.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "OvGraphicsTestSupport.h"
+#include "OvProgramCallCounter.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+using namespace OvGraphics;
+using namespace OvGraphics::Testing;
+
+namespace {
+
+const char* const cVertex = "#version 120\n"
+                            "void main() { gl_Position = gl_Vertex; }\n";
+
+// Red from the device's LOD fade value, green from a uniform with a default, blue from a
+// uniform switched by a define.
+const char* const cFragment = "#version 120\n"
+                              "uniform float uOvLODFadeValue;\n"
+                              "/*OvMetaData{tracked_state=LODFadeValue;}*/\n"
+                              "uniform float uGreen;\n"
+                              "/*OvMetaData{default=0.5;step=0.01;}*/\n"
+                              "uniform vec4 uTint;\n"
+                              "/*OvDefine USE_BLUE\n"
+                              "OvMetaData{default=1;}*/\n"
+                              "void main() { gl_FragColor = vec4(uOvLODFadeValue, uGreen, float(USE_BLUE) * uTint.b, "
+                              "1.0); }\n";
+
+class OvProgramSectionTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(16, 16));
+    ASSERT_NE(mDevice->get(), nullptr);
+    ASSERT_NE(section().getProgramUnit(), nullptr) << "Mesa offers GLSL";
+    mReports.install(16);
+  }
+  void TearDown() override
+  {
+    section().setProgram(nullptr, nullptr);
+    for (OvAutoParameterSet* set : mSets)
+      set->destroy();
+    for (OvProgramLabelState* state : mStates)
+      if (!state->removeReference())
+        state->destroy(true);
+  }
+
+  OvGraphicsDevice& device() { return *mDevice->get(); }
+  OvProgramSection& section() { return device().editProgramSection(); }
+
+  OvProgramLabelState* labelState(const std::string& vertex, const std::string& fragment)
+  {
+    OvProgramLabelState* state = OvProgramLabelState::create(vertex, fragment, 0);
+    state->addReference();
+    mStates.push_back(state);
+    return state;
+  }
+  OvAutoParameterSet* parameterSet()
+  {
+    mSets.push_back(new OvAutoParameterSet);
+    return mSets.back();
+  }
+
+  void drawQuad()
+  {
+    // The device's clear: colour to black, depth to the far plane, as its canvas section keeps them.
+    device().clear();
+    glBegin(GL_QUADS);
+    glVertex2f(-1, -1);
+    glVertex2f(1, -1);
+    glVertex2f(1, 1);
+    glVertex2f(-1, 1);
+    glEnd();
+  }
+  std::vector<int> pixel()
+  {
+    uint8_t rgba[4] = {0, 0, 0, 0};
+    glReadPixels(8, 8, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return {rgba[0], rgba[1], rgba[2]};
+  }
+
+  std::unique_ptr<OvOffScreenDevice> mDevice;
+  OvFoundation::Testing::OvReportCollector mReports;
+  std::vector<OvProgramLabelState*> mStates;
+  std::vector<OvAutoParameterSet*> mSets;
+};
+
+void expectNear(const std::vector<int>& actual, const std::vector<int>& expected)
+{
+  ASSERT_EQ(actual.size(), expected.size());
+  for (size_t i = 0; i < actual.size(); ++i)
+    EXPECT_NEAR(actual[i], expected[i], 1) << "component " << i;
+}
+
+TEST_F(OvProgramSectionTest, AutomaticParametersColourTheQuad)
+{
+  OvProgramLabelState* state = labelState(cVertex, cFragment);
+  OvAutoParameterSet* set = parameterSet();
+  device().setLODFadeValue(1.0f);
+  section().setEnabled(true);
+  section().setProgram(state, set);
+  section().applyProgram();
+  ASSERT_TRUE(mReports.take().empty());
+  ASSERT_NE(section().getMetaProgram(), nullptr);
+  drawQuad();
+  expectNear(pixel(), {255, 128, 0});
+
+  // A tracked value follows the device; a value set by name goes to the uniform.
+  device().setLODFadeValue(0.5f);
+  set->setParameterValue("uTint", OvFoundation::OvColor(0.0f, 0.0f, 1.0f, 1.0f), 0);
+  set->setParameterValue("uGreen", 0.25f, 0);
+  section().applyProgram();
+  drawQuad();
+  expectNear(pixel(), {128, 64, 255});
+}
+
+TEST_F(OvProgramSectionTest, AValueSetBeforeTheLinkIsAppliedAtTheFirstLink)
+{
+  OvProgramLabelState* state = labelState(cVertex, cFragment);
+  OvAutoParameterSet* set = parameterSet();
+  set->setParameterValue("uTint", OvFoundation::OvColor(0.0f, 0.0f, 0.5f, 1.0f), 0);
+  set->setParameterValue("uGreen", 1.0f, 0);
+  device().setLODFadeValue(0.0f);
+  section().setProgram(state, set);
+  section().applyProgram();
+  drawQuad();
+  expectNear(pixel(), {0, 255, 128});
+}
+
+TEST_F(OvProgramSectionTest, EditorsSeeTheParametersAsAttributes)
+{
+  const char* const fragment = "#version 120\n"
+                               "uniform float uOvLODFadeValue;\n"
+                               "/*OvMetaData{tracked_state=LODFadeValue;}*/\n"
+                               "uniform float uWeights[3];\n"
+                               "/*OvMetaData{default=0.25;}*/\n"
+                               "/*OvDefine SCALE OvMetaData{default=1;}*/\n"
+                               "void main() { gl_FragColor = vec4(uOvLODFadeValue, uWeights[0] + uWeights[1], "
+                               "SCALE * uWeights[2], 1.0); }\n";
+  OvProgramLabelState* state = labelState(cVertex, fragment);
+  OvAutoParameterSet* set = parameterSet();
+  device().setLODFadeValue(0.0f);
+  section().setProgram(state, set);
+  section().applyProgram();
+  drawQuad();
+  expectNear(pixel(), {0, 128, 64});
+
+  const std::vector<std::string> names = set->getAllAttributeNames(false);
+  EXPECT_NE(std::find(names.begin(), names.end(), "uOvLODFadeValue"), names.end());
+  const OvFoundation::OvAttributeInterface* tracked = set->getAttribute("uOvLODFadeValue");
+  ASSERT_NE(tracked, nullptr);
+  EXPECT_TRUE(tracked->isReadOnly());
+  EXPECT_EQ(set->getAttributeContainerNbValues("uWeights"), 3u);
+  EXPECT_FALSE(set->getAttribute("uWeights")->isReadOnly());
+  EXPECT_TRUE(set->setAttributeContainerValue("uWeights", OvFoundation::OvField(1.0f), 2));
+  EXPECT_NE(set->getDefineObject()->getAttribute("SCALE"), nullptr);
+
+  section().applyProgram();
+  drawQuad();
+  expectNear(pixel(), {0, 128, 255});
+}
+
+TEST_F(OvProgramSectionTest, ABadFragmentProgramIsReportedOnce)
+{
+  OvProgramLabelState* state = labelState(cVertex, "void main() { gl_FragColor = undefinedThing; }\n");
+  OvAutoParameterSet* set = parameterSet();
+  section().setProgram(state, set);
+  section().applyProgram();
+  const std::vector<std::string> reports = mReports.take();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].rfind("OvProgramSection::compileProgam() => Incorrect program : \n (Fragment shader):\n", 0), 0u)
+      << reports[0];
+  EXPECT_EQ(section().getProgramParameters(), nullptr) << "the request is dropped";
+
+  section().setProgram(state, set);
+  section().applyProgram();
+  EXPECT_TRUE(mReports.take().empty()) << "no second report for the same failure";
+  EXPECT_EQ(section().getProgramParameters(), nullptr);
+
+  // A change of the sources makes a failure worth a new report.
+  state->setProgramSource(eFragmentProgram, "void main() { gl_FragColor = otherUndefinedThing; }\n");
+  section().setProgram(state, set);
+  section().applyProgram();
+  EXPECT_EQ(mReports.take().size(), 1u);
+}
+
+TEST_F(OvProgramSectionTest, ALinkFailureIsReportedOnceAndTheProgramStaysUnbound)
+{
+  OvProgramLabelState* state = labelState(cVertex, "vec4 missing();\nvoid main() { gl_FragColor = missing(); }\n");
+  OvAutoParameterSet* set = parameterSet();
+  section().setEnabled(true);
+  section().setProgram(state, set);
+  section().applyProgram();
+  const std::vector<std::string> reports = mReports.take();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(
+      reports[0].rfind("OvProgramSection::setProgramState() => Cannot link vertex and fragment program : \n (Shaders "
+                       "link status):\n",
+                       0),
+      0u)
+      << reports[0];
+  EXPECT_EQ(section().getProgramParameters(), nullptr);
+
+  section().setProgram(state, set);
+  section().applyProgram();
+  EXPECT_TRUE(mReports.take().empty());
+  EXPECT_EQ(section().getProgramParameters(), set) << "the request stays";
+  EXPECT_EQ(section().getProgramUnit()->getCurrentProgram(), 0u);
+  GLint bound = -1;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &bound);
+  EXPECT_EQ(bound, 0);
+}
+
+TEST_F(OvProgramSectionTest, MissingStagesFailSilentlyAndKeepTheRequest)
+{
+  OvProgramLabelState* noVertex = labelState("", cFragment);
+  OvAutoParameterSet* set = parameterSet();
+  section().setProgram(noVertex, set);
+  section().applyProgram();
+  section().applyProgram();
+  EXPECT_TRUE(mReports.take().empty());
+  EXPECT_EQ(section().getProgramParameters(), set);
+
+  OvProgramLabelState* empty = labelState("", "");
+  section().setProgram(empty, set);
+  section().applyProgram();
+  EXPECT_TRUE(mReports.take().empty());
+  EXPECT_EQ(section().getProgramParameters(), set);
+  EXPECT_EQ(section().getMetaProgram(), nullptr);
+}
+
+TEST_F(OvProgramSectionTest, BindsOnceUntilTheDriverStateIsSynchronised)
+{
+  OvProgramLabelState* state = labelState(cVertex, cFragment);
+  OvAutoParameterSet* set = parameterSet();
+  section().setEnabled(true);
+  section().setProgram(state, set);
+  OvProgramCallCounter counter;
+  counter.install();
+  section().applyProgram();
+  section().applyProgram();
+  EXPECT_EQ(OvProgramCallCounter::getNbUseProgramCalls(), 1u);
+
+  section().synchronizeState();
+  EXPECT_TRUE(section().isEnabled());
+  counter.reset();
+  section().applyProgram();
+  GLint bound = 0;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &bound);
+  EXPECT_EQ(static_cast<uint32_t>(bound), section().getMetaProgram()->getHandle());
+  // synchronizeState passes through the disabled state (one unbind); the next apply binds.
+  EXPECT_EQ(OvProgramCallCounter::getNbUseProgramCalls(), 1u);
+}
+
+TEST_F(OvProgramSectionTest, DefineKeysSelectSharedVariants)
+{
+  const std::string fragment = std::string("#version 120\n"
+                                           "/*OvDefine FADE_MODE OvMetaData{tracked_state=LODFadeMode;}*/\n"
+                                           "/*OvDefine SCALE OvMetaData{default=1.0;}*/\n"
+                                           "void main() { gl_FragColor = vec4(float(FADE_MODE) * 0.5 * SCALE); }\n");
+  OvProgramLabelState* state = labelState(cVertex, fragment);
+  OvAutoParameterSet* first = parameterSet();
+  OvAutoParameterSet* second = parameterSet();
+  device().setLODFadeMode(OvGraphicsDevice::eFadeIn);
+
+  section().setProgram(state, first);
+  section().applyProgram();
+  const OvMetaProgram* shared = section().getMetaProgram();
+  ASSERT_NE(shared, nullptr);
+  // Defines in name order: FADE_MODE (an integer state, raw 1), SCALE (the float 1.0).
+  EXPECT_EQ(first->getAutoDefineKey(), (OvProgramLabelState::OvKey{1u, 0x3F800000u}));
+
+  section().setProgram(state, second);
+  section().applyProgram();
+  EXPECT_EQ(section().getMetaProgram(), shared);
+  EXPECT_EQ(state->getNbMetaPrograms(), 1u);
+
+  device().setLODFadeMode(OvGraphicsDevice::eFadeOut);
+  section().applyProgram();
+  EXPECT_NE(section().getMetaProgram(), shared);
+  EXPECT_EQ(state->getNbMetaPrograms(), 2u);
+  EXPECT_EQ(second->getAutoDefineKey()[0], 2u);
+  drawQuad();
+  expectNear(pixel(), {255, 255, 255});
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+TEST_F(OvProgramSectionTest, SettingsAndLabels)
+{
+  section().setDefaultActivation(1);
+  section().setDefaultActivation(2);
+  EXPECT_EQ(section().getDefaultActivation(), 1);
+  section().setLabel("NoSuchLabel");
+  EXPECT_EQ(section().getLabelId(), -1);
+  EXPECT_EQ(section().getLabel(), "");
+  section().setLabel("Shadow");
+  EXPECT_EQ(section().getLabelId(), 1);
+
+  using OvFoundation::OvApplicationSettingsManager;
+  OvApplicationSettingsManager::addOrUpdateSetting(OvApplicationSettingsManager::scHighRenderingState, 0);
+  section().setDefaultProgramStateQuality(2);
+  EXPECT_EQ(section().getDefaultProgramStateQuality(), 0);
+  OvApplicationSettingsManager::addOrUpdateSetting(OvApplicationSettingsManager::scHighRenderingState, 1);
+  section().setDefaultProgramStateQuality(2);
+  EXPECT_EQ(section().getDefaultProgramStateQuality(), 2);
+}
+
+TEST_F(OvProgramSectionTest, ADestroyedAppliedMetaProgramLeavesTheSection)
+{
+  OvProgramLabelState* state = labelState(cVertex, cFragment);
+  OvAutoParameterSet* set = parameterSet();
+  section().setEnabled(true);
+  section().setProgram(state, set);
+  section().applyProgram();
+  ASSERT_NE(section().getMetaProgram(), nullptr);
+  state->reset();
+  EXPECT_EQ(section().getMetaProgram(), nullptr);
+  EXPECT_FALSE(section().isEnabled());
+  GLint bound = -1;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &bound);
+  EXPECT_EQ(bound, 0);
+}
+
+TEST_F(OvProgramSectionTest, ADestroyedRequestedLabelStateDropsTheRequest)
+{
+  OvProgramLabelState* state = OvProgramLabelState::create(cVertex, cFragment, 0);
+  OvAutoParameterSet* set = parameterSet();
+  section().setProgram(state, set);
+  section().applyProgram();
+  ASSERT_NE(section().getMetaProgram(), nullptr);
+  state->destroy();
+  EXPECT_EQ(section().getProgramLabelState(), nullptr);
+  EXPECT_EQ(section().getMetaProgram(), nullptr);
+  section().applyProgram();
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+TEST(OvProgramUnitTest, AssemblesThePreamble)
+{
+  struct Row
+  {
+    const char* name;
+    const char* source;
+    const char* preamble;
+    const char* body;
+  } rows[] = {
+      {"VersionLineMoves", "#version 120\nvoid main(){}", "#version 120\n#define OV_FRAGMENT_PROGRAM\n#define A\n",
+       "void main(){}"},
+      {"IndentedVersionStays", " #version 120\nvoid main(){}", "#define OV_FRAGMENT_PROGRAM\n#define A\n",
+       " #version 120\nvoid main(){}"},
+      {"CarriageReturnsGo", "a\r\nb", "#define OV_FRAGMENT_PROGRAM\n#define A\n", "a\nb"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvProgramLabelState* state = OvProgramLabelState::create("", row.source, 0);
+    state->addReference();
+    state->addDefineMacro("A");
+    OvMetaProgram* metaProgram = OvMetaProgram::create(state);
+    std::string preamble;
+    std::string body;
+    OvProgramUnit::assemble(*metaProgram->getFragmentProgram(), preamble, body);
+    EXPECT_EQ(preamble, row.preamble);
+    EXPECT_EQ(body, row.body);
+    metaProgram->destroy();
+    state->removeReference();
+  }
+}
+
+TEST(OvProgramUnitTest, DefineMacrosBecomeLines)
+{
+  struct Row
+  {
+    const char* name;
+    const char* defines;
+    const char* lines;
+  } rows[] = {
+      {"WithLastBlank", "A B=2 ", "#define A\n#define B 2\n"},
+      {"WithoutLastBlank", "A B=2", "#define A\n#define B 2\n"},
+      {"DoubleBlank", "A  B", "#define A\n#define \n#define B\n"},
+      {"Empty", "", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::string preamble;
+    OvProgramUnit::appendDefines(row.defines, preamble);
+    EXPECT_EQ(preamble, row.lines);
+  }
+}
+
+} // namespace

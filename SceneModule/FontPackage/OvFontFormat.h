@@ -66,6 +66,9 @@ public:
   void destroy() override;
   // Deletes the format when it is unreferenced, ending its registration first.
   void destroy(bool force);
+  // Formats are shared by value: the last holder's release ends the format (and its
+  // registration), unlike other graphics objects, which wait for destroy().
+  void removeReference() const override;
 
   // The stream's object in a form shared by value: reading a format from any stream yields
   // the registered instance, and the temporary read is destroyed. Installed as the type's

@@ -53,10 +53,10 @@ public:
   float getReflectionFactor() const { return mReflectionFactor; }
   void setReflectionFactor(float factor) { mReflectionFactor = factor; }
 
-  OvProgram::OvCreationPolicy getCreationPolicy() const { return mCreationPolicy; }
-  void setCreationPolicy(OvProgram::OvCreationPolicy policy);
+  OvCreationPolicy getCreationPolicy() const { return mCreationPolicy; }
+  void setCreationPolicy(OvCreationPolicy policy);
   bool isUsageModified() const { return mUsageModified; }
-  void resetIsUsageModified() override { mUsageModified = false; }
+  void resetIsUsageModified() const override { mUsageModified = false; }
 
   static OvMaterial* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvMaterial*>(object); }
   const OvFoundation::OvType& getObjectType() const override { return *msType; }
@@ -82,8 +82,8 @@ private:
   }
 
   uint8_t mPriority;
-  OvProgram::OvCreationPolicy mCreationPolicy;
-  bool mUsageModified;
+  OvCreationPolicy mCreationPolicy;
+  mutable bool mUsageModified;
   float mSpecularIntensity;
   float mReflectionFactor;
   OvFoundation::OvColor mEmissive;

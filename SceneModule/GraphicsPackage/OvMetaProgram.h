@@ -76,9 +76,9 @@ public:
   uint32_t getHandle() const { return getDeviceObject(); }
 
   bool isUsageModified() const { return mUsageModified; }
-  void resetIsUsageModified() override { mUsageModified = false; }
-  void setCreationPolicy(OvProgram::OvCreationPolicy policy);
-  OvProgram::OvCreationPolicy getCreationPolicy() const { return mCreationPolicy; }
+  void resetIsUsageModified() const override { mUsageModified = false; }
+  void setCreationPolicy(OvCreationPolicy policy);
+  OvCreationPolicy getCreationPolicy() const { return mCreationPolicy; }
   bool getAreProgramsLinked() const { return mLinked; }
 
   static OvMetaProgram* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvMetaProgram*>(object); }
@@ -109,8 +109,8 @@ private:
   OvStructParameter* mParameter;
   int mParameterVersion;
   std::vector<OvAutoAttribute*> mAttributes;
-  OvProgram::OvCreationPolicy mCreationPolicy;
-  bool mUsageModified;
+  OvCreationPolicy mCreationPolicy;
+  mutable bool mUsageModified;
   uint8_t mPriority;
   bool mLinked;
   OvProgramCompilationStatus mCompilationStatus;

@@ -35,11 +35,6 @@ public:
     eMixedSource = 3,
     eNbSourceTypes = 4
   };
-  enum OvCreationPolicy : int32_t
-  {
-    eImmediate = 0,
-    eLazy = 1
-  };
 
   // A new stage; no reference is taken.
   static OvProgram* create(OvProgramType type, OvMetaProgram* metaProgram);
@@ -55,7 +50,7 @@ public:
   const OvMetaProgram* getMetaProgram() const { return mMetaProgram; }
 
   bool isUsageModified() const { return mUsageModified; }
-  void resetIsUsageModified() override { mUsageModified = false; }
+  void resetIsUsageModified() const override { mUsageModified = false; }
   void setCreationPolicy(OvCreationPolicy policy);
   OvCreationPolicy getCreationPolicy() const { return mCreationPolicy; }
 
@@ -79,7 +74,7 @@ protected:
 
 private:
   OvCreationPolicy mCreationPolicy;
-  bool mUsageModified;
+  mutable bool mUsageModified;
   uint8_t mPriority;
   OvProgramType mProgramType;
   OvSourceType mSourceType;

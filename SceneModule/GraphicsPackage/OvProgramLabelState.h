@@ -102,9 +102,9 @@ public:
   void reset();
 
   bool isUsageModified() const { return mUsageModified; }
-  void resetIsUsageModified() override { mUsageModified = false; }
-  void setCreationPolicy(OvProgram::OvCreationPolicy policy);
-  OvProgram::OvCreationPolicy getCreationPolicy() const { return mCreationPolicy; }
+  void resetIsUsageModified() const override { mUsageModified = false; }
+  void setCreationPolicy(OvCreationPolicy policy);
+  OvCreationPolicy getCreationPolicy() const { return mCreationPolicy; }
 
   static OvProgramLabelState* cast(OvFoundation::OvObject* object)
   {
@@ -138,8 +138,8 @@ private:
   std::map<std::string, std::string> mParameterMetaData;
   std::map<std::string, std::string> mDefineMetaData;
   std::string mDefines;
-  OvProgram::OvCreationPolicy mCreationPolicy;
-  bool mUsageModified;
+  OvCreationPolicy mCreationPolicy;
+  mutable bool mUsageModified;
   uint8_t mPriority;
 };
 

@@ -68,9 +68,9 @@ public:
   static void setDefaultProgramState(OvDefaultQuality quality, OvProgramState* state);
 
   bool isUsageModified() const { return mUsageModified; }
-  void resetIsUsageModified() override { mUsageModified = false; }
-  void setCreationPolicy(OvProgram::OvCreationPolicy policy);
-  OvProgram::OvCreationPolicy getCreationPolicy() const { return mCreationPolicy; }
+  void resetIsUsageModified() const override { mUsageModified = false; }
+  void setCreationPolicy(OvCreationPolicy policy);
+  OvCreationPolicy getCreationPolicy() const { return mCreationPolicy; }
 
   static OvProgramState* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvProgramState*>(object); }
   const OvFoundation::OvType& getObjectType() const override { return *msType; }
@@ -95,8 +95,8 @@ private:
 
   OvProgramState* mParent;
   std::vector<OvProgramLabelState*> mLabelStates;
-  OvProgram::OvCreationPolicy mCreationPolicy;
-  bool mUsageModified;
+  OvCreationPolicy mCreationPolicy;
+  mutable bool mUsageModified;
   uint8_t mPriority;
 
   static OvProgramState* msDefaultProgramStates[eNbDefaultQualities];

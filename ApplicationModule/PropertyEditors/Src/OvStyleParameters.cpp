@@ -501,8 +501,8 @@ void OvStyleParameters::customFinalize()
   if (msDefaultFontFormat != nullptr) {
     OvGraphics::OvFontFormat* font = msDefaultFontFormat;
     msDefaultFontFormat = nullptr;
-    if (!font->removeReference())
-      font->destroy();
+    // The last release ends the format.
+    font->removeReference();
   }
 }
 

@@ -115,6 +115,13 @@ void OvFontFormat::destroy(bool force)
   OvGraphicsObject::destroy(force);
 }
 
+void OvFontFormat::removeReference() const
+{
+  OvGraphicsObject::removeReference();
+  if (getNbReferences() == 0)
+    const_cast<OvFontFormat*>(this)->destroy(true);
+}
+
 std::string OvFontFormat::buildValueKey(const std::string& family, int size, OvFontRenderingMode mode, bool italic,
                                         bool bold, const OvFontStyle& style)
 {

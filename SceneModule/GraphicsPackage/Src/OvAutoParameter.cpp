@@ -298,8 +298,10 @@ void OvAutoParameter::setValue(const OvGraphicsObject* texture, uint32_t index)
   std::memcpy(mData + sizeof(void*) * size_t(index), &texture, sizeof(void*));
   if (texture != nullptr)
     texture->addReference();
-  if (old != nullptr && !old->removeReference())
+  if (old != nullptr) {
+    old->removeReference();
     const_cast<OvGraphicsObject*>(old)->destroy(true);
+  }
 }
 
 void OvAutoParameter::setValue(const OvField& field, uint32_t index)

@@ -38,7 +38,7 @@ template <class T> void writeField(OvStream& stream, const char* key, const T& v
 
 OvMaterial::OvMaterial()
   : mPriority(127)
-  , mCreationPolicy(OvProgram::eLazy)
+  , mCreationPolicy(eLazy)
   , mUsageModified(false)
   , mSpecularIntensity(1.0f)
   , mReflectionFactor(0.1f)
@@ -117,7 +117,7 @@ void OvMaterial::setShininess(float shininess)
   modified();
 }
 
-void OvMaterial::setCreationPolicy(OvProgram::OvCreationPolicy policy)
+void OvMaterial::setCreationPolicy(OvCreationPolicy policy)
 {
   if (policy == mCreationPolicy)
     return;

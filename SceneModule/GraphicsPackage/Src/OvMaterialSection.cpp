@@ -33,8 +33,10 @@ OvMaterialSection::OvMaterialSection()
 OvMaterialSection::~OvMaterialSection()
 {
   mMaterial = nullptr;
-  if (mIdentity != nullptr && !mIdentity->removeReference())
+  if (mIdentity != nullptr) {
+    mIdentity->removeReference();
     mIdentity->destroy(true);
+  }
 }
 
 void OvMaterialSection::initialize()
@@ -55,8 +57,8 @@ void OvMaterialSection::finalize()
   if (mIdentity != nullptr) {
     OvMaterial* identity = mIdentity;
     mIdentity = nullptr;
-    if (!identity->removeReference())
-      identity->destroy(true);
+    identity->removeReference();
+    identity->destroy(true);
   }
 }
 

@@ -16,8 +16,10 @@ OvFoundation::OvType* OvMetaProgram::msType = nullptr;
 namespace {
 void release(const OvGraphicsObject* object)
 {
-  if (object != nullptr && !object->removeReference())
+  if (object != nullptr) {
+    object->removeReference();
     const_cast<OvGraphicsObject*>(object)->destroy(true);
+  }
 }
 } // namespace
 
@@ -27,7 +29,7 @@ OvMetaProgram::OvMetaProgram()
   , mProgramTypeStates{true, true, true}
   , mParameter(nullptr)
   , mParameterVersion(-1)
-  , mCreationPolicy(OvProgram::eLazy)
+  , mCreationPolicy(eLazy)
   , mUsageModified(false)
   , mPriority(127)
   , mLinked(false)
@@ -173,7 +175,7 @@ void OvMetaProgram::setUsageModified(bool modified)
     mCompilationStatus = eNotCompiled;
 }
 
-void OvMetaProgram::setCreationPolicy(OvProgram::OvCreationPolicy policy)
+void OvMetaProgram::setCreationPolicy(OvCreationPolicy policy)
 {
   if (policy == mCreationPolicy)
     return;

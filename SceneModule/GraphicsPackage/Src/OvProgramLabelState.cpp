@@ -150,7 +150,7 @@ OvProgramLabelState::OvProgramLabelState()
   : mProgramTypeStates{true, true, true}
   , mLabel(-1)
   , mDefineVersion(-1)
-  , mCreationPolicy(OvProgram::eLazy)
+  , mCreationPolicy(eLazy)
   , mUsageModified(false)
   , mPriority(127)
 {
@@ -350,7 +350,7 @@ void OvProgramLabelState::reset()
   ++mDefineVersion;
 }
 
-void OvProgramLabelState::setCreationPolicy(OvProgram::OvCreationPolicy policy)
+void OvProgramLabelState::setCreationPolicy(OvCreationPolicy policy)
 {
   if (policy == mCreationPolicy)
     return;

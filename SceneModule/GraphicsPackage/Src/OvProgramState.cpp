@@ -21,14 +21,16 @@ std::map<std::string, OvProgramState*> OvProgramState::msRegisteredProgramState;
 namespace {
 void release(const OvGraphicsObject* object)
 {
-  if (object != nullptr && !object->removeReference())
+  if (object != nullptr) {
+    object->removeReference();
     const_cast<OvGraphicsObject*>(object)->destroy(true);
+  }
 }
 } // namespace
 
 OvProgramState::OvProgramState()
   : mParent(nullptr)
-  , mCreationPolicy(OvProgram::eLazy)
+  , mCreationPolicy(eLazy)
   , mUsageModified(false)
   , mPriority(127)
 {
@@ -289,7 +291,7 @@ void OvProgramState::setDefaultProgramState(OvDefaultQuality quality, OvProgramS
   release(old);
 }
 
-void OvProgramState::setCreationPolicy(OvProgram::OvCreationPolicy policy)
+void OvProgramState::setCreationPolicy(OvCreationPolicy policy)
 {
   if (policy == mCreationPolicy)
     return;

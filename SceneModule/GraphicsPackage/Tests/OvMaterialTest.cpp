@@ -39,8 +39,8 @@ OvMaterial* held()
 
 void release(OvMaterial* material)
 {
-  if (!material->removeReference())
-    material->destroy(true);
+  material->removeReference();
+  material->destroy(true);
 }
 
 class OvMaterialSectionTest : public ::testing::Test

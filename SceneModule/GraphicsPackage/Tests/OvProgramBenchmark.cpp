@@ -74,8 +74,8 @@ struct Scene
   {
     for (OvAutoParameterSet* set : sets)
       set->destroy();
-    if (!state->removeReference())
-      state->destroy(true);
+    state->removeReference();
+    state->destroy(true);
   }
   OvProgramLabelState* state;
   std::vector<OvAutoParameterSet*> sets;

@@ -38,8 +38,10 @@ OvProgramLabelState* held(OvProgramLabelState* state)
 
 void release(const OvGraphicsObject* object)
 {
-  if (object != nullptr && !object->removeReference())
+  if (object != nullptr) {
+    object->removeReference();
     const_cast<OvGraphicsObject*>(object)->destroy(true);
+  }
 }
 
 std::string save(const OvObject& object)
@@ -221,7 +223,7 @@ TEST(OvMetaProgramTest, StagesStatusAndAttributes)
   EXPECT_EQ(metaProgram->getCompilationStatus(), OvMetaProgram::eNotCompiled);
 
   metaProgram->setCompilationStatus(OvMetaProgram::eCompiled);
-  metaProgram->setCreationPolicy(OvProgram::eImmediate);
+  metaProgram->setCreationPolicy(eAlways);
   EXPECT_TRUE(metaProgram->isUsageModified());
   EXPECT_EQ(metaProgram->getCompilationStatus(), OvMetaProgram::eCompiled);
 

@@ -260,6 +260,7 @@ TEST(OvAutoParameterTest, TextureSlotsHoldOneReference)
   EXPECT_EQ(texture->getNbReferences(), 1u);
   parameter->destroy();
   texture->removeReference();
+  texture->destroy(true);
 }
 
 TEST(OvAutoParameterTest, StreamsItsDescriptionAndValues)

@@ -56,9 +56,10 @@ protected:
     section().setProgram(nullptr, nullptr);
     for (OvAutoParameterSet* set : mSets)
       set->destroy();
-    for (OvProgramLabelState* state : mStates)
-      if (!state->removeReference())
-        state->destroy(true);
+    for (OvProgramLabelState* state : mStates) {
+      state->removeReference();
+      state->destroy(true);
+    }
   }
 
   OvGraphicsDevice& device() { return *mDevice->get(); }
@@ -379,6 +380,7 @@ TEST(OvProgramUnitTest, AssemblesThePreamble)
     EXPECT_EQ(body, row.body);
     metaProgram->destroy();
     state->removeReference();
+    state->destroy(true);
   }
 }
 

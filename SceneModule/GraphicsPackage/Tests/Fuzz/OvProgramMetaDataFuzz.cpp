@@ -30,5 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
   set->computeAutoDefineString(defines);
   set->destroy();
   state->removeReference();
+  state->destroy(true);
   return 0;
 }

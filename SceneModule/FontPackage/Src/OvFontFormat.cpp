@@ -118,7 +118,7 @@ void OvFontFormat::destroy(bool force)
 void OvFontFormat::removeReference() const
 {
   OvGraphicsObject::removeReference();
-  if (getNbReferences() == 0)
+  if (getNbReferences() <= 0)
     const_cast<OvFontFormat*>(this)->destroy(true);
 }
 
@@ -283,7 +283,7 @@ void OvFontFormat::finalizeStaticMembers()
   for (auto& entry : getRegistry())
     collected.push_back(entry.second);
   for (auto it = collected.rbegin(); it != collected.rend(); ++it)
-    if ((*it)->getNbReferences() == 0)
+    if ((*it)->getNbReferences() <= 0)
       (*it)->destroy(true);
   for (auto& entry : getRegistry())
     entry.second->mRegistryEntry = getRegistry().end();

@@ -156,7 +156,13 @@ TEST_F(TvsQCWBSaveEverythingTest, SendsEachChangedElementOnceActionsThenAtomsThe
   EXPECT_TRUE(bodies[1].contains("Renamed atom"));
   EXPECT_TRUE(bodies[2].contains("Renamed graph"));
 
-  // Nothing changed since: a second press sends nothing.
+  // Nothing changed since: once the replies are in, a second press sends nothing (a commit
+  // still unconfirmed when the button is pressed again goes out again, by design).
+  ASSERT_TRUE(waitUntil([&] {
+    return !mModel->getStore<TvsQLearningAction>()->isCommitInFlight(actionId) &&
+           !mModel->getStore<TvsQSmartLearningAtom>()->isCommitInFlight(atomId) &&
+           !mModel->getStore<TvsQLearningGraph>()->isCommitInFlight(graphId);
+  }));
   mServer.clearRequests();
   QTest::mouseClick(mWidget->findChild<QPushButton*>(QStringLiteral("mSaveEverythingButton")), Qt::LeftButton);
   QTest::qWait(300);

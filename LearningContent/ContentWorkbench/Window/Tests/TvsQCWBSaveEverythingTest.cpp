@@ -18,7 +18,10 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
 #include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -31,6 +34,43 @@ namespace {
 
 const QString cToken = QStringLiteral("token-1");
 const QString cUserPath = QStringLiteral("users/author");
+
+// The requests in the order the program sends them: each becomes a child reply of the
+// handler's network manager as it is sent (the server sees arrival order, which differs when
+// they travel on separate connections). Read before the event loop deletes finished replies.
+class SentOrder : public QObject
+{
+public:
+  explicit SentOrder(QObject& handler)
+    : mManager(handler.findChild<QNetworkAccessManager*>())
+  {
+    if (mManager)
+      mManager->installEventFilter(this);
+  }
+  QList<QByteArray> changes() const
+  {
+    QList<QByteArray> list;
+    for (const QPointer<QObject>& object : mReplies) {
+      auto* reply = qobject_cast<QNetworkReply*>(object.data());
+      if (reply && reply->operation() != QNetworkAccessManager::GetOperation)
+        list << (reply->operation() == QNetworkAccessManager::PutOperation ? "PUT " : "POST ") +
+                    reply->url().path().toUtf8();
+    }
+    return list;
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override
+  {
+    if (watched == mManager && event->type() == QEvent::ChildAdded)
+      mReplies.append(static_cast<QChildEvent*>(event)->child());
+    return false;
+  }
+
+private:
+  QNetworkAccessManager* mManager;
+  QList<QPointer<QObject>> mReplies;
+};
 
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
 {
@@ -135,7 +175,13 @@ TEST_F(TvsQCWBSaveEverythingTest, SendsEachChangedElementOnceActionsThenAtomsThe
   ASSERT_TRUE(rename(action, QStringLiteral("Renamed action")));
 
   mServer.clearRequests();
+  SentOrder order(mHandler);
   QTest::mouseClick(mWidget->findChild<QPushButton*>(QStringLiteral("mSaveEverythingButton")), Qt::LeftButton);
+  const QList<QByteArray> sentOrder = order.changes();
+  ASSERT_EQ(sentOrder.size(), 3);
+  EXPECT_TRUE(sentOrder[0].startsWith("PUT /la/")) << sentOrder[0].constData();
+  EXPECT_TRUE(sentOrder[1].startsWith("PUT /sla/")) << sentOrder[1].constData();
+  EXPECT_TRUE(sentOrder[2].startsWith("PUT /lg/")) << sentOrder[2].constData();
   ASSERT_TRUE(mServer.waitForRequests(3, 5000));
   QTest::qWait(200);
   QList<QByteArray> sent;
@@ -148,13 +194,18 @@ TEST_F(TvsQCWBSaveEverythingTest, SendsEachChangedElementOnceActionsThenAtomsThe
     EXPECT_EQ(request.header("X-User-Token"), cToken.toUtf8());
     EXPECT_EQ(request.header("X-User-Path"), cUserPath.toUtf8());
   }
+  // The server receives each once, whatever order the connections deliver them in.
   ASSERT_EQ(sent.size(), 3) << sent.join(", ").constData();
-  EXPECT_TRUE(sent[0].startsWith("PUT /la/")) << sent[0].constData();
-  EXPECT_TRUE(sent[1].startsWith("PUT /sla/")) << sent[1].constData();
-  EXPECT_TRUE(sent[2].startsWith("PUT /lg/")) << sent[2].constData();
-  EXPECT_TRUE(bodies[0].contains("Renamed action"));
-  EXPECT_TRUE(bodies[1].contains("Renamed atom"));
-  EXPECT_TRUE(bodies[2].contains("Renamed graph"));
+  const auto bodyOf = [&](const char* prefix) {
+    QByteArray body;
+    for (int i = 0; i < sent.size(); ++i)
+      if (sent[i].startsWith(prefix))
+        body += bodies[i];
+    return body;
+  };
+  EXPECT_TRUE(bodyOf("PUT /la/").contains("Renamed action"));
+  EXPECT_TRUE(bodyOf("PUT /sla/").contains("Renamed atom"));
+  EXPECT_TRUE(bodyOf("PUT /lg/").contains("Renamed graph"));
 
   // Nothing changed since: once the replies are in, a second press sends nothing (a commit
   // still unconfirmed when the button is pressed again goes out again, by design).

@@ -25,6 +25,11 @@ artifacts="$build/fuzz/artifacts"
 mkdir -p "$artifacts"
 for source in "${sources[@]}"; do
   name=$(basename "$source" .cpp)
+  # A target with a <Name>.skip file beside it is built but not run; the file says why.
+  if [ -f "$(dirname "$source")/$name.skip" ]; then
+    echo "Skipping $name: $(head -n 1 "$(dirname "$source")/$name.skip")"
+    continue
+  fi
   corpus=$(mktemp -d)
   seeds="$(dirname "$source")/Corpus/$name"
   [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/

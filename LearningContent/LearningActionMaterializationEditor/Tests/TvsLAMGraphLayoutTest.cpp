@@ -9,7 +9,7 @@ using namespace Talvessa::Testing;
 
 namespace {
 
-struct NodeSpec
+struct LaidOutNode
 {
   const char* name;
   int width;
@@ -22,7 +22,7 @@ struct NodeSpec
 struct LayoutCase
 {
   const char* name;
-  QList<NodeSpec> nodes;
+  QList<LaidOutNode> nodes;
   // Pairs of node names, source first.
   QList<QPair<const char*, const char*>> edges;
 };
@@ -39,18 +39,18 @@ protected:
 
   // A node whose bounding rectangle is exactly width x height: no text fitting, no hover
   // label, and the box shrunk by the fixed margin of 2 pixels on every side.
-  OvQGraphNode* addNode(const NodeSpec& spec)
+  OvQGraphNode* addNode(const LaidOutNode& laidOut)
   {
     OvQGraphEditorView* view = mEditor.view();
-    OvQGraphNode* node = view->createNode(view->mapToGlobal(QPoint(30, 30)), QVariantMap{{"Id", spec.name}});
+    OvQGraphNode* node = view->createNode(view->mapToGlobal(QPoint(30, 30)), QVariantMap{{"Id", laidOut.name}});
     OvQGraphNode::Params params;
-    params.shapeParams.width = spec.width - 4;
-    params.shapeParams.height = spec.height - 4;
+    params.shapeParams.width = laidOut.width - 4;
+    params.shapeParams.height = laidOut.height - 4;
     params.shapeParams.shadowSize = 0;
     params.shapeParams.fitToText = false;
     params.hasTooltip = false;
     node->setup(params);
-    EXPECT_EQ(node->boundingRect().size(), QSizeF(spec.width, spec.height));
+    EXPECT_EQ(node->boundingRect().size(), QSizeF(laidOut.width, laidOut.height));
     return node;
   }
 
@@ -62,8 +62,8 @@ TEST_P(TvsLAMGraphLayoutTest, PlacesLevelsInColumnsAroundTheCentre)
 {
   const LayoutCase& c = GetParam();
   QMap<QString, OvQGraphNode*> nodes;
-  for (const NodeSpec& spec : c.nodes)
-    nodes.insert(spec.name, addNode(spec));
+  for (const LaidOutNode& laidOut : c.nodes)
+    nodes.insert(laidOut.name, addNode(laidOut));
   for (const auto& edge : c.edges)
     ASSERT_NE(mEditor.graph()->createEdge(nodes.value(edge.first), nodes.value(edge.second)), nullptr);
 
@@ -74,10 +74,10 @@ TEST_P(TvsLAMGraphLayoutTest, PlacesLevelsInColumnsAroundTheCentre)
 
   OvQGraphEditorView* view = mEditor.view();
   const QPoint centre = view->mapToGlobal(view->rect().center());
-  for (const NodeSpec& spec : c.nodes) {
-    SCOPED_TRACE(spec.name);
-    const QPoint global(int(float(centre.x()) + spec.dx), int(float(centre.y()) + spec.dy));
-    EXPECT_EQ(nodes.value(spec.name)->pos(), view->toLocalScenePos(global));
+  for (const LaidOutNode& laidOut : c.nodes) {
+    SCOPED_TRACE(laidOut.name);
+    const QPoint global(int(float(centre.x()) + laidOut.dx), int(float(centre.y()) + laidOut.dy));
+    EXPECT_EQ(nodes.value(laidOut.name)->pos(), view->toLocalScenePos(global));
   }
 }
 

@@ -195,7 +195,7 @@ protected:
 
   // A graph on the server: the given goals and atoms (identifier, label), and edges
   // (identifier, weight, source, target).
-  struct EdgeSpec
+  struct EdgeShape
   {
     QString id;
     float weight;
@@ -203,7 +203,7 @@ protected:
     QString target;
   };
   QJsonObject putGraph(const QString& graphId, const QString& name, const QList<QPair<QString, QString>>& goals,
-                       const QList<QPair<QString, QString>>& atoms, const QList<EdgeSpec>& edges = {})
+                       const QList<QPair<QString, QString>>& atoms, const QList<EdgeShape>& edges = {})
   {
     TvsQLearningGraph graph;
     graph.initialize(graphId);
@@ -213,7 +213,7 @@ protected:
       graph.setLearningGoalNode(goal.second, goal.first);
     for (const auto& atom : atoms)
       graph.setSmartLearningAtomNode(atom.second, atom.first);
-    for (const EdgeSpec& edge : edges)
+    for (const EdgeShape& edge : edges)
       graph.setEdge(edge.id, edge.weight, edge.source, edge.target);
     mServer.setElement(TvsTestContentServer::LearningGraphs, graph.getData());
     return graph.getData();

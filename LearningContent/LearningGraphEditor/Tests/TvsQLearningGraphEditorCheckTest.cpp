@@ -11,24 +11,24 @@ using namespace Talvessa::Testing;
 namespace {
 
 // What the model holds for one check: atoms with their actions, and the graph's vertices.
-struct ActionSpec
+struct ActionShape
 {
   QString name;
   // -1: not in the model; 0: an execution without vertices; n: n vertices; -2: a content
   // that is not Base64-encoded JSON.
   int vertices;
 };
-struct AtomSpec
+struct AtomShape
 {
   QString name;
-  QList<ActionSpec> actions;
+  QList<ActionShape> actions;
   bool inModel = true;
 };
 struct CheckCase
 {
   const char* name;
   int goals;
-  QList<AtomSpec> atoms;
+  QList<AtomShape> atoms;
   QStringList notices;
   const char* availability;
 };
@@ -36,16 +36,16 @@ struct CheckCase
 class TvsQLearningGraphEditorCheckTest : public EditorTest, public ::testing::WithParamInterface<CheckCase>
 {
 protected:
-  void addAction(const QString& actionId, const ActionSpec& spec)
+  void addAction(const QString& actionId, const ActionShape& shape)
   {
-    if (spec.vertices == -1)
+    if (shape.vertices == -1)
       return;
     TvsQLearningAction* action = mModel->getStore<TvsQLearningAction>()->createElement(actionId);
     ASSERT_NE(action, nullptr);
-    action->setName(spec.name);
-    for (int v = 0; v < spec.vertices; ++v)
+    action->setName(shape.name);
+    for (int v = 0; v < shape.vertices; ++v)
       action->getMaterialization()->setConditionNode(QStringLiteral("condition %1").arg(v), {});
-    if (spec.vertices == -2) {
+    if (shape.vertices == -2) {
       QJsonObject data = action->getData();
       data.insert(QStringLiteral("learning_action_materialization"),
                   QJsonObject{{QStringLiteral("content"), QStringLiteral("%%% not base64 %%%")}});
@@ -53,19 +53,19 @@ protected:
     }
   }
 
-  void addAtom(TvsQLearningGraph* graph, int index, const AtomSpec& spec)
+  void addAtom(TvsQLearningGraph* graph, int index, const AtomShape& shape)
   {
     const QString atomId = id(0x200 + index);
-    graph->setSmartLearningAtomNode(spec.name, atomId);
-    if (!spec.inModel)
+    graph->setSmartLearningAtomNode(shape.name, atomId);
+    if (!shape.inModel)
       return;
     TvsQSmartLearningAtom* atom = mModel->getStore<TvsQSmartLearningAtom>()->createElement(atomId);
     ASSERT_NE(atom, nullptr);
-    atom->setName(spec.name);
-    for (int a = 0; a < spec.actions.size(); ++a) {
+    atom->setName(shape.name);
+    for (int a = 0; a < shape.actions.size(); ++a) {
       const QString actionId = id(0x300 + 16 * index + a);
-      atom->setLearningAction(actionId, spec.actions[a].name, 1.0f);
-      addAction(actionId, spec.actions[a]);
+      atom->setLearningAction(actionId, shape.actions[a].name, 1.0f);
+      addAction(actionId, shape.actions[a]);
     }
   }
 

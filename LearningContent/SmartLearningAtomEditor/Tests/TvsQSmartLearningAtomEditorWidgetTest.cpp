@@ -3,6 +3,7 @@
 
 #include "Core/TvsQLearningContentDataModel.h"
 #include "EditionToolsCommon/TvsQDataElementListItemWidget.h"
+#include "Support/TvsSentRequests.h"
 #include "Support/TvsTestContentServer.h"
 #include "TvsWidgetDriving.h"
 
@@ -100,49 +101,7 @@ QStringList writes(const Server& server)
   return lines;
 }
 
-// The requests that change something, in the order the program sends them: each request
-// becomes a reply object of the handler's network manager as it is sent. The server sees
-// them in arrival order, which differs when they travel on separate connections. Read the
-// lines before the event loop runs again: finished replies are deleted.
-class SentRequests : public QObject
-{
-public:
-  explicit SentRequests(TvsQNetworkRequestHandler& handler)
-    : mManager(handler.findChild<QNetworkAccessManager*>())
-  {
-    EXPECT_NE(mManager, nullptr);
-    if (mManager)
-      mManager->installEventFilter(this);
-  }
-
-  QStringList lines() const
-  {
-    QStringList list;
-    for (const QPointer<QObject>& object : mReplies) {
-      auto* reply = qobject_cast<QNetworkReply*>(object.data());
-      if (!reply || reply->operation() == QNetworkAccessManager::GetOperation)
-        continue;
-      const QString method =
-          reply->operation() == QNetworkAccessManager::PutOperation ? QStringLiteral("PUT") : QStringLiteral("POST");
-      const QUrl url = reply->url();
-      list.append(method + QLatin1Char(' ') + url.path() +
-                  (url.hasQuery() ? QLatin1Char('?') + url.query() : QString()));
-    }
-    return list;
-  }
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override
-  {
-    if (watched == mManager && event->type() == QEvent::ChildAdded)
-      mReplies.append(static_cast<QChildEvent*>(event)->child());
-    return false;
-  }
-
-private:
-  QNetworkAccessManager* mManager;
-  QList<QPointer<QObject>> mReplies;
-};
+using SentRequests = TvsSentRequests;
 
 // The body of the request the server received with that method and path (and query).
 QJsonObject bodyOf(const Server& server, const QString& line)

@@ -10,6 +10,7 @@
 #include "Core/TvsQNetworkRequestHandler.h"
 #include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
+#include "Support/TvsSentRequests.h"
 #include "Support/TvsTestContentServer.h"
 
 #include <gtest/gtest.h>
@@ -34,43 +35,6 @@ namespace {
 
 const QString cToken = QStringLiteral("token-1");
 const QString cUserPath = QStringLiteral("users/author");
-
-// The requests in the order the program sends them: each becomes a child reply of the
-// handler's network manager as it is sent (the server sees arrival order, which differs when
-// they travel on separate connections). Read before the event loop deletes finished replies.
-class SentOrder : public QObject
-{
-public:
-  explicit SentOrder(QObject& handler)
-    : mManager(handler.findChild<QNetworkAccessManager*>())
-  {
-    if (mManager)
-      mManager->installEventFilter(this);
-  }
-  QList<QByteArray> changes() const
-  {
-    QList<QByteArray> list;
-    for (const QPointer<QObject>& object : mReplies) {
-      auto* reply = qobject_cast<QNetworkReply*>(object.data());
-      if (reply && reply->operation() != QNetworkAccessManager::GetOperation)
-        list << (reply->operation() == QNetworkAccessManager::PutOperation ? "PUT " : "POST ") +
-                    reply->url().path().toUtf8();
-    }
-    return list;
-  }
-
-protected:
-  bool eventFilter(QObject* watched, QEvent* event) override
-  {
-    if (watched == mManager && event->type() == QEvent::ChildAdded)
-      mReplies.append(static_cast<QChildEvent*>(event)->child());
-    return false;
-  }
-
-private:
-  QNetworkAccessManager* mManager;
-  QList<QPointer<QObject>> mReplies;
-};
 
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
 {
@@ -175,13 +139,13 @@ TEST_F(TvsQCWBSaveEverythingTest, SendsEachChangedElementOnceActionsThenAtomsThe
   ASSERT_TRUE(rename(action, QStringLiteral("Renamed action")));
 
   mServer.clearRequests();
-  SentOrder order(mHandler);
+  TvsSentRequests order(mHandler);
   QTest::mouseClick(mWidget->findChild<QPushButton*>(QStringLiteral("mSaveEverythingButton")), Qt::LeftButton);
-  const QList<QByteArray> sentOrder = order.changes();
+  const QStringList sentOrder = order.lines();
   ASSERT_EQ(sentOrder.size(), 3);
-  EXPECT_TRUE(sentOrder[0].startsWith("PUT /la/")) << sentOrder[0].constData();
-  EXPECT_TRUE(sentOrder[1].startsWith("PUT /sla/")) << sentOrder[1].constData();
-  EXPECT_TRUE(sentOrder[2].startsWith("PUT /lg/")) << sentOrder[2].constData();
+  EXPECT_TRUE(sentOrder[0].startsWith("PUT /la/")) << qPrintable(sentOrder[0]);
+  EXPECT_TRUE(sentOrder[1].startsWith("PUT /sla/")) << qPrintable(sentOrder[1]);
+  EXPECT_TRUE(sentOrder[2].startsWith("PUT /lg/")) << qPrintable(sentOrder[2]);
   ASSERT_TRUE(mServer.waitForRequests(3, 5000));
   QTest::qWait(200);
   QList<QByteArray> sent;

@@ -15,6 +15,7 @@ function(ov_add_packages target)
 endfunction()
 
 option(OV_PRECOMPILE_HEADERS "Precompile the test frameworks' headers once per test program" ON)
+option(OV_UNITY_TESTS "Compile the sources of a test program in batches, one translation unit each" ON)
 
 # ov_precompile_test_headers(<target> <lib>...)
 #   GoogleTest's header, and QtTest's for a program that links Qt5::Test, are parsed once per
@@ -60,6 +61,11 @@ function(ov_add_package_tests package)
   # Test code is compiled at -O1: the optimiser on large test bodies is most of the build's
   # time, and the libraries under test keep their own optimisation.
   target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+  # The project's and the frameworks' headers are parsed once per batch instead of once per
+  # test source.
+  if(OV_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/${package}/Tests)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   if(ARG_DISPLAY)

@@ -10,6 +10,9 @@
 #include <typeinfo>
 #include <vector>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvKeyFrameControllerTypeTestCases {
+
 using namespace OvControllerTesting;
 
 namespace {
@@ -218,3 +221,5 @@ TEST_F(OvKeyFrameControllerTypeTest, ReflectedConstructionTakesOnlyAnEvaluatorOf
   EXPECT_EQ(evaluatorOnly, OvFloatLinearController::cast(made.get())->getEvaluator())
       << "the result field holds the new controller as an object";
 }
+
+} // namespace OvKeyFrameControllerTypeTestCases

@@ -4,6 +4,9 @@
 
 #include <vector>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvMultiLinearEvaluatorTestCases {
+
 using namespace OvFoundation;
 
 namespace {
@@ -76,3 +79,5 @@ TEST(OvMultiLinearEvaluatorTest, ShorterArraysAreNotReadPastTheirEnd)
     EXPECT_EQ(e.evaluate(c.time), c.value);
   }
 }
+
+} // namespace OvMultiLinearEvaluatorTestCases

@@ -61,25 +61,25 @@ TEST_F(OvFieldFixture, EqualityNeedsTheSameTypeName)
   EXPECT_FALSE(OvField('A') == OvField(static_cast<unsigned char>('A')));
 }
 
-struct Unregistered
+struct UnregisteredValue
 {
   int value;
-  bool operator==(const Unregistered& other) const { return value == other.value; }
+  bool operator==(const UnregisteredValue& other) const { return value == other.value; }
 };
 
 TEST_F(OvFieldFixture, UnregisteredTypesNeverCompareEqual)
 {
-  OvField value(Unregistered{4});
+  OvField value(UnregisteredValue{4});
   OvField copy(value);
   EXPECT_FALSE(value == copy);
   EXPECT_FALSE(value == value);
-  EXPECT_EQ(copy.getValue<Unregistered>().value, 4);
+  EXPECT_EQ(copy.getValue<UnregisteredValue>().value, 4);
 
   bool ok = true;
   EXPECT_EQ(value.toString(&ok), "");
   EXPECT_FALSE(ok);
   EXPECT_FALSE(value.fromString("5"));
-  EXPECT_EQ(value.getValue<Unregistered>().value, 4);
+  EXPECT_EQ(value.getValue<UnregisteredValue>().value, 4);
   EXPECT_EQ(value.toInt(&ok), 0);
   EXPECT_FALSE(ok);
 }
@@ -194,7 +194,7 @@ TEST_F(OvFieldFixture, DefaultValuesOfRegisteredTypes)
   EXPECT_EQ(OvField(typeid(int)).getValue<int>(), 0);
   EXPECT_EQ(OvField(typeid(std::string)).getValue<std::string>(), "");
   EXPECT_TRUE(OvField(typeid(OvVec3<double>)).getValue<OvVec3<double>>() == OvVec3<double>(0, 0, 0));
-  EXPECT_TRUE(OvField(typeid(Unregistered)).isEmpty());
+  EXPECT_TRUE(OvField(typeid(UnregisteredValue)).isEmpty());
 }
 
 TEST_F(OvFieldFixture, ObjectPointerFields)

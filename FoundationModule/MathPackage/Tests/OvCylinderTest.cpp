@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvCylinderTestCases {
+
 using namespace OvFoundation;
 
 namespace {
@@ -492,3 +495,5 @@ TEST(OvCylinderTest, LineCountTakesTheDirectionAsGiven)
   // Across, twice the unit length: the same wall points.
   EXPECT_EQ(intersectRayWithCylinder(Vf(-5, 0, 2), Vf(2, 0, 0), Vf(0, 0, 0), Vf(0, 0, 4), 1.0f), 2);
 }
+
+} // namespace OvCylinderTestCases

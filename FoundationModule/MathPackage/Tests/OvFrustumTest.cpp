@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvFrustumTestCases {
+
 using namespace OvFoundation;
 
 namespace {
@@ -418,3 +421,5 @@ TEST(OvFrustumTest, RayAgainstTheFrustum)
   V normal;
   EXPECT_EQ(OvRay<double>(V(), V(0, 0, -1)).intersectWithVolume(empty, normal), -1);
 }
+
+} // namespace OvFrustumTestCases

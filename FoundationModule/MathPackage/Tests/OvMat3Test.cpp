@@ -7,6 +7,9 @@
 #include <sstream>
 #include <vector>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvMat3TestCases {
+
 using namespace OvFoundation;
 
 namespace {
@@ -219,3 +222,5 @@ TEST(OvMat3Test, TextForm)
   plain >> b;
   expectNear(b, fromRows({1, 2, 3, 4, 5, 6, 7, 8, 9}), 0);
 }
+
+} // namespace OvMat3TestCases

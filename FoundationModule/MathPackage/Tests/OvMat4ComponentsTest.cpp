@@ -5,6 +5,9 @@
 
 #include <cmath>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvMat4ComponentsTestCases {
+
 using namespace OvFoundation;
 
 namespace {
@@ -238,3 +241,5 @@ TEST(OvMat4ComponentsTest, IntegerInstancesDecomposeThroughDouble)
   EXPECT_EQ(s, OvVec3<int>(2, 3, 4));
   EXPECT_FALSE(m.isRotation());
 }
+
+} // namespace OvMat4ComponentsTestCases

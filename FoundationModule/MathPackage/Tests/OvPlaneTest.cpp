@@ -7,6 +7,9 @@
 #include <limits>
 #include <vector>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvPlaneTestCases {
+
 using namespace OvFoundation;
 
 namespace {
@@ -523,3 +526,5 @@ TEST(OvPlaneTest, IntegerFrameChanges)
   plane.worldToLocal(plane, m);
   EXPECT_EQ(plane.getOffset(), 5);
 }
+
+} // namespace OvPlaneTestCases

@@ -6,6 +6,9 @@
 #include <sstream>
 #include <vector>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvQuatTestCases {
+
 using namespace OvFoundation;
 
 namespace {
@@ -267,3 +270,5 @@ TEST(OvQuatTest, TextForm)
   in >> q;
   EXPECT_EQ(q, Q(1, 2, 3, 4));
 }
+
+} // namespace OvQuatTestCases

@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvDynamicObjectTestCases {
+
 using namespace OvFoundation;
 using namespace OvObjectTesting;
 
@@ -543,3 +546,5 @@ TEST_F(OvDynamicObjectTest, CopiedObjectOwnsAttributesOfItsOwn)
   EXPECT_EQ(2, source->getAttributeValue("Value").getValue<int>());
   EXPECT_EQ(5, copy->getAttributeValue("Value").getValue<int>());
 }
+
+} // namespace OvDynamicObjectTestCases

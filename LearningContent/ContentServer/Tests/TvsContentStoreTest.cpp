@@ -10,6 +10,9 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace TvsContentStoreTestCases {
+
 using namespace Talvessa;
 
 namespace {
@@ -125,3 +128,5 @@ TEST(TvsContentStore, AFolderThatCannotBeCreatedIsReported)
 }
 
 } // namespace
+
+} // namespace TvsContentStoreTestCases

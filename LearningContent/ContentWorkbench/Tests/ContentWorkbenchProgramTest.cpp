@@ -11,6 +11,9 @@
 #include <memory>
 #include <ostream>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace ContentWorkbenchProgramTestCases {
+
 using namespace Talvessa;
 using Talvessa::Testing::TvsCWBProgramRun;
 
@@ -107,3 +110,5 @@ INSTANTIATE_TEST_SUITE_P(Answers, ContentWorkbenchProgramTest,
                          [](const ::testing::TestParamInfo<LoginCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+} // namespace ContentWorkbenchProgramTestCases

@@ -24,6 +24,9 @@
 #include <functional>
 #include <memory>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace TvsQCWBLoginWidgetTestCases {
+
 using namespace Talvessa;
 
 namespace {
@@ -377,5 +380,7 @@ TEST_F(TvsQCWBLoginWidgetTest, TheFormCarriesItsObjectNamesSizesAndLogo)
 }
 
 } // namespace
+
+} // namespace TvsQCWBLoginWidgetTestCases
 
 #include "TvsQCWBLoginWidgetTest.moc"

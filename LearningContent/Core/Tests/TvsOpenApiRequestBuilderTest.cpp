@@ -4,6 +4,9 @@
 
 #include <QUrlQuery>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace TvsOpenApiRequestBuilderTestCases {
+
 using namespace Talvessa;
 
 namespace {
@@ -177,3 +180,5 @@ TEST(TvsOpenApiRequestBuilderTest, IdentifiersCannotChangeTheRequestTarget)
 }
 
 } // namespace
+
+} // namespace TvsOpenApiRequestBuilderTestCases

@@ -12,6 +12,9 @@
 
 #include <memory>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace TvsQNetworkRequestHandlerTestCases {
+
 using namespace Talvessa;
 
 namespace {
@@ -343,5 +346,7 @@ TEST_F(TvsQNetworkRequestHandlerTest, NothingIsSentWithoutInitialization)
 }
 
 } // namespace
+
+} // namespace TvsQNetworkRequestHandlerTestCases
 
 #include "TvsQNetworkRequestHandlerTest.moc"

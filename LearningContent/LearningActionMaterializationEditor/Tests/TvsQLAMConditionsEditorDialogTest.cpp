@@ -4,6 +4,9 @@
 
 #include <QLabel>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace TvsQLAMConditionsEditorDialogTestCases {
+
 using namespace Talvessa;
 using namespace Talvessa::Testing;
 
@@ -131,3 +134,5 @@ TEST_F(TvsQLAMConditionsEditorDialogTest, OkAcceptsAndCancelRejects)
 }
 
 } // namespace
+
+} // namespace TvsQLAMConditionsEditorDialogTestCases

@@ -15,6 +15,9 @@
 
 #include <cmath>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace TvsQLearningGraphEditorWidgetTestCases {
+
 using namespace Talvessa;
 using namespace Talvessa::Testing;
 using OvApplication::OvQGraphEdge;
@@ -522,3 +525,5 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, ObjectiveColoursCarryAReadableTextColo
 }
 
 } // namespace
+
+} // namespace TvsQLearningGraphEditorWidgetTestCases

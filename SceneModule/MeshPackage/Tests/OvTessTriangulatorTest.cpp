@@ -4,6 +4,9 @@
 
 #include <cmath>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvTessTriangulatorTestCases {
+
 using namespace OvFoundation;
 
 namespace {
@@ -152,3 +155,5 @@ TEST(OvTessTriangulatorTest, ContoursByIndexAndBoundaries)
   ASSERT_TRUE(copy.triangulate(Tess::eWindingOdd, &up, false, true));
   EXPECT_NEAR(coveredArea(copy.getOutputVertices(), copy.getOutputIndices()), 12.0, 1e-9);
 }
+
+} // namespace OvTessTriangulatorTestCases

@@ -5,6 +5,9 @@
 
 #include <cmath>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvTriangulatorTestCases {
+
 using namespace OvFoundation;
 
 namespace {
@@ -174,3 +177,5 @@ TEST(OvEarClippingTriangulatorTest, RefusesWhatItCannotCut)
   EXPECT_TRUE(triangulator.triangulate({{5, 0, 0}, {5, 1, 0}, {5, 1, 1}, {5, 0, 1}}));
   EXPECT_EQ(triangulator.getIndices().size(), 6u);
 }
+
+} // namespace OvTriangulatorTestCases

@@ -6,6 +6,9 @@
 
 #include <thread>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvVertexFormatTestCases {
+
 using namespace OvGraphics;
 using OvFoundation::OvBaseType;
 using Testing::OvEncoding;
@@ -257,3 +260,5 @@ TEST(OvVertexAttributeSemanticTest, ThreadsAddingNamesGetDistinctStableIdentifie
 }
 
 } // namespace
+
+} // namespace OvVertexFormatTestCases

@@ -3,11 +3,12 @@
 #include "GraphicsPackage/OvColorCanvasUnit.h"
 #include "GraphicsPackage/OvDepthCanvasUnit.h"
 #include "GraphicsPackage/OvGraphicsDeviceSection.h"
+#include "GraphicsPackage/OvStencilCanvasUnit.h"
 
 namespace OvGraphics {
 
-// The device section of the render target's buffers: clears them and drives the colour and
-// depth units. Its clean-up hooks take a destroyed render-state object out of every unit
+// The device section of the render target's buffers: clears them and drives the colour,
+// depth and stencil units. Its clean-up hooks take a destroyed render-state object out of every unit
 // that tracks it.
 class OV_SCENE_API OvCanvasSection : public OvGraphicsDeviceSection
 {
@@ -38,6 +39,8 @@ public:
   OvColorCanvasUnit& editColorUnit() { return mColorUnit; }
   const OvDepthCanvasUnit& getDepthUnit() const { return mDepthUnit; }
   OvDepthCanvasUnit& editDepthUnit() { return mDepthUnit; }
+  const OvStencilCanvasUnit& getStencilUnit() const { return mStencilUnit; }
+  OvStencilCanvasUnit& editStencilUnit() { return mStencilUnit; }
 
   // Clears the buffers named by the bits of mask (OvClearBit; other bits ignored). Write masks
   // that would stop the clear are opened for it and restored from the tracked functions.
@@ -60,10 +63,13 @@ public:
   static void removeDepthCanvasUnitStateObject(const OvGraphicsObject& object, OvGraphicsDevice* device);
   static void removeDepthFunctionObject(const OvGraphicsObject& object, OvGraphicsDevice* device);
   static void removeOffsetFunctionObject(const OvGraphicsObject& object, OvGraphicsDevice* device);
+  static void removeStencilCanvasUnitStateObject(const OvGraphicsObject& object, OvGraphicsDevice* device);
+  static void removeStencilFunctionObject(const OvGraphicsObject& object, OvGraphicsDevice* device);
 
 private:
   OvColorCanvasUnit mColorUnit;
   OvDepthCanvasUnit mDepthUnit;
+  OvStencilCanvasUnit mStencilUnit;
 };
 
 } // namespace OvGraphics

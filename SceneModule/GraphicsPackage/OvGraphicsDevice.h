@@ -108,6 +108,8 @@ public:
 
   OvCanvasSection& editCanvasSection() { return mCanvasSection; }
   const OvCanvasSection& getCanvasSection() const { return mCanvasSection; }
+  // Switches the stencil test through the stencil unit, which sends only a change.
+  void setStencilFunctionEnabled(bool enabled) { mCanvasSection.editStencilUnit().setStencilFunctionEnabled(enabled); }
 
   OvMaterialSection& editMaterialSection() { return mMaterialSection; }
   const OvMaterialSection& getMaterialSection() const { return mMaterialSection; }

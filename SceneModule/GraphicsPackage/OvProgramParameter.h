@@ -119,22 +119,7 @@ private:
   std::vector<OvProgramParameter*> mParameters;
 };
 
-// The parameter structure of a linked program; an empty name contributes nothing to the
-// full names of its members.
-class OV_SCENE_API OvStructParameter : public OvProgramParameterSet
-{
-public:
-  OvStructParameter() = default;
-  OvStructParameter(const OvStructParameter& other) = default;
-  OvProgramParameter* clone() const override { return new OvStructParameter(*this); }
-
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-
-protected:
-  static OvFoundation::OvType* msType;
-};
-
 } // namespace OvGraphics
+
+// The structure class derives from the set; its users reach it through this header too.
+#include "GraphicsPackage/OvStructParameter.h"

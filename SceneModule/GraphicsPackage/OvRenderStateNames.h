@@ -11,5 +11,7 @@ OV_SCENE_API extern const char* gBlendOpNames[5];
 OV_SCENE_API extern const char* gBlendArgNames[15];
 OV_SCENE_API extern const char* gFogModeNames[3];
 OV_SCENE_API extern const char* gOffsetModeNames[3];
+OV_SCENE_API extern const char* gStencilFuncNames[8];
+OV_SCENE_API extern const char* gStencilOpNames[6];
 
 } // namespace OvGraphics

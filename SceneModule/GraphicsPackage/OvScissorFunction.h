@@ -5,7 +5,8 @@
 
 namespace OvGraphics {
 
-// The scissor rectangle (x, y, width, height). Every setter call raises the version.
+// The scissor rectangle (x, y, width, height), by default origin (0, 0) and size (1, 1).
+// Every setter call raises the version; so do assignment and reading.
 class OV_SCENE_API OvScissorFunction : public OvGraphicsObject
 {
   OV_RENDER_STATE_DECLARATIONS()
@@ -26,8 +27,8 @@ class OV_SCENE_API OvScissorFunction : public OvGraphicsObject
   ~OvScissorFunction() override;
   virtual OvScissorFunction& operator=(const OvScissorFunction& other);
 
-  const OvFoundation::OvRect<int>& getRectangle() const { return mRectangle; }
-  void setRectangle(const OvFoundation::OvRect<int>& rectangle)
+  const OvFoundation::OvRect<int>& getScissorArea() const { return mRectangle; }
+  void setScissorArea(const OvFoundation::OvRect<int>& rectangle)
   {
     mRectangle = rectangle;
     incrementVersion();

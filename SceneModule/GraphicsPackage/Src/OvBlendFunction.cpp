@@ -90,8 +90,8 @@ OvStream& OvBlendFunction::write(OvStream& stream) const
 
 OvStream& OvBlendFunction::read(OvStream& stream)
 {
-  stream.readTypeVersion(*msType);
-  const unsigned version = stream.getCurrentObjectTypeVersion();
+  // The stored version, also when the object is read without its object record (clone).
+  const unsigned version = stream.readTypeVersion(*msType);
   OvObject::read(stream);
   Detail::readEnumField(stream, "operation", gBlendOpNames, eNbBlendOps, mOperation);
   Detail::readEnumField(stream, "source", gBlendArgNames, eNbBlendArgs, mSource);

@@ -10,6 +10,7 @@ using namespace OvGraphics;
 OvCanvasSection::OvCanvasSection()
   : mColorUnit(*this)
   , mDepthUnit(*this)
+  , mStencilUnit(*this)
 {
 }
 
@@ -33,8 +34,16 @@ void OvCanvasSection::clear(uint32_t mask)
     glDepthMask(GL_TRUE);
     restoreDepth = true;
   }
-  if ((mask & eClearStencil) != 0)
+  bool restoreStencil = false;
+  const OvStencilFunction* stencilFunction = mStencilUnit.getStencilFunction();
+  if ((mask & eClearStencil) != 0) {
     bits |= GL_STENCIL_BUFFER_BIT;
+    // The stencil writing mask limits the clear as well; 0xFFFF covers every stencil depth.
+    if (stencilFunction != nullptr && (stencilFunction->getWritingMask() & 0xFFFFu) != 0xFFFFu) {
+      glStencilMask(0xFFFFFFFFu);
+      restoreStencil = true;
+    }
+  }
   if (bits != 0)
     glClear(bits);
   if (restoreDepth) {
@@ -43,6 +52,8 @@ void OvCanvasSection::clear(uint32_t mask)
   }
   if (restoreColor)
     OvColorCanvasUnit::sendColorMask(colorFunction->getWritingMask());
+  if (restoreStencil)
+    glStencilMask(stencilFunction->getWritingMask());
 }
 
 void OvCanvasSection::clearAll()
@@ -54,8 +65,10 @@ void OvCanvasSection::initialize()
 {
   mColorUnit.finalize();
   mDepthUnit.finalize();
+  mStencilUnit.finalize();
   mColorUnit.initialize();
   mDepthUnit.initialize();
+  mStencilUnit.initialize();
   OvGraphicsDeviceSection::initialize();
 }
 
@@ -63,18 +76,21 @@ void OvCanvasSection::finalize()
 {
   mColorUnit.finalize();
   mDepthUnit.finalize();
+  mStencilUnit.finalize();
 }
 
 void OvCanvasSection::removeState()
 {
   mColorUnit.removeState();
   mDepthUnit.removeState();
+  mStencilUnit.removeState();
 }
 
 void OvCanvasSection::synchronizeState()
 {
   mColorUnit.synchronizeState();
   mDepthUnit.synchronizeState();
+  mStencilUnit.synchronizeState();
 }
 
 void OvCanvasSection::registerTypeManager()
@@ -97,6 +113,8 @@ void OvCanvasSection::registerTypeManager()
       {OvDepthCanvasUnitState::getType(), &removeDepthCanvasUnitStateObject},
       {OvDepthFunction::getType(), &removeDepthFunctionObject},
       {OvOffsetFunction::getType(), &removeOffsetFunctionObject},
+      {OvStencilCanvasUnitState::getType(), &removeStencilCanvasUnitStateObject},
+      {OvStencilFunction::getType(), &removeStencilFunctionObject},
   };
   for (const auto& hook : hooks) {
     OvGraphicsObjectManager::OvTypeManager typeManager;
@@ -121,3 +139,5 @@ OV_CANVAS_HOOK(removeColorFunctionObject, mColorUnit)
 OV_CANVAS_HOOK(removeDepthCanvasUnitStateObject, mDepthUnit)
 OV_CANVAS_HOOK(removeDepthFunctionObject, mDepthUnit)
 OV_CANVAS_HOOK(removeOffsetFunctionObject, mDepthUnit)
+OV_CANVAS_HOOK(removeStencilCanvasUnitStateObject, mStencilUnit)
+OV_CANVAS_HOOK(removeStencilFunctionObject, mStencilUnit)

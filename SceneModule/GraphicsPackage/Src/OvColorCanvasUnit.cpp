@@ -405,8 +405,8 @@ void OvColorCanvasUnit::setScissorFunction(const OvScissorFunction& function)
 {
   if (mScissorFunction.isApplied(function))
     return;
-  const OvFoundation::OvRect<int>& r = function.getRectangle();
-  if (!mScissorFunction.isIntact() || mScissorFunction.object->getRectangle() != r)
+  const OvFoundation::OvRect<int>& r = function.getScissorArea();
+  if (!mScissorFunction.isIntact() || mScissorFunction.object->getScissorArea() != r)
     glScissor(r.getOrigin().x, r.getOrigin().y, r.getWidth(), r.getHeight());
   mScissorFunction.record(function);
 }

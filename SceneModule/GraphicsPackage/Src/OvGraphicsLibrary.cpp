@@ -24,6 +24,8 @@
 #include "GraphicsPackage/OvProgramState.h"
 #include "GraphicsPackage/OvState.h"
 #include "GraphicsPackage/OvScissorFunction.h"
+#include "GraphicsPackage/OvStencilCanvasUnitState.h"
+#include "GraphicsPackage/OvStencilFunction.h"
 #include "GraphicsPlatformPackage/OvGraphicsDevice_egl.h"
 #include "GraphicsPlatformPackage/OvGraphicsDevice_glx.h"
 #include "GraphicsPlatformPackage/OvGraphicsPlatform.h"
@@ -69,9 +71,11 @@ void OvGraphicsLibrary::initialize()
   OvFogFunction::initializeClass();
   OvOffsetFunction::initializeClass();
   OvScissorFunction::initializeClass();
+  OvStencilFunction::initializeClass();
   OvCanvasUnitState::initializeClass();
   OvColorCanvasUnitState::initializeClass();
   OvDepthCanvasUnitState::initializeClass();
+  OvStencilCanvasUnitState::initializeClass();
   OvProgramSourceManager::initializeClass();
   OvMaterial::initializeClass();
   OvState::initializeClass();
@@ -117,9 +121,11 @@ void OvGraphicsLibrary::finalize()
   OvProgramSourceManager::finalizeClass();
   OvGraphicsDevice_glx::closeDisplay();
   OvGraphicsDevice_egl::closeDisplay();
+  OvStencilCanvasUnitState::finalizeClass();
   OvDepthCanvasUnitState::finalizeClass();
   OvColorCanvasUnitState::finalizeClass();
   OvCanvasUnitState::finalizeClass();
+  OvStencilFunction::finalizeClass();
   OvScissorFunction::finalizeClass();
   OvOffsetFunction::finalizeClass();
   OvFogFunction::finalizeClass();

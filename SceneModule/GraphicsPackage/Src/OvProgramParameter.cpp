@@ -18,7 +18,6 @@ typedef OvFoundation::OvSlot4<OvProgramParameterSet, const OvObject*, OvFoundati
 
 OvFoundation::OvType* OvProgramParameter::msType = nullptr;
 OvFoundation::OvType* OvProgramParameterSet::msType = nullptr;
-OvFoundation::OvType* OvStructParameter::msType = nullptr;
 
 // ---- OvProgramParameter
 
@@ -285,21 +284,6 @@ void OvProgramParameterSet::initializeClass()
 }
 
 void OvProgramParameterSet::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
-}
-
-void OvStructParameter::initializeClass()
-{
-  if (msType == nullptr) {
-    msType = new OvFoundation::OvType("OvStructParameter",
-                                      const_cast<OvFoundation::OvType*>(&OvProgramParameterSet::getType()), 0);
-    msType->setObjectFactoryMethod([]() -> OvObject* { return new OvStructParameter; });
-  }
-}
-
-void OvStructParameter::finalizeClass()
 {
   delete msType;
   msType = nullptr;

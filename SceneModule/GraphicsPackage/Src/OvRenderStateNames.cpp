@@ -13,5 +13,8 @@ const char* gBlendArgNames[15] = {"Zero",          "One",         "SrcColor",   
                                   "InvConstColor", "ConstAlpha",  "InvConstAlpha"};
 const char* gFogModeNames[3] = {"Linear", "Exp", "Exp2"};
 const char* gOffsetModeNames[3] = {"PolygonFill", "PolygonLine", "PolygonPoint"};
+const char* gStencilFuncNames[8] = {"Never",   "Less",     "Equal",        "LessEqual",
+                                    "Greater", "NotEqual", "GreaterEqual", "Always"};
+const char* gStencilOpNames[6] = {"Keep", "Zero", "Replace", "Invert", "Increment", "Decrement"};
 
 } // namespace OvGraphics

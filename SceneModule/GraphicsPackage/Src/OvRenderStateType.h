@@ -1,7 +1,10 @@
 #pragma once
 
+#include "GraphicsPackage/OvGraphicsError.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvStream.h"
+
+#include <string>
 
 // Defines the type members declared by OV_RENDER_STATE_DECLARATIONS: registration under the
 // class name with its class version and parent type.
@@ -32,6 +35,26 @@ void readEnumField(OvFoundation::OvStream& stream, const char* key, const char**
   uint32_t read = 0;
   if (stream.readEnum(names, count, read) && read < count)
     value = static_cast<E>(read);
+  stream.endField();
+}
+
+// As readEnumField, and a field whose name is not in the table is reported as a warning of
+// the canvas location ("<operation> : The field \"<key>\" holds an unknown name; the value is
+// kept.") instead of passing unnoticed.
+template <class E>
+void readCheckedEnumField(OvFoundation::OvStream& stream, const char* operation, const char* key, const char** names,
+                          uint32_t count, E& value)
+{
+  if (!stream.readField(key))
+    return;
+  uint32_t read = 0;
+  if (stream.readEnum(names, count, read) && read < count)
+    value = static_cast<E>(read);
+  else
+    OvGraphicsError::create(OvFoundation::OvError::eWarning,
+                            std::string(operation) + " : The field \"" + key +
+                                "\" holds an unknown name; the value is kept.",
+                            OvGraphicsError::eCanvas, nullptr);
   stream.endField();
 }
 

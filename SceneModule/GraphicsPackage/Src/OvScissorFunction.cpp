@@ -2,6 +2,8 @@
 
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
 #include "GraphicsPackage/Src/OvRenderStateType.h"
+#include "FieldPackage/OvFieldStreamForm.h"
+#include "MathPackage/OvVec2.h"
 
 using namespace OvGraphics;
 using OvFoundation::OvStream;
@@ -20,17 +22,32 @@ OvScissorFunction& OvScissorFunction::operator=(const OvScissorFunction& other)
   return *this;
 }
 
-// The scissor rectangle is not stored in object files.
+// Field "area": the origin as a vector of two integers, a separator, the size as a vector of
+// two integers.
 OvStream& OvScissorFunction::write(OvStream& stream) const
 {
   stream.writeTypeVersion(*msType);
-  return OvObject::write(stream);
+  stream.beginField("area");
+  stream << mRectangle.getOrigin();
+  stream.writeSeparator();
+  stream << mRectangle.getSize();
+  stream.endField();
+  return stream;
 }
 
+// A missing "area" keeps the rectangle. Reading raises the version once.
 OvStream& OvScissorFunction::read(OvStream& stream)
 {
   stream.readTypeVersion(*msType);
-  OvObject::read(stream);
+  if (stream.readField("area")) {
+    OvFoundation::OvVec2<int> origin = mRectangle.getOrigin();
+    OvFoundation::OvVec2<int> size = mRectangle.getSize();
+    stream >> origin;
+    stream.readSeparator();
+    stream >> size;
+    mRectangle = OvFoundation::OvRect<int>(origin, size);
+    stream.endField();
+  }
   incrementVersion();
   return stream;
 }

@@ -150,6 +150,34 @@ const CacheRow gCacheRows[] = {
      },
      [] { glClearDepth(1.0); }, [] { return getFloats(GL_DEPTH_CLEAR_VALUE, 1); },
      touchByAssignment<OvDepthCanvasUnitState>},
+    {"StencilFunction",
+     [] {
+       auto function =
+           std::make_unique<OvStencilFunction>(OvStencilFunction::eGreater, OvStencilFunction::eReplace,
+                                               OvStencilFunction::eIncrement, OvStencilFunction::eInvert, 0x0Fu, 0xF0u);
+       function->setReferenceValue(2);
+       return function;
+     },
+     [](OvCanvasSection& s, const OvGraphicsObject& o) {
+       s.editStencilUnit().setStencilFunction(static_cast<const OvStencilFunction&>(o));
+     },
+     [] {
+       glStencilFunc(GL_LESS, 0, 0x1);
+       glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+       glStencilMask(0x1);
+     },
+     [] {
+       return concat(concat(getIntegers(GL_STENCIL_FUNC, 1), getIntegers(GL_STENCIL_REF, 1)),
+                     concat(concat(getIntegers(GL_STENCIL_VALUE_MASK, 1), getIntegers(GL_STENCIL_FAIL, 1)),
+                            getIntegers(GL_STENCIL_WRITEMASK, 1)));
+     },
+     touchByAssignment<OvStencilFunction>},
+    {"ClearStencil", [] { return std::make_unique<OvStencilCanvasUnitState>(5u); },
+     [](OvCanvasSection& s, const OvGraphicsObject& o) {
+       s.editStencilUnit().setState(static_cast<const OvStencilCanvasUnitState&>(o));
+     },
+     [] { glClearStencil(0); }, [] { return getIntegers(GL_STENCIL_CLEAR_VALUE, 1); },
+     touchByAssignment<OvStencilCanvasUnitState>},
 };
 
 class OvStateCacheTest : public OvCanvasUnitFixture, public ::testing::WithParamInterface<CacheRow>
@@ -223,6 +251,8 @@ TEST_F(OvCanvasUnitFixture, CapabilitiesSwitchOnlyOnChangeAndResynchronise)
        [this] { return color().isScissorFunctionEnabled(); }},
       {"DepthTest", GL_DEPTH_TEST, [this](bool on) { depth().setDepthFunctionEnabled(on); },
        [this] { return depth().isDepthFunctionEnabled(); }},
+      {"StencilTest", GL_STENCIL_TEST, [this](bool on) { mDevice->get()->setStencilFunctionEnabled(on); },
+       [this] { return section().getStencilUnit().isStencilFunctionEnabled(); }},
   };
   for (const Capability& c : capabilities) {
     SCOPED_TRACE(c.name);
@@ -312,6 +342,8 @@ const RemovalRow gRemovalRows[] = {
      [](OvCanvasSection& s) { return s.getDepthUnit().isDepthFunctionEnabled(); }, false},
     {"OffsetFunction", GL_POLYGON_OFFSET_FILL, gCacheRows[8].make, gCacheRows[8].apply,
      [](OvCanvasSection& s) { return s.getDepthUnit().isOffsetFunctionEnabled(); }, true},
+    {"StencilFunction", GL_STENCIL_TEST, gCacheRows[10].make, gCacheRows[10].apply,
+     [](OvCanvasSection& s) { return s.getStencilUnit().isStencilFunctionEnabled(); }, true},
 };
 
 class OvStateRemovalTest : public OvCanvasUnitFixture, public ::testing::WithParamInterface<RemovalRow>

@@ -9,6 +9,7 @@
 #include <epoxy/glx.h>
 
 #include <cstdint>
+#include <string>
 
 namespace OvGraphics {
 namespace Testing {
@@ -32,7 +33,11 @@ namespace Testing {
   X(glDepthFunc, void, (GLenum a), (a))                                                                                \
   X(glDepthMask, void, (GLboolean a), (a))                                                                             \
   X(glPolygonOffset, void, (GLfloat a, GLfloat b), (a, b))                                                             \
-  X(glClear, void, (GLbitfield a), (a))
+  X(glClear, void, (GLbitfield a), (a))                                                                                \
+  X(glStencilFunc, void, (GLenum a, GLint b, GLuint c), (a, b, c))                                                     \
+  X(glStencilOp, void, (GLenum a, GLenum b, GLenum c), (a, b, c))                                                      \
+  X(glStencilMask, void, (GLuint a), (a))                                                                              \
+  X(glClearStencil, void, (GLint a), (a))
 
 class OvGLCallCounter
 {
@@ -69,10 +74,23 @@ public:
   static void reset()
   {
     count() = 0;
+#define OV_RESET(name, R, params, args) counts().name = 0;
+    OV_COUNTED_GL_FUNCTIONS(OV_RESET)
+#undef OV_RESET
   }
   static uint64_t getNbCalls()
   {
     return count();
+  }
+  // The calls of one counted function since the last reset; 0 for a name not counted.
+  static uint64_t getNbCalls(const std::string& function)
+  {
+#define OV_FIND(name, R, params, args)                                                                                 \
+  if (function == #name)                                                                                               \
+    return counts().name;
+    OV_COUNTED_GL_FUNCTIONS(OV_FIND)
+#undef OV_FIND
+    return 0;
   }
 
 private:
@@ -82,6 +100,18 @@ private:
     OV_COUNTED_GL_FUNCTIONS(OV_POINTER)
 #undef OV_POINTER
   };
+
+  struct Counts
+  {
+#define OV_COUNT(name, R, params, args) uint64_t name = 0;
+    OV_COUNTED_GL_FUNCTIONS(OV_COUNT)
+#undef OV_COUNT
+  };
+  static Counts& counts()
+  {
+    static Counts c;
+    return c;
+  }
 
   static Pointers& real()
   {
@@ -110,6 +140,7 @@ private:
   static R EPOXY_CALLSPEC counted_##name params                                                                        \
   {                                                                                                                    \
     ++count();                                                                                                         \
+    ++counts().name;                                                                                                   \
     return real().name args;                                                                                           \
   }
   OV_COUNTED_GL_FUNCTIONS(OV_WRAPPER)

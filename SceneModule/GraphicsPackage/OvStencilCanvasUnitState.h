@@ -1,0 +1,44 @@
+#pragma once
+
+#include "GraphicsPackage/OvCanvasUnitState.h"
+
+#include <cstdint>
+
+namespace OvGraphics {
+
+// The value the stencil buffer is cleared to (default 0). The setter raises the version only
+// when the value changes; assignment always raises it.
+class OV_SCENE_API OvStencilCanvasUnitState : public OvCanvasUnitState
+{
+  OV_RENDER_STATE_DECLARATIONS()
+
+  OvStencilCanvasUnitState()
+    : mClearValue(0)
+  {
+  }
+  explicit OvStencilCanvasUnitState(uint32_t clearValue)
+    : mClearValue(clearValue)
+  {
+  }
+  OvStencilCanvasUnitState(const OvStencilCanvasUnitState& other)
+    : OvCanvasUnitState(other)
+    , mClearValue(other.mClearValue)
+  {
+  }
+  ~OvStencilCanvasUnitState() override;
+  virtual OvStencilCanvasUnitState& operator=(const OvStencilCanvasUnitState& other);
+
+  uint32_t getClearValue() const { return mClearValue; }
+  void setClearValue(uint32_t value)
+  {
+    if (mClearValue != value) {
+      mClearValue = value;
+      incrementVersion();
+    }
+  }
+
+private:
+  uint32_t mClearValue;
+};
+
+} // namespace OvGraphics

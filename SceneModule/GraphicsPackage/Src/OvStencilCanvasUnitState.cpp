@@ -1,0 +1,37 @@
+#include "GraphicsPackage/OvStencilCanvasUnitState.h"
+
+#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsPackage/Src/OvRenderStateType.h"
+
+using namespace OvGraphics;
+using OvFoundation::OvStream;
+
+OV_RENDER_STATE_TYPE(OvStencilCanvasUnitState, OvCanvasUnitState, 0)
+
+OvStencilCanvasUnitState::~OvStencilCanvasUnitState()
+{
+  OvGraphicsObjectManager::removeGraphicsObjectFromGraphicsDevices(*this);
+}
+
+OvStencilCanvasUnitState& OvStencilCanvasUnitState::operator=(const OvStencilCanvasUnitState& other)
+{
+  mClearValue = other.mClearValue;
+  incrementVersion();
+  return *this;
+}
+
+OvStream& OvStencilCanvasUnitState::write(OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  Detail::writeValueField(stream, "clearValue", mClearValue);
+  return stream;
+}
+
+// A missing "clearValue" keeps the value. Reading raises the version once.
+OvStream& OvStencilCanvasUnitState::read(OvStream& stream)
+{
+  stream.readTypeVersion(*msType);
+  Detail::readValueField(stream, "clearValue", mClearValue);
+  incrementVersion();
+  return stream;
+}

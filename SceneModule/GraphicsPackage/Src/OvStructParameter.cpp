@@ -1,0 +1,120 @@
+#include "GraphicsPackage/OvStructParameter.h"
+
+#include "GraphicsPackage/OvGraphicsError.h"
+#include "ObjectPackage/OvType.h"
+#include "StreamPackage/OvStream.h"
+
+#include <vector>
+
+using namespace OvGraphics;
+using OvFoundation::OvObject;
+using OvFoundation::OvStream;
+
+OvFoundation::OvType* OvStructParameter::msType = nullptr;
+
+namespace {
+
+void reportDropped(const std::string& explanation)
+{
+  OvGraphicsError::create(OvFoundation::OvError::eWarning, "OvStructParameter::read() : " + explanation,
+                          OvGraphicsError::eProgram, nullptr);
+}
+
+} // namespace
+
+OvStructParameter::~OvStructParameter()
+{
+  removeAllParameters();
+}
+
+void OvStructParameter::merge(const OvStructParameter& other, bool copy)
+{
+  if (&other == this)
+    return;
+  // Taken first: handing a member over does not change the other structure's list, but the
+  // walk must not depend on that.
+  std::vector<OvProgramParameter*> members;
+  members.reserve(other.getNbParameters());
+  for (unsigned i = 0; i < other.getNbParameters(); ++i)
+    members.push_back(const_cast<OvProgramParameter*>(other.getParameter(i)));
+
+  for (OvProgramParameter* member : members) {
+    const unsigned index = getParameterIndexByName(member->getParameterName());
+    if (index == cInvalidIndex) {
+      insertParameter(copy ? member->clone() : member, cInvalidIndex);
+      continue;
+    }
+    if (copy || editParameter(index) == member)
+      continue;
+    // The member pushed out was this structure's: it goes, rather than live on unowned.
+    removeParameter(index, true);
+    insertParameter(member, cInvalidIndex);
+  }
+}
+
+OvStream& OvStructParameter::write(OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  OvProgramParameter::write(stream);
+  stream.beginField("parameters");
+  stream.beginArray();
+  for (unsigned i = 0; i < getNbParameters(); ++i) {
+    stream.writeObject(getParameter(i));
+    stream.writeElementSeparator();
+  }
+  stream.endArray();
+  stream.endField();
+  return stream;
+}
+
+OvStream& OvStructParameter::read(OvStream& stream)
+{
+  stream.readTypeVersion(*msType);
+  removeAllParameters();
+  OvProgramParameter::read(stream);
+  if (stream.readField("parameters")) {
+    readMembers(stream);
+    stream.endField();
+  }
+  return stream;
+}
+
+void OvStructParameter::readMembers(OvStream& stream)
+{
+  if (!stream.readArray())
+    return;
+  do {
+    std::streampos before;
+    const bool hasPosition = stream.getPosition(before);
+    OvObject* object = stream.createObject(nullptr);
+    OvProgramParameter* parameter = OvProgramParameter::cast(object);
+    if (object != nullptr && parameter == nullptr) {
+      reportDropped("An element of \"parameters\" is not a program parameter; it is dropped.");
+      object->destroy();
+    } else if (parameter != nullptr && !insertParameter(parameter, cInvalidIndex)) {
+      reportDropped("The parameter \"" + parameter->getParameterName() +
+                    "\" is already a member; the second one is dropped.");
+      parameter->destroy();
+    }
+    // An element that consumes nothing would be read again and again.
+    std::streampos after;
+    if (hasPosition && stream.getPosition(after) && after == before)
+      break;
+  } while (stream.readElementSeparator());
+  stream.endArray();
+}
+
+void OvStructParameter::initializeClass()
+{
+  if (msType == nullptr) {
+    msType = new OvFoundation::OvType("OvStructParameter",
+                                      const_cast<OvFoundation::OvType*>(&OvProgramParameterSet::getType()), 0);
+    msType->setObjectFactoryMethod([]() -> OvObject* { return new OvStructParameter; });
+  }
+}
+
+void OvStructParameter::finalizeClass()
+{
+  delete msType;
+  msType = nullptr;
+}

@@ -46,10 +46,7 @@ inline const char* headerName(OvEncoding encoding)
 // Object files written to and read from memory, with the reports made meanwhile.
 class OvViewStreamTest : public ::testing::TestWithParam<OvEncoding>
 {
-protected:
-  void SetUp() override { mReports.install(64); }
-  void TearDown() override { mReports.uninstall(); }
-
+public:
   static std::string save(const std::vector<const OvFoundation::OvObject*>& objects, OvEncoding encoding)
   {
     std::stringbuf buffer;
@@ -88,6 +85,10 @@ protected:
         object->destroy();
     return copy;
   }
+
+protected:
+  void SetUp() override { mReports.install(64); }
+  void TearDown() override { mReports.uninstall(); }
 
   OvFoundation::Testing::OvReportCollector mReports;
 };

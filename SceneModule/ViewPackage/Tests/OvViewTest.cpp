@@ -2,6 +2,7 @@
 
 #include "MathPackage/OvBox.h"
 #include "MathPackage/OvSphere.h"
+#include "ObjectPackage/OvType.h"
 #include "ViewPackage/OvView.h"
 
 #include <gtest/gtest.h>
@@ -150,8 +151,11 @@ TEST(OvViewportTest, SettersAndAssignmentRaiseTheVersion)
 
 TEST(OvViewTest, SetViewpointTakesItsReferenceBeforeReleasingThePrevious)
 {
-  OvViewHolder view;
+  // The flags outlive the view, which deletes the last viewpoint it holds.
   bool sharedDeleted = false;
+  bool ownDeleted = false;
+  bool keptDeleted = false;
+  OvViewHolder view;
   OvTrackedViewpoint* shared = new OvTrackedViewpoint(sharedDeleted);
   shared->addReference();
   view->setViewpoint(*shared, true);
@@ -164,14 +168,12 @@ TEST(OvViewTest, SetViewpointTakesItsReferenceBeforeReleasingThePrevious)
   EXPECT_FALSE(sharedDeleted);
 
   // Held elsewhere, the previous viewpoint survives even when destruction is asked.
-  bool ownDeleted = false;
   OvTrackedViewpoint* own = new OvTrackedViewpoint(ownDeleted);
   view->setViewpoint(*own, true);
   EXPECT_FALSE(sharedDeleted);
   EXPECT_EQ(shared->getNbReferences(), 1);
 
   // Referenced by nothing else, it goes when destruction is asked, and stays otherwise.
-  bool keptDeleted = false;
   OvTrackedViewpoint* kept = new OvTrackedViewpoint(keptDeleted);
   view->setViewpoint(*kept, false);
   EXPECT_FALSE(ownDeleted);
@@ -355,6 +357,39 @@ TEST(OvViewTest, SetViewportCopiesTheValuesAndRaisesTheViewportVersion)
   EXPECT_GT(view->getViewport().getVersion(), version);
   EXPECT_EQ(view->getViewport().getArea(), OvFoundation::OvRect<int>(-5, 0, 100, 480));
   EXPECT_EQ(view->getViewport().getMinimumZ(), 0.25f);
+}
+
+struct OvTypeRow
+{
+  const char* name;
+  uint8_t version;
+  const char* constructor;
+};
+
+// Stored files carry these names and versions; scripts create the objects by these
+// constructor names.
+TEST(OvCameraTypesTest, AreRegisteredUnderTheGraphicsObjectWithFactoryAndConstructor)
+{
+  const OvTypeRow rows[] = {{"OvProjection", 1, "OvProjection"},
+                            {"OvViewport", 0, "OvViewport"},
+                            {"OvViewpoint", 1, "create"},
+                            {"OvView", 0, "create"}};
+  for (const OvTypeRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    const OvFoundation::OvType* type = OvFoundation::OvType::getType(row.name);
+    ASSERT_NE(type, nullptr);
+    ASSERT_NE(type->getParent(), nullptr);
+    EXPECT_EQ(type->getParent()->getName(), "OvGraphicsObject");
+    EXPECT_EQ(type->getVersion(), row.version);
+    OvFoundation::OvType::OvNamedMethodVector constructors;
+    ASSERT_EQ(type->getConstructors(constructors), 1u);
+    EXPECT_EQ(constructors[0].first, row.constructor);
+    ASSERT_NE(type->getObjectFactoryMethod(), nullptr);
+    OvFoundation::OvObject* object = type->getObjectFactoryMethod()();
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(&object->getObjectType(), type);
+    object->destroy();
+  }
 }
 
 } // namespace

@@ -312,4 +312,31 @@ TEST(OvCameraTextTest, AViewpointOfAnotherKindIsRefused)
   destroyAll(objects);
 }
 
+// A part written by a later version of the class is passed over with the stream's report; the
+// view keeps its own part and reads the rest.
+TEST(OvCameraTextTest, APartOfALaterVersionIsSkipped)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(16);
+  OvView* source = OvView::create();
+  source->editViewport().setWidth(100);
+  source->editProjection().setOrthographicFrustum(-2.0, 2.0, -1.0, 1.0, 0.5, 50.0);
+  std::string text = Testing::OvViewStreamTest::save({source}, OvEncoding::eText);
+  source->destroy(true);
+  text = replaceAll(replaceAll(text, "OvProjection.1", "OvProjection.9"), "<OvProjection>\n1\n", "<OvProjection>\n9\n");
+
+  std::vector<OvFoundation::OvObject*> objects = Testing::OvViewStreamTest::load(text, OvEncoding::eText);
+  ASSERT_EQ(objects.size(), 1u);
+  const OvView* view = dynamic_cast<OvView*>(objects[0]);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->getViewport().getWidth(), 100u);
+  EXPECT_EQ(view->getProjection().getProjectionType(), OvProjection::ePerspective);
+  EXPECT_EQ(view->getProjection().getNear(), double(0.1f));
+  const std::vector<std::string> labels = reports.take();
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_EQ(labels[0], "OvObject::readObject(OvStream& pStream, OvObject& pObject) : The file version is higher "
+                       "than the Orvelin version - skipping the object.");
+  destroyAll(objects);
+}
+
 } // namespace

@@ -28,6 +28,8 @@ class OV_SCENE_API OvGraphicsObject : public OvFoundation::OvObject
 
 public:
   static constexpr uint32_t cInvalidDeviceObject = 0xFFFFFFFFu;
+  // A remembered version that no object has: holders set it to force a rebuild.
+  static constexpr uint32_t cInvalidVersion = 0xFFFFFFFFu;
 
   // Priority and policies of an object holding device data, in two bytes. The accessors only
   // change bits: no version, no signal, no device effect.

@@ -2,6 +2,7 @@
 
 #include "FontPackage/OvFontLibrary.h"
 #include "GraphicsPackage/OvGraphicsLibrary.h"
+#include "ViewPackage/OvViewLibrary.h"
 
 #include "PlatformLayer/OvLibraryEntry.h"
 #include "SystemPackage/OvFoundationLibrary.h"
@@ -38,6 +39,7 @@ void OvSceneLibrary::initialize()
   // first, then the graphics pipe, utilities, scene, trees, image codecs, font loader,
   // statistics, effects, sound, particles and collision.
   OvGraphics::initializeLibrary();
+  OvGraphics::OvViewLibrary::initialize();
   OvGraphics::OvFontLibrary::initialize();
 }
 
@@ -48,6 +50,7 @@ void OvSceneLibrary::finalize()
   msIsInitialized = false;
   // The sub-libraries stop here in the reverse order of initialize; the graphics library last.
   OvGraphics::OvFontLibrary::finalize();
+  OvGraphics::OvViewLibrary::finalize();
   OvGraphics::finalizeLibrary();
 }
 

@@ -1,0 +1,147 @@
+#include "ViewPackage/OvViewpoint.h"
+
+#include "FieldPackage/OvFieldStreamForm.h"
+#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "ObjectPackage/OvStaticMethod.h"
+#include "ObjectPackage/OvType.h"
+#include "StreamPackage/OvStream.h"
+
+namespace OvGraphics {
+
+OvFoundation::OvType* OvViewpoint::msType = nullptr;
+OvViewpoint* OvViewpoint::msIdentity = nullptr;
+bool OvViewpoint::msIsFinalizing = false;
+
+namespace {
+
+OvFoundation::OvObject* createViewpointObject()
+{
+  return new OvViewpoint;
+}
+
+} // namespace
+
+OvViewpoint* OvViewpoint::create()
+{
+  OvViewpoint* viewpoint = new OvViewpoint;
+  if (!viewpoint->hasObjectInfo())
+    OvGraphicsObjectManager::createObjectInfo(*viewpoint);
+  return viewpoint;
+}
+
+OvViewpoint::OvViewpoint()
+  : mInverseValid(true)
+{
+}
+
+OvViewpoint::~OvViewpoint()
+{
+  // A device that still applies this viewpoint forgets it.
+  OvGraphicsObjectManager::removeGraphicsObjectFromGraphicsDevices(*this);
+}
+
+void OvViewpoint::destroy(bool flag)
+{
+  if (this == msIdentity && !msIsFinalizing)
+    return;
+  OvGraphicsObject::destroy(flag);
+}
+
+OvFoundation::OvMat4<double>& OvViewpoint::editMatrix()
+{
+  mInverseValid = false;
+  incrementVersion();
+  return mMatrix;
+}
+
+void OvViewpoint::setMatrix(const OvFoundation::OvMat4<double>& matrix)
+{
+  mMatrix = matrix;
+  mInverseValid = false;
+  incrementVersion();
+}
+
+const OvFoundation::OvMat4<double>& OvViewpoint::getInverseMatrix() const
+{
+  if (!mInverseValid) {
+    mMatrix.getInverse(mInverseMatrix);
+    mInverseValid = true;
+  }
+  return mInverseMatrix;
+}
+
+void OvViewpoint::lookAt(const OvFoundation::OvVec3<double>& eye, const OvFoundation::OvVec3<double>& center,
+                         const OvFoundation::OvVec3<double>& up)
+{
+  OvFoundation::OvVec3<double> z = eye - center;
+  z.normalize();
+  OvFoundation::OvVec3<double> x = up.cross(z);
+  x.normalize();
+  OvFoundation::OvVec3<double> y = z.cross(x);
+  y.normalize();
+  OvFoundation::OvMat4<double> m;
+  for (unsigned row = 0; row < 3; ++row) {
+    m(row, 0) = x[row];
+    m(row, 1) = y[row];
+    m(row, 2) = z[row];
+    m(row, 3) = eye[row];
+  }
+  mMatrix = m;
+  mInverseValid = false;
+  incrementVersion();
+}
+
+OvFoundation::OvStream& OvViewpoint::write(OvFoundation::OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  stream.beginField("matrix");
+  stream << mMatrix;
+  stream.endField();
+  return stream;
+}
+
+OvFoundation::OvStream& OvViewpoint::read(OvFoundation::OvStream& stream)
+{
+  const uint8_t version = stream.readTypeVersion(*msType);
+  if (stream.readField("matrix")) {
+    if (version == 0) {
+      OvFoundation::OvMat4<float> matrix;
+      stream >> matrix;
+      mMatrix = OvFoundation::OvMat4<double>(matrix);
+    } else {
+      stream >> mMatrix;
+    }
+    stream.endField();
+  }
+  mInverseValid = false;
+  incrementVersion();
+  return stream;
+}
+
+void OvViewpoint::initializeClass()
+{
+  if (msType != nullptr)
+    return;
+  msType = new OvFoundation::OvType("OvViewpoint", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 1);
+  msType->setObjectFactoryMethod(&createViewpointObject);
+  msType->pushConstructor("create", OvFoundation::createStaticMethod(&OvViewpoint::create));
+  msIdentity = create();
+  msIdentity->setName("IdentityViewpoint");
+  msIdentity->addReference();
+}
+
+void OvViewpoint::finalizeClass()
+{
+  if (msIdentity != nullptr) {
+    OvViewpoint* identity = msIdentity;
+    msIsFinalizing = true;
+    identity->removeReference();
+    identity->destroy(true);
+    msIsFinalizing = false;
+    msIdentity = nullptr;
+  }
+  delete msType;
+  msType = nullptr;
+}
+
+} // namespace OvGraphics

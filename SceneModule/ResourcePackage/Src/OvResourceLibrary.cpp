@@ -5,10 +5,14 @@
 #include "ResourcePackage/OvAttributeArray.h"
 #include "ResourcePackage/OvBufferObject.h"
 #include "ResourcePackage/OvCacheDataLoaderItem.h"
+#include "ResourcePackage/OvIndexBuffer.h"
+#include "ResourcePackage/OvPolygonBuffer.h"
 #include "ResourcePackage/OvResourceCacheData.h"
 #include "ResourcePackage/OvResourceLoaderItem.h"
 #include "ResourcePackage/OvResourceManager.h"
+#include "ResourcePackage/OvSequentialIndexBuffer.h"
 #include "ResourcePackage/OvVertexAttributeSemanticManager.h"
+#include "ResourcePackage/OvVertexBuffer.h"
 #include "ResourcePackage/OvVertexFormat.h"
 
 namespace OvGraphics {
@@ -24,12 +28,20 @@ void initializeResourceClasses()
   OvAttributeArray::initializeClass();
   OvVertexFormat::initializeClass();
   OvVertexAttributeSemanticManager::staticInitialize();
+  OvVertexBuffer::initializeClass();
+  OvIndexBuffer::initializeClass();
+  OvSequentialIndexBuffer::initializeClass();
+  OvPolygonBuffer::initializeClass();
   OvResourceManager::initializeSingleton();
 }
 
 void finalizeResourceClasses()
 {
   OvResourceManager::finalizeSingleton();
+  OvPolygonBuffer::finalizeClass();
+  OvSequentialIndexBuffer::finalizeClass();
+  OvIndexBuffer::finalizeClass();
+  OvVertexBuffer::finalizeClass();
   OvVertexAttributeSemanticManager::staticFinalize();
   OvVertexFormat::finalizeClass();
   OvAttributeArray::finalizeClass();

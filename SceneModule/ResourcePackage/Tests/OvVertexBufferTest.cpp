@@ -1,8 +1,8 @@
+#include "OvBufferTestSupport.h"
 #include "OvResourceTestSupport.h"
 #include "ResourcePackage/OvVertexAttributeSemanticManager.h"
 #include "ResourcePackage/OvVertexBuffer.h"
 #include "ResourcePackage/OvVertexFormat.h"
-#include "ObjectPackage/OvSlot.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +14,7 @@ using Testing::OvEncoding;
 
 namespace {
 
-// Counts the emissions of a signal without arguments.
-class OvSignalCounter : public OvFoundation::OvHasSlots
-{
-public:
-  explicit OvSignalCounter(OvFoundation::OvSignal0& signal)
-  {
-    signal.connect(OvFoundation::OvSlot0<OvSignalCounter>(this, &OvSignalCounter::count));
-  }
-  void count() { ++mCount; }
-  int mCount = 0;
-};
+using Testing::OvSignalCounter;
 
 // A vertex of "P3fNfT02f" whose floats all hold `value`.
 std::vector<float> vertex(float value)

@@ -7,6 +7,7 @@
 #include "ResourcePackage/OvCacheDataLoaderItem.h"
 #include "ResourcePackage/OvIndexBuffer.h"
 #include "ResourcePackage/OvPolygonBuffer.h"
+#include "ResourcePackage/OvPrimitive.h"
 #include "ResourcePackage/OvResourceCacheData.h"
 #include "ResourcePackage/OvResourceLoaderItem.h"
 #include "ResourcePackage/OvResourceManager.h"
@@ -32,12 +33,14 @@ void initializeResourceClasses()
   OvIndexBuffer::initializeClass();
   OvSequentialIndexBuffer::initializeClass();
   OvPolygonBuffer::initializeClass();
+  OvPrimitive::initializeClass();
   OvResourceManager::initializeSingleton();
 }
 
 void finalizeResourceClasses()
 {
   OvResourceManager::finalizeSingleton();
+  OvPrimitive::finalizeClass();
   OvPolygonBuffer::finalizeClass();
   OvSequentialIndexBuffer::finalizeClass();
   OvIndexBuffer::finalizeClass();

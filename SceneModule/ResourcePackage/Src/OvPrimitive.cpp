@@ -1010,7 +1010,20 @@ void OvPrimitive::initializeClass()
                                       {"eDashDotLine", eDashDotLine},
                                       {"eDashDotDotLine", eDashDotDotLine},
                                       {"eCustomDashLine", eCustomDashLine}});
+  typedef OvVertexBuffer* (OvPrimitive::*OvSetVertexBuffer)(OvVertexBuffer*, unsigned);
+  type.pushMethod("insertVertexBuffer", createMemberMethod<OvPrimitive>(&OvPrimitive::insertVertexBuffer));
+  type.pushMethod("setVertexBuffer",
+                  createMemberMethod<OvPrimitive>(static_cast<OvSetVertexBuffer>(&OvPrimitive::setVertexBuffer)));
+  type.pushMethod("removeVertexBuffer", createMemberMethod<OvPrimitive>(&OvPrimitive::removeVertexBuffer));
+  type.pushMethod("getVertexBuffer", createMemberMethod<OvPrimitive>(&OvPrimitive::getVertexBuffer));
+  type.pushMethod("editVertexBuffer", createMemberMethod<OvPrimitive>(&OvPrimitive::editVertexBuffer));
   type.pushMethod("getNbVertexBuffers", createMemberMethod<OvPrimitive>(&OvPrimitive::getNbVertexBuffers));
+  type.pushMethod("setIndexBuffer", createMemberMethod<OvPrimitive>(&OvPrimitive::setIndexBuffer));
+  type.pushMethod("getIndexBuffer", createMemberMethod<OvPrimitive>(&OvPrimitive::getIndexBuffer));
+  type.pushMethod("editIndexBuffer", createMemberMethod<OvPrimitive>(&OvPrimitive::editIndexBuffer));
+  type.pushMethod("setPolygonBuffer", createMemberMethod<OvPrimitive>(&OvPrimitive::setPolygonBuffer));
+  type.pushMethod("getPolygonBuffer", createMemberMethod<OvPrimitive>(&OvPrimitive::getPolygonBuffer));
+  type.pushMethod("editPolygonBuffer", createMemberMethod<OvPrimitive>(&OvPrimitive::editPolygonBuffer));
   type.pushMethod("setPolygonMode", createMemberMethod<OvPrimitive>(&OvPrimitive::setPolygonMode));
   type.pushMethod("getPolygonMode", createMemberMethod<OvPrimitive>(&OvPrimitive::getPolygonMode));
   type.pushMethod("setCullMode", createMemberMethod<OvPrimitive>(&OvPrimitive::setCullMode));
@@ -1029,6 +1042,7 @@ void OvPrimitive::initializeClass()
   type.pushMethod("setDashElement", createMemberMethod<OvPrimitive>(&OvPrimitive::setDashElement));
   type.pushMethod("getNbDashElements", createMemberMethod<OvPrimitive>(&OvPrimitive::getNbDashElements));
   type.pushMethod("insertDashElement", createMemberMethod<OvPrimitive>(&OvPrimitive::insertDashElement));
+  type.pushMethod("removeDashElement", createMemberMethod<OvPrimitive>(&OvPrimitive::removeDashElement));
   type.pushAttribute("PointSize",
                      new OvClassAttribute(type.getMethod("getPointSize"), type.getMethod("setPointSize"), nullptr));
   type.pushAttribute("CullMode",
@@ -1041,6 +1055,10 @@ void OvPrimitive::initializeClass()
                      new OvClassAttribute(type.getMethod("getShadeMode"), type.getMethod("setShadeMode"), nullptr));
   type.pushAttribute("LineDrawingMode", new OvClassAttribute(type.getMethod("getLineDrawingMode"),
                                                              type.getMethod("setLineDrawingMode"), nullptr));
+  type.pushAttribute("IndexBuffer",
+                     new OvClassAttribute(type.getMethod("getIndexBuffer"), type.getMethod("setIndexBuffer"), nullptr));
+  type.pushAttribute("PolygonBuffer", new OvClassAttribute(type.getMethod("getPolygonBuffer"),
+                                                           type.getMethod("setPolygonBuffer"), nullptr));
   type.pushAttribute("StippleFactor", new OvClassAttribute(type.getMethod("getStippleFactor"),
                                                            type.getMethod("setStippleFactor"), nullptr));
 }

@@ -60,7 +60,7 @@ protected:
     OvVertexBuffer* buffer = OvVertexBuffer::create(OvVertexFormat::create(format), 0, true);
     std::vector<unsigned char> vertex(buffer->getVertexSize(), 0);
     for (const OvVec3<float>& point : points) {
-      std::memcpy(vertex.data(), &point.x, sizeof(float) * 3);
+      std::memcpy(vertex.data(), &point.x, std::min<size_t>(sizeof(float) * 3, vertex.size()));
       buffer->addVertex(vertex.data());
     }
     return buffer;
@@ -496,6 +496,40 @@ TEST_F(OvPrimitiveFileTest, AHugeDashCountIsRefusedWithoutReading)
             reports.end())
       << ::testing::PrintToString(reports);
   loaded->destroy(true);
+}
+
+} // namespace
+
+#include "FieldPackage/OvField.h"
+
+namespace {
+
+using namespace OvGraphics;
+
+TEST(OvPrimitiveReflectionTest, ScriptsReachTheSettingsAndCountsByName)
+{
+  OvPrimitive* primitive = static_cast<OvPrimitive*>(OvFoundation::OvObject::create("OvPrimitive"));
+  ASSERT_NE(primitive, nullptr);
+  EXPECT_TRUE(primitive->setAttributeValue("PointSize", OvFoundation::OvField(4.0f)));
+  EXPECT_EQ(primitive->getPointSize(), 4.0f);
+  EXPECT_EQ(primitive->getAttributeValue("PointSize").getValueCopy<float>(), 4.0f);
+  for (const char* name :
+       {"insertVertexBuffer", "setVertexBuffer", "removeVertexBuffer", "getVertexBuffer", "editVertexBuffer",
+        "getNbVertexBuffers", "setIndexBuffer", "getIndexBuffer", "setPolygonBuffer", "getDashElement",
+        "setDashElement", "insertDashElement", "removeDashElement"}) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(primitive->getMethod(name), nullptr);
+  }
+  OvVertexBuffer* buffer = OvVertexBuffer::create(OvVertexFormat::create("P3f"), 7, true);
+  EXPECT_EQ(buffer->getAttributeValue("NumberOfVertices").getValueCopy<uint32_t>(), 7u);
+  EXPECT_EQ(buffer->getAttributeValue("VertexFormat").getValueCopy<std::string>(), "P3f");
+  OvPolygonBuffer* polygons = OvPolygonBuffer::create();
+  polygons->insertPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::eQuads, 0, 8), 0);
+  EXPECT_EQ(polygons->getAttributeValue("NumberOfTriangles").getValueCopy<uint32_t>(), 4u);
+  EXPECT_EQ(polygons->getAttributeValue("NumberOfPolygonIndexRanges").getValueCopy<unsigned>(), 1u);
+  primitive->setVertexBuffer(buffer);
+  primitive->setPolygonBuffer(polygons);
+  primitive->destroy(true);
 }
 
 } // namespace

@@ -361,4 +361,40 @@ TEST_F(OvVertexBufferTest, AFileAnnouncingMoreVerticesThanItHoldsIsRefused)
       << ::testing::PrintToString(reports);
 }
 
+// A version-0 file has neither semantics nor divisor: each array's semantic is its attribute
+// type.
+TEST_F(OvVertexBufferTest, AVersionZeroFileGivesEachArrayTheSemanticOfItsType)
+{
+  OvVertexBuffer* buffer = numbered(2);
+  std::stringbuf saved;
+  {
+    OvFoundation::OvK3TextStream stream(&saved);
+    ASSERT_TRUE(stream.save("K3T_File_1.0", {buffer}));
+  }
+  std::string text = saved.str();
+  const auto cut = [&text](const std::string& from, const std::string& to, const std::string& by) {
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    const size_t end = to.empty() ? at + from.size() : text.find(to, at) + to.size();
+    text.replace(at, end - at, by);
+  };
+  cut("<OvVertexBuffer.2", "", "<OvVertexBuffer.0");
+  cut("</OvVertexBuffer.2>", "", "</OvVertexBuffer.0>");
+  cut("<OvVertexBuffer>\n2\n", "", "<OvVertexBuffer>\n0\n");
+  cut("<vertexAttributeSemanticField>", "</VertexAttributeDivisorField>\n", "");
+  std::stringbuf input(text);
+  OvFoundation::OvK3TextStream stream(&input);
+  std::vector<OvFoundation::OvObject*> objects;
+  ASSERT_TRUE(stream.load("K3T_File_1.0", objects, nullptr));
+  ASSERT_EQ(objects.size(), 1u);
+  OvVertexBuffer* copy = OvVertexBuffer::cast(objects[0]);
+  ASSERT_NE(copy, nullptr);
+  mBuffers.push_back(copy);
+  EXPECT_EQ(firstFloats(*copy), (std::vector<float>{0, 1}));
+  EXPECT_EQ(copy->getAttributeArray(0)->getSemantic(), OvAttributeFormat::ePosition);
+  EXPECT_EQ(copy->getAttributeArray(1)->getSemantic(), OvAttributeFormat::eNormal);
+  EXPECT_EQ(copy->getAttributeArray(2)->getSemantic(), OvAttributeFormat::eTextureCoord0);
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 } // namespace

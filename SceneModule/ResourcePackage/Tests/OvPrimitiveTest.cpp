@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 using namespace OvGraphics;
@@ -120,6 +121,9 @@ TEST_F(OvPrimitiveTest, SettersCountAChangeOnlyForANewValue)
   EXPECT_EQ(mPrimitive->getVersion(), version);
   mPrimitive->setPointSize(3.0f);
   mPrimitive->setPointSize(-2.0f);
+  EXPECT_EQ(mPrimitive->getPointSize(), 0.0f);
+  EXPECT_EQ(mPrimitive->getVersion(), version + 2);
+  mPrimitive->setPointSize(std::numeric_limits<float>::quiet_NaN());
   EXPECT_EQ(mPrimitive->getPointSize(), 0.0f);
   EXPECT_EQ(mPrimitive->getVersion(), version + 2);
   version = mPrimitive->getVersion();

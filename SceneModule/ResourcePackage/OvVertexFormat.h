@@ -45,6 +45,8 @@ public:
   static const OvFoundation::OvType& getType() { return *msType; }
   static void initializeClass();
   static void finalizeClass();
+  // Public for the reflection layer, which reads it to pass objects of this class.
+  static OvFoundation::OvType* msType;
   // The registry; finalizeStaticMembers destroys the formats still registered.
   static void initializeStaticMembers();
   static void finalizeStaticMembers();
@@ -61,8 +63,6 @@ protected:
   void computeVertexSize();
   void computePositionAttributeId();
   void updateAttributeActivations();
-
-  static OvFoundation::OvType* msType;
 
 private:
   static OvVertexFormat* registerFormat(OvVertexFormat* format);

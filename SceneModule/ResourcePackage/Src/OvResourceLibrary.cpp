@@ -5,10 +5,15 @@
 #include "ResourcePackage/OvAttributeArray.h"
 #include "ResourcePackage/OvBufferObject.h"
 #include "ResourcePackage/OvCacheDataLoaderItem.h"
+#include "ResourcePackage/OvIndexBuffer.h"
+#include "ResourcePackage/OvPolygonBuffer.h"
+#include "ResourcePackage/OvPrimitive.h"
 #include "ResourcePackage/OvResourceCacheData.h"
 #include "ResourcePackage/OvResourceLoaderItem.h"
 #include "ResourcePackage/OvResourceManager.h"
+#include "ResourcePackage/OvSequentialIndexBuffer.h"
 #include "ResourcePackage/OvVertexAttributeSemanticManager.h"
+#include "ResourcePackage/OvVertexBuffer.h"
 #include "ResourcePackage/OvVertexFormat.h"
 
 namespace OvGraphics {
@@ -24,12 +29,22 @@ void initializeResourceClasses()
   OvAttributeArray::initializeClass();
   OvVertexFormat::initializeClass();
   OvVertexAttributeSemanticManager::staticInitialize();
+  OvVertexBuffer::initializeClass();
+  OvIndexBuffer::initializeClass();
+  OvSequentialIndexBuffer::initializeClass();
+  OvPolygonBuffer::initializeClass();
+  OvPrimitive::initializeClass();
   OvResourceManager::initializeSingleton();
 }
 
 void finalizeResourceClasses()
 {
   OvResourceManager::finalizeSingleton();
+  OvPrimitive::finalizeClass();
+  OvPolygonBuffer::finalizeClass();
+  OvSequentialIndexBuffer::finalizeClass();
+  OvIndexBuffer::finalizeClass();
+  OvVertexBuffer::finalizeClass();
   OvVertexAttributeSemanticManager::staticFinalize();
   OvVertexFormat::finalizeClass();
   OvAttributeArray::finalizeClass();

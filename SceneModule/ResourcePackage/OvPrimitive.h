@@ -1,0 +1,232 @@
+#pragma once
+
+#include "GraphicsPackage/OvGraphicsObject.h"
+#include "MathPackage/OvVec3.h"
+#include "ObjectPackage/OvSignal0.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace OvGraphics {
+
+class OvIndexBuffer;
+class OvPolygonBuffer;
+class OvVertexBuffer;
+class OvVertexFormat;
+
+// The unit of drawable geometry: vertex buffers (buffer 0 carries the positions), one index
+// buffer, one polygon buffer that cuts the indices into typed ranges, the vertex format that
+// results from the vertex buffers, and the fixed-function drawing settings. It keeps a lazily
+// evaluated box of its vertex positions, which a change of buffer 0, of the index buffer or
+// of the polygon buffer invalidates; every invalidation is announced by its own
+// bound-invalid signal. It holds one reference on each buffer and on its format.
+// The box is computed from the positions that the ranges reach: ranges passing the end of
+// the index buffer and indices passing the end of the vertices are reported and skipped.
+class OV_SCENE_API OvPrimitive : public OvGraphicsObject
+{
+public:
+  enum OvPolygonMode : int32_t
+  {
+    ePoint = 0,
+    eLine = 1,
+    eFill = 2,
+    eDefault = 3,
+    eNbPolygonModes = 4
+  };
+  enum OvCullMode : int32_t
+  {
+    eCullFront = 0,
+    eCullBack = 1,
+    eDisabled = 2,
+    eNbCullModes = 3
+  };
+  enum OvFaceMode : int32_t
+  {
+    eCounterclockwise = 0,
+    eClockwise = 1,
+    eNbFaceModes = 2
+  };
+  enum OvShadeMode : int32_t
+  {
+    eFlat = 0,
+    eGouraud = 1,
+    eNbShadeModes = 2
+  };
+  enum OvLineDrawingMode : int32_t
+  {
+    eNoPen = 0,
+    eSolidLine = 1,
+    eDashLine = 2,
+    eDotLine = 3,
+    eDashDotLine = 4,
+    eDashDotDotLine = 5,
+    eCustomDashLine = 6,
+    eNbLineDrawingModes = 7
+  };
+
+  static OvPrimitive* create();
+  static OvPrimitive* cast(OvFoundation::OvObject* object);
+
+  // At least one vertex buffer, buffer 0 set, an index buffer and a polygon buffer with
+  // polygons.
+  bool isValid() const;
+  // Bytes of buffer 0's vertices and of the indices.
+  uint32_t getSize() const;
+
+  unsigned getNbVertexBuffers() const { return static_cast<unsigned>(mVertexBuffers.size()); }
+  // Null out of range.
+  const OvVertexBuffer* getVertexBuffer(unsigned i) const;
+  OvVertexBuffer* editVertexBuffer(unsigned i);
+  // Before position, or appended past the end.
+  void insertVertexBuffer(OvVertexBuffer* buffer, unsigned position);
+  // Buffer 0 replaced (or the first one inserted); null removes and destroys every buffer.
+  OvVertexBuffer* setVertexBuffer(OvVertexBuffer* buffer);
+  OvVertexBuffer* setVertexBuffer(OvVertexBuffer* buffer, unsigned i);
+  // The removed buffer (its reference given up), or null when destroyed or out of range.
+  OvVertexBuffer* removeVertexBuffer(unsigned i, bool destroy);
+
+  const OvIndexBuffer* getIndexBuffer() const { return mIndexBuffer; }
+  OvIndexBuffer* editIndexBuffer();
+  void setIndexBuffer(OvIndexBuffer* buffer);
+  const OvPolygonBuffer* getPolygonBuffer() const { return mPolygonBuffer; }
+  OvPolygonBuffer* editPolygonBuffer();
+  void setPolygonBuffer(OvPolygonBuffer* buffer);
+  // Read at the next connection or disconnection.
+  void setConnectToBuffersSignal(bool connect) { setFlag(cConnectToBuffersSignal, connect); }
+  bool isConnectToBuffersSignal() const { return hasFlag(cConnectToBuffersSignal); }
+
+  // Built from the vertex buffers when automatic evaluation is on and it is stale.
+  const OvVertexFormat* getVertexFormat() const;
+  void setVertexFormat(OvVertexFormat* format);
+  void setAutoVertexFormatEvaluationEnabled(bool enabled);
+  bool isAutoVertexFormatEvaluationEnabled() const { return hasFlag(cAutoVertexFormatEvaluation); }
+
+  const OvFoundation::OvVec3<double>& getMinVertexPosition() const;
+  const OvFoundation::OvVec3<double>& getMaxVertexPosition() const;
+  void setMinMaxVertexPosition(const OvFoundation::OvVec3<float>& min, const OvFoundation::OvVec3<float>& max);
+  // Clears the box and emits the bound-invalid signal.
+  virtual void invalidateBound();
+  bool isMinMaxVertexPositionValid() const { return hasFlag(cMinMaxValid); }
+  void setAutoMinMaxVertexPositionEnabled(bool enabled) { setFlag(cAutoMinMax, enabled); }
+  bool isAutoMinMaxVertexPositionEnabled() const { return hasFlag(cAutoMinMax); }
+
+  OvPolygonMode getPolygonMode() const { return mPolygonMode; }
+  void setPolygonMode(OvPolygonMode mode);
+  OvCullMode getCullMode() const { return mCullMode; }
+  void setCullMode(OvCullMode mode);
+  OvFaceMode getFaceMode() const { return mFaceMode; }
+  void setFaceMode(OvFaceMode mode);
+  OvShadeMode getShadeMode() const { return mShadeMode; }
+  void setShadeMode(OvShadeMode mode);
+  float getPointSize() const { return mPointSize; }
+  // A negative size counts as 0.
+  void setPointSize(float size);
+  OvLineDrawingMode getLineDrawingMode() const { return mLineDrawingMode; }
+  void setLineDrawingMode(OvLineDrawingMode mode);
+  int32_t getStippleFactor() const { return mStippleFactor; }
+  void setStippleFactor(int32_t factor);
+
+  // Run lengths dash, gap, dash, ... from the most significant bit of the stipple word.
+  const std::vector<uint16_t>& getLineDrawingCustomDashPattern() const { return mDashPattern; }
+  uint16_t getLineDrawingCustomDashPatternAsInteger() const { return mDashPatternAsInteger; }
+  void setLineDrawingCustomDashPattern(const std::vector<uint16_t>& pattern);
+  void setLineDrawingCustomDashPatternAsInteger(uint16_t pattern);
+  unsigned getNbDashElements() const { return static_cast<unsigned>(mDashPattern.size()); }
+  // 0 out of range.
+  uint16_t getDashElement(unsigned i) const;
+  void setDashElement(uint16_t value, unsigned i);
+  void insertDashElement(uint16_t value, unsigned i);
+  void removeDashElement(unsigned i, bool flag = false);
+  static uint16_t computeLineDrawingCustomDashPattern(const std::vector<uint16_t>& pattern);
+  static std::vector<uint16_t> computeLineDrawingCustomDashPatternVector(uint16_t pattern);
+
+  OvCreationPolicy getCreationPolicy() const override { return mDeviceUsage.getCreationPolicy(); }
+  void setCreationPolicy(OvCreationPolicy policy) override { changeUsageCreationPolicy(mDeviceUsage, policy); }
+  bool isUsageModified() const override { return mDeviceUsage.isModified(); }
+  void resetIsUsageModified() const override { mDeviceUsage.resetModified(); }
+  const OvDeviceUsage& getDeviceUsage() const { return mDeviceUsage; }
+
+  OvFoundation::OvSignal0& editBoundInvalidSignal() const { return mBoundInvalidSignal; }
+  unsigned getNbSignals(bool inherited) const override;
+  OvFoundation::OvSignal* editSignal(const std::string& name) override;
+  OvFoundation::OvSignal* editSignal(unsigned index) override;
+  std::string getSignalName(const OvFoundation::OvSignal& signal) override;
+  unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
+
+  // Releases the buffers and the format.
+  void finalize(bool flag) override;
+  void destroy(bool flag) override { OvGraphicsObject::destroy(flag); }
+  using OvGraphicsObject::destroy;
+  void getSubGraphicsObjects(std::vector<const OvGraphicsObject*>& objects, bool recursive) const override;
+
+  const OvFoundation::OvType& getObjectType() const override;
+  static const OvFoundation::OvType& getType() { return *msType; }
+  static void initializeClass();
+  static void finalizeClass();
+  // Public for the reflection layer, which reads it to pass objects of this class.
+  static OvFoundation::OvType* msType;
+
+  ~OvPrimitive() override;
+
+protected:
+  OvPrimitive();
+
+  OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
+  OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
+
+  void invalidateMinMaxVertexPosition() const { setFlag(cMinMaxValid, false); }
+  void validateMinMaxVertexPosition() const { setFlag(cMinMaxValid, true); }
+  void boundInvalidSignal() const { mBoundInvalidSignal(); }
+  void buildVertexFormat() const;
+  void evaluateMinMaxVertexPosition() const;
+
+private:
+  static constexpr uint8_t cMinMaxValid = 0x01;
+  static constexpr uint8_t cAutoMinMax = 0x02;
+  static constexpr uint8_t cAutoVertexFormatEvaluation = 0x04;
+  static constexpr uint8_t cVertexFormatBuilt = 0x08;
+  static constexpr uint8_t cConnectToBuffersSignal = 0x10;
+
+  bool hasFlag(uint8_t flag) const { return (mFlags & flag) != 0; }
+  void setFlag(uint8_t flag, bool on) const { mFlags = static_cast<uint8_t>(on ? (mFlags | flag) : (mFlags & ~flag)); }
+  void usageChange() const;
+  void plainChange() const { incrementVersion(); }
+  void connectTo(OvFoundation::OvSignal0& signal);
+  void disconnectFrom(OvFoundation::OvSignal0& signal);
+  void connectCheck(OvFoundation::OvSignal0& signal);
+  void disconnectCheck(OvFoundation::OvSignal0& signal);
+  bool isIndexBufferSequential() const;
+  void checkPolygonBufferChanges();
+  void releaseVertexBuffers();
+  static void release(OvGraphicsObject* object);
+
+  mutable OvDeviceUsage mDeviceUsage;
+  std::vector<OvVertexBuffer*> mVertexBuffers;
+  mutable OvVertexFormat* mVertexFormat = nullptr;
+  OvIndexBuffer* mIndexBuffer = nullptr;
+  OvPolygonBuffer* mPolygonBuffer = nullptr;
+  OvPolygonMode mPolygonMode = eDefault;
+  OvCullMode mCullMode = eDisabled;
+  OvFaceMode mFaceMode = eCounterclockwise;
+  OvShadeMode mShadeMode = eGouraud;
+  float mPointSize = 0.0f;
+  OvLineDrawingMode mLineDrawingMode = eSolidLine;
+  int32_t mStippleFactor = 1;
+  std::vector<uint16_t> mDashPattern;
+  uint16_t mDashPatternAsInteger = 0xFFFF;
+  mutable OvFoundation::OvVec3<double> mMinVertexPosition;
+  mutable OvFoundation::OvVec3<double> mMaxVertexPosition;
+  mutable uint8_t mFlags = cAutoMinMax | cAutoVertexFormatEvaluation | cConnectToBuffersSignal;
+  // Set while the primitive reads a stream: sequences are then extended only as far as the
+  // vertices read.
+  bool mReading = false;
+  mutable OvFoundation::OvSignal0 mBoundInvalidSignal;
+};
+
+OV_SCENE_API extern const char* gPolygonModeNames[OvPrimitive::eNbPolygonModes];
+OV_SCENE_API extern const char* gCullModeNames[OvPrimitive::eNbCullModes];
+OV_SCENE_API extern const char* gFaceModeNames[OvPrimitive::eNbFaceModes];
+OV_SCENE_API extern const char* gShadeModeNames[OvPrimitive::eNbShadeModes];
+OV_SCENE_API extern const char* gLineDrawingModeNames[OvPrimitive::eNbLineDrawingModes];
+
+} // namespace OvGraphics

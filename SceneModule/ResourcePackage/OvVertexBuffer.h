@@ -1,0 +1,180 @@
+#pragma once
+
+#include "GraphicsPackage/OvGraphicsObject.h"
+#include "ObjectPackage/OvRCPointer.h"
+#include "ObjectPackage/OvSignal0.h"
+#include "ResourcePackage/OvAccessMode.h"
+#include "ResourcePackage/OvAttributeArray.h"
+#include "StreamPackage/OvDataBuffer.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace OvGraphics {
+
+class OvVertexFormat;
+
+// The vertices of a primitive as one interleaved block laid out by a shared vertex format,
+// viewed through one attribute array per attribute. It grows and shrinks like a vector of
+// vertices. A data change (version + 1, data-modified flag) asks the device to refresh its
+// copy; a usage change (version + 1, usage-modified bit) asks it to re-create it.
+// Positions, counts and byte sizes are checked: out-of-range requests are reported through the
+// error handlers and change nothing. A format of vertex size 0 holds no vertices.
+class OV_SCENE_API OvVertexBuffer : public OvGraphicsObject
+{
+public:
+  struct OvLockContext
+  {
+    OvLockContext(OvAccessMode mode = eRead)
+      : accessMode(mode)
+    {
+    }
+    OvAccessMode accessMode;
+  };
+
+  // The all-ones count of setDataBuffer: keep the count.
+  static constexpr uint32_t cKeepCount = 0xFFFFFFFFu;
+
+  // Null with a report for a null format. The buffer holds a reference on the format.
+  static OvVertexBuffer* create(OvVertexFormat* format, uint32_t nbVertices, bool isStatic);
+  static OvVertexBuffer* create(OvVertexFormat* format, const std::string& semantic, uint32_t nbVertices,
+                                bool isStatic);
+  static OvVertexBuffer* cast(OvFoundation::OvObject* object);
+
+  const OvVertexFormat* getVertexFormat() const { return mVertexFormat; }
+  // Empty without a format.
+  std::string getVertexFormatName() const;
+  // Bytes of one vertex; 0 without a format.
+  uint32_t getVertexSize() const;
+  unsigned getNbAttributes() const { return static_cast<unsigned>(mAttributeArrays.size()); }
+  // Null past the end.
+  const OvAttributeArray* getAttributeArray(unsigned i) const;
+  OvAttributeArray* editAttributeArray(unsigned i);
+  std::vector<OvAttributeArray*>& editAttributeArrays();
+  const std::vector<OvAttributeArray*>& getAttributeArrays() const { return mAttributeArrays; }
+  const OvAttributeArray* getAttributeArrayByType(OvAttributeFormat::OvAttributeType type,
+                                                  unsigned* offset = nullptr) const;
+  const OvAttributeArray* getAttributeArrayBySemantic(int32_t semantic) const;
+  OvAttributeArray* editAttributeArrayBySemantic(int32_t semantic);
+
+  // Null past the count.
+  const unsigned char* getVertex(uint32_t i) const;
+  uint32_t getNbVertices() const { return mNbVertices; }
+  uint32_t getCapacity() const;
+  const OvFoundation::OvRCPointer<OvFoundation::OvDataBuffer>& getDataBuffer() const { return mDataBuffer; }
+
+  // Whole vertices copied into place; false with a report when they would pass the count.
+  bool setVertex(uint32_t i, const void* bytes);
+  bool setVertices(uint32_t first, const void* bytes, uint32_t count);
+  // Appending one vertex doubles the capacity when full; the other additions grow it to the
+  // exact new count. False with a report for a position past the count or a size the
+  // buffer cannot hold.
+  bool addVertex(const void* bytes);
+  bool addVertices(const void* bytes, uint32_t count);
+  bool insertVertex(uint32_t index, const void* bytes);
+  bool insertVertices(uint32_t index, const void* bytes, uint32_t count);
+  bool removeVertex(uint32_t index);
+  // The inclusive range first..last.
+  bool removeVertices(uint32_t first, uint32_t last);
+  // New vertices are undefined. forceCapacity makes the capacity exactly count.
+  bool setNbVertices(uint32_t count, bool forceCapacity);
+  // Room for count vertices without changing the count (never shrinks).
+  bool reserve(uint32_t count);
+  // With cKeepCount, a buffer smaller than the current one is refused with a report.
+  bool setDataBuffer(const OvFoundation::OvRCPointer<OvFoundation::OvDataBuffer>& buffer, uint32_t count);
+  // Drops the application copy once the device holds the data; count and format stay.
+  void freeApplicationData();
+
+  const unsigned char* getDeviceVertices() const { return mDeviceVertices; }
+  void setDeviceVertices(const unsigned char* vertices) { mDeviceVertices = vertices; }
+  uint32_t getVertexAttributeDivisor() const { return mVertexAttributeDivisor; }
+  void setVertexAttributeDivisor(uint32_t divisor) { mVertexAttributeDivisor = divisor; }
+
+  void setStatic(bool isStatic);
+  bool isStatic() const { return mIsStatic; }
+  bool isDataModified() const { return mDataModified; }
+  void resetDataModified() const { mDataModified = false; }
+  void setDataModified();
+  void setUsageDataModified();
+
+  OvMemoryPolicy getMemoryPolicy() const override { return mDeviceUsage.getMemoryPolicy(); }
+  void setMemoryPolicy(OvMemoryPolicy policy) override { changeUsageMemoryPolicy(mDeviceUsage, policy); }
+  OvCreationPolicy getCreationPolicy() const override { return mDeviceUsage.getCreationPolicy(); }
+  void setCreationPolicy(OvCreationPolicy policy) override { changeUsageCreationPolicy(mDeviceUsage, policy); }
+  bool isUsageModified() const override { return mDeviceUsage.isModified(); }
+  void resetIsUsageModified() const override { mDeviceUsage.resetModified(); }
+  const OvDeviceUsage& getDeviceUsage() const { return mDeviceUsage; }
+
+  // Words separated by single spaces, one semantic name per attribute array in order.
+  void setVertexAttributeSemantic(const std::string& semantic);
+  // Each array's semantic name followed by one space.
+  std::string getVertexAttributeSemanticAsString() const;
+
+  bool lock(const OvLockContext& context) const;
+  // A write ends with a data change and the bound-invalid signal; a device write with the
+  // signal only.
+  bool unlock() const;
+  const OvLockContext& getLockContext() const { return mLockContext; }
+  bool isLocked() const { return mLocked; }
+
+  OvFoundation::OvSignal0& editBoundInvalidSignal() const { return mBoundInvalidSignal; }
+
+  unsigned getNbSignals(bool inherited) const override;
+  OvFoundation::OvSignal* editSignal(const std::string& name) override;
+  OvFoundation::OvSignal* editSignal(unsigned index) override;
+  std::string getSignalName(const OvFoundation::OvSignal& signal) override;
+  unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
+
+  // Releases the format (and destroys it with destroy true).
+  void finalize(bool destroy) override;
+  void destroy(bool flag) override { OvGraphicsObject::destroy(flag); }
+  using OvGraphicsObject::destroy;
+
+  const OvFoundation::OvType& getObjectType() const override;
+  static const OvFoundation::OvType& getType() { return *msType; }
+  static void initializeClass();
+  static void finalizeClass();
+  // Public for the reflection layer, which reads it to pass objects of this class.
+  static OvFoundation::OvType* msType;
+
+  ~OvVertexBuffer() override;
+
+protected:
+  OvVertexBuffer();
+  static OvVertexBuffer* create();
+
+  OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
+  OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
+
+  virtual void initialize();
+  void createAttributeArrays();
+  void destroyAttributeArrays();
+  void updateAttributeArrays();
+  // False with a report when n vertices do not fit in 32-bit bytes or cannot be allocated.
+  bool setCapacity(uint32_t n);
+  void compress() { setCapacity(mNbVertices); }
+  void boundInvalidSignal() const { mBoundInvalidSignal(); }
+
+private:
+  void dataChange() const;
+  void usageChange() const;
+  void setFormat(OvVertexFormat* format);
+  // Checks that count vertices can be held; reports under the operation's name.
+  bool checkSize(uint64_t count, const char* operation) const;
+
+  std::vector<OvAttributeArray*> mAttributeArrays;
+  mutable OvDeviceUsage mDeviceUsage;
+  OvVertexFormat* mVertexFormat = nullptr;
+  OvFoundation::OvRCPointer<OvFoundation::OvDataBuffer> mDataBuffer;
+  const unsigned char* mDeviceVertices = nullptr;
+  uint32_t mNbVertices = 0;
+  uint32_t mVertexAttributeDivisor = 0;
+  mutable OvLockContext mLockContext;
+  mutable bool mLocked = false;
+  bool mIsStatic = true;
+  mutable bool mDataModified = true;
+  mutable OvFoundation::OvSignal0 mBoundInvalidSignal;
+};
+
+} // namespace OvGraphics

@@ -1,0 +1,223 @@
+#include "ResourcePackage/OvPolygonBuffer.h"
+
+#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "ObjectPackage/OvClassAttribute.h"
+#include "ObjectPackage/OvMemberMethod.h"
+#include "ObjectPackage/OvStaticMethod.h"
+#include "StreamPackage/OvStream.h"
+
+using namespace OvGraphics;
+using OvFoundation::OvStream;
+
+OvFoundation::OvType* OvPolygonBuffer::msType = nullptr;
+
+namespace {
+const char* const cBoundInvalidSignalName = "boundInvalidSignal";
+constexpr unsigned cBoundInvalidSignalAccess = 1;
+} // namespace
+
+OvPolygonBuffer::OvPolygonBuffer() = default;
+
+OvPolygonBuffer::~OvPolygonBuffer()
+{
+  mRanges.clear();
+}
+
+OvPolygonBuffer* OvPolygonBuffer::create()
+{
+  OvPolygonBuffer* buffer = new OvPolygonBuffer;
+  buffer->initialize();
+  OvGraphicsObjectManager::createObjectInfo(*buffer);
+  return buffer;
+}
+
+OvPolygonBuffer* OvPolygonBuffer::cast(OvFoundation::OvObject* object)
+{
+  return object != nullptr && msType != nullptr && object->isA(*msType) ? static_cast<OvPolygonBuffer*>(object)
+                                                                        : nullptr;
+}
+
+void OvPolygonBuffer::validateConnection()
+{
+  for (OvPolygonIndexRange& range : mRanges)
+    range.setOwner(this);
+}
+
+void OvPolygonBuffer::changed(bool relink)
+{
+  if (relink)
+    validateConnection();
+  incrementVersion();
+  updateNbTriangles();
+  updateNbPolygons();
+  mBoundInvalidSignal();
+}
+
+void OvPolygonBuffer::updateNbTriangles() const
+{
+  uint32_t total = 0;
+  for (const OvPolygonIndexRange& range : mRanges)
+    total += range.getNbTriangles();
+  mNbTriangles = total;
+}
+
+void OvPolygonBuffer::updateNbPolygons() const
+{
+  uint32_t total = 0;
+  for (const OvPolygonIndexRange& range : mRanges)
+    total += range.getNbPolygons();
+  mNbPolygons = total;
+}
+
+void OvPolygonBuffer::insertPolygonIndexRange(const OvPolygonIndexRange& range, unsigned position)
+{
+  const OvPolygonIndexRange copy(range);
+  if (position <= mRanges.size())
+    mRanges.insert(mRanges.begin() + position, copy);
+  else
+    mRanges.push_back(copy);
+  changed(true);
+}
+
+void OvPolygonBuffer::removePolygonIndexRange(unsigned position)
+{
+  if (position >= mRanges.size())
+    return;
+  mRanges[position].setOwner(nullptr);
+  mRanges.erase(mRanges.begin() + position);
+  changed(false);
+}
+
+bool OvPolygonBuffer::setPolygonIndexRange(const OvPolygonIndexRange& range, unsigned position)
+{
+  if (position >= mRanges.size())
+    return false;
+  OvPolygonIndexRange& slot = mRanges[position];
+  slot = OvPolygonIndexRange(range);
+  slot.setOwner(this);
+  changed(false);
+  return true;
+}
+
+bool OvPolygonBuffer::lock(const OvLockContext& context) const
+{
+  mLockContext = context;
+  return true;
+}
+
+bool OvPolygonBuffer::unlock() const
+{
+  if ((mLockContext.accessMode & eWrite) != 0) {
+    incrementVersion();
+    updateNbTriangles();
+    updateNbPolygons();
+    mBoundInvalidSignal();
+  }
+  return true;
+}
+
+unsigned OvPolygonBuffer::getNbSignals(bool inherited) const
+{
+  return inherited ? OvGraphicsObject::getNbSignals(true) + 1 : 1;
+}
+
+OvFoundation::OvSignal* OvPolygonBuffer::editSignal(const std::string& name)
+{
+  if (name == cBoundInvalidSignalName)
+    return &mBoundInvalidSignal;
+  return OvGraphicsObject::editSignal(name);
+}
+
+OvFoundation::OvSignal* OvPolygonBuffer::editSignal(unsigned index)
+{
+  const unsigned inherited = OvGraphicsObject::getNbSignals(true);
+  if (index < inherited)
+    return OvGraphicsObject::editSignal(index);
+  return index == inherited ? &mBoundInvalidSignal : nullptr;
+}
+
+std::string OvPolygonBuffer::getSignalName(const OvFoundation::OvSignal& signal)
+{
+  if (&signal == &mBoundInvalidSignal)
+    return cBoundInvalidSignalName;
+  return OvGraphicsObject::getSignalName(signal);
+}
+
+unsigned OvPolygonBuffer::getSignalAccess(const OvFoundation::OvSignal& signal) const
+{
+  if (&signal == &mBoundInvalidSignal)
+    return cBoundInvalidSignalAccess;
+  return OvGraphicsObject::getSignalAccess(signal);
+}
+
+OvStream& OvPolygonBuffer::write(OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  stream.beginField("ranges");
+  stream.beginArray();
+  for (const OvPolygonIndexRange& range : mRanges) {
+    range.write(stream);
+    stream.writeElementSeparator();
+  }
+  stream.endArray();
+  stream.endField();
+  return stream;
+}
+
+OvStream& OvPolygonBuffer::read(OvStream& stream)
+{
+  stream.readTypeVersion(*msType);
+  if (stream.readField("ranges")) {
+    if (stream.readArray()) {
+      OvPolygonIndexRange range;
+      do {
+        std::streampos before;
+        const bool hasPosition = stream.getPosition(before);
+        range.read(stream);
+        if (!stream.isGood())
+          break;
+        insertPolygonIndexRange(range, static_cast<unsigned>(mRanges.size()) + 1u);
+        // A range that consumed nothing would repeat without end.
+        std::streampos after;
+        if (hasPosition && stream.getPosition(after) && after == before)
+          break;
+      } while (stream.readElementSeparator());
+      stream.endArray();
+    }
+    stream.endField();
+  }
+  incrementVersion();
+  return stream;
+}
+
+const OvFoundation::OvType& OvPolygonBuffer::getObjectType() const
+{
+  return msType != nullptr ? *msType : OvGraphicsObject::getObjectType();
+}
+
+void OvPolygonBuffer::initializeClass()
+{
+  if (msType != nullptr)
+    return;
+  using OvFoundation::createMemberMethod;
+  using OvFoundation::createStaticMethod;
+  using OvFoundation::OvClassAttribute;
+  msType =
+      new OvFoundation::OvType("OvPolygonBuffer", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 0);
+  OvFoundation::OvType& type = *msType;
+  type.setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvPolygonBuffer::create(); });
+  typedef OvPolygonBuffer* (*OvCreate)();
+  type.pushConstructor("create", createStaticMethod(static_cast<OvCreate>(&OvPolygonBuffer::create)));
+  type.pushMethod("getNbPolygonIndexRanges",
+                  createMemberMethod<OvPolygonBuffer>(&OvPolygonBuffer::getNbPolygonIndexRanges));
+  type.pushMethod("getNbTriangles", createMemberMethod<OvPolygonBuffer>(&OvPolygonBuffer::getNbTriangles));
+  type.pushAttribute("NumberOfPolygonIndexRanges",
+                     new OvClassAttribute(type.getMethod("getNbPolygonIndexRanges"), nullptr, nullptr));
+  type.pushAttribute("NumberOfTriangles", new OvClassAttribute(type.getMethod("getNbTriangles"), nullptr, nullptr));
+}
+
+void OvPolygonBuffer::finalizeClass()
+{
+  delete msType;
+  msType = nullptr;
+}

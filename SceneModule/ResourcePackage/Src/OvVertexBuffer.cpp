@@ -1,0 +1,708 @@
+#include "ResourcePackage/OvVertexBuffer.h"
+
+#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "ObjectPackage/OvError.h"
+#include "ObjectPackage/OvMemberMethod.h"
+#include "ObjectPackage/OvStaticMethod.h"
+#include "ObjectPackage/OvClassAttribute.h"
+#include "ObjectPackage/OvStringFunctions.h"
+#include "ResourcePackage/Src/OvStreamLimits.h"
+#include "ResourcePackage/OvVertexAttributeSemanticManager.h"
+#include "ResourcePackage/OvVertexFormat.h"
+#include "StreamPackage/OvStream.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace OvGraphics;
+using OvFoundation::OvDataBuffer;
+using OvFoundation::OvRCPointer;
+using OvFoundation::OvStream;
+
+OvFoundation::OvType* OvVertexBuffer::msType = nullptr;
+
+namespace {
+
+const char* const cBoundInvalidSignalName = "boundInvalidSignal";
+constexpr unsigned cBoundInvalidSignalAccess = 1;
+
+void report(const char* operation, const std::string& explanation)
+{
+  OvFoundation::OvError::create(std::string("OvVertexBuffer::") + operation + " : " + explanation,
+                                OvFoundation::OvError::eNormal);
+}
+
+} // namespace
+
+OvVertexBuffer::OvVertexBuffer()
+  : mDataBuffer(OvDataBuffer::create(0u, true))
+{
+}
+
+OvVertexBuffer::~OvVertexBuffer()
+{
+  destroyAttributeArrays();
+  if (mVertexFormat != nullptr) {
+    OvVertexFormat* format = mVertexFormat;
+    mVertexFormat = nullptr;
+    format->removeReference();
+  }
+}
+
+OvVertexBuffer* OvVertexBuffer::create()
+{
+  OvVertexBuffer* buffer = new OvVertexBuffer;
+  OvGraphicsObjectManager::createObjectInfo(*buffer);
+  return buffer;
+}
+
+OvVertexBuffer* OvVertexBuffer::create(OvVertexFormat* format, uint32_t nbVertices, bool isStatic)
+{
+  if (format == nullptr) {
+    report("create()", "Failed - No vertex format.");
+    return nullptr;
+  }
+  OvVertexBuffer* buffer = create();
+  buffer->setFormat(format);
+  buffer->mIsStatic = isStatic;
+  if (buffer->checkSize(nbVertices, "create()"))
+    buffer->mNbVertices = nbVertices;
+  buffer->initialize();
+  return buffer;
+}
+
+OvVertexBuffer* OvVertexBuffer::create(OvVertexFormat* format, const std::string& semantic, uint32_t nbVertices,
+                                       bool isStatic)
+{
+  OvVertexBuffer* buffer = create(format, nbVertices, isStatic);
+  if (buffer != nullptr)
+    buffer->setVertexAttributeSemantic(semantic);
+  return buffer;
+}
+
+OvVertexBuffer* OvVertexBuffer::cast(OvFoundation::OvObject* object)
+{
+  return object != nullptr && msType != nullptr && object->isA(*msType) ? static_cast<OvVertexBuffer*>(object)
+                                                                        : nullptr;
+}
+
+void OvVertexBuffer::setFormat(OvVertexFormat* format)
+{
+  if (format == mVertexFormat)
+    return;
+  if (format != nullptr)
+    format->addReference();
+  OvVertexFormat* old = mVertexFormat;
+  mVertexFormat = format;
+  if (old != nullptr) {
+    old->removeReference();
+    old->destroy(true);
+  }
+}
+
+std::string OvVertexBuffer::getVertexFormatName() const
+{
+  return mVertexFormat != nullptr ? mVertexFormat->getFormatName() : std::string();
+}
+
+uint32_t OvVertexBuffer::getVertexSize() const
+{
+  return mVertexFormat != nullptr ? mVertexFormat->getVertexSize() : 0u;
+}
+
+uint32_t OvVertexBuffer::getCapacity() const
+{
+  return mDataBuffer ? mDataBuffer->getSize(getVertexSize()) : 0u;
+}
+
+bool OvVertexBuffer::checkSize(uint64_t count, const char* operation) const
+{
+  if (count == 0)
+    return true;
+  const uint64_t size = getVertexSize();
+  if (size == 0) {
+    report(operation, "Failed - The vertex format '" + getVertexFormatName() + "' has no size.");
+    return false;
+  }
+  if (count > 0xFFFFFFFFull || count * size > 0xFFFFFFFFull) {
+    report(operation, "Failed - Too many vertices.");
+    return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Arrays and capacity
+
+void OvVertexBuffer::initialize()
+{
+  createAttributeArrays();
+  if (getCapacity() != mNbVertices || mNbVertices == 0) {
+    if (!setCapacity(mNbVertices))
+      mNbVertices = 0;
+  }
+  updateAttributeArrays();
+}
+
+void OvVertexBuffer::createAttributeArrays()
+{
+  destroyAttributeArrays();
+  if (mVertexFormat == nullptr)
+    return;
+  for (unsigned i = 0; i < mVertexFormat->getNbAttributes(); ++i) {
+    OvAttributeArray* array = new OvAttributeArray(mVertexFormat->getAttribute(i));
+    array->setSemantic(array->deduceSemantic());
+    mAttributeArrays.push_back(array);
+  }
+}
+
+void OvVertexBuffer::destroyAttributeArrays()
+{
+  for (OvAttributeArray* array : mAttributeArrays)
+    delete array;
+  mAttributeArrays.clear();
+}
+
+void OvVertexBuffer::updateAttributeArrays()
+{
+  const uint32_t stride = getVertexSize();
+  unsigned char* data = mDataBuffer ? mDataBuffer->editData() : nullptr;
+  unsigned offset = 0;
+  for (OvAttributeArray* array : mAttributeArrays) {
+    if (data != nullptr)
+      array->update(data + offset, mNbVertices, stride);
+    else
+      array->update(nullptr, 0, 0);
+    offset += array->getAttributeFormat().getElementSize();
+  }
+}
+
+bool OvVertexBuffer::setCapacity(uint32_t n)
+{
+  if (n == getCapacity() && (n != 0 || !mDataBuffer || mDataBuffer->getSize() == 0))
+    return true;
+  if (n == 0) {
+    if (!mDataBuffer || !mDataBuffer->isResizable() || !mDataBuffer->setSize(0))
+      mDataBuffer = OvRCPointer<OvDataBuffer>(OvDataBuffer::create(0u, true));
+    mNbVertices = 0;
+    return true;
+  }
+  if (!checkSize(n, "setCapacity()"))
+    return false;
+  const uint32_t bytes = n * getVertexSize();
+  if (!mDataBuffer || !mDataBuffer->isResizable() || !mDataBuffer->isDataOwner()) {
+    // A shared or fixed buffer is copied into a new one of the size asked.
+    OvDataBuffer* fresh = OvDataBuffer::create(bytes, true);
+    if (fresh == nullptr || fresh->getData() == nullptr) {
+      if (fresh != nullptr)
+        fresh->destroy();
+      report("setCapacity()", "Failed - Cannot allocate the vertices.");
+      return false;
+    }
+    if (mDataBuffer && mDataBuffer->getData() != nullptr)
+      std::memcpy(fresh->editData(), mDataBuffer->getData(), std::min(bytes, mDataBuffer->getSize()));
+    mDataBuffer = OvRCPointer<OvDataBuffer>(fresh);
+  } else if (!mDataBuffer->setSize(bytes)) {
+    report("setCapacity()", "Failed - Cannot allocate the vertices.");
+    return false;
+  }
+  if (mNbVertices > n)
+    mNbVertices = n;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Changes
+
+void OvVertexBuffer::dataChange() const
+{
+  incrementVersion();
+  mDataModified = true;
+}
+
+void OvVertexBuffer::usageChange() const
+{
+  incrementVersion();
+  mDeviceUsage.setModified(true);
+}
+
+void OvVertexBuffer::setDataModified()
+{
+  dataChange();
+}
+
+void OvVertexBuffer::setUsageDataModified()
+{
+  usageChange();
+}
+
+void OvVertexBuffer::setStatic(bool isStatic)
+{
+  if (isStatic == mIsStatic)
+    return;
+  mIsStatic = isStatic;
+  usageChange();
+}
+
+// ---------------------------------------------------------------------------------------
+// Access
+
+const OvAttributeArray* OvVertexBuffer::getAttributeArray(unsigned i) const
+{
+  return i < mAttributeArrays.size() ? mAttributeArrays[i] : nullptr;
+}
+
+OvAttributeArray* OvVertexBuffer::editAttributeArray(unsigned i)
+{
+  dataChange();
+  return i < mAttributeArrays.size() ? mAttributeArrays[i] : nullptr;
+}
+
+std::vector<OvAttributeArray*>& OvVertexBuffer::editAttributeArrays()
+{
+  dataChange();
+  return mAttributeArrays;
+}
+
+const OvAttributeArray* OvVertexBuffer::getAttributeArrayByType(OvAttributeFormat::OvAttributeType type,
+                                                                unsigned* offset) const
+{
+  unsigned at = 0;
+  for (const OvAttributeArray* array : mAttributeArrays) {
+    if (array->getAttributeFormat().getAttributeType() == type) {
+      if (offset != nullptr)
+        *offset = at;
+      return array;
+    }
+    at += array->getAttributeFormat().getElementSize();
+  }
+  return nullptr;
+}
+
+const OvAttributeArray* OvVertexBuffer::getAttributeArrayBySemantic(int32_t semantic) const
+{
+  for (const OvAttributeArray* array : mAttributeArrays)
+    if (array->getSemantic() == semantic)
+      return array;
+  return nullptr;
+}
+
+OvAttributeArray* OvVertexBuffer::editAttributeArrayBySemantic(int32_t semantic)
+{
+  for (OvAttributeArray* array : mAttributeArrays)
+    if (array->getSemantic() == semantic)
+      return array;
+  return nullptr;
+}
+
+const unsigned char* OvVertexBuffer::getVertex(uint32_t i) const
+{
+  if (i >= mNbVertices || !mDataBuffer || mDataBuffer->getData() == nullptr)
+    return nullptr;
+  return mDataBuffer->getData() + static_cast<size_t>(i) * getVertexSize();
+}
+
+// ---------------------------------------------------------------------------------------
+// Editing
+
+bool OvVertexBuffer::setVertex(uint32_t i, const void* bytes)
+{
+  return setVertices(i, bytes, 1);
+}
+
+bool OvVertexBuffer::setVertices(uint32_t first, const void* bytes, uint32_t count)
+{
+  if (count == 0)
+    return true;
+  if (bytes == nullptr || static_cast<uint64_t>(first) + count > mNbVertices || !mDataBuffer ||
+      mDataBuffer->getData() == nullptr) {
+    report("setVertices()", "Failed - Vertices out of range.");
+    return false;
+  }
+  const size_t size = getVertexSize();
+  std::memcpy(mDataBuffer->editData() + first * size, bytes, count * size);
+  dataChange();
+  return true;
+}
+
+bool OvVertexBuffer::addVertex(const void* bytes)
+{
+  if (bytes == nullptr) {
+    report("addVertex()", "Failed - No vertex.");
+    return false;
+  }
+  const uint64_t needed = static_cast<uint64_t>(mNbVertices) + 1;
+  if (!checkSize(needed, "addVertex()"))
+    return false;
+  if (needed > getCapacity()) {
+    uint64_t grown = std::max<uint64_t>(needed, 2ull * mNbVertices);
+    // Doubling stops at what 32-bit sizes can hold.
+    while (grown > needed && grown * getVertexSize() > 0xFFFFFFFFull)
+      grown = needed + (grown - needed) / 2;
+    if (!setCapacity(static_cast<uint32_t>(grown)))
+      return false;
+  }
+  ++mNbVertices;
+  updateAttributeArrays();
+  const size_t size = getVertexSize();
+  std::memcpy(mDataBuffer->editData() + (mNbVertices - 1) * size, bytes, size);
+  dataChange();
+  mDeviceUsage.setModified(true);
+  return true;
+}
+
+bool OvVertexBuffer::addVertices(const void* bytes, uint32_t count)
+{
+  return insertVertices(mNbVertices, bytes, count);
+}
+
+bool OvVertexBuffer::insertVertex(uint32_t index, const void* bytes)
+{
+  return insertVertices(index, bytes, 1);
+}
+
+bool OvVertexBuffer::insertVertices(uint32_t index, const void* bytes, uint32_t count)
+{
+  if (count == 0)
+    return true;
+  if (bytes == nullptr || index > mNbVertices) {
+    report("insertVertices()", "Failed - Vertices out of range.");
+    return false;
+  }
+  const uint64_t needed = static_cast<uint64_t>(mNbVertices) + count;
+  if (!checkSize(needed, "insertVertices()"))
+    return false;
+  if (needed > getCapacity() && !setCapacity(static_cast<uint32_t>(needed)))
+    return false;
+  const size_t size = getVertexSize();
+  unsigned char* data = mDataBuffer->editData();
+  std::memmove(data + (index + static_cast<size_t>(count)) * size, data + index * size, (mNbVertices - index) * size);
+  std::memcpy(data + index * size, bytes, count * size);
+  mNbVertices = static_cast<uint32_t>(needed);
+  updateAttributeArrays();
+  dataChange();
+  mDeviceUsage.setModified(true);
+  return true;
+}
+
+bool OvVertexBuffer::removeVertex(uint32_t index)
+{
+  return removeVertices(index, index);
+}
+
+bool OvVertexBuffer::removeVertices(uint32_t first, uint32_t last)
+{
+  if (first > last || last >= mNbVertices) {
+    report("removeVertices()", "Failed - Vertices out of range.");
+    return false;
+  }
+  unsigned char* data = mDataBuffer ? mDataBuffer->editData() : nullptr;
+  if (data == nullptr) {
+    report("removeVertices()", "Failed - The vertices were released.");
+    return false;
+  }
+  const size_t size = getVertexSize();
+  std::memmove(data + first * size, data + (last + 1) * size, (mNbVertices - last - 1) * size);
+  mNbVertices -= last - first + 1;
+  updateAttributeArrays();
+  usageChange();
+  return true;
+}
+
+bool OvVertexBuffer::setNbVertices(uint32_t count, bool forceCapacity)
+{
+  if (count == mNbVertices)
+    return true;
+  if (!checkSize(count, "setNbVertices()"))
+    return false;
+  if ((count > getCapacity() || forceCapacity) && !setCapacity(count))
+    return false;
+  mNbVertices = count;
+  updateAttributeArrays();
+  usageChange();
+  return true;
+}
+
+bool OvVertexBuffer::reserve(uint32_t count)
+{
+  if (count <= getCapacity())
+    return true;
+  if (!checkSize(count, "reserve()") || !setCapacity(count))
+    return false;
+  updateAttributeArrays();
+  return true;
+}
+
+bool OvVertexBuffer::setDataBuffer(const OvRCPointer<OvDataBuffer>& buffer, uint32_t count)
+{
+  if (!buffer) {
+    report("setDataBuffer()", "Failed - No buffer.");
+    return false;
+  }
+  if (count != cKeepCount) {
+    if (!checkSize(count, "setDataBuffer()"))
+      return false;
+    if (static_cast<uint64_t>(count) * getVertexSize() > buffer->getSize()) {
+      report("setDataBuffer()", "Failed - Inconsistent buffer size.");
+      return false;
+    }
+    const bool changed = count != mNbVertices;
+    mNbVertices = count;
+    mDataBuffer = buffer;
+    updateAttributeArrays();
+    if (changed)
+      mDeviceUsage.setModified(true);
+    dataChange();
+    return true;
+  }
+  if (buffer->getSize() < (mDataBuffer ? mDataBuffer->getSize() : 0u)) {
+    report("setDataBuffer()", "Failed - Inconsistent buffer size.");
+    return false;
+  }
+  mDataBuffer = buffer;
+  updateAttributeArrays();
+  dataChange();
+  return true;
+}
+
+void OvVertexBuffer::freeApplicationData()
+{
+  mDataBuffer = OvDataBuffer::nullRCPointer;
+  updateAttributeArrays();
+}
+
+// ---------------------------------------------------------------------------------------
+// Semantics
+
+void OvVertexBuffer::setVertexAttributeSemantic(const std::string& semantic)
+{
+  if (semantic.empty())
+    return;
+  std::vector<std::string> words;
+  OvFoundation::splitString(semantic, " ", words, true);
+  OvVertexAttributeSemanticManager* semantics = OvVertexAttributeSemanticManager::get();
+  if (semantics == nullptr)
+    return;
+  for (size_t i = 0; i < words.size() && i < mAttributeArrays.size(); ++i) {
+    mAttributeArrays[i]->setSemantic(semantics->addOrRetrieveSemantic(words[i]));
+    dataChange();
+  }
+}
+
+std::string OvVertexBuffer::getVertexAttributeSemanticAsString() const
+{
+  std::string text;
+  const OvVertexAttributeSemanticManager* semantics = OvVertexAttributeSemanticManager::get();
+  for (const OvAttributeArray* array : mAttributeArrays) {
+    text += semantics != nullptr ? semantics->getSemanticName(array->getSemantic()) : std::string();
+    text += ' ';
+  }
+  return text;
+}
+
+// ---------------------------------------------------------------------------------------
+// Lock
+
+bool OvVertexBuffer::lock(const OvLockContext& context) const
+{
+  if (mLocked)
+    return false;
+  mLockContext = context;
+  mLocked = true;
+  return true;
+}
+
+bool OvVertexBuffer::unlock() const
+{
+  if (!mLocked)
+    return false;
+  mLocked = false;
+  switch (mLockContext.accessMode) {
+  case eWrite:
+  case eReadWrite:
+    dataChange();
+    boundInvalidSignal();
+    break;
+  case eDeviceWrite:
+    boundInvalidSignal();
+    break;
+  default:
+    break;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Signals
+
+unsigned OvVertexBuffer::getNbSignals(bool inherited) const
+{
+  return inherited ? OvGraphicsObject::getNbSignals(true) + 1 : 1;
+}
+
+OvFoundation::OvSignal* OvVertexBuffer::editSignal(const std::string& name)
+{
+  if (name == cBoundInvalidSignalName)
+    return &mBoundInvalidSignal;
+  return OvGraphicsObject::editSignal(name);
+}
+
+OvFoundation::OvSignal* OvVertexBuffer::editSignal(unsigned index)
+{
+  const unsigned inherited = OvGraphicsObject::getNbSignals(true);
+  if (index < inherited)
+    return OvGraphicsObject::editSignal(index);
+  return index == inherited ? &mBoundInvalidSignal : nullptr;
+}
+
+std::string OvVertexBuffer::getSignalName(const OvFoundation::OvSignal& signal)
+{
+  if (&signal == &mBoundInvalidSignal)
+    return cBoundInvalidSignalName;
+  return OvGraphicsObject::getSignalName(signal);
+}
+
+unsigned OvVertexBuffer::getSignalAccess(const OvFoundation::OvSignal& signal) const
+{
+  if (&signal == &mBoundInvalidSignal)
+    return cBoundInvalidSignalAccess;
+  return OvGraphicsObject::getSignalAccess(signal);
+}
+
+// ---------------------------------------------------------------------------------------
+// Life
+
+void OvVertexBuffer::finalize(bool destroy)
+{
+  if (mVertexFormat == nullptr)
+    return;
+  OvVertexFormat* format = mVertexFormat;
+  mVertexFormat = nullptr;
+  format->removeReference();
+  if (destroy)
+    format->destroy(true);
+}
+
+// ---------------------------------------------------------------------------------------
+// Stream
+
+OvStream& OvVertexBuffer::write(OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  stream.beginField("deviceUsage");
+  mDeviceUsage.write(stream);
+  stream.endField();
+  stream.beginField("format");
+  stream << getVertexFormatName();
+  stream.endField();
+  const bool hasData = mDataBuffer && mDataBuffer->getData() != nullptr;
+  const uint32_t count = hasData ? mNbVertices : 0u;
+  stream.beginField("nbVertices");
+  stream << count;
+  stream.endField();
+  stream.beginField("vertexAttributeSemanticField");
+  stream.writeQuotedString(getVertexAttributeSemanticAsString());
+  stream.endField();
+  stream.beginField("VertexAttributeDivisorField");
+  stream << mVertexAttributeDivisor;
+  stream.endField();
+  stream.beginField("vertices");
+  if (count > 0)
+    stream.writeData(mDataBuffer->getData(), count * getVertexSize());
+  stream.endField();
+  return stream;
+}
+
+OvStream& OvVertexBuffer::read(OvStream& stream)
+{
+  const uint8_t version = stream.readTypeVersion(*msType);
+  if (stream.readField("deviceUsage")) {
+    mDeviceUsage.read(stream);
+    stream.endField();
+  }
+  if (stream.readField("format")) {
+    std::string name;
+    stream >> name;
+    stream.endField();
+    // An unknown name leaves the buffer without a format: it then holds no vertices.
+    setFormat(OvVertexFormat::create(name));
+  }
+  if (stream.readField("nbVertices")) {
+    uint32_t count = 0;
+    stream >> count;
+    stream.endField();
+    const uint64_t bytes = static_cast<uint64_t>(count) * getVertexSize();
+    if (count != 0 && !checkSize(count, "read()")) {
+      count = 0;
+    } else if (count != 0 && !fitsInStream(stream, bytes)) {
+      report("read()", "Failed - The vertex count exceeds the data of the file.");
+      count = 0;
+    }
+    mNbVertices = count;
+    createAttributeArrays();
+    if (!setCapacity(mNbVertices))
+      mNbVertices = 0;
+    updateAttributeArrays();
+  }
+  if (version >= 1 && stream.readField("vertexAttributeSemanticField")) {
+    std::string semantic;
+    stream.readQuotedString(semantic);
+    stream.endField();
+    setVertexAttributeSemantic(semantic);
+  }
+  if (version >= 2 && stream.readField("VertexAttributeDivisorField")) {
+    stream >> mVertexAttributeDivisor;
+    stream.endField();
+  }
+  if (stream.readField("vertices")) {
+    const uint32_t bytes = mNbVertices * getVertexSize();
+    if (bytes > 0 && mDataBuffer && mDataBuffer->getData() != nullptr)
+      stream.readData(mDataBuffer->editData(), bytes);
+    stream.endField();
+  }
+  usageChange();
+  return stream;
+}
+
+// ---------------------------------------------------------------------------------------
+// Type
+
+const OvFoundation::OvType& OvVertexBuffer::getObjectType() const
+{
+  return msType != nullptr ? *msType : OvGraphicsObject::getObjectType();
+}
+
+void OvVertexBuffer::initializeClass()
+{
+  if (msType != nullptr)
+    return;
+  using OvFoundation::createMemberMethod;
+  using OvFoundation::createStaticMethod;
+  using OvFoundation::OvClassAttribute;
+  msType =
+      new OvFoundation::OvType("OvVertexBuffer", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 2);
+  OvFoundation::OvType& type = *msType;
+  type.setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvVertexBuffer::create(); });
+  typedef OvVertexBuffer* (*OvCreateThree)(OvVertexFormat*, uint32_t, bool);
+  typedef OvVertexBuffer* (*OvCreateFour)(OvVertexFormat*, const std::string&, uint32_t, bool);
+  type.pushConstructor("create", createStaticMethod(static_cast<OvCreateThree>(&OvVertexBuffer::create)));
+  type.pushConstructor("create", createStaticMethod(static_cast<OvCreateFour>(&OvVertexBuffer::create)));
+  type.pushMethod("getVertexAttributeSemanticAsString",
+                  createMemberMethod<OvVertexBuffer>(&OvVertexBuffer::getVertexAttributeSemanticAsString));
+  type.pushMethod("getNbVertices", createMemberMethod<OvVertexBuffer>(&OvVertexBuffer::getNbVertices));
+  type.pushMethod("getVertexFormatName", createMemberMethod<OvVertexBuffer>(&OvVertexBuffer::getVertexFormatName));
+  type.pushMethod("setDataModified", createMemberMethod<OvVertexBuffer>(&OvVertexBuffer::setDataModified));
+  type.pushMethod("setUsageDataModified", createMemberMethod<OvVertexBuffer>(&OvVertexBuffer::setUsageDataModified));
+  type.pushMethod("setVertexAttributeSemantic",
+                  createMemberMethod<OvVertexBuffer>(&OvVertexBuffer::setVertexAttributeSemantic));
+  type.pushAttribute("NumberOfVertices", new OvClassAttribute(type.getMethod("getNbVertices"), nullptr, nullptr));
+  type.pushAttribute("VertexFormat", new OvClassAttribute(type.getMethod("getVertexFormatName"), nullptr, nullptr));
+  type.pushAttribute("Semantic", new OvClassAttribute(type.getMethod("getVertexAttributeSemanticAsString"),
+                                                      type.getMethod("setVertexAttributeSemantic"), nullptr));
+}
+
+void OvVertexBuffer::finalizeClass()
+{
+  delete msType;
+  msType = nullptr;
+}

@@ -1,0 +1,340 @@
+#include "OvBufferTestSupport.h"
+#include "OvResourceTestSupport.h"
+#include "ResourcePackage/OvIndexBuffer.h"
+#include "ResourcePackage/OvSequentialIndexBuffer.h"
+#include "StreamPackage/OvIOManager.h"
+#include "ObjectPackage/OvLoadAttribute.h"
+#include "ObjectPackage/OvSaveAttribute.h"
+#include "SystemPackage/OvURL.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+using namespace OvGraphics;
+using Testing::OvEncoding;
+using Testing::OvSignalCounter;
+
+namespace {
+
+std::vector<uint32_t> indicesOf(const OvIndexBuffer& buffer)
+{
+  std::vector<uint32_t> values;
+  for (uint32_t i = 0; i < buffer.getNbIndices(); ++i)
+    values.push_back(buffer.getIndex(i));
+  return values;
+}
+
+class OvIndexBufferTest : public Testing::OvResourceReportTest
+{
+protected:
+  void TearDown() override
+  {
+    for (OvIndexBuffer* buffer : mBuffers)
+      buffer->destroy(true);
+    Testing::OvResourceReportTest::TearDown();
+  }
+  template <class T> T* keep(T* buffer)
+  {
+    if (buffer != nullptr)
+      mBuffers.push_back(buffer);
+    return buffer;
+  }
+  OvIndexBuffer* numbered(OvFoundation::OvBaseType type, uint32_t count)
+  {
+    OvIndexBuffer* buffer = keep(OvIndexBuffer::create(type, 0, true));
+    for (uint32_t i = 0; i < count; ++i)
+      buffer->addIndex(i);
+    return buffer;
+  }
+
+  std::vector<OvIndexBuffer*> mBuffers;
+};
+
+TEST_F(OvIndexBufferTest, ANewBufferHoldsItsCountOfIndicesOfItsType)
+{
+  OvIndexBuffer* buffer = keep(OvIndexBuffer::create(OvFoundation::UInt16, 6, true));
+  ASSERT_NE(buffer, nullptr);
+  EXPECT_EQ(buffer->getCapacity(), 6u);
+  EXPECT_EQ(buffer->getDataBuffer()->getSize(), 12u);
+  EXPECT_EQ(buffer->getIndexArray()->getNbElements(), 6u);
+  EXPECT_EQ(buffer->getIndexArray()->getStride(), 2u);
+  EXPECT_TRUE(buffer->isStatic());
+  EXPECT_EQ(buffer->getCreationPolicy(), eLazy);
+  EXPECT_EQ(keep(OvIndexBuffer::create(OvFoundation::Float, 3, true)), nullptr);
+  EXPECT_EQ(mReports.take(),
+            std::vector<std::string>{"OvIndexBuffer::create() : Failed - The base type is not an integer type."});
+}
+
+TEST_F(OvIndexBufferTest, ValuesKeepTheLowOrderBytesOfTheirType)
+{
+  struct Row
+  {
+    const char* label;
+    OvFoundation::OvBaseType type;
+    uint32_t stored;
+  };
+  const Row rows[] = {{"Byte", OvFoundation::Byte, 70000u & 0xFFu},
+                      {"UInt16", OvFoundation::UInt16, 4464u},
+                      {"UInt32", OvFoundation::UInt32, 70000u}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    OvIndexBuffer* buffer = keep(OvIndexBuffer::create(row.type, 0, true));
+    ASSERT_TRUE(buffer->addIndex(70000));
+    ASSERT_TRUE(buffer->insertIndex(0, 70000));
+    ASSERT_TRUE(buffer->addIndex(7));
+    ASSERT_TRUE(buffer->setIndex(2, 70000));
+    EXPECT_EQ(indicesOf(*buffer), (std::vector<uint32_t>{row.stored, row.stored, row.stored}));
+  }
+}
+
+TEST_F(OvIndexBufferTest, GrowthRemovalAndTheCountFollowTheVectorRules)
+{
+  OvIndexBuffer* buffer = numbered(OvFoundation::UInt16, 5);
+  EXPECT_EQ(buffer->getCapacity(), 8u);
+  const uint32_t version = buffer->getVersion();
+  buffer->resetDataModified();
+  ASSERT_TRUE(buffer->removeIndices(0, 2));
+  EXPECT_EQ(indicesOf(*buffer), (std::vector<uint32_t>{3, 4}));
+  EXPECT_EQ(buffer->getCapacity(), 8u);
+  EXPECT_EQ(buffer->getVersion(), version + 1);
+  EXPECT_FALSE(buffer->isDataModified());
+
+  const uint16_t three[3] = {10, 11, 12};
+  ASSERT_TRUE(buffer->insertIndices(1, three, 3));
+  EXPECT_EQ(indicesOf(*buffer), (std::vector<uint32_t>{3, 10, 11, 12, 4}));
+  ASSERT_TRUE(buffer->addIndices(three, 3));
+  ASSERT_TRUE(buffer->addIndices(three, 3));
+  EXPECT_EQ(buffer->getCapacity(), 11u);
+  ASSERT_TRUE(buffer->setNbIndices(2));
+  EXPECT_EQ(buffer->getCapacity(), 11u);
+  ASSERT_TRUE(buffer->setNbIndices(20));
+  EXPECT_EQ(buffer->getCapacity(), 20u);
+  EXPECT_EQ(buffer->getIndexArray()->getNbElements(), 20u);
+}
+
+TEST_F(OvIndexBufferTest, PositionsPastTheCountAreRefusedAndChangeNothing)
+{
+  OvIndexBuffer* buffer = numbered(OvFoundation::UInt32, 3);
+  const uint32_t version = buffer->getVersion();
+  const uint32_t values[2] = {8, 9};
+  struct Row
+  {
+    const char* label;
+    bool (*call)(OvIndexBuffer&, const uint32_t*);
+    const char* report;
+  };
+  const Row rows[] = {
+      {"SetPastTheEnd", [](OvIndexBuffer& b, const uint32_t*) { return b.setIndex(3, 1); },
+       "OvIndexBuffer::setIndex() : Failed - Index out of range."},
+      {"SetSeveralPastTheEnd", [](OvIndexBuffer& b, const uint32_t* v) { return b.setIndices(2, v, 2); },
+       "OvIndexBuffer::setIndices() : Failed - Indices out of range."},
+      {"InsertPastTheEnd", [](OvIndexBuffer& b, const uint32_t* v) { return b.insertIndices(4, v, 2); },
+       "OvIndexBuffer::insertIndices() : Failed - Indices out of range."},
+      {"RemovePastTheEnd", [](OvIndexBuffer& b, const uint32_t*) { return b.removeIndices(1, 3); },
+       "OvIndexBuffer::removeIndices() : Failed - Indices out of range."},
+      {"TooManyToHold", [](OvIndexBuffer& b, const uint32_t*) { return b.setNbIndices(0x40000000u); },
+       "OvIndexBuffer::setNbIndices() : Failed - Too many indices."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    EXPECT_FALSE(row.call(*buffer, values));
+    EXPECT_EQ(mReports.take(), std::vector<std::string>{row.report});
+    EXPECT_EQ(indicesOf(*buffer), (std::vector<uint32_t>{0, 1, 2}));
+    EXPECT_EQ(buffer->getVersion(), version);
+  }
+  OvFoundation::OvRCPointer<OvFoundation::OvDataBuffer> small(OvFoundation::OvDataBuffer::create(8, true));
+  EXPECT_FALSE(buffer->setDataBuffer(small));
+  EXPECT_EQ(mReports.take(),
+            std::vector<std::string>{"OvIndexBuffer::setDataBuffer() : Failed - Inconsistent buffer size."});
+}
+
+TEST_F(OvIndexBufferTest, UnlockAfterAWriteIsADataChangeAndSignals)
+{
+  OvIndexBuffer* buffer = numbered(OvFoundation::UInt16, 2);
+  OvSignalCounter counter(buffer->editBoundInvalidSignal());
+  buffer->resetDataModified();
+  const uint32_t version = buffer->getVersion();
+  ASSERT_TRUE(buffer->lock(OvIndexBuffer::OvLockContext(eWrite)));
+  EXPECT_FALSE(buffer->lock(OvIndexBuffer::OvLockContext(eWrite)));
+  ASSERT_TRUE(buffer->unlock());
+  EXPECT_FALSE(buffer->unlock());
+  EXPECT_EQ(buffer->getVersion(), version + 1);
+  EXPECT_TRUE(buffer->isDataModified());
+  EXPECT_EQ(counter.mCount, 1);
+  EXPECT_EQ(buffer->getSignalName(buffer->editBoundInvalidSignal()), "boundInvalidSignal");
+  EXPECT_EQ(buffer->getSignalAccess(buffer->editBoundInvalidSignal()), 1u);
+  EXPECT_EQ(buffer->editSignal(buffer->getNbSignals(true) - 1), &buffer->editBoundInvalidSignal());
+}
+
+class OvIndexBufferStreamTest : public OvIndexBufferTest, public ::testing::WithParamInterface<OvEncoding>
+{
+};
+
+TEST_P(OvIndexBufferStreamTest, ReadsBackItsTypeAndIndices)
+{
+  for (OvFoundation::OvBaseType type : {OvFoundation::UInt16, OvFoundation::UInt32, OvFoundation::Byte}) {
+    SCOPED_TRACE(OvFoundation::gBaseTypeNames[type]);
+    OvIndexBuffer* buffer = numbered(type, 7);
+    buffer->setIndex(6, 200);
+    OvIndexBuffer* copy = keep(Testing::roundTrip<OvIndexBuffer>(*buffer, GetParam()));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getObjectType().getName(), "OvIndexBuffer");
+    EXPECT_EQ(copy->getIndexFormat().getBaseType(), type);
+    EXPECT_EQ(indicesOf(*copy), (std::vector<uint32_t>{0, 1, 2, 3, 4, 5, 200}));
+    EXPECT_EQ(copy->getCapacity(), 7u);
+    EXPECT_TRUE(copy->isUsageModified());
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+TEST_P(OvIndexBufferStreamTest, ASequentialBufferStoresOnlyItsSpareAndStart)
+{
+  OvSequentialIndexBuffer* buffer = keep(OvSequentialIndexBuffer::create(3, 7));
+  buffer->setMaximumIndex(4);
+  OvSequentialIndexBuffer* copy = keep(Testing::roundTrip<OvSequentialIndexBuffer>(*buffer, GetParam()));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->getSpare(), 3u);
+  EXPECT_EQ(copy->getStart(), 7u);
+  EXPECT_EQ(copy->getNbIndices(), 0u);
+  EXPECT_EQ(copy->getCreationPolicy(), eNever);
+  ASSERT_TRUE(copy->setMaximumIndex(2));
+  EXPECT_EQ(indicesOf(*copy), (std::vector<uint32_t>{7, 11, 15}));
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, OvIndexBufferStreamTest, ::testing::Values(OvEncoding::eText, OvEncoding::eBinary),
+                         [](const ::testing::TestParamInfo<OvEncoding>& info) {
+                           return info.param == OvEncoding::eText ? "Text" : "Binary";
+                         });
+
+TEST_F(OvIndexBufferTest, ASequentialBufferExtendsItsSequenceAndNeverShrinksIt)
+{
+  struct Row
+  {
+    const char* label;
+    uint16_t spare;
+    uint16_t start;
+    uint32_t maximum;
+    std::vector<uint32_t> indices;
+  };
+  const std::vector<Row> rows = {
+      {"FromZero", 0, 0, 5, {0, 1, 2, 3, 4, 5}},
+      {"OneCountsAsTwo", 0, 0, 1, {0, 1, 2}},
+      {"StrideTwoFromTen", 1, 10, 3, {10, 12, 14, 16}},
+      {"ZeroOnEmptyAddsNothing", 0, 0, 0, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    OvSequentialIndexBuffer* buffer = keep(OvSequentialIndexBuffer::create(row.spare, row.start));
+    EXPECT_EQ(buffer->getIndexFormat().getBaseType(), OvFoundation::UInt32);
+    EXPECT_FALSE(buffer->isStatic());
+    EXPECT_EQ(buffer->getCreationPolicy(), eNever);
+    OvSignalCounter counter(buffer->editBoundInvalidSignal());
+    buffer->resetDataModified();
+    const uint32_t version = buffer->getVersion();
+    ASSERT_TRUE(buffer->setMaximumIndex(row.maximum));
+    EXPECT_EQ(indicesOf(*buffer), row.indices);
+    if (!row.indices.empty()) {
+      EXPECT_EQ(buffer->getMaximumIndex(), row.indices.back());
+      EXPECT_GT(buffer->getVersion(), version);
+      EXPECT_TRUE(buffer->isDataModified());
+      EXPECT_EQ(counter.mCount, 1);
+      EXPECT_FALSE(buffer->isLocked());
+    }
+  }
+  OvSequentialIndexBuffer* buffer = keep(OvSequentialIndexBuffer::create(0, 0));
+  buffer->setMaximumIndex(5);
+  const uint32_t version = buffer->getVersion();
+  buffer->setMaximumIndex(3);
+  EXPECT_EQ(buffer->getNbIndices(), 6u);
+  EXPECT_EQ(buffer->getVersion(), version);
+  // The largest spare still steps forward.
+  OvSequentialIndexBuffer* wide = keep(OvSequentialIndexBuffer::create(0xFFFF, 1));
+  ASSERT_TRUE(wide->setMaximumIndex(2));
+  EXPECT_EQ(indicesOf(*wide), (std::vector<uint32_t>{1, 65537, 131073}));
+  EXPECT_EQ(wide->getSpare(), 0xFFFFu);
+}
+
+// A stored sequential buffer may name the file that holds it; only local files and resources
+// are followed.
+class OvSequentialIndexBufferFileTest : public OvIndexBufferTest
+{
+protected:
+  void SetUp() override
+  {
+    OvIndexBufferTest::SetUp();
+    char pattern[] = "/tmp/ov-sequential-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    mRoot = pattern;
+  }
+  void TearDown() override
+  {
+    for (OvFoundation::OvObject* object : mObjects)
+      object->destroy();
+    OvIndexBufferTest::TearDown();
+    std::error_code ignored;
+    std::filesystem::remove_all(mRoot, ignored);
+  }
+  static OvFoundation::OvURL local(const std::string& path)
+  {
+    OvFoundation::OvURL url;
+    url.fromLocalPath(path);
+    return url;
+  }
+  std::vector<OvFoundation::OvObject*> load(const std::string& path)
+  {
+    std::vector<OvFoundation::OvObject*> objects;
+    OvFoundation::OvIOManager::get().loadObjects(local(path), objects, OvFoundation::OvLoadAttribute::null());
+    mObjects.insert(mObjects.end(), objects.begin(), objects.end());
+    return objects;
+  }
+
+  std::string mRoot;
+  std::vector<OvFoundation::OvObject*> mObjects;
+};
+
+TEST_F(OvSequentialIndexBufferFileTest, ALocalURLLoadsTheBufferItNames)
+{
+  OvSequentialIndexBuffer* inner = keep(OvSequentialIndexBuffer::create(2, 9));
+  ASSERT_TRUE(OvFoundation::OvIOManager::get().saveObject(local(mRoot + "/inner.k3b"), inner,
+                                                          OvFoundation::OvSaveAttribute::null()));
+  OvSequentialIndexBuffer* outer = keep(OvSequentialIndexBuffer::create(0, 0));
+  outer->setURL(local(mRoot + "/inner.k3b"));
+  ASSERT_TRUE(OvFoundation::OvIOManager::get().saveObject(local(mRoot + "/outer.k3a"), outer,
+                                                          OvFoundation::OvSaveAttribute::null()));
+  const std::vector<OvFoundation::OvObject*> objects = load(mRoot + "/outer.k3a");
+  ASSERT_EQ(objects.size(), 1u);
+  const OvSequentialIndexBuffer* loaded = OvSequentialIndexBuffer::cast(objects[0]);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->getSpare(), 2u);
+  EXPECT_EQ(loaded->getStart(), 9u);
+  EXPECT_EQ(loaded->getURL().toString(), local(mRoot + "/inner.k3b").toString());
+  EXPECT_EQ(loaded->getCreationPolicy(), eNever);
+}
+
+TEST_F(OvSequentialIndexBufferFileTest, ANetworkURLIsRefusedAndGivesADefaultBuffer)
+{
+  OvSequentialIndexBuffer* outer = keep(OvSequentialIndexBuffer::create(4, 4));
+  outer->setURL(OvFoundation::OvURL("http://example.com/indices.k3b"));
+  ASSERT_TRUE(OvFoundation::OvIOManager::get().saveObject(local(mRoot + "/outer.k3a"), outer,
+                                                          OvFoundation::OvSaveAttribute::null()));
+  mReports.take();
+  const std::vector<OvFoundation::OvObject*> objects = load(mRoot + "/outer.k3a");
+  ASSERT_EQ(objects.size(), 1u);
+  const OvSequentialIndexBuffer* loaded = OvSequentialIndexBuffer::cast(objects[0]);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->getSpare(), 0u);
+  EXPECT_EQ(loaded->getStart(), 0u);
+  const std::vector<std::string> reports = mReports.take();
+  EXPECT_NE(std::find(reports.begin(), reports.end(),
+                      "OvObject::createObject(OvStream& pStream) : Refused to load "
+                      "'http://example.com/indices.k3b': only file and resource URLs are followed."),
+            reports.end())
+      << ::testing::PrintToString(reports);
+}
+
+} // namespace

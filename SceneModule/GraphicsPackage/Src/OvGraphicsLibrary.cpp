@@ -6,11 +6,14 @@
 #include "GraphicsPackage/OvColorFunction.h"
 #include "GraphicsPackage/OvDepthCanvasUnitState.h"
 #include "GraphicsPackage/OvDepthFunction.h"
+#include "GraphicsPackage/OvEnvironment.h"
 #include "GraphicsPackage/OvFogFunction.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvGraphicsError.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsPackage/OvLabelActivation.h"
+#include "GraphicsPackage/OvLight.h"
 #include "GraphicsPackage/OvOffsetFunction.h"
 #include "GraphicsPackage/OvAutoAttribute.h"
 #include "GraphicsPackage/OvAutoParameter.h"
@@ -24,6 +27,8 @@
 #include "GraphicsPackage/OvProgramState.h"
 #include "GraphicsPackage/OvState.h"
 #include "GraphicsPackage/OvScissorFunction.h"
+#include "GraphicsPackage/OvSunLight.h"
+#include "GraphicsPackage/OvTransform.h"
 #include "GraphicsPlatformPackage/OvGraphicsDevice_egl.h"
 #include "GraphicsPlatformPackage/OvGraphicsDevice_glx.h"
 #include "GraphicsPlatformPackage/OvGraphicsPlatform.h"
@@ -72,6 +77,10 @@ void OvGraphicsLibrary::initialize()
   OvCanvasUnitState::initializeClass();
   OvColorCanvasUnitState::initializeClass();
   OvDepthCanvasUnitState::initializeClass();
+  OvTransform::initializeClass();
+  OvLight::initializeClass();
+  OvSunLight::initializeClass();
+  OvEnvironment::initializeClass();
   OvProgramSourceManager::initializeClass();
   OvMaterial::initializeClass();
   OvState::initializeClass();
@@ -85,6 +94,7 @@ void OvGraphicsLibrary::initialize()
   OvMetaProgram::initializeClass();
   OvProgramLabelManager::initializeClass();
   OvProgramLabelState::initializeClass();
+  OvLabelActivation::initializeClass();
   OvProgramState::initializeClass();
   OvGraphicsDevicePImp* native = createNativeGraphicsDevicePImp();
   OvGraphicsDevicePImp::setNative(native);
@@ -102,6 +112,7 @@ void OvGraphicsLibrary::finalize()
   OvGraphicsDevicePImp::setNative(nullptr);
   OvGraphicsDeviceManager::finalizeSingleton();
   OvProgramState::finalizeClass();
+  OvLabelActivation::finalizeClass();
   OvProgramLabelState::finalizeClass();
   OvProgramLabelManager::finalizeClass();
   OvMetaProgram::finalizeClass();
@@ -117,6 +128,10 @@ void OvGraphicsLibrary::finalize()
   OvProgramSourceManager::finalizeClass();
   OvGraphicsDevice_glx::closeDisplay();
   OvGraphicsDevice_egl::closeDisplay();
+  OvEnvironment::finalizeClass();
+  OvSunLight::finalizeClass();
+  OvLight::finalizeClass();
+  OvTransform::finalizeClass();
   OvDepthCanvasUnitState::finalizeClass();
   OvColorCanvasUnitState::finalizeClass();
   OvCanvasUnitState::finalizeClass();

@@ -1,0 +1,43 @@
+#include "GraphicsPackage/OvSunLight.h"
+
+#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "ObjectPackage/OvType.h"
+
+using namespace OvGraphics;
+
+OvFoundation::OvType* OvSunLight::msSunType = nullptr;
+
+OvSunLight::OvSunLight()
+  : mDay(true)
+{
+  setLightType(eDirectional);
+}
+
+OvSunLight* OvSunLight::create()
+{
+  OvSunLight* light = new OvSunLight;
+  if (!light->hasObjectInfo())
+    OvGraphicsObjectManager::createObjectInfo(*light);
+  return light;
+}
+
+OvSunLight& OvSunLight::operator=(const OvSunLight& other)
+{
+  OvLight::operator=(other);
+  mDay = other.mDay;
+  return *this;
+}
+
+void OvSunLight::initializeClass()
+{
+  if (msSunType == nullptr) {
+    msSunType = new OvFoundation::OvType("OvSunLight", const_cast<OvFoundation::OvType*>(&OvLight::getType()), 0);
+    msSunType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvSunLight::create(); });
+  }
+}
+
+void OvSunLight::finalizeClass()
+{
+  delete msSunType;
+  msSunType = nullptr;
+}

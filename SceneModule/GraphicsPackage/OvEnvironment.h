@@ -70,7 +70,7 @@ public:
   static void finalizeClass();
   static bool isClassInitialized() { return msType != nullptr; }
 
-  // Deletes the fog function; the lights are released by finalize.
+  // Releases the fog function; the lights are released by finalize.
   ~OvEnvironment() override;
 
 protected:
@@ -86,9 +86,11 @@ protected:
 
 private:
   OvLight* release(OvLight* light, bool destroy);
+  void releaseFogFunction() const;
 
   std::vector<OvLight*> mLights;
   OvActivationState mLightingActivation;
+  // Held by one reference: created on first need, or read from a file.
   mutable OvFogFunction* mFogFunction;
   OvActivationState mFogFunctionActivation;
 };

@@ -19,7 +19,7 @@ class OV_SCENE_API OvLightUnit
 public:
   OvLightUnit(OvLightSection& section, uint32_t index);
   // An enabled unit takes itself off the section's enabled count.
-  ~OvLightUnit();
+  virtual ~OvLightUnit();
   OvLightUnit(const OvLightUnit&) = delete;
   OvLightUnit& operator=(const OvLightUnit&) = delete;
 

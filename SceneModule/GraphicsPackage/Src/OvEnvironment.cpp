@@ -51,8 +51,17 @@ OvEnvironment::OvEnvironment()
 OvEnvironment::~OvEnvironment()
 {
   OvGraphicsObjectManager::removeGraphicsObjectFromGraphicsDevices(*this);
-  delete mFogFunction;
+  releaseFogFunction();
+}
+
+void OvEnvironment::releaseFogFunction() const
+{
+  if (mFogFunction == nullptr)
+    return;
+  OvFogFunction* fog = mFogFunction;
   mFogFunction = nullptr;
+  fog->removeReference();
+  fog->destroy(true);
 }
 
 OvEnvironment* OvEnvironment::create()
@@ -140,8 +149,10 @@ OvLight* OvEnvironment::removeLight(unsigned index, bool destroy)
 
 const OvFogFunction& OvEnvironment::getFogFunction() const
 {
-  if (mFogFunction == nullptr)
+  if (mFogFunction == nullptr) {
     mFogFunction = new OvFogFunction;
+    mFogFunction->addReference();
+  }
   return *mFogFunction;
 }
 
@@ -212,15 +223,18 @@ OvStream& OvEnvironment::read(OvStream& stream)
   readActivation(stream, "lightingActivation", mLightingActivation);
   if (stream.readField("lights")) {
     if (stream.readArray()) {
+      // Lights are never written as null: reading stops at the first element that yields
+      // nothing, so that a damaged array cannot keep the loop turning.
       do {
         OvFoundation::OvObject* object = stream.createObject(nullptr);
+        if (object == nullptr)
+          break;
+        // The list holds one reference on each of its lights, read ones included; other
+        // objects are left to the file's other holders.
         OvLight* light = OvLight::cast(object);
         if (light != nullptr) {
-          // The list holds one reference on each of its lights, read ones included.
           mLights.push_back(light);
           light->addReference();
-        } else if (object != nullptr) {
-          object->destroy();
         }
       } while (stream.isGood() && stream.readElementSeparator());
       stream.endArray();
@@ -229,19 +243,16 @@ OvStream& OvEnvironment::read(OvStream& stream)
   }
   readActivation(stream, "fogFunctionActivation", mFogFunctionActivation);
   if (stream.readField("fogFunction")) {
-    OvFoundation::OvObject* object = stream.createObject(nullptr);
-    OvFogFunction* fog = dynamic_cast<OvFogFunction*>(object);
-    // The environment owns its fog function: the one read is copied into it and left to
-    // its reader; none read leaves none.
-    if (fog != nullptr) {
-      getFogFunction();
-      *mFogFunction = *fog;
-    } else {
-      delete mFogFunction;
-      mFogFunction = nullptr;
+    // The object read becomes the fog function, or none when it is none. Objects of a file
+    // may be shared (a K4 file refers to them by number), so the environment holds its fog
+    // function by one reference and destroys nothing that it does not hold.
+    OvFogFunction* fog = dynamic_cast<OvFogFunction*>(stream.createObject(nullptr));
+    if (fog != mFogFunction) {
+      if (fog != nullptr)
+        fog->addReference();
+      releaseFogFunction();
+      mFogFunction = fog;
     }
-    if (object != nullptr)
-      object->destroy();
     stream.endField();
   }
   return stream;

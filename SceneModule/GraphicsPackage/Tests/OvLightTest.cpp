@@ -203,6 +203,76 @@ TEST(OvLightTest, ShadowBiasMatricesStayWithinTheSplits)
   release(light);
 }
 
+// A stand-in for the frame buffers, reached through the light's frame-buffer hooks.
+struct OvFakeFrameBuffer
+{
+  int references = 0;
+  bool depthTexture = true;
+  OvFoundation::OvVec2<int> size{512, 256};
+};
+
+OvFrameBuffer* asFrameBuffer(OvFakeFrameBuffer& fake)
+{
+  return reinterpret_cast<OvFrameBuffer*>(&fake);
+}
+
+class OvFrameBufferHooks
+{
+public:
+  OvFrameBufferHooks()
+    : mSaved(OvLight::msFrameBufferAccess)
+  {
+    OvLight::msFrameBufferAccess.addReference = [](OvFrameBuffer& f) { ++fake(f).references; };
+    OvLight::msFrameBufferAccess.release = [](OvFrameBuffer& f) { --fake(f).references; };
+    OvLight::msFrameBufferAccess.hasDepthTexture = [](const OvFrameBuffer& f) { return fake(f).depthTexture; };
+    OvLight::msFrameBufferAccess.getSize = [](const OvFrameBuffer& f) { return fake(f).size; };
+  }
+  ~OvFrameBufferHooks() { OvLight::msFrameBufferAccess = mSaved; }
+
+private:
+  static OvFakeFrameBuffer& fake(const OvFrameBuffer& f)
+  {
+    return *reinterpret_cast<OvFakeFrameBuffer*>(const_cast<OvFrameBuffer*>(&f));
+  }
+  OvLight::OvFrameBufferAccess mSaved;
+};
+
+TEST(OvLightTest, TheShadowParameterHoldsOneReferenceOnItsFrameBufferPerCopy)
+{
+  OvFrameBufferHooks hooks;
+  OvFakeFrameBuffer first;
+  OvFakeFrameBuffer second;
+  {
+    OvLight* light = held(OvLight::create());
+    light->setShadowCaster(true);
+    light->editShadowParameter().setFrameBuffer(asFrameBuffer(first));
+    light->editShadowParameter().setFrameBuffer(asFrameBuffer(first));
+    EXPECT_EQ(first.references, 1) << "the same frame buffer again takes nothing";
+    EXPECT_TRUE(light->isShadowCaster());
+    EXPECT_EQ(light->getShadowParameter().getPixelSize(), OvFoundation::OvVec2<int>(512, 256));
+
+    first.depthTexture = false;
+    EXPECT_FALSE(light->isShadowCaster()) << "no depth texture";
+    EXPECT_EQ(light->getShadowParameter().getPixelSize(), OvFoundation::OvVec2<int>(1, 1));
+    first.depthTexture = true;
+
+    OvSunLight* sun = held(OvSunLight::create());
+    static_cast<OvLight&>(*sun) = *light;
+    EXPECT_EQ(first.references, 2) << "the copy takes its own reference";
+    EXPECT_TRUE(sun->isShadowCaster());
+    sun->setDayState(false);
+    EXPECT_FALSE(sun->isShadowCaster()) << "never by night";
+
+    sun->editShadowParameter().setFrameBuffer(asFrameBuffer(second));
+    EXPECT_EQ(first.references, 1);
+    EXPECT_EQ(second.references, 1);
+    release(sun);
+    EXPECT_EQ(second.references, 0) << "a destroyed light releases its frame buffer";
+    release(light);
+  }
+  EXPECT_EQ(first.references, 0);
+}
+
 // Streams
 
 template <class Stream> std::string save(const OvFoundation::OvObject* object)

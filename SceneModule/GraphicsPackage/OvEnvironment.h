@@ -69,6 +69,8 @@ public:
   static void initializeClass();
   static void finalizeClass();
   static bool isClassInitialized() { return msType != nullptr; }
+  // The run-time type; null outside initializeClass and finalizeClass.
+  static OvFoundation::OvType* msType;
 
   // Releases the fog function; the lights are released by finalize.
   ~OvEnvironment() override;
@@ -81,7 +83,6 @@ protected:
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 
-  static OvFoundation::OvType* msType;
   static OvEnvironment* msIdentity;
 
 private:

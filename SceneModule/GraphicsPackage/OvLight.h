@@ -137,6 +137,8 @@ public:
   static void initializeClass();
   static void finalizeClass();
   static bool isClassInitialized() { return msType != nullptr; }
+  // The run-time type; null outside initializeClass and finalizeClass.
+  static OvFoundation::OvType* msType;
 
   ~OvLight() override;
 
@@ -146,8 +148,6 @@ protected:
 
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
-
-  static OvFoundation::OvType* msType;
 
 private:
   OvLightType mLightType;

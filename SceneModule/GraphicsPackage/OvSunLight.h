@@ -18,16 +18,16 @@ public:
   OvSunLight& operator=(const OvSunLight& other);
 
   static OvSunLight* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvSunLight*>(object); }
-  const OvFoundation::OvType& getObjectType() const override { return *msSunType; }
-  static const OvFoundation::OvType& getType() { return *msSunType; }
+  const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  static const OvFoundation::OvType& getType() { return *msType; }
   static void initializeClass();
   static void finalizeClass();
+  static OvFoundation::OvType* msType;
 
 protected:
   OvSunLight();
 
 private:
-  static OvFoundation::OvType* msSunType;
   bool mDay;
 };
 

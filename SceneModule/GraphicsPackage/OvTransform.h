@@ -34,13 +34,14 @@ public:
   static void initializeClass();
   static void finalizeClass();
   static bool isClassInitialized() { return msType != nullptr; }
+  // The run-time type; null outside initializeClass and finalizeClass.
+  static OvFoundation::OvType* msType;
 
   ~OvTransform() override;
 
 protected:
   OvTransform() = default;
 
-  static OvFoundation::OvType* msType;
   static OvTransform* msIdentity;
 
 private:

@@ -5,6 +5,7 @@
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
 #include "GraphicsPackage/OvLight.h"
 #include "ObjectPackage/OvEnumerationType.h"
+#include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvStream.h"
 
@@ -264,6 +265,7 @@ void OvEnvironment::initializeClass()
     msType =
         new OvFoundation::OvType("OvEnvironment", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 0);
     msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvEnvironment::create(); });
+    msType->pushConstructor("create", OvFoundation::createStaticMethod(&OvEnvironment::create));
   }
   if (msIdentity == nullptr) {
     OvGraphicsObjectManager::initializeClass();

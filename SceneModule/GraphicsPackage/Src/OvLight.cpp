@@ -3,6 +3,8 @@
 #include "FieldPackage/OvFieldStreamForm.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
 #include "GraphicsPackage/Src/OvRenderStateType.h"
+#include "ObjectPackage/OvStaticMethod.h"
+#include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvStream.h"
 
 using namespace OvGraphics;
@@ -301,6 +303,7 @@ void OvLight::initializeClass()
   if (msType == nullptr) {
     msType = new OvFoundation::OvType("OvLight", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 1);
     msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvLight::create(); });
+    msType->pushConstructor("create", OvFoundation::createStaticMethod(&OvLight::create));
   }
 }
 

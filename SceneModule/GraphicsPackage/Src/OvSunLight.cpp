@@ -1,11 +1,12 @@
 #include "GraphicsPackage/OvSunLight.h"
 
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 
 using namespace OvGraphics;
 
-OvFoundation::OvType* OvSunLight::msSunType = nullptr;
+OvFoundation::OvType* OvSunLight::msType = nullptr;
 
 OvSunLight::OvSunLight()
   : mDay(true)
@@ -30,14 +31,15 @@ OvSunLight& OvSunLight::operator=(const OvSunLight& other)
 
 void OvSunLight::initializeClass()
 {
-  if (msSunType == nullptr) {
-    msSunType = new OvFoundation::OvType("OvSunLight", const_cast<OvFoundation::OvType*>(&OvLight::getType()), 0);
-    msSunType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvSunLight::create(); });
+  if (msType == nullptr) {
+    msType = new OvFoundation::OvType("OvSunLight", const_cast<OvFoundation::OvType*>(&OvLight::getType()), 0);
+    msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvSunLight::create(); });
+    msType->pushConstructor("create", OvFoundation::createStaticMethod(&OvSunLight::create));
   }
 }
 
 void OvSunLight::finalizeClass()
 {
-  delete msSunType;
-  msSunType = nullptr;
+  delete msType;
+  msType = nullptr;
 }

@@ -1,6 +1,7 @@
 #include "GraphicsPackage/OvTransform.h"
 
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 
 using namespace OvGraphics;
@@ -27,6 +28,7 @@ void OvTransform::initializeClass()
     msType =
         new OvFoundation::OvType("OvTransform", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 0);
     msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvTransform::create(); });
+    msType->pushConstructor("create", OvFoundation::createStaticMethod(&OvTransform::create));
   }
   if (msIdentity == nullptr) {
     msIdentity = create();

@@ -413,3 +413,40 @@ TEST_F(OvEnvironmentDeviceTest, AnUnchangedEnvironmentCostsNoCall)
 }
 
 } // namespace
+
+namespace {
+
+struct TypeRow
+{
+  const char* name;
+  const OvFoundation::OvType& (*type)();
+  const char* parent;
+  unsigned version;
+};
+
+TEST(OvEnvironmentTypeTest, TypesAreRegisteredWithTheirFactoryAndConstructor)
+{
+  const std::vector<TypeRow> rows = {
+      {"OvEnvironment", &OvEnvironment::getType, "OvGraphicsObject", 0},
+      {"OvLight", &OvLight::getType, "OvGraphicsObject", 1},
+      {"OvSunLight", &OvSunLight::getType, "OvLight", 0},
+  };
+  for (const TypeRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    const OvFoundation::OvType& type = row.type();
+    EXPECT_EQ(type.getName(), row.name);
+    ASSERT_NE(type.getParent(), nullptr);
+    EXPECT_EQ(type.getParent()->getName(), row.parent);
+    EXPECT_EQ(type.getVersion(), row.version);
+    OvFoundation::OvType::OvNamedMethodVector constructors;
+    type.getConstructors(constructors);
+    ASSERT_EQ(constructors.size(), 1u);
+    EXPECT_EQ(constructors[0].first, "create");
+    OvFoundation::OvObject* made = OvFoundation::OvObject::create(type);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(&made->getObjectType(), &type);
+    made->destroy();
+  }
+}
+
+} // namespace

@@ -134,3 +134,26 @@ TEST(OvLabelActivationStreamTest, ReadingSkipsLabelsThatAreNotRegistered)
 }
 
 } // namespace
+
+namespace {
+
+TEST(OvLabelActivationStreamTest, ReadingMergesIntoTheMapAndKeepsTheDefault)
+{
+  OvLabelActivation written;
+  written.setLabelActivation(cShadow, false);
+  std::stringbuf buffer;
+  {
+    OvFoundation::OvK3BinaryStream stream(&buffer);
+    stream << written;
+  }
+  OvLabelActivation target;
+  target.setLabelActivation(cParticle, true);
+  target.setDefaultActivation(false);
+  std::stringbuf input(buffer.str(), std::ios_base::in);
+  OvFoundation::OvK3BinaryStream stream(&input);
+  stream >> target;
+  EXPECT_EQ(target.getActivationMap(), (std::map<int, bool>{{cShadow, false}, {cParticle, true}}));
+  EXPECT_FALSE(target.getDefaultActivation());
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <limits>
 
 using namespace OvGraphics;
 using OvFoundation::OvColor;
@@ -15,9 +16,19 @@ using OvFoundation::OvMat4;
 using OvFoundation::OvVec3;
 
 namespace {
-// OpenGL refuses larger spot exponents (GL_INVALID_VALUE) and keeps the previous one.
+// OpenGL refuses spot exponents outside [0, 128], spot cut-offs outside [0, 90] (but 180) and
+// negative attenuation factors with GL_INVALID_VALUE and keeps the previous value. The setters
+// keep lights within these bounds; values read from files are stored as read and are bounded
+// here, when sent.
 const float cMaxSpotExponent = 128.0f;
 const double cRadiansToDegrees = 57.29577951308232;
+
+float bounded(float value, float upper)
+{
+  if (!(value >= 0.0f))
+    return 0.0f;
+  return value > upper ? upper : value;
+}
 
 void sendColor(GLenum light, GLenum name, const OvColor& color, float intensity)
 {
@@ -35,9 +46,10 @@ void sendVector(GLenum light, GLenum name, const OvVec3<double>& v, float w)
 void sendAttenuation(GLenum light, const OvLight& source)
 {
   const OvVec3<float>& attenuation = source.getAttenuation();
-  glLightf(light, GL_CONSTANT_ATTENUATION, attenuation.x);
-  glLightf(light, GL_LINEAR_ATTENUATION, attenuation.y);
-  glLightf(light, GL_QUADRATIC_ATTENUATION, attenuation.z);
+  const float unbounded = std::numeric_limits<float>::max();
+  glLightf(light, GL_CONSTANT_ATTENUATION, bounded(attenuation.x, unbounded));
+  glLightf(light, GL_LINEAR_ATTENUATION, bounded(attenuation.y, unbounded));
+  glLightf(light, GL_QUADRATIC_ATTENUATION, bounded(attenuation.z, unbounded));
 }
 } // namespace
 
@@ -107,8 +119,8 @@ void OvLightUnit::setLight(const OvLight& light)
     direction.normalize();
     const GLfloat spot[3] = {float(direction.x), float(direction.y), float(direction.z)};
     glLightfv(name, GL_SPOT_DIRECTION, spot);
-    glLightf(name, GL_SPOT_EXPONENT, std::min(light.getBeamWidth(), cMaxSpotExponent));
-    glLightf(name, GL_SPOT_CUTOFF, float(double(light.getCutOff()) * cRadiansToDegrees));
+    glLightf(name, GL_SPOT_EXPONENT, bounded(light.getBeamWidth(), cMaxSpotExponent));
+    glLightf(name, GL_SPOT_CUTOFF, float(double(bounded(light.getCutOff(), OvLight::cMaxCutOff)) * cRadiansToDegrees));
     sendAttenuation(name, light);
     break;
   }

@@ -93,8 +93,12 @@ TEST_F(OvEnvironmentFixture, InsertingPlacesShadowCastersFirstAndAppendsPastTheE
   EXPECT_EQ(a->getNbReferences(), 2) << "the list holds one reference";
   EXPECT_EQ(mEnvironment->getLightIndex(*c), 2);
   EXPECT_EQ(mEnvironment->getLightIndex(*light()), -1);
+  const uint32_t version = mEnvironment->getVersion();
   EXPECT_EQ(mEnvironment->getLight(4), nullptr);
   EXPECT_EQ(mEnvironment->editLight(4), nullptr);
+  EXPECT_EQ(mEnvironment->getVersion(), version);
+  EXPECT_EQ(mEnvironment->editLight(1), a);
+  EXPECT_EQ(mEnvironment->getVersion(), version + 1) << "a light handed out for editing";
 }
 
 struct ListRow
@@ -203,6 +207,7 @@ template <class Stream> void expectRoundTrip(OvEnvironment& environment)
 {
   OvEnvironment* read = load<Stream>(save<Stream>(&environment));
   ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->getVersion(), 0u) << "reading is no change";
   EXPECT_EQ(read->getLightingActivation(), environment.getLightingActivation());
   EXPECT_EQ(read->getFogFunctionActivation(), environment.getFogFunctionActivation());
   ASSERT_EQ(read->getNbLights(), environment.getNbLights());

@@ -524,6 +524,28 @@ TEST_F(OvLightSectionTest, EachTypeSendsItsParametersInEyeCoordinates)
   }
 }
 
+TEST_F(OvLightSectionTest, ValuesReadFromAFileAreBoundedWhenSent)
+{
+  OvLight* light = held(OvLight::create());
+  light->setLightType(OvLight::eSpot);
+  std::string text = save<OvFoundation::OvK3TextStream>(light);
+  text = replaced(text, "<cutOff>\n0", "<cutOff>\n3");
+  text = replaced(text, "<beamWidth>\n0", "<beamWidth>\n-5");
+  text = replaced(text, "<attenuation>\n1", "<attenuation>\n-2");
+  OvLight* read = OvLight::cast(load<OvFoundation::OvK3TextStream>(text));
+  ASSERT_NE(read, nullptr) << text;
+  EXPECT_EQ(read->getCutOff(), 3.0f) << "stored as read";
+  EXPECT_EQ(read->getBeamWidth(), -5.0f);
+  EXPECT_EQ(read->getAttenuation().x, -2.0f);
+  unit(0).setLight(*read);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  EXPECT_EQ(lightOf(0, GL_SPOT_CUTOFF, 1), std::vector<float>{float(double(1.5707963f) * 57.29577951308232)});
+  EXPECT_EQ(lightOf(0, GL_SPOT_EXPONENT, 1), std::vector<float>{0});
+  EXPECT_EQ(lightOf(0, GL_CONSTANT_ATTENUATION, 1), std::vector<float>{0});
+  read->destroy();
+  release(light);
+}
+
 TEST_F(OvLightSectionTest, TheViewpointCarriesPositionsAndDirectionsIntoEyeSpace)
 {
   OvTestViewpoint viewpoint;

@@ -2,9 +2,11 @@
 
 #include "GraphicsPackage/OvCanvasSection.h"
 #include "GraphicsPackage/OvGraphicsDevicePImp.h"
+#include "GraphicsPackage/OvLightSection.h"
 #include "GraphicsPackage/OvMaterialSection.h"
 #include "GraphicsPackage/OvProgramSection.h"
 #include "GraphicsPackage/OvState.h"
+#include "GraphicsPackage/OvTransformSection.h"
 
 #include <cstdint>
 #include <string>
@@ -20,6 +22,64 @@ class OvMetaProgram;
 class OvProgramLabelState;
 class OvAutoParameterSet;
 class OvStructParameter;
+class OvEnvironment;
+class OvLight;
+class OvImage;
+class OvImageSet;
+class OvTexture;
+class OvVertexBuffer;
+class OvIndexBuffer;
+
+// The twelve device operations of one kind of render-state function held by a canvas unit;
+// the activation setter of each kind is written out beside it.
+#define OV_DEVICE_FUNCTION_FAMILY(X, editUnit, getUnit, before)                                                        \
+  void set##X(const Ov##X& function)                                                                                   \
+  {                                                                                                                    \
+    before;                                                                                                            \
+    editUnit().set##X(function);                                                                                       \
+  }                                                                                                                    \
+  const Ov##X& get##X() const                                                                                          \
+  {                                                                                                                    \
+    return getUnit().get##X();                                                                                         \
+  }                                                                                                                    \
+  void enable##X()                                                                                                     \
+  {                                                                                                                    \
+    before;                                                                                                            \
+    editUnit().enable##X();                                                                                            \
+  }                                                                                                                    \
+  void disable##X()                                                                                                    \
+  {                                                                                                                    \
+    before;                                                                                                            \
+    editUnit().disable##X();                                                                                           \
+  }                                                                                                                    \
+  void set##X##Enabled(bool enabled)                                                                                   \
+  {                                                                                                                    \
+    editUnit().set##X##Enabled(enabled);                                                                               \
+  }                                                                                                                    \
+  bool is##X##Enabled() const                                                                                          \
+  {                                                                                                                    \
+    return getUnit().is##X##Enabled();                                                                                 \
+  }                                                                                                                    \
+  OvFoundation::OvActivationState get##X##Activation() const                                                           \
+  {                                                                                                                    \
+    return getUnit().is##X##Enabled() ? OvFoundation::eEnabled : OvFoundation::eDisabled;                              \
+  }                                                                                                                    \
+  void setDefault##X(const Ov##X& function)                                                                            \
+  {                                                                                                                    \
+    editUnit().setDefault##X(function);                                                                                \
+  }                                                                                                                    \
+  const Ov##X& getDefault##X() const                                                                                   \
+  {                                                                                                                    \
+    return getUnit().getDefault##X();                                                                                  \
+  }                                                                                                                    \
+  void setDefault##X##Activation(OvFoundation::OvActivationState a)                                                    \
+  {                                                                                                                    \
+    editUnit().setDefault##X##Activation(a);                                                                           \
+  }                                                                                                                    \
+  OvFoundation::OvActivationState getDefault##X##Activation() const                                                    \
+  {                                                                                                                    \
+    return getUnit().getDefault##X##Activation();                                                                      \
+  }
 
 // The one object through which the engine reaches OpenGL for one canvas. Holds one context
 // (its own, or the one current at creation), keeps the drawing state in its sections and
@@ -111,6 +171,192 @@ public:
   // Switches the stencil test through the stencil unit, which sends only a change.
   void setStencilFunctionEnabled(bool enabled) { mCanvasSection.editStencilUnit().setStencilFunctionEnabled(enabled); }
 
+  OvTransformSection& editTransformSection() { return mTransformSection; }
+  const OvTransformSection& getTransformSection() const { return mTransformSection; }
+  OvLightSection& editLightSection() { return mLightSection; }
+  const OvLightSection& getLightSection() const { return mLightSection; }
+
+  // Environments. setEnvironment returns at once for the environment and version applied
+  // last; otherwise it loads the lights into the light units (surplus lights ignored, the
+  // other units disabled) and the fog into the colour unit, by their activations.
+  void setEnvironment(const OvEnvironment& environment);
+  const OvEnvironment* getEnvironment() const { return mEnvironment; }
+  // The next setEnvironment applies its environment in full.
+  void forgetEnvironment() { mEnvironment = nullptr; }
+  // Applies without the version filter; with disableLightUnits, lighting switched off also
+  // disables every light unit.
+  void applyEnvironment(const OvEnvironment& environment, bool disableLightUnits);
+  static void removeEnvironmentObject(const OvGraphicsObject& object, OvGraphicsDevice* device);
+
+  // Render-state functions of the canvas units.
+  OV_DEVICE_FUNCTION_FAMILY(AlphaFunction, colorUnit, getColorUnit, (void)0)
+  OV_DEVICE_FUNCTION_FAMILY(BlendFunction, colorUnit, getColorUnit, (void)0)
+  OV_DEVICE_FUNCTION_FAMILY(ColorFunction, colorUnit, getColorUnit, (void)0)
+  OV_DEVICE_FUNCTION_FAMILY(FogFunction, colorUnit, getColorUnit, forgetEnvironment())
+  OV_DEVICE_FUNCTION_FAMILY(ScissorFunction, colorUnit, getColorUnit, (void)0)
+  OV_DEVICE_FUNCTION_FAMILY(DepthFunction, depthUnit, getDepthUnit, (void)0)
+  OV_DEVICE_FUNCTION_FAMILY(OffsetFunction, depthUnit, getDepthUnit, (void)0)
+  // Enabled and Disabled switch the function; DefaultActivation applies the unit's default
+  // activation and then its default function; any other value does nothing.
+  void setAlphaFunctionActivation(OvFoundation::OvActivationState activation);
+  // Handed to the colour unit unchanged.
+  void setBlendFunctionActivation(OvFoundation::OvActivationState activation)
+  {
+    colorUnit().setBlendFunctionActivation(activation);
+  }
+  void setColorFunctionActivation(OvFoundation::OvActivationState activation);
+  void setFogFunctionActivation(OvFoundation::OvActivationState activation);
+  void setScissorFunctionActivation(OvFoundation::OvActivationState activation);
+  void setDepthFunctionActivation(OvFoundation::OvActivationState activation);
+  void setOffsetFunctionActivation(OvFoundation::OvActivationState activation);
+
+  void enableAlphaToCoverage() { colorUnit().enableAlphaToCoverage(); }
+  void disableAlphaToCoverage() { colorUnit().disableAlphaToCoverage(); }
+  void setAlphaToCoverageEnabled(bool enabled) { colorUnit().setAlphaToCoverageEnabled(enabled); }
+  bool isAlphaToCoverageEnabled() const { return getColorUnit().isAlphaToCoverageEnabled(); }
+  OvFoundation::OvActivationState getAlphaToCoverageActivation() const
+  {
+    return getColorUnit().isAlphaToCoverageEnabled() ? OvFoundation::eEnabled : OvFoundation::eDisabled;
+  }
+  void setAlphaToCoverageActivation(OvFoundation::OvActivationState activation);
+  void setDefaultAlphaToCoverageActivation(OvFoundation::OvActivationState a)
+  {
+    colorUnit().setDefaultAlphaToCoverageActivation(a);
+  }
+  OvFoundation::OvActivationState getDefaultAlphaToCoverageActivation() const
+  {
+    return getColorUnit().getDefaultAlphaToCoverageActivation();
+  }
+
+  // Canvas units: the enabled bits send nothing.
+  void enableColorUnit() { colorUnit().enable(); }
+  void disableColorUnit() { colorUnit().disable(); }
+  void setColorUnitEnabled(bool enabled) { colorUnit().setEnabled(enabled); }
+  bool isColorUnitEnabled() const { return getColorUnit().isEnabled(); }
+  void enableDepthUnit() { depthUnit().enable(); }
+  void disableDepthUnit() { depthUnit().disable(); }
+  void setDepthUnitEnabled(bool enabled) { depthUnit().setEnabled(enabled); }
+  bool isDepthUnitEnabled() const { return getDepthUnit().isEnabled(); }
+  void setColorUnitState(const OvColorCanvasUnitState& state) { colorUnit().setState(state); }
+  const OvColorCanvasUnitState& getColorUnitState() const { return getColorUnit().getState(); }
+  void setDepthUnitState(const OvDepthCanvasUnitState& state) { depthUnit().setState(state); }
+  const OvDepthCanvasUnitState& getDepthUnitState() const { return getDepthUnit().getState(); }
+  void setForceDepthFunction(const OvDepthFunction& function) { depthUnit().setForceDepthFunction(function); }
+  const OvDepthFunction& getForceDepthFunction() const { return getDepthUnit().getForceDepthFunction(); }
+  void enableForceDepthFunction() { depthUnit().enableForceDepthFunction(); }
+  void disableForceDepthFunction() { depthUnit().disableForceDepthFunction(); }
+  bool isForceDepthFunctionEnabled() const { return getDepthUnit().isForceDepthFunctionEnabled(); }
+
+  // Transform section.
+  void setViewpoint(const OvGraphicsObject* viewpoint, OvTransformSection::OvInverseMatrixFunction inverseMatrix)
+  {
+    mTransformSection.setViewpoint(viewpoint, inverseMatrix);
+  }
+  const OvGraphicsObject* getViewpoint() const { return mTransformSection.getViewpoint(); }
+  void setTransform(const OvTransform& transform) { mTransformSection.setTransform(transform); }
+  const OvTransform* getTransform() const { return mTransformSection.getTransform(); }
+  void setClipPlane(const OvFoundation::OvPlane<double>& plane, unsigned char index)
+  {
+    mTransformSection.setClipPlane(plane, index);
+  }
+  const OvFoundation::OvPlane<double>& getClipPlane(unsigned char index) const
+  {
+    return mTransformSection.getClipPlane(index);
+  }
+  void enableClipPlane(unsigned char index) { mTransformSection.enableClipPlane(index); }
+  void disableClipPlane(unsigned char index) { mTransformSection.disableClipPlane(index); }
+  bool isClipPlaneEnabled(unsigned char index) const { return mTransformSection.isClipPlaneEnabled(index); }
+  void enableClipPlanes() { mTransformSection.enableClipPlanes(); }
+  void disableClipPlanes() { mTransformSection.disableClipPlanes(); }
+  bool isClipPlanesEnabled() const { return mTransformSection.isClipPlanesEnabled(); }
+  void setDefaultClipPlanesActivation(OvFoundation::OvActivationState a)
+  {
+    mTransformSection.setDefaultClipPlanesActivation(a);
+  }
+  OvFoundation::OvActivationState getDefaultClipPlanesActivation() const
+  {
+    return mTransformSection.getDefaultClipPlanesActivation();
+  }
+  unsigned char getNbAPIClipPlanes() const { return mTransformSection.getNbAPIClipPlanes(); }
+
+  // Light section. The switches and setLight forget the environment applied last. Unit
+  // indices stay below getNbLightUnits(); larger ones are ignored (getLight answers null,
+  // isLightUnitEnabled false).
+  void enableLighting();
+  void disableLighting();
+  void setLightingEnabled(bool enabled) { enabled ? enableLighting() : disableLighting(); }
+  bool isLightingEnabled() const { return mLightSection.isEnabled(); }
+  void setDefaultLightingActivation(OvFoundation::OvActivationState a) { mLightSection.setDefaultActivation(a); }
+  OvFoundation::OvActivationState getDefaultLightingActivation() const { return mLightSection.getDefaultActivation(); }
+  void setLightMode(OvLightSection::OvLightMode mode) { mLightSection.setLightMode(mode); }
+  OvLightSection::OvLightMode getLightMode() const { return mLightSection.getLightMode(); }
+  void setModelTwoSideActivation(OvFoundation::OvActivationState a) { mLightSection.setModelTwoSideActivation(a); }
+  void setDefaultModelTwoSideActivation(OvFoundation::OvActivationState a)
+  {
+    mLightSection.setDefaultModelTwoSideActivation(a);
+  }
+  OvFoundation::OvActivationState getDefaultModelTwoSideActivation() const
+  {
+    return mLightSection.getDefaultModelTwoSideActivation();
+  }
+  void setLight(unsigned int unit, const OvLight& light);
+  const OvLight* getLight(unsigned int unit) const;
+  void enableLightUnit(unsigned int unit);
+  void disableLightUnit(unsigned int unit);
+  void setLightUnitEnabled(unsigned int unit, bool enabled)
+  {
+    enabled ? enableLightUnit(unit) : disableLightUnit(unit);
+  }
+  bool isLightUnitEnabled(unsigned int unit) const;
+  unsigned getNbLightUnits() const { return mLightSection.getNbLightUnits(); }
+  unsigned getNbEnabledLightUnits() const { return mLightSection.getNbEnabledLightUnits(); }
+
+  // Material section.
+  void enableMaterial() { mMaterialSection.enable(); }
+  void disableMaterial() { mMaterialSection.disable(); }
+  void setMaterialEnabled(bool enabled) { mMaterialSection.setEnabled(enabled); }
+  bool isMaterialEnabled() const { return mMaterialSection.isEnabled(); }
+  void setDefaultMaterialActivation(int activation) { mMaterialSection.setDefaultActivation(activation); }
+  int getDefaultMaterialActivation() const { return mMaterialSection.getDefaultActivation(); }
+  void setDefaultColorTrackMode(OvMaterial::OvColorTrackMode mode) { mMaterialSection.setDefaultColorTrackMode(mode); }
+  OvMaterial::OvColorTrackMode getDefaultColorTrackMode() const { return mMaterialSection.getDefaultColorTrackMode(); }
+
+  // Tracked states: user states are class-wide, shared by every device.
+  static int addUserState(const std::string& name, OvAutoParameter::OvParameterType type, unsigned int count)
+  {
+    return OvState::addUserState(name, type, count);
+  }
+  static int getStateId(const std::string& name) { return OvState::getStateId(name); }
+  static int checkAndGetStateId(const std::string& name, const OvAutoParameter* parameter)
+  {
+    return OvState::checkAndGetStateId(name, parameter);
+  }
+  static const OvState::OvStateElement* getStateDescription(const std::string& name)
+  {
+    return OvState::getStateDescription(name);
+  }
+  void getStateById(int id, OvAutoParameter* parameter, unsigned int index) const
+  {
+    mState.getStateById(id, parameter, index);
+  }
+
+  // Transfers between canvases, images and textures. Declared for the texture units, which
+  // define them; not available in this build.
+  bool copyData(const OvCanvas& source, OvImage& destination);
+  bool copyData(const OvImage& source, OvCanvas& destination);
+  bool copyData(const OvImage& source, OvImage& destination);
+  bool copyData(const OvImageSet& source, OvImageSet& destination);
+  bool copyData(const OvTexture& source, OvTexture& destination);
+  bool copyData(const OvTexture& source, OvTexture& destination, unsigned int face, unsigned int level);
+  bool downloadData(const OvImage& image);
+  bool downloadData(const OvImageSet& imageSet);
+  bool copyData(const OvCanvas& source, OvVertexBuffer& destination);
+  // Not implemented: each prints its "Not yet implemented." line and returns false.
+  bool uploadData(const OvVertexBuffer& buffer);
+  bool uploadData(const OvIndexBuffer& buffer);
+  bool downloadData(const OvVertexBuffer& buffer);
+  bool downloadData(const OvIndexBuffer& buffer);
+
   OvMaterialSection& editMaterialSection() { return mMaterialSection; }
   const OvMaterialSection& getMaterialSection() const { return mMaterialSection; }
   void setMaterial(const OvMaterial& material) { mMaterialSection.setMaterial(material); }
@@ -125,7 +371,14 @@ public:
     mProgramSection.setProgram(labelState, set);
   }
   void setProgramEnabled(bool enabled) { mProgramSection.setEnabled(enabled); }
+  bool isProgramEnabled() const { return mProgramSection.isEnabled(); }
   void setProgramLabel(const std::string& name) { mProgramSection.setLabel(name); }
+  void setProgramLabelId(int id) { mProgramSection.setLabelId(id); }
+  int getProgramLabelId() const { return mProgramSection.getLabelId(); }
+  const OvAutoParameterSet* getProgramParameters() const { return mProgramSection.getProgramParameters(); }
+  const OvMetaProgram* getMetaProgram() const { return mProgramSection.getMetaProgram(); }
+  int getDefaultProgramActivation() const { return mProgramSection.getDefaultActivation(); }
+  int getDefaultProgramStateQuality() const { return mProgramSection.getDefaultProgramStateQuality(); }
   const std::string& getProgramLabel() const { return mProgramSection.getLabel(); }
   void setDefaultProgramStateQuality(int quality) { mProgramSection.setDefaultProgramStateQuality(quality); }
   // 2 (default activation) is ignored.
@@ -182,6 +435,11 @@ protected:
   OvGraphicsDevice();
 
 private:
+  OvColorCanvasUnit& colorUnit() { return mCanvasSection.editColorUnit(); }
+  const OvColorCanvasUnit& getColorUnit() const { return mCanvasSection.getColorUnit(); }
+  OvDepthCanvasUnit& depthUnit() { return mCanvasSection.editDepthUnit(); }
+  const OvDepthCanvasUnit& getDepthUnit() const { return mCanvasSection.getDepthUnit(); }
+
   enum : uint32_t
   {
     eActive = 1,
@@ -197,6 +455,8 @@ private:
   OvGraphicsBoard* mBoard;
   OvGraphicsDeviceSection* mSections[cNbSections];
   OvCanvasSection mCanvasSection;
+  OvTransformSection mTransformSection;
+  OvLightSection mLightSection;
   OvMaterialSection mMaterialSection;
   OvProgramSection mProgramSection;
   OvState mState;
@@ -207,6 +467,10 @@ private:
   OvPlatformHandles mHandles;
   uint32_t mFlags;
   std::string mName;
+  const OvEnvironment* mEnvironment;
+  uint32_t mEnvironmentVersion;
 };
+
+#undef OV_DEVICE_FUNCTION_FAMILY
 
 } // namespace OvGraphics

@@ -7,12 +7,15 @@
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvGraphicsError.h"
 #include "GraphicsPackage/OvDeviceObjectManager.h"
+#include "GraphicsPackage/OvEnvironment.h"
+#include "GraphicsPackage/OvLight.h"
 #include "GraphicsPackage/OvSupportedExtensions.h"
 #include "ResourcePackage/OvBufferObject.h"
 
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <iostream>
 
 using namespace OvGraphics;
 
@@ -30,6 +33,8 @@ OvGraphicsDevice::OvGraphicsDevice()
   , mBoard(nullptr)
   , mSections{}
   , mCanvasSection()
+  , mTransformSection()
+  , mLightSection()
   , mMaterialSection()
   , mProgramSection()
   , mDefaultSynchronizationState(509)
@@ -37,12 +42,16 @@ OvGraphicsDevice::OvGraphicsDevice()
   , mDefaultClearOrder(7)
   , mFlags(0)
   , mName("Unnamed GraphicsDevice")
+  , mEnvironment(nullptr)
+  , mEnvironmentVersion(0)
 {
   if (!mPImp)
     mPImp = OvGraphicsDevicePImp::getDefault();
-  // Only the canvas, material and program sections exist so far; the others stay null and
-  // are skipped.
+  // The texture, primitive and text sections do not exist yet: their slots stay null and are
+  // skipped.
   mSections[0] = &mCanvasSection;
+  mSections[1] = &mTransformSection;
+  mSections[2] = &mLightSection;
   mSections[3] = &mMaterialSection;
   mSections[7] = &mProgramSection;
   mState.setGraphicsDevice(this);
@@ -124,6 +133,7 @@ void OvGraphicsDevice::finalize()
   delete mFormat;
   mFormat = nullptr;
   mFlags &= ~eActive;
+  mEnvironment = nullptr;
   mCanvas = nullptr;
   mBoard = nullptr;
 }
@@ -196,6 +206,7 @@ void OvGraphicsDevice::initializeState()
 
 void OvGraphicsDevice::removeState()
 {
+  mEnvironment = nullptr;
   for (OvGraphicsDeviceSection* section : mSections)
     if (section != nullptr)
       section->removeState();
@@ -332,4 +343,234 @@ bool OvGraphicsDevice::copyData(const OvCanvas& source, OvBufferObject& destinat
   default:
     return false;
   }
+}
+
+// Environments
+
+void OvGraphicsDevice::setEnvironment(const OvEnvironment& environment)
+{
+  if (&environment == mEnvironment && environment.getVersion() == mEnvironmentVersion)
+    return;
+  applyEnvironment(environment, true);
+  mEnvironment = &environment;
+  mEnvironmentVersion = environment.getVersion();
+}
+
+void OvGraphicsDevice::applyEnvironment(const OvEnvironment& environment, bool disableLightUnits)
+{
+  using OvFoundation::eDefaultActivation;
+  using OvFoundation::eDisabled;
+  using OvFoundation::eEnabled;
+  const OvFoundation::OvActivationState lighting = environment.getLightingActivation();
+  const bool lit = lighting != eDisabled &&
+                   (lighting != eDefaultActivation || mLightSection.getDefaultActivation() != eDisabled) &&
+                   environment.getNbLights() > 0;
+  const unsigned nbUnits = mLightSection.getNbLightUnits();
+  if (lit) {
+    mLightSection.enable();
+    const unsigned nbLights = std::min(environment.getNbLights(), nbUnits);
+    for (unsigned i = 0; i < nbLights; ++i) {
+      OvLightUnit& unit = mLightSection.editLightUnit(i);
+      unit.setLight(*environment.getLight(i));
+      unit.enable();
+    }
+    for (unsigned i = nbLights; i < nbUnits; ++i)
+      mLightSection.editLightUnit(i).disable();
+  } else {
+    if (disableLightUnits)
+      for (unsigned i = 0; i < nbUnits; ++i)
+        mLightSection.editLightUnit(i).disable();
+    mLightSection.disable();
+  }
+
+  OvColorCanvasUnit& color = colorUnit();
+  switch (environment.getFogFunctionActivation()) {
+  case eEnabled:
+    color.enableFogFunction();
+    color.setFogFunction(environment.getFogFunction());
+    break;
+  case eDisabled:
+    color.disableFogFunction();
+    break;
+  case eDefaultActivation:
+    color.setFogFunctionEnabled(color.getDefaultFogFunctionActivation() == eEnabled);
+    color.setFogFunction(color.getDefaultFogFunction());
+    break;
+  default:
+    break;
+  }
+}
+
+void OvGraphicsDevice::removeEnvironmentObject(const OvGraphicsObject& object, OvGraphicsDevice* device)
+{
+  if (device != nullptr && device->mEnvironment == &object)
+    device->mEnvironment = nullptr;
+}
+
+// Render-state function activations
+
+namespace {
+// Enabled and Disabled switch; DefaultActivation takes the unit's default activation and
+// default function; other values do nothing.
+template <class Unit, class Function>
+void applyActivation(Unit& unit, OvFoundation::OvActivationState activation, void (Unit::*enable)(),
+                     void (Unit::*disable)(), OvFoundation::OvActivationState defaultActivation,
+                     void (Unit::*set)(const Function&), const Function& defaultFunction)
+{
+  switch (activation) {
+  case OvFoundation::eEnabled:
+    (unit.*enable)();
+    break;
+  case OvFoundation::eDisabled:
+    (unit.*disable)();
+    break;
+  case OvFoundation::eDefaultActivation:
+    if (defaultActivation == OvFoundation::eEnabled)
+      (unit.*enable)();
+    else
+      (unit.*disable)();
+    (unit.*set)(defaultFunction);
+    break;
+  default:
+    break;
+  }
+}
+} // namespace
+
+void OvGraphicsDevice::setAlphaFunctionActivation(OvFoundation::OvActivationState activation)
+{
+  OvColorCanvasUnit& unit = colorUnit();
+  applyActivation(unit, activation, &OvColorCanvasUnit::enableAlphaFunction, &OvColorCanvasUnit::disableAlphaFunction,
+                  unit.getDefaultAlphaFunctionActivation(), &OvColorCanvasUnit::setAlphaFunction,
+                  unit.getDefaultAlphaFunction());
+}
+
+void OvGraphicsDevice::setColorFunctionActivation(OvFoundation::OvActivationState activation)
+{
+  OvColorCanvasUnit& unit = colorUnit();
+  applyActivation(unit, activation, &OvColorCanvasUnit::enableColorFunction, &OvColorCanvasUnit::disableColorFunction,
+                  unit.getDefaultColorFunctionActivation(), &OvColorCanvasUnit::setColorFunction,
+                  unit.getDefaultColorFunction());
+}
+
+void OvGraphicsDevice::setFogFunctionActivation(OvFoundation::OvActivationState activation)
+{
+  forgetEnvironment();
+  OvColorCanvasUnit& unit = colorUnit();
+  applyActivation(unit, activation, &OvColorCanvasUnit::enableFogFunction, &OvColorCanvasUnit::disableFogFunction,
+                  unit.getDefaultFogFunctionActivation(), &OvColorCanvasUnit::setFogFunction,
+                  unit.getDefaultFogFunction());
+}
+
+void OvGraphicsDevice::setScissorFunctionActivation(OvFoundation::OvActivationState activation)
+{
+  OvColorCanvasUnit& unit = colorUnit();
+  applyActivation(unit, activation, &OvColorCanvasUnit::enableScissorFunction,
+                  &OvColorCanvasUnit::disableScissorFunction, unit.getDefaultScissorFunctionActivation(),
+                  &OvColorCanvasUnit::setScissorFunction, unit.getDefaultScissorFunction());
+}
+
+void OvGraphicsDevice::setDepthFunctionActivation(OvFoundation::OvActivationState activation)
+{
+  OvDepthCanvasUnit& unit = depthUnit();
+  applyActivation(unit, activation, &OvDepthCanvasUnit::enableDepthFunction, &OvDepthCanvasUnit::disableDepthFunction,
+                  unit.getDefaultDepthFunctionActivation(), &OvDepthCanvasUnit::setDepthFunction,
+                  unit.getDefaultDepthFunction());
+}
+
+void OvGraphicsDevice::setOffsetFunctionActivation(OvFoundation::OvActivationState activation)
+{
+  OvDepthCanvasUnit& unit = depthUnit();
+  applyActivation(unit, activation, &OvDepthCanvasUnit::enableOffsetFunction, &OvDepthCanvasUnit::disableOffsetFunction,
+                  unit.getDefaultOffsetFunctionActivation(), &OvDepthCanvasUnit::setOffsetFunction,
+                  unit.getDefaultOffsetFunction());
+}
+
+void OvGraphicsDevice::setAlphaToCoverageActivation(OvFoundation::OvActivationState activation)
+{
+  OvColorCanvasUnit& unit = colorUnit();
+  switch (activation) {
+  case OvFoundation::eEnabled:
+    unit.enableAlphaToCoverage();
+    break;
+  case OvFoundation::eDisabled:
+    unit.disableAlphaToCoverage();
+    break;
+  case OvFoundation::eDefaultActivation:
+    unit.setAlphaToCoverageEnabled(unit.getDefaultAlphaToCoverageActivation() == OvFoundation::eEnabled);
+    break;
+  default:
+    break;
+  }
+}
+
+// Lights
+
+void OvGraphicsDevice::enableLighting()
+{
+  forgetEnvironment();
+  mLightSection.enable();
+}
+
+void OvGraphicsDevice::disableLighting()
+{
+  forgetEnvironment();
+  mLightSection.disable();
+}
+
+void OvGraphicsDevice::setLight(unsigned int unit, const OvLight& light)
+{
+  forgetEnvironment();
+  if (unit < mLightSection.getNbLightUnits())
+    mLightSection.editLightUnit(unit).setLight(light);
+}
+
+const OvLight* OvGraphicsDevice::getLight(unsigned int unit) const
+{
+  return unit < mLightSection.getNbLightUnits() ? mLightSection.getLightUnit(unit).getLight() : nullptr;
+}
+
+void OvGraphicsDevice::enableLightUnit(unsigned int unit)
+{
+  forgetEnvironment();
+  if (unit < mLightSection.getNbLightUnits())
+    mLightSection.editLightUnit(unit).enable();
+}
+
+void OvGraphicsDevice::disableLightUnit(unsigned int unit)
+{
+  forgetEnvironment();
+  if (unit < mLightSection.getNbLightUnits())
+    mLightSection.editLightUnit(unit).disable();
+}
+
+bool OvGraphicsDevice::isLightUnitEnabled(unsigned int unit) const
+{
+  return unit < mLightSection.getNbLightUnits() && mLightSection.getLightUnit(unit).isEnabled();
+}
+
+// Buffers not handled here
+
+bool OvGraphicsDevice::uploadData(const OvVertexBuffer&)
+{
+  std::cout << "OvGraphicsDevice::uploadData(const OvVertexBuffer& pObject) : Not yet implemented." << std::endl;
+  return false;
+}
+
+bool OvGraphicsDevice::uploadData(const OvIndexBuffer&)
+{
+  std::cout << "OvGraphicsDevice::uploadData(const OvIndexBuffer& pObject) : Not yet implemented." << std::endl;
+  return false;
+}
+
+bool OvGraphicsDevice::downloadData(const OvVertexBuffer&)
+{
+  std::cout << "OvGraphicsDevice::downloadData(const OvVertexBuffer& pObject) : Not yet implemented." << std::endl;
+  return false;
+}
+
+bool OvGraphicsDevice::downloadData(const OvIndexBuffer&)
+{
+  std::cout << "OvGraphicsDevice::downloadData(const OvIndexBuffer& pObject) : Not yet implemented." << std::endl;
+  return false;
 }

@@ -6,11 +6,14 @@
 #include "GraphicsPackage/OvColorFunction.h"
 #include "GraphicsPackage/OvDepthCanvasUnitState.h"
 #include "GraphicsPackage/OvDepthFunction.h"
+#include "GraphicsPackage/OvEnvironment.h"
 #include "GraphicsPackage/OvFogFunction.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvGraphicsError.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsPackage/OvLabelActivation.h"
+#include "GraphicsPackage/OvLight.h"
 #include "GraphicsPackage/OvOffsetFunction.h"
 #include "GraphicsPackage/OvAutoAttribute.h"
 #include "GraphicsPackage/OvAutoParameter.h"
@@ -26,6 +29,8 @@
 #include "GraphicsPackage/OvScissorFunction.h"
 #include "GraphicsPackage/OvStencilCanvasUnitState.h"
 #include "GraphicsPackage/OvStencilFunction.h"
+#include "GraphicsPackage/OvSunLight.h"
+#include "GraphicsPackage/OvTransform.h"
 #include "GraphicsPlatformPackage/OvGraphicsDevice_egl.h"
 #include "GraphicsPlatformPackage/OvGraphicsDevice_glx.h"
 #include "GraphicsPlatformPackage/OvGraphicsPlatform.h"
@@ -76,6 +81,10 @@ void OvGraphicsLibrary::initialize()
   OvColorCanvasUnitState::initializeClass();
   OvDepthCanvasUnitState::initializeClass();
   OvStencilCanvasUnitState::initializeClass();
+  OvTransform::initializeClass();
+  OvLight::initializeClass();
+  OvSunLight::initializeClass();
+  OvEnvironment::initializeClass();
   OvProgramSourceManager::initializeClass();
   OvMaterial::initializeClass();
   OvState::initializeClass();
@@ -89,6 +98,7 @@ void OvGraphicsLibrary::initialize()
   OvMetaProgram::initializeClass();
   OvProgramLabelManager::initializeClass();
   OvProgramLabelState::initializeClass();
+  OvLabelActivation::initializeClass();
   OvProgramState::initializeClass();
   OvGraphicsDevicePImp* native = createNativeGraphicsDevicePImp();
   OvGraphicsDevicePImp::setNative(native);
@@ -106,6 +116,7 @@ void OvGraphicsLibrary::finalize()
   OvGraphicsDevicePImp::setNative(nullptr);
   OvGraphicsDeviceManager::finalizeSingleton();
   OvProgramState::finalizeClass();
+  OvLabelActivation::finalizeClass();
   OvProgramLabelState::finalizeClass();
   OvProgramLabelManager::finalizeClass();
   OvMetaProgram::finalizeClass();
@@ -122,6 +133,10 @@ void OvGraphicsLibrary::finalize()
   OvGraphicsDevice_glx::closeDisplay();
   OvGraphicsDevice_egl::closeDisplay();
   OvStencilCanvasUnitState::finalizeClass();
+  OvEnvironment::finalizeClass();
+  OvSunLight::finalizeClass();
+  OvLight::finalizeClass();
+  OvTransform::finalizeClass();
   OvDepthCanvasUnitState::finalizeClass();
   OvColorCanvasUnitState::finalizeClass();
   OvCanvasUnitState::finalizeClass();

@@ -32,7 +32,8 @@ void readEnumField(OvFoundation::OvStream& stream, const char* key, const char**
 {
   if (!stream.readField(key))
     return;
-  uint32_t read = 0;
+  // Some streams leave the value untouched for an unknown name: it starts as the current one.
+  uint32_t read = static_cast<uint32_t>(value);
   if (stream.readEnum(names, count, read) && read < count)
     value = static_cast<E>(read);
   stream.endField();

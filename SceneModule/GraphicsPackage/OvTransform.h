@@ -1,0 +1,51 @@
+#pragma once
+
+#include "GraphicsPackage/OvGraphicsObject.h"
+#include "MathPackage/OvMat4.h"
+
+namespace OvGraphics {
+
+// The render-state object of one model matrix. Both mutators raise the version, editMatrix
+// even when the caller then changes nothing.
+class OV_SCENE_API OvTransform : public OvGraphicsObject
+{
+public:
+  static OvTransform* create();
+
+  const OvFoundation::OvMat4<double>& getMatrix() const { return mMatrix; }
+  OvFoundation::OvMat4<double>& editMatrix()
+  {
+    incrementVersion();
+    return mMatrix;
+  }
+  // Copies the values and the identity flag.
+  void setMatrix(const OvFoundation::OvMat4<double>& matrix)
+  {
+    mMatrix = matrix;
+    incrementVersion();
+  }
+
+  // The shared identity transform; exists between initializeClass and finalizeClass.
+  static const OvTransform& getIdentity() { return *msIdentity; }
+
+  static OvTransform* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvTransform*>(object); }
+  const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  static const OvFoundation::OvType& getType() { return *msType; }
+  static void initializeClass();
+  static void finalizeClass();
+  static bool isClassInitialized() { return msType != nullptr; }
+  // The run-time type; null outside initializeClass and finalizeClass.
+  static OvFoundation::OvType* msType;
+
+  ~OvTransform() override;
+
+protected:
+  OvTransform() = default;
+
+  static OvTransform* msIdentity;
+
+private:
+  OvFoundation::OvMat4<double> mMatrix;
+};
+
+} // namespace OvGraphics

@@ -1,0 +1,288 @@
+#include "GraphicsPackage/OvEnvironment.h"
+
+#include "GraphicsPackage/OvFogFunction.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsPackage/OvLight.h"
+#include "ObjectPackage/OvEnumerationType.h"
+#include "ObjectPackage/OvStaticMethod.h"
+#include "ObjectPackage/OvType.h"
+#include "StreamPackage/OvStream.h"
+
+#include <algorithm>
+
+using namespace OvGraphics;
+using OvFoundation::eDefaultActivation;
+using OvFoundation::eDisabled;
+using OvFoundation::eEnabled;
+using OvFoundation::OvStream;
+
+OvFoundation::OvType* OvEnvironment::msType = nullptr;
+OvEnvironment* OvEnvironment::msIdentity = nullptr;
+
+namespace {
+void writeActivation(OvStream& stream, const char* key, OvFoundation::OvActivationState activation)
+{
+  stream.beginField(key);
+  const uint32_t value =
+      activation >= eEnabled && activation <= eDefaultActivation ? uint32_t(activation) : uint32_t(eDefaultActivation);
+  stream.writeEnum(value, OvFoundation::gActivationStateNames);
+  stream.endField();
+}
+
+// An unknown name keeps the activation it had.
+void readActivation(OvStream& stream, const char* key, OvFoundation::OvActivationState& activation)
+{
+  if (!stream.readField(key))
+    return;
+  uint32_t value = static_cast<uint32_t>(activation);
+  if (stream.readEnum(OvFoundation::gActivationStateNames, 3, value) && value < 3)
+    activation = static_cast<OvFoundation::OvActivationState>(value);
+  stream.endField();
+}
+} // namespace
+
+OvEnvironment::OvEnvironment()
+  : mLightingActivation(eDefaultActivation)
+  , mFogFunction(nullptr)
+  , mFogFunctionActivation(eDefaultActivation)
+{
+}
+
+OvEnvironment::~OvEnvironment()
+{
+  OvGraphicsObjectManager::removeGraphicsObjectFromGraphicsDevices(*this);
+  releaseFogFunction();
+}
+
+void OvEnvironment::releaseFogFunction() const
+{
+  if (mFogFunction == nullptr)
+    return;
+  OvFogFunction* fog = mFogFunction;
+  mFogFunction = nullptr;
+  fog->removeReference();
+  fog->destroy(true);
+}
+
+OvEnvironment* OvEnvironment::create()
+{
+  OvEnvironment* environment = new OvEnvironment;
+  if (!environment->hasObjectInfo())
+    OvGraphicsObjectManager::createObjectInfo(*environment);
+  return environment;
+}
+
+const OvLight* OvEnvironment::getLight(unsigned index) const
+{
+  return index < mLights.size() ? mLights[index] : nullptr;
+}
+
+OvLight* OvEnvironment::editLight(unsigned index)
+{
+  if (index >= mLights.size())
+    return nullptr;
+  incrementVersion();
+  return mLights[index];
+}
+
+int OvEnvironment::getLightIndex(const OvLight& light) const
+{
+  const auto found = std::find(mLights.begin(), mLights.end(), &light);
+  return found == mLights.end() ? -1 : int(found - mLights.begin());
+}
+
+bool OvEnvironment::insertLight(OvLight& light, unsigned index)
+{
+  if (light.isShadowCaster())
+    mLights.insert(mLights.begin(), &light);
+  else if (index < mLights.size())
+    mLights.insert(mLights.begin() + index, &light);
+  else
+    mLights.push_back(&light);
+  light.addReference();
+  incrementVersion();
+  return true;
+}
+
+OvLight* OvEnvironment::release(OvLight* light, bool destroy)
+{
+  light->removeReference();
+  if (!destroy)
+    return light;
+  light->destroy(true);
+  return nullptr;
+}
+
+OvLight* OvEnvironment::setLight(OvLight& light, unsigned index, bool destroy)
+{
+  if (index >= mLights.size())
+    return nullptr;
+  OvLight* previous = mLights[index];
+  if (previous == &light)
+    return previous;
+  incrementVersion();
+  light.addReference();
+  mLights[index] = &light;
+  return release(previous, destroy);
+}
+
+OvLight* OvEnvironment::removeLight(OvLight& light, bool destroy)
+{
+  const int index = getLightIndex(light);
+  if (index < 0)
+    return nullptr;
+  incrementVersion();
+  mLights.erase(mLights.begin() + index);
+  return release(&light, destroy);
+}
+
+OvLight* OvEnvironment::removeLight(unsigned index, bool destroy)
+{
+  if (index >= mLights.size())
+    return nullptr;
+  incrementVersion();
+  OvLight* light = mLights[index];
+  mLights.erase(mLights.begin() + index);
+  incrementVersion();
+  return release(light, destroy);
+}
+
+const OvFogFunction& OvEnvironment::getFogFunction() const
+{
+  if (mFogFunction == nullptr) {
+    mFogFunction = new OvFogFunction;
+    mFogFunction->addReference();
+  }
+  return *mFogFunction;
+}
+
+OvFogFunction& OvEnvironment::editFogFunction()
+{
+  getFogFunction();
+  incrementVersion();
+  return *mFogFunction;
+}
+
+void OvEnvironment::setFogFunction(const OvFogFunction& function)
+{
+  incrementVersion();
+  getFogFunction();
+  incrementVersion();
+  if (mFogFunction != &function)
+    *mFogFunction = function;
+}
+
+void OvEnvironment::setFogFunctionActivation(OvActivationState activation)
+{
+  mFogFunctionActivation = activation;
+  incrementVersion();
+}
+
+void OvEnvironment::setLightingActivation(OvActivationState activation)
+{
+  mLightingActivation = activation;
+  incrementVersion();
+}
+
+void OvEnvironment::render(OvGraphicsDevice& device) const
+{
+  device.forgetEnvironment();
+  device.applyEnvironment(*this, false);
+}
+
+void OvEnvironment::finalize(bool flag)
+{
+  std::vector<OvLight*> lights;
+  lights.swap(mLights);
+  for (OvLight* light : lights)
+    release(light, flag);
+}
+
+OvStream& OvEnvironment::write(OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  writeActivation(stream, "lightingActivation", mLightingActivation);
+  stream.beginField("lights");
+  stream.beginArray();
+  for (const OvLight* light : mLights) {
+    stream.writeObject(light);
+    stream.writeElementSeparator();
+  }
+  stream.endArray();
+  stream.endField();
+  writeActivation(stream, "fogFunctionActivation", mFogFunctionActivation);
+  stream.beginField("fogFunction");
+  stream.writeObject(mFogFunction);
+  stream.endField();
+  return stream;
+}
+
+OvStream& OvEnvironment::read(OvStream& stream)
+{
+  stream.readTypeVersion(*msType);
+  readActivation(stream, "lightingActivation", mLightingActivation);
+  if (stream.readField("lights")) {
+    if (stream.readArray()) {
+      // Lights are never written as null: reading stops at the first element that yields
+      // nothing, so that a damaged array cannot keep the loop turning.
+      do {
+        OvFoundation::OvObject* object = stream.createObject(nullptr);
+        if (object == nullptr)
+          break;
+        // The list holds one reference on each of its lights, read ones included; other
+        // objects are left to the file's other holders.
+        OvLight* light = OvLight::cast(object);
+        if (light != nullptr) {
+          mLights.push_back(light);
+          light->addReference();
+        }
+      } while (stream.isGood() && stream.readElementSeparator());
+      stream.endArray();
+    }
+    stream.endField();
+  }
+  readActivation(stream, "fogFunctionActivation", mFogFunctionActivation);
+  if (stream.readField("fogFunction")) {
+    // The object read becomes the fog function, or none when it is none. Objects of a file
+    // may be shared (a K4 file refers to them by number), so the environment holds its fog
+    // function by one reference and destroys nothing that it does not hold.
+    OvFogFunction* fog = dynamic_cast<OvFogFunction*>(stream.createObject(nullptr));
+    if (fog != mFogFunction) {
+      if (fog != nullptr)
+        fog->addReference();
+      releaseFogFunction();
+      mFogFunction = fog;
+    }
+    stream.endField();
+  }
+  return stream;
+}
+
+void OvEnvironment::initializeClass()
+{
+  if (msType == nullptr) {
+    msType =
+        new OvFoundation::OvType("OvEnvironment", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 0);
+    msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvEnvironment::create(); });
+    msType->pushConstructor("create", OvFoundation::createStaticMethod(&OvEnvironment::create));
+  }
+  if (msIdentity == nullptr) {
+    OvGraphicsObjectManager::initializeClass();
+    msIdentity = create();
+    msIdentity->addReference();
+    msIdentity->setName("IdentityEnvironment");
+  }
+}
+
+void OvEnvironment::finalizeClass()
+{
+  if (msIdentity != nullptr) {
+    OvEnvironment* identity = msIdentity;
+    msIdentity = nullptr;
+    identity->removeReference();
+    identity->destroy(true);
+  }
+  delete msType;
+  msType = nullptr;
+}

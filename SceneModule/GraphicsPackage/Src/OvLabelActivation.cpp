@@ -1,0 +1,150 @@
+#include "GraphicsPackage/OvLabelActivation.h"
+
+#include "GraphicsPackage/OvProgramLabelState.h"
+#include "ObjectPackage/OvType.h"
+#include "StreamPackage/OvStream.h"
+
+using namespace OvGraphics;
+using OvFoundation::OvStream;
+
+OvFoundation::OvType* OvLabelActivation::msType = nullptr;
+bool OvLabelActivation::msIsClassInitialized = false;
+const OvLabelActivation* OvLabelActivation::msDefault = nullptr;
+OvLabelActivation* OvLabelActivation::msParticleLabelActivation = nullptr;
+OvLabelActivation* OvLabelActivation::msNoShadowLabelActivation = nullptr;
+
+namespace {
+const char* const cMapField = "labelActivationMapField";
+}
+
+OvLabelActivation::OvLabelActivation()
+  : mDefaultActivation(true)
+{
+}
+
+OvLabelActivation::OvLabelActivation(const OvLabelActivation& other)
+  : OvObject(other)
+  , OvReferenceCounted(other)
+  , mActivations(other.mActivations)
+  , mDefaultActivation(other.mDefaultActivation)
+{
+}
+
+OvLabelActivation& OvLabelActivation::operator=(const OvLabelActivation& other)
+{
+  OvObject::operator=(other);
+  OvReferenceCounted::operator=(other);
+  mActivations = other.mActivations;
+  mDefaultActivation = other.mDefaultActivation;
+  return *this;
+}
+
+OvLabelActivation::~OvLabelActivation() = default;
+
+bool OvLabelActivation::isLabelActivation(int labelId) const
+{
+  const auto found = mActivations.find(labelId);
+  return found != mActivations.end() ? found->second : mDefaultActivation;
+}
+
+void OvLabelActivation::staticInitialize()
+{
+  if (msDefault == nullptr) {
+    OvLabelActivation* activation = new OvLabelActivation;
+    activation->addReference();
+    msDefault = activation;
+  }
+  if (msParticleLabelActivation == nullptr) {
+    msParticleLabelActivation = new OvLabelActivation;
+    msParticleLabelActivation->setLabelActivation(OvProgramLabelManager::cDefaultLabelId, true);
+    msParticleLabelActivation->setLabelActivation(OvProgramLabelManager::cShadowLabelId, false);
+    msParticleLabelActivation->setLabelActivation(OvProgramLabelManager::cParticleLabelId, true);
+    msParticleLabelActivation->addReference();
+  }
+  if (msNoShadowLabelActivation == nullptr) {
+    msNoShadowLabelActivation = new OvLabelActivation;
+    msNoShadowLabelActivation->setLabelActivation(OvProgramLabelManager::cDefaultLabelId, true);
+    msNoShadowLabelActivation->setLabelActivation(OvProgramLabelManager::cShadowLabelId, false);
+    msNoShadowLabelActivation->setDefaultActivation(false);
+    msNoShadowLabelActivation->addReference();
+  }
+}
+
+void OvLabelActivation::staticFinalize()
+{
+  if (msDefault != nullptr) {
+    msDefault->removeReference();
+    msDefault = nullptr;
+  }
+  if (msParticleLabelActivation != nullptr) {
+    msParticleLabelActivation->removeReference();
+    msParticleLabelActivation = nullptr;
+  }
+  if (msNoShadowLabelActivation != nullptr) {
+    msNoShadowLabelActivation->removeReference();
+    msNoShadowLabelActivation = nullptr;
+  }
+}
+
+OvStream& OvLabelActivation::write(OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  stream.beginField(cMapField);
+  stream.beginArray();
+  const OvProgramLabelManager* labels = OvProgramLabelManager::get();
+  for (const auto& entry : mActivations) {
+    stream.writeQuotedString(labels != nullptr ? labels->getLabel(entry.first) : std::string());
+    stream.writeElementSeparator();
+    stream << entry.second;
+    stream.writeElementSeparator();
+  }
+  stream.endArray();
+  stream.endField();
+  return stream;
+}
+
+OvStream& OvLabelActivation::read(OvStream& stream)
+{
+  stream.readTypeVersion(*msType);
+  if (!stream.readField(cMapField))
+    return stream;
+  if (stream.readArray()) {
+    const OvProgramLabelManager* labels = OvProgramLabelManager::get();
+    do {
+      std::string name;
+      bool activation = true;
+      if (!stream.readQuotedString(name))
+        break;
+      stream.readElementSeparator();
+      stream >> activation;
+      if (!stream.isGood())
+        break;
+      const int id = labels != nullptr ? labels->getId(name) : OvProgramLabelManager::cInvalidLabelId;
+      if (id != OvProgramLabelManager::cInvalidLabelId)
+        mActivations[id] = activation;
+    } while (stream.readElementSeparator());
+    stream.endArray();
+  }
+  stream.endField();
+  return stream;
+}
+
+void OvLabelActivation::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  msType = new OvFoundation::OvType("OvLabelActivation", const_cast<OvFoundation::OvType*>(&OvObject::getType()), 0);
+  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return internalCreate(); });
+  staticInitialize();
+}
+
+void OvLabelActivation::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  staticFinalize();
+  delete msType;
+  msType = nullptr;
+}

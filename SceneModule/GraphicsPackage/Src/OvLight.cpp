@@ -1,0 +1,314 @@
+#include "GraphicsPackage/OvLight.h"
+
+#include "FieldPackage/OvFieldStreamForm.h"
+#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsPackage/Src/OvRenderStateType.h"
+#include "ObjectPackage/OvStaticMethod.h"
+#include "ObjectPackage/OvType.h"
+#include "StreamPackage/OvStream.h"
+
+using namespace OvGraphics;
+using OvFoundation::OvColor;
+using OvFoundation::OvMat4;
+using OvFoundation::OvStream;
+using OvFoundation::OvVec2;
+using OvFoundation::OvVec3;
+
+const char* OvGraphics::gLightTypeNames[] = {"Spot", "Directional", "Point", "Ambient", nullptr};
+
+OvFoundation::OvType* OvLight::msType = nullptr;
+OvLight::OvFrameBufferAccess OvLight::msFrameBufferAccess;
+
+namespace {
+const OvVec2<int> gUnitPixelSize(1, 1);
+const OvMat4<double> gIdentityBias;
+
+float clamp(float value, float upper)
+{
+  if (value < 0.0f)
+    return 0.0f;
+  if (value > upper)
+    return upper;
+  return value;
+}
+} // namespace
+
+// Shadow parameter
+
+OvLight::OvShadowParameter::OvShadowParameter(const OvShadowParameter& other)
+  : mEnabled(other.mEnabled)
+  , mNbSplits(other.mNbSplits)
+  , mFrameBuffer(nullptr)
+{
+  for (uint32_t i = 0; i < cMaxSplit; ++i)
+    mSplits[i] = other.mSplits[i];
+  setFrameBuffer(other.mFrameBuffer);
+}
+
+OvLight::OvShadowParameter& OvLight::OvShadowParameter::operator=(const OvShadowParameter& other)
+{
+  if (this == &other)
+    return *this;
+  mEnabled = other.mEnabled;
+  mNbSplits = other.mNbSplits;
+  for (uint32_t i = 0; i < cMaxSplit; ++i)
+    mSplits[i] = other.mSplits[i];
+  setFrameBuffer(other.mFrameBuffer);
+  return *this;
+}
+
+OvLight::OvShadowParameter::~OvShadowParameter()
+{
+  setFrameBuffer(nullptr);
+}
+
+bool OvLight::OvShadowParameter::hasDepthTexture() const
+{
+  return mFrameBuffer != nullptr && msFrameBufferAccess.hasDepthTexture != nullptr &&
+         msFrameBufferAccess.hasDepthTexture(*mFrameBuffer);
+}
+
+bool OvLight::OvShadowParameter::isEnabled() const
+{
+  return mEnabled && hasDepthTexture();
+}
+
+void OvLight::OvShadowParameter::setFrameBuffer(OvFrameBuffer* frameBuffer)
+{
+  if (frameBuffer == mFrameBuffer)
+    return;
+  OvFrameBuffer* previous = mFrameBuffer;
+  mFrameBuffer = frameBuffer;
+  if (frameBuffer != nullptr && msFrameBufferAccess.addReference != nullptr)
+    msFrameBufferAccess.addReference(*frameBuffer);
+  if (previous != nullptr && msFrameBufferAccess.release != nullptr)
+    msFrameBufferAccess.release(*previous);
+}
+
+const OvVec2<int>& OvLight::OvShadowParameter::getPixelSize() const
+{
+  if (!hasDepthTexture() || msFrameBufferAccess.getSize == nullptr)
+    return gUnitPixelSize;
+  mPixelSize = msFrameBufferAccess.getSize(*mFrameBuffer);
+  return mPixelSize;
+}
+
+void OvLight::OvShadowParameter::setShadowBiasMatrix(const OvMat4<double>& matrix, uint32_t split)
+{
+  if (split < cMaxSplit)
+    mSplits[split].setShadowBiasMatrix(matrix);
+}
+
+const OvMat4<double>& OvLight::OvShadowParameter::getShadowBiasMatrix(uint32_t split) const
+{
+  return split < cMaxSplit ? mSplits[split].getShadowBiasMatrix() : gIdentityBias;
+}
+
+// Light
+
+OvLight::OvLight()
+  : mLightType(ePoint)
+  , mIntensity(1.0f)
+  , mAmbient(0.0f, 0.0f, 0.0f, 1.0f)
+  , mDiffuse(1.0f, 1.0f, 1.0f, 1.0f)
+  , mSpecular(1.0f, 1.0f, 1.0f, 1.0f)
+  , mPosition(0.0, 0.0, 0.0)
+  , mDirection(0.0, 0.0, -1.0)
+  , mCutOff(0.0f)
+  , mBeamWidth(0.0f)
+  , mAttenuation(1.0f, 0.0f, 0.0f)
+{
+}
+
+OvLight::OvLight(const OvLight& other)
+  : OvGraphicsObject(other)
+  , mLightType(other.mLightType)
+  , mIntensity(other.mIntensity)
+  , mAmbient(other.mAmbient)
+  , mDiffuse(other.mDiffuse)
+  , mSpecular(other.mSpecular)
+  , mPosition(other.mPosition)
+  , mDirection(other.mDirection)
+  , mCutOff(other.mCutOff)
+  , mBeamWidth(other.mBeamWidth)
+  , mAttenuation(other.mAttenuation)
+  , mShadowParameter(other.mShadowParameter)
+{
+}
+
+OvLight::~OvLight()
+{
+  OvGraphicsObjectManager::removeGraphicsObjectFromGraphicsDevices(*this);
+}
+
+OvLight* OvLight::create()
+{
+  OvLight* light = new OvLight;
+  if (!light->hasObjectInfo())
+    OvGraphicsObjectManager::createObjectInfo(*light);
+  return light;
+}
+
+OvLight& OvLight::operator=(const OvLight& other)
+{
+  if (this != &other) {
+    mLightType = other.mLightType;
+    mIntensity = other.mIntensity;
+    mAmbient = other.mAmbient;
+    mDiffuse = other.mDiffuse;
+    mSpecular = other.mSpecular;
+    mPosition = other.mPosition;
+    mDirection = other.mDirection;
+    mCutOff = other.mCutOff;
+    mBeamWidth = other.mBeamWidth;
+    mAttenuation = other.mAttenuation;
+    mShadowParameter = other.mShadowParameter;
+  }
+  incrementVersion();
+  return *this;
+}
+
+void OvLight::setLightType(OvLightType type)
+{
+  if (type < eSpot || type >= eNbLightTypes)
+    return;
+  mLightType = type;
+  incrementVersion();
+}
+
+void OvLight::setIntensity(float intensity)
+{
+  mIntensity = intensity;
+  incrementVersion();
+}
+
+void OvLight::setAmbient(const OvColor& color)
+{
+  mAmbient = color;
+  incrementVersion();
+}
+
+void OvLight::setDiffuse(const OvColor& color)
+{
+  mDiffuse = color;
+  incrementVersion();
+}
+
+void OvLight::setSpecular(const OvColor& color)
+{
+  mSpecular = color;
+  incrementVersion();
+}
+
+void OvLight::setPosition(const OvVec3<double>& position)
+{
+  mPosition = position;
+  incrementVersion();
+}
+
+void OvLight::setDirection(const OvVec3<double>& direction)
+{
+  mDirection = direction;
+  incrementVersion();
+}
+
+void OvLight::setCutOff(float cutOff)
+{
+  mCutOff = clamp(cutOff, cMaxCutOff);
+  incrementVersion();
+}
+
+void OvLight::setBeamWidth(float beamWidth)
+{
+  mBeamWidth = clamp(beamWidth, cMaxBeamWidth);
+  incrementVersion();
+}
+
+void OvLight::setAttenuation(const OvVec3<float>& attenuation)
+{
+  mAttenuation = attenuation;
+  if (mAttenuation.x < 1.0f)
+    mAttenuation.x = 1.0f;
+  incrementVersion();
+}
+
+void OvLight::setShadowCaster(bool caster)
+{
+  mShadowParameter.setEnabled(caster);
+  incrementVersion();
+}
+
+OvLight::OvShadowParameter& OvLight::editShadowParameter()
+{
+  incrementVersion();
+  return mShadowParameter;
+}
+
+OvStream& OvLight::write(OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  // The type is kept valid by its setter; a value read from elsewhere is written as the
+  // default rather than past the name table.
+  const uint32_t type = (mLightType >= eSpot && mLightType < eNbLightTypes) ? uint32_t(mLightType) : uint32_t(ePoint);
+  Detail::writeEnumField(stream, "type", type, gLightTypeNames);
+  Detail::writeValueField(stream, "intensity", mIntensity);
+  Detail::writeValueField(stream, "ambient", mAmbient);
+  Detail::writeValueField(stream, "diffuse", mDiffuse);
+  Detail::writeValueField(stream, "specular", mSpecular);
+  Detail::writeValueField(stream, "position", mPosition);
+  Detail::writeValueField(stream, "direction", mDirection);
+  Detail::writeValueField(stream, "cutOff", mCutOff);
+  Detail::writeValueField(stream, "beamWidth", mBeamWidth);
+  Detail::writeValueField(stream, "attenuation", mAttenuation);
+  return stream;
+}
+
+namespace {
+// Version-0 files hold single-precision vectors.
+void readVector(OvStream& stream, const char* key, bool singlePrecision, OvVec3<double>& value)
+{
+  if (!singlePrecision) {
+    Detail::readValueField(stream, key, value);
+    return;
+  }
+  OvVec3<float> single(float(value.x), float(value.y), float(value.z));
+  if (!stream.readField(key))
+    return;
+  stream >> single;
+  stream.endField();
+  value = OvVec3<double>(single.x, single.y, single.z);
+}
+} // namespace
+
+OvStream& OvLight::read(OvStream& stream)
+{
+  // The light's own class version decides, so that derived lights read the same vectors.
+  const bool singlePrecision = stream.readTypeVersion(*msType) == 0;
+  Detail::readEnumField(stream, "type", gLightTypeNames, eNbLightTypes, mLightType);
+  Detail::readValueField(stream, "intensity", mIntensity);
+  Detail::readValueField(stream, "ambient", mAmbient);
+  Detail::readValueField(stream, "diffuse", mDiffuse);
+  Detail::readValueField(stream, "specular", mSpecular);
+  readVector(stream, "position", singlePrecision, mPosition);
+  readVector(stream, "direction", singlePrecision, mDirection);
+  Detail::readValueField(stream, "cutOff", mCutOff);
+  Detail::readValueField(stream, "beamWidth", mBeamWidth);
+  Detail::readValueField(stream, "attenuation", mAttenuation);
+  incrementVersion();
+  return stream;
+}
+
+void OvLight::initializeClass()
+{
+  if (msType == nullptr) {
+    msType = new OvFoundation::OvType("OvLight", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 1);
+    msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvLight::create(); });
+    msType->pushConstructor("create", OvFoundation::createStaticMethod(&OvLight::create));
+  }
+}
+
+void OvLight::finalizeClass()
+{
+  delete msType;
+  msType = nullptr;
+}

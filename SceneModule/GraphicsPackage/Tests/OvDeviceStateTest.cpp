@@ -1,0 +1,235 @@
+#include "GraphicsPackage/OvEnvironment.h"
+#include "GraphicsPackage/OvLight.h"
+#include "OvGraphicsTestSupport.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace OvGraphics;
+using namespace OvGraphics::Testing;
+using OvFoundation::eDefaultActivation;
+using OvFoundation::eDisabled;
+using OvFoundation::eEnabled;
+using OvFoundation::OvActivationState;
+
+namespace {
+
+class OvDeviceStateTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(8, 8));
+    ASSERT_NE(mDevice->get(), nullptr);
+  }
+  OvGraphicsDevice& device() { return *mDevice->get(); }
+  std::unique_ptr<OvOffScreenDevice> mDevice;
+};
+
+// One kind of render-state function as the device offers it.
+struct FamilyRow
+{
+  const char* name;
+  GLenum capability;
+  std::function<void(OvGraphicsDevice&, OvActivationState)> setActivation;
+  std::function<OvActivationState(const OvGraphicsDevice&)> getActivation;
+  std::function<void(OvGraphicsDevice&, OvActivationState)> setDefaultActivation;
+  std::function<OvActivationState(const OvGraphicsDevice&)> getDefaultActivation;
+  std::function<void(OvGraphicsDevice&)> setOtherDefaultFunction;
+  std::function<bool(const OvGraphicsDevice&)> appliesTheDefaultFunction;
+};
+
+const std::vector<FamilyRow> gFamilies = {
+    {"AlphaFunction", GL_ALPHA_TEST, &OvGraphicsDevice::setAlphaFunctionActivation,
+     &OvGraphicsDevice::getAlphaFunctionActivation, &OvGraphicsDevice::setDefaultAlphaFunctionActivation,
+     &OvGraphicsDevice::getDefaultAlphaFunctionActivation,
+     [](OvGraphicsDevice& d) { d.setDefaultAlphaFunction(OvAlphaFunction(0.25f, OvAlphaFunction::eGreater)); },
+     [](const OvGraphicsDevice& d) {
+       GLfloat reference = 0;
+       glGetFloatv(GL_ALPHA_TEST_REF, &reference);
+       return d.getAlphaFunction().getReferenceValue() == 0.25f && reference == 0.25f;
+     }},
+    {"DepthFunction", GL_DEPTH_TEST, &OvGraphicsDevice::setDepthFunctionActivation,
+     &OvGraphicsDevice::getDepthFunctionActivation, &OvGraphicsDevice::setDefaultDepthFunctionActivation,
+     &OvGraphicsDevice::getDefaultDepthFunctionActivation,
+     [](OvGraphicsDevice& d) {
+       OvDepthFunction function = d.getDefaultDepthFunction();
+       function.setFunction(OvDepthFunction::eGreater);
+       d.setDefaultDepthFunction(function);
+     },
+     [](const OvGraphicsDevice&) {
+       GLint function = 0;
+       glGetIntegerv(GL_DEPTH_FUNC, &function);
+       return function == GL_GREATER;
+     }},
+    {"FogFunction", GL_FOG, &OvGraphicsDevice::setFogFunctionActivation, &OvGraphicsDevice::getFogFunctionActivation,
+     &OvGraphicsDevice::setDefaultFogFunctionActivation, &OvGraphicsDevice::getDefaultFogFunctionActivation,
+     [](OvGraphicsDevice& d) {
+       d.setDefaultFogFunction(OvFogFunction(OvFogFunction::eExp, OvFoundation::OvColor(0, 0, 0, 1), 0.5f, 0, 1));
+     },
+     [](const OvGraphicsDevice&) {
+       GLfloat density = 0;
+       glGetFloatv(GL_FOG_DENSITY, &density);
+       return density == 0.5f;
+     }},
+};
+
+TEST_F(OvDeviceStateTest, ActivationFamiliesForwardTheirThreeValues)
+{
+  for (const FamilyRow& row : gFamilies) {
+    SCOPED_TRACE(row.name);
+    row.setActivation(device(), eEnabled);
+    EXPECT_TRUE(glIsEnabled(row.capability));
+    EXPECT_EQ(row.getActivation(device()), eEnabled);
+    row.setActivation(device(), eDisabled);
+    EXPECT_FALSE(glIsEnabled(row.capability));
+    EXPECT_EQ(row.getActivation(device()), eDisabled);
+
+    // The default of a default is refused; a default activation applies the default
+    // activation and then the default function.
+    row.setDefaultActivation(device(), eEnabled);
+    row.setDefaultActivation(device(), eDefaultActivation);
+    EXPECT_EQ(row.getDefaultActivation(device()), eEnabled);
+    row.setOtherDefaultFunction(device());
+    row.setActivation(device(), eDefaultActivation);
+    EXPECT_TRUE(glIsEnabled(row.capability));
+    EXPECT_EQ(row.getActivation(device()), eEnabled) << "never DefaultActivation";
+    EXPECT_TRUE(row.appliesTheDefaultFunction(device()));
+
+    // Any other value does nothing.
+    row.setActivation(device(), static_cast<OvActivationState>(3));
+    EXPECT_TRUE(glIsEnabled(row.capability));
+    row.setActivation(device(), eDisabled);
+  }
+}
+
+TEST_F(OvDeviceStateTest, TheFogAndLightFamiliesForgetTheAppliedEnvironment)
+{
+  OvEnvironment* environment = OvEnvironment::create();
+  environment->addReference();
+  struct Row
+  {
+    const char* name;
+    std::function<void(OvGraphicsDevice&)> call;
+    bool forgets;
+  };
+  OvLight* light = OvLight::create();
+  light->addReference();
+  const std::vector<Row> rows = {
+      {"enableFogFunction", [](OvGraphicsDevice& d) { d.enableFogFunction(); }, true},
+      {"disableFogFunction", [](OvGraphicsDevice& d) { d.disableFogFunction(); }, true},
+      {"setFogFunction", [](OvGraphicsDevice& d) { d.setFogFunction(d.getDefaultFogFunction()); }, true},
+      {"setFogFunctionActivation", [](OvGraphicsDevice& d) { d.setFogFunctionActivation(eDisabled); }, true},
+      {"setFogFunctionEnabled", [](OvGraphicsDevice& d) { d.setFogFunctionEnabled(false); }, false},
+      {"enableLighting", [](OvGraphicsDevice& d) { d.enableLighting(); }, true},
+      {"setLightingEnabled", [](OvGraphicsDevice& d) { d.setLightingEnabled(false); }, true},
+      {"setLight", [light](OvGraphicsDevice& d) { d.setLight(0, *light); }, true},
+      {"enableLightUnit", [](OvGraphicsDevice& d) { d.enableLightUnit(1); }, true},
+      {"setLightUnitEnabled", [](OvGraphicsDevice& d) { d.setLightUnitEnabled(1, false); }, true},
+      {"setLightMode", [](OvGraphicsDevice& d) { d.setLightMode(OvLightSection::eLocalViewer); }, false},
+      {"setAlphaFunctionActivation", [](OvGraphicsDevice& d) { d.setAlphaFunctionActivation(eDisabled); }, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    device().forgetEnvironment();
+    device().setEnvironment(*environment);
+    ASSERT_EQ(device().getEnvironment(), environment);
+    row.call(device());
+    EXPECT_EQ(device().getEnvironment() == nullptr, row.forgets);
+  }
+  EXPECT_EQ(device().getLight(0), light);
+  light->removeReference();
+  light->destroy(true);
+  EXPECT_EQ(device().getLight(0), nullptr);
+  environment->removeReference();
+  environment->destroy(true);
+}
+
+TEST_F(OvDeviceStateTest, LightUnitIndicesPastTheUnitsAreIgnored)
+{
+  const unsigned past = device().getNbLightUnits();
+  OvLight* light = OvLight::create();
+  light->addReference();
+  device().setLight(past, *light);
+  device().enableLightUnit(past);
+  EXPECT_EQ(device().getLight(past), nullptr);
+  EXPECT_FALSE(device().isLightUnitEnabled(past));
+  EXPECT_EQ(device().getNbEnabledLightUnits(), 0u);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  light->removeReference();
+  light->destroy(true);
+}
+
+TEST_F(OvDeviceStateTest, CanvasUnitSwitchesAndDefaultsSendNothing)
+{
+  struct Row
+  {
+    const char* name;
+    std::function<void(OvGraphicsDevice&, bool)> set;
+    std::function<bool(const OvGraphicsDevice&)> get;
+  };
+  const std::vector<Row> rows = {
+      {"ColorUnit", &OvGraphicsDevice::setColorUnitEnabled, &OvGraphicsDevice::isColorUnitEnabled},
+      {"DepthUnit", &OvGraphicsDevice::setDepthUnitEnabled, &OvGraphicsDevice::isDepthUnitEnabled},
+      {"Material", &OvGraphicsDevice::setMaterialEnabled, &OvGraphicsDevice::isMaterialEnabled},
+      {"AlphaToCoverage", &OvGraphicsDevice::setAlphaToCoverageEnabled, &OvGraphicsDevice::isAlphaToCoverageEnabled},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (bool value : {true, false, true}) {
+      row.set(device(), value);
+      EXPECT_EQ(row.get(device()), value);
+    }
+  }
+  device().enableForceDepthFunction();
+  EXPECT_TRUE(device().isForceDepthFunctionEnabled());
+  device().setAlphaToCoverageActivation(eDisabled);
+  device().setDefaultAlphaToCoverageActivation(eEnabled);
+  device().setDefaultAlphaToCoverageActivation(eDefaultActivation);
+  EXPECT_EQ(device().getDefaultAlphaToCoverageActivation(), eEnabled);
+  device().setAlphaToCoverageActivation(eDefaultActivation);
+  EXPECT_EQ(device().getAlphaToCoverageActivation(), eEnabled);
+  device().setDefaultMaterialActivation(eDisabled);
+  device().setDefaultMaterialActivation(eDefaultActivation);
+  EXPECT_EQ(device().getDefaultMaterialActivation(), eDisabled);
+  device().setDefaultColorTrackMode(OvMaterial::eDefault);
+  EXPECT_EQ(device().getDefaultColorTrackMode(), OvMaterial::eDefault) << "stored as given";
+}
+
+TEST_F(OvDeviceStateTest, BufferTransfersThatDoNotExistSaySo)
+{
+  struct Row
+  {
+    const char* name;
+    std::function<bool(OvGraphicsDevice&)> call;
+    const char* line;
+  };
+  // The calls never touch their argument, which stands in storage of its own.
+  alignas(64) static const unsigned char storage[256] = {};
+  const OvVertexBuffer* vertices = reinterpret_cast<const OvVertexBuffer*>(storage);
+  const OvIndexBuffer* indices = reinterpret_cast<const OvIndexBuffer*>(storage);
+  const std::vector<Row> rows = {
+      {"UploadVertices", [vertices](OvGraphicsDevice& d) { return d.uploadData(*vertices); },
+       "OvGraphicsDevice::uploadData(const OvVertexBuffer& pObject) : Not yet implemented.\n"},
+      {"UploadIndices", [indices](OvGraphicsDevice& d) { return d.uploadData(*indices); },
+       "OvGraphicsDevice::uploadData(const OvIndexBuffer& pObject) : Not yet implemented.\n"},
+      {"DownloadVertices", [vertices](OvGraphicsDevice& d) { return d.downloadData(*vertices); },
+       "OvGraphicsDevice::downloadData(const OvVertexBuffer& pObject) : Not yet implemented.\n"},
+      {"DownloadIndices", [indices](OvGraphicsDevice& d) { return d.downloadData(*indices); },
+       "OvGraphicsDevice::downloadData(const OvIndexBuffer& pObject) : Not yet implemented.\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ::testing::internal::CaptureStdout();
+    const bool result = row.call(device());
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), row.line);
+    EXPECT_FALSE(result);
+  }
+}
+
+} // namespace

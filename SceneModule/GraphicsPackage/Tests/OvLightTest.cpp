@@ -1,0 +1,818 @@
+#include "GraphicsPackage/OvEnvironment.h"
+#include "GraphicsPackage/OvLight.h"
+#include "GraphicsPackage/OvLightSection.h"
+#include "GraphicsPackage/OvMaterial.h"
+#include "GraphicsPackage/OvSunLight.h"
+#include "OvGraphicsTestSupport.h"
+#include "OvLightCallCounter.h"
+#include "StreamPackage/OvK3BinaryStream.h"
+#include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/OvK4TextStream.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+using namespace OvGraphics;
+using namespace OvGraphics::Testing;
+using OvFoundation::OvColor;
+using OvFoundation::OvMat4;
+using OvFoundation::OvVec3;
+
+namespace {
+
+std::vector<float> lightOf(unsigned unit, GLenum name, unsigned count = 4)
+{
+  GLfloat values[4] = {-7, -7, -7, -7};
+  glGetLightfv(GL_LIGHT0 + unit, name, values);
+  return std::vector<float>(values, values + count);
+}
+
+bool isLightOn(unsigned unit)
+{
+  return glIsEnabled(GL_LIGHT0 + unit) == GL_TRUE;
+}
+
+template <class T> T* held(T* object)
+{
+  object->addReference();
+  return object;
+}
+
+template <class T> void release(T* object)
+{
+  object->removeReference();
+  object->destroy(true);
+}
+
+// A light that casts shadows without a frame buffer, for the counting and ordering rules.
+class OvCasterLight : public OvLight
+{
+public:
+  static OvCasterLight* create() { return new OvCasterLight; }
+  bool isShadowCaster() const override { return true; }
+};
+
+// A viewpoint: its version moves with it, its inverse is the world-to-camera matrix.
+class OvTestViewpoint : public OvGraphicsObject
+{
+public:
+  void setInverse(const OvMat4<double>& inverse)
+  {
+    mInverse = inverse;
+    incrementVersion();
+  }
+  static const OvMat4<double>& inverseOf(const OvGraphicsObject& object)
+  {
+    return static_cast<const OvTestViewpoint&>(object).mInverse;
+  }
+
+private:
+  OvMat4<double> mInverse;
+};
+
+OvMat4<double> translation(double x, double y, double z)
+{
+  OvMat4<double> m;
+  m(0, 3) = x;
+  m(1, 3) = y;
+  m(2, 3) = z;
+  return m;
+}
+
+// A rotation of a quarter turn about z: x goes to y.
+OvMat4<double> quarterTurnAboutZ()
+{
+  OvMat4<double> m;
+  m(0, 0) = 0;
+  m(0, 1) = -1;
+  m(1, 0) = 1;
+  m(1, 1) = 0;
+  return m;
+}
+
+TEST(OvLightTest, ANewLightIsAWhitePointLightAtTheOriginWithoutShadow)
+{
+  OvLight* light = held(OvLight::create());
+  EXPECT_EQ(light->getLightType(), OvLight::ePoint);
+  EXPECT_EQ(light->getIntensity(), 1.0f);
+  EXPECT_EQ(light->getAmbient(), OvColor(0, 0, 0, 1));
+  EXPECT_EQ(light->getDiffuse(), OvColor(1, 1, 1, 1));
+  EXPECT_EQ(light->getSpecular(), OvColor(1, 1, 1, 1));
+  EXPECT_EQ(light->getPosition(), OvVec3<double>(0, 0, 0));
+  EXPECT_EQ(light->getDirection(), OvVec3<double>(0, 0, -1));
+  EXPECT_EQ(light->getCutOff(), 0.0f);
+  EXPECT_EQ(light->getBeamWidth(), 0.0f);
+  EXPECT_EQ(light->getAttenuation(), OvVec3<float>(1, 0, 0));
+  EXPECT_FALSE(light->isShadowCaster());
+  EXPECT_EQ(light->getShadowParameter().getPixelSize(), OvFoundation::OvVec2<int>(1, 1));
+  release(light);
+}
+
+struct ClampRow
+{
+  const char* name;
+  std::function<void(OvLight&)> set;
+  std::function<bool(const OvLight&)> holds;
+};
+
+TEST(OvLightTest, SettersClampAndRaiseTheVersion)
+{
+  const std::vector<ClampRow> rows = {
+      {"CutOffBelowZero", [](OvLight& l) { l.setCutOff(-1.0f); },
+       [](const OvLight& l) { return l.getCutOff() == 0.0f; }},
+      {"CutOffAboveTheBound", [](OvLight& l) { l.setCutOff(2.0f); },
+       [](const OvLight& l) { return l.getCutOff() == 1.5707963f && l.getCutOff() < float(M_PI / 2); }},
+      {"CutOffAtTheBound", [](OvLight& l) { l.setCutOff(1.5707963f); },
+       [](const OvLight& l) { return l.getCutOff() == 1.5707963f; }},
+      {"BeamWidthAbove180", [](OvLight& l) { l.setBeamWidth(200.0f); },
+       [](const OvLight& l) { return l.getBeamWidth() == 180.0f; }},
+      {"BeamWidthBelowZero", [](OvLight& l) { l.setBeamWidth(-3.0f); },
+       [](const OvLight& l) { return l.getBeamWidth() == 0.0f; }},
+      {"ConstantAttenuationRaisedToOne", [](OvLight& l) { l.setAttenuation(OvVec3<float>(0.5f, 0.2f, 0.1f)); },
+       [](const OvLight& l) { return l.getAttenuation() == OvVec3<float>(1.0f, 0.2f, 0.1f); }},
+      {"ConstantAttenuationAboveOneKept", [](OvLight& l) { l.setAttenuation(OvVec3<float>(2.5f, 0, 0)); },
+       [](const OvLight& l) { return l.getAttenuation().x == 2.5f; }},
+      {"DirectionNotNormalised", [](OvLight& l) { l.setDirection(OvVec3<double>(0, 0, -5)); },
+       [](const OvLight& l) { return l.getDirection() == OvVec3<double>(0, 0, -5); }},
+      {"ShadowParameterEdited", [](OvLight& l) { l.editShadowParameter().setNbSplits(3); },
+       [](const OvLight& l) { return l.getShadowParameter().getNbSplits() == 3u; }},
+  };
+  for (const ClampRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvLight* light = held(OvLight::create());
+    const uint32_t version = light->getVersion();
+    row.set(*light);
+    EXPECT_TRUE(row.holds(*light));
+    EXPECT_EQ(light->getVersion(), version + 1);
+    release(light);
+  }
+}
+
+TEST(OvLightTest, AnInvalidTypeIsRefusedSoThatItNeverIndexesTheNameTable)
+{
+  OvLight* light = held(OvLight::create());
+  light->setLightType(OvLight::eSpot);
+  const uint32_t version = light->getVersion();
+  for (int invalid : {4, -1, 1000}) {
+    light->setLightType(static_cast<OvLight::OvLightType>(invalid));
+    EXPECT_EQ(light->getLightType(), OvLight::eSpot);
+  }
+  EXPECT_EQ(light->getVersion(), version);
+  release(light);
+}
+
+TEST(OvLightTest, SunLightsCastShadowsOnlyByDayAndCopiesKeepTheirOwnFields)
+{
+  OvSunLight* sun = held(OvSunLight::create());
+  EXPECT_EQ(sun->getLightType(), OvLight::eDirectional);
+  EXPECT_TRUE(sun->isDay());
+  sun->setShadowCaster(true);
+  EXPECT_TRUE(sun->getShadowParameter().getEnabledFlag());
+  EXPECT_FALSE(sun->isShadowCaster()) << "no frame buffer with a depth texture";
+  const uint32_t version = sun->getVersion();
+  sun->setDayState(false);
+  EXPECT_EQ(sun->getVersion(), version) << "the day flag is no light change";
+
+  OvSunLight* copy = held(OvSunLight::create());
+  copy->setIntensity(0.25f);
+  const uint32_t copyVersion = copy->getVersion();
+  *copy = *sun;
+  EXPECT_FALSE(copy->isDay());
+  EXPECT_EQ(copy->getIntensity(), 1.0f);
+  EXPECT_TRUE(copy->getShadowParameter().getEnabledFlag());
+  EXPECT_GT(copy->getVersion(), copyVersion);
+  release(copy);
+  release(sun);
+}
+
+TEST(OvLightTest, ShadowBiasMatricesStayWithinTheSplits)
+{
+  OvLight* light = held(OvLight::create());
+  const OvMat4<double> bias = translation(1, 2, 3);
+  light->editShadowParameter().setShadowBiasMatrix(bias, OvLight::cMaxSplit - 1);
+  light->editShadowParameter().setShadowBiasMatrix(bias, OvLight::cMaxSplit);
+  EXPECT_EQ(light->getShadowParameter().getShadowBiasMatrix(OvLight::cMaxSplit - 1)(1, 3), 2.0);
+  EXPECT_TRUE(light->getShadowParameter().getShadowBiasMatrix(0).isIdentity());
+  EXPECT_TRUE(light->getShadowParameter().getShadowBiasMatrix(OvLight::cMaxSplit).isIdentity());
+  release(light);
+}
+
+// A stand-in for the frame buffers, reached through the light's frame-buffer hooks.
+struct OvFakeFrameBuffer
+{
+  int references = 0;
+  bool depthTexture = true;
+  OvFoundation::OvVec2<int> size{512, 256};
+};
+
+OvFrameBuffer* asFrameBuffer(OvFakeFrameBuffer& fake)
+{
+  return reinterpret_cast<OvFrameBuffer*>(&fake);
+}
+
+class OvFrameBufferHooks
+{
+public:
+  OvFrameBufferHooks()
+    : mSaved(OvLight::msFrameBufferAccess)
+  {
+    OvLight::msFrameBufferAccess.addReference = [](OvFrameBuffer& f) { ++fake(f).references; };
+    OvLight::msFrameBufferAccess.release = [](OvFrameBuffer& f) { --fake(f).references; };
+    OvLight::msFrameBufferAccess.hasDepthTexture = [](const OvFrameBuffer& f) { return fake(f).depthTexture; };
+    OvLight::msFrameBufferAccess.getSize = [](const OvFrameBuffer& f) { return fake(f).size; };
+  }
+  ~OvFrameBufferHooks() { OvLight::msFrameBufferAccess = mSaved; }
+
+private:
+  static OvFakeFrameBuffer& fake(const OvFrameBuffer& f)
+  {
+    return *reinterpret_cast<OvFakeFrameBuffer*>(const_cast<OvFrameBuffer*>(&f));
+  }
+  OvLight::OvFrameBufferAccess mSaved;
+};
+
+TEST(OvLightTest, TheShadowParameterHoldsOneReferenceOnItsFrameBufferPerCopy)
+{
+  OvFrameBufferHooks hooks;
+  OvFakeFrameBuffer first;
+  OvFakeFrameBuffer second;
+  {
+    OvLight* light = held(OvLight::create());
+    light->setShadowCaster(true);
+    light->editShadowParameter().setFrameBuffer(asFrameBuffer(first));
+    light->editShadowParameter().setFrameBuffer(asFrameBuffer(first));
+    EXPECT_EQ(first.references, 1) << "the same frame buffer again takes nothing";
+    EXPECT_TRUE(light->isShadowCaster());
+    EXPECT_EQ(light->getShadowParameter().getPixelSize(), OvFoundation::OvVec2<int>(512, 256));
+
+    first.depthTexture = false;
+    EXPECT_FALSE(light->isShadowCaster()) << "no depth texture";
+    EXPECT_EQ(light->getShadowParameter().getPixelSize(), OvFoundation::OvVec2<int>(1, 1));
+    first.depthTexture = true;
+
+    OvSunLight* sun = held(OvSunLight::create());
+    static_cast<OvLight&>(*sun) = *light;
+    EXPECT_EQ(first.references, 2) << "the copy takes its own reference";
+    EXPECT_TRUE(sun->isShadowCaster());
+    sun->setDayState(false);
+    EXPECT_FALSE(sun->isShadowCaster()) << "never by night";
+
+    sun->editShadowParameter().setFrameBuffer(asFrameBuffer(second));
+    EXPECT_EQ(first.references, 1);
+    EXPECT_EQ(second.references, 1);
+    release(sun);
+    EXPECT_EQ(second.references, 0) << "a destroyed light releases its frame buffer";
+    release(light);
+  }
+  EXPECT_EQ(first.references, 0);
+}
+
+// Streams
+
+template <class Stream> std::string save(const OvFoundation::OvObject* object)
+{
+  std::stringbuf buffer;
+  Stream stream(&buffer);
+  EXPECT_TRUE(stream.save("", std::vector<const OvFoundation::OvObject*>{object}));
+  return buffer.str();
+}
+
+template <class Stream> OvFoundation::OvObject* load(const std::string& bytes)
+{
+  std::stringbuf input(bytes, std::ios_base::in);
+  Stream stream(&input);
+  std::vector<OvFoundation::OvObject*> objects;
+  if (!stream.load("", objects, nullptr) || objects.size() != 1)
+    return nullptr;
+  return objects[0];
+}
+
+OvLight* makeStreamedLight()
+{
+  OvLight* light = held(OvLight::create());
+  light->setLightType(OvLight::eSpot);
+  light->setIntensity(0.75f);
+  light->setAmbient(OvColor(0.1f, 0.2f, 0.3f, 1));
+  light->setDiffuse(OvColor(0.4f, 0.5f, 0.6f, 0.7f));
+  light->setSpecular(OvColor(0.9f, 0.8f, 0.7f, 1));
+  light->setPosition(OvVec3<double>(0.1, -2, 1e10));
+  light->setDirection(OvVec3<double>(0, 1, 0.1));
+  light->setCutOff(0.5f);
+  light->setBeamWidth(64);
+  light->setAttenuation(OvVec3<float>(1.5f, 0.25f, 0.125f));
+  return light;
+}
+
+void expectSameLight(const OvLight& read, const OvLight& written)
+{
+  EXPECT_EQ(read.getLightType(), written.getLightType());
+  EXPECT_EQ(read.getIntensity(), written.getIntensity());
+  EXPECT_EQ(read.getAmbient(), written.getAmbient());
+  EXPECT_EQ(read.getDiffuse(), written.getDiffuse());
+  EXPECT_EQ(read.getSpecular(), written.getSpecular());
+  EXPECT_EQ(read.getPosition(), written.getPosition()) << "double precision kept";
+  EXPECT_EQ(read.getDirection(), written.getDirection());
+  EXPECT_EQ(read.getCutOff(), written.getCutOff());
+  EXPECT_EQ(read.getBeamWidth(), written.getBeamWidth());
+  EXPECT_EQ(read.getAttenuation(), written.getAttenuation());
+}
+
+TEST(OvLightStreamTest, RoundTripsThroughK4TextAndK3Binary)
+{
+  OvLight* light = makeStreamedLight();
+  {
+    SCOPED_TRACE("K4 text");
+    const std::string text = save<OvFoundation::OvK4TextStream>(light);
+    OvLight* read = OvLight::cast(load<OvFoundation::OvK4TextStream>(text));
+    ASSERT_NE(read, nullptr) << text;
+    expectSameLight(*read, *light);
+    read->destroy();
+  }
+  {
+    SCOPED_TRACE("K3 binary");
+    OvLight* read = OvLight::cast(load<OvFoundation::OvK3BinaryStream>(save<OvFoundation::OvK3BinaryStream>(light)));
+    ASSERT_NE(read, nullptr);
+    expectSameLight(*read, *light);
+    read->destroy();
+  }
+  release(light);
+}
+
+TEST(OvLightStreamTest, ASunLightStreamsAsALightOfItsOwnType)
+{
+  OvSunLight* sun = held(OvSunLight::create());
+  sun->setDirection(OvVec3<double>(0.5, -0.25, -1));
+  OvSunLight* read = OvSunLight::cast(load<OvFoundation::OvK4TextStream>(save<OvFoundation::OvK4TextStream>(sun)));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->getDirection(), sun->getDirection()) << "read with the light's own class version";
+  EXPECT_EQ(read->getLightType(), OvLight::eDirectional);
+  read->destroy();
+  release(sun);
+}
+
+// Replaces the text of one field value in a K4 text file.
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+  const size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos)
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+TEST(OvLightStreamTest, OldFilesAndMissingFields)
+{
+  OvLight* light = makeStreamedLight();
+  const std::string text = save<OvFoundation::OvK4TextStream>(light);
+
+  // Version 0 held single-precision vectors.
+  {
+    std::string old = replaced(text, "\"OvLight\":{\n\t\t\t\"Version\":1", "\"OvLight\":{\n\t\t\t\"Version\":0");
+    OvLight* read = OvLight::cast(load<OvFoundation::OvK4TextStream>(old));
+    ASSERT_NE(read, nullptr) << old;
+    const OvVec3<double> expected(double(0.1f), -2, 1e10);
+    EXPECT_EQ(read->getPosition(), expected);
+    read->destroy();
+  }
+  // A missing field keeps the value the light had; an unknown type name keeps the type.
+  {
+    std::string partial = save<OvFoundation::OvK3TextStream>(light);
+    const size_t from = partial.find("<cutOff>");
+    const size_t to = partial.find("<beamWidth>");
+    ASSERT_TRUE(from != std::string::npos && to != std::string::npos && from < to) << partial;
+    partial.erase(from, to - from);
+    partial = replaced(partial, "<type>\nSpot\n", "<type>\nTorch\n");
+    OvLight* read = OvLight::cast(load<OvFoundation::OvK3TextStream>(partial));
+    ASSERT_NE(read, nullptr) << partial;
+    EXPECT_EQ(read->getCutOff(), 0.0f);
+    EXPECT_EQ(read->getLightType(), OvLight::ePoint);
+    EXPECT_EQ(read->getBeamWidth(), 64.0f);
+    read->destroy();
+  }
+  release(light);
+}
+
+// Device
+
+class OvLightSectionTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(16, 16));
+    ASSERT_NE(mDevice->get(), nullptr);
+    ASSERT_GE(section().getNbLightUnits(), 8u);
+  }
+  OvGraphicsDevice& device() { return *mDevice->get(); }
+  OvLightSection& section() { return device().editLightSection(); }
+  OvLightUnit& unit(unsigned index) { return section().editLightUnit(index); }
+  std::unique_ptr<OvOffScreenDevice> mDevice;
+};
+
+TEST_F(OvLightSectionTest, StartsWithOpenGLsDefaultsAndItsLightModel)
+{
+  EXPECT_FALSE(section().isEnabled());
+  EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+  EXPECT_EQ(section().getNbEnabledLightUnits(), 0u);
+  GLint lights = 0;
+  glGetIntegerv(GL_MAX_LIGHTS, &lights);
+  EXPECT_EQ(section().getNbLightUnits(), unsigned(lights));
+  EXPECT_EQ(section().getDefaultActivation(), OvFoundation::eEnabled);
+  EXPECT_EQ(section().getDefaultModelTwoSideActivation(), OvFoundation::eDisabled);
+  EXPECT_EQ(section().getLightMode(), OvLightSection::eInfiniteViewer);
+  GLint value = -1;
+  glGetIntegerv(GL_LIGHT_MODEL_LOCAL_VIEWER, &value);
+  EXPECT_EQ(value, 0);
+  glGetIntegerv(GL_LIGHT_MODEL_TWO_SIDE, &value);
+  EXPECT_EQ(value, 0);
+  glGetIntegerv(GL_LIGHT_MODEL_COLOR_CONTROL, &value);
+  EXPECT_EQ(value, GL_SEPARATE_SPECULAR_COLOR);
+  GLfloat ambient[4] = {-1, -1, -1, -1};
+  glGetFloatv(GL_LIGHT_MODEL_AMBIENT, ambient);
+  EXPECT_EQ(std::vector<float>(ambient, ambient + 4), (std::vector<float>{0, 0, 0, 1}));
+}
+
+struct SentLightRow
+{
+  const char* name;
+  std::function<void(OvLight&)> configure;
+  std::vector<std::pair<GLenum, std::vector<float>>> expected;
+};
+
+TEST_F(OvLightSectionTest, EachTypeSendsItsParametersInEyeCoordinates)
+{
+  const float exponentCap = 128.0f;
+  const std::vector<SentLightRow> rows = {
+      {"Spot",
+       [](OvLight& l) {
+         l.setLightType(OvLight::eSpot);
+         l.setIntensity(0.5f);
+         l.setDiffuse(OvColor(1, 0.5f, 0.25f, 1));
+         l.setPosition(OvVec3<double>(1, 2, 3));
+         l.setDirection(OvVec3<double>(0, 0, -4));
+         l.setCutOff(0.5f);
+         l.setBeamWidth(20);
+         l.setAttenuation(OvVec3<float>(1, 0.5f, 0.25f));
+       },
+       {{GL_AMBIENT, {0, 0, 0, 0.5f}},
+        {GL_DIFFUSE, {0.5f, 0.25f, 0.125f, 0.5f}},
+        {GL_SPECULAR, {0.5f, 0.5f, 0.5f, 0.5f}},
+        {GL_POSITION, {1, 2, 3, 1}},
+        {GL_SPOT_DIRECTION, {0, 0, -1}},
+        {GL_SPOT_EXPONENT, {20}},
+        {GL_SPOT_CUTOFF, {28.64789f}},
+        {GL_CONSTANT_ATTENUATION, {1}},
+        {GL_LINEAR_ATTENUATION, {0.5f}},
+        {GL_QUADRATIC_ATTENUATION, {0.25f}}}},
+      {"SpotWithAWideBeam",
+       [](OvLight& l) {
+         l.setLightType(OvLight::eSpot);
+         l.setBeamWidth(150);
+         l.setCutOff(2.0f);
+       },
+       {{GL_SPOT_EXPONENT, {exponentCap}}, {GL_SPOT_CUTOFF, {float(double(1.5707963f) * 57.29577951308232)}}}},
+      {"Directional",
+       [](OvLight& l) { l.setLightType(OvLight::eDirectional); },
+       {{GL_POSITION, {0, 0, 1, 0}}, {GL_SPOT_CUTOFF, {180}}, {GL_DIFFUSE, {1, 1, 1, 1}}}},
+      {"DirectionalNotNormalised",
+       [](OvLight& l) {
+         l.setLightType(OvLight::eDirectional);
+         l.setDirection(OvVec3<double>(0, -3, 0));
+       },
+       {{GL_POSITION, {0, 3, 0, 0}}}},
+      {"Point",
+       [](OvLight& l) {
+         l.setPosition(OvVec3<double>(-1, 0.5, 2));
+         l.setAttenuation(OvVec3<float>(2, 0, 0.5f));
+       },
+       {{GL_POSITION, {-1, 0.5f, 2, 1}},
+        {GL_SPOT_CUTOFF, {180}},
+        {GL_CONSTANT_ATTENUATION, {2}},
+        {GL_QUADRATIC_ATTENUATION, {0.5f}}}},
+      {"Ambient",
+       [](OvLight& l) {
+         l.setLightType(OvLight::eAmbient);
+         l.setAmbient(OvColor(0.25f, 0.5f, 0.75f, 1));
+       },
+       {{GL_AMBIENT, {0.25f, 0.5f, 0.75f, 1}},
+        {GL_SPECULAR, {0, 0, 0, 1}},
+        {GL_POSITION, {0, 0, 0, 0}},
+        {GL_SPOT_CUTOFF, {180}},
+        {GL_DIFFUSE, {0, 0, 0, 1}}}}, // OpenGL's default for GL_LIGHT1: diffuse is not sent
+  };
+  for (const SentLightRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvLight* light = held(OvLight::create());
+    row.configure(*light);
+    unit(1).setLight(*light);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    for (const auto& entry : row.expected) {
+      SCOPED_TRACE(entry.first);
+      const std::vector<float> got = lightOf(1, entry.first, unsigned(entry.second.size()));
+      for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_NEAR(got[i], entry.second[i], 1e-6f) << i;
+    }
+    release(light);
+    device().initializeState(OvGraphicsDevice::eLightSection); // back to OpenGL's defaults for the next row
+    glLightfv(GL_LIGHT1, GL_DIFFUSE, std::vector<float>{0, 0, 0, 1}.data());
+  }
+}
+
+TEST_F(OvLightSectionTest, ValuesReadFromAFileAreBoundedWhenSent)
+{
+  OvLight* light = held(OvLight::create());
+  light->setLightType(OvLight::eSpot);
+  std::string text = save<OvFoundation::OvK3TextStream>(light);
+  text = replaced(text, "<cutOff>\n0", "<cutOff>\n3");
+  text = replaced(text, "<beamWidth>\n0", "<beamWidth>\n-5");
+  text = replaced(text, "<attenuation>\n1", "<attenuation>\n-2");
+  OvLight* read = OvLight::cast(load<OvFoundation::OvK3TextStream>(text));
+  ASSERT_NE(read, nullptr) << text;
+  EXPECT_EQ(read->getCutOff(), 3.0f) << "stored as read";
+  EXPECT_EQ(read->getBeamWidth(), -5.0f);
+  EXPECT_EQ(read->getAttenuation().x, -2.0f);
+  unit(0).setLight(*read);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  EXPECT_EQ(lightOf(0, GL_SPOT_CUTOFF, 1), std::vector<float>{float(double(1.5707963f) * 57.29577951308232)});
+  EXPECT_EQ(lightOf(0, GL_SPOT_EXPONENT, 1), std::vector<float>{0});
+  EXPECT_EQ(lightOf(0, GL_CONSTANT_ATTENUATION, 1), std::vector<float>{0});
+  read->destroy();
+  release(light);
+}
+
+TEST_F(OvLightSectionTest, TheViewpointCarriesPositionsAndDirectionsIntoEyeSpace)
+{
+  OvTestViewpoint viewpoint;
+  viewpoint.setInverse(translation(0, 0, -10) * quarterTurnAboutZ());
+  device().setViewpoint(&viewpoint, &OvTestViewpoint::inverseOf);
+  OvLight* spot = held(OvLight::create());
+  spot->setLightType(OvLight::eSpot);
+  spot->setPosition(OvVec3<double>(1, 0, 0));
+  spot->setDirection(OvVec3<double>(2, 0, 0));
+  unit(0).setLight(*spot);
+  EXPECT_EQ(lightOf(0, GL_POSITION), (std::vector<float>{0, 1, -10, 1}));
+  EXPECT_EQ(lightOf(0, GL_SPOT_DIRECTION, 3), (std::vector<float>{0, 1, 0})) << "rotated only, normalised";
+
+  GLfloat modelView[16];
+  glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+  EXPECT_EQ(modelView[0], 1.0f) << "the model-view matrix is restored";
+
+  // Moving the viewpoint sends the light again.
+  viewpoint.setInverse(OvMat4<double>());
+  unit(0).setLight(*spot);
+  EXPECT_EQ(lightOf(0, GL_POSITION), (std::vector<float>{1, 0, 0, 1}));
+
+  // A destroyed viewpoint: the light is sent again under the identity.
+  viewpoint.setInverse(translation(5, 0, 0));
+  unit(0).setLight(*spot);
+  EXPECT_EQ(lightOf(0, GL_POSITION), (std::vector<float>{6, 0, 0, 1}));
+  OvTransformSection::removeViewpointObject(viewpoint, &device());
+  EXPECT_EQ(device().getViewpoint(), nullptr);
+  EXPECT_EQ(lightOf(0, GL_POSITION), (std::vector<float>{1, 0, 0, 1}));
+  release(spot);
+}
+
+TEST_F(OvLightSectionTest, AnUnchangedLightUnderAnUnchangedViewpointCostsNoCall)
+{
+  OvLight* light = held(OvLight::create());
+  OvLightCallCounter counter;
+  counter.install();
+  unit(0).setLight(*light);
+  EXPECT_GT(OvLightCallCounter::getNbCalls(), 0u);
+  OvLightCallCounter::reset();
+  unit(0).setLight(*light);
+  EXPECT_EQ(OvLightCallCounter::getNbCalls(), 0u);
+
+  light->setIntensity(1.0f); // the same value, but a new version
+  unit(0).setLight(*light);
+  const uint64_t everything = OvLightCallCounter::getNbCalls();
+  EXPECT_GT(everything, 3u) << "a changed light is sent in full";
+
+  OvTestViewpoint viewpoint;
+  device().setViewpoint(&viewpoint, &OvTestViewpoint::inverseOf);
+  OvLightCallCounter::reset();
+  unit(0).setLight(*light);
+  EXPECT_EQ(OvLightCallCounter::getNbCalls(), everything) << "another viewpoint";
+  OvLightCallCounter::reset();
+  unit(0).setLight(*light);
+  EXPECT_EQ(OvLightCallCounter::getNbCalls(), 0u);
+  viewpoint.setInverse(OvMat4<double>());
+  unit(0).setLight(*light);
+  EXPECT_EQ(OvLightCallCounter::getNbCalls(), everything) << "the viewpoint moved";
+
+  struct Switch
+  {
+    const char* name;
+    std::function<void()> once;
+    std::function<bool()> holds;
+  };
+  const std::vector<Switch> switches = {
+      {"Lighting", [this] { section().enable(); }, [] { return glIsEnabled(GL_LIGHTING) == GL_TRUE; }},
+      {"LightUnit", [this] { unit(3).enable(); }, [] { return isLightOn(3); }},
+      {"LocalViewer", [this] { section().setLightMode(OvLightSection::eLocalViewer); },
+       [] {
+         GLint v = 0;
+         glGetIntegerv(GL_LIGHT_MODEL_LOCAL_VIEWER, &v);
+         return v == 1;
+       }},
+      {"TwoSide", [this] { section().setModelTwoSideActivation(OvFoundation::eEnabled); },
+       [] {
+         GLint v = 0;
+         glGetIntegerv(GL_LIGHT_MODEL_TWO_SIDE, &v);
+         return v == 1;
+       }},
+  };
+  for (const Switch& s : switches) {
+    SCOPED_TRACE(s.name);
+    OvLightCallCounter::reset();
+    s.once();
+    EXPECT_EQ(OvLightCallCounter::getNbCalls(), 1u);
+    EXPECT_TRUE(s.holds());
+    s.once();
+    EXPECT_EQ(OvLightCallCounter::getNbCalls(), 1u) << "the repeated switch is filtered";
+  }
+  counter.uninstall();
+  device().setViewpoint(nullptr, nullptr);
+  release(light);
+}
+
+TEST_F(OvLightSectionTest, LightModelActivationsAndDefaults)
+{
+  struct Row
+  {
+    const char* name;
+    OvFoundation::OvActivationState defaultActivation;
+    int activation;
+    GLint twoSide;
+  };
+  const std::vector<Row> rows = {
+      {"Enabled", OvFoundation::eDisabled, OvFoundation::eEnabled, 1},
+      {"Disabled", OvFoundation::eEnabled, OvFoundation::eDisabled, 0},
+      {"DefaultEnabled", OvFoundation::eEnabled, OvFoundation::eDefaultActivation, 1},
+      {"DefaultDisabled", OvFoundation::eDisabled, OvFoundation::eDefaultActivation, 0},
+      {"DefaultOfDefault", OvFoundation::eDefaultActivation, OvFoundation::eDefaultActivation, 0},
+      {"NotAnActivation", OvFoundation::eEnabled, 7, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    section().setModelTwoSideActivation(OvFoundation::eEnabled);
+    section().setDefaultModelTwoSideActivation(row.defaultActivation);
+    EXPECT_EQ(section().getDefaultModelTwoSideActivation(), row.defaultActivation) << "any value is stored";
+    section().setModelTwoSideActivation(static_cast<OvFoundation::OvActivationState>(row.activation));
+    GLint value = -1;
+    glGetIntegerv(GL_LIGHT_MODEL_TWO_SIDE, &value);
+    EXPECT_EQ(value, row.twoSide);
+  }
+
+  section().setDefaultActivation(OvFoundation::eDisabled);
+  section().setDefaultActivation(OvFoundation::eDefaultActivation);
+  section().setDefaultActivation(static_cast<OvFoundation::OvActivationState>(5));
+  EXPECT_EQ(section().getDefaultActivation(), OvFoundation::eDisabled);
+
+  // A mode that is not one is ignored rather than read past the mode table.
+  section().setLightMode(OvLightSection::eLocalViewer);
+  section().setLightMode(OvLightSection::eNbLightModes);
+  section().setLightMode(static_cast<OvLightSection::OvLightMode>(-1));
+  EXPECT_EQ(section().getLightMode(), OvLightSection::eLocalViewer);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(OvLightSectionTest, ResynchronisationRewritesOpenGLFromTheCache)
+{
+  OvLight* light = held(OvLight::create());
+  light->setDiffuse(OvColor(0.25f, 0.5f, 0.75f, 1));
+  unit(2).setLight(*light);
+  unit(2).enable();
+  section().enable();
+  section().setLightMode(OvLightSection::eLocalViewer);
+
+  // Someone else changes OpenGL behind the section's back.
+  glDisable(GL_LIGHTING);
+  glDisable(GL_LIGHT2);
+  glLightfv(GL_LIGHT2, GL_DIFFUSE, std::vector<float>{0, 0, 0, 1}.data());
+  glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 0);
+  glEnable(GL_LIGHT4);
+  section().synchronizeState();
+
+  EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+  EXPECT_TRUE(isLightOn(2));
+  EXPECT_FALSE(isLightOn(4)) << "a unit without light ends disabled";
+  EXPECT_EQ(lightOf(2, GL_DIFFUSE), (std::vector<float>{0.25f, 0.5f, 0.75f, 1}));
+  GLint value = 0;
+  glGetIntegerv(GL_LIGHT_MODEL_LOCAL_VIEWER, &value);
+  EXPECT_EQ(value, 1);
+  EXPECT_EQ(section().getNbEnabledLightUnits(), 1u) << "the count is kept";
+
+  // Dropping the state forgets everything and sends nothing.
+  section().removeState();
+  EXPECT_FALSE(section().isEnabled());
+  EXPECT_EQ(section().getNbEnabledLightUnits(), 0u);
+  EXPECT_EQ(unit(2).getLight(), nullptr);
+  EXPECT_TRUE(isLightOn(2));
+  release(light);
+}
+
+TEST_F(OvLightSectionTest, ADestroyedLightLeavesItsUnitsDisabledAndCounted)
+{
+  OvLight* kept = held(OvLight::create());
+  OvLight* doomed = held(OvLight::create());
+  unit(0).setLight(*kept);
+  unit(0).enable();
+  unit(1).setLight(*doomed);
+  unit(1).enable();
+  unit(5).setLight(*doomed); // held but disabled
+  EXPECT_EQ(section().getNbEnabledLightUnits(), 2u);
+
+  release(doomed);
+  EXPECT_EQ(unit(1).getLight(), nullptr);
+  EXPECT_EQ(unit(5).getLight(), nullptr);
+  EXPECT_FALSE(unit(1).isEnabled());
+  EXPECT_FALSE(isLightOn(1));
+  EXPECT_TRUE(isLightOn(0));
+  EXPECT_EQ(section().getNbEnabledLightUnits(), 1u);
+  release(kept);
+  EXPECT_EQ(section().getNbEnabledLightUnits(), 0u);
+}
+
+TEST_F(OvLightSectionTest, ShadowCastersAreCountedAmongTheEnabledUnitsOnly)
+{
+  OvCasterLight* caster = held(OvCasterLight::create());
+  OvLight* plain = held(OvLight::create());
+  unit(0).setLight(*caster);
+  unit(1).setLight(*plain);
+  unit(2).setLight(*caster);
+  for (unsigned i = 0; i < 3; ++i)
+    unit(i).enable();
+  unit(5).setLight(*caster); // beyond the enabled count
+  EXPECT_EQ(section().getNbEnabledShadowCasterLightUnits(), 2u);
+  unit(2).disable();
+  EXPECT_EQ(section().getNbEnabledShadowCasterLightUnits(), 1u);
+  release(caster);
+  EXPECT_EQ(section().getNbEnabledShadowCasterLightUnits(), 0u);
+  release(plain);
+}
+
+// One lit quad through the fixed-function path: the pixel is the lighting equation's colour.
+TEST_F(OvLightSectionTest, ALitQuadHasTheColourOfTheLightingEquation)
+{
+  OvMaterial* material = held(OvMaterial::create());
+  material->setEmissiveRGB(OvColor(0.05f, 0.0f, 0.1f));
+  material->setAmbientRGB(OvColor(0.5f, 0.25f, 1.0f));
+  material->setDiffuseRGB(OvColor(0.5f, 0.75f, 0.25f));
+  material->setSpecularRGB(OvColor(0.25f, 0.5f, 0.5f));
+  material->setShininess(10);
+  OvLight* light = held(OvLight::create());
+  light->setLightType(OvLight::eDirectional);
+  light->setDirection(OvVec3<double>(0, -0.6, -0.8));
+  light->setIntensity(0.8f);
+  light->setAmbient(OvColor(0.25f, 0.25f, 0.25f, 1));
+  light->setDiffuse(OvColor(1, 0.5f, 1, 1));
+  light->setSpecular(OvColor(1, 1, 0.5f, 1));
+  OvEnvironment* environment = held(OvEnvironment::create());
+  environment->insertLight(*light, 0);
+  environment->setLightingActivation(OvFoundation::eEnabled);
+  environment->disableFogFunction();
+
+  device().setMaterial(*material);
+  device().setEnvironment(*environment);
+  ASSERT_TRUE(glIsEnabled(GL_LIGHTING));
+  device().clear(); // colour to black, depth to the far plane
+  glBegin(GL_QUADS);
+  glNormal3f(0, 0, 1);
+  glVertex3f(-1, -1, 0);
+  glVertex3f(1, -1, 0);
+  glVertex3f(1, 1, 0);
+  glVertex3f(-1, 1, 0);
+  glEnd();
+  glFinish();
+  unsigned char pixel[4] = {0, 0, 0, 0};
+  glReadPixels(8, 8, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+
+  // Infinite viewer: the half vector of L and (0, 0, 1).
+  const double nl = 0.8;
+  const double nh = 1.8 / std::sqrt(0.6 * 0.6 + 1.8 * 1.8);
+  const double specular = std::pow(nh, 10.0);
+  const double emissive[3] = {0.05, 0.0, 0.1};
+  const double ambientM[3] = {0.5, 0.25, 1.0}, diffuseM[3] = {0.5, 0.75, 0.25}, specularM[3] = {0.25, 0.5, 0.5};
+  const double ambientL[3] = {0.2, 0.2, 0.2}, diffuseL[3] = {0.8, 0.4, 0.8}, specularL[3] = {0.8, 0.8, 0.4};
+  for (int c = 0; c < 3; ++c) {
+    double value = emissive[c] + ambientL[c] * ambientM[c] + nl * diffuseL[c] * diffuseM[c] +
+                   specular * specularL[c] * specularM[c];
+    value = std::min(1.0, std::max(0.0, value));
+    EXPECT_NEAR(double(pixel[c]), value * 255.0, 1.0) << "component " << c;
+  }
+  EXPECT_NEAR(double(pixel[3]), 255.0, 1.0) << "the diffuse alpha";
+
+  release(environment);
+  EXPECT_EQ(device().getEnvironment(), nullptr) << "a destroyed environment is forgotten";
+  release(light);
+  release(material);
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+#include "GraphicsPackage/OvTransform.h"
+#include "GraphicsPackage/OvTransformSection.h"
+#include "OvGraphicsTestSupport.h"
+#include "OvLightCallCounter.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace OvGraphics;
+using namespace OvGraphics::Testing;
+using OvFoundation::OvMat4;
+
+namespace {
+
+class OvTransformSectionTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(8, 8));
+    ASSERT_NE(mDevice->get(), nullptr);
+  }
+  OvGraphicsDevice& device() { return *mDevice->get(); }
+  OvTransformSection& section() { return device().editTransformSection(); }
+  std::unique_ptr<OvOffScreenDevice> mDevice;
+};
+
+OvMat4<float> scaleAndShift()
+{
+  OvMat4<float> m;
+  m(0, 0) = 2;
+  m(1, 1) = 4;
+  m(2, 2) = 8;
+  m(0, 1) = 1;
+  m(0, 3) = 3;
+  m(1, 3) = -5;
+  return m;
+}
+
+TEST_F(OvTransformSectionTest, DerivedMatricesAreComputedOncePerChange)
+{
+  section().setModelViewMatrix(scaleAndShift());
+  GLfloat loaded[16];
+  glGetFloatv(GL_MODELVIEW_MATRIX, loaded);
+  const OvMat4<float> sent = scaleAndShift();
+  EXPECT_EQ(std::vector<float>(loaded, loaded + 16), std::vector<float>(sent.getValue(), sent.getValue() + 16));
+
+  const uint32_t start = section().getNbLazyEvaluations();
+  const OvMat4<float> inverseTranspose = section().getInverseTransposeModelViewMatrix();
+  EXPECT_EQ(section().getNbLazyEvaluations(), start + 2) << "the inverse comes first";
+  const OvMat4<float> inverse = section().getInverseModelViewMatrix();
+  EXPECT_EQ(section().getNbLazyEvaluations(), start + 2) << "already up to date";
+  const OvMat4<float> transpose = section().getTransposeModelViewMatrix();
+  for (int i = 0; i < 5; ++i) {
+    section().getInverseModelViewMatrix();
+    section().getTransposeModelViewMatrix();
+    section().getInverseTransposeModelViewMatrix();
+  }
+  EXPECT_EQ(section().getNbLazyEvaluations(), start + 3);
+
+  const OvMat4<float> product = scaleAndShift() * inverse;
+  for (unsigned r = 0; r < 4; ++r)
+    for (unsigned c = 0; c < 4; ++c) {
+      EXPECT_NEAR(product(r, c), r == c ? 1.0f : 0.0f, 1e-6f) << r << c;
+      EXPECT_EQ(transpose(r, c), scaleAndShift()(c, r));
+      EXPECT_EQ(inverseTranspose(r, c), inverse(c, r));
+    }
+
+  // A new model-view matrix: each query recomputes once.
+  section().setModelViewMatrix(OvMat4<float>());
+  section().getInverseModelViewMatrix();
+  section().getTransposeModelViewMatrix();
+  section().getInverseTransposeModelViewMatrix();
+  section().getInverseTransposeModelViewMatrix();
+  EXPECT_EQ(section().getNbLazyEvaluations(), start + 6);
+  EXPECT_TRUE(section().getTransposeModelViewMatrix().isIdentity()) << "the identity flag is copied";
+}
+
+TEST_F(OvTransformSectionTest, TransformsAreLoadedUnderTheViewpointAndFiltered)
+{
+  OvTransform* transform = OvTransform::create();
+  transform->addReference();
+  uint32_t version = transform->getVersion();
+  transform->editMatrix();
+  EXPECT_EQ(transform->getVersion(), version + 1) << "even when nothing changes";
+  OvMat4<double> m;
+  m(0, 3) = 7;
+  transform->setMatrix(m);
+  EXPECT_EQ(transform->getVersion(), version + 2);
+
+  OvLightCallCounter counter;
+  counter.install();
+  device().setTransform(*transform);
+  GLfloat loaded[16];
+  glGetFloatv(GL_MODELVIEW_MATRIX, loaded);
+  EXPECT_EQ(loaded[12], 7.0f);
+  EXPECT_EQ(section().getModelViewMatrix()(0, 3), 7.0f);
+  OvLightCallCounter::reset();
+  device().setTransform(*transform);
+  EXPECT_EQ(OvLightCallCounter::getNbCalls(), 0u) << "no glMatrixMode for the unchanged stack";
+  counter.uninstall();
+  transform->removeReference();
+  transform->destroy(true);
+  EXPECT_EQ(device().getTransform(), nullptr) << "a destroyed transform is forgotten";
+  EXPECT_EQ(OvTransform::getIdentity().getName(), "IdentityTransform");
+  EXPECT_TRUE(OvTransform::getIdentity().getMatrix().isIdentity());
+}
+
+TEST_F(OvTransformSectionTest, ClipPlanesAndTheirSwitches)
+{
+  GLint planes = 0;
+  glGetIntegerv(GL_MAX_CLIP_PLANES, &planes);
+  ASSERT_GE(planes, 6);
+  EXPECT_EQ(device().getNbAPIClipPlanes(), planes);
+  const OvFoundation::OvPlane<double> plane(0, 1, 0, 2);
+  device().setClipPlane(plane, 1);
+  GLdouble equation[4];
+  glGetClipPlane(GL_CLIP_PLANE1, equation);
+  EXPECT_EQ(std::vector<double>(equation, equation + 4), (std::vector<double>{0, 1, 0, -2}));
+  EXPECT_EQ(device().getClipPlane(1).getOffset(), 2.0);
+
+  device().enableClipPlane(1);
+  EXPECT_TRUE(device().isClipPlaneEnabled(1));
+  EXPECT_TRUE(glIsEnabled(GL_CLIP_PLANE1));
+  device().disableClipPlanes();
+  EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE1));
+  EXPECT_TRUE(device().isClipPlaneEnabled(1)) << "the plane's own bit stays";
+  device().enableClipPlanes();
+  EXPECT_TRUE(glIsEnabled(GL_CLIP_PLANE1));
+  device().disableClipPlane(1);
+  EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE1));
+
+  // An index past the planes is ignored.
+  const unsigned char past = static_cast<unsigned char>(planes);
+  device().enableClipPlane(past);
+  device().setClipPlane(plane, past);
+  EXPECT_FALSE(device().isClipPlaneEnabled(past));
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+  device().setDefaultClipPlanesActivation(OvFoundation::eDefaultActivation);
+  EXPECT_EQ(device().getDefaultClipPlanesActivation(), OvFoundation::eDefaultActivation) << "stored as given";
+}
+
+} // namespace

@@ -18,6 +18,9 @@
 #include <sstream>
 #include <vector>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvLightTestCases {
+
 using namespace OvGraphics;
 using namespace OvGraphics::Testing;
 using OvFoundation::OvColor;
@@ -816,3 +819,5 @@ TEST_F(OvLightSectionTest, ALitQuadHasTheColourOfTheLightingEquation)
 }
 
 } // namespace
+
+}  // namespace OvLightTestCases

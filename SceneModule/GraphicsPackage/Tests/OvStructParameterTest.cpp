@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvStructParameterTestCases {
+
 using namespace OvGraphics;
 using OvFoundation::OvObject;
 
@@ -325,3 +328,5 @@ TEST(OvStructParameterStreamTest, ARepeatedNameOrAForeignObjectIsReportedAndDrop
 }
 
 } // namespace
+
+}  // namespace OvStructParameterTestCases

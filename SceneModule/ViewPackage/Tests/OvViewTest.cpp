@@ -11,6 +11,9 @@
 #include <limits>
 #include <string>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvViewTestCases {
+
 using namespace OvGraphics;
 using OvFoundation::OvFrustum;
 using OvFoundation::OvMat4;
@@ -393,3 +396,5 @@ TEST(OvCameraTypesTest, AreRegisteredUnderTheGraphicsObjectWithFactoryAndConstru
 }
 
 } // namespace
+
+}  // namespace OvViewTestCases

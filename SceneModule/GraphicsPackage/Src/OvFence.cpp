@@ -17,9 +17,14 @@ OvFence* OvFence::create()
 
 OvFence::~OvFence()
 {
-  if (getDeviceObject() != cInvalidDeviceObject && OvGraphicsDeviceManager::get() != nullptr)
-    OvGraphicsDeviceManager::get()->editDeviceObjectManager().setDeviceObjectToGraphicsObject(*this,
-                                                                                              cInvalidDeviceObject);
+  OvGraphicsDeviceManager* devices = OvGraphicsDeviceManager::get();
+  if (getDeviceObject() == cInvalidDeviceObject || devices == nullptr)
+    return;
+  // The device's fence type deletes the driver's fence when a context is current; the handle
+  // is forgotten in any case.
+  devices->editDeviceObjectManager().destroyDeviceObject(*this, devices->editCurrent());
+  if (getDeviceObject() != cInvalidDeviceObject)
+    devices->editDeviceObjectManager().setDeviceObjectToGraphicsObject(*this, cInvalidDeviceObject);
 }
 
 const OvFoundation::OvType& OvFence::getObjectType() const

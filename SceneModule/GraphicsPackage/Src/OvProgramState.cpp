@@ -295,9 +295,12 @@ void OvProgramState::setCreationPolicy(OvCreationPolicy policy)
 {
   if (policy == mCreationPolicy)
     return;
+  const OvCreationPolicy old = mCreationPolicy;
   incrementVersion();
   mCreationPolicy = policy;
   mUsageModified = true;
+  if (OvGraphicsObjectManager::get() != nullptr)
+    OvGraphicsObjectManager::get()->changeCreationPolicy(*this, old, policy);
 }
 
 OvStream& OvProgramState::write(OvStream& stream) const

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -389,6 +390,70 @@ TEST(OvProgramStateTest, StreamsLabelStatesAndKeepsTheFirstOfALabel)
   ASSERT_NE(OvProgramState::getDefaultProgramState(OvProgramState::eFixedQuality), nullptr);
   EXPECT_EQ(OvProgramState::getDefaultProgramState(OvProgramState::eFixedQuality)->getNbProgramLabelState(), 1u);
   release(state);
+}
+
+// A file cut short: the objects the loader made and gave nobody are destroyed with the
+// failed load; what is left is a root or held by one. (The sanitizer stage sees a leak.)
+TEST(OvProgramStateTest, AFailedLoadLeavesNoObjectThatNobodyHolds)
+{
+  OvProgramState* parent = OvProgramState::create();
+  parent->addReference();
+  parent->addProgramsAsString("parent", "parent", 1);
+  OvProgramState* root = OvProgramState::create();
+  root->addReference();
+  root->addProgramsAsString("first", "first", 1);
+  root->addProgramsAsString("second", "second", 2);
+  root->setParent(parent);
+  const std::string text = save(*root);
+  release(root);
+  release(parent);
+
+  // The root's record comes last in the data.
+  const size_t rootRecord = text.rfind('{', text.rfind("\"Id\":"));
+  const size_t rootParent = text.rfind("programStateParent");
+  ASSERT_NE(text.find("\"References\""), std::string::npos) << text;
+  ASSERT_NE(rootParent, std::string::npos) << text;
+  struct Row
+  {
+    const char* name;
+    size_t cut;
+    size_t roots;
+    size_t alive;
+  };
+  const Row rows[] = {
+      // Made, but nothing read and nobody given anything.
+      {"BeforeTheReferences", text.find("\"References\""), 0, 0},
+      // The root is the caller's; its label states and parent were never given to it.
+      {"BeforeTheRootsData", rootRecord, 1, 1},
+      // The root holds its two label states; its parent was never given to it.
+      {"InTheRootsParentField", rootParent + 5, 1, 3},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::stringbuf buffer(text.substr(0, row.cut), std::ios_base::in);
+    OvFoundation::OvK4TextStream stream(&buffer);
+    std::vector<OvObject*> objects;
+    EXPECT_FALSE(stream.load("", objects, nullptr));
+    ASSERT_EQ(stream.getLoadedObjects().size(), 5u);
+    size_t roots = 0;
+    for (OvObject* object : objects)
+      roots += object != nullptr ? 1 : 0;
+    EXPECT_EQ(roots, row.roots);
+    size_t alive = 0;
+    for (const auto& entry : stream.getLoadedObjects()) {
+      if (entry.second == nullptr)
+        continue;
+      ++alive;
+      const bool isRoot = std::find(objects.begin(), objects.end(), entry.second) != objects.end();
+      const OvGraphicsObject* object = dynamic_cast<const OvGraphicsObject*>(entry.second);
+      ASSERT_NE(object, nullptr);
+      EXPECT_TRUE(isRoot || object->getNbReferences() >= 1) << entry.first;
+    }
+    EXPECT_EQ(alive, row.alive);
+    for (OvObject* object : objects)
+      if (object != nullptr)
+        object->destroy();
+  }
 }
 
 } // namespace

@@ -128,8 +128,9 @@ public:
   virtual void setCurrentSaveInfo(OvObjectSaveInfoStruct* saveInfo);
 
   // Objects of the running or last load, by identifier: null for an object not created or
-  // destroyed since. A failed load destroys the objects of its "Objects" section that no
-  // reader and no root entry was given; the others belong to their holders and the caller.
+  // destroyed since. A load, failed or not, ends by destroying the objects of its "Objects"
+  // section that no reader and no root entry was given; the others belong to their holders
+  // and to the caller. A root destroyed during the load is appended as null.
   const std::unordered_map<uint32_t, OvObject*>& getLoadedObjects() const { return mLoadedObjects; }
 
 protected:

@@ -32,14 +32,14 @@ public:
 
   const OvFoundation::OvType& getObjectType() const override;
   static const OvFoundation::OvType& getType() { return *msType; }
+  // Public: the reflected methods read the run-time type of their class.
+  static OvFoundation::OvType* msType;
   static void initializeClass();
   static void finalizeClass();
 
 protected:
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
-
-  static OvFoundation::OvType* msType;
 
 private:
   void setState(OvState state) { mState = state; }

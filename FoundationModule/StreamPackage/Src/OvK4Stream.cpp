@@ -475,15 +475,20 @@ bool OvK4Stream::load(const std::string& /*headerFieldName*/, std::vector<OvObje
     if (!readIdentifier(&key) || !readHeaderContent(key))
       return false;
   }
-  if (!loadTypes() || !loadObjects() || !loadReferences() || !loadRootObjects(objects) || !loadData()) {
-    mCurrentObject = nullptr;
-    releaseUnclaimedObjects();
-    return false;
-  }
+  const size_t firstRoot = objects.size();
+  const bool loaded = loadTypes() && loadObjects() && loadReferences() && loadRootObjects(objects) && loadData();
   mCurrentObject = nullptr;
-  mUnclaimedObjects.clear();
-  postRead();
-  return true;
+  if (loaded)
+    postRead();
+  // Also after a complete load: an object of a record nobody reads (its reader's class is
+  // unknown, or the reader stops early) would be left to nobody.
+  releaseUnclaimedObjects();
+  // A root that only such objects held ended with them, and a reader may have destroyed
+  // one it was given: the caller receives null in their place.
+  for (size_t i = firstRoot; i < objects.size(); ++i)
+    if (objects[i] && mLoadedIdentifiers.count(objects[i]) == 0)
+      objects[i] = nullptr;
+  return loaded;
 }
 
 bool OvK4Stream::loadTypes()

@@ -2,6 +2,8 @@
 
 #include "GraphicsPackage/OvDeviceObjectManager.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "ObjectPackage/OvStaticMethod.h"
+#include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvStream.h"
 
 using namespace OvGraphics;
@@ -50,6 +52,7 @@ void OvFence::initializeClass()
     return;
   msType = new OvFoundation::OvType("OvFence", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 0);
   msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvFence::create(); });
+  msType->pushConstructor("create", OvFoundation::createStaticMethod(&OvFence::create));
 }
 
 void OvFence::finalizeClass()

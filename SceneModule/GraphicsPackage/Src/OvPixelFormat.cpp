@@ -1,5 +1,8 @@
 #include "GraphicsPackage/OvPixelFormat.h"
 
+#include "ObjectPackage/OvStaticMethod.h"
+#include "ObjectPackage/OvType.h"
+
 #include "GraphicsPackage/OvGraphicsError.h"
 #include "ObjectPackage/OvRegexp.h"
 #include "StreamPackage/OvStream.h"
@@ -378,6 +381,7 @@ void OvPixelFormat::initializeClass()
     OvGraphicsObjectManager::createObjectInfo(*format);
     return format;
   });
+  msType->pushConstructor("create", OvFoundation::createStaticMethod(&OvPixelFormat::create));
   initializeStaticMembers();
 }
 

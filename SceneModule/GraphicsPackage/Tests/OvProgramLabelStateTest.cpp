@@ -392,9 +392,10 @@ TEST(OvProgramStateTest, StreamsLabelStatesAndKeepsTheFirstOfALabel)
   release(state);
 }
 
-// A file cut short: the objects the loader made and gave nobody are destroyed with the
-// failed load; what is left is a root or held by one. (The sanitizer stage sees a leak.)
-TEST(OvProgramStateTest, AFailedLoadLeavesNoObjectThatNobodyHolds)
+// A file cut short or naming an unknown class: the objects the loader made and gave nobody
+// are destroyed with the load; what is left is a root or held by one. (The sanitizer stage
+// sees a leak.)
+TEST(OvProgramStateTest, ALoadLeavesNoObjectThatNobodyHolds)
 {
   OvProgramState* parent = OvProgramState::create();
   parent->addReference();
@@ -413,27 +414,48 @@ TEST(OvProgramStateTest, AFailedLoadLeavesNoObjectThatNobodyHolds)
   const size_t rootParent = text.rfind("programStateParent");
   ASSERT_NE(text.find("\"References\""), std::string::npos) << text;
   ASSERT_NE(rootParent, std::string::npos) << text;
+  // The root's class renamed: its record is passed over, and nobody takes the others.
+  const size_t roots = text.find("\"RootObjects\"");
+  ASSERT_NE(roots, std::string::npos);
+  const std::string rootId = std::to_string(std::stoi(text.substr(text.find_first_of("0123456789", roots))));
+  std::string unknownRoot = text;
+  const size_t rootEntry = unknownRoot.find("\"OvProgramState\":" + rootId + ",");
+  ASSERT_NE(rootEntry, std::string::npos) << text;
+  unknownRoot.replace(rootEntry, 16, "\"OvUnknownState\"");
+
+  // A label state listed as the root, held only by the program state nobody takes: it ends
+  // with its holder, and the caller receives null.
+  std::string heldRoot = text;
+  const size_t labelEntry = heldRoot.find("\"OvProgramLabelState\":", heldRoot.find("\"Objects\""));
+  ASSERT_NE(labelEntry, std::string::npos);
+  const std::string labelId = std::to_string(std::stoi(heldRoot.substr(labelEntry + 22)));
+  heldRoot.replace(heldRoot.find_first_of("0123456789", heldRoot.find("\"RootObjects\"")), rootId.size(), labelId);
+
   struct Row
   {
     const char* name;
-    size_t cut;
+    std::string text;
+    bool loaded;
     size_t roots;
     size_t alive;
   };
   const Row rows[] = {
       // Made, but nothing read and nobody given anything.
-      {"BeforeTheReferences", text.find("\"References\""), 0, 0},
+      {"BeforeTheReferences", text.substr(0, text.find("\"References\"")), false, 0, 0},
       // The root is the caller's; its label states and parent were never given to it.
-      {"BeforeTheRootsData", rootRecord, 1, 1},
+      {"BeforeTheRootsData", text.substr(0, rootRecord), false, 1, 1},
       // The root holds its two label states; its parent was never given to it.
-      {"InTheRootsParentField", rootParent + 5, 1, 3},
+      {"InTheRootsParentField", text.substr(0, rootParent + 5), false, 1, 3},
+      {"UnknownRootClass", unknownRoot, true, 0, 0},
+      {"RootHeldByAnObjectNobodyTakes", heldRoot, true, 0, 0},
+      {"Whole", text, true, 1, 5},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    std::stringbuf buffer(text.substr(0, row.cut), std::ios_base::in);
+    std::stringbuf buffer(row.text, std::ios_base::in);
     OvFoundation::OvK4TextStream stream(&buffer);
     std::vector<OvObject*> objects;
-    EXPECT_FALSE(stream.load("", objects, nullptr));
+    EXPECT_EQ(stream.load("", objects, nullptr), row.loaded);
     ASSERT_EQ(stream.getLoadedObjects().size(), 5u);
     size_t roots = 0;
     for (OvObject* object : objects)

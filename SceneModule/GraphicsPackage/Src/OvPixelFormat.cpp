@@ -335,7 +335,7 @@ OvStream& OvPixelFormat::read(OvStream& stream)
       releaseColorTable(true);
       // A colour table read with the format gets no extra reference.
       mColorTable = table;
-    } else if (object != nullptr) {
+    } else if (object != nullptr && object != this) {
       object->destroy();
     }
   }

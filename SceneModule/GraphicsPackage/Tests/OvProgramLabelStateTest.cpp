@@ -431,6 +431,21 @@ TEST(OvProgramStateTest, ALoadLeavesNoObjectThatNobodyHolds)
   const std::string labelId = std::to_string(std::stoi(heldRoot.substr(labelEntry + 22)));
   heldRoot.replace(heldRoot.find_first_of("0123456789", heldRoot.find("\"RootObjects\"")), rootId.size(), labelId);
 
+  // The root named as its own parent, and as the parent of its parent.
+  const std::string parentKey = "programStateParent\":";
+  std::string selfParent = text;
+  const size_t rootParentValue = selfParent.rfind(parentKey) + parentKey.size();
+  selfParent.replace(rootParentValue, selfParent.find(',', rootParentValue) - rootParentValue, rootId);
+  std::string cycle = text;
+  const size_t noParent = cycle.find(parentKey + "-1");
+  ASSERT_NE(noParent, std::string::npos) << text;
+  cycle.replace(noParent + parentKey.size(), 2, rootId);
+
+  // The root lists itself among its label states.
+  std::string listsItself = text;
+  const size_t rootList = listsItself.find_first_of("0123456789", listsItself.find("programLabelStates", rootRecord));
+  listsItself.replace(rootList, listsItself.find_first_not_of("0123456789", rootList) - rootList, rootId);
+
   struct Row
   {
     const char* name;
@@ -448,6 +463,11 @@ TEST(OvProgramStateTest, ALoadLeavesNoObjectThatNobodyHolds)
       {"InTheRootsParentField", text.substr(0, rootParent + 5), false, 1, 3},
       {"UnknownRootClass", unknownRoot, true, 0, 0},
       {"RootHeldByAnObjectNobodyTakes", heldRoot, true, 0, 0},
+      // The parent is refused; nobody else takes it.
+      {"RootIsItsOwnParent", selfParent, true, 1, 3},
+      {"ParentDescendsFromTheRoot", cycle, true, 1, 3},
+      // The root keeps its second label state and its parent; its first nobody takes.
+      {"RootListsItself", listsItself, true, 1, 4},
       {"Whole", text, true, 1, 5},
   };
   for (const Row& row : rows) {

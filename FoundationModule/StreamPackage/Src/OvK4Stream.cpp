@@ -373,8 +373,10 @@ OvObject* OvK4Stream::createObject(const OvType* expectedType)
   OvObject* object = findLoadedObject(number);
   if (object && expectedType && !object->isA(*expectedType))
     return nullptr;
-  // The reader that receives the object answers for it from now on.
-  claimLoadedObject(object);
+  // The reader that receives the object answers for it from now on; an object that names
+  // itself does not take itself.
+  if (object != mCurrentObject)
+    claimLoadedObject(object);
   return object;
 }
 

@@ -446,6 +446,16 @@ TEST(OvProgramStateTest, ALoadLeavesNoObjectThatNobodyHolds)
   const size_t rootList = listsItself.find_first_of("0123456789", listsItself.find("programLabelStates", rootRecord));
   listsItself.replace(rootList, listsItself.find_first_not_of("0123456789", rootList) - rootList, rootId);
 
+  // The parent lists itself, and the file ends before the root's record: only the parent
+  // itself named it.
+  const std::string parentId = text.substr(rootParentValue, text.find(',', rootParentValue) - rootParentValue);
+  std::string parentListsItself = text;
+  const size_t parentList = parentListsItself.find_first_of("0123456789", parentListsItself.find("programLabelStates"));
+  parentListsItself.replace(parentList, parentListsItself.find_first_not_of("0123456789", parentList) - parentList,
+                            parentId);
+  ASSERT_LT(parentList, rootRecord);
+  parentListsItself.resize(parentListsItself.rfind('{', parentListsItself.rfind("\"Id\":")));
+
   struct Row
   {
     const char* name;
@@ -468,6 +478,7 @@ TEST(OvProgramStateTest, ALoadLeavesNoObjectThatNobodyHolds)
       {"ParentDescendsFromTheRoot", cycle, true, 1, 3},
       // The root keeps its second label state and its parent; its first nobody takes.
       {"RootListsItself", listsItself, true, 1, 4},
+      {"AnObjectNobodyTakesListsItself", parentListsItself, false, 1, 1},
       {"Whole", text, true, 1, 5},
   };
   for (const Row& row : rows) {

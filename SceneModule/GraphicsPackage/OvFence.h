@@ -5,7 +5,9 @@
 namespace OvGraphics {
 
 // One device fence: a point in the command stream whose completion the device tests
-// (OvGraphicsDevice::insertFence / testFence). Its device object is the fence's name.
+// (OvGraphicsDevice::insertFence / testFence). Its device object is the fence's name: the NV
+// fence name, or on drivers without NV fences a name the device gives its sync object. The
+// driver's fence is deleted when the fence ends while a context is current.
 class OV_SCENE_API OvFence : public OvGraphicsObject
 {
   friend class OvFenceAttorney;

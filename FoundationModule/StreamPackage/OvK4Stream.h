@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -126,7 +127,10 @@ public:
   virtual void writeTypeVersionV4(const OvType& type) = 0;
   virtual void setCurrentSaveInfo(OvObjectSaveInfoStruct* saveInfo);
 
-  // Objects of the running or last load, by identifier (null for an object not created).
+  // Objects of the running or last load, by identifier: null for an object not created or
+  // destroyed since. A load, failed or not, ends by destroying the objects of its "Objects"
+  // section that no reader and no root entry was given; the others belong to their holders
+  // and to the caller. A root destroyed during the load is appended as null.
   const std::unordered_map<uint32_t, OvObject*>& getLoadedObjects() const { return mLoadedObjects; }
 
 protected:
@@ -168,6 +172,22 @@ private:
   bool readFieldValue(const std::string& identifier, OvField& value, bool& structureFailed);
   // The loaded object of an identifier read as a number; null for -1 or an unknown one.
   OvObject* findLoadedObject(double number) const;
+  // Follows a loaded object to its destruction, which clears its entries; with `created`
+  // the object is the loader's own until it is given to a reader or to the caller.
+  void trackLoadedObject(uint32_t id, OvObject* object, bool created);
+  void claimLoadedObject(const OvObject* object);
+  void loadedObjectModified(const OvObject* object, OvObjectModificationType type, const std::string& name,
+                            unsigned index);
+  // Destroys the created objects that nobody was given.
+  void releaseUnclaimedObjects();
+
+  // Identifiers of every tracked loaded object that is alive.
+  std::unordered_map<const OvObject*, std::vector<uint32_t>> mLoadedIdentifiers;
+  // Created objects not given to anyone yet.
+  std::unordered_set<const OvObject*> mUnclaimedObjects;
+  // Destructions announced on another thread (objects queued for the main thread) are not
+  // followed: the tables belong to the thread that loads.
+  std::thread::id mLoadingThread;
 };
 
 } // namespace OvFoundation

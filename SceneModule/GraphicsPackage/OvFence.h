@@ -5,7 +5,9 @@
 namespace OvGraphics {
 
 // One device fence: a point in the command stream whose completion the device tests
-// (OvGraphicsDevice::insertFence / testFence). Its device object is the fence's name.
+// (OvGraphicsDevice::insertFence / testFence). Its device object is the fence's name: the NV
+// fence name, or on drivers without NV fences a name the device gives its sync object. The
+// driver's fence is deleted when the fence ends while a context is current.
 class OV_SCENE_API OvFence : public OvGraphicsObject
 {
   friend class OvFenceAttorney;
@@ -32,14 +34,14 @@ public:
 
   const OvFoundation::OvType& getObjectType() const override;
   static const OvFoundation::OvType& getType() { return *msType; }
+  // Public: the reflected methods read the run-time type of their class.
+  static OvFoundation::OvType* msType;
   static void initializeClass();
   static void finalizeClass();
 
 protected:
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
-
-  static OvFoundation::OvType* msType;
 
 private:
   void setState(OvState state) { mState = state; }

@@ -159,7 +159,10 @@ public:
   void clearAll();
   void setCanvasSide(OvCanvasSection::OvCanvasSide side);
 
+  // NV fences when the driver has them, else sync objects; without either the fence is
+  // reported as not supported. Main thread, with this device's context current.
   void insertFence(OvFence& fence);
+  // eDone when passed, ePending when not yet, eNotSet for a fence without device object.
   void testFence(OvFence& fence);
   // By the buffer's lock context: eDeviceWrite copies the canvas's colour pixels into the
   // buffer's device memory (created when missing); eRead maps that memory for reading, or

@@ -123,6 +123,8 @@ public:
 
   const OvFoundation::OvType& getObjectType() const override;
   static const OvFoundation::OvType& getType() { return *msType; }
+  // Public: the reflected methods read the run-time type of their class.
+  static OvFoundation::OvType* msType;
 
   static void initializeClass();
   static void finalizeClass();
@@ -148,8 +150,6 @@ protected:
   void changeUsageMemoryPolicy(OvDeviceUsage& usage, OvMemoryPolicy policy);
   void changeUsagePriority(OvDeviceUsage& usage, float priority);
   void changeUsageInherited(OvDeviceUsage& usage, bool inherited);
-
-  static OvFoundation::OvType* msType;
 
 private:
   mutable uint32_t mDeviceObject;

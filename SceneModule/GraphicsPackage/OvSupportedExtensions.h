@@ -127,6 +127,7 @@ struct OvSupportedExtensions
   bool OpenGL31 = false;
   bool OpenGL32 = false;
   bool KHR_debug = false;
+  bool ARB_sync = false; // GL_ARB_sync (core since 3.2): sync objects, the fences of drivers without GL_NV_fence
 };
 
 // The one record of the process. Filled by initializeExtensions; shared by every context.

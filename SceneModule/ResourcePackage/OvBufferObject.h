@@ -65,6 +65,8 @@ public:
 
   const OvFoundation::OvType& getObjectType() const override;
   static const OvFoundation::OvType& getType() { return *msType; }
+  // Public: the reflected methods read the run-time type of their class.
+  static OvFoundation::OvType* msType;
   static OvBufferObject* cast(OvFoundation::OvObject* object);
   static void initializeClass();
   static void finalizeClass();
@@ -79,8 +81,6 @@ protected:
 
   bool isDataModified() const { return mDataModified; }
   void resetDataModified() const { mDataModified = false; }
-
-  static OvFoundation::OvType* msType;
 
 private:
   // Toggles the reading flag: each map is paired with exactly one unmap.

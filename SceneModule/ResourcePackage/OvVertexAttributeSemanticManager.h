@@ -19,6 +19,12 @@ class OV_SCENE_API OvVertexAttributeSemanticManager : public OvFoundation::OvObj
 {
 public:
   typedef int32_t OvVertexAttributeSemantic;
+  // The type of the field values that hold a semantic, written by name under the field
+  // identifier msSemanticIdentifierName; its names follow the manager's additions.
+  enum OvVertexAttributeSemanticValue : int32_t
+  {
+    ePositionSemantic = 0
+  };
 
   static OvVertexAttributeSemanticManager* get() { return msSingleton; }
   static void staticInitialize();
@@ -29,22 +35,32 @@ public:
   // "Position" for an identifier no name has.
   const std::string& getSemanticName(OvVertexAttributeSemantic semantic) const;
   // The names by identifier; valid until the next addition.
-  const char* const* getSemanticNames() const { return mSemanticNamePointers.data(); }
+  const char* const* getSemanticNames() const { return mSemanticNamePointers->data(); }
   unsigned getNbSemantic() const;
 
   static const char* msSemanticNames[34];
+  // "OvVertexAttributeSemanticField".
+  static const char* const msSemanticIdentifierName;
 
   OvVertexAttributeSemanticManager();
   OvVertexAttributeSemanticManager(const OvVertexAttributeSemanticManager& other);
   ~OvVertexAttributeSemanticManager() override;
 
 protected:
+  // Rebuilds the names by identifier and, for the singleton, brings the field type of
+  // msSemanticIdentifierName to the current names and count (registering it the first time).
   void updateEnumFieldManager();
 
 private:
+  // Points the field type at the built-in names, which outlive every manager.
+  static void publishBuiltInNames();
+
   mutable std::mutex mMutex;
   std::deque<std::string> mNamesById;
-  std::vector<const char*> mSemanticNamePointers;
+  // The names array the field type reads. A full array is replaced, never reallocated, and
+  // the replaced ones are kept: a reader on another thread may still hold one.
+  std::vector<const char*>* mSemanticNamePointers;
+  std::deque<std::vector<const char*>> mNameArrays;
   std::unordered_map<std::string, OvVertexAttributeSemantic> mSemantics;
 
   static OvVertexAttributeSemanticManager* msSingleton;

@@ -18,6 +18,7 @@
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvProxyAttribute.h"
 #include "ObjectPackage/OvRCPointer.h"
+#include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvCodec.h"
 #include "StreamPackage/OvIOManager.h"
@@ -372,7 +373,75 @@ OvObject* OvK4Stream::createObject(const OvType* expectedType)
   OvObject* object = findLoadedObject(number);
   if (object && expectedType && !object->isA(*expectedType))
     return nullptr;
+  // The reader that receives the object answers for it from now on; an object that names
+  // itself does not take itself.
+  if (object != mCurrentObject)
+    claimLoadedObject(object);
   return object;
+}
+
+namespace {
+
+typedef OvSlot4<OvK4Stream, const OvObject*, OvObjectModificationType, const std::string&, unsigned> OvLoadedObjectSlot;
+
+} // namespace
+
+void OvK4Stream::trackLoadedObject(uint32_t id, OvObject* object, bool created)
+{
+  if (!object)
+    return;
+  std::vector<uint32_t>& identifiers = mLoadedIdentifiers[object];
+  if (identifiers.empty())
+    object->editModifiedSignal().connect(OvLoadedObjectSlot(this, &OvK4Stream::loadedObjectModified));
+  identifiers.push_back(id);
+  if (created)
+    mUnclaimedObjects.insert(object);
+}
+
+void OvK4Stream::claimLoadedObject(const OvObject* object)
+{
+  if (object)
+    mUnclaimedObjects.erase(object);
+}
+
+void OvK4Stream::loadedObjectModified(const OvObject* object, OvObjectModificationType type,
+                                      const std::string& /*name*/, unsigned /*index*/)
+{
+  if (type != eObjectDestroyed || std::this_thread::get_id() != mLoadingThread)
+    return;
+  const auto found = mLoadedIdentifiers.find(object);
+  if (found == mLoadedIdentifiers.end())
+    return;
+  // A reader that destroyed an object it was given must not hand it to the next one.
+  for (uint32_t id : found->second) {
+    const auto entry = mLoadedObjects.find(id);
+    if (entry != mLoadedObjects.end() && entry->second == object)
+      entry->second = nullptr;
+  }
+  mLoadedIdentifiers.erase(found);
+  mUnclaimedObjects.erase(object);
+  if (mCurrentObject == object)
+    mCurrentObject = nullptr;
+}
+
+void OvK4Stream::releaseUnclaimedObjects()
+{
+  // Identifier order, so that a release is repeatable. Nobody holds an unclaimed object,
+  // yet destroying one may end others (those it was given): each is checked again first.
+  std::vector<std::pair<uint32_t, const OvObject*>> unclaimed;
+  for (const OvObject* object : mUnclaimedObjects) {
+    const auto found = mLoadedIdentifiers.find(object);
+    if (found != mLoadedIdentifiers.end() && !found->second.empty())
+      unclaimed.emplace_back(*std::min_element(found->second.begin(), found->second.end()), object);
+  }
+  std::sort(unclaimed.begin(), unclaimed.end());
+  for (const auto& entry : unclaimed) {
+    if (mUnclaimedObjects.count(entry.second) == 0)
+      continue;
+    mUnclaimedObjects.erase(entry.second);
+    const_cast<OvObject*>(entry.second)->destroy();
+  }
+  mUnclaimedObjects.clear();
 }
 
 uint8_t OvK4Stream::readTypeVersion(const OvType& type)
@@ -396,6 +465,9 @@ bool OvK4Stream::load(const std::string& /*headerFieldName*/, std::vector<OvObje
   mCurrentObject = nullptr;
   mTypeDescriptions.clear();
   mLoadedObjects.clear();
+  mLoadedIdentifiers.clear();
+  mUnclaimedObjects.clear();
+  mLoadingThread = std::this_thread::get_id();
   if (!readBeginObjectV4(nullptr))
     return false;
   std::string key;
@@ -405,13 +477,20 @@ bool OvK4Stream::load(const std::string& /*headerFieldName*/, std::vector<OvObje
     if (!readIdentifier(&key) || !readHeaderContent(key))
       return false;
   }
-  if (!loadTypes() || !loadObjects() || !loadReferences() || !loadRootObjects(objects) || !loadData()) {
-    mCurrentObject = nullptr;
-    return false;
-  }
+  const size_t firstRoot = objects.size();
+  const bool loaded = loadTypes() && loadObjects() && loadReferences() && loadRootObjects(objects) && loadData();
   mCurrentObject = nullptr;
-  postRead();
-  return true;
+  if (loaded)
+    postRead();
+  // Also after a complete load: an object of a record nobody reads (its reader's class is
+  // unknown, or the reader stops early) would be left to nobody.
+  releaseUnclaimedObjects();
+  // A root that only such objects held ended with them, and a reader may have destroyed
+  // one it was given: the caller receives null in their place.
+  for (size_t i = firstRoot; i < objects.size(); ++i)
+    if (objects[i] && mLoadedIdentifiers.count(objects[i]) == 0)
+      objects[i] = nullptr;
+  return loaded;
 }
 
 bool OvK4Stream::loadTypes()
@@ -461,11 +540,14 @@ bool OvK4Stream::loadObjects()
     if (!hasNumber || !toIdentifier(number, id))
       return false;
     OvObject* object = OvObject::create(className.c_str());
-    OvObject*& slot = mLoadedObjects[id];
     // A repeated identifier would leave the first object without owner.
-    if (slot && slot != object)
-      slot->destroy();
-    slot = object;
+    const auto previous = mLoadedObjects.find(id);
+    if (previous != mLoadedObjects.end() && previous->second && previous->second != object) {
+      mUnclaimedObjects.erase(previous->second);
+      previous->second->destroy();
+    }
+    mLoadedObjects[id] = object;
+    trackLoadedObject(id, object, true);
   }
   return true;
 }
@@ -563,8 +645,10 @@ bool OvK4Stream::loadReferences()
       const bool isIdentifier = hasNumber && toIdentifier(number, id);
       const auto found = isIdentifier ? mLoadedObjects.find(id) : mLoadedObjects.end();
       if (isIdentifier && (found == mLoadedObjects.end() || !found->second)) {
-        if (OvObject* object = loadReference(className, text))
+        if (OvObject* object = loadReference(className, text)) {
           mLoadedObjects[id] = object;
+          trackLoadedObject(id, object, false);
+        }
       }
     }
     if (!readEndObjectV4())
@@ -583,7 +667,9 @@ bool OvK4Stream::loadRootObjects(std::vector<OvObject*>& objects)
     // An element that is not a number would be tried again without end.
     if (!readDouble(&number))
       return false;
-    objects.push_back(findLoadedObject(number));
+    OvObject* root = findLoadedObject(number);
+    claimLoadedObject(root);
+    objects.push_back(root);
   }
   return true;
 }
@@ -1026,8 +1112,10 @@ void OvK4Stream::readComponents(OvObject* object)
     if (number == -1.0)
       continue;
     OvComponent* component = OvComponent::cast(findLoadedObject(number));
-    if (component && object && component != object)
+    if (component && object && component != object) {
+      claimLoadedObject(component);
       object->addComponent(component);
+    }
   }
 }
 

@@ -419,11 +419,13 @@ OvStream& OvAutoParameterSet::read(OvStream& stream)
   if (stream.readField("structParameters")) {
     OvObject* object = stream.createObject(nullptr);
     OvStructParameter* parameters = dynamic_cast<OvStructParameter*>(object);
-    if (parameters != nullptr) {
+    // A structure inside another set belongs to that set.
+    if (parameters != nullptr && parameters != mParameters && parameters->getParent() == nullptr) {
       if (mParameters != nullptr)
         mParameters->destroy();
       mParameters = parameters;
-    } else if (object != nullptr) {
+    } else if (object != nullptr && object != this && object != mParameters &&
+               (parameters == nullptr || parameters->getParent() == nullptr)) {
       object->destroy();
     }
     stream.endField();

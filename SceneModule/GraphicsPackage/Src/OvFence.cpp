@@ -2,6 +2,8 @@
 
 #include "GraphicsPackage/OvDeviceObjectManager.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "ObjectPackage/OvStaticMethod.h"
+#include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvStream.h"
 
 using namespace OvGraphics;
@@ -17,9 +19,14 @@ OvFence* OvFence::create()
 
 OvFence::~OvFence()
 {
-  if (getDeviceObject() != cInvalidDeviceObject && OvGraphicsDeviceManager::get() != nullptr)
-    OvGraphicsDeviceManager::get()->editDeviceObjectManager().setDeviceObjectToGraphicsObject(*this,
-                                                                                              cInvalidDeviceObject);
+  OvGraphicsDeviceManager* devices = OvGraphicsDeviceManager::get();
+  if (getDeviceObject() == cInvalidDeviceObject || devices == nullptr)
+    return;
+  // The device's fence type deletes the driver's fence when a context is current; the handle
+  // is forgotten in any case.
+  devices->editDeviceObjectManager().destroyDeviceObject(*this, devices->editCurrent());
+  if (getDeviceObject() != cInvalidDeviceObject)
+    devices->editDeviceObjectManager().setDeviceObjectToGraphicsObject(*this, cInvalidDeviceObject);
 }
 
 const OvFoundation::OvType& OvFence::getObjectType() const
@@ -45,6 +52,7 @@ void OvFence::initializeClass()
     return;
   msType = new OvFoundation::OvType("OvFence", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 0);
   msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvFence::create(); });
+  msType->pushConstructor("create", OvFoundation::createStaticMethod(&OvFence::create));
 }
 
 void OvFence::finalizeClass()

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <unordered_map>
 
 using namespace OvGraphics;
 
@@ -242,20 +243,106 @@ void OvGraphicsDevice::setCanvasSide(OvCanvasSection::OvCanvasSide side)
   glDrawBuffer(mFormat->isDoubleBuffered() ? doubleBuffered[index] : singleBuffered[index]);
 }
 
+namespace {
+
+// Sync objects are pointers, fence device objects 32-bit names: a fence on ARB_sync gets a
+// name of its own (never 0 and never given twice) that keys its sync object here. Sync
+// objects are shared by every context of the share group; used on the main thread only.
+struct OvSyncTable
+{
+  std::unordered_map<uint32_t, GLsync> syncs;
+  uint32_t lastName = 0;
+};
+
+OvSyncTable& syncTable()
+{
+  static OvSyncTable table;
+  return table;
+}
+
+GLsync findSync(uint32_t name)
+{
+  const auto found = syncTable().syncs.find(name);
+  return found == syncTable().syncs.end() ? nullptr : found->second;
+}
+
+// The device-object destroy function of fences: deletes the sync object or the NV fence.
+void destroyFenceDeviceObject(const OvGraphicsObject& object, OvGraphicsDevice*)
+{
+  const uint32_t name = object.getDeviceObject();
+  if (name != OvGraphicsObject::cInvalidDeviceObject) {
+    OvSyncTable& table = syncTable();
+    const auto found = table.syncs.find(name);
+    // Without a current context the driver object cannot be reached: only the name goes.
+    const bool current = OvGraphicsDeviceManager::get()->getCurrent() != nullptr;
+    if (found != table.syncs.end()) {
+      if (current && OvOpenGL::getSupportedExtensions().ARB_sync)
+        glDeleteSync(found->second);
+      table.syncs.erase(found);
+    } else if (current && OvOpenGL::getSupportedExtensions().NV_fence) {
+      const GLuint fenceName = name;
+      glDeleteFencesNV(1, &fenceName);
+    }
+  }
+  OvGraphicsDeviceManager::get()->editDeviceObjectManager().setDeviceObjectToGraphicsObject(
+      object, OvGraphicsObject::cInvalidDeviceObject);
+}
+
+void registerFenceTypeManager()
+{
+  OvDeviceObjectManager& objects = OvGraphicsDeviceManager::get()->editDeviceObjectManager();
+  if (objects.findTypeManager(OvFence::getType()) != nullptr)
+    return;
+  OvDeviceObjectManager::OvTypeManager manager;
+  manager.destroy = &destroyFenceDeviceObject;
+  objects.addTypeManager(OvFence::getType(), manager);
+}
+
+} // namespace
+
 void OvGraphicsDevice::insertFence(OvFence& fence)
 {
-  if (!OvOpenGL::getSupportedExtensions().NV_fence) {
+  const OvOpenGL::OvSupportedExtensions& extensions = OvOpenGL::getSupportedExtensions();
+  if (!extensions.NV_fence && !extensions.ARB_sync) {
     OvGraphicsError::create(OvFoundation::OvError::eNormal,
                             "OvGraphicsDevice::insertFence(OvFence* pFence) : The fence is not supported.",
                             OvGraphicsError::eCore, this);
     OvFenceAttorney::setState(fence, OvFence::eNotSupported);
     return;
   }
+  registerFenceTypeManager();
+  OvDeviceObjectManager& objects = OvGraphicsDeviceManager::get()->editDeviceObjectManager();
+  if (!extensions.NV_fence) {
+    // A sync object is set once: inserting the fence again replaces it.
+    GLsync sync = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (sync == nullptr) {
+      OvGraphicsError::create(
+          OvFoundation::OvError::eNormal,
+          "OvGraphicsDevice::insertFence(OvFence* pFence) : Could not create a device object for the fence.",
+          OvGraphicsError::eCore, this);
+      return;
+    }
+    OvSyncTable& table = syncTable();
+    uint32_t name = fence.getDeviceObject();
+    const auto found = name == OvGraphicsObject::cInvalidDeviceObject ? table.syncs.end() : table.syncs.find(name);
+    if (found != table.syncs.end()) {
+      glDeleteSync(found->second);
+      found->second = sync;
+      return;
+    }
+    do
+      ++table.lastName;
+    while (table.lastName == 0 || table.lastName == OvGraphicsObject::cInvalidDeviceObject ||
+           table.syncs.count(table.lastName) != 0);
+    name = table.lastName;
+    table.syncs.emplace(name, sync);
+    objects.setDeviceObjectToGraphicsObject(fence, name);
+    return;
+  }
   if (fence.getDeviceObject() == OvGraphicsObject::cInvalidDeviceObject) {
     GLuint name = 0;
     glGenFencesNV(1, &name);
-    OvGraphicsDeviceManager::get()->editDeviceObjectManager().setDeviceObjectToGraphicsObject(
-        fence, name != 0 ? name : OvGraphicsObject::cInvalidDeviceObject);
+    objects.setDeviceObjectToGraphicsObject(fence, name != 0 ? name : OvGraphicsObject::cInvalidDeviceObject);
     if (fence.getDeviceObject() == OvGraphicsObject::cInvalidDeviceObject) {
       OvGraphicsError::create(
           OvFoundation::OvError::eNormal,
@@ -273,7 +360,22 @@ void OvGraphicsDevice::testFence(OvFence& fence)
     OvFenceAttorney::setState(fence, OvFence::eNotSet);
     return;
   }
-  const bool done = OvOpenGL::getSupportedExtensions().NV_fence && glTestFenceNV(fence.getDeviceObject());
+  const OvOpenGL::OvSupportedExtensions& extensions = OvOpenGL::getSupportedExtensions();
+  if (GLsync sync = findSync(fence.getDeviceObject())) {
+    if (!extensions.ARB_sync) {
+      OvFenceAttorney::setState(fence, OvFence::eNotSet);
+      return;
+    }
+    // A zero time-out only asks; the flush makes sure the fence is on its way to the device,
+    // so that polling ends.
+    const GLenum result = glClientWaitSync(sync, GL_SYNC_FLUSH_COMMANDS_BIT, 0);
+    if (result == GL_WAIT_FAILED)
+      OvFenceAttorney::setState(fence, OvFence::eNotSet);
+    else
+      OvFenceAttorney::setState(fence, result == GL_TIMEOUT_EXPIRED ? OvFence::ePending : OvFence::eDone);
+    return;
+  }
+  const bool done = extensions.NV_fence && glTestFenceNV(fence.getDeviceObject());
   OvFenceAttorney::setState(fence, done ? OvFence::eDone : OvFence::ePending);
 }
 

@@ -1,6 +1,9 @@
 #include "GraphicsPackage/OvGraphicsObject.h"
 
 #include "GraphicsPackage/OvGraphicsError.h"
+#include "ObjectPackage/OvClassAttribute.h"
+#include "ObjectPackage/OvMemberMethod.h"
+#include "ObjectPackage/OvType.h"
 #include "ResourcePackage/OvResourceManager.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvMemoryBuffer.h"
@@ -265,8 +268,26 @@ const OvFoundation::OvType& OvGraphicsObject::getObjectType() const
 
 void OvGraphicsObject::initializeClass()
 {
-  if (msType == nullptr)
-    msType = new OvFoundation::OvType("OvGraphicsObject", OvFoundation::OvObject::msType, 0);
+  if (msType != nullptr)
+    return;
+  using OvFoundation::createMemberMethod;
+  using OvFoundation::OvClassAttribute;
+  msType = new OvFoundation::OvType("OvGraphicsObject", OvFoundation::OvObject::msType, 0);
+  OvFoundation::OvType& type = *msType;
+  type.pushEnum("OvCreationPolicy", {{"eNever", eNever},
+                                     {"eLazy", eLazy},
+                                     {"eAlways", eAlways},
+                                     {"eDefaultCreation", eDefaultCreation},
+                                     {"eUserManaged", eUserManaged}});
+  type.pushMethod("getNbReferences", createMemberMethod<OvGraphicsObject>(&OvGraphicsObject::getNbReferences));
+  type.pushMethod("setURL", createMemberMethod<OvGraphicsObject>(&OvGraphicsObject::setURL));
+  type.pushMethod("getURL", createMemberMethod<OvGraphicsObject>(&OvGraphicsObject::getURL));
+  type.pushMethod("setCreationPolicy", createMemberMethod<OvGraphicsObject>(&OvGraphicsObject::setCreationPolicy));
+  type.pushMethod("getCreationPolicy", createMemberMethod<OvGraphicsObject>(&OvGraphicsObject::getCreationPolicy));
+  type.pushAttribute("References", new OvClassAttribute(type.getMethod("getNbReferences"), nullptr, nullptr));
+  type.pushAttribute("URL", new OvClassAttribute(type.getMethod("getURL"), type.getMethod("setURL"), nullptr));
+  type.pushAttribute("CreationPolicy", new OvClassAttribute(type.getMethod("getCreationPolicy"),
+                                                            type.getMethod("setCreationPolicy"), nullptr));
 }
 
 void OvGraphicsObject::finalizeClass()

@@ -179,9 +179,12 @@ void OvMetaProgram::setCreationPolicy(OvCreationPolicy policy)
 {
   if (policy == mCreationPolicy)
     return;
+  const OvCreationPolicy old = mCreationPolicy;
   incrementVersion();
   mCreationPolicy = policy;
   mUsageModified = true;
+  if (OvGraphicsObjectManager::get() != nullptr)
+    OvGraphicsObjectManager::get()->changeCreationPolicy(*this, old, policy);
 }
 
 OvStream& OvMetaProgram::write(OvStream& stream) const

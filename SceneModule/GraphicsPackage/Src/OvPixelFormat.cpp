@@ -1,5 +1,8 @@
 #include "GraphicsPackage/OvPixelFormat.h"
 
+#include "ObjectPackage/OvStaticMethod.h"
+#include "ObjectPackage/OvType.h"
+
 #include "GraphicsPackage/OvGraphicsError.h"
 #include "ObjectPackage/OvRegexp.h"
 #include "StreamPackage/OvStream.h"
@@ -332,7 +335,7 @@ OvStream& OvPixelFormat::read(OvStream& stream)
       releaseColorTable(true);
       // A colour table read with the format gets no extra reference.
       mColorTable = table;
-    } else if (object != nullptr) {
+    } else if (object != nullptr && object != this) {
       object->destroy();
     }
   }
@@ -378,6 +381,7 @@ void OvPixelFormat::initializeClass()
     OvGraphicsObjectManager::createObjectInfo(*format);
     return format;
   });
+  msType->pushConstructor("create", OvFoundation::createStaticMethod(&OvPixelFormat::create));
   initializeStaticMembers();
 }
 

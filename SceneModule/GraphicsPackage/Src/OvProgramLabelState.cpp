@@ -354,9 +354,12 @@ void OvProgramLabelState::setCreationPolicy(OvCreationPolicy policy)
 {
   if (policy == mCreationPolicy)
     return;
+  const OvCreationPolicy old = mCreationPolicy;
   incrementVersion();
   mCreationPolicy = policy;
   mUsageModified = true;
+  if (OvGraphicsObjectManager::get() != nullptr)
+    OvGraphicsObjectManager::get()->changeCreationPolicy(*this, old, policy);
 }
 
 OvStream& OvProgramLabelState::write(OvStream& stream) const

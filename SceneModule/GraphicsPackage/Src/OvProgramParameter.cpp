@@ -158,9 +158,24 @@ void OvProgramParameterSet::disconnect(OvProgramParameter* parameter)
       OvSubParameterSlot(this, &OvProgramParameterSet::subParameterDestroyedSlot));
 }
 
+namespace {
+
+// True for the set itself and the sets that hold it: inserting one would close a cycle.
+bool isSetOrHolder(const OvProgramParameter* set, const OvProgramParameter* parameter)
+{
+  for (const OvProgramParameter* p = set; p != nullptr; p = p->getParent())
+    if (p == parameter)
+      return true;
+  return false;
+}
+
+} // namespace
+
 bool OvProgramParameterSet::insertParameter(OvProgramParameter* parameter, unsigned)
 {
-  if (parameter == nullptr)
+  // A parameter has one set: one held elsewhere, or the set itself or a holder of it (which
+  // would make every change notice walk the cycle for ever), is refused.
+  if (parameter == nullptr || parameter->getParent() != nullptr || isSetOrHolder(this, parameter))
     return false;
   const unsigned position = lowerBound(parameter->getParameterName());
   if (position < mParameters.size() && mParameters[position]->getParameterName() == parameter->getParameterName())
@@ -257,10 +272,14 @@ OvStream& OvProgramParameterSet::read(OvStream& stream)
         const bool hasPosition = stream.getPosition(before);
         OvObject* object = stream.createObject(nullptr);
         OvProgramParameter* parameter = OvProgramParameter::cast(object);
-        // What is not a parameter, or repeats a name, is not kept.
-        if (parameter == nullptr || !insertParameter(parameter, cInvalidIndex)) {
+        // What is not a parameter, or repeats a name, is not kept. A parameter that another
+        // set holds, or this set or a holder of it, is left to its owner.
+        if (parameter == nullptr) {
           if (object != nullptr)
             object->destroy();
+        } else if (!insertParameter(parameter, cInvalidIndex) && parameter->getParent() == nullptr &&
+                   !isSetOrHolder(this, parameter)) {
+          parameter->destroy();
         }
         // An element that consumes nothing would be read again and again.
         std::streampos after;

@@ -295,9 +295,12 @@ void OvProgramState::setCreationPolicy(OvCreationPolicy policy)
 {
   if (policy == mCreationPolicy)
     return;
+  const OvCreationPolicy old = mCreationPolicy;
   incrementVersion();
   mCreationPolicy = policy;
   mUsageModified = true;
+  if (OvGraphicsObjectManager::get() != nullptr)
+    OvGraphicsObjectManager::get()->changeCreationPolicy(*this, old, policy);
 }
 
 OvStream& OvProgramState::write(OvStream& stream) const
@@ -340,7 +343,9 @@ OvStream& OvProgramState::read(OvStream& stream)
           break;
         OvProgramLabelState* state = OvProgramLabelState::cast(object);
         if (state == nullptr || (state->getLabelId() >= 0 && findById(state->getLabelId()) >= 0)) {
-          object->destroy();
+          // A file may name this very state in its own list: it is not ended while read.
+          if (object != this)
+            object->destroy();
         } else {
           mLabelStates.push_back(state);
           state->addReference();
@@ -356,13 +361,18 @@ OvStream& OvProgramState::read(OvStream& stream)
     OvObject* object = stream.createObject(nullptr);
     OvProgramState* parent = cast(object);
     if (parent == nullptr) {
-      if (object != nullptr)
+      if (object != nullptr && object != this)
         object->destroy();
       setParent(nullptr);
-    } else {
+    } else if (parent != this) {
       setParent(parent);
-      if (mParent != parent)
+      if (mParent != parent) {
+        // Refused because it descends from this state: ending it releases its parent chain,
+        // which holds this state, so this state is held meanwhile.
+        addReference();
         parent->destroy();
+        removeReference();
+      }
     }
     stream.endField();
   }

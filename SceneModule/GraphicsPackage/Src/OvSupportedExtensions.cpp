@@ -50,6 +50,7 @@ void initializeExtensions(float highestVersion)
   OvSupportedExtensions& ext = gExtensions;
   ext.OpenGL12 = ext.OpenGL13 = ext.OpenGL20 = ext.OpenGL30 = ext.OpenGL31 = ext.OpenGL32 = false;
   ext.KHR_debug = false;
+  ext.ARB_sync = false;
 
   // 1. Version, lowered to the cap.
   bool capped = false;
@@ -77,6 +78,7 @@ void initializeExtensions(float highestVersion)
   // 2., 3. Extensions, by whole names.
   const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
   ext.KHR_debug = isExtensionInList(list, "GL_KHR_debug");
+  ext.ARB_sync = isExtensionInList(list, "GL_ARB_sync") || ext.OpenGL32;
 #define OV_READ_FLAG(flag, name) ext.flag = isExtensionInList(list, name);
   OV_GL_EXTENSION_LIST(OV_READ_FLAG)
 #undef OV_READ_FLAG

@@ -1,3 +1,4 @@
+#include "GraphicsPackage/OvDeviceObjectManager.h"
 #include "GraphicsPackage/OvFence.h"
 #include "GraphicsPackage/OvGraphicsBoard.h"
 #include "GraphicsPackage/OvGraphicsError.h"
@@ -151,15 +152,36 @@ TEST_P(OvGraphicsDeviceTest, ReadsCapabilitiesAndClampsTextureUnits)
   }
 }
 
+// Withdraws fence extensions from the process's record for the scope of a test.
+class OvWithdrawnFences
+{
+public:
+  OvWithdrawnFences(bool nvFence, bool arbSync)
+    : mSaved(OvOpenGL::getSupportedExtensions())
+  {
+    OvOpenGL::editSupportedExtensions().NV_fence = mSaved.NV_fence && !nvFence;
+    OvOpenGL::editSupportedExtensions().ARB_sync = mSaved.ARB_sync && !arbSync;
+  }
+  ~OvWithdrawnFences()
+  {
+    OvOpenGL::editSupportedExtensions().NV_fence = mSaved.NV_fence;
+    OvOpenGL::editSupportedExtensions().ARB_sync = mSaved.ARB_sync;
+  }
+
+private:
+  OvOpenGL::OvSupportedExtensions mSaved;
+};
+
 TEST_P(OvGraphicsDeviceTest, ReportsMissingNVFences)
 {
   OvOffScreenDevice device(GetParam(), makeFormat(4, 4));
   ASSERT_NE(device.get(), nullptr);
-  if (OvOpenGL::getSupportedExtensions().NV_fence)
-    GTEST_SKIP() << "the driver offers GL_NV_fence";
+  // A driver with neither NV fences nor sync objects.
+  OvWithdrawnFences withdrawn(true, true);
   OvFence fence;
   device.get()->insertFence(fence);
   EXPECT_EQ(fence.getState(), OvFence::eNotSupported);
+  EXPECT_EQ(fence.getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
   const std::vector<std::string> reports = mReports.take();
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0], "OvGraphicsDevice::insertFence(OvFence* pFence) : The fence is not supported.");
@@ -167,6 +189,46 @@ TEST_P(OvGraphicsDeviceTest, ReportsMissingNVFences)
   EXPECT_NE(mReports.getOutput().find(" in location : Core"), std::string::npos);
   device.get()->testFence(fence);
   EXPECT_EQ(fence.getState(), OvFence::eNotSet);
+}
+
+TEST_P(OvGraphicsDeviceTest, FencesRunOnSyncObjectsWithoutNVFences)
+{
+  OvOffScreenDevice device(GetParam(), makeFormat(4, 4));
+  ASSERT_NE(device.get(), nullptr);
+  if (!OvOpenGL::getSupportedExtensions().ARB_sync)
+    GTEST_SKIP() << "the driver has no sync objects";
+  OvWithdrawnFences withdrawn(true, false);
+  const unsigned owners = OvGraphicsDeviceManager::get()->editDeviceObjectManager().getNbOwningObjects();
+
+  OvFence* fence = OvFence::create();
+  device.get()->insertFence(*fence);
+  const uint32_t name = fence->getDeviceObject();
+  ASSERT_NE(name, OvGraphicsObject::cInvalidDeviceObject);
+  EXPECT_NE(name, 0u);
+  // Inserting leaves the state to the next test.
+  EXPECT_EQ(fence->getState(), OvFence::eNotSet);
+  glFinish();
+  device.get()->testFence(*fence);
+  EXPECT_EQ(fence->getState(), OvFence::eDone);
+
+  // Inserted again, the fence keeps its name and is passed again after the new commands.
+  glClear(GL_COLOR_BUFFER_BIT);
+  device.get()->insertFence(*fence);
+  EXPECT_EQ(fence->getDeviceObject(), name);
+  glFinish();
+  device.get()->testFence(*fence);
+  EXPECT_EQ(fence->getState(), OvFence::eDone);
+
+  // A second fence gets a name of its own; destroying a fence gives its name up.
+  OvFence* second = OvFence::create();
+  device.get()->insertFence(*second);
+  EXPECT_NE(second->getDeviceObject(), name);
+  EXPECT_EQ(OvGraphicsDeviceManager::get()->editDeviceObjectManager().getNbOwningObjects(), owners + 2);
+  fence->destroy(true);
+  second->destroy(true);
+  EXPECT_EQ(OvGraphicsDeviceManager::get()->editDeviceObjectManager().getNbOwningObjects(), owners);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  EXPECT_TRUE(mReports.take().empty());
 }
 
 TEST_P(OvGraphicsDeviceTest, DevicesShareObjectsWithTheFirstDevice)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -389,6 +390,123 @@ TEST(OvProgramStateTest, StreamsLabelStatesAndKeepsTheFirstOfALabel)
   ASSERT_NE(OvProgramState::getDefaultProgramState(OvProgramState::eFixedQuality), nullptr);
   EXPECT_EQ(OvProgramState::getDefaultProgramState(OvProgramState::eFixedQuality)->getNbProgramLabelState(), 1u);
   release(state);
+}
+
+// A file cut short or naming an unknown class: the objects the loader made and gave nobody
+// are destroyed with the load; what is left is a root or held by one. (The sanitizer stage
+// sees a leak.)
+TEST(OvProgramStateTest, ALoadLeavesNoObjectThatNobodyHolds)
+{
+  OvProgramState* parent = OvProgramState::create();
+  parent->addReference();
+  parent->addProgramsAsString("parent", "parent", 1);
+  OvProgramState* root = OvProgramState::create();
+  root->addReference();
+  root->addProgramsAsString("first", "first", 1);
+  root->addProgramsAsString("second", "second", 2);
+  root->setParent(parent);
+  const std::string text = save(*root);
+  release(root);
+  release(parent);
+
+  // The root's record comes last in the data.
+  const size_t rootRecord = text.rfind('{', text.rfind("\"Id\":"));
+  const size_t rootParent = text.rfind("programStateParent");
+  ASSERT_NE(text.find("\"References\""), std::string::npos) << text;
+  ASSERT_NE(rootParent, std::string::npos) << text;
+  // The root's class renamed: its record is passed over, and nobody takes the others.
+  const size_t roots = text.find("\"RootObjects\"");
+  ASSERT_NE(roots, std::string::npos);
+  const std::string rootId = std::to_string(std::stoi(text.substr(text.find_first_of("0123456789", roots))));
+  std::string unknownRoot = text;
+  const size_t rootEntry = unknownRoot.find("\"OvProgramState\":" + rootId + ",");
+  ASSERT_NE(rootEntry, std::string::npos) << text;
+  unknownRoot.replace(rootEntry, 16, "\"OvUnknownState\"");
+
+  // A label state listed as the root, held only by the program state nobody takes: it ends
+  // with its holder, and the caller receives null.
+  std::string heldRoot = text;
+  const size_t labelEntry = heldRoot.find("\"OvProgramLabelState\":", heldRoot.find("\"Objects\""));
+  ASSERT_NE(labelEntry, std::string::npos);
+  const std::string labelId = std::to_string(std::stoi(heldRoot.substr(labelEntry + 22)));
+  heldRoot.replace(heldRoot.find_first_of("0123456789", heldRoot.find("\"RootObjects\"")), rootId.size(), labelId);
+
+  // The root named as its own parent, and as the parent of its parent.
+  const std::string parentKey = "programStateParent\":";
+  std::string selfParent = text;
+  const size_t rootParentValue = selfParent.rfind(parentKey) + parentKey.size();
+  selfParent.replace(rootParentValue, selfParent.find(',', rootParentValue) - rootParentValue, rootId);
+  std::string cycle = text;
+  const size_t noParent = cycle.find(parentKey + "-1");
+  ASSERT_NE(noParent, std::string::npos) << text;
+  cycle.replace(noParent + parentKey.size(), 2, rootId);
+
+  // The root lists itself among its label states.
+  std::string listsItself = text;
+  const size_t rootList = listsItself.find_first_of("0123456789", listsItself.find("programLabelStates", rootRecord));
+  listsItself.replace(rootList, listsItself.find_first_not_of("0123456789", rootList) - rootList, rootId);
+
+  // The parent lists itself, and the file ends before the root's record: only the parent
+  // itself named it.
+  const std::string parentId = text.substr(rootParentValue, text.find(',', rootParentValue) - rootParentValue);
+  std::string parentListsItself = text;
+  const size_t parentList = parentListsItself.find_first_of("0123456789", parentListsItself.find("programLabelStates"));
+  parentListsItself.replace(parentList, parentListsItself.find_first_not_of("0123456789", parentList) - parentList,
+                            parentId);
+  ASSERT_LT(parentList, rootRecord);
+  parentListsItself.resize(parentListsItself.rfind('{', parentListsItself.rfind("\"Id\":")));
+
+  struct Row
+  {
+    const char* name;
+    std::string text;
+    bool loaded;
+    size_t roots;
+    size_t alive;
+  };
+  const Row rows[] = {
+      // Made, but nothing read and nobody given anything.
+      {"BeforeTheReferences", text.substr(0, text.find("\"References\"")), false, 0, 0},
+      // The root is the caller's; its label states and parent were never given to it.
+      {"BeforeTheRootsData", text.substr(0, rootRecord), false, 1, 1},
+      // The root holds its two label states; its parent was never given to it.
+      {"InTheRootsParentField", text.substr(0, rootParent + 5), false, 1, 3},
+      {"UnknownRootClass", unknownRoot, true, 0, 0},
+      {"RootHeldByAnObjectNobodyTakes", heldRoot, true, 0, 0},
+      // The parent is refused; nobody else takes it.
+      {"RootIsItsOwnParent", selfParent, true, 1, 3},
+      {"ParentDescendsFromTheRoot", cycle, true, 1, 3},
+      // The root keeps its second label state and its parent; its first nobody takes.
+      {"RootListsItself", listsItself, true, 1, 4},
+      {"AnObjectNobodyTakesListsItself", parentListsItself, false, 1, 1},
+      {"Whole", text, true, 1, 5},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::stringbuf buffer(row.text, std::ios_base::in);
+    OvFoundation::OvK4TextStream stream(&buffer);
+    std::vector<OvObject*> objects;
+    EXPECT_EQ(stream.load("", objects, nullptr), row.loaded);
+    ASSERT_EQ(stream.getLoadedObjects().size(), 5u);
+    size_t roots = 0;
+    for (OvObject* object : objects)
+      roots += object != nullptr ? 1 : 0;
+    EXPECT_EQ(roots, row.roots);
+    size_t alive = 0;
+    for (const auto& entry : stream.getLoadedObjects()) {
+      if (entry.second == nullptr)
+        continue;
+      ++alive;
+      const bool isRoot = std::find(objects.begin(), objects.end(), entry.second) != objects.end();
+      const OvGraphicsObject* object = dynamic_cast<const OvGraphicsObject*>(entry.second);
+      ASSERT_NE(object, nullptr);
+      EXPECT_TRUE(isRoot || object->getNbReferences() >= 1) << entry.first;
+    }
+    EXPECT_EQ(alive, row.alive);
+    for (OvObject* object : objects)
+      if (object != nullptr)
+        object->destroy();
+  }
 }
 
 } // namespace

@@ -115,6 +115,49 @@ TEST(OvProgramParameterSetTest, FullNamesAndVersionsFollowTheStructureChain)
   EXPECT_GT(top.getVersion(), versions[2]);
 }
 
+// A parameter belongs to one set, and no set holds itself or a holder of itself: a cycle
+// would send every change notice round it for ever.
+TEST(OvProgramParameterSetTest, AParameterHasOneSetAndNoSetHoldsItsHolder)
+{
+  OvStructParameter top;
+  OvStructParameter* light = new OvStructParameter;
+  light->setParameterName("uLight");
+  ASSERT_TRUE(top.insertParameter(light, 0));
+  EXPECT_FALSE(top.insertParameter(&top, 0));
+  EXPECT_FALSE(light->insertParameter(light, 0));
+  EXPECT_FALSE(light->insertParameter(&top, 0));
+  OvStructParameter other;
+  EXPECT_FALSE(other.insertParameter(light, 0));
+  EXPECT_EQ(light->getParent(), &top);
+  EXPECT_EQ(other.getNbParameters(), 0u);
+  EXPECT_EQ(top.getParent(), nullptr);
+  const uint32_t version = top.getVersion();
+  light->setHandle(1);
+  EXPECT_GT(top.getVersion(), version);
+
+  // The same refusals when a file lists a structure inside itself: the load ends.
+  const char* const text = "{\n\"Header\":{\"FormatVersion\":[4,0,0,0],\"Encoding\":\"UTF-8\",},\n"
+                           "\"Types\":{\"OvStructParameter\":{\"Version\":0,},},\n"
+                           "\"Objects\":{\"OvStructParameter\":0,\"OvStructParameter\":1,},\n"
+                           "\"References\":[],\n\"RootObjects\":[0,],\n\"Data\":[\n"
+                           "{\"Id\":0,\"Attributes\":{\"Raw0_name\":\"\",\"Raw1_parameters\":[0,1,0,],}},\n"
+                           "{\"Id\":1,\"Attributes\":{\"Raw0_name\":\"inner\",\"Raw1_parameters\":[0,1,],}},\n"
+                           "],\n}\n";
+  std::stringbuf buffer(text, std::ios_base::in);
+  OvFoundation::OvK4TextStream stream(&buffer);
+  std::vector<OvObject*> objects;
+  EXPECT_TRUE(stream.load("", objects, nullptr));
+  ASSERT_EQ(objects.size(), 1u);
+  OvStructParameter* loaded = dynamic_cast<OvStructParameter*>(objects[0]);
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_EQ(loaded->getNbParameters(), 1u);
+  const OvProgramParameterSet* inner = dynamic_cast<const OvProgramParameterSet*>(loaded->getParameter(0u));
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->getParameterName(), "inner");
+  EXPECT_EQ(inner->getNbParameters(), 0u);
+  loaded->destroy();
+}
+
 TEST(OvProgramParameterSetTest, ACopyHoldsIndependentClones)
 {
   OvStructParameter source;

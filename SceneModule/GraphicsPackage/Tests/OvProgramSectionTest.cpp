@@ -1,8 +1,11 @@
 #include "GraphicsPackage/OvAutoParameter.h"
 #include "GraphicsPackage/OvAutoParameterSet.h"
+#include "GraphicsPackage/OvDeviceObjectManager.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvMetaProgram.h"
 #include "GraphicsPackage/OvProgramLabelState.h"
 #include "GraphicsPackage/OvProgramParameter.h"
+#include "GraphicsPackage/OvProgramState.h"
 #include "GraphicsPackage/OvProgramSection.h"
 #include "GraphicsPackage/OvProgramUnit.h"
 #include "MathPackage/OvColor.h"
@@ -349,6 +352,81 @@ TEST_F(OvProgramSectionTest, ADestroyedRequestedLabelStateDropsTheRequest)
   EXPECT_EQ(section().getProgramLabelState(), nullptr);
   EXPECT_EQ(section().getMetaProgram(), nullptr);
   section().applyProgram();
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+TEST_F(OvProgramSectionTest, CreationPoliciesDestroyAndCreateTheDeviceObjects)
+{
+  OvProgramLabelState* state = labelState(cVertex, cFragment);
+  OvAutoParameterSet* set = parameterSet();
+  device().setLODFadeValue(1.0f);
+  section().setEnabled(true);
+  section().setProgram(state, set);
+  section().applyProgram();
+  OvMetaProgram* metaProgram = const_cast<OvMetaProgram*>(section().getMetaProgram());
+  ASSERT_NE(metaProgram, nullptr);
+  OvProgram* vertex = metaProgram->editProgram(eVertexProgram);
+  ASSERT_NE(vertex, nullptr);
+  ASSERT_NE(vertex->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+
+  // "Never" deletes the shader, "Always" compiles it again at once.
+  vertex->setCreationPolicy(eNever);
+  EXPECT_EQ(vertex->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+  vertex->setCreationPolicy(eAlways);
+  const uint32_t shader = vertex->getDeviceObject();
+  ASSERT_NE(shader, OvGraphicsObject::cInvalidDeviceObject);
+  EXPECT_EQ(glIsShader(shader), GL_TRUE);
+  GLint compiled = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+  EXPECT_EQ(compiled, GL_TRUE);
+
+  // A meta program switched to "Never" loses its linked program; the section links again.
+  metaProgram->setCreationPolicy(eNever);
+  EXPECT_EQ(metaProgram->getHandle(), OvGraphicsObject::cInvalidDeviceObject);
+  EXPECT_TRUE(metaProgram->isUsageModified());
+  metaProgram->setCreationPolicy(eLazy);
+  section().applyProgram();
+  EXPECT_NE(metaProgram->getHandle(), OvGraphicsObject::cInvalidDeviceObject);
+  drawQuad();
+  expectNear(pixel(), {255, 128, 0});
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// The program classes apply a policy change through the graphics-object manager: an
+// application-managed handle switched to "Never" is forgotten, not deleted.
+TEST_F(OvProgramSectionTest, ApplicationManagedHandlesAreForgottenUnderNever)
+{
+  struct Row
+  {
+    const char* name;
+    OvGraphicsObject* (*make)();
+  };
+  const Row rows[] = {
+      {"Program", []() -> OvGraphicsObject* { return OvProgram::create(eVertexProgram, nullptr); }},
+      {"MetaProgram", []() -> OvGraphicsObject* { return OvMetaProgram::create(); }},
+      {"ProgramLabelState", []() -> OvGraphicsObject* { return OvProgramLabelState::create(); }},
+      {"ProgramState", []() -> OvGraphicsObject* { return OvProgramState::create(); }},
+  };
+  OvDeviceObjectManager& objects = OvGraphicsDeviceManager::get()->editDeviceObjectManager();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvGraphicsObject* object = row.make();
+    const unsigned owners = objects.getNbOwningObjects();
+    object->setCreationPolicy(eUserManaged);
+    const uint32_t version = object->getVersion();
+    object->setCreationPolicy(eUserManaged);
+    EXPECT_EQ(object->getVersion(), version);
+    // A handle the driver never gave: deleting it would be an OpenGL error.
+    objects.setDeviceObjectToGraphicsObject(*object, 4242);
+    object->setCreationPolicy(eNever);
+    EXPECT_EQ(object->getVersion(), version + 1);
+    EXPECT_EQ(object->getCreationPolicy(), eNever);
+    EXPECT_EQ(object->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+    EXPECT_EQ(objects.getNbOwningObjects(), owners);
+    object->destroy(true);
+  }
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   EXPECT_TRUE(mReports.take().empty());
 }
 

@@ -1,5 +1,8 @@
 #include "ResourcePackage/OvBufferObject.h"
 
+#include "ObjectPackage/OvStaticMethod.h"
+#include "ObjectPackage/OvType.h"
+
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvDeviceObjectManager.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
@@ -162,6 +165,7 @@ void OvBufferObject::initializeClass()
   msType =
       new OvFoundation::OvType("OvBufferObject", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 0);
   msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvBufferObject::create(); });
+  msType->pushConstructor("create", OvFoundation::createStaticMethod(&OvBufferObject::create));
 }
 
 void OvBufferObject::finalizeClass()

@@ -2,6 +2,12 @@
 
 #include "ResourcePackage/OvAttributeFormat.h"
 
+#include "FieldPackage/OvFieldManager.h"
+#include "FieldPackage/OvHolderPtrTable.h"
+#include "ObjectPackage/OvEnumerationType.h"
+
+#include <algorithm>
+
 using namespace OvGraphics;
 
 OvVertexAttributeSemanticManager* OvVertexAttributeSemanticManager::msSingleton = nullptr;
@@ -14,7 +20,17 @@ const char* OvVertexAttributeSemanticManager::msSemanticNames[34] = {
     "User10",        "User11",        "User12",        "User13",        "User14",        "User15",
     "Spare",         "Tangent",       "Binormal",      "SkinningWeight"};
 
+const char* const OvVertexAttributeSemanticManager::msSemanticIdentifierName = "OvVertexAttributeSemanticField";
+
+namespace {
+
+// Room for this many names before an array is replaced.
+const size_t cNameArrayCapacity = 1024;
+
+} // namespace
+
 OvVertexAttributeSemanticManager::OvVertexAttributeSemanticManager()
+  : mSemanticNamePointers(nullptr)
 {
   for (int32_t i = 0; i < 34; ++i) {
     mSemantics.emplace(msSemanticNames[i], i);
@@ -25,6 +41,7 @@ OvVertexAttributeSemanticManager::OvVertexAttributeSemanticManager()
 
 OvVertexAttributeSemanticManager::OvVertexAttributeSemanticManager(const OvVertexAttributeSemanticManager& other)
   : OvFoundation::OvObject(other)
+  , mSemanticNamePointers(nullptr)
 {
   std::lock_guard<std::mutex> lock(other.mMutex);
   mSemantics = other.mSemantics;
@@ -32,12 +49,20 @@ OvVertexAttributeSemanticManager::OvVertexAttributeSemanticManager(const OvVerte
   updateEnumFieldManager();
 }
 
-OvVertexAttributeSemanticManager::~OvVertexAttributeSemanticManager() = default;
+OvVertexAttributeSemanticManager::~OvVertexAttributeSemanticManager()
+{
+  // The field type outlives the manager: it must not keep names that go with it.
+  if (this == msSingleton)
+    publishBuiltInNames();
+}
 
 void OvVertexAttributeSemanticManager::staticInitialize()
 {
-  if (msSingleton == nullptr)
-    msSingleton = new OvVertexAttributeSemanticManager;
+  if (msSingleton != nullptr)
+    return;
+  msSingleton = new OvVertexAttributeSemanticManager;
+  std::lock_guard<std::mutex> lock(msSingleton->mMutex);
+  msSingleton->updateEnumFieldManager();
 }
 
 void OvVertexAttributeSemanticManager::staticFinalize()
@@ -74,10 +99,46 @@ unsigned OvVertexAttributeSemanticManager::getNbSemantic() const
   return static_cast<unsigned>(mSemantics.size());
 }
 
+namespace {
+
+void publishNames(unsigned count, const char** names)
+{
+  using OvFoundation::OvFieldManager;
+  if (OvFieldManager::msInstance == nullptr)
+    return;
+  OvFieldManager& fields = OvFieldManager::get();
+  const std::string identifier = OvVertexAttributeSemanticManager::msSemanticIdentifierName;
+  const OvFoundation::OvHolderPtrTable* table = fields.getHolderPtrTableFromIdentifier(identifier);
+  if (table == nullptr || table->enumerationType == nullptr) {
+    fields.addEnumerationType<OvVertexAttributeSemanticManager::OvVertexAttributeSemanticValue>(identifier, count,
+                                                                                                names);
+    return;
+  }
+  // Replacing the enumeration type in place keeps the table that existing fields point to,
+  // and replaces it without a report of a second registration.
+  OvFoundation::OvEnumerationType* enumeration = const_cast<OvFoundation::OvEnumerationType*>(table->enumerationType);
+  *enumeration = OvFoundation::OvEnumerationType(enumeration->getName(), count, names);
+}
+
+} // namespace
+
+void OvVertexAttributeSemanticManager::publishBuiltInNames()
+{
+  publishNames(34, msSemanticNames);
+}
+
 void OvVertexAttributeSemanticManager::updateEnumFieldManager()
 {
-  // Names are only appended to a deque: the strings already listed do not move.
-  mSemanticNamePointers.clear();
-  for (const std::string& name : mNamesById)
-    mSemanticNamePointers.push_back(name.c_str());
+  // Names are only appended to a deque: the strings already listed do not move. Entries of
+  // an array are written before the count that shows them is published.
+  if (mSemanticNamePointers == nullptr || mSemanticNamePointers->size() >= mSemanticNamePointers->capacity() ||
+      mSemanticNamePointers->size() > mNamesById.size()) {
+    mNameArrays.emplace_back();
+    mSemanticNamePointers = &mNameArrays.back();
+    mSemanticNamePointers->reserve(std::max(cNameArrayCapacity, mNamesById.size() * 2));
+  }
+  for (size_t i = mSemanticNamePointers->size(); i < mNamesById.size(); ++i)
+    mSemanticNamePointers->push_back(mNamesById[i].c_str());
+  if (this == msSingleton)
+    publishNames(static_cast<unsigned>(mSemanticNamePointers->size()), mSemanticNamePointers->data());
 }

@@ -1,3 +1,5 @@
+#include "GraphicsPackage/OvDeviceObjectManager.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvSupportedExtensions.h"
 #include "OvResourceTestSupport.h"
@@ -6,6 +8,8 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 using namespace OvGraphics;
@@ -102,13 +106,17 @@ TEST_F(OvBufferObjectTest, ACanvasCopyReadsBackByteForByte)
   glDisable(GL_SCISSOR_TEST);
   const std::vector<unsigned char> expected = readCanvas(8, 6);
 
+  const unsigned owners = OvGraphicsDeviceManager::get()->editDeviceObjectManager().getNbOwningObjects();
   mBuffer->setFence(true);
   ASSERT_TRUE(mBuffer->lock(OvBufferObject::OvLockContext(eDeviceWrite, &device.canvas())));
   ASSERT_TRUE(device.get()->copyData(device.canvas(), *mBuffer));
   EXPECT_TRUE(mBuffer->unlock());
   EXPECT_NE(mBuffer->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
-  if (!OvOpenGL::getSupportedExtensions().NV_fence) {
-    ASSERT_NE(mBuffer->getFence(), nullptr);
+  ASSERT_NE(mBuffer->getFence(), nullptr);
+  const OvOpenGL::OvSupportedExtensions& extensions = OvOpenGL::getSupportedExtensions();
+  if (extensions.NV_fence || extensions.ARB_sync) {
+    EXPECT_NE(mBuffer->getFence()->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+  } else {
     EXPECT_EQ(mBuffer->getFence()->getState(), OvFence::eNotSupported);
     const std::vector<std::string> reports = mReports.take();
     ASSERT_EQ(reports.size(), 1u);
@@ -118,6 +126,17 @@ TEST_F(OvBufferObjectTest, ACanvasCopyReadsBackByteForByte)
   // Drawing after the copy changes the canvas, not the copy.
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
   glClear(GL_COLOR_BUFFER_BIT);
+
+  // The fence guards the copy: once it is passed, the pixels are in the buffer.
+  if (extensions.NV_fence || extensions.ARB_sync) {
+    OvFence::OvState state = mBuffer->getTransferState();
+    for (int i = 0; i < 5000 && state == OvFence::ePending; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      state = mBuffer->getTransferState();
+    }
+    EXPECT_EQ(state, OvFence::eDone);
+    EXPECT_TRUE(mReports.take().empty());
+  }
 
   ASSERT_TRUE(mBuffer->lock(OvBufferObject::OvLockContext(eRead, &device.canvas())));
   ASSERT_TRUE(device.get()->copyData(device.canvas(), *mBuffer));
@@ -137,6 +156,12 @@ TEST_F(OvBufferObjectTest, ACanvasCopyReadsBackByteForByte)
   EXPECT_TRUE(mBuffer->unlock());
   EXPECT_NE(mBuffer->getFence(), nullptr);
   mReports.take();
+  // The replaced fences gave their device objects up: only the buffer and the newest fence own one.
+  if (extensions.NV_fence || extensions.ARB_sync) {
+    EXPECT_EQ(OvGraphicsDeviceManager::get()->editDeviceObjectManager().getNbOwningObjects(), owners + 2);
+    glFinish();
+    EXPECT_EQ(mBuffer->getTransferState(), OvFence::eDone);
+  }
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 #include "GraphicsPackage/OvGraphicsError.h"
 #include "OvResourceTestSupport.h"
+#include "GraphicsPackage/OvFence.h"
+#include "GraphicsPackage/OvPixelFormat.h"
+#include "FieldPackage/OvField.h"
 #include "ResourcePackage/OvBufferObject.h"
+#include "SystemPackage/OvURL.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +193,51 @@ TEST(OvGraphicsObjectTest, NameAndURLLiveInTheRecord)
   EXPECT_EQ(object->getURL().toString(), "file:///a/b.kia");
   EXPECT_EQ(object->getNbReferences(), 0);
   object->destroy(true);
+}
+
+// Scripts and editors reach the graphics objects by name: the references, URL and creation
+// policy as methods and attributes, and the classes' constructors.
+TEST(OvGraphicsObjectReflectionTest, MethodsAttributesAndConstructorsByName)
+{
+  using OvFoundation::OvField;
+  OvFoundation::OvObject* made = OvFoundation::OvObject::create("OvBufferObject", {});
+  OvBufferObject* buffer = dynamic_cast<OvBufferObject*>(made);
+  ASSERT_NE(buffer, nullptr);
+  EXPECT_EQ(buffer->getAttributeValue("References").toInt(), 0);
+  buffer->addReference();
+  OvField result;
+  ASSERT_TRUE(buffer->invoke("getNbReferences", result));
+  EXPECT_EQ(result.toInt(), 1);
+  buffer->removeReference();
+
+  const uint32_t version = buffer->getVersion();
+  EXPECT_TRUE(buffer->setAttributeValue("CreationPolicy", OvField(eUserManaged)));
+  EXPECT_EQ(buffer->getCreationPolicy(), eUserManaged);
+  EXPECT_EQ(buffer->getVersion(), version + 1);
+  ASSERT_TRUE(buffer->invoke("getCreationPolicy", result));
+  EXPECT_EQ(result.toInt(), static_cast<int64_t>(eUserManaged));
+  EXPECT_TRUE(buffer->invoke("setCreationPolicy", {OvField(eNever)}));
+  EXPECT_EQ(buffer->getCreationPolicy(), eNever);
+
+  const OvFoundation::OvURL url("file:///tmp/reflected.koa", OvFoundation::OvURL::eURL);
+  EXPECT_TRUE(buffer->setAttributeValue("URL", OvField(url)));
+  EXPECT_EQ(buffer->getURL().toString(), url.toString());
+  EXPECT_EQ(buffer->getURL().getPath(), "/tmp/reflected.koa");
+  ASSERT_TRUE(buffer->invoke("getURL", result));
+  EXPECT_EQ(result.toString(), buffer->getAttributeValue("URL").toString());
+  buffer->destroy(true);
+
+  OvFence* fence = dynamic_cast<OvFence*>(OvFoundation::OvObject::create("OvFence", {}));
+  ASSERT_NE(fence, nullptr);
+  EXPECT_EQ(fence->getState(), OvFence::eNotSet);
+  EXPECT_EQ(fence->getNbReferences(), 0);
+  fence->destroy(true);
+
+  // The pixel-format constructor hands out the registered format of the name.
+  OvFoundation::OvObject* format = OvFoundation::OvObject::create(
+      "OvPixelFormat", {OvField(std::string("R8G8B8A8")), OvField(static_cast<OvFoundation::OvObject*>(nullptr))});
+  ASSERT_NE(format, nullptr);
+  EXPECT_EQ(format, OvPixelFormat::findByName("R8G8B8A8"));
 }
 
 } // namespace

@@ -1,4 +1,8 @@
 #include "OvResourceTestSupport.h"
+#include "FieldPackage/OvField.h"
+#include "FieldPackage/OvFieldManager.h"
+#include "FieldPackage/OvHolderPtrTable.h"
+#include "ObjectPackage/OvEnumerationType.h"
 #include "ResourcePackage/OvVertexAttributeSemanticManager.h"
 #include "ResourcePackage/OvVertexFormat.h"
 
@@ -14,6 +18,10 @@ using OvFoundation::OvBaseType;
 using Testing::OvEncoding;
 
 namespace {
+
+class OvSemanticFieldTest : public Testing::OvResourceReportTest
+{
+};
 
 // Each attribute as its long type name, base type name, count and "n" when normalised.
 std::string describe(const OvVertexFormat& format)
@@ -237,6 +245,42 @@ TEST(OvVertexAttributeSemanticTest, NumbersBuiltInAndNewNamesOnce)
   EXPECT_STREQ(semantics->getSemanticNames()[added], "MyWeightForThisTest");
   EXPECT_EQ(semantics->getSemanticName(999), "Position");
   EXPECT_EQ(semantics->getSemanticName(-1), "Position");
+}
+
+// The field type of semantics shows the manager's names, the added ones included, through
+// the one table that fields made earlier keep.
+TEST_F(OvSemanticFieldTest, TheFieldTypeFollowsTheManagersNames)
+{
+  typedef OvVertexAttributeSemanticManager::OvVertexAttributeSemanticValue Value;
+  OvVertexAttributeSemanticManager* semantics = OvVertexAttributeSemanticManager::get();
+  ASSERT_NE(semantics, nullptr);
+  OvFoundation::OvFieldManager& fields = OvFoundation::OvFieldManager::get();
+  const OvFoundation::OvHolderPtrTable* table =
+      fields.getHolderPtrTableFromIdentifier(OvVertexAttributeSemanticManager::msSemanticIdentifierName);
+  ASSERT_NE(table, nullptr);
+  EXPECT_STREQ(OvVertexAttributeSemanticManager::msSemanticIdentifierName, "OvVertexAttributeSemanticField");
+
+  OvFoundation::OvField tangent(static_cast<Value>(31));
+  EXPECT_EQ(fields.getIdentifier(tangent), "OvVertexAttributeSemanticField");
+  EXPECT_EQ(tangent.toString(), "Tangent");
+  OvFoundation::OvField parsed(static_cast<Value>(0));
+  EXPECT_TRUE(parsed.fromString("SkinningWeight", 6));
+  EXPECT_EQ(parsed.toInt(), 33);
+  EXPECT_FALSE(parsed.fromString("skinningweight", 6));
+
+  const int added = semantics->addOrRetrieveSemantic("FieldTypeSemanticForThisTest");
+  EXPECT_EQ(fields.getHolderPtrTableFromIdentifier("OvVertexAttributeSemanticField"), table);
+  ASSERT_NE(parsed.getEnumerationType(), nullptr);
+  EXPECT_EQ(parsed.getEnumerationType()->getNbValues(), semantics->getNbSemantic());
+  EXPECT_TRUE(parsed.fromString("FieldTypeSemanticForThisTest", 6));
+  EXPECT_EQ(parsed.toInt(), added);
+  EXPECT_EQ(OvFoundation::OvField(static_cast<Value>(added)).toString(), "FieldTypeSemanticForThisTest");
+  EXPECT_EQ(tangent.toString(), "Tangent");
+  // Past the last identifier there is no name.
+  bool ok = true;
+  OvFoundation::OvField(static_cast<Value>(semantics->getNbSemantic())).toString(&ok);
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(mReports.take().empty());
 }
 
 TEST(OvVertexAttributeSemanticTest, ThreadsAddingNamesGetDistinctStableIdentifiers)

@@ -1,3 +1,4 @@
+#include "ObjectPackage/OvGuardedObject.h"
 #include "ObjectPackage/OvObject.h"
 #include "StreamPackage/OvK4TextStream.h"
 #include "SystemPackage/OvModuleManager.h"
@@ -22,8 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
   OvFoundation::OvK4TextStream stream(&buffer);
   std::vector<OvFoundation::OvObject*> objects;
   stream.load("", objects, nullptr);
-  for (OvFoundation::OvObject* object : objects)
-    if (object != nullptr)
-      object->destroy();
+  // A root may hold another: destroying the first can end the second, so each is guarded.
+  std::vector<OvFoundation::OvGuardedObject> roots(objects.begin(), objects.end());
+  for (OvFoundation::OvGuardedObject& root : roots)
+    if (root)
+      root.get()->destroy();
   return 0;
 }

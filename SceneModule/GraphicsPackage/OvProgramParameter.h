@@ -86,14 +86,24 @@ public:
   unsigned getParameterIndexByName(const std::string& name) const;
   unsigned getParameterIndex(const OvProgramParameter* parameter) const;
 
-  // Takes ownership; false (nothing changed) for null or a name already present. The
-  // index is not used: the list stays sorted.
+  // Takes ownership; false (nothing changed) for null, a name already present, a parameter
+  // another set holds, or this set or a set that holds it. The index is not used: the list
+  // stays sorted.
   virtual bool insertParameter(OvProgramParameter* parameter, unsigned index);
+  // True when the parameter could be taken: neither held by a set nor this set or a holder
+  // of it.
+  bool canTake(const OvProgramParameter* parameter) const;
   // With destroy the parameter is destroyed and null returned; otherwise the caller owns it.
   virtual OvProgramParameter* removeParameter(unsigned index, bool destroy);
   OvProgramParameter* removeParameter(OvProgramParameter* parameter, bool destroy);
   void removeAllParameters();
 
+protected:
+  // As insertParameter, but a parameter that another set holds is shared with it: both hold
+  // it, it names this set as its parent, and its destruction takes it out of both.
+  bool insertSharedParameter(OvProgramParameter* parameter);
+
+public:
   void setParameterOnUnit(OvProgramUnit& unit, const OvMetaProgram& metaProgram,
                           const OvProgramParameter* other) const override;
 

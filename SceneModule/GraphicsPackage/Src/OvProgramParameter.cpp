@@ -171,11 +171,23 @@ bool isSetOrHolder(const OvProgramParameter* set, const OvProgramParameter* para
 
 } // namespace
 
+bool OvProgramParameterSet::canTake(const OvProgramParameter* parameter) const
+{
+  return parameter != nullptr && parameter->getParent() == nullptr && !isSetOrHolder(this, parameter);
+}
+
 bool OvProgramParameterSet::insertParameter(OvProgramParameter* parameter, unsigned)
 {
   // A parameter has one set: one held elsewhere, or the set itself or a holder of it (which
   // would make every change notice walk the cycle for ever), is refused.
-  if (parameter == nullptr || parameter->getParent() != nullptr || isSetOrHolder(this, parameter))
+  if (!canTake(parameter))
+    return false;
+  return insertSharedParameter(parameter);
+}
+
+bool OvProgramParameterSet::insertSharedParameter(OvProgramParameter* parameter)
+{
+  if (parameter == nullptr || isSetOrHolder(this, parameter))
     return false;
   const unsigned position = lowerBound(parameter->getParameterName());
   if (position < mParameters.size() && mParameters[position]->getParameterName() == parameter->getParameterName())
@@ -277,8 +289,7 @@ OvStream& OvProgramParameterSet::read(OvStream& stream)
         if (parameter == nullptr) {
           if (object != nullptr)
             object->destroy();
-        } else if (!insertParameter(parameter, cInvalidIndex) && parameter->getParent() == nullptr &&
-                   !isSetOrHolder(this, parameter)) {
+        } else if (!insertParameter(parameter, cInvalidIndex) && canTake(parameter)) {
           parameter->destroy();
         }
         // An element that consumes nothing would be read again and again.

@@ -41,14 +41,17 @@ void OvStructParameter::merge(const OvStructParameter& other, bool copy)
   for (OvProgramParameter* member : members) {
     const unsigned index = getParameterIndexByName(member->getParameterName());
     if (index == cInvalidIndex) {
-      insertParameter(copy ? member->clone() : member, cInvalidIndex);
+      if (copy)
+        insertParameter(member->clone(), cInvalidIndex);
+      else
+        insertSharedParameter(member);
       continue;
     }
     if (copy || editParameter(index) == member)
       continue;
     // The member pushed out was this structure's: it goes, rather than live on unowned.
     removeParameter(index, true);
-    insertParameter(member, cInvalidIndex);
+    insertSharedParameter(member);
   }
 }
 
@@ -92,9 +95,16 @@ void OvStructParameter::readMembers(OvStream& stream)
       reportDropped("An element of \"parameters\" is not a program parameter; it is dropped.");
       object->destroy();
     } else if (parameter != nullptr && !insertParameter(parameter, cInvalidIndex)) {
-      reportDropped("The parameter \"" + parameter->getParameterName() +
-                    "\" is already a member; the second one is dropped.");
-      parameter->destroy();
+      // A parameter that another set holds, or this structure or a holder of it, stays with
+      // its owner; only a second member of a name is dropped and destroyed.
+      if (canTake(parameter)) {
+        reportDropped("The parameter \"" + parameter->getParameterName() +
+                      "\" is already a member; the second one is dropped.");
+        parameter->destroy();
+      } else {
+        reportDropped("The parameter \"" + parameter->getParameterName() +
+                      "\" belongs to another structure or holds this one; it is not taken.");
+      }
     }
     // An element that consumes nothing would be read again and again.
     std::streampos after;

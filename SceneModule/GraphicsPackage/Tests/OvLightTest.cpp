@@ -820,4 +820,4 @@ TEST_F(OvLightSectionTest, ALitQuadHasTheColourOfTheLightingEquation)
 
 } // namespace
 
-}  // namespace OvLightTestCases
+} // namespace OvLightTestCases

@@ -329,4 +329,4 @@ TEST(OvStructParameterStreamTest, ARepeatedNameOrAForeignObjectIsReportedAndDrop
 
 } // namespace
 
-}  // namespace OvStructParameterTestCases
+} // namespace OvStructParameterTestCases

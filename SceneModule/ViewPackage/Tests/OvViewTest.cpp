@@ -397,4 +397,4 @@ TEST(OvCameraTypesTest, AreRegisteredUnderTheGraphicsObjectWithFactoryAndConstru
 
 } // namespace
 
-}  // namespace OvViewTestCases
+} // namespace OvViewTestCases

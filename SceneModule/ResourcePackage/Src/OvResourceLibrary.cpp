@@ -5,9 +5,12 @@
 #include "ResourcePackage/OvAttributeArray.h"
 #include "ResourcePackage/OvBufferObject.h"
 #include "ResourcePackage/OvCacheDataLoaderItem.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvResourceCacheData.h"
 #include "ResourcePackage/OvResourceLoaderItem.h"
 #include "ResourcePackage/OvResourceManager.h"
+#include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvVertexAttributeSemanticManager.h"
 #include "ResourcePackage/OvVertexFormat.h"
 
@@ -25,10 +28,18 @@ void initializeResourceClasses()
   OvVertexFormat::initializeClass();
   OvVertexAttributeSemanticManager::staticInitialize();
   OvResourceManager::initializeSingleton();
+  OvImage::initializeClass();
+  OvImageSet::initializeClass();
+  OvTexture::initializeClass();
+  OvCubeTexture::initializeClass();
 }
 
 void finalizeResourceClasses()
 {
+  OvCubeTexture::finalizeClass();
+  OvTexture::finalizeClass();
+  OvImageSet::finalizeClass();
+  OvImage::finalizeClass();
   OvResourceManager::finalizeSingleton();
   OvVertexAttributeSemanticManager::staticFinalize();
   OvVertexFormat::finalizeClass();

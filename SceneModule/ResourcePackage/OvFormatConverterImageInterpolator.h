@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ResourcePackage/OvImageInterpolator.h"
+
+#include <vector>
+
+namespace OvGraphics {
+
+// Rewrites the pixels of one pixel format in another of the same size, matching components
+// by type: each source value is shifted by the difference of the two component sizes (a
+// shift, not a rescale), and a destination component that no source component feeds gets
+// all its bits set. A paletted source is read through its colour table. Refuses compressed
+// formats, a paletted destination and images of different sizes.
+class OV_SCENE_API OvFormatConverterImageInterpolator : public OvImageInterpolator
+{
+public:
+  OvFormatConverterImageInterpolator() = default;
+  OvFormatConverterImageInterpolator(const OvFormatConverterImageInterpolator&) = default;
+  OvFormatConverterImageInterpolator& operator=(const OvFormatConverterImageInterpolator&) = default;
+  ~OvFormatConverterImageInterpolator() override = default;
+
+protected:
+  bool begin() override;
+  void process(uint64_t index) override;
+  void end() override;
+
+private:
+  std::vector<uint32_t> mSourceValues;
+  std::vector<uint32_t> mDestinationValues;
+  std::vector<int> mComponentMap;
+  std::vector<unsigned> mLeftShifts;
+  std::vector<unsigned> mRightShifts;
+  unsigned mNbSourceComponents = 0;
+  unsigned mNbDestinationComponents = 0;
+  const OvImageInterface* mColorTable = nullptr;
+};
+
+} // namespace OvGraphics

@@ -24,7 +24,7 @@ class OV_SCENE_API OvImageSet : public OvGraphicsObject
   friend class OvCubeTexture;
 
 public:
-  static const uint32_t cNoLevel = 0xFFFFFFFFu;
+  static constexpr uint32_t cNoLevel = 0xFFFFFFFFu;
 
   OvImageSet();
   explicit OvImageSet(const OvImage& image);

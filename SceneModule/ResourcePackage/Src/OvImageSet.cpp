@@ -110,7 +110,7 @@ OvImage* OvImageSet::pop()
     return nullptr;
   OvImage* image = mImages.back();
   mImages.pop_back();
-  if (mOwner != nullptr)
+  if (mOwner != nullptr && image->mOwner == this)
     image->setOwner(nullptr);
   release(image);
   invalidateValidityFlag();
@@ -127,7 +127,8 @@ void OvImageSet::setImage(const OvImage& image, unsigned level)
   if (old == added)
     return;
   if (mOwner != nullptr) {
-    old->setOwner(nullptr);
+    if (old->mOwner == this)
+      old->setOwner(nullptr);
     added->setOwner(this);
   }
   added->addReference();
@@ -165,8 +166,12 @@ void OvImageSet::setOwner(OvTexture* texture)
 
 void OvImageSet::propagateOwner(OvImageSet* set)
 {
-  for (OvImage* image : mImages)
+  for (OvImage* image : mImages) {
+    // Letting go leaves the images that another set has taken over to that set.
+    if (set == nullptr && image->mOwner != this)
+      continue;
     image->setOwner(set);
+  }
 }
 
 OvImageSet& OvImageSet::operator=(const OvImageSet& other)

@@ -33,6 +33,23 @@ private:
   unsigned mNbSourceComponents = 0;
   unsigned mNbDestinationComponents = 0;
   const OvImageInterface* mColorTable = nullptr;
+
+  // The pixel layouts, taken once by begin(): the pixels (null when an image has none), the
+  // pixel count, the block size and each component's bit offset and size.
+  struct OvLayout
+  {
+    const unsigned char* data = nullptr;
+    uint64_t nbPixels = 0;
+    uint64_t blockSize = 0;
+    std::vector<unsigned> offsets;
+    std::vector<unsigned> sizes;
+    std::vector<uint64_t> masks;
+    // Whole pixels of 1 to 8 bytes are moved as one little-endian word.
+    unsigned wordBytes = 0;
+  };
+  static void takeLayout(const OvImageInterface& image, OvLayout& layout);
+  OvLayout mSource;
+  OvLayout mDestination;
 };
 
 } // namespace OvGraphics

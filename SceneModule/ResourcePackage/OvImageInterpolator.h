@@ -32,6 +32,7 @@ protected:
   // Unpacking and packing of pixels for the derived interpolators.
   static void getUnpackedPixel(const OvImageInterface& image, uint64_t index, uint32_t* values);
   static void setUnpackedPixel(OvImageInterface& image, uint64_t index, const uint32_t* values);
+  static const unsigned char* getPrivateData(const OvImageInterface& image) { return image.getPrivateData(); }
 
 private:
   void setSourceImage(const OvImageInterface& image) { mSource = &image; }

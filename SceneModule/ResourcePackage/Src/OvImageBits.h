@@ -8,41 +8,36 @@ namespace Bits {
 
 // Bit k of a pixel block is bit (k mod 8) of byte k / 8, bit 0 the least significant.
 
-// The size bits (at most 32) from bit position `bit` as an unsigned value.
+// The size bits (at most 32) from bit position `bit` as an unsigned value. Touches only the
+// bytes that hold those bits.
 inline uint32_t read(const unsigned char* data, uint64_t bit, unsigned size)
 {
-  if ((bit & 7u) == 0 && (size & 7u) == 0) {
-    uint32_t value = 0;
-    const unsigned char* at = data + bit / 8u;
-    for (unsigned i = 0; i < size / 8u; ++i)
-      value |= static_cast<uint32_t>(at[i]) << (8u * i);
-    return value;
-  }
-  uint64_t value = 0;
-  for (unsigned i = 0; i < size; ++i) {
-    const uint64_t k = bit + i;
-    value |= static_cast<uint64_t>((data[k / 8u] >> (k & 7u)) & 1u) << i;
-  }
-  return static_cast<uint32_t>(value);
+  if (size == 0)
+    return 0;
+  const unsigned shift = static_cast<unsigned>(bit & 7u);
+  const unsigned bytes = (shift + size + 7u) / 8u;
+  const unsigned char* at = data + bit / 8u;
+  uint64_t word = 0;
+  for (unsigned i = 0; i < bytes; ++i)
+    word |= static_cast<uint64_t>(at[i]) << (8u * i);
+  const uint64_t mask = (uint64_t(1) << size) - 1u;
+  return static_cast<uint32_t>((word >> shift) & mask);
 }
 
 // Writes the low size bits (at most 32) of value from bit position `bit`; the other bits of
 // the touched bytes keep their values.
 inline void write(unsigned char* data, uint64_t bit, unsigned size, uint32_t value)
 {
-  if ((bit & 7u) == 0 && (size & 7u) == 0) {
-    unsigned char* at = data + bit / 8u;
-    for (unsigned i = 0; i < size / 8u; ++i)
-      at[i] = static_cast<unsigned char>(value >> (8u * i));
+  if (size == 0)
     return;
-  }
-  for (unsigned i = 0; i < size; ++i) {
-    const uint64_t k = bit + i;
-    const unsigned char mask = static_cast<unsigned char>(1u << (k & 7u));
-    if ((value >> i) & 1u)
-      data[k / 8u] = static_cast<unsigned char>(data[k / 8u] | mask);
-    else
-      data[k / 8u] = static_cast<unsigned char>(data[k / 8u] & ~mask);
+  const unsigned shift = static_cast<unsigned>(bit & 7u);
+  const unsigned bytes = (shift + size + 7u) / 8u;
+  unsigned char* at = data + bit / 8u;
+  const uint64_t mask = ((uint64_t(1) << size) - 1u) << shift;
+  const uint64_t bits = (static_cast<uint64_t>(value) << shift) & mask;
+  for (unsigned i = 0; i < bytes; ++i) {
+    const unsigned char keep = static_cast<unsigned char>(~(mask >> (8u * i)));
+    at[i] = static_cast<unsigned char>((at[i] & keep) | static_cast<unsigned char>(bits >> (8u * i)));
   }
 }
 

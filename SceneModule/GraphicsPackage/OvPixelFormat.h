@@ -87,6 +87,8 @@ public:
 
   const OvFoundation::OvType& getObjectType() const override { return *msType; }
   static const OvFoundation::OvType& getType() { return *msType; }
+  // Public for the reflected methods that take or return the class.
+  static OvFoundation::OvType* msType;
   static void initializeClass();
   static void finalizeClass();
   // The registry; finalizeStaticMembers destroys the formats still registered.
@@ -102,8 +104,6 @@ protected:
 
   void createFormat(const std::string& name);
   bool setupColorTable(OvGraphicsObject* image);
-
-  static OvFoundation::OvType* msType;
 
 private:
   void evaluateBlockSize();

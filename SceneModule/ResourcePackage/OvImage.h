@@ -157,6 +157,8 @@ public:
 
   const OvFoundation::OvType& getObjectType() const override { return *msType; }
   static const OvFoundation::OvType& getType() { return *msType; }
+  // Public for the reflected methods that take or return the class.
+  static OvFoundation::OvType* msType;
   static void initializeClass();
   static void finalizeClass();
   static void staticInitialize();
@@ -179,8 +181,6 @@ protected:
 
   void setOwner(OvImageSet* set);
 
-  static OvFoundation::OvType* msType;
-
 private:
   OvImage& operator=(const OvImage&) = delete;
 
@@ -190,6 +190,7 @@ private:
   void swapDataEndianness();
   void markOwnerTextureModified() const;
   void readPixels(OvFoundation::OvStream& stream);
+  static void registerMethods(OvFoundation::OvType& type);
 
   OvFoundation::OvRCPointer<OvFoundation::OvDataBuffer> mDataBuffer;
   unsigned char* mDeviceData;

@@ -67,6 +67,8 @@ public:
 
   const OvFoundation::OvType& getObjectType() const override { return *msType; }
   static const OvFoundation::OvType& getType() { return *msType; }
+  // Public for the reflected methods that take or return the class.
+  static OvFoundation::OvType* msType;
   static void initializeClass();
   static void finalizeClass();
 
@@ -81,8 +83,6 @@ protected:
   void invalidateSize() { mSize = 0xFFFFFFFFu; }
   void invalidateValidityFlag() { mValidityToRecompute = true; }
   void setOwner(OvTexture* texture);
-
-  static OvFoundation::OvType* msType;
 
 private:
   static OvImageSet* wrapLoaded(OvImage* image);

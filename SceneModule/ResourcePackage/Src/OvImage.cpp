@@ -8,6 +8,9 @@
 #include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvResourceManager.h"
 #include "ResourcePackage/OvTexture.h"
+#include "ObjectPackage/OvMemberMethod.h"
+#include "ObjectPackage/OvStaticMethod.h"
+#include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvIOManager.h"
 #include "StreamPackage/OvStream.h"
 #include "SystemPackage/OvURL.h"
@@ -719,7 +722,35 @@ void OvImage::initializeClass()
     return;
   msType = new OvFoundation::OvType("OvImage", const_cast<OvFoundation::OvType*>(&OvResourceCacheData::getType()), 1);
   msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return create(); });
+  registerMethods(*msType);
+  msType->setLoadObjectFromURLMethod(
+      [](const OvFoundation::OvURL& url) -> OvFoundation::OvObject* { return createAsync(url); });
   staticInitialize();
+}
+
+void OvImage::registerMethods(OvFoundation::OvType& type)
+{
+  using OvFoundation::createMemberMethod;
+  using OvFoundation::createStaticMethod;
+  typedef OvImage* (*OvCreateFromFormats)(const OvPixelFormat&, const OvPixelFormat&, uint32_t, uint32_t, uint32_t,
+                                          bool, bool);
+  type.pushConstructor("create", createStaticMethod(static_cast<OvCreateFromFormats>(&OvImage::create)));
+  type.pushStaticMethod("createAsync", createStaticMethod(&OvImage::createAsync));
+  type.pushStaticMethod("createSync", createStaticMethod(&OvImage::createSync));
+  type.pushStaticMethod("getDefaultLoadingPriority", createStaticMethod(&OvImage::getDefaultLoadingPriority));
+  type.pushStaticMethod("setDefaultLoadingPriority", createStaticMethod(&OvImage::setDefaultLoadingPriority));
+  type.pushStaticMethod("getImagePoolIndex", createStaticMethod(&OvImage::getImagePoolIndex));
+  type.pushMethod("fill", createMemberMethod<OvImage>(&OvImage::fill));
+  type.pushMethod("getDepth", createMemberMethod<OvImage>(&OvImage::getDepth));
+  type.pushMethod("getHeight", createMemberMethod<OvImage>(&OvImage::getHeight));
+  type.pushMethod("getWidth", createMemberMethod<OvImage>(&OvImage::getWidth));
+  type.pushMethod("hasBorder", createMemberMethod<OvImage>(&OvImage::hasBorder));
+  type.pushMethod("swapRGB", createMemberMethod<OvImage>(&OvImage::swapRGB));
+  type.pushMethod("getSize", createMemberMethod<OvImage>(&OvImage::getSize));
+  type.pushMethod("getImageType", createMemberMethod<OvImage>(&OvImage::getImageType));
+  type.pushMethod("getPixelFormat", createMemberMethod<OvImage>(&OvImage::getPixelFormat));
+  type.pushMethod("getDevicePixelFormat", createMemberMethod<OvImage>(&OvImage::getDevicePixelFormat));
+  type.pushMethod("getOwner", createMemberMethod<OvImage>(&OvImage::getOwner));
 }
 
 void OvImage::finalizeClass()

@@ -2,6 +2,8 @@
 
 #include "GraphicsPackage/OvGraphicsError.h"
 #include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvMemberMethod.h"
+#include "ObjectPackage/OvType.h"
 #include "ResourcePackage/OvImage.h"
 #include "StreamPackage/OvStream.h"
 #include "SystemPackage/OvURL.h"
@@ -301,6 +303,11 @@ void OvImageSet::initializeClass()
     return;
   msType = new OvFoundation::OvType("OvImageSet", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 0);
   msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return create(); });
+  msType->pushMethod("editImage", OvFoundation::createMemberMethod<OvImageSet>(&OvImageSet::editImage));
+  msType->pushMethod("getImage", OvFoundation::createMemberMethod<OvImageSet>(&OvImageSet::getImage));
+  msType->pushMethod("getNbImages", OvFoundation::createMemberMethod<OvImageSet>(&OvImageSet::getNbImages));
+  msType->setLoadObjectFromURLMethod(
+      [](const OvFoundation::OvURL& url) -> OvFoundation::OvObject* { return createAsync(url); });
   null = create();
 }
 

@@ -4,6 +4,7 @@
 #include "GraphicsPackage/OvPixelFormat.h"
 #include "GraphicsPackage/Src/OvRenderStateType.h"
 #include "ObjectPackage/OvLoadAttribute.h"
+#include "ObjectPackage/OvType.h"
 #include "ResourcePackage/OvCacheDataLoaderItem.h"
 #include "ResourcePackage/OvImage.h"
 #include "StreamPackage/OvDataBuffer.h"
@@ -559,6 +560,31 @@ void OvTexture::initializeClass()
     return;
   msType = new OvFoundation::OvType("OvTexture", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 2);
   msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return create(); });
+  OvFoundation::OvType& type = *msType;
+  type.pushEnum("OvTextureType", {{"eTexture1D", eTexture1D},
+                                  {"eTexture2D", eTexture2D},
+                                  {"eTexture3D", eTexture3D},
+                                  {"eCubeTexture", eCubeTexture},
+                                  {"eInvalid", eInvalid}});
+  type.pushEnum("OvTextureFace", {{"ePositiveX", ePositiveX},
+                                  {"eNegativeX", eNegativeX},
+                                  {"ePositiveY", ePositiveY},
+                                  {"eNegativeY", eNegativeY},
+                                  {"ePositiveZ", ePositiveZ},
+                                  {"eNegativeZ", eNegativeZ}});
+  type.pushEnum("OvWrap", {{"eRepeat", eRepeat},
+                           {"eClamp", eClamp},
+                           {"eClampEdge", eClampEdge},
+                           {"eBorder", eBorder},
+                           {"eMirrorOnce", eMirrorOnce}});
+  type.pushEnum("OvMagnifyFilter", {{"eMagNearest", eMagNearest}, {"eMagLinear", eMagLinear}});
+  type.pushEnum("OvMinifyFilter", {{"eMinNearest", eMinNearest},
+                                   {"eMinLinear", eMinLinear},
+                                   {"eMinNearestMipmapNearest", eMinNearestMipmapNearest},
+                                   {"eMinNearestMipmapLinear", eMinNearestMipmapLinear},
+                                   {"eMinLinearMipmapNearest", eMinLinearMipmapNearest},
+                                   {"eMinLinearMipmapLinear", eMinLinearMipmapLinear}});
+  type.pushEnum("OvDepthCompareMode", {{"eNone", eNone}, {"eLessEqual", eLessEqual}, {"eGreaterEqual", eGreaterEqual}});
   msType->setSerializationMethods(&OvFoundation::OvObject::writeObject, &OvTexture::createObject,
                                   &OvFoundation::OvObject::readObject);
   msType->setLoadObjectFromURLMethod(

@@ -3,6 +3,9 @@
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvTexture.h"
+#include "FieldPackage/OvField.h"
+#include "ObjectPackage/OvMethod.h"
+#include "ObjectPackage/OvType.h"
 
 #include <gtest/gtest.h>
 
@@ -618,6 +621,36 @@ TEST_F(OvImageTest, TruncatedPixelsLeaveTheImageWithoutPixels)
       object->destroy();
     }
   }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OvImageTest, ScriptsReachTheImageThroughItsType)
+{
+  const OvFoundation::OvType& type = OvImage::getType();
+  EXPECT_EQ(type.getName(), "OvImage");
+  EXPECT_EQ(type.getVersion(), 1u);
+  EXPECT_TRUE(type.isA(OvResourceCacheData::getType()));
+  OvFoundation::OvObject* made = OvFoundation::OvObject::create(
+      type, {OvFoundation::OvField(&format("L8")), OvFoundation::OvField(&format("L8")),
+             OvFoundation::OvField(uint32_t(3)), OvFoundation::OvField(uint32_t(2)), OvFoundation::OvField(uint32_t(0)),
+             OvFoundation::OvField(false), OvFoundation::OvField(true)});
+  OvImageHolder image(OvImage::cast(made));
+  ASSERT_NE(image.get(), nullptr);
+  EXPECT_EQ(image->getSize(), 6u);
+  for (const char* name : {"fill", "getDepth", "getHeight", "getWidth", "hasBorder", "swapRGB", "getSize",
+                           "getImageType", "getPixelFormat", "getDevicePixelFormat", "getOwner"})
+    EXPECT_NE(type.getMethod(name), nullptr) << name;
+  for (const char* name :
+       {"createAsync", "createSync", "getDefaultLoadingPriority", "setDefaultLoadingPriority", "getImagePoolIndex"})
+    EXPECT_NE(type.getStaticMethod(name), nullptr) << name;
+  OvFoundation::OvField width;
+  ASSERT_TRUE(type.getMethod("getWidth")->invoke(image.get(), width));
+  EXPECT_EQ(width.getValueCopy<uint32_t>(), 3u);
+  for (const char* name : {"editImage", "getImage", "getNbImages"})
+    EXPECT_NE(OvImageSet::getType().getMethod(name), nullptr) << name;
 }
 
 } // namespace

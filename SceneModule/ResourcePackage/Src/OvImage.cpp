@@ -149,6 +149,11 @@ OvImage::OvImage(const OvImage& other)
 
 OvImage::~OvImage()
 {
+  // An image destroyed while locked (by its locking thread) lets its lock go first.
+  if (mLocked.load()) {
+    mLocked.store(false);
+    mLock.release();
+  }
   releaseFormats(true);
 }
 

@@ -2,6 +2,10 @@
 
 #include "OvSceneExport.h"
 #include "MathPackage/OvColor.h"
+#include "ObjectPackage/OvLoadAttribute.h"
+#include "ObjectPackage/OvSaveAttribute.h"
+
+#include <string>
 
 #include <cstdint>
 #include <vector>
@@ -74,6 +78,53 @@ public:
     virtual const OvFoundation::OvObject* convertToOvObject(const OvImageInterface* image) const = 0;
     virtual OvImageInterface* convertToOvImageInterface(OvFoundation::OvObject* object) const = 0;
     virtual const OvImageInterface* convertToOvImageInterface(const OvFoundation::OvObject* object) const = 0;
+  };
+
+  // The options of an image load that the image codecs read.
+  class OV_SCENE_API OvImageLoadAttribute : public OvFoundation::OvLoadAttribute
+  {
+  public:
+    enum : uint32_t
+    {
+      eHeaderOnly = 1,
+      eWholeImage = 2,
+      eRegionOnly = 4
+    };
+
+    OvImageLoadAttribute() = default;
+    OvImageLoadAttribute(const OvImageLoadAttribute& other) = default;
+    // A new attribute of this class with clones of the post-processes.
+    OvFoundation::OvLoadAttribute* clone() const override;
+
+    // 1: only the header (an OvImageHeader); 4: only `region`; any other value: everything.
+    uint32_t loadMode = eWholeImage;
+    // Origin x, origin y, width, height of the part loaded in mode 4.
+    int64_t region[4] = {0, 0, 0, 0};
+    bool useTransparentColor = false;
+    uint8_t transparentColorTolerance = 0;
+    uint8_t transparentColor[3] = {255, 255, 255};
+    // The file type (an extension) of an image read from memory.
+    std::string formatHint;
+
+  protected:
+    ~OvImageLoadAttribute() override = default;
+  };
+
+  // The options of an image save that the image codecs read.
+  class OV_SCENE_API OvImageSaveAttribute : public OvFoundation::OvSaveAttribute
+  {
+  public:
+    OvImageSaveAttribute() = default;
+    OvImageSaveAttribute(const OvImageSaveAttribute& other) = default;
+    OvFoundation::OvSaveAttribute* clone() const override;
+
+    uint32_t quality = 75;
+    bool quantize = false;
+    bool useTransparentColor = false;
+    uint8_t transparentColor[3] = {255, 255, 255};
+
+  protected:
+    ~OvImageSaveAttribute() override = default;
   };
 
   virtual void destroy(bool flag) = 0;

@@ -2,6 +2,7 @@
 
 #include "GraphicsPackage/OvGraphicsError.h"
 #include "GraphicsPackage/OvPixelFormat.h"
+#include "StreamPackage/OvCodecPostProcess.h"
 #include "ResourcePackage/Src/OvImageBits.h"
 
 #include <algorithm>
@@ -25,6 +26,21 @@ uint32_t countOrOne(uint32_t value)
 }
 
 } // namespace
+
+OvFoundation::OvLoadAttribute* OvImageInterface::OvImageLoadAttribute::clone() const
+{
+  OvImageLoadAttribute* copy = new OvImageLoadAttribute(*this);
+  // The copy gets post-processes of its own, as the base class's clone gives.
+  copy->clearPostProcess();
+  for (unsigned i = 0; i < getNbPostProcess(); ++i)
+    copy->pushPostProcess(OvPostProcessPointer(getPostProcess(i)->clone()));
+  return copy;
+}
+
+OvFoundation::OvSaveAttribute* OvImageInterface::OvImageSaveAttribute::clone() const
+{
+  return new OvImageSaveAttribute(*this);
+}
 
 uint64_t OvImageInterface::getLinePixelCount() const
 {

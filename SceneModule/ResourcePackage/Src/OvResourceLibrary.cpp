@@ -6,6 +6,7 @@
 #include "ResourcePackage/OvBufferObject.h"
 #include "ResourcePackage/OvCacheDataLoaderItem.h"
 #include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvImageHeader.h"
 #include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvResourceCacheData.h"
 #include "ResourcePackage/OvResourceLoaderItem.h"
@@ -28,6 +29,7 @@ void initializeResourceClasses()
   OvVertexFormat::initializeClass();
   OvVertexAttributeSemanticManager::staticInitialize();
   OvResourceManager::initializeSingleton();
+  OvImageHeader::initializeClass();
   OvImage::initializeClass();
   OvImageSet::initializeClass();
   OvTexture::initializeClass();
@@ -40,6 +42,7 @@ void finalizeResourceClasses()
   OvTexture::finalizeClass();
   OvImageSet::finalizeClass();
   OvImage::finalizeClass();
+  OvImageHeader::finalizeClass();
   OvResourceManager::finalizeSingleton();
   OvVertexAttributeSemanticManager::staticFinalize();
   OvVertexFormat::finalizeClass();

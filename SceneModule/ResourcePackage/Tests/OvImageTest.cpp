@@ -654,3 +654,37 @@ TEST_F(OvImageTest, ScriptsReachTheImageThroughItsType)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OvImageTest, TheLoadAndSaveAttributesCloneWhole)
+{
+  OvFoundation::OvRCPointer<OvImageInterface::OvImageLoadAttribute> load(new OvImageInterface::OvImageLoadAttribute);
+  EXPECT_EQ(load->loadMode, 2u);
+  EXPECT_EQ(load->transparentColor[0], 255);
+  load->loadMode = OvImageInterface::OvImageLoadAttribute::eRegionOnly;
+  load->region[2] = 64;
+  load->transparentColorTolerance = 3;
+  load->formatHint = "png";
+  load->mMaxNbObjects = 1;
+  OvFoundation::OvRCPointer<OvFoundation::OvLoadAttribute> cloned(load->clone());
+  const auto* copy = dynamic_cast<const OvImageInterface::OvImageLoadAttribute*>(cloned.getPointer());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->loadMode, 4u);
+  EXPECT_EQ(copy->region[2], 64);
+  EXPECT_EQ(copy->transparentColorTolerance, 3);
+  EXPECT_EQ(copy->formatHint, "png");
+  EXPECT_EQ(copy->mMaxNbObjects, 1);
+
+  OvFoundation::OvRCPointer<OvImageInterface::OvImageSaveAttribute> save(new OvImageInterface::OvImageSaveAttribute);
+  EXPECT_EQ(save->quality, 75u);
+  save->quantize = true;
+  save->quality = 90;
+  OvFoundation::OvRCPointer<OvFoundation::OvSaveAttribute> savedClone(save->clone());
+  const auto* saved = dynamic_cast<const OvImageInterface::OvImageSaveAttribute*>(savedClone.getPointer());
+  ASSERT_NE(saved, nullptr);
+  EXPECT_TRUE(saved->quantize);
+  EXPECT_EQ(saved->quality, 90u);
+}
+
+} // namespace

@@ -336,3 +336,42 @@ TEST_F(OvTextureTest, AnOlderStreamSkipsTheFieldsItDidNotHave)
 }
 
 } // namespace
+
+namespace {
+
+TEST_P(OvTextureStreamTest, ATextureWhoseImagesAnotherTextureHoldsLoadsAsThatTexture)
+{
+  OvImage* shared = OvImage::create(*OvPixelFormat::create("L8"), 2, 2, 0, false, true);
+  OvTexture* first = OvTexture::create(OvImageSet(*shared));
+  OvTexture* second = OvTexture::create(first->getImageSet(OvTexture::ePositiveX));
+  mReports.take();
+  std::stringbuf buffer;
+  {
+    if (GetParam() == OvEncoding::eText) {
+      OvFoundation::OvK3TextStream stream(&buffer);
+      ASSERT_TRUE(stream.save("K3T_File_1.0", {first, second}));
+    } else {
+      OvFoundation::OvK3BinaryStream stream(&buffer);
+      ASSERT_TRUE(stream.save("K3T_File_1.0", {first, second}));
+    }
+  }
+  std::stringbuf input(buffer.str());
+  std::vector<OvFoundation::OvObject*> objects;
+  if (GetParam() == OvEncoding::eText) {
+    OvFoundation::OvK3TextStream stream(&input);
+    ASSERT_TRUE(stream.load("K3T_File_1.0", objects, nullptr));
+  } else {
+    OvFoundation::OvK3BinaryStream stream(&input);
+    ASSERT_TRUE(stream.load("K3T_File_1.0", objects, nullptr));
+  }
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(objects[0], objects[1]);
+  OvTexture* read = OvTexture::cast(objects[0]);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->getImageSet(OvTexture::ePositiveX).getNbImages(), 1u);
+  read->destroy(true);
+  second->destroy(true);
+  first->destroy(true);
+}
+
+} // namespace

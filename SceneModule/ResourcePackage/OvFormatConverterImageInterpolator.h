@@ -50,6 +50,22 @@ private:
   static void takeLayout(const OvImageInterface& image, OvLayout& layout);
   OvLayout mSource;
   OvLayout mDestination;
+
+  // The word path for two formats of whole-byte pixels without palette: the destination word
+  // starts with every unfed bit set, and each mapped component moves with one shift pair.
+  struct OvMove
+  {
+    unsigned sourceOffset;
+    uint64_t sourceMask;
+    unsigned left;
+    unsigned right;
+    unsigned destinationOffset;
+    uint64_t destinationMask;
+  };
+  void prepareWordPath();
+  bool mWordPath = false;
+  uint64_t mUnfedBits = 0;
+  std::vector<OvMove> mMoves;
 };
 
 } // namespace OvGraphics

@@ -52,7 +52,36 @@ bool OvFormatConverterImageInterpolator::begin()
   mDestinationValues.assign(mNbDestinationComponents, 0);
   takeLayout(source, mSource);
   takeLayout(destination, mDestination);
+  prepareWordPath();
   return true;
+}
+
+void OvFormatConverterImageInterpolator::prepareWordPath()
+{
+  mWordPath = false;
+  mMoves.clear();
+  if (mColorTable != nullptr || mSource.wordBytes == 0 || mDestination.wordBytes == 0 ||
+      mSource.sizes.size() != mNbSourceComponents)
+    return;
+  std::vector<bool> fed(mNbDestinationComponents, false);
+  for (unsigned c = 0; c < mNbSourceComponents; ++c) {
+    const int d = mComponentMap[c];
+    if (d < 0)
+      continue;
+    // A later source component of the same type overwrites an earlier one, as in process().
+    for (OvMove& move : mMoves)
+      if (move.destinationOffset == mDestination.offsets[static_cast<unsigned>(d)])
+        move.destinationMask = 0;
+    mMoves.push_back(OvMove{mSource.offsets[c], mSource.masks[c], mLeftShifts[c], mRightShifts[c],
+                            mDestination.offsets[static_cast<unsigned>(d)],
+                            mDestination.masks[static_cast<unsigned>(d)]});
+    fed[static_cast<unsigned>(d)] = true;
+  }
+  mUnfedBits = 0;
+  for (unsigned d = 0; d < mNbDestinationComponents; ++d)
+    if (!fed[d])
+      mUnfedBits |= mDestination.masks[d] << mDestination.offsets[d];
+  mWordPath = true;
 }
 
 void OvFormatConverterImageInterpolator::takeLayout(const OvImageInterface& image, OvLayout& layout)
@@ -142,6 +171,21 @@ uint32_t shifted(uint32_t value, unsigned left, unsigned right)
 
 void OvFormatConverterImageInterpolator::process(uint64_t index)
 {
+  if (mWordPath) {
+    if (mDestination.data == nullptr || index >= mDestination.nbPixels)
+      return;
+    const uint64_t word = mSource.data != nullptr && index < mSource.nbPixels
+                              ? loadWord(mSource.data + index * mSource.wordBytes, mSource.wordBytes)
+                              : 0u;
+    uint64_t out = mUnfedBits;
+    for (const OvMove& move : mMoves) {
+      const uint32_t value = static_cast<uint32_t>((word >> move.sourceOffset) & move.sourceMask);
+      out |= (shifted(value, move.left, move.right) & move.destinationMask) << move.destinationOffset;
+    }
+    storeWord(const_cast<unsigned char*>(mDestination.data) + index * mDestination.wordBytes, mDestination.wordBytes,
+              out);
+    return;
+  }
   for (uint32_t& value : mDestinationValues)
     value = 0xFFFFFFFFu;
   const bool inside = mSource.data != nullptr && index < mSource.nbPixels;
@@ -186,4 +230,6 @@ void OvFormatConverterImageInterpolator::end()
   mRightShifts.clear();
   mSource = OvLayout();
   mDestination = OvLayout();
+  mMoves.clear();
+  mWordPath = false;
 }

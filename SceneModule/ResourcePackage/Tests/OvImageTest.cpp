@@ -242,6 +242,12 @@ struct FillRow
   std::vector<unsigned char> pixel; // every pixel's bytes when filled
 };
 
+// The row by its name: its padding bytes are no value to print.
+void PrintTo(const FillRow& row, std::ostream* out)
+{
+  *out << row.label;
+}
+
 class OvImageFillTest : public ::testing::TestWithParam<FillRow>
 {
 };

@@ -232,7 +232,8 @@ private:
     incrementVersion();
     member = value;
   }
-  void resolveReadImageSet(OvImageSet* set);
+  // True when the read set is left for the caller to dispose of.
+  bool resolveReadImageSet(OvImageSet* set);
   static void createSharedTextures();
   static void releaseSharedTextures();
 

@@ -8,6 +8,7 @@
 #include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvResourceManager.h"
 #include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/Src/OvReadObject.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
@@ -614,16 +615,6 @@ OvStream& OvImage::write(OvStream& stream) const
 
 namespace {
 
-// The image read from a colour-table field, or null; anything else read there is destroyed.
-OvGraphicsObject* readColorTable(OvStream& stream)
-{
-  OvFoundation::OvObject* object = stream.createObject(nullptr);
-  OvImage* table = OvImage::cast(object);
-  if (table == nullptr && object != nullptr)
-    object->destroy();
-  return table;
-}
-
 // The bytes between the stream's position and its end; the maximum when unknown.
 uint64_t remainingBytes(const OvStream& stream)
 {
@@ -642,14 +633,14 @@ OvStream& OvImage::read(OvStream& stream)
   stream.readTypeVersion(*msType);
   std::string formatName;
   std::string deviceFormatName;
-  OvGraphicsObject* colorTable = nullptr;
-  OvGraphicsObject* deviceColorTable = nullptr;
+  Detail::OvReadObject colorTableRead;
+  Detail::OvReadObject deviceColorTableRead;
   if (stream.readField("format")) {
     stream >> formatName;
     stream.endField();
   }
   if (stream.readField("colorTable")) {
-    colorTable = readColorTable(stream);
+    colorTableRead = Detail::readFieldObject(stream, msType);
     stream.endField();
   }
   if (stream.readField("deviceFormat")) {
@@ -657,9 +648,11 @@ OvStream& OvImage::read(OvStream& stream)
     stream.endField();
   }
   if (stream.readField("deviceColorTable")) {
-    deviceColorTable = readColorTable(stream);
+    deviceColorTableRead = Detail::readFieldObject(stream, msType);
     stream.endField();
   }
+  OvGraphicsObject* colorTable = cast(colorTableRead.object);
+  OvGraphicsObject* deviceColorTable = cast(deviceColorTableRead.object);
   OvPixelFormat* format = formatName.empty() ? mPixelFormat : OvPixelFormat::create(formatName, colorTable);
   OvPixelFormat* deviceFormat =
       deviceFormatName.empty() ? mDevicePixelFormat : OvPixelFormat::create(deviceFormatName, deviceColorTable);
@@ -668,10 +661,10 @@ OvStream& OvImage::read(OvStream& stream)
   if (deviceFormat == nullptr)
     deviceFormat = mDevicePixelFormat != nullptr ? mDevicePixelFormat : format;
   setFormats(format, deviceFormat);
-  // The formats hold the tables they use; the reader's copies go.
-  for (OvGraphicsObject* table : {colorTable, deviceColorTable})
-    if (table != nullptr)
-      table->destroy(true);
+  // The formats hold the tables they use; a new table that none took goes.
+  if (deviceColorTableRead.object != colorTableRead.object)
+    Detail::disposeReadObject(stream, deviceColorTableRead);
+  Detail::disposeReadObject(stream, colorTableRead);
 
   unsigned int width = mWidth;
   unsigned int height = mHeight;

@@ -277,14 +277,10 @@ OvStream& OvImageSet::read(OvStream& stream)
       do {
         std::streampos before;
         const bool hasPosition = stream.getPosition(before);
-        OvFoundation::OvObject* object = stream.createObject(&OvImage::getType());
-        OvImage* image = OvImage::cast(object);
-        if (image != nullptr) {
+        // The stream itself drops an object of another type.
+        OvImage* image = OvImage::cast(stream.createObject(&OvImage::getType()));
+        if (image != nullptr)
           push(*image);
-          // The set's reference is the only one: the image ends with the set.
-        } else if (object != nullptr) {
-          object->destroy();
-        }
         std::streampos after;
         // A reader that consumed nothing would loop for ever.
         if (!stream.isGood() || (hasPosition && stream.getPosition(after) && after == before))

@@ -7,6 +7,7 @@
 #include "ObjectPackage/OvType.h"
 #include "ResourcePackage/OvCacheDataLoaderItem.h"
 #include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/Src/OvReadObject.h"
 #include "StreamPackage/OvDataBuffer.h"
 #include "StreamPackage/OvIOManager.h"
 #include "StreamPackage/OvStream.h"
@@ -413,17 +414,15 @@ OvStream& OvTexture::read(OvStream& stream)
   mMaximumLevel = level;
   Detail::readValueField(stream, "borderColor", mBorderColor);
   if (stream.readField("imageSet")) {
-    OvFoundation::OvObject* object = stream.createObject(&OvImageSet::getType());
+    const Detail::OvReadObject read = Detail::readFieldObject(stream, &OvImageSet::getType());
     stream.endField();
-    OvImageSet* set = OvImageSet::cast(object);
-    if (set != nullptr) {
+    if (OvImageSet* set = OvImageSet::cast(read.object)) {
       const OvTextureType storedType = mTextureType;
-      resolveReadImageSet(set);
+      if (resolveReadImageSet(set))
+        Detail::disposeReadObject(stream, read);
       // The stored type stands when the images came from elsewhere.
       if (mReadOwner != nullptr)
         mTextureType = storedType;
-    } else if (object != nullptr) {
-      object->destroy();
     }
   }
   if (version >= 1)
@@ -434,24 +433,23 @@ OvStream& OvTexture::read(OvStream& stream)
   return stream;
 }
 
-void OvTexture::resolveReadImageSet(OvImageSet* set)
+bool OvTexture::resolveReadImageSet(OvImageSet* set)
 {
   if (OvTexture* owner = set->editOwner()) {
     if (owner != this)
       mReadOwner = owner;
-    return;
+    return false;
   }
   if (set->getNbImages() != 0) {
     const OvImageSet* imageOwner = set->getImage(0)->getOwner();
     if (imageOwner != nullptr && imageOwner != set && imageOwner->getOwner() != nullptr &&
         imageOwner->getOwner() != this) {
       mReadOwner = imageOwner->editOwner();
-      set->destroy(true);
-      return;
+      return true;
     }
   }
   setImageSet(*set, ePositiveX);
-  set->destroy(true);
+  return true;
 }
 
 void OvTexture::buildBayerMatrix(unsigned char matrix[256])
@@ -708,13 +706,14 @@ OvStream& OvCubeTexture::read(OvStream& stream)
   if (stream.readField("additionnalImageSet")) {
     if (stream.readArray()) {
       for (int f = 1; f < 6; ++f) {
-        OvFoundation::OvObject* object = stream.createObject(&OvImageSet::getType());
-        // Anything but an image set leaves the face as it is.
-        if (OvImageSet* set = OvImageSet::cast(object)) {
-          setImageSet(*set, static_cast<OvTextureFace>(f));
-          set->destroy(true);
-        } else if (object != nullptr) {
-          object->destroy();
+        // Anything but an image set leaves the face as it is (the stream drops it).
+        const Detail::OvReadObject read = Detail::readFieldObject(stream, &OvImageSet::getType());
+        if (OvImageSet* set = OvImageSet::cast(read.object)) {
+          // A set owned by a texture (its own faces included) is copied, never destroyed.
+          if (set->getOwner() == nullptr || set->getOwner() != this)
+            setImageSet(*set, static_cast<OvTextureFace>(f));
+          if (set->getOwner() == nullptr)
+            Detail::disposeReadObject(stream, read);
         }
         if (!stream.readElementSeparator())
           break;

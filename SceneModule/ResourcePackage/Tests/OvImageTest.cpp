@@ -308,6 +308,11 @@ struct CopyRow
   std::vector<int> sourceIndex;
 };
 
+void PrintTo(const CopyRow& row, std::ostream* out)
+{
+  *out << row.label;
+}
+
 class OvImageCopyTest : public ::testing::TestWithParam<CopyRow>
 {
 };

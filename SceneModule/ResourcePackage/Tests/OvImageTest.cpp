@@ -699,3 +699,34 @@ TEST_F(OvImageTest, TheLoadAndSaveAttributesCloneWhole)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OvImageTest, AColourTableFoundByItsIdentifierStaysWithItsOwner)
+{
+  OvImageHolder table(OvImage::create(format("R8G8B8"), 2, 0, 0, false, true));
+  OvPixelFormat* paletted = OvPixelFormat::create("P8", table.get());
+  ASSERT_NE(paletted, nullptr);
+  OvImageHolder image(OvImage::create(*paletted, 2, 0, 0, false, true));
+  std::stringbuf buffer;
+  {
+    OvFoundation::OvK3TextStream stream(&buffer);
+    ASSERT_TRUE(stream.save("K3T_File_1.0", {table.get(), image.get()}));
+  }
+  // The second image no longer takes the table it refers to.
+  std::string text = buffer.str();
+  replaceOnce(text, "<format>\nP8\n", "<format>\nL8\n");
+  std::vector<OvFoundation::OvObject*> objects = loadText(text);
+  ASSERT_EQ(objects.size(), 2u);
+  const OvImage* readTable = OvImage::cast(objects[0]);
+  ASSERT_NE(readTable, nullptr);
+  EXPECT_EQ(readTable->getWidth(), 2u);
+  EXPECT_EQ(readTable->getPixelFormat().getFormatName(), "R8G8B8");
+  const OvImage* readImage = OvImage::cast(objects[1]);
+  ASSERT_NE(readImage, nullptr);
+  EXPECT_EQ(readImage->getPixelFormat().getFormatName(), "L8");
+  for (OvFoundation::OvObject* object : objects)
+    object->destroy();
+}
+
+} // namespace

@@ -30,6 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     OvFoundation::OvK3BinaryStream stream(&buffer);
     stream.load("K3T_File_1.0", objects, nullptr);
   }
+  // The loaded graphics objects are held as their holders hold them: a reference each, let go
+  // with removeReference and destroy(true), since one may hold another (a colour table).
+  for (OvFoundation::OvObject* object : objects)
+    if (auto* graphics = dynamic_cast<OvGraphics::OvGraphicsObject*>(object))
+      graphics->addReference();
   for (OvFoundation::OvObject* object : objects) {
     if (const OvGraphics::OvImage* image = OvGraphics::OvImage::cast(object)) {
       const unsigned char* pixels = image->getData();
@@ -41,7 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
           if (line < pixels || line >= pixels + image->getSize())
             __builtin_trap();
     }
-    object->destroy();
+    if (auto* graphics = dynamic_cast<OvGraphics::OvGraphicsObject*>(object)) {
+      graphics->removeReference();
+      graphics->destroy(true);
+    } else {
+      object->destroy();
+    }
   }
   return 0;
 }

@@ -198,6 +198,8 @@ public:
   static const OvFoundation::OvType& getType() { return *msType; }
   static void initializeClass();
   static void finalizeClass();
+  // Public for the reflected methods that take or return the class.
+  static OvFoundation::OvType* msType;
 
   // The shared built-in textures, between class start-up and shut-down.
   static OvTexture* msTransparent;
@@ -221,8 +223,6 @@ protected:
   // The owner recorded while reading when the read images already belong to a texture.
   OvTexture* mReadOwner = nullptr;
 
-  static OvFoundation::OvType* msType;
-
 private:
   template <class T> void changeParameter(T& member, const T& value)
   {
@@ -234,6 +234,7 @@ private:
   }
   // True when the read set is left for the caller to dispose of.
   bool resolveReadImageSet(OvImageSet* set);
+  static void registerMembers(OvFoundation::OvType& type);
   static void createSharedTextures();
   static void releaseSharedTextures();
 

@@ -4,6 +4,9 @@
 #include "GraphicsPackage/OvPixelFormat.h"
 #include "GraphicsPackage/Src/OvRenderStateType.h"
 #include "ObjectPackage/OvLoadAttribute.h"
+#include "ObjectPackage/OvClassAttribute.h"
+#include "ObjectPackage/OvMemberMethod.h"
+#include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 #include "ResourcePackage/OvCacheDataLoaderItem.h"
 #include "ResourcePackage/OvImage.h"
@@ -583,11 +586,83 @@ void OvTexture::initializeClass()
                                    {"eMinLinearMipmapNearest", eMinLinearMipmapNearest},
                                    {"eMinLinearMipmapLinear", eMinLinearMipmapLinear}});
   type.pushEnum("OvDepthCompareMode", {{"eNone", eNone}, {"eLessEqual", eLessEqual}, {"eGreaterEqual", eGreaterEqual}});
+  registerMembers(type);
   msType->setSerializationMethods(&OvFoundation::OvObject::writeObject, &OvTexture::createObject,
                                   &OvFoundation::OvObject::readObject);
   msType->setLoadObjectFromURLMethod(
       [](const OvFoundation::OvURL& url) -> OvFoundation::OvObject* { return createAsync(url); });
   createSharedTextures();
+}
+
+void OvTexture::registerMembers(OvFoundation::OvType& type)
+{
+  using OvFoundation::createMemberMethod;
+  using OvFoundation::createStaticMethod;
+  using OvFoundation::OvClassAttribute;
+  typedef OvTexture* (*OvCreateEmpty)();
+  typedef OvTexture* (*OvCreateFromSet)(const OvImageSet&);
+  typedef OvTexture* (*OvCreateFromFormat)(const OvPixelFormat&, unsigned, unsigned, bool);
+  typedef OvTexture* (*OvCreateFromHandle)(OvTextureType, unsigned, unsigned);
+  typedef OvTexture* (*OvCreateFromURL)(const OvFoundation::OvURL&);
+  type.pushConstructor("create", createStaticMethod(static_cast<OvCreateEmpty>(&OvTexture::create)));
+  type.pushConstructor("create", createStaticMethod(static_cast<OvCreateFromSet>(&OvTexture::create)));
+  type.pushConstructor("create", createStaticMethod(static_cast<OvCreateFromFormat>(&OvTexture::create)));
+  type.pushConstructor("create", createStaticMethod(static_cast<OvCreateFromHandle>(&OvTexture::create)));
+  type.pushConstructor("create", createStaticMethod(static_cast<OvCreateFromURL>(&OvTexture::create)));
+  type.pushMethod("getImageURL", createMemberMethod<OvTexture>(&OvTexture::getImageURL));
+  type.pushMethod("getReferenceImageURL", createMemberMethod<OvTexture>(&OvTexture::getReferenceImageURL));
+  type.pushMethod("setImageURL", createMemberMethod<OvTexture>(&OvTexture::setURL));
+  type.pushMethod("getWrapS", createMemberMethod<OvTexture>(&OvTexture::getWrapS));
+  type.pushMethod("setWrapS", createMemberMethod<OvTexture>(&OvTexture::setWrapS));
+  type.pushMethod("getWrapT", createMemberMethod<OvTexture>(&OvTexture::getWrapT));
+  type.pushMethod("setWrapT", createMemberMethod<OvTexture>(&OvTexture::setWrapT));
+  type.pushMethod("getWrapR", createMemberMethod<OvTexture>(&OvTexture::getWrapR));
+  type.pushMethod("setWrapR", createMemberMethod<OvTexture>(&OvTexture::setWrapR));
+  type.pushMethod("getMinifyFilter", createMemberMethod<OvTexture>(&OvTexture::getMinifyFilter));
+  type.pushMethod("setMinifyFilter", createMemberMethod<OvTexture>(&OvTexture::setMinifyFilter));
+  type.pushMethod("getMagnifyFilter", createMemberMethod<OvTexture>(&OvTexture::getMagnifyFilter));
+  type.pushMethod("setMagnifyFilter", createMemberMethod<OvTexture>(&OvTexture::setMagnifyFilter));
+  type.pushMethod("getMaximumAnisotropyDegree", createMemberMethod<OvTexture>(&OvTexture::getMaximumAnisotropyDegree));
+  type.pushMethod("setMaximumAnisotropyDegree", createMemberMethod<OvTexture>(&OvTexture::setMaximumAnisotropyDegree));
+  type.pushMethod("getBaseLevel", createMemberMethod<OvTexture>(&OvTexture::getBaseLevel));
+  type.pushMethod("setBaseLevel", createMemberMethod<OvTexture>(&OvTexture::setBaseLevel));
+  type.pushMethod("getMaximumLevel", createMemberMethod<OvTexture>(&OvTexture::getMaximumLevel));
+  type.pushMethod("setMaximumLevel", createMemberMethod<OvTexture>(&OvTexture::setMaximumLevel));
+  type.pushMethod("getMaximumLOD", createMemberMethod<OvTexture>(&OvTexture::getMaximumLOD));
+  type.pushMethod("setMaximumLOD", createMemberMethod<OvTexture>(&OvTexture::setMaximumLOD));
+  type.pushMethod("getMinimumLOD", createMemberMethod<OvTexture>(&OvTexture::getMinimumLOD));
+  type.pushMethod("setMinimumLOD", createMemberMethod<OvTexture>(&OvTexture::setMinimumLOD));
+  type.pushMethod("getBiasLOD", createMemberMethod<OvTexture>(&OvTexture::getBiasLOD));
+  type.pushMethod("setBiasLOD", createMemberMethod<OvTexture>(&OvTexture::setBiasLOD));
+  type.pushMethod("getBorderColor", createMemberMethod<OvTexture>(&OvTexture::getBorderColor));
+  type.pushMethod("setBorderColor", createMemberMethod<OvTexture>(&OvTexture::setBorderColor));
+  type.pushMethod("isManualMipmapGeneration", createMemberMethod<OvTexture>(&OvTexture::isManualMipmapGeneration));
+  type.pushMethod("setManualMipmapGeneration", createMemberMethod<OvTexture>(&OvTexture::setManualMipmapGeneration));
+  const struct
+  {
+    const char* attribute;
+    const char* getter;
+    const char* setter;
+  } attributes[] = {{"ImageURL", "getImageURL", "setImageURL"},
+                    {"ReferenceImageURL", "getReferenceImageURL", nullptr},
+                    {"WrapS", "getWrapS", "setWrapS"},
+                    {"WrapT", "getWrapT", "setWrapT"},
+                    {"WrapR", "getWrapR", "setWrapR"},
+                    {"MinifyFilter", "getMinifyFilter", "setMinifyFilter"},
+                    {"MagnifyFilter", "getMagnifyFilter", "setMagnifyFilter"},
+                    {"MaximumAnisotropyDegree", "getMaximumAnisotropyDegree", "setMaximumAnisotropyDegree"},
+                    {"BaseLevel", "getBaseLevel", "setBaseLevel"},
+                    {"MaximumLevel", "getMaximumLevel", "setMaximumLevel"},
+                    {"MaximumLOD", "getMaximumLOD", "setMaximumLOD"},
+                    {"MinimumLOD", "getMinimumLOD", "setMinimumLOD"},
+                    {"BiasLOD", "getBiasLOD", "setBiasLOD"},
+                    {"BorderColor", "getBorderColor", "setBorderColor"},
+                    {"ManualMipmapGeneration", "isManualMipmapGeneration", "setManualMipmapGeneration"}};
+  for (const auto& attribute : attributes)
+    type.pushAttribute(attribute.attribute,
+                       new OvClassAttribute(type.getMethod(attribute.getter),
+                                            attribute.setter != nullptr ? type.getMethod(attribute.setter) : nullptr,
+                                            nullptr));
 }
 
 void OvTexture::finalizeClass()

@@ -3,6 +3,9 @@
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvTexture.h"
+#include "FieldPackage/OvField.h"
+#include "ObjectPackage/OvAttributeInterface.h"
+#include "ObjectPackage/OvType.h"
 
 #include <gtest/gtest.h>
 
@@ -372,6 +375,32 @@ TEST_P(OvTextureStreamTest, ATextureWhoseImagesAnotherTextureHoldsLoadsAsThatTex
   read->destroy(true);
   second->destroy(true);
   first->destroy(true);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OvTextureTest, ScriptsReachTheSamplingParametersAsAttributes)
+{
+  const OvFoundation::OvType& type = OvTexture::getType();
+  EXPECT_EQ(type.getVersion(), 2u);
+  EXPECT_TRUE(OvCubeTexture::getType().isA(type));
+  OvFoundation::OvType::OvNamedMethodVector constructors;
+  EXPECT_EQ(type.getConstructors(constructors), 5u);
+  for (const char* name : {"ImageURL", "ReferenceImageURL", "WrapS", "WrapT", "WrapR", "MinifyFilter", "MagnifyFilter",
+                           "MaximumAnisotropyDegree", "BaseLevel", "MaximumLevel", "MaximumLOD", "MinimumLOD",
+                           "BiasLOD", "BorderColor", "ManualMipmapGeneration"})
+    EXPECT_NE(type.getAttribute(name), nullptr) << name;
+  OvTexture* texture = OvTexture::create();
+  const OvFoundation::OvAttributeInterface* level = type.getAttribute("MaximumLevel");
+  ASSERT_NE(level, nullptr);
+  ASSERT_TRUE(level->setValue(texture, OvFoundation::OvField(12u), 0));
+  EXPECT_EQ(texture->getMaximumLevel(), 12u);
+  OvFoundation::OvField read;
+  ASSERT_TRUE(type.getAttribute("BiasLOD")->getValue(texture, read, 0));
+  EXPECT_EQ(read.getValueCopy<float>(), 0.0f);
+  texture->destroy(true);
 }
 
 } // namespace

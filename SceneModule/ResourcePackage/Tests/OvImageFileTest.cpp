@@ -69,6 +69,14 @@ TEST_P(OvImageFileTest, EachClassLoadsBackFromItsFile)
   EXPECT_EQ(loadedTexture->getWrapR(), OvTexture::eClampEdge);
   EXPECT_EQ(loadedTexture->getImageSet(OvTexture::ePositiveX).getImage(0)->getData()[5], 17);
 
+  OvTexture* byURL = OvTexture::create();
+  byURL->setURL(imageURL);
+  EXPECT_EQ(byURL->getURL(), imageURL);
+  EXPECT_EQ(byURL->getTextureType(), OvTexture::eTexture2D);
+  ASSERT_EQ(byURL->getImageSet(OvTexture::ePositiveX).getNbImages(), 1u);
+  EXPECT_EQ(byURL->getImageSet(OvTexture::ePositiveX).getImage(0)->getData()[5], 17);
+  byURL->destroy(true);
+
   OvCubeTexture* cube = OvCubeTexture::create(*OvPixelFormat::create("RGB8"), 1, 1);
   OvCubeTexture* loadedCube = OvCubeTexture::create(save("cube", *cube));
   ASSERT_NE(loadedCube, nullptr);

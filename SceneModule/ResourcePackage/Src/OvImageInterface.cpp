@@ -19,12 +19,6 @@ void reportTextureError(const std::string& message)
   OvGraphicsError::create(OvFoundation::OvError::eNormal, message, OvGraphicsError::eTexture, nullptr);
 }
 
-// The number of slices and lines a region walk visits in an image of that type.
-uint32_t countOrOne(uint32_t value)
-{
-  return value == 0 ? 1u : value;
-}
-
 } // namespace
 
 OvFoundation::OvLoadAttribute* OvImageInterface::OvImageLoadAttribute::clone() const
@@ -59,7 +53,12 @@ const unsigned char* OvImageInterface::getPrivateLine(uint32_t y, uint32_t z) co
   const unsigned char* data = getPrivateData();
   if (data == nullptr || getWidth() == 0)
     return nullptr;
-  if (y >= countOrOne(getHeight()) || z >= countOrOne(getDepth()))
+  // A one-dimensional image has one line whatever y and z say, a two-dimensional one one
+  // slice whatever z says; indices past the picture give no line.
+  const OvImageType type = getImageType();
+  if ((type == eImage2D || type == eImage3D) && y >= getHeight())
+    return nullptr;
+  if (type == eImage3D && z >= getDepth())
     return nullptr;
   const uint64_t block = getPixelFormat().getBlockSize();
   const uint64_t linePixels = getLinePixelCount();

@@ -148,6 +148,12 @@ TEST_F(OvImageTest, LinesOfABorderedImageAddressTheInnerPixels)
 
   OvImageHolder plain(OvImage::create(format("R8G8B8"), 4, 3, 2, false, true));
   EXPECT_EQ(plain->getLine(2, 1) - plain->getData(), (1 * 3 + 2) * 12);
+
+  // One line in a one-dimensional image, one slice in a two-dimensional one.
+  OvImageHolder line(OvImage::create(format("L8"), 4, 0, 0, true, true));
+  EXPECT_EQ(line->getLine(3, 2) - line->getData(), 1);
+  OvImageHolder flat(OvImage::create(format("L8"), 4, 2, 0, false, true));
+  EXPECT_EQ(flat->getLine(1, 5) - flat->getData(), 4);
 }
 
 TEST_F(OvImageTest, LineCopiesStopAtTheEndOfTheLine)

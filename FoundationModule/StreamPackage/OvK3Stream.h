@@ -112,6 +112,13 @@ public:
   const std::streambuf* getStreamBuffer() const override;
   std::streambuf* editStreamBuffer() override;
 
+  // Whether the last object createObject returned was made by it (a "def"), not found by its
+  // identifier (a "use"). A reader that does not keep a new object destroys it after
+  // forgetObject; a found one belongs to whoever took it first.
+  bool isLastObjectNew() const { return mLastObjectIsNew; }
+  // Later references to the object's identifier no longer find it.
+  void forgetObject(const OvObject* object) { forgetReadObject(object); }
+
   // The top of the section stack (eBodySection at the level of the file).
   int32_t getCurrentSection() const { return mSectionStack.empty() ? eBodySection : mSectionStack.back(); }
 

@@ -5,6 +5,9 @@
 #include "ResourcePackage/OvAttributeArray.h"
 #include "ResourcePackage/OvBufferObject.h"
 #include "ResourcePackage/OvCacheDataLoaderItem.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvImageHeader.h"
+#include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvIndexBuffer.h"
 #include "ResourcePackage/OvPolygonBuffer.h"
 #include "ResourcePackage/OvPrimitive.h"
@@ -12,6 +15,7 @@
 #include "ResourcePackage/OvResourceLoaderItem.h"
 #include "ResourcePackage/OvResourceManager.h"
 #include "ResourcePackage/OvSequentialIndexBuffer.h"
+#include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvVertexAttributeSemanticManager.h"
 #include "ResourcePackage/OvVertexBuffer.h"
 #include "ResourcePackage/OvVertexFormat.h"
@@ -35,10 +39,20 @@ void initializeResourceClasses()
   OvPolygonBuffer::initializeClass();
   OvPrimitive::initializeClass();
   OvResourceManager::initializeSingleton();
+  OvImageHeader::initializeClass();
+  OvImage::initializeClass();
+  OvImageSet::initializeClass();
+  OvTexture::initializeClass();
+  OvCubeTexture::initializeClass();
 }
 
 void finalizeResourceClasses()
 {
+  OvCubeTexture::finalizeClass();
+  OvTexture::finalizeClass();
+  OvImageSet::finalizeClass();
+  OvImage::finalizeClass();
+  OvImageHeader::finalizeClass();
   OvResourceManager::finalizeSingleton();
   OvPrimitive::finalizeClass();
   OvPolygonBuffer::finalizeClass();

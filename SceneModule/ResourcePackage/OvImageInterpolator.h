@@ -1,0 +1,45 @@
+#pragma once
+
+#include "OvSceneExport.h"
+#include "ResourcePackage/OvImageInterface.h"
+
+#include <cstdint>
+
+namespace OvGraphics {
+
+// Computes a destination image from a source image: begin() checks the pair once, process(i)
+// computes destination pixel i, end() releases what begin() prepared. Owns neither image.
+class OV_SCENE_API OvImageInterpolator
+{
+public:
+  OvImageInterpolator() = default;
+  OvImageInterpolator(const OvImageInterpolator&) = default;
+  OvImageInterpolator& operator=(const OvImageInterpolator&) = default;
+  virtual ~OvImageInterpolator() = default;
+
+  // False when begin() refuses the pair; otherwise every destination pixel is processed.
+  bool interpolate(const OvImageInterface& source, OvImageInterface& destination);
+
+protected:
+  virtual bool begin() { return true; }
+  virtual void process(uint64_t index) = 0;
+  virtual void end() {}
+
+  const OvImageInterface* getSource() const { return mSource; }
+  const OvImageInterface* getDestination() const { return mDestination; }
+  OvImageInterface* editDestination() { return mDestination; }
+
+  // Unpacking and packing of pixels for the derived interpolators.
+  static void getUnpackedPixel(const OvImageInterface& image, uint64_t index, uint32_t* values);
+  static void setUnpackedPixel(OvImageInterface& image, uint64_t index, const uint32_t* values);
+  static const unsigned char* getPrivateData(const OvImageInterface& image) { return image.getPrivateData(); }
+
+private:
+  void setSourceImage(const OvImageInterface& image) { mSource = &image; }
+  void setDestinationImage(OvImageInterface& image) { mDestination = &image; }
+
+  const OvImageInterface* mSource = nullptr;
+  OvImageInterface* mDestination = nullptr;
+};
+
+} // namespace OvGraphics

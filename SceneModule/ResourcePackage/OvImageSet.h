@@ -1,0 +1,99 @@
+#pragma once
+
+#include "GraphicsPackage/OvGraphicsObject.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace OvFoundation {
+class OvURL;
+}
+
+namespace OvGraphics {
+
+class OvImage;
+class OvTexture;
+
+// The ordered levels of one texture face: image 0 is the base level, each further image the
+// next mip level. The set holds one reference on each image and, while a texture owns it, is
+// the owner of each image, so that a change of an image reaches the texture. Images of a set
+// should agree in type and device format; a disagreement is reported and accepted.
+class OV_SCENE_API OvImageSet : public OvGraphicsObject
+{
+  friend class OvTexture;
+  friend class OvCubeTexture;
+
+public:
+  static constexpr uint32_t cNoLevel = 0xFFFFFFFFu;
+
+  OvImageSet();
+  explicit OvImageSet(const OvImage& image);
+  OvImageSet(const OvImageSet& other);
+  ~OvImageSet() override;
+
+  // Shares the other set's images; the owner stays this set's.
+  OvImageSet& operator=(const OvImageSet& other);
+
+  unsigned getNbImages() const { return static_cast<unsigned>(mImages.size()); }
+  // Null for an index past the last image.
+  const OvImage* getImage(unsigned i) const { return i < mImages.size() ? mImages[i] : nullptr; }
+  OvImage* editImage(unsigned i) { return i < mImages.size() ? mImages[i] : nullptr; }
+  // The position of that very image, cNoLevel when the set does not hold it.
+  uint32_t getLevel(const OvImage& image) const;
+  const OvTexture* getOwner() const { return mOwner; }
+  OvTexture* editOwner() const { return mOwner; }
+
+  // The sum of the images' sizes, cached.
+  uint32_t getSize() const;
+  // At least one image and no invalid one; cached until the list changes.
+  bool isValid() const;
+
+  void push(const OvImage& image);
+  // The removed image, or null for an empty set; it lives on only while the caller holds a
+  // reference of its own.
+  OvImage* pop();
+  // Replaces image `level`; an index past the last image changes nothing.
+  void setImage(const OvImage& image, unsigned level);
+
+  void getSubGraphicsObjects(std::vector<const OvGraphicsObject*>& objects, bool recursive) const override;
+
+  static OvImageSet* cast(OvFoundation::OvObject* object);
+  static const OvImageSet* cast(const OvFoundation::OvObject* object);
+  // A set holding the image loaded from the URL (the set already holding it, if any); null
+  // when nothing was loaded.
+  static OvImageSet* create(const OvFoundation::OvURL& url);
+  static OvImageSet* createAsync(const OvFoundation::OvURL& url);
+  static OvImageSet* create();
+
+  const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  static const OvFoundation::OvType& getType() { return *msType; }
+  // Public for the reflected methods that take or return the class.
+  static OvFoundation::OvType* msType;
+  static void initializeClass();
+  static void finalizeClass();
+
+  // A shared empty set, between class start-up and shut-down.
+  static const OvImageSet* null;
+
+protected:
+  OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
+  OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
+
+  void clear();
+  void invalidateSize() { mSize = 0xFFFFFFFFu; }
+  void invalidateValidityFlag() { mValidityToRecompute = true; }
+  void setOwner(OvTexture* texture);
+
+private:
+  static OvImageSet* wrapLoaded(OvImage* image);
+  void propagateOwner(OvImageSet* set);
+  static void release(OvImage* image);
+
+  std::vector<OvImage*> mImages;
+  mutable uint32_t mSize;
+  mutable bool mValidity;
+  mutable bool mValidityToRecompute;
+  OvTexture* mOwner;
+};
+
+} // namespace OvGraphics

@@ -1,0 +1,770 @@
+#include "ResourcePackage/OvImage.h"
+
+#include "GraphicsPackage/OvGraphicsError.h"
+#include "GraphicsPackage/OvPixelFormat.h"
+#include "ObjectPackage/OvError.h"
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvLoadAttribute.h"
+#include "ResourcePackage/OvImageSet.h"
+#include "ResourcePackage/OvResourceManager.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/Src/OvReadObject.h"
+#include "ObjectPackage/OvMemberMethod.h"
+#include "ObjectPackage/OvStaticMethod.h"
+#include "ObjectPackage/OvType.h"
+#include "StreamPackage/OvIOManager.h"
+#include "StreamPackage/OvStream.h"
+#include "SystemPackage/OvURL.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+using namespace OvGraphics;
+using OvFoundation::OvColor;
+using OvFoundation::OvStream;
+
+OvFoundation::OvType* OvImage::msType = nullptr;
+int OvImage::msResourceManagerPoolIndex = -1;
+unsigned OvImage::msDefaultLoadingPriority = 15;
+OvImage::OvImageTypeConverter OvImage::msImageConverter;
+const OvImage::OvLockContext OvImage::msUnlockedLockContext(eNoAccess);
+
+namespace {
+
+void reportWarning(const std::string& message)
+{
+  OvGraphicsError::create(OvFoundation::OvError::eWarning, message, OvGraphicsError::eTexture, nullptr);
+}
+
+void reportGraphicsError(const std::string& message)
+{
+  OvGraphicsError::create(OvFoundation::OvError::eNormal, message, OvGraphicsError::eTexture, nullptr);
+}
+
+// The format of an image that has none yet (made by the factory, not read): no components,
+// block size 0, so that every size is 0. Never registered, never freed.
+const OvPixelFormat& emptyFormat()
+{
+  static const OvPixelFormat* format = new OvPixelFormat;
+  return *format;
+}
+
+// Bytes of a compressed image: whole 4 x 4 blocks over the dimensions that are not 0.
+uint64_t compressedSize(uint32_t width, uint32_t height, uint32_t depth, unsigned bytesPerSixteenPixels)
+{
+  auto roundUp = [](uint32_t value) { return (static_cast<uint64_t>(value) + 3u) / 4u * 4u; };
+  uint64_t pixels = roundUp(width);
+  if (height != 0)
+    pixels *= roundUp(height);
+  if (depth != 0)
+    pixels *= roundUp(depth);
+  return pixels * bytesPerSixteenPixels / 16u;
+}
+
+uint8_t componentByte(float value)
+{
+  // Truncation toward zero of the component times 255, kept in a byte.
+  const float scaled = value * 255.0f;
+  if (!(scaled > 0.0f))
+    return 0;
+  if (scaled >= 255.0f)
+    return 255;
+  return static_cast<uint8_t>(scaled);
+}
+
+} // namespace
+
+OvImage::OvLockContext::OvLockContext(const OvFoundation::OvRect<int>& rectangle, OvAccessMode mode)
+  : mAccessMode(mode)
+  , mHasRegion(true)
+{
+  mRegion.setCenter(OvFoundation::OvVec3<int>(rectangle.getOrigin().x, rectangle.getOrigin().y, 0));
+  mRegion.setSize(OvFoundation::OvVec3<int>(rectangle.getWidth(), rectangle.getHeight(), 0));
+}
+
+OvFoundation::OvObject* OvImage::OvImageTypeConverter::convertToOvObject(OvImageInterface* image) const
+{
+  return dynamic_cast<OvImage*>(image);
+}
+
+const OvFoundation::OvObject* OvImage::OvImageTypeConverter::convertToOvObject(const OvImageInterface* image) const
+{
+  return dynamic_cast<const OvImage*>(image);
+}
+
+OvImageInterface* OvImage::OvImageTypeConverter::convertToOvImageInterface(OvFoundation::OvObject* object) const
+{
+  return dynamic_cast<OvImage*>(object);
+}
+
+const OvImageInterface*
+OvImage::OvImageTypeConverter::convertToOvImageInterface(const OvFoundation::OvObject* object) const
+{
+  return dynamic_cast<const OvImage*>(object);
+}
+
+OvImage::OvImage()
+  : mDataBuffer(OvFoundation::OvDataBuffer::null)
+  , mDeviceData(nullptr)
+  , mPixelFormat(nullptr)
+  , mDevicePixelFormat(nullptr)
+  , mWidth(0)
+  , mHeight(0)
+  , mDepth(0)
+  , mImageType(eInvalidImage)
+  , mBorder(false)
+  , mLockContext(msUnlockedLockContext)
+  , mLocked(false)
+  , mOwner(nullptr)
+{
+}
+
+OvImage::OvImage(const OvImage& other)
+  : OvResourceCacheData(other)
+  , OvImageInterface(other)
+  , mDataBuffer(OvFoundation::OvDataBuffer::null)
+  , mDeviceData(nullptr)
+  , mPixelFormat(nullptr)
+  , mDevicePixelFormat(nullptr)
+  , mWidth(0)
+  , mHeight(0)
+  , mDepth(0)
+  , mImageType(eInvalidImage)
+  , mBorder(other.mBorder)
+  , mLockContext(msUnlockedLockContext)
+  , mLocked(false)
+  , mOwner(nullptr)
+{
+  setFormats(other.mPixelFormat, other.mDevicePixelFormat);
+  mWidth = other.mWidth;
+  mHeight = other.mHeight;
+  mDepth = other.mDepth;
+  mImageType = other.mImageType;
+  if (other.getPrivateData() != nullptr) {
+    allocatePixels();
+    if (editData() != nullptr)
+      std::memcpy(editData(), other.getPrivateData(), static_cast<size_t>(getSize()));
+  }
+}
+
+OvImage::~OvImage()
+{
+  // An image destroyed while locked (by its locking thread) lets its lock go first.
+  if (mLocked.load()) {
+    mLocked.store(false);
+    mLock.release();
+  }
+  releaseFormats(true);
+}
+
+void OvImage::finalize(bool flag)
+{
+  releaseFormats(flag);
+}
+
+void OvImage::setFormats(OvPixelFormat* format, OvPixelFormat* deviceFormat)
+{
+  if (format != nullptr)
+    format->addReference();
+  if (deviceFormat != nullptr)
+    deviceFormat->addReference();
+  releaseFormats(true);
+  mPixelFormat = format;
+  mDevicePixelFormat = deviceFormat;
+}
+
+void OvImage::releaseFormats(bool destroyThem)
+{
+  OvPixelFormat* formats[2] = {mPixelFormat, mDevicePixelFormat};
+  mPixelFormat = nullptr;
+  mDevicePixelFormat = nullptr;
+  for (OvPixelFormat* format : formats) {
+    if (format == nullptr)
+      continue;
+    format->removeReference();
+    if (destroyThem)
+      format->destroy(true);
+  }
+}
+
+const OvPixelFormat& OvImage::getPixelFormat() const
+{
+  return mPixelFormat != nullptr ? *mPixelFormat : emptyFormat();
+}
+
+const OvPixelFormat& OvImage::getDevicePixelFormat() const
+{
+  return mDevicePixelFormat != nullptr ? *mDevicePixelFormat : getPixelFormat();
+}
+
+OvImage* OvImage::create()
+{
+  OvImage* image = new OvImage;
+  OvGraphicsObjectManager::createObjectInfo(*image);
+  return image;
+}
+
+OvImage* OvImage::create(const OvPixelFormat& format, const OvPixelFormat& deviceFormat, uint32_t width,
+                         uint32_t height, uint32_t depth, bool border, bool allocate)
+{
+  if (width == 0) {
+    reportGraphicsError("OvImage::create() : Not allowed to create an image with null-width.");
+    return nullptr;
+  }
+  OvImage* image = create();
+  image->setFormats(const_cast<OvPixelFormat*>(&format), const_cast<OvPixelFormat*>(&deviceFormat));
+  image->mBorder = border;
+  image->updateTypeAndSize(width, height, depth);
+  if (allocate) {
+    image->allocatePixels();
+    if (unsigned char* data = image->editData())
+      std::memset(data, 0xFF, static_cast<size_t>(image->getSize()));
+  }
+  return image;
+}
+
+OvImage* OvImage::create(const OvPixelFormat& format, uint32_t width, uint32_t height, uint32_t depth, bool border,
+                         bool allocate)
+{
+  return create(format, format, width, height, depth, border, allocate);
+}
+
+OvImage* OvImage::create(const OvColor& color, uint32_t width, uint32_t height)
+{
+  OvPixelFormat* format = OvPixelFormat::create("R8G8B8A8");
+  if (format == nullptr)
+    return nullptr;
+  OvImage* image = create();
+  image->setFormats(format, format);
+  image->updateTypeAndSize(width, height, 0);
+  if (image->isValid()) {
+    image->allocatePixels();
+    image->fill(color);
+  }
+  return image;
+}
+
+OvImage* OvImage::create(const OvFoundation::OvURL& url, const OvFoundation::OvLoadAttribute* attribute)
+{
+  OvFoundation::OvRCPointer<OvFoundation::OvLoadAttribute> defaultAttribute;
+  if (attribute == nullptr) {
+    defaultAttribute = new OvFoundation::OvLoadAttribute;
+    defaultAttribute->mRequestedType = msType;
+    attribute = defaultAttribute.getPointer();
+  }
+  std::vector<OvFoundation::OvObject*> objects;
+  OvFoundation::OvIOManager::get().loadObjects(url, objects, *attribute);
+  if (objects.empty())
+    return nullptr;
+  OvImage* image = cast(objects[0]);
+  if (image == nullptr)
+    reportGraphicsError("OvImage::create() : An object was created from an URL but is not an Image");
+  for (OvFoundation::OvObject* object : objects)
+    if (object != image)
+      object->destroy();
+  return image;
+}
+
+OvImage* OvImage::createAsync(const OvFoundation::OvURL& url)
+{
+  OvResourceManager* manager = OvResourceManager::get();
+  if (manager == nullptr || msResourceManagerPoolIndex < 0)
+    return nullptr;
+  return cast(manager->insert(url, static_cast<unsigned>(msResourceManagerPoolIndex)));
+}
+
+OvImage* OvImage::cast(OvFoundation::OvObject* object)
+{
+  return object != nullptr && msType != nullptr && object->isA(*msType) ? dynamic_cast<OvImage*>(object) : nullptr;
+}
+
+const OvImage* OvImage::cast(const OvFoundation::OvObject* object)
+{
+  return cast(const_cast<OvFoundation::OvObject*>(object));
+}
+
+OvImageInterface* OvImage::clone(bool copyPixels) const
+{
+  OvImage* copy = create(getPixelFormat(), getDevicePixelFormat(), mWidth, mHeight, mDepth, mBorder, true);
+  if (copy == nullptr || !copyPixels)
+    return copy;
+  const uint32_t slices = mImageType == eImage3D ? mDepth : 1u;
+  const uint32_t lines = mImageType == eImage1D ? 1u : mHeight;
+  for (uint32_t z = 0; z < slices; ++z)
+    for (uint32_t y = 0; y < lines; ++y)
+      if (const unsigned char* line = getLine(y, z))
+        copy->setLine(line, y, z, 0, 0xFFFFFFFFu);
+  return copy;
+}
+
+OvImageInterface* OvImage::createCompatibleImageInterface(const OvPixelFormat& format, uint32_t width, uint32_t height,
+                                                          uint32_t depth, bool border) const
+{
+  return create(format, format, width, height, depth, border, true);
+}
+
+void OvImage::updateTypeAndSize(uint32_t width, uint32_t height, uint32_t depth)
+{
+  if (width == 0) {
+    mWidth = mHeight = mDepth = 0;
+    mImageType = eInvalidImage;
+    reportWarning("OvImage::updateTypeAndSize() : Null-width images don't exist.");
+    return;
+  }
+  mWidth = width;
+  if (height == 0) {
+    mHeight = mDepth = 0;
+    mImageType = eImage1D;
+    if (depth != 0)
+      reportWarning("OvImage::updateTypeAndSize() : The specified Depth is not 0 but the Height is. The Depth value "
+                    "is ignored and the Image is 1D.");
+    return;
+  }
+  mHeight = height;
+  mDepth = depth;
+  mImageType = depth == 0 ? eImage2D : eImage3D;
+}
+
+uint64_t OvImage::getNbPixels() const
+{
+  if (mWidth == 0)
+    return 0;
+  const uint64_t b = mBorder ? 2u : 0u;
+  uint64_t pixels = mWidth + b;
+  if (mHeight != 0)
+    pixels *= mHeight + b;
+  if (mDepth != 0)
+    pixels *= mDepth + b;
+  return pixels;
+}
+
+uint64_t OvImage::getSize() const
+{
+  const OvPixelFormat& format = getPixelFormat();
+  switch (format.getTransferDevicePixelFormat()) {
+  case 49: // "C1R8G8B8"
+  case 50: // "C1R8G8B8A8"
+    return compressedSize(mWidth, mHeight, mDepth, 8);
+  case 51: // "C3R8G8B8A8"
+  case 52: // "C5R8G8B8A8"
+    return compressedSize(mWidth, mHeight, mDepth, 16);
+  default:
+    return (getNbPixels() * format.getBlockSize() + 7u) / 8u;
+  }
+}
+
+const unsigned char* OvImage::getPrivateData() const
+{
+  const OvFoundation::OvDataBuffer* buffer = mDataBuffer.getPointer();
+  // A buffer smaller than the pixels counts as no pixels: nothing reads past its end.
+  if (buffer == nullptr || buffer->getData() == nullptr || buffer->getSize() < getSize())
+    return nullptr;
+  return buffer->getData();
+}
+
+void OvImage::setData(const unsigned char* data)
+{
+  unsigned char* pixels = editData();
+  if (pixels != nullptr && data != nullptr)
+    std::memcpy(pixels, data, static_cast<size_t>(getSize()));
+}
+
+void OvImage::setDataBuffer(OvFoundation::OvDataBuffer* buffer)
+{
+  const OvFoundation::OvDataBuffer* current = mDataBuffer.getPointer();
+  const bool hasPixels = current != nullptr && current->getData() != nullptr;
+  const uint32_t newSize = buffer != nullptr ? buffer->getSize() : 0u;
+  if (hasPixels && newSize < current->getSize()) {
+    OvFoundation::OvError::create("OvImage::setDataBuffer() : Failed - Inconsistent buffer size.",
+                                  OvFoundation::OvError::eNormal);
+    return;
+  }
+  mDataBuffer = buffer != nullptr ? buffer : OvFoundation::OvDataBuffer::null;
+}
+
+void OvImage::allocatePixels()
+{
+  const uint64_t size = getSize();
+  // The data buffer counts in 32 bits: a larger image has no pixels.
+  if (size == 0 || size > std::numeric_limits<uint32_t>::max()) {
+    mDataBuffer = OvFoundation::OvDataBuffer::null;
+    return;
+  }
+  OvFoundation::OvDataBuffer* buffer = OvFoundation::OvDataBuffer::create(static_cast<uint32_t>(size), true);
+  mDataBuffer = buffer != nullptr ? buffer : OvFoundation::OvDataBuffer::null;
+}
+
+void OvImage::destroyPixels()
+{
+  mDataBuffer = OvFoundation::OvDataBuffer::null;
+}
+
+OvColor OvImage::getPixelColor(uint32_t x, uint32_t y, uint32_t z) const
+{
+  OvColor color(0.0f, 0.0f, 0.0f, 1.0f);
+  if (x >= mWidth || y >= mHeight || (z != 0 && z >= mDepth))
+    return color;
+  const unsigned char* line = getPrivateLine(y, z);
+  if (line == nullptr)
+    return color;
+  const std::string& name = getPixelFormat().getFormatName();
+  auto unit = [](unsigned char value) { return static_cast<float>(value) / 255.0f; };
+  if (name == "R8G8B8") {
+    const unsigned char* p = line + static_cast<size_t>(x) * 3u;
+    color.setValue(unit(p[0]), unit(p[1]), unit(p[2]), 1.0f);
+  } else if (name == "R8G8B8A8") {
+    const unsigned char* p = line + static_cast<size_t>(x) * 4u;
+    color.setValue(unit(p[0]), unit(p[1]), unit(p[2]), unit(p[3]));
+  } else if (name == "B8G8R8A8") {
+    const unsigned char* p = line + static_cast<size_t>(x) * 4u;
+    color.setValue(unit(p[2]), unit(p[1]), unit(p[0]), unit(p[3]));
+  } else if (name == "L8") {
+    const float l = unit(line[x]);
+    color.setValue(l, l, l, 1.0f);
+  } else if (name == "L8A8") {
+    const unsigned char* p = line + static_cast<size_t>(x) * 2u;
+    const float l = unit(p[0]);
+    color.setValue(l, l, l, unit(p[1]));
+  }
+  return color;
+}
+
+bool OvImage::fill(const OvColor& color)
+{
+  const OvPixelFormat& format = getPixelFormat();
+  if (format.isCompressed())
+    return false;
+  const uint32_t block = format.getBlockSize();
+  if (block != 8 && block != 16 && block != 24 && block != 32)
+    return false;
+  unsigned char pattern[4];
+  if (block == 32) {
+    const uint32_t packed = color.toR8G8B8A8();
+    for (unsigned i = 0; i < 4; ++i)
+      pattern[i] = static_cast<unsigned char>(packed >> (8u * i));
+  } else {
+    pattern[0] = componentByte(color.getRed());
+    pattern[1] = componentByte(color.getGreen());
+    pattern[2] = componentByte(color.getBlue());
+    pattern[3] = 0;
+  }
+  unsigned char* data = editData();
+  if (data == nullptr)
+    return true;
+  const size_t pixelBytes = block / 8u;
+  const size_t pixels = static_cast<size_t>(getNbPixels());
+  if (pixelBytes == 4) {
+    // Sixteen bytes at a time; the compiler turns the inner copy into one vector store.
+    unsigned char wide[16];
+    for (unsigned i = 0; i < 16; ++i)
+      wide[i] = pattern[i % 4u];
+    size_t p = 0;
+    for (; p + 4u <= pixels; p += 4u)
+      std::memcpy(data + p * 4u, wide, 16);
+    for (; p < pixels; ++p)
+      std::memcpy(data + p * 4u, pattern, 4);
+    return true;
+  }
+  for (size_t p = 0; p < pixels; ++p)
+    std::memcpy(data + p * pixelBytes, pattern, pixelBytes);
+  return true;
+}
+
+bool OvImage::swapRGB()
+{
+  if (getPixelFormat().getFormatName() != "R8G8B8A8")
+    return false;
+  unsigned char* data = editData();
+  if (data == nullptr)
+    return true;
+  // Every pixel of the block, whatever the image's dimensions.
+  const size_t pixels = static_cast<size_t>(getNbPixels());
+  for (size_t p = 0; p < pixels; ++p)
+    std::swap(data[p * 4u], data[p * 4u + 2u]);
+  return true;
+}
+
+void OvImage::swapDataEndianness()
+{
+  if (mPixelFormat == nullptr || mPixelFormat->getNbComponents() == 0)
+    return;
+  unsigned char* data = editData();
+  if (data == nullptr)
+    return;
+  const unsigned width = mPixelFormat->getComponentSize(0);
+  if (width != 16 && width != 32)
+    return;
+  const size_t wordBytes = width / 8u;
+  const size_t words = static_cast<size_t>(getSize()) / wordBytes;
+  for (size_t w = 0; w < words; ++w)
+    std::reverse(data + w * wordBytes, data + (w + 1u) * wordBytes);
+}
+
+void OvImage::resize(uint32_t width, uint32_t height, uint32_t depth)
+{
+  if (width == mWidth && height == mHeight && depth == mDepth)
+    return;
+  updateTypeAndSize(width, height, depth);
+  const uint64_t size = getSize();
+  OvFoundation::OvDataBuffer* buffer = mDataBuffer.editPointer();
+  if (buffer != nullptr && buffer != OvFoundation::OvDataBuffer::null) {
+    if (size > std::numeric_limits<uint32_t>::max() || !buffer->setSize(static_cast<uint32_t>(size)))
+      allocatePixels();
+  }
+  incrementVersion();
+  markOwnerTextureModified();
+}
+
+void OvImage::replace(OvImage& other)
+{
+  if (&other == this)
+    return;
+  setFormats(other.mPixelFormat, other.mDevicePixelFormat);
+  mBorder = other.mBorder;
+  if (other.mWidth == 0) {
+    mWidth = mHeight = mDepth = 0;
+    mImageType = eInvalidImage;
+  } else {
+    updateTypeAndSize(other.mWidth, other.mHeight, other.mDepth);
+  }
+  mDataBuffer = other.mDataBuffer;
+  other.mDataBuffer = OvFoundation::OvDataBuffer::null;
+}
+
+bool OvImage::lock(const OvLockContext& context)
+{
+  mLock.acquire();
+  // The lock is recursive: a second lock on the locking thread gets here and is refused.
+  if (mLocked.load() || context.getAccessMode() == eNoAccess) {
+    mLock.release();
+    return false;
+  }
+  mLockContext = context;
+  mLocked.store(true);
+  return true;
+}
+
+bool OvImage::unlock()
+{
+  if (!mLocked.load())
+    return false;
+  const OvAccessMode mode = mLockContext.getAccessMode();
+  if (mode == eWrite || mode == eReadWrite)
+    markOwnerTextureModified();
+  mLockContext = msUnlockedLockContext;
+  mLocked.store(false);
+  mLock.release();
+  return true;
+}
+
+void OvImage::setOwner(OvImageSet* set)
+{
+  if (set != nullptr && mOwner != nullptr && mOwner != set)
+    OvFoundation::OvException::create("OvImage::setOwner() : The image is already attached to a texture object.");
+  mOwner = set;
+}
+
+void OvImage::markOwnerTextureModified() const
+{
+  if (mOwner == nullptr)
+    return;
+  if (OvTexture* texture = mOwner->editOwner())
+    texture->setDataModified();
+}
+
+OvStream& OvImage::write(OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  const OvPixelFormat& format = getPixelFormat();
+  const OvPixelFormat& deviceFormat = getDevicePixelFormat();
+  stream.beginField("format");
+  stream << format.getName();
+  stream.endField();
+  stream.beginField("colorTable");
+  stream.writeObject(format.getColorTable());
+  stream.endField();
+  stream.beginField("deviceFormat");
+  stream << deviceFormat.getName();
+  stream.endField();
+  stream.beginField("deviceColorTable");
+  stream.writeObject(deviceFormat.getColorTable());
+  stream.endField();
+  stream.beginField("width");
+  stream << static_cast<unsigned int>(mWidth);
+  stream.endField();
+  stream.beginField("height");
+  stream << static_cast<unsigned int>(mHeight);
+  stream.endField();
+  stream.beginField("depth");
+  stream << static_cast<unsigned int>(mDepth);
+  stream.endField();
+  stream.beginField("hasBorder");
+  stream << mBorder;
+  stream.endField();
+  const unsigned char* data = getPrivateData();
+  const uint64_t size = getSize();
+  // An image without pixels has no "pixels" field: its reader keeps it without pixels.
+  if (data != nullptr && size > 0 && size <= std::numeric_limits<uint32_t>::max()) {
+    stream.beginField("pixels");
+    stream.writeData(data, static_cast<uint32_t>(size));
+    stream.endField();
+  }
+  return stream;
+}
+
+namespace {
+
+// The bytes between the stream's position and its end; the maximum when unknown.
+uint64_t remainingBytes(const OvStream& stream)
+{
+  std::streampos position;
+  const std::streamoff size = stream.getStreamSize();
+  if (size <= 0 || !stream.getPosition(position) || position == std::streampos(-1))
+    return std::numeric_limits<uint64_t>::max();
+  const std::streamoff at = position;
+  return at >= size ? 0u : static_cast<uint64_t>(size - at);
+}
+
+} // namespace
+
+OvStream& OvImage::read(OvStream& stream)
+{
+  stream.readTypeVersion(*msType);
+  std::string formatName;
+  std::string deviceFormatName;
+  Detail::OvReadObject colorTableRead;
+  Detail::OvReadObject deviceColorTableRead;
+  if (stream.readField("format")) {
+    stream >> formatName;
+    stream.endField();
+  }
+  if (stream.readField("colorTable")) {
+    colorTableRead = Detail::readFieldObject(stream, msType);
+    stream.endField();
+  }
+  if (stream.readField("deviceFormat")) {
+    stream >> deviceFormatName;
+    stream.endField();
+  }
+  if (stream.readField("deviceColorTable")) {
+    deviceColorTableRead = Detail::readFieldObject(stream, msType);
+    stream.endField();
+  }
+  OvGraphicsObject* colorTable = cast(colorTableRead.object);
+  OvGraphicsObject* deviceColorTable = cast(deviceColorTableRead.object);
+  OvPixelFormat* format = formatName.empty() ? mPixelFormat : OvPixelFormat::create(formatName, colorTable);
+  OvPixelFormat* deviceFormat =
+      deviceFormatName.empty() ? mDevicePixelFormat : OvPixelFormat::create(deviceFormatName, deviceColorTable);
+  if (format == nullptr)
+    format = mPixelFormat;
+  if (deviceFormat == nullptr)
+    deviceFormat = mDevicePixelFormat != nullptr ? mDevicePixelFormat : format;
+  setFormats(format, deviceFormat);
+  // The formats hold the tables they use; a new table that none took goes.
+  if (deviceColorTableRead.object != colorTableRead.object)
+    Detail::disposeReadObject(stream, deviceColorTableRead);
+  Detail::disposeReadObject(stream, colorTableRead);
+
+  unsigned int width = mWidth;
+  unsigned int height = mHeight;
+  unsigned int depth = mDepth;
+  if (stream.readField("width")) {
+    stream >> width;
+    stream.endField();
+  }
+  if (stream.readField("height")) {
+    stream >> height;
+    stream.endField();
+  }
+  if (stream.readField("depth")) {
+    stream >> depth;
+    stream.endField();
+  }
+  if (stream.readField("hasBorder")) {
+    stream >> mBorder;
+    stream.endField();
+  }
+  updateTypeAndSize(width, height, depth);
+  destroyPixels();
+  if (stream.readField("pixels")) {
+    readPixels(stream);
+    stream.endField();
+  }
+  return stream;
+}
+
+void OvImage::readPixels(OvStream& stream)
+{
+  const uint64_t size = getSize();
+  if (size == 0)
+    return;
+  // Checked before allocating: the stream must hold every byte the header promises.
+  if (size > std::numeric_limits<uint32_t>::max() || size > remainingBytes(stream)) {
+    OvFoundation::OvError::create("OvImage::read() : Failed - The pixel data of " + std::to_string(size) +
+                                      " bytes is larger than what the stream holds.",
+                                  OvFoundation::OvError::eNormal);
+    return;
+  }
+  allocatePixels();
+  unsigned char* data = editData();
+  if (data == nullptr)
+    return;
+  if (!stream.readData(data, static_cast<uint32_t>(size)))
+    destroyPixels();
+}
+
+void OvImage::initializeClass()
+{
+  if (msType != nullptr)
+    return;
+  msType = new OvFoundation::OvType("OvImage", const_cast<OvFoundation::OvType*>(&OvResourceCacheData::getType()), 1);
+  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return create(); });
+  registerMethods(*msType);
+  msType->setLoadObjectFromURLMethod(
+      [](const OvFoundation::OvURL& url) -> OvFoundation::OvObject* { return createAsync(url); });
+  staticInitialize();
+}
+
+void OvImage::registerMethods(OvFoundation::OvType& type)
+{
+  using OvFoundation::createMemberMethod;
+  using OvFoundation::createStaticMethod;
+  typedef OvImage* (*OvCreateFromFormats)(const OvPixelFormat&, const OvPixelFormat&, uint32_t, uint32_t, uint32_t,
+                                          bool, bool);
+  type.pushConstructor("create", createStaticMethod(static_cast<OvCreateFromFormats>(&OvImage::create)));
+  type.pushStaticMethod("createAsync", createStaticMethod(&OvImage::createAsync));
+  type.pushStaticMethod("createSync", createStaticMethod(&OvImage::createSync));
+  type.pushStaticMethod("getDefaultLoadingPriority", createStaticMethod(&OvImage::getDefaultLoadingPriority));
+  type.pushStaticMethod("setDefaultLoadingPriority", createStaticMethod(&OvImage::setDefaultLoadingPriority));
+  type.pushStaticMethod("getImagePoolIndex", createStaticMethod(&OvImage::getImagePoolIndex));
+  type.pushMethod("fill", createMemberMethod<OvImage>(&OvImage::fill));
+  type.pushMethod("getDepth", createMemberMethod<OvImage>(&OvImage::getDepth));
+  type.pushMethod("getHeight", createMemberMethod<OvImage>(&OvImage::getHeight));
+  type.pushMethod("getWidth", createMemberMethod<OvImage>(&OvImage::getWidth));
+  type.pushMethod("hasBorder", createMemberMethod<OvImage>(&OvImage::hasBorder));
+  type.pushMethod("swapRGB", createMemberMethod<OvImage>(&OvImage::swapRGB));
+  type.pushMethod("getSize", createMemberMethod<OvImage>(&OvImage::getSize));
+  type.pushMethod("getImageType", createMemberMethod<OvImage>(&OvImage::getImageType));
+  type.pushMethod("getPixelFormat", createMemberMethod<OvImage>(&OvImage::getPixelFormat));
+  type.pushMethod("getDevicePixelFormat", createMemberMethod<OvImage>(&OvImage::getDevicePixelFormat));
+  type.pushMethod("getOwner", createMemberMethod<OvImage>(&OvImage::getOwner));
+}
+
+void OvImage::finalizeClass()
+{
+  staticFinalize();
+  delete msType;
+  msType = nullptr;
+}
+
+void OvImage::staticInitialize()
+{
+  registerImageTypeConverter(&msImageConverter);
+}
+
+void OvImage::staticFinalize()
+{
+  unregisterImageTypeConverter(&msImageConverter);
+  msResourceManagerPoolIndex = -1;
+}

@@ -1,0 +1,318 @@
+#include "ResourcePackage/OvImageSet.h"
+
+#include "GraphicsPackage/OvGraphicsError.h"
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvMemberMethod.h"
+#include "ObjectPackage/OvType.h"
+#include "ResourcePackage/OvImage.h"
+#include "StreamPackage/OvStream.h"
+#include "SystemPackage/OvURL.h"
+
+using namespace OvGraphics;
+using OvFoundation::OvStream;
+
+OvFoundation::OvType* OvImageSet::msType = nullptr;
+const OvImageSet* OvImageSet::null = nullptr;
+
+OvImageSet::OvImageSet()
+  : mSize(0xFFFFFFFFu)
+  , mValidity(false)
+  , mValidityToRecompute(false)
+  , mOwner(nullptr)
+{
+}
+
+OvImageSet::OvImageSet(const OvImage& image)
+  : OvImageSet()
+{
+  push(image);
+}
+
+OvImageSet::OvImageSet(const OvImageSet& other)
+  : OvGraphicsObject(other)
+  , mSize(0xFFFFFFFFu)
+  , mValidity(false)
+  , mValidityToRecompute(false)
+  , mOwner(nullptr)
+{
+  *this = other;
+}
+
+OvImageSet::~OvImageSet()
+{
+  clear();
+}
+
+void OvImageSet::release(OvImage* image)
+{
+  if (image == nullptr)
+    return;
+  image->removeReference();
+  image->destroy(true);
+}
+
+OvImageSet* OvImageSet::create()
+{
+  OvImageSet* set = new OvImageSet;
+  OvGraphicsObjectManager::createObjectInfo(*set);
+  return set;
+}
+
+uint32_t OvImageSet::getLevel(const OvImage& image) const
+{
+  for (size_t i = 0; i < mImages.size(); ++i)
+    if (mImages[i] == &image)
+      return static_cast<uint32_t>(i);
+  return cNoLevel;
+}
+
+uint32_t OvImageSet::getSize() const
+{
+  if (mSize == 0xFFFFFFFFu) {
+    uint32_t size = 0;
+    for (const OvImage* image : mImages)
+      size += static_cast<uint32_t>(image->getSize());
+    mSize = size;
+  }
+  return mSize;
+}
+
+bool OvImageSet::isValid() const
+{
+  if (mValidityToRecompute) {
+    mValidity = !mImages.empty();
+    for (const OvImage* image : mImages)
+      if (image->getImageType() == OvImageInterface::eInvalidImage)
+        mValidity = false;
+    mValidityToRecompute = false;
+  }
+  return mValidity;
+}
+
+void OvImageSet::push(const OvImage& image)
+{
+  OvImage* added = const_cast<OvImage*>(&image);
+  if (!mImages.empty()) {
+    const OvImage& first = *mImages.front();
+    if (first.getImageType() != image.getImageType() || &first.getDevicePixelFormat() != &image.getDevicePixelFormat())
+      OvGraphicsError::create(OvFoundation::OvError::eFatal, "No coherency in the pixel format of the image.",
+                              OvGraphicsError::eTexture, nullptr);
+  }
+  if (mOwner != nullptr)
+    added->setOwner(this);
+  added->addReference();
+  mImages.push_back(added);
+  invalidateValidityFlag();
+  invalidateSize();
+}
+
+OvImage* OvImageSet::pop()
+{
+  if (mImages.empty())
+    return nullptr;
+  OvImage* image = mImages.back();
+  mImages.pop_back();
+  if (mOwner != nullptr && image->mOwner == this)
+    image->setOwner(nullptr);
+  release(image);
+  invalidateValidityFlag();
+  invalidateSize();
+  return image;
+}
+
+void OvImageSet::setImage(const OvImage& image, unsigned level)
+{
+  if (level >= mImages.size())
+    return;
+  OvImage* added = const_cast<OvImage*>(&image);
+  OvImage* old = mImages[level];
+  if (old == added)
+    return;
+  if (mOwner != nullptr) {
+    if (old->mOwner == this)
+      old->setOwner(nullptr);
+    added->setOwner(this);
+  }
+  added->addReference();
+  mImages[level] = added;
+  release(old);
+  invalidateValidityFlag();
+  invalidateSize();
+}
+
+void OvImageSet::clear()
+{
+  if (mOwner != nullptr)
+    propagateOwner(nullptr);
+  std::vector<OvImage*> images;
+  images.swap(mImages);
+  for (OvImage* image : images)
+    release(image);
+  mValidity = false;
+  mValidityToRecompute = false;
+  mSize = 0;
+}
+
+void OvImageSet::setOwner(OvTexture* texture)
+{
+  if (mOwner != nullptr) {
+    if (texture != nullptr && texture != mOwner)
+      OvFoundation::OvException::create("OvImageSet::setOwner() : The image set is already attached to a texture "
+                                        "object.");
+    propagateOwner(nullptr);
+  }
+  mOwner = texture;
+  if (mOwner != nullptr)
+    propagateOwner(this);
+}
+
+void OvImageSet::propagateOwner(OvImageSet* set)
+{
+  for (OvImage* image : mImages) {
+    // Letting go leaves the images that another set has taken over to that set.
+    if (set == nullptr && image->mOwner != this)
+      continue;
+    image->setOwner(set);
+  }
+}
+
+OvImageSet& OvImageSet::operator=(const OvImageSet& other)
+{
+  if (&other == this)
+    return *this;
+  if (mOwner != nullptr) {
+    propagateOwner(nullptr);
+    if (other.mOwner != nullptr)
+      OvFoundation::OvException::create("OvImageSet::operator=() : The images are already attached to a texture "
+                                        "object.");
+  }
+  for (OvImage* image : other.mImages)
+    image->addReference();
+  std::vector<OvImage*> old;
+  old.swap(mImages);
+  for (OvImage* image : old)
+    release(image);
+  mImages = other.mImages;
+  mValidity = other.mValidity;
+  mValidityToRecompute = other.mValidityToRecompute;
+  if (!other.getName().empty())
+    setName(other.getName());
+  if (!other.getURL().isEmpty())
+    setURL(other.getURL());
+  invalidateSize();
+  if (mOwner != nullptr) {
+    // The images move from the other owner's set to this one: no second report per image.
+    for (OvImage* image : mImages)
+      image->mOwner = this;
+  }
+  return *this;
+}
+
+void OvImageSet::getSubGraphicsObjects(std::vector<const OvGraphicsObject*>& objects, bool recursive) const
+{
+  for (const OvImage* image : mImages) {
+    objects.push_back(image);
+    if (recursive)
+      image->getSubGraphicsObjects(objects, true);
+  }
+}
+
+OvImageSet* OvImageSet::cast(OvFoundation::OvObject* object)
+{
+  return object != nullptr && msType != nullptr && object->isA(*msType) ? static_cast<OvImageSet*>(object) : nullptr;
+}
+
+const OvImageSet* OvImageSet::cast(const OvFoundation::OvObject* object)
+{
+  return cast(const_cast<OvFoundation::OvObject*>(object));
+}
+
+OvImageSet* OvImageSet::wrapLoaded(OvImage* image)
+{
+  if (image == nullptr)
+    return nullptr;
+  if (image->mOwner != nullptr)
+    return image->mOwner;
+  OvImageSet* set = create();
+  set->push(*image);
+  return set;
+}
+
+OvImageSet* OvImageSet::create(const OvFoundation::OvURL& url)
+{
+  return wrapLoaded(OvImage::create(url, nullptr));
+}
+
+OvImageSet* OvImageSet::createAsync(const OvFoundation::OvURL& url)
+{
+  return wrapLoaded(OvImage::createAsync(url));
+}
+
+OvStream& OvImageSet::write(OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  stream.beginField("images");
+  stream.beginArray();
+  for (const OvImage* image : mImages) {
+    if (image != nullptr && image->getData() == nullptr && image->getURL().isEmpty()) {
+      OvFoundation::OvException::create("OvImageSet::write() : image has no data buffer and no URL, write NULL "
+                                        "instead.");
+      stream.writeObject(nullptr);
+    } else {
+      stream.writeObject(image);
+    }
+    stream.writeElementSeparator();
+  }
+  stream.endArray();
+  stream.endField();
+  return stream;
+}
+
+OvStream& OvImageSet::read(OvStream& stream)
+{
+  stream.readTypeVersion(*msType);
+  clear();
+  if (stream.readField("images")) {
+    if (stream.readArray()) {
+      do {
+        std::streampos before;
+        const bool hasPosition = stream.getPosition(before);
+        // The stream itself drops an object of another type.
+        OvImage* image = OvImage::cast(stream.createObject(&OvImage::getType()));
+        if (image != nullptr)
+          push(*image);
+        std::streampos after;
+        // A reader that consumed nothing would loop for ever.
+        if (!stream.isGood() || (hasPosition && stream.getPosition(after) && after == before))
+          break;
+      } while (stream.readElementSeparator());
+      stream.endArray();
+    }
+    stream.endField();
+  }
+  return stream;
+}
+
+void OvImageSet::initializeClass()
+{
+  if (msType != nullptr)
+    return;
+  msType = new OvFoundation::OvType("OvImageSet", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 0);
+  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return create(); });
+  msType->pushMethod("editImage", OvFoundation::createMemberMethod<OvImageSet>(&OvImageSet::editImage));
+  msType->pushMethod("getImage", OvFoundation::createMemberMethod<OvImageSet>(&OvImageSet::getImage));
+  msType->pushMethod("getNbImages", OvFoundation::createMemberMethod<OvImageSet>(&OvImageSet::getNbImages));
+  msType->setLoadObjectFromURLMethod(
+      [](const OvFoundation::OvURL& url) -> OvFoundation::OvObject* { return createAsync(url); });
+  null = create();
+}
+
+void OvImageSet::finalizeClass()
+{
+  if (null != nullptr) {
+    const_cast<OvImageSet*>(null)->destroy(true);
+    null = nullptr;
+  }
+  delete msType;
+  msType = nullptr;
+}

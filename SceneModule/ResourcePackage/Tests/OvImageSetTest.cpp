@@ -1,0 +1,156 @@
+#include "GraphicsPackage/OvPixelFormat.h"
+#include "OvResourceTestSupport.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvImageSet.h"
+#include "ResourcePackage/OvTexture.h"
+
+#include <gtest/gtest.h>
+
+using namespace OvGraphics;
+using OvGraphics::Testing::OvEncoding;
+
+namespace {
+
+class OvImageSetTest : public Testing::OvResourceReportTest
+{
+protected:
+  static OvImage* image(const char* formatName, uint32_t width, uint32_t height = 2)
+  {
+    return OvImage::create(*OvPixelFormat::create(formatName), width, height, 0, false, true);
+  }
+};
+
+TEST_F(OvImageSetTest, AnEmptySetIsInvalidAndHoldsNothing)
+{
+  OvImageSet set;
+  EXPECT_FALSE(set.isValid());
+  EXPECT_EQ(set.getSize(), 0u);
+  EXPECT_EQ(set.getNbImages(), 0u);
+  EXPECT_EQ(set.getImage(0), nullptr);
+  EXPECT_EQ(set.pop(), nullptr);
+}
+
+TEST_F(OvImageSetTest, ImagesOfAnotherFormatAreReportedAndKept)
+{
+  OvImageSet set;
+  set.push(*image("R8G8B8", 4, 4));
+  set.push(*image("R8G8B8A8", 2, 2));
+  EXPECT_EQ(mReports.take(), std::vector<std::string>{"No coherency in the pixel format of the image."});
+  EXPECT_EQ(set.getNbImages(), 2u);
+  EXPECT_TRUE(set.isValid());
+  EXPECT_EQ(set.getSize(), 48u + 16u);
+  // Another type is incoherent too.
+  set.push(*image("R8G8B8", 4, 0));
+  EXPECT_EQ(mReports.take(), std::vector<std::string>{"No coherency in the pixel format of the image."});
+}
+
+TEST_F(OvImageSetTest, AnInvalidImageMakesTheSetInvalidUntilReplaced)
+{
+  OvImage* invalid = OvImage::create(OvFoundation::OvColor(1, 1, 1, 1), 0, 0);
+  mReports.take();
+  OvImageSet set(*invalid);
+  EXPECT_FALSE(set.isValid());
+  OvImage* valid = image("R8G8B8A8", 2);
+  set.setImage(*valid, 0);
+  EXPECT_TRUE(set.isValid());
+  EXPECT_EQ(set.getImage(0), valid);
+  EXPECT_EQ(set.getLevel(*valid), 0u);
+  // The replaced image had only the set's reference: it is gone, and unknown to the set.
+  OvImage* other = image("R8G8B8A8", 2);
+  EXPECT_EQ(set.getLevel(*other), OvImageSet::cNoLevel);
+  set.setImage(*other, 5);
+  EXPECT_EQ(set.getImage(0), valid);
+  other->destroy(true);
+}
+
+TEST_F(OvImageSetTest, AssignmentSharesTheImages)
+{
+  OvImage* first = image("L8", 4);
+  OvImageSet set(*first);
+  EXPECT_EQ(first->getNbReferences(), 1);
+  OvImageSet copy;
+  copy = set;
+  EXPECT_EQ(copy.getImage(0), first);
+  EXPECT_EQ(first->getNbReferences(), 2);
+  copy = copy;
+  EXPECT_EQ(first->getNbReferences(), 2);
+  EXPECT_TRUE(copy.isValid());
+  OvImageSet third(copy);
+  EXPECT_EQ(first->getNbReferences(), 3);
+}
+
+TEST_F(OvImageSetTest, PopReleasesTheLastImage)
+{
+  OvImage* base = image("L8", 4);
+  OvImage* level = image("L8", 2);
+  level->addReference();
+  OvImageSet set(*base);
+  set.push(*level);
+  EXPECT_EQ(set.pop(), level);
+  EXPECT_EQ(set.getNbImages(), 1u);
+  EXPECT_EQ(level->getNbReferences(), 1);
+  level->removeReference();
+  level->destroy(true);
+}
+
+TEST_F(OvImageSetTest, ATextureMakesItselfTheOwnerOfItsImages)
+{
+  OvImage* base = image("L8", 4);
+  OvTexture* texture = OvTexture::create(OvImageSet(*base));
+  const OvImageSet& own = texture->getImageSet(OvTexture::ePositiveX);
+  EXPECT_EQ(own.getOwner(), texture);
+  EXPECT_EQ(base->getOwner(), &own);
+  // A second texture taking the same images reports it and takes them over.
+  OvTexture* second = OvTexture::create(own);
+  EXPECT_EQ(mReports.take(),
+            std::vector<std::string>{"OvImageSet::operator=() : The images are already attached to a texture object."});
+  EXPECT_EQ(base->getOwner(), &second->getImageSet(OvTexture::ePositiveX));
+  second->destroy(true);
+  texture->destroy(true);
+}
+
+class OvImageSetStreamTest : public Testing::OvResourceReportTest, public ::testing::WithParamInterface<OvEncoding>
+{
+};
+
+TEST_P(OvImageSetStreamTest, ASetRoundTripsWithItsLevels)
+{
+  OvImageSet* set = OvImageSet::create();
+  OvImage* base = OvImage::create(*OvPixelFormat::create("L8"), 4, 2, 0, false, true);
+  OvImage* level = OvImage::create(*OvPixelFormat::create("L8"), 2, 1, 0, false, true);
+  base->editData()[3] = 42;
+  set->push(*base);
+  set->push(*level);
+  OvImageSet* copy = Testing::roundTrip<OvImageSet>(*set, GetParam());
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(copy->getNbImages(), 2u);
+  EXPECT_EQ(copy->getImage(0)->getWidth(), 4u);
+  EXPECT_EQ(copy->getImage(0)->getData()[3], 42);
+  EXPECT_EQ(copy->getImage(1)->getWidth(), 2u);
+  EXPECT_TRUE(copy->isValid());
+  EXPECT_TRUE(mReports.take().empty());
+  copy->destroy(true);
+  set->destroy(true);
+}
+
+TEST_P(OvImageSetStreamTest, AnImageWithoutPixelsAndURLIsWrittenAsNull)
+{
+  OvImageSet* set = OvImageSet::create();
+  set->push(*OvImage::create(*OvPixelFormat::create("L8"), 4, 2, 0, false, true));
+  set->push(*OvImage::create(*OvPixelFormat::create("L8"), 2, 1, 0, false, false));
+  OvImageSet* copy = Testing::roundTrip<OvImageSet>(*set, GetParam());
+  EXPECT_EQ(mReports.take(), std::vector<std::string>{"OvImageSet::write() : image has no data buffer and no URL, "
+                                                      "write NULL instead."});
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(copy->getNbImages(), 1u);
+  EXPECT_EQ(copy->getImage(0)->getWidth(), 4u);
+  copy->destroy(true);
+  set->destroy(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, OvImageSetStreamTest, ::testing::Values(OvEncoding::eText, OvEncoding::eBinary),
+                         [](const ::testing::TestParamInfo<OvEncoding>& info) {
+                           return info.param == OvEncoding::eText ? "Text" : "Binary";
+                         });
+
+} // namespace

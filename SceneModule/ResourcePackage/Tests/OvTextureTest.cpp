@@ -1,0 +1,406 @@
+#include "GraphicsPackage/OvPixelFormat.h"
+#include "OvResourceTestSupport.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvImageSet.h"
+#include "ResourcePackage/OvTexture.h"
+#include "FieldPackage/OvField.h"
+#include "ObjectPackage/OvAttributeInterface.h"
+#include "ObjectPackage/OvType.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+using namespace OvGraphics;
+using OvFoundation::OvColor;
+using OvGraphics::Testing::OvEncoding;
+
+namespace {
+
+std::vector<unsigned char> bytesOf(const OvImage& image)
+{
+  return std::vector<unsigned char>(image.getData(), image.getData() + image.getSize());
+}
+
+class OvTextureTest : public Testing::OvResourceReportTest
+{
+protected:
+  static OvImage* image(const char* formatName, uint32_t width, uint32_t height, uint32_t depth = 0)
+  {
+    return OvImage::create(*OvPixelFormat::create(formatName), width, height, depth, false, true);
+  }
+};
+
+TEST_F(OvTextureTest, TheDitherMatrixHoldsEveryValueOnce)
+{
+  unsigned char matrix[256];
+  OvTexture::buildBayerMatrix(matrix);
+  const std::vector<unsigned char> row0(matrix, matrix + 16);
+  EXPECT_EQ(row0, (std::vector<unsigned char>{0, 192, 48, 240, 12, 204, 60, 252, 3, 195, 51, 243, 15, 207, 63, 255}));
+  EXPECT_EQ(std::vector<unsigned char>(matrix + 16, matrix + 20), (std::vector<unsigned char>{128, 64, 176, 112}));
+  EXPECT_EQ(std::set<unsigned char>(matrix, matrix + 256).size(), 256u);
+}
+
+TEST_F(OvTextureTest, TheSharedTexturesHoldTheirTexels)
+{
+  ASSERT_NE(OvTexture::msBayer16x16, nullptr);
+  const OvImage* bayer = OvTexture::msBayer16x16->getImageSet(OvTexture::ePositiveX).getImage(0);
+  unsigned char matrix[256];
+  OvTexture::buildBayerMatrix(matrix);
+  EXPECT_EQ(bayer->getPixelFormat().getFormatName(), "L8");
+  EXPECT_EQ(bytesOf(*bayer), std::vector<unsigned char>(matrix, matrix + 256));
+  EXPECT_EQ(OvTexture::msBayer16x16->getMinifyFilter(), OvTexture::eMinNearest);
+  EXPECT_EQ(OvTexture::msBayer16x16->getMagnifyFilter(), OvTexture::eMagNearest);
+  EXPECT_EQ(OvTexture::msBayer16x16->getWrapS(), OvTexture::eRepeat);
+
+  const OvImage* transparent = OvTexture::msTransparent->getImageSet(OvTexture::ePositiveX).getImage(0);
+  EXPECT_EQ(bytesOf(*transparent), std::vector<unsigned char>(16, 0));
+  const OvImage* white = OvTexture::msWhite->getImageSet(OvTexture::ePositiveX).getImage(0);
+  EXPECT_EQ(white->getPixelFormat().getFormatName(), "RGB8");
+  EXPECT_EQ(bytesOf(*white), std::vector<unsigned char>(12, 255));
+  EXPECT_EQ(OvTexture::msRGB->getTextureType(), OvTexture::eTexture1D);
+  const OvImage* rgb = OvTexture::msRGB->getImageSet(OvTexture::ePositiveX).getImage(0);
+  EXPECT_EQ(bytesOf(*rgb), (std::vector<unsigned char>{255, 0, 0, 0, 255, 0, 0, 0, 255}));
+  for (OvTexture* shared : {OvTexture::msTransparent, OvTexture::msWhite, OvTexture::msBayer16x16, OvTexture::msRGB})
+    EXPECT_EQ(shared->getNbReferences(), 1);
+}
+
+TEST_F(OvTextureTest, TheTypeFollowsTheImageSet)
+{
+  OvTexture* texture = OvTexture::create();
+  EXPECT_EQ(texture->getTextureType(), OvTexture::eInvalid);
+  EXPECT_TRUE(texture->isParameterModified());
+  EXPECT_TRUE(texture->isDataModified());
+  const struct
+  {
+    OvImage* image;
+    OvTexture::OvTextureType type;
+  } rows[] = {{image("L8", 4, 0), OvTexture::eTexture1D},
+              {image("L8", 4, 4), OvTexture::eTexture2D},
+              {image("L8", 4, 4, 4), OvTexture::eTexture3D}};
+  for (const auto& row : rows) {
+    const uint32_t version = texture->getVersion();
+    texture->resetIsUsageModified();
+    EXPECT_TRUE(texture->setImageSet(OvImageSet(*row.image), OvTexture::ePositiveX));
+    EXPECT_EQ(texture->getTextureType(), row.type);
+    EXPECT_GT(texture->getVersion(), version);
+    EXPECT_TRUE(texture->isUsageModified());
+  }
+  texture->setImageSet(OvImageSet(), OvTexture::ePositiveX);
+  EXPECT_FALSE(texture->isValid());
+  texture->destroy(true);
+}
+
+TEST_F(OvTextureTest, AnEqualParameterChangesNothingButTheBorderColourAlwaysCounts)
+{
+  OvTexture* texture = OvTexture::create();
+  texture->resetParameterModified();
+  const uint32_t version = texture->getVersion();
+  texture->setWrapS(OvTexture::eRepeat);
+  texture->setMinifyFilter(OvTexture::eMinLinear);
+  texture->setMaximumLevel(1000);
+  texture->setMinimumLOD(-1000.0f);
+  texture->setBiasLOD(0.0f);
+  EXPECT_EQ(texture->getVersion(), version);
+  EXPECT_FALSE(texture->isParameterModified());
+  texture->setBorderColor(texture->getBorderColor());
+  EXPECT_EQ(texture->getVersion(), version + 1);
+  EXPECT_TRUE(texture->isParameterModified());
+  texture->resetParameterModified();
+  texture->setMaximumAnisotropyDegree(std::nanf(""));
+  EXPECT_TRUE(texture->isParameterModified());
+  texture->destroy(true);
+}
+
+TEST_F(OvTextureTest, CrossingTheMipmapBoundaryIsADataChange)
+{
+  struct Row
+  {
+    OvTexture::OvMinifyFilter from, to;
+    bool dataChange;
+  };
+  const Row rows[] = {{OvTexture::eMinLinear, OvTexture::eMinLinearMipmapLinear, true},
+                      {OvTexture::eMinNearest, OvTexture::eMinLinear, false},
+                      {OvTexture::eMinNearestMipmapNearest, OvTexture::eMinLinearMipmapLinear, false},
+                      {OvTexture::eMinNearestMipmapLinear, OvTexture::eMinNearest, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(::testing::Message() << row.from << " to " << row.to);
+    OvTexture* texture = OvTexture::create();
+    texture->setMinifyFilter(row.from);
+    texture->resetDataModified();
+    texture->resetIsUsageModified();
+    texture->setMinifyFilter(row.to);
+    EXPECT_EQ(texture->isDataModified(), row.dataChange);
+    EXPECT_EQ(texture->isUsageModified(), row.dataChange);
+    EXPECT_TRUE(texture->isParameterModified());
+    texture->destroy(true);
+  }
+}
+
+TEST_F(OvTextureTest, ChangesOfItsImagesMarkTheTexture)
+{
+  OvPixelFormat* format = OvPixelFormat::create("RGBA8");
+  OvTexture* texture = OvTexture::create(*format, 4, 4, true);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_FALSE(texture->isDataModified());
+  EXPECT_FALSE(texture->isParameterModified());
+  OvImage* image = texture->getImageSet(OvTexture::ePositiveX).getImage(0) != nullptr
+                       ? const_cast<OvImageSet&>(texture->getImageSet(OvTexture::ePositiveX)).editImage(0)
+                       : nullptr;
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(bytesOf(*image), std::vector<unsigned char>(64, 255));
+  ASSERT_TRUE(image->lock(OvImage::OvLockContext(eRead)));
+  image->unlock();
+  EXPECT_FALSE(texture->isDataModified());
+  ASSERT_TRUE(image->lock(OvImage::OvLockContext(eWrite)));
+  image->unlock();
+  EXPECT_TRUE(texture->isDataModified());
+  texture->resetDataModified();
+  const uint32_t version = texture->getVersion();
+  image->resize(8, 8, 0);
+  EXPECT_TRUE(texture->isDataModified());
+  EXPECT_GT(texture->getVersion(), version);
+  EXPECT_EQ(image->getSize(), 256u);
+  texture->destroy(true);
+}
+
+TEST_F(OvTextureTest, AWriteLockWithARegionIsRefused)
+{
+  OvTexture* texture = OvTexture::create();
+  const OvFoundation::OvRect<int> region(0, 0, 2, 2);
+  EXPECT_TRUE(texture->lock(OvTexture::OvLockContext(region, eRead)));
+  EXPECT_TRUE(texture->lock(OvTexture::OvLockContext(eWrite)));
+  EXPECT_TRUE(mReports.take().empty());
+  for (OvAccessMode mode : {eWrite, eReadWrite, eDeviceWrite}) {
+    EXPECT_FALSE(texture->lock(OvTexture::OvLockContext(region, mode)));
+    EXPECT_EQ(mReports.take(), std::vector<std::string>{"OvTexture::lock() : The download of a dirty region is not "
+                                                        "yet implemented - remove the dirty region."});
+  }
+  texture->resetDataModified();
+  texture->lock(OvTexture::OvLockContext(eReadWrite));
+  EXPECT_TRUE(texture->unlock());
+  EXPECT_TRUE(texture->isDataModified());
+  texture->destroy(true);
+}
+
+TEST_F(OvTextureTest, OnlyAUserManagedTextureTakesAHandle)
+{
+  OvTexture* wrapped = OvTexture::create(OvTexture::eTexture2D, 7, 1024);
+  EXPECT_EQ(wrapped->getCreationPolicy(), eUserManaged);
+  EXPECT_EQ(wrapped->getDeviceObject(), 7u);
+  EXPECT_FALSE(wrapped->isDataModified());
+  EXPECT_TRUE(wrapped->updateTextureHandle(9, 2048));
+  EXPECT_EQ(wrapped->getDeviceObject(), 9u);
+  EXPECT_EQ(wrapped->getDeviceObjectSize(), 2048u);
+  OvTexture* plain = OvTexture::create();
+  EXPECT_FALSE(plain->updateTextureHandle(9, 2048));
+  EXPECT_EQ(plain->getDeviceObjectSize(), 0u);
+  wrapped->setDeviceObject(OvGraphicsObject::cInvalidDeviceObject);
+  wrapped->destroy(true);
+  plain->destroy(true);
+}
+
+TEST_F(OvTextureTest, CubeFacesHoldTheirOwnSets)
+{
+  OvCubeTexture* cube = OvCubeTexture::create(*OvPixelFormat::create("RGB8"), 2, 2);
+  EXPECT_EQ(cube->getTextureType(), OvTexture::eCubeTexture);
+  EXPECT_EQ(cube->getNbTextureFaces(), 6u);
+  const std::vector<unsigned char> colors[6] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},
+                                                {255, 255, 0}, {255, 0, 255}, {0, 255, 255}};
+  for (int f = 0; f < 6; ++f) {
+    SCOPED_TRACE(f);
+    const OvImageSet& set = cube->getImageSet(static_cast<OvTexture::OvTextureFace>(f));
+    ASSERT_EQ(set.getNbImages(), 1u);
+    EXPECT_EQ(std::vector<unsigned char>(set.getImage(0)->getData(), set.getImage(0)->getData() + 3), colors[f]);
+    EXPECT_EQ(cube->getTextureFace(set), static_cast<uint32_t>(f));
+    EXPECT_EQ(set.getOwner(), cube);
+  }
+  const OvImageSet copy(cube->getImageSet(OvTexture::eNegativeY));
+  EXPECT_EQ(cube->getTextureFace(copy), 0xFFFFFFFFu);
+  std::vector<const OvGraphicsObject*> objects;
+  cube->getSubGraphicsObjects(objects, true);
+  EXPECT_EQ(objects.size(), 12u);
+  cube->destroy(true);
+
+  OvCubeTexture* partial = OvCubeTexture::create();
+  partial->setImageSet(OvImageSet(*image("L8", 2, 2)), OvTexture::eNegativeY);
+  EXPECT_EQ(partial->getTextureType(), OvTexture::eCubeTexture);
+  partial->destroy(true);
+}
+
+class OvTextureStreamTest : public Testing::OvResourceReportTest, public ::testing::WithParamInterface<OvEncoding>
+{
+};
+
+TEST_P(OvTextureStreamTest, ATextureRoundTripsWithItsParametersAndImages)
+{
+  OvImage* base = OvImage::create(*OvPixelFormat::create("L8"), 2, 2, 0, false, true);
+  base->editData()[1] = 9;
+  OvTexture* texture = OvTexture::create(OvImageSet(*base));
+  texture->setWrapT(OvTexture::eMirrorOnce);
+  texture->setMinifyFilter(OvTexture::eMinLinearMipmapNearest);
+  texture->setMagnifyFilter(OvTexture::eMagNearest);
+  texture->setMaximumAnisotropyDegree(4.0f);
+  texture->setBaseLevel(2);
+  texture->setMaximumLevel(7);
+  texture->setMinimumLOD(-2.5f);
+  texture->setBiasLOD(0.25f);
+  texture->setBorderColor(OvColor(0.5f, 0.25f, 1.0f, 0.0f));
+  texture->setManualMipmapGeneration(true);
+  texture->setCreationPolicy(eAlways);
+  OvTexture* copy = Testing::roundTrip<OvTexture>(*texture, GetParam());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->getTextureType(), OvTexture::eTexture2D);
+  EXPECT_EQ(copy->getWrapT(), OvTexture::eMirrorOnce);
+  EXPECT_EQ(copy->getMinifyFilter(), OvTexture::eMinLinearMipmapNearest);
+  EXPECT_EQ(copy->getMagnifyFilter(), OvTexture::eMagNearest);
+  EXPECT_EQ(copy->getMaximumAnisotropyDegree(), 4.0f);
+  EXPECT_EQ(copy->getBaseLevel(), 2u);
+  EXPECT_EQ(copy->getMaximumLevel(), 7u);
+  EXPECT_EQ(copy->getMinimumLOD(), -2.5f);
+  EXPECT_EQ(copy->getBiasLOD(), 0.25f);
+  EXPECT_EQ(copy->getBorderColor(), OvColor(0.5f, 0.25f, 1.0f, 0.0f));
+  EXPECT_TRUE(copy->isManualMipmapGeneration());
+  EXPECT_EQ(copy->getCreationPolicy(), eAlways);
+  const OvImageSet& set = copy->getImageSet(OvTexture::ePositiveX);
+  ASSERT_EQ(set.getNbImages(), 1u);
+  EXPECT_EQ(set.getImage(0)->getData()[1], 9);
+  EXPECT_EQ(set.getImage(0)->getOwner(), &set);
+  EXPECT_TRUE(copy->isParameterModified());
+  EXPECT_TRUE(mReports.take().empty());
+  copy->destroy(true);
+  texture->destroy(true);
+}
+
+TEST_P(OvTextureStreamTest, ACubeTextureRoundTripsItsSixFaces)
+{
+  OvCubeTexture* cube = OvCubeTexture::create(*OvPixelFormat::create("RGB8"), 1, 1);
+  OvCubeTexture* copy = Testing::roundTrip<OvCubeTexture>(*cube, GetParam());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->getTextureType(), OvTexture::eCubeTexture);
+  for (int f = 0; f < 6; ++f) {
+    SCOPED_TRACE(f);
+    const OvImageSet& original = cube->getImageSet(static_cast<OvTexture::OvTextureFace>(f));
+    const OvImageSet& read = copy->getImageSet(static_cast<OvTexture::OvTextureFace>(f));
+    ASSERT_EQ(read.getNbImages(), 1u);
+    EXPECT_EQ(bytesOf(*read.getImage(0)), bytesOf(*original.getImage(0)));
+  }
+  copy->destroy(true);
+  cube->destroy(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, OvTextureStreamTest, ::testing::Values(OvEncoding::eText, OvEncoding::eBinary),
+                         [](const ::testing::TestParamInfo<OvEncoding>& info) {
+                           return info.param == OvEncoding::eText ? "Text" : "Binary";
+                         });
+
+// The K3 text of a texture with its type version changed.
+std::string textWithVersion(const OvTexture& texture, const char* version)
+{
+  std::stringbuf buffer;
+  OvFoundation::OvK3TextStream stream(&buffer);
+  EXPECT_TRUE(stream.save("K3T_File_1.0", {&texture}));
+  std::string text = buffer.str();
+  const std::string from = "<OvTexture>\n2\n";
+  const size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << text;
+  if (at != std::string::npos)
+    text.replace(at, from.size(), std::string("<OvTexture>\n") + version + "\n");
+  return text;
+}
+
+TEST_F(OvTextureTest, AnOlderStreamSkipsTheFieldsItDidNotHave)
+{
+  OvTexture* texture = OvTexture::create();
+  texture->setBiasLOD(1.5f);
+  texture->setManualMipmapGeneration(true);
+  const struct
+  {
+    const char* version;
+    float bias;
+    bool manual;
+  } rows[] = {{"0", 0.0f, false}, {"1", 1.5f, false}, {"2", 1.5f, true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.version);
+    std::stringbuf input(textWithVersion(*texture, row.version));
+    OvFoundation::OvK3TextStream stream(&input);
+    std::vector<OvFoundation::OvObject*> objects;
+    ASSERT_TRUE(stream.load("K3T_File_1.0", objects, nullptr));
+    ASSERT_EQ(objects.size(), 1u);
+    const OvTexture* read = OvTexture::cast(objects[0]);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->getBiasLOD(), row.bias);
+    EXPECT_EQ(read->isManualMipmapGeneration(), row.manual);
+    EXPECT_EQ(read->getTextureType(), OvTexture::eInvalid);
+    objects[0]->destroy();
+  }
+  texture->destroy(true);
+}
+
+} // namespace
+
+namespace {
+
+TEST_P(OvTextureStreamTest, ATextureWhoseImagesAnotherTextureHoldsLoadsAsThatTexture)
+{
+  OvImage* shared = OvImage::create(*OvPixelFormat::create("L8"), 2, 2, 0, false, true);
+  OvTexture* first = OvTexture::create(OvImageSet(*shared));
+  OvTexture* second = OvTexture::create(first->getImageSet(OvTexture::ePositiveX));
+  mReports.take();
+  std::stringbuf buffer;
+  {
+    if (GetParam() == OvEncoding::eText) {
+      OvFoundation::OvK3TextStream stream(&buffer);
+      ASSERT_TRUE(stream.save("K3T_File_1.0", {first, second}));
+    } else {
+      OvFoundation::OvK3BinaryStream stream(&buffer);
+      ASSERT_TRUE(stream.save("K3T_File_1.0", {first, second}));
+    }
+  }
+  std::stringbuf input(buffer.str());
+  std::vector<OvFoundation::OvObject*> objects;
+  if (GetParam() == OvEncoding::eText) {
+    OvFoundation::OvK3TextStream stream(&input);
+    ASSERT_TRUE(stream.load("K3T_File_1.0", objects, nullptr));
+  } else {
+    OvFoundation::OvK3BinaryStream stream(&input);
+    ASSERT_TRUE(stream.load("K3T_File_1.0", objects, nullptr));
+  }
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(objects[0], objects[1]);
+  OvTexture* read = OvTexture::cast(objects[0]);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->getImageSet(OvTexture::ePositiveX).getNbImages(), 1u);
+  read->destroy(true);
+  second->destroy(true);
+  first->destroy(true);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OvTextureTest, ScriptsReachTheSamplingParametersAsAttributes)
+{
+  const OvFoundation::OvType& type = OvTexture::getType();
+  EXPECT_EQ(type.getVersion(), 2u);
+  EXPECT_TRUE(OvCubeTexture::getType().isA(type));
+  OvFoundation::OvType::OvNamedMethodVector constructors;
+  EXPECT_EQ(type.getConstructors(constructors), 5u);
+  for (const char* name : {"ImageURL", "ReferenceImageURL", "WrapS", "WrapT", "WrapR", "MinifyFilter", "MagnifyFilter",
+                           "MaximumAnisotropyDegree", "BaseLevel", "MaximumLevel", "MaximumLOD", "MinimumLOD",
+                           "BiasLOD", "BorderColor", "ManualMipmapGeneration"})
+    EXPECT_NE(type.getAttribute(name), nullptr) << name;
+  OvTexture* texture = OvTexture::create();
+  const OvFoundation::OvAttributeInterface* level = type.getAttribute("MaximumLevel");
+  ASSERT_NE(level, nullptr);
+  ASSERT_TRUE(level->setValue(texture, OvFoundation::OvField(12u), 0));
+  EXPECT_EQ(texture->getMaximumLevel(), 12u);
+  OvFoundation::OvField read;
+  ASSERT_TRUE(type.getAttribute("BiasLOD")->getValue(texture, read, 0));
+  EXPECT_EQ(read.getValueCopy<float>(), 0.0f);
+  texture->destroy(true);
+}
+
+} // namespace

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvDeviceStateTestCases {
+
 using namespace OvGraphics;
 using namespace OvGraphics::Testing;
 using OvFoundation::eDefaultActivation;
@@ -233,3 +236,5 @@ TEST_F(OvDeviceStateTest, BufferTransfersThatDoNotExistSaySo)
 }
 
 } // namespace
+
+} // namespace OvDeviceStateTestCases

@@ -16,6 +16,9 @@
 #include <sstream>
 #include <vector>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvEnvironmentTestCases {
+
 using namespace OvGraphics;
 using namespace OvGraphics::Testing;
 using OvFoundation::OvColor;
@@ -455,3 +458,5 @@ TEST(OvEnvironmentTypeTest, TypesAreRegisteredWithTheirFactoryAndConstructor)
 }
 
 } // namespace
+
+} // namespace OvEnvironmentTestCases

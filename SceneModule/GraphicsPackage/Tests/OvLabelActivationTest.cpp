@@ -9,6 +9,9 @@
 #include <sstream>
 #include <vector>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvLabelActivationTestCases {
+
 using namespace OvGraphics;
 
 namespace {
@@ -157,3 +160,5 @@ TEST(OvLabelActivationStreamTest, ReadingMergesIntoTheMapAndKeepsTheDefault)
 }
 
 } // namespace
+
+} // namespace OvLabelActivationTestCases

@@ -18,6 +18,9 @@
 #include <string>
 #include <vector>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvRenderFunctionTestCases {
+
 using namespace OvGraphics;
 using OvFoundation::OvColor;
 using OvFoundation::OvObject;
@@ -355,3 +358,5 @@ TEST(OvStencilFunctionTest, AnUnknownNameIsReportedAndTheFieldKept)
 }
 
 } // namespace
+
+} // namespace OvRenderFunctionTestCases

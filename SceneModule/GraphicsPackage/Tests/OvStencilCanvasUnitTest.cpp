@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvStencilCanvasUnitTestCases {
+
 using namespace OvGraphics;
 using namespace OvGraphics::Testing;
 using OvFoundation::OvColor;
@@ -411,3 +414,5 @@ TEST_F(OvStencilMaskTest, ClearingOpensAClosedWritingMaskAndRestoresIt)
 }
 
 } // namespace
+
+} // namespace OvStencilCanvasUnitTestCases

@@ -9,6 +9,9 @@
 #include <memory>
 #include <vector>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvTransformSectionTestCases {
+
 using namespace OvGraphics;
 using namespace OvGraphics::Testing;
 using OvFoundation::OvMat4;
@@ -145,3 +148,5 @@ TEST_F(OvTransformSectionTest, ClipPlanesAndTheirSwitches)
 }
 
 } // namespace
+
+} // namespace OvTransformSectionTestCases

@@ -7,6 +7,9 @@
 
 #include <cstring>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvImageConversionTestCases {
+
 using namespace OvGraphics;
 
 namespace {
@@ -161,3 +164,5 @@ TEST(OvImageConverterTest, APalettedSourceIsReadThroughItsColourTable)
 }
 
 } // namespace
+
+} // namespace OvImageConversionTestCases

@@ -12,6 +12,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvImageFileTestCases {
+
 using namespace OvGraphics;
 
 namespace {
@@ -119,3 +122,5 @@ INSTANTIATE_TEST_SUITE_P(Encodings, OvImageFileTest, ::testing::Values("k3a", "k
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 } // namespace
+
+} // namespace OvImageFileTestCases

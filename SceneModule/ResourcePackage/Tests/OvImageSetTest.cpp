@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvImageSetTestCases {
+
 using namespace OvGraphics;
 using OvGraphics::Testing::OvEncoding;
 
@@ -154,3 +157,5 @@ INSTANTIATE_TEST_SUITE_P(Encodings, OvImageSetStreamTest, ::testing::Values(OvEn
                          });
 
 } // namespace
+
+} // namespace OvImageSetTestCases

@@ -14,6 +14,9 @@
 #include <cstring>
 #include <thread>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvImageTestCases {
+
 using namespace OvGraphics;
 using OvFoundation::OvColor;
 using OvGraphics::Testing::OvEncoding;
@@ -736,3 +739,5 @@ TEST_F(OvImageTest, AColourTableFoundByItsIdentifierStaysWithItsOwner)
 }
 
 } // namespace
+
+} // namespace OvImageTestCases

@@ -6,6 +6,9 @@
 
 #include <cstring>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvImageXPMTestCases {
+
 using namespace OvGraphics;
 
 namespace {
@@ -124,3 +127,5 @@ TEST_F(OvImageXPMTest, APictureWithoutCountEndsAtItsFirstNullLine)
 }
 
 } // namespace
+
+} // namespace OvImageXPMTestCases

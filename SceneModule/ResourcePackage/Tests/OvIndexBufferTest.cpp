@@ -14,6 +14,9 @@
 #include <fstream>
 #include <vector>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvIndexBufferTestCases {
+
 using namespace OvGraphics;
 using Testing::OvEncoding;
 using Testing::OvSignalCounter;
@@ -338,3 +341,5 @@ TEST_F(OvSequentialIndexBufferFileTest, ANetworkURLIsRefusedAndGivesADefaultBuff
 }
 
 } // namespace
+
+} // namespace OvIndexBufferTestCases

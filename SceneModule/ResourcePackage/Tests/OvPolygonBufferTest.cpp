@@ -6,6 +6,9 @@
 
 #include <vector>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvPolygonBufferTestCases {
+
 using namespace OvGraphics;
 using Testing::OvEncoding;
 using Testing::OvSignalCounter;
@@ -174,3 +177,5 @@ INSTANTIATE_TEST_SUITE_P(Encodings, OvPolygonBufferStreamTest,
                          });
 
 } // namespace
+
+} // namespace OvPolygonBufferTestCases

@@ -14,6 +14,9 @@
 #include <limits>
 #include <vector>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvPrimitiveTestCases {
+
 using namespace OvGraphics;
 using OvFoundation::OvVec3;
 using Testing::OvEncoding;
@@ -537,3 +540,5 @@ TEST(OvPrimitiveReflectionTest, ScriptsReachTheSettingsAndCountsByName)
 }
 
 } // namespace
+
+} // namespace OvPrimitiveTestCases

@@ -12,6 +12,9 @@
 #include <cmath>
 #include <set>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvTextureTestCases {
+
 using namespace OvGraphics;
 using OvFoundation::OvColor;
 using OvGraphics::Testing::OvEncoding;
@@ -404,3 +407,5 @@ TEST_F(OvTextureTest, ScriptsReachTheSamplingParametersAsAttributes)
 }
 
 } // namespace
+
+} // namespace OvTextureTestCases

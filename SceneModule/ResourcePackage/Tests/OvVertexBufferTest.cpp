@@ -9,6 +9,9 @@
 #include <cstring>
 #include <vector>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvVertexBufferTestCases {
+
 using namespace OvGraphics;
 using Testing::OvEncoding;
 
@@ -398,3 +401,5 @@ TEST_F(OvVertexBufferTest, AVersionZeroFileGivesEachArrayTheSemanticOfItsType)
 }
 
 } // namespace
+
+} // namespace OvVertexBufferTestCases

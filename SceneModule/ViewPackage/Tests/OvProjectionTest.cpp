@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvProjectionTestCases {
+
 using namespace OvGraphics;
 using OvFoundation::OvFrustum;
 using OvFoundation::OvMat4;
@@ -396,3 +399,5 @@ TEST(OvProjectionTest, ThePerspectiveSidePlanesPassThroughTheEye)
 }
 
 } // namespace
+
+} // namespace OvProjectionTestCases

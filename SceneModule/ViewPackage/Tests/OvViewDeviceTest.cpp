@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvViewDeviceTestCases {
+
 using namespace OvGraphics;
 using namespace OvGraphics::Testing;
 using OvFoundation::OvMat4;
@@ -219,3 +222,5 @@ TEST_F(OvViewDeviceTest, DrawingFillsTheViewportRectangleOnly)
 }
 
 } // namespace
+
+} // namespace OvViewDeviceTestCases

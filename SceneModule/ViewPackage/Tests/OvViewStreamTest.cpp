@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvViewStreamTestCases {
+
 using namespace OvGraphics;
 using OvFoundation::OvMat4;
 using Testing::matricesNear;
@@ -340,3 +343,5 @@ TEST(OvCameraTextTest, APartOfALaterVersionIsSkipped)
 }
 
 } // namespace
+
+} // namespace OvViewStreamTestCases

@@ -1,13 +1,9 @@
 #include "ObjectPackage/OvObject.h"
+#include "SceneTypesPackage/Tests/Fuzz/OvK3FuzzInput.h"
 #include "ResourcePackage/OvImage.h"
-#include "StreamPackage/OvK3BinaryStream.h"
-#include "StreamPackage/OvK3TextStream.h"
-#include "SystemPackage/OvModuleManager.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
-#include <string>
 #include <vector>
 
 // Loads the input as a K3 object file (text when it starts with '<', else binary): images,
@@ -16,20 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-  static bool initialized = false;
-  if (!initialized) {
-    Ov::initialize();
-    initialized = true;
-  }
-  std::stringbuf buffer(std::string(reinterpret_cast<const char*>(data), size));
-  std::vector<OvFoundation::OvObject*> objects;
-  if (size > 0 && data[0] == '<') {
-    OvFoundation::OvK3TextStream stream(&buffer);
-    stream.load("K3T_File_1.0", objects, nullptr);
-  } else {
-    OvFoundation::OvK3BinaryStream stream(&buffer);
-    stream.load("K3T_File_1.0", objects, nullptr);
-  }
+  const std::vector<OvFoundation::OvObject*> objects = OvFuzzing::loadK3Input(data, size);
   // The loaded graphics objects are held as their holders hold them: a reference each, let go
   // with removeReference and destroy(true), since one may hold another (a colour table).
   for (OvFoundation::OvObject* object : objects)

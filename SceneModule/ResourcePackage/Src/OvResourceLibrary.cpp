@@ -6,6 +6,8 @@
 #include "ResourcePackage/OvBufferObject.h"
 #include "ResourcePackage/OvCacheDataLoaderItem.h"
 #include "ResourcePackage/OvIndexBuffer.h"
+#include "ResourcePackage/OvIntersected.h"
+#include "ResourcePackage/OvIntersectedPrimitive.h"
 #include "ResourcePackage/OvPolygonBuffer.h"
 #include "ResourcePackage/OvPrimitive.h"
 #include "ResourcePackage/OvResourceCacheData.h"
@@ -34,12 +36,16 @@ void initializeResourceClasses()
   OvSequentialIndexBuffer::initializeClass();
   OvPolygonBuffer::initializeClass();
   OvPrimitive::initializeClass();
+  OvIntersected::initializeClass();
+  OvIntersectedPrimitive::initializeClass();
   OvResourceManager::initializeSingleton();
 }
 
 void finalizeResourceClasses()
 {
   OvResourceManager::finalizeSingleton();
+  OvIntersectedPrimitive::finalizeClass();
+  OvIntersected::finalizeClass();
   OvPrimitive::finalizeClass();
   OvPolygonBuffer::finalizeClass();
   OvSequentialIndexBuffer::finalizeClass();

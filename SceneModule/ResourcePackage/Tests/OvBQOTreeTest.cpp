@@ -569,6 +569,26 @@ TEST_F(OvBQOTreeTest, AChangeOfThePrimitiveMakesTheTreeStale)
   EXPECT_EQ(nearest(ray({0, 0, 4}, {0, 0, -1}), hits, false), 1u);
 }
 
+TEST_F(OvBQOTreeTest, VerticesRemovedBehindThePrimitivesBackAreNotRead)
+{
+  // Editing a buffer the caller kept tells the primitive that its bound changed, not its
+  // version: the tree still counts as up to date and must not read past the vertices left.
+  OvVertexBuffer* vertices = vertexBuffer({{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}, {-1, -1, 1}, {1, -1, 1}, {0, 1, 1}});
+  mPrimitive->setVertexBuffer(vertices);
+  mPrimitive->setIndexBuffer(indexBuffer({0, 1, 2, 3, 4, 5}));
+  mPrimitive->setPolygonBuffer(polygonBuffer({Range(Range::eTriangles, 0, 6)}));
+  ASSERT_TRUE(mTree->initialize(*mPrimitive, 3));
+  mTree->spatialize();
+  ASSERT_TRUE(vertices->removeVertices(3, 5));
+  mReports.take();
+  ASSERT_TRUE(mTree->isUpToDate());
+  OvHits hits;
+  OvIntersectionContext context(false, false, nullptr, false, false);
+  EXPECT_EQ(mTree->rayIntersect(ray({0, 0, 4}, {0, 0, -1}), hits.list, context), 1u);
+  ASSERT_EQ(hits.list.size(), 1u);
+  EXPECT_EQ(hits.list[0]->getDistance(), 4.0);
+}
+
 TEST_F(OvBQOTreeTest, ThePrimitiveHoldsItsTreeByReference)
 {
   build({{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}}, {0, 1, 2});

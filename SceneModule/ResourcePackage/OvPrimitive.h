@@ -9,6 +9,8 @@
 
 namespace OvGraphics {
 
+class OvAttributeArray;
+class OvBQOTree;
 class OvIndexBuffer;
 class OvPolygonBuffer;
 class OvVertexBuffer;
@@ -64,6 +66,75 @@ public:
     eNbLineDrawingModes = 7
   };
 
+  // Walks the triangles of every triangle-producing range of the polygon buffer ("Triangles"
+  // to "QuadStrip"), giving each as three vertex indices read through the index array (any
+  // integer type, converted as the array converts). Point and line ranges, and ranges that
+  // yield no triangle, are skipped. A range passing the end of the indices is walked only as
+  // far as the indices go. Vertex indices come out as stored; they are not checked against
+  // the vertices. A plain value: it holds no reference, and the primitive's buffers must
+  // outlive it and stay unchanged while it walks.
+  class OV_SCENE_API OvTriangleIterator
+  {
+  public:
+    explicit OvTriangleIterator(const OvPrimitive& primitive);
+
+    bool isValid() const;
+    // The outputs stay unchanged for a range of another type.
+    void getCurrent(uint32_t& a, uint32_t& b, uint32_t& c) const;
+    void next();
+    // The same as n calls of next.
+    OvTriangleIterator& operator+=(uint32_t n);
+    uint32_t getCurrentRange() const { return mRangeIndex; }
+    // Triangles left in the current range, the current one included.
+    uint32_t getRemaining() const { return mRemaining; }
+    uint32_t getPosition() const { return mPosition; }
+
+  private:
+    void nextValidPolygonIndexRange();
+    void validatePolygonIndexRange();
+    // Triangles of range i, counting only the indices the index array holds.
+    uint32_t getNbTriangles(unsigned i) const;
+    uint32_t index(uint32_t position) const;
+
+    const OvPolygonBuffer* mPolygonBuffer = nullptr;
+    const OvAttributeArray* mIndexArray = nullptr;
+    uint32_t mRangeIndex = 0;
+    uint32_t mPosition = 0;
+    uint32_t mStep = 0xFFFFFFFFu;
+    uint32_t mRemaining = 0;
+  };
+
+  // Walks primitives made of plain triangle lists with unsigned indices (8, 16, 32 or 64 bits;
+  // of 64-bit indices the low 32 bits) by reading the index memory directly. Any non-empty
+  // range of another type, or another index type, leaves it invalid from the start. Empty
+  // ranges are skipped; a range passing the end of the indices is walked only as far as
+  // whole triangles of stored indices go. Same lifetime rules as OvTriangleIterator.
+  class OV_SCENE_API OvFastUIntTriangleIterator
+  {
+  public:
+    explicit OvFastUIntTriangleIterator(const OvPrimitive& primitive);
+
+    bool isValid() const;
+    bool isRangeValid() const;
+    void getCurrent(uint32_t& a, uint32_t& b, uint32_t& c) const;
+    void next();
+    uint32_t getCurrentRange() const { return mRangeIndex; }
+    uint32_t getPosition() const { return mPosition; }
+
+  private:
+    // From mRangeIndex on, the first range with a triangle: its start, cursor and count.
+    void enterRange();
+
+    const OvPolygonBuffer* mPolygonBuffer = nullptr;
+    const unsigned char* mCursor = nullptr;
+    const unsigned char* mData = nullptr;
+    uint32_t mNbIndices = 0;
+    uint32_t mRangeIndex = 0;
+    uint32_t mPosition = 0;
+    uint32_t mRemaining = 0;
+    uint8_t mIndexSize = 0;
+  };
+
   static OvPrimitive* create();
   static OvPrimitive* cast(OvFoundation::OvObject* object);
 
@@ -97,6 +168,10 @@ public:
 
   // Built from the vertex buffers when automatic evaluation is on and it is stale.
   const OvVertexFormat* getVertexFormat() const;
+  // Vertex buffer 0's array of the format's position attribute; null without one.
+  const OvAttributeArray* getPositionArray() const;
+  // Vertex buffer 0's first array of attribute type Normal; null without one.
+  const OvAttributeArray* getNormalArray() const;
   void setVertexFormat(OvVertexFormat* format);
   void setAutoVertexFormatEvaluationEnabled(bool enabled);
   bool isAutoVertexFormatEvaluationEnabled() const { return hasFlag(cAutoVertexFormatEvaluation); }
@@ -139,6 +214,11 @@ public:
   void removeDashElement(unsigned i, bool flag = false);
   static uint16_t computeLineDrawingCustomDashPattern(const std::vector<uint16_t>& pattern);
   static std::vector<uint16_t> computeLineDrawingCustomDashPatternVector(uint16_t pattern);
+
+  // The tree that answers ray queries while it is up to date. The primitive holds one
+  // reference on it (taken here, the previous tree's given up) and gives it up at its end.
+  void setRayIntersectAccelerator(OvBQOTree* tree);
+  const OvBQOTree* getRayIntersectAccelerator() const { return mRayIntersectAccelerator; }
 
   OvCreationPolicy getCreationPolicy() const override { return mDeviceUsage.getCreationPolicy(); }
   void setCreationPolicy(OvCreationPolicy policy) override { changeUsageCreationPolicy(mDeviceUsage, policy); }
@@ -205,6 +285,7 @@ private:
   mutable OvVertexFormat* mVertexFormat = nullptr;
   OvIndexBuffer* mIndexBuffer = nullptr;
   OvPolygonBuffer* mPolygonBuffer = nullptr;
+  OvBQOTree* mRayIntersectAccelerator = nullptr;
   OvPolygonMode mPolygonMode = eDefault;
   OvCullMode mCullMode = eDisabled;
   OvFaceMode mFaceMode = eCounterclockwise;

@@ -6,6 +6,7 @@
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvStaticMethod.h"
+#include "ResourcePackage/OvBQOTree.h"
 #include "ResourcePackage/OvIndexBuffer.h"
 #include "ResourcePackage/OvPolygonBuffer.h"
 #include "ResourcePackage/OvSequentialIndexBuffer.h"
@@ -127,6 +128,7 @@ OvPrimitive::OvPrimitive()
 OvPrimitive::~OvPrimitive()
 {
   // finalize released the buffers; an object ended without it still gives them up.
+  setRayIntersectAccelerator(nullptr);
   releaseVertexBuffers();
   if (mIndexBuffer != nullptr)
     release(mIndexBuffer);
@@ -467,6 +469,35 @@ const OvVertexFormat* OvPrimitive::getVertexFormat() const
     setFlag(cVertexFormatBuilt, true);
   }
   return mVertexFormat;
+}
+
+const OvAttributeArray* OvPrimitive::getPositionArray() const
+{
+  const OvVertexBuffer* vertices = mVertexBuffers.empty() ? nullptr : mVertexBuffers[0];
+  if (vertices == nullptr || vertices->getVertexFormat() == nullptr)
+    return nullptr;
+  const int32_t positionId = vertices->getVertexFormat()->getPositionAttributeId();
+  if (positionId < 0)
+    return nullptr;
+  return vertices->getAttributeArray(static_cast<unsigned>(positionId));
+}
+
+const OvAttributeArray* OvPrimitive::getNormalArray() const
+{
+  const OvVertexBuffer* vertices = mVertexBuffers.empty() ? nullptr : mVertexBuffers[0];
+  return vertices != nullptr ? vertices->getAttributeArrayByType(OvAttributeFormat::eNormal) : nullptr;
+}
+
+void OvPrimitive::setRayIntersectAccelerator(OvBQOTree* tree)
+{
+  if (tree == mRayIntersectAccelerator)
+    return;
+  if (tree != nullptr)
+    tree->addReference();
+  OvBQOTree* old = mRayIntersectAccelerator;
+  mRayIntersectAccelerator = tree;
+  if (old != nullptr)
+    old->removeReference();
 }
 
 void OvPrimitive::setVertexFormat(OvVertexFormat* format)

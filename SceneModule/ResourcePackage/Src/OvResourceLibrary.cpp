@@ -9,6 +9,8 @@
 #include "ResourcePackage/OvImageHeader.h"
 #include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvIndexBuffer.h"
+#include "ResourcePackage/OvIntersected.h"
+#include "ResourcePackage/OvIntersectedPrimitive.h"
 #include "ResourcePackage/OvPolygonBuffer.h"
 #include "ResourcePackage/OvPrimitive.h"
 #include "ResourcePackage/OvResourceCacheData.h"
@@ -38,6 +40,8 @@ void initializeResourceClasses()
   OvSequentialIndexBuffer::initializeClass();
   OvPolygonBuffer::initializeClass();
   OvPrimitive::initializeClass();
+  OvIntersected::initializeClass();
+  OvIntersectedPrimitive::initializeClass();
   OvResourceManager::initializeSingleton();
   OvImageHeader::initializeClass();
   OvImage::initializeClass();
@@ -54,6 +58,8 @@ void finalizeResourceClasses()
   OvImage::finalizeClass();
   OvImageHeader::finalizeClass();
   OvResourceManager::finalizeSingleton();
+  OvIntersectedPrimitive::finalizeClass();
+  OvIntersected::finalizeClass();
   OvPrimitive::finalizeClass();
   OvPolygonBuffer::finalizeClass();
   OvSequentialIndexBuffer::finalizeClass();

@@ -27,6 +27,8 @@ public:
 
   // The shared identity transform; exists between initializeClass and finalizeClass.
   static const OvTransform& getIdentity() { return *msIdentity; }
+  // The same, or null outside that time.
+  static const OvTransform* findIdentity() { return msIdentity; }
 
   static OvTransform* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvTransform*>(object); }
   const OvFoundation::OvType& getObjectType() const override { return *msType; }

@@ -104,7 +104,7 @@ TEST_F(OvTransformSectionTest, TransformsAreLoadedUnderTheViewpointAndFiltered)
   counter.uninstall();
   transform->removeReference();
   transform->destroy(true);
-  EXPECT_EQ(device().getTransform(), nullptr) << "a destroyed transform is forgotten";
+  EXPECT_EQ(device().getTransform(), &OvTransform::getIdentity()) << "a destroyed transform gives way to the identity";
   EXPECT_EQ(OvTransform::getIdentity().getName(), "IdentityTransform");
   EXPECT_TRUE(OvTransform::getIdentity().getMatrix().isIdentity());
 }
@@ -122,8 +122,11 @@ TEST_F(OvTransformSectionTest, ClipPlanesAndTheirSwitches)
   EXPECT_EQ(std::vector<double>(equation, equation + 4), (std::vector<double>{0, 1, 0, -2}));
   EXPECT_EQ(device().getClipPlane(1).getOffset(), 2.0);
 
+  EXPECT_FALSE(device().isClipPlanesEnabled()) << "off as a whole at start";
   device().enableClipPlane(1);
   EXPECT_TRUE(device().isClipPlaneEnabled(1));
+  EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE1)) << "the global switch is off";
+  device().enableClipPlanes();
   EXPECT_TRUE(glIsEnabled(GL_CLIP_PLANE1));
   device().disableClipPlanes();
   EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE1));

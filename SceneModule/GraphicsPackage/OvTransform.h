@@ -44,6 +44,11 @@ public:
 protected:
   OvTransform() = default;
 
+  // The type version (1), then "matrix" as 4x4 doubles. Reading takes version 0's 4x4 floats
+  // too; a missing field leaves the matrix as it is. The version is raised in any case.
+  OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
+  OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
+
   static OvTransform* msIdentity;
 
 private:

@@ -1,5 +1,6 @@
 #include "GraphicsPackage/OvTransformSection.h"
 
+#include "GraphicsPackage/OvGraphicsBoard.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
 #include "GraphicsPackage/OvLightSection.h"
@@ -63,11 +64,16 @@ OvTransformSection::~OvTransformSection()
 
 void OvTransformSection::initialize()
 {
-  GLint planes = 0;
-  glGetIntegerv(GL_MAX_CLIP_PLANES, &planes);
-  if (planes < 0 || planes > 255)
-    planes = 0;
-  const size_t count = static_cast<size_t>(planes);
+  // The board's count; the context's own when the board has none.
+  size_t count = 0;
+  const OvGraphicsDevice* device = getGraphicsDevice();
+  if (device != nullptr && device->getBoard() != nullptr)
+    count = device->getBoard()->getCapabilities().getNbClipPlanes();
+  if (count == 0) {
+    GLint planes = 0;
+    glGetIntegerv(GL_MAX_CLIP_PLANES, &planes);
+    count = planes > 0 && planes < 256 ? static_cast<size_t>(planes) : 0u;
+  }
   mClipPlanes.assign(count, OvPlane<double>());
   mClipPlaneBits.assign((count + 31) / 32, 0u);
   mAPIClipPlaneStates.assign(count, cPlaneUnknown);

@@ -1,6 +1,7 @@
 #include "GraphicsPackage/OvTransform.h"
 #include "GraphicsPackage/OvTransformSection.h"
 #include "OvGraphicsTestSupport.h"
+#include "OvGLCallCounter.h"
 #include "OvLightCallCounter.h"
 
 #include <epoxy/gl.h>
@@ -107,6 +108,61 @@ TEST_F(OvTransformSectionTest, TransformsAreLoadedUnderTheViewpointAndFiltered)
   EXPECT_EQ(device().getTransform(), &OvTransform::getIdentity()) << "a destroyed transform gives way to the identity";
   EXPECT_EQ(OvTransform::getIdentity().getName(), "IdentityTransform");
   EXPECT_TRUE(OvTransform::getIdentity().getMatrix().isIdentity());
+}
+
+TEST_F(OvTransformSectionTest, FrameSpacesSelectTheirStacksOnce)
+{
+  struct Row
+  {
+    const char* name;
+    OvTransformSection::OvFrameSpace space;
+    GLint mode;
+  };
+  const Row rows[] = {{"ModelView", OvTransformSection::eModelViewSpace, GL_MODELVIEW},
+                      {"Projection", OvTransformSection::eProjectionSpace, GL_PROJECTION},
+                      {"Screen", OvTransformSection::eScreenSpace, GL_PROJECTION},
+                      {"Texture", OvTransformSection::eTextureSpace, GL_TEXTURE}};
+  section().setFrameSpace(OvTransformSection::eTextureSpace);
+  OvGLCallCounter counter;
+  counter.install();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvGLCallCounter::reset();
+    section().setFrameSpace(row.space);
+    section().setFrameSpace(row.space);
+    EXPECT_EQ(OvGLCallCounter::getNbCalls("glMatrixMode"), 1u) << "the repeated space is filtered";
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, row.mode);
+    EXPECT_EQ(section().getFrameSpace(), row.space);
+  }
+  OvGLCallCounter::reset();
+  section().setFrameSpace(OvTransformSection::OvFrameSpace(4));
+  section().setFrameSpace(OvTransformSection::eUndeterminedSpace);
+  EXPECT_EQ(OvGLCallCounter::getNbCalls(), 0u) << "values outside the spaces are ignored";
+  EXPECT_EQ(section().getFrameSpace(), OvTransformSection::eTextureSpace);
+
+  // A transform set twice loads once; an edit in between loads again, and so does the
+  // viewpoint's edit.
+  OvTransform* transform = OvTransform::create();
+  transform->addReference();
+  OvViewpoint viewpoint;
+  device().setViewpoint(viewpoint);
+  OvGLCallCounter::reset();
+  device().setTransform(*transform);
+  device().setTransform(*transform);
+  EXPECT_EQ(OvGLCallCounter::getNbCalls("glLoadMatrixf"), 1u);
+  transform->editMatrix();
+  device().setTransform(*transform);
+  viewpoint.editMatrix()(0, 3) = 2.0;
+  device().setTransform(*transform);
+  EXPECT_EQ(OvGLCallCounter::getNbCalls("glLoadMatrixf"), 3u);
+  EXPECT_EQ(section().getModelViewMatrix()(0, 3), -2.0f) << "under the viewpoint's inverse";
+  device().setViewpoint(viewpoint);
+  EXPECT_EQ(OvGLCallCounter::getNbCalls("glLoadMatrixf"), 3u) << "nothing changed";
+  counter.uninstall();
+  transform->removeReference();
+  transform->destroy(true);
 }
 
 TEST_F(OvTransformSectionTest, ClipPlanesAndTheirSwitches)

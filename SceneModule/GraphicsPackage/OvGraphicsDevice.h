@@ -171,8 +171,6 @@ public:
 
   OvCanvasSection& editCanvasSection() { return mCanvasSection; }
   const OvCanvasSection& getCanvasSection() const { return mCanvasSection; }
-  // Switches the stencil test through the stencil unit, which sends only a change.
-  void setStencilFunctionEnabled(bool enabled) { mCanvasSection.editStencilUnit().setStencilFunctionEnabled(enabled); }
 
   OvTransformSection& editTransformSection() { return mTransformSection; }
   const OvTransformSection& getTransformSection() const { return mTransformSection; }
@@ -213,6 +211,34 @@ public:
   void setDepthFunctionActivation(OvFoundation::OvActivationState activation);
   void setOffsetFunctionActivation(OvFoundation::OvActivationState activation);
 
+  // The stencil function, through the stencil unit, which sends only a change. getStencilFunction
+  // answers the function the unit applied last (its default before any other).
+  void setStencilFunction(const OvStencilFunction& function) { stencilUnit().setStencilFunction(function); }
+  const OvStencilFunction* getStencilFunction() const { return getStencilUnit().getStencilFunction(); }
+  void enableStencilFunction() { stencilUnit().enableStencilFunction(); }
+  void disableStencilFunction() { stencilUnit().disableStencilFunction(); }
+  void setStencilFunctionEnabled(bool enabled) { stencilUnit().setStencilFunctionEnabled(enabled); }
+  bool isStencilFunctionEnabled() const { return getStencilUnit().isStencilFunctionEnabled(); }
+  OvFoundation::OvActivationState getStencilFunctionActivation() const
+  {
+    return getStencilUnit().isStencilFunctionEnabled() ? OvFoundation::eEnabled : OvFoundation::eDisabled;
+  }
+  void setStencilFunctionActivation(OvFoundation::OvActivationState activation);
+  void setDefaultStencilFunction(const OvStencilFunction& function)
+  {
+    stencilUnit().setDefaultStencilFunction(function);
+  }
+  const OvStencilFunction& getDefaultStencilFunction() const { return getStencilUnit().getDefaultStencilFunction(); }
+  // DefaultActivation is ignored.
+  void setDefaultStencilFunctionActivation(OvFoundation::OvActivationState a)
+  {
+    stencilUnit().setDefaultStencilFunctionActivation(a);
+  }
+  OvFoundation::OvActivationState getDefaultStencilFunctionActivation() const
+  {
+    return getStencilUnit().getDefaultStencilFunctionActivation();
+  }
+
   void enableAlphaToCoverage() { colorUnit().enableAlphaToCoverage(); }
   void disableAlphaToCoverage() { colorUnit().disableAlphaToCoverage(); }
   void setAlphaToCoverageEnabled(bool enabled) { colorUnit().setAlphaToCoverageEnabled(enabled); }
@@ -240,6 +266,13 @@ public:
   void disableDepthUnit() { depthUnit().disable(); }
   void setDepthUnitEnabled(bool enabled) { depthUnit().setEnabled(enabled); }
   bool isDepthUnitEnabled() const { return getDepthUnit().isEnabled(); }
+  void enableStencilUnit() { stencilUnit().enable(); }
+  void disableStencilUnit() { stencilUnit().disable(); }
+  void setStencilUnitEnabled(bool enabled) { stencilUnit().setEnabled(enabled); }
+  bool isStencilUnitEnabled() const { return getStencilUnit().isEnabled(); }
+  void setStencilUnitState(const OvStencilCanvasUnitState& state) { stencilUnit().setState(state); }
+  // Null only before initialisation or after finalisation.
+  const OvStencilCanvasUnitState* getStencilUnitState() const { return getStencilUnit().getState(); }
   void setColorUnitState(const OvColorCanvasUnitState& state) { colorUnit().setState(state); }
   const OvColorCanvasUnitState& getColorUnitState() const { return getColorUnit().getState(); }
   void setDepthUnitState(const OvDepthCanvasUnitState& state) { depthUnit().setState(state); }
@@ -251,11 +284,12 @@ public:
   bool isForceDepthFunctionEnabled() const { return getDepthUnit().isForceDepthFunctionEnabled(); }
 
   // Transform section.
-  void setViewpoint(const OvGraphicsObject* viewpoint, OvTransformSection::OvInverseMatrixFunction inverseMatrix)
-  {
-    mTransformSection.setViewpoint(viewpoint, inverseMatrix);
-  }
-  const OvGraphicsObject* getViewpoint() const { return mTransformSection.getViewpoint(); }
+  void setProjection(const OvProjection& projection) { mTransformSection.setProjection(projection); }
+  const OvProjection* getProjection() const { return mTransformSection.getProjection(); }
+  void setViewpoint(const OvViewpoint& viewpoint) { mTransformSection.setViewpoint(viewpoint); }
+  const OvViewpoint* getViewpoint() const { return mTransformSection.getViewpoint(); }
+  void setViewport(const OvViewport& viewport) { mTransformSection.setViewport(viewport); }
+  const OvViewport* getViewport() const { return mTransformSection.getViewport(); }
   void setTransform(const OvTransform& transform) { mTransformSection.setTransform(transform); }
   const OvTransform* getTransform() const { return mTransformSection.getTransform(); }
   void setClipPlane(const OvFoundation::OvPlane<double>& plane, unsigned char index)
@@ -442,6 +476,8 @@ private:
   const OvColorCanvasUnit& getColorUnit() const { return mCanvasSection.getColorUnit(); }
   OvDepthCanvasUnit& depthUnit() { return mCanvasSection.editDepthUnit(); }
   const OvDepthCanvasUnit& getDepthUnit() const { return mCanvasSection.getDepthUnit(); }
+  OvStencilCanvasUnit& stencilUnit() { return mCanvasSection.editStencilUnit(); }
+  const OvStencilCanvasUnit& getStencilUnit() const { return mCanvasSection.getStencilUnit(); }
 
   enum : uint32_t
   {

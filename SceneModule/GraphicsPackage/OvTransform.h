@@ -27,6 +27,8 @@ public:
 
   // The shared identity transform; exists between initializeClass and finalizeClass.
   static const OvTransform& getIdentity() { return *msIdentity; }
+  // The same, or null outside that time.
+  static const OvTransform* findIdentity() { return msIdentity; }
 
   static OvTransform* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvTransform*>(object); }
   const OvFoundation::OvType& getObjectType() const override { return *msType; }
@@ -41,6 +43,11 @@ public:
 
 protected:
   OvTransform() = default;
+
+  // The type version (1), then "matrix" as 4x4 doubles. Reading takes version 0's 4x4 floats
+  // too; a missing field leaves the matrix as it is. The version is raised in any case.
+  OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
+  OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 
   static OvTransform* msIdentity;
 

@@ -5,6 +5,9 @@
 #include "AnimationPackage/OvActivationState.h"
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvPlane.h"
+#include "ViewPackage/OvProjection.h"
+#include "ViewPackage/OvViewpoint.h"
+#include "ViewPackage/OvViewport.h"
 
 #include <cstdint>
 #include <vector>
@@ -13,50 +16,64 @@ namespace OvGraphics {
 
 class OvGraphicsObject;
 
-// The device section of the matrices: the model-view matrix as sent to OpenGL with its
-// inverse, transpose and inverse transpose computed on first request and kept until the
-// matrix changes, the current viewpoint and transform, and the user clip planes.
-//
-// The viewpoint is held as a graphics object (for its identity and version) with the
-// function that answers its world-to-camera matrix; no viewpoint means the identity.
+// The device section of the fixed-function transform state: the current projection,
+// transform, viewpoint and viewport, the model-view matrix (the viewpoint's inverse times the
+// transform's matrix) with its inverse, transpose and inverse transpose computed on first
+// request and kept until the matrix changes, the matrix stack selected last, and the user
+// clip planes. Every setter compares (object, version) with what it applied last and sends
+// nothing when they are equal. Current objects are referenced, not owned: a destroyed one
+// is replaced by the section's default through the removal hooks.
 class OV_SCENE_API OvTransformSection : public OvGraphicsDeviceSection
 {
 public:
   enum OvFrameSpace : int32_t
   {
+    eUndeterminedSpace = -1,
     eModelViewSpace = 0,
     eProjectionSpace = 1,
     eScreenSpace = 2,
     eTextureSpace = 3
   };
-  typedef const OvFoundation::OvMat4<double>& (*OvInverseMatrixFunction)(const OvGraphicsObject& viewpoint);
 
   OvTransformSection();
   ~OvTransformSection() override;
 
+  // Sizes the clip planes from the context (GL_MAX_CLIP_PLANES), then brings the defaults to
+  // OpenGL.
   void initialize() override;
   void finalize() override;
+  // The defaults become current (identity transform and viewpoint, the section's own
+  // projection and viewport) without any OpenGL call.
   void removeState() override;
+  // Sends every current object, the clip planes and their switches again.
   void synchronizeState() override;
   void registerTypeManager() override;
 
-  // Selects the OpenGL matrix stack; glMatrixMode only when the frame space changes.
+  // Selects the OpenGL matrix stack; glMatrixMode only when the frame space changes. Values
+  // outside the four spaces are ignored.
   void setFrameSpace(OvFrameSpace space);
   OvFrameSpace getFrameSpace() const { return mFrameSpace; }
 
-  // A null viewpoint or function stands for the identity viewpoint. The model-view matrix is
-  // sent again at the next setTransform.
-  void setViewpoint(const OvGraphicsObject* viewpoint, OvInverseMatrixFunction inverseMatrix);
-  const OvGraphicsObject* getViewpoint() const { return mViewpoint; }
-  // The current viewpoint's world-to-camera matrix.
-  const OvFoundation::OvMat4<double>& getViewpointInverseMatrix() const;
+  // Loads the projection's matrix (evaluated from its values unless set directly).
+  void setProjection(const OvProjection& projection);
+  const OvProjection* getProjection() const { return mProjection; }
+  // Without a current projection: reported, and the identity.
+  const OvFoundation::OvMat4<double>& getProjectionMatrix() const;
 
-  // Loads the viewpoint's inverse times the transform's matrix as the model-view matrix;
-  // nothing when the transform, its version and the viewpoint's version are those loaded last.
+  // Both load the viewpoint's inverse times the transform's matrix as the model-view matrix,
+  // unless the pair and both versions are those loaded last.
+  void setViewpoint(const OvViewpoint& viewpoint);
+  const OvViewpoint* getViewpoint() const { return mViewpoint; }
+  // The current viewpoint's world-to-camera matrix; the identity without a viewpoint.
+  const OvFoundation::OvMat4<double>& getViewpointInverseMatrix() const;
   void setTransform(const OvTransform& transform);
   const OvTransform* getTransform() const { return mTransform; }
-  // Loads the matrix as given.
+  // Loads the matrix as given; the next setTransform or setViewpoint loads again.
   void setModelViewMatrix(const OvFoundation::OvMat4<float>& matrix);
+
+  // glViewport and glDepthRange.
+  void setViewport(const OvViewport& viewport);
+  const OvViewport* getViewport() const { return mViewport; }
 
   const OvFoundation::OvMat4<float>& getModelViewMatrix() const { return mModelViewMatrix; }
   const OvFoundation::OvMat4<float>& getInverseModelViewMatrix() const;
@@ -66,15 +83,17 @@ public:
   // of a change is a flag test).
   uint32_t getNbLazyEvaluations() const { return mNbLazyEvaluations; }
 
-  // index below getNbAPIClipPlanes(); other indices are ignored (the getters answer a
+  // A plane in world space: OpenGL receives it under the current viewpoint's inverse. The
+  // index is below getNbAPIClipPlanes(); other indices are ignored (the getters answer a
   // default plane and false).
   void setClipPlane(const OvFoundation::OvPlane<double>& plane, unsigned char index);
   const OvFoundation::OvPlane<double>& getClipPlane(unsigned char index) const;
   unsigned char getNbAPIClipPlanes() const { return static_cast<unsigned char>(mClipPlanes.size()); }
+  // The plane's requested state; OpenGL follows it while clip planes are on as a whole.
   void enableClipPlane(unsigned char index);
   void disableClipPlane(unsigned char index);
   bool isClipPlaneEnabled(unsigned char index) const;
-  // The global switch: every plane whose bit is set follows it.
+  // The global switch, off at start: every plane follows its bit while it is on.
   void enableClipPlanes();
   void disableClipPlanes();
   bool isClipPlanesEnabled() const { return mClipPlanesEnabled; }
@@ -82,18 +101,42 @@ public:
   void setDefaultClipPlanesActivation(OvFoundation::OvActivationState a) { mDefaultClipPlanesActivation = a; }
   OvFoundation::OvActivationState getDefaultClipPlanesActivation() const { return mDefaultClipPlanesActivation; }
 
-  // Clean-up hooks of destroyed objects. A removed current viewpoint is replaced by the
-  // identity, and the light units that sent a light under it send it again.
-  static void removeViewpointObject(const OvGraphicsObject& object, OvGraphicsDevice* device);
+  const OvProjection& getDefaultProjection() const { return mDefaultProjection; }
+  const OvViewport& getDefaultViewport() const { return mDefaultViewport; }
+
+  // Clean-up hooks of destroyed objects: a current object is replaced by the default (the
+  // section's projection or viewport, the identity transform or viewpoint), applied at once
+  // when the device has a context. A removed viewpoint is also taken out of the light units.
+  static void removeProjectionObject(const OvGraphicsObject& object, OvGraphicsDevice* device);
   static void removeTransformObject(const OvGraphicsObject& object, OvGraphicsDevice* device);
+  static void removeViewpointObject(const OvGraphicsObject& object, OvGraphicsDevice* device);
+  static void removeViewportObject(const OvGraphicsObject& object, OvGraphicsDevice* device);
 
 protected:
   void invalidateLazyModelViewMatrix();
 
 private:
-  void sendModelViewMatrix();
-  void sendClipPlaneSwitch(unsigned index) const;
+  OvTransformSection(const OvTransformSection&) = delete;
+  OvTransformSection& operator=(const OvTransformSection&) = delete;
 
+  void loadModelViewMatrix(const OvTransform* transform, const OvViewpoint* viewpoint);
+  void sendViewport() const;
+  void sendClipPlane(unsigned index);
+  // glEnable or glDisable of one plane unless OpenGL is known to hold that state already.
+  void sendClipPlaneState(unsigned index, bool enabled);
+  static uint32_t versionOf(const OvGraphicsObject* object) { return object != nullptr ? object->getVersion() : 0; }
+
+  const OvProjection* mProjection;
+  uint32_t mProjectionVersion;
+  const OvTransform* mTransform;
+  uint32_t mTransformVersion;
+  const OvViewpoint* mViewpoint;
+  uint32_t mViewpointVersion;
+  const OvViewport* mViewport;
+  uint32_t mViewportVersion;
+  OvFrameSpace mFrameSpace;
+  // Per plane: 0 disabled in OpenGL, 1 enabled, 255 unknown.
+  std::vector<uint8_t> mAPIClipPlaneStates;
   OvFoundation::OvMat4<float> mModelViewMatrix;
   mutable bool mInverseValid;
   mutable OvFoundation::OvMat4<float> mInverseModelViewMatrix;
@@ -102,17 +145,12 @@ private:
   mutable bool mInverseTransposeValid;
   mutable OvFoundation::OvMat4<float> mInverseTransposeModelViewMatrix;
   mutable uint32_t mNbLazyEvaluations;
-  OvFrameSpace mFrameSpace;
-  bool mFrameSpaceKnown;
-  const OvGraphicsObject* mViewpoint;
-  OvInverseMatrixFunction mViewpointInverse;
-  uint32_t mViewpointVersion;
-  const OvTransform* mTransform;
-  uint32_t mTransformVersion;
   std::vector<OvFoundation::OvPlane<double>> mClipPlanes;
   std::vector<uint32_t> mClipPlaneBits;
   bool mClipPlanesEnabled;
   OvFoundation::OvActivationState mDefaultClipPlanesActivation;
+  OvProjection mDefaultProjection;
+  OvViewport mDefaultViewport;
 };
 
 } // namespace OvGraphics

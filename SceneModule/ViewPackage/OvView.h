@@ -46,10 +46,11 @@ public:
   const OvFoundation::OvFrustum<double>& getLocalFrustum() const;
   const OvFoundation::OvFrustum<double>& getWorldFrustum() const;
 
-  // Sends the viewport, then the viewpoint, then the projection to the device: the viewport
-  // rectangle and depth range, the projection matrix, and the world-to-camera matrix as the
-  // model-view matrix (the model-view stack is left selected). The device is made current
-  // first; an inactive device is left alone.
+  // Hands the viewport, then the viewpoint, then the projection to the device's transform
+  // section, which sends the viewport rectangle and depth range, the world-to-camera matrix
+  // (times the current transform) as the model-view matrix and the projection matrix only
+  // where they changed since it applied them; the model-view stack is left selected. The
+  // device is made current first; an inactive device is left alone.
   virtual void render(OvGraphicsDevice& device) const;
 
   // An estimate, in square pixels, of the screen area covered by the bounding sphere of the

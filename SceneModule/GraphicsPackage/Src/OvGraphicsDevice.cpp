@@ -588,6 +588,14 @@ void OvGraphicsDevice::setOffsetFunctionActivation(OvFoundation::OvActivationSta
                   unit.getDefaultOffsetFunction());
 }
 
+void OvGraphicsDevice::setStencilFunctionActivation(OvFoundation::OvActivationState activation)
+{
+  OvStencilCanvasUnit& unit = stencilUnit();
+  applyActivation(unit, activation, &OvStencilCanvasUnit::enableStencilFunction,
+                  &OvStencilCanvasUnit::disableStencilFunction, unit.getDefaultStencilFunctionActivation(),
+                  &OvStencilCanvasUnit::setStencilFunction, unit.getDefaultStencilFunction());
+}
+
 void OvGraphicsDevice::setAlphaToCoverageActivation(OvFoundation::OvActivationState activation)
 {
   OvColorCanvasUnit& unit = colorUnit();

@@ -31,6 +31,7 @@
 #include "GraphicsPackage/OvStencilFunction.h"
 #include "GraphicsPackage/OvSunLight.h"
 #include "GraphicsPackage/OvTransform.h"
+#include "ViewPackage/OvViewLibrary.h"
 #include "GraphicsPlatformPackage/OvGraphicsDevice_egl.h"
 #include "GraphicsPlatformPackage/OvGraphicsDevice_glx.h"
 #include "GraphicsPlatformPackage/OvGraphicsPlatform.h"
@@ -82,6 +83,8 @@ void OvGraphicsLibrary::initialize()
   OvDepthCanvasUnitState::initializeClass();
   OvStencilCanvasUnitState::initializeClass();
   OvTransform::initializeClass();
+  // The camera classes: the devices' transform sections hold their defaults.
+  OvViewLibrary::initialize();
   OvLight::initializeClass();
   OvSunLight::initializeClass();
   OvEnvironment::initializeClass();
@@ -115,6 +118,8 @@ void OvGraphicsLibrary::finalize()
   OvGraphicsDevicePImp::setDefault(nullptr);
   OvGraphicsDevicePImp::setNative(nullptr);
   OvGraphicsDeviceManager::finalizeSingleton();
+  // After the devices, which hold camera objects.
+  OvViewLibrary::finalize();
   OvProgramState::finalizeClass();
   OvLabelActivation::finalizeClass();
   OvProgramLabelState::finalizeClass();

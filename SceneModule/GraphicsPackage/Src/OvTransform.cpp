@@ -1,8 +1,10 @@
 #include "GraphicsPackage/OvTransform.h"
 
+#include "FieldPackage/OvFieldStreamForm.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
+#include "StreamPackage/OvStream.h"
 
 using namespace OvGraphics;
 
@@ -22,11 +24,37 @@ OvTransform::~OvTransform()
   OvGraphicsObjectManager::removeGraphicsObjectFromGraphicsDevices(*this);
 }
 
+OvFoundation::OvStream& OvTransform::write(OvFoundation::OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  stream.beginField("matrix");
+  stream << mMatrix;
+  stream.endField();
+  return stream;
+}
+
+OvFoundation::OvStream& OvTransform::read(OvFoundation::OvStream& stream)
+{
+  const uint8_t version = stream.readTypeVersion(*msType);
+  if (stream.readField("matrix")) {
+    if (version == 0) {
+      OvFoundation::OvMat4<float> matrix;
+      stream >> matrix;
+      mMatrix = OvFoundation::OvMat4<double>(matrix);
+    } else {
+      stream >> mMatrix;
+    }
+    stream.endField();
+  }
+  incrementVersion();
+  return stream;
+}
+
 void OvTransform::initializeClass()
 {
   if (msType == nullptr) {
     msType =
-        new OvFoundation::OvType("OvTransform", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 0);
+        new OvFoundation::OvType("OvTransform", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 1);
     msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvTransform::create(); });
     msType->pushConstructor("create", OvFoundation::createStaticMethod(&OvTransform::create));
   }

@@ -1,9 +1,11 @@
 #include "GraphicsPackage/OvTransformSection.h"
 
+#include "GraphicsPackage/OvGraphicsBoard.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
 #include "GraphicsPackage/OvLightSection.h"
 #include "GraphicsPackage/Src/OvDeviceCurrentScope.h"
+#include "ObjectPackage/OvException.h"
 
 #include <epoxy/gl.h>
 
@@ -12,138 +14,246 @@ using OvFoundation::OvMat4;
 using OvFoundation::OvPlane;
 
 namespace {
+
 const OvPlane<double> gDefaultPlane;
 const GLenum gFrameSpaceModes[4] = {GL_MODELVIEW, GL_PROJECTION, GL_PROJECTION, GL_TEXTURE};
+
+const uint8_t cPlaneDisabled = 0;
+const uint8_t cPlaneEnabled = 1;
+const uint8_t cPlaneUnknown = 255;
+
+void loadMatrix(const OvMat4<double>& matrix)
+{
+  const OvMat4<float> values(matrix);
+  glLoadMatrixf(values.getValue());
+}
+
+const OvTransform* identityTransform()
+{
+  return OvTransform::findIdentity();
+}
+
 } // namespace
 
 OvTransformSection::OvTransformSection()
-  : mInverseValid(false)
+  : mProjection(nullptr)
+  , mProjectionVersion(OvGraphicsObject::cInvalidVersion)
+  , mTransform(nullptr)
+  , mTransformVersion(OvGraphicsObject::cInvalidVersion)
+  , mViewpoint(nullptr)
+  , mViewpointVersion(OvGraphicsObject::cInvalidVersion)
+  , mViewport(nullptr)
+  , mViewportVersion(OvGraphicsObject::cInvalidVersion)
+  , mFrameSpace(eUndeterminedSpace)
+  , mInverseValid(false)
   , mTransposeValid(false)
   , mInverseTransposeValid(false)
   , mNbLazyEvaluations(0)
-  , mFrameSpace(eModelViewSpace)
-  , mFrameSpaceKnown(false)
-  , mViewpoint(nullptr)
-  , mViewpointInverse(nullptr)
-  , mViewpointVersion(0)
-  , mTransform(nullptr)
-  , mTransformVersion(0)
-  , mClipPlanesEnabled(true)
-  , mDefaultClipPlanesActivation(OvFoundation::eEnabled)
+  , mClipPlanesEnabled(false)
+  , mDefaultClipPlanesActivation(OvFoundation::eDisabled)
 {
 }
 
 OvTransformSection::~OvTransformSection()
 {
-  mViewpoint = nullptr;
+  mProjection = nullptr;
   mTransform = nullptr;
+  mViewpoint = nullptr;
+  mViewport = nullptr;
 }
 
 void OvTransformSection::initialize()
 {
-  GLint planes = 0;
-  glGetIntegerv(GL_MAX_CLIP_PLANES, &planes);
-  if (planes < 0 || planes > 255)
-    planes = 0;
-  mClipPlanes.assign(static_cast<size_t>(planes), OvPlane<double>());
-  mClipPlaneBits.assign((static_cast<size_t>(planes) + 31) / 32, 0u);
+  // The board's count; the context's own when the board has none.
+  size_t count = 0;
+  const OvGraphicsDevice* device = getGraphicsDevice();
+  if (device != nullptr && device->getBoard() != nullptr)
+    count = device->getBoard()->getCapabilities().getNbClipPlanes();
+  if (count == 0) {
+    GLint planes = 0;
+    glGetIntegerv(GL_MAX_CLIP_PLANES, &planes);
+    count = planes > 0 && planes < 256 ? static_cast<size_t>(planes) : 0u;
+  }
+  mClipPlanes.assign(count, OvPlane<double>());
+  mClipPlaneBits.assign((count + 31) / 32, 0u);
+  mAPIClipPlaneStates.assign(count, cPlaneUnknown);
+  mClipPlanesEnabled = false;
+  mProjection = nullptr;
+  mTransform = nullptr;
+  mViewpoint = nullptr;
+  mViewport = nullptr;
+  mFrameSpace = eUndeterminedSpace;
   OvGraphicsDeviceSection::initialize();
 }
 
 void OvTransformSection::finalize()
 {
   OvGraphicsDeviceSection::finalize();
-  mViewpoint = nullptr;
-  mViewpointInverse = nullptr;
 }
 
 void OvTransformSection::removeState()
 {
-  mFrameSpaceKnown = false;
-  mTransform = nullptr;
+  mProjection = &mDefaultProjection;
+  mProjectionVersion = mDefaultProjection.getVersion();
+  mTransform = identityTransform();
+  mTransformVersion = versionOf(mTransform);
+  mViewpoint = OvViewpoint::getIdentity();
+  mViewpointVersion = versionOf(mViewpoint);
+  mViewport = &mDefaultViewport;
+  mViewportVersion = mDefaultViewport.getVersion();
+  mFrameSpace = eUndeterminedSpace;
+  // What a fresh context holds.
   mModelViewMatrix.identity();
   invalidateLazyModelViewMatrix();
 }
 
 void OvTransformSection::synchronizeState()
 {
-  mFrameSpaceKnown = false;
-  setFrameSpace(eModelViewSpace);
-  glLoadMatrixf(mModelViewMatrix.getValue());
-  for (unsigned i = 0; i < mClipPlanes.size(); ++i) {
-    GLdouble equation[4];
-    mClipPlanes[i].getTerms(equation);
-    equation[3] = -equation[3];
-    glClipPlane(GL_CLIP_PLANE0 + i, equation);
-    sendClipPlaneSwitch(i);
+  mAPIClipPlaneStates.assign(mClipPlanes.size(), cPlaneUnknown);
+  mFrameSpace = eUndeterminedSpace;
+
+  if (const OvTransform* transform = mTransform) {
+    mTransform = nullptr;
+    setTransform(*transform);
   }
+  if (const OvViewpoint* viewpoint = mViewpoint) {
+    mViewpoint = nullptr;
+    setViewpoint(*viewpoint);
+  } else {
+    loadModelViewMatrix(mTransform, nullptr);
+  }
+  if (const OvProjection* projection = mProjection) {
+    mProjection = nullptr;
+    setProjection(*projection);
+  }
+  sendViewport();
+
+  // Inverted first so that the switch does its work on every plane.
+  const bool clipPlanesEnabled = mClipPlanesEnabled;
+  mClipPlanesEnabled = !clipPlanesEnabled;
+  if (clipPlanesEnabled)
+    enableClipPlanes();
+  else
+    disableClipPlanes();
+  for (unsigned i = 0; i < mClipPlanes.size(); ++i)
+    sendClipPlane(i);
 }
 
 void OvTransformSection::registerTypeManager()
 {
   OvGraphicsObjectManager* manager = OvGraphicsObjectManager::msInstance;
-  if (manager == nullptr || !OvTransform::isClassInitialized() ||
-      manager->findTypeManager(OvTransform::getType()) != nullptr)
+  if (manager == nullptr)
     return;
+  // addTypeManager keeps an entry made before, so each type is registered once per process.
   OvGraphicsObjectManager::OvTypeManager removal;
-  removal.remove = &removeTransformObject;
-  manager->addTypeManager(OvTransform::getType(), removal);
+  if (OvTransform::isClassInitialized()) {
+    removal.remove = &removeTransformObject;
+    manager->addTypeManager(OvTransform::getType(), removal);
+  }
+  if (OvViewpoint::msType != nullptr) {
+    removal.remove = &removeViewpointObject;
+    manager->addTypeManager(OvViewpoint::getType(), removal);
+  }
+  if (OvProjection::msType != nullptr) {
+    removal.remove = &removeProjectionObject;
+    manager->addTypeManager(OvProjection::getType(), removal);
+  }
+  if (OvViewport::msType != nullptr) {
+    removal.remove = &removeViewportObject;
+    manager->addTypeManager(OvViewport::getType(), removal);
+  }
 }
 
 void OvTransformSection::setFrameSpace(OvFrameSpace space)
 {
-  if (mFrameSpaceKnown && space == mFrameSpace)
-    return;
-  if (space < eModelViewSpace || space > eTextureSpace)
+  if (space == mFrameSpace || space < eModelViewSpace || space > eTextureSpace)
     return;
   glMatrixMode(gFrameSpaceModes[space]);
   mFrameSpace = space;
-  mFrameSpaceKnown = true;
 }
 
-void OvTransformSection::setViewpoint(const OvGraphicsObject* viewpoint, OvInverseMatrixFunction inverseMatrix)
+void OvTransformSection::setProjection(const OvProjection& projection)
 {
-  if (viewpoint == nullptr || inverseMatrix == nullptr) {
-    viewpoint = nullptr;
-    inverseMatrix = nullptr;
+  if (&projection == mProjection && projection.getVersion() == mProjectionVersion)
+    return;
+  setFrameSpace(eProjectionSpace);
+  // getMatrix evaluates the values first unless the matrix was set directly.
+  loadMatrix(projection.getMatrix());
+  mProjection = &projection;
+  mProjectionVersion = projection.getVersion();
+}
+
+const OvMat4<double>& OvTransformSection::getProjectionMatrix() const
+{
+  if (mProjection == nullptr) {
+    OvFoundation::OvException::create("OvTransformSection::getProjectionMatrix() : Getting a matrix on an undefined "
+                                      "projection object - Initialize the device first !");
+    return OvMat4<double>::cIdentity;
   }
-  mViewpoint = viewpoint;
-  mViewpointInverse = inverseMatrix;
-  mTransform = nullptr;
+  return mProjection->getMatrix();
 }
 
 const OvMat4<double>& OvTransformSection::getViewpointInverseMatrix() const
 {
   if (mViewpoint == nullptr)
     return OvMat4<double>::cIdentity;
-  return mViewpointInverse(*mViewpoint);
+  return mViewpoint->getInverseMatrix();
 }
 
 void OvTransformSection::setTransform(const OvTransform& transform)
 {
-  const uint32_t viewpointVersion = mViewpoint != nullptr ? mViewpoint->getVersion() : 0;
-  if (&transform == mTransform && transform.getVersion() == mTransformVersion && viewpointVersion == mViewpointVersion)
+  if (&transform == mTransform && transform.getVersion() == mTransformVersion &&
+      versionOf(mViewpoint) == mViewpointVersion)
     return;
-  const OvMat4<double> modelView = getViewpointInverseMatrix() * transform.getMatrix();
-  mModelViewMatrix = OvMat4<float>(modelView);
-  mTransform = &transform;
-  mTransformVersion = transform.getVersion();
-  mViewpointVersion = viewpointVersion;
-  sendModelViewMatrix();
+  loadModelViewMatrix(&transform, mViewpoint);
+}
+
+void OvTransformSection::setViewpoint(const OvViewpoint& viewpoint)
+{
+  if (&viewpoint == mViewpoint && viewpoint.getVersion() == mViewpointVersion &&
+      versionOf(mTransform) == mTransformVersion)
+    return;
+  loadModelViewMatrix(mTransform, &viewpoint);
+}
+
+void OvTransformSection::loadModelViewMatrix(const OvTransform* transform, const OvViewpoint* viewpoint)
+{
+  const OvMat4<double>& inverse = viewpoint != nullptr ? viewpoint->getInverseMatrix() : OvMat4<double>::cIdentity;
+  if (transform != nullptr)
+    mModelViewMatrix = OvMat4<float>(inverse * transform->getMatrix());
+  else
+    mModelViewMatrix = OvMat4<float>(inverse);
+  invalidateLazyModelViewMatrix();
+  setFrameSpace(eModelViewSpace);
+  glLoadMatrixf(mModelViewMatrix.getValue());
+  mTransform = transform;
+  mTransformVersion = versionOf(transform);
+  mViewpoint = viewpoint;
+  mViewpointVersion = versionOf(viewpoint);
 }
 
 void OvTransformSection::setModelViewMatrix(const OvMat4<float>& matrix)
 {
   mModelViewMatrix = matrix;
-  mTransform = nullptr;
-  sendModelViewMatrix();
-}
-
-void OvTransformSection::sendModelViewMatrix()
-{
   invalidateLazyModelViewMatrix();
   setFrameSpace(eModelViewSpace);
   glLoadMatrixf(mModelViewMatrix.getValue());
+  mTransformVersion = OvGraphicsObject::cInvalidVersion;
+}
+
+void OvTransformSection::setViewport(const OvViewport& viewport)
+{
+  if (&viewport == mViewport && viewport.getVersion() == mViewportVersion)
+    return;
+  mViewport = &viewport;
+  mViewportVersion = viewport.getVersion();
+  sendViewport();
+}
+
+void OvTransformSection::sendViewport() const
+{
+  if (mViewport != nullptr)
+    mViewport->applyToCurrentContext();
 }
 
 void OvTransformSection::invalidateLazyModelViewMatrix()
@@ -190,12 +300,21 @@ void OvTransformSection::setClipPlane(const OvPlane<double>& plane, unsigned cha
   if (index >= mClipPlanes.size())
     return;
   mClipPlanes[index] = plane;
-  // The plane is given in the frame of the current model-view matrix, as OpenGL takes it.
+  sendClipPlane(index);
+}
+
+void OvTransformSection::sendClipPlane(unsigned index)
+{
   GLdouble equation[4];
-  plane.getTerms(equation);
+  mClipPlanes[index].getTerms(equation);
   equation[3] = -equation[3];
+  // OpenGL takes the plane in the frame of the model-view matrix at this call: the
+  // viewpoint's inverse, so that the plane is given in world space.
   setFrameSpace(eModelViewSpace);
+  glPushMatrix();
+  loadMatrix(getViewpointInverseMatrix());
   glClipPlane(GL_CLIP_PLANE0 + index, equation);
+  glPopMatrix();
 }
 
 const OvPlane<double>& OvTransformSection::getClipPlane(unsigned char index) const
@@ -210,12 +329,16 @@ bool OvTransformSection::isClipPlaneEnabled(unsigned char index) const
   return (mClipPlaneBits[index / 32u] >> (index % 32u) & 1u) != 0;
 }
 
-void OvTransformSection::sendClipPlaneSwitch(unsigned index) const
+void OvTransformSection::sendClipPlaneState(unsigned index, bool enabled)
 {
-  if (mClipPlanesEnabled && isClipPlaneEnabled(static_cast<unsigned char>(index)))
+  const uint8_t state = enabled ? cPlaneEnabled : cPlaneDisabled;
+  if (mAPIClipPlaneStates[index] == state)
+    return;
+  if (enabled)
     glEnable(GL_CLIP_PLANE0 + index);
   else
     glDisable(GL_CLIP_PLANE0 + index);
+  mAPIClipPlaneStates[index] = state;
 }
 
 void OvTransformSection::enableClipPlane(unsigned char index)
@@ -223,7 +346,8 @@ void OvTransformSection::enableClipPlane(unsigned char index)
   if (index >= mClipPlanes.size() || isClipPlaneEnabled(index))
     return;
   mClipPlaneBits[index / 32u] |= 1u << (index % 32u);
-  sendClipPlaneSwitch(index);
+  if (mClipPlanesEnabled)
+    sendClipPlaneState(index, true);
 }
 
 void OvTransformSection::disableClipPlane(unsigned char index)
@@ -231,7 +355,8 @@ void OvTransformSection::disableClipPlane(unsigned char index)
   if (index >= mClipPlanes.size() || !isClipPlaneEnabled(index))
     return;
   mClipPlaneBits[index / 32u] &= ~(1u << (index % 32u));
-  sendClipPlaneSwitch(index);
+  if (mClipPlanesEnabled)
+    sendClipPlaneState(index, false);
 }
 
 void OvTransformSection::enableClipPlanes()
@@ -240,8 +365,7 @@ void OvTransformSection::enableClipPlanes()
     return;
   mClipPlanesEnabled = true;
   for (unsigned i = 0; i < mClipPlanes.size(); ++i)
-    if (isClipPlaneEnabled(static_cast<unsigned char>(i)))
-      sendClipPlaneSwitch(i);
+    sendClipPlaneState(i, isClipPlaneEnabled(static_cast<unsigned char>(i)));
 }
 
 void OvTransformSection::disableClipPlanes()
@@ -250,18 +374,29 @@ void OvTransformSection::disableClipPlanes()
     return;
   mClipPlanesEnabled = false;
   for (unsigned i = 0; i < mClipPlanes.size(); ++i)
-    if (isClipPlaneEnabled(static_cast<unsigned char>(i)))
-      sendClipPlaneSwitch(i);
+    sendClipPlaneState(i, false);
 }
 
-void OvTransformSection::removeViewpointObject(const OvGraphicsObject& object, OvGraphicsDevice* device)
+void OvTransformSection::removeProjectionObject(const OvGraphicsObject& object, OvGraphicsDevice* device)
 {
   if (device == nullptr)
     return;
   OvTransformSection& section = device->editTransformSection();
-  if (section.mViewpoint == &object)
-    section.setViewpoint(nullptr, nullptr);
-  OvLightSection::removeViewpointObject(object, device);
+  if (section.mProjection != &object)
+    return;
+  // The section's own default leaves with the section.
+  if (&object == &section.mDefaultProjection) {
+    section.mProjection = nullptr;
+    return;
+  }
+  section.mProjection = nullptr;
+  Detail::OvDeviceCurrentScope scope(device);
+  if (scope.isUsable()) {
+    section.setProjection(section.mDefaultProjection);
+  } else {
+    section.mProjection = &section.mDefaultProjection;
+    section.mProjectionVersion = OvGraphicsObject::cInvalidVersion;
+  }
 }
 
 void OvTransformSection::removeTransformObject(const OvGraphicsObject& object, OvGraphicsDevice* device)
@@ -269,6 +404,58 @@ void OvTransformSection::removeTransformObject(const OvGraphicsObject& object, O
   if (device == nullptr)
     return;
   OvTransformSection& section = device->editTransformSection();
-  if (section.mTransform == &object)
-    section.mTransform = nullptr;
+  if (section.mTransform != &object)
+    return;
+  section.mTransform = nullptr;
+  const OvTransform* identity = identityTransform();
+  if (identity == nullptr || identity == &object)
+    return;
+  Detail::OvDeviceCurrentScope scope(device);
+  if (scope.isUsable()) {
+    section.setTransform(*identity);
+  } else {
+    section.mTransform = identity;
+    section.mTransformVersion = OvGraphicsObject::cInvalidVersion;
+  }
+}
+
+void OvTransformSection::removeViewpointObject(const OvGraphicsObject& object, OvGraphicsDevice* device)
+{
+  if (device == nullptr)
+    return;
+  OvTransformSection& section = device->editTransformSection();
+  if (section.mViewpoint == &object) {
+    section.mViewpoint = nullptr;
+    const OvViewpoint* identity = OvViewpoint::getIdentity();
+    Detail::OvDeviceCurrentScope scope(device);
+    if (identity == &object) {
+      // The identity itself leaves (class finalisation): no viewpoint stands for it.
+      section.mViewpointVersion = 0;
+    } else if (identity != nullptr && scope.isUsable()) {
+      section.setViewpoint(*identity);
+    } else {
+      section.mViewpoint = identity;
+      section.mViewpointVersion = OvGraphicsObject::cInvalidVersion;
+    }
+  }
+  OvLightSection::removeViewpointObject(object, device);
+}
+
+void OvTransformSection::removeViewportObject(const OvGraphicsObject& object, OvGraphicsDevice* device)
+{
+  if (device == nullptr)
+    return;
+  OvTransformSection& section = device->editTransformSection();
+  if (section.mViewport != &object)
+    return;
+  section.mViewport = nullptr;
+  if (&object == &section.mDefaultViewport)
+    return;
+  Detail::OvDeviceCurrentScope scope(device);
+  if (scope.isUsable()) {
+    section.setViewport(section.mDefaultViewport);
+  } else {
+    section.mViewport = &section.mDefaultViewport;
+    section.mViewportVersion = OvGraphicsObject::cInvalidVersion;
+  }
 }

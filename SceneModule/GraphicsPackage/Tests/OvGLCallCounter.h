@@ -1,6 +1,6 @@
 #pragma once
 
-// Counts the OpenGL calls through which the canvas units change render state, by putting
+// Counts the OpenGL calls through which the canvas units and the transform section change state, by putting
 // counting wrappers in libepoxy's dispatch pointers. The real entry points are taken from
 // the window system of the current context, so install() needs a current context.
 
@@ -37,7 +37,14 @@ namespace Testing {
   X(glStencilFunc, void, (GLenum a, GLint b, GLuint c), (a, b, c))                                                     \
   X(glStencilOp, void, (GLenum a, GLenum b, GLenum c), (a, b, c))                                                      \
   X(glStencilMask, void, (GLuint a), (a))                                                                              \
-  X(glClearStencil, void, (GLint a), (a))
+  X(glClearStencil, void, (GLint a), (a))                                                                              \
+  X(glMatrixMode, void, (GLenum a), (a))                                                                               \
+  X(glLoadMatrixf, void, (const GLfloat* a), (a))                                                                      \
+  X(glPushMatrix, void, (), ())                                                                                        \
+  X(glPopMatrix, void, (), ())                                                                                         \
+  X(glClipPlane, void, (GLenum a, const GLdouble* b), (a, b))                                                          \
+  X(glViewport, void, (GLint a, GLint b, GLsizei c, GLsizei d), (a, b, c, d))                                          \
+  X(glDepthRange, void, (GLdouble a, GLdouble b), (a, b))
 
 class OvGLCallCounter
 {

@@ -115,5 +115,28 @@ private:
   OvGraphicsDevice* mDevice = nullptr;
 };
 
+// Drawing straight in clip space over the whole canvas: an identity projection and a
+// viewport of the canvas's size, handed to the device so that its transform section knows
+// them. Keep it alive while drawing.
+class OvClipSpaceView
+{
+public:
+  OvClipSpaceView(OvGraphicsDevice& device, uint32_t width, uint32_t height)
+  {
+    mProjection.setMatrix(OvFoundation::OvMat4<double>());
+    mViewport.setWidth(width);
+    mViewport.setHeight(height);
+    device.setViewport(mViewport);
+    device.setProjection(mProjection);
+    device.editTransformSection().setFrameSpace(OvTransformSection::eModelViewSpace);
+  }
+  OvClipSpaceView(const OvClipSpaceView&) = delete;
+  OvClipSpaceView& operator=(const OvClipSpaceView&) = delete;
+
+private:
+  OvProjection mProjection;
+  OvViewport mViewport;
+};
+
 } // namespace Testing
 } // namespace OvGraphics

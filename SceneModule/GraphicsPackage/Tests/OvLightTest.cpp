@@ -8,6 +8,7 @@
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
 #include "StreamPackage/OvK4TextStream.h"
+#include "ViewPackage/OvViewpoint.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -61,22 +62,16 @@ public:
   bool isShadowCaster() const override { return true; }
 };
 
-// A viewpoint: its version moves with it, its inverse is the world-to-camera matrix.
-class OvTestViewpoint : public OvGraphicsObject
+// A viewpoint given by its world-to-camera matrix.
+class OvTestViewpoint : public OvViewpoint
 {
 public:
   void setInverse(const OvMat4<double>& inverse)
   {
-    mInverse = inverse;
-    incrementVersion();
+    OvMat4<double> matrix;
+    inverse.getInverse(matrix);
+    setMatrix(matrix);
   }
-  static const OvMat4<double>& inverseOf(const OvGraphicsObject& object)
-  {
-    return static_cast<const OvTestViewpoint&>(object).mInverse;
-  }
-
-private:
-  OvMat4<double> mInverse;
 };
 
 OvMat4<double> translation(double x, double y, double z)
@@ -553,7 +548,7 @@ TEST_F(OvLightSectionTest, TheViewpointCarriesPositionsAndDirectionsIntoEyeSpace
 {
   OvTestViewpoint viewpoint;
   viewpoint.setInverse(translation(0, 0, -10) * quarterTurnAboutZ());
-  device().setViewpoint(&viewpoint, &OvTestViewpoint::inverseOf);
+  device().setViewpoint(viewpoint);
   OvLight* spot = held(OvLight::create());
   spot->setLightType(OvLight::eSpot);
   spot->setPosition(OvVec3<double>(1, 0, 0));
@@ -564,7 +559,10 @@ TEST_F(OvLightSectionTest, TheViewpointCarriesPositionsAndDirectionsIntoEyeSpace
 
   GLfloat modelView[16];
   glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
-  EXPECT_EQ(modelView[0], 1.0f) << "the model-view matrix is restored";
+  EXPECT_EQ(std::vector<float>(modelView, modelView + 16),
+            std::vector<float>(device().getTransformSection().getModelViewMatrix().getValue(),
+                               device().getTransformSection().getModelViewMatrix().getValue() + 16))
+      << "the model-view matrix is restored";
 
   // Moving the viewpoint sends the light again.
   viewpoint.setInverse(OvMat4<double>());
@@ -576,7 +574,7 @@ TEST_F(OvLightSectionTest, TheViewpointCarriesPositionsAndDirectionsIntoEyeSpace
   unit(0).setLight(*spot);
   EXPECT_EQ(lightOf(0, GL_POSITION), (std::vector<float>{6, 0, 0, 1}));
   OvTransformSection::removeViewpointObject(viewpoint, &device());
-  EXPECT_EQ(device().getViewpoint(), nullptr);
+  EXPECT_EQ(device().getViewpoint(), OvViewpoint::getIdentity());
   EXPECT_EQ(lightOf(0, GL_POSITION), (std::vector<float>{1, 0, 0, 1}));
   release(spot);
 }
@@ -598,7 +596,7 @@ TEST_F(OvLightSectionTest, AnUnchangedLightUnderAnUnchangedViewpointCostsNoCall)
   EXPECT_GT(everything, 3u) << "a changed light is sent in full";
 
   OvTestViewpoint viewpoint;
-  device().setViewpoint(&viewpoint, &OvTestViewpoint::inverseOf);
+  device().setViewpoint(viewpoint);
   OvLightCallCounter::reset();
   unit(0).setLight(*light);
   EXPECT_EQ(OvLightCallCounter::getNbCalls(), everything) << "another viewpoint";
@@ -641,7 +639,7 @@ TEST_F(OvLightSectionTest, AnUnchangedLightUnderAnUnchangedViewpointCostsNoCall)
     EXPECT_EQ(OvLightCallCounter::getNbCalls(), 1u) << "the repeated switch is filtered";
   }
   counter.uninstall();
-  device().setViewpoint(nullptr, nullptr);
+  device().setViewpoint(*OvViewpoint::getIdentity());
   release(light);
 }
 
@@ -782,6 +780,7 @@ TEST_F(OvLightSectionTest, ALitQuadHasTheColourOfTheLightingEquation)
   environment->setLightingActivation(OvFoundation::eEnabled);
   environment->disableFogFunction();
 
+  const OvClipSpaceView clipSpace(device(), 16, 16);
   device().setMaterial(*material);
   device().setEnvironment(*environment);
   ASSERT_TRUE(glIsEnabled(GL_LIGHTING));

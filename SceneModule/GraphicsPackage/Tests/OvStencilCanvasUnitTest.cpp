@@ -353,6 +353,7 @@ protected:
 
 TEST_P(OvStencilMaskTest, TheStencilTestMasksADrawnQuad)
 {
+  const OvClipSpaceView clipSpace(*mDevice->get(), 16, 16);
   section().editDepthUnit().disableDepthFunction();
   const OvColorCanvasUnitState black(OvColor(0, 0, 0, 1));
   section().editColorUnit().setState(black);

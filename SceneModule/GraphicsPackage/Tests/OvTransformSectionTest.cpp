@@ -1,6 +1,7 @@
 #include "GraphicsPackage/OvTransform.h"
 #include "GraphicsPackage/OvTransformSection.h"
 #include "OvGraphicsTestSupport.h"
+#include "OvGLCallCounter.h"
 #include "OvLightCallCounter.h"
 
 #include <epoxy/gl.h>
@@ -107,9 +108,64 @@ TEST_F(OvTransformSectionTest, TransformsAreLoadedUnderTheViewpointAndFiltered)
   counter.uninstall();
   transform->removeReference();
   transform->destroy(true);
-  EXPECT_EQ(device().getTransform(), nullptr) << "a destroyed transform is forgotten";
+  EXPECT_EQ(device().getTransform(), &OvTransform::getIdentity()) << "a destroyed transform gives way to the identity";
   EXPECT_EQ(OvTransform::getIdentity().getName(), "IdentityTransform");
   EXPECT_TRUE(OvTransform::getIdentity().getMatrix().isIdentity());
+}
+
+TEST_F(OvTransformSectionTest, FrameSpacesSelectTheirStacksOnce)
+{
+  struct Row
+  {
+    const char* name;
+    OvTransformSection::OvFrameSpace space;
+    GLint mode;
+  };
+  const Row rows[] = {{"ModelView", OvTransformSection::eModelViewSpace, GL_MODELVIEW},
+                      {"Projection", OvTransformSection::eProjectionSpace, GL_PROJECTION},
+                      {"Screen", OvTransformSection::eScreenSpace, GL_PROJECTION},
+                      {"Texture", OvTransformSection::eTextureSpace, GL_TEXTURE}};
+  section().setFrameSpace(OvTransformSection::eTextureSpace);
+  OvGLCallCounter counter;
+  counter.install();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvGLCallCounter::reset();
+    section().setFrameSpace(row.space);
+    section().setFrameSpace(row.space);
+    EXPECT_EQ(OvGLCallCounter::getNbCalls("glMatrixMode"), 1u) << "the repeated space is filtered";
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, row.mode);
+    EXPECT_EQ(section().getFrameSpace(), row.space);
+  }
+  OvGLCallCounter::reset();
+  section().setFrameSpace(OvTransformSection::OvFrameSpace(4));
+  section().setFrameSpace(OvTransformSection::eUndeterminedSpace);
+  EXPECT_EQ(OvGLCallCounter::getNbCalls(), 0u) << "values outside the spaces are ignored";
+  EXPECT_EQ(section().getFrameSpace(), OvTransformSection::eTextureSpace);
+
+  // A transform set twice loads once; an edit in between loads again, and so does the
+  // viewpoint's edit.
+  OvTransform* transform = OvTransform::create();
+  transform->addReference();
+  OvViewpoint viewpoint;
+  device().setViewpoint(viewpoint);
+  OvGLCallCounter::reset();
+  device().setTransform(*transform);
+  device().setTransform(*transform);
+  EXPECT_EQ(OvGLCallCounter::getNbCalls("glLoadMatrixf"), 1u);
+  transform->editMatrix();
+  device().setTransform(*transform);
+  viewpoint.editMatrix()(0, 3) = 2.0;
+  device().setTransform(*transform);
+  EXPECT_EQ(OvGLCallCounter::getNbCalls("glLoadMatrixf"), 3u);
+  EXPECT_EQ(section().getModelViewMatrix()(0, 3), -2.0f) << "under the viewpoint's inverse";
+  device().setViewpoint(viewpoint);
+  EXPECT_EQ(OvGLCallCounter::getNbCalls("glLoadMatrixf"), 3u) << "nothing changed";
+  counter.uninstall();
+  transform->removeReference();
+  transform->destroy(true);
 }
 
 TEST_F(OvTransformSectionTest, ClipPlanesAndTheirSwitches)
@@ -125,8 +181,11 @@ TEST_F(OvTransformSectionTest, ClipPlanesAndTheirSwitches)
   EXPECT_EQ(std::vector<double>(equation, equation + 4), (std::vector<double>{0, 1, 0, -2}));
   EXPECT_EQ(device().getClipPlane(1).getOffset(), 2.0);
 
+  EXPECT_FALSE(device().isClipPlanesEnabled()) << "off as a whole at start";
   device().enableClipPlane(1);
   EXPECT_TRUE(device().isClipPlaneEnabled(1));
+  EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE1)) << "the global switch is off";
+  device().enableClipPlanes();
   EXPECT_TRUE(glIsEnabled(GL_CLIP_PLANE1));
   device().disableClipPlanes();
   EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE1));

@@ -2,7 +2,6 @@
 
 #include "FontPackage/OvFontLibrary.h"
 #include "GraphicsPackage/OvGraphicsLibrary.h"
-#include "ViewPackage/OvViewLibrary.h"
 
 #include "PlatformLayer/OvLibraryEntry.h"
 #include "SystemPackage/OvFoundationLibrary.h"
@@ -38,8 +37,8 @@ void OvSceneLibrary::initialize()
   // The sub-libraries start here in their fixed order as they are built: the graphics library
   // first, then the graphics pipe, utilities, scene, trees, image codecs, font loader,
   // statistics, effects, sound, particles and collision.
+  // The camera classes start with the graphics library, whose devices hold them.
   OvGraphics::initializeLibrary();
-  OvGraphics::OvViewLibrary::initialize();
   OvGraphics::OvFontLibrary::initialize();
 }
 
@@ -50,7 +49,6 @@ void OvSceneLibrary::finalize()
   msIsInitialized = false;
   // The sub-libraries stop here in the reverse order of initialize; the graphics library last.
   OvGraphics::OvFontLibrary::finalize();
-  OvGraphics::OvViewLibrary::finalize();
   OvGraphics::finalizeLibrary();
 }
 

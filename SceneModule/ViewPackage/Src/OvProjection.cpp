@@ -130,7 +130,9 @@ OvProjection& OvProjection::operator=(const OvProjection& other)
 OvProjection::~OvProjection()
 {
   // A device that still applies this projection forgets it.
-  OvGraphicsObjectManager::removeGraphicsObjectFromGraphicsDevices(*this);
+  // (After the class stopped, no device is left to hold it.)
+  if (msType != nullptr)
+    OvGraphicsObjectManager::removeGraphicsObjectFromGraphicsDevices(*this);
 }
 
 void OvProjection::storeFrustum(OvProjectionType type, double left, double right, double bottom, double top,

@@ -8,8 +8,6 @@
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvStream.h"
 
-#include <epoxy/gl.h>
-
 #include <cmath>
 #include <limits>
 
@@ -24,15 +22,6 @@ const double cPi = 3.14159265358979323846;
 OvFoundation::OvObject* createViewObject()
 {
   return new OvView;
-}
-
-void loadMatrix(const OvFoundation::OvMat4<double>& matrix)
-{
-  GLfloat values[16];
-  const double* source = matrix.getValue();
-  for (unsigned k = 0; k < 16; ++k)
-    values[k] = GLfloat(source[k]);
-  glLoadMatrixf(values);
 }
 
 // The area of a disc of a screen radius given by the angle the sphere covers.
@@ -137,12 +126,12 @@ void OvView::render(OvGraphicsDevice& device) const
     manager->setCurrent(&device, false);
   if (manager->getCurrent() != &device)
     return;
-  mViewport.applyToCurrentContext();
-  glMatrixMode(GL_MODELVIEW);
-  loadMatrix(mViewpoint->getInverseMatrix());
-  glMatrixMode(GL_PROJECTION);
-  loadMatrix(mProjection.getMatrix());
-  glMatrixMode(GL_MODELVIEW);
+  // The section sends only what changed since it applied these objects last.
+  OvTransformSection& section = device.editTransformSection();
+  section.setViewport(mViewport);
+  section.setViewpoint(*mViewpoint);
+  section.setProjection(mProjection);
+  section.setFrameSpace(OvTransformSection::eModelViewSpace);
 }
 
 double OvView::computeBoxProjectedScreenArea(const OvFoundation::OvVolume<double>& volume, bool depthAlongView) const

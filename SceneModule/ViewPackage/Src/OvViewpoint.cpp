@@ -37,7 +37,9 @@ OvViewpoint::OvViewpoint()
 OvViewpoint::~OvViewpoint()
 {
   // A device that still applies this viewpoint forgets it.
-  OvGraphicsObjectManager::removeGraphicsObjectFromGraphicsDevices(*this);
+  // (After the class stopped, no device is left to hold it.)
+  if (msType != nullptr)
+    OvGraphicsObjectManager::removeGraphicsObjectFromGraphicsDevices(*this);
 }
 
 void OvViewpoint::destroy(bool flag)

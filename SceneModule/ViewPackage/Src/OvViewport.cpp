@@ -79,7 +79,9 @@ OvViewport& OvViewport::operator=(const OvViewport& other)
 OvViewport::~OvViewport()
 {
   // A device that still applies this viewport forgets it.
-  OvGraphicsObjectManager::removeGraphicsObjectFromGraphicsDevices(*this);
+  // (After the class stopped, no device is left to hold it.)
+  if (msType != nullptr)
+    OvGraphicsObjectManager::removeGraphicsObjectFromGraphicsDevices(*this);
 }
 
 OvFoundation::OvRect<int> OvViewport::getArea() const

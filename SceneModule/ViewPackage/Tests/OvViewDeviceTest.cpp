@@ -156,7 +156,8 @@ TEST_F(OvViewDeviceTest, TheModelViewMatrixTakesTheWorldIntoTheCamera)
   const OvVec3<double> eye(3.0, 4.0, -2.0);
   const OvVec3<double> center(-1.0, 0.5, 6.0);
   mView->editViewpoint().lookAt(eye, center, {0.0, 1.0, 0.0});
-  glMatrixMode(GL_PROJECTION);
+  // With the projection stack selected, the viewpoint still goes to the model-view stack.
+  mDevice->get()->editTransformSection().setFrameSpace(OvTransformSection::eProjectionSpace);
   mView->render(*mDevice->get());
   const std::array<GLfloat, 16> modelView = readMatrix(GL_MODELVIEW_MATRIX);
   expectMatrix(toFloats(mView->getViewpoint().getInverseMatrix()), modelView, 1e-6f);

@@ -2,3 +2,13 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(OV_FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 target_link_libraries(OvScene PRIVATE PkgConfig::OV_FONTCONFIG)
+# Glyphs are read from TrueType files with FreeType.
+pkg_check_modules(OV_FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+target_link_libraries(OvScene PRIVATE PkgConfig::OV_FREETYPE)
+# The font tests compare glyph metrics with FreeType's own.
+function(ov_font_tests_link_freetype)
+  if(TARGET OvScene_FontPackage_Tests)
+    target_link_libraries(OvScene_FontPackage_Tests PRIVATE PkgConfig::OV_FREETYPE)
+  endif()
+endfunction()
+cmake_language(DEFER CALL ov_font_tests_link_freetype)

@@ -1,6 +1,8 @@
 #include "FontPackage/OvFontLibrary.h"
 
+#include "FontPackage/OvFont.h"
 #include "FontPackage/OvFontFormat.h"
+#include "FontPackage/OvFreeTypeFontLoader.h"
 #include "FontPackage/OvFontManager.h"
 #include "FontPackage/OvFontStyle.h"
 
@@ -18,6 +20,8 @@ void OvFontLibrary::initialize()
   OvFontStyle::initializeClass();
   OvFontFormat::initializeClass();
   OvFontManager::initializeClass();
+  OvFont::initializeClass();
+  OvCodecs::OvFreeTypeFontLoader::initializeClass();
 }
 
 void OvFontLibrary::finalize()
@@ -25,7 +29,9 @@ void OvFontLibrary::finalize()
   if (!gIsInitialized)
     return;
   gIsInitialized = false;
-  // Formats still registered are ended first: their destruction needs no manager.
+  OvCodecs::OvFreeTypeFontLoader::finalizeClass();
+  OvFont::finalizeClass();
+  // Formats still registered are ended first, leaving the manager's cache.
   OvFontFormat::finalizeClass();
   OvFontManager::finalizeClass();
   OvFontStyle::finalizeClass();

@@ -1,0 +1,357 @@
+#include "FontPackage/OvFont.h"
+#include "FontPackage/OvFontFileLookup.h"
+#include "FontPackage/OvFontFormat.h"
+#include "FontPackage/OvFontManager.h"
+#include "OvFontTestSupport.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvIndexBuffer.h"
+#include "ResourcePackage/OvPolygonBuffer.h"
+#include "ResourcePackage/OvPolygonIndexRange.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvVertexBuffer.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+#include <vector>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvFontTestCases {
+
+using namespace OvGraphics;
+using OvFoundation::OvObject;
+
+namespace {
+
+// A font for the length of a test.
+class OvHeldFont
+{
+public:
+  explicit OvHeldFont(OvFont* font)
+    : mFont(font)
+  {
+    if (mFont)
+      mFont->addReference();
+  }
+  ~OvHeldFont() { reset(); }
+  void reset()
+  {
+    if (mFont) {
+      mFont->removeReference();
+      mFont->destroy(true);
+    }
+    mFont = nullptr;
+  }
+  OvFont* get() const { return mFont; }
+  OvFont* operator->() const { return mFont; }
+
+private:
+  OvFont* mFont;
+};
+
+OvFont::OvFontParameter printable()
+{
+  OvFont::OvFontParameter parameter;
+  parameter.mStartIndex = 32;
+  parameter.mEndIndex = 126;
+  return parameter;
+}
+
+// FreeType's own metrics of a face at a size, as a loader of textured fonts sets it.
+class OvFreeTypeFace
+{
+public:
+  OvFreeTypeFace(const std::string& path, int size)
+  {
+    EXPECT_EQ(FT_Init_FreeType(&mLibrary), 0);
+    EXPECT_EQ(FT_New_Face(mLibrary, path.c_str(), 0, &mFace), 0) << path;
+    if (mFace == nullptr)
+      return;
+    if (size > 0)
+      FT_Set_Char_Size(mFace, size * 64, size * 64, 300, 300);
+    else
+      FT_Set_Pixel_Sizes(mFace, FT_UInt(-size), FT_UInt(-size));
+  }
+  ~OvFreeTypeFace()
+  {
+    if (mFace)
+      FT_Done_Face(mFace);
+    FT_Done_FreeType(mLibrary);
+  }
+  FT_Face get() const { return mFace; }
+  const FT_Glyph_Metrics& metrics(unsigned code)
+  {
+    FT_Load_Glyph(mFace, FT_Get_Char_Index(mFace, code), FT_LOAD_DEFAULT);
+    return mFace->glyph->metrics;
+  }
+
+private:
+  FT_Library mLibrary = nullptr;
+  FT_Face mFace = nullptr;
+};
+
+class OvFontTest : public OvGraphics::Testing::OvFontStreamTest
+{
+protected:
+  void TearDown() override { OvFontManager::get().setSerializeRenderData(false); }
+};
+
+void expectMetricsOfFreeType(const OvFont& font, const std::string& path, int size, const char* codes)
+{
+  OvFreeTypeFace face(path, size);
+  ASSERT_NE(face.get(), nullptr);
+  for (const char* c = codes; *c; ++c) {
+    SCOPED_TRACE(std::string("code ") + *c);
+    const FT_Glyph_Metrics& m = face.metrics(unsigned(*c));
+    EXPECT_FLOAT_EQ(font.getGlyphWidth(unsigned(*c)), m.width / 64.0f);
+    EXPECT_FLOAT_EQ(font.getGlyphHeight(unsigned(*c)), m.height / 64.0f);
+    EXPECT_FLOAT_EQ(font.getGlyphHorizontalAdvance(unsigned(*c)), m.horiAdvance / 64.0f);
+    EXPECT_FLOAT_EQ(font.getGlyphVerticalAdvance(unsigned(*c)), m.vertAdvance / 64.0f);
+    EXPECT_FLOAT_EQ(font.getGlyphVerticalBearing(unsigned(*c)), m.horiBearingY / 64.0f);
+  }
+}
+
+TEST_F(OvFontTest, ArialResolvesToItsMetricCompatibleFaceAndLoadsWithFreeType)
+{
+  const std::string path = OvCodecs::findInstalledFontFile("Arial", false, false);
+  ASSERT_FALSE(path.empty());
+  {
+    OvFreeTypeFace face(path, 12);
+    ASSERT_NE(face.get(), nullptr);
+    EXPECT_STREQ(face.get()->family_name, "Liberation Sans");
+  }
+  OvFontFormat* format = OvFontFormat::create("Arial", 12, OvFontFormat::eTextured, false, false);
+  OvHeldFont font(OvFont::create(*format, printable()));
+  ASSERT_NE(font.get(), nullptr) << ::testing::PrintToString(mReports.take());
+  EXPECT_EQ(font->getFontFormat(), format);
+  EXPECT_EQ(font->getNbSets(), 1u);
+  expectMetricsOfFreeType(*font.get(), path, 12, "AgW.|");
+  EXPECT_GT(font->getGlyphWidth('A'), 0.0f);
+  EXPECT_EQ(font->getGlyphHorizontalAdvance(' '), font->getGlyphHorizontalAdvance(' '));
+
+  // Every glyph with a bitmap has one quad of two triangles into the shared buffers.
+  ASSERT_NE(font->getVertexBuffer(), nullptr);
+  ASSERT_NE(font->getIndexBuffer(), nullptr);
+  const OvPolygonBuffer* a = font->getPolygonBuffer('A', 0);
+  ASSERT_NE(a, nullptr);
+  ASSERT_EQ(a->getNbPolygonIndexRanges(), 1u);
+  EXPECT_EQ(a->getPolygonIndexRange(0).getPolygonType(), OvPolygonIndexRange::eTriangles);
+  EXPECT_EQ(a->getPolygonIndexRange(0).getNbIndices(), 6u);
+  EXPECT_LE(a->getPolygonIndexRange(0).getStartIndex() + 6u, font->getIndexBuffer()->getNbIndices());
+  EXPECT_EQ(font->getVertexBuffer()->getNbVertices(), font->getIndexBuffer()->getNbIndices() / 6u * 4u);
+
+  // The atlas is sized for the range: 95 cells of 48 pixels (4 pixels per point).
+  ASSERT_NE(font->getTexture(), nullptr);
+  const OvImage* atlas = font->getTexture()->getImageSet(OvTexture::ePositiveX).getImage(0);
+  ASSERT_NE(atlas, nullptr);
+  EXPECT_EQ(atlas->getWidth(), 512u);
+  EXPECT_EQ(atlas->getHeight(), 512u);
+  EXPECT_NE(font->getTexture()->getMinifyFilter(), OvTexture::eMinLinearMipmapNearest);
+  unsigned lit = 0;
+  for (uint64_t i = 0; i < atlas->getSize(); ++i)
+    lit += atlas->getData()[i] != 0 ? 1u : 0u;
+  EXPECT_GT(lit, 0u);
+}
+
+TEST_F(OvFontTest, PixelSizesAndBoldFacesFollowFreeType)
+{
+  struct Row
+  {
+    const char* name;
+    int size;
+    bool bold;
+    bool italic;
+  };
+  const Row rows[] = {{"pixel size 16", -16, false, false},
+                      {"bold 10 points", 10, true, false},
+                      {"bold italic 8 points", 8, true, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string path = OvCodecs::findInstalledFontFile("Arial", row.bold, row.italic);
+    ASSERT_FALSE(path.empty());
+    OvHeldFont font(OvFont::create(
+        *OvFontFormat::create("Arial", row.size, OvFontFormat::eTextured, row.italic, row.bold), printable()));
+    ASSERT_NE(font.get(), nullptr);
+    expectMetricsOfFreeType(*font.get(), path, row.size, "Hxy7");
+  }
+}
+
+TEST_F(OvFontTest, CodesOutsideTheRangeOrTheRecordsGiveTheEmptyGlyph)
+{
+  OvHeldFont font(
+      OvFont::create(*OvFontFormat::create("Arial", 9, OvFontFormat::eTextured, false, false), printable()));
+  ASSERT_NE(font.get(), nullptr);
+  EXPECT_GT(font->getGlyphHorizontalAdvance(126), 0.0f);
+  for (uint32_t code : {31u, 127u, 255u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(code);
+    EXPECT_EQ(font->getGlyphWidth(code), 0.0f);
+    EXPECT_EQ(font->getGlyphHorizontalAdvance(code), 0.0f);
+    EXPECT_EQ(font->getPolygonBuffer(code, 0), nullptr);
+  }
+  EXPECT_EQ(font->getPolygonBuffer('A', 1), nullptr);
+  // A space has no bitmap but keeps its place: the glyph after it is its own.
+  EXPECT_GT(font->getGlyphHorizontalAdvance(' '), 0.0f);
+  EXPECT_NE(font->getGlyphWidth('!'), font->getGlyphWidth('"'));
+}
+
+TEST_F(OvFontTest, CodesAbove255HoldTheirPlacesWithoutQuads)
+{
+  OvFont::OvFontParameter parameter;
+  parameter.mStartIndex = 250;
+  parameter.mEndIndex = 300;
+  OvHeldFont font(OvFont::create(*OvFontFormat::create("Arial", 9, OvFontFormat::eTextured, false, false), parameter));
+  ASSERT_NE(font.get(), nullptr);
+  EXPECT_NE(font->getPolygonBuffer(252, 0), nullptr);
+  EXPECT_GT(font->getGlyphWidth(252), 0.0f);
+  for (uint32_t code : {256u, 280u, 300u}) {
+    SCOPED_TRACE(code);
+    EXPECT_EQ(font->getGlyphWidth(code), 0.0f);
+    EXPECT_EQ(font->getPolygonBuffer(code, 0), nullptr);
+  }
+}
+
+TEST_F(OvFontTest, FontsOfOneFormatAndParameterShareTheirRenderData)
+{
+  OvFontFormat* format = OvFontFormat::create("Arial", 11, OvFontFormat::eTextured, false, false);
+  OvHeldFont first(OvFont::create(*format, printable()));
+  OvHeldFont second(OvFont::create(*format, printable()));
+  OvFont::OvFontParameter narrow = printable();
+  narrow.mEndIndex = 90;
+  OvHeldFont third(OvFont::create(*format, narrow));
+  ASSERT_NE(first.get(), nullptr);
+  ASSERT_NE(second.get(), nullptr);
+  ASSERT_NE(third.get(), nullptr);
+  EXPECT_EQ(first->getRenderData(), second->getRenderData());
+  EXPECT_NE(first->getRenderData(), third->getRenderData());
+  EXPECT_EQ(OvFontManager::get().getNbCachedRenderData(format), 2u);
+  EXPECT_EQ(first->getRenderData()->getNbReferences(), 2u);
+  first.reset();
+  EXPECT_EQ(OvFontManager::get().getNbCachedRenderData(format), 2u);
+  EXPECT_EQ(second->getRenderData()->getNbReferences(), 1u);
+  second.reset();
+  EXPECT_EQ(OvFontManager::get().getNbCachedRenderData(format), 1u);
+}
+
+TEST_F(OvFontTest, ChangingTheFormatKeepsTheOldOneWhenTheNewCannotLoad)
+{
+  OvFontFormat* format = OvFontFormat::create("Arial", 10, OvFontFormat::eTextured, false, false);
+  OvHeldFont font(OvFont::create(*format, printable()));
+  ASSERT_NE(font.get(), nullptr);
+  const float width = font->getGlyphWidth('M');
+  mReports.take();
+  font->setFontFormat(OvFontFormat::create("NoSuchFamilyQz", 10, OvFontFormat::eTextured, false, false));
+  EXPECT_EQ(font->getFontFormat(), format);
+  EXPECT_EQ(font->getGlyphWidth('M'), width);
+  EXPECT_EQ(mReports.take().size(), 2u);
+  OvFontFormat* larger = OvFontFormat::create("Arial", 20, OvFontFormat::eTextured, false, false);
+  font->setFontFormat(larger);
+  EXPECT_EQ(font->getFontFormat(), larger);
+  EXPECT_GT(font->getGlyphWidth('M'), width);
+}
+
+TEST_F(OvFontTest, AnUnknownFamilyIsReportedByTheLoaderAndTheManager)
+{
+  struct Row
+  {
+    const char* name;
+    bool bold;
+    bool italic;
+    const char* suffix;
+  };
+  const Row rows[] = {{"plain", false, false, ""},
+                      {"bold", true, false, " in bold"},
+                      {"italic", false, true, " in italic"},
+                      {"bold italic", true, true, " in bold italic"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    mReports.take();
+    OvFontFormat* format = OvFontFormat::create("NoSuchFamilyQz", 12, OvFontFormat::eTextured, row.italic, row.bold);
+    EXPECT_EQ(OvFont::create(*format, printable()), nullptr);
+    EXPECT_EQ(mReports.take(),
+              (std::vector<std::string>{"OvFreeTypeFontLoader : Cannot find 'NoSuchFamilyQz' font file. This file is "
+                                        "necessary for loading requested OvFont.",
+                                        std::string("OvFontManager::getFont : Cannot load font family NoSuchFamilyQz") +
+                                            row.suffix}));
+  }
+}
+
+TEST_F(OvFontTest, AFamilyNamingAnotherFolderFindsNoFile)
+{
+  for (const char* family : {"../../etc/passwd", "/usr/share/fonts/truetype/dejavu/DejaVuSans"}) {
+    SCOPED_TRACE(family);
+    mReports.take();
+    EXPECT_EQ(OvFont::create(*OvFontFormat::create(family, 12, OvFontFormat::eTextured, false, false), printable()),
+              nullptr);
+    const std::vector<std::string> reports = mReports.take();
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports[0], std::string("OvFreeTypeFontLoader : Cannot find '") + family +
+                              "' font file. This file is necessary for loading requested OvFont.");
+  }
+}
+
+TEST_F(OvFontTest, AFontFileNamedByItsUrlIsUsedWhateverTheFamily)
+{
+  const std::string path = OvCodecs::findInstalledFontFile("DejaVu Sans", false, false);
+  ASSERT_FALSE(path.empty());
+  OvHeldFont font(OvFont::create(OvFoundation::OvURL(path, OvFoundation::OvURL::eLocalPath),
+                                 *OvFontFormat::create("NoSuchFamilyQz", -14, OvFontFormat::eTextured, false, false),
+                                 printable()));
+  ASSERT_NE(font.get(), nullptr);
+  expectMetricsOfFreeType(*font.get(), path, -14, "Qz");
+}
+
+TEST_F(OvFontTest, TheExtrudedModeBuildsNothing)
+{
+  EXPECT_EQ(OvFont::create(*OvFontFormat::create("Arial", 12, OvFontFormat::eExtruded, false, false), printable()),
+            nullptr);
+  EXPECT_EQ(mReports.take(), (std::vector<std::string>{"OvFontManager::getFont : Cannot load font family Arial"}));
+}
+
+TEST_F(OvFontTest, RenderDataRoundTripsWithTheFormatRecord)
+{
+  OvFontManager::get().setSerializeRenderData(true);
+  std::string text;
+  std::vector<float> widths;
+  uint32_t nbIndices = 0;
+  uint32_t startOfA = 0;
+  {
+    OvHeldFont font(
+        OvFont::create(*OvFontFormat::create("Arial", 13, OvFontFormat::eTextured, false, false), printable()));
+    ASSERT_NE(font.get(), nullptr);
+    for (unsigned c = 32; c <= 126; ++c)
+      widths.push_back(font->getGlyphWidth(c));
+    nbIndices = font->getIndexBuffer()->getNbIndices();
+    startOfA = font->getPolygonBuffer('A', 0)->getPolygonIndexRange(0).getStartIndex();
+    text = save({font->getFontFormat()});
+  }
+  // The font and its format are gone, and with them the cache.
+  EXPECT_EQ(OvFontFormat::findByValue("Arial", 13, OvFontFormat::eTextured, false, false, OvFontStyle()), nullptr);
+  const std::vector<OvObject*> objects = load(text);
+  ASSERT_EQ(objects.size(), 1u);
+  OvFontFormat* format = dynamic_cast<OvFontFormat*>(objects[0]);
+  ASSERT_NE(format, nullptr);
+  EXPECT_EQ(OvFontManager::get().getNbCachedRenderData(format), 1u);
+  // Finding the font loads nothing: a loader would give a different render data count.
+  OvHeldFont font(OvFont::create(*format, printable()));
+  ASSERT_NE(font.get(), nullptr);
+  EXPECT_EQ(OvFontManager::get().getNbCachedRenderData(format), 1u);
+  for (unsigned c = 32; c <= 126; ++c)
+    EXPECT_EQ(font->getGlyphWidth(c), widths[c - 32]) << c;
+  ASSERT_NE(font->getIndexBuffer(), nullptr);
+  EXPECT_EQ(font->getIndexBuffer()->getNbIndices(), nbIndices);
+  ASSERT_NE(font->getPolygonBuffer('A', 0), nullptr);
+  ASSERT_EQ(font->getPolygonBuffer('A', 0)->getNbPolygonIndexRanges(), 1u);
+  EXPECT_EQ(font->getPolygonBuffer('A', 0)->getPolygonIndexRange(0).getStartIndex(), startOfA);
+  EXPECT_NE(font->getTexture(), nullptr);
+  std::ofstream("/tmp/fontwork/roundtrip.koa") << text;
+}
+
+} // namespace
+
+} // namespace OvFontTestCases

@@ -1,6 +1,7 @@
 #include "FontPackage/OvFontLibrary.h"
 
 #include "FontPackage/OvFont.h"
+#include "FontPackage/OvFontCodec.h"
 #include "FontPackage/OvFontFormat.h"
 #include "FontPackage/OvFreeTypeFontLoader.h"
 #include "FontPackage/OvFontManager.h"
@@ -22,6 +23,7 @@ void OvFontLibrary::initialize()
   OvFontManager::initializeClass();
   OvFont::initializeClass();
   OvCodecs::OvFreeTypeFontLoader::initializeClass();
+  OvFontCodec::initializeClass();
 }
 
 void OvFontLibrary::finalize()
@@ -29,6 +31,7 @@ void OvFontLibrary::finalize()
   if (!gIsInitialized)
     return;
   gIsInitialized = false;
+  OvFontCodec::finalizeClass();
   OvCodecs::OvFreeTypeFontLoader::finalizeClass();
   OvFont::finalizeClass();
   // Formats still registered are ended first, leaving the manager's cache.

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -354,4 +355,87 @@ TEST_F(OvFontTest, RenderDataRoundTripsWithTheFormatRecord)
 
 } // namespace
 
+} // namespace OvFontTestCases
+
+#include "FontPackage/OvFontCodec.h"
+#include "FontPackage/OvFontLoadAttribute.h"
+#include "ObjectPackage/OvSaveAttribute.h"
+#include "StreamPackage/OvIOManager.h"
+
+namespace OvFontTestCases {
+namespace {
+
+std::string dejaVuSans()
+{
+  return OvCodecs::findInstalledFontFile("DejaVu Sans", false, false);
+}
+
+TEST_F(OvFontTest, ATrueTypeFileLoadsThroughTheIOManagerAsOneFontNamedAfterItsFace)
+{
+  const std::string path = dejaVuSans();
+  ASSERT_FALSE(path.empty());
+  ASSERT_EQ(path.substr(path.size() - 4), ".ttf");
+  std::vector<OvObject*> objects;
+  EXPECT_GE(OvFoundation::OvIOManager::get().loadObjects(OvFoundation::OvURL(path, OvFoundation::OvURL::eLocalPath),
+                                                         objects, OvFoundation::OvLoadAttribute::null()),
+            0)
+      << ::testing::PrintToString(mReports.take());
+  ASSERT_EQ(objects.size(), 1u);
+  OvHeldFont font(OvFont::cast(objects[0]));
+  ASSERT_NE(font.get(), nullptr);
+  EXPECT_EQ(font->getFormat().getFamily(), "DejaVu Sans");
+  EXPECT_EQ(font->getFormat().getSize(), 12);
+  EXPECT_EQ(font->getFormat().getRenderingMode(), OvFontFormat::eTextured);
+  EXPECT_FALSE(font->getFormat().isBold());
+  EXPECT_FALSE(font->getFormat().isItalic());
+  OvFont::OvFontParameter expected;
+  expected.mNbSubdivisions = 7;
+  expected.mTextureSize = 1024;
+  EXPECT_EQ(font->getParameter(), expected);
+  EXPECT_GT(font->getGlyphWidth('w'), 0.0f);
+  expectMetricsOfFreeType(*font.get(), path, 12, "wQ");
+  const OvImage* atlas = font->getTexture()->getImageSet(OvTexture::ePositiveX).getImage(0);
+  ASSERT_NE(atlas, nullptr);
+  // 256 cells of 48 pixels: a side of 1024 holds 21 a row, 13 rows.
+  EXPECT_EQ(atlas->getWidth(), 1024u);
+  EXPECT_EQ(atlas->getHeight(), 1024u);
+  // The empty-family format the codec asked for ended with the trade.
+  EXPECT_EQ(OvFontFormat::findByValue("", 12, OvFontFormat::eTextured, true, true, OvFontStyle()), nullptr);
+}
+
+TEST_F(OvFontTest, TheCodecTakesRangeSizeAndModeFromAFontLoadAttribute)
+{
+  OvFontLoadAttribute* attribute = new OvFontLoadAttribute;
+  attribute->mParameter.mStartIndex = 48;
+  attribute->mParameter.mEndIndex = 57;
+  attribute->mSize = -20;
+  const OvFoundation::OvCodec::OvLoadAttribute holder(attribute);
+  std::vector<OvObject*> objects;
+  OvFoundation::OvIOManager::get().loadObjects(OvFoundation::OvURL(dejaVuSans(), OvFoundation::OvURL::eLocalPath),
+                                               objects, *attribute);
+  ASSERT_EQ(objects.size(), 1u);
+  OvHeldFont font(OvFont::cast(objects[0]));
+  ASSERT_NE(font.get(), nullptr);
+  EXPECT_EQ(font->getFormat().getSize(), -20);
+  EXPECT_EQ(font->getParameter().mStartIndex, 48u);
+  EXPECT_EQ(font->getGlyphWidth('A'), 0.0f);
+  expectMetricsOfFreeType(*font.get(), dejaVuSans(), -20, "0459");
+}
+
+TEST_F(OvFontTest, SavingAFontThroughTheCodecIsRefused)
+{
+  OvHeldFont font(
+      OvFont::create(*OvFontFormat::create("Arial", 8, OvFontFormat::eTextured, false, false), printable()));
+  ASSERT_NE(font.get(), nullptr);
+  mReports.take();
+  EXPECT_FALSE(OvFoundation::OvIOManager::get().saveObject(
+      OvFoundation::OvURL("/tmp/fontwork/refused.ttf", OvFoundation::OvURL::eLocalPath), font.get(),
+      OvFoundation::OvSaveAttribute::null()));
+  const std::vector<std::string> reports = mReports.take();
+  EXPECT_NE(std::find(reports.begin(), reports.end(), "OvFontCodec plugin: Save method is not yet implemented !"),
+            reports.end())
+      << ::testing::PrintToString(reports);
+}
+
+} // namespace
 } // namespace OvFontTestCases

@@ -313,7 +313,8 @@ void OvFont::OvRenderData::read(OvFoundation::OvStream& stream, unsigned char ve
     readArrayElements(stream, [&] {
       OvGlyph glyph;
       stream >> glyph;
-      if (mGlyphs.size() < nbCodes * cMaxNbSets)
+      // One record past the most a sound record holds is kept, for check() to see.
+      if (mGlyphs.size() <= nbCodes * cMaxNbSets)
         mGlyphs.push_back(glyph);
     });
     stream.endField();
@@ -330,7 +331,7 @@ void OvFont::OvRenderData::read(OvFoundation::OvStream& stream, unsigned char ve
       readArrayElements(stream, [&] {
         OvPolygonBuffer* buffer = readObjectAs<OvPolygonBuffer>(stream);
         // A null entry keeps the place of a code without geometry.
-        if (set < mSets.size() && mSets[set].size() < nbCodes)
+        if (set < mSets.size() && mSets[set].size() <= nbCodes)
           pushPolygonBuffer(buffer, set);
         else
           dropObject(buffer);
@@ -629,7 +630,7 @@ OvFoundation::OvStream& OvFont::read(OvFoundation::OvStream& stream)
       readArrayElements(stream, [&] {
         OvGlyph glyph;
         operatorRead0(stream, glyph);
-        if (data->mGlyphs.size() < nbCodes)
+        if (data->mGlyphs.size() <= nbCodes)
           data->mGlyphs.push_back(glyph);
       });
       stream.endField();
@@ -638,7 +639,7 @@ OvFoundation::OvStream& OvFont::read(OvFoundation::OvStream& stream)
       if (stream.readField("polygonBuffers")) {
         readArrayElements(stream, [&] {
           OvPolygonBuffer* buffer = readObjectAs<OvPolygonBuffer>(stream);
-          if (data->mSets[set].size() < nbCodes)
+          if (data->mSets[set].size() <= nbCodes)
             data->pushPolygonBuffer(buffer, set);
           else
             dropObject(buffer);

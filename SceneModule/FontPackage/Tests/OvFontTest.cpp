@@ -350,7 +350,6 @@ TEST_F(OvFontTest, RenderDataRoundTripsWithTheFormatRecord)
   ASSERT_EQ(font->getPolygonBuffer('A', 0)->getNbPolygonIndexRanges(), 1u);
   EXPECT_EQ(font->getPolygonBuffer('A', 0)->getPolygonIndexRange(0).getStartIndex(), startOfA);
   EXPECT_NE(font->getTexture(), nullptr);
-  std::ofstream("/tmp/fontwork/roundtrip.koa") << text;
 }
 
 } // namespace
@@ -361,6 +360,7 @@ TEST_F(OvFontTest, RenderDataRoundTripsWithTheFormatRecord)
 #include "FontPackage/OvFontLoadAttribute.h"
 #include "ObjectPackage/OvSaveAttribute.h"
 #include "StreamPackage/OvIOManager.h"
+#include "StreamPackage/OvK3BinaryStream.h"
 
 namespace OvFontTestCases {
 namespace {
@@ -429,12 +429,168 @@ TEST_F(OvFontTest, SavingAFontThroughTheCodecIsRefused)
   ASSERT_NE(font.get(), nullptr);
   mReports.take();
   EXPECT_FALSE(OvFoundation::OvIOManager::get().saveObject(
-      OvFoundation::OvURL("/tmp/fontwork/refused.ttf", OvFoundation::OvURL::eLocalPath), font.get(),
+      OvFoundation::OvURL(::testing::TempDir() + "refused.ttf", OvFoundation::OvURL::eLocalPath), font.get(),
       OvFoundation::OvSaveAttribute::null()));
   const std::vector<std::string> reports = mReports.take();
   EXPECT_NE(std::find(reports.begin(), reports.end(), "OvFontCodec plugin: Save method is not yet implemented !"),
             reports.end())
       << ::testing::PrintToString(reports);
+}
+
+} // namespace
+} // namespace OvFontTestCases
+
+namespace OvFontTestCases {
+namespace {
+
+// A small font's format record with its render data, as an object file holds it.
+class OvFontRecordTest : public OvFontTest
+{
+protected:
+  std::string smallRecord()
+  {
+    OvFontManager::get().setSerializeRenderData(true);
+    OvFont::OvFontParameter parameter;
+    parameter.mStartIndex = 'A';
+    parameter.mEndIndex = 'B';
+    OvHeldFont font(
+        OvFont::create(*OvFontFormat::create("Arial", -6, OvFontFormat::eTextured, false, false), parameter));
+    EXPECT_NE(font.get(), nullptr);
+    return font.get() ? save({font->getFontFormat()}) : std::string();
+  }
+};
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos)
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+TEST_F(OvFontRecordTest, DamagedRenderDataIsReportedAndNotCached)
+{
+  struct Row
+  {
+    const char* name;
+    const char* from;
+    const char* to;
+    const char* problem;
+  };
+  const Row rows[] = {
+      {"a range beyond the indices", "Triangles 6 6", "Triangles 6 600", "a polygon buffer beyond the indices"},
+      {"a range starting beyond the indices", "Triangles 6 6", "Triangles 4294967295 6",
+       "a polygon buffer beyond the indices"},
+      {"more glyphs than codes", "65 66 6 256", "65 65 6 256", "more glyph records than codes"},
+      {"a range that ends before it starts", "65 66 6 256", "66 65 6 256", "more glyph records than codes"}};
+  const std::string sound = smallRecord();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    mReports.take();
+    const std::vector<OvObject*> objects = load(replaced(sound, row.from, row.to));
+    ASSERT_EQ(objects.size(), 1u);
+    OvFontFormat* format = dynamic_cast<OvFontFormat*>(objects[0]);
+    ASSERT_NE(format, nullptr);
+    EXPECT_EQ(OvFontManager::get().getNbCachedRenderData(format), 0u);
+    EXPECT_EQ(mReports.take(), (std::vector<std::string>{std::string("OvFontManager::readFontRenderData : A render "
+                                                                     "data record is damaged (") +
+                                                         row.problem + "). It is not used."}));
+    format->destroy(true);
+  }
+  // The sound record is cached, and a font of its values takes it.
+  const std::vector<OvObject*> objects = load(sound);
+  ASSERT_EQ(objects.size(), 1u);
+  OvFontFormat* format = dynamic_cast<OvFontFormat*>(objects[0]);
+  ASSERT_NE(format, nullptr);
+  EXPECT_EQ(OvFontManager::get().getNbCachedRenderData(format), 1u);
+  EXPECT_TRUE(mReports.take().empty());
+  format->destroy(true);
+}
+
+TEST_F(OvFontRecordTest, RecordsAreDroppedWhenTheManagerKeepsNoRenderData)
+{
+  const std::string text = smallRecord();
+  OvFontManager::get().setSerializeRenderData(false);
+  const std::vector<OvObject*> objects = load(text);
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_EQ(OvFontManager::get().getNbCachedRenderData(dynamic_cast<OvFontFormat*>(objects[0])), 0u);
+  objects[0]->destroy();
+}
+
+TEST_F(OvFontRecordTest, AFontRecordKeepsItsLayoutAndFindsItsRenderDataAgain)
+{
+  OvFont::OvFontParameter parameter;
+  parameter.mStartIndex = 'a';
+  parameter.mEndIndex = 'z';
+  OvHeldFont font(OvFont::create(*OvFontFormat::create("Arial", 7, OvFontFormat::eTextured, false, true), parameter));
+  ASSERT_NE(font.get(), nullptr);
+  font->setTextOrigin(OvFoundation::OvVec3<float>(0.25f, -1.5f, 3.0f));
+  font->setTextScale(2.5f);
+  font->setTextJustification(0.0f);
+  font->setLineSpacing(1.75f);
+  const std::string text = save({font.get()});
+  struct Row
+  {
+    const char* name;
+    bool older;
+    float justification;
+    float lineSpacing;
+  };
+  for (const Row& row : {Row{"version 2", false, 0.0f, 1.75f}, Row{"version 1", true, 0.5f, 1.1f}}) {
+    SCOPED_TRACE(row.name);
+    const std::string read =
+        row.older ? replaced(replaced(text, "<OvFont.2", "<OvFont.1"), "<OvFont>\n2\n", "<OvFont>\n1\n") : text;
+    const std::vector<OvObject*> objects = load(read);
+    ASSERT_EQ(objects.size(), 1u);
+    OvHeldFont copy(OvFont::cast(objects[0]));
+    ASSERT_NE(copy.get(), nullptr);
+    EXPECT_EQ(copy->getFontFormat(), font->getFontFormat());
+    EXPECT_EQ(copy->getParameter(), parameter);
+    EXPECT_EQ(copy->getRenderData(), font->getRenderData());
+    EXPECT_EQ(copy->getTextOrigin().y, -1.5f);
+    EXPECT_EQ(copy->getTextOrigin().z, 3.0f);
+    EXPECT_EQ(copy->getTextScale(), 2.5f);
+    EXPECT_EQ(copy->getTextJustification(), row.justification);
+    EXPECT_EQ(copy->getLineSpacing(), row.lineSpacing);
+  }
+}
+
+TEST_F(OvFontRecordTest, LegacyFontsKeepTheirOwnCheckedGlyphData)
+{
+  const std::string head = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"no\" ?>\n<KOA_File_1.0>\n"
+                           "<array>\n<OvFont.0 def=\" 1 \" >\n<OvFont>\n0\n</OvFont>\n"
+                           "<startIndex>\n65\n</startIndex>\n<endIndex>\n66\n</endIndex>\n"
+                           "<glyphs>\n<array>\n<array>\n1 \n2 \n3 \n4 \n</array>\n \n<array>\n5 \n6 \n7 \n8 "
+                           "\n</array>\n \n</array>\n</glyphs>\n";
+  const std::string tail = "</OvFont.0>\n \n</array>\n</KOA_File_1.0>\n";
+  {
+    const std::vector<OvObject*> objects = load(head + tail);
+    ASSERT_EQ(objects.size(), 1u);
+    OvHeldFont font(OvFont::cast(objects[0]));
+    ASSERT_NE(font.get(), nullptr);
+    EXPECT_EQ(font->getFontFormat(), nullptr);
+    EXPECT_EQ(font->getGlyphWidth('A'), 1.0f);
+    EXPECT_EQ(font->getGlyphVerticalAdvance('B'), 8.0f);
+    EXPECT_EQ(font->getGlyphVerticalBearing('B'), 0.0f);
+    EXPECT_EQ(font->getNbSets(), 1u);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+  // A polygon buffer that indexes an index buffer the font does not have.
+  const std::string buffers = "<polygonBuffers>\n<array>\n<OvPolygonBuffer.0 def=\" 2 \" >\n<OvPolygonBuffer>\n0\n"
+                              "</OvPolygonBuffer>\n<ranges>\n<array>\n<OvPolygonIndexRange>\n0\n"
+                              "</OvPolygonIndexRange>\nTriangles 0 6 \n</array>\n</ranges>\n</OvPolygonBuffer.0>\n "
+                              "\n</array>\n</polygonBuffers>\n";
+  const std::vector<OvObject*> objects = load(head + buffers + tail);
+  ASSERT_EQ(objects.size(), 1u);
+  OvHeldFont font(OvFont::cast(objects[0]));
+  ASSERT_NE(font.get(), nullptr);
+  EXPECT_EQ(font->getGlyphWidth('A'), 0.0f);
+  EXPECT_EQ(font->getPolygonBuffer('A', 0), nullptr);
+  EXPECT_EQ(mReports.take(),
+            (std::vector<std::string>{
+                "OvFont::read : The glyph data of the font is damaged (a polygon buffer beyond the indices). It is "
+                "not used."}));
 }
 
 } // namespace

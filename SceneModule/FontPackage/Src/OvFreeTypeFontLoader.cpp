@@ -95,11 +95,19 @@ bool OvFreeTypeFontLoader::loadFont(OvFont* font, const OvFont::OvFontParameter&
   case OvFontFormat::eTextured:
     styled.reset(new OvTexturedFontLoader(font, face, parameter));
     break;
+  case OvFontFormat::eOutlined:
+    styled.reset(new OvOutlinedFontLoader(font, face, true, false));
+    break;
+  case OvFontFormat::eOutlinedFilled:
+    styled.reset(new OvOutlinedFontLoader(font, face, false, true));
+    break;
+  case OvFontFormat::eOutlinedAndOutlinedFilled:
+    styled.reset(new OvOutlinedFontLoader(font, face, true, true));
+    break;
   case OvFontFormat::eExtruded:
     styled.reset(new OvExtrudedFontLoader);
     break;
   default:
-    // The outlined modes are not built by this loader.
     FT_Done_Face(face);
     return false;
   }

@@ -3,6 +3,7 @@
 #include "FontPackage/OvFontFormat.h"
 #include "FontPackage/OvFontManager.h"
 #include "OvFontTestSupport.h"
+#include "ResourcePackage/OvAttributeArray.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvIndexBuffer.h"
 #include "ResourcePackage/OvPolygonBuffer.h"
@@ -591,6 +592,107 @@ TEST_F(OvFontRecordTest, LegacyFontsKeepTheirOwnCheckedGlyphData)
             (std::vector<std::string>{
                 "OvFont::read : The glyph data of the font is damaged (a polygon buffer beyond the indices). It is "
                 "not used."}));
+}
+
+} // namespace
+} // namespace OvFontTestCases
+
+namespace OvFontTestCases {
+namespace {
+
+OvFont::OvFontParameter capitals()
+{
+  OvFont::OvFontParameter parameter;
+  parameter.mStartIndex = 'A';
+  parameter.mEndIndex = 'Z';
+  return parameter;
+}
+
+TEST_F(OvFontTest, OutlinedFontsHoldLineStripsAndFacesAsTwoSets)
+{
+  OvHeldFont font(OvFont::create(
+      *OvFontFormat::create("Arial", 12, OvFontFormat::eOutlinedAndOutlinedFilled, false, false), capitals()));
+  ASSERT_NE(font.get(), nullptr) << ::testing::PrintToString(mReports.take());
+  ASSERT_EQ(font->getNbSets(), 2u);
+  EXPECT_EQ(font->getRenderData()->mGlyphs.size(), 52u);
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    SCOPED_TRACE(c);
+    const OvPolygonBuffer* outline = font->getPolygonBuffer(unsigned(c), 0);
+    const OvPolygonBuffer* face = font->getPolygonBuffer(unsigned(c), 1);
+    ASSERT_NE(outline, nullptr);
+    ASSERT_NE(face, nullptr);
+    ASSERT_GE(outline->getNbPolygonIndexRanges(), 1u);
+    for (const OvPolygonIndexRange& range : outline->getPolygonIndexRanges()) {
+      EXPECT_EQ(range.getPolygonType(), OvPolygonIndexRange::eLineStrip);
+      // The strip ends where it began.
+      EXPECT_EQ(font->getIndexBuffer()->getIndex(range.getStartIndex()),
+                font->getIndexBuffer()->getIndex(range.getStartIndex() + range.getNbIndices() - 1));
+    }
+    ASSERT_EQ(face->getNbPolygonIndexRanges(), 1u);
+    EXPECT_EQ(face->getPolygonIndexRange(0).getPolygonType(), OvPolygonIndexRange::eTriangles);
+    EXPECT_EQ(face->getPolygonIndexRange(0).getNbIndices() % 3u, 0u);
+    EXPECT_GT(face->getPolygonIndexRange(0).getNbIndices(), 0u);
+  }
+  std::string problem;
+  EXPECT_TRUE(font->getRenderData()->check(problem)) << problem;
+}
+
+TEST_F(OvFontTest, OutlinedGlyphsFollowFreeTypesOutlinesAndMetrics)
+{
+  const std::string path = OvCodecs::findInstalledFontFile("Arial", false, false);
+  OvHeldFont font(
+      OvFont::create(*OvFontFormat::create("Arial", 10, OvFontFormat::eOutlined, false, false), capitals()));
+  ASSERT_NE(font.get(), nullptr);
+  OvFreeTypeFace face(path, 10);
+  ASSERT_NE(face.get(), nullptr);
+  for (char c : {'H', 'L', 'T'}) {
+    SCOPED_TRACE(c);
+    const FT_Glyph_Metrics& m = face.metrics(unsigned(c));
+    EXPECT_FLOAT_EQ(font->getGlyphWidth(unsigned(c)), m.width * 0.000375f);
+    EXPECT_FLOAT_EQ(font->getGlyphHorizontalAdvance(unsigned(c)), m.horiAdvance * 0.000375f);
+    EXPECT_FLOAT_EQ(font->getGlyphVerticalBearing(unsigned(c)), m.horiBearingY * 0.000375f);
+    // Straight-edged capitals: every contour point once, in order, then the first again.
+    const FT_Outline& outline = face.get()->glyph->outline;
+    const OvPolygonBuffer* buffer = font->getPolygonBuffer(unsigned(c), 0);
+    ASSERT_NE(buffer, nullptr);
+    ASSERT_EQ(buffer->getNbPolygonIndexRanges(), unsigned(outline.n_contours));
+    const OvPolygonIndexRange& range = buffer->getPolygonIndexRange(0);
+    ASSERT_EQ(range.getNbIndices(), unsigned(outline.contours[0]) + 2u);
+    const OvVertexBuffer* vertices = font->getVertexBuffer();
+    const OvAttributeArray* positions = vertices->getAttributeArray(0);
+    for (unsigned k = 0; k + 1 < range.getNbIndices(); ++k) {
+      const uint32_t index = font->getIndexBuffer()->getIndex(range.getStartIndex() + k);
+      EXPECT_FLOAT_EQ(positions->getAsFloat(index, 0), outline.points[k].x / 2666.6667f);
+      EXPECT_FLOAT_EQ(positions->getAsFloat(index, 1), outline.points[k].y / 2666.6667f);
+    }
+  }
+}
+
+TEST_F(OvFontTest, CurvedContoursGiveSubdivisionSamplesBetweenTheirPoints)
+{
+  // Fewer subdivisions give fewer vertices; 2 or less gives the outline points alone.
+  struct Row
+  {
+    const char* name;
+    uint32_t subdivisions;
+  };
+  std::vector<uint32_t> counts;
+  for (const Row& row : {Row{"none", 2}, Row{"default", 6}, Row{"fine", 12}}) {
+    SCOPED_TRACE(row.name);
+    OvFont::OvFontParameter parameter;
+    parameter.mStartIndex = 'O';
+    parameter.mEndIndex = 'O';
+    parameter.mNbSubdivisions = row.subdivisions;
+    OvHeldFont font(
+        OvFont::create(*OvFontFormat::create("Arial", 11, OvFontFormat::eOutlined, false, false), parameter));
+    ASSERT_NE(font.get(), nullptr);
+    counts.push_back(font->getVertexBuffer()->getNbVertices());
+  }
+  OvFreeTypeFace face(OvCodecs::findInstalledFontFile("Arial", false, false), 11);
+  face.metrics('O');
+  EXPECT_LE(counts[0], unsigned(face.get()->glyph->outline.n_points));
+  EXPECT_LT(counts[0], counts[1]);
+  EXPECT_LT(counts[1], counts[2]);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 
 namespace OvGraphics {
 
+class OvFontDecoration;
 class OvFontFormat;
 class OvFontLoader;
 class OvFontManager;
@@ -101,6 +102,10 @@ public:
   // null when no loader can build it (the new font is destroyed).
   static OvFont* create(OvFontFormat& format, const OvFontParameter& parameter);
   static OvFont* create(const OvFoundation::OvURL& url, OvFontFormat& format, const OvFontParameter& parameter);
+  // The same with the non-null decorations appended, a reference taken on each.
+  static OvFont* create(OvFontFormat& format, const OvFontParameter& parameter, OvFontDecoration* decoration);
+  static OvFont* create(OvFontFormat& format, const OvFontParameter& parameter,
+                        const std::vector<OvFontDecoration*>& decorations);
   static OvFont* cast(OvFoundation::OvObject* object);
 
   // Glyph queries: a code outside the range, or one without a record, gives the empty glyph.
@@ -129,6 +134,18 @@ public:
   void setFontFormat(OvFontFormat* format);
   // Swaps the format (references moved) without touching the render data.
   void changeFontFormat(OvFontFormat* format);
+
+  unsigned getNbDecorations() const { return unsigned(mDecorations.size()); }
+  // Null for an index at or beyond the count.
+  const OvFontDecoration* getDecoration(unsigned i) const
+  {
+    return i < mDecorations.size() ? mDecorations[i] : nullptr;
+  }
+  OvFontDecoration* editDecoration(unsigned i) { return i < mDecorations.size() ? mDecorations[i] : nullptr; }
+  // Inserted before `index`, appended for an index at or beyond the count; null does nothing.
+  void insertDecoration(OvFontDecoration* decoration, unsigned index);
+  // An index at or beyond the count does nothing.
+  void removeDecoration(unsigned index);
 
   const OvFoundation::OvVec3<float>& getTextOrigin() const { return mTextOrigin; }
   void setTextOrigin(const OvFoundation::OvVec3<float>& origin) { mTextOrigin = origin; }
@@ -169,6 +186,7 @@ protected:
 
 private:
   OvFontFormat* mFontFormat;
+  std::vector<OvFontDecoration*> mDecorations;
   OvRenderData* mRenderData;
   OvFoundation::OvVec3<float> mTextOrigin;
   float mTextScale;

@@ -1,5 +1,6 @@
 #include "FontPackage/OvFont.h"
 
+#include "FontPackage/OvFontDecoration.h"
 #include "FontPackage/OvFontFormat.h"
 #include "FontPackage/OvFontManager.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
@@ -388,6 +389,10 @@ OvFont::~OvFont()
     OvFontManager::get().fontDestroyed(this);
   else
     setRenderData(nullptr);
+  while (!mDecorations.empty()) {
+    release(mDecorations.back());
+    mDecorations.pop_back();
+  }
   if (mFontFormat != nullptr) {
     // A format ends with its last holder.
     OvFontFormat* format = mFontFormat;
@@ -420,6 +425,38 @@ OvFont* OvFont::create(const OvFoundation::OvURL& url, OvFontFormat& format, con
     return nullptr;
   }
   return font;
+}
+
+OvFont* OvFont::create(OvFontFormat& format, const OvFontParameter& parameter, OvFontDecoration* decoration)
+{
+  return create(format, parameter, std::vector<OvFontDecoration*>{decoration});
+}
+
+OvFont* OvFont::create(OvFontFormat& format, const OvFontParameter& parameter,
+                       const std::vector<OvFontDecoration*>& decorations)
+{
+  OvFont* font = create(format, parameter);
+  if (font != nullptr)
+    for (OvFontDecoration* decoration : decorations)
+      font->insertDecoration(decoration, font->getNbDecorations());
+  return font;
+}
+
+void OvFont::insertDecoration(OvFontDecoration* decoration, unsigned index)
+{
+  if (decoration == nullptr)
+    return;
+  decoration->addReference();
+  mDecorations.insert(mDecorations.begin() + std::min<size_t>(index, mDecorations.size()), decoration);
+}
+
+void OvFont::removeDecoration(unsigned index)
+{
+  if (index >= mDecorations.size())
+    return;
+  OvFontDecoration* decoration = mDecorations[index];
+  mDecorations.erase(mDecorations.begin() + index);
+  release(decoration);
 }
 
 OvFont* OvFont::cast(OvFoundation::OvObject* object)
@@ -595,6 +632,10 @@ OvFoundation::OvStream& OvFont::write(OvFoundation::OvStream& stream) const
   stream.endField();
   stream.beginField("fontDecorations");
   stream.beginArray();
+  for (const OvFontDecoration* decoration : mDecorations) {
+    stream.writeObject(decoration);
+    stream.writeElementSeparator();
+  }
   stream.endArray();
   stream.endField();
   stream.beginField("textJustification");
@@ -701,7 +742,14 @@ OvFoundation::OvStream& OvFont::read(OvFoundation::OvStream& stream)
     stream.endField();
   }
   if (stream.readField("fontDecorations")) {
-    skipObjectArray(stream);
+    while (!mDecorations.empty()) {
+      release(mDecorations.back());
+      mDecorations.pop_back();
+    }
+    readArrayElements(stream, [&] {
+      if (OvFontDecoration* decoration = readObjectAs<OvFontDecoration>(stream))
+        insertDecoration(decoration, getNbDecorations());
+    });
     stream.endField();
   }
   if (version > 1) {
@@ -732,6 +780,10 @@ void OvFont::initializeClass()
   typedef OvFont* (*OvCreateTwo)(OvFontFormat&, const OvFontParameter&);
   msType->pushConstructor("create", OvFoundation::createStaticMethod(static_cast<OvCreateUrl>(&OvFont::create)));
   msType->pushConstructor("create", OvFoundation::createStaticMethod(static_cast<OvCreateTwo>(&OvFont::create)));
+  typedef OvFont* (*OvCreateOne)(OvFontFormat&, const OvFontParameter&, OvFontDecoration*);
+  typedef OvFont* (*OvCreateMany)(OvFontFormat&, const OvFontParameter&, const std::vector<OvFontDecoration*>&);
+  msType->pushConstructor("create", OvFoundation::createStaticMethod(static_cast<OvCreateOne>(&OvFont::create)));
+  msType->pushConstructor("create", OvFoundation::createStaticMethod(static_cast<OvCreateMany>(&OvFont::create)));
 }
 
 void OvFont::finalizeClass()

@@ -2,6 +2,7 @@
 
 #include "FontPackage/OvFont.h"
 #include "FontPackage/OvFontCodec.h"
+#include "FontPackage/OvFontDecoration.h"
 #include "FontPackage/OvFontFormat.h"
 #include "FontPackage/OvFreeTypeFontLoader.h"
 #include "FontPackage/OvFontManager.h"
@@ -21,6 +22,7 @@ void OvFontLibrary::initialize()
   OvFontStyle::initializeClass();
   OvFontFormat::initializeClass();
   OvFontManager::initializeClass();
+  OvFontDecoration::initializeClass();
   OvFont::initializeClass();
   OvCodecs::OvFreeTypeFontLoader::initializeClass();
   OvFontCodec::initializeClass();
@@ -34,6 +36,7 @@ void OvFontLibrary::finalize()
   OvFontCodec::finalizeClass();
   OvCodecs::OvFreeTypeFontLoader::finalizeClass();
   OvFont::finalizeClass();
+  OvFontDecoration::finalizeClass();
   // Formats still registered are ended first, leaving the manager's cache.
   OvFontFormat::finalizeClass();
   OvFontManager::finalizeClass();

@@ -133,9 +133,8 @@ TEST_F(OvFontTest, ArialResolvesToItsMetricCompatibleFaceAndLoadsWithFreeType)
   ASSERT_NE(font.get(), nullptr) << ::testing::PrintToString(mReports.take());
   EXPECT_EQ(font->getFontFormat(), format);
   EXPECT_EQ(font->getNbSets(), 1u);
-  expectMetricsOfFreeType(*font.get(), path, 12, "AgW.|");
+  expectMetricsOfFreeType(*font.get(), path, 12, "AgW.| ");
   EXPECT_GT(font->getGlyphWidth('A'), 0.0f);
-  EXPECT_EQ(font->getGlyphHorizontalAdvance(' '), font->getGlyphHorizontalAdvance(' '));
 
   // Every glyph with a bitmap has one quad of two triangles into the shared buffers.
   ASSERT_NE(font->getVertexBuffer(), nullptr);

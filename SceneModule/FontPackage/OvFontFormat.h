@@ -65,7 +65,7 @@ public:
   // unreferenced.
   void destroy() override;
   // Deletes the format when it is unreferenced, ending its registration first.
-  void destroy(bool force);
+  void destroy(bool force) override;
   // Formats are shared by value: the last holder's release ends the format (and its
   // registration), unlike other graphics objects, which wait for destroy().
   void removeReference() const override;
@@ -98,7 +98,7 @@ protected:
   // Stores s > 0 as a point size and s <= 0 as the pixel size -s; the registry key is kept.
   void setSize(int size);
   // Leaves the registry when registered.
-  virtual void finalize(bool force);
+  void finalize(bool force) override;
 
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;

@@ -98,6 +98,9 @@ void OvFontFormat::setSize(int size)
 
 void OvFontFormat::finalize(bool)
 {
+  // Render data cached under this address must not be found by a later format that takes it.
+  if (OvFontManager::exists())
+    OvFontManager::get().fontFormatEnded(this);
   if (mRegistryEntry != getRegistry().end()) {
     getRegistry().erase(mRegistryEntry);
     mRegistryEntry = getRegistry().end();

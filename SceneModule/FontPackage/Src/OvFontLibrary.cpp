@@ -1,6 +1,10 @@
 #include "FontPackage/OvFontLibrary.h"
 
+#include "FontPackage/OvFont.h"
+#include "FontPackage/OvFontCodec.h"
+#include "FontPackage/OvFontDecoration.h"
 #include "FontPackage/OvFontFormat.h"
+#include "FontPackage/OvFreeTypeFontLoader.h"
 #include "FontPackage/OvFontManager.h"
 #include "FontPackage/OvFontStyle.h"
 
@@ -18,6 +22,10 @@ void OvFontLibrary::initialize()
   OvFontStyle::initializeClass();
   OvFontFormat::initializeClass();
   OvFontManager::initializeClass();
+  OvFontDecoration::initializeClass();
+  OvFont::initializeClass();
+  OvCodecs::OvFreeTypeFontLoader::initializeClass();
+  OvFontCodec::initializeClass();
 }
 
 void OvFontLibrary::finalize()
@@ -25,7 +33,11 @@ void OvFontLibrary::finalize()
   if (!gIsInitialized)
     return;
   gIsInitialized = false;
-  // Formats still registered are ended first: their destruction needs no manager.
+  OvFontCodec::finalizeClass();
+  OvCodecs::OvFreeTypeFontLoader::finalizeClass();
+  OvFont::finalizeClass();
+  OvFontDecoration::finalizeClass();
+  // Formats still registered are ended first, leaving the manager's cache.
   OvFontFormat::finalizeClass();
   OvFontManager::finalizeClass();
   OvFontStyle::finalizeClass();

@@ -1,9 +1,13 @@
 #include "FontPackage/OvFontManager.h"
 
 #include "FontPackage/OvFontFormat.h"
+#include "FontPackage/OvFontLoader.h"
+#include "ObjectPackage/OvException.h"
+#include "ResourcePackage/OvPrimitive.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvStream.h"
 
+#include <algorithm>
 #include <ios>
 
 namespace OvGraphics {
@@ -30,27 +34,6 @@ template <class F> void readArrayElements(OvFoundation::OvStream& stream, F read
   stream.endArray();
 }
 
-template <class T> void skipValueArray(OvFoundation::OvStream& stream)
-{
-  readArrayElements(stream, [&] {
-    T value{};
-    stream >> value;
-  });
-}
-
-// Reads one object and drops it. The manager's own type is asked for, which no stream holds:
-// the stream then ends an object it made for this record (and forgets its identifier) and
-// leaves a reference to an earlier object to its owner.
-void skipObject(OvFoundation::OvStream& stream)
-{
-  stream.createObject(&OvFontManager::getType());
-}
-
-void skipObjectArray(OvFoundation::OvStream& stream)
-{
-  readArrayElements(stream, [&] { skipObject(stream); });
-}
-
 } // namespace
 
 OvFontManager::OvFontManager()
@@ -60,66 +43,148 @@ OvFontManager::OvFontManager()
 
 OvFontManager::~OvFontManager()
 {
+  for (auto& entry : mRenderDataCache)
+    if (entry.second->getNbReferences() == 0)
+      delete entry.second;
+  mRenderDataCache.clear();
+  mFontLoaders.clear();
   mSearchDirectories.clear();
 }
 
+void OvFontManager::unregisterFontLoader(const OvFontLoader* loader)
+{
+  const auto found = std::find(mFontLoaders.begin(), mFontLoaders.end(), loader);
+  if (found != mFontLoaders.end())
+    mFontLoaders.erase(found);
+}
+
+bool OvFontManager::getFont(OvFont* font, const OvFont::OvFontParameter& parameter)
+{
+  if (font == nullptr || font->mFontFormat == nullptr)
+    return false;
+  if (font->mFontFormat->getFamily().empty())
+    for (OvFontLoader* loader : mFontLoaders)
+      loader->loadFontFormat(font);
+  const OvFontFormat* format = font->mFontFormat;
+  OvFont::OvRenderData* match = nullptr;
+  for (auto range = mRenderDataCache.equal_range(format); range.first != range.second; ++range.first)
+    if (range.first->second->mParameter == parameter) {
+      match = range.first->second;
+      break;
+    }
+  OvFont::OvRenderData* old = font->mRenderData;
+  if (old != nullptr)
+    old->addReference();
+  if (match != nullptr) {
+    font->setRenderData(match);
+  } else {
+    OvFont::OvRenderData* data = new OvFont::OvRenderData(parameter);
+    font->setRenderData(data);
+    data->setNbSets(1);
+    bool loaded = false;
+    for (OvFontLoader* loader : mFontLoaders)
+      if (loader->loadFont(font, parameter)) {
+        loaded = true;
+        break;
+      }
+    if (!loaded) {
+      std::string message = "OvFontManager::getFont : Cannot load font family " + format->getFamily();
+      if (format->isBold() || format->isItalic())
+        message += " in";
+      if (format->isBold())
+        message += " bold";
+      if (format->isItalic())
+        message += " italic";
+      OvFoundation::OvException::create(message);
+      font->setRenderData(old);
+      if (old != nullptr)
+        old->removeReference();
+      return false;
+    }
+    mRenderDataCache.emplace(format, data);
+  }
+  if (old != nullptr) {
+    if (old->getNbReferences() == 1)
+      for (auto it = mRenderDataCache.begin(); it != mRenderDataCache.end(); ++it)
+        if (it->second == old) {
+          mRenderDataCache.erase(it);
+          break;
+        }
+    old->removeReference();
+  }
+  OvFont::OvRenderData* data = font->mRenderData;
+  if (!data->mSets.empty() && !data->mPrimitive->isValid())
+    for (OvPolygonBuffer* buffer : data->mSets[0]) {
+      if (buffer == nullptr)
+        continue;
+      data->mPrimitive->setPolygonBuffer(buffer);
+      if (data->mPrimitive->isValid())
+        break;
+    }
+  return true;
+}
+
+void OvFontManager::fontDestroyed(OvFont* font)
+{
+  if (font == nullptr || font->mRenderData == nullptr)
+    return;
+  OvFont::OvRenderData* data = font->mRenderData;
+  if (data->getNbReferences() < 2) {
+    // The entry may stand under an earlier format of the font.
+    if (font->mFontFormat != nullptr)
+      removeRenderDataFromCache(font->mFontFormat, data);
+    for (auto it = mRenderDataCache.begin(); it != mRenderDataCache.end(); ++it)
+      if (it->second == data) {
+        mRenderDataCache.erase(it);
+        break;
+      }
+  }
+  font->setRenderData(nullptr);
+}
+
+void OvFontManager::removeFontFormatFromCache(const OvFontFormat* format)
+{
+  mRenderDataCache.erase(format);
+}
+
+void OvFontManager::fontFormatEnded(const OvFontFormat* format)
+{
+  for (auto range = mRenderDataCache.equal_range(format); range.first != range.second; ++range.first)
+    if (range.first->second->getNbReferences() == 0)
+      delete range.first->second;
+  mRenderDataCache.erase(format);
+}
+
+void OvFontManager::removeRenderDataFromCache(const OvFontFormat* format, OvFont::OvRenderData* data)
+{
+  for (auto range = mRenderDataCache.equal_range(format); range.first != range.second; ++range.first)
+    if (range.first->second == data) {
+      mRenderDataCache.erase(range.first);
+      return;
+    }
+}
+
 OvFoundation::OvStream& OvFontManager::writeFontRenderData(OvFoundation::OvStream& stream,
-                                                           const OvFontFormat* /*format*/) const
+                                                           const OvFontFormat* format) const
 {
   stream.beginField("fontrenderdata");
   stream.beginField("in");
   stream << mSerializeRenderData;
   stream.endField();
   if (mSerializeRenderData) {
-    // No render data is cached in this build, so the array is empty.
     stream.beginArray();
+    for (auto range = mRenderDataCache.equal_range(format); range.first != range.second; ++range.first) {
+      range.first->second->write(stream);
+      stream.writeElementSeparator();
+    }
     stream.endArray();
   }
   stream.endField();
   return stream;
 }
 
-void OvFontManager::skipRenderDataRecord(OvFoundation::OvStream& stream, const unsigned char& version)
-{
-  if (stream.readField("parameter")) {
-    skipValueArray<uint32_t>(stream);
-    stream.endField();
-  }
-  if (stream.readField("glyphs")) {
-    readArrayElements(stream, [&] { skipValueArray<float>(stream); });
-    stream.endField();
-  }
-  if (stream.readField("nbSets")) {
-    uint32_t nbSets = 1;
-    stream >> nbSets;
-    stream.endField();
-  }
-  if (stream.readField("polygonBuffers")) {
-    readArrayElements(stream, [&] { skipObjectArray(stream); });
-    stream.endField();
-  }
-  if (stream.readField("shader")) {
-    skipObjectArray(stream);
-    stream.endField();
-  }
-  if (stream.readField("primitive")) {
-    skipObject(stream);
-    stream.endField();
-  }
-  if (version >= 2) {
-    if (stream.readField("textures")) {
-      skipObjectArray(stream);
-      stream.endField();
-    }
-    if (stream.readField("mapGlyphTexture")) {
-      skipValueArray<uint32_t>(stream);
-      stream.endField();
-    }
-  }
-}
-
-OvFoundation::OvStream& OvFontManager::readFontRenderData(OvFoundation::OvStream& stream,
-                                                          const OvFontFormat* /*format*/, const unsigned char& version)
+OvFoundation::OvStream& OvFontManager::readFontRenderData(OvFoundation::OvStream& stream, const OvFontFormat* format,
+                                                          const unsigned char& version)
 {
   if (!stream.readField("fontrenderdata"))
     return stream;
@@ -129,7 +194,25 @@ OvFoundation::OvStream& OvFontManager::readFontRenderData(OvFoundation::OvStream
     stream.endField();
   }
   if (in)
-    readArrayElements(stream, [&] { skipRenderDataRecord(stream, version); });
+    readArrayElements(stream, [&] {
+      OvFont::OvRenderData* data = new OvFont::OvRenderData;
+      data->read(stream, version);
+      std::string problem;
+      if (!data->check(problem)) {
+        OvFoundation::OvException::create("OvFontManager::readFontRenderData : A render data record is damaged (" +
+                                          problem + "). It is not used.");
+        delete data;
+        return;
+      }
+      const OvFontFormat* shared =
+          format == nullptr ? nullptr
+                            : OvFontFormat::create(format->getFamily(), format->getSize(), format->getRenderingMode(),
+                                                   format->getFontStyle(), format->isItalic(), format->isBold());
+      if (mSerializeRenderData && shared != nullptr)
+        mRenderDataCache.emplace(shared, data);
+      else
+        delete data;
+    });
   stream.endField();
   return stream;
 }

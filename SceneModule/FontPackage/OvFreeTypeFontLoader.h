@@ -1,0 +1,48 @@
+#pragma once
+
+#include "OvSceneExport.h"
+#include "FontPackage/OvFontLoader.h"
+#include "ObjectPackage/OvObject.h"
+
+#include <string>
+
+namespace OvCodecs {
+
+// The font loader of TrueType files, on FreeType. A font's file is its URL when it has one,
+// else the family's file in the font manager's search directories, else the installed face
+// fontconfig gives for the family. The glyph work is done by a styled loader chosen by the
+// rendering mode. One instance is registered with the font manager while the class lives.
+class OV_SCENE_API OvFreeTypeFontLoader : public OvFoundation::OvObject, public OvGraphics::OvFontLoader
+{
+public:
+  OvFreeTypeFontLoader();
+  ~OvFreeTypeFontLoader() override;
+
+  bool initialize() override;
+  bool loadFont(OvGraphics::OvFont* font, const OvGraphics::OvFont::OvFontParameter& parameter) const override;
+  bool loadFontFormat(OvGraphics::OvFont* font) const override;
+
+  static OvFreeTypeFontLoader* getInstance() { return msInstance; }
+  static OvFreeTypeFontLoader* cast(OvFoundation::OvObject* object);
+
+  const OvFoundation::OvType& getObjectType() const override;
+  static const OvFoundation::OvType& getType() { return *msType; }
+  static void initializeClass();
+  static void finalizeClass();
+
+  static OvFoundation::OvType* msType;
+
+private:
+  static void registerCodec();
+  static void unregisterCodec();
+  // The file of the font's family in `directory`, or, for an empty directory, the installed
+  // file; empty when there is none or the family could name a file outside the folder.
+  std::string findFontFile(const std::string& directory, const OvGraphics::OvFont* font) const;
+
+  // FT_Library.
+  void* mLibrary;
+
+  static OvFreeTypeFontLoader* msInstance;
+};
+
+} // namespace OvCodecs

@@ -1,0 +1,795 @@
+#include "FontPackage/OvFont.h"
+
+#include "FontPackage/OvFontDecoration.h"
+#include "FontPackage/OvFontFormat.h"
+#include "FontPackage/OvFontManager.h"
+#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvStaticMethod.h"
+#include "ObjectPackage/OvType.h"
+#include "ResourcePackage/OvIndexBuffer.h"
+#include "ResourcePackage/OvPolygonBuffer.h"
+#include "ResourcePackage/OvPolygonIndexRange.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvVertexBuffer.h"
+#include "StreamPackage/OvStream.h"
+
+#include <ios>
+
+namespace OvGraphics {
+
+OvFoundation::OvType* OvFont::msType = nullptr;
+const OvFont::OvGlyph OvFont::msEmptyGlyph;
+
+namespace {
+
+// Stream records hold at most this many sets: each set costs one polygon buffer per code.
+const unsigned cMaxNbSets = 16;
+
+void release(const OvGraphicsObject* object)
+{
+  if (object == nullptr)
+    return;
+  object->removeReference();
+  const_cast<OvGraphicsObject*>(object)->destroy(true);
+}
+
+// Calls `readElement` for each element of the array at this place; an element that consumes
+// nothing ends the array, so that a damaged stream cannot hold the reader in place.
+template <class F> void readArrayElements(OvFoundation::OvStream& stream, F readElement)
+{
+  if (!stream.readArray())
+    return;
+  do {
+    std::streampos before;
+    const bool hasPosition = stream.getPosition(before);
+    readElement();
+    std::streampos after;
+    if (hasPosition && stream.getPosition(after) && after == before)
+      break;
+  } while (stream.readElementSeparator());
+  stream.endArray();
+}
+
+// One object of the stream of type `T`, or null. An object of another type is ended by the
+// stream when it made it for this record; a reference to an earlier object stays its owner's.
+template <class T> T* readObjectAs(OvFoundation::OvStream& stream)
+{
+  return T::cast(stream.createObject(&T::getType()));
+}
+
+// An object read and not kept: ended unless another holder references it.
+void dropObject(OvGraphicsObject* object)
+{
+  if (object == nullptr)
+    return;
+  object->addReference();
+  release(object);
+}
+
+// Reads the objects of an array and keeps none. The manager's own type is asked for, which
+// no stream holds: the stream ends what it made for the record and leaves earlier objects to
+// their owners.
+void skipObjectArray(OvFoundation::OvStream& stream)
+{
+  readArrayElements(stream, [&] { stream.createObject(&OvFontManager::getType()); });
+}
+
+} // namespace
+
+// --- stream operators -----------------------------------------------------------------------
+
+OvFoundation::OvStream& operator<<(OvFoundation::OvStream& stream, const OvFont::OvFontParameter& p)
+{
+  stream.beginArray();
+  const uint32_t values[4] = {p.mStartIndex, p.mEndIndex, p.mNbSubdivisions, p.mTextureSize};
+  for (uint32_t value : values) {
+    stream << value;
+    stream.writeElementSeparator();
+  }
+  stream.endArray();
+  return stream;
+}
+
+OvFoundation::OvStream& operator>>(OvFoundation::OvStream& stream, OvFont::OvFontParameter& p)
+{
+  uint32_t* const targets[4] = {&p.mStartIndex, &p.mEndIndex, &p.mNbSubdivisions, &p.mTextureSize};
+  unsigned i = 0;
+  readArrayElements(stream, [&] {
+    uint32_t value = 0;
+    stream >> value;
+    if (i < 4)
+      *targets[i] = value;
+    ++i;
+  });
+  return stream;
+}
+
+namespace {
+OvFoundation::OvStream& readGlyphFloats(OvFoundation::OvStream& stream, OvFont::OvGlyph& glyph, unsigned count)
+{
+  float* const targets[5] = {&glyph.mWidth, &glyph.mHeight, &glyph.mHorizontalAdvance, &glyph.mVerticalAdvance,
+                             &glyph.mVerticalBearing};
+  unsigned i = 0;
+  readArrayElements(stream, [&] {
+    float value = 0.0f;
+    stream >> value;
+    if (i < count)
+      *targets[i] = value;
+    ++i;
+  });
+  return stream;
+}
+} // namespace
+
+OvFoundation::OvStream& operator<<(OvFoundation::OvStream& stream, const OvFont::OvGlyph& glyph)
+{
+  stream.beginArray();
+  const float values[5] = {glyph.mWidth, glyph.mHeight, glyph.mHorizontalAdvance, glyph.mVerticalAdvance,
+                           glyph.mVerticalBearing};
+  for (float value : values) {
+    stream << value;
+    stream.writeElementSeparator();
+  }
+  stream.endArray();
+  return stream;
+}
+
+OvFoundation::OvStream& operator>>(OvFoundation::OvStream& stream, OvFont::OvGlyph& glyph)
+{
+  return readGlyphFloats(stream, glyph, 5);
+}
+
+OvFoundation::OvStream& operatorRead0(OvFoundation::OvStream& stream, OvFont::OvGlyph& glyph)
+{
+  return readGlyphFloats(stream, glyph, 4);
+}
+
+// --- render data ------------------------------------------------------------------------------
+
+OvFont::OvRenderData::OvRenderData()
+  : mPrimitive(nullptr)
+  , mTexture(nullptr)
+{
+  mPrimitive = OvPrimitive::create();
+  mPrimitive->setConnectToBuffersSignal(false);
+  mPrimitive->addReference();
+}
+
+OvFont::OvRenderData::OvRenderData(const OvFontParameter& parameter)
+  : OvRenderData()
+{
+  mParameter = parameter;
+}
+
+OvFont::OvRenderData::~OvRenderData()
+{
+  release(mPrimitive);
+  for (auto& set : mSets)
+    for (OvPolygonBuffer* buffer : set)
+      release(buffer);
+  release(mTexture);
+}
+
+void OvFont::OvRenderData::setNbSets(unsigned nbSets)
+{
+  while (mSets.size() > nbSets) {
+    for (OvPolygonBuffer* buffer : mSets.back())
+      release(buffer);
+    mSets.pop_back();
+  }
+  mSets.resize(nbSets);
+}
+
+void OvFont::OvRenderData::pushPolygonBuffer(OvPolygonBuffer* buffer, unsigned set)
+{
+  if (set >= mSets.size())
+    return;
+  if (buffer != nullptr)
+    buffer->addReference();
+  mSets[set].push_back(buffer);
+}
+
+void OvFont::OvRenderData::setTexture(OvTexture* texture)
+{
+  if (texture == mTexture)
+    return;
+  if (texture != nullptr)
+    texture->addReference();
+  release(mTexture);
+  mTexture = texture;
+}
+
+void OvFont::OvRenderData::setPrimitive(OvPrimitive* primitive)
+{
+  if (primitive == mPrimitive || primitive == nullptr)
+    return;
+  primitive->addReference();
+  primitive->setConnectToBuffersSignal(false);
+  release(mPrimitive);
+  mPrimitive = primitive;
+}
+
+bool OvFont::OvRenderData::check(std::string& problem) const
+{
+  const uint64_t nbCodes = mParameter.getNbCodes();
+  // One record per code and set at most (the outlined loader keeps one per set).
+  if (mGlyphs.size() > nbCodes * std::max<size_t>(1, mSets.size())) {
+    problem = "more glyph records than codes";
+    return false;
+  }
+  const OvVertexBuffer* vertices = mPrimitive->getNbVertexBuffers() > 0 ? mPrimitive->getVertexBuffer(0) : nullptr;
+  const OvIndexBuffer* indices = mPrimitive->getIndexBuffer();
+  const uint64_t nbVertices = vertices != nullptr ? vertices->getNbVertices() : 0;
+  const uint64_t nbIndices = indices != nullptr ? indices->getNbIndices() : 0;
+  for (uint32_t i = 0; i < nbIndices; ++i)
+    if (indices->getIndex(i) >= nbVertices) {
+      problem = "an index beyond the vertices";
+      return false;
+    }
+  for (const auto& set : mSets) {
+    if (set.size() > nbCodes) {
+      problem = "more polygon buffers than codes";
+      return false;
+    }
+    for (const OvPolygonBuffer* buffer : set)
+      for (const OvPolygonIndexRange& range :
+           buffer != nullptr ? buffer->getPolygonIndexRanges() : std::vector<OvPolygonIndexRange>())
+        if (uint64_t(range.getStartIndex()) + range.getNbIndices() > nbIndices) {
+          problem = "a polygon buffer beyond the indices";
+          return false;
+        }
+  }
+  return true;
+}
+
+void OvFont::OvRenderData::write(OvFoundation::OvStream& stream) const
+{
+  stream.beginField("parameter");
+  stream << mParameter;
+  stream.endField();
+  stream.beginField("glyphs");
+  stream.beginArray();
+  for (const OvGlyph& glyph : mGlyphs) {
+    stream << glyph;
+    stream.writeElementSeparator();
+  }
+  stream.endArray();
+  stream.endField();
+  stream.beginField("nbSets");
+  stream << uint32_t(mSets.size());
+  stream.endField();
+  stream.beginField("polygonBuffers");
+  stream.beginArray();
+  for (const auto& set : mSets) {
+    stream.beginArray();
+    for (const OvPolygonBuffer* buffer : set) {
+      stream.writeObject(buffer);
+      stream.writeElementSeparator();
+    }
+    stream.endArray();
+    stream.writeElementSeparator();
+  }
+  stream.endArray();
+  stream.endField();
+  // No shared shader is kept by this build: one null entry per set.
+  stream.beginField("shader");
+  stream.beginArray();
+  for (size_t i = 0; i < mSets.size(); ++i) {
+    stream.writeObject(nullptr);
+    stream.writeElementSeparator();
+  }
+  stream.endArray();
+  stream.endField();
+  stream.beginField("primitive");
+  // Each glyph's polygon buffer is chosen when it is drawn.
+  mPrimitive->setPolygonBuffer(nullptr);
+  stream.writeObject(mPrimitive);
+  stream.endField();
+  stream.beginField("textures");
+  stream.beginArray();
+  stream.writeObject(mTexture);
+  stream.writeElementSeparator();
+  stream.endArray();
+  stream.endField();
+  stream.beginField("mapGlyphTexture");
+  stream.beginArray();
+  for (uint64_t i = 0; i < mParameter.getNbCodes(); ++i) {
+    stream << uint32_t(0);
+    stream.writeElementSeparator();
+  }
+  stream.endArray();
+  stream.endField();
+}
+
+void OvFont::OvRenderData::read(OvFoundation::OvStream& stream, unsigned char version)
+{
+  if (stream.readField("parameter")) {
+    stream >> mParameter;
+    stream.endField();
+  }
+  const uint64_t nbCodes = mParameter.getNbCodes();
+  if (stream.readField("glyphs")) {
+    readArrayElements(stream, [&] {
+      OvGlyph glyph;
+      stream >> glyph;
+      // One record past the most a sound record holds is kept, for check() to see.
+      if (mGlyphs.size() <= nbCodes * cMaxNbSets)
+        mGlyphs.push_back(glyph);
+    });
+    stream.endField();
+  }
+  uint32_t nbSets = 1;
+  if (stream.readField("nbSets")) {
+    stream >> nbSets;
+    stream.endField();
+  }
+  setNbSets(std::min<uint32_t>(nbSets, cMaxNbSets));
+  if (stream.readField("polygonBuffers")) {
+    unsigned set = 0;
+    readArrayElements(stream, [&] {
+      readArrayElements(stream, [&] {
+        OvPolygonBuffer* buffer = readObjectAs<OvPolygonBuffer>(stream);
+        // A null entry keeps the place of a code without geometry.
+        if (set < mSets.size() && mSets[set].size() <= nbCodes)
+          pushPolygonBuffer(buffer, set);
+        else
+          dropObject(buffer);
+      });
+      ++set;
+    });
+    stream.endField();
+  }
+  if (stream.readField("shader")) {
+    skipObjectArray(stream);
+    stream.endField();
+  }
+  if (stream.readField("primitive")) {
+    if (OvPrimitive* primitive = readObjectAs<OvPrimitive>(stream)) {
+      setPrimitive(primitive);
+    }
+    stream.endField();
+  }
+  if (version >= 2) {
+    if (stream.readField("textures")) {
+      readArrayElements(stream, [&] {
+        OvTexture* texture = readObjectAs<OvTexture>(stream);
+        if (texture != nullptr && mTexture == nullptr)
+          setTexture(texture);
+        else
+          dropObject(texture);
+      });
+      stream.endField();
+    }
+    if (stream.readField("mapGlyphTexture")) {
+      readArrayElements(stream, [&] {
+        uint32_t index = 0;
+        stream >> index;
+      });
+      stream.endField();
+    }
+  }
+}
+
+// --- font ------------------------------------------------------------------------------------
+
+OvFont::OvFont()
+  : mFontFormat(nullptr)
+  , mRenderData(nullptr)
+  , mTextScale(1.0f)
+  , mTextJustification(0.5f)
+  , mLineSpacing(1.1f)
+{
+}
+
+OvFont::~OvFont()
+{
+  if (OvFontManager::exists())
+    OvFontManager::get().fontDestroyed(this);
+  else
+    setRenderData(nullptr);
+  while (!mDecorations.empty()) {
+    release(mDecorations.back());
+    mDecorations.pop_back();
+  }
+  if (mFontFormat != nullptr) {
+    // A format ends with its last holder.
+    OvFontFormat* format = mFontFormat;
+    mFontFormat = nullptr;
+    format->removeReference();
+  }
+}
+
+OvFont* OvFont::create()
+{
+  OvFont* font = new OvFont;
+  OvGraphicsObjectManager::createObjectInfo(*font);
+  return font;
+}
+
+OvFont* OvFont::create(OvFontFormat& format, const OvFontParameter& parameter)
+{
+  return create(OvFoundation::OvURL(), format, parameter);
+}
+
+OvFont* OvFont::create(const OvFoundation::OvURL& url, OvFontFormat& format, const OvFontParameter& parameter)
+{
+  OvFont* font = create();
+  font->mFontFormat = &format;
+  format.addReference();
+  if (!url.isEmpty())
+    font->setURL(url);
+  if (!OvFontManager::exists() || !OvFontManager::get().getFont(font, parameter)) {
+    font->destroy(true);
+    return nullptr;
+  }
+  return font;
+}
+
+OvFont* OvFont::create(OvFontFormat& format, const OvFontParameter& parameter, OvFontDecoration* decoration)
+{
+  return create(format, parameter, std::vector<OvFontDecoration*>{decoration});
+}
+
+OvFont* OvFont::create(OvFontFormat& format, const OvFontParameter& parameter,
+                       const std::vector<OvFontDecoration*>& decorations)
+{
+  OvFont* font = create(format, parameter);
+  if (font != nullptr)
+    for (OvFontDecoration* decoration : decorations)
+      font->insertDecoration(decoration, font->getNbDecorations());
+  return font;
+}
+
+void OvFont::insertDecoration(OvFontDecoration* decoration, unsigned index)
+{
+  if (decoration == nullptr)
+    return;
+  decoration->addReference();
+  mDecorations.insert(mDecorations.begin() + std::min<size_t>(index, mDecorations.size()), decoration);
+}
+
+void OvFont::removeDecoration(unsigned index)
+{
+  if (index >= mDecorations.size())
+    return;
+  OvFontDecoration* decoration = mDecorations[index];
+  mDecorations.erase(mDecorations.begin() + index);
+  release(decoration);
+}
+
+OvFont* OvFont::cast(OvFoundation::OvObject* object)
+{
+  return object != nullptr && msType != nullptr && object->isA(*msType) ? static_cast<OvFont*>(object) : nullptr;
+}
+
+const OvFont::OvGlyph& OvFont::getGlyph(uint32_t code) const
+{
+  if (mRenderData == nullptr)
+    return msEmptyGlyph;
+  const OvFontParameter& p = mRenderData->mParameter;
+  if (code < p.mStartIndex || code > p.mEndIndex)
+    return msEmptyGlyph;
+  const uint64_t position = uint64_t(code) - p.mStartIndex;
+  if (position >= mRenderData->mGlyphs.size())
+    return msEmptyGlyph;
+  return mRenderData->mGlyphs[size_t(position)];
+}
+
+const OvFont::OvFontParameter& OvFont::getParameter() const
+{
+  static const OvFontParameter defaultParameter;
+  return mRenderData != nullptr ? mRenderData->mParameter : defaultParameter;
+}
+
+unsigned OvFont::getNbSets() const
+{
+  return mRenderData != nullptr ? unsigned(mRenderData->mSets.size()) : 0u;
+}
+
+const OvPolygonBuffer* OvFont::getPolygonBuffer(uint32_t code, unsigned set) const
+{
+  if (mRenderData == nullptr || set >= mRenderData->mSets.size())
+    return nullptr;
+  const OvFontParameter& p = mRenderData->mParameter;
+  if (code < p.mStartIndex || code > p.mEndIndex)
+    return nullptr;
+  const uint64_t position = uint64_t(code) - p.mStartIndex;
+  const auto& buffers = mRenderData->mSets[set];
+  return position < buffers.size() ? buffers[size_t(position)] : nullptr;
+}
+
+const OvPrimitive* OvFont::getPrimitive() const
+{
+  return mRenderData != nullptr ? mRenderData->mPrimitive : nullptr;
+}
+
+const OvVertexBuffer* OvFont::getVertexBuffer() const
+{
+  const OvPrimitive* primitive = getPrimitive();
+  return primitive != nullptr && primitive->getNbVertexBuffers() > 0 ? primitive->getVertexBuffer(0) : nullptr;
+}
+
+const OvIndexBuffer* OvFont::getIndexBuffer() const
+{
+  const OvPrimitive* primitive = getPrimitive();
+  return primitive != nullptr ? primitive->getIndexBuffer() : nullptr;
+}
+
+const OvTexture* OvFont::getTexture() const
+{
+  return mRenderData != nullptr ? mRenderData->mTexture : nullptr;
+}
+
+void OvFont::setFontFormat(OvFontFormat* format)
+{
+  if (format == nullptr || format == mFontFormat || mRenderData == nullptr || !OvFontManager::exists())
+    return;
+  OvFontFormat* old = mFontFormat;
+  // The new format is held while the manager looks for it, so that a format with no other
+  // holder survives the call.
+  format->addReference();
+  mFontFormat = format;
+  const OvFontParameter parameter = mRenderData->mParameter;
+  if (!OvFontManager::get().getFont(this, parameter)) {
+    mFontFormat = old;
+    format->removeReference();
+    return;
+  }
+  if (old != nullptr) {
+    if (old->getNbReferences() <= 1)
+      OvFontManager::get().removeFontFormatFromCache(old);
+    old->removeReference();
+  }
+}
+
+void OvFont::changeFontFormat(OvFontFormat* format)
+{
+  if (format == mFontFormat)
+    return;
+  if (format != nullptr)
+    format->addReference();
+  OvFontFormat* old = mFontFormat;
+  mFontFormat = format;
+  if (old != nullptr)
+    old->removeReference();
+}
+
+void OvFont::setRenderData(OvRenderData* data)
+{
+  if (data == mRenderData)
+    return;
+  OvRenderData* old = mRenderData;
+  mRenderData = data;
+  if (data != nullptr)
+    data->addReference();
+  if (old != nullptr)
+    old->removeReference();
+}
+
+void OvFont::pushGlyph(const OvGlyph& glyph)
+{
+  if (mRenderData != nullptr)
+    mRenderData->mGlyphs.push_back(glyph);
+}
+
+void OvFont::pushPolygonBuffer(OvPolygonBuffer* buffer, unsigned set)
+{
+  if (mRenderData != nullptr)
+    mRenderData->pushPolygonBuffer(buffer, set);
+}
+
+void OvFont::setNbSets(unsigned nbSets)
+{
+  if (mRenderData != nullptr)
+    mRenderData->setNbSets(nbSets);
+}
+
+void OvFont::setTexture(OvTexture* texture)
+{
+  if (mRenderData != nullptr)
+    mRenderData->setTexture(texture);
+}
+
+void OvFont::setVertexBuffer(OvVertexBuffer* buffer)
+{
+  if (mRenderData != nullptr)
+    mRenderData->mPrimitive->setVertexBuffer(buffer);
+}
+
+void OvFont::setIndexBuffer(OvIndexBuffer* buffer)
+{
+  if (mRenderData != nullptr)
+    mRenderData->mPrimitive->setIndexBuffer(buffer);
+}
+
+OvFoundation::OvStream& OvFont::write(OvFoundation::OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  stream.beginField("format");
+  stream.writeObject(mFontFormat);
+  stream.endField();
+  stream.beginField("parameter");
+  stream << getParameter();
+  stream.endField();
+  // No per-set shader is kept by this build.
+  stream.beginField("shader");
+  stream.beginArray();
+  stream.endArray();
+  stream.endField();
+  stream.beginField("textOrigin");
+  stream.writeBeginVectorType();
+  stream << mTextOrigin.x;
+  stream.writeSeparator();
+  stream << mTextOrigin.y;
+  stream.writeSeparator();
+  stream << mTextOrigin.z;
+  stream.writeEndVectorType();
+  stream.endField();
+  stream.beginField("textScale");
+  stream << mTextScale;
+  stream.endField();
+  stream.beginField("fontDecorations");
+  stream.beginArray();
+  for (const OvFontDecoration* decoration : mDecorations) {
+    stream.writeObject(decoration);
+    stream.writeElementSeparator();
+  }
+  stream.endArray();
+  stream.endField();
+  stream.beginField("textJustification");
+  stream << mTextJustification;
+  stream.endField();
+  stream.beginField("lineSpacing");
+  stream << mLineSpacing;
+  stream.endField();
+  return stream;
+}
+
+OvFoundation::OvStream& OvFont::read(OvFoundation::OvStream& stream)
+{
+  const uint8_t version = stream.readTypeVersion(*msType);
+  if (version == 0) {
+    OvRenderData* data = new OvRenderData;
+    uint32_t nbSets = 1;
+    if (stream.readField("startIndex")) {
+      stream >> data->mParameter.mStartIndex;
+      stream.endField();
+    }
+    if (stream.readField("endIndex")) {
+      stream >> data->mParameter.mEndIndex;
+      stream.endField();
+    }
+    if (stream.readField("nbSets")) {
+      stream >> nbSets;
+      stream.endField();
+    }
+    data->setNbSets(std::min<uint32_t>(nbSets, cMaxNbSets));
+    const uint64_t nbCodes = data->mParameter.getNbCodes();
+    if (stream.readField("glyphs")) {
+      readArrayElements(stream, [&] {
+        OvGlyph glyph;
+        operatorRead0(stream, glyph);
+        if (data->mGlyphs.size() <= nbCodes)
+          data->mGlyphs.push_back(glyph);
+      });
+      stream.endField();
+    }
+    for (unsigned set = 0; set < data->mSets.size(); ++set) {
+      if (stream.readField("polygonBuffers")) {
+        readArrayElements(stream, [&] {
+          OvPolygonBuffer* buffer = readObjectAs<OvPolygonBuffer>(stream);
+          if (data->mSets[set].size() <= nbCodes)
+            data->pushPolygonBuffer(buffer, set);
+          else
+            dropObject(buffer);
+        });
+        stream.endField();
+      }
+      if (stream.readField("shader")) {
+        stream.createObject(&OvFontManager::getType());
+        stream.endField();
+      }
+    }
+    if (stream.readField("primitive")) {
+      if (OvPrimitive* primitive = readObjectAs<OvPrimitive>(stream))
+        data->setPrimitive(primitive);
+      stream.endField();
+    }
+    std::string problem;
+    if (!data->check(problem)) {
+      OvFoundation::OvException::create("OvFont::read : The glyph data of the font is damaged (" + problem +
+                                        "). It is not used.");
+      delete data;
+      data = new OvRenderData;
+    }
+    setRenderData(data);
+  } else {
+    if (stream.readField("format")) {
+      OvFontFormat* format = dynamic_cast<OvFontFormat*>(stream.createObject(&OvFontFormat::getType()));
+      if (format != nullptr)
+        changeFontFormat(format);
+      stream.endField();
+    }
+    OvFontParameter parameter;
+    if (stream.readField("parameter")) {
+      stream >> parameter;
+      stream.endField();
+    }
+    if (mFontFormat != nullptr && OvFontManager::exists())
+      OvFontManager::get().getFont(this, parameter);
+    if (stream.readField("shader")) {
+      skipObjectArray(stream);
+      stream.endField();
+    }
+  }
+  if (stream.readField("textOrigin")) {
+    OvFoundation::OvVec3<float> origin = mTextOrigin;
+    if (stream.readBeginVectorType()) {
+      stream >> origin.x;
+      stream.readSeparator();
+      stream >> origin.y;
+      stream.readSeparator();
+      stream >> origin.z;
+      stream.readEndVectorType();
+      mTextOrigin = origin;
+    }
+    stream.endField();
+  }
+  if (stream.readField("textScale")) {
+    stream >> mTextScale;
+    stream.endField();
+  }
+  if (stream.readField("fontDecorations")) {
+    while (!mDecorations.empty()) {
+      release(mDecorations.back());
+      mDecorations.pop_back();
+    }
+    readArrayElements(stream, [&] {
+      if (OvFontDecoration* decoration = readObjectAs<OvFontDecoration>(stream))
+        insertDecoration(decoration, getNbDecorations());
+    });
+    stream.endField();
+  }
+  if (version > 1) {
+    if (stream.readField("textJustification")) {
+      stream >> mTextJustification;
+      stream.endField();
+    }
+    if (stream.readField("lineSpacing")) {
+      stream >> mLineSpacing;
+      stream.endField();
+    }
+  }
+  return stream;
+}
+
+const OvFoundation::OvType& OvFont::getObjectType() const
+{
+  return *msType;
+}
+
+void OvFont::initializeClass()
+{
+  if (msType != nullptr)
+    return;
+  msType = new OvFoundation::OvType("OvFont", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 2);
+  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvFont::create(); });
+  typedef OvFont* (*OvCreateUrl)(const OvFoundation::OvURL&, OvFontFormat&, const OvFontParameter&);
+  typedef OvFont* (*OvCreateTwo)(OvFontFormat&, const OvFontParameter&);
+  msType->pushConstructor("create", OvFoundation::createStaticMethod(static_cast<OvCreateUrl>(&OvFont::create)));
+  msType->pushConstructor("create", OvFoundation::createStaticMethod(static_cast<OvCreateTwo>(&OvFont::create)));
+  typedef OvFont* (*OvCreateOne)(OvFontFormat&, const OvFontParameter&, OvFontDecoration*);
+  typedef OvFont* (*OvCreateMany)(OvFontFormat&, const OvFontParameter&, const std::vector<OvFontDecoration*>&);
+  msType->pushConstructor("create", OvFoundation::createStaticMethod(static_cast<OvCreateOne>(&OvFont::create)));
+  msType->pushConstructor("create", OvFoundation::createStaticMethod(static_cast<OvCreateMany>(&OvFont::create)));
+}
+
+void OvFont::finalizeClass()
+{
+  delete msType;
+  msType = nullptr;
+}
+
+} // namespace OvGraphics

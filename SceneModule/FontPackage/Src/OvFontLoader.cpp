@@ -1,0 +1,7 @@
+#include "FontPackage/OvFontLoader.h"
+
+namespace OvGraphics {
+
+OvFontLoader::~OvFontLoader() = default;
+
+} // namespace OvGraphics

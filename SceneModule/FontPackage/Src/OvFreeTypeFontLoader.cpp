@@ -1,0 +1,210 @@
+#include "FontPackage/OvFreeTypeFontLoader.h"
+
+#include "FontPackage/OvFontFileLookup.h"
+#include "FontPackage/OvFontFormat.h"
+#include "FontPackage/OvFontManager.h"
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvType.h"
+#include "OvStyledFontLoader.h"
+#include "SystemPackage/OvResource.h"
+#include "SystemPackage/OvURL.h"
+
+#include <memory>
+
+namespace OvCodecs {
+
+using OvGraphics::OvFont;
+using OvGraphics::OvFontFormat;
+
+OvFoundation::OvType* OvFreeTypeFontLoader::msType = nullptr;
+OvFreeTypeFontLoader* OvFreeTypeFontLoader::msInstance = nullptr;
+
+namespace {
+
+bool existLocalFile(const std::string& path)
+{
+  return OvFoundation::OvResource::existFile(OvFoundation::OvURL(path, OvFoundation::OvURL::eLocalPath));
+}
+
+} // namespace
+
+OvFreeTypeFontLoader::OvFreeTypeFontLoader()
+  : mLibrary(nullptr)
+{
+}
+
+OvFreeTypeFontLoader::~OvFreeTypeFontLoader()
+{
+  if (mLibrary != nullptr)
+    FT_Done_FreeType(static_cast<FT_Library>(mLibrary));
+}
+
+bool OvFreeTypeFontLoader::initialize()
+{
+  if (mLibrary != nullptr)
+    return true;
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) != 0) {
+    OvFoundation::OvException::create("OvFontLoaderPlugin: Cannot initialize FreeType library.");
+    return false;
+  }
+  mLibrary = library;
+  return true;
+}
+
+std::string OvFreeTypeFontLoader::findFontFile(const std::string& directory, const OvFont* font) const
+{
+  const OvFontFormat& format = font->getFormat();
+  if (!directory.empty())
+    return findFontFileInDirectory(directory, format.getFamily(), format.isBold(), format.isItalic());
+  return findInstalledFontFile(format.getFamily(), format.isBold(), format.isItalic());
+}
+
+bool OvFreeTypeFontLoader::loadFont(OvFont* font, const OvFont::OvFontParameter& parameter) const
+{
+  if (font == nullptr) {
+    OvFoundation::OvException::create("OvFreeTypeFontLoader : NULL font.");
+    return false;
+  }
+  if (mLibrary == nullptr || font->getFontFormat() == nullptr)
+    return false;
+  FT_Library library = static_cast<FT_Library>(mLibrary);
+  FT_Face face = nullptr;
+  bool found = false;
+  if (!font->getURL().isEmpty())
+    found = FT_New_Face(library, font->getURL().getLocalPath().c_str(), 0, &face) == 0;
+  if (!found && OvGraphics::OvFontManager::exists())
+    for (const OvFoundation::OvURL& directory : OvGraphics::OvFontManager::get().getSearchDirectories()) {
+      const std::string path = findFontFile(directory.getLocalPath(), font);
+      if (!path.empty() && existLocalFile(path) && FT_New_Face(library, path.c_str(), 0, &face) == 0) {
+        found = true;
+        break;
+      }
+    }
+  if (!found) {
+    const std::string path = findFontFile(std::string(), font);
+    found = !path.empty() && existLocalFile(path) && FT_New_Face(library, path.c_str(), 0, &face) == 0;
+  }
+  if (!found) {
+    OvFoundation::OvException::create("OvFreeTypeFontLoader : Cannot find '" + font->getFormat().getFamily() +
+                                      "' font file. This file is necessary for loading requested OvFont.");
+    return false;
+  }
+  std::unique_ptr<OvStyledFontLoader> styled;
+  switch (font->getFormat().getRenderingMode()) {
+  case OvFontFormat::eTextured:
+    styled.reset(new OvTexturedFontLoader(font, face, parameter));
+    break;
+  case OvFontFormat::eOutlined:
+    styled.reset(new OvOutlinedFontLoader(font, face, true, false));
+    break;
+  case OvFontFormat::eOutlinedFilled:
+    styled.reset(new OvOutlinedFontLoader(font, face, false, true));
+    break;
+  case OvFontFormat::eOutlinedAndOutlinedFilled:
+    styled.reset(new OvOutlinedFontLoader(font, face, true, true));
+    break;
+  case OvFontFormat::eExtruded:
+    styled.reset(new OvExtrudedFontLoader);
+    break;
+  default:
+    FT_Done_Face(face);
+    return false;
+  }
+  bool result = false;
+  if (!styled->initialize()) {
+    OvFoundation::OvException::create("OvFreeTypeFontLoader : Unable to load glyph #");
+  } else {
+    styled->prepareFont(font);
+    bool loaded = true;
+    for (unsigned set = 0; loaded && set < getNbSets(font); ++set) {
+      styled->setCurrentSet(set);
+      for (uint64_t code = parameter.mStartIndex; code <= parameter.mEndIndex; ++code) {
+        const FT_UInt index = FT_Get_Char_Index(face, FT_ULong(code));
+        if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0) {
+          OvFoundation::OvException::create("OvFontLoaderPlugin: Unable to load glyph #" + std::to_string(code));
+          loaded = false;
+          break;
+        }
+        styled->loadGlyph(unsigned(code), font, parameter);
+      }
+    }
+    result = loaded && styled->loadFont(font, parameter);
+  }
+  styled.reset();
+  FT_Done_Face(face);
+  return result;
+}
+
+bool OvFreeTypeFontLoader::loadFontFormat(OvFont* font) const
+{
+  if (font == nullptr || mLibrary == nullptr || font->getFontFormat() == nullptr)
+    return false;
+  const std::string path = font->getURL().getLocalPath();
+  FT_Face face = nullptr;
+  if (FT_New_Face(static_cast<FT_Library>(mLibrary), path.c_str(), 0, &face) != 0) {
+    OvFoundation::OvException::create("OvFreeTypeFontLoader: Cannot find '" + path +
+                                      "' file. This file is necessary for loading requested OvFontFormat.");
+    return false;
+  }
+  const std::string family = face->family_name != nullptr ? face->family_name : "";
+  const bool italic = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+  const bool bold = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+  FT_Done_Face(face);
+  const OvFontFormat& current = font->getFormat();
+  OvFontFormat* format = OvFontFormat::create(family, current.getSize(), current.getRenderingMode(), italic, bold);
+  if (format == nullptr)
+    return false;
+  font->changeFontFormat(format);
+  return true;
+}
+
+OvFreeTypeFontLoader* OvFreeTypeFontLoader::cast(OvFoundation::OvObject* object)
+{
+  return object != nullptr && msType != nullptr && object->isA(*msType) ? static_cast<OvFreeTypeFontLoader*>(object)
+                                                                        : nullptr;
+}
+
+const OvFoundation::OvType& OvFreeTypeFontLoader::getObjectType() const
+{
+  return *msType;
+}
+
+void OvFreeTypeFontLoader::registerCodec()
+{
+  OvGraphics::OvFontManager::initializeClass();
+  if (msInstance != nullptr)
+    return;
+  msInstance = new OvFreeTypeFontLoader;
+  if (msInstance->initialize())
+    OvGraphics::OvFontManager::get().registerFontLoader(*msInstance);
+  else
+    OvFoundation::OvException::create("OvFreeTypeFontLoader: Unable to initialize the codec.");
+}
+
+void OvFreeTypeFontLoader::unregisterCodec()
+{
+  if (OvGraphics::OvFontManager::exists())
+    OvGraphics::OvFontManager::get().unregisterFontLoader(msInstance);
+  delete msInstance;
+  msInstance = nullptr;
+}
+
+void OvFreeTypeFontLoader::initializeClass()
+{
+  if (msType != nullptr)
+    return;
+  msType = new OvFoundation::OvType("OvFreeTypeFontLoader", OvFoundation::OvObject::msType, 0);
+  registerCodec();
+}
+
+void OvFreeTypeFontLoader::finalizeClass()
+{
+  if (msType == nullptr)
+    return;
+  unregisterCodec();
+  delete msType;
+  msType = nullptr;
+}
+
+} // namespace OvCodecs

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "FontPackage/OvFontLoader.h"
+#include "FontPackage/OvFontStyle.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_STROKER_H
+
+#include "MathPackage/OvVec2.h"
+
+#include <vector>
+
+namespace OvGraphics {
+class OvImage;
+}
+
+namespace OvCodecs {
+
+// The glyph-by-glyph builder of one load of the FreeType loader, chosen by the rendering
+// mode: initialize, prepareFont, per set setCurrentSet and one loadGlyph per code (after the
+// code's glyph is in the face's slot), then loadFont hands the geometry to the font.
+class OvStyledFontLoader : public OvGraphics::OvFontLoader
+{
+public:
+  bool initialize() override { return true; }
+  bool loadFontFormat(OvGraphics::OvFont*) const override { return false; }
+  virtual void loadGlyph(unsigned code, OvGraphics::OvFont* font,
+                         const OvGraphics::OvFont::OvFontParameter& parameter) = 0;
+  virtual void prepareFont(OvGraphics::OvFont*) {}
+  virtual void setCurrentSet(unsigned) {}
+};
+
+// Builds nothing: fonts in the extruded mode are not made by this system.
+class OvExtrudedFontLoader : public OvStyledFontLoader
+{
+public:
+  bool loadFont(OvGraphics::OvFont*, const OvGraphics::OvFont::OvFontParameter&) const override { return false; }
+  void loadGlyph(unsigned, OvGraphics::OvFont*, const OvGraphics::OvFont::OvFontParameter&) override {}
+};
+
+// Turns glyph outlines into 2D geometry in units of 0.1 per point at 300 dpi: closed line
+// strips along the contours (the outline set) and triangulated faces (the filled set). With
+// both flags set 0 holds outlines and set 1 faces. Glyph records use the same unit.
+class OvOutlinedFontLoader : public OvStyledFontLoader
+{
+public:
+  OvOutlinedFontLoader(OvGraphics::OvFont* font, FT_Face face, bool outline, bool filled);
+  ~OvOutlinedFontLoader() override;
+
+  bool initialize() override;
+  bool loadFont(OvGraphics::OvFont* font, const OvGraphics::OvFont::OvFontParameter& parameter) const override;
+  void loadGlyph(unsigned code, OvGraphics::OvFont* font,
+                 const OvGraphics::OvFont::OvFontParameter& parameter) override;
+  void prepareFont(OvGraphics::OvFont* font) override;
+  void setCurrentSet(unsigned set) override { mCurrentSet = set; }
+
+private:
+  FT_Face mFace;
+  uint32_t mPointSize;
+  bool mOutline;
+  bool mFilled;
+  unsigned mCurrentSet;
+  std::vector<OvFoundation::OvVec2<float>> mVertices;
+  std::vector<uint32_t> mIndices;
+  std::vector<OvGraphics::OvPolygonBuffer*> mPolygonBuffers;
+};
+
+// One glyph's outline, in the face's 26.6 units unscaled, walked contour by contour with its
+// curves subdivided.
+class OvOutlineGlyph
+{
+public:
+  OvOutlineGlyph(FT_GlyphSlot slot, int nbSubdivisions);
+  virtual ~OvOutlineGlyph();
+
+  // Appends the glyph's geometry (line strips, or triangles when filled) and one polygon
+  // buffer holding its index ranges.
+  void build(std::vector<OvFoundation::OvVec2<float>>& vertices, std::vector<uint32_t>& indices,
+             std::vector<OvGraphics::OvPolygonBuffer*>& polygonBuffers, bool filled);
+
+private:
+  void decomposeContour(unsigned first, unsigned last);
+  void push(const OvFoundation::OvVec2<float>& point);
+  void sampleConic(const OvFoundation::OvVec2<float>& p0, const OvFoundation::OvVec2<float>& p1,
+                   const OvFoundation::OvVec2<float>& p2);
+  void sampleCubic(const OvFoundation::OvVec2<float>& p0, const OvFoundation::OvVec2<float>& p1,
+                   const OvFoundation::OvVec2<float>& p2, const OvFoundation::OvVec2<float>& p3);
+
+  std::vector<OvFoundation::OvVec2<float>> mPoints;
+  std::vector<uint16_t> mContourEnds;
+  std::vector<uint8_t> mTags;
+  std::vector<OvFoundation::OvVec2<float>> mContour;
+  int mNbSubdivisions;
+};
+
+// Renders each glyph into an 8-bit alpha bitmap, optionally stroked, packs the bitmaps into
+// one atlas and gives every packed glyph a textured quad (pixels, y up from the pen). Glyph
+// records are in pixels. A code without a quad holds its place with the empty glyph and no
+// polygon buffer.
+class OvTexturedFontLoader : public OvStyledFontLoader
+{
+public:
+  OvTexturedFontLoader(OvGraphics::OvFont* font, FT_Face face, const OvGraphics::OvFont::OvFontParameter& parameter);
+  ~OvTexturedFontLoader() override;
+
+  bool initialize() override;
+  bool loadFont(OvGraphics::OvFont* font, const OvGraphics::OvFont::OvFontParameter& parameter) const override;
+  void loadGlyph(unsigned code, OvGraphics::OvFont* font,
+                 const OvGraphics::OvFont::OvFontParameter& parameter) override;
+
+private:
+  bool createImage();
+  bool pack(FT_BitmapGlyph glyph);
+
+  FT_Face mFace;
+  FT_Stroker mStroker;
+  OvGraphics::OvFontStyle mStyle;
+  OvGraphics::OvFont::OvFontParameter mParameter;
+  int mSize;
+  OvGraphics::OvImage* mImage;
+  std::vector<OvFoundation::OvVec2<float>> mPositions;
+  std::vector<OvFoundation::OvVec2<float>> mTexCoords;
+  std::vector<uint32_t> mIndices;
+  std::vector<OvGraphics::OvPolygonBuffer*> mPolygonBuffers;
+  unsigned mCursorX;
+  unsigned mCursorY;
+  unsigned mRowHeight;
+};
+
+} // namespace OvCodecs

@@ -179,6 +179,14 @@ private:
   void getString(std::string& word) const;
   // Moves the read position back over characters that were only looked at.
   void putBack(std::size_t count) const;
+  // Clears the text stream's failure and end-of-file states.
+  void clearReadState() const;
+  // Over the look-ahead window: skips white space; false at the end of the input.
+  bool skipWhiteSpaceInWindow() const;
+  bool skipWhiteSpaceAcrossWindows() const;
+  // Reads a number in place in the window as the text stream's extraction would; false,
+  // having skipped white space at most, when the extraction has to read it.
+  template <class T> bool readNumberInWindow(T& value, bool& failed, bool& isAtEnd);
   std::string peekWord() const;
   void checkEndOfInput(const char* typeName);
   template <class T> OvStream& readNumber(T& value, const char* typeName);
@@ -203,6 +211,9 @@ private:
   bool mEscape;
   // The characters the last word read took from the buffer after the white space before it.
   mutable std::size_t mLastConsumed;
+  // Where the readers read the words they only test, so that the word's storage is kept
+  // from one to the next.
+  std::string mWord;
   bool mIsTruncationReported;
 
   static const std::string* msDeclaration;

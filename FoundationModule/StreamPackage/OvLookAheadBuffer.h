@@ -50,6 +50,17 @@ public:
       releaseWindow();
   }
 
+  // The window itself, for readers that scan words and numbers in place: the bytes not read
+  // yet are [getWindowNext(), getWindowEnd()), empty when the window is used up (or not
+  // made yet). They stay valid until the next operation on this buffer other than these.
+  const char* getWindowNext() const { return gptr(); }
+  const char* getWindowEnd() const { return egptr(); }
+  // Reads `count` of those bytes (at most as many as there are).
+  void consume(std::size_t count) { setg(eback(), gptr() + count, egptr()); }
+  // Makes the next bytes available when the window is used up, keeping its end for moving
+  // back as every read does; false at the end of the input, and then the window stays empty.
+  bool fill() { return gptr() < egptr() || !traits_type::eq_int_type(underflow(), traits_type::eof()); }
+
 protected:
   int_type underflow() override;
   std::streamsize xsgetn(char_type* bytes, std::streamsize count) override;

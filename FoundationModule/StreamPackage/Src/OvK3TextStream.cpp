@@ -9,12 +9,17 @@
 
 #include <boost/algorithm/string/replace.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <istream>
 #include <limits>
 #include <locale>
 #include <ostream>
+#include <string_view>
+#include <system_error>
+#include <type_traits>
 
 namespace OvFoundation {
 
@@ -47,10 +52,44 @@ typedef std::streambuf::traits_type OvTraits;
 
 const std::string cByteOrderMark = "\xEF\xBB\xBF";
 
-bool isWhiteSpace(int character)
+// The white space of the classic locale, which the number extraction skips too.
+constexpr bool isWhiteSpace(int character)
 {
-  return character == ' ' || character == '\t' || character == '\n' || character == '\r' || character == '\v' ||
-         character == '\f';
+  return character == ' ' || (character >= '\t' && character <= '\r');
+}
+
+// The same for one byte of the window, by table.
+struct OvWhiteSpaceTable
+{
+  constexpr OvWhiteSpaceTable()
+    : mIsWhiteSpace()
+  {
+    for (int character = 0; character < 256; ++character)
+      mIsWhiteSpace[character] = isWhiteSpace(character);
+  }
+  bool mIsWhiteSpace[256];
+};
+
+constexpr OvWhiteSpaceTable cWhiteSpace;
+
+inline bool isWhiteSpaceByte(char character)
+{
+  return cWhiteSpace.mIsWhiteSpace[static_cast<unsigned char>(character)];
+}
+
+// The first byte of [next, end) that is white space, or that is not.
+inline const char* findWhiteSpace(const char* next, const char* end)
+{
+  while (next != end && !isWhiteSpaceByte(*next))
+    ++next;
+  return next;
+}
+
+inline const char* skipWhiteSpace(const char* next, const char* end)
+{
+  while (next != end && isWhiteSpaceByte(*next))
+    ++next;
+  return next;
 }
 
 bool endsWith(const std::string& text, char character)
@@ -145,12 +184,68 @@ bool OvK3TextStream::canRead() const
 // ---------------------------------------------------------------------------------------
 // Words
 
+inline void OvK3TextStream::clearReadState() const
+{
+  if (mTextStream->rdstate() != std::ios_base::goodbit)
+    mTextStream->clear();
+}
+
+inline bool OvK3TextStream::skipWhiteSpaceInWindow() const
+{
+  // Mostly one line end or none before the next word.
+  const char* const start = mLookAhead->getWindowNext();
+  const char* const end = mLookAhead->getWindowEnd();
+  const char* const next = skipWhiteSpace(start, end);
+  if (next != end) {
+    mLookAhead->consume(static_cast<std::size_t>(next - start));
+    return true;
+  }
+  return skipWhiteSpaceAcrossWindows();
+}
+
+bool OvK3TextStream::skipWhiteSpaceAcrossWindows() const
+{
+  for (;;) {
+    const char* const start = mLookAhead->getWindowNext();
+    const char* const end = mLookAhead->getWindowEnd();
+    const char* const next = skipWhiteSpace(start, end);
+    mLookAhead->consume(static_cast<std::size_t>(next - start));
+    if (next != end)
+      return true;
+    if (!mLookAhead->fill())
+      return false;
+  }
+}
+
 void OvK3TextStream::getString(std::string& word) const
 {
   word.clear();
   mLastConsumed = 0;
   if (!mStreamBuffer)
     return;
+  if (mLookAhead) {
+    if (!skipWhiteSpaceInWindow())
+      return;
+    const char* const start = mLookAhead->getWindowNext();
+    const char* const end = mLookAhead->getWindowEnd();
+    const char* const next = findWhiteSpace(start, end);
+    word.append(start, static_cast<std::size_t>(next - start));
+    mLookAhead->consume(word.size());
+    // A word that goes on past the window is taken in pieces, refilling in between.
+    if (next == end) {
+      while (mLookAhead->fill()) {
+        const char* const pieceStart = mLookAhead->getWindowNext();
+        const char* const pieceEnd = findWhiteSpace(pieceStart, mLookAhead->getWindowEnd());
+        const std::size_t count = static_cast<std::size_t>(pieceEnd - pieceStart);
+        word.append(pieceStart, count);
+        mLookAhead->consume(count);
+        if (pieceEnd != mLookAhead->getWindowEnd())
+          break;
+      }
+    }
+    mLastConsumed = word.size();
+    return;
+  }
   int character = mStreamBuffer->sgetc();
   while (!OvTraits::eq_int_type(character, OvTraits::eof()) && isWhiteSpace(character))
     character = mStreamBuffer->snextc();
@@ -167,7 +262,7 @@ void OvK3TextStream::putBack(std::size_t count) const
     return;
   mStreamBuffer->pubseekoff(-static_cast<std::streamoff>(count), std::ios_base::cur, std::ios_base::in);
   // A read that reached the end of the input no longer stands there.
-  mTextStream->clear();
+  clearReadState();
 }
 
 std::string OvK3TextStream::peekWord() const
@@ -181,18 +276,21 @@ std::string OvK3TextStream::peekWord() const
 void OvK3TextStream::readComment()
 {
   if (mLookAhead) {
-    // Only a word that starts with "<" can open a comment. Any other word would be read and
-    // put back, which leaves the position after the white space before it, as here.
-    int character = mStreamBuffer->sgetc();
-    while (!OvTraits::eq_int_type(character, OvTraits::eof()) && isWhiteSpace(character))
-      character = mStreamBuffer->snextc();
-    if (OvTraits::eq_int_type(character, OvTraits::eof())) {
+    // Only the word "<!--" opens a comment. Any other word would be read and put back,
+    // which leaves the position after the white space before it, as here.
+    if (!skipWhiteSpaceInWindow()) {
       mLastConsumed = 0;
       return;
     }
-    if (character != '<') {
+    const char* const next = mLookAhead->getWindowNext();
+    const std::size_t available = static_cast<std::size_t>(mLookAhead->getWindowEnd() - next);
+    const std::size_t opening = msBeginComment.size();
+    const bool isOtherWord =
+        next[0] != '<' || (available > opening && (std::memcmp(next, msBeginComment.data(), opening) != 0 ||
+                                                   !isWhiteSpaceByte(next[opening])));
+    if (isOtherWord) {
       // As putting a word back does: a read that reached the end no longer stands there.
-      mTextStream->clear();
+      clearReadState();
       return;
     }
   }
@@ -251,6 +349,9 @@ void OvK3TextStream::formatXMLSymbols(std::string& text)
 
 void OvK3TextStream::unformatXMLSymbols(std::string& text)
 {
+  // Every sequence replaced starts with one of these.
+  if (std::none_of(text.begin(), text.end(), [](char character) { return character == '&' || character == '\\'; }))
+    return;
   boost::algorithm::replace_all(text, "&quot;", "\"");
   boost::algorithm::replace_all(text, "&apos;", "'");
   boost::algorithm::replace_all(text, "&lt;", "<");
@@ -519,10 +620,9 @@ void OvK3TextStream::endField()
       writeEndl();
     }
   } else {
-    std::string word;
-    *this >> word;
+    *this >> mWord;
     mEscape = false;
-    if (word.empty())
+    if (mWord.empty())
       reportTruncation("endField");
   }
   if (mFieldNameStack.empty()) {
@@ -680,9 +780,8 @@ void OvK3TextStream::endAttribute()
 
 void OvK3TextStream::readClosingWord(const char* where)
 {
-  std::string word;
-  getString(word);
-  if (word.empty())
+  getString(mWord);
+  if (mWord.empty())
     reportTruncation(where);
 }
 
@@ -718,19 +817,20 @@ bool OvK3TextStream::readField(const std::string& name)
 {
   if (isAtEndOfInput())
     return false;
-  std::string word;
+  std::string& word = mWord;
   *this >> word;
   const std::size_t consumed = mLastConsumed;
   const int32_t section = getCurrentSection();
-  std::string fieldName;
+  // A header entry is the name and '="'; a body field a start tag.
+  std::string_view fieldName;
   if (section == eHeaderSection) {
     if (word.size() >= 2)
-      fieldName = word.substr(0, word.size() - 2);
+      fieldName = std::string_view(word).substr(0, word.size() - 2);
   } else if (section == eBodySection) {
     if (!word.empty())
-      fieldName = word.substr(1);
-    if (endsWith(fieldName, '>'))
-      fieldName.pop_back();
+      fieldName = std::string_view(word).substr(1);
+    if (!fieldName.empty() && fieldName.back() == '>')
+      fieldName.remove_suffix(1);
   }
   mIsWriting = false;
   if (!word.empty() && fieldName == name) {
@@ -815,8 +915,9 @@ bool OvK3TextStream::readArray()
 bool OvK3TextStream::readElementSeparator()
 {
   mIsWriting = false;
-  const std::string word = peekWord();
-  return !word.empty() && word != msEndArray && canRead();
+  getString(mWord);
+  putBack(mLastConsumed);
+  return !mWord.empty() && mWord != msEndArray && canRead();
 }
 
 bool OvK3TextStream::readSeparator()
@@ -828,9 +929,8 @@ bool OvK3TextStream::readSeparator()
 bool OvK3TextStream::readNull()
 {
   mIsWriting = false;
-  std::string word;
-  getString(word);
-  if (word == msNullValue)
+  getString(mWord);
+  if (mWord == msNullValue)
     return true;
   putBack(mLastConsumed);
   return false;
@@ -976,20 +1076,249 @@ void OvK3TextStream::checkEndOfInput(const char* typeName)
     OvException::create(std::string("End of file in OvK3TextStream::operator>>(") + typeName + "&).");
 }
 
+namespace {
+
+// Numbers are read in place in the look-ahead window, exactly as the C++ stream extraction
+// of the classic locale reads them: it takes the longest prefix of its grammar and then
+// converts all of it or fails, leaving the value as it was. Each scanner below returns
+// false, having decided nothing, when that prefix may go on past the window's end (the
+// stream extraction then reads the number); otherwise it moves `next` over the prefix and
+// sets `failed`, and on success the value.
+
+bool isDigit(char character)
+{
+  return character >= '0' && character <= '9';
+}
+
+// An integer in base 10 as the extraction of V takes it: a sign, digits; a minus sign
+// negates an unsigned value in its own arithmetic; past V's range it fails.
+template <class V> bool scanInteger(const char*& next, const char* end, V& value, bool& failed)
+{
+  typedef typename std::make_unsigned<V>::type OvUnsigned;
+  const char* position = next;
+  if (position == end)
+    return false;
+  const bool negative = *position == '-';
+  if ((negative || *position == '+') && ++position == end)
+    return false;
+  const OvUnsigned max = negative && std::is_signed<V>::value
+                             ? static_cast<OvUnsigned>(0u - static_cast<OvUnsigned>(std::numeric_limits<V>::min()))
+                             : static_cast<OvUnsigned>(std::numeric_limits<V>::max());
+  const OvUnsigned maxBeforeDigit = max / 10u;
+  OvUnsigned result = 0;
+  bool hasDigits = false;
+  bool overflow = false;
+  while (isDigit(*position)) {
+    const OvUnsigned digit = static_cast<OvUnsigned>(*position - '0');
+    if (result > maxBeforeDigit) {
+      overflow = true;
+    } else {
+      result = static_cast<OvUnsigned>(result * 10u);
+      overflow |= result > max - digit;
+      result = static_cast<OvUnsigned>(result + digit);
+    }
+    hasDigits = true;
+    if (++position == end)
+      return false;
+  }
+  next = position;
+  failed = !hasDigits || overflow;
+  if (!failed)
+    value = static_cast<V>(negative ? static_cast<OvUnsigned>(0u - result) : result);
+  return true;
+}
+
+// Whether the extraction of a floating-point number can take this character in some place.
+bool isFloatingPointCharacter(char character)
+{
+  return isDigit(character) || character == '.' || character == 'e' || character == 'E' || character == '-' ||
+         character == '+';
+}
+
+// A floating-point number: a sign, digits with at most one decimal point, then an exponent
+// ("e" or "E", a sign, digits) once a digit was seen. What was taken converts when it has a
+// digit before the exponent and a digit in the exponent it opened.
+template <class T> bool scanFloatingPoint(const char*& next, const char* end, T& value, bool& failed)
+{
+  // The written form, a decimal number that a character of no number follows, is what
+  // from_chars takes too: then both take the same characters to the same value.
+  const char* const digits = next + (next != end && *next == '-');
+  if (digits != end && (isDigit(*digits) || *digits == '.')) {
+    T converted;
+    const std::from_chars_result result = std::from_chars(next, end, converted);
+    if (result.ec == std::errc() && result.ptr != end && !isFloatingPointCharacter(*result.ptr)) {
+      next = result.ptr;
+      failed = false;
+      value = converted;
+      return true;
+    }
+  }
+  const char* position = next;
+  if (position == end)
+    return false;
+  if ((*position == '-' || *position == '+') && ++position == end)
+    return false;
+  bool hasMantissaDigits = false;
+  bool hasPoint = false;
+  bool hasExponent = false;
+  bool hasExponentDigits = false;
+  for (;;) {
+    const char character = *position;
+    if (isDigit(character)) {
+      (hasExponent ? hasExponentDigits : hasMantissaDigits) = true;
+    } else if (character == '.' && !hasPoint && !hasExponent) {
+      hasPoint = true;
+    } else if ((character == 'e' || character == 'E') && !hasExponent && hasMantissaDigits) {
+      hasExponent = true;
+      if (++position == end)
+        return false;
+      // The character after the "e" is looked at again unless it is a sign.
+      if (*position != '-' && *position != '+')
+        continue;
+    } else {
+      break;
+    }
+    if (++position == end)
+      return false;
+  }
+  if (!hasMantissaDigits || (hasExponent && !hasExponentDigits)) {
+    next = position;
+    failed = true;
+    return true;
+  }
+  // from_chars takes no plus sign, and converts with the same rounding as the extraction.
+  const char* const first = *next == '+' ? next + 1 : next;
+  T converted;
+  const std::from_chars_result result = std::from_chars(first, position, converted);
+  // Out of range: the extraction fails on an overflow and takes an underflow; left to it.
+  if (result.ec != std::errc() || result.ptr != position)
+    return false;
+  next = position;
+  failed = false;
+  value = converted;
+  return true;
+}
+
+// The extraction of int, short and bool reads a long and then checks it.
+template <class V> bool scanNarrowInteger(const char*& next, const char* end, V& value, bool& failed)
+{
+  long wide = 0;
+  if (!scanInteger(next, end, wide, failed))
+    return false;
+  if (!failed && (wide < std::numeric_limits<V>::min() || wide > std::numeric_limits<V>::max()))
+    failed = true;
+  if (!failed)
+    value = static_cast<V>(wide);
+  return true;
+}
+
+bool scanValue(const char*& next, const char* end, double& value, bool& failed)
+{
+  return scanFloatingPoint(next, end, value, failed);
+}
+
+bool scanValue(const char*& next, const char* end, float& value, bool& failed)
+{
+  return scanFloatingPoint(next, end, value, failed);
+}
+
+bool scanValue(const char*& next, const char* end, unsigned long long& value, bool& failed)
+{
+  return scanInteger(next, end, value, failed);
+}
+
+bool scanValue(const char*& next, const char* end, unsigned int& value, bool& failed)
+{
+  return scanInteger(next, end, value, failed);
+}
+
+bool scanValue(const char*& next, const char* end, unsigned short& value, bool& failed)
+{
+  return scanInteger(next, end, value, failed);
+}
+
+bool scanValue(const char*& next, const char* end, long long& value, bool& failed)
+{
+  return scanInteger(next, end, value, failed);
+}
+
+bool scanValue(const char*& next, const char* end, int& value, bool& failed)
+{
+  return scanNarrowInteger(next, end, value, failed);
+}
+
+bool scanValue(const char*& next, const char* end, short& value, bool& failed)
+{
+  return scanNarrowInteger(next, end, value, failed);
+}
+
+// Only 0 and 1, read as numbers.
+bool scanValue(const char*& next, const char* end, bool& value, bool& failed)
+{
+  long wide = 0;
+  if (!scanInteger(next, end, wide, failed))
+    return false;
+  failed = failed || (wide != 0 && wide != 1);
+  if (!failed)
+    value = wide == 1;
+  return true;
+}
+
+// The formats under which the scanners read as the extraction does: white space skipped,
+// integers in base 10, booleans as numbers.
+template <class T> bool isScannedFormat(std::ios_base::fmtflags flags)
+{
+  if (!(flags & std::ios_base::skipws))
+    return false;
+  if (std::is_floating_point<T>::value)
+    return true;
+  if ((flags & std::ios_base::basefield) != std::ios_base::dec)
+    return false;
+  return !std::is_same<T, bool>::value || !(flags & std::ios_base::boolalpha);
+}
+
+} // namespace
+
+template <class T> bool OvK3TextStream::readNumberInWindow(T& value, bool& failed, bool& isAtEnd)
+{
+  if (!mLookAhead || !isScannedFormat<T>(mTextStream->flags()))
+    return false;
+  if (!skipWhiteSpaceInWindow()) {
+    failed = true;
+    isAtEnd = true;
+    return true;
+  }
+  const char* const start = mLookAhead->getWindowNext();
+  const char* next = start;
+  if (!scanValue(next, mLookAhead->getWindowEnd(), value, failed))
+    return false;
+  mLookAhead->consume(static_cast<std::size_t>(next - start));
+  // The number stopped before a character of the window.
+  isAtEnd = false;
+  return true;
+}
+
 template <class T> OvStream& OvK3TextStream::readNumber(T& value, const char* typeName)
 {
   mIsWriting = false;
-  mTextStream->clear();
-  T read = value;
-  *mTextStream >> read;
-  if (!mTextStream->fail()) {
-    value = read;
-  } else if (!mTextStream->eof()) {
-    OvException::create(std::string("OvK3TextStream::operator>>(") + typeName + "&) : number expected but not found.");
+  clearReadState();
+  bool failed = false;
+  bool isAtEnd = false;
+  if (!readNumberInWindow(value, failed, isAtEnd)) {
+    T read = value;
+    *mTextStream >> read;
+    failed = mTextStream->fail();
+    isAtEnd = mTextStream->eof();
+    if (!failed)
+      value = read;
   }
-  checkEndOfInput(typeName);
   // A bad number is reported and the reading goes on, as with every other bad element.
-  mTextStream->clear(mTextStream->rdstate() & std::ios_base::eofbit);
+  if (isAtEnd || mTextStream->rdstate() != std::ios_base::goodbit)
+    mTextStream->clear(isAtEnd ? std::ios_base::eofbit : std::ios_base::goodbit);
+  if (failed && !isAtEnd)
+    OvException::create(std::string("OvK3TextStream::operator>>(") + typeName + "&) : number expected but not found.");
+  if (isAtEnd)
+    checkEndOfInput(typeName);
   return *this;
 }
 

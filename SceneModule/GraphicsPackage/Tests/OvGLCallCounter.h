@@ -37,7 +37,17 @@ namespace Testing {
   X(glStencilFunc, void, (GLenum a, GLint b, GLuint c), (a, b, c))                                                     \
   X(glStencilOp, void, (GLenum a, GLenum b, GLenum c), (a, b, c))                                                      \
   X(glStencilMask, void, (GLuint a), (a))                                                                              \
-  X(glClearStencil, void, (GLint a), (a))
+  X(glClearStencil, void, (GLint a), (a))                                                                              \
+  X(glActiveTexture, void, (GLenum a), (a))                                                                            \
+  X(glBindTexture, void, (GLenum a, GLuint b), (a, b))                                                                 \
+  X(glTexParameteri, void, (GLenum a, GLenum b, GLint c), (a, b, c))                                                   \
+  X(glTexParameterf, void, (GLenum a, GLenum b, GLfloat c), (a, b, c))                                                 \
+  X(glTexImage2D, void,                                                                                                \
+    (GLenum a, GLint b, GLint c, GLsizei d, GLsizei e, GLint f, GLenum g, GLenum h, const void* i),                    \
+    (a, b, c, d, e, f, g, h, i))                                                                                       \
+  X(glTexGeni, void, (GLenum a, GLenum b, GLint c), (a, b, c))                                                         \
+  X(glLoadMatrixf, void, (const GLfloat* a), (a))                                                                      \
+  X(glLoadIdentity, void, (), ())
 
 class OvGLCallCounter
 {

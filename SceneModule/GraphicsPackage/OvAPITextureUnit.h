@@ -12,6 +12,8 @@
 namespace OvGraphics {
 
 class OvGraphicsObject;
+class OvImage;
+class OvImageSet;
 class OvTextureSection;
 class OvTextureTransformer;
 class OvTextureUnitState;
@@ -53,6 +55,10 @@ public:
   bool removeTextureUnitStateObject(const OvGraphicsObject& object);
   bool removeViewpointObject(const OvGraphicsObject& object);
 
+  // The levels of a full mipmap chain of the image: log2 of its largest dimension (each
+  // rounded up to a power of two, borders taken off) plus one; 0 for an empty image.
+  static unsigned getFullChainLevelCount(const OvImage& image);
+
   // Whether the current device can hold the texture; false with a report when not.
   static bool isTextureSupported(const OvTexture& texture);
 
@@ -90,6 +96,12 @@ private:
   void setTexture(const OvTexture& texture);
   // Creates the device object and uploads the images; false when nothing was created.
   bool createDeviceTexture(const OvTexture& texture, uint32_t target, OvTexture::OvTextureType type);
+  // Defines every level of every face of the bound texture; false when nothing was defined.
+  bool setImageSet(const OvTexture& texture, OvTexture::OvTextureType type);
+  bool set1DImageSet(const OvTexture& texture, const OvImageSet& set, uint32_t target);
+  bool set2DImageSet(const OvTexture& texture, const OvImageSet& set, uint32_t target);
+  void buildChain(uint32_t target, uint32_t internalFormat, uint32_t format, uint32_t type, const OvImage& image,
+                  uint32_t texel, unsigned levels);
   void sendParameters(const OvTexture& texture, uint32_t target, OvTexture::OvTextureType type);
   void setTextureBlender(const OvTextureBlender& blender);
   void setTextureTransformer(const OvTextureTransformer& transformer);
@@ -127,6 +139,8 @@ private:
   unsigned int mIndex;
   bool mEnabled;
   bool mPassStateBlender;
+  // The last bind created no device texture: the applied record must not filter a retry.
+  bool mRetryTexture;
   // 11, 12 or 13: the OpenGL level whose targets the unit enables and disables.
   int mTargetLevel;
 };

@@ -9,16 +9,19 @@
 #include "GraphicsPackage/OvSupportedExtensions.h"
 #include "GraphicsPackage/OvTextureSection.h"
 #include "GraphicsPackage/OvTransformSection.h"
+#include "MathPackage/OvMathUtils.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvTextureTransformer.h"
 #include "ResourcePackage/OvTextureUnitState.h"
 
 #include <epoxy/gl.h>
+#include <GL/glu.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace OvGraphics;
 using OvFoundation::OvActivationState;
@@ -67,76 +70,352 @@ const OvGraphicsDeviceCapabilities* currentCapabilities(const OvTextureSection& 
   return &device->getBoard()->getCapabilities();
 }
 
-// The OpenGL transfer of one uncompressed device pixel format: internal format, format, type.
-struct OvGLTransfer
+// Internal format, transfer format and transfer type of each device pixel format, by its
+// position in gDevicePixelFormatNames; rows from 74 on are internal formats only.
+struct OvGLDescriptor
 {
-  const char* name;
-  GLint internalFormat;
+  GLenum internalFormat;
   GLenum format;
   GLenum type;
 };
 
-const OvGLTransfer cTransfers[] = {
-    {"R8G8B8A8", GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE},
-    {"RGBA8", GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE},
-    {"B8G8R8A8", GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE},
-    {"R8G8B8", GL_RGB8, GL_RGB, GL_UNSIGNED_BYTE},
-    {"RGB8", GL_RGB8, GL_RGB, GL_UNSIGNED_BYTE},
-    {"B8G8R8", GL_RGB8, GL_BGR, GL_UNSIGNED_BYTE},
-    {"L8", GL_LUMINANCE8, GL_LUMINANCE, GL_UNSIGNED_BYTE},
-    {"A8", GL_ALPHA8, GL_ALPHA, GL_UNSIGNED_BYTE},
-    {"L8A8", GL_LUMINANCE8_ALPHA8, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE},
-    {"LA8", GL_LUMINANCE8_ALPHA8, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE},
-    {"R16G16B16A16", GL_RGBA16, GL_RGBA, GL_UNSIGNED_SHORT},
-    {"R32G32B32A32", GL_RGBA32F, GL_RGBA, GL_FLOAT},
+const OvGLDescriptor cDescriptors[OvPixelFormat::cNbDevicePixelFormats] = {
+    {GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT},
+    {GL_DEPTH_COMPONENT32, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT},
+    {GL_RED, GL_RED, GL_UNSIGNED_BYTE},
+    {GL_RED, GL_RED, GL_UNSIGNED_SHORT},
+    {GL_RED, GL_RED, GL_UNSIGNED_INT},
+    {GL_GREEN, GL_GREEN, GL_UNSIGNED_BYTE},
+    {GL_GREEN, GL_GREEN, GL_UNSIGNED_SHORT},
+    {GL_GREEN, GL_GREEN, GL_UNSIGNED_INT},
+    {GL_BLUE, GL_BLUE, GL_UNSIGNED_BYTE},
+    {GL_BLUE, GL_BLUE, GL_UNSIGNED_SHORT},
+    {GL_BLUE, GL_BLUE, GL_UNSIGNED_INT},
+    {GL_ALPHA8, GL_ALPHA, GL_UNSIGNED_BYTE},
+    {GL_ALPHA16, GL_ALPHA, GL_UNSIGNED_SHORT},
+    {GL_ALPHA, GL_ALPHA, GL_UNSIGNED_INT},
+    {GL_LUMINANCE8, GL_LUMINANCE, GL_UNSIGNED_BYTE},
+    {GL_LUMINANCE16, GL_LUMINANCE, GL_UNSIGNED_SHORT},
+    {GL_LUMINANCE, GL_LUMINANCE, GL_UNSIGNED_INT},
+    {GL_COLOR_INDEX8_EXT, GL_COLOR_INDEX, GL_UNSIGNED_BYTE},
+    {GL_COLOR_INDEX16_EXT, GL_COLOR_INDEX, GL_UNSIGNED_SHORT},
+    {GL_COLOR_INDEX, GL_COLOR_INDEX, GL_UNSIGNED_INT},
+    {GL_LUMINANCE8_ALPHA8, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE},
+    {GL_LUMINANCE16_ALPHA16, GL_LUMINANCE_ALPHA, GL_UNSIGNED_SHORT},
+    {GL_LUMINANCE_ALPHA, GL_LUMINANCE_ALPHA, GL_UNSIGNED_INT},
+    {GL_RGB8, GL_RGB, GL_UNSIGNED_BYTE},
+    {GL_RGB16, GL_RGB, GL_UNSIGNED_SHORT},
+    {GL_RGB, GL_RGB, GL_UNSIGNED_INT},
+    {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE},
+    {GL_RGBA16, GL_RGBA, GL_UNSIGNED_SHORT},
+    {GL_RGBA, GL_RGBA, GL_UNSIGNED_INT},
+    {GL_R3_G3_B2, GL_RGB, GL_UNSIGNED_BYTE_3_3_2},
+    {GL_RGB, GL_RGB, GL_UNSIGNED_BYTE_2_3_3_REV},
+    {GL_RGB, GL_RGB, GL_UNSIGNED_SHORT_5_6_5},
+    {GL_RGB, GL_RGB, GL_UNSIGNED_SHORT_5_6_5_REV},
+    {GL_RGB, GL_BGR, GL_UNSIGNED_BYTE},
+    {GL_RGBA4, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4},
+    {GL_RGBA, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4},
+    {GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4_REV},
+    {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV},
+    {GL_RGB5_A1, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1},
+    {GL_RGBA, GL_BGRA, GL_UNSIGNED_SHORT_5_5_5_1},
+    {GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_1_5_5_5_REV},
+    {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV},
+    {GL_RGBA, GL_BGRA, GL_UNSIGNED_BYTE},
+    {GL_RGBA, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8_REV},
+    {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV},
+    {GL_RGB10_A2, GL_RGBA, GL_UNSIGNED_INT_10_10_10_2},
+    {GL_RGBA, GL_BGRA, GL_UNSIGNED_INT_10_10_10_2},
+    {GL_RGBA, GL_RGBA, GL_UNSIGNED_INT_2_10_10_10_REV},
+    {GL_RGB10_A2, GL_BGRA, GL_UNSIGNED_INT_2_10_10_10_REV},
+    {GL_COMPRESSED_RGB_S3TC_DXT1_EXT, GL_COMPRESSED_RGB_S3TC_DXT1_EXT, GL_UNSIGNED_BYTE},
+    {GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, GL_UNSIGNED_BYTE},
+    {GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, GL_UNSIGNED_BYTE},
+    {GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, GL_UNSIGNED_BYTE},
+    {GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_BYTE},
+    {GL_DEPTH_COMPONENT32F, GL_DEPTH_COMPONENT, GL_FLOAT},
+    {GL_ALPHA16F_ARB, GL_ALPHA, GL_HALF_FLOAT},
+    {GL_ALPHA32F_ARB, GL_ALPHA, GL_FLOAT},
+    {GL_LUMINANCE16F_ARB, GL_LUMINANCE, GL_HALF_FLOAT},
+    {GL_LUMINANCE32F_ARB, GL_LUMINANCE, GL_FLOAT},
+    {GL_LUMINANCE8_ALPHA8, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE},
+    {GL_LUMINANCE16_ALPHA16, GL_LUMINANCE_ALPHA, GL_UNSIGNED_SHORT},
+    {GL_LUMINANCE_ALPHA16F_ARB, GL_LUMINANCE_ALPHA, GL_HALF_FLOAT},
+    {GL_LUMINANCE_ALPHA, GL_LUMINANCE_ALPHA, GL_UNSIGNED_INT},
+    {GL_LUMINANCE_ALPHA32F_ARB, GL_LUMINANCE_ALPHA, GL_FLOAT},
+    {GL_RGB8, GL_RGB, GL_UNSIGNED_BYTE},
+    {GL_RGB16, GL_RGB, GL_UNSIGNED_SHORT},
+    {GL_RGB16F, GL_RGB, GL_HALF_FLOAT},
+    {GL_RGB, GL_RGB, GL_UNSIGNED_INT},
+    {GL_RGB32F, GL_RGB, GL_FLOAT},
+    {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE},
+    {GL_RGBA16, GL_RGBA, GL_UNSIGNED_SHORT},
+    {GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT},
+    {GL_RGBA, GL_RGBA, GL_UNSIGNED_INT},
+    {GL_RGBA32F, GL_RGBA, GL_FLOAT},
+    {GL_DEPTH_COMPONENT24, 0, 0},
+    {GL_ALPHA4, 0, 0},
+    {GL_ALPHA12, 0, 0},
+    {GL_LUMINANCE4, 0, 0},
+    {GL_LUMINANCE12, 0, 0},
+    {GL_LUMINANCE4_ALPHA4, 0, 0},
+    {GL_LUMINANCE6_ALPHA2, 0, 0},
+    {GL_LUMINANCE12_ALPHA4, 0, 0},
+    {GL_LUMINANCE12_ALPHA12, 0, 0},
+    {GL_RGB2_EXT, 0, 0},
+    {GL_RGB4, 0, 0},
+    {GL_RGB5, 0, 0},
+    {GL_RGB10, 0, 0},
+    {GL_RGB12, 0, 0},
+    {GL_RGBA2, 0, 0},
+    {GL_RGBA12, 0, 0},
+    {GL_COLOR_INDEX1_EXT, 0, 0},
+    {GL_COLOR_INDEX2_EXT, 0, 0},
+    {GL_COLOR_INDEX4_EXT, 0, 0},
+    {GL_COLOR_INDEX12_EXT, 0, 0},
 };
 
-const OvGLTransfer* findTransfer(const OvPixelFormat& format)
+// The descriptor of an image: transfer format and type of its pixel format, internal format
+// of its device pixel format; zeros where a device format is missing.
+OvGLDescriptor descriptorOf(const OvImage& image)
 {
-  const int32_t device = format.getTransferDevicePixelFormat();
-  if (device < 0 || device >= OvPixelFormat::cNbDevicePixelFormats)
-    return nullptr;
-  const char* name = gDevicePixelFormatNames[device];
-  for (const OvGLTransfer& transfer : cTransfers)
-    if (std::strcmp(transfer.name, name) == 0)
-      return &transfer;
-  return nullptr;
+  OvGLDescriptor descriptor = {0, 0, 0};
+  const int32_t transfer = image.getPixelFormat().getTransferDevicePixelFormat();
+  const int32_t resident = image.getDevicePixelFormat().getResidentDevicePixelFormat();
+  if (transfer >= 0 && transfer < OvPixelFormat::cNbDevicePixelFormats) {
+    descriptor.format = cDescriptors[transfer].format;
+    descriptor.type = cDescriptors[transfer].type;
+  }
+  if (resident >= 0 && resident < OvPixelFormat::cNbDevicePixelFormats)
+    descriptor.internalFormat = cDescriptors[resident].internalFormat;
+  return descriptor;
 }
 
-// Uploads one image as a level of the bound target. False (nothing sent) when its format has
-// no transfer or the image cannot be locked for reading.
-bool uploadImage(const OvImage& image, GLenum target, GLint level, OvTexture::OvTextureType type)
+// The unpack alignment for a texel of s bytes.
+GLint alignmentFor(uint32_t s)
 {
-  const OvGLTransfer* transfer = findTransfer(image.getPixelFormat());
-  if (transfer == nullptr || image.getWidth() == 0)
-    return false;
-  OvImage& locked = const_cast<OvImage&>(image);
-  if (!locked.lock(OvImage::OvLockContext(eRead)))
-    return false;
-  const unsigned char* pixels = image.getData();
-  // Bytes per pixel (the block size counts bits).
-  const uint32_t blockSize = image.getPixelFormat().getBlockSize() / 8;
-  const uint64_t lineBytes = image.getLineSizeInBytes();
-  const bool tight = blockSize != 0 && lineBytes == uint64_t(image.getWidth()) * blockSize;
-  GLint alignment = 4;
-  glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (!tight && blockSize != 0)
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(lineBytes / blockSize));
-  const GLsizei width = GLsizei(image.getWidth());
-  const GLsizei height = GLsizei(std::max<uint32_t>(image.getHeight(), 1));
-  if (type == OvTexture::eTexture1D)
-    glTexImage1D(target, level, transfer->internalFormat, width, 0, transfer->format, transfer->type, pixels);
-  else
-    glTexImage2D(target, level, transfer->internalFormat, width, height, 0, transfer->format, transfer->type, pixels);
-  if (!tight && blockSize != 0)
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
-  locked.unlock();
-  return true;
+  switch (s) {
+  case 2:
+  case 4:
+  case 8:
+    return GLint(s);
+  case 6:
+    return 2;
+  case 12:
+  case 16:
+    return 4;
+  default:
+    return 1;
+  }
+}
+
+bool isMipmapFilter(OvTexture::OvMinifyFilter filter)
+{
+  return filter >= OvTexture::eMinNearestMipmapNearest;
 }
 
 } // namespace
+
+unsigned OvAPITextureUnit::getFullChainLevelCount(const OvImage& image)
+{
+  const unsigned border = image.hasBorder() ? 2u : 0u;
+  unsigned dimensions[3] = {image.getWidth(), image.getHeight(), image.getDepth()};
+  unsigned count = 0;
+  switch (image.getImageType()) {
+  case OvImage::eImage1D:
+    count = 1;
+    break;
+  case OvImage::eImage2D:
+    count = 2;
+    break;
+  case OvImage::eImage3D:
+    count = 3;
+    break;
+  default:
+    return 0;
+  }
+  unsigned largest = 0;
+  for (unsigned i = 0; i < count; ++i) {
+    const unsigned size = dimensions[i] > border ? dimensions[i] - border : 0u;
+    const unsigned power = OvFoundation::getNearestPowerOfTwo(size, true);
+    if (power == 0)
+      return 0;
+    largest = std::max(largest, power);
+  }
+  unsigned levels = 1;
+  while (largest > 1) {
+    largest >>= 1;
+    ++levels;
+  }
+  return levels;
+}
+
+bool OvAPITextureUnit::setImageSet(const OvTexture& texture, OvTexture::OvTextureType type)
+{
+  const OvImageSet& set = texture.getImageSet(OvTexture::ePositiveX);
+  OvImage* first = const_cast<OvImage*>(set.getImage(0));
+  if (first == nullptr)
+    return true;
+  // The first image's lock holds off the loader threads; without it nothing is uploaded.
+  if (!first->lock(OvImage::OvLockContext(eRead)))
+    return false;
+  first->addReference();
+  bool uploaded = false;
+  if (type == OvTexture::eTexture2D)
+    uploaded = set2DImageSet(texture, set, GL_TEXTURE_2D);
+  else if (type == OvTexture::eTexture1D)
+    uploaded = set1DImageSet(texture, set, GL_TEXTURE_1D);
+  else if (type == OvTexture::eCubeTexture) {
+    uploaded = true;
+    for (unsigned face = 0; face < 6; ++face)
+      uploaded = set2DImageSet(texture, texture.getImageSet(static_cast<OvTexture::OvTextureFace>(face)),
+                               GL_TEXTURE_CUBE_MAP_POSITIVE_X + face) &&
+                 uploaded;
+  } else if (type == OvTexture::eTexture3D) {
+    warn("OvAPITextureUnit::setImageSet() : 3D images are not uploaded by this device.");
+  }
+  first->unlock();
+  first->removeReference();
+  first->destroy(true);
+  return uploaded;
+}
+
+// Levels wanted by the texture's filter and levels, before the set's own count.
+static unsigned wantedLevels(const OvTexture& texture)
+{
+  return isMipmapFilter(texture.getMinifyFilter()) ? texture.getMaximumLevel() + 1 : texture.getBaseLevel() + 1;
+}
+
+bool OvAPITextureUnit::set2DImageSet(const OvTexture& texture, const OvImageSet& set, uint32_t target)
+{
+  const OvImage* first = set.getImage(0);
+  if (first == nullptr)
+    return false;
+  const unsigned wanted = wantedLevels(texture);
+  const bool mipmaps = isMipmapFilter(texture.getMinifyFilter());
+  const unsigned levels =
+      mipmaps ? (texture.isManualMipmapGeneration() ? 1u : std::min(wanted, getFullChainLevelCount(*first))) : wanted;
+  const OvPixelFormat& format = first->getPixelFormat();
+  if (format.getColorTable() != nullptr) {
+    reportNormal("OvAPITextureUnit::set2DImageSet() : Paletted images are not uploaded by this device.");
+    return false;
+  }
+  const uint32_t texel = format.getBlockSize() / 8;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, alignmentFor(texel));
+  const unsigned n = set.getNbImages();
+  const OvGLDescriptor descriptor = descriptorOf(*first);
+  if (descriptor.internalFormat == 0 || descriptor.format == 0) {
+    reportNormal("OvAPITextureUnit::set2DImageSet() : Invalid pixel format.");
+    return false;
+  }
+  const bool compressed = format.isCompressed();
+  const GLint border = first->hasBorder() ? 1 : 0;
+  if (n == 1 && levels != 1) {
+    if (compressed) {
+      OvTexture& edited = const_cast<OvTexture&>(texture);
+      edited.setMaximumLevel(0);
+      const OvTexture::OvMinifyFilter filter = texture.getMinifyFilter();
+      if (filter == OvTexture::eMinNearestMipmapNearest || filter == OvTexture::eMinNearestMipmapLinear)
+        edited.setMinifyFilter(OvTexture::eMinNearest);
+      else if (filter == OvTexture::eMinLinearMipmapNearest || filter == OvTexture::eMinLinearMipmapLinear)
+        edited.setMinifyFilter(OvTexture::eMinLinear);
+      glCompressedTexImage2D(target, 0, descriptor.internalFormat, GLsizei(first->getWidth()),
+                             GLsizei(first->getHeight()), border, GLsizei(uint32_t(first->getSize())),
+                             first->getData());
+      return true;
+    }
+    buildChain(target, descriptor.internalFormat, descriptor.format, descriptor.type, *first, texel, levels);
+    return true;
+  }
+  for (unsigned i = 0; i < wanted && i < n; ++i) {
+    const OvImage* image = set.getImage(i);
+    if (image == nullptr || image->getData() == nullptr)
+      continue;
+    const GLint imageBorder = image->hasBorder() ? 1 : 0;
+    if (compressed)
+      glCompressedTexImage2D(target, GLint(i), descriptor.internalFormat, GLsizei(image->getWidth()),
+                             GLsizei(image->getHeight()), imageBorder, GLsizei(uint32_t(image->getSize())),
+                             image->getData());
+    else
+      glTexImage2D(target, GLint(i), GLint(descriptor.internalFormat), GLsizei(image->getWidth()),
+                   GLsizei(image->getHeight()), imageBorder, descriptor.format, descriptor.type, image->getData());
+  }
+  return true;
+}
+
+bool OvAPITextureUnit::set1DImageSet(const OvTexture& texture, const OvImageSet& set, uint32_t target)
+{
+  const OvImage* first = set.getImage(0);
+  if (first == nullptr)
+    return false;
+  const unsigned wanted = wantedLevels(texture);
+  const bool mipmaps = isMipmapFilter(texture.getMinifyFilter());
+  const unsigned levels =
+      mipmaps ? (texture.isManualMipmapGeneration() ? 1u : std::min(wanted, getFullChainLevelCount(*first))) : wanted;
+  const OvPixelFormat& format = first->getPixelFormat();
+  glPixelStorei(GL_UNPACK_ALIGNMENT, alignmentFor(format.getBlockSize() / 8));
+  const OvGLDescriptor descriptor = descriptorOf(*first);
+  if (descriptor.internalFormat == 0 || descriptor.format == 0) {
+    reportNormal("OvAPITextureUnit::set1DImageSet() : Invalid pixel format.");
+    return false;
+  }
+  const unsigned n = set.getNbImages();
+  if (n == 1 && levels != 1) {
+    if (format.isCompressed() || format.getColorTable() != nullptr) {
+      reportNormal(std::string("Mipmaps generation of ") + (format.isCompressed() ? "compressed" : "paletted") +
+                   " format on \"" + first->getName() + "\" is not yet supported.");
+      return false;
+    }
+    gluBuild1DMipmaps(target, GLint(descriptor.internalFormat), GLsizei(first->getWidth()), descriptor.format,
+                      descriptor.type, first->getData());
+    return true;
+  }
+  for (unsigned i = 0; i < wanted && i < n; ++i) {
+    const OvImage* image = set.getImage(i);
+    if (image == nullptr || image->getData() == nullptr)
+      continue;
+    glTexImage1D(target, GLint(i), GLint(descriptor.internalFormat), GLsizei(image->getWidth()),
+                 image->hasBorder() ? 1 : 0, descriptor.format, descriptor.type, image->getData());
+  }
+  return true;
+}
+
+// Level 0 from the image, then each level scaled from the one before (never from level 0)
+// until the level of one texel or `levels` levels.
+void OvAPITextureUnit::buildChain(uint32_t target, uint32_t internalFormat, uint32_t format, uint32_t type,
+                                  const OvImage& image, uint32_t texel, unsigned levels)
+{
+  GLsizei width = GLsizei(image.getWidth());
+  GLsizei height = GLsizei(std::max<uint32_t>(image.getHeight(), 1));
+  const GLint border = image.hasBorder() ? 1 : 0;
+  glTexImage2D(target, 0, GLint(internalFormat), width, height, border, format, type, image.getData());
+  GLint unpack = 4;
+  glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack);
+  GLint pack = 4;
+  glGetIntegerv(GL_PACK_ALIGNMENT, &pack);
+  glPixelStorei(GL_PACK_ALIGNMENT, unpack);
+  const unsigned char* previous = image.getData();
+  std::vector<unsigned char> buffers[2];
+  unsigned current = 0;
+  auto rowBytes = [texel, unpack](GLsizei w) {
+    const size_t bytes = size_t(texel) * size_t(w);
+    return (bytes + size_t(unpack) - 1) / size_t(unpack) * size_t(unpack);
+  };
+  for (unsigned level = 1; level < levels && width * height > 1; ++level) {
+    const GLsizei w = width > 1 ? width / 2 : 1;
+    const GLsizei h = height > 1 ? height / 2 : 1;
+    std::vector<unsigned char>& next = buffers[current];
+    next.assign(rowBytes(w) * size_t(h), 0);
+    gluScaleImage(format, width, height, type, previous, w, h, type, next.data());
+    glTexImage2D(target, GLint(level), GLint(internalFormat), w, h, border, format, type, next.data());
+    previous = next.data();
+    current = 1 - current;
+    width = w;
+    height = h;
+  }
+  glPixelStorei(GL_PACK_ALIGNMENT, pack);
+}
 
 OvAPITextureUnit::OvAPITextureUnit(OvTextureSection& section, unsigned int index)
   : mSection(section)
@@ -164,6 +443,7 @@ OvAPITextureUnit::OvAPITextureUnit(OvTextureSection& section, unsigned int index
   , mIndex(index)
   , mEnabled(false)
   , mPassStateBlender(false)
+  , mRetryTexture(false)
   , mTargetLevel(13)
 {
   resetRecord();
@@ -478,6 +758,10 @@ void OvAPITextureUnit::setState(const OvTextureUnitState& state)
                    resetTextureCoordinateGenerator();
                });
   recordApplied(state);
+  if (mRetryTexture) {
+    mTextureVersion = OvGraphicsObject::cInvalidVersion - 1;
+    mRetryTexture = false;
+  }
 }
 
 void OvAPITextureUnit::setTexture(const OvTexture& texture)
@@ -502,8 +786,13 @@ void OvAPITextureUnit::setTexture(const OvTexture& texture)
   if (texture.getDeviceObject() == OvGraphicsObject::cInvalidDeviceObject) {
     if (policy == eNever || policy == eUserManaged || !isTextureSupported(texture)) {
       glBindTexture(target, 0);
+    } else if (!createDeviceTexture(texture, target, type)) {
+      // Nothing reached the device: the next apply of the state tries again.
+      mCurrentTexture = nullptr;
+      mRetryTexture = true;
+      return;
     } else {
-      sendAll = createDeviceTexture(texture, target, type);
+      sendAll = true;
     }
   } else {
     if (&texture != mCurrentTexture) {
@@ -511,13 +800,9 @@ void OvAPITextureUnit::setTexture(const OvTexture& texture)
       mSection.increaseTextureMemoryBound(unsigned(texture.getDeviceObjectSize() * OvTextureSection::cConstantKo));
     }
     sendAll = texture.isParameterModified();
-    // Changed images are sent again whole; sub-image updates are not sent separately.
-    if (texture.isDataModified()) {
-      const OvImageSet& set = texture.getImageSet(OvTexture::ePositiveX);
-      for (unsigned i = 0; i < set.getNbImages(); ++i)
-        if (const OvImage* image = set.getImage(i))
-          uploadImage(*image, target, GLint(i), type);
-    }
+    // Changed images are defined again whole; sub-image updates are not sent separately.
+    if (texture.isDataModified())
+      setImageSet(texture, type);
   }
   if (sendAll)
     sendParameters(texture, target, type);
@@ -532,30 +817,28 @@ bool OvAPITextureUnit::createDeviceTexture(const OvTexture& texture, uint32_t ta
 {
   GLuint name = 0;
   glGenTextures(1, &name);
-  unsigned size = 0;
-  bool created = false;
   if (name == 0) {
     warn("OvAPITextureUnit::setTexture() : Cannot create the device object.");
     glBindTexture(target, 0);
-  } else {
-    OvGraphicsDeviceManager::get()->editDeviceObjectManager().setDeviceObjectToGraphicsObject(texture, name);
-    glBindTexture(target, name);
-    const OvImageSet& set = texture.getImageSet(OvTexture::ePositiveX);
-    bool uploaded = set.getNbImages() > 0;
-    for (unsigned i = 0; i < set.getNbImages(); ++i) {
-      const OvImage* image = set.getImage(i);
-      uploaded = image != nullptr && uploadImage(*image, target, GLint(i), type) && uploaded;
-    }
-    size = set.getSize();
-    mSection.increaseTextureMemoryBound(unsigned(size * OvTextureSection::cConstantKo));
-    // The application copy goes only when every image reached the device.
-    if (uploaded && texture.getUsedMemoryPolicy() == eShared)
-      const_cast<OvTexture&>(texture).freeApplicationData();
-    created = true;
+    const_cast<OvTexture&>(texture).setDeviceObjectSize(0);
+    return false;
   }
+  glBindTexture(target, name);
+  if (!setImageSet(texture, type)) {
+    // Not uploaded (its first image is locked elsewhere, or its format has no transfer): the
+    // name goes again, so that the next bind tries anew instead of sampling an empty texture.
+    glBindTexture(target, 0);
+    glDeleteTextures(1, &name);
+    return false;
+  }
+  OvGraphicsDeviceManager::get()->editDeviceObjectManager().setDeviceObjectToGraphicsObject(texture, name);
+  const unsigned size = texture.getImageSet(OvTexture::ePositiveX).getSize();
+  mSection.increaseTextureMemoryBound(unsigned(size * OvTextureSection::cConstantKo));
+  if (texture.getUsedMemoryPolicy() == eShared)
+    const_cast<OvTexture&>(texture).freeApplicationData();
   const_cast<OvTexture&>(texture).setDeviceObjectSize(size);
   mSection.increaseTextureMemoryUsed(unsigned(size * OvTextureSection::cConstantKo));
-  return created;
+  return true;
 }
 
 void OvAPITextureUnit::sendParameters(const OvTexture& texture, uint32_t target, OvTexture::OvTextureType type)

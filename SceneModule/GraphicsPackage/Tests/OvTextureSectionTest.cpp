@@ -348,6 +348,81 @@ TEST_F(OvTextureSectionTest, AForgottenStateIsNotTouchedAgain)
   release(texture);
 }
 
+GLint levelWidth(GLint level)
+{
+  GLint width = -1;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
+  return width;
+}
+
+TEST_F(OvTextureSectionTest, OneImageWithAMipmapFilterGetsItsChainUpToTheMaximumLevel)
+{
+  const struct
+  {
+    const char* name;
+    unsigned maximumLevel;
+    GLint lastLevel;
+  } rows[] = {{"full chain", 1000, 8}, {"three levels more", 3, 3}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvTexture* texture = makeTexture("R8G8B8A8", 256, 256);
+    // A uniform colour stays that colour on every level.
+    OvImage* image = const_cast<OvImage*>(texture->getImageSet(OvTexture::ePositiveX).getImage(0));
+    for (uint32_t i = 0; i < image->getSize(); i += 4) {
+      image->editData()[i] = 10;
+      image->editData()[i + 1] = 120;
+      image->editData()[i + 2] = 250;
+      image->editData()[i + 3] = 255;
+    }
+    texture->setMinifyFilter(OvTexture::eMinLinearMipmapLinear);
+    texture->setMaximumLevel(row.maximumLevel);
+    mState->setTexture(texture);
+    device().setTextureUnitState(0, *mState);
+    glBindTexture(GL_TEXTURE_2D, texture->getDeviceObject());
+    EXPECT_EQ(levelWidth(row.lastLevel), 256 >> row.lastLevel);
+    EXPECT_EQ(levelWidth(row.lastLevel + 1), 0);
+    std::vector<unsigned char> level(size_t(256 >> row.lastLevel) * size_t(256 >> row.lastLevel) * 4);
+    glGetTexImage(GL_TEXTURE_2D, row.lastLevel, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+    EXPECT_EQ(std::vector<unsigned char>(level.begin(), level.begin() + 4),
+              (std::vector<unsigned char>{10, 120, 250, 255}));
+    mState->setTexture(nullptr);
+    release(texture);
+  }
+}
+
+TEST(OvAPITextureUnitTest, TheFullChainCountsTheLevelsOfTheLargestSide)
+{
+  const struct
+  {
+    unsigned width, height;
+    unsigned levels;
+  } rows[] = {{8192, 8192, 14}, {256, 256, 9}, {300, 200, 10}, {1, 1, 1}, {16, 1, 5}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.width) + "x" + std::to_string(row.height));
+    OvImage* image = OvImage::create(*OvPixelFormat::create("R8G8B8A8"), row.width, row.height, 0, false, false);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(OvAPITextureUnit::getFullChainLevelCount(*image), row.levels);
+    image->destroy(true);
+  }
+}
+
+TEST_F(OvTextureSectionTest, ATextureWhoseImageIsLockedIsNotTakenAsUploaded)
+{
+  OvTexture* texture = makeTexture("R8G8B8A8", 2, 2);
+  OvImage* image = const_cast<OvImage*>(texture->getImageSet(OvTexture::ePositiveX).getImage(0));
+  ASSERT_TRUE(image->lock(OvImage::OvLockContext(eRead)));
+  mState->setTexture(texture);
+  device().setTextureUnitState(0, *mState);
+  EXPECT_EQ(texture->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+  EXPECT_EQ(section().getTextureMemoryUsed(), 0u);
+  image->unlock();
+  // The same state, unchanged, tries again and now uploads.
+  device().setTextureUnitState(0, *mState);
+  ASSERT_NE(texture->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+  EXPECT_EQ(GLuint(integer(GL_TEXTURE_BINDING_2D)), texture->getDeviceObject());
+  release(texture);
+}
+
 } // namespace
 
 } // namespace OvTextureSectionTestCases

@@ -50,6 +50,14 @@ public:
   // The OpenGL target enabled: a texture type, -1 when none, -2 while unknown.
   int32_t getEnabledTarget() const { return mEnabledTarget; }
 
+  // Sends the texture's changes (its device object created first when missing) through this
+  // unit and binds back the texture it held; false with a report when the texture still has
+  // no device object.
+  bool uploadData(const OvTexture& texture);
+  // Builds the levels of the texture on the device from its first level; false without a
+  // call when the driver lacks framebuffer objects or the type is invalid.
+  bool generateMipmap(const OvTexture& texture);
+
   // Forget the object when it is the current texture, the applied state or the viewpoint.
   bool removeTextureObject(const OvGraphicsObject& object);
   bool removeTextureUnitStateObject(const OvGraphicsObject& object);

@@ -78,6 +78,11 @@ public:
   void increaseTextureMemoryUsed(unsigned kb) { mMemoryUsed += kb; }
   void decreaseTextureMemoryUsed(unsigned kb) { mMemoryUsed -= kb; }
 
+  // Through unit 0; false with an exception report when the section has no unit.
+  bool uploadData(const OvTexture& texture);
+  // Through unit 0; a texture not set to manual generation is reported first, then handled.
+  bool generateMipmap(const OvTexture& texture, uint32_t face);
+
   // Device-object and removal callbacks of the device object and graphics object managers.
   static void createTextureDeviceObject(const OvGraphicsObject& texture, OvGraphicsDevice* device);
   static void destroyTextureDeviceObject(const OvGraphicsObject& texture, OvGraphicsDevice* device);

@@ -1063,3 +1063,53 @@ bool OvAPITextureUnit::removeViewpointObject(const OvGraphicsObject& object)
   mViewpoint = nullptr;
   return true;
 }
+
+bool OvAPITextureUnit::uploadData(const OvTexture& texture)
+{
+  activate();
+  const OvTexture* remembered = mCurrentTexture;
+  setTexture(texture);
+  bool result = true;
+  if (texture.getDeviceObject() == OvGraphicsObject::cInvalidDeviceObject) {
+    OvGraphicsError::create(OvFoundation::OvError::eNormal,
+                            "OvAPITextureUnit::uploadData() : The texture object has no device object.",
+                            OvGraphicsError::eTexture, mSection.editGraphicsDevice());
+    result = false;
+  }
+  if (remembered != nullptr && remembered != &texture)
+    setTexture(*remembered);
+  return result;
+}
+
+bool OvAPITextureUnit::generateMipmap(const OvTexture& texture)
+{
+  const OvOpenGL::OvSupportedExtensions& ext = OvOpenGL::getSupportedExtensions();
+  const OvTexture::OvTextureType type = texture.getTextureType();
+  if (!ext.EXT_framebuffer_object || !ext.ARB_framebuffer_object || type == OvTexture::eInvalid ||
+      type >= OvTexture::eNbTextureTypes)
+    return false;
+  const int32_t rememberedTarget = mEnabledTarget;
+  const OvTexture* remembered = mCurrentTexture;
+  const OvTexture::OvTextureType supported = getSupportedTextureType(texture);
+  if (supported == OvTexture::eInvalid)
+    return false;
+  enableAPI(supported);
+  setTexture(texture);
+  bool result = true;
+  if (texture.getDeviceObject() == OvGraphicsObject::cInvalidDeviceObject) {
+    OvGraphicsError::create(OvFoundation::OvError::eNormal,
+                            "OvAPITextureUnit::generateMipmap() : The texture object has no device object.",
+                            OvGraphicsError::eTexture, mSection.editGraphicsDevice());
+    result = false;
+  } else {
+    activate();
+    glGenerateMipmap(msTextureTypeTable[supported]);
+  }
+  if (rememberedTarget >= 0 && rememberedTarget < OvTexture::eInvalid)
+    enableAPI(static_cast<OvTexture::OvTextureType>(rememberedTarget));
+  else if (rememberedTarget == -1)
+    disableAPI();
+  if (remembered != nullptr && remembered != &texture)
+    setTexture(*remembered);
+  return result;
+}

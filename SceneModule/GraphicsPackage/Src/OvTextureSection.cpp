@@ -13,6 +13,7 @@
 #include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvTextureBlender.h"
 #include "ResourcePackage/OvTextureUnitState.h"
+#include "ObjectPackage/OvException.h"
 
 #include <epoxy/gl.h>
 
@@ -159,6 +160,30 @@ void OvTextureSection::disableAllAPITextureUnits()
 {
   for (OvAPITextureUnit* unit : mUnits)
     unit->disableAPI();
+}
+
+bool OvTextureSection::uploadData(const OvTexture& texture)
+{
+  if (mUnits.empty()) {
+    OvFoundation::OvException::create(
+        "OvTextureSection::uploadData(const OvTexture& pObject) : No available API texture unit.");
+    return false;
+  }
+  return mUnits[0]->uploadData(texture);
+}
+
+bool OvTextureSection::generateMipmap(const OvTexture& texture, uint32_t)
+{
+  if (mUnits.empty()) {
+    OvFoundation::OvException::create("OvTextureSection::generateMipmap(const OvTexture& pObject, OvUInt32 pFace) : "
+                                      "No available API texture unit.");
+    return false;
+  }
+  if (!texture.isManualMipmapGeneration())
+    OvFoundation::OvException::create(
+        "OvTextureSection::generateMipmap(const OvTexture& pObject, OvUInt32 pFace) : Generating mipmaps manually on "
+        "a texture which mipmap is not set to be generated manually.");
+  return mUnits[0]->generateMipmap(texture);
 }
 
 // ---- Callbacks.

@@ -2,6 +2,7 @@
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvTextureSection.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 #include "OvGLCallCounter.h"
 #include "OvGraphicsTestSupport.h"
 #include "ResourcePackage/OvImage.h"
@@ -421,6 +422,49 @@ TEST_F(OvTextureSectionTest, ATextureWhoseImageIsLockedIsNotTakenAsUploaded)
   ASSERT_NE(texture->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
   EXPECT_EQ(GLuint(integer(GL_TEXTURE_BINDING_2D)), texture->getDeviceObject());
   release(texture);
+}
+
+TEST_F(OvTextureSectionTest, MipmapsAreGeneratedOnRequestForAManualTexture)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(16);
+  OvTexture* texture = makeTexture("R8G8B8A8", 64, 64);
+  texture->setMinifyFilter(OvTexture::eMinLinearMipmapLinear);
+  texture->setManualMipmapGeneration(true);
+  mState->setTexture(texture);
+  device().setTextureUnitState(0, *mState);
+  glBindTexture(GL_TEXTURE_2D, texture->getDeviceObject());
+  // Manual generation uploads the one level it has.
+  EXPECT_EQ(levelWidth(1), 0);
+  EXPECT_TRUE(section().generateMipmap(*texture, 0));
+  glBindTexture(GL_TEXTURE_2D, texture->getDeviceObject());
+  EXPECT_EQ(levelWidth(6), 1);
+  EXPECT_TRUE(reports.take().empty());
+
+  // A texture not set to manual generation is reported, and still handled.
+  texture->setManualMipmapGeneration(false);
+  EXPECT_TRUE(section().generateMipmap(*texture, 0));
+  const std::vector<std::string> taken = reports.take();
+  ASSERT_EQ(taken.size(), 1u);
+  EXPECT_NE(taken[0].find("OvTextureSection::generateMipmap(const OvTexture& pObject, OvUInt32 pFace) : Generating "
+                          "mipmaps manually on a texture which mipmap is not set to be generated manually."),
+            std::string::npos)
+      << taken[0];
+  release(texture);
+}
+
+TEST_F(OvTextureSectionTest, UploadingDataCreatesTheDeviceTextureAndKeepsTheUnitsBinding)
+{
+  OvTexture* held = makeTexture("R8G8B8A8", 2, 2);
+  OvTexture* uploaded = makeTexture("R8G8B8A8", 4, 4);
+  mState->setTexture(held);
+  device().setTextureUnitState(0, *mState);
+  EXPECT_TRUE(section().uploadData(*uploaded));
+  EXPECT_NE(uploaded->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+  EXPECT_EQ(section().getTextureUnit(0).getCurrentTexture(), held);
+  EXPECT_EQ(GLuint(integer(GL_TEXTURE_BINDING_2D)), held->getDeviceObject());
+  release(uploaded);
+  release(held);
 }
 
 } // namespace

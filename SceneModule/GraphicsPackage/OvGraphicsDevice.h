@@ -5,6 +5,7 @@
 #include "GraphicsPackage/OvLightSection.h"
 #include "GraphicsPackage/OvMaterialSection.h"
 #include "GraphicsPackage/OvProgramSection.h"
+#include "GraphicsPackage/OvTextureSection.h"
 #include "GraphicsPackage/OvState.h"
 #include "GraphicsPackage/OvTransformSection.h"
 
@@ -394,6 +395,22 @@ public:
   bool downloadData(const OvVertexBuffer& buffer);
   bool downloadData(const OvIndexBuffer& buffer);
 
+  // Texture section. Unit indices are not checked: callers keep them below getNbTextureUnits().
+  OvTextureSection& editTextureSection() { return mTextureSection; }
+  const OvTextureSection& getTextureSection() const { return mTextureSection; }
+  void setTextureUnitState(unsigned int unit, const OvTextureUnitState& state);
+  const OvTextureUnitState* getTextureUnitState(unsigned int unit) const;
+  void setTextureUnitEnabled(unsigned int unit, bool enabled);
+  bool isTextureUnitEnabled(unsigned int unit) const;
+  unsigned getNbTextureUnits() const { return mTextureSection.getNbTextureUnits(); }
+  unsigned getNbEnabledTextureUnits() const { return mTextureSection.getNbEnabledTextureUnits(); }
+  void enableTexturing() { mTextureSection.enable(); }
+  void disableTexturing() { mTextureSection.disable(); }
+  void setTexturingEnabled(bool enabled) { mTextureSection.setEnabled(enabled); }
+  bool isTexturingEnabled() const { return mTextureSection.isEnabled(); }
+  uint32_t getTextureMemoryBound() const { return mTextureSection.getTextureMemoryBound(); }
+  uint32_t getTextureMemoryUsed() const { return mTextureSection.getTextureMemoryUsed(); }
+
   OvMaterialSection& editMaterialSection() { return mMaterialSection; }
   const OvMaterialSection& getMaterialSection() const { return mMaterialSection; }
   void setMaterial(const OvMaterial& material) { mMaterialSection.setMaterial(material); }
@@ -497,6 +514,7 @@ private:
   OvTransformSection mTransformSection;
   OvLightSection mLightSection;
   OvMaterialSection mMaterialSection;
+  OvTextureSection mTextureSection;
   OvProgramSection mProgramSection;
   OvState mState;
   uint32_t mDefaultSynchronizationState;

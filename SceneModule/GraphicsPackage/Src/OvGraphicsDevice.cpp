@@ -1,5 +1,7 @@
 #include "GraphicsPackage/OvGraphicsDevice.h"
 
+#include "GraphicsPackage/OvAPITextureUnit.h"
+
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvFence.h"
 #include "GraphicsPackage/OvGraphicsBoard.h"
@@ -37,6 +39,7 @@ OvGraphicsDevice::OvGraphicsDevice()
   , mTransformSection()
   , mLightSection()
   , mMaterialSection()
+  , mTextureSection()
   , mProgramSection()
   , mDefaultSynchronizationState(509)
   , mDefaultInitializationState(509)
@@ -48,12 +51,12 @@ OvGraphicsDevice::OvGraphicsDevice()
 {
   if (!mPImp)
     mPImp = OvGraphicsDevicePImp::getDefault();
-  // The texture, primitive and text sections do not exist yet: their slots stay null and are
-  // skipped.
+  // The primitive and text sections do not exist yet: their slots stay null and are skipped.
   mSections[0] = &mCanvasSection;
   mSections[1] = &mTransformSection;
   mSections[2] = &mLightSection;
   mSections[3] = &mMaterialSection;
+  mSections[4] = &mTextureSection;
   mSections[7] = &mProgramSection;
   mState.setGraphicsDevice(this);
   for (OvGraphicsDeviceSection* section : mSections)
@@ -211,6 +214,26 @@ void OvGraphicsDevice::removeState()
   for (OvGraphicsDeviceSection* section : mSections)
     if (section != nullptr)
       section->removeState();
+}
+
+void OvGraphicsDevice::setTextureUnitState(unsigned int unit, const OvTextureUnitState& state)
+{
+  mTextureSection.editTextureUnit(unit).setState(state);
+}
+
+const OvTextureUnitState* OvGraphicsDevice::getTextureUnitState(unsigned int unit) const
+{
+  return mTextureSection.getTextureUnit(unit).getState();
+}
+
+void OvGraphicsDevice::setTextureUnitEnabled(unsigned int unit, bool enabled)
+{
+  mTextureSection.editTextureUnit(unit).setEnabled(enabled);
+}
+
+bool OvGraphicsDevice::isTextureUnitEnabled(unsigned int unit) const
+{
+  return mTextureSection.getTextureUnit(unit).isEnabled();
 }
 
 OvGraphicsDeviceSection* OvGraphicsDevice::editSection(OvSectionId id)

@@ -44,7 +44,16 @@ namespace Testing {
   X(glPopMatrix, void, (), ())                                                                                         \
   X(glClipPlane, void, (GLenum a, const GLdouble* b), (a, b))                                                          \
   X(glViewport, void, (GLint a, GLint b, GLsizei c, GLsizei d), (a, b, c, d))                                          \
-  X(glDepthRange, void, (GLdouble a, GLdouble b), (a, b))
+  X(glDepthRange, void, (GLdouble a, GLdouble b), (a, b))                                                              \
+  X(glActiveTexture, void, (GLenum a), (a))                                                                            \
+  X(glBindTexture, void, (GLenum a, GLuint b), (a, b))                                                                 \
+  X(glTexParameteri, void, (GLenum a, GLenum b, GLint c), (a, b, c))                                                   \
+  X(glTexParameterf, void, (GLenum a, GLenum b, GLfloat c), (a, b, c))                                                 \
+  X(glTexImage2D, void,                                                                                                \
+    (GLenum a, GLint b, GLint c, GLsizei d, GLsizei e, GLint f, GLenum g, GLenum h, const void* i),                    \
+    (a, b, c, d, e, f, g, h, i))                                                                                       \
+  X(glTexGeni, void, (GLenum a, GLenum b, GLint c), (a, b, c))                                                         \
+  X(glLoadIdentity, void, (), ())
 
 class OvGLCallCounter
 {

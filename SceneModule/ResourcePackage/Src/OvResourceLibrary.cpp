@@ -18,6 +18,11 @@
 #include "ResourcePackage/OvResourceManager.h"
 #include "ResourcePackage/OvSequentialIndexBuffer.h"
 #include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureBlender.h"
+#include "ResourcePackage/OvTextureCoordinateGenerator.h"
+#include "ResourcePackage/OvTextureSemanticManager.h"
+#include "ResourcePackage/OvTextureTransformer.h"
+#include "ResourcePackage/OvTextureUnitState.h"
 #include "ResourcePackage/OvVertexAttributeSemanticManager.h"
 #include "ResourcePackage/OvVertexBuffer.h"
 #include "ResourcePackage/OvVertexFormat.h"
@@ -48,10 +53,20 @@ void initializeResourceClasses()
   OvImageSet::initializeClass();
   OvTexture::initializeClass();
   OvCubeTexture::initializeClass();
+  OvTextureSemanticManager::staticInitialize();
+  OvTextureBlender::initializeClass();
+  OvTextureCoordinateGenerator::initializeClass();
+  OvTextureTransformer::initializeClass();
+  OvTextureUnitState::initializeClass();
 }
 
 void finalizeResourceClasses()
 {
+  OvTextureUnitState::finalizeClass();
+  OvTextureTransformer::finalizeClass();
+  OvTextureCoordinateGenerator::finalizeClass();
+  OvTextureBlender::finalizeClass();
+  OvTextureSemanticManager::staticFinalize();
   OvCubeTexture::finalizeClass();
   OvTexture::finalizeClass();
   OvImageSet::finalizeClass();

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "OvSceneExport.h"
+#include "AnimationPackage/OvActivationState.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureBlender.h"
+#include "ResourcePackage/OvTextureCoordinateGenerator.h"
+#include "ResourcePackage/OvTextureSemanticManager.h"
+
+#include <cstdint>
+
+namespace OvGraphics {
+
+class OvGraphicsObject;
+class OvImage;
+class OvImageSet;
+class OvTextureSection;
+class OvTextureTransformer;
+class OvTextureUnitState;
+
+// One OpenGL texture unit of a device. Applies texture unit states, sending a call only where
+// the driver does not already hold the value: a state applied again with unchanged versions
+// sends nothing. Binds textures and creates and uploads their device objects on first use.
+// Owns none of the objects it points to. Used on the thread of the device's context.
+class OV_SCENE_API OvAPITextureUnit
+{
+public:
+  OvAPITextureUnit(OvTextureSection& section, unsigned int index);
+  virtual ~OvAPITextureUnit();
+
+  void setState(const OvTextureUnitState& state);
+  // Null before the first state (or after its removal).
+  const OvTextureUnitState* getState() const { return mState; }
+  // Forgets everything known, sends the defaults and re-applies the state applied before.
+  void synchronizeState();
+  // Marks the unit disabled and takes the section's default state as applied; sends nothing.
+  void removeState();
+
+  void setEnabled(bool enabled);
+  bool isEnabled() const { return mEnabled; }
+  void enableAPI(OvTexture::OvTextureType type);
+  void disableAPI();
+  void setPassStateBlenderEnabled(bool enabled);
+
+  int getTextureChannel() const { return mTextureChannel; }
+  OvTextureSemantic getTextureSemantic() const { return mTextureSemantic; }
+  unsigned int getIndex() const { return mIndex; }
+  // The texture last bound; null when none.
+  const OvTexture* getCurrentTexture() const { return mCurrentTexture; }
+  // The OpenGL target enabled: a texture type, -1 when none, -2 while unknown.
+  int32_t getEnabledTarget() const { return mEnabledTarget; }
+
+  // Sends the texture's changes (its device object created first when missing) through this
+  // unit and binds back the texture it held; false with a report when the texture still has
+  // no device object.
+  bool uploadData(const OvTexture& texture);
+  // Builds the levels of the texture on the device from its first level; false without a
+  // call when the driver lacks framebuffer objects or the type is invalid.
+  bool generateMipmap(const OvTexture& texture);
+
+  // Forget the object when it is the current texture, the applied state or the viewpoint.
+  bool removeTextureObject(const OvGraphicsObject& object);
+  bool removeTextureUnitStateObject(const OvGraphicsObject& object);
+  bool removeViewpointObject(const OvGraphicsObject& object);
+
+  // The levels of a full mipmap chain of the image: log2 of its largest dimension (each
+  // rounded up to a power of two, borders taken off) plus one; 0 for an empty image.
+  static unsigned getFullChainLevelCount(const OvImage& image);
+
+  // Whether the current device can hold the texture; false with a report when not.
+  static bool isTextureSupported(const OvTexture& texture);
+
+  // OpenGL values by enumerator order.
+  static const uint32_t msTextureTypeTable[4];
+  static const uint32_t msCubeTextureFaceTable[6];
+  static const uint32_t msTextureMinifyFilterTable[6];
+  static const uint32_t msTextureMagnifyFilterTable[2];
+  // The last entry is GL_MIRRORED_REPEAT when supported, GL_REPEAT otherwise.
+  static uint32_t msTextureWrapModeTable[5];
+  static const uint32_t msDepthCompareFunctionTable[3];
+  static const uint32_t msTextureCoordinatesTable[4];
+  static const uint32_t msTextureGenCoordinatesTable[4];
+  static const uint32_t msCoordGenModeTable[5];
+  static const uint32_t msPlaneNameTable[5];
+
+protected:
+  // The state's texture when it is set and not of the invalid type; null otherwise.
+  static const OvTexture* getValidTexture(const OvTextureUnitState& state);
+
+private:
+  OvAPITextureUnit(const OvAPITextureUnit&) = delete;
+  OvAPITextureUnit& operator=(const OvAPITextureUnit&) = delete;
+
+  // The type used for the texture; eInvalid (with a report) for a texture the device cannot
+  // hold at its size.
+  static OvTexture::OvTextureType getSupportedTextureType(const OvTexture& texture);
+
+  void resetRecord();
+  void recordApplied(const OvTextureUnitState& state);
+  void activate() const;
+  bool hasFixedUnit() const;
+  bool hasTextureCoords() const;
+
+  void setTexture(const OvTexture& texture);
+  // Creates the device object and uploads the images; false when nothing was created.
+  bool createDeviceTexture(const OvTexture& texture, uint32_t target, OvTexture::OvTextureType type);
+  // Defines every level of every face of the bound texture; false when nothing was defined.
+  bool setImageSet(const OvTexture& texture, OvTexture::OvTextureType type);
+  bool set1DImageSet(const OvTexture& texture, const OvImageSet& set, uint32_t target);
+  bool set2DImageSet(const OvTexture& texture, const OvImageSet& set, uint32_t target);
+  void buildChain(uint32_t target, uint32_t internalFormat, uint32_t format, uint32_t type, const OvImage& image,
+                  uint32_t texel, unsigned levels);
+  void sendParameters(const OvTexture& texture, uint32_t target, OvTexture::OvTextureType type);
+  void setTextureBlender(const OvTextureBlender& blender);
+  void setTextureTransformer(const OvTextureTransformer& transformer);
+  void resetTextureTransformer();
+  void setTextureCoordinateGenerator(const OvTextureCoordinateGenerator& generator);
+  void resetTextureCoordinateGenerator();
+  // Applies one stage by its activation unless it equals the recorded one (and is not
+  // "Enabled"); records the activation.
+  template <class Apply> void applyStage(OvFoundation::OvActivationState activation, int32_t& recorded, Apply&& apply);
+
+  OvTextureSection& mSection;
+  const OvTextureUnitState* mState;
+  uint32_t mStateVersion;
+  uint32_t mTextureVersion;
+  uint32_t mBlenderVersion;
+  uint32_t mTransformerVersion;
+  uint32_t mCoordinateGeneratorVersion;
+  const OvTexture* mCurrentTexture;
+  uint32_t mCurrentTextureVersion;
+  int32_t mBlenderActivation;
+  OvTextureBlender mCurrentBlender;
+  bool mBlenderKnown;
+  int32_t mTransformerActivation;
+  int32_t mCoordinateGeneratorActivation;
+  OvTextureCoordinateGenerator mCurrentCoordinateGenerator;
+  bool mCoordinateGeneratorKnown;
+  bool mViewpointDependent;
+  const OvGraphicsObject* mViewpoint;
+  uint32_t mViewpointVersion;
+  int32_t mGenerationSwitches[4];
+  int32_t mGenerationModes[4];
+  int32_t mEnabledTarget;
+  OvTextureSemantic mTextureSemantic;
+  int mTextureChannel;
+  unsigned int mIndex;
+  bool mEnabled;
+  bool mPassStateBlender;
+  // The last bind created no device texture: the applied record must not filter a retry.
+  bool mRetryTexture;
+  // 11, 12 or 13: the OpenGL level whose targets the unit enables and disables.
+  int mTargetLevel;
+};
+
+} // namespace OvGraphics

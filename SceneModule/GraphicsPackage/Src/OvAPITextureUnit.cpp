@@ -1,0 +1,1115 @@
+#include "GraphicsPackage/OvAPITextureUnit.h"
+
+#include "GraphicsPackage/OvDeviceObjectManager.h"
+#include "GraphicsPackage/OvGraphicsBoard.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "GraphicsPackage/OvGraphicsError.h"
+#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsPackage/OvSupportedExtensions.h"
+#include "GraphicsPackage/OvTextureSection.h"
+#include "GraphicsPackage/OvTransformSection.h"
+#include "MathPackage/OvMathUtils.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvImageSet.h"
+#include "ResourcePackage/OvTextureTransformer.h"
+#include "ResourcePackage/OvTextureUnitState.h"
+
+#include <epoxy/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace OvGraphics;
+using OvFoundation::OvActivationState;
+
+const uint32_t OvAPITextureUnit::msTextureTypeTable[4] = {GL_TEXTURE_1D, GL_TEXTURE_2D, GL_TEXTURE_3D,
+                                                          GL_TEXTURE_CUBE_MAP};
+const uint32_t OvAPITextureUnit::msCubeTextureFaceTable[6] = {
+    GL_TEXTURE_CUBE_MAP_POSITIVE_X, GL_TEXTURE_CUBE_MAP_NEGATIVE_X, GL_TEXTURE_CUBE_MAP_POSITIVE_Y,
+    GL_TEXTURE_CUBE_MAP_NEGATIVE_Y, GL_TEXTURE_CUBE_MAP_POSITIVE_Z, GL_TEXTURE_CUBE_MAP_NEGATIVE_Z};
+const uint32_t OvAPITextureUnit::msTextureMinifyFilterTable[6] = {GL_NEAREST,
+                                                                  GL_LINEAR,
+                                                                  GL_NEAREST_MIPMAP_NEAREST,
+                                                                  GL_NEAREST_MIPMAP_LINEAR,
+                                                                  GL_LINEAR_MIPMAP_NEAREST,
+                                                                  GL_LINEAR_MIPMAP_LINEAR};
+const uint32_t OvAPITextureUnit::msTextureMagnifyFilterTable[2] = {GL_NEAREST, GL_LINEAR};
+uint32_t OvAPITextureUnit::msTextureWrapModeTable[5] = {GL_REPEAT, GL_CLAMP, GL_CLAMP_TO_EDGE, GL_CLAMP_TO_BORDER,
+                                                        GL_MIRRORED_REPEAT};
+const uint32_t OvAPITextureUnit::msDepthCompareFunctionTable[3] = {GL_LEQUAL, GL_LEQUAL, GL_GEQUAL};
+const uint32_t OvAPITextureUnit::msTextureCoordinatesTable[4] = {GL_S, GL_T, GL_R, GL_Q};
+const uint32_t OvAPITextureUnit::msTextureGenCoordinatesTable[4] = {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T,
+                                                                    GL_TEXTURE_GEN_R, GL_TEXTURE_GEN_Q};
+const uint32_t OvAPITextureUnit::msCoordGenModeTable[5] = {GL_NORMAL_MAP, GL_REFLECTION_MAP, GL_SPHERE_MAP,
+                                                           GL_OBJECT_LINEAR, GL_EYE_LINEAR};
+const uint32_t OvAPITextureUnit::msPlaneNameTable[5] = {0, 0, 0, GL_OBJECT_PLANE, GL_EYE_PLANE};
+
+namespace {
+
+void warn(const std::string& message)
+{
+  OvGraphicsError::create(OvFoundation::OvError::eWarning, message, OvGraphicsError::eTexture, nullptr);
+}
+
+void reportNormal(const std::string& message)
+{
+  OvGraphicsDeviceManager* manager = OvGraphicsDeviceManager::get();
+  OvGraphicsError::create(OvFoundation::OvError::eNormal, message, OvGraphicsError::eTexture,
+                          manager != nullptr ? manager->editCurrent() : nullptr);
+}
+
+const OvGraphicsDeviceCapabilities* currentCapabilities(const OvTextureSection& section)
+{
+  const OvGraphicsDevice* device = section.getGraphicsDevice();
+  if (device == nullptr || device->getBoard() == nullptr)
+    return nullptr;
+  return &device->getBoard()->getCapabilities();
+}
+
+// Internal format, transfer format and transfer type of each device pixel format, by its
+// position in gDevicePixelFormatNames; rows from 74 on are internal formats only.
+struct OvGLDescriptor
+{
+  GLenum internalFormat;
+  GLenum format;
+  GLenum type;
+};
+
+const OvGLDescriptor cDescriptors[OvPixelFormat::cNbDevicePixelFormats] = {
+    {GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT},
+    {GL_DEPTH_COMPONENT32, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT},
+    {GL_RED, GL_RED, GL_UNSIGNED_BYTE},
+    {GL_RED, GL_RED, GL_UNSIGNED_SHORT},
+    {GL_RED, GL_RED, GL_UNSIGNED_INT},
+    {GL_GREEN, GL_GREEN, GL_UNSIGNED_BYTE},
+    {GL_GREEN, GL_GREEN, GL_UNSIGNED_SHORT},
+    {GL_GREEN, GL_GREEN, GL_UNSIGNED_INT},
+    {GL_BLUE, GL_BLUE, GL_UNSIGNED_BYTE},
+    {GL_BLUE, GL_BLUE, GL_UNSIGNED_SHORT},
+    {GL_BLUE, GL_BLUE, GL_UNSIGNED_INT},
+    {GL_ALPHA8, GL_ALPHA, GL_UNSIGNED_BYTE},
+    {GL_ALPHA16, GL_ALPHA, GL_UNSIGNED_SHORT},
+    {GL_ALPHA, GL_ALPHA, GL_UNSIGNED_INT},
+    {GL_LUMINANCE8, GL_LUMINANCE, GL_UNSIGNED_BYTE},
+    {GL_LUMINANCE16, GL_LUMINANCE, GL_UNSIGNED_SHORT},
+    {GL_LUMINANCE, GL_LUMINANCE, GL_UNSIGNED_INT},
+    {GL_COLOR_INDEX8_EXT, GL_COLOR_INDEX, GL_UNSIGNED_BYTE},
+    {GL_COLOR_INDEX16_EXT, GL_COLOR_INDEX, GL_UNSIGNED_SHORT},
+    {GL_COLOR_INDEX, GL_COLOR_INDEX, GL_UNSIGNED_INT},
+    {GL_LUMINANCE8_ALPHA8, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE},
+    {GL_LUMINANCE16_ALPHA16, GL_LUMINANCE_ALPHA, GL_UNSIGNED_SHORT},
+    {GL_LUMINANCE_ALPHA, GL_LUMINANCE_ALPHA, GL_UNSIGNED_INT},
+    {GL_RGB8, GL_RGB, GL_UNSIGNED_BYTE},
+    {GL_RGB16, GL_RGB, GL_UNSIGNED_SHORT},
+    {GL_RGB, GL_RGB, GL_UNSIGNED_INT},
+    {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE},
+    {GL_RGBA16, GL_RGBA, GL_UNSIGNED_SHORT},
+    {GL_RGBA, GL_RGBA, GL_UNSIGNED_INT},
+    {GL_R3_G3_B2, GL_RGB, GL_UNSIGNED_BYTE_3_3_2},
+    {GL_RGB, GL_RGB, GL_UNSIGNED_BYTE_2_3_3_REV},
+    {GL_RGB, GL_RGB, GL_UNSIGNED_SHORT_5_6_5},
+    {GL_RGB, GL_RGB, GL_UNSIGNED_SHORT_5_6_5_REV},
+    {GL_RGB, GL_BGR, GL_UNSIGNED_BYTE},
+    {GL_RGBA4, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4},
+    {GL_RGBA, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4},
+    {GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4_REV},
+    {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV},
+    {GL_RGB5_A1, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1},
+    {GL_RGBA, GL_BGRA, GL_UNSIGNED_SHORT_5_5_5_1},
+    {GL_RGBA, GL_RGBA, GL_UNSIGNED_SHORT_1_5_5_5_REV},
+    {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV},
+    {GL_RGBA, GL_BGRA, GL_UNSIGNED_BYTE},
+    {GL_RGBA, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8_REV},
+    {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV},
+    {GL_RGB10_A2, GL_RGBA, GL_UNSIGNED_INT_10_10_10_2},
+    {GL_RGBA, GL_BGRA, GL_UNSIGNED_INT_10_10_10_2},
+    {GL_RGBA, GL_RGBA, GL_UNSIGNED_INT_2_10_10_10_REV},
+    {GL_RGB10_A2, GL_BGRA, GL_UNSIGNED_INT_2_10_10_10_REV},
+    {GL_COMPRESSED_RGB_S3TC_DXT1_EXT, GL_COMPRESSED_RGB_S3TC_DXT1_EXT, GL_UNSIGNED_BYTE},
+    {GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, GL_UNSIGNED_BYTE},
+    {GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, GL_UNSIGNED_BYTE},
+    {GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, GL_UNSIGNED_BYTE},
+    {GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_BYTE},
+    {GL_DEPTH_COMPONENT32F, GL_DEPTH_COMPONENT, GL_FLOAT},
+    {GL_ALPHA16F_ARB, GL_ALPHA, GL_HALF_FLOAT},
+    {GL_ALPHA32F_ARB, GL_ALPHA, GL_FLOAT},
+    {GL_LUMINANCE16F_ARB, GL_LUMINANCE, GL_HALF_FLOAT},
+    {GL_LUMINANCE32F_ARB, GL_LUMINANCE, GL_FLOAT},
+    {GL_LUMINANCE8_ALPHA8, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE},
+    {GL_LUMINANCE16_ALPHA16, GL_LUMINANCE_ALPHA, GL_UNSIGNED_SHORT},
+    {GL_LUMINANCE_ALPHA16F_ARB, GL_LUMINANCE_ALPHA, GL_HALF_FLOAT},
+    {GL_LUMINANCE_ALPHA, GL_LUMINANCE_ALPHA, GL_UNSIGNED_INT},
+    {GL_LUMINANCE_ALPHA32F_ARB, GL_LUMINANCE_ALPHA, GL_FLOAT},
+    {GL_RGB8, GL_RGB, GL_UNSIGNED_BYTE},
+    {GL_RGB16, GL_RGB, GL_UNSIGNED_SHORT},
+    {GL_RGB16F, GL_RGB, GL_HALF_FLOAT},
+    {GL_RGB, GL_RGB, GL_UNSIGNED_INT},
+    {GL_RGB32F, GL_RGB, GL_FLOAT},
+    {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE},
+    {GL_RGBA16, GL_RGBA, GL_UNSIGNED_SHORT},
+    {GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT},
+    {GL_RGBA, GL_RGBA, GL_UNSIGNED_INT},
+    {GL_RGBA32F, GL_RGBA, GL_FLOAT},
+    {GL_DEPTH_COMPONENT24, 0, 0},
+    {GL_ALPHA4, 0, 0},
+    {GL_ALPHA12, 0, 0},
+    {GL_LUMINANCE4, 0, 0},
+    {GL_LUMINANCE12, 0, 0},
+    {GL_LUMINANCE4_ALPHA4, 0, 0},
+    {GL_LUMINANCE6_ALPHA2, 0, 0},
+    {GL_LUMINANCE12_ALPHA4, 0, 0},
+    {GL_LUMINANCE12_ALPHA12, 0, 0},
+    {GL_RGB2_EXT, 0, 0},
+    {GL_RGB4, 0, 0},
+    {GL_RGB5, 0, 0},
+    {GL_RGB10, 0, 0},
+    {GL_RGB12, 0, 0},
+    {GL_RGBA2, 0, 0},
+    {GL_RGBA12, 0, 0},
+    {GL_COLOR_INDEX1_EXT, 0, 0},
+    {GL_COLOR_INDEX2_EXT, 0, 0},
+    {GL_COLOR_INDEX4_EXT, 0, 0},
+    {GL_COLOR_INDEX12_EXT, 0, 0},
+};
+
+// The descriptor of an image: transfer format and type of its pixel format, internal format
+// of its device pixel format; zeros where a device format is missing.
+OvGLDescriptor descriptorOf(const OvImage& image)
+{
+  OvGLDescriptor descriptor = {0, 0, 0};
+  const int32_t transfer = image.getPixelFormat().getTransferDevicePixelFormat();
+  const int32_t resident = image.getDevicePixelFormat().getResidentDevicePixelFormat();
+  if (transfer >= 0 && transfer < OvPixelFormat::cNbDevicePixelFormats) {
+    descriptor.format = cDescriptors[transfer].format;
+    descriptor.type = cDescriptors[transfer].type;
+  }
+  if (resident >= 0 && resident < OvPixelFormat::cNbDevicePixelFormats)
+    descriptor.internalFormat = cDescriptors[resident].internalFormat;
+  return descriptor;
+}
+
+// The unpack alignment for a texel of s bytes.
+GLint alignmentFor(uint32_t s)
+{
+  switch (s) {
+  case 2:
+  case 4:
+  case 8:
+    return GLint(s);
+  case 6:
+    return 2;
+  case 12:
+  case 16:
+    return 4;
+  default:
+    return 1;
+  }
+}
+
+bool isMipmapFilter(OvTexture::OvMinifyFilter filter)
+{
+  return filter >= OvTexture::eMinNearestMipmapNearest;
+}
+
+} // namespace
+
+unsigned OvAPITextureUnit::getFullChainLevelCount(const OvImage& image)
+{
+  const unsigned border = image.hasBorder() ? 2u : 0u;
+  unsigned dimensions[3] = {image.getWidth(), image.getHeight(), image.getDepth()};
+  unsigned count = 0;
+  switch (image.getImageType()) {
+  case OvImage::eImage1D:
+    count = 1;
+    break;
+  case OvImage::eImage2D:
+    count = 2;
+    break;
+  case OvImage::eImage3D:
+    count = 3;
+    break;
+  default:
+    return 0;
+  }
+  unsigned largest = 0;
+  for (unsigned i = 0; i < count; ++i) {
+    const unsigned size = dimensions[i] > border ? dimensions[i] - border : 0u;
+    const unsigned power = OvFoundation::getNearestPowerOfTwo(size, true);
+    if (power == 0)
+      return 0;
+    largest = std::max(largest, power);
+  }
+  unsigned levels = 1;
+  while (largest > 1) {
+    largest >>= 1;
+    ++levels;
+  }
+  return levels;
+}
+
+bool OvAPITextureUnit::setImageSet(const OvTexture& texture, OvTexture::OvTextureType type)
+{
+  const OvImageSet& set = texture.getImageSet(OvTexture::ePositiveX);
+  OvImage* first = const_cast<OvImage*>(set.getImage(0));
+  if (first == nullptr)
+    return true;
+  // The first image's lock holds off the loader threads; without it nothing is uploaded.
+  if (!first->lock(OvImage::OvLockContext(eRead)))
+    return false;
+  first->addReference();
+  bool uploaded = false;
+  if (type == OvTexture::eTexture2D)
+    uploaded = set2DImageSet(texture, set, GL_TEXTURE_2D);
+  else if (type == OvTexture::eTexture1D)
+    uploaded = set1DImageSet(texture, set, GL_TEXTURE_1D);
+  else if (type == OvTexture::eCubeTexture) {
+    uploaded = true;
+    for (unsigned face = 0; face < 6; ++face)
+      uploaded = set2DImageSet(texture, texture.getImageSet(static_cast<OvTexture::OvTextureFace>(face)),
+                               GL_TEXTURE_CUBE_MAP_POSITIVE_X + face) &&
+                 uploaded;
+  } else if (type == OvTexture::eTexture3D) {
+    warn("OvAPITextureUnit::setImageSet() : 3D images are not uploaded by this device.");
+  }
+  first->unlock();
+  first->removeReference();
+  first->destroy(true);
+  return uploaded;
+}
+
+// Levels wanted by the texture's filter and levels, before the set's own count.
+static unsigned wantedLevels(const OvTexture& texture)
+{
+  return isMipmapFilter(texture.getMinifyFilter()) ? texture.getMaximumLevel() + 1 : texture.getBaseLevel() + 1;
+}
+
+bool OvAPITextureUnit::set2DImageSet(const OvTexture& texture, const OvImageSet& set, uint32_t target)
+{
+  const OvImage* first = set.getImage(0);
+  if (first == nullptr)
+    return false;
+  const unsigned wanted = wantedLevels(texture);
+  const bool mipmaps = isMipmapFilter(texture.getMinifyFilter());
+  const unsigned levels =
+      mipmaps ? (texture.isManualMipmapGeneration() ? 1u : std::min(wanted, getFullChainLevelCount(*first))) : wanted;
+  const OvPixelFormat& format = first->getPixelFormat();
+  if (format.getColorTable() != nullptr) {
+    reportNormal("OvAPITextureUnit::set2DImageSet() : Paletted images are not uploaded by this device.");
+    return false;
+  }
+  const uint32_t texel = format.getBlockSize() / 8;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, alignmentFor(texel));
+  const unsigned n = set.getNbImages();
+  const OvGLDescriptor descriptor = descriptorOf(*first);
+  if (descriptor.internalFormat == 0 || descriptor.format == 0) {
+    reportNormal("OvAPITextureUnit::set2DImageSet() : Invalid pixel format.");
+    return false;
+  }
+  const bool compressed = format.isCompressed();
+  const GLint border = first->hasBorder() ? 1 : 0;
+  if (n == 1 && levels != 1) {
+    if (compressed) {
+      OvTexture& edited = const_cast<OvTexture&>(texture);
+      edited.setMaximumLevel(0);
+      const OvTexture::OvMinifyFilter filter = texture.getMinifyFilter();
+      if (filter == OvTexture::eMinNearestMipmapNearest || filter == OvTexture::eMinNearestMipmapLinear)
+        edited.setMinifyFilter(OvTexture::eMinNearest);
+      else if (filter == OvTexture::eMinLinearMipmapNearest || filter == OvTexture::eMinLinearMipmapLinear)
+        edited.setMinifyFilter(OvTexture::eMinLinear);
+      glCompressedTexImage2D(target, 0, descriptor.internalFormat, GLsizei(first->getWidth()),
+                             GLsizei(first->getHeight()), border, GLsizei(uint32_t(first->getSize())),
+                             first->getData());
+      return true;
+    }
+    buildChain(target, descriptor.internalFormat, descriptor.format, descriptor.type, *first, texel, levels);
+    return true;
+  }
+  for (unsigned i = 0; i < wanted && i < n; ++i) {
+    const OvImage* image = set.getImage(i);
+    if (image == nullptr || image->getData() == nullptr)
+      continue;
+    const GLint imageBorder = image->hasBorder() ? 1 : 0;
+    if (compressed)
+      glCompressedTexImage2D(target, GLint(i), descriptor.internalFormat, GLsizei(image->getWidth()),
+                             GLsizei(image->getHeight()), imageBorder, GLsizei(uint32_t(image->getSize())),
+                             image->getData());
+    else
+      glTexImage2D(target, GLint(i), GLint(descriptor.internalFormat), GLsizei(image->getWidth()),
+                   GLsizei(image->getHeight()), imageBorder, descriptor.format, descriptor.type, image->getData());
+  }
+  return true;
+}
+
+bool OvAPITextureUnit::set1DImageSet(const OvTexture& texture, const OvImageSet& set, uint32_t target)
+{
+  const OvImage* first = set.getImage(0);
+  if (first == nullptr)
+    return false;
+  const unsigned wanted = wantedLevels(texture);
+  const bool mipmaps = isMipmapFilter(texture.getMinifyFilter());
+  const unsigned levels =
+      mipmaps ? (texture.isManualMipmapGeneration() ? 1u : std::min(wanted, getFullChainLevelCount(*first))) : wanted;
+  const OvPixelFormat& format = first->getPixelFormat();
+  glPixelStorei(GL_UNPACK_ALIGNMENT, alignmentFor(format.getBlockSize() / 8));
+  const OvGLDescriptor descriptor = descriptorOf(*first);
+  if (descriptor.internalFormat == 0 || descriptor.format == 0) {
+    reportNormal("OvAPITextureUnit::set1DImageSet() : Invalid pixel format.");
+    return false;
+  }
+  const unsigned n = set.getNbImages();
+  if (n == 1 && levels != 1) {
+    if (format.isCompressed() || format.getColorTable() != nullptr) {
+      reportNormal(std::string("Mipmaps generation of ") + (format.isCompressed() ? "compressed" : "paletted") +
+                   " format on \"" + first->getName() + "\" is not yet supported.");
+      return false;
+    }
+    gluBuild1DMipmaps(target, GLint(descriptor.internalFormat), GLsizei(first->getWidth()), descriptor.format,
+                      descriptor.type, first->getData());
+    return true;
+  }
+  for (unsigned i = 0; i < wanted && i < n; ++i) {
+    const OvImage* image = set.getImage(i);
+    if (image == nullptr || image->getData() == nullptr)
+      continue;
+    glTexImage1D(target, GLint(i), GLint(descriptor.internalFormat), GLsizei(image->getWidth()),
+                 image->hasBorder() ? 1 : 0, descriptor.format, descriptor.type, image->getData());
+  }
+  return true;
+}
+
+// Level 0 from the image, then each level scaled from the one before (never from level 0)
+// until the level of one texel or `levels` levels.
+void OvAPITextureUnit::buildChain(uint32_t target, uint32_t internalFormat, uint32_t format, uint32_t type,
+                                  const OvImage& image, uint32_t texel, unsigned levels)
+{
+  GLsizei width = GLsizei(image.getWidth());
+  GLsizei height = GLsizei(std::max<uint32_t>(image.getHeight(), 1));
+  const GLint border = image.hasBorder() ? 1 : 0;
+  glTexImage2D(target, 0, GLint(internalFormat), width, height, border, format, type, image.getData());
+  GLint unpack = 4;
+  glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack);
+  GLint pack = 4;
+  glGetIntegerv(GL_PACK_ALIGNMENT, &pack);
+  glPixelStorei(GL_PACK_ALIGNMENT, unpack);
+  const unsigned char* previous = image.getData();
+  std::vector<unsigned char> buffers[2];
+  unsigned current = 0;
+  auto rowBytes = [texel, unpack](GLsizei w) {
+    const size_t bytes = size_t(texel) * size_t(w);
+    return (bytes + size_t(unpack) - 1) / size_t(unpack) * size_t(unpack);
+  };
+  for (unsigned level = 1; level < levels && width * height > 1; ++level) {
+    const GLsizei w = width > 1 ? width / 2 : 1;
+    const GLsizei h = height > 1 ? height / 2 : 1;
+    std::vector<unsigned char>& next = buffers[current];
+    next.assign(rowBytes(w) * size_t(h), 0);
+    gluScaleImage(format, width, height, type, previous, w, h, type, next.data());
+    glTexImage2D(target, GLint(level), GLint(internalFormat), w, h, border, format, type, next.data());
+    previous = next.data();
+    current = 1 - current;
+    width = w;
+    height = h;
+  }
+  glPixelStorei(GL_PACK_ALIGNMENT, pack);
+}
+
+OvAPITextureUnit::OvAPITextureUnit(OvTextureSection& section, unsigned int index)
+  : mSection(section)
+  , mState(nullptr)
+  , mStateVersion(0)
+  , mTextureVersion(0)
+  , mBlenderVersion(0)
+  , mTransformerVersion(0)
+  , mCoordinateGeneratorVersion(0)
+  , mCurrentTexture(nullptr)
+  , mCurrentTextureVersion(0)
+  , mBlenderActivation(-1)
+  , mBlenderKnown(false)
+  , mTransformerActivation(-1)
+  , mCoordinateGeneratorActivation(-1)
+  , mCoordinateGeneratorKnown(false)
+  , mViewpointDependent(false)
+  , mViewpoint(nullptr)
+  , mViewpointVersion(0)
+  , mGenerationSwitches{-1, -1, -1, -1}
+  , mGenerationModes{-1, -1, -1, -1}
+  , mEnabledTarget(-2)
+  , mTextureSemantic(0)
+  , mTextureChannel(-1)
+  , mIndex(index)
+  , mEnabled(false)
+  , mPassStateBlender(false)
+  , mRetryTexture(false)
+  , mTargetLevel(13)
+{
+  resetRecord();
+  const OvOpenGL::OvSupportedExtensions& ext = OvOpenGL::getSupportedExtensions();
+  const bool first = section.getNbAPITextureUnits() == 0;
+  if (ext.OpenGL13) {
+    mTargetLevel = 13;
+  } else if (!ext.OpenGL12) {
+    mTargetLevel = 11;
+    if (first)
+      warn("OvAPITextureUnit::OvAPITextureUnit() : The API doesn't support cube map and 3D texture.");
+  } else if (ext.ARB_texture_cube_map) {
+    mTargetLevel = 13;
+  } else {
+    mTargetLevel = 12;
+    if (first)
+      warn("OvAPITextureUnit::OvAPITextureUnit() : The API doesn't support cube map.");
+  }
+  if (first && !(ext.ARB_texture_env_combine && ext.ARB_texture_env_add && ext.ARB_texture_env_dot3))
+    warn("OvAPITextureUnit::OvAPITextureUnit() : The API doesn't support advanced texture blender.");
+  msTextureWrapModeTable[OvTexture::eMirrorOnce] = ext.ARB_texture_mirrored_repeat ? GL_MIRRORED_REPEAT : GL_REPEAT;
+}
+
+OvAPITextureUnit::~OvAPITextureUnit()
+{
+  mState = nullptr;
+  mCurrentTexture = nullptr;
+}
+
+void OvAPITextureUnit::resetRecord()
+{
+  mState = nullptr;
+  mCurrentTexture = nullptr;
+  mViewpointDependent = false;
+  mViewpoint = nullptr;
+  mViewpointVersion = 0;
+  mBlenderActivation = -1;
+  mTransformerActivation = -1;
+  mCoordinateGeneratorActivation = -1;
+  // The copies are marked unknown: they never compare equal to a real stage.
+  mBlenderKnown = false;
+  mCurrentBlender.incrementVersion();
+  mCoordinateGeneratorKnown = false;
+  mCurrentCoordinateGenerator.incrementVersion();
+  for (int i = 0; i < 4; ++i) {
+    mGenerationSwitches[i] = -1;
+    mGenerationModes[i] = -1;
+  }
+  mEnabledTarget = -2;
+}
+
+void OvAPITextureUnit::recordApplied(const OvTextureUnitState& state)
+{
+  mState = &state;
+  mStateVersion = state.getVersion();
+  mTextureVersion =
+      state.getTexture() != nullptr ? state.getTexture()->getVersion() : OvGraphicsObject::cInvalidVersion;
+  mBlenderVersion = state.getTextureBlender().getVersion();
+  mTransformerVersion = state.getTextureTransformer().getVersion();
+  mCoordinateGeneratorVersion = state.getTextureCoordinateGenerator().getVersion();
+}
+
+void OvAPITextureUnit::activate() const
+{
+  mSection.activateAPITextureUnit(static_cast<unsigned char>(mIndex));
+}
+
+bool OvAPITextureUnit::hasFixedUnit() const
+{
+  const OvGraphicsDeviceCapabilities* capabilities = currentCapabilities(mSection);
+  return capabilities != nullptr && mIndex < capabilities->getNbFixedTextureUnits();
+}
+
+bool OvAPITextureUnit::hasTextureCoords() const
+{
+  const OvGraphicsDeviceCapabilities* capabilities = currentCapabilities(mSection);
+  return capabilities != nullptr && mIndex < capabilities->getNbTextureCoords();
+}
+
+const OvTexture* OvAPITextureUnit::getValidTexture(const OvTextureUnitState& state)
+{
+  const OvTexture* texture = state.getTexture();
+  return texture != nullptr && texture->getTextureType() != OvTexture::eInvalid ? texture : nullptr;
+}
+
+OvTexture::OvTextureType OvAPITextureUnit::getSupportedTextureType(const OvTexture& texture)
+{
+  const OvTexture::OvTextureType type = texture.getTextureType();
+  if (!texture.isDeviceResizedAllowed() && !OvOpenGL::getSupportedExtensions().ARB_texture_non_power_of_two &&
+      type != OvTexture::eTexture2D) {
+    OvGraphicsError::create(OvFoundation::OvError::eFatal,
+                            "OvAPITextureUnit::getSupportedTextureType() : None power of two textures are only "
+                            "supported on 2D Texture.",
+                            OvGraphicsError::eTexture, nullptr);
+    return OvTexture::eInvalid;
+  }
+  return type;
+}
+
+bool OvAPITextureUnit::isTextureSupported(const OvTexture& texture)
+{
+  const OvOpenGL::OvSupportedExtensions& ext = OvOpenGL::getSupportedExtensions();
+  const OvTexture::OvTextureType type = texture.getTextureType();
+  if (type == OvTexture::eCubeTexture && !ext.ARB_texture_cube_map) {
+    warn("OvAPITextureUnit::isTextureSupported() : The API doesn't support cube map.");
+    return false;
+  }
+  if (type == OvTexture::eTexture3D && !ext.OpenGL12) {
+    warn("OvAPITextureUnit::isTextureSupported() : The API doesn't support 3D texture.");
+    return false;
+  }
+  if (type == OvTexture::eTexture2D && !texture.isDeviceResizedAllowed() && !ext.textureRectangle &&
+      !ext.ARB_texture_non_power_of_two) {
+    warn("OvAPITextureUnit::isTextureSupported() : The API doesn't support texture rectangle.");
+    return false;
+  }
+  const OvImage* image = texture.getImageSet(OvTexture::ePositiveX).getImage(0);
+  if (image == nullptr)
+    return true;
+  const OvPixelFormat& format = image->getPixelFormat();
+  const OvPixelFormat& device = image->getDevicePixelFormat();
+  if (format.getTransferDevicePixelFormat() == -1) {
+    reportNormal("OvAPITextureUnit::isTextureSupported() : Invalid pixel format.");
+    return false;
+  }
+  if (format.getResidentDevicePixelFormat() == -1) {
+    reportNormal("OvAPITextureUnit::isTextureSupported() : Invalid device pixel format.");
+    return false;
+  }
+  if (device.isCompressed() && !ext.ARB_texture_compression) {
+    reportNormal("OvAPITextureUnit::isTextureSupported() : The API doesn't support compressed format.");
+    return false;
+  }
+  const bool deviceDepth = device.getNbComponents() > 0 && device.getComponentType(0) == OvPixelFormat::eDepth;
+  const bool formatDepth = format.getNbComponents() > 0 && format.getComponentType(0) == OvPixelFormat::eDepth;
+  if (deviceDepth && !formatDepth) {
+    reportNormal("OvAPITextureUnit::isTextureSupported() : Wrong set of pixel formats -  Use depth component in "
+                 "pixel format.");
+    return false;
+  }
+  if ((deviceDepth || formatDepth) && !ext.ARB_depth_texture) {
+    reportNormal("OvAPITextureUnit::isTextureSupported() : The API doesn't support depth texture format.");
+    return false;
+  }
+  return true;
+}
+
+// ---- Targets.
+
+void OvAPITextureUnit::enableAPI(OvTexture::OvTextureType type)
+{
+  if (mEnabledTarget == static_cast<int32_t>(type))
+    return;
+  const int32_t previous = mEnabledTarget;
+  mEnabledTarget = static_cast<int32_t>(type);
+  const bool send = hasFixedUnit();
+  if (send)
+    activate();
+  auto enableTarget = [send](GLenum target) {
+    if (send)
+      glEnable(target);
+  };
+  auto disableTarget = [send, previous](GLenum target) {
+    if (send && previous != -1)
+      glDisable(target);
+  };
+  switch (type) {
+  case OvTexture::eTexture1D:
+    if (mTargetLevel >= 13)
+      disableTarget(GL_TEXTURE_CUBE_MAP);
+    if (mTargetLevel >= 12)
+      disableTarget(GL_TEXTURE_3D);
+    disableTarget(GL_TEXTURE_2D);
+    enableTarget(GL_TEXTURE_1D);
+    break;
+  case OvTexture::eTexture2D:
+    if (mTargetLevel >= 13)
+      disableTarget(GL_TEXTURE_CUBE_MAP);
+    if (mTargetLevel >= 12)
+      disableTarget(GL_TEXTURE_3D);
+    enableTarget(GL_TEXTURE_2D);
+    break;
+  case OvTexture::eTexture3D:
+    if (mTargetLevel == 11) {
+      warn("OvAPITextureUnit::internalEnableAPIGL11() : The API doesn't support 3D texture.");
+      break;
+    }
+    if (mTargetLevel >= 13)
+      disableTarget(GL_TEXTURE_CUBE_MAP);
+    enableTarget(GL_TEXTURE_3D);
+    break;
+  case OvTexture::eCubeTexture:
+    if (mTargetLevel == 11) {
+      warn("OvAPITextureUnit::internalEnableAPIGL11() : The API doesn't support cube map.");
+      break;
+    }
+    if (mTargetLevel == 12) {
+      warn("OvAPITextureUnit::internalEnableAPIGL12() : The API doesn't support cube map.");
+      break;
+    }
+    enableTarget(GL_TEXTURE_CUBE_MAP);
+    break;
+  default:
+    disableTarget(GL_TEXTURE_1D);
+    disableTarget(GL_TEXTURE_2D);
+    if (mTargetLevel >= 12)
+      disableTarget(GL_TEXTURE_3D);
+    if (mTargetLevel >= 13)
+      disableTarget(GL_TEXTURE_CUBE_MAP);
+    break;
+  }
+}
+
+void OvAPITextureUnit::disableAPI()
+{
+  if (mEnabledTarget == -1)
+    return;
+  const int32_t previous = mEnabledTarget;
+  mEnabledTarget = -1;
+  const bool send = hasFixedUnit();
+  if (send)
+    activate();
+  auto disableTarget = [send](GLenum target) {
+    if (send)
+      glDisable(target);
+  };
+  if (previous == OvTexture::eTexture1D) {
+    disableTarget(GL_TEXTURE_1D);
+    return;
+  }
+  if (previous == OvTexture::eTexture2D) {
+    disableTarget(GL_TEXTURE_2D);
+    disableTarget(GL_TEXTURE_1D);
+    return;
+  }
+  if (previous == OvTexture::eTexture3D && mTargetLevel == 11)
+    warn("OvAPITextureUnit::internalDisableAPIGL11() : The API doesn't support 3d texture.");
+  if (previous == OvTexture::eCubeTexture && mTargetLevel == 11)
+    warn("OvAPITextureUnit::internalDisableAPIGL11() : The API doesn't support cube map.");
+  if (previous == OvTexture::eCubeTexture && mTargetLevel == 12)
+    warn("OvAPITextureUnit::internalDisableAPIGL12() : The API doesn't support cube map.");
+  // 3D: from the 3D target down; cube or unknown: every target of the level.
+  if (mTargetLevel >= 13 && previous != OvTexture::eTexture3D)
+    disableTarget(GL_TEXTURE_CUBE_MAP);
+  if (mTargetLevel >= 12)
+    disableTarget(GL_TEXTURE_3D);
+  disableTarget(GL_TEXTURE_2D);
+  disableTarget(GL_TEXTURE_1D);
+}
+
+// ---- States.
+
+template <class Apply> void OvAPITextureUnit::applyStage(OvActivationState activation, int32_t& recorded, Apply&& apply)
+{
+  if (static_cast<int32_t>(activation) == recorded && activation != OvFoundation::eEnabled)
+    return;
+  apply(activation);
+  recorded = static_cast<int32_t>(activation);
+}
+
+void OvAPITextureUnit::setState(const OvTextureUnitState& state)
+{
+  if (mSection.getSemanticUnit(mTextureSemantic) == this)
+    mSection.setSemanticUnit(mTextureSemantic, nullptr);
+  mTextureSemantic = state.getTextureSemantic();
+  mSection.setSemanticUnit(mTextureSemantic, this);
+  mTextureChannel = state.getTextureChannel();
+
+  const OvGraphicsDevice* device = mSection.getGraphicsDevice();
+  const OvGraphicsObject* viewpoint = device != nullptr ? device->getViewpoint() : nullptr;
+  if (&state == mState && state.getVersion() == mStateVersion &&
+      (state.getTexture() != nullptr ? state.getTexture()->getVersion() : OvGraphicsObject::cInvalidVersion) ==
+          mTextureVersion &&
+      state.getTextureBlender().getVersion() == mBlenderVersion &&
+      state.getTextureTransformer().getVersion() == mTransformerVersion &&
+      state.getTextureCoordinateGenerator().getVersion() == mCoordinateGeneratorVersion) {
+    if (!mViewpointDependent)
+      return;
+    if (viewpoint == mViewpoint && (viewpoint == nullptr || viewpoint->getVersion() == mViewpointVersion))
+      return;
+  }
+
+  if (const OvTexture* texture = getValidTexture(state)) {
+    if (mEnabled)
+      enableAPI(getSupportedTextureType(*texture));
+    else
+      disableAPI();
+    setTexture(*texture);
+  } else {
+    disableAPI();
+  }
+
+  const OvTextureUnitState* defaults = mSection.getDefaultTextureUnitState();
+  applyStage(state.getTextureBlenderActivation(), mBlenderActivation, [&](OvActivationState activation) {
+    if (activation == OvFoundation::eEnabled)
+      setTextureBlender(state.getTextureBlender());
+    else if (activation == OvFoundation::eDisabled && defaults != nullptr)
+      setTextureBlender(defaults->getTextureBlender());
+  });
+  applyStage(state.getTextureTransformerActivation(), mTransformerActivation, [&](OvActivationState activation) {
+    if (activation == OvFoundation::eEnabled)
+      setTextureTransformer(state.getTextureTransformer());
+    else if (activation == OvFoundation::eDisabled)
+      resetTextureTransformer();
+  });
+  if (hasTextureCoords())
+    applyStage(state.getTextureCoordinateGeneratorActivation(), mCoordinateGeneratorActivation,
+               [&](OvActivationState activation) {
+                 if (activation == OvFoundation::eEnabled)
+                   setTextureCoordinateGenerator(state.getTextureCoordinateGenerator());
+                 else if (activation == OvFoundation::eDisabled)
+                   resetTextureCoordinateGenerator();
+               });
+  recordApplied(state);
+  if (mRetryTexture) {
+    mTextureVersion = OvGraphicsObject::cInvalidVersion - 1;
+    mRetryTexture = false;
+  }
+}
+
+void OvAPITextureUnit::setTexture(const OvTexture& texture)
+{
+  // A texture whose type the device cannot use never reaches a bind or parameter call.
+  const OvTexture::OvTextureType type = getSupportedTextureType(texture);
+  if (type == OvTexture::eInvalid || type >= OvTexture::eNbTextureTypes - 1)
+    return;
+  if (&texture == mCurrentTexture && texture.getVersion() == mCurrentTextureVersion)
+    return;
+  const GLenum target = msTextureTypeTable[type];
+  OvCreationPolicy policy = texture.getCreationPolicy();
+  if (policy == eDefaultCreation && OvGraphicsObjectManager::get() != nullptr)
+    policy = OvGraphicsObjectManager::get()->getDefaultCreationPolicy();
+  OvGraphicsDevice* device = mSection.editGraphicsDevice();
+  if (texture.isUsageModified() && texture.getDeviceObject() != OvGraphicsObject::cInvalidDeviceObject &&
+      policy != eUserManaged)
+    OvTextureSection::destroyTextureDeviceObject(texture, device);
+
+  activate();
+  bool sendAll = false;
+  if (texture.getDeviceObject() == OvGraphicsObject::cInvalidDeviceObject) {
+    if (policy == eNever || policy == eUserManaged || !isTextureSupported(texture)) {
+      glBindTexture(target, 0);
+    } else if (!createDeviceTexture(texture, target, type)) {
+      // Nothing reached the device: the next apply of the state tries again.
+      mCurrentTexture = nullptr;
+      mRetryTexture = true;
+      return;
+    } else {
+      sendAll = true;
+    }
+  } else {
+    if (&texture != mCurrentTexture) {
+      glBindTexture(target, texture.getDeviceObject());
+      mSection.increaseTextureMemoryBound(unsigned(texture.getDeviceObjectSize() * OvTextureSection::cConstantKo));
+    }
+    sendAll = texture.isParameterModified();
+    // Changed images are defined again whole; sub-image updates are not sent separately.
+    if (texture.isDataModified())
+      setImageSet(texture, type);
+  }
+  if (sendAll)
+    sendParameters(texture, target, type);
+  mCurrentTexture = &texture;
+  mCurrentTextureVersion = texture.getVersion();
+  OvTexture& edited = const_cast<OvTexture&>(texture);
+  edited.resetParameterModified();
+  edited.resetDataModified();
+}
+
+bool OvAPITextureUnit::createDeviceTexture(const OvTexture& texture, uint32_t target, OvTexture::OvTextureType type)
+{
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  if (name == 0) {
+    warn("OvAPITextureUnit::setTexture() : Cannot create the device object.");
+    glBindTexture(target, 0);
+    const_cast<OvTexture&>(texture).setDeviceObjectSize(0);
+    return false;
+  }
+  glBindTexture(target, name);
+  if (!setImageSet(texture, type)) {
+    // Not uploaded (its first image is locked elsewhere, or its format has no transfer): the
+    // name goes again, so that the next bind tries anew instead of sampling an empty texture.
+    glBindTexture(target, 0);
+    glDeleteTextures(1, &name);
+    return false;
+  }
+  OvGraphicsDeviceManager::get()->editDeviceObjectManager().setDeviceObjectToGraphicsObject(texture, name);
+  const unsigned size = texture.getImageSet(OvTexture::ePositiveX).getSize();
+  mSection.increaseTextureMemoryBound(unsigned(size * OvTextureSection::cConstantKo));
+  if (texture.getUsedMemoryPolicy() == eShared)
+    const_cast<OvTexture&>(texture).freeApplicationData();
+  const_cast<OvTexture&>(texture).setDeviceObjectSize(size);
+  mSection.increaseTextureMemoryUsed(unsigned(size * OvTextureSection::cConstantKo));
+  return true;
+}
+
+void OvAPITextureUnit::sendParameters(const OvTexture& texture, uint32_t target, OvTexture::OvTextureType type)
+{
+  const OvOpenGL::OvSupportedExtensions& ext = OvOpenGL::getSupportedExtensions();
+  const OvImageSet& set = texture.getImageSet(OvTexture::ePositiveX);
+  if (ext.OpenGL12) {
+    glTexParameteri(target, GL_TEXTURE_BASE_LEVEL, GLint(texture.getBaseLevel()));
+    const unsigned images = set.getNbImages();
+    const unsigned maximum =
+        images == 1 ? texture.getMaximumLevel() : std::min(texture.getMaximumLevel(), images == 0 ? 0u : images - 1);
+    glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, GLint(maximum));
+    glTexParameterf(target, GL_TEXTURE_LOD_BIAS, texture.getBiasLOD());
+    glTexParameterf(target, GL_TEXTURE_MIN_LOD, texture.getMinimumLOD());
+    glTexParameterf(target, GL_TEXTURE_MAX_LOD, texture.getMaximumLOD());
+  }
+  const unsigned minify = static_cast<unsigned>(texture.getMinifyFilter());
+  const unsigned magnify = static_cast<unsigned>(texture.getMagnifyFilter());
+  if (minify < 6)
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GLint(msTextureMinifyFilterTable[minify]));
+  if (magnify < 2)
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GLint(msTextureMagnifyFilterTable[magnify]));
+  if (ext.EXT_texture_filter_anisotropic)
+    glTexParameterf(target, GL_TEXTURE_MAX_ANISOTROPY_EXT, texture.getMaximumAnisotropyDegree());
+  if (ext.ARB_shadow) {
+    const unsigned mode = static_cast<unsigned>(texture.getDepthCompareMode());
+    if (mode == 0 || mode >= 3) {
+      glTexParameteri(target, GL_TEXTURE_COMPARE_MODE, GL_NONE);
+    } else {
+      glTexParameteri(target, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_R_TO_TEXTURE);
+      glTexParameteri(target, GL_TEXTURE_COMPARE_FUNC, GLint(msDepthCompareFunctionTable[mode]));
+    }
+  }
+  auto wrap = [target](GLenum parameter, OvTexture::OvWrap value) {
+    const unsigned index = static_cast<unsigned>(value);
+    if (index < 5)
+      glTexParameteri(target, parameter, GLint(msTextureWrapModeTable[index]));
+  };
+  if (type == OvTexture::eTexture3D || type == OvTexture::eCubeTexture)
+    wrap(GL_TEXTURE_WRAP_R, texture.getWrapR());
+  if (type != OvTexture::eTexture1D)
+    wrap(GL_TEXTURE_WRAP_T, texture.getWrapT());
+  wrap(GL_TEXTURE_WRAP_S, texture.getWrapS());
+  const OvFoundation::OvColor& border = texture.getBorderColor();
+  const GLfloat color[4] = {border.getRed(), border.getGreen(), border.getBlue(), border.getAlpha()};
+  glTexParameterfv(target, GL_TEXTURE_BORDER_COLOR, color);
+}
+
+// The texture environment belongs to the blending functions; the unit keeps the copy of the
+// blender it was given so that an equal blender is recognised.
+void OvAPITextureUnit::setTextureBlender(const OvTextureBlender& blender)
+{
+  if (mBlenderKnown && blender == mCurrentBlender)
+    return;
+  mCurrentBlender = blender;
+  mBlenderKnown = true;
+}
+
+void OvAPITextureUnit::setPassStateBlenderEnabled(bool enabled)
+{
+  mPassStateBlender = enabled;
+  const OvTextureUnitState* defaults = mSection.getDefaultTextureUnitState();
+  if (!enabled && mBlenderActivation == OvFoundation::eEnabled && mState != nullptr)
+    setTextureBlender(mState->getTextureBlender());
+  else if (enabled && mBlenderActivation != OvFoundation::eDisabled && defaults != nullptr)
+    setTextureBlender(defaults->getTextureBlender());
+}
+
+void OvAPITextureUnit::setTextureTransformer(const OvTextureTransformer& transformer)
+{
+  if (!hasTextureCoords())
+    return;
+  activate();
+  mSection.editGraphicsDevice()->editTransformSection().setFrameSpace(OvTransformSection::eTextureSpace);
+  glLoadMatrixf(transformer.getMatrix().getValue());
+}
+
+void OvAPITextureUnit::resetTextureTransformer()
+{
+  if (!hasTextureCoords())
+    return;
+  activate();
+  mSection.editGraphicsDevice()->editTransformSection().setFrameSpace(OvTransformSection::eTextureSpace);
+  glLoadIdentity();
+}
+
+void OvAPITextureUnit::setTextureCoordinateGenerator(const OvTextureCoordinateGenerator& generator)
+{
+  if (!hasTextureCoords())
+    return;
+  const OvGraphicsObject* viewpoint = mSection.getGraphicsDevice()->getViewpoint();
+  if (mCoordinateGeneratorKnown && generator == mCurrentCoordinateGenerator) {
+    if (!mViewpointDependent)
+      return;
+    if (viewpoint == mViewpoint && (viewpoint == nullptr || viewpoint->getVersion() == mViewpointVersion))
+      return;
+  }
+  mViewpointDependent = false;
+  for (unsigned c = 0; c < 4; ++c)
+    mViewpointDependent = mViewpointDependent || generator.getMode(c) == OvTextureCoordinateGenerator::eEyeLinear;
+  activate();
+  // Eye planes are given under the model-view matrix the transform section holds.
+  for (unsigned c = 0; c < 4; ++c) {
+    if (generator.isCoordinateGenerationEnabled(c)) {
+      if (mGenerationSwitches[c] != 1) {
+        glEnable(msTextureGenCoordinatesTable[c]);
+        mGenerationSwitches[c] = 1;
+      }
+      const unsigned mode = static_cast<unsigned>(generator.getMode(c));
+      if (mode >= OvTextureCoordinateGenerator::eNbTexGenModes)
+        continue;
+      if (mGenerationModes[c] != int32_t(mode)) {
+        glTexGeni(msTextureCoordinatesTable[c], GL_TEXTURE_GEN_MODE, GLint(msCoordGenModeTable[mode]));
+        mGenerationModes[c] = int32_t(mode);
+      }
+      if (mode == OvTextureCoordinateGenerator::eObjectLinear || mode == OvTextureCoordinateGenerator::eEyeLinear) {
+        const OvFoundation::OvPlane<float>& plane = generator.getPlane(c);
+        const GLfloat terms[4] = {plane[0], plane[1], plane[2], plane[3]};
+        glTexGenfv(msTextureCoordinatesTable[c], msPlaneNameTable[mode], terms);
+      }
+    } else if (mGenerationSwitches[c] != 0) {
+      glDisable(msTextureGenCoordinatesTable[c]);
+      mGenerationSwitches[c] = 0;
+    }
+  }
+  if (mViewpointDependent) {
+    mViewpoint = viewpoint;
+    mViewpointVersion = viewpoint != nullptr ? viewpoint->getVersion() : 0;
+  }
+  mCurrentCoordinateGenerator = generator;
+  mCurrentCoordinateGenerator.incrementVersion();
+  mCoordinateGeneratorKnown = true;
+}
+
+void OvAPITextureUnit::resetTextureCoordinateGenerator()
+{
+  if (!hasTextureCoords())
+    return;
+  for (unsigned c = 0; c < 4; ++c)
+    if (mGenerationSwitches[c] != 0) {
+      activate();
+      glDisable(msTextureGenCoordinatesTable[c]);
+      mGenerationSwitches[c] = 0;
+    }
+  for (unsigned c = 0; c < 4; ++c)
+    mCurrentCoordinateGenerator.setCoordinateGenerationEnabled(false, c);
+}
+
+void OvAPITextureUnit::setEnabled(bool enabled)
+{
+  if (mEnabled == enabled)
+    return;
+  const OvTexture* texture = mState != nullptr ? getValidTexture(*mState) : nullptr;
+  if (enabled && texture != nullptr)
+    enableAPI(getSupportedTextureType(*texture));
+  else
+    disableAPI();
+  if (enabled)
+    mSection.increaseNbEnabledTextureUnits();
+  else
+    mSection.decreaseNbEnabledTextureUnits();
+  mEnabled = enabled;
+}
+
+void OvAPITextureUnit::synchronizeState()
+{
+  if (mEnabled) {
+    mEnabled = false;
+    mSection.decreaseNbEnabledTextureUnits();
+  }
+  const OvTextureUnitState* previous = mState;
+  resetRecord();
+  const OvTextureUnitState* defaults = mSection.getDefaultTextureUnitState();
+  if (defaults != nullptr)
+    recordApplied(*defaults);
+  disableAPI();
+  if (hasTextureCoords()) {
+    resetTextureCoordinateGenerator();
+    mCoordinateGeneratorActivation = OvFoundation::eDisabled;
+    activate();
+    mSection.editGraphicsDevice()->editTransformSection().setFrameSpace(OvTransformSection::eTextureSpace);
+    glLoadIdentity();
+    mTransformerActivation = OvFoundation::eDisabled;
+  }
+  if (defaults != nullptr)
+    setTextureBlender(defaults->getTextureBlender());
+  mBlenderActivation = OvFoundation::eDisabled;
+  if (previous != nullptr && previous != defaults)
+    setState(*previous);
+}
+
+void OvAPITextureUnit::removeState()
+{
+  mEnabled = false;
+  if (const OvTextureUnitState* defaults = mSection.getDefaultTextureUnitState())
+    recordApplied(*defaults);
+  else
+    mState = nullptr;
+  mCurrentTexture = nullptr;
+}
+
+bool OvAPITextureUnit::removeTextureObject(const OvGraphicsObject& object)
+{
+  if (&object != mCurrentTexture)
+    return false;
+  mCurrentTexture = nullptr;
+  return true;
+}
+
+bool OvAPITextureUnit::removeTextureUnitStateObject(const OvGraphicsObject& object)
+{
+  if (&object != mState)
+    return false;
+  mState = nullptr;
+  return true;
+}
+
+bool OvAPITextureUnit::removeViewpointObject(const OvGraphicsObject& object)
+{
+  if (&object != mViewpoint)
+    return false;
+  mViewpoint = nullptr;
+  return true;
+}
+
+bool OvAPITextureUnit::uploadData(const OvTexture& texture)
+{
+  activate();
+  const OvTexture* remembered = mCurrentTexture;
+  setTexture(texture);
+  bool result = true;
+  if (texture.getDeviceObject() == OvGraphicsObject::cInvalidDeviceObject) {
+    OvGraphicsError::create(OvFoundation::OvError::eNormal,
+                            "OvAPITextureUnit::uploadData() : The texture object has no device object.",
+                            OvGraphicsError::eTexture, mSection.editGraphicsDevice());
+    result = false;
+  }
+  if (remembered != nullptr && remembered != &texture)
+    setTexture(*remembered);
+  return result;
+}
+
+bool OvAPITextureUnit::generateMipmap(const OvTexture& texture)
+{
+  const OvOpenGL::OvSupportedExtensions& ext = OvOpenGL::getSupportedExtensions();
+  const OvTexture::OvTextureType type = texture.getTextureType();
+  if (!ext.EXT_framebuffer_object || !ext.ARB_framebuffer_object || type == OvTexture::eInvalid ||
+      type >= OvTexture::eNbTextureTypes)
+    return false;
+  const int32_t rememberedTarget = mEnabledTarget;
+  const OvTexture* remembered = mCurrentTexture;
+  const OvTexture::OvTextureType supported = getSupportedTextureType(texture);
+  if (supported == OvTexture::eInvalid)
+    return false;
+  enableAPI(supported);
+  setTexture(texture);
+  bool result = true;
+  if (texture.getDeviceObject() == OvGraphicsObject::cInvalidDeviceObject) {
+    OvGraphicsError::create(OvFoundation::OvError::eNormal,
+                            "OvAPITextureUnit::generateMipmap() : The texture object has no device object.",
+                            OvGraphicsError::eTexture, mSection.editGraphicsDevice());
+    result = false;
+  } else {
+    activate();
+    glGenerateMipmap(msTextureTypeTable[supported]);
+  }
+  if (rememberedTarget >= 0 && rememberedTarget < OvTexture::eInvalid)
+    enableAPI(static_cast<OvTexture::OvTextureType>(rememberedTarget));
+  else if (rememberedTarget == -1)
+    disableAPI();
+  if (remembered != nullptr && remembered != &texture)
+    setTexture(*remembered);
+  return result;
+}

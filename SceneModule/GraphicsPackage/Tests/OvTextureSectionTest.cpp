@@ -1,0 +1,472 @@
+#include "GraphicsPackage/OvAPITextureUnit.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsPackage/OvTextureSection.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "OvGLCallCounter.h"
+#include "OvGraphicsTestSupport.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvImageSet.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureUnitState.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvTextureSectionTestCases {
+
+using namespace OvGraphics;
+using namespace OvGraphics::Testing;
+
+namespace {
+
+// A texture of one image whose bytes count up from `seed`, held with one reference.
+OvTexture* makeTexture(const char* format, unsigned width, unsigned height, unsigned seed = 1)
+{
+  OvTexture* texture = OvTexture::create(*OvPixelFormat::create(format), width, height, true);
+  OvImage* image = const_cast<OvImage*>(texture->getImageSet(OvTexture::ePositiveX).getImage(0));
+  unsigned char* data = image->editData();
+  for (uint32_t i = 0; i < image->getSize(); ++i)
+    data[i] = static_cast<unsigned char>(seed + i * 7);
+  texture->addReference();
+  return texture;
+}
+
+void release(OvGraphicsObject* object)
+{
+  object->removeReference();
+  object->destroy(true);
+}
+
+GLint integer(GLenum name)
+{
+  GLint value = -1;
+  glGetIntegerv(name, &value);
+  return value;
+}
+
+GLint parameter(GLenum target, GLenum name)
+{
+  GLint value = -1;
+  glGetTexParameteriv(target, name, &value);
+  return value;
+}
+
+class OvTextureSectionTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(8, 8));
+    ASSERT_NE(mDevice->get(), nullptr);
+    mState = OvTextureUnitState::create();
+    mState->addReference();
+    ASSERT_GT(section().getNbTextureUnits(), 1u);
+  }
+  void TearDown() override
+  {
+    mCounter.uninstall();
+    if (mState != nullptr)
+      release(mState);
+    mDevice.reset();
+  }
+  OvGraphicsDevice& device() { return *mDevice->get(); }
+  OvTextureSection& section() { return device().editTextureSection(); }
+
+  std::unique_ptr<OvOffScreenDevice> mDevice;
+  OvTextureUnitState* mState = nullptr;
+  OvGLCallCounter mCounter;
+};
+
+TEST_F(OvTextureSectionTest, ABoundTextureReadsBackAsTheStateSays)
+{
+  OvTexture* texture = makeTexture("R8G8B8A8", 4, 4);
+  texture->setWrapS(OvTexture::eClampEdge);
+  texture->setWrapT(OvTexture::eMirrorOnce);
+  texture->setMinifyFilter(OvTexture::eMinNearest);
+  texture->setMagnifyFilter(OvTexture::eMagNearest);
+  mState->setTexture(texture);
+  device().setTextureUnitEnabled(1, true);
+  device().setTextureUnitState(1, *mState);
+
+  ASSERT_NE(texture->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+  EXPECT_EQ(integer(GL_ACTIVE_TEXTURE), GL_TEXTURE1);
+  EXPECT_EQ(GLuint(integer(GL_TEXTURE_BINDING_2D)), texture->getDeviceObject());
+  EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+  EXPECT_EQ(parameter(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE);
+  EXPECT_EQ(parameter(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T), GL_MIRRORED_REPEAT);
+  EXPECT_EQ(parameter(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER), GL_NEAREST);
+  EXPECT_EQ(parameter(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER), GL_NEAREST);
+  // A single image sends its own maximum level.
+  EXPECT_EQ(parameter(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL), GLint(texture->getMaximumLevel()));
+  EXPECT_EQ(texture->getDeviceObjectSize(), 64u);
+  EXPECT_FALSE(texture->isParameterModified());
+  EXPECT_FALSE(texture->isDataModified());
+  EXPECT_EQ(section().getNbEnabledTextureUnits(), 1u);
+  // Unit 0 kept nothing enabled.
+  glActiveTexture(GL_TEXTURE0);
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+  section().invalidateCache();
+  release(texture);
+}
+
+TEST_F(OvTextureSectionTest, ASecondApplyOfTheSameStateSendsNothing)
+{
+  OvTexture* texture = makeTexture("R8G8B8A8", 2, 2);
+  mState->setTexture(texture);
+  mState->enableTextureTransformer();
+  device().setTextureUnitEnabled(0, true);
+  device().setTextureUnitState(0, *mState);
+  mCounter.install();
+  device().setTextureUnitState(0, *mState);
+  EXPECT_EQ(OvGLCallCounter::getNbCalls(), 0u);
+
+  // A parameter change sends the parameters again, not the images, and keeps the binding.
+  texture->setMagnifyFilter(OvTexture::eMagNearest);
+  OvGLCallCounter::reset();
+  device().setTextureUnitState(0, *mState);
+  EXPECT_EQ(OvGLCallCounter::getNbCalls("glTexImage2D"), 0u);
+  EXPECT_EQ(OvGLCallCounter::getNbCalls("glBindTexture"), 0u);
+  EXPECT_GT(OvGLCallCounter::getNbCalls("glTexParameteri"), 0u);
+  // The enabled transformer is loaded again on every apply that gets through.
+  EXPECT_EQ(OvGLCallCounter::getNbCalls("glLoadMatrixf"), 1u);
+  EXPECT_EQ(parameter(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER), GL_NEAREST);
+  OvGLCallCounter::reset();
+  device().setTextureUnitState(0, *mState);
+  EXPECT_EQ(OvGLCallCounter::getNbCalls(), 0u);
+  release(texture);
+}
+
+TEST_F(OvTextureSectionTest, TheActiveUnitIsSentOnlyOnAChange)
+{
+  mCounter.install();
+  section().activateAPITextureUnit(2);
+  section().activateAPITextureUnit(2);
+  EXPECT_EQ(OvGLCallCounter::getNbCalls("glActiveTexture"), 1u);
+  section().invalidateCache();
+  section().activateAPITextureUnit(2);
+  EXPECT_EQ(OvGLCallCounter::getNbCalls("glActiveTexture"), 2u);
+  EXPECT_EQ(integer(GL_ACTIVE_TEXTURE), GL_TEXTURE2);
+  mCounter.uninstall();
+  section().synchronizeState();
+  EXPECT_EQ(section().getActiveAPITextureUnit(), 0u);
+}
+
+struct OvUploadRow
+{
+  const char* format;
+  unsigned width;
+  unsigned height;
+  GLenum glFormat;
+  GLenum glType;
+};
+
+class OvTextureUploadTest : public OvTextureSectionTest, public ::testing::WithParamInterface<OvUploadRow>
+{
+};
+
+// The pixels read back from the device equal the image's, line by line, for widths whose
+// lines are not a multiple of four bytes as well.
+TEST_P(OvTextureUploadTest, TheImageReadsBackByteForByte)
+{
+  const OvUploadRow& row = GetParam();
+  OvTexture* texture = makeTexture(row.format, row.width, row.height, 3);
+  mState->setTexture(texture);
+  device().setTextureUnitState(0, *mState);
+  ASSERT_NE(texture->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+  const OvImage& image = *texture->getImageSet(OvTexture::ePositiveX).getImage(0);
+  const unsigned pixelBytes = image.getPixelFormat().getBlockSize() / 8;
+  glBindTexture(GL_TEXTURE_2D, texture->getDeviceObject());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  std::vector<unsigned char> read(row.width * row.height * pixelBytes + 16, 0xAB);
+  glGetTexImage(GL_TEXTURE_2D, 0, row.glFormat, row.glType, read.data());
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  for (unsigned y = 0; y < row.height; ++y) {
+    SCOPED_TRACE("line " + std::to_string(y));
+    const unsigned char* line = image.getData() + y * image.getLineSizeInBytes();
+    EXPECT_EQ(std::vector<unsigned char>(line, line + row.width * pixelBytes),
+              std::vector<unsigned char>(read.begin() + y * row.width * pixelBytes,
+                                         read.begin() + (y + 1) * row.width * pixelBytes));
+  }
+  // Nothing was written past the pixels.
+  EXPECT_EQ(read.back(), 0xAB);
+  release(texture);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, OvTextureUploadTest,
+                         ::testing::Values(OvUploadRow{"R8G8B8A8", 3, 2, GL_RGBA, GL_UNSIGNED_BYTE},
+                                           OvUploadRow{"B8G8R8A8", 2, 3, GL_BGRA, GL_UNSIGNED_BYTE},
+                                           OvUploadRow{"R8G8B8", 3, 3, GL_RGB, GL_UNSIGNED_BYTE},
+                                           OvUploadRow{"B8G8R8", 5, 2, GL_BGR, GL_UNSIGNED_BYTE},
+                                           OvUploadRow{"L8", 3, 5, GL_LUMINANCE, GL_UNSIGNED_BYTE},
+                                           OvUploadRow{"A8", 7, 1, GL_ALPHA, GL_UNSIGNED_BYTE}),
+                         [](const ::testing::TestParamInfo<OvUploadRow>& info) {
+                           return std::string(info.param.format);
+                         });
+
+TEST_F(OvTextureSectionTest, ATexturedQuadShowsTheTexelColours)
+{
+  // 2 x 2 texels, nearest filtering, drawn over the whole 8 x 8 canvas.
+  OvTexture* texture = makeTexture("R8G8B8A8", 2, 2);
+  OvImage* image = const_cast<OvImage*>(texture->getImageSet(OvTexture::ePositiveX).getImage(0));
+  const unsigned char texels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 200, 100, 50, 255};
+  for (unsigned y = 0; y < 2; ++y)
+    std::copy(texels + y * 8, texels + y * 8 + 8, image->editData() + y * image->getLineSizeInBytes());
+  texture->setMinifyFilter(OvTexture::eMinNearest);
+  texture->setMagnifyFilter(OvTexture::eMagNearest);
+  mState->setTexture(texture);
+  device().enableTexturing();
+  device().setTextureUnitEnabled(0, true);
+  device().setTextureUnitState(0, *mState);
+
+  glViewport(0, 0, 8, 8);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glDisable(GL_LIGHTING);
+  glDisable(GL_DEPTH_TEST);
+  glColor4f(1, 1, 1, 1);
+  glBegin(GL_QUADS);
+  glTexCoord2f(0, 0);
+  glVertex2f(-1, -1);
+  glTexCoord2f(1, 0);
+  glVertex2f(1, -1);
+  glTexCoord2f(1, 1);
+  glVertex2f(1, 1);
+  glTexCoord2f(0, 1);
+  glVertex2f(-1, 1);
+  glEnd();
+  glFinish();
+  unsigned char pixels[8 * 8 * 4];
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, 8, 8, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  const struct
+  {
+    unsigned x, y, texel;
+  } probes[] = {{1, 1, 0}, {6, 1, 1}, {1, 6, 2}, {6, 6, 3}};
+  for (const auto& probe : probes) {
+    SCOPED_TRACE("texel " + std::to_string(probe.texel));
+    for (unsigned c = 0; c < 4; ++c)
+      EXPECT_LE(std::abs(int(pixels[(probe.y * 8 + probe.x) * 4 + c]) - int(texels[probe.texel * 4 + c])), 1);
+  }
+  release(texture);
+}
+
+TEST_F(OvTextureSectionTest, SemanticsAreServedOnlyBySampleableTextures)
+{
+  OvTexture* texture = makeTexture("R8G8B8A8", 2, 2);
+  mState->setTexture(texture);
+  mState->setTextureSemantic(3);
+  device().setTextureUnitState(1, *mState);
+  EXPECT_EQ(section().hasTextureSemantic(3), nullptr) << "the unit is not enabled";
+  device().setTextureUnitEnabled(1, true);
+  EXPECT_EQ(section().hasTextureSemantic(3), &section().editTextureUnit(1));
+  EXPECT_EQ(section().hasTextureSemantic(2), nullptr);
+  EXPECT_EQ(section().hasTextureSemantic(1000), nullptr);
+
+  OvTexture* empty = OvTexture::create();
+  empty->addReference();
+  mState->setTexture(empty);
+  device().setTextureUnitState(1, *mState);
+  EXPECT_EQ(section().hasTextureSemantic(3), nullptr);
+  // Another semantic moves the unit out of the old entry.
+  mState->setTexture(texture);
+  mState->setTextureSemantic(4);
+  device().setTextureUnitState(1, *mState);
+  EXPECT_EQ(section().getSemanticUnit(3), nullptr);
+  EXPECT_EQ(section().hasTextureSemantic(4), &section().editTextureUnit(1));
+  release(empty);
+  release(texture);
+}
+
+TEST_F(OvTextureSectionTest, DeviceTexturesAreCountedInKilobytes)
+{
+  const unsigned used = section().getTextureMemoryUsed();
+  OvTexture* large = makeTexture("R8G8B8A8", 512, 512);
+  OvTexture* small = makeTexture("R8G8B8A8", 10, 25);
+  mState->setTexture(large);
+  device().setTextureUnitState(0, *mState);
+  EXPECT_EQ(section().getTextureMemoryUsed(), used + 1024);
+  mState->setTexture(small);
+  device().setTextureUnitState(0, *mState);
+  EXPECT_EQ(small->getDeviceObjectSize(), 1000u);
+  EXPECT_EQ(section().getTextureMemoryUsed(), used + 1024);
+  OvTextureSection::destroyTextureDeviceObject(*large, &device());
+  EXPECT_EQ(section().getTextureMemoryUsed(), used);
+  EXPECT_EQ(large->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+  EXPECT_EQ(large->getDeviceObjectSize(), 0u);
+  OvTextureSection::destroyTextureDeviceObject(*small, &device());
+  EXPECT_EQ(section().getTextureMemoryUsed(), used);
+  release(small);
+  release(large);
+}
+
+TEST_F(OvTextureSectionTest, DisablingTexturingSwitchesTheEnabledUnitsOff)
+{
+  OvTexture* texture = makeTexture("R8G8B8A8", 2, 2);
+  mState->setTexture(texture);
+  device().enableTexturing();
+  for (unsigned unit : {0u, 1u}) {
+    device().setTextureUnitEnabled(unit, true);
+    device().setTextureUnitState(unit, *mState);
+  }
+  EXPECT_EQ(device().getNbEnabledTextureUnits(), 2u);
+  device().disableTexturing();
+  EXPECT_EQ(device().getNbEnabledTextureUnits(), 0u);
+  EXPECT_FALSE(device().isTextureUnitEnabled(0));
+  glActiveTexture(GL_TEXTURE1);
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+  section().invalidateCache();
+  // With every unit off, disabling again only clears the flag.
+  device().disableTexturing();
+  EXPECT_EQ(device().getNbEnabledTextureUnits(), 0u);
+  section().setDefaultActivation(OvFoundation::eDisabled);
+  section().setDefaultActivation(OvFoundation::eDefaultActivation);
+  EXPECT_EQ(section().getDefaultActivation(), OvFoundation::eDisabled);
+  release(texture);
+}
+
+TEST_F(OvTextureSectionTest, AForgottenStateIsNotTouchedAgain)
+{
+  OvTexture* texture = makeTexture("R8G8B8A8", 2, 2);
+  OvTextureUnitState* state = OvTextureUnitState::create();
+  state->addReference();
+  state->setTexture(texture);
+  device().setTextureUnitState(0, *state);
+  EXPECT_EQ(device().getTextureUnitState(0), state);
+  release(state);
+  // The dying state left the unit; the unit falls back on nothing it does not hold.
+  EXPECT_NE(device().getTextureUnitState(0), state);
+  device().synchronizeState();
+  EXPECT_EQ(texture->getNbReferences(), 1);
+  release(texture);
+}
+
+GLint levelWidth(GLint level)
+{
+  GLint width = -1;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &width);
+  return width;
+}
+
+TEST_F(OvTextureSectionTest, OneImageWithAMipmapFilterGetsItsChainUpToTheMaximumLevel)
+{
+  const struct
+  {
+    const char* name;
+    unsigned maximumLevel;
+    GLint lastLevel;
+  } rows[] = {{"full chain", 1000, 8}, {"three levels more", 3, 3}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvTexture* texture = makeTexture("R8G8B8A8", 256, 256);
+    // A uniform colour stays that colour on every level.
+    OvImage* image = const_cast<OvImage*>(texture->getImageSet(OvTexture::ePositiveX).getImage(0));
+    for (uint32_t i = 0; i < image->getSize(); i += 4) {
+      image->editData()[i] = 10;
+      image->editData()[i + 1] = 120;
+      image->editData()[i + 2] = 250;
+      image->editData()[i + 3] = 255;
+    }
+    texture->setMinifyFilter(OvTexture::eMinLinearMipmapLinear);
+    texture->setMaximumLevel(row.maximumLevel);
+    mState->setTexture(texture);
+    device().setTextureUnitState(0, *mState);
+    glBindTexture(GL_TEXTURE_2D, texture->getDeviceObject());
+    EXPECT_EQ(levelWidth(row.lastLevel), 256 >> row.lastLevel);
+    EXPECT_EQ(levelWidth(row.lastLevel + 1), 0);
+    std::vector<unsigned char> level(size_t(256 >> row.lastLevel) * size_t(256 >> row.lastLevel) * 4);
+    glGetTexImage(GL_TEXTURE_2D, row.lastLevel, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+    EXPECT_EQ(std::vector<unsigned char>(level.begin(), level.begin() + 4),
+              (std::vector<unsigned char>{10, 120, 250, 255}));
+    mState->setTexture(nullptr);
+    release(texture);
+  }
+}
+
+TEST(OvAPITextureUnitTest, TheFullChainCountsTheLevelsOfTheLargestSide)
+{
+  const struct
+  {
+    unsigned width, height;
+    unsigned levels;
+  } rows[] = {{8192, 8192, 14}, {256, 256, 9}, {300, 200, 10}, {1, 1, 1}, {16, 1, 5}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(row.width) + "x" + std::to_string(row.height));
+    OvImage* image = OvImage::create(*OvPixelFormat::create("R8G8B8A8"), row.width, row.height, 0, false, false);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(OvAPITextureUnit::getFullChainLevelCount(*image), row.levels);
+    image->destroy(true);
+  }
+}
+
+TEST_F(OvTextureSectionTest, ATextureWhoseImageIsLockedIsNotTakenAsUploaded)
+{
+  OvTexture* texture = makeTexture("R8G8B8A8", 2, 2);
+  OvImage* image = const_cast<OvImage*>(texture->getImageSet(OvTexture::ePositiveX).getImage(0));
+  ASSERT_TRUE(image->lock(OvImage::OvLockContext(eRead)));
+  mState->setTexture(texture);
+  device().setTextureUnitState(0, *mState);
+  EXPECT_EQ(texture->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+  EXPECT_EQ(section().getTextureMemoryUsed(), 0u);
+  image->unlock();
+  // The same state, unchanged, tries again and now uploads.
+  device().setTextureUnitState(0, *mState);
+  ASSERT_NE(texture->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+  EXPECT_EQ(GLuint(integer(GL_TEXTURE_BINDING_2D)), texture->getDeviceObject());
+  release(texture);
+}
+
+TEST_F(OvTextureSectionTest, MipmapsAreGeneratedOnRequestForAManualTexture)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(16);
+  OvTexture* texture = makeTexture("R8G8B8A8", 64, 64);
+  texture->setMinifyFilter(OvTexture::eMinLinearMipmapLinear);
+  texture->setManualMipmapGeneration(true);
+  mState->setTexture(texture);
+  device().setTextureUnitState(0, *mState);
+  glBindTexture(GL_TEXTURE_2D, texture->getDeviceObject());
+  // Manual generation uploads the one level it has.
+  EXPECT_EQ(levelWidth(1), 0);
+  EXPECT_TRUE(section().generateMipmap(*texture, 0));
+  glBindTexture(GL_TEXTURE_2D, texture->getDeviceObject());
+  EXPECT_EQ(levelWidth(6), 1);
+  EXPECT_TRUE(reports.take().empty());
+
+  // A texture not set to manual generation is reported, and still handled.
+  texture->setManualMipmapGeneration(false);
+  EXPECT_TRUE(section().generateMipmap(*texture, 0));
+  const std::vector<std::string> taken = reports.take();
+  ASSERT_EQ(taken.size(), 1u);
+  EXPECT_NE(taken[0].find("OvTextureSection::generateMipmap(const OvTexture& pObject, OvUInt32 pFace) : Generating "
+                          "mipmaps manually on a texture which mipmap is not set to be generated manually."),
+            std::string::npos)
+      << taken[0];
+  release(texture);
+}
+
+TEST_F(OvTextureSectionTest, UploadingDataCreatesTheDeviceTextureAndKeepsTheUnitsBinding)
+{
+  OvTexture* held = makeTexture("R8G8B8A8", 2, 2);
+  OvTexture* uploaded = makeTexture("R8G8B8A8", 4, 4);
+  mState->setTexture(held);
+  device().setTextureUnitState(0, *mState);
+  EXPECT_TRUE(section().uploadData(*uploaded));
+  EXPECT_NE(uploaded->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+  EXPECT_EQ(section().getTextureUnit(0).getCurrentTexture(), held);
+  EXPECT_EQ(GLuint(integer(GL_TEXTURE_BINDING_2D)), held->getDeviceObject());
+  release(uploaded);
+  release(held);
+}
+
+} // namespace
+
+} // namespace OvTextureSectionTestCases

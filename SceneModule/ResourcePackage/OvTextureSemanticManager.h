@@ -1,0 +1,72 @@
+#pragma once
+
+#include "OvSceneExport.h"
+#include "ObjectPackage/OvObject.h"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace OvGraphics {
+
+// The number of a texture semantic: what a texture unit's texture means to a shader.
+typedef uint32_t OvTextureSemantic;
+
+// Process-wide numbering of texture semantics: the sixteen built-in names ("User" ...
+// "CustomMap3"), then the names added while running. Numbers never change once given and are
+// never stored in files (files store the names). Main thread only.
+class OV_SCENE_API OvTextureSemanticManager : public OvFoundation::OvObject
+{
+public:
+  // The type of the field values that hold a semantic, written by name under the field
+  // identifier msTextureSemanticIdentifierName; its names follow the manager's additions.
+  enum OvTextureSemanticValue : int32_t
+  {
+    eUserSemantic = 0
+  };
+  static constexpr OvTextureSemantic cNbBuiltInSemantics = 16;
+
+  static OvTextureSemanticManager& get() { return *msSingleton; }
+  static bool isInitialized() { return msSingleton != nullptr; }
+  static void staticInitialize();
+  static void staticFinalize();
+
+  // The number of the name, given the next free one when the name is new.
+  OvTextureSemantic addOrRetrieveSemantic(const std::string& name);
+  // "User" for a number no name has.
+  const std::string& getTextureSemanticName(OvTextureSemantic semantic) const;
+  unsigned getNbTextureSemantics() const { return static_cast<unsigned>(mNamesById.size()); }
+  // The names by number; valid until the next addition.
+  const char* const* getTextureSemanticNames() const { return mNamePointers->data(); }
+
+  static const char* msTextureSemanticNames[cNbBuiltInSemantics];
+  // "OvTextureSemanticField".
+  static const char* const msTextureSemanticIdentifierName;
+
+  const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  static const OvFoundation::OvType& getType() { return *msType; }
+
+  OvTextureSemanticManager();
+  ~OvTextureSemanticManager() override;
+
+private:
+  OvTextureSemanticManager(const OvTextureSemanticManager&) = delete;
+  OvTextureSemanticManager& operator=(const OvTextureSemanticManager&) = delete;
+
+  // Rebuilds the names by number and, for the singleton, brings the field type to them.
+  void updateEnumFieldManager();
+
+  std::deque<std::string> mNamesById;
+  // The array the field type reads. Replaced arrays are kept: the field type never owns its
+  // names, and values read before an addition may still point into one.
+  std::vector<const char*>* mNamePointers;
+  std::deque<std::vector<const char*>> mNameArrays;
+  std::unordered_map<std::string, OvTextureSemantic> mSemantics;
+
+  static OvTextureSemanticManager* msSingleton;
+  static OvFoundation::OvType* msType;
+};
+
+} // namespace OvGraphics

@@ -54,7 +54,8 @@ void resizeTexture(OvTexture& texture, unsigned width, unsigned height)
 {
   OvImageSet set(texture.getImageSet(OvTexture::ePositiveX));
   const OvImage* old = set.getImage(0);
-  if (old == nullptr)
+  // An image without a format of its own (a damaged file) has none to give the new one.
+  if (old == nullptr || !set.isValid() || old->getPixelFormat().getNbComponents() == 0)
     return;
   OvImage* image = OvImage::create(old->getPixelFormat(), width, height, 0, false, false);
   if (image == nullptr)

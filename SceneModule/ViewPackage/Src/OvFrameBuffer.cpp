@@ -1,5 +1,9 @@
 #include "ViewPackage/OvFrameBuffer.h"
+#include "ViewPackage/OvFrameBufferCanvasUnit.h"
 
+#include "GraphicsPackage/OvCanvasSection.h"
+#include "GraphicsPackage/OvDeviceObjectManager.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
 #include "GraphicsPackage/OvLight.h"
 #include "GraphicsPackage/OvPixelFormat.h"
@@ -105,6 +109,36 @@ OvFoundation::OvVec2<int> frameBufferSize(const OvFrameBuffer& frameBuffer)
   return frameBuffer.getSize();
 }
 
+void destroyDeviceObject(const OvGraphicsObject& object, OvGraphicsDevice*)
+{
+  OvFrameBufferCanvasUnit::destroyFrameBufferDeviceObject(
+      const_cast<OvFrameBuffer&>(static_cast<const OvFrameBuffer&>(object)));
+}
+
+void createDeviceObject(const OvGraphicsObject& object, OvGraphicsDevice* device)
+{
+  OvFrameBufferCanvasUnit::createFrameBufferDeviceObject(
+      const_cast<OvFrameBuffer&>(static_cast<const OvFrameBuffer&>(object)), device);
+}
+
+// Device objects are made and destroyed by the frame-buffer unit; devices forget a destroyed
+// frame buffer. Registered once per manager.
+void registerTypeManagers()
+{
+  if (OvGraphicsDeviceManager* devices = OvGraphicsDeviceManager::get()) {
+    OvDeviceObjectManager& objects = devices->editDeviceObjectManager();
+    OvDeviceObjectManager::OvTypeManager manager;
+    manager.create = &createDeviceObject;
+    manager.destroy = &destroyDeviceObject;
+    objects.addTypeManager(OvFrameBuffer::getType(), manager);
+  }
+  if (OvGraphicsObjectManager* graphics = OvGraphicsObjectManager::msInstance) {
+    OvGraphicsObjectManager::OvTypeManager removal;
+    removal.remove = &OvCanvasSection::removeFrameBufferObject;
+    graphics->addTypeManager(OvFrameBuffer::getType(), removal);
+  }
+}
+
 template <class T> void writeValue(OvFoundation::OvStream& stream, const char* key, const T& value)
 {
   stream.beginField(key);
@@ -126,6 +160,15 @@ OvFrameBuffer::OvFrameBuffer() = default;
 
 OvFrameBuffer::~OvFrameBuffer()
 {
+  // The framebuffer object goes with the frame buffer while a context is current; otherwise
+  // only the record does (the context's end frees the name).
+  if (getDeviceObject() != cInvalidDeviceObject) {
+    OvGraphicsDeviceManager* devices = OvGraphicsDeviceManager::get();
+    if (devices != nullptr && devices->getCurrent() != nullptr)
+      OvFrameBufferCanvasUnit::destroyFrameBufferDeviceObject(*this);
+    else if (devices != nullptr)
+      devices->editDeviceObjectManager().setDeviceObjectToGraphicsObject(*this, cInvalidDeviceObject);
+  }
   removeAllColorTexture();
   replaceTexture(mZBufferTexture, nullptr);
   replaceTexture(mStencilTexture, nullptr);
@@ -584,6 +627,7 @@ void OvFrameBuffer::initializeClass()
         new OvFoundation::OvType("OvFrameBuffer", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 0);
     msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvFrameBuffer::create(); });
     registerMembers(*msType);
+    registerTypeManagers();
   }
   staticInitialize();
   OvLight::msFrameBufferAccess.addReference = &addFrameBufferReference;

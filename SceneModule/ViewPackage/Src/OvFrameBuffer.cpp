@@ -7,6 +7,8 @@
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
 #include "GraphicsPackage/OvLight.h"
 #include "GraphicsPackage/OvPixelFormat.h"
+#include "ObjectPackage/OvClassAttribute.h"
+#include "ObjectPackage/OvClassAttributeContainer.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
@@ -618,6 +620,15 @@ void OvFrameBuffer::registerMembers(OvFoundation::OvType& type)
   type.pushMethod("getStencilTexture", createMemberMethod<OvFrameBuffer>(&OvFrameBuffer::getStencilTexture));
   type.pushMethod("getStencilTextureFace", createMemberMethod<OvFrameBuffer>(&OvFrameBuffer::getStencilTextureFace));
   type.pushMethod("getFrameBufferFormat", createMemberMethod<OvFrameBuffer>(&OvFrameBuffer::getFrameBufferFormat));
+  // Read through scripts and editors: the setters take a face besides the texture, which
+  // the attribute forms cannot pass.
+  type.pushAttribute("ZBufferTexture",
+                     new OvFoundation::OvClassAttribute(type.getMethod("getZBufferTexture"), nullptr, nullptr));
+  type.pushAttribute("StencilTexture",
+                     new OvFoundation::OvClassAttribute(type.getMethod("getStencilTexture"), nullptr, nullptr));
+  type.pushAttribute("ColorTexture", new OvFoundation::OvClassAttributeContainer(
+                                         type.getMethod("getColorTexture"), nullptr, type.getMethod("editColorTexture"),
+                                         type.getMethod("getNbColorTexture"), nullptr, nullptr));
 }
 
 void OvFrameBuffer::initializeClass()

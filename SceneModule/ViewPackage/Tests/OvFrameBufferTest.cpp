@@ -2,6 +2,8 @@
 
 #include "GraphicsPackage/OvLight.h"
 #include "GraphicsPackage/OvPixelFormat.h"
+#include "ObjectPackage/OvAttributeInterface.h"
+#include "ObjectPackage/OvType.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ViewPackage/OvFrameBuffer.h"
@@ -273,6 +275,21 @@ TEST(OvFrameBufferTest, AWrappedFramebufferObjectTakesNewHandlesOnly)
   lazy->setCreationPolicy(eNever);
   EXPECT_NE(lazy->getVersion(), version);
   EXPECT_TRUE(lazy->isUsageModified());
+}
+
+TEST(OvFrameBufferTest, ScriptsSeeTheAttachmentsAsAttributes)
+{
+  OvHeld frameBuffer(OvFrameBuffer::create(8, 8, 2, rgba(), depth(), nullptr, true));
+  const OvFoundation::OvType& type = OvFrameBuffer::getType();
+  EXPECT_EQ(type.getName(), "OvFrameBuffer");
+  EXPECT_EQ(type.getParent(), &OvGraphicsObject::getType());
+  for (const char* name : {"ZBufferTexture", "StencilTexture", "ColorTexture"})
+    EXPECT_NE(frameBuffer->getAttribute(name), nullptr) << name;
+  unsigned count = 0;
+  ASSERT_TRUE(frameBuffer->getAttribute("ColorTexture")->getNbValues(frameBuffer.operator->(), count));
+  EXPECT_EQ(count, 2u);
+  for (const char* name : {"getNbColorTexture", "insertColorTexture", "setZBufferTexture", "getFrameBufferFormat"})
+    EXPECT_NE(type.getMethod(name), nullptr) << name;
 }
 
 TEST(OvFrameBufferTest, TheDefaultFrameBufferHasNoAttachment)

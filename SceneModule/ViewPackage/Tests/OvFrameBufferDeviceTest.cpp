@@ -1,4 +1,6 @@
 #include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsPackage/OvSupportedExtensions.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvTexture.h"
@@ -224,6 +226,32 @@ TEST_F(OvFrameBufferDeviceTest, AUserManagedTargetIsBoundByItsOwnName)
   // Never deleted here: the name is the host's.
   EXPECT_TRUE(glIsFramebuffer(name));
   glDeleteFramebuffers(1, &name);
+}
+
+TEST_F(OvFrameBufferDeviceTest, WithoutFramebufferObjectsNothingIsMadeAndAWarningSaysSo)
+{
+  OvHeldFrameBuffer held(OvFrameBuffer::create(16, 16, 1, rgba(), nullptr, nullptr, true));
+  OvOpenGL::OvSupportedExtensions& extensions = OvOpenGL::editSupportedExtensions();
+  const OvOpenGL::OvSupportedExtensions saved = extensions;
+  extensions.ARB_framebuffer_object = false;
+  extensions.EXT_framebuffer_object = false;
+  extensions.OpenGL30 = false;
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
+  mDevice->get()->setFrameBuffer(*held.frameBuffer);
+  const std::vector<std::string> labels = reports.take();
+  reports.uninstall();
+  extensions = saved;
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_EQ(labels[0], "OvFrameBufferCanvasUnit::createFrameBufferDeviceObject() : The current device doesn't support "
+                       "the framebuffer extension.");
+  EXPECT_EQ(held.frameBuffer->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+  EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING), 0);
+  // With the extension back, the next bind makes the object.
+  unit().removeState();
+  mDevice->get()->setFrameBuffer(*held.frameBuffer);
+  EXPECT_NE(held.frameBuffer->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+  EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING), GLint(held.frameBuffer->getDeviceObject()));
 }
 
 // Reads a frame buffer of the given width through the uploader; the top line is cleared to

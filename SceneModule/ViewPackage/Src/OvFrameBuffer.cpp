@@ -15,6 +15,7 @@
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvTexture.h"
+#include "StreamPackage/OvK3Stream.h"
 #include "StreamPackage/OvStream.h"
 
 #include <epoxy/gl.h>
@@ -139,6 +140,23 @@ void registerTypeManagers()
     removal.remove = &OvCanvasSection::removeFrameBufferObject;
     graphics->addTypeManager(OvFrameBuffer::getType(), removal);
   }
+}
+
+// The texture of the next record, or null. An object of another type that the stream made
+// for this record is destroyed and forgotten; one found by its identifier stays with its
+// holders.
+OvTexture* readTexture(OvFoundation::OvStream& stream)
+{
+  OvFoundation::OvObject* object = stream.createObject(nullptr);
+  OvTexture* texture = OvTexture::cast(object);
+  if (object != nullptr && texture == nullptr) {
+    OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream);
+    if (k3 != nullptr && k3->isLastObjectNew()) {
+      k3->forgetObject(object);
+      object->destroy();
+    }
+  }
+  return texture;
 }
 
 template <class T> void writeValue(OvFoundation::OvStream& stream, const char* key, const T& value)
@@ -529,6 +547,9 @@ OvFoundation::OvStream& OvFrameBuffer::write(OvFoundation::OvStream& stream) con
 
 OvFoundation::OvStream& OvFrameBuffer::read(OvFoundation::OvStream& stream)
 {
+  // Held while reading: a record of the file may name this frame buffer where a texture
+  // belongs, and a reader that refuses the object may ask it to destroy itself.
+  addReference();
   stream.readTypeVersion(*msType);
   uint32_t count = 0;
   readValue(stream, "colorBuffersCount", count);
@@ -538,8 +559,7 @@ OvFoundation::OvStream& OvFrameBuffer::read(OvFoundation::OvStream& stream)
     if (stream.readArray()) {
       // A damaged count cannot keep the loop turning past the end of the stream.
       for (uint32_t i = 0; i < count && stream.isGood(); ++i) {
-        OvTexture* texture = OvTexture::cast(stream.createObject(&OvTexture::getType()));
-        // Objects of another type are left to the file's other holders.
+        OvTexture* texture = readTexture(stream);
         if (texture != nullptr)
           texture->addReference();
         mColorTextures.push_back(texture);
@@ -568,7 +588,7 @@ OvFoundation::OvStream& OvFrameBuffer::read(OvFoundation::OvStream& stream)
   }
   const auto readAttachment = [&](const char* key, const char* faceKey, OvTexture*& member, uint32_t& face) {
     if (stream.readField(key)) {
-      replaceTexture(member, OvTexture::cast(stream.createObject(&OvTexture::getType())));
+      replaceTexture(member, readTexture(stream));
       face = 0;
       stream.endField();
     }
@@ -579,6 +599,7 @@ OvFoundation::OvStream& OvFrameBuffer::read(OvFoundation::OvStream& stream)
   readValue(stream, "autoResize", mAutoResize);
   readValue(stream, "isPersistent", mPersistent);
   markModified();
+  removeReference();
   return stream;
 }
 

@@ -4,6 +4,7 @@
 #include "GraphicsPackage/OvDepthCanvasUnit.h"
 #include "GraphicsPackage/OvGraphicsDeviceSection.h"
 #include "GraphicsPackage/OvStencilCanvasUnit.h"
+#include "ViewPackage/OvFrameBufferCanvasUnit.h"
 
 namespace OvGraphics {
 
@@ -41,6 +42,8 @@ public:
   OvDepthCanvasUnit& editDepthUnit() { return mDepthUnit; }
   const OvStencilCanvasUnit& getStencilUnit() const { return mStencilUnit; }
   OvStencilCanvasUnit& editStencilUnit() { return mStencilUnit; }
+  const OvFrameBufferCanvasUnit& getFrameBufferUnit() const { return mFrameBufferUnit; }
+  OvFrameBufferCanvasUnit& editFrameBufferUnit() { return mFrameBufferUnit; }
 
   // Clears the buffers named by the bits of mask (OvClearBit; other bits ignored). Write masks
   // that would stop the clear are opened for it and restored from the tracked functions.
@@ -65,11 +68,22 @@ public:
   static void removeOffsetFunctionObject(const OvGraphicsObject& object, OvGraphicsDevice* device);
   static void removeStencilCanvasUnitStateObject(const OvGraphicsObject& object, OvGraphicsDevice* device);
   static void removeStencilFunctionObject(const OvGraphicsObject& object, OvGraphicsDevice* device);
+  static void removeFrameBufferObject(const OvGraphicsObject& object, OvGraphicsDevice* device);
+  // Forward to the frame-buffer unit's functions of the same names.
+  static void createFrameBufferDeviceObject(OvFrameBuffer& frameBuffer, OvGraphicsDevice* device)
+  {
+    OvFrameBufferCanvasUnit::createFrameBufferDeviceObject(frameBuffer, device);
+  }
+  static void destroyFrameBufferDeviceObject(OvFrameBuffer& frameBuffer)
+  {
+    OvFrameBufferCanvasUnit::destroyFrameBufferDeviceObject(frameBuffer);
+  }
 
 private:
   OvColorCanvasUnit mColorUnit;
   OvDepthCanvasUnit mDepthUnit;
   OvStencilCanvasUnit mStencilUnit;
+  OvFrameBufferCanvasUnit mFrameBufferUnit;
 };
 
 } // namespace OvGraphics

@@ -17,6 +17,7 @@ namespace OvGraphics {
 class OvBufferObject;
 class OvCanvas;
 class OvFence;
+class OvFrameBuffer;
 class OvGraphicsBoard;
 class OvGraphicsDeviceFormat;
 class OvMetaProgram;
@@ -171,6 +172,8 @@ public:
   bool copyData(const OvCanvas& source, OvBufferObject& destination);
 
   OvCanvasSection& editCanvasSection() { return mCanvasSection; }
+  // Makes the frame buffer the render target through the canvas section's frame-buffer unit.
+  void setFrameBuffer(OvFrameBuffer& frameBuffer) { mCanvasSection.editFrameBufferUnit().setFrameBuffer(frameBuffer); }
   const OvCanvasSection& getCanvasSection() const { return mCanvasSection; }
 
   OvTransformSection& editTransformSection() { return mTransformSection; }

@@ -11,6 +11,7 @@ OvCanvasSection::OvCanvasSection()
   : mColorUnit(*this)
   , mDepthUnit(*this)
   , mStencilUnit(*this)
+  , mFrameBufferUnit(*this)
 {
 }
 
@@ -66,9 +67,11 @@ void OvCanvasSection::initialize()
   mColorUnit.finalize();
   mDepthUnit.finalize();
   mStencilUnit.finalize();
+  mFrameBufferUnit.finalize();
   mColorUnit.initialize();
   mDepthUnit.initialize();
   mStencilUnit.initialize();
+  mFrameBufferUnit.initialize();
   OvGraphicsDeviceSection::initialize();
 }
 
@@ -77,6 +80,7 @@ void OvCanvasSection::finalize()
   mColorUnit.finalize();
   mDepthUnit.finalize();
   mStencilUnit.finalize();
+  mFrameBufferUnit.finalize();
 }
 
 void OvCanvasSection::removeState()
@@ -84,6 +88,7 @@ void OvCanvasSection::removeState()
   mColorUnit.removeState();
   mDepthUnit.removeState();
   mStencilUnit.removeState();
+  mFrameBufferUnit.removeState();
 }
 
 void OvCanvasSection::synchronizeState()
@@ -91,6 +96,7 @@ void OvCanvasSection::synchronizeState()
   mColorUnit.synchronizeState();
   mDepthUnit.synchronizeState();
   mStencilUnit.synchronizeState();
+  mFrameBufferUnit.synchronizeState();
 }
 
 void OvCanvasSection::registerTypeManager()
@@ -141,3 +147,9 @@ OV_CANVAS_HOOK(removeDepthFunctionObject, mDepthUnit)
 OV_CANVAS_HOOK(removeOffsetFunctionObject, mDepthUnit)
 OV_CANVAS_HOOK(removeStencilCanvasUnitStateObject, mStencilUnit)
 OV_CANVAS_HOOK(removeStencilFunctionObject, mStencilUnit)
+
+void OvCanvasSection::removeFrameBufferObject(const OvGraphicsObject& object, OvGraphicsDevice* device)
+{
+  if (device != nullptr)
+    device->editCanvasSection().editFrameBufferUnit().removeFrameBufferObject(object);
+}

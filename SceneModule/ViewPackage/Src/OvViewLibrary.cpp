@@ -1,5 +1,7 @@
 #include "ViewPackage/OvViewLibrary.h"
 
+#include "ViewPackage/OvFrameBuffer.h"
+#include "ViewPackage/OvFrameBufferManager.h"
 #include "ViewPackage/OvProjection.h"
 #include "ViewPackage/OvView.h"
 #include "ViewPackage/OvViewpoint.h"
@@ -20,6 +22,8 @@ void OvViewLibrary::initialize()
   OvViewport::initializeClass();
   OvViewpoint::initializeClass();
   OvView::initializeClass();
+  OvFrameBuffer::initializeClass();
+  OvFrameBufferManager::initializeClass();
 }
 
 void OvViewLibrary::finalize()
@@ -27,6 +31,8 @@ void OvViewLibrary::finalize()
   if (!gIsInitialized)
     return;
   gIsInitialized = false;
+  OvFrameBufferManager::finalizeClass();
+  OvFrameBuffer::finalizeClass();
   OvView::finalizeClass();
   OvViewpoint::finalizeClass();
   OvViewport::finalizeClass();

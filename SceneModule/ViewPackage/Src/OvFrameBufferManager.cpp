@@ -1,0 +1,82 @@
+#include "ViewPackage/OvFrameBufferManager.h"
+
+#include "ObjectPackage/OvStaticMethod.h"
+#include "ObjectPackage/OvType.h"
+#include "ViewPackage/OvFrameBuffer.h"
+
+namespace OvGraphics {
+
+OvFoundation::OvType* OvFrameBufferManager::msType = nullptr;
+
+OvFrameBufferManager* OvFrameBufferManager::create()
+{
+  return new OvFrameBufferManager;
+}
+
+OvFrameBufferManager::~OvFrameBufferManager()
+{
+  for (auto& entry : mFrameBuffers) {
+    entry.second->removeReference();
+    entry.second->destroy(true);
+  }
+}
+
+OvFrameBuffer* OvFrameBufferManager::lock(const OvFoundation::OvVec2<int>& requestedSize,
+                                          const OvFoundation::OvVec2<int>& fallbackSize,
+                                          const OvFrameBufferFormat* format, uint32_t mipmapAttachments)
+{
+  if (format == nullptr)
+    return nullptr;
+  const OvFoundation::OvVec2<int> size(requestedSize.x < 1 ? fallbackSize.x : requestedSize.x,
+                                       requestedSize.y < 1 ? fallbackSize.y : requestedSize.y);
+  const bool fitsAny = requestedSize.x < 1 || requestedSize.y < 1;
+  const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(format);
+  const auto range = mFrameBuffers.equal_range(key);
+  for (auto it = range.first; it != range.second; ++it) {
+    OvFrameBuffer* frameBuffer = it->second;
+    if ((frameBuffer->getAttachmentBitfield() & mipmapAttachments) != frameBuffer->getMipmapEnabled())
+      continue;
+    if (fitsAny) {
+      frameBuffer->resize(unsigned(size.x < 0 ? 0 : size.x), unsigned(size.y < 0 ? 0 : size.y));
+      return frameBuffer;
+    }
+    if (frameBuffer->getSize() == requestedSize)
+      return frameBuffer;
+  }
+  OvFrameBuffer* frameBuffer =
+      OvFrameBuffer::create(unsigned(size.x < 0 ? 0 : size.x), unsigned(size.y < 0 ? 0 : size.y), *format, true);
+  frameBuffer->setPersistent(true);
+  if (mipmapAttachments != 0)
+    frameBuffer->enableMipmap(mipmapAttachments, true);
+  frameBuffer->addReference();
+  mFrameBuffers.emplace_hint(range.second, key, frameBuffer);
+  return frameBuffer;
+}
+
+void OvFrameBufferManager::destroy(bool force)
+{
+  std::multimap<std::uintptr_t, OvFrameBuffer*> frameBuffers;
+  frameBuffers.swap(mFrameBuffers);
+  for (auto& entry : frameBuffers) {
+    entry.second->removeReference();
+    entry.second->destroy(force);
+  }
+  delete this;
+}
+
+void OvFrameBufferManager::initializeClass()
+{
+  if (msType != nullptr)
+    return;
+  msType = new OvFoundation::OvType("OvFrameBufferManager", const_cast<OvFoundation::OvType*>(&OvObject::getType()), 0);
+  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvFrameBufferManager::create(); });
+  msType->pushConstructor("create", OvFoundation::createStaticMethod(&OvFrameBufferManager::create));
+}
+
+void OvFrameBufferManager::finalizeClass()
+{
+  delete msType;
+  msType = nullptr;
+}
+
+} // namespace OvGraphics

@@ -1,0 +1,327 @@
+#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsPackage/OvSupportedExtensions.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ViewPackage/OvFBOUploader.h"
+#include "ViewPackage/OvFrameBuffer.h"
+#include "ViewPackage/OvFrameBufferCanvasUnit.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvFrameBufferDeviceTestCases {
+
+using namespace OvGraphics;
+using namespace OvGraphics::Testing;
+
+namespace {
+
+OvPixelFormat* rgba()
+{
+  return OvPixelFormat::create("R8G8B8A8");
+}
+
+GLint integer(GLenum name)
+{
+  GLint value = -1;
+  glGetIntegerv(name, &value);
+  return value;
+}
+
+GLint attachmentParameter(GLenum attachment, GLenum name)
+{
+  GLint value = -1;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, name, &value);
+  return value;
+}
+
+std::array<unsigned char, 4> readPixel(int x, int y)
+{
+  std::array<unsigned char, 4> pixel{};
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+  return pixel;
+}
+
+void clearTo(float r, float g, float b, float a)
+{
+  glClearColor(r, g, b, a);
+  glClearDepth(1.0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+// A frame buffer held as its holders hold it.
+struct OvHeldFrameBuffer
+{
+  explicit OvHeldFrameBuffer(OvFrameBuffer* f)
+    : frameBuffer(f)
+  {
+    frameBuffer->addReference();
+  }
+  ~OvHeldFrameBuffer()
+  {
+    frameBuffer->removeReference();
+    frameBuffer->destroy(true);
+  }
+  OvFrameBuffer* frameBuffer;
+};
+
+// One off-screen EGL device and its frame-buffer unit.
+class OvFrameBufferDeviceTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(32, 32));
+    ASSERT_NE(mDevice->get(), nullptr);
+    mDevice->makeCurrent();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+  }
+  void TearDown() override
+  {
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    mDevice.reset();
+  }
+  OvFrameBufferCanvasUnit& unit() { return mDevice->get()->editCanvasSection().editFrameBufferUnit(); }
+
+  std::unique_ptr<OvOffScreenDevice> mDevice;
+};
+
+TEST_F(OvFrameBufferDeviceTest, AColourAndDepthTargetIsCompleteAndReadsBackItsClearColour)
+{
+  OvHeldFrameBuffer held(OvFrameBuffer::create(256, 256, 1, rgba(), OvPixelFormat::create("D32"), nullptr, true));
+  OvFrameBuffer& frameBuffer = *held.frameBuffer;
+  unit().setFrameBuffer(frameBuffer);
+  const uint32_t name = frameBuffer.getDeviceObject();
+  ASSERT_NE(name, OvGraphicsObject::cInvalidDeviceObject);
+  ASSERT_NE(name, 0u);
+  EXPECT_FALSE(frameBuffer.isUsageModified());
+  EXPECT_EQ(unit().getCurrentFrameBuffer(), &frameBuffer);
+  EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING), GLint(name));
+  EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+  EXPECT_EQ(integer(GL_DRAW_BUFFER0), GL_COLOR_ATTACHMENT0);
+  EXPECT_EQ(attachmentParameter(GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE), GL_TEXTURE);
+  EXPECT_EQ(attachmentParameter(GL_DEPTH_ATTACHMENT, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE), 32);
+  glViewport(0, 0, 256, 256);
+  clearTo(0.25f, 0.5f, 0.75f, 1.0f);
+  for (const auto& at : {std::array<int, 2>{0, 0}, {255, 255}, {100, 200}}) {
+    const std::array<unsigned char, 4> pixel = readPixel(at[0], at[1]);
+    EXPECT_NEAR(pixel[0], 64, 1);
+    EXPECT_NEAR(pixel[1], 128, 1);
+    EXPECT_NEAR(pixel[2], 191, 1);
+    EXPECT_EQ(pixel[3], 255);
+  }
+  // The window's frame buffer again: framebuffer 0, no object made.
+  unit().setFrameBuffer(*OvFrameBuffer::msDefault);
+  EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING), 0);
+  EXPECT_EQ(OvFrameBuffer::msDefault->getDeviceObject(), 0u);
+}
+
+TEST_F(OvFrameBufferDeviceTest, OnlyTexturesOfTheFirstAttachmentsSizeAreAttached)
+{
+  OvHeldFrameBuffer held(OvFrameBuffer::create());
+  OvFrameBuffer& frameBuffer = *held.frameBuffer;
+  frameBuffer.insertColorTexture(OvTexture::create(*rgba(), 256, 256, false), 0, 0);
+  frameBuffer.insertColorTexture(OvTexture::create(*rgba(), 128, 128, false), 0, 1);
+  unit().setFrameBuffer(frameBuffer);
+  ASSERT_NE(frameBuffer.getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+  EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+  EXPECT_EQ(attachmentParameter(GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE), GL_TEXTURE);
+  EXPECT_EQ(attachmentParameter(GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME),
+            GLint(frameBuffer.getColorTexture(0)->getDeviceObject()));
+  EXPECT_EQ(attachmentParameter(GL_COLOR_ATTACHMENT1, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE), GL_NONE);
+}
+
+TEST_F(OvFrameBufferDeviceTest, AnUnchangedBindingSendsNothingAndAChangedTextureRebuildsIt)
+{
+  OvHeldFrameBuffer held(OvFrameBuffer::create(64, 64, 1, rgba(), nullptr, nullptr, true));
+  OvFrameBuffer& frameBuffer = *held.frameBuffer;
+  unit().setFrameBuffer(frameBuffer);
+  const GLint first = integer(GL_FRAMEBUFFER_BINDING);
+  ASSERT_NE(first, 0);
+  // Binding the window's frame buffer behind the unit's back shows whether it calls again.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  unit().setFrameBuffer(frameBuffer);
+  EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING), 0);
+  frameBuffer.editColorTexture(0)->deviceUsageModified();
+  unit().setFrameBuffer(frameBuffer);
+  EXPECT_NE(integer(GL_FRAMEBUFFER_BINDING), 0);
+  EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING), GLint(frameBuffer.getDeviceObject()));
+  EXPECT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), GLenum(GL_FRAMEBUFFER_COMPLETE));
+  // Synchronisation forces the binding.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  unit().synchronizeState();
+  EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING), GLint(frameBuffer.getDeviceObject()));
+  // After the window's frame buffer was bound, the same frame buffer binds again.
+  unit().removeState();
+  EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING), 0);
+  EXPECT_EQ(unit().getCurrentFrameBuffer(), nullptr);
+  unit().setFrameBuffer(frameBuffer);
+  EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING), GLint(frameBuffer.getDeviceObject()));
+}
+
+TEST_F(OvFrameBufferDeviceTest, ACubeFaceIsAttachedAsThatFace)
+{
+  OvHeldFrameBuffer held(OvFrameBuffer::create());
+  OvFrameBuffer& frameBuffer = *held.frameBuffer;
+  OvCubeTexture* cube = OvCubeTexture::create(*rgba(), 16, 16);
+  ASSERT_NE(cube, nullptr);
+  ASSERT_EQ(cube->getTextureType(), OvTexture::eCubeTexture);
+  frameBuffer.insertColorTexture(cube, 3, 0);
+  unit().setFrameBuffer(frameBuffer);
+  ASSERT_NE(frameBuffer.getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+  EXPECT_EQ(attachmentParameter(GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_TEXTURE_CUBE_MAP_FACE),
+            GL_TEXTURE_CUBE_MAP_NEGATIVE_Y);
+}
+
+TEST_F(OvFrameBufferDeviceTest, AnIncompleteTargetIsDroppedAndADestroyedOneForgotten)
+{
+  // A texture without an image attaches nothing: the object is incomplete.
+  OvFrameBuffer* frameBuffer = OvFrameBuffer::create();
+  frameBuffer->addReference();
+  frameBuffer->insertColorTexture(OvTexture::create(), 0, 0);
+  unit().setFrameBuffer(*frameBuffer);
+  EXPECT_EQ(frameBuffer->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+  EXPECT_FALSE(frameBuffer->isUsageModified());
+  EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING), 0);
+  EXPECT_EQ(unit().getCurrentFrameBuffer(), frameBuffer);
+  frameBuffer->removeReference();
+  frameBuffer->destroy(true);
+  EXPECT_EQ(unit().getCurrentFrameBuffer(), nullptr);
+
+  // A destroyed frame buffer deletes its framebuffer object.
+  OvFrameBuffer* complete = OvFrameBuffer::create(8, 8, 1, rgba(), nullptr, nullptr, true);
+  complete->addReference();
+  unit().setFrameBuffer(*complete);
+  const GLuint name = complete->getDeviceObject();
+  ASSERT_TRUE(glIsFramebuffer(name));
+  unit().removeState();
+  complete->removeReference();
+  complete->destroy(true);
+  EXPECT_FALSE(glIsFramebuffer(name));
+}
+
+TEST_F(OvFrameBufferDeviceTest, AUserManagedTargetIsBoundByItsOwnName)
+{
+  GLuint name = 0;
+  glGenFramebuffers(1, &name);
+  glBindFramebuffer(GL_FRAMEBUFFER, name);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  {
+    OvHeldFrameBuffer held(OvFrameBuffer::create(name, nullptr, 32, 32));
+    unit().setFrameBuffer(*held.frameBuffer);
+    EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING), GLint(name));
+    unit().removeState();
+  }
+  // Never deleted here: the name is the host's.
+  EXPECT_TRUE(glIsFramebuffer(name));
+  glDeleteFramebuffers(1, &name);
+}
+
+TEST_F(OvFrameBufferDeviceTest, WithoutFramebufferObjectsNothingIsMadeAndAWarningSaysSo)
+{
+  OvHeldFrameBuffer held(OvFrameBuffer::create(16, 16, 1, rgba(), nullptr, nullptr, true));
+  OvOpenGL::OvSupportedExtensions& extensions = OvOpenGL::editSupportedExtensions();
+  const OvOpenGL::OvSupportedExtensions saved = extensions;
+  extensions.ARB_framebuffer_object = false;
+  extensions.EXT_framebuffer_object = false;
+  extensions.OpenGL30 = false;
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
+  mDevice->get()->setFrameBuffer(*held.frameBuffer);
+  const std::vector<std::string> labels = reports.take();
+  reports.uninstall();
+  extensions = saved;
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_EQ(labels[0], "OvFrameBufferCanvasUnit::createFrameBufferDeviceObject() : The current device doesn't support "
+                       "the framebuffer extension.");
+  EXPECT_EQ(held.frameBuffer->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+  EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING), 0);
+  // With the extension back, the next bind makes the object.
+  unit().removeState();
+  mDevice->get()->setFrameBuffer(*held.frameBuffer);
+  EXPECT_NE(held.frameBuffer->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+  EXPECT_EQ(integer(GL_FRAMEBUFFER_BINDING), GLint(held.frameBuffer->getDeviceObject()));
+}
+
+// Reads a frame buffer of the given width through the uploader; the top line is cleared to
+// another colour so that a line read at the wrong offset shows.
+class OvFBOUploaderTest : public OvFrameBufferDeviceTest
+{
+protected:
+  void drawFrame(OvFrameBuffer& frameBuffer, unsigned width, unsigned height, float red)
+  {
+    unit().setFrameBuffer(frameBuffer);
+    glViewport(0, 0, GLsizei(width), GLsizei(height));
+    glDisable(GL_SCISSOR_TEST);
+    clearTo(red, 0.0f, 1.0f, 1.0f);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, GLint(height) - 1, GLsizei(width), 1);
+    clearTo(0.0f, 1.0f, 0.0f, 1.0f);
+    glDisable(GL_SCISSOR_TEST);
+    unit().removeState();
+  }
+};
+
+TEST_F(OvFBOUploaderTest, TheSecondGrabFillsTheImageWithTheFirstFrame)
+{
+  struct OvRow
+  {
+    const char* name;
+    OvFBOUploader::OvFormat format;
+    unsigned width;
+    unsigned bytesPerPixel;
+    unsigned redOffset;
+  };
+  const OvRow rows[] = {
+      {"RGBA", OvFBOUploader::eR8G8B8A8, 40, 4, 0},
+      {"RGB, width not a multiple of 4", OvFBOUploader::eR8G8B8, 37, 3, 0},
+      {"BGR, width not a multiple of 4", OvFBOUploader::eB8G8R8, 37, 3, 2},
+      {"BGRA", OvFBOUploader::eB8G8R8A8, 21, 4, 2},
+  };
+  for (const OvRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    const unsigned height = 5;
+    OvHeldFrameBuffer held(OvFrameBuffer::create(row.width, height, 1, rgba(), nullptr, nullptr, true));
+    drawFrame(*held.frameBuffer, row.width, height, 1.0f);
+    OvFBOUploader uploader;
+    uploader.setOutFormat(row.format);
+    uploader.resize(row.width, height);
+    uploader.setFramebufferObject(held.frameBuffer->getDeviceObject());
+    OvImage* image = uploader.getImageBuffer();
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->getWidth(), row.width);
+    const std::vector<unsigned char> before(image->getData(), image->getData() + image->getSize());
+    uploader.grabBuffer();
+    EXPECT_EQ(std::memcmp(before.data(), image->getData(), before.size()), 0) << "the first grab only starts";
+    // The second frame is read now and shows only at the third grab.
+    drawFrame(*held.frameBuffer, row.width, height, 0.0f);
+    uploader.grabBuffer();
+    const uint64_t line = image->getLineSizeInBytes();
+    for (unsigned y = 0; y < height; ++y) {
+      const unsigned char* pixels = image->getData() + y * line;
+      for (unsigned x : {0u, row.width / 2, row.width - 1}) {
+        const unsigned char* pixel = pixels + x * row.bytesPerPixel;
+        const bool top = y == height - 1;
+        EXPECT_EQ(pixel[row.redOffset], top ? 0 : 255) << "x " << x << " y " << y;
+        EXPECT_EQ(pixel[1], top ? 255 : 0) << "x " << x << " y " << y;
+        EXPECT_EQ(pixel[2 - row.redOffset], top ? 0 : 255) << "x " << x << " y " << y;
+      }
+    }
+    uploader.grabBuffer();
+    EXPECT_EQ(image->getData()[row.redOffset], 0) << "the third grab shows the second frame";
+  }
+}
+
+} // namespace
+} // namespace OvFrameBufferDeviceTestCases

@@ -9,6 +9,7 @@
 #include "ResourcePackage/OvImageHeader.h"
 #include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvIndexBuffer.h"
+#include "ResourcePackage/OvKICodec.h"
 #include "ResourcePackage/OvPolygonBuffer.h"
 #include "ResourcePackage/OvPrimitive.h"
 #include "ResourcePackage/OvResourceCacheData.h"
@@ -44,10 +45,12 @@ void initializeResourceClasses()
   OvImageSet::initializeClass();
   OvTexture::initializeClass();
   OvCubeTexture::initializeClass();
+  OvKICodec::initializeClass();
 }
 
 void finalizeResourceClasses()
 {
+  OvKICodec::finalizeClass();
   OvCubeTexture::finalizeClass();
   OvTexture::finalizeClass();
   OvImageSet::finalizeClass();

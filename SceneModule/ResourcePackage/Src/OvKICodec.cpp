@@ -80,8 +80,7 @@ bool OvKICodec::internalLoad(const OvURL& url, std::vector<OvObject*>& objects, 
   OvFoundation::OvResource resource(resolved);
   std::streambuf* buffer = resource.openStreamBuffer(OvFoundation::OvResource::eRead);
   if (buffer == nullptr) {
-    OvFoundation::OvException::create("OvKICodec plugin: Cannot open buffer of '" + url.getFileName(true) +
-                                      "' file.");
+    OvFoundation::OvException::create("OvKICodec plugin: Cannot open buffer of '" + url.getFileName(true) + "' file.");
     return false;
   }
   const bool binary = isBinaryName(url);

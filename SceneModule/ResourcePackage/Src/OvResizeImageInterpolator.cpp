@@ -62,8 +62,7 @@ bool takeLayout(const OvPixelFormat& format, OvPixelLayout& layout)
   return false;
 }
 
-template <typename T>
-T limited(int64_t sum)
+template <typename T> T limited(int64_t sum)
 {
   // An arithmetic shift: the rounding goes toward minus infinity.
   const int64_t value = sum >> cFractionBits;
@@ -220,8 +219,8 @@ void OvResizeImageInterpolator::computeContributions(OvResizeFilter filter, uint
     if (total < cOne / 4) {
       table.entries.resize(begin);
       const float nearest = std::floor(centre + 0.5f);
-      table.entries.push_back(OvContribution{sourceIndex(static_cast<int64_t>(nearest), sourceLength),
-                                             static_cast<int32_t>(cOne)});
+      table.entries.push_back(
+          OvContribution{sourceIndex(static_cast<int64_t>(nearest), sourceLength), static_cast<int32_t>(cOne)});
     } else if (total != cOne) {
       int64_t sum = 0;
       size_t largest = begin;

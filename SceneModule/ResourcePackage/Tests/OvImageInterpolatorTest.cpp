@@ -139,7 +139,9 @@ TEST_P(OvResizeFilterTest, ALineResamplesToTheKernelsValues)
 }
 
 INSTANTIATE_TEST_SUITE_P(Filters, OvResizeFilterTest, ::testing::ValuesIn(cFilterCases),
-                         [](const ::testing::TestParamInfo<OvFilterCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<OvFilterCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 using Testing::OvResourceReportTest;
 
@@ -171,12 +173,9 @@ TEST(OvResizeImageInterpolatorTest, AConstantImageStaysConstant)
     const char* format;
     std::vector<unsigned char> pixel;
   };
-  const Layout layouts[] = {{"L8", {200}},
-                            {"L8", {255}},
-                            {"R8G8B8", {37, 255, 0}},
-                            {"R8G8B8A8", {1, 128, 254, 255}},
-                            {"L16", {0xFF, 0xFF}},
-                            {"L16", {0x34, 0x12}}};
+  const Layout layouts[] = {
+      {"L8", {200}},         {"L8", {255}},        {"R8G8B8", {37, 255, 0}}, {"R8G8B8A8", {1, 128, 254, 255}},
+      {"L16", {0xFF, 0xFF}}, {"L16", {0x34, 0x12}}};
   struct Sizes
   {
     uint32_t width, height, toWidth, toHeight;
@@ -293,7 +292,8 @@ TEST(OvResizeImageInterpolatorTest, KernelsAreZeroAtTheirSupportAndOneAtTheCentr
   EXPECT_FLOAT_EQ(OvResizeImageInterpolator::evaluateKernel(OvResizeImageInterpolator::eBox, -0.5f), 0.0f);
   EXPECT_FLOAT_EQ(OvResizeImageInterpolator::evaluateKernel(OvResizeImageInterpolator::eQuadratic, 0.0f), 0.75f);
   EXPECT_NEAR(OvResizeImageInterpolator::evaluateKernel(OvResizeImageInterpolator::eBSpline, 1.0f), 1.0f / 6.0f, 1e-6f);
-  EXPECT_NEAR(OvResizeImageInterpolator::evaluateKernel(OvResizeImageInterpolator::eMitchell, 0.0f), 8.0f / 9.0f, 1e-6f);
+  EXPECT_NEAR(OvResizeImageInterpolator::evaluateKernel(OvResizeImageInterpolator::eMitchell, 0.0f), 8.0f / 9.0f,
+              1e-6f);
   EXPECT_NEAR(OvResizeImageInterpolator::evaluateKernel(OvResizeImageInterpolator::eMitchell, 1.0f), 1.0f / 18.0f,
               1e-6f);
   EXPECT_FLOAT_EQ(OvResizeImageInterpolator::evaluateKernel(OvResizeImageInterpolator::eLanczos3, 0.0f), 1.0f);

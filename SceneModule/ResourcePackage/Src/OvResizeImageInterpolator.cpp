@@ -3,6 +3,7 @@
 #include "GraphicsPackage/OvPixelFormat.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -62,71 +63,156 @@ bool takeLayout(const OvPixelFormat& format, OvPixelLayout& layout)
   return false;
 }
 
-template <typename T> T limited(int64_t sum)
+template <typename T, typename Sum> T limited(Sum sum)
 {
   // An arithmetic shift: the rounding goes toward minus infinity.
-  const int64_t value = sum >> cFractionBits;
-  const int64_t maximum = static_cast<int64_t>(static_cast<T>(~T(0)));
+  const Sum value = sum >> cFractionBits;
+  const Sum maximum = static_cast<Sum>(static_cast<T>(~T(0)));
   return static_cast<T>(value < 0 ? 0 : value > maximum ? maximum : value);
 }
 
-// One pass over lines of T values: every output line is computed from its input line with the
-// table (horizontal), or every output line from the table's input lines (vertical).
-template <typename T>
+// True when every partial sum of T values times the table's weights fits 32 bits: the sums
+// of the positive and of the negative weights of a position bound it.
+template <typename T> bool fitsIn32Bits(const OvResizeImageInterpolator::OvContributionTable& table)
+{
+  const int64_t largest = static_cast<int64_t>(static_cast<T>(~T(0)));
+  for (size_t i = 0; i + 1u < table.offsets.size(); ++i) {
+    int64_t positive = 0;
+    int64_t negative = 0;
+    for (uint32_t e = table.offsets[i]; e < table.offsets[i + 1u]; ++e)
+      (table.entries[e].weight > 0 ? positive : negative) += table.entries[e].weight;
+    if (positive * largest > INT32_MAX || negative * largest < INT32_MIN)
+      return false;
+  }
+  return true;
+}
+
+template <typename T> T load(const unsigned char* p)
+{
+  T value;
+  std::memcpy(&value, p, sizeof(T));
+  return value;
+}
+
+template <typename T> void store(unsigned char* p, T value)
+{
+  std::memcpy(p, &value, sizeof(T));
+}
+
+// Every output line computed from its input line with the table.
+template <typename T, typename Sum, unsigned Channels>
 void horizontalPass(const std::vector<const unsigned char*>& in, const std::vector<unsigned char*>& out,
-                    unsigned channels, const OvResizeImageInterpolator::OvContributionTable& table)
+                    const OvResizeImageInterpolator::OvContributionTable& table)
 {
   const size_t width = table.offsets.size() - 1u;
   for (size_t y = 0; y < in.size(); ++y) {
     const unsigned char* source = in[y];
     unsigned char* destination = out[y];
     for (size_t x = 0; x < width; ++x) {
-      int64_t sums[4] = {0, 0, 0, 0};
+      // Four named sums rather than an array: they stay in registers.
+      Sum s0 = 0, s1 = 0, s2 = 0, s3 = 0;
       for (uint32_t e = table.offsets[x]; e < table.offsets[x + 1u]; ++e) {
         const OvResizeImageInterpolator::OvContribution& contribution = table.entries[e];
-        const unsigned char* pixel = source + static_cast<size_t>(contribution.index) * channels * sizeof(T);
-        for (unsigned c = 0; c < channels; ++c) {
-          T value;
-          std::memcpy(&value, pixel + c * sizeof(T), sizeof(T));
-          sums[c] += static_cast<int64_t>(value) * contribution.weight;
+        const unsigned char* pixel = source + static_cast<size_t>(contribution.index) * Channels * sizeof(T);
+        const Sum weight = contribution.weight;
+        s0 += static_cast<Sum>(load<T>(pixel)) * weight;
+        if (Channels > 1) {
+          s1 += static_cast<Sum>(load<T>(pixel + sizeof(T))) * weight;
+          s2 += static_cast<Sum>(load<T>(pixel + 2 * sizeof(T))) * weight;
         }
+        if (Channels > 3)
+          s3 += static_cast<Sum>(load<T>(pixel + 3 * sizeof(T))) * weight;
       }
-      for (unsigned c = 0; c < channels; ++c) {
-        const T value = limited<T>(sums[c]);
-        std::memcpy(destination + (x * channels + c) * sizeof(T), &value, sizeof(T));
+      unsigned char* pixel = destination + x * Channels * sizeof(T);
+      store<T>(pixel, limited<T, Sum>(s0));
+      if (Channels > 1) {
+        store<T>(pixel + sizeof(T), limited<T, Sum>(s1));
+        store<T>(pixel + 2 * sizeof(T), limited<T, Sum>(s2));
       }
+      if (Channels > 3)
+        store<T>(pixel + 3 * sizeof(T), limited<T, Sum>(s3));
     }
   }
 }
 
-template <typename T>
+template <typename T, typename Sum>
+void horizontalPass(const std::vector<const unsigned char*>& in, const std::vector<unsigned char*>& out,
+                    unsigned channels, const OvResizeImageInterpolator::OvContributionTable& table)
+{
+  switch (channels) {
+  case 1:
+    horizontalPass<T, Sum, 1>(in, out, table);
+    break;
+  case 3:
+    horizontalPass<T, Sum, 3>(in, out, table);
+    break;
+  default:
+    horizontalPass<T, Sum, 4>(in, out, table);
+    break;
+  }
+}
+
+// GCC's default cost model at -O2 leaves the line loops below scalar; they are plain
+// multiply-adds over whole lines, which the cheap model vectorises.
+#if defined(__GNUC__) && !defined(__clang__)
+#define OV_VECTORISED_LOOPS __attribute__((optimize("vect-cost-model=cheap")))
+#else
+#define OV_VECTORISED_LOOPS
+#endif
+
+template <typename T, typename Sum>
+OV_VECTORISED_LOOPS void accumulateLine(Sum* __restrict sums, const T* __restrict line, size_t count, Sum weight)
+{
+  for (size_t v = 0; v < count; ++v)
+    sums[v] += static_cast<Sum>(line[v]) * weight;
+}
+
+template <typename T, typename Sum>
+OV_VECTORISED_LOOPS void storeLine(T* __restrict out, const Sum* __restrict sums, size_t count)
+{
+  const Sum maximum = static_cast<Sum>(static_cast<T>(~T(0)));
+  for (size_t v = 0; v < count; ++v) {
+    const Sum value = sums[v] >> cFractionBits;
+    out[v] = static_cast<T>(value < 0 ? 0 : value > maximum ? maximum : value);
+  }
+}
+
+// Every output line computed from the table's input lines. The intermediate lines and the
+// line of results are the pass's own, aligned for T; the destination line may not be.
+template <typename T, typename Sum>
 void verticalPass(const std::vector<const unsigned char*>& in, const std::vector<unsigned char*>& out,
                   size_t valuesPerLine, const OvResizeImageInterpolator::OvContributionTable& table)
 {
-  std::vector<int64_t> sums(valuesPerLine);
+  std::vector<Sum> sums(valuesPerLine);
+  std::vector<T> results(valuesPerLine);
   for (size_t y = 0; y + 1u < table.offsets.size(); ++y) {
-    std::fill(sums.begin(), sums.end(), 0);
-    for (uint32_t e = table.offsets[y]; e < table.offsets[y + 1u]; ++e) {
-      const OvResizeImageInterpolator::OvContribution& contribution = table.entries[e];
-      const unsigned char* line = in[contribution.index];
-      const int64_t weight = contribution.weight;
-      if (sizeof(T) == 1) {
-        for (size_t v = 0; v < valuesPerLine; ++v)
-          sums[v] += static_cast<int64_t>(line[v]) * weight;
-      } else {
-        for (size_t v = 0; v < valuesPerLine; ++v) {
-          T value;
-          std::memcpy(&value, line + v * sizeof(T), sizeof(T));
-          sums[v] += static_cast<int64_t>(value) * weight;
-        }
-      }
-    }
-    unsigned char* destination = out[y];
-    for (size_t v = 0; v < valuesPerLine; ++v) {
-      const T value = limited<T>(sums[v]);
-      std::memcpy(destination + v * sizeof(T), &value, sizeof(T));
-    }
+    std::fill(sums.begin(), sums.end(), Sum(0));
+    for (uint32_t e = table.offsets[y]; e < table.offsets[y + 1u]; ++e)
+      accumulateLine<T, Sum>(sums.data(), reinterpret_cast<const T*>(in[table.entries[e].index]), valuesPerLine,
+                             table.entries[e].weight);
+    storeLine<T, Sum>(results.data(), sums.data(), valuesPerLine);
+    std::memcpy(out[y], results.data(), valuesPerLine * sizeof(T));
   }
+}
+
+template <typename T>
+void runPasses(const std::vector<const unsigned char*>& sourceLines, const std::vector<unsigned char*>& middleLines,
+               const std::vector<const unsigned char*>& middleInput,
+               const std::vector<unsigned char*>& destinationLines, unsigned channels, size_t valuesPerLine,
+               OvResizeImageInterpolator::OvResizeFilter filter, uint32_t sourceWidth, uint32_t sourceHeight,
+               uint32_t width, uint32_t height)
+{
+  OvResizeImageInterpolator::OvContributionTable table;
+  OvResizeImageInterpolator::computeContributions(filter, sourceWidth, width, table);
+  if (fitsIn32Bits<T>(table))
+    horizontalPass<T, int32_t>(sourceLines, middleLines, channels, table);
+  else
+    horizontalPass<T, int64_t>(sourceLines, middleLines, channels, table);
+  OvResizeImageInterpolator::computeContributions(filter, sourceHeight, height, table);
+  if (fitsIn32Bits<T>(table))
+    verticalPass<T, int32_t>(middleInput, destinationLines, valuesPerLine, table);
+  else
+    verticalPass<T, int64_t>(middleInput, destinationLines, valuesPerLine, table);
 }
 
 } // namespace
@@ -273,18 +359,12 @@ bool OvResizeImageInterpolator::begin()
   for (uint32_t y = 0; y < sourceHeight; ++y)
     middleInput[y] = middleLines[y] = intermediate.data() + lineBytes * y;
 
-  OvContributionTable table;
-  computeContributions(mFilter, sourceWidth, width, table);
-  if (layout.wide)
-    horizontalPass<uint16_t>(sourceLines, middleLines, 1, table);
-  else
-    horizontalPass<uint8_t>(sourceLines, middleLines, layout.channels, table);
-
-  computeContributions(mFilter, sourceHeight, height, table);
   const size_t valuesPerLine = static_cast<size_t>(width) * layout.channels;
   if (layout.wide)
-    verticalPass<uint16_t>(middleInput, destinationLines, valuesPerLine, table);
+    runPasses<uint16_t>(sourceLines, middleLines, middleInput, destinationLines, 1, valuesPerLine, mFilter, sourceWidth,
+                        sourceHeight, width, height);
   else
-    verticalPass<uint8_t>(middleInput, destinationLines, valuesPerLine, table);
+    runPasses<uint8_t>(sourceLines, middleLines, middleInput, destinationLines, layout.channels, valuesPerLine, mFilter,
+                       sourceWidth, sourceHeight, width, height);
   return true;
 }

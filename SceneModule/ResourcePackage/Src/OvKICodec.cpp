@@ -50,8 +50,14 @@ public:
   OvThreadDirectoryScope& operator=(const OvThreadDirectoryScope&) = delete;
 };
 
+// A copy of the image and its pixels. An image without pixels (a file may declare any size
+// and hold no pixels) gets a copy of its sizes and formats without pixels: cloning would
+// allocate what the file never held.
 OvImage* deepCopy(const OvImage& image)
 {
+  if (image.getData() == nullptr)
+    return OvImage::create(image.getPixelFormat(), image.getDevicePixelFormat(), image.getWidth(), image.getHeight(),
+                           image.getDepth(), image.hasBorder(), false);
   return dynamic_cast<OvImage*>(image.clone(true));
 }
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -322,6 +323,36 @@ TEST_F(OvKICodecTest, ATruncatedBinaryFileLoadsNoBrokenImage)
     }
     mReports.take();
   }
+}
+
+// An image that declares sizes its file does not hold comes without pixels; its cube faces are
+// copies of its sizes without pixels, not allocations of what the file never held.
+TEST_F(OvKICodecTest, AnImageWithoutPixelsBecomesACubeWithoutPixels)
+{
+  ASSERT_TRUE(save("image.kia", {image(3)}));
+  std::string text = bytes("image.kia");
+  for (const char* field : {"<width>\n3\n", "<height>\n2\n"}) {
+    const size_t at = text.find(field);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::strlen(field), std::string(field, std::strlen(field) - 2) + "60000\n");
+  }
+  write("huge.kia", text);
+  const std::vector<OvObject*> loaded = load("huge.kia", &OvCubeTexture::getType());
+  ASSERT_EQ(loaded.size(), 1u);
+  const OvCubeTexture* cube = dynamic_cast<const OvCubeTexture*>(loaded[0]);
+  ASSERT_NE(cube, nullptr);
+  for (int face = 0; face < 6; ++face) {
+    SCOPED_TRACE(face);
+    const OvImage* faceImage = cube->getImageSet(static_cast<OvTexture::OvTextureFace>(face)).getImage(0);
+    ASSERT_NE(faceImage, nullptr);
+    EXPECT_EQ(faceImage->getWidth(), 60000u);
+    EXPECT_EQ(faceImage->getData(), nullptr);
+  }
+  // The stream then passes over the pixels it did not read.
+  const std::vector<std::string> reports = mReports.take();
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports[0], "OvImage::read() : Failed - The pixel data of 10800000000 bytes is larger than what the "
+                        "stream holds.");
 }
 
 TEST_F(OvKICodecTest, TheCodecIsRegisteredForBothKinds)

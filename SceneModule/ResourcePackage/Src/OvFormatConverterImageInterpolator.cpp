@@ -205,6 +205,7 @@ void OvFormatConverterImageInterpolator::convertWords()
   for (uint64_t i = 0; i < count; ++i, in += SourceBytes, out += DestinationBytes) {
     const uint64_t word = loadWord(in, SourceBytes);
     uint64_t result = unfed;
+#pragma GCC unroll 4
     for (unsigned m = 0; m < NbMoves; ++m) {
       const OvMove& move = moves[m];
       const uint32_t value = static_cast<uint32_t>((word >> move.sourceOffset) & move.sourceMask);

@@ -63,7 +63,13 @@ private:
     uint64_t destinationMask;
   };
   void prepareWordPath();
+  // Converts every pixel at once on the word path (begin() does it; process() then has
+  // nothing left to do): the same values as pixel after pixel.
+  void convertAllWords();
+  template <unsigned SourceBytes, unsigned DestinationBytes> bool convertWords();
+  template <unsigned SourceBytes, unsigned DestinationBytes, unsigned NbMoves> void convertWords();
   bool mWordPath = false;
+  bool mConverted = false;
   uint64_t mUnfedBits = 0;
   std::vector<OvMove> mMoves;
 };

@@ -53,6 +53,9 @@ bool OvFormatConverterImageInterpolator::begin()
   takeLayout(source, mSource);
   takeLayout(destination, mDestination);
   prepareWordPath();
+  mConverted = false;
+  if (mWordPath)
+    convertAllWords();
   return true;
 }
 
@@ -169,8 +172,108 @@ uint32_t shifted(uint32_t value, unsigned left, unsigned right)
 
 } // namespace
 
+template <unsigned SourceBytes, unsigned DestinationBytes> bool OvFormatConverterImageInterpolator::convertWords()
+{
+  switch (mMoves.size()) {
+  case 1:
+    convertWords<SourceBytes, DestinationBytes, 1>();
+    return true;
+  case 2:
+    convertWords<SourceBytes, DestinationBytes, 2>();
+    return true;
+  case 3:
+    convertWords<SourceBytes, DestinationBytes, 3>();
+    return true;
+  case 4:
+    convertWords<SourceBytes, DestinationBytes, 4>();
+    return true;
+  default:
+    return false;
+  }
+}
+
+template <unsigned SourceBytes, unsigned DestinationBytes, unsigned NbMoves>
+void OvFormatConverterImageInterpolator::convertWords()
+{
+  const uint64_t count = mDestination.nbPixels < mSource.nbPixels ? mDestination.nbPixels : mSource.nbPixels;
+  const unsigned char* in = mSource.data;
+  unsigned char* out = const_cast<unsigned char*>(mDestination.data);
+  OvMove moves[NbMoves];
+  for (unsigned m = 0; m < NbMoves; ++m)
+    moves[m] = mMoves[m];
+  const uint64_t unfed = mUnfedBits;
+  for (uint64_t i = 0; i < count; ++i, in += SourceBytes, out += DestinationBytes) {
+    const uint64_t word = loadWord(in, SourceBytes);
+    uint64_t result = unfed;
+#pragma GCC unroll 4
+    for (unsigned m = 0; m < NbMoves; ++m) {
+      const OvMove& move = moves[m];
+      const uint32_t value = static_cast<uint32_t>((word >> move.sourceOffset) & move.sourceMask);
+      result |= (shifted(value, move.left, move.right) & move.destinationMask) << move.destinationOffset;
+    }
+    storeWord(out, DestinationBytes, result);
+  }
+  // Pixels past the source (none while both have the same size) keep the pixel path.
+  for (uint64_t i = count; i < mDestination.nbPixels; ++i)
+    storeWord(const_cast<unsigned char*>(mDestination.data) + i * DestinationBytes, DestinationBytes, unfed);
+}
+
+void OvFormatConverterImageInterpolator::convertAllWords()
+{
+  if (mSource.data == nullptr || mDestination.data == nullptr)
+    return;
+  const unsigned pair = mSource.wordBytes * 16u + mDestination.wordBytes;
+  switch (pair) {
+  case 0x42:
+    if (!convertWords<4, 2>())
+      return;
+    break;
+  case 0x43:
+    if (!convertWords<4, 3>())
+      return;
+    break;
+  case 0x44:
+    if (!convertWords<4, 4>())
+      return;
+    break;
+  case 0x41:
+    if (!convertWords<4, 1>())
+      return;
+    break;
+  case 0x34:
+    if (!convertWords<3, 4>())
+      return;
+    break;
+  case 0x33:
+    if (!convertWords<3, 3>())
+      return;
+    break;
+  case 0x32:
+    if (!convertWords<3, 2>())
+      return;
+    break;
+  case 0x24:
+    if (!convertWords<2, 4>())
+      return;
+    break;
+  case 0x23:
+    if (!convertWords<2, 3>())
+      return;
+    break;
+  case 0x14:
+    if (!convertWords<1, 4>())
+      return;
+    break;
+  default:
+    return;
+  }
+  mConverted = true;
+}
+
 void OvFormatConverterImageInterpolator::process(uint64_t index)
 {
+  if (mConverted)
+    return;
   if (mWordPath) {
     if (mDestination.data == nullptr || index >= mDestination.nbPixels)
       return;
@@ -232,4 +335,5 @@ void OvFormatConverterImageInterpolator::end()
   mDestination = OvLayout();
   mMoves.clear();
   mWordPath = false;
+  mConverted = false;
 }

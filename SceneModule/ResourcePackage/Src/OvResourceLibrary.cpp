@@ -11,6 +11,7 @@
 #include "ResourcePackage/OvIndexBuffer.h"
 #include "ResourcePackage/OvIntersected.h"
 #include "ResourcePackage/OvIntersectedPrimitive.h"
+#include "ResourcePackage/OvKICodec.h"
 #include "ResourcePackage/OvPolygonBuffer.h"
 #include "ResourcePackage/OvPrimitive.h"
 #include "ResourcePackage/OvResourceCacheData.h"
@@ -58,6 +59,7 @@ void initializeResourceClasses()
   OvTextureCoordinateGenerator::initializeClass();
   OvTextureTransformer::initializeClass();
   OvTextureUnitState::initializeClass();
+  OvKICodec::initializeClass();
 }
 
 void finalizeResourceClasses()
@@ -67,6 +69,7 @@ void finalizeResourceClasses()
   OvTextureCoordinateGenerator::finalizeClass();
   OvTextureBlender::finalizeClass();
   OvTextureSemanticManager::staticFinalize();
+  OvKICodec::finalizeClass();
   OvCubeTexture::finalizeClass();
   OvTexture::finalizeClass();
   OvImageSet::finalizeClass();

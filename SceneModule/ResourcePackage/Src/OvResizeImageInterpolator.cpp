@@ -1,0 +1,370 @@
+#include "ResourcePackage/OvResizeImageInterpolator.h"
+
+#include "GraphicsPackage/OvPixelFormat.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+using namespace OvGraphics;
+
+namespace {
+
+const int64_t cOne = 1048576;
+const unsigned cFractionBits = 20;
+
+float sinc(float u)
+{
+  if (u == 0.0f)
+    return 1.0f;
+  const float a = 3.14159265358979f * u;
+  return std::sin(a) / a;
+}
+
+// Mirrored at the edges, then held to them for positions the mirror leaves outside.
+uint32_t sourceIndex(int64_t j, uint32_t n)
+{
+  if (j < 0)
+    j = -j;
+  else if (j >= static_cast<int64_t>(n))
+    j = 2 * static_cast<int64_t>(n) - j - 1;
+  if (j < 0)
+    return 0;
+  if (j >= static_cast<int64_t>(n))
+    return n - 1u;
+  return static_cast<uint32_t>(j);
+}
+
+// Pixel layouts a resize handles: channels of one byte, or one channel of two bytes.
+struct OvPixelLayout
+{
+  unsigned channels = 0;
+  bool wide = false;
+  unsigned bytes() const { return wide ? 2u : channels; }
+};
+
+bool takeLayout(const OvPixelFormat& format, OvPixelLayout& layout)
+{
+  const unsigned components = format.getNbComponents();
+  bool all8 = components > 0;
+  for (unsigned c = 0; c < components; ++c)
+    all8 = all8 && format.getComponentSize(c) == 8u;
+  if (all8 && (components == 1 || components == 3 || components == 4) && format.getBlockSize() == 8u * components) {
+    layout.channels = components;
+    layout.wide = false;
+    return true;
+  }
+  if (components == 1 && format.getComponentSize(0) == 16u && format.getBlockSize() == 16u) {
+    layout.channels = 1;
+    layout.wide = true;
+    return true;
+  }
+  return false;
+}
+
+template <typename T, typename Sum> T limited(Sum sum)
+{
+  // An arithmetic shift: the rounding goes toward minus infinity.
+  const Sum value = sum >> cFractionBits;
+  const Sum maximum = static_cast<Sum>(static_cast<T>(~T(0)));
+  return static_cast<T>(value < 0 ? 0 : value > maximum ? maximum : value);
+}
+
+// True when every partial sum of T values times the table's weights fits 32 bits: the sums
+// of the positive and of the negative weights of a position bound it.
+template <typename T> bool fitsIn32Bits(const OvResizeImageInterpolator::OvContributionTable& table)
+{
+  const int64_t largest = static_cast<int64_t>(static_cast<T>(~T(0)));
+  for (size_t i = 0; i + 1u < table.offsets.size(); ++i) {
+    int64_t positive = 0;
+    int64_t negative = 0;
+    for (uint32_t e = table.offsets[i]; e < table.offsets[i + 1u]; ++e)
+      (table.entries[e].weight > 0 ? positive : negative) += table.entries[e].weight;
+    if (positive * largest > INT32_MAX || negative * largest < INT32_MIN)
+      return false;
+  }
+  return true;
+}
+
+template <typename T> T load(const unsigned char* p)
+{
+  T value;
+  std::memcpy(&value, p, sizeof(T));
+  return value;
+}
+
+template <typename T> void store(unsigned char* p, T value)
+{
+  std::memcpy(p, &value, sizeof(T));
+}
+
+// Every output line computed from its input line with the table.
+template <typename T, typename Sum, unsigned Channels>
+void horizontalPass(const std::vector<const unsigned char*>& in, const std::vector<unsigned char*>& out,
+                    const OvResizeImageInterpolator::OvContributionTable& table)
+{
+  const size_t width = table.offsets.size() - 1u;
+  for (size_t y = 0; y < in.size(); ++y) {
+    const unsigned char* source = in[y];
+    unsigned char* destination = out[y];
+    for (size_t x = 0; x < width; ++x) {
+      // Four named sums rather than an array: they stay in registers.
+      Sum s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+      for (uint32_t e = table.offsets[x]; e < table.offsets[x + 1u]; ++e) {
+        const OvResizeImageInterpolator::OvContribution& contribution = table.entries[e];
+        const unsigned char* pixel = source + static_cast<size_t>(contribution.index) * Channels * sizeof(T);
+        const Sum weight = contribution.weight;
+        s0 += static_cast<Sum>(load<T>(pixel)) * weight;
+        if (Channels > 1) {
+          s1 += static_cast<Sum>(load<T>(pixel + sizeof(T))) * weight;
+          s2 += static_cast<Sum>(load<T>(pixel + 2 * sizeof(T))) * weight;
+        }
+        if (Channels > 3)
+          s3 += static_cast<Sum>(load<T>(pixel + 3 * sizeof(T))) * weight;
+      }
+      unsigned char* pixel = destination + x * Channels * sizeof(T);
+      store<T>(pixel, limited<T, Sum>(s0));
+      if (Channels > 1) {
+        store<T>(pixel + sizeof(T), limited<T, Sum>(s1));
+        store<T>(pixel + 2 * sizeof(T), limited<T, Sum>(s2));
+      }
+      if (Channels > 3)
+        store<T>(pixel + 3 * sizeof(T), limited<T, Sum>(s3));
+    }
+  }
+}
+
+template <typename T, typename Sum>
+void horizontalPass(const std::vector<const unsigned char*>& in, const std::vector<unsigned char*>& out,
+                    unsigned channels, const OvResizeImageInterpolator::OvContributionTable& table)
+{
+  switch (channels) {
+  case 1:
+    horizontalPass<T, Sum, 1>(in, out, table);
+    break;
+  case 3:
+    horizontalPass<T, Sum, 3>(in, out, table);
+    break;
+  default:
+    horizontalPass<T, Sum, 4>(in, out, table);
+    break;
+  }
+}
+
+// GCC's default cost model at -O2 leaves the line loops below scalar; they are plain
+// multiply-adds over whole lines, which the cheap model vectorises.
+#if defined(__GNUC__) && !defined(__clang__)
+#define OV_VECTORISED_LOOPS __attribute__((optimize("vect-cost-model=cheap")))
+#else
+#define OV_VECTORISED_LOOPS
+#endif
+
+template <typename T, typename Sum>
+OV_VECTORISED_LOOPS void accumulateLine(Sum* __restrict sums, const T* __restrict line, size_t count, Sum weight)
+{
+  for (size_t v = 0; v < count; ++v)
+    sums[v] += static_cast<Sum>(line[v]) * weight;
+}
+
+template <typename T, typename Sum>
+OV_VECTORISED_LOOPS void storeLine(T* __restrict out, const Sum* __restrict sums, size_t count)
+{
+  const Sum maximum = static_cast<Sum>(static_cast<T>(~T(0)));
+  for (size_t v = 0; v < count; ++v) {
+    const Sum value = sums[v] >> cFractionBits;
+    out[v] = static_cast<T>(value < 0 ? 0 : value > maximum ? maximum : value);
+  }
+}
+
+// Every output line computed from the table's input lines. The intermediate lines and the
+// line of results are the pass's own, aligned for T; the destination line may not be.
+template <typename T, typename Sum>
+void verticalPass(const std::vector<const unsigned char*>& in, const std::vector<unsigned char*>& out,
+                  size_t valuesPerLine, const OvResizeImageInterpolator::OvContributionTable& table)
+{
+  std::vector<Sum> sums(valuesPerLine);
+  std::vector<T> results(valuesPerLine);
+  for (size_t y = 0; y + 1u < table.offsets.size(); ++y) {
+    std::fill(sums.begin(), sums.end(), Sum(0));
+    for (uint32_t e = table.offsets[y]; e < table.offsets[y + 1u]; ++e)
+      accumulateLine<T, Sum>(sums.data(), reinterpret_cast<const T*>(in[table.entries[e].index]), valuesPerLine,
+                             table.entries[e].weight);
+    storeLine<T, Sum>(results.data(), sums.data(), valuesPerLine);
+    std::memcpy(out[y], results.data(), valuesPerLine * sizeof(T));
+  }
+}
+
+template <typename T>
+void runPasses(const std::vector<const unsigned char*>& sourceLines, const std::vector<unsigned char*>& middleLines,
+               const std::vector<const unsigned char*>& middleInput,
+               const std::vector<unsigned char*>& destinationLines, unsigned channels, size_t valuesPerLine,
+               OvResizeImageInterpolator::OvResizeFilter filter, uint32_t sourceWidth, uint32_t sourceHeight,
+               uint32_t width, uint32_t height)
+{
+  OvResizeImageInterpolator::OvContributionTable table;
+  OvResizeImageInterpolator::computeContributions(filter, sourceWidth, width, table);
+  if (fitsIn32Bits<T>(table))
+    horizontalPass<T, int32_t>(sourceLines, middleLines, channels, table);
+  else
+    horizontalPass<T, int64_t>(sourceLines, middleLines, channels, table);
+  OvResizeImageInterpolator::computeContributions(filter, sourceHeight, height, table);
+  if (fitsIn32Bits<T>(table))
+    verticalPass<T, int32_t>(middleInput, destinationLines, valuesPerLine, table);
+  else
+    verticalPass<T, int64_t>(middleInput, destinationLines, valuesPerLine, table);
+}
+
+} // namespace
+
+float OvResizeImageInterpolator::getSupport(OvResizeFilter filter)
+{
+  switch (filter) {
+  case eTriangle:
+    return 1.0f;
+  case eQuadratic:
+    return 1.5f;
+  case eBSpline:
+    return 2.0f;
+  case eHermite:
+    return 1.0f;
+  case eLanczos3:
+    return 3.0f;
+  case eMitchell:
+    return 2.0f;
+  case eBox:
+  default:
+    return 0.5f;
+  }
+}
+
+float OvResizeImageInterpolator::evaluateKernel(OvResizeFilter filter, float x)
+{
+  const float t = std::fabs(x);
+  switch (filter) {
+  case eTriangle:
+    return t < 1.0f ? 1.0f - t : 0.0f;
+  case eQuadratic:
+    if (t < 0.5f)
+      return 0.75f - t * t;
+    if (t < 1.5f)
+      return 0.5f * (t - 1.5f) * (t - 1.5f);
+    return 0.0f;
+  case eBSpline:
+    if (t < 1.0f)
+      return 0.5f * t * t * t - t * t + 2.0f / 3.0f;
+    if (t < 2.0f)
+      return (2.0f - t) * (2.0f - t) * (2.0f - t) / 6.0f;
+    return 0.0f;
+  case eHermite:
+    return t < 1.0f ? (2.0f * t - 3.0f) * t * t + 1.0f : 0.0f;
+  case eLanczos3:
+    return t < 3.0f ? sinc(t) * sinc(t / 3.0f) : 0.0f;
+  case eMitchell:
+    if (t < 1.0f)
+      return (7.0f * t * t * t - 12.0f * t * t + 16.0f / 3.0f) / 6.0f;
+    if (t < 2.0f)
+      return (-(7.0f / 3.0f) * t * t * t + 12.0f * t * t - 20.0f * t + 32.0f / 3.0f) / 6.0f;
+    return 0.0f;
+  case eBox:
+  default:
+    return x > -0.5f && x <= 0.5f ? 1.0f : 0.0f;
+  }
+}
+
+void OvResizeImageInterpolator::computeContributions(OvResizeFilter filter, uint32_t sourceLength,
+                                                     uint32_t destinationLength, OvContributionTable& table)
+{
+  table.offsets.assign(1, 0u);
+  table.entries.clear();
+  if (sourceLength == 0)
+    return;
+  const float scale = static_cast<float>(destinationLength) / static_cast<float>(sourceLength);
+  const float support = getSupport(filter);
+  const float window = scale < 1.0f ? support / scale : support;
+  const float factor = scale < 1.0f ? scale : 1.0f;
+  table.offsets.reserve(static_cast<size_t>(destinationLength) + 1u);
+  for (uint32_t i = 0; i < destinationLength; ++i) {
+    const float centre = static_cast<float>(i) / scale;
+    const int64_t first = static_cast<int64_t>(std::ceil(centre - window));
+    const int64_t last = static_cast<int64_t>(std::floor(centre + window));
+    const size_t begin = table.entries.size();
+    int64_t total = 0;
+    for (int64_t j = first; j <= last; ++j) {
+      const float weight =
+          evaluateKernel(filter, (centre - static_cast<float>(j)) * factor) * static_cast<float>(cOne) * factor;
+      const int32_t fixed = static_cast<int32_t>(weight);
+      if (fixed == 0)
+        continue;
+      table.entries.push_back(OvContribution{sourceIndex(j, sourceLength), fixed});
+      total += fixed;
+    }
+    // The truncated kernel samples rarely add up to 1.0 (Lanczos never does at fractional
+    // positions): they are scaled to add up to exactly 1.0, the rest going to the largest.
+    // A window whose samples nearly cancel (no kernel here does) takes the nearest pixel.
+    if (total < cOne / 4) {
+      table.entries.resize(begin);
+      const float nearest = std::floor(centre + 0.5f);
+      table.entries.push_back(
+          OvContribution{sourceIndex(static_cast<int64_t>(nearest), sourceLength), static_cast<int32_t>(cOne)});
+    } else if (total != cOne) {
+      int64_t sum = 0;
+      size_t largest = begin;
+      for (size_t e = begin; e < table.entries.size(); ++e) {
+        OvContribution& entry = table.entries[e];
+        entry.weight = static_cast<int32_t>((static_cast<int64_t>(entry.weight) * cOne) / total);
+        sum += entry.weight;
+        if (entry.weight > table.entries[largest].weight)
+          largest = e;
+      }
+      table.entries[largest].weight += static_cast<int32_t>(cOne - sum);
+    }
+    table.offsets.push_back(static_cast<uint32_t>(table.entries.size()));
+  }
+}
+
+bool OvResizeImageInterpolator::begin()
+{
+  const OvImageInterface& source = *getSource();
+  OvImageInterface& destination = *editDestination();
+  const OvPixelFormat& format = source.getPixelFormat();
+  if (&format != &destination.getPixelFormat() || format.isCompressed())
+    return false;
+  if (source.getImageType() != OvImageInterface::eImage2D || destination.getImageType() != OvImageInterface::eImage2D)
+    return false;
+  const uint32_t sourceWidth = source.getWidth();
+  const uint32_t sourceHeight = source.getHeight();
+  const uint32_t width = destination.getWidth();
+  const uint32_t height = destination.getHeight();
+  if (sourceWidth == 0 || sourceHeight == 0 || width == 0 || height == 0)
+    return false;
+  OvPixelLayout layout;
+  if (!takeLayout(format, layout))
+    return false;
+
+  std::vector<const unsigned char*> sourceLines(sourceHeight);
+  for (uint32_t y = 0; y < sourceHeight; ++y)
+    if ((sourceLines[y] = source.getLine(y, 0)) == nullptr)
+      return false;
+  std::vector<unsigned char*> destinationLines(height);
+  for (uint32_t y = 0; y < height; ++y)
+    if ((destinationLines[y] = destination.editLine(y, 0)) == nullptr)
+      return false;
+
+  // The intermediate picture: destination width x source height, in the source format.
+  const size_t lineBytes = static_cast<size_t>(width) * layout.bytes();
+  std::vector<unsigned char> intermediate(lineBytes * sourceHeight);
+  std::vector<unsigned char*> middleLines(sourceHeight);
+  std::vector<const unsigned char*> middleInput(sourceHeight);
+  for (uint32_t y = 0; y < sourceHeight; ++y)
+    middleInput[y] = middleLines[y] = intermediate.data() + lineBytes * y;
+
+  const size_t valuesPerLine = static_cast<size_t>(width) * layout.channels;
+  if (layout.wide)
+    runPasses<uint16_t>(sourceLines, middleLines, middleInput, destinationLines, 1, valuesPerLine, mFilter, sourceWidth,
+                        sourceHeight, width, height);
+  else
+    runPasses<uint8_t>(sourceLines, middleLines, middleInput, destinationLines, layout.channels, valuesPerLine, mFilter,
+                       sourceWidth, sourceHeight, width, height);
+  return true;
+}

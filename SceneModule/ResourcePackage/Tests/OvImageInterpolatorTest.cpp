@@ -1,0 +1,370 @@
+#include "GraphicsPackage/OvPixelFormat.h"
+#include "OvResourceTestSupport.h"
+#include "ResourcePackage/OvGrayscaleImageInterpolator.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvResizeImageInterpolator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvImageInterpolatorTestCases {
+
+using namespace OvGraphics;
+
+namespace {
+
+// Releases the images a test made, as their holders do.
+class OvImages
+{
+public:
+  ~OvImages()
+  {
+    for (OvImage* image : mImages)
+      image->destroy(true);
+  }
+  OvImage* make(const char* format, uint32_t width, uint32_t height, uint32_t depth = 0)
+  {
+    OvImage* image = OvImage::create(*OvPixelFormat::create(format), width, height, depth, false, true);
+    mImages.push_back(image);
+    return image;
+  }
+  OvImage* line(const std::vector<unsigned char>& values, bool vertical)
+  {
+    const uint32_t n = static_cast<uint32_t>(values.size());
+    OvImage* image = make("L8", vertical ? 1u : n, vertical ? n : 1u);
+    std::memcpy(image->editData(), values.data(), values.size());
+    return image;
+  }
+
+private:
+  std::vector<OvImage*> mImages;
+};
+
+std::vector<unsigned char> bytesOf(const OvImage& image)
+{
+  return std::vector<unsigned char>(image.getData(), image.getData() + image.getSize());
+}
+
+bool resize(const OvImage& source, OvImage& destination, OvResizeImageInterpolator::OvResizeFilter filter)
+{
+  OvResizeImageInterpolator resizer;
+  resizer.setResizeFilter(filter);
+  return resizer.interpolate(source, destination);
+}
+
+// A line of six values resampled to 12, 3, 9 and 4 values. The values follow from the kernels,
+// the centres at i / scale, the mirrored edges and the weights of each position adding up to
+// exactly 1.0 (20 fractional bits, results rounded down).
+struct OvFilterCase
+{
+  const char* name;
+  OvResizeImageInterpolator::OvResizeFilter filter;
+  std::vector<unsigned char> to12;
+  std::vector<unsigned char> to3;
+  std::vector<unsigned char> to9;
+  std::vector<unsigned char> to4;
+};
+
+const std::vector<unsigned char> cLine = {0, 40, 80, 120, 160, 250};
+
+const OvFilterCase cFilterCases[] = {
+    {"Box",
+     OvResizeImageInterpolator::eBox,
+     {0, 0, 40, 40, 80, 80, 120, 120, 160, 160, 250, 250},
+     {20, 60, 140},
+     {0, 40, 40, 80, 120, 120, 160, 250, 250},
+     {0, 60, 120, 205}},
+    {"Triangle",
+     OvResizeImageInterpolator::eTriangle,
+     {0, 20, 40, 60, 80, 100, 120, 140, 160, 205, 250, 250},
+     {20, 80, 172},
+     {0, 26, 53, 80, 106, 133, 160, 220, 250},
+     {15, 60, 120, 205}},
+    {"Quadratic",
+     OvResizeImageInterpolator::eQuadratic,
+     {10, 20, 40, 60, 80, 100, 120, 140, 166, 205, 238, 250},
+     {30, 80, 173},
+     {10, 26, 53, 80, 106, 133, 166, 218, 248},
+     {20, 59, 120, 201}},
+    {"BSpline",
+     OvResizeImageInterpolator::eBSpline,
+     {13, 21, 40, 59, 80, 99, 120, 141, 168, 204, 235, 246},
+     {34, 81, 171},
+     {13, 27, 53, 80, 106, 133, 168, 215, 245},
+     {24, 60, 121, 199}},
+    {"Hermite",
+     OvResizeImageInterpolator::eHermite,
+     {0, 20, 40, 60, 80, 100, 120, 140, 160, 205, 250, 250},
+     {20, 80, 172},
+     {0, 29, 50, 80, 109, 130, 160, 226, 250},
+     {13, 60, 120, 205}},
+    {"Lanczos3",
+     OvResizeImageInterpolator::eLanczos3,
+     {0, 13, 40, 61, 80, 101, 120, 133, 160, 206, 250, 255},
+     {14, 72, 180},
+     {0, 21, 55, 80, 108, 128, 160, 222, 255},
+     {7, 59, 114, 210}},
+    {"Mitchell",
+     OvResizeImageInterpolator::eMitchell,
+     {4, 17, 40, 60, 80, 100, 120, 138, 162, 206, 245, 255},
+     {21, 77, 175},
+     {4, 24, 53, 80, 106, 132, 162, 221, 254},
+     {14, 58, 118, 206}},
+};
+
+class OvResizeFilterTest : public Testing::OvResourceReportTest, public ::testing::WithParamInterface<OvFilterCase>
+{
+};
+
+// Each filter gives the same values along a line and down a column (the two passes).
+TEST_P(OvResizeFilterTest, ALineResamplesToTheKernelsValues)
+{
+  const OvFilterCase& row = GetParam();
+  for (const bool vertical : {false, true}) {
+    SCOPED_TRACE(vertical ? "column" : "line");
+    OvImages images;
+    const OvImage* source = images.line(cLine, vertical);
+    for (const std::vector<unsigned char>* expected : {&row.to12, &row.to3, &row.to9, &row.to4}) {
+      SCOPED_TRACE(expected->size());
+      OvImage* destination = images.line(std::vector<unsigned char>(expected->size(), 1), vertical);
+      ASSERT_TRUE(resize(*source, *destination, row.filter));
+      EXPECT_EQ(bytesOf(*destination), *expected);
+    }
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Filters, OvResizeFilterTest, ::testing::ValuesIn(cFilterCases),
+                         [](const ::testing::TestParamInfo<OvFilterCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+using Testing::OvResourceReportTest;
+
+TEST(OvResizeImageInterpolatorTest, FourValuesBoxedToTwoReadTheMirroredPixelBeforeTheStart)
+{
+  OvImages images;
+  const OvImage* source = images.line({10, 20, 30, 40}, false);
+  OvImage* destination = images.line({0, 0}, false);
+  ASSERT_TRUE(resize(*source, *destination, OvResizeImageInterpolator::eBox));
+  EXPECT_EQ(bytesOf(*destination), (std::vector<unsigned char>{15, 25}));
+}
+
+TEST(OvResizeImageInterpolatorTest, ANewResizerUsesLanczosAndUnknownFiltersActAsTheBox)
+{
+  EXPECT_EQ(OvResizeImageInterpolator().getResizeFilter(), OvResizeImageInterpolator::eLanczos3);
+  OvImages images;
+  const OvImage* source = images.line(cLine, false);
+  OvImage* destination = images.line(std::vector<unsigned char>(3, 1), false);
+  ASSERT_TRUE(resize(*source, *destination, static_cast<OvResizeImageInterpolator::OvResizeFilter>(42)));
+  EXPECT_EQ(bytesOf(*destination), (std::vector<unsigned char>{20, 60, 140}));
+}
+
+// Every filter keeps a constant picture constant, up and down, in every handled layout,
+// also for sources narrower than the filter window.
+TEST(OvResizeImageInterpolatorTest, AConstantImageStaysConstant)
+{
+  struct Layout
+  {
+    const char* format;
+    std::vector<unsigned char> pixel;
+  };
+  const Layout layouts[] = {
+      {"L8", {200}},         {"L8", {255}},        {"R8G8B8", {37, 255, 0}}, {"R8G8B8A8", {1, 128, 254, 255}},
+      {"L16", {0xFF, 0xFF}}, {"L16", {0x34, 0x12}}};
+  struct Sizes
+  {
+    uint32_t width, height, toWidth, toHeight;
+  };
+  const Sizes sizes[] = {{7, 5, 23, 11}, {64, 48, 13, 7}, {9, 9, 3, 20}, {1, 1, 5, 3}, {2, 2, 1, 1}, {3, 2, 1, 7}};
+  for (int filter = OvResizeImageInterpolator::eBox; filter <= OvResizeImageInterpolator::eMitchell; ++filter)
+    for (const Layout& layout : layouts)
+      for (const Sizes& size : sizes) {
+        SCOPED_TRACE(std::string(layout.format) + " filter " + std::to_string(filter) + " " +
+                     std::to_string(size.width) + "x" + std::to_string(size.height) + " -> " +
+                     std::to_string(size.toWidth) + "x" + std::to_string(size.toHeight));
+        OvImages images;
+        OvImage* source = images.make(layout.format, size.width, size.height);
+        OvImage* destination = images.make(layout.format, size.toWidth, size.toHeight);
+        const size_t bytes = layout.pixel.size();
+        for (uint64_t i = 0; i < source->getNbPixels(); ++i)
+          std::memcpy(source->editData() + i * bytes, layout.pixel.data(), bytes);
+        ASSERT_TRUE(resize(*source, *destination, static_cast<OvResizeImageInterpolator::OvResizeFilter>(filter)));
+        bool constant = true;
+        for (uint64_t i = 0; i < destination->getNbPixels() && constant; ++i)
+          constant = std::memcmp(destination->getData() + i * bytes, layout.pixel.data(), bytes) == 0;
+        EXPECT_TRUE(constant);
+      }
+}
+
+// The channels of a pixel are filtered apart and a 16-bit channel keeps its full range.
+TEST(OvResizeImageInterpolatorTest, ChannelsAndWideValuesAreFilteredApart)
+{
+  OvImages images;
+  OvImage* source = images.make("R8G8B8A8", 4, 1);
+  const unsigned char pixels[16] = {10, 0, 255, 1, 20, 100, 255, 3, 30, 200, 255, 5, 40, 250, 255, 7};
+  std::memcpy(source->editData(), pixels, sizeof(pixels));
+  OvImage* destination = images.make("R8G8B8A8", 2, 1);
+  ASSERT_TRUE(resize(*source, *destination, OvResizeImageInterpolator::eBox));
+  EXPECT_EQ(bytesOf(*destination), (std::vector<unsigned char>{15, 50, 255, 2, 25, 150, 255, 4}));
+
+  OvImage* wide = images.make("L16", 4, 1);
+  const uint16_t values[4] = {1000, 2000, 60000, 65535};
+  std::memcpy(wide->editData(), values, sizeof(values));
+  OvImage* half = images.make("L16", 2, 1);
+  ASSERT_TRUE(resize(*wide, *half, OvResizeImageInterpolator::eBox));
+  uint16_t out[2] = {0, 0};
+  std::memcpy(out, half->getData(), sizeof(out));
+  EXPECT_EQ(out[0], 1500);
+  EXPECT_EQ(out[1], 31000);
+}
+
+// Refused pairs return false and leave every destination byte as it was.
+TEST(OvResizeImageInterpolatorTest, RefusedPairsLeaveTheDestinationUnchanged)
+{
+  struct Case
+  {
+    const char* name;
+    const char* sourceFormat;
+    uint32_t width, height, depth;
+    const char* destinationFormat;
+    uint32_t toWidth, toHeight, toDepth;
+  };
+  const Case cases[] = {
+      {"different formats", "L8", 4, 4, 0, "R8G8B8", 2, 2, 0},
+      {"one-dimensional source", "L8", 4, 0, 0, "L8", 2, 2, 0},
+      {"one-dimensional destination", "L8", 4, 4, 0, "L8", 2, 0, 0},
+      {"three-dimensional source", "L8", 4, 4, 2, "L8", 2, 2, 0},
+      {"packed components", "R5G6B5", 4, 4, 0, "R5G6B5", 2, 2, 0},
+      {"two 8-bit components", "L8A8", 4, 4, 0, "L8A8", 2, 2, 0},
+      {"16-bit colour", "R16G16B16A16", 4, 4, 0, "R16G16B16A16", 2, 2, 0},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    OvImages images;
+    OvImage* source = images.make(row.sourceFormat, row.width, row.height, row.depth);
+    std::memset(source->editData(), 7, static_cast<size_t>(source->getSize()));
+    OvImage* destination = images.make(row.destinationFormat, row.toWidth, row.toHeight, row.toDepth);
+    const std::vector<unsigned char> before = bytesOf(*destination);
+    EXPECT_FALSE(resize(*source, *destination, OvResizeImageInterpolator::eTriangle));
+    EXPECT_EQ(bytesOf(*destination), before);
+  }
+}
+
+// The contributions of a position add up to 1.0 and stay inside the source.
+TEST(OvResizeImageInterpolatorTest, ContributionsAddUpToOneInsideTheSource)
+{
+  for (int filter = OvResizeImageInterpolator::eBox; filter <= OvResizeImageInterpolator::eMitchell; ++filter)
+    for (const uint32_t n : {1u, 2u, 5u, 100u})
+      for (const uint32_t m : {1u, 3u, 7u, 250u}) {
+        SCOPED_TRACE("filter " + std::to_string(filter) + " " + std::to_string(n) + " -> " + std::to_string(m));
+        OvResizeImageInterpolator::OvContributionTable table;
+        OvResizeImageInterpolator::computeContributions(static_cast<OvResizeImageInterpolator::OvResizeFilter>(filter),
+                                                        n, m, table);
+        ASSERT_EQ(table.offsets.size(), m + 1u);
+        for (uint32_t i = 0; i < m; ++i) {
+          int64_t sum = 0;
+          for (uint32_t e = table.offsets[i]; e < table.offsets[i + 1u]; ++e) {
+            EXPECT_LT(table.entries[e].index, n);
+            sum += table.entries[e].weight;
+          }
+          EXPECT_EQ(sum, 1048576);
+        }
+      }
+}
+
+// At -s every kernel is 0 (the box is 1 at +0.5, its window being (-0.5, 0.5]).
+TEST(OvResizeImageInterpolatorTest, KernelsAreZeroAtTheirSupportAndOneAtTheCentre)
+{
+  for (int filter = OvResizeImageInterpolator::eBox; filter <= OvResizeImageInterpolator::eMitchell; ++filter) {
+    SCOPED_TRACE(filter);
+    const auto f = static_cast<OvResizeImageInterpolator::OvResizeFilter>(filter);
+    const float support = OvResizeImageInterpolator::getSupport(f);
+    EXPECT_NEAR(OvResizeImageInterpolator::evaluateKernel(f, -support), 0.0f, 1e-6f);
+    EXPECT_NEAR(OvResizeImageInterpolator::evaluateKernel(f, support + 0.25f), 0.0f, 1e-6f);
+    EXPECT_NEAR(OvResizeImageInterpolator::evaluateKernel(f, -support - 0.25f), 0.0f, 1e-6f);
+  }
+  EXPECT_FLOAT_EQ(OvResizeImageInterpolator::evaluateKernel(OvResizeImageInterpolator::eBox, 0.5f), 1.0f);
+  EXPECT_FLOAT_EQ(OvResizeImageInterpolator::evaluateKernel(OvResizeImageInterpolator::eBox, -0.5f), 0.0f);
+  EXPECT_FLOAT_EQ(OvResizeImageInterpolator::evaluateKernel(OvResizeImageInterpolator::eQuadratic, 0.0f), 0.75f);
+  EXPECT_NEAR(OvResizeImageInterpolator::evaluateKernel(OvResizeImageInterpolator::eBSpline, 1.0f), 1.0f / 6.0f, 1e-6f);
+  EXPECT_NEAR(OvResizeImageInterpolator::evaluateKernel(OvResizeImageInterpolator::eMitchell, 0.0f), 8.0f / 9.0f,
+              1e-6f);
+  EXPECT_NEAR(OvResizeImageInterpolator::evaluateKernel(OvResizeImageInterpolator::eMitchell, 1.0f), 1.0f / 18.0f,
+              1e-6f);
+  EXPECT_FLOAT_EQ(OvResizeImageInterpolator::evaluateKernel(OvResizeImageInterpolator::eLanczos3, 0.0f), 1.0f);
+  EXPECT_NEAR(OvResizeImageInterpolator::evaluateKernel(OvResizeImageInterpolator::eLanczos3, 1.0f), 0.0f, 1e-6f);
+}
+
+// The grayscale of a pixel, its colour values first brought to the luminance width.
+TEST(OvGrayscaleImageInterpolatorTest, ColoursGiveTheWeightedLuminance)
+{
+  struct Case
+  {
+    const char* name;
+    const char* source;
+    std::vector<unsigned char> pixel;
+    const char* destination;
+    std::vector<unsigned char> expected;
+  };
+  const Case cases[] = {
+      {"8-bit colour", "R8G8B8", {10, 200, 30}, "L8", {124}},
+      {"alpha ignored", "R8G8B8A8", {10, 200, 30, 0}, "L8", {124}},
+      {"blue first", "B8G8R8", {30, 200, 10}, "L8", {124}},
+      {"white stays white", "R8G8B8", {255, 255, 255}, "L8", {255}},
+      // 248, 252, 248 at 8 bits.
+      {"packed colour", "R5G6B5", {0xFF, 0xFF}, "L8", {250}},
+      // Red 65535 is 255 at 8 bits.
+      {"16-bit colour", "R16G16B16", {0xFF, 0xFF, 0, 0, 0, 0}, "L8", {77}},
+      // 10, 200, 30 at 16 bits are 2560, 51200, 7680: 31821.
+      {"to 16 bits", "R8G8B8", {10, 200, 30}, "L16", {0x4D, 0x7C}},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    OvImages images;
+    OvImage* source = images.make(row.source, 2, 1);
+    for (int i = 0; i < 2; ++i)
+      std::memcpy(source->editData() + i * row.pixel.size(), row.pixel.data(), row.pixel.size());
+    OvImage* destination = images.make(row.destination, 2, 1);
+    OvGrayscaleImageInterpolator grayscale;
+    ASSERT_TRUE(grayscale.interpolate(*source, *destination));
+    std::vector<unsigned char> twice = row.expected;
+    twice.insert(twice.end(), row.expected.begin(), row.expected.end());
+    EXPECT_EQ(bytesOf(*destination), twice);
+  }
+}
+
+TEST(OvGrayscaleImageInterpolatorTest, PairsWithoutColourOrOneLuminanceAreRefused)
+{
+  struct Case
+  {
+    const char* name;
+    const char* source;
+    uint32_t width;
+    const char* destination;
+    uint32_t toWidth;
+  };
+  const Case cases[] = {{"no blue", "L8A8", 2, "L8", 2},
+                        {"luminance and alpha", "R8G8B8", 2, "L8A8", 2},
+                        {"colour destination", "R8G8B8", 2, "R8G8B8", 2},
+                        {"sizes differ", "R8G8B8", 2, "L8", 3}};
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    OvImages images;
+    OvImage* source = images.make(row.source, row.width, 1);
+    std::memset(source->editData(), 9, static_cast<size_t>(source->getSize()));
+    OvImage* destination = images.make(row.destination, row.toWidth, 1);
+    const std::vector<unsigned char> before = bytesOf(*destination);
+    OvGrayscaleImageInterpolator grayscale;
+    EXPECT_FALSE(grayscale.interpolate(*source, *destination));
+    EXPECT_EQ(bytesOf(*destination), before);
+  }
+}
+
+} // namespace
+
+} // namespace OvImageInterpolatorTestCases

@@ -1,0 +1,375 @@
+#include "GraphicsPackage/OvPixelFormat.h"
+#include "ObjectPackage/OvLoadAttribute.h"
+#include "ObjectPackage/OvSaveAttribute.h"
+#include "OvResourceTestSupport.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvImageSet.h"
+#include "ResourcePackage/OvKICodec.h"
+#include "ResourcePackage/OvTexture.h"
+#include "StreamPackage/OvIOManager.h"
+#include "SystemPackage/OvURL.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvKICodecTestCases {
+
+using namespace OvGraphics;
+using OvFoundation::OvObject;
+using OvFoundation::OvURL;
+
+namespace {
+
+// Engine image files written into and read from a temporary folder through the IO manager.
+class OvKICodecTest : public Testing::OvResourceReportTest
+{
+protected:
+  void SetUp() override
+  {
+    Testing::OvResourceReportTest::SetUp();
+    char pattern[] = "/tmp/ov-ki-files-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    mRoot = pattern;
+  }
+  void TearDown() override
+  {
+    for (OvObject* object : mHeld)
+      release(object);
+    std::error_code ignored;
+    std::filesystem::remove_all(mRoot, ignored);
+    Testing::OvResourceReportTest::TearDown();
+  }
+
+  // Held as holders do: a reference each, released with removeReference + destroy(true), so
+  // that objects that hold one another go in any order.
+  static void release(OvObject* object)
+  {
+    if (OvGraphicsObject* graphics = dynamic_cast<OvGraphicsObject*>(object)) {
+      graphics->removeReference();
+      graphics->destroy(true);
+    } else {
+      object->destroy();
+    }
+  }
+
+  // Kept until the end of the test.
+  template <class T> T* hold(T* object)
+  {
+    if (std::find(mHeld.begin(), mHeld.end(), object) != mHeld.end())
+      return object;
+    if (OvGraphicsObject* graphics = dynamic_cast<OvGraphicsObject*>(static_cast<OvObject*>(object)))
+      graphics->addReference();
+    mHeld.push_back(object);
+    return object;
+  }
+
+  OvURL url(const std::string& name) const
+  {
+    OvURL result;
+    result.fromLocalPath(mRoot + "/" + name);
+    return result;
+  }
+
+  bool save(const std::string& name, const std::vector<const OvObject*>& objects)
+  {
+    return OvFoundation::OvIOManager::get().saveObjects(url(name), objects, OvFoundation::OvSaveAttribute::null());
+  }
+
+  // What the codec returns for the file, the requested type being `type` (null: none); the
+  // objects are held by the test.
+  std::vector<OvObject*> load(const std::string& name, const OvFoundation::OvType* type)
+  {
+    OvFoundation::OvRCPointer<OvFoundation::OvLoadAttribute> attribute = new OvFoundation::OvLoadAttribute;
+    attribute->mRequestedType = type;
+    std::vector<OvObject*> objects;
+    OvFoundation::OvIOManager::get().loadObjects(url(name), objects, *attribute);
+    for (OvObject* object : objects)
+      hold(object);
+    return objects;
+  }
+
+  std::string bytes(const std::string& name) const
+  {
+    std::ifstream file(mRoot + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+
+  void write(const std::string& name, const std::string& content) const
+  {
+    std::ofstream file(mRoot + "/" + name, std::ios::binary);
+    file << content;
+  }
+
+  // A 3 x 2 "R8G8B8" image whose bytes count from `first`.
+  OvImage* image(unsigned char first)
+  {
+    OvImage* made = OvImage::create(*OvPixelFormat::create("R8G8B8"), 3, 2, 0, false, true);
+    for (uint64_t i = 0; i < made->getSize(); ++i)
+      made->editData()[i] = static_cast<unsigned char>(first + i);
+    return hold(made);
+  }
+
+  static std::string pixels(const OvImage* image)
+  {
+    if (image == nullptr || image->getData() == nullptr)
+      return std::string();
+    return std::string(reinterpret_cast<const char*>(image->getData()), static_cast<size_t>(image->getSize()));
+  }
+
+  std::string mRoot;
+  std::vector<OvObject*> mHeld;
+};
+
+// Each class is saved, loaded back as it was written and saved again: the two files are the
+// same bytes, in both encodings.
+TEST_F(OvKICodecTest, EveryClassRoundTripsByteForByte)
+{
+  OvImage* picture = image(10);
+  OvImageSet* set = hold(OvImageSet::create());
+  set->push(*image(50));
+  set->push(*image(90));
+  OvTexture* texture = hold(OvTexture::create(OvImageSet(*image(20))));
+  texture->setWrapR(OvTexture::eClampEdge);
+  texture->setBorderColor(OvFoundation::OvColor(0.25f, 0.5f, 0.75f, 1.0f));
+  OvCubeTexture* cube = hold(OvCubeTexture::create(*OvPixelFormat::create("RGB8"), 2, 2));
+  const std::vector<const OvObject*> all = {picture, set, texture, cube};
+  for (const char* extension : {"kia", "kib"}) {
+    SCOPED_TRACE(extension);
+    const std::string first = std::string("first.") + extension;
+    const std::string second = std::string("second.") + extension;
+    ASSERT_TRUE(save(first, all));
+    const std::vector<OvObject*> loaded = load(first, nullptr);
+    ASSERT_EQ(loaded.size(), 4u);
+    EXPECT_EQ(&loaded[0]->getObjectType(), &OvImage::getType());
+    EXPECT_EQ(&loaded[1]->getObjectType(), &OvImageSet::getType());
+    EXPECT_EQ(&loaded[2]->getObjectType(), &OvTexture::getType());
+    EXPECT_EQ(&loaded[3]->getObjectType(), &OvCubeTexture::getType());
+    EXPECT_EQ(pixels(OvImage::cast(loaded[0])), pixels(picture));
+    ASSERT_TRUE(save(second, std::vector<const OvObject*>(loaded.begin(), loaded.end())));
+    EXPECT_FALSE(bytes(first).empty());
+    EXPECT_EQ(bytes(first), bytes(second));
+  }
+  // The text file carries its tag; the binary stream stores no field names.
+  EXPECT_NE(bytes("first.kia").find("KIA_File_1.0"), std::string::npos);
+  EXPECT_EQ(bytes("first.kib").find("KIB_File_1.0"), std::string::npos);
+  EXPECT_NE(bytes("first.kia"), bytes("first.kib"));
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// The classes' own URL constructors read engine image files through the IO manager.
+TEST_F(OvKICodecTest, TheClassesLoadFromEngineImageFiles)
+{
+  OvTexture* texture = hold(OvTexture::create(OvImageSet(*image(20))));
+  texture->setWrapS(OvTexture::eClampEdge);
+  ASSERT_TRUE(save("texture.kib", {texture}));
+  OvTexture* loaded = hold(OvTexture::create(url("texture.kib")));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->getWrapS(), OvTexture::eClampEdge);
+  EXPECT_EQ(pixels(loaded->getImageSet(OvTexture::ePositiveX).getImage(0)), pixels(image(20)));
+
+  ASSERT_TRUE(save("image.kia", {image(30)}));
+  OvImage* picture = OvImage::create(url("image.kia"), nullptr);
+  ASSERT_NE(picture, nullptr);
+  hold(picture);
+  EXPECT_EQ(pixels(picture), pixels(image(30)));
+  OvImageSet* set = OvImageSet::create(url("image.kia"));
+  ASSERT_NE(set, nullptr);
+  hold(set);
+  ASSERT_EQ(set->getNbImages(), 1u);
+  EXPECT_EQ(pixels(set->getImage(0)), pixels(image(30)));
+  OvTexture* fromImage = OvTexture::create(url("image.kia"));
+  ASSERT_NE(fromImage, nullptr);
+  hold(fromImage);
+  EXPECT_EQ(pixels(fromImage->getImageSet(OvTexture::ePositiveX).getImage(0)), pixels(image(30)));
+
+  // One image as a cube: the first face holds it, the five others copies of their own.
+  OvCubeTexture* cube = OvCubeTexture::create(url("image.kia"));
+  ASSERT_NE(cube, nullptr);
+  hold(cube);
+  const OvImage* front = cube->getImageSet(OvTexture::ePositiveX).getImage(0);
+  for (int face = 0; face < 6; ++face) {
+    SCOPED_TRACE(face);
+    const OvImage* faceImage = cube->getImageSet(static_cast<OvTexture::OvTextureFace>(face)).getImage(0);
+    ASSERT_NE(faceImage, nullptr);
+    EXPECT_EQ(pixels(faceImage), pixels(image(30)));
+    if (face != 0)
+      EXPECT_NE(faceImage, front);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// What each kind read from a file becomes for each requested kind.
+TEST_F(OvKICodecTest, LoadedObjectsConvertToTheRequestedKind)
+{
+  OvImageSet* set = hold(OvImageSet::create());
+  set->push(*image(40));
+  set->push(*image(41));
+  ASSERT_TRUE(save("set.kib", {set}));
+  ASSERT_TRUE(save("empty.kia", {hold(OvImageSet::create())}));
+  ASSERT_TRUE(save("texture.kia", {hold(OvTexture::create(OvImageSet(*image(60))))}));
+
+  struct Case
+  {
+    const char* name;
+    const char* file;
+    const OvFoundation::OvType* requested;
+    const OvFoundation::OvType* expected;
+  };
+  const Case cases[] = {
+      {"set as image: its first image", "set.kib", &OvImage::getType(), &OvImage::getType()},
+      {"set as texture", "set.kib", &OvTexture::getType(), &OvTexture::getType()},
+      {"set as cube", "set.kib", &OvCubeTexture::getType(), &OvCubeTexture::getType()},
+      {"set as set", "set.kib", &OvImageSet::getType(), &OvImageSet::getType()},
+      {"empty set as image: the set", "empty.kia", &OvImage::getType(), &OvImageSet::getType()},
+      {"empty set as cube: the set", "empty.kia", &OvCubeTexture::getType(), &OvImageSet::getType()},
+      {"texture as image: the texture", "texture.kia", &OvImage::getType(), &OvTexture::getType()},
+      {"texture as cube: the texture", "texture.kia", &OvCubeTexture::getType(), &OvTexture::getType()},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    const std::vector<OvObject*> loaded = load(row.file, row.requested);
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(&loaded[0]->getObjectType(), row.expected);
+  }
+  OvImage* first = OvImage::cast(load("set.kib", &OvImage::getType())[0]);
+  EXPECT_EQ(pixels(first), pixels(image(40)));
+  // The set went; its first image lives on with the caller alone.
+  EXPECT_EQ(first->getOwner(), nullptr);
+  OvCubeTexture* cube = dynamic_cast<OvCubeTexture*>(load("set.kib", &OvCubeTexture::getType())[0]);
+  ASSERT_NE(cube, nullptr);
+  EXPECT_EQ(cube->getImageSet(OvTexture::ePositiveX).getNbImages(), 2u);
+  EXPECT_EQ(cube->getImageSet(OvTexture::eNegativeZ).getNbImages(), 1u);
+  EXPECT_EQ(pixels(cube->getImageSet(OvTexture::eNegativeZ).getImage(0)), pixels(image(40)));
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// Only exactly "kib" is binary: "KIB" is written and read as text with the text tag.
+TEST_F(OvKICodecTest, TheEncodingFollowsTheExactExtension)
+{
+  ASSERT_TRUE(save("upper.KIB", {image(70)}));
+  ASSERT_TRUE(save("lower.kia", {image(70)}));
+  EXPECT_EQ(bytes("upper.KIB"), bytes("lower.kia"));
+  EXPECT_NE(bytes("upper.KIB").find("KIA_File_1.0"), std::string::npos);
+  const std::vector<OvObject*> loaded = load("upper.KIB", nullptr);
+  ASSERT_EQ(loaded.size(), 1u);
+  EXPECT_EQ(pixels(OvImage::cast(loaded[0])), pixels(image(70)));
+}
+
+TEST_F(OvKICodecTest, ANullEntryIsReportedAndTheOthersAreWritten)
+{
+  ASSERT_TRUE(save("three.kia", {image(1), nullptr, image(2)}));
+  EXPECT_EQ(mReports.take(), std::vector<std::string>{"Invalid object to save in OvKICodec::save"});
+  const std::vector<OvObject*> loaded = load("three.kia", nullptr);
+  ASSERT_EQ(loaded.size(), 2u);
+  EXPECT_EQ(pixels(OvImage::cast(loaded[1])), pixels(image(2)));
+}
+
+TEST_F(OvKICodecTest, AnEmptyListWritesNoFile)
+{
+  EXPECT_FALSE(save("nothing.kia", {}));
+  EXPECT_FALSE(std::filesystem::exists(mRoot + "/nothing.kia"));
+}
+
+// A text file without its tag is no engine image file: nothing is returned, with a report.
+TEST_F(OvKICodecTest, ATextFileWithoutItsTagIsRefused)
+{
+  ASSERT_TRUE(save("good.kia", {image(5)}));
+  const std::string good = bytes("good.kia");
+  const size_t tag = good.find("KIA_File_1.0");
+  ASSERT_NE(tag, std::string::npos);
+  struct Case
+  {
+    const char* name;
+    std::string content;
+  };
+  const Case cases[] = {
+      {"other tag", good.substr(0, tag) + "K3A_File_1.0" + good.substr(tag + 12)},
+      {"header only", good.substr(0, tag)},
+      {"empty", std::string()},
+      {"no stream header", good.substr(tag)},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    write("bad.kia", row.content);
+    EXPECT_TRUE(load("bad.kia", nullptr).empty());
+    const std::vector<std::string> reports = mReports.take();
+    EXPECT_NE(
+        std::find(reports.begin(), reports.end(),
+                  "OvKICodec plugin: 'bad.kia' is not an engine image file: the tag \"KIA_File_1.0\" is missing."),
+        reports.end());
+  }
+}
+
+// Damaged binary files load what they hold in full, or nothing, and report; never more.
+TEST_F(OvKICodecTest, ATruncatedBinaryFileLoadsNoBrokenImage)
+{
+  ASSERT_TRUE(save("good.kib", {image(5), image(6)}));
+  const std::string good = bytes("good.kib");
+  for (size_t length : {size_t(0), size_t(3), good.size() / 2, good.size() - 1}) {
+    SCOPED_TRACE(length);
+    write("cut.kib", good.substr(0, length));
+    for (OvObject* object : load("cut.kib", nullptr)) {
+      const OvImage* loaded = OvImage::cast(object);
+      ASSERT_NE(loaded, nullptr);
+      if (loaded->getData() != nullptr)
+        EXPECT_EQ(loaded->getSize(), 18u);
+    }
+    mReports.take();
+  }
+}
+
+// An image that declares sizes its file does not hold comes without pixels; its cube faces are
+// copies of its sizes without pixels, not allocations of what the file never held.
+TEST_F(OvKICodecTest, AnImageWithoutPixelsBecomesACubeWithoutPixels)
+{
+  ASSERT_TRUE(save("image.kia", {image(3)}));
+  std::string text = bytes("image.kia");
+  for (const char* field : {"<width>\n3\n", "<height>\n2\n"}) {
+    const size_t at = text.find(field);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::strlen(field), std::string(field, std::strlen(field) - 2) + "60000\n");
+  }
+  write("huge.kia", text);
+  const std::vector<OvObject*> loaded = load("huge.kia", &OvCubeTexture::getType());
+  ASSERT_EQ(loaded.size(), 1u);
+  const OvCubeTexture* cube = dynamic_cast<const OvCubeTexture*>(loaded[0]);
+  ASSERT_NE(cube, nullptr);
+  for (int face = 0; face < 6; ++face) {
+    SCOPED_TRACE(face);
+    const OvImage* faceImage = cube->getImageSet(static_cast<OvTexture::OvTextureFace>(face)).getImage(0);
+    ASSERT_NE(faceImage, nullptr);
+    EXPECT_EQ(faceImage->getWidth(), 60000u);
+    EXPECT_EQ(faceImage->getData(), nullptr);
+  }
+  // The stream then passes over the pixels it did not read.
+  const std::vector<std::string> reports = mReports.take();
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports[0], "OvImage::read() : Failed - The pixel data of 10800000000 bytes is larger than what the "
+                        "stream holds.");
+}
+
+TEST_F(OvKICodecTest, TheCodecIsRegisteredForBothKinds)
+{
+  ASSERT_NE(OvKICodec::getInstance(), nullptr);
+  EXPECT_EQ(OvKICodec::getInstance()->getVersion(), 1u);
+  EXPECT_TRUE(OvKICodec::getInstance()->hasLoadCapability());
+  EXPECT_TRUE(OvKICodec::getInstance()->hasSaveCapability());
+  EXPECT_FALSE(OvKICodec::getInstance()->hasStreamLoadCapability());
+  for (const char* name : {"a.kia", "a.kib"}) {
+    SCOPED_TRACE(name);
+    std::vector<OvFoundation::OvCodec*> codecs;
+    OvFoundation::OvIOManager::get().getCompliantCodecs(url(name), nullptr, codecs);
+    EXPECT_NE(std::find(codecs.begin(), codecs.end(), OvKICodec::getInstance()), codecs.end());
+  }
+}
+
+} // namespace
+
+} // namespace OvKICodecTestCases

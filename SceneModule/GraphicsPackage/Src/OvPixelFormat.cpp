@@ -1,5 +1,7 @@
 #include "GraphicsPackage/OvPixelFormat.h"
 
+#include "ResourcePackage/Src/OvReadObject.h"
+
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 
@@ -328,15 +330,20 @@ OvStream& OvPixelFormat::read(OvStream& stream)
     setName(name);
   }
   if (stream.readField("colorTable")) {
-    OvFoundation::OvObject* object = stream.createObject(nullptr);
+    // The table may be one the file shares between several holders (read by its
+    // identifier): the format holds it by a reference like any holder, and what is not a
+    // table is destroyed only when this read made it.
+    const Detail::OvReadObject read = Detail::readFieldObject(stream, nullptr);
     stream.endField();
-    OvGraphicsObject* table = dynamic_cast<OvGraphicsObject*>(object);
+    OvGraphicsObject* table = dynamic_cast<OvGraphicsObject*>(read.object);
     if (table != nullptr && table->isA("OvImage")) {
-      releaseColorTable(true);
-      // A colour table read with the format gets no extra reference.
-      mColorTable = table;
-    } else if (object != nullptr && object != this) {
-      object->destroy();
+      if (table != mColorTable) {
+        table->addReference();
+        releaseColorTable(true);
+        mColorTable = table;
+      }
+    } else if (read.object != this) {
+      Detail::disposeReadObject(stream, read);
     }
   }
   return stream;

@@ -1,5 +1,6 @@
 #include "GraphicsPackage/OvPixelFormat.h"
 
+#include "ResourcePackage/OvImageInterface.h"
 #include "ResourcePackage/Src/OvReadObject.h"
 
 #include "ObjectPackage/OvStaticMethod.h"
@@ -281,8 +282,10 @@ bool OvPixelFormat::setupColorTable(OvGraphicsObject* image)
     return true;
   if (image == nullptr)
     return false;
-  // A colour table is an image.
-  if (!image->isA("OvImage"))
+  // A colour table is a one-dimensional image of colours, not of palette indices.
+  const OvImageInterface* table = dynamic_cast<const OvImageInterface*>(image);
+  if (table == nullptr || !image->isA("OvImage") || table->getImageType() != OvImageInterface::eImage1D ||
+      table->getPixelFormat().hasComponentType(ePalette))
     return false;
   mColorTable = image;
   image->addReference();

@@ -1,5 +1,6 @@
 #include "GraphicsPackage/OvPixelFormat.h"
 #include "OvResourceTestSupport.h"
+#include "ResourcePackage/OvImage.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +103,26 @@ TEST_F(OvPixelFormatReportTest, APaletteFormatWithoutColourTableIsRefused)
   EXPECT_EQ(reports[0], "OvPixelFormat::create() : The new PixelFormat 'P8' is paletted and couldn't be created "
                         "properly with the parametred color table. The Format is destroyed and return NULL.");
   EXPECT_EQ(OvPixelFormat::findByName("P8"), nullptr);
+}
+
+TEST_F(OvPixelFormatReportTest, AColourTableIsAOneDimensionalImageOfColours)
+{
+  OvImage* line = OvImage::create(*OvPixelFormat::create("R8G8B8"), 4, 0, 0, false, true);
+  OvImage* square = OvImage::create(*OvPixelFormat::create("R8G8B8"), 4, 4, 0, false, true);
+  OvPixelFormat* paletted = OvPixelFormat::create("P8", line);
+  ASSERT_NE(paletted, nullptr);
+  OvImage* indices = OvImage::create(*paletted, 4, 0, 0, false, true);
+  mReports.take();
+
+  // A table of two dimensions, or one that holds palette indices itself, is refused.
+  EXPECT_EQ(OvPixelFormat::create("P8", square), nullptr);
+  EXPECT_EQ(OvPixelFormat::create("P8", indices), nullptr);
+  EXPECT_EQ(mReports.take().size(), 2u);
+  EXPECT_EQ(OvPixelFormat::findByNameAndColorTable("P8", square), nullptr);
+  EXPECT_EQ(OvPixelFormat::findByNameAndColorTable("P8", line), paletted);
+  // The line ends with the palette format, which ends with the last image in it.
+  indices->destroy(true);
+  square->destroy(true);
 }
 
 struct TransferRow

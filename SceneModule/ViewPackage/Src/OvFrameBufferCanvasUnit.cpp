@@ -115,18 +115,11 @@ bool imageSize(const OvTexture& texture, GLsizei& width, GLsizei& height)
 }
 
 // Storage for level 0 of the texture (its pixels are not sent: a render target's contents
-// are what is drawn into it). Made here as long as no texture section creates textures;
-// with a registered creator for textures, that creator makes it.
-void createTextureDeviceObject(OvTexture& texture, OvGraphicsDevice* device)
+// are what is drawn into it). Made here, not by the texture section's creator: that one
+// uploads the texture's images as a sampled texture (mipmap chains, transfer formats), which
+// does not make a complete render target of a depth texture or of an image without pixels.
+void createTextureDeviceObject(OvTexture& texture, OvGraphicsDevice* /*device*/)
 {
-  if (OvGraphicsDeviceManager* devices = OvGraphicsDeviceManager::get()) {
-    OvDeviceObjectManager& objects = devices->editDeviceObjectManager();
-    const OvDeviceObjectManager::OvTypeManager* manager = objects.findTypeManager(texture.getObjectType());
-    if (manager != nullptr && manager->create != nullptr) {
-      objects.createDeviceObject(texture, device);
-      return;
-    }
-  }
   const OvImage* image = firstImage(texture);
   if (image == nullptr || texture.getCreationPolicy() == eUserManaged)
     return;

@@ -1,4 +1,5 @@
 #include "GraphicsPackage/OvAPITextureUnit.h"
+#include "GraphicsPackage/OvGraphicsBoard.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvSupportedExtensions.h"
@@ -374,6 +375,94 @@ TEST_F(OvTextureBlendingTest, EnumerationsOutsideTheirTablesSendNothing)
     // Back to the known environment for the next row.
     setBlender(blender(), OvTextureBlender::eAdd, eT, eP, OvTextureBlender::eAdd, eT, eP);
     apply(*mState);
+  }
+}
+
+TEST_F(OvTextureBlendingTest, UnitsBeyondTheFixedPipelineSendNoEnvironment)
+{
+  const unsigned fixed = device().getBoard()->getCapabilities().getNbFixedTextureUnits();
+  if (section().getNbTextureUnits() <= fixed)
+    GTEST_SKIP() << "every unit of this board is a fixed-pipeline unit";
+  setBlender(blender(), OvTextureBlender::eAddSmooth, eT, eK, OvTextureBlender::eModulate, eK, eP);
+  blender().setConstantColor(OvFoundation::OvColor(0.5f, 0.5f, 0.5f, 0.5f));
+  mCounter.install();
+  device().setTextureUnitState(fixed, *mState);
+  EXPECT_EQ(envCalls(), 0u);
+  // The last fixed unit takes it.
+  device().setTextureUnitState(fixed - 1, *mState);
+  EXPECT_GT(envCalls(), 0u);
+  mCounter.uninstall();
+  section().invalidateCache();
+}
+
+// Units made while the combiner extensions are withdrawn use the classic environment modes.
+class OvClassicBlendingTest : public OvTextureBlendingTest
+{
+protected:
+  void SetUp() override
+  {
+    OvTextureBlendingTest::SetUp();
+    if (HasFatalFailure())
+      return;
+    mSaved = OvOpenGL::getSupportedExtensions();
+    OvOpenGL::editSupportedExtensions().ARB_texture_env_combine = false;
+    mReports.install(8);
+    section().finalize();
+    section().initialize();
+    mWarnings = mReports.take();
+    OvOpenGL::editSupportedExtensions() = mSaved;
+  }
+  void TearDown() override
+  {
+    mReports.uninstall();
+    OvOpenGL::editSupportedExtensions() = mSaved;
+    OvTextureBlendingTest::TearDown();
+  }
+
+  OvOpenGL::OvSupportedExtensions mSaved;
+  OvFoundation::Testing::OvReportCollector mReports;
+  std::vector<std::string> mWarnings;
+};
+
+TEST_F(OvClassicBlendingTest, OperationsChooseTheFourModes)
+{
+  ASSERT_EQ(mWarnings.size(), 1u);
+  EXPECT_NE(mWarnings[0].find("OvAPITextureUnit::OvAPITextureUnit() : The API doesn't support advanced texture "
+                              "blender."),
+            std::string::npos)
+      << mWarnings[0];
+  const struct
+  {
+    Op op;
+    GLint mode;
+  } rows[] = {
+      {OvTextureBlender::eSelectArg1, GL_REPLACE},       {OvTextureBlender::eSelectArg2, GL_REPLACE},
+      {OvTextureBlender::eModulate, GL_MODULATE},        {OvTextureBlender::eModulate2X, GL_MODULATE},
+      {OvTextureBlender::eModulate4X, GL_MODULATE},      {OvTextureBlender::eAdd, GL_MODULATE},
+      {OvTextureBlender::eAddSigned, GL_MODULATE},       {OvTextureBlender::eAddSigned2X, GL_MODULATE},
+      {OvTextureBlender::eAddSmooth, GL_MODULATE},       {OvTextureBlender::eBlendDiffuseAlpha, GL_BLEND},
+      {OvTextureBlender::eBlendTextureAlpha, GL_DECAL},  {OvTextureBlender::eBlendPreviousAlpha, GL_BLEND},
+      {OvTextureBlender::eBlendConstantAlpha, GL_BLEND}, {OvTextureBlender::eDot3, GL_MODULATE},
+      {OvTextureBlender::eSubtract, GL_MODULATE},
+  };
+  // The alpha side is never sent, so even the operations refused for alpha are not reported.
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::to_string(int(row.op)));
+    glActiveTexture(GL_TEXTURE0);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_ADD);
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_ADD);
+    const GLfloat zero[4] = {0, 0, 0, 0};
+    glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, zero);
+    setBlender(blender(), row.op, eK, eK, OvTextureBlender::eBlendTextureAlpha, eK, eK);
+    blender().setConstantColor(OvFoundation::OvColor(0.25f, 0.5f, 0.75f, 1.0f));
+    apply(*mState);
+    EXPECT_EQ(env(GL_TEXTURE_ENV_MODE), row.mode);
+    EXPECT_EQ(env(GL_COMBINE_RGB), GL_ADD);
+    if (row.op == OvTextureBlender::eBlendConstantAlpha)
+      EXPECT_EQ(envColor(), (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
+    else
+      EXPECT_EQ(envColor(), (std::vector<float>{0, 0, 0, 0}));
+    EXPECT_TRUE(mReports.take().empty());
   }
 }
 

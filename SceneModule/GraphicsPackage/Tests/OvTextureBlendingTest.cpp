@@ -539,6 +539,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OvPixelRow{"Modulate", OvTextureBlender::eModulate, eT, eP, {100, 25, 50, 255}},
                       OvPixelRow{"Add", OvTextureBlender::eAdd, eT, eP, {255, 164, 255, 255}},
                       OvPixelRow{"Replace", OvTextureBlender::eSelectArg1, eT, eP, {200, 100, 50, 255}},
+                      OvPixelRow{"Modulate2X", OvTextureBlender::eModulate2X, eT, eP, {201, 50, 100, 255}},
+                      // texture + primary - texture * primary.
+                      OvPixelRow{"AddSmooth", OvTextureBlender::eAddSmooth, eT, eP, {228, 139, 255, 255}},
                       OvPixelRow{"SubtractDiffuse", OvTextureBlender::eSubtract, eT, eD, {72, 36, 0, 255}},
                       // texture * 0.25 + primary * 0.75 by the constant alpha.
                       OvPixelRow{

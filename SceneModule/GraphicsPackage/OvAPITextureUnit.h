@@ -82,6 +82,8 @@ public:
   static const uint32_t msTextureGenCoordinatesTable[4];
   static const uint32_t msCoordGenModeTable[5];
   static const uint32_t msPlaneNameTable[5];
+  // The combiner source of each blend argument.
+  static const uint32_t msTextureBlendUsageTable[4];
 
 protected:
   // The state's texture when it is set and not of the invalid type; null otherwise.
@@ -111,7 +113,24 @@ private:
   void buildChain(uint32_t target, uint32_t internalFormat, uint32_t format, uint32_t type, const OvImage& image,
                   uint32_t texel, unsigned levels);
   void sendParameters(const OvTexture& texture, uint32_t target, OvTexture::OvTextureType type);
+  // Sends the texture environment of the blender unless it equals the one the unit holds.
   void setTextureBlender(const OvTextureBlender& blender);
+  // The translations of a blender: the OpenGL 1.3 combiner when the combiner extensions are
+  // all supported, the classic environment modes otherwise. Operations of 15 or more and
+  // arguments of 4 or more send nothing; no call is sent above the fixed-pipeline units.
+  typedef void (*OvBlenderFunction)(const OvTextureBlender& blender, OvAPITextureUnit& unit);
+  typedef void (*OvBlendingFunction)(uint8_t operation, uint8_t first, uint8_t second,
+                                     const OvFoundation::OvColor& constant, OvAPITextureUnit& unit);
+  static void internalSetTextureBlenderGL13(const OvTextureBlender& blender, OvAPITextureUnit& unit);
+  static void internalSetTextureColorBlendingGL13(uint8_t operation, uint8_t first, uint8_t second,
+                                                  const OvFoundation::OvColor& constant, OvAPITextureUnit& unit);
+  static void internalSetTextureAlphaBlendingGL13(uint8_t operation, uint8_t first, uint8_t second,
+                                                  const OvFoundation::OvColor& constant, OvAPITextureUnit& unit);
+  static void internalSetTextureBlenderGL11(const OvTextureBlender& blender, OvAPITextureUnit& unit);
+  static void internalSetTextureColorBlendingGL11(uint8_t operation, uint8_t first, uint8_t second,
+                                                  const OvFoundation::OvColor& constant, OvAPITextureUnit& unit);
+  static void internalSetTextureAlphaBlendingGL11(uint8_t operation, uint8_t first, uint8_t second,
+                                                  const OvFoundation::OvColor& constant, OvAPITextureUnit& unit);
   void setTextureTransformer(const OvTextureTransformer& transformer);
   void resetTextureTransformer();
   void setTextureCoordinateGenerator(const OvTextureCoordinateGenerator& generator);
@@ -132,6 +151,11 @@ private:
   int32_t mBlenderActivation;
   OvTextureBlender mCurrentBlender;
   bool mBlenderKnown;
+  // GL_TEXTURE_ENV_MODE holds GL_COMBINE on this unit.
+  bool mCombineModeSet;
+  OvBlenderFunction mBlenderFunction;
+  OvBlendingFunction mColorBlendingFunction;
+  OvBlendingFunction mAlphaBlendingFunction;
   int32_t mTransformerActivation;
   int32_t mCoordinateGeneratorActivation;
   OvTextureCoordinateGenerator mCurrentCoordinateGenerator;

@@ -47,6 +47,7 @@ const uint32_t OvAPITextureUnit::msTextureGenCoordinatesTable[4] = {GL_TEXTURE_G
 const uint32_t OvAPITextureUnit::msCoordGenModeTable[5] = {GL_NORMAL_MAP, GL_REFLECTION_MAP, GL_SPHERE_MAP,
                                                            GL_OBJECT_LINEAR, GL_EYE_LINEAR};
 const uint32_t OvAPITextureUnit::msPlaneNameTable[5] = {0, 0, 0, GL_OBJECT_PLANE, GL_EYE_PLANE};
+const uint32_t OvAPITextureUnit::msTextureBlendUsageTable[4] = {GL_TEXTURE, GL_PREVIOUS, GL_PRIMARY_COLOR, GL_CONSTANT};
 
 namespace {
 
@@ -429,6 +430,10 @@ OvAPITextureUnit::OvAPITextureUnit(OvTextureSection& section, unsigned int index
   , mCurrentTextureVersion(0)
   , mBlenderActivation(-1)
   , mBlenderKnown(false)
+  , mCombineModeSet(false)
+  , mBlenderFunction(&OvAPITextureUnit::internalSetTextureBlenderGL11)
+  , mColorBlendingFunction(&OvAPITextureUnit::internalSetTextureColorBlendingGL11)
+  , mAlphaBlendingFunction(&OvAPITextureUnit::internalSetTextureAlphaBlendingGL11)
   , mTransformerActivation(-1)
   , mCoordinateGeneratorActivation(-1)
   , mCoordinateGeneratorKnown(false)
@@ -462,8 +467,13 @@ OvAPITextureUnit::OvAPITextureUnit(OvTextureSection& section, unsigned int index
     if (first)
       warn("OvAPITextureUnit::OvAPITextureUnit() : The API doesn't support cube map.");
   }
-  if (first && !(ext.ARB_texture_env_combine && ext.ARB_texture_env_add && ext.ARB_texture_env_dot3))
+  if (ext.ARB_texture_env_combine && ext.ARB_texture_env_add && ext.ARB_texture_env_dot3) {
+    mBlenderFunction = &OvAPITextureUnit::internalSetTextureBlenderGL13;
+    mColorBlendingFunction = &OvAPITextureUnit::internalSetTextureColorBlendingGL13;
+    mAlphaBlendingFunction = &OvAPITextureUnit::internalSetTextureAlphaBlendingGL13;
+  } else if (first) {
     warn("OvAPITextureUnit::OvAPITextureUnit() : The API doesn't support advanced texture blender.");
+  }
   msTextureWrapModeTable[OvTexture::eMirrorOnce] = ext.ARB_texture_mirrored_repeat ? GL_MIRRORED_REPEAT : GL_REPEAT;
 }
 
@@ -486,6 +496,7 @@ void OvAPITextureUnit::resetRecord()
   // The copies are marked unknown: they never compare equal to a real stage.
   mBlenderKnown = false;
   mCurrentBlender.incrementVersion();
+  mCombineModeSet = false;
   mCoordinateGeneratorKnown = false;
   mCurrentCoordinateGenerator.incrementVersion();
   for (int i = 0; i < 4; ++i) {
@@ -887,14 +898,242 @@ void OvAPITextureUnit::sendParameters(const OvTexture& texture, uint32_t target,
   glTexParameterfv(target, GL_TEXTURE_BORDER_COLOR, color);
 }
 
-// The texture environment belongs to the blending functions; the unit keeps the copy of the
-// blender it was given so that an equal blender is recognised.
 void OvAPITextureUnit::setTextureBlender(const OvTextureBlender& blender)
 {
   if (mBlenderKnown && blender == mCurrentBlender)
     return;
+  const OvFoundation::OvColor& constant = blender.getConstantColor();
+  mBlenderFunction(blender, *this);
+  mColorBlendingFunction(static_cast<uint8_t>(blender.getColorOperation()),
+                         static_cast<uint8_t>(blender.getFirstColorArgument()),
+                         static_cast<uint8_t>(blender.getSecondColorArgument()), constant, *this);
+  mAlphaBlendingFunction(static_cast<uint8_t>(blender.getAlphaOperation()),
+                         static_cast<uint8_t>(blender.getFirstAlphaArgument()),
+                         static_cast<uint8_t>(blender.getSecondAlphaArgument()), constant, *this);
+  // A dot product on both sides writes its result into all four channels.
+  if (mBlenderFunction == &OvAPITextureUnit::internalSetTextureBlenderGL13 &&
+      blender.getColorOperation() == OvTextureBlender::eDot3 &&
+      blender.getAlphaOperation() == OvTextureBlender::eDot3 && blender.getFirstColorArgument() >= 0 &&
+      blender.getFirstColorArgument() < OvTextureBlender::eNbBlendArgs && blender.getSecondColorArgument() >= 0 &&
+      blender.getSecondColorArgument() < OvTextureBlender::eNbBlendArgs && hasFixedUnit()) {
+    activate();
+    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_DOT3_RGBA);
+  }
   mCurrentBlender = blender;
+  mCurrentBlender.incrementVersion();
   mBlenderKnown = true;
+}
+
+namespace {
+
+const OvFoundation::OvColor cOpaqueWhite(1.0f, 1.0f, 1.0f, 1.0f);
+
+void sendEnvironmentColor(const OvFoundation::OvColor& color)
+{
+  const GLfloat values[4] = {color.getRed(), color.getGreen(), color.getBlue(), color.getAlpha()};
+  glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, values);
+}
+
+// One side of the combiner: its combine function, up to three sources with their operands and
+// its scale, sent in that order (the scale right after the function when `scaleFirst`).
+struct OvCombinerSide
+{
+  GLenum combine;
+  GLenum sources[3];
+  GLenum operands[3];
+  unsigned nbSources;
+  GLint scale;
+  bool scaleFirst;
+  bool white;
+};
+
+void sendCombinerSide(const OvCombinerSide& side, bool alpha)
+{
+  static const GLenum cSourceNames[3] = {GL_SOURCE0_RGB, GL_SOURCE1_RGB, GL_SOURCE2_RGB};
+  static const GLenum cOperandNames[3] = {GL_OPERAND0_RGB, GL_OPERAND1_RGB, GL_OPERAND2_RGB};
+  static const GLenum cAlphaSourceNames[3] = {GL_SOURCE0_ALPHA, GL_SOURCE1_ALPHA, GL_SOURCE2_ALPHA};
+  static const GLenum cAlphaOperandNames[3] = {GL_OPERAND0_ALPHA, GL_OPERAND1_ALPHA, GL_OPERAND2_ALPHA};
+  const GLenum scaleName = alpha ? GL_ALPHA_SCALE : GL_RGB_SCALE;
+  if (side.white)
+    sendEnvironmentColor(cOpaqueWhite);
+  glTexEnvi(GL_TEXTURE_ENV, alpha ? GL_COMBINE_ALPHA : GL_COMBINE_RGB, GLint(side.combine));
+  if (side.scaleFirst)
+    glTexEnvi(GL_TEXTURE_ENV, scaleName, side.scale);
+  for (unsigned i = 0; i < side.nbSources; ++i) {
+    glTexEnvi(GL_TEXTURE_ENV, alpha ? cAlphaSourceNames[i] : cSourceNames[i], GLint(side.sources[i]));
+    glTexEnvi(GL_TEXTURE_ENV, alpha ? cAlphaOperandNames[i] : cOperandNames[i], GLint(side.operands[i]));
+  }
+  if (!side.scaleFirst)
+    glTexEnvi(GL_TEXTURE_ENV, scaleName, side.scale);
+}
+
+const char* const cRefusedAlphaMessages[4] = {"Operation eBlendDiffuseAlpha invalid for alpha texture blending",
+                                              "Operation eBlendTextureAlpha invalid for alpha texture blending",
+                                              "Operation eBlendPreviousAlpha invalid for alpha texture blending",
+                                              "Operation eBlendConstantAlpha invalid for alpha texture blending"};
+
+} // namespace
+
+void OvAPITextureUnit::internalSetTextureBlenderGL13(const OvTextureBlender& blender, OvAPITextureUnit& unit)
+{
+  const bool fixed = unit.hasFixedUnit();
+  if (fixed)
+    unit.activate();
+  if (!unit.mCombineModeSet) {
+    if (fixed)
+      glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+    unit.mCombineModeSet = true;
+  }
+  const bool constant = blender.getFirstColorArgument() == OvTextureBlender::eConstant ||
+                        blender.getSecondColorArgument() == OvTextureBlender::eConstant ||
+                        blender.getFirstAlphaArgument() == OvTextureBlender::eConstant ||
+                        blender.getSecondAlphaArgument() == OvTextureBlender::eConstant ||
+                        blender.getColorOperation() == OvTextureBlender::eBlendConstantAlpha;
+  if (constant && fixed)
+    sendEnvironmentColor(blender.getConstantColor());
+}
+
+void OvAPITextureUnit::internalSetTextureColorBlendingGL13(uint8_t operation, uint8_t first, uint8_t second,
+                                                           const OvFoundation::OvColor&, OvAPITextureUnit& unit)
+{
+  if (operation >= OvTextureBlender::eNbBlendOps || first >= OvTextureBlender::eNbBlendArgs ||
+      second >= OvTextureBlender::eNbBlendArgs || !unit.hasFixedUnit())
+    return;
+  const GLenum a1 = msTextureBlendUsageTable[first];
+  const GLenum a2 = msTextureBlendUsageTable[second];
+  const GLenum c = GL_SRC_COLOR;
+  OvCombinerSide side = {GL_MODULATE, {a1, a2, 0}, {c, c, c}, 2, 1, false, false};
+  switch (operation) {
+  case OvTextureBlender::eSelectArg1:
+    side = {GL_REPLACE, {a1, 0, 0}, {c, c, c}, 1, 1, false, false};
+    break;
+  case OvTextureBlender::eSelectArg2:
+    side = {GL_REPLACE, {a2, 0, 0}, {c, c, c}, 1, 1, false, false};
+    break;
+  case OvTextureBlender::eModulate:
+    break;
+  case OvTextureBlender::eModulate2X:
+    side.scale = 2;
+    break;
+  case OvTextureBlender::eModulate4X:
+    side.scale = 4;
+    break;
+  case OvTextureBlender::eAdd:
+    side.combine = GL_ADD;
+    break;
+  case OvTextureBlender::eAddSigned:
+    side.combine = GL_ADD_SIGNED;
+    break;
+  case OvTextureBlender::eAddSigned2X:
+    side.combine = GL_ADD_SIGNED;
+    side.scale = 2;
+    break;
+  case OvTextureBlender::eAddSmooth:
+    // a1 + a2 - a1 a2 as an interpolation of white and a1 by a2.
+    side = {GL_INTERPOLATE, {GL_CONSTANT, a1, a2}, {c, c, c}, 3, 1, false, true};
+    break;
+  case OvTextureBlender::eBlendDiffuseAlpha:
+  case OvTextureBlender::eBlendTextureAlpha:
+  case OvTextureBlender::eBlendPreviousAlpha:
+  case OvTextureBlender::eBlendConstantAlpha: {
+    static const GLenum cWeights[4] = {GL_PRIMARY_COLOR, GL_TEXTURE, GL_PREVIOUS, GL_CONSTANT};
+    side = {GL_INTERPOLATE,
+            {a1, a2, cWeights[operation - OvTextureBlender::eBlendDiffuseAlpha]},
+            {c, c, GL_SRC_ALPHA},
+            3,
+            1,
+            false,
+            false};
+    break;
+  }
+  case OvTextureBlender::eDot3:
+    side.combine = GL_DOT3_RGB;
+    side.scaleFirst = true;
+    break;
+  case OvTextureBlender::eSubtract:
+    side.combine = GL_SUBTRACT;
+    break;
+  }
+  unit.activate();
+  sendCombinerSide(side, false);
+}
+
+void OvAPITextureUnit::internalSetTextureAlphaBlendingGL13(uint8_t operation, uint8_t first, uint8_t second,
+                                                           const OvFoundation::OvColor&, OvAPITextureUnit& unit)
+{
+  if (operation >= OvTextureBlender::eBlendDiffuseAlpha && operation <= OvTextureBlender::eBlendConstantAlpha) {
+    reportNormal(cRefusedAlphaMessages[operation - OvTextureBlender::eBlendDiffuseAlpha]);
+    return;
+  }
+  if (operation >= OvTextureBlender::eNbBlendOps || first >= OvTextureBlender::eNbBlendArgs ||
+      second >= OvTextureBlender::eNbBlendArgs || !unit.hasFixedUnit())
+    return;
+  const GLenum a1 = msTextureBlendUsageTable[first];
+  const GLenum a2 = msTextureBlendUsageTable[second];
+  const GLenum a = GL_SRC_ALPHA;
+  OvCombinerSide side = {GL_MODULATE, {a1, a2, 0}, {a, a, a}, 2, 1, false, false};
+  switch (operation) {
+  case OvTextureBlender::eSelectArg1:
+  case OvTextureBlender::eDot3:
+    // The alpha combiner has no dot product: alpha passes the first argument through (a dot
+    // product on both sides is sent as one that fills alpha too).
+    side = {GL_REPLACE, {a1, 0, 0}, {a, a, a}, 1, 1, false, false};
+    break;
+  case OvTextureBlender::eSelectArg2:
+    side = {GL_REPLACE, {a2, 0, 0}, {a, a, a}, 1, 1, false, false};
+    break;
+  case OvTextureBlender::eModulate:
+    break;
+  case OvTextureBlender::eModulate2X:
+    side.scale = 2;
+    break;
+  case OvTextureBlender::eModulate4X:
+    side.scale = 4;
+    break;
+  case OvTextureBlender::eAdd:
+    side.combine = GL_ADD;
+    break;
+  case OvTextureBlender::eAddSigned:
+    side.combine = GL_ADD_SIGNED;
+    break;
+  case OvTextureBlender::eAddSigned2X:
+    side.combine = GL_ADD_SIGNED;
+    side.scale = 2;
+    break;
+  case OvTextureBlender::eAddSmooth:
+    side = {GL_INTERPOLATE, {GL_CONSTANT, a1, a2}, {a, a, a}, 3, 1, false, true};
+    break;
+  case OvTextureBlender::eSubtract:
+    side.combine = GL_SUBTRACT;
+    break;
+  }
+  unit.activate();
+  sendCombinerSide(side, true);
+}
+
+void OvAPITextureUnit::internalSetTextureBlenderGL11(const OvTextureBlender& blender, OvAPITextureUnit& unit)
+{
+  if (blender.getColorOperation() == OvTextureBlender::eBlendConstantAlpha && unit.hasFixedUnit()) {
+    unit.activate();
+    sendEnvironmentColor(blender.getConstantColor());
+  }
+}
+
+void OvAPITextureUnit::internalSetTextureColorBlendingGL11(uint8_t operation, uint8_t, uint8_t,
+                                                           const OvFoundation::OvColor&, OvAPITextureUnit& unit)
+{
+  static const GLenum cModes[OvTextureBlender::eNbBlendOps] = {
+      GL_REPLACE,  GL_REPLACE, GL_MODULATE, GL_MODULATE, GL_MODULATE, GL_MODULATE, GL_MODULATE, GL_MODULATE,
+      GL_MODULATE, GL_BLEND,   GL_DECAL,    GL_BLEND,    GL_BLEND,    GL_MODULATE, GL_MODULATE};
+  if (operation >= OvTextureBlender::eNbBlendOps || !unit.hasFixedUnit())
+    return;
+  unit.activate();
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GLint(cModes[operation]));
+}
+
+void OvAPITextureUnit::internalSetTextureAlphaBlendingGL11(uint8_t, uint8_t, uint8_t, const OvFoundation::OvColor&,
+                                                           OvAPITextureUnit&)
+{
 }
 
 void OvAPITextureUnit::setPassStateBlenderEnabled(bool enabled)

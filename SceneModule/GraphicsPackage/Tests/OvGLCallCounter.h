@@ -49,6 +49,8 @@ namespace Testing {
   X(glBindTexture, void, (GLenum a, GLuint b), (a, b))                                                                 \
   X(glTexParameteri, void, (GLenum a, GLenum b, GLint c), (a, b, c))                                                   \
   X(glTexParameterf, void, (GLenum a, GLenum b, GLfloat c), (a, b, c))                                                 \
+  X(glTexEnvi, void, (GLenum a, GLenum b, GLint c), (a, b, c))                                                         \
+  X(glTexEnvfv, void, (GLenum a, GLenum b, const GLfloat* c), (a, b, c))                                               \
   X(glTexImage2D, void,                                                                                                \
     (GLenum a, GLint b, GLint c, GLsizei d, GLsizei e, GLint f, GLenum g, GLenum h, const void* i),                    \
     (a, b, c, d, e, f, g, h, i))                                                                                       \

@@ -121,9 +121,12 @@ void OvMaterial::setCreationPolicy(OvCreationPolicy policy)
 {
   if (policy == mCreationPolicy)
     return;
+  const OvCreationPolicy old = mCreationPolicy;
   incrementVersion();
   mCreationPolicy = policy;
   mUsageModified = true;
+  if (OvGraphicsObjectManager::get() != nullptr)
+    OvGraphicsObjectManager::get()->changeCreationPolicy(*this, old, policy);
 }
 
 OvStream& OvMaterial::write(OvStream& stream) const

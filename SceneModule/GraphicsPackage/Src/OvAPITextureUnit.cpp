@@ -210,6 +210,14 @@ GLint alignmentFor(uint32_t s)
   }
 }
 
+// Compressed images reach the driver (and come back) only through its compression entry
+// points, which need compression support and the S3TC formats all compressed images use.
+bool compressionAvailable()
+{
+  const OvOpenGL::OvSupportedExtensions& ext = OvOpenGL::getSupportedExtensions();
+  return (ext.OpenGL13 || ext.ARB_texture_compression) && ext.EXT_texture_compression_s3tc;
+}
+
 bool isMipmapFilter(OvTexture::OvMinifyFilter filter)
 {
   return filter >= OvTexture::eMinNearestMipmapNearest;
@@ -310,6 +318,10 @@ bool OvAPITextureUnit::set2DImageSet(const OvTexture& texture, const OvImageSet&
     return false;
   }
   const bool compressed = format.isCompressed();
+  if (compressed && !compressionAvailable()) {
+    reportNormal("OvAPITextureUnit::set2DImageSet() : Invalid pixel format.");
+    return false;
+  }
   const GLint border = first->hasBorder() ? 1 : 0;
   if (n == 1 && levels != 1) {
     if (compressed) {
@@ -1305,6 +1317,10 @@ void OvAPITextureUnit::setSub2DImageSet(const OvTexture& texture, const OvImageS
     return;
   }
   const bool compressed = format.isCompressed();
+  if (compressed && !compressionAvailable()) {
+    reportNormal("OvAPITextureUnit::setSub2DImageSet() : Invalid pixel format.");
+    return;
+  }
   if (n == 1 && levels != 1 && level == 0xFFFFFFFFu) {
     if (!holdsLevel(*first, alignment))
       return;
@@ -1375,6 +1391,10 @@ void OvAPITextureUnit::setSub1DImageSet(const OvTexture& texture, const OvImageS
     return;
   }
   const bool compressed = format.isCompressed();
+  if (compressed && !compressionAvailable()) {
+    reportNormal("OvAPITextureUnit::setSub1DImageSet() : Invalid pixel format.");
+    return;
+  }
   if (n == 1 && levels != 1 && level == 0xFFFFFFFFu) {
     if (compressed || format.getColorTable() != nullptr) {
       reportNormal(std::string("Mipmaps generation of ") + (compressed ? "compressed" : "paletted") + " format on \"" +
@@ -1439,6 +1459,10 @@ void OvAPITextureUnit::setSub3DImageSet(const OvTexture& texture, const OvImageS
   if (!OvOpenGL::getSupportedExtensions().OpenGL12)
     return;
   const bool compressed = format.isCompressed();
+  if (compressed && !compressionAvailable()) {
+    reportNormal("OvAPITextureUnit::set3DImageSet() : Invalid pixel format.");
+    return;
+  }
   unsigned begin = 0;
   unsigned end = 0;
   if (!subLevels(wanted, n, level, "setSub3DImageSet", begin, end))
@@ -1660,6 +1684,10 @@ bool OvAPITextureUnit::getImageSet(const OvTexture& source, unsigned int sourceL
     }
     OvPackScope scope(alignment);
     if (format->isCompressed()) {
+      if (!compressionAvailable()) {
+        reportMovement("OvAPITextureUnit::get2DImageSet() : Invalid pixel format.");
+        return false;
+      }
       GLint bytes = 0;
       glGetTexLevelParameteriv(target, GLint(l), GL_TEXTURE_COMPRESSED_IMAGE_SIZE, &bytes);
       if (bytes <= 0 || uint64_t(bytes) > image->getSize()) {

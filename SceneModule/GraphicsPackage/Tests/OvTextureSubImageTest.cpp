@@ -335,6 +335,40 @@ TEST_F(OvTextureSubImageTest, AChangedTextureWithoutRegionSendsItsWantedLevelsWh
   release(texture);
 }
 
+// On a texture of several levels the region serves level 0 only; the next levels go whole.
+TEST_F(OvTextureSubImageTest, TheRegionServesTheFirstLevelOnly)
+{
+  OvTexture* texture = makeChain("L8", 7, 5);
+  bindThroughUnit0(*texture);
+  const OvImageSet& set = texture->getImageSet(OvTexture::ePositiveX);
+  ASSERT_EQ(set.getNbImages(), 3u);
+  for (unsigned level = 0; level < 3; ++level)
+    fillImage(*const_cast<OvImage*>(set.getImage(level)), 60 + level);
+  ASSERT_TRUE(texture->lock(OvTexture::OvLockContext(
+      OvFoundation::OvBox<int>(OvFoundation::OvVec3<int>(0, 0, 0), OvFoundation::OvVec3<int>(7, 5, 1)), eRead)));
+  texture->setDataModified();
+  {
+    OvImageCallRecorder recorder;
+    EXPECT_TRUE(section().uploadData(*texture));
+    ASSERT_EQ(calls().size(), 3u);
+    EXPECT_EQ(calls()[0].name, "glTexSubImage2D");
+    EXPECT_EQ(calls()[0].w, 7);
+    EXPECT_EQ(calls()[0].h, 5);
+    EXPECT_EQ(calls()[1].name, "glTexImage2D");
+    EXPECT_EQ(calls()[1].level, 1);
+    EXPECT_EQ(calls()[2].name, "glTexImage2D");
+    EXPECT_EQ(calls()[2].level, 2);
+  }
+  texture->unlock();
+  glBindTexture(GL_TEXTURE_2D, texture->getDeviceObject());
+  for (unsigned level = 0; level < 3; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    EXPECT_EQ(readLevel(GL_TEXTURE_2D, GLint(level), GL_LUMINANCE, GL_UNSIGNED_BYTE, set.getImage(level)->getSize()),
+              bytesOf(*set.getImage(level)));
+  }
+  release(texture);
+}
+
 // While another holder has the first image locked nothing is sent and the change stays
 // pending; once the lock is gone the next bind sends it.
 TEST_F(OvTextureSubImageTest, AChangeIsKeptWhileTheFirstImageIsLocked)
@@ -483,6 +517,25 @@ TEST_F(OvTextureSubImageTest, ATextureThatCannotReachTheDeviceIsNotReadBack)
       << taken[0];
   EXPECT_EQ(bytesOf(*texture->getImageSet(OvTexture::ePositiveX).getImage(0)), before);
   release(texture);
+}
+
+// Compressed levels come back as the blocks that were sent, where the driver offers S3TC.
+TEST_F(OvTextureSubImageTest, CompressedLevelsReadBackAsTheirBlocks)
+{
+  if (!epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc"))
+    GTEST_SKIP() << "no S3TC on this driver";
+  for (const char* name : {"C1R8G8B8", "C3R8G8B8A8", "C5R8G8B8A8"}) {
+    SCOPED_TRACE(name);
+    OvTexture* texture = makeTexture(name, 8, 4, 9);
+    bindThroughUnit0(*texture);
+    OvImage& image = *const_cast<OvImage*>(texture->getImageSet(OvTexture::ePositiveX).getImage(0));
+    const std::vector<unsigned char> sent = bytesOf(image);
+    std::fill(image.editData(), image.editData() + image.getSize(), 0);
+    EXPECT_TRUE(section().downloadData(*texture, 0xFFFFFFFFu, 0xFFFFFFFFu));
+    EXPECT_EQ(bytesOf(*texture->getImageSet(OvTexture::ePositiveX).getImage(0)), sent);
+    EXPECT_TRUE(mReports.take().empty());
+    release(texture);
+  }
 }
 
 // Each face of a cube reads back into its own image set; one face alone reads into the face

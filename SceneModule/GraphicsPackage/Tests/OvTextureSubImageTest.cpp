@@ -1,6 +1,7 @@
 #include "GraphicsPackage/OvAPITextureUnit.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsPackage/OvSupportedExtensions.h"
 #include "GraphicsPackage/OvTextureSection.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "OvGraphicsTestSupport.h"
@@ -187,6 +188,13 @@ protected:
   {
     mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(8, 8));
     ASSERT_NE(mDevice->get(), nullptr);
+    // The cases need the driver's OpenGL 1.3 (cube maps, compression); a device whose version
+    // was not read says nothing about the texture unit.
+    if (!OvOpenGL::getSupportedExtensions().OpenGL13)
+      GTEST_SKIP() << "the device read no OpenGL 1.3 (version string: "
+                   << reinterpret_cast<const char*>(glGetString(GL_VERSION) ? glGetString(GL_VERSION)
+                                                                            : reinterpret_cast<const GLubyte*>("none"))
+                   << ")";
     mState = OvTextureUnitState::create();
     mState->addReference();
     mReports.install(32);
@@ -204,7 +212,7 @@ protected:
   {
     mState->setTexture(&texture);
     device().setTextureUnitState(0, *mState);
-    ASSERT_NE(texture.getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+    ASSERT_NE(texture.getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject) << mReports.getOutput();
   }
 
   std::unique_ptr<OvOffScreenDevice> mDevice;

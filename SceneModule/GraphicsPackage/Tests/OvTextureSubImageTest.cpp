@@ -377,6 +377,37 @@ TEST_F(OvTextureSubImageTest, TheRegionServesTheFirstLevelOnly)
   release(texture);
 }
 
+// A single image with a mipmap filter builds its chain again from the changed image, each
+// level from the one before, down to one texel.
+TEST_F(OvTextureSubImageTest, ASingleImageWithMipmapsBuildsItsChainAgain)
+{
+  OvTexture* texture = makeTexture("R8G8B8A8", 4, 2, 3);
+  texture->setMinifyFilter(OvTexture::eMinNearestMipmapNearest);
+  texture->setMaximumLevel(1000);
+  bindThroughUnit0(*texture);
+  OvImage& image = *const_cast<OvImage*>(texture->getImageSet(OvTexture::ePositiveX).getImage(0));
+  std::fill(image.editData(), image.editData() + image.getSize(), 0x40);
+  texture->setDataModified();
+  {
+    OvImageCallRecorder recorder;
+    device().setTextureUnitState(0, *mState);
+    ASSERT_EQ(calls().size(), 3u);
+    const GLsizei sizes[3][2] = {{4, 2}, {2, 1}, {1, 1}};
+    for (unsigned level = 0; level < 3; ++level) {
+      SCOPED_TRACE("level " + std::to_string(level));
+      EXPECT_EQ(calls()[level].name, "glTexImage2D");
+      EXPECT_EQ(calls()[level].level, GLint(level));
+      EXPECT_EQ(calls()[level].w, sizes[level][0]);
+      EXPECT_EQ(calls()[level].h, sizes[level][1]);
+    }
+  }
+  glBindTexture(GL_TEXTURE_2D, texture->getDeviceObject());
+  // A uniform image scales to the same texels.
+  EXPECT_EQ(readLevel(GL_TEXTURE_2D, 2, GL_RGBA, GL_UNSIGNED_BYTE, 4), std::vector<unsigned char>(4, 0x40));
+  EXPECT_EQ(readLevel(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.getSize()), bytesOf(image));
+  release(texture);
+}
+
 // While another holder has the first image locked nothing is sent and the change stays
 // pending; once the lock is gone the next bind sends it.
 TEST_F(OvTextureSubImageTest, AChangeIsKeptWhileTheFirstImageIsLocked)

@@ -57,6 +57,13 @@ public:
   // Builds the levels of the texture on the device from its first level; false without a
   // call when the driver lacks framebuffer objects or the type is invalid.
   bool generateMipmap(const OvTexture& texture);
+  // Uploads the texture when needed and reads its levels back from the device into its own
+  // image sets (face and level 0xFFFFFFFF: every face, every level); false with a report when
+  // nothing could be read. Binds back the texture the unit held.
+  bool downloadData(const OvTexture& texture, unsigned int face, unsigned int level);
+  // The same, reading the source's levels into the destination's image sets.
+  bool copyData(const OvTexture& source, unsigned int sourceFace, unsigned int sourceLevel, OvTexture& destination,
+                unsigned int destinationFace, unsigned int destinationLevel);
 
   // Forget the object when it is the current texture, the applied state or the viewpoint.
   bool removeTextureObject(const OvGraphicsObject& object);
@@ -103,7 +110,25 @@ private:
   bool hasFixedUnit() const;
   bool hasTextureCoords() const;
 
-  void setTexture(const OvTexture& texture);
+  void setTexture(const OvTexture& texture) { setTexture(texture, nullptr, 0xFFFFFFFFu, 0xFFFFFFFFu); }
+  // Binds the texture; a changed texture sends only the region (null: whole levels) of the
+  // face and level given (0xFFFFFFFF: every face, every level).
+  void setTexture(const OvTexture& texture, const OvFoundation::OvBox<int>* box, unsigned int face, unsigned int level);
+  // Sends the changed images of the bound texture; false when nothing could be sent (the
+  // first image is locked elsewhere), so that the change stays pending.
+  bool setSubImageSet(const OvTexture& texture, OvTexture::OvTextureType type, const OvFoundation::OvBox<int>* box,
+                      unsigned int face, unsigned int level);
+  void setSub1DImageSet(const OvTexture& texture, const OvImageSet& set, uint32_t target,
+                        const OvFoundation::OvBox<int>* box, unsigned int level);
+  void setSub2DImageSet(const OvTexture& texture, const OvImageSet& set, uint32_t target,
+                        const OvFoundation::OvBox<int>* box, unsigned int level);
+  void setSub3DImageSet(const OvTexture& texture, const OvImageSet& set, uint32_t target,
+                        const OvFoundation::OvBox<int>* box, unsigned int level);
+  // Reads levels of the bound source into the destination's image sets.
+  bool getImageSet(const OvTexture& source, unsigned int sourceFace, unsigned int sourceLevel, OvTexture& destination,
+                   unsigned int destinationFace, unsigned int destinationLevel) const;
+  bool getImageSet(const OvTexture& source, unsigned int sourceLevel, uint32_t target, OvTexture& destination,
+                   OvTexture::OvTextureFace destinationFace, unsigned int destinationLevel) const;
   // Creates the device object and uploads the images; false when nothing was created.
   bool createDeviceTexture(const OvTexture& texture, uint32_t target, OvTexture::OvTextureType type);
   // Defines every level of every face of the bound texture; false when nothing was defined.

@@ -82,6 +82,11 @@ public:
   bool uploadData(const OvTexture& texture);
   // Through unit 0; a texture not set to manual generation is reported first, then handled.
   bool generateMipmap(const OvTexture& texture, uint32_t face);
+  // Through unit 0: reads the texture's levels back into its own images (face and level
+  // 0xFFFFFFFF: all), or into another texture's; false with a report when nothing was read.
+  bool downloadData(const OvTexture& texture, uint32_t face, uint32_t level);
+  bool copyData(const OvTexture& source, uint32_t sourceFace, uint32_t sourceLevel, OvTexture& destination,
+                uint32_t destinationFace, uint32_t destinationLevel);
 
   // Device-object and removal callbacks of the device object and graphics object managers.
   static void createTextureDeviceObject(const OvGraphicsObject& texture, OvGraphicsDevice* device);

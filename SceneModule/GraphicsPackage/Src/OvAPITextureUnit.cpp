@@ -211,6 +211,14 @@ GLint alignmentFor(uint32_t s)
   }
 }
 
+// Compressed images reach the driver (and come back) only through its compression entry
+// points, which need compression support and the S3TC formats all compressed images use.
+bool compressionAvailable()
+{
+  const OvOpenGL::OvSupportedExtensions& ext = OvOpenGL::getSupportedExtensions();
+  return (ext.OpenGL13 || ext.ARB_texture_compression) && ext.EXT_texture_compression_s3tc;
+}
+
 bool isMipmapFilter(OvTexture::OvMinifyFilter filter)
 {
   return filter >= OvTexture::eMinNearestMipmapNearest;
@@ -311,6 +319,10 @@ bool OvAPITextureUnit::set2DImageSet(const OvTexture& texture, const OvImageSet&
     return false;
   }
   const bool compressed = format.isCompressed();
+  if (compressed && !compressionAvailable()) {
+    reportNormal("OvAPITextureUnit::set2DImageSet() : Invalid pixel format.");
+    return false;
+  }
   const GLint border = first->hasBorder() ? 1 : 0;
   if (n == 1 && levels != 1) {
     if (compressed) {
@@ -775,7 +787,8 @@ void OvAPITextureUnit::setState(const OvTextureUnitState& state)
   }
 }
 
-void OvAPITextureUnit::setTexture(const OvTexture& texture)
+void OvAPITextureUnit::setTexture(const OvTexture& texture, const OvFoundation::OvBox<int>* box, unsigned int face,
+                                  unsigned int level)
 {
   // A texture whose type the device cannot use never reaches a bind or parameter call.
   const OvTexture::OvTextureType type = getSupportedTextureType(texture);
@@ -811,9 +824,16 @@ void OvAPITextureUnit::setTexture(const OvTexture& texture)
       mSection.increaseTextureMemoryBound(unsigned(texture.getDeviceObjectSize() * OvTextureSection::cConstantKo));
     }
     sendAll = texture.isParameterModified();
-    // Changed images are defined again whole; sub-image updates are not sent separately.
-    if (texture.isDataModified())
-      setImageSet(texture, type);
+    if (texture.isDataModified() && !setSubImageSet(texture, type, box, face, level)) {
+      // Nothing was sent: the change stays pending and the next bind sends it.
+      if (sendAll)
+        sendParameters(texture, target, type);
+      const_cast<OvTexture&>(texture).resetParameterModified();
+      mCurrentTexture = &texture;
+      mCurrentTextureVersion = OvGraphicsObject::cInvalidVersion;
+      mRetryTexture = true;
+      return;
+    }
   }
   if (sendAll)
     sendParameters(texture, target, type);
@@ -1307,7 +1327,8 @@ bool OvAPITextureUnit::uploadData(const OvTexture& texture)
 {
   activate();
   const OvTexture* remembered = mCurrentTexture;
-  setTexture(texture);
+  const OvTexture::OvLockContext& lock = texture.getLockContext();
+  setTexture(texture, lock.hasRegion() ? &lock.getRegion() : nullptr, 0xFFFFFFFFu, 0xFFFFFFFFu);
   bool result = true;
   if (texture.getDeviceObject() == OvGraphicsObject::cInvalidDeviceObject) {
     OvGraphicsError::create(OvFoundation::OvError::eNormal,
@@ -1349,6 +1370,599 @@ bool OvAPITextureUnit::generateMipmap(const OvTexture& texture)
   else if (rememberedTarget == -1)
     disableAPI();
   if (remembered != nullptr && remembered != &texture)
+    setTexture(*remembered);
+  return result;
+}
+
+namespace {
+
+// The part of a region that lies inside a level of w × h × d texels (sizes of 0 count as 1);
+// false when nothing is left.
+struct OvRegion
+{
+  GLint x, y, z;
+  GLsizei w, h, d;
+};
+
+bool clipRegion(const OvFoundation::OvBox<int>& box, uint32_t width, uint32_t height, uint32_t depth, OvRegion& region)
+{
+  const OvFoundation::OvVec3<int>& offset = box.getCenter();
+  const OvFoundation::OvVec3<int>& size = box.getSize();
+  const int64_t limits[3] = {int64_t(std::max<uint32_t>(width, 1)), int64_t(std::max<uint32_t>(height, 1)),
+                             int64_t(std::max<uint32_t>(depth, 1))};
+  int64_t start[3];
+  int64_t end[3];
+  for (int i = 0; i < 3; ++i) {
+    start[i] = std::max<int64_t>(offset[i], 0);
+    end[i] = std::min<int64_t>(int64_t(offset[i]) + int64_t(size[i]), limits[i]);
+    if (end[i] <= start[i])
+      return false;
+  }
+  region = {GLint(start[0]),
+            GLint(start[1]),
+            GLint(start[2]),
+            GLsizei(end[0] - start[0]),
+            GLsizei(end[1] - start[1]),
+            GLsizei(end[2] - start[2])};
+  return true;
+}
+
+// Unpack state for a region taken at its place inside the image's tightly packed pixels;
+// restores the driver's values when it goes.
+class OvUnpackScope
+{
+public:
+  OvUnpackScope(GLint alignment, const OvImage& image, const OvRegion* region, bool volume)
+    : mVolume(volume)
+  {
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &mAlignment);
+    glGetIntegerv(GL_UNPACK_ROW_LENGTH, &mRowLength);
+    glGetIntegerv(GL_UNPACK_SKIP_PIXELS, &mSkipPixels);
+    glGetIntegerv(GL_UNPACK_SKIP_ROWS, &mSkipRows);
+    if (volume) {
+      glGetIntegerv(GL_UNPACK_IMAGE_HEIGHT, &mImageHeight);
+      glGetIntegerv(GL_UNPACK_SKIP_IMAGES, &mSkipImages);
+    }
+    const GLint border = image.hasBorder() ? 2 : 0;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, region != nullptr ? GLint(image.getWidth()) + border : 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, region != nullptr ? region->x : 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, region != nullptr ? region->y : 0);
+    if (volume) {
+      glPixelStorei(GL_UNPACK_IMAGE_HEIGHT,
+                    region != nullptr ? GLint(std::max<uint32_t>(image.getHeight(), 1)) + border : 0);
+      glPixelStorei(GL_UNPACK_SKIP_IMAGES, region != nullptr ? region->z : 0);
+    }
+  }
+  ~OvUnpackScope()
+  {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, mAlignment);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, mRowLength);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, mSkipPixels);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, mSkipRows);
+    if (mVolume) {
+      glPixelStorei(GL_UNPACK_IMAGE_HEIGHT, mImageHeight);
+      glPixelStorei(GL_UNPACK_SKIP_IMAGES, mSkipImages);
+    }
+  }
+
+private:
+  bool mVolume;
+  GLint mAlignment = 4, mRowLength = 0, mSkipPixels = 0, mSkipRows = 0, mImageHeight = 0, mSkipImages = 0;
+};
+
+// The bytes a level of w × h × d texels of s bytes occupies with rows aligned to a.
+uint64_t alignedSize(uint64_t w, uint64_t h, uint64_t d, uint32_t s, GLint a)
+{
+  const uint64_t row = (w * s + uint64_t(a) - 1) / uint64_t(a) * uint64_t(a);
+  return row * std::max<uint64_t>(h, 1) * std::max<uint64_t>(d, 1);
+}
+
+// Whether the image's pixels hold its whole level at the alignment given.
+bool holdsLevel(const OvImage& image, GLint alignment)
+{
+  if (image.getData() == nullptr)
+    return false;
+  if (image.getPixelFormat().isCompressed())
+    return true;
+  const uint64_t b = image.hasBorder() ? 2u : 0u;
+  const uint32_t texel = image.getPixelFormat().getBlockSize() / 8;
+  const uint64_t h = image.getHeight() != 0 ? image.getHeight() + b : 1;
+  const uint64_t d = image.getDepth() != 0 ? image.getDepth() + b : 1;
+  return alignedSize(image.getWidth() + b, h, d, texel, alignment) <= image.getSize();
+}
+
+} // namespace
+
+bool OvAPITextureUnit::setSubImageSet(const OvTexture& texture, OvTexture::OvTextureType type,
+                                      const OvFoundation::OvBox<int>* box, unsigned int face, unsigned int level)
+{
+  const OvImageSet& set = texture.getImageSet(OvTexture::ePositiveX);
+  OvImage* first = const_cast<OvImage*>(set.getImage(0));
+  if (first == nullptr)
+    return true;
+  // The first image's lock holds off the loader threads; without it nothing is sent.
+  if (!first->lock(OvImage::OvLockContext(eRead)))
+    return false;
+  first->addReference();
+  switch (type) {
+  case OvTexture::eCubeTexture:
+    for (unsigned f = 0; f < 6; ++f)
+      if (face == 0xFFFFFFFFu || face == f)
+        setSub2DImageSet(texture, texture.getImageSet(static_cast<OvTexture::OvTextureFace>(f)),
+                         msCubeTextureFaceTable[f], box, level);
+    break;
+  case OvTexture::eTexture1D:
+    setSub1DImageSet(texture, set, GL_TEXTURE_1D, box, level);
+    break;
+  case OvTexture::eTexture2D:
+    setSub2DImageSet(texture, set, GL_TEXTURE_2D, box, level);
+    break;
+  case OvTexture::eTexture3D:
+    setSub3DImageSet(texture, set, GL_TEXTURE_3D, box, level);
+    break;
+  default:
+    break;
+  }
+  first->unlock();
+  first->removeReference();
+  first->destroy(true);
+  return true;
+}
+
+namespace {
+
+// The levels a sub-image update sends: every wanted level the set holds, or the one given;
+// false with the report when the given level is not in the set.
+bool subLevels(unsigned wanted, unsigned n, unsigned level, const char* where, unsigned& begin, unsigned& end)
+{
+  if (level == 0xFFFFFFFFu) {
+    begin = 0;
+    end = std::min(wanted, n);
+    return true;
+  }
+  if (level >= n) {
+    reportNormal(std::string("OvAPITextureUnit::") + where + "() : The level to set is not valid.");
+    return false;
+  }
+  begin = level;
+  end = level + 1;
+  return true;
+}
+
+} // namespace
+
+void OvAPITextureUnit::setSub2DImageSet(const OvTexture& texture, const OvImageSet& set, uint32_t target,
+                                        const OvFoundation::OvBox<int>* box, unsigned int level)
+{
+  const OvImage* first = set.getImage(0);
+  if (first == nullptr)
+    return;
+  const OvPixelFormat& format = first->getPixelFormat();
+  if (format.getColorTable() != nullptr) {
+    reportNormal("OvAPITextureUnit::setSub2DImageSet() : Paletted images are not uploaded by this device.");
+    return;
+  }
+  const unsigned wanted = wantedLevels(texture);
+  const bool mipmaps = isMipmapFilter(texture.getMinifyFilter());
+  const unsigned levels =
+      mipmaps ? (texture.isManualMipmapGeneration() ? 1u : std::min(wanted, getFullChainLevelCount(*first))) : wanted;
+  const unsigned n = set.getNbImages();
+  const uint32_t texel = format.getBlockSize() / 8;
+  const GLint alignment = alignmentFor(texel);
+  const OvGLDescriptor descriptor = descriptorOf(*first);
+  if (descriptor.internalFormat == 0 || descriptor.format == 0) {
+    reportNormal("OvAPITextureUnit::setSub2DImageSet() : Invalid pixel format.");
+    return;
+  }
+  const bool compressed = format.isCompressed();
+  if (compressed && !compressionAvailable()) {
+    reportNormal("OvAPITextureUnit::setSub2DImageSet() : Invalid pixel format.");
+    return;
+  }
+  if (n == 1 && levels != 1 && level == 0xFFFFFFFFu) {
+    if (!holdsLevel(*first, alignment))
+      return;
+    OvUnpackScope scope(alignment, *first, nullptr, false);
+    if (compressed) {
+      OvTexture& edited = const_cast<OvTexture&>(texture);
+      edited.setMaximumLevel(0);
+      const OvTexture::OvMinifyFilter filter = texture.getMinifyFilter();
+      if (filter == OvTexture::eMinNearestMipmapNearest || filter == OvTexture::eMinNearestMipmapLinear)
+        edited.setMinifyFilter(OvTexture::eMinNearest);
+      else if (filter == OvTexture::eMinLinearMipmapNearest || filter == OvTexture::eMinLinearMipmapLinear)
+        edited.setMinifyFilter(OvTexture::eMinLinear);
+      glCompressedTexImage2D(target, 0, descriptor.internalFormat, GLsizei(first->getWidth()),
+                             GLsizei(first->getHeight()), first->hasBorder() ? 1 : 0,
+                             GLsizei(uint32_t(first->getSize())), first->getData());
+      return;
+    }
+    // Every level follows from the first: the chain is built again.
+    buildChain(target, descriptor.internalFormat, descriptor.format, descriptor.type, *first, texel, levels);
+    return;
+  }
+  unsigned begin = 0;
+  unsigned end = 0;
+  if (!subLevels(wanted, n, level, "setSub2DImageSet", begin, end))
+    return;
+  for (unsigned i = begin; i < end; ++i) {
+    const OvImage* image = set.getImage(i);
+    if (image == nullptr || !holdsLevel(*image, alignment))
+      continue;
+    const GLint imageBorder = image->hasBorder() ? 1 : 0;
+    const GLsizei w = GLsizei(image->getWidth());
+    const GLsizei h = GLsizei(std::max<uint32_t>(image->getHeight(), 1));
+    OvRegion region = {0, 0, 0, w, h, 1};
+    // The region serves the first level sent only; compressed levels are sent whole, since
+    // their blocks cannot be cut at any texel.
+    const bool sub = box != nullptr && i == begin && !compressed;
+    if (sub && !clipRegion(*box, image->getWidth(), image->getHeight(), 1, region))
+      continue;
+    OvUnpackScope scope(alignment, *image, sub ? &region : nullptr, false);
+    if (compressed)
+      glCompressedTexImage2D(target, GLint(i), descriptor.internalFormat, w, h, imageBorder,
+                             GLsizei(uint32_t(image->getSize())), image->getData());
+    else if (sub)
+      glTexSubImage2D(target, GLint(i), region.x, region.y, region.w, region.h, descriptor.format, descriptor.type,
+                      image->getData());
+    else
+      glTexImage2D(target, GLint(i), GLint(descriptor.internalFormat), w, h, imageBorder, descriptor.format,
+                   descriptor.type, image->getData());
+  }
+}
+
+void OvAPITextureUnit::setSub1DImageSet(const OvTexture& texture, const OvImageSet& set, uint32_t target,
+                                        const OvFoundation::OvBox<int>* box, unsigned int level)
+{
+  const OvImage* first = set.getImage(0);
+  if (first == nullptr)
+    return;
+  const OvPixelFormat& format = first->getPixelFormat();
+  const unsigned wanted = wantedLevels(texture);
+  const bool mipmaps = isMipmapFilter(texture.getMinifyFilter());
+  const unsigned levels =
+      mipmaps ? (texture.isManualMipmapGeneration() ? 1u : std::min(wanted, getFullChainLevelCount(*first))) : wanted;
+  const unsigned n = set.getNbImages();
+  const GLint alignment = alignmentFor(format.getBlockSize() / 8);
+  const OvGLDescriptor descriptor = descriptorOf(*first);
+  if (descriptor.internalFormat == 0 || descriptor.format == 0) {
+    reportNormal("OvAPITextureUnit::setSub1DImageSet() : Invalid pixel format.");
+    return;
+  }
+  const bool compressed = format.isCompressed();
+  if (compressed && !compressionAvailable()) {
+    reportNormal("OvAPITextureUnit::setSub1DImageSet() : Invalid pixel format.");
+    return;
+  }
+  if (n == 1 && levels != 1 && level == 0xFFFFFFFFu) {
+    if (compressed || format.getColorTable() != nullptr) {
+      reportNormal(std::string("Mipmaps generation of ") + (compressed ? "compressed" : "paletted") + " format on \"" +
+                   first->getName() + "\" is not yet supported.");
+      return;
+    }
+    if (!holdsLevel(*first, alignment))
+      return;
+    OvUnpackScope scope(alignment, *first, nullptr, false);
+    gluBuild1DMipmaps(target, GLint(descriptor.internalFormat), GLsizei(first->getWidth()), descriptor.format,
+                      descriptor.type, first->getData());
+    return;
+  }
+  if (format.getColorTable() != nullptr) {
+    reportNormal("OvAPITextureUnit::setSub1DImageSet() : Paletted images are not uploaded by this device.");
+    return;
+  }
+  unsigned begin = 0;
+  unsigned end = 0;
+  if (!subLevels(wanted, n, level, "setSub1DImageSet", begin, end))
+    return;
+  for (unsigned i = begin; i < end; ++i) {
+    const OvImage* image = set.getImage(i);
+    if (image == nullptr || !holdsLevel(*image, alignment))
+      continue;
+    OvRegion region = {0, 0, 0, GLsizei(image->getWidth()), 1, 1};
+    const bool sub = box != nullptr && i == begin && !compressed;
+    if (sub && !clipRegion(*box, image->getWidth(), 1, 1, region))
+      continue;
+    OvUnpackScope scope(alignment, *image, sub ? &region : nullptr, false);
+    if (compressed)
+      glCompressedTexSubImage1D(target, GLint(i), 0, GLsizei(image->getWidth()), descriptor.format,
+                                GLsizei(uint32_t(image->getSize())), image->getData());
+    else
+      glTexSubImage1D(target, GLint(i), region.x, region.w, descriptor.format, descriptor.type, image->getData());
+  }
+}
+
+void OvAPITextureUnit::setSub3DImageSet(const OvTexture& texture, const OvImageSet& set, uint32_t target,
+                                        const OvFoundation::OvBox<int>* box, unsigned int level)
+{
+  const OvImage* first = set.getImage(0);
+  if (first == nullptr)
+    return;
+  const OvPixelFormat& format = first->getPixelFormat();
+  const unsigned wanted = wantedLevels(texture);
+  const bool mipmaps = isMipmapFilter(texture.getMinifyFilter());
+  const unsigned levels =
+      mipmaps ? (texture.isManualMipmapGeneration() ? 1u : std::min(wanted, getFullChainLevelCount(*first))) : wanted;
+  const unsigned n = set.getNbImages();
+  const GLint alignment = alignmentFor(format.getBlockSize() / 8);
+  const OvGLDescriptor descriptor = descriptorOf(*first);
+  if (descriptor.internalFormat == 0 || descriptor.format == 0) {
+    reportNormal("OvAPITextureUnit::set3DImageSet() : Invalid pixel format.");
+    return;
+  }
+  if (n == 1 && levels != 1 && level == 0xFFFFFFFFu) {
+    reportNormal("Mipmaps generation of 3D texture is not implemented.");
+    return;
+  }
+  // 3D images reach the device only from OpenGL 1.2 on; nothing is sent without it.
+  if (!OvOpenGL::getSupportedExtensions().OpenGL12)
+    return;
+  const bool compressed = format.isCompressed();
+  if (compressed && !compressionAvailable()) {
+    reportNormal("OvAPITextureUnit::set3DImageSet() : Invalid pixel format.");
+    return;
+  }
+  unsigned begin = 0;
+  unsigned end = 0;
+  if (!subLevels(wanted, n, level, "setSub3DImageSet", begin, end))
+    return;
+  for (unsigned i = begin; i < end; ++i) {
+    const OvImage* image = set.getImage(i);
+    if (image == nullptr || !holdsLevel(*image, alignment))
+      continue;
+    OvRegion region = {0,
+                       0,
+                       0,
+                       GLsizei(image->getWidth()),
+                       GLsizei(std::max<uint32_t>(image->getHeight(), 1)),
+                       GLsizei(std::max<uint32_t>(image->getDepth(), 1))};
+    const bool sub = box != nullptr && i == begin && !compressed;
+    if (sub && !clipRegion(*box, image->getWidth(), image->getHeight(), image->getDepth(), region))
+      continue;
+    OvUnpackScope scope(alignment, *image, sub ? &region : nullptr, true);
+    if (compressed)
+      glCompressedTexSubImage3D(target, GLint(i), 0, 0, 0, region.w, region.h, region.d, descriptor.format,
+                                GLsizei(uint32_t(image->getSize())), image->getData());
+    else
+      glTexSubImage3D(target, GLint(i), region.x, region.y, region.z, region.w, region.h, region.d, descriptor.format,
+                      descriptor.type, image->getData());
+  }
+}
+
+bool OvAPITextureUnit::getImageSet(const OvTexture& source, unsigned int sourceFace, unsigned int sourceLevel,
+                                   OvTexture& destination, unsigned int destinationFace,
+                                   unsigned int destinationLevel) const
+{
+  const OvTexture::OvTextureType type = getSupportedTextureType(source);
+  if (type == OvTexture::eInvalid || type >= OvTexture::eNbTextureTypes - 1)
+    return false;
+  auto faceOf = [](unsigned f) { return static_cast<OvTexture::OvTextureFace>(f < 6 ? f : 0); };
+  if (type != OvTexture::eCubeTexture)
+    return getImageSet(source, sourceLevel, msTextureTypeTable[type], destination,
+                       faceOf(sourceFace == 0xFFFFFFFFu ? 0 : destinationFace), destinationLevel);
+  if (sourceFace != 0xFFFFFFFFu) {
+    if (sourceFace >= 6)
+      return false;
+    return getImageSet(source, sourceLevel, msCubeTextureFaceTable[sourceFace], destination, faceOf(destinationFace),
+                       destinationLevel);
+  }
+  // A cube destination is known by its six faces: an empty one has no texture type yet.
+  if (destination.getNbTextureFaces() != 6)
+    return getImageSet(source, sourceLevel, GL_TEXTURE_CUBE_MAP_POSITIVE_X, destination, OvTexture::ePositiveX,
+                       destinationLevel);
+  bool result = true;
+  for (unsigned f = 0; f < 6; ++f)
+    result =
+        getImageSet(source, sourceLevel, msCubeTextureFaceTable[f], destination, faceOf(f), destinationLevel) && result;
+  return result;
+}
+
+namespace {
+
+void reportMovement(const char* message)
+{
+  OvGraphicsError::create(OvFoundation::OvError::eNormal, message, OvGraphicsError::eTexture, nullptr);
+}
+
+// The device pixel format whose internal format the driver names; -1 when none.
+int32_t devicePixelFormatOf(GLint internalFormat)
+{
+  for (int32_t i = 0; i < OvPixelFormat::cNbDevicePixelFormats; ++i)
+    if (GLint(cDescriptors[i].internalFormat) == internalFormat)
+      return i;
+  return -1;
+}
+
+// Pack alignment for a read-back; restores the driver's value when it goes.
+class OvPackScope
+{
+public:
+  explicit OvPackScope(GLint alignment)
+  {
+    glGetIntegerv(GL_PACK_ALIGNMENT, &mAlignment);
+    glGetIntegerv(GL_PACK_ROW_LENGTH, &mRowLength);
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  }
+  ~OvPackScope()
+  {
+    glPixelStorei(GL_PACK_ALIGNMENT, mAlignment);
+    glPixelStorei(GL_PACK_ROW_LENGTH, mRowLength);
+  }
+
+private:
+  GLint mAlignment = 4;
+  GLint mRowLength = 0;
+};
+
+} // namespace
+
+bool OvAPITextureUnit::getImageSet(const OvTexture& source, unsigned int sourceLevel, uint32_t target,
+                                   OvTexture& destination, OvTexture::OvTextureFace destinationFace,
+                                   unsigned int destinationLevel) const
+{
+  const OvGraphicsDeviceCapabilities* capabilities = currentCapabilities(mSection);
+  const uint32_t maximum = capabilities != nullptr ? capabilities->getMaximumTextureWidth() : 0;
+  // The level queries take the face's own target; the cube as a whole has no level.
+  int last = -1;
+  if (maximum != 0) {
+    unsigned probes = 1;
+    for (uint32_t m = maximum; m > 1; m >>= 1)
+      ++probes;
+    for (unsigned l = 0; l < probes; ++l) {
+      GLint w = 0;
+      GLint h = 0;
+      glGetTexLevelParameteriv(target, GLint(l), GL_TEXTURE_WIDTH, &w);
+      glGetTexLevelParameteriv(target, GLint(l), GL_TEXTURE_HEIGHT, &h);
+      if (w == 0 || h == 0)
+        break;
+      last = int(l);
+      if (w == 1 && h == 1)
+        break;
+    }
+  }
+  if (last < 0) {
+    reportMovement("OvAPITextureUnit::get2DImageSet() : Invalid texture device object for data movement.");
+    return false;
+  }
+  const unsigned top = std::min(unsigned(last), source.getMaximumLevel());
+  unsigned from = 0;
+  unsigned to = top;
+  unsigned d = 0;
+  if (sourceLevel != 0xFFFFFFFFu) {
+    if (sourceLevel > top) {
+      reportMovement("OvAPITextureUnit::get2DImageSet() : Invalid texture level for data movement.");
+      return false;
+    }
+    from = to = sourceLevel;
+    d = destinationLevel;
+  }
+  const bool same = &source == &destination;
+  for (unsigned l = from; l <= to; ++l, ++d) {
+    const OvImageSet& set = destination.getImageSet(destinationFace);
+    if (set.getNbImages() < d) {
+      reportMovement("OvAPITextureUnit::get2DImageSet() : Invalid contiguous image set for data movement.");
+      return false;
+    }
+    const OvImage* model = set.getImage(d) != nullptr ? set.getImage(d) : set.getImage(0);
+    const OvPixelFormat* format = nullptr;
+    const OvPixelFormat* deviceFormat = nullptr;
+    bool border = false;
+    if (model != nullptr) {
+      format = &model->getPixelFormat();
+      deviceFormat = &model->getDevicePixelFormat();
+      border = model->hasBorder();
+    } else {
+      GLint internalFormat = 0;
+      GLint levelBorder = 0;
+      glGetTexLevelParameteriv(target, GLint(l), GL_TEXTURE_INTERNAL_FORMAT, &internalFormat);
+      glGetTexLevelParameteriv(target, GLint(l), GL_TEXTURE_BORDER, &levelBorder);
+      format = deviceFormat = OvPixelFormat::getTransferPixelFormat(devicePixelFormatOf(internalFormat));
+      border = levelBorder != 0;
+    }
+    OvGLDescriptor descriptor = {0, 0, 0};
+    if (format != nullptr && deviceFormat != nullptr) {
+      const int32_t transfer = format->getTransferDevicePixelFormat();
+      const int32_t resident = deviceFormat->getResidentDevicePixelFormat();
+      if (transfer >= 0 && transfer < OvPixelFormat::cNbDevicePixelFormats) {
+        descriptor.format = cDescriptors[transfer].format;
+        descriptor.type = cDescriptors[transfer].type;
+      }
+      if (resident >= 0 && resident < OvPixelFormat::cNbDevicePixelFormats)
+        descriptor.internalFormat = cDescriptors[resident].internalFormat;
+    }
+    // Paletted levels need the colour-table read, which this device does not offer.
+    if (descriptor.internalFormat == 0 || descriptor.format == 0 || format->getColorTable() != nullptr) {
+      reportMovement("OvAPITextureUnit::get2DImageSet() : Invalid pixel format.");
+      return false;
+    }
+    GLint width = 0;
+    GLint height = 0;
+    GLint depth = 0;
+    glGetTexLevelParameteriv(target, GLint(l), GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(target, GLint(l), GL_TEXTURE_HEIGHT, &height);
+    glGetTexLevelParameteriv(target, GLint(l), GL_TEXTURE_DEPTH, &depth);
+    if (depth == 1)
+      depth = 0;
+    // Sizes without the border, as the images hold them.
+    const GLint b = border ? 2 : 0;
+    const uint32_t w = uint32_t(std::max(width - b, 0));
+    const uint32_t h = target == GL_TEXTURE_1D ? 0u : uint32_t(std::max(height - b, 0));
+    const uint32_t dd = depth != 0 ? uint32_t(std::max(depth - b, 0)) : 0u;
+    const OvImage* present = set.getImage(d);
+    OvImage* image = const_cast<OvImage*>(present);
+    const OvImage::OvImageType kind = target == GL_TEXTURE_1D   ? OvImage::eImage1D
+                                      : target == GL_TEXTURE_3D ? OvImage::eImage3D
+                                                                : OvImage::eImage2D;
+    if (present == nullptr || present->getImageType() != kind || present->getWidth() != w ||
+        present->getHeight() != h || present->getDepth() != dd || present->hasBorder() != border) {
+      image = OvImage::create(*format, *deviceFormat, w, h, dd, border, true);
+      if (image == nullptr) {
+        reportMovement("OvAPITextureUnit::get2DImageSet() : Invalid pixel format.");
+        return false;
+      }
+      OvImageSet copy(set);
+      if (present == nullptr)
+        copy.push(*image);
+      else
+        copy.setImage(*image, d);
+      destination.setImageSet(copy, destinationFace);
+      if (same)
+        destination.resetIsUsageModified();
+      image = const_cast<OvImage*>(destination.getImageSet(destinationFace).getImage(d));
+      if (image == nullptr)
+        return false;
+    }
+    if (image->getData() == nullptr)
+      image->allocatePixels();
+    const GLint alignment = alignmentFor(format->getBlockSize() / 8);
+    // The driver writes the whole level: the image must hold it at the pack alignment.
+    if (!holdsLevel(*image, alignment)) {
+      reportMovement("OvAPITextureUnit::get2DImageSet() : Invalid pixel format.");
+      return false;
+    }
+    OvPackScope scope(alignment);
+    if (format->isCompressed()) {
+      if (!compressionAvailable()) {
+        reportMovement("OvAPITextureUnit::get2DImageSet() : Invalid pixel format.");
+        return false;
+      }
+      GLint bytes = 0;
+      glGetTexLevelParameteriv(target, GLint(l), GL_TEXTURE_COMPRESSED_IMAGE_SIZE, &bytes);
+      if (bytes <= 0 || uint64_t(bytes) > image->getSize()) {
+        reportMovement("OvAPITextureUnit::get2DImageSet() : Invalid pixel format.");
+        return false;
+      }
+      glGetCompressedTexImage(target, GLint(l), image->editData());
+    } else {
+      glGetTexImage(target, GLint(l), descriptor.format, descriptor.type, image->editData());
+    }
+  }
+  return true;
+}
+
+bool OvAPITextureUnit::downloadData(const OvTexture& texture, unsigned int face, unsigned int level)
+{
+  return copyData(texture, face, level, const_cast<OvTexture&>(texture), face, level);
+}
+
+bool OvAPITextureUnit::copyData(const OvTexture& source, unsigned int sourceFace, unsigned int sourceLevel,
+                                OvTexture& destination, unsigned int destinationFace, unsigned int destinationLevel)
+{
+  activate();
+  const OvTexture* remembered = mCurrentTexture;
+  setTexture(source);
+  bool result = false;
+  if (source.getDeviceObject() == OvGraphicsObject::cInvalidDeviceObject || mCurrentTexture != &source) {
+    OvGraphicsError::create(OvFoundation::OvError::eNormal,
+                            &source == &destination
+                                ? "OvAPITextureUnit::downloadData() : The texture object has no device object."
+                                : "OvAPITextureUnit::copyData() : The source texture object has no device object.",
+                            OvGraphicsError::eTexture, mSection.editGraphicsDevice());
+  } else {
+    result = getImageSet(source, sourceFace, sourceLevel, destination, destinationFace, destinationLevel);
+  }
+  if (remembered != nullptr && remembered != &source)
     setTexture(*remembered);
   return result;
 }

@@ -172,6 +172,29 @@ bool OvTextureSection::uploadData(const OvTexture& texture)
   return mUnits[0]->uploadData(texture);
 }
 
+bool OvTextureSection::downloadData(const OvTexture& texture, uint32_t face, uint32_t level)
+{
+  if (mUnits.empty()) {
+    OvFoundation::OvException::create(
+        "OvTextureSection::downloadData(const OvTexture& pObject) : No available API texture unit.");
+    return false;
+  }
+  return mUnits[0]->downloadData(texture, face, level);
+}
+
+bool OvTextureSection::copyData(const OvTexture& source, uint32_t sourceFace, uint32_t sourceLevel,
+                                OvTexture& destination, uint32_t destinationFace, uint32_t destinationLevel)
+{
+  if (mUnits.empty()) {
+    OvFoundation::OvException::create(
+        "OvTextureSection::copyData(const OvTexture& pSource, OvTexture::OvTextureFace pSourceFace, OvUInt32 "
+        "pSourceLevel, OvTexture& pDestination, OvTexture::OvTextureFace pDestinationFace, OvUInt32 "
+        "pDestinationLevel) : No available API texture unit.");
+    return false;
+  }
+  return mUnits[0]->copyData(source, sourceFace, sourceLevel, destination, destinationFace, destinationLevel);
+}
+
 bool OvTextureSection::generateMipmap(const OvTexture& texture, uint32_t)
 {
   if (mUnits.empty()) {

@@ -225,18 +225,16 @@ OvStream& OvEnvironment::read(OvStream& stream)
   if (stream.readField("lights")) {
     if (stream.readArray()) {
       // Lights are never written as null: reading stops at the first element that yields
-      // nothing, so that a damaged array cannot keep the loop turning.
+      // no light, so that a damaged array cannot keep the loop turning. The list asks for
+      // lights: an object of another class stays with the stream, which ends a new one that
+      // nobody else takes (one named by identifier is left to the holder that took it).
       do {
-        OvFoundation::OvObject* object = stream.createObject(nullptr);
-        if (object == nullptr)
+        OvLight* light = OvLight::cast(stream.createObject(&OvLight::getType()));
+        if (light == nullptr)
           break;
-        // The list holds one reference on each of its lights, read ones included; other
-        // objects are left to the file's other holders.
-        OvLight* light = OvLight::cast(object);
-        if (light != nullptr) {
-          mLights.push_back(light);
-          light->addReference();
-        }
+        // The list holds one reference on each of its lights, read ones included.
+        mLights.push_back(light);
+        light->addReference();
       } while (stream.isGood() && stream.readElementSeparator());
       stream.endArray();
     }
@@ -246,8 +244,10 @@ OvStream& OvEnvironment::read(OvStream& stream)
   if (stream.readField("fogFunction")) {
     // The object read becomes the fog function, or none when it is none. Objects of a file
     // may be shared (a K4 file refers to them by number), so the environment holds its fog
-    // function by one reference and destroys nothing that it does not hold.
-    OvFogFunction* fog = dynamic_cast<OvFogFunction*>(stream.createObject(nullptr));
+    // function by one reference and destroys nothing that it does not hold. The field asks
+    // for a fog function: an object of another class stays with the stream (which ends a new
+    // one nobody else takes) rather than passing to an environment that would drop it.
+    OvFogFunction* fog = dynamic_cast<OvFogFunction*>(stream.createObject(&OvFogFunction::getType()));
     if (fog != mFogFunction) {
       if (fog != nullptr)
         fog->addReference();

@@ -1,5 +1,6 @@
 #include "GraphicsPackage/OvEnvironment.h"
 #include "GraphicsPackage/OvFogFunction.h"
+#include "GraphicsPackage/OvGraphicsObjectManager.h"
 #include "GraphicsPackage/OvLight.h"
 #include "GraphicsPackage/OvSunLight.h"
 #include "OvGLCallCounter.h"
@@ -455,6 +456,148 @@ TEST(OvEnvironmentTypeTest, TypesAreRegisteredWithTheirFactoryAndConstructor)
     EXPECT_EQ(&made->getObjectType(), &type);
     made->destroy();
   }
+}
+
+} // namespace
+
+namespace {
+
+// A sun light that counts the instances alive, made by its own type so that a file can
+// name it.
+class OvCountedSunLight : public OvSunLight
+{
+public:
+  OvCountedSunLight() { ++msAlive; }
+  ~OvCountedSunLight() override { --msAlive; }
+  const OvFoundation::OvType& getObjectType() const override { return *msType; }
+
+  inline static int msAlive = 0;
+  inline static OvFoundation::OvType* msType = nullptr;
+};
+
+// A fog function of the same name length as the counted sun light: a file's light list can
+// be made to hold it by changing the class name.
+class OvCountedNotLight : public OvFogFunction
+{
+public:
+  OvCountedNotLight() { ++msAlive; }
+  ~OvCountedNotLight() override { --msAlive; }
+  const OvFoundation::OvType& getObjectType() const override { return *msType; }
+
+  inline static int msAlive = 0;
+  inline static OvFoundation::OvType* msType = nullptr;
+};
+
+class OvEnvironmentFileTest : public ::testing::Test
+{
+protected:
+  static void SetUpTestSuite()
+  {
+    OvCountedNotLight::msType =
+        new OvFoundation::OvType("OvCountedNotLight", const_cast<OvFoundation::OvType*>(&OvFogFunction::getType()), 0);
+    OvCountedNotLight::msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* {
+      OvCountedNotLight* fog = new OvCountedNotLight;
+      OvGraphicsObjectManager::createObjectInfo(*fog);
+      return fog;
+    });
+    OvCountedSunLight::msType =
+        new OvFoundation::OvType("OvCountedSunLight", const_cast<OvFoundation::OvType*>(&OvSunLight::getType()), 0);
+    OvCountedSunLight::msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* {
+      OvCountedSunLight* light = new OvCountedSunLight;
+      OvGraphicsObjectManager::createObjectInfo(*light);
+      return light;
+    });
+  }
+  static void TearDownTestSuite()
+  {
+    delete OvCountedSunLight::msType;
+    OvCountedSunLight::msType = nullptr;
+    delete OvCountedNotLight::msType;
+    OvCountedNotLight::msType = nullptr;
+  }
+  void SetUp() override
+  {
+    OvCountedSunLight::msAlive = 0;
+    OvCountedNotLight::msAlive = 0;
+  }
+};
+
+// A version-4 file of an environment (identifier 0) whose fields are given, with an
+// object of an unknown class (1), a counted sun light (2) and a fog function (3).
+std::string environmentFile(const std::string& lights, const std::string& fog)
+{
+  return "{\n\"Header\":{\"FormatVersion\":[4,0,0,0],\"Encoding\":\"UTF-8\",},\n"
+         "\"Types\":{\"OvFogFunction\":{\"Version\":0,},\"OvCountedSunLight\":{\"Version\":0,},"
+         "\"OvSunLight\":{\"Version\":0,},\"OvLight\":{\"Version\":1,},\"OvGraphicsObject\":{\"Version\":0,},"
+         "\"OvObject\":{\"Version\":0,},\"OvEnvironment\":{\"Version\":0,},},\n"
+         "\"Objects\":{\"OvFogFunction\":3,\"OvCountedSunLight\":2,\"OvUnknownLight\":1,\"OvEnvironment\":0,},\n"
+         "\"References\":[],\n\"RootObjects\":[0,],\n\"Data\":[\n"
+         "{\"Id\":1,\"Attributes\":{\"Raw0_type\":\"Spot\",}},\n"
+         "{\"Id\":2,\"Attributes\":{}},\n"
+         "{\"Id\":3,\"Attributes\":{}},\n"
+         "{\"Id\":0,\"Attributes\":{\"Raw0_lightingActivation\":\"Enabled\",\"Raw1_lights\":[" +
+         lights + "],\"Raw2_fogFunctionActivation\":\"DefaultActivation\",\"Raw3_fogFunction\":" + fog +
+         ",}},\n],\n}\n";
+}
+
+struct FileRow
+{
+  const char* name;
+  std::string lights;
+  std::string fog;
+  unsigned nbLights;
+};
+
+// A light that the environment does not take (the list stops at the unknown object before
+// it, or the fog field names it) stays with the loader, which ends it with the load.
+TEST_F(OvEnvironmentFileTest, ALightTheEnvironmentDoesNotTakeEndsWithTheLoad)
+{
+  const std::vector<FileRow> rows = {
+      {"light after an unknown object", "1,2,", "3", 0},
+      {"sun light named as the fog function", "", "2", 0},
+      {"sun light in the list", "2,", "3", 1},
+  };
+  for (const FileRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvCountedSunLight::msAlive = 0;
+    const std::string text = environmentFile(row.lights, row.fog);
+    std::stringbuf input(text, std::ios_base::in);
+    OvFoundation::OvK4TextStream stream(&input);
+    std::vector<OvFoundation::OvObject*> objects;
+    stream.load("", objects, nullptr);
+    ASSERT_EQ(objects.size(), 1u);
+    OvEnvironment* environment = OvEnvironment::cast(objects[0]);
+    ASSERT_NE(environment, nullptr) << text;
+    EXPECT_EQ(environment->getNbLights(), row.nbLights);
+    EXPECT_EQ(OvCountedSunLight::msAlive, static_cast<int>(row.nbLights)) << "only the environment's lights live";
+    environment->destroy();
+    EXPECT_EQ(OvCountedSunLight::msAlive, 0);
+  }
+}
+
+// A binary file whose light list holds an object of another class made for the list: the
+// environment takes no such object and the stream ends it, in front of the lights it stops.
+TEST_F(OvEnvironmentFileTest, AnObjectOfAnotherClassInTheLightListEndsWithTheLoad)
+{
+  OvEnvironment* written = OvEnvironment::create();
+  written->addReference();
+  OvLight* light = static_cast<OvLight*>(OvFoundation::OvObject::create(*OvCountedSunLight::msType));
+  ASSERT_NE(light, nullptr);
+  written->insertLight(*light, 0);
+  std::string bytes = save<OvFoundation::OvK3BinaryStream>(written);
+  written->removeReference();
+  written->destroy(true);
+  ASSERT_EQ(OvCountedSunLight::msAlive, 0);
+  const size_t at = bytes.find("OvCountedSunLight");
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at, 17, "OvCountedNotLight");
+
+  OvEnvironment* read = load<OvFoundation::OvK3BinaryStream>(bytes);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->getNbLights(), 0u);
+  EXPECT_EQ(OvCountedNotLight::msAlive, 0) << "nobody holds the fog function of the list";
+  read->destroy();
+  EXPECT_EQ(OvCountedNotLight::msAlive, 0);
 }
 
 } // namespace

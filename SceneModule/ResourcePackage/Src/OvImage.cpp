@@ -43,10 +43,16 @@ void reportGraphicsError(const std::string& message)
 }
 
 // The format of an image that has none yet (made by the factory, not read): no components,
-// block size 0, so that every size is 0. Never registered, never freed.
+// block size 0, so that every size is 0. Never registered, never freed: callers may hand it
+// on as any format (to make an image like another), so it keeps a reference of its own and
+// no holder's release ends it.
 const OvPixelFormat& emptyFormat()
 {
-  static const OvPixelFormat* format = new OvPixelFormat;
+  static const OvPixelFormat* format = [] {
+    OvPixelFormat* made = new OvPixelFormat;
+    made->addReference();
+    return made;
+  }();
   return *format;
 }
 
@@ -165,6 +171,11 @@ void OvImage::finalize(bool flag)
 
 void OvImage::setFormats(OvPixelFormat* format, OvPixelFormat* deviceFormat)
 {
+  // The empty format stands for none: an image given it has no format.
+  if (format == &emptyFormat())
+    format = nullptr;
+  if (deviceFormat == &emptyFormat())
+    deviceFormat = nullptr;
   if (format != nullptr)
     format->addReference();
   if (deviceFormat != nullptr)

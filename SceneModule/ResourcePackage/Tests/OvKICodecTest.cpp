@@ -355,6 +355,42 @@ TEST_F(OvKICodecTest, AnImageWithoutPixelsBecomesACubeWithoutPixels)
                         "stream holds.");
 }
 
+// An image whose format name is not valid has no format. A cube made from it takes the
+// empty format as its faces' format; letting the cube go must leave that format to the
+// images that still stand for "no format", file after file.
+TEST_F(OvKICodecTest, ACubeFromAnImageWithoutFormatLeavesTheEmptyFormatAlive)
+{
+  ASSERT_TRUE(save("image.kia", {image(3)}));
+  std::string text = bytes("image.kia");
+  for (size_t at = text.find("R8G8B8"); at != std::string::npos; at = text.find("R8G8B8", at))
+    text.replace(at, 6, "Q8");
+  write("unformatted.kia", text);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    for (const OvFoundation::OvType* type : {&OvImage::getType(), &OvCubeTexture::getType()}) {
+      SCOPED_TRACE(type->getName());
+      OvFoundation::OvRCPointer<OvFoundation::OvLoadAttribute> attribute = new OvFoundation::OvLoadAttribute;
+      attribute->mRequestedType = type;
+      std::vector<OvObject*> loaded;
+      OvFoundation::OvIOManager::get().loadObjects(url("unformatted.kia"), loaded, *attribute);
+      ASSERT_EQ(loaded.size(), 1u);
+      const OvImage* image = OvImage::cast(loaded[0]);
+      if (const OvCubeTexture* cube = dynamic_cast<const OvCubeTexture*>(loaded[0]))
+        image = cube->getImageSet(OvTexture::OvTextureFace(0)).getImage(0);
+      ASSERT_NE(image, nullptr);
+      EXPECT_EQ(image->getWidth(), 3u);
+      EXPECT_EQ(image->getPixelFormat().getName(), "");
+      EXPECT_GE(image->getPixelFormat().getNbReferences(), 1) << "the empty format is no holder's to end";
+      EXPECT_EQ(image->getSize(), 0u);
+      static_cast<OvGraphicsObject*>(loaded[0])->addReference();
+      release(loaded[0]);
+    }
+  }
+  const std::vector<std::string> reports = mReports.take();
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports[0], "OvPixelFormat::create() : The PixelFormat name 'Q8' is not valid.");
+}
+
 TEST_F(OvKICodecTest, TheCodecIsRegisteredForBothKinds)
 {
   ASSERT_NE(OvKICodec::getInstance(), nullptr);

@@ -134,16 +134,23 @@ struct OvSupportedExtensions
 OV_SCENE_API const OvSupportedExtensions& getSupportedExtensions();
 OV_SCENE_API OvSupportedExtensions& editSupportedExtensions();
 
+// Forgets what was read: every flag false and the version 0, the state of a process whose
+// start-up found no context. The next device to start reads the record from its own context.
+OV_SCENE_API void resetSupportedExtensions();
+
 // Reads the OpenGL version and extensions of the current context into the record. A version
 // above highestVersion is lowered to it, and the extensions that the higher versions bring
 // are withdrawn. Needs a current context; entry points are reached through libepoxy, and the
-// callers test the flags before they call.
-OV_SCENE_API void initializeExtensions(float highestVersion);
+// callers test the flags before they call. Without a current context (or without any list of
+// extensions) the failure is reported, the record and the version stay as they were, and false
+// is returned.
+OV_SCENE_API bool initializeExtensions(float highestVersion);
 
 // True when `name` is one of the space-separated names of `list` (a whole name, never a prefix).
 OV_SCENE_API bool isExtensionInList(const char* list, const std::string& name);
 
-// The OpenGL version read by the last initializeExtensions (after the cap), 0 without one.
+// The OpenGL version read by the last successful initializeExtensions (after the cap), 0
+// while the record was never read.
 OV_SCENE_API float getVersion();
 
 // When true, framebuffer objects are driven through the EXT entry points even when

@@ -15,9 +15,11 @@ public:
 
   // The display connection used by every GLX device; null when no X server can be reached.
   // Opened on first use (tried again after a failure), closed by closeDisplay when the
-  // graphics library stops; no device may be open then.
+  // graphics library stops; no device may be open then. The first opening of a process waits
+  // up to a second for a server that refuses connections while it resets.
   static void* getDisplay();
   static void closeDisplay();
+  // True when the display can be opened; the connection is kept (see getDisplay).
   static bool isAvailable();
 
   void readGPUInformation(OvGraphicsDevice* device) override;

@@ -17,6 +17,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <iostream>
 #include <unordered_map>
 
@@ -99,6 +100,11 @@ bool OvGraphicsDevice::initialize(OvCanvas* canvas, const OvGraphicsDeviceFormat
   manager->setCurrent(this, false);
   mPImp->shareContext(this);
 
+  // The start-up read of the extensions may have found no context (a display not yet served,
+  // a context refused under load); the device's own current context then serves it, before
+  // the board reads its capabilities under those flags.
+  if (OvOpenGL::getVersion() == 0.0f)
+    OvOpenGL::initializeExtensions(FLT_MAX);
   manager->enumerateGraphicsBoard();
   if (manager->getNbGraphicsBoard() > 0) {
     mBoard = manager->editGraphicsBoard(0);

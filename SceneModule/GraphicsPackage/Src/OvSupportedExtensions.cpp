@@ -1,5 +1,7 @@
 #include "GraphicsPackage/OvSupportedExtensions.h"
 
+#include "ObjectPackage/OvException.h"
+
 #include <epoxy/gl.h>
 
 #include <cstdio>
@@ -26,6 +28,12 @@ OvSupportedExtensions& editSupportedExtensions()
   return gExtensions;
 }
 
+void resetSupportedExtensions()
+{
+  gExtensions = OvSupportedExtensions();
+  gVersion = 0.0f;
+}
+
 float getVersion()
 {
   return gVersion;
@@ -45,8 +53,36 @@ bool isExtensionInList(const char* list, const std::string& name)
   return false;
 }
 
-void initializeExtensions(float highestVersion)
+bool initializeExtensions(float highestVersion)
 {
+  // Without a current context the driver answers nothing: the record read before stays.
+  const char* versionString = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  unsigned major = 0;
+  unsigned minor = 0;
+  if (versionString == nullptr || std::sscanf(versionString, "%u.%u", &major, &minor) != 2) {
+    OvFoundation::OvException::create(
+        "OvOpenGL::initializeExtensions() : No current context answers; the extensions read before are kept.");
+    return false;
+  }
+  // Core contexts have no single list; the names are then read one by one.
+  std::string joined;
+  const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  if (list == nullptr && major >= 3) {
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i)
+      if (const GLubyte* name = glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i))) {
+        joined += reinterpret_cast<const char*>(name);
+        joined += ' ';
+      }
+    list = joined.c_str();
+  }
+  if (list == nullptr) {
+    OvFoundation::OvException::create(
+        "OvOpenGL::initializeExtensions() : The context lists no extensions; the extensions read before are kept.");
+    return false;
+  }
+
   OvSupportedExtensions& ext = gExtensions;
   ext.OpenGL12 = ext.OpenGL13 = ext.OpenGL20 = ext.OpenGL30 = ext.OpenGL31 = ext.OpenGL32 = false;
   ext.KHR_debug = false;
@@ -55,10 +91,7 @@ void initializeExtensions(float highestVersion)
   // 1. Version, lowered to the cap.
   bool capped = false;
   float version = 0.0f;
-  const char* versionString = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  unsigned major = 0;
-  unsigned minor = 0;
-  if (versionString != nullptr && std::sscanf(versionString, "%u.%u", &major, &minor) == 2) {
+  {
     version = static_cast<float>(major) + static_cast<float>(minor) / 10.0f;
     if (version > highestVersion) {
       version = highestVersion;
@@ -76,7 +109,6 @@ void initializeExtensions(float highestVersion)
   gVersion = version;
 
   // 2., 3. Extensions, by whole names.
-  const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
   ext.KHR_debug = isExtensionInList(list, "GL_KHR_debug");
   ext.ARB_sync = isExtensionInList(list, "GL_ARB_sync") || ext.OpenGL32;
 #define OV_READ_FLAG(flag, name) ext.flag = isExtensionInList(list, name);
@@ -101,6 +133,7 @@ void initializeExtensions(float highestVersion)
       ext.ARB_imaging = false;
     }
   }
+  return true;
 }
 
 } // namespace OvOpenGL

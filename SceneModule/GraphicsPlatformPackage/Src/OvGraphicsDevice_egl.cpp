@@ -114,7 +114,14 @@ void* OvGraphicsDevice_egl::getDisplay()
 void OvGraphicsDevice_egl::readGPUInformation(OvGraphicsDevice*)
 {
   EGLDisplay d = display();
-  if (d == EGL_NO_DISPLAY || eglGetCurrentContext() != EGL_NO_CONTEXT)
+  if (d == EGL_NO_DISPLAY) {
+    OvFoundation::OvException::create(
+        "OvGraphicsDevice::readGPUInformation() : No EGL display can be initialized; the extensions are read by the "
+        "first device.");
+    return;
+  }
+  // A current context belongs to its caller: it is neither replaced nor released here.
+  if (eglGetCurrentContext() != EGL_NO_CONTEXT)
     return;
   const std::vector<int> list = {EGL_SURFACE_TYPE,
                                  EGL_PBUFFER_BIT,
@@ -144,14 +151,15 @@ void OvGraphicsDevice_egl::readGPUInformation(OvGraphicsDevice*)
       eglDestroySurface(d, surface);
     return;
   }
-  OvOpenGL::initializeExtensions(FLT_MAX);
-  OvOpenGL::OvWindowSystemSupportedExtensions& ws = OvOpenGL::editSupportedExtensions().windowSystem;
-  ws.extensionsStringLoaded = eglQueryString(d, EGL_EXTENSIONS) != nullptr;
-  ws.pbuffer = ws.pixelFormat = ws.makeCurrentRead = ws.swapControl = true;
-  ws.multisample = true;
-  ws.floatBuffer = hasEGLExtension(d, "EGL_EXT_pixel_format_float");
-  if (OvGraphicsDeviceManager* manager = OvGraphicsDeviceManager::get())
-    manager->enumerateGraphicsBoard();
+  if (OvOpenGL::initializeExtensions(FLT_MAX)) {
+    OvOpenGL::OvWindowSystemSupportedExtensions& ws = OvOpenGL::editSupportedExtensions().windowSystem;
+    ws.extensionsStringLoaded = eglQueryString(d, EGL_EXTENSIONS) != nullptr;
+    ws.pbuffer = ws.pixelFormat = ws.makeCurrentRead = ws.swapControl = true;
+    ws.multisample = true;
+    ws.floatBuffer = hasEGLExtension(d, "EGL_EXT_pixel_format_float");
+    if (OvGraphicsDeviceManager* manager = OvGraphicsDeviceManager::get())
+      manager->enumerateGraphicsBoard();
+  }
   eglMakeCurrent(d, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   eglDestroyContext(d, context);
   eglDestroySurface(d, surface);

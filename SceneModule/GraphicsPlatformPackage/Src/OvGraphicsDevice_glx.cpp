@@ -14,12 +14,18 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 
 using namespace OvGraphics;
 
 namespace {
 
 Display* gDisplay = nullptr;
+bool gDisplayWaited = false;
+constexpr int cDisplayAttempts = 40;
+constexpr std::chrono::milliseconds cDisplayAttemptPause(25);
 
 // X errors of context and P-buffer creation are failures of that call, not of the process.
 int gXErrorCount = 0;
@@ -153,8 +159,21 @@ OvGraphicsDevice_glx::~OvGraphicsDevice_glx() = default;
 
 void* OvGraphicsDevice_glx::getDisplay()
 {
-  if (gDisplay == nullptr)
-    gDisplay = XOpenDisplay(nullptr);
+  if (gDisplay != nullptr)
+    return gDisplay;
+  gDisplay = XOpenDisplay(nullptr);
+  // An X server started without -noreset resets as its last client leaves (another program
+  // ending, on a shared server) and refuses connections until the reset is done, which takes
+  // long on a loaded machine. The first opening waits for it a while; later ones try once,
+  // so that a display that is really gone costs the wait once.
+  const char* name = std::getenv("DISPLAY");
+  if (gDisplay == nullptr && !gDisplayWaited && name != nullptr && *name != '\0') {
+    gDisplayWaited = true;
+    for (int attempt = 0; attempt < cDisplayAttempts && gDisplay == nullptr; ++attempt) {
+      std::this_thread::sleep_for(cDisplayAttemptPause);
+      gDisplay = XOpenDisplay(nullptr);
+    }
+  }
   return gDisplay;
 }
 
@@ -163,23 +182,27 @@ void OvGraphicsDevice_glx::closeDisplay()
   if (gDisplay != nullptr)
     XCloseDisplay(gDisplay);
   gDisplay = nullptr;
+  gDisplayWaited = false;
 }
 
 bool OvGraphicsDevice_glx::isAvailable()
 {
-  if (gDisplay != nullptr)
-    return true;
-  Display* probe = XOpenDisplay(nullptr);
-  if (probe == nullptr)
-    return false;
-  XCloseDisplay(probe);
-  return true;
+  // The connection that answers is kept: closing a probe may be the last client leaving,
+  // which resets the server under the next opening.
+  return getDisplay() != nullptr;
 }
 
 void OvGraphicsDevice_glx::readGPUInformation(OvGraphicsDevice*)
 {
   Display* d = display();
-  if (d == nullptr || glXGetCurrentContext() != nullptr)
+  if (d == nullptr) {
+    OvFoundation::OvException::create(
+        "OvGraphicsDevice::readGPUInformation() : No X display can be opened; the extensions are read by the first "
+        "device.");
+    return;
+  }
+  // A current context belongs to its caller: it is neither replaced nor released here.
+  if (glXGetCurrentContext() != nullptr)
     return;
   // A 1x1 P-buffer context serves the queries, then goes.
   const int attributes[] = {GLX_DRAWABLE_TYPE,
@@ -221,15 +244,16 @@ void OvGraphicsDevice_glx::readGPUInformation(OvGraphicsDevice*)
       glXDestroyPbuffer(d, pbuffer);
     return;
   }
-  OvOpenGL::initializeExtensions(FLT_MAX);
-  OvOpenGL::OvWindowSystemSupportedExtensions& ws = OvOpenGL::editSupportedExtensions().windowSystem;
-  ws.extensionsStringLoaded = glXQueryExtensionsString(d, DefaultScreen(d)) != nullptr;
-  ws.pbuffer = ws.pixelFormat = ws.makeCurrentRead = true; // GLX 1.3
-  ws.swapControl = hasGLXExtension("GLX_EXT_swap_control") || hasGLXExtension("GLX_MESA_swap_control");
-  ws.multisample = hasGLXExtension("GLX_ARB_multisample");
-  ws.floatBuffer = hasGLXExtension("GLX_ARB_fbconfig_float");
-  if (OvGraphicsDeviceManager* manager = OvGraphicsDeviceManager::get())
-    manager->enumerateGraphicsBoard();
+  if (OvOpenGL::initializeExtensions(FLT_MAX)) {
+    OvOpenGL::OvWindowSystemSupportedExtensions& ws = OvOpenGL::editSupportedExtensions().windowSystem;
+    ws.extensionsStringLoaded = glXQueryExtensionsString(d, DefaultScreen(d)) != nullptr;
+    ws.pbuffer = ws.pixelFormat = ws.makeCurrentRead = true; // GLX 1.3
+    ws.swapControl = hasGLXExtension("GLX_EXT_swap_control") || hasGLXExtension("GLX_MESA_swap_control");
+    ws.multisample = hasGLXExtension("GLX_ARB_multisample");
+    ws.floatBuffer = hasGLXExtension("GLX_ARB_fbconfig_float");
+    if (OvGraphicsDeviceManager* manager = OvGraphicsDeviceManager::get())
+      manager->enumerateGraphicsBoard();
+  }
   glXMakeContextCurrent(d, None, None, nullptr);
   glXDestroyContext(d, context);
   glXDestroyPbuffer(d, pbuffer);

@@ -539,7 +539,11 @@ OvFoundation::OvObject* OvTexture::createObject(OvStream& stream, const OvFounda
     return nullptr;
   OvTexture* texture = OvTexture::cast(object);
   if (texture == nullptr) {
-    object->destroy();
+    // Another kind of object: one the stream found by its identifier stays with whoever holds
+    // it (it may be the object being read); only one made for this read goes.
+    const auto* k3 = dynamic_cast<const OvFoundation::OvK3Stream*>(&stream);
+    if (k3 != nullptr && k3->isLastObjectNew())
+      Detail::disposeReadObject(stream, Detail::OvReadObject{object, true});
     return nullptr;
   }
   OvTexture* owner = texture->mReadOwner;

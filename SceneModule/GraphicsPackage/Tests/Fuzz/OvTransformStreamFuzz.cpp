@@ -1,13 +1,8 @@
+#include "SceneTypesPackage/Tests/Fuzz/OvK3FuzzInput.h"
 #include "GraphicsPackage/OvTransform.h"
-#include "StreamPackage/OvK3BinaryStream.h"
-#include "StreamPackage/OvK3TextStream.h"
-#include "SystemPackage/OvModuleManager.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <set>
-#include <sstream>
-#include <string>
 #include <vector>
 
 // Reads the input as an object file holding transforms (and whatever else it names): the
@@ -16,32 +11,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-  static bool initialized = false;
-  if (!initialized) {
-    Ov::initialize();
-    initialized = true;
-  }
-  if (size == 0)
-    return 0;
-  std::stringbuf buffer(std::string(reinterpret_cast<const char*>(data + 1), size - 1), std::ios_base::in);
-  std::vector<OvFoundation::OvObject*> objects;
-  if ((data[0] & 1) == 0) {
-    OvFoundation::OvK3TextStream stream(&buffer);
-    stream.load("KOA_File_1.0", objects, nullptr);
-  } else {
-    OvFoundation::OvK3BinaryStream stream(&buffer);
-    stream.load("KOB_File_1.0", objects, nullptr);
-  }
-  const std::set<OvFoundation::OvObject*> distinct(objects.begin(), objects.end());
-  std::vector<OvGraphics::OvGraphicsObject*> held;
-  for (OvFoundation::OvObject* object : distinct) {
-    if (OvGraphics::OvGraphicsObject* graphics = dynamic_cast<OvGraphics::OvGraphicsObject*>(object)) {
-      graphics->addReference();
-      held.push_back(graphics);
-    } else if (object != nullptr) {
-      object->destroy();
-    }
-  }
+  const std::vector<OvFoundation::OvObject*> objects = OvFuzzing::loadK3InputChosenByFirstByte(data, size);
+  const std::vector<OvGraphics::OvGraphicsObject*> held = OvFuzzing::holdRoots(objects);
   double sum = 0.0;
   for (OvGraphics::OvGraphicsObject* object : held)
     if (const OvGraphics::OvTransform* transform = dynamic_cast<const OvGraphics::OvTransform*>(object)) {
@@ -50,9 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
       sum += inverse.getValue()[0] + transform->getMatrix().getValue()[15];
     }
   (void)sum;
-  for (OvGraphics::OvGraphicsObject* object : held) {
-    object->removeReference();
-    object->destroy(true);
-  }
+  OvFuzzing::releaseRoots(held);
   return 0;
 }

@@ -3,6 +3,7 @@
 // What the graphics fuzz targets share: the engine started once per process, and the input
 // loaded as a K3 object file, text when it starts with '<', else binary.
 
+#include "GraphicsPackage/OvGraphicsObject.h"
 #include "ObjectPackage/OvObject.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
@@ -10,17 +11,23 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace OvFuzzing {
 
-// The root objects the file gave; the caller ends them.
-inline std::vector<OvFoundation::OvObject*> loadK3Input(const uint8_t* data, std::size_t size)
+inline void startEngine()
 {
   static const bool initialized = (Ov::initialize(), true);
   (void)initialized;
+}
+
+// The root objects the file gave; the caller ends them.
+inline std::vector<OvFoundation::OvObject*> loadK3Input(const uint8_t* data, std::size_t size)
+{
+  startEngine();
   std::stringbuf buffer(std::string(reinterpret_cast<const char*>(data), size));
   std::vector<OvFoundation::OvObject*> objects;
   if (size > 0 && data[0] == '<') {
@@ -31,6 +38,51 @@ inline std::vector<OvFoundation::OvObject*> loadK3Input(const uint8_t* data, std
     stream.load("K3T_File_1.0", objects, nullptr);
   }
   return objects;
+}
+
+// The same with the form chosen by the first byte (even: text, odd: binary); the rest is the
+// file. Nothing is read from an empty input.
+inline std::vector<OvFoundation::OvObject*> loadK3InputChosenByFirstByte(const uint8_t* data, std::size_t size)
+{
+  startEngine();
+  std::vector<OvFoundation::OvObject*> objects;
+  if (size == 0)
+    return objects;
+  std::stringbuf buffer(std::string(reinterpret_cast<const char*>(data + 1), size - 1), std::ios_base::in);
+  if ((data[0] & 1) == 0) {
+    OvFoundation::OvK3TextStream stream(&buffer);
+    stream.load("KOA_File_1.0", objects, nullptr);
+  } else {
+    OvFoundation::OvK3BinaryStream stream(&buffer);
+    stream.load("KOB_File_1.0", objects, nullptr);
+  }
+  return objects;
+}
+
+// Roots as their holders hold them: an object may stand more than once in the list and be
+// held by another one of it, so every graphics object gets one reference before any is let
+// go; other objects are ended at once.
+inline std::vector<OvGraphics::OvGraphicsObject*> holdRoots(const std::vector<OvFoundation::OvObject*>& objects)
+{
+  const std::set<OvFoundation::OvObject*> distinct(objects.begin(), objects.end());
+  std::vector<OvGraphics::OvGraphicsObject*> held;
+  for (OvFoundation::OvObject* object : distinct) {
+    if (OvGraphics::OvGraphicsObject* graphics = dynamic_cast<OvGraphics::OvGraphicsObject*>(object)) {
+      graphics->addReference();
+      held.push_back(graphics);
+    } else if (object != nullptr) {
+      object->destroy();
+    }
+  }
+  return held;
+}
+
+inline void releaseRoots(const std::vector<OvGraphics::OvGraphicsObject*>& held)
+{
+  for (OvGraphics::OvGraphicsObject* object : held) {
+    object->removeReference();
+    object->destroy(true);
+  }
 }
 
 inline void destroyAll(const std::vector<OvFoundation::OvObject*>& objects)

@@ -1,15 +1,10 @@
 #include "GraphicsPackage/OvGraphicsObject.h"
+#include "SceneTypesPackage/Tests/Fuzz/OvK3FuzzInput.h"
 #include "MathPackage/OvSphere.h"
-#include "StreamPackage/OvK3BinaryStream.h"
-#include "StreamPackage/OvK3TextStream.h"
-#include "SystemPackage/OvModuleManager.h"
 #include "ViewPackage/OvView.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <set>
-#include <sstream>
-#include <string>
 #include <vector>
 
 // Reads the input as an object file holding views, projections, viewports and viewpoints:
@@ -19,34 +14,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
-  static bool initialized = false;
-  if (!initialized) {
-    Ov::initialize();
-    initialized = true;
-  }
-  if (size == 0)
-    return 0;
-  std::stringbuf buffer(std::string(reinterpret_cast<const char*>(data + 1), size - 1), std::ios_base::in);
-  std::vector<OvFoundation::OvObject*> objects;
-  if ((data[0] & 1) == 0) {
-    OvFoundation::OvK3TextStream stream(&buffer);
-    stream.load("KOA_File_1.0", objects, nullptr);
-  } else {
-    OvFoundation::OvK3BinaryStream stream(&buffer);
-    stream.load("KOB_File_1.0", objects, nullptr);
-  }
+  const std::vector<OvFoundation::OvObject*> objects = OvFuzzing::loadK3InputChosenByFirstByte(data, size);
   // An object may stand more than once in the list, and a view may hold a viewpoint that is
   // also in it: every graphics object gets the list's reference before any is released.
-  const std::set<OvFoundation::OvObject*> distinct(objects.begin(), objects.end());
-  std::vector<OvGraphics::OvGraphicsObject*> held;
-  for (OvFoundation::OvObject* object : distinct) {
-    if (OvGraphics::OvGraphicsObject* graphics = dynamic_cast<OvGraphics::OvGraphicsObject*>(object)) {
-      graphics->addReference();
-      held.push_back(graphics);
-    } else if (object != nullptr) {
-      object->destroy();
-    }
-  }
+  const std::vector<OvGraphics::OvGraphicsObject*> held = OvFuzzing::holdRoots(objects);
   for (OvGraphics::OvGraphicsObject* object : held) {
     if (const OvGraphics::OvView* view = dynamic_cast<const OvGraphics::OvView*>(object)) {
       (void)view->getWorldFrustum();
@@ -61,9 +32,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
       (void)viewpoint->getInverseMatrix();
     }
   }
-  for (OvGraphics::OvGraphicsObject* object : held) {
-    object->removeReference();
-    object->destroy(true);
-  }
+  OvFuzzing::releaseRoots(held);
   return 0;
 }

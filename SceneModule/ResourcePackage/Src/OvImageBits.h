@@ -14,6 +14,9 @@ inline uint32_t read(const unsigned char* data, uint64_t bit, unsigned size)
 {
   if (size == 0)
     return 0;
+  // Of a wider component, its low 32 bits.
+  if (size > 32)
+    size = 32;
   const unsigned shift = static_cast<unsigned>(bit & 7u);
   const unsigned bytes = (shift + size + 7u) / 8u;
   const unsigned char* at = data + bit / 8u;
@@ -30,6 +33,9 @@ inline void write(unsigned char* data, uint64_t bit, unsigned size, uint32_t val
 {
   if (size == 0)
     return;
+  // Of a wider component, its low 32 bits; the others keep their values.
+  if (size > 32)
+    size = 32;
   const unsigned shift = static_cast<unsigned>(bit & 7u);
   const unsigned bytes = (shift + size + 7u) / 8u;
   unsigned char* at = data + bit / 8u;

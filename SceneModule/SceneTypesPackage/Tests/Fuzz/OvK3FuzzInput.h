@@ -85,11 +85,10 @@ inline void releaseRoots(const std::vector<OvGraphics::OvGraphicsObject*>& held)
   }
 }
 
+// Ends the roots as their holders would: each once, a root that another holds only with it.
 inline void destroyAll(const std::vector<OvFoundation::OvObject*>& objects)
 {
-  for (OvFoundation::OvObject* object : objects)
-    if (object != nullptr)
-      object->destroy();
+  releaseRoots(holdRoots(objects));
 }
 
 } // namespace OvFuzzing

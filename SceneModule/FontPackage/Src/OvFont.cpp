@@ -24,6 +24,8 @@ const OvFont::OvGlyph OvFont::msEmptyGlyph;
 
 namespace {
 
+const uint64_t cMaxReadCodes = 65536;
+
 // Stream records hold at most this many sets: each set costs one polygon buffer per code.
 const unsigned cMaxNbSets = 16;
 
@@ -716,6 +718,12 @@ OvFoundation::OvStream& OvFont::read(OvFoundation::OvStream& stream)
     if (stream.readField("parameter")) {
       stream >> parameter;
       stream.endField();
+    }
+    // A range read from a file is built glyph by glyph: it is cut to the codes of one plane.
+    if (parameter.getNbCodes() > cMaxReadCodes) {
+      OvFoundation::OvException::create("OvFont::read : The glyph range of the font is larger than 65536 codes; it is "
+                                        "cut to the first 65536.");
+      parameter.mEndIndex = parameter.mStartIndex + (cMaxReadCodes - 1);
     }
     if (mFontFormat != nullptr && OvFontManager::exists())
       OvFontManager::get().getFont(this, parameter);

@@ -111,6 +111,13 @@ bool OvTexturedFontLoader::createImage()
     report("OvTexturedFontLoader : Unable to create the image.");
     return false;
   }
+  // The whole range must fit in the largest image: one more glyph would be rendered for
+  // nothing.
+  const uint64_t perSide = maximum / cellSize;
+  if (nbCodes > perSide * perSide) {
+    report("OvTexturedFontLoader : The glyphs of the range do not fit in the largest image.");
+    return false;
+  }
   const uint64_t n = std::max<uint64_t>(nbCodes, 1);
   const unsigned w = nextPowerOfTwo(uint64_t(std::floor(std::sqrt(double(n) * double(cellSize * cellSize)))), maximum);
   const uint64_t perRow = std::max<uint64_t>(w / cellSize, 1);

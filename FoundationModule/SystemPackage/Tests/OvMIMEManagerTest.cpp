@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <map>
 #include <set>
 #include <string>
@@ -17,7 +18,8 @@ using namespace OvFoundation::Testing;
 namespace {
 
 // The managers never look inside a codec: distinct addresses stand for distinct codecs.
-alignas(16) char gCodecStorage[4][16];
+// Each as large as a codec, so that a reference to one binds to enough storage.
+alignas(alignof(std::max_align_t)) char gCodecStorage[4][1024];
 OvCodec& codec(int index)
 {
   return *reinterpret_cast<OvCodec*>(gCodecStorage[index]);

@@ -57,7 +57,7 @@ void OvOutlineGlyph::push(const OvVec2<float>& point)
   mContour.push_back(point);
 }
 
-void OvOutlineGlyph::sampleConic(const OvVec2<float>& p0, const OvVec2<float>& p1, const OvVec2<float>& p2)
+void OvOutlineGlyph::sampleConic(const OvVec2<float> p0, const OvVec2<float> p1, const OvVec2<float> p2)
 {
   // Power form: c0 + t (c1 + t c2).
   const double c1x = 2.0 * (double(p1.x) - p0.x), c1y = 2.0 * (double(p1.y) - p0.y);
@@ -68,8 +68,8 @@ void OvOutlineGlyph::sampleConic(const OvVec2<float>& p0, const OvVec2<float>& p
   }
 }
 
-void OvOutlineGlyph::sampleCubic(const OvVec2<float>& p0, const OvVec2<float>& p1, const OvVec2<float>& p2,
-                                 const OvVec2<float>& p3)
+void OvOutlineGlyph::sampleCubic(const OvVec2<float> p0, const OvVec2<float> p1, const OvVec2<float> p2,
+                                 const OvVec2<float> p3)
 {
   const double c1x = 3.0 * (double(p1.x) - p0.x), c1y = 3.0 * (double(p1.y) - p0.y);
   const double c2x = 3.0 * (double(p0.x) - 2.0 * p1.x + p2.x), c2y = 3.0 * (double(p0.y) - 2.0 * p1.y + p2.y);

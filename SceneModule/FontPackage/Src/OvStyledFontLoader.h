@@ -82,10 +82,10 @@ public:
 private:
   void decomposeContour(unsigned first, unsigned last);
   void push(const OvFoundation::OvVec2<float>& point);
-  void sampleConic(const OvFoundation::OvVec2<float>& p0, const OvFoundation::OvVec2<float>& p1,
-                   const OvFoundation::OvVec2<float>& p2);
-  void sampleCubic(const OvFoundation::OvVec2<float>& p0, const OvFoundation::OvVec2<float>& p1,
-                   const OvFoundation::OvVec2<float>& p2, const OvFoundation::OvVec2<float>& p3);
+  // The points by value: the samples pushed onto the contour may move the one given from it.
+  void sampleConic(OvFoundation::OvVec2<float> p0, OvFoundation::OvVec2<float> p1, OvFoundation::OvVec2<float> p2);
+  void sampleCubic(OvFoundation::OvVec2<float> p0, OvFoundation::OvVec2<float> p1, OvFoundation::OvVec2<float> p2,
+                   OvFoundation::OvVec2<float> p3);
 
   std::vector<OvFoundation::OvVec2<float>> mPoints;
   std::vector<uint16_t> mContourEnds;

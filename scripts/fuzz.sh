@@ -2,16 +2,21 @@
 # Builds the libFuzzer targets with clang (address and undefined-behaviour sanitizers) into
 # the clang folder the sanitizer stage shares (scripts/clang-build.sh) and runs each one for a
 # fixed number of inputs from a fixed seed, starting from the seed files in
-# Tests/Fuzz/Corpus/<Name>/ and with the dictionary Tests/Fuzz/<Name>.dict when there is one,
-# so that a run is repeatable. A target that drives widgets runs far fewer inputs a second, so each
-# target also stops after OV_FUZZ_SECONDS (60 by default), whichever comes first. The targets
-# run side by side, OV_FUZZ_JOBS at a time (one per core by default).
+# Tests/Fuzz/Corpus/<Name>/ and with the dictionary Tests/Fuzz/<Name>.dict when there is one.
+# A run is repeatable: the same inputs on every machine, so that a run that passed here passes
+# in CI. That takes address-space randomisation off (setarch -R): the targets order objects by
+# address here and there, which steers the coverage feedback and with it every later input.
+# The number of inputs is OV_FUZZ_RUNS (50,000 by default) or, for a target that runs far
+# fewer inputs a second (one that drives widgets or builds font atlases), the number in
+# Tests/Fuzz/<Name>.runs. OV_FUZZ_SECONDS (300 by default) only bounds a target that is far
+# slower than expected; a run it cuts short tried fewer inputs, and says so. The targets run
+# side by side, OV_FUZZ_JOBS at a time (one per core by default).
 # A crash, leak, sanitizer report or time-out of any target fails the script.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${OV_CLANG_BUILD_DIR:-$root/build-clang}
 runs=${OV_FUZZ_RUNS:-50000}
-seconds=${OV_FUZZ_SECONDS:-60}
+seconds=${OV_FUZZ_SECONDS:-300}
 
 shopt -s nullglob
 sources=("$root"/*/*/Tests/Fuzz/*Fuzz.cpp)
@@ -21,6 +26,14 @@ sources=("$root"/*/*/Tests/Fuzz/*Fuzz.cpp)
 
 # Leaks inside system libraries are suppressed as in the sanitizer stage.
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+# Address-space randomisation off for the targets, where the system lets a process ask.
+fixed_layout=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then
+  fixed_layout=(setarch "$(uname -m)" -R)
+else
+  echo "setarch -R is refused here: fuzzing runs with a random address layout and may not repeat" >&2
+fi
 
 artifacts="$build/fuzz/artifacts"
 mkdir -p "$artifacts"
@@ -32,10 +45,16 @@ fuzz_one() {
   corpus=$(mktemp -d)
   seeds="$(dirname "$source")/Corpus/$name"
   [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/
-  local dictionary=()
+  local dictionary=() count=$runs
   [ -f "$(dirname "$source")/$name.dict" ] && dictionary=(-dict="$(dirname "$source")/$name.dict")
-  "$build/fuzz/$name" -seed=1 -runs="$runs" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 "${dictionary[@]}" \
-    -artifact_prefix="$artifacts/$name-" "$corpus" > "$build/fuzz/$name.log" 2>&1 || status=$?
+  [ -z "${OV_FUZZ_RUNS:-}" ] && [ -f "$(dirname "$source")/$name.runs" ] && count=$(head -n 1 "$(dirname "$source")/$name.runs")
+  # The time-out per input is generous: the first input starts the engine, on a loaded machine.
+  "${fixed_layout[@]}" "$build/fuzz/$name" -seed=1 -runs="$count" -max_total_time="$seconds" -max_len=4096 -timeout=30 \
+    -rss_limit_mb=2048 "${dictionary[@]}" -artifact_prefix="$artifacts/$name-" "$corpus" > "$build/fuzz/$name.log" 2>&1 ||
+    status=$?
+  if [ "$status" -eq 0 ] && ! grep -aq "^Done $count runs" "$build/fuzz/$name.log"; then
+    echo "$name: cut short by the $seconds-second bound ($(grep -a '^Done' "$build/fuzz/$name.log"))" >&2
+  fi
   rm -rf "$corpus"
   return "$status"
 }
@@ -49,7 +68,7 @@ report() {
   local pid=$1 name=${running[$1]} status=0
   wait "$pid" || status=$?
   unset "running[$pid]"
-  echo "Fuzzed $name: $(grep -v '^[[:space:]]*$' "$build/fuzz/$name.log" | tail -n 1)"
+  echo "Fuzzed $name: $(grep -a -E '^#[0-9]+[[:space:]]+DONE' "$build/fuzz/$name.log" | tail -n 1)"
   if [ "$status" -ne 0 ]; then
     tail -n 60 "$build/fuzz/$name.log" >&2
     echo "$name failed (status $status); the input is in $artifacts" >&2
@@ -69,7 +88,7 @@ for source in "${sources[@]}"; do
       kill -0 "$pid" 2>/dev/null || report "$pid"
     done
   done
-  echo "Fuzzing $name: $runs inputs or $seconds seconds"
+  echo "Fuzzing $name"
   fuzz_one "$source" &
   running[$!]=$name
 done

@@ -133,6 +133,12 @@ public:
   // and to the caller. A root destroyed during the load is appended as null.
   const std::unordered_map<uint32_t, OvObject*>& getLoadedObjects() const { return mLoadedObjects; }
 
+  // For an object of the running load whose holders all let it go while it was read: true
+  // when the load answers for it. An object the load made is ended with the unclaimed ones
+  // when the load ends (unless a later reader takes it); a root stays the caller's. False for
+  // any other object.
+  bool returnLoadedObject(const OvObject* object);
+
 protected:
   explicit OvK4Stream(std::streambuf* streamBuffer);
   OvK4Stream(const OvK4Stream& other);
@@ -185,6 +191,9 @@ private:
   std::unordered_map<const OvObject*, std::vector<uint32_t>> mLoadedIdentifiers;
   // Created objects not given to anyone yet.
   std::unordered_set<const OvObject*> mUnclaimedObjects;
+  // Objects the running load made, and the roots it gave, while they are alive.
+  std::unordered_set<const OvObject*> mCreatedObjects;
+  std::unordered_set<const OvObject*> mRootObjects;
   // Destructions announced on another thread (objects queued for the main thread) are not
   // followed: the tables belong to the thread that loads.
   std::thread::id mLoadingThread;

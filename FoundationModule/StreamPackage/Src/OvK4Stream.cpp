@@ -394,8 +394,22 @@ void OvK4Stream::trackLoadedObject(uint32_t id, OvObject* object, bool created)
   if (identifiers.empty())
     object->editModifiedSignal().connect(OvLoadedObjectSlot(this, &OvK4Stream::loadedObjectModified));
   identifiers.push_back(id);
-  if (created)
+  if (created) {
     mUnclaimedObjects.insert(object);
+    mCreatedObjects.insert(object);
+  }
+}
+
+bool OvK4Stream::returnLoadedObject(const OvObject* object)
+{
+  if (object == nullptr || mLoadedIdentifiers.count(object) == 0)
+    return false;
+  if (mRootObjects.count(object) != 0)
+    return true;
+  if (mCreatedObjects.count(object) == 0)
+    return false;
+  mUnclaimedObjects.insert(object);
+  return true;
 }
 
 void OvK4Stream::claimLoadedObject(const OvObject* object)
@@ -420,6 +434,8 @@ void OvK4Stream::loadedObjectModified(const OvObject* object, OvObjectModificati
   }
   mLoadedIdentifiers.erase(found);
   mUnclaimedObjects.erase(object);
+  mCreatedObjects.erase(object);
+  mRootObjects.erase(object);
   if (mCurrentObject == object)
     mCurrentObject = nullptr;
 }
@@ -467,6 +483,8 @@ bool OvK4Stream::load(const std::string& /*headerFieldName*/, std::vector<OvObje
   mLoadedObjects.clear();
   mLoadedIdentifiers.clear();
   mUnclaimedObjects.clear();
+  mCreatedObjects.clear();
+  mRootObjects.clear();
   mLoadingThread = std::this_thread::get_id();
   if (!readBeginObjectV4(nullptr))
     return false;
@@ -490,6 +508,9 @@ bool OvK4Stream::load(const std::string& /*headerFieldName*/, std::vector<OvObje
   for (size_t i = firstRoot; i < objects.size(); ++i)
     if (objects[i] && mLoadedIdentifiers.count(objects[i]) == 0)
       objects[i] = nullptr;
+  // The load no longer answers for anything it made.
+  mCreatedObjects.clear();
+  mRootObjects.clear();
   return loaded;
 }
 
@@ -669,6 +690,8 @@ bool OvK4Stream::loadRootObjects(std::vector<OvObject*>& objects)
       return false;
     OvObject* root = findLoadedObject(number);
     claimLoadedObject(root);
+    if (root != nullptr)
+      mRootObjects.insert(root);
     objects.push_back(root);
   }
   return true;

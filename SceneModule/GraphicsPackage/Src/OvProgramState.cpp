@@ -4,6 +4,7 @@
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvGraphicsError.h"
 #include "GraphicsPackage/OvProgramLabelState.h"
+#include "StreamPackage/OvK4Stream.h"
 #include "StreamPackage/OvStream.h"
 #include "SystemPackage/OvURL.h"
 
@@ -25,6 +26,22 @@ void release(const OvGraphicsObject* object)
     object->removeReference();
     const_cast<OvGraphicsObject*>(object)->destroy(true);
   }
+}
+// Ends an object read for this state that it does not keep, never this state itself. The
+// object may hold this state (a refused parent descends from it): this state is held
+// meanwhile, and when that took its last holder, a loader that made it ends it after the
+// load, with the objects nobody was given.
+void discardReadObject(OvStream& stream, OvObject* object, OvProgramState* self)
+{
+  if (object == nullptr || object == self)
+    return;
+  const bool wasHeld = self->getNbReferences() >= 1;
+  self->addReference();
+  object->destroy();
+  self->removeReference();
+  if (wasHeld && self->getNbReferences() <= 0)
+    if (OvFoundation::OvK4Stream* k4 = dynamic_cast<OvFoundation::OvK4Stream*>(&stream))
+      k4->returnLoadedObject(self);
 }
 } // namespace
 
@@ -344,8 +361,7 @@ OvStream& OvProgramState::read(OvStream& stream)
         OvProgramLabelState* state = OvProgramLabelState::cast(object);
         if (state == nullptr || (state->getLabelId() >= 0 && findById(state->getLabelId()) >= 0)) {
           // A file may name this very state in its own list: it is not ended while read.
-          if (object != this)
-            object->destroy();
+          discardReadObject(stream, object, this);
         } else {
           mLabelStates.push_back(state);
           state->addReference();
@@ -361,18 +377,14 @@ OvStream& OvProgramState::read(OvStream& stream)
     OvObject* object = stream.createObject(nullptr);
     OvProgramState* parent = cast(object);
     if (parent == nullptr) {
-      if (object != nullptr && object != this)
-        object->destroy();
+      discardReadObject(stream, object, this);
       setParent(nullptr);
     } else if (parent != this) {
       setParent(parent);
-      if (mParent != parent) {
-        // Refused because it descends from this state: ending it releases its parent chain,
-        // which holds this state, so this state is held meanwhile.
-        addReference();
-        parent->destroy();
-        removeReference();
-      }
+      // Refused because it descends from this state: ending it releases its parent chain,
+      // which holds this state.
+      if (mParent != parent)
+        discardReadObject(stream, parent, this);
     }
     stream.endField();
   }

@@ -440,6 +440,11 @@ TEST(OvProgramStateTest, ALoadLeavesNoObjectThatNobodyHolds)
   const size_t noParent = cycle.find(parentKey + "-1");
   ASSERT_NE(noParent, std::string::npos) << text;
   cycle.replace(noParent + parentKey.size(), 2, rootId);
+  // The same with a label state as the root: the state whose parent is refused lost its only
+  // holder when the refused parent ended, and nobody else takes it.
+  std::string cycleHeldRoot = cycle;
+  cycleHeldRoot.replace(cycleHeldRoot.find_first_of("0123456789", cycleHeldRoot.find("\"RootObjects\"")), rootId.size(),
+                        labelId);
 
   // The root lists itself among its label states.
   std::string listsItself = text;
@@ -476,6 +481,7 @@ TEST(OvProgramStateTest, ALoadLeavesNoObjectThatNobodyHolds)
       // The parent is refused; nobody else takes it.
       {"RootIsItsOwnParent", selfParent, true, 1, 3},
       {"ParentDescendsFromTheRoot", cycle, true, 1, 3},
+      {"ParentDescendsFromAStateNobodyTakes", cycleHeldRoot, true, 0, 0},
       // The root keeps its second label state and its parent; its first nobody takes.
       {"RootListsItself", listsItself, true, 1, 4},
       {"AnObjectNobodyTakesListsItself", parentListsItself, false, 1, 1},

@@ -4,6 +4,7 @@
 // loaded as a K3 object file, text when it starts with '<', else binary.
 
 #include "GraphicsPackage/OvGraphicsObject.h"
+#include "ObjectPackage/OvGuardedObject.h"
 #include "ObjectPackage/OvObject.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
@@ -77,11 +78,15 @@ inline std::vector<OvGraphics::OvGraphicsObject*> holdRoots(const std::vector<Ov
   return held;
 }
 
+// Some classes end themselves when their last reference goes (font formats are shared by
+// value): such an object is not asked to end once more.
 inline void releaseRoots(const std::vector<OvGraphics::OvGraphicsObject*>& held)
 {
   for (OvGraphics::OvGraphicsObject* object : held) {
+    const OvFoundation::OvGuardedObject alive(object);
     object->removeReference();
-    object->destroy(true);
+    if (alive)
+      object->destroy(true);
   }
 }
 

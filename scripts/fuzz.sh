@@ -18,8 +18,8 @@ build=${OV_CLANG_BUILD_DIR:-$root/build-clang}
 runs=${OV_FUZZ_RUNS:-50000}
 seconds=${OV_FUZZ_SECONDS:-300}
 
-shopt -s nullglob
-sources=("$root"/*/*/Tests/Fuzz/*Fuzz.cpp)
+# Every package's targets, at any depth of the tree (the build folders left out).
+mapfile -t sources < <(find "$root" \( -name 'build*' -prune \) -o -path '*/Tests/Fuzz/*Fuzz.cpp' -print | sort)
 [ ${#sources[@]} -gt 0 ] || exit 0
 
 "$root/scripts/clang-build.sh" ov_fuzzers

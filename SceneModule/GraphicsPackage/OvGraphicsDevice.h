@@ -368,6 +368,10 @@ public:
     return OvState::addUserState(name, type, count);
   }
   static int getStateId(const std::string& name) { return OvState::getStateId(name); }
+  template <class T> static bool setUserState(int id, const T& value, unsigned int index)
+  {
+    return OvState::setUserState(id, value, index);
+  }
   static int checkAndGetStateId(const std::string& name, const OvAutoParameter* parameter)
   {
     return OvState::checkAndGetStateId(name, parameter);

@@ -1,20 +1,26 @@
 #pragma once
 
 #include "GraphicsPackage/OvAutoParameter.h"
+#include "ObjectPackage/OvObject.h"
 
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace OvGraphics {
 
+class OvFrameBuffer;
 class OvGraphicsDevice;
+class OvTexture;
 
 // The table of the states a program parameter may track, and one device's evaluator of
 // them. The table (built-in tracked states 0 to 94, then user states) is process-wide,
 // built by initializeClass and used on the rendering thread only.
-class OV_SCENE_API OvState
+// A device's state also keeps the frame buffers that the passes of a view publish by name,
+// one reference on each; copies take their own references.
+class OV_SCENE_API OvState : public OvFoundation::OvObject
 {
 public:
   static const int cInvalid = -1;
@@ -31,6 +37,12 @@ public:
     unsigned char* data;
   };
 
+  OvState() = default;
+  OvState(const OvState& other);
+  OvState& operator=(const OvState& other);
+  // Releases the pass frame buffers.
+  ~OvState() override;
+
   static int getStateId(const std::string& name);
   // The id when the state exists and has the parameter's type; cInvalid otherwise.
   static int checkAndGetStateId(const std::string& name, const OvAutoParameter* parameter);
@@ -43,30 +55,56 @@ public:
   // above the state's size.
   static bool setUserState(int id, int value, uint32_t index);
   static bool setUserState(int id, float value, uint32_t index);
+  static bool setUserState(int id, const OvFoundation::OvVec2<int>& value, uint32_t index);
   static bool setUserState(int id, const OvFoundation::OvVec2<float>& value, uint32_t index);
+  static bool setUserState(int id, const OvFoundation::OvVec3<int>& value, uint32_t index);
   static bool setUserState(int id, const OvFoundation::OvVec3<float>& value, uint32_t index);
+  static bool setUserState(int id, const OvFoundation::OvMat3<float>& value, uint32_t index);
   static bool setUserState(int id, const OvFoundation::OvMat4<float>& value, uint32_t index);
+  // The texture is stored, not referenced: the caller keeps it alive while it is set.
+  static bool setUserState(int id, const OvTexture* value, uint32_t index);
+  // One value of the state's type read from `value`; for a texture state the pointer itself
+  // is stored. Null is refused.
+  static bool setUserState(int id, const void* value, uint32_t index);
 
-  // Writes the current value of the state into the parameter. States this build cannot
-  // evaluate yet (transforms, lights, materials, fog, textures, pass buffers) leave the
-  // parameter unchanged.
+  // Writes the current value of the state into the parameter. A state that cannot be
+  // evaluated (no device, a light index past the enabled lights, an id outside the table)
+  // leaves the parameter unchanged.
   void getStateById(int id, OvAutoParameter* parameter, uint32_t index) const;
 
-  void setGraphicsDevice(OvGraphicsDevice* device) { mDevice = device; }
-  void removeAllPassFrameBuffer() {}
+  // Pass frame buffers: false for an empty name or a null frame buffer.
+  bool setPassFrameBuffer(const std::string& name, OvFrameBuffer* frameBuffer);
+  const OvFrameBuffer* hasPassFrameBuffer(const std::string& name) const;
+  OvFrameBuffer* editPassFrameBuffer(const std::string& name);
+  bool removePassFrameBuffer(const std::string& name);
+  void removeAllPassFrameBuffer();
+  void removeAllNonPersistentPassFrameBuffer();
+  unsigned getNbPassFrameBuffers() const { return static_cast<unsigned>(mPassFrameBuffers.size()); }
 
+  const OvGraphicsDevice* getGraphicsDevice() const { return mDevice; }
+  void setGraphicsDevice(OvGraphicsDevice* device) { mDevice = device; }
+
+  const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  static const OvFoundation::OvType& getType() { return *msType; }
   static void initializeClass();
   static void finalizeClass();
+  static void staticInitialize();
+  static void staticFinalize();
 
 private:
   static bool setUserStateBytes(int id, OvAutoParameter::OvParameterType type, const void* value, uint32_t bytes,
                                 uint32_t index);
+  static void release(OvFrameBuffer* frameBuffer);
+  void evaluateTrackedState(int id, OvAutoParameter& parameter, uint32_t index) const;
+  void evaluateUserState(const OvStateElement& element, OvAutoParameter& parameter, uint32_t index) const;
 
   OvGraphicsDevice* mDevice = nullptr;
+  std::unordered_map<std::string, OvFrameBuffer*> mPassFrameBuffers;
 
   static std::vector<OvStateElement*> msStateVector;
   static std::map<std::string, int> msNameToIdMap;
   static unsigned msUserStateCount;
+  static OvFoundation::OvType* msType;
 };
 
 } // namespace OvGraphics

@@ -3,6 +3,10 @@
 #include "ResourcePackage/OvResourceCacheData.h"
 #include "ResourcePackage/OvResourceLoaderItem.h"
 
+namespace OvFoundation {
+template <class T> class OvBox;
+}
+
 namespace OvGraphics {
 
 // The loader of one resource-manager entry: holds the live object callers use (one
@@ -15,6 +19,13 @@ class OV_SCENE_API OvCacheDataLoaderItem : public OvResourceLoaderItem
 public:
   // Creates the empty live object for the URL and setData's it.
   virtual void createData(const OvFoundation::OvURL& url) = 0;
+  // An object read from a file for this item: a resource becomes the data as with setData,
+  // anything else is destroyed; null is ignored.
+  virtual void setDataFromRead(OvFoundation::OvObject* object);
+  // What a writer stores for this item: the data.
+  virtual OvResourceCacheData* getDataForWrite() const { return mData; }
+  // The bound of the resource as a level-of-detail set knows it; nothing to keep here.
+  virtual void setLocalBound(const OvFoundation::OvBox<double>& /*bound*/) {}
 
   OvFoundation::OvURL getResourceURL() const override { return mURL; }
   const OvFoundation::OvURL& getURL() const { return mURL; }

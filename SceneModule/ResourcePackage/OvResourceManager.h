@@ -76,6 +76,13 @@ public:
   void used(const OvResourceCacheData& data);
   void used(OvResourceManagerPool& pool, const OvResourceCacheData& data);
   void moveToFront(const OvResourceCacheData& data);
+  // Hands a drawn resource to its pool's cache sorter (MRU enabled, managed data only).
+  void sortUsed(const OvResourceCacheData& data, float distance);
+  void enableAllSorter();
+  void disableAllSorter();
+  // Marks the resources of every pool's sorter used, nearest first; views call it after
+  // rendering.
+  void flushAllCacheSorter();
   void resetUpdateTimeStamp();
 
   // Reads the resource now (or waits for its read) and hands it over.

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "ResourcePackage/OvCacheSorter.h"
 #include "ResourcePackage/OvResourceCacheData.h"
 
 #include "ObjectPackage/OvObject.h"
+#include "ObjectPackage/OvRCPointer.h"
 
 #include <cstdint>
 
@@ -52,6 +54,10 @@ public:
 
   unsigned getNbLoadsThisPeriod() const { return mLoadsThisPeriod; }
 
+  // Orders the resources of this pool drawn during a frame by their distance.
+  const OvCacheSorter& getSorter() const { return *mSorter; }
+  OvCacheSorter& editSorter() { return *mSorter; }
+
   ~OvResourceManagerPool() override;
 
 protected:
@@ -68,6 +74,7 @@ private:
   const OvFoundation::OvType* mLoaderItemType;
   OvResourceMemoryBlock* mBlock;
   unsigned mLoadsThisPeriod = 0;
+  OvFoundation::OvRCPointer<OvCacheSorter> mSorter;
 };
 
 } // namespace OvGraphics

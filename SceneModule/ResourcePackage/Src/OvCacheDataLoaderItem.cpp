@@ -42,6 +42,16 @@ void OvCacheDataLoaderItem::setData(OvResourceCacheData* data)
   removeReference();
 }
 
+void OvCacheDataLoaderItem::setDataFromRead(OvFoundation::OvObject* object)
+{
+  if (object == nullptr)
+    return;
+  if (OvResourceCacheData* data = dynamic_cast<OvResourceCacheData*>(object))
+    setData(data);
+  else
+    object->destroy();
+}
+
 bool OvCacheDataLoaderItem::replaceData()
 {
   if (mLoadingData == nullptr)

@@ -5,6 +5,7 @@
 #include "ResourcePackage/OvAttributeArray.h"
 #include "ResourcePackage/OvBufferObject.h"
 #include "ResourcePackage/OvCacheDataLoaderItem.h"
+#include "ResourcePackage/OvCacheLODSet.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageHeader.h"
 #include "ResourcePackage/OvImageSet.h"
@@ -60,6 +61,7 @@ void initializeResourceClasses()
   OvTextureTransformer::initializeClass();
   OvTextureUnitState::initializeClass();
   OvKICodec::initializeClass();
+  OvCacheLODSet::initializeClass();
 }
 
 void finalizeResourceClasses()
@@ -69,6 +71,7 @@ void finalizeResourceClasses()
   OvTextureCoordinateGenerator::finalizeClass();
   OvTextureBlender::finalizeClass();
   OvTextureSemanticManager::staticFinalize();
+  OvCacheLODSet::finalizeClass();
   OvKICodec::finalizeClass();
   OvCubeTexture::finalizeClass();
   OvTexture::finalizeClass();

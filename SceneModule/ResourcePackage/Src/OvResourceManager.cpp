@@ -262,6 +262,33 @@ void OvResourceManager::used(OvResourceManagerPool& pool, const OvResourceCacheD
   entry.setUpdated(true);
 }
 
+void OvResourceManager::sortUsed(const OvResourceCacheData& data, float distance)
+{
+  if (!mMRUEnabled || !data.isInResourceManager() || data.getPosition() == nullptr)
+    return;
+  OvResourceManagerPool* pool = entryOf(data)->editResourcePool();
+  if (pool != nullptr)
+    pool->editSorter().push(&data, distance);
+}
+
+void OvResourceManager::enableAllSorter()
+{
+  for (OvResourceManagerPool* pool : mPools)
+    pool->editSorter().setEnabled(true);
+}
+
+void OvResourceManager::disableAllSorter()
+{
+  for (OvResourceManagerPool* pool : mPools)
+    pool->editSorter().setEnabled(false);
+}
+
+void OvResourceManager::flushAllCacheSorter()
+{
+  for (OvResourceManagerPool* pool : mPools)
+    pool->editSorter().flush();
+}
+
 void OvResourceManager::moveToFront(const OvResourceCacheData& data)
 {
   if (!data.isInResourceManager() || data.getPosition() == nullptr)

@@ -9,6 +9,7 @@ using namespace OvGraphics;
 OvResourceManagerPool::OvResourceManagerPool(const OvFoundation::OvType& loaderItemType)
   : mLoaderItemType(&loaderItemType)
   , mBlock(new OvResourceMemoryBlock)
+  , mSorter(new OvCacheSorter)
 {
 }
 

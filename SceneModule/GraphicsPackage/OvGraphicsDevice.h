@@ -166,9 +166,10 @@ public:
   void insertFence(OvFence& fence);
   // eDone when passed, ePending when not yet, eNotSet for a fence without device object.
   void testFence(OvFence& fence);
-  // By the buffer's lock context: eDeviceWrite copies the canvas's colour pixels into the
-  // buffer's device memory (created when missing); eRead maps that memory for reading, or
-  // unmaps it when already reading. False for other modes or without pixel-buffer objects.
+  // By the buffer's lock context: eDeviceWrite copies the canvas region (the canvas's lock
+  // context names the rectangle and the buffer read) into the buffer's device memory (created
+  // when missing) in the buffer's pixel format; eRead maps that memory for reading, or unmaps
+  // it when already reading. False for other modes or without pixel-buffer objects.
   bool copyData(const OvCanvas& source, OvBufferObject& destination);
 
   OvCanvasSection& editCanvasSection() { return mCanvasSection; }

@@ -11,6 +11,8 @@
 
 namespace OvGraphics {
 
+class OvBufferObject;
+class OvCanvas;
 class OvGraphicsObject;
 class OvImage;
 class OvImageSet;
@@ -25,6 +27,21 @@ class OvTextureUnitState;
 class OV_SCENE_API OvAPITextureUnit
 {
 public:
+  // Internal format, transfer format and transfer type of a device pixel format; 0 in the
+  // internal or the transfer format: no valid format.
+  struct OvDevicePixelFormatDescriptor
+  {
+    uint32_t internalFormat;
+    uint32_t format;
+    uint32_t type;
+  };
+
+  // Application settings read by the upload: a non-zero "mipmap" lets the driver regenerate
+  // 2D mipmaps (GL_GENERATE_MIPMAP); "proxyTextures" 0 makes the size trials define the real
+  // level instead of a proxy.
+  static const char* const scMipmapState;
+  static const char* const scProxyTexturesState;
+
   OvAPITextureUnit(OvTextureSection& section, unsigned int index);
   virtual ~OvAPITextureUnit();
 
@@ -64,6 +81,33 @@ public:
   // The same, reading the source's levels into the destination's image sets.
   bool copyData(const OvTexture& source, unsigned int sourceFace, unsigned int sourceLevel, OvTexture& destination,
                 unsigned int destinationFace, unsigned int destinationLevel);
+
+  // Copies the canvas region (its lock context's rectangle, else the whole canvas) into the
+  // texture's image at the face and level: through the image when the memory space or the
+  // creation policy asks for it or the driver cannot copy that buffer into the texture's
+  // format, else on the device (glCopyTexSubImage). With resize, the image is first made large
+  // enough; with useTextureLock, region offset and memory space come from the texture's lock
+  // context, else from the image's. False when the level holds no image.
+  bool copyData(const OvCanvas& source, OvTexture& destination, OvTexture::OvTextureFace face, unsigned int level,
+                bool resize, bool useTextureLock);
+  // By the buffer's lock context: eDeviceWrite reads the canvas region into the buffer's
+  // device memory (at least 4 bytes a pixel); eRead maps that memory, or unmaps it when the
+  // buffer is reading. The buffer must have its device object.
+  bool copyData(const OvCanvas& source, OvBufferObject& destination);
+  // Reads the canvas region into the image (1D and 2D), at the image's origin and row length;
+  // false with a report when the image cannot hold it.
+  static bool copyData(const OvCanvas& source, OvImage& destination);
+  // Draws the image at the canvas region's origin with the states that alter pixels switched
+  // off on the canvas's device (they stay off); false with a report for an image that does
+  // not hold its pixels or has no transfer format.
+  static bool copyData(const OvImage& source, OvCanvas& destination);
+  // Makes the texture's image at the level large enough for the canvas region placed at the
+  // box's offset, or appends the level when it is the next one; false past that.
+  static bool resizeImageFromCanvas(const OvCanvas& canvas, const OvFoundation::OvRect<int>& region, OvTexture& texture,
+                                    OvTexture::OvTextureFace face, unsigned int level,
+                                    const OvFoundation::OvBox<int>& box, unsigned memorySpace);
+  // The transfer format for reading the canvas buffer (1 colour, 2 depth, 4 stencil).
+  static void updateTransferFormatFromCanvasBuffer(unsigned int& format, unsigned int source);
 
   // Forget the object when it is the current texture, the applied state or the viewpoint.
   bool removeTextureObject(const OvGraphicsObject& object);
@@ -133,8 +177,31 @@ private:
   bool createDeviceTexture(const OvTexture& texture, uint32_t target, OvTexture::OvTextureType type);
   // Defines every level of every face of the bound texture; false when nothing was defined.
   bool setImageSet(const OvTexture& texture, OvTexture::OvTextureType type);
-  bool set1DImageSet(const OvTexture& texture, const OvImageSet& set, uint32_t target);
-  bool set2DImageSet(const OvTexture& texture, const OvImageSet& set, uint32_t target);
+  // One image set into one target; a level whose size the checks cannot make acceptable is
+  // skipped with its report.
+  bool set1DImageSet(const OvTexture& texture, const OvImageSet& set, uint32_t target, uint32_t proxy);
+  bool set2DImageSet(const OvTexture& texture, const OvImageSet& set, uint32_t target, uint32_t proxy);
+  bool set3DImageSet(const OvTexture& texture, const OvImageSet& set, uint32_t target, uint32_t proxy);
+  // Whether the level can be uploaded at its size; the 2D checks may first put a rescaled
+  // image in its place. Textures that do not allow resizing pass only with non-power-of-two
+  // support.
+  static bool checkAndAdjust1DImageSetSize(const OvTexture& texture, OvImageSet& set, unsigned level, uint32_t target,
+                                           uint32_t proxy, const OvDevicePixelFormatDescriptor& descriptor);
+  static bool checkAndAdjust2DImageSetSize(const OvTexture& texture, OvImageSet& set, unsigned level, uint32_t target,
+                                           uint32_t proxy, const OvDevicePixelFormatDescriptor& descriptor);
+  static bool checkAndAdjust2DImageSetSizePROXYOFF(const OvTexture& texture, OvImageSet& set, unsigned level,
+                                                   uint32_t target, uint32_t proxy,
+                                                   const OvDevicePixelFormatDescriptor& descriptor);
+  static bool checkAndAdjust3DImageSetSize(const OvTexture& texture, OvImageSet& set, unsigned level, uint32_t target,
+                                           uint32_t proxy, const OvDevicePixelFormatDescriptor& descriptor);
+  static bool fitAndRescale2DImage(const OvTexture& texture, OvImageSet& set, unsigned level, uint32_t trial,
+                                   const OvDevicePixelFormatDescriptor& descriptor);
+  // Makes the unit active and binds the texture for a transfer (sending its pending changes
+  // as setTexture does); returns the texture the unit held, for bindBack.
+  const OvTexture* bindForTransfer(const OvTexture& texture, const OvFoundation::OvBox<int>* box, unsigned int face,
+                                   unsigned int level);
+  // Binds the remembered texture again unless it is null or the texture of the transfer.
+  void bindBack(const OvTexture* remembered, const OvTexture& texture);
   void buildChain(uint32_t target, uint32_t internalFormat, uint32_t format, uint32_t type, const OvImage& image,
                   uint32_t texel, unsigned levels);
   void sendParameters(const OvTexture& texture, uint32_t target, OvTexture::OvTextureType type);

@@ -166,9 +166,10 @@ public:
   void insertFence(OvFence& fence);
   // eDone when passed, ePending when not yet, eNotSet for a fence without device object.
   void testFence(OvFence& fence);
-  // By the buffer's lock context: eDeviceWrite copies the canvas's colour pixels into the
-  // buffer's device memory (created when missing); eRead maps that memory for reading, or
-  // unmaps it when already reading. False for other modes or without pixel-buffer objects.
+  // By the buffer's lock context: eDeviceWrite copies the canvas region (the canvas's lock
+  // context names the rectangle and the buffer read) into the buffer's device memory (created
+  // when missing) in the buffer's pixel format; eRead maps that memory for reading, or unmaps
+  // it when already reading. False for other modes or without pixel-buffer objects.
   bool copyData(const OvCanvas& source, OvBufferObject& destination);
 
   OvCanvasSection& editCanvasSection() { return mCanvasSection; }
@@ -385,16 +386,41 @@ public:
     mState.getStateById(id, parameter, index);
   }
 
-  // Transfers between canvases, images and textures. Declared for the texture units, which
-  // define them; not available in this build.
+  // Transfers between canvases, images and textures, through the texture section; each
+  // returns false after its report when nothing was moved.
+  // The canvas into an image: into its texture's level when it belongs to one, else only an
+  // image with its own device object.
   bool copyData(const OvCanvas& source, OvImage& destination);
+  // The canvas into the texture's level, region and memory space from the texture's lock
+  // context; with resize the level's image is first made large enough.
+  bool copyData(const OvCanvas& source, OvTexture& destination, unsigned int face, unsigned int level, bool resize);
   bool copyData(const OvImage& source, OvCanvas& destination);
-  bool copyData(const OvImage& source, OvImage& destination);
-  bool copyData(const OvImageSet& source, OvImageSet& destination);
+  bool copyData(const OvTexture& source, OvCanvas& destination, unsigned int face, unsigned int level);
+  // Device copies of texture levels; refused when the source's lock context reads in
+  // application memory (bit 0) or the destination's asks for device memory (bit 3).
   bool copyData(const OvTexture& source, OvTexture& destination);
   bool copyData(const OvTexture& source, OvTexture& destination, unsigned int face, unsigned int level);
+  // Images and image sets of textures; a destination outside any texture goes through a
+  // temporary one. False when the copy or read-back had to replace the destination image.
+  bool copyData(const OvImage& source, OvImage& destination);
+  bool copyData(const OvImageSet& source, OvImageSet& destination);
   bool downloadData(const OvImage& image);
   bool downloadData(const OvImageSet& imageSet);
+  bool uploadData(const OvTexture& texture) { return mTextureSection.uploadData(texture); }
+  bool downloadData(const OvTexture& texture)
+  {
+    return mTextureSection.downloadData(texture, 0xFFFFFFFFu, 0xFFFFFFFFu);
+  }
+  bool downloadData(const OvTexture& texture, unsigned int face, unsigned int level)
+  {
+    return mTextureSection.downloadData(texture, face, level);
+  }
+  bool generateMipmap(const OvTexture& texture, unsigned int face)
+  {
+    return mTextureSection.generateMipmap(texture, face);
+  }
+  // The canvas pixels (its viewport rectangle, else all) into a vertex buffer of one 3- or
+  // 4-value attribute of bytes or floats, through a pixel-pack buffer.
   bool copyData(const OvCanvas& source, OvVertexBuffer& destination);
   // Not implemented: each prints its "Not yet implemented." line and returns false.
   bool uploadData(const OvVertexBuffer& buffer);
@@ -415,6 +441,9 @@ public:
   void disableTexturing() { mTextureSection.disable(); }
   void setTexturingEnabled(bool enabled) { mTextureSection.setEnabled(enabled); }
   bool isTexturingEnabled() const { return mTextureSection.isEnabled(); }
+  void enableTextureCheck() { mTextureSection.enableCheck(); }
+  void disableTextureCheck() { mTextureSection.disableCheck(); }
+  bool isTextureCheckEnabled() const { return mTextureSection.isCheckEnabled(); }
   uint32_t getTextureMemoryBound() const { return mTextureSection.getTextureMemoryBound(); }
   uint32_t getTextureMemoryUsed() const { return mTextureSection.getTextureMemoryUsed(); }
 

@@ -11,7 +11,9 @@ namespace OvGraphics {
 
 class OvAPITextureUnit;
 class OvBufferObject;
+class OvCanvas;
 class OvGraphicsObject;
+class OvImage;
 class OvTexture;
 class OvTextureUnitState;
 
@@ -87,6 +89,13 @@ public:
   bool downloadData(const OvTexture& texture, uint32_t face, uint32_t level);
   bool copyData(const OvTexture& source, uint32_t sourceFace, uint32_t sourceLevel, OvTexture& destination,
                 uint32_t destinationFace, uint32_t destinationLevel);
+  // The canvas into a texture level, through unit 0 (see OvAPITextureUnit::copyData).
+  bool copyData(const OvCanvas& source, OvTexture& destination, uint32_t face, uint32_t level, bool resize,
+                bool useTextureLock);
+  // The canvas into an image in application memory; needs no unit.
+  static bool copyData(const OvCanvas& source, OvImage& destination);
+  // The canvas into a pixel buffer object's device memory, through unit 0.
+  bool copyData(const OvCanvas& source, OvBufferObject& destination);
 
   // Device-object and removal callbacks of the device object and graphics object managers.
   static void createTextureDeviceObject(const OvGraphicsObject& texture, OvGraphicsDevice* device);

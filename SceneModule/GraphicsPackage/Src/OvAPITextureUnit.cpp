@@ -1,5 +1,16 @@
 #include "GraphicsPackage/OvAPITextureUnit.h"
 
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvCanvasSection.h"
+#include "GraphicsPackage/OvColorCanvasUnit.h"
+#include "GraphicsPackage/OvDepthCanvasUnit.h"
+#include "GraphicsPackage/OvGraphicsDeviceFormat.h"
+#include "GraphicsPackage/OvProgramSection.h"
+#include "ObjectPackage/OvApplicationSettingsManager.h"
+#include "ObjectPackage/OvException.h"
+#include "ResourcePackage/OvBufferObject.h"
+#include "SystemPackage/OvURL.h"
+#include "ViewPackage/OvFrameBufferCanvasUnit.h"
 #include "GraphicsPackage/OvDeviceObjectManager.h"
 #include "GraphicsPackage/OvGraphicsBoard.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
@@ -63,6 +74,13 @@ void reportNormal(const std::string& message)
                           manager != nullptr ? manager->editCurrent() : nullptr);
 }
 
+void warnCurrent(const std::string& message)
+{
+  OvGraphicsDeviceManager* manager = OvGraphicsDeviceManager::get();
+  OvGraphicsError::create(OvFoundation::OvError::eWarning, message, OvGraphicsError::eTexture,
+                          manager != nullptr ? manager->editCurrent() : nullptr);
+}
+
 const OvGraphicsDeviceCapabilities* currentCapabilities(const OvTextureSection& section)
 {
   const OvGraphicsDevice* device = section.getGraphicsDevice();
@@ -73,12 +91,7 @@ const OvGraphicsDeviceCapabilities* currentCapabilities(const OvTextureSection& 
 
 // Internal format, transfer format and transfer type of each device pixel format, by its
 // position in gDevicePixelFormatNames; rows from 74 on are internal formats only.
-struct OvGLDescriptor
-{
-  GLenum internalFormat;
-  GLenum format;
-  GLenum type;
-};
+typedef OvAPITextureUnit::OvDevicePixelFormatDescriptor OvGLDescriptor;
 
 const OvGLDescriptor cDescriptors[OvPixelFormat::cNbDevicePixelFormats] = {
     {GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT},
@@ -179,11 +192,11 @@ const OvGLDescriptor cDescriptors[OvPixelFormat::cNbDevicePixelFormats] = {
 
 // The descriptor of an image: transfer format and type of its pixel format, internal format
 // of its device pixel format; zeros where a device format is missing.
-OvGLDescriptor descriptorOf(const OvImage& image)
+OvGLDescriptor descriptorOf(const OvPixelFormat& format, const OvPixelFormat& deviceFormat)
 {
   OvGLDescriptor descriptor = {0, 0, 0};
-  const int32_t transfer = image.getPixelFormat().getTransferDevicePixelFormat();
-  const int32_t resident = image.getDevicePixelFormat().getResidentDevicePixelFormat();
+  const int32_t transfer = format.getTransferDevicePixelFormat();
+  const int32_t resident = deviceFormat.getResidentDevicePixelFormat();
   if (transfer >= 0 && transfer < OvPixelFormat::cNbDevicePixelFormats) {
     descriptor.format = cDescriptors[transfer].format;
     descriptor.type = cDescriptors[transfer].type;
@@ -191,6 +204,11 @@ OvGLDescriptor descriptorOf(const OvImage& image)
   if (resident >= 0 && resident < OvPixelFormat::cNbDevicePixelFormats)
     descriptor.internalFormat = cDescriptors[resident].internalFormat;
   return descriptor;
+}
+
+OvGLDescriptor descriptorOf(const OvImage& image)
+{
+  return descriptorOf(image.getPixelFormat(), image.getDevicePixelFormat());
 }
 
 // The unpack alignment for a texel of s bytes.
@@ -223,6 +241,154 @@ bool isMipmapFilter(OvTexture::OvMinifyFilter filter)
 {
   return filter >= OvTexture::eMinNearestMipmapNearest;
 }
+
+} // namespace
+
+namespace {
+
+// The part of a region that lies inside a level of w × h × d texels (sizes of 0 count as 1);
+// false when nothing is left.
+struct OvRegion
+{
+  GLint x, y, z;
+  GLsizei w, h, d;
+};
+
+bool clipRegion(const OvFoundation::OvBox<int>& box, uint32_t width, uint32_t height, uint32_t depth, OvRegion& region)
+{
+  const OvFoundation::OvVec3<int>& offset = box.getCenter();
+  const OvFoundation::OvVec3<int>& size = box.getSize();
+  const int64_t limits[3] = {int64_t(std::max<uint32_t>(width, 1)), int64_t(std::max<uint32_t>(height, 1)),
+                             int64_t(std::max<uint32_t>(depth, 1))};
+  int64_t start[3];
+  int64_t end[3];
+  for (int i = 0; i < 3; ++i) {
+    start[i] = std::max<int64_t>(offset[i], 0);
+    end[i] = std::min<int64_t>(int64_t(offset[i]) + int64_t(size[i]), limits[i]);
+    if (end[i] <= start[i])
+      return false;
+  }
+  region = {GLint(start[0]),
+            GLint(start[1]),
+            GLint(start[2]),
+            GLsizei(end[0] - start[0]),
+            GLsizei(end[1] - start[1]),
+            GLsizei(end[2] - start[2])};
+  return true;
+}
+
+// Unpack state for a region taken at its place inside the image's tightly packed pixels;
+// restores the driver's values when it goes.
+class OvUnpackScope
+{
+public:
+  OvUnpackScope(GLint alignment, const OvImage& image, const OvRegion* region, bool volume)
+    : mVolume(volume)
+  {
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &mAlignment);
+    glGetIntegerv(GL_UNPACK_ROW_LENGTH, &mRowLength);
+    glGetIntegerv(GL_UNPACK_SKIP_PIXELS, &mSkipPixels);
+    glGetIntegerv(GL_UNPACK_SKIP_ROWS, &mSkipRows);
+    if (volume) {
+      glGetIntegerv(GL_UNPACK_IMAGE_HEIGHT, &mImageHeight);
+      glGetIntegerv(GL_UNPACK_SKIP_IMAGES, &mSkipImages);
+    }
+    const GLint border = image.hasBorder() ? 2 : 0;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, region != nullptr ? GLint(image.getWidth()) + border : 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, region != nullptr ? region->x : 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, region != nullptr ? region->y : 0);
+    if (volume) {
+      glPixelStorei(GL_UNPACK_IMAGE_HEIGHT,
+                    region != nullptr ? GLint(std::max<uint32_t>(image.getHeight(), 1)) + border : 0);
+      glPixelStorei(GL_UNPACK_SKIP_IMAGES, region != nullptr ? region->z : 0);
+    }
+  }
+  ~OvUnpackScope()
+  {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, mAlignment);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, mRowLength);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, mSkipPixels);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, mSkipRows);
+    if (mVolume) {
+      glPixelStorei(GL_UNPACK_IMAGE_HEIGHT, mImageHeight);
+      glPixelStorei(GL_UNPACK_SKIP_IMAGES, mSkipImages);
+    }
+  }
+
+private:
+  bool mVolume;
+  GLint mAlignment = 4, mRowLength = 0, mSkipPixels = 0, mSkipRows = 0, mImageHeight = 0, mSkipImages = 0;
+};
+
+// The bytes a level of w × h × d texels of s bytes occupies with rows aligned to a.
+uint64_t alignedSize(uint64_t w, uint64_t h, uint64_t d, uint32_t s, GLint a)
+{
+  const uint64_t row = (w * s + uint64_t(a) - 1) / uint64_t(a) * uint64_t(a);
+  return row * std::max<uint64_t>(h, 1) * std::max<uint64_t>(d, 1);
+}
+
+// Whether the image's pixels hold its whole level at the alignment given.
+bool holdsLevel(const OvImage& image, GLint alignment)
+{
+  if (image.getData() == nullptr)
+    return false;
+  if (image.getPixelFormat().isCompressed())
+    return true;
+  const uint64_t b = image.hasBorder() ? 2u : 0u;
+  const uint32_t texel = image.getPixelFormat().getBlockSize() / 8;
+  const uint64_t h = image.getHeight() != 0 ? image.getHeight() + b : 1;
+  const uint64_t d = image.getDepth() != 0 ? image.getDepth() + b : 1;
+  return alignedSize(image.getWidth() + b, h, d, texel, alignment) <= image.getSize();
+}
+
+} // namespace
+
+namespace {
+
+void reportMovement(const char* message)
+{
+  OvGraphicsError::create(OvFoundation::OvError::eNormal, message, OvGraphicsError::eTexture, nullptr);
+}
+
+// The device pixel format whose internal format the driver names; -1 when none.
+int32_t devicePixelFormatOf(GLint internalFormat)
+{
+  for (int32_t i = 0; i < OvPixelFormat::cNbDevicePixelFormats; ++i)
+    if (GLint(cDescriptors[i].internalFormat) == internalFormat)
+      return i;
+  return -1;
+}
+
+// Pack alignment for a read-back; restores the driver's value when it goes.
+class OvPackScope
+{
+public:
+  explicit OvPackScope(GLint alignment, GLint rowLength = 0)
+  {
+    glGetIntegerv(GL_PACK_ALIGNMENT, &mAlignment);
+    glGetIntegerv(GL_PACK_ROW_LENGTH, &mRowLength);
+    glGetIntegerv(GL_PACK_SKIP_PIXELS, &mSkipPixels);
+    glGetIntegerv(GL_PACK_SKIP_ROWS, &mSkipRows);
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    glPixelStorei(GL_PACK_ROW_LENGTH, rowLength);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+  }
+  ~OvPackScope()
+  {
+    glPixelStorei(GL_PACK_ALIGNMENT, mAlignment);
+    glPixelStorei(GL_PACK_ROW_LENGTH, mRowLength);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, mSkipPixels);
+    glPixelStorei(GL_PACK_SKIP_ROWS, mSkipRows);
+  }
+
+private:
+  GLint mAlignment = 4;
+  GLint mRowLength = 0;
+  GLint mSkipPixels = 0;
+  GLint mSkipRows = 0;
+};
 
 } // namespace
 
@@ -260,136 +426,440 @@ unsigned OvAPITextureUnit::getFullChainLevelCount(const OvImage& image)
   return levels;
 }
 
+namespace {
+
+// The lock of a texture's first image, which holds off the loader threads while the images
+// reach the driver, with a reference for its duration; the image may be gone from the set
+// when the lock ends.
+class OvFirstImageLock
+{
+public:
+  explicit OvFirstImageLock(const OvTexture& texture)
+    : mImage(const_cast<OvImage*>(texture.getImageSet(OvTexture::ePositiveX).getImage(0)))
+  {
+    if (mImage != nullptr && mImage->lock(OvImage::OvLockContext(eRead)))
+      mImage->addReference();
+    else
+      mLocked = false;
+  }
+  ~OvFirstImageLock()
+  {
+    if (!mLocked)
+      return;
+    mImage->unlock();
+    mImage->removeReference();
+    mImage->destroy(true);
+  }
+  OvFirstImageLock(const OvFirstImageLock&) = delete;
+  OvFirstImageLock& operator=(const OvFirstImageLock&) = delete;
+
+  bool hasImage() const { return mImage != nullptr; }
+  bool isLocked() const { return mLocked; }
+
+private:
+  OvImage* mImage;
+  bool mLocked = true;
+};
+
+} // namespace
+
 bool OvAPITextureUnit::setImageSet(const OvTexture& texture, OvTexture::OvTextureType type)
 {
   const OvImageSet& set = texture.getImageSet(OvTexture::ePositiveX);
-  OvImage* first = const_cast<OvImage*>(set.getImage(0));
-  if (first == nullptr)
+  const OvFirstImageLock lock(texture);
+  if (!lock.hasImage())
     return true;
-  // The first image's lock holds off the loader threads; without it nothing is uploaded.
-  if (!first->lock(OvImage::OvLockContext(eRead)))
+  // Without the lock nothing is uploaded.
+  if (!lock.isLocked())
     return false;
-  first->addReference();
   bool uploaded = false;
   if (type == OvTexture::eTexture2D)
-    uploaded = set2DImageSet(texture, set, GL_TEXTURE_2D);
+    uploaded = set2DImageSet(texture, set, GL_TEXTURE_2D, GL_PROXY_TEXTURE_2D);
   else if (type == OvTexture::eTexture1D)
-    uploaded = set1DImageSet(texture, set, GL_TEXTURE_1D);
+    uploaded = set1DImageSet(texture, set, GL_TEXTURE_1D, GL_PROXY_TEXTURE_1D);
   else if (type == OvTexture::eCubeTexture) {
     uploaded = true;
     for (unsigned face = 0; face < 6; ++face)
       uploaded = set2DImageSet(texture, texture.getImageSet(static_cast<OvTexture::OvTextureFace>(face)),
-                               GL_TEXTURE_CUBE_MAP_POSITIVE_X + face) &&
+                               GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, GL_PROXY_TEXTURE_CUBE_MAP) &&
                  uploaded;
   } else if (type == OvTexture::eTexture3D) {
-    warn("OvAPITextureUnit::setImageSet() : 3D images are not uploaded by this device.");
+    uploaded = set3DImageSet(texture, set, GL_TEXTURE_3D, GL_PROXY_TEXTURE_3D);
   }
-  first->unlock();
-  first->removeReference();
-  first->destroy(true);
   return uploaded;
 }
 
+namespace {
+
 // Levels wanted by the texture's filter and levels, before the set's own count.
-static unsigned wantedLevels(const OvTexture& texture)
+unsigned wantedLevels(const OvTexture& texture)
 {
   return isMipmapFilter(texture.getMinifyFilter()) ? texture.getMaximumLevel() + 1 : texture.getBaseLevel() + 1;
 }
 
-bool OvAPITextureUnit::set2DImageSet(const OvTexture& texture, const OvImageSet& set, uint32_t target)
+// What the upload and the update of one image set share: the level counts, the row alignment
+// and the driver formats of the set's first image.
+struct OvSetPlan
 {
-  const OvImage* first = set.getImage(0);
-  if (first == nullptr)
+  // Levels the texture's filter and levels ask for.
+  unsigned wanted = 0;
+  // Levels of the chain: 1 when mipmaps are made by hand, at most a full chain.
+  unsigned levels = 0;
+  // Images in the set.
+  unsigned n = 0;
+  uint32_t texel = 0;
+  GLint alignment = 1;
+  OvGLDescriptor descriptor = {0, 0, 0};
+  bool compressed = false;
+};
+
+// False with "OvAPITextureUnit::<where>() : Invalid pixel format." when the first image has no
+// driver formats, or is compressed and the driver takes no compressed images.
+bool planSet(const OvTexture& texture, const OvImageSet& set, const char* where, OvSetPlan& plan)
+{
+  const OvImage& first = *set.getImage(0);
+  const OvPixelFormat& format = first.getPixelFormat();
+  plan.wanted = wantedLevels(texture);
+  plan.levels = isMipmapFilter(texture.getMinifyFilter())
+                    ? (texture.isManualMipmapGeneration()
+                           ? 1u
+                           : std::min(plan.wanted, OvAPITextureUnit::getFullChainLevelCount(first)))
+                    : plan.wanted;
+  plan.n = set.getNbImages();
+  plan.texel = format.getBlockSize() / 8;
+  plan.alignment = alignmentFor(plan.texel);
+  plan.descriptor = descriptorOf(first);
+  plan.compressed = format.isCompressed();
+  if (plan.descriptor.internalFormat == 0 || plan.descriptor.format == 0 ||
+      (plan.compressed && !compressionAvailable())) {
+    reportNormal(std::string("OvAPITextureUnit::") + where + "() : Invalid pixel format.");
     return false;
-  const unsigned wanted = wantedLevels(texture);
-  const bool mipmaps = isMipmapFilter(texture.getMinifyFilter());
-  const unsigned levels =
-      mipmaps ? (texture.isManualMipmapGeneration() ? 1u : std::min(wanted, getFullChainLevelCount(*first))) : wanted;
-  const OvPixelFormat& format = first->getPixelFormat();
-  if (format.getColorTable() != nullptr) {
-    reportNormal("OvAPITextureUnit::set2DImageSet() : Paletted images are not uploaded by this device.");
-    return false;
-  }
-  const uint32_t texel = format.getBlockSize() / 8;
-  glPixelStorei(GL_UNPACK_ALIGNMENT, alignmentFor(texel));
-  const unsigned n = set.getNbImages();
-  const OvGLDescriptor descriptor = descriptorOf(*first);
-  if (descriptor.internalFormat == 0 || descriptor.format == 0) {
-    reportNormal("OvAPITextureUnit::set2DImageSet() : Invalid pixel format.");
-    return false;
-  }
-  const bool compressed = format.isCompressed();
-  if (compressed && !compressionAvailable()) {
-    reportNormal("OvAPITextureUnit::set2DImageSet() : Invalid pixel format.");
-    return false;
-  }
-  const GLint border = first->hasBorder() ? 1 : 0;
-  if (n == 1 && levels != 1) {
-    if (compressed) {
-      OvTexture& edited = const_cast<OvTexture&>(texture);
-      edited.setMaximumLevel(0);
-      const OvTexture::OvMinifyFilter filter = texture.getMinifyFilter();
-      if (filter == OvTexture::eMinNearestMipmapNearest || filter == OvTexture::eMinNearestMipmapLinear)
-        edited.setMinifyFilter(OvTexture::eMinNearest);
-      else if (filter == OvTexture::eMinLinearMipmapNearest || filter == OvTexture::eMinLinearMipmapLinear)
-        edited.setMinifyFilter(OvTexture::eMinLinear);
-      glCompressedTexImage2D(target, 0, descriptor.internalFormat, GLsizei(first->getWidth()),
-                             GLsizei(first->getHeight()), border, GLsizei(uint32_t(first->getSize())),
-                             first->getData());
-      return true;
-    }
-    buildChain(target, descriptor.internalFormat, descriptor.format, descriptor.type, *first, texel, levels);
-    return true;
-  }
-  for (unsigned i = 0; i < wanted && i < n; ++i) {
-    const OvImage* image = set.getImage(i);
-    if (image == nullptr || image->getData() == nullptr)
-      continue;
-    const GLint imageBorder = image->hasBorder() ? 1 : 0;
-    if (compressed)
-      glCompressedTexImage2D(target, GLint(i), descriptor.internalFormat, GLsizei(image->getWidth()),
-                             GLsizei(image->getHeight()), imageBorder, GLsizei(uint32_t(image->getSize())),
-                             image->getData());
-    else
-      glTexImage2D(target, GLint(i), GLint(descriptor.internalFormat), GLsizei(image->getWidth()),
-                   GLsizei(image->getHeight()), imageBorder, descriptor.format, descriptor.type, image->getData());
   }
   return true;
 }
 
-bool OvAPITextureUnit::set1DImageSet(const OvTexture& texture, const OvImageSet& set, uint32_t target)
+// The name an upload report gives an image: its file, else its set's file, else its name.
+std::string reportName(const OvImage& image, const OvImageSet& set)
 {
+  if (!image.getURL().isEmpty())
+    return image.getURL().getLocalPath();
+  if (!set.getURL().isEmpty())
+    return set.getURL().getLocalPath();
+  return image.getName();
+}
+
+bool settingIsNonZero(const char* name)
+{
+  const OvFoundation::OvApplicationSetting setting = OvFoundation::OvApplicationSettingsManager::getSetting(name);
+  return setting.exist() && setting.getValue() != 0;
+}
+
+bool settingIsZero(const char* name)
+{
+  const OvFoundation::OvApplicationSetting setting = OvFoundation::OvApplicationSettingsManager::getSetting(name);
+  return setting.exist() && setting.getValue() == 0;
+}
+
+bool nonPowerOfTwoSupported()
+{
+  return OvOpenGL::getSupportedExtensions().ARB_texture_non_power_of_two;
+}
+
+bool isPowerOfTwo(uint32_t value)
+{
+  return value != 0 && (value & (value - 1)) == 0;
+}
+
+// The single compressed image of a mipmap filter keeps one level: no mipmap filter, no
+// level above 0.
+void dropMipmaps(const OvTexture& texture)
+{
+  OvTexture& edited = const_cast<OvTexture&>(texture);
+  edited.setMaximumLevel(0);
+  const OvTexture::OvMinifyFilter filter = texture.getMinifyFilter();
+  if (filter == OvTexture::eMinNearestMipmapNearest || filter == OvTexture::eMinNearestMipmapLinear)
+    edited.setMinifyFilter(OvTexture::eMinNearest);
+  else if (filter == OvTexture::eMinLinearMipmapNearest || filter == OvTexture::eMinLinearMipmapLinear)
+    edited.setMinifyFilter(OvTexture::eMinLinear);
+}
+
+} // namespace
+
+const char* const OvAPITextureUnit::scMipmapState = "mipmap";
+const char* const OvAPITextureUnit::scProxyTexturesState = "proxyTextures";
+
+bool OvAPITextureUnit::checkAndAdjust1DImageSetSize(const OvTexture& texture, OvImageSet& set, unsigned level, uint32_t,
+                                                    uint32_t, const OvDevicePixelFormatDescriptor&)
+{
+  if (!texture.isDeviceResizedAllowed() || nonPowerOfTwoSupported())
+    return nonPowerOfTwoSupported();
+  const OvImage& image = *set.getImage(level);
+  const uint32_t b = image.hasBorder() ? 2u : 0u;
+  return image.getWidth() > b && isPowerOfTwo(image.getWidth() - b);
+}
+
+bool OvAPITextureUnit::checkAndAdjust3DImageSetSize(const OvTexture& texture, OvImageSet& set, unsigned level, uint32_t,
+                                                    uint32_t, const OvDevicePixelFormatDescriptor&)
+{
+  if (!texture.isDeviceResizedAllowed() || nonPowerOfTwoSupported())
+    return nonPowerOfTwoSupported();
+  const OvImage& image = *set.getImage(level);
+  const uint32_t b = image.hasBorder() ? 2u : 0u;
+  for (uint32_t size : {image.getWidth(), image.getHeight(), image.getDepth()})
+    if (size <= b || !isPowerOfTwo(size - b))
+      return false;
+  return true;
+}
+
+bool OvAPITextureUnit::checkAndAdjust2DImageSetSize(const OvTexture& texture, OvImageSet& set, unsigned level,
+                                                    uint32_t target, uint32_t proxy,
+                                                    const OvDevicePixelFormatDescriptor& descriptor)
+{
+  if (settingIsZero(scProxyTexturesState))
+    return checkAndAdjust2DImageSetSizePROXYOFF(texture, set, level, target, proxy, descriptor);
+  return fitAndRescale2DImage(texture, set, level, proxy, descriptor);
+}
+
+bool OvAPITextureUnit::checkAndAdjust2DImageSetSizePROXYOFF(const OvTexture& texture, OvImageSet& set, unsigned level,
+                                                            uint32_t target, uint32_t,
+                                                            const OvDevicePixelFormatDescriptor& descriptor)
+{
+  return fitAndRescale2DImage(texture, set, level, target, descriptor);
+}
+
+// Tries the level at decreasing sizes on the trial target (a proxy, or the real target that
+// the next upload defines again) until the driver takes one, then rescales the image to it.
+bool OvAPITextureUnit::fitAndRescale2DImage(const OvTexture& texture, OvImageSet& set, unsigned level, uint32_t trial,
+                                            const OvDevicePixelFormatDescriptor& descriptor)
+{
+  if (!texture.isDeviceResizedAllowed())
+    return nonPowerOfTwoSupported();
+  const OvImage& image = *set.getImage(level);
+  const uint32_t w0 = image.getWidth();
+  const uint32_t h0 = std::max<uint32_t>(image.getHeight(), 1);
+  const uint32_t b = image.hasBorder() ? 1u : 0u;
+  const bool npot = nonPowerOfTwoSupported();
+  uint32_t w = w0 > 2 * b ? w0 - 2 * b : 0;
+  uint32_t h = h0 > 2 * b ? h0 - 2 * b : 0;
+  if (!npot) {
+    w = OvFoundation::getNearestPowerOfTwo(w, true);
+    h = OvFoundation::getNearestPowerOfTwo(h, true);
+  }
+  while (w != 0 && h != 0) {
+    glTexImage2D(trial, GLint(level), GLint(descriptor.internalFormat), GLsizei(w + 2 * b), GLsizei(h + 2 * b),
+                 GLint(b), descriptor.format, descriptor.type, nullptr);
+    GLint readW = 0;
+    GLint readH = 0;
+    glGetTexLevelParameteriv(trial, GLint(level), GL_TEXTURE_WIDTH, &readW);
+    glGetTexLevelParameteriv(trial, GLint(level), GL_TEXTURE_HEIGHT, &readH);
+    const bool wOk = readW == GLint(w + 2 * b);
+    const bool hOk = readH == GLint(h + 2 * b);
+    if (wOk || hOk)
+      break;
+    w /= 2;
+    h /= 2;
+  }
+  if (w + 2 * b == w0 && h + 2 * b == h0)
+    return true;
+  const OvPixelFormat& format = image.getPixelFormat();
+  if (format.isCompressed() || format.isPaletted() || w == 0 || h == 0)
+    return false;
+  const uint32_t nw = w + 2 * b;
+  const uint32_t nh = h + 2 * b;
+  // gluScaleImage reads and writes whole rows at the unpack and pack alignments.
+  GLint alignment = alignmentFor(format.getBlockSize() / 8);
+  if (!holdsLevel(image, alignment))
+    return false;
+  warnCurrent(std::string("Rescaling 2D texture <") + format.getFormatName() + "> \"" + reportName(image, set) +
+              "\" from " + std::to_string(w0) + "x" + std::to_string(h0) + " to " + std::to_string(nw) + "x" +
+              std::to_string(nh) + ".");
+  OvImage* scaled = OvImage::create(format, image.getDevicePixelFormat(), nw, nh, 0, image.hasBorder(), true);
+  if (scaled == nullptr)
+    return false;
+  scaled->setURL(image.getURL());
+  {
+    OvPackScope pack(alignment);
+    OvUnpackScope unpack(alignment, image, nullptr, false);
+    gluScaleImage(descriptor.format, GLint(w0), GLint(h0), descriptor.type, image.getData(), GLint(nw), GLint(nh),
+                  descriptor.type, scaled->editData());
+  }
+  set.setImage(*scaled, level);
+  return true;
+}
+
+bool OvAPITextureUnit::set2DImageSet(const OvTexture& texture, const OvImageSet& constSet, uint32_t target,
+                                     uint32_t proxy)
+{
+  // The size checks may put rescaled images in the texture's own set.
+  OvImageSet& set = const_cast<OvImageSet&>(constSet);
   const OvImage* first = set.getImage(0);
   if (first == nullptr)
     return false;
-  const unsigned wanted = wantedLevels(texture);
-  const bool mipmaps = isMipmapFilter(texture.getMinifyFilter());
-  const unsigned levels =
-      mipmaps ? (texture.isManualMipmapGeneration() ? 1u : std::min(wanted, getFullChainLevelCount(*first))) : wanted;
-  const OvPixelFormat& format = first->getPixelFormat();
-  glPixelStorei(GL_UNPACK_ALIGNMENT, alignmentFor(format.getBlockSize() / 8));
-  const OvGLDescriptor descriptor = descriptorOf(*first);
-  if (descriptor.internalFormat == 0 || descriptor.format == 0) {
-    reportNormal("OvAPITextureUnit::set1DImageSet() : Invalid pixel format.");
+  if (first->getPixelFormat().isPaletted()) {
+    reportNormal("OvAPITextureUnit::set2DImageSet() : Paletted images are not uploaded by this device.");
     return false;
   }
-  const unsigned n = set.getNbImages();
-  if (n == 1 && levels != 1) {
-    if (format.isCompressed() || format.getColorTable() != nullptr) {
-      reportNormal(std::string("Mipmaps generation of ") + (format.isCompressed() ? "compressed" : "paletted") +
-                   " format on \"" + first->getName() + "\" is not yet supported.");
+  OvSetPlan plan;
+  if (!planSet(texture, set, "set2DImageSet", plan))
+    return false;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, plan.alignment);
+  const OvDevicePixelFormatDescriptor& descriptor = plan.descriptor;
+  const bool check = mSection.isCheckEnabled();
+  auto refused = [&](const OvImage& image) {
+    reportNormal(std::string("Could not rescale 2D texture <") + image.getPixelFormat().getFormatName() + "> \"" +
+                 reportName(image, set) + "\" from " + std::to_string(image.getWidth()) + "x" +
+                 std::to_string(image.getHeight()) + " to a valid size.");
+  };
+  bool chainBuilt = false;
+  if (plan.n == 1 && plan.levels != 1) {
+    if (plan.compressed) {
+      dropMipmaps(texture);
+      if (holdsLevel(*first, plan.alignment))
+        glCompressedTexImage2D(target, 0, descriptor.internalFormat, GLsizei(first->getWidth()),
+                               GLsizei(first->getHeight()), first->hasBorder() ? 1 : 0,
+                               GLsizei(uint32_t(first->getSize())), first->getData());
+    } else if (check && !checkAndAdjust2DImageSetSize(texture, set, 0, target, proxy, descriptor)) {
+      refused(*first);
+    } else if (holdsLevel(*set.getImage(0), plan.alignment)) {
+      buildChain(target, descriptor.internalFormat, descriptor.format, descriptor.type, *set.getImage(0), plan.texel,
+                 plan.levels);
+      chainBuilt = true;
+    }
+  } else {
+    for (unsigned i = 0; i < plan.wanted && i < plan.n; ++i) {
+      if (set.getImage(i) == nullptr)
+        continue;
+      if (check && !plan.compressed && !checkAndAdjust2DImageSetSize(texture, set, i, target, proxy, descriptor)) {
+        refused(*set.getImage(i));
+        continue;
+      }
+      // Read after the check, which may have put a rescaled image in its place.
+      const OvImage* image = set.getImage(i);
+      if (!holdsLevel(*image, plan.alignment))
+        continue;
+      const GLint imageBorder = image->hasBorder() ? 1 : 0;
+      if (plan.compressed)
+        glCompressedTexImage2D(target, GLint(i), descriptor.internalFormat, GLsizei(image->getWidth()),
+                               GLsizei(image->getHeight()), imageBorder, GLsizei(uint32_t(image->getSize())),
+                               image->getData());
+      else
+        glTexImage2D(target, GLint(i), GLint(descriptor.internalFormat), GLsizei(image->getWidth()),
+                     GLsizei(std::max<uint32_t>(image->getHeight(), 1)), imageBorder, descriptor.format,
+                     descriptor.type, image->getData());
+    }
+  }
+  if (target == GL_TEXTURE_2D && OvOpenGL::getSupportedExtensions().SGIS_generate_mipmap &&
+      settingIsNonZero(scMipmapState))
+    glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, chainBuilt ? 1 : 0);
+  return true;
+}
+
+bool OvAPITextureUnit::set1DImageSet(const OvTexture& texture, const OvImageSet& constSet, uint32_t target,
+                                     uint32_t proxy)
+{
+  OvImageSet& set = const_cast<OvImageSet&>(constSet);
+  const OvImage* first = set.getImage(0);
+  if (first == nullptr)
+    return false;
+  OvSetPlan plan;
+  if (!planSet(texture, set, "set1DImageSet", plan))
+    return false;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, plan.alignment);
+  const OvDevicePixelFormatDescriptor& descriptor = plan.descriptor;
+  const bool check = mSection.isCheckEnabled();
+  auto refused = [&](const OvImage& image) {
+    reportNormal(std::string("Could not rescale 1D texture <") + image.getPixelFormat().getFormatName() + "> \"" +
+                 reportName(image, set) + "\" from " + std::to_string(image.getWidth()) + " to a valid size.");
+  };
+  if (plan.n == 1 && plan.levels != 1) {
+    if (plan.compressed || first->getPixelFormat().isPaletted()) {
+      reportNormal(std::string("Mipmaps generation of ") + (plan.compressed ? "compressed" : "paletted") +
+                   " format on \"" + reportName(*first, set) + "\" is not yet supported.");
       return false;
     }
-    gluBuild1DMipmaps(target, GLint(descriptor.internalFormat), GLsizei(first->getWidth()), descriptor.format,
-                      descriptor.type, first->getData());
+    if (check && !checkAndAdjust1DImageSetSize(texture, set, 0, target, proxy, descriptor)) {
+      refused(*first);
+      return true;
+    }
+    if (holdsLevel(*first, plan.alignment))
+      gluBuild1DMipmaps(target, GLint(descriptor.internalFormat), GLsizei(first->getWidth()), descriptor.format,
+                        descriptor.type, first->getData());
     return true;
   }
-  for (unsigned i = 0; i < wanted && i < n; ++i) {
+  if (first->getPixelFormat().isPaletted()) {
+    // The colour table would go through glColorTable, which this driver does not offer.
+    reportNormal("OvAPITextureUnit::set1DImageSet() : Paletted images are not uploaded by this device.");
+    return false;
+  }
+  for (unsigned i = 0; i < plan.wanted && i < plan.n; ++i) {
     const OvImage* image = set.getImage(i);
-    if (image == nullptr || image->getData() == nullptr)
+    if (image == nullptr)
       continue;
-    glTexImage1D(target, GLint(i), GLint(descriptor.internalFormat), GLsizei(image->getWidth()),
-                 image->hasBorder() ? 1 : 0, descriptor.format, descriptor.type, image->getData());
+    if (check && !checkAndAdjust1DImageSetSize(texture, set, i, target, proxy, descriptor)) {
+      refused(*image);
+      continue;
+    }
+    if (!holdsLevel(*image, plan.alignment))
+      continue;
+    const GLint imageBorder = image->hasBorder() ? 1 : 0;
+    if (plan.compressed)
+      glCompressedTexImage1D(target, GLint(i), descriptor.internalFormat, GLsizei(image->getWidth()), imageBorder,
+                             GLsizei(uint32_t(image->getSize())), image->getData());
+    else
+      glTexImage1D(target, GLint(i), GLint(descriptor.internalFormat), GLsizei(image->getWidth()), imageBorder,
+                   descriptor.format, descriptor.type, image->getData());
+  }
+  return true;
+}
+
+bool OvAPITextureUnit::set3DImageSet(const OvTexture& texture, const OvImageSet& constSet, uint32_t target,
+                                     uint32_t proxy)
+{
+  OvImageSet& set = const_cast<OvImageSet&>(constSet);
+  const OvImage* first = set.getImage(0);
+  if (first == nullptr)
+    return false;
+  // 3D images reach the device only from OpenGL 1.2 on.
+  if (!OvOpenGL::getSupportedExtensions().OpenGL12)
+    return false;
+  OvSetPlan plan;
+  if (!planSet(texture, set, "set3DImageSet", plan))
+    return false;
+  glPixelStorei(GL_UNPACK_ALIGNMENT, plan.alignment);
+  if (plan.n == 1 && plan.levels != 1) {
+    reportNormal("Mipmaps generation of 3D texture is not implemented.");
+    return false;
+  }
+  if (first->getPixelFormat().isPaletted()) {
+    reportNormal("OvAPITextureUnit::set3DImageSet() : Paletted images are not uploaded by this device.");
+    return false;
+  }
+  const OvDevicePixelFormatDescriptor& descriptor = plan.descriptor;
+  const bool check = mSection.isCheckEnabled();
+  // The image rows and slices are tightly packed at the alignment: no row length or skip.
+  OvUnpackScope scope(plan.alignment, *first, nullptr, true);
+  for (unsigned i = 0; i < plan.wanted && i < plan.n; ++i) {
+    const OvImage* image = set.getImage(i);
+    if (image == nullptr)
+      continue;
+    if (check && !checkAndAdjust3DImageSetSize(texture, set, i, target, proxy, descriptor)) {
+      reportNormal(std::string("Could not rescale 3D texture (") + image->getPixelFormat().getFormatName() + ") \"" +
+                   reportName(*image, set) + "\" from " + std::to_string(image->getWidth()) + "x" +
+                   std::to_string(image->getHeight()) + "x" + std::to_string(image->getDepth()) + " to a valid size.");
+      continue;
+    }
+    if (!holdsLevel(*image, plan.alignment))
+      continue;
+    const GLint imageBorder = image->hasBorder() ? 1 : 0;
+    const GLsizei w = GLsizei(image->getWidth());
+    const GLsizei h = GLsizei(std::max<uint32_t>(image->getHeight(), 1));
+    const GLsizei d = GLsizei(std::max<uint32_t>(image->getDepth(), 1));
+    if (plan.compressed)
+      glCompressedTexImage3D(target, GLint(i), descriptor.internalFormat, w, h, d, imageBorder,
+                             GLsizei(uint32_t(image->getSize())), image->getData());
+    else
+      glTexImage3D(target, GLint(i), GLint(descriptor.internalFormat), w, h, d, imageBorder, descriptor.format,
+                   descriptor.type, image->getData());
   }
   return true;
 }
@@ -1325,10 +1795,9 @@ bool OvAPITextureUnit::removeViewpointObject(const OvGraphicsObject& object)
 
 bool OvAPITextureUnit::uploadData(const OvTexture& texture)
 {
-  activate();
-  const OvTexture* remembered = mCurrentTexture;
   const OvTexture::OvLockContext& lock = texture.getLockContext();
-  setTexture(texture, lock.hasRegion() ? &lock.getRegion() : nullptr, 0xFFFFFFFFu, 0xFFFFFFFFu);
+  const OvTexture* remembered =
+      bindForTransfer(texture, lock.hasRegion() ? &lock.getRegion() : nullptr, 0xFFFFFFFFu, 0xFFFFFFFFu);
   bool result = true;
   if (texture.getDeviceObject() == OvGraphicsObject::cInvalidDeviceObject) {
     OvGraphicsError::create(OvFoundation::OvError::eNormal,
@@ -1336,8 +1805,7 @@ bool OvAPITextureUnit::uploadData(const OvTexture& texture)
                             OvGraphicsError::eTexture, mSection.editGraphicsDevice());
     result = false;
   }
-  if (remembered != nullptr && remembered != &texture)
-    setTexture(*remembered);
+  bindBack(remembered, texture);
   return result;
 }
 
@@ -1369,122 +1837,20 @@ bool OvAPITextureUnit::generateMipmap(const OvTexture& texture)
     enableAPI(static_cast<OvTexture::OvTextureType>(rememberedTarget));
   else if (rememberedTarget == -1)
     disableAPI();
-  if (remembered != nullptr && remembered != &texture)
-    setTexture(*remembered);
+  bindBack(remembered, texture);
   return result;
 }
-
-namespace {
-
-// The part of a region that lies inside a level of w × h × d texels (sizes of 0 count as 1);
-// false when nothing is left.
-struct OvRegion
-{
-  GLint x, y, z;
-  GLsizei w, h, d;
-};
-
-bool clipRegion(const OvFoundation::OvBox<int>& box, uint32_t width, uint32_t height, uint32_t depth, OvRegion& region)
-{
-  const OvFoundation::OvVec3<int>& offset = box.getCenter();
-  const OvFoundation::OvVec3<int>& size = box.getSize();
-  const int64_t limits[3] = {int64_t(std::max<uint32_t>(width, 1)), int64_t(std::max<uint32_t>(height, 1)),
-                             int64_t(std::max<uint32_t>(depth, 1))};
-  int64_t start[3];
-  int64_t end[3];
-  for (int i = 0; i < 3; ++i) {
-    start[i] = std::max<int64_t>(offset[i], 0);
-    end[i] = std::min<int64_t>(int64_t(offset[i]) + int64_t(size[i]), limits[i]);
-    if (end[i] <= start[i])
-      return false;
-  }
-  region = {GLint(start[0]),
-            GLint(start[1]),
-            GLint(start[2]),
-            GLsizei(end[0] - start[0]),
-            GLsizei(end[1] - start[1]),
-            GLsizei(end[2] - start[2])};
-  return true;
-}
-
-// Unpack state for a region taken at its place inside the image's tightly packed pixels;
-// restores the driver's values when it goes.
-class OvUnpackScope
-{
-public:
-  OvUnpackScope(GLint alignment, const OvImage& image, const OvRegion* region, bool volume)
-    : mVolume(volume)
-  {
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &mAlignment);
-    glGetIntegerv(GL_UNPACK_ROW_LENGTH, &mRowLength);
-    glGetIntegerv(GL_UNPACK_SKIP_PIXELS, &mSkipPixels);
-    glGetIntegerv(GL_UNPACK_SKIP_ROWS, &mSkipRows);
-    if (volume) {
-      glGetIntegerv(GL_UNPACK_IMAGE_HEIGHT, &mImageHeight);
-      glGetIntegerv(GL_UNPACK_SKIP_IMAGES, &mSkipImages);
-    }
-    const GLint border = image.hasBorder() ? 2 : 0;
-    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, region != nullptr ? GLint(image.getWidth()) + border : 0);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, region != nullptr ? region->x : 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, region != nullptr ? region->y : 0);
-    if (volume) {
-      glPixelStorei(GL_UNPACK_IMAGE_HEIGHT,
-                    region != nullptr ? GLint(std::max<uint32_t>(image.getHeight(), 1)) + border : 0);
-      glPixelStorei(GL_UNPACK_SKIP_IMAGES, region != nullptr ? region->z : 0);
-    }
-  }
-  ~OvUnpackScope()
-  {
-    glPixelStorei(GL_UNPACK_ALIGNMENT, mAlignment);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, mRowLength);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, mSkipPixels);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, mSkipRows);
-    if (mVolume) {
-      glPixelStorei(GL_UNPACK_IMAGE_HEIGHT, mImageHeight);
-      glPixelStorei(GL_UNPACK_SKIP_IMAGES, mSkipImages);
-    }
-  }
-
-private:
-  bool mVolume;
-  GLint mAlignment = 4, mRowLength = 0, mSkipPixels = 0, mSkipRows = 0, mImageHeight = 0, mSkipImages = 0;
-};
-
-// The bytes a level of w × h × d texels of s bytes occupies with rows aligned to a.
-uint64_t alignedSize(uint64_t w, uint64_t h, uint64_t d, uint32_t s, GLint a)
-{
-  const uint64_t row = (w * s + uint64_t(a) - 1) / uint64_t(a) * uint64_t(a);
-  return row * std::max<uint64_t>(h, 1) * std::max<uint64_t>(d, 1);
-}
-
-// Whether the image's pixels hold its whole level at the alignment given.
-bool holdsLevel(const OvImage& image, GLint alignment)
-{
-  if (image.getData() == nullptr)
-    return false;
-  if (image.getPixelFormat().isCompressed())
-    return true;
-  const uint64_t b = image.hasBorder() ? 2u : 0u;
-  const uint32_t texel = image.getPixelFormat().getBlockSize() / 8;
-  const uint64_t h = image.getHeight() != 0 ? image.getHeight() + b : 1;
-  const uint64_t d = image.getDepth() != 0 ? image.getDepth() + b : 1;
-  return alignedSize(image.getWidth() + b, h, d, texel, alignment) <= image.getSize();
-}
-
-} // namespace
 
 bool OvAPITextureUnit::setSubImageSet(const OvTexture& texture, OvTexture::OvTextureType type,
                                       const OvFoundation::OvBox<int>* box, unsigned int face, unsigned int level)
 {
   const OvImageSet& set = texture.getImageSet(OvTexture::ePositiveX);
-  OvImage* first = const_cast<OvImage*>(set.getImage(0));
-  if (first == nullptr)
+  const OvFirstImageLock lock(texture);
+  if (!lock.hasImage())
     return true;
-  // The first image's lock holds off the loader threads; without it nothing is sent.
-  if (!first->lock(OvImage::OvLockContext(eRead)))
+  // Without the lock nothing is sent.
+  if (!lock.isLocked())
     return false;
-  first->addReference();
   switch (type) {
   case OvTexture::eCubeTexture:
     for (unsigned f = 0; f < 6; ++f)
@@ -1504,9 +1870,6 @@ bool OvAPITextureUnit::setSubImageSet(const OvTexture& texture, OvTexture::OvTex
   default:
     break;
   }
-  first->unlock();
-  first->removeReference();
-  first->destroy(true);
   return true;
 }
 
@@ -1538,56 +1901,48 @@ void OvAPITextureUnit::setSub2DImageSet(const OvTexture& texture, const OvImageS
   const OvImage* first = set.getImage(0);
   if (first == nullptr)
     return;
-  const OvPixelFormat& format = first->getPixelFormat();
-  if (format.getColorTable() != nullptr) {
+  if (first->getPixelFormat().isPaletted()) {
     reportNormal("OvAPITextureUnit::setSub2DImageSet() : Paletted images are not uploaded by this device.");
     return;
   }
-  const unsigned wanted = wantedLevels(texture);
-  const bool mipmaps = isMipmapFilter(texture.getMinifyFilter());
-  const unsigned levels =
-      mipmaps ? (texture.isManualMipmapGeneration() ? 1u : std::min(wanted, getFullChainLevelCount(*first))) : wanted;
-  const unsigned n = set.getNbImages();
-  const uint32_t texel = format.getBlockSize() / 8;
-  const GLint alignment = alignmentFor(texel);
-  const OvGLDescriptor descriptor = descriptorOf(*first);
-  if (descriptor.internalFormat == 0 || descriptor.format == 0) {
-    reportNormal("OvAPITextureUnit::setSub2DImageSet() : Invalid pixel format.");
+  OvSetPlan plan;
+  if (!planSet(texture, set, "setSub2DImageSet", plan))
     return;
-  }
-  const bool compressed = format.isCompressed();
-  if (compressed && !compressionAvailable()) {
-    reportNormal("OvAPITextureUnit::setSub2DImageSet() : Invalid pixel format.");
-    return;
-  }
-  if (n == 1 && levels != 1 && level == 0xFFFFFFFFu) {
-    if (!holdsLevel(*first, alignment))
+  const OvDevicePixelFormatDescriptor& descriptor = plan.descriptor;
+  if (plan.n == 1 && plan.levels != 1 && level == 0xFFFFFFFFu) {
+    if (!holdsLevel(*first, plan.alignment))
       return;
-    OvUnpackScope scope(alignment, *first, nullptr, false);
-    if (compressed) {
-      OvTexture& edited = const_cast<OvTexture&>(texture);
-      edited.setMaximumLevel(0);
-      const OvTexture::OvMinifyFilter filter = texture.getMinifyFilter();
-      if (filter == OvTexture::eMinNearestMipmapNearest || filter == OvTexture::eMinNearestMipmapLinear)
-        edited.setMinifyFilter(OvTexture::eMinNearest);
-      else if (filter == OvTexture::eMinLinearMipmapNearest || filter == OvTexture::eMinLinearMipmapLinear)
-        edited.setMinifyFilter(OvTexture::eMinLinear);
+    if (plan.compressed) {
+      OvUnpackScope scope(plan.alignment, *first, nullptr, false);
+      dropMipmaps(texture);
       glCompressedTexImage2D(target, 0, descriptor.internalFormat, GLsizei(first->getWidth()),
                              GLsizei(first->getHeight()), first->hasBorder() ? 1 : 0,
                              GLsizei(uint32_t(first->getSize())), first->getData());
       return;
     }
+    OvRegion region = {0, 0, 0, 0, 0, 0};
+    // With the driver's own mipmap generation the region alone goes, and the driver builds
+    // the other levels from level 0.
+    if (box != nullptr && OvOpenGL::getSupportedExtensions().SGIS_generate_mipmap && settingIsNonZero(scMipmapState)) {
+      if (clipRegion(*box, first->getWidth(), first->getHeight(), 1, region)) {
+        OvUnpackScope scope(plan.alignment, *first, &region, false);
+        glTexSubImage2D(target, 0, region.x, region.y, region.w, region.h, descriptor.format, descriptor.type,
+                        first->getData());
+      }
+      return;
+    }
     // Every level follows from the first: the chain is built again.
-    buildChain(target, descriptor.internalFormat, descriptor.format, descriptor.type, *first, texel, levels);
+    OvUnpackScope scope(plan.alignment, *first, nullptr, false);
+    buildChain(target, descriptor.internalFormat, descriptor.format, descriptor.type, *first, plan.texel, plan.levels);
     return;
   }
   unsigned begin = 0;
   unsigned end = 0;
-  if (!subLevels(wanted, n, level, "setSub2DImageSet", begin, end))
+  if (!subLevels(plan.wanted, plan.n, level, "setSub2DImageSet", begin, end))
     return;
   for (unsigned i = begin; i < end; ++i) {
     const OvImage* image = set.getImage(i);
-    if (image == nullptr || !holdsLevel(*image, alignment))
+    if (image == nullptr || !holdsLevel(*image, plan.alignment))
       continue;
     const GLint imageBorder = image->hasBorder() ? 1 : 0;
     const GLsizei w = GLsizei(image->getWidth());
@@ -1595,11 +1950,11 @@ void OvAPITextureUnit::setSub2DImageSet(const OvTexture& texture, const OvImageS
     OvRegion region = {0, 0, 0, w, h, 1};
     // The region serves the first level sent only; compressed levels are sent whole, since
     // their blocks cannot be cut at any texel.
-    const bool sub = box != nullptr && i == begin && !compressed;
+    const bool sub = box != nullptr && i == begin && !plan.compressed;
     if (sub && !clipRegion(*box, image->getWidth(), image->getHeight(), 1, region))
       continue;
-    OvUnpackScope scope(alignment, *image, sub ? &region : nullptr, false);
-    if (compressed)
+    OvUnpackScope scope(plan.alignment, *image, sub ? &region : nullptr, false);
+    if (plan.compressed)
       glCompressedTexImage2D(target, GLint(i), descriptor.internalFormat, w, h, imageBorder,
                              GLsizei(uint32_t(image->getSize())), image->getData());
     else if (sub)
@@ -1617,54 +1972,42 @@ void OvAPITextureUnit::setSub1DImageSet(const OvTexture& texture, const OvImageS
   const OvImage* first = set.getImage(0);
   if (first == nullptr)
     return;
-  const OvPixelFormat& format = first->getPixelFormat();
-  const unsigned wanted = wantedLevels(texture);
-  const bool mipmaps = isMipmapFilter(texture.getMinifyFilter());
-  const unsigned levels =
-      mipmaps ? (texture.isManualMipmapGeneration() ? 1u : std::min(wanted, getFullChainLevelCount(*first))) : wanted;
-  const unsigned n = set.getNbImages();
-  const GLint alignment = alignmentFor(format.getBlockSize() / 8);
-  const OvGLDescriptor descriptor = descriptorOf(*first);
-  if (descriptor.internalFormat == 0 || descriptor.format == 0) {
-    reportNormal("OvAPITextureUnit::setSub1DImageSet() : Invalid pixel format.");
+  OvSetPlan plan;
+  if (!planSet(texture, set, "setSub1DImageSet", plan))
     return;
-  }
-  const bool compressed = format.isCompressed();
-  if (compressed && !compressionAvailable()) {
-    reportNormal("OvAPITextureUnit::setSub1DImageSet() : Invalid pixel format.");
-    return;
-  }
-  if (n == 1 && levels != 1 && level == 0xFFFFFFFFu) {
-    if (compressed || format.getColorTable() != nullptr) {
-      reportNormal(std::string("Mipmaps generation of ") + (compressed ? "compressed" : "paletted") + " format on \"" +
-                   first->getName() + "\" is not yet supported.");
+  const OvDevicePixelFormatDescriptor& descriptor = plan.descriptor;
+  const bool paletted = first->getPixelFormat().isPaletted();
+  if (plan.n == 1 && plan.levels != 1 && level == 0xFFFFFFFFu) {
+    if (plan.compressed || paletted) {
+      reportNormal(std::string("Mipmaps generation of ") + (plan.compressed ? "compressed" : "paletted") +
+                   " format on \"" + reportName(*first, set) + "\" is not yet supported.");
       return;
     }
-    if (!holdsLevel(*first, alignment))
+    if (!holdsLevel(*first, plan.alignment))
       return;
-    OvUnpackScope scope(alignment, *first, nullptr, false);
+    OvUnpackScope scope(plan.alignment, *first, nullptr, false);
     gluBuild1DMipmaps(target, GLint(descriptor.internalFormat), GLsizei(first->getWidth()), descriptor.format,
                       descriptor.type, first->getData());
     return;
   }
-  if (format.getColorTable() != nullptr) {
+  if (paletted) {
     reportNormal("OvAPITextureUnit::setSub1DImageSet() : Paletted images are not uploaded by this device.");
     return;
   }
   unsigned begin = 0;
   unsigned end = 0;
-  if (!subLevels(wanted, n, level, "setSub1DImageSet", begin, end))
+  if (!subLevels(plan.wanted, plan.n, level, "setSub1DImageSet", begin, end))
     return;
   for (unsigned i = begin; i < end; ++i) {
     const OvImage* image = set.getImage(i);
-    if (image == nullptr || !holdsLevel(*image, alignment))
+    if (image == nullptr || !holdsLevel(*image, plan.alignment))
       continue;
     OvRegion region = {0, 0, 0, GLsizei(image->getWidth()), 1, 1};
-    const bool sub = box != nullptr && i == begin && !compressed;
+    const bool sub = box != nullptr && i == begin && !plan.compressed;
     if (sub && !clipRegion(*box, image->getWidth(), 1, 1, region))
       continue;
-    OvUnpackScope scope(alignment, *image, sub ? &region : nullptr, false);
-    if (compressed)
+    OvUnpackScope scope(plan.alignment, *image, sub ? &region : nullptr, false);
+    if (plan.compressed)
       glCompressedTexSubImage1D(target, GLint(i), 0, GLsizei(image->getWidth()), descriptor.format,
                                 GLsizei(uint32_t(image->getSize())), image->getData());
     else
@@ -1678,37 +2021,24 @@ void OvAPITextureUnit::setSub3DImageSet(const OvTexture& texture, const OvImageS
   const OvImage* first = set.getImage(0);
   if (first == nullptr)
     return;
-  const OvPixelFormat& format = first->getPixelFormat();
-  const unsigned wanted = wantedLevels(texture);
-  const bool mipmaps = isMipmapFilter(texture.getMinifyFilter());
-  const unsigned levels =
-      mipmaps ? (texture.isManualMipmapGeneration() ? 1u : std::min(wanted, getFullChainLevelCount(*first))) : wanted;
-  const unsigned n = set.getNbImages();
-  const GLint alignment = alignmentFor(format.getBlockSize() / 8);
-  const OvGLDescriptor descriptor = descriptorOf(*first);
-  if (descriptor.internalFormat == 0 || descriptor.format == 0) {
-    reportNormal("OvAPITextureUnit::set3DImageSet() : Invalid pixel format.");
+  OvSetPlan plan;
+  if (!planSet(texture, set, "set3DImageSet", plan))
     return;
-  }
-  if (n == 1 && levels != 1 && level == 0xFFFFFFFFu) {
+  const OvDevicePixelFormatDescriptor& descriptor = plan.descriptor;
+  if (plan.n == 1 && plan.levels != 1 && level == 0xFFFFFFFFu) {
     reportNormal("Mipmaps generation of 3D texture is not implemented.");
     return;
   }
   // 3D images reach the device only from OpenGL 1.2 on; nothing is sent without it.
   if (!OvOpenGL::getSupportedExtensions().OpenGL12)
     return;
-  const bool compressed = format.isCompressed();
-  if (compressed && !compressionAvailable()) {
-    reportNormal("OvAPITextureUnit::set3DImageSet() : Invalid pixel format.");
-    return;
-  }
   unsigned begin = 0;
   unsigned end = 0;
-  if (!subLevels(wanted, n, level, "setSub3DImageSet", begin, end))
+  if (!subLevels(plan.wanted, plan.n, level, "setSub3DImageSet", begin, end))
     return;
   for (unsigned i = begin; i < end; ++i) {
     const OvImage* image = set.getImage(i);
-    if (image == nullptr || !holdsLevel(*image, alignment))
+    if (image == nullptr || !holdsLevel(*image, plan.alignment))
       continue;
     OvRegion region = {0,
                        0,
@@ -1716,11 +2046,11 @@ void OvAPITextureUnit::setSub3DImageSet(const OvTexture& texture, const OvImageS
                        GLsizei(image->getWidth()),
                        GLsizei(std::max<uint32_t>(image->getHeight(), 1)),
                        GLsizei(std::max<uint32_t>(image->getDepth(), 1))};
-    const bool sub = box != nullptr && i == begin && !compressed;
+    const bool sub = box != nullptr && i == begin && !plan.compressed;
     if (sub && !clipRegion(*box, image->getWidth(), image->getHeight(), image->getDepth(), region))
       continue;
-    OvUnpackScope scope(alignment, *image, sub ? &region : nullptr, true);
-    if (compressed)
+    OvUnpackScope scope(plan.alignment, *image, sub ? &region : nullptr, true);
+    if (plan.compressed)
       glCompressedTexSubImage3D(target, GLint(i), 0, 0, 0, region.w, region.h, region.d, descriptor.format,
                                 GLsizei(uint32_t(image->getSize())), image->getData());
     else
@@ -1756,46 +2086,6 @@ bool OvAPITextureUnit::getImageSet(const OvTexture& source, unsigned int sourceF
         getImageSet(source, sourceLevel, msCubeTextureFaceTable[f], destination, faceOf(f), destinationLevel) && result;
   return result;
 }
-
-namespace {
-
-void reportMovement(const char* message)
-{
-  OvGraphicsError::create(OvFoundation::OvError::eNormal, message, OvGraphicsError::eTexture, nullptr);
-}
-
-// The device pixel format whose internal format the driver names; -1 when none.
-int32_t devicePixelFormatOf(GLint internalFormat)
-{
-  for (int32_t i = 0; i < OvPixelFormat::cNbDevicePixelFormats; ++i)
-    if (GLint(cDescriptors[i].internalFormat) == internalFormat)
-      return i;
-  return -1;
-}
-
-// Pack alignment for a read-back; restores the driver's value when it goes.
-class OvPackScope
-{
-public:
-  explicit OvPackScope(GLint alignment)
-  {
-    glGetIntegerv(GL_PACK_ALIGNMENT, &mAlignment);
-    glGetIntegerv(GL_PACK_ROW_LENGTH, &mRowLength);
-    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-  }
-  ~OvPackScope()
-  {
-    glPixelStorei(GL_PACK_ALIGNMENT, mAlignment);
-    glPixelStorei(GL_PACK_ROW_LENGTH, mRowLength);
-  }
-
-private:
-  GLint mAlignment = 4;
-  GLint mRowLength = 0;
-};
-
-} // namespace
 
 bool OvAPITextureUnit::getImageSet(const OvTexture& source, unsigned int sourceLevel, uint32_t target,
                                    OvTexture& destination, OvTexture::OvTextureFace destinationFace,
@@ -1860,17 +2150,8 @@ bool OvAPITextureUnit::getImageSet(const OvTexture& source, unsigned int sourceL
       format = deviceFormat = OvPixelFormat::getTransferPixelFormat(devicePixelFormatOf(internalFormat));
       border = levelBorder != 0;
     }
-    OvGLDescriptor descriptor = {0, 0, 0};
-    if (format != nullptr && deviceFormat != nullptr) {
-      const int32_t transfer = format->getTransferDevicePixelFormat();
-      const int32_t resident = deviceFormat->getResidentDevicePixelFormat();
-      if (transfer >= 0 && transfer < OvPixelFormat::cNbDevicePixelFormats) {
-        descriptor.format = cDescriptors[transfer].format;
-        descriptor.type = cDescriptors[transfer].type;
-      }
-      if (resident >= 0 && resident < OvPixelFormat::cNbDevicePixelFormats)
-        descriptor.internalFormat = cDescriptors[resident].internalFormat;
-    }
+    const OvGLDescriptor descriptor =
+        format != nullptr && deviceFormat != nullptr ? descriptorOf(*format, *deviceFormat) : OvGLDescriptor{0, 0, 0};
     // Paletted levels need the colour-table read, which this device does not offer.
     if (descriptor.internalFormat == 0 || descriptor.format == 0 || format->getColorTable() != nullptr) {
       reportMovement("OvAPITextureUnit::get2DImageSet() : Invalid pixel format.");
@@ -1949,9 +2230,7 @@ bool OvAPITextureUnit::downloadData(const OvTexture& texture, unsigned int face,
 bool OvAPITextureUnit::copyData(const OvTexture& source, unsigned int sourceFace, unsigned int sourceLevel,
                                 OvTexture& destination, unsigned int destinationFace, unsigned int destinationLevel)
 {
-  activate();
-  const OvTexture* remembered = mCurrentTexture;
-  setTexture(source);
+  const OvTexture* remembered = bindForTransfer(source, nullptr, 0xFFFFFFFFu, 0xFFFFFFFFu);
   bool result = false;
   if (source.getDeviceObject() == OvGraphicsObject::cInvalidDeviceObject || mCurrentTexture != &source) {
     OvGraphicsError::create(OvFoundation::OvError::eNormal,
@@ -1962,7 +2241,460 @@ bool OvAPITextureUnit::copyData(const OvTexture& source, unsigned int sourceFace
   } else {
     result = getImageSet(source, sourceFace, sourceLevel, destination, destinationFace, destinationLevel);
   }
-  if (remembered != nullptr && remembered != &source)
-    setTexture(*remembered);
+  bindBack(remembered, source);
   return result;
+}
+
+// ---- Canvas copies.
+
+const OvTexture* OvAPITextureUnit::bindForTransfer(const OvTexture& texture, const OvFoundation::OvBox<int>* box,
+                                                   unsigned int face, unsigned int level)
+{
+  activate();
+  const OvTexture* remembered = mCurrentTexture;
+  setTexture(texture, box, face, level);
+  return remembered;
+}
+
+void OvAPITextureUnit::bindBack(const OvTexture* remembered, const OvTexture& texture)
+{
+  if (remembered != nullptr && remembered != &texture)
+    setTexture(*remembered);
+}
+
+namespace {
+
+// 0 (the copy may stay in device memory) when bit 3 of the access mode is set, else 1.
+unsigned memorySpaceOf(OvAccessMode mode)
+{
+  return (uint32_t(mode) & 8u) != 0 ? 0u : 1u;
+}
+
+// The bytes of one pixel in client memory for a transfer format and type; 0 when unknown.
+uint32_t transferPixelBytes(GLenum format, GLenum type)
+{
+  switch (type) {
+  case GL_UNSIGNED_BYTE_3_3_2:
+  case GL_UNSIGNED_BYTE_2_3_3_REV:
+    return 1;
+  case GL_UNSIGNED_SHORT_5_6_5:
+  case GL_UNSIGNED_SHORT_5_6_5_REV:
+  case GL_UNSIGNED_SHORT_4_4_4_4:
+  case GL_UNSIGNED_SHORT_4_4_4_4_REV:
+  case GL_UNSIGNED_SHORT_5_5_5_1:
+  case GL_UNSIGNED_SHORT_1_5_5_5_REV:
+    return 2;
+  case GL_UNSIGNED_INT_8_8_8_8:
+  case GL_UNSIGNED_INT_8_8_8_8_REV:
+  case GL_UNSIGNED_INT_10_10_10_2:
+  case GL_UNSIGNED_INT_2_10_10_10_REV:
+    return 4;
+  default:
+    break;
+  }
+  uint32_t components = 0;
+  switch (format) {
+  case GL_RED:
+  case GL_GREEN:
+  case GL_BLUE:
+  case GL_ALPHA:
+  case GL_LUMINANCE:
+  case GL_DEPTH_COMPONENT:
+  case GL_STENCIL_INDEX:
+  case GL_COLOR_INDEX:
+    components = 1;
+    break;
+  case GL_LUMINANCE_ALPHA:
+    components = 2;
+    break;
+  case GL_RGB:
+  case GL_BGR:
+    components = 3;
+    break;
+  case GL_RGBA:
+  case GL_BGRA:
+    components = 4;
+    break;
+  default:
+    return 0;
+  }
+  switch (type) {
+  case GL_UNSIGNED_BYTE:
+  case GL_BYTE:
+    return components;
+  case GL_UNSIGNED_SHORT:
+  case GL_SHORT:
+  case GL_HALF_FLOAT:
+    return components * 2;
+  case GL_UNSIGNED_INT:
+  case GL_INT:
+  case GL_FLOAT:
+    return components * 4;
+  default:
+    return 0;
+  }
+}
+
+// The bytes from the first pixel of a block of w × h pixels to its last one, with rows of
+// `rowPixels` pixels aligned to `alignment`.
+uint64_t blockBytes(uint64_t w, uint64_t h, uint64_t rowPixels, uint32_t pixel, GLint alignment)
+{
+  const uint64_t a = uint64_t(alignment);
+  const uint64_t stride = (rowPixels * pixel + a - 1) / a * a;
+  return stride * (h - 1) + w * pixel;
+}
+
+OvGraphicsDevice* currentDevice()
+{
+  OvGraphicsDeviceManager* manager = OvGraphicsDeviceManager::get();
+  return manager != nullptr ? manager->editCurrent() : nullptr;
+}
+
+const char* const cCanvasToImage = "OvAPITextureUnit::copyData(const OvCanvas& pSource, OvImage& pDestination) : ";
+
+} // namespace
+
+void OvAPITextureUnit::updateTransferFormatFromCanvasBuffer(unsigned int& format, unsigned int source)
+{
+  switch (source) {
+  case OvCanvasSection::eColorUnit:
+    break;
+  case OvCanvasSection::eDepthUnit:
+    format = GL_DEPTH_COMPONENT;
+    break;
+  case OvCanvasSection::eStencilUnit:
+    format = GL_STENCIL_INDEX;
+    break;
+  default:
+    OvFoundation::OvException::create(
+        "OvAPITextureUnit::updateTransferFormatFromCanvasBuffer() : Invalid buffer source.");
+    break;
+  }
+}
+
+bool OvAPITextureUnit::copyData(const OvCanvas& source, OvImage& destination)
+{
+  OvGraphicsDevice* device = currentDevice();
+  if (device != nullptr && source.getOutputFrameBuffer() != nullptr)
+    device->editCanvasSection().editFrameBufferUnit().setFrameBuffer(*source.getOutputFrameBuffer());
+  const OvFoundation::OvRect<int> region = source.getRegion();
+  const OvImage::OvImageType kind = destination.getImageType();
+  if (kind == OvImage::eImage3D) {
+    reportMovement((std::string(cCanvasToImage) + "Copy into 3D texture not yet implemented.").c_str());
+    return false;
+  }
+  if (kind != OvImage::eImage1D && kind != OvImage::eImage2D) {
+    reportMovement((std::string(cCanvasToImage) + "Invalid image type.").c_str());
+    return false;
+  }
+  const OvDevicePixelFormatDescriptor descriptor = descriptorOf(destination);
+  // Compressed blocks cannot be read from a canvas.
+  if (descriptor.internalFormat == 0 || descriptor.format == 0 || destination.getPixelFormat().isCompressed()) {
+    reportMovement((std::string(cCanvasToImage) + "Invalid pixel format.").c_str());
+    return false;
+  }
+  unsigned int format = descriptor.format;
+  updateTransferFormatFromCanvasBuffer(format, source.getLockContext().getCanvasUnit());
+  const GLint alignment = alignmentFor(destination.getPixelFormat().getBlockSize() / 8);
+  const bool line = kind == OvImage::eImage1D;
+  const int rows = line ? 1 : region.getHeight();
+  const uint32_t pixel = transferPixelBytes(format, descriptor.type);
+  if (destination.getData() == nullptr)
+    destination.allocatePixels();
+  // The region lands at the image's origin, row after row at the image's own row length, so
+  // that the image holds the canvas texels at their places; nothing is written past it.
+  if (region.getWidth() <= 0 || rows <= 0 || uint32_t(region.getWidth()) > destination.getWidth() ||
+      (!line && uint32_t(rows) > destination.getHeight()) || pixel == 0 || destination.getData() == nullptr ||
+      blockBytes(uint64_t(region.getWidth()), uint64_t(rows), destination.getWidth(), pixel, alignment) >
+          destination.getSize()) {
+    reportMovement((std::string(cCanvasToImage) + "Invalid image size.").c_str());
+    return false;
+  }
+  OvPackScope scope(alignment, GLint(destination.getWidth()));
+  glReadPixels(region.getOrigin().x, region.getOrigin().y, region.getWidth(), rows, format, descriptor.type,
+               destination.editData());
+  return true;
+}
+
+bool OvAPITextureUnit::copyData(const OvImage& source, OvCanvas& destination)
+{
+  OvGraphicsDevice* current = currentDevice();
+  const OvFoundation::OvRect<int> region = destination.getRegion();
+  const OvDevicePixelFormatDescriptor descriptor = descriptorOf(source);
+  if (descriptor.internalFormat == 0 || descriptor.format == 0 || source.getPixelFormat().isCompressed()) {
+    OvGraphicsError::create(OvFoundation::OvError::eNormal, "OvAPITextureUnit::copyData() : Invalid pixel format.",
+                            OvGraphicsError::eTexture, current);
+    return false;
+  }
+  OvGraphicsDevice* device = destination.getGraphicsDevice() != nullptr ? destination.getGraphicsDevice() : current;
+  const GLint alignment = alignmentFor(source.getPixelFormat().getBlockSize() / 8);
+  unsigned int format = descriptor.format;
+  updateTransferFormatFromCanvasBuffer(format, destination.getLockContext().getCanvasUnit());
+  const GLsizei width = GLsizei(source.getWidth());
+  const GLsizei height = GLsizei(std::max<uint32_t>(source.getHeight(), 1));
+  const uint32_t pixel = transferPixelBytes(format, descriptor.type);
+  // The driver reads the whole image: its pixels must hold it.
+  if (device == nullptr || width == 0 || pixel == 0 || source.getData() == nullptr ||
+      blockBytes(uint64_t(width), uint64_t(height), uint64_t(width), pixel, alignment) > source.getSize()) {
+    OvGraphicsError::create(OvFoundation::OvError::eNormal, "OvAPITextureUnit::copyData() : Invalid image size.",
+                            OvGraphicsError::eTexture, current);
+    return false;
+  }
+  OvUnpackScope scope(alignment, source, nullptr, false);
+  const bool windowPos = OvOpenGL::getSupportedExtensions().ARB_window_pos;
+  OvTransformSection& transform = device->editTransformSection();
+  if (windowPos) {
+    glWindowPos2iARB(region.getOrigin().x, region.getOrigin().y);
+  } else {
+    transform.setFrameSpace(OvTransformSection::eModelViewSpace);
+    glPushMatrix();
+    glLoadIdentity();
+    transform.setFrameSpace(OvTransformSection::eProjectionSpace);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, double(destination.getWidth()), 0.0, double(destination.getHeight()), -1.0, 1.0);
+    glRasterPos2i(region.getOrigin().x, region.getOrigin().y);
+  }
+  // Nothing may alter the pixels on their way: these states stay switched off afterwards.
+  device->editTextureSection().setEnabled(false);
+  OvCanvasSection& canvas = device->editCanvasSection();
+  canvas.editColorUnit().disableAlphaFunction();
+  canvas.editColorUnit().disableBlendFunction();
+  canvas.editColorUnit().disableColorFunction();
+  canvas.editDepthUnit().disableDepthFunction();
+  canvas.editDepthUnit().disableOffsetFunction();
+  device->editProgramSection().setEnabled(false);
+  glDrawPixels(width, height, format, descriptor.type, source.getData());
+  if (!windowPos) {
+    transform.setFrameSpace(OvTransformSection::eProjectionSpace);
+    glPopMatrix();
+    transform.setFrameSpace(OvTransformSection::eModelViewSpace);
+    glPopMatrix();
+  }
+  return true;
+}
+
+bool OvAPITextureUnit::resizeImageFromCanvas(const OvCanvas& canvas, const OvFoundation::OvRect<int>& region,
+                                             OvTexture& texture, OvTexture::OvTextureFace face, unsigned int level,
+                                             const OvFoundation::OvBox<int>& box, unsigned memorySpace)
+{
+  const OvImageSet& set = texture.getImageSet(face);
+  const unsigned n = set.getNbImages();
+  if (level > n) {
+    reportMovement("OvAPITextureUnit::resizeImageFromCanvas() : Invalid contiguous image set for data movement.");
+    return false;
+  }
+  const int64_t wide = int64_t(region.getWidth()) + box.getCenter().x;
+  const int64_t high =
+      texture.getTextureType() == OvTexture::eTexture1D ? 0 : int64_t(region.getHeight()) + box.getCenter().y;
+  // A region that ends before the origin needs no texel.
+  const uint32_t w = uint32_t(std::clamp<int64_t>(wide, 0, int64_t(UINT32_MAX)));
+  const uint32_t h = uint32_t(std::clamp<int64_t>(high, 0, int64_t(UINT32_MAX)));
+  const std::string where = "OvAPITextureUnit::resizeImageFromCanvas() : ";
+  const std::string incoherent =
+      where + "The image size of the level " + std::to_string(level) + " is not coherent with the other levels.";
+  if (level < n) {
+    const OvImage& image = *set.getImage(level);
+    if (image.getWidth() >= w && image.getHeight() >= h)
+      return true;
+    OvImage* larger =
+        OvImage::create(image.getPixelFormat(), image.getDevicePixelFormat(), w, h, 0, image.hasBorder(), true);
+    if (larger == nullptr)
+      return false;
+    warn(where + "Rescaling image <" + image.getPixelFormat().getFormatName() + "> \"" + image.getURL().getLocalPath() +
+         "\" from " + std::to_string(image.getWidth()) + "x" + std::to_string(image.getHeight()) + " to " +
+         std::to_string(w) + "x" + std::to_string(h) + ".");
+    OvImageSet copy(set);
+    copy.setImage(*larger, level);
+    warn(incoherent);
+    texture.setImageSet(copy, face);
+    return true;
+  }
+  const OvGraphicsDevice* device = canvas.getGraphicsDevice();
+  const OvGraphicsDeviceFormat* obtained = device != nullptr ? device->getGraphicsDeviceFormat() : nullptr;
+  const OvPixelFormat* colour = obtained != nullptr ? obtained->getPixelFormat() : nullptr;
+  if (colour == nullptr) {
+    warn(where + "Using an invalid graphics device format.");
+    colour = OvPixelFormat::create("R8G8B8A8");
+  }
+  const unsigned depthBits = obtained != nullptr ? obtained->getDepthPixelSize() : 0;
+  const unsigned stencilBits = obtained != nullptr ? obtained->getStencilPixelSize() : 0;
+  const OvPixelFormat* format = colour;
+  const OvPixelFormat* deviceFormat = colour;
+  auto bySize = [](unsigned bits) { return bits <= 8 ? "L8" : bits <= 16 ? "L16" : "L32"; };
+  switch (canvas.getLockContext().getCanvasUnit()) {
+  case OvCanvasSection::eColorUnit:
+    break;
+  case OvCanvasSection::eDepthUnit: {
+    const bool depthTextures = memorySpace == 0 && device != nullptr && device->getBoard() != nullptr &&
+                               device->getBoard()->getCapabilities().isDepthTextureSupported();
+    if (depthTextures && depthBits <= 16) {
+      format = deviceFormat = OvPixelFormat::create("D16");
+    } else if (depthTextures) {
+      format = deviceFormat = OvPixelFormat::create("D32");
+      if (depthBits <= 24) {
+        const OvPixelFormat* d24 = OvPixelFormat::create("D24");
+        if (d24 != nullptr)
+          deviceFormat = d24;
+      }
+    } else {
+      format = deviceFormat = OvPixelFormat::create(depthBits <= 8 ? "L8" : depthBits <= 16 ? "L16" : "L32");
+    }
+    break;
+  }
+  case OvCanvasSection::eStencilUnit:
+    format = deviceFormat = OvPixelFormat::create(bySize(stencilBits));
+    break;
+  default:
+    OvFoundation::OvException::create(where + "Invalid buffer source.");
+    break;
+  }
+  if (format == nullptr || deviceFormat == nullptr)
+    return false;
+  OvImage* image = OvImage::create(*format, *deviceFormat, w, h, 0, false, true);
+  if (image == nullptr)
+    return false;
+  warn(where + "Creating image <" + format->getFormatName() + "> " + std::to_string(w) + "x" + std::to_string(h) + ".");
+  OvImageSet copy(set);
+  copy.push(*image);
+  if (n != 0)
+    warn(incoherent);
+  texture.setImageSet(copy, face);
+  return true;
+}
+
+bool OvAPITextureUnit::copyData(const OvCanvas& source, OvTexture& destination, OvTexture::OvTextureFace face,
+                                unsigned int level, bool resize, bool useTextureLock)
+{
+  const OvFoundation::OvRect<int> region = source.getRegion();
+  OvFoundation::OvBox<int> box;
+  unsigned memory = 1;
+  if (useTextureLock) {
+    const OvTexture::OvLockContext& lock = destination.getLockContext();
+    memory = memorySpaceOf(lock.getAccessMode());
+    box = lock.hasRegion()
+              ? lock.getRegion()
+              : OvFoundation::OvBox<int>(OvFoundation::OvVec3<int>(0, 0, 0),
+                                         OvFoundation::OvVec3<int>(int(source.getWidth()), int(source.getHeight()), 0));
+    if (resize && !resizeImageFromCanvas(source, region, destination, face, level, box, memory))
+      return false;
+  }
+  // A level the face does not hold has nothing to read into.
+  OvImage* image = const_cast<OvImage*>(destination.getImageSet(face).getImage(level));
+  if (image == nullptr)
+    return false;
+  if (!useTextureLock) {
+    const OvImage::OvLockContext& lock = image->getLockContext();
+    memory = memorySpaceOf(lock.getAccessMode());
+    box = lock.hasRegion()
+              ? lock.getRegion()
+              : OvFoundation::OvBox<int>(
+                    OvFoundation::OvVec3<int>(0, 0, 0),
+                    OvFoundation::OvVec3<int>(int(image->getWidth()), int(image->getHeight()), int(image->getDepth())));
+  }
+  if (destination.getUsedCreationPolicy() == eNever || memory == 1) {
+    const bool result = copyData(source, *image);
+    if (result)
+      destination.setDataModified();
+    return result;
+  }
+  const uint32_t buffer = source.getLockContext().getCanvasUnit();
+  const OvPixelFormat& format = image->getPixelFormat();
+  const bool depthImage = format.getNbComponents() > 0 && format.getComponentType(0) == OvPixelFormat::eDepth;
+  if (buffer == OvCanvasSection::eStencilUnit || (buffer == OvCanvasSection::eDepthUnit && !depthImage)) {
+    // The driver cannot copy these into the texture's format: through the image.
+    const bool result = copyData(source, *image);
+    destination.setDataModified();
+    bindBack(bindForTransfer(destination, &box, face, level), destination);
+    return result;
+  }
+  const OvTexture* remembered = bindForTransfer(destination, nullptr, 0xFFFFFFFFu, 0xFFFFFFFFu);
+  bool result =
+      destination.getDeviceObject() != OvGraphicsObject::cInvalidDeviceObject && mCurrentTexture == &destination;
+  // The copy stays inside the level (the driver refuses the whole copy otherwise).
+  const int x = box.getCenter().x;
+  const int y = box.getCenter().y;
+  const GLsizei w = GLsizei(std::min<int64_t>(region.getWidth(), int64_t(image->getWidth()) - x));
+  const GLsizei h = GLsizei(std::min<int64_t>(region.getHeight(), int64_t(image->getHeight()) - y));
+  result = result && x >= 0 && y >= 0 && w > 0;
+  if (result) {
+    const GLint ox = region.getOrigin().x;
+    const GLint oy = region.getOrigin().y;
+    switch (getSupportedTextureType(destination)) {
+    case OvTexture::eTexture1D:
+      glCopyTexSubImage1D(GL_TEXTURE_1D, GLint(level), x, ox, oy, w);
+      break;
+    case OvTexture::eTexture2D:
+      if (h > 0)
+        glCopyTexSubImage2D(GL_TEXTURE_2D, GLint(level), x, y, ox, oy, w, h);
+      break;
+    case OvTexture::eCubeTexture:
+      if (h > 0 && unsigned(face) < 6)
+        glCopyTexSubImage2D(msCubeTextureFaceTable[face], GLint(level), x, y, ox, oy, w, h);
+      break;
+    default:
+      // 3D levels are not copied from a canvas.
+      break;
+    }
+  }
+  bindBack(remembered, destination);
+  return result;
+}
+
+bool OvAPITextureUnit::copyData(const OvCanvas& source, OvBufferObject& destination)
+{
+  const OvOpenGL::OvSupportedExtensions& extensions = OvOpenGL::getSupportedExtensions();
+  const GLuint name = destination.getDeviceObject();
+  if ((!extensions.ARB_pixel_buffer_object && !extensions.EXT_pixel_buffer_object) ||
+      name == OvGraphicsObject::cInvalidDeviceObject)
+    return false;
+  switch (destination.getLockContext().accessMode) {
+  case eDeviceWrite: {
+    const OvFoundation::OvRect<int> region = source.getRegion();
+    if (region.getWidth() <= 0 || region.getHeight() <= 0)
+      return false;
+    const int32_t transfer = destination.getPixelFormat().getTransferDevicePixelFormat();
+    unsigned int format = 0;
+    GLenum type = 0;
+    if (transfer >= 0 && transfer < OvPixelFormat::cNbDevicePixelFormats) {
+      format = cDescriptors[transfer].format;
+      type = cDescriptors[transfer].type;
+    }
+    updateTransferFormatFromCanvasBuffer(format, source.getLockContext().getCanvasUnit());
+    const GLint alignment = alignmentFor(destination.getPixelFormat().getBlockSize() / 8);
+    const uint32_t pixel = transferPixelBytes(format, type);
+    if (pixel == 0)
+      return false;
+    // Four bytes a pixel, or what a wider format needs, so that the read stays in the buffer.
+    const uint64_t w = uint64_t(region.getWidth());
+    const uint64_t h = uint64_t(region.getHeight());
+    const uint64_t bytes = std::max(w * h * 4, blockBytes(w, h, w, pixel, alignment));
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, name);
+    glBufferData(GL_PIXEL_PACK_BUFFER, GLsizeiptr(bytes), nullptr, GL_STATIC_READ);
+    {
+      OvPackScope scope(alignment, 0);
+      glReadPixels(region.getOrigin().x, region.getOrigin().y, GLsizei(w), GLsizei(h), format, type, nullptr);
+    }
+    glFlush();
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    return true;
+  }
+  case eRead: {
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, name);
+    if (destination.isReading()) {
+      const bool unmapped = glUnmapBuffer(GL_PIXEL_PACK_BUFFER) == GL_TRUE;
+      OvBufferObjectAttorney::setReadData(destination, nullptr);
+      glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+      return unmapped;
+    }
+    const void* data = glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    if (data == nullptr)
+      return false;
+    OvBufferObjectAttorney::setReadData(destination, static_cast<const unsigned char*>(data));
+    return true;
+  }
+  default:
+    return false;
+  }
 }

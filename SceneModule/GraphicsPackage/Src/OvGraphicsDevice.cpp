@@ -12,7 +12,13 @@
 #include "GraphicsPackage/OvEnvironment.h"
 #include "GraphicsPackage/OvLight.h"
 #include "GraphicsPackage/OvSupportedExtensions.h"
+#include "ResourcePackage/OvAttributeFormat.h"
 #include "ResourcePackage/OvBufferObject.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvImageSet.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvVertexBuffer.h"
+#include "ResourcePackage/OvVertexFormat.h"
 
 #include <epoxy/gl.h>
 
@@ -438,42 +444,283 @@ bool OvGraphicsDevice::copyData(const OvCanvas& source, OvBufferObject& destinat
     objects.addTypeManager(OvBufferObject::getType(), manager);
     GLuint name = 0;
     glGenBuffers(1, &name);
-    if (name == 0)
+    if (name == 0) {
+      OvGraphicsError::create(OvFoundation::OvError::eNormal,
+                              "OvGraphicsDevice::copyData(const OvCanvas& pSource, OvVertexBuffer& pDestination) : "
+                              "Could not create a device object for the vertex buffer.",
+                              OvGraphicsError::eCore, this);
       return false;
+    }
     objects.setDeviceObjectToGraphicsObject(destination, name);
   }
-  const GLuint name = destination.getDeviceObject();
-  switch (destination.getLockContext().accessMode) {
-  case eDeviceWrite: {
-    const GLsizei width = static_cast<GLsizei>(source.getWidth());
-    const GLsizei height = static_cast<GLsizei>(source.getHeight());
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, name);
-    glBufferData(GL_PIXEL_PACK_BUFFER, static_cast<GLsizeiptr>(width) * height * 4, nullptr, GL_STATIC_READ);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-    glFlush();
-    return true;
+  return mTextureSection.copyData(source, destination);
+}
+
+namespace {
+
+void reportTransfer(const char* message, OvGraphicsDevice* device)
+{
+  OvGraphicsError::create(OvFoundation::OvError::eNormal, message, OvGraphicsError::eCore, device);
+}
+
+} // namespace
+
+bool OvGraphicsDevice::copyData(const OvCanvas& source, OvImage& destination)
+{
+  const OvImageSet* set = destination.getOwner();
+  const OvTexture* texture = set != nullptr ? set->getOwner() : nullptr;
+  if (texture != nullptr) {
+    const uint32_t face = texture->getTextureFace(*set);
+    return mTextureSection.copyData(source, const_cast<OvTexture&>(*texture), face == 0xFFFFFFFFu ? 0u : face,
+                                    set->getLevel(destination), false, false);
   }
-  case eRead: {
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, name);
-    if (destination.isReading()) {
-      glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
-      OvBufferObjectAttorney::setReadData(destination, nullptr);
-    } else {
-      const void* data = glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY);
-      glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-      if (data == nullptr)
-        return false;
-      OvBufferObjectAttorney::setReadData(destination, static_cast<const unsigned char*>(data));
-      return true;
-    }
-    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-    return true;
-  }
-  default:
+  if (destination.getDeviceObject() != OvGraphicsObject::cInvalidDeviceObject)
+    return OvAPITextureUnit::copyData(source, destination);
+  reportTransfer("OvGraphicsDevice::copyData(OvCanvasSection::OvCanvasUnitId pSource, OvImage& pDestination) : The "
+                 "destination image has no device object - change the destination memory space.",
+                 this);
+  return false;
+}
+
+bool OvGraphicsDevice::copyData(const OvCanvas& source, OvTexture& destination, unsigned int face, unsigned int level,
+                                bool resize)
+{
+  return mTextureSection.copyData(source, destination, face, level, resize, true);
+}
+
+bool OvGraphicsDevice::copyData(const OvImage& source, OvCanvas& destination)
+{
+  return OvAPITextureUnit::copyData(source, destination);
+}
+
+bool OvGraphicsDevice::copyData(const OvTexture& source, OvCanvas& destination, unsigned int face, unsigned int level)
+{
+  if (face >= source.getNbTextureFaces())
+    return false;
+  const OvImage* image = source.getImageSet(static_cast<OvTexture::OvTextureFace>(face)).getImage(level);
+  return image != nullptr && OvAPITextureUnit::copyData(*image, destination);
+}
+
+bool OvGraphicsDevice::copyData(const OvTexture& source, OvTexture& destination)
+{
+  return copyData(source, destination, 0xFFFFFFFFu, 0xFFFFFFFFu);
+}
+
+bool OvGraphicsDevice::copyData(const OvTexture& source, OvTexture& destination, unsigned int face, unsigned int level)
+{
+  if ((uint32_t(source.getLockContext().getAccessMode()) & 1u) != 0 ||
+      (uint32_t(destination.getLockContext().getAccessMode()) & 8u) != 0) {
+    reportTransfer("OvGraphicsDevice::copyData(const OvTexture& pSource, OvTexture& pDestination) : Invalid data "
+                   "location.",
+                   this);
     return false;
   }
+  return mTextureSection.copyData(source, face, level, destination, face, level);
+}
+
+namespace {
+
+// The image at its face and level of its texture, or null when it no longer is.
+bool isStillInTexture(const OvTexture& texture, uint32_t face, uint32_t level, const OvImage& image)
+{
+  return texture.getImageSet(static_cast<OvTexture::OvTextureFace>(face)).getImage(level) == &image;
+}
+
+uint32_t faceOf(const OvTexture& texture, const OvImageSet& set)
+{
+  const uint32_t face = texture.getTextureFace(set);
+  return face == 0xFFFFFFFFu ? 0u : face;
+}
+
+} // namespace
+
+bool OvGraphicsDevice::copyData(const OvImage& source, OvImage& destination)
+{
+  const OvImageSet* sourceSet = source.getOwner();
+  if (sourceSet == nullptr) {
+    reportTransfer("OvGraphicsDevice::copyData(const OvImage& pSource, OvImage& pDestination) : The source image "
+                   "doesn't belong to a texture face object.",
+                   this);
+    return false;
+  }
+  const OvTexture* sourceTexture = sourceSet->getOwner();
+  if (sourceTexture == nullptr) {
+    reportTransfer("OvGraphicsDevice::copyData(const OvImage& pSource, OvImage& pDestination) : The source image "
+                   "set doesn't belong to a texture object.",
+                   this);
+    return false;
+  }
+  const uint32_t sourceFace = faceOf(*sourceTexture, *sourceSet);
+  const uint32_t sourceLevel = sourceSet->getLevel(source);
+  const_cast<OvImage&>(source).addReference();
+  destination.addReference();
+  bool result = false;
+  const OvImageSet* set = destination.getOwner();
+  const OvTexture* texture = set != nullptr ? set->getOwner() : nullptr;
+  static const char* const cRemoved =
+      "OvGraphicsDevice::copyData(const OvImage& pObject) : The image has been removed from the texture due to its "
+      "invalid size.";
+  if (texture != nullptr) {
+    const uint32_t face = faceOf(*texture, *set);
+    const uint32_t level = set->getLevel(destination);
+    result = mTextureSection.copyData(*sourceTexture, sourceFace, sourceLevel, const_cast<OvTexture&>(*texture), face,
+                                      level);
+    if (!isStillInTexture(*texture, face, level, destination)) {
+      reportTransfer(cRemoved, this);
+      result = false;
+    }
+  } else {
+    OvImageSet temporarySet;
+    temporarySet.push(destination);
+    OvTexture* temporary = OvTexture::create(temporarySet);
+    if (temporary != nullptr) {
+      temporary->addReference();
+      result = mTextureSection.copyData(*sourceTexture, sourceFace, sourceLevel, *temporary, 0, 0);
+      if (!isStillInTexture(*temporary, 0, 0, destination)) {
+        reportTransfer(cRemoved, this);
+        result = false;
+      }
+      temporary->removeReference();
+      temporary->destroy(true);
+    }
+  }
+  const_cast<OvImage&>(source).removeReference();
+  destination.removeReference();
+  return result;
+}
+
+bool OvGraphicsDevice::copyData(const OvImageSet& source, OvImageSet& destination)
+{
+  const OvTexture* sourceTexture = source.getOwner();
+  if (sourceTexture == nullptr) {
+    OvFoundation::OvException::create("OvGraphicsDevice::copyData(const OvImageSet& pSource, OvImageSet& "
+                                      "pDestination) : The source image set doesn't belong to a texture object.");
+    return false;
+  }
+  const uint32_t sourceFace = faceOf(*sourceTexture, source);
+  const OvTexture* texture = destination.getOwner();
+  if (texture != nullptr)
+    return mTextureSection.copyData(*sourceTexture, sourceFace, 0xFFFFFFFFu, const_cast<OvTexture&>(*texture),
+                                    faceOf(*texture, destination), 0xFFFFFFFFu);
+  OvTexture* temporary = OvTexture::create(destination);
+  if (temporary == nullptr)
+    return false;
+  temporary->addReference();
+  const bool result = mTextureSection.copyData(*sourceTexture, sourceFace, 0xFFFFFFFFu, *temporary, 0, 0xFFFFFFFFu);
+  destination = temporary->getImageSet(OvTexture::ePositiveX);
+  temporary->removeReference();
+  temporary->destroy(true);
+  return result;
+}
+
+bool OvGraphicsDevice::downloadData(const OvImage& image)
+{
+  OvImage& held = const_cast<OvImage&>(image);
+  held.addReference();
+  const OvImageSet* set = image.getOwner();
+  const OvTexture* texture = set != nullptr ? set->getOwner() : nullptr;
+  if (texture == nullptr) {
+    held.removeReference();
+    reportTransfer("OvGraphicsDevice::downloadData(const OvImage& pObject) : The image doesn't belong to a texture "
+                   "face object.",
+                   this);
+    return false;
+  }
+  const uint32_t face = faceOf(*texture, *set);
+  const uint32_t level = set->getLevel(image);
+  bool result = mTextureSection.downloadData(*texture, face, level);
+  const bool kept = isStillInTexture(*texture, face, level, image);
+  held.removeReference();
+  if (!kept) {
+    reportTransfer("OvGraphicsDevice::downloadData(const OvImage& pObject) : The image has been removed from the "
+                   "texture due to its invalid size.",
+                   this);
+    result = false;
+  }
+  return result;
+}
+
+bool OvGraphicsDevice::downloadData(const OvImageSet& imageSet)
+{
+  const OvTexture* texture = imageSet.getOwner();
+  if (texture == nullptr) {
+    OvFoundation::OvException::create("OvGraphicsDevice::downloadData(const OvImageSet& pObject) : The image set "
+                                      "doesn't belong to a texture object.");
+    return false;
+  }
+  return mTextureSection.downloadData(*texture, faceOf(*texture, imageSet), 0xFFFFFFFFu);
+}
+
+bool OvGraphicsDevice::copyData(const OvCanvas& source, OvVertexBuffer& destination)
+{
+  static const char* const cPrefix = "OvGraphicsDevice::copyData(const OvCanvas& pSource, OvVertexBuffer& "
+                                     "pDestination) : ";
+  auto fail = [this](const char* text) {
+    reportTransfer((std::string(cPrefix) + text).c_str(), this);
+    return false;
+  };
+  const OvOpenGL::OvSupportedExtensions& extensions = OvOpenGL::getSupportedExtensions();
+  if (!extensions.ARB_pixel_buffer_object && !extensions.EXT_pixel_buffer_object)
+    return fail("The copy is not accelerated.");
+  OvFoundation::OvRect<int> region(0, 0, int(source.getWidth()), int(source.getHeight()));
+  if (source.hasViewportRectangle())
+    region = source.getViewportRectangle();
+  const int64_t pixels = int64_t(std::max(region.getWidth(), 0)) * int64_t(std::max(region.getHeight(), 0));
+  if (int64_t(destination.getNbVertices()) < pixels)
+    return fail("The vertex buffer size is not large enough to copy data.");
+  const OvVertexFormat* format = destination.getVertexFormat();
+  if (format == nullptr || format->getNbAttributes() != 1)
+    return fail("The vertex buffer should contains only one vertex attribute.");
+  const OvAttributeFormat& attribute = format->getAttribute(0);
+  GLenum type = 0;
+  switch (attribute.getBaseType()) {
+  case OvFoundation::Byte:
+  case OvFoundation::UInt8:
+    type = GL_UNSIGNED_BYTE;
+    break;
+  case OvFoundation::Float:
+    type = GL_FLOAT;
+    break;
+  default:
+    return fail("Invalid vertex format");
+  }
+  GLenum pixelFormat = 0;
+  if (attribute.getNbValues() == 3)
+    pixelFormat = GL_RGB;
+  else if (attribute.getNbValues() == 4)
+    pixelFormat = GL_RGBA;
+  else
+    return fail("Vertex attribute should have 3 or 4 values");
+  if (pixels == 0)
+    return true;
+  const uint64_t bytes = uint64_t(destination.getVertexSize()) * uint64_t(pixels);
+  const uint64_t read = uint64_t(attribute.getNbValues()) * (type == GL_FLOAT ? 4u : 1u) * uint64_t(pixels);
+  OvDeviceObjectManager& objects = OvGraphicsDeviceManager::get()->editDeviceObjectManager();
+  if (destination.getDeviceObject() == OvGraphicsObject::cInvalidDeviceObject) {
+    // The name goes with the last device, or when the buffer gives up its device object.
+    OvDeviceObjectManager::OvTypeManager manager;
+    manager.destroy = &destroyBufferObjectDeviceObject;
+    objects.addTypeManager(OvVertexBuffer::getType(), manager);
+    GLuint name = 0;
+    glGenBuffers(1, &name);
+    if (name == 0)
+      return fail("Could not create a device object for the vertex buffer.");
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, name);
+    glBufferData(GL_PIXEL_PACK_BUFFER, GLsizeiptr(std::max(bytes, read)), nullptr, GL_STREAM_READ);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    objects.setDeviceObjectToGraphicsObject(destination, name);
+    destination.resetDataModified();
+  }
+  // Tightly packed rows: the pixels follow one another as the vertices do.
+  GLint alignment = 4;
+  glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, destination.getDeviceObject());
+  glReadPixels(region.getOrigin().x, region.getOrigin().y, region.getWidth(), region.getHeight(), pixelFormat, type,
+               nullptr);
+  glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+  glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+  return true;
 }
 
 // Environments

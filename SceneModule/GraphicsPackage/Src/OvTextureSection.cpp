@@ -195,6 +195,33 @@ bool OvTextureSection::copyData(const OvTexture& source, uint32_t sourceFace, ui
   return mUnits[0]->copyData(source, sourceFace, sourceLevel, destination, destinationFace, destinationLevel);
 }
 
+bool OvTextureSection::copyData(const OvCanvas& source, OvTexture& destination, uint32_t face, uint32_t level,
+                                bool resize, bool useTextureLock)
+{
+  if (mUnits.empty()) {
+    OvFoundation::OvException::create("OvTextureSection::copyData(const OvCanvas& pSource, OvTexture& pDestination) : "
+                                      "No available API texture unit.");
+    return false;
+  }
+  return mUnits[0]->copyData(source, destination, static_cast<OvTexture::OvTextureFace>(face), level, resize,
+                             useTextureLock);
+}
+
+bool OvTextureSection::copyData(const OvCanvas& source, OvImage& destination)
+{
+  return OvAPITextureUnit::copyData(source, destination);
+}
+
+bool OvTextureSection::copyData(const OvCanvas& source, OvBufferObject& destination)
+{
+  if (mUnits.empty()) {
+    OvFoundation::OvException::create("OvTextureSection::copyData(const OvCanvas& pSource, OvBufferObject& "
+                                      "pDestination) : No available API texture unit.");
+    return false;
+  }
+  return mUnits[0]->copyData(source, destination);
+}
+
 bool OvTextureSection::generateMipmap(const OvTexture& texture, uint32_t)
 {
   if (mUnits.empty()) {

@@ -1,5 +1,8 @@
 #include "ResourcePackage/OvVertexBuffer.h"
 
+#include "GraphicsPackage/OvDeviceObjectManager.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
 #include "ObjectPackage/OvError.h"
 #include "ObjectPackage/OvMemberMethod.h"
@@ -41,6 +44,10 @@ OvVertexBuffer::OvVertexBuffer()
 
 OvVertexBuffer::~OvVertexBuffer()
 {
+  // A buffer that received canvas pixels on the device is no longer the holder of that name.
+  if (getDeviceObject() != cInvalidDeviceObject && OvGraphicsDeviceManager::get() != nullptr)
+    OvGraphicsDeviceManager::get()->editDeviceObjectManager().setDeviceObjectToGraphicsObject(*this,
+                                                                                              cInvalidDeviceObject);
   destroyAttributeArrays();
   if (mVertexFormat != nullptr) {
     OvVertexFormat* format = mVertexFormat;

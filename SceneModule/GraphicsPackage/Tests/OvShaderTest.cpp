@@ -456,6 +456,61 @@ TEST_F(OvShaderTest, WritingReadingAndCloningKeepTheWholeState)
   release(texture);
 }
 
+// The older forms: before version 4 the parameter sets are not read, before version 3 the unit
+// states get their channel by position and before version 5 the material its reflection
+// factor from the states.
+TEST_F(OvShaderTest, OlderFormsReadWhatTheyHeld)
+{
+  OvTextureUnitState* first = OvTextureUnitState::create();
+  first->setTextureChannel(7);
+  OvTextureUnitState* second = OvTextureUnitState::create();
+  second->setTextureChannel(7);
+  mShader->insertTextureUnitState(first, 0xFFFFFFFFu);
+  mShader->insertTextureUnitState(second, 0xFFFFFFFFu);
+  OvMaterial* material = emissiveMaterial();
+  material->setReflectionFactor(0.5f);
+  mShader->setMaterial(material);
+  mShader->setProgramActivation(OvFoundation::eDisabled);
+  mShader->generateAutoParameterSet(OvProgramLabelManager::cDefaultLabelId);
+  const std::string current = save(*mShader, Encoding::eText);
+  const struct
+  {
+    const char* version;
+    unsigned sets;
+    int secondChannel;
+    float reflection;
+    OvActivationState program;
+  } rows[] = {{"5", 1, 7, 0.5f, OvFoundation::eDisabled},
+              {"4", 1, 7, 1.0f, OvFoundation::eDisabled},
+              {"3", 0, 7, 1.0f, OvFoundation::eDisabled},
+              {"2", 0, 1, 1.0f, OvFoundation::eDisabled},
+              {"1", 0, 1, 1.0f, OvFoundation::eDefaultActivation}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string("version ") + row.version);
+    std::string text = current;
+    for (const std::string& from : {std::string("<OvShader.5 "), std::string("</OvShader.5>")})
+      text.replace(text.find(from), from.size(), std::string(from).replace(from.size() - 2, 1, row.version));
+    const std::string tag = "<OvShader>\n5\n";
+    text.replace(text.find(tag), tag.size(), std::string("<OvShader>\n") + row.version + "\n");
+    const std::vector<OvObject*> objects = load(text, Encoding::eText);
+    ASSERT_GE(objects.size(), 1u);
+    OvShader* read = OvShader::cast(objects[0]);
+    ASSERT_NE(read, nullptr);
+    read->addReference();
+    // A form without parameter sets leaves the sets it does not read to the file's roots.
+    for (size_t i = 1; i < objects.size(); ++i)
+      objects[i]->destroy();
+    EXPECT_EQ(read->getNbAutoParameterSets(), row.sets);
+    ASSERT_EQ(read->getNbTextureUnitStates(), 2u);
+    EXPECT_EQ(read->getTextureUnitState(1)->getTextureChannel(), row.secondChannel);
+    ASSERT_NE(read->getMaterial(), nullptr);
+    EXPECT_FLOAT_EQ(read->getMaterial()->getReflectionFactor(), row.reflection);
+    EXPECT_EQ(read->getProgramActivation(), row.program);
+    release(read);
+  }
+  mReports.take();
+}
+
 TEST_F(OvShaderTest, TextureUnitStatesAndSetsKeepTheirIndices)
 {
   OvTextureUnitState* a = OvTextureUnitState::create();

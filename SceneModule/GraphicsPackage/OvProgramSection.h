@@ -70,6 +70,9 @@ public:
 
 private:
   bool compileProgram(OvMetaProgram* metaProgram, int type, bool optional);
+  // Disables the unit, drops the request and marks the meta program failed; the message is
+  // reported unless it already was.
+  void failCompile(OvMetaProgram* metaProgram, const std::string& message);
   void dropRequest();
 
   OvMetaProgram* mMetaProgram;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace OvGraphics {
 
@@ -13,6 +15,7 @@ class OvMetaProgram;
 class OvProgram;
 class OvProgramParameter;
 class OvStructParameter;
+class OvTextureUnitState;
 
 // The device's link to the OpenGL shading interface: assembles and compiles stages, links
 // meta programs, discovers their uniforms and attributes, binds and uploads. Owned by the
@@ -39,15 +42,26 @@ public:
   bool isEnabled() const { return mEnabled; }
   void deleteProgram(const OvMetaProgram& metaProgram);
   void deleteShader(const OvProgram& program);
-  void finalize();
+  // Unbinds the current program and releases the texture unit states of the pool.
+  void clear();
+  void finalize() { clear(); }
+  // The uniform location of the parameter's full name in the current program, stored as its
+  // handle; false for -1.
+  virtual bool findParameterLocation(OvProgramParameter& parameter) const;
 
   // Fills the structure with the linked program's uniforms and the meta program with its
   // attributes.
   bool extractParameters(OvStructParameter* target, OvMetaProgram& metaProgram);
-  // Uploads every parameter of the structure through its handle.
+  // Uploads every parameter of the structure through its handle. The texture unit states the
+  // previous upload took from the pool are free again first.
   void setParameters(const OvMetaProgram& metaProgram, const OvStructParameter* parameters);
   // One glUniform call; false for a type without one.
   bool setParameterValue(const OvAutoParameter& parameter);
+  // Places each texture of the parameter on a device texture unit and hands their indices to
+  // the sampler. An array of more than cMaxTextureArraySize is refused with a report.
+  bool setTextureArrayParameter(const OvAutoParameter& parameter);
+  static constexpr uint32_t cMaxTextureArraySize = 32;
+  unsigned getNbPooledTextureUnitStates() const { return static_cast<unsigned>(mTextureStatePool.size()); }
 
   uint32_t getCurrentProgram() const { return mCurrentProgram; }
 
@@ -57,11 +71,22 @@ public:
   static void assemble(const OvProgram& program, std::string& preamble, std::string& body);
   // Each "name" or "name=value" entry followed by a blank becomes a "#define" line.
   static void appendDefines(const std::string& defines, std::string& preamble);
+  // Unrolls every "$ovFor(%v%,type,start,end,step)" ... "$endFor(%v%)" loop of the body; a
+  // bound may name an integer define of the preamble. A loop that cannot be unrolled is
+  // reported, stays in the body with its markers and ends the expansion: false.
+  static bool expandLoops(std::string& body, const std::string& preamble);
+  // The integer of the first "#define <name> <integer>" line of the preamble.
+  static bool findDefineValue(const std::string& name, const std::string& preamble, int& value);
 
 private:
   OvGraphicsDevice* mDevice;
+  OvTextureUnitState* takePooledState();
+
   uint32_t mCurrentProgram;
   bool mEnabled;
+  // States lent to texture units for sampler arrays: in use, state (one reference each).
+  std::vector<std::pair<bool, OvTextureUnitState*>> mTextureStatePool;
+  bool mPoolFree;
 };
 
 } // namespace OvGraphics

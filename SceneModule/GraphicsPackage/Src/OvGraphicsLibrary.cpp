@@ -27,6 +27,7 @@
 #include "GraphicsPackage/OvProgramState.h"
 #include "GraphicsPackage/OvState.h"
 #include "GraphicsPackage/OvScissorFunction.h"
+#include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/OvStencilCanvasUnitState.h"
 #include "GraphicsPackage/OvStencilFunction.h"
 #include "GraphicsPackage/OvSunLight.h"
@@ -103,6 +104,7 @@ void OvGraphicsLibrary::initialize()
   OvProgramLabelState::initializeClass();
   OvLabelActivation::initializeClass();
   OvProgramState::initializeClass();
+  OvShader::initializeClass();
   OvGraphicsDevicePImp* native = createNativeGraphicsDevicePImp();
   OvGraphicsDevicePImp::setNative(native);
   OvGraphicsDevicePImp::setDefault(native);
@@ -120,6 +122,7 @@ void OvGraphicsLibrary::finalize()
   OvGraphicsDeviceManager::finalizeSingleton();
   // After the devices, which hold camera objects.
   OvViewLibrary::finalize();
+  OvShader::finalizeClass();
   OvProgramState::finalizeClass();
   OvLabelActivation::finalizeClass();
   OvProgramLabelState::finalizeClass();

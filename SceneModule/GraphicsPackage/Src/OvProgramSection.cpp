@@ -135,8 +135,15 @@ void OvProgramSection::setProgram(OvProgramLabelState* labelState, OvAutoParamet
 bool OvProgramSection::compileProgram(OvMetaProgram* metaProgram, int type, bool optional)
 {
   OvProgram* program = metaProgram->editProgram(static_cast<OvProgramType>(type));
-  if (program == nullptr)
-    return optional;
+  if (program == nullptr && optional)
+    return true;
+  if (program == nullptr) {
+    // Without its vertex or fragment stage nothing can be linked: reported as a failed
+    // compile, so that the program is not used until it changes.
+    failCompile(metaProgram, std::string("OvProgramSection::compileProgam() => The program has no ") +
+                                 (type == eVertexProgram ? "vertex" : "fragment") + " stage.");
+    return false;
+  }
   if (program->getDeviceObject() != OvGraphicsObject::cInvalidDeviceObject) {
     program->setUsageModified(true);
     if (mUnit != nullptr)
@@ -153,13 +160,18 @@ bool OvProgramSection::compileProgram(OvMetaProgram* metaProgram, int type, bool
     message = std::string("OvProgramSection::compileProgam() => The current program unit cannot compile ") +
               gSourceTypeNames[program->getSourceType()] + " program.";
   }
+  failCompile(metaProgram, message);
+  return false;
+}
+
+void OvProgramSection::failCompile(OvMetaProgram* metaProgram, const std::string& message)
+{
   if (mUnit != nullptr)
     mUnit->setEnabled(false);
   dropRequest();
   if (metaProgram->getCompilationStatus() != OvMetaProgram::eCompilationFailed)
     OvFoundation::OvException::create(message);
   metaProgram->setCompilationStatus(OvMetaProgram::eCompilationFailed);
-  return false;
 }
 
 void OvProgramSection::applyProgram()

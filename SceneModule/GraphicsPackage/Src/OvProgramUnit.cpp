@@ -2,12 +2,18 @@
 
 #include "GraphicsPackage/OvAutoAttribute.h"
 #include "GraphicsPackage/OvAutoParameter.h"
+#include "GraphicsPackage/OvAPITextureUnit.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "GraphicsPackage/OvGraphicsError.h"
 #include "GraphicsPackage/OvMetaProgram.h"
 #include "GraphicsPackage/OvProgram.h"
 #include "GraphicsPackage/OvProgramLabelState.h"
 #include "GraphicsPackage/OvProgramParameter.h"
 #include "GraphicsPackage/OvSupportedExtensions.h"
+#include "GraphicsPackage/OvTextureSection.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureUnitState.h"
 #include "ObjectPackage/OvRegexp.h"
 
 #include <epoxy/gl.h>
@@ -148,6 +154,7 @@ OvProgramUnit::OvProgramUnit(OvGraphicsDevice* device)
   : mDevice(device)
   , mCurrentProgram(0)
   , mEnabled(false)
+  , mPoolFree(true)
 {
 }
 
@@ -212,6 +219,7 @@ bool OvProgramUnit::compile(const OvProgram& program, std::string& log)
   std::string preamble;
   std::string body;
   assemble(program, preamble, body);
+  expandLoops(body, preamble);
   const GLchar* texts[2] = {preamble.c_str(), body.c_str()};
   if (preamble.empty())
     glShaderSource(shader, 1, texts + 1, nullptr);
@@ -286,12 +294,25 @@ void OvProgramUnit::deleteShader(const OvProgram& program)
     glDeleteShader(program.getDeviceObject());
 }
 
-void OvProgramUnit::finalize()
+void OvProgramUnit::clear()
 {
   if (mCurrentProgram != 0) {
     glUseProgram(0);
     mCurrentProgram = 0;
   }
+  for (std::pair<bool, OvTextureUnitState*>& entry : mTextureStatePool) {
+    entry.second->removeReference();
+    entry.second->destroy(true);
+  }
+  mTextureStatePool.clear();
+  mPoolFree = true;
+}
+
+bool OvProgramUnit::findParameterLocation(OvProgramParameter& parameter) const
+{
+  const GLint location = glGetUniformLocation(mCurrentProgram, parameter.getFullName().c_str());
+  parameter.setHandle(static_cast<uint32_t>(location));
+  return location != -1;
 }
 
 bool OvProgramUnit::extractParameters(OvStructParameter* target, OvMetaProgram& metaProgram)
@@ -351,8 +372,73 @@ bool OvProgramUnit::extractParameters(OvStructParameter* target, OvMetaProgram& 
 
 void OvProgramUnit::setParameters(const OvMetaProgram& metaProgram, const OvStructParameter* parameters)
 {
+  if (!mPoolFree) {
+    for (std::pair<bool, OvTextureUnitState*>& entry : mTextureStatePool)
+      entry.first = false;
+    mPoolFree = true;
+  }
   if (parameters != nullptr)
     parameters->setParameterOnUnit(*this, metaProgram, metaProgram.getParameter());
+}
+
+OvTextureUnitState* OvProgramUnit::takePooledState()
+{
+  mPoolFree = false;
+  for (std::pair<bool, OvTextureUnitState*>& entry : mTextureStatePool)
+    if (!entry.first) {
+      entry.first = true;
+      return entry.second;
+    }
+  OvTextureUnitState* state = OvTextureUnitState::create();
+  state->addReference();
+  state->setTextureSemantic(0);
+  mTextureStatePool.emplace_back(true, state);
+  return state;
+}
+
+bool OvProgramUnit::setTextureArrayParameter(const OvAutoParameter& parameter)
+{
+  const uint32_t count = parameter.getSize();
+  if (count > cMaxTextureArraySize) {
+    OvGraphicsError::create(OvFoundation::OvError::eNormal,
+                            "OvProgramUnit::setTextureArrayParameter() : The texture array \"" +
+                                parameter.getParameterName() + "\" holds " + std::to_string(count) +
+                                " textures; at most " + std::to_string(cMaxTextureArraySize) + " are bound.",
+                            OvGraphicsError::eProgram, nullptr);
+    return false;
+  }
+  if (mDevice == nullptr)
+    return false;
+  OvTextureSection& section = mDevice->editTextureSection();
+  const uint32_t semantic = parameter.getTextureSemantic();
+  GLint indices[cMaxTextureArraySize] = {};
+  for (uint32_t k = 0; k < count; ++k) {
+    OvTexture* texture = const_cast<OvTexture*>(dynamic_cast<const OvTexture*>(parameter.getTexture(k)));
+    for (unsigned u = 0; u < section.getNbAPITextureUnits(); ++u) {
+      OvAPITextureUnit& unit = section.editTextureUnit(u);
+      const OvTextureUnitState* current = unit.getState();
+      if (semantic != 0 && unit.isEnabled()) {
+        if (current == nullptr || current->getTextureSemantic() != semantic)
+          continue;
+        // The unit already serves the semantic: it samples texture k from now on.
+        OvTextureUnitState* serving = const_cast<OvTextureUnitState*>(current);
+        serving->setTexture(texture);
+        unit.setState(*serving);
+        indices[k] = static_cast<GLint>(u);
+        break;
+      }
+      if (semantic == 0 && unit.isEnabled() && (current == nullptr || current->getTexture() != texture))
+        continue;
+      unit.setEnabled(true);
+      OvTextureUnitState* state = takePooledState();
+      state->setTexture(texture);
+      unit.setState(*state);
+      indices[k] = static_cast<GLint>(u);
+      break;
+    }
+  }
+  glUniform1iv(static_cast<GLint>(parameter.getHandle()), static_cast<GLsizei>(count), indices);
+  return true;
 }
 
 bool OvProgramUnit::setParameterValue(const OvAutoParameter& parameter)
@@ -397,8 +483,7 @@ bool OvProgramUnit::setParameterValue(const OvAutoParameter& parameter)
     glUniformMatrix4fv(location, count, GL_FALSE, floats);
     return true;
   case OvAutoParameter::eTexture:
-    // Texture units are bound by the texture section, which this build does not have yet.
-    return true;
+    return setTextureArrayParameter(parameter);
   default:
     return false;
   }

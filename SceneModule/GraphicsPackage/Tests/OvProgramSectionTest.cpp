@@ -8,6 +8,11 @@
 #include "GraphicsPackage/OvProgramState.h"
 #include "GraphicsPackage/OvProgramSection.h"
 #include "GraphicsPackage/OvProgramUnit.h"
+#include "GraphicsPackage/OvPixelFormat.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvImageSet.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureUnitState.h"
 #include "MathPackage/OvColor.h"
 #include "ObjectPackage/OvApplicationSettingsManager.h"
 #include "ObjectPackage/OvAttributeInterface.h"
@@ -231,22 +236,29 @@ TEST_F(OvProgramSectionTest, ALinkFailureIsReportedOnceAndTheProgramStaysUnbound
   EXPECT_EQ(bound, 0);
 }
 
-TEST_F(OvProgramSectionTest, MissingStagesFailSilentlyAndKeepTheRequest)
+// A meta program without its vertex or fragment stage cannot be linked: it is reported once
+// per change, like a compile failure, and the request goes.
+TEST_F(OvProgramSectionTest, MissingStagesAreReportedOnce)
 {
   OvProgramLabelState* noVertex = labelState("", cFragment);
   OvAutoParameterSet* set = parameterSet();
   section().setProgram(noVertex, set);
   section().applyProgram();
+  section().setProgram(noVertex, set);
   section().applyProgram();
-  EXPECT_TRUE(mReports.take().empty());
-  EXPECT_EQ(section().getProgramParameters(), set);
-
-  OvProgramLabelState* empty = labelState("", "");
-  section().setProgram(empty, set);
-  section().applyProgram();
-  EXPECT_TRUE(mReports.take().empty());
-  EXPECT_EQ(section().getProgramParameters(), set);
+  EXPECT_EQ(mReports.take(),
+            std::vector<std::string>{"OvProgramSection::compileProgam() => The program has no vertex stage."});
+  EXPECT_EQ(section().getProgramParameters(), nullptr);
   EXPECT_EQ(section().getMetaProgram(), nullptr);
+
+  OvProgramLabelState* noFragment = labelState(cVertex, "");
+  section().setProgram(noFragment, set);
+  section().applyProgram();
+  EXPECT_EQ(mReports.take(),
+            std::vector<std::string>{"OvProgramSection::compileProgam() => The program has no fragment stage."});
+  GLint bound = -1;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &bound);
+  EXPECT_EQ(bound, 0);
 }
 
 TEST_F(OvProgramSectionTest, BindsOnceUntilTheDriverStateIsSynchronised)
@@ -481,6 +493,90 @@ TEST(OvProgramUnitTest, DefineMacrosBecomeLines)
     OvProgramUnit::appendDefines(row.defines, preamble);
     EXPECT_EQ(preamble, row.lines);
   }
+}
+
+// A texture of one colour, held with one reference.
+OvTexture* colourTexture(unsigned char r, unsigned char g, unsigned char b)
+{
+  OvTexture* texture = OvTexture::create(*OvPixelFormat::create("R8G8B8A8"), 1, 1, true);
+  unsigned char* texel = const_cast<OvImage*>(texture->getImageSet(OvTexture::ePositiveX).getImage(0))->editData();
+  texel[0] = r;
+  texel[1] = g;
+  texel[2] = b;
+  texel[3] = 255;
+  texture->setMinifyFilter(OvTexture::eMinNearest);
+  texture->setMagnifyFilter(OvTexture::eMagNearest);
+  texture->addReference();
+  return texture;
+}
+
+void releaseObject(OvGraphicsObject* object)
+{
+  object->removeReference();
+  object->destroy(true);
+}
+
+// The first unit already holds the first texture: it is taken for it, the next free unit for
+// the second, and the sampler array reads the units 0 and 1.
+TEST_F(OvProgramSectionTest, ASamplerArrayTakesTheUnitsItsTexturesNeed)
+{
+  const char* const fragment = "#version 120\n"
+                               "uniform sampler2D uMaps[2];\n"
+                               "void main() { gl_FragColor = vec4(texture2D(uMaps[0], vec2(0.5)).r, "
+                               "texture2D(uMaps[1], vec2(0.5)).g, 0.0, 1.0); }\n";
+  OvTexture* red = colourTexture(255, 0, 0);
+  OvTexture* green = colourTexture(0, 255, 0);
+  OvTextureUnitState* held = OvTextureUnitState::create();
+  held->addReference();
+  held->setTexture(red);
+  device().enableTexturing();
+  device().setTextureUnitState(0, *held);
+  device().setTextureUnitEnabled(0, true);
+  ASSERT_FALSE(device().isTextureUnitEnabled(1));
+
+  OvProgramLabelState* state = labelState(cVertex, fragment);
+  OvAutoParameterSet* set = parameterSet();
+  section().setEnabled(true);
+  section().setProgram(state, set);
+  section().applyProgram();
+  ASSERT_TRUE(mReports.take().empty());
+  OvAutoParameter* maps = OvAutoParameter::cast(set->editParameters()->editParameter("uMaps"));
+  ASSERT_NE(maps, nullptr);
+  ASSERT_EQ(maps->getSize(), 2u);
+  maps->setValue(red, 0);
+  maps->setValue(green, 1);
+  for (int frame = 0; frame < 2; ++frame) {
+    section().applyProgram();
+    drawQuad();
+    expectNear(pixel(), {255, 255, 0});
+  }
+  EXPECT_TRUE(device().isTextureUnitEnabled(1));
+  EXPECT_EQ(device().getTextureUnitState(0)->getTexture(), red);
+  EXPECT_EQ(device().getTextureUnitState(1)->getTexture(), green);
+  EXPECT_EQ(section().getProgramUnit()->getNbPooledTextureUnitStates(), 2u) << "the second frame reuses the pool";
+  const GLuint program = section().getMetaProgram()->getHandle();
+  GLint units[2] = {-1, -1};
+  glGetUniformiv(program, glGetUniformLocation(program, "uMaps[0]"), &units[0]);
+  glGetUniformiv(program, glGetUniformLocation(program, "uMaps[1]"), &units[1]);
+  EXPECT_EQ(units[0], 0);
+  EXPECT_EQ(units[1], 1);
+
+  section().setProgram(nullptr, nullptr);
+  releaseObject(held);
+  releaseObject(red);
+  releaseObject(green);
+}
+
+TEST_F(OvProgramSectionTest, MoreThanThirtyTwoTexturesAreRefused)
+{
+  OvAutoParameter* parameter = new OvAutoParameter(OvAutoParameter::eTexture, 33);
+  parameter->setParameterName("uMany");
+  parameter->initialize(true);
+  EXPECT_FALSE(section().getProgramUnit()->setParameterValue(*parameter));
+  EXPECT_EQ(mReports.take(), std::vector<std::string>{"OvProgramUnit::setTextureArrayParameter() : The texture array "
+                                                      "\"uMany\" holds 33 textures; at most 32 are bound."});
+  EXPECT_EQ(section().getProgramUnit()->getNbPooledTextureUnitStates(), 0u);
+  parameter->destroy();
 }
 
 } // namespace

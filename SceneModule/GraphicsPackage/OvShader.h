@@ -1,0 +1,240 @@
+#pragma once
+
+#include "AnimationPackage/OvActivationState.h"
+#include "GraphicsPackage/OvMaterial.h"
+#include "GraphicsPackage/OvProgram.h"
+#include "ResourcePackage/OvTextureSemanticManager.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace OvFoundation {
+class OvURL;
+}
+
+namespace OvGraphics {
+
+class OvAlphaFunction;
+class OvAutoParameterSet;
+class OvBlendFunction;
+class OvColorFunction;
+class OvDepthFunction;
+class OvGeometry;
+class OvGraphicsDevice;
+class OvOffsetFunction;
+class OvProgramState;
+class OvStructParameter;
+class OvTextureUnitState;
+
+// The whole draw state of one rendered thing apart from its geometry: texture unit states,
+// material, the five render-state functions of the canvas units, alpha to coverage, two-sided
+// lighting and the programs with their automatic parameter sets. Every part has an activation:
+// "Enabled" applies the shader's own object, "Disabled" switches the state off and
+// "DefaultActivation" leaves it to the device's default. render() hands everything to the
+// device sections in a fixed order; they send only what changed.
+//
+// Holds one reference on each texture unit state, on the material and on the program state;
+// owns the render-state functions (created with their defaults on first need) and the
+// automatic parameter sets outright. Made by create(), ended by destroy(). Main thread only.
+class OV_SCENE_API OvShader : public OvGraphicsObject
+{
+public:
+  typedef OvFoundation::OvActivationState OvActivationState;
+
+  static OvShader* create();
+  // The shared default shader, from the library start to its end.
+  static OvShader* getDefault() { return msDefault; }
+
+  static OvShader* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvShader*>(object); }
+  static const OvShader* cast(const OvFoundation::OvObject* object) { return dynamic_cast<const OvShader*>(object); }
+  const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  static const OvFoundation::OvType& getType() { return *msType; }
+  static void initializeClass();
+  static void finalizeClass();
+
+  ~OvShader() override;
+
+  void getSubGraphicsObjects(std::vector<const OvGraphicsObject*>& objects, bool recursive) const override;
+  OvGraphicsObject* clone() const override;
+  void finalize(bool flag) override;
+
+  // Applies the whole state to the device: programs chosen, texture units, material and
+  // two-sided lighting, alpha to coverage, alpha, blend, depth, offset and colour functions,
+  // then the program with this shader's automatic parameter set for the device's label.
+  virtual void render(OvGraphicsDevice& device) const;
+  bool adaptGeometry(OvGeometry& geometry) const { return adaptGeometryVirtual(geometry); }
+
+  // Render-state functions. The getters and editors create a missing function with its
+  // defaults; the setters copy the values into the shader's own object.
+  const OvAlphaFunction& getAlphaFunction() const;
+  OvAlphaFunction& editAlphaFunction();
+  void setAlphaFunction(const OvAlphaFunction& function);
+  const OvBlendFunction& getBlendFunction() const;
+  OvBlendFunction& editBlendFunction();
+  void setBlendFunction(const OvBlendFunction& function);
+  const OvDepthFunction& getDepthFunction() const;
+  OvDepthFunction& editDepthFunction();
+  void setDepthFunction(const OvDepthFunction& function);
+  const OvOffsetFunction& getOffsetFunction() const;
+  OvOffsetFunction& editOffsetFunction();
+  void setOffsetFunction(const OvOffsetFunction& function);
+  const OvColorFunction& getColorFunction() const;
+  OvColorFunction& editColorFunction();
+  void setColorFunction(const OvColorFunction& function);
+  // By index: 0 depth, 1 blend, 2 alpha, 3 offset, 4 colour; null above 4.
+  static unsigned getNbFunctions() { return cNbFunctions; }
+  const OvGraphicsObject* getFunction(unsigned index) const;
+  OvGraphicsObject* editFunction(unsigned index);
+  // Ignores a null function, an index above 4 and a function of another class.
+  void setFunction(unsigned index, OvGraphicsObject* function);
+
+  OvActivationState getAlphaFunctionActivation() const { return mAlphaActivation; }
+  void setAlphaFunctionActivation(OvActivationState a) { mAlphaActivation = a; }
+  void enableAlphaFunction() { mAlphaActivation = OvFoundation::eEnabled; }
+  void disableAlphaFunction() { mAlphaActivation = OvFoundation::eDisabled; }
+  OvActivationState getBlendFunctionActivation() const { return mBlendActivation; }
+  void setBlendFunctionActivation(OvActivationState a) { mBlendActivation = a; }
+  void enableBlendFunction() { mBlendActivation = OvFoundation::eEnabled; }
+  void disableBlendFunction() { mBlendActivation = OvFoundation::eDisabled; }
+  OvActivationState getDepthFunctionActivation() const { return mDepthActivation; }
+  void setDepthFunctionActivation(OvActivationState a) { mDepthActivation = a; }
+  void enableDepthFunction() { mDepthActivation = OvFoundation::eEnabled; }
+  void disableDepthFunction() { mDepthActivation = OvFoundation::eDisabled; }
+  OvActivationState getOffsetFunctionActivation() const { return mOffsetActivation; }
+  void setOffsetFunctionActivation(OvActivationState a) { mOffsetActivation = a; }
+  void enableOffsetFunction() { mOffsetActivation = OvFoundation::eEnabled; }
+  void disableOffsetFunction() { mOffsetActivation = OvFoundation::eDisabled; }
+  OvActivationState getColorFunctionActivation() const { return mColorActivation; }
+  void setColorFunctionActivation(OvActivationState a) { mColorActivation = a; }
+  void enableColorFunction() { mColorActivation = OvFoundation::eEnabled; }
+  void disableColorFunction() { mColorActivation = OvFoundation::eDisabled; }
+  OvActivationState getAlphaToCoverageActivation() const { return mAlphaToCoverageActivation; }
+  void setAlphaToCoverageActivation(OvActivationState a) { mAlphaToCoverageActivation = a; }
+  void enableAlphaToCoverage() { mAlphaToCoverageActivation = OvFoundation::eEnabled; }
+  void disableAlphaToCoverage() { mAlphaToCoverageActivation = OvFoundation::eDisabled; }
+  OvActivationState getMaterialActivation() const { return mMaterialActivation; }
+  void setMaterialActivation(OvActivationState a) { mMaterialActivation = a; }
+  void enableMaterial() { mMaterialActivation = OvFoundation::eEnabled; }
+  void disableMaterial() { mMaterialActivation = OvFoundation::eDisabled; }
+  OvActivationState getTexturingActivation() const { return mTexturingActivation; }
+  void setTexturingActivation(OvActivationState a) { mTexturingActivation = a; }
+  OvActivationState getProgramActivation() const { return mProgramActivation; }
+  void setProgramActivation(OvActivationState a) { mProgramActivation = a; }
+  OvActivationState getLightModelTwoSideActivation() const { return mTwoSideActivation; }
+  void setLightModelTwoSideActivation(OvActivationState a) { mTwoSideActivation = a; }
+
+  // Blending of the source alpha over the destination with depth testing and no depth
+  // writes; false gives both decisions back to the device defaults and keeps the values.
+  void setTranslucent(bool translucent);
+
+  // Material: a new one gains a reference, the old one is released.
+  const OvMaterial* getMaterial() const { return mMaterial; }
+  OvMaterial* editMaterial() { return mMaterial; }
+  void setMaterial(OvMaterial* material);
+  OvMaterial::OvColorTrackMode getMaterialColorTrackMode() const { return mColorTrackMode; }
+  void setMaterialColorTrackMode(OvMaterial::OvColorTrackMode mode) { mColorTrackMode = mode; }
+
+  // Texture unit states by unit; null or false out of range.
+  unsigned getNbTextureUnitStates() const { return static_cast<unsigned>(mTextureUnitStates.size()); }
+  const OvTextureUnitState* getTextureUnitState(unsigned index) const;
+  OvTextureUnitState* editTextureUnitState(unsigned index);
+  // Before `index`, or at the end for an index past the last; the state gains a reference.
+  bool insertTextureUnitState(OvTextureUnitState* state, unsigned index);
+  bool setTextureUnitState(OvTextureUnitState* state, unsigned index);
+  // With destroy false the caller owns the returned state.
+  OvTextureUnitState* removeTextureUnitState(unsigned index, bool destroy);
+  bool hasTextureSemantic(OvTextureSemantic semantic) const;
+
+  // Programs under a label name (registered when new), through the program state, which is
+  // created on first need.
+  bool addProgramsAsString(const std::string& vertex, const std::string& fragment, const std::string& label);
+  bool addOrReplaceProgramsAsString(const std::string& vertex, const std::string& fragment, const std::string& label);
+  bool addProgramsAsURL(const OvFoundation::OvURL& vertex, const OvFoundation::OvURL& fragment,
+                        const std::string& label);
+  bool addOrReplaceProgramsAsURL(const OvFoundation::OvURL& vertex, const OvFoundation::OvURL& fragment,
+                                 const std::string& label);
+  void setProgramAsString(OvProgramType type, const std::string& source, const std::string& label);
+  void setProgramAsURL(OvProgramType type, const OvFoundation::OvURL& url, const std::string& label);
+  bool removePrograms(const std::string& label);
+  const OvProgramState* getProgramState() const { return mProgramState; }
+  OvProgramState* editProgramState() { return mProgramState; }
+  void setProgramState(OvProgramState* state);
+  // Renders, then has the device's program section compile and apply at once.
+  void forceProgramRecompilation(OvGraphicsDevice& device);
+
+  // Automatic parameter sets, owned by the shader; null or false out of range.
+  unsigned getNbAutoParameterSets() const { return static_cast<unsigned>(mAutoParameterSets.size()); }
+  const OvAutoParameterSet* getAutoParameterSet(unsigned index) const;
+  OvAutoParameterSet* editAutoParameterSet(unsigned index);
+  const OvAutoParameterSet* getAutoParameterSetByLabelId(int id) const;
+  OvAutoParameterSet* editAutoParameterSetByLabelId(int id);
+  // The set of the label, created and appended when missing.
+  OvAutoParameterSet* generateAutoParameterSet(int labelId);
+  // Index 0xFFFFFFFF appends; the shader takes ownership of a set it stores.
+  bool insertAutoParameterSet(OvAutoParameterSet* set, unsigned index);
+  // Changes nothing.
+  bool setAutoParameterSet(OvAutoParameterSet* set, unsigned index);
+  // With destroy false the caller owns the returned set.
+  OvAutoParameterSet* removeAutoParameterSet(unsigned index, bool destroy);
+  // The user parameters of the label's set; setProgramParameters takes ownership.
+  void setProgramParameters(OvStructParameter* parameters, const std::string& label);
+  const OvStructParameter* getProgramParameters(const std::string& label) const;
+  const OvStructParameter* getProgramParameters(int labelId) const;
+  OvStructParameter* editProgramParameters(const std::string& label);
+  OvStructParameter* editProgramParameters(int labelId);
+
+protected:
+  OvShader();
+  OvShader(const OvShader&) = delete;
+  OvShader& operator=(const OvShader&) = delete;
+
+  OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
+  OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
+  // Derived shaders change the geometry they draw; the base changes nothing.
+  virtual bool adaptGeometryVirtual(OvGeometry& geometry) const;
+  OvFoundation::OvStream& crossCallWrite(const OvShader& other, OvFoundation::OvStream& stream) const;
+  void removeAllAutoParameterSet(bool destroy);
+
+  static OvFoundation::OvType* msType;
+
+private:
+  static constexpr unsigned cNbFunctions = 5;
+
+  static void staticInitialize();
+  static void staticFinalize();
+
+  void renderTextures(OvGraphicsDevice& device, bool withProgram, unsigned& handled) const;
+  void renderProgram(OvGraphicsDevice& device, const OvProgramState* state, unsigned handled) const;
+  const OvProgramState* chooseProgramState(const OvGraphicsDevice& device) const;
+  void readTextures(OvFoundation::OvStream& stream, uint8_t version);
+  void readMaterial(OvFoundation::OvStream& stream);
+  void readFunction(OvFoundation::OvStream& stream, const char* key, unsigned index);
+  void readPrograms(OvFoundation::OvStream& stream, uint8_t version);
+  void readAutoParameterSets(OvFoundation::OvStream& stream);
+  void readLegacyReflection();
+  OvActivationState& functionActivation(unsigned index);
+  OvActivationState functionActivation(unsigned index) const;
+
+  std::vector<OvTextureUnitState*> mTextureUnitStates;
+  mutable std::vector<OvAutoParameterSet*> mAutoParameterSets;
+  OvActivationState mTexturingActivation;
+  OvMaterial* mMaterial;
+  OvMaterial::OvColorTrackMode mColorTrackMode;
+  OvActivationState mMaterialActivation;
+  // Indexed as getFunction: depth, blend, alpha, offset, colour; created on first need.
+  mutable OvGraphicsObject* mFunctions[cNbFunctions];
+  OvActivationState mAlphaActivation;
+  OvActivationState mAlphaToCoverageActivation;
+  OvActivationState mBlendActivation;
+  OvActivationState mDepthActivation;
+  OvActivationState mOffsetActivation;
+  OvActivationState mColorActivation;
+  OvProgramState* mProgramState;
+  OvActivationState mProgramActivation;
+  OvActivationState mTwoSideActivation;
+
+  static OvShader* msDefault;
+};
+
+} // namespace OvGraphics

@@ -1,0 +1,1058 @@
+#include "GraphicsPackage/OvShader.h"
+
+#include "GraphicsPackage/OvAPITextureUnit.h"
+#include "GraphicsPackage/OvAlphaFunction.h"
+#include "GraphicsPackage/OvAutoParameterSet.h"
+#include "GraphicsPackage/OvBlendFunction.h"
+#include "GraphicsPackage/OvGraphicsBoard.h"
+#include "GraphicsPackage/OvColorFunction.h"
+#include "GraphicsPackage/OvDepthFunction.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsPackage/OvLightSection.h"
+#include "GraphicsPackage/OvMaterialSection.h"
+#include "GraphicsPackage/OvOffsetFunction.h"
+#include "GraphicsPackage/OvProgramLabelState.h"
+#include "GraphicsPackage/OvProgramSection.h"
+#include "GraphicsPackage/OvProgramState.h"
+#include "GraphicsPackage/OvTextureSection.h"
+#include "GraphicsPackage/Src/OvRenderStateType.h"
+#include "ObjectPackage/OvEnumerationType.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureBlender.h"
+#include "ResourcePackage/OvTextureUnitState.h"
+#include "ResourcePackage/Src/OvReadObject.h"
+#include "StreamPackage/OvStream.h"
+
+using namespace OvGraphics;
+using OvFoundation::OvStream;
+
+OvFoundation::OvType* OvShader::msType = nullptr;
+OvShader* OvShader::msDefault = nullptr;
+
+namespace {
+
+const uint8_t cDepth = 0;
+const uint8_t cBlend = 1;
+const uint8_t cAlpha = 2;
+const uint8_t cOffset = 3;
+const uint8_t cColor = 4;
+
+// The semantic numbers of the built-in names that the old stream forms renumber.
+const OvTextureSemantic cUserSemantic = 0;
+const OvTextureSemantic cDiffuseAndOpacityMap0 = 1;
+const OvTextureSemantic cDiffuseMap0 = 2;
+const OvTextureSemantic cDiffuseMap1 = 5;
+const OvTextureSemantic cDiffuseMap2 = 6;
+const OvTextureSemantic cReflectionMap = 10;
+
+const OvFoundation::OvType& functionType(unsigned index)
+{
+  switch (index) {
+  case cDepth:
+    return OvDepthFunction::getType();
+  case cBlend:
+    return OvBlendFunction::getType();
+  case cAlpha:
+    return OvAlphaFunction::getType();
+  case cOffset:
+    return OvOffsetFunction::getType();
+  default:
+    return OvColorFunction::getType();
+  }
+}
+
+// A function with its defaults, holding the reference the shader lets go of at its end.
+OvGraphicsObject* makeFunction(unsigned index)
+{
+  OvGraphicsObject* function = nullptr;
+  switch (index) {
+  case cDepth:
+    function = new OvDepthFunction;
+    break;
+  case cBlend:
+    function = new OvBlendFunction;
+    break;
+  case cAlpha:
+    function = new OvAlphaFunction;
+    break;
+  case cOffset:
+    function = new OvOffsetFunction;
+    break;
+  default:
+    function = new OvColorFunction;
+    break;
+  }
+  OvGraphicsObjectManager::createObjectInfo(*function);
+  function->addReference();
+  return function;
+}
+
+// The values of `source` into `target`, both of the class of the index.
+void copyFunction(unsigned index, OvGraphicsObject& target, const OvGraphicsObject& source)
+{
+  switch (index) {
+  case cDepth:
+    static_cast<OvDepthFunction&>(target) = static_cast<const OvDepthFunction&>(source);
+    break;
+  case cBlend:
+    static_cast<OvBlendFunction&>(target) = static_cast<const OvBlendFunction&>(source);
+    break;
+  case cAlpha:
+    static_cast<OvAlphaFunction&>(target) = static_cast<const OvAlphaFunction&>(source);
+    break;
+  case cOffset:
+    static_cast<OvOffsetFunction&>(target) = static_cast<const OvOffsetFunction&>(source);
+    break;
+  default:
+    static_cast<OvColorFunction&>(target) = static_cast<const OvColorFunction&>(source);
+    break;
+  }
+}
+
+const char* const cFunctionKeys[5] = {"depthFunction", "blendFunction", "alphaFunction", "offsetFunction",
+                                      "colorFunction"};
+
+int labelIdOf(const std::string& label)
+{
+  OvProgramLabelManager* manager = OvProgramLabelManager::get();
+  return manager != nullptr ? manager->addLabel(label) : -1;
+}
+
+void writeActivation(OvStream& stream, const char* key, OvFoundation::OvActivationState activation)
+{
+  Detail::writeEnumField(stream, key, static_cast<uint32_t>(activation), OvFoundation::gActivationStateNames);
+}
+
+void readActivation(OvStream& stream, const char* key, OvFoundation::OvActivationState& activation)
+{
+  Detail::readEnumField(stream, key, OvFoundation::gActivationStateNames, OvFoundation::eNbActivationStates,
+                        activation);
+}
+
+// The texture semantics of unit states read from the forms before semantics were stored: the
+// first three diffuse maps are numbered, the first diffuse-and-opacity map kept, any further
+// one becomes "User".
+class OvLegacySemantics
+{
+public:
+  void assign(OvTextureUnitState& state)
+  {
+    OvTextureSemantic semantic = state.getTextureBlender().deduceTextureSemantic();
+    if (semantic == cDiffuseMap0) {
+      const OvTextureSemantic numbered[3] = {cDiffuseMap0, cDiffuseMap1, cDiffuseMap2};
+      semantic = mDiffuseMaps < 3 ? numbered[mDiffuseMaps] : cUserSemantic;
+      ++mDiffuseMaps;
+    } else if (semantic == cDiffuseAndOpacityMap0) {
+      semantic = mDiffuseAndOpacityMaps == 0 ? cDiffuseAndOpacityMap0 : cUserSemantic;
+      ++mDiffuseAndOpacityMaps;
+    }
+    state.setTextureSemantic(semantic);
+    state.setTextureChannel(mChannel++);
+  }
+
+private:
+  unsigned mDiffuseMaps = 0;
+  unsigned mDiffuseAndOpacityMaps = 0;
+  int32_t mChannel = 0;
+};
+
+} // namespace
+
+OvShader::OvShader()
+  : mTexturingActivation(OvFoundation::eDefaultActivation)
+  , mMaterial(nullptr)
+  , mColorTrackMode(OvMaterial::eNone)
+  , mMaterialActivation(OvFoundation::eDefaultActivation)
+  , mFunctions{nullptr, nullptr, nullptr, nullptr, nullptr}
+  , mAlphaActivation(OvFoundation::eDefaultActivation)
+  , mAlphaToCoverageActivation(OvFoundation::eDefaultActivation)
+  , mBlendActivation(OvFoundation::eDefaultActivation)
+  , mDepthActivation(OvFoundation::eDefaultActivation)
+  , mOffsetActivation(OvFoundation::eDefaultActivation)
+  , mColorActivation(OvFoundation::eDefaultActivation)
+  , mProgramState(nullptr)
+  , mProgramActivation(OvFoundation::eDefaultActivation)
+  , mTwoSideActivation(OvFoundation::eDefaultActivation)
+{
+}
+
+OvShader::~OvShader()
+{
+  OvGraphicsObjectManager::removeGraphicsObjectFromGraphicsDevices(*this);
+  finalize(true);
+  removeAllAutoParameterSet(true);
+}
+
+OvShader* OvShader::create()
+{
+  OvShader* shader = new OvShader;
+  OvGraphicsObjectManager::createObjectInfo(*shader);
+  return shader;
+}
+
+void OvShader::finalize(bool)
+{
+  if (mMaterial != nullptr) {
+    OvMaterial* material = mMaterial;
+    mMaterial = nullptr;
+    material->removeReference();
+    material->destroy(true);
+  }
+  if (mProgramState != nullptr) {
+    OvProgramState* state = mProgramState;
+    mProgramState = nullptr;
+    state->removeReference();
+    state->destroy(true);
+  }
+  for (unsigned index : {cAlpha, cBlend, cDepth, cOffset, cColor}) {
+    OvGraphicsObject* function = mFunctions[index];
+    if (function == nullptr)
+      continue;
+    mFunctions[index] = nullptr;
+    function->removeReference();
+    function->destroy(true);
+  }
+  std::vector<OvTextureUnitState*> states;
+  states.swap(mTextureUnitStates);
+  for (OvTextureUnitState* state : states) {
+    state->removeReference();
+    state->destroy(true);
+  }
+}
+
+void OvShader::staticInitialize()
+{
+  msDefault = create();
+  msDefault->addReference();
+}
+
+void OvShader::staticFinalize()
+{
+  if (msDefault == nullptr)
+    return;
+  OvShader* shader = msDefault;
+  msDefault = nullptr;
+  shader->removeReference();
+  shader->destroy();
+}
+
+void OvShader::initializeClass()
+{
+  if (msType != nullptr)
+    return;
+  msType = new OvFoundation::OvType("OvShader", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 5);
+  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return create(); });
+  staticInitialize();
+}
+
+void OvShader::finalizeClass()
+{
+  if (msType == nullptr)
+    return;
+  staticFinalize();
+  delete msType;
+  msType = nullptr;
+}
+
+// Render-state functions --------------------------------------------------------------
+
+const OvGraphicsObject* OvShader::getFunction(unsigned index) const
+{
+  if (index >= cNbFunctions)
+    return nullptr;
+  if (mFunctions[index] == nullptr)
+    mFunctions[index] = makeFunction(index);
+  return mFunctions[index];
+}
+
+OvGraphicsObject* OvShader::editFunction(unsigned index)
+{
+  return const_cast<OvGraphicsObject*>(getFunction(index));
+}
+
+void OvShader::setFunction(unsigned index, OvGraphicsObject* function)
+{
+  if (function == nullptr || index >= cNbFunctions || !function->getObjectType().isA(functionType(index)))
+    return;
+  copyFunction(index, *editFunction(index), *function);
+}
+
+const OvAlphaFunction& OvShader::getAlphaFunction() const
+{
+  return static_cast<const OvAlphaFunction&>(*getFunction(cAlpha));
+}
+OvAlphaFunction& OvShader::editAlphaFunction()
+{
+  return static_cast<OvAlphaFunction&>(*editFunction(cAlpha));
+}
+void OvShader::setAlphaFunction(const OvAlphaFunction& function)
+{
+  editAlphaFunction() = function;
+}
+const OvBlendFunction& OvShader::getBlendFunction() const
+{
+  return static_cast<const OvBlendFunction&>(*getFunction(cBlend));
+}
+OvBlendFunction& OvShader::editBlendFunction()
+{
+  return static_cast<OvBlendFunction&>(*editFunction(cBlend));
+}
+void OvShader::setBlendFunction(const OvBlendFunction& function)
+{
+  editBlendFunction() = function;
+}
+const OvDepthFunction& OvShader::getDepthFunction() const
+{
+  return static_cast<const OvDepthFunction&>(*getFunction(cDepth));
+}
+OvDepthFunction& OvShader::editDepthFunction()
+{
+  return static_cast<OvDepthFunction&>(*editFunction(cDepth));
+}
+void OvShader::setDepthFunction(const OvDepthFunction& function)
+{
+  editDepthFunction() = function;
+}
+const OvOffsetFunction& OvShader::getOffsetFunction() const
+{
+  return static_cast<const OvOffsetFunction&>(*getFunction(cOffset));
+}
+OvOffsetFunction& OvShader::editOffsetFunction()
+{
+  return static_cast<OvOffsetFunction&>(*editFunction(cOffset));
+}
+void OvShader::setOffsetFunction(const OvOffsetFunction& function)
+{
+  editOffsetFunction() = function;
+}
+const OvColorFunction& OvShader::getColorFunction() const
+{
+  return static_cast<const OvColorFunction&>(*getFunction(cColor));
+}
+OvColorFunction& OvShader::editColorFunction()
+{
+  return static_cast<OvColorFunction&>(*editFunction(cColor));
+}
+void OvShader::setColorFunction(const OvColorFunction& function)
+{
+  editColorFunction() = function;
+}
+
+OvFoundation::OvActivationState& OvShader::functionActivation(unsigned index)
+{
+  switch (index) {
+  case cDepth:
+    return mDepthActivation;
+  case cBlend:
+    return mBlendActivation;
+  case cAlpha:
+    return mAlphaActivation;
+  case cOffset:
+    return mOffsetActivation;
+  default:
+    return mColorActivation;
+  }
+}
+
+OvFoundation::OvActivationState OvShader::functionActivation(unsigned index) const
+{
+  return const_cast<OvShader*>(this)->functionActivation(index);
+}
+
+void OvShader::setTranslucent(bool translucent)
+{
+  if (!translucent) {
+    mBlendActivation = OvFoundation::eDefaultActivation;
+    mDepthActivation = OvFoundation::eDefaultActivation;
+    return;
+  }
+  OvBlendFunction& blend = editBlendFunction();
+  blend.setSource(OvBlendFunction::eSrcAlpha);
+  blend.setDestination(OvBlendFunction::eInvSrcAlpha);
+  blend.setOperation(OvBlendFunction::eAdd);
+  mBlendActivation = OvFoundation::eEnabled;
+  OvDepthFunction& depth = editDepthFunction();
+  depth.setFunction(OvDepthFunction::eLess);
+  depth.setWritingMask(false);
+  mDepthActivation = OvFoundation::eEnabled;
+}
+
+// Material and texture unit states ----------------------------------------------------
+
+void OvShader::setMaterial(OvMaterial* material)
+{
+  if (material == mMaterial)
+    return;
+  if (material != nullptr)
+    material->addReference();
+  OvMaterial* old = mMaterial;
+  mMaterial = material;
+  if (old != nullptr) {
+    old->removeReference();
+    old->destroy(true);
+  }
+}
+
+const OvTextureUnitState* OvShader::getTextureUnitState(unsigned index) const
+{
+  return index < mTextureUnitStates.size() ? mTextureUnitStates[index] : nullptr;
+}
+
+OvTextureUnitState* OvShader::editTextureUnitState(unsigned index)
+{
+  return index < mTextureUnitStates.size() ? mTextureUnitStates[index] : nullptr;
+}
+
+bool OvShader::insertTextureUnitState(OvTextureUnitState* state, unsigned index)
+{
+  if (state == nullptr)
+    return false;
+  state->addReference();
+  if (index < mTextureUnitStates.size())
+    mTextureUnitStates.insert(mTextureUnitStates.begin() + index, state);
+  else
+    mTextureUnitStates.push_back(state);
+  return true;
+}
+
+bool OvShader::setTextureUnitState(OvTextureUnitState* state, unsigned index)
+{
+  if (index >= mTextureUnitStates.size() || state == nullptr)
+    return false;
+  state->addReference();
+  OvTextureUnitState* old = mTextureUnitStates[index];
+  mTextureUnitStates[index] = state;
+  old->removeReference();
+  old->destroy(true);
+  return true;
+}
+
+OvTextureUnitState* OvShader::removeTextureUnitState(unsigned index, bool destroy)
+{
+  if (index >= mTextureUnitStates.size())
+    return nullptr;
+  OvTextureUnitState* state = mTextureUnitStates[index];
+  mTextureUnitStates.erase(mTextureUnitStates.begin() + index);
+  state->removeReference();
+  if (!destroy)
+    return state;
+  state->destroy(true);
+  return nullptr;
+}
+
+bool OvShader::hasTextureSemantic(OvTextureSemantic semantic) const
+{
+  for (const OvTextureUnitState* state : mTextureUnitStates)
+    if (state->getTextureSemantic() == semantic)
+      return true;
+  return false;
+}
+
+// Programs ------------------------------------------------------------------------------
+
+namespace {
+OvProgramState& programStateOf(OvProgramState*& state, OvShader& shader)
+{
+  if (state == nullptr)
+    shader.setProgramState(OvProgramState::create());
+  return *shader.editProgramState();
+}
+} // namespace
+
+bool OvShader::addProgramsAsString(const std::string& vertex, const std::string& fragment, const std::string& label)
+{
+  return programStateOf(mProgramState, *this).addProgramsAsString(vertex, fragment, labelIdOf(label));
+}
+
+bool OvShader::addOrReplaceProgramsAsString(const std::string& vertex, const std::string& fragment,
+                                            const std::string& label)
+{
+  return programStateOf(mProgramState, *this).addOrReplaceProgramsAsString(vertex, fragment, labelIdOf(label));
+}
+
+bool OvShader::addProgramsAsURL(const OvFoundation::OvURL& vertex, const OvFoundation::OvURL& fragment,
+                                const std::string& label)
+{
+  return programStateOf(mProgramState, *this).addProgramsAsURL(vertex, fragment, labelIdOf(label));
+}
+
+bool OvShader::addOrReplaceProgramsAsURL(const OvFoundation::OvURL& vertex, const OvFoundation::OvURL& fragment,
+                                         const std::string& label)
+{
+  return programStateOf(mProgramState, *this).addOrReplaceProgramsAsURL(vertex, fragment, labelIdOf(label));
+}
+
+void OvShader::setProgramAsString(OvProgramType type, const std::string& source, const std::string& label)
+{
+  programStateOf(mProgramState, *this).setProgramAsString(type, source, labelIdOf(label));
+}
+
+void OvShader::setProgramAsURL(OvProgramType type, const OvFoundation::OvURL& url, const std::string& label)
+{
+  programStateOf(mProgramState, *this).setProgramAsURL(type, url, labelIdOf(label));
+}
+
+bool OvShader::removePrograms(const std::string& label)
+{
+  if (mProgramState == nullptr || OvProgramLabelManager::get() == nullptr)
+    return false;
+  return mProgramState->removeProgramLabelStateById(OvProgramLabelManager::get()->getId(label));
+}
+
+void OvShader::setProgramState(OvProgramState* state)
+{
+  if (state == mProgramState)
+    return;
+  if (state != nullptr)
+    state->addReference();
+  OvProgramState* old = mProgramState;
+  mProgramState = state;
+  if (old != nullptr) {
+    old->removeReference();
+    old->destroy(true);
+  }
+}
+
+void OvShader::forceProgramRecompilation(OvGraphicsDevice& device)
+{
+  render(device);
+  device.editProgramSection().applyProgram();
+}
+
+// Automatic parameter sets ----------------------------------------------------------------
+
+const OvAutoParameterSet* OvShader::getAutoParameterSet(unsigned index) const
+{
+  return index < mAutoParameterSets.size() ? mAutoParameterSets[index] : nullptr;
+}
+
+OvAutoParameterSet* OvShader::editAutoParameterSet(unsigned index)
+{
+  return index < mAutoParameterSets.size() ? mAutoParameterSets[index] : nullptr;
+}
+
+const OvAutoParameterSet* OvShader::getAutoParameterSetByLabelId(int id) const
+{
+  for (const OvAutoParameterSet* set : mAutoParameterSets)
+    if (set->getProgramLabelId() == id)
+      return set;
+  return nullptr;
+}
+
+OvAutoParameterSet* OvShader::editAutoParameterSetByLabelId(int id)
+{
+  return const_cast<OvAutoParameterSet*>(getAutoParameterSetByLabelId(id));
+}
+
+OvAutoParameterSet* OvShader::generateAutoParameterSet(int labelId)
+{
+  if (OvAutoParameterSet* set = editAutoParameterSetByLabelId(labelId))
+    return set;
+  OvAutoParameterSet* set = new OvAutoParameterSet;
+  set->setProgramLabelId(labelId);
+  if (OvProgramLabelManager::get() != nullptr)
+    set->setName(OvProgramLabelManager::get()->getLabel(labelId));
+  mAutoParameterSets.push_back(set);
+  return set;
+}
+
+bool OvShader::insertAutoParameterSet(OvAutoParameterSet* set, unsigned index)
+{
+  if (set == nullptr)
+    return false;
+  if (index == 0xFFFFFFFFu) {
+    mAutoParameterSets.push_back(set);
+    return true;
+  }
+  if (index >= mAutoParameterSets.size())
+    return false;
+  mAutoParameterSets.insert(mAutoParameterSets.begin() + index, set);
+  return true;
+}
+
+bool OvShader::setAutoParameterSet(OvAutoParameterSet*, unsigned)
+{
+  return true;
+}
+
+OvAutoParameterSet* OvShader::removeAutoParameterSet(unsigned index, bool destroy)
+{
+  if (index >= mAutoParameterSets.size())
+    return nullptr;
+  OvAutoParameterSet* set = mAutoParameterSets[index];
+  mAutoParameterSets.erase(mAutoParameterSets.begin() + index);
+  if (!destroy)
+    return set;
+  set->destroy();
+  return nullptr;
+}
+
+void OvShader::removeAllAutoParameterSet(bool destroy)
+{
+  while (!mAutoParameterSets.empty()) {
+    OvAutoParameterSet* set = mAutoParameterSets.front();
+    mAutoParameterSets.erase(mAutoParameterSets.begin());
+    if (destroy)
+      set->destroy();
+  }
+}
+
+void OvShader::setProgramParameters(OvStructParameter* parameters, const std::string& label)
+{
+  generateAutoParameterSet(labelIdOf(label))->setUserParameters(parameters);
+}
+
+const OvStructParameter* OvShader::getProgramParameters(const std::string& label) const
+{
+  return getProgramParameters(labelIdOf(label));
+}
+
+const OvStructParameter* OvShader::getProgramParameters(int labelId) const
+{
+  const OvAutoParameterSet* set = getAutoParameterSetByLabelId(labelId);
+  return set != nullptr ? set->getParameters() : nullptr;
+}
+
+OvStructParameter* OvShader::editProgramParameters(const std::string& label)
+{
+  return editProgramParameters(labelIdOf(label));
+}
+
+OvStructParameter* OvShader::editProgramParameters(int labelId)
+{
+  OvAutoParameterSet* set = editAutoParameterSetByLabelId(labelId);
+  return set != nullptr ? set->editParameters() : nullptr;
+}
+
+// Sub-objects, copies -------------------------------------------------------------------
+
+void OvShader::getSubGraphicsObjects(std::vector<const OvGraphicsObject*>& objects, bool recursive) const
+{
+  for (const OvTextureUnitState* state : mTextureUnitStates) {
+    objects.push_back(state);
+    if (recursive)
+      state->getSubGraphicsObjects(objects, true);
+  }
+  if (mMaterial != nullptr) {
+    objects.push_back(mMaterial);
+    if (recursive)
+      mMaterial->getSubGraphicsObjects(objects, true);
+  }
+  if (recursive && mProgramState != nullptr)
+    mProgramState->getSubGraphicsObjects(objects, true);
+}
+
+OvGraphicsObject* OvShader::clone() const
+{
+  OvShader* copy = create();
+  copy->mTexturingActivation = mTexturingActivation;
+  for (const OvTextureUnitState* state : mTextureUnitStates)
+    if (OvTextureUnitState* cloned = dynamic_cast<OvTextureUnitState*>(state->clone()))
+      copy->insertTextureUnitState(cloned, 0xFFFFFFFFu);
+  copy->mMaterialActivation = mMaterialActivation;
+  if (mMaterial != nullptr)
+    copy->setMaterial(dynamic_cast<OvMaterial*>(mMaterial->clone()));
+  copy->mColorTrackMode = mColorTrackMode;
+  for (unsigned index = 0; index < cNbFunctions; ++index) {
+    copy->functionActivation(index) = functionActivation(index);
+    copyFunction(index, *copy->editFunction(index), *getFunction(index));
+  }
+  copy->mProgramActivation = mProgramActivation;
+  copy->setProgramState(mProgramState);
+  for (const OvAutoParameterSet* set : mAutoParameterSets)
+    copy->mAutoParameterSets.push_back(set->clone());
+  copy->mTwoSideActivation = mTwoSideActivation;
+  // Alpha to coverage is part of the draw state like the others: the copy keeps it.
+  copy->mAlphaToCoverageActivation = mAlphaToCoverageActivation;
+  return copy;
+}
+
+bool OvShader::adaptGeometryVirtual(OvGeometry&) const
+{
+  return true;
+}
+
+OvStream& OvShader::crossCallWrite(const OvShader& other, OvStream& stream) const
+{
+  return other.write(stream);
+}
+
+// Rendering -------------------------------------------------------------------------------
+
+const OvProgramState* OvShader::chooseProgramState(const OvGraphicsDevice& device) const
+{
+  const OvProgramSection& section = device.getProgramSection();
+  if (mProgramActivation == OvFoundation::eDisabled ||
+      (mProgramActivation == OvFoundation::eDefaultActivation && section.getDefaultActivation() == 1))
+    return nullptr;
+  if (mProgramState != nullptr && mProgramState->getNbProgramLabelState() > 0)
+    return mProgramState;
+  const int quality = section.getDefaultProgramStateQuality();
+  if (quality != 0)
+    return OvProgramState::getDefaultProgramState(static_cast<OvProgramState::OvDefaultQuality>(quality));
+  return nullptr;
+}
+
+void OvShader::renderTextures(OvGraphicsDevice& device, bool withProgram, unsigned& handled) const
+{
+  OvTextureSection& section = device.editTextureSection();
+  handled = 0;
+  if (mTexturingActivation == OvFoundation::eDisabled ||
+      (mTexturingActivation == OvFoundation::eDefaultActivation &&
+       section.getDefaultActivation() == OvFoundation::eDisabled) ||
+      mTextureUnitStates.empty()) {
+    section.setEnabled(false);
+    return;
+  }
+  section.enable();
+  unsigned count = section.getNbAPITextureUnits();
+  if (!withProgram) {
+    const unsigned fixed =
+        device.getBoard() != nullptr ? device.getBoard()->getCapabilities().getNbTextureUnits() : count;
+    if (fixed < count)
+      count = fixed;
+  }
+  unsigned unit = 0;
+  for (unsigned i = 0; i < mTextureUnitStates.size() && i < count; ++i) {
+    const OvTextureUnitState& state = *mTextureUnitStates[i];
+    if (!withProgram && !state.isFixedPipeActivation())
+      continue;
+    section.editTextureUnit(unit).setEnabled(true);
+    section.editTextureUnit(unit).setState(state);
+    ++unit;
+  }
+  for (; unit < count; ++unit)
+    section.editTextureUnit(unit).setEnabled(false);
+  handled = count;
+}
+
+void OvShader::renderProgram(OvGraphicsDevice& device, const OvProgramState* state, unsigned handled) const
+{
+  OvProgramSection& section = device.editProgramSection();
+  if (state == nullptr) {
+    section.setEnabled(false);
+    return;
+  }
+  OvProgramLabelState* labelState =
+      const_cast<OvProgramState*>(state)->editProgramLabelStateById(section.getLabelId(), true);
+  if (labelState == nullptr) {
+    section.setEnabled(false);
+    return;
+  }
+  OvTextureSection& textures = device.editTextureSection();
+  for (unsigned unit = handled; unit < textures.getNbAPITextureUnits(); ++unit)
+    if (textures.getTextureUnit(unit).isEnabled())
+      textures.editTextureUnit(unit).setEnabled(false);
+  textures.enable();
+  // The parameter sets are a cache of the shader: they grow while it renders.
+  OvAutoParameterSet* set = const_cast<OvShader*>(this)->generateAutoParameterSet(section.getLabelId());
+  section.setEnabled(true);
+  section.setProgram(labelState, set);
+}
+
+void OvShader::render(OvGraphicsDevice& device) const
+{
+  const OvProgramState* programState = chooseProgramState(device);
+  unsigned handled = 0;
+  renderTextures(device, programState != nullptr, handled);
+
+  OvMaterialSection& material = device.editMaterialSection();
+  OvFoundation::OvActivationState twoSide = OvFoundation::eDisabled;
+  if (mMaterialActivation == OvFoundation::eDisabled ||
+      (mMaterialActivation == OvFoundation::eDefaultActivation && material.getDefaultActivation() == 1)) {
+    material.disable();
+  } else {
+    material.enable();
+    material.setColorTrackMode(mColorTrackMode);
+    if (mMaterial != nullptr)
+      material.setMaterial(*mMaterial);
+    twoSide = mTwoSideActivation;
+  }
+  device.editLightSection().setModelTwoSideActivation(twoSide);
+
+  device.setAlphaToCoverageActivation(mAlphaToCoverageActivation);
+  switch (mAlphaActivation) {
+  case OvFoundation::eEnabled:
+    device.enableAlphaFunction();
+    device.setAlphaFunction(getAlphaFunction());
+    break;
+  case OvFoundation::eDisabled:
+    device.disableAlphaFunction();
+    break;
+  default:
+    device.setAlphaFunctionActivation(OvFoundation::eDefaultActivation);
+    break;
+  }
+  switch (mBlendActivation) {
+  case OvFoundation::eEnabled:
+    device.enableBlendFunction();
+    device.setBlendFunction(getBlendFunction());
+    break;
+  case OvFoundation::eDisabled:
+    device.disableBlendFunction();
+    break;
+  default:
+    device.setBlendFunctionActivation(OvFoundation::eDefaultActivation);
+    break;
+  }
+  switch (mDepthActivation) {
+  case OvFoundation::eEnabled:
+    device.enableDepthFunction();
+    device.setDepthFunction(getDepthFunction());
+    break;
+  case OvFoundation::eDisabled:
+    device.disableDepthFunction();
+    break;
+  default:
+    device.setDepthFunctionActivation(OvFoundation::eDefaultActivation);
+    break;
+  }
+  switch (mOffsetActivation) {
+  case OvFoundation::eEnabled:
+    device.enableOffsetFunction();
+    device.setOffsetFunction(getOffsetFunction());
+    break;
+  case OvFoundation::eDisabled:
+    device.disableOffsetFunction();
+    break;
+  default:
+    device.setOffsetFunctionActivation(OvFoundation::eDefaultActivation);
+    break;
+  }
+  switch (mColorActivation) {
+  case OvFoundation::eEnabled:
+    device.enableColorFunction();
+    device.setColorFunction(getColorFunction());
+    break;
+  case OvFoundation::eDisabled:
+    device.disableColorFunction();
+    break;
+  default:
+    device.setColorFunctionActivation(OvFoundation::eDefaultActivation);
+    break;
+  }
+  renderProgram(device, programState, handled);
+}
+
+// Streams -------------------------------------------------------------------------------
+
+OvStream& OvShader::write(OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  stream.beginField("texture");
+  writeActivation(stream, "activation", mTexturingActivation);
+  stream.beginField("textureUnitStates");
+  stream.beginArray();
+  for (const OvTextureUnitState* state : mTextureUnitStates) {
+    stream.writeObject(state);
+    stream.writeElementSeparator();
+  }
+  stream.endArray();
+  stream.endField();
+  stream.endField();
+
+  stream.beginField("material");
+  writeActivation(stream, "activation", mMaterialActivation);
+  stream.beginField("object");
+  stream.writeObject(mMaterial);
+  stream.endField();
+  Detail::writeEnumField(stream, "colorTrackMode", static_cast<uint32_t>(mColorTrackMode), gColorTrackModeNames);
+  stream.endField();
+
+  for (unsigned index : {cAlpha, cBlend, cDepth, cOffset, cColor}) {
+    stream.beginField(cFunctionKeys[index]);
+    writeActivation(stream, "activation", functionActivation(index));
+    stream.beginField("object");
+    stream.writeObject(getFunction(index));
+    stream.endField();
+    stream.endField();
+  }
+
+  stream.beginField("program");
+  writeActivation(stream, "activation", mProgramActivation);
+  stream.beginField("object");
+  stream.writeObject(mProgramState);
+  stream.endField();
+  stream.beginField("autoParameterSets");
+  stream.beginArray();
+  for (const OvAutoParameterSet* set : mAutoParameterSets) {
+    stream.writeObject(set);
+    stream.writeElementSeparator();
+  }
+  stream.endArray();
+  stream.endField();
+  stream.endField();
+
+  writeActivation(stream, "model2SideActivation", mTwoSideActivation);
+  // Written only when set, so that a shader that leaves it to the device keeps its old form.
+  if (mAlphaToCoverageActivation != OvFoundation::eDefaultActivation)
+    writeActivation(stream, "alphaToCoverageActivation", mAlphaToCoverageActivation);
+  return stream;
+}
+
+void OvShader::readTextures(OvStream& stream, uint8_t version)
+{
+  if (!stream.readField("texture"))
+    return;
+  readActivation(stream, "activation", mTexturingActivation);
+  if (stream.readField("textureUnitStates")) {
+    if (stream.readArray()) {
+      OvLegacySemantics legacy;
+      while (stream.isGood()) {
+        const Detail::OvReadObject read = Detail::readFieldObject(stream, nullptr);
+        if (read.object == nullptr)
+          break;
+        if (OvTextureUnitState* state = OvTextureUnitState::cast(read.object)) {
+          insertTextureUnitState(state, 0xFFFFFFFFu);
+          if (version < 3)
+            legacy.assign(*state);
+        } else if (read.object != this) {
+          Detail::disposeReadObject(stream, read);
+        }
+        if (!stream.readElementSeparator())
+          break;
+      }
+      stream.endArray();
+    }
+    stream.endField();
+  }
+  stream.endField();
+}
+
+void OvShader::readMaterial(OvStream& stream)
+{
+  if (!stream.readField("material"))
+    return;
+  readActivation(stream, "activation", mMaterialActivation);
+  if (stream.readField("object")) {
+    const Detail::OvReadObject read = Detail::readFieldObject(stream, nullptr);
+    stream.endField();
+    setMaterial(OvMaterial::cast(read.object));
+    if (read.object != this)
+      Detail::disposeReadObject(stream, read);
+  }
+  Detail::readEnumField(stream, "colorTrackMode", gColorTrackModeNames, OvMaterial::eNbColorTrackModes,
+                        mColorTrackMode);
+  stream.endField();
+}
+
+void OvShader::readFunction(OvStream& stream, const char* key, unsigned index)
+{
+  if (!stream.readField(key))
+    return;
+  readActivation(stream, "activation", functionActivation(index));
+  if (stream.readField("object")) {
+    const Detail::OvReadObject read = Detail::readFieldObject(stream, &functionType(index));
+    stream.endField();
+    OvGraphicsObject* function = dynamic_cast<OvGraphicsObject*>(read.object);
+    if (function != nullptr && function != this)
+      setFunction(index, function);
+    if (read.object != this)
+      Detail::disposeReadObject(stream, read);
+  }
+  stream.endField();
+}
+
+// Parameter sets are owned: only a set this read made is taken, never one the file names
+// again by its identifier, which belongs to whoever took it first.
+void OvShader::readAutoParameterSets(OvStream& stream)
+{
+  if (!stream.readField("autoParameterSets"))
+    return;
+  if (stream.readArray()) {
+    while (stream.isGood()) {
+      const Detail::OvReadObject read = Detail::readFieldObject(stream, nullptr);
+      if (read.object == nullptr)
+        break;
+      OvAutoParameterSet* set = dynamic_cast<OvAutoParameterSet*>(read.object);
+      if (set != nullptr && read.isNew)
+        mAutoParameterSets.push_back(set);
+      else if (read.object != this)
+        Detail::disposeReadObject(stream, read);
+      if (!stream.readElementSeparator())
+        break;
+    }
+    stream.endArray();
+  }
+  stream.endField();
+}
+
+void OvShader::readPrograms(OvStream& stream, uint8_t version)
+{
+  auto discardObject = [&]() {
+    if (!stream.readField("object"))
+      return;
+    const Detail::OvReadObject read = Detail::readFieldObject(stream, nullptr);
+    stream.endField();
+    if (read.object != this)
+      Detail::disposeReadObject(stream, read);
+  };
+  auto readProgramState = [&]() {
+    readActivation(stream, "activation", mProgramActivation);
+    if (!stream.readField("object"))
+      return;
+    const Detail::OvReadObject read = Detail::readFieldObject(stream, nullptr);
+    stream.endField();
+    setProgramState(OvProgramState::cast(read.object));
+    if (read.object != this)
+      Detail::disposeReadObject(stream, read);
+  };
+  if (version == 0) {
+    for (const char* key : {"fragmentProgram", "vertexProgram"}) {
+      if (!stream.readField(key))
+        continue;
+      OvActivationState ignored = OvFoundation::eDefaultActivation;
+      readActivation(stream, "activation", ignored);
+      discardObject();
+      stream.endField();
+    }
+    return;
+  }
+  const char* key = version == 1 ? "programState" : "program";
+  if (!stream.readField(key))
+    return;
+  readProgramState();
+  if (version >= 2 && version < 4 && stream.readField("parameters")) {
+    const Detail::OvReadObject read = Detail::readFieldObject(stream, nullptr);
+    stream.endField();
+    if (read.object != this)
+      Detail::disposeReadObject(stream, read);
+  } else if (version >= 4) {
+    readAutoParameterSets(stream);
+  }
+  stream.endField();
+}
+
+void OvShader::readLegacyReflection()
+{
+  if (mMaterial == nullptr)
+    return;
+  float factor = 1.0f;
+  for (const OvTextureUnitState* state : mTextureUnitStates)
+    if (state->getTextureSemantic() == cReflectionMap) {
+      factor = state->getTextureBlender().getConstantColor().getAlpha();
+      break;
+    }
+  mMaterial->setReflectionFactor(factor);
+}
+
+OvStream& OvShader::read(OvStream& stream)
+{
+  const uint8_t version = stream.readTypeVersion(*msType);
+  readTextures(stream, version);
+  readMaterial(stream);
+  readFunction(stream, "alphaFunction", cAlpha);
+  readFunction(stream, "blendFunction", cBlend);
+  readFunction(stream, "depthFunction", cDepth);
+  readFunction(stream, "offsetFunction", cOffset);
+  readFunction(stream, "colorFunction", cColor);
+  readPrograms(stream, version);
+  if (version >= 2)
+    readActivation(stream, "model2SideActivation", mTwoSideActivation);
+  readActivation(stream, "alphaToCoverageActivation", mAlphaToCoverageActivation);
+  if (version < 5)
+    readLegacyReflection();
+  incrementVersion();
+  return stream;
+}

@@ -1,0 +1,541 @@
+#include "GraphicsPackage/OvAPITextureUnit.h"
+#include "GraphicsPackage/OvAlphaFunction.h"
+#include "GraphicsPackage/OvAutoParameterSet.h"
+#include "GraphicsPackage/OvBlendFunction.h"
+#include "GraphicsPackage/OvColorFunction.h"
+#include "GraphicsPackage/OvDepthFunction.h"
+#include "GraphicsPackage/OvGraphicsBoard.h"
+#include "GraphicsPackage/OvLightSection.h"
+#include "GraphicsPackage/OvMaterial.h"
+#include "GraphicsPackage/OvMaterialSection.h"
+#include "GraphicsPackage/OvOffsetFunction.h"
+#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsPackage/OvProgramLabelState.h"
+#include "GraphicsPackage/OvProgramSection.h"
+#include "GraphicsPackage/OvProgramState.h"
+#include "GraphicsPackage/OvProgramUnit.h"
+#include "GraphicsPackage/OvShader.h"
+#include "GraphicsPackage/OvTextureSection.h"
+#include "MathPackage/OvColor.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "OvGraphicsTestSupport.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvImageSet.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureUnitState.h"
+#include "StreamPackage/OvK3BinaryStream.h"
+#include "StreamPackage/OvK3TextStream.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvShaderTestCases {
+
+using namespace OvGraphics;
+using namespace OvGraphics::Testing;
+using OvFoundation::OvActivationState;
+using OvFoundation::OvColor;
+using OvFoundation::OvObject;
+
+namespace {
+
+const char* const cVertex = "#version 120\n"
+                            "void main() { gl_Position = gl_Vertex; gl_TexCoord[0] = gl_MultiTexCoord0; }\n";
+
+void release(OvGraphicsObject* object)
+{
+  object->removeReference();
+  object->destroy(true);
+}
+
+// A texture of one colour, held with one reference.
+OvTexture* makeTexture(unsigned char r, unsigned char g, unsigned char b)
+{
+  OvTexture* texture = OvTexture::create(*OvPixelFormat::create("R8G8B8A8"), 2, 2, true);
+  OvImage* image = const_cast<OvImage*>(texture->getImageSet(OvTexture::ePositiveX).getImage(0));
+  for (unsigned y = 0; y < 2; ++y)
+    for (unsigned x = 0; x < 2; ++x) {
+      unsigned char* texel = image->editData() + y * image->getLineSizeInBytes() + x * 4;
+      texel[0] = r;
+      texel[1] = g;
+      texel[2] = b;
+      texel[3] = 255;
+    }
+  texture->setMinifyFilter(OvTexture::eMinNearest);
+  texture->setMagnifyFilter(OvTexture::eMagNearest);
+  texture->addReference();
+  return texture;
+}
+
+enum class Encoding
+{
+  eText,
+  eBinary
+};
+
+std::string save(const OvObject& object, Encoding encoding)
+{
+  std::stringbuf buffer;
+  if (encoding == Encoding::eText) {
+    OvFoundation::OvK3TextStream stream(&buffer);
+    EXPECT_TRUE(stream.save("K3T_File_1.0", {&object}));
+  } else {
+    OvFoundation::OvK3BinaryStream stream(&buffer);
+    EXPECT_TRUE(stream.save("K3T_File_1.0", {&object}));
+  }
+  return buffer.str();
+}
+
+std::vector<OvObject*> load(const std::string& bytes, Encoding encoding)
+{
+  std::stringbuf buffer(bytes, std::ios_base::in);
+  std::vector<OvObject*> objects;
+  if (encoding == Encoding::eText) {
+    OvFoundation::OvK3TextStream stream(&buffer);
+    EXPECT_TRUE(stream.load("K3T_File_1.0", objects, nullptr));
+  } else {
+    OvFoundation::OvK3BinaryStream stream(&buffer);
+    EXPECT_TRUE(stream.load("K3T_File_1.0", objects, nullptr));
+  }
+  return objects;
+}
+
+// With OV_SHADER_CORPUS set to a folder, the files the round trip writes become seeds of the
+// shader stream fuzz target there: whole and cut at a quarter, a half and one byte short.
+void keepAsSeeds(const std::string& bytes, const std::string& name)
+{
+  const char* folder = std::getenv("OV_SHADER_CORPUS");
+  if (folder == nullptr)
+    return;
+  const struct
+  {
+    const char* suffix;
+    size_t length;
+  } cuts[] = {
+      {"", bytes.size()}, {"-quarter", bytes.size() / 4}, {"-half", bytes.size() / 2}, {"-short", bytes.size() - 1}};
+  for (const auto& cut : cuts)
+    std::ofstream(std::string(folder) + "/" + name + cut.suffix, std::ios::binary).write(bytes.data(), cut.length);
+}
+
+} // namespace
+
+class OvShaderTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(16, 16));
+    ASSERT_NE(mDevice->get(), nullptr);
+    mShader = OvShader::create();
+    mShader->addReference();
+    mReports.install(16);
+  }
+  void TearDown() override
+  {
+    device().editProgramSection().setProgram(nullptr, nullptr);
+    if (mShader != nullptr)
+      release(mShader);
+    mDevice.reset();
+  }
+
+  OvGraphicsDevice& device() { return *mDevice->get(); }
+
+  // What a draw does after the shader: the program section applies, the quad is drawn.
+  std::vector<int> drawQuad()
+  {
+    device().editProgramSection().applyProgram();
+    glViewport(0, 0, 16, 16);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor4f(1, 1, 1, 1);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(-1, -1);
+    glTexCoord2f(1, 0);
+    glVertex2f(1, -1);
+    glTexCoord2f(1, 1);
+    glVertex2f(1, 1);
+    glTexCoord2f(0, 1);
+    glVertex2f(-1, 1);
+    glEnd();
+    glFinish();
+    uint8_t rgba[4] = {0, 0, 0, 0};
+    glReadPixels(8, 8, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return {rgba[0], rgba[1], rgba[2]};
+  }
+
+  OvMaterial* emissiveMaterial()
+  {
+    OvMaterial* material = OvMaterial::create();
+    material->setEmissiveRGB(OvColor(0.25f, 0.5f, 0.75f, 1.0f));
+    material->setAmbientRGB(OvColor(0.0f, 0.0f, 0.0f, 1.0f));
+    material->setDiffuseRGB(OvColor(0.0f, 0.0f, 0.0f, 1.0f));
+    return material;
+  }
+
+  std::unique_ptr<OvOffScreenDevice> mDevice;
+  OvShader* mShader = nullptr;
+  OvFoundation::Testing::OvReportCollector mReports;
+};
+
+namespace {
+
+void expectNear(const std::vector<int>& actual, const std::vector<int>& expected)
+{
+  ASSERT_EQ(actual.size(), expected.size());
+  for (size_t i = 0; i < actual.size(); ++i)
+    EXPECT_NEAR(actual[i], expected[i], 1) << "component " << i;
+}
+
+} // namespace
+
+TEST_F(OvShaderTest, AnEmissiveMaterialWithoutLightsGivesItsColour)
+{
+  mShader->setMaterial(emissiveMaterial());
+  mShader->enableMaterial();
+  mShader->render(device());
+  EXPECT_TRUE(device().getMaterialSection().isEnabled());
+  EXPECT_FALSE(device().isProgramEnabled()) << "no program without a program state or a default quality";
+  device().editLightSection().enable();
+  expectNear(drawQuad(), {64, 128, 191});
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+TEST_F(OvShaderTest, ATexturedQuadShowsItsTexture)
+{
+  OvTexture* texture = makeTexture(200, 100, 50);
+  OvTextureUnitState* state = OvTextureUnitState::create();
+  state->setTexture(texture);
+  mShader->insertTextureUnitState(state, 0);
+  mShader->setTexturingActivation(OvFoundation::eEnabled);
+  mShader->disableMaterial();
+  mShader->render(device());
+  EXPECT_TRUE(device().isTexturingEnabled());
+  EXPECT_TRUE(device().isTextureUnitEnabled(0));
+  EXPECT_EQ(device().getTextureUnitState(0), state);
+  device().editLightSection().disable();
+  expectNear(drawQuad(), {200, 100, 50});
+
+  // Texturing switched off in the shader leaves the quad white.
+  mShader->setTexturingActivation(OvFoundation::eDisabled);
+  mShader->render(device());
+  EXPECT_FALSE(device().isTextureUnitEnabled(0));
+  expectNear(drawQuad(), {255, 255, 255});
+  release(texture);
+}
+
+// Without a program only the fixed-function units are looked at; a state kept off the fixed
+// pipeline is skipped but counts among them.
+TEST_F(OvShaderTest, WithoutAProgramTheFixedUnitsLimitTheStatesLookedAt)
+{
+  const OvTextureSection& section = device().getTextureSection();
+  unsigned fixed = device().getBoard()->getCapabilities().getNbTextureUnits();
+  fixed = std::min(fixed, section.getNbAPITextureUnits());
+  ASSERT_GE(fixed, 2u);
+  OvTexture* texture = makeTexture(10, 20, 30);
+  std::vector<OvTextureUnitState*> states;
+  for (unsigned i = 0; i <= fixed; ++i) {
+    OvTextureUnitState* state = OvTextureUnitState::create();
+    state->setTexture(texture);
+    if (i == 0)
+      state->setFixedPipeActivation(OvFoundation::eDisabled);
+    mShader->insertTextureUnitState(state, 0xFFFFFFFFu);
+    states.push_back(state);
+  }
+  mShader->setTexturingActivation(OvFoundation::eEnabled);
+  mShader->render(device());
+  for (unsigned unit = 0; unit + 1 < fixed; ++unit) {
+    SCOPED_TRACE("unit " + std::to_string(unit));
+    EXPECT_TRUE(device().isTextureUnitEnabled(unit));
+    EXPECT_EQ(device().getTextureUnitState(unit), states[unit + 1]);
+  }
+  EXPECT_FALSE(device().isTextureUnitEnabled(fixed - 1));
+  EXPECT_EQ(section.getNbEnabledTextureUnits(), fixed - 1);
+  release(texture);
+}
+
+TEST_F(OvShaderTest, AProgramDrawsWithAnUnrolledLoopAndTheShadersMaterial)
+{
+  const char* const fragment = "#version 120\n"
+                               "/*OvDefine NB_TERMS OvMetaData{default=3;}*/\n"
+                               "void main() {\n"
+                               "  float sum = 0.0;\n"
+                               "  $ovFor(%i%,atomic,0,NB_TERMS,1)\n"
+                               "  sum += 0.25 * float(%i% + 1 > 0);\n"
+                               "  $endFor(%i%)\n"
+                               "  gl_FragColor = vec4(sum, gl_FrontMaterial.emission.g, 0.0, 1.0);\n"
+                               "}\n";
+  ASSERT_TRUE(mShader->addProgramsAsString(cVertex, fragment, OvProgramLabelManager::cDefaultLabelName));
+  mShader->setMaterial(emissiveMaterial());
+  mShader->enableMaterial();
+  mShader->setProgramActivation(OvFoundation::eEnabled);
+  device().editProgramSection().setLabel(OvProgramLabelManager::cDefaultLabelName);
+  mShader->render(device());
+  EXPECT_TRUE(device().isProgramEnabled());
+  ASSERT_EQ(mShader->getNbAutoParameterSets(), 1u);
+  expectNear(drawQuad(), {191, 128, 0});
+  EXPECT_TRUE(mReports.take().empty());
+  ASSERT_NE(device().getMetaProgram(), nullptr);
+
+  // The program switched off in the shader leaves the fixed-function material.
+  mShader->setProgramActivation(OvFoundation::eDisabled);
+  mShader->render(device());
+  EXPECT_FALSE(device().isProgramEnabled());
+}
+
+TEST_F(OvShaderTest, EachProgramLabelGetsOneParameterSet)
+{
+  const char* const fragment = "void main() { gl_FragColor = vec4(1.0); }\n";
+  ASSERT_TRUE(mShader->addProgramsAsString(cVertex, fragment, "ShaderTestFirst"));
+  ASSERT_TRUE(mShader->addProgramsAsString(cVertex, fragment, "ShaderTestSecond"));
+  mShader->setProgramActivation(OvFoundation::eEnabled);
+  for (int round = 0; round < 2; ++round)
+    for (const char* label : {"ShaderTestFirst", "ShaderTestSecond"}) {
+      device().editProgramSection().setLabel(label);
+      mShader->render(device());
+      device().editProgramSection().applyProgram();
+    }
+  ASSERT_EQ(mShader->getNbAutoParameterSets(), 2u);
+  EXPECT_EQ(mShader->getAutoParameterSet(0)->getName(), "ShaderTestFirst");
+  EXPECT_EQ(mShader->getAutoParameterSet(1)->getName(), "ShaderTestSecond");
+  // A label the program state does not hold leaves the fixed-function state.
+  device().editProgramSection().setLabel(OvProgramLabelManager::cDefaultLabelName);
+  mShader->render(device());
+  EXPECT_FALSE(device().isProgramEnabled());
+  EXPECT_EQ(mShader->getNbAutoParameterSets(), 2u);
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// A program without its fragment stage cannot be linked: it is reported once, and the
+// quad is drawn without it.
+TEST_F(OvShaderTest, AMissingFragmentProgramIsReportedAndNotUsed)
+{
+  mShader->setProgramAsString(eVertexProgram, cVertex, OvProgramLabelManager::cDefaultLabelName);
+  mShader->setProgramActivation(OvFoundation::eEnabled);
+  device().editProgramSection().setLabel(OvProgramLabelManager::cDefaultLabelName);
+  mShader->disableMaterial();
+  for (int frame = 0; frame < 2; ++frame) {
+    mShader->render(device());
+    expectNear(drawQuad(), {255, 255, 255});
+  }
+  EXPECT_EQ(mReports.take(),
+            std::vector<std::string>{"OvProgramSection::compileProgam() => The program has no fragment stage."});
+  GLint bound = -1;
+  glGetIntegerv(GL_CURRENT_PROGRAM, &bound);
+  EXPECT_EQ(bound, 0);
+}
+
+TEST_F(OvShaderTest, TheFunctionsFollowTheirActivations)
+{
+  device().setDefaultBlendFunctionActivation(OvFoundation::eDisabled);
+  mShader->setTranslucent(true);
+  mShader->render(device());
+  EXPECT_TRUE(glIsEnabled(GL_BLEND));
+  GLint source = 0;
+  glGetIntegerv(GL_BLEND_SRC_RGB, &source);
+  EXPECT_EQ(source, GL_SRC_ALPHA);
+  GLboolean writes = GL_TRUE;
+  glGetBooleanv(GL_DEPTH_WRITEMASK, &writes);
+  EXPECT_EQ(writes, GL_FALSE);
+
+  // Back to the device's decision: the values stay in the shader's objects.
+  mShader->setTranslucent(false);
+  mShader->render(device());
+  EXPECT_FALSE(glIsEnabled(GL_BLEND));
+  EXPECT_EQ(mShader->getBlendFunction().getSource(), OvBlendFunction::eSrcAlpha);
+  EXPECT_EQ(mShader->getBlendFunctionActivation(), OvFoundation::eDefaultActivation);
+
+  mShader->enableAlphaToCoverage();
+  mShader->render(device());
+  EXPECT_TRUE(glIsEnabled(GL_SAMPLE_ALPHA_TO_COVERAGE));
+  mShader->disableAlphaToCoverage();
+  mShader->render(device());
+  EXPECT_FALSE(glIsEnabled(GL_SAMPLE_ALPHA_TO_COVERAGE));
+}
+
+TEST_F(OvShaderTest, FunctionsByIndexTakeOnlyTheirClass)
+{
+  OvAlphaFunction alpha;
+  alpha.setReferenceValue(0.5f);
+  OvDepthFunction depth(OvDepthFunction::eGreater, false);
+  mShader->setFunction(0, &alpha);
+  EXPECT_EQ(mShader->getDepthFunction().getFunction(), OvDepthFunction().getFunction());
+  mShader->setFunction(0, &depth);
+  EXPECT_EQ(mShader->getDepthFunction().getFunction(), OvDepthFunction::eGreater);
+  mShader->setFunction(2, &alpha);
+  EXPECT_FLOAT_EQ(mShader->getAlphaFunction().getReferenceValue(), 0.5f);
+  mShader->setFunction(5, &depth);
+  EXPECT_EQ(mShader->getFunction(5), nullptr);
+  EXPECT_EQ(mShader->getFunction(1), &mShader->getBlendFunction());
+}
+
+// Every part of the state survives a file and a clone, alpha to coverage and a two-sided
+// "DefaultActivation" included.
+TEST_F(OvShaderTest, WritingReadingAndCloningKeepTheWholeState)
+{
+  OvTexture* texture = makeTexture(1, 2, 3);
+  OvTextureUnitState* state = OvTextureUnitState::create();
+  state->setTexture(texture);
+  state->setTextureSemantic(5);
+  mShader->insertTextureUnitState(state, 0);
+  mShader->setTexturingActivation(OvFoundation::eEnabled);
+  mShader->setMaterial(emissiveMaterial());
+  mShader->setMaterialActivation(OvFoundation::eDisabled);
+  mShader->setMaterialColorTrackMode(OvMaterial::eDiffuse);
+  mShader->setTranslucent(true);
+  mShader->editAlphaFunction().setReferenceValue(0.25f);
+  mShader->setAlphaFunctionActivation(OvFoundation::eEnabled);
+  mShader->setOffsetFunctionActivation(OvFoundation::eDisabled);
+  mShader->enableAlphaToCoverage();
+  mShader->setLightModelTwoSideActivation(OvFoundation::eDefaultActivation);
+  ASSERT_TRUE(mShader->addProgramsAsString(cVertex, "void main() { gl_FragColor = vec4(1.0); }\n", "ShaderTestFile"));
+  mShader->setProgramActivation(OvFoundation::eEnabled);
+  mShader->generateAutoParameterSet(OvProgramLabelManager::get()->getId("ShaderTestFile"));
+
+  auto expectSame = [&](const OvShader& copy) {
+    EXPECT_EQ(copy.getTexturingActivation(), OvFoundation::eEnabled);
+    ASSERT_EQ(copy.getNbTextureUnitStates(), 1u);
+    EXPECT_NE(copy.getTextureUnitState(0), state);
+    EXPECT_EQ(copy.getTextureUnitState(0)->getTextureSemantic(), 5u);
+    ASSERT_NE(copy.getMaterial(), nullptr);
+    EXPECT_NE(copy.getMaterial(), mShader->getMaterial());
+    EXPECT_FLOAT_EQ(copy.getMaterial()->getEmissive().getGreen(), 0.5f);
+    EXPECT_EQ(copy.getMaterialActivation(), OvFoundation::eDisabled);
+    EXPECT_EQ(copy.getMaterialColorTrackMode(), OvMaterial::eDiffuse);
+    EXPECT_EQ(copy.getBlendFunctionActivation(), OvFoundation::eEnabled);
+    EXPECT_EQ(copy.getBlendFunction().getDestination(), OvBlendFunction::eInvSrcAlpha);
+    EXPECT_EQ(copy.getDepthFunctionActivation(), OvFoundation::eEnabled);
+    EXPECT_FALSE(copy.getDepthFunction().getWritingMask());
+    EXPECT_EQ(copy.getAlphaFunctionActivation(), OvFoundation::eEnabled);
+    EXPECT_FLOAT_EQ(copy.getAlphaFunction().getReferenceValue(), 0.25f);
+    EXPECT_EQ(copy.getOffsetFunctionActivation(), OvFoundation::eDisabled);
+    EXPECT_EQ(copy.getColorFunctionActivation(), OvFoundation::eDefaultActivation);
+    EXPECT_EQ(copy.getAlphaToCoverageActivation(), OvFoundation::eEnabled);
+    EXPECT_EQ(copy.getLightModelTwoSideActivation(), OvFoundation::eDefaultActivation);
+    EXPECT_EQ(copy.getProgramActivation(), OvFoundation::eEnabled);
+    ASSERT_NE(copy.getProgramState(), nullptr);
+    EXPECT_EQ(copy.getProgramState()->getNbProgramLabelState(), 1u);
+    ASSERT_EQ(copy.getNbAutoParameterSets(), 1u);
+    EXPECT_NE(copy.getAutoParameterSet(0), mShader->getAutoParameterSet(0));
+    EXPECT_EQ(copy.getAutoParameterSet(0)->getProgramLabelId(), OvProgramLabelManager::get()->getId("ShaderTestFile"));
+  };
+
+  {
+    SCOPED_TRACE("clone");
+    OvShader* copy = dynamic_cast<OvShader*>(mShader->clone());
+    ASSERT_NE(copy, nullptr);
+    copy->addReference();
+    expectSame(*copy);
+    EXPECT_EQ(copy->getProgramState(), mShader->getProgramState()) << "the program state is shared";
+    release(copy);
+  }
+  for (Encoding encoding : {Encoding::eText, Encoding::eBinary}) {
+    SCOPED_TRACE(encoding == Encoding::eText ? "text" : "binary");
+    const std::string bytes = save(*mShader, encoding);
+    keepAsSeeds(bytes, encoding == Encoding::eText ? "shader.k3t" : "shader.k3b");
+    const std::vector<OvObject*> objects = load(bytes, encoding);
+    ASSERT_EQ(objects.size(), 1u);
+    OvShader* read = OvShader::cast(objects[0]);
+    ASSERT_NE(read, nullptr);
+    read->addReference();
+    expectSame(*read);
+    release(read);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+  release(texture);
+}
+
+// The older forms: before version 4 the parameter sets are not read, before version 3 the unit
+// states get their channel by position and before version 5 the material its reflection
+// factor from the states.
+TEST_F(OvShaderTest, OlderFormsReadWhatTheyHeld)
+{
+  OvTextureUnitState* first = OvTextureUnitState::create();
+  first->setTextureChannel(7);
+  OvTextureUnitState* second = OvTextureUnitState::create();
+  second->setTextureChannel(7);
+  mShader->insertTextureUnitState(first, 0xFFFFFFFFu);
+  mShader->insertTextureUnitState(second, 0xFFFFFFFFu);
+  OvMaterial* material = emissiveMaterial();
+  material->setReflectionFactor(0.5f);
+  mShader->setMaterial(material);
+  mShader->setProgramActivation(OvFoundation::eDisabled);
+  mShader->generateAutoParameterSet(OvProgramLabelManager::cDefaultLabelId);
+  const std::string current = save(*mShader, Encoding::eText);
+  const struct
+  {
+    const char* version;
+    unsigned sets;
+    int secondChannel;
+    float reflection;
+    OvActivationState program;
+  } rows[] = {{"5", 1, 7, 0.5f, OvFoundation::eDisabled},
+              {"4", 1, 7, 1.0f, OvFoundation::eDisabled},
+              {"3", 0, 7, 1.0f, OvFoundation::eDisabled},
+              {"2", 0, 1, 1.0f, OvFoundation::eDisabled},
+              {"1", 0, 1, 1.0f, OvFoundation::eDefaultActivation}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string("version ") + row.version);
+    std::string text = current;
+    for (const std::string& from : {std::string("<OvShader.5 "), std::string("</OvShader.5>")})
+      text.replace(text.find(from), from.size(), std::string(from).replace(from.size() - 2, 1, row.version));
+    const std::string tag = "<OvShader>\n5\n";
+    text.replace(text.find(tag), tag.size(), std::string("<OvShader>\n") + row.version + "\n");
+    const std::vector<OvObject*> objects = load(text, Encoding::eText);
+    ASSERT_GE(objects.size(), 1u);
+    OvShader* read = OvShader::cast(objects[0]);
+    ASSERT_NE(read, nullptr);
+    read->addReference();
+    // A form without parameter sets leaves the sets it does not read to the file's roots.
+    for (size_t i = 1; i < objects.size(); ++i)
+      objects[i]->destroy();
+    EXPECT_EQ(read->getNbAutoParameterSets(), row.sets);
+    ASSERT_EQ(read->getNbTextureUnitStates(), 2u);
+    EXPECT_EQ(read->getTextureUnitState(1)->getTextureChannel(), row.secondChannel);
+    ASSERT_NE(read->getMaterial(), nullptr);
+    EXPECT_FLOAT_EQ(read->getMaterial()->getReflectionFactor(), row.reflection);
+    EXPECT_EQ(read->getProgramActivation(), row.program);
+    release(read);
+  }
+  mReports.take();
+}
+
+TEST_F(OvShaderTest, TextureUnitStatesAndSetsKeepTheirIndices)
+{
+  OvTextureUnitState* a = OvTextureUnitState::create();
+  OvTextureUnitState* b = OvTextureUnitState::create();
+  OvTextureUnitState* c = OvTextureUnitState::create();
+  EXPECT_TRUE(mShader->insertTextureUnitState(a, 0));
+  EXPECT_TRUE(mShader->insertTextureUnitState(b, 5));
+  EXPECT_TRUE(mShader->insertTextureUnitState(c, 0));
+  EXPECT_EQ(mShader->getTextureUnitState(0), c);
+  EXPECT_EQ(mShader->getTextureUnitState(2), b);
+  EXPECT_EQ(mShader->getTextureUnitState(3), nullptr);
+  OvTextureUnitState* taken = mShader->removeTextureUnitState(1, false);
+  EXPECT_EQ(taken, a);
+  EXPECT_EQ(a->getNbReferences(), 0);
+  a->destroy(true);
+  EXPECT_EQ(mShader->removeTextureUnitState(7, true), nullptr);
+  EXPECT_EQ(mShader->getNbTextureUnitStates(), 2u);
+
+  EXPECT_FALSE(mShader->insertAutoParameterSet(nullptr, 0xFFFFFFFFu));
+  OvAutoParameterSet* set = new OvAutoParameterSet;
+  EXPECT_FALSE(mShader->insertAutoParameterSet(set, 0));
+  EXPECT_TRUE(mShader->insertAutoParameterSet(set, 0xFFFFFFFFu));
+  EXPECT_EQ(mShader->generateAutoParameterSet(set->getProgramLabelId()), set);
+  EXPECT_EQ(mShader->removeAutoParameterSet(0, false), set);
+  set->destroy();
+}
+
+} // namespace OvShaderTestCases

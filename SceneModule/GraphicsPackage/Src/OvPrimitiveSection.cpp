@@ -465,6 +465,10 @@ void OvPrimitiveSection::applyPrimitive()
     mMetaProgram.reset(const_cast<OvMetaProgram*>(metaProgram));
     mProgramChanged = true;
   }
+  // A primitive changed since it was set is taken again, so that the driver never reads
+  // memory its buffers have moved or freed since.
+  if (mCurrent.primitive != nullptr && !mPrimitiveChanged && mCurrent.hasChanged())
+    setPrimitive(mCurrent.primitive);
   if (mPrimitiveChanged || mProgramChanged) {
     if (mCurrent.primitive != nullptr) {
       mAttributeRequests.reset();

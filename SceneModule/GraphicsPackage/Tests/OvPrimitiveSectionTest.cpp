@@ -547,6 +547,23 @@ TEST_F(OvPrimitiveBufferTest, OnlyTheBuffersChangedSinceTheLastDrawAreSentAgain)
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
+TEST_F(OvPrimitiveBufferTest, ABufferChangedAfterTheLastSetIsSentAtTheNextDraw)
+{
+  OvPrimitive* p = keep(quad(-1, -1, 1, 1, {1, 0, 0, 1}));
+  draw(*p);
+  const float green[28] = {-1, -1, 0, 0, 1, 0, 1, 1, -1, 0, 0, 1, 0, 1, 1, 1, 0, 0, 1, 0, 1, -1, 1, 0, 0, 1, 0, 1};
+  p->editVertexBuffer(0)->setVertices(0, green, 4);
+  // Drawn again without being set again.
+  device().drawPrimitive();
+  EXPECT_TRUE(near(pixel(8, 8), {0, 255, 0, 255}));
+  // Emptied, it is no longer drawn.
+  p->editPolygonBuffer()->removePolygonIndexRange(0);
+  clear();
+  device().drawPrimitive();
+  EXPECT_EQ(section().getPrimitive(), nullptr);
+  EXPECT_TRUE(near(pixel(8, 8), cClear));
+}
+
 TEST_F(OvPrimitiveBufferTest, AGrownBufferIsMadeAgainAndCountedAtItsNewSize)
 {
   OvVertexBuffer* vertices = floats("P3fC4f", {-1, -1, 0, 1, 1, 1, 1, 1, -1, 0, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1});

@@ -4,6 +4,7 @@
 #include "GraphicsPackage/OvGraphicsDevicePImp.h"
 #include "GraphicsPackage/OvLightSection.h"
 #include "GraphicsPackage/OvMaterialSection.h"
+#include "GraphicsPackage/OvPrimitiveSection.h"
 #include "GraphicsPackage/OvProgramSection.h"
 #include "GraphicsPackage/OvTextureSection.h"
 #include "GraphicsPackage/OvState.h"
@@ -447,6 +448,16 @@ public:
   uint32_t getTextureMemoryBound() const { return mTextureSection.getTextureMemoryBound(); }
   uint32_t getTextureMemoryUsed() const { return mTextureSection.getTextureMemoryUsed(); }
 
+  // Primitive section. drawPrimitive applies the program section when programs are active,
+  // then the primitive section, then draws the primitive set last (nothing without one).
+  OvPrimitiveSection& editPrimitiveSection() { return mPrimitiveSection; }
+  const OvPrimitiveSection& getPrimitiveSection() const { return mPrimitiveSection; }
+  void setPrimitive(const OvPrimitive& primitive) { mPrimitiveSection.setPrimitive(&primitive); }
+  const OvPrimitive* getPrimitive() const { return mPrimitiveSection.getPrimitive(); }
+  void drawPrimitive();
+  // Nothing is drawn for a count of 0.
+  void drawPrimitiveInstanced(uint32_t count);
+
   OvMaterialSection& editMaterialSection() { return mMaterialSection; }
   const OvMaterialSection& getMaterialSection() const { return mMaterialSection; }
   void setMaterial(const OvMaterial& material) { mMaterialSection.setMaterial(material); }
@@ -551,6 +562,7 @@ private:
   OvLightSection mLightSection;
   OvMaterialSection mMaterialSection;
   OvTextureSection mTextureSection;
+  OvPrimitiveSection mPrimitiveSection;
   OvProgramSection mProgramSection;
   OvState mState;
   uint32_t mDefaultSynchronizationState;

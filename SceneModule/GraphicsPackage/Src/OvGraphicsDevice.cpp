@@ -47,6 +47,7 @@ OvGraphicsDevice::OvGraphicsDevice()
   , mLightSection()
   , mMaterialSection()
   , mTextureSection()
+  , mPrimitiveSection()
   , mProgramSection()
   , mDefaultSynchronizationState(509)
   , mDefaultInitializationState(509)
@@ -58,12 +59,13 @@ OvGraphicsDevice::OvGraphicsDevice()
 {
   if (!mPImp)
     mPImp = OvGraphicsDevicePImp::getDefault();
-  // The primitive and text sections do not exist yet: their slots stay null and are skipped.
+  // The text section does not exist yet: its slot stays null and is skipped.
   mSections[0] = &mCanvasSection;
   mSections[1] = &mTransformSection;
   mSections[2] = &mLightSection;
   mSections[3] = &mMaterialSection;
   mSections[4] = &mTextureSection;
+  mSections[5] = &mPrimitiveSection;
   mSections[7] = &mProgramSection;
   mState.setGraphicsDevice(this);
   for (OvGraphicsDeviceSection* section : mSections)
@@ -246,6 +248,22 @@ void OvGraphicsDevice::setTextureUnitEnabled(unsigned int unit, bool enabled)
 bool OvGraphicsDevice::isTextureUnitEnabled(unsigned int unit) const
 {
   return mTextureSection.getTextureUnit(unit).isEnabled();
+}
+
+void OvGraphicsDevice::drawPrimitive()
+{
+  if (mProgramSection.isEnabled())
+    mProgramSection.applyProgram();
+  mPrimitiveSection.applyPrimitive();
+  mPrimitiveSection.drawPrimitive();
+}
+
+void OvGraphicsDevice::drawPrimitiveInstanced(uint32_t count)
+{
+  if (mProgramSection.isEnabled())
+    mProgramSection.applyProgram();
+  mPrimitiveSection.applyPrimitive();
+  mPrimitiveSection.drawPrimitiveInstanced(count);
 }
 
 OvGraphicsDeviceSection* OvGraphicsDevice::editSection(OvSectionId id)

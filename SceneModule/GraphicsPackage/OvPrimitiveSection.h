@@ -1,0 +1,263 @@
+#pragma once
+
+#include "GraphicsPackage/OvGraphicsDeviceSection.h"
+#include "ObjectPackage/OvGuardedObject.h"
+
+#include <bitset>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace OvGraphics {
+
+class OvGraphicsObject;
+class OvIndexBuffer;
+class OvPrimitive;
+class OvVertexBuffer;
+class OvVertexFormat;
+
+// The device section that draws primitives: it binds the vertex buffers, the index buffer and
+// the vertex format of the current primitive, enables exactly the vertex arrays that the
+// primitive and the active program read, sends buffer data to device buffer objects only when
+// it changed, draws every polygon index range and keeps the fixed-function state of primitives
+// (polygon mode, shading, culling, winding, point and line size, stipple) behind a cache. It
+// owns the device objects of vertex and index buffers (buffer objects) and of primitives
+// (display lists). initialize chooses the API path (the "profile") from the driver's
+// extensions and the process-wide profile switches. Used on the thread of the device's context.
+//
+// Ranges are drawn only as far as the index buffer reaches, and an indexed primitive whose
+// indices pass the end of a bound vertex buffer is refused with a report: the driver never
+// reads past the data it was given.
+class OV_SCENE_API OvPrimitiveSection : public OvGraphicsDeviceSection
+{
+public:
+  enum OvAPIProfile : int32_t
+  {
+    eVBO = 0,
+    eVAR = 1,
+    eVAO = 2,
+    eDL = 3,
+    eDirect = 4,
+    eNbAPIProfiles = 5
+  };
+
+  static const uint32_t cNbAttributeTypes = 31;
+  typedef std::bitset<cNbAttributeTypes> OvAttributeSet;
+
+  // OpenGL enumerants by base type, polygon type, cull mode, front face, shade mode and static bit.
+  static const uint32_t msBaseTypeTable[15];
+  static const uint32_t msPolygonTypeTable[9];
+  static const uint32_t msCullModeTable[2];
+  static const uint32_t msFrontFaceTable[2];
+  static const uint32_t msShadeModeTable[2];
+  static const uint32_t msBufferUsageTable[2];
+  // Generic vertex-attribute index by attribute type; all ones for none.
+  static const uint32_t msUserAttributeMappingTable[cNbAttributeTypes];
+  // Stipple patterns of the line-drawing modes "NoLine" to "DashDotDot".
+  static const uint16_t msLineStipplePatternTable[6];
+
+  static OvAttributeSet msUserAttributesMask;
+
+  OvPrimitiveSection();
+  ~OvPrimitiveSection() override;
+
+  void initialize() override;
+  void finalize() override;
+  void removeState() override;
+  void synchronizeState() override;
+  void registerTypeManager() override;
+
+  // An invalid primitive (or null) leaves nothing current; the same primitive unchanged
+  // since it was set does nothing.
+  void setPrimitive(const OvPrimitive* primitive);
+  const OvPrimitive* getPrimitive() const { return mCurrent.primitive; }
+  // Called by the device before each draw: binds what changed since the last application.
+  void applyPrimitive();
+  void drawPrimitive();
+  // Nothing for a count of 0. Display lists are not used for instancing.
+  void drawPrimitiveInstanced(uint32_t count);
+
+  bool isAttributeActivated(uint32_t attributeType) const
+  {
+    return attributeType < cNbAttributeTypes && mAttributeActivations.test(attributeType);
+  }
+
+  // "Default" stands for "Fill" until told; the cached polygon mode is forgotten.
+  void setDefaultPolygonMode(int32_t mode);
+  int32_t getDefaultPolygonMode() const;
+  // Only sizes above 0 are kept.
+  void setDefaultPointSize(float size)
+  {
+    if (size > 0.0f)
+      mDefaultPointSize = size;
+  }
+  float getDefaultPointSize() const { return mDefaultPointSize; }
+  void setLineAntialiasingEnabled(bool enabled);
+  bool isLineAntialiasingEnabled() const { return mLineAntialiasing; }
+
+  uint32_t getNbDrawnTriangles() const { return mNbDrawnTriangles; }
+  // Bytes of device buffers bound for drawing (a running count).
+  uint32_t getPrimitiveMemoryBound() const { return mPrimitiveMemoryBound; }
+  void increasePrimitiveMemoryBound(uint32_t bytes) { mPrimitiveMemoryBound += bytes; }
+  void decreasePrimitiveMemoryBound(uint32_t bytes) { mPrimitiveMemoryBound -= bytes; }
+  // Bytes held in the device buffers the section created.
+  uint32_t getPrimitiveMemoryUsed() const { return mPrimitiveMemoryUsed; }
+  void increasePrimitiveMemoryUsed(uint32_t bytes) { mPrimitiveMemoryUsed += bytes; }
+  void decreasePrimitiveMemoryUsed(uint32_t bytes) { mPrimitiveMemoryUsed -= bytes; }
+  OvAPIProfile getAPIProfile() const { return mAPIProfile; }
+
+  // Read by the next initialize. A profile of 5 or more is reported and changes nothing.
+  static void setAPIProfileEnabled(uint32_t profile, bool enabled);
+  static bool isAPIProfileEnabled(uint32_t profile);
+  static uint32_t getInitialAPIMemoryAmount() { return msInitialAPIMemoryAmount; }
+  static void setInitialAPIMemoryAmount(uint32_t amount) { msInitialAPIMemoryAmount = amount; }
+
+  // Device-object and removal callbacks of the device-object and graphics-object managers.
+  static void createPrimitiveDeviceObject(const OvGraphicsObject& object, OvGraphicsDevice* device);
+  static void destroyPrimitiveDeviceObject(const OvGraphicsObject& object, OvGraphicsDevice* device);
+  static void createVertexBufferDeviceObject(const OvGraphicsObject& object, OvGraphicsDevice* device);
+  static void destroyVertexBufferDeviceObject(const OvGraphicsObject& object, OvGraphicsDevice* device);
+  static void createIndexBufferDeviceObject(const OvGraphicsObject& object, OvGraphicsDevice* device);
+  static void destroyIndexBufferDeviceObject(const OvGraphicsObject& object, OvGraphicsDevice* device);
+  static void removePrimitiveObject(const OvGraphicsObject& object, OvGraphicsDevice* device);
+  static void removeVertexBufferObject(const OvGraphicsObject& object, OvGraphicsDevice* device);
+  static void removeVertexFormatObject(const OvGraphicsObject& object, OvGraphicsDevice* device);
+  static void removeIndexBufferObject(const OvGraphicsObject& object, OvGraphicsDevice* device);
+
+protected:
+  void setVertexFormat(const OvVertexFormat* format);
+  void setMultiVertexBuffers(const OvPrimitive& primitive);
+  void setIndexBuffer(const OvIndexBuffer* indexBuffer);
+  void setPrimitiveBuffers(const OvPrimitive& primitive);
+  void setPrimitiveFields(const OvPrimitive& primitive);
+  void setPolygonBuffer() {}
+  void enableVertexAttribute(uint32_t attributeType, bool enable);
+  void disableUnusedAttribute();
+  // The buffer-object name holding the buffer's data, created or refreshed as its flags ask;
+  // 0 when the buffer is drawn from application memory.
+  uint32_t getAPIVertexBufferARB(const OvVertexBuffer& vertexBuffer);
+  uint32_t getAPIIndexBufferARB(const OvIndexBuffer& indexBuffer);
+  void setProgramGenericAttributePointerARB(const OvVertexBuffer& vertexBuffer, bool isBufferObject);
+
+  void internalDrawElementsARB(const OvPrimitive& primitive);
+  void internalDrawElementsGL11(const OvPrimitive& primitive);
+  void internalDrawElementsGL12(const OvPrimitive& primitive);
+  void internalDrawPrimitive(const OvPrimitive& primitive);
+  void internalDrawPrimitiveInstanced(const OvPrimitive& primitive, uint32_t count);
+  void internalSetPrimitive(const OvPrimitive& primitive);
+  void internalSetPrimitiveDL(const OvPrimitive& primitive);
+  void internalSetVertexBufferARB(const OvVertexBuffer& vertexBuffer);
+  void internalSetVertexBufferGL11(const OvVertexBuffer& vertexBuffer);
+  void internalSetIndexBufferARB(const OvIndexBuffer& indexBuffer);
+  void internalSetAPIVertexFormat(const OvVertexFormat*) {}
+
+private:
+  typedef void (OvPrimitiveSection::*OvDrawElementsSlot)(const OvPrimitive&);
+  typedef void (OvPrimitiveSection::*OvDrawPrimitiveSlot)(const OvPrimitive&);
+  typedef void (OvPrimitiveSection::*OvSetPrimitiveSlot)(const OvPrimitive&);
+  typedef void (OvPrimitiveSection::*OvSetVertexBufferSlot)(const OvVertexBuffer&);
+  typedef void (OvPrimitiveSection::*OvSetIndexBufferSlot)(const OvIndexBuffer&);
+  typedef void (OvPrimitiveSection::*OvSetAPIVertexFormatSlot)(const OvVertexFormat*);
+
+  // The current primitive with the versions it and its buffers had when it was set.
+  struct OvPrimitiveRecord
+  {
+    const OvPrimitive* primitive = nullptr;
+    uint32_t version = 0;
+    std::vector<uint32_t> vertexBufferVersions;
+    uint32_t polygonBufferVersion = 0xFFFFFFFFu;
+    uint32_t indexBufferVersion = 0xFFFFFFFFu;
+
+    void fill(const OvPrimitive& from);
+    bool hasChanged() const;
+    void clear() { *this = OvPrimitiveRecord(); }
+  };
+
+  // How far a primitive's ranges reach into its vertices, found once per version of the
+  // primitive, its index buffer and its polygon buffer.
+  struct OvReach
+  {
+    uint32_t version = 0;
+    uint32_t indexVersion = 0;
+    uint32_t polygonVersion = 0;
+    // UINT64_MAX until found.
+    uint64_t vertices = UINT64_MAX;
+  };
+  // The last primitive refused, reported once per version.
+  struct OvIndexCheck
+  {
+    const OvPrimitive* refused = nullptr;
+    uint32_t refusedVersion = 0;
+  };
+
+  struct OvBoundVertexBuffer
+  {
+    const OvVertexBuffer* buffer;
+    uint32_t version;
+  };
+
+  OvPrimitiveSection(const OvPrimitiveSection&) = delete;
+  OvPrimitiveSection& operator=(const OvPrimitiveSection&) = delete;
+
+  void resetAttributeActivations();
+  void forgetBindings();
+  void resetCaches();
+  void selectClientTextureUnit(uint32_t unit);
+  // Points the fixed-function array of one attribute at data (a pointer or a buffer offset).
+  void bindFixedAttribute(const OvVertexBuffer& vertexBuffer, uint32_t attributeType, uint32_t components,
+                          uint32_t glType, uint32_t stride, const unsigned char* pointer);
+  // False, with a report, when the current index buffer reaches past a bound vertex buffer.
+  bool checkIndexRange(const OvPrimitive& primitive);
+  // Reports a primitive that is not drawn, once per version of it.
+  void refuse(const OvPrimitive& primitive, const char* message);
+  // Issues one draw per polygon index range; instances 0 is a plain draw.
+  void drawRanges(const OvPrimitive& primitive, bool fromBufferObject, uint32_t instances);
+  void makeCurrent(const OvPrimitive& primitive);
+
+  OvPrimitiveRecord mCurrent;
+  OvIndexCheck mCheck;
+  std::unordered_map<const OvPrimitive*, OvReach> mReaches;
+  std::vector<OvBoundVertexBuffer> mBoundVertexBuffers;
+  const OvIndexBuffer* mCurrentIndexBuffer;
+  uint32_t mCurrentIndexBufferVersion;
+  const OvVertexFormat* mCurrentVertexFormat;
+
+  uint8_t mPolygonMode;
+  uint8_t mShadeMode;
+  uint8_t mCullMode;
+  uint8_t mFaceMode;
+  float mSize;
+  uint8_t mLineDrawingMode;
+  uint16_t mStipplePattern;
+  int32_t mStippleFactor;
+  uint32_t mClientTextureUnit;
+
+  OvAttributeSet mAttributeActivations;
+  bool mPrimitiveChanged;
+  bool mProgramChanged;
+  bool mProgramActivation;
+  OvFoundation::OvGuardedObject mMetaProgram;
+  OvAttributeSet mAttributeRequests;
+
+  OvDrawElementsSlot mDrawElements;
+  OvDrawPrimitiveSlot mDrawPrimitive;
+  OvSetPrimitiveSlot mSetPrimitive;
+  OvSetVertexBufferSlot mSetVertexBuffer;
+  OvSetIndexBufferSlot mSetIndexBuffer;
+  OvSetAPIVertexFormatSlot mSetAPIVertexFormat;
+
+  bool mLineAntialiasing;
+  float mDefaultPointSize;
+  uint32_t mPolygonModeTable[4];
+  uint32_t mNbDrawnTriangles;
+  uint32_t mPrimitiveMemoryBound;
+  uint32_t mPrimitiveMemoryUsed;
+  OvAPIProfile mAPIProfile;
+
+  static std::bitset<eNbAPIProfiles> msAPIProfileActivations;
+  static uint32_t msInitialAPIMemoryAmount;
+};
+
+OV_SCENE_API extern const char* gPrimitiveAPIProfileNames[OvPrimitiveSection::eNbAPIProfiles];
+
+} // namespace OvGraphics

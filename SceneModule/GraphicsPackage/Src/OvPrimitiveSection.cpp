@@ -1,0 +1,1251 @@
+#include "GraphicsPackage/OvPrimitiveSection.h"
+
+#include "GraphicsPackage/OvAPITextureUnit.h"
+#include "GraphicsPackage/OvAutoAttribute.h"
+#include "GraphicsPackage/OvDeviceObjectManager.h"
+#include "GraphicsPackage/OvGraphicsBoard.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "GraphicsPackage/OvGraphicsError.h"
+#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsPackage/OvMetaProgram.h"
+#include "GraphicsPackage/OvSupportedExtensions.h"
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvMetaDataHelper.h"
+#include "ResourcePackage/OvIndexBuffer.h"
+#include "ResourcePackage/OvPolygonBuffer.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvSequentialIndexBuffer.h"
+#include "ResourcePackage/OvTextureUnitState.h"
+#include "ResourcePackage/OvVertexAttributeSemanticManager.h"
+#include "ResourcePackage/OvVertexBuffer.h"
+#include "ResourcePackage/OvVertexFormat.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <unordered_map>
+
+using namespace OvGraphics;
+
+typedef OvAttributeFormat A;
+
+const char* OvGraphics::gPrimitiveAPIProfileNames[OvPrimitiveSection::eNbAPIProfiles] = {"VBO", "VAR", "VAO", "DL",
+                                                                                         "Direct"};
+
+const uint32_t OvPrimitiveSection::msBaseTypeTable[15] = {
+    GL_INT,   GL_UNSIGNED_INT, GL_BYTE, GL_UNSIGNED_BYTE, GL_FLOAT,          GL_DOUBLE,       GL_BYTE,        GL_BYTE,
+    GL_SHORT, GL_INT,          GL_INT,  GL_UNSIGNED_BYTE, GL_UNSIGNED_SHORT, GL_UNSIGNED_INT, GL_UNSIGNED_INT};
+const uint32_t OvPrimitiveSection::msPolygonTypeTable[9] = {GL_POINTS,       GL_LINES,     GL_LINE_STRIP,
+                                                            GL_LINE_LOOP,    GL_TRIANGLES, GL_TRIANGLE_STRIP,
+                                                            GL_TRIANGLE_FAN, GL_QUADS,     GL_QUAD_STRIP};
+const uint32_t OvPrimitiveSection::msCullModeTable[2] = {GL_FRONT, GL_BACK};
+const uint32_t OvPrimitiveSection::msFrontFaceTable[2] = {GL_CCW, GL_CW};
+const uint32_t OvPrimitiveSection::msShadeModeTable[2] = {GL_FLAT, GL_SMOOTH};
+const uint32_t OvPrimitiveSection::msBufferUsageTable[2] = {GL_DYNAMIC_DRAW, GL_STATIC_DRAW};
+const uint32_t OvPrimitiveSection::msUserAttributeMappingTable[cNbAttributeTypes] = {
+    0, 2, 3, 0xFFFFFFFFu, 8, 9, 10, 11, 12, 13, 14, 15, 1,  7,  0,          1,
+    2, 3, 4, 5,           6, 7, 8,  9,  10, 11, 12, 13, 14, 15, 0xFFFFFFFFu};
+const uint16_t OvPrimitiveSection::msLineStipplePatternTable[6] = {0x0000, 0xFFFF, 0xFF00, 0x8080, 0xFE10, 0xF888};
+
+namespace {
+
+const uint8_t cNotSet = 0xFF;
+const uint32_t cNoUnit = 0xFFFFFFFFu;
+
+OvPrimitiveSection::OvAttributeSet userAttributes()
+{
+  OvPrimitiveSection::OvAttributeSet set;
+  for (uint32_t t = A::eUser0; t <= A::eUser15; ++t)
+    set.set(t);
+  return set;
+}
+
+OvDeviceObjectManager& deviceObjects()
+{
+  return OvGraphicsDeviceManager::get()->editDeviceObjectManager();
+}
+
+// The section addressed by a device-object operation: the device given, else the current one.
+OvPrimitiveSection* sectionOf(OvGraphicsDevice* device)
+{
+  if (device == nullptr && OvGraphicsDeviceManager::get() != nullptr)
+    device = OvGraphicsDeviceManager::get()->editCurrent();
+  return device == nullptr ? nullptr : &device->editPrimitiveSection();
+}
+
+// Bytes each buffer object holds, by name (names are shared by every context of the share
+// group), so that the memory count gives back what was taken even when the buffer's count
+// changed since. Main thread only.
+std::unordered_map<uint32_t, uint32_t>& deviceBufferSizes()
+{
+  static std::unordered_map<uint32_t, uint32_t> sizes;
+  return sizes;
+}
+
+bool hasRecordedSize(uint32_t name, uint32_t size)
+{
+  const auto found = deviceBufferSizes().find(name);
+  return found == deviceBufferSizes().end() || found->second == size;
+}
+
+uint32_t takeRecordedSize(uint32_t name, uint32_t fallback)
+{
+  const auto found = deviceBufferSizes().find(name);
+  if (found == deviceBufferSizes().end())
+    return fallback;
+  const uint32_t size = found->second;
+  deviceBufferSizes().erase(found);
+  return size;
+}
+
+// A byte offset into the bound buffer object, in the pointer argument OpenGL takes for it.
+const unsigned char* offsetPointer(uintptr_t offset)
+{
+  return reinterpret_cast<const unsigned char*>(offset);
+}
+
+bool isTextureCoord(uint32_t type)
+{
+  return type >= uint32_t(A::eTextureCoord0) && type <= uint32_t(A::eTextureCoord7);
+}
+
+GLenum clientState(uint32_t type)
+{
+  switch (type) {
+  case A::ePosition:
+    return GL_VERTEX_ARRAY;
+  case A::eNormal:
+    return GL_NORMAL_ARRAY;
+  case A::eColor:
+    return GL_COLOR_ARRAY;
+  case A::eEdgeFlag:
+    return GL_EDGE_FLAG_ARRAY;
+  default:
+    return GL_TEXTURE_COORD_ARRAY;
+  }
+}
+
+bool isSequential(const OvIndexBuffer* buffer)
+{
+  return buffer != nullptr &&
+         OvSequentialIndexBuffer::cast(const_cast<OvIndexBuffer*>(buffer)) != nullptr; // cast only reads the type
+}
+
+// The OpenGL type an index of that many bytes is drawn with; 0 for a size OpenGL cannot draw.
+GLenum indexType(uint32_t indexSize)
+{
+  switch (indexSize) {
+  case 1:
+    return GL_UNSIGNED_BYTE;
+  case 2:
+    return GL_UNSIGNED_SHORT;
+  case 4:
+    return GL_UNSIGNED_INT;
+  default:
+    return 0;
+  }
+}
+
+uint64_t bufferBytes(const OvVertexBuffer& buffer)
+{
+  return uint64_t(buffer.getVertexSize()) * buffer.getNbVertices();
+}
+
+void warn(const char* message, OvGraphicsDevice* device)
+{
+  OvGraphicsError::create(OvGraphicsError::eWarning, message, OvGraphicsError::ePrimitive, device);
+}
+
+} // namespace
+
+OvPrimitiveSection::OvAttributeSet OvPrimitiveSection::msUserAttributesMask = userAttributes();
+std::bitset<OvPrimitiveSection::eNbAPIProfiles> OvPrimitiveSection::msAPIProfileActivations(0x1F);
+uint32_t OvPrimitiveSection::msInitialAPIMemoryAmount = 0;
+
+// ---------------------------------------------------------------------------------------
+// The current primitive's record
+
+void OvPrimitiveSection::OvPrimitiveRecord::fill(const OvPrimitive& from)
+{
+  primitive = &from;
+  version = from.getVersion();
+  vertexBufferVersions.clear();
+  for (unsigned i = 0; i < from.getNbVertexBuffers(); ++i) {
+    const OvVertexBuffer* buffer = from.getVertexBuffer(i);
+    vertexBufferVersions.push_back(buffer != nullptr ? buffer->getVersion() : OvGraphicsObject::cInvalidVersion);
+  }
+  polygonBufferVersion =
+      from.getPolygonBuffer() != nullptr ? from.getPolygonBuffer()->getVersion() : OvGraphicsObject::cInvalidVersion;
+  indexBufferVersion =
+      from.getIndexBuffer() != nullptr ? from.getIndexBuffer()->getVersion() : OvGraphicsObject::cInvalidVersion;
+}
+
+bool OvPrimitiveSection::OvPrimitiveRecord::hasChanged() const
+{
+  if (primitive == nullptr)
+    return false;
+  if (primitive->getVersion() != version || primitive->getNbVertexBuffers() != vertexBufferVersions.size())
+    return true;
+  for (unsigned i = 0; i < primitive->getNbVertexBuffers(); ++i) {
+    const OvVertexBuffer* buffer = primitive->getVertexBuffer(i);
+    if ((buffer != nullptr ? buffer->getVersion() : OvGraphicsObject::cInvalidVersion) != vertexBufferVersions[i])
+      return true;
+  }
+  const OvPolygonBuffer* polygons = primitive->getPolygonBuffer();
+  const OvIndexBuffer* indices = primitive->getIndexBuffer();
+  return (polygons != nullptr ? polygons->getVersion() : OvGraphicsObject::cInvalidVersion) != polygonBufferVersion ||
+         (indices != nullptr ? indices->getVersion() : OvGraphicsObject::cInvalidVersion) != indexBufferVersion;
+}
+
+// ---------------------------------------------------------------------------------------
+// Life cycle
+
+OvPrimitiveSection::OvPrimitiveSection()
+  : mCurrentIndexBuffer(nullptr)
+  , mCurrentIndexBufferVersion(0)
+  , mCurrentVertexFormat(nullptr)
+  , mPolygonMode(cNotSet)
+  , mShadeMode(cNotSet)
+  , mCullMode(cNotSet)
+  , mFaceMode(cNotSet)
+  , mSize(-1.0f)
+  , mLineDrawingMode(cNotSet)
+  , mStipplePattern(0)
+  , mStippleFactor(0)
+  , mClientTextureUnit(cNoUnit)
+  , mPrimitiveChanged(false)
+  , mProgramChanged(false)
+  , mProgramActivation(false)
+  , mDrawElements(&OvPrimitiveSection::internalDrawElementsGL11)
+  , mDrawPrimitive(&OvPrimitiveSection::internalDrawPrimitive)
+  , mSetPrimitive(&OvPrimitiveSection::internalSetPrimitive)
+  , mSetVertexBuffer(&OvPrimitiveSection::internalSetVertexBufferGL11)
+  , mSetIndexBuffer(nullptr)
+  , mSetAPIVertexFormat(&OvPrimitiveSection::internalSetAPIVertexFormat)
+  , mLineAntialiasing(false)
+  , mDefaultPointSize(1.0f)
+  , mPolygonModeTable{GL_POINT, GL_LINE, GL_FILL, GL_FILL}
+  , mNbDrawnTriangles(0)
+  , mPrimitiveMemoryBound(0)
+  , mPrimitiveMemoryUsed(0)
+  , mAPIProfile(eDirect)
+{
+  msUserAttributesMask |= userAttributes();
+}
+
+OvPrimitiveSection::~OvPrimitiveSection() = default;
+
+void OvPrimitiveSection::resetCaches()
+{
+  mPolygonMode = mShadeMode = mCullMode = mFaceMode = mLineDrawingMode = cNotSet;
+  mSize = -1.0f;
+  mStipplePattern = 0;
+  mStippleFactor = 0;
+}
+
+void OvPrimitiveSection::forgetBindings()
+{
+  mBoundVertexBuffers.clear();
+  mCurrentIndexBuffer = nullptr;
+  mCurrentIndexBufferVersion = 0;
+  mCurrentVertexFormat = nullptr;
+}
+
+void OvPrimitiveSection::initialize()
+{
+  resetAttributeActivations();
+  mCurrent.clear();
+  forgetBindings();
+  resetCaches();
+  mCheck = OvIndexCheck();
+  mReaches.clear();
+  mAPIProfile = eDirect;
+  mPrimitiveMemoryBound = 0;
+  mPrimitiveMemoryUsed = 0;
+
+  mDrawPrimitive = &OvPrimitiveSection::internalDrawPrimitive;
+  mSetPrimitive = &OvPrimitiveSection::internalSetPrimitive;
+  mSetVertexBuffer = &OvPrimitiveSection::internalSetVertexBufferGL11;
+  mSetIndexBuffer = nullptr;
+  mSetAPIVertexFormat = &OvPrimitiveSection::internalSetAPIVertexFormat;
+
+  const OvOpenGL::OvSupportedExtensions& extensions = OvOpenGL::getSupportedExtensions();
+  if (extensions.EXT_draw_range_elements) {
+    mDrawElements = &OvPrimitiveSection::internalDrawElementsGL12;
+  } else {
+    mDrawElements = &OvPrimitiveSection::internalDrawElementsGL11;
+    warn("OvPrimitiveSection::initialize() : The API can't draw elements range.", editGraphicsDevice());
+  }
+  if (msAPIProfileActivations.test(eVBO) && extensions.ARB_vertex_buffer_object && extensions.EXT_draw_range_elements) {
+    mSetVertexBuffer = &OvPrimitiveSection::internalSetVertexBufferARB;
+    mSetIndexBuffer = &OvPrimitiveSection::internalSetIndexBufferARB;
+    mDrawElements = &OvPrimitiveSection::internalDrawElementsARB;
+    mAPIProfile = eVBO;
+  } else if (msAPIProfileActivations.test(eDL)) {
+    mSetVertexBuffer = &OvPrimitiveSection::internalSetVertexBufferGL11;
+    mSetPrimitive = &OvPrimitiveSection::internalSetPrimitiveDL;
+    mAPIProfile = eDL;
+  }
+  OvGraphicsDeviceSection::initialize();
+}
+
+void OvPrimitiveSection::finalize()
+{
+  mReaches.clear();
+  mPrimitiveMemoryBound = 0;
+  mPrimitiveMemoryUsed = 0;
+  OvGraphicsDeviceSection::finalize();
+}
+
+void OvPrimitiveSection::removeState()
+{
+  resetAttributeActivations();
+  mCurrent.clear();
+  forgetBindings();
+}
+
+void OvPrimitiveSection::synchronizeState()
+{
+  const OvOpenGL::OvSupportedExtensions& extensions = OvOpenGL::getSupportedExtensions();
+  if (extensions.ARB_point_sprite || extensions.OpenGL20)
+    glEnable(GL_POINT_SPRITE);
+  if (extensions.ARB_vertex_program || extensions.OpenGL20)
+    glEnable(GL_VERTEX_PROGRAM_POINT_SIZE);
+  mClientTextureUnit = cNoUnit;
+  resetAttributeActivations();
+  forgetBindings();
+  resetCaches();
+
+  const OvPrimitive* primitive = mCurrent.primitive;
+  if (primitive == nullptr) {
+    if (mAPIProfile == eVBO) {
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+      glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glShadeModel(GL_SMOOTH);
+    mPolygonMode = OvPrimitive::eFill;
+    mShadeMode = OvPrimitive::eGouraud;
+  } else if (primitive->isValid()) {
+    makeCurrent(*primitive);
+  } else {
+    mCurrent.clear();
+    mPrimitiveChanged = false;
+  }
+  if (mLineAntialiasing)
+    glEnable(GL_LINE_SMOOTH);
+  else
+    glDisable(GL_LINE_SMOOTH);
+  glCullFace(GL_BACK);
+  glDisable(GL_CULL_FACE);
+  mCullMode = OvPrimitive::eDisabled;
+  glFrontFace(GL_CCW);
+  mFaceMode = OvPrimitive::eCounterclockwise;
+  glEnable(GL_NORMALIZE);
+  glPointSize(1.0f);
+  glDisable(GL_LINE_STIPPLE);
+  mLineDrawingMode = OvPrimitive::eSolidLine;
+  glLineWidth(1.0f);
+  mSize = 1.0f;
+}
+
+void OvPrimitiveSection::registerTypeManager()
+{
+  // Once per library start: the managers live from start to end, the first device registers.
+  OvGraphicsObjectManager* objects = OvGraphicsObjectManager::get();
+  if (OvGraphicsDeviceManager::get() == nullptr || objects == nullptr || OvPrimitive::msType == nullptr ||
+      OvVertexBuffer::msType == nullptr || OvIndexBuffer::msType == nullptr || OvVertexFormat::msType == nullptr)
+    return;
+  const OvGraphicsObjectManager::OvTypeManager* known = objects->findTypeManager(OvPrimitive::getType());
+  if (known != nullptr && known->remove == &removePrimitiveObject)
+    return;
+  OvDeviceObjectManager& devices = deviceObjects();
+  OvDeviceObjectManager::OvTypeManager primitive;
+  primitive.create = &createPrimitiveDeviceObject;
+  primitive.destroy = &destroyPrimitiveDeviceObject;
+  devices.addTypeManager(OvPrimitive::getType(), primitive);
+  OvDeviceObjectManager::OvTypeManager vertices;
+  vertices.create = &createVertexBufferDeviceObject;
+  vertices.destroy = &destroyVertexBufferDeviceObject;
+  devices.addTypeManager(OvVertexBuffer::getType(), vertices);
+  OvDeviceObjectManager::OvTypeManager indices;
+  indices.create = &createIndexBufferDeviceObject;
+  indices.destroy = &destroyIndexBufferDeviceObject;
+  devices.addTypeManager(OvIndexBuffer::getType(), indices);
+
+  OvGraphicsObjectManager::OvTypeManager removal;
+  removal.remove = &removePrimitiveObject;
+  objects->addTypeManager(OvPrimitive::getType(), removal);
+  removal.remove = &removeVertexBufferObject;
+  objects->addTypeManager(OvVertexBuffer::getType(), removal);
+  removal.remove = &removeVertexFormatObject;
+  objects->addTypeManager(OvVertexFormat::getType(), removal);
+  removal.remove = &removeIndexBufferObject;
+  objects->addTypeManager(OvIndexBuffer::getType(), removal);
+}
+
+// ---------------------------------------------------------------------------------------
+// Settings
+
+void OvPrimitiveSection::setAPIProfileEnabled(uint32_t profile, bool enabled)
+{
+  if (profile >= eNbAPIProfiles) {
+    OvFoundation::OvException::create("invalid bitset<N> position");
+    return;
+  }
+  msAPIProfileActivations.set(profile, enabled);
+}
+
+bool OvPrimitiveSection::isAPIProfileEnabled(uint32_t profile)
+{
+  if (profile >= eNbAPIProfiles) {
+    OvFoundation::OvException::create("invalid bitset<N> position");
+    return false;
+  }
+  return msAPIProfileActivations.test(profile);
+}
+
+void OvPrimitiveSection::setDefaultPolygonMode(int32_t mode)
+{
+  if (mode < 0 || mode >= OvPrimitive::eNbPolygonModes)
+    return;
+  mPolygonModeTable[OvPrimitive::eDefault] = mPolygonModeTable[mode];
+  mPolygonMode = cNotSet;
+}
+
+int32_t OvPrimitiveSection::getDefaultPolygonMode() const
+{
+  const uint32_t mode = mPolygonModeTable[OvPrimitive::eDefault];
+  if (mode == mPolygonModeTable[OvPrimitive::ePoint])
+    return OvPrimitive::ePoint;
+  if (mode == mPolygonModeTable[OvPrimitive::eLine])
+    return OvPrimitive::eLine;
+  return OvPrimitive::eFill;
+}
+
+void OvPrimitiveSection::setLineAntialiasingEnabled(bool enabled)
+{
+  if (enabled == mLineAntialiasing)
+    return;
+  mLineAntialiasing = enabled;
+  if (enabled)
+    glEnable(GL_LINE_SMOOTH);
+  else
+    glDisable(GL_LINE_SMOOTH);
+}
+
+// ---------------------------------------------------------------------------------------
+// Application
+
+void OvPrimitiveSection::makeCurrent(const OvPrimitive& primitive)
+{
+  mCurrent.fill(primitive);
+  mPrimitiveChanged = true;
+}
+
+void OvPrimitiveSection::setPrimitive(const OvPrimitive* primitive)
+{
+  if (primitive == nullptr || !primitive->isValid()) {
+    mCurrent.clear();
+    mPrimitiveChanged = false;
+    return;
+  }
+  if (primitive == mCurrent.primitive && !mCurrent.hasChanged())
+    return;
+  makeCurrent(*primitive);
+}
+
+void OvPrimitiveSection::applyPrimitive()
+{
+  const OvProgramSection& programs = getGraphicsDevice()->getProgramSection();
+  const OvMetaProgram* metaProgram = programs.getMetaProgram();
+  const bool active = programs.isEnabled();
+  if (metaProgram != mMetaProgram.get() || active != mProgramActivation) {
+    mMetaProgram.reset(const_cast<OvMetaProgram*>(metaProgram));
+    mProgramChanged = true;
+  }
+  // A primitive changed since it was set is taken again, so that the driver never reads
+  // memory its buffers have moved or freed since.
+  if (mCurrent.primitive != nullptr && !mPrimitiveChanged && mCurrent.hasChanged())
+    setPrimitive(mCurrent.primitive);
+  if (mPrimitiveChanged || mProgramChanged) {
+    if (mCurrent.primitive != nullptr) {
+      mAttributeRequests.reset();
+      (this->*mSetPrimitive)(*mCurrent.primitive);
+      disableUnusedAttribute();
+    }
+    mPrimitiveChanged = false;
+    mProgramChanged = false;
+  }
+  mProgramActivation = active;
+}
+
+void OvPrimitiveSection::internalSetPrimitive(const OvPrimitive& primitive)
+{
+  setPrimitiveBuffers(primitive);
+  setPrimitiveFields(primitive);
+}
+
+void OvPrimitiveSection::setPrimitiveBuffers(const OvPrimitive& primitive)
+{
+  // Builds the format first when the primitive evaluates it and it is stale.
+  setVertexFormat(primitive.getVertexFormat());
+  setMultiVertexBuffers(primitive);
+  setIndexBuffer(primitive.getIndexBuffer());
+}
+
+void OvPrimitiveSection::setVertexFormat(const OvVertexFormat* format)
+{
+  if (format == mCurrentVertexFormat && !mPrimitiveChanged && !mProgramChanged)
+    return;
+  (this->*mSetAPIVertexFormat)(format);
+  mCurrentVertexFormat = format;
+}
+
+void OvPrimitiveSection::setMultiVertexBuffers(const OvPrimitive& primitive)
+{
+  std::vector<OvBoundVertexBuffer> bound;
+  bound.reserve(primitive.getNbVertexBuffers());
+  for (unsigned i = 0; i < primitive.getNbVertexBuffers(); ++i) {
+    const OvVertexBuffer* buffer = primitive.getVertexBuffer(i);
+    if (buffer == nullptr)
+      continue;
+    const uint32_t version = buffer->getVersion();
+    const bool listed =
+        std::any_of(mBoundVertexBuffers.begin(), mBoundVertexBuffers.end(),
+                    [&](const OvBoundVertexBuffer& b) { return b.buffer == buffer && b.version == version; });
+    if (!listed || mPrimitiveChanged || mProgramChanged)
+      (this->*mSetVertexBuffer)(*buffer);
+    buffer->resetDataModified();
+    bound.push_back({buffer, buffer->getVersion()});
+  }
+  mBoundVertexBuffers.swap(bound);
+}
+
+void OvPrimitiveSection::setIndexBuffer(const OvIndexBuffer* indexBuffer)
+{
+  if (indexBuffer == mCurrentIndexBuffer &&
+      (indexBuffer == nullptr || indexBuffer->getVersion() == mCurrentIndexBufferVersion))
+    return;
+  if (indexBuffer != nullptr && mSetIndexBuffer != nullptr)
+    (this->*mSetIndexBuffer)(*indexBuffer);
+  mCurrentIndexBuffer = indexBuffer;
+  mCurrentIndexBufferVersion = indexBuffer != nullptr ? indexBuffer->getVersion() : 0;
+  if (indexBuffer != nullptr)
+    indexBuffer->resetDataModified();
+}
+
+void OvPrimitiveSection::setPrimitiveFields(const OvPrimitive& primitive)
+{
+  const int32_t polygonMode = primitive.getPolygonMode();
+  if (polygonMode >= 0 && polygonMode < OvPrimitive::eNbPolygonModes && polygonMode != mPolygonMode) {
+    glPolygonMode(GL_FRONT_AND_BACK, mPolygonModeTable[polygonMode]);
+    mPolygonMode = uint8_t(polygonMode);
+  }
+  const int32_t shadeMode = primitive.getShadeMode();
+  if (shadeMode >= 0 && shadeMode < OvPrimitive::eNbShadeModes && shadeMode != mShadeMode) {
+    glShadeModel(msShadeModeTable[shadeMode]);
+    mShadeMode = uint8_t(shadeMode);
+  }
+  const int32_t cullMode = primitive.getCullMode();
+  if (cullMode >= 0 && cullMode < OvPrimitive::eNbCullModes && cullMode != mCullMode) {
+    if (cullMode == OvPrimitive::eDisabled) {
+      glDisable(GL_CULL_FACE);
+    } else {
+      if (mCullMode == OvPrimitive::eDisabled || mCullMode == cNotSet)
+        glEnable(GL_CULL_FACE);
+      glCullFace(msCullModeTable[cullMode]);
+    }
+    mCullMode = uint8_t(cullMode);
+  }
+  const int32_t faceMode = primitive.getFaceMode();
+  if (faceMode >= 0 && faceMode < OvPrimitive::eNbFaceModes && faceMode != mFaceMode) {
+    glFrontFace(msFrontFaceTable[faceMode]);
+    mFaceMode = uint8_t(faceMode);
+  }
+  const float size = primitive.getPointSize() > 0.0f ? primitive.getPointSize() : mDefaultPointSize;
+  if (size != mSize) {
+    glPointSize(size);
+    glLineWidth(size);
+    mSize = size;
+  }
+  const int32_t lineMode = primitive.getLineDrawingMode();
+  if (lineMode < 0 || lineMode >= OvPrimitive::eNbLineDrawingModes)
+    return;
+  const uint16_t pattern = lineMode == OvPrimitive::eCustomDashLine
+                               ? primitive.getLineDrawingCustomDashPatternAsInteger()
+                               : msLineStipplePatternTable[lineMode];
+  const int32_t factor = primitive.getStippleFactor();
+  if (lineMode != mLineDrawingMode) {
+    if (lineMode == OvPrimitive::eSolidLine) {
+      glDisable(GL_LINE_STIPPLE);
+    } else {
+      if (mLineDrawingMode == OvPrimitive::eSolidLine || mLineDrawingMode == cNotSet)
+        glEnable(GL_LINE_STIPPLE);
+      glLineStipple(factor, pattern);
+      mStipplePattern = pattern;
+      mStippleFactor = factor;
+    }
+    mLineDrawingMode = uint8_t(lineMode);
+  } else if (lineMode != OvPrimitive::eSolidLine && (pattern != mStipplePattern || factor != mStippleFactor)) {
+    // A stipple factor or custom pattern changed under the same mode.
+    glLineStipple(factor, pattern);
+    mStipplePattern = pattern;
+    mStippleFactor = factor;
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Vertex arrays
+
+void OvPrimitiveSection::selectClientTextureUnit(uint32_t unit)
+{
+  if (unit == mClientTextureUnit)
+    return;
+  const OvOpenGL::OvSupportedExtensions& extensions = OvOpenGL::getSupportedExtensions();
+  if (!extensions.ARB_multitexture && !extensions.OpenGL13)
+    return;
+  glClientActiveTexture(GL_TEXTURE0 + unit);
+  mClientTextureUnit = unit;
+}
+
+void OvPrimitiveSection::enableVertexAttribute(uint32_t type, bool enable)
+{
+  if (type == uint32_t(A::eWeight) || type == uint32_t(A::eMatrixIndex) || type >= uint32_t(A::eSpare))
+    return;
+  if (isTextureCoord(type))
+    selectClientTextureUnit(type - A::eTextureCoord0);
+  if (mAttributeActivations.test(type) != enable) {
+    if (type > uint32_t(A::eTextureCoord7)) {
+      const GLuint index = msUserAttributeMappingTable[type];
+      if (enable)
+        glEnableVertexAttribArray(index);
+      else
+        glDisableVertexAttribArray(index);
+    } else if (enable) {
+      glEnableClientState(clientState(type));
+    } else {
+      glDisableClientState(clientState(type));
+    }
+    mAttributeActivations.set(type, enable);
+  }
+  mAttributeRequests.set(type, enable);
+}
+
+void OvPrimitiveSection::disableUnusedAttribute()
+{
+  for (uint32_t type = 0; type < uint32_t(A::eSpare); ++type) {
+    if (type == uint32_t(A::eWeight) || type == uint32_t(A::eMatrixIndex))
+      continue;
+    if (!mAttributeActivations.test(type) || mAttributeRequests.test(type))
+      continue;
+    if (isTextureCoord(type))
+      selectClientTextureUnit(type - A::eTextureCoord0);
+    if (type > uint32_t(A::eTextureCoord7))
+      glDisableVertexAttribArray(msUserAttributeMappingTable[type]);
+    else
+      glDisableClientState(clientState(type));
+    mAttributeActivations.reset(type);
+  }
+  selectClientTextureUnit(0);
+}
+
+void OvPrimitiveSection::resetAttributeActivations()
+{
+  mAttributeRequests.reset();
+  for (uint32_t t = uint32_t(A::eSpare); t > 0; --t) {
+    const uint32_t type = t - 1;
+    if (type == uint32_t(A::eWeight) || type == uint32_t(A::eMatrixIndex) || !mAttributeActivations.test(type))
+      continue;
+    if (isTextureCoord(type))
+      selectClientTextureUnit(type - A::eTextureCoord0);
+    if (type > uint32_t(A::eTextureCoord7))
+      glDisableVertexAttribArray(msUserAttributeMappingTable[type]);
+    else
+      glDisableClientState(clientState(type));
+  }
+  mAttributeActivations.reset();
+}
+
+void OvPrimitiveSection::bindFixedAttribute(const OvVertexBuffer&, uint32_t type, uint32_t components, uint32_t glType,
+                                            uint32_t stride, const unsigned char* pointer)
+{
+  switch (type) {
+  case A::ePosition:
+    enableVertexAttribute(type, true);
+    glVertexPointer(GLint(components), glType, GLsizei(stride), pointer);
+    return;
+  case A::eNormal:
+    enableVertexAttribute(type, true);
+    glNormalPointer(glType, GLsizei(stride), pointer);
+    return;
+  case A::eColor:
+    enableVertexAttribute(type, true);
+    glColorPointer(GLint(components), glType, GLsizei(stride), pointer);
+    return;
+  case A::eEdgeFlag:
+    enableVertexAttribute(type, true);
+    glEdgeFlagPointer(GLsizei(stride), pointer);
+    return;
+  default:
+    break;
+  }
+  if (!isTextureCoord(type))
+    return;
+  // One coordinate set feeds every fixed-pipeline unit that reads its channel.
+  const OvGraphicsDevice* device = getGraphicsDevice();
+  const OvTextureSection& textures = device->getTextureSection();
+  unsigned units = textures.getNbAPITextureUnits();
+  if (device->getBoard() != nullptr)
+    units = std::min<unsigned>(units, device->getBoard()->getCapabilities().getNbTextureUnits());
+  units = std::min<unsigned>(units, A::eTextureCoord7 - A::eTextureCoord0 + 1);
+  const int32_t channel = int32_t(type - A::eTextureCoord0);
+  for (unsigned unit = 0; unit < units; ++unit) {
+    const OvTextureUnitState* state = textures.getTextureUnit(unit).getState();
+    if (state == nullptr || state->getTextureChannel() != channel || !state->isFixedPipeActivation())
+      continue;
+    enableVertexAttribute(A::eTextureCoord0 + unit, true);
+    glTexCoordPointer(GLint(components), glType, GLsizei(stride), pointer);
+  }
+}
+
+void OvPrimitiveSection::internalSetVertexBufferGL11(const OvVertexBuffer& vertexBuffer)
+{
+  for (const OvAttributeArray* array : vertexBuffer.getAttributeArrays()) {
+    const OvAttributeFormat& format = array->getAttributeFormat();
+    const unsigned char* pointer = array->getBegin().getData();
+    // A buffer whose application copy was dropped has nothing to point at.
+    if (pointer == nullptr || uint32_t(format.getBaseType()) >= 15)
+      continue;
+    bindFixedAttribute(vertexBuffer, uint32_t(format.getAttributeType()), format.getNbValues(),
+                       msBaseTypeTable[format.getBaseType()], array->getStride(), pointer);
+  }
+  setProgramGenericAttributePointerARB(vertexBuffer, false);
+}
+
+void OvPrimitiveSection::internalSetVertexBufferARB(const OvVertexBuffer& vertexBuffer)
+{
+  const OvVertexFormat* format = vertexBuffer.getVertexFormat();
+  if (format == nullptr || getAPIVertexBufferARB(vertexBuffer) == 0) {
+    internalSetVertexBufferGL11(vertexBuffer);
+    return;
+  }
+  const uint32_t stride = format->getVertexSize();
+  uintptr_t offset = 0;
+  for (unsigned i = 0; i < format->getNbAttributes(); ++i) {
+    const OvAttributeFormat& attribute = format->getAttribute(i);
+    if (uint32_t(attribute.getBaseType()) < 15)
+      bindFixedAttribute(vertexBuffer, uint32_t(attribute.getAttributeType()), attribute.getNbValues(),
+                         msBaseTypeTable[attribute.getBaseType()], stride, offsetPointer(offset));
+    offset += attribute.getElementSize();
+  }
+  setProgramGenericAttributePointerARB(vertexBuffer, true);
+}
+
+void OvPrimitiveSection::setProgramGenericAttributePointerARB(const OvVertexBuffer& vertexBuffer, bool isBufferObject)
+{
+  const OvGraphicsDevice* device = getGraphicsDevice();
+  OvMetaProgram* metaProgram = static_cast<OvMetaProgram*>(mMetaProgram.get());
+  const OvVertexFormat* format = vertexBuffer.getVertexFormat();
+  if (!OvOpenGL::getSupportedExtensions().ARB_vertex_program || metaProgram == nullptr ||
+      !device->getProgramSection().isEnabled() || format == nullptr)
+    return;
+  const unsigned char* base = isBufferObject ? offsetPointer(0) : vertexBuffer.getVertex(0);
+  if (!isBufferObject && base == nullptr)
+    return;
+  const OvTextureSection& textures = device->getTextureSection();
+  const unsigned fixedUnits =
+      device->getBoard() != nullptr ? device->getBoard()->getCapabilities().getNbTextureUnits() : 0;
+  const uint32_t stride = format->getVertexSize();
+  for (unsigned i = 0; i < metaProgram->getNbAttributeParameters(); ++i) {
+    OvAutoAttribute* attribute = metaProgram->editAttributeParameter(i);
+    if (attribute == nullptr || attribute->getHandle() == OvGraphicsObject::cInvalidDeviceObject)
+      continue;
+    static const int textureSemanticState = OvState::getStateId("AttributeTextureSemantic");
+    static const int vertexSemanticState = OvState::getStateId("AttributeSemantic");
+    int32_t semantic = -1;
+    if (attribute->getTrackedStateId() == textureSemanticState) {
+      const OvAPITextureUnit* unit = textures.hasTextureSemantic(attribute->getTextureSemantic());
+      if (unit != nullptr && unit->getTextureChannel() >= 0 && unsigned(unit->getTextureChannel()) <= fixedUnits)
+        semantic = A::eTextureCoord0 + unit->getTextureChannel();
+    } else if (attribute->getTrackedStateId() == vertexSemanticState &&
+               OvVertexAttributeSemanticManager::get() != nullptr) {
+      // The semantic by its name, numbered as the vertex buffers number theirs.
+      semantic = OvVertexAttributeSemanticManager::get()->addOrRetrieveSemantic(
+          OvFoundation::OvMetaDataHelper::getStringValue(attribute->getMetaData(), "tracked_state_value", "Position"));
+    }
+    if (semantic < 0)
+      continue;
+    uintptr_t offset = 0;
+    const OvAttributeFormat* found = nullptr;
+    for (unsigned a = 0; a < vertexBuffer.getNbAttributes() && a < format->getNbAttributes(); ++a) {
+      if (vertexBuffer.getAttributeArray(a)->getSemantic() == semantic) {
+        found = &format->getAttribute(a);
+        break;
+      }
+      offset += format->getAttribute(a).getElementSize();
+    }
+    if (found == nullptr || uint32_t(found->getBaseType()) >= 15)
+      continue;
+    const uint32_t location = attribute->getHandle();
+    if (location > uint32_t(A::eUser15 - A::eUser0)) {
+      warn("OvPrimitiveSection::setProgramGenericAttributePointerARB() : Attribute locations above 15 are not fed.",
+           editGraphicsDevice());
+      continue;
+    }
+    const unsigned char* pointer = base + offset;
+    attribute->setVertexAttribParam(OvAutoAttribute::OvVertexAttribParam(found->getNbValues(), found->getBaseType(),
+                                                                         found->isNormalizationEnabled(), pointer));
+    enableVertexAttribute(A::eUser0 + location, true);
+    glVertexAttribPointer(location, found->getNbValues(), msBaseTypeTable[found->getBaseType()],
+                          found->isNormalizationEnabled() ? GL_TRUE : GL_FALSE, GLsizei(stride), pointer);
+    if (OvOpenGL::getSupportedExtensions().ARB_instanced_arrays)
+      glVertexAttribDivisor(location, vertexBuffer.getVertexAttributeDivisor());
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Buffer objects
+
+uint32_t OvPrimitiveSection::getAPIVertexBufferARB(const OvVertexBuffer& vertexBuffer)
+{
+  if (!OvOpenGL::getSupportedExtensions().ARB_vertex_buffer_object)
+    return 0;
+  const uint64_t bytes = bufferBytes(vertexBuffer);
+  if (bytes > 0xFFFFFFFFu) {
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    return 0;
+  }
+  const uint32_t size = uint32_t(bytes);
+  const unsigned char* data = vertexBuffer.getVertex(0);
+  // Without its application copy a buffer cannot be sent again: the device copy stays.
+  const bool hasData = data != nullptr || size == 0;
+  uint32_t name = vertexBuffer.getDeviceObject();
+  const bool stale = vertexBuffer.isUsageModified() || (vertexBuffer.isStatic() && vertexBuffer.isDataModified()) ||
+                     !hasRecordedSize(name, size);
+  if (name != OvGraphicsObject::cInvalidDeviceObject && stale && hasData &&
+      vertexBuffer.getUsedCreationPolicy() != eUserManaged) {
+    destroyVertexBufferDeviceObject(vertexBuffer, editGraphicsDevice());
+    name = vertexBuffer.getDeviceObject();
+  }
+  if (name != OvGraphicsObject::cInvalidDeviceObject) {
+    glBindBuffer(GL_ARRAY_BUFFER, name);
+    if (vertexBuffer.isDataModified() && data != nullptr && hasRecordedSize(name, size))
+      glBufferSubData(GL_ARRAY_BUFFER, 0, size, data);
+    mPrimitiveMemoryBound += size;
+    return name;
+  }
+  const OvCreationPolicy policy = vertexBuffer.getUsedCreationPolicy();
+  if (policy != eNever && policy != eUserManaged && hasData) {
+    GLuint created = 0;
+    glGenBuffers(1, &created);
+    if (created == 0) {
+      warn("OvPrimitiveSection::getAPIVertexBufferARB() : Could not grab part of fast API memory.",
+           editGraphicsDevice());
+      glBindBuffer(GL_ARRAY_BUFFER, 0);
+      return 0;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, created);
+    glBufferData(GL_ARRAY_BUFFER, size, data, msBufferUsageTable[vertexBuffer.isStatic() ? 1 : 0]);
+    deviceObjects().setDeviceObjectToGraphicsObject(vertexBuffer, created);
+    deviceBufferSizes()[created] = size;
+    if (vertexBuffer.getUsedMemoryPolicy() == eShared)
+      const_cast<OvVertexBuffer&>(vertexBuffer).freeApplicationData();
+    mPrimitiveMemoryUsed += size;
+    return created;
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  return 0;
+}
+
+uint32_t OvPrimitiveSection::getAPIIndexBufferARB(const OvIndexBuffer& indexBuffer)
+{
+  if (!OvOpenGL::getSupportedExtensions().ARB_vertex_buffer_object)
+    return 0;
+  const uint64_t bytes = uint64_t(indexBuffer.getIndexSize()) * indexBuffer.getNbIndices();
+  const unsigned char* data = indexBuffer.getDataBuffer() ? indexBuffer.getDataBuffer()->getData() : nullptr;
+  if (bytes > 0xFFFFFFFFu || (data == nullptr && bytes > 0)) {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    return 0;
+  }
+  const uint32_t size = uint32_t(bytes);
+  uint32_t name = indexBuffer.getDeviceObject();
+  const bool stale = indexBuffer.isUsageModified() || (indexBuffer.isStatic() && indexBuffer.isDataModified()) ||
+                     !hasRecordedSize(name, size);
+  if (name != OvGraphicsObject::cInvalidDeviceObject && stale && indexBuffer.getUsedCreationPolicy() != eUserManaged) {
+    destroyIndexBufferDeviceObject(indexBuffer, editGraphicsDevice());
+    name = indexBuffer.getDeviceObject();
+  }
+  if (name != OvGraphicsObject::cInvalidDeviceObject) {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, name);
+    if (indexBuffer.isDataModified() && hasRecordedSize(name, size))
+      glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, size, data);
+    mPrimitiveMemoryBound += size;
+    return name;
+  }
+  const OvCreationPolicy policy = indexBuffer.getUsedCreationPolicy();
+  if (policy != eNever && policy != eUserManaged) {
+    GLuint created = 0;
+    glGenBuffers(1, &created);
+    if (created == 0) {
+      warn("OvPrimitiveSection::getAPIIndexBufferARB() : Could not grab part of fast API memory.",
+           editGraphicsDevice());
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+      return 0;
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, created);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, size, data, msBufferUsageTable[indexBuffer.isStatic() ? 1 : 0]);
+    deviceObjects().setDeviceObjectToGraphicsObject(indexBuffer, created);
+    deviceBufferSizes()[created] = size;
+    mPrimitiveMemoryUsed += size;
+    return created;
+  }
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  return 0;
+}
+
+void OvPrimitiveSection::internalSetIndexBufferARB(const OvIndexBuffer& indexBuffer)
+{
+  // A sequence is drawn with glDrawArrays: it needs no element buffer.
+  if (!isSequential(&indexBuffer))
+    getAPIIndexBufferARB(indexBuffer);
+}
+
+// ---------------------------------------------------------------------------------------
+// Drawing
+
+bool OvPrimitiveSection::checkIndexRange(const OvPrimitive& primitive)
+{
+  const OvIndexBuffer* indices = primitive.getIndexBuffer();
+  const OvPolygonBuffer* polygons = primitive.getPolygonBuffer();
+  uint64_t nbVertices = UINT64_MAX;
+  for (unsigned i = 0; i < primitive.getNbVertexBuffers(); ++i) {
+    const OvVertexBuffer* buffer = primitive.getVertexBuffer(i);
+    if (buffer != nullptr && buffer->getVertexAttributeDivisor() == 0)
+      nbVertices = std::min<uint64_t>(nbVertices, buffer->getNbVertices());
+  }
+  const bool sequential = isSequential(indices);
+  OvReach& known = mReaches[&primitive];
+  if (known.version != primitive.getVersion() || known.indexVersion != indices->getVersion() ||
+      known.polygonVersion != polygons->getVersion() || known.vertices == UINT64_MAX) {
+    // The vertices the ranges reach: one past the largest index read, or past the last
+    // position of a sequence (drawn from the range's start).
+    uint64_t reach = 0;
+    const uint32_t nbIndices = indices->getNbIndices();
+    for (const OvPolygonIndexRange& range : polygons->getPolygonIndexRanges()) {
+      if (sequential) {
+        if (range.getNbIndices() > 0)
+          reach = std::max<uint64_t>(reach, uint64_t(range.getStartIndex()) + range.getNbIndices());
+        continue;
+      }
+      const uint32_t end =
+          uint32_t(std::min<uint64_t>(uint64_t(range.getStartIndex()) + range.getNbIndices(), nbIndices));
+      for (uint32_t p = range.getStartIndex(); p < end; ++p)
+        reach = std::max<uint64_t>(reach, uint64_t(indices->getIndex(p)) + 1);
+    }
+    known = OvReach{primitive.getVersion(), indices->getVersion(), polygons->getVersion(), reach};
+  }
+  if (known.vertices <= nbVertices)
+    return true;
+  refuse(primitive, "OvPrimitiveSection::drawPrimitive() : The indices of the primitive pass the end of its "
+                    "vertices; it is not drawn.");
+  return false;
+}
+
+void OvPrimitiveSection::refuse(const OvPrimitive& primitive, const char* message)
+{
+  if (mCheck.refused == &primitive && mCheck.refusedVersion == primitive.getVersion())
+    return;
+  warn(message, editGraphicsDevice());
+  mCheck.refused = &primitive;
+  mCheck.refusedVersion = primitive.getVersion();
+}
+
+void OvPrimitiveSection::drawRanges(const OvPrimitive& primitive, bool fromBufferObject, uint32_t instances)
+{
+  const OvIndexBuffer* indices = primitive.getIndexBuffer();
+  const OvPolygonBuffer* polygons = primitive.getPolygonBuffer();
+  if (indices == nullptr || polygons == nullptr || !checkIndexRange(primitive))
+    return;
+  const OvOpenGL::OvSupportedExtensions& extensions = OvOpenGL::getSupportedExtensions();
+  if (instances > 0 && !extensions.ARB_draw_instanced && !extensions.OpenGL31)
+    return;
+  const bool sequential = isSequential(indices);
+  const GLenum type = indexType(indices->getIndexSize());
+  const unsigned char* base = nullptr;
+  if (!sequential) {
+    if (type == 0) {
+      refuse(primitive, "OvPrimitiveSection::drawPrimitive() : The index type of the primitive cannot be drawn.");
+      return;
+    }
+    base = fromBufferObject ? offsetPointer(0)
+                            : (indices->getDataBuffer() ? indices->getDataBuffer()->getData() : nullptr);
+    if (!fromBufferObject && base == nullptr)
+      return;
+  }
+  const uint32_t nbIndices = indices->getNbIndices();
+  for (const OvPolygonIndexRange& range : polygons->getPolygonIndexRanges()) {
+    if (uint32_t(range.getPolygonType()) >= OvPolygonIndexRange::eNbPolygonTypes || range.getNbIndices() == 0)
+      continue;
+    const GLenum mode = msPolygonTypeTable[range.getPolygonType()];
+    const uint32_t start = range.getStartIndex();
+    if (sequential) {
+      if (instances > 0)
+        glDrawArraysInstanced(mode, GLint(start), GLsizei(range.getNbIndices()), GLsizei(instances));
+      else
+        glDrawArrays(mode, GLint(start), GLsizei(range.getNbIndices()));
+      continue;
+    }
+    // Only as far as the index buffer goes.
+    if (start >= nbIndices)
+      continue;
+    const uint32_t count = std::min(range.getNbIndices(), nbIndices - start);
+    const unsigned char* pointer = base + uintptr_t(start) * indices->getIndexSize();
+    if (instances > 0)
+      glDrawElementsInstanced(mode, GLsizei(count), type, pointer, GLsizei(instances));
+    else
+      glDrawElements(mode, GLsizei(count), type, pointer);
+  }
+}
+
+void OvPrimitiveSection::internalDrawElementsARB(const OvPrimitive& primitive)
+{
+  const OvIndexBuffer* indices = primitive.getIndexBuffer();
+  drawRanges(primitive, indices != nullptr && indices->getDeviceObject() != OvGraphicsObject::cInvalidDeviceObject, 0);
+}
+
+void OvPrimitiveSection::internalDrawElementsGL11(const OvPrimitive& primitive)
+{
+  drawRanges(primitive, false, 0);
+}
+
+void OvPrimitiveSection::internalDrawElementsGL12(const OvPrimitive& primitive)
+{
+  drawRanges(primitive, false, 0);
+}
+
+void OvPrimitiveSection::internalDrawPrimitive(const OvPrimitive& primitive)
+{
+  if (mAPIProfile == eDL && primitive.getDeviceObject() != OvGraphicsObject::cInvalidDeviceObject)
+    glCallList(primitive.getDeviceObject());
+  else
+    (this->*mDrawElements)(primitive);
+  if (primitive.getPolygonBuffer() != nullptr)
+    mNbDrawnTriangles += primitive.getPolygonBuffer()->getNbTriangles();
+}
+
+void OvPrimitiveSection::internalDrawPrimitiveInstanced(const OvPrimitive& primitive, uint32_t count)
+{
+  const OvIndexBuffer* indices = primitive.getIndexBuffer();
+  drawRanges(primitive,
+             mAPIProfile == eVBO && indices != nullptr &&
+                 indices->getDeviceObject() != OvGraphicsObject::cInvalidDeviceObject,
+             count);
+  if (primitive.getPolygonBuffer() != nullptr)
+    mNbDrawnTriangles += primitive.getPolygonBuffer()->getNbTriangles() * count;
+}
+
+void OvPrimitiveSection::drawPrimitive()
+{
+  if (mCurrent.primitive != nullptr)
+    (this->*mDrawPrimitive)(*mCurrent.primitive);
+}
+
+void OvPrimitiveSection::drawPrimitiveInstanced(uint32_t count)
+{
+  const OvPrimitive* primitive = mCurrent.primitive;
+  if (primitive == nullptr || count == 0)
+    return;
+  if (mAPIProfile == eDL && primitive->getDeviceObject() != OvGraphicsObject::cInvalidDeviceObject) {
+    // A primitive drawn from its list has no arrays bound: instances are drawn from them.
+    mPrimitiveChanged = true;
+    mAttributeRequests.reset();
+    setPrimitiveBuffers(*primitive);
+    disableUnusedAttribute();
+    mPrimitiveChanged = false;
+  }
+  internalDrawPrimitiveInstanced(*primitive, count);
+}
+
+// ---------------------------------------------------------------------------------------
+// Display lists
+
+void OvPrimitiveSection::internalSetPrimitiveDL(const OvPrimitive& primitive)
+{
+  const OvVertexBuffer* vertices = primitive.getVertexBuffer(0);
+  const OvIndexBuffer* indices = primitive.getIndexBuffer();
+  const uint32_t list = primitive.getDeviceObject();
+  const OvCreationPolicy policy = vertices != nullptr ? vertices->getUsedCreationPolicy() : eNever;
+  const bool usable = vertices != nullptr && indices != nullptr && policy != eNever && policy != eUserManaged &&
+                      vertices->isStatic() && indices->isStatic();
+  if (usable && list != OvGraphicsObject::cInvalidDeviceObject) {
+    bool good = !vertices->isUsageModified() && !vertices->isDataModified() && !primitive.isUsageModified() &&
+                (isSequential(indices) || (!indices->isUsageModified() && !indices->isDataModified()));
+    for (unsigned i = 0; good && primitive.getNbVertexBuffers() > 1 && i < primitive.getNbVertexBuffers(); ++i) {
+      const OvVertexBuffer* buffer = primitive.getVertexBuffer(i);
+      good = buffer == nullptr || (!buffer->isUsageModified() && !buffer->isDataModified());
+    }
+    if (good) {
+      setPrimitiveFields(primitive);
+      return;
+    }
+  }
+  // A list made from buffers that no longer qualify would draw their old content: it goes.
+  if (list != OvGraphicsObject::cInvalidDeviceObject && mAPIProfile == eDL) {
+    glDeleteLists(list, 1);
+    deviceObjects().setDeviceObjectToGraphicsObject(primitive, OvGraphicsObject::cInvalidDeviceObject);
+  }
+  GLuint name = usable ? glGenLists(1) : 0;
+  if (name != 0) {
+    vertices->resetIsUsageModified();
+    vertices->resetDataModified();
+    indices->resetIsUsageModified();
+    indices->resetDataModified();
+    glNewList(name, GL_COMPILE);
+    setPrimitiveBuffers(primitive);
+    // The arrays are read now: the list keeps the vertices, the state calls run at once.
+    (this->*mDrawElements)(primitive);
+    glEndList();
+    deviceObjects().setDeviceObjectToGraphicsObject(primitive, name);
+  } else {
+    setPrimitiveBuffers(primitive);
+  }
+  setPrimitiveFields(primitive);
+}
+
+// ---------------------------------------------------------------------------------------
+// Device objects
+
+void OvPrimitiveSection::createVertexBufferDeviceObject(const OvGraphicsObject& object, OvGraphicsDevice* device)
+{
+  const OvVertexBuffer* buffer = OvVertexBuffer::cast(const_cast<OvGraphicsObject*>(&object));
+  OvPrimitiveSection* section = sectionOf(device);
+  if (buffer == nullptr || section == nullptr ||
+      (section->mAPIProfile != eVBO && section->mAPIProfile != eVAR && section->mAPIProfile != eVAO))
+    return;
+  (section->*section->mSetVertexBuffer)(*buffer);
+  // The device's bindings are those of the last application again.
+  for (const OvBoundVertexBuffer& bound : section->mBoundVertexBuffers)
+    (section->*section->mSetVertexBuffer)(*bound.buffer);
+}
+
+void OvPrimitiveSection::destroyVertexBufferDeviceObject(const OvGraphicsObject& object, OvGraphicsDevice* device)
+{
+  const uint32_t name = object.getDeviceObject();
+  OvPrimitiveSection* section = sectionOf(device);
+  if (name == OvGraphicsObject::cInvalidDeviceObject || section == nullptr)
+    return;
+  if (section->mAPIProfile == eVBO) {
+    const OvVertexBuffer* buffer = OvVertexBuffer::cast(const_cast<OvGraphicsObject*>(&object));
+    const uint32_t size = takeRecordedSize(name, buffer != nullptr ? uint32_t(bufferBytes(*buffer)) : 0);
+    const GLuint glName = name;
+    glDeleteBuffers(1, &glName);
+    deviceObjects().setDeviceObjectToGraphicsObject(object, OvGraphicsObject::cInvalidDeviceObject);
+    section->mPrimitiveMemoryUsed -= size;
+  } else if (section->mAPIProfile == eDL) {
+    deviceObjects().setDeviceObjectToGraphicsObject(object, OvGraphicsObject::cInvalidDeviceObject);
+  }
+}
+
+void OvPrimitiveSection::createIndexBufferDeviceObject(const OvGraphicsObject& object, OvGraphicsDevice* device)
+{
+  const OvIndexBuffer* buffer = OvIndexBuffer::cast(const_cast<OvGraphicsObject*>(&object));
+  OvPrimitiveSection* section = sectionOf(device);
+  if (buffer == nullptr || section == nullptr || section->mAPIProfile != eVBO)
+    return;
+  const OvIndexBuffer* previous = section->mCurrentIndexBuffer;
+  if (buffer == previous && buffer->getVersion() == section->mCurrentIndexBufferVersion)
+    return;
+  if (section->mSetIndexBuffer != nullptr)
+    (section->*section->mSetIndexBuffer)(*buffer);
+  section->mCurrentIndexBuffer = buffer;
+  section->mCurrentIndexBufferVersion = buffer->getVersion();
+  buffer->resetDataModified();
+  if (previous != nullptr && previous != buffer)
+    section->setIndexBuffer(previous);
+}
+
+void OvPrimitiveSection::destroyIndexBufferDeviceObject(const OvGraphicsObject& object, OvGraphicsDevice* device)
+{
+  const uint32_t name = object.getDeviceObject();
+  OvPrimitiveSection* section = sectionOf(device);
+  if (name == OvGraphicsObject::cInvalidDeviceObject || section == nullptr)
+    return;
+  if (section->mAPIProfile == eVBO) {
+    const OvIndexBuffer* buffer = OvIndexBuffer::cast(const_cast<OvGraphicsObject*>(&object));
+    const uint32_t size =
+        takeRecordedSize(name, buffer != nullptr ? buffer->getIndexSize() * buffer->getNbIndices() : 0);
+    const GLuint glName = name;
+    glDeleteBuffers(1, &glName);
+    deviceObjects().setDeviceObjectToGraphicsObject(object, OvGraphicsObject::cInvalidDeviceObject);
+    section->mPrimitiveMemoryUsed -= size;
+  } else if (section->mAPIProfile == eDL) {
+    deviceObjects().setDeviceObjectToGraphicsObject(object, OvGraphicsObject::cInvalidDeviceObject);
+  }
+}
+
+void OvPrimitiveSection::createPrimitiveDeviceObject(const OvGraphicsObject& object, OvGraphicsDevice* device)
+{
+  const OvPrimitive* primitive = OvPrimitive::cast(const_cast<OvGraphicsObject*>(&object));
+  OvPrimitiveSection* section = sectionOf(device);
+  if (primitive == nullptr || section == nullptr || section->mAPIProfile != eDL || !primitive->isValid())
+    return;
+  const OvPrimitive* previous = section->mCurrent.primitive;
+  // Applying the primitive compiles its list; the previous one is current again after.
+  section->makeCurrent(*primitive);
+  section->applyPrimitive();
+  if (previous != nullptr && previous != primitive)
+    section->makeCurrent(*previous);
+}
+
+void OvPrimitiveSection::destroyPrimitiveDeviceObject(const OvGraphicsObject& object, OvGraphicsDevice* device)
+{
+  const uint32_t name = object.getDeviceObject();
+  OvPrimitiveSection* section = sectionOf(device);
+  if (name == OvGraphicsObject::cInvalidDeviceObject || section == nullptr || section->mAPIProfile != eDL)
+    return;
+  glDeleteLists(name, 1);
+  deviceObjects().setDeviceObjectToGraphicsObject(object, OvGraphicsObject::cInvalidDeviceObject);
+}
+
+void OvPrimitiveSection::removePrimitiveObject(const OvGraphicsObject& object, OvGraphicsDevice* device)
+{
+  if (device == nullptr)
+    return;
+  OvPrimitiveSection& section = device->editPrimitiveSection();
+  if (section.mCurrent.primitive == &object) {
+    section.mCurrent.clear();
+    section.mPrimitiveChanged = false;
+  }
+  section.mReaches.erase(static_cast<const OvPrimitive*>(&object));
+  if (section.mCheck.refused == &object)
+    section.mCheck.refused = nullptr;
+}
+
+void OvPrimitiveSection::removeVertexBufferObject(const OvGraphicsObject& object, OvGraphicsDevice* device)
+{
+  if (device == nullptr)
+    return;
+  OvPrimitiveSection& section = device->editPrimitiveSection();
+  if (std::any_of(section.mBoundVertexBuffers.begin(), section.mBoundVertexBuffers.end(),
+                  [&](const OvBoundVertexBuffer& bound) { return bound.buffer == &object; }))
+    section.mBoundVertexBuffers.clear();
+}
+
+void OvPrimitiveSection::removeVertexFormatObject(const OvGraphicsObject& object, OvGraphicsDevice* device)
+{
+  if (device != nullptr && device->editPrimitiveSection().mCurrentVertexFormat == &object)
+    device->editPrimitiveSection().mCurrentVertexFormat = nullptr;
+}
+
+void OvPrimitiveSection::removeIndexBufferObject(const OvGraphicsObject& object, OvGraphicsDevice* device)
+{
+  if (device == nullptr)
+    return;
+  OvPrimitiveSection& section = device->editPrimitiveSection();
+  if (section.mCurrentIndexBuffer == &object) {
+    section.mCurrentIndexBuffer = nullptr;
+    section.mCurrentIndexBufferVersion = 0;
+  }
+}

@@ -1,0 +1,814 @@
+#include "GraphicsPackage/OvAutoAttribute.h"
+#include "GraphicsPackage/OvAutoParameterSet.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvMetaProgram.h"
+#include "GraphicsPackage/OvProgramLabelState.h"
+#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsPackage/OvPrimitiveSection.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "OvGraphicsTestSupport.h"
+#include "OvPrimitiveCallCounter.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvImageSet.h"
+#include "ResourcePackage/OvIndexBuffer.h"
+#include "ResourcePackage/OvPolygonBuffer.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvSequentialIndexBuffer.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureUnitState.h"
+#include "ResourcePackage/OvVertexBuffer.h"
+#include "ResourcePackage/OvVertexFormat.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvPrimitiveSectionTestCases {
+
+using namespace OvGraphics;
+using namespace OvGraphics::Testing;
+using OvFoundation::Testing::OvReportCollector;
+typedef OvPrimitiveSection S;
+typedef OvPolygonIndexRange R;
+
+const unsigned cSize = 16;
+
+// The clip-space coordinate of the centre of pixel p.
+float at(unsigned p)
+{
+  return (float(p) + 0.5f) / (cSize / 2.0f) - 1.0f;
+}
+
+typedef std::array<unsigned char, 4> OvPixel;
+
+// A vertex buffer of the given all-float format from the floats of its vertices.
+OvVertexBuffer* floats(const char* format, const std::vector<float>& values, bool isStatic = true)
+{
+  OvVertexBuffer* buffer = OvVertexBuffer::create(OvVertexFormat::create(format), 0, isStatic);
+  const uint32_t perVertex = buffer->getVertexSize() / sizeof(float);
+  buffer->addVertices(values.data(), uint32_t(values.size() / perVertex));
+  return buffer;
+}
+
+OvIndexBuffer* indices(const std::vector<uint32_t>& values, OvFoundation::OvBaseType type = OvFoundation::UInt16)
+{
+  OvIndexBuffer* buffer = OvIndexBuffer::create(type, 0, true);
+  for (uint32_t value : values)
+    buffer->addIndex(value);
+  return buffer;
+}
+
+OvIndexBuffer* sequence(uint32_t count)
+{
+  OvSequentialIndexBuffer* buffer = OvSequentialIndexBuffer::create(0, 0);
+  buffer->setMaximumIndex(count > 0 ? count - 1 : 0);
+  return buffer;
+}
+
+OvPrimitive* primitive(const std::vector<OvVertexBuffer*>& buffers, OvIndexBuffer* indexBuffer,
+                       const std::vector<R>& ranges)
+{
+  OvPrimitive* result = OvPrimitive::create();
+  for (unsigned i = 0; i < buffers.size(); ++i)
+    result->insertVertexBuffer(buffers[i], i);
+  result->setIndexBuffer(indexBuffer);
+  OvPolygonBuffer* polygons = OvPolygonBuffer::create();
+  for (const R& range : ranges)
+    polygons->insertPolygonIndexRange(range, 0xFFFFFFFFu);
+  result->setPolygonBuffer(polygons);
+  return result;
+}
+
+// A quad over the clip-space rectangle, of "P3f" positions and "C4f" colours, drawn as one
+// "Quads" range of four 16-bit indices.
+OvPrimitive* quad(float x0, float y0, float x1, float y1, const std::array<float, 4>& color)
+{
+  std::vector<float> vertices;
+  for (const std::array<float, 2>& corner : std::vector<std::array<float, 2>>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}) {
+    vertices.insert(vertices.end(), {corner[0], corner[1], 0.0f});
+    vertices.insert(vertices.end(), color.begin(), color.end());
+  }
+  return primitive({floats("P3fC4f", vertices)}, indices({0, 1, 2, 3}), {R(R::eQuads, 0, 4)});
+}
+
+std::vector<OvPixel> readPixels()
+{
+  glFinish();
+  std::vector<OvPixel> pixels(cSize * cSize);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, cSize, cSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  return pixels;
+}
+
+OvPixel pixel(unsigned x, unsigned y)
+{
+  return readPixels()[y * cSize + x];
+}
+
+::testing::AssertionResult near(const OvPixel& actual, const OvPixel& expected, int tolerance = 2)
+{
+  for (unsigned c = 0; c < 4; ++c)
+    if (std::abs(int(actual[c]) - int(expected[c])) > tolerance)
+      return ::testing::AssertionFailure()
+             << "pixel (" << int(actual[0]) << ", " << int(actual[1]) << ", " << int(actual[2]) << ", "
+             << int(actual[3]) << ") instead of (" << int(expected[0]) << ", " << int(expected[1]) << ", "
+             << int(expected[2]) << ", " << int(expected[3]) << ")";
+  return ::testing::AssertionSuccess();
+}
+
+const OvPixel cClear = {0, 0, 0, 255};
+
+// Chooses the profile of the devices made while it lives; every profile is enabled again after.
+class OvProfileScope
+{
+public:
+  explicit OvProfileScope(S::OvAPIProfile profile)
+  {
+    S::setAPIProfileEnabled(S::eVBO, profile == S::eVBO);
+    S::setAPIProfileEnabled(S::eDL, profile == S::eVBO || profile == S::eDL);
+  }
+  ~OvProfileScope()
+  {
+    for (uint32_t p = 0; p < S::eNbAPIProfiles; ++p)
+      S::setAPIProfileEnabled(p, true);
+  }
+};
+
+const char* profileName(S::OvAPIProfile profile)
+{
+  return gPrimitiveAPIProfileNames[profile];
+}
+
+// A 16 x 16 off-screen device of one profile that draws in clip space, unlit, on black.
+class OvPrimitiveDeviceTest : public ::testing::Test
+{
+protected:
+  void startDevice(S::OvAPIProfile profile)
+  {
+    {
+      OvProfileScope scope(profile);
+      mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(cSize, cSize));
+    }
+    ASSERT_NE(mDevice->get(), nullptr);
+    ASSERT_EQ(section().getAPIProfile(), profile) << "Mesa offers buffer objects and draw ranges";
+    mReports.install(16);
+    glViewport(0, 0, cSize, cSize);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    clear();
+  }
+  void TearDown() override
+  {
+    mCounter.uninstall();
+    for (OvPrimitive* p : mPrimitives)
+      p->destroy(true);
+    mPrimitives.clear();
+    mReports.uninstall();
+    mDevice.reset();
+  }
+  void clear()
+  {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  OvGraphicsDevice& device() { return *mDevice->get(); }
+  OvPrimitiveSection& section() { return device().editPrimitiveSection(); }
+  // Kept until the end of the test.
+  OvPrimitive* keep(OvPrimitive* p)
+  {
+    mPrimitives.push_back(p);
+    return p;
+  }
+  void draw(const OvPrimitive& p)
+  {
+    device().setPrimitive(p);
+    device().drawPrimitive();
+  }
+  void destroy(OvPrimitive* p)
+  {
+    mPrimitives.erase(std::find(mPrimitives.begin(), mPrimitives.end(), p));
+    p->destroy(true);
+  }
+
+  std::unique_ptr<OvOffScreenDevice> mDevice;
+  std::vector<OvPrimitive*> mPrimitives;
+  OvPrimitiveCallCounter mCounter;
+  OvReportCollector mReports;
+};
+
+// ---------------------------------------------------------------------------------------
+// Every polygon type, indexed and sequential, in every profile the section chooses.
+
+struct OvPolygonRow
+{
+  const char* name;
+  R::OvPolygonType type;
+  std::vector<std::array<float, 2>> positions;
+  std::array<unsigned, 2> covered;
+  std::array<unsigned, 2> uncovered;
+};
+
+const float cLeft = -1.0f, cMiddle = 0.0f, cBottom = -1.0f, cTop = 1.0f;
+
+// Four corners of the square between the centres of pixels 4 and 12.
+const std::vector<std::array<float, 2>> cSquare = {{at(4), at(4)}, {at(12), at(4)}, {at(12), at(12)}, {at(4), at(12)}};
+
+const OvPolygonRow cPolygonRows[] = {
+    {"Points", R::ePoints, {{at(4), at(4)}, {at(11), at(11)}}, {11, 11}, {8, 8}},
+    // Segments along the bottom and the top side of the square.
+    {"Lines", R::eLines, cSquare, {8, 4}, {12, 8}},
+    // Three sides: the left one is only in the loop.
+    {"LineStrip", R::eLineStrip, cSquare, {12, 8}, {4, 8}},
+    {"LineLoop", R::eLineLoop, cSquare, {4, 8}, {8, 8}},
+    {"Triangles", R::eTriangles, {{cLeft, cBottom}, {cTop, cBottom}, {cLeft, cTop}}, {3, 3}, {12, 12}},
+    {"TriangleStrip",
+     R::eTriangleStrip,
+     {{cLeft, cBottom}, {cMiddle, cBottom}, {cLeft, cTop}, {cMiddle, cTop}},
+     {3, 12},
+     {12, 8}},
+    {"TriangleFan",
+     R::eTriangleFan,
+     {{cLeft, cBottom}, {cMiddle, cBottom}, {cMiddle, cTop}, {cLeft, cTop}},
+     {3, 12},
+     {12, 8}},
+    {"Quads", R::eQuads, {{cLeft, cBottom}, {cMiddle, cBottom}, {cMiddle, cTop}, {cLeft, cTop}}, {3, 12}, {12, 8}},
+    {"QuadStrip",
+     R::eQuadStrip,
+     {{cLeft, cBottom}, {cMiddle, cBottom}, {cLeft, cTop}, {cMiddle, cTop}},
+     {3, 12},
+     {12, 8}},
+};
+
+typedef std::tuple<S::OvAPIProfile, OvPolygonRow, bool> OvPolygonParam;
+
+class OvPrimitivePolygonTest : public OvPrimitiveDeviceTest, public ::testing::WithParamInterface<OvPolygonParam>
+{
+};
+
+TEST_P(OvPrimitivePolygonTest, ThePolygonsReadBackInTheirColour)
+{
+  const S::OvAPIProfile profile = std::get<0>(GetParam());
+  const OvPolygonRow& row = std::get<1>(GetParam());
+  const bool indexed = std::get<2>(GetParam());
+  startDevice(profile);
+  const uint32_t n = uint32_t(row.positions.size());
+  // Indexed rows store the vertices backwards, so that only the indices give the order.
+  std::vector<float> vertices;
+  std::vector<uint32_t> order;
+  for (uint32_t i = 0; i < n; ++i) {
+    const std::array<float, 2>& p = row.positions[indexed ? n - 1 - i : i];
+    vertices.insert(vertices.end(), {p[0], p[1], 0.0f, 1.0f, 0.5f, 0.25f, 1.0f});
+    order.push_back(n - 1 - i);
+  }
+  OvPrimitive* p =
+      keep(primitive({floats("P3fC4f", vertices)}, indexed ? indices(order) : sequence(n), {R(row.type, 0, n)}));
+  mCounter.install();
+  draw(*p);
+  // A display list is compiled with the same draw call.
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls(indexed ? "glDrawElements" : "glDrawArrays"), 1u);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glGenBuffers"), profile == S::eVBO && indexed ? 2u
+                                                                : profile == S::eVBO          ? 1u
+                                                                                              : 0u);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glCallList"), profile == S::eDL ? 1u : 0u);
+  EXPECT_TRUE(near(pixel(row.covered[0], row.covered[1]), {255, 128, 64, 255}));
+  EXPECT_TRUE(near(pixel(row.uncovered[0], row.uncovered[1]), cClear));
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  EXPECT_TRUE(mReports.take().empty());
+
+  // The same frame again reads back the same and draws without binding anything.
+  clear();
+  OvPrimitiveCallCounter::reset();
+  draw(*p);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls(), 1u);
+  EXPECT_TRUE(near(pixel(row.covered[0], row.covered[1]), {255, 128, 64, 255}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, OvPrimitivePolygonTest,
+                         ::testing::Combine(::testing::Values(S::eVBO, S::eDL, S::eDirect),
+                                            ::testing::ValuesIn(cPolygonRows), ::testing::Values(true, false)),
+                         [](const ::testing::TestParamInfo<OvPolygonParam>& info) {
+                           return std::string(profileName(std::get<0>(info.param))) + "_" +
+                                  std::get<1>(info.param).name + (std::get<2>(info.param) ? "_Indexed" : "_Sequential");
+                         });
+
+// ---------------------------------------------------------------------------------------
+// Attributes, in every profile.
+
+class OvPrimitiveAttributeTest : public OvPrimitiveDeviceTest, public ::testing::WithParamInterface<S::OvAPIProfile>
+{
+protected:
+  void SetUp() override { startDevice(GetParam()); }
+};
+
+TEST_P(OvPrimitiveAttributeTest, TextureCoordinatesReadBackTheTexture)
+{
+  OvTexture* texture = OvTexture::create(*OvPixelFormat::create("R8G8B8A8"), 2, 2, true);
+  texture->addReference();
+  const unsigned char texels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+  unsigned char* data = const_cast<OvImage*>(texture->getImageSet(OvTexture::ePositiveX).getImage(0))->editData();
+  std::copy(texels, texels + 16, data);
+  texture->setMinifyFilter(OvTexture::eMinNearest);
+  texture->setMagnifyFilter(OvTexture::eMagNearest);
+  OvTextureUnitState* state = OvTextureUnitState::create();
+  state->addReference();
+  state->setTexture(texture);
+  device().enableTexturing();
+  device().setTextureUnitEnabled(0, true);
+  device().setTextureUnitState(0, *state);
+  glColor4f(1, 1, 1, 1);
+
+  // Coordinates 0 to 1 over the whole canvas.
+  OvPrimitive* p = keep(primitive({floats("P3fT02f", {-1, -1, 0, 0, 0, 1, -1, 0, 1, 0, 1, 1, 0, 1, 1, -1, 1, 0, 0, 1})},
+                                  indices({0, 1, 2, 3}), {R(R::eQuads, 0, 4)}));
+  draw(*p);
+  EXPECT_TRUE(near(pixel(4, 4), {255, 0, 0, 255}));
+  EXPECT_TRUE(near(pixel(12, 4), {0, 255, 0, 255}));
+  EXPECT_TRUE(near(pixel(4, 12), {0, 0, 255, 255}));
+  EXPECT_TRUE(near(pixel(12, 12), {255, 255, 255, 255}));
+  EXPECT_TRUE(section().isAttributeActivated(OvAttributeFormat::eTextureCoord0));
+
+  // A unit reading another coordinate set gets none of this primitive's: the texture's first
+  // texel everywhere.
+  state->setTextureChannel(1);
+  OvPrimitive* other =
+      keep(primitive({floats("P3fT02f", {-1, -1, 0, 0, 0, 1, -1, 0, 1, 0, 1, 1, 0, 1, 1, -1, 1, 0, 0, 1})},
+                     indices({0, 1, 2, 3}), {R(R::eQuads, 0, 4)}));
+  glMultiTexCoord2f(GL_TEXTURE0, 0.0f, 0.0f);
+  clear();
+  draw(*other);
+  EXPECT_FALSE(section().isAttributeActivated(OvAttributeFormat::eTextureCoord0));
+  // A list keeps the current coordinate the driver had when it was compiled, which the
+  // arrays drawn before left undefined.
+  if (GetParam() != S::eDL)
+    EXPECT_TRUE(near(pixel(12, 12), {255, 0, 0, 255}));
+
+  device().setTextureUnitEnabled(0, false);
+  device().disableTexturing();
+  device().editTextureSection().invalidateCache();
+  destroy(p);
+  destroy(other);
+  state->removeReference();
+  state->destroy(true);
+  texture->removeReference();
+  texture->destroy(true);
+}
+
+TEST_P(OvPrimitiveAttributeTest, NormalsLightTheQuadsThatFaceTheLight)
+{
+  // The left quad faces the default light (towards +z), the right one faces away.
+  std::vector<float> v;
+  for (const std::array<float, 3>& c : std::vector<std::array<float, 3>>{
+           {-1, -1, 1}, {0, -1, 1}, {0, 1, 1}, {-1, 1, 1}, {0, -1, -1}, {1, -1, -1}, {1, 1, -1}, {0, 1, -1}})
+    v.insert(v.end(), {c[0], c[1], 0.0f, 0.0f, 0.0f, c[2]});
+  OvPrimitive* p = keep(primitive({floats("P3fNf", v)}, indices({0, 1, 2, 3, 4, 5, 6, 7}), {R(R::eQuads, 0, 8)}));
+  // The fixed-function defaults, whatever the sections left.
+  const GLfloat direction[4] = {0, 0, 1, 0}, white[4] = {1, 1, 1, 1}, black[4] = {0, 0, 0, 1};
+  const GLfloat diffuse[4] = {0.8f, 0.8f, 0.8f, 1}, ambient[4] = {0.2f, 0.2f, 0.2f, 1};
+  glLightfv(GL_LIGHT0, GL_POSITION, direction);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+  glLightfv(GL_LIGHT0, GL_AMBIENT, black);
+  glLightfv(GL_LIGHT0, GL_SPECULAR, black);
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+  glDisable(GL_COLOR_MATERIAL);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambient);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, black);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, black);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  draw(*p);
+  glDisable(GL_LIGHT0);
+  glDisable(GL_LIGHTING);
+  const OvPixel lit = pixel(4, 8);
+  const OvPixel unlit = pixel(12, 8);
+  // Diffuse 0.8 plus the ambient 0.2 x 0.2, against the ambient alone.
+  EXPECT_TRUE(near(lit, {214, 214, 214, 255}, 3));
+  EXPECT_TRUE(near(unlit, {10, 10, 10, 255}, 3));
+  EXPECT_TRUE(section().isAttributeActivated(OvAttributeFormat::eNormal));
+
+  // A primitive without normals switches the normal array off at its application.
+  draw(*keep(quad(-1, -1, 1, 1, {1, 1, 1, 1})));
+  EXPECT_FALSE(section().isAttributeActivated(OvAttributeFormat::eNormal));
+  EXPECT_FALSE(glIsEnabled(GL_NORMAL_ARRAY));
+  EXPECT_TRUE(glIsEnabled(GL_COLOR_ARRAY) || GetParam() == S::eDL);
+}
+
+TEST_P(OvPrimitiveAttributeTest, ColoursComeFromASecondVertexBuffer)
+{
+  OvVertexBuffer* positions = floats("P3f", {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0});
+  OvVertexBuffer* colors = floats("C4f", {0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1});
+  OvPrimitive* p = keep(primitive({positions, colors}, indices({0, 1, 2, 3}), {R(R::eQuads, 0, 4)}));
+  draw(*p);
+  EXPECT_TRUE(near(pixel(8, 8), {0, 0, 255, 255}));
+  EXPECT_EQ(section().getNbDrawnTriangles(), 2u);
+}
+
+TEST_P(OvPrimitiveAttributeTest, InstancesAreDrawnOnlyForACountAboveZero)
+{
+  OvPrimitive* p = keep(quad(-1, -1, 1, 1, {0, 1, 0, 1}));
+  device().setPrimitive(*p);
+  mCounter.install();
+  device().drawPrimitiveInstanced(0);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glDrawElementsInstanced"), 0u);
+  EXPECT_EQ(section().getNbDrawnTriangles(), 0u);
+  EXPECT_TRUE(near(pixel(8, 8), cClear));
+  device().drawPrimitiveInstanced(3);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glDrawElementsInstanced"), 1u);
+  EXPECT_EQ(section().getNbDrawnTriangles(), 6u);
+  EXPECT_TRUE(near(pixel(8, 8), {0, 255, 0, 255}));
+}
+
+TEST_P(OvPrimitiveAttributeTest, GenericAttributesFeedTheProgramBySemantic)
+{
+  OvProgramLabelState* program =
+      OvProgramLabelState::create("#version 120\nattribute vec4 "
+                                  "aTint;\n/*OvMetaData{tracked_state=AttributeSemantic;tracked_state_value=Color;}*/\n"
+                                  "varying vec4 vTint;\nvoid main() { gl_Position = gl_Vertex; vTint = aTint.bgra; }\n",
+                                  "#version 120\nvarying vec4 vTint;\nvoid main() { gl_FragColor = vTint; }\n", 0);
+  program->addReference();
+  OvAutoParameterSet* set = new OvAutoParameterSet;
+  device().setProgram(program, set);
+  device().setProgramEnabled(true);
+  // The program swaps red and blue: only the generic attribute can give this colour.
+  draw(*keep(quad(-1, -1, 1, 1, {1, 0.5f, 0, 1})));
+  const OvMetaProgram* meta = device().getMetaProgram();
+  ASSERT_NE(meta, nullptr);
+  ASSERT_EQ(meta->getNbAttributeParameters(), 1u);
+  const OvAutoAttribute* attribute = meta->getAttributeParameter(0);
+  EXPECT_TRUE(attribute->isVertexAttribParamValid());
+  EXPECT_EQ(attribute->getVertexAttribParam().mSize, 4u);
+  EXPECT_TRUE(section().isAttributeActivated(OvAttributeFormat::eUser0 + attribute->getHandle()));
+  EXPECT_TRUE(near(pixel(8, 8), {0, 128, 255, 255}));
+  EXPECT_TRUE(mReports.take().empty());
+
+  // Programs off: the generic array goes at the next application, the fixed colour stays.
+  device().setProgramEnabled(false);
+  device().editProgramSection().setProgram(nullptr, nullptr);
+  device().editProgramSection().removeState();
+  clear();
+  draw(*keep(quad(-1, -1, 1, 1, {1, 0.5f, 0, 1})));
+  EXPECT_FALSE(section().isAttributeActivated(OvAttributeFormat::eUser0 + attribute->getHandle()));
+  EXPECT_TRUE(near(pixel(8, 8), {255, 128, 0, 255}));
+  set->destroy();
+  program->removeReference();
+  program->destroy(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, OvPrimitiveAttributeTest, ::testing::Values(S::eVBO, S::eDL, S::eDirect),
+                         [](const ::testing::TestParamInfo<S::OvAPIProfile>& info) {
+                           return std::string(profileName(info.param));
+                         });
+
+// ---------------------------------------------------------------------------------------
+// Buffer objects.
+
+class OvPrimitiveBufferTest : public OvPrimitiveDeviceTest
+{
+protected:
+  void SetUp() override { startDevice(S::eVBO); }
+};
+
+TEST_F(OvPrimitiveBufferTest, OnlyTheBuffersChangedSinceTheLastDrawAreSentAgain)
+{
+  OvVertexBuffer* positions = floats("P3f", {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0});
+  OvVertexBuffer* colors = floats("C4f", {1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0, 1}, false);
+  OvIndexBuffer* quadIndices = indices({0, 1, 2, 3});
+  OvPrimitive* p = keep(primitive({positions, colors}, quadIndices, {R(R::eQuads, 0, 4)}));
+  mCounter.install();
+  draw(*p);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glGenBuffers"), 3u);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glBufferData"), 3u);
+  EXPECT_NE(positions->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+  EXPECT_NE(quadIndices->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+  EXPECT_FALSE(positions->isDataModified());
+  EXPECT_TRUE(near(pixel(8, 8), {255, 0, 0, 255}));
+  const uint32_t used = 4 * 12 + 4 * 16 + 4 * 2;
+  EXPECT_EQ(section().getPrimitiveMemoryUsed(), used);
+  EXPECT_EQ(section().getPrimitiveMemoryBound(), 0u);
+
+  // Nothing changed: one draw call and nothing else.
+  OvPrimitiveCallCounter::reset();
+  draw(*p);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls(), 1u);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glDrawElements"), 1u);
+
+  // A dynamic buffer's new content is sent in place; the others are bound, not sent.
+  const float green[16] = {0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1};
+  colors->setVertices(0, green, 4);
+  OvPrimitiveCallCounter::reset();
+  draw(*p);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glBufferSubData"), 1u);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glBufferData"), 0u);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glGenBuffers"), 0u);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glDeleteBuffers"), 0u);
+  EXPECT_TRUE(near(pixel(8, 8), {0, 255, 0, 255}));
+  EXPECT_EQ(section().getPrimitiveMemoryUsed(), used);
+  // The unchanged position buffer was bound again: its bytes count as bound.
+  EXPECT_EQ(section().getPrimitiveMemoryBound(), 4u * 12 + 4 * 16);
+
+  // A static buffer is made again with its new content.
+  const float half[12] = {-1, -1, 0, 0, -1, 0, 0, 1, 0, -1, 1, 0};
+  positions->setVertices(0, half, 4);
+  OvPrimitiveCallCounter::reset();
+  clear();
+  draw(*p);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glDeleteBuffers"), 1u);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glGenBuffers"), 1u);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glBufferData"), 1u);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glBufferSubData"), 0u);
+  EXPECT_TRUE(near(pixel(4, 8), {0, 255, 0, 255}));
+  EXPECT_TRUE(near(pixel(12, 8), cClear));
+  EXPECT_EQ(section().getPrimitiveMemoryUsed(), used);
+
+  // A changed index buffer is sent again too: a triangle of the same quad.
+  quadIndices->setIndex(3, 0);
+  OvPrimitiveCallCounter::reset();
+  clear();
+  draw(*p);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glBufferData"), 1u);
+  EXPECT_EQ(section().getPrimitiveMemoryUsed(), used);
+
+  // The device buffers go with their buffers.
+  destroy(p);
+  EXPECT_EQ(section().getPrimitiveMemoryUsed(), 0u);
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(OvPrimitiveBufferTest, ABufferChangedAfterTheLastSetIsSentAtTheNextDraw)
+{
+  OvPrimitive* p = keep(quad(-1, -1, 1, 1, {1, 0, 0, 1}));
+  draw(*p);
+  const float green[28] = {-1, -1, 0, 0, 1, 0, 1, 1, -1, 0, 0, 1, 0, 1, 1, 1, 0, 0, 1, 0, 1, -1, 1, 0, 0, 1, 0, 1};
+  p->editVertexBuffer(0)->setVertices(0, green, 4);
+  // Drawn again without being set again.
+  device().drawPrimitive();
+  EXPECT_TRUE(near(pixel(8, 8), {0, 255, 0, 255}));
+  // Emptied, it is no longer drawn.
+  p->editPolygonBuffer()->removePolygonIndexRange(0);
+  clear();
+  device().drawPrimitive();
+  EXPECT_EQ(section().getPrimitive(), nullptr);
+  EXPECT_TRUE(near(pixel(8, 8), cClear));
+}
+
+TEST_F(OvPrimitiveBufferTest, AGrownBufferIsMadeAgainAndCountedAtItsNewSize)
+{
+  OvVertexBuffer* vertices = floats("P3fC4f", {-1, -1, 0, 1, 1, 1, 1, 1, -1, 0, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1});
+  OvPrimitive* p = keep(primitive({vertices}, indices({0, 1, 2}), {R(R::eTriangles, 0, 3)}));
+  draw(*p);
+  EXPECT_EQ(section().getPrimitiveMemoryUsed(), 3u * 28 + 3 * 2);
+  const float more[7] = {-1, 1, 0, 1, 1, 1, 1};
+  vertices->addVertex(more);
+  draw(*p);
+  EXPECT_EQ(section().getPrimitiveMemoryUsed(), 4u * 28 + 3 * 2);
+  destroy(p);
+  EXPECT_EQ(section().getPrimitiveMemoryUsed(), 0u);
+}
+
+TEST_F(OvPrimitiveBufferTest, ABufferWhoseApplicationCopyWasDroppedIsNeverReadFromMemory)
+{
+  OvPrimitive* p = keep(quad(-1, -1, 1, 1, {1, 1, 0, 1}));
+  OvVertexBuffer* vertices = p->editVertexBuffer(0);
+  vertices->setMemoryPolicy(eShared);
+  draw(*p);
+  // Sent once, then dropped: the device copy draws.
+  EXPECT_EQ(vertices->getVertex(0), nullptr);
+  EXPECT_TRUE(near(pixel(8, 8), {255, 255, 0, 255}));
+  clear();
+  draw(*p);
+  EXPECT_TRUE(near(pixel(8, 8), {255, 255, 0, 255}));
+
+  // Without its device copy and without data the buffer has nothing to draw from.
+  vertices->setCreationPolicy(eNever);
+  EXPECT_EQ(vertices->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+  clear();
+  draw(*p);
+  EXPECT_TRUE(near(pixel(8, 8), cClear));
+  EXPECT_FALSE(glIsEnabled(GL_VERTEX_ARRAY));
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(OvPrimitiveBufferTest, ABufferThatMayNotLiveOnTheDeviceIsDrawnFromMemory)
+{
+  OvPrimitive* p = keep(quad(-1, -1, 1, 1, {0, 1, 1, 1}));
+  p->editVertexBuffer(0)->setCreationPolicy(eNever);
+  p->editIndexBuffer()->setCreationPolicy(eNever);
+  mCounter.install();
+  draw(*p);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glGenBuffers"), 0u);
+  EXPECT_TRUE(near(pixel(8, 8), {0, 255, 255, 255}));
+  EXPECT_EQ(section().getPrimitiveMemoryUsed(), 0u);
+}
+
+// ---------------------------------------------------------------------------------------
+// Display lists.
+
+TEST_F(OvPrimitiveDeviceTest, AStaticPrimitiveIsCompiledOnceAndCompiledAgainWhenItsBuffersChange)
+{
+  startDevice(S::eDL);
+  OvPrimitive* p = keep(quad(-1, -1, 1, 1, {1, 0, 1, 1}));
+  mCounter.install();
+  draw(*p);
+  EXPECT_NE(p->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glNewList"), 1u);
+  EXPECT_TRUE(near(pixel(8, 8), {255, 0, 255, 255}));
+
+  const float blue[7] = {-1, -1, 0, 0, 0, 1, 1};
+  p->editVertexBuffer(0)->setVertex(0, blue);
+  OvPrimitiveCallCounter::reset();
+  clear();
+  draw(*p);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glDeleteLists"), 1u);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glNewList"), 1u);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glCallList"), 1u);
+  // Blue at the first corner, magenta still at the opposite one.
+  EXPECT_LT(pixel(0, 0)[0], 100);
+  EXPECT_GT(pixel(15, 15)[0], 200);
+
+  // A dynamic buffer does not go into lists: the old one goes.
+  p->editVertexBuffer(0)->setStatic(false);
+  OvPrimitiveCallCounter::reset();
+  draw(*p);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glDeleteLists"), 1u);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glNewList"), 0u);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glDrawElements"), 1u);
+  EXPECT_EQ(p->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+}
+
+// ---------------------------------------------------------------------------------------
+// Fixed-function state.
+
+TEST_F(OvPrimitiveBufferTest, FixedFunctionStateIsSentOnlyWhenItDiffers)
+{
+  OvPrimitive* first = keep(quad(-1, -1, 1, 1, {1, 1, 1, 1}));
+  OvPrimitive* second = keep(quad(-1, -1, 1, 1, {1, 1, 1, 1}));
+  draw(*first);
+  mCounter.install();
+  draw(*second);
+  for (const char* call :
+       {"glPolygonMode", "glShadeModel", "glCullFace", "glFrontFace", "glPointSize", "glLineWidth", "glLineStipple"})
+    EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls(call), 0u) << call;
+
+  second->setCullMode(OvPrimitive::eCullFront);
+  second->setShadeMode(OvPrimitive::eFlat);
+  OvPrimitiveCallCounter::reset();
+  draw(*second);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glCullFace"), 1u);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glShadeModel"), 1u);
+  EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+  GLint value = 0;
+  glGetIntegerv(GL_CULL_FACE_MODE, &value);
+  EXPECT_EQ(value, GL_FRONT);
+  glGetIntegerv(GL_SHADE_MODEL, &value);
+  EXPECT_EQ(value, GL_FLAT);
+  // The counter-clockwise quad faces the viewer: culling its front leaves the canvas clear.
+  clear();
+  draw(*second);
+  EXPECT_TRUE(near(pixel(8, 8), cClear));
+  draw(*first);
+  EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+}
+
+TEST_F(OvPrimitiveBufferTest, DefaultsServeThePrimitivesThatAskForThem)
+{
+  OvPrimitive* p = keep(quad(-1, -1, 1, 1, {1, 1, 1, 1}));
+  section().setDefaultPolygonMode(OvPrimitive::eLine);
+  EXPECT_EQ(section().getDefaultPolygonMode(), OvPrimitive::eLine);
+  section().setDefaultPointSize(3.0f);
+  section().setDefaultPointSize(0.0f);
+  EXPECT_EQ(section().getDefaultPointSize(), 3.0f);
+  draw(*p);
+  GLint modes[2] = {0, 0};
+  glGetIntegerv(GL_POLYGON_MODE, modes);
+  EXPECT_EQ(modes[0], GL_LINE);
+  GLfloat size = 0;
+  glGetFloatv(GL_POINT_SIZE, &size);
+  EXPECT_EQ(size, 3.0f);
+  // Drawn as lines: the middle stays clear.
+  EXPECT_TRUE(near(pixel(8, 8), cClear));
+
+  // A stipple factor changed under the same line mode reaches the driver.
+  p->setLineDrawingMode(OvPrimitive::eDashLine);
+  draw(*p);
+  p->setStippleFactor(4);
+  draw(*p);
+  GLint repeat = 0;
+  glGetIntegerv(GL_LINE_STIPPLE_REPEAT, &repeat);
+  EXPECT_EQ(repeat, 4);
+  GLint pattern = 0;
+  glGetIntegerv(GL_LINE_STIPPLE_PATTERN, &pattern);
+  EXPECT_EQ(pattern, 0xFF00);
+  EXPECT_TRUE(glIsEnabled(GL_LINE_STIPPLE));
+  p->setLineDrawingMode(OvPrimitive::eSolidLine);
+  draw(*p);
+  EXPECT_FALSE(glIsEnabled(GL_LINE_STIPPLE));
+}
+
+// ---------------------------------------------------------------------------------------
+// Bad geometry.
+
+TEST_F(OvPrimitiveBufferTest, ARangePastTheIndicesIsDrawnAsFarAsTheIndicesGo)
+{
+  OvPrimitive* p =
+      keep(primitive({floats("P3fC4f", {-1, -1, 0, 1, 1, 1, 1, 1, -1, 0, 1, 1, 1, 1, -1, 1, 0, 1, 1, 1, 1})},
+                     indices({0, 1, 2}), {R(R::eTriangles, 0, 300)}));
+  draw(*p);
+  EXPECT_TRUE(near(pixel(3, 3), {255, 255, 255, 255}));
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(OvPrimitiveBufferTest, IndicesPastTheVerticesAreReportedOnceAndNotDrawn)
+{
+  OvPrimitive* p =
+      keep(primitive({floats("P3fC4f", {-1, -1, 0, 1, 1, 1, 1, 1, -1, 0, 1, 1, 1, 1, -1, 1, 0, 1, 1, 1, 1})},
+                     indices({0, 1, 4000}), {R(R::eTriangles, 0, 3)}));
+  mCounter.install();
+  draw(*p);
+  draw(*p);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glDrawElements"), 0u);
+  EXPECT_TRUE(near(pixel(3, 3), cClear));
+  const std::vector<std::string> reports = mReports.take();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], "OvPrimitiveSection::drawPrimitive() : The indices of the primitive pass the end of its "
+                        "vertices; it is not drawn.");
+  EXPECT_NE(mReports.getOutput().find(" in location : Primitive"), std::string::npos);
+
+  // Mended, it draws.
+  p->editIndexBuffer()->setIndex(2, 2);
+  draw(*p);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glDrawElements"), 1u);
+  EXPECT_TRUE(near(pixel(3, 3), {255, 255, 255, 255}));
+}
+
+// OpenGL draws only unsigned indices: signed ones of each width are drawn as their bits.
+TEST_F(OvPrimitiveBufferTest, SignedIndicesAreDrawnAsUnsignedOfTheirWidth)
+{
+  for (OvFoundation::OvBaseType type :
+       {OvFoundation::Int8, OvFoundation::Int16, OvFoundation::Int32, OvFoundation::Int}) {
+    SCOPED_TRACE(int(type));
+    clear();
+    OvPrimitive* p =
+        keep(primitive({floats("P3fC4f", {-1, -1, 0, 1, 1, 1, 1, 1, -1, 0, 1, 1, 1, 1, -1, 1, 0, 1, 1, 1, 1})},
+                       indices({0, 1, 2}, type), {R(R::eTriangles, 0, 3)}));
+    draw(*p);
+    EXPECT_TRUE(near(pixel(3, 3), {255, 255, 255, 255}));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+TEST_F(OvPrimitiveBufferTest, AnInvalidPrimitiveLeavesNothingCurrent)
+{
+  OvPrimitive* p = keep(quad(-1, -1, 1, 1, {1, 1, 1, 1}));
+  draw(*p);
+  EXPECT_EQ(section().getPrimitive(), p);
+  OvPrimitive* empty = keep(OvPrimitive::create());
+  mCounter.install();
+  clear();
+  draw(*empty);
+  EXPECT_EQ(section().getPrimitive(), nullptr);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls(), 0u);
+  EXPECT_TRUE(near(pixel(8, 8), cClear));
+}
+
+TEST_F(OvPrimitiveBufferTest, ADestroyedPrimitiveIsForgotten)
+{
+  OvPrimitive* p = keep(quad(-1, -1, 1, 1, {1, 1, 1, 1}));
+  draw(*p);
+  destroy(p);
+  EXPECT_EQ(section().getPrimitive(), nullptr);
+  device().drawPrimitive();
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
+// ---------------------------------------------------------------------------------------
+// Profiles.
+
+TEST(OvPrimitiveProfileTest, ProfilesPastTheLastAreReported)
+{
+  OvReportCollector reports;
+  reports.install(16);
+  S::setAPIProfileEnabled(5, false);
+  EXPECT_FALSE(S::isAPIProfileEnabled(9));
+  for (uint32_t p = 0; p < S::eNbAPIProfiles; ++p)
+    EXPECT_TRUE(S::isAPIProfileEnabled(p)) << gPrimitiveAPIProfileNames[p];
+  EXPECT_EQ(reports.take(), std::vector<std::string>(2, "invalid bitset<N> position"));
+  S::setInitialAPIMemoryAmount(1024);
+  EXPECT_EQ(S::getInitialAPIMemoryAmount(), 1024u);
+  S::setInitialAPIMemoryAmount(0);
+}
+
+} // namespace OvPrimitiveSectionTestCases

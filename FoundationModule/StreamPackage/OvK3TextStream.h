@@ -191,6 +191,10 @@ private:
   void checkEndOfInput(const char* typeName);
   template <class T> OvStream& readNumber(T& value, const char* typeName);
   template <class T> OvStream& readFloatingPoint(T& value, const char* typeName);
+  // The common case of a floating-point read in one pass: white space, then a number that
+  // the window holds whole and that converts; false, having skipped white space at most,
+  // for anything else (a comment, "NaN", a bad number, the end of the window).
+  template <class T> bool readWrittenFloatingPoint(T& value);
   // The output side, the read position handed back to the buffer first.
   std::ostream& output();
   void text(const std::string& characters);

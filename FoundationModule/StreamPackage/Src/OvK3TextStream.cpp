@@ -1135,6 +1135,207 @@ bool isFloatingPointCharacter(char character)
          character == '+';
 }
 
+// The binary layout of a floating-point type, for building its values bit by bit.
+template <class T> struct OvBinaryFormat;
+
+template <> struct OvBinaryFormat<double>
+{
+  typedef uint64_t OvBits;
+  static constexpr int cMantissaBits = 53;
+  static constexpr int cExponentBias = 1023;
+  static constexpr int cMaxBiasedExponent = 2046;
+};
+
+template <> struct OvBinaryFormat<float>
+{
+  typedef uint32_t OvBits;
+  static constexpr int cMantissaBits = 24;
+  static constexpr int cExponentBias = 127;
+  static constexpr int cMaxBiasedExponent = 254;
+};
+
+typedef unsigned __int128 OvUInt128;
+
+// Digits a 128-bit value always holds, and the largest power of 5 that the scaled division
+// below can take (5^31 has 72 bits, and the dividend gets 54 bits more than the divisor).
+constexpr int cMaxDecimalDigits = 38;
+constexpr int cMaxFractionDigits = 31;
+
+struct OvPowersOfFive
+{
+  constexpr OvPowersOfFive()
+    : mPowers()
+  {
+    OvUInt128 power = 1;
+    for (int exponent = 0; exponent <= cMaxFractionDigits; ++exponent) {
+      mPowers[exponent] = power;
+      power *= 5u;
+    }
+  }
+  OvUInt128 mPowers[cMaxFractionDigits + 1];
+};
+
+constexpr OvPowersOfFive cPowersOfFive;
+
+inline int bitLength(OvUInt128 value)
+{
+  const uint64_t high = static_cast<uint64_t>(value >> 64);
+  if (high != 0)
+    return 128 - __builtin_clzll(high);
+  const uint64_t low = static_cast<uint64_t>(value);
+  return low == 0 ? 0 : 64 - __builtin_clzll(low);
+}
+
+// Converts digits / 10^fractionDigits to the nearest T, ties to even, in integer arithmetic:
+// digits / 10^n is (digits * 2^s / 5^n) * 2^-(s + n), the quotient taken with one or two
+// bits more than T's mantissa (s may be negative: the bits shifted out only count as not
+// zero), and the remainder and those bits deciding the rest. The values it takes lie between
+// 10^-31 and 2^128, so T's exponent range matters only for float's largest ones: false, with
+// nothing converted, when T cannot hold the value.
+template <class T> bool convertDecimal(OvUInt128 digits, int fractionDigits, bool negative, T& value)
+{
+  typedef OvBinaryFormat<T> OvFormat;
+  typedef typename OvFormat::OvBits OvBits;
+  constexpr int mantissaBits = OvFormat::cMantissaBits;
+  OvBits bits = 0;
+  if (digits != 0) {
+    const OvUInt128 divisor = cPowersOfFive.mPowers[fractionDigits];
+    // The quotient gets mantissaBits + 1 or mantissaBits + 2 bits.
+    const int shift = mantissaBits + 1 + bitLength(divisor) - bitLength(digits);
+    OvUInt128 dividend;
+    bool isInexact = false;
+    if (shift >= 0) {
+      dividend = digits << shift;
+    } else {
+      dividend = digits >> -shift;
+      isInexact = (digits & ((OvUInt128(1) << -shift) - 1u)) != 0;
+    }
+    uint64_t quotient;
+    if (fractionDigits == 0) {
+      quotient = static_cast<uint64_t>(dividend);
+    } else {
+      quotient = static_cast<uint64_t>(dividend / divisor);
+      isInexact |= dividend != quotient * divisor;
+    }
+    const int dropped = 64 - __builtin_clzll(quotient) - mantissaBits;
+    uint64_t mantissa = quotient >> dropped;
+    const uint64_t rest = quotient & ((uint64_t(1) << dropped) - 1u);
+    const uint64_t half = uint64_t(1) << (dropped - 1);
+    int exponent = dropped - shift - fractionDigits;
+    if (rest > half || (rest == half && (isInexact || (mantissa & 1u) != 0))) {
+      ++mantissa;
+      if (mantissa >> mantissaBits != 0) {
+        mantissa >>= 1;
+        ++exponent;
+      }
+    }
+    // The value is mantissa * 2^exponent, the mantissa's leading bit at mantissaBits - 1.
+    const int biasedExponent = exponent + mantissaBits - 1 + OvFormat::cExponentBias;
+    if (biasedExponent < 1 || biasedExponent > OvFormat::cMaxBiasedExponent)
+      return false;
+    bits = static_cast<OvBits>(static_cast<OvBits>(biasedExponent) << (mantissaBits - 1)) |
+           (static_cast<OvBits>(mantissa) & ((OvBits(1) << (mantissaBits - 1)) - 1u));
+  }
+  if (negative)
+    bits |= OvBits(1) << (sizeof(OvBits) * 8 - 1);
+  std::memcpy(&value, &bits, sizeof(T));
+  return true;
+}
+
+// Eight bytes of the text as one little-endian word: the first byte lowest.
+inline uint64_t loadEightBytes(const char* text)
+{
+  uint64_t word;
+  std::memcpy(&word, text, sizeof(word));
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  word = __builtin_bswap64(word);
+#endif
+  return word;
+}
+
+// The high bit of each byte of the word that is no digit, and maybe of bytes after it: a
+// byte above '9' carries, one below '0' borrows, and either only reaches later bytes, so
+// the lowest bit set marks the first byte that is no digit.
+inline uint64_t markNonDigits(uint64_t word)
+{
+  return ((word + 0x4646464646464646u) | (word - 0x3030303030303030u)) & 0x8080808080808080u;
+}
+
+// The value of eight digit bytes, the first one the most significant (as fast_float reads
+// them: pairs, quadruples and the halves combined).
+inline uint32_t eightDigitsValue(uint64_t word)
+{
+  word -= 0x3030303030303030u;
+  word = word * 10u + (word >> 8);
+  word = (((word & 0x000000FF000000FFu) * (100u + (1000000ull << 32))) +
+          (((word >> 16) & 0x000000FF000000FFu) * (1u + (10000ull << 32)))) >>
+         32;
+  return static_cast<uint32_t>(word);
+}
+
+constexpr uint32_t cPowersOfTen[9] = {1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u};
+
+// Appends a run of digits to `digits`, up to eight at a time; the count may exceed what 128
+// bits hold, and then the digits are not used.
+inline const char* appendDigits(const char* position, const char* end, OvUInt128& digits, int& nbDigits)
+{
+  while (end - position >= 8) {
+    const uint64_t word = loadEightBytes(position);
+    const uint64_t nonDigits = markNonDigits(word);
+    if (nonDigits == 0) {
+      digits = digits * cPowersOfTen[8] + eightDigitsValue(word);
+      position += 8;
+      nbDigits += 8;
+      continue;
+    }
+    const int count = __builtin_ctzll(nonDigits) >> 3;
+    if (count != 0) {
+      // The run's digits moved to the end of the word, zeros before them.
+      const uint64_t run = (word << (8 * (8 - count))) | (0x3030303030303030u >> (8 * count));
+      digits = digits * cPowersOfTen[count] + eightDigitsValue(run);
+      position += count;
+      nbDigits += count;
+    }
+    return position;
+  }
+  // Fewer than 8 bytes are left before the end.
+  for (; position != end && isDigit(*position); ++position, ++nbDigits)
+    digits = digits * 10u + static_cast<unsigned>(*position - '0');
+  return position;
+}
+
+// The written form of a number: an optional minus sign, digits with at most one decimal
+// point and no exponent, at most 38 digits after the leading zeros and 31 after the point,
+// then a character of no number. Converted exactly, as from_chars does; false, having
+// decided nothing, for any other text.
+template <class T> bool scanPlainDecimal(const char*& next, const char* end, T& value)
+{
+  const char* position = next;
+  const bool negative = position != end && *position == '-';
+  position += negative;
+  const char* const integerStart = position;
+  while (position != end && *position == '0')
+    ++position;
+  OvUInt128 digits = 0;
+  int nbDigits = 0;
+  position = appendDigits(position, end, digits, nbDigits);
+  bool hasDigits = position != integerStart;
+  int fractionDigits = 0;
+  if (position != end && *position == '.') {
+    const char* const fractionStart = ++position;
+    position = appendDigits(position, end, digits, nbDigits);
+    fractionDigits = static_cast<int>(position - fractionStart);
+    hasDigits |= fractionDigits != 0;
+  }
+  if (!hasDigits || nbDigits > cMaxDecimalDigits || fractionDigits > cMaxFractionDigits || position == end ||
+      isFloatingPointCharacter(*position))
+    return false;
+  if (!convertDecimal(digits, fractionDigits, negative, value))
+    return false;
+  next = position;
+  return true;
+}
+
 // A floating-point number: a sign, digits with at most one decimal point, then an exponent
 // ("e" or "E", a sign, digits) once a digit was seen. What was taken converts when it has a
 // digit before the exponent and a digit in the exponent it opened.
@@ -1142,6 +1343,10 @@ template <class T> bool scanFloatingPoint(const char*& next, const char* end, T&
 {
   // The written form, a decimal number that a character of no number follows, is what
   // from_chars takes too: then both take the same characters to the same value.
+  if (scanPlainDecimal(next, end, value)) {
+    failed = false;
+    return true;
+  }
   const char* const digits = next + (next != end && *next == '-');
   if (digits != end && (isDigit(*digits) || *digits == '.')) {
     T converted;
@@ -1322,9 +1527,27 @@ template <class T> OvStream& OvK3TextStream::readNumber(T& value, const char* ty
   return *this;
 }
 
+template <class T> bool OvK3TextStream::readWrittenFloatingPoint(T& value)
+{
+  if (!mLookAhead || !isScannedFormat<T>(mTextStream->flags()) || !skipWhiteSpaceInWindow())
+    return false;
+  const char* const start = mLookAhead->getWindowNext();
+  if (*start == '<' || *start == 'N')
+    return false;
+  const char* next = start;
+  bool failed = false;
+  if (!scanValue(next, mLookAhead->getWindowEnd(), value, failed) || failed)
+    return false;
+  mLookAhead->consume(static_cast<std::size_t>(next - start));
+  clearReadState();
+  return true;
+}
+
 template <class T> OvStream& OvK3TextStream::readFloatingPoint(T& value, const char* typeName)
 {
   mIsWriting = false;
+  if (readWrittenFloatingPoint(value))
+    return *this;
   readComment();
   const int next = mStreamBuffer ? mStreamBuffer->sgetc() : OvTraits::eof();
   if (next == 'N') {

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -256,6 +258,120 @@ TEST_F(OvK3TextStreamNumberTest, aFileOfNumbersReadsBitForBitAcrossTheWindows)
   }
   EXPECT_EQ(mReports.take(), (std::vector<std::string>{"End of file in OvK3TextStream::operator>>(OvDouble&)."}));
   std::remove(path.c_str());
+}
+
+// Decimals without an exponent, which the reader converts itself: random written values
+// of the whole range, random digit strings of up to 40 digits with the point anywhere,
+// exact ties between two neighbours of double and of float, and values just beside them,
+// each read as double and as float to the bits of the extraction.
+std::vector<std::string> plainDecimals()
+{
+  std::mt19937_64 random(1804);
+  std::vector<std::string> numbers;
+  char digits[512];
+  for (int i = 0; i < 30000; ++i) {
+    const double scale = std::ldexp(1.0, static_cast<int>(random() % 400) - 200);
+    const double value = (static_cast<double>(random() >> 11) / 9007199254740992.0 - 0.5) * scale;
+    std::snprintf(digits, sizeof(digits), "%#.22g", value);
+    numbers.push_back(digits);
+    std::snprintf(digits, sizeof(digits), "%.*f", static_cast<int>(random() % 34), value);
+    numbers.push_back(digits);
+    std::string text = random() % 2 ? "-" : "";
+    const int nbDigits = 1 + static_cast<int>(random() % 40);
+    const int point = static_cast<int>(random() % (nbDigits + 2));
+    for (int digit = 0; digit < nbDigits; ++digit) {
+      if (digit == point)
+        text += '.';
+      // Runs of nines and zeros too, which carry into the next power of two.
+      const uint64_t kind = random() % 8;
+      text += kind == 0 ? '9' : kind == 1 ? '0' : static_cast<char>('0' + random() % 10);
+    }
+    numbers.push_back(text);
+  }
+  // Odd multiples of half a unit in the last place: ties, and one digit more or less.
+  for (const int mantissaBits : {53, 24}) {
+    for (int scale = -30; scale <= 40; ++scale) {
+      const uint64_t odd = (uint64_t(1) << mantissaBits) + 1u + 2u * (random() % 1000u);
+      const long double tie = std::ldexp(static_cast<long double>(odd), scale);
+      if (tie >= 1e38L || tie < 1e-20L)
+        continue;
+      std::snprintf(digits, sizeof(digits), "%.*Lf", scale < 0 ? -scale : 1, tie);
+      const std::string exact = digits;
+      numbers.push_back(exact);
+      numbers.push_back("-" + exact);
+      numbers.push_back(exact + "0000001");
+      std::string below = exact;
+      while (below.back() == '0')
+        below.pop_back();
+      if (below.back() != '.') {
+        --below.back();
+        numbers.push_back(below + "99999");
+      }
+    }
+  }
+  for (const char* edge :
+       {"0",
+        "-0",
+        "0.0",
+        "-0.000",
+        "00000.00000",
+        "1",
+        "9007199254740993",
+        "9007199254740993.0",
+        "9007199254740995.000000000000000000000",
+        "18014398509481985",
+        "16777217.0",
+        "16777219",
+        "340282356779733661637539395458142568448",
+        "99999999999999999999999999999999999999",
+        "0.0000000000000000000000000000001",
+        "0.00000000000000000000000000000001",
+        "179769313486231570814527423731704356798070567525844996598917476803157260780028538760589558632766878"
+        "171540458953514382464234321326889464182768467546703537516986049910576551282076245490090389328944075"
+        "868508455133942304583236903222948165808559332123348274797826204144723168738177180919299881250404026"
+        "184124858368.0",
+        "4.",
+        ".25",
+        "0.2510000000000000008882"})
+    numbers.push_back(edge);
+  return numbers;
+}
+
+template <class T> void checkPlainDecimals(OvFoundation::Testing::OvReportCollector& reports)
+{
+  const std::vector<std::string> numbers = plainDecimals();
+  std::string text;
+  for (const std::string& number : numbers)
+    text += number + (text.size() % 3 ? "\n" : " ");
+  text += "</end>";
+  std::istringstream extraction(text);
+  extraction.imbue(std::locale::classic());
+  std::stringbuf buffer(text);
+  OvK3TextStream stream(&buffer);
+  for (const std::string& number : numbers) {
+    T expected = 2;
+    T read = 2;
+    extraction >> expected;
+    const bool isGood = !extraction.fail();
+    extraction.clear();
+    stream >> read;
+    ASSERT_TRUE(sameValue(read, isGood ? expected : T(2))) << number << ": " << read << " instead of " << expected;
+    if (!isGood) {
+      // Out of range: the extraction stopped after the number, the stream reported it.
+      reports.take();
+      continue;
+    }
+  }
+  EXPECT_TRUE(reports.take().empty());
+  std::string last;
+  stream >> last;
+  EXPECT_EQ(last, "</end>");
+}
+
+TEST_F(OvK3TextStreamNumberTest, plainDecimalsConvertToTheBitsOfTheExtraction)
+{
+  checkPlainDecimals<double>(mReports);
+  checkPlainDecimals<float>(mReports);
 }
 
 // Comments before a number are passed over; a word that only begins like one is no comment.

@@ -3,6 +3,12 @@
 #include "ResourcePackage/OvResourceCacheData.h"
 #include "ResourcePackage/OvResourceLoaderItem.h"
 
+#include "MathPackage/OvBox.h"
+
+namespace OvFoundation {
+class OvLoadAttribute;
+}
+
 namespace OvGraphics {
 
 // The loader of one resource-manager entry: holds the live object callers use (one
@@ -30,6 +36,16 @@ public:
   bool replaceData();
   void clearLoadingData();
 
+  // An object derived from OvResourceCacheData becomes the data as with setData; any other
+  // object is destroyed; null is ignored.
+  virtual void setDataFromRead(OvFoundation::OvObject* object);
+  virtual OvResourceCacheData* getDataForWrite() const { return mData; }
+  virtual void setLocalBound(const OvFoundation::OvBox<double>&) {}
+
+  // The options of the read: a clone is kept (null clears).
+  void setLoadAttribute(const OvFoundation::OvLoadAttribute* attribute);
+  const OvFoundation::OvLoadAttribute* getLoadAttribute() const { return mLoadAttribute; }
+
   // The map key when managed, else empty.
   std::string getResourceKey() const;
   bool isInResourceManager() const { return mInManager; }
@@ -47,6 +63,14 @@ protected:
 
   // Moves the content of `loaded` into the live object; true on success.
   virtual bool replaceWith(OvResourceCacheData& loaded) = 0;
+  // The class the read must produce.
+  virtual const OvFoundation::OvType& getExpectedType() const;
+  // The object read as the resource it stands for; null when it is none.
+  virtual OvResourceCacheData* convertFromExpectedType(OvFoundation::OvObject* object) const;
+  // Reads the URL through the default IO manager (on a loader thread): exactly one object of
+  // the expected type must come back. URLs of schemes that the resource manager does not
+  // allow are refused with a report and never opened.
+  bool loadDataFromStorageVirtual() override;
   // Stores what a read produced; it becomes the loading data (under the manager's mutex).
   void setLoadingData(OvResourceCacheData* loaded);
 
@@ -56,6 +80,7 @@ private:
   OvResourceMapPosition mMapPosition = nullptr;
   OvResourceCacheData* mData = nullptr;
   OvResourceCacheData* mLoadingData = nullptr;
+  OvFoundation::OvLoadAttribute* mLoadAttribute = nullptr;
   OvFoundation::OvURL mURL;
   bool mInManager = false;
   // Set while the item waits in the manager's dead queue.

@@ -6,7 +6,10 @@
 #include "ResourcePackage/OvBufferObject.h"
 #include "ResourcePackage/OvCacheDataLoaderItem.h"
 #include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvGeometryLoaderItem.h"
 #include "ResourcePackage/OvImageHeader.h"
+#include "ResourcePackage/OvImageLoaderItem.h"
 #include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvIndexBuffer.h"
 #include "ResourcePackage/OvIntersected.h"
@@ -35,6 +38,8 @@ void initializeResourceClasses()
   OvResourceCacheData::initializeClass();
   OvResourceLoaderItem::initializeClass();
   OvCacheDataLoaderItem::initializeClass();
+  OvImageLoaderItem::initializeClass();
+  OvGeometryLoaderItem::initializeClass();
   OvPixelFormat::initializeClass();
   OvFence::initializeClass();
   OvBufferObject::initializeClass();
@@ -49,6 +54,7 @@ void initializeResourceClasses()
   OvIntersected::initializeClass();
   OvIntersectedPrimitive::initializeClass();
   OvResourceManager::initializeSingleton();
+  OvGeometry::initializeClass();
   OvImageHeader::initializeClass();
   OvImage::initializeClass();
   OvImageSet::initializeClass();
@@ -75,6 +81,7 @@ void finalizeResourceClasses()
   OvImageSet::finalizeClass();
   OvImage::finalizeClass();
   OvImageHeader::finalizeClass();
+  OvGeometry::finalizeClass();
   OvResourceManager::finalizeSingleton();
   OvIntersectedPrimitive::finalizeClass();
   OvIntersected::finalizeClass();
@@ -89,6 +96,8 @@ void finalizeResourceClasses()
   OvBufferObject::finalizeClass();
   OvFence::finalizeClass();
   OvPixelFormat::finalizeClass();
+  OvGeometryLoaderItem::finalizeClass();
+  OvImageLoaderItem::finalizeClass();
   OvCacheDataLoaderItem::finalizeClass();
   OvResourceLoaderItem::finalizeClass();
   OvResourceCacheData::finalizeClass();

@@ -60,7 +60,9 @@ OvResourceManager::OvResourceManagerTask::OvResourceManagerTask(OvResourceManage
 void OvResourceManager::OvResourceManagerTask::update()
 {
   mManager.update();
-  if (mFirstRun || mTimer.getElapsedTime() > mManager.getUpdateInterval()) {
+  // An interval of 0 (as wait() sets) checks the loads at every tick, even within the same
+  // millisecond.
+  if (mFirstRun || mManager.getUpdateInterval() <= 0 || mTimer.getElapsedTime() > mManager.getUpdateInterval()) {
     mTimer.start();
     mManager.updateLoads();
     mFirstRun = false;

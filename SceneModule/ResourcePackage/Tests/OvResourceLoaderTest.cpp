@@ -152,9 +152,9 @@ TEST(OvResourceLoaderPoolTest, CleanUpEmptiesTheQueueAndWaitsForTheReadInProgres
   // The queue is taken at once; the read in progress holds the clean-up until it ends.
   while (pool.getNbQueued() != 0)
     std::this_thread::yield();
-  EXPECT_EQ(waiting->getState(), OvResourceLoaderItem::eNotLoaded);
   recorder.openGate();
   cleaner.join();
+  EXPECT_EQ(waiting->getState(), OvResourceLoaderItem::eNotLoaded);
   EXPECT_EQ(stateAfterCleanUp, OvResourceLoaderItem::eRead);
   EXPECT_EQ(recorder.order, std::vector<int>{0});
   EXPECT_EQ(pool.getNbRunningWorkers(), 0u);

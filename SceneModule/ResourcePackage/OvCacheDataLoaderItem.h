@@ -5,6 +5,7 @@
 
 namespace OvFoundation {
 template <class T> class OvBox;
+class OvLoadAttribute;
 }
 
 namespace OvGraphics {
@@ -19,13 +20,6 @@ class OV_SCENE_API OvCacheDataLoaderItem : public OvResourceLoaderItem
 public:
   // Creates the empty live object for the URL and setData's it.
   virtual void createData(const OvFoundation::OvURL& url) = 0;
-  // An object read from a file for this item: a resource becomes the data as with setData,
-  // anything else is destroyed; null is ignored.
-  virtual void setDataFromRead(OvFoundation::OvObject* object);
-  // What a writer stores for this item: the data.
-  virtual OvResourceCacheData* getDataForWrite() const { return mData; }
-  // The bound of the resource as a level-of-detail set knows it; nothing to keep here.
-  virtual void setLocalBound(const OvFoundation::OvBox<double>& /*bound*/) {}
 
   OvFoundation::OvURL getResourceURL() const override { return mURL; }
   const OvFoundation::OvURL& getURL() const { return mURL; }
@@ -40,6 +34,18 @@ public:
   // Moves the read content into the live object (main thread); false when nothing was read.
   bool replaceData();
   void clearLoadingData();
+
+  // An object derived from OvResourceCacheData becomes the data as with setData; any other
+  // object is destroyed; null is ignored.
+  virtual void setDataFromRead(OvFoundation::OvObject* object);
+  // What a writer stores for this item: the data.
+  virtual OvResourceCacheData* getDataForWrite() const { return mData; }
+  // The bound of the resource as a level-of-detail set knows it; nothing to keep here.
+  virtual void setLocalBound(const OvFoundation::OvBox<double>& /*bound*/) {}
+
+  // The options of the read: a clone is kept (null clears).
+  void setLoadAttribute(const OvFoundation::OvLoadAttribute* attribute);
+  const OvFoundation::OvLoadAttribute* getLoadAttribute() const { return mLoadAttribute; }
 
   // The map key when managed, else empty.
   std::string getResourceKey() const;
@@ -58,6 +64,14 @@ protected:
 
   // Moves the content of `loaded` into the live object; true on success.
   virtual bool replaceWith(OvResourceCacheData& loaded) = 0;
+  // The class the read must produce.
+  virtual const OvFoundation::OvType& getExpectedType() const;
+  // The object read as the resource it stands for; null when it is none.
+  virtual OvResourceCacheData* convertFromExpectedType(OvFoundation::OvObject* object) const;
+  // Reads the URL through the default IO manager (on a loader thread): exactly one object of
+  // the expected type must come back. URLs of schemes that the resource manager does not
+  // allow are refused with a report and never opened.
+  bool loadDataFromStorageVirtual() override;
   // Stores what a read produced; it becomes the loading data (under the manager's mutex).
   void setLoadingData(OvResourceCacheData* loaded);
 
@@ -67,6 +81,7 @@ private:
   OvResourceMapPosition mMapPosition = nullptr;
   OvResourceCacheData* mData = nullptr;
   OvResourceCacheData* mLoadingData = nullptr;
+  OvFoundation::OvLoadAttribute* mLoadAttribute = nullptr;
   OvFoundation::OvURL mURL;
   bool mInManager = false;
   // Set while the item waits in the manager's dead queue.

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <list>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace OvGraphics {
@@ -20,6 +21,7 @@ namespace OvGraphics {
 class OvCacheDataLoaderItem;
 class OvGraphicsObject;
 class OvResourceLoaderItem;
+class OvResourceLoaderPool;
 
 // Caches resources named by URL in pools with memory budgets. insert returns a live object
 // at once; its content is read later and swapped in on the main thread by the manager's task
@@ -55,6 +57,21 @@ public:
   static OvResourceManager* get() { return msInstance; }
   static void initializeSingleton();
   static void finalizeSingleton();
+
+  // Starts the loader pools: "Local Loader Thread #" with 2 threads for file URLs and
+  // "Remote Loader Thread #" with 7 for every other allowed scheme. Nothing when they exist.
+  void initializeLoader();
+  OvResourceLoaderPool* editLocalLoaderPool() { return mLocalLoaderPool; }
+  OvResourceLoaderPool* editRemoteLoaderPool() { return mRemoteLoaderPool; }
+  // The pool that reads the item: the local pool for a file URL, else the remote pool.
+  OvResourceLoaderPool* getPoolFromLoaderItem(const OvResourceLoaderItem& item);
+
+  // The schemes whose URLs the loaders open; "file" and "resource" unless configured
+  // otherwise. A URL of any other scheme is refused with a report and never fetched; a
+  // relative URL is found by the search paths and is always allowed.
+  void setAllowedSchemes(const std::vector<std::string>& schemes);
+  std::vector<std::string> getAllowedSchemes() const;
+  bool isURLAllowed(const OvFoundation::OvURL& url);
 
   // -1 unless the type derives from OvCacheDataLoaderItem and has a factory.
   int createNewPool(const OvFoundation::OvType& loaderItemType);
@@ -93,6 +110,8 @@ public:
 
   // Queues the item for reading (read at once while threads are disabled).
   void pushLoad(OvResourceLoaderItem* item);
+  // A load taken back out of a loader queue without being read.
+  void withdrawRequestedLoad() { --mRequestedLoads; }
 
   void remove(OvCacheDataLoaderItem& item);
   // Queues an object whose destroy() was called off the main thread; it is destroyed on the
@@ -105,14 +124,16 @@ public:
   OvResourceCachePolicy& editCachePolicy() { return *mCachePolicy; }
 
   bool threadsEnabled() const { return mThreadsEnabled; }
-  void setThreadsEnabled(bool enabled) { mThreadsEnabled = enabled; }
+  // On a change, starts or stops both loader pools; while disabled, loads are read on the
+  // thread that asks for them.
+  void setThreadsEnabled(bool enabled);
   bool isMRUEnabled() const { return mMRUEnabled; }
   void enableMRU(bool enabled) { mMRUEnabled = enabled; }
   int getUpdateInterval() const { return mUpdateInterval; }
   void setUpdateInterval(int milliseconds) { mUpdateInterval = milliseconds; }
 
   unsigned getNbRequestedLoads() const { return mRequestedLoads.load(); }
-  unsigned getNbDoneLoads() const { return mDoneLoads.load(); }
+  unsigned getNbDoneLoads() const;
   unsigned getNbPendingLoads() const { return getNbRequestedLoads() - getNbDoneLoads(); }
   unsigned getNbPushedLoads() const { return static_cast<unsigned>(mPushedLoads.size()); }
   unsigned getNbDeadItems() const { return static_cast<unsigned>(mDeadQueue.size()); }
@@ -155,6 +176,8 @@ private:
   void endUsePeriod(OvResourceMemoryBlock& block);
   std::list<PushedLoad>::iterator findPushedLoad(const OvResourceCacheEntry& entry);
   bool isInDeadQueue(const OvCacheDataLoaderItem* item) const;
+  bool withdrawLoad(OvResourceLoaderItem& item);
+  bool refuseURL(OvCacheDataLoaderItem& loader);
 
   OvFoundation::OvRCPointer<OvResourceCachePolicy> mCachePolicy;
   OvFoundation::OvMutex mMutex;
@@ -167,10 +190,15 @@ private:
   bool mMRUEnabled = true;
   std::unique_ptr<OvResourceManagerTask> mTask;
   int mUpdateInterval = 30;
-  bool mThreadsEnabled = false;
+  bool mThreadsEnabled = true;
   std::atomic<unsigned> mRequestedLoads{0};
   std::atomic<unsigned> mDoneLoads{0};
   std::unique_ptr<DeleteQueue> mDeleteQueue;
+  OvResourceLoaderPool* mLocalLoaderPool = nullptr;
+  OvResourceLoaderPool* mRemoteLoaderPool = nullptr;
+  // The queued item of highest priority that was asked for again; cleared by each load check.
+  OvCacheDataLoaderItem* mMostUrgentQueuedItem = nullptr;
+  std::vector<std::string> mAllowedSchemes;
 
   static OvResourceManager* msInstance;
 };

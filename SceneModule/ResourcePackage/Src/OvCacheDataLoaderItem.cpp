@@ -1,7 +1,12 @@
 #include "ResourcePackage/OvCacheDataLoaderItem.h"
 
 #include "ResourcePackage/OvResourceManager.h"
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvLoadAttribute.h"
+#include "StreamPackage/OvIOManager.h"
 #include "SystemPackage/OvLock.h"
+
+#include <vector>
 
 using namespace OvGraphics;
 
@@ -18,6 +23,8 @@ OvCacheDataLoaderItem::~OvCacheDataLoaderItem()
     data->destroy(true);
   }
   clearLoadingData();
+  if (mLoadAttribute != nullptr)
+    mLoadAttribute->removeReference();
 }
 
 void OvCacheDataLoaderItem::setData(OvResourceCacheData* data)
@@ -82,6 +89,64 @@ void OvCacheDataLoaderItem::setLoadingData(OvResourceCacheData* loaded)
     loaded->addReference();
   if (manager != nullptr)
     manager->editMutex().release();
+}
+
+void OvCacheDataLoaderItem::setLoadAttribute(const OvFoundation::OvLoadAttribute* attribute)
+{
+  OvFoundation::OvLoadAttribute* previous = mLoadAttribute;
+  mLoadAttribute = attribute != nullptr ? attribute->clone() : nullptr;
+  if (mLoadAttribute != nullptr)
+    mLoadAttribute->addReference();
+  if (previous != nullptr)
+    previous->removeReference();
+}
+
+const OvFoundation::OvType& OvCacheDataLoaderItem::getExpectedType() const
+{
+  return OvResourceCacheData::getType();
+}
+
+OvResourceCacheData* OvCacheDataLoaderItem::convertFromExpectedType(OvFoundation::OvObject* object) const
+{
+  return dynamic_cast<OvResourceCacheData*>(object);
+}
+
+bool OvCacheDataLoaderItem::loadDataFromStorageVirtual()
+{
+  OvResourceManager* manager = OvResourceManager::get();
+  OvFoundation::OvURL url;
+  {
+    // The main thread may set the URL again meanwhile (a new request of the same resource).
+    if (manager != nullptr)
+      manager->editMutex().acquire();
+    const bool hasData = mData != nullptr;
+    url = getResourceURL();
+    if (manager != nullptr)
+      manager->editMutex().release();
+    if (!hasData)
+      return false;
+  }
+  if (manager != nullptr && !manager->isURLAllowed(url)) {
+    OvFoundation::OvException::create("OvCacheDataLoaderItem::loadDataFromStorage() : Refused to load '" +
+                                      url.toString() + "': its scheme is not one the loaders may open.");
+    return false;
+  }
+  if (OvFoundation::OvIOManager::msDefaultInstance == nullptr)
+    return false;
+  OvFoundation::OvRCPointer<OvFoundation::OvLoadAttribute> attribute(
+      mLoadAttribute != nullptr ? mLoadAttribute->clone() : new OvFoundation::OvLoadAttribute);
+  attribute->mRequestedType = &getExpectedType();
+  std::vector<OvFoundation::OvObject*> objects;
+  OvFoundation::OvIOManager::msDefaultInstance->loadObjects(url, objects, *attribute);
+  OvResourceCacheData* loaded = objects.size() == 1 ? convertFromExpectedType(objects[0]) : nullptr;
+  if (loaded == nullptr) {
+    for (OvFoundation::OvObject* object : objects)
+      if (object != nullptr)
+        object->destroy();
+    return false;
+  }
+  setLoadingData(loaded);
+  return true;
 }
 
 std::string OvCacheDataLoaderItem::getResourceKey() const

@@ -5,6 +5,7 @@
 #include "ObjectPackage/OvError.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvLoadAttribute.h"
+#include "ResourcePackage/OvImageLoaderItem.h"
 #include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvResourceManager.h"
 #include "ResourcePackage/OvTexture.h"
@@ -772,6 +773,12 @@ void OvImage::finalizeClass()
 void OvImage::staticInitialize()
 {
   registerImageTypeConverter(&msImageConverter);
+  OvResourceManager* manager = OvResourceManager::get();
+  if (manager != nullptr && msResourceManagerPoolIndex < 0) {
+    msResourceManagerPoolIndex = manager->createNewPool(OvImageLoaderItem::getType());
+    if (OvResourceManagerPool* pool = manager->editPool(static_cast<unsigned>(msResourceManagerPoolIndex)))
+      pool->setMaxMemory(0x40000000);
+  }
 }
 
 void OvImage::staticFinalize()

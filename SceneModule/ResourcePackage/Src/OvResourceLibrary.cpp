@@ -7,7 +7,10 @@
 #include "ResourcePackage/OvCacheDataLoaderItem.h"
 #include "ResourcePackage/OvCacheLODSet.h"
 #include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvGeometryLoaderItem.h"
 #include "ResourcePackage/OvImageHeader.h"
+#include "ResourcePackage/OvImageLoaderItem.h"
 #include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvIndexBuffer.h"
 #include "ResourcePackage/OvIntersected.h"
@@ -36,6 +39,8 @@ void initializeResourceClasses()
   OvResourceCacheData::initializeClass();
   OvResourceLoaderItem::initializeClass();
   OvCacheDataLoaderItem::initializeClass();
+  OvImageLoaderItem::initializeClass();
+  OvGeometryLoaderItem::initializeClass();
   OvPixelFormat::initializeClass();
   OvFence::initializeClass();
   OvBufferObject::initializeClass();
@@ -50,6 +55,7 @@ void initializeResourceClasses()
   OvIntersected::initializeClass();
   OvIntersectedPrimitive::initializeClass();
   OvResourceManager::initializeSingleton();
+  OvGeometry::initializeClass();
   OvImageHeader::initializeClass();
   OvImage::initializeClass();
   OvImageSet::initializeClass();
@@ -78,6 +84,7 @@ void finalizeResourceClasses()
   OvImageSet::finalizeClass();
   OvImage::finalizeClass();
   OvImageHeader::finalizeClass();
+  OvGeometry::finalizeClass();
   OvResourceManager::finalizeSingleton();
   OvIntersectedPrimitive::finalizeClass();
   OvIntersected::finalizeClass();
@@ -92,6 +99,8 @@ void finalizeResourceClasses()
   OvBufferObject::finalizeClass();
   OvFence::finalizeClass();
   OvPixelFormat::finalizeClass();
+  OvGeometryLoaderItem::finalizeClass();
+  OvImageLoaderItem::finalizeClass();
   OvCacheDataLoaderItem::finalizeClass();
   OvResourceLoaderItem::finalizeClass();
   OvResourceCacheData::finalizeClass();

@@ -2,6 +2,8 @@
 
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "ResourcePackage/OvCacheDataLoaderItem.h"
+#include "ResourcePackage/OvResourceLoaderPool.h"
+#include "ObjectPackage/OvException.h"
 #include "SystemPackage/OvLock.h"
 #include "SystemPackage/OvMainTaskManager.h"
 #include "SystemPackage/OvResource.h"
@@ -58,7 +60,9 @@ OvResourceManager::OvResourceManagerTask::OvResourceManagerTask(OvResourceManage
 void OvResourceManager::OvResourceManagerTask::update()
 {
   mManager.update();
-  if (mFirstRun || mTimer.getElapsedTime() > mManager.getUpdateInterval()) {
+  // An interval of 0 (as wait() sets) checks the loads at every tick, even within the same
+  // millisecond.
+  if (mFirstRun || mManager.getUpdateInterval() <= 0 || mTimer.getElapsedTime() > mManager.getUpdateInterval()) {
     mTimer.start();
     mManager.updateLoads();
     mFirstRun = false;
@@ -71,6 +75,7 @@ OvResourceManager::OvResourceManager()
   , mMutex(true)
   , mTask(new OvResourceManagerTask(*this))
   , mDeleteQueue(new DeleteQueue)
+  , mAllowedSchemes{"file", "resource"}
 {
   if (!mCachePolicy)
     mCachePolicy = OvResourceCachePolicy::create();
@@ -78,8 +83,17 @@ OvResourceManager::OvResourceManager()
 
 OvResourceManager::~OvResourceManager()
 {
+  if (mLocalLoaderPool != nullptr)
+    mLocalLoaderPool->cleanUp();
+  if (mRemoteLoaderPool != nullptr)
+    mRemoteLoaderPool->cleanUp();
   update();
   updateDeadQueue();
+  // The threads end before the resources they could read go.
+  delete mLocalLoaderPool;
+  mLocalLoaderPool = nullptr;
+  delete mRemoteLoaderPool;
+  mRemoteLoaderPool = nullptr;
   {
     OvLock lock(mMutex);
     mPushedLoads.clear();
@@ -116,6 +130,7 @@ void OvResourceManager::initializeSingleton()
   OvResourceCachePolicy::msNoLimitCachePolicy->setNbEvictionsPerUpdate(0xFFFFFFFFu);
   msInstance = new OvResourceManager;
   msInstance->mTask->setName("OvResourceManagerTask");
+  msInstance->initializeLoader();
   if (OvFoundation::OvMainTaskManager::msInstance != nullptr)
     OvFoundation::OvMainTaskManager::msInstance->insertTask(*msInstance->mTask,
                                                             OvFoundation::OvCompositeTask::cInvalidIndex,
@@ -137,6 +152,99 @@ void OvResourceManager::finalizeSingleton()
   OvResourceCachePolicy::msDefaultCachePolicy = nullptr;
   OvResourceCachePolicy::msNoLimitCachePolicy->removeReference();
   OvResourceCachePolicy::msNoLimitCachePolicy = nullptr;
+}
+
+void OvResourceManager::initializeLoader()
+{
+  if (mLocalLoaderPool == nullptr)
+    mLocalLoaderPool = new OvResourceLoaderPool("Local Loader Thread #", 2);
+  if (mRemoteLoaderPool == nullptr)
+    mRemoteLoaderPool = new OvResourceLoaderPool("Remote Loader Thread #", 7);
+  if (!mThreadsEnabled) {
+    mLocalLoaderPool->stop();
+    mRemoteLoaderPool->stop();
+  }
+}
+
+void OvResourceManager::setThreadsEnabled(bool enabled)
+{
+  if (enabled == mThreadsEnabled)
+    return;
+  mThreadsEnabled = enabled;
+  for (OvResourceLoaderPool* pool : {mLocalLoaderPool, mRemoteLoaderPool}) {
+    if (pool == nullptr)
+      continue;
+    if (enabled)
+      pool->start();
+    else
+      pool->stop();
+  }
+}
+
+unsigned OvResourceManager::getNbDoneLoads() const
+{
+  unsigned done = mDoneLoads.load();
+  if (mLocalLoaderPool != nullptr)
+    done += mLocalLoaderPool->getNbLoadsDone();
+  if (mRemoteLoaderPool != nullptr)
+    done += mRemoteLoaderPool->getNbLoadsDone();
+  return done;
+}
+
+OvResourceLoaderPool* OvResourceManager::getPoolFromLoaderItem(const OvResourceLoaderItem& item)
+{
+  OvFoundation::OvURL url;
+  const OvCacheDataLoaderItem* cacheItem = dynamic_cast<const OvCacheDataLoaderItem*>(&item);
+  {
+    OvLock lock(mMutex);
+    if (cacheItem != nullptr && cacheItem->getData() != nullptr)
+      url = cacheItem->getData()->getURL();
+    else
+      url = item.getResourceURL();
+  }
+  return OvFoundation::OvResource::checkSchemeType(url, OvFoundation::OvURL::eFile) ? mLocalLoaderPool
+                                                                                    : mRemoteLoaderPool;
+}
+
+void OvResourceManager::setAllowedSchemes(const std::vector<std::string>& schemes)
+{
+  OvLock lock(mMutex);
+  mAllowedSchemes = schemes;
+}
+
+std::vector<std::string> OvResourceManager::getAllowedSchemes() const
+{
+  OvLock lock(const_cast<OvFoundation::OvMutex&>(mMutex));
+  return mAllowedSchemes;
+}
+
+bool OvResourceManager::isURLAllowed(const OvFoundation::OvURL& url)
+{
+  if (url.isRelative())
+    return true;
+  const std::string scheme = url.getScheme();
+  OvLock lock(mMutex);
+  return std::find(mAllowedSchemes.begin(), mAllowedSchemes.end(), scheme) != mAllowedSchemes.end();
+}
+
+bool OvResourceManager::refuseURL(OvCacheDataLoaderItem& loader)
+{
+  const OvFoundation::OvURL url = loader.getResourceURL();
+  if (isURLAllowed(url))
+    return false;
+  loader.setState(OvResourceLoaderItem::eReadFailed);
+  OvFoundation::OvException::create("OvResourceManager::pushLoad() : Refused to load '" + url.toString() +
+                                    "': its scheme is not one the loaders may open.");
+  return true;
+}
+
+bool OvResourceManager::withdrawLoad(OvResourceLoaderItem& item)
+{
+  OvResourceLoaderPool* pool = getPoolFromLoaderItem(item);
+  if (pool == nullptr || !pool->popLoad(&item))
+    return false;
+  --mRequestedLoads;
+  return true;
 }
 
 int OvResourceManager::createNewPool(const OvFoundation::OvType& loaderItemType)
@@ -354,6 +462,15 @@ void OvResourceManager::pushLoad(OvResourceLoaderItem* item)
     pushLoad(*entryOf(*cacheItem->getData()));
     return;
   }
+  OvResourceLoaderPool* pool = mThreadsEnabled ? getPoolFromLoaderItem(*item) : nullptr;
+  if (pool != nullptr) {
+    OvLock lock(mMutex);
+    if (cacheItem != nullptr && refuseURL(*cacheItem))
+      return;
+    ++mRequestedLoads;
+    pool->pushLoad(item);
+    return;
+  }
   // Without loader threads the item is read on the calling thread.
   ++mRequestedLoads;
   item->loadDataFromStorage();
@@ -370,11 +487,24 @@ void OvResourceManager::pushLoad(OvResourceCacheEntry& entry)
     loader = loaderOf(entry);
     if (loader == nullptr || !isNotLoadedOrFailed(loader->getState()) || findPushedLoad(entry) != mPushedLoads.end())
       return;
+    if (refuseURL(*loader))
+      return;
     mUnloadQueue.remove_if([&entry](const PushedLoad& load) { return load.entry.getPointer() == &entry; });
     size = entry.getResourceData()->getResourceSize();
     entry.editResourcePool()->mBlock->committed += static_cast<int64_t>(size);
+    OvResourceLoaderPool* pool = mThreadsEnabled ? getPoolFromLoaderItem(*loader) : nullptr;
+    if (pool != nullptr) {
+      ++mRequestedLoads;
+      PushedLoad load;
+      load.entry = keep;
+      load.size = size;
+      mPushedLoads.push_back(load);
+      ++entry.editResourcePool()->mLoadsThisPeriod;
+      pool->pushLoad(loader);
+      return;
+    }
   }
-  // No loader threads exist yet: every load is read on the calling thread.
+  // Without loader threads the item is read on the calling thread.
   OvRCPointer<OvCacheDataLoaderItem> keepLoader(loader);
   ++mRequestedLoads;
   const bool loaded = loader->loadDataFromStorage();
@@ -394,8 +524,14 @@ void OvResourceManager::pushLoad(OvResourceCacheEntry& entry)
 void OvResourceManager::checkResourceLoad(OvResourceCacheEntry& entry)
 {
   OvCacheDataLoaderItem* loader = loaderOf(entry);
-  if (loader != nullptr && loader->getState() == OvResourceLoaderItem::eNotLoaded)
+  if (loader == nullptr)
+    return;
+  if (loader->getState() == OvResourceLoaderItem::eNotLoaded) {
     pushLoad(entry);
+  } else if (loader->getState() == OvResourceLoaderItem::eQueued) {
+    if (mMostUrgentQueuedItem == nullptr || loader->getPriority() > mMostUrgentQueuedItem->getPriority())
+      mMostUrgentQueuedItem = loader;
+  }
 }
 
 void OvResourceManager::onResourceLoaded(PushedLoad& load)
@@ -422,6 +558,12 @@ void OvResourceManager::updateLoads()
     ++load.entry->editResourcePool()->mLoadsThisPeriod;
   for (size_t i = 0; i < mPools.size(); ++i)
     mPools[i]->updateLoads();
+  if (mMostUrgentQueuedItem != nullptr) {
+    OvResourceLoaderPool* pool = getPoolFromLoaderItem(*mMostUrgentQueuedItem);
+    if (pool != nullptr)
+      pool->rescheduleFirst(mMostUrgentQueuedItem);
+    mMostUrgentQueuedItem = nullptr;
+  }
 }
 
 void OvResourceManager::updatePushedLoadsQueue()
@@ -432,7 +574,13 @@ void OvResourceManager::updatePushedLoadsQueue()
     for (std::list<PushedLoad>::iterator it = mPushedLoads.begin(); it != mPushedLoads.end();) {
       OvCacheDataLoaderItem* loader = loaderOf(*it->entry);
       const int32_t state = loader != nullptr ? loader->getState() : -1;
-      if (state == OvResourceLoaderItem::eQueued || state == OvResourceLoaderItem::eReading) {
+      // A pool without a limit keeps no use marks: its queued loads are never given up.
+      const bool limited = it->entry->editResourcePool()->mBlock->maximum != -1;
+      if (state == OvResourceLoaderItem::eQueued && limited && !it->entry->isUpdated() && withdrawLoad(*loader)) {
+        // Nobody asked for it this period: the load is given up.
+        it->entry->editResourcePool()->mBlock->committed -= static_cast<int64_t>(it->size);
+        it = mPushedLoads.erase(it);
+      } else if (state == OvResourceLoaderItem::eQueued || state == OvResourceLoaderItem::eReading) {
         ++it;
       } else if (state == OvResourceLoaderItem::eRead) {
         std::list<PushedLoad>::iterator next = std::next(it);
@@ -461,8 +609,19 @@ bool OvResourceManager::unload(const PushedLoad& load)
     return false;
   const int64_t current = static_cast<int64_t>(data->getResourceSize());
   OvResourceMemoryBlock& block = *entry.editResourcePool()->mBlock;
+  bool withdrawn = false;
+  if (loader->getState() == OvResourceLoaderItem::eQueued && withdrawLoad(*loader)) {
+    withdrawn = true;
+    const std::list<PushedLoad>::iterator queued = findPushedLoad(entry);
+    if (queued != mPushedLoads.end())
+      mPushedLoads.erase(queued);
+  }
   const std::list<PushedLoad>::iterator record = findPushedLoad(entry);
   switch (loader->getState()) {
+  case OvResourceLoaderItem::eNotLoaded:
+    if (withdrawn)
+      block.committed -= current;
+    return true;
   case OvResourceLoaderItem::eReading:
     // The read cannot be stopped: the accounting waits for its end.
     if (record != mPushedLoads.end())
@@ -617,10 +776,22 @@ void OvResourceManager::synchronousLoad(OvResourceCacheData* data)
   if (data == nullptr || data->editLoader() == nullptr)
     return;
   OvRCPointer<OvCacheDataLoaderItem> loader(data->editLoader());
-  if (loader->getState() == OvResourceLoaderItem::eNotLoaded)
+  bool readNow = false;
+  {
+    OvLock lock(mMutex);
+    const int32_t state = loader->getState();
+    if (state == OvResourceLoaderItem::eNotLoaded)
+      readNow = true;
+    else if (state == OvResourceLoaderItem::eQueued)
+      readNow = withdrawLoad(*loader);
+    else if (state != OvResourceLoaderItem::eReading && state != OvResourceLoaderItem::eRead)
+      return;
+  }
+  if (readNow)
     loader->loadDataFromStorage();
-  else if (loader->getState() != OvResourceLoaderItem::eRead)
-    return;
+  // A loader thread has the item: its read ends without any lock held here.
+  while (loader->getState() == OvResourceLoaderItem::eReading || loader->getState() == OvResourceLoaderItem::eQueued)
+    OvFoundation::OvThread::sleep(100);
   PushedLoad load;
   {
     OvLock lock(mMutex);
@@ -673,6 +844,10 @@ void OvResourceManager::update()
 
 void OvResourceManager::cleanUp()
 {
+  if (mLocalLoaderPool != nullptr)
+    mLocalLoaderPool->cleanUp();
+  if (mRemoteLoaderPool != nullptr)
+    mRemoteLoaderPool->cleanUp();
   update();
   updateDeadQueue();
 }

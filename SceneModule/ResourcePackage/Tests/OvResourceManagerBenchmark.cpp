@@ -99,6 +99,8 @@ void BM_ResourceManagerEvictionPassOver10000Entries(benchmark::State& state)
   library();
   OvResourceManager& manager = *OvResourceManager::get();
   manager.setCachePolicy(OvResourceCachePolicy::msNoLimitCachePolicy);
+  // Each insert reads its resource at once.
+  manager.setThreadsEnabled(false);
   const int pool = manager.createNewPool(*OvTestLoaderItem::msTestType);
   OvResourceManagerPool& budget = *manager.editPool(static_cast<unsigned>(pool));
   int round = 1000;
@@ -120,6 +122,7 @@ void BM_ResourceManagerEvictionPassOver10000Entries(benchmark::State& state)
     state.ResumeTiming();
   }
   manager.setCachePolicy(nullptr);
+  manager.setThreadsEnabled(true);
   state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(BM_ResourceManagerEvictionPassOver10000Entries)->Unit(benchmark::kMillisecond);

@@ -21,6 +21,8 @@ protected:
     OvTestLoaderItem::registerType();
     mManager = OvResourceManager::get();
     ASSERT_NE(mManager, nullptr);
+    // These cases read each resource on the thread that asks for it.
+    mManager->setThreadsEnabled(false);
     mPoolIndex = mManager->createNewPool(*OvTestLoaderItem::msTestType);
     ASSERT_GE(mPoolIndex, 0);
     mPool = mManager->editPool(static_cast<unsigned>(mPoolIndex));
@@ -34,6 +36,7 @@ protected:
       resource->destroy(true);
     }
     mManager->cleanUp();
+    mManager->setThreadsEnabled(true);
   }
 
   // The live object of the URL, held by the test until it ends.

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "ResourcePackage/OvResourceCacheData.h"
+
+#include "MathPackage/OvBox.h"
+#include "ObjectPackage/OvSignal0.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace OvGraphics {
+
+class OvPrimitive;
+
+// The renderable, cacheable container of primitives: an ordered list (render, stream and index
+// order) of primitives, each with a visible flag, and one box over all of them that is
+// evaluated on demand and invalidated by the primitives' bound-invalid signals. It holds one
+// reference on each primitive it holds. Geometries named by URL in object files are loaded
+// through the resource manager's geometry pool.
+class OV_SCENE_API OvGeometry : public OvResourceCacheData
+{
+public:
+  static OvGeometry* create();
+  static OvGeometry* cast(OvFoundation::OvObject* object);
+  static const OvGeometry* cast(const OvFoundation::OvObject* object);
+
+  // Before index; an index at or past the end appends. Always true.
+  bool insertPrimitive(OvPrimitive* primitive, unsigned index);
+  // Replaces the primitive at index (the old one is destroyed); null past the end, and null
+  // after a replacement; the primitive itself when it already sits there.
+  OvPrimitive* setPrimitive(OvPrimitive* primitive, unsigned index);
+  // The removed primitive, or null when destroyed, past the end or not held.
+  OvPrimitive* removePrimitive(unsigned index, bool destroy);
+  OvPrimitive* removePrimitive(OvPrimitive* primitive, bool destroy);
+  // The primitives that were not destroyed, in list order.
+  std::vector<OvPrimitive*> removeAllPrimitives(bool destroy);
+
+  unsigned getNbPrimitives() const { return static_cast<unsigned>(mPrimitives.size()); }
+  // No range check.
+  const OvPrimitive* getPrimitive(unsigned index) const { return mPrimitives[index].primitive; }
+  // No range check; the bound is invalidated first.
+  OvPrimitive* editPrimitive(unsigned index);
+  // The first entry that holds it, -1 when none does.
+  int getPrimitiveIndex(const OvPrimitive& primitive) const;
+  bool isPrimitiveVisible(const OvPrimitive& primitive) const;
+  void setPrimitiveVisible(const OvPrimitive& primitive, bool visible);
+
+  // Over every primitive, visible or not.
+  unsigned getNbTriangles() const;
+  unsigned getSize() const;
+  uint64_t getResourceSize() const override;
+
+  void getSubGraphicsObjects(std::vector<const OvGraphicsObject*>& objects, bool recursive) const override;
+
+  bool isBoundValid() const;
+  virtual const OvFoundation::OvVolume<double>& getBound() const;
+  // Nothing for an empty list; otherwise the bound is stale and boundInvalidSignal is emitted.
+  virtual void invalidateBound();
+  void boundInvalidSignal() const { mBoundInvalidSignal(); }
+  OvFoundation::OvSignal0& editBoundInvalidSignal() const { return mBoundInvalidSignal; }
+
+  // Exchanges the primitive lists (with their visible flags) and their signal connections;
+  // both bounds are invalidated.
+  void swap(OvGeometry& other);
+
+  unsigned getNbSignals(bool inherited) const override;
+  OvFoundation::OvSignal* editSignal(const std::string& name) override;
+  OvFoundation::OvSignal* editSignal(unsigned index) override;
+  std::string getSignalName(const OvFoundation::OvSignal& signal) override;
+  unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
+
+  void destroy(bool flag) override { OvResourceCacheData::destroy(flag); }
+  using OvResourceCacheData::destroy;
+  // Releases the primitives (destroying them with flag).
+  void finalize(bool flag) override;
+
+  static int getDefaultLoadingPriority() { return msDefaultLoadingPriority; }
+  static void setDefaultLoadingPriority(int priority) { msDefaultLoadingPriority = priority; }
+  static int getGeometryPoolIndex() { return msGeometryPoolIndex; }
+
+  const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  static const OvFoundation::OvType& getType() { return *msType; }
+  static OvFoundation::OvType* msType;
+  static void initializeClass();
+  static void finalizeClass();
+
+  // Primitives still held are neither released nor destroyed here (finalize does that).
+  ~OvGeometry() override;
+
+protected:
+  OvGeometry();
+
+  OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
+  OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
+
+  void removeAllPrimitivesKeepBound();
+  void validateBound() const { mBoundValid = true; }
+  virtual void evaluateBound() const;
+
+private:
+  struct Entry
+  {
+    OvPrimitive* primitive;
+    bool visible;
+  };
+
+  OvGeometry(const OvGeometry&) = delete;
+  OvGeometry& operator=(const OvGeometry&) = delete;
+
+  // The slot connected to each primitive's bound-invalid signal.
+  void onPrimitiveBoundInvalid();
+  void attach(OvPrimitive& primitive);
+  void detach(OvPrimitive& primitive);
+  void connect(OvPrimitive& primitive);
+  void disconnect(OvPrimitive& primitive);
+  static void destroyPrimitive(OvPrimitive& primitive);
+
+  static OvFoundation::OvObject* loadGeometryInCache(const OvFoundation::OvURL& url);
+  static void staticInitialize();
+  static void staticFinalize();
+
+  std::vector<Entry> mPrimitives;
+  std::unique_ptr<OvFoundation::OvBox<double>> mBound;
+  mutable bool mBoundValid = false;
+  mutable OvFoundation::OvSignal0 mBoundInvalidSignal;
+
+  static int msDefaultLoadingPriority;
+  static int msGeometryPoolIndex;
+};
+
+} // namespace OvGraphics

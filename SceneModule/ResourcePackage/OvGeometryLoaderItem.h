@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ResourcePackage/OvCacheDataLoaderItem.h"
+
+namespace OvGraphics {
+
+// The loader of one geometry of the resource manager's geometry pool: the live geometry is
+// empty until its file is read; the primitives read are swapped into it.
+class OV_SCENE_API OvGeometryLoaderItem : public OvCacheDataLoaderItem
+{
+public:
+  void createData(const OvFoundation::OvURL& url) override;
+  // Removes the live geometry's primitives.
+  void unloadData() override;
+
+  static OvGeometryLoaderItem* cast(OvFoundation::OvObject* object);
+  const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  static const OvFoundation::OvType& getType() { return *msType; }
+  static void initializeClass();
+  static void finalizeClass();
+
+protected:
+  OvGeometryLoaderItem();
+
+  bool replaceWith(OvResourceCacheData& loaded) override;
+  const OvFoundation::OvType& getExpectedType() const override;
+
+  static OvFoundation::OvType* msType;
+};
+
+} // namespace OvGraphics

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "ResourcePackage/OvCacheDataLoaderItem.h"
+
+#include "MathPackage/OvColor.h"
+
+namespace OvGraphics {
+
+// The loader of one image of the resource manager's image pool. The live image is a 2x2
+// image of the not-loaded colour until its file is read; unloading returns it to that.
+class OV_SCENE_API OvImageLoaderItem : public OvCacheDataLoaderItem
+{
+public:
+  void createData(const OvFoundation::OvURL& url) override;
+  // Back to the 2x2 not-loaded image; the device object of the texture that holds the image
+  // goes too.
+  void unloadData() override;
+
+  const OvFoundation::OvColor& getNotLoadedColor() const { return mNotLoadedColor; }
+  void setNotLoadedColor(const OvFoundation::OvColor& color) { mNotLoadedColor = color; }
+
+  const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  static const OvFoundation::OvType& getType() { return *msType; }
+  static void initializeClass();
+  static void finalizeClass();
+
+protected:
+  OvImageLoaderItem();
+
+  bool replaceWith(OvResourceCacheData& loaded) override;
+  const OvFoundation::OvType& getExpectedType() const override;
+
+  static OvFoundation::OvType* msType;
+
+private:
+  OvFoundation::OvColor mNotLoadedColor;
+};
+
+} // namespace OvGraphics

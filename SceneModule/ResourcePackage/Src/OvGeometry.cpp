@@ -1,0 +1,483 @@
+#include "ResourcePackage/OvGeometry.h"
+
+#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "ObjectPackage/OvMemberMethod.h"
+#include "ObjectPackage/OvSlot.h"
+#include "ObjectPackage/OvStaticMethod.h"
+#include "ObjectPackage/OvType.h"
+#include "ResourcePackage/OvGeometryLoaderItem.h"
+#include "ResourcePackage/OvPolygonBuffer.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvResourceManager.h"
+#include "ResourcePackage/OvVertexBuffer.h"
+#include "ResourcePackage/OvVertexFormat.h"
+#include "ResourcePackage/Src/OvReadObject.h"
+#include "StreamPackage/OvStream.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using namespace OvGraphics;
+using OvFoundation::OvStream;
+
+OvFoundation::OvType* OvGeometry::msType = nullptr;
+int OvGeometry::msDefaultLoadingPriority = 0;
+int OvGeometry::msGeometryPoolIndex = -1;
+
+namespace {
+
+const char* const cBoundInvalidSignalName = "boundInvalidSignal";
+constexpr unsigned cBoundInvalidSignalAccess = 1;
+
+typedef OvFoundation::OvSlot0<OvGeometry> OvGeometrySlot;
+
+bool isOutOfRange(double value)
+{
+  return std::isinf(value) || std::isnan(value) || std::fabs(value) == std::numeric_limits<double>::max();
+}
+
+} // namespace
+
+OvGeometry::OvGeometry()
+  : mBound(new OvFoundation::OvBox<double>)
+{
+}
+
+OvGeometry::~OvGeometry() = default;
+
+OvGeometry* OvGeometry::create()
+{
+  OvGeometry* geometry = new OvGeometry;
+  if (geometry->getNbReferences() < 0)
+    OvGraphicsObjectManager::createObjectInfo(*geometry);
+  return geometry;
+}
+
+OvGeometry* OvGeometry::cast(OvFoundation::OvObject* object)
+{
+  return object != nullptr && msType != nullptr && object->isA(*msType) ? static_cast<OvGeometry*>(object) : nullptr;
+}
+
+const OvGeometry* OvGeometry::cast(const OvFoundation::OvObject* object)
+{
+  return cast(const_cast<OvFoundation::OvObject*>(object));
+}
+
+// ---------------------------------------------------------------------------------------
+// Primitives
+
+void OvGeometry::connect(OvPrimitive& primitive)
+{
+  primitive.editBoundInvalidSignal().connect(OvGeometrySlot(this, &OvGeometry::onPrimitiveBoundInvalid));
+}
+
+void OvGeometry::disconnect(OvPrimitive& primitive)
+{
+  primitive.editBoundInvalidSignal().disconnect(OvGeometrySlot(this, &OvGeometry::onPrimitiveBoundInvalid));
+}
+
+void OvGeometry::attach(OvPrimitive& primitive)
+{
+  primitive.addReference();
+  connect(primitive);
+}
+
+void OvGeometry::detach(OvPrimitive& primitive)
+{
+  primitive.removeReference();
+  disconnect(primitive);
+}
+
+void OvGeometry::destroyPrimitive(OvPrimitive& primitive)
+{
+  primitive.destroy(true);
+}
+
+void OvGeometry::onPrimitiveBoundInvalid()
+{
+  invalidateBound();
+}
+
+bool OvGeometry::insertPrimitive(OvPrimitive* primitive, unsigned index)
+{
+  if (primitive == nullptr)
+    return true;
+  mPrimitives.push_back(Entry{primitive, true});
+  if (index < mPrimitives.size() - 1)
+    std::rotate(mPrimitives.begin() + index, mPrimitives.end() - 1, mPrimitives.end());
+  attach(*primitive);
+  invalidateBound();
+  return true;
+}
+
+OvPrimitive* OvGeometry::setPrimitive(OvPrimitive* primitive, unsigned index)
+{
+  if (index >= mPrimitives.size())
+    return nullptr;
+  invalidateBound();
+  Entry& entry = mPrimitives[index];
+  if (entry.primitive == primitive)
+    return primitive;
+  OvPrimitive* old = entry.primitive;
+  entry = Entry{primitive, true};
+  if (primitive != nullptr)
+    attach(*primitive);
+  if (old != nullptr) {
+    detach(*old);
+    destroyPrimitive(*old);
+  }
+  invalidateBound();
+  return nullptr;
+}
+
+OvPrimitive* OvGeometry::removePrimitive(unsigned index, bool destroy)
+{
+  if (index >= mPrimitives.size())
+    return nullptr;
+  invalidateBound();
+  OvPrimitive* primitive = mPrimitives[index].primitive;
+  mPrimitives.erase(mPrimitives.begin() + index);
+  if (primitive != nullptr)
+    detach(*primitive);
+  invalidateBound();
+  if (destroy && primitive != nullptr) {
+    destroyPrimitive(*primitive);
+    return nullptr;
+  }
+  return primitive;
+}
+
+OvPrimitive* OvGeometry::removePrimitive(OvPrimitive* primitive, bool destroy)
+{
+  if (primitive == nullptr)
+    return nullptr;
+  const int index = getPrimitiveIndex(*primitive);
+  return index < 0 ? nullptr : removePrimitive(static_cast<unsigned>(index), destroy);
+}
+
+std::vector<OvPrimitive*> OvGeometry::removeAllPrimitives(bool destroy)
+{
+  invalidateBound();
+  std::vector<OvPrimitive*> removed;
+  std::vector<Entry> entries;
+  entries.swap(mPrimitives);
+  for (const Entry& entry : entries) {
+    if (entry.primitive == nullptr)
+      continue;
+    detach(*entry.primitive);
+    if (destroy)
+      destroyPrimitive(*entry.primitive);
+    else
+      removed.push_back(entry.primitive);
+  }
+  return removed;
+}
+
+void OvGeometry::removeAllPrimitivesKeepBound()
+{
+  std::vector<Entry> entries;
+  entries.swap(mPrimitives);
+  for (const Entry& entry : entries) {
+    if (entry.primitive == nullptr)
+      continue;
+    detach(*entry.primitive);
+    destroyPrimitive(*entry.primitive);
+  }
+}
+
+void OvGeometry::finalize(bool flag)
+{
+  std::vector<Entry> entries;
+  entries.swap(mPrimitives);
+  for (const Entry& entry : entries) {
+    if (entry.primitive == nullptr)
+      continue;
+    detach(*entry.primitive);
+    if (flag)
+      destroyPrimitive(*entry.primitive);
+  }
+}
+
+OvPrimitive* OvGeometry::editPrimitive(unsigned index)
+{
+  invalidateBound();
+  return mPrimitives[index].primitive;
+}
+
+int OvGeometry::getPrimitiveIndex(const OvPrimitive& primitive) const
+{
+  for (size_t i = 0; i < mPrimitives.size(); ++i)
+    if (mPrimitives[i].primitive == &primitive)
+      return static_cast<int>(i);
+  return -1;
+}
+
+bool OvGeometry::isPrimitiveVisible(const OvPrimitive& primitive) const
+{
+  const int index = getPrimitiveIndex(primitive);
+  return index >= 0 && mPrimitives[static_cast<size_t>(index)].visible;
+}
+
+void OvGeometry::setPrimitiveVisible(const OvPrimitive& primitive, bool visible)
+{
+  const int index = getPrimitiveIndex(primitive);
+  if (index >= 0)
+    mPrimitives[static_cast<size_t>(index)].visible = visible;
+}
+
+unsigned OvGeometry::getNbTriangles() const
+{
+  unsigned count = 0;
+  for (const Entry& entry : mPrimitives)
+    if (entry.primitive != nullptr && entry.primitive->getPolygonBuffer() != nullptr)
+      count += entry.primitive->getPolygonBuffer()->getNbTriangles();
+  return count;
+}
+
+unsigned OvGeometry::getSize() const
+{
+  return static_cast<unsigned>(std::min<uint64_t>(getResourceSize(), std::numeric_limits<unsigned>::max()));
+}
+
+uint64_t OvGeometry::getResourceSize() const
+{
+  uint64_t size = 0;
+  for (const Entry& entry : mPrimitives)
+    if (entry.primitive != nullptr)
+      size += entry.primitive->getSize();
+  return size;
+}
+
+void OvGeometry::getSubGraphicsObjects(std::vector<const OvGraphicsObject*>& objects, bool recursive) const
+{
+  for (const Entry& entry : mPrimitives) {
+    if (entry.primitive == nullptr)
+      continue;
+    objects.push_back(entry.primitive);
+    if (recursive)
+      entry.primitive->getSubGraphicsObjects(objects, true);
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Bound
+
+void OvGeometry::invalidateBound()
+{
+  if (mPrimitives.empty())
+    return;
+  mBoundValid = false;
+  mBoundInvalidSignal();
+}
+
+bool OvGeometry::isBoundValid() const
+{
+  if (!mBoundValid)
+    return false;
+  for (const Entry& entry : mPrimitives)
+    if (entry.primitive != nullptr && !entry.primitive->isMinMaxVertexPositionValid())
+      return false;
+  return true;
+}
+
+const OvFoundation::OvVolume<double>& OvGeometry::getBound() const
+{
+  if (!isBoundValid()) {
+    evaluateBound();
+    validateBound();
+  }
+  return *mBound;
+}
+
+void OvGeometry::evaluateBound() const
+{
+  const double largest = std::numeric_limits<double>::max();
+  OvFoundation::OvVec3<double> minimum(largest, largest, largest);
+  OvFoundation::OvVec3<double> maximum(-largest, -largest, -largest);
+  bool found = false;
+  for (const Entry& entry : mPrimitives) {
+    const OvPrimitive* primitive = entry.primitive;
+    if (primitive == nullptr || !primitive->isValid())
+      continue;
+    const OvVertexBuffer* buffer = primitive->getVertexBuffer(0);
+    const OvVertexFormat* format = buffer != nullptr ? buffer->getVertexFormat() : nullptr;
+    if (format == nullptr || format->getPositionAttributeId() == -1)
+      continue;
+    const OvFoundation::OvVec3<double>& low = primitive->getMinVertexPosition();
+    const OvFoundation::OvVec3<double>& high = primitive->getMaxVertexPosition();
+    minimum = OvFoundation::OvVec3<double>(std::min(minimum.x, low.x), std::min(minimum.y, low.y),
+                                           std::min(minimum.z, low.z));
+    maximum = OvFoundation::OvVec3<double>(std::max(maximum.x, high.x), std::max(maximum.y, high.y),
+                                           std::max(maximum.z, high.z));
+    found = true;
+  }
+  const bool allZero = minimum.x == 0.0 && minimum.y == 0.0 && minimum.z == 0.0 && maximum.x == 0.0 &&
+                       maximum.y == 0.0 && maximum.z == 0.0;
+  if (!found || allZero) {
+    mBound->setNull();
+    return;
+  }
+  if (isOutOfRange(minimum.x) || isOutOfRange(minimum.y) || isOutOfRange(minimum.z) || isOutOfRange(maximum.x) ||
+      isOutOfRange(maximum.y) || isOutOfRange(maximum.z)) {
+    mBound->setInfinite();
+    return;
+  }
+  mBound->setMinMax(minimum, maximum);
+}
+
+// ---------------------------------------------------------------------------------------
+// Swap
+
+void OvGeometry::swap(OvGeometry& other)
+{
+  if (&other == this)
+    return;
+  mPrimitives.swap(other.mPrimitives);
+  for (const Entry& entry : mPrimitives)
+    if (entry.primitive != nullptr) {
+      other.disconnect(*entry.primitive);
+      connect(*entry.primitive);
+    }
+  for (const Entry& entry : other.mPrimitives)
+    if (entry.primitive != nullptr) {
+      disconnect(*entry.primitive);
+      other.connect(*entry.primitive);
+    }
+  invalidateBound();
+  other.invalidateBound();
+}
+
+// ---------------------------------------------------------------------------------------
+// Signals
+
+unsigned OvGeometry::getNbSignals(bool inherited) const
+{
+  return inherited ? OvResourceCacheData::getNbSignals(true) + 1 : 1;
+}
+
+OvFoundation::OvSignal* OvGeometry::editSignal(const std::string& name)
+{
+  if (name == cBoundInvalidSignalName)
+    return &mBoundInvalidSignal;
+  return OvResourceCacheData::editSignal(name);
+}
+
+OvFoundation::OvSignal* OvGeometry::editSignal(unsigned index)
+{
+  const unsigned inherited = OvResourceCacheData::getNbSignals(true);
+  if (index < inherited)
+    return OvResourceCacheData::editSignal(index);
+  return index == inherited ? &mBoundInvalidSignal : nullptr;
+}
+
+std::string OvGeometry::getSignalName(const OvFoundation::OvSignal& signal)
+{
+  if (&signal == &mBoundInvalidSignal)
+    return cBoundInvalidSignalName;
+  return OvResourceCacheData::getSignalName(signal);
+}
+
+unsigned OvGeometry::getSignalAccess(const OvFoundation::OvSignal& signal) const
+{
+  if (&signal == &mBoundInvalidSignal)
+    return cBoundInvalidSignalAccess;
+  return OvResourceCacheData::getSignalAccess(signal);
+}
+
+// ---------------------------------------------------------------------------------------
+// Stream
+
+OvStream& OvGeometry::write(OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  stream.beginField("primitives");
+  stream.beginArray();
+  for (const Entry& entry : mPrimitives) {
+    stream.writeObject(entry.primitive);
+    stream.writeElementSeparator();
+  }
+  stream.endArray();
+  stream.endField();
+  return stream;
+}
+
+OvStream& OvGeometry::read(OvStream& stream)
+{
+  stream.readTypeVersion(*msType);
+  removeAllPrimitives(true);
+  if (!stream.readField("primitives"))
+    return stream;
+  if (stream.readArray()) {
+    do {
+      std::streampos before;
+      const bool hasPosition = stream.getPosition(before);
+      const Detail::OvReadObject read = Detail::readFieldObject(stream, &OvPrimitive::getType());
+      if (OvPrimitive* primitive = OvPrimitive::cast(read.object))
+        insertPrimitive(primitive, std::numeric_limits<unsigned>::max());
+      else
+        Detail::disposeReadObject(stream, read);
+      std::streampos after;
+      // A reader that consumed nothing would loop for ever.
+      if (!stream.isGood() || (hasPosition && stream.getPosition(after) && after == before))
+        break;
+    } while (stream.readElementSeparator());
+    stream.endArray();
+  }
+  stream.endField();
+  return stream;
+}
+
+// ---------------------------------------------------------------------------------------
+// Class
+
+OvFoundation::OvObject* OvGeometry::loadGeometryInCache(const OvFoundation::OvURL& url)
+{
+  OvResourceManager* manager = OvResourceManager::get();
+  if (manager == nullptr || msGeometryPoolIndex < 0)
+    return nullptr;
+  return manager->insert(url, static_cast<unsigned>(msGeometryPoolIndex));
+}
+
+void OvGeometry::staticInitialize()
+{
+  OvResourceManager* manager = OvResourceManager::get();
+  if (manager != nullptr && msGeometryPoolIndex < 0)
+    msGeometryPoolIndex = manager->createNewPool(OvGeometryLoaderItem::getType());
+  msType->setLoadObjectFromURLMethod(&OvGeometry::loadGeometryInCache);
+}
+
+void OvGeometry::staticFinalize()
+{
+  msGeometryPoolIndex = -1;
+}
+
+void OvGeometry::initializeClass()
+{
+  if (msType != nullptr)
+    return;
+  using OvFoundation::createMemberMethod;
+  using OvFoundation::createStaticMethod;
+  msType =
+      new OvFoundation::OvType("OvGeometry", const_cast<OvFoundation::OvType*>(&OvResourceCacheData::getType()), 0);
+  OvFoundation::OvType& type = *msType;
+  type.setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvGeometry::create(); });
+  typedef OvGeometry* (*OvCreate)();
+  type.pushConstructor("create", createStaticMethod(static_cast<OvCreate>(&OvGeometry::create)));
+  type.pushMethod("getNbPrimitives", createMemberMethod<OvGeometry>(&OvGeometry::getNbPrimitives));
+  type.pushMethod("getNbTriangles", createMemberMethod<OvGeometry>(&OvGeometry::getNbTriangles));
+  type.pushMethod("getSize", createMemberMethod<OvGeometry>(&OvGeometry::getSize));
+  type.pushMethod("invalidateBound", createMemberMethod<OvGeometry>(&OvGeometry::invalidateBound));
+  type.pushMethod("isBoundValid", createMemberMethod<OvGeometry>(&OvGeometry::isBoundValid));
+  type.pushStaticMethod("getDefaultLoadingPriority", createStaticMethod(&OvGeometry::getDefaultLoadingPriority));
+  type.pushStaticMethod("setDefaultLoadingPriority", createStaticMethod(&OvGeometry::setDefaultLoadingPriority));
+  type.pushStaticMethod("getGeometryPoolIndex", createStaticMethod(&OvGeometry::getGeometryPoolIndex));
+  staticInitialize();
+}
+
+void OvGeometry::finalizeClass()
+{
+  staticFinalize();
+  delete msType;
+  msType = nullptr;
+}

@@ -1,0 +1,283 @@
+#include "OvBufferTestSupport.h"
+#include "OvResourceTestSupport.h"
+#include "ObjectPackage/OvSaveAttribute.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvGeometryLoaderItem.h"
+#include "ResourcePackage/OvIndexBuffer.h"
+#include "ResourcePackage/OvPolygonBuffer.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvResourceManager.h"
+#include "ResourcePackage/OvVertexBuffer.h"
+#include "ResourcePackage/OvVertexFormat.h"
+#include "StreamPackage/OvIOManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <vector>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvGeometryTestCases {
+
+using namespace OvGraphics;
+using OvFoundation::OvVec3;
+using Testing::OvSignalCounter;
+
+namespace {
+
+OvVertexBuffer* positions(const std::vector<OvVec3<float>>& points)
+{
+  OvVertexBuffer* buffer = OvVertexBuffer::create(OvVertexFormat::create("P3f"), 0, true);
+  for (const OvVec3<float>& point : points)
+    buffer->addVertex(&point.x);
+  return buffer;
+}
+
+// A triangle list over the points, each three points a triangle.
+OvPrimitive* triangles(const std::vector<OvVec3<float>>& points)
+{
+  OvPrimitive* primitive = OvPrimitive::create();
+  primitive->setVertexBuffer(positions(points));
+  OvIndexBuffer* indices = OvIndexBuffer::create(OvFoundation::UInt16, 0, true);
+  for (uint32_t i = 0; i < points.size(); ++i)
+    indices->addIndex(i);
+  primitive->setIndexBuffer(indices);
+  OvPolygonBuffer* ranges = OvPolygonBuffer::create();
+  ranges->insertPolygonIndexRange(
+      OvPolygonIndexRange(OvPolygonIndexRange::eTriangles, 0, static_cast<uint32_t>(points.size())), 0);
+  primitive->setPolygonBuffer(ranges);
+  return primitive;
+}
+
+class OvGeometryTest : public Testing::OvResourceReportTest
+{
+protected:
+  void SetUp() override
+  {
+    Testing::OvResourceReportTest::SetUp();
+    mGeometry = OvGeometry::create();
+    mGeometry->addReference();
+  }
+  void TearDown() override
+  {
+    mGeometry->removeReference();
+    mGeometry->destroy(true);
+    Testing::OvResourceReportTest::TearDown();
+  }
+
+  std::vector<const OvPrimitive*> list() const
+  {
+    std::vector<const OvPrimitive*> primitives;
+    for (unsigned i = 0; i < mGeometry->getNbPrimitives(); ++i)
+      primitives.push_back(mGeometry->getPrimitive(i));
+    return primitives;
+  }
+
+  OvGeometry* mGeometry = nullptr;
+};
+
+TEST_F(OvGeometryTest, AnEmptyGeometryHasANullBoundAndSignalsNothing)
+{
+  OvSignalCounter counter(mGeometry->editBoundInvalidSignal());
+  EXPECT_FALSE(mGeometry->isBoundValid());
+  EXPECT_TRUE(mGeometry->getBound().isNull());
+  EXPECT_TRUE(mGeometry->isBoundValid());
+  mGeometry->invalidateBound();
+  EXPECT_EQ(counter.mCount, 0);
+  EXPECT_EQ(mGeometry->getNbTriangles(), 0u);
+  EXPECT_EQ(mGeometry->getResourceSize(), 0u);
+  EXPECT_EQ(mGeometry->removePrimitive(0u, true), nullptr);
+  OvPrimitive* primitive = triangles({});
+  EXPECT_EQ(mGeometry->setPrimitive(primitive, 0), nullptr);
+  primitive->destroy(true);
+}
+
+TEST_F(OvGeometryTest, InsertionPlacesBeforeTheIndexOrAppends)
+{
+  OvPrimitive* a = triangles({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  OvPrimitive* b = triangles({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  OvPrimitive* p = triangles({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  OvPrimitive* q = triangles({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  EXPECT_TRUE(mGeometry->insertPrimitive(a, 0));
+  EXPECT_TRUE(mGeometry->insertPrimitive(b, 1));
+  EXPECT_TRUE(mGeometry->insertPrimitive(p, 0));
+  EXPECT_EQ(list(), (std::vector<const OvPrimitive*>{p, a, b}));
+  EXPECT_TRUE(mGeometry->insertPrimitive(q, 5));
+  EXPECT_EQ(list(), (std::vector<const OvPrimitive*>{p, a, b, q}));
+  EXPECT_EQ(mGeometry->getPrimitiveIndex(*b), 2);
+  EXPECT_EQ(p->getNbReferences(), 1);
+  EXPECT_TRUE(mGeometry->isPrimitiveVisible(*q));
+  EXPECT_EQ(mGeometry->getNbTriangles(), 4u);
+
+  std::vector<const OvGraphicsObject*> objects;
+  mGeometry->getSubGraphicsObjects(objects, false);
+  EXPECT_EQ(objects, (std::vector<const OvGraphicsObject*>{p, a, b, q}));
+  objects.clear();
+  mGeometry->getSubGraphicsObjects(objects, true);
+  ASSERT_EQ(objects.size(), 16u);
+  EXPECT_EQ(objects[0], p);
+  EXPECT_EQ(objects[1], p->getVertexBuffer(0));
+  EXPECT_EQ(objects[4], a);
+
+  // Removed without destruction, in list order and without the geometry's references.
+  const std::vector<OvPrimitive*> removed = mGeometry->removeAllPrimitives(false);
+  EXPECT_EQ(removed, (std::vector<OvPrimitive*>{p, a, b, q}));
+  for (OvPrimitive* primitive : removed) {
+    EXPECT_EQ(primitive->getNbReferences(), 0);
+    primitive->destroy(true);
+  }
+}
+
+TEST_F(OvGeometryTest, TheBoundCoversEveryPrimitiveVisibleOrNot)
+{
+  OvPrimitive* near = triangles({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  OvPrimitive* far = triangles({{5, 5, 5}, {6, 5, 5}, {5, -7, 9}});
+  mGeometry->insertPrimitive(near, 0);
+  mGeometry->insertPrimitive(far, 1);
+  mGeometry->setPrimitiveVisible(*far, false);
+  EXPECT_FALSE(mGeometry->isPrimitiveVisible(*far));
+  const OvFoundation::OvVolume<double>& bound = mGeometry->getBound();
+  ASSERT_TRUE(bound.isFinite());
+  EXPECT_EQ(bound.getMinimum(), OvVec3<double>(0, -7, 0));
+  EXPECT_EQ(bound.getMaximum(), OvVec3<double>(6, 5, 9));
+  EXPECT_TRUE(mGeometry->isBoundValid());
+  EXPECT_EQ(mGeometry->getSize(), near->getSize() + far->getSize());
+
+  // A change of a primitive's vertices reaches the geometry through the signals.
+  OvSignalCounter counter(mGeometry->editBoundInvalidSignal());
+  const OvVec3<float> moved(-3, 0, 0);
+  far->editVertexBuffer(0)->setVertex(0, &moved.x);
+  EXPECT_GE(counter.mCount, 1);
+  EXPECT_FALSE(mGeometry->isBoundValid());
+  EXPECT_EQ(mGeometry->getBound().getMinimum(), OvVec3<double>(-3, -7, 0));
+
+  // Vertices at infinity give an infinite bound, not a null one.
+  const float infinity = std::numeric_limits<float>::infinity();
+  mGeometry->insertPrimitive(triangles({{0, 0, 0}, {infinity, 0, 0}, {0, 1, 0}}), 2);
+  EXPECT_TRUE(mGeometry->getBound().isInfinite());
+}
+
+TEST_F(OvGeometryTest, ReplacingAndRemovingSignalAsTheListChanges)
+{
+  OvPrimitive* a = triangles({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  mGeometry->insertPrimitive(a, 0);
+  OvSignalCounter counter(mGeometry->editBoundInvalidSignal());
+
+  EXPECT_EQ(mGeometry->setPrimitive(a, 0), a);
+  EXPECT_EQ(counter.mCount, 1);
+  EXPECT_EQ(mGeometry->setPrimitive(a, 3), nullptr);
+  EXPECT_EQ(counter.mCount, 1);
+
+  OvPrimitive* b = triangles({{0, 0, 0}, {2, 0, 0}, {0, 2, 0}});
+  b->addReference();
+  OvSignalCounter oldPrimitive(a->editBoundInvalidSignal());
+  EXPECT_EQ(mGeometry->setPrimitive(b, 0), nullptr);
+  EXPECT_EQ(list(), (std::vector<const OvPrimitive*>{b}));
+  EXPECT_EQ(b->getNbReferences(), 2);
+
+  // The last primitive goes: one signal before the list is empty, then a null bound.
+  counter.mCount = 0;
+  EXPECT_EQ(mGeometry->removePrimitive(b, false), b);
+  EXPECT_EQ(counter.mCount, 1);
+  EXPECT_EQ(mGeometry->getNbPrimitives(), 0u);
+  EXPECT_TRUE(mGeometry->getBound().isNull());
+  // No longer connected: its changes stay its own.
+  b->invalidateBound();
+  EXPECT_EQ(counter.mCount, 1);
+  EXPECT_EQ(b->getNbReferences(), 1);
+  b->removeReference();
+  b->destroy(true);
+}
+
+TEST_F(OvGeometryTest, SwapMovesThePrimitivesWithTheirConnections)
+{
+  OvPrimitive* a = triangles({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  OvPrimitive* b = triangles({{0, 0, 0}, {4, 0, 0}, {0, 4, 0}});
+  mGeometry->insertPrimitive(a, 0);
+  mGeometry->setPrimitiveVisible(*a, false);
+  OvGeometry* other = OvGeometry::create();
+  other->addReference();
+  other->insertPrimitive(b, 0);
+
+  mGeometry->swap(*other);
+  EXPECT_EQ(list(), (std::vector<const OvPrimitive*>{b}));
+  ASSERT_EQ(other->getNbPrimitives(), 1u);
+  EXPECT_FALSE(other->isPrimitiveVisible(*a));
+  EXPECT_EQ(mGeometry->getBound().getMaximum(), OvVec3<double>(4, 4, 0));
+
+  OvSignalCounter mine(mGeometry->editBoundInvalidSignal());
+  OvSignalCounter theirs(other->editBoundInvalidSignal());
+  b->invalidateBound();
+  EXPECT_EQ(mine.mCount, 1);
+  EXPECT_EQ(theirs.mCount, 0);
+  a->invalidateBound();
+  EXPECT_EQ(mine.mCount, 1);
+  EXPECT_EQ(theirs.mCount, 1);
+  other->removeReference();
+  other->destroy(true);
+  EXPECT_EQ(b->getNbReferences(), 1);
+}
+
+TEST_F(OvGeometryTest, TheBoundSignalIsFoundByNameAndAfterTheBaseSignals)
+{
+  OvFoundation::OvSignal* byName = mGeometry->editSignal("boundInvalidSignal");
+  EXPECT_EQ(byName, &mGeometry->editBoundInvalidSignal());
+  const unsigned base = mGeometry->getNbSignals(true) - 1;
+  EXPECT_EQ(mGeometry->editSignal(base), byName);
+  EXPECT_EQ(mGeometry->editSignal(base + 1), nullptr);
+  EXPECT_EQ(mGeometry->getSignalName(*byName), "boundInvalidSignal");
+  EXPECT_EQ(OvGeometry::cast(static_cast<OvFoundation::OvObject*>(mGeometry)), mGeometry);
+  OvPrimitive* primitive = triangles({});
+  EXPECT_EQ(OvGeometry::cast(static_cast<OvFoundation::OvObject*>(primitive)), nullptr);
+  primitive->destroy(true);
+}
+
+class OvGeometryStreamTest : public OvGeometryTest, public ::testing::WithParamInterface<Testing::OvEncoding>
+{
+};
+
+TEST_P(OvGeometryStreamTest, PrimitivesRoundTripInOrderAndVisible)
+{
+  mGeometry->insertPrimitive(triangles({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), 0);
+  mGeometry->insertPrimitive(triangles({{0, 0, 0}, {3, 0, 0}, {0, 3, 2}, {1, 1, 1}, {2, 1, 1}, {1, 2, 1}}), 1);
+  mGeometry->setPrimitiveVisible(*mGeometry->getPrimitive(1), false);
+  OvGeometry* copy = Testing::roundTrip<OvGeometry>(*mGeometry, GetParam());
+  ASSERT_NE(copy, nullptr);
+  copy->addReference();
+  ASSERT_EQ(copy->getNbPrimitives(), 2u);
+  EXPECT_EQ(copy->getNbTriangles(), 3u);
+  EXPECT_TRUE(copy->isPrimitiveVisible(*copy->getPrimitive(1)));
+  EXPECT_EQ(copy->getBound().getMaximum(), OvVec3<double>(3, 3, 2));
+  EXPECT_EQ(copy->getPrimitive(0)->getNbReferences(), 1);
+  copy->removeReference();
+  copy->destroy(true);
+
+  // Example files for the stream's fuzz target.
+  if (const char* folder = std::getenv("OV_FUZZ_SEED_FOLDER")) {
+    std::stringbuf buffer;
+    if (GetParam() == Testing::OvEncoding::eText) {
+      OvFoundation::OvK3TextStream stream(&buffer);
+      stream.save("K3T_File_1.0", {mGeometry});
+    } else {
+      OvFoundation::OvK3BinaryStream stream(&buffer);
+      stream.save("K3T_File_1.0", {mGeometry});
+    }
+    std::ofstream(std::string(folder) + (GetParam() == Testing::OvEncoding::eText ? "/geometry.k3t" : "/geometry.k3b"),
+                  std::ios::binary)
+        << buffer.str();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, OvGeometryStreamTest,
+                         ::testing::Values(Testing::OvEncoding::eText, Testing::OvEncoding::eBinary),
+                         [](const ::testing::TestParamInfo<Testing::OvEncoding>& info) {
+                           return info.param == Testing::OvEncoding::eText ? "Text" : "Binary";
+                         });
+
+} // namespace
+} // namespace OvGeometryTestCases

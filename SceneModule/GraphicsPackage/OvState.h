@@ -9,6 +9,7 @@
 
 namespace OvGraphics {
 
+class OvFrameBuffer;
 class OvGraphicsDevice;
 
 // The table of the states a program parameter may track, and one device's evaluator of
@@ -53,7 +54,18 @@ public:
   void getStateById(int id, OvAutoParameter* parameter, uint32_t index) const;
 
   void setGraphicsDevice(OvGraphicsDevice* device) { mDevice = device; }
-  void removeAllPassFrameBuffer() {}
+
+  // Frame buffers published by the passes of a frame under their names, each holding one
+  // reference. False for an empty name or a null frame buffer; a different frame buffer
+  // replaces (and releases) the one stored under the name.
+  bool setPassFrameBuffer(const std::string& name, OvFrameBuffer* frameBuffer);
+  const OvFrameBuffer* hasPassFrameBuffer(const std::string& name) const;
+  OvFrameBuffer* editPassFrameBuffer(const std::string& name);
+  bool removePassFrameBuffer(const std::string& name);
+  void removeAllPassFrameBuffer();
+  // Keeps only the persistent ones.
+  void removeAllNonPersistentPassFrameBuffer();
+  ~OvState();
 
   static void initializeClass();
   static void finalizeClass();
@@ -63,6 +75,7 @@ private:
                                 uint32_t index);
 
   OvGraphicsDevice* mDevice = nullptr;
+  std::map<std::string, OvFrameBuffer*> mPassFrameBuffers;
 
   static std::vector<OvStateElement*> msStateVector;
   static std::map<std::string, int> msNameToIdMap;

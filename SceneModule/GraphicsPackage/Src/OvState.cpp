@@ -6,6 +6,7 @@
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvVec2.h"
 #include "MathPackage/OvVec3.h"
+#include "ViewPackage/OvFrameBuffer.h"
 
 #include <algorithm>
 #include <cstring>
@@ -310,3 +311,80 @@ void OvState::finalizeClass()
   msNameToIdMap.clear();
   msUserStateCount = 0;
 }
+
+namespace OvGraphics {
+
+namespace {
+
+void releasePassFrameBuffer(OvFrameBuffer* frameBuffer)
+{
+  frameBuffer->removeReference();
+  frameBuffer->destroy(true);
+}
+
+} // namespace
+
+OvState::~OvState()
+{
+  removeAllPassFrameBuffer();
+}
+
+bool OvState::setPassFrameBuffer(const std::string& name, OvFrameBuffer* frameBuffer)
+{
+  if (name.empty() || frameBuffer == nullptr)
+    return false;
+  OvFrameBuffer*& stored = mPassFrameBuffers[name];
+  if (stored == frameBuffer)
+    return true;
+  frameBuffer->addReference();
+  if (stored != nullptr)
+    releasePassFrameBuffer(stored);
+  stored = frameBuffer;
+  return true;
+}
+
+const OvFrameBuffer* OvState::hasPassFrameBuffer(const std::string& name) const
+{
+  const auto found = mPassFrameBuffers.find(name);
+  return found == mPassFrameBuffers.end() ? nullptr : found->second;
+}
+
+OvFrameBuffer* OvState::editPassFrameBuffer(const std::string& name)
+{
+  const auto found = mPassFrameBuffers.find(name);
+  return found == mPassFrameBuffers.end() ? nullptr : found->second;
+}
+
+bool OvState::removePassFrameBuffer(const std::string& name)
+{
+  const auto found = mPassFrameBuffers.find(name);
+  if (found == mPassFrameBuffers.end())
+    return false;
+  OvFrameBuffer* frameBuffer = found->second;
+  mPassFrameBuffers.erase(found);
+  releasePassFrameBuffer(frameBuffer);
+  return true;
+}
+
+void OvState::removeAllPassFrameBuffer()
+{
+  std::map<std::string, OvFrameBuffer*> entries;
+  entries.swap(mPassFrameBuffers);
+  for (auto& entry : entries)
+    releasePassFrameBuffer(entry.second);
+}
+
+void OvState::removeAllNonPersistentPassFrameBuffer()
+{
+  for (auto it = mPassFrameBuffers.begin(); it != mPassFrameBuffers.end();) {
+    OvFrameBuffer* frameBuffer = it->second;
+    if (frameBuffer->isPersistent()) {
+      ++it;
+      continue;
+    }
+    it = mPassFrameBuffers.erase(it);
+    releasePassFrameBuffer(frameBuffer);
+  }
+}
+
+} // namespace OvGraphics

@@ -2375,8 +2375,8 @@ void OvAPITextureUnit::updateTransferFormatFromCanvasBuffer(unsigned int& format
 bool OvAPITextureUnit::copyData(const OvCanvas& source, OvImage& destination)
 {
   OvGraphicsDevice* device = currentDevice();
-  if (device != nullptr && source.getOutputFrameBuffer() != nullptr)
-    device->editCanvasSection().editFrameBufferUnit().setFrameBuffer(*source.getOutputFrameBuffer());
+  if (device != nullptr && source.editOutputFrameBuffer() != nullptr)
+    device->editCanvasSection().editFrameBufferUnit().setFrameBuffer(*source.editOutputFrameBuffer());
   const OvFoundation::OvRect<int> region = source.getRegion();
   const OvImage::OvImageType kind = destination.getImageType();
   if (kind == OvImage::eImage3D) {

@@ -1,7 +1,15 @@
 #include "ViewPackage/OvViewLibrary.h"
 
+#include "ViewPackage/OvBaseGraphicsPass.h"
+#include "ViewPackage/OvCanvasEventHandler.h"
 #include "ViewPackage/OvFrameBuffer.h"
 #include "ViewPackage/OvFrameBufferManager.h"
+#include "ViewPackage/OvGraphicsPass.h"
+#include "ViewPackage/OvGraphicsPassGroup.h"
+#include "ViewPackage/OvGraphicsView.h"
+#include "ViewPackage/OvGraphicsViewMultiPass.h"
+#include "ViewPackage/OvPassActivation.h"
+#include "ViewPackage/OvPassEventHandler.h"
 #include "ViewPackage/OvProjection.h"
 #include "ViewPackage/OvView.h"
 #include "ViewPackage/OvViewpoint.h"
@@ -24,6 +32,14 @@ void OvViewLibrary::initialize()
   OvView::initializeClass();
   OvFrameBuffer::initializeClass();
   OvFrameBufferManager::initializeClass();
+  OvPassActivation::initializeClass();
+  OvPassEventHandler::initializeClass();
+  OvBaseGraphicsPass::initializeClass();
+  OvGraphicsPass::initializeClass();
+  OvGraphicsPassGroup::initializeClass();
+  OvGraphicsView::initializeClass();
+  OvGraphicsViewMultiPass::initializeClass();
+  OvCanvasEventHandler::initializeClass();
 }
 
 void OvViewLibrary::finalize()
@@ -31,6 +47,14 @@ void OvViewLibrary::finalize()
   if (!gIsInitialized)
     return;
   gIsInitialized = false;
+  OvCanvasEventHandler::finalizeClass();
+  OvGraphicsViewMultiPass::finalizeClass();
+  OvGraphicsView::finalizeClass();
+  OvGraphicsPassGroup::finalizeClass();
+  OvGraphicsPass::finalizeClass();
+  OvBaseGraphicsPass::finalizeClass();
+  OvPassEventHandler::finalizeClass();
+  OvPassActivation::finalizeClass();
   OvFrameBufferManager::finalizeClass();
   OvFrameBuffer::finalizeClass();
   OvView::finalizeClass();

@@ -1,0 +1,303 @@
+#include "ViewPackage/OvBaseGraphicsPass.h"
+
+#include "GraphicsPackage/OvCanvas.h"
+#include "MathPackage/OvRect.h"
+#include "ObjectPackage/OvType.h"
+#include "StreamPackage/OvStream.h"
+#include "ViewPackage/OvGraphicsViewMultiPass.h"
+#include "ViewPackage/OvPassActivation.h"
+#include "ViewPackage/OvPassEventHandler.h"
+
+#include <limits>
+
+namespace OvGraphics {
+
+OvFoundation::OvType* OvBaseGraphicsPass::msType = nullptr;
+const char* const OvBaseGraphicsPass::mscMainCameraPassName = "MainCameraPass";
+
+namespace {
+
+int32_t clampToInt(int64_t value)
+{
+  if (value > std::numeric_limits<int32_t>::max())
+    return std::numeric_limits<int32_t>::max();
+  if (value < std::numeric_limits<int32_t>::min())
+    return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(value);
+}
+
+} // namespace
+
+OvBaseGraphicsPass::OvPassParameters::OvPassParameters(const std::string& name, float priority, int32_t width,
+                                                       int32_t height, const std::string& programLabel,
+                                                       bool createFrameBuffer, bool reservedFlag,
+                                                       int32_t nbColorBuffers, OvPixelFormat* colorPixelFormat,
+                                                       OvPixelFormat* zBufferPixelFormat,
+                                                       OvPixelFormat* stencilPixelFormat,
+                                                       uint32_t outputMipmapAttachment, OvResizeMode resizeMode)
+  : mName(name)
+  , mPriority(priority)
+  , mWidth(width)
+  , mHeight(height)
+  , mProgramLabel(programLabel)
+  , mCreateFrameBuffer(createFrameBuffer)
+  , mReservedFlag(reservedFlag)
+  , mNbColorBuffers(nbColorBuffers)
+  , mColorPixelFormat(colorPixelFormat)
+  , mZBufferPixelFormat(zBufferPixelFormat)
+  , mStencilPixelFormat(stencilPixelFormat)
+  , mOutputMipmapAttachment(outputMipmapAttachment)
+  , mResizeMode(resizeMode)
+{
+}
+
+int32_t OvBaseGraphicsPass::computeSizeComponent(int32_t parent, int32_t size, OvResizeMode mode)
+{
+  if (size > 0)
+    return size;
+  // The magnitude of the most negative size does not fit an int32_t.
+  const int64_t n = -static_cast<int64_t>(size);
+  switch (mode) {
+  case eDivisorPowerOfTwo: {
+    const int32_t shifted = n >= 31 ? (parent < 0 ? -1 : 0) : (parent >> n);
+    return shifted < 2 ? 2 : shifted;
+  }
+  case eMultiplicatorOfTwo: {
+    // A left shift computed as a product, so that a large shift or a negative parent stays
+    // defined; the result is clamped to the 32-bit range.
+    int64_t value = parent;
+    for (int64_t i = 0; i < n && value != 0 && value > std::numeric_limits<int32_t>::min() &&
+                        value < std::numeric_limits<int32_t>::max();
+         ++i)
+      value *= 2;
+    const int32_t result = clampToInt(value);
+    return result < 2 ? 2 : result;
+  }
+  case eFactor:
+    return clampToInt(static_cast<int64_t>(parent) * n);
+  default:
+    return 0;
+  }
+}
+
+OvFoundation::OvVec2<int> OvBaseGraphicsPass::computeSize(const OvFoundation::OvVec2<int>& parent,
+                                                          const OvFoundation::OvVec2<int>& size, OvResizeMode mode)
+{
+  return OvFoundation::OvVec2<int>(computeSizeComponent(parent.x, size.x, mode),
+                                   computeSizeComponent(parent.y, size.y, mode));
+}
+
+OvBaseGraphicsPass::OvBaseGraphicsPass()
+  : mResizeMode(eDivisorPowerOfTwo)
+  , mRenderStereoLeftAndRight(true)
+  , mOutputAsPreviousPass(true)
+  , mPriority(0.0f)
+  , mEnabled(true)
+  , mPassActivation(nullptr)
+{
+}
+
+OvBaseGraphicsPass::~OvBaseGraphicsPass()
+{
+  removeAllEventHandlers();
+  setPassActivation(nullptr);
+}
+
+OvBaseGraphicsPass& OvBaseGraphicsPass::operator=(const OvBaseGraphicsPass& other)
+{
+  if (this != &other) {
+    setName(other.getName());
+    setPriority(other.getPriority());
+    setEnabled(other.isEnabled());
+  }
+  return *this;
+}
+
+void OvBaseGraphicsPass::setName(const std::string& name)
+{
+  if (&name != &mName)
+    mName = name;
+}
+
+OvFoundation::OvVec2<int> OvBaseGraphicsPass::mapToPass(const OvGraphicsViewMultiPass* view,
+                                                        const OvFoundation::OvVec2<int>& point) const
+{
+  if (view == nullptr)
+    return point;
+  const OvCanvas* canvas = view->getCanvas();
+  const int height = canvas != nullptr ? static_cast<int>(canvas->getHeight()) : 0;
+  const OvFoundation::OvRect<int> area = view->getAreaPixels(true);
+  return OvFoundation::OvVec2<int>(point.x - area.origin.x, (area.origin.y + area.size.y) + (point.y - height));
+}
+
+std::vector<OvBaseGraphicsPass*> OvBaseGraphicsPass::getSubPasses() const
+{
+  return {};
+}
+
+bool OvBaseGraphicsPass::handleEvent(const OvFoundation::OvInputEvent& event, OvGraphicsViewMultiPass* view)
+{
+  if (!isEnabled())
+    return false;
+  // A handler may change the list: walk a counted copy.
+  const std::vector<OvPassEventHandler*> handlers = mEventHandlers;
+  for (OvPassEventHandler* handler : handlers)
+    handler->addReference();
+  bool consumed = false;
+  for (OvPassEventHandler* handler : handlers)
+    if (!consumed && handler->handleEvent(event, view, this))
+      consumed = true;
+  for (OvPassEventHandler* handler : handlers)
+    handler->removeReference();
+  return consumed;
+}
+
+void OvBaseGraphicsPass::setEventHandler(OvPassEventHandler* handler)
+{
+  if (handler != nullptr)
+    handler->addReference();
+  removeAllEventHandlers();
+  if (handler != nullptr)
+    mEventHandlers.push_back(handler);
+}
+
+OvPassEventHandler* OvBaseGraphicsPass::editEventHandler(int index) const
+{
+  if (mEventHandlers.empty())
+    return nullptr;
+  if (index >= 0 && static_cast<std::size_t>(index) < mEventHandlers.size())
+    return mEventHandlers[static_cast<std::size_t>(index)];
+  return mEventHandlers.back();
+}
+
+void OvBaseGraphicsPass::addEventHandler(OvPassEventHandler* handler, int index)
+{
+  if (handler == nullptr)
+    return;
+  handler->addReference();
+  if (!mEventHandlers.empty() && index >= 0 && static_cast<std::size_t>(index) < mEventHandlers.size())
+    mEventHandlers.insert(mEventHandlers.begin() + index, handler);
+  else
+    mEventHandlers.push_back(handler);
+}
+
+void OvBaseGraphicsPass::removeEventHandler(int index)
+{
+  if (mEventHandlers.empty())
+    return;
+  std::size_t at = mEventHandlers.size() - 1;
+  if (index >= 0 && static_cast<std::size_t>(index) < mEventHandlers.size())
+    at = static_cast<std::size_t>(index);
+  OvPassEventHandler* handler = mEventHandlers[at];
+  mEventHandlers.erase(mEventHandlers.begin() + static_cast<std::ptrdiff_t>(at));
+  handler->removeReference();
+}
+
+bool OvBaseGraphicsPass::removeEventHandler(OvPassEventHandler* handler)
+{
+  for (auto it = mEventHandlers.begin(); it != mEventHandlers.end(); ++it)
+    if (*it == handler) {
+      mEventHandlers.erase(it);
+      handler->removeReference();
+      return true;
+    }
+  return false;
+}
+
+void OvBaseGraphicsPass::removeAllEventHandlers()
+{
+  std::vector<OvPassEventHandler*> handlers;
+  handlers.swap(mEventHandlers);
+  for (OvPassEventHandler* handler : handlers)
+    handler->removeReference();
+}
+
+void OvBaseGraphicsPass::setPassActivation(OvPassActivation* activation)
+{
+  if (activation == mPassActivation)
+    return;
+  if (activation != nullptr)
+    activation->addReference();
+  OvPassActivation* old = mPassActivation;
+  mPassActivation = activation;
+  if (old != nullptr)
+    old->removeReference();
+}
+
+bool OvBaseGraphicsPass::isPassActivation(const OvGraphicsViewMultiPass* view) const
+{
+  return mPassActivation == nullptr || mPassActivation->isPassActivation(view);
+}
+
+OvFoundation::OvStream& OvBaseGraphicsPass::write(OvFoundation::OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  OvGraphicsObject::write(stream);
+  stream.beginField("name");
+  stream.writeQuotedString(mName);
+  stream.endField();
+  stream.beginField("priority");
+  stream << mPriority;
+  stream.endField();
+  stream.beginField("enabled");
+  stream << mEnabled;
+  stream.endField();
+  stream.beginField("stereoLeftAndRight");
+  stream << mRenderStereoLeftAndRight;
+  stream.endField();
+  return stream;
+}
+
+OvFoundation::OvStream& OvBaseGraphicsPass::read(OvFoundation::OvStream& stream)
+{
+  const uint8_t version = stream.readTypeVersion(*msType);
+  OvGraphicsObject::read(stream);
+  if (stream.readField("name")) {
+    std::string name;
+    if (stream.readQuotedString(name))
+      setName(name);
+    stream.endField();
+  }
+  if (stream.readField("priority")) {
+    float priority = 0.0f;
+    stream >> priority;
+    if (stream.isGood())
+      setPriority(priority);
+    stream.endField();
+  }
+  if (stream.readField("enabled")) {
+    bool enabled = true;
+    stream >> enabled;
+    if (stream.isGood())
+      setEnabled(enabled);
+    stream.endField();
+  }
+  if (version != 0 && stream.readField("stereoLeftAndRight")) {
+    bool both = true;
+    stream >> both;
+    if (stream.isGood())
+      setRenderStereoLeftAndRight(both);
+    stream.endField();
+  }
+  return stream;
+}
+
+void OvBaseGraphicsPass::staticInitializer() {}
+
+void OvBaseGraphicsPass::initializeClass()
+{
+  if (msType != nullptr)
+    return;
+  msType = new OvFoundation::OvType("OvBaseGraphicsPass",
+                                    const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 1);
+  staticInitializer();
+}
+
+void OvBaseGraphicsPass::finalizeClass()
+{
+  staticFinalizer();
+  delete msType;
+  msType = nullptr;
+}
+
+} // namespace OvGraphics

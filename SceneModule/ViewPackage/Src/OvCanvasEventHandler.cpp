@@ -1,0 +1,218 @@
+#include "ViewPackage/OvCanvasEventHandler.h"
+
+#include "GraphicsPackage/OvCanvas.h"
+#include "ObjectPackage/OvInputEvent.h"
+#include "ObjectPackage/OvSlot.h"
+#include "ObjectPackage/OvType.h"
+#include "ViewPackage/OvGraphicsViewMultiPass.h"
+
+#include <vector>
+
+namespace OvGraphics {
+
+OvFoundation::OvType* OvCanvasEventHandler::msType = nullptr;
+
+namespace {
+
+typedef OvFoundation::OvSlot4<OvCanvasEventHandler, const OvFoundation::OvObject*,
+                              OvFoundation::OvObjectModificationType, const std::string&, unsigned>
+    OvViewSlot;
+
+const int32_t cButtonBits = 0x1F;
+
+OvFoundation::OvObject* createCanvasEventHandler()
+{
+  return new OvCanvasEventHandler;
+}
+
+} // namespace
+
+OvCanvasEventHandler::OvCanvasEventHandler()
+  : mCanvas(nullptr)
+  , mGrabbedView(nullptr)
+  , mFocusedView(nullptr)
+  , mHoveredView(nullptr)
+  , mFocusPolicy(0)
+{
+}
+
+OvCanvasEventHandler::OvCanvasEventHandler(const OvCanvasEventHandler& other)
+  : OvFoundation::OvEventHandler(other)
+  , mCanvas(other.mCanvas)
+  , mGrabbedView(nullptr)
+  , mFocusedView(nullptr)
+  , mHoveredView(nullptr)
+  , mFocusPolicy(other.mFocusPolicy)
+{
+  setGuarded(mGrabbedView, other.mGrabbedView);
+  setGuarded(mFocusedView, other.mFocusedView);
+  setGuarded(mHoveredView, other.mHoveredView);
+}
+
+OvCanvasEventHandler& OvCanvasEventHandler::operator=(const OvCanvasEventHandler& other)
+{
+  if (this != &other) {
+    mCanvas = other.mCanvas;
+    mFocusPolicy = other.mFocusPolicy;
+    setGuarded(mGrabbedView, other.mGrabbedView);
+    setGuarded(mFocusedView, other.mFocusedView);
+    setGuarded(mHoveredView, other.mHoveredView);
+  }
+  return *this;
+}
+
+OvCanvasEventHandler::~OvCanvasEventHandler()
+{
+  setGuarded(mGrabbedView, nullptr);
+  setGuarded(mFocusedView, nullptr);
+  setGuarded(mHoveredView, nullptr);
+}
+
+OvCanvasEventHandler* OvCanvasEventHandler::cast(OvFoundation::OvObject* object)
+{
+  return dynamic_cast<OvCanvasEventHandler*>(object);
+}
+
+void OvCanvasEventHandler::setGuarded(OvGraphicsViewMultiPass*& member, OvGraphicsViewMultiPass* view)
+{
+  if (member == view)
+    return;
+  OvGraphicsViewMultiPass* old = member;
+  member = view;
+  if (view != nullptr)
+    view->editModifiedSignal().connect(OvViewSlot(this, &OvCanvasEventHandler::viewModified));
+  release(old);
+}
+
+void OvCanvasEventHandler::release(OvGraphicsViewMultiPass* view)
+{
+  if (view == nullptr || view == mGrabbedView || view == mFocusedView || view == mHoveredView)
+    return;
+  view->editModifiedSignal().disconnect(OvViewSlot(this, &OvCanvasEventHandler::viewModified));
+}
+
+void OvCanvasEventHandler::viewModified(const OvFoundation::OvObject* emitter,
+                                        OvFoundation::OvObjectModificationType type, const std::string&, unsigned)
+{
+  if (type != OvFoundation::eObjectDestroyed && type != OvFoundation::eObjectDestroyRequested)
+    return;
+  // The view is going: forget it without touching its signal again.
+  for (OvGraphicsViewMultiPass** member : {&mGrabbedView, &mFocusedView, &mHoveredView})
+    if (static_cast<const OvFoundation::OvObject*>(*member) == emitter)
+      *member = nullptr;
+}
+
+OvGraphicsViewMultiPass* OvCanvasEventHandler::offerToPicked(const OvFoundation::OvInputEvent& event)
+{
+  std::vector<OvGraphicsViewMultiPass*> picked;
+  mCanvas->pickViews(event.getX(), static_cast<int>(mCanvas->getHeight()) - event.getY(), picked, false);
+  for (OvGraphicsViewMultiPass* view : picked) {
+    // An earlier view's handler may have destroyed a later one: offer only to views still listed.
+    const std::vector<OvGraphicsViewMultiPass*>& all = mCanvas->getAllGraphicsViewsMultiPass();
+    bool listed = false;
+    for (OvGraphicsViewMultiPass* candidate : all)
+      listed = listed || candidate == view;
+    if (listed && view->isEnabled() && view->handleEvent(event))
+      return view;
+  }
+  return nullptr;
+}
+
+bool OvCanvasEventHandler::handleEvent(const OvFoundation::OvInputEvent& event)
+{
+  if (mCanvas == nullptr)
+    return OvFoundation::OvEventHandler::handleEvent(event);
+  using E = OvFoundation::OvInputEvent;
+  const bool emulated = event.isFromMouseEmulation();
+  bool result = false;
+  switch (event.getType()) {
+  case E::eEventKeyPressed:
+  case E::eEventKeyReleased:
+  case E::eEventInputMethod:
+    if (mFocusedView == nullptr)
+      return false;
+    mFocusedView->handleEvent(event);
+    return true;
+  case E::eEventButtonPressed:
+  case E::eEventDoubleClicked:
+  case E::eEventTouchBegin:
+    if (emulated) {
+      result = mGrabbedView != nullptr && mGrabbedView->handleEvent(event);
+    } else if (OvGraphicsViewMultiPass* view = offerToPicked(event)) {
+      if (mGrabbedView == nullptr)
+        setGuarded(mGrabbedView, view);
+      setGuarded(mFocusedView, view);
+      result = true;
+    }
+    break;
+  case E::eEventButtonReleased:
+  case E::eEventTouchEnd:
+    if (mGrabbedView != nullptr) {
+      E focused(event);
+      focused.mFromStrongFocus = true;
+      result = mGrabbedView->handleEvent(focused);
+    } else if (!emulated) {
+      result = offerToPicked(event) != nullptr;
+    }
+    if (event.getType() == E::eEventButtonReleased && (event.getButtons() & cButtonBits) == 0)
+      setGuarded(mGrabbedView, nullptr);
+    break;
+  case E::eEventMove:
+  case E::eEventWheel:
+  case E::eEventTouchUpdate: {
+    if (event.getType() == E::eEventMove && mGrabbedView != nullptr && !emulated &&
+        (event.getButtons() & cButtonBits) == 0)
+      setGuarded(mGrabbedView, nullptr);
+    OvGraphicsViewMultiPass* target = nullptr;
+    if (mGrabbedView != nullptr) {
+      E focused(event);
+      focused.mFromStrongFocus = true;
+      target = mGrabbedView;
+      result = mGrabbedView->handleEvent(focused);
+    } else if (!emulated) {
+      target = offerToPicked(event);
+      result = target != nullptr;
+      if (target != mHoveredView) {
+        E crossing;
+        crossing.mX = event.getX();
+        crossing.mY = event.getY();
+        if (target != nullptr) {
+          crossing.mType = E::eEventEnter;
+          target->handleEvent(crossing);
+        }
+        if (mHoveredView != nullptr) {
+          crossing.mType = E::eEventLeave;
+          mHoveredView->handleEvent(crossing);
+        }
+        setGuarded(mHoveredView, target);
+      }
+    }
+    if (mFocusPolicy == 1 && !emulated)
+      setGuarded(mFocusedView, target);
+    break;
+  }
+  default:
+    result = mCanvas->setInputEvent(event);
+    break;
+  }
+  if (!result && (event.getType() == E::eEventButtonPressed || event.getType() == E::eEventDoubleClicked))
+    setGuarded(mFocusedView, nullptr);
+  return result;
+}
+
+void OvCanvasEventHandler::initializeClass()
+{
+  if (msType != nullptr)
+    return;
+  msType = new OvFoundation::OvType("OvCanvasEventHandler",
+                                    const_cast<OvFoundation::OvType*>(&OvFoundation::OvEventHandler::getType()), 0);
+  msType->setObjectFactoryMethod(&createCanvasEventHandler);
+}
+
+void OvCanvasEventHandler::finalizeClass()
+{
+  delete msType;
+  msType = nullptr;
+}
+
+} // namespace OvGraphics

@@ -1,0 +1,380 @@
+#include "ViewPackage/OvGraphicsView.h"
+
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvColorCanvasUnitState.h"
+#include "GraphicsPackage/OvDepthCanvasUnitState.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvScissorFunction.h"
+#include "GraphicsPackage/OvStencilCanvasUnitState.h"
+#include "ObjectPackage/OvSlot.h"
+#include "ObjectPackage/OvType.h"
+#include "ViewPackage/OvFrameBuffer.h"
+#include "ViewPackage/OvView.h"
+
+#include <cmath>
+
+namespace OvGraphics {
+
+OvFoundation::OvType* OvGraphicsView::msType = nullptr;
+
+namespace {
+
+void releaseDeviceState(OvGraphicsObject* object)
+{
+  if (object == nullptr)
+    return;
+  object->removeFromGraphicsDevices();
+  object->removeReference();
+  object->destroy(true);
+}
+
+void releaseView(OvView* view)
+{
+  if (view == nullptr)
+    return;
+  view->removeReference();
+  view->destroy(true);
+}
+
+int32_t truncated(float value)
+{
+  return static_cast<int32_t>(std::trunc(value));
+}
+
+uint32_t truncatedExtent(float value)
+{
+  return value > 0.0f ? static_cast<uint32_t>(std::trunc(value)) : 0u;
+}
+
+} // namespace
+
+OvGraphicsView* OvGraphicsView::create()
+{
+  return new OvGraphicsView;
+}
+
+OvGraphicsView* OvGraphicsView::cast(OvFoundation::OvObject* object)
+{
+  return dynamic_cast<OvGraphicsView*>(object);
+}
+
+OvGraphicsView::OvGraphicsView()
+  : mCanvas(nullptr)
+  , mSynchronizationOrder(0)
+  , mClearOrder(OvGraphicsDevice::cDefaultClearOrder)
+  , mColorState(new OvColorCanvasUnitState(OvFoundation::OvColor(0.0f, 0.0f, 0.0f, 0.0f)))
+  , mDepthState(new OvDepthCanvasUnitState(1.0f))
+  , mStencilState(new OvStencilCanvasUnitState(0u))
+  , mRenderStereoLeftAndRight(true)
+  , mStereoView(OvView::create())
+  , mSynchronizeOffscreenFrameBufferSize(true)
+  , mView(OvView::create())
+  , mArea(0.0f, 0.0f, 1.0f, 1.0f)
+  , mEnabled(true)
+  , mRelativeArea(true)
+  , mAutoScissor(true)
+  , mScissorArea(false)
+{
+  mColorState->addReference();
+  mDepthState->addReference();
+  mStencilState->addReference();
+  mStereoView->addReference();
+  mView->addReference();
+}
+
+OvGraphicsView::~OvGraphicsView()
+{
+  if (mCanvas != nullptr)
+    detachCanvas();
+  releaseView(mView);
+  releaseView(mStereoView);
+  releaseDeviceState(mColorState);
+  releaseDeviceState(mDepthState);
+  releaseDeviceState(mStencilState);
+}
+
+void OvGraphicsView::destroy()
+{
+  if (mCanvas != nullptr)
+    detachCanvas();
+  OvFoundation::OvObject::destroy();
+}
+
+OvGraphicsView* OvGraphicsView::clone() const
+{
+  OvGraphicsView* copy = create();
+  *copy = *this;
+  return copy;
+}
+
+OvGraphicsView& OvGraphicsView::operator=(const OvGraphicsView& other)
+{
+  mEnabled = other.mEnabled;
+  mAutoScissor = other.mAutoScissor;
+  return *this;
+}
+
+const OvFoundation::OvColor& OvGraphicsView::getBackgroundColor() const
+{
+  return mColorState->getClearValue();
+}
+
+void OvGraphicsView::setBackgroundColor(const OvFoundation::OvColor& color)
+{
+  mColorState->setClearValue(color);
+}
+
+void OvGraphicsView::setClearDepthValue(float value)
+{
+  mDepthState->setClearValue(value);
+}
+
+void OvGraphicsView::setClearStencilValue(uint32_t value)
+{
+  mStencilState->setClearValue(value);
+}
+
+const OvProjection& OvGraphicsView::getProjection() const
+{
+  return getViewSafe()->getProjection();
+}
+
+OvProjection& OvGraphicsView::editProjection()
+{
+  return getViewSafe()->editProjection();
+}
+
+const OvViewpoint& OvGraphicsView::getViewpoint() const
+{
+  return getViewSafe()->getViewpoint();
+}
+
+OvViewpoint& OvGraphicsView::editViewpoint()
+{
+  return getViewSafe()->editViewpoint();
+}
+
+void OvGraphicsView::setDepthRange(float nearValue, float farValue)
+{
+  mView->editViewport().setMinimumZ(nearValue);
+  mView->editViewport().setMaximumZ(farValue);
+}
+
+void OvGraphicsView::setClearOrder(uint32_t order)
+{
+  mClearOrder = order;
+  viewportModified();
+}
+
+void OvGraphicsView::render()
+{
+  if (!mEnabled)
+    return;
+  if (mSynchronizeOffscreenFrameBufferSize && mCanvas != nullptr) {
+    OvFrameBuffer* output = mCanvas->editOutputFrameBuffer();
+    if (output != nullptr && output != OvFrameBuffer::msDefault)
+      output->resize(mView->getViewport().getWidth(), mView->getViewport().getHeight());
+  }
+  preRender();
+  doRender();
+  postRender();
+}
+
+void OvGraphicsView::preRender()
+{
+  OvGraphicsDevice* device = mCanvas != nullptr ? mCanvas->getGraphicsDevice() : nullptr;
+  if (device == nullptr)
+    return;
+  if (mSynchronizationOrder != 0)
+    device->synchronizeState(mSynchronizationOrder);
+  const OvView* view = getViewSafe();
+  if (mCanvas->getStereoMode() != OvCanvas::eStereoOff) {
+    computeStereoView();
+    view = mStereoView;
+  }
+  device->setViewport(view->getViewport());
+  device->setProjection(view->getProjection());
+  device->setViewpoint(view->getViewpoint());
+  if (mClearOrder == 0)
+    return;
+  OvScissorFunction* scissor = new OvScissorFunction(view->getViewport().getArea());
+  scissor->addReference();
+  if (mScissorArea) {
+    device->enableScissorFunction();
+    device->setScissorFunction(*scissor);
+  }
+  device->setColorUnitState(*mColorState);
+  device->setDepthUnitState(*mDepthState);
+  device->setStencilUnitState(*mStencilState);
+  device->clear(mClearOrder == OvGraphicsDevice::cDefaultClearOrder ? device->getDefaultClearOrder() : mClearOrder);
+  if (mScissorArea)
+    device->disableScissorFunction();
+  releaseDeviceState(scissor);
+}
+
+// The resource manager keeps no cache sorters to flush yet.
+void OvGraphicsView::postRender() {}
+
+void OvGraphicsView::computeStereoView()
+{
+  OvGraphicsDevice* device = mCanvas != nullptr ? mCanvas->getGraphicsDevice() : nullptr;
+  if (device != nullptr)
+    device->editTransformSection().removeState();
+  mStereoView->setViewport(mView->getViewport());
+  mStereoView->setProjection(mView->getProjection());
+  mStereoView->editViewpoint().setMatrix(mView->getViewpoint().getMatrix());
+  if (mCanvas == nullptr || mCanvas->getStereoMode() != OvCanvas::eStereoSideBySide || !mRenderStereoLeftAndRight)
+    return;
+  OvProjection& projection = mStereoView->editProjection();
+  if (mCanvas->getSplitScreenMode() == OvCanvas::eSplitScreenHalfWidth) {
+    const double aspect = projection.getAspectRatio() * 0.5;
+    if (projection.getProjectionType() == OvProjection::ePerspective)
+      projection.setPerspective(projection.getVerticalFov(), aspect, projection.getNear(), projection.getFar());
+    else
+      projection.setOrthographic(projection.getHeight(), aspect, projection.getNear(), projection.getFar());
+  }
+  const OvFrameBuffer* output = mCanvas->getOutputFrameBuffer();
+  const float width = output != nullptr && output != OvFrameBuffer::msDefault ? static_cast<float>(output->getWidth())
+                                                                              : static_cast<float>(mCanvas->getWidth());
+  const float half = 0.5f * width;
+  float x0 = mArea.origin.x;
+  if (mCanvas->getStereoSide() == OvCanvasSection::eRightSide)
+    x0 += 1.0f;
+  OvViewport& viewport = mStereoView->editViewport();
+  viewport.setWidth(truncatedExtent(mArea.size.x * half));
+  viewport.setPositionX(truncated(half * x0));
+}
+
+void OvGraphicsView::attachCanvas(OvCanvas* canvas)
+{
+  if (mCanvas != nullptr)
+    detachCanvas();
+  mCanvas = canvas;
+  if (mCanvas == nullptr)
+    return;
+  mCanvas->sizeChanged.connect(OvFoundation::OvSlot0<OvGraphicsView>(this, &OvGraphicsView::canvasResized));
+  if (mRelativeArea)
+    canvasResized();
+}
+
+void OvGraphicsView::detachCanvas()
+{
+  if (mCanvas == nullptr)
+    return;
+  mCanvas->sizeChanged.disconnect(OvFoundation::OvSlot0<OvGraphicsView>(this, &OvGraphicsView::canvasResized));
+  mCanvas = nullptr;
+}
+
+void OvGraphicsView::canvasResized()
+{
+  if (mRelativeArea && mCanvas != nullptr) {
+    const float width = static_cast<float>(mCanvas->getWidth());
+    const float height = static_cast<float>(mCanvas->getHeight());
+    OvViewport& viewport = mView->editViewport();
+    viewport.setPositionX(truncated(width * mArea.origin.x));
+    viewport.setPositionY(truncated(height * mArea.origin.y));
+    viewport.setWidth(truncatedExtent(mArea.size.x * width));
+    viewport.setHeight(truncatedExtent(mArea.size.y * height));
+  }
+  viewportModified();
+}
+
+void OvGraphicsView::viewportModified()
+{
+  updateProjection();
+  if (!mAutoScissor || mCanvas == nullptr)
+    return;
+  const OvViewport& viewport = mView->getViewport();
+  const bool whole = viewport.getPositionX() == 0 && viewport.getPositionY() == 0 &&
+                     viewport.getWidth() == mCanvas->getWidth() && viewport.getHeight() == mCanvas->getHeight();
+  setScissorAreaActivation(mClearOrder != 0 && !whole);
+}
+
+void OvGraphicsView::updateProjection()
+{
+  OvProjection& projection = getViewSafe()->editProjection();
+  const OvViewport& viewport = getViewSafe()->getViewport();
+  if (!projection.isAspectDependant() || viewport.getHeight() == 0)
+    return;
+  const float aspect = static_cast<float>(viewport.getWidth()) / static_cast<float>(viewport.getHeight());
+  if (projection.getProjectionType() == OvProjection::ePerspective)
+    projection.setPerspective(projection.getVerticalFov(), aspect, projection.getNear(), projection.getFar());
+  else
+    projection.setOrthographic(projection.getTop() - projection.getBottom(), aspect, projection.getNear(),
+                               projection.getFar());
+}
+
+void OvGraphicsView::setArea(const OvFoundation::OvRect<float>& area)
+{
+  mArea = area;
+  mRelativeArea = true;
+  if (mCanvas != nullptr)
+    canvasResized();
+  viewportModified();
+}
+
+void OvGraphicsView::setRelativePosition(const OvFoundation::OvVec2<float>& position)
+{
+  setArea(OvFoundation::OvRect<float>(position, mArea.size));
+}
+
+void OvGraphicsView::setRelativeSize(const OvFoundation::OvVec2<float>& size)
+{
+  setArea(OvFoundation::OvRect<float>(mArea.origin, size));
+}
+
+void OvGraphicsView::setAbsoluteArea(const OvFoundation::OvRect<int>& area)
+{
+  OvViewport& viewport = mView->editViewport();
+  viewport.setPositionX(area.origin.x);
+  viewport.setPositionY(area.origin.y);
+  viewport.setWidth(area.size.x > 0 ? static_cast<uint32_t>(area.size.x) : 0u);
+  viewport.setHeight(area.size.y > 0 ? static_cast<uint32_t>(area.size.y) : 0u);
+  mRelativeArea = false;
+  viewportModified();
+}
+
+OvFoundation::OvRect<int> OvGraphicsView::getAbsoluteArea() const
+{
+  return mView->getViewport().getArea();
+}
+
+void OvGraphicsView::setView(OvView* view)
+{
+  if (view == nullptr || view == mView)
+    return;
+  view->addReference();
+  view->setViewport(mView->getViewport());
+  OvView* old = mView;
+  mView = view;
+  releaseView(old);
+  viewportModified();
+}
+
+bool OvGraphicsView::containsPoint(int x, int y) const
+{
+  if (!mEnabled || mCanvas == nullptr || mCanvas->getWidth() == 0 || mCanvas->getHeight() == 0)
+    return false;
+  int mappedX = x;
+  int mappedY = y;
+  mCanvas->stereoTransformPoint(x, y, &mappedX, &mappedY);
+  const float nx = static_cast<float>(mappedX) / static_cast<float>(mCanvas->getWidth());
+  const float ny = static_cast<float>(mappedY) / static_cast<float>(mCanvas->getHeight());
+  return nx >= mArea.origin.x && nx <= mArea.origin.x + mArea.size.x && ny >= mArea.origin.y &&
+         ny <= mArea.origin.y + mArea.size.y;
+}
+
+void OvGraphicsView::initializeClass()
+{
+  if (msType != nullptr)
+    return;
+  msType = new OvFoundation::OvType("OvGraphicsView", const_cast<OvFoundation::OvType*>(&OvObject::getType()), 0);
+}
+
+void OvGraphicsView::finalizeClass()
+{
+  delete msType;
+  msType = nullptr;
+}
+
+} // namespace OvGraphics

@@ -1,0 +1,688 @@
+#include "ViewPackage/OvGraphicsViewMultiPass.h"
+
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvState.h"
+#include "ObjectPackage/OvError.h"
+#include "ObjectPackage/OvSlot.h"
+#include "ObjectPackage/OvType.h"
+#include "ViewPackage/OvFrameBuffer.h"
+#include "ViewPackage/OvFrameBufferManager.h"
+#include "ViewPackage/OvGraphicsPass.h"
+#include "ViewPackage/OvGraphicsPassGroup.h"
+#include "ViewPackage/OvGraphicsPassRendererContext.h"
+#include "ViewPackage/OvPassEventHandler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace OvGraphics {
+
+OvFoundation::OvType* OvGraphicsViewMultiPass::msType = nullptr;
+
+namespace {
+
+// Deeper pass trees are cut: a pass that lists itself among its own sub-passes would never end.
+const unsigned cMaxPassDepth = 64;
+
+typedef OvFoundation::OvSlot4<OvGraphicsViewMultiPass, const OvFoundation::OvObject*,
+                              OvFoundation::OvObjectModificationType, const std::string&, unsigned>
+    OvChildSlot;
+
+int32_t truncate(double value)
+{
+  if (!(value > -2147483648.0))
+    return INT32_MIN;
+  if (!(value < 2147483647.0))
+    return INT32_MAX;
+  return static_cast<int32_t>(std::trunc(value));
+}
+
+} // namespace
+
+OvGraphicsViewMultiPass* OvGraphicsViewMultiPass::create()
+{
+  return new OvGraphicsViewMultiPass;
+}
+
+OvGraphicsViewMultiPass* OvGraphicsViewMultiPass::cast(OvFoundation::OvObject* object)
+{
+  return dynamic_cast<OvGraphicsViewMultiPass*>(object);
+}
+
+OvGraphicsViewMultiPass::OvGraphicsViewMultiPass()
+  : mCanvas(nullptr)
+  , mMainPass(nullptr)
+  , mClearOrder(OvGraphicsDevice::cDefaultClearOrder)
+  , mPivot(0.0, 0.0)
+  , mParent(nullptr)
+  , mDebugPassSizeFactor(0.25f)
+  , mEnabled(true)
+  , mDebugPassesShown(false)
+  , mStereoCameraState(eKeepCurrentState)
+  , mFrameBufferManager(OvFrameBufferManager::create())
+{
+}
+
+OvGraphicsViewMultiPass::~OvGraphicsViewMultiPass()
+{
+  while (!mGraphicsViewsMultiPass.empty()) {
+    OvGraphicsViewMultiPass* child = mGraphicsViewsMultiPass.front();
+    mGraphicsViewsMultiPass.erase(mGraphicsViewsMultiPass.begin());
+    unwatchChild(*child);
+    child->mParent = nullptr;
+    child->destroy();
+  }
+  if (mCanvas != nullptr)
+    detachCanvas();
+  destroyMainPass();
+  removeAllPasses();
+  if (mFrameBufferManager != nullptr) {
+    mFrameBufferManager->destroy(true);
+    mFrameBufferManager = nullptr;
+  }
+}
+
+void OvGraphicsViewMultiPass::destroy(bool mainPassFirst)
+{
+  if (mainPassFirst)
+    destroyMainPass();
+  if (mCanvas != nullptr)
+    detachCanvas();
+  if (mFrameBufferManager != nullptr) {
+    mFrameBufferManager->destroy(true);
+    mFrameBufferManager = nullptr;
+  }
+  OvFoundation::OvObject::destroy();
+}
+
+void OvGraphicsViewMultiPass::destroyMainPass()
+{
+  if (mMainPass == nullptr)
+    return;
+  OvGraphicsPass* pass = mMainPass;
+  mMainPass = nullptr;
+  pass->destroy(true);
+}
+
+OvGraphicsViewMultiPass* OvGraphicsViewMultiPass::clone() const
+{
+  OvGraphicsViewMultiPass* copy = create();
+  copy->mEnabled = isEnabled();
+  return copy;
+}
+
+bool OvGraphicsViewMultiPass::isEnabled() const
+{
+  for (const OvGraphicsViewMultiPass* view = this; view != nullptr; view = view->mParent)
+    if (!view->mEnabled)
+      return false;
+  return true;
+}
+
+// ---- Passes
+
+void OvGraphicsViewMultiPass::setMainPass(OvGraphicsPass* pass, bool destroyOld)
+{
+  if (pass == mMainPass)
+    return;
+  if (destroyOld)
+    destroyMainPass();
+  mMainPass = pass;
+  if (pass != nullptr && pass->editEventHandler(0) == nullptr)
+    pass->setEventHandler(new OvPassEventHandler);
+}
+
+bool OvGraphicsViewMultiPass::addPass(OvBaseGraphicsPass* pass)
+{
+  if (pass == nullptr || std::find(mPasses.begin(), mPasses.end(), pass) != mPasses.end())
+    return false;
+  pass->addReference();
+  mPasses.push_back(pass);
+  return true;
+}
+
+OvBaseGraphicsPass* OvGraphicsViewMultiPass::removePass(OvBaseGraphicsPass* pass, bool destroy)
+{
+  const auto found = std::find(mPasses.begin(), mPasses.end(), pass);
+  if (pass == nullptr || found == mPasses.end())
+    return nullptr;
+  mPasses.erase(found);
+  if (destroy) {
+    pass->removeReference();
+    pass->destroy(true);
+    return nullptr;
+  }
+  return pass;
+}
+
+void OvGraphicsViewMultiPass::removeAllPasses()
+{
+  std::vector<OvBaseGraphicsPass*> passes;
+  passes.swap(mPasses);
+  for (OvBaseGraphicsPass* pass : passes) {
+    pass->removeReference();
+    pass->destroy(true);
+  }
+}
+
+// ---- The pass list
+
+std::vector<OvGraphicsViewMultiPass::OvPassContext> OvGraphicsViewMultiPass::collectAllPasses()
+{
+  std::vector<OvPassContext> list;
+  if (mMainPass == nullptr || !mMainPass->isEnabled() || !mMainPass->isPassActivation(this))
+    return list;
+  OvPassContext main;
+  main.mPass = mMainPass;
+  main.mParentPass = nullptr;
+  main.mSize = getAreaPixels(true).size;
+  main.mLastPass = true;
+  list.push_back(main);
+  expandEntry(list, 0);
+  return list;
+}
+
+void OvGraphicsViewMultiPass::expandEntry(std::vector<OvPassContext>& list, std::size_t at)
+{
+  // Expands list[at] in place, then each new entry but the one of the pass itself, depth first.
+  struct OvPending
+  {
+    std::size_t at;
+    unsigned depth;
+  };
+  std::vector<OvPending> pending{{at, 0}};
+  const OvFoundation::OvVec2<int> areaSize = getAreaPixels(true).size;
+  while (!pending.empty()) {
+    const OvPending current = pending.back();
+    pending.pop_back();
+    const OvPassContext entry = list[current.at];
+    OvBaseGraphicsPass* pass = entry.mPass;
+    OvGraphicsPass* graphicsPass = dynamic_cast<OvGraphicsPass*>(pass);
+    const bool isGroup = dynamic_cast<OvGraphicsPassGroup*>(pass) != nullptr;
+
+    std::vector<OvBaseGraphicsPass*> candidates = pass->getSubPasses();
+    if (entry.mParentPass == nullptr)
+      candidates.insert(candidates.end(), mPasses.begin(), mPasses.end());
+    std::vector<OvBaseGraphicsPass*> members;
+    for (OvBaseGraphicsPass* candidate : candidates)
+      if (candidate != nullptr && candidate != pass && candidate->isEnabled() && candidate->isPassActivation(this))
+        members.push_back(candidate);
+    if (current.depth >= cMaxPassDepth)
+      members.clear();
+    std::size_t self = 0;
+    if (graphicsPass != nullptr) {
+      while (self < members.size() && members[self]->getPriority() < 0.0f)
+        ++self;
+    }
+    members.insert(members.begin() + static_cast<std::ptrdiff_t>(self), pass);
+
+    std::vector<OvPassContext> entries;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      OvBaseGraphicsPass* member = members[i];
+      OvGraphicsPass* memberPass = dynamic_cast<OvGraphicsPass*>(member);
+      OvPassContext e;
+      e.mPass = member;
+      if (graphicsPass != nullptr)
+        e.mParentPass = member == pass ? entry.mParentPass : graphicsPass;
+      else if (isGroup)
+        e.mParentPass = entry.mParentPass;
+      if (memberPass == nullptr)
+        e.mSize = entry.mSize;
+      else if (member == pass)
+        e.mSize = OvBaseGraphicsPass::computeSize(areaSize, entry.mSize, member->getResizeMode());
+      else
+        e.mSize = OvBaseGraphicsPass::computeSize(entry.mSize, memberPass->getSize(), member->getResizeMode());
+      // The final member of the last entry carries the last-pass flag down, through a group
+      // too, so that the view's output is always drawn by its final graphics pass.
+      const bool final = entry.mLastPass && i + 1 == members.size();
+      e.mLastPass = final && (memberPass != nullptr || member != pass);
+      entries.push_back(e);
+    }
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(current.at));
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(current.at), entries.begin(), entries.end());
+    // The entries after the replaced one moved by the number of entries added.
+    for (OvPending& later : pending)
+      if (later.at > current.at)
+        later.at += entries.size() - 1;
+    for (std::size_t i = entries.size(); i-- > 0;)
+      if (entries[i].mPass != pass)
+        pending.push_back({current.at + i, current.depth + 1});
+  }
+}
+
+// ---- Rendering
+
+void OvGraphicsViewMultiPass::render()
+{
+  if (!isEnabled())
+    return;
+  preRender();
+  preRenderSignal(this);
+  const std::vector<OvPassContext> list = collectAllPasses();
+  mDebugFrameBuffers.clear();
+  OvGraphicsDevice* device = mCanvas != nullptr ? mCanvas->getGraphicsDevice() : nullptr;
+  if (device != nullptr) {
+    OvGraphicsPass* previous = nullptr;
+    for (const OvPassContext& entry : list) {
+      if (mCanvas->getStereoSide() == OvCanvasSection::eRightSide && !entry.mPass->renderStereoLeftAndRight())
+        continue;
+      if (OvGraphicsPass* pass = dynamic_cast<OvGraphicsPass*>(entry.mPass)) {
+        renderPass(entry, previous);
+        previous = pass;
+      } else if (OvGraphicsPassGroup* group = dynamic_cast<OvGraphicsPassGroup*>(entry.mPass)) {
+        group->update();
+      }
+    }
+    device->editState().removeAllNonPersistentPassFrameBuffer();
+  }
+  postRenderSignal(this);
+  postRender();
+}
+
+void OvGraphicsViewMultiPass::renderPass(const OvPassContext& entry, OvGraphicsPass* previous)
+{
+  OvGraphicsPass* pass = static_cast<OvGraphicsPass*>(entry.mPass);
+  OvState& state = mCanvas->getGraphicsDevice()->editState();
+  OvFrameBuffer* target = nullptr;
+  if (entry.mLastPass) {
+    // The last pass draws the view's output, whatever pass it is the sub-pass of.
+    target = mCanvas->editOutputFrameBuffer();
+    OvGraphicsPassRendererContext context(this, target, entry.mParentPass, previous, true);
+    if (entry.mParentPass == nullptr) {
+      pass->setDebugFrameBuffers(mDebugFrameBuffers, mDebugPassSizeFactor);
+      pass->render(context, false);
+    } else {
+      pass->render(context, false);
+      pass->setDebugFrameBuffers(mDebugFrameBuffers, mDebugPassSizeFactor);
+    }
+  } else {
+    if (entry.mSize.x < 1 || entry.mSize.y < 1)
+      return;
+    OvFrameBuffer* own = pass->editFrameBuffer();
+    if (own != nullptr && own->isPersistent())
+      target = own;
+    else
+      target = mFrameBufferManager->lock(pass->getSize(), entry.mSize, &pass->getFrameBufferFormat(),
+                                         pass->getOuputMipmapAttachment());
+    if (target == nullptr)
+      return;
+    pass->setDebugFrameBuffers({}, mDebugPassSizeFactor);
+    target->resize(static_cast<unsigned>(entry.mSize.x), static_cast<unsigned>(entry.mSize.y));
+    OvGraphicsPassRendererContext context(this, target, entry.mParentPass, previous, false);
+    pass->render(context, true);
+    state.setPassFrameBuffer(pass->getName(), target);
+  }
+  mFrameBufferManager->unlock(target);
+  if (target != nullptr && pass->isOutputAsPreviousPass())
+    state.setPassFrameBuffer(OvState::cPreviousPass, target);
+  if (mDebugPassesShown && target != nullptr && pass->isShowDebugFrameBuffers())
+    mDebugFrameBuffers.push_back(target);
+}
+
+// ---- Child views
+
+void OvGraphicsViewMultiPass::watchChild(OvGraphicsViewMultiPass& child)
+{
+  child.editModifiedSignal().connect(OvChildSlot(this, &OvGraphicsViewMultiPass::childModified));
+}
+
+void OvGraphicsViewMultiPass::unwatchChild(OvGraphicsViewMultiPass& child)
+{
+  child.editModifiedSignal().disconnect(OvChildSlot(this, &OvGraphicsViewMultiPass::childModified));
+}
+
+void OvGraphicsViewMultiPass::childModified(const OvFoundation::OvObject* emitter,
+                                            OvFoundation::OvObjectModificationType type, const std::string&, unsigned)
+{
+  if (type != OvFoundation::eObjectDestroyed && type != OvFoundation::eObjectDestroyRequested)
+    return;
+  for (auto it = mGraphicsViewsMultiPass.begin(); it != mGraphicsViewsMultiPass.end(); ++it)
+    if (static_cast<const OvFoundation::OvObject*>(*it) == emitter) {
+      (*it)->mParent = nullptr;
+      mGraphicsViewsMultiPass.erase(it);
+      if (mCanvas != nullptr)
+        mCanvas->invalidateGraphicsViewMultiPassVector();
+      return;
+    }
+}
+
+bool OvGraphicsViewMultiPass::insertGraphicsViewMultiPass(OvGraphicsViewMultiPass* child, int index)
+{
+  if (child == nullptr || getGraphicsViewMultiPassIndex(*child) >= 0)
+    return false;
+  if (child->mCanvas != nullptr) {
+    OvFoundation::OvError::create(
+        "OvGraphicsViewMultiPass::insertGraphicsViewMultiPass => The graphics view already exists in a canvas",
+        OvFoundation::OvError::eWarning);
+    return false;
+  }
+  // A view inside its own subtree would own itself.
+  for (const OvGraphicsViewMultiPass* view = this; view != nullptr; view = view->mParent)
+    if (view == child) {
+      OvFoundation::OvError::create(
+          "OvGraphicsViewMultiPass::insertGraphicsViewMultiPass => A graphics view cannot be inserted into itself "
+          "or one of its children",
+          OvFoundation::OvError::eWarning);
+      return false;
+    }
+  std::size_t at = mGraphicsViewsMultiPass.size();
+  if (index >= 0 && static_cast<std::size_t>(index) < mGraphicsViewsMultiPass.size())
+    at = static_cast<std::size_t>(index);
+  else if (index < -1)
+    return false;
+  // A child has one owner: another parent gives it up first.
+  if (child->mParent != nullptr && child->mParent != this)
+    child->mParent->removeGraphicsViewMultiPass(*child, false);
+  mGraphicsViewsMultiPass.insert(mGraphicsViewsMultiPass.begin() + static_cast<std::ptrdiff_t>(at), child);
+  if (child->mParent != this) {
+    child->mParent = this;
+    child->attachCanvas(mCanvas);
+  }
+  watchChild(*child);
+  if (mCanvas != nullptr)
+    mCanvas->invalidateGraphicsViewMultiPassVector();
+  return true;
+}
+
+OvGraphicsViewMultiPass* OvGraphicsViewMultiPass::removeGraphicsViewMultiPass(OvGraphicsViewMultiPass& child,
+                                                                              bool destroy)
+{
+  const int index = getGraphicsViewMultiPassIndex(child);
+  return index < 0 ? nullptr : removeGraphicsViewMultiPass(static_cast<unsigned>(index), destroy);
+}
+
+OvGraphicsViewMultiPass* OvGraphicsViewMultiPass::removeGraphicsViewMultiPass(unsigned index, bool destroy)
+{
+  if (index >= mGraphicsViewsMultiPass.size())
+    return nullptr;
+  OvGraphicsViewMultiPass* child = mGraphicsViewsMultiPass[index];
+  mGraphicsViewsMultiPass.erase(mGraphicsViewsMultiPass.begin() + index);
+  unwatchChild(*child);
+  if (mCanvas != nullptr)
+    mCanvas->invalidateGraphicsViewMultiPassVector();
+  if (destroy) {
+    child->mParent = nullptr;
+    child->destroy();
+    return nullptr;
+  }
+  if (child->mParent != nullptr)
+    child->setParent(nullptr);
+  return child;
+}
+
+void OvGraphicsViewMultiPass::swapGraphicsViewsMultiPass(unsigned first, unsigned second)
+{
+  if (first >= mGraphicsViewsMultiPass.size() || second >= mGraphicsViewsMultiPass.size())
+    return;
+  std::swap(mGraphicsViewsMultiPass[first], mGraphicsViewsMultiPass[second]);
+  if (mCanvas != nullptr)
+    mCanvas->invalidateGraphicsViewMultiPassVector();
+}
+
+int OvGraphicsViewMultiPass::getGraphicsViewMultiPassIndex(const OvGraphicsViewMultiPass& child) const
+{
+  const auto found = std::find(mGraphicsViewsMultiPass.begin(), mGraphicsViewsMultiPass.end(), &child);
+  return found == mGraphicsViewsMultiPass.end() ? -1 : static_cast<int>(found - mGraphicsViewsMultiPass.begin());
+}
+
+OvGraphicsViewMultiPass* OvGraphicsViewMultiPass::getGraphicsViewMultiPass(unsigned index) const
+{
+  return index < mGraphicsViewsMultiPass.size() ? mGraphicsViewsMultiPass[index] : nullptr;
+}
+
+std::vector<OvGraphicsViewMultiPass*> OvGraphicsViewMultiPass::getGraphicsViewsMultiPassRecurse() const
+{
+  std::vector<OvGraphicsViewMultiPass*> all;
+  for (OvGraphicsViewMultiPass* child : mGraphicsViewsMultiPass) {
+    all.push_back(child);
+    const std::vector<OvGraphicsViewMultiPass*> below = child->getGraphicsViewsMultiPassRecurse();
+    all.insert(all.end(), below.begin(), below.end());
+  }
+  return all;
+}
+
+void OvGraphicsViewMultiPass::setParent(OvGraphicsViewMultiPass* parent)
+{
+  if (parent == mParent)
+    return;
+  mParent = parent;
+  attachCanvas(parent != nullptr ? parent->mCanvas : nullptr);
+}
+
+void OvGraphicsViewMultiPass::attachCanvas(OvCanvas* canvas)
+{
+  if (canvas == mCanvas)
+    return;
+  if (mCanvas != nullptr)
+    detachCanvas();
+  mCanvas = canvas;
+  if (mCanvas == nullptr)
+    return;
+  for (OvGraphicsViewMultiPass* child : mGraphicsViewsMultiPass)
+    child->attachCanvas(canvas);
+  mCanvas->invalidateGraphicsViewMultiPassVector();
+  mCanvas->sizeChanged.connect(
+      OvFoundation::OvSlot0<OvGraphicsViewMultiPass>(this, &OvGraphicsViewMultiPass::canvasResized));
+}
+
+void OvGraphicsViewMultiPass::detachCanvas()
+{
+  if (mCanvas == nullptr)
+    return;
+  mCanvas->invalidateGraphicsViewMultiPassVector();
+  mCanvas->sizeChanged.disconnect(
+      OvFoundation::OvSlot0<OvGraphicsViewMultiPass>(this, &OvGraphicsViewMultiPass::canvasResized));
+  for (OvGraphicsViewMultiPass* child : mGraphicsViewsMultiPass)
+    child->detachCanvas();
+  mCanvas = nullptr;
+}
+
+// ---- Area
+
+void OvGraphicsViewMultiPass::setAnchors(const OvViewAnchors& anchors)
+{
+  setAnchors(anchors.mLeft, anchors.mRight, anchors.mBottom, anchors.mTop);
+}
+
+void OvGraphicsViewMultiPass::setAnchors(double left, double right, double bottom, double top)
+{
+  mAnchors.mLeft = std::min(left, right);
+  mAnchors.mRight = std::max(left, right);
+  mAnchors.mBottom = std::min(bottom, top);
+  mAnchors.mTop = std::max(bottom, top);
+  updateProjection();
+}
+
+void OvGraphicsViewMultiPass::setHorizontalAnchors(double left, double right)
+{
+  setAnchors(left, right, mAnchors.mBottom, mAnchors.mTop);
+}
+
+void OvGraphicsViewMultiPass::setVerticalAnchors(double bottom, double top)
+{
+  setAnchors(mAnchors.mLeft, mAnchors.mRight, bottom, top);
+}
+
+void OvGraphicsViewMultiPass::setHorizontalAnchors(OvHorizontalAnchorsPreset preset)
+{
+  const double value = preset == eHorizontalCenter ? 0.5 : preset == eHorizontalRight ? 1.0 : 0.0;
+  mAnchors.mLeft = mAnchors.mRight = value;
+  mPivot.x = value;
+  updateProjection();
+}
+
+void OvGraphicsViewMultiPass::setVerticalAnchors(OvVerticalAnchorsPreset preset)
+{
+  const double value = preset == eVerticalCenter ? 0.5 : preset == eVerticalTop ? 1.0 : 0.0;
+  mAnchors.mBottom = mAnchors.mTop = value;
+  mPivot.y = value;
+  updateProjection();
+}
+
+void OvGraphicsViewMultiPass::setLeftAnchor(double anchor)
+{
+  mAnchors.mLeft = std::min(anchor, mAnchors.mRight);
+  updateProjection();
+}
+
+void OvGraphicsViewMultiPass::setRightAnchor(double anchor)
+{
+  mAnchors.mRight = std::max(anchor, mAnchors.mLeft);
+  updateProjection();
+}
+
+void OvGraphicsViewMultiPass::setBottomAnchor(double anchor)
+{
+  mAnchors.mBottom = std::min(anchor, mAnchors.mTop);
+  updateProjection();
+}
+
+void OvGraphicsViewMultiPass::setTopAnchor(double anchor)
+{
+  mAnchors.mTop = std::max(anchor, mAnchors.mBottom);
+  updateProjection();
+}
+
+void OvGraphicsViewMultiPass::setOffsets(const OvViewOffsets& offsets)
+{
+  mOffsets = offsets;
+  updateProjection();
+}
+
+void OvGraphicsViewMultiPass::setOffsets(int32_t left, int32_t right, int32_t bottom, int32_t top)
+{
+  mOffsets.mLeft = left;
+  mOffsets.mRight = right;
+  mOffsets.mBottom = bottom;
+  mOffsets.mTop = top;
+  updateProjection();
+}
+
+void OvGraphicsViewMultiPass::setLeftOffset(int32_t offset)
+{
+  mOffsets.mLeft = offset;
+  updateProjection();
+}
+
+void OvGraphicsViewMultiPass::setRightOffset(int32_t offset)
+{
+  mOffsets.mRight = offset;
+  updateProjection();
+}
+
+void OvGraphicsViewMultiPass::setBottomOffset(int32_t offset)
+{
+  mOffsets.mBottom = offset;
+  updateProjection();
+}
+
+void OvGraphicsViewMultiPass::setTopOffset(int32_t offset)
+{
+  mOffsets.mTop = offset;
+  updateProjection();
+}
+
+void OvGraphicsViewMultiPass::setGeometryPixels(int x, int y, int width, int height, bool keepAnchors)
+{
+  if (!keepAnchors)
+    mAnchors.mLeft = mAnchors.mRight = mAnchors.mBottom = mAnchors.mTop = 0.0;
+  mOffsets.mLeft = truncate(x - width * mPivot.x);
+  mOffsets.mRight = truncate(x + (1.0 - mPivot.x) * width);
+  mOffsets.mBottom = truncate(y - mPivot.y * height);
+  mOffsets.mTop = truncate(y + (1.0 - mPivot.y) * height);
+}
+
+void OvGraphicsViewMultiPass::setGeometryRatio(double x, double y, double width, double height, bool keepOffsets)
+{
+  mAnchors.mLeft = x - width * mPivot.x;
+  mAnchors.mRight = x + (1.0 - mPivot.x) * width;
+  mAnchors.mBottom = y - mPivot.y * height;
+  mAnchors.mTop = y + (1.0 - mPivot.y) * height;
+  if (!keepOffsets)
+    mOffsets = OvViewOffsets();
+}
+
+void OvGraphicsViewMultiPass::setMaximized(int margin)
+{
+  mAnchors = OvViewAnchors();
+  mOffsets.mLeft = margin;
+  mOffsets.mRight = -margin;
+  mOffsets.mBottom = margin;
+  mOffsets.mTop = -margin;
+}
+
+void OvGraphicsViewMultiPass::setMaximizedWidth(int margin)
+{
+  mAnchors.mLeft = 0.0;
+  mAnchors.mRight = 1.0;
+  mOffsets.mLeft = margin;
+  mOffsets.mRight = -margin;
+}
+
+void OvGraphicsViewMultiPass::setMaximizedHeight(int margin)
+{
+  mAnchors.mBottom = 0.0;
+  mAnchors.mTop = 1.0;
+  mOffsets.mBottom = margin;
+  mOffsets.mTop = -margin;
+}
+
+OvFoundation::OvRect<int> OvGraphicsViewMultiPass::getAreaPixels(bool) const
+{
+  OvFoundation::OvRect<int> parent(0, 0, 0, 0);
+  if (mParent != nullptr) {
+    parent = mParent->getAreaPixels(true);
+  } else if (mCanvas != nullptr) {
+    const bool halfWidth = mCanvas->getStereoMode() == OvCanvas::eStereoSideBySide &&
+                           mCanvas->getSplitScreenMode() == OvCanvas::eSplitScreenHalfWidth;
+    const unsigned width = mCanvas->getWidth() / (halfWidth ? 2u : 1u);
+    parent = OvFoundation::OvRect<int>(0, 0, static_cast<int>(width), static_cast<int>(mCanvas->getHeight()));
+  } else {
+    return parent;
+  }
+  const double px = parent.origin.x;
+  const double py = parent.origin.y;
+  const double pw = parent.size.x;
+  const double ph = parent.size.y;
+  return OvFoundation::OvRect<int>(
+      truncate(px + (pw * mAnchors.mLeft + mOffsets.mLeft) + 0.5),
+      truncate(py + (ph * mAnchors.mBottom + mOffsets.mBottom) + 0.5),
+      truncate((mAnchors.mRight - mAnchors.mLeft) * pw + mOffsets.mRight - mOffsets.mLeft + 0.5),
+      truncate((mAnchors.mTop - mAnchors.mBottom) * ph + mOffsets.mTop - mOffsets.mBottom + 0.5));
+}
+
+bool OvGraphicsViewMultiPass::containsPoint(int x, int y) const
+{
+  if (!isEnabled() || mCanvas == nullptr)
+    return false;
+  int mappedX = x;
+  int mappedY = y;
+  mCanvas->stereoTransformPoint(x, y, &mappedX, &mappedY);
+  const OvFoundation::OvRect<int> area = getAreaPixels(true);
+  return mappedX >= area.origin.x && mappedX < area.origin.x + area.size.x && mappedY >= area.origin.y &&
+         mappedY < area.origin.y + area.size.y;
+}
+
+bool OvGraphicsViewMultiPass::handleEvent(const OvFoundation::OvInputEvent& event)
+{
+  if (!mEnabled || mMainPass == nullptr)
+    return false;
+  return mMainPass->handleEvent(event, this);
+}
+
+void OvGraphicsViewMultiPass::initializeClass()
+{
+  if (msType != nullptr)
+    return;
+  msType =
+      new OvFoundation::OvType("OvGraphicsViewMultiPass", const_cast<OvFoundation::OvType*>(&OvObject::getType()), 0);
+}
+
+void OvGraphicsViewMultiPass::finalizeClass()
+{
+  delete msType;
+  msType = nullptr;
+}
+
+} // namespace OvGraphics

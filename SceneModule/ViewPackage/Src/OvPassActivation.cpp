@@ -1,0 +1,80 @@
+#include "ViewPackage/OvPassActivation.h"
+
+#include "ObjectPackage/OvType.h"
+
+namespace OvGraphics {
+
+OvFoundation::OvType* OvPassActivation::msType = nullptr;
+const OvPassActivation* OvPassActivation::msDefault = nullptr;
+
+namespace {
+
+OvFoundation::OvObject* createPassActivation()
+{
+  return new OvPassActivation;
+}
+
+} // namespace
+
+OvPassActivation::OvPassActivation(const OvPassActivation& other)
+  : OvFoundation::OvObject()
+  , OvFoundation::OvReferenceCounted()
+  , mDeactivated(other.mDeactivated)
+{
+}
+
+OvPassActivation& OvPassActivation::operator=(const OvPassActivation& other)
+{
+  mDeactivated = other.mDeactivated;
+  return *this;
+}
+
+bool OvPassActivation::isPassActivation(const OvGraphicsViewMultiPass* view) const
+{
+  const auto found = mDeactivated.find(view);
+  return found == mDeactivated.end() ? true : found->second;
+}
+
+void OvPassActivation::setPassActivation(const OvGraphicsViewMultiPass* view, bool active)
+{
+  if (active)
+    mDeactivated.erase(view);
+  else
+    mDeactivated[view] = false;
+}
+
+void OvPassActivation::staticInitialize()
+{
+  if (msDefault != nullptr)
+    return;
+  OvPassActivation* activation = new OvPassActivation;
+  activation->addReference();
+  msDefault = activation;
+}
+
+void OvPassActivation::staticFinalize()
+{
+  if (msDefault == nullptr)
+    return;
+  const OvPassActivation* activation = msDefault;
+  msDefault = nullptr;
+  activation->removeReference();
+}
+
+void OvPassActivation::initializeClass()
+{
+  if (msType != nullptr)
+    return;
+  msType = new OvFoundation::OvType("OvPassActivation", const_cast<OvFoundation::OvType*>(&OvObject::getType()), 0);
+  msType->setObjectFactoryMethod(&createPassActivation);
+  staticInitialize();
+}
+
+void OvPassActivation::finalizeClass()
+{
+  staticFinalize();
+  delete msType;
+  msType = nullptr;
+}
+
+} // namespace OvGraphics

@@ -1,0 +1,568 @@
+#include "GraphicsPackage/OvCanvas.h"
+#include "OvPassTestSupport.h"
+#include "OvViewTestSupport.h"
+#include "ViewPackage/OvCanvasEventHandler.h"
+#include "ViewPackage/OvGraphicsPassGroup.h"
+#include "ViewPackage/OvGraphicsView.h"
+#include "ObjectPackage/OvSlot.h"
+#include "ViewPackage/OvPassActivation.h"
+#include "ViewPackage/OvView.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvPassTestCases {
+
+using namespace OvGraphics;
+using namespace OvGraphics::Testing;
+using OvFoundation::OvInputEvent;
+using OvFoundation::OvVec2;
+
+namespace {
+
+// A graphics object released as its holders release it.
+template <class T> struct OvHeld
+{
+  explicit OvHeld(T* o)
+    : object(o)
+  {
+    object->addReference();
+  }
+  ~OvHeld()
+  {
+    object->removeReference();
+    object->destroy(true);
+  }
+  T* operator->() const { return object; }
+  T* object;
+};
+
+struct OvSizeCase
+{
+  const char* name;
+  OvBaseGraphicsPass::OvResizeMode mode;
+  int32_t parent;
+  int32_t size;
+  int32_t expected;
+};
+
+class OvPassSizeTest : public ::testing::TestWithParam<OvSizeCase>
+{
+};
+
+TEST_P(OvPassSizeTest, ComponentFollowsTheResizeMode)
+{
+  const OvSizeCase& c = GetParam();
+  EXPECT_EQ(OvBaseGraphicsPass::computeSizeComponent(c.parent, c.size, c.mode), c.expected);
+}
+
+const OvSizeCase cSizeCases[] = {
+    {"Absolute", OvBaseGraphicsPass::eDivisorPowerOfTwo, 800, 123, 123},
+    {"ZeroIsTheParent", OvBaseGraphicsPass::eDivisorPowerOfTwo, 800, 0, 800},
+    {"Half", OvBaseGraphicsPass::eDivisorPowerOfTwo, 800, -1, 400},
+    {"EighthRoundsDown", OvBaseGraphicsPass::eDivisorPowerOfTwo, 100, -3, 12},
+    {"AtLeastTwo", OvBaseGraphicsPass::eDivisorPowerOfTwo, 5, -2, 2},
+    {"TenShiftsAtLeastTwo", OvBaseGraphicsPass::eDivisorPowerOfTwo, 800, -10, 2},
+    {"MostNegativeShift", OvBaseGraphicsPass::eDivisorPowerOfTwo, 800, INT_MIN, 2},
+    {"Twice", OvBaseGraphicsPass::eMultiplicatorOfTwo, 100, -1, 200},
+    {"MultiplicatorAtLeastTwo", OvBaseGraphicsPass::eMultiplicatorOfTwo, 0, -4, 2},
+    {"MultiplicatorClamped", OvBaseGraphicsPass::eMultiplicatorOfTwo, 1 << 30, -5, INT_MAX},
+    {"FactorTwo", OvBaseGraphicsPass::eFactor, 800, -2, 1600},
+    {"FactorZero", OvBaseGraphicsPass::eFactor, 800, 0, 0},
+    {"FactorClamped", OvBaseGraphicsPass::eFactor, 1 << 20, INT_MIN, INT_MAX},
+    {"UnknownMode", OvBaseGraphicsPass::eNbResizeMode, 800, -1, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, OvPassSizeTest, ::testing::ValuesIn(cSizeCases),
+                         [](const ::testing::TestParamInfo<OvSizeCase>& info) { return std::string(info.param.name); });
+
+TEST(OvBaseGraphicsPassTest, EventHandlerListKeepsItsIndexRules)
+{
+  OvHeld<OvGraphicsPass> pass(OvGraphicsPass::create());
+  std::vector<std::string> journal;
+  OvRecordingHandler* a = new OvRecordingHandler(journal, "a", false);
+  OvRecordingHandler* b = new OvRecordingHandler(journal, "b", true);
+  OvRecordingHandler* c = new OvRecordingHandler(journal, "c", true);
+  EXPECT_EQ(pass->editEventHandler(0), nullptr);
+  pass->addEventHandler(a, 0);
+  pass->addEventHandler(b, 5);
+  pass->addEventHandler(c, 1);
+  ASSERT_EQ(pass->getNbEventHandlers(), 3u);
+  EXPECT_EQ(pass->editEventHandler(0), a);
+  EXPECT_EQ(pass->editEventHandler(1), c);
+  EXPECT_EQ(pass->editEventHandler(-1), b);
+  EXPECT_EQ(pass->editEventHandler(7), b);
+
+  // The first handler that consumes the event ends the dispatch.
+  const OvInputEvent move = makeEvent(OvInputEvent::eEventMove, 1, 2);
+  EXPECT_TRUE(pass->handleEvent(move, nullptr));
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:Move", "c:Move"}));
+  journal.clear();
+  pass->disable();
+  EXPECT_FALSE(pass->handleEvent(move, nullptr));
+  EXPECT_TRUE(journal.empty());
+  pass->enable();
+
+  pass->removeEventHandler(-1);
+  EXPECT_EQ(pass->getNbEventHandlers(), 2u);
+  EXPECT_EQ(pass->editEventHandler(-1), c);
+  EXPECT_TRUE(pass->removeEventHandler(c));
+  EXPECT_FALSE(pass->removeEventHandler(c));
+  EXPECT_FALSE(pass->handleEvent(move, nullptr));
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:Move"}));
+}
+
+TEST(OvBaseGraphicsPassTest, ActivationStoresOnlyDeactivations)
+{
+  OvHeld<OvGraphicsPass> pass(OvGraphicsPass::create());
+  const OvGraphicsViewMultiPass* first = reinterpret_cast<const OvGraphicsViewMultiPass*>(&pass);
+  const OvGraphicsViewMultiPass* second = first + 1;
+  EXPECT_TRUE(pass->isPassActivation(first));
+  OvPassActivation* activation = new OvPassActivation;
+  pass->setPassActivation(activation);
+  activation->setPassActivation(first, false);
+  EXPECT_FALSE(pass->isPassActivation(first));
+  EXPECT_TRUE(pass->isPassActivation(second));
+  activation->setPassActivation(first, true);
+  EXPECT_TRUE(pass->isPassActivation(first));
+  EXPECT_EQ(activation->getNbDeactivations(), 0u);
+  ASSERT_NE(OvPassActivation::msDefault, nullptr);
+  EXPECT_TRUE(OvPassActivation::msDefault->isPassActivation(first));
+}
+
+TEST(OvGraphicsPassGroupTest, InsertionRemovalAndStereoFlag)
+{
+  OvHeld<OvGraphicsPassGroup> group(OvGraphicsPassGroup::create());
+  OvGraphicsPass* p1 = OvGraphicsPass::create();
+  OvGraphicsPass* p2 = OvGraphicsPass::create();
+  OvGraphicsPass* p3 = OvGraphicsPass::create();
+  group->insertGraphicsPass(p1, 0);
+  group->insertGraphicsPass(p2, 0);
+  group->insertGraphicsPass(nullptr, 0);
+  ASSERT_EQ(group->getNbGraphicsPasses(), 2u);
+  EXPECT_EQ(group->editGraphicsPass(0), p2);
+  group->insertGraphicsPass(p3, 99);
+  EXPECT_EQ(group->editGraphicsPass(2), p3);
+  EXPECT_EQ(group->removeGraphicsPass(3, false), nullptr);
+  EXPECT_EQ(group->removeGraphicsPass(-1, false), nullptr);
+  group->setRenderStereoLeftAndRight(false);
+  EXPECT_FALSE(p1->renderStereoLeftAndRight());
+  EXPECT_FALSE(p3->renderStereoLeftAndRight());
+  EXPECT_FALSE(group->renderStereoLeftAndRight());
+  EXPECT_EQ(group->getSubPasses(), (std::vector<OvBaseGraphicsPass*>{p2, p1, p3}));
+  // Taken out without release: the caller holds the group's reference now.
+  OvGraphicsPass* taken = group->removeGraphicsPass(1, false);
+  EXPECT_EQ(taken, p1);
+  taken->removeReference();
+  taken->destroy(true);
+}
+
+TEST(OvGraphicsPassTest, ConfigureAndScissorRules)
+{
+  OvHeld<OvGraphicsPass> pass(OvGraphicsPass::create());
+  const OvBaseGraphicsPass::OvPassParameters parameters("CameraPass", -5.0f, 512, 512, "Default", false, false, 1,
+                                                        nullptr, nullptr, nullptr, 0, OvBaseGraphicsPass::eFactor);
+  EXPECT_TRUE(pass->configurePass(parameters));
+  EXPECT_EQ(pass->getName(), "CameraPass");
+  EXPECT_EQ(pass->getPriority(), -5.0f);
+  EXPECT_EQ(pass->getSize(), OvVec2<int>(512, 512));
+  EXPECT_EQ(pass->getResizeMode(), OvBaseGraphicsPass::eFactor);
+  // Without its own frame buffer asked for, the view lends it one.
+  EXPECT_EQ(pass->getFrameBuffer(), nullptr);
+
+  // A viewport over the whole target clears without scissor; a part of it with.
+  EXPECT_TRUE(pass->adaptView(800, 600, true, OvFoundation::OvRect<float>(0, 0, 1, 1), nullptr));
+  EXPECT_TRUE(pass->isFullViewport());
+  EXPECT_FALSE(pass->isScissorArea());
+  EXPECT_TRUE(pass->adaptView(800, 600, true, OvFoundation::OvRect<float>(0, 0, 0.5f, 1), nullptr));
+  EXPECT_FALSE(pass->isFullViewport());
+  EXPECT_TRUE(pass->isScissorArea());
+  pass->setClearOrder(0);
+  EXPECT_FALSE(pass->isScissorArea());
+
+  // A relative fit gives the frame buffer's size, and nothing changes the second time.
+  EXPECT_TRUE(pass->adaptView(513, 257, true, OvFoundation::OvRect<float>(0, 0, 1, 1), nullptr));
+  EXPECT_EQ(pass->getView().getViewport().getWidth(), 513u);
+  EXPECT_EQ(pass->getView().getViewport().getHeight(), 257u);
+  EXPECT_FALSE(pass->adaptView(513, 257, true, OvFoundation::OvRect<float>(0, 0, 1, 1), nullptr));
+
+  // An aspect-dependant perspective projection follows the viewport.
+  pass->editProjection().setPerspective(0.8, 1.0, 0.1, 100.0);
+  pass->editProjection().setAspectDependantEnabled(true);
+  EXPECT_TRUE(pass->adaptView(200, 100, true, OvFoundation::OvRect<float>(0, 0, 1, 1), nullptr));
+  EXPECT_NEAR(pass->getProjection().getAspectRatio(), 2.0, 1e-9);
+  EXPECT_NEAR(pass->getProjection().getVerticalFov(), 0.8, 1e-9);
+}
+
+class OvPassStreamTest : public OvViewStreamTest
+{
+};
+
+TEST_P(OvPassStreamTest, GroupRoundTripsItsPassFields)
+{
+  OvHeld<OvGraphicsPassGroup> group(OvGraphicsPassGroup::create());
+  group->setName("Post \"effects\"");
+  group->setPriority(2.5f);
+  group->setEnabled(false);
+  group->setRenderStereoLeftAndRight(false);
+  OvGraphicsPassGroup* copy = roundTrip<OvGraphicsPassGroup>(*group.object, GetParam());
+  ASSERT_NE(copy, nullptr);
+  OvHeld<OvGraphicsPassGroup> held(copy);
+  EXPECT_EQ(copy->getName(), "Post \"effects\"");
+  EXPECT_EQ(copy->getPriority(), 2.5f);
+  EXPECT_FALSE(copy->isEnabled());
+  EXPECT_FALSE(copy->renderStereoLeftAndRight());
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// With OV_WRITE_FUZZ_SEEDS naming a folder, the files of this test are written there as seeds
+// of the pass-stream fuzz target (first byte 0 for text, 1 for binary).
+TEST_P(OvPassStreamTest, GroupsAndTheirNeighboursLoadTogether)
+{
+  OvHeld<OvGraphicsPassGroup> first(OvGraphicsPassGroup::create());
+  first->setName("First");
+  first->setPriority(-1.0f);
+  OvHeld<OvGraphicsPassGroup> second(OvGraphicsPassGroup::create());
+  second->setEnabled(false);
+  OvHeld<OvView> view(OvView::create());
+  const std::string bytes = save({first.object, second.object, view.object, first.object}, GetParam());
+  std::vector<OvFoundation::OvObject*> objects = load(bytes, GetParam());
+  ASSERT_EQ(objects.size(), 4u);
+  EXPECT_EQ(objects[0], objects[3]);
+  std::vector<OvGraphicsObject*> held;
+  for (OvFoundation::OvObject* object : objects)
+    if (std::find(held.begin(), held.end(), object) == held.end())
+      held.push_back(dynamic_cast<OvGraphicsObject*>(object));
+  ASSERT_EQ(held.size(), 3u);
+  EXPECT_EQ(held[0]->getName(), "First");
+  EXPECT_FALSE(dynamic_cast<OvGraphicsPassGroup*>(held[1])->isEnabled());
+  for (OvGraphicsObject* object : held)
+    object->destroy(true);
+  if (const char* folder = std::getenv("OV_WRITE_FUZZ_SEEDS")) {
+    const bool text = GetParam() == OvEncoding::eText;
+    std::ofstream out(std::string(folder) + (text ? "/groups.k3t" : "/groups.k3b"), std::ios::binary);
+    out << char(text ? 0 : 1) << bytes;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, OvPassStreamTest, ::testing::Values(OvEncoding::eText, OvEncoding::eBinary),
+                         encodingName);
+
+TEST_F(OvPassStreamTest, VersionZeroNeverReadsTheStereoFlag)
+{
+  OvHeld<OvGraphicsPassGroup> group(OvGraphicsPassGroup::create());
+  group->setName("Old");
+  group->setRenderStereoLeftAndRight(false);
+  std::string text = save({group.object}, OvEncoding::eText);
+  const std::string current = "<OvBaseGraphicsPass>\n1\n</OvBaseGraphicsPass>";
+  const std::size_t at = text.find(current);
+  ASSERT_NE(at, std::string::npos) << text;
+  text.replace(at, current.size(), "<OvBaseGraphicsPass>\n0\n</OvBaseGraphicsPass>");
+  std::vector<OvFoundation::OvObject*> objects = load(text, OvEncoding::eText);
+  ASSERT_EQ(objects.size(), 1u);
+  OvGraphicsPassGroup* copy = dynamic_cast<OvGraphicsPassGroup*>(objects[0]);
+  ASSERT_NE(copy, nullptr);
+  OvHeld<OvGraphicsPassGroup> held(copy);
+  EXPECT_EQ(copy->getName(), "Old");
+  // The field is in the file, but a version-0 pass has none: the default stays.
+  EXPECT_TRUE(copy->renderStereoLeftAndRight());
+}
+
+// ---- The pass list of a multipass view
+
+class OvPassListTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mCanvas = std::make_unique<OvCanvas>(800, 600);
+    mView = OvGraphicsViewMultiPass::create();
+    ASSERT_TRUE(mCanvas->insertGraphicsViewMultiPass(mView, -1));
+    mCanvas->attachCanvasToViews(true);
+  }
+  void TearDown() override { mCanvas.reset(); }
+
+  std::vector<std::string> names(const std::vector<OvGraphicsViewMultiPass::OvPassContext>& list)
+  {
+    std::vector<std::string> out;
+    for (const auto& entry : list)
+      out.push_back(entry.mPass->getName() + (entry.mLastPass ? "*" : ""));
+    return out;
+  }
+
+  std::unique_ptr<OvCanvas> mCanvas;
+  OvGraphicsViewMultiPass* mView = nullptr;
+  OvFoundation::Testing::OvReportCollector mReports;
+};
+
+TEST_F(OvPassListTest, PriorityPlacesTheMainPassWithoutSorting)
+{
+  OvRecordingPass* main = OvRecordingPass::create("M", 0.0f, nullptr);
+  mView->setMainPass(main, true);
+  EXPECT_NE(main->editEventHandler(0), nullptr);
+  EXPECT_EQ(names(mView->collectAllPasses()), (std::vector<std::string>{"M*"}));
+  OvRecordingPass* a = OvRecordingPass::create("A", -1.0f, nullptr);
+  OvRecordingPass* b = OvRecordingPass::create("B", 2.0f, nullptr);
+  OvRecordingPass* c = OvRecordingPass::create("C", -3.0f, nullptr);
+  EXPECT_TRUE(mView->addPass(a));
+  EXPECT_TRUE(mView->addPass(b));
+  EXPECT_TRUE(mView->addPass(c));
+  EXPECT_FALSE(mView->addPass(c));
+  EXPECT_EQ(names(mView->collectAllPasses()), (std::vector<std::string>{"A", "M", "B", "C*"}));
+  // Without a pass of priority 0 or more the main pass goes last.
+  b->disable();
+  EXPECT_EQ(names(mView->collectAllPasses()), (std::vector<std::string>{"A", "C", "M*"}));
+  main->disable();
+  EXPECT_TRUE(mView->collectAllPasses().empty());
+}
+
+TEST_F(OvPassListTest, SubPassSizesFollowTheirModes)
+{
+  OvRecordingPass* main = OvRecordingPass::create("M", 0.0f, nullptr);
+  mView->setMainPass(main, true);
+  OvRecordingPass* half = OvRecordingPass::create("Half", -1.0f, nullptr);
+  half->setSize(-1, -1);
+  OvRecordingPass* tiny = OvRecordingPass::create("Tiny", -1.0f, nullptr);
+  tiny->setSize(-10, -10);
+  OvRecordingPass* twice = OvRecordingPass::create("Twice", -1.0f, nullptr);
+  twice->setSize(-2, -2);
+  twice->setResizeMode(OvBaseGraphicsPass::eFactor);
+  OvRecordingPass* fixed = OvRecordingPass::create("Fixed", -1.0f, nullptr);
+  fixed->setSize(64, 32);
+  for (OvRecordingPass* pass : {half, tiny, twice, fixed})
+    mView->addPass(pass);
+  const auto list = mView->collectAllPasses();
+  ASSERT_EQ(names(list), (std::vector<std::string>{"Half", "Tiny", "Twice", "Fixed", "M*"}));
+  EXPECT_EQ(list[0].mSize, OvVec2<int>(400, 300));
+  EXPECT_EQ(list[1].mSize, OvVec2<int>(2, 2));
+  EXPECT_EQ(list[2].mSize, OvVec2<int>(1600, 1200));
+  EXPECT_EQ(list[3].mSize, OvVec2<int>(64, 32));
+  EXPECT_EQ(list[4].mSize, OvVec2<int>(800, 600));
+  for (std::size_t i = 0; i < 4; ++i)
+    EXPECT_EQ(list[i].mParentPass, main) << i;
+  EXPECT_EQ(list[4].mParentPass, nullptr);
+}
+
+TEST_F(OvPassListTest, TheFinalSubPassOfANestedPassIsTheLastPass)
+{
+  OvRecordingPass* main = OvRecordingPass::create("M", 0.0f, nullptr);
+  mView->setMainPass(main, true);
+  OvRecordingPass* outer = OvRecordingPass::create("X", 1.0f, nullptr);
+  OvHeld<OvRecordingPass> inner(OvRecordingPass::create("S", 1.0f, nullptr));
+  outer->mSubPasses.push_back(inner.object);
+  mView->addPass(outer);
+  const auto list = mView->collectAllPasses();
+  ASSERT_EQ(names(list), (std::vector<std::string>{"M", "X", "S*"}));
+  EXPECT_EQ(list[2].mParentPass, outer);
+
+  // A group at the end hands the last-pass flag to its final pass.
+  OvGraphicsPassGroup* group = OvGraphicsPassGroup::create();
+  group->setName("G");
+  group->setPriority(5.0f);
+  OvRecordingPass* g1 = OvRecordingPass::create("G1", 0.0f, nullptr);
+  OvRecordingPass* g2 = OvRecordingPass::create("G2", 0.0f, nullptr);
+  group->insertGraphicsPass(g1, 0);
+  group->insertGraphicsPass(g2, 1);
+  mView->addPass(group);
+  EXPECT_EQ(names(mView->collectAllPasses()), (std::vector<std::string>{"M", "X", "S", "G", "G1", "G2*"}));
+  outer->mSubPasses.clear();
+}
+
+TEST_F(OvPassListTest, AreaFollowsAnchorsAndStereoHalfWidth)
+{
+  mView->setAnchors(0.25, 0.75, 0.0, 1.0);
+  OvFoundation::OvRect<int> area = mView->getAreaPixels(true);
+  EXPECT_EQ(area.origin, OvVec2<int>(200, 0));
+  EXPECT_EQ(area.size, OvVec2<int>(400, 600));
+  mCanvas->setStereoMode(OvCanvas::eStereoSideBySide);
+  mCanvas->setSplitScreenMode(OvCanvas::eSplitScreenHalfWidth);
+  area = mView->getAreaPixels(true);
+  EXPECT_EQ(area.origin, OvVec2<int>(100, 0));
+  EXPECT_EQ(area.size, OvVec2<int>(200, 600));
+  mView->setRightAnchor(0.5);
+  mView->setLeftAnchor(0.8);
+  EXPECT_EQ(mView->getAnchors().mLeft, 0.5);
+}
+
+TEST_F(OvPassListTest, ChildViewsNestAndAreRefusedInThemselves)
+{
+  OvGraphicsViewMultiPass* child = OvGraphicsViewMultiPass::create();
+  EXPECT_FALSE(mView->insertGraphicsViewMultiPass(child, -3));
+  EXPECT_EQ(child->editParent(), nullptr);
+  EXPECT_TRUE(mView->insertGraphicsViewMultiPass(child, -1));
+  EXPECT_EQ(child->editCanvas(), mCanvas.get());
+  OvGraphicsViewMultiPass* grandChild = OvGraphicsViewMultiPass::create();
+  EXPECT_TRUE(child->insertGraphicsViewMultiPass(grandChild, 0));
+  EXPECT_EQ(mCanvas->getAllGraphicsViewsMultiPass(), (std::vector<OvGraphicsViewMultiPass*>{mView, child, grandChild}));
+  // Destroying a child takes it out of its parent's list and of the canvas's flattened one.
+  grandChild->destroy();
+  EXPECT_EQ(child->getNbGraphicsViewsMultiPass(), 0u);
+  EXPECT_EQ(mCanvas->getAllGraphicsViewsMultiPass(), (std::vector<OvGraphicsViewMultiPass*>{mView, child}));
+  OvGraphicsViewMultiPass* loose = mView->removeGraphicsViewMultiPass(*child, false);
+  ASSERT_EQ(loose, child);
+  EXPECT_EQ(child->editCanvas(), nullptr);
+  EXPECT_EQ(child->editParent(), nullptr);
+  mReports.install(8);
+  EXPECT_FALSE(child->insertGraphicsViewMultiPass(child, -1));
+  EXPECT_EQ(mReports.take().size(), 1u);
+  mReports.uninstall();
+  child->destroy();
+}
+
+// ---- Canvas rules that need no device
+
+TEST(OvCanvasTest, StereoPointsAndModes)
+{
+  OvCanvas canvas(1000, 600);
+  canvas.setStereoMode(OvCanvas::eStereoAutomatic);
+  EXPECT_EQ(canvas.getStereoMode(), OvCanvas::eStereoOff);
+  EXPECT_EQ(canvas.getStereoSide(), OvCanvasSection::eBothSides);
+  struct
+  {
+    OvCanvas::OvStereoMode mode;
+    OvCanvas::OvSplitScreenMode split;
+    int x;
+    int expected;
+  } const cases[] = {
+      {OvCanvas::eStereoSideBySide, OvCanvas::eSplitScreenHalfWidth, 700, 200},
+      {OvCanvas::eStereoSideBySide, OvCanvas::eSplitScreenSqueezed, 700, 400},
+      {OvCanvas::eStereoSideBySide, OvCanvas::eSplitScreenHalfWidth, 300, 300},
+      {OvCanvas::eStereoSideBySide, OvCanvas::eSplitScreenSqueezed, 300, 600},
+      {OvCanvas::eStereoOff, OvCanvas::eSplitScreenSqueezed, 700, 700},
+      {OvCanvas::eStereoActive, OvCanvas::eSplitScreenSqueezed, 700, 700},
+  };
+  for (const auto& c : cases) {
+    canvas.setStereoMode(c.mode);
+    canvas.setSplitScreenMode(c.split);
+    int x = -1;
+    int y = -1;
+    canvas.stereoTransformPoint(c.x, 17, &x, &y);
+    EXPECT_EQ(x, c.expected) << "mode " << c.mode << ", split " << c.split << ", x " << c.x;
+    EXPECT_EQ(y, 17);
+  }
+  canvas.setStereoMode(OvCanvas::eStereoSideBySide);
+  EXPECT_EQ(canvas.getStereoSide(), OvCanvasSection::eLeftSide);
+}
+
+TEST(OvCanvasTest, InsertionIndicesAndRemovalSignal)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(16);
+  OvCanvas canvas(64, 64);
+  OvGraphicsView* first = OvGraphicsView::create();
+  OvGraphicsView* second = OvGraphicsView::create();
+  OvGraphicsView* third = OvGraphicsView::create();
+  EXPECT_FALSE(canvas.insertGraphicsView(first, -2));
+  EXPECT_TRUE(canvas.insertGraphicsView(first, -1));
+  EXPECT_TRUE(canvas.insertGraphicsView(second, 0));
+  EXPECT_TRUE(canvas.insertGraphicsView(third, 99));
+  EXPECT_EQ(canvas.getGraphicsViews(), (std::vector<OvGraphicsView*>{second, first, third}));
+  // A listed view that destroys itself leaves the list.
+  second->destroy();
+  EXPECT_EQ(canvas.getGraphicsViews(), (std::vector<OvGraphicsView*>{first, third}));
+  EXPECT_TRUE(reports.take().empty());
+
+  std::vector<OvGraphicsViewMultiPass*> removed;
+  struct OvListener : OvFoundation::OvHasSlots
+  {
+    std::vector<OvGraphicsViewMultiPass*>* out;
+    void onRemoved(OvGraphicsViewMultiPass* view) { out->push_back(view); }
+  } listener;
+  listener.out = &removed;
+  canvas.graphicsViewMultiPassRemoved.connect(
+      OvFoundation::OvSlot1<OvListener, OvGraphicsViewMultiPass*>(&listener, &OvListener::onRemoved));
+  OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+  EXPECT_TRUE(canvas.insertGraphicsViewMultiPass(view, 0));
+  OvGraphicsViewMultiPass* absent = OvGraphicsViewMultiPass::create();
+  EXPECT_EQ(canvas.removeGraphicsViewMultiPass(*absent, true), nullptr);
+  EXPECT_TRUE(removed.empty());
+  EXPECT_EQ(canvas.removeGraphicsViewMultiPass(0, true), nullptr);
+  EXPECT_EQ(removed, (std::vector<OvGraphicsViewMultiPass*>{view}));
+  absent->destroy();
+  canvas.graphicsViewMultiPassRemoved.disconnect(
+      OvFoundation::OvSlot1<OvListener, OvGraphicsViewMultiPass*>(&listener, &OvListener::onRemoved));
+}
+
+// ---- Input through the canvas's event handler
+
+class OvCanvasInputTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mCanvas = std::make_unique<OvCanvas>(200, 100);
+    mLeft = addView("A", 0.0, 0.5);
+    mRight = addView("B", 0.5, 1.0);
+    mCanvas->attachCanvasToViews(true);
+    mHandler = new OvCanvasEventHandler;
+    mHandler->setCanvas(mCanvas.get());
+    mCanvas->setEventHandler(mHandler);
+  }
+  void TearDown() override { mCanvas.reset(); }
+
+  OvGraphicsViewMultiPass* addView(const std::string& name, double left, double right)
+  {
+    OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+    view->setHorizontalAnchors(left, right);
+    OvGraphicsPass* pass = OvGraphicsPass::create();
+    pass->setEventHandler(new OvRecordingHandler(mJournal, name, true));
+    view->setMainPass(pass, true);
+    mCanvas->insertGraphicsViewMultiPass(view, -1);
+    return view;
+  }
+  bool send(OvInputEvent::OvEventType type, int x, int y, int buttons = 0)
+  {
+    return mCanvas->handleEvent(makeEvent(type, x, y, buttons));
+  }
+
+  std::unique_ptr<OvCanvas> mCanvas;
+  OvGraphicsViewMultiPass* mLeft = nullptr;
+  OvGraphicsViewMultiPass* mRight = nullptr;
+  OvCanvasEventHandler* mHandler = nullptr;
+  std::vector<std::string> mJournal;
+};
+
+TEST_F(OvCanvasInputTest, EnterGoesToTheNewViewBeforeLeaveToTheOld)
+{
+  EXPECT_TRUE(send(OvInputEvent::eEventMove, 20, 50));
+  EXPECT_TRUE(send(OvInputEvent::eEventMove, 150, 50));
+  EXPECT_EQ(mJournal, (std::vector<std::string>{"A:Move", "A:Enter", "B:Move", "B:Enter", "A:Leave"}));
+  EXPECT_EQ(mHandler->getHoveredView(), mRight);
+}
+
+TEST_F(OvCanvasInputTest, APressGrabsUntilNoButtonIsDown)
+{
+  EXPECT_TRUE(send(OvInputEvent::eEventButtonPressed, 20, 50, OvInputEvent::eLeftButton));
+  EXPECT_EQ(mHandler->getGrabbedView(), mLeft);
+  EXPECT_EQ(mHandler->getFocusedView(), mLeft);
+  mJournal.clear();
+  EXPECT_TRUE(send(OvInputEvent::eEventMove, 150, 50, OvInputEvent::eLeftButton));
+  EXPECT_TRUE(send(OvInputEvent::eEventKeyPressed, 150, 50));
+  EXPECT_TRUE(send(OvInputEvent::eEventButtonReleased, 150, 50, 0));
+  EXPECT_EQ(mJournal, (std::vector<std::string>{"A:Move!", "A:KeyPressed", "A:ButtonReleased!"}));
+  EXPECT_EQ(mHandler->getGrabbedView(), nullptr);
+  // A destroyed view is forgotten by the handler.
+  mCanvas->removeGraphicsViewMultiPass(*mLeft, true);
+  EXPECT_EQ(mHandler->getFocusedView(), nullptr);
+  EXPECT_FALSE(send(OvInputEvent::eEventKeyPressed, 150, 50));
+}
+
+TEST(OvCanvasEventHandlerTest, WithoutACanvasItActsAsThePlainHandler)
+{
+  OvCanvasEventHandler* handler = new OvCanvasEventHandler;
+  handler->addReference();
+  EXPECT_TRUE(handler->handleEvent(makeEvent(OvInputEvent::eEventMove, 1, 1)));
+  EXPECT_FALSE(handler->handleEvent(makeEvent(OvInputEvent::eEventKeyPressed, 1, 1)));
+  handler->removeReference();
+}
+
+} // namespace
+} // namespace OvPassTestCases

@@ -1,3 +1,4 @@
+#include "FieldPackage/OvField.h"
 #include "OvBufferTestSupport.h"
 #include "OvResourceTestSupport.h"
 #include "ResourcePackage/OvIndexBuffer.h"
@@ -506,8 +507,6 @@ TEST_F(OvPrimitiveFileTest, AHugeDashCountIsRefusedWithoutReading)
 }
 
 } // namespace
-
-#include "FieldPackage/OvField.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 namespace OvFoundation {
 template <class T> class OvBox;
 class OvLoadAttribute;
-}
+} // namespace OvFoundation
 
 namespace OvGraphics {
 

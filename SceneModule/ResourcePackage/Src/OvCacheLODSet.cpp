@@ -266,6 +266,11 @@ OvFoundation::OvObject* OvCacheLODSet::createObjectFromLODSet(OvFoundation::OvSt
   if ((expectedType != nullptr && expectedType->isA(*msType)) || set == nullptr || !stream.isCurrentObjectNeedBody() ||
       set->mPoolIndex < 0 || set->mLevels.empty())
     return object;
+  // Where the reader expects something no resource can be (a level of another set), the set
+  // stays a set, which the stream then refuses and ends.
+  const OvFoundation::OvType& resourceType = OvResourceCacheData::getType();
+  if (expectedType != nullptr && !resourceType.isA(*expectedType) && !expectedType->isA(resourceType))
+    return object;
 
   OvResourceManager* manager = OvResourceManager::get();
   unsigned best = 0;
@@ -291,7 +296,7 @@ OvFoundation::OvObject* OvCacheLODSet::createObjectFromLODSet(OvFoundation::OvSt
   }
   item->setLocalBound(set->mBound);
   OvResourceCacheData* data = item->getDataForWrite();
-  if (data == nullptr)
+  if (data == nullptr || (expectedType != nullptr && !data->isA(*expectedType)))
     return set;
 
   const OvCacheDataLoaderItem* previewItem = preview >= 0 ? set->mLevels[preview]->getResource() : nullptr;

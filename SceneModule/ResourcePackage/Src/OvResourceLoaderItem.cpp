@@ -1,4 +1,5 @@
 #include "ResourcePackage/OvResourceLoaderItem.h"
+#include "OvManagerLock.h"
 
 #include "ResourcePackage/OvResourceManager.h"
 #include "SystemPackage/OvLock.h"
@@ -7,31 +8,7 @@ using namespace OvGraphics;
 
 OvFoundation::OvType* OvResourceLoaderItem::msType = nullptr;
 
-namespace {
-
-// Holds the resource manager's mutex when there is a manager.
-class OvManagerLock
-{
-public:
-  OvManagerLock()
-    : mManager(OvResourceManager::get())
-  {
-    if (mManager != nullptr)
-      mManager->editMutex().acquire();
-  }
-  ~OvManagerLock()
-  {
-    if (mManager != nullptr)
-      mManager->editMutex().release();
-  }
-  OvManagerLock(const OvManagerLock&) = delete;
-  OvManagerLock& operator=(const OvManagerLock&) = delete;
-
-private:
-  OvResourceManager* mManager;
-};
-
-} // namespace
+using Detail::OvManagerLock;
 
 OvResourceLoaderItem::~OvResourceLoaderItem() = default;
 

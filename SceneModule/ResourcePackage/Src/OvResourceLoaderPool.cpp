@@ -1,4 +1,5 @@
 #include "ResourcePackage/OvResourceLoaderPool.h"
+#include "OvManagerLock.h"
 
 #include "ResourcePackage/OvResourceLoaderItem.h"
 #include "ResourcePackage/OvResourceManager.h"
@@ -26,31 +27,7 @@ struct OvResourceLoaderPool::Queue
   bool stopped = false;
 };
 
-namespace {
-
-// Holds the resource manager's mutex when there is a manager; taken before the queue's lock.
-class OvManagerLock
-{
-public:
-  OvManagerLock()
-    : mManager(OvResourceManager::get())
-  {
-    if (mManager != nullptr)
-      mManager->editMutex().acquire();
-  }
-  ~OvManagerLock()
-  {
-    if (mManager != nullptr)
-      mManager->editMutex().release();
-  }
-  OvManagerLock(const OvManagerLock&) = delete;
-  OvManagerLock& operator=(const OvManagerLock&) = delete;
-
-private:
-  OvResourceManager* mManager;
-};
-
-} // namespace
+using Detail::OvManagerLock;
 
 OvResourceLoaderPool::OvResourceLoaderPool(const std::string& name, unsigned nbThreads)
   : mName(name)

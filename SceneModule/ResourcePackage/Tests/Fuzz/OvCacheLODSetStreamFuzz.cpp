@@ -19,6 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
   using namespace OvGraphics;
   OvFuzzing::startEngine();
   static const int pool = [] {
+    // Reads on this thread, inside the input that asked for them: a run repeats, and what an
+    // input loaded is released before the next one.
+    OvResourceManager::get()->setThreadsEnabled(false);
     Testing::OvTestLoaderItem::registerType();
     return OvResourceManager::get()->createNewPool(*Testing::OvTestLoaderItem::msTestType);
   }();

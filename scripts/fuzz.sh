@@ -3,9 +3,10 @@
 # the clang folder the sanitizer stage shares (scripts/clang-build.sh) and runs each one for a
 # fixed number of inputs from a fixed seed, starting from the seed files in
 # Tests/Fuzz/Corpus/<Name>/ and with the dictionary Tests/Fuzz/<Name>.dict when there is one.
-# A run is repeatable: the same inputs on every machine, so that a run that passed here passes
-# in CI. That takes address-space randomisation off (setarch -R): the targets order objects by
-# address here and there, which steers the coverage feedback and with it every later input.
+# A run is meant to repeat, so that a run that passed here passes in CI. That takes address-space
+# randomisation off (setarch -R): the targets order objects by address here and there, which
+# steers the coverage feedback and with it every later input. (A clone in another folder still
+# drifts a little: other path lengths move the heap.)
 # The number of inputs is OV_FUZZ_RUNS (50,000 by default) or, for a target that runs far
 # fewer inputs a second (one that drives widgets or builds font atlases), the number in
 # Tests/Fuzz/<Name>.runs. OV_FUZZ_SECONDS (300 by default) only bounds a target that is far

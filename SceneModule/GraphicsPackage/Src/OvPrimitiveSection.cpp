@@ -794,7 +794,9 @@ void OvPrimitiveSection::setProgramGenericAttributePointerARB(const OvVertexBuff
            editGraphicsDevice());
       continue;
     }
-    const unsigned char* pointer = base + offset;
+    // Through the integer: in a buffer object the base is 0, and an offset from a null
+    // pointer is not defined.
+    const unsigned char* pointer = offsetPointer(reinterpret_cast<uintptr_t>(base) + offset);
     attribute->setVertexAttribParam(OvAutoAttribute::OvVertexAttribParam(found->getNbValues(), found->getBaseType(),
                                                                          found->isNormalizationEnabled(), pointer));
     enableVertexAttribute(A::eUser0 + location, true);
@@ -1001,7 +1003,8 @@ void OvPrimitiveSection::drawRanges(const OvPrimitive& primitive, bool fromBuffe
     if (start >= nbIndices)
       continue;
     const uint32_t count = std::min(range.getNbIndices(), nbIndices - start);
-    const unsigned char* pointer = base + uintptr_t(start) * indices->getIndexSize();
+    const unsigned char* pointer =
+        offsetPointer(reinterpret_cast<uintptr_t>(base) + uintptr_t(start) * indices->getIndexSize());
     if (instances > 0)
       glDrawElementsInstanced(mode, GLsizei(count), type, pointer, GLsizei(instances));
     else

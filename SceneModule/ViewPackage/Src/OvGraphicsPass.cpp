@@ -1,4 +1,5 @@
 #include "ViewPackage/OvGraphicsPass.h"
+#include "OvViewClear.h"
 
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvColorCanvasUnitState.h"
@@ -26,15 +27,7 @@ namespace {
 
 const uint32_t cAllAttachments = 0x3FFFFu;
 
-// Removes a graphics object from every device before dropping the holder's reference.
-void releaseDeviceState(OvGraphicsObject* object)
-{
-  if (object == nullptr)
-    return;
-  object->removeFromGraphicsDevices();
-  object->removeReference();
-  object->destroy(true);
-}
+using Detail::releaseDeviceState;
 
 void releaseView(OvView* view)
 {
@@ -473,24 +466,7 @@ void OvGraphicsPass::preRender(OvGraphicsPassRendererContext& context)
     computeStereoView(context);
     view = mStereoView;
   }
-  device->setViewport(view->getViewport());
-  device->setProjection(view->getProjection());
-  device->setViewpoint(view->getViewpoint());
-  if (mClearOrder == 0)
-    return;
-  OvScissorFunction* scissor = new OvScissorFunction(view->getViewport().getArea());
-  scissor->addReference();
-  if (mScissorArea) {
-    device->enableScissorFunction();
-    device->setScissorFunction(*scissor);
-  }
-  device->setColorUnitState(*mColorState);
-  device->setDepthUnitState(*mDepthState);
-  device->setStencilUnitState(*mStencilState);
-  device->clear(mClearOrder == OvGraphicsDevice::cDefaultClearOrder ? device->getDefaultClearOrder() : mClearOrder);
-  if (mScissorArea)
-    device->disableScissorFunction();
-  releaseDeviceState(scissor);
+  Detail::applyViewAndClear(*device, *view, mClearOrder, mScissorArea, *mColorState, *mDepthState, *mStencilState);
 }
 
 void OvGraphicsPass::doRender(OvGraphicsPassRendererContext&) {}

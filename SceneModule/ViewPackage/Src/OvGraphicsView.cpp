@@ -1,4 +1,5 @@
 #include "ViewPackage/OvGraphicsView.h"
+#include "OvViewClear.h"
 
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvColorCanvasUnitState.h"
@@ -19,14 +20,7 @@ OvFoundation::OvType* OvGraphicsView::msType = nullptr;
 
 namespace {
 
-void releaseDeviceState(OvGraphicsObject* object)
-{
-  if (object == nullptr)
-    return;
-  object->removeFromGraphicsDevices();
-  object->removeReference();
-  object->destroy(true);
-}
+using Detail::releaseDeviceState;
 
 void releaseView(OvView* view)
 {
@@ -192,24 +186,7 @@ void OvGraphicsView::preRender()
     computeStereoView();
     view = mStereoView;
   }
-  device->setViewport(view->getViewport());
-  device->setProjection(view->getProjection());
-  device->setViewpoint(view->getViewpoint());
-  if (mClearOrder == 0)
-    return;
-  OvScissorFunction* scissor = new OvScissorFunction(view->getViewport().getArea());
-  scissor->addReference();
-  if (mScissorArea) {
-    device->enableScissorFunction();
-    device->setScissorFunction(*scissor);
-  }
-  device->setColorUnitState(*mColorState);
-  device->setDepthUnitState(*mDepthState);
-  device->setStencilUnitState(*mStencilState);
-  device->clear(mClearOrder == OvGraphicsDevice::cDefaultClearOrder ? device->getDefaultClearOrder() : mClearOrder);
-  if (mScissorArea)
-    device->disableScissorFunction();
-  releaseDeviceState(scissor);
+  Detail::applyViewAndClear(*device, *view, mClearOrder, mScissorArea, *mColorState, *mDepthState, *mStencilState);
 }
 
 // The resource manager keeps no cache sorters to flush yet.

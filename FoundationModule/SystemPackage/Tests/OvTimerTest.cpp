@@ -70,7 +70,13 @@ TEST(OvTimerTest, FirstDeltaIsTheElapsedTimeAndTheNextStartsFromIt)
   EXPECT_GE(delta, 30000);
   EXPECT_LE(delta, elapsed);
   EXPECT_LT(timer.getPreciseDeltaTime(), 30000) << "the second delta is not measured from the start";
-  EXPECT_EQ(timer.getElapsedTime(), int(timer.getPreciseElapsedTime() / 1000));
+  // The milliseconds are the microseconds divided: read between two precise reads, they lie
+  // between them (the clock may cross a millisecond meanwhile).
+  const int64_t before = timer.getPreciseElapsedTime();
+  const int milliseconds = timer.getElapsedTime();
+  const int64_t after = timer.getPreciseElapsedTime();
+  EXPECT_GE(milliseconds, int(before / 1000));
+  EXPECT_LE(milliseconds, int(after / 1000));
   EXPECT_GE(timer.getDeltaTime(), 0);
 }
 

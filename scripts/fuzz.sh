@@ -17,6 +17,8 @@ set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${OV_CLANG_BUILD_DIR:-$root/build-clang}
 runs=${OV_FUZZ_RUNS:-50000}
+# The seed of every target's run: CI keeps 1; a developer tries others to search further.
+seed=${OV_FUZZ_SEED:-1}
 seconds=${OV_FUZZ_SECONDS:-300}
 
 # Every package's targets, at any depth of the tree (the build folders left out).
@@ -50,7 +52,7 @@ fuzz_one() {
   [ -f "$(dirname "$source")/$name.dict" ] && dictionary=(-dict="$(dirname "$source")/$name.dict")
   [ -z "${OV_FUZZ_RUNS:-}" ] && [ -f "$(dirname "$source")/$name.runs" ] && count=$(head -n 1 "$(dirname "$source")/$name.runs")
   # The time-out per input is generous: the first input starts the engine, on a loaded machine.
-  "${fixed_layout[@]}" "$build/fuzz/$name" -seed=1 -runs="$count" -max_total_time="$seconds" -max_len=4096 -timeout=30 \
+  "${fixed_layout[@]}" "$build/fuzz/$name" -seed="$seed" -runs="$count" -max_total_time="$seconds" -max_len=4096 -timeout=30 \
     -rss_limit_mb=2048 "${dictionary[@]}" -artifact_prefix="$artifacts/$name-" "$corpus" > "$build/fuzz/$name.log" 2>&1 ||
     status=$?
   if [ "$status" -eq 0 ] && ! grep -aq "^Done $count runs" "$build/fuzz/$name.log"; then

@@ -6,6 +6,7 @@
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
+#include "StreamPackage/OvK3Stream.h"
 #include "StreamPackage/OvStream.h"
 
 #include <cmath>
@@ -318,10 +319,15 @@ OvStream& OvSequence::read(OvStream& stream)
         std::streampos before;
         const bool hasPosition = stream.getPosition(before);
         OvObject* object = stream.createObject(nullptr);
-        if (OvController* controller = dynamic_cast<OvController*>(object))
+        OvK3Stream* k3 = dynamic_cast<OvK3Stream*>(&stream);
+        if (OvController* controller = dynamic_cast<OvController*>(object)) {
           insertController(controller, cInvalidIndex);
-        else if (object)
+        } else if (object != nullptr && k3 != nullptr && k3->isLastObjectNew()) {
+          // Only an object this read made is ended: one found by its identifier (this
+          // sequence, say) stays with whoever holds it.
+          k3->forgetObject(object);
           object->destroy();
+        }
         // An element that consumes nothing would be read again and again.
         std::streampos after;
         if (hasPosition && stream.getPosition(after) && after == before)

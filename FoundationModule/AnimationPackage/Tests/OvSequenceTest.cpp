@@ -389,6 +389,26 @@ TEST_F(OvSequenceTest, modesWithoutANameAreWrittenAndReadSafely)
   EXPECT_EQ(copy->getDuration(), 5.0f);
 }
 
+TEST_F(OvSequenceTest, aControllerEntryNamingTheSequenceItselfLeavesItWhole)
+{
+  OvSequence original(OvSequence::eLoop, 4.0f);
+  original.insertController(new OvRecordingController(3.0f), ~0u);
+  std::string text = save(&original);
+  // The one controller entry names the sequence by its identifier.
+  const std::string::size_type header = text.find("<OvSequence.");
+  ASSERT_NE(header, std::string::npos) << text;
+  const std::string tag = text.substr(header + 1, text.find_first_of(" >", header) - header - 1);
+  ASSERT_NE(text.find("<" + tag + " def=\" 1 \" "), std::string::npos) << text;
+  const std::string::size_type entry = text.find("<OvRecordingController");
+  const std::string::size_type entryEnd = text.find("</OvRecordingController", entry);
+  ASSERT_TRUE(entry != std::string::npos && entryEnd != std::string::npos) << text;
+  text.replace(entry, text.find(">", entryEnd) + 1 - entry, "<" + tag + " use=\" 1 \" >\n</" + tag + ">");
+  OvSequence* copy = load(text);
+  ASSERT_NE(copy, nullptr) << text;
+  EXPECT_EQ(copy->getNbControllers(), 0u);
+  EXPECT_EQ(copy->getMode(), OvSequence::eLoop);
+}
+
 TEST_F(OvSequenceTest, theTypeCreatesDefaultSequencesAndPublishesItsAttributes)
 {
   OvObject* object = OvObject::create("OvSequence");

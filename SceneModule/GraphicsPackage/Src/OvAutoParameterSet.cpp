@@ -1,4 +1,5 @@
 #include "GraphicsPackage/OvAutoParameterSet.h"
+#include "ResourcePackage/Src/OvReadObject.h"
 
 #include "FieldPackage/OvField.h"
 #include "GraphicsPackage/OvAutoParameter.h"
@@ -417,16 +418,17 @@ OvStream& OvAutoParameterSet::read(OvStream& stream)
     stream.endField();
   }
   if (stream.readField("structParameters")) {
-    OvObject* object = stream.createObject(nullptr);
-    OvStructParameter* parameters = dynamic_cast<OvStructParameter*>(object);
-    // A structure inside another set belongs to that set.
+    const Detail::OvReadObject read = Detail::readFieldObject(stream, nullptr);
+    OvStructParameter* parameters = dynamic_cast<OvStructParameter*>(read.object);
+    // A structure inside another set belongs to that set. What is not kept is ended only when
+    // this read made it: an object found by its identifier may be this set or a holder of it.
     if (parameters != nullptr && parameters != mParameters && parameters->getParent() == nullptr) {
       if (mParameters != nullptr)
         mParameters->destroy();
       mParameters = parameters;
-    } else if (object != nullptr && object != this && object != mParameters &&
+    } else if (read.object != nullptr && read.object != this && read.object != mParameters &&
                (parameters == nullptr || parameters->getParent() == nullptr)) {
-      object->destroy();
+      Detail::disposeReadObject(stream, read);
     }
     stream.endField();
   }

@@ -1,4 +1,5 @@
 #include "GraphicsPackage/OvProgramParameter.h"
+#include "ResourcePackage/Src/OvReadObject.h"
 
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvType.h"
@@ -282,16 +283,13 @@ OvStream& OvProgramParameterSet::read(OvStream& stream)
       do {
         std::streampos before;
         const bool hasPosition = stream.getPosition(before);
-        OvObject* object = stream.createObject(nullptr);
-        OvProgramParameter* parameter = OvProgramParameter::cast(object);
-        // What is not a parameter, or repeats a name, is not kept. A parameter that another
-        // set holds, or this set or a holder of it, is left to its owner.
-        if (parameter == nullptr) {
-          if (object != nullptr)
-            object->destroy();
-        } else if (!insertParameter(parameter, cInvalidIndex) && canTake(parameter)) {
-          parameter->destroy();
-        }
+        const Detail::OvReadObject read = Detail::readFieldObject(stream, nullptr);
+        OvProgramParameter* parameter = OvProgramParameter::cast(read.object);
+        // What is not a parameter, or repeats a name, is not kept (ended when this read made
+        // it). A parameter that another set holds, or this set or a holder of it, is left to
+        // its owner.
+        if (parameter == nullptr || (!insertParameter(parameter, cInvalidIndex) && canTake(parameter)))
+          Detail::disposeReadObject(stream, read);
         // An element that consumes nothing would be read again and again.
         std::streampos after;
         if (hasPosition && stream.getPosition(after) && after == before)

@@ -1,4 +1,5 @@
 #include "GraphicsPackage/OvStructParameter.h"
+#include "ResourcePackage/Src/OvReadObject.h"
 
 #include "GraphicsPackage/OvGraphicsError.h"
 #include "ObjectPackage/OvType.h"
@@ -89,18 +90,20 @@ void OvStructParameter::readMembers(OvStream& stream)
   do {
     std::streampos before;
     const bool hasPosition = stream.getPosition(before);
-    OvObject* object = stream.createObject(nullptr);
-    OvProgramParameter* parameter = OvProgramParameter::cast(object);
-    if (object != nullptr && parameter == nullptr) {
+    // Only what this read made is ended: an object found by its identifier may be this
+    // structure or a holder of it.
+    const Detail::OvReadObject read = Detail::readFieldObject(stream, nullptr);
+    OvProgramParameter* parameter = OvProgramParameter::cast(read.object);
+    if (read.object != nullptr && parameter == nullptr) {
       reportDropped("An element of \"parameters\" is not a program parameter; it is dropped.");
-      object->destroy();
+      Detail::disposeReadObject(stream, read);
     } else if (parameter != nullptr && !insertParameter(parameter, cInvalidIndex)) {
       // A parameter that another set holds, or this structure or a holder of it, stays with
       // its owner; only a second member of a name is dropped and destroyed.
       if (canTake(parameter)) {
         reportDropped("The parameter \"" + parameter->getParameterName() +
                       "\" is already a member; the second one is dropped.");
-        parameter->destroy();
+        Detail::disposeReadObject(stream, read);
       } else {
         reportDropped("The parameter \"" + parameter->getParameterName() +
                       "\" belongs to another structure or holds this one; it is not taken.");

@@ -325,6 +325,31 @@ TEST(OvStructParameterStreamTest, ARepeatedNameOrAForeignObjectIsReportedAndDrop
   EXPECT_EQ(reports.take(), (std::vector<std::string>{"OvStructParameter::read() : An element of \"parameters\" is "
                                                       "not a program parameter; it is dropped."}));
   read->destroy();
+
+  // A member naming by identifier an object of the file read before it: dropped, and left
+  // whole to the file's caller.
+  std::string named = text;
+  const std::string rootArray = "<array>\n";
+  named.insert(
+      named.find(rootArray) + rootArray.size(),
+      "<OvAlphaFunction.0 def=\" 99 \" >\n<OvAlphaFunction>\n0\n</OvAlphaFunction>\n</OvAlphaFunction.0>\n \n");
+  const size_t member = named.find("<OvAutoParameter.1 def=\" 3 \" >");
+  ASSERT_NE(member, std::string::npos) << named;
+  named.replace(member, named.find(close, member) + close.size() - member,
+                "<OvAlphaFunction.0 use=\" 99 \" >\n</OvAlphaFunction.0>");
+  std::stringbuf namedBuffer(named, std::ios_base::in);
+  OvFoundation::OvK3TextStream namedStream(&namedBuffer);
+  objects.clear();
+  EXPECT_TRUE(namedStream.load("K3T_File_1.0", objects, nullptr));
+  ASSERT_EQ(objects.size(), 2u) << named;
+  EXPECT_EQ(objects[0]->getObjectType().getName(), "OvAlphaFunction");
+  read = OvStructParameter::cast(objects[1]);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(names(*read), (std::vector<std::string>{"uFirst"}));
+  EXPECT_EQ(reports.take(), (std::vector<std::string>{"OvStructParameter::read() : An element of \"parameters\" is "
+                                                      "not a program parameter; it is dropped."}));
+  read->destroy();
+  objects[0]->destroy();
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "ResourcePackage/OvSequentialIndexBuffer.h"
 #include "ResourcePackage/OvVertexBuffer.h"
 #include "ResourcePackage/OvVertexFormat.h"
+#include "ResourcePackage/Src/OvReadObject.h"
 #include "ResourcePackage/Src/OvStreamLimits.h"
 #include "StreamPackage/OvStream.h"
 
@@ -903,6 +904,19 @@ OvStream& OvPrimitive::write(OvStream& stream) const
   return stream;
 }
 
+namespace {
+// The buffer a field holds when the object read is one. Another object made for this read is
+// ended; one found by its identifier (this primitive, say, or what holds it) is left alone.
+template <class T> T* readBufferObject(OvStream& stream)
+{
+  const Detail::OvReadObject read = Detail::readFieldObject(stream, nullptr);
+  T* buffer = T::cast(read.object);
+  if (buffer == nullptr)
+    Detail::disposeReadObject(stream, read);
+  return buffer;
+}
+} // namespace
+
 OvStream& OvPrimitive::read(OvStream& stream)
 {
   const uint8_t version = stream.readTypeVersion(*msType);
@@ -960,27 +974,18 @@ OvStream& OvPrimitive::read(OvStream& stream)
   if (changed)
     plainChange();
   if (stream.readField("vertexBuffer")) {
-    OvFoundation::OvObject* object = stream.createObject(nullptr);
-    OvVertexBuffer* buffer = OvVertexBuffer::cast(object);
-    if (buffer == nullptr && object != nullptr)
-      object->destroy();
+    OvVertexBuffer* buffer = readBufferObject<OvVertexBuffer>(stream);
     setVertexBuffer(nullptr);
     setVertexBuffer(buffer);
     stream.endField();
   }
   if (stream.readField("indexBuffer")) {
-    OvFoundation::OvObject* object = stream.createObject(nullptr);
-    OvIndexBuffer* buffer = OvIndexBuffer::cast(object);
-    if (buffer == nullptr && object != nullptr)
-      object->destroy();
+    OvIndexBuffer* buffer = readBufferObject<OvIndexBuffer>(stream);
     setIndexBuffer(buffer);
     stream.endField();
   }
   if (stream.readField("polygonBuffer")) {
-    OvFoundation::OvObject* object = stream.createObject(nullptr);
-    OvPolygonBuffer* buffer = OvPolygonBuffer::cast(object);
-    if (buffer == nullptr && object != nullptr)
-      object->destroy();
+    OvPolygonBuffer* buffer = readBufferObject<OvPolygonBuffer>(stream);
     setPolygonBuffer(buffer);
     stream.endField();
   }
@@ -989,12 +994,12 @@ OvStream& OvPrimitive::read(OvStream& stream)
     stream >> count;
     if (stream.readArray()) {
       for (uint32_t i = 0; i < count && stream.isGood(); ++i) {
-        OvFoundation::OvObject* object = stream.createObject(nullptr);
-        if (object == nullptr)
+        const Detail::OvReadObject read = Detail::readFieldObject(stream, nullptr);
+        if (read.object == nullptr)
           break;
-        OvVertexBuffer* buffer = OvVertexBuffer::cast(object);
+        OvVertexBuffer* buffer = OvVertexBuffer::cast(read.object);
         if (buffer == nullptr || mVertexBuffers.empty())
-          object->destroy();
+          Detail::disposeReadObject(stream, read);
         else
           insertVertexBuffer(buffer, getNbVertexBuffers());
         stream.readElementSeparator();

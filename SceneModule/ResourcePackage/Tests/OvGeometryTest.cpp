@@ -273,6 +273,61 @@ TEST_P(OvGeometryStreamTest, PrimitivesRoundTripInOrderAndVisible)
   }
 }
 
+// A buffer field of a primitive that names, by identifier, an object of another type that the
+// file made before: the primitive itself or the geometry holding it. The object is not the
+// field's and stays whole with its holder; the rest of the primitive reads on.
+TEST_F(OvGeometryTest, ABufferFieldNamingTheReadersLeavesThemWhole)
+{
+  mGeometry->insertPrimitive(triangles({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), 0);
+  std::stringbuf saved;
+  {
+    OvFoundation::OvK3TextStream stream(&saved);
+    ASSERT_TRUE(stream.save("K3T_File_1.0", {mGeometry}));
+  }
+  const std::string text = saved.str();
+  const std::string geometryUse = "<OvGeometry.0 use=\" 1 \" >\n</OvGeometry.0>\n";
+  const std::string primitiveUse = "<OvPrimitive.3 use=\" 2 \" >\n</OvPrimitive.3>\n";
+  struct Row
+  {
+    const char* field;
+    const std::string* use;
+    unsigned vertexBuffers;
+    bool indexBuffer;
+    bool polygonBuffer;
+  };
+  const Row rows[] = {{"vertexBuffer", &primitiveUse, 0, true, true},
+                      {"vertexBuffer", &geometryUse, 0, true, true},
+                      {"indexBuffer", &primitiveUse, 1, false, true},
+                      {"polygonBuffer", &geometryUse, 1, true, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.field) + " " + *row.use);
+    const std::string open = std::string("<") + row.field + ">\n";
+    const std::string close = std::string("</") + row.field + ">";
+    const size_t begin = text.find(open);
+    const size_t end = text.find(close);
+    ASSERT_TRUE(begin != std::string::npos && end != std::string::npos) << text;
+    std::string edited = text;
+    edited.replace(begin + open.size(), end - begin - open.size(), *row.use);
+    std::stringbuf input(edited);
+    OvFoundation::OvK3TextStream stream(&input);
+    std::vector<OvFoundation::OvObject*> objects;
+    stream.load("K3T_File_1.0", objects, nullptr);
+    ASSERT_EQ(objects.size(), 1u);
+    OvGeometry* loaded = OvGeometry::cast(objects[0]);
+    ASSERT_NE(loaded, nullptr);
+    loaded->addReference();
+    ASSERT_EQ(loaded->getNbPrimitives(), 1u);
+    const OvPrimitive* primitive = loaded->getPrimitive(0);
+    EXPECT_EQ(primitive->getNbReferences(), 1);
+    EXPECT_EQ(primitive->getNbVertexBuffers(), row.vertexBuffers);
+    EXPECT_EQ(primitive->getIndexBuffer() != nullptr, row.indexBuffer);
+    EXPECT_EQ(primitive->getPolygonBuffer() != nullptr, row.polygonBuffer);
+    loaded->removeReference();
+    loaded->destroy(true);
+    mReports.take();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Encodings, OvGeometryStreamTest,
                          ::testing::Values(Testing::OvEncoding::eText, Testing::OvEncoding::eBinary),
                          [](const ::testing::TestParamInfo<Testing::OvEncoding>& info) {

@@ -34,6 +34,7 @@
 #endif
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -147,6 +148,12 @@ public:
 private:
   OvWorkload()
   {
+    // The objects of a round are freed between rounds, out of the timing: the allocator keeps
+    // that memory rather than give it back to the system, so that the next round times the
+    // reader and not the page faults of getting it again (alike for every format).
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_TOP_PAD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
     // The library greets on the standard output, which carries the benchmark's table.
     std::cout.flush();
     const int output = dup(STDOUT_FILENO);

@@ -4,12 +4,7 @@
 // putting counting wrappers in libepoxy's dispatch pointers. The real entry points are taken
 // from the window system of the current context, so install() needs a current context.
 
-#include <epoxy/egl.h>
-#include <epoxy/gl.h>
-#include <epoxy/glx.h>
-
-#include <cstdint>
-#include <string>
+#include "OvGLCallCounting.h"
 
 namespace OvGraphics {
 namespace Testing {
@@ -48,115 +43,7 @@ namespace Testing {
   X(glEnableVertexAttribArray, void, (GLuint a), (a))                                                                  \
   X(glDisableVertexAttribArray, void, (GLuint a), (a))
 
-class OvPrimitiveCallCounter
-{
-public:
-  OvPrimitiveCallCounter() = default;
-  OvPrimitiveCallCounter(const OvPrimitiveCallCounter&) = delete;
-  OvPrimitiveCallCounter& operator=(const OvPrimitiveCallCounter&) = delete;
-  ~OvPrimitiveCallCounter() { uninstall(); }
-
-  void install()
-  {
-    if (msInstalled)
-      return;
-#define OV_INSTALL(name, R, params, args)                                                                              \
-  real().name = reinterpret_cast<decltype(real().name)>(lookUp(#name));                                                \
-  saved().name = epoxy_##name;                                                                                         \
-  epoxy_##name = &counted_##name;
-    OV_COUNTED_PRIMITIVE_FUNCTIONS(OV_INSTALL)
-#undef OV_INSTALL
-    msInstalled = true;
-    reset();
-  }
-
-  void uninstall()
-  {
-    if (!msInstalled)
-      return;
-#define OV_UNINSTALL(name, R, params, args) epoxy_##name = saved().name;
-    OV_COUNTED_PRIMITIVE_FUNCTIONS(OV_UNINSTALL)
-#undef OV_UNINSTALL
-    msInstalled = false;
-  }
-
-  static void reset()
-  {
-    count() = 0;
-#define OV_RESET(name, R, params, args) counts().name = 0;
-    OV_COUNTED_PRIMITIVE_FUNCTIONS(OV_RESET)
-#undef OV_RESET
-  }
-  static uint64_t getNbCalls()
-  {
-    return count();
-  }
-  // The calls of one counted function since the last reset; 0 for a name not counted.
-  static uint64_t getNbCalls(const std::string& function)
-  {
-#define OV_FIND(name, R, params, args)                                                                                 \
-  if (function == #name)                                                                                               \
-    return counts().name;
-    OV_COUNTED_PRIMITIVE_FUNCTIONS(OV_FIND)
-#undef OV_FIND
-    return 0;
-  }
-
-private:
-  struct Pointers
-  {
-#define OV_POINTER(name, R, params, args) R(EPOXY_CALLSPEC* name) params = nullptr;
-    OV_COUNTED_PRIMITIVE_FUNCTIONS(OV_POINTER)
-#undef OV_POINTER
-  };
-
-  struct Counts
-  {
-#define OV_COUNT(name, R, params, args) uint64_t name = 0;
-    OV_COUNTED_PRIMITIVE_FUNCTIONS(OV_COUNT)
-#undef OV_COUNT
-  };
-  static Counts& counts()
-  {
-    static Counts c;
-    return c;
-  }
-
-  static Pointers& real()
-  {
-    static Pointers p;
-    return p;
-  }
-  static Pointers& saved()
-  {
-    static Pointers p;
-    return p;
-  }
-  static uint64_t& count()
-  {
-    static uint64_t n = 0;
-    return n;
-  }
-
-  static void* lookUp(const char* name)
-  {
-    if (glXGetCurrentContext() != nullptr)
-      return reinterpret_cast<void*>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
-    return reinterpret_cast<void*>(eglGetProcAddress(name));
-  }
-
-#define OV_WRAPPER(name, R, params, args)                                                                              \
-  static R EPOXY_CALLSPEC counted_##name params                                                                        \
-  {                                                                                                                    \
-    ++count();                                                                                                         \
-    ++counts().name;                                                                                                   \
-    return real().name args;                                                                                           \
-  }
-  OV_COUNTED_PRIMITIVE_FUNCTIONS(OV_WRAPPER)
-#undef OV_WRAPPER
-
-  static inline bool msInstalled = false;
-};
+OV_GL_CALL_COUNTER(OvPrimitiveCallCounter, OV_COUNTED_PRIMITIVE_FUNCTIONS)
 
 } // namespace Testing
 } // namespace OvGraphics

@@ -5,6 +5,7 @@
 // The test support comes first: the X11 headers behind the call counter define names
 // (None, Bool) that the GoogleTest headers use.
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "GraphicsPackage/Tests/OvBenchmarkLibrary.h"
 #include "GraphicsPackage/OvPrimitiveSection.h"
 #include "GraphicsPackage/Tests/OvPrimitiveCallCounter.h"
 #include "ResourcePackage/OvIndexBuffer.h"
@@ -25,19 +26,6 @@ using namespace OvGraphics::Testing;
 namespace {
 
 const int cPrimitivesPerFrame = 1000;
-
-class OvLibraryScope
-{
-public:
-  OvLibraryScope() { Ov::initialize(); }
-  ~OvLibraryScope() { Ov::finalize(); }
-};
-
-OvLibraryScope& library()
-{
-  static OvLibraryScope scope;
-  return scope;
-}
 
 // 1,000 coloured quads of "P3fC4f" on a 32 x 32 grid of clip space, each its own primitive.
 class OvQuadField
@@ -121,7 +109,7 @@ void prepareClipSpace()
 
 void framesThroughTheSection(benchmark::State& state, OvPrimitiveSection::OvAPIProfile profile)
 {
-  library();
+  OvGraphics::Testing::startBenchmarkLibrary();
   auto device = makeDevice(profile);
   if (device->get() == nullptr || device->get()->getPrimitiveSection().getAPIProfile() != profile) {
     state.SkipWithError("no EGL device with that profile");
@@ -157,7 +145,7 @@ BENCHMARK(BM_FramesOfPrimitivesWithClientArrays)->Unit(benchmark::kMillisecond);
 
 void BM_FramesOfPrimitivesAsRawGL(benchmark::State& state)
 {
-  library();
+  OvGraphics::Testing::startBenchmarkLibrary();
   auto device = makeDevice(OvPrimitiveSection::eDirect);
   if (device->get() == nullptr) {
     state.SkipWithError("no EGL device");
@@ -178,7 +166,7 @@ BENCHMARK(BM_FramesOfPrimitivesAsRawGL)->Unit(benchmark::kMillisecond);
 // raw frame.
 void BM_CallsOfASecondIdenticalFrame(benchmark::State& state)
 {
-  library();
+  OvGraphics::Testing::startBenchmarkLibrary();
   auto device = makeDevice(OvPrimitiveSection::eVBO);
   if (device->get() == nullptr) {
     state.SkipWithError("no EGL device");

@@ -6,6 +6,7 @@
 // The test support comes first: the X11 headers behind the call counter define names
 // (None, Bool) that the GoogleTest headers use.
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "GraphicsPackage/Tests/OvBenchmarkLibrary.h"
 #include "GraphicsPackage/OvAutoParameter.h"
 #include "GraphicsPackage/OvAutoParameterSet.h"
 #include "GraphicsPackage/OvMetaProgram.h"
@@ -30,19 +31,6 @@ namespace {
 const int cDraws = 1000;
 const int cUniforms = 40;
 const int cSets = 10;
-
-class OvLibraryScope
-{
-public:
-  OvLibraryScope() { Ov::initialize(); }
-  ~OvLibraryScope() { Ov::finalize(); }
-};
-
-OvLibraryScope& library()
-{
-  static OvLibraryScope scope;
-  return scope;
-}
 
 std::string fragmentSource()
 {
@@ -94,7 +82,7 @@ void drawFrame(OvProgramSection& section, Scene& scene)
 
 void BM_ApplyProgramBeforeEachDraw(benchmark::State& state)
 {
-  library();
+  OvGraphics::Testing::startBenchmarkLibrary();
   OvOffScreenDevice device(OvPlatform::eEGL, makeFormat(16, 16));
   if (device.get() == nullptr) {
     state.SkipWithError("no EGL device");
@@ -119,7 +107,7 @@ BENCHMARK(BM_ApplyProgramBeforeEachDraw)->Unit(benchmark::kMillisecond);
 // set changes, draw. The floor of what an upload-on-change scheme costs.
 void BM_RawGLUploadOnChange(benchmark::State& state)
 {
-  library();
+  OvGraphics::Testing::startBenchmarkLibrary();
   OvOffScreenDevice device(OvPlatform::eEGL, makeFormat(16, 16));
   if (device.get() == nullptr) {
     state.SkipWithError("no EGL device");
@@ -161,7 +149,7 @@ BENCHMARK(BM_RawGLUploadOnChange)->Unit(benchmark::kMillisecond);
 // differs from what was last sent to that location (what a dirty flag would still send).
 void BM_UniformCallsPerFrame(benchmark::State& state)
 {
-  library();
+  OvGraphics::Testing::startBenchmarkLibrary();
   OvOffScreenDevice device(OvPlatform::eEGL, makeFormat(16, 16));
   if (device.get() == nullptr) {
     state.SkipWithError("no EGL device");

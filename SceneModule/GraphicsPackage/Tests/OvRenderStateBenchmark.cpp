@@ -4,6 +4,7 @@
 // The test support comes first: the X11 headers behind the call counter define names
 // (None, Bool) that the GoogleTest headers use.
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "GraphicsPackage/Tests/OvBenchmarkLibrary.h"
 #include "GraphicsPackage/OvCanvasSection.h"
 #include "GraphicsPackage/Tests/OvGLCallCounter.h"
 
@@ -107,22 +108,9 @@ int materialOfDraw(int draw)
   return (draw / 16) % 4;
 }
 
-class OvLibraryScope
-{
-public:
-  OvLibraryScope() { Ov::initialize(); }
-  ~OvLibraryScope() { Ov::finalize(); }
-};
-
-OvLibraryScope& library()
-{
-  static OvLibraryScope scope;
-  return scope;
-}
-
 void BM_RenderStateChangesThroughTheCache(benchmark::State& state)
 {
-  library();
+  OvGraphics::Testing::startBenchmarkLibrary();
   OvOffScreenDevice device(OvPlatform::eEGL, makeFormat(16, 16));
   if (device.get() == nullptr) {
     state.SkipWithError("no EGL device");
@@ -141,7 +129,7 @@ BENCHMARK(BM_RenderStateChangesThroughTheCache)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderStateChangesAsRawGL(benchmark::State& state)
 {
-  library();
+  OvGraphics::Testing::startBenchmarkLibrary();
   OvOffScreenDevice device(OvPlatform::eEGL, makeFormat(16, 16));
   if (device.get() == nullptr) {
     state.SkipWithError("no EGL device");
@@ -161,7 +149,7 @@ BENCHMARK(BM_RenderStateChangesAsRawGL)->Unit(benchmark::kMicrosecond);
 // raw calls, counted through the counting wrapper.
 void BM_CallsSavedOnASecondIdenticalFrame(benchmark::State& state)
 {
-  library();
+  OvGraphics::Testing::startBenchmarkLibrary();
   OvOffScreenDevice device(OvPlatform::eEGL, makeFormat(16, 16));
   if (device.get() == nullptr) {
     state.SkipWithError("no EGL device");

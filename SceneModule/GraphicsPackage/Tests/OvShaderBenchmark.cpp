@@ -7,6 +7,7 @@
 // The test support comes first: the X11 headers behind the call counter define names
 // (None, Bool) that the GoogleTest headers use.
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "GraphicsPackage/Tests/OvBenchmarkLibrary.h"
 #include "GraphicsPackage/OvMaterial.h"
 #include "GraphicsPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvProgramLabelState.h"
@@ -39,19 +40,6 @@ const char* const cFragment = "#version 120\n"
                               "uniform sampler2D uMap;\n"
                               "void main() { gl_FragColor = texture2D(uMap, gl_TexCoord[0].xy) * "
                               "gl_FrontMaterial.emission; }\n";
-
-class OvLibraryScope
-{
-public:
-  OvLibraryScope() { Ov::initialize(); }
-  ~OvLibraryScope() { Ov::finalize(); }
-};
-
-OvLibraryScope& library()
-{
-  static OvLibraryScope scope;
-  return scope;
-}
 
 void release(OvGraphicsObject* object)
 {
@@ -122,7 +110,7 @@ void drawFrame(OvGraphicsDevice& device, Scene& scene)
 
 void BM_ShaderRenderBeforeEachDraw(benchmark::State& state)
 {
-  library();
+  OvGraphics::Testing::startBenchmarkLibrary();
   OvOffScreenDevice device(OvPlatform::eEGL, makeFormat(16, 16));
   if (device.get() == nullptr) {
     state.SkipWithError("no EGL device");
@@ -152,7 +140,7 @@ BENCHMARK(BM_ShaderRenderBeforeEachDraw)->Unit(benchmark::kMillisecond);
 // The reference: the same frame with the changes sent by hand, once per run of draws.
 void BM_RawGLStateOnChange(benchmark::State& state)
 {
-  library();
+  OvGraphics::Testing::startBenchmarkLibrary();
   OvOffScreenDevice device(OvPlatform::eEGL, makeFormat(16, 16));
   if (device.get() == nullptr) {
     state.SkipWithError("no EGL device");

@@ -5,6 +5,7 @@
 // The test support comes first: the X11 headers behind it define names (None, Bool) that
 // the GoogleTest headers use.
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "GraphicsPackage/Tests/OvBenchmarkLibrary.h"
 #include "GraphicsPackage/OvAPITextureUnit.h"
 #include "GraphicsPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvTextureSection.h"
@@ -22,19 +23,6 @@ namespace {
 
 const unsigned cSide = 4096;
 
-class OvLibraryScope
-{
-public:
-  OvLibraryScope() { Ov::initialize(); }
-  ~OvLibraryScope() { Ov::finalize(); }
-};
-
-OvLibraryScope& library()
-{
-  static OvLibraryScope scope;
-  return scope;
-}
-
 OvTexture* makeTexture()
 {
   OvTexture* texture = OvTexture::create(*OvPixelFormat::create("R8G8B8A8"), cSide, cSide, true);
@@ -49,7 +37,7 @@ OvTexture* makeTexture()
 
 void BM_UploadWithTheUnitsChain(benchmark::State& state)
 {
-  library();
+  OvGraphics::Testing::startBenchmarkLibrary();
   OvOffScreenDevice device(OvPlatform::eEGL, makeFormat(16, 16));
   if (device.get() == nullptr) {
     state.SkipWithError("no EGL device");
@@ -80,7 +68,7 @@ BENCHMARK(BM_UploadWithTheUnitsChain)->Unit(benchmark::kMillisecond)->Iterations
 
 void BM_UploadWithGenerateMipmap(benchmark::State& state)
 {
-  library();
+  OvGraphics::Testing::startBenchmarkLibrary();
   OvOffScreenDevice device(OvPlatform::eEGL, makeFormat(16, 16));
   if (device.get() == nullptr) {
     state.SkipWithError("no EGL device");

@@ -1,4 +1,5 @@
 #include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsPackage/Tests/OvBenchmarkLibrary.h"
 #include "ResourcePackage/OvFormatConverterImageInterpolator.h"
 #include "ResourcePackage/OvImage.h"
 #include "SystemPackage/OvModuleManager.h"
@@ -17,19 +18,6 @@ namespace {
 
 const uint32_t cSide = 4096;
 
-class OvLibraryScope
-{
-public:
-  OvLibraryScope() { Ov::initialize(); }
-  ~OvLibraryScope() { Ov::finalize(); }
-};
-
-OvLibraryScope& library()
-{
-  static OvLibraryScope scope;
-  return scope;
-}
-
 OvImage* sourceImage()
 {
   OvImage* image = OvImage::create(*OvPixelFormat::create("R8G8B8A8"), cSide, cSide, 0, false, true);
@@ -41,7 +29,7 @@ OvImage* sourceImage()
 
 void convertWithInterpolator(benchmark::State& state, const char* destinationFormat)
 {
-  library();
+  OvGraphics::Testing::startBenchmarkLibrary();
   OvImage* source = sourceImage();
   OvImage* destination = OvImage::create(*OvPixelFormat::create(destinationFormat), cSide, cSide, 0, false, true);
   OvFormatConverterImageInterpolator converter;

@@ -1,4 +1,5 @@
 #include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsPackage/Tests/OvBenchmarkLibrary.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvResizeImageInterpolator.h"
 #include "SystemPackage/OvModuleManager.h"
@@ -18,19 +19,6 @@ namespace {
 const uint32_t cSide = 2048;
 const uint32_t cHalf = cSide / 2;
 
-class OvLibraryScope
-{
-public:
-  OvLibraryScope() { Ov::initialize(); }
-  ~OvLibraryScope() { Ov::finalize(); }
-};
-
-OvLibraryScope& library()
-{
-  static OvLibraryScope scope;
-  return scope;
-}
-
 void fillPattern(unsigned char* data, size_t size)
 {
   for (size_t i = 0; i < size; ++i)
@@ -39,7 +27,7 @@ void fillPattern(unsigned char* data, size_t size)
 
 void resizeWith(benchmark::State& state, OvResizeImageInterpolator::OvResizeFilter filter)
 {
-  library();
+  OvGraphics::Testing::startBenchmarkLibrary();
   OvPixelFormat& format = *OvPixelFormat::create("R8G8B8A8");
   OvImage* source = OvImage::create(format, cSide, cSide, 0, false, true);
   fillPattern(source->editData(), static_cast<size_t>(source->getSize()));

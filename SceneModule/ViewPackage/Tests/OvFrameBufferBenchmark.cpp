@@ -3,6 +3,7 @@
 // application memory, each iteration drawing the frame (a clear) and reading it back.
 
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "GraphicsPackage/Tests/OvBenchmarkLibrary.h"
 #include "GraphicsPackage/OvCanvasSection.h"
 #include "GraphicsPackage/OvPixelFormat.h"
 #include "ResourcePackage/OvImage.h"
@@ -22,17 +23,6 @@ namespace {
 
 const unsigned cWidth = 1920;
 const unsigned cHeight = 1080;
-
-struct OvLibraryScope
-{
-  OvLibraryScope() { Ov::initialize(); }
-  ~OvLibraryScope() { Ov::finalize(); }
-};
-
-void startLibrary()
-{
-  static OvLibraryScope scope;
-}
 
 // The device, a bound 1920 x 1080 target and a frame drawn into it.
 class OvTarget
@@ -70,7 +60,7 @@ private:
 
 void BM_ReadBackThroughPixelBuffers(benchmark::State& state)
 {
-  startLibrary();
+  OvGraphics::Testing::startBenchmarkLibrary();
   OvTarget target;
   if (!target.isValid()) {
     state.SkipWithError("no framebuffer object");
@@ -92,7 +82,7 @@ BENCHMARK(BM_ReadBackThroughPixelBuffers)->Unit(benchmark::kMillisecond)->UseRea
 
 void BM_ReadBackWithReadPixels(benchmark::State& state)
 {
-  startLibrary();
+  OvGraphics::Testing::startBenchmarkLibrary();
   OvTarget target;
   if (!target.isValid()) {
     state.SkipWithError("no framebuffer object");

@@ -4,6 +4,7 @@
 // colour and depth; the frame ends with glFinish so that the figure is the device's work.
 
 #include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/Tests/OvBenchmarkLibrary.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvPixelFormat.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
@@ -24,17 +25,6 @@ namespace {
 const unsigned cWidth = 1920;
 const unsigned cHeight = 1080;
 
-struct OvLibraryScope
-{
-  OvLibraryScope() { Ov::initialize(); }
-  ~OvLibraryScope() { Ov::finalize(); }
-};
-
-void startLibrary()
-{
-  static OvLibraryScope scope;
-}
-
 OvGraphicsPass* makePass(const std::string& name, float priority)
 {
   OvGraphicsPass* pass = OvGraphicsPass::create();
@@ -47,7 +37,7 @@ OvGraphicsPass* makePass(const std::string& name, float priority)
 
 void renderFrames(benchmark::State& state, unsigned nbPasses)
 {
-  startLibrary();
+  OvGraphics::Testing::startBenchmarkLibrary();
   OvDefaultPlatformScope platform(OvPlatform::eEGL);
   std::unique_ptr<OvCanvas> canvas = std::make_unique<OvCanvas>(cWidth, cHeight);
   if (!canvas->initialize(makeFormat(cWidth, cHeight), false)) {

@@ -21,7 +21,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <set>
+#include <map>
+#include <unordered_map>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -50,35 +51,49 @@ public:
 
   void track(OvObject* object)
   {
-    mAlive.insert(object);
+    if (mSequence.emplace(object, mNext).second)
+      mAlive.emplace(mNext++, object);
     object->editModifiedSignal().connect(OvTrackerSlot(this, &OvObjectTracker::modified));
   }
 
   void modified(const OvObject* object, OvObjectModificationType type, const std::string&, unsigned)
   {
     if (type == eObjectDestroyed)
-      mAlive.erase(const_cast<OvObject*>(object));
+      forget(object);
   }
 
-  // An attached component goes with its owner.
+  // In the order they were made (an order by address would change from one build or folder
+  // to the next, and with it the path of every later input); an attached component goes
+  // with its owner.
   void destroyAll()
   {
     while (!mAlive.empty()) {
-      OvObject* victim = *mAlive.begin();
-      for (OvObject* object : mAlive) {
-        const OvComponent* component = OvComponent::cast(object);
-        if (!component || !component->getOwner() || !mAlive.count(component->editOwner())) {
-          victim = object;
+      OvObject* victim = mAlive.begin()->second;
+      for (const auto& entry : mAlive) {
+        const OvComponent* component = OvComponent::cast(entry.second);
+        if (!component || !component->getOwner() || !mSequence.count(component->editOwner())) {
+          victim = entry.second;
           break;
         }
       }
       victim->destroy();
-      mAlive.erase(victim);
+      forget(victim);
     }
   }
 
 private:
-  std::set<OvObject*> mAlive;
+  void forget(const OvObject* object)
+  {
+    const auto found = mSequence.find(object);
+    if (found == mSequence.end())
+      return;
+    mAlive.erase(found->second);
+    mSequence.erase(found);
+  }
+
+  std::map<uint64_t, OvObject*> mAlive;
+  std::unordered_map<const OvObject*, uint64_t> mSequence;
+  uint64_t mNext = 0;
 };
 
 inline OvObjectTracker* gTracker = nullptr;

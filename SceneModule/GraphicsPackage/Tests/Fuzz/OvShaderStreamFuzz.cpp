@@ -4,7 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <set>
+#include <unordered_set>
 #include <vector>
 
 // Loads the input as a K3 object file (text when it starts with '<', else binary): shaders
@@ -18,13 +18,16 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
   const std::vector<OvFoundation::OvObject*> objects = OvFuzzing::loadK3Input(data, size);
-  const std::set<OvFoundation::OvObject*> distinct(objects.begin(), objects.end());
+  // In the file's order, each once (destroyAll takes each graphics root once).
+  std::unordered_set<const OvFoundation::OvObject*> seen;
   std::vector<OvFoundation::OvObject*> graphicsRoots;
   std::vector<OvFoundation::OvGuardedObject> otherRoots;
-  for (OvFoundation::OvObject* object : distinct) {
+  for (OvFoundation::OvObject* object : objects) {
+    if (object == nullptr || !seen.insert(object).second)
+      continue;
     if (dynamic_cast<OvGraphics::OvGraphicsObject*>(object) != nullptr)
       graphicsRoots.push_back(object);
-    else if (object != nullptr)
+    else
       otherRoots.emplace_back(object);
   }
   OvFuzzing::destroyAll(graphicsRoots);

@@ -12,9 +12,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <set>
 #include <sstream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace OvFuzzing {
@@ -62,19 +62,27 @@ inline std::vector<OvFoundation::OvObject*> loadK3InputChosenByFirstByte(const u
 
 // Roots as their holders hold them: an object may stand more than once in the list and be
 // held by another one of it, so every graphics object gets one reference before any is let
-// go; other objects are ended at once.
+// go; other objects are ended then, each once (one may end another). The roots are taken in
+// the file's order: an order by address would change from one build or folder to the next,
+// and with it the path of every later input.
 inline std::vector<OvGraphics::OvGraphicsObject*> holdRoots(const std::vector<OvFoundation::OvObject*>& objects)
 {
-  const std::set<OvFoundation::OvObject*> distinct(objects.begin(), objects.end());
+  std::unordered_set<const OvFoundation::OvObject*> seen;
   std::vector<OvGraphics::OvGraphicsObject*> held;
-  for (OvFoundation::OvObject* object : distinct) {
+  std::vector<OvFoundation::OvGuardedObject> others;
+  for (OvFoundation::OvObject* object : objects) {
+    if (object == nullptr || !seen.insert(object).second)
+      continue;
     if (OvGraphics::OvGraphicsObject* graphics = dynamic_cast<OvGraphics::OvGraphicsObject*>(object)) {
       graphics->addReference();
       held.push_back(graphics);
-    } else if (object != nullptr) {
-      object->destroy();
+    } else {
+      others.emplace_back(object);
     }
   }
+  for (const OvFoundation::OvGuardedObject& other : others)
+    if (other)
+      other.get()->destroy();
   return held;
 }
 

@@ -632,10 +632,10 @@ OvFoundation::OvRay<double> OvGraphicsPass::getRayd(const OvGraphicsViewMultiPas
 bool OvGraphicsPass::project(const OvGraphicsViewMultiPass* view, const OvFoundation::OvVec3<double>& point,
                              OvFoundation::OvVec2<double>& screen, bool flipY, bool checkDepth)
 {
-  adaptView(view);
   const OvView* own = getViewSafe();
   if (own == nullptr)
     return false;
+  adaptView(view);
   const OvProjection& projection = own->getProjection();
   const OvViewport& viewport = own->getViewport();
   OvFoundation::OvVec3<double> eye;
@@ -658,8 +658,10 @@ bool OvGraphicsPass::project(const OvGraphicsViewMultiPass* view, const OvFounda
 OvFoundation::OvVec3<double> OvGraphicsPass::unproject(const OvGraphicsViewMultiPass* view, int x, int y, bool flipY,
                                                        double depth)
 {
-  adaptView(view);
   const OvView* own = getViewSafe();
+  if (own == nullptr)
+    return OvFoundation::OvVec3<double>(0.0, 0.0, 0.0);
+  adaptView(view);
   if (!hasArea(own))
     return OvFoundation::OvVec3<double>(0.0, 0.0, 0.0);
   const OvViewport& viewport = own->getViewport();
@@ -699,6 +701,10 @@ bool OvGraphicsPass::computeScreenProjection(const OvGraphicsViewMultiPass* view
 {
   OvFoundation::OvVec2<double> screen(0.0, 0.0);
   const bool inside = project(view, point, screen, false, true);
+  if (getViewSafe() == nullptr) {
+    out = OvFoundation::OvVec3<double>(0.0, 0.0, 0.0);
+    return false;
+  }
   const OvProjection& projection = getViewSafe()->getProjection();
   out = OvFoundation::OvVec3<double>(static_cast<float>(std::floor(screen.x)), static_cast<float>(std::floor(screen.y)),
                                      -(projection.getNear() + projection.getFar()) / 2.0);

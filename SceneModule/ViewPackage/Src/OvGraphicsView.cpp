@@ -496,6 +496,10 @@ bool OvGraphicsView::computeScreenProjection(OvFoundation::OvVec3<double>& out,
 {
   OvFoundation::OvVec2<double> screen(0.0, 0.0);
   const bool inside = project(world, screen, false, true);
+  if (getViewSafe() == nullptr) {
+    out = OvFoundation::OvVec3<double>(0.0, 0.0, 0.0);
+    return false;
+  }
   const OvProjection& projection = getViewSafe()->getProjection();
   out = OvFoundation::OvVec3<double>(static_cast<float>(std::floor(screen.x)), static_cast<float>(std::floor(screen.y)),
                                      -(projection.getNear() + projection.getFar()) / 2.0);

@@ -128,6 +128,18 @@ public:
 
   uintptr_t getWindowId() const { return mWindowId; }
   bool hasWindow() const { return mWindowId != 0; }
+  // Moves the canvas to another native window (0: off screen). An initialised device is
+  // finalised first and opened again on the new window with its own format and its way of
+  // taking its context; the result is that of the new opening, else true.
+  bool setWindowId(uintptr_t windowId);
+
+  // A new off-screen canvas with a device of this one's device format (without a device
+  // here, none), this canvas's size, and one clone of every graphics view and every
+  // top-level multipass view, in order. The caller owns it.
+  OvGraphicsObject* clone() const override;
+  // The other canvas's default program-state quality (into this canvas's device) and its
+  // stereo mode. Nothing unless both canvases have a device.
+  void copyParameters(const OvCanvas& other);
 
   OvGraphicsDevice* getGraphicsDevice() const { return mDevice; }
   void setGraphicsDevice(OvGraphicsDevice* device) { mDevice = device; }
@@ -192,8 +204,29 @@ public:
   OvRendererTask& editRendererTask() { return mRendererTask; }
 
   OvFoundation::OvSignal0 sizeChanged;
+  // Asks the host for another X11 visual (the argument); emitted by its emitter only.
+  OvFoundation::OvSignal1<void*> requestChangeX11Visual;
   OvFoundation::OvSignal1<OvGraphicsViewMultiPass*> graphicsViewMultiPassAdded;
   OvFoundation::OvSignal1<OvGraphicsViewMultiPass*> graphicsViewMultiPassRemoved;
+  void emitRequestChangeX11Visual(void* visual) { requestChangeX11Visual(visual); }
+
+  // "modifiedSignal", then "sizeChanged", "requestChangeX11Visual",
+  // "graphicsViewMultiPassAdded" and "graphicsViewMultiPassRemoved".
+  unsigned getNbSignals(bool inherited) const override;
+  OvFoundation::OvSignal* editSignal(const std::string& name) override;
+  OvFoundation::OvSignal* editSignal(unsigned index) override;
+  std::string getSignalName(const OvFoundation::OvSignal& signal) override;
+  unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
+
+  // A canvas made outside the graphics classes' lifetime reports the graphics object's type.
+  const OvFoundation::OvType& getObjectType() const override
+  {
+    return msType != nullptr ? *msType : OvGraphicsObject::getObjectType();
+  }
+  static const OvFoundation::OvType& getType() { return *msType; }
+  static void initializeClass();
+  static void finalizeClass();
+  static OvFoundation::OvType* msType;
 
   // Records the context that the next copies out of the canvas follow; always true.
   bool lock(const OvLockContext& context);

@@ -107,6 +107,8 @@ public:
   bool removeEventHandler(OvPassEventHandler* handler);
   void removeAllEventHandlers();
 
+  // Registers the field type "ResizeMode" (values by the names "DivisorPowerOfTwo",
+  // "MultiplicatorOfTwo", "Factor") once.
   static void staticInitializer();
   static void staticFinalizer() {}
 
@@ -130,6 +132,8 @@ protected:
 
 private:
   OvBaseGraphicsPass(const OvBaseGraphicsPass&) = delete;
+
+  static void registerMembers(OvFoundation::OvType& type);
 
   OvResizeMode mResizeMode;
   bool mRenderStereoLeftAndRight;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "MathPackage/OvColor.h"
+#include "MathPackage/OvMat4.h"
+#include "MathPackage/OvRay.h"
 #include "MathPackage/OvRect.h"
+#include "MathPackage/OvVec3.h"
 #include "ViewPackage/OvBaseGraphicsPass.h"
 #include "ViewPackage/OvFrameBufferFormat.h"
 
@@ -14,6 +17,8 @@ class OvColorCanvasUnitState;
 class OvDepthCanvasUnitState;
 class OvFrameBuffer;
 class OvGraphicsPassRendererContext;
+class OvIntersected;
+struct OvIntersectionContext;
 class OvProjection;
 class OvStencilCanvasUnitState;
 class OvView;
@@ -44,6 +49,16 @@ public:
   virtual uint32_t getClearOrder() const { return mClearOrder; }
   virtual void setSynchronizationOrder(uint32_t order) { mSynchronizationOrder = order; }
   virtual uint32_t getSynchronizationOrder() const { return mSynchronizationOrder; }
+  // Picking: nothing here; passes that draw pickable content append what the ray, the
+  // pixel or the pixel rectangle (window coordinates of the view's canvas) hits.
+  virtual void pick(const OvFoundation::OvRay<double>& ray, std::vector<OvIntersected*>& results,
+                    const OvIntersectionContext& context);
+  virtual void pick(const OvGraphicsViewMultiPass* view, unsigned x, unsigned y, std::vector<OvIntersected*>& results,
+                    const OvIntersectionContext& context);
+  virtual void pick(const OvGraphicsViewMultiPass* view, float x, float y, std::vector<OvIntersected*>& results,
+                    const OvIntersectionContext& context);
+  virtual void pick(const OvGraphicsViewMultiPass* view, unsigned x, unsigned y, unsigned width, unsigned height,
+                    std::vector<OvIntersected*>& results, const OvIntersectionContext& context);
   virtual OvView* getViewSafe() const { return mView; }
   // The new view takes the current one's viewport. Must not be null.
   virtual void setView(OvView* view);
@@ -67,6 +82,40 @@ public:
   void render(OvGraphicsPassRendererContext& context, bool fitToRenderFrameBuffer);
   // The view's area on its canvas.
   bool adaptView(const OvGraphicsViewMultiPass* view);
+
+  // Projection and picking in the pass's view, fitted first to the multipass view's area on
+  // its canvas (adaptView). Points are canvas pixels, bottom-up, or top-down with flipY (the
+  // canvas height, or the viewport height without a canvas, turns them over).
+  // The pixel relative to the viewport, ((x - vx) / vw, (y - vy) / vh, -near); (0, 0, 0)
+  // without a view or for an empty viewport. With flipY, y becomes height - y - 1.
+  OvFoundation::OvVec3<float> getNormalizedPoint(const OvGraphicsViewMultiPass* view, int x, int y, bool flipY);
+  OvFoundation::OvVec3<double> getNormalizedPointd(const OvGraphicsViewMultiPass* view, int x, int y, bool flipY);
+  // The eye-space ray through the pixel: from the eye for a perspective projection, from the
+  // pixel's point on the plane z = 0 along -z for an orthographic one. A default ray without
+  // a view or for an empty viewport.
+  OvFoundation::OvRay<double> getLocalRay(const OvGraphicsViewMultiPass* view, int x, int y, bool flipY);
+  OvFoundation::OvRay<double> getLocalRayd(const OvGraphicsViewMultiPass* view, int x, int y, bool flipY);
+  // The world-space ray through the pixel, starting on the near plane. getRay moves the
+  // origin to the near plane in eye space and then carries the ray to the world; getRayd
+  // carries it first and moves it along the world direction, which differs only for a
+  // viewpoint matrix that scales.
+  OvFoundation::OvRay<double> getRay(const OvGraphicsViewMultiPass* view, int x, int y, bool flipY);
+  OvFoundation::OvRay<double> getRayd(const OvGraphicsViewMultiPass* view, int x, int y, bool flipY);
+  // The pixel of a world point; true when it falls inside the view's window and, with
+  // checkDepth, between the near and far planes.
+  bool project(const OvGraphicsViewMultiPass* view, const OvFoundation::OvVec3<double>& point,
+               OvFoundation::OvVec2<double>& screen, bool flipY, bool checkDepth);
+  // The world point of the pixel at a window depth from 0 (near) to 1 (far), through the
+  // inverse of projection times world-to-eye; (0, 0, 0) for an empty viewport or a matrix
+  // that cannot be inverted. With flipY, y becomes height - y.
+  OvFoundation::OvVec3<double> unproject(const OvGraphicsViewMultiPass* view, int x, int y, bool flipY, double depth);
+  // The projected pixel rounded down, with the depth halfway between near and far as z;
+  // the result of project with the depth check. The last argument is not used.
+  bool computeScreenProjection(const OvGraphicsViewMultiPass* view, OvFoundation::OvVec3<double>& out,
+                               const OvFoundation::OvVec3<double>& point, bool);
+  // The same vector as the translation of an otherwise identity matrix.
+  bool computeScreenProjection(const OvGraphicsViewMultiPass* view, OvFoundation::OvMat4<double>& out,
+                               const OvFoundation::OvVec3<double>& point, bool);
 
   const OvView& getView() const { return *mView; }
   const OvProjection& getProjection() const;
@@ -126,6 +175,8 @@ private:
   OvGraphicsPass(const OvGraphicsPass&) = delete;
 
   void applyScissorRule();
+  // The height that flipY turns points over: the canvas's, else the viewport's.
+  double flipHeight(const OvGraphicsViewMultiPass* view) const;
   void internalRegenerateFrameBuffer();
   void releaseFrameBuffer();
   void releaseAll();

@@ -26,8 +26,10 @@ public:
   virtual void update() {}
 
   unsigned getNbGraphicsPasses() const { return static_cast<unsigned>(mGraphicsPasses.size()); }
-  const OvGraphicsPass* getGraphicsPass(unsigned index) const { return mGraphicsPasses[index]; }
-  OvGraphicsPass* editGraphicsPass(unsigned index) const { return mGraphicsPasses[index]; }
+  // Null for an index not below the count (scripts reach these by name).
+  const OvGraphicsPass* getGraphicsPass(unsigned index) const;
+  OvGraphicsPass* editGraphicsPass(unsigned index) const;
+  // Releases the pass it replaces; an index not below the count changes nothing.
   void setGraphicsPass(OvGraphicsPass* pass, unsigned index);
   // A null pass is ignored; an index at or beyond the count appends.
   void insertGraphicsPass(OvGraphicsPass* pass, unsigned index);

@@ -1,19 +1,25 @@
 #pragma once
 
 #include "MathPackage/OvColor.h"
+#include "MathPackage/OvMat4.h"
+#include "MathPackage/OvRay.h"
 #include "MathPackage/OvRect.h"
 #include "MathPackage/OvVec2.h"
+#include "MathPackage/OvVec3.h"
 #include "ObjectPackage/OvObject.h"
 #include "OvSceneExport.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace OvGraphics {
 
 class OvCanvas;
 class OvColorCanvasUnitState;
 class OvDepthCanvasUnitState;
+class OvIntersected;
+struct OvIntersectionContext;
 class OvProjection;
 class OvStencilCanvasUnitState;
 class OvView;
@@ -38,6 +44,14 @@ public:
   virtual uint32_t getClearOrder() const { return mClearOrder; }
   virtual void setSynchronizationOrder(uint32_t order) { mSynchronizationOrder = order; }
   virtual uint32_t getSynchronizationOrder() const { return mSynchronizationOrder; }
+  // Picking: nothing here; views that draw pickable content append what the ray, the pixel
+  // or the pixel rectangle hits.
+  virtual void pick(const OvFoundation::OvRay<double>& ray, std::vector<OvIntersected*>& results,
+                    const OvIntersectionContext& context);
+  virtual void pick(unsigned x, unsigned y, std::vector<OvIntersected*>& results, const OvIntersectionContext& context);
+  virtual void pick(float x, float y, std::vector<OvIntersected*>& results, const OvIntersectionContext& context);
+  virtual void pick(unsigned x, unsigned y, unsigned width, unsigned height, std::vector<OvIntersected*>& results,
+                    const OvIntersectionContext& context);
   // False when disabled; the view must be attached.
   virtual bool containsPoint(int x, int y) const;
   virtual void preRender();
@@ -85,6 +99,35 @@ public:
   bool isRelativeArea() const { return mRelativeArea; }
   void setDepthRange(float nearValue, float farValue);
 
+  // Projection and picking. Points are canvas pixels, bottom-up, or top-down with flipY (the
+  // canvas height, or the viewport height without a canvas, minus y); a canvas in side-by-side
+  // stereo maps them into the eye view that holds them first.
+  // The pixel relative to the viewport, ((x - vx) / vw, (y - vy) / vh, -near); (0, 0, 0)
+  // without a view object or for an empty viewport.
+  OvFoundation::OvVec3<float> getNormalizedPoint(int x, int y, bool flipY) const;
+  OvFoundation::OvVec3<double> getNormalizedPointd(int x, int y, bool flipY) const;
+  // The eye-space ray through the pixel: from the eye for a perspective projection, along -z
+  // from the plane z = 0 for an orthographic one; a default ray without a view object or for
+  // an empty viewport.
+  OvFoundation::OvRay<double> getLocalRay(int x, int y, bool flipY) const;
+  OvFoundation::OvRay<double> getLocalRayd(int x, int y, bool flipY) const;
+  // The local ray carried to the world by the viewpoint, its origin then moved forward by near.
+  OvFoundation::OvRay<double> getRay(int x, int y, bool flipY) const;
+  OvFoundation::OvRay<double> getRayd(int x, int y, bool flipY) const;
+  // The world position of the pixel on the near plane; (0, 0, 0) as getNormalizedPoint.
+  OvFoundation::OvVec3<double> unproject(int x, int y, bool flipY) const;
+  // The pixel of a world point; true when it falls inside the view's window and, with
+  // checkDepth, between the near and far planes.
+  bool project(const OvFoundation::OvVec3<double>& world, OvFoundation::OvVec2<double>& out, bool flipY,
+               bool checkDepth) const;
+  // The projected pixel rounded down, with the depth halfway between near and far as z; the
+  // result of project with the depth check. The last argument is not used.
+  bool computeScreenProjection(OvFoundation::OvVec3<double>& out, const OvFoundation::OvVec3<double>& world,
+                               bool) const;
+  // The same vector as the translation of an otherwise identity matrix.
+  bool computeScreenProjection(OvFoundation::OvMat4<double>& out, const OvFoundation::OvVec3<double>& world,
+                               bool flag) const;
+
   const OvView& getView() const { return *mView; }
   OvView& editView() { return *mView; }
   const OvView& getStereoView() const { return *mStereoView; }
@@ -111,6 +154,10 @@ protected:
 
 private:
   OvGraphicsView(const OvGraphicsView&) = delete;
+
+  // The point in the canvas's eye view (side-by-side stereo), turned over with flipY, then
+  // relative to the viewport in T; false without a view object or for an empty viewport.
+  template <class T> bool normalizedPoint(int x, int y, bool flipY, OvFoundation::OvVec3<T>& out) const;
 
   OvCanvas* mCanvas;
   uint32_t mSynchronizationOrder;

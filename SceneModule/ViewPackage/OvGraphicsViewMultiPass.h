@@ -1,7 +1,10 @@
 #pragma once
 
+#include "MathPackage/OvMat4.h"
+#include "MathPackage/OvRay.h"
 #include "MathPackage/OvRect.h"
 #include "MathPackage/OvVec2.h"
+#include "MathPackage/OvVec3.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvSignal1.h"
 #include "OvSceneExport.h"
@@ -21,6 +24,8 @@ class OvCanvas;
 class OvFrameBuffer;
 class OvFrameBufferManager;
 class OvGraphicsPass;
+class OvIntersected;
+struct OvIntersectionContext;
 
 // The view that renders a frame as a chain of passes. It takes a rectangle of its canvas or
 // of its parent view, placed by anchors (fractions) and pixel offsets, y upwards. Each frame
@@ -85,6 +90,15 @@ public:
   virtual OvGraphicsViewMultiPass* clone() const;
   virtual void preRender() {}
   virtual void postRender() {}
+  // Picking through the main pass, when the view is enabled: the pixel forms map the point
+  // into the canvas's eye view first (side-by-side stereo); the float and ray forms do not.
+  // Nothing without a main pass.
+  virtual void pick(const OvFoundation::OvRay<double>& ray, std::vector<OvIntersected*>& results,
+                    const OvIntersectionContext& context);
+  virtual void pick(unsigned x, unsigned y, std::vector<OvIntersected*>& results, const OvIntersectionContext& context);
+  virtual void pick(float x, float y, std::vector<OvIntersected*>& results, const OvIntersectionContext& context);
+  virtual void pick(unsigned x, unsigned y, unsigned width, unsigned height, std::vector<OvIntersected*>& results,
+                    const OvIntersectionContext& context);
   virtual bool containsPoint(int x, int y) const;
   virtual void attachCanvas(OvCanvas* canvas);
   virtual void detachCanvas();
@@ -94,6 +108,16 @@ public:
 
   const std::string& getName() const override { return mName; }
   void setName(const std::string& name) override { mName = name; }
+
+  // "modifiedSignal", then "preRenderSignal" and "postRenderSignal".
+  unsigned getNbSignals(bool inherited) const override;
+  OvFoundation::OvSignal* editSignal(const std::string& name) override;
+  OvFoundation::OvSignal* editSignal(unsigned index) override;
+  std::string getSignalName(const OvFoundation::OvSignal& signal) override;
+  unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
+
+  // Registers the field type "OvGraphicsViewStereoCameraState" once.
+  static void registerFieldTypes();
 
   // One frame of the view.
   void render();
@@ -142,13 +166,23 @@ public:
   void setBottomAnchor(double anchor);
   void setTopAnchor(double anchor);
   const OvViewAnchors& getAnchors() const { return mAnchors; }
+  double getLeftAnchor() const { return mAnchors.mLeft; }
+  double getRightAnchor() const { return mAnchors.mRight; }
+  double getBottomAnchor() const { return mAnchors.mBottom; }
+  double getTopAnchor() const { return mAnchors.mTop; }
   void setOffsets(const OvViewOffsets& offsets);
   void setOffsets(int32_t left, int32_t right, int32_t bottom, int32_t top);
   void setLeftOffset(int32_t offset);
   void setRightOffset(int32_t offset);
   void setBottomOffset(int32_t offset);
   void setTopOffset(int32_t offset);
+  void setHorizontalOffsets(int32_t left, int32_t right);
+  void setVerticalOffsets(int32_t bottom, int32_t top);
   const OvViewOffsets& getOffsets() const { return mOffsets; }
+  int32_t getLeftOffset() const { return mOffsets.mLeft; }
+  int32_t getRightOffset() const { return mOffsets.mRight; }
+  int32_t getBottomOffset() const { return mOffsets.mBottom; }
+  int32_t getTopOffset() const { return mOffsets.mTop; }
   void setPivot(const OvFoundation::OvVec2<double>& pivot) { mPivot = pivot; }
   const OvFoundation::OvVec2<double>& getPivot() const { return mPivot; }
   void setGeometryPixels(int x, int y, int width, int height, bool keepAnchors);
@@ -172,6 +206,21 @@ public:
 
   // False when the own bit is clear or there is no main pass.
   bool handleEvent(const OvFoundation::OvInputEvent& event);
+
+  // Projection and picking in the main pass's view (OvGraphicsPass), the pixel forms after
+  // the canvas's stereo mapping. Without a main pass: zero vectors, default rays, false.
+  OvFoundation::OvVec3<float> getNormalizedPoint(int x, int y, bool flipY);
+  OvFoundation::OvVec3<double> getNormalizedPointd(int x, int y, bool flipY);
+  OvFoundation::OvRay<double> getLocalRay(int x, int y, bool flipY);
+  OvFoundation::OvRay<double> getLocalRayd(int x, int y, bool flipY);
+  OvFoundation::OvRay<double> getRay(int x, int y, bool flipY);
+  OvFoundation::OvRay<double> getRayd(int x, int y, bool flipY);
+  // On the near plane (window depth 0).
+  OvFoundation::OvVec3<double> unproject(int x, int y, bool flipY);
+  bool project(const OvFoundation::OvVec3<double>& world, OvFoundation::OvVec2<double>& out, bool flipY,
+               bool checkDepth);
+  bool computeScreenProjection(OvFoundation::OvVec3<double>& out, const OvFoundation::OvVec3<double>& world, bool flag);
+  bool computeScreenProjection(OvFoundation::OvMat4<double>& out, const OvFoundation::OvVec3<double>& world, bool flag);
 
   OvFoundation::OvSignal1<OvGraphicsViewMultiPass*> preRenderSignal;
   OvFoundation::OvSignal1<OvGraphicsViewMultiPass*> postRenderSignal;
@@ -200,6 +249,11 @@ private:
   void childModified(const OvFoundation::OvObject* emitter, OvFoundation::OvObjectModificationType type,
                      const std::string& name, unsigned index);
   void destroyMainPass();
+  // The setter of the "MainPass" attribute: the view owns its main pass.
+  void replaceMainPass(OvGraphicsPass* pass) { setMainPass(pass, true); }
+  static void registerMembers(OvFoundation::OvType& type);
+  // The point in the canvas's eye view; unchanged without a canvas.
+  void mapPoint(int& x, int& y) const;
 
   OvCanvas* mCanvas;
   OvGraphicsPass* mMainPass;

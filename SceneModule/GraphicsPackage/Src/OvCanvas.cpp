@@ -5,6 +5,8 @@
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "ObjectPackage/OvError.h"
 #include "ObjectPackage/OvSlot.h"
+#include "ObjectPackage/OvStaticMethod.h"
+#include "ObjectPackage/OvType.h"
 #include "ViewPackage/OvCanvasEventHandler.h"
 #include "ViewPackage/OvFrameBuffer.h"
 #include "ViewPackage/OvGraphicsView.h"
@@ -15,8 +17,21 @@
 using namespace OvGraphics;
 
 const char* const OvCanvas::OvRendererTask::msDefaultRendererTaskName = "RendererTask";
+OvFoundation::OvType* OvCanvas::msType = nullptr;
 
 namespace {
+
+// The canvas's own signals, in reflection order after the modification signal.
+const char* const cSignalNames[] = {"sizeChanged", "requestChangeX11Visual", "graphicsViewMultiPassAdded",
+                                    "graphicsViewMultiPassRemoved"};
+const unsigned cNbSignals = 4;
+// Scripts may connect to and emit the canvas's signals.
+const unsigned cSignalAccess = 2;
+
+OvFoundation::OvObject* createCanvas()
+{
+  return new OvCanvas();
+}
 
 OvFrameBuffer* defaultFrameBuffer()
 {
@@ -204,6 +219,45 @@ bool OvCanvas::attachCanvasToViews(bool force)
   for (OvGraphicsViewMultiPass* view : multiPass)
     view->attachCanvas(this);
   return mDevice != nullptr;
+}
+
+bool OvCanvas::setWindowId(uintptr_t windowId)
+{
+  // A double-buffered, non-stereo format of 640 x 480, unless the device has its own.
+  OvGraphicsDeviceFormat format(640, 480, 32, true, 24, 8, true, false, 0, 0, 4294967296.0f, false);
+  bool fromCurrentContext = false;
+  const bool reopen = mDevice != nullptr && mDevice->isActive();
+  if (reopen) {
+    if (mDevice->getGraphicsDeviceFormat() != nullptr)
+      format = *mDevice->getGraphicsDeviceFormat();
+    fromCurrentContext = !mDevice->isRenderingContextOwned();
+    mDevice->finalize();
+  }
+  mWindowId = windowId;
+  if (reopen)
+    return mDevice->initialize(this, format, fromCurrentContext);
+  return true;
+}
+
+OvGraphicsObject* OvCanvas::clone() const
+{
+  OvCanvas* copy = new OvCanvas();
+  if (mDevice != nullptr && mDevice->getGraphicsDeviceFormat() != nullptr)
+    copy->initialize(*mDevice->getGraphicsDeviceFormat(), false);
+  copy->setSize(mWidth, mHeight, true);
+  for (const OvGraphicsView* view : mGraphicsViews)
+    copy->insertGraphicsView(view->clone(), -1);
+  for (const OvGraphicsViewMultiPass* view : mGraphicsViewsMultiPass)
+    copy->insertGraphicsViewMultiPass(view->clone(), -1);
+  return copy;
+}
+
+void OvCanvas::copyParameters(const OvCanvas& other)
+{
+  if (mDevice == nullptr || other.mDevice == nullptr)
+    return;
+  mDevice->setDefaultProgramStateQuality(other.mDevice->getDefaultProgramStateQuality());
+  setStereoMode(other.mStereoMode);
 }
 
 // ---- Size and output
@@ -573,4 +627,79 @@ void OvCanvas::setViewportRectangle(const OvFoundation::OvRect<int>& rectangle)
 {
   mViewport = rectangle;
   mHasViewport = true;
+}
+
+// ---- Signals and reflection
+
+namespace {
+
+OvFoundation::OvSignal* canvasSignal(OvCanvas& canvas, unsigned index)
+{
+  switch (index) {
+  case 0:
+    return &canvas.sizeChanged;
+  case 1:
+    return &canvas.requestChangeX11Visual;
+  case 2:
+    return &canvas.graphicsViewMultiPassAdded;
+  case 3:
+    return &canvas.graphicsViewMultiPassRemoved;
+  default:
+    return nullptr;
+  }
+}
+
+} // namespace
+
+unsigned OvCanvas::getNbSignals(bool inherited) const
+{
+  return inherited ? OvGraphicsObject::getNbSignals(true) + cNbSignals : cNbSignals;
+}
+
+OvFoundation::OvSignal* OvCanvas::editSignal(const std::string& name)
+{
+  for (unsigned i = 0; i < cNbSignals; ++i)
+    if (name == cSignalNames[i])
+      return canvasSignal(*this, i);
+  return OvGraphicsObject::editSignal(name);
+}
+
+OvFoundation::OvSignal* OvCanvas::editSignal(unsigned index)
+{
+  const unsigned inherited = OvGraphicsObject::getNbSignals(true);
+  if (index < inherited)
+    return OvGraphicsObject::editSignal(index);
+  return canvasSignal(*this, index - inherited);
+}
+
+std::string OvCanvas::getSignalName(const OvFoundation::OvSignal& signal)
+{
+  for (unsigned i = 0; i < cNbSignals; ++i)
+    if (&signal == canvasSignal(*this, i))
+      return cSignalNames[i];
+  return OvGraphicsObject::getSignalName(signal);
+}
+
+unsigned OvCanvas::getSignalAccess(const OvFoundation::OvSignal& signal) const
+{
+  OvCanvas& self = const_cast<OvCanvas&>(*this);
+  for (unsigned i = 0; i < cNbSignals; ++i)
+    if (&signal == canvasSignal(self, i))
+      return cSignalAccess;
+  return OvGraphicsObject::getSignalAccess(signal);
+}
+
+void OvCanvas::initializeClass()
+{
+  if (msType != nullptr)
+    return;
+  msType = new OvFoundation::OvType("OvCanvas", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 0);
+  msType->setObjectFactoryMethod(&createCanvas);
+  msType->pushConstructor("OvCanvas", OvFoundation::createStaticMethod(&createCanvas));
+}
+
+void OvCanvas::finalizeClass()
+{
+  delete msType;
+  msType = nullptr;
 }

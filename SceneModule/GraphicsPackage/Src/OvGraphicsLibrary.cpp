@@ -2,6 +2,7 @@
 
 #include "GraphicsPackage/OvAlphaFunction.h"
 #include "GraphicsPackage/OvBlendFunction.h"
+#include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvColorCanvasUnitState.h"
 #include "GraphicsPackage/OvColorFunction.h"
 #include "GraphicsPackage/OvDepthCanvasUnitState.h"
@@ -79,6 +80,7 @@ void OvGraphicsLibrary::initialize()
   OvOffsetFunction::initializeClass();
   OvScissorFunction::initializeClass();
   OvStencilFunction::initializeClass();
+  OvCanvas::initializeClass();
   OvCanvasUnitState::initializeClass();
   OvColorCanvasUnitState::initializeClass();
   OvDepthCanvasUnitState::initializeClass();
@@ -148,6 +150,7 @@ void OvGraphicsLibrary::finalize()
   OvDepthCanvasUnitState::finalizeClass();
   OvColorCanvasUnitState::finalizeClass();
   OvCanvasUnitState::finalizeClass();
+  OvCanvas::finalizeClass();
   OvStencilFunction::finalizeClass();
   OvScissorFunction::finalizeClass();
   OvOffsetFunction::finalizeClass();

@@ -2,6 +2,9 @@
 
 #include "GraphicsPackage/OvCanvas.h"
 #include "MathPackage/OvRect.h"
+#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvClassAttribute.h"
+#include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvStream.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
@@ -16,6 +19,9 @@ OvFoundation::OvType* OvBaseGraphicsPass::msType = nullptr;
 const char* const OvBaseGraphicsPass::mscMainCameraPassName = "MainCameraPass";
 
 namespace {
+
+// The names of the "ResizeMode" field type, in value order.
+const char* gResizeModeNames[] = {"DivisorPowerOfTwo", "MultiplicatorOfTwo", "Factor"};
 
 int32_t clampToInt(int64_t value)
 {
@@ -282,7 +288,57 @@ OvFoundation::OvStream& OvBaseGraphicsPass::read(OvFoundation::OvStream& stream)
   return stream;
 }
 
-void OvBaseGraphicsPass::staticInitializer() {}
+void OvBaseGraphicsPass::staticInitializer()
+{
+  using OvFoundation::OvFieldManager;
+  // Registered once for the process: the field manager keeps the table until it ends, and
+  // fields made with it stay valid across a restart of the graphics classes.
+  if (OvFieldManager::msInstance == nullptr || OvFieldManager::get().getHolderPtrTableFromIdentifier("ResizeMode"))
+    return;
+  OvFieldManager::get().addEnumerationType<OvResizeMode>("ResizeMode", eNbResizeMode, gResizeModeNames);
+}
+
+void OvBaseGraphicsPass::registerMembers(OvFoundation::OvType& type)
+{
+  using OvFoundation::createMemberMethod;
+  using OvFoundation::OvClassAttribute;
+  type.pushEnum("OvResizeMode", {{"eDivisorPowerOfTwo", eDivisorPowerOfTwo},
+                                 {"eMultiplicatorOfTwo", eMultiplicatorOfTwo},
+                                 {"eFactor", eFactor},
+                                 {"eNbResizeMode", eNbResizeMode}});
+  type.pushMethod("setResizeMode", createMemberMethod<OvBaseGraphicsPass>(&OvBaseGraphicsPass::setResizeMode));
+  type.pushMethod("getResizeMode", createMemberMethod<OvBaseGraphicsPass>(&OvBaseGraphicsPass::getResizeMode));
+  type.pushMethod("getName", createMemberMethod<OvBaseGraphicsPass>(&OvBaseGraphicsPass::getName));
+  type.pushMethod("setName", createMemberMethod<OvBaseGraphicsPass>(&OvBaseGraphicsPass::setName));
+  type.pushMethod("enable", createMemberMethod<OvBaseGraphicsPass>(&OvBaseGraphicsPass::enable));
+  type.pushMethod("disable", createMemberMethod<OvBaseGraphicsPass>(&OvBaseGraphicsPass::disable));
+  type.pushMethod("isEnabled", createMemberMethod<OvBaseGraphicsPass>(&OvBaseGraphicsPass::isEnabled));
+  type.pushMethod("setEnabled", createMemberMethod<OvBaseGraphicsPass>(&OvBaseGraphicsPass::setEnabled));
+  type.pushMethod("setPriority", createMemberMethod<OvBaseGraphicsPass>(&OvBaseGraphicsPass::setPriority));
+  type.pushMethod("getPriority", createMemberMethod<OvBaseGraphicsPass>(&OvBaseGraphicsPass::getPriority));
+  type.pushMethod("setOutputAsPreviousPass",
+                  createMemberMethod<OvBaseGraphicsPass>(&OvBaseGraphicsPass::setOutputAsPreviousPass));
+  type.pushMethod("isOutputAsPreviousPass",
+                  createMemberMethod<OvBaseGraphicsPass>(&OvBaseGraphicsPass::isOutputAsPreviousPass));
+  type.pushMethod("renderStereoLeftAndRight",
+                  createMemberMethod<OvBaseGraphicsPass>(&OvBaseGraphicsPass::renderStereoLeftAndRight));
+  type.pushMethod("setRenderStereoLeftAndRight",
+                  createMemberMethod<OvBaseGraphicsPass>(&OvBaseGraphicsPass::setRenderStereoLeftAndRight));
+  const struct
+  {
+    const char* attribute;
+    const char* getter;
+    const char* setter;
+  } attributes[] = {{"ResizeMode", "getResizeMode", "setResizeMode"},
+                    {"Name", "getName", "setName"},
+                    {"Enable", "isEnabled", "setEnabled"},
+                    {"Priority", "getPriority", "setPriority"},
+                    {"OutputAsPreviousPass", "isOutputAsPreviousPass", "setOutputAsPreviousPass"},
+                    {"renderStereoLeftAndRight", "renderStereoLeftAndRight", "setRenderStereoLeftAndRight"}};
+  for (const auto& attribute : attributes)
+    type.pushAttribute(attribute.attribute, new OvClassAttribute(type.getMethod(attribute.getter),
+                                                                 type.getMethod(attribute.setter), nullptr));
+}
 
 void OvBaseGraphicsPass::initializeClass()
 {
@@ -290,6 +346,7 @@ void OvBaseGraphicsPass::initializeClass()
     return;
   msType = new OvFoundation::OvType("OvBaseGraphicsPass",
                                     const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 1);
+  registerMembers(*msType);
   staticInitializer();
 }
 

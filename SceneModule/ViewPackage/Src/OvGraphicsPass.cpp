@@ -10,7 +10,9 @@
 #include "GraphicsPackage/OvScissorFunction.h"
 #include "GraphicsPackage/OvStencilCanvasUnitState.h"
 #include "MathPackage/OvMathUtils.h"
+#include "ObjectPackage/OvClassAttribute.h"
 #include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvType.h"
 #include "ViewPackage/OvFrameBuffer.h"
 #include "ViewPackage/OvGraphicsPassRendererContext.h"
@@ -490,12 +492,262 @@ void OvGraphicsPass::postRender(OvGraphicsPassRendererContext& context)
   }
 }
 
+// ---- Picking and projection
+
+void OvGraphicsPass::pick(const OvFoundation::OvRay<double>&, std::vector<OvIntersected*>&,
+                          const OvIntersectionContext&)
+{
+}
+
+void OvGraphicsPass::pick(const OvGraphicsViewMultiPass*, unsigned, unsigned, std::vector<OvIntersected*>&,
+                          const OvIntersectionContext&)
+{
+}
+
+void OvGraphicsPass::pick(const OvGraphicsViewMultiPass*, float, float, std::vector<OvIntersected*>&,
+                          const OvIntersectionContext&)
+{
+}
+
+void OvGraphicsPass::pick(const OvGraphicsViewMultiPass*, unsigned, unsigned, unsigned, unsigned,
+                          std::vector<OvIntersected*>&, const OvIntersectionContext&)
+{
+}
+
+double OvGraphicsPass::flipHeight(const OvGraphicsViewMultiPass* view) const
+{
+  const OvCanvas* canvas = view != nullptr ? view->getCanvas() : nullptr;
+  if (canvas != nullptr)
+    return static_cast<double>(canvas->getHeight());
+  return static_cast<double>(getViewSafe()->getViewport().getHeight());
+}
+
+OvFoundation::OvVec3<float> OvGraphicsPass::getNormalizedPoint(const OvGraphicsViewMultiPass* view, int x, int y,
+                                                               bool flipY)
+{
+  OvView* own = getViewSafe();
+  if (own == nullptr)
+    return OvFoundation::OvVec3<float>(0.0f, 0.0f, 0.0f);
+  adaptView(view);
+  const OvViewport& viewport = own->getViewport();
+  if (viewport.getWidth() == 0 || viewport.getHeight() == 0)
+    return OvFoundation::OvVec3<float>(0.0f, 0.0f, 0.0f);
+  float py = static_cast<float>(y);
+  if (flipY)
+    py = static_cast<float>(flipHeight(view)) - py - 1.0f;
+  return OvFoundation::OvVec3<float>(
+      (static_cast<float>(x) - static_cast<float>(viewport.getPositionX())) / static_cast<float>(viewport.getWidth()),
+      (py - static_cast<float>(viewport.getPositionY())) / static_cast<float>(viewport.getHeight()),
+      -static_cast<float>(own->getProjection().getNear()));
+}
+
+OvFoundation::OvVec3<double> OvGraphicsPass::getNormalizedPointd(const OvGraphicsViewMultiPass* view, int x, int y,
+                                                                 bool flipY)
+{
+  OvView* own = getViewSafe();
+  if (own == nullptr)
+    return OvFoundation::OvVec3<double>(0.0, 0.0, 0.0);
+  adaptView(view);
+  const OvViewport& viewport = own->getViewport();
+  if (viewport.getWidth() == 0 || viewport.getHeight() == 0)
+    return OvFoundation::OvVec3<double>(0.0, 0.0, 0.0);
+  double py = static_cast<double>(y);
+  if (flipY)
+    py = flipHeight(view) - py - 1.0;
+  return OvFoundation::OvVec3<double>((static_cast<double>(x) - static_cast<double>(viewport.getPositionX())) /
+                                          static_cast<double>(viewport.getWidth()),
+                                      (py - static_cast<double>(viewport.getPositionY())) /
+                                          static_cast<double>(viewport.getHeight()),
+                                      -own->getProjection().getNear());
+}
+
+namespace {
+
+// The eye-space ray through a normalised point of the projection's window.
+OvFoundation::OvRay<double> localRayFrom(const OvProjection& projection, const OvFoundation::OvVec3<double>& point)
+{
+  const double x = projection.getLeft() + (projection.getRight() - projection.getLeft()) * point.x;
+  const double y = projection.getBottom() + (projection.getTop() - projection.getBottom()) * point.y;
+  if (projection.getProjectionType() == OvProjection::eOrthographic)
+    return OvFoundation::OvRay<double>(OvFoundation::OvVec3<double>(x, y, 0.0),
+                                       OvFoundation::OvVec3<double>(0.0, 0.0, -1.0));
+  return OvFoundation::OvRay<double>(OvFoundation::OvVec3<double>(0.0, 0.0, 0.0),
+                                     OvFoundation::OvVec3<double>(x, y, -projection.getNear()));
+}
+
+bool hasArea(const OvView* view)
+{
+  return view != nullptr && view->getViewport().getWidth() != 0 && view->getViewport().getHeight() != 0;
+}
+
+void moveOrigin(OvFoundation::OvRay<double>& ray, double distance)
+{
+  ray.setOrigin(ray.getOrigin() + ray.getDirection() * distance);
+}
+
+} // namespace
+
+OvFoundation::OvRay<double> OvGraphicsPass::getLocalRay(const OvGraphicsViewMultiPass* view, int x, int y, bool flipY)
+{
+  if (getViewSafe() == nullptr)
+    return OvFoundation::OvRay<double>();
+  const OvFoundation::OvVec3<float> point = getNormalizedPoint(view, x, y, flipY);
+  if (!hasArea(getViewSafe()))
+    return OvFoundation::OvRay<double>();
+  return localRayFrom(getViewSafe()->getProjection(), OvFoundation::OvVec3<double>(point));
+}
+
+OvFoundation::OvRay<double> OvGraphicsPass::getLocalRayd(const OvGraphicsViewMultiPass* view, int x, int y, bool flipY)
+{
+  if (getViewSafe() == nullptr)
+    return OvFoundation::OvRay<double>();
+  const OvFoundation::OvVec3<double> point = getNormalizedPointd(view, x, y, flipY);
+  if (!hasArea(getViewSafe()))
+    return OvFoundation::OvRay<double>();
+  return localRayFrom(getViewSafe()->getProjection(), point);
+}
+
+OvFoundation::OvRay<double> OvGraphicsPass::getRay(const OvGraphicsViewMultiPass* view, int x, int y, bool flipY)
+{
+  OvFoundation::OvRay<double> ray = getLocalRay(view, x, y, flipY);
+  const OvView* own = getViewSafe();
+  if (!hasArea(own))
+    return ray;
+  moveOrigin(ray, own->getProjection().getNear());
+  ray.localToWorld(ray, own->getViewpoint().getMatrix());
+  return ray;
+}
+
+OvFoundation::OvRay<double> OvGraphicsPass::getRayd(const OvGraphicsViewMultiPass* view, int x, int y, bool flipY)
+{
+  OvFoundation::OvRay<double> ray = getLocalRayd(view, x, y, flipY);
+  const OvView* own = getViewSafe();
+  if (!hasArea(own))
+    return ray;
+  ray.localToWorld(ray, own->getViewpoint().getMatrix());
+  moveOrigin(ray, own->getProjection().getNear());
+  return ray;
+}
+
+bool OvGraphicsPass::project(const OvGraphicsViewMultiPass* view, const OvFoundation::OvVec3<double>& point,
+                             OvFoundation::OvVec2<double>& screen, bool flipY, bool checkDepth)
+{
+  const OvView* own = getViewSafe();
+  if (own == nullptr)
+    return false;
+  adaptView(view);
+  const OvProjection& projection = own->getProjection();
+  const OvViewport& viewport = own->getViewport();
+  OvFoundation::OvVec3<double> eye;
+  own->getViewpoint().getInverseMatrix().transformPoint(point, eye);
+  double s = 1.0;
+  if (projection.getProjectionType() == OvProjection::ePerspective && eye.z != 0.0)
+    s = -projection.getNear() / eye.z;
+  const double nx = (eye.x * s - projection.getLeft()) / (projection.getRight() - projection.getLeft());
+  const double ny = (eye.y * s - projection.getBottom()) / (projection.getTop() - projection.getBottom());
+  screen.x = static_cast<double>(viewport.getWidth()) * nx + static_cast<double>(viewport.getPositionX());
+  screen.y = static_cast<double>(viewport.getHeight()) * ny + static_cast<double>(viewport.getPositionY());
+  if (flipY)
+    screen.y = flipHeight(view) - screen.y;
+  bool inside = nx >= 0.0 && nx <= 1.0 && ny >= 0.0 && ny <= 1.0;
+  if (checkDepth)
+    inside = inside && eye.z >= -projection.getFar() && eye.z <= -projection.getNear();
+  return inside;
+}
+
+OvFoundation::OvVec3<double> OvGraphicsPass::unproject(const OvGraphicsViewMultiPass* view, int x, int y, bool flipY,
+                                                       double depth)
+{
+  const OvView* own = getViewSafe();
+  if (own == nullptr)
+    return OvFoundation::OvVec3<double>(0.0, 0.0, 0.0);
+  adaptView(view);
+  if (!hasArea(own))
+    return OvFoundation::OvVec3<double>(0.0, 0.0, 0.0);
+  const OvViewport& viewport = own->getViewport();
+  double py = static_cast<double>(y);
+  if (flipY)
+    py = flipHeight(view) - py;
+  // The full 4x4 product: the matrices' own product treats both bottom rows as affine.
+  const OvFoundation::OvMat4<double>& projection = own->getProjection().getMatrix();
+  const OvFoundation::OvMat4<double>& eyeFromWorld = own->getViewpoint().getInverseMatrix();
+  OvFoundation::OvMat4<double> clipFromWorld;
+  for (unsigned row = 0; row < 4; ++row)
+    for (unsigned column = 0; column < 4; ++column)
+      clipFromWorld(row, column) =
+          projection(row, 0) * eyeFromWorld(0, column) + projection(row, 1) * eyeFromWorld(1, column) +
+          projection(row, 2) * eyeFromWorld(2, column) + projection(row, 3) * eyeFromWorld(3, column);
+  if (clipFromWorld.getDeterminant() == 0.0)
+    return OvFoundation::OvVec3<double>(0.0, 0.0, 0.0);
+  OvFoundation::OvMat4<double> worldFromClip;
+  clipFromWorld.getInverse(worldFromClip);
+  const double in[4] = {
+      2.0 * (static_cast<double>(x) - static_cast<double>(viewport.getPositionX())) /
+              static_cast<double>(viewport.getWidth()) -
+          1.0,
+      2.0 * (py - static_cast<double>(viewport.getPositionY())) / static_cast<double>(viewport.getHeight()) - 1.0,
+      2.0 * depth - 1.0, 1.0};
+  double out[4];
+  for (unsigned row = 0; row < 4; ++row)
+    out[row] = worldFromClip(row, 0) * in[0] + worldFromClip(row, 1) * in[1] + worldFromClip(row, 2) * in[2] +
+               worldFromClip(row, 3) * in[3];
+  if (out[3] == 0.0 || !std::isfinite(out[3]))
+    return OvFoundation::OvVec3<double>(0.0, 0.0, 0.0);
+  return OvFoundation::OvVec3<double>(out[0] / out[3], out[1] / out[3], out[2] / out[3]);
+}
+
+bool OvGraphicsPass::computeScreenProjection(const OvGraphicsViewMultiPass* view, OvFoundation::OvVec3<double>& out,
+                                             const OvFoundation::OvVec3<double>& point, bool)
+{
+  OvFoundation::OvVec2<double> screen(0.0, 0.0);
+  const bool inside = project(view, point, screen, false, true);
+  if (getViewSafe() == nullptr) {
+    out = OvFoundation::OvVec3<double>(0.0, 0.0, 0.0);
+    return false;
+  }
+  const OvProjection& projection = getViewSafe()->getProjection();
+  out = OvFoundation::OvVec3<double>(static_cast<float>(std::floor(screen.x)), static_cast<float>(std::floor(screen.y)),
+                                     -(projection.getNear() + projection.getFar()) / 2.0);
+  return inside;
+}
+
+bool OvGraphicsPass::computeScreenProjection(const OvGraphicsViewMultiPass* view, OvFoundation::OvMat4<double>& out,
+                                             const OvFoundation::OvVec3<double>& point, bool flag)
+{
+  OvFoundation::OvVec3<double> translation;
+  const bool inside = computeScreenProjection(view, translation, point, flag);
+  out.identity();
+  out.setTranslation(translation);
+  return inside;
+}
+
 void OvGraphicsPass::initializeClass()
 {
   if (msType != nullptr)
     return;
   msType =
       new OvFoundation::OvType("OvGraphicsPass", const_cast<OvFoundation::OvType*>(&OvBaseGraphicsPass::getType()), 0);
+  using OvFoundation::createMemberMethod;
+  using OvFoundation::OvClassAttribute;
+  typedef bool (OvGraphicsPass::*OvSetSize)(const OvFoundation::OvVec2<int>&);
+  OvFoundation::OvType& type = *msType;
+  type.pushMethod("setShowDebugFrameBuffers",
+                  createMemberMethod<OvGraphicsPass>(&OvGraphicsPass::setShowDebugFrameBuffers));
+  type.pushMethod("isShowDebugFrameBuffers",
+                  createMemberMethod<OvGraphicsPass>(&OvGraphicsPass::isShowDebugFrameBuffers));
+  type.pushMethod("getSize", createMemberMethod<OvGraphicsPass>(&OvGraphicsPass::getSize));
+  type.pushMethod("setSize", createMemberMethod<OvGraphicsPass>(static_cast<OvSetSize>(&OvGraphicsPass::setSize)));
+  type.pushMethod("setOuputMipmapAttachment",
+                  createMemberMethod<OvGraphicsPass>(&OvGraphicsPass::setOuputMipmapAttachment));
+  type.pushMethod("getOuputMipmapAttachment",
+                  createMemberMethod<OvGraphicsPass>(&OvGraphicsPass::getOuputMipmapAttachment));
+  type.pushAttribute("Size", new OvClassAttribute(type.getMethod("getSize"), type.getMethod("setSize"), nullptr));
+  type.pushAttribute("ShowDebugFrameBuffers",
+                     new OvClassAttribute(type.getMethod("isShowDebugFrameBuffers"),
+                                          type.getMethod("setShowDebugFrameBuffers"), nullptr));
+  type.pushAttribute("OuputMipmapAttachment",
+                     new OvClassAttribute(type.getMethod("getOuputMipmapAttachment"),
+                                          type.getMethod("setOuputMipmapAttachment"), nullptr));
 }
 
 void OvGraphicsPass::finalizeClass()

@@ -1,6 +1,8 @@
 #include "ViewPackage/OvGraphicsPassGroup.h"
 
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "ObjectPackage/OvClassAttributeContainer.h"
+#include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvType.h"
 #include "ViewPackage/OvGraphicsPass.h"
 
@@ -62,8 +64,20 @@ void OvGraphicsPassGroup::setRenderStereoLeftAndRight(bool both)
   OvBaseGraphicsPass::setRenderStereoLeftAndRight(both);
 }
 
+const OvGraphicsPass* OvGraphicsPassGroup::getGraphicsPass(unsigned index) const
+{
+  return index < mGraphicsPasses.size() ? mGraphicsPasses[index] : nullptr;
+}
+
+OvGraphicsPass* OvGraphicsPassGroup::editGraphicsPass(unsigned index) const
+{
+  return index < mGraphicsPasses.size() ? mGraphicsPasses[index] : nullptr;
+}
+
 void OvGraphicsPassGroup::setGraphicsPass(OvGraphicsPass* pass, unsigned index)
 {
+  if (index >= mGraphicsPasses.size())
+    return;
   OvGraphicsPass*& slot = mGraphicsPasses[index];
   if (slot == pass)
     return;
@@ -128,6 +142,27 @@ void OvGraphicsPassGroup::initializeClass()
   msType = new OvFoundation::OvType("OvGraphicsPassGroup",
                                     const_cast<OvFoundation::OvType*>(&OvBaseGraphicsPass::getType()), 0);
   msType->setObjectFactoryMethod(&createPassGroup);
+  using OvFoundation::createMemberMethod;
+  OvFoundation::OvType& type = *msType;
+  type.pushMethod("getGraphicsPass", createMemberMethod<OvGraphicsPassGroup>(&OvGraphicsPassGroup::getGraphicsPass));
+  type.pushMethod("setGraphicsPass", createMemberMethod<OvGraphicsPassGroup>(&OvGraphicsPassGroup::setGraphicsPass));
+  type.pushMethod("editGraphicsPass", createMemberMethod<OvGraphicsPassGroup>(&OvGraphicsPassGroup::editGraphicsPass));
+  type.pushMethod("getNbGraphicsPasses",
+                  createMemberMethod<OvGraphicsPassGroup>(&OvGraphicsPassGroup::getNbGraphicsPasses));
+  type.pushMethod("insertGraphicsPass",
+                  createMemberMethod<OvGraphicsPassGroup>(&OvGraphicsPassGroup::insertGraphicsPass));
+  type.pushMethod("removeGraphicsPass",
+                  createMemberMethod<OvGraphicsPassGroup>(&OvGraphicsPassGroup::removeGraphicsPass));
+  type.pushMethod("insertGraphicsPasses",
+                  createMemberMethod<OvGraphicsPassGroup>(&OvGraphicsPassGroup::insertGraphicsPasses));
+  type.pushMethod("removeAllGraphicsPasses",
+                  createMemberMethod<OvGraphicsPassGroup>(&OvGraphicsPassGroup::removeAllGraphicsPasses));
+  type.pushMethod("setRenderStereoLeftAndRight",
+                  createMemberMethod<OvGraphicsPassGroup>(&OvGraphicsPassGroup::setRenderStereoLeftAndRight));
+  type.pushAttribute("GraphicsPass", new OvFoundation::OvClassAttributeContainer(
+                                         type.getMethod("getGraphicsPass"), type.getMethod("setGraphicsPass"),
+                                         type.getMethod("editGraphicsPass"), type.getMethod("getNbGraphicsPasses"),
+                                         type.getMethod("insertGraphicsPass"), nullptr));
 }
 
 void OvGraphicsPassGroup::finalizeClass()

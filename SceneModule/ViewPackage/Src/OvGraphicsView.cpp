@@ -7,6 +7,8 @@
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvScissorFunction.h"
 #include "GraphicsPackage/OvStencilCanvasUnitState.h"
+#include "ObjectPackage/OvClassAttribute.h"
+#include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvType.h"
 #include "ViewPackage/OvFrameBuffer.h"
@@ -341,11 +343,209 @@ bool OvGraphicsView::containsPoint(int x, int y) const
          ny <= mArea.origin.y + mArea.size.y;
 }
 
+// ---- Picking and projection
+
+void OvGraphicsView::pick(const OvFoundation::OvRay<double>&, std::vector<OvIntersected*>&,
+                          const OvIntersectionContext&)
+{
+}
+
+void OvGraphicsView::pick(unsigned, unsigned, std::vector<OvIntersected*>&, const OvIntersectionContext&) {}
+
+void OvGraphicsView::pick(float, float, std::vector<OvIntersected*>&, const OvIntersectionContext&) {}
+
+void OvGraphicsView::pick(unsigned, unsigned, unsigned, unsigned, std::vector<OvIntersected*>&,
+                          const OvIntersectionContext&)
+{
+}
+
+template <class T> bool OvGraphicsView::normalizedPoint(int x, int y, bool flipY, OvFoundation::OvVec3<T>& out) const
+{
+  out = OvFoundation::OvVec3<T>(T(0), T(0), T(0));
+  const OvView* view = getViewSafe();
+  if (view == nullptr)
+    return false;
+  const OvViewport& viewport = view->getViewport();
+  if (viewport.getWidth() == 0 || viewport.getHeight() == 0)
+    return false;
+  int mappedX = x;
+  int mappedY = y;
+  if (mCanvas != nullptr)
+    mCanvas->stereoTransformPoint(x, y, &mappedX, &mappedY);
+  T py = static_cast<T>(mappedY);
+  if (flipY)
+    py = static_cast<T>(mCanvas != nullptr ? mCanvas->getHeight() : viewport.getHeight()) - py;
+  out.x = (static_cast<T>(mappedX) - static_cast<T>(viewport.getPositionX())) / static_cast<T>(viewport.getWidth());
+  out.y = (py - static_cast<T>(viewport.getPositionY())) / static_cast<T>(viewport.getHeight());
+  out.z = -static_cast<T>(view->getProjection().getNear());
+  return true;
+}
+
+OvFoundation::OvVec3<float> OvGraphicsView::getNormalizedPoint(int x, int y, bool flipY) const
+{
+  OvFoundation::OvVec3<float> point;
+  normalizedPoint(x, y, flipY, point);
+  return point;
+}
+
+OvFoundation::OvVec3<double> OvGraphicsView::getNormalizedPointd(int x, int y, bool flipY) const
+{
+  OvFoundation::OvVec3<double> point;
+  normalizedPoint(x, y, flipY, point);
+  return point;
+}
+
+namespace {
+
+OvFoundation::OvRay<double> localRayFrom(const OvProjection& projection, const OvFoundation::OvVec3<double>& point)
+{
+  const double x = projection.getLeft() + (projection.getRight() - projection.getLeft()) * point.x;
+  const double y = projection.getBottom() + (projection.getTop() - projection.getBottom()) * point.y;
+  if (projection.getProjectionType() == OvProjection::eOrthographic)
+    return OvFoundation::OvRay<double>(OvFoundation::OvVec3<double>(x, y, 0.0),
+                                       OvFoundation::OvVec3<double>(0.0, 0.0, -1.0));
+  return OvFoundation::OvRay<double>(OvFoundation::OvVec3<double>(0.0, 0.0, 0.0),
+                                     OvFoundation::OvVec3<double>(x, y, point.z));
+}
+
+OvFoundation::OvRay<double> worldRayFrom(const OvView& view, OvFoundation::OvRay<double> ray)
+{
+  ray.localToWorld(ray, view.getViewpoint().getMatrix());
+  ray.setOrigin(ray.getOrigin() + ray.getDirection() * view.getProjection().getNear());
+  return ray;
+}
+
+} // namespace
+
+OvFoundation::OvRay<double> OvGraphicsView::getLocalRay(int x, int y, bool flipY) const
+{
+  OvFoundation::OvVec3<float> point;
+  if (!normalizedPoint(x, y, flipY, point))
+    return OvFoundation::OvRay<double>();
+  return localRayFrom(getViewSafe()->getProjection(), OvFoundation::OvVec3<double>(point));
+}
+
+OvFoundation::OvRay<double> OvGraphicsView::getLocalRayd(int x, int y, bool flipY) const
+{
+  OvFoundation::OvVec3<double> point;
+  if (!normalizedPoint(x, y, flipY, point))
+    return OvFoundation::OvRay<double>();
+  return localRayFrom(getViewSafe()->getProjection(), point);
+}
+
+OvFoundation::OvRay<double> OvGraphicsView::getRay(int x, int y, bool flipY) const
+{
+  OvFoundation::OvVec3<float> point;
+  if (!normalizedPoint(x, y, flipY, point))
+    return OvFoundation::OvRay<double>();
+  return worldRayFrom(*getViewSafe(),
+                      localRayFrom(getViewSafe()->getProjection(), OvFoundation::OvVec3<double>(point)));
+}
+
+OvFoundation::OvRay<double> OvGraphicsView::getRayd(int x, int y, bool flipY) const
+{
+  OvFoundation::OvVec3<double> point;
+  if (!normalizedPoint(x, y, flipY, point))
+    return OvFoundation::OvRay<double>();
+  return worldRayFrom(*getViewSafe(), localRayFrom(getViewSafe()->getProjection(), point));
+}
+
+OvFoundation::OvVec3<double> OvGraphicsView::unproject(int x, int y, bool flipY) const
+{
+  OvFoundation::OvVec3<double> point;
+  if (!normalizedPoint(x, y, flipY, point))
+    return point;
+  const OvProjection& projection = getViewSafe()->getProjection();
+  const OvFoundation::OvVec3<double> eye(
+      projection.getLeft() + (projection.getRight() - projection.getLeft()) * point.x,
+      projection.getBottom() + (projection.getTop() - projection.getBottom()) * point.y, -projection.getNear());
+  OvFoundation::OvVec3<double> world;
+  getViewSafe()->getViewpoint().getMatrix().transformPoint(eye, world);
+  return world;
+}
+
+bool OvGraphicsView::project(const OvFoundation::OvVec3<double>& world, OvFoundation::OvVec2<double>& out, bool flipY,
+                             bool checkDepth) const
+{
+  const OvView* view = getViewSafe();
+  if (view == nullptr)
+    return false;
+  const OvProjection& projection = view->getProjection();
+  const OvViewport& viewport = view->getViewport();
+  OvFoundation::OvVec3<double> eye;
+  view->getViewpoint().getInverseMatrix().transformPoint(world, eye);
+  double s = 1.0;
+  if (projection.getProjectionType() == OvProjection::ePerspective && eye.z != 0.0)
+    s = -(projection.getNear() / eye.z);
+  const float u =
+      static_cast<float>((eye.x * s - projection.getLeft()) / (projection.getRight() - projection.getLeft()));
+  const float v =
+      static_cast<float>((eye.y * s - projection.getBottom()) / (projection.getTop() - projection.getBottom()));
+  out.x = static_cast<double>(viewport.getWidth()) * u + static_cast<double>(viewport.getPositionX());
+  out.y = static_cast<double>(viewport.getHeight()) * v + static_cast<double>(viewport.getPositionY());
+  if (flipY)
+    out.y = static_cast<double>(mCanvas != nullptr ? mCanvas->getHeight() : viewport.getHeight()) - out.y;
+  bool inside = u >= 0.0f && u <= 1.0f && v >= 0.0f && v <= 1.0f;
+  if (checkDepth)
+    inside = inside && eye.z >= -projection.getFar() && eye.z <= -projection.getNear();
+  return inside;
+}
+
+bool OvGraphicsView::computeScreenProjection(OvFoundation::OvVec3<double>& out,
+                                             const OvFoundation::OvVec3<double>& world, bool) const
+{
+  OvFoundation::OvVec2<double> screen(0.0, 0.0);
+  const bool inside = project(world, screen, false, true);
+  if (getViewSafe() == nullptr) {
+    out = OvFoundation::OvVec3<double>(0.0, 0.0, 0.0);
+    return false;
+  }
+  const OvProjection& projection = getViewSafe()->getProjection();
+  out = OvFoundation::OvVec3<double>(static_cast<float>(std::floor(screen.x)), static_cast<float>(std::floor(screen.y)),
+                                     -(projection.getNear() + projection.getFar()) / 2.0);
+  return inside;
+}
+
+bool OvGraphicsView::computeScreenProjection(OvFoundation::OvMat4<double>& out,
+                                             const OvFoundation::OvVec3<double>& world, bool flag) const
+{
+  OvFoundation::OvVec3<double> translation;
+  const bool inside = computeScreenProjection(translation, world, flag);
+  out.identity();
+  out.setTranslation(translation);
+  return inside;
+}
+
 void OvGraphicsView::initializeClass()
 {
   if (msType != nullptr)
     return;
   msType = new OvFoundation::OvType("OvGraphicsView", const_cast<OvFoundation::OvType*>(&OvObject::getType()), 0);
+  using OvFoundation::createMemberMethod;
+  OvFoundation::OvType& type = *msType;
+  type.pushMethod("getRelativePosition", createMemberMethod<OvGraphicsView>(&OvGraphicsView::getRelativePosition));
+  type.pushMethod("setRelativePosition", createMemberMethod<OvGraphicsView>(&OvGraphicsView::setRelativePosition));
+  type.pushMethod("getRelativeSize", createMemberMethod<OvGraphicsView>(&OvGraphicsView::getRelativeSize));
+  type.pushMethod("setRelativeSize", createMemberMethod<OvGraphicsView>(&OvGraphicsView::setRelativeSize));
+  type.pushMethod("getName", createMemberMethod<OvGraphicsView>(&OvGraphicsView::getName));
+  type.pushMethod("setName", createMemberMethod<OvGraphicsView>(&OvGraphicsView::setName));
+  type.pushMethod("renderStereoLeftAndRight",
+                  createMemberMethod<OvGraphicsView>(&OvGraphicsView::renderStereoLeftAndRight));
+  type.pushMethod("setRenderStereoLeftAndRight",
+                  createMemberMethod<OvGraphicsView>(&OvGraphicsView::setRenderStereoLeftAndRight));
+  const struct
+  {
+    const char* attribute;
+    const char* getter;
+    const char* setter;
+  } attributes[] = {{"RelativePosition", "getRelativePosition", "setRelativePosition"},
+                    {"RelativeSize", "getRelativeSize", "setRelativeSize"},
+                    {"Name", "getName", "setName"},
+                    {"renderStereoLeftAndRight", "renderStereoLeftAndRight", "setRenderStereoLeftAndRight"}};
+  for (const auto& attribute : attributes)
+    type.pushAttribute(attribute.attribute,
+                       new OvFoundation::OvClassAttribute(type.getMethod(attribute.getter),
+                                                          type.getMethod(attribute.setter), nullptr));
 }
 
 void OvGraphicsView::finalizeClass()

@@ -3,7 +3,10 @@
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvState.h"
+#include "FieldPackage/OvFieldManager.h"
+#include "ObjectPackage/OvClassAttribute.h"
 #include "ObjectPackage/OvError.h"
+#include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvType.h"
 #include "ViewPackage/OvFrameBuffer.h"
@@ -21,6 +24,15 @@ namespace OvGraphics {
 OvFoundation::OvType* OvGraphicsViewMultiPass::msType = nullptr;
 
 namespace {
+
+// The names of the "OvGraphicsViewStereoCameraState" field type, in value order.
+const char* gStereoCameraStateNames[] = {"ForceSeparateOn", "ForceSeparateOff", "KeepCurrentState"};
+const char* const cPreRenderSignalName = "preRenderSignal";
+const char* const cPostRenderSignalName = "postRenderSignal";
+// Scripts may connect to and emit both render signals.
+const unsigned cRenderSignalAccess = 2;
+// The setter of the "MainPass" attribute, owned here: attributes do not own their methods.
+OvFoundation::OvMethod* gMainPassSetter = nullptr;
 
 // Deeper pass trees are cut: a pass that lists itself among its own sub-passes would never end.
 const unsigned cMaxPassDepth = 64;
@@ -550,6 +562,16 @@ void OvGraphicsViewMultiPass::setOffsets(const OvViewOffsets& offsets)
   updateProjection();
 }
 
+void OvGraphicsViewMultiPass::setHorizontalOffsets(int32_t left, int32_t right)
+{
+  setOffsets(left, right, mOffsets.mBottom, mOffsets.mTop);
+}
+
+void OvGraphicsViewMultiPass::setVerticalOffsets(int32_t bottom, int32_t top)
+{
+  setOffsets(mOffsets.mLeft, mOffsets.mRight, bottom, top);
+}
+
 void OvGraphicsViewMultiPass::setOffsets(int32_t left, int32_t right, int32_t bottom, int32_t top)
 {
   mOffsets.mLeft = left;
@@ -671,18 +693,280 @@ bool OvGraphicsViewMultiPass::handleEvent(const OvFoundation::OvInputEvent& even
   return mMainPass->handleEvent(event, this);
 }
 
+// ---- Picking and projection
+
+void OvGraphicsViewMultiPass::mapPoint(int& x, int& y) const
+{
+  if (mCanvas != nullptr)
+    mCanvas->stereoTransformPoint(x, y, &x, &y);
+}
+
+void OvGraphicsViewMultiPass::pick(const OvFoundation::OvRay<double>& ray, std::vector<OvIntersected*>& results,
+                                   const OvIntersectionContext& context)
+{
+  if (isEnabled() && mMainPass != nullptr)
+    mMainPass->pick(ray, results, context);
+}
+
+void OvGraphicsViewMultiPass::pick(unsigned x, unsigned y, std::vector<OvIntersected*>& results,
+                                   const OvIntersectionContext& context)
+{
+  if (!isEnabled() || mMainPass == nullptr)
+    return;
+  int mappedX = static_cast<int>(x);
+  int mappedY = static_cast<int>(y);
+  mapPoint(mappedX, mappedY);
+  mMainPass->pick(this, static_cast<unsigned>(mappedX), static_cast<unsigned>(mappedY), results, context);
+}
+
+void OvGraphicsViewMultiPass::pick(float x, float y, std::vector<OvIntersected*>& results,
+                                   const OvIntersectionContext& context)
+{
+  if (isEnabled() && mMainPass != nullptr)
+    mMainPass->pick(this, x, y, results, context);
+}
+
+void OvGraphicsViewMultiPass::pick(unsigned x, unsigned y, unsigned width, unsigned height,
+                                   std::vector<OvIntersected*>& results, const OvIntersectionContext& context)
+{
+  if (!isEnabled() || mMainPass == nullptr)
+    return;
+  int mappedX = static_cast<int>(x);
+  int mappedY = static_cast<int>(y);
+  mapPoint(mappedX, mappedY);
+  mMainPass->pick(this, static_cast<unsigned>(mappedX), static_cast<unsigned>(mappedY), width, height, results,
+                  context);
+}
+
+OvFoundation::OvVec3<float> OvGraphicsViewMultiPass::getNormalizedPoint(int x, int y, bool flipY)
+{
+  if (mMainPass == nullptr)
+    return OvFoundation::OvVec3<float>(0.0f, 0.0f, 0.0f);
+  mapPoint(x, y);
+  return mMainPass->getNormalizedPoint(this, x, y, flipY);
+}
+
+OvFoundation::OvVec3<double> OvGraphicsViewMultiPass::getNormalizedPointd(int x, int y, bool flipY)
+{
+  if (mMainPass == nullptr)
+    return OvFoundation::OvVec3<double>(0.0, 0.0, 0.0);
+  mapPoint(x, y);
+  return mMainPass->getNormalizedPointd(this, x, y, flipY);
+}
+
+OvFoundation::OvRay<double> OvGraphicsViewMultiPass::getLocalRay(int x, int y, bool flipY)
+{
+  if (mMainPass == nullptr)
+    return OvFoundation::OvRay<double>();
+  mapPoint(x, y);
+  return mMainPass->getLocalRay(this, x, y, flipY);
+}
+
+OvFoundation::OvRay<double> OvGraphicsViewMultiPass::getLocalRayd(int x, int y, bool flipY)
+{
+  if (mMainPass == nullptr)
+    return OvFoundation::OvRay<double>();
+  mapPoint(x, y);
+  return mMainPass->getLocalRayd(this, x, y, flipY);
+}
+
+OvFoundation::OvRay<double> OvGraphicsViewMultiPass::getRay(int x, int y, bool flipY)
+{
+  if (mMainPass == nullptr)
+    return OvFoundation::OvRay<double>();
+  mapPoint(x, y);
+  return mMainPass->getRay(this, x, y, flipY);
+}
+
+OvFoundation::OvRay<double> OvGraphicsViewMultiPass::getRayd(int x, int y, bool flipY)
+{
+  if (mMainPass == nullptr)
+    return OvFoundation::OvRay<double>();
+  mapPoint(x, y);
+  return mMainPass->getRayd(this, x, y, flipY);
+}
+
+OvFoundation::OvVec3<double> OvGraphicsViewMultiPass::unproject(int x, int y, bool flipY)
+{
+  if (mMainPass == nullptr)
+    return OvFoundation::OvVec3<double>(0.0, 0.0, 0.0);
+  mapPoint(x, y);
+  return mMainPass->unproject(this, x, y, flipY, 0.0);
+}
+
+bool OvGraphicsViewMultiPass::project(const OvFoundation::OvVec3<double>& world, OvFoundation::OvVec2<double>& out,
+                                      bool flipY, bool checkDepth)
+{
+  return mMainPass != nullptr && mMainPass->project(this, world, out, flipY, checkDepth);
+}
+
+bool OvGraphicsViewMultiPass::computeScreenProjection(OvFoundation::OvVec3<double>& out,
+                                                      const OvFoundation::OvVec3<double>& world, bool flag)
+{
+  return mMainPass != nullptr && mMainPass->computeScreenProjection(this, out, world, flag);
+}
+
+bool OvGraphicsViewMultiPass::computeScreenProjection(OvFoundation::OvMat4<double>& out,
+                                                      const OvFoundation::OvVec3<double>& world, bool flag)
+{
+  return mMainPass != nullptr && mMainPass->computeScreenProjection(this, out, world, flag);
+}
+
+// ---- Signals
+
+unsigned OvGraphicsViewMultiPass::getNbSignals(bool inherited) const
+{
+  return inherited ? OvObject::getNbSignals(true) + 2 : 2;
+}
+
+OvFoundation::OvSignal* OvGraphicsViewMultiPass::editSignal(const std::string& name)
+{
+  if (name == cPreRenderSignalName)
+    return &preRenderSignal;
+  if (name == cPostRenderSignalName)
+    return &postRenderSignal;
+  return OvObject::editSignal(name);
+}
+
+OvFoundation::OvSignal* OvGraphicsViewMultiPass::editSignal(unsigned index)
+{
+  const unsigned inherited = OvObject::getNbSignals(true);
+  if (index < inherited)
+    return OvObject::editSignal(index);
+  if (index == inherited)
+    return &preRenderSignal;
+  return index == inherited + 1 ? &postRenderSignal : nullptr;
+}
+
+std::string OvGraphicsViewMultiPass::getSignalName(const OvFoundation::OvSignal& signal)
+{
+  if (&signal == &preRenderSignal)
+    return cPreRenderSignalName;
+  if (&signal == &postRenderSignal)
+    return cPostRenderSignalName;
+  return OvObject::getSignalName(signal);
+}
+
+unsigned OvGraphicsViewMultiPass::getSignalAccess(const OvFoundation::OvSignal& signal) const
+{
+  if (&signal == &preRenderSignal || &signal == &postRenderSignal)
+    return cRenderSignalAccess;
+  return OvObject::getSignalAccess(signal);
+}
+
+// ---- Reflection
+
+void OvGraphicsViewMultiPass::registerFieldTypes()
+{
+  using OvFoundation::OvFieldManager;
+  // Registered once for the process, as fields made with the table must stay valid.
+  if (OvFieldManager::msInstance == nullptr ||
+      OvFieldManager::get().getHolderPtrTableFromIdentifier("OvGraphicsViewStereoCameraState"))
+    return;
+  OvFieldManager::get().addEnumerationType<OvGraphicsViewStereoCameraState>("OvGraphicsViewStereoCameraState", 3,
+                                                                            gStereoCameraStateNames);
+}
+
+void OvGraphicsViewMultiPass::registerMembers(OvFoundation::OvType& type)
+{
+  using OvFoundation::createMemberMethod;
+  typedef OvGraphicsViewMultiPass V;
+  typedef void (V::*OvSetFourAnchors)(double, double, double, double);
+  typedef void (V::*OvSetTwoAnchors)(double, double);
+  typedef void (V::*OvSetFourOffsets)(int32_t, int32_t, int32_t, int32_t);
+  typedef OvBaseGraphicsPass* (V::*OvRemovePass)(OvBaseGraphicsPass*, bool);
+  typedef const std::vector<OvBaseGraphicsPass*>& (V::*OvGetAllPasses)() const;
+  typedef std::vector<OvBaseGraphicsPass*>& (V::*OvEditAllPasses)();
+  type.pushMethod("getName", createMemberMethod<V>(&V::getName));
+  type.pushMethod("setName", createMemberMethod<V>(&V::setName));
+  type.pushMethod("isEnabled", createMemberMethod<V>(&V::isEnabled));
+  type.pushMethod("setEnabled", createMemberMethod<V>(&V::setEnabled));
+  type.pushMethod("addPass", createMemberMethod<V>(&V::addPass));
+  type.pushMethod("removePass", createMemberMethod<V>(static_cast<OvRemovePass>(&V::removePass)));
+  type.pushMethod("removeAllPasses", createMemberMethod<V>(&V::removeAllPasses));
+  type.pushMethod("getAllPasses", createMemberMethod<V>(static_cast<OvGetAllPasses>(&V::getAllPasses)));
+  type.pushMethod("editAllPasses", createMemberMethod<V>(static_cast<OvEditAllPasses>(&V::editAllPasses)));
+  type.pushMethod("getStereoCameraState", createMemberMethod<V>(&V::getStereoCameraState));
+  type.pushMethod("setStereoCameraState", createMemberMethod<V>(&V::setStereoCameraState));
+  type.pushMethod("setAnchors", createMemberMethod<V>(static_cast<OvSetFourAnchors>(&V::setAnchors)));
+  type.pushMethod("setHorizontalAnchors",
+                  createMemberMethod<V>(static_cast<OvSetTwoAnchors>(&V::setHorizontalAnchors)));
+  type.pushMethod("setVerticalAnchors", createMemberMethod<V>(static_cast<OvSetTwoAnchors>(&V::setVerticalAnchors)));
+  type.pushMethod("setLeftAnchor", createMemberMethod<V>(&V::setLeftAnchor));
+  type.pushMethod("setRightAnchor", createMemberMethod<V>(&V::setRightAnchor));
+  type.pushMethod("setBottomAnchor", createMemberMethod<V>(&V::setBottomAnchor));
+  type.pushMethod("setTopAnchor", createMemberMethod<V>(&V::setTopAnchor));
+  type.pushMethod("getLeftAnchor", createMemberMethod<V>(&V::getLeftAnchor));
+  type.pushMethod("getRightAnchor", createMemberMethod<V>(&V::getRightAnchor));
+  type.pushMethod("getBottomAnchor", createMemberMethod<V>(&V::getBottomAnchor));
+  type.pushMethod("getTopAnchor", createMemberMethod<V>(&V::getTopAnchor));
+  type.pushMethod("setOffsets", createMemberMethod<V>(static_cast<OvSetFourOffsets>(&V::setOffsets)));
+  type.pushMethod("setHorizontalOffsets", createMemberMethod<V>(&V::setHorizontalOffsets));
+  type.pushMethod("setVerticalOffsets", createMemberMethod<V>(&V::setVerticalOffsets));
+  type.pushMethod("setLeftOffset", createMemberMethod<V>(&V::setLeftOffset));
+  type.pushMethod("setRightOffset", createMemberMethod<V>(&V::setRightOffset));
+  type.pushMethod("setBottomOffset", createMemberMethod<V>(&V::setBottomOffset));
+  type.pushMethod("setTopOffset", createMemberMethod<V>(&V::setTopOffset));
+  type.pushMethod("getLeftOffset", createMemberMethod<V>(&V::getLeftOffset));
+  type.pushMethod("getRightOffset", createMemberMethod<V>(&V::getRightOffset));
+  type.pushMethod("getBottomOffset", createMemberMethod<V>(&V::getBottomOffset));
+  type.pushMethod("getTopOffset", createMemberMethod<V>(&V::getTopOffset));
+  type.pushMethod("setPivot", createMemberMethod<V>(&V::setPivot));
+  type.pushMethod("getPivot", createMemberMethod<V>(&V::getPivot));
+  type.pushMethod("setGeometryPixels", createMemberMethod<V>(&V::setGeometryPixels));
+  type.pushMethod("setGeometryRatio", createMemberMethod<V>(&V::setGeometryRatio));
+  type.pushMethod("setMaximizedWidth", createMemberMethod<V>(&V::setMaximizedWidth));
+  type.pushMethod("setMaximizedHeight", createMemberMethod<V>(&V::setMaximizedHeight));
+  type.pushMethod("setMaximized", createMemberMethod<V>(&V::setMaximized));
+  type.pushMethod("getAreaPixels", createMemberMethod<V>(&V::getAreaPixels));
+  type.pushMethod("setMainPass", createMemberMethod<V>(&V::setMainPass));
+  type.pushMethod("getMainPass", createMemberMethod<V>(&V::getMainPass));
+  type.pushMethod("editMainPass", createMemberMethod<V>(&V::editMainPass));
+  type.pushMethod("setClearOrder", createMemberMethod<V>(&V::setClearOrder));
+  type.pushMethod("getClearOrder", createMemberMethod<V>(&V::getClearOrder));
+  const struct
+  {
+    const char* attribute;
+    const char* getter;
+    const char* setter;
+  } attributes[] = {{"ClearOrder", "getClearOrder", "setClearOrder"},
+                    {"Enabled", "isEnabled", "setEnabled"},
+                    {"LeftAnchor", "getLeftAnchor", "setLeftAnchor"},
+                    {"RightAnchor", "getRightAnchor", "setRightAnchor"},
+                    {"BottomAnchor", "getBottomAnchor", "setBottomAnchor"},
+                    {"TopAnchor", "getTopAnchor", "setTopAnchor"},
+                    {"LeftOffset", "getLeftOffset", "setLeftOffset"},
+                    {"RightOffset", "getRightOffset", "setRightOffset"},
+                    {"BottomOffset", "getBottomOffset", "setBottomOffset"},
+                    {"TopOffset", "getTopOffset", "setTopOffset"},
+                    {"Name", "getName", "setName"},
+                    {"StereoCameraState", "getStereoCameraState", "setStereoCameraState"}};
+  for (const auto& attribute : attributes)
+    type.pushAttribute(attribute.attribute,
+                       new OvFoundation::OvClassAttribute(type.getMethod(attribute.getter),
+                                                          type.getMethod(attribute.setter), nullptr));
+  // The attribute replaces the main pass and destroys the old one, which the view owns.
+  gMainPassSetter = createMemberMethod<V>(&V::replaceMainPass);
+  type.pushAttribute("MainPass",
+                     new OvFoundation::OvClassAttribute(type.getMethod("getMainPass"), gMainPassSetter, nullptr));
+}
+
 void OvGraphicsViewMultiPass::initializeClass()
 {
   if (msType != nullptr)
     return;
   msType =
       new OvFoundation::OvType("OvGraphicsViewMultiPass", const_cast<OvFoundation::OvType*>(&OvObject::getType()), 0);
+  registerMembers(*msType);
+  registerFieldTypes();
 }
 
 void OvGraphicsViewMultiPass::finalizeClass()
 {
   delete msType;
   msType = nullptr;
+  delete gMainPassSetter;
+  gMainPassSetter = nullptr;
 }
 
 } // namespace OvGraphics

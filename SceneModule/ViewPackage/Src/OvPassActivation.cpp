@@ -1,5 +1,6 @@
 #include "ViewPackage/OvPassActivation.h"
 
+#include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 
 namespace OvGraphics {
@@ -67,6 +68,7 @@ void OvPassActivation::initializeClass()
     return;
   msType = new OvFoundation::OvType("OvPassActivation", const_cast<OvFoundation::OvType*>(&OvObject::getType()), 0);
   msType->setObjectFactoryMethod(&createPassActivation);
+  msType->pushConstructor("OvPassActivation", OvFoundation::createStaticMethod(&createPassActivation));
   staticInitialize();
 }
 

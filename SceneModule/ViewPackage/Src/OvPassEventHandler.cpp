@@ -1,5 +1,6 @@
 #include "ViewPackage/OvPassEventHandler.h"
 
+#include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 
 namespace OvGraphics {
@@ -33,6 +34,7 @@ void OvPassEventHandler::initializeClass()
   msType = new OvFoundation::OvType("OvPassEventHandler",
                                     const_cast<OvFoundation::OvType*>(&OvFoundation::OvEventHandler::getType()), 0);
   msType->setObjectFactoryMethod(&createPassEventHandler);
+  msType->pushConstructor("OvPassEventHandler", OvFoundation::createStaticMethod(&createPassEventHandler));
 }
 
 void OvPassEventHandler::finalizeClass()

@@ -7,7 +7,9 @@
 #include "ViewPackage/OvFrameBuffer.h"
 #include "ViewPackage/OvGraphicsView.h"
 
+#include <X11/Xlib.h>
 #include <epoxy/gl.h>
+#include <epoxy/glx.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -259,6 +261,185 @@ TEST_F(OvCanvasRenderTest, SideBySideGraphicsViewHalvesItsAspect)
   EXPECT_NEAR(view->getStereoView().getProjection().getAspectRatio(), 0.5, 1e-9);
   mCanvas->render();
   EXPECT_EQ(mCanvas->getStereoSide(), OvCanvasSection::eLeftSide);
+}
+
+// A pass that draws one white point at a world position through the device's transform.
+class OvPointPass : public OvGraphicsPass
+{
+public:
+  static OvPointPass* create()
+  {
+    OvPointPass* pass = new OvPointPass;
+    OvGraphicsObjectManager::createObjectInfo(*pass);
+    return pass;
+  }
+  void doRender(OvGraphicsPassRendererContext&) override
+  {
+    glUseProgram(0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glPointSize(1.0f);
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    glBegin(GL_POINTS);
+    glVertex3d(mPoint.x, mPoint.y, mPoint.z);
+    glEnd();
+  }
+  OvFoundation::OvVec3<double> mPoint;
+};
+
+TEST_F(OvCanvasRenderTest, OpenGLDrawsAPointOnThePixelThatProjectionGives)
+{
+  OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+  OvPointPass* pass = OvPointPass::create();
+  pass->setBackgroundColor(OvColor(0, 0, 0, 1));
+  view->setMainPass(pass, true);
+  ASSERT_TRUE(mCanvas->insertGraphicsViewMultiPass(view, -1));
+  pass->editProjection().setPerspectiveFrustum(-1.0, 1.0, -1.0, 1.0, 1.0, 100.0);
+  OvFoundation::OvMat4<double> camera;
+  camera.setTranslation(OvFoundation::OvVec3<double>(0.0, 0.0, 10.0));
+  pass->editViewpoint().setMatrix(camera);
+  const std::array<int, 4> white{255, 255, 255, 255};
+  const std::array<int, 4> black{0, 0, 0, 255};
+  // Points that fall on pixel centres, near and far, off the axis.
+  const OvFoundation::OvVec3<double> points[] = {
+      {2.65625, -1.09375, 0.0}, {-35.15625, 13.28125, -40.0}, {0.15625, 0.15625, 0.0}};
+  for (const OvFoundation::OvVec3<double>& point : points) {
+    SCOPED_TRACE(::testing::Message() << point.x << ", " << point.y << ", " << point.z);
+    pass->mPoint = point;
+    OvFoundation::OvVec3<double> pixel;
+    ASSERT_TRUE(view->computeScreenProjection(pixel, point, false));
+    mCanvas->render();
+    const int x = static_cast<int>(pixel.x);
+    const int y = static_cast<int>(pixel.y);
+    EXPECT_EQ(canvasPixel(x, y), white) << x << ", " << y;
+    EXPECT_EQ(canvasPixel(x + 1, y), black);
+    EXPECT_EQ(canvasPixel(x, y - 1), black);
+    // The ray through that pixel's centre passes through the point.
+    const OvFoundation::OvRay<double> ray = view->getRayd(x, y, false);
+    const OvFoundation::OvVec3<double> toPoint = point - ray.getOrigin();
+    const OvFoundation::OvVec3<double> across = toPoint - ray.getDirection() * toPoint.dot(ray.getDirection());
+    // The pixel's corner, not its centre, is what the ray goes through: half a pixel at most.
+    EXPECT_LT(across.getLength(), toPoint.getLength() * 2.0 / 64.0);
+  }
+}
+
+TEST_F(OvCanvasRenderTest, ACloneHasItsOwnDeviceSizeAndCopiesOfTheViews)
+{
+  addView(OvColor(1, 0, 0, 1), 0.0, 1.0, nullptr);
+  OvGraphicsView* single = OvGraphicsView::create();
+  single->setArea(OvFoundation::OvRect<float>(0.75f, 0.0f, 0.25f, 1.0f));
+  single->disable();
+  ASSERT_TRUE(mCanvas->insertGraphicsView(single, -1));
+  mCanvas->setSize(48, 40, true);
+  std::unique_ptr<OvCanvas> copy(dynamic_cast<OvCanvas*>(mCanvas->clone()));
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy->getGraphicsDevice(), nullptr);
+  EXPECT_NE(copy->getGraphicsDevice(), mCanvas->getGraphicsDevice());
+  EXPECT_EQ(copy->getWidth(), 48u);
+  EXPECT_EQ(copy->getHeight(), 40u);
+  EXPECT_EQ(copy->getGraphicsDevice()->getGraphicsDeviceFormat()->getBufferWidth(), 48u);
+  ASSERT_EQ(copy->getNbGraphicsViews(), 1u);
+  ASSERT_EQ(copy->getNbGraphicsViewsMultiPass(), 1u);
+  EXPECT_NE(copy->getGraphicsView(0), single);
+  EXPECT_EQ(copy->getGraphicsView(0)->editCanvas(), copy.get());
+  // The clone of a view takes its enabled and auto-scissor bits only: not its area.
+  OvGraphicsView* copied = copy->getGraphicsView(0);
+  EXPECT_FALSE(copied->isEnabled());
+  EXPECT_TRUE(copied->isAutoScissorActivated());
+  EXPECT_EQ(copied->getAbsoluteArea(), OvFoundation::OvRect<int>(0, 0, 48, 40));
+  EXPECT_EQ(copy->getGraphicsViewMultiPass(0)->editCanvas(), copy.get());
+  EXPECT_EQ(copy->getGraphicsViewMultiPass(0)->editMainPass(), nullptr);
+  // A cloned multipass view has no main pass: only the single view clears.
+  copied->enable();
+  copied->setBackgroundColor(OvColor(0, 0, 1, 1));
+  copy->render();
+  OvGraphicsDeviceManager::get()->setCurrent(copy->getGraphicsDevice(), false);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  EXPECT_EQ(readPixel(20, 20), cBlue);
+  EXPECT_EQ(readPixel(47, 39), cBlue);
+  mCanvas->render();
+  EXPECT_EQ(canvasPixel(20, 20), cRed);
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+TEST_F(OvCanvasRenderTest, CopyParametersTakesTheQualityAndTheStereoMode)
+{
+  std::unique_ptr<OvCanvas> other = std::make_unique<OvCanvas>(cSize, cSize);
+  // Without a device there is nothing to copy into.
+  other->copyParameters(*mCanvas);
+  mCanvas->setStereoMode(OvCanvas::eStereoSideBySide);
+  mCanvas->copyParameters(*other);
+  EXPECT_EQ(mCanvas->getStereoMode(), OvCanvas::eStereoSideBySide);
+  ASSERT_TRUE(other->initialize(makeFormat(cSize, cSize), false));
+  device().setDefaultProgramStateQuality(3);
+  other->copyParameters(*mCanvas);
+  EXPECT_EQ(other->getGraphicsDevice()->getDefaultProgramStateQuality(), 3);
+  EXPECT_EQ(other->getStereoMode(), OvCanvas::eStereoSideBySide);
+  EXPECT_EQ(other->getStereoSide(), OvCanvasSection::eLeftSide);
+  mCanvas->setStereoMode(OvCanvas::eStereoOff);
+  other->copyParameters(*mCanvas);
+  EXPECT_EQ(other->getStereoSide(), OvCanvasSection::eBothSides);
+}
+
+// A GLX canvas moved from off screen onto an X11 window.
+class OvCanvasWindowTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    if (!hasDisplay())
+      GTEST_SKIP() << "windows need an X server";
+    mPlatform = std::make_unique<OvDefaultPlatformScope>(OvPlatform::eGLX);
+    mDisplay = static_cast<Display*>(OvGraphicsDevice_glx::getDisplay());
+    ASSERT_NE(mDisplay, nullptr);
+    mWindow = XCreateSimpleWindow(mDisplay, RootWindow(mDisplay, DefaultScreen(mDisplay)), 0, 0, 48, 32, 0, 0, 0);
+    XMapWindow(mDisplay, mWindow);
+    XSync(mDisplay, False);
+  }
+  void TearDown() override
+  {
+    mPlatform.reset();
+    if (mWindow != 0) {
+      XDestroyWindow(mDisplay, mWindow);
+      XSync(mDisplay, False);
+    }
+  }
+
+  std::unique_ptr<OvDefaultPlatformScope> mPlatform;
+  Display* mDisplay = nullptr;
+  Window mWindow = 0;
+};
+
+TEST_F(OvCanvasWindowTest, SetWindowIdOpensTheDeviceAgainOnTheWindow)
+{
+  {
+    // Without a device only the handle changes.
+    OvCanvas bare(48, 32);
+    EXPECT_TRUE(bare.setWindowId(0x1234));
+    EXPECT_EQ(bare.getWindowId(), 0x1234u);
+    EXPECT_EQ(bare.getGraphicsDevice(), nullptr);
+  }
+  OvCanvas canvas(48, 32);
+  ASSERT_TRUE(canvas.initialize(makeFormat(48, 32, 24, false, 24, 8, true), false));
+  OvGraphicsDevice* device = canvas.getGraphicsDevice();
+  OvGraphicsView* view = OvGraphicsView::create();
+  view->setBackgroundColor(OvColor(0, 1, 0, 1));
+  ASSERT_TRUE(canvas.insertGraphicsView(view, -1));
+  // The handle is kept at pointer width.
+  static_assert(sizeof(canvas.getWindowId()) == sizeof(void*), "a window handle is a pointer");
+  ASSERT_TRUE(canvas.setWindowId(static_cast<uintptr_t>(mWindow)));
+  EXPECT_EQ(canvas.getGraphicsDevice(), device);
+  EXPECT_TRUE(device->isActive());
+  EXPECT_TRUE(device->getGraphicsDeviceFormat()->isDoubleBuffered());
+  EXPECT_EQ(canvas.getWindowId(), static_cast<uintptr_t>(mWindow));
+  canvas.editRendererTask().setAutoSwapEnabled(false);
+  canvas.render();
+  EXPECT_EQ(glXGetCurrentDrawable(), mWindow);
+  glReadBuffer(GL_BACK);
+  EXPECT_EQ(readPixel(47, 31), cGreen);
+  EXPECT_EQ(readPixel(0, 0), cGreen);
+  canvas.finalize(true);
 }
 
 } // namespace

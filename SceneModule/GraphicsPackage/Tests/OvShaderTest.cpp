@@ -19,12 +19,16 @@
 #include "MathPackage/OvColor.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "OvGraphicsTestSupport.h"
+#include "ResourcePackage/OvCacheDataLoaderItem.h"
+#include "ResourcePackage/OvCacheSorter.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageSet.h"
+#include "ResourcePackage/OvResourceManager.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvTextureUnitState.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
+#include "SystemPackage/OvURL.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -536,6 +540,41 @@ TEST_F(OvShaderTest, TextureUnitStatesAndSetsKeepTheirIndices)
   EXPECT_EQ(mShader->generateAutoParameterSet(set->getProgramLabelId()), set);
   EXPECT_EQ(mShader->removeAutoParameterSet(0, false), set);
   set->destroy();
+}
+
+// Only the images the resource cache still has to load go to the sorter: a texture of
+// images made in memory, a unit without texture and a null sorter give nothing.
+TEST_F(OvShaderTest, OnlyImagesTheCacheHasNotUpdatedArePushedIntoTheSorter)
+{
+  OvTexture* inMemory = makeTexture(1, 2, 3);
+  OvFoundation::OvURL url;
+  url.fromLocalPath("/nonexistent/ov-shader-cache-sorter-test.k3b");
+  OvTexture* pending = OvTexture::createAsync(url);
+  ASSERT_NE(pending, nullptr);
+  pending->addReference();
+  const OvImage* image = pending->getImageSet(OvTexture::ePositiveX).getImage(0);
+  ASSERT_NE(image, nullptr);
+  ASSERT_NE(image->getLoader(), nullptr);
+
+  for (OvTexture* texture : {inMemory, pending, static_cast<OvTexture*>(nullptr)}) {
+    OvTextureUnitState* state = OvTextureUnitState::create();
+    state->setTexture(texture);
+    mShader->insertTextureUnitState(state, 0xFFFFFFFFu);
+  }
+  OvCacheSorter* sorter = new OvCacheSorter;
+  sorter->addReference();
+  ASSERT_FALSE(image->getLoader()->isUpdated()) << "queued, not loaded yet";
+  mShader->pushImageInCacheSorter(sorter, 2.5);
+  ASSERT_EQ(sorter->getResourceList().size(), 1u);
+  EXPECT_EQ(sorter->getResourceList()[0].data, image);
+  EXPECT_EQ(sorter->getResourceList()[0].distance, 2.5);
+  mShader->pushImageInCacheSorter(nullptr, 1.0);
+  OvResourceManager::get()->wait();
+  sorter->removeReference();
+  mReports.take();
+  release(pending);
+  release(inMemory);
+  OvResourceManager::get()->cleanUp();
 }
 
 } // namespace OvShaderTestCases

@@ -28,7 +28,9 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -358,6 +360,230 @@ TEST_F(OvShaderLibraryTest, TheDefaultProgramStatesHoldTheLibraryPrograms)
   ASSERT_NE(pointCloud, nullptr);
   ASSERT_EQ(pointCloud->getNbProgramLabelState(), 1u);
   EXPECT_NE(pointCloud->getProgramLabelStateById(labels[0], false), nullptr);
+}
+
+// ---------------------------------------------------------------------------------------
+// What single programs compute, drawn over the whole canvas from a texture of one colour.
+
+namespace {
+
+struct OvComputeCase
+{
+  const char* name;
+  const char* vertex;
+  const char* fragment;
+  const char* defines;
+  std::array<unsigned char, 4> texel;
+  std::vector<std::pair<std::string, std::vector<float>>> uniforms;
+  // A negative red component: the fragment is discarded and the clear colour stays.
+  std::array<int, 3> expected;
+};
+
+int byte(double value)
+{
+  return int(std::lround(std::min(1.0, std::max(0.0, value)) * 255.0));
+}
+
+std::vector<OvComputeCase> computeCases()
+{
+  const double c = 128.0 / 255.0;
+  const double hdr = std::pow((std::exp(2.2 * c) - 1.0) * std::pow(10.0, -0.4), 1.0 / 1.2);
+  const std::vector<std::pair<std::string, std::vector<float>>> hdrUniforms = {
+      {"uExposure", {-0.4f}}, {"uGamma", {1.2f}}, {"uLDRPower", {2.2f}}};
+  const double grey = 230.0 / 255.0;
+  return {
+      // The weights of both filters sum to one: a flat image stays as it is.
+      {"BlurX10",
+       "OvEffects_vp.glsl",
+       "OvSeparateGaussianBlurX_fp.glsl",
+       "CONVOLUTION=10.0 FRAME_RATIO=1.0",
+       {200, 100, 50, 255},
+       {},
+       {200, 100, 50}},
+      {"BlurY20",
+       "OvEffects_vp.glsl",
+       "OvSeparateGaussianBlurY_fp.glsl",
+       "CONVOLUTION=20.0 FRAME_RATIO=0.5",
+       {200, 100, 50, 255},
+       {},
+       {200, 100, 50}},
+      {"GlowBlurX20",
+       "OvEffects_vp.glsl",
+       "OvGlow_SeparateGaussianBlurX_fp.glsl",
+       "CONVOLUTION=20.0 FRAME_RATIO=1.0",
+       {200, 100, 50, 255},
+       {},
+       {200, 100, 50}},
+      // A luminance of 0.9 lies half-way up the ramp from 0.8 to 1.0; 0.8 is below it.
+      {"GlowThresholdHalfWay",
+       "OvEffects_vp.glsl",
+       "OvGlow_thresholder_fp.glsl",
+       "INTENSITY_MIN=0.8 INTENSITY_MAX=1.0 SEPARATE_COMPONENT_THRESHOLD=0.0",
+       {230, 230, 230, 255},
+       {},
+       {byte((grey - 0.8) / 0.2), byte((grey - 0.8) / 0.2), byte((grey - 0.8) / 0.2)}},
+      {"GlowThresholdBelow",
+       "OvEffects_vp.glsl",
+       "OvGlow_thresholder_fp.glsl",
+       "INTENSITY_MIN=0.8 INTENSITY_MAX=1.0 SEPARATE_COMPONENT_THRESHOLD=0.0",
+       {204, 204, 204, 255},
+       {},
+       {0, 0, 0}},
+      {"GlowCompositing",
+       "OvEffects_vp.glsl",
+       "OvGlow_compositing_fp.glsl",
+       "GLOW_ATTENUATION=0.5",
+       {100, 60, 20, 255},
+       {},
+       {150, 90, 30}},
+      {"FakeHDR",
+       "OvEffects_vp.glsl",
+       "OvFakeHDR_fp.glsl",
+       "",
+       {128, 128, 128, 255},
+       hdrUniforms,
+       {byte(hdr), byte(hdr), byte(hdr)}},
+      // A flat image has no edge: anti-aliasing gives the centre texel back.
+      {"FXAAFlat",
+       "OvFXAA_vp.glsl",
+       "OvFXAA_fp.glsl",
+       "",
+       {90, 180, 45, 255},
+       {{"FXAA_SPAN_MAX", {8.0f}}, {"uOvFrameSize", {16.0f, 16.0f}}},
+       {90, 180, 45}},
+      {"PreviousWithOpacity",
+       "OvPrevious_vp.glsl",
+       "OvPrevious_fp.glsl",
+       "",
+       {10, 20, 30, 255},
+       {{"uOvMaterialOpacity", {0.5f}}},
+       {10, 20, 30}},
+      // Shadow and depth programs discard an opacity below 0.8 and keep 0.8.
+      {"ShadowKeepsOpaque",
+       "OvShadow_vp.glsl",
+       "OvShadow_fp.glsl",
+       "HAS_OPACITY_MAP=1",
+       {0, 0, 0, 205},
+       {{"uOvMatOpacity", {1.0f}}, {"uOvMatDiffuse", {0.2f, 0.4f, 0.6f, 1.0f}}},
+       {51, 102, 153}},
+      {"ShadowDiscardsTransparent",
+       "OvShadow_vp.glsl",
+       "OvShadow_fp.glsl",
+       "HAS_OPACITY_MAP=1",
+       {0, 0, 0, 201},
+       {{"uOvMatOpacity", {1.0f}}, {"uOvMatDiffuse", {0.2f, 0.4f, 0.6f, 1.0f}}},
+       {-1, 0, 0}},
+      {"ShadowWithoutMapNeverDiscards",
+       "OvShadow_vp.glsl",
+       "OvShadow_fp.glsl",
+       "",
+       {0, 0, 0, 0},
+       {{"uOvMatOpacity", {0.0f}}, {"uOvMatDiffuse", {0.2f, 0.4f, 0.6f, 1.0f}}},
+       {51, 102, 153}},
+      {"LinearDepthDiscardsTransparent",
+       "OvLinearDepth_vp.glsl",
+       "OvLinearDepth_fp.glsl",
+       "HAS_DIFFUSE_AND_OPACITY_MAP0=1",
+       {0, 0, 0, 255},
+       {{"uOvMatOpacity", {0.79f}}},
+       {-1, 0, 0}},
+  };
+}
+
+} // namespace
+
+TEST_F(OvShaderLibraryTest, TheScreenAndShadowProgramsComputeWhatTheyShould)
+{
+  for (const OvComputeCase& row : computeCases()) {
+    SCOPED_TRACE(row.name);
+    OvProgramLabelState* state = OvProgramLabelState::create(source(row.vertex), source(row.fragment), 0);
+    state->addReference();
+    OvMetaProgram* metaProgram = OvMetaProgram::create(state);
+    metaProgram->setAutoDefineString(defineLines(row.defines));
+    OvProgramUnit unit(&device());
+    std::string log;
+    ASSERT_TRUE(unit.compile(*metaProgram->getVertexProgram(), log)) << log;
+    ASSERT_TRUE(unit.compile(*metaProgram->getFragmentProgram(), log)) << log;
+    ASSERT_TRUE(unit.link(*metaProgram, log)) << log;
+    const GLuint program = metaProgram->getHandle();
+    // The position takes the attribute the fixed vertex feeds.
+    glBindAttribLocation(program, 0, "aPosition");
+    glLinkProgram(program);
+    glUseProgram(program);
+
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, name);
+    std::vector<unsigned char> texels;
+    for (int i = 0; i < 4; ++i)
+      texels.insert(texels.end(), row.texel.begin(), row.texel.end());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    GLint count = 0;
+    glGetProgramiv(program, GL_ACTIVE_UNIFORMS, &count);
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    for (GLint i = 0; i < count; ++i) {
+      char uniform[128] = {0};
+      GLint size = 0;
+      GLenum type = 0;
+      glGetActiveUniform(program, GLuint(i), sizeof(uniform) - 1, nullptr, &size, &type, uniform);
+      const GLint location = glGetUniformLocation(program, uniform);
+      if (type == GL_SAMPLER_2D)
+        glUniform1i(location, 0);
+      else if (type == GL_FLOAT_MAT4)
+        glUniformMatrix4fv(location, 1, GL_FALSE, identity);
+      else if (type == GL_FLOAT_VEC2 && std::string(uniform) == "uOvFrameSize")
+        glUniform2f(location, 16.0f, 16.0f);
+    }
+    for (const auto& value : row.uniforms) {
+      const GLint location = glGetUniformLocation(program, value.first.c_str());
+      // A uniform the program does not read is not there to set.
+      if (location == -1)
+        continue;
+      const std::vector<float>& v = value.second;
+      if (v.size() == 1)
+        glUniform1f(location, v[0]);
+      else if (v.size() == 2)
+        glUniform2f(location, v[0], v[1]);
+      else
+        glUniform4f(location, v[0], v[1], v[2], v[3]);
+    }
+
+    const GLint coordinate = glGetAttribLocation(program, "aTexCoord0");
+    const GLint opacityCoordinate = glGetAttribLocation(program, "aOpacityMapTexCoord");
+    const GLint diffuseCoordinate = glGetAttribLocation(program, "aDiffuseAndOpacityMap0TexCoord");
+    glViewport(0, 0, 16, 16);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glClearColor(10.0f / 255, 20.0f / 255, 30.0f / 255, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBegin(GL_QUADS);
+    const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (const auto& corner : corners) {
+      for (GLint location : {coordinate, opacityCoordinate, diffuseCoordinate})
+        if (location > 0)
+          glVertexAttrib2f(GLuint(location), (corner[0] + 1) / 2, (corner[1] + 1) / 2);
+      glVertex2f(corner[0], corner[1]);
+    }
+    glEnd();
+    glFinish();
+    uint8_t rgba[4] = {0, 0, 0, 0};
+    glReadPixels(8, 8, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    const std::array<int, 3> expected = row.expected[0] < 0 ? std::array<int, 3>{10, 20, 30} : row.expected;
+    EXPECT_TRUE(std::abs(rgba[0] - expected[0]) <= 2 && std::abs(rgba[1] - expected[1]) <= 2 &&
+                std::abs(rgba[2] - expected[2]) <= 2)
+        << int(rgba[0]) << ", " << int(rgba[1]) << ", " << int(rgba[2]) << " instead of " << expected[0] << ", "
+        << expected[1] << ", " << expected[2];
+
+    glUseProgram(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &name);
+    metaProgram->destroy();
+    release(state);
+  }
+  EXPECT_TRUE(mReports.take().empty());
 }
 
 // ---------------------------------------------------------------------------------------

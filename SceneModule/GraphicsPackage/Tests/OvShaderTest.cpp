@@ -21,8 +21,10 @@
 #include "OvGraphicsTestSupport.h"
 #include "ResourcePackage/OvCacheDataLoaderItem.h"
 #include "ResourcePackage/OvCacheSorter.h"
+#include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageSet.h"
+#include "ResourcePackage/OvPrimitive.h"
 #include "ResourcePackage/OvResourceManager.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvTextureUnitState.h"
@@ -575,6 +577,50 @@ TEST_F(OvShaderTest, OnlyImagesTheCacheHasNotUpdatedArePushedIntoTheSorter)
   release(pending);
   release(inMemory);
   OvResourceManager::get()->cleanUp();
+}
+
+namespace {
+
+// A shader that hides the first primitive of the geometries it adapts and refuses empty ones.
+class OvHidingShader : public OvShader
+{
+public:
+  static OvHidingShader* create() { return new OvHidingShader; }
+
+protected:
+  bool adaptGeometryVirtual(OvGeometry& geometry) const override
+  {
+    if (geometry.getNbPrimitives() == 0)
+      return false;
+    geometry.setPrimitiveVisible(*geometry.getPrimitive(0), false);
+    return true;
+  }
+};
+
+} // namespace
+
+TEST_F(OvShaderTest, AdaptingAGeometryIsLeftToTheDerivedShaders)
+{
+  OvGeometry* geometry = OvGeometry::create();
+  geometry->addReference();
+  OvGeometry* empty = OvGeometry::create();
+  empty->addReference();
+  OvPrimitive* primitive = OvPrimitive::create();
+  geometry->insertPrimitive(primitive, 0);
+
+  EXPECT_TRUE(mShader->adaptGeometry(*geometry)) << "the base shader changes nothing";
+  EXPECT_TRUE(mShader->adaptGeometry(*empty));
+  EXPECT_TRUE(geometry->isPrimitiveVisible(*primitive));
+
+  OvHidingShader* hiding = OvHidingShader::create();
+  hiding->addReference();
+  const OvShader& asShader = *hiding;
+  EXPECT_TRUE(asShader.adaptGeometry(*geometry));
+  EXPECT_FALSE(geometry->isPrimitiveVisible(*primitive));
+  EXPECT_FALSE(asShader.adaptGeometry(*empty));
+  release(hiding);
+  release(empty);
+  release(geometry);
 }
 
 } // namespace OvShaderTestCases

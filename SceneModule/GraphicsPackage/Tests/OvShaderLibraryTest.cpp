@@ -794,4 +794,40 @@ TEST_F(OvShaderLibraryDrawTest, TheLowQualityDefaultLightsPerVertex)
   EXPECT_TRUE(mReports.take().empty());
 }
 
+// A spot light above the quads: turned away it gives only its ambient term; turned towards
+// them it lights the one that faces it, inside its cone.
+TEST_F(OvShaderLibraryDrawTest, ASpotLightOutsideItsConeGivesOnlyItsAmbientTerm)
+{
+  OvMaterial* material = OvMaterial::cast(mShader->getMaterial()->clone());
+  material->setAmbientRGB(OvColor(0.5f, 0.5f, 0.5f, 1.0f));
+  mShader->setMaterial(material);
+  mLight->setLightType(OvLight::eSpot);
+  mLight->setPosition(OvFoundation::OvVec3<double>(0, 0, 1));
+  mLight->setDirection(OvFoundation::OvVec3<double>(0, 0, 1));
+  mLight->setAmbient(OvColor(0.4f, 0.4f, 0.4f, 1.0f));
+  mLight->setCutOff(0.6f);
+  mLight->setBeamWidth(0.0f);
+  mLight->setAttenuation(OvFoundation::OvVec3<float>(1, 0, 0));
+  device().enableLighting();
+  device().setLight(0, *mLight);
+  device().enableLightUnit(0);
+  // Ambient 0.4 x 0.5 plus the emissive 0.25.
+  const auto away = draw();
+  EXPECT_TRUE(near(away[0], {90, 45, 23})) << "outside the cone";
+  EXPECT_TRUE(near(away[1], {90, 45, 23}));
+
+  // Pixel (4, 8) is at (-0.4375, 0.0625) in eye space: the cosine to the axis is 0.915,
+  // inside the cone of cosine 0.825, and the Lambert term is the same 0.915.
+  mLight->setDirection(OvFoundation::OvVec3<double>(0, 0, -1));
+  device().setLight(0, *mLight);
+  const auto towards = draw();
+  const double lambert = 1.0 / std::sqrt(0.4375 * 0.4375 + 0.0625 * 0.0625 + 1.0);
+  const double factor = 0.45 + 0.5 * lambert;
+  EXPECT_TRUE(
+      near(towards[0], {int(std::lround(200 * factor)), int(std::lround(100 * factor)), int(std::lround(50 * factor))}))
+      << "inside the cone";
+  EXPECT_TRUE(near(towards[1], {90, 45, 23})) << "facing away";
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 } // namespace OvShaderLibraryTestCases

@@ -18,6 +18,7 @@ namespace OvGraphics {
 class OvAlphaFunction;
 class OvAutoParameterSet;
 class OvBlendFunction;
+class OvCacheSorter;
 class OvColorFunction;
 class OvDepthFunction;
 class OvGeometry;
@@ -64,6 +65,10 @@ public:
   // then the program with this shader's automatic parameter set for the device's label.
   virtual void render(OvGraphicsDevice& device) const;
   bool adaptGeometry(OvGeometry& geometry) const { return adaptGeometryVirtual(geometry); }
+  // Pushes into the sorter, with that priority, every image of the first face of this
+  // shader's textures that the resource cache loads and has not updated yet. A null sorter
+  // receives nothing.
+  void pushImageInCacheSorter(OvCacheSorter* sorter, double priority) const;
 
   // Render-state functions. The getters and editors create a missing function with its
   // defaults; the setters copy the values into the shader's own object.

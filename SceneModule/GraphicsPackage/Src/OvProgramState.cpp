@@ -4,11 +4,14 @@
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvGraphicsError.h"
 #include "GraphicsPackage/OvProgramLabelState.h"
+#include "GraphicsPackage/OvProgramSourceManager.h"
+#include "GraphicsPackage/Src/OvShaderLibrary.h"
 #include "StreamPackage/OvK4Stream.h"
 #include "StreamPackage/OvStream.h"
 #include "SystemPackage/OvURL.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 using namespace OvGraphics;
 using OvFoundation::OvObject;
@@ -391,6 +394,36 @@ OvStream& OvProgramState::read(OvStream& stream)
   return stream;
 }
 
+namespace {
+
+void registerSources(std::initializer_list<const char*> names)
+{
+  for (const char* name : names)
+    Detail::registerShaderLibrarySource(name);
+}
+
+const std::string& librarySource(const char* name)
+{
+  return OvProgramSourceManager::get().getSource(name);
+}
+
+// The lit default of one quality: its own programs under "Default", the shared shadow and
+// linear-depth programs under "Shadow" and "LinearDepth".
+OvProgramState* createLitDefault(const char* vertex, const char* fragment, int defaultId, int shadowId,
+                                 int linearDepthId)
+{
+  OvProgramState* state = OvProgramState::create();
+  state->setProgramAsString(eVertexProgram, librarySource(vertex), defaultId);
+  state->setProgramAsString(eFragmentProgram, librarySource(fragment), defaultId);
+  state->setProgramAsString(eVertexProgram, librarySource("OvShadow_vp.glsl"), shadowId);
+  state->setProgramAsString(eFragmentProgram, librarySource("OvShadow_fp.glsl"), shadowId);
+  state->setProgramAsString(eVertexProgram, librarySource("OvLinearDepth_vp.glsl"), linearDepthId);
+  state->setProgramAsString(eFragmentProgram, librarySource("OvLinearDepth_fp.glsl"), linearDepthId);
+  return state;
+}
+
+} // namespace
+
 void OvProgramState::createDefaultProgramStates()
 {
   OvProgramState* fixed = create();
@@ -398,6 +431,56 @@ void OvProgramState::createDefaultProgramStates()
   fixed->mLabelStates.push_back(empty);
   empty->addReference();
   setDefaultProgramState(eFixedQuality, fixed);
+
+  const OvProgramLabelManager* labels = OvProgramLabelManager::get();
+  if (labels == nullptr)
+    return;
+  const int defaultId = labels->getId(OvProgramLabelManager::cDefaultLabelName);
+  const int shadowId = labels->getId(OvProgramLabelManager::cShadowLabelName);
+  const int linearDepthId = labels->getId(OvProgramLabelManager::cLinearDepthLabelName);
+
+  // A shared text is registered before the first state that includes it: the label states
+  // resolve the include directives when they receive a source.
+  registerSources({"OvShadow_vp.glsl", "OvShadow_fp.glsl", "OvShadow_defs.glsl", "OvLinearDepth_vp.glsl",
+                   "OvLinearDepth_fp.glsl", "OvLinearDepth_defs.glsl", "OvHighQuality_defs.glsl",
+                   "OvHighQualityLighting_defs.glsl", "OvFogFunctions.glsl", "OvHighlight_defs.glsl",
+                   "OvPointCloud_vp.glsl", "OvPointCloud_fp.glsl", "OvPointCloud_defs.glsl"});
+  OvProgramState* pointCloud = create();
+  pointCloud->addProgramsAsString(librarySource("OvPointCloud_vp.glsl"), librarySource("OvPointCloud_fp.glsl"),
+                                  defaultId);
+  if (!registerProgramState("OvPointCloud", pointCloud))
+    pointCloud->destroy();
+
+  registerSources({"OvDraping_defs.glsl", "OvLowQuality_vp.glsl", "OvLowQuality_fp.glsl", "OvLowQuality_defs.glsl"});
+  OvProgramState* low =
+      createLitDefault("OvLowQuality_vp.glsl", "OvLowQuality_fp.glsl", defaultId, shadowId, linearDepthId);
+  setDefaultProgramState(eLowQuality, low);
+
+  registerSources({"OvHighQuality_vp.glsl", "OvHighQuality_fp.glsl"});
+  OvProgramState* high =
+      createLitDefault("OvHighQuality_vp.glsl", "OvHighQuality_fp.glsl", defaultId, shadowId, linearDepthId);
+
+  registerSources({"OvEffects_defs.glsl",
+                   "OvEffects_vp.glsl",
+                   "OvFXAA_defs.glsl",
+                   "OvFXAA_vp.glsl",
+                   "OvFXAA_fp.glsl",
+                   "OvFakeHDR_fp.glsl",
+                   "OvLuminance_fp.glsl",
+                   "OvLuminanceWithTime_fp.glsl",
+                   "OvLuminanceStorage_fp.glsl",
+                   "OvDynamicToneMapping_fp.glsl",
+                   "OvAttenuate_fp.glsl",
+                   "OvSeparateGaussianBlurX_fp.glsl",
+                   "OvSeparateGaussianBlurY_fp.glsl",
+                   "OvGlow_thresholder_fp.glsl",
+                   "OvGlow_SeparateGaussianBlurX_fp.glsl",
+                   "OvGlow_SeparateGaussianBlurY_fp.glsl",
+                   "OvGlow_compositing_fp.glsl",
+                   "OvPrevious_defs.glsl",
+                   "OvPrevious_vp.glsl",
+                   "OvPrevious_fp.glsl"});
+  setDefaultProgramState(eHighQuality, high);
 }
 
 void OvProgramState::destroyDefaultProgramStates()

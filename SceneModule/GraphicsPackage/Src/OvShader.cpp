@@ -18,6 +18,10 @@
 #include "GraphicsPackage/OvTextureSection.h"
 #include "GraphicsPackage/Src/OvRenderStateType.h"
 #include "ObjectPackage/OvEnumerationType.h"
+#include "ResourcePackage/OvCacheDataLoaderItem.h"
+#include "ResourcePackage/OvCacheSorter.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvTextureBlender.h"
 #include "ResourcePackage/OvTextureUnitState.h"
@@ -671,6 +675,23 @@ OvGraphicsObject* OvShader::clone() const
 bool OvShader::adaptGeometryVirtual(OvGeometry&) const
 {
   return true;
+}
+
+void OvShader::pushImageInCacheSorter(OvCacheSorter* sorter, double priority) const
+{
+  if (sorter == nullptr)
+    return;
+  for (const OvTextureUnitState* state : mTextureUnitStates) {
+    const OvTexture* texture = state != nullptr ? state->getTexture() : nullptr;
+    if (texture == nullptr)
+      continue;
+    const OvImageSet& images = texture->getImageSet(OvTexture::ePositiveX);
+    for (unsigned i = 0; i < images.getNbImages(); ++i) {
+      const OvImage* image = images.getImage(i);
+      if (image != nullptr && image->getLoader() != nullptr && !image->getLoader()->isUpdated())
+        sorter->push(image, priority);
+    }
+  }
 }
 
 OvStream& OvShader::crossCallWrite(const OvShader& other, OvStream& stream) const

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -14,12 +15,25 @@ using OvFoundation::OvURL;
 
 namespace {
 
-// A folder with a few include files, and registered sources, for the resolver.
+// A copy of the registry, to give the process its sources back after a test.
+class OvSourceSnapshot : public OvProgramSourceManager
+{
+public:
+  explicit OvSourceSnapshot(const OvProgramSourceManager& registry)
+    : OvProgramSourceManager(registry)
+  {
+  }
+  ~OvSourceSnapshot() override = default;
+};
+
+// A folder with a few include files, and registered sources, for the resolver. The sources
+// the process registered (the shader library) are there again after each test.
 class OvProgramSourceManagerTest : public ::testing::Test
 {
 protected:
   void SetUp() override
   {
+    mSaved = std::make_unique<OvSourceSnapshot>(manager());
     char folder[] = "/tmp/OvProgramSourceXXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     mFolder = folder;
@@ -35,7 +49,7 @@ protected:
     for (const char* file : {"light.glsl", "empty.glsl", "nested.glsl"})
       std::remove((mFolder + "/" + file).c_str());
     rmdir(mFolder.c_str());
-    manager().removeAll();
+    manager() = *mSaved;
   }
 
   void write(const std::string& name, const std::string& text) { std::ofstream(mFolder + "/" + name) << text; }
@@ -48,6 +62,7 @@ protected:
   }
 
   std::string mFolder;
+  std::unique_ptr<OvSourceSnapshot> mSaved;
 };
 
 struct IncludeRow
@@ -113,6 +128,9 @@ TEST_F(OvProgramSourceManagerTest, AddKeepsOrReplacesAndUnknownNamesAreEmpty)
   manager().remove("OvA_fp.glsl");
   manager().remove("OvA_fp.glsl");
   EXPECT_FALSE(manager().contains("OvA_fp.glsl"));
+  manager().removeAll();
+  EXPECT_FALSE(manager().contains("OvCommon_defs.glsl"));
+  EXPECT_FALSE(manager().contains("OvEmpty_fp.glsl"));
 }
 
 } // namespace

@@ -19,12 +19,18 @@
 #include "MathPackage/OvColor.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "OvGraphicsTestSupport.h"
+#include "ResourcePackage/OvCacheDataLoaderItem.h"
+#include "ResourcePackage/OvCacheSorter.h"
+#include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageSet.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvResourceManager.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvTextureUnitState.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
+#include "SystemPackage/OvURL.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -536,6 +542,85 @@ TEST_F(OvShaderTest, TextureUnitStatesAndSetsKeepTheirIndices)
   EXPECT_EQ(mShader->generateAutoParameterSet(set->getProgramLabelId()), set);
   EXPECT_EQ(mShader->removeAutoParameterSet(0, false), set);
   set->destroy();
+}
+
+// Only the images the resource cache still has to load go to the sorter: a texture of
+// images made in memory, a unit without texture and a null sorter give nothing.
+TEST_F(OvShaderTest, OnlyImagesTheCacheHasNotUpdatedArePushedIntoTheSorter)
+{
+  OvTexture* inMemory = makeTexture(1, 2, 3);
+  OvFoundation::OvURL url;
+  url.fromLocalPath("/nonexistent/ov-shader-cache-sorter-test.k3b");
+  OvTexture* pending = OvTexture::createAsync(url);
+  ASSERT_NE(pending, nullptr);
+  pending->addReference();
+  const OvImage* image = pending->getImageSet(OvTexture::ePositiveX).getImage(0);
+  ASSERT_NE(image, nullptr);
+  ASSERT_NE(image->getLoader(), nullptr);
+
+  for (OvTexture* texture : {inMemory, pending, static_cast<OvTexture*>(nullptr)}) {
+    OvTextureUnitState* state = OvTextureUnitState::create();
+    state->setTexture(texture);
+    mShader->insertTextureUnitState(state, 0xFFFFFFFFu);
+  }
+  OvCacheSorter* sorter = new OvCacheSorter;
+  sorter->addReference();
+  ASSERT_FALSE(image->getLoader()->isUpdated()) << "queued, not loaded yet";
+  mShader->pushImageInCacheSorter(sorter, 2.5);
+  ASSERT_EQ(sorter->getResourceList().size(), 1u);
+  EXPECT_EQ(sorter->getResourceList()[0].data, image);
+  EXPECT_EQ(sorter->getResourceList()[0].distance, 2.5);
+  mShader->pushImageInCacheSorter(nullptr, 1.0);
+  OvResourceManager::get()->wait();
+  sorter->removeReference();
+  mReports.take();
+  release(pending);
+  release(inMemory);
+  OvResourceManager::get()->cleanUp();
+}
+
+namespace {
+
+// A shader that hides the first primitive of the geometries it adapts and refuses empty ones.
+class OvHidingShader : public OvShader
+{
+public:
+  static OvHidingShader* create() { return new OvHidingShader; }
+
+protected:
+  bool adaptGeometryVirtual(OvGeometry& geometry) const override
+  {
+    if (geometry.getNbPrimitives() == 0)
+      return false;
+    geometry.setPrimitiveVisible(*geometry.getPrimitive(0), false);
+    return true;
+  }
+};
+
+} // namespace
+
+TEST_F(OvShaderTest, AdaptingAGeometryIsLeftToTheDerivedShaders)
+{
+  OvGeometry* geometry = OvGeometry::create();
+  geometry->addReference();
+  OvGeometry* empty = OvGeometry::create();
+  empty->addReference();
+  OvPrimitive* primitive = OvPrimitive::create();
+  geometry->insertPrimitive(primitive, 0);
+
+  EXPECT_TRUE(mShader->adaptGeometry(*geometry)) << "the base shader changes nothing";
+  EXPECT_TRUE(mShader->adaptGeometry(*empty));
+  EXPECT_TRUE(geometry->isPrimitiveVisible(*primitive));
+
+  OvHidingShader* hiding = OvHidingShader::create();
+  hiding->addReference();
+  const OvShader& asShader = *hiding;
+  EXPECT_TRUE(asShader.adaptGeometry(*geometry));
+  EXPECT_FALSE(geometry->isPrimitiveVisible(*primitive));
+  EXPECT_FALSE(asShader.adaptGeometry(*empty));
+  release(hiding);
+  release(empty);
+  release(geometry);
 }
 
 } // namespace OvShaderTestCases

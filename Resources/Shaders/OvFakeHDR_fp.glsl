@@ -1,0 +1,21 @@
+// Fake high dynamic range with a fixed exposure.
+
+#include "OvEffects_defs.glsl"
+
+uniform sampler2D uOvColor;
+/* OvMetaData { tracked_state=PassColorBuffer0; tracked_state_value=PreviousPass; } */
+uniform float uGamma;
+/* OvMetaData { default=1.2; range_min=0; range_max=4; step=0.1; } */
+uniform float uLDRPower;
+/* OvMetaData { default=2.2; range_min=1; range_max=100; step=0.1; } */
+uniform float uExposure;
+/* OvMetaData { default=-0.4; min=-10; max=10; step=0.1; } */
+
+void main()
+{
+  vec4 colour = texture2D(uOvColor, vTexCoord0);
+  vec3 rgb = exp(uLDRPower * colour.rgb) - 1.0;
+  rgb *= pow(10.0, uExposure);
+  rgb = pow(rgb, vec3(1.0 / uGamma));
+  gl_FragData[0] = vec4(rgb, colour.a);
+}

@@ -173,11 +173,17 @@ void expectDuplicated(const OvShader& own, const OvShader& shared)
   EXPECT_EQ(own.getBlendFunction().getOperation(), shared.getBlendFunction().getOperation());
 }
 
-// The values of a material made with none set.
-const OvMaterial& defaultMaterial()
+// The colours of a material made with none set.
+struct OvDefaultColors
 {
-  static const OvHeld<OvMaterial> material(OvMaterial::create());
-  return *material.get();
+  OvColor emissive;
+  OvColor diffuse;
+};
+
+OvDefaultColors defaultMaterial()
+{
+  const OvHeld<OvMaterial> material(OvMaterial::create());
+  return {material->getEmissive(), material->getDiffuse()};
 }
 
 class OvFontShaderTest : public OvGraphics::Testing::OvFontStreamTest
@@ -232,7 +238,7 @@ TEST_F(OvFontShaderTest, OutlinedLoadersGiveEachSetAShaderLitByItsEmission)
 {
   const OvColor black(0.0f, 0.0f, 0.0f, 1.0f);
   const OvColor white(1.0f, 1.0f, 1.0f, 1.0f);
-  const OvColor defaultDiffuse = defaultMaterial().getDiffuse();
+  const OvColor defaultDiffuse = defaultMaterial().diffuse;
   struct Row
   {
     const char* name;
@@ -433,7 +439,7 @@ TEST_P(OvFontShaderStreamTest, AFontAndItsRenderDataComeBackWithTheirShaders)
   ASSERT_NE(copy->getShader(0)->getMaterial(), nullptr);
   EXPECT_NE(copy->getShader(0)->getMaterial(), shared->getMaterial());
   expectColor(copy->getShader(0)->getMaterial()->getEmissive(), OvColor(0.75f, 0.0f, 0.25f, 1.0f));
-  expectColor(shared->getMaterial()->getEmissive(), defaultMaterial().getEmissive());
+  expectColor(shared->getMaterial()->getEmissive(), defaultMaterial().emissive);
   for (OvObject* object : objects)
     if (object != read)
       object->destroy();

@@ -17,6 +17,7 @@ class OvFontManager;
 class OvIndexBuffer;
 class OvPolygonBuffer;
 class OvPrimitive;
+class OvShader;
 class OvTexture;
 class OvVertexBuffer;
 
@@ -24,7 +25,9 @@ class OvVertexBuffer;
 // geometry (one primitive for all glyphs, one polygon buffer per glyph and set) or the atlas
 // texture glyphs are drawn from, and the layout settings that texts read. The glyph data is
 // the render data, shared by every font of the same format and parameter through the font
-// manager; the font holds its format, its decorations and its layout settings.
+// manager; the font holds its format, its decorations, its layout settings and its own shader
+// per glyph set: the texture units of the render data's shared shaders with a material of its
+// own, so that fonts sharing glyph data can differ in colour.
 class OV_SCENE_API OvFont : public OvGraphicsObject
 {
   friend class OvFontLoader;
@@ -62,7 +65,8 @@ public:
 
   // Glyph records and geometry shared by the fonts of one format and parameter. Entry i of
   // the glyph records and of each set belongs to the code mStartIndex + i. The render data
-  // holds one reference on its primitive, its polygon buffers and its texture.
+  // holds one reference on its primitive, its polygon buffers, its shared shaders (one entry
+  // per set, possibly null) and its texture.
   class OV_SCENE_API OvRenderData : public OvFoundation::OvReferenceCounted
   {
   public:
@@ -72,9 +76,14 @@ public:
     OvRenderData(const OvRenderData&) = delete;
     OvRenderData& operator=(const OvRenderData&) = delete;
 
-    // Grows with empty sets or shrinks releasing the polygon buffers of the removed sets.
+    // Grows with empty sets and null shared shaders, or shrinks releasing the polygon buffers
+    // and the shared shaders of the removed sets.
     void setNbSets(unsigned nbSets);
     void pushPolygonBuffer(OvPolygonBuffer* buffer, unsigned set);
+    // Takes a reference on the new shader and releases the old one; a set at or beyond the
+    // set count changes nothing.
+    void setSharedShader(OvShader* shader, unsigned set);
+    bool isSharedShader(const OvShader* shader) const;
     // Takes a reference; the previous texture is released.
     void setTexture(OvTexture* texture);
     // Takes a reference; the previous primitive is released.
@@ -88,13 +97,18 @@ public:
     // The record as the font manager writes it in a "fontrenderdata" field.
     void write(OvFoundation::OvStream& stream) const;
     // Reads one record; `version` is that of the format stream carrying it. Glyphs, sets
-    // and polygon buffers beyond the parameter's range are dropped.
+    // and polygon buffers beyond the parameter's range, and shaders beyond the set count, are
+    // dropped.
     void read(OvFoundation::OvStream& stream, unsigned char version);
+    // Ends a render data read from `stream` and not kept: the stream forgets every object it
+    // holds first, so that a later reference in the same file finds none of them.
+    static void discardRead(OvFoundation::OvStream& stream, OvRenderData* data);
 
     OvFontParameter mParameter;
     std::vector<OvGlyph> mGlyphs;
     OvPrimitive* mPrimitive;
     std::vector<std::vector<OvPolygonBuffer*>> mSets;
+    std::vector<OvShader*> mSharedShaders;
     OvTexture* mTexture;
   };
 
@@ -125,6 +139,16 @@ public:
   const OvIndexBuffer* getIndexBuffer() const;
   const OvTexture* getTexture() const;
   const OvRenderData* getRenderData() const { return mRenderData; }
+
+  // The font's own shader of a set; null for a set at or beyond the shader count.
+  const OvShader* getShader(unsigned set) const { return set < mShaders.size() ? mShaders[set] : nullptr; }
+  OvShader* editShader(unsigned set) { return set < mShaders.size() ? mShaders[set] : nullptr; }
+  unsigned getNbShaders() const { return unsigned(mShaders.size()); }
+  // Takes a reference on the new shader and releases the old one; the same shader, or a set
+  // at or beyond the shader count, changes nothing.
+  void setShader(OvShader* shader, unsigned set);
+  // The render data's shared shader of a set, or null.
+  const OvShader* getSharedShader(unsigned set) const;
 
   const OvFontFormat* getFontFormat() const { return mFontFormat; }
   const OvFontFormat& getFormat() const { return *mFontFormat; }
@@ -175,9 +199,15 @@ protected:
   void pushGlyph(const OvGlyph& glyph);
   void pushPolygonBuffer(OvPolygonBuffer* buffer, unsigned set);
   void setNbSets(unsigned nbSets);
+  void setSharedShader(OvShader* shader, unsigned set);
   void setTexture(OvTexture* texture);
   void setVertexBuffer(OvVertexBuffer* buffer);
   void setIndexBuffer(OvIndexBuffer* buffer);
+  // One own shader per set of the render data: a set without a shared shader gets none; the
+  // others take the shared shader's texture units (the same objects), its alpha and blend
+  // functions with their activations, and a copy of its material when the font's shader is
+  // new or `copyMaterials` is set.
+  void duplicateShaders(bool copyMaterials);
 
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
@@ -185,9 +215,19 @@ protected:
   static const OvGlyph msEmptyGlyph;
 
 private:
+  void releaseShaders();
+  void writeShaders(OvFoundation::OvStream& stream) const;
+  // The stream form of version 0: glyph data of the font's own, and one shader per set.
+  void readLegacyGlyphData(OvFoundation::OvStream& stream);
+  // Version 1 and later: the format, the parameter (the render data comes from the font
+  // manager) and the font's shaders.
+  void readFormatAndShaders(OvFoundation::OvStream& stream);
+  void readLayout(OvFoundation::OvStream& stream, uint8_t version);
+
   OvFontFormat* mFontFormat;
   std::vector<OvFontDecoration*> mDecorations;
   OvRenderData* mRenderData;
+  std::vector<OvShader*> mShaders;
   OvFoundation::OvVec3<float> mTextOrigin;
   float mTextScale;
   float mTextJustification;

@@ -10,11 +10,12 @@
 namespace OvGraphics {
 
 class OvPrimitive;
+class OvShader;
 
 // A figure drawn with a text: up to three pieces (at the start of the text, spanning it, at its
 // end) in the text's unit frame (x from 0 at the start to 1 at the end, y from 0 at the bottom
-// to 1 at the top) and two offsets that widen the left and right sides. The decoration holds
-// one reference on each piece.
+// to 1 at the top), the shader they are drawn with, and two offsets that widen the left and
+// right sides. The decoration holds one reference on each piece and on its shader.
 class OV_SCENE_API OvFontDecoration : public OvGraphicsObject
 {
 public:
@@ -40,6 +41,10 @@ public:
   OvPrimitive* editCenterPrimitive() { return mCenterPrimitive; }
   const OvPrimitive* getRightPrimitive() const { return mRightPrimitive; }
   OvPrimitive* editRightPrimitive() { return mRightPrimitive; }
+  const OvShader* getShader() const { return mShader; }
+  OvShader* editShader() { return mShader; }
+  // Takes a reference on the new shader (null for none) and releases the old one.
+  void setShader(OvShader* shader);
   float getXLeftOffset() const { return mXLeftOffset; }
   float getXRightOffset() const { return mXRightOffset; }
 
@@ -71,6 +76,7 @@ private:
   OvPrimitive* mLeftPrimitive;
   OvPrimitive* mCenterPrimitive;
   OvPrimitive* mRightPrimitive;
+  OvShader* mShader;
   float mXLeftOffset;
   float mXRightOffset;
 };

@@ -7,6 +7,7 @@ namespace OvGraphics {
 
 class OvIndexBuffer;
 class OvPolygonBuffer;
+class OvShader;
 class OvTexture;
 class OvVertexBuffer;
 
@@ -29,6 +30,8 @@ protected:
   {
     font->pushPolygonBuffer(buffer, set);
   }
+  // The shared shader of a set of the render data being built.
+  static void setShader(OvFont* font, OvShader* shader, unsigned set) { font->setSharedShader(shader, set); }
   static void setVertexBuffer(OvFont* font, OvVertexBuffer* buffer) { font->setVertexBuffer(buffer); }
   static void setIndexBuffer(OvFont* font, OvIndexBuffer* buffer) { font->setIndexBuffer(buffer); }
   static void setTexture(OvFont* font, OvTexture* texture) { font->setTexture(texture); }

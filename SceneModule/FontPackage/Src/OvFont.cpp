@@ -3,7 +3,11 @@
 #include "FontPackage/OvFontDecoration.h"
 #include "FontPackage/OvFontFormat.h"
 #include "FontPackage/OvFontManager.h"
+#include "GraphicsPackage/OvAlphaFunction.h"
+#include "GraphicsPackage/OvBlendFunction.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsPackage/OvMaterial.h"
+#include "GraphicsPackage/OvShader.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
@@ -12,10 +16,15 @@
 #include "ResourcePackage/OvPolygonIndexRange.h"
 #include "ResourcePackage/OvPrimitive.h"
 #include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureUnitState.h"
 #include "ResourcePackage/OvVertexBuffer.h"
+#include "ResourcePackage/Src/OvReadObject.h"
+#include "StreamPackage/OvK3Stream.h"
 #include "StreamPackage/OvStream.h"
 
+#include <algorithm>
 #include <ios>
+#include <utility>
 
 namespace OvGraphics {
 
@@ -54,28 +63,26 @@ template <class F> void readArrayElements(OvFoundation::OvStream& stream, F read
   stream.endArray();
 }
 
-// One object of the stream of type `T`, or null. An object of another type is ended by the
-// stream when it made it for this record; a reference to an earlier object stays its owner's.
+// One object of the stream of type `T`, or null; `read` says whether the stream made it for
+// this record. An object of another type is ended by the stream when it made it; a reference to
+// an earlier object stays its owner's.
+template <class T> T* readObjectAs(OvFoundation::OvStream& stream, Detail::OvReadObject& read)
+{
+  read = Detail::readFieldObject(stream, &T::getType());
+  return T::cast(read.object);
+}
+
 template <class T> T* readObjectAs(OvFoundation::OvStream& stream)
 {
-  return T::cast(stream.createObject(&T::getType()));
+  Detail::OvReadObject read;
+  return readObjectAs<T>(stream, read);
 }
 
-// An object read and not kept: ended unless another holder references it.
-void dropObject(OvGraphicsObject* object)
+// An object read and not kept: ended when the stream made it for this record and nobody holds
+// it (the stream forgets it first); an object found by its identifier stays its owner's.
+void dropObject(OvFoundation::OvStream& stream, const Detail::OvReadObject& read)
 {
-  if (object == nullptr)
-    return;
-  object->addReference();
-  release(object);
-}
-
-// Reads the objects of an array and keeps none. The manager's own type is asked for, which
-// no stream holds: the stream ends what it made for the record and leaves earlier objects to
-// their owners.
-void skipObjectArray(OvFoundation::OvStream& stream)
-{
-  readArrayElements(stream, [&] { stream.createObject(&OvFontManager::getType()); });
+  Detail::disposeReadObject(stream, read);
 }
 
 } // namespace
@@ -168,6 +175,8 @@ OvFont::OvRenderData::OvRenderData(const OvFontParameter& parameter)
 OvFont::OvRenderData::~OvRenderData()
 {
   release(mPrimitive);
+  for (OvShader* shader : mSharedShaders)
+    release(shader);
   for (auto& set : mSets)
     for (OvPolygonBuffer* buffer : set)
       release(buffer);
@@ -180,8 +189,51 @@ void OvFont::OvRenderData::setNbSets(unsigned nbSets)
     for (OvPolygonBuffer* buffer : mSets.back())
       release(buffer);
     mSets.pop_back();
+    if (mSharedShaders.size() > mSets.size()) {
+      release(mSharedShaders.back());
+      mSharedShaders.pop_back();
+    }
   }
   mSets.resize(nbSets);
+  mSharedShaders.resize(nbSets, nullptr);
+}
+
+void OvFont::OvRenderData::setSharedShader(OvShader* shader, unsigned set)
+{
+  if (set >= mSharedShaders.size() || mSharedShaders[set] == shader)
+    return;
+  if (shader != nullptr)
+    shader->addReference();
+  release(mSharedShaders[set]);
+  mSharedShaders[set] = shader;
+}
+
+bool OvFont::OvRenderData::isSharedShader(const OvShader* shader) const
+{
+  return shader != nullptr && std::find(mSharedShaders.begin(), mSharedShaders.end(), shader) != mSharedShaders.end();
+}
+
+void OvFont::OvRenderData::discardRead(OvFoundation::OvStream& stream, OvRenderData* data)
+{
+  if (data == nullptr)
+    return;
+  if (OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream)) {
+    std::vector<const OvGraphicsObject*> held;
+    held.push_back(data->mPrimitive);
+    held.insert(held.end(), data->mSharedShaders.begin(), data->mSharedShaders.end());
+    for (const auto& set : data->mSets)
+      held.insert(held.end(), set.begin(), set.end());
+    held.push_back(data->mTexture);
+    std::vector<const OvGraphicsObject*> all;
+    for (const OvGraphicsObject* object : held)
+      if (object != nullptr) {
+        all.push_back(object);
+        object->getSubGraphicsObjects(all, true);
+      }
+    for (const OvGraphicsObject* object : all)
+      k3->forgetObject(object);
+  }
+  delete data;
 }
 
 void OvFont::OvRenderData::pushPolygonBuffer(OvPolygonBuffer* buffer, unsigned set)
@@ -275,11 +327,10 @@ void OvFont::OvRenderData::write(OvFoundation::OvStream& stream) const
   }
   stream.endArray();
   stream.endField();
-  // No shared shader is kept by this build: one null entry per set.
   stream.beginField("shader");
   stream.beginArray();
   for (size_t i = 0; i < mSets.size(); ++i) {
-    stream.writeObject(nullptr);
+    stream.writeObject(i < mSharedShaders.size() ? mSharedShaders[i] : nullptr);
     stream.writeElementSeparator();
   }
   stream.endArray();
@@ -332,35 +383,45 @@ void OvFont::OvRenderData::read(OvFoundation::OvStream& stream, unsigned char ve
     unsigned set = 0;
     readArrayElements(stream, [&] {
       readArrayElements(stream, [&] {
-        OvPolygonBuffer* buffer = readObjectAs<OvPolygonBuffer>(stream);
+        Detail::OvReadObject read;
+        OvPolygonBuffer* buffer = readObjectAs<OvPolygonBuffer>(stream, read);
         // A null entry keeps the place of a code without geometry.
         if (set < mSets.size() && mSets[set].size() <= nbCodes)
           pushPolygonBuffer(buffer, set);
         else
-          dropObject(buffer);
+          dropObject(stream, read);
       });
       ++set;
     });
     stream.endField();
   }
   if (stream.readField("shader")) {
-    skipObjectArray(stream);
+    unsigned set = 0;
+    readArrayElements(stream, [&] {
+      Detail::OvReadObject read;
+      OvShader* shader = readObjectAs<OvShader>(stream, read);
+      if (set < mSharedShaders.size() && mSharedShaders[set] == nullptr)
+        setSharedShader(shader, set);
+      else
+        dropObject(stream, read);
+      ++set;
+    });
     stream.endField();
   }
   if (stream.readField("primitive")) {
-    if (OvPrimitive* primitive = readObjectAs<OvPrimitive>(stream)) {
+    if (OvPrimitive* primitive = readObjectAs<OvPrimitive>(stream))
       setPrimitive(primitive);
-    }
     stream.endField();
   }
   if (version >= 2) {
     if (stream.readField("textures")) {
       readArrayElements(stream, [&] {
-        OvTexture* texture = readObjectAs<OvTexture>(stream);
+        Detail::OvReadObject read;
+        OvTexture* texture = readObjectAs<OvTexture>(stream, read);
         if (texture != nullptr && mTexture == nullptr)
           setTexture(texture);
         else
-          dropObject(texture);
+          dropObject(stream, read);
       });
       stream.endField();
     }
@@ -391,6 +452,7 @@ OvFont::~OvFont()
     OvFontManager::get().fontDestroyed(this);
   else
     setRenderData(nullptr);
+  releaseShaders();
   while (!mDecorations.empty()) {
     release(mDecorations.back());
     mDecorations.pop_back();
@@ -426,6 +488,7 @@ OvFont* OvFont::create(const OvFoundation::OvURL& url, OvFontFormat& format, con
     font->destroy(true);
     return nullptr;
   }
+  font->duplicateShaders(true);
   return font;
 }
 
@@ -544,6 +607,86 @@ void OvFont::setFontFormat(OvFontFormat* format)
       OvFontManager::get().removeFontFormatFromCache(old);
     old->removeReference();
   }
+  duplicateShaders(false);
+}
+
+void OvFont::setShader(OvShader* shader, unsigned set)
+{
+  if (set >= mShaders.size() || mShaders[set] == shader)
+    return;
+  if (shader != nullptr)
+    shader->addReference();
+  release(mShaders[set]);
+  mShaders[set] = shader;
+}
+
+const OvShader* OvFont::getSharedShader(unsigned set) const
+{
+  return mRenderData != nullptr && set < mRenderData->mSharedShaders.size() ? mRenderData->mSharedShaders[set]
+                                                                            : nullptr;
+}
+
+void OvFont::setSharedShader(OvShader* shader, unsigned set)
+{
+  if (mRenderData != nullptr)
+    mRenderData->setSharedShader(shader, set);
+}
+
+void OvFont::releaseShaders()
+{
+  while (!mShaders.empty()) {
+    release(mShaders.back());
+    mShaders.pop_back();
+  }
+}
+
+void OvFont::duplicateShaders(bool copyMaterials)
+{
+  const size_t nbSets = mRenderData != nullptr ? mRenderData->mSets.size() : 0;
+  while (mShaders.size() > nbSets) {
+    release(mShaders.back());
+    mShaders.pop_back();
+  }
+  mShaders.resize(nbSets, nullptr);
+  for (size_t set = 0; set < nbSets; ++set) {
+    OvShader* shared = set < mRenderData->mSharedShaders.size() ? mRenderData->mSharedShaders[set] : nullptr;
+    // A font never draws with a shared shader itself: its material would colour every font of
+    // the render data.
+    if (shared == nullptr || mRenderData->isSharedShader(mShaders[set])) {
+      release(mShaders[set]);
+      mShaders[set] = nullptr;
+      if (shared == nullptr)
+        continue;
+    }
+    bool isNew = false;
+    if (mShaders[set] == nullptr) {
+      mShaders[set] = OvShader::create();
+      mShaders[set]->addReference();
+      isNew = true;
+    }
+    OvShader& own = *mShaders[set];
+    // The units are the shared shader's own objects, not copies.
+    const unsigned nbUnits = shared->getNbTextureUnitStates();
+    for (unsigned unit = 0; unit < nbUnits; ++unit) {
+      OvTextureUnitState* state = shared->editTextureUnitState(unit);
+      if (unit < own.getNbTextureUnitStates()) {
+        if (own.getTextureUnitState(unit) != state)
+          own.setTextureUnitState(state, unit);
+      } else {
+        own.insertTextureUnitState(state, 0xFFFFFFFFu);
+      }
+    }
+    while (own.getNbTextureUnitStates() > nbUnits)
+      own.removeTextureUnitState(own.getNbTextureUnitStates() - 1, true);
+    if (isNew || copyMaterials) {
+      const OvMaterial* material = shared->getMaterial();
+      own.setMaterial(material != nullptr ? dynamic_cast<OvMaterial*>(material->clone()) : nullptr);
+    }
+    own.setAlphaFunctionActivation(shared->getAlphaFunctionActivation());
+    own.setAlphaFunction(shared->getAlphaFunction());
+    own.setBlendFunctionActivation(shared->getBlendFunctionActivation());
+    own.setBlendFunction(shared->getBlendFunction());
+  }
 }
 
 void OvFont::changeFontFormat(OvFontFormat* format)
@@ -615,11 +758,7 @@ OvFoundation::OvStream& OvFont::write(OvFoundation::OvStream& stream) const
   stream.beginField("parameter");
   stream << getParameter();
   stream.endField();
-  // No per-set shader is kept by this build.
-  stream.beginField("shader");
-  stream.beginArray();
-  stream.endArray();
-  stream.endField();
+  writeShaders(stream);
   stream.beginField("textOrigin");
   stream.writeBeginVectorType();
   stream << mTextOrigin.x;
@@ -649,89 +788,155 @@ OvFoundation::OvStream& OvFont::write(OvFoundation::OvStream& stream) const
   return stream;
 }
 
+void OvFont::writeShaders(OvFoundation::OvStream& stream) const
+{
+  // The texture units belong to the shared shaders and are not stored with the font: they are
+  // taken off while the shaders are written and put back as they were.
+  std::vector<std::pair<OvShader*, std::vector<OvTextureUnitState*>>> taken;
+  stream.beginField("shader");
+  stream.beginArray();
+  for (OvShader* shader : mShaders) {
+    if (shader != nullptr && shader->getNbTextureUnitStates() > 0) {
+      std::vector<OvTextureUnitState*> units;
+      while (shader->getNbTextureUnitStates() > 0)
+        units.push_back(shader->removeTextureUnitState(0, false));
+      taken.emplace_back(shader, std::move(units));
+    }
+    stream.writeObject(shader);
+    stream.writeElementSeparator();
+  }
+  stream.endArray();
+  stream.endField();
+  for (auto& entry : taken)
+    for (OvTextureUnitState* unit : entry.second)
+      entry.first->insertTextureUnitState(unit, 0xFFFFFFFFu);
+}
+
 OvFoundation::OvStream& OvFont::read(OvFoundation::OvStream& stream)
 {
   const uint8_t version = stream.readTypeVersion(*msType);
-  if (version == 0) {
-    OvRenderData* data = new OvRenderData;
-    uint32_t nbSets = 1;
-    if (stream.readField("startIndex")) {
-      stream >> data->mParameter.mStartIndex;
-      stream.endField();
-    }
-    if (stream.readField("endIndex")) {
-      stream >> data->mParameter.mEndIndex;
-      stream.endField();
-    }
-    if (stream.readField("nbSets")) {
-      stream >> nbSets;
-      stream.endField();
-    }
-    data->setNbSets(std::min<uint32_t>(nbSets, cMaxNbSets));
-    const uint64_t nbCodes = data->mParameter.getNbCodes();
-    if (stream.readField("glyphs")) {
+  if (version == 0)
+    readLegacyGlyphData(stream);
+  else
+    readFormatAndShaders(stream);
+  readLayout(stream, version);
+  return stream;
+}
+
+void OvFont::readLegacyGlyphData(OvFoundation::OvStream& stream)
+{
+  OvRenderData* data = new OvRenderData;
+  uint32_t nbSets = 1;
+  if (stream.readField("startIndex")) {
+    stream >> data->mParameter.mStartIndex;
+    stream.endField();
+  }
+  if (stream.readField("endIndex")) {
+    stream >> data->mParameter.mEndIndex;
+    stream.endField();
+  }
+  if (stream.readField("nbSets")) {
+    stream >> nbSets;
+    stream.endField();
+  }
+  data->setNbSets(std::min<uint32_t>(nbSets, cMaxNbSets));
+  // One shader per set, the font's own: the render data has no shared ones.
+  while (mShaders.size() > data->mSets.size()) {
+    release(mShaders.back());
+    mShaders.pop_back();
+  }
+  mShaders.resize(data->mSets.size(), nullptr);
+  const uint64_t nbCodes = data->mParameter.getNbCodes();
+  if (stream.readField("glyphs")) {
+    readArrayElements(stream, [&] {
+      OvGlyph glyph;
+      operatorRead0(stream, glyph);
+      if (data->mGlyphs.size() <= nbCodes)
+        data->mGlyphs.push_back(glyph);
+    });
+    stream.endField();
+  }
+  for (unsigned set = 0; set < data->mSets.size(); ++set) {
+    if (stream.readField("polygonBuffers")) {
       readArrayElements(stream, [&] {
-        OvGlyph glyph;
-        operatorRead0(stream, glyph);
-        if (data->mGlyphs.size() <= nbCodes)
-          data->mGlyphs.push_back(glyph);
+        Detail::OvReadObject read;
+        OvPolygonBuffer* buffer = readObjectAs<OvPolygonBuffer>(stream, read);
+        if (data->mSets[set].size() <= nbCodes)
+          data->pushPolygonBuffer(buffer, set);
+        else
+          dropObject(stream, read);
       });
       stream.endField();
     }
-    for (unsigned set = 0; set < data->mSets.size(); ++set) {
-      if (stream.readField("polygonBuffers")) {
-        readArrayElements(stream, [&] {
-          OvPolygonBuffer* buffer = readObjectAs<OvPolygonBuffer>(stream);
-          if (data->mSets[set].size() <= nbCodes)
-            data->pushPolygonBuffer(buffer, set);
-          else
-            dropObject(buffer);
-        });
-        stream.endField();
-      }
-      if (stream.readField("shader")) {
-        stream.createObject(&OvFontManager::getType());
-        stream.endField();
-      }
-    }
-    if (stream.readField("primitive")) {
-      if (OvPrimitive* primitive = readObjectAs<OvPrimitive>(stream))
-        data->setPrimitive(primitive);
-      stream.endField();
-    }
-    std::string problem;
-    if (!data->check(problem)) {
-      OvFoundation::OvException::create("OvFont::read : The glyph data of the font is damaged (" + problem +
-                                        "). It is not used.");
-      delete data;
-      data = new OvRenderData;
-    }
-    setRenderData(data);
-  } else {
-    if (stream.readField("format")) {
-      OvFontFormat* format = dynamic_cast<OvFontFormat*>(stream.createObject(&OvFontFormat::getType()));
-      if (format != nullptr)
-        changeFontFormat(format);
-      stream.endField();
-    }
-    OvFontParameter parameter;
-    if (stream.readField("parameter")) {
-      stream >> parameter;
-      stream.endField();
-    }
-    // A range read from a file is built glyph by glyph: it is cut to the codes of one plane.
-    if (parameter.getNbCodes() > cMaxReadCodes) {
-      OvFoundation::OvException::create("OvFont::read : The glyph range of the font is larger than 65536 codes; it is "
-                                        "cut to the first 65536.");
-      parameter.mEndIndex = parameter.mStartIndex + (cMaxReadCodes - 1);
-    }
-    if (mFontFormat != nullptr && OvFontManager::exists())
-      OvFontManager::get().getFont(this, parameter);
     if (stream.readField("shader")) {
-      skipObjectArray(stream);
+      Detail::OvReadObject read;
+      OvShader* shader = readObjectAs<OvShader>(stream, read);
+      if (shader != nullptr && mShaders[set] == nullptr)
+        setShader(shader, set);
+      else
+        dropObject(stream, read);
       stream.endField();
     }
   }
+  if (stream.readField("primitive")) {
+    if (OvPrimitive* primitive = readObjectAs<OvPrimitive>(stream))
+      data->setPrimitive(primitive);
+    stream.endField();
+  }
+  std::string problem;
+  if (!data->check(problem)) {
+    OvFoundation::OvException::create("OvFont::read : The glyph data of the font is damaged (" + problem +
+                                      "). It is not used.");
+    OvRenderData::discardRead(stream, data);
+    data = new OvRenderData;
+  }
+  setRenderData(data);
+}
+
+void OvFont::readFormatAndShaders(OvFoundation::OvStream& stream)
+{
+  if (stream.readField("format")) {
+    OvFontFormat* format = dynamic_cast<OvFontFormat*>(stream.createObject(&OvFontFormat::getType()));
+    if (format != nullptr)
+      changeFontFormat(format);
+    stream.endField();
+  }
+  OvFontParameter parameter;
+  if (stream.readField("parameter")) {
+    stream >> parameter;
+    stream.endField();
+  }
+  // A range read from a file is built glyph by glyph: it is cut to the codes of one plane.
+  if (parameter.getNbCodes() > cMaxReadCodes) {
+    OvFoundation::OvException::create("OvFont::read : The glyph range of the font is larger than 65536 codes; it is "
+                                      "cut to the first 65536.");
+    parameter.mEndIndex = parameter.mStartIndex + (cMaxReadCodes - 1);
+  }
+  if (mFontFormat != nullptr && OvFontManager::exists())
+    OvFontManager::get().getFont(this, parameter);
+  if (stream.readField("shader")) {
+    // Appended after the shaders the font has; duplicateShaders then drops the entries beyond
+    // the sets and those of sets without a shared shader. Such an entry is not kept here: an
+    // object made by this read and ended at once must be forgotten by the stream.
+    readArrayElements(stream, [&] {
+      Detail::OvReadObject read;
+      OvShader* shader = readObjectAs<OvShader>(stream, read);
+      const OvShader* shared = getSharedShader(unsigned(mShaders.size()));
+      if (shader != nullptr && shared != nullptr && !mRenderData->isSharedShader(shader)) {
+        shader->addReference();
+        mShaders.push_back(shader);
+      } else {
+        dropObject(stream, read);
+        mShaders.push_back(nullptr);
+      }
+    });
+    stream.endField();
+    duplicateShaders(false);
+  }
+}
+
+void OvFont::readLayout(OvFoundation::OvStream& stream, uint8_t version)
+{
   if (stream.readField("textOrigin")) {
     OvFoundation::OvVec3<float> origin = mTextOrigin;
     if (stream.readBeginVectorType()) {
@@ -770,7 +975,6 @@ OvFoundation::OvStream& OvFont::read(OvFoundation::OvStream& stream)
       stream.endField();
     }
   }
-  return stream;
 }
 
 const OvFoundation::OvType& OvFont::getObjectType() const

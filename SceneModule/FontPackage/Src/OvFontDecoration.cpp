@@ -1,7 +1,7 @@
 #include "FontPackage/OvFontDecoration.h"
 
-#include "FontPackage/OvFontManager.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsPackage/OvShader.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 #include "ResourcePackage/OvAttributeArray.h"
@@ -10,6 +10,7 @@
 #include "ResourcePackage/OvPrimitive.h"
 #include "ResourcePackage/OvVertexBuffer.h"
 #include "ResourcePackage/OvVertexFormat.h"
+#include "ResourcePackage/Src/OvReadObject.h"
 #include "StreamPackage/OvStream.h"
 
 #include <algorithm>
@@ -43,6 +44,7 @@ OvFontDecoration::OvFontDecoration()
   : mLeftPrimitive(nullptr)
   , mCenterPrimitive(nullptr)
   , mRightPrimitive(nullptr)
+  , mShader(nullptr)
   , mXLeftOffset(0.0f)
   , mXRightOffset(0.0f)
 {
@@ -53,6 +55,18 @@ OvFontDecoration::~OvFontDecoration()
   release(mLeftPrimitive);
   release(mCenterPrimitive);
   release(mRightPrimitive);
+  release(mShader);
+}
+
+void OvFontDecoration::setShader(OvShader* shader)
+{
+  if (shader == mShader)
+    return;
+  if (shader != nullptr)
+    shader->addReference();
+  OvShader* old = mShader;
+  mShader = shader;
+  release(old);
 }
 
 void OvFontDecoration::setPiece(OvPrimitive*& piece, OvPrimitive* primitive)
@@ -170,9 +184,8 @@ OvFoundation::OvStream& OvFontDecoration::write(OvFoundation::OvStream& stream) 
     stream.writeObject(piece.second);
     stream.endField();
   }
-  // No shader is kept by this build.
   stream.beginField("shader");
-  stream.writeObject(nullptr);
+  stream.writeObject(mShader);
   stream.endField();
   stream.beginField("xLeftOffset");
   stream << mXLeftOffset;
@@ -195,7 +208,9 @@ OvFoundation::OvStream& OvFontDecoration::read(OvFoundation::OvStream& stream)
       stream.endField();
     }
   if (stream.readField("shader")) {
-    stream.createObject(&OvFontManager::getType());
+    const Detail::OvReadObject read = Detail::readFieldObject(stream, &OvShader::getType());
+    if (OvShader* shader = OvShader::cast(read.object))
+      setShader(shader);
     stream.endField();
   }
   if (stream.readField("xLeftOffset")) {

@@ -201,7 +201,7 @@ OvFoundation::OvStream& OvFontManager::readFontRenderData(OvFoundation::OvStream
       if (!data->check(problem)) {
         OvFoundation::OvException::create("OvFontManager::readFontRenderData : A render data record is damaged (" +
                                           problem + "). It is not used.");
-        delete data;
+        OvFont::OvRenderData::discardRead(stream, data);
         return;
       }
       const OvFontFormat* shared =
@@ -211,7 +211,7 @@ OvFoundation::OvStream& OvFontManager::readFontRenderData(OvFoundation::OvStream
       if (mSerializeRenderData && shared != nullptr)
         mRenderDataCache.emplace(shared, data);
       else
-        delete data;
+        OvFont::OvRenderData::discardRead(stream, data);
     });
   stream.endField();
   return stream;

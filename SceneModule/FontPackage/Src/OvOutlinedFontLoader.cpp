@@ -1,6 +1,9 @@
 #include "OvStyledFontLoader.h"
 
 #include "FontPackage/OvFontFormat.h"
+#include "GraphicsPackage/OvMaterial.h"
+#include "GraphicsPackage/OvShader.h"
+#include "MathPackage/OvColor.h"
 #include "MeshPackage/OvTriangulator.h"
 #include "ObjectPackage/OvException.h"
 #include "ResourcePackage/OvAttributeArray.h"
@@ -270,6 +273,30 @@ bool OvOutlinedFontLoader::loadFont(OvFont* font, const OvFont::OvFontParameter&
   const size_t n = mPolygonBuffers.size();
   for (size_t i = 0; i < n; ++i)
     pushPolygonBuffer(font, mPolygonBuffers[i], mOutline && mFilled && i >= n / 2 ? 1u : 0u);
+  // One shader per set: with both sets the outlines are black over the faces; the last
+  // material made is lit by its emission alone, in white.
+  const OvFoundation::OvColor black(0.0f, 0.0f, 0.0f, 1.0f);
+  std::vector<OvGraphics::OvShader*> shaders;
+  OvGraphics::OvMaterial* material = OvGraphics::OvMaterial::create();
+  shaders.push_back(OvGraphics::OvShader::create());
+  shaders.back()->setMaterial(material);
+  if (mOutline && mFilled) {
+    material->setDiffuseRGB(black);
+    material = OvGraphics::OvMaterial::create();
+    shaders.push_back(OvGraphics::OvShader::create());
+    shaders.back()->setMaterial(material);
+  }
+  material->setAmbientRGB(black);
+  material->setDiffuseRGB(black);
+  material->setSpecularRGB(black);
+  material->setEmissiveRGB(OvFoundation::OvColor(1.0f, 1.0f, 1.0f, 1.0f));
+  material->setOpacity(1.0f);
+  for (unsigned set = 0; set < shaders.size(); ++set) {
+    setShader(font, shaders[set], set);
+    // A shader no set took (a font without render data) ends here.
+    if (shaders[set]->getNbReferences() <= 0)
+      shaders[set]->destroy(true);
+  }
   return true;
 }
 

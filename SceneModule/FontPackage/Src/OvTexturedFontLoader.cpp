@@ -1,7 +1,11 @@
 #include "OvStyledFontLoader.h"
 
 #include "FontPackage/OvFontFormat.h"
+#include "GraphicsPackage/OvAlphaFunction.h"
+#include "GraphicsPackage/OvBlendFunction.h"
+#include "GraphicsPackage/OvMaterial.h"
 #include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsPackage/OvShader.h"
 #include "ObjectPackage/OvException.h"
 #include "ResourcePackage/OvAttributeArray.h"
 #include "ResourcePackage/OvImage.h"
@@ -10,6 +14,8 @@
 #include "ResourcePackage/OvPolygonBuffer.h"
 #include "ResourcePackage/OvPolygonIndexRange.h"
 #include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureBlender.h"
+#include "ResourcePackage/OvTextureUnitState.h"
 #include "ResourcePackage/OvVertexBuffer.h"
 #include "ResourcePackage/OvVertexFormat.h"
 
@@ -33,6 +39,42 @@ unsigned nextPowerOfTwo(uint64_t value, unsigned maximum)
   while (side < value && side < maximum)
     side <<= 1;
   return unsigned(std::min<uint64_t>(side, maximum));
+}
+
+// The glyph shader: glyph pixels of alpha 0 are dropped, the others blended over what is drawn
+// with the atlas alpha; one texture unit takes the colour from the material and the alpha from
+// the atlas.
+OvGraphics::OvShader* createGlyphShader(OvGraphics::OvTextureUnitState*& unit)
+{
+  OvGraphics::OvShader* shader = OvGraphics::OvShader::create();
+  shader->setMaterial(OvGraphics::OvMaterial::create());
+  OvGraphics::OvAlphaFunction& alpha = shader->editAlphaFunction();
+  alpha.setAlphaFunc(OvGraphics::OvAlphaFunction::eNotEqual);
+  alpha.setReferenceValue(0.0f);
+  shader->enableAlphaFunction();
+  OvGraphics::OvBlendFunction& blend = shader->editBlendFunction();
+  blend.setSource(OvGraphics::OvBlendFunction::eSrcAlpha);
+  blend.setDestination(OvGraphics::OvBlendFunction::eInvSrcAlpha);
+  blend.setOperation(OvGraphics::OvBlendFunction::eAdd);
+  blend.setSeparateAlphaSource(OvGraphics::OvBlendFunction::eSrcAlpha);
+  blend.setSeparateAlphaDestination(OvGraphics::OvBlendFunction::eInvSrcAlpha);
+  blend.setSeparateAlphaOperation(OvGraphics::OvBlendFunction::eAdd);
+  blend.setSeparateBlending(false);
+  shader->enableBlendFunction();
+  unit = OvGraphics::OvTextureUnitState::create();
+  OvGraphics::OvTextureBlender& blender = unit->editTextureBlender();
+  blender.setColorOperation(OvGraphics::OvTextureBlender::eBlendTextureAlpha);
+  blender.setFirstColorArgument(OvGraphics::OvTextureBlender::eDiffuse);
+  blender.setSecondColorArgument(OvGraphics::OvTextureBlender::eTexture);
+  blender.setAlphaOperation(OvGraphics::OvTextureBlender::eSelectArg1);
+  blender.setFirstAlphaArgument(OvGraphics::OvTextureBlender::eTexture);
+  blender.setSecondAlphaArgument(OvGraphics::OvTextureBlender::ePrevious);
+  unit->enableTextureBlender();
+  // "DiffuseMap0" on texture channel 0.
+  unit->setTextureSemantic(2);
+  unit->setTextureChannel(0);
+  shader->insertTextureUnitState(unit, 0xFFFFFFFFu);
+  return shader;
 }
 
 void report(const char* message)
@@ -246,14 +288,21 @@ bool OvTexturedFontLoader::loadFont(OvFont* font, const OvFont::OvFontParameter&
   setIndexBuffer(font, indices);
   for (OvGraphics::OvPolygonBuffer* buffer : mPolygonBuffers)
     pushPolygonBuffer(font, buffer, 0);
+  OvGraphics::OvTextureUnitState* unit = nullptr;
+  OvGraphics::OvShader* shader = createGlyphShader(unit);
+  setShader(font, shader, 0);
   OvGraphics::OvTexture* texture = OvGraphics::OvTexture::create(OvGraphics::OvImageSet(*mImage));
   if (texture != nullptr) {
     texture->setWrapS(OvGraphics::OvTexture::eClamp);
     texture->setWrapT(OvGraphics::OvTexture::eClamp);
     // The atlas has one level: a mipmap filter would sample levels that do not exist.
     texture->setMinifyFilter(OvGraphics::OvTexture::eMinLinear);
+    unit->setTexture(texture);
     setTexture(font, texture);
   }
+  // A shader no set took (a font without render data) ends here.
+  if (shader->getNbReferences() <= 0)
+    shader->destroy(true);
   return true;
 }
 

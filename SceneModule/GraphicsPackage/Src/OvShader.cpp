@@ -26,6 +26,7 @@
 #include "ResourcePackage/OvTextureBlender.h"
 #include "ResourcePackage/OvTextureUnitState.h"
 #include "ResourcePackage/Src/OvReadObject.h"
+#include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvStream.h"
 
 using namespace OvGraphics;
@@ -907,7 +908,9 @@ OvStream& OvShader::write(OvStream& stream) const
 
   writeActivation(stream, "model2SideActivation", mTwoSideActivation);
   // Written only when set, so that a shader that leaves it to the device keeps its old form.
-  if (mAlphaToCoverageActivation != OvFoundation::eDefaultActivation)
+  // The binary form names no fields and its reader always takes this one: it is always there.
+  if (mAlphaToCoverageActivation != OvFoundation::eDefaultActivation ||
+      dynamic_cast<const OvFoundation::OvK3BinaryStream*>(&stream) != nullptr)
     writeActivation(stream, "alphaToCoverageActivation", mAlphaToCoverageActivation);
   return stream;
 }

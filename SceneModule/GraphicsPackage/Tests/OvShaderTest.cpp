@@ -462,6 +462,31 @@ TEST_F(OvShaderTest, WritingReadingAndCloningKeepTheWholeState)
   release(texture);
 }
 
+// The binary form names no fields: a shader that leaves alpha to coverage to the device still
+// writes it there, so that its reader and the objects after it stay in step.
+TEST_F(OvShaderTest, AShaderOfDefaultsReadsBackFromTheBinaryFormWithWhatFollowsIt)
+{
+  OvMaterial* material = emissiveMaterial();
+  material->addReference();
+  std::stringbuf buffer;
+  {
+    OvFoundation::OvK3BinaryStream stream(&buffer);
+    EXPECT_TRUE(stream.save("K3T_File_1.0", {mShader, material}));
+  }
+  const std::vector<OvObject*> objects = load(buffer.str(), Encoding::eBinary);
+  EXPECT_EQ(mReports.take(), std::vector<std::string>());
+  ASSERT_EQ(objects.size(), 2u);
+  OvShader* shader = OvShader::cast(objects[0]);
+  OvMaterial* copy = OvMaterial::cast(objects[1]);
+  ASSERT_NE(shader, nullptr);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(shader->getAlphaToCoverageActivation(), OvFoundation::eDefaultActivation);
+  EXPECT_FLOAT_EQ(copy->getEmissive().getGreen(), 0.5f);
+  shader->destroy();
+  copy->destroy();
+  release(material);
+}
+
 // The older forms: before version 4 the parameter sets are not read, before version 3 the unit
 // states get their channel by position and before version 5 the material its reflection
 // factor from the states.

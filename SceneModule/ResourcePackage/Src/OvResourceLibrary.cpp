@@ -9,6 +9,7 @@
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvGeometryLoaderItem.h"
+#include "ResourcePackage/OvObjectLoaderItem.h"
 #include "ResourcePackage/OvImageHeader.h"
 #include "ResourcePackage/OvImageLoaderItem.h"
 #include "ResourcePackage/OvImageSet.h"
@@ -41,6 +42,7 @@ void initializeResourceClasses()
   OvCacheDataLoaderItem::initializeClass();
   OvImageLoaderItem::initializeClass();
   OvGeometryLoaderItem::initializeClass();
+  OvObjectLoaderItem::initializeClass();
   OvPixelFormat::initializeClass();
   OvFence::initializeClass();
   OvBufferObject::initializeClass();
@@ -99,6 +101,7 @@ void finalizeResourceClasses()
   OvBufferObject::finalizeClass();
   OvFence::finalizeClass();
   OvPixelFormat::finalizeClass();
+  OvObjectLoaderItem::finalizeClass();
   OvGeometryLoaderItem::finalizeClass();
   OvImageLoaderItem::finalizeClass();
   OvCacheDataLoaderItem::finalizeClass();

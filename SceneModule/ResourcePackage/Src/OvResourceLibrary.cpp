@@ -10,6 +10,7 @@
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvGeometryLoaderItem.h"
 #include "ResourcePackage/OvObjectLoaderItem.h"
+#include "ResourcePackage/OvObjectResourceCacheData.h"
 #include "ResourcePackage/OvImageHeader.h"
 #include "ResourcePackage/OvImageLoaderItem.h"
 #include "ResourcePackage/OvImageSet.h"
@@ -43,6 +44,7 @@ void initializeResourceClasses()
   OvImageLoaderItem::initializeClass();
   OvGeometryLoaderItem::initializeClass();
   OvObjectLoaderItem::initializeClass();
+  OvObjectResourceCacheData::initializeClass();
   OvPixelFormat::initializeClass();
   OvFence::initializeClass();
   OvBufferObject::initializeClass();
@@ -101,6 +103,7 @@ void finalizeResourceClasses()
   OvBufferObject::finalizeClass();
   OvFence::finalizeClass();
   OvPixelFormat::finalizeClass();
+  OvObjectResourceCacheData::finalizeClass();
   OvObjectLoaderItem::finalizeClass();
   OvGeometryLoaderItem::finalizeClass();
   OvImageLoaderItem::finalizeClass();

@@ -3,6 +3,7 @@
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "ResourcePackage/OvResourceCacheData.h"
 #include "StreamPackage/OvK3Stream.h"
+#include "StreamPackage/OvK4Stream.h"
 #include "StreamPackage/OvStream.h"
 
 namespace OvGraphics {
@@ -40,9 +41,13 @@ inline OvReadObject readFieldObject(OvFoundation::OvStream& stream, const OvFoun
 {
   OvReadObject read;
   read.object = stream.createObject(type);
-  const OvFoundation::OvK3Stream* k3 = dynamic_cast<const OvFoundation::OvK3Stream*>(&stream);
+  if (read.object == nullptr)
+    return read;
   // Streams that cannot tell give objects that are never destroyed here.
-  read.isNew = read.object != nullptr && k3 != nullptr && k3->isLastObjectNew();
+  if (const OvFoundation::OvK3Stream* k3 = dynamic_cast<const OvFoundation::OvK3Stream*>(&stream))
+    read.isNew = k3->isLastObjectNew();
+  else if (const OvFoundation::OvK4Stream* k4 = dynamic_cast<const OvFoundation::OvK4Stream*>(&stream))
+    read.isNew = k4->isLastObjectNew();
   return read;
 }
 
@@ -55,7 +60,8 @@ inline bool isFreeResource(const OvReadObject& read)
 }
 
 // Ends what the reader drops of a read: a new object that nobody holds a reference to is
-// destroyed after the stream forgets its identifier; a managed resource gets the reader's claim
+// destroyed after the stream forgets its identifier (a K4 load takes it back and ends it when
+// it ends); a managed resource gets the reader's claim
 // back (see OvReadObject); objects found by identifier, or that another holder took meanwhile,
 // are left to their holders.
 inline void disposeReadObject(OvFoundation::OvStream& stream, const OvReadObject& read)
@@ -74,6 +80,12 @@ inline void disposeReadObject(OvFoundation::OvStream& stream, const OvReadObject
   if (const OvGraphicsObject* graphics = dynamic_cast<const OvGraphicsObject*>(read.object))
     if (graphics->getNbReferences() > 0)
       return;
+  // An object of a K4 file goes back to its load, which ends it when the load ends unless a
+  // later field gives it to another reader.
+  if (OvFoundation::OvK4Stream* k4 = dynamic_cast<OvFoundation::OvK4Stream*>(&stream)) {
+    k4->returnLoadedObject(read.object);
+    return;
+  }
   if (k3 != nullptr)
     k3->forgetObject(read.object);
   read.object->destroy();

@@ -138,6 +138,10 @@ public:
   // when the load ends (unless a later reader takes it); a root stays the caller's. False for
   // any other object.
   bool returnLoadedObject(const OvObject* object);
+  // Whether the last object createObject returned was one the running load made and had not
+  // given to any reader or to the caller before: the reader that drops it gives it back with
+  // returnLoadedObject. False for a root, for the object being read and for one given before.
+  bool isLastObjectNew() const { return mLastObjectIsNew; }
 
 protected:
   explicit OvK4Stream(std::streambuf* streamBuffer);
@@ -197,6 +201,7 @@ private:
   // Destructions announced on another thread (objects queued for the main thread) are not
   // followed: the tables belong to the thread that loads.
   std::thread::id mLoadingThread;
+  bool mLastObjectIsNew = false;
 };
 
 } // namespace OvFoundation

@@ -11,6 +11,7 @@
 
 namespace OvGraphics {
 
+class OvGraphicsDevice;
 class OvPrimitive;
 
 // The renderable, cacheable container of primitives: an ordered list (render, stream and index
@@ -52,6 +53,13 @@ public:
   uint64_t getResourceSize() const override;
 
   void getSubGraphicsObjects(std::vector<const OvGraphicsObject*>& objects, bool recursive) const override;
+
+  // Tells the resource manager the geometry was used, then sets each visible primitive, in list
+  // order, on the device's primitive section and draws it.
+  virtual void render(OvGraphicsDevice& device) const;
+  // The same walk; each visible primitive is drawn count times in one instanced draw, and
+  // nothing is drawn for a count of 0 (the primitives are still set on the device).
+  virtual void renderInstanced(OvGraphicsDevice& device, unsigned count) const;
 
   bool isBoundValid() const;
   virtual const OvFoundation::OvVolume<double>& getBound() const;

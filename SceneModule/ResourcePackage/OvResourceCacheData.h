@@ -43,6 +43,9 @@ public:
   void setPersistent(bool persistent) { mPersistent = persistent; }
 
   bool isInResourceManager() const;
+  // Whether anything holds a reference on it besides the resource manager (which holds a
+  // managed resource twice: by its loader item and by its cache entry).
+  bool hasHoldersOutsideManager() const;
   bool canTimeout(bool flag) const;
 
   // Holds the resource manager's mutex while counting.

@@ -365,6 +365,7 @@ OvObject* OvK4Stream::findLoadedObject(double number) const
 
 OvObject* OvK4Stream::createObject(const OvType* expectedType)
 {
+  mLastObjectIsNew = false;
   std::string key;
   readIdentifier(&key);
   double number = 0.0;
@@ -375,8 +376,10 @@ OvObject* OvK4Stream::createObject(const OvType* expectedType)
     return nullptr;
   // The reader that receives the object answers for it from now on; an object that names
   // itself does not take itself.
-  if (object != mCurrentObject)
+  if (object != mCurrentObject) {
+    mLastObjectIsNew = object != nullptr && mUnclaimedObjects.count(object) != 0 && mRootObjects.count(object) == 0;
     claimLoadedObject(object);
+  }
   return object;
 }
 

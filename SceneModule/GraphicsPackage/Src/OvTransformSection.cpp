@@ -4,6 +4,7 @@
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
 #include "GraphicsPackage/OvLightSection.h"
+#include "GraphicsPackage/OvTextureSection.h"
 #include "GraphicsPackage/Src/OvDeviceCurrentScope.h"
 #include "ObjectPackage/OvException.h"
 
@@ -438,7 +439,9 @@ void OvTransformSection::removeViewpointObject(const OvGraphicsObject& object, O
       section.mViewpointVersion = OvGraphicsObject::cInvalidVersion;
     }
   }
+  // One removal per type: the other sections that follow the viewpoint forget it from here.
   OvLightSection::removeViewpointObject(object, device);
+  OvTextureSection::removeViewpointObject(object, device);
 }
 
 void OvTransformSection::removeViewportObject(const OvGraphicsObject& object, OvGraphicsDevice* device)

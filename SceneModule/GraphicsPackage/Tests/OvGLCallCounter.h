@@ -50,6 +50,7 @@ namespace Testing {
     (GLenum a, GLint b, GLint c, GLsizei d, GLsizei e, GLint f, GLenum g, GLenum h, const void* i),                    \
     (a, b, c, d, e, f, g, h, i))                                                                                       \
   X(glTexGeni, void, (GLenum a, GLenum b, GLint c), (a, b, c))                                                         \
+  X(glTexGenfv, void, (GLenum a, GLenum b, const GLfloat* c), (a, b, c))                                               \
   X(glLoadIdentity, void, (), ())
 
 OV_GL_CALL_COUNTER(OvGLCallCounter, OV_COUNTED_GL_FUNCTIONS)

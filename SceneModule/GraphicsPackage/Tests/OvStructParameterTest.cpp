@@ -4,6 +4,7 @@
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/OvK4TextStream.h"
 
 #include <gtest/gtest.h>
 
@@ -350,6 +351,32 @@ TEST(OvStructParameterStreamTest, ARepeatedNameOrAForeignObjectIsReportedAndDrop
                                                       "not a program parameter; it is dropped."}));
   read->destroy();
   objects[0]->destroy();
+}
+
+TEST(OvStructParameterStreamTest, ARepeatedMemberOfAK4FileEndsWithTheLoad)
+{
+  // Two members of one name: the second is dropped and given back to the load, which ends it.
+  const std::string text =
+      "{\n\"Header\":{\"FormatVersion\":[4,0,0,0],\"Encoding\":\"UTF-8\",},\n"
+      "\"Types\":{\"OvAutoParameter\":{\"Version\":1,},\"OvStructParameter\":{\"Version\":0,},},\n"
+      "\"Objects\":{\"OvAutoParameter\":1,\"OvAutoParameter\":2,\"OvStructParameter\":0,},\n"
+      "\"References\":[],\n\"RootObjects\":[0,],\n"
+      "\"Data\":[{\"Id\":0,\"Attributes\":{\"Raw0_name\":\"\",\"Raw1_parameters\":[1,2,],}},],\n}\n";
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
+  std::stringbuf buffer(text, std::ios_base::in);
+  OvFoundation::OvK4TextStream stream(&buffer);
+  std::vector<OvFoundation::OvObject*> objects;
+  stream.load("", objects, nullptr);
+  ASSERT_EQ(objects.size(), 1u);
+  OvStructParameter* read = OvStructParameter::cast(objects[0]);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(names(*read), (std::vector<std::string>{""}));
+  EXPECT_NE(stream.getLoadedObjects().at(1), nullptr) << "the member taken";
+  EXPECT_EQ(stream.getLoadedObjects().at(2), nullptr) << "the second member of the name is ended";
+  EXPECT_EQ(reports.take(), (std::vector<std::string>{"OvStructParameter::read() : The parameter \"\" is already a "
+                                                      "member; the second one is dropped."}));
+  read->destroy();
 }
 
 } // namespace

@@ -2,13 +2,16 @@
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvTextureSection.h"
+#include "GraphicsPackage/OvTransformSection.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "OvGLCallCounter.h"
 #include "OvGraphicsTestSupport.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureCoordinateGenerator.h"
 #include "ResourcePackage/OvTextureUnitState.h"
+#include "ViewPackage/OvViewpoint.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -140,6 +143,38 @@ TEST_F(OvTextureSectionTest, ASecondApplyOfTheSameStateSendsNothing)
   OvGLCallCounter::reset();
   device().setTextureUnitState(0, *mState);
   EXPECT_EQ(OvGLCallCounter::getNbCalls(), 0u);
+  release(texture);
+}
+
+TEST_F(OvTextureSectionTest, AUnitFollowingAViewpointForgetsItWhenTheViewpointGoes)
+{
+  OvTexture* texture = makeTexture("R8G8B8A8", 2, 2);
+  mState->setTexture(texture);
+  OvTextureCoordinateGenerator& generator = mState->editTextureCoordinateGenerator();
+  for (unsigned c : {0u, 1u}) {
+    generator.setMode(OvTextureCoordinateGenerator::eEyeLinear, c);
+    generator.setCoordinateGenerationEnabled(true, c);
+  }
+  mState->enableTextureCoordinateGenerator();
+  OvViewpoint* viewpoint = OvViewpoint::create();
+  viewpoint->addReference();
+  device().setViewpoint(*viewpoint);
+  device().setTextureUnitEnabled(0, true);
+  device().setTextureUnitState(0, *mState);
+  mCounter.install();
+  device().setTextureUnitState(0, *mState);
+  EXPECT_EQ(OvGLCallCounter::getNbCalls("glTexGenfv"), 0u) << "same state, same viewpoint";
+
+  // The viewpoint's removal reaches the texture units that followed it: none keeps its address,
+  // so that another viewpoint made at the same place is never taken for it.
+  OvTransformSection::removeViewpointObject(*viewpoint, &device());
+  EXPECT_FALSE(section().editTextureUnit(0).removeViewpointObject(*viewpoint)) << "already forgotten";
+  device().setViewpoint(*viewpoint);
+  OvGLCallCounter::reset();
+  device().setTextureUnitState(0, *mState);
+  EXPECT_EQ(OvGLCallCounter::getNbCalls("glTexGenfv"), 2u) << "the eye planes are sent again";
+  mCounter.uninstall();
+  release(viewpoint);
   release(texture);
 }
 

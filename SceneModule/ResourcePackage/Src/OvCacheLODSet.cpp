@@ -209,7 +209,10 @@ OvFoundation::OvStream& OvCacheLODSet::read(OvFoundation::OvStream& stream)
         const Detail::OvReadObject content = Detail::readFieldObject(stream, nullptr);
         OvResourceCacheData* data = dynamic_cast<OvResourceCacheData*>(content.object);
         OvCacheDataLoaderItem* item = nullptr;
-        if (level != nullptr && type != nullptr && data != nullptr) {
+        // Only an object of this read that no loader holds yet can be embedded: a managed
+        // resource (another set that stood aside, or an object named by URL) stays its
+        // manager's, and one found by its identifier stays with whoever took it.
+        if (level != nullptr && type != nullptr && Detail::isFreeResource(content)) {
           OvFoundation::OvObject* made = OvFoundation::OvObject::create(*type);
           item = dynamic_cast<OvCacheDataLoaderItem*>(made);
           if (item == nullptr && made != nullptr)

@@ -1,5 +1,6 @@
 #include "ResourcePackage/OvGeometry.h"
 
+#include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvSlot.h"
@@ -262,6 +263,29 @@ void OvGeometry::getSubGraphicsObjects(std::vector<const OvGraphicsObject*>& obj
 
 // ---------------------------------------------------------------------------------------
 // Bound
+
+void OvGeometry::render(OvGraphicsDevice& device) const
+{
+  if (OvResourceManager* manager = OvResourceManager::get())
+    manager->used(*this);
+  for (const Entry& entry : mPrimitives)
+    if (entry.visible) {
+      device.editPrimitiveSection().setPrimitive(entry.primitive);
+      device.drawPrimitive();
+    }
+}
+
+void OvGeometry::renderInstanced(OvGraphicsDevice& device, unsigned count) const
+{
+  if (OvResourceManager* manager = OvResourceManager::get())
+    manager->used(*this);
+  for (const Entry& entry : mPrimitives)
+    if (entry.visible) {
+      device.editPrimitiveSection().setPrimitive(entry.primitive);
+      if (count != 0)
+        device.drawPrimitiveInstanced(count);
+    }
+}
 
 void OvGeometry::invalidateBound()
 {

@@ -13,6 +13,11 @@ bool OvResourceCacheData::isInResourceManager() const
   return mLoader != nullptr && mLoader->isInResourceManager();
 }
 
+bool OvResourceCacheData::hasHoldersOutsideManager() const
+{
+  return getNbReferences() > (isInResourceManager() ? 2 : 0);
+}
+
 bool OvResourceCacheData::canTimeout(bool flag) const
 {
   return mLoader != nullptr ? mLoader->canTimeout(flag) : flag;

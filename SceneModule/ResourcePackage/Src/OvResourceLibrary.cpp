@@ -9,6 +9,8 @@
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvGeometryLoaderItem.h"
+#include "ResourcePackage/OvObjectLoaderItem.h"
+#include "ResourcePackage/OvObjectResourceCacheData.h"
 #include "ResourcePackage/OvImageHeader.h"
 #include "ResourcePackage/OvImageLoaderItem.h"
 #include "ResourcePackage/OvImageSet.h"
@@ -41,6 +43,8 @@ void initializeResourceClasses()
   OvCacheDataLoaderItem::initializeClass();
   OvImageLoaderItem::initializeClass();
   OvGeometryLoaderItem::initializeClass();
+  OvObjectLoaderItem::initializeClass();
+  OvObjectResourceCacheData::initializeClass();
   OvPixelFormat::initializeClass();
   OvFence::initializeClass();
   OvBufferObject::initializeClass();
@@ -99,6 +103,8 @@ void finalizeResourceClasses()
   OvBufferObject::finalizeClass();
   OvFence::finalizeClass();
   OvPixelFormat::finalizeClass();
+  OvObjectResourceCacheData::finalizeClass();
+  OvObjectLoaderItem::finalizeClass();
   OvGeometryLoaderItem::finalizeClass();
   OvImageLoaderItem::finalizeClass();
   OvCacheDataLoaderItem::finalizeClass();

@@ -349,6 +349,72 @@ TEST_P(OvCacheLODSetTest, ALevelOfDetailPolicyIsReportedAndSkipped)
       << reports[0];
 }
 
+// A set that stands aside where a field of another set reads an object: the reader gets the
+// managed resource of the inner set's level, which it may not keep as embedded content, and
+// which the manager must let go once the reader dropped it.
+struct OvNestedSetRow
+{
+  const char* name;
+  bool outerHasPool;
+  // Where the inner set stands: in place of the embedded content of the outer set's second
+  // level, or in the deprecated "lodPolicy" field.
+  bool inPolicyField;
+};
+
+TEST_P(OvCacheLODSetTest, ASetStandingAsideInsideAnotherIsLetGoWhenTheReaderDropsIt)
+{
+  if (GetParam() == OvEncoding::eBinary)
+    GTEST_SKIP() << "the nested set is written by hand in the text form";
+  const OvNestedSetRow rows[] = {
+      {"the content of a level of a set of the pool", true, false},
+      {"the content of a level of a set without a pool", false, false},
+      {"the level-of-detail policy of a set", true, true},
+  };
+  const std::string innerURL = url("inner?size=30");
+  OvCacheLODSet* inner = makeSet({level(innerURL, 30)}, mPoolIndex);
+  std::string innerText = save(*inner, GetParam());
+  inner->destroy();
+  innerText = innerText.substr(innerText.find("<OvCacheLODSet.2"));
+  innerText = innerText.substr(0, innerText.find("</OvCacheLODSet.2>") + std::string("</OvCacheLODSet.2>").size());
+  innerText = replaced(replaced(innerText, "def=\" 1 \"", "def=\" 21 \""), "def=\" 2 \"", "def=\" 22 \"");
+  for (const OvNestedSetRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    const unsigned resources = mManager->getNbResources();
+    OvCacheLODSet* outer = makeSet({level(url("a?size=10"), 10), embeddedLevel(OvColor(1, 0, 0, 1), 2, 64)},
+                                   row.outerHasPool ? mPoolIndex : -1);
+    std::string text = save(*outer, GetParam());
+    outer->destroy();
+    if (row.inPolicyField) {
+      text = replaced(text, "<lodPolicy>\nnull\n</lodPolicy>", "<lodPolicy>\n" + innerText + "\n</lodPolicy>");
+    } else {
+      const size_t begin = text.find("<OvImage.1");
+      const std::string end = "</OvImage.1>";
+      ASSERT_NE(begin, std::string::npos);
+      text.replace(begin, text.find(end) + end.size() - begin, innerText);
+    }
+    keepSeed(std::string("nested-") + (row.inPolicyField  ? "policy"
+                                       : row.outerHasPool ? "content"
+                                                          : "unpooled"),
+             GetParam(), text);
+
+    OvCacheLODSet* read = OvCacheLODSet::cast(loadOne(text, &OvCacheLODSet::getType()));
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->getNbLevels(), 2u);
+    if (row.inPolicyField)
+      EXPECT_NE(read->getLevel(1)->getResource(), nullptr) << "the level keeps its own embedded image";
+    else
+      EXPECT_EQ(read->getLevel(1)->getResource(), nullptr) << "a managed resource is never embedded content";
+    for (OvObject* object : mResults)
+      object->destroy();
+    mResults.clear();
+    mManager->cleanUp();
+    EXPECT_EQ(mManager->getResourceCacheEntry(OvURL(innerURL)).getPointer(), nullptr)
+        << "the resource the inner set stood aside for is released with the reader's claim";
+    EXPECT_EQ(mManager->getNbResources(), resources);
+    mReports.take();
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Encodings, OvCacheLODSetTest, ::testing::Values(OvEncoding::eText, OvEncoding::eBinary),
                          [](const ::testing::TestParamInfo<OvEncoding>& info) {
                            return info.param == OvEncoding::eText ? "Text" : "Binary";

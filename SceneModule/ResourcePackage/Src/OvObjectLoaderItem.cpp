@@ -1,0 +1,60 @@
+#include "ResourcePackage/OvObjectLoaderItem.h"
+
+#include "SystemPackage/OvLock.h"
+#include "SystemPackage/OvMutex.h"
+
+#include <set>
+#include <vector>
+
+using namespace OvGraphics;
+
+OvFoundation::OvType* OvObjectLoaderItem::msType = nullptr;
+
+namespace {
+
+// Guards the result object of every object loader item.
+OvFoundation::OvMutex& resultMutex()
+{
+  static OvFoundation::OvMutex mutex;
+  return mutex;
+}
+
+} // namespace
+
+OvFoundation::OvObject* OvObjectLoaderItem::getObject() const
+{
+  OvFoundation::OvLock lock(resultMutex());
+  return mObject;
+}
+
+bool OvObjectLoaderItem::loadDataFromStorageVirtual()
+{
+  if (mCodec == nullptr || mURL.isEmpty())
+    return false;
+  std::vector<OvFoundation::OvObject*> objects;
+  // A read changes nothing of the codec but its progress signal.
+  const bool loaded = const_cast<OvFoundation::OvCodec*>(mCodec)->directLoad(mURL, objects, mAttributes);
+  if (!loaded)
+    return false;
+  // A file may name one object more than once: each is ended once, the first never.
+  std::set<OvFoundation::OvObject*> ended;
+  for (size_t i = 1; i < objects.size(); ++i)
+    if (objects[i] != nullptr && objects[i] != objects[0] && ended.insert(objects[i]).second)
+      objects[i]->destroy();
+  OvFoundation::OvLock lock(resultMutex());
+  mObject = objects.empty() ? nullptr : objects[0];
+  return true;
+}
+
+void OvObjectLoaderItem::initializeClass()
+{
+  if (msType == nullptr)
+    msType = new OvFoundation::OvType("OvObjectLoaderItem",
+                                      const_cast<OvFoundation::OvType*>(&OvResourceLoaderItem::getType()), 0);
+}
+
+void OvObjectLoaderItem::finalizeClass()
+{
+  delete msType;
+  msType = nullptr;
+}

@@ -65,6 +65,11 @@ public:
 
   bool isGood() const override;
 
+  // While reading an object: whether its recorded size leaves bytes after the read position.
+  // True when the size is not known (an object being written, or outside any object), so that
+  // a reader asking whether an optional trailing value is there reads on as before.
+  bool hasBytesLeftInCurrentObject() const;
+
   void writeTypeVersion(const OvType& type) override;
   uint8_t readTypeVersion(const OvType& type) override;
 
@@ -190,6 +195,8 @@ private:
   std::deque<std::streampos> mArrayCountPositions;
   // One per open object: where its size field lies.
   std::deque<std::streampos> mObjectSizePositions;
+  // One per open object, beside its size position: where a read object ends, -1 when unknown.
+  std::deque<std::streamoff> mObjectReadEnds;
   std::unordered_map<const OvType*, uint16_t> mWritingTypeTable;
   // Null entries stand for type names that are not registered.
   std::vector<const OvType*> mReadingTypeTable;

@@ -73,6 +73,7 @@ OvK3BinaryStream::OvK3BinaryStream(const OvK3BinaryStream& other)
   , mArrayElementsRead(other.mArrayElementsRead)
   , mArrayCountPositions(other.mArrayCountPositions)
   , mObjectSizePositions(other.mObjectSizePositions)
+  , mObjectReadEnds(other.mObjectReadEnds)
   , mWritingTypeTable(other.mWritingTypeTable)
   , mReadingTypeTable(other.mReadingTypeTable)
   , mIsBodylessReference(other.mIsBodylessReference)
@@ -89,6 +90,7 @@ OvK3BinaryStream& OvK3BinaryStream::operator=(const OvK3BinaryStream& other)
     mArrayElementsRead = other.mArrayElementsRead;
     mArrayCountPositions = other.mArrayCountPositions;
     mObjectSizePositions = other.mObjectSizePositions;
+    mObjectReadEnds = other.mObjectReadEnds;
     mWritingTypeTable = other.mWritingTypeTable;
     mReadingTypeTable = other.mReadingTypeTable;
     mIsBodylessReference = other.mIsBodylessReference;
@@ -567,6 +569,7 @@ void OvK3BinaryStream::beginObject(const OvObject* object)
   }
   writeUnsigned(type.getVersion(), 1);
   mObjectSizePositions.push_back(getWritePosition());
+  mObjectReadEnds.push_back(-1);
   writeUnsigned(0, 8);
 
   OvObjectRecord record;
@@ -632,6 +635,8 @@ void OvK3BinaryStream::endObject()
   }
   if (!mObjectSizePositions.empty())
     mObjectSizePositions.pop_back();
+  if (!mObjectReadEnds.empty())
+    mObjectReadEnds.pop_back();
   if (!mObjectStack.empty())
     mObjectStack.pop_back();
   checkProgress();
@@ -818,6 +823,7 @@ bool OvK3BinaryStream::internalReadObject(const OvType*& type, std::string& /*ty
 
   const std::streampos sizePosition = getReadPosition();
   mObjectSizePositions.push_back(sizePosition);
+  mObjectReadEnds.push_back(-1);
   record.mType = type;
   mObjectStack.push_back(record);
   if (!isComplete) {
@@ -838,11 +844,21 @@ bool OvK3BinaryStream::internalReadObject(const OvType*& type, std::string& /*ty
     type = nullptr;
     return false;
   }
+  if (sizePosition != cInvalidPosition)
+    mObjectReadEnds.back() = std::streamoff(sizePosition) + static_cast<std::streamoff>(size);
   // A cancelled load still opens the object, so that the layer passes over this object by
   // its size and closes this record rather than its parent's.
   if (hasToCancelLoading())
     return false;
   return type != nullptr;
+}
+
+bool OvK3BinaryStream::hasBytesLeftInCurrentObject() const
+{
+  if (mObjectReadEnds.empty() || mObjectReadEnds.back() < 0)
+    return true;
+  const std::streampos position = getReadPosition();
+  return position == cInvalidPosition || std::streamoff(position) < mObjectReadEnds.back();
 }
 
 void OvK3BinaryStream::skipCurrentObject()

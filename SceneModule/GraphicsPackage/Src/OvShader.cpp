@@ -1074,7 +1074,11 @@ OvStream& OvShader::read(OvStream& stream)
   readPrograms(stream, version);
   if (version >= 2)
     readActivation(stream, "model2SideActivation", mTwoSideActivation);
-  readActivation(stream, "alphaToCoverageActivation", mAlphaToCoverageActivation);
+  // Binary files written before the field was always stored end the shader here; reading on
+  // would take the next object's bytes.
+  const auto* binary = dynamic_cast<const OvFoundation::OvK3BinaryStream*>(&stream);
+  if (binary == nullptr || binary->hasBytesLeftInCurrentObject())
+    readActivation(stream, "alphaToCoverageActivation", mAlphaToCoverageActivation);
   if (version < 5)
     readLegacyReflection();
   incrementVersion();

@@ -487,6 +487,49 @@ TEST_F(OvShaderTest, AShaderOfDefaultsReadsBackFromTheBinaryFormWithWhatFollowsI
   release(material);
 }
 
+// Binary files written before the field was always stored end a shader of defaults before it:
+// the reader stops at the shader's recorded size and the object after it reads whole.
+TEST_F(OvShaderTest, AShaderOfTheOlderBinaryFormKeepsWhatFollowsIt)
+{
+  OvMaterial* material = emissiveMaterial();
+  material->addReference();
+  std::stringbuf buffer;
+  {
+    OvFoundation::OvK3BinaryStream stream(&buffer);
+    EXPECT_TRUE(stream.save("K3T_File_1.0", {mShader, material}));
+  }
+  // The shader's record: type name, version byte, then its 8-byte size counted from there.
+  std::string bytes = buffer.str();
+  const std::string name = std::string("OvShader") + '\0';
+  const std::size_t at = bytes.find(name);
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t sizeAt = at + name.size() + 1;
+  ASSERT_LE(sizeAt + 8, bytes.size());
+  uint64_t size = 0;
+  for (unsigned i = 0; i < 8; ++i)
+    size |= uint64_t(static_cast<unsigned char>(bytes[sizeAt + i])) << (8 * i);
+  ASSERT_GE(size, 12u);
+  ASSERT_LE(sizeAt + size, bytes.size());
+  // Drop the trailing 4-byte alpha-to-coverage value and shorten the size to match.
+  bytes.erase(sizeAt + size - 4, 4);
+  size -= 4;
+  for (unsigned i = 0; i < 8; ++i)
+    bytes[sizeAt + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+
+  const std::vector<OvObject*> objects = load(bytes, Encoding::eBinary);
+  EXPECT_EQ(mReports.take(), std::vector<std::string>());
+  ASSERT_EQ(objects.size(), 2u);
+  OvShader* shader = OvShader::cast(objects[0]);
+  OvMaterial* copy = OvMaterial::cast(objects[1]);
+  ASSERT_NE(shader, nullptr);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(shader->getAlphaToCoverageActivation(), OvFoundation::eDefaultActivation);
+  EXPECT_FLOAT_EQ(copy->getEmissive().getGreen(), 0.5f);
+  shader->destroy();
+  copy->destroy();
+  release(material);
+}
+
 // The older forms: before version 4 the parameter sets are not read, before version 3 the unit
 // states get their channel by position and before version 5 the material its reflection
 // factor from the states.

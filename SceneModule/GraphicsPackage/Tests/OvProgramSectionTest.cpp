@@ -22,6 +22,8 @@
 #include "OvProgramCallCounter.h"
 
 #include <epoxy/gl.h>
+#include "OvTestTextures.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -495,21 +497,6 @@ TEST(OvProgramUnitTest, DefineMacrosBecomeLines)
   }
 }
 
-// A texture of one colour, held with one reference.
-OvTexture* colourTexture(unsigned char r, unsigned char g, unsigned char b)
-{
-  OvTexture* texture = OvTexture::create(*OvPixelFormat::create("R8G8B8A8"), 1, 1, true);
-  unsigned char* texel = const_cast<OvImage*>(texture->getImageSet(OvTexture::ePositiveX).getImage(0))->editData();
-  texel[0] = r;
-  texel[1] = g;
-  texel[2] = b;
-  texel[3] = 255;
-  texture->setMinifyFilter(OvTexture::eMinNearest);
-  texture->setMagnifyFilter(OvTexture::eMagNearest);
-  texture->addReference();
-  return texture;
-}
-
 void releaseObject(OvGraphicsObject* object)
 {
   object->removeReference();
@@ -524,8 +511,8 @@ TEST_F(OvProgramSectionTest, ASamplerArrayTakesTheUnitsItsTexturesNeed)
                                "uniform sampler2D uMaps[2];\n"
                                "void main() { gl_FragColor = vec4(texture2D(uMaps[0], vec2(0.5)).r, "
                                "texture2D(uMaps[1], vec2(0.5)).g, 0.0, 1.0); }\n";
-  OvTexture* red = colourTexture(255, 0, 0);
-  OvTexture* green = colourTexture(0, 255, 0);
+  OvTexture* red = Testing::solidTexture(255, 0, 0, 1);
+  OvTexture* green = Testing::solidTexture(0, 255, 0, 1);
   OvTextureUnitState* held = OvTextureUnitState::create();
   held->addReference();
   held->setTexture(red);

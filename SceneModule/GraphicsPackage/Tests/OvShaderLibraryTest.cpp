@@ -26,6 +26,8 @@
 #include "ObjectPackage/OvApplicationSettingsManager.h"
 
 #include <epoxy/gl.h>
+#include "OvTestTextures.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -591,24 +593,6 @@ TEST_F(OvShaderLibraryTest, TheScreenAndShadowProgramsComputeWhatTheyShould)
 
 namespace {
 
-OvTexture* makeTexture(unsigned char r, unsigned char g, unsigned char b)
-{
-  OvTexture* texture = OvTexture::create(*OvPixelFormat::create("R8G8B8A8"), 2, 2, true);
-  OvImage* image = const_cast<OvImage*>(texture->getImageSet(OvTexture::ePositiveX).getImage(0));
-  for (unsigned y = 0; y < 2; ++y)
-    for (unsigned x = 0; x < 2; ++x) {
-      unsigned char* texel = image->editData() + y * image->getLineSizeInBytes() + x * 4;
-      texel[0] = r;
-      texel[1] = g;
-      texel[2] = b;
-      texel[3] = 255;
-    }
-  texture->setMinifyFilter(OvTexture::eMinNearest);
-  texture->setMagnifyFilter(OvTexture::eMagNearest);
-  texture->addReference();
-  return texture;
-}
-
 // Two quads side by side in clip space with texture coordinates: the left one faces the
 // viewer (+z), the right one faces away.
 OvPrimitive* facingQuads()
@@ -646,7 +630,7 @@ protected:
     ASSERT_EQ(device().getProgramSection().getDefaultProgramStateQuality(), int(OvProgramState::eHighQuality));
     device().editProgramSection().setLabel(OvProgramLabelManager::cDefaultLabelName);
 
-    mTexture = makeTexture(200, 100, 50);
+    mTexture = Testing::solidTexture(200, 100, 50);
     mShader = OvShader::create();
     mShader->addReference();
     OvTextureUnitState* state = OvTextureUnitState::create();

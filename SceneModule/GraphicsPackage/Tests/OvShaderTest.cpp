@@ -33,6 +33,8 @@
 #include "SystemPackage/OvURL.h"
 
 #include <epoxy/gl.h>
+#include "OvTestTextures.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -59,25 +61,6 @@ void release(OvGraphicsObject* object)
 {
   object->removeReference();
   object->destroy(true);
-}
-
-// A texture of one colour, held with one reference.
-OvTexture* makeTexture(unsigned char r, unsigned char g, unsigned char b)
-{
-  OvTexture* texture = OvTexture::create(*OvPixelFormat::create("R8G8B8A8"), 2, 2, true);
-  OvImage* image = const_cast<OvImage*>(texture->getImageSet(OvTexture::ePositiveX).getImage(0));
-  for (unsigned y = 0; y < 2; ++y)
-    for (unsigned x = 0; x < 2; ++x) {
-      unsigned char* texel = image->editData() + y * image->getLineSizeInBytes() + x * 4;
-      texel[0] = r;
-      texel[1] = g;
-      texel[2] = b;
-      texel[3] = 255;
-    }
-  texture->setMinifyFilter(OvTexture::eMinNearest);
-  texture->setMagnifyFilter(OvTexture::eMagNearest);
-  texture->addReference();
-  return texture;
 }
 
 enum class Encoding
@@ -220,7 +203,7 @@ TEST_F(OvShaderTest, AnEmissiveMaterialWithoutLightsGivesItsColour)
 
 TEST_F(OvShaderTest, ATexturedQuadShowsItsTexture)
 {
-  OvTexture* texture = makeTexture(200, 100, 50);
+  OvTexture* texture = Testing::solidTexture(200, 100, 50);
   OvTextureUnitState* state = OvTextureUnitState::create();
   state->setTexture(texture);
   mShader->insertTextureUnitState(state, 0);
@@ -249,7 +232,7 @@ TEST_F(OvShaderTest, WithoutAProgramTheFixedUnitsLimitTheStatesLookedAt)
   unsigned fixed = device().getBoard()->getCapabilities().getNbTextureUnits();
   fixed = std::min(fixed, section.getNbAPITextureUnits());
   ASSERT_GE(fixed, 2u);
-  OvTexture* texture = makeTexture(10, 20, 30);
+  OvTexture* texture = Testing::solidTexture(10, 20, 30);
   std::vector<OvTextureUnitState*> states;
   for (unsigned i = 0; i <= fixed; ++i) {
     OvTextureUnitState* state = OvTextureUnitState::create();
@@ -390,7 +373,7 @@ TEST_F(OvShaderTest, FunctionsByIndexTakeOnlyTheirClass)
 // "DefaultActivation" included.
 TEST_F(OvShaderTest, WritingReadingAndCloningKeepTheWholeState)
 {
-  OvTexture* texture = makeTexture(1, 2, 3);
+  OvTexture* texture = Testing::solidTexture(1, 2, 3);
   OvTextureUnitState* state = OvTextureUnitState::create();
   state->setTexture(texture);
   state->setTextureSemantic(5);
@@ -616,7 +599,7 @@ TEST_F(OvShaderTest, TextureUnitStatesAndSetsKeepTheirIndices)
 // images made in memory, a unit without texture and a null sorter give nothing.
 TEST_F(OvShaderTest, OnlyImagesTheCacheHasNotUpdatedArePushedIntoTheSorter)
 {
-  OvTexture* inMemory = makeTexture(1, 2, 3);
+  OvTexture* inMemory = Testing::solidTexture(1, 2, 3);
   OvFoundation::OvURL url;
   url.fromLocalPath("/nonexistent/ov-shader-cache-sorter-test.k3b");
   OvTexture* pending = OvTexture::createAsync(url);

@@ -180,10 +180,14 @@ OvPixelFormat* OvPixelFormat::create(const std::string& name, OvGraphicsObject* 
   }
   if (gPixelFormatsMutex == nullptr)
     return nullptr;
-  // Look-up and registration under one lock: one name, one format, whatever the threads.
-  OvFoundation::OvLock lock(*gPixelFormatsMutex);
-  if (OvPixelFormat* found = findLocked(name, colorTable))
-    return found;
+  {
+    OvFoundation::OvLock lock(*gPixelFormatsMutex);
+    if (OvPixelFormat* found = findLocked(name, colorTable))
+      return found;
+  }
+  // A new format is made outside the registry's lock: referencing its colour table takes the
+  // resource manager's lock, which a loader thread holds while it creates images, and so
+  // formats.
   OvPixelFormat* format = new OvPixelFormat;
   OvGraphicsObjectManager::createObjectInfo(*format);
   format->createFormat(name);
@@ -194,9 +198,24 @@ OvPixelFormat* OvPixelFormat::create(const std::string& name, OvGraphicsObject* 
     delete format;
     return nullptr;
   }
-  gPixelFormats->emplace(name, format);
-  format->mRegistered = true;
   format->setName(name);
+  OvPixelFormat* found = nullptr;
+  {
+    // Look-up and registration under one lock: one name, one format, whatever the threads.
+    OvFoundation::OvLock lock(*gPixelFormatsMutex);
+    found = findLocked(name, colorTable);
+    if (found == nullptr) {
+      gPixelFormats->emplace(name, format);
+      format->mRegistered = true;
+    }
+  }
+  if (found != nullptr) {
+    // Another thread registered the name meanwhile: its format is the one; the colour table
+    // stays the caller's.
+    format->releaseColorTable(false);
+    delete format;
+    return found;
+  }
   return format;
 }
 

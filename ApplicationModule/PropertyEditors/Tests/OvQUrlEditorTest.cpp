@@ -55,15 +55,18 @@ TEST_F(OvAttributeModelTest, UrlsAreTypedOnCommitAndPickedAtOnce)
     editor->setModelData(widget, item);
     EXPECT_EQ(object->getAttributeValue("Image").getValue<OvURL>().toString(), "http://other.org/c.png");
 
-    // Asks again until the dialog is up: opening it may take a while on a loaded machine.
+    // Answers until the dialog is gone: opening it may take a while on a loaded machine, and
+    // the dialog leaves its name field alone in selectFile() once that field has the focus, so
+    // an answer given then picks nothing and the dialog stays open.
     QTimer answer;
     answer.setInterval(20);
-    QObject::connect(&answer, &QTimer::timeout, [&answer, picked]() {
+    QObject::connect(&answer, &QTimer::timeout, [picked]() {
       QFileDialog* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
       if (dialog == nullptr)
         return;
-      answer.stop();
       dialog->selectFile(QString::fromStdString(picked));
+      if (QLineEdit* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setText(QString::fromStdString(picked));
       static_cast<QDialog*>(dialog)->accept();
     });
     answer.start();

@@ -22,7 +22,7 @@ class OvSorter;
 class OV_SCENE_API OvSortPath : public OvFoundation::OvReferenceCounted
 {
 public:
-  static const uint32_t cInvalidId = 0xFFFFFFFFu;
+  static constexpr uint32_t cInvalidId = 0xFFFFFFFFu;
 
   const std::string& getName() const { return mName; }
   uint32_t getId() const { return mId; }

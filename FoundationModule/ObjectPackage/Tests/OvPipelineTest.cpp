@@ -82,8 +82,9 @@ protected:
       stages.push_back(mComposite.getPipeline(unsigned(i)));
     for (std::size_t i = 0; i + 1 < stages.size(); ++i)
       EXPECT_EQ(stages[i]->getConsumer(), stages[i + 1]) << "stage " << i;
-    if (!stages.empty())
+    if (!stages.empty()) {
       EXPECT_EQ(stages.back()->getConsumer(), &mEnd) << "the last stage";
+    }
     return stages;
   }
 

@@ -5,6 +5,7 @@
 #include "ObjectPackage/OvHasSlots.h"
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
+#include "ViewPackage/OvGraphicsCommandManager.h"
 #include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvGraphicsPipeManager.h"
 #include "ViewPackage/OvLimiterPipeline.h"
@@ -243,6 +244,39 @@ TEST_F(OvGraphicsPipeTest, ADebugStageInFrontOfTheSorterShowsWhatFlowsAndHandsIt
   EXPECT_EQ(recorder.mNbFlushes, 1u);
   EXPECT_TRUE(leftIsRed());
   mPipe->removePipeline(0);
+}
+
+TEST_F(OvGraphicsPipeTest, ClearingThePipeMakesTheDeviceSendItsStateAgain)
+{
+  mPipe->push(&mShape);
+  mPipe->flush();
+  mCounter.install();
+  mPipe->push(&mShape);
+  mPipe->flush();
+  const uint64_t cached = OvPrimitiveCallCounter::getNbCalls();
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glDrawElements"), 1u);
+  OvPrimitiveCallCounter::reset();
+  // The painter resets the device's cached state; units drop what they hold.
+  mPipe->push(&mShape);
+  mPipe->clear();
+  mPipe->push(&mShape);
+  mPipe->flush();
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glDrawElements"), 1u) << "the command cleared is not drawn";
+  EXPECT_GT(OvPrimitiveCallCounter::getNbCalls(), cached) << "the primitive's buffers are bound again";
+  // Flushing or removing through the painter alone does nothing.
+  OvPrimitiveCallCounter::reset();
+  OvPainter& painter = *mPipe->editContext().editPainter();
+  painter.flush();
+  painter.remove(&mShape);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls(), 0u);
+}
+
+TEST(OvGraphicsCommandManagerTest, OneInstanceLivesWhileTheCommandClassesAreStarted)
+{
+  OvGraphicsCommandManager* manager = OvGraphicsCommandManager::get();
+  ASSERT_NE(manager, nullptr);
+  OvGraphicsCommandManager::initializeClass();
+  EXPECT_EQ(OvGraphicsCommandManager::get(), manager);
 }
 
 TEST_F(OvGraphicsPipeTest, TheReferenceViewStandsInForThePassView)

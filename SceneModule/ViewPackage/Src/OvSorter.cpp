@@ -88,7 +88,8 @@ void OvSorter::push(const OvGraphicsCommand* command)
 {
   const OvFoundation::OvRCPointer<OvSortPath>& path = command->getSortPath();
   uint32_t id = path ? path->getId() : OvSortPath::cInvalidId;
-  if (id == OvSortPath::cInvalidId) {
+  // An id beyond the units can only come from a registry of an earlier start of the library.
+  if (id >= mSortingUnits.size()) {
     OvFoundation::OvError::create(std::string("OvSorter::push() : Cannot retrieve the unit id from the name '") +
                                       (path ? path->getName() : std::string()) + "' - Assuming DefaultOpaqueUnit.",
                                   OvFoundation::OvError::eWarning);

@@ -20,6 +20,12 @@ public:
   static void initialize();
   static void finalize();
 
+  // The command and pipe classes: the commands' types, the command and pipe managers, and
+  // the sorter's registry with its fixed units. Called by initialize after the graphics
+  // library; finalize stops them in the same order. Repeated calls do nothing.
+  static void initializeGraphicsPipe();
+  static void finalizeGraphicsPipe();
+
   // True between initialize and finalize.
   static bool isInitialized();
 
@@ -28,6 +34,7 @@ public:
 
 private:
   static bool msIsInitialized;
+  static bool msIsGraphicsPipeInitialized;
 
   OvSceneLibrary() = delete;
 };

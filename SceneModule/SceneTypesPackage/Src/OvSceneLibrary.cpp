@@ -2,6 +2,15 @@
 
 #include "FontPackage/OvFontLibrary.h"
 #include "GraphicsPackage/OvGraphicsLibrary.h"
+#include "ViewPackage/OvAxisAlignedBoundCommand.h"
+#include "ViewPackage/OvBoundedCommand.h"
+#include "ViewPackage/OvGraphicsCommand.h"
+#include "ViewPackage/OvGraphicsCommandManager.h"
+#include "ViewPackage/OvGraphicsPipeManager.h"
+#include "ViewPackage/OvShapeCommand.h"
+#include "ViewPackage/OvSkinningCommand.h"
+#include "ViewPackage/OvSorter.h"
+#include "ViewPackage/OvSortingUnit.h"
 
 #include "PlatformLayer/OvLibraryEntry.h"
 #include "SystemPackage/OvFoundationLibrary.h"
@@ -12,6 +21,7 @@ using namespace OvScene;
 OvFoundation::Platform::OvModuleHandle OvSceneLibrary::msHInstance = nullptr;
 bool OvSceneLibrary::msRegistered = false;
 bool OvSceneLibrary::msIsInitialized = false;
+bool OvSceneLibrary::msIsGraphicsPipeInitialized = false;
 
 void OvSceneLibrary::registerModule()
 {
@@ -39,6 +49,7 @@ void OvSceneLibrary::initialize()
   // statistics, effects, sound, particles and collision.
   // The camera classes start with the graphics library, whose devices hold them.
   OvGraphics::initializeLibrary();
+  initializeGraphicsPipe();
   OvGraphics::OvFontLibrary::initialize();
 }
 
@@ -49,7 +60,45 @@ void OvSceneLibrary::finalize()
   msIsInitialized = false;
   // The sub-libraries stop here in the reverse order of initialize; the graphics library last.
   OvGraphics::OvFontLibrary::finalize();
+  finalizeGraphicsPipe();
   OvGraphics::finalizeLibrary();
+}
+
+void OvSceneLibrary::initializeGraphicsPipe()
+{
+  if (msIsGraphicsPipeInitialized)
+    return;
+  msIsGraphicsPipeInitialized = true;
+  // Each class registers its parent's type first when it needs it.
+  OvGraphics::OvGraphicsCommand::initializeClass();
+  OvGraphics::OvGraphicsCommandManager::initializeClass();
+  OvGraphics::OvGraphicsPipeManager::initializeClass();
+  OvGraphics::OvShapeCommand::initializeClass();
+  OvGraphics::OvSkinningCommand::initializeClass();
+  OvGraphics::OvSorter::initializeClass();
+  OvGraphics::OvSortingUnit::initializeClass();
+  OvGraphics::OvSortPath::initializeClass();
+  OvGraphics::OvBoundedCommand::initializeClass();
+  OvGraphics::OvAxisAlignedBoundCommand::initializeClass();
+}
+
+void OvSceneLibrary::finalizeGraphicsPipe()
+{
+  if (!msIsGraphicsPipeInitialized)
+    return;
+  msIsGraphicsPipeInitialized = false;
+  // The same order as the start: the pipes go with their manager before the sorter's
+  // registry, and the shared bound geometry with its class.
+  OvGraphics::OvGraphicsCommand::finalizeClass();
+  OvGraphics::OvGraphicsCommandManager::finalizeClass();
+  OvGraphics::OvGraphicsPipeManager::finalizeClass();
+  OvGraphics::OvShapeCommand::finalizeClass();
+  OvGraphics::OvSkinningCommand::finalizeClass();
+  OvGraphics::OvSorter::finalizeClass();
+  OvGraphics::OvSortingUnit::finalizeClass();
+  OvGraphics::OvSortPath::finalizeClass();
+  OvGraphics::OvBoundedCommand::finalizeClass();
+  OvGraphics::OvAxisAlignedBoundCommand::finalizeClass();
 }
 
 bool OvSceneLibrary::isInitialized()

@@ -1,6 +1,7 @@
 #include "FieldPackage/OvField.h"
 #include "FieldPackage/OvFieldManager.h"
 #include "GraphicsPackage/OvCanvas.h"
+#include "ObjectPackage/OvAttributeInterface.h"
 #include "ObjectPackage/OvDynamicObject.h"
 #include "ObjectPackage/OvEnumerationType.h"
 #include "ObjectPackage/OvType.h"

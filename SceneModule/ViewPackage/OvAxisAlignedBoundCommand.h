@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ViewPackage/OvShapeCommand.h"
+
+namespace OvGraphics {
+
+// Shows a bounding volume as a wire box: a shared unit-cube geometry drawn as lines with a
+// white emissive material, placed on the volume by the command's own transform.
+class OV_SCENE_API OvAxisAlignedBoundCommand : public OvShapeCommand
+{
+public:
+  // The shared cube, an own transform and environment, and a shader of a white emissive
+  // material with a polygon offset towards the viewer for lines.
+  OvAxisAlignedBoundCommand();
+  ~OvAxisAlignedBoundCommand() override;
+
+  // Fits the transform so that the unit cube becomes the axis-aligned box of the volume: a
+  // point gives a cube of size 0 at it, a sphere the box of its absolute radius, a box itself;
+  // other volumes keep the unit cube at the origin.
+  void evaluateAxisAlignedBound(const OvFoundation::OvVolume<double>& volume);
+
+  static const OvGeometry* getBoxBoundGeometry() { return msBoxBoundGeometry; }
+  static void staticInitialize();
+  static void staticFinalize();
+
+  const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  static const OvFoundation::OvType& getType() { return *msType; }
+  static void initializeClass();
+  static void finalizeClass();
+  static OvFoundation::OvType* msType;
+
+protected:
+  OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
+  OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
+
+private:
+  static OvGeometry* msBoxBoundGeometry;
+};
+
+} // namespace OvGraphics

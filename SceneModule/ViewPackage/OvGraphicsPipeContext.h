@@ -1,0 +1,56 @@
+#pragma once
+
+#include "OvSceneExport.h"
+
+namespace OvGraphics {
+
+class OvGraphicsPipePass;
+class OvGraphicsPipeView;
+class OvGraphicsViewMultiPass;
+class OvPainter;
+class OvSorter;
+class OvView;
+
+// What a pipe knows of the pass or view that renders through it. It owns the pipe's sorter
+// and painter; the other pointers are not owned.
+class OV_SCENE_API OvGraphicsPipeContext
+{
+public:
+  OvGraphicsPipeContext() = default;
+  // Destroys the sorter, then deletes the painter.
+  virtual ~OvGraphicsPipeContext();
+
+  OvGraphicsPipeView* getGraphicsPipeView() const { return mGraphicsPipeView; }
+  void setGraphicsPipeView(OvGraphicsPipeView* view) { mGraphicsPipeView = view; }
+  OvGraphicsViewMultiPass* getGraphicsViewMultiPass() const { return mGraphicsViewMultiPass; }
+  void setGraphicsViewMultiPass(OvGraphicsViewMultiPass* view) { mGraphicsViewMultiPass = view; }
+  OvGraphicsPipePass* getGraphicsPipePass() const { return mGraphicsPipePass; }
+  void setGraphicsPipePass(OvGraphicsPipePass* pass) { mGraphicsPipePass = pass; }
+  void setReferenceView(OvView* view) { mReferenceView = view; }
+
+  const OvSorter* getSorter() const { return mSorter; }
+  OvSorter* editSorter() { return mSorter; }
+  void setSorter(OvSorter* sorter) { mSorter = sorter; }
+  const OvPainter* getPainter() const { return mPainter; }
+  OvPainter* editPainter() { return mPainter; }
+  void setPainter(OvPainter* painter) { mPainter = painter; }
+
+  // The view of the pipe view, else that of the pipe pass, else null. Pipe passes and pipe
+  // views are not part of the library yet: until they are, no view is found through them.
+  OvView* getView() const;
+  // The reference view when set, else getView.
+  OvView* getReferenceView() const { return mReferenceView != nullptr ? mReferenceView : getView(); }
+
+private:
+  OvGraphicsPipeContext(const OvGraphicsPipeContext&) = delete;
+  OvGraphicsPipeContext& operator=(const OvGraphicsPipeContext&) = delete;
+
+  OvGraphicsPipeView* mGraphicsPipeView = nullptr;
+  OvGraphicsViewMultiPass* mGraphicsViewMultiPass = nullptr;
+  OvGraphicsPipePass* mGraphicsPipePass = nullptr;
+  OvView* mReferenceView = nullptr;
+  OvSorter* mSorter = nullptr;
+  OvPainter* mPainter = nullptr;
+};
+
+} // namespace OvGraphics

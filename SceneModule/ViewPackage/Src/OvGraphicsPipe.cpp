@@ -1,0 +1,79 @@
+#include "ViewPackage/OvGraphicsPipe.h"
+
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "ViewPackage/OvGraphicsCommand.h"
+#include "ViewPackage/OvLimiterPipeline.h"
+#include "ViewPackage/OvPainter.h"
+#include "ViewPackage/OvSorter.h"
+
+namespace OvGraphics {
+
+OvPainter::OvPainter(OvGraphicsDevice* device)
+  : mGraphicsDevice(device)
+{
+}
+
+OvPainter::~OvPainter() = default;
+
+void OvPainter::push(const OvGraphicsCommand* command)
+{
+  command->render(*mGraphicsDevice);
+}
+
+void OvPainter::clear()
+{
+  mGraphicsDevice->initializeState();
+}
+
+OvGraphicsPipeContext::~OvGraphicsPipeContext()
+{
+  if (mSorter != nullptr)
+    mSorter->destroy();
+  mSorter = nullptr;
+  delete mPainter;
+  mPainter = nullptr;
+}
+
+OvView* OvGraphicsPipeContext::getView() const
+{
+  return nullptr;
+}
+
+OvGraphicsPipe::OvGraphicsPipe(OvGraphicsDevice* device)
+  : mName("Unnamed GraphicsPipe")
+{
+  OvSorter* sorter = OvSorter::create(this);
+  OvPainter* painter = new OvPainter(device);
+  mLimiter = new OvLimiterPipeline(this);
+  mContext.setSorter(sorter);
+  mContext.setPainter(painter);
+  insertPipeline(sorter, ~0u);
+  attachConsumer(painter);
+}
+
+OvGraphicsPipe::~OvGraphicsPipe()
+{
+  delete mLimiter;
+  mLimiter = nullptr;
+}
+
+void OvGraphicsPipe::enableLimiter()
+{
+  if (mLimiterEnabled)
+    return;
+  const int sorterIndex = mContext.getSorter() != nullptr ? getPipelineIndex(*mContext.getSorter()) : -1;
+  insertPipeline(mLimiter, sorterIndex >= 0 ? unsigned(sorterIndex) : ~0u);
+  mLimiterEnabled = true;
+}
+
+void OvGraphicsPipe::disableLimiter()
+{
+  if (!mLimiterEnabled)
+    return;
+  const int index = getPipelineIndex(*mLimiter);
+  if (index >= 0)
+    removePipeline(unsigned(index));
+  mLimiterEnabled = false;
+}
+
+} // namespace OvGraphics

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvIndexBuffer.h"
+#include "ResourcePackage/OvPolygonBuffer.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvVertexBuffer.h"
+#include "ResourcePackage/OvVertexFormat.h"
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace OvGraphics {
+namespace Testing {
+
+typedef std::array<unsigned char, 4> OvPixel;
+
+// A quad over the clip-space rectangle [x0, x1] x [y0, y1], of "P3f" positions and "C4f"
+// colours, drawn as one "Quads" range of four 16-bit indices.
+inline OvPrimitive* makeQuad(float x0, float x1, float y0, float y1, const OvPixel& color)
+{
+  std::vector<float> vertices;
+  for (const std::array<float, 2>& corner : std::vector<std::array<float, 2>>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}) {
+    vertices.insert(vertices.end(), {corner[0], corner[1], 0.0f});
+    for (unsigned char c : color)
+      vertices.push_back(c / 255.0f);
+  }
+  OvVertexBuffer* buffer = OvVertexBuffer::create(OvVertexFormat::create("P3fC4f"), 0, true);
+  buffer->addVertices(vertices.data(), 4);
+  OvIndexBuffer* indices = OvIndexBuffer::create(OvFoundation::UInt16, 0, true);
+  for (uint32_t i = 0; i < 4; ++i)
+    indices->addIndex(i);
+  OvPolygonBuffer* ranges = OvPolygonBuffer::create();
+  ranges->insertPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::eQuads, 0, 4), 0xFFFFFFFFu);
+  OvPrimitive* primitive = OvPrimitive::create();
+  primitive->setVertexBuffer(buffer);
+  primitive->setIndexBuffer(indices);
+  primitive->setPolygonBuffer(ranges);
+  return primitive;
+}
+
+inline OvGeometry* makeQuadGeometry(float x0, float x1, float y0, float y1, const OvPixel& color)
+{
+  OvGeometry* geometry = OvGeometry::create();
+  geometry->insertPrimitive(makeQuad(x0, x1, y0, y1, color), ~0u);
+  return geometry;
+}
+
+inline ::testing::AssertionResult pixelNear(const OvPixel& actual, const OvPixel& expected)
+{
+  for (unsigned c = 0; c < 4; ++c)
+    if (std::abs(int(actual[c]) - int(expected[c])) > 2)
+      return ::testing::AssertionFailure()
+             << "pixel (" << int(actual[0]) << ", " << int(actual[1]) << ", " << int(actual[2]) << ", "
+             << int(actual[3]) << ") instead of (" << int(expected[0]) << ", " << int(expected[1]) << ", "
+             << int(expected[2]) << ", " << int(expected[3]) << ")";
+  return ::testing::AssertionSuccess();
+}
+
+// A small off-screen EGL device drawing in clip space, unlit, on black.
+class OvClipSpaceDevice
+{
+public:
+  explicit OvClipSpaceDevice(unsigned size)
+    : mSize(size)
+    , mDevice(OvPlatform::eEGL, makeFormat(size, size))
+  {
+    if (mDevice.get() == nullptr)
+      return;
+    mView = std::make_unique<OvClipSpaceView>(*mDevice.get(), size, size);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    clear();
+  }
+
+  OvGraphicsDevice* get() const { return mDevice.get(); }
+  void clear()
+  {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  OvPixel pixel(unsigned x, unsigned y)
+  {
+    glFinish();
+    std::vector<OvPixel> pixels(mSize * mSize);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, GLsizei(mSize), GLsizei(mSize), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels[y * mSize + x];
+  }
+
+private:
+  unsigned mSize;
+  OvOffScreenDevice mDevice;
+  std::unique_ptr<OvClipSpaceView> mView;
+};
+
+} // namespace Testing
+} // namespace OvGraphics

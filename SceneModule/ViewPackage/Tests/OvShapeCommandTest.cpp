@@ -1,0 +1,275 @@
+#include "OvPipeDrawingSupport.h"
+
+#include "FieldPackage/OvField.h"
+#include "GraphicsPackage/OvAutoParameterSet.h"
+#include "GraphicsPackage/OvEnvironment.h"
+#include "GraphicsPackage/OvShader.h"
+#include "GraphicsPackage/OvTransform.h"
+#include "GraphicsPackage/Tests/OvPrimitiveCallCounter.h"
+#include "MathPackage/OvBox.h"
+#include "MathPackage/OvSphere.h"
+#include "ObjectPackage/OvApplicationSettingsManager.h"
+#include "ResourcePackage/OvIntersectionContext.h"
+#include "ViewPackage/OvAxisAlignedBoundCommand.h"
+#include "ViewPackage/OvShapeCommand.h"
+#include "ViewPackage/OvSkinningCommand.h"
+#include "ViewPackage/OvSorter.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvShapeCommandTestCases {
+
+using namespace OvGraphics;
+using namespace OvGraphics::Testing;
+using OvFoundation::OvVec3;
+
+const unsigned cSize = 16;
+const OvPixel cRed = {255, 0, 0, 255};
+const OvPixel cBlack = {0, 0, 0, 255};
+
+// A geometry that draws a red quad and notes the device's LOD fade values and transform
+// while it renders.
+class OvWatchedGeometry : public OvGeometry
+{
+public:
+  static OvWatchedGeometry* create() { return new OvWatchedGeometry; }
+  void render(OvGraphicsDevice& device) const override
+  {
+    mSeenMode = device.getLODFadeMode();
+    mSeenValue = device.getLODFadeValue();
+    mSeenTransform = device.getTransformSection().getTransform();
+    OvGeometry::render(device);
+  }
+  mutable OvGraphicsDevice::OvLODFadeMode mSeenMode = OvGraphicsDevice::eNoFade;
+  mutable float mSeenValue = -1.0f;
+  mutable const OvTransform* mSeenTransform = nullptr;
+
+private:
+  OvWatchedGeometry() { insertPrimitive(makeQuad(-1, 0, -1, 1, cRed), ~0u); }
+};
+
+class OvShapeCommandTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mDevice = std::make_unique<OvClipSpaceDevice>(cSize);
+    ASSERT_NE(mDevice->get(), nullptr);
+  }
+  void TearDown() override { mDevice.reset(); }
+
+  OvGraphicsDevice& device() { return *mDevice->get(); }
+
+  std::unique_ptr<OvClipSpaceDevice> mDevice;
+};
+
+TEST_F(OvShapeCommandTest, RenderingRestoresTheDeviceLODFadeValues)
+{
+  struct OvRow
+  {
+    OvGraphicsDevice::OvLODFadeMode deviceMode;
+    float deviceValue;
+    OvGraphicsDevice::OvLODFadeMode commandMode;
+    float commandValue;
+  };
+  const OvRow rows[] = {{OvGraphicsDevice::eNoFade, 1.0f, OvGraphicsDevice::eFadeIn, 0.25f},
+                        {OvGraphicsDevice::eFadeOut, 0.75f, OvGraphicsDevice::eNoFade, 1.0f},
+                        {OvGraphicsDevice::eFadeIn, 0.5f, OvGraphicsDevice::eFadeIn, 0.5f}};
+  OvWatchedGeometry* geometry = OvWatchedGeometry::create();
+  OvShapeCommand shape;
+  shape.setGeometry(geometry);
+  for (const OvRow& row : rows) {
+    SCOPED_TRACE(row.commandValue);
+    mDevice->clear();
+    device().setLODFadeMode(row.deviceMode);
+    device().setLODFadeValue(row.deviceValue);
+    shape.setLODFadeMode(row.commandMode);
+    shape.setLODFadeValue(row.commandValue);
+    shape.render(device());
+    EXPECT_EQ(geometry->mSeenMode, row.commandMode) << "the command's values while it draws";
+    EXPECT_EQ(geometry->mSeenValue, row.commandValue);
+    EXPECT_EQ(device().getLODFadeMode(), row.deviceMode) << "the device's values afterwards";
+    EXPECT_EQ(device().getLODFadeValue(), row.deviceValue);
+    EXPECT_TRUE(pixelNear(mDevice->pixel(3, 8), cRed));
+    EXPECT_TRUE(pixelNear(mDevice->pixel(12, 8), cBlack));
+  }
+  device().setLODFadeMode(OvGraphicsDevice::eNoFade);
+  device().setLODFadeValue(1.0f);
+}
+
+TEST_F(OvShapeCommandTest, AnIdentityTransformGoesToTheDeviceAsTheSharedIdentity)
+{
+  OvWatchedGeometry* geometry = OvWatchedGeometry::create();
+  OvShapeCommand shape;
+  shape.setGeometry(geometry);
+  OvTransform* transform = OvTransform::create();
+  shape.setTransform(transform);
+  EXPECT_TRUE(shape.hasFrame());
+  shape.render(device());
+  EXPECT_EQ(geometry->mSeenTransform, &OvTransform::getIdentity());
+
+  OvFoundation::OvMat4<double> moved;
+  moved.setTranslation(OvVec3<double>(0.5, 0.0, 0.0));
+  transform->setMatrix(moved);
+  mDevice->clear();
+  shape.render(device());
+  EXPECT_EQ(geometry->mSeenTransform, transform);
+  EXPECT_EQ(shape.getFrame().getTranslation(), OvVec3<double>(0.5, 0.0, 0.0));
+  // Moved right by a quarter of the canvas: the quad covers x in [-0.5, 0.5].
+  EXPECT_TRUE(pixelNear(mDevice->pixel(1, 8), cBlack));
+  EXPECT_TRUE(pixelNear(mDevice->pixel(7, 8), cRed));
+  device().editTransformSection().setTransform(OvTransform::getIdentity());
+}
+
+TEST(OvShapeCommandReferencesTest, SettersHoldOneReferenceOnWhatTheyHold)
+{
+  OvShader* shader = OvShader::create();
+  OvEnvironment* environment = OvEnvironment::create();
+  shader->addReference();
+  environment->addReference();
+  {
+    OvShapeCommand shape;
+    EXPECT_EQ(shape.getSortPath()->getName(), "DefaultOpaqueUnit");
+    shape.setShader(shader);
+    shape.setShader(shader);
+    shape.setEnvironment(environment);
+    EXPECT_EQ(shader->getNbReferences(), 2u) << "setting the same shader again";
+    EXPECT_EQ(environment->getNbReferences(), 2u);
+    OvShapeCommand copy(shape);
+    EXPECT_EQ(shader->getNbReferences(), 3u) << "the copy holds its own";
+    shape.setShader(nullptr);
+    EXPECT_EQ(shader->getNbReferences(), 2u);
+    EXPECT_EQ(copy.getShader(), shader);
+  }
+  EXPECT_EQ(shader->getNbReferences(), 1u);
+  EXPECT_EQ(environment->getNbReferences(), 1u);
+  shader->removeReference();
+  shader->destroy();
+  environment->removeReference();
+  environment->destroy();
+
+  // Without a geometry: the origin box and no hit.
+  OvShapeCommand empty;
+  EXPECT_FALSE(empty.hasFrame());
+  EXPECT_TRUE(empty.getFrame().isIdentity());
+  EXPECT_EQ(empty.getLocalBound().getMinimum(), OvVec3<double>());
+  EXPECT_EQ(empty.getLocalBound().getMaximum(), OvVec3<double>());
+  std::vector<OvIntersected*> hits;
+  const OvIntersectionContext context{};
+  EXPECT_EQ(empty.rayIntersect(OvFoundation::OvRay<double>(), hits, context), 0u);
+}
+
+TEST(OvAxisAlignedBoundCommandTest, TheUnitCubeIsFittedToTheVolume)
+{
+  struct OvRow
+  {
+    const char* name;
+    std::function<std::unique_ptr<OvFoundation::OvVolume<double>>()> volume;
+    OvVec3<double> scale;
+    OvVec3<double> translation;
+  };
+  const OvRow rows[] = {
+      {"box",
+       [] { return std::make_unique<OvFoundation::OvBox<double>>(OvVec3<double>(2, 3, 4), OvVec3<double>(2, 2, 2)); },
+       OvVec3<double>(2, 2, 2), OvVec3<double>(1, 2, 3)},
+      {"sphere of negative radius",
+       [] {
+         // A finite sphere keeps a negative radius only through a mirroring scale.
+         auto sphere = std::make_unique<OvFoundation::OvSphere<double>>(OvVec3<double>(0, 0, 0), 2.0);
+         sphere->scale(OvVec3<double>(-1, -1, -1));
+         EXPECT_EQ(sphere->getRadius(), -2.0);
+         return sphere;
+       },
+       OvVec3<double>(4, 4, 4), OvVec3<double>(-2, -2, -2)},
+      {"sphere", [] { return std::make_unique<OvFoundation::OvSphere<double>>(OvVec3<double>(1, 1, 1), 0.5); },
+       OvVec3<double>(1, 1, 1), OvVec3<double>(0.5, 0.5, 0.5)},
+      {"point", [] { return std::make_unique<OvFoundation::OvSphere<double>>(OvVec3<double>(5, 5, 5), 0.0); },
+       OvVec3<double>(0, 0, 0), OvVec3<double>(5, 5, 5)},
+  };
+  OvAxisAlignedBoundCommand command;
+  ASSERT_NE(OvAxisAlignedBoundCommand::getBoxBoundGeometry(), nullptr);
+  EXPECT_EQ(command.getGeometry(), OvAxisAlignedBoundCommand::getBoxBoundGeometry());
+  EXPECT_EQ(command.getSortPath()->getName(), "DefaultOpaqueUnit");
+  ASSERT_NE(command.getShader(), nullptr);
+  ASSERT_NE(command.getTransform(), nullptr);
+  for (const OvRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    command.evaluateAxisAlignedBound(*row.volume());
+    const OvFoundation::OvMat4<double>& m = command.getFrame();
+    EXPECT_EQ(OvVec3<double>(m(0, 0), m(1, 1), m(2, 2)), row.scale);
+    EXPECT_EQ(m.getTranslation(), row.translation);
+    // The cube's far corner lands on the box's maximum.
+    EXPECT_EQ(m.getTranslation() + OvVec3<double>(m(0, 0), m(1, 1), m(2, 2)), row.translation + row.scale);
+  }
+  const OvFoundation::OvVolume<double>& cube = command.getLocalBound();
+  EXPECT_EQ(cube.getMinimum(), OvVec3<double>(0, 0, 0));
+  EXPECT_EQ(cube.getMaximum(), OvVec3<double>(1, 1, 1));
+}
+
+TEST_F(OvShapeCommandTest, ABoundBoxDrawsItsEdgesInWhite)
+{
+  // A box over most of the canvas, in clip space.
+  OvAxisAlignedBoundCommand command;
+  command.evaluateAxisAlignedBound(OvFoundation::OvBox<double>(OvVec3<double>(0, 0, 0), OvVec3<double>(1.5, 1.5, 1.0)));
+  OvPrimitiveCallCounter counter;
+  counter.install();
+  command.render(device());
+  EXPECT_GE(OvPrimitiveCallCounter::getNbCalls("glPolygonMode"), 1u) << "drawn as lines";
+  counter.uninstall();
+  // The left edge at x = -0.75 passes through pixel column 2; the middle stays black.
+  bool white = false;
+  for (unsigned x = 1; x <= 3; ++x)
+    white = white || pixelNear(mDevice->pixel(x, 8), OvPixel{255, 255, 255, 255});
+  EXPECT_TRUE(white);
+  EXPECT_TRUE(pixelNear(mDevice->pixel(8, 8), cBlack));
+  device().initializeState();
+}
+
+TEST_F(OvShapeCommandTest, SkinningSetsTheBoneCountAndMatricesOnlyWhenGPUSkinningIsOn)
+{
+  OvShader* shader = OvShader::create();
+  OvSkinningCommand skinning;
+  skinning.setShader(shader);
+  EXPECT_EQ(skinning.getGPUSkinningActivation(), OvFoundation::eDefaultActivation);
+  EXPECT_EQ(skinning.getSortPath()->getName(), "DefaultOpaqueUnit");
+  OvFoundation::OvMat4<float> bone;
+  bone.setTranslation(OvVec3<float>(1.0f, 2.0f, 3.0f));
+  skinning.setBonesMatrix(std::vector<OvFoundation::OvMat4<float>>(40, bone));
+
+  const int label = device().getProgramLabelId();
+  auto nbBones = [&]() {
+    OvFoundation::OvField value;
+    EXPECT_TRUE(shader->generateAutoParameterSet(label)->getInitParameterValue("NB_BONES", value, 0));
+    return value.isOfType<float>() ? value.getValue<float>() : -1.0f;
+  };
+  auto hasMatrix = [&](uint32_t index) {
+    OvFoundation::OvField value;
+    return shader->generateAutoParameterSet(label)->getInitParameterValue("uBonesMatrix", value, index);
+  };
+
+  skinning.setGPUSkinningActivation(OvFoundation::eDisabled);
+  skinning.render(device());
+  EXPECT_EQ(nbBones(), 0.0f);
+  EXPECT_FALSE(hasMatrix(0)) << "the matrices are left alone";
+
+  const bool saved = OvFoundation::OvApplicationSettingsManager::msGPUSkinningEnabled;
+  skinning.setGPUSkinningActivation(OvFoundation::eDefaultActivation);
+  OvFoundation::OvApplicationSettingsManager::msGPUSkinningEnabled = false;
+  skinning.render(device());
+  EXPECT_EQ(nbBones(), 0.0f) << "follows the global flag";
+  OvFoundation::OvApplicationSettingsManager::msGPUSkinningEnabled = true;
+  skinning.render(device());
+  EXPECT_EQ(nbBones(), 40.0f);
+  ASSERT_TRUE(hasMatrix(39));
+  EXPECT_FALSE(hasMatrix(40));
+  OvFoundation::OvApplicationSettingsManager::msGPUSkinningEnabled = saved;
+  device().initializeState();
+}
+
+} // namespace OvShapeCommandTestCases

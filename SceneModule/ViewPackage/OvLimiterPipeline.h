@@ -2,13 +2,21 @@
 
 #include "ViewPackage/OvGraphicsCommandPipeline.h"
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 namespace OvGraphics {
 
 class OvGraphicsPipe;
 
-// The pipe's optional stage that budgets the geometry drawn per flush. For now it keeps the
-// commands of a flush and hands them all on in push order, as with no limit set; the command
-// and triangle limits and the front-to-back order come with the budgeting itself.
+// The pipe's optional stage that budgets the geometry drawn per flush. Commands other than
+// shape commands go on at once; the shape commands of a flush are kept, optionally ordered
+// from near to far (from the viewpoint of the pipe's reference view), cut to the commands
+// limit and then let through while their triangles fit in the triangles limit; a command
+// that does not fit is skipped and a later, smaller one may still go. What is left out is
+// not drawn in that flush and not kept for the next one. A shape without geometry counts as
+// no triangle.
 class OV_SCENE_API OvLimiterPipeline : public OvAccumulatorGraphicsCommandPipeline
 {
 public:
@@ -19,7 +27,23 @@ public:
 
   OvGraphicsPipe* getGraphicsPipe() const { return mGraphicsPipe; }
 
+  void setFrontToBackSortingEnabled(bool enabled) { mFrontToBackSortingEnabled = enabled; }
+  bool isFrontToBackSortingEnabled() const { return mFrontToBackSortingEnabled; }
+  void setNumberOfTrianglesLimit(uint32_t limit) { mNumberOfTrianglesLimit = limit; }
+  uint32_t getNumberOfTrianglesLimit() const { return mNumberOfTrianglesLimit; }
+  void setNumberOfCommandsLimit(uint32_t limit) { mNumberOfCommandsLimit = limit; }
+  uint32_t getNumberOfCommandsLimit() const { return mNumberOfCommandsLimit; }
+
+  void push(const OvGraphicsCommand* command) override;
+  void flush() override;
+  void remove(const OvGraphicsCommand* command) override;
+  void clear() override;
+
 private:
+  std::vector<std::pair<float, const OvGraphicsCommand*>> mDistanceEntries;
+  bool mFrontToBackSortingEnabled = false;
+  uint32_t mNumberOfTrianglesLimit = 0xFFFFFFFFu;
+  uint32_t mNumberOfCommandsLimit = 0xFFFFFFFFu;
   OvGraphicsPipe* mGraphicsPipe;
 };
 

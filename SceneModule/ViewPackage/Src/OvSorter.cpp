@@ -2,7 +2,11 @@
 
 #include "ObjectPackage/OvError.h"
 #include "ObjectPackage/OvSlot.h"
+#include "ViewPackage/OvDepthSortingUnit.h"
 #include "ViewPackage/OvGraphicsCommand.h"
+#include "ViewPackage/OvMetaProgramSortingUnit.h"
+#include "ViewPackage/OvShaderSortingUnit.h"
+#include "ViewPackage/OvStateSortingUnit.h"
 
 #include <algorithm>
 
@@ -380,13 +384,19 @@ void OvSorter::initializeStaticMembers()
   msSorters = new std::vector<OvSorter*>;
   for (const char* name : gFixedSortingUnitNames)
     msFixedSortPaths->push_back(OvSortPath::getSortPath(name));
-  // The ordering units (by depth, meta program, render state, shader and the 2D overlay)
-  // keep push order until their own classes take their place here.
-  const OvFactory factories[10] = {&OvDirectSortingUnit::create,   &OvRetainedSortingUnit::create,
-                                   &OvRetainedSortingUnit::create, &OvRetainedSortingUnit::create,
-                                   &OvRetainedSortingUnit::create, &OvRetainedSortingUnit::create,
-                                   &OvRetainedSortingUnit::create, &OvRetainedSortingUnit::create,
-                                   &OvRetainedSortingUnit::create, &OvRetainedSortingUnit::create};
+  // "PolygonBackToFront" draws the triangles of all its shapes through one sorted-triangle
+  // command, and "2DOverlayUnit" frames its commands with two view commands; until those
+  // commands exist both keep push order.
+  const OvFactory factories[10] = {&OvDirectSortingUnit::create,
+                                   &OvRetainedSortingUnit::create,
+                                   &OvDepthSortingUnit::createFrontToBack,
+                                   &OvMetaProgramSortingUnit::create,
+                                   &OvStateSortingUnit::create,
+                                   &OvShaderSortingUnit::create,
+                                   &OvRetainedSortingUnit::create,
+                                   &OvDepthSortingUnit::createBackToFront,
+                                   &OvRetainedSortingUnit::create,
+                                   &OvRetainedSortingUnit::create};
   for (unsigned i = 0; i < 10; ++i)
     insertSortingUnit(factories[i], (*msFixedSortPaths)[i], float(i));
   insertVirtualSortingUnit((*msFixedSortPaths)[eDefaultTranslucentUnit], (*msFixedSortPaths)[eBackToFront]);

@@ -2,7 +2,9 @@
 
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "ViewPackage/OvShapeCommand.h"
+#include "ViewPackage/OvMetaProgramSortingUnit.h"
 #include "ViewPackage/OvSorter.h"
+#include "ViewPackage/OvStateSortingUnit.h"
 #include "ViewPackage/OvSortPath.h"
 
 #include <gtest/gtest.h>
@@ -141,7 +143,7 @@ TEST_F(OvSorterTest, AnUnknownSortPathWarnsOnEveryPushAndFallsBackToTheDefaultOp
   mSorter->push(&lost);
   mSorter->push(&lost);
   EXPECT_EQ(mReports.take(), (std::vector<std::string>{warning, warning}));
-  const OvRetainedSortingUnit* opaque = dynamic_cast<const OvRetainedSortingUnit*>(
+  const OvMetaProgramSortingUnit* opaque = dynamic_cast<const OvMetaProgramSortingUnit*>(
       mSorter->getSortingUnitInstance(OvSorter::getSortPath(OvSorter::eDefaultOpaqueUnit)));
   ASSERT_NE(opaque, nullptr);
   EXPECT_EQ(opaque->getNbCommands(), 2u) << "held by the default opaque unit";
@@ -252,7 +254,7 @@ TEST_F(OvSorterTest, VirtualUnitsCanBeRePointedButNotAtAnotherVirtualUnit)
   EXPECT_EQ(opaque->getId(), 4u);
   EXPECT_EQ(OvSorter::getDefaultOpaqueUnitTarget()->getName(), "StateSorted");
   mSorter->push(&shape);
-  const OvRetainedSortingUnit* state = dynamic_cast<const OvRetainedSortingUnit*>(
+  const OvStateSortingUnit* state = dynamic_cast<const OvStateSortingUnit*>(
       mSorter->getSortingUnitInstance(OvSorter::getSortPath(OvSorter::eStateSorted)));
   ASSERT_NE(state, nullptr);
   EXPECT_EQ(state->getNbCommands(), 1u);

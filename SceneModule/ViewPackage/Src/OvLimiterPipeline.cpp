@@ -1,0 +1,77 @@
+#include "ViewPackage/OvLimiterPipeline.h"
+
+#include "MathPackage/OvVolume.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ViewPackage/OvGraphicsPipe.h"
+#include "ViewPackage/OvShapeCommand.h"
+#include "ViewPackage/OvView.h"
+
+#include <algorithm>
+
+namespace OvGraphics {
+
+void OvLimiterPipeline::push(const OvGraphicsCommand* command)
+{
+  const OvShapeCommand* shape = dynamic_cast<const OvShapeCommand*>(command);
+  if (shape == nullptr) {
+    if (mConsumer != nullptr)
+      mConsumer->push(command);
+    return;
+  }
+  float key = 0.0f;
+  if (mFrontToBackSortingEnabled) {
+    const OvView* view = mGraphicsPipe != nullptr ? mGraphicsPipe->getContext().getReferenceView() : nullptr;
+    const OvFoundation::OvVec3<double> eye =
+        view != nullptr ? view->getViewpoint().getMatrix().getTranslation() : OvFoundation::OvVec3<double>();
+    const OvFoundation::OvVec3<double>& centre = shape->getLocalBound().getCenter();
+    const OvFoundation::OvMat4<double>& frame = shape->getFrame();
+    const OvFoundation::OvVec3<double> position = frame.isIdentity() ? centre : frame * centre;
+    double squared = 0.0;
+    for (unsigned i = 0; i < 3; ++i)
+      squared += (position[i] - eye[i]) * (position[i] - eye[i]);
+    key = float(squared);
+  }
+  mDistanceEntries.emplace_back(key, command);
+}
+
+void OvLimiterPipeline::flush()
+{
+  typedef std::pair<float, const OvGraphicsCommand*> Entry;
+  if (mFrontToBackSortingEnabled)
+    std::sort(mDistanceEntries.begin(), mDistanceEntries.end(),
+              [](const Entry& a, const Entry& b) { return a.first < b.first; });
+  if (mDistanceEntries.size() > mNumberOfCommandsLimit)
+    mDistanceEntries.resize(mNumberOfCommandsLimit);
+  if (mConsumer != nullptr) {
+    uint64_t total = 0;
+    for (const Entry& entry : mDistanceEntries) {
+      const OvGeometry* geometry = static_cast<const OvShapeCommand*>(entry.second)->getGeometry();
+      const uint64_t triangles = geometry != nullptr ? geometry->getNbTriangles() : 0u;
+      if (total + triangles > mNumberOfTrianglesLimit)
+        continue;
+      total += triangles;
+      mConsumer->push(entry.second);
+    }
+    mConsumer->flush();
+  }
+  mDistanceEntries.clear();
+  mElements.clear();
+}
+
+void OvLimiterPipeline::remove(const OvGraphicsCommand* command)
+{
+  mDistanceEntries.erase(std::remove_if(mDistanceEntries.begin(), mDistanceEntries.end(),
+                                        [command](const std::pair<float, const OvGraphicsCommand*>& entry) {
+                                          return entry.second == command;
+                                        }),
+                         mDistanceEntries.end());
+  OvAccumulatorGraphicsCommandPipeline::remove(command);
+}
+
+void OvLimiterPipeline::clear()
+{
+  mDistanceEntries.clear();
+  OvAccumulatorGraphicsCommandPipeline::clear();
+}
+
+} // namespace OvGraphics

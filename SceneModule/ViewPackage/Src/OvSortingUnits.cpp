@@ -1,0 +1,214 @@
+#include "GraphicsPackage/OvAutoParameterSet.h"
+#include "GraphicsPackage/OvEnvironment.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "GraphicsPackage/OvShader.h"
+#include "ViewPackage/OvMetaProgramSortingUnit.h"
+#include "ViewPackage/OvShaderSortingUnit.h"
+#include "ViewPackage/OvShapeCommand.h"
+#include "ViewPackage/OvStateSortingUnit.h"
+
+#include <algorithm>
+
+namespace OvGraphics {
+
+namespace {
+
+const OvShapeCommand* shapeOf(const OvGraphicsCommand* command)
+{
+  return dynamic_cast<const OvShapeCommand*>(command);
+}
+
+// A pointer widened with its sign bit, as the keys compare them.
+uint64_t pointerKey(const void* pointer)
+{
+  return uint64_t(int64_t(intptr_t(pointer)));
+}
+
+} // namespace
+
+// ---- Meta-program unit
+
+OvSortingUnit* OvMetaProgramSortingUnit::create(OvSorter& sorter, const OvFoundation::OvRCPointer<OvSortPath>& sortPath,
+                                                float priority)
+{
+  return new OvMetaProgramSortingUnit(sorter, sortPath, priority);
+}
+
+void OvMetaProgramSortingUnit::flush()
+{
+  if (!mCommands.empty() && mConsumer != nullptr) {
+    const OvGraphicsDeviceManager* manager = OvGraphicsDeviceManager::get();
+    const OvGraphicsDevice* device = manager != nullptr ? manager->getCurrent() : nullptr;
+    const int label = device != nullptr ? device->getProgramLabelId() : 0;
+    auto keyOf = [label](const OvGraphicsCommand* command) -> uintptr_t {
+      const OvShapeCommand* shape = shapeOf(command);
+      const OvShader* shader = shape != nullptr ? shape->getShader() : nullptr;
+      const OvAutoParameterSet* set = shader != nullptr ? shader->getAutoParameterSetByLabelId(label) : nullptr;
+      return set != nullptr ? uintptr_t(set->getMetaProgramUseForGeneration()) : 0u;
+    };
+    static std::vector<std::pair<uintptr_t, const OvGraphicsCommand*>> keyed;
+    keyed.clear();
+    for (const OvGraphicsCommand* command : mCommands)
+      keyed.emplace_back(keyOf(command), command);
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const std::pair<uintptr_t, const OvGraphicsCommand*>& a,
+                        const std::pair<uintptr_t, const OvGraphicsCommand*>& b) { return a.first < b.first; });
+    for (const auto& entry : keyed)
+      mConsumer->push(entry.second);
+  }
+  if (mConsumer != nullptr)
+    mConsumer->flush();
+  mCommands.clear();
+}
+
+void OvMetaProgramSortingUnit::remove(const OvGraphicsCommand* command)
+{
+  mCommands.erase(std::remove(mCommands.begin(), mCommands.end(), command), mCommands.end());
+  OvSortingUnit::remove(command);
+}
+
+void OvMetaProgramSortingUnit::clear()
+{
+  mCommands.clear();
+  OvSortingUnit::clear();
+}
+
+// ---- State unit
+
+OvSortingUnit* OvStateSortingUnit::create(OvSorter& sorter, const OvFoundation::OvRCPointer<OvSortPath>& sortPath,
+                                          float priority)
+{
+  return new OvStateSortingUnit(sorter, sortPath, priority);
+}
+
+bool OvStateSortingUnit::getKey(unsigned index, OvStateOrderKey& key) const
+{
+  if (index >= mKeys.size())
+    return false;
+  key = mKeys[index];
+  return true;
+}
+
+uint64_t OvStateSortingUnit::computeKeyValue(OvStateOrderKey key, const OvGraphicsCommand* command)
+{
+  const OvShapeCommand* shape = shapeOf(command);
+  const OvShader* shader = shape != nullptr ? shape->getShader() : nullptr;
+  const OvEnvironment* environment = shape != nullptr ? shape->getEnvironment() : nullptr;
+  if (key >= eTextureUnitState0 && key <= eTextureUnitState7) {
+    const unsigned index = unsigned(key - eTextureUnitState0);
+    return shader != nullptr && index < shader->getNbTextureUnitStates()
+               ? pointerKey(shader->getTextureUnitState(index))
+               : 0u;
+  }
+  if (key >= eLight0 && key <= eLight7) {
+    const unsigned index = unsigned(key - eLight0);
+    return environment != nullptr && index < environment->getNbLights() ? pointerKey(environment->getLight(index)) : 0u;
+  }
+  switch (key) {
+  case eNbTextureUnitStates:
+    return shader != nullptr ? shader->getNbTextureUnitStates() : 0u;
+  case eFogFunction:
+    return environment != nullptr && environment->getFogFunctionActivation() != OvFoundation::eDisabled
+               ? pointerKey(&environment->getFogFunction())
+               : 0u;
+  case eNbLights:
+    return environment != nullptr ? environment->getNbLights() : 0u;
+  case eMaterial:
+    return shader != nullptr && shader->getMaterialActivation() != OvFoundation::eDisabled
+               ? pointerKey(shader->getMaterial())
+               : 0u;
+  default:
+    return 0u;
+  }
+}
+
+void OvStateSortingUnit::push(const OvGraphicsCommand* command)
+{
+  OvEntry entry;
+  entry.mKeyValues.reserve(mKeys.size());
+  for (OvStateOrderKey key : mKeys)
+    entry.mKeyValues.push_back(computeKeyValue(key, command));
+  entry.mCommand = command;
+  entry.mUnit = this;
+  mEntries.push_back(std::move(entry));
+}
+
+void OvStateSortingUnit::flush()
+{
+  if (!mEntries.empty()) {
+    // std::list::sort is stable; descending lexicographic order of the key vectors.
+    mEntries.sort([](const OvEntry& a, const OvEntry& b) { return a.mKeyValues > b.mKeyValues; });
+    if (mConsumer != nullptr)
+      for (const OvEntry& entry : mEntries)
+        mConsumer->push(entry.mCommand);
+    mEntries.clear();
+  }
+  if (mConsumer != nullptr)
+    mConsumer->flush();
+}
+
+void OvStateSortingUnit::remove(const OvGraphicsCommand* command)
+{
+  mEntries.remove_if([command](const OvEntry& entry) { return entry.mCommand == command; });
+  OvSortingUnit::remove(command);
+}
+
+void OvStateSortingUnit::clear()
+{
+  mEntries.clear();
+  mKeys.clear();
+  OvSortingUnit::clear();
+}
+
+// ---- Shader unit
+
+OvSortingUnit* OvShaderSortingUnit::create(OvSorter& sorter, const OvFoundation::OvRCPointer<OvSortPath>& sortPath,
+                                           float priority)
+{
+  return new OvShaderSortingUnit(sorter, sortPath, priority);
+}
+
+const OvShader* OvShaderSortingUnit::shaderOf(const OvGraphicsCommand* command)
+{
+  const OvShapeCommand* shape = shapeOf(command);
+  return shape != nullptr ? shape->getShader() : nullptr;
+}
+
+void OvShaderSortingUnit::push(const OvGraphicsCommand* command)
+{
+  mCommandsByShader[shaderOf(command)].push_back(command);
+}
+
+void OvShaderSortingUnit::flush()
+{
+  if (!mCommandsByShader.empty()) {
+    if (mConsumer != nullptr)
+      for (const auto& group : mCommandsByShader)
+        for (const OvGraphicsCommand* command : group.second)
+          mConsumer->push(command);
+    mCommandsByShader.clear();
+  }
+  if (mConsumer != nullptr)
+    mConsumer->flush();
+}
+
+void OvShaderSortingUnit::remove(const OvGraphicsCommand* command)
+{
+  // Every occurrence, in every group: the command may have changed shader since its push,
+  // and its owner is about to delete it.
+  for (auto it = mCommandsByShader.begin(); it != mCommandsByShader.end();) {
+    std::vector<const OvGraphicsCommand*>& commands = it->second;
+    commands.erase(std::remove(commands.begin(), commands.end(), command), commands.end());
+    it = commands.empty() ? mCommandsByShader.erase(it) : std::next(it);
+  }
+  OvSortingUnit::remove(command);
+}
+
+void OvShaderSortingUnit::clear()
+{
+  mCommandsByShader.clear();
+  OvSortingUnit::clear();
+}
+
+} // namespace OvGraphics

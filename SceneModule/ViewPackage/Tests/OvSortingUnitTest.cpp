@@ -1,0 +1,456 @@
+#include "OvPipeDrawingSupport.h"
+
+#include "GraphicsPackage/OvBlendFunction.h"
+#include "GraphicsPackage/OvShader.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "ResourcePackage/OvSequentialIndexBuffer.h"
+#include "ViewPackage/OvDepthSortingUnit.h"
+#include "ViewPackage/OvGraphicsPipe.h"
+#include "ViewPackage/OvGraphicsPipeManager.h"
+#include "ViewPackage/OvLimiterPipeline.h"
+#include "ViewPackage/OvShaderSortingUnit.h"
+#include "ViewPackage/OvShapeCommand.h"
+#include "ViewPackage/OvSorter.h"
+#include "ViewPackage/OvStateSortingUnit.h"
+#include "ViewPackage/OvView.h"
+#include "GraphicsPackage/OvTransform.h"
+#include "ResourcePackage/OvTextureUnitState.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvSortingUnitTestCases {
+
+using namespace OvGraphics;
+using namespace OvGraphics::Testing;
+
+const unsigned cSize = 16;
+
+// Records the commands that reach it, and the flushes as nulls.
+class OvOrderLog : public OvGraphicsCommandConsumer
+{
+public:
+  void push(const OvGraphicsCommand* command) override { mLog.push_back(command); }
+  void flush() override { mLog.push_back(nullptr); }
+  void remove(const OvGraphicsCommand*) override {}
+  void clear() override {}
+  std::vector<const OvGraphicsCommand*> mLog;
+};
+
+// A quad at depth z of "P3f" positions and "C4f" colours: two triangles, or one "Quads"
+// range when quads is set; its index buffer is 16-bit.
+OvPrimitive* makeQuadAt(float x0, float x1, float y0, float y1, float z, const std::array<float, 4>& color)
+{
+  std::vector<float> vertices;
+  for (const std::array<float, 2>& corner : std::vector<std::array<float, 2>>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}) {
+    vertices.insert(vertices.end(), {corner[0], corner[1], z});
+    vertices.insert(vertices.end(), color.begin(), color.end());
+  }
+  OvVertexBuffer* buffer = OvVertexBuffer::create(OvVertexFormat::create("P3fC4f"), 0, true);
+  buffer->addVertices(vertices.data(), 4);
+  OvIndexBuffer* indices = OvIndexBuffer::create(OvFoundation::UInt16, 0, true);
+  for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+    indices->addIndex(i);
+  OvPolygonBuffer* ranges = OvPolygonBuffer::create();
+  ranges->insertPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::eTriangles, 0, 6), 0xFFFFFFFFu);
+  OvPrimitive* primitive = OvPrimitive::create();
+  primitive->setVertexBuffer(buffer);
+  primitive->setIndexBuffer(indices);
+  primitive->setPolygonBuffer(ranges);
+  return primitive;
+}
+
+OvGeometry* makeGeometry(std::vector<OvPrimitive*> primitives)
+{
+  OvGeometry* geometry = OvGeometry::create();
+  for (OvPrimitive* primitive : primitives)
+    geometry->insertPrimitive(primitive, ~0u);
+  return geometry;
+}
+
+// A shader blending with the source alpha, without depth test.
+OvShader* makeBlendingShader()
+{
+  OvShader* shader = OvShader::create();
+  shader->setBlendFunction(
+      OvBlendFunction(OvBlendFunction::eSrcAlpha, OvBlendFunction::eInvSrcAlpha, OvBlendFunction::eAdd));
+  shader->enableBlendFunction();
+  shader->disableDepthFunction();
+  return shader;
+}
+
+std::vector<uint32_t> indicesOf(const OvPrimitive& primitive)
+{
+  std::vector<uint32_t> indices;
+  for (uint32_t i = 0; i < primitive.getIndexBuffer()->getNbIndices(); ++i)
+    indices.push_back(primitive.getIndexBuffer()->getIndex(i));
+  return indices;
+}
+
+class OvSortingUnitTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mReports.install(32);
+    mDevice = std::make_unique<OvClipSpaceDevice>(cSize);
+    ASSERT_NE(mDevice->get(), nullptr);
+    mPipe = OvGraphicsPipeManager::get()->createGraphicsPipe(mDevice->get());
+    mPipe->addReference();
+  }
+  void TearDown() override
+  {
+    if (mPipe != nullptr) {
+      mPipe->clear();
+      OvGraphicsPipeManager::get()->destroyGraphicsPipe(*mPipe);
+    }
+    mDevice.reset();
+    EXPECT_TRUE(mReports.take().empty());
+    mReports.uninstall();
+  }
+
+  // A sorter of the pipe (so that it sees the pipe's reference view) logging into mLog.
+  OvSorter* makeSorter()
+  {
+    OvSorter* sorter = OvSorter::create(mPipe);
+    sorter->attachConsumer(&mLog);
+    return sorter;
+  }
+  // The shape commands logged since the last call (flushes and the sorter's own commands left
+  // out).
+  std::vector<const OvGraphicsCommand*> takeCommands()
+  {
+    std::vector<const OvGraphicsCommand*> commands;
+    for (const OvGraphicsCommand* command : mLog.mLog)
+      if (dynamic_cast<const OvShapeCommand*>(command) != nullptr)
+        commands.push_back(command);
+    mLog.mLog.clear();
+    return commands;
+  }
+
+  OvFoundation::Testing::OvReportCollector mReports;
+  std::unique_ptr<OvClipSpaceDevice> mDevice;
+  OvGraphicsPipe* mPipe = nullptr;
+  OvOrderLog mLog;
+};
+
+// A geometry of n triangles over the same three vertices (the limiter counts them).
+OvGeometry* makeTriangles(uint32_t n)
+{
+  const float vertices[] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  OvVertexBuffer* buffer = OvVertexBuffer::create(OvVertexFormat::create("P3f"), 0, true);
+  buffer->addVertices(vertices, 3);
+  OvIndexBuffer* indices = OvIndexBuffer::create(OvFoundation::UInt16, 0, true);
+  for (uint32_t i = 0; i < 3 * n; ++i)
+    indices->addIndex(i % 3);
+  OvPolygonBuffer* ranges = OvPolygonBuffer::create();
+  ranges->insertPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::eTriangles, 0, 3 * n), 0xFFFFFFFFu);
+  OvPrimitive* primitive = OvPrimitive::create();
+  primitive->setVertexBuffer(buffer);
+  primitive->setIndexBuffer(indices);
+  primitive->setPolygonBuffer(ranges);
+  return makeGeometry({primitive});
+}
+
+OvPixel readPixel(OvClipSpaceDevice& device, unsigned x, unsigned y)
+{
+  return device.pixel(x, y);
+}
+
+::testing::AssertionResult rgbNear(const OvPixel& actual, int r, int g, int b)
+{
+  return pixelNear(OvPixel{actual[0], actual[1], actual[2], 255},
+                   OvPixel{(unsigned char)r, (unsigned char)g, (unsigned char)b, 255});
+}
+
+TEST_F(OvSortingUnitTest, DepthUnitsOrderWholeCommandsByTheDistanceOfTheirCentreToTheEye)
+{
+  // Quads centred at x = 1, 3 and 2, pushed in that order.
+  std::vector<std::unique_ptr<OvShapeCommand>> shapes;
+  for (float x : {1.0f, 3.0f, 2.0f}) {
+    shapes.push_back(std::make_unique<OvShapeCommand>());
+    shapes.back()->setGeometry(makeGeometry({makeQuadAt(x - 0.1f, x + 0.1f, -0.1f, 0.1f, 0, {1, 1, 1, 1})}));
+  }
+  struct Case
+  {
+    OvSorter::OvFixedSortingUnit unit;
+    double eyeX;
+    std::vector<unsigned> expected;
+  };
+  const std::vector<Case> cases = {{OvSorter::eBackToFront, 0.0, {1, 2, 0}},
+                                   {OvSorter::eFrontToBack, 0.0, {0, 2, 1}},
+                                   {OvSorter::eDefaultTranslucentUnit, 0.0, {1, 2, 0}},
+                                   // Seen from x = 10 the order turns round.
+                                   {OvSorter::eBackToFront, 10.0, {0, 2, 1}},
+                                   {OvSorter::eFrontToBack, 10.0, {1, 2, 0}}};
+  OvView* view = OvView::create();
+  view->addReference();
+  mPipe->editContext().setReferenceView(view);
+  std::unique_ptr<OvSorter, void (*)(OvSorter*)> sorter(makeSorter(), [](OvSorter* s) { s->destroy(); });
+  for (const Case& c : cases) {
+    OvFoundation::OvMat4<double> matrix;
+    matrix(0, 3) = c.eyeX;
+    view->editViewpoint().setMatrix(matrix);
+    for (auto& shape : shapes) {
+      shape->setSortPath(OvSorter::getSortPath(c.unit));
+      sorter->push(shape.get());
+    }
+    EXPECT_TRUE(takeCommands().empty()) << "held until the flush";
+    sorter->flush();
+    std::vector<const OvGraphicsCommand*> expected;
+    for (unsigned i : c.expected)
+      expected.push_back(shapes[i].get());
+    EXPECT_EQ(takeCommands(), expected) << gFixedSortingUnitNames[c.unit] << " seen from x = " << c.eyeX;
+    sorter->flush();
+    EXPECT_TRUE(takeCommands().empty()) << "a flush leaves the unit empty";
+  }
+  // A removed command leaves every entry.
+  shapes[0]->setSortPath(OvSorter::getSortPath(OvSorter::eBackToFront));
+  sorter->push(shapes[0].get());
+  sorter->push(shapes[0].get());
+  sorter->remove(shapes[0].get());
+  sorter->flush();
+  EXPECT_TRUE(takeCommands().empty());
+  sorter.reset();
+  mPipe->editContext().setReferenceView(nullptr);
+  view->removeReference();
+  view->destroy();
+}
+
+TEST_F(OvSortingUnitTest, ATranslucentRunIsBlendedFromTheFarthestToTheNearest)
+{
+  // Red, far (z = -0.5), on the left half; green, near (z = -0.2), on the whole canvas; both
+  // half transparent. Blended far first: (64, 128, 0) on the left, (0, 128, 0) on the right.
+  OvShader* shader = makeBlendingShader();
+  OvShapeCommand far, near;
+  far.setGeometry(makeGeometry({makeQuadAt(-1, 0, -1, 1, -0.5f, {1, 0, 0, 0.5f})}));
+  near.setGeometry(makeGeometry({makeQuadAt(-1, 1, -1, 1, -0.2f, {0, 1, 0, 0.5f})}));
+  for (OvShapeCommand* shape : {&far, &near}) {
+    shape->setShader(shader);
+    shape->setSortPath(OvSorter::getSortPath(OvSorter::eDefaultTranslucentUnit));
+  }
+  for (bool nearFirst : {true, false}) {
+    mDevice->clear();
+    mPipe->push(nearFirst ? &near : &far);
+    mPipe->push(nearFirst ? &far : &near);
+    mPipe->flush();
+    EXPECT_TRUE(rgbNear(readPixel(*mDevice, 4, 8), 64, 128, 0)) << "near pushed first: " << nearFirst;
+    EXPECT_TRUE(rgbNear(readPixel(*mDevice, 12, 8), 0, 128, 0));
+  }
+  // The same run sorted front to back blends the other way round.
+  OvSorter::setDefaultTranslucentUnitTarget(OvSorter::getSortPath(OvSorter::eFrontToBack));
+  mDevice->clear();
+  mPipe->push(&far);
+  mPipe->push(&near);
+  mPipe->flush();
+  OvSorter::setDefaultTranslucentUnitTarget(OvSorter::getSortPath(OvSorter::eBackToFront));
+  EXPECT_TRUE(rgbNear(readPixel(*mDevice, 4, 8), 128, 64, 0));
+  far.setShader(nullptr);
+  near.setShader(nullptr);
+}
+
+TEST_F(OvSortingUnitTest, SortingPolygonsRewritesTheShapesOwnIndicesFarthestFirst)
+{
+  // Triangle 0 near (z = -0.2), triangle 1 far (z = -0.8), and a point range that goes.
+  const float vertices[] = {0, 0, -0.2f, 1, 0, -0.2f, 0, 1, -0.2f, 0, 0, -0.8f, 1, 0, -0.8f, 0, 1, -0.8f};
+  OvVertexBuffer* buffer = OvVertexBuffer::create(OvVertexFormat::create("P3f"), 0, true);
+  buffer->addVertices(vertices, 6);
+  OvIndexBuffer* shared = OvIndexBuffer::create(OvFoundation::UInt16, 0, true);
+  for (uint32_t i = 0; i < 6; ++i)
+    shared->addIndex(i);
+  OvPolygonBuffer* ranges = OvPolygonBuffer::create();
+  ranges->insertPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::eTriangles, 0, 6), 0xFFFFFFFFu);
+  ranges->insertPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::ePoints, 0, 2), 0xFFFFFFFFu);
+  OvPrimitive* sorted = OvPrimitive::create();
+  sorted->setVertexBuffer(buffer);
+  sorted->setIndexBuffer(shared);
+  sorted->setPolygonBuffer(ranges);
+  // Another shape's primitive shares the index buffer: it must keep its order.
+  OvPrimitive* other = makeQuadAt(0, 1, 0, 1, 0, {1, 1, 1, 1});
+  other->setIndexBuffer(shared);
+
+  OvShapeCommand shape, bystander;
+  shape.setGeometry(makeGeometry({sorted}));
+  bystander.setGeometry(makeGeometry({other}));
+  OvDepthSortingUnit::sortPolygons(shape, OvFoundation::OvMat4<double>(), OvDepthSortingUnit::eBackToFrontOrder);
+  EXPECT_EQ(indicesOf(*sorted), (std::vector<uint32_t>{3, 4, 5, 0, 1, 2}));
+  EXPECT_NE(sorted->getIndexBuffer(), shared) << "the shared buffer is copied, not rewritten";
+  EXPECT_EQ(sorted->getIndexBuffer()->getIndexSize(), 2u);
+  EXPECT_EQ(indicesOf(*other), (std::vector<uint32_t>{0, 1, 2, 3, 4, 5}));
+  ASSERT_EQ(sorted->getPolygonBuffer()->getNbPolygonIndexRanges(), 1u);
+  const OvPolygonIndexRange& range = sorted->getPolygonBuffer()->getPolygonIndexRange(0);
+  EXPECT_EQ(range.getPolygonType(), OvPolygonIndexRange::eTriangles);
+  EXPECT_EQ(range.getStartIndex(), 0u);
+  EXPECT_EQ(range.getNbIndices(), 6u);
+
+  // Its own buffer now: front to back rewrites it in place.
+  const OvIndexBuffer* own = sorted->getIndexBuffer();
+  OvDepthSortingUnit::sortPolygons(shape, OvFoundation::OvMat4<double>(), OvDepthSortingUnit::eFrontToBackOrder);
+  EXPECT_EQ(sorted->getIndexBuffer(), own);
+  EXPECT_EQ(indicesOf(*sorted), (std::vector<uint32_t>{0, 1, 2, 3, 4, 5}));
+  shape.setGeometry(nullptr);
+  bystander.setGeometry(nullptr);
+}
+
+TEST_F(OvSortingUnitTest, SortingPolygonsOfMoreThan65535VerticesWritesThirtyTwoBitIndices)
+{
+  const uint32_t nbTriangles = 23400; // 70200 vertices, triangle t at depth -t / 1000
+  std::vector<float> vertices;
+  for (uint32_t t = 0; t < nbTriangles; ++t)
+    for (unsigned v = 0; v < 3; ++v)
+      vertices.insert(vertices.end(), {float(v == 1), float(v == 2), -float(t) / 1000.0f});
+  OvVertexBuffer* buffer = OvVertexBuffer::create(OvVertexFormat::create("P3f"), 0, true);
+  buffer->addVertices(vertices.data(), 3 * nbTriangles);
+  OvSequentialIndexBuffer* sequence = OvSequentialIndexBuffer::create(0, 0);
+  ASSERT_TRUE(sequence->setMaximumIndex(3 * nbTriangles - 1));
+  OvPolygonBuffer* ranges = OvPolygonBuffer::create();
+  ranges->insertPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::eTriangles, 0, 3 * nbTriangles),
+                                  0xFFFFFFFFu);
+  OvPrimitive* primitive = OvPrimitive::create();
+  primitive->setVertexBuffer(buffer);
+  primitive->setIndexBuffer(sequence);
+  primitive->setPolygonBuffer(ranges);
+  OvShapeCommand shape;
+  shape.setGeometry(makeGeometry({primitive}));
+  OvDepthSortingUnit::sortPolygons(shape, OvFoundation::OvMat4<double>(), OvDepthSortingUnit::eBackToFrontOrder);
+  const OvIndexBuffer* indices = primitive->getIndexBuffer();
+  ASSERT_EQ(indices->getNbIndices(), 3 * nbTriangles);
+  EXPECT_EQ(indices->getIndexSize(), 4u);
+  EXPECT_EQ(OvSequentialIndexBuffer::cast(const_cast<OvIndexBuffer*>(indices)), nullptr);
+  // The farthest (last) triangle first, its indices whole.
+  EXPECT_EQ(indices->getIndex(0), 3 * nbTriangles - 3);
+  EXPECT_EQ(indices->getIndex(2), 3 * nbTriangles - 1);
+  EXPECT_EQ(indices->getIndex(3 * nbTriangles - 1), 2u);
+  shape.setGeometry(nullptr);
+}
+
+TEST_F(OvSortingUnitTest, TheLimiterLetsThroughWhatItsBudgetsAllow)
+{
+  struct Case
+  {
+    uint32_t commands;
+    uint32_t triangles;
+    bool sorted;
+    std::vector<uint32_t> sizes; // triangles per shape; ~0u for a shape without geometry
+    std::vector<unsigned> expected;
+  };
+  const std::vector<Case> cases = {
+      {~0u, ~0u, false, {1, 2, 3}, {0, 1, 2}},
+      {~0u, 100, false, {80, 30, 20}, {0, 2}},
+      {2, ~0u, false, {1, 1, 1, 1, 1}, {0, 1}},
+      // Shape i lies at x = 4 - i: with sorting on, the nearest two are the last two.
+      {2, ~0u, true, {1, 1, 1, 1, 1}, {4, 3}},
+      {~0u, 1, false, {~0u, 1, 1}, {0, 1}},
+  };
+  OvLimiterPipeline limiter(mPipe);
+  limiter.attachConsumer(&mLog);
+  for (const Case& c : cases) {
+    limiter.setNumberOfCommandsLimit(c.commands);
+    limiter.setNumberOfTrianglesLimit(c.triangles);
+    limiter.setFrontToBackSortingEnabled(c.sorted);
+    std::vector<std::unique_ptr<OvShapeCommand>> shapes;
+    for (unsigned i = 0; i < c.sizes.size(); ++i) {
+      shapes.push_back(std::make_unique<OvShapeCommand>());
+      if (c.sizes[i] != ~0u)
+        shapes.back()->setGeometry(makeTriangles(c.sizes[i]));
+      OvTransform* transform = OvTransform::create();
+      OvFoundation::OvMat4<double> matrix;
+      matrix(0, 3) = 4.0 - i;
+      transform->setMatrix(matrix);
+      shapes.back()->setTransform(transform);
+      limiter.push(shapes.back().get());
+    }
+    limiter.flush();
+    std::vector<const OvGraphicsCommand*> expected;
+    for (unsigned i : c.expected)
+      expected.push_back(shapes[i].get());
+    EXPECT_EQ(takeCommands(), expected) << "case with " << c.sizes.size() << " shapes";
+    limiter.flush();
+    EXPECT_TRUE(takeCommands().empty()) << "nothing is kept for the next flush";
+  }
+}
+
+TEST_F(OvSortingUnitTest, TheTriangleLimitLeavesOutTheShapesThatDoNotFit)
+{
+  OvShapeCommand left, right;
+  left.setGeometry(makeGeometry({makeQuadAt(-1, 0, -1, 1, 0, {1, 0, 0, 1})}));
+  right.setGeometry(makeGeometry({makeQuadAt(0, 1, -1, 1, 0, {0, 1, 0, 1})}));
+  mPipe->enableLimiter();
+  mPipe->editLimiter().setNumberOfTrianglesLimit(3);
+  mPipe->push(&left);
+  mPipe->push(&right);
+  mPipe->flush();
+  EXPECT_TRUE(rgbNear(readPixel(*mDevice, 4, 8), 255, 0, 0));
+  EXPECT_TRUE(rgbNear(readPixel(*mDevice, 12, 8), 0, 0, 0)) << "two triangles more than the budget";
+  mPipe->editLimiter().setNumberOfTrianglesLimit(4);
+  mPipe->push(&left);
+  mPipe->push(&right);
+  mPipe->flush();
+  EXPECT_TRUE(rgbNear(readPixel(*mDevice, 12, 8), 0, 255, 0));
+}
+
+TEST_F(OvSortingUnitTest, ShaderGroupFollowersRenderWithTheirOwnShader)
+{
+  // Two half-transparent quads of one blending shader: the follower blends too.
+  OvShader* shader = makeBlendingShader();
+  OvShapeCommand first, follower;
+  first.setGeometry(makeGeometry({makeQuadAt(-1, 0, -1, 1, 0, {1, 0, 0, 0.5f})}));
+  follower.setGeometry(makeGeometry({makeQuadAt(-1, 1, -1, 1, 0, {0, 1, 0, 0.5f})}));
+  for (OvShapeCommand* shape : {&first, &follower}) {
+    shape->setShader(shader);
+    shape->setSortPath(OvSorter::getSortPath(OvSorter::eShaderSorted));
+  }
+  mPipe->push(&first);
+  mPipe->push(&follower);
+  mPipe->flush();
+  EXPECT_TRUE(rgbNear(readPixel(*mDevice, 4, 8), 64, 128, 0));
+  EXPECT_TRUE(rgbNear(readPixel(*mDevice, 12, 8), 0, 128, 0));
+  EXPECT_EQ(follower.getShader(), shader);
+
+  // A command pushed twice whose shader only it holds keeps that shader alive.
+  first.setShader(nullptr);
+  ASSERT_EQ(shader->getNbReferences(), 1);
+  mPipe->push(&follower);
+  mPipe->push(&follower);
+  mPipe->flush();
+  EXPECT_EQ(follower.getShader(), shader);
+  EXPECT_EQ(shader->getNbReferences(), 1);
+  follower.setShader(nullptr);
+}
+
+TEST_F(OvSortingUnitTest, TheStateUnitOrdersByItsKeysAndKeepsPushOrderWithout)
+{
+  std::unique_ptr<OvSorter, void (*)(OvSorter*)> sorter(makeSorter(), [](OvSorter* s) { s->destroy(); });
+  OvStateSortingUnit* unit =
+      dynamic_cast<OvStateSortingUnit*>(sorter->getSortingUnitInstance(OvSorter::getSortPath(OvSorter::eStateSorted)));
+  ASSERT_NE(unit, nullptr);
+  OvShader* one = OvShader::create();
+  OvShader* two = OvShader::create();
+  two->insertTextureUnitState(OvTextureUnitState::create(), 0);
+  OvShapeCommand a, b, c;
+  a.setShader(one);
+  b.setShader(two);
+  c.setShader(one);
+  for (OvShapeCommand* shape : {&a, &b, &c})
+    shape->setSortPath(OvSorter::getSortPath(OvSorter::eStateSorted));
+  for (bool keyed : {false, true}) {
+    if (keyed)
+      unit->addKey(OvStateSortingUnit::eNbTextureUnitStates);
+    for (OvShapeCommand* shape : {&a, &b, &c})
+      sorter->push(shape);
+    sorter->flush();
+    EXPECT_EQ(takeCommands(), keyed ? (std::vector<const OvGraphicsCommand*>{&b, &a, &c})
+                                    : (std::vector<const OvGraphicsCommand*>{&a, &b, &c}));
+  }
+  EXPECT_EQ(unit->nbKeys(), 1u) << "keys persist across flushes";
+  sorter->clear();
+  EXPECT_EQ(unit->nbKeys(), 0u);
+  sorter.reset();
+  for (OvShapeCommand* shape : {&a, &b, &c})
+    shape->setShader(nullptr);
+}
+
+} // namespace OvSortingUnitTestCases

@@ -7,7 +7,13 @@
 #include "ViewPackage/OvDepthSortingUnit.h"
 #include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvGraphicsPipeManager.h"
+#include "ViewPackage/OvHiddenLineRemovalPipeline.h"
 #include "ViewPackage/OvLimiterPipeline.h"
+#include "ViewPackage/OvObserverPipeline.h"
+#include "GraphicsPackage/OvDepthFunction.h"
+#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsPackage/OvOffsetFunction.h"
+#include "GraphicsPackage/OvPrimitiveSection.h"
 #include "ViewPackage/OvShaderSortingUnit.h"
 #include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvSorter.h"
@@ -451,6 +457,117 @@ TEST_F(OvSortingUnitTest, TheStateUnitOrdersByItsKeysAndKeepsPushOrderWithout)
   sorter.reset();
   for (OvShapeCommand* shape : {&a, &b, &c})
     shape->setShader(nullptr);
+}
+
+// An observer that counts its collections.
+class OvCountingObserver : public OvObserverPipeline
+{
+public:
+  using OvObserverPipeline::OvObserverPipeline;
+  unsigned mStarts = 0;
+  unsigned mStops = 0;
+
+protected:
+  void startCollect() override { ++mStarts; }
+  void stopCollect() override { ++mStops; }
+};
+
+TEST_F(OvSortingUnitTest, ObserversCollectBetweenTheirStepsAndHandEverythingOn)
+{
+  OvShapeCommand a, b, c;
+  OvCountingObserver observer(2, 3);
+  observer.attachConsumer(&mLog);
+  observer.setCurrentStep(1);
+  observer.push(&a);
+  EXPECT_FALSE(observer.isActive());
+  observer.setCurrentStep(2);
+  EXPECT_TRUE(observer.isActive());
+  observer.push(&b);
+  observer.flush();
+  EXPECT_EQ(observer.getElements(), (std::vector<const OvGraphicsCommand*>{&b})) << "a flush keeps the collection";
+  observer.setCurrentStep(3);
+  EXPECT_FALSE(observer.isActive());
+  observer.push(&c);
+  EXPECT_EQ(observer.getElements(), (std::vector<const OvGraphicsCommand*>{&b}));
+  EXPECT_EQ(takeCommands(), (std::vector<const OvGraphicsCommand*>{&a, &b, &c}));
+  EXPECT_EQ(observer.mStarts, 1u);
+  EXPECT_EQ(observer.mStops, 1u);
+
+  // One step above both thresholds starts and stops a collection.
+  OvCountingObserver whole;
+  whole.setCurrentStep(4);
+  EXPECT_EQ(whole.mStarts, 1u);
+  EXPECT_EQ(whole.mStops, 1u);
+  EXPECT_FALSE(whole.isActive());
+}
+
+TEST_F(OvSortingUnitTest, UnlinkingAnObserverKeepsTheRestOfTheChain)
+{
+  std::unique_ptr<OvSorter, void (*)(OvSorter*)> sorter(makeSorter(), [](OvSorter* s) { s->destroy(); });
+  OvObserverPipeline first, second, third;
+  for (OvObserverPipeline* observer : {&first, &second, &third})
+    observer->linkBehind(*sorter);
+  // sorter -> third -> second -> first -> log; the middle one and then the oldest go.
+  EXPECT_TRUE(second.unlinkFrom(*sorter));
+  EXPECT_EQ(third.getConsumer(), &first);
+  EXPECT_EQ(second.getConsumer(), nullptr);
+  EXPECT_FALSE(second.unlinkFrom(*sorter)) << "no longer in the chain";
+  EXPECT_TRUE(first.unlinkFrom(*sorter));
+  EXPECT_EQ(third.getConsumer(), &mLog);
+  OvShapeCommand shape;
+  shape.setSortPath(OvSorter::getSortPath(OvSorter::eDirect));
+  sorter->push(&shape);
+  EXPECT_EQ(takeCommands(), (std::vector<const OvGraphicsCommand*>{&shape}));
+  EXPECT_TRUE(third.unlinkFrom(*sorter));
+  EXPECT_EQ(sorter->getConsumer(), &mLog);
+}
+
+TEST_F(OvSortingUnitTest, HiddenLineRemovalCollectsAndGivesTheDeviceStateBack)
+{
+  OvGraphicsDevice& device = *mDevice->get();
+  OvShapeCommand shape;
+  shape.setSortPath(OvSorter::getSortPath(OvSorter::eDirect));
+  std::unique_ptr<OvSorter, void (*)(OvSorter*)> sorter(makeSorter(), [](OvSorter* s) { s->destroy(); });
+  // The device tracks the functions it is given: they live through the test.
+  OvColorFunction mask;
+  mask.setWritingMask(0x7);
+  const OvDepthFunction depth(OvDepthFunction::eLessEqual, false);
+  const OvOffsetFunction offset(OvOffsetFunction::ePolygonFill, 1.0f, 2.0f);
+  for (bool enabled : {true, false}) {
+    device.setColorFunction(mask);
+    device.setDepthFunction(depth);
+    device.setOffsetFunction(offset);
+    device.editPrimitiveSection().setDefaultPolygonMode(OvPrimitive::eFill);
+    const OvFoundation::OvActivationState depthActivation = device.getDepthFunctionActivation();
+    const OvFoundation::OvActivationState offsetActivation = device.getOffsetFunctionActivation();
+    {
+      OvHiddenLineRemovalPipeline lines(&device, OvHiddenLineRemovalPipeline::eSlopeScaledOffset);
+      lines.setEnabled(enabled);
+      lines.linkBehind(*sorter);
+      lines.setCurrentStep(1);
+      sorter->push(&shape); // before the collection
+      lines.setCurrentStep(2);
+      EXPECT_EQ(device.getColorFunction().getWritingMask(), enabled ? 0u : 0x7u);
+      sorter->push(&shape);
+      lines.setCurrentStep(3);
+      // Drawn once before, once while collecting, and once more as lines when enabled.
+      EXPECT_EQ(takeCommands().size(), enabled ? 3u : 2u);
+      EXPECT_TRUE(lines.unlinkFrom(*sorter));
+
+      EXPECT_EQ(device.getColorFunction().getWritingMask(), 0x7u);
+      EXPECT_EQ(device.getDepthFunction().getFunction(), OvDepthFunction::eLessEqual);
+      EXPECT_FALSE(device.getDepthFunction().getWritingMask());
+      EXPECT_EQ(device.getOffsetFunction().getMode(), OvOffsetFunction::ePolygonFill);
+      EXPECT_EQ(device.getOffsetFunction().getBias(), 1.0f);
+      EXPECT_EQ(device.getOffsetFunction().getOffset(), 2.0f);
+      EXPECT_EQ(device.getDepthFunctionActivation(), depthActivation);
+      EXPECT_EQ(device.getOffsetFunctionActivation(), offsetActivation);
+      EXPECT_EQ(device.getPrimitiveSection().getDefaultPolygonMode(), OvPrimitive::eFill);
+    }
+  }
+  sorter.reset();
+  for (const OvGraphicsObject* function : std::initializer_list<const OvGraphicsObject*>{&mask, &depth, &offset})
+    OvGraphicsObjectManager::removeGraphicsObjectFromGraphicsDevices(*function);
 }
 
 } // namespace OvSortingUnitTestCases

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "GraphicsPackage/OvColorFunction.h"
+#include "GraphicsPackage/OvDepthFunction.h"
+#include "GraphicsPackage/OvOffsetFunction.h"
+#include "AnimationPackage/OvActivationState.h"
+#include "ViewPackage/OvObserverPipeline.h"
+
+namespace OvGraphics {
+
+class OvGraphicsDevice;
+
+// An observer that turns what it collects into a hidden-line drawing: while it collects, the
+// device writes depth but no colour, with filled polygons; when it stops, every collected
+// command is drawn again as lines pulled slightly towards the viewer, with a depth test, and
+// the device's colour, depth and offset functions, their activations and its default polygon
+// mode are given back. Disabled, it only observes.
+class OV_SCENE_API OvHiddenLineRemovalPipeline : public OvObserverPipeline
+{
+public:
+  enum OvOption : int32_t
+  {
+    eConstantOffset = 0,
+    eSlopeScaledOffset = 1
+  };
+
+  OvHiddenLineRemovalPipeline(OvGraphicsDevice* device, OvOption option);
+  ~OvHiddenLineRemovalPipeline() override;
+
+  void setEnabled(bool enabled) { mEnabled = enabled; }
+  bool isEnabled() const { return mEnabled; }
+  void setOption(OvOption option) { mOption = option; }
+  OvOption getOption() const { return mOption; }
+
+protected:
+  void startCollect() override;
+  void stopCollect() override;
+
+private:
+  OvGraphicsDevice* mGraphicsDevice;
+  // The device tracks the function objects it is given, not copies: every function given to
+  // it lives here, as long as the pipeline, and is withdrawn from the devices before it goes.
+  OvColorFunction mSavedColorFunction;
+  OvColorFunction mNoColorFunction;
+  OvDepthFunction mSavedDepthFunction;
+  OvOffsetFunction mSavedOffsetFunction;
+  OvDepthFunction mLineDepthFunction;
+  OvOffsetFunction mLineOffsetFunction;
+  OvFoundation::OvActivationState mSavedColorFunctionActivation = OvFoundation::eDefaultActivation;
+  int32_t mSavedPolygonMode = 3;
+  OvOption mOption;
+  bool mEnabled = true;
+};
+
+} // namespace OvGraphics

@@ -258,6 +258,47 @@ TEST_F(OvSortingUnitTest, ATranslucentRunIsBlendedFromTheFarthestToTheNearest)
   near.setShader(nullptr);
 }
 
+TEST_F(OvSortingUnitTest, TrianglesOfOneTranslucentShapeAreBlendedFarthestFirst)
+{
+  // One primitive: a near green triangle stored before a far red one, both half transparent
+  // and covering the canvas's centre. Sorted, red is blended first: (64, 128, 0).
+  const float vertices[] = {-1, -1, -0.2f, 0, 1, 0, 0.5f, 3, -1, -0.2f, 0, 1, 0, 0.5f, -1, 3, -0.2f, 0, 1, 0, 0.5f,
+                            -1, -1, -0.8f, 1, 0, 0, 0.5f, 3, -1, -0.8f, 1, 0, 0, 0.5f, -1, 3, -0.8f, 1, 0, 0, 0.5f};
+  OvVertexBuffer* buffer = OvVertexBuffer::create(OvVertexFormat::create("P3fC4f"), 0, true);
+  buffer->addVertices(vertices, 6);
+  OvIndexBuffer* indices = OvIndexBuffer::create(OvFoundation::UInt16, 0, true);
+  for (uint32_t i = 0; i < 6; ++i)
+    indices->addIndex(i);
+  OvPolygonBuffer* ranges = OvPolygonBuffer::create();
+  ranges->insertPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::eTriangles, 0, 6), 0xFFFFFFFFu);
+  OvPrimitive* primitive = OvPrimitive::create();
+  primitive->setVertexBuffer(buffer);
+  primitive->setIndexBuffer(indices);
+  primitive->setPolygonBuffer(ranges);
+  OvShapeCommand shape;
+  shape.setGeometry(makeGeometry({primitive}));
+  shape.setShader(makeBlendingShader());
+  shape.setSortPath(OvSorter::getSortPath(OvSorter::eDefaultTranslucentUnit));
+
+  // Unsorted, as stored: green first.
+  OvDepthSortingUnit* unit = dynamic_cast<OvDepthSortingUnit*>(
+      mPipe->editContext().editSorter()->getSortingUnitInstance(OvSorter::getSortPath(OvSorter::eBackToFront)));
+  ASSERT_NE(unit, nullptr);
+  EXPECT_EQ(unit->getDepthSortingOrder(), OvDepthSortingUnit::eBackToFrontOrder);
+  mPipe->push(&shape);
+  mPipe->flush();
+  EXPECT_TRUE(rgbNear(readPixel(*mDevice, 8, 8), 128, 64, 0));
+
+  unit->setDepthSortingMode(OvDepthSortingUnit::eSortCommandsAndPolygons);
+  mDevice->clear();
+  mPipe->push(&shape);
+  mPipe->flush();
+  EXPECT_TRUE(rgbNear(readPixel(*mDevice, 8, 8), 64, 128, 0));
+  EXPECT_EQ(indicesOf(*primitive), (std::vector<uint32_t>{3, 4, 5, 0, 1, 2})) << "the order stays after the frame";
+  shape.setShader(nullptr);
+  shape.setGeometry(nullptr);
+}
+
 TEST_F(OvSortingUnitTest, SortingPolygonsRewritesTheShapesOwnIndicesFarthestFirst)
 {
   // Triangle 0 near (z = -0.2), triangle 1 far (z = -0.8), and a point range that goes.

@@ -7,6 +7,7 @@
 #include "FontPackage/OvFreeTypeFontLoader.h"
 #include "FontPackage/OvFontManager.h"
 #include "FontPackage/OvFontStyle.h"
+#include "FontPackage/OvText.h"
 
 namespace OvGraphics {
 
@@ -24,6 +25,7 @@ void OvFontLibrary::initialize()
   OvFontManager::initializeClass();
   OvFontDecoration::initializeClass();
   OvFont::initializeClass();
+  OvText::initializeClass();
   OvCodecs::OvFreeTypeFontLoader::initializeClass();
   OvFontCodec::initializeClass();
 }
@@ -35,6 +37,7 @@ void OvFontLibrary::finalize()
   gIsInitialized = false;
   OvFontCodec::finalizeClass();
   OvCodecs::OvFreeTypeFontLoader::finalizeClass();
+  OvText::finalizeClass();
   OvFont::finalizeClass();
   OvFontDecoration::finalizeClass();
   // Formats still registered are ended first, leaving the manager's cache.

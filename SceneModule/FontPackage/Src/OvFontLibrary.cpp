@@ -8,6 +8,7 @@
 #include "FontPackage/OvFontManager.h"
 #include "FontPackage/OvFontStyle.h"
 #include "FontPackage/OvText.h"
+#include "FontPackage/OvTextBatcher.h"
 
 namespace OvGraphics {
 
@@ -28,6 +29,7 @@ void OvFontLibrary::initialize()
   OvText::initializeClass();
   OvCodecs::OvFreeTypeFontLoader::initializeClass();
   OvFontCodec::initializeClass();
+  OvTextBatcher::staticInitialize();
 }
 
 void OvFontLibrary::finalize()
@@ -35,6 +37,7 @@ void OvFontLibrary::finalize()
   if (!gIsInitialized)
     return;
   gIsInitialized = false;
+  OvTextBatcher::staticFinalize();
   OvFontCodec::finalizeClass();
   OvCodecs::OvFreeTypeFontLoader::finalizeClass();
   OvText::finalizeClass();

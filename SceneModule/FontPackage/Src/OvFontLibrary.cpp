@@ -7,6 +7,8 @@
 #include "FontPackage/OvFreeTypeFontLoader.h"
 #include "FontPackage/OvFontManager.h"
 #include "FontPackage/OvFontStyle.h"
+#include "FontPackage/OvShape2DText.h"
+#include "FontPackage/OvShape2DView.h"
 #include "FontPackage/OvText.h"
 #include "FontPackage/OvTextBatcher.h"
 
@@ -30,6 +32,7 @@ void OvFontLibrary::initialize()
   OvCodecs::OvFreeTypeFontLoader::initializeClass();
   OvFontCodec::initializeClass();
   OvTextBatcher::staticInitialize();
+  OvShape2DView::initializeClass();
 }
 
 void OvFontLibrary::finalize()
@@ -37,6 +40,8 @@ void OvFontLibrary::finalize()
   if (!gIsInitialized)
     return;
   gIsInitialized = false;
+  OvShape2DView::finalizeClass();
+  OvShape2DText::finalizeClass();
   OvTextBatcher::staticFinalize();
   OvFontCodec::finalizeClass();
   OvCodecs::OvFreeTypeFontLoader::finalizeClass();

@@ -3,6 +3,7 @@
 #include "OvSceneExport.h"
 #include "ResourcePackage/OvPolygonIndexRange.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -12,9 +13,11 @@ class OvPrimitive;
 class OvVertexFormat;
 
 // One growable primitive shared by many owners: each entry is a contiguous range of its
-// vertices and of its indices. Entries are added at the end; removing one moves the data
-// after it down (and its indices with it), so the primitive stays contiguous and is drawn
-// whole, as one polygon range of the batcher's type. Vertices and indices of a new entry are
+// vertices and of its indices. Entries are added at the end. Removing the last one shortens
+// the primitive; removing another one first turns its indices degenerate (they draw nothing),
+// and once the holes hold as many vertices as the live entries, the data after them moves
+// down in one pass (indices with it), so that the primitive stays contiguous and is drawn
+// whole, as one polygon range of the batcher's type, at an amortised cost per removal. Vertices and indices of a new entry are
 // zero until their owner writes them (zero indices make degenerate triangles and lines).
 // Indices are absolute vertex numbers of the primitive.
 class OV_SCENE_API OvPrimitiveBatcher
@@ -43,12 +46,14 @@ public:
   Entry* addEntry(uint32_t nbVertices, uint32_t nbIndices, int32_t position = -1);
   // Removes and frees the entry; `deleteEntry` is kept for callers, the entry is always freed.
   void removeEntry(Entry* entry, bool deleteEntry);
-  unsigned getNbEntries() const { return unsigned(mEntries.size()); }
-  const Entry* getEntry(unsigned i) const { return i < mEntries.size() ? mEntries[i] : nullptr; }
+  unsigned getNbEntries() const { return unsigned(mEntries.size() - mNbHoles); }
+  // Moves every live entry down over the holes left by removals.
+  void compact();
 
   const OvPrimitive* getPrimitive() const { return mPrimitive; }
   OvPrimitive* editPrimitive() { return mPrimitive; }
   unsigned getIndexSize() const { return mIndexSize; }
+  // Vertices and indices in use, the holes of removed entries included.
   uint32_t getNbVertices() const;
   uint32_t getNbIndices() const;
   // Bytes used by the primitive's buffers and the entry records.
@@ -64,12 +69,18 @@ public:
 
 private:
   void updateRange();
+  void dropTrailingHoles();
+
+  // Removed entries waiting for the next compaction: number 0xFFFFFFFF.
+  static const uint32_t cHole = 0xFFFFFFFFu;
 
   OvPolygonIndexRange::OvPolygonType mPolygonType;
   unsigned mIndexSize;
   OvPrimitive* mPrimitive;
   std::vector<Entry*> mEntries;
   uint32_t mNextNumber;
+  size_t mNbHoles;
+  uint64_t mHoleVertices;
 };
 
 } // namespace OvGraphics

@@ -231,11 +231,26 @@ TEST_F(OvTextBatcherTest, FramesPast16384TextsIndexTheirOwnVertices)
     EXPECT_EQ(frames->getIndexBuffer()->getIndex(info->mFrameEntry->mFirstIndex), 4 * i + 2);
     EXPECT_EQ(frames->getIndexBuffer()->getIndex(info->mFrameEntry->mFirstIndex + 5), 4 * i + 2);
   }
-  // Removing one moves the frames after it down with their indices.
+  // Removals leave holes that draw nothing, then the frames after them move down with their
+  // indices once the holes hold half of the vertices.
+  auto expectOwnVertices = [&](const OvTextBatcher::Info* info) {
+    const uint32_t first = info->mFrameEntry->mFirstVertex;
+    const uint32_t order[6] = {2, 0, 1, 1, 3, 2};
+    for (uint32_t n = 0; n < 6; ++n)
+      EXPECT_EQ(frames->getIndexBuffer()->getIndex(info->mFrameEntry->mFirstIndex + n), first + order[n]);
+  };
   batcher.removeText(texts[3]);
+  EXPECT_EQ(frames->getIndexBuffer()->getIndex(6 * 3), 0u) << "the hole's indices are degenerate";
+  expectOwnVertices(batcher.getInfo(texts[count - 1]));
+  for (unsigned i = 0; i < count / 2; i += 1)
+    if (i != 3)
+      batcher.removeText(texts[i]);
+  EXPECT_EQ(batcher.getFrameBatch()->mBatcher->getNbEntries(), count - count / 2);
   const OvTextBatcher::Info* last = batcher.getInfo(texts[count - 1]);
-  EXPECT_EQ(last->mFrameEntry->mFirstVertex, 4 * (count - 2));
-  EXPECT_EQ(frames->getIndexBuffer()->getIndex(last->mFrameEntry->mFirstIndex + 1), 4 * (count - 2));
+  EXPECT_EQ(last->mFrameEntry->mFirstVertex, 4 * (count - count / 2 - 1)) << "compacted";
+  expectOwnVertices(last);
+  expectOwnVertices(batcher.getInfo(texts[count / 2]));
+  EXPECT_EQ(batcher.getInfo(texts[count / 2])->mFrameEntry->mFirstVertex, 0u);
   for (OvText* label : texts) {
     batcher.removeText(label);
     releaseObject(label);

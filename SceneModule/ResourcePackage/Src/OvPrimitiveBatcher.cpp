@@ -11,6 +11,8 @@
 
 namespace OvGraphics {
 
+const uint32_t OvPrimitiveBatcher::cHole;
+
 namespace {
 
 // The buffers keep their counts at their capacity; the batcher counts what is used.
@@ -42,6 +44,8 @@ OvPrimitiveBatcher::OvPrimitiveBatcher(OvPolygonIndexRange::OvPolygonType polygo
   , mIndexSize(indexSize == 2 || indexSize == 4 ? indexSize : 0)
   , mPrimitive(OvPrimitive::create())
   , mNextNumber(0)
+  , mNbHoles(0)
+  , mHoleVertices(0)
 {
   mPrimitive->addReference();
   if (indexCapacity == 0xFFFFFFFFu)
@@ -106,6 +110,8 @@ OvPrimitiveBatcher::Entry* OvPrimitiveBatcher::addEntry(uint32_t nbVertices, uin
     indices->setDataModified();
   }
   vertices->setDataModified();
+  if (mNextNumber == cHole)
+    mNextNumber = 0;
   Entry* entry = new Entry{this, mNextNumber++, uint32_t(usedVertices), nbVertices, uint32_t(usedIndices), nbIndices};
   mEntries.push_back(entry);
   updateRange();
@@ -114,52 +120,87 @@ OvPrimitiveBatcher::Entry* OvPrimitiveBatcher::addEntry(uint32_t nbVertices, uin
 
 void OvPrimitiveBatcher::removeEntry(Entry* entry, bool)
 {
-  if (entry == nullptr || entry->mBatcher != this)
+  if (entry == nullptr || entry->mBatcher != this || entry->mNumber == cHole)
     return;
   // Entries are in vertex order: the one removed is found by its first vertex.
-  auto found = std::lower_bound(mEntries.begin(), mEntries.end(), entry, [](const Entry* a, const Entry* b) {
-    return a->mFirstVertex < b->mFirstVertex || (a->mFirstVertex == b->mFirstVertex && a->mFirstIndex < b->mFirstIndex);
-  });
+  auto found = std::lower_bound(mEntries.begin(), mEntries.end(), entry->mFirstVertex,
+                                [](const Entry* a, uint32_t first) { return a->mFirstVertex < first; });
   while (found != mEntries.end() && *found != entry)
     ++found;
   if (found == mEntries.end())
     return;
-  const uint32_t usedVertices = getNbVertices();
-  const uint32_t usedIndices = getNbIndices();
+  if (found + 1 == mEntries.end()) {
+    mEntries.pop_back();
+    delete entry;
+    dropTrailingHoles();
+    updateRange();
+    return;
+  }
+  // A hole until the next compaction: its indices draw nothing.
+  for (uint32_t i = 0; i < entry->mNbIndices; ++i)
+    setIndex(entry->mFirstIndex + i, 0);
+  setIndicesModified();
+  entry->mNumber = cHole;
+  ++mNbHoles;
+  mHoleVertices += entry->mNbVertices;
+  if (mHoleVertices * 2 >= getNbVertices() || mNbHoles * 2 >= mEntries.size())
+    compact();
+}
+
+void OvPrimitiveBatcher::dropTrailingHoles()
+{
+  while (!mEntries.empty() && mEntries.back()->mNumber == cHole) {
+    mHoleVertices -= mEntries.back()->mNbVertices;
+    --mNbHoles;
+    delete mEntries.back();
+    mEntries.pop_back();
+  }
+}
+
+void OvPrimitiveBatcher::compact()
+{
+  if (mNbHoles == 0)
+    return;
   OvVertexBuffer* vertices = mPrimitive->editVertexBuffer(0);
   const uint32_t vertexSize = vertices->getVertexSize();
-  if (unsigned char* data = vertexData(vertices)) {
-    const uint32_t tail = usedVertices - (entry->mFirstVertex + entry->mNbVertices);
-    std::memmove(data + size_t(entry->mFirstVertex) * vertexSize,
-                 data + size_t(entry->mFirstVertex + entry->mNbVertices) * vertexSize, size_t(tail) * vertexSize);
-  }
-  vertices->setDataModified();
-  if (mIndexSize != 0) {
-    OvIndexBuffer* indices = mPrimitive->editIndexBuffer();
-    if (unsigned char* data = indexData(indices)) {
-      const uint32_t from = entry->mFirstIndex + entry->mNbIndices;
-      const uint32_t shift = entry->mNbVertices;
-      unsigned char* target = data + size_t(entry->mFirstIndex) * mIndexSize;
+  unsigned char* vertexBytes = vertexData(vertices);
+  OvIndexBuffer* indices = mIndexSize != 0 ? mPrimitive->editIndexBuffer() : nullptr;
+  unsigned char* indexBytes = indices != nullptr ? indexData(indices) : nullptr;
+  uint32_t nextVertex = 0;
+  uint32_t nextIndex = 0;
+  size_t kept = 0;
+  for (Entry* entry : mEntries) {
+    if (entry->mNumber == cHole) {
+      delete entry;
+      continue;
+    }
+    const uint32_t shift = entry->mFirstVertex - nextVertex;
+    if (shift != 0 && vertexBytes != nullptr)
+      std::memmove(vertexBytes + size_t(nextVertex) * vertexSize,
+                   vertexBytes + size_t(entry->mFirstVertex) * vertexSize, size_t(entry->mNbVertices) * vertexSize);
+    if (indexBytes != nullptr && (shift != 0 || entry->mFirstIndex != nextIndex)) {
       if (mIndexSize == 2) {
-        const uint16_t* source = reinterpret_cast<const uint16_t*>(data) + from;
-        uint16_t* out = reinterpret_cast<uint16_t*>(target);
-        for (uint32_t i = from; i < usedIndices; ++i, ++source, ++out)
-          *out = uint16_t(*source - shift);
+        uint16_t* data = reinterpret_cast<uint16_t*>(indexBytes);
+        for (uint32_t i = 0; i < entry->mNbIndices; ++i)
+          data[nextIndex + i] = uint16_t(data[entry->mFirstIndex + i] - shift);
       } else {
-        const uint32_t* source = reinterpret_cast<const uint32_t*>(data) + from;
-        uint32_t* out = reinterpret_cast<uint32_t*>(target);
-        for (uint32_t i = from; i < usedIndices; ++i, ++source, ++out)
-          *out = *source - shift;
+        uint32_t* data = reinterpret_cast<uint32_t*>(indexBytes);
+        for (uint32_t i = 0; i < entry->mNbIndices; ++i)
+          data[nextIndex + i] = data[entry->mFirstIndex + i] - shift;
       }
     }
+    entry->mFirstVertex = nextVertex;
+    entry->mFirstIndex = nextIndex;
+    nextVertex += entry->mNbVertices;
+    nextIndex += entry->mNbIndices;
+    mEntries[kept++] = entry;
+  }
+  mEntries.resize(kept);
+  mNbHoles = 0;
+  mHoleVertices = 0;
+  vertices->setDataModified();
+  if (indices != nullptr)
     indices->setDataModified();
-  }
-  for (auto after = found + 1; after != mEntries.end(); ++after) {
-    (*after)->mFirstVertex -= entry->mNbVertices;
-    (*after)->mFirstIndex -= entry->mNbIndices;
-  }
-  mEntries.erase(found);
-  delete entry;
   updateRange();
 }
 

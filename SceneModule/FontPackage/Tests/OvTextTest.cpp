@@ -1,5 +1,6 @@
 #include "FontPackage/OvText.h"
 #include "FontPackage/OvTextSection.h"
+#include "GraphicsPackage/OvTransform.h"
 #include "MathPackage/OvBox.h"
 #include "MathPackage/OvFrustum.h"
 #include "MathPackage/OvPlane.h"
@@ -19,6 +20,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -283,6 +285,20 @@ TEST_F(OvTextTest, ReadsTheSingleFloatFrameOfVersionZeroAndSkipsObjectsThatAreNo
   const size_t at = bytes.find(current);
   ASSERT_NE(at, std::string::npos) << bytes;
   bytes.replace(at, current.size(), "<OvText>\n0\n</OvText>");
+  // A transform where the first font goes, as another file would hold it.
+  OvHeldObject<OvTransform> transform(OvTransform::create());
+  const std::string other = saveText({transform.get()}, false);
+  const size_t begin = other.find("<OvTransform");
+  const size_t close = other.find("</OvTransform.", begin);
+  ASSERT_NE(close, std::string::npos) << other;
+  std::string record = other.substr(begin, other.find('>', close) + 1 - begin);
+  // Its own identifier in the file: the text is object 1.
+  const size_t id = record.find("def=\" 1 \"");
+  ASSERT_NE(id, std::string::npos) << record;
+  record.replace(id, 9, "def=\" 2 \"");
+  const size_t font = bytes.find("<font>\nnull\n</font>");
+  ASSERT_NE(font, std::string::npos);
+  bytes.replace(font, std::strlen("<font>\nnull\n</font>"), "<font>\n" + record + "\n</font>");
   keepAsSeed(bytes, false, "version-0.koa");
   const std::vector<OvFoundation::OvObject*> objects = loadText(bytes, false);
   ASSERT_EQ(objects.size(), 1u);

@@ -1,4 +1,5 @@
 #include "FontPackage/OvText.h"
+#include "FontPackage/OvFontDecoration.h"
 #include "FontPackage/OvTextSection.h"
 #include "GraphicsPackage/OvTransform.h"
 #include "MathPackage/OvBox.h"
@@ -430,6 +431,31 @@ TEST_F(OvTextDrawTest, TheDeviceTransformIsRestoredAndAScaledFontDrawsLarger)
   EXPECT_GT(scaled, normal * 3);
   EXPECT_EQ(mDevice->get()->getTransform(), &OvTransform::getIdentity());
   mFont->setTextScale(1.0f);
+}
+
+TEST_F(OvTextDrawTest, AFilledFrameDecorationCoversTheTextAndItsMargin)
+{
+  OvHeldObject<OvText> text(createText("Hi", 40, 20));
+  text->removeReference();
+  const unsigned glyphs = countInked(draw(*text.get()));
+  OvHeldObject<OvFontDecoration> frame(OvFontDecoration::createFrame(0.25f, true));
+  OvShader* shader = OvShader::create();
+  OvMaterial* material = OvMaterial::create();
+  material->setEmissiveRGB(OvFoundation::OvColor(0.0f, 0.0f, 1.0f));
+  shader->setMaterial(material);
+  shader->enableMaterial();
+  frame->setShader(shader);
+  mFont->insertDecoration(frame.get(), 0);
+  const OvVec3<double> size = text->getSize();
+  const std::vector<uint8_t> pixels = draw(*text.get());
+  unsigned blue = 0;
+  for (size_t i = 0; i < pixels.size(); i += 4)
+    blue += pixels[i + 2] > 200 && pixels[i] < 50 ? 1u : 0u;
+  // The box spans the width and height of the text and a quarter of its height on each side.
+  const double area = (size[0] + 0.5 * size[1]) * (1.5 * size[1]);
+  EXPECT_GT(double(blue + glyphs), 0.8 * area);
+  EXPECT_LT(double(blue), 1.2 * area);
+  mFont->removeDecoration(0);
 }
 
 } // namespace

@@ -526,6 +526,24 @@ void OvFont::removeDecoration(unsigned index)
   release(decoration);
 }
 
+void OvFont::getSubGraphicsObjects(std::vector<const OvGraphicsObject*>& objects, bool recursive) const
+{
+  const auto push = [&](const OvGraphicsObject* object) {
+    if (object == nullptr)
+      return;
+    objects.push_back(object);
+    if (recursive)
+      object->getSubGraphicsObjects(objects, true);
+  };
+  for (const OvShader* shader : mShaders)
+    push(shader);
+  for (const OvFontDecoration* decoration : mDecorations) {
+    push(decoration);
+    if (decoration != nullptr && recursive)
+      push(decoration->getShader());
+  }
+}
+
 OvFont* OvFont::cast(OvFoundation::OvObject* object)
 {
   return object != nullptr && msType != nullptr && object->isA(*msType) ? static_cast<OvFont*>(object) : nullptr;

@@ -481,6 +481,16 @@ OvFoundation::OvStream& OvText::read(OvFoundation::OvStream& stream)
   return stream;
 }
 
+void OvText::getSubGraphicsObjects(std::vector<const OvGraphicsObject*>& objects, bool recursive) const
+{
+  for (const OvFont* font : mFonts)
+    if (font != nullptr) {
+      objects.push_back(font);
+      if (recursive)
+        font->getSubGraphicsObjects(objects, true);
+    }
+}
+
 const OvFoundation::OvType& OvText::getObjectType() const
 {
   return *msType;

@@ -1,6 +1,8 @@
 #include "FontPackage/OvText.h"
 #include "FontPackage/OvFontDecoration.h"
 #include "FontPackage/OvTextSection.h"
+#include "GraphicsPackage/OvMaterial.h"
+#include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/OvTransform.h"
 #include "MathPackage/OvBox.h"
 #include "MathPackage/OvFrustum.h"
@@ -308,6 +310,60 @@ TEST_F(OvTextTest, ReadsTheSingleFloatFrameOfVersionZeroAndSkipsObjectsThatAreNo
   EXPECT_EQ(read->getText(), "Legacy");
   EXPECT_TRUE(read->getFrame() == frame) << bytes;
   EXPECT_EQ(read->getFont(0), nullptr);
+}
+
+TEST_F(OvTextTest, WhatAnObjectInAFontSlotHoldsGoesWithItAndLaterReferencesFindNothing)
+{
+  mText->setFont(nullptr, 0);
+  mText->setFont(nullptr, 1);
+  std::string bytes = saveText({mText.get()}, false);
+  // A shader with its material where the first font goes, its identifiers after the text's.
+  OvShader* shader = OvShader::create();
+  shader->setMaterial(OvMaterial::create());
+  OvHeldObject<OvShader> held(shader);
+  const std::string other = saveText({shader}, false);
+  const size_t begin = other.find("<OvShader");
+  const size_t close = other.rfind("</OvShader.");
+  ASSERT_NE(close, std::string::npos) << other;
+  std::string record = other.substr(begin, other.find('>', close) + 1 - begin);
+  const size_t materialBegin = record.find("<OvMaterial.");
+  ASSERT_NE(materialBegin, std::string::npos) << record;
+  const std::string materialTag = record.substr(materialBegin + 1, record.find(' ', materialBegin) - materialBegin - 1);
+  // Every identifier of the record one up: the text is object 1.
+  std::string material;
+  for (size_t at = record.find("def=\" "); at != std::string::npos; at = record.find("def=\" ", at + 1)) {
+    const size_t digits = at + 6;
+    const size_t last = record.find(' ', digits);
+    const std::string id = std::to_string(std::stoi(record.substr(digits, last - digits)) + 1);
+    record.replace(digits, last - digits, id);
+    if (at > materialBegin && material.empty())
+      material = id;
+  }
+  ASSERT_FALSE(material.empty()) << record;
+  const std::string use = "<" + materialTag + " use=\" " + material + " \" >\n</" + materialTag + ">";
+  const std::string empty = "<font>\nnull\n</font>";
+  size_t font = bytes.find(empty);
+  ASSERT_NE(font, std::string::npos) << bytes;
+  bytes.replace(font, empty.size(), "<font>\n" + record + "\n</font>");
+  // The second slot and a root of the file refer to the material.
+  font = bytes.find(empty);
+  ASSERT_NE(font, std::string::npos) << bytes;
+  bytes.replace(font, empty.size(), "<font>\n" + use + "\n</font>");
+  const size_t end = bytes.find('>', bytes.rfind("</OvText.")) + 1;
+  bytes.insert(end, "\n \n" + use);
+  keepAsSeed(bytes, false, "dropped-shader.koa");
+  const std::vector<OvFoundation::OvObject*> objects = loadText(bytes, false);
+  ASSERT_FALSE(objects.empty()) << bytes;
+  OvHeldObject<OvText> read(OvText::cast(objects[0]));
+  ASSERT_NE(read.get(), nullptr) << bytes;
+  EXPECT_EQ(read->getFont(0), nullptr);
+  EXPECT_EQ(read->getFont(1), nullptr);
+  // The root names an identifier that was forgotten with the shader: the stream makes a new
+  // material of it rather than handing over the ended one.
+  ASSERT_EQ(objects.size(), 2u);
+  OvMaterial* fresh = dynamic_cast<OvMaterial*>(objects[1]);
+  ASSERT_NE(fresh, nullptr);
+  fresh->destroy();
 }
 
 // Drawing on a device: a canvas of pixels, texts placed in pixels through their frames.

@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace OvFoundation {
@@ -118,6 +119,13 @@ public:
   bool isLastObjectNew() const { return mLastObjectIsNew; }
   // Later references to the object's identifier no longer find it.
   void forgetObject(const OvObject* object) { forgetReadObject(object); }
+  // Records defined ("def") so far, in reading order: taken before and after a createObject,
+  // two marks bound the records of that object and of everything read inside it.
+  std::size_t getDefinitionMark() const { return mDefinedIdentifiers.size(); }
+  // Later references to the identifiers defined between the marks no longer find their
+  // objects, unless a record after `end` defined the identifier again. A reader that ends an
+  // object it read calls this, since what the object held may end with it.
+  void forgetObjectsDefinedBetween(std::size_t begin, std::size_t end);
 
   // The top of the section stack (eBodySection at the level of the file).
   int32_t getCurrentSection() const { return mSectionStack.empty() ? eBodySection : mSectionStack.back(); }
@@ -145,6 +153,10 @@ protected:
   // beginBody/readBody, and pop at endHeader/endBody.
   std::deque<int32_t> mSectionStack;
 
+  // The encodings call this for every record read as a definition (a "def", or a "use" of an
+  // unknown identifier read with a body).
+  void noteDefinedIdentifier(int32_t id);
+
 private:
   // True when the read position moved since `position` was taken (or when the buffer cannot
   // tell); otherwise reports that the element loop of `where` stops.
@@ -162,6 +174,10 @@ private:
   // the read identifier table (a "use"): only such an object may be destroyed when nobody
   // takes it.
   bool mLastObjectIsNew = false;
+  // The identifiers of the records defined, in reading order, and for each identifier the
+  // position of its latest definition there.
+  std::vector<int32_t> mDefinedIdentifiers;
+  std::unordered_map<int32_t, std::size_t> mLatestDefinition;
 };
 
 } // namespace OvFoundation

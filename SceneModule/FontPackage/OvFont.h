@@ -182,6 +182,8 @@ public:
 
   void destroy(bool flag) override { OvGraphicsObject::destroy(flag); }
   using OvGraphicsObject::destroy;
+  // The font's shaders and its decorations with their shaders (not the format's render data).
+  void getSubGraphicsObjects(std::vector<const OvGraphicsObject*>& objects, bool recursive) const override;
 
   const OvFoundation::OvType& getObjectType() const override;
   static const OvFoundation::OvType& getType() { return *msType; }

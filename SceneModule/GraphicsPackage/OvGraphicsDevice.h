@@ -32,6 +32,8 @@ class OvImageSet;
 class OvTexture;
 class OvVertexBuffer;
 class OvIndexBuffer;
+class OvText;
+class OvTextSection;
 
 // The twelve device operations of one kind of render-state function held by a canvas unit;
 // the activation setter of each kind is written out beside it.
@@ -458,6 +460,11 @@ public:
   // Nothing is drawn for a count of 0.
   void drawPrimitiveInstanced(uint32_t count);
 
+  // Text section: draws a text in 3D with the current transform.
+  void drawText(const OvText& text);
+  OvTextSection& editTextSection() { return *mTextSection; }
+  const OvTextSection& getTextSection() const { return *mTextSection; }
+
   OvMaterialSection& editMaterialSection() { return mMaterialSection; }
   const OvMaterialSection& getMaterialSection() const { return mMaterialSection; }
   void setMaterial(const OvMaterial& material) { mMaterialSection.setMaterial(material); }
@@ -564,6 +571,8 @@ private:
   OvTextureSection mTextureSection;
   OvPrimitiveSection mPrimitiveSection;
   OvProgramSection mProgramSection;
+  // Owned; a pointer so that the device's header needs none of the text classes.
+  OvTextSection* mTextSection;
   OvState mState;
   uint32_t mDefaultSynchronizationState;
   uint32_t mDefaultInitializationState;

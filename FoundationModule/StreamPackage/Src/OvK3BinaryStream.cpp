@@ -740,8 +740,10 @@ bool OvK3BinaryStream::readHeader()
   if (readField(msDefField)) {
     *this >> text;
     endField();
+    const int32_t id = parseIdentifier(text);
+    noteDefinedIdentifier(id);
     if (record) {
-      record->mPersistentId = parseIdentifier(text);
+      record->mPersistentId = id;
       record->mNeedBody = true;
     }
   } else if (readField(msUseField)) {
@@ -752,6 +754,7 @@ bool OvK3BinaryStream::readHeader()
     if (!isDefined) {
       OvException::create("OvK3BinaryStream::readHeader() : Use of an undefined object.");
       mIsBodylessReference = true;
+      noteDefinedIdentifier(id);
     }
     if (record) {
       record->mPersistentId = id;

@@ -82,6 +82,8 @@ OvK3Stream::OvK3Stream(const OvK3Stream& other)
   , mSourceBuffer(other.mSourceBuffer)
   , mLookAhead(other.mLookAhead)
   , mSectionStack(other.mSectionStack)
+  , mDefinedIdentifiers(other.mDefinedIdentifiers)
+  , mLatestDefinition(other.mLatestDefinition)
 {
 }
 
@@ -92,6 +94,8 @@ OvK3Stream& OvK3Stream::operator=(const OvK3Stream& other)
     mSourceBuffer = other.mSourceBuffer;
     mLookAhead = other.mLookAhead;
     mSectionStack = other.mSectionStack;
+    mDefinedIdentifiers = other.mDefinedIdentifiers;
+    mLatestDefinition = other.mLatestDefinition;
   }
   return *this;
 }
@@ -251,6 +255,7 @@ OvObject* OvK3Stream::createObject(const OvType* expectedType)
   OvObject* object = nullptr;
   mLastObjectIsNew = false;
   const std::size_t sections = mSectionStack.size();
+  const std::size_t definitions = getDefinitionMark();
   if (internalReadObject(type, typeName) && type) {
     const OvType::OvCreateObjectMethod method = type->getCreateObjectMethod();
     object = method ? method(*this, expectedType) : OvObject::createObject(*this, expectedType);
@@ -267,6 +272,8 @@ OvObject* OvK3Stream::createObject(const OvType* expectedType)
       // A referenced object belongs to whoever took it first; a new one is destroyed, and a
       // later reference to its identifier must not find it.
       if (mLastObjectIsNew) {
+        // What it holds may end with it.
+        forgetObjectsDefinedBetween(definitions, getDefinitionMark());
         forgetReadObject(object);
         object->destroy();
       }
@@ -321,6 +328,28 @@ void OvK3Stream::skipTooDeepObject(const char* where)
   skipCurrentObject();
   if (mObjectStack.size() > depth)
     endObject();
+}
+
+void OvK3Stream::noteDefinedIdentifier(int32_t id)
+{
+  if (id < 0)
+    return;
+  mLatestDefinition[id] = mDefinedIdentifiers.size();
+  mDefinedIdentifiers.push_back(id);
+}
+
+void OvK3Stream::forgetObjectsDefinedBetween(std::size_t begin, std::size_t end)
+{
+  end = std::min(end, mDefinedIdentifiers.size());
+  for (std::size_t i = begin; i < end; ++i) {
+    const int32_t id = mDefinedIdentifiers[i];
+    const auto latest = mLatestDefinition.find(id);
+    if (latest == mLatestDefinition.end() || latest->second >= end)
+      continue;
+    const auto entry = mReadIdentifierTable.find(id);
+    if (entry != mReadIdentifierTable.end())
+      entry->second = nullptr;
+  }
 }
 
 void OvK3Stream::forgetReadObject(const OvObject* object)

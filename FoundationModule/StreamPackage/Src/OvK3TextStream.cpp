@@ -871,6 +871,7 @@ bool OvK3TextStream::readHeader()
     *this >> value;
     const int32_t id = parseDecimal(value);
     endField();
+    noteDefinedIdentifier(id);
     if (!mObjectStack.empty()) {
       mObjectStack.back().mPersistentId = id;
       mObjectStack.back().mNeedBody = true;
@@ -883,6 +884,7 @@ bool OvK3TextStream::readHeader()
     if (id < 0 || editMemoryPointer(id) == nullptr) {
       OvException::create("OvK3TextStream::readHeader() : Use of an undefined object.");
       needBody = true;
+      noteDefinedIdentifier(id);
     }
     if (!mObjectStack.empty()) {
       mObjectStack.back().mPersistentId = id;

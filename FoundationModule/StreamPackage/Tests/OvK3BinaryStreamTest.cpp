@@ -6,7 +6,9 @@
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvExceptionHandler.h"
 #include "ObjectPackage/OvLoadAttribute.h"
+#include "ObjectPackage/OvRCPointer.h"
 #include "StreamPackage/OvK3BinaryStream.h"
+#include "StreamPackage/OvK3TextStream.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -257,6 +260,46 @@ TEST_F(OvK3BinaryStreamTest, aReferenceToAnObjectNotReadYetBecomesANewObjectAndT
   EXPECT_EQ(outer->mCount, 5);
   ASSERT_NE(outer->mChild, nullptr);
   EXPECT_EQ(mReports.size(), 1u) << mReports.back();
+}
+
+TEST_F(OvK3BinaryStreamTest, theRecordsInsideARejectedObjectAreForgottenWithIt)
+{
+  // An Outer owns the child defined inside its record; a later root refers to the child.
+  OvTestOuter* outer = makeExample();
+  for (const bool binary : {true, false}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    std::stringbuf written;
+    {
+      std::unique_ptr<OvK3Stream> stream;
+      if (binary)
+        stream = std::make_unique<OvK3BinaryStream>(&written);
+      else
+        stream = std::make_unique<OvK3TextStream>(&written);
+      ASSERT_TRUE(stream->save(binary ? "KOB_File_1.0" : "KOA_File_1.0", {outer, outer->mChild}));
+    }
+    // Only Inner roots are taken: the Outer is ended with its child, and the reference reads
+    // as a new object instead of reaching the ended child.
+    OvRCPointer<OvLoadAttribute> typed(new OvLoadAttribute);
+    typed->mRequestedType = OvTestInner::msType;
+    std::stringbuf buffer(written.str(), std::ios_base::in);
+    std::unique_ptr<OvK3Stream> stream;
+    if (binary)
+      stream = std::make_unique<OvK3BinaryStream>(&buffer);
+    else
+      stream = std::make_unique<OvK3TextStream>(&buffer);
+    std::vector<OvObject*> objects;
+    mReports.clear();
+    stream->load(binary ? "KOB_File_1.0" : "KOA_File_1.0", objects, typed.getPointer());
+    std::vector<OvObject*> inners;
+    for (OvObject* object : objects)
+      if (object != nullptr)
+        inners.push_back(object);
+    ASSERT_EQ(inners.size(), 1u);
+    EXPECT_EQ(&inners[0]->getObjectType(), OvTestInner::msType);
+    EXPECT_TRUE(reported(binary ? "OvK3BinaryStream::readHeader() : Use of an undefined object."
+                                : "OvK3TextStream::readHeader() : Use of an undefined object."));
+    inners[0]->destroy();
+  }
 }
 
 TEST_F(OvK3BinaryStreamTest, everyValueHasItsLittleEndianSizeAndReadsBack)

@@ -34,6 +34,8 @@ const OvFont::OvGlyph OvFont::msEmptyGlyph;
 namespace {
 
 const uint64_t cMaxReadCodes = 65536;
+// Outlines read from a file are sampled with at most this many points per curve.
+const uint32_t cMaxReadSubdivisions = 64;
 
 // Stream records hold at most this many sets: each set costs one polygon buffer per code.
 const unsigned cMaxNbSets = 16;
@@ -524,6 +526,24 @@ void OvFont::removeDecoration(unsigned index)
   release(decoration);
 }
 
+void OvFont::getSubGraphicsObjects(std::vector<const OvGraphicsObject*>& objects, bool recursive) const
+{
+  const auto push = [&](const OvGraphicsObject* object) {
+    if (object == nullptr)
+      return;
+    objects.push_back(object);
+    if (recursive)
+      object->getSubGraphicsObjects(objects, true);
+  };
+  for (const OvShader* shader : mShaders)
+    push(shader);
+  for (const OvFontDecoration* decoration : mDecorations) {
+    push(decoration);
+    if (decoration != nullptr && recursive)
+      push(decoration->getShader());
+  }
+}
+
 OvFont* OvFont::cast(OvFoundation::OvObject* object)
 {
   return object != nullptr && msType != nullptr && object->isA(*msType) ? static_cast<OvFont*>(object) : nullptr;
@@ -911,6 +931,11 @@ void OvFont::readFormatAndShaders(OvFoundation::OvStream& stream)
     OvFoundation::OvException::create("OvFont::read : The glyph range of the font is larger than 65536 codes; it is "
                                       "cut to the first 65536.");
     parameter.mEndIndex = parameter.mStartIndex + (cMaxReadCodes - 1);
+  }
+  if (parameter.mNbSubdivisions > cMaxReadSubdivisions) {
+    OvFoundation::OvException::create("OvFont::read : The font samples its curves with more than 64 points; it "
+                                      "samples them with 64.");
+    parameter.mNbSubdivisions = cMaxReadSubdivisions;
   }
   if (mFontFormat != nullptr && OvFontManager::exists())
     OvFontManager::get().getFont(this, parameter);

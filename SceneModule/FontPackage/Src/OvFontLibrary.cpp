@@ -7,6 +7,10 @@
 #include "FontPackage/OvFreeTypeFontLoader.h"
 #include "FontPackage/OvFontManager.h"
 #include "FontPackage/OvFontStyle.h"
+#include "FontPackage/OvShape2DText.h"
+#include "FontPackage/OvShape2DView.h"
+#include "FontPackage/OvText.h"
+#include "FontPackage/OvTextBatcher.h"
 
 namespace OvGraphics {
 
@@ -24,8 +28,11 @@ void OvFontLibrary::initialize()
   OvFontManager::initializeClass();
   OvFontDecoration::initializeClass();
   OvFont::initializeClass();
+  OvText::initializeClass();
   OvCodecs::OvFreeTypeFontLoader::initializeClass();
   OvFontCodec::initializeClass();
+  OvTextBatcher::staticInitialize();
+  OvShape2DView::initializeClass();
 }
 
 void OvFontLibrary::finalize()
@@ -33,8 +40,12 @@ void OvFontLibrary::finalize()
   if (!gIsInitialized)
     return;
   gIsInitialized = false;
+  OvShape2DView::finalizeClass();
+  OvShape2DText::finalizeClass();
+  OvTextBatcher::staticFinalize();
   OvFontCodec::finalizeClass();
   OvCodecs::OvFreeTypeFontLoader::finalizeClass();
+  OvText::finalizeClass();
   OvFont::finalizeClass();
   OvFontDecoration::finalizeClass();
   // Formats still registered are ended first, leaving the manager's cache.

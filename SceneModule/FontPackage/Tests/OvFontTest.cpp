@@ -556,6 +556,40 @@ TEST_F(OvFontRecordTest, AFontRecordKeepsItsLayoutAndFindsItsRenderDataAgain)
   }
 }
 
+TEST_F(OvFontRecordTest, CurvesOfAReadFontAreSampledWithAtMost64Points)
+{
+  OvFont::OvFontParameter parameter;
+  parameter.mStartIndex = 'a';
+  parameter.mEndIndex = 'b';
+  parameter.mNbSubdivisions = 63;
+  OvHeldFont font(
+      OvFont::create(*OvFontFormat::create("Arial", -6, OvFontFormat::eOutlinedFilled, false, false), parameter));
+  ASSERT_NE(font.get(), nullptr);
+  const std::string text = save({font.get()});
+  const std::size_t field = text.find("<parameter>");
+  ASSERT_NE(field, std::string::npos) << text;
+  const std::size_t at = text.find("63", field);
+  ASSERT_NE(at, std::string::npos) << text;
+  mReports.take();
+  for (const char* count : {"64", "100000000"}) {
+    SCOPED_TRACE(count);
+    std::string read = text;
+    read.replace(at, 2, count);
+    const std::vector<OvObject*> objects = load(read);
+    ASSERT_EQ(objects.size(), 1u);
+    OvHeldFont copy(OvFont::cast(objects[0]));
+    ASSERT_NE(copy.get(), nullptr);
+    EXPECT_EQ(copy->getParameter().mNbSubdivisions, 64u);
+    EXPECT_NE(copy->getPolygonBuffer('a', 0), nullptr);
+    const std::vector<std::string> reports = mReports.take();
+    if (std::string(count) == "64")
+      EXPECT_TRUE(reports.empty());
+    else
+      EXPECT_EQ(reports, (std::vector<std::string>{"OvFont::read : The font samples its curves with more than 64 "
+                                                   "points; it samples them with 64."}));
+  }
+}
+
 TEST_F(OvFontRecordTest, LegacyFontsKeepTheirOwnCheckedGlyphData)
 {
   const std::string head = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"no\" ?>\n<KOA_File_1.0>\n"

@@ -1,4 +1,5 @@
 #include "GraphicsPackage/OvGraphicsDevice.h"
+#include "FontPackage/OvTextSection.h"
 
 #include "GraphicsPackage/OvAPITextureUnit.h"
 
@@ -49,6 +50,7 @@ OvGraphicsDevice::OvGraphicsDevice()
   , mTextureSection()
   , mPrimitiveSection()
   , mProgramSection()
+  , mTextSection(new OvTextSection)
   , mDefaultSynchronizationState(509)
   , mDefaultInitializationState(509)
   , mDefaultClearOrder(7)
@@ -66,6 +68,7 @@ OvGraphicsDevice::OvGraphicsDevice()
   mSections[3] = &mMaterialSection;
   mSections[4] = &mTextureSection;
   mSections[5] = &mPrimitiveSection;
+  mSections[6] = mTextSection;
   mSections[7] = &mProgramSection;
   mState.setGraphicsDevice(this);
   for (OvGraphicsDeviceSection* section : mSections)
@@ -77,6 +80,7 @@ OvGraphicsDevice::~OvGraphicsDevice()
 {
   mState.removeAllPassFrameBuffer();
   delete mFormat;
+  delete mTextSection;
 }
 
 bool OvGraphicsDevice::initialize(OvCanvas* canvas, const OvGraphicsDeviceFormat& format, bool fromCurrentContext)
@@ -248,6 +252,11 @@ void OvGraphicsDevice::setTextureUnitEnabled(unsigned int unit, bool enabled)
 bool OvGraphicsDevice::isTextureUnitEnabled(unsigned int unit) const
 {
   return mTextureSection.getTextureUnit(unit).isEnabled();
+}
+
+void OvGraphicsDevice::drawText(const OvText& text)
+{
+  mTextSection->drawText(text);
 }
 
 void OvGraphicsDevice::drawPrimitive()

@@ -6,6 +6,8 @@
 #include "StreamPackage/OvK4Stream.h"
 #include "StreamPackage/OvStream.h"
 
+#include <vector>
+
 namespace OvGraphics {
 namespace Detail {
 
@@ -86,8 +88,17 @@ inline void disposeReadObject(OvFoundation::OvStream& stream, const OvReadObject
     k4->returnLoadedObject(read.object);
     return;
   }
-  if (k3 != nullptr)
+  if (k3 != nullptr) {
+    // What only the object holds ends with it: later references to those must not find them.
+    if (const OvGraphicsObject* graphics = dynamic_cast<const OvGraphicsObject*>(read.object)) {
+      std::vector<const OvGraphicsObject*> held;
+      graphics->getSubGraphicsObjects(held, true);
+      for (const OvGraphicsObject* object : held)
+        if (object->getNbReferences() <= 1)
+          k3->forgetObject(object);
+    }
     k3->forgetObject(read.object);
+  }
   read.object->destroy();
 }
 

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "OvSceneExport.h"
+#include "ViewPackage/OvGraphicsView.h"
+
+#include <vector>
+
+namespace OvGraphics {
+
+class OvDepthFunction;
+class OvShape2D;
+
+// A graphics view that draws flat shapes over what the canvas shows, in ascending stacking
+// order, with depth testing neutralised and without the command pipe. Its projection is the
+// viewport's pixel grid or the unit square.
+class OV_SCENE_API OvShape2DView : public OvGraphicsView
+{
+public:
+  enum OvMode : int32_t
+  {
+    ePixelCoordinates = 0,
+    eNormalizedCoordinates = 1
+  };
+
+  static OvShape2DView* create();
+  static OvShape2DView* cast(OvFoundation::OvObject* object);
+
+  // A shape is listed once; adding it again changes nothing.
+  void addShape2D(OvShape2D* shape);
+  // The shape is not deleted.
+  void removeShape2D(OvShape2D* shape);
+  // No shape is deleted.
+  void removeAllShapes2D();
+  unsigned getNbShapes2D() const { return unsigned(mShapes.size()); }
+  OvShape2D* getShape2D(unsigned i) const { return i < mShapes.size() ? mShapes[i] : nullptr; }
+  // With true the view deletes the shapes it lists when it is destroyed.
+  void autoDestroyShapes(bool enabled) { mAutoDestroyShapes = enabled; }
+  void setMode(OvMode mode);
+  OvMode getMode() const { return mMode; }
+
+  void doRender() override;
+  void updateProjection() override;
+
+  const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  static const OvFoundation::OvType& getType() { return *msType; }
+  static void initializeClass();
+  static void finalizeClass();
+  static OvFoundation::OvType* msType;
+
+protected:
+  OvShape2DView();
+  ~OvShape2DView() override;
+
+private:
+  void setPixelFrustum();
+
+  std::vector<OvShape2D*> mShapes;
+  OvMode mMode;
+  bool mAutoDestroyShapes;
+  OvDepthFunction* mAlwaysDepth;
+  OvDepthFunction* mSavedDepth;
+};
+
+} // namespace OvGraphics

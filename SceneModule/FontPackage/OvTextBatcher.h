@@ -1,0 +1,206 @@
+#pragma once
+
+#include "OvSceneExport.h"
+#include "MathPackage/OvRect.h"
+#include "MathPackage/OvVec2.h"
+#include "MathPackage/OvVec3.h"
+#include "ObjectPackage/OvReferenceCounted.h"
+#include "ResourcePackage/OvPrimitiveBatcher.h"
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace OvGraphics {
+
+class OvFont;
+class OvFontFormat;
+class OvGraphicsDevice;
+class OvImage;
+class OvProgramState;
+class OvShader;
+class OvText;
+class OvTexture;
+class OvTransform;
+class OvVertexFormat;
+
+// Draws many screen-space labels in a few draw calls: every registered text adds its glyph
+// quads to one shared primitive per font format, and optionally a frame (background with a
+// border) and an anchor line to two shared primitives. The geometry is in pixels around the
+// projection of the text's anchor (the translation of its frame); the batcher's programs
+// project the anchor and snap it to the pixel grid, so labels keep their pixel size. Values
+// that change often (anchor, colours, declutter offset, fade times) live either in three data
+// textures, one row per text, or in the vertices of the text.
+class OV_SCENE_API OvTextBatcher : public OvFoundation::OvReferenceCounted
+{
+public:
+  enum TextureUpdateMode : int32_t
+  {
+    eAutomaticTextureUpdate = 0,
+    eForceTextureUpdate = 1,
+    eNoTextureUpdate = 2
+  };
+
+  // The texture identifier of a text whose values live in its vertices.
+  static const uint16_t cNoTextureID = 0xFFFFu;
+
+  struct PrimitiveBatch
+  {
+    bool mOutlined = false;
+    OvFont* mFont = nullptr;
+    OvShader* mShader = nullptr;
+    OvPrimitiveBatcher* mBatcher = nullptr;
+  };
+
+  // Colours are four bytes red, green, blue, alpha in memory order.
+  struct TextStyle
+  {
+    uint32_t mFontColor = 0xFFFFFFFFu;
+    uint32_t mOutlineColor = 0xFF000000u;
+    float mVerticalAlignment = 0.5f;
+    float mHorizontalAlignment = 0.5f;
+    float mOffsetX = 0.0f;
+    float mOffsetY = 0.0f;
+    float mMarginX = 0.0f;
+    float mMarginY = 0.0f;
+    uint32_t mBackgroundColor = 0;
+    float mBorderSize = 0.0f;
+    uint32_t mBorderColor = 0;
+    float mAnchorLineSize = 0.0f;
+    uint32_t mAnchorColor = 0;
+    bool mBackgroundEnabled = false;
+
+    bool hasFrame() const { return mBackgroundEnabled || mBorderSize > 0.0f; }
+    bool hasAnchor() const { return mAnchorLineSize > 0.0f; }
+  };
+
+  struct RenderUniform
+  {
+    uint32_t mFadeMode = 0;
+    float mGlobalAlpha = 1.0f;
+    float mFadeDuration = 0.5f;
+    float mAutoOffset = 0.0f;
+  };
+
+  // The record of one registered text; the batcher owns it.
+  class OV_SCENE_API Info
+  {
+  public:
+    Info() = default;
+    Info(OvTextBatcher* batcher, const OvText* text, uint16_t textureID)
+      : mBatcher(batcher)
+      , mText(text)
+      , mTextureID(textureID)
+    {
+    }
+
+    void setPosition(const OvFoundation::OvVec3<float>& position) const;
+    void setOffset(const OvFoundation::OvVec2<float>& offset) const;
+    void setTime(float lastSeenTime, float apparitionTime) const;
+    void setLastSeenTime(float lastSeenTime) const;
+    void setOpacity(unsigned char font, unsigned char outline, unsigned char background, unsigned char border,
+                    unsigned char anchor) const;
+    void setAnchorLineOffset(const OvFoundation::OvVec2<float>& first, const OvFoundation::OvVec2<float>& second) const;
+    void updateColor(const TextStyle& style) const;
+    void updateBorderAndAnchorLineSize(const TextStyle& style) const;
+
+    OvTextBatcher* mBatcher = nullptr;
+    const OvText* mText = nullptr;
+    uint16_t mTextureID = cNoTextureID;
+    PrimitiveBatch* mBatches[2] = {nullptr, nullptr};
+    OvPrimitiveBatcher::Entry* mTextEntries[2] = {nullptr, nullptr};
+    OvPrimitiveBatcher::Entry* mFrameEntry = nullptr;
+    OvPrimitiveBatcher::Entry* mAnchorEntry = nullptr;
+    mutable OvFoundation::OvRect<int> mRegion = OvFoundation::OvRect<int>(0, 0, 0, 0);
+  };
+
+  explicit OvTextBatcher(float depthOffset = -4.0f, TextureUpdateMode mode = eAutomaticTextureUpdate);
+  ~OvTextBatcher() override;
+  // A batcher owns its batches, records and textures: copies are refused.
+  OvTextBatcher(const OvTextBatcher&) = delete;
+  OvTextBatcher& operator=(const OvTextBatcher&) = delete;
+
+  static void staticInitialize();
+  static void staticFinalize();
+
+  // Null when the text is already registered. The text needs a font (slot 0 or 1).
+  const Info* addText(const OvText* text, const TextStyle& style);
+  void removeText(const OvText* text);
+  const Info* getInfo(const OvText* text) const;
+  unsigned getNbTexts() const { return unsigned(mInfos.size()); }
+  bool canRegenerate(const Info* info, const TextStyle& style) const;
+  void regenerate(const Info* info, const TextStyle& style);
+
+  // Draws frames, anchor lines, outline glyphs and main glyphs, in that order, with the
+  // transform (the identity when null). This is the whole draw of a batcher: the graphics
+  // command that draws a batcher from the command pipe (OvTextBatcherCommand) holds a reference
+  // on the batcher, a render uniform and a transform, and calls this from its render; until that
+  // command exists, callers draw the batcher through this call directly.
+  void render(const RenderUniform& uniform, const OvTransform* transform, OvGraphicsDevice& device) const;
+  void setUniformToShader(OvShader& shader, const RenderUniform& uniform, bool outlinePass) const;
+  void forceReupload() const;
+  unsigned getSize() const;
+  static OvFoundation::OvRect<int> getRegion(const OvText* text, const TextStyle& style);
+
+  bool usesTextures() const { return mUseTextures; }
+  const OvTexture* getPositionTexture() const { return mPositionTexture; }
+  const OvTexture* getColorTexture() const { return mColorTexture; }
+  const OvTexture* getDeclutterTexture() const { return mDeclutterTexture; }
+  unsigned getNbFontBatches() const { return unsigned(mFontBatches.size()); }
+  const PrimitiveBatch* getFontBatch(const OvFontFormat* format) const;
+  const PrimitiveBatch* getFrameBatch() const { return mFrameBatch; }
+  const PrimitiveBatch* getAnchorBatch() const { return mAnchorBatch; }
+
+  static const OvProgramState* getProgramStateForText() { return msProgramStateForText; }
+  static const OvProgramState* getProgramStateForFrame() { return msProgramStateForFrame; }
+  static const OvProgramState* getProgramStateForAnchor() { return msProgramStateForAnchor; }
+
+protected:
+  uint16_t acquireTextureID();
+  void releaseTextureID(uint16_t id);
+  PrimitiveBatch* createFontBatch(OvFont* font, bool outlined);
+  OvShader* createShader() const;
+  void internalAddText(Info& info, const OvText& text, const TextStyle& style);
+  void internalAddFrame(Info& info, const OvText& text, const TextStyle& style);
+  void internalAddAnchor(Info& info, const OvText& text, const TextStyle& style);
+  void updateTexture(Info& info, const TextStyle& style);
+
+private:
+  friend class Info;
+
+  void writeGlyphs(const Info& info, unsigned slot, const OvFont& font, const TextStyle& style) const;
+  void writeFrame(const Info& info, const TextStyle& style) const;
+  void writeAnchor(const Info& info, const TextStyle& style) const;
+  void releaseBatch(PrimitiveBatch* batch);
+  void drawBatch(const PrimitiveBatch& batch, const RenderUniform& uniform, bool outlinePass,
+                 OvGraphicsDevice& device) const;
+  // Marks a data texture for upload again.
+  void textureModified(unsigned which) const;
+
+  std::map<const OvFontFormat*, PrimitiveBatch*> mFontBatches;
+  PrimitiveBatch* mFrameBatch;
+  PrimitiveBatch* mAnchorBatch;
+  std::map<const OvText*, Info*> mInfos;
+  float mDepthOffset;
+  std::vector<uint16_t> mFreeTextureIDs;
+  bool mUseTextures;
+  OvTexture* mPositionTexture;
+  OvTexture* mColorTexture;
+  OvTexture* mDeclutterTexture;
+  OvImage* mPositionImage;
+  OvImage* mColorImage;
+  OvImage* mDeclutterImage;
+
+  static bool msIsInitialize;
+  static OvProgramState* msProgramStateForText;
+  static OvProgramState* msProgramStateForFrame;
+  static OvProgramState* msProgramStateForAnchor;
+  static OvVertexFormat* msTextVertexFormat;
+  static OvVertexFormat* msFrameVertexFormat;
+  static OvVertexFormat* msAnchorVertexFormat;
+  static OvVertexFormat* msTextVertexFormatVTF;
+  static OvVertexFormat* msFrameVertexFormatVTF;
+  static OvVertexFormat* msAnchorVertexFormatVTF;
+};
+
+} // namespace OvGraphics

@@ -1,0 +1,151 @@
+#include "FontPackage/OvShape2DView.h"
+
+#include "FontPackage/OvShape2D.h"
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvDepthFunction.h"
+#include "GraphicsPackage/OvEnvironment.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "ObjectPackage/OvStaticMethod.h"
+#include "ObjectPackage/OvType.h"
+#include "ViewPackage/OvProjection.h"
+#include "ViewPackage/OvView.h"
+#include "ViewPackage/OvViewpoint.h"
+#include "ViewPackage/OvViewport.h"
+
+#include <algorithm>
+
+namespace OvGraphics {
+
+OvFoundation::OvType* OvShape2DView::msType = nullptr;
+
+OvShape2DView::OvShape2DView()
+  : mMode(ePixelCoordinates)
+  , mAutoDestroyShapes(true)
+  , mAlwaysDepth(new OvDepthFunction(OvDepthFunction::eAlways, false))
+  , mSavedDepth(new OvDepthFunction)
+{
+  mAlwaysDepth->addReference();
+  mSavedDepth->addReference();
+}
+
+OvShape2DView::~OvShape2DView()
+{
+  if (mAutoDestroyShapes)
+    for (OvShape2D* shape : mShapes)
+      if (shape != nullptr)
+        shape->destroy();
+  mShapes.clear();
+  for (OvDepthFunction* function : {mAlwaysDepth, mSavedDepth}) {
+    function->removeReference();
+    function->destroy(true);
+  }
+}
+
+OvShape2DView* OvShape2DView::create()
+{
+  OvShape2DView* view = new OvShape2DView;
+  view->editViewpoint().setMatrix(OvFoundation::OvMat4<double>());
+  view->editProjection().setMatrix(OvFoundation::OvMat4<double>());
+  view->setClearOrder(0);
+  return view;
+}
+
+OvShape2DView* OvShape2DView::cast(OvFoundation::OvObject* object)
+{
+  return object != nullptr && msType != nullptr && object->isA(*msType) ? static_cast<OvShape2DView*>(object) : nullptr;
+}
+
+void OvShape2DView::addShape2D(OvShape2D* shape)
+{
+  if (shape == nullptr || std::find(mShapes.begin(), mShapes.end(), shape) != mShapes.end())
+    return;
+  mShapes.push_back(shape);
+}
+
+void OvShape2DView::removeShape2D(OvShape2D* shape)
+{
+  auto found = std::find(mShapes.begin(), mShapes.end(), shape);
+  if (found != mShapes.end())
+    mShapes.erase(found);
+}
+
+void OvShape2DView::removeAllShapes2D()
+{
+  mShapes.clear();
+}
+
+void OvShape2DView::setPixelFrustum()
+{
+  const OvViewport& viewport = getView().getViewport();
+  editProjection().setOrthographicFrustum(0.0, double(viewport.getWidth()), 0.0, double(viewport.getHeight()), -100.0,
+                                          100.0);
+}
+
+void OvShape2DView::setMode(OvMode mode)
+{
+  if (mode == mMode)
+    return;
+  mMode = mode;
+  if (mode == ePixelCoordinates)
+    setPixelFrustum();
+  else
+    editProjection().setOrthographicFrustum(0.0, 1.0, 0.0, 1.0, -1.0, 1.0);
+}
+
+void OvShape2DView::updateProjection()
+{
+  if (mMode == ePixelCoordinates)
+    setPixelFrustum();
+}
+
+void OvShape2DView::doRender()
+{
+  if (mShapes.empty())
+    return;
+  OvCanvas* canvas = editCanvas();
+  OvGraphicsDevice* device = canvas != nullptr ? canvas->getGraphicsDevice() : nullptr;
+  OvGraphicsDeviceManager* manager = OvGraphicsDeviceManager::get();
+  if (device == nullptr || manager == nullptr)
+    return;
+  OvGraphicsDevice* previous = const_cast<OvGraphicsDevice*>(manager->getCurrent());
+  manager->setCurrent(device, false);
+  OvEnvironment::getIdentity().render(*device);
+  *mSavedDepth = device->getDepthFunction();
+  const OvFoundation::OvActivationState savedActivation = device->getDepthFunctionActivation();
+  device->setDepthFunction(*mAlwaysDepth);
+  // Ascending stacking order; equal orders keep their places. Each pass ends at the last swap
+  // of the one before.
+  size_t end = mShapes.size();
+  while (end > 1) {
+    size_t lastSwap = 0;
+    for (size_t i = 1; i < end; ++i)
+      if (mShapes[i - 1]->getZOrder() > mShapes[i]->getZOrder()) {
+        std::swap(mShapes[i - 1], mShapes[i]);
+        lastSwap = i;
+      }
+    end = lastSwap;
+  }
+  for (const OvShape2D* shape : mShapes)
+    shape->render(*device);
+  device->setDepthFunction(*mSavedDepth);
+  device->setDepthFunctionActivation(savedActivation);
+  manager->setCurrent(previous, false);
+}
+
+void OvShape2DView::initializeClass()
+{
+  if (msType != nullptr)
+    return;
+  msType = new OvFoundation::OvType("OvShape2DView", const_cast<OvFoundation::OvType*>(&OvGraphicsView::getType()), 0);
+  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvShape2DView::create(); });
+  msType->pushConstructor("create", OvFoundation::createStaticMethod(&OvShape2DView::create));
+}
+
+void OvShape2DView::finalizeClass()
+{
+  delete msType;
+  msType = nullptr;
+}
+
+} // namespace OvGraphics

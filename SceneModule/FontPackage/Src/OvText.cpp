@@ -1,0 +1,514 @@
+#include "FontPackage/OvText.h"
+
+#include "FontPackage/OvFont.h"
+#include "FontPackage/OvFontDecoration.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "MathPackage/OvBox.h"
+#include "MathPackage/OvFrustum.h"
+#include "MathPackage/OvRay.h"
+#include "ObjectPackage/OvStaticMethod.h"
+#include "ObjectPackage/OvType.h"
+#include "ResourcePackage/OvIntersected.h"
+#include "ResourcePackage/OvIntersectionContext.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/Src/OvReadObject.h"
+#include "StreamPackage/OvStream.h"
+
+#include <algorithm>
+#include <cfloat>
+
+namespace OvGraphics {
+
+OvFoundation::OvType* OvText::msType = nullptr;
+
+namespace {
+
+const char* const cBoundInvalidSignalName = "boundInvalidSignal";
+constexpr unsigned cBoundInvalidSignalAccess = 2;
+
+void release(const OvGraphicsObject* object)
+{
+  if (object == nullptr)
+    return;
+  object->removeReference();
+  const_cast<OvGraphicsObject*>(object)->destroy(true);
+}
+
+unsigned glyphCode(char c)
+{
+  return unsigned(static_cast<unsigned char>(c));
+}
+
+// Width (sum of advances) and vertical extent of the bytes [first, last) in one font,
+// unscaled.
+OvFoundation::OvVec3<double> measure(const OvFont& font, const std::string& text, size_t first, size_t last)
+{
+  double width = 0.0;
+  double widest = 0.0;
+  double top = 0.0;
+  double bottom = 0.0;
+  for (size_t i = first; i < last; ++i) {
+    if (text[i] == '\n') {
+      widest = std::max(widest, width);
+      width = 0.0;
+      continue;
+    }
+    const OvFont::OvGlyph& glyph = font.getGlyph(glyphCode(text[i]));
+    width += glyph.mHorizontalAdvance;
+    top = std::max(top, double(glyph.mVerticalBearing));
+    bottom = std::min(bottom, double(glyph.mVerticalBearing) - glyph.mHeight);
+  }
+  widest = std::max(widest, width);
+  return OvFoundation::OvVec3<double>(widest, top - bottom, 0.0);
+}
+
+void maximize(OvFoundation::OvVec3<double>& into, const OvFoundation::OvVec3<double>& value)
+{
+  for (unsigned k = 0; k < 3; ++k)
+    into[k] = std::max(into[k], value[k]);
+}
+
+} // namespace
+
+OvText::OvText()
+  : mFonts{nullptr, nullptr}
+  , mNbLines(1)
+  , mBound(new OvFoundation::OvBox<double>)
+  , mSize(0.0, 0.0, 0.0)
+  , mBoundValid(false)
+  , mSizeValid(false)
+  , mNbLinesValid(false)
+  , mBatchPrimitivesBuilt(false)
+  , mBatchPrimitives{nullptr, nullptr}
+{
+}
+
+OvText::~OvText()
+{
+  delete mBound;
+  releaseBatchPrimitive();
+  for (OvFont*& font : mFonts) {
+    release(font);
+    font = nullptr;
+  }
+}
+
+OvText* OvText::create()
+{
+  OvText* text = new OvText;
+  if (!text->hasObjectInfo())
+    OvGraphicsObjectManager::createObjectInfo(*text);
+  return text;
+}
+
+OvText* OvText::cast(OvFoundation::OvObject* object)
+{
+  return object != nullptr && msType != nullptr && object->isA(*msType) ? static_cast<OvText*>(object) : nullptr;
+}
+
+void OvText::setText(const std::string& text)
+{
+  if (&text != &mText)
+    mText = text;
+  incrementVersion();
+  mBoundValid = false;
+  mNbLinesValid = false;
+  boundInvalidSignal();
+  mSizeValid = false;
+  releaseBatchPrimitive();
+}
+
+void OvText::storeFont(OvFont* font, unsigned slot)
+{
+  if (font != nullptr)
+    font->addReference();
+  OvFont* old = mFonts[slot];
+  mFonts[slot] = font;
+  release(old);
+}
+
+void OvText::setFont(OvFont* font, unsigned slot)
+{
+  if (mFonts[slot] == font)
+    return;
+  storeFont(font, slot);
+  incrementVersion();
+  mBoundValid = false;
+  boundInvalidSignal();
+  mSizeValid = false;
+  releaseBatchPrimitive();
+}
+
+void OvText::setFrame(const OvFoundation::OvMat4<double>& frame)
+{
+  mFrame = frame;
+  invalidateBound();
+}
+
+void OvText::releaseBatchPrimitive() const
+{
+  for (OvPrimitive*& primitive : mBatchPrimitives) {
+    release(primitive);
+    primitive = nullptr;
+  }
+  mBatchPrimitivesBuilt = false;
+}
+
+void OvText::evaluateNbLines() const
+{
+  mNbLines = 1 + uint32_t(std::count(mText.begin(), mText.end(), '\n'));
+}
+
+unsigned OvText::getNbLines() const
+{
+  if (!mNbLinesValid) {
+    evaluateNbLines();
+    mNbLinesValid = true;
+  }
+  return mNbLines;
+}
+
+void OvText::evaluateSize() const
+{
+  mSize = OvFoundation::OvVec3<double>(0.0, 0.0, 0.0);
+  for (const OvFont* font : mFonts) {
+    if (font == nullptr)
+      continue;
+    OvFoundation::OvVec3<double> size = measure(*font, mText, 0, mText.size());
+    const double scale = font->getTextScale();
+    size[0] *= scale;
+    size[1] *= scale;
+    maximize(mSize, size);
+  }
+  mSize[2] = 0.0;
+}
+
+const OvFoundation::OvVec3<double>& OvText::getSize() const
+{
+  if (!mSizeValid) {
+    evaluateSize();
+    mSizeValid = true;
+  }
+  return mSize;
+}
+
+OvFoundation::OvVec3<double> OvText::getLineSize(unsigned line) const
+{
+  const OvFoundation::OvVec3<double> none(0.0, 0.0, 0.0);
+  if (mText.empty())
+    return none;
+  size_t start = 0;
+  for (unsigned n = 0; n < line; ++n) {
+    start = mText.find('\n', start + 1);
+    if (start == std::string::npos)
+      return none;
+  }
+  if (mText[start] == '\n')
+    ++start;
+  if (start >= mText.size())
+    return none;
+  size_t end = mText.find('\n', start);
+  if (end == std::string::npos)
+    end = mText.size();
+  if (end == start)
+    return none;
+  OvFoundation::OvVec3<double> result = none;
+  for (const OvFont* font : mFonts) {
+    if (font == nullptr)
+      continue;
+    OvFoundation::OvVec3<double> size = measure(*font, mText, start, end);
+    const double scale = font->getTextScale();
+    for (unsigned k = 0; k < 3; ++k)
+      size[k] *= scale;
+    maximize(result, size);
+  }
+  return result;
+}
+
+float OvText::getVerticalOffset() const
+{
+  float result = FLT_MAX;
+  bool any = false;
+  for (const OvFont* font : mFonts) {
+    if (font == nullptr)
+      continue;
+    any = true;
+    float depth = 0.0f;
+    for (char c : mText) {
+      const OvFont::OvGlyph& glyph = font->getGlyph(glyphCode(c));
+      depth = std::max(depth, glyph.mHeight - glyph.mVerticalBearing);
+    }
+    result = std::min(result, depth * font->getTextScale());
+  }
+  return any ? result : 0.0f;
+}
+
+float OvText::getGlyphHorizontalAdvance(unsigned code) const
+{
+  float result = -FLT_MAX;
+  bool any = false;
+  for (const OvFont* font : mFonts)
+    if (font != nullptr) {
+      any = true;
+      result = std::max(result, font->getGlyphHorizontalAdvance(code));
+    }
+  return any ? result : 0.0f;
+}
+
+void OvText::evaluateBound() const
+{
+  mBound->setNull();
+  for (const OvFont* font : mFonts) {
+    if (font == nullptr)
+      continue;
+    const OvFoundation::OvVec3<double>& size = getSize();
+    const double W = size[0];
+    const double H = size[1];
+    OvFoundation::OvVec3<double> low(0.0, 0.0, 0.0);
+    OvFoundation::OvVec3<double> high = size;
+    for (unsigned d = 0; d < font->getNbDecorations(); ++d) {
+      const OvFontDecoration* decoration = font->getDecoration(d);
+      if (decoration == nullptr)
+        continue;
+      const double lo = decoration->getXLeftOffset();
+      const double hi = decoration->getXRightOffset();
+      const OvPrimitive* pieces[3] = {decoration->getLeftPrimitive(), decoration->getCenterPrimitive(),
+                                      decoration->getRightPrimitive()};
+      for (unsigned p = 0; p < 3; ++p) {
+        if (pieces[p] == nullptr)
+          continue;
+        const OvFoundation::OvVec3<double> pmin = pieces[p]->getMinVertexPosition();
+        const OvFoundation::OvVec3<double> pmax = pieces[p]->getMaxVertexPosition();
+        double x0 = 0.0;
+        double x1 = 0.0;
+        if (p == 0) {
+          x0 = lo + H * pmin[0];
+          x1 = lo + H * pmax[0];
+        } else if (p == 1) {
+          const double w = W - lo + hi;
+          x0 = lo + w * (w > 0.0 ? pmin[0] : pmax[0]);
+          x1 = lo + w * (w > 0.0 ? pmax[0] : pmin[0]);
+        } else {
+          x0 = (W - H + hi) + H * pmin[0];
+          x1 = (W - H + hi) + H * pmax[0];
+        }
+        low[0] = std::min(low[0], x0);
+        high[0] = std::max(high[0], x1);
+        low[1] = std::min(low[1], H * pmin[1]);
+        high[1] = std::max(high[1], H * pmax[1]);
+        low[2] = std::min(low[2], pmin[2]);
+        high[2] = std::max(high[2], pmax[2]);
+      }
+    }
+    const OvFoundation::OvVec3<float>& origin = font->getTextOrigin();
+    for (unsigned k = 0; k < 3; ++k) {
+      const double shift = double(origin[k]) * (high[k] - low[k]);
+      low[k] -= shift;
+      high[k] -= shift;
+    }
+    OvFoundation::OvBox<double> local;
+    local.setMinMax(low, high);
+    OvFoundation::OvBox<double> placed;
+    placed.localToWorld(local, mFrame);
+    mBound->merge(placed);
+  }
+}
+
+const OvFoundation::OvVolume<double>& OvText::getBound() const
+{
+  if (!mBoundValid) {
+    evaluateBound();
+    mBoundValid = true;
+  }
+  return *mBound;
+}
+
+namespace {
+
+OvIntersected* createRecord(const OvIntersectionContext& context)
+{
+  return context.createIntersected != nullptr ? context.createIntersected() : OvIntersected::create();
+}
+
+} // namespace
+
+unsigned OvText::frustumIntersect(const OvFoundation::OvFrustum<double>& frustum, std::vector<OvIntersected*>& result,
+                                  const OvIntersectionContext& context) const
+{
+  OvFoundation::OvBox<double> box;
+  box = getBound();
+  const OvFoundation::OvVolumeIntersectionState state = frustum.intersects(box);
+  if (state != OvFoundation::eIntersecting && state != OvFoundation::eInside)
+    return 0;
+  OvIntersected* record = createRecord(context);
+  if (record == nullptr)
+    return 0;
+  result.push_back(record);
+  return 1;
+}
+
+unsigned OvText::rayIntersect(const OvFoundation::OvRay<double>& ray, std::vector<OvIntersected*>& result,
+                              const OvIntersectionContext& context) const
+{
+  OvFoundation::OvVec3<double> normal;
+  const double distance = ray.intersectWithVolume(getBound(), normal);
+  if (distance < 0.0)
+    return 0;
+  OvIntersected* record = createRecord(context);
+  if (record == nullptr)
+    return 0;
+  result.push_back(record);
+  record->setNormal(normal);
+  record->setOrigin(ray.getOrigin());
+  record->setDistance(float(distance));
+  record->setPosition(ray.getOrigin() + ray.getDirection() * distance);
+  return 1;
+}
+
+void OvText::render(OvGraphicsDevice& device) const
+{
+  device.drawText(*this);
+}
+
+unsigned OvText::getNbSignals(bool inherited) const
+{
+  return inherited ? OvGraphicsObject::getNbSignals(true) + 1 : 1;
+}
+
+OvFoundation::OvSignal* OvText::editSignal(const std::string& name)
+{
+  if (name == cBoundInvalidSignalName)
+    return &mBoundInvalidSignal;
+  return OvGraphicsObject::editSignal(name);
+}
+
+OvFoundation::OvSignal* OvText::editSignal(unsigned index)
+{
+  const unsigned inherited = OvGraphicsObject::getNbSignals(true);
+  if (index < inherited)
+    return OvGraphicsObject::editSignal(index);
+  return index == inherited ? &mBoundInvalidSignal : nullptr;
+}
+
+std::string OvText::getSignalName(const OvFoundation::OvSignal& signal)
+{
+  if (&signal == &mBoundInvalidSignal)
+    return cBoundInvalidSignalName;
+  return OvGraphicsObject::getSignalName(signal);
+}
+
+unsigned OvText::getSignalAccess(const OvFoundation::OvSignal& signal) const
+{
+  if (&signal == &mBoundInvalidSignal)
+    return cBoundInvalidSignalAccess;
+  return OvGraphicsObject::getSignalAccess(signal);
+}
+
+OvFoundation::OvStream& OvText::write(OvFoundation::OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  for (const OvFont* font : mFonts) {
+    stream.beginField("font");
+    stream.writeObject(font);
+    stream.endField();
+  }
+  stream.beginField("text");
+  stream.writeQuotedString(mText);
+  stream.endField();
+  stream.beginField("frame");
+  OvFoundation::OvMat4<double> frame = mFrame;
+  frame.storeFlagsBeforeSaving();
+  stream.writeBeginVectorType();
+  for (unsigned row = 0; row < 4; ++row)
+    for (unsigned column = 0; column < 4; ++column) {
+      if (row != 0 || column != 0)
+        stream.writeSeparator();
+      stream << static_cast<const OvFoundation::OvMat4<double>&>(frame)(row, column);
+    }
+  stream.writeEndVectorType();
+  stream.endField();
+  return stream;
+}
+
+OvFoundation::OvStream& OvText::read(OvFoundation::OvStream& stream)
+{
+  stream.readTypeVersion(*msType);
+  const uint8_t version = stream.getCurrentObjectTypeVersion();
+  for (unsigned slot = 0; slot < 2; ++slot)
+    if (stream.readField("font")) {
+      const Detail::OvReadObject read = Detail::readFieldObject(stream, nullptr);
+      OvFont* font = OvFont::cast(read.object);
+      storeFont(font, slot);
+      if (font == nullptr)
+        Detail::disposeReadObject(stream, read);
+      stream.endField();
+    }
+  if (stream.readField("text")) {
+    std::string text;
+    if (stream.readQuotedString(text))
+      mText = text;
+    stream.endField();
+  }
+  if (stream.readField("frame")) {
+    OvFoundation::OvMat4<double> frame;
+    bool complete = stream.readBeginVectorType();
+    for (unsigned i = 0; i < 16 && complete; ++i) {
+      if (i != 0 && !stream.readSeparator()) {
+        complete = false;
+        break;
+      }
+      if (version >= 1) {
+        double value = 0.0;
+        stream >> value;
+        frame(i / 4, i % 4) = value;
+      } else {
+        float value = 0.0f;
+        stream >> value;
+        frame(i / 4, i % 4) = value;
+      }
+    }
+    if (complete && stream.readEndVectorType()) {
+      frame.checkFlagsAfterLoading();
+      mFrame = frame;
+    }
+    stream.endField();
+  }
+  mNbLinesValid = false;
+  mSizeValid = false;
+  releaseBatchPrimitive();
+  invalidateBound();
+  return stream;
+}
+
+void OvText::getSubGraphicsObjects(std::vector<const OvGraphicsObject*>& objects, bool recursive) const
+{
+  for (const OvFont* font : mFonts)
+    if (font != nullptr) {
+      objects.push_back(font);
+      if (recursive)
+        font->getSubGraphicsObjects(objects, true);
+    }
+}
+
+const OvFoundation::OvType& OvText::getObjectType() const
+{
+  return *msType;
+}
+
+void OvText::initializeClass()
+{
+  if (msType != nullptr)
+    return;
+  msType = new OvFoundation::OvType("OvText", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 1);
+  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvText::create(); });
+  msType->pushConstructor("create", OvFoundation::createStaticMethod(&OvText::create));
+}
+
+void OvText::finalizeClass()
+{
+  delete msType;
+  msType = nullptr;
+}
+
+} // namespace OvGraphics

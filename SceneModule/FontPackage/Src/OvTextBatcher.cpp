@@ -1,0 +1,989 @@
+#include "FontPackage/OvTextBatcher.h"
+
+#include "FontPackage/OvFont.h"
+#include "FontPackage/OvFontFormat.h"
+#include "FontPackage/OvText.h"
+#include "FieldPackage/OvField.h"
+#include "GraphicsPackage/OvAlphaFunction.h"
+#include "GraphicsPackage/OvAutoParameter.h"
+#include "GraphicsPackage/OvAutoParameterSet.h"
+#include "GraphicsPackage/OvBlendFunction.h"
+#include "GraphicsPackage/OvDepthFunction.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvOffsetFunction.h"
+#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsPackage/OvProgramLabelState.h"
+#include "GraphicsPackage/OvProgramSourceManager.h"
+#include "GraphicsPackage/OvProgramState.h"
+#include "GraphicsPackage/OvShader.h"
+#include "GraphicsPackage/OvSupportedExtensions.h"
+#include "GraphicsPackage/OvTransform.h"
+#include "GraphicsPackage/Src/OvShaderLibrary.h"
+#include "MathPackage/OvColor.h"
+#include "ObjectPackage/OvError.h"
+#include "ResourcePackage/OvAttributeFormat.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvImageSet.h"
+#include "ResourcePackage/OvIndexBuffer.h"
+#include "ResourcePackage/OvPolygonBuffer.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvVertexBuffer.h"
+#include "ResourcePackage/OvVertexFormat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace OvGraphics {
+
+const uint16_t OvTextBatcher::cNoTextureID;
+bool OvTextBatcher::msIsInitialize = false;
+OvProgramState* OvTextBatcher::msProgramStateForText = nullptr;
+OvProgramState* OvTextBatcher::msProgramStateForFrame = nullptr;
+OvProgramState* OvTextBatcher::msProgramStateForAnchor = nullptr;
+OvVertexFormat* OvTextBatcher::msTextVertexFormat = nullptr;
+OvVertexFormat* OvTextBatcher::msFrameVertexFormat = nullptr;
+OvVertexFormat* OvTextBatcher::msAnchorVertexFormat = nullptr;
+OvVertexFormat* OvTextBatcher::msTextVertexFormatVTF = nullptr;
+OvVertexFormat* OvTextBatcher::msFrameVertexFormatVTF = nullptr;
+OvVertexFormat* OvTextBatcher::msAnchorVertexFormatVTF = nullptr;
+
+namespace {
+
+const char* const cSources[] = {"OvTextCommon.glsl",    "OvDepthUtil.glsl",     "OvText_defs.glsl",
+                                "OvText_vp.glsl",       "OvText_fp.glsl",       "OvTextAnchor_defs.glsl",
+                                "OvTextAnchor_vp.glsl", "OvTextAnchor_fp.glsl", "OvTextFrame_defs.glsl",
+                                "OvTextFrame_vp.glsl",  "OvTextFrame_fp.glsl"};
+
+// The data textures: anchor (RGB32F), five colours (RGBA8), declutter offset and times
+// (RGBA32F); bytes of one row.
+const unsigned cPositionRow = 12;
+const unsigned cColorRow = 20;
+const unsigned cDeclutterRow = 16;
+const unsigned cInitialRows = 128;
+
+template <class T> void release(T*& object)
+{
+  if (object != nullptr) {
+    object->removeReference();
+    object->destroy(true);
+    object = nullptr;
+  }
+}
+
+OvImage* firstImage(OvTexture* texture)
+{
+  if (texture == nullptr)
+    return nullptr;
+  return const_cast<OvImageSet&>(texture->getImageSet(OvTexture::ePositiveX)).editImage(0);
+}
+
+// The byte offset of generic attribute n in a vertex of the format.
+unsigned offsetOf(const OvVertexFormat& format, unsigned n)
+{
+  const int offset =
+      format.getAttributeOffset(static_cast<OvAttributeFormat::OvAttributeType>(OvAttributeFormat::eUser0 + n));
+  return offset < 0 ? 0u : unsigned(offset);
+}
+
+void putFloats(unsigned char* at, std::initializer_list<float> values)
+{
+  std::memcpy(at, values.begin(), values.size() * sizeof(float));
+}
+
+// The quantities every part of a text's layout is computed from, in pixels.
+struct Layout
+{
+  double W = 0, H = 0, C = 0, v = 0;
+  int ax = 0, ay = 0;
+  double fx = 0, fy = 0, hw = 0, hh = 0;
+};
+
+const OvFont* layoutFont(const OvText& text)
+{
+  return text.getFont(1) != nullptr ? text.getFont(1) : text.getFont(0);
+}
+
+Layout computeLayout(const OvText& text, const OvTextBatcher::TextStyle& style)
+{
+  Layout l;
+  const OvFoundation::OvVec3<double>& size = text.getSize();
+  l.W = size[0];
+  l.H = size[1];
+  const OvFont* font = layoutFont(text);
+  const double k = font != nullptr ? font->getLineSpacing() : 1.1;
+  l.C = std::ceil((double(text.getNbLines()) - 1.0) * l.H * k);
+  const double h = l.H + l.C;
+  if (font != nullptr) {
+    l.ax = int(std::floor((double(style.mHorizontalAlignment) - 0.5) * l.W));
+    l.ay = int(std::floor((double(style.mVerticalAlignment) - 0.5) * h));
+  }
+  double mx = 0.0;
+  double my = 0.0;
+  if (style.hasFrame()) {
+    if (style.mMarginX >= 0.0f) {
+      mx = 2.0 * style.mMarginX;
+      my = 2.0 * style.mMarginY;
+    } else {
+      mx = my = -2.0 * style.mMarginX * l.H;
+    }
+  }
+  l.v = text.getVerticalOffset();
+  const double fh = l.C + l.H + my;
+  l.hw = std::ceil((l.W + mx) / 2.0);
+  l.hh = std::ceil(fh / 2.0);
+  l.fx = std::floor((l.W + mx) / 2.0 - mx / 2.0) + l.ax + style.mOffsetX;
+  l.fy = std::floor(fh / 2.0 - my / 2.0) - l.v + l.ay + style.mOffsetY + 1.0;
+  return l;
+}
+
+unsigned countGlyphBytes(const std::string& string)
+{
+  return unsigned(string.size() - size_t(std::count(string.begin(), string.end(), '\n')));
+}
+
+OvFoundation::OvVec3<float> anchorOf(const OvText& text)
+{
+  const OvFoundation::OvVec3<double> t = text.getFrame().getTranslation();
+  return OvFoundation::OvVec3<float>(float(t[0]), float(t[1]), float(t[2]));
+}
+
+void setDefine(OvAutoParameterSet& set, const std::string& name, float value)
+{
+  for (unsigned i = 0; i < set.getNbDefineParameters(); ++i) {
+    OvAutoParameter* define = const_cast<OvAutoParameter*>(set.getDefineParameter(i));
+    if (define->getParameterName() == name) {
+      define->setValue(value, 0);
+      return;
+    }
+  }
+  set.setParameterValue(name, value, 0);
+}
+
+void setTexture(OvAutoParameterSet& set, const std::string& name, const OvTexture* texture)
+{
+  set.setParameterValue(
+      name, OvFoundation::OvField(static_cast<OvFoundation::OvObject*>(const_cast<OvTexture*>(texture))), 0);
+}
+
+} // namespace
+
+// Records ------------------------------------------------------------------------------------
+
+void OvTextBatcher::Info::setPosition(const OvFoundation::OvVec3<float>& position) const
+{
+  if (mTextureID != cNoTextureID) {
+    std::memcpy(mBatcher->mPositionImage->editData() + size_t(mTextureID) * cPositionRow, &position[0], 12);
+    mBatcher->textureModified(0);
+    return;
+  }
+  for (unsigned slot = 0; slot < 2; ++slot)
+    if (mTextEntries[slot] != nullptr) {
+      OvPrimitiveBatcher& batcher = *mBatches[slot]->mBatcher;
+      const unsigned u0 = offsetOf(*msTextVertexFormat, 0);
+      for (uint32_t v = 0; v < mTextEntries[slot]->mNbVertices; ++v)
+        std::memcpy(batcher.editVertex(mTextEntries[slot]->mFirstVertex + v) + u0, &position[0], 12);
+      batcher.setVerticesModified();
+    }
+  const std::pair<OvPrimitiveBatcher::Entry*, PrimitiveBatch*> parts[2] = {{mFrameEntry, mBatcher->mFrameBatch},
+                                                                           {mAnchorEntry, mBatcher->mAnchorBatch}};
+  for (const auto& part : parts)
+    if (part.first != nullptr) {
+      for (uint32_t v = 0; v < part.first->mNbVertices; ++v)
+        std::memcpy(part.second->mBatcher->editVertex(part.first->mFirstVertex + v), &position[0], 12);
+      part.second->mBatcher->setVerticesModified();
+    }
+}
+
+void OvTextBatcher::Info::setOffset(const OvFoundation::OvVec2<float>& offset) const
+{
+  if (mTextureID != cNoTextureID) {
+    std::memcpy(mBatcher->mDeclutterImage->editData() + size_t(mTextureID) * cDeclutterRow, &offset[0], 8);
+    mBatcher->textureModified(2);
+    return;
+  }
+  for (unsigned slot = 0; slot < 2; ++slot)
+    if (mTextEntries[slot] != nullptr) {
+      OvPrimitiveBatcher& batcher = *mBatches[slot]->mBatcher;
+      const unsigned u3 = offsetOf(*msTextVertexFormat, 3) + 8;
+      for (uint32_t v = 0; v < mTextEntries[slot]->mNbVertices; ++v)
+        std::memcpy(batcher.editVertex(mTextEntries[slot]->mFirstVertex + v) + u3, &offset[0], 8);
+      batcher.setVerticesModified();
+    }
+  if (mFrameEntry != nullptr) {
+    OvPrimitiveBatcher& batcher = *mBatcher->mFrameBatch->mBatcher;
+    const unsigned u4 = offsetOf(*msFrameVertexFormat, 4) + 8;
+    for (uint32_t v = 0; v < mFrameEntry->mNbVertices; ++v)
+      std::memcpy(batcher.editVertex(mFrameEntry->mFirstVertex + v) + u4, &offset[0], 8);
+    batcher.setVerticesModified();
+  }
+}
+
+void OvTextBatcher::Info::setTime(float lastSeenTime, float apparitionTime) const
+{
+  const float times[2] = {lastSeenTime, apparitionTime};
+  if (mTextureID != cNoTextureID) {
+    std::memcpy(mBatcher->mDeclutterImage->editData() + size_t(mTextureID) * cDeclutterRow + 8, times, 8);
+    mBatcher->textureModified(2);
+    return;
+  }
+  for (unsigned slot = 0; slot < 2; ++slot)
+    if (mTextEntries[slot] != nullptr) {
+      OvPrimitiveBatcher& batcher = *mBatches[slot]->mBatcher;
+      const unsigned u3 = offsetOf(*msTextVertexFormat, 3);
+      for (uint32_t v = 0; v < mTextEntries[slot]->mNbVertices; ++v)
+        std::memcpy(batcher.editVertex(mTextEntries[slot]->mFirstVertex + v) + u3, times, 8);
+      batcher.setVerticesModified();
+    }
+  if (mFrameEntry != nullptr) {
+    OvPrimitiveBatcher& batcher = *mBatcher->mFrameBatch->mBatcher;
+    const unsigned u4 = offsetOf(*msFrameVertexFormat, 4);
+    for (uint32_t v = 0; v < mFrameEntry->mNbVertices; ++v)
+      std::memcpy(batcher.editVertex(mFrameEntry->mFirstVertex + v) + u4, times, 8);
+    batcher.setVerticesModified();
+  }
+  if (mAnchorEntry != nullptr) {
+    OvPrimitiveBatcher& batcher = *mBatcher->mAnchorBatch->mBatcher;
+    const unsigned u2 = offsetOf(*msAnchorVertexFormat, 2) + 8;
+    for (uint32_t v = 0; v < mAnchorEntry->mNbVertices; ++v)
+      std::memcpy(batcher.editVertex(mAnchorEntry->mFirstVertex + v) + u2, times, 8);
+    batcher.setVerticesModified();
+  }
+}
+
+void OvTextBatcher::Info::setLastSeenTime(float lastSeenTime) const
+{
+  if (mTextureID != cNoTextureID) {
+    std::memcpy(mBatcher->mDeclutterImage->editData() + size_t(mTextureID) * cDeclutterRow + 8, &lastSeenTime, 4);
+    mBatcher->textureModified(2);
+    return;
+  }
+  for (unsigned slot = 0; slot < 2; ++slot)
+    if (mTextEntries[slot] != nullptr) {
+      OvPrimitiveBatcher& batcher = *mBatches[slot]->mBatcher;
+      const unsigned u3 = offsetOf(*msTextVertexFormat, 3);
+      for (uint32_t v = 0; v < mTextEntries[slot]->mNbVertices; ++v)
+        std::memcpy(batcher.editVertex(mTextEntries[slot]->mFirstVertex + v) + u3, &lastSeenTime, 4);
+      batcher.setVerticesModified();
+    }
+  if (mFrameEntry != nullptr) {
+    OvPrimitiveBatcher& batcher = *mBatcher->mFrameBatch->mBatcher;
+    const unsigned u4 = offsetOf(*msFrameVertexFormat, 4);
+    for (uint32_t v = 0; v < mFrameEntry->mNbVertices; ++v)
+      std::memcpy(batcher.editVertex(mFrameEntry->mFirstVertex + v) + u4, &lastSeenTime, 4);
+    batcher.setVerticesModified();
+  }
+  if (mAnchorEntry != nullptr) {
+    OvPrimitiveBatcher& batcher = *mBatcher->mAnchorBatch->mBatcher;
+    const unsigned u2 = offsetOf(*msAnchorVertexFormat, 2) + 8;
+    for (uint32_t v = 0; v < mAnchorEntry->mNbVertices; ++v)
+      std::memcpy(batcher.editVertex(mAnchorEntry->mFirstVertex + v) + u2, &lastSeenTime, 4);
+    batcher.setVerticesModified();
+  }
+}
+
+void OvTextBatcher::Info::setOpacity(unsigned char font, unsigned char outline, unsigned char background,
+                                     unsigned char border, unsigned char anchor) const
+{
+  if (mTextureID != cNoTextureID) {
+    unsigned char* row = mBatcher->mColorImage->editData() + size_t(mTextureID) * cColorRow;
+    const unsigned char alphas[5] = {font, outline, background, border, anchor};
+    for (unsigned texel = 0; texel < 5; ++texel)
+      row[texel * 4 + 3] = alphas[texel];
+    mBatcher->textureModified(1);
+    return;
+  }
+  for (unsigned slot = 0; slot < 2; ++slot)
+    if (mTextEntries[slot] != nullptr) {
+      OvPrimitiveBatcher& batcher = *mBatches[slot]->mBatcher;
+      const unsigned u1 = offsetOf(*msTextVertexFormat, 1) + 3;
+      for (uint32_t v = 0; v < mTextEntries[slot]->mNbVertices; ++v)
+        batcher.editVertex(mTextEntries[slot]->mFirstVertex + v)[u1] = slot == 0 ? font : outline;
+      batcher.setVerticesModified();
+    }
+  if (mFrameEntry != nullptr) {
+    OvPrimitiveBatcher& batcher = *mBatcher->mFrameBatch->mBatcher;
+    const unsigned u1 = offsetOf(*msFrameVertexFormat, 1) + 3;
+    const unsigned u2 = offsetOf(*msFrameVertexFormat, 2) + 3;
+    for (uint32_t v = 0; v < mFrameEntry->mNbVertices; ++v) {
+      batcher.editVertex(mFrameEntry->mFirstVertex + v)[u1] = background;
+      batcher.editVertex(mFrameEntry->mFirstVertex + v)[u2] = border;
+    }
+    batcher.setVerticesModified();
+  }
+  if (mAnchorEntry != nullptr) {
+    OvPrimitiveBatcher& batcher = *mBatcher->mAnchorBatch->mBatcher;
+    const unsigned u1 = offsetOf(*msAnchorVertexFormat, 1) + 3;
+    for (uint32_t v = 0; v < mAnchorEntry->mNbVertices; ++v)
+      batcher.editVertex(mAnchorEntry->mFirstVertex + v)[u1] = anchor;
+    batcher.setVerticesModified();
+  }
+}
+
+void OvTextBatcher::Info::setAnchorLineOffset(const OvFoundation::OvVec2<float>& first,
+                                              const OvFoundation::OvVec2<float>& second) const
+{
+  if (mAnchorEntry == nullptr)
+    return;
+  OvPrimitiveBatcher& batcher = *mBatcher->mAnchorBatch->mBatcher;
+  const unsigned at =
+      mTextureID != cNoTextureID ? offsetOf(*msAnchorVertexFormatVTF, 0) : offsetOf(*msAnchorVertexFormat, 2);
+  std::memcpy(batcher.editVertex(mAnchorEntry->mFirstVertex) + at, &first[0], 8);
+  std::memcpy(batcher.editVertex(mAnchorEntry->mFirstVertex + 1) + at, &second[0], 8);
+  batcher.setVerticesModified();
+}
+
+void OvTextBatcher::Info::updateColor(const TextStyle& style) const
+{
+  if (mTextureID != cNoTextureID) {
+    const uint32_t colors[5] = {style.mFontColor, style.mOutlineColor, style.mBackgroundColor, style.mBorderColor,
+                                style.mAnchorColor};
+    std::memcpy(mBatcher->mColorImage->editData() + size_t(mTextureID) * cColorRow, colors, cColorRow);
+    mBatcher->textureModified(1);
+    return;
+  }
+  for (unsigned slot = 0; slot < 2; ++slot)
+    if (mTextEntries[slot] != nullptr) {
+      OvPrimitiveBatcher& batcher = *mBatches[slot]->mBatcher;
+      const unsigned u1 = offsetOf(*msTextVertexFormat, 1);
+      const uint32_t color = slot == 0 ? style.mFontColor : style.mOutlineColor;
+      for (uint32_t v = 0; v < mTextEntries[slot]->mNbVertices; ++v)
+        std::memcpy(batcher.editVertex(mTextEntries[slot]->mFirstVertex + v) + u1, &color, 4);
+      batcher.setVerticesModified();
+    }
+  if (mFrameEntry != nullptr) {
+    OvPrimitiveBatcher& batcher = *mBatcher->mFrameBatch->mBatcher;
+    const unsigned u1 = offsetOf(*msFrameVertexFormat, 1);
+    const unsigned u2 = offsetOf(*msFrameVertexFormat, 2);
+    for (uint32_t v = 0; v < mFrameEntry->mNbVertices; ++v) {
+      std::memcpy(batcher.editVertex(mFrameEntry->mFirstVertex + v) + u1, &style.mBackgroundColor, 4);
+      std::memcpy(batcher.editVertex(mFrameEntry->mFirstVertex + v) + u2, &style.mBorderColor, 4);
+    }
+    batcher.setVerticesModified();
+  }
+  if (mAnchorEntry != nullptr) {
+    OvPrimitiveBatcher& batcher = *mBatcher->mAnchorBatch->mBatcher;
+    const unsigned u1 = offsetOf(*msAnchorVertexFormat, 1);
+    for (uint32_t v = 0; v < mAnchorEntry->mNbVertices; ++v)
+      std::memcpy(batcher.editVertex(mAnchorEntry->mFirstVertex + v) + u1, &style.mAnchorColor, 4);
+    batcher.setVerticesModified();
+  }
+}
+
+void OvTextBatcher::Info::updateBorderAndAnchorLineSize(const TextStyle& style) const
+{
+  const bool vtf = mTextureID != cNoTextureID;
+  if (mFrameEntry != nullptr) {
+    OvPrimitiveBatcher& batcher = *mBatcher->mFrameBatch->mBatcher;
+    const unsigned at = vtf ? offsetOf(*msFrameVertexFormatVTF, 1) : offsetOf(*msFrameVertexFormat, 0) + 12;
+    for (uint32_t v = 0; v < mFrameEntry->mNbVertices; ++v)
+      std::memcpy(batcher.editVertex(mFrameEntry->mFirstVertex + v) + at, &style.mBorderSize, 4);
+    batcher.setVerticesModified();
+  }
+  if (mAnchorEntry != nullptr) {
+    OvPrimitiveBatcher& batcher = *mBatcher->mAnchorBatch->mBatcher;
+    const unsigned at = vtf ? offsetOf(*msAnchorVertexFormatVTF, 0) + 8 : offsetOf(*msAnchorVertexFormat, 0) + 12;
+    for (uint32_t v = 0; v < mAnchorEntry->mNbVertices; ++v)
+      std::memcpy(batcher.editVertex(mAnchorEntry->mFirstVertex + v) + at, &style.mAnchorLineSize, 4);
+    batcher.setVerticesModified();
+  }
+  if (mText != nullptr)
+    mRegion = getRegion(mText, style);
+}
+
+// Batcher ------------------------------------------------------------------------------------
+
+OvTextBatcher::OvTextBatcher(float depthOffset, TextureUpdateMode mode)
+  : mFrameBatch(nullptr)
+  , mAnchorBatch(nullptr)
+  , mDepthOffset(depthOffset)
+  , mUseTextures(mode == eForceTextureUpdate ||
+                 (mode == eAutomaticTextureUpdate && OvOpenGL::getSupportedExtensions().ARB_texture_float))
+  , mPositionTexture(nullptr)
+  , mColorTexture(nullptr)
+  , mDeclutterTexture(nullptr)
+  , mPositionImage(nullptr)
+  , mColorImage(nullptr)
+  , mDeclutterImage(nullptr)
+{
+  staticInitialize();
+  if (mUseTextures) {
+    const std::pair<const char*, unsigned> layouts[3] = {{"RGB32F", 1}, {"RGBA8", 5}, {"RGBA32F", 1}};
+    OvTexture** textures[3] = {&mPositionTexture, &mColorTexture, &mDeclutterTexture};
+    OvImage** images[3] = {&mPositionImage, &mColorImage, &mDeclutterImage};
+    for (unsigned i = 0; i < 3; ++i) {
+      const OvPixelFormat* format = OvPixelFormat::create(layouts[i].first, nullptr);
+      OvTexture* texture =
+          format != nullptr ? OvTexture::create(*format, layouts[i].second, cInitialRows, true) : nullptr;
+      if (texture == nullptr)
+        continue;
+      texture->setMagnifyFilter(OvTexture::eMagNearest);
+      texture->setMinifyFilter(OvTexture::eMinNearest);
+      texture->addReference();
+      *textures[i] = texture;
+      *images[i] = firstImage(texture);
+      if (*images[i] != nullptr && (*images[i])->editData() != nullptr)
+        std::memset((*images[i])->editData(), 0, size_t((*images[i])->getSize()));
+    }
+    if (mPositionImage == nullptr || mColorImage == nullptr || mDeclutterImage == nullptr) {
+      OvFoundation::OvError::create("OvTextBatcher::OvTextBatcher => The data textures cannot be created; the texts "
+                                    "keep their values in their vertices",
+                                    OvFoundation::OvError::eWarning);
+      release(mPositionTexture);
+      release(mColorTexture);
+      release(mDeclutterTexture);
+      mPositionImage = mColorImage = mDeclutterImage = nullptr;
+      mUseTextures = false;
+    } else {
+      mFreeTextureIDs.reserve(cInitialRows);
+    }
+  }
+  // Frames and anchor lines take 32-bit indices: 16-bit ones would address the vertices of
+  // 16,384 frames only.
+  mFrameBatch = new PrimitiveBatch;
+  mFrameBatch->mBatcher = new OvPrimitiveBatcher(OvPolygonIndexRange::eTriangles,
+                                                 mUseTextures ? msFrameVertexFormatVTF : msFrameVertexFormat, 4, 32);
+  mAnchorBatch = new PrimitiveBatch;
+  mAnchorBatch->mBatcher = new OvPrimitiveBatcher(OvPolygonIndexRange::eLines,
+                                                  mUseTextures ? msAnchorVertexFormatVTF : msAnchorVertexFormat, 4, 32);
+}
+
+OvTextBatcher::~OvTextBatcher()
+{
+  for (auto& entry : mInfos)
+    delete entry.second;
+  mInfos.clear();
+  for (auto& entry : mFontBatches)
+    releaseBatch(entry.second);
+  mFontBatches.clear();
+  releaseBatch(mFrameBatch);
+  releaseBatch(mAnchorBatch);
+  release(mPositionTexture);
+  release(mColorTexture);
+  release(mDeclutterTexture);
+}
+
+void OvTextBatcher::releaseBatch(PrimitiveBatch* batch)
+{
+  if (batch == nullptr)
+    return;
+  release(batch->mFont);
+  release(batch->mShader);
+  delete batch->mBatcher;
+  delete batch;
+}
+
+void OvTextBatcher::staticInitialize()
+{
+  if (msIsInitialize)
+    return;
+  msIsInitialize = true;
+  for (const char* name : cSources)
+    Detail::registerShaderLibrarySource(name);
+  OvVertexFormat** formats[6] = {&msTextVertexFormat,    &msFrameVertexFormat,    &msAnchorVertexFormat,
+                                 &msTextVertexFormatVTF, &msFrameVertexFormatVTF, &msAnchorVertexFormatVTF};
+  const char* names[6] = {
+      "U03fU14BnU24fU34f", "U04fU14BnU24BnU34fU44f", "U04fU14BnU24f", "U04fU11f", "U04fU12f", "U04f"};
+  for (unsigned i = 0; i < 6; ++i) {
+    *formats[i] = OvVertexFormat::create(names[i]);
+    if (*formats[i] != nullptr)
+      (*formats[i])->addReference();
+  }
+  const OvProgramLabelManager* labels = OvProgramLabelManager::get();
+  const int label = labels != nullptr ? labels->getId(OvProgramLabelManager::cDefaultLabelName) : 0;
+  const OvProgramSourceManager& sources = OvProgramSourceManager::get();
+  const std::pair<const char*, const char*> programs[3] = {{"OvText_vp.glsl", "OvText_fp.glsl"},
+                                                           {"OvTextFrame_vp.glsl", "OvTextFrame_fp.glsl"},
+                                                           {"OvTextAnchor_vp.glsl", "OvTextAnchor_fp.glsl"}};
+  OvProgramState** states[3] = {&msProgramStateForText, &msProgramStateForFrame, &msProgramStateForAnchor};
+  for (unsigned i = 0; i < 3; ++i) {
+    OvProgramState* state = OvProgramState::create();
+    state->addProgramsAsString(sources.getSource(programs[i].first), sources.getSource(programs[i].second), label);
+    state->addReference();
+    *states[i] = state;
+  }
+}
+
+void OvTextBatcher::staticFinalize()
+{
+  if (!msIsInitialize)
+    return;
+  msIsInitialize = false;
+  for (OvVertexFormat** format : {&msTextVertexFormat, &msFrameVertexFormat, &msAnchorVertexFormat,
+                                  &msTextVertexFormatVTF, &msFrameVertexFormatVTF, &msAnchorVertexFormatVTF})
+    release(*format);
+  release(msProgramStateForText);
+  release(msProgramStateForFrame);
+  release(msProgramStateForAnchor);
+}
+
+uint16_t OvTextBatcher::acquireTextureID()
+{
+  if (!mUseTextures)
+    return cNoTextureID;
+  uint16_t id = 0;
+  if (!mFreeTextureIDs.empty()) {
+    id = mFreeTextureIDs.back();
+    mFreeTextureIDs.pop_back();
+  } else {
+    if (mInfos.size() >= cNoTextureID)
+      return cNoTextureID;
+    id = uint16_t(mInfos.size());
+  }
+  if (id >= mPositionImage->getHeight()) {
+    // Twice the rows; the rows of the texts already registered are kept.
+    OvImage* images[3] = {mPositionImage, mColorImage, mDeclutterImage};
+    for (OvImage* image : images) {
+      const uint32_t width = image->getWidth();
+      const uint32_t height = image->getHeight();
+      const size_t used = size_t(image->getSize());
+      std::vector<unsigned char> kept(image->getData(), image->getData() + used);
+      image->resize(width, 2 * height, image->getDepth());
+      unsigned char* data = image->editData();
+      const size_t grownSize = size_t(image->getSize());
+      if (data != nullptr) {
+        std::memcpy(data, kept.data(), std::min(used, grownSize));
+        if (grownSize > used)
+          std::memset(data + used, 0, grownSize - used);
+      }
+    }
+    for (unsigned i = 0; i < 3; ++i)
+      textureModified(i);
+  }
+  return id;
+}
+
+void OvTextBatcher::releaseTextureID(uint16_t id)
+{
+  if (mUseTextures && id != cNoTextureID)
+    mFreeTextureIDs.push_back(id);
+}
+
+void OvTextBatcher::textureModified(unsigned which) const
+{
+  OvTexture* textures[3] = {mPositionTexture, mColorTexture, mDeclutterTexture};
+  OvImage* images[3] = {mPositionImage, mColorImage, mDeclutterImage};
+  if (which < 3 && textures[which] != nullptr) {
+    images[which]->incrementVersion();
+    textures[which]->setDataModified();
+  }
+}
+
+OvShader* OvTextBatcher::createShader() const
+{
+  OvShader* shader = OvShader::create();
+  shader->setProgramActivation(OvFoundation::eEnabled);
+  OvAlphaFunction& alpha = shader->editAlphaFunction();
+  alpha.setAlphaFunc(OvAlphaFunction::eGreaterEqual);
+  alpha.setReferenceValue(0.05f);
+  shader->enableAlphaFunction();
+  OvBlendFunction& blend = shader->editBlendFunction();
+  blend.setSource(OvBlendFunction::eSrcAlpha);
+  blend.setDestination(OvBlendFunction::eInvSrcAlpha);
+  blend.setOperation(OvBlendFunction::eAdd);
+  blend.setConstantColor(OvFoundation::OvColor(0.0f, 0.0f, 0.0f, 0.0f));
+  blend.setSeparateBlending(false);
+  shader->enableBlendFunction();
+  OvDepthFunction& depth = shader->editDepthFunction();
+  depth.setFunction(OvDepthFunction::eLessEqual);
+  depth.setWritingMask(true);
+  shader->enableDepthFunction();
+  if (mDepthOffset != 0.0f) {
+    OvOffsetFunction& offset = shader->editOffsetFunction();
+    offset.setMode(OvOffsetFunction::ePolygonFill);
+    offset.setBias(0.0f);
+    offset.setOffset(mDepthOffset);
+    shader->enableOffsetFunction();
+  }
+  return shader;
+}
+
+OvTextBatcher::PrimitiveBatch* OvTextBatcher::createFontBatch(OvFont* font, bool outlined)
+{
+  PrimitiveBatch* batch = new PrimitiveBatch;
+  batch->mOutlined = outlined;
+  batch->mShader = createShader();
+  batch->mShader->addReference();
+  batch->mShader->setProgramState(msProgramStateForText);
+  batch->mBatcher = new OvPrimitiveBatcher(OvPolygonIndexRange::eTriangles,
+                                           mUseTextures ? msTextVertexFormatVTF : msTextVertexFormat, 4, 64);
+  batch->mFont = font;
+  if (font != nullptr)
+    font->addReference();
+  return batch;
+}
+
+void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& font, const TextStyle& style) const
+{
+  const OvPrimitiveBatcher::Entry* entry = info.mTextEntries[slot];
+  if (entry == nullptr || font.getShader(0) == nullptr)
+    return;
+  const OvText& text = *info.mText;
+  const OvVertexBuffer* fontVertices = font.getVertexBuffer();
+  const OvIndexBuffer* fontIndices = font.getIndexBuffer();
+  if (fontVertices == nullptr || fontIndices == nullptr || fontVertices->getNbAttributes() < 2)
+    return;
+  const OvAttributeArray* positions = fontVertices->getAttributeArray(0);
+  const OvAttributeArray* texCoords = fontVertices->getAttributeArray(1);
+  OvPrimitiveBatcher& batcher = *info.mBatches[slot]->mBatcher;
+  const Layout l = computeLayout(text, style);
+  const double originX = l.ax + style.mOffsetX;
+  const double originY = l.ay + style.mOffsetY + l.C;
+  const double j = font.getTextJustification();
+  const double s = font.getTextScale();
+  const double k = font.getLineSpacing();
+  uint32_t color = 0;
+  if (&font == text.getFont(0))
+    color = style.mFontColor;
+  else if (&font == text.getFont(1))
+    color = style.mOutlineColor;
+  const OvFoundation::OvVec3<float> anchor = anchorOf(text);
+  const float id = float(info.mTextureID);
+  const bool vtf = info.mTextureID != cNoTextureID;
+  const OvVertexFormat& format = vtf ? *msTextVertexFormatVTF : *msTextVertexFormat;
+  const unsigned u[4] = {offsetOf(format, 0), offsetOf(format, 1), offsetOf(format, 2), vtf ? 0u : offsetOf(format, 3)};
+  const std::string& string = text.getText();
+  unsigned line = 0;
+  double penX = std::floor((l.W - text.getLineSize(0)[0]) * j / s);
+  double penY = 0.0;
+  uint32_t quad = 0;
+  for (char c : string) {
+    const uint32_t code = uint32_t(static_cast<unsigned char>(c));
+    if (c == '\n') {
+      ++line;
+      penX = std::floor((l.W - text.getLineSize(line)[0]) * j / s);
+      penY += std::ceil(-(l.H / s) * k);
+      continue;
+    }
+    const OvPolygonBuffer* glyph = font.getPolygonBuffer(code, 0);
+    if (glyph != nullptr && glyph->getNbPolygonIndexRanges() > 0 && quad < entry->mNbVertices / 4) {
+      const uint32_t start = glyph->getPolygonIndexRange(0).getStartIndex();
+      const uint32_t first = start < fontIndices->getNbIndices() ? fontIndices->getIndex(start) : 0xFFFFFFFFu;
+      if (first <= fontVertices->getNbVertices() && fontVertices->getNbVertices() - first >= 4) {
+        const uint32_t b = entry->mFirstVertex + 4 * quad;
+        for (uint32_t corner = 0; corner < 4; ++corner) {
+          float xy[2];
+          float uv[2];
+          std::memcpy(xy, (*positions)[first + corner], 8);
+          std::memcpy(uv, (*texCoords)[first + corner], 8);
+          const float px = float(double(xy[0]) + penX + originX);
+          const float py = float(double(xy[1]) + penY + originY);
+          unsigned char* vertex = batcher.editVertex(b + corner);
+          if (vtf) {
+            putFloats(vertex + u[0], {px, py, uv[0], uv[1]});
+            putFloats(vertex + u[1], {id});
+          } else {
+            putFloats(vertex + u[0], {anchor[0], anchor[1], anchor[2]});
+            std::memcpy(vertex + u[1], &color, 4);
+            putFloats(vertex + u[2], {px, py, uv[0], uv[1]});
+            putFloats(vertex + u[3], {0.0f, 0.0f, 0.0f, 0.0f});
+          }
+        }
+        const uint32_t i = entry->mFirstIndex + 6 * quad;
+        const uint32_t offsets[6] = {0, 1, 2, 0, 2, 3};
+        for (uint32_t n = 0; n < 6; ++n)
+          batcher.setIndex(i + n, b + offsets[n]);
+      }
+    }
+    ++quad;
+    penX += text.getGlyphHorizontalAdvance(code);
+  }
+  batcher.setVerticesModified();
+  batcher.setIndicesModified();
+}
+
+void OvTextBatcher::writeFrame(const Info& info, const TextStyle& style) const
+{
+  const OvPrimitiveBatcher::Entry* entry = info.mFrameEntry;
+  if (entry == nullptr)
+    return;
+  OvPrimitiveBatcher& batcher = *mFrameBatch->mBatcher;
+  const Layout l = computeLayout(*info.mText, style);
+  const bool vtf = info.mTextureID != cNoTextureID;
+  const OvVertexFormat& format = vtf ? *msFrameVertexFormatVTF : *msFrameVertexFormat;
+  const OvFoundation::OvVec3<float> anchor = anchorOf(*info.mText);
+  const float corners[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+  for (uint32_t v = 0; v < 4; ++v) {
+    unsigned char* vertex = batcher.editVertex(entry->mFirstVertex + v);
+    const float extra[4] = {float(corners[v][0] * l.hw), float(corners[v][1] * l.hh), float(l.fx), float(l.fy)};
+    if (vtf) {
+      std::memcpy(vertex + offsetOf(format, 0), extra, 16);
+      putFloats(vertex + offsetOf(format, 1), {style.mBorderSize, float(info.mTextureID)});
+    } else {
+      putFloats(vertex + offsetOf(format, 0), {anchor[0], anchor[1], anchor[2], style.mBorderSize});
+      std::memcpy(vertex + offsetOf(format, 1), &style.mBackgroundColor, 4);
+      std::memcpy(vertex + offsetOf(format, 2), &style.mBorderColor, 4);
+      std::memcpy(vertex + offsetOf(format, 3), extra, 16);
+      putFloats(vertex + offsetOf(format, 4), {0.0f, 0.0f, 0.0f, 0.0f});
+    }
+  }
+  const uint32_t order[6] = {2, 0, 1, 1, 3, 2};
+  for (uint32_t n = 0; n < 6; ++n)
+    batcher.setIndex(entry->mFirstIndex + n, entry->mFirstVertex + order[n]);
+  batcher.setVerticesModified();
+  batcher.setIndicesModified();
+}
+
+void OvTextBatcher::writeAnchor(const Info& info, const TextStyle& style) const
+{
+  const OvPrimitiveBatcher::Entry* entry = info.mAnchorEntry;
+  if (entry == nullptr)
+    return;
+  OvPrimitiveBatcher& batcher = *mAnchorBatch->mBatcher;
+  const bool vtf = info.mTextureID != cNoTextureID;
+  const OvVertexFormat& format = vtf ? *msAnchorVertexFormatVTF : *msAnchorVertexFormat;
+  const OvFoundation::OvVec3<float> anchor = anchorOf(*info.mText);
+  for (uint32_t v = 0; v < 2; ++v) {
+    unsigned char* vertex = batcher.editVertex(entry->mFirstVertex + v);
+    if (vtf) {
+      putFloats(vertex + offsetOf(format, 0), {0.0f, 0.0f, style.mAnchorLineSize, float(info.mTextureID)});
+    } else {
+      putFloats(vertex + offsetOf(format, 0), {anchor[0], anchor[1], anchor[2], style.mAnchorLineSize});
+      std::memcpy(vertex + offsetOf(format, 1), &style.mAnchorColor, 4);
+      putFloats(vertex + offsetOf(format, 2), {0.0f, 0.0f, 0.0f, 0.0f});
+    }
+  }
+  batcher.setIndex(entry->mFirstIndex, entry->mFirstVertex);
+  batcher.setIndex(entry->mFirstIndex + 1, entry->mFirstVertex + 1);
+  batcher.setVerticesModified();
+  batcher.setIndicesModified();
+}
+
+void OvTextBatcher::internalAddText(Info& info, const OvText& text, const TextStyle&)
+{
+  const unsigned g = countGlyphBytes(text.getText());
+  for (unsigned slot = 0; slot < 2; ++slot) {
+    OvFont* font = const_cast<OvFont*>(text.getFont(slot));
+    if (font == nullptr)
+      continue;
+    PrimitiveBatch*& batch = mFontBatches[font->getFontFormat()];
+    if (batch == nullptr)
+      batch = createFontBatch(font, slot == 1);
+    info.mBatches[slot] = batch;
+    info.mTextEntries[slot] = batch->mBatcher->addEntry(4 * g, 6 * g);
+  }
+}
+
+void OvTextBatcher::internalAddFrame(Info& info, const OvText& text, const TextStyle&)
+{
+  if (layoutFont(text) == nullptr)
+    return;
+  if (mFrameBatch->mShader == nullptr) {
+    mFrameBatch->mShader = createShader();
+    mFrameBatch->mShader->addReference();
+    mFrameBatch->mShader->setProgramState(msProgramStateForFrame);
+  }
+  info.mFrameEntry = mFrameBatch->mBatcher->addEntry(4, 6);
+}
+
+void OvTextBatcher::internalAddAnchor(Info& info, const OvText& text, const TextStyle&)
+{
+  if (layoutFont(text) == nullptr)
+    return;
+  if (mAnchorBatch->mShader == nullptr) {
+    mAnchorBatch->mShader = createShader();
+    mAnchorBatch->mShader->addReference();
+    mAnchorBatch->mShader->setProgramState(msProgramStateForAnchor);
+  }
+  info.mAnchorEntry = mAnchorBatch->mBatcher->addEntry(2, 2);
+}
+
+void OvTextBatcher::updateTexture(Info& info, const TextStyle& style)
+{
+  info.setPosition(anchorOf(*info.mText));
+  info.updateColor(style);
+  info.setTime(0.0f, 0.0f);
+  info.setOffset(OvFoundation::OvVec2<float>(0.0f, 0.0f));
+}
+
+const OvTextBatcher::Info* OvTextBatcher::addText(const OvText* text, const TextStyle& style)
+{
+  if (text == nullptr || mInfos.count(text) != 0)
+    return nullptr;
+  if (layoutFont(*text) == nullptr) {
+    OvFoundation::OvError::create("OvTextBatcher::addText => The text has no font", OvFoundation::OvError::eWarning);
+    return nullptr;
+  }
+  const uint16_t id = acquireTextureID();
+  if (mUseTextures && id == cNoTextureID) {
+    OvFoundation::OvError::create("OvTextBatcher::addText => No texture row is left for another text",
+                                  OvFoundation::OvError::eWarning);
+    return nullptr;
+  }
+  Info* info = new Info(this, text, id);
+  mInfos[text] = info;
+  internalAddText(*info, *text, style);
+  for (unsigned slot = 0; slot < 2; ++slot)
+    if (info->mTextEntries[slot] != nullptr)
+      writeGlyphs(*info, slot, *text->getFont(slot), style);
+  if (style.hasFrame()) {
+    internalAddFrame(*info, *text, style);
+    writeFrame(*info, style);
+  }
+  if (style.hasAnchor()) {
+    internalAddAnchor(*info, *text, style);
+    writeAnchor(*info, style);
+  }
+  if (mUseTextures)
+    updateTexture(*info, style);
+  info->mRegion = getRegion(text, style);
+  return info;
+}
+
+void OvTextBatcher::removeText(const OvText* text)
+{
+  auto found = mInfos.find(text);
+  if (found == mInfos.end())
+    return;
+  Info* info = found->second;
+  for (unsigned slot = 0; slot < 2; ++slot)
+    if (info->mTextEntries[slot] != nullptr)
+      info->mBatches[slot]->mBatcher->removeEntry(info->mTextEntries[slot], true);
+  if (info->mFrameEntry != nullptr)
+    mFrameBatch->mBatcher->removeEntry(info->mFrameEntry, true);
+  if (info->mAnchorEntry != nullptr)
+    mAnchorBatch->mBatcher->removeEntry(info->mAnchorEntry, true);
+  releaseTextureID(info->mTextureID);
+  mInfos.erase(found);
+  delete info;
+}
+
+const OvTextBatcher::Info* OvTextBatcher::getInfo(const OvText* text) const
+{
+  auto found = mInfos.find(text);
+  return found == mInfos.end() ? nullptr : found->second;
+}
+
+const OvTextBatcher::PrimitiveBatch* OvTextBatcher::getFontBatch(const OvFontFormat* format) const
+{
+  auto found = mFontBatches.find(format);
+  return found == mFontBatches.end() ? nullptr : found->second;
+}
+
+bool OvTextBatcher::canRegenerate(const Info* info, const TextStyle& style) const
+{
+  if (info == nullptr || info->mText == nullptr || info->mTextEntries[0] == nullptr || info->mBatches[0] == nullptr)
+    return false;
+  const OvText& text = *info->mText;
+  const unsigned g = countGlyphBytes(text.getText());
+  if (info->mTextEntries[0]->mNbVertices != 4 * g || info->mTextEntries[0]->mNbIndices != 6 * g)
+    return false;
+  const OvFont* font0 = text.getFont(0);
+  const OvFont* batchFont0 = info->mBatches[0]->mFont;
+  if (font0 == nullptr || batchFont0 == nullptr || !(*batchFont0->getFontFormat() == *font0->getFontFormat()))
+    return false;
+  const OvFont* font1 = text.getFont(1);
+  if (font1 == nullptr) {
+    if (info->mBatches[1] != nullptr)
+      return false;
+  } else {
+    const OvFont* batchFont1 = info->mBatches[1] != nullptr ? info->mBatches[1]->mFont : nullptr;
+    if (batchFont1 == nullptr || !(*batchFont1->getFontFormat() == *font1->getFontFormat()) ||
+        info->mTextEntries[1] == nullptr || info->mTextEntries[1]->mNbVertices != 4 * g)
+      return false;
+  }
+  return (info->mFrameEntry != nullptr) == style.hasFrame() && (info->mAnchorEntry != nullptr) == style.hasAnchor();
+}
+
+void OvTextBatcher::regenerate(const Info* info, const TextStyle& style)
+{
+  if (!canRegenerate(info, style))
+    return;
+  for (unsigned slot = 0; slot < 2; ++slot)
+    if (info->mTextEntries[slot] != nullptr && info->mBatches[slot]->mFont != nullptr)
+      writeGlyphs(*info, slot, *info->mBatches[slot]->mFont, style);
+  writeFrame(*info, style);
+  writeAnchor(*info, style);
+}
+
+OvFoundation::OvRect<int> OvTextBatcher::getRegion(const OvText* text, const TextStyle& style)
+{
+  if (text == nullptr)
+    return OvFoundation::OvRect<int>(0, 0, 0, 0);
+  const Layout l = computeLayout(*text, style);
+  const double border = style.mBorderSize;
+  return OvFoundation::OvRect<int>(int(l.fx - l.hw - border), int(l.fy - l.hh - border), int((border + l.hw) * 2),
+                                   int((border + l.hh) * 2));
+}
+
+void OvTextBatcher::setUniformToShader(OvShader& shader, const RenderUniform& uniform, bool outlinePass) const
+{
+  const OvProgramLabelManager* labels = OvProgramLabelManager::get();
+  const int label = labels != nullptr ? labels->getId(OvProgramLabelManager::cDefaultLabelName) : 0;
+  shader.generateAutoParameterSet(label);
+  for (unsigned i = 0; i < shader.getNbAutoParameterSets(); ++i) {
+    OvAutoParameterSet* set = shader.editAutoParameterSet(i);
+    if (set == nullptr)
+      continue;
+    set->setParameterValue("uGlobalAlpha", uniform.mGlobalAlpha, 0);
+    setDefine(*set, "FADE_MODE", float(uniform.mFadeMode));
+    if (uniform.mFadeMode == 2)
+      set->setParameterValue("uFadeDuration", uniform.mFadeDuration, 0);
+    setDefine(*set, "AUTO_OFFSET", uniform.mAutoOffset > 0.0f ? 1.0f : 0.0f);
+    if (mUseTextures) {
+      setDefine(*set, "USE_VTF", outlinePass ? 2.0f : 1.0f);
+      setTexture(*set, "uPositionTexture", mPositionTexture);
+      setTexture(*set, "uColorTexture", mColorTexture);
+      setTexture(*set, "uDeclutterTexture", mDeclutterTexture);
+    } else {
+      setDefine(*set, "USE_VTF", 0.0f);
+    }
+  }
+}
+
+void OvTextBatcher::drawBatch(const PrimitiveBatch& batch, const RenderUniform& uniform, bool outlinePass,
+                              OvGraphicsDevice& device) const
+{
+  if (batch.mBatcher == nullptr || batch.mBatcher->getNbEntries() == 0 || batch.mShader == nullptr)
+    return;
+  setUniformToShader(*batch.mShader, uniform, outlinePass);
+  if (batch.mFont != nullptr) {
+    for (unsigned i = 0; i < batch.mShader->getNbAutoParameterSets(); ++i)
+      if (OvAutoParameterSet* set = batch.mShader->editAutoParameterSet(i))
+        setTexture(*set, "uFontTexture", batch.mFont->getTexture());
+  }
+  batch.mShader->render(device);
+  device.setPrimitive(*batch.mBatcher->getPrimitive());
+  device.drawPrimitive();
+}
+
+void OvTextBatcher::render(const RenderUniform& uniform, const OvTransform* transform, OvGraphicsDevice& device) const
+{
+  device.setTransform(transform != nullptr ? *transform : OvTransform::getIdentity());
+  drawBatch(*mFrameBatch, uniform, false, device);
+  drawBatch(*mAnchorBatch, uniform, false, device);
+  for (bool outlined : {true, false})
+    for (const auto& entry : mFontBatches)
+      if (entry.second->mOutlined == outlined)
+        drawBatch(*entry.second, uniform, outlined, device);
+}
+
+void OvTextBatcher::forceReupload() const
+{
+  if (mUseTextures) {
+    for (unsigned i = 0; i < 3; ++i)
+      textureModified(i);
+    return;
+  }
+  for (const PrimitiveBatch* batch : {mFrameBatch, mAnchorBatch})
+    if (batch->mBatcher->getNbEntries() > 0)
+      batch->mBatcher->setVerticesModified();
+  for (const auto& entry : mFontBatches)
+    if (entry.second->mBatcher->getNbEntries() > 0)
+      entry.second->mBatcher->setVerticesModified();
+}
+
+unsigned OvTextBatcher::getSize() const
+{
+  uint64_t size = uint64_t(sizeof(Info)) * mInfos.size();
+  size += mFrameBatch->mBatcher->getSize() + mAnchorBatch->mBatcher->getSize();
+  for (const auto& entry : mFontBatches)
+    size += entry.second->mBatcher->getSize();
+  for (const OvImage* image : {mPositionImage, mColorImage, mDeclutterImage})
+    if (image != nullptr)
+      size += image->getSize();
+  return unsigned(std::min<uint64_t>(size, 0xFFFFFFFFu));
+}
+
+} // namespace OvGraphics

@@ -1,0 +1,355 @@
+#include "FontPackage/OvText.h"
+#include "FontPackage/OvTextBatcher.h"
+#include "GraphicsPackage/OvMetaProgram.h"
+#include "GraphicsPackage/OvProgramLabelState.h"
+#include "GraphicsPackage/OvProgramState.h"
+#include "GraphicsPackage/OvProgramUnit.h"
+#include "GraphicsPackage/OvSupportedExtensions.h"
+#include "GraphicsPackage/OvTransform.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvImageSet.h"
+#include "ResourcePackage/OvIndexBuffer.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvVertexBuffer.h"
+#include "OvTextTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvTextBatcherTestCases {
+
+using namespace OvGraphics;
+using namespace OvGraphics::Testing;
+using OvFoundation::OvMat4;
+using OvFoundation::OvVec3;
+
+namespace {
+
+// Red, green, blue, alpha bytes in memory order.
+uint32_t rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
+{
+  const uint8_t bytes[4] = {r, g, b, a};
+  uint32_t color = 0;
+  std::memcpy(&color, bytes, 4);
+  return color;
+}
+
+const OvImage* imageOf(const OvTexture* texture)
+{
+  return texture != nullptr ? texture->getImageSet(OvTexture::ePositiveX).getImage(0) : nullptr;
+}
+
+class OvTextBatcherTest : public ::testing::Test
+{
+protected:
+  static constexpr unsigned cWidth = 96;
+  static constexpr unsigned cHeight = 64;
+
+  void SetUp() override
+  {
+    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(cWidth, cHeight));
+    ASSERT_NE(mDevice->get(), nullptr);
+    mView = std::make_unique<OvClipSpaceView>(*mDevice->get(), cWidth, cHeight);
+    mFont.reset(createWhiteTexturedFont(-16));
+    ASSERT_NE(mFont.get(), nullptr);
+    mReports.install(16);
+  }
+  void TearDown() override
+  {
+    for (OvText* text : mTexts)
+      releaseObject(text);
+    mTexts.clear();
+    mDevice->get()->editProgramSection().setProgram(nullptr, nullptr);
+    mFont.reset(nullptr);
+    mView.reset();
+    mDevice.reset();
+  }
+
+  // A text of the test's font anchored at (x, y, 0).
+  OvText* text(const std::string& string, double x = 0.0, double y = 0.0)
+  {
+    OvText* text = OvText::create();
+    text->addReference();
+    text->setFont(mFont.get(), 0);
+    text->setText(string);
+    OvMat4<double> frame;
+    frame.setTranslation(OvVec3<double>(x, y, 0.0));
+    text->setFrame(frame);
+    mTexts.push_back(text);
+    return text;
+  }
+
+  std::vector<uint8_t> draw(const OvTextBatcher& batcher)
+  {
+    mDevice->makeCurrent();
+    clearCanvas();
+    OvTextBatcher::RenderUniform uniform;
+    uniform.mAutoOffset = 0.0f;
+    batcher.render(uniform, nullptr, *mDevice->get());
+    glFinish();
+    return readCanvas(cWidth, cHeight);
+  }
+
+  std::unique_ptr<OvOffScreenDevice> mDevice;
+  std::unique_ptr<OvClipSpaceView> mView;
+  OvHeldObject<OvFont> mFont;
+  std::vector<OvText*> mTexts;
+  OvFoundation::Testing::OvReportCollector mReports;
+};
+
+TEST_F(OvTextBatcherTest, EveryProgramLinksInEachVariant)
+{
+  struct Program
+  {
+    const char* name;
+    const OvProgramState* state;
+    int nbTextureModes;
+  };
+  const Program programs[] = {{"glyphs", OvTextBatcher::getProgramStateForText(), 3},
+                              {"frames", OvTextBatcher::getProgramStateForFrame(), 2},
+                              {"anchor lines", OvTextBatcher::getProgramStateForAnchor(), 2}};
+  unsigned built = 0;
+  for (const Program& program : programs) {
+    SCOPED_TRACE(program.name);
+    ASSERT_NE(program.state, nullptr);
+    ASSERT_EQ(program.state->getNbProgramLabelState(), 1u);
+    const OvProgramLabelState* sources = program.state->getProgramLabelStateByIndex(0);
+    for (int vtf = 0; vtf < program.nbTextureModes; ++vtf)
+      for (int fade = 0; fade < 3; ++fade)
+        for (int offset = 0; offset < 2; ++offset)
+          for (int perspective = 0; perspective < 2; ++perspective) {
+            const std::string defines = "#define USE_VTF " + std::to_string(vtf) + "\n#define FADE_MODE " +
+                                        std::to_string(fade) + "\n#define AUTO_OFFSET " + std::to_string(offset) +
+                                        "\n#define PROJECTION_PERSPECTIVE " + std::to_string(perspective) + "\n";
+            OvProgramLabelState* state = OvProgramLabelState::create(sources->getProgramSource(eVertexProgram),
+                                                                     sources->getProgramSource(eFragmentProgram), 0);
+            state->addReference();
+            OvMetaProgram* meta = OvMetaProgram::create(state);
+            meta->setAutoDefineString(defines);
+            OvProgramUnit unit(mDevice->get());
+            std::string log;
+            const bool linked = meta->getVertexProgram() != nullptr && meta->getFragmentProgram() != nullptr &&
+                                unit.compile(*meta->getVertexProgram(), log) &&
+                                unit.compile(*meta->getFragmentProgram(), log) && unit.link(*meta, log);
+            EXPECT_TRUE(linked) << defines << log;
+            built += linked ? 1 : 0;
+            meta->destroy();
+            releaseObject(state);
+          }
+  }
+  EXPECT_EQ(built, 36u + 24u + 24u);
+}
+
+TEST_F(OvTextBatcherTest, DataTextureRowsAreHandedOutGrownAndReused)
+{
+  {
+    OvTextBatcher plain(0.0f, OvTextBatcher::eNoTextureUpdate);
+    EXPECT_FALSE(plain.usesTextures());
+    EXPECT_EQ(plain.getPositionTexture(), nullptr);
+    const OvTextBatcher::Info* info = plain.addText(text("A"), OvTextBatcher::TextStyle());
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->mTextureID, OvTextBatcher::cNoTextureID);
+    EXPECT_EQ(plain.addText(mTexts.back(), OvTextBatcher::TextStyle()), nullptr) << "registered once";
+  }
+  OvTextBatcher batcher(0.0f, OvTextBatcher::eForceTextureUpdate);
+  ASSERT_TRUE(batcher.usesTextures());
+  const OvImage* positions = imageOf(batcher.getPositionTexture());
+  const OvImage* colors = imageOf(batcher.getColorTexture());
+  const OvImage* declutter = imageOf(batcher.getDeclutterTexture());
+  ASSERT_NE(positions, nullptr);
+  ASSERT_NE(colors, nullptr);
+  ASSERT_NE(declutter, nullptr);
+  EXPECT_EQ(positions->getHeight(), 128u);
+  EXPECT_EQ(colors->getWidth(), 5u);
+  OvTextBatcher::TextStyle style;
+  std::vector<const OvTextBatcher::Info*> infos;
+  for (unsigned i = 0; i < 129; ++i) {
+    style.mFontColor = rgba(uint8_t(i), 1, 2, 255);
+    infos.push_back(batcher.addText(text("x", double(i), -double(i)), style));
+    ASSERT_NE(infos.back(), nullptr);
+    EXPECT_EQ(infos.back()->mTextureID, i);
+  }
+  // The 129th text doubled every image, and the rows written before stayed.
+  EXPECT_EQ(positions->getHeight(), 256u);
+  EXPECT_EQ(colors->getHeight(), 256u);
+  EXPECT_EQ(declutter->getHeight(), 256u);
+  for (unsigned i : {0u, 1u, 77u, 127u, 128u}) {
+    SCOPED_TRACE(i);
+    float position[3];
+    std::memcpy(position, positions->getData() + i * 12, 12);
+    EXPECT_EQ(position[0], float(i));
+    EXPECT_EQ(position[1], -float(i));
+    EXPECT_EQ(colors->getData()[i * 20], uint8_t(i));
+  }
+  infos[5]->setOffset(OvFoundation::OvVec2<float>(3.0f, -4.0f));
+  infos[5]->setTime(7.0f, 2.0f);
+  float row[4];
+  std::memcpy(row, declutter->getData() + 5 * 16, 16);
+  EXPECT_EQ(row[0], 3.0f);
+  EXPECT_EQ(row[1], -4.0f);
+  EXPECT_EQ(row[2], 7.0f);
+  EXPECT_EQ(row[3], 2.0f);
+
+  // Freed rows come back last freed, first reused.
+  batcher.removeText(mTexts[1 + 40]);
+  batcher.removeText(mTexts[1 + 7]);
+  EXPECT_EQ(batcher.addText(text("y"), style)->mTextureID, 7u);
+  EXPECT_EQ(batcher.addText(text("z"), style)->mTextureID, 40u);
+  EXPECT_EQ(batcher.addText(text("w"), style)->mTextureID, 129u);
+}
+
+TEST_F(OvTextBatcherTest, FramesPast16384TextsIndexTheirOwnVertices)
+{
+  OvTextBatcher batcher(0.0f, OvTextBatcher::eNoTextureUpdate);
+  OvTextBatcher::TextStyle style;
+  style.mBackgroundEnabled = true;
+  OvText* shared = text("");
+  const unsigned count = 16390;
+  std::vector<OvText*> texts;
+  // One text object per label; an empty string keeps the glyph batch empty.
+  for (unsigned i = 0; i < count; ++i) {
+    OvText* label = OvText::create();
+    label->addReference();
+    label->setFont(mFont.get(), 0);
+    texts.push_back(label);
+    ASSERT_NE(batcher.addText(label, style), nullptr) << i;
+  }
+  const OvPrimitive* frames = batcher.getFrameBatch()->mBatcher->getPrimitive();
+  ASSERT_NE(frames->getIndexBuffer(), nullptr);
+  for (unsigned i : {0u, 16383u, 16384u, count - 1}) {
+    SCOPED_TRACE(i);
+    const OvTextBatcher::Info* info = batcher.getInfo(texts[i]);
+    ASSERT_NE(info->mFrameEntry, nullptr);
+    EXPECT_EQ(info->mFrameEntry->mFirstVertex, 4 * i);
+    EXPECT_EQ(frames->getIndexBuffer()->getIndex(info->mFrameEntry->mFirstIndex), 4 * i + 2);
+    EXPECT_EQ(frames->getIndexBuffer()->getIndex(info->mFrameEntry->mFirstIndex + 5), 4 * i + 2);
+  }
+  // Removals leave holes that draw nothing, then the frames after them move down with their
+  // indices once the holes hold half of the vertices.
+  auto expectOwnVertices = [&](const OvTextBatcher::Info* info) {
+    const uint32_t first = info->mFrameEntry->mFirstVertex;
+    const uint32_t order[6] = {2, 0, 1, 1, 3, 2};
+    for (uint32_t n = 0; n < 6; ++n)
+      EXPECT_EQ(frames->getIndexBuffer()->getIndex(info->mFrameEntry->mFirstIndex + n), first + order[n]);
+  };
+  batcher.removeText(texts[3]);
+  EXPECT_EQ(frames->getIndexBuffer()->getIndex(6 * 3), 0u) << "the hole's indices are degenerate";
+  expectOwnVertices(batcher.getInfo(texts[count - 1]));
+  for (unsigned i = 0; i < count / 2; i += 1)
+    if (i != 3)
+      batcher.removeText(texts[i]);
+  EXPECT_EQ(batcher.getFrameBatch()->mBatcher->getNbEntries(), count - count / 2);
+  const OvTextBatcher::Info* last = batcher.getInfo(texts[count - 1]);
+  EXPECT_EQ(last->mFrameEntry->mFirstVertex, 4 * (count - count / 2 - 1)) << "compacted";
+  expectOwnVertices(last);
+  expectOwnVertices(batcher.getInfo(texts[count / 2]));
+  EXPECT_EQ(batcher.getInfo(texts[count / 2])->mFrameEntry->mFirstVertex, 0u);
+  for (OvText* label : texts) {
+    batcher.removeText(label);
+    releaseObject(label);
+  }
+  EXPECT_EQ(batcher.getFrameBatch()->mBatcher->getNbEntries(), 0u);
+  (void)shared;
+}
+
+TEST_F(OvTextBatcherTest, AFrameOfBorderTwoHasARimOfTwoPixels)
+{
+  for (OvTextBatcher::TextureUpdateMode mode : {OvTextBatcher::eNoTextureUpdate, OvTextBatcher::eForceTextureUpdate}) {
+    SCOPED_TRACE(mode == OvTextBatcher::eNoTextureUpdate ? "vertex attributes" : "data textures");
+    OvTextBatcher batcher(0.0f, mode);
+    OvTextBatcher::TextStyle style;
+    style.mFontColor = rgba(0, 255, 0, 255);
+    style.mBackgroundColor = rgba(0, 0, 255, 255);
+    style.mBorderColor = rgba(255, 0, 0, 255);
+    style.mBorderSize = 2.0f;
+    style.mMarginX = 3.0f;
+    style.mMarginY = 3.0f;
+    OvText* label = text("Hi");
+    const OvTextBatcher::Info* info = batcher.addText(label, style);
+    ASSERT_NE(info, nullptr);
+    const std::vector<uint8_t> pixels = draw(batcher);
+    EXPECT_TRUE(mReports.take().empty());
+    // The region is relative to the projected anchor, the canvas centre.
+    const OvFoundation::OvRect<int>& region = info->mRegion;
+    const int cx = int(cWidth / 2);
+    const int cy = int(cHeight / 2);
+    auto at = [&](int x, int y) { return &pixels[(size_t(y) * cWidth + size_t(x)) * 4]; };
+    auto isRed = [&](int x, int y) { return at(x, y)[0] > 200 && at(x, y)[1] < 50 && at(x, y)[2] < 50; };
+    auto isBlue = [&](int x, int y) { return at(x, y)[2] > 200 && at(x, y)[0] < 50 && at(x, y)[1] < 50; };
+    const int row = cy + region.getOrigin()[1] + region.getHeight() / 2;
+    const int left = cx + region.getOrigin()[0];
+    const int right = left + region.getWidth() - 1;
+    ASSERT_GT(region.getWidth(), 10);
+    EXPECT_TRUE(isRed(left, row) && isRed(left + 1, row)) << "left rim";
+    EXPECT_TRUE(isBlue(left + 2, row)) << "inside";
+    EXPECT_TRUE(isRed(right, row) && isRed(right - 1, row)) << "right rim";
+    EXPECT_TRUE(isBlue(right - 2, row));
+    EXPECT_FALSE(isRed(left - 1, row) || isBlue(left - 1, row)) << "nothing outside";
+    EXPECT_FALSE(isRed(right + 1, row) || isBlue(right + 1, row));
+    unsigned green = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4)
+      green += pixels[i + 1] > 128 && pixels[i] < 100 ? 1u : 0u;
+    EXPECT_GT(green, 10u) << "the glyphs over the frame";
+
+    // The same text moved by its declutter offset.
+    info->setOffset(OvFoundation::OvVec2<float>(5.0f, 0.0f));
+    const std::vector<uint8_t> moved = draw(batcher);
+    EXPECT_TRUE(moved[(size_t(row) * cWidth + size_t(right + 5)) * 4] > 200) << "rim moved right";
+    batcher.removeText(label);
+    EXPECT_EQ(countInked(draw(batcher)), 0u);
+  }
+}
+
+TEST_F(OvTextBatcherTest, LabelsShareOneGlyphBatchPerFormatAndRegenerateInPlace)
+{
+  OvTextBatcher batcher(0.0f, OvTextBatcher::eNoTextureUpdate);
+  OvTextBatcher::TextStyle style;
+  // Anchors in clip space: above and below the centre.
+  OvText* first = text("Hello", 0, 0.4);
+  OvText* second = text("Hi", 0, -0.4);
+  const OvTextBatcher::Info* one = batcher.addText(first, style);
+  batcher.addText(second, style);
+  EXPECT_EQ(batcher.getNbFontBatches(), 1u);
+  const unsigned both = countInked(draw(batcher));
+  batcher.removeText(second);
+  const unsigned hello = countInked(draw(batcher));
+  EXPECT_GT(both, hello);
+  EXPECT_GT(hello, 20u);
+
+  first->setText("Hallo");
+  EXPECT_TRUE(batcher.canRegenerate(one, style));
+  batcher.regenerate(one, style);
+  EXPECT_GT(countInked(draw(batcher)), 20u);
+  first->setText("Hall");
+  EXPECT_FALSE(batcher.canRegenerate(one, style)) << "another count of glyphs";
+  style.mBorderSize = 1.0f;
+  first->setText("Hallo");
+  EXPECT_FALSE(batcher.canRegenerate(one, style)) << "a frame asked for";
+}
+
+TEST_F(OvTextBatcherTest, RegionsFollowAlignmentAndMargins)
+{
+  OvText* label = text("Hi");
+  const OvVec3<double> size = label->getSize();
+  OvTextBatcher::TextStyle style;
+  style.mBorderSize = 1.0f;
+  style.mMarginX = -0.25f;
+  style.mMarginY = 100.0f;
+  const OvFoundation::OvRect<int> region = OvTextBatcher::getRegion(label, style);
+  // Margins of a quarter of the height on every side, whatever the vertical margin says.
+  EXPECT_EQ(region.getWidth(), 2 * (1 + int(std::ceil((size[0] + 0.5 * size[1]) / 2))));
+  EXPECT_EQ(region.getHeight(), 2 * (1 + int(std::ceil((size[1] + 0.5 * size[1]) / 2))));
+  style.mHorizontalAlignment = 0.0f;
+  const OvFoundation::OvRect<int> left = OvTextBatcher::getRegion(label, style);
+  EXPECT_EQ(left.getOrigin()[0], region.getOrigin()[0] + int(std::floor(-0.5 * size[0])));
+}
+
+} // namespace
+} // namespace OvTextBatcherTestCases

@@ -1,0 +1,518 @@
+#include "FontPackage/OvText.h"
+#include "FontPackage/OvFontDecoration.h"
+#include "FontPackage/OvTextSection.h"
+#include "GraphicsPackage/OvMaterial.h"
+#include "GraphicsPackage/OvShader.h"
+#include "GraphicsPackage/OvTransform.h"
+#include "MathPackage/OvBox.h"
+#include "MathPackage/OvFrustum.h"
+#include "MathPackage/OvPlane.h"
+#include "MathPackage/OvRay.h"
+#include "ObjectPackage/OvGuardedObject.h"
+#include "ObjectPackage/OvSlot.h"
+#include "ResourcePackage/OvIntersected.h"
+#include "ResourcePackage/OvIntersectionContext.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvVertexBuffer.h"
+#include "ResourcePackage/OvIndexBuffer.h"
+#include "StreamPackage/OvK3BinaryStream.h"
+#include "StreamPackage/OvK3TextStream.h"
+#include "OvTextTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvTextTestCases {
+
+using namespace OvGraphics;
+using namespace OvGraphics::Testing;
+using OvFoundation::OvMat4;
+using OvFoundation::OvVec3;
+
+namespace {
+
+// Counts the emissions of a signal.
+class OvSignalCounter : public OvFoundation::OvHasSlots
+{
+public:
+  void count() { ++mCount; }
+  int mCount = 0;
+};
+
+void expectVec(const OvVec3<double>& actual, double x, double y, double z)
+{
+  EXPECT_DOUBLE_EQ(actual[0], x);
+  EXPECT_DOUBLE_EQ(actual[1], y);
+  EXPECT_DOUBLE_EQ(actual[2], z);
+}
+
+// 'A' 8 wide, 10 high on the baseline, advance 10; 'B' reaches 3 below, advance 7; 'C' 5
+// high, advance 6.
+OvFont* mainFont()
+{
+  return OvMetricFont::create({{'A', glyph(8, 10, 10, 10)}, {'B', glyph(6, 12, 7, 9)}, {'C', glyph(5, 5, 6, 5)}});
+}
+
+class OvTextTest : public OvFontStreamTest
+{
+protected:
+  void SetUp() override
+  {
+    OvFontStreamTest::SetUp();
+    mFont.reset(mainFont());
+    ASSERT_NE(mFont.get(), nullptr);
+    mText.reset(OvText::create());
+    mText->setFont(mFont.get(), 0);
+  }
+  OvHeldObject<OvFont> mFont;
+  OvHeldObject<OvText> mText;
+};
+
+TEST_F(OvTextTest, MeasuresLinesSizesAndAdvances)
+{
+  struct Row
+  {
+    const char* name;
+    std::string text;
+    unsigned nbLines;
+    double width, height;
+    std::vector<std::vector<double>> lines; // width and height of lines 0, 1, ...
+    double verticalOffset;
+  };
+  const Row rows[] = {
+      {"empty", "", 1, 0, 0, {{0, 0}, {0, 0}}, 0},
+      {"one line", "AB", 1, 17, 13, {{17, 13}, {0, 0}}, 3},
+      {"two lines", "AB\nC", 2, 17, 13, {{17, 13}, {6, 5}, {0, 0}}, 3},
+      {"second line alone", "A\nC", 2, 10, 10, {{10, 10}, {6, 5}, {0, 0}}, 0},
+      {"ending with a newline", "AB\n", 2, 17, 13, {{17, 13}, {0, 0}, {0, 0}}, 3},
+      {"empty line between", "A\n\nC", 3, 10, 10, {{10, 10}, {0, 0}, {6, 5}, {0, 0}}, 0},
+      {"codes the font lacks", "AxB", 1, 17, 13, {{17, 13}}, 3},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    mText->setText(row.text);
+    EXPECT_EQ(mText->getNbLines(), row.nbLines);
+    expectVec(mText->getSize(), row.width, row.height, 0);
+    for (unsigned line = 0; line < row.lines.size(); ++line) {
+      SCOPED_TRACE(line);
+      expectVec(mText->getLineSize(line), row.lines[line][0], row.lines[line][1], 0);
+    }
+    EXPECT_FLOAT_EQ(mText->getVerticalOffset(), float(row.verticalOffset));
+  }
+}
+
+TEST_F(OvTextTest, TwoFontsShareOneLayoutAndTheLargerSize)
+{
+  // The second font is drawn twice as large; its 'A' advances further, unscaled.
+  OvHeldObject<OvFont> second(OvMetricFont::create({{'A', glyph(4, 4, 12, 4)}, {'C', glyph(2, 2, 3, 2)}}));
+  ASSERT_NE(second.get(), nullptr);
+  second->setTextScale(2.0f);
+  mText->setFont(second.get(), 1);
+  mText->setText("A");
+  expectVec(mText->getSize(), 24, 10, 0);
+  EXPECT_FLOAT_EQ(mText->getGlyphHorizontalAdvance('A'), 12.0f);
+  EXPECT_FLOAT_EQ(mText->getGlyphHorizontalAdvance('C'), 6.0f);
+  EXPECT_FLOAT_EQ(mText->getGlyphHorizontalAdvance('z'), 0.0f);
+  mText->setText("C");
+  expectVec(mText->getLineSize(0), 6, 5, 0);
+
+  OvHeldObject<OvText> bare(OvText::create());
+  bare->setText("AC\nA");
+  expectVec(bare->getSize(), 0, 0, 0);
+  EXPECT_FLOAT_EQ(bare->getGlyphHorizontalAdvance('A'), 0.0f);
+  EXPECT_FLOAT_EQ(bare->getVerticalOffset(), 0.0f);
+}
+
+TEST_F(OvTextTest, ChangesRaiseTheVersionAndSignalTheBound)
+{
+  OvSignalCounter counter;
+  mText->editBoundInvalidSignal().connect(OvFoundation::OvSlot0<OvSignalCounter>(&counter, &OvSignalCounter::count));
+  mText->setText("AB");
+  EXPECT_EQ(counter.mCount, 1);
+  const uint32_t version = mText->getVersion();
+  mText->setFont(mFont.get(), 0);
+  EXPECT_EQ(mText->getVersion(), version) << "the same font changes nothing";
+  EXPECT_EQ(counter.mCount, 1);
+  OvMat4<double> frame;
+  frame.setTranslation(OvVec3<double>(5, 0, 0));
+  mText->setFrame(frame);
+  EXPECT_GT(mText->getVersion(), version);
+  EXPECT_EQ(counter.mCount, 2);
+  EXPECT_DOUBLE_EQ(mText->getBound().getMinimum()[0], 5.0);
+  EXPECT_DOUBLE_EQ(mText->getBound().getMaximum()[0], 22.0);
+  mText->setFont(nullptr, 0);
+  EXPECT_EQ(counter.mCount, 3);
+  expectVec(mText->getSize(), 0, 0, 0);
+  EXPECT_TRUE(mText->getBound().isNull());
+
+  EXPECT_EQ(mText->getNbSignals(false), 1u);
+  const unsigned base = mText->getNbSignals(true) - 1;
+  ASSERT_NE(mText->editSignal(base), nullptr);
+  EXPECT_EQ(mText->editSignal(base), mText->editSignal("boundInvalidSignal"));
+  EXPECT_EQ(mText->getSignalName(*mText->editSignal(base)), "boundInvalidSignal");
+  EXPECT_EQ(mText->getSignalAccess(*mText->editSignal(base)), 2u);
+}
+
+// The space from z = -near to z = -far, 20 units on each side of the z axis (inward normals).
+OvFoundation::OvFrustum<double> boxFrustum(double near, double far)
+{
+  using Plane = OvFoundation::OvPlane<double>;
+  OvFoundation::OvFrustum<double> frustum;
+  frustum.setPlanes(Plane(OvVec3<double>(0, 0, -1), OvVec3<double>(0, 0, -near)),
+                    Plane(OvVec3<double>(0, 0, 1), OvVec3<double>(0, 0, -far)),
+                    Plane(OvVec3<double>(1, 0, 0), OvVec3<double>(-20, 0, 0)),
+                    Plane(OvVec3<double>(-1, 0, 0), OvVec3<double>(20, 0, 0)),
+                    Plane(OvVec3<double>(0, 1, 0), OvVec3<double>(0, -20, 0)),
+                    Plane(OvVec3<double>(0, -1, 0), OvVec3<double>(0, 20, 0)));
+  return frustum;
+}
+
+TEST_F(OvTextTest, TheBoundFollowsTheOriginAndTheFrameAndIsPicked)
+{
+  mText->setText("AB\nC");
+  // Centred on its origin, then moved to z = -10.
+  mFont->setTextOrigin(OvFoundation::OvVec3<float>(0.5f, 0.5f, 0.0f));
+  OvMat4<double> frame;
+  frame.setTranslation(OvVec3<double>(0, 0, -10));
+  mText->setFrame(frame);
+  const OvFoundation::OvVolume<double>& bound = mText->getBound();
+  expectVec(bound.getMinimum(), -8.5, -6.5, -10);
+  expectVec(bound.getMaximum(), 8.5, 6.5, -10);
+
+  OvFoundation::OvFrustum<double> ahead = boxFrustum(1, 100);
+  std::vector<OvIntersected*> hits;
+  const OvIntersectionContext context;
+  EXPECT_EQ(mText->frustumIntersect(ahead, hits, context), 1u);
+  ASSERT_EQ(hits.size(), 1u);
+  OvFoundation::OvFrustum<double> far = boxFrustum(20, 100);
+  EXPECT_EQ(mText->frustumIntersect(far, hits, context), 0u);
+  EXPECT_EQ(hits.size(), 1u);
+
+  OvFoundation::OvRay<double> ray;
+  ray.setOrigin(OvVec3<double>(1, 1, 0));
+  ray.setDirection(OvVec3<double>(0, 0, -1));
+  EXPECT_EQ(mText->rayIntersect(ray, hits, context), 1u);
+  ASSERT_EQ(hits.size(), 2u);
+  EXPECT_NEAR(hits[1]->getDistance(), 10.0, 1e-6);
+  ray.setOrigin(OvVec3<double>(30, 1, 0));
+  EXPECT_EQ(mText->rayIntersect(ray, hits, context), 0u);
+  for (OvIntersected* hit : hits)
+    hit->destroy();
+}
+
+std::string saveText(const std::vector<const OvFoundation::OvObject*>& objects, bool binary)
+{
+  std::stringbuf buffer;
+  if (binary) {
+    OvFoundation::OvK3BinaryStream stream(&buffer);
+    EXPECT_TRUE(stream.save("KOB_File_1.0", objects));
+  } else {
+    OvFoundation::OvK3TextStream stream(&buffer);
+    EXPECT_TRUE(stream.save("KOA_File_1.0", objects));
+  }
+  return buffer.str();
+}
+
+std::vector<OvFoundation::OvObject*> loadText(const std::string& bytes, bool binary)
+{
+  std::stringbuf buffer(bytes, std::ios_base::in);
+  std::vector<OvFoundation::OvObject*> objects;
+  if (binary) {
+    OvFoundation::OvK3BinaryStream stream(&buffer);
+    EXPECT_TRUE(stream.load("KOB_File_1.0", objects, nullptr));
+  } else {
+    OvFoundation::OvK3TextStream stream(&buffer);
+    EXPECT_TRUE(stream.load("KOA_File_1.0", objects, nullptr));
+  }
+  return objects;
+}
+
+// With OV_TEXT_CORPUS set to a folder, a file a test writes becomes a seed of the text stream
+// fuzz target there: its first byte chooses the encoding (bit 0).
+void keepAsSeed(const std::string& bytes, bool binary, const std::string& name)
+{
+  const char* folder = std::getenv("OV_TEXT_CORPUS");
+  if (folder == nullptr)
+    return;
+  std::ofstream(std::string(folder) + "/" + name, std::ios::binary) << char(binary ? 1 : 0) << bytes;
+}
+
+TEST_F(OvTextTest, WritesAndReadsItsFontsStringAndFrame)
+{
+  OvHeldObject<OvFont> textured(createWhiteTexturedFont(-12));
+  ASSERT_NE(textured.get(), nullptr);
+  mText->setFont(textured.get(), 0);
+  mText->setFont(textured.get(), 1);
+  mText->setText("Two\nlines");
+  OvMat4<double> frame;
+  frame(0, 1) = 0.25;
+  frame.setTranslation(OvVec3<double>(1.5, -2, 3));
+  mText->setFrame(frame);
+  for (bool binary : {false, true}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    const std::string bytes = saveText({mText.get()}, binary);
+    keepAsSeed(bytes, binary, binary ? "text.kob" : "text.koa");
+    const std::vector<OvFoundation::OvObject*> objects = loadText(bytes, binary);
+    ASSERT_EQ(objects.size(), 1u);
+    OvHeldObject<OvText> read(OvText::cast(objects[0]));
+    ASSERT_NE(read.get(), nullptr);
+    EXPECT_EQ(read->getText(), "Two\nlines");
+    ASSERT_NE(read->getFont(0), nullptr);
+    EXPECT_EQ(read->getFont(0), read->getFont(1)) << "one font object in both slots";
+    EXPECT_EQ(*read->getFont(0)->getFontFormat(), *textured->getFontFormat());
+    EXPECT_TRUE(read->getFrame() == frame);
+    expectVec(read->getSize(), mText->getSize()[0], mText->getSize()[1], 0);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+TEST_F(OvTextTest, ReadsTheSingleFloatFrameOfVersionZeroAndSkipsObjectsThatAreNoFonts)
+{
+  mText->setFont(nullptr, 0);
+  mText->setText("Legacy");
+  OvMat4<double> frame;
+  frame.setTranslation(OvVec3<double>(0.5, 2, -4));
+  mText->setFrame(frame);
+  std::string bytes = saveText({mText.get()}, false);
+  // The class version of the record, then a transform where the font would be.
+  const std::string current = "<OvText>\n1\n</OvText>";
+  const size_t at = bytes.find(current);
+  ASSERT_NE(at, std::string::npos) << bytes;
+  bytes.replace(at, current.size(), "<OvText>\n0\n</OvText>");
+  // A transform where the first font goes, as another file would hold it.
+  OvHeldObject<OvTransform> transform(OvTransform::create());
+  const std::string other = saveText({transform.get()}, false);
+  const size_t begin = other.find("<OvTransform");
+  const size_t close = other.find("</OvTransform.", begin);
+  ASSERT_NE(close, std::string::npos) << other;
+  std::string record = other.substr(begin, other.find('>', close) + 1 - begin);
+  // Its own identifier in the file: the text is object 1.
+  const size_t id = record.find("def=\" 1 \"");
+  ASSERT_NE(id, std::string::npos) << record;
+  record.replace(id, 9, "def=\" 2 \"");
+  const size_t font = bytes.find("<font>\nnull\n</font>");
+  ASSERT_NE(font, std::string::npos);
+  bytes.replace(font, std::strlen("<font>\nnull\n</font>"), "<font>\n" + record + "\n</font>");
+  keepAsSeed(bytes, false, "version-0.koa");
+  const std::vector<OvFoundation::OvObject*> objects = loadText(bytes, false);
+  ASSERT_EQ(objects.size(), 1u);
+  OvHeldObject<OvText> read(OvText::cast(objects[0]));
+  ASSERT_NE(read.get(), nullptr);
+  EXPECT_EQ(read->getText(), "Legacy");
+  EXPECT_TRUE(read->getFrame() == frame) << bytes;
+  EXPECT_EQ(read->getFont(0), nullptr);
+}
+
+TEST_F(OvTextTest, WhatAnObjectInAFontSlotHoldsGoesWithItAndLaterReferencesFindNothing)
+{
+  mText->setFont(nullptr, 0);
+  mText->setFont(nullptr, 1);
+  std::string bytes = saveText({mText.get()}, false);
+  // A shader with its material where the first font goes, its identifiers after the text's.
+  OvShader* shader = OvShader::create();
+  shader->setMaterial(OvMaterial::create());
+  OvHeldObject<OvShader> held(shader);
+  const std::string other = saveText({shader}, false);
+  const size_t begin = other.find("<OvShader");
+  const size_t close = other.rfind("</OvShader.");
+  ASSERT_NE(close, std::string::npos) << other;
+  std::string record = other.substr(begin, other.find('>', close) + 1 - begin);
+  const size_t materialBegin = record.find("<OvMaterial.");
+  ASSERT_NE(materialBegin, std::string::npos) << record;
+  const std::string materialTag = record.substr(materialBegin + 1, record.find(' ', materialBegin) - materialBegin - 1);
+  // Every identifier of the record one up: the text is object 1.
+  std::string material;
+  for (size_t at = record.find("def=\" "); at != std::string::npos; at = record.find("def=\" ", at + 1)) {
+    const size_t digits = at + 6;
+    const size_t last = record.find(' ', digits);
+    const std::string id = std::to_string(std::stoi(record.substr(digits, last - digits)) + 1);
+    record.replace(digits, last - digits, id);
+    if (at > materialBegin && material.empty())
+      material = id;
+  }
+  ASSERT_FALSE(material.empty()) << record;
+  const std::string use = "<" + materialTag + " use=\" " + material + " \" >\n</" + materialTag + ">";
+  const std::string empty = "<font>\nnull\n</font>";
+  size_t font = bytes.find(empty);
+  ASSERT_NE(font, std::string::npos) << bytes;
+  bytes.replace(font, empty.size(), "<font>\n" + record + "\n</font>");
+  // The second slot and a root of the file refer to the material.
+  font = bytes.find(empty);
+  ASSERT_NE(font, std::string::npos) << bytes;
+  bytes.replace(font, empty.size(), "<font>\n" + use + "\n</font>");
+  const size_t end = bytes.find('>', bytes.rfind("</OvText.")) + 1;
+  bytes.insert(end, "\n \n" + use);
+  keepAsSeed(bytes, false, "dropped-shader.koa");
+  const std::vector<OvFoundation::OvObject*> objects = loadText(bytes, false);
+  ASSERT_FALSE(objects.empty()) << bytes;
+  OvHeldObject<OvText> read(OvText::cast(objects[0]));
+  ASSERT_NE(read.get(), nullptr) << bytes;
+  EXPECT_EQ(read->getFont(0), nullptr);
+  EXPECT_EQ(read->getFont(1), nullptr);
+  // The root names an identifier that was forgotten with the shader: the stream makes a new
+  // material of it rather than handing over the ended one.
+  ASSERT_EQ(objects.size(), 2u);
+  OvMaterial* fresh = dynamic_cast<OvMaterial*>(objects[1]);
+  ASSERT_NE(fresh, nullptr);
+  fresh->destroy();
+}
+
+// Drawing on a device: a canvas of pixels, texts placed in pixels through their frames.
+class OvTextDrawTest : public ::testing::Test
+{
+protected:
+  static constexpr unsigned cWidth = 160;
+  static constexpr unsigned cHeight = 64;
+
+  void SetUp() override
+  {
+    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(cWidth, cHeight));
+    ASSERT_NE(mDevice->get(), nullptr);
+    mView = std::make_unique<OvClipSpaceView>(*mDevice->get(), cWidth, cHeight);
+    mFont.reset(createWhiteTexturedFont(-24));
+    ASSERT_NE(mFont.get(), nullptr);
+    ASSERT_NE(mFont->getTexture(), nullptr);
+  }
+  void TearDown() override
+  {
+    mFont.reset(nullptr);
+    mView.reset();
+    mDevice.reset();
+  }
+
+  OvText* createText(const std::string& string, double x, double y)
+  {
+    OvText* text = OvText::create();
+    text->addReference();
+    text->setFont(mFont.get(), 0);
+    text->setText(string);
+    OvMat4<double> frame = pixelToClip(cWidth, cHeight);
+    OvMat4<double> place;
+    place.setTranslation(OvVec3<double>(x, y, 0));
+    text->setFrame(frame * place);
+    return text;
+  }
+
+  // The pixels inked by drawing the text alone.
+  std::vector<uint8_t> draw(const OvText& text)
+  {
+    mDevice->makeCurrent();
+    clearCanvas();
+    text.render(*mDevice->get());
+    glFinish();
+    return readCanvas(cWidth, cHeight);
+  }
+
+  std::unique_ptr<OvOffScreenDevice> mDevice;
+  std::unique_ptr<OvClipSpaceView> mView;
+  OvHeldObject<OvFont> mFont;
+};
+
+TEST_F(OvTextDrawTest, LongerWordsInkMorePixelsAndNoneOutsideTheBound)
+{
+  OvHeldObject<OvText> hello(createText("Hello", 10, 20));
+  OvHeldObject<OvText> hi(createText("Hi", 10, 20));
+  hello->removeReference();
+  hi->removeReference();
+  const std::vector<uint8_t> helloPixels = draw(*hello.get());
+  const unsigned helloInk = countInked(helloPixels);
+  const unsigned hiInk = countInked(draw(*hi.get()));
+  EXPECT_GT(hiInk, 20u);
+  EXPECT_GT(helloInk, hiInk + 20u);
+
+  // The bound in clip space, as pixels of the canvas, with a pixel of rounding around it.
+  const OvFoundation::OvVolume<double>& bound = hello->getBound();
+  const double x0 = (bound.getMinimum()[0] + 1) * cWidth / 2 - 1;
+  const double x1 = (bound.getMaximum()[0] + 1) * cWidth / 2 + 1;
+  const double y0 = (bound.getMinimum()[1] + 1) * cHeight / 2 - 1;
+  const double y1 = (bound.getMaximum()[1] + 1) * cHeight / 2 + 1;
+  unsigned outside = 0;
+  for (unsigned y = 0; y < cHeight; ++y)
+    for (unsigned x = 0; x < cWidth; ++x) {
+      const uint8_t* p = &helloPixels[(size_t(y) * cWidth + x) * 4];
+      if ((p[0] | p[1] | p[2]) != 0 && (x < x0 || x + 1 > x1 || y < y0 || y + 1 > y1))
+        ++outside;
+    }
+  EXPECT_EQ(outside, 0u) << "bound " << x0 << ".." << x1 << " x " << y0 << ".." << y1;
+}
+
+TEST_F(OvTextDrawTest, GlyphGeometryIsBuiltOncePerStringOrFont)
+{
+  OvHeldObject<OvText> text(createText("Hi", 10, 20));
+  text->removeReference();
+  EXPECT_FALSE(text->areBatchPrimitivesBuilt());
+  const unsigned first = countInked(draw(*text.get()));
+  EXPECT_GT(first, 0u);
+  ASSERT_TRUE(text->areBatchPrimitivesBuilt());
+  const OvPrimitive* built = text->getBatchPrimitive(0);
+  ASSERT_NE(built, nullptr);
+  EXPECT_EQ(text->getBatchPrimitive(1), nullptr);
+  // A quad of two triangles per glyph, its shared corners copied once.
+  EXPECT_EQ(built->getVertexBuffer(0)->getNbVertices(), 8u);
+  EXPECT_EQ(built->getIndexBuffer()->getNbIndices(), 12u);
+
+  const OvFoundation::OvGuardedObject alive(const_cast<OvPrimitive*>(built));
+  OvMat4<double> moved = text->getFrame();
+  moved(0, 3) += 0.25;
+  text->setFrame(moved);
+  EXPECT_EQ(countInked(draw(*text.get())), first);
+  EXPECT_EQ(text->getBatchPrimitive(0), built) << "a new frame keeps the geometry";
+
+  text->setText("H\n\ni");
+  EXPECT_FALSE(alive) << "a new string releases it";
+  EXPECT_FALSE(text->areBatchPrimitivesBuilt());
+  draw(*text.get());
+  ASSERT_NE(text->getBatchPrimitive(0), nullptr);
+  EXPECT_EQ(text->getBatchPrimitive(0)->getIndexBuffer()->getNbIndices(), 12u) << "empty lines add nothing";
+}
+
+TEST_F(OvTextDrawTest, TheDeviceTransformIsRestoredAndAScaledFontDrawsLarger)
+{
+  OvHeldObject<OvText> text(createText("H", 10, 10));
+  text->removeReference();
+  const unsigned normal = countInked(draw(*text.get()));
+  mFont->setTextScale(2.0f);
+  text->setFont(nullptr, 0);
+  text->setFont(mFont.get(), 0);
+  const unsigned scaled = countInked(draw(*text.get()));
+  EXPECT_GT(scaled, normal * 3);
+  EXPECT_EQ(mDevice->get()->getTransform(), &OvTransform::getIdentity());
+  mFont->setTextScale(1.0f);
+}
+
+TEST_F(OvTextDrawTest, AFilledFrameDecorationCoversTheTextAndItsMargin)
+{
+  OvHeldObject<OvText> text(createText("Hi", 40, 20));
+  text->removeReference();
+  const unsigned glyphs = countInked(draw(*text.get()));
+  OvHeldObject<OvFontDecoration> frame(OvFontDecoration::createFrame(0.25f, true));
+  OvShader* shader = OvShader::create();
+  OvMaterial* material = OvMaterial::create();
+  material->setEmissiveRGB(OvFoundation::OvColor(0.0f, 0.0f, 1.0f));
+  shader->setMaterial(material);
+  shader->enableMaterial();
+  frame->setShader(shader);
+  mFont->insertDecoration(frame.get(), 0);
+  const OvVec3<double> size = text->getSize();
+  const std::vector<uint8_t> pixels = draw(*text.get());
+  unsigned blue = 0;
+  for (size_t i = 0; i < pixels.size(); i += 4)
+    blue += pixels[i + 2] > 200 && pixels[i] < 50 ? 1u : 0u;
+  // The box spans the width and height of the text and a quarter of its height on each side.
+  const double area = (size[0] + 0.5 * size[1]) * (1.5 * size[1]);
+  EXPECT_GT(double(blue + glyphs), 0.8 * area);
+  EXPECT_LT(double(blue), 1.2 * area);
+  mFont->removeDecoration(0);
+}
+
+} // namespace
+} // namespace OvTextTestCases

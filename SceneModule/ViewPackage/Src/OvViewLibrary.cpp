@@ -6,6 +6,8 @@
 #include "ViewPackage/OvFrameBufferManager.h"
 #include "ViewPackage/OvGraphicsPass.h"
 #include "ViewPackage/OvGraphicsPassGroup.h"
+#include "ViewPackage/OvGraphicsPipePass.h"
+#include "ViewPackage/OvGraphicsPipeView.h"
 #include "ViewPackage/OvGraphicsView.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 #include "ViewPackage/OvPassActivation.h"
@@ -37,8 +39,10 @@ void OvViewLibrary::initialize()
   OvBaseGraphicsPass::initializeClass();
   OvGraphicsPass::initializeClass();
   OvGraphicsPassGroup::initializeClass();
+  OvGraphicsPipePass::initializeClass();
   OvGraphicsView::initializeClass();
   OvGraphicsViewMultiPass::initializeClass();
+  OvGraphicsPipeView::initializeClass();
   OvCanvasEventHandler::initializeClass();
 }
 
@@ -48,8 +52,10 @@ void OvViewLibrary::finalize()
     return;
   gIsInitialized = false;
   OvCanvasEventHandler::finalizeClass();
+  OvGraphicsPipeView::finalizeClass();
   OvGraphicsViewMultiPass::finalizeClass();
   OvGraphicsView::finalizeClass();
+  OvGraphicsPipePass::finalizeClass();
   OvGraphicsPassGroup::finalizeClass();
   OvGraphicsPass::finalizeClass();
   OvBaseGraphicsPass::finalizeClass();

@@ -8,6 +8,7 @@
 #include "ViewPackage/OvGraphicsPassGroup.h"
 #include "ViewPackage/OvGraphicsPipePass.h"
 #include "ViewPackage/OvGraphicsPipeView.h"
+#include "ViewPackage/OvScreenPass.h"
 #include "ViewPackage/OvGraphicsView.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 #include "ViewPackage/OvPassActivation.h"
@@ -40,6 +41,7 @@ void OvViewLibrary::initialize()
   OvGraphicsPass::initializeClass();
   OvGraphicsPassGroup::initializeClass();
   OvGraphicsPipePass::initializeClass();
+  OvScreenPass::initializeClass();
   OvGraphicsView::initializeClass();
   OvGraphicsViewMultiPass::initializeClass();
   OvGraphicsPipeView::initializeClass();
@@ -55,6 +57,7 @@ void OvViewLibrary::finalize()
   OvGraphicsPipeView::finalizeClass();
   OvGraphicsViewMultiPass::finalizeClass();
   OvGraphicsView::finalizeClass();
+  OvScreenPass::finalizeClass();
   OvGraphicsPipePass::finalizeClass();
   OvGraphicsPassGroup::finalizeClass();
   OvGraphicsPass::finalizeClass();

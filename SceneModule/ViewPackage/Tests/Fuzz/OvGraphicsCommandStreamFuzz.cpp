@@ -4,13 +4,15 @@
 #include "ViewPackage/OvGraphicsCommand.h"
 #include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvSorter.h"
+#include "ViewPackage/OvTimeStampedGraphicsCommandDecorator.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <vector>
 
-// Reads the input as an object file holding graphics commands (shape, bound-box and skinning
-// commands with their geometries, shaders, environments and transforms): the first byte
+// Reads the input as an object file holding graphics commands (shape, bound-box, skinning and
+// time-stamped commands with their geometries, shaders, environments and transforms): the first byte
 // chooses the text or the binary form, the rest is the file. Every command read is pushed
 // through a sorter by its sort path and flushed, its bound and frame are asked for, and
 // everything read is then released as its holders release it.
@@ -50,6 +52,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
   }
   sorter->flush();
   sorter->destroy();
+  // The commands that decorators decorate belong to whoever made the decorator (a decal):
+  // those that are not roots of the file end here, each once, after the roots.
+  std::vector<OvFoundation::OvObject*> decorated;
+  for (OvFoundation::OvObject* object : objects)
+    for (auto* decorator = dynamic_cast<OvGraphics::OvTimeStampedGraphicsCommandDecorator*>(object);
+         decorator != nullptr && decorator->editReference() != nullptr;
+         decorator = dynamic_cast<OvGraphics::OvTimeStampedGraphicsCommandDecorator*>(decorator->editReference())) {
+      OvFoundation::OvObject* reference = decorator->editReference();
+      if (std::find(objects.begin(), objects.end(), reference) != objects.end() ||
+          std::find(decorated.begin(), decorated.end(), reference) != decorated.end())
+        break;
+      decorated.push_back(reference);
+    }
   OvFuzzing::releaseRoots(OvFuzzing::holdRoots(objects));
+  OvFuzzing::releaseRoots(OvFuzzing::holdRoots(decorated));
   return 0;
 }

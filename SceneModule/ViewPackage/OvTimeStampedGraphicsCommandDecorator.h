@@ -11,15 +11,18 @@ namespace OvGraphics {
 
 // Wraps a command with the time it was made at, read by the decal sorting unit. The
 // decorator renders the decorated command and travels under its sort path; it never owns
-// it. Without a decorated command it renders nothing and carries its own path.
+// it, except a command it read from a stream as a new object, which nobody else holds and
+// which it ends with itself. Without a decorated command it renders nothing and carries its
+// own path.
 class OV_SCENE_API OvTimeStampedGraphicsCommandDecorator : public OvGraphicsCommand
 {
 public:
   // Stamped with the class timer's current time, in seconds.
   explicit OvTimeStampedGraphicsCommandDecorator(OvGraphicsCommand* reference = nullptr);
-  OvTimeStampedGraphicsCommandDecorator(const OvTimeStampedGraphicsCommandDecorator& other) = default;
-  OvTimeStampedGraphicsCommandDecorator& operator=(const OvTimeStampedGraphicsCommandDecorator& other) = default;
-  ~OvTimeStampedGraphicsCommandDecorator() override = default;
+  // A copy decorates the same command and never owns it.
+  OvTimeStampedGraphicsCommandDecorator(const OvTimeStampedGraphicsCommandDecorator& other);
+  OvTimeStampedGraphicsCommandDecorator& operator=(const OvTimeStampedGraphicsCommandDecorator& other);
+  ~OvTimeStampedGraphicsCommandDecorator() override;
 
   void render(OvGraphicsDevice& device) const override;
   const OvFoundation::OvRCPointer<OvSortPath>& getSortPath() const override;
@@ -27,7 +30,9 @@ public:
 
   const OvGraphicsCommand* getReference() const { return mReference; }
   OvGraphicsCommand* editReference() const { return mReference; }
-  void setGraphicsCommmand(OvGraphicsCommand* command) { mReference = command; }
+  // An owned command is ended first.
+  void setGraphicsCommmand(OvGraphicsCommand* command);
+  bool ownsReference() const { return mOwnsReference; }
   const OvFoundation::OvTime& getTimeStamp() const { return mTimeStamp; }
   void setTimeStamp(const OvFoundation::OvTime& time) { mTimeStamp.setTime(time.getTime()); }
 
@@ -47,6 +52,7 @@ protected:
 private:
   OvGraphicsCommand* mReference;
   OvFoundation::OvTime mTimeStamp;
+  bool mOwnsReference = false;
   static OvFoundation::OvTimer* msTimer;
 };
 

@@ -27,6 +27,41 @@ OvTimeStampedGraphicsCommandDecorator::OvTimeStampedGraphicsCommandDecorator(OvG
 {
 }
 
+OvTimeStampedGraphicsCommandDecorator::OvTimeStampedGraphicsCommandDecorator(
+    const OvTimeStampedGraphicsCommandDecorator& other)
+  : OvGraphicsCommand(other)
+  , mReference(other.mReference)
+  , mTimeStamp(other.mTimeStamp)
+{
+}
+
+OvTimeStampedGraphicsCommandDecorator&
+OvTimeStampedGraphicsCommandDecorator::operator=(const OvTimeStampedGraphicsCommandDecorator& other)
+{
+  if (this == &other)
+    return *this;
+  OvGraphicsCommand::operator=(other);
+  setGraphicsCommmand(other.mReference);
+  mTimeStamp = other.mTimeStamp;
+  return *this;
+}
+
+OvTimeStampedGraphicsCommandDecorator::~OvTimeStampedGraphicsCommandDecorator()
+{
+  setGraphicsCommmand(nullptr);
+}
+
+void OvTimeStampedGraphicsCommandDecorator::setGraphicsCommmand(OvGraphicsCommand* command)
+{
+  if (command == mReference)
+    return;
+  OvGraphicsCommand* previous = mOwnsReference ? mReference : nullptr;
+  mReference = command;
+  mOwnsReference = false;
+  if (previous != nullptr)
+    previous->destroy();
+}
+
 void OvTimeStampedGraphicsCommandDecorator::render(OvGraphicsDevice& device) const
 {
   if (mReference != nullptr)
@@ -63,13 +98,24 @@ OvFoundation::OvStream& OvTimeStampedGraphicsCommandDecorator::read(OvFoundation
   stream.readTypeVersion(*msType);
   if (stream.readField("graphicsCommandField")) {
     OvFoundation::OvObject* object = stream.createObject(nullptr);
+    const OvFoundation::OvK3Stream* k3 = dynamic_cast<const OvFoundation::OvK3Stream*>(&stream);
+    const bool isNew = object != nullptr && k3 != nullptr && k3->isLastObjectNew();
+    setGraphicsCommmand(nullptr);
     mReference = dynamic_cast<OvGraphicsCommand*>(object);
+    if (mReference == nullptr && isNew) {
+      // Another kind of object made for this field is dropped.
+      OvFoundation::OvK3Stream* writable = const_cast<OvFoundation::OvK3Stream*>(k3);
+      writable->forgetObject(object);
+      object->destroy();
+    }
+    mOwnsReference = mReference != nullptr && isNew;
     // A chain of decorators that comes back to this one would never end rendering: the
     // decorator then decorates nothing.
     const OvGraphicsCommand* link = mReference;
     while (const auto* decorator = dynamic_cast<const OvTimeStampedGraphicsCommandDecorator*>(link)) {
       if (decorator == this) {
         mReference = nullptr;
+        mOwnsReference = false;
         break;
       }
       link = decorator->mReference;

@@ -143,8 +143,12 @@ TEST_P(OvDecoratorStreamTest, TheDecoratedCommandAndTheStampComeBack)
   ASSERT_NE(copy->getReference(), nullptr);
   EXPECT_NE(copy->getReference(), &shape);
   EXPECT_EQ(copy->getSortPath(), OvSorter::getSortPath(OvSorter::eShaderSorted));
-  std::unique_ptr<OvGraphicsCommand> decorated(copy->editReference());
-  EXPECT_NE(dynamic_cast<OvShapeCommand*>(decorated.get()), nullptr);
+  EXPECT_NE(dynamic_cast<OvShapeCommand*>(copy->editReference()), nullptr);
+  EXPECT_TRUE(copy->ownsReference()) << "read as a new object, held by nobody else";
+  EXPECT_FALSE(decorator.ownsReference());
+  OvTimeStampedGraphicsCommandDecorator shared(*copy);
+  EXPECT_EQ(shared.getReference(), copy->getReference());
+  EXPECT_FALSE(shared.ownsReference());
 
   // A decorator that names itself as its command decorates nothing.
   OvTimeStampedGraphicsCommandDecorator lone(nullptr);

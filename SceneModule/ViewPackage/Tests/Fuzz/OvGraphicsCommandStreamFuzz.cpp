@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <vector>
 
 // Reads the input as an object file holding graphics commands (shape, bound-box, skinning and
@@ -52,20 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
   }
   sorter->flush();
   sorter->destroy();
-  // The commands that decorators decorate belong to whoever made the decorator (a decal):
-  // those that are not roots of the file end here, each once, after the roots.
-  std::vector<OvFoundation::OvObject*> decorated;
-  for (OvFoundation::OvObject* object : objects)
-    for (auto* decorator = dynamic_cast<OvGraphics::OvTimeStampedGraphicsCommandDecorator*>(object);
-         decorator != nullptr && decorator->editReference() != nullptr;
-         decorator = dynamic_cast<OvGraphics::OvTimeStampedGraphicsCommandDecorator*>(decorator->editReference())) {
-      OvFoundation::OvObject* reference = decorator->editReference();
-      if (std::find(objects.begin(), objects.end(), reference) != objects.end() ||
-          std::find(decorated.begin(), decorated.end(), reference) != decorated.end())
-        break;
-      decorated.push_back(reference);
-    }
   OvFuzzing::releaseRoots(OvFuzzing::holdRoots(objects));
-  OvFuzzing::releaseRoots(OvFuzzing::holdRoots(decorated));
   return 0;
 }

@@ -16,6 +16,7 @@ class OvDeviceCommand;
 class OvGraphicsCommand;
 class OvGraphicsPipe;
 class OvScissorFunction;
+class OvShapeCommand;
 class OvViewCommand;
 
 // A pass that draws only through a graphics pipe: the device preparation, the clearing and
@@ -79,6 +80,11 @@ public:
   void setStereoConvergence(short value) { mStereoConvergence = value; }
 
   void setScissorAreaActivation(bool on) override;
+  // One textured quad per colour, depth and stencil texture of the debug frame buffers, laid
+  // out in a grid of cells of the debug size from the lower left corner.
+  void configureDebugFrameBuffers() override;
+  unsigned getNbDebugCommands() const { return static_cast<unsigned>(mDebugCommands.size()); }
+  const OvShapeCommand* getDebugCommand(unsigned index) const { return mDebugCommands[index]; }
 
   // Releases the pipe of a canvas that is being destroyed.
   void canvasModifiedSlot(const OvFoundation::OvObject* object, OvFoundation::OvObjectModificationType type,
@@ -102,6 +108,7 @@ private:
 
   void connectCanvas(OvCanvas& canvas);
   void disconnectCanvas(OvCanvas& canvas);
+  void deleteDebugCommands();
 
   OvGraphicsPipe* mGraphicsPipe = nullptr;
   OvViewCommand* mPreViewCommand;
@@ -111,6 +118,8 @@ private:
   OvScissorFunction* mScissorFunction;
   std::vector<OvGraphicsCommand*> mPostGraphicsCommands;
   std::vector<OvGraphicsCommand*> mPreGraphicsCommands;
+  std::vector<OvShapeCommand*> mDebugCommands;
+  OvViewCommand* mDebugViewCommand;
   float mStereoParallax = 0.06f;
   float mStereoConvergenceDistance = 10.0f;
   short mStereoConvergence = 0;

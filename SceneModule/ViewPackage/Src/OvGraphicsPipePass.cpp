@@ -5,6 +5,18 @@
 #include "GraphicsPackage/OvScissorFunction.h"
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvType.h"
+#include "GraphicsPackage/OvEnvironment.h"
+#include "GraphicsPackage/OvMaterial.h"
+#include "GraphicsPackage/OvShader.h"
+#include "GraphicsPackage/OvTransform.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvIndexBuffer.h"
+#include "ResourcePackage/OvPolygonBuffer.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureUnitState.h"
+#include "ResourcePackage/OvVertexBuffer.h"
+#include "ResourcePackage/OvVertexFormat.h"
 #include "ViewPackage/OvCanvasCommand.h"
 #include "ViewPackage/OvDeviceCommand.h"
 #include "ViewPackage/OvFrameBuffer.h"
@@ -13,6 +25,7 @@
 #include "ViewPackage/OvGraphicsPipeManager.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 #include "ViewPackage/OvView.h"
+#include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvViewCommand.h"
 
 #include <algorithm>
@@ -75,9 +88,13 @@ OvGraphicsPipePass::OvGraphicsPipePass(OvPipeSharingPolicy policy)
   , mPreCanvasCommand(new OvCanvasCommand)
   , mPostCanvasCommand(new OvCanvasCommand)
   , mScissorFunction(new OvScissorFunction)
+  , mDebugViewCommand(new OvViewCommand)
   , mSharingPolicy(policy)
 {
   mScissorFunction->addReference();
+  OvView* debugView = OvView::create();
+  debugView->editProjection().setOrthographicFrustum(-1, 1, -1, 1, -1, 1);
+  mDebugViewCommand->setView(debugView);
   mPreDeviceCommand->setSynchronizationOrder(OvGraphicsPass::getSynchronizationOrder());
   mPreDeviceCommand->disableMakeCurrent();
   mPreCanvasCommand->setColorCanvasUnitState(getColorClearState());
@@ -97,10 +114,15 @@ OvGraphicsPipePass::~OvGraphicsPipePass()
     removeOwnCommands(entry.second);
   if (mSharingPolicy == eExternalPipe)
     removeOwnCommands(mGraphicsPipe);
+  for (const auto& entry : mCanvasPipes)
+    for (const OvShapeCommand* command : mDebugCommands)
+      entry.second->remove(command);
   delete mPreViewCommand;
   delete mPreDeviceCommand;
   delete mPreCanvasCommand;
   delete mPostCanvasCommand;
+  deleteDebugCommands();
+  delete mDebugViewCommand;
   if (mScissorFunction != nullptr) {
     mScissorFunction->removeReference();
     mScissorFunction->destroy(true);
@@ -283,6 +305,15 @@ void OvGraphicsPipePass::postRender(OvGraphicsPassRendererContext& context)
     OvGraphicsPipe& pipe = *mGraphicsPipe;
     for (const OvGraphicsCommand* command : mPostGraphicsCommands)
       pipe.push(command);
+    if (!getDebugFrameBuffers().empty()) {
+      configureDebugFrameBuffers();
+      if (const OvView* view = mPreViewCommand->getView())
+        mDebugViewCommand->editView()->setViewport(view->getViewport());
+      pipe.push(mDebugViewCommand);
+      for (const OvShapeCommand* command : mDebugCommands)
+        pipe.push(command);
+    } else
+      deleteDebugCommands();
     pipe.flush();
     pipe.push(mPostCanvasCommand);
   }
@@ -297,6 +328,98 @@ void OvGraphicsPipePass::removeOwnCommands(OvGraphicsPipe* pipe)
   pipe->remove(mPreCanvasCommand);
   pipe->remove(mPreViewCommand);
   pipe->remove(mPostCanvasCommand);
+}
+
+void OvGraphicsPipePass::deleteDebugCommands()
+{
+  for (const auto& entry : mCanvasPipes)
+    for (const OvShapeCommand* command : mDebugCommands)
+      entry.second->remove(command);
+  for (OvShapeCommand* command : mDebugCommands)
+    command->destroy();
+  mDebugCommands.clear();
+}
+
+namespace {
+
+OvGeometry* makeDebugQuad()
+{
+  const float vertices[] = {-1, -1, 0, 0, 0, 1, -1, 0, 1, 0, 1, 1, 0, 1, 1, -1, 1, 0, 0, 1};
+  OvVertexBuffer* buffer = OvVertexBuffer::create(OvVertexFormat::create("P3fT02f"), 0, true);
+  buffer->addVertices(vertices, 4);
+  OvIndexBuffer* indices = OvIndexBuffer::create(OvFoundation::UInt32, 0, true);
+  for (uint32_t i = 0; i < 4; ++i)
+    indices->addIndex(i);
+  OvPolygonBuffer* ranges = OvPolygonBuffer::create();
+  ranges->insertPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::eQuads, 0, 4), 0xFFFFFFFFu);
+  OvPrimitive* primitive = OvPrimitive::create();
+  primitive->setVertexBuffer(buffer);
+  primitive->setIndexBuffer(indices);
+  primitive->setPolygonBuffer(ranges);
+  primitive->setCullMode(OvPrimitive::eDisabled);
+  OvGeometry* geometry = OvGeometry::create();
+  geometry->insertPrimitive(primitive, ~0u);
+  return geometry;
+}
+
+OvShapeCommand* makeDebugCommand()
+{
+  auto* command = new OvShapeCommand;
+  command->setEnvironment(OvEnvironment::create());
+  command->setTransform(OvTransform::create());
+  command->setGeometry(makeDebugQuad());
+  OvShader* shader = OvShader::create();
+  shader->disableDepthFunction();
+  shader->setProgramActivation(OvFoundation::eDisabled);
+  OvMaterial* material = OvMaterial::create();
+  material->setEmissiveRGB(OvFoundation::OvColor(1, 1, 1, 1));
+  shader->setMaterial(material);
+  shader->insertTextureUnitState(OvTextureUnitState::create(), 0);
+  command->setShader(shader);
+  return command;
+}
+
+} // namespace
+
+void OvGraphicsPipePass::configureDebugFrameBuffers()
+{
+  std::vector<OvTexture*> textures;
+  for (OvFrameBuffer* frameBuffer : getDebugFrameBuffers()) {
+    if (frameBuffer == nullptr)
+      continue;
+    for (unsigned i = 0; i < frameBuffer->getNbColorTexture(); ++i)
+      if (OvTexture* texture = frameBuffer->editColorTexture(i))
+        textures.push_back(texture);
+    if (OvTexture* depth = frameBuffer->editZBufferTexture()) {
+      if (depth->getDepthCompareMode() != 0)
+        depth->setDepthCompareMode(static_cast<OvTexture::OvDepthCompareMode>(0));
+      textures.push_back(depth);
+    }
+    if (OvTexture* stencil = frameBuffer->editStencilTexture())
+      textures.push_back(stencil);
+  }
+  while (mDebugCommands.size() > textures.size()) {
+    OvShapeCommand* command = mDebugCommands.back();
+    for (const auto& entry : mCanvasPipes)
+      entry.second->remove(command);
+    command->destroy();
+    mDebugCommands.pop_back();
+  }
+  const float size = getDebugFrameBufferSize();
+  const unsigned perRow = size > 0 ? std::max(1u, static_cast<unsigned>(1.0f / size + 0.01f)) : 1u;
+  while (mDebugCommands.size() < textures.size()) {
+    const unsigned k = static_cast<unsigned>(mDebugCommands.size());
+    OvShapeCommand* command = makeDebugCommand();
+    OvFoundation::OvMat4<double> matrix;
+    matrix(0, 0) = size;
+    matrix(1, 1) = size;
+    matrix.setTranslation(OvFoundation::OvVec3<double>((k % perRow + 0.5) * 2.0 * size - 1.0,
+                                                       (k / perRow + 0.5) * 2.0 * size - 1.0, 0.0));
+    const_cast<OvTransform*>(command->getTransform())->setMatrix(matrix);
+    mDebugCommands.push_back(command);
+  }
+  for (size_t i = 0; i < textures.size(); ++i)
+    const_cast<OvShader*>(mDebugCommands[i]->getShader())->editTextureUnitState(0)->setTexture(textures[i]);
 }
 
 void OvGraphicsPipePass::insertPreGraphicsCommand(OvGraphicsCommand* command, int index)

@@ -17,6 +17,11 @@
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 #include "ViewPackage/OvView.h"
 #include "ViewPackage/OvViewCommand.h"
+#include "ViewPackage/OvShapeCommand.h"
+#include "GraphicsPackage/OvShader.h"
+#include "GraphicsPackage/OvTransform.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureUnitState.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -298,6 +303,39 @@ TEST_F(OvPipePassTest, PipeViewsShareAndReleaseTheirPipe)
   EXPECT_EQ(first->getGraphicsPipe()->getContext().getView(), second->getViewSafe());
   mCanvas.reset();
   EXPECT_EQ(OvGraphicsPipeManager::get()->getNbGraphicsPipes(), mPipesBefore);
+}
+
+TEST_F(OvPipePassTest, DebugQuadsFillRowsOfTheDebugSize)
+{
+  OvGraphicsPipePass* pass = addPipeView(eOwnPipe, OvColor(0, 0, 0, 1));
+  OvFrameBuffer* frameBuffer = OvFrameBuffer::create();
+  frameBuffer->addReference();
+  for (unsigned i = 0; i < 5; ++i)
+    ASSERT_TRUE(frameBuffer->insertColorTexture(OvTexture::create(), 0, i));
+  pass->setDebugFrameBuffers({frameBuffer}, 0.25f);
+  ASSERT_EQ(pass->getNbDebugCommands(), 5u);
+  struct OvCell
+  {
+    unsigned index;
+    double x, y;
+  };
+  for (const OvCell& cell : {OvCell{0, -0.75, -0.75}, OvCell{3, 0.75, -0.75}, OvCell{4, -0.75, -0.25}}) {
+    const OvShapeCommand& command = *pass->getDebugCommand(cell.index);
+    const OvFoundation::OvMat4<double>& matrix = command.getTransform()->getMatrix();
+    EXPECT_DOUBLE_EQ(matrix(0, 3), cell.x) << cell.index;
+    EXPECT_DOUBLE_EQ(matrix(1, 3), cell.y) << cell.index;
+    EXPECT_DOUBLE_EQ(matrix(0, 0), 0.25);
+    EXPECT_EQ(command.getShader()->getTextureUnitState(0)->getTexture(), frameBuffer->getColorTexture(cell.index));
+  }
+  // The same list again reuses the quads; an empty one ends them.
+  const OvShapeCommand* first = pass->getDebugCommand(0);
+  pass->setDebugFrameBuffers({frameBuffer}, 0.25f);
+  EXPECT_EQ(pass->getDebugCommand(0), first);
+  pass->setDebugFrameBuffers({}, 0.25f);
+  EXPECT_EQ(pass->getNbDebugCommands(), 0u);
+  mCanvas->render();
+  frameBuffer->removeReference();
+  frameBuffer->destroy(true);
 }
 
 } // namespace OvPipePassTestCases

@@ -294,6 +294,9 @@ TEST_F(OvPipePassTest, PipeViewsShareAndReleaseTheirPipe)
   OvGraphicsPipeView* first = OvGraphicsPipeView::create(eSharedPipe);
   OvGraphicsPipeView* second = OvGraphicsPipeView::create(eSharedPipe);
   first->setBackgroundColor(OvColor(0, 0, 1, 1));
+  first->setArea(OvFoundation::OvRect<float>(0.0f, 0.0f, 0.5f, 1.0f));
+  second->setBackgroundColor(OvColor(0, 1, 0, 1));
+  second->setArea(OvFoundation::OvRect<float>(0.5f, 0.0f, 0.5f, 1.0f));
   ASSERT_TRUE(mCanvas->insertGraphicsView(first, -1));
   ASSERT_TRUE(mCanvas->insertGraphicsView(second, -1));
   ASSERT_NE(first->getGraphicsPipe(), nullptr);
@@ -301,6 +304,11 @@ TEST_F(OvPipePassTest, PipeViewsShareAndReleaseTheirPipe)
   EXPECT_EQ(first->getGraphicsPipe()->getNbReferences(), 2u);
   mCanvas->render();
   EXPECT_EQ(first->getGraphicsPipe()->getContext().getView(), second->getViewSafe());
+  // Each view cleared only its half, through the pipe's prologue and scissor.
+  EXPECT_EQ(canvasPixel(3, 20), (std::array<int, 4>{0, 0, 255, 255}));
+  EXPECT_EQ(canvasPixel(15, 0), (std::array<int, 4>{0, 0, 255, 255}));
+  EXPECT_EQ(canvasPixel(16, 31), (std::array<int, 4>{0, 255, 0, 255}));
+  EXPECT_EQ(canvasPixel(30, 5), (std::array<int, 4>{0, 255, 0, 255}));
   mCanvas.reset();
   EXPECT_EQ(OvGraphicsPipeManager::get()->getNbGraphicsPipes(), mPipesBefore);
 }

@@ -23,6 +23,7 @@ class OvGraphicsDevice;
 class OvGraphicsDeviceFormat;
 class OvGraphicsView;
 class OvGraphicsViewMultiPass;
+class OvWindow;
 
 // A render target: a window (its window-system id, stored at pointer width) or, without one,
 // an off-screen buffer whose handle is the canvas's device object, or a frame buffer of its
@@ -132,6 +133,9 @@ public:
   // finalised first and opened again on the new window with its own format and its way of
   // taking its context; the result is that of the new opening, else true.
   bool setWindowId(uintptr_t windowId);
+  // The native window that owns the canvas, or null; not owned.
+  OvWindow* editWindow() const { return mWindow; }
+  void setWindow(OvWindow* window) { mWindow = window; }
 
   // A new off-screen canvas with a device of this one's device format (without a device
   // here, none), this canvas's size, and one clone of every graphics view and every
@@ -265,6 +269,7 @@ private:
   unsigned mWidth;
   unsigned mHeight;
   uintptr_t mWindowId;
+  OvWindow* mWindow = nullptr;
   OvGraphicsDevice* mDevice;
   OvLockContext mLockContext;
   OvFoundation::OvRect<int> mViewport;

@@ -167,6 +167,11 @@ protected:
   OvGraphicsPass();
   ~OvGraphicsPass() override;
 
+  // The clear values applied by the pass's own clearing.
+  const OvColorCanvasUnitState* getColorClearState() const { return mColorState; }
+  const OvDepthCanvasUnitState* getDepthClearState() const { return mDepthState; }
+  const OvStencilCanvasUnitState* getStencilClearState() const { return mStencilState; }
+  OvView* editStereoView() const { return mStereoView; }
   void setFullViewport(bool full);
   virtual void setScissorAreaActivation(bool active) { mScissorArea = active; }
   void setDepthPass(bool depthPass) { mDepthPass = depthPass; }

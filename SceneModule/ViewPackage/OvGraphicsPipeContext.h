@@ -35,8 +35,7 @@ public:
   OvPainter* editPainter() { return mPainter; }
   void setPainter(OvPainter* painter) { mPainter = painter; }
 
-  // The view of the pipe view, else that of the pipe pass, else null. Pipe passes and pipe
-  // views are not part of the library yet: until they are, no view is found through them.
+  // The view of the pipe view, else that of the pipe pass, else null.
   OvView* getView() const;
   // The reference view when set, else getView.
   OvView* getReferenceView() const { return mReferenceView != nullptr ? mReferenceView : getView(); }

@@ -149,6 +149,11 @@ protected:
   // Copies the enabled and auto-scissor bits only.
   OvGraphicsView& operator=(const OvGraphicsView& other);
 
+  // The clear values applied by the view's own clearing.
+  const OvColorCanvasUnitState* getColorClearState() const { return mColorState; }
+  const OvDepthCanvasUnitState* getDepthClearState() const { return mDepthState; }
+  const OvStencilCanvasUnitState* getStencilClearState() const { return mStencilState; }
+  OvView* editStereoView() const { return mStereoView; }
   void canvasResized();
   void viewportModified();
 

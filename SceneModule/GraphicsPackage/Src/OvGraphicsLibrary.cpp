@@ -3,6 +3,7 @@
 #include "GraphicsPackage/OvAlphaFunction.h"
 #include "GraphicsPackage/OvBlendFunction.h"
 #include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvWindow.h"
 #include "GraphicsPackage/OvColorCanvasUnitState.h"
 #include "GraphicsPackage/OvColorFunction.h"
 #include "GraphicsPackage/OvDepthCanvasUnitState.h"
@@ -81,6 +82,7 @@ void OvGraphicsLibrary::initialize()
   OvScissorFunction::initializeClass();
   OvStencilFunction::initializeClass();
   OvCanvas::initializeClass();
+  OvWindow::initializeClass();
   OvCanvasUnitState::initializeClass();
   OvColorCanvasUnitState::initializeClass();
   OvDepthCanvasUnitState::initializeClass();
@@ -150,6 +152,7 @@ void OvGraphicsLibrary::finalize()
   OvDepthCanvasUnitState::finalizeClass();
   OvColorCanvasUnitState::finalizeClass();
   OvCanvasUnitState::finalizeClass();
+  OvWindow::finalizeClass();
   OvCanvas::finalizeClass();
   OvStencilFunction::finalizeClass();
   OvScissorFunction::finalizeClass();

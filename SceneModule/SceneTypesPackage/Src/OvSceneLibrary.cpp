@@ -9,6 +9,7 @@
 #include "ViewPackage/OvGraphicsPipeManager.h"
 #include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvSkinningCommand.h"
+#include "ViewPackage/OvTimeStampedGraphicsCommandDecorator.h"
 #include "ViewPackage/OvSorter.h"
 #include "ViewPackage/OvSortingUnit.h"
 
@@ -80,6 +81,7 @@ void OvSceneLibrary::initializeGraphicsPipe()
   OvGraphics::OvSortPath::initializeClass();
   OvGraphics::OvBoundedCommand::initializeClass();
   OvGraphics::OvAxisAlignedBoundCommand::initializeClass();
+  OvGraphics::OvTimeStampedGraphicsCommandDecorator::initializeClass();
 }
 
 void OvSceneLibrary::finalizeGraphicsPipe()
@@ -99,6 +101,7 @@ void OvSceneLibrary::finalizeGraphicsPipe()
   OvGraphics::OvSortPath::finalizeClass();
   OvGraphics::OvBoundedCommand::finalizeClass();
   OvGraphics::OvAxisAlignedBoundCommand::finalizeClass();
+  OvGraphics::OvTimeStampedGraphicsCommandDecorator::finalizeClass();
 }
 
 bool OvSceneLibrary::isInitialized()

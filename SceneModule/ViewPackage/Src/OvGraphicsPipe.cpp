@@ -1,4 +1,6 @@
 #include "ViewPackage/OvGraphicsPipe.h"
+#include "ViewPackage/OvGraphicsPipePass.h"
+#include "ViewPackage/OvGraphicsPipeView.h"
 
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "ViewPackage/OvGraphicsCommand.h"
@@ -36,6 +38,10 @@ OvGraphicsPipeContext::~OvGraphicsPipeContext()
 
 OvView* OvGraphicsPipeContext::getView() const
 {
+  if (mGraphicsPipeView != nullptr)
+    return mGraphicsPipeView->getViewSafe();
+  if (mGraphicsPipePass != nullptr)
+    return mGraphicsPipePass->getViewSafe();
   return nullptr;
 }
 

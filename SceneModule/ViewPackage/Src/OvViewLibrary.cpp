@@ -6,6 +6,9 @@
 #include "ViewPackage/OvFrameBufferManager.h"
 #include "ViewPackage/OvGraphicsPass.h"
 #include "ViewPackage/OvGraphicsPassGroup.h"
+#include "ViewPackage/OvGraphicsPipePass.h"
+#include "ViewPackage/OvGraphicsPipeView.h"
+#include "ViewPackage/OvScreenPass.h"
 #include "ViewPackage/OvGraphicsView.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 #include "ViewPackage/OvPassActivation.h"
@@ -37,8 +40,11 @@ void OvViewLibrary::initialize()
   OvBaseGraphicsPass::initializeClass();
   OvGraphicsPass::initializeClass();
   OvGraphicsPassGroup::initializeClass();
+  OvGraphicsPipePass::initializeClass();
+  OvScreenPass::initializeClass();
   OvGraphicsView::initializeClass();
   OvGraphicsViewMultiPass::initializeClass();
+  OvGraphicsPipeView::initializeClass();
   OvCanvasEventHandler::initializeClass();
 }
 
@@ -48,8 +54,11 @@ void OvViewLibrary::finalize()
     return;
   gIsInitialized = false;
   OvCanvasEventHandler::finalizeClass();
+  OvGraphicsPipeView::finalizeClass();
   OvGraphicsViewMultiPass::finalizeClass();
   OvGraphicsView::finalizeClass();
+  OvScreenPass::finalizeClass();
+  OvGraphicsPipePass::finalizeClass();
   OvGraphicsPassGroup::finalizeClass();
   OvGraphicsPass::finalizeClass();
   OvBaseGraphicsPass::finalizeClass();

@@ -4,13 +4,14 @@
 #include "ViewPackage/OvGraphicsCommand.h"
 #include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvSorter.h"
+#include "ViewPackage/OvTimeStampedGraphicsCommandDecorator.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-// Reads the input as an object file holding graphics commands (shape, bound-box and skinning
-// commands with their geometries, shaders, environments and transforms): the first byte
+// Reads the input as an object file holding graphics commands (shape, bound-box, skinning and
+// time-stamped commands with their geometries, shaders, environments and transforms): the first byte
 // chooses the text or the binary form, the rest is the file. Every command read is pushed
 // through a sorter by its sort path and flushed, its bound and frame are asked for, and
 // everything read is then released as its holders release it.

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvGraphicsDeviceFormat.h"
+#include "ObjectPackage/OvObject.h"
+
+#include <cstdint>
+
+namespace OvGraphics {
+
+class OvGraphicsDevice;
+
+// The native window that owns a canvas: links the canvas to the window's handle, forwards
+// the stereo settings to it and keeps a show mode. Concrete windows implement the rest.
+class OV_SCENE_API OvWindow : public OvFoundation::OvObject
+{
+public:
+  typedef int32_t OvShowMode;
+
+  OvWindow();
+  OvWindow(const OvWindow& other);
+  OvWindow& operator=(const OvWindow& other);
+  // Deletes the canvas.
+  ~OvWindow() override;
+
+  virtual void enable() = 0;
+  virtual void disable() = 0;
+  virtual uintptr_t getWindowId() const = 0;
+  virtual float getDevicePixelRatio() const { return 1.0f; }
+  virtual OvCanvas* editCanvas() const { return mCanvas; }
+  virtual const OvCanvas* getCanvas() const { return mCanvas; }
+  virtual void setEnabled(bool enabled) = 0;
+  virtual bool isEnabled() const = 0;
+  // Automatic becomes off without a device, active on a stereo device format, side by side
+  // otherwise. Without a canvas nothing happens and the mode reads off.
+  virtual void setStereoMode(OvCanvas::OvStereoMode mode);
+  virtual OvCanvas::OvStereoMode getStereoMode() const;
+  virtual bool isStereo() const { return getStereoMode() != OvCanvas::eStereoOff; }
+  virtual void show() = 0;
+  virtual void hide() = 0;
+  virtual void setPosition(unsigned x, unsigned y) = 0;
+  virtual void getPosition(unsigned& x, unsigned& y) const = 0;
+  virtual void setSize(unsigned width, unsigned height) = 0;
+  virtual void getSize(unsigned& width, unsigned& height) const = 0;
+  virtual unsigned getPositionX() const = 0;
+  virtual unsigned getPositionY() const = 0;
+  virtual unsigned getWidth() const = 0;
+  virtual unsigned getHeight() const = 0;
+  virtual void screenToLocalPosition(int x, int y, int& localX, int& localY) const = 0;
+  // The canvas's device, or null without a canvas.
+  virtual OvGraphicsDevice* editGraphicsDevice() const;
+  const OvGraphicsDevice* getGraphicsDevice() const { return editGraphicsDevice(); }
+
+  OvShowMode getShowMode() const { return mShowMode; }
+  // True at once for the current mode; otherwise the mode is kept only when applyShowMode
+  // accepts it.
+  bool setShowMode(OvShowMode mode);
+
+  const OvGraphicsDeviceFormat& getDeviceFormat() const { return mDeviceFormat; }
+  void setDeviceFormat(const OvGraphicsDeviceFormat& format) { mDeviceFormat = format; }
+
+  const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  static const OvFoundation::OvType& getType() { return *msType; }
+  static void initializeClass();
+  static void finalizeClass();
+  static OvFoundation::OvType* msType;
+
+protected:
+  // The previous canvas loses its window handle and link; the new one gets this window's.
+  virtual void setCanvas(OvCanvas* canvas);
+  virtual bool applyShowMode(OvShowMode mode) = 0;
+  void destroyCanvas();
+
+private:
+  int32_t mFirstValue = 0;
+  OvCanvas* mCanvas = nullptr;
+  int32_t mSecondValue = 0;
+  OvGraphicsDeviceFormat mDeviceFormat;
+  OvShowMode mShowMode = 0;
+  bool mFlag = false;
+};
+
+} // namespace OvGraphics

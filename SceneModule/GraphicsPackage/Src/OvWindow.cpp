@@ -1,0 +1,111 @@
+#include "GraphicsPackage/OvWindow.h"
+
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "ObjectPackage/OvType.h"
+
+namespace OvGraphics {
+
+OvFoundation::OvType* OvWindow::msType = nullptr;
+
+OvWindow::OvWindow()
+  : mDeviceFormat(640, 480, 32, true, 24, 8, true, false, 0, 0, 4294967296.0f, false)
+{
+}
+
+OvWindow::OvWindow(const OvWindow& other)
+  : OvFoundation::OvObject(other)
+  , mFirstValue(other.mFirstValue)
+  , mCanvas(other.mCanvas)
+  , mSecondValue(other.mSecondValue)
+  , mDeviceFormat(other.mDeviceFormat)
+  , mShowMode(other.mShowMode)
+  , mFlag(other.mFlag)
+{
+}
+
+OvWindow& OvWindow::operator=(const OvWindow& other)
+{
+  OvFoundation::OvObject::operator=(other);
+  mFirstValue = other.mFirstValue;
+  mCanvas = other.mCanvas;
+  mSecondValue = other.mSecondValue;
+  mDeviceFormat = other.mDeviceFormat;
+  mShowMode = other.mShowMode;
+  mFlag = other.mFlag;
+  return *this;
+}
+
+OvWindow::~OvWindow()
+{
+  destroyCanvas();
+}
+
+void OvWindow::setCanvas(OvCanvas* canvas)
+{
+  if (mCanvas != nullptr && mCanvas != canvas) {
+    mCanvas->setWindowId(0);
+    mCanvas->setWindow(nullptr);
+  }
+  mCanvas = canvas;
+  if (mCanvas != nullptr) {
+    mCanvas->setWindowId(getWindowId());
+    mCanvas->setWindow(this);
+  }
+}
+
+void OvWindow::destroyCanvas()
+{
+  delete mCanvas;
+  mCanvas = nullptr;
+}
+
+OvGraphicsDevice* OvWindow::editGraphicsDevice() const
+{
+  return mCanvas != nullptr ? mCanvas->getGraphicsDevice() : nullptr;
+}
+
+void OvWindow::setStereoMode(OvCanvas::OvStereoMode mode)
+{
+  if (mCanvas == nullptr)
+    return;
+  if (mode == OvCanvas::eStereoAutomatic) {
+    const OvGraphicsDevice* device = mCanvas->getGraphicsDevice();
+    if (device == nullptr)
+      mode = OvCanvas::eStereoOff;
+    else if (device->getGraphicsDeviceFormat() != nullptr && device->getGraphicsDeviceFormat()->isStereo())
+      mode = OvCanvas::eStereoActive;
+    else
+      mode = OvCanvas::eStereoSideBySide;
+  }
+  mCanvas->setStereoMode(mode);
+}
+
+OvCanvas::OvStereoMode OvWindow::getStereoMode() const
+{
+  return mCanvas != nullptr ? mCanvas->getStereoMode() : OvCanvas::eStereoOff;
+}
+
+bool OvWindow::setShowMode(OvShowMode mode)
+{
+  if (mode == mShowMode)
+    return true;
+  const bool applied = applyShowMode(mode);
+  if (applied)
+    mShowMode = mode;
+  return applied;
+}
+
+void OvWindow::initializeClass()
+{
+  if (msType != nullptr)
+    return;
+  msType = new OvFoundation::OvType("OvWindow", const_cast<OvFoundation::OvType*>(&OvObject::getType()), 0);
+}
+
+void OvWindow::finalizeClass()
+{
+  delete msType;
+  msType = nullptr;
+}
+
+} // namespace OvGraphics

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "ObjectPackage/OvObjectModificationType.h"
+#include "ViewPackage/OvGraphicsPass.h"
+#include "ViewPackage/OvPipeSharingPolicy.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace OvGraphics {
+
+class OvCanvas;
+class OvCanvasCommand;
+class OvDeviceCommand;
+class OvGraphicsCommand;
+class OvGraphicsPipe;
+class OvScissorFunction;
+class OvShapeCommand;
+class OvViewCommand;
+
+// A pass that draws only through a graphics pipe: the device preparation, the clearing and
+// the view travel as commands pushed and flushed in preRender; the pass's own commands follow
+// in doRender; postRender pushes the post commands, flushes, and leaves the post-canvas
+// command in the pipe for its next flush. The pass keeps one pipe per canvas it renders on.
+class OV_SCENE_API OvGraphicsPipePass : public OvGraphicsPass
+{
+public:
+  static OvGraphicsPipePass* create(OvPipeSharingPolicy policy);
+
+  // Commands, pipe and observers are not copied.
+  OvGraphicsObject* clone() const override;
+  OvGraphicsPipePass& operator=(const OvGraphicsPipePass& other);
+
+  void setClearOrder(uint32_t order) override;
+  uint32_t getClearOrder() const override;
+  void setSynchronizationOrder(uint32_t order) override;
+  uint32_t getSynchronizationOrder() const override;
+  void setView(OvView* view) override;
+  bool adaptView(unsigned width, unsigned height, bool relative, const OvFoundation::OvRect<float>& area,
+                 const OvGraphicsViewMultiPass* view) override;
+  void preRender(OvGraphicsPassRendererContext& context) override;
+  void postRender(OvGraphicsPassRendererContext& context) override;
+  using OvGraphicsPass::adaptView;
+
+  OvPipeSharingPolicy getGraphicsPipeSharingPolicy() const { return mSharingPolicy; }
+  const OvGraphicsPipe* getGraphicsPipe() const { return mGraphicsPipe; }
+  OvGraphicsPipe* editGraphicsPipe() const { return mGraphicsPipe; }
+  // Under the external policy only; the held pipe is released, the new one counted.
+  void setGraphicsPipe(OvGraphicsPipe* pipe);
+  unsigned getNbCanvasPipes() const { return static_cast<unsigned>(mCanvasPipes.size()); }
+
+  const OvCanvasCommand* getPreCanvasCommand() const { return mPreCanvasCommand; }
+  OvCanvasCommand* editPreCanvasCommand() { return mPreCanvasCommand; }
+  const OvCanvasCommand* getPostCanvasCommand() const { return mPostCanvasCommand; }
+  OvCanvasCommand* editPostCanvasCommand() { return mPostCanvasCommand; }
+  const OvDeviceCommand* getPreDeviceCommand() const { return mPreDeviceCommand; }
+  OvDeviceCommand* editPreDeviceCommand() { return mPreDeviceCommand; }
+  const OvViewCommand* getViewCommand() const { return mPreViewCommand; }
+
+  // A negative index, or one not below the count, appends. Commands are never deleted here.
+  void insertPreGraphicsCommand(OvGraphicsCommand* command, int index);
+  unsigned getNbPreGraphicsCommands() const { return static_cast<unsigned>(mPreGraphicsCommands.size()); }
+  OvGraphicsCommand* getPreGraphicsCommand(unsigned index) const { return mPreGraphicsCommands[index]; }
+  OvGraphicsCommand* removePreGraphicsCommand(unsigned index);
+  bool removePreGraphicsCommand(OvGraphicsCommand* command);
+  void removeAllPreGraphicsCommands() { mPreGraphicsCommands.clear(); }
+  void insertPostGraphicsCommand(OvGraphicsCommand* command, int index);
+  unsigned getNbPostGraphicsCommands() const { return static_cast<unsigned>(mPostGraphicsCommands.size()); }
+  OvGraphicsCommand* getPostGraphicsCommand(unsigned index) const { return mPostGraphicsCommands[index]; }
+  OvGraphicsCommand* removePostGraphicsCommand(unsigned index);
+  bool removePostGraphicsCommand(OvGraphicsCommand* command);
+  void removeAllPostGraphicsCommands() { mPostGraphicsCommands.clear(); }
+
+  float getStereoParallax() const { return mStereoParallax; }
+  void setStereoParallax(float value) { mStereoParallax = value; }
+  float getStereoConvergenceDistance() const { return mStereoConvergenceDistance; }
+  void setStereoConvergenceDistance(float value) { mStereoConvergenceDistance = value; }
+  short getStereoConvergence() const { return mStereoConvergence; }
+  void setStereoConvergence(short value) { mStereoConvergence = value; }
+
+  void setScissorAreaActivation(bool on) override;
+  // One textured quad per colour, depth and stencil texture of the debug frame buffers, laid
+  // out in a grid of cells of the debug size from the lower left corner.
+  void configureDebugFrameBuffers() override;
+  unsigned getNbDebugCommands() const { return static_cast<unsigned>(mDebugCommands.size()); }
+  const OvShapeCommand* getDebugCommand(unsigned index) const { return mDebugCommands[index]; }
+
+  // Releases the pipe of a canvas that is being destroyed.
+  void canvasModifiedSlot(const OvFoundation::OvObject* object, OvFoundation::OvObjectModificationType type,
+                          const std::string& name, unsigned index);
+
+  const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  static const OvFoundation::OvType& getType() { return *msType; }
+  static void initializeClass();
+  static void finalizeClass();
+  static OvFoundation::OvType* msType;
+
+protected:
+  explicit OvGraphicsPipePass(OvPipeSharingPolicy policy);
+  ~OvGraphicsPipePass() override;
+
+private:
+  // Takes the pass's or view's own prologue and epilogue commands out of the pipe.
+  void removeOwnCommands(OvGraphicsPipe* pipe);
+
+  OvGraphicsPipePass(const OvGraphicsPipePass&) = delete;
+
+  void connectCanvas(OvCanvas& canvas);
+  void disconnectCanvas(OvCanvas& canvas);
+  void deleteDebugCommands();
+
+  OvGraphicsPipe* mGraphicsPipe = nullptr;
+  OvViewCommand* mPreViewCommand;
+  OvDeviceCommand* mPreDeviceCommand;
+  OvCanvasCommand* mPreCanvasCommand;
+  OvCanvasCommand* mPostCanvasCommand;
+  OvScissorFunction* mScissorFunction;
+  std::vector<OvGraphicsCommand*> mPostGraphicsCommands;
+  std::vector<OvGraphicsCommand*> mPreGraphicsCommands;
+  std::vector<OvShapeCommand*> mDebugCommands;
+  OvViewCommand* mDebugViewCommand;
+  float mStereoParallax = 0.06f;
+  float mStereoConvergenceDistance = 10.0f;
+  short mStereoConvergence = 0;
+  OvPipeSharingPolicy mSharingPolicy;
+  std::map<const OvCanvas*, OvGraphicsPipe*> mCanvasPipes;
+};
+
+} // namespace OvGraphics

@@ -1,0 +1,469 @@
+#include "ViewPackage/OvGraphicsPipePass.h"
+
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsPackage/OvScissorFunction.h"
+#include "ObjectPackage/OvSlot.h"
+#include "ObjectPackage/OvType.h"
+#include "GraphicsPackage/OvEnvironment.h"
+#include "GraphicsPackage/OvMaterial.h"
+#include "GraphicsPackage/OvShader.h"
+#include "GraphicsPackage/OvTransform.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvIndexBuffer.h"
+#include "ResourcePackage/OvPolygonBuffer.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureUnitState.h"
+#include "ResourcePackage/OvVertexBuffer.h"
+#include "ResourcePackage/OvVertexFormat.h"
+#include "ViewPackage/OvCanvasCommand.h"
+#include "ViewPackage/OvDeviceCommand.h"
+#include "ViewPackage/OvFrameBuffer.h"
+#include "ViewPackage/OvGraphicsPassRendererContext.h"
+#include "ViewPackage/OvGraphicsPipe.h"
+#include "ViewPackage/OvGraphicsPipeManager.h"
+#include "ViewPackage/OvGraphicsViewMultiPass.h"
+#include "ViewPackage/OvView.h"
+#include "ViewPackage/OvShapeCommand.h"
+#include "ViewPackage/OvViewCommand.h"
+
+#include <algorithm>
+
+namespace OvGraphics {
+
+OvFoundation::OvType* OvGraphicsPipePass::msType = nullptr;
+
+namespace {
+
+typedef OvFoundation::OvSlot4<OvGraphicsPipePass, const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType,
+                              const std::string&, unsigned>
+    OvCanvasSlot;
+
+void releasePipe(OvGraphicsPipe* pipe)
+{
+  if (pipe != nullptr && OvGraphicsPipeManager::get() != nullptr)
+    OvGraphicsPipeManager::get()->destroyGraphicsPipe(*pipe);
+}
+
+void insertCommand(std::vector<OvGraphicsCommand*>& list, OvGraphicsCommand* command, int index)
+{
+  if (index < 0 || static_cast<size_t>(index) >= list.size())
+    list.push_back(command);
+  else
+    list.insert(list.begin() + index, command);
+}
+
+OvGraphicsCommand* removeCommand(std::vector<OvGraphicsCommand*>& list, unsigned index)
+{
+  if (index >= list.size())
+    return nullptr;
+  OvGraphicsCommand* command = list[index];
+  list.erase(list.begin() + index);
+  return command;
+}
+
+bool removeCommand(std::vector<OvGraphicsCommand*>& list, OvGraphicsCommand* command)
+{
+  const auto found = std::find(list.begin(), list.end(), command);
+  if (found == list.end())
+    return false;
+  list.erase(found);
+  return true;
+}
+
+} // namespace
+
+OvGraphicsPipePass* OvGraphicsPipePass::create(OvPipeSharingPolicy policy)
+{
+  OvGraphicsPipePass* pass = new OvGraphicsPipePass(policy);
+  if (!pass->hasObjectInfo())
+    OvGraphicsObjectManager::createObjectInfo(*pass);
+  return pass;
+}
+
+OvGraphicsPipePass::OvGraphicsPipePass(OvPipeSharingPolicy policy)
+  : mPreViewCommand(new OvViewCommand)
+  , mPreDeviceCommand(new OvDeviceCommand)
+  , mPreCanvasCommand(new OvCanvasCommand)
+  , mPostCanvasCommand(new OvCanvasCommand)
+  , mScissorFunction(new OvScissorFunction)
+  , mDebugViewCommand(new OvViewCommand)
+  , mSharingPolicy(policy)
+{
+  mScissorFunction->addReference();
+  OvView* debugView = OvView::create();
+  debugView->editProjection().setOrthographicFrustum(-1, 1, -1, 1, -1, 1);
+  mDebugViewCommand->setView(debugView);
+  mPreDeviceCommand->setSynchronizationOrder(OvGraphicsPass::getSynchronizationOrder());
+  mPreDeviceCommand->disableMakeCurrent();
+  mPreCanvasCommand->setColorCanvasUnitState(getColorClearState());
+  mPreCanvasCommand->setDepthCanvasUnitState(getDepthClearState());
+  mPreCanvasCommand->setStencilCanvasUnitState(getStencilClearState());
+  mPreCanvasCommand->setClearOrder(OvGraphicsPass::getClearOrder());
+  mPreCanvasCommand->setScissorFunction(mScissorFunction);
+  mPreCanvasCommand->setScissorFunctionActivation(OvFoundation::eEnabled);
+  mPostCanvasCommand->disableSwap();
+  mPreViewCommand->setView(getViewSafe());
+}
+
+OvGraphicsPipePass::~OvGraphicsPipePass()
+{
+  // A pipe keeps the post-canvas command until its next flush: it must not outlive it.
+  for (const auto& entry : mCanvasPipes)
+    removeOwnCommands(entry.second);
+  if (mSharingPolicy == eExternalPipe)
+    removeOwnCommands(mGraphicsPipe);
+  for (const auto& entry : mCanvasPipes)
+    for (const OvShapeCommand* command : mDebugCommands)
+      entry.second->remove(command);
+  delete mPreViewCommand;
+  delete mPreDeviceCommand;
+  delete mPreCanvasCommand;
+  delete mPostCanvasCommand;
+  deleteDebugCommands();
+  delete mDebugViewCommand;
+  if (mScissorFunction != nullptr) {
+    mScissorFunction->removeReference();
+    mScissorFunction->destroy(true);
+  }
+  // Every pipe acquired on a canvas is given back once, whatever the policy; a pipe given
+  // from outside is not in the map.
+  for (const auto& entry : mCanvasPipes) {
+    disconnectCanvas(*const_cast<OvCanvas*>(entry.first));
+    releasePipe(entry.second);
+  }
+  if (mSharingPolicy == eExternalPipe)
+    releasePipe(mGraphicsPipe);
+  mGraphicsPipe = nullptr;
+}
+
+OvGraphicsObject* OvGraphicsPipePass::clone() const
+{
+  OvGraphicsPipePass* copy = create(mSharingPolicy);
+  *copy = *this;
+  return copy;
+}
+
+OvGraphicsPipePass& OvGraphicsPipePass::operator=(const OvGraphicsPipePass& other)
+{
+  OvGraphicsPass::operator=(other);
+  return *this;
+}
+
+void OvGraphicsPipePass::setClearOrder(uint32_t order)
+{
+  OvGraphicsPass::setClearOrder(order);
+  mPreCanvasCommand->setClearOrder(order);
+}
+
+uint32_t OvGraphicsPipePass::getClearOrder() const
+{
+  return mPreCanvasCommand->getClearOrder();
+}
+
+void OvGraphicsPipePass::setSynchronizationOrder(uint32_t order)
+{
+  mPreDeviceCommand->setSynchronizationOrder(order);
+}
+
+uint32_t OvGraphicsPipePass::getSynchronizationOrder() const
+{
+  return mPreDeviceCommand->getSynchronizationOrder();
+}
+
+void OvGraphicsPipePass::setView(OvView* view)
+{
+  OvGraphicsPass::setView(view);
+  mPreViewCommand->setView(getViewSafe());
+}
+
+void OvGraphicsPipePass::setGraphicsPipe(OvGraphicsPipe* pipe)
+{
+  if (mSharingPolicy != eExternalPipe || pipe == mGraphicsPipe)
+    return;
+  removeOwnCommands(mGraphicsPipe);
+  releasePipe(mGraphicsPipe);
+  mGraphicsPipe = pipe;
+  if (mGraphicsPipe != nullptr)
+    mGraphicsPipe->addReference();
+}
+
+void OvGraphicsPipePass::setScissorAreaActivation(bool on)
+{
+  OvGraphicsPass::setScissorAreaActivation(on);
+  if (mPreCanvasCommand == nullptr)
+    return;
+  if (on) {
+    if (mScissorFunction == nullptr) {
+      mScissorFunction = new OvScissorFunction;
+      mScissorFunction->addReference();
+    }
+    mPreCanvasCommand->setScissorFunction(mScissorFunction);
+    mPreCanvasCommand->setScissorFunctionActivation(OvFoundation::eEnabled);
+  } else
+    mPreCanvasCommand->setScissorFunctionActivation(OvFoundation::eDisabled);
+}
+
+void OvGraphicsPipePass::connectCanvas(OvCanvas& canvas)
+{
+  canvas.editModifiedSignal().connect(OvCanvasSlot(this, &OvGraphicsPipePass::canvasModifiedSlot));
+}
+
+void OvGraphicsPipePass::disconnectCanvas(OvCanvas& canvas)
+{
+  canvas.editModifiedSignal().disconnect(OvCanvasSlot(this, &OvGraphicsPipePass::canvasModifiedSlot));
+}
+
+bool OvGraphicsPipePass::adaptView(unsigned width, unsigned height, bool relative,
+                                   const OvFoundation::OvRect<float>& area, const OvGraphicsViewMultiPass* view)
+{
+  const bool result = OvGraphicsPass::adaptView(width, height, relative, area, view);
+  OvCanvas* canvas = view != nullptr ? view->editCanvas() : nullptr;
+  if (mSharingPolicy != eExternalPipe && canvas != nullptr) {
+    const auto found = mCanvasPipes.find(canvas);
+    mGraphicsPipe = found != mCanvasPipes.end() ? found->second : nullptr;
+    if (mGraphicsPipe == nullptr && OvGraphicsPipeManager::get() != nullptr) {
+      if (mSharingPolicy == eSharedPipe) {
+        for (const OvGraphicsViewMultiPass* other : canvas->getGraphicsViewsMultiPass()) {
+          const auto* main = dynamic_cast<const OvGraphicsPipePass*>(other->getMainPass());
+          if (main != nullptr && main->mSharingPolicy == eSharedPipe && main->mGraphicsPipe != nullptr) {
+            mGraphicsPipe = main->mGraphicsPipe;
+            break;
+          }
+        }
+      }
+      if (mGraphicsPipe == nullptr)
+        mGraphicsPipe = OvGraphicsPipeManager::get()->createGraphicsPipe(canvas->getGraphicsDevice());
+      if (mGraphicsPipe != nullptr) {
+        mGraphicsPipe->addReference();
+        mCanvasPipes[canvas] = mGraphicsPipe;
+        connectCanvas(*canvas);
+      }
+    }
+  }
+  if (mGraphicsPipe != nullptr) {
+    mGraphicsPipe->editContext().setGraphicsViewMultiPass(const_cast<OvGraphicsViewMultiPass*>(view));
+    mGraphicsPipe->editContext().setGraphicsPipePass(this);
+  }
+  return result;
+}
+
+void OvGraphicsPipePass::canvasModifiedSlot(const OvFoundation::OvObject* object,
+                                            OvFoundation::OvObjectModificationType type, const std::string&, unsigned)
+{
+  if (type != OvFoundation::eObjectDestroyed && type != OvFoundation::eObjectDestroyRequested)
+    return;
+  const auto found = mCanvasPipes.find(static_cast<const OvCanvas*>(object));
+  if (found == mCanvasPipes.end())
+    return;
+  OvGraphicsPipe* pipe = found->second;
+  OvCanvas* canvas = const_cast<OvCanvas*>(found->first);
+  mCanvasPipes.erase(found);
+  disconnectCanvas(*canvas);
+  // The current pipe must not be used again before the next adaptView finds a canvas.
+  if (pipe == mGraphicsPipe)
+    mGraphicsPipe = nullptr;
+  removeOwnCommands(pipe);
+  releasePipe(pipe);
+}
+
+void OvGraphicsPipePass::preRender(OvGraphicsPassRendererContext& context)
+{
+  if (mGraphicsPipe == nullptr)
+    return;
+  const OvCanvas* canvas = context.getView() != nullptr ? context.getView()->getCanvas() : nullptr;
+  const OvView* view = getViewSafe();
+  if (canvas != nullptr && canvas->getStereoMode() != OvCanvas::eStereoOff && renderStereoLeftAndRight()) {
+    computeStereoView(context);
+    view = editStereoView();
+  }
+  mPreViewCommand->setView(view);
+  if (mScissorFunction != nullptr && view != nullptr) {
+    const OvViewport& viewport = view->getViewport();
+    mScissorFunction->setScissorArea(OvFoundation::OvRect<int>(viewport.getPositionX(), viewport.getPositionY(),
+                                                               static_cast<int>(viewport.getWidth()),
+                                                               static_cast<int>(viewport.getHeight())));
+    mPreCanvasCommand->setScissorFunctionActivation(OvFoundation::eEnabled);
+  } else
+    mPreCanvasCommand->setScissorFunctionActivation(OvFoundation::eDisabled);
+  mPreDeviceCommand->setProgramLabelId(getProgramLabelId());
+  mPreDeviceCommand->setFrameBuffer(context.getRenderFrameBuffer());
+
+  OvGraphicsPipe& pipe = *mGraphicsPipe;
+  pipe.push(mPreDeviceCommand);
+  pipe.push(mPreCanvasCommand);
+  pipe.push(mPreViewCommand);
+  for (const OvGraphicsCommand* command : mPreGraphicsCommands)
+    pipe.push(command);
+  pipe.flush();
+}
+
+void OvGraphicsPipePass::postRender(OvGraphicsPassRendererContext& context)
+{
+  if (mGraphicsPipe != nullptr) {
+    OvGraphicsPipe& pipe = *mGraphicsPipe;
+    for (const OvGraphicsCommand* command : mPostGraphicsCommands)
+      pipe.push(command);
+    if (!getDebugFrameBuffers().empty()) {
+      configureDebugFrameBuffers();
+      if (const OvView* view = mPreViewCommand->getView())
+        mDebugViewCommand->editView()->setViewport(view->getViewport());
+      pipe.push(mDebugViewCommand);
+      for (const OvShapeCommand* command : mDebugCommands)
+        pipe.push(command);
+    } else
+      deleteDebugCommands();
+    pipe.flush();
+    pipe.push(mPostCanvasCommand);
+  }
+  OvGraphicsPass::postRender(context);
+}
+
+void OvGraphicsPipePass::removeOwnCommands(OvGraphicsPipe* pipe)
+{
+  if (pipe == nullptr)
+    return;
+  pipe->remove(mPreDeviceCommand);
+  pipe->remove(mPreCanvasCommand);
+  pipe->remove(mPreViewCommand);
+  pipe->remove(mPostCanvasCommand);
+}
+
+void OvGraphicsPipePass::deleteDebugCommands()
+{
+  for (const auto& entry : mCanvasPipes)
+    for (const OvShapeCommand* command : mDebugCommands)
+      entry.second->remove(command);
+  for (OvShapeCommand* command : mDebugCommands)
+    command->destroy();
+  mDebugCommands.clear();
+}
+
+namespace {
+
+OvGeometry* makeDebugQuad()
+{
+  const float vertices[] = {-1, -1, 0, 0, 0, 1, -1, 0, 1, 0, 1, 1, 0, 1, 1, -1, 1, 0, 0, 1};
+  OvVertexBuffer* buffer = OvVertexBuffer::create(OvVertexFormat::create("P3fT02f"), 0, true);
+  buffer->addVertices(vertices, 4);
+  OvIndexBuffer* indices = OvIndexBuffer::create(OvFoundation::UInt32, 0, true);
+  for (uint32_t i = 0; i < 4; ++i)
+    indices->addIndex(i);
+  OvPolygonBuffer* ranges = OvPolygonBuffer::create();
+  ranges->insertPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::eQuads, 0, 4), 0xFFFFFFFFu);
+  OvPrimitive* primitive = OvPrimitive::create();
+  primitive->setVertexBuffer(buffer);
+  primitive->setIndexBuffer(indices);
+  primitive->setPolygonBuffer(ranges);
+  primitive->setCullMode(OvPrimitive::eDisabled);
+  OvGeometry* geometry = OvGeometry::create();
+  geometry->insertPrimitive(primitive, ~0u);
+  return geometry;
+}
+
+OvShapeCommand* makeDebugCommand()
+{
+  auto* command = new OvShapeCommand;
+  command->setEnvironment(OvEnvironment::create());
+  command->setTransform(OvTransform::create());
+  command->setGeometry(makeDebugQuad());
+  OvShader* shader = OvShader::create();
+  shader->disableDepthFunction();
+  shader->setProgramActivation(OvFoundation::eDisabled);
+  OvMaterial* material = OvMaterial::create();
+  material->setEmissiveRGB(OvFoundation::OvColor(1, 1, 1, 1));
+  shader->setMaterial(material);
+  shader->insertTextureUnitState(OvTextureUnitState::create(), 0);
+  command->setShader(shader);
+  return command;
+}
+
+} // namespace
+
+void OvGraphicsPipePass::configureDebugFrameBuffers()
+{
+  std::vector<OvTexture*> textures;
+  for (OvFrameBuffer* frameBuffer : getDebugFrameBuffers()) {
+    if (frameBuffer == nullptr)
+      continue;
+    for (unsigned i = 0; i < frameBuffer->getNbColorTexture(); ++i)
+      if (OvTexture* texture = frameBuffer->editColorTexture(i))
+        textures.push_back(texture);
+    if (OvTexture* depth = frameBuffer->editZBufferTexture()) {
+      if (depth->getDepthCompareMode() != 0)
+        depth->setDepthCompareMode(static_cast<OvTexture::OvDepthCompareMode>(0));
+      textures.push_back(depth);
+    }
+    if (OvTexture* stencil = frameBuffer->editStencilTexture())
+      textures.push_back(stencil);
+  }
+  while (mDebugCommands.size() > textures.size()) {
+    OvShapeCommand* command = mDebugCommands.back();
+    for (const auto& entry : mCanvasPipes)
+      entry.second->remove(command);
+    command->destroy();
+    mDebugCommands.pop_back();
+  }
+  const float size = getDebugFrameBufferSize();
+  const unsigned perRow = size > 0 ? std::max(1u, static_cast<unsigned>(1.0f / size + 0.01f)) : 1u;
+  while (mDebugCommands.size() < textures.size()) {
+    const unsigned k = static_cast<unsigned>(mDebugCommands.size());
+    OvShapeCommand* command = makeDebugCommand();
+    OvFoundation::OvMat4<double> matrix;
+    matrix(0, 0) = size;
+    matrix(1, 1) = size;
+    matrix.setTranslation(OvFoundation::OvVec3<double>((k % perRow + 0.5) * 2.0 * size - 1.0,
+                                                       (k / perRow + 0.5) * 2.0 * size - 1.0, 0.0));
+    const_cast<OvTransform*>(command->getTransform())->setMatrix(matrix);
+    mDebugCommands.push_back(command);
+  }
+  for (size_t i = 0; i < textures.size(); ++i)
+    const_cast<OvShader*>(mDebugCommands[i]->getShader())->editTextureUnitState(0)->setTexture(textures[i]);
+}
+
+void OvGraphicsPipePass::insertPreGraphicsCommand(OvGraphicsCommand* command, int index)
+{
+  insertCommand(mPreGraphicsCommands, command, index);
+}
+
+OvGraphicsCommand* OvGraphicsPipePass::removePreGraphicsCommand(unsigned index)
+{
+  return removeCommand(mPreGraphicsCommands, index);
+}
+
+bool OvGraphicsPipePass::removePreGraphicsCommand(OvGraphicsCommand* command)
+{
+  return removeCommand(mPreGraphicsCommands, command);
+}
+
+void OvGraphicsPipePass::insertPostGraphicsCommand(OvGraphicsCommand* command, int index)
+{
+  insertCommand(mPostGraphicsCommands, command, index);
+}
+
+OvGraphicsCommand* OvGraphicsPipePass::removePostGraphicsCommand(unsigned index)
+{
+  return removeCommand(mPostGraphicsCommands, index);
+}
+
+bool OvGraphicsPipePass::removePostGraphicsCommand(OvGraphicsCommand* command)
+{
+  return removeCommand(mPostGraphicsCommands, command);
+}
+
+void OvGraphicsPipePass::initializeClass()
+{
+  if (msType != nullptr)
+    return;
+  msType =
+      new OvFoundation::OvType("OvGraphicsPipePass", const_cast<OvFoundation::OvType*>(&OvGraphicsPass::getType()), 0);
+}
+
+void OvGraphicsPipePass::finalizeClass()
+{
+  delete msType;
+  msType = nullptr;
+}
+
+} // namespace OvGraphics

@@ -1,0 +1,298 @@
+#include "ViewPackage/OvGraphicsPipeView.h"
+
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvScissorFunction.h"
+#include "ObjectPackage/OvType.h"
+#include "ResourcePackage/OvResourceManager.h"
+#include "ViewPackage/OvCanvasCommand.h"
+#include "ViewPackage/OvDeviceCommand.h"
+#include "ViewPackage/OvFrameBuffer.h"
+#include "ViewPackage/OvGraphicsPipe.h"
+#include "ViewPackage/OvGraphicsPipeManager.h"
+#include "ViewPackage/OvView.h"
+#include "ViewPackage/OvViewCommand.h"
+
+#include <algorithm>
+
+namespace OvGraphics {
+
+OvFoundation::OvType* OvGraphicsPipeView::msType = nullptr;
+
+namespace {
+
+void releasePipe(OvGraphicsPipe* pipe)
+{
+  if (pipe != nullptr && OvGraphicsPipeManager::get() != nullptr)
+    OvGraphicsPipeManager::get()->destroyGraphicsPipe(*pipe);
+}
+
+void insertCommand(std::vector<OvGraphicsCommand*>& list, OvGraphicsCommand* command, int index)
+{
+  if (index < 0 || static_cast<size_t>(index) >= list.size())
+    list.push_back(command);
+  else
+    list.insert(list.begin() + index, command);
+}
+
+OvGraphicsCommand* removeCommand(std::vector<OvGraphicsCommand*>& list, unsigned index)
+{
+  if (index >= list.size())
+    return nullptr;
+  OvGraphicsCommand* command = list[index];
+  list.erase(list.begin() + index);
+  return command;
+}
+
+bool removeCommand(std::vector<OvGraphicsCommand*>& list, OvGraphicsCommand* command)
+{
+  const auto found = std::find(list.begin(), list.end(), command);
+  if (found == list.end())
+    return false;
+  list.erase(found);
+  return true;
+}
+
+} // namespace
+
+OvGraphicsPipeView* OvGraphicsPipeView::create(OvPipeSharingPolicy policy)
+{
+  return new OvGraphicsPipeView(policy);
+}
+
+OvGraphicsPipeView::OvGraphicsPipeView(OvPipeSharingPolicy policy)
+  : mPreViewCommand(new OvViewCommand)
+  , mPreDeviceCommand(new OvDeviceCommand)
+  , mPreCanvasCommand(new OvCanvasCommand)
+  , mPostCanvasCommand(new OvCanvasCommand)
+  , mScissorFunction(new OvScissorFunction)
+  , mSharingPolicy(policy)
+{
+  mScissorFunction->addReference();
+  mPreDeviceCommand->setSynchronizationOrder(OvGraphicsView::getSynchronizationOrder());
+  mPreDeviceCommand->disableMakeCurrent();
+  mPreCanvasCommand->setColorCanvasUnitState(getColorClearState());
+  mPreCanvasCommand->setDepthCanvasUnitState(getDepthClearState());
+  mPreCanvasCommand->setStencilCanvasUnitState(getStencilClearState());
+  mPreCanvasCommand->setClearOrder(OvGraphicsView::getClearOrder());
+  mPreCanvasCommand->setScissorFunction(mScissorFunction);
+  mPreCanvasCommand->setScissorFunctionActivation(OvFoundation::eEnabled);
+  mPostCanvasCommand->disableSwap();
+  mPreViewCommand->setView(getViewSafe());
+}
+
+OvGraphicsPipeView::~OvGraphicsPipeView()
+{
+  // A pipe keeps the post-canvas command until its next flush: it must not outlive it.
+  removeOwnCommands(mGraphicsPipe);
+  delete mPreViewCommand;
+  delete mPreDeviceCommand;
+  delete mPreCanvasCommand;
+  delete mPostCanvasCommand;
+  mScissorFunction->removeReference();
+  mScissorFunction->destroy(true);
+  // A view deleted while still attached gives its pipe back here, whatever the policy.
+  releasePipe(mGraphicsPipe);
+  mGraphicsPipe = nullptr;
+}
+
+OvGraphicsView* OvGraphicsPipeView::clone() const
+{
+  OvGraphicsPipeView* copy = create(mSharingPolicy);
+  *copy = *this;
+  return copy;
+}
+
+OvGraphicsPipeView& OvGraphicsPipeView::operator=(const OvGraphicsPipeView& other)
+{
+  OvGraphicsView::operator=(other);
+  return *this;
+}
+
+void OvGraphicsPipeView::setClearOrder(uint32_t order)
+{
+  OvGraphicsView::setClearOrder(order);
+  mPreCanvasCommand->setClearOrder(order);
+}
+
+uint32_t OvGraphicsPipeView::getClearOrder() const
+{
+  return mPreCanvasCommand->getClearOrder();
+}
+
+void OvGraphicsPipeView::setSynchronizationOrder(uint32_t order)
+{
+  mPreDeviceCommand->setSynchronizationOrder(order);
+}
+
+uint32_t OvGraphicsPipeView::getSynchronizationOrder() const
+{
+  return mPreDeviceCommand->getSynchronizationOrder();
+}
+
+void OvGraphicsPipeView::setView(OvView* view)
+{
+  OvGraphicsView::setView(view);
+  if (mPreViewCommand != nullptr)
+    mPreViewCommand->setView(getViewSafe());
+}
+
+void OvGraphicsPipeView::setScissorAreaActivation(bool on)
+{
+  OvGraphicsView::setScissorAreaActivation(on);
+  if (mPreCanvasCommand == nullptr)
+    return;
+  if (on) {
+    mPreCanvasCommand->setScissorFunction(mScissorFunction);
+    mPreCanvasCommand->setScissorFunctionActivation(OvFoundation::eEnabled);
+  } else
+    mPreCanvasCommand->setScissorFunctionActivation(OvFoundation::eDisabled);
+}
+
+void OvGraphicsPipeView::setGraphicsPipe(OvGraphicsPipe* pipe)
+{
+  if (mSharingPolicy != eExternalPipe || pipe == mGraphicsPipe)
+    return;
+  removeOwnCommands(mGraphicsPipe);
+  releasePipe(mGraphicsPipe);
+  mGraphicsPipe = pipe;
+  if (mGraphicsPipe != nullptr) {
+    mGraphicsPipe->addReference();
+    mGraphicsPipe->editContext().setGraphicsPipeView(this);
+  }
+}
+
+void OvGraphicsPipeView::attachCanvas(OvCanvas* canvas)
+{
+  OvGraphicsView::attachCanvas(canvas);
+  if (canvas == nullptr || mSharingPolicy == eExternalPipe || OvGraphicsPipeManager::get() == nullptr)
+    return;
+  OvGraphicsPipe* pipe = nullptr;
+  if (mSharingPolicy == eSharedPipe)
+    for (OvGraphicsView* other : canvas->getGraphicsViews()) {
+      auto* pipeView = dynamic_cast<OvGraphicsPipeView*>(other);
+      if (pipeView != nullptr && pipeView != this && pipeView->mSharingPolicy == eSharedPipe &&
+          pipeView->mGraphicsPipe != nullptr) {
+        pipe = pipeView->mGraphicsPipe;
+        break;
+      }
+    }
+  if (pipe == nullptr)
+    pipe = OvGraphicsPipeManager::get()->createGraphicsPipe(canvas->getGraphicsDevice());
+  if (pipe == nullptr)
+    return;
+  pipe->addReference();
+  mGraphicsPipe = pipe;
+  mGraphicsPipe->editContext().setGraphicsPipeView(this);
+}
+
+void OvGraphicsPipeView::detachCanvas()
+{
+  OvGraphicsView::detachCanvas();
+  if (mGraphicsPipe != nullptr) {
+    if (mGraphicsPipe->getContext().getGraphicsPipeView() == this)
+      mGraphicsPipe->editContext().setGraphicsPipeView(nullptr);
+    removeOwnCommands(mGraphicsPipe);
+    releasePipe(mGraphicsPipe);
+  }
+  mGraphicsPipe = nullptr;
+}
+
+void OvGraphicsPipeView::preRender()
+{
+  OvCanvas* canvas = editCanvas();
+  if (mGraphicsPipe == nullptr || canvas == nullptr)
+    return;
+  const OvView* view = getViewSafe();
+  if (canvas->getStereoMode() != OvCanvas::eStereoOff) {
+    computeStereoView();
+    view = editStereoView();
+  }
+  mPreViewCommand->setView(view);
+  if (mScissorFunction != nullptr && view != nullptr) {
+    const OvViewport& viewport = view->getViewport();
+    mScissorFunction->setScissorArea(OvFoundation::OvRect<int>(viewport.getPositionX(), viewport.getPositionY(),
+                                                               static_cast<int>(viewport.getWidth()),
+                                                               static_cast<int>(viewport.getHeight())));
+    mPreCanvasCommand->setScissorFunctionActivation(OvFoundation::eEnabled);
+  } else
+    mPreCanvasCommand->setScissorFunctionActivation(OvFoundation::eDisabled);
+  mPreDeviceCommand->setFrameBuffer(canvas->getOutputFrameBuffer());
+  mGraphicsPipe->editContext().setGraphicsPipeView(this);
+
+  OvGraphicsPipe& pipe = *mGraphicsPipe;
+  pipe.push(mPreDeviceCommand);
+  pipe.push(mPreCanvasCommand);
+  pipe.push(mPreViewCommand);
+  for (const OvGraphicsCommand* command : mPreGraphicsCommands)
+    pipe.push(command);
+  pipe.flush();
+}
+
+void OvGraphicsPipeView::postRender()
+{
+  if (OvResourceManager::get() != nullptr)
+    OvResourceManager::get()->flushAllCacheSorter();
+  if (mGraphicsPipe == nullptr)
+    return;
+  OvGraphicsPipe& pipe = *mGraphicsPipe;
+  for (const OvGraphicsCommand* command : mPostGraphicsCommands)
+    pipe.push(command);
+  pipe.flush();
+  pipe.push(mPostCanvasCommand);
+}
+
+void OvGraphicsPipeView::removeOwnCommands(OvGraphicsPipe* pipe)
+{
+  if (pipe == nullptr)
+    return;
+  pipe->remove(mPreDeviceCommand);
+  pipe->remove(mPreCanvasCommand);
+  pipe->remove(mPreViewCommand);
+  pipe->remove(mPostCanvasCommand);
+}
+
+void OvGraphicsPipeView::insertPreGraphicsCommand(OvGraphicsCommand* command, int index)
+{
+  insertCommand(mPreGraphicsCommands, command, index);
+}
+
+OvGraphicsCommand* OvGraphicsPipeView::removePreGraphicsCommand(unsigned index)
+{
+  return removeCommand(mPreGraphicsCommands, index);
+}
+
+bool OvGraphicsPipeView::removePreGraphicsCommand(OvGraphicsCommand* command)
+{
+  return removeCommand(mPreGraphicsCommands, command);
+}
+
+void OvGraphicsPipeView::insertPostGraphicsCommand(OvGraphicsCommand* command, int index)
+{
+  insertCommand(mPostGraphicsCommands, command, index);
+}
+
+OvGraphicsCommand* OvGraphicsPipeView::removePostGraphicsCommand(unsigned index)
+{
+  return removeCommand(mPostGraphicsCommands, index);
+}
+
+bool OvGraphicsPipeView::removePostGraphicsCommand(OvGraphicsCommand* command)
+{
+  return removeCommand(mPostGraphicsCommands, command);
+}
+
+void OvGraphicsPipeView::initializeClass()
+{
+  if (msType != nullptr)
+    return;
+  msType =
+      new OvFoundation::OvType("OvGraphicsPipeView", const_cast<OvFoundation::OvType*>(&OvGraphicsView::getType()), 0);
+}
+
+void OvGraphicsPipeView::finalizeClass()
+{
+  delete msType;
+  msType = nullptr;
+}
+
+} // namespace OvGraphics

@@ -1,0 +1,154 @@
+#include "ViewPackage/OvTimeStampedGraphicsCommandDecorator.h"
+
+#include "ObjectPackage/OvStaticMethod.h"
+#include "ObjectPackage/OvType.h"
+#include "StreamPackage/OvK3Stream.h"
+#include "StreamPackage/OvStream.h"
+#include "SystemPackage/OvDateTime.h"
+#include "SystemPackage/OvTimer.h"
+
+namespace OvGraphics {
+
+OvFoundation::OvType* OvTimeStampedGraphicsCommandDecorator::msType = nullptr;
+OvFoundation::OvTimer* OvTimeStampedGraphicsCommandDecorator::msTimer = nullptr;
+
+namespace {
+
+OvFoundation::OvObject* createDecorator()
+{
+  return new OvTimeStampedGraphicsCommandDecorator(nullptr);
+}
+
+} // namespace
+
+OvTimeStampedGraphicsCommandDecorator::OvTimeStampedGraphicsCommandDecorator(OvGraphicsCommand* reference)
+  : mReference(reference)
+  , mTimeStamp(msTimer != nullptr ? msTimer->getElapsedTime() / 1000.0 : 0.0)
+{
+}
+
+OvTimeStampedGraphicsCommandDecorator::OvTimeStampedGraphicsCommandDecorator(
+    const OvTimeStampedGraphicsCommandDecorator& other)
+  : OvGraphicsCommand(other)
+  , mReference(other.mReference)
+  , mTimeStamp(other.mTimeStamp)
+{
+}
+
+OvTimeStampedGraphicsCommandDecorator&
+OvTimeStampedGraphicsCommandDecorator::operator=(const OvTimeStampedGraphicsCommandDecorator& other)
+{
+  if (this == &other)
+    return *this;
+  OvGraphicsCommand::operator=(other);
+  setGraphicsCommmand(other.mReference);
+  mTimeStamp = other.mTimeStamp;
+  return *this;
+}
+
+OvTimeStampedGraphicsCommandDecorator::~OvTimeStampedGraphicsCommandDecorator()
+{
+  setGraphicsCommmand(nullptr);
+}
+
+void OvTimeStampedGraphicsCommandDecorator::setGraphicsCommmand(OvGraphicsCommand* command)
+{
+  if (command == mReference)
+    return;
+  OvGraphicsCommand* previous = mOwnsReference ? mReference : nullptr;
+  mReference = command;
+  mOwnsReference = false;
+  if (previous != nullptr)
+    previous->destroy();
+}
+
+void OvTimeStampedGraphicsCommandDecorator::render(OvGraphicsDevice& device) const
+{
+  if (mReference != nullptr)
+    mReference->render(device);
+}
+
+const OvFoundation::OvRCPointer<OvSortPath>& OvTimeStampedGraphicsCommandDecorator::getSortPath() const
+{
+  return mReference != nullptr ? mReference->getSortPath() : OvGraphicsCommand::getSortPath();
+}
+
+void OvTimeStampedGraphicsCommandDecorator::setSortPath(const OvFoundation::OvRCPointer<OvSortPath>& sortPath)
+{
+  if (mReference != nullptr)
+    mReference->setSortPath(sortPath);
+  else
+    OvGraphicsCommand::setSortPath(sortPath);
+}
+
+OvFoundation::OvStream& OvTimeStampedGraphicsCommandDecorator::write(OvFoundation::OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  stream.beginField("graphicsCommandField");
+  stream.writeObject(mReference);
+  stream.endField();
+  stream.beginField("timeStampField");
+  stream << mTimeStamp;
+  stream.endField();
+  return stream;
+}
+
+OvFoundation::OvStream& OvTimeStampedGraphicsCommandDecorator::read(OvFoundation::OvStream& stream)
+{
+  stream.readTypeVersion(*msType);
+  if (stream.readField("graphicsCommandField")) {
+    OvFoundation::OvObject* object = stream.createObject(nullptr);
+    const OvFoundation::OvK3Stream* k3 = dynamic_cast<const OvFoundation::OvK3Stream*>(&stream);
+    const bool isNew = object != nullptr && k3 != nullptr && k3->isLastObjectNew();
+    setGraphicsCommmand(nullptr);
+    mReference = dynamic_cast<OvGraphicsCommand*>(object);
+    if (mReference == nullptr && isNew) {
+      // Another kind of object made for this field is dropped.
+      OvFoundation::OvK3Stream* writable = const_cast<OvFoundation::OvK3Stream*>(k3);
+      writable->forgetObject(object);
+      object->destroy();
+    }
+    mOwnsReference = mReference != nullptr && isNew;
+    // A chain of decorators that comes back to this one would never end rendering: the
+    // decorator then decorates nothing.
+    const OvGraphicsCommand* link = mReference;
+    while (const auto* decorator = dynamic_cast<const OvTimeStampedGraphicsCommandDecorator*>(link)) {
+      if (decorator == this) {
+        mReference = nullptr;
+        mOwnsReference = false;
+        break;
+      }
+      link = decorator->mReference;
+    }
+    stream.endField();
+  }
+  if (stream.readField("timeStampField")) {
+    OvFoundation::OvTime time(mTimeStamp);
+    stream >> time;
+    mTimeStamp = time;
+    stream.endField();
+  }
+  return stream;
+}
+
+void OvTimeStampedGraphicsCommandDecorator::initializeClass()
+{
+  if (msType != nullptr)
+    return;
+  msType = new OvFoundation::OvType("OvTimeStampedGraphicsCommandDecorator",
+                                    const_cast<OvFoundation::OvType*>(&OvGraphicsCommand::getType()), 0);
+  msType->setObjectFactoryMethod(&createDecorator);
+  msType->pushConstructor("OvTimeStampedGraphicsCommandDecorator", OvFoundation::createStaticMethod(&createDecorator));
+  msTimer = new OvFoundation::OvTimer;
+  msTimer->start();
+}
+
+void OvTimeStampedGraphicsCommandDecorator::finalizeClass()
+{
+  delete msType;
+  msType = nullptr;
+  delete msTimer;
+  msTimer = nullptr;
+}
+
+} // namespace OvGraphics

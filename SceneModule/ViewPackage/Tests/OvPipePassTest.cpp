@@ -1,0 +1,349 @@
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvColorCanvasUnitState.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "GraphicsPackage/OvTransformSection.h"
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "OvCommandTestSupport.h"
+#include "ViewPackage/OvCanvasCommand.h"
+#include "ViewPackage/OvClipCommand.h"
+#include "ViewPackage/OvDeviceCommand.h"
+#include "ViewPackage/OvFrameBuffer.h"
+#include "ViewPackage/OvGraphicsPipe.h"
+#include "ViewPackage/OvGraphicsPipeManager.h"
+#include "ViewPackage/OvGraphicsPipePass.h"
+#include "ViewPackage/OvGraphicsPipeView.h"
+#include "ViewPackage/OvGraphicsViewMultiPass.h"
+#include "ViewPackage/OvView.h"
+#include "ViewPackage/OvViewCommand.h"
+#include "ViewPackage/OvShapeCommand.h"
+#include "GraphicsPackage/OvShader.h"
+#include "GraphicsPackage/OvTransform.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureUnitState.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvPipePassTestCases {
+
+using namespace OvGraphics;
+using namespace OvGraphics::Testing;
+using OvFoundation::OvColor;
+using OvFoundation::OvPlane;
+
+const unsigned cSize = 32;
+
+std::array<int, 4> readPixel(int x, int y)
+{
+  std::array<unsigned char, 4> pixel{};
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+  return {pixel[0], pixel[1], pixel[2], pixel[3]};
+}
+
+// A 32 x 32 off-screen canvas on EGL with a device of its own.
+class OvPipePassTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mPlatform = std::make_unique<OvDefaultPlatformScope>(OvPlatform::eEGL);
+    mCanvas = std::make_unique<OvCanvas>(cSize, cSize);
+    ASSERT_TRUE(mCanvas->initialize(makeFormat(cSize, cSize), false));
+    OvOffScreenDevice::keepDriverLoaded();
+    mPipesBefore = OvGraphicsPipeManager::get()->getNbGraphicsPipes();
+    mReports.install(16);
+  }
+  void TearDown() override
+  {
+    mReports.uninstall();
+    mCanvas.reset();
+    mPlatform.reset();
+  }
+  OvGraphicsDevice& device() { return *mCanvas->getGraphicsDevice(); }
+  std::array<int, 4> canvasPixel(int x, int y)
+  {
+    OvGraphicsDeviceManager::get()->setCurrent(&device(), false);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return readPixel(x, y);
+  }
+  OvGraphicsPipePass* addPipeView(OvPipeSharingPolicy policy, const OvColor& color)
+  {
+    OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+    OvGraphicsPipePass* pass = OvGraphicsPipePass::create(policy);
+    pass->setBackgroundColor(color);
+    view->setMainPass(pass, true);
+    EXPECT_TRUE(mCanvas->insertGraphicsViewMultiPass(view, -1));
+    return pass;
+  }
+
+  std::unique_ptr<OvDefaultPlatformScope> mPlatform;
+  std::unique_ptr<OvCanvas> mCanvas;
+  unsigned mPipesBefore = 0;
+  OvFoundation::Testing::OvReportCollector mReports;
+};
+
+TEST_F(OvPipePassTest, ViewCommandSetsItsClipPlanesOnTheDeviceByActivation)
+{
+  OvTransformSection& section = device().editTransformSection();
+  const unsigned offered = section.getNbAPIClipPlanes();
+  ASSERT_GE(offered, 4u);
+  OvViewCommand command;
+  for (double d : {1.0, 2.0, 3.0})
+    command.pushClipPlane(OvPlane<double>(0, 0, 1, d));
+  command.enableClipPlane(0);
+  command.enableClipPlane(2);
+  for (unsigned char i = 0; i < offered; ++i)
+    section.enableClipPlane(i);
+  section.enableClipPlanes();
+
+  // A new command is "Disabled": the device's planes go off even with planes pushed.
+  command.render(device());
+  EXPECT_FALSE(section.isClipPlanesEnabled());
+
+  command.setClipPlanesActivation(OvFoundation::eEnabled);
+  command.render(device());
+  EXPECT_TRUE(section.isClipPlanesEnabled());
+  const std::vector<bool> expected{true, false, true};
+  for (unsigned char i = 0; i < 3; ++i) {
+    EXPECT_EQ(section.isClipPlaneEnabled(i), expected[i]) << int(i);
+    EXPECT_EQ(section.getClipPlane(i).getNormal(), command.getClipPlane(i).getNormal());
+  }
+  for (unsigned char i = 3; i < offered; ++i)
+    EXPECT_FALSE(section.isClipPlaneEnabled(i)) << int(i);
+  OvGraphicsDeviceManager::get()->setCurrent(&device(), false);
+  EXPECT_TRUE(glIsEnabled(GL_CLIP_PLANE0));
+  EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE1));
+  EXPECT_TRUE(glIsEnabled(GL_CLIP_PLANE2));
+  EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE3));
+
+  // More planes than the device offers: the extra ones are ignored.
+  while (command.getNbClipPlanes() < offered + 2)
+    command.pushClipPlane(OvPlane<double>(1, 0, 0, 0));
+  command.render(device());
+  EXPECT_TRUE(mReports.take().empty());
+
+  // Out-of-range indices change nothing.
+  command.popClipPlane();
+  const unsigned char count = command.getNbClipPlanes();
+  command.enableClipPlane(200);
+  command.setClipPlane(OvPlane<double>(0, 1, 0, 0), 200);
+  EXPECT_EQ(command.getNbClipPlanes(), count);
+  EXPECT_FALSE(command.isClipPlaneEnabled(200));
+}
+
+TEST_F(OvPipePassTest, ClipCommandCarriesItsPlanesByItsFrame)
+{
+  OvClipCommand command;
+  OvFoundation::OvMat4<double> frame;
+  frame.setTranslation(OvFoundation::OvVec3<double>(0, 0, 5));
+  command.pushClipPlane(OvPlane<double>(0, 0, 1, 0), true);
+  command.setFrame(frame);
+  EXPECT_TRUE(command.getWorldClipPlane(0).hasPoint(OvFoundation::OvVec3<double>(1, 2, 5)));
+  EXPECT_TRUE(command.getClipPlane(0).hasPoint(OvFoundation::OvVec3<double>(1, 2, 0)));
+  command.popClipPlane();
+  command.pushClipPlane(OvPlane<double>(1, 0, 0, 0), false);
+  command.pushClipPlane(OvPlane<double>(0, 0, 1, 1), true);
+  EXPECT_EQ(command.getNbClipPlanes(), 2);
+  EXPECT_TRUE(command.getWorldClipPlane(1).hasPoint(OvFoundation::OvVec3<double>(0, 0, 6)));
+
+  command.render(device());
+  OvTransformSection& section = device().editTransformSection();
+  EXPECT_TRUE(section.isClipPlanesEnabled());
+  EXPECT_FALSE(section.isClipPlaneEnabled(0));
+  EXPECT_TRUE(section.isClipPlaneEnabled(1));
+  EXPECT_TRUE(section.getClipPlane(1).hasPoint(OvFoundation::OvVec3<double>(3, 3, 6)));
+}
+
+TEST_F(OvPipePassTest, CanvasAndDeviceCommandsClearAndKeepTheScissorState)
+{
+  OvColorCanvasUnitState green(OvColor(0, 1, 0, 1));
+  OvCanvasCommand canvasCommand;
+  canvasCommand.setColorCanvasUnitState(&green);
+  canvasCommand.setScissorFunctionActivation(OvFoundation::eDisabled);
+  canvasCommand.render(device());
+  EXPECT_EQ(canvasPixel(3, 3), (std::array<int, 4>{0, 0, 0, 0})) << "clear order 0 clears nothing";
+  canvasCommand.setClearOrder(OvGraphicsDevice::cDefaultClearOrder);
+  canvasCommand.render(device());
+  EXPECT_EQ(canvasPixel(3, 3), (std::array<int, 4>{0, 255, 0, 255}));
+
+  OvColorCanvasUnitState blue(OvColor(0, 0, 1, 1));
+  OvDeviceCommand deviceCommand;
+  deviceCommand.setCanvasBackgroundColorUnitState(&blue);
+  deviceCommand.enableClearCanvasBackground();
+  for (bool scissor : {true, false}) {
+    device().editCanvasSection().editColorUnit().setScissorFunctionEnabled(scissor);
+    deviceCommand.render(device());
+    EXPECT_EQ(device().getCanvasSection().getColorUnit().isScissorFunctionEnabled(), scissor);
+  }
+  device().editCanvasSection().editColorUnit().disableScissorFunction();
+  EXPECT_EQ(canvasPixel(3, 3), (std::array<int, 4>{0, 0, 255, 255}));
+  // The default frame buffer is never counted by the command.
+  ASSERT_NE(OvFrameBuffer::msDefault, nullptr);
+  const unsigned references = OvFrameBuffer::msDefault->getNbReferences();
+  {
+    OvDeviceCommand copy(deviceCommand);
+    copy.setFrameBuffer(nullptr);
+    copy.setFrameBuffer(OvFrameBuffer::msDefault);
+  }
+  EXPECT_EQ(OvFrameBuffer::msDefault->getNbReferences(), references);
+}
+
+TEST_F(OvPipePassTest, SharedMainPassesOfOneCanvasUseOnePipeAndGiveItBack)
+{
+  OvGraphicsPipePass* first = addPipeView(eSharedPipe, OvColor(1, 0, 0, 1));
+  OvGraphicsPipePass* second = addPipeView(eSharedPipe, OvColor(1, 0, 0, 1));
+  OvGraphicsPipePass* own = addPipeView(eOwnPipe, OvColor(1, 0, 0, 1));
+  mCanvas->render();
+  ASSERT_NE(first->getGraphicsPipe(), nullptr);
+  EXPECT_EQ(first->getGraphicsPipe(), second->getGraphicsPipe());
+  EXPECT_EQ(first->getGraphicsPipe()->getNbReferences(), 2u);
+  ASSERT_NE(own->getGraphicsPipe(), nullptr);
+  EXPECT_NE(own->getGraphicsPipe(), first->getGraphicsPipe());
+  EXPECT_EQ(own->getGraphicsPipe()->getNbReferences(), 1u);
+  EXPECT_EQ(OvGraphicsPipeManager::get()->getNbGraphicsPipes(), mPipesBefore + 2);
+  // The pipe context knows the pass and answers with its view.
+  EXPECT_EQ(own->getGraphicsPipe()->getContext().getView(), own->getViewSafe());
+  EXPECT_EQ(canvasPixel(5, 5), (std::array<int, 4>{255, 0, 0, 255}));
+
+  // Rendering again acquires nothing more; removing the views gives every pipe back,
+  // the shared one included.
+  mCanvas->render();
+  EXPECT_EQ(first->getGraphicsPipe()->getNbReferences(), 2u);
+  while (mCanvas->getNbGraphicsViewsMultiPass() > 0)
+    mCanvas->removeGraphicsViewMultiPass(0u, true);
+  EXPECT_EQ(OvGraphicsPipeManager::get()->getNbGraphicsPipes(), mPipesBefore);
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+TEST_F(OvPipePassTest, DestroyingTheCanvasReleasesItsPipeOnly)
+{
+  OvGraphicsPipePass* pass = OvGraphicsPipePass::create(eOwnPipe);
+  pass->addReference();
+  OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+  view->setMainPass(pass, true);
+  ASSERT_TRUE(mCanvas->insertGraphicsViewMultiPass(view, -1));
+  mCanvas->render();
+  EXPECT_EQ(pass->getNbCanvasPipes(), 1u);
+  EXPECT_EQ(OvGraphicsPipeManager::get()->getNbGraphicsPipes(), mPipesBefore + 1);
+  mCanvas.reset();
+  EXPECT_EQ(pass->getNbCanvasPipes(), 0u);
+  EXPECT_EQ(pass->getGraphicsPipe(), nullptr);
+  EXPECT_EQ(OvGraphicsPipeManager::get()->getNbGraphicsPipes(), mPipesBefore);
+  pass->removeReference();
+  pass->destroy(true);
+}
+
+TEST_F(OvPipePassTest, PostCanvasCommandRunsAtTheNextFlush)
+{
+  OvGraphicsPipePass* pass = addPipeView(eOwnPipe, OvColor(1, 0, 0, 1));
+  OvColorCanvasUnitState green(OvColor(0, 1, 0, 1));
+  pass->editPostCanvasCommand()->setColorCanvasUnitState(&green);
+  pass->editPostCanvasCommand()->setClearOrder(1);
+  pass->editPostCanvasCommand()->setScissorFunctionActivation(OvFoundation::eDisabled);
+  mCanvas->render();
+  EXPECT_EQ(canvasPixel(5, 5), (std::array<int, 4>{255, 0, 0, 255})) << "not at the pass's own flush";
+  OvGraphicsDeviceManager::get()->setCurrent(&device(), false);
+  pass->editGraphicsPipe()->flush();
+  EXPECT_EQ(canvasPixel(5, 5), (std::array<int, 4>{0, 255, 0, 255}));
+  pass->editGraphicsPipe()->flush();
+  pass->editPostCanvasCommand()->setClearOrder(0);
+}
+
+TEST_F(OvPipePassTest, PipePassCommandListsAndExternalPolicy)
+{
+  OvGraphicsPipePass* pass = OvGraphicsPipePass::create(eExternalPipe);
+  pass->addReference();
+  OvCountingCommand a("a"), b("b"), c("c");
+  pass->insertPreGraphicsCommand(&a, -1);
+  pass->insertPreGraphicsCommand(&b, -1);
+  pass->insertPreGraphicsCommand(&c, 5);
+  EXPECT_EQ(pass->getPreGraphicsCommand(2), &c);
+  pass->insertPreGraphicsCommand(&c, 0);
+  EXPECT_EQ(pass->getPreGraphicsCommand(0), &c);
+  EXPECT_EQ(pass->removePreGraphicsCommand(7u), nullptr);
+  EXPECT_EQ(pass->getNbPreGraphicsCommands(), 4u);
+  EXPECT_TRUE(pass->removePreGraphicsCommand(&c));
+  EXPECT_EQ(pass->getPreGraphicsCommand(0), &a);
+
+  OvGraphicsPipe* pipe = OvGraphicsPipeManager::get()->createGraphicsPipe(&device());
+  pipe->addReference();
+  pass->setGraphicsPipe(pipe);
+  EXPECT_EQ(pipe->getNbReferences(), 2u);
+  OvGraphicsPipePass* own = OvGraphicsPipePass::create(eOwnPipe);
+  own->setGraphicsPipe(pipe);
+  EXPECT_EQ(own->getGraphicsPipe(), nullptr);
+  own->destroy(true);
+  pass->destroy(true);
+  pass->removeReference();
+  pass->destroy(true);
+  EXPECT_EQ(pipe->getNbReferences(), 1u);
+  OvGraphicsPipeManager::get()->destroyGraphicsPipe(*pipe);
+  EXPECT_EQ(OvGraphicsPipeManager::get()->getNbGraphicsPipes(), mPipesBefore);
+}
+
+TEST_F(OvPipePassTest, PipeViewsShareAndReleaseTheirPipe)
+{
+  OvGraphicsPipeView* first = OvGraphicsPipeView::create(eSharedPipe);
+  OvGraphicsPipeView* second = OvGraphicsPipeView::create(eSharedPipe);
+  first->setBackgroundColor(OvColor(0, 0, 1, 1));
+  first->setArea(OvFoundation::OvRect<float>(0.0f, 0.0f, 0.5f, 1.0f));
+  second->setBackgroundColor(OvColor(0, 1, 0, 1));
+  second->setArea(OvFoundation::OvRect<float>(0.5f, 0.0f, 0.5f, 1.0f));
+  ASSERT_TRUE(mCanvas->insertGraphicsView(first, -1));
+  ASSERT_TRUE(mCanvas->insertGraphicsView(second, -1));
+  ASSERT_NE(first->getGraphicsPipe(), nullptr);
+  EXPECT_EQ(first->getGraphicsPipe(), second->getGraphicsPipe());
+  EXPECT_EQ(first->getGraphicsPipe()->getNbReferences(), 2u);
+  mCanvas->render();
+  EXPECT_EQ(first->getGraphicsPipe()->getContext().getView(), second->getViewSafe());
+  // Each view cleared only its half, through the pipe's prologue and scissor.
+  EXPECT_EQ(canvasPixel(3, 20), (std::array<int, 4>{0, 0, 255, 255}));
+  EXPECT_EQ(canvasPixel(15, 0), (std::array<int, 4>{0, 0, 255, 255}));
+  EXPECT_EQ(canvasPixel(16, 31), (std::array<int, 4>{0, 255, 0, 255}));
+  EXPECT_EQ(canvasPixel(30, 5), (std::array<int, 4>{0, 255, 0, 255}));
+  mCanvas.reset();
+  EXPECT_EQ(OvGraphicsPipeManager::get()->getNbGraphicsPipes(), mPipesBefore);
+}
+
+TEST_F(OvPipePassTest, DebugQuadsFillRowsOfTheDebugSize)
+{
+  OvGraphicsPipePass* pass = addPipeView(eOwnPipe, OvColor(0, 0, 0, 1));
+  OvFrameBuffer* frameBuffer = OvFrameBuffer::create();
+  frameBuffer->addReference();
+  for (unsigned i = 0; i < 5; ++i)
+    ASSERT_TRUE(frameBuffer->insertColorTexture(OvTexture::create(), 0, i));
+  pass->setDebugFrameBuffers({frameBuffer}, 0.25f);
+  ASSERT_EQ(pass->getNbDebugCommands(), 5u);
+  struct OvCell
+  {
+    unsigned index;
+    double x, y;
+  };
+  for (const OvCell& cell : {OvCell{0, -0.75, -0.75}, OvCell{3, 0.75, -0.75}, OvCell{4, -0.75, -0.25}}) {
+    const OvShapeCommand& command = *pass->getDebugCommand(cell.index);
+    const OvFoundation::OvMat4<double>& matrix = command.getTransform()->getMatrix();
+    EXPECT_DOUBLE_EQ(matrix(0, 3), cell.x) << cell.index;
+    EXPECT_DOUBLE_EQ(matrix(1, 3), cell.y) << cell.index;
+    EXPECT_DOUBLE_EQ(matrix(0, 0), 0.25);
+    EXPECT_EQ(command.getShader()->getTextureUnitState(0)->getTexture(), frameBuffer->getColorTexture(cell.index));
+  }
+  // The same list again reuses the quads; an empty one ends them.
+  const OvShapeCommand* first = pass->getDebugCommand(0);
+  pass->setDebugFrameBuffers({frameBuffer}, 0.25f);
+  EXPECT_EQ(pass->getDebugCommand(0), first);
+  pass->setDebugFrameBuffers({}, 0.25f);
+  EXPECT_EQ(pass->getNbDebugCommands(), 0u);
+  mCanvas->render();
+  frameBuffer->removeReference();
+  frameBuffer->destroy(true);
+}
+
+} // namespace OvPipePassTestCases

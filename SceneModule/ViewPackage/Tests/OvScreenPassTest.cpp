@@ -1,0 +1,183 @@
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "GraphicsPackage/OvMaterial.h"
+#include "GraphicsPackage/OvShader.h"
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "OvViewTestSupport.h"
+#include "ResourcePackage/OvIndexBuffer.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvVertexBuffer.h"
+#include "ViewPackage/OvGraphicsViewMultiPass.h"
+#include "ViewPackage/OvProjection.h"
+#include "ViewPackage/OvScreenPass.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvScreenPassTestCases {
+
+using namespace OvGraphics;
+using namespace OvGraphics::Testing;
+using OvFoundation::OvColor;
+
+// A screen pass released as its holders release it.
+struct OvHeldPass
+{
+  OvHeldPass()
+    : pass(OvScreenPass::create(eOwnPipe))
+  {
+    pass->addReference();
+  }
+  ~OvHeldPass()
+  {
+    pass->removeReference();
+    pass->destroy(true);
+  }
+  OvScreenPass* pass;
+};
+
+std::vector<float> positionsOf(const OvPrimitive& quad)
+{
+  const OvVertexBuffer& buffer = *quad.getVertexBuffer(0);
+  const float* data = reinterpret_cast<const float*>(buffer.getDataBuffer()->getData());
+  return std::vector<float>(data, data + 5 * buffer.getNbVertices());
+}
+
+TEST(OvScreenPassQuadTest, QuadsFollowTheSplitFlagAndTheTessellationGrid)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
+  OvHeldPass held;
+  OvScreenPass& pass = *held.pass;
+  ASSERT_NE(pass.getQuad(), nullptr);
+  EXPECT_EQ(pass.getQuad()->getVertexBuffer(0)->getNbVertices(), 4u);
+  EXPECT_EQ(pass.getQuad()->getIndexBuffer()->getNbIndices(), 6u);
+  // (x, y, z, u, v) of the four corners; the left quad samples u from 0 to 0.5.
+  EXPECT_EQ(positionsOf(*pass.getQuad()),
+            (std::vector<float>{0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 1, 1, 0, 1, 1, 0, 1, 0, 0, 1}));
+  EXPECT_EQ(positionsOf(*pass.getLeftQuad())[8], 0.5f);
+  EXPECT_EQ(positionsOf(*pass.getRightQuad())[3], 0.5f);
+  const OvPrimitive* quad = pass.getQuad();
+  pass.setSplitStereoUV(true);
+  EXPECT_EQ(pass.getQuad(), quad) << "an unchanged flag rebuilds nothing";
+  pass.setSplitStereoUV(false);
+  EXPECT_EQ(pass.getLeftQuad(), pass.getQuad());
+  EXPECT_EQ(pass.getRightQuad(), pass.getQuad());
+
+  std::vector<std::pair<float, float>> points;
+  for (int i = 0; i < 12; ++i)
+    points.emplace_back(0.25f * float(i % 4), 0.5f * float(i / 4));
+  ASSERT_TRUE(pass.setTesselationGrid(2, 3, points));
+  EXPECT_EQ(pass.getQuad()->getVertexBuffer(0)->getNbVertices(), 24u);
+  EXPECT_EQ(pass.getQuad()->getIndexBuffer()->getNbIndices(), 36u);
+  const std::vector<float> grid = positionsOf(*pass.getQuad());
+  // The last cell (row 1, column 2): its third vertex is (1, 1) with point (2, 3).
+  const size_t third = (5 * 4 + 2) * 5;
+  EXPECT_FLOAT_EQ(grid[third], 1.0f);
+  EXPECT_FLOAT_EQ(grid[third + 1], 1.0f);
+  EXPECT_FLOAT_EQ(grid[third + 3], 0.75f);
+  EXPECT_FLOAT_EQ(grid[third + 4], 1.0f);
+  EXPECT_TRUE(reports.take().empty());
+
+  // Too few points for the grid: refused with a report, the quads stay.
+  quad = pass.getQuad();
+  std::vector<std::pair<float, float>> few(points.begin(), points.begin() + 11);
+  EXPECT_FALSE(pass.setTesselationGrid(2, 3, few));
+  EXPECT_EQ(pass.getQuad(), quad);
+  EXPECT_EQ(pass.getTesselationRows(), 2u);
+  EXPECT_EQ(reports.take().size(), 1u);
+  reports.uninstall();
+}
+
+TEST(OvScreenPassQuadTest, VerticalFlipExchangesTheProjectionsBottomAndTop)
+{
+  OvHeldPass held;
+  OvScreenPass& pass = *held.pass;
+  const OvFoundation::OvMat4<double> upright = pass.getProjection().getMatrix();
+  pass.setVerticalFlipEnabled(true);
+  const OvFoundation::OvMat4<double> flipped = pass.getProjection().getMatrix();
+  EXPECT_DOUBLE_EQ(flipped(1, 1), -upright(1, 1));
+  pass.setVerticalFlipEnabled(false);
+  EXPECT_EQ(pass.getProjection().getMatrix(), upright);
+}
+
+class OvScreenPassStreamTest : public OvViewStreamTest
+{
+};
+
+// With OV_WRITE_FUZZ_SEEDS naming a folder, the files of this test are written there as seeds
+// of the pass-stream fuzz target (first byte 0 for text, 1 for binary).
+TEST_P(OvScreenPassStreamTest, TheShaderTravelsWithThePass)
+{
+  OvHeldPass held;
+  held.pass->setName("Screen");
+  held.pass->editShader()->editMaterial()->setOpacity(0.25f);
+  const std::string bytes = save({held.pass}, GetParam());
+  OvScreenPass* copy = roundTrip<OvScreenPass>(*held.pass, GetParam());
+  ASSERT_NE(copy, nullptr);
+  copy->addReference();
+  EXPECT_EQ(copy->getName(), "Screen");
+  ASSERT_NE(copy->getShader(), nullptr);
+  EXPECT_NE(copy->getShader(), held.pass->getShader());
+  EXPECT_FLOAT_EQ(copy->editShader()->editMaterial()->getOpacity(), 0.25f);
+  copy->removeReference();
+  copy->destroy(true);
+  if (const char* folder = std::getenv("OV_WRITE_FUZZ_SEEDS")) {
+    const bool text = GetParam() == OvEncoding::eText;
+    std::ofstream out(std::string(folder) + (text ? "/screenPass.k3t" : "/screenPass.k3b"), std::ios::binary);
+    out << char(text ? 0 : 1) << bytes;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, OvScreenPassStreamTest, ::testing::Values(OvEncoding::eText, OvEncoding::eBinary),
+                         encodingName);
+
+std::array<int, 4> canvasPixel(OvCanvas& canvas, int x, int y)
+{
+  OvGraphicsDeviceManager::get()->setCurrent(canvas.getGraphicsDevice(), false);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  std::array<unsigned char, 4> pixel{};
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel.data());
+  return {pixel[0], pixel[1], pixel[2], pixel[3]};
+}
+
+// As the last pass, the quad's fragments of alpha 0 leave the view's cleared colour, and
+// the pass's alpha function is given back afterwards.
+TEST(OvScreenPassDrawTest, ALastScreenPassKeepsThePixelsOfAlphaZero)
+{
+  OvDefaultPlatformScope platform(OvPlatform::eEGL);
+  OvCanvas canvas(16, 16);
+  ASSERT_TRUE(canvas.initialize(makeFormat(16, 16), false));
+  OvOffScreenDevice::keepDriverLoaded();
+  OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+  OvScreenPass* pass = OvScreenPass::create(eOwnPipe);
+  pass->setBackgroundColor(OvColor(0, 0, 1, 1));
+  view->setMainPass(pass, true);
+  ASSERT_TRUE(canvas.insertGraphicsViewMultiPass(view, -1));
+
+  for (float opacity : {1.0f, 0.0f}) {
+    pass->editShader()->editMaterial()->setOpacity(opacity);
+    pass->editShader()->incrementVersion();
+    canvas.render();
+    const std::array<int, 4> expected =
+        opacity > 0 ? std::array<int, 4>{255, 0, 0, 255} : std::array<int, 4>{0, 0, 255, 255};
+    EXPECT_EQ(canvasPixel(canvas, 8, 8), expected) << opacity;
+    EXPECT_EQ(canvasPixel(canvas, 0, 15), expected) << opacity;
+  }
+  EXPECT_EQ(pass->getShader()->getAlphaFunctionActivation(), OvFoundation::eDefaultActivation);
+  EXPECT_EQ(pass->getShader()->getAlphaFunction().getFunction(), OvAlphaFunction::eAlways);
+}
+
+} // namespace OvScreenPassTestCases

@@ -1,0 +1,180 @@
+#include "OvCommandTestSupport.h"
+#include "OvViewTestSupport.h"
+
+#include "MathPackage/OvBox.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "OvPipeDrawingSupport.h"
+#include "ViewPackage/OvAxisAlignedBoundCommand.h"
+#include "ViewPackage/OvCompositeCommand.h"
+#include "ViewPackage/OvShapeCommand.h"
+#include "ViewPackage/OvSorter.h"
+#include "ViewPackage/OvTimeStampedGraphicsCommandDecorator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvStructuralCommandTestCases {
+
+using namespace OvGraphics;
+using namespace OvGraphics::Testing;
+
+// A counting command that records its end.
+class OvEndingCommand : public OvCountingCommand
+{
+public:
+  OvEndingCommand(const std::string& label, unsigned* ends)
+    : OvCountingCommand(label)
+    , mEnds(ends)
+  {
+  }
+  ~OvEndingCommand() override { ++*mEnds; }
+
+private:
+  unsigned* mEnds;
+};
+
+TEST(OvCompositeCommandTest, ChildrenAreInsertedRemovedAndOwnedByIndex)
+{
+  OvCountingCommand a("a"), b("b");
+  OvCompositeCommand composite;
+  composite.insertCommand(&a, 0);
+  composite.insertCommand(&b, 1);
+  unsigned ends = 0;
+  auto* c = new OvEndingCommand("c", &ends);
+  composite.insertCommand(c, 5);
+  EXPECT_EQ(composite.editCommand(2), c) << "an index beyond the count appends";
+  composite.removeCommand(2u, false);
+  composite.insertCommand(c, 0);
+  EXPECT_EQ(composite.editCommand(0), c);
+  composite.removeCommand(7u, true);
+  EXPECT_EQ(composite.getNbCommands(), 3u);
+  composite.removeCommand(static_cast<const OvGraphicsCommand*>(nullptr), true);
+  EXPECT_EQ(composite.getNbCommands(), 3u);
+
+  OvClipSpaceDevice device(8);
+  ASSERT_NE(device.get(), nullptr);
+  composite.render(*device.get());
+  EXPECT_EQ(a.mNbRenders, 1u);
+  EXPECT_EQ(b.mNbRenders, 1u);
+  composite.removeCommand(c, true);
+  EXPECT_EQ(ends, 1u);
+
+  // The owner destroys its children when it ends; a copy shares them.
+  {
+    auto* owned = new OvCompositeCommand;
+    owned->insertCommand(new OvEndingCommand("d", &ends), 0);
+    owned->insertCommand(new OvEndingCommand("e", &ends), 0);
+    OvCompositeCommand copy(*owned);
+    EXPECT_EQ(copy.editCommand(0), owned->editCommand(0));
+    owned->setIsOwner(true);
+    delete owned;
+  }
+  EXPECT_EQ(ends, 3u);
+}
+
+TEST(OvCompositeCommandTest, TheBoundGathersTheBoundedChildrenAndFollowsChanges)
+{
+  OvShapeCommand left, right;
+  left.setGeometry(makeQuadGeometry(-1, 0, -1, 0, {255, 0, 0, 255}));
+  right.setGeometry(makeQuadGeometry(2, 3, 0, 1, {255, 0, 0, 255}));
+  OvCountingCommand plain("plain");
+  OvCompositeCommand composite;
+  composite.insertCommand(&plain, 0);
+  composite.insertCommand(&left, 1);
+  EXPECT_DOUBLE_EQ(composite.getLocalBound().getMaximum().x, 0.0);
+  composite.insertCommand(&right, 2);
+  EXPECT_DOUBLE_EQ(composite.getLocalBound().getMinimum().x, -1.0);
+  EXPECT_DOUBLE_EQ(composite.getLocalBound().getMaximum().x, 3.0);
+  composite.removeCommand(&left, false);
+  EXPECT_DOUBLE_EQ(composite.getLocalBound().getMinimum().x, 2.0);
+  EXPECT_FALSE(composite.hasFrame());
+  left.setGeometry(nullptr);
+  right.setGeometry(nullptr);
+}
+
+TEST(OvTimeStampedDecoratorTest, TheDecoratorTravelsUnderItsCommandsPath)
+{
+  OvCountingCommand shape("shape");
+  OvTimeStampedGraphicsCommandDecorator decorator(&shape);
+  EXPECT_GE(decorator.getTimeStamp().getTime(), 0.0);
+  decorator.setSortPath(OvSorter::getSortPath(OvSorter::eShaderSorted));
+  EXPECT_EQ(shape.getSortPath(), OvSorter::getSortPath(OvSorter::eShaderSorted));
+  shape.setSortPath(OvSorter::getSortPath(OvSorter::eFrontToBack));
+  EXPECT_EQ(decorator.getSortPath(), shape.getSortPath());
+  decorator.setTimeStamp(OvFoundation::OvTime(12.5));
+  EXPECT_DOUBLE_EQ(decorator.getTimeStamp().getTime(), 12.5);
+
+  // Without a decorated command it renders nothing and carries its own path.
+  OvTimeStampedGraphicsCommandDecorator empty(nullptr);
+  OvClipSpaceDevice device(8);
+  ASSERT_NE(device.get(), nullptr);
+  empty.render(*device.get());
+  EXPECT_EQ(empty.getSortPath(), OvSorter::getSortPath(OvSorter::eRetained));
+  decorator.render(*device.get());
+  EXPECT_EQ(shape.mNbRenders, 1u);
+}
+
+class OvDecoratorStreamTest : public OvViewStreamTest
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(Encodings, OvDecoratorStreamTest, ::testing::Values(OvEncoding::eText, OvEncoding::eBinary),
+                         encodingName);
+
+// With OV_WRITE_FUZZ_SEEDS naming a folder, the files of this test are written there as seeds
+// of the command-stream fuzz target (first byte 0 for text, 1 for binary).
+TEST_P(OvDecoratorStreamTest, TheDecoratedCommandAndTheStampComeBack)
+{
+  OvShapeCommand shape;
+  shape.setSortPath(OvSorter::getSortPath(OvSorter::eShaderSorted));
+  OvTimeStampedGraphicsCommandDecorator decorator(&shape);
+  decorator.setTimeStamp(OvFoundation::OvTime(3.25));
+  const std::string bytes = save({&decorator}, GetParam());
+  std::unique_ptr<OvTimeStampedGraphicsCommandDecorator> copy(
+      roundTrip<OvTimeStampedGraphicsCommandDecorator>(decorator, GetParam()));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_DOUBLE_EQ(copy->getTimeStamp().getTime(), 3.25);
+  ASSERT_NE(copy->getReference(), nullptr);
+  EXPECT_NE(copy->getReference(), &shape);
+  EXPECT_EQ(copy->getSortPath(), OvSorter::getSortPath(OvSorter::eShaderSorted));
+  EXPECT_NE(dynamic_cast<OvShapeCommand*>(copy->editReference()), nullptr);
+  EXPECT_TRUE(copy->ownsReference()) << "read as a new object, held by nobody else";
+  EXPECT_FALSE(decorator.ownsReference());
+  OvTimeStampedGraphicsCommandDecorator shared(*copy);
+  EXPECT_EQ(shared.getReference(), copy->getReference());
+  EXPECT_FALSE(shared.ownsReference());
+
+  // A decorator that names itself as its command decorates nothing.
+  OvTimeStampedGraphicsCommandDecorator lone(nullptr);
+  std::string self = save({&lone}, OvEncoding::eText);
+  if (GetParam() == OvEncoding::eText) {
+    const std::string empty = "<graphicsCommandField>\n";
+    const size_t at = self.find(empty);
+    ASSERT_NE(at, std::string::npos) << self;
+    const size_t end = self.find("</graphicsCommandField>", at);
+    ASSERT_NE(end, std::string::npos);
+    ASSERT_NE(self.find("def=\" 1 \""), std::string::npos) << self;
+    self.replace(
+        at + empty.size(), end - at - empty.size(),
+        "<OvTimeStampedGraphicsCommandDecorator.0 use=\" 1 \" >\n</OvTimeStampedGraphicsCommandDecorator.0>\n");
+    std::vector<OvFoundation::OvObject*> objects = load(self, OvEncoding::eText);
+    ASSERT_EQ(objects.size(), 1u);
+    auto* loaded = dynamic_cast<OvTimeStampedGraphicsCommandDecorator*>(objects[0]);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->getReference(), nullptr);
+    delete loaded;
+  }
+  if (const char* folder = std::getenv("OV_WRITE_FUZZ_SEEDS")) {
+    const bool text = GetParam() == OvEncoding::eText;
+    std::ofstream out(std::string(folder) + (text ? "/decorator.k3t" : "/decorator.k3b"), std::ios::binary);
+    out << char(text ? 0 : 1) << bytes;
+  }
+}
+
+} // namespace OvStructuralCommandTestCases

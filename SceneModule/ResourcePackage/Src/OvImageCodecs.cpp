@@ -240,6 +240,83 @@ bool readDeclaredSize(FREE_IMAGE_FORMAT format, std::streambuf& stream, FreeImag
   return true;
 }
 
+// The layouts of the first TIFF directory that FreeImage's TIFF reader decodes soundly: it
+// aborts on other sample counts and sample sizes instead of failing. One to four samples
+// (five for CMYK with alpha) of one common size; false for anything else or a directory
+// that cannot be read.
+bool isTIFFLayoutDecodable(std::streambuf& stream)
+{
+  rewind(stream);
+  unsigned char header[8];
+  if (stream.sgetn(reinterpret_cast<char*>(header), 8) != 8)
+    return false;
+  const bool little = header[0] == 'I' && header[1] == 'I';
+  if (!little && !(header[0] == 'M' && header[1] == 'M'))
+    return false;
+  auto read16 = [little](const unsigned char* b) {
+    return little ? uint32_t(b[0] | b[1] << 8) : uint32_t(b[0] << 8 | b[1]);
+  };
+  auto read32 = [little](const unsigned char* b) {
+    return little ? readLittle32(b) : uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+  };
+  if (read16(header + 2) != 42)
+    return false;
+  const uint32_t directory = read32(header + 4);
+  if (stream.pubseekpos(directory, std::ios_base::in) != std::streampos(directory))
+    return false;
+  unsigned char count[2];
+  if (stream.sgetn(reinterpret_cast<char*>(count), 2) != 2)
+    return false;
+  const uint32_t nbEntries = read16(count);
+  uint32_t samples = 1;
+  uint32_t bits = 1;
+  uint32_t bitsCount = 1;
+  uint32_t bitsOffset = 0;
+  uint32_t planar = 1;
+  for (uint32_t i = 0; i < nbEntries; ++i) {
+    unsigned char entry[12];
+    if (stream.sgetn(reinterpret_cast<char*>(entry), 12) != 12)
+      return false;
+    const uint32_t tag = read16(entry);
+    const uint32_t type = read16(entry + 2);
+    const uint32_t values = read32(entry + 4);
+    const uint32_t value = type == 3 ? read16(entry + 8) : read32(entry + 8);
+    if (tag == 277)
+      samples = value;
+    else if (tag == 284)
+      planar = value;
+    else if (tag == 258) {
+      bitsCount = values;
+      bits = value;
+      bitsOffset = read32(entry + 8);
+      if (type != 3)
+        return false;
+    }
+  }
+  // Every sample of one size: values past two are stored away from the entry.
+  if (bitsCount > 2 && bitsCount <= 16) {
+    std::vector<unsigned char> sizes(size_t(bitsCount) * 2);
+    if (stream.pubseekpos(bitsOffset, std::ios_base::in) != std::streampos(bitsOffset) ||
+        stream.sgetn(reinterpret_cast<char*>(sizes.data()), std::streamsize(sizes.size())) !=
+            std::streamsize(sizes.size()))
+      return false;
+    bits = read16(sizes.data());
+    for (uint32_t i = 1; i < bitsCount; ++i)
+      if (read16(sizes.data() + 2 * i) != bits)
+        return false;
+  } else if (bitsCount > 16) {
+    return false;
+  }
+  rewind(stream);
+  if (planar != 1 && planar != 2)
+    return false;
+  if (samples == 1)
+    return bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16 || bits == 32 || bits == 64;
+  if (samples >= 2 && samples <= 5)
+    return bits == 8 || bits == 16 || bits == 32;
+  return false;
+}
+
 // A scanline of a bitmap, addressed from its start.
 const BYTE* scanline(FIBITMAP* bitmap, unsigned y)
 {
@@ -484,6 +561,11 @@ bool OvImageCodecs::openBitmap(std::streambuf& stream, int formatValue, const st
   const FREE_IMAGE_FORMAT format = FREE_IMAGE_FORMAT(formatValue);
   FreeImageIO io = streamIO();
   const std::string what = fromBuffer ? std::string("given buffer") : "'" + name + "' file";
+
+  if (format == FIF_TIFF && !isTIFFLayoutDecodable(stream)) {
+    report("The samples of " + what + " are not of a layout this pack decodes. Please check file format.");
+    return false;
+  }
 
   // The pixels a file declares are checked before FreeImage allocates them.
   uint64_t width = 0;

@@ -604,6 +604,63 @@ TEST_F(OvImageCodecsTest, HugeDeclaredSizesAreRefused)
   EXPECT_NE(loadImage("a.png"), nullptr);
 }
 
+// A little-endian TIFF of 5 x 3 pixels whose first directory holds these (tag, value) short
+// entries, with one strip of zeros.
+std::string tiff(const std::vector<std::pair<uint16_t, uint32_t>>& entries)
+{
+  std::string file = std::string("II*\0", 4);
+  auto put16 = [&file](uint32_t v) {
+    file += char(v & 0xFF);
+    file += char((v >> 8) & 0xFF);
+  };
+  auto put32 = [&file](uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+      file += char((v >> (8 * i)) & 0xFF);
+  };
+  put32(8);
+  put16(uint32_t(entries.size()));
+  const uint32_t strip = 8 + 2 + 12 * uint32_t(entries.size()) + 4;
+  for (const auto& entry : entries) {
+    put16(entry.first);
+    put16(entry.first == 273 || entry.first == 279 ? 4 : 3);
+    put32(1);
+    put32(entry.first == 273 ? strip : entry.second);
+  }
+  put32(0);
+  file += std::string(64, '\0');
+  return file;
+}
+
+// FreeImage's TIFF reader aborts the process on some sample layouts instead of failing: the
+// pack refuses them from the directory first.
+TEST_F(OvImageCodecsTest, TIFFSampleLayoutsFreeImageCannotDecodeAreRefused)
+{
+  struct Case
+  {
+    uint32_t samples;
+    uint32_t bits;
+    bool read;
+  };
+  for (const Case& c : {Case{1, 8, true}, Case{3, 8, true}, Case{8, 1, false}, Case{3, 5, false}, Case{1, 3, false}}) {
+    SCOPED_TRACE(testing::Message() << c.samples << " x " << c.bits);
+    write("layout.tif", tiff({{256, 5},
+                              {257, 3},
+                              {258, c.bits},
+                              {259, 1},
+                              {262, c.samples >= 3 ? 2u : 1u},
+                              {273, 0},
+                              {277, c.samples},
+                              {278, 3},
+                              {279, 64}}));
+    mReports.take();
+    OvImage* loaded = loadImage("layout.tif");
+    EXPECT_EQ(loaded != nullptr, c.read);
+    if (!c.read) {
+      EXPECT_TRUE(reported("are not of a layout this pack decodes"));
+    }
+  }
+}
+
 TEST_F(OvImageCodecsTest, SaveFailures)
 {
   OvImage* source = pattern("R8G8B8", 2, 2);

@@ -68,9 +68,10 @@ public:
   static OvGraphics::OvImage* addTransparentColor(const OvGraphics::OvImage& image, const uint8_t color[3],
                                                   uint8_t tolerance);
 
-  // The largest pixel block a file may declare (256 MiB unless changed).
-  static uint64_t getMaxPixelBytes() { return msMaxPixelBytes; }
-  static void setMaxPixelBytes(uint64_t bytes) { msMaxPixelBytes = bytes; }
+  // The largest pixel block a file may declare (256 MiB unless changed); read by the loader
+  // threads, so it may change while they load.
+  static uint64_t getMaxPixelBytes();
+  static void setMaxPixelBytes(uint64_t bytes);
 
   static OvFoundation::OvType* msType;
 
@@ -98,7 +99,6 @@ private:
   static void unregisterCodec();
 
   static OvImageCodecs* msInstance;
-  static uint64_t msMaxPixelBytes;
 };
 
 } // namespace OvCodecs

@@ -19,6 +19,7 @@
 #include <FreeImage.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -35,7 +36,20 @@ using OvGraphics::OvPixelFormat;
 
 OvImageCodecs* OvImageCodecs::msInstance = nullptr;
 OvFoundation::OvType* OvImageCodecs::msType = nullptr;
-uint64_t OvImageCodecs::msMaxPixelBytes = uint64_t(256) << 20;
+
+namespace {
+std::atomic<uint64_t> gMaxPixelBytes(uint64_t(256) << 20);
+} // namespace
+
+uint64_t OvImageCodecs::getMaxPixelBytes()
+{
+  return gMaxPixelBytes.load();
+}
+
+void OvImageCodecs::setMaxPixelBytes(uint64_t bytes)
+{
+  gMaxPixelBytes.store(bytes);
+}
 
 struct OvImageCodecs::OvOpenedBitmap
 {
@@ -576,9 +590,10 @@ bool OvImageCodecs::openBitmap(std::streambuf& stream, int formatValue, const st
     return false;
   }
   const uint64_t pitch = (width * std::max(bitsPerPixel, 32u) + 31) / 32 * 4;
-  if (width == 0 || height == 0 || width > 0xFFFFFFFFu || height > 0xFFFFFFFFu || pitch * height > msMaxPixelBytes) {
+  const uint64_t limit = getMaxPixelBytes();
+  if (width == 0 || height == 0 || width > 0xFFFFFFFFu || height > 0xFFFFFFFFu || pitch > limit / height) {
     report("The image of " + what + " (" + std::to_string(width) + " x " + std::to_string(height) +
-           " pixels) is empty or larger than the " + std::to_string(msMaxPixelBytes) + " bytes this pack decodes.");
+           " pixels) is empty or larger than the " + std::to_string(limit) + " bytes this pack decodes.");
     return false;
   }
 

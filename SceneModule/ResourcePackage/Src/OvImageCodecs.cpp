@@ -1255,11 +1255,36 @@ void OvImageCodecs::registerCodec()
     const FREE_IMAGE_FORMAT format = FREE_IMAGE_FORMAT(i);
     if (!FreeImage_IsPluginEnabled(format))
       continue;
+    // A format the pack neither reads (its size is not known before decoding) nor writes
+    // would only take its extensions from other codecs.
+    const bool readable =
+        FreeImage_FIFSupportsReading(format) && (FreeImage_FIFSupportsNoPixels(format) || format == FIF_DDS);
+    if (!readable && !FreeImage_FIFSupportsWriting(format))
+      continue;
     const char* mime = FreeImage_GetFIFMimeType(format);
-    const char* extensions = FreeImage_GetFIFExtensionList(format);
-    manager.registerCodec(*msInstance, *new OvFoundation::OvResourceType(
-                                           mime != nullptr ? mime : "", extensions != nullptr ? extensions : "",
-                                           std::string(), OvFoundation::OvRegexp(pattern, true)));
+    // Extensions that another codec already reads stay that codec's (the engine's "koa"
+    // object files are also Koala pictures to FreeImage).
+    std::string extensions;
+    const std::string list =
+        FreeImage_GetFIFExtensionList(format) != nullptr ? FreeImage_GetFIFExtensionList(format) : "";
+    std::size_t start = 0;
+    while (start <= list.size()) {
+      std::size_t end = list.find(',', start);
+      if (end == std::string::npos)
+        end = list.size();
+      const std::string extension = list.substr(start, end - start);
+      std::vector<OvFoundation::OvCodec*> owners;
+      manager.getCompliantCodecsForExtension(extension, owners);
+      owners.erase(std::remove(owners.begin(), owners.end(), msInstance), owners.end());
+      if (!extension.empty() && owners.empty())
+        extensions += (extensions.empty() ? "" : ",") + extension;
+      start = end + 1;
+    }
+    if (extensions.empty())
+      continue;
+    manager.registerCodec(*msInstance,
+                          *new OvFoundation::OvResourceType(mime != nullptr ? mime : "", extensions, std::string(),
+                                                            OvFoundation::OvRegexp(pattern, true)));
   }
   manager.registerCodec(*msInstance, *new OvFoundation::OvResourceType("image/*", ",", std::string(),
                                                                        OvFoundation::OvRegexp(std::string(), true)));

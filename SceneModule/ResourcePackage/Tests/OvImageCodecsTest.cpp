@@ -196,6 +196,11 @@ TEST_F(OvImageCodecsTest, NameTypesAndRegistration)
     manager.getCompliantCodecsForExtension(extension, codecs);
     EXPECT_NE(std::find(codecs.begin(), codecs.end(), codec), codecs.end()) << extension;
   }
+  // The engine's object files keep their extension ("koa" is also FreeImage's Koala).
+  std::vector<OvFoundation::OvCodec*> objectFiles;
+  manager.getCompliantCodecsForExtension("koa", objectFiles);
+  EXPECT_FALSE(objectFiles.empty());
+  EXPECT_EQ(std::find(objectFiles.begin(), objectFiles.end(), codec), objectFiles.end());
   std::vector<OvFoundation::OvCodec*> wildcard;
   manager.getCompliantCodecsForMIME("image/*", wildcard);
   EXPECT_NE(std::find(wildcard.begin(), wildcard.end(), codec), wildcard.end());

@@ -255,9 +255,9 @@ bool readDeclaredSize(FREE_IMAGE_FORMAT format, std::streambuf& stream, FreeImag
 }
 
 // The layouts of the first TIFF directory that FreeImage's TIFF reader decodes soundly: it
-// aborts on other sample counts and sample sizes instead of failing. One to four samples
-// (five for CMYK with alpha) of one common size; false for anything else or a directory
-// that cannot be read.
+// aborts on other sample counts and sample sizes instead of failing. One to four samples of
+// one common size, separate planes only of whole bytes; false for anything else or a
+// directory that cannot be read.
 bool isTIFFLayoutDecodable(std::streambuf& stream)
 {
   rewind(stream);
@@ -322,11 +322,12 @@ bool isTIFFLayoutDecodable(std::streambuf& stream)
     return false;
   }
   rewind(stream);
-  if (planar != 1 && planar != 2)
+  // Separate planes are copied by whole bytes per sample.
+  if (planar != 1 && !(planar == 2 && (bits == 8 || bits == 16 || bits == 32)))
     return false;
   if (samples == 1)
     return bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16 || bits == 32 || bits == 64;
-  if (samples >= 2 && samples <= 5)
+  if (samples >= 2 && samples <= 4)
     return bits == 8 || bits == 16 || bits == 32;
   return false;
 }

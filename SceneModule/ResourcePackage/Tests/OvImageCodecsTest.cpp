@@ -644,10 +644,12 @@ TEST_F(OvImageCodecsTest, TIFFSampleLayoutsFreeImageCannotDecodeAreRefused)
   {
     uint32_t samples;
     uint32_t bits;
+    uint32_t planar;
     bool read;
   };
-  for (const Case& c : {Case{1, 8, true}, Case{3, 8, true}, Case{8, 1, false}, Case{3, 5, false}, Case{1, 3, false}}) {
-    SCOPED_TRACE(testing::Message() << c.samples << " x " << c.bits);
+  for (const Case& c : {Case{1, 8, 1, true}, Case{3, 8, 1, true}, Case{3, 8, 2, true}, Case{8, 1, 1, false},
+                        Case{3, 5, 1, false}, Case{1, 3, 1, false}, Case{1, 1, 2, false}, Case{5, 16, 1, false}}) {
+    SCOPED_TRACE(testing::Message() << c.samples << " x " << c.bits << " planar " << c.planar);
     write("layout.tif", tiff({{256, 5},
                               {257, 3},
                               {258, c.bits},
@@ -656,7 +658,8 @@ TEST_F(OvImageCodecsTest, TIFFSampleLayoutsFreeImageCannotDecodeAreRefused)
                               {273, 0},
                               {277, c.samples},
                               {278, 3},
-                              {279, 64}}));
+                              {279, 64},
+                              {284, c.planar}}));
     mReports.take();
     OvImage* loaded = loadImage("layout.tif");
     EXPECT_EQ(loaded != nullptr, c.read);

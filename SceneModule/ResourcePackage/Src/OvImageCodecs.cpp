@@ -287,6 +287,7 @@ bool isTIFFLayoutDecodable(std::streambuf& stream)
   uint32_t bitsCount = 1;
   uint32_t bitsOffset = 0;
   uint32_t planar = 1;
+  uint32_t seen = 0;
   for (uint32_t i = 0; i < nbEntries; ++i) {
     unsigned char entry[12];
     if (stream.sgetn(reinterpret_cast<char*>(entry), 12) != 12)
@@ -295,6 +296,13 @@ bool isTIFFLayoutDecodable(std::streambuf& stream)
     const uint32_t type = read16(entry + 2);
     const uint32_t values = read32(entry + 4);
     const uint32_t value = type == 3 ? read16(entry + 8) : read32(entry + 8);
+    // A layout tag given twice is read by libtiff one way and could be checked another.
+    if (tag == 258 || tag == 277 || tag == 284) {
+      const uint32_t bit = tag == 258 ? 1u : (tag == 277 ? 2u : 4u);
+      if ((seen & bit) != 0)
+        return false;
+      seen |= bit;
+    }
     if (tag == 277)
       samples = value;
     else if (tag == 284)

@@ -663,6 +663,19 @@ TEST_F(OvImageCodecsTest, TIFFSampleLayoutsFreeImageCannotDecodeAreRefused)
     mReports.take();
     OvImage* loaded = loadImage("layout.tif");
     EXPECT_EQ(loaded != nullptr, c.read);
+    // The same layout given twice, the second time as a readable one, is refused too.
+    write("twice.tif", tiff({{256, 5},
+                             {257, 3},
+                             {258, c.bits},
+                             {259, 1},
+                             {262, c.samples >= 3 ? 2u : 1u},
+                             {273, 0},
+                             {277, c.samples},
+                             {277, 1},
+                             {278, 3},
+                             {279, 64},
+                             {284, c.planar}}));
+    EXPECT_EQ(loadImage("twice.tif"), nullptr);
     if (!c.read) {
       EXPECT_TRUE(reported("are not of a layout this pack decodes"));
     }

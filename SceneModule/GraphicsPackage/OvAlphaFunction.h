@@ -8,6 +8,7 @@ namespace OvGraphics {
 class OV_SCENE_API OvAlphaFunction : public OvGraphicsObject
 {
   OV_RENDER_STATE_DECLARATIONS()
+  OV_RENDER_STATE_CAST(OvAlphaFunction)
 
   enum OvAlphaFunc : int32_t
   {

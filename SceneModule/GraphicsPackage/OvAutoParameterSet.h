@@ -77,6 +77,8 @@ public:
                         const std::string& name, unsigned index);
 
   const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  // Null for a null object or an object of another class.
+  static OvAutoParameterSet* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvAutoParameterSet*>(object); }
   static const OvFoundation::OvType& getType() { return *msType; }
   static void initializeClass();
   static void finalizeClass();

@@ -10,6 +10,7 @@ namespace OvGraphics {
 class OV_SCENE_API OvBlendFunction : public OvGraphicsObject
 {
   OV_RENDER_STATE_DECLARATIONS()
+  OV_RENDER_STATE_CAST(OvBlendFunction)
 
   enum OvBlendOp : int32_t
   {

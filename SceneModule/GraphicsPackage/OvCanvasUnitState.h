@@ -9,6 +9,8 @@ class OV_SCENE_API OvCanvasUnitState : public OvGraphicsObject
 {
 public:
   const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  // Null for a null object or an object of another class.
+  static OvCanvasUnitState* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvCanvasUnitState*>(object); }
   static const OvFoundation::OvType& getType() { return *msType; }
   static void initializeClass();
   static void finalizeClass();

@@ -9,6 +9,7 @@ namespace OvGraphics {
 class OV_SCENE_API OvColorCanvasUnitState : public OvCanvasUnitState
 {
   OV_RENDER_STATE_DECLARATIONS()
+  OV_RENDER_STATE_CAST(OvColorCanvasUnitState)
 
   OvColorCanvasUnitState()
     : mClearValue(0.0f, 0.0f, 0.0f, 0.0f)

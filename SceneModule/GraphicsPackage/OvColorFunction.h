@@ -9,6 +9,7 @@ namespace OvGraphics {
 class OV_SCENE_API OvColorFunction : public OvGraphicsObject
 {
   OV_RENDER_STATE_DECLARATIONS()
+  OV_RENDER_STATE_CAST(OvColorFunction)
 
   OvColorFunction()
     : mWritingMask(0xFFFF)

@@ -8,6 +8,7 @@ namespace OvGraphics {
 class OV_SCENE_API OvDepthCanvasUnitState : public OvCanvasUnitState
 {
   OV_RENDER_STATE_DECLARATIONS()
+  OV_RENDER_STATE_CAST(OvDepthCanvasUnitState)
 
   OvDepthCanvasUnitState()
     : mClearValue(1.0f)

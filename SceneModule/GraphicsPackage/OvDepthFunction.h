@@ -8,6 +8,7 @@ namespace OvGraphics {
 class OV_SCENE_API OvDepthFunction : public OvGraphicsObject
 {
   OV_RENDER_STATE_DECLARATIONS()
+  OV_RENDER_STATE_CAST(OvDepthFunction)
 
   enum OvDepthFunc : int32_t
   {

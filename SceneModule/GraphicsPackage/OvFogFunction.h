@@ -10,6 +10,7 @@ namespace OvGraphics {
 class OV_SCENE_API OvFogFunction : public OvGraphicsObject
 {
   OV_RENDER_STATE_DECLARATIONS()
+  OV_RENDER_STATE_CAST(OvFogFunction)
 
   enum OvFogMode : int32_t
   {

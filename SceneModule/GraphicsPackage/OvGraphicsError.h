@@ -31,6 +31,8 @@ public:
   OvFoundation::OvException* clone() const override;
   std::string buildMessage() const override;
   const OvFoundation::OvType& getObjectType() const override;
+  // Null for a null report or a report of another class (reports are exceptions, not objects).
+  static OvGraphicsError* cast(OvFoundation::OvException* report) { return dynamic_cast<OvGraphicsError*>(report); }
   static const OvFoundation::OvType& getType() { return *msType; }
 
   OvGraphicsDevice* getDevice() const { return mDevice; }

@@ -122,6 +122,8 @@ public:
   bool operator!=(const OvGraphicsObject& other) const { return !(*this == other); }
 
   const OvFoundation::OvType& getObjectType() const override;
+  // Null for a null object or an object of another class.
+  static OvGraphicsObject* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvGraphicsObject*>(object); }
   static const OvFoundation::OvType& getType() { return *msType; }
   // Public: the reflected methods read the run-time type of their class.
   static OvFoundation::OvType* msType;

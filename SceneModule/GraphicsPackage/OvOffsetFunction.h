@@ -9,6 +9,7 @@ namespace OvGraphics {
 class OV_SCENE_API OvOffsetFunction : public OvGraphicsObject
 {
   OV_RENDER_STATE_DECLARATIONS()
+  OV_RENDER_STATE_CAST(OvOffsetFunction)
 
   enum OvOffsetMode : int32_t
   {

@@ -111,6 +111,11 @@ public:
                                  const std::string& name, unsigned index);
 
   const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  // Null for a null object or an object of another class.
+  static OvProgramParameterSet* cast(OvFoundation::OvObject* object)
+  {
+    return dynamic_cast<OvProgramParameterSet*>(object);
+  }
   static const OvFoundation::OvType& getType() { return *msType; }
   static void initializeClass();
   static void finalizeClass();

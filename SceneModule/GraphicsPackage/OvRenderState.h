@@ -4,6 +4,13 @@
 
 // Declarations shared by the render-state classes: their run-time type, its registration,
 // and the stream operations. A class using it defines them with OV_RENDER_STATE_TYPE.
+// The downcast of every render state: null for a null object or an object of another class.
+#define OV_RENDER_STATE_CAST(Class)                                                                                    \
+  static Class* cast(OvFoundation::OvObject* object)                                                                   \
+  {                                                                                                                    \
+    return dynamic_cast<Class*>(object);                                                                               \
+  }
+
 #define OV_RENDER_STATE_DECLARATIONS()                                                                                 \
 public:                                                                                                                \
   const OvFoundation::OvType& getObjectType() const override                                                           \

@@ -10,6 +10,7 @@ namespace OvGraphics {
 class OV_SCENE_API OvScissorFunction : public OvGraphicsObject
 {
   OV_RENDER_STATE_DECLARATIONS()
+  OV_RENDER_STATE_CAST(OvScissorFunction)
 
   OvScissorFunction()
     : mRectangle(0, 0, 1, 1)

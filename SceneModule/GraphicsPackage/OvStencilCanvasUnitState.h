@@ -11,6 +11,7 @@ namespace OvGraphics {
 class OV_SCENE_API OvStencilCanvasUnitState : public OvCanvasUnitState
 {
   OV_RENDER_STATE_DECLARATIONS()
+  OV_RENDER_STATE_CAST(OvStencilCanvasUnitState)
 
   OvStencilCanvasUnitState()
     : mClearValue(0)

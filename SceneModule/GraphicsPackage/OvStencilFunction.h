@@ -12,6 +12,7 @@ namespace OvGraphics {
 class OV_SCENE_API OvStencilFunction : public OvGraphicsObject
 {
   OV_RENDER_STATE_DECLARATIONS()
+  OV_RENDER_STATE_CAST(OvStencilFunction)
 
   enum OvStencilFunc : int32_t
   {

@@ -122,6 +122,8 @@ public:
     bool quantize = false;
     bool useTransparentColor = false;
     uint8_t transparentColor[3] = {255, 255, 255};
+    // The file type (an extension) of an image written to memory.
+    std::string format;
 
   protected:
     ~OvImageSaveAttribute() override = default;

@@ -7,11 +7,17 @@
 #include <cstdint>
 #include <vector>
 
+namespace OvFoundation {
+template <class T> class OvRay;
+}
+
 namespace OvGraphics {
 
 class OvAttributeArray;
 class OvBQOTree;
 class OvIndexBuffer;
+class OvIntersected;
+struct OvIntersectionContext;
 class OvPolygonBuffer;
 class OvVertexBuffer;
 class OvVertexFormat;
@@ -214,6 +220,14 @@ public:
   void removeDashElement(unsigned i, bool flag = false);
   static uint16_t computeLineDrawingCustomDashPattern(const std::vector<uint16_t>& pattern);
   static std::vector<uint16_t> computeLineDrawingCustomDashPatternVector(uint16_t pattern);
+
+  // Appends one hit per accepted triangle (under nearestOnly one hit, the nearest, reused
+  // while nearer ones come) and returns the number of triangles accepted. The up-to-date
+  // tree answers when one is attached. A primitive whose first range holds points answers
+  // the vertex nearest to the ray (vertices behind the origin are not candidates). Indices
+  // past the end of the vertices are skipped. The hits belong to the caller.
+  unsigned rayIntersect(const OvFoundation::OvRay<double>& ray, std::vector<OvIntersected*>& hits,
+                        const OvIntersectionContext& context) const;
 
   // The tree that answers ray queries while it is up to date. The primitive holds one
   // reference on it (taken here, the previous tree's given up) and gives it up at its end.

@@ -13,6 +13,11 @@ namespace OvGraphics {
 class OV_SCENE_API OvResourceCachePolicy : public OvFoundation::OvObject, public OvFoundation::OvReferenceCounted
 {
 public:
+  // Null for a null object or an object of another class.
+  static OvResourceCachePolicy* cast(OvFoundation::OvObject* object)
+  {
+    return dynamic_cast<OvResourceCachePolicy*>(object);
+  }
   static OvResourceCachePolicy* create() { return new OvResourceCachePolicy; }
 
   virtual uint32_t getNbMaxLoads() const { return mNbMaxLoads; }

@@ -33,6 +33,8 @@ class OvResourceLoaderPool;
 class OV_SCENE_API OvResourceManager : public OvFoundation::OvObject
 {
 public:
+  // Null for a null object or an object of another class.
+  static OvResourceManager* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvResourceManager*>(object); }
   struct PushedLoad
   {
     OvFoundation::OvRCPointer<OvResourceCacheEntry> entry;
@@ -88,6 +90,16 @@ public:
   // A relative URL resolved against the calling thread's resource directory.
   static std::string getKey(const OvFoundation::OvURL& url);
   unsigned getNbResources() const { return static_cast<unsigned>(mResources.size()); }
+  // The position of the URL in the resource map; the null iterator when it is not cached.
+  OvResourceMap::const_iterator getResourceIterator(const OvFoundation::OvURL& url) const
+  {
+    return mResources.find(getKey(url));
+  }
+  OvResourceMap::const_iterator getNullResourceIterator() const { return mResources.end(); }
+  bool isResourceIteratorValid(const OvResourceMap::const_iterator& iterator) const
+  {
+    return iterator != mResources.end();
+  }
 
   // Use marks: rendering code calls used each time it draws a managed resource.
   void used(const OvResourceCacheData& data);

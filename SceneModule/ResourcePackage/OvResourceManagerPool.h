@@ -33,6 +33,11 @@ class OV_SCENE_API OvResourceManagerPool : public OvFoundation::OvObject
   friend class OvResourceManager;
 
 public:
+  // Null for a null object or an object of another class.
+  static OvResourceManagerPool* cast(OvFoundation::OvObject* object)
+  {
+    return dynamic_cast<OvResourceManagerPool*>(object);
+  }
   const OvFoundation::OvType& getLoaderItemType() const { return *mLoaderItemType; }
 
   // Bytes; a negative value removes the limit, 0 becomes 1.

@@ -46,6 +46,11 @@ public:
   static const char* const msTextureSemanticIdentifierName;
 
   const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  // Null for a null object or an object of another class.
+  static OvTextureSemanticManager* cast(OvFoundation::OvObject* object)
+  {
+    return dynamic_cast<OvTextureSemanticManager*>(object);
+  }
   static const OvFoundation::OvType& getType() { return *msType; }
 
   OvTextureSemanticManager();

@@ -18,6 +18,11 @@ namespace OvGraphics {
 class OV_SCENE_API OvVertexAttributeSemanticManager : public OvFoundation::OvObject
 {
 public:
+  // Null for a null object or an object of another class.
+  static OvVertexAttributeSemanticManager* cast(OvFoundation::OvObject* object)
+  {
+    return dynamic_cast<OvVertexAttributeSemanticManager*>(object);
+  }
   typedef int32_t OvVertexAttributeSemantic;
   // The type of the field values that hold a semantic, written by name under the field
   // identifier msSemanticIdentifierName; its names follow the manager's additions.

@@ -113,6 +113,8 @@ public:
   static void staticFinalizer() {}
 
   const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  // Null for a null object or an object of another class.
+  static OvBaseGraphicsPass* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvBaseGraphicsPass*>(object); }
   static const OvFoundation::OvType& getType() { return *msType; }
   static void initializeClass();
   static void finalizeClass();

@@ -158,6 +158,8 @@ public:
   void finalize(bool force) override;
 
   const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  // Null for a null object or an object of another class.
+  static OvGraphicsPass* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvGraphicsPass*>(object); }
   static const OvFoundation::OvType& getType() { return *msType; }
   static void initializeClass();
   static void finalizeClass();

@@ -21,6 +21,8 @@ public:
                            OvBaseGraphicsPass* pass);
 
   const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  // Null for a null object or an object of another class.
+  static OvPassEventHandler* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvPassEventHandler*>(object); }
   static const OvFoundation::OvType& getType() { return *msType; }
   static void initializeClass();
   static void finalizeClass();

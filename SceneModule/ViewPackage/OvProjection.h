@@ -111,6 +111,8 @@ public:
   void getFrustum(OvFoundation::OvFrustum<double>& frustum) const;
 
   const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  // Null for a null object or an object of another class.
+  static OvProjection* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvProjection*>(object); }
   static const OvFoundation::OvType& getType() { return *msType; }
   static void initializeClass();
   static void finalizeClass();

@@ -64,6 +64,8 @@ public:
   void finalize(bool destroyViewpoint) override;
 
   const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  // Null for a null object or an object of another class.
+  static OvView* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvView*>(object); }
   static const OvFoundation::OvType& getType() { return *msType; }
   static void initializeClass();
   static void finalizeClass();

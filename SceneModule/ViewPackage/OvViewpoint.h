@@ -40,6 +40,8 @@ public:
   using OvGraphicsObject::destroy;
 
   const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  // Null for a null object or an object of another class.
+  static OvViewpoint* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvViewpoint*>(object); }
   static const OvFoundation::OvType& getType() { return *msType; }
   static void initializeClass();
   static void finalizeClass();

@@ -67,6 +67,8 @@ public:
   void applyToCurrentContext() const;
 
   const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  // Null for a null object or an object of another class.
+  static OvViewport* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvViewport*>(object); }
   static const OvFoundation::OvType& getType() { return *msType; }
   static void initializeClass();
   static void finalizeClass();

@@ -61,7 +61,8 @@ unsigned OvBQOTreeNodeElement::rayIntersect(const OvRay<float>& ray, std::vector
   if (context.isComputeNormal()) {
     const OvAttributeArray* normals = mTree->getNormalArray();
     if (context.isInterpolateNormal() && normals != nullptr && std::max({i0, i1, i2}) < normals->getNbElements()) {
-      normal = mTree->getNormal(i0) * (1.0f - (u + v) * 0.5f) + mTree->getNormal(i1) * u + mTree->getNormal(i2) * v;
+      // The barycentric weights of the hit: 1 - u - v for the first vertex.
+      normal = mTree->getNormal(i0) * (1.0f - u - v) + mTree->getNormal(i1) * u + mTree->getNormal(i2) * v;
     } else {
       normal = (b - a).cross(c - a);
     }

@@ -11,6 +11,7 @@
 #include "ResourcePackage/OvGeometryLoaderItem.h"
 #include "ResourcePackage/OvObjectLoaderItem.h"
 #include "ResourcePackage/OvObjectResourceCacheData.h"
+#include "ResourcePackage/OvImageCodecs.h"
 #include "ResourcePackage/OvImageHeader.h"
 #include "ResourcePackage/OvImageLoaderItem.h"
 #include "ResourcePackage/OvImageSet.h"
@@ -71,6 +72,7 @@ void initializeResourceClasses()
   OvTextureTransformer::initializeClass();
   OvTextureUnitState::initializeClass();
   OvKICodec::initializeClass();
+  OvCodecs::OvImageCodecs::initializeClass();
   OvCacheLODSet::initializeClass();
 }
 
@@ -82,6 +84,7 @@ void finalizeResourceClasses()
   OvTextureBlender::finalizeClass();
   OvTextureSemanticManager::staticFinalize();
   OvCacheLODSet::finalizeClass();
+  OvCodecs::OvImageCodecs::finalizeClass();
   OvKICodec::finalizeClass();
   OvCubeTexture::finalizeClass();
   OvTexture::finalizeClass();

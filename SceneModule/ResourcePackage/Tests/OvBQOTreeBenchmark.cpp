@@ -157,8 +157,49 @@ void BM_RayBruteForce(benchmark::State& state)
   state.counters["hitRate"] = double(hits) / double(state.iterations());
 }
 
+// Picking through the primitive: argument 1 with its tree attached, 0 with the walk of every
+// triangle (the primitive's own brute force).
+void BM_PickPrimitive(benchmark::State& state)
+{
+  static OvPrimitive* walked = [] {
+    OvPrimitive* primitive = OvPrimitive::create();
+    primitive->addReference();
+    primitive->setVertexBuffer(scene().primitive->editVertexBuffer(0));
+    primitive->setIndexBuffer(scene().primitive->editIndexBuffer());
+    primitive->setPolygonBuffer(scene().primitive->editPolygonBuffer());
+    return primitive;
+  }();
+  static OvPrimitive* withTree = [] {
+    OvPrimitive* primitive = OvPrimitive::create();
+    primitive->addReference();
+    primitive->setVertexBuffer(scene().primitive->editVertexBuffer(0));
+    primitive->setIndexBuffer(scene().primitive->editIndexBuffer());
+    primitive->setPolygonBuffer(scene().primitive->editPolygonBuffer());
+    OvBQOTree* tree = new OvBQOTree;
+    tree->initialize(*primitive, 8);
+    tree->spatialize();
+    primitive->setRayIntersectAccelerator(tree);
+    return primitive;
+  }();
+  OvRayScene& s = scene();
+  const OvPrimitive& primitive = state.range(0) != 0 ? *withTree : *walked;
+  unsigned k = 0;
+  unsigned hits = 0;
+  std::vector<OvIntersected*> found;
+  for (auto _ : state) {
+    OvIntersectionContext context(false, true, nullptr, true, false);
+    hits += primitive.rayIntersect(s.rays[k++ % cNbRays], found, context) != 0 ? 1 : 0;
+    for (OvIntersected* hit : found)
+      delete hit;
+    found.clear();
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["hitRate"] = double(hits) / double(state.iterations());
+}
+
 } // namespace
 
+BENCHMARK(BM_PickPrimitive)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RayThroughTree)->Arg(3)->Arg(6)->Arg(8)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RayBruteForce)->Unit(benchmark::kMicrosecond);
 

@@ -469,8 +469,8 @@ TEST_F(OvBQOTreeTest, NormalsAreInterpolatedFromTheVertexNormals)
   ASSERT_NE(hit, nullptr);
   EXPECT_FLOAT_EQ(hit->getU(), 0.5f);
   EXPECT_FLOAT_EQ(hit->getV(), 0.25f);
-  // N0 (1 - (u + v) / 2) + N1 u + N2 v = (0.5, 0.25, 1.375), normalised.
-  OvVec3<double> expected(0.5, 0.25, 1.375);
+  // N0 (1 - u - v) + N1 u + N2 v = (0.5, 0.25, 1), normalised.
+  OvVec3<double> expected(0.5, 0.25, 1.0);
   expected.normalize();
   EXPECT_NEAR((hit->getIntersectionPoint().normal - expected).getLength(), 0.0, 1e-6);
   // Without interpolation, the face normal.

@@ -82,6 +82,18 @@ TEST_F(OvResourceManagerTest, TheSameURLGivesOneObjectReadOnce)
   EXPECT_NE(insert("b", 10), first);
 }
 
+TEST_F(OvResourceManagerTest, ResourceIteratorsTellCachedURLs)
+{
+  ASSERT_NE(insert("cached", 4), nullptr);
+  const OvFoundation::OvURL cached(mPrefix + "cached?size=4");
+  EXPECT_TRUE(mManager->isResourceIteratorValid(mManager->getResourceIterator(cached)));
+  EXPECT_FALSE(mManager->isResourceIteratorValid(mManager->getResourceIterator(OvFoundation::OvURL(mPrefix + "none"))));
+  EXPECT_FALSE(mManager->isResourceIteratorValid(mManager->getNullResourceIterator()));
+  EXPECT_EQ(OvResourceManager::cast(mManager), mManager);
+  EXPECT_EQ(OvResourceManagerPool::cast(mManager), nullptr);
+  EXPECT_EQ(OvResourceManagerPool::cast(mPool), mPool);
+}
+
 TEST_F(OvResourceManagerTest, RelativeURLsResolveAgainstTheThreadDirectory)
 {
   OvFoundation::OvResource::pushThreadDirectory(OvFoundation::OvURL(mPrefix + "one/"));

@@ -1,0 +1,1326 @@
+#include "ResourcePackage/OvImageCodecs.h"
+
+#include "GraphicsPackage/OvPixelFormat.h"
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvRegexp.h"
+#include "ObjectPackage/OvType.h"
+#include "ResourcePackage/OvFormatConverterImageInterpolator.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvImageHeader.h"
+#include "ResourcePackage/OvImageSet.h"
+#include "ResourcePackage/OvTexture.h"
+#include "StreamPackage/OvIOManager.h"
+#include "StreamPackage/OvMemoryBuffer.h"
+#include "SystemPackage/OvMIMEManager.h"
+#include "SystemPackage/OvResource.h"
+#include "SystemPackage/OvResourceType.h"
+#include "SystemPackage/OvURL.h"
+
+#include <FreeImage.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <map>
+#include <streambuf>
+
+using namespace OvCodecs;
+using OvFoundation::OvObject;
+using OvFoundation::OvURL;
+using OvGraphics::OvImage;
+using OvGraphics::OvImageInterface;
+using OvGraphics::OvImageSet;
+using OvGraphics::OvPixelFormat;
+
+OvImageCodecs* OvImageCodecs::msInstance = nullptr;
+OvFoundation::OvType* OvImageCodecs::msType = nullptr;
+
+namespace {
+std::atomic<uint64_t> gMaxPixelBytes(uint64_t(256) << 20);
+} // namespace
+
+uint64_t OvImageCodecs::getMaxPixelBytes()
+{
+  return gMaxPixelBytes.load();
+}
+
+void OvImageCodecs::setMaxPixelBytes(uint64_t bytes)
+{
+  gMaxPixelBytes.store(bytes);
+}
+
+struct OvImageCodecs::OvOpenedBitmap
+{
+  FIBITMAP* bitmap = nullptr;
+  std::string descriptor;
+  bool hasColorKey = false;
+  uint8_t colorKey[3] = {0, 0, 0};
+};
+
+namespace {
+
+void report(const std::string& text)
+{
+  OvFoundation::OvException::create("OvImageCodecs plugin: " + text);
+}
+
+// ---------------------------------------------------------------------------------------
+// FreeImage I/O over a standard stream buffer.
+
+std::streambuf* toBuffer(fi_handle handle)
+{
+  return static_cast<std::streambuf*>(handle);
+}
+
+unsigned DLL_CALLCONV streamRead(void* data, unsigned size, unsigned count, fi_handle handle)
+{
+  if (handle == nullptr || size == 0)
+    return 0;
+  const std::streamsize got =
+      toBuffer(handle)->sgetn(static_cast<char*>(data), std::streamsize(size) * std::streamsize(count));
+  return got <= 0 ? 0u : unsigned(got / size);
+}
+
+unsigned DLL_CALLCONV streamWrite(void* data, unsigned size, unsigned count, fi_handle handle)
+{
+  if (handle == nullptr || size == 0)
+    return 0;
+  const std::streamsize put =
+      toBuffer(handle)->sputn(static_cast<const char*>(data), std::streamsize(size) * std::streamsize(count));
+  return put <= 0 ? 0u : unsigned(put / size);
+}
+
+int DLL_CALLCONV streamSeek(fi_handle handle, long offset, int origin)
+{
+  if (handle == nullptr)
+    return 1;
+  const std::ios_base::seekdir direction =
+      origin == SEEK_SET ? std::ios_base::beg : (origin == SEEK_CUR ? std::ios_base::cur : std::ios_base::end);
+  toBuffer(handle)->pubseekoff(offset, direction, std::ios_base::in | std::ios_base::out);
+  return 0;
+}
+
+long DLL_CALLCONV streamTell(fi_handle handle)
+{
+  if (handle == nullptr)
+    return -1;
+  return long(toBuffer(handle)->pubseekoff(0, std::ios_base::cur, std::ios_base::in | std::ios_base::out));
+}
+
+FreeImageIO streamIO()
+{
+  FreeImageIO io;
+  io.read_proc = &streamRead;
+  io.write_proc = &streamWrite;
+  io.seek_proc = &streamSeek;
+  io.tell_proc = &streamTell;
+  return io;
+}
+
+void rewind(std::streambuf& stream)
+{
+  stream.pubseekpos(0, std::ios_base::in | std::ios_base::out);
+}
+
+// ---------------------------------------------------------------------------------------
+// FreeImage I/O over the memory header.
+
+OvFreeImageMemoryHeader* toHeader(fi_handle handle)
+{
+  return static_cast<OvFreeImageMemoryHeader*>(handle);
+}
+
+unsigned DLL_CALLCONV memoryRead(void* data, unsigned size, unsigned count, fi_handle handle)
+{
+  OvFreeImageMemoryHeader* header = toHeader(handle);
+  if (header == nullptr || size == 0)
+    return 0;
+  unsigned copied = 0;
+  const char* source = static_cast<const char*>(header->data);
+  while (copied < count) {
+    if (header->position < 0 || int64_t(header->position) + size > int64_t(header->length)) {
+      header->position = std::max(header->position, header->length);
+      break;
+    }
+    std::memcpy(static_cast<char*>(data) + uint64_t(copied) * size, source + header->position, size);
+    header->position += int32_t(size);
+    ++copied;
+  }
+  return copied;
+}
+
+unsigned DLL_CALLCONV memoryWrite(void* data, unsigned size, unsigned count, fi_handle handle)
+{
+  OvFreeImageMemoryHeader* header = toHeader(handle);
+  if (header == nullptr)
+    return 0;
+  const int64_t bytes = int64_t(size) * int64_t(count);
+  if (header->position < 0)
+    return 0;
+  while (int64_t(header->position) + bytes >= int64_t(header->capacity)) {
+    int64_t capacity = header->capacity;
+    if (capacity == 0x7FFFFFFF)
+      return 0;
+    if (capacity < 4096)
+      capacity = 4096;
+    else if (capacity >= 0x40000000)
+      capacity = 0x7FFFFFFF;
+    else
+      capacity *= 2;
+    void* grown = std::realloc(header->data, size_t(capacity));
+    if (grown == nullptr)
+      return 0;
+    header->data = grown;
+    header->capacity = int32_t(capacity);
+  }
+  std::memcpy(static_cast<char*>(header->data) + header->position, data, size_t(bytes));
+  header->position += int32_t(bytes);
+  if (header->position > header->length)
+    header->length = header->position;
+  return count;
+}
+
+int DLL_CALLCONV memorySeek(fi_handle handle, long offset, int origin)
+{
+  OvFreeImageMemoryHeader* header = toHeader(handle);
+  if (header == nullptr)
+    return -1;
+  int64_t target = offset;
+  if (origin == SEEK_CUR)
+    target += header->position;
+  else if (origin == SEEK_END)
+    target += header->length;
+  if (target < 0 || target > 0x7FFFFFFF)
+    return -1;
+  header->position = int32_t(target);
+  return 0;
+}
+
+long DLL_CALLCONV memoryTell(fi_handle handle)
+{
+  OvFreeImageMemoryHeader* header = toHeader(handle);
+  return header == nullptr ? -1 : long(header->position);
+}
+
+FreeImageIO memoryIO()
+{
+  FreeImageIO io;
+  io.read_proc = &memoryRead;
+  io.write_proc = &memoryWrite;
+  io.seek_proc = &memorySeek;
+  io.tell_proc = &memoryTell;
+  return io;
+}
+
+// ---------------------------------------------------------------------------------------
+// Sizes declared by files, read before any pixel is decoded.
+
+uint32_t readLittle32(const unsigned char* bytes)
+{
+  return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+}
+
+// The width, height and depth the file declares; false when they cannot be known without
+// decoding the pixels.
+bool readDeclaredSize(FREE_IMAGE_FORMAT format, std::streambuf& stream, FreeImageIO& io, uint64_t& width,
+                      uint64_t& height, unsigned& bitsPerPixel)
+{
+  if (format == FIF_DDS) {
+    // "DDS ", the header size, the flags, then the height and the width.
+    unsigned char header[20];
+    rewind(stream);
+    const bool read = stream.sgetn(reinterpret_cast<char*>(header), sizeof(header)) == std::streamsize(sizeof(header));
+    rewind(stream);
+    if (!read || std::memcmp(header, "DDS ", 4) != 0)
+      return false;
+    height = readLittle32(header + 12);
+    width = readLittle32(header + 16);
+    bitsPerPixel = 32;
+    return true;
+  }
+  if (!FreeImage_FIFSupportsNoPixels(format))
+    return false;
+  rewind(stream);
+  FIBITMAP* header = FreeImage_LoadFromHandle(format, &io, &stream, FIF_LOAD_NOPIXELS);
+  rewind(stream);
+  if (header == nullptr)
+    return false;
+  width = FreeImage_GetWidth(header);
+  height = FreeImage_GetHeight(header);
+  bitsPerPixel = FreeImage_GetBPP(header);
+  FreeImage_Unload(header);
+  return true;
+}
+
+// The layouts of the first TIFF directory that FreeImage's TIFF reader decodes soundly: it
+// aborts on other sample counts and sample sizes instead of failing. One to four samples of
+// one common size, separate planes only of whole bytes; false for anything else or a
+// directory that cannot be read.
+bool isTIFFLayoutDecodable(std::streambuf& stream)
+{
+  rewind(stream);
+  unsigned char header[8];
+  if (stream.sgetn(reinterpret_cast<char*>(header), 8) != 8)
+    return false;
+  const bool little = header[0] == 'I' && header[1] == 'I';
+  if (!little && !(header[0] == 'M' && header[1] == 'M'))
+    return false;
+  auto read16 = [little](const unsigned char* b) {
+    return little ? uint32_t(b[0] | b[1] << 8) : uint32_t(b[0] << 8 | b[1]);
+  };
+  auto read32 = [little](const unsigned char* b) {
+    return little ? readLittle32(b) : uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+  };
+  if (read16(header + 2) != 42)
+    return false;
+  const uint32_t directory = read32(header + 4);
+  if (stream.pubseekpos(directory, std::ios_base::in) != std::streampos(directory))
+    return false;
+  unsigned char count[2];
+  if (stream.sgetn(reinterpret_cast<char*>(count), 2) != 2)
+    return false;
+  const uint32_t nbEntries = read16(count);
+  uint32_t samples = 1;
+  uint32_t bits = 1;
+  uint32_t bitsCount = 1;
+  uint32_t bitsOffset = 0;
+  uint32_t planar = 1;
+  uint32_t seen = 0;
+  for (uint32_t i = 0; i < nbEntries; ++i) {
+    unsigned char entry[12];
+    if (stream.sgetn(reinterpret_cast<char*>(entry), 12) != 12)
+      return false;
+    const uint32_t tag = read16(entry);
+    const uint32_t type = read16(entry + 2);
+    const uint32_t values = read32(entry + 4);
+    const uint32_t value = type == 3 ? read16(entry + 8) : read32(entry + 8);
+    // A layout tag given twice is read by libtiff one way and could be checked another.
+    if (tag == 258 || tag == 277 || tag == 284) {
+      const uint32_t bit = tag == 258 ? 1u : (tag == 277 ? 2u : 4u);
+      if ((seen & bit) != 0)
+        return false;
+      seen |= bit;
+    }
+    if (tag == 277)
+      samples = value;
+    else if (tag == 284)
+      planar = value;
+    else if (tag == 258) {
+      bitsCount = values;
+      bits = value;
+      bitsOffset = read32(entry + 8);
+      if (type != 3)
+        return false;
+    }
+  }
+  // Every sample of one size: values past two are stored away from the entry.
+  if (bitsCount > 2 && bitsCount <= 16) {
+    std::vector<unsigned char> sizes(size_t(bitsCount) * 2);
+    if (stream.pubseekpos(bitsOffset, std::ios_base::in) != std::streampos(bitsOffset) ||
+        stream.sgetn(reinterpret_cast<char*>(sizes.data()), std::streamsize(sizes.size())) !=
+            std::streamsize(sizes.size()))
+      return false;
+    bits = read16(sizes.data());
+    for (uint32_t i = 1; i < bitsCount; ++i)
+      if (read16(sizes.data() + 2 * i) != bits)
+        return false;
+  } else if (bitsCount > 16) {
+    return false;
+  }
+  rewind(stream);
+  // Separate planes are copied by whole bytes per sample.
+  if (planar != 1 && !(planar == 2 && (bits == 8 || bits == 16 || bits == 32)))
+    return false;
+  if (samples == 1)
+    return bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16 || bits == 32 || bits == 64;
+  if (samples >= 2 && samples <= 4)
+    return bits == 8 || bits == 16 || bits == 32;
+  return false;
+}
+
+// A scanline of a bitmap, addressed from its start.
+const BYTE* scanline(FIBITMAP* bitmap, unsigned y)
+{
+  return FreeImage_GetScanLine(bitmap, int(y));
+}
+
+bool isGrey(FREE_IMAGE_COLOR_TYPE type)
+{
+  return type == FIC_MINISWHITE || type == FIC_MINISBLACK;
+}
+
+// The colour type the pixel-format table reads: grey with a transparency table counts as a
+// palette.
+FREE_IMAGE_COLOR_TYPE tableColorType(FIBITMAP* bitmap)
+{
+  const FREE_IMAGE_COLOR_TYPE type = FreeImage_GetColorType(bitmap);
+  if (isGrey(type) && FreeImage_GetTransparencyCount(bitmap) != 0)
+    return FIC_PALETTE;
+  return type;
+}
+
+// The key of an RGB PNG file: the tRNS chunk before the image data.
+bool readPNGColorKey(std::streambuf& stream, uint8_t key[3])
+{
+  rewind(stream);
+  char signature[8];
+  if (stream.sgetn(signature, 8) != 8)
+    return false;
+  for (;;) {
+    unsigned char chunk[8];
+    if (stream.sgetn(reinterpret_cast<char*>(chunk), 8) != 8)
+      return false;
+    const uint32_t length = uint32_t(chunk[0]) << 24 | uint32_t(chunk[1]) << 16 | uint32_t(chunk[2]) << 8 | chunk[3];
+    if (std::memcmp(chunk + 4, "IDAT", 4) == 0)
+      return false;
+    if (std::memcmp(chunk + 4, "tRNS", 4) == 0) {
+      unsigned char samples[6];
+      if (length < 6 || stream.sgetn(reinterpret_cast<char*>(samples), 6) != 6)
+        return false;
+      key[0] = samples[1];
+      key[1] = samples[3];
+      key[2] = samples[5];
+      return true;
+    }
+    const std::streampos at = stream.pubseekoff(std::streamoff(length) + 4, std::ios_base::cur, std::ios_base::in);
+    if (at == std::streampos(std::streamoff(-1)))
+      return false;
+  }
+}
+
+// The URL to open and the extension its query forces, if any.
+OvURL withoutFormatOption(const OvURL& url, std::string& extension)
+{
+  static const OvFoundation::OvRegexp option("(^|&)OvImageCodecs=\\.[a-z0-9]+(&|$)", true);
+  OvURL copy = url;
+  const std::string& query = copy.getQuery();
+  if (query.empty() || option.search(query) < 0)
+    return copy;
+  std::map<std::string, std::string> parameters;
+  std::size_t start = 0;
+  while (start <= query.size()) {
+    std::size_t end = query.find('&', start);
+    if (end == std::string::npos)
+      end = query.size();
+    const std::string item = query.substr(start, end - start);
+    const std::size_t equal = item.find('=');
+    if (equal == std::string::npos)
+      parameters.emplace(item, std::string());
+    else
+      parameters.emplace(item.substr(0, equal), item.substr(equal + 1));
+    start = end + 1;
+  }
+  extension = parameters["OvImageCodecs"];
+  parameters.erase("OvImageCodecs");
+  std::string rebuilt;
+  for (const auto& parameter : parameters) {
+    if (parameter.first.empty() && parameter.second.empty())
+      continue;
+    if (!rebuilt.empty())
+      rebuilt += '&';
+    rebuilt += parameter.first;
+    if (!parameter.second.empty())
+      rebuilt += '=' + parameter.second;
+  }
+  copy.setQuery(rebuilt);
+  return copy;
+}
+
+const OvImageInterface::OvImageLoadAttribute* toImageLoadAttribute(const OvFoundation::OvLoadAttribute* attribute)
+{
+  return dynamic_cast<const OvImageInterface::OvImageLoadAttribute*>(attribute);
+}
+
+const OvImageInterface::OvImageSaveAttribute* toImageSaveAttribute(const OvFoundation::OvSaveAttribute* attribute)
+{
+  return dynamic_cast<const OvImageInterface::OvImageSaveAttribute*>(attribute);
+}
+
+// The position, in bytes, of the first component of that type; -1 without one or when the
+// components before it do not end on whole bytes.
+int componentByte(const OvPixelFormat& format, OvPixelFormat::OvComponentType type)
+{
+  unsigned bits = 0;
+  for (unsigned i = 0; i < format.getNbComponents(); ++i) {
+    if (format.getComponentType(i) == type)
+      return bits % 8 == 0 && format.getComponentSize(i) == 8 ? int(bits / 8) : -1;
+    bits += format.getComponentSize(i);
+  }
+  return -1;
+}
+
+unsigned componentBits(const OvPixelFormat& format, OvPixelFormat::OvComponentType type)
+{
+  for (unsigned i = 0; i < format.getNbComponents(); ++i)
+    if (format.getComponentType(i) == type)
+      return format.getComponentSize(i);
+  return 0;
+}
+
+uint32_t lowMask(unsigned bits)
+{
+  return bits >= 32 ? 0xFFFFFFFFu : (uint32_t(1) << bits) - 1;
+}
+
+// A copy of the image and its pixels.
+OvImage* deepCopy(const OvImage& image)
+{
+  return dynamic_cast<OvImage*>(image.clone(true));
+}
+
+// The loaded image as the type the caller expects.
+OvObject* wrapImageToExpectedType(OvImage* image, const OvFoundation::OvType* expected)
+{
+  if (image == nullptr)
+    return nullptr;
+  if (expected == nullptr || expected == &OvImage::getType())
+    return image;
+  if (expected == &OvImageSet::getType()) {
+    if (const OvImageSet* owner = image->getOwner())
+      return const_cast<OvImageSet*>(owner);
+    OvImageSet* set = OvImageSet::create();
+    set->push(*image);
+    return set;
+  }
+  if (expected == &OvGraphics::OvTexture::getType()) {
+    if (const OvImageSet* owner = image->getOwner())
+      if (OvGraphics::OvTexture* texture = owner->editOwner())
+        return texture;
+    // The texture keeps its own copy of the set.
+    const OvImageSet set(*image);
+    return OvGraphics::OvTexture::create(set);
+  }
+  if (expected == &OvGraphics::OvCubeTexture::getType()) {
+    if (const OvImageSet* owner = image->getOwner())
+      if (OvGraphics::OvCubeTexture* cube = dynamic_cast<OvGraphics::OvCubeTexture*>(owner->editOwner()))
+        return cube;
+    // The first face's set takes its reference before the copies are made.
+    const OvImageSet first(*image);
+    OvImageSet faces[5];
+    for (OvImageSet& face : faces)
+      if (OvImage* copy = deepCopy(*image))
+        face.push(*copy);
+    return OvGraphics::OvCubeTexture::create(first, faces[0], faces[1], faces[2], faces[3], faces[4]);
+  }
+  return image;
+}
+
+} // namespace
+
+// -----------------------------------------------------------------------------------------
+// Memory loads and saves for callers that hold the file in a C block.
+
+extern "C" FIBITMAP* FreeImage_LoadFromMem(int format, OvFreeImageMemoryHeader* header, int flags)
+{
+  if (header == nullptr || header->data == nullptr)
+    return nullptr;
+  header->position = 0;
+  FreeImageIO io = memoryIO();
+  return FreeImage_LoadFromHandle(FREE_IMAGE_FORMAT(format), &io, header, flags);
+}
+
+extern "C" int FreeImage_SaveToMem(int format, FIBITMAP* bitmap, OvFreeImageMemoryHeader* header, int flags)
+{
+  if (header == nullptr)
+    return 0;
+  header->length = 0;
+  header->position = 0;
+  FreeImageIO io = memoryIO();
+  return FreeImage_SaveToHandle(FREE_IMAGE_FORMAT(format), bitmap, &io, header, flags);
+}
+
+// -----------------------------------------------------------------------------------------
+
+OvImageCodecs::OvImageCodecs()
+  : OvCodec("Orvelin Image Codecs Pack", true, true, 3)
+{
+  setName(std::string("Orvelin Image Codecs Pack ") + FreeImage_GetVersion() + " Codec Pack");
+  mSupportedTypes.push_back(&OvImage::getType());
+  mSupportedTypes.push_back(&OvImageSet::getType());
+  mSupportedTypes.push_back(&OvGraphics::OvTexture::getType());
+  FreeImage_Initialise(FALSE);
+}
+
+OvImageCodecs::~OvImageCodecs()
+{
+  FreeImage_DeInitialise();
+}
+
+OvImageCodecs* OvImageCodecs::cast(OvObject* object)
+{
+  return object != nullptr && msType != nullptr && object->isA(*msType) ? static_cast<OvImageCodecs*>(object) : nullptr;
+}
+
+std::string OvImageCodecs::getPixelFormatDescriptor(int colorType, unsigned bitsPerPixel)
+{
+  switch (colorType) {
+  case FIC_MINISWHITE:
+  case FIC_MINISBLACK:
+    if (bitsPerPixel == 1)
+      return "L1";
+    if (bitsPerPixel == 8)
+      return "L8";
+    return std::string();
+  case FIC_RGB:
+    if (bitsPerPixel == 16)
+      return "R5G6B5";
+    if (bitsPerPixel == 24 || bitsPerPixel == 32)
+      return "R8G8B8";
+    return std::string();
+  case FIC_PALETTE:
+    return "P8";
+  case FIC_RGBALPHA:
+    return "R8G8B8A8";
+  default:
+    return std::string();
+  }
+}
+
+bool OvImageCodecs::openBitmap(std::streambuf& stream, int formatValue, const std::string& name, bool fromBuffer,
+                               OvOpenedBitmap& opened) const
+{
+  const FREE_IMAGE_FORMAT format = FREE_IMAGE_FORMAT(formatValue);
+  FreeImageIO io = streamIO();
+  const std::string what = fromBuffer ? std::string("given buffer") : "'" + name + "' file";
+
+  if (format == FIF_TIFF && !isTIFFLayoutDecodable(stream)) {
+    report("The samples of " + what + " are not of a layout this pack decodes. Please check file format.");
+    return false;
+  }
+
+  // The pixels a file declares are checked before FreeImage allocates them.
+  uint64_t width = 0;
+  uint64_t height = 0;
+  unsigned bitsPerPixel = 0;
+  if (!readDeclaredSize(format, stream, io, width, height, bitsPerPixel)) {
+    report("Cannot read the image size of " + what + " before decoding it. Please check file format.");
+    return false;
+  }
+  const uint64_t pitch = (width * std::max(bitsPerPixel, 32u) + 31) / 32 * 4;
+  const uint64_t limit = getMaxPixelBytes();
+  if (width == 0 || height == 0 || width > 0xFFFFFFFFu || height > 0xFFFFFFFFu || pitch > limit / height) {
+    report("The image of " + what + " (" + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels) is empty or larger than the " + std::to_string(limit) + " bytes this pack decodes.");
+    return false;
+  }
+
+  rewind(stream);
+  FIBITMAP* bitmap = FreeImage_LoadFromHandle(format, &io, &stream, 0);
+  if (bitmap == nullptr) {
+    report(fromBuffer ? "Cannot load given buffer correctly. Please check file format."
+                      : "Cannot load '" + name + "' file correctly. Please check file format.");
+    return false;
+  }
+  if (FreeImage_GetInfoHeader(bitmap) == nullptr || FreeImage_GetBits(bitmap) == nullptr) {
+    report(fromBuffer ? "Cannot retrieve valid information for given buffer. Please check file format."
+                      : "Cannot retrieve valid information for '" + name + "' file. Please check file format.");
+    FreeImage_Unload(bitmap);
+    return false;
+  }
+  const FREE_IMAGE_COLOR_TYPE colorType = tableColorType(bitmap);
+  // Only plain bitmaps are read: 16-bit grey, high-range colour and floating-point images
+  // would be taken as 8-bit pixels.
+  opened.descriptor = FreeImage_GetImageType(bitmap) == FIT_BITMAP
+                          ? getPixelFormatDescriptor(colorType, FreeImage_GetBPP(bitmap))
+                          : std::string();
+  if (format == FIF_PNG && colorType == FIC_RGB)
+    opened.hasColorKey = readPNGColorKey(stream, opened.colorKey);
+  if (opened.descriptor.empty()) {
+    report(fromBuffer
+               ? "Cannot retrieve valid pixel format information for given buffer. Please check pixel format."
+               : "Cannot retrieve valid pixel format information for '" + name + "' file. Please check pixel format.");
+    FreeImage_Unload(bitmap);
+    return false;
+  }
+  opened.bitmap = bitmap;
+  return true;
+}
+
+OvImage* OvImageCodecs::createOvImage(FIBITMAP* bitmap) const
+{
+  if (bitmap == nullptr)
+    return nullptr;
+  OvOpenedBitmap opened;
+  opened.bitmap = bitmap;
+  opened.descriptor = FreeImage_GetImageType(bitmap) == FIT_BITMAP
+                          ? getPixelFormatDescriptor(tableColorType(bitmap), FreeImage_GetBPP(bitmap))
+                          : std::string();
+  if (opened.descriptor.empty())
+    return nullptr;
+  return createOvImage(opened, nullptr);
+}
+
+OvImage* OvImageCodecs::createOvImage(const OvOpenedBitmap& opened,
+                                      const OvFoundation::OvLoadAttribute* attribute) const
+{
+  FIBITMAP* bitmap = opened.bitmap;
+  const OvImageInterface::OvImageLoadAttribute* imageAttribute = toImageLoadAttribute(attribute);
+  const uint64_t bitmapWidth = FreeImage_GetWidth(bitmap);
+  const uint64_t bitmapHeight = FreeImage_GetHeight(bitmap);
+  int64_t x = 0;
+  int64_t y = 0;
+  uint64_t width = bitmapWidth;
+  uint64_t height = bitmapHeight;
+  if (imageAttribute != nullptr && imageAttribute->loadMode == OvImageInterface::OvImageLoadAttribute::eRegionOnly) {
+    x = imageAttribute->region[0];
+    y = imageAttribute->region[1];
+    if (x < 0 || y < 0 || uint64_t(x) >= bitmapWidth || uint64_t(y) >= bitmapHeight || imageAttribute->region[2] <= 0 ||
+        imageAttribute->region[3] <= 0) {
+      report("The part of the image to retrieve is not valid.");
+      return nullptr;
+    }
+    width = std::min(uint64_t(imageAttribute->region[2]), bitmapWidth - uint64_t(x));
+    height = std::min(uint64_t(imageAttribute->region[3]), bitmapHeight - uint64_t(y));
+  }
+
+  // The pixel format, with a palette image for palette bitmaps.
+  const FREE_IMAGE_COLOR_TYPE colorType = tableColorType(bitmap);
+  OvPixelFormat* format = nullptr;
+  if (colorType == FIC_PALETTE) {
+    const unsigned used = std::min(FreeImage_GetColorsUsed(bitmap), 256u);
+    const RGBQUAD* palette = FreeImage_GetPalette(bitmap);
+    if (used == 0 || palette == nullptr)
+      return nullptr;
+    const bool transparent = FreeImage_IsTransparent(bitmap) != 0;
+    const BYTE* table = FreeImage_GetTransparencyTable(bitmap);
+    const unsigned tableSize = unsigned(FreeImage_GetTransparencyCount(bitmap));
+    OvImage* colors =
+        OvImage::create(*OvPixelFormat::create(transparent ? "R8G8B8A8" : "R8G8B8"), used, 0, 0, false, true);
+    if (colors == nullptr)
+      return nullptr;
+    unsigned char* out = colors->editData();
+    for (unsigned i = 0; i < used; ++i) {
+      *out++ = palette[i].rgbRed;
+      *out++ = palette[i].rgbGreen;
+      *out++ = palette[i].rgbBlue;
+      if (transparent)
+        *out++ = table != nullptr && i < tableSize ? table[i] : 255;
+    }
+    format = OvPixelFormat::create(opened.descriptor, colors);
+    if (format == nullptr) {
+      colors->destroy(true);
+      return nullptr;
+    }
+  } else if (isGrey(colorType)) {
+    // A 1-bit grey file becomes an 8-bit grey image.
+    format = OvPixelFormat::create("L8");
+  } else {
+    format = OvPixelFormat::create(opened.descriptor);
+  }
+  if (format == nullptr)
+    return nullptr;
+
+  OvImage* image = OvImage::create(*format, uint32_t(width), uint32_t(height), 0, false, true);
+  if (image == nullptr)
+    return nullptr;
+  if (!copyImageData(image, bitmap, unsigned(x), unsigned(y))) {
+    image->destroy(true);
+    return nullptr;
+  }
+
+  const uint8_t* color = nullptr;
+  uint8_t tolerance = 0;
+  if (imageAttribute != nullptr && imageAttribute->useTransparentColor) {
+    color = imageAttribute->transparentColor;
+    tolerance = imageAttribute->transparentColorTolerance;
+  } else if (opened.hasColorKey) {
+    color = opened.colorKey;
+  }
+  if (color != nullptr) {
+    if (OvImage* keyed = addTransparentColor(*image, color, tolerance)) {
+      image->destroy(true);
+      image = keyed;
+    }
+  }
+  return image;
+}
+
+bool OvImageCodecs::copyImageData(OvImage* image, FIBITMAP* bitmap, unsigned x, unsigned y) const
+{
+  if (image == nullptr || bitmap == nullptr || image->getData() == nullptr)
+    return false;
+  const std::string& name = image->getPixelFormat().getFormatName();
+  const unsigned depth = FreeImage_GetBPP(bitmap);
+  const FREE_IMAGE_COLOR_TYPE colorType = FreeImage_GetColorType(bitmap);
+  const unsigned width = image->getWidth();
+  const unsigned height = image->getImageType() == OvImageInterface::eImage1D ? 1u : image->getHeight();
+  const uint64_t pitch = FreeImage_GetPitch(bitmap);
+  // The image never reaches past the bitmap.
+  if (uint64_t(x) + width > FreeImage_GetWidth(bitmap) || uint64_t(y) + height > FreeImage_GetHeight(bitmap))
+    return false;
+
+  for (unsigned row = 0; row < height; ++row) {
+    const BYTE* in = scanline(bitmap, y + row);
+    unsigned char* out = image->editLine(row, 0);
+    if (in == nullptr || out == nullptr)
+      return false;
+    if (name == "R5G6B5") {
+      if (depth != 16)
+        return false;
+      const bool is565 = FreeImage_GetGreenMask(bitmap) == FI16_565_GREEN_MASK;
+      for (unsigned i = 0; i < width; ++i) {
+        const BYTE* p = in + 2 * uint64_t(x + i);
+        const uint16_t v = uint16_t(p[0] | p[1] << 8);
+        uint16_t w = 0;
+        if (is565)
+          w = uint16_t((v >> 11) + (v & 0x7E0) + ((v & 0x1F) << 11));
+        else
+          w = uint16_t(((v >> 10) & 31) | (((v >> 5) & 31) << 1) << 5 | (v & 31) << 11);
+        out[2 * i] = uint8_t(w & 0xFF);
+        out[2 * i + 1] = uint8_t(w >> 8);
+      }
+    } else if (name == "R8G8B8") {
+      if (depth != 24 && depth != 32)
+        continue;
+      const unsigned step = depth / 8;
+      for (unsigned i = 0; i < width; ++i) {
+        const BYTE* p = in + uint64_t(step) * (x + i);
+        out[3 * i] = p[FI_RGBA_RED];
+        out[3 * i + 1] = p[FI_RGBA_GREEN];
+        out[3 * i + 2] = p[FI_RGBA_BLUE];
+      }
+    } else if (name == "R8G8B8A8" && depth == 32) {
+      for (unsigned i = 0; i < width; ++i) {
+        const BYTE* p = in + 4 * uint64_t(x + i);
+        out[4 * i] = p[FI_RGBA_RED];
+        out[4 * i + 1] = p[FI_RGBA_GREEN];
+        out[4 * i + 2] = p[FI_RGBA_BLUE];
+        out[4 * i + 3] = p[FI_RGBA_ALPHA];
+      }
+    } else if (name == "P8") {
+      if (depth == 1) {
+        for (unsigned i = 0; i < width; ++i) {
+          const unsigned bit = x + i;
+          out[i] = (in[bit >> 3] >> (7 - (bit & 7))) & 1;
+        }
+      } else if (depth == 4) {
+        for (unsigned i = 0; i < width; ++i) {
+          const unsigned nibble = x + i;
+          out[i] = (nibble & 1) == 0 ? in[nibble >> 1] >> 4 : in[nibble >> 1] & 0x0F;
+        }
+      } else if (depth == 8) {
+        std::memcpy(out, in + x, width);
+      } else {
+        report("Invalid palettised format.");
+        return false;
+      }
+    } else if (name == "L8" && isGrey(colorType)) {
+      const bool white = colorType == FIC_MINISWHITE;
+      if (depth == 1) {
+        for (unsigned i = 0; i < width; ++i) {
+          const unsigned bit = x + i;
+          const bool set = ((in[bit >> 3] >> (7 - (bit & 7))) & 1) != 0;
+          out[i] = set != white ? 255 : 0;
+        }
+      } else if (depth == 8) {
+        for (unsigned i = 0; i < width; ++i)
+          out[i] = white ? uint8_t(255 - in[x + i]) : in[x + i];
+      } else {
+        report("Invalid palettised format.");
+        return false;
+      }
+    } else {
+      // Bit for bit, never past the end of the scanline.
+      const uint64_t bits = image->getPixelFormat().getBlockSize();
+      const uint64_t offset = bits * x / 8;
+      const uint64_t count = bits * width / 8;
+      if (offset >= pitch)
+        return false;
+      std::memcpy(out, in + offset, size_t(std::min(count, pitch - offset)));
+    }
+  }
+  return true;
+}
+
+OvImage* OvImageCodecs::addTransparentColor(const OvImage& image, const uint8_t color[3], uint8_t tolerance)
+{
+  const std::string& name = image.getPixelFormat().getFormatName();
+  if ((name != "R8G8B8" && name != "R8G8B8A8") || image.getPixelFormat().isPaletted()) {
+    std::cerr << "ImageCodecs::addTransparentColor : pixel format '" << name << "' not supported." << std::endl;
+    return nullptr;
+  }
+  if (image.getData() == nullptr)
+    return nullptr;
+  const unsigned step = name == "R8G8B8" ? 3 : 4;
+  OvImage* keyed = OvImage::create(*OvPixelFormat::create("R8G8B8A8"), image.getWidth(), image.getHeight(),
+                                   image.getDepth(), false, true);
+  if (keyed == nullptr)
+    return nullptr;
+  const uint64_t pixels = image.getNbPixels();
+  const unsigned char* in = image.getData();
+  unsigned char* out = keyed->editData();
+  bool matched = false;
+  auto near = [tolerance](uint8_t a, uint8_t b) { return (a > b ? a - b : b - a) <= tolerance; };
+  for (uint64_t i = 0; i < pixels; ++i, in += step, out += 4) {
+    if (near(in[0], color[0]) && near(in[1], color[1]) && near(in[2], color[2])) {
+      out[0] = out[1] = out[2] = out[3] = 0;
+      matched = true;
+    } else {
+      out[0] = in[0];
+      out[1] = in[1];
+      out[2] = in[2];
+      out[3] = step == 4 ? in[3] : 255;
+    }
+  }
+  if (!matched) {
+    keyed->destroy(true);
+    return nullptr;
+  }
+  return keyed;
+}
+
+OvImage* OvImageCodecs::convertToFreeImage(const OvImage* image) const
+{
+  if (image == nullptr)
+    return nullptr;
+  const OvPixelFormat& format = image->getPixelFormat();
+  std::string name = format.getFormatName();
+  static const OvFoundation::OvRegexp red("R[0-9]+", true);
+  static const OvFoundation::OvRegexp blue("B[0-9]+", true);
+  const int r = red.search(name);
+  const int b = blue.search(name);
+  if (r < 0 || b < 0)
+    return nullptr;
+  auto digits = [&name](int at) {
+    std::size_t end = std::size_t(at) + 1;
+    while (end < name.size() && name[end] >= '0' && name[end] <= '9')
+      ++end;
+    return end - std::size_t(at);
+  };
+  const std::size_t rLength = digits(r);
+  const std::size_t bLength = digits(b);
+  std::string redPart = name.substr(std::size_t(r), rLength);
+  std::string bluePart = name.substr(std::size_t(b), bLength);
+  redPart[0] = 'B';
+  bluePart[0] = 'R';
+  std::string swapped = name;
+  if (r < b) {
+    swapped.replace(std::size_t(b), bLength, bluePart);
+    swapped.replace(std::size_t(r), rLength, redPart);
+  } else {
+    swapped.replace(std::size_t(r), rLength, redPart);
+    swapped.replace(std::size_t(b), bLength, bluePart);
+  }
+  OvPixelFormat* target =
+      OvPixelFormat::create(swapped, const_cast<OvGraphics::OvGraphicsObject*>(format.getColorTable()));
+  if (target == nullptr)
+    return nullptr;
+  OvImage* converted =
+      OvImage::create(*target, image->getWidth(), image->getHeight(), image->getDepth(), image->hasBorder(), true);
+  if (converted == nullptr)
+    return nullptr;
+  OvGraphics::OvFormatConverterImageInterpolator converter;
+  if (!converter.interpolate(*image, *converted)) {
+    converted->destroy(true);
+    return nullptr;
+  }
+  return converted;
+}
+
+uint32_t OvImageCodecs::createRedMask(const OvPixelFormat& format) const
+{
+  return lowMask(componentBits(format, OvPixelFormat::eRed));
+}
+
+uint32_t OvImageCodecs::createGreenMask(const OvPixelFormat& format) const
+{
+  const unsigned green = componentBits(format, OvPixelFormat::eGreen);
+  return green == 0 ? 0u : lowMask(green) << componentBits(format, OvPixelFormat::eRed);
+}
+
+uint32_t OvImageCodecs::createBlueMask(const OvPixelFormat& format) const
+{
+  const unsigned blue = componentBits(format, OvPixelFormat::eBlue);
+  const unsigned bits = format.getBlockSize();
+  return blue == 0 || blue > bits ? 0u : lowMask(blue) << (bits - blue);
+}
+
+FIBITMAP* OvImageCodecs::createFIBitmap(const OvImage* image) const
+{
+  const char* failure = "Can't create a FreeImage image from the given OvImage.";
+  if (image == nullptr || image->getData() == nullptr || image->getWidth() == 0 ||
+      image->getImageType() == OvImageInterface::eImage3D || image->getPixelFormat().isCompressed()) {
+    report(failure);
+    return nullptr;
+  }
+  const OvPixelFormat& format = image->getPixelFormat();
+  const unsigned bits = format.getBlockSize();
+  const unsigned width = image->getWidth();
+  const unsigned height = image->getImageType() == OvImageInterface::eImage1D ? 1u : image->getHeight();
+  // "R5G6B5" (red in the low bits) becomes FreeImage's 5-6-5 layout (red in the high bits),
+  // which its writers know; other 16-bit pixels are copied as they are.
+  const bool is565 = bits == 16 && format.getFormatName() == "R5G6B5";
+  FIBITMAP* bitmap = is565 ? FreeImage_Allocate(int(width), int(height), 16, FI16_565_RED_MASK, FI16_565_GREEN_MASK,
+                                                FI16_565_BLUE_MASK)
+                           : FreeImage_Allocate(int(width), int(height), int(bits), 0, 0, 0);
+  if (bitmap == nullptr) {
+    report(failure);
+    return nullptr;
+  }
+  const int redByte = componentByte(format, OvPixelFormat::eRed);
+  const int greenByte = componentByte(format, OvPixelFormat::eGreen);
+  const int blueByte = componentByte(format, OvPixelFormat::eBlue);
+  const int alphaByte = componentByte(format, OvPixelFormat::eAlpha);
+  if ((bits == 24 || bits == 32) && (redByte < 0 || greenByte < 0 || blueByte < 0 || (bits == 32 && alphaByte < 0))) {
+    FreeImage_Unload(bitmap);
+    report(failure);
+    return nullptr;
+  }
+  if (bits == 8) {
+    RGBQUAD* palette = FreeImage_GetPalette(bitmap);
+    const OvImage* colors = dynamic_cast<const OvImage*>(format.getColorTable());
+    if (colors == nullptr) {
+      for (unsigned i = 0; i < 256; ++i) {
+        palette[i].rgbRed = palette[i].rgbGreen = palette[i].rgbBlue = BYTE(i);
+        palette[i].rgbReserved = 0;
+      }
+    } else if (colors->getPixelFormat().getBlockSize() == 32 && colors->getData() != nullptr &&
+               componentByte(colors->getPixelFormat(), OvPixelFormat::eRed) == 0) {
+      BYTE transparency[256];
+      std::memset(transparency, 255, sizeof(transparency));
+      const unsigned entries = std::min(colors->getWidth(), 256u);
+      const unsigned char* entry = colors->getData();
+      for (unsigned i = 0; i < entries; ++i, entry += 4) {
+        palette[i].rgbRed = entry[0];
+        palette[i].rgbGreen = entry[1];
+        palette[i].rgbBlue = entry[2];
+        transparency[i] = entry[3];
+      }
+      FreeImage_SetTransparencyTable(bitmap, transparency, 256);
+    } else {
+      report("Invalid palette in the OvImage, the resulting saved image will not be correct.");
+    }
+  }
+  for (unsigned row = 0; row < height; ++row) {
+    const unsigned char* in = image->getLine(row, 0);
+    BYTE* out = FreeImage_GetScanLine(bitmap, int(row));
+    if (in == nullptr || out == nullptr)
+      break;
+    if (is565) {
+      for (unsigned i = 0; i < width; ++i) {
+        const uint16_t v = uint16_t(in[2 * i] | in[2 * i + 1] << 8);
+        const uint16_t w = uint16_t((v >> 11) + (v & 0x7E0) + ((v & 0x1F) << 11));
+        out[2 * i] = uint8_t(w & 0xFF);
+        out[2 * i + 1] = uint8_t(w >> 8);
+      }
+    } else if (bits == 8 || bits == 16) {
+      std::memcpy(out, in, size_t(width) * (bits / 8));
+    } else if (bits == 24 || bits == 32) {
+      const unsigned step = bits / 8;
+      for (unsigned i = 0; i < width; ++i, in += step, out += step) {
+        out[FI_RGBA_BLUE] = in[blueByte];
+        out[FI_RGBA_GREEN] = in[greenByte];
+        out[FI_RGBA_RED] = in[redByte];
+        if (bits == 32)
+          out[FI_RGBA_ALPHA] = in[alphaByte];
+      }
+    }
+  }
+  return bitmap;
+}
+
+bool OvImageCodecs::saveImage(const OvImage& source, int formatValue, const OvFoundation::OvSaveAttribute* attribute,
+                              std::streambuf& stream) const
+{
+  const FREE_IMAGE_FORMAT format = FREE_IMAGE_FORMAT(formatValue);
+  const OvImageInterface::OvImageSaveAttribute* imageAttribute = toImageSaveAttribute(attribute);
+  const OvImage* image = &source;
+  OvImage* keyed = nullptr;
+  if (imageAttribute != nullptr && imageAttribute->useTransparentColor) {
+    keyed = addTransparentColor(source, imageAttribute->transparentColor, 0);
+    if (keyed != nullptr)
+      image = keyed;
+  }
+  FIBITMAP* bitmap = createFIBitmap(image);
+  if (bitmap == nullptr) {
+    if (keyed != nullptr)
+      keyed->destroy(true);
+    return false;
+  }
+  if (format == FIF_JPEG && FreeImage_GetBPP(bitmap) == 32) {
+    FIBITMAP* converted = FreeImage_ConvertTo24Bits(bitmap);
+    FreeImage_Unload(bitmap);
+    bitmap = converted;
+  }
+  if (bitmap != nullptr && imageAttribute != nullptr && imageAttribute->quantize) {
+    FIBITMAP* reduced = nullptr;
+    if (FreeImage_GetBPP(bitmap) == 32) {
+      FIBITMAP* rgb = FreeImage_ConvertTo24Bits(bitmap);
+      reduced = rgb != nullptr ? FreeImage_ColorQuantizeEx(rgb, FIQ_WUQUANT, 255, 0, nullptr) : nullptr;
+      if (rgb != nullptr)
+        FreeImage_Unload(rgb);
+      if (reduced != nullptr) {
+        // Pixels without alpha take index 255, the only transparent entry.
+        const int alpha = componentByte(image->getPixelFormat(), OvPixelFormat::eAlpha);
+        const unsigned step = image->getPixelFormat().getBlockSize() / 8;
+        const unsigned height = FreeImage_GetHeight(reduced);
+        for (unsigned row = 0; alpha >= 0 && row < height; ++row) {
+          const unsigned char* in = image->getLine(row, 0);
+          BYTE* out = FreeImage_GetScanLine(reduced, int(row));
+          for (unsigned i = 0; in != nullptr && i < FreeImage_GetWidth(reduced); ++i)
+            if (in[uint64_t(i) * step + unsigned(alpha)] == 0)
+              out[i] = 255;
+        }
+        BYTE transparency[256];
+        std::memset(transparency, 255, sizeof(transparency));
+        transparency[255] = 0;
+        FreeImage_SetTransparencyTable(reduced, transparency, 256);
+        FreeImage_SetTransparent(reduced, TRUE);
+      }
+    } else if (FreeImage_GetBPP(bitmap) == 24) {
+      reduced = FreeImage_ColorQuantize(bitmap, FIQ_WUQUANT);
+    }
+    if (reduced != nullptr) {
+      FreeImage_Unload(bitmap);
+      bitmap = reduced;
+    }
+  }
+  bool saved = false;
+  if (bitmap != nullptr) {
+    const int flags = format == FIF_JPEG && imageAttribute != nullptr ? int(imageAttribute->quality) : 0;
+    FreeImageIO io = streamIO();
+    saved = FreeImage_SaveToHandle(format, bitmap, &io, &stream, flags) != 0;
+    FreeImage_Unload(bitmap);
+  } else {
+    report("Can't create a FreeImage image from the given OvImage.");
+  }
+  if (keyed != nullptr)
+    keyed->destroy(true);
+  stream.pubsync();
+  return saved;
+}
+
+// -----------------------------------------------------------------------------------------
+
+bool OvImageCodecs::internalLoad(const OvURL& url, std::vector<OvObject*>& objects, const OvLoadAttribute& attribute)
+{
+  const OvFoundation::OvLoadAttribute* options = &attribute.getAttribute();
+  const OvImageInterface::OvImageLoadAttribute* imageOptions = toImageLoadAttribute(options);
+  const OvFoundation::OvType* expected = options->mRequestedType;
+  const bool headerOnly =
+      imageOptions != nullptr && imageOptions->loadMode == OvImageInterface::OvImageLoadAttribute::eHeaderOnly;
+  if (headerOnly && expected != nullptr && expected != &OvGraphics::OvImageHeader::getType())
+    return false;
+
+  std::string extension;
+  const OvURL opened =
+      withoutFormatOption(url, extension).getAbsoluteURL(OvFoundation::OvResource::getThreadDirectory());
+  OvFoundation::OvResource resource(opened);
+  std::streambuf* stream = resource.openStreamBuffer(OvFoundation::OvResource::eRead);
+  if (stream == nullptr) {
+    report("Cannot open resource " + url.toString());
+    return false;
+  }
+  const std::string fileName = opened.getFileName(true);
+  FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename((fileName + extension).c_str());
+  if (format == FIF_UNKNOWN) {
+    FreeImageIO io = streamIO();
+    rewind(*stream);
+    format = FreeImage_GetFileTypeFromHandle(&io, stream, 0);
+    rewind(*stream);
+  }
+  if (format == FIF_UNKNOWN) {
+    report("Unknown file format for '" + fileName + "' file.");
+    resource.closeStreamBuffer();
+    return false;
+  }
+  OvOpenedBitmap bitmap;
+  const bool open = openBitmap(*stream, format, fileName, false, bitmap);
+  resource.closeStreamBuffer();
+  if (!open)
+    return false;
+
+  if (headerOnly) {
+    OvGraphics::OvImageHeader* header = new OvGraphics::OvImageHeader(
+        FreeImage_GetWidth(bitmap.bitmap), FreeImage_GetHeight(bitmap.bitmap), bitmap.descriptor);
+    FreeImage_Unload(bitmap.bitmap);
+    header->setURL(url);
+    objects.push_back(header);
+    return true;
+  }
+  OvImage* image = createOvImage(bitmap, options);
+  FreeImage_Unload(bitmap.bitmap);
+  if (image != nullptr)
+    image->setURL(url);
+  OvObject* result = wrapImageToExpectedType(image, expected);
+  if (result == nullptr) {
+    report("Cannot retrieve valid image for '" + url.getPath() + "' file.");
+    return false;
+  }
+  objects.push_back(result);
+  return true;
+}
+
+OvObject* OvImageCodecs::loadFromBuffer(const void* data, unsigned size, const OvLoadAttribute& attribute)
+{
+  if (data == nullptr && size != 0)
+    return nullptr;
+  const OvFoundation::OvLoadAttribute* options = &attribute.getAttribute();
+  const OvImageInterface::OvImageLoadAttribute* imageOptions = toImageLoadAttribute(options);
+  // The bytes are only read: the buffer neither releases nor grows them.
+  static char empty = 0;
+  OvFoundation::OvMemoryBuffer stream(data != nullptr ? static_cast<char*>(const_cast<void*>(data)) : &empty, size,
+                                      OvFoundation::OvMemoryBuffer::eNoDealloc);
+  const std::string hint = imageOptions != nullptr ? imageOptions->formatHint : std::string();
+  FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(("image." + hint).c_str());
+  if (format == FIF_UNKNOWN) {
+    FreeImageIO io = streamIO();
+    rewind(stream);
+    format = FreeImage_GetFileTypeFromHandle(&io, &stream, 0);
+    rewind(stream);
+  }
+  if (format == FIF_UNKNOWN) {
+    report("Unknown file format for input buffer.");
+    return nullptr;
+  }
+  OvOpenedBitmap bitmap;
+  if (!openBitmap(stream, format, std::string(), true, bitmap))
+    return nullptr;
+  OvImage* image = createOvImage(bitmap, options);
+  FreeImage_Unload(bitmap.bitmap);
+  OvObject* result = wrapImageToExpectedType(image, options->mRequestedType);
+  if (result == nullptr)
+    report("Cannot retrieve valid image for given buffer.");
+  return result;
+}
+
+bool OvImageCodecs::internalSave(const OvURL& url, const std::vector<const OvObject*>& objects,
+                                 const OvSaveAttribute& attribute)
+{
+  if (objects.empty() || objects.front() == nullptr) {
+    report("No object given.");
+    return false;
+  }
+  const OvImage* image = OvImage::cast(objects.front());
+  if (image == nullptr) {
+    report("The object to be converted is not a OvImage.");
+    return false;
+  }
+  const FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(url.getFileName(true).c_str());
+  if (format == FIF_UNKNOWN) {
+    report("Can't find the file type given the URL " + url.getLocalPath());
+    return false;
+  }
+  if (!FreeImage_FIFSupportsWriting(format)) {
+    report("The '" + std::string(FreeImage_GetFormatFromFIF(format)) + "' format cannot be written, URL " +
+           url.getLocalPath());
+    return false;
+  }
+  const OvURL resolved = url.getAbsoluteURL(OvFoundation::OvResource::getThreadDirectory());
+  OvFoundation::OvResource resource(resolved);
+  std::streambuf* stream = resource.openStreamBuffer(OvFoundation::OvResource::eWrite);
+  if (stream == nullptr) {
+    report("Cannot open resource " + url.toString());
+    return false;
+  }
+  const bool saved = saveImage(*image, format, &attribute.getAttribute(), *stream);
+  resource.closeStreamBuffer();
+  return saved;
+}
+
+bool OvImageCodecs::saveToBuffer(const OvObject* object, std::vector<uint8_t>& bytes, const OvSaveAttribute& attribute)
+{
+  if (object == nullptr) {
+    report("No object given.");
+    return false;
+  }
+  const OvImage* image = OvImage::cast(object);
+  if (image == nullptr) {
+    report("The object to be converted is not a OvImage.");
+    return false;
+  }
+  const OvImageInterface::OvImageSaveAttribute* imageAttribute = toImageSaveAttribute(&attribute.getAttribute());
+  const std::string formatName = imageAttribute != nullptr ? imageAttribute->format : std::string();
+  const FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(("image." + formatName).c_str());
+  if (format == FIF_UNKNOWN || !FreeImage_FIFSupportsWriting(format)) {
+    report("Can't find the file type given the format " + formatName + ".");
+    return false;
+  }
+  OvFoundation::OvMemoryBuffer stream;
+  if (!saveImage(*image, format, imageAttribute, stream))
+    return false;
+  const int64_t size = stream.getSize();
+  bytes.resize(size_t(size));
+  if (size > 0)
+    std::memcpy(bytes.data(), stream.getBuffer(), size_t(size));
+  return true;
+}
+
+// -----------------------------------------------------------------------------------------
+// Registration
+
+void OvImageCodecs::registerCodec()
+{
+  if (msInstance != nullptr)
+    return;
+  msInstance = new OvImageCodecs();
+  if (OvFoundation::OvIOManager::msDefaultInstance == nullptr)
+    return;
+  OvFoundation::OvMIMEManager& manager = OvFoundation::OvIOManager::get().editMIMEManager();
+  const std::string pattern = ".*[\\?&]OvImageCodecs=\\.[a-z0-9]+(&.*)*(#.*)?";
+  for (int i = FreeImage_GetFIFCount() - 1; i >= 0; --i) {
+    const FREE_IMAGE_FORMAT format = FREE_IMAGE_FORMAT(i);
+    if (!FreeImage_IsPluginEnabled(format))
+      continue;
+    // A format the pack neither reads (its size is not known before decoding) nor writes
+    // would only take its extensions from other codecs.
+    const bool readable =
+        FreeImage_FIFSupportsReading(format) && (FreeImage_FIFSupportsNoPixels(format) || format == FIF_DDS);
+    if (!readable && !FreeImage_FIFSupportsWriting(format))
+      continue;
+    const char* mime = FreeImage_GetFIFMimeType(format);
+    // Extensions that another codec already reads stay that codec's (the engine's "koa"
+    // object files are also Koala pictures to FreeImage).
+    std::string extensions;
+    const std::string list =
+        FreeImage_GetFIFExtensionList(format) != nullptr ? FreeImage_GetFIFExtensionList(format) : "";
+    std::size_t start = 0;
+    while (start <= list.size()) {
+      std::size_t end = list.find(',', start);
+      if (end == std::string::npos)
+        end = list.size();
+      const std::string extension = list.substr(start, end - start);
+      std::vector<OvFoundation::OvCodec*> owners;
+      manager.getCompliantCodecsForExtension(extension, owners);
+      owners.erase(std::remove(owners.begin(), owners.end(), msInstance), owners.end());
+      if (!extension.empty() && owners.empty())
+        extensions += (extensions.empty() ? "" : ",") + extension;
+      start = end + 1;
+    }
+    if (extensions.empty())
+      continue;
+    manager.registerCodec(*msInstance,
+                          *new OvFoundation::OvResourceType(mime != nullptr ? mime : "", extensions, std::string(),
+                                                            OvFoundation::OvRegexp(pattern, true)));
+  }
+  manager.registerCodec(*msInstance, *new OvFoundation::OvResourceType("image/*", ",", std::string(),
+                                                                       OvFoundation::OvRegexp(std::string(), true)));
+}
+
+void OvImageCodecs::unregisterCodec()
+{
+  if (msInstance == nullptr)
+    return;
+  if (OvFoundation::OvIOManager::msDefaultInstance != nullptr)
+    OvFoundation::OvIOManager::get().editMIMEManager().unregisterCodec(*msInstance);
+  msInstance->destroy();
+  msInstance = nullptr;
+}
+
+void OvImageCodecs::initializeClass()
+{
+  if (msType == nullptr) {
+    OvCodec::initializeType();
+    msType = new OvFoundation::OvType("OvImageCodecs", OvCodec::msType, 0);
+  }
+  registerCodec();
+}
+
+void OvImageCodecs::finalizeClass()
+{
+  unregisterCodec();
+  delete msType;
+  msType = nullptr;
+}

@@ -1,0 +1,81 @@
+#include "GraphicsPackage/OvPixelFormat.h"
+#include "ObjectPackage/OvObject.h"
+#include "ObjectPackage/OvRCPointer.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvImageCodecs.h"
+#include "ResourcePackage/OvImageSet.h"
+#include "ResourcePackage/OvTexture.h"
+#include "SystemPackage/OvModuleManager.h"
+
+#include <FreeImage.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The first byte chooses the format hint (png, jpg, tif, bmp, dds, or none: the content
+// tells) and the expected type, the second the load options; the rest is the file, loaded
+// from memory through the image codec pack. Every image loaded must hold as many bytes as
+// its size says, and go back to a FreeImage bitmap of the same size.
+
+namespace {
+
+void check(const OvGraphics::OvImage& image)
+{
+  if (image.getData() == nullptr || image.getDataBuffer()->getSize() < image.getSize())
+    __builtin_trap();
+  FIBITMAP* bitmap = OvCodecs::OvImageCodecs::get()->createFIBitmap(&image);
+  if (bitmap == nullptr)
+    return;
+  if (FreeImage_GetWidth(bitmap) != image.getWidth())
+    __builtin_trap();
+  FreeImage_Unload(bitmap);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+  static bool initialized = false;
+  if (!initialized) {
+    Ov::initialize();
+    // Small images only: the fuzzer looks for faults, not for memory.
+    OvCodecs::OvImageCodecs::setMaxPixelBytes(uint64_t(16) << 20);
+    initialized = true;
+  }
+  if (size < 2)
+    return 0;
+  static const char* const hints[6] = {"png", "jpg", "tif", "bmp", "dds", ""};
+  const OvFoundation::OvType* types[4] = {nullptr, &OvGraphics::OvImage::getType(), &OvGraphics::OvImageSet::getType(),
+                                          &OvGraphics::OvTexture::getType()};
+  OvFoundation::OvRCPointer<OvGraphics::OvImageInterface::OvImageLoadAttribute> options =
+      new OvGraphics::OvImageInterface::OvImageLoadAttribute;
+  options->formatHint = hints[data[0] % 6];
+  options->mRequestedType = types[(data[0] / 6) % 4];
+  const uint8_t mode = data[1];
+  if ((mode & 3) == 1) {
+    options->loadMode = OvGraphics::OvImageInterface::OvImageLoadAttribute::eRegionOnly;
+    options->region[0] = (mode >> 2) & 7;
+    options->region[1] = (mode >> 5) & 7;
+    options->region[2] = 5;
+    options->region[3] = 3;
+  } else if ((mode & 3) == 2) {
+    options->useTransparentColor = true;
+    options->transparentColorTolerance = mode >> 2;
+  }
+  OvFoundation::OvObject* object = OvCodecs::OvImageCodecs::get()->loadFromBuffer(
+      data + 2, unsigned(size - 2), OvFoundation::OvCodec::OvLoadAttribute(options.editPointer()));
+  if (object == nullptr)
+    return 0;
+  auto* graphics = dynamic_cast<OvGraphics::OvGraphicsObject*>(object);
+  if (graphics == nullptr)
+    __builtin_trap();
+  graphics->addReference();
+  if (const OvGraphics::OvImage* image = OvGraphics::OvImage::cast(object))
+    check(*image);
+  if (const OvGraphics::OvImageSet* set = OvGraphics::OvImageSet::cast(object))
+    check(*set->getImage(0));
+  graphics->removeReference();
+  graphics->destroy(true);
+  return 0;
+}

@@ -1,0 +1,727 @@
+#include "GraphicsPackage/OvPixelFormat.h"
+#include "ObjectPackage/OvLoadAttribute.h"
+#include "ObjectPackage/OvSaveAttribute.h"
+#include "OvResourceTestSupport.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvImageCodecs.h"
+#include "ResourcePackage/OvImageHeader.h"
+#include "ResourcePackage/OvImageSet.h"
+#include "ResourcePackage/OvTexture.h"
+#include "StreamPackage/OvIOManager.h"
+#include "SystemPackage/OvMIMEManager.h"
+#include "SystemPackage/OvURL.h"
+
+#include <FreeImage.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvImageCodecsTestCases {
+
+using namespace OvGraphics;
+using OvCodecs::OvImageCodecs;
+using OvFoundation::OvObject;
+using OvFoundation::OvURL;
+typedef OvImageInterface::OvImageLoadAttribute LoadOptions;
+typedef OvImageInterface::OvImageSaveAttribute SaveOptions;
+
+namespace {
+
+uint32_t crc32(const unsigned char* data, size_t size)
+{
+  uint32_t crc = 0xFFFFFFFFu;
+  for (size_t i = 0; i < size; ++i) {
+    crc ^= data[i];
+    for (int k = 0; k < 8; ++k)
+      crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+// A PNG chunk: length, type, data and checksum.
+std::string pngChunk(const std::string& type, const std::string& data)
+{
+  std::string chunk;
+  const uint32_t length = uint32_t(data.size());
+  for (int shift = 24; shift >= 0; shift -= 8)
+    chunk += char((length >> shift) & 0xFF);
+  const std::string body = type + data;
+  chunk += body;
+  const uint32_t crc = crc32(reinterpret_cast<const unsigned char*>(body.data()), body.size());
+  for (int shift = 24; shift >= 0; shift -= 8)
+    chunk += char((crc >> shift) & 0xFF);
+  return chunk;
+}
+
+// Files written and read in a temporary folder through the IO manager, and FreeImage bitmaps
+// written as files for the loads.
+class OvImageCodecsTest : public Testing::OvResourceReportTest
+{
+protected:
+  void SetUp() override
+  {
+    Testing::OvResourceReportTest::SetUp();
+    char pattern[] = "/tmp/ov-image-codecs-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    mRoot = pattern;
+    ASSERT_NE(OvImageCodecs::get(), nullptr);
+  }
+  void TearDown() override
+  {
+    for (OvObject* object : mHeld) {
+      if (OvGraphicsObject* graphics = dynamic_cast<OvGraphicsObject*>(object)) {
+        graphics->removeReference();
+        graphics->destroy(true);
+      } else {
+        object->destroy();
+      }
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(mRoot, ignored);
+    Testing::OvResourceReportTest::TearDown();
+  }
+
+  template <class T> T* hold(T* object)
+  {
+    if (object == nullptr || std::find(mHeld.begin(), mHeld.end(), object) != mHeld.end())
+      return object;
+    if (OvGraphicsObject* graphics = dynamic_cast<OvGraphicsObject*>(static_cast<OvObject*>(object)))
+      graphics->addReference();
+    mHeld.push_back(object);
+    return object;
+  }
+
+  std::string path(const std::string& name) const { return mRoot + "/" + name; }
+  OvURL url(const std::string& name) const
+  {
+    OvURL result;
+    result.fromLocalPath(path(name));
+    return result;
+  }
+
+  std::vector<OvObject*> load(const OvURL& where, OvFoundation::OvLoadAttribute* attribute = nullptr,
+                              const OvFoundation::OvType* type = nullptr)
+  {
+    OvFoundation::OvRCPointer<OvFoundation::OvLoadAttribute> held =
+        attribute != nullptr ? attribute : new OvFoundation::OvLoadAttribute;
+    held->mRequestedType = type;
+    std::vector<OvObject*> objects;
+    OvFoundation::OvIOManager::get().loadObjects(where, objects, *held);
+    for (OvObject* object : objects)
+      hold(object);
+    return objects;
+  }
+  OvImage* loadImage(const std::string& name, OvFoundation::OvLoadAttribute* attribute = nullptr)
+  {
+    const std::vector<OvObject*> objects = load(url(name), attribute, &OvImage::getType());
+    return objects.size() == 1 ? OvImage::cast(objects[0]) : nullptr;
+  }
+
+  bool save(const std::string& name, const OvImage& image, OvFoundation::OvSaveAttribute* attribute = nullptr)
+  {
+    OvFoundation::OvRCPointer<OvFoundation::OvSaveAttribute> held =
+        attribute != nullptr ? attribute : new OvFoundation::OvSaveAttribute;
+    return OvFoundation::OvIOManager::get().saveObjects(url(name), {&image}, *held);
+  }
+
+  // A width x height image of that format whose bytes follow a fixed pattern.
+  OvImage* pattern(const std::string& format, unsigned width, unsigned height)
+  {
+    OvImage* made = OvImage::create(*OvPixelFormat::create(format), width, height, 0, false, true);
+    for (uint64_t i = 0; i < made->getSize(); ++i)
+      made->editData()[i] = static_cast<unsigned char>((i * 37 + 11) & 0xFF);
+    return hold(made);
+  }
+
+  // Writes the bitmap as that file through FreeImage and unloads it.
+  void writeBitmap(FIBITMAP* bitmap, FREE_IMAGE_FORMAT format, const std::string& name, int flags = 0)
+  {
+    ASSERT_NE(bitmap, nullptr);
+    ASSERT_TRUE(FreeImage_Save(format, bitmap, path(name).c_str(), flags));
+    FreeImage_Unload(bitmap);
+  }
+
+  std::string bytes(const std::string& name) const
+  {
+    std::ifstream file(path(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  }
+  void write(const std::string& name, const std::string& content) const
+  {
+    std::ofstream file(path(name), std::ios::binary);
+    file << content;
+  }
+
+  static std::string pixels(const OvImage* image)
+  {
+    if (image == nullptr || image->getData() == nullptr)
+      return std::string();
+    return std::string(reinterpret_cast<const char*>(image->getData()), static_cast<size_t>(image->getSize()));
+  }
+
+  bool reported(const std::string& fragment)
+  {
+    for (const std::string& label : mReports.take())
+      if (label.find(fragment) != std::string::npos)
+        return true;
+    return false;
+  }
+
+  std::string mRoot;
+  std::vector<OvObject*> mHeld;
+};
+
+TEST_F(OvImageCodecsTest, NameTypesAndRegistration)
+{
+  OvImageCodecs* codec = OvImageCodecs::get();
+  EXPECT_EQ(codec->getName(), std::string("Orvelin Image Codecs Pack ") + FreeImage_GetVersion() + " Codec Pack");
+  EXPECT_EQ(codec->getVersion(), 3u);
+  EXPECT_TRUE(codec->hasLoadCapability());
+  EXPECT_TRUE(codec->hasSaveCapability());
+  ASSERT_EQ(codec->getSupportedTypes().size(), 3u);
+  EXPECT_EQ(codec->getSupportedTypes()[0], &OvImage::getType());
+  EXPECT_EQ(codec->getSupportedTypes()[1], &OvImageSet::getType());
+  EXPECT_EQ(codec->getSupportedTypes()[2], &OvTexture::getType());
+  EXPECT_EQ(OvImageCodecs::cast(codec), codec);
+  EXPECT_EQ(OvImageCodecs::cast(nullptr), nullptr);
+
+  const OvFoundation::OvMIMEManager& manager = OvFoundation::OvIOManager::get().getMIMEManager();
+  for (const char* extension : {"png", "jpg", "jpeg", "tif", "tiff", "bmp", "dds"}) {
+    std::vector<OvFoundation::OvCodec*> codecs;
+    manager.getCompliantCodecsForExtension(extension, codecs);
+    EXPECT_NE(std::find(codecs.begin(), codecs.end(), codec), codecs.end()) << extension;
+  }
+  // The engine's object files keep their extension ("koa" is also FreeImage's Koala).
+  std::vector<OvFoundation::OvCodec*> objectFiles;
+  manager.getCompliantCodecsForExtension("koa", objectFiles);
+  EXPECT_FALSE(objectFiles.empty());
+  EXPECT_EQ(std::find(objectFiles.begin(), objectFiles.end(), codec), objectFiles.end());
+  std::vector<OvFoundation::OvCodec*> wildcard;
+  manager.getCompliantCodecsForMIME("image/*", wildcard);
+  EXPECT_NE(std::find(wildcard.begin(), wildcard.end(), codec), wildcard.end());
+}
+
+TEST_F(OvImageCodecsTest, DescriptorTable)
+{
+  struct Case
+  {
+    int type;
+    unsigned bits;
+    const char* name;
+  };
+  const Case cases[] = {{FIC_MINISWHITE, 1, "L1"},      {FIC_MINISBLACK, 1, "L1"}, {FIC_MINISBLACK, 8, "L8"},
+                        {FIC_MINISBLACK, 16, ""},       {FIC_RGB, 16, "R5G6B5"},   {FIC_RGB, 24, "R8G8B8"},
+                        {FIC_RGB, 32, "R8G8B8"},        {FIC_RGB, 48, ""},         {FIC_PALETTE, 4, "P8"},
+                        {FIC_RGBALPHA, 32, "R8G8B8A8"}, {FIC_CMYK, 32, ""}};
+  for (const Case& c : cases)
+    EXPECT_EQ(OvImageCodecs::getPixelFormatDescriptor(c.type, c.bits), c.name) << c.type << " " << c.bits;
+}
+
+// Every listed format keeps the pixels of an "R8G8B8" image exactly (JPEG within its loss),
+// and bottom-up rows stay in place.
+TEST_F(OvImageCodecsTest, SaveAndLoadEachFormat)
+{
+  OvImage* source = pattern("R8G8B8", 17, 9);
+  for (const char* name : {"a.png", "a.tif", "a.bmp", "a.tiff"}) {
+    ASSERT_TRUE(save(name, *source)) << name;
+    OvImage* loaded = loadImage(name);
+    ASSERT_NE(loaded, nullptr) << name;
+    EXPECT_EQ(loaded->getPixelFormat().getFormatName(), "R8G8B8") << name;
+    EXPECT_EQ(pixels(loaded), pixels(source)) << name;
+  }
+  // JPEG: a smooth picture comes back close.
+  OvImage* smooth = hold(OvImage::create(*OvPixelFormat::create("R8G8B8"), 32, 16, 0, false, true));
+  for (unsigned y = 0; y < 16; ++y)
+    for (unsigned x = 0; x < 32; ++x) {
+      unsigned char* p = smooth->editLine(y, 0) + 3 * x;
+      p[0] = uint8_t(x * 8);
+      p[1] = uint8_t(y * 16);
+      p[2] = 128;
+    }
+  OvFoundation::OvRCPointer<SaveOptions> quality = new SaveOptions;
+  quality->quality = 95;
+  ASSERT_TRUE(save("a.jpg", *smooth, quality.editPointer()));
+  OvImage* jpeg = loadImage("a.jpg");
+  ASSERT_NE(jpeg, nullptr);
+  ASSERT_EQ(jpeg->getSize(), smooth->getSize());
+  int worst = 0;
+  for (uint64_t i = 0; i < jpeg->getSize(); ++i)
+    worst = std::max(worst, std::abs(int(jpeg->getData()[i]) - int(smooth->getData()[i])));
+  EXPECT_LE(worst, 32);
+  // Row 0 is the bottom line of the picture in both FreeImage and the engine.
+  FIBITMAP* written = FreeImage_Load(FIF_PNG, path("a.png").c_str(), 0);
+  ASSERT_NE(written, nullptr);
+  EXPECT_EQ(FreeImage_GetScanLine(written, 0)[FI_RGBA_RED], source->getLine(0, 0)[0]);
+  FreeImage_Unload(written);
+}
+
+// FreeImage reads DDS files but has no DDS writer: a save reports and writes nothing.
+TEST_F(OvImageCodecsTest, DDSFilesLoadAndCannotBeWritten)
+{
+  std::string dds = "DDS ";
+  auto put32 = [&dds](uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+      dds += char((v >> (8 * i)) & 0xFF);
+  };
+  const uint32_t width = 4;
+  const uint32_t height = 2;
+  put32(124);
+  put32(0x1 | 0x2 | 0x4 | 0x1000 | 0x8);
+  put32(height);
+  put32(width);
+  put32(width * 4);
+  put32(0);
+  put32(0);
+  for (int i = 0; i < 11; ++i)
+    put32(0);
+  put32(32);
+  put32(0x41); // RGB with alpha
+  put32(0);
+  put32(32);
+  put32(0x00FF0000);
+  put32(0x0000FF00);
+  put32(0x000000FF);
+  put32(0xFF000000);
+  put32(0x1000);
+  put32(0);
+  put32(0);
+  put32(0);
+  put32(0);
+  // Top line first in the file: red, green, blue, white; then four half-transparent greys.
+  const uint32_t texels[8] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF,
+                              0x80404040, 0x80404040, 0x80404040, 0x80404040};
+  for (uint32_t texel : texels)
+    put32(texel);
+  write("a.dds", dds);
+  OvImage* loaded = loadImage("a.dds");
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->getWidth(), 4u);
+  EXPECT_EQ(loaded->getHeight(), 2u);
+  EXPECT_EQ(loaded->getPixelFormat().getFormatName(), "R8G8B8A8");
+  // The top line of the file is the last image row.
+  const unsigned char* top = loaded->getLine(1, 0);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(top), 8), std::string("\xFF\x00\x00\xFF\x00\xFF\x00\xFF", 8));
+  EXPECT_EQ(loaded->getLine(0, 0)[3], 0x80);
+
+  mReports.take();
+  EXPECT_FALSE(save("b.dds", *loaded));
+  EXPECT_TRUE(reported("OvImageCodecs plugin: The 'DDS' format cannot be written"));
+  EXPECT_FALSE(std::filesystem::exists(path("b.dds")));
+}
+
+TEST_F(OvImageCodecsTest, FormatOptionInTheQuery)
+{
+  ASSERT_TRUE(save("photo.png", *pattern("R8G8B8", 5, 4)));
+  std::filesystem::rename(path("photo.png"), path("photo.dat"));
+  OvURL option = url("photo.dat");
+  option.setQuery("OvImageCodecs=.png&b=2&a=1");
+  const std::vector<OvObject*> objects = load(option, nullptr, &OvImage::getType());
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_EQ(OvImage::cast(objects[0])->getWidth(), 5u);
+  // The option needs a dot and lower-case letters or digits.
+  OvURL wrong = url("photo.dat");
+  wrong.setQuery("OvImageCodecs=png");
+  std::vector<OvFoundation::OvCodec*> codecs;
+  OvFoundation::OvIOManager::get().getMIMEManager().getCompliantCodecs(wrong, codecs);
+  EXPECT_EQ(std::find(codecs.begin(), codecs.end(), OvImageCodecs::get()), codecs.end());
+  codecs.clear();
+  OvFoundation::OvIOManager::get().getMIMEManager().getCompliantCodecs(option, codecs);
+  EXPECT_NE(std::find(codecs.begin(), codecs.end(), OvImageCodecs::get()), codecs.end());
+}
+
+// The colour key of an RGB PNG (its tRNS chunk) and the caller's transparent colour both make
+// matching pixels (0, 0, 0, 0).
+TEST_F(OvImageCodecsTest, ColorKeyGetsAlphaZero)
+{
+  OvImage* source = hold(OvImage::create(*OvPixelFormat::create("R8G8B8"), 4, 1, 0, false, true));
+  const unsigned char rgb[12] = {10, 20, 30, 200, 100, 50, 10, 20, 30, 1, 2, 3};
+  std::memcpy(source->editData(), rgb, sizeof(rgb));
+  ASSERT_TRUE(save("plain.png", *source));
+  // Without a key the image stays "R8G8B8".
+  OvImage* plain = loadImage("plain.png");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->getPixelFormat().getFormatName(), "R8G8B8");
+
+  std::string png = bytes("plain.png");
+  const std::size_t idat = png.find("IDAT");
+  ASSERT_NE(idat, std::string::npos);
+  png.insert(idat - 4, pngChunk("tRNS", std::string("\x00\x0A\x00\x14\x00\x1E", 6)));
+  write("keyed.png", png);
+  OvImage* keyed = loadImage("keyed.png");
+  ASSERT_NE(keyed, nullptr);
+  ASSERT_EQ(keyed->getPixelFormat().getFormatName(), "R8G8B8A8");
+  // FreeImage itself turns the key into alpha; the colours stay.
+  for (unsigned i = 0; i < 4; ++i)
+    EXPECT_EQ(keyed->getData()[4 * i + 3], i % 2 == 0 ? 0 : 255) << i;
+  EXPECT_EQ(keyed->getData()[4], 200);
+
+  OvFoundation::OvRCPointer<LoadOptions> options = new LoadOptions;
+  options->useTransparentColor = true;
+  options->transparentColor[0] = 200;
+  options->transparentColor[1] = 101;
+  options->transparentColor[2] = 49;
+  options->transparentColorTolerance = 1;
+  OvImage* chosen = loadImage("plain.png", options.editPointer());
+  ASSERT_NE(chosen, nullptr);
+  const unsigned char byColor[16] = {10, 20, 30, 255, 0, 0, 0, 0, 10, 20, 30, 255, 1, 2, 3, 255};
+  EXPECT_EQ(pixels(chosen), std::string(reinterpret_cast<const char*>(byColor), 16));
+}
+
+TEST_F(OvImageCodecsTest, ThirtyTwoBitImageSavedAsJPEGHas24Bits)
+{
+  OvImage* source = pattern("R8G8B8A8", 8, 8);
+  ASSERT_TRUE(save("a.jpg", *source));
+  FIBITMAP* written = FreeImage_Load(FIF_JPEG, path("a.jpg").c_str(), 0);
+  ASSERT_NE(written, nullptr);
+  EXPECT_EQ(FreeImage_GetBPP(written), 24u);
+  FreeImage_Unload(written);
+  OvImage* loaded = loadImage("a.jpg");
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->getPixelFormat().getFormatName(), "R8G8B8");
+}
+
+TEST_F(OvImageCodecsTest, GreyAndPaletteFiles)
+{
+  // 1-bit black and white: "L8" with 0 and 255, the first pixel from the top bit.
+  FIBITMAP* mono = FreeImage_Allocate(10, 1, 1);
+  RGBQUAD* palette = FreeImage_GetPalette(mono);
+  palette[0] = RGBQUAD{0, 0, 0, 0};
+  palette[1] = RGBQUAD{255, 255, 255, 0};
+  BYTE* line = FreeImage_GetScanLine(mono, 0);
+  line[0] = 0xA0;
+  line[1] = 0x40;
+  writeBitmap(mono, FIF_PNG, "mono.png");
+  OvImage* grey = loadImage("mono.png");
+  ASSERT_NE(grey, nullptr);
+  EXPECT_EQ(grey->getPixelFormat().getFormatName(), "L8");
+  const unsigned char expected[10] = {255, 0, 255, 0, 0, 0, 0, 0, 0, 255};
+  EXPECT_EQ(pixels(grey), std::string(reinterpret_cast<const char*>(expected), 10));
+
+  // Grey with a transparency table: "P8" over an "R8G8B8A8" palette.
+  FIBITMAP* tabled = FreeImage_Allocate(4, 2, 8);
+  RGBQUAD* greys = FreeImage_GetPalette(tabled);
+  for (unsigned i = 0; i < 256; ++i)
+    greys[i] = RGBQUAD{BYTE(i), BYTE(i), BYTE(i), 0};
+  BYTE table[256];
+  std::memset(table, 255, sizeof(table));
+  table[7] = 0;
+  FreeImage_SetTransparencyTable(tabled, table, 256);
+  for (unsigned y = 0; y < 2; ++y)
+    for (unsigned x = 0; x < 4; ++x)
+      FreeImage_GetScanLine(tabled, int(y))[x] = BYTE(y * 4 + x + 5);
+  writeBitmap(tabled, FIF_PNG, "tabled.png");
+  OvImage* indexed = loadImage("tabled.png");
+  ASSERT_NE(indexed, nullptr);
+  EXPECT_EQ(indexed->getPixelFormat().getFormatName(), "P8");
+  ASSERT_TRUE(indexed->getPixelFormat().isPaletted());
+  const OvImage* colors = dynamic_cast<const OvImage*>(indexed->getPixelFormat().getColorTable());
+  ASSERT_NE(colors, nullptr);
+  EXPECT_EQ(colors->getPixelFormat().getFormatName(), "R8G8B8A8");
+  EXPECT_EQ(indexed->getData()[2], 7);
+  EXPECT_EQ(colors->getData()[7 * 4 + 3], 0);
+  EXPECT_EQ(colors->getData()[6 * 4 + 3], 255);
+
+  // A 4-bit palette BMP: the first pixel in the high nibble.
+  FIBITMAP* nibbles = FreeImage_Allocate(3, 1, 4);
+  RGBQUAD* sixteen = FreeImage_GetPalette(nibbles);
+  for (unsigned i = 0; i < 16; ++i)
+    sixteen[i] = RGBQUAD{BYTE(i * 16), BYTE(255 - i * 16), BYTE(i), 0};
+  FreeImage_GetScanLine(nibbles, 0)[0] = 0x3C;
+  FreeImage_GetScanLine(nibbles, 0)[1] = 0x90;
+  writeBitmap(nibbles, FIF_BMP, "nibbles.bmp");
+  OvImage* four = loadImage("nibbles.bmp");
+  ASSERT_NE(four, nullptr);
+  EXPECT_EQ(four->getPixelFormat().getFormatName(), "P8");
+  EXPECT_EQ(pixels(four), std::string("\x03\x0C\x09", 3));
+}
+
+TEST_F(OvImageCodecsTest, RegionsAndHeaders)
+{
+  OvImage* source = pattern("R8G8B8", 6, 5);
+  ASSERT_TRUE(save("a.png", *source));
+
+  OvFoundation::OvRCPointer<LoadOptions> part = new LoadOptions;
+  part->loadMode = LoadOptions::eRegionOnly;
+  part->region[0] = 4;
+  part->region[1] = 3;
+  part->region[2] = 10;
+  part->region[3] = 1;
+  OvImage* clipped = loadImage("a.png", part.editPointer());
+  ASSERT_NE(clipped, nullptr);
+  EXPECT_EQ(clipped->getWidth(), 2u);
+  EXPECT_EQ(clipped->getHeight(), 1u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(clipped->getData()), 6),
+            std::string(reinterpret_cast<const char*>(source->getLine(3, 0) + 12), 6));
+
+  mReports.take();
+  OvFoundation::OvRCPointer<LoadOptions> outside = new LoadOptions;
+  outside->loadMode = LoadOptions::eRegionOnly;
+  outside->region[0] = 6;
+  outside->region[2] = 1;
+  outside->region[3] = 1;
+  EXPECT_EQ(loadImage("a.png", outside.editPointer()), nullptr);
+  EXPECT_TRUE(reported("OvImageCodecs plugin: The part of the image to retrieve is not valid."));
+
+  OvFoundation::OvRCPointer<LoadOptions> header = new LoadOptions;
+  header->loadMode = LoadOptions::eHeaderOnly;
+  const std::vector<OvObject*> headers = load(url("a.png"), header.editPointer());
+  ASSERT_EQ(headers.size(), 1u);
+  const OvImageHeader* found = dynamic_cast<const OvImageHeader*>(headers[0]);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->getWidth(), 6u);
+  EXPECT_EQ(found->getHeight(), 5u);
+  EXPECT_EQ(found->getPixelFormatName(), "R8G8B8");
+}
+
+TEST_F(OvImageCodecsTest, ExpectedTypes)
+{
+  ASSERT_TRUE(save("a.png", *pattern("R8G8B8", 4, 4)));
+  const std::vector<OvObject*> sets = load(url("a.png"), nullptr, &OvImageSet::getType());
+  ASSERT_EQ(sets.size(), 1u);
+  ASSERT_NE(OvImageSet::cast(sets[0]), nullptr);
+  EXPECT_EQ(OvImageSet::cast(sets[0])->getNbImages(), 1u);
+  const std::vector<OvObject*> textures = load(url("a.png"), nullptr, &OvTexture::getType());
+  ASSERT_EQ(textures.size(), 1u);
+  ASSERT_NE(OvTexture::cast(textures[0]), nullptr);
+  // Cube textures are not among the pack's types for the IO manager; a memory load makes one.
+  std::vector<uint8_t> encoded;
+  OvFoundation::OvRCPointer<SaveOptions> png = new SaveOptions;
+  png->format = "png";
+  ASSERT_TRUE(OvImageCodecs::get()->saveToBuffer(pattern("R8G8B8", 4, 4), encoded,
+                                                 OvFoundation::OvCodec::OvSaveAttribute(png.editPointer())));
+  OvFoundation::OvRCPointer<LoadOptions> cube = new LoadOptions;
+  cube->mRequestedType = &OvCubeTexture::getType();
+  OvObject* made = hold(OvImageCodecs::get()->loadFromBuffer(
+      encoded.data(), unsigned(encoded.size()), OvFoundation::OvCodec::OvLoadAttribute(cube.editPointer())));
+  OvCubeTexture* faces = dynamic_cast<OvCubeTexture*>(made);
+  ASSERT_NE(faces, nullptr);
+}
+
+// Quantizing writes an 8-bit palette image whose index 255 alone is transparent, where the
+// image's alpha was 0.
+TEST_F(OvImageCodecsTest, QuantizeKeepsTransparency)
+{
+  OvImage* source = pattern("R8G8B8A8", 8, 4);
+  for (uint64_t i = 0; i < source->getNbPixels(); ++i)
+    source->editData()[i * 4 + 3] = i % 3 == 0 ? 0 : 255;
+  OvFoundation::OvRCPointer<SaveOptions> options = new SaveOptions;
+  options->quantize = true;
+  ASSERT_TRUE(save("q.png", *source, options.editPointer()));
+  FIBITMAP* written = FreeImage_Load(FIF_PNG, path("q.png").c_str(), 0);
+  ASSERT_NE(written, nullptr);
+  EXPECT_EQ(FreeImage_GetBPP(written), 8u);
+  ASSERT_TRUE(FreeImage_IsTransparent(written));
+  const BYTE* table = FreeImage_GetTransparencyTable(written);
+  ASSERT_GE(FreeImage_GetTransparencyCount(written), 256u);
+  EXPECT_EQ(table[255], 0);
+  EXPECT_EQ(table[0], 255);
+  for (unsigned i = 0; i < 32; ++i)
+    EXPECT_EQ(FreeImage_GetScanLine(written, int(i / 8))[i % 8] == 255, i % 3 == 0) << i;
+  FreeImage_Unload(written);
+}
+
+TEST_F(OvImageCodecsTest, MemoryBuffers)
+{
+  OvImageCodecs* codec = OvImageCodecs::get();
+  OvImage* source = pattern("R8G8B8", 7, 3);
+  OvFoundation::OvRCPointer<SaveOptions> options = new SaveOptions;
+  options->format = "bmp";
+  std::vector<uint8_t> encoded;
+  ASSERT_TRUE(codec->saveToBuffer(source, encoded, OvFoundation::OvCodec::OvSaveAttribute(options.editPointer())));
+  ASSERT_GT(encoded.size(), 2u);
+  EXPECT_EQ(encoded[0], 'B');
+  EXPECT_EQ(encoded[1], 'M');
+
+  OvFoundation::OvRCPointer<LoadOptions> hint = new LoadOptions;
+  hint->formatHint = "bmp";
+  OvImage* loaded = OvImage::cast(hold(codec->loadFromBuffer(
+      encoded.data(), unsigned(encoded.size()), OvFoundation::OvCodec::OvLoadAttribute(hint.editPointer()))));
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(pixels(loaded), pixels(source));
+  // Without a hint the content tells the format.
+  OvImage* sniffed = OvImage::cast(
+      hold(codec->loadFromBuffer(encoded.data(), unsigned(encoded.size()), OvFoundation::OvCodec::OvLoadAttribute())));
+  ASSERT_NE(sniffed, nullptr);
+  EXPECT_EQ(pixels(sniffed), pixels(source));
+
+  mReports.take();
+  OvFoundation::OvRCPointer<SaveOptions> unknown = new SaveOptions;
+  unknown->format = "nothing";
+  EXPECT_FALSE(codec->saveToBuffer(source, encoded, OvFoundation::OvCodec::OvSaveAttribute(unknown.editPointer())));
+  EXPECT_TRUE(reported("OvImageCodecs plugin: Can't find the file type given the format nothing."));
+  const char junk[] = "not an image at all";
+  EXPECT_EQ(codec->loadFromBuffer(junk, sizeof(junk), OvFoundation::OvCodec::OvLoadAttribute()), nullptr);
+  EXPECT_TRUE(reported("OvImageCodecs plugin: Unknown file format for input buffer."));
+
+  // The C memory header: saving grows the block, loading reads it back.
+  OvFreeImageMemoryHeader header = {0, 0, 0, nullptr};
+  FIBITMAP* bitmap = codec->createFIBitmap(source);
+  ASSERT_NE(bitmap, nullptr);
+  ASSERT_TRUE(FreeImage_SaveToMem(FIF_PNG, bitmap, &header, 0));
+  FreeImage_Unload(bitmap);
+  EXPECT_GT(header.length, 8);
+  EXPECT_GE(header.capacity, 4096);
+  FIBITMAP* back = FreeImage_LoadFromMem(FIF_PNG, &header, 0);
+  ASSERT_NE(back, nullptr);
+  OvImage* again = hold(codec->createOvImage(back));
+  FreeImage_Unload(back);
+  EXPECT_EQ(pixels(again), pixels(source));
+  std::free(header.data);
+  EXPECT_EQ(FreeImage_LoadFromMem(FIF_PNG, nullptr, 0), nullptr);
+  EXPECT_FALSE(FreeImage_SaveToMem(FIF_PNG, nullptr, nullptr, 0));
+}
+
+// A file that declares more pixels than the pack decodes is refused from its header, before
+// FreeImage allocates them; so is a format whose size FreeImage reads only with the pixels.
+TEST_F(OvImageCodecsTest, HugeDeclaredSizesAreRefused)
+{
+  ASSERT_TRUE(save("a.png", *pattern("R8G8B8", 2, 2)));
+  std::string png = bytes("a.png");
+  // IHDR: width and height at bytes 16 to 23, then the checksum over type and data.
+  const uint32_t side = 60000;
+  for (int k = 0; k < 2; ++k)
+    for (int i = 0; i < 4; ++i)
+      png[16 + 4 * k + i] = char((side >> (24 - 8 * i)) & 0xFF);
+  const uint32_t crc = crc32(reinterpret_cast<const unsigned char*>(png.data()) + 12, 17);
+  for (int i = 0; i < 4; ++i)
+    png[29 + i] = char((crc >> (24 - 8 * i)) & 0xFF);
+  write("huge.png", png);
+  mReports.take();
+  EXPECT_EQ(loadImage("huge.png"), nullptr);
+  EXPECT_TRUE(reported("60000 x 60000 pixels"));
+
+  // A GIF's size is read only with its pixels.
+  FIBITMAP* small = FreeImage_Allocate(2, 2, 8);
+  writeBitmap(small, FIF_GIF, "a.gif");
+  EXPECT_EQ(loadImage("a.gif"), nullptr);
+  EXPECT_TRUE(reported("Cannot read the image size"));
+
+  // The limit can be raised.
+  const uint64_t limit = OvImageCodecs::getMaxPixelBytes();
+  OvImageCodecs::setMaxPixelBytes(8);
+  EXPECT_EQ(loadImage("a.png"), nullptr);
+  OvImageCodecs::setMaxPixelBytes(limit);
+  EXPECT_NE(loadImage("a.png"), nullptr);
+}
+
+// A little-endian TIFF of 5 x 3 pixels whose first directory holds these (tag, value) short
+// entries, with one strip of zeros.
+std::string tiff(const std::vector<std::pair<uint16_t, uint32_t>>& entries)
+{
+  std::string file = std::string("II*\0", 4);
+  auto put16 = [&file](uint32_t v) {
+    file += char(v & 0xFF);
+    file += char((v >> 8) & 0xFF);
+  };
+  auto put32 = [&file](uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+      file += char((v >> (8 * i)) & 0xFF);
+  };
+  put32(8);
+  put16(uint32_t(entries.size()));
+  const uint32_t strip = 8 + 2 + 12 * uint32_t(entries.size()) + 4;
+  for (const auto& entry : entries) {
+    put16(entry.first);
+    put16(entry.first == 273 || entry.first == 279 ? 4 : 3);
+    put32(1);
+    put32(entry.first == 273 ? strip : entry.second);
+  }
+  put32(0);
+  file += std::string(64, '\0');
+  return file;
+}
+
+// FreeImage's TIFF reader aborts the process on some sample layouts instead of failing: the
+// pack refuses them from the directory first.
+TEST_F(OvImageCodecsTest, TIFFSampleLayoutsFreeImageCannotDecodeAreRefused)
+{
+  struct Case
+  {
+    uint32_t samples;
+    uint32_t bits;
+    uint32_t planar;
+    bool read;
+  };
+  for (const Case& c : {Case{1, 8, 1, true}, Case{3, 8, 1, true}, Case{3, 8, 2, true}, Case{8, 1, 1, false},
+                        Case{3, 5, 1, false}, Case{1, 3, 1, false}, Case{1, 1, 2, false}, Case{5, 16, 1, false}}) {
+    SCOPED_TRACE(testing::Message() << c.samples << " x " << c.bits << " planar " << c.planar);
+    write("layout.tif", tiff({{256, 5},
+                              {257, 3},
+                              {258, c.bits},
+                              {259, 1},
+                              {262, c.samples >= 3 ? 2u : 1u},
+                              {273, 0},
+                              {277, c.samples},
+                              {278, 3},
+                              {279, 64},
+                              {284, c.planar}}));
+    mReports.take();
+    OvImage* loaded = loadImage("layout.tif");
+    EXPECT_EQ(loaded != nullptr, c.read);
+    // The same layout given twice, the second time as a readable one, is refused too.
+    write("twice.tif", tiff({{256, 5},
+                             {257, 3},
+                             {258, c.bits},
+                             {259, 1},
+                             {262, c.samples >= 3 ? 2u : 1u},
+                             {273, 0},
+                             {277, c.samples},
+                             {277, 1},
+                             {278, 3},
+                             {279, 64},
+                             {284, c.planar}}));
+    EXPECT_EQ(loadImage("twice.tif"), nullptr);
+    if (!c.read) {
+      EXPECT_TRUE(reported("are not of a layout this pack decodes"));
+    }
+  }
+}
+
+TEST_F(OvImageCodecsTest, SaveFailures)
+{
+  OvImage* source = pattern("R8G8B8", 2, 2);
+  mReports.take();
+  EXPECT_FALSE(save("a.unknownext", *source));
+  OvFoundation::OvRCPointer<OvFoundation::OvSaveAttribute> plain = new OvFoundation::OvSaveAttribute;
+  EXPECT_FALSE(OvImageCodecs::get()->saveToBuffer(nullptr, *new std::vector<uint8_t>,
+                                                  OvFoundation::OvCodec::OvSaveAttribute(plain.editPointer())));
+  EXPECT_TRUE(reported("OvImageCodecs plugin: No object given."));
+  // A folder that does not exist cannot be written.
+  OvURL missing;
+  missing.fromLocalPath(mRoot + "/missing/a.png");
+  EXPECT_FALSE(OvFoundation::OvIOManager::get().saveObjects(missing, {source}, *plain));
+}
+
+TEST_F(OvImageCodecsTest, MasksAndChannelSwap)
+{
+  OvImageCodecs* codec = OvImageCodecs::get();
+  const OvPixelFormat& rgb565 = *OvPixelFormat::create("R5G6B5");
+  EXPECT_EQ(codec->createRedMask(rgb565), 0x1Fu);
+  EXPECT_EQ(codec->createGreenMask(rgb565), 0x7E0u);
+  EXPECT_EQ(codec->createBlueMask(rgb565), 0xF800u);
+  EXPECT_EQ(codec->createRedMask(*OvPixelFormat::create("L8")), 0u);
+
+  OvImage* source = pattern("R8G8B8A8", 3, 2);
+  OvImage* swapped = hold(codec->convertToFreeImage(source));
+  ASSERT_NE(swapped, nullptr);
+  EXPECT_EQ(swapped->getPixelFormat().getFormatName(), "B8G8R8A8");
+  EXPECT_EQ(swapped->getData()[0], source->getData()[2]);
+  EXPECT_EQ(swapped->getData()[2], source->getData()[0]);
+  EXPECT_EQ(codec->convertToFreeImage(pattern("L8", 2, 2)), nullptr);
+
+  // A 16-bit image keeps its colours through a file.
+  OvImage* sixteen = pattern("R5G6B5", 5, 3);
+  ASSERT_TRUE(save("a.bmp", *sixteen));
+  OvImage* back = loadImage("a.bmp");
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->getPixelFormat().getFormatName(), "R5G6B5");
+  EXPECT_EQ(pixels(back), pixels(sixteen));
+}
+
+} // namespace
+} // namespace OvImageCodecsTestCases

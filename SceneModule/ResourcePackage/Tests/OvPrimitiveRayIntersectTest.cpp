@@ -1,0 +1,459 @@
+#include "MeshPackage/OvPrimitiveTools.h"
+#include "OvResourceTestSupport.h"
+#include "ResourcePackage/OvBQOTree.h"
+#include "ResourcePackage/OvIndexBuffer.h"
+#include "ResourcePackage/OvIntersectedPrimitive.h"
+#include "ResourcePackage/OvIntersectionContext.h"
+#include "ResourcePackage/OvPolygonBuffer.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvVertexBuffer.h"
+#include "ResourcePackage/OvVertexFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvPrimitiveRayIntersectTestCases {
+
+using namespace OvGraphics;
+using OvFoundation::OvRay;
+using OvFoundation::OvVec3;
+typedef OvPolygonIndexRange Range;
+
+namespace {
+
+struct OvHits
+{
+  ~OvHits() { clear(); }
+  void clear()
+  {
+    for (OvIntersected* hit : list)
+      delete hit;
+    list.clear();
+  }
+  const OvIntersectedPrimitive* at(size_t i) const { return OvIntersectedPrimitive::cast(list.at(i)); }
+  std::vector<OvIntersected*> list;
+};
+
+// Vertices of a format whose position (and normal) components are all of type T.
+template <class T>
+OvVertexBuffer* vertexBuffer(const char* format, const std::vector<OvVec3<double>>& points,
+                             const std::vector<OvVec3<double>>& normals = {})
+{
+  OvVertexBuffer* buffer = OvVertexBuffer::create(OvVertexFormat::create(format), 0, true);
+  for (size_t i = 0; i < points.size(); ++i) {
+    T vertex[6] = {T(points[i].x), T(points[i].y), T(points[i].z), 0, 0, 0};
+    if (!normals.empty()) {
+      vertex[3] = T(normals[i].x);
+      vertex[4] = T(normals[i].y);
+      vertex[5] = T(normals[i].z);
+    }
+    buffer->addVertex(vertex);
+  }
+  return buffer;
+}
+
+OvIndexBuffer* indexBuffer(const std::vector<uint32_t>& values)
+{
+  OvIndexBuffer* buffer = OvIndexBuffer::create(OvFoundation::UInt32, 0, true);
+  buffer->addIndices(values.data(), uint32_t(values.size()));
+  return buffer;
+}
+
+OvPolygonBuffer* polygonBuffer(const std::vector<Range>& list)
+{
+  OvPolygonBuffer* buffer = OvPolygonBuffer::create();
+  for (const Range& range : list)
+    buffer->insertPolygonIndexRange(range, buffer->getNbPolygonIndexRanges());
+  return buffer;
+}
+
+OvRay<double> ray(const OvVec3<double>& origin, const OvVec3<double>& direction)
+{
+  return OvRay<double>(origin, direction);
+}
+
+class OvPrimitiveRayIntersectTest : public Testing::OvResourceReportTest
+{
+protected:
+  void SetUp() override
+  {
+    Testing::OvResourceReportTest::SetUp();
+    mPrimitive = OvPrimitive::create();
+  }
+  void TearDown() override
+  {
+    mPrimitive->destroy(true);
+    Testing::OvResourceReportTest::TearDown();
+  }
+  void build(OvVertexBuffer* vertices, const std::vector<uint32_t>& indices, const std::vector<Range>& ranges)
+  {
+    mPrimitive->setVertexBuffer(vertices);
+    mPrimitive->setIndexBuffer(indexBuffer(indices));
+    mPrimitive->setPolygonBuffer(polygonBuffer(ranges));
+  }
+  // The unit quad in the plane z = 0, counter-clockwise seen from +z, as two triangles.
+  void buildQuad(const char* format = "P3f")
+  {
+    build(vertexBuffer<float>(format, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}), {0, 1, 2, 0, 2, 3},
+          {Range(Range::eTriangles, 0, 6)});
+  }
+  unsigned query(const OvRay<double>& r, OvHits& hits, bool backFaceCulled = true, bool nearestOnly = true,
+                 bool computeNormal = false, bool interpolateNormal = false)
+  {
+    OvIntersectionContext context(backFaceCulled, nearestOnly, nullptr, computeNormal, interpolateNormal);
+    return mPrimitive->rayIntersect(r, hits.list, context);
+  }
+
+  OvPrimitive* mPrimitive = nullptr;
+};
+
+TEST_F(OvPrimitiveRayIntersectTest, FaceRules)
+{
+  struct Case
+  {
+    OvPrimitive::OvCullMode cull;
+    OvPrimitive::OvFaceMode face;
+    bool backFaceCulled;
+    bool fromFront;
+    unsigned hits;
+  };
+  const Case cases[] = {
+      {OvPrimitive::eCullBack, OvPrimitive::eCounterclockwise, true, true, 1},
+      {OvPrimitive::eCullBack, OvPrimitive::eCounterclockwise, true, false, 0},
+      {OvPrimitive::eCullBack, OvPrimitive::eCounterclockwise, false, false, 1},
+      {OvPrimitive::eDisabled, OvPrimitive::eCounterclockwise, true, true, 1},
+      {OvPrimitive::eDisabled, OvPrimitive::eCounterclockwise, true, false, 1},
+      {OvPrimitive::eCullFront, OvPrimitive::eCounterclockwise, true, true, 0},
+      {OvPrimitive::eCullFront, OvPrimitive::eCounterclockwise, true, false, 1},
+      {OvPrimitive::eCullBack, OvPrimitive::eClockwise, true, true, 0},
+      {OvPrimitive::eCullBack, OvPrimitive::eClockwise, true, false, 1},
+  };
+  buildQuad();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.cull << " " << c.face << " " << c.backFaceCulled << " " << c.fromFront);
+    mPrimitive->setCullMode(c.cull);
+    mPrimitive->setFaceMode(c.face);
+    OvHits hits;
+    const OvRay<double> r = c.fromFront ? ray({0.7, 0.2, 3}, {0, 0, -1}) : ray({0.7, 0.2, -3}, {0, 0, 1});
+    EXPECT_EQ(query(r, hits, c.backFaceCulled), c.hits);
+    ASSERT_EQ(hits.list.size(), size_t(c.hits));
+    if (c.hits == 0)
+      continue;
+    const OvIntersectedPrimitive* hit = hits.at(0);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_DOUBLE_EQ(hit->getDistance(), 3.0);
+    EXPECT_EQ(hit->getPrimitive(), mPrimitive);
+    EXPECT_TRUE(hit->isTriangleValid());
+    // Culling front faces tests the triangles with their second and third vertex swapped.
+    const bool swapped = c.cull == OvPrimitive::eCullFront || c.face == OvPrimitive::eClockwise;
+    const uint32_t* triangle = hit->getTriangleIndices();
+    EXPECT_EQ(triangle[0], 0u);
+    EXPECT_EQ(triangle[1], swapped ? 2u : 1u);
+    EXPECT_EQ(triangle[2], swapped ? 1u : 2u);
+    EXPECT_NEAR((hit->getIntersectionPoint().position - OvVec3<double>(0.7, 0.2, 0)).getLength(), 0.0, 1e-6);
+  }
+}
+
+// Two triangles stacked at t = 2 and t = 5: every hit without nearestOnly; with it one hit
+// at t = 2, the count telling how many were accepted on the way.
+TEST_F(OvPrimitiveRayIntersectTest, NearestOnlyCounts)
+{
+  struct Case
+  {
+    double firstZ;
+    double secondZ;
+    unsigned nearestCount;
+  };
+  for (const Case& c : {Case{3.0, 0.0, 1}, Case{0.0, 3.0, 2}}) {
+    for (const char* format : {"P3f", "P3d"}) {
+      SCOPED_TRACE(testing::Message() << format << " first z " << c.firstZ);
+      OvPrimitive* primitive = OvPrimitive::create();
+      std::vector<OvVec3<double>> points = {{0, 0, c.firstZ},  {1, 0, c.firstZ},  {0, 1, c.firstZ},
+                                            {0, 0, c.secondZ}, {1, 0, c.secondZ}, {0, 1, c.secondZ}};
+      primitive->setVertexBuffer(format[2] == 'f' ? vertexBuffer<float>(format, points)
+                                                  : vertexBuffer<double>(format, points));
+      primitive->setIndexBuffer(indexBuffer({0, 1, 2, 3, 4, 5}));
+      primitive->setPolygonBuffer(polygonBuffer({Range(Range::eTriangles, 0, 6)}));
+      const OvRay<double> r = ray({0.2, 0.2, 5}, {0, 0, -1});
+      OvHits every;
+      OvIntersectionContext all(true, false, nullptr, false, false);
+      EXPECT_EQ(primitive->rayIntersect(r, every.list, all), 2u);
+      ASSERT_EQ(every.list.size(), 2u);
+
+      OvHits nearest;
+      nearest.list.push_back(OvIntersected::create()); // the caller's, left alone
+      OvIntersectionContext one(true, true, nullptr, false, false);
+      EXPECT_EQ(primitive->rayIntersect(r, nearest.list, one), c.nearestCount);
+      ASSERT_EQ(nearest.list.size(), 2u);
+      EXPECT_DOUBLE_EQ(nearest.list[1]->getDistance(), 2.0);
+      EXPECT_FALSE(nearest.list[0]->isPositionValid());
+      EXPECT_DOUBLE_EQ(one.maxDistance, 2.0);
+      primitive->destroy(true);
+    }
+  }
+}
+
+TEST_F(OvPrimitiveRayIntersectTest, NormalsAndTheirFlags)
+{
+  buildQuad();
+  OvHits plain;
+  ASSERT_EQ(query(ray({0.5, 0.2, 1}, {0, 0, -1}), plain, true, true, false), 1u);
+  EXPECT_TRUE(plain.list[0]->isNormalValid());
+  EXPECT_TRUE(plain.list[0]->isPositionValid());
+  EXPECT_EQ(plain.list[0]->getIntersectionPoint().normal, OvVec3<double>(0, 0, 0));
+  OvHits face;
+  ASSERT_EQ(query(ray({0.5, 0.2, 1}, {0, 0, -1}), face, true, true, true), 1u);
+  EXPECT_EQ(face.list[0]->getIntersectionPoint().normal, OvVec3<double>(0, 0, 1));
+  // Without vertex normals the face normal stands in for the interpolated one.
+  OvHits fallback;
+  ASSERT_EQ(query(ray({0.5, 0.2, 1}, {0, 0, -1}), fallback, true, true, true, true), 1u);
+  EXPECT_EQ(fallback.list[0]->getIntersectionPoint().normal, OvVec3<double>(0, 0, 1));
+}
+
+// The interpolated normal is the vertex normals weighted by the barycentric coordinates of
+// the hit point (1 - u - v for the first vertex), found here independently from the hit
+// position, for the single-precision list walk, the double walk and the tree.
+TEST_F(OvPrimitiveRayIntersectTest, InterpolatedNormalsUseBarycentricWeights)
+{
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> place(-1.0, 1.0);
+  enum Walk
+  {
+    eList,
+    eDouble,
+    eTree
+  };
+  for (Walk walk : {eList, eDouble, eTree}) {
+    SCOPED_TRACE(walk);
+    for (int k = 0; k < 40; ++k) {
+      const std::vector<OvVec3<double>> points = {{place(random), place(random), 0.3 * place(random)},
+                                                  {2 + place(random), place(random), 0.3 * place(random)},
+                                                  {place(random), 2 + place(random), 0.3 * place(random)}};
+      const std::vector<OvVec3<double>> normals = {
+          {place(random), place(random), 1}, {place(random), place(random), 1}, {place(random), place(random), 1}};
+      OvPrimitive* primitive = OvPrimitive::create();
+      primitive->setVertexBuffer(walk == eDouble ? vertexBuffer<double>("P3dNd", points, normals)
+                                                 : vertexBuffer<float>("P3fNf", points, normals));
+      primitive->setIndexBuffer(indexBuffer({0, 1, 2}));
+      primitive->setPolygonBuffer(polygonBuffer({Range(Range::eTriangles, 0, 3)}));
+      primitive->setCullMode(OvPrimitive::eDisabled);
+      if (walk == eTree) {
+        ASSERT_TRUE(generatePrimitiveRayIntersectAccelerator(primitive, 2));
+      }
+      // A point well inside the triangle.
+      const double w1 = 0.1 + 0.3 * (place(random) + 1) / 2;
+      const double w2 = 0.1 + 0.3 * (place(random) + 1) / 2;
+      const OvVec3<double> target = points[0] * (1 - w1 - w2) + points[1] * w1 + points[2] * w2;
+      const OvRay<double> r = ray(target + OvVec3<double>(0.1, -0.2, 4), OvVec3<double>(-0.1, 0.2, -4));
+      OvHits hits;
+      OvIntersectionContext context(true, true, nullptr, true, true);
+      ASSERT_EQ(primitive->rayIntersect(r, hits.list, context), 1u);
+      const OvVec3<double>& position = hits.list[0]->getIntersectionPoint().position;
+      // Barycentric coordinates of the hit position by Cramer's rule on the triangle's plane.
+      const OvVec3<double> e1 = points[1] - points[0];
+      const OvVec3<double> e2 = points[2] - points[0];
+      const OvVec3<double> p = position - points[0];
+      const double d11 = e1.dot(e1), d12 = e1.dot(e2), d22 = e2.dot(e2), p1 = p.dot(e1), p2 = p.dot(e2);
+      const double det = d11 * d22 - d12 * d12;
+      const double b1 = (d22 * p1 - d12 * p2) / det;
+      const double b2 = (d11 * p2 - d12 * p1) / det;
+      OvVec3<double> expected = normals[0] * (1 - b1 - b2) + normals[1] * b1 + normals[2] * b2;
+      expected.normalize();
+      EXPECT_NEAR((hits.list[0]->getIntersectionPoint().normal - expected).getLength(), 0.0, 2e-4) << k;
+      primitive->destroy(true);
+    }
+  }
+}
+
+TEST_F(OvPrimitiveRayIntersectTest, PointRanges)
+{
+  const std::vector<OvVec3<double>> points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 5, -1}, {0.4, 0.45, 2}};
+  struct Case
+  {
+    std::vector<Range> ranges;
+    bool picksPoint;
+  };
+  const Case cases[] = {
+      {{Range(Range::ePoints, 0, 5)}, true},
+      {{Range(Range::ePoints, 0, 1), Range(Range::eTriangles, 0, 3)}, true},
+      {{Range(Range::eTriangles, 0, 3), Range(Range::ePoints, 0, 5)}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ranges.size() > 1 && c.picksPoint ? "points then triangles" : "");
+    OvPrimitive* primitive = OvPrimitive::create();
+    primitive->setVertexBuffer(vertexBuffer<float>("P3f", points));
+    primitive->setIndexBuffer(indexBuffer({0, 1, 2, 3, 4}));
+    primitive->setPolygonBuffer(polygonBuffer(c.ranges));
+    primitive->setCullMode(OvPrimitive::eDisabled);
+    OvHits hits;
+    OvIntersectionContext context(true, true, nullptr, true, false);
+    EXPECT_EQ(primitive->rayIntersect(ray({0.3, 0.3, 5}, {0, 0, -1}), hits.list, context), 1u);
+    ASSERT_EQ(hits.list.size(), 1u);
+    const OvIntersectedPrimitive* hit = hits.at(0);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->getPrimitive(), primitive);
+    if (c.picksPoint) {
+      // The vertex itself, the one nearest to the line; no triangle, no normal.
+      EXPECT_EQ(hit->getIntersectionPoint().position, OvVec3<double>(float(0.4), float(0.45), 2));
+      EXPECT_FALSE(hit->isTriangleValid());
+      EXPECT_FALSE(hit->isNormalValid());
+      EXPECT_NEAR(hit->getDistance(), 3.0, 1e-6);
+    } else {
+      EXPECT_EQ(hit->getIntersectionPoint().position, OvVec3<double>(0.3, 0.3, 0));
+      EXPECT_TRUE(hit->isTriangleValid());
+    }
+    primitive->destroy(true);
+  }
+  // A vertex behind the origin is no candidate.
+  OvPrimitive* behind = OvPrimitive::create();
+  behind->setVertexBuffer(vertexBuffer<float>("P3f", {{0, 0, 9}, {3, 3, 0}}));
+  behind->setIndexBuffer(indexBuffer({0, 1}));
+  behind->setPolygonBuffer(polygonBuffer({Range(Range::ePoints, 0, 2)}));
+  OvHits hits;
+  OvIntersectionContext context;
+  EXPECT_EQ(behind->rayIntersect(ray({0, 0, 5}, {0, 0, -1}), hits.list, context), 1u);
+  EXPECT_EQ(hits.list[0]->getIntersectionPoint().position, OvVec3<double>(3, 3, 0));
+  behind->destroy(true);
+}
+
+TEST_F(OvPrimitiveRayIntersectTest, RangesIndicesAndPrerequisites)
+{
+  // Two ranges: the general walk reports the range of the hit.
+  build(vertexBuffer<float>("P3f", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 0, 0}, {6, 0, 0}, {5, 1, 0}}),
+        {0, 1, 2, 3, 4, 5}, {Range(Range::eTriangles, 0, 3), Range(Range::eTriangles, 3, 3)});
+  OvHits second;
+  ASSERT_EQ(query(ray({5.2, 0.2, 1}, {0, 0, -1}), second), 1u);
+  EXPECT_EQ(second.at(0)->getPolygonRangeIndex(), 1u);
+  EXPECT_EQ(second.at(0)->getTriangleIndices()[0], 3u);
+
+  // An index past the vertices is skipped.
+  build(vertexBuffer<float>("P3f", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), {0, 1, 7, 0, 1, 2},
+        {Range(Range::eTriangles, 0, 6)});
+  OvHits skipped;
+  ASSERT_EQ(query(ray({0.2, 0.2, 1}, {0, 0, -1}), skipped), 1u);
+  EXPECT_EQ(skipped.at(0)->getTriangleIndices()[2], 2u);
+
+  // Without a polygon buffer nothing is tested.
+  OvPrimitive* bare = OvPrimitive::create();
+  bare->setVertexBuffer(vertexBuffer<float>("P3f", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
+  bare->setIndexBuffer(indexBuffer({0, 1, 2}));
+  OvHits none;
+  OvIntersectionContext context;
+  EXPECT_EQ(bare->rayIntersect(ray({0.2, 0.2, 1}, {0, 0, -1}), none.list, context), 0u);
+  EXPECT_TRUE(none.list.empty());
+  bare->destroy(true);
+
+  // Custom hit classes come from the context.
+  buildQuad();
+  OvHits plain;
+  OvIntersectionContext custom(true, true, &OvIntersected::create, false, false);
+  ASSERT_EQ(mPrimitive->rayIntersect(ray({0.5, 0.2, 1}, {0, 0, -1}), plain.list, custom), 1u);
+  EXPECT_EQ(OvIntersectedPrimitive::cast(plain.list[0]), nullptr);
+  EXPECT_EQ(OvIntersected::cast(plain.list[0]), plain.list[0]);
+}
+
+TEST_F(OvPrimitiveRayIntersectTest, UpToDateTreeAnswers)
+{
+  build(vertexBuffer<float>("P3f", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 0, 0}, {6, 0, 0}, {5, 1, 0}}),
+        {0, 1, 2, 3, 4, 5}, {Range(Range::eTriangles, 0, 3), Range(Range::eTriangles, 3, 3)});
+  ASSERT_TRUE(generatePrimitiveRayIntersectAccelerator(mPrimitive, 3));
+  ASSERT_TRUE(mPrimitive->getRayIntersectAccelerator()->isUpToDate());
+  OvHits tree;
+  ASSERT_EQ(query(ray({5.2, 0.2, 1}, {0, 0, -1}), tree), 1u);
+  EXPECT_EQ(tree.at(0)->getPolygonRangeIndex(), 0u);
+  // A change of the primitive makes the tree stale: the walk answers again.
+  mPrimitive->setCullMode(OvPrimitive::eCullFront);
+  mPrimitive->setCullMode(OvPrimitive::eDisabled);
+  ASSERT_FALSE(mPrimitive->getRayIntersectAccelerator()->isUpToDate());
+  OvHits walk;
+  ASSERT_EQ(query(ray({5.2, 0.2, 1}, {0, 0, -1}), walk), 1u);
+  EXPECT_EQ(walk.at(0)->getPolygonRangeIndex(), 1u);
+}
+
+// 100,000 triangles of random size and place: the tree and the walk of every triangle find
+// the same nearest hit for every ray.
+TEST_F(OvPrimitiveRayIntersectTest, TreeAndWalkAgreeOnALargeMesh)
+{
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> place(-10.0, 10.0);
+  std::uniform_real_distribution<double> offset(-1.0, 1.0);
+  std::vector<OvVec3<double>> points;
+  std::vector<uint32_t> indices;
+  for (uint32_t i = 0; i < 100000; ++i) {
+    const OvVec3<double> centre(place(random), place(random), place(random));
+    const double scale = i % 10 == 0 ? 3.0 : 0.4;
+    for (int k = 0; k < 3; ++k) {
+      indices.push_back(uint32_t(points.size()));
+      points.push_back(centre + OvVec3<double>(offset(random), offset(random), offset(random)) * scale);
+    }
+  }
+  build(vertexBuffer<float>("P3f", points), indices, {Range(Range::eTriangles, 0, uint32_t(indices.size()))});
+  mPrimitive->setCullMode(OvPrimitive::eCullBack);
+  OvPrimitive* walked = OvPrimitive::create();
+  walked->setVertexBuffer(mPrimitive->editVertexBuffer(0));
+  walked->setIndexBuffer(mPrimitive->editIndexBuffer());
+  walked->setPolygonBuffer(mPrimitive->editPolygonBuffer());
+  walked->setCullMode(OvPrimitive::eCullBack);
+  ASSERT_TRUE(generatePrimitiveRayIntersectAccelerator(mPrimitive, 8));
+
+  unsigned met = 0;
+  for (int k = 0; k < 300; ++k) {
+    SCOPED_TRACE(k);
+    const OvVec3<double> origin(place(random) * 2, place(random) * 2, 25);
+    const OvVec3<double> target(place(random), place(random), place(random));
+    const OvRay<double> r = ray(origin, target - origin);
+    for (bool culled : {true, false}) {
+      OvHits byTree;
+      OvHits byWalk;
+      OvIntersectionContext treeContext(culled, true, nullptr, false, false);
+      OvIntersectionContext walkContext(culled, true, nullptr, false, false);
+      const unsigned viaTree = mPrimitive->rayIntersect(r, byTree.list, treeContext);
+      const unsigned viaWalk = walked->rayIntersect(r, byWalk.list, walkContext);
+      ASSERT_EQ(viaTree == 0, viaWalk == 0);
+      if (viaWalk == 0)
+        continue;
+      ++met;
+      ASSERT_EQ(byTree.list.size(), 1u);
+      ASSERT_EQ(byWalk.list.size(), 1u);
+      EXPECT_EQ(byTree.list[0]->getDistance(), byWalk.list[0]->getDistance());
+      EXPECT_EQ(byTree.at(0)->getTriangleIndices()[0], byWalk.at(0)->getTriangleIndices()[0]);
+    }
+  }
+  EXPECT_GT(met, 300u);
+  walked->destroy(true);
+}
+
+TEST_F(OvPrimitiveRayIntersectTest, ColorsAndTextureCoordinatesOfAHit)
+{
+  OvVertexFormat* format = OvVertexFormat::create("P3fC4fT02f");
+  ASSERT_NE(format, nullptr);
+  OvVertexBuffer* vertices = OvVertexBuffer::create(format, 0, true);
+  const float data[3][9] = {{0, 0, 0, 0.3f, 0.6f, 0.9f, 1, 0.3f, 0.6f},
+                            {1, 0, 0, 0.6f, 0.3f, 0.0f, 1, 0.6f, 0.3f},
+                            {0, 1, 0, 0.0f, 0.0f, 0.3f, 1, 0.0f, 0.0f}};
+  for (const float* vertex : data)
+    vertices->addVertex(vertex);
+  build(vertices, {0, 1, 2}, {Range(Range::eTriangles, 0, 3)});
+  OvHits hits;
+  ASSERT_EQ(query(ray({0.1, 0.1, 1}, {0, 0, -1}), hits), 1u);
+  const OvIntersectedPrimitive* hit = hits.at(0);
+  ASSERT_TRUE(hit->isColorValid());
+  const OvFoundation::OvColor color = hit->getColor();
+  EXPECT_NEAR(color.getRed(), 0.3f, 1e-6);
+  EXPECT_NEAR(color.getGreen(), 0.3f, 1e-6);
+  EXPECT_NEAR(color.getBlue(), 0.4f, 1e-6);
+  EXPECT_TRUE(hit->isTexCoordValid(0));
+  EXPECT_NEAR(hit->getTexCoord(0).x, 0.3f, 1e-6);
+  EXPECT_FALSE(hit->isTexCoordValid(8));
+  EXPECT_EQ(hit->getTexCoord(8), OvVec3<float>(0, 0, 0));
+  OvIntersectedPrimitive empty;
+  EXPECT_EQ(empty.getColor(), OvFoundation::OvColor::black);
+}
+
+} // namespace
+} // namespace OvPrimitiveRayIntersectTestCases

@@ -1,6 +1,7 @@
 #include "SceneTypesPackage/OvSceneLibrary.h"
 
 #include "FontPackage/OvFontLibrary.h"
+#include "FontPackage/OvTextCommand.h"
 #include "GraphicsPackage/OvGraphicsLibrary.h"
 #include "ViewPackage/OvAxisAlignedBoundCommand.h"
 #include "ViewPackage/OvBoundedCommand.h"
@@ -80,6 +81,7 @@ void OvSceneLibrary::initializeGraphicsPipe()
   OvGraphics::OvSortPath::initializeClass();
   OvGraphics::OvBoundedCommand::initializeClass();
   OvGraphics::OvAxisAlignedBoundCommand::initializeClass();
+  OvGraphics::OvTextCommand::initializeClass();
 }
 
 void OvSceneLibrary::finalizeGraphicsPipe()
@@ -99,6 +101,7 @@ void OvSceneLibrary::finalizeGraphicsPipe()
   OvGraphics::OvSortPath::finalizeClass();
   OvGraphics::OvBoundedCommand::finalizeClass();
   OvGraphics::OvAxisAlignedBoundCommand::finalizeClass();
+  OvGraphics::OvTextCommand::finalizeClass();
 }
 
 bool OvSceneLibrary::isInitialized()

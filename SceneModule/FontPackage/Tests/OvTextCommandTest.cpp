@@ -258,6 +258,7 @@ TEST_F(OvTextCommandTest, ObjectsOfOtherClassesInTheTextSetAreSkippedAndEnded)
   ASSERT_NE(def, std::string::npos) << transformRecord;
   transformRecord.replace(def, transformRecord.find('"', def + 5) + 1 - def, "def=\" 900 \"");
   edited.insert(arrayStart + open.size(), "\n" + transformRecord + "\n \n");
+  keepAsSeed(edited, false, "textskip.k3t");
   const std::vector<OvFoundation::OvObject*> objects = loadFile(edited, false);
   ASSERT_EQ(objects.size(), 1u) << edited;
   std::unique_ptr<OvTextCommand> read(dynamic_cast<OvTextCommand*>(objects[0]));
@@ -265,6 +266,30 @@ TEST_F(OvTextCommandTest, ObjectsOfOtherClassesInTheTextSetAreSkippedAndEnded)
   ASSERT_EQ(read->getTexts().size(), 1u) << edited;
   EXPECT_EQ(read->getText(0)->getText(), "kept");
   EXPECT_TRUE(mReports.take().empty());
+}
+
+TEST_F(OvTextCommandTest, AFontOutlivesADroppedTextThatNamesItInsideItsOwnRecord)
+{
+  OvTextCommand command;
+  command.setTexts({placedText(mFont.get(), "kept", 0, 0)});
+  std::string bytes = saveFile({&command}, false);
+  // Inside the font's shader list, a text naming the font being read: not a shader, it is
+  // dropped, and with it its reference on the font.
+  const std::string shaders = "<shader>\n<array>\n";
+  const size_t at = bytes.find(shaders);
+  ASSERT_NE(at, std::string::npos) << bytes;
+  bytes.insert(at + shaders.size(), "<OvText.1 def=\" 900 \" >\n<OvText>\n1\n</OvText>\n<font>\n"
+                                    "<OvFont.2 use=\" 3 \" >\n</OvFont.2>\n</font>\n</OvText.1>\n \n");
+  keepAsSeed(bytes, false, "textselffont.k3t");
+  const std::vector<OvFoundation::OvObject*> objects = loadFile(bytes, false);
+  ASSERT_EQ(objects.size(), 1u) << bytes;
+  std::unique_ptr<OvTextCommand> read(dynamic_cast<OvTextCommand*>(objects[0]));
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(read->getTexts().size(), 1u);
+  ASSERT_NE(read->getText(0)->getFont(0), nullptr);
+  EXPECT_EQ(read->getText(0)->getFont(0)->getNbReferences(), 1u) << "held by the kept text";
+  EXPECT_EQ(read->getText(0)->getText(), "kept");
+  mReports.take();
 }
 
 // A canvas of pixels on which texts are placed in pixels through their frames.

@@ -132,10 +132,8 @@ public:
   void regenerate(const Info* info, const TextStyle& style);
 
   // Draws frames, anchor lines, outline glyphs and main glyphs, in that order, with the
-  // transform (the identity when null). This is the whole draw of a batcher: the graphics
-  // command that draws a batcher from the command pipe (OvTextBatcherCommand) holds a reference
-  // on the batcher, a render uniform and a transform, and calls this from its render; until that
-  // command exists, callers draw the batcher through this call directly.
+  // transform (the identity when null). This is the whole draw of a batcher; from the command
+  // pipe, OvTextBatcherCommand calls it with its own render uniform and transform.
   void render(const RenderUniform& uniform, const OvTransform* transform, OvGraphicsDevice& device) const;
   void setUniformToShader(OvShader& shader, const RenderUniform& uniform, bool outlinePass) const;
   void forceReupload() const;

@@ -834,12 +834,16 @@ void OvFont::writeShaders(OvFoundation::OvStream& stream) const
 
 OvFoundation::OvStream& OvFont::read(OvFoundation::OvStream& stream)
 {
+  // A damaged file may nest, among the objects this read drops, a text that names this very
+  // font: ending that text gives back its reference, which must not end the font being read.
+  addReference();
   const uint8_t version = stream.readTypeVersion(*msType);
   if (version == 0)
     readLegacyGlyphData(stream);
   else
     readFormatAndShaders(stream);
   readLayout(stream, version);
+  removeReference();
   return stream;
 }
 

@@ -11,6 +11,7 @@
 #include "FontPackage/OvShape2DView.h"
 #include "FontPackage/OvText.h"
 #include "FontPackage/OvTextBatcher.h"
+#include "FontPackage/OvTextBatcherCommand.h"
 
 namespace OvGraphics {
 
@@ -32,6 +33,7 @@ void OvFontLibrary::initialize()
   OvCodecs::OvFreeTypeFontLoader::initializeClass();
   OvFontCodec::initializeClass();
   OvTextBatcher::staticInitialize();
+  OvTextBatcherCommand::initializeClass();
   OvShape2DView::initializeClass();
 }
 
@@ -42,6 +44,7 @@ void OvFontLibrary::finalize()
   gIsInitialized = false;
   OvShape2DView::finalizeClass();
   OvShape2DText::finalizeClass();
+  OvTextBatcherCommand::finalizeClass();
   OvTextBatcher::staticFinalize();
   OvFontCodec::finalizeClass();
   OvCodecs::OvFreeTypeFontLoader::finalizeClass();

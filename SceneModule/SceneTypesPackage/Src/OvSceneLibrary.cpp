@@ -1,6 +1,7 @@
 #include "SceneTypesPackage/OvSceneLibrary.h"
 
 #include "FontPackage/OvFontLibrary.h"
+#include "FontPackage/OvTextCommand.h"
 #include "GraphicsPackage/OvGraphicsLibrary.h"
 #include "ViewPackage/OvAxisAlignedBoundCommand.h"
 #include "ViewPackage/OvBoundedCommand.h"
@@ -82,6 +83,7 @@ void OvSceneLibrary::initializeGraphicsPipe()
   OvGraphics::OvBoundedCommand::initializeClass();
   OvGraphics::OvAxisAlignedBoundCommand::initializeClass();
   OvGraphics::OvTimeStampedGraphicsCommandDecorator::initializeClass();
+  OvGraphics::OvTextCommand::initializeClass();
 }
 
 void OvSceneLibrary::finalizeGraphicsPipe()
@@ -102,6 +104,7 @@ void OvSceneLibrary::finalizeGraphicsPipe()
   OvGraphics::OvBoundedCommand::finalizeClass();
   OvGraphics::OvAxisAlignedBoundCommand::finalizeClass();
   OvGraphics::OvTimeStampedGraphicsCommandDecorator::finalizeClass();
+  OvGraphics::OvTextCommand::finalizeClass();
 }
 
 bool OvSceneLibrary::isInitialized()

@@ -1,3 +1,4 @@
+#include "FontPackage/OvTextCommand.h"
 #include "MathPackage/OvBox.h"
 #include "SceneTypesPackage/Tests/Fuzz/OvK3FuzzInput.h"
 #include "ViewPackage/OvAxisAlignedBoundCommand.h"
@@ -10,9 +11,9 @@
 #include <cstdint>
 #include <vector>
 
-// Reads the input as an object file holding graphics commands (shape, bound-box, skinning and
-// time-stamped commands with their geometries, shaders, environments and transforms): the first byte
-// chooses the text or the binary form, the rest is the file. Every command read is pushed
+// Reads the input as an object file holding graphics commands (shape, bound-box, skinning,
+// time-stamped and text commands with their geometries, shaders, environments, transforms and
+// texts): the first byte chooses the text or the binary form, the rest is the file. Every command read is pushed
 // through a sorter by its sort path and flushed, its bound and frame are asked for, and
 // everything read is then released as its holders release it.
 
@@ -45,6 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
       (void)bounded->getLocalBound().getCenter();
       (void)bounded->getFrame().isIdentity();
     }
+    if (const OvGraphics::OvTextCommand* text = dynamic_cast<const OvGraphics::OvTextCommand*>(command))
+      (void)text->getBound()->getCenter();
     if (OvGraphics::OvAxisAlignedBoundCommand* bound = dynamic_cast<OvGraphics::OvAxisAlignedBoundCommand*>(object))
       bound->evaluateAxisAlignedBound(
           OvFoundation::OvBox<double>(OvFoundation::OvVec3<double>(1, 2, 3), OvFoundation::OvVec3<double>(2, 2, 2)));

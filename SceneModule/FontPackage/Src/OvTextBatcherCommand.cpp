@@ -1,0 +1,109 @@
+#include "FontPackage/OvTextBatcherCommand.h"
+
+#include "GraphicsPackage/OvTransform.h"
+#include "MathPackage/OvBox.h"
+#include "ObjectPackage/OvStaticMethod.h"
+#include "ObjectPackage/OvType.h"
+
+namespace OvGraphics {
+
+OvFoundation::OvType* OvTextBatcherCommand::msType = nullptr;
+
+namespace {
+
+OvFoundation::OvObject* createTextBatcherCommand()
+{
+  return new OvTextBatcherCommand;
+}
+
+void releaseTransform(OvTransform* transform)
+{
+  if (transform == nullptr)
+    return;
+  transform->removeReference();
+  transform->destroy(true);
+}
+
+} // namespace
+
+OvTextBatcherCommand::OvTextBatcherCommand()
+  : mTransform(OvTransform::create())
+{
+  mTransform->addReference();
+}
+
+OvTextBatcherCommand::OvTextBatcherCommand(const OvTextBatcherCommand& other)
+  : OvBoundedCommand(other)
+  , mUniform(other.mUniform)
+  , mTransform(other.mTransform)
+  , mDisplayRank(other.mDisplayRank)
+{
+  mTransform->addReference();
+  setTextBatcher(other.mTextBatcher);
+}
+
+OvTextBatcherCommand& OvTextBatcherCommand::operator=(const OvTextBatcherCommand& other)
+{
+  OvBoundedCommand::operator=(other);
+  setTextBatcher(other.mTextBatcher);
+  mUniform = other.mUniform;
+  other.mTransform->addReference();
+  releaseTransform(mTransform);
+  mTransform = other.mTransform;
+  mDisplayRank = other.mDisplayRank;
+  return *this;
+}
+
+OvTextBatcherCommand::~OvTextBatcherCommand()
+{
+  setTextBatcher(nullptr);
+  releaseTransform(mTransform);
+}
+
+void OvTextBatcherCommand::setTextBatcher(OvTextBatcher* batcher)
+{
+  if (batcher == mTextBatcher)
+    return;
+  if (batcher != nullptr)
+    batcher->addReference();
+  OvTextBatcher* previous = mTextBatcher;
+  mTextBatcher = batcher;
+  if (previous != nullptr)
+    previous->removeReference();
+}
+
+void OvTextBatcherCommand::setTranslation(const OvFoundation::OvVec3<double>& translation)
+{
+  mTransform->editMatrix().setTranslation(translation);
+}
+
+void OvTextBatcherCommand::render(OvGraphicsDevice& device) const
+{
+  if (mTextBatcher != nullptr)
+    mTextBatcher->render(mUniform, mTransform, device);
+}
+
+const OvFoundation::OvVolume<double>& OvTextBatcherCommand::getLocalBound() const
+{
+  static const OvFoundation::OvBox<double> point{OvFoundation::OvVec3<double>(), OvFoundation::OvVec3<double>()};
+  return point;
+}
+
+void OvTextBatcherCommand::initializeClass()
+{
+  if (msType != nullptr)
+    return;
+  OvBoundedCommand::initializeClass();
+  msType = new OvFoundation::OvType("OvTextBatcherCommand",
+                                    const_cast<OvFoundation::OvType*>(&OvBoundedCommand::getType()), 0);
+  msType->setObjectFactoryMethod(&createTextBatcherCommand);
+  msType->pushConstructor("OvTextBatcherCommand", OvFoundation::createStaticMethod(&createTextBatcherCommand));
+}
+
+void OvTextBatcherCommand::finalizeClass()
+{
+  delete msType;
+  msType = nullptr;
+}
+
+} // namespace OvGraphics

@@ -9,10 +9,16 @@
 #include <memory>
 #include <vector>
 
+namespace OvFoundation {
+template <class T> class OvRay;
+}
+
 namespace OvGraphics {
 
 class OvGraphicsDevice;
+class OvIntersected;
 class OvPrimitive;
+struct OvIntersectionContext;
 
 // The renderable, cacheable container of primitives: an ordered list (render, stream and index
 // order) of primitives, each with a visible flag, and one box over all of them that is
@@ -60,6 +66,15 @@ public:
   // The same walk; each visible primitive is drawn count times in one instanced draw, and
   // nothing is drawn for a count of 0 (the primitives are still set on the device).
   virtual void renderInstanced(OvGraphicsDevice& device, unsigned count) const;
+
+  // Asks every primitive, visible or not, in list order, and returns the number of triangles
+  // they accepted. Hits are made by the context's hit class, or as geometry hits naming this
+  // geometry when it has none. Under nearestOnly only the nearest of the new hits stays (the
+  // others are deleted); hits already in the list are left alone. The hits belong to the caller.
+  unsigned rayIntersect(const OvFoundation::OvRay<double>& ray, std::vector<OvIntersected*>& hits,
+                        const OvIntersectionContext& context) const;
+  // The distance of the nearest hit, -1 when the ray meets nothing.
+  double rayIntersect(const OvFoundation::OvRay<double>& ray, bool backFaceCulled) const;
 
   bool isBoundValid() const;
   virtual const OvFoundation::OvVolume<double>& getBound() const;

@@ -182,8 +182,9 @@ TEST_F(OvFontDecorationTest, TheSquareRootsLeftPieceHasItsSerifOnlyWhenAsked)
     EXPECT_EQ(left.points, expected);
     ASSERT_EQ(left.ranges.size(), 1u);
     EXPECT_EQ(left.ranges[0].first, OvPolygonIndexRange::eLineStrip);
-    if (serifs)
+    if (serifs) {
       EXPECT_EQ(describe(decoration->getRightPrimitive()).points, (Points{{1, 1.25f}, {1.05f, 1.05f}}));
+    }
     release(decoration);
   }
 }

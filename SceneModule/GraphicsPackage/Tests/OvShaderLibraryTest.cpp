@@ -352,8 +352,9 @@ TEST_F(OvShaderLibraryTest, TheDefaultProgramStatesHoldTheLibraryPrograms)
     for (OvProgramType type : {eVertexProgram, eFragmentProgram}) {
       EXPECT_EQ(a->getProgramSource(type).find("#include"), std::string::npos);
       EXPECT_EQ(a->getProgramSource(type).find("INCLUDE ERROR"), std::string::npos);
-      if (label != OvProgramLabelManager::cDefaultLabelId)
+      if (label != OvProgramLabelManager::cDefaultLabelId) {
         EXPECT_EQ(a->getProgramSource(type), b->getProgramSource(type)) << "shared shadow and depth programs";
+      }
     }
   }
   EXPECT_NE(high->getProgramLabelStateById(labels[0], false)->getProgramSource(eFragmentProgram).find("gl_FragData[1]"),

@@ -7,12 +7,15 @@
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 #include "ResourcePackage/OvGeometryLoaderItem.h"
+#include "ResourcePackage/OvIntersectedGeometry.h"
+#include "ResourcePackage/OvIntersectionContext.h"
 #include "ResourcePackage/OvPolygonBuffer.h"
 #include "ResourcePackage/OvPrimitive.h"
 #include "ResourcePackage/OvResourceManager.h"
 #include "ResourcePackage/OvVertexBuffer.h"
 #include "ResourcePackage/OvVertexFormat.h"
 #include "ResourcePackage/Src/OvReadObject.h"
+#include "MathPackage/OvRay.h"
 #include "StreamPackage/OvStream.h"
 
 #include <algorithm>
@@ -285,6 +288,43 @@ void OvGeometry::renderInstanced(OvGraphicsDevice& device, unsigned count) const
       if (count != 0)
         device.drawPrimitiveInstanced(count);
     }
+}
+
+unsigned OvGeometry::rayIntersect(const OvFoundation::OvRay<double>& ray, std::vector<OvIntersected*>& hits,
+                                  const OvIntersectionContext& context) const
+{
+  OvIntersectionContext query = context;
+  if (query.createIntersected == nullptr)
+    query.createIntersected = &OvIntersectedGeometry::create;
+  const std::size_t first = hits.size();
+  unsigned total = 0;
+  for (const Entry& entry : mPrimitives)
+    total += entry.primitive->rayIntersect(ray, hits, query);
+  if (total == 0)
+    return 0;
+  if (context.isNearestOnly() && hits.size() > first + 1) {
+    std::sort(hits.begin() + static_cast<std::ptrdiff_t>(first), hits.end(), OvIntersectionSorter());
+    for (std::size_t i = first + 1; i < hits.size(); ++i)
+      delete hits[i];
+    hits.resize(first + 1);
+  }
+  for (std::size_t i = first; i < hits.size(); ++i)
+    if (OvIntersectedGeometry* hit = OvIntersectedGeometry::cast(hits[i]))
+      hit->setGeometry(this);
+  return total;
+}
+
+double OvGeometry::rayIntersect(const OvFoundation::OvRay<double>& ray, bool backFaceCulled) const
+{
+  const OvIntersectionContext context(backFaceCulled, true, nullptr, false, false);
+  std::vector<OvIntersected*> hits;
+  rayIntersect(ray, hits, context);
+  if (hits.empty())
+    return -1.0;
+  const double distance = hits.front()->getDistance();
+  for (OvIntersected* hit : hits)
+    delete hit;
+  return distance;
 }
 
 void OvGeometry::invalidateBound()

@@ -17,6 +17,7 @@
 #include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvIndexBuffer.h"
 #include "ResourcePackage/OvIntersected.h"
+#include "ResourcePackage/OvIntersectedGeometry.h"
 #include "ResourcePackage/OvIntersectedPrimitive.h"
 #include "ResourcePackage/OvKICodec.h"
 #include "ResourcePackage/OvPolygonBuffer.h"
@@ -59,6 +60,7 @@ void initializeResourceClasses()
   OvPrimitive::initializeClass();
   OvIntersected::initializeClass();
   OvIntersectedPrimitive::initializeClass();
+  OvIntersectedGeometry::initializeClass();
   OvResourceManager::initializeSingleton();
   OvGeometry::initializeClass();
   OvImageHeader::initializeClass();
@@ -93,6 +95,7 @@ void finalizeResourceClasses()
   OvImageHeader::finalizeClass();
   OvGeometry::finalizeClass();
   OvResourceManager::finalizeSingleton();
+  OvIntersectedGeometry::finalizeClass();
   OvIntersectedPrimitive::finalizeClass();
   OvIntersected::finalizeClass();
   OvPrimitive::finalizeClass();

@@ -1,9 +1,12 @@
 #include "OvBufferTestSupport.h"
 #include "OvResourceTestSupport.h"
+#include "MathPackage/OvRay.h"
 #include "ObjectPackage/OvSaveAttribute.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvGeometryLoaderItem.h"
 #include "ResourcePackage/OvIndexBuffer.h"
+#include "ResourcePackage/OvIntersectedGeometry.h"
+#include "ResourcePackage/OvIntersectionContext.h"
 #include "ResourcePackage/OvPolygonBuffer.h"
 #include "ResourcePackage/OvPrimitive.h"
 #include "ResourcePackage/OvResourceManager.h"
@@ -95,6 +98,74 @@ TEST_F(OvGeometryTest, AnEmptyGeometryHasANullBoundAndSignalsNothing)
   OvPrimitive* primitive = triangles({});
   EXPECT_EQ(mGeometry->setPrimitive(primitive, 0), nullptr);
   primitive->destroy(true);
+}
+
+// A ray straight down the z axis through the corner triangles (0, 0, z), (1, 0, z), (0, 1, z):
+// the first primitive holds two of them, the far one first, the second (hidden) one nearer.
+TEST_F(OvGeometryTest, RaysAskEveryPrimitiveAndKeepTheNearestUnderNearestOnly)
+{
+  const OvFoundation::OvRay<double> down(OvVec3<double>(0.25, 0.25, 5.0), OvVec3<double>(0.0, 0.0, -1.0));
+  const OvFoundation::OvRay<double> beside(OvVec3<double>(3.0, 3.0, 5.0), OvVec3<double>(0.0, 0.0, -1.0));
+  const auto corner = [](float z) {
+    return std::vector<OvVec3<float>>{OvVec3<float>(0, 0, z), OvVec3<float>(1, 0, z), OvVec3<float>(0, 1, z)};
+  };
+  // Nothing to ask yet.
+  std::vector<OvIntersected*> hits;
+  EXPECT_EQ(mGeometry->rayIntersect(down, hits, OvIntersectionContext(false, false, nullptr, false, false)), 0u);
+  EXPECT_TRUE(hits.empty());
+  EXPECT_EQ(mGeometry->rayIntersect(down, false), -1.0);
+
+  std::vector<OvVec3<float>> far = corner(-2.0f);
+  const std::vector<OvVec3<float>> middle = corner(0.0f);
+  far.insert(far.end(), middle.begin(), middle.end());
+  OvPrimitive* first = triangles(far);
+  OvPrimitive* second = triangles(corner(1.0f));
+  mGeometry->insertPrimitive(first, ~0u);
+  mGeometry->insertPrimitive(second, ~0u);
+  mGeometry->setPrimitiveVisible(*second, false);
+
+  struct OvRow
+  {
+    const char* name;
+    bool nearestOnly;
+    OvIntersectionContext::OvCreateIntersected create;
+    unsigned accepted;
+    std::vector<double> distances;
+    bool geometryHits;
+  };
+  const OvRow rows[] = {
+      {"every hit, in primitive order", false, nullptr, 3, {7.0, 5.0, 4.0}, true},
+      // The first primitive takes its far triangle, then the nearer one in the same hit; the
+      // second a nearer one still: three accepted, one kept.
+      {"nearest only", true, nullptr, 3, {4.0}, true},
+      {"the caller's hit class", false, &OvIntersectedPrimitive::create, 3, {7.0, 5.0, 4.0}, false},
+  };
+  for (const OvRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    // A hit already in the list stays as it is.
+    OvIntersected* earlier = OvIntersectedPrimitive::create();
+    hits.assign(1, earlier);
+    const OvIntersectionContext context(false, row.nearestOnly, row.create, false, false);
+    EXPECT_EQ(mGeometry->rayIntersect(down, hits, context), row.accepted);
+    ASSERT_EQ(hits.size(), row.distances.size() + 1);
+    EXPECT_EQ(hits[0], earlier);
+    EXPECT_EQ(OvIntersectedGeometry::cast(earlier), nullptr);
+    for (std::size_t i = 0; i < row.distances.size(); ++i) {
+      EXPECT_NEAR(hits[i + 1]->getDistance(), row.distances[i], 1e-6) << i;
+      const OvIntersectedGeometry* hit = OvIntersectedGeometry::cast(hits[i + 1]);
+      EXPECT_EQ(hit != nullptr, row.geometryHits) << i;
+      if (hit != nullptr) {
+        EXPECT_EQ(hit->getGeometry(), mGeometry) << i;
+      }
+    }
+    for (OvIntersected* hit : hits)
+      delete hit;
+    hits.clear();
+  }
+  EXPECT_NEAR(mGeometry->rayIntersect(down, false), 4.0, 1e-6);
+  EXPECT_EQ(mGeometry->rayIntersect(beside, false), -1.0);
+  EXPECT_EQ(mGeometry->rayIntersect(beside, hits, OvIntersectionContext(false, false, nullptr, false, false)), 0u);
+  EXPECT_TRUE(hits.empty());
 }
 
 TEST_F(OvGeometryTest, InsertionPlacesBeforeTheIndexOrAppends)

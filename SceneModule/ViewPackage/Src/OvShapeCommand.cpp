@@ -190,15 +190,15 @@ const OvFoundation::OvMat4<double>& OvShapeCommand::getFrame() const
   return mTransform != nullptr ? mTransform->getMatrix() : OvFoundation::OvMat4<double>::cIdentity;
 }
 
-unsigned OvShapeCommand::rayIntersect(const OvFoundation::OvRay<double>& ray, std::vector<OvIntersected*>&,
-                                      const OvIntersectionContext&) const
+unsigned OvShapeCommand::rayIntersect(const OvFoundation::OvRay<double>& ray, std::vector<OvIntersected*>& hits,
+                                      const OvIntersectionContext& context) const
 {
   if (mGeometry == nullptr)
     return 0;
   OvFoundation::OvVec3<double> normal;
   if (ray.intersectWithVolume(getLocalBound(), normal) < 0.0)
     return 0;
-  return 0;
+  return mGeometry->rayIntersect(ray, hits, context);
 }
 
 OvFoundation::OvStream& OvShapeCommand::write(OvFoundation::OvStream& stream) const

@@ -9,6 +9,7 @@
 #include "MathPackage/OvBox.h"
 #include "MathPackage/OvSphere.h"
 #include "ObjectPackage/OvApplicationSettingsManager.h"
+#include "ResourcePackage/OvIntersectedGeometry.h"
 #include "ResourcePackage/OvIntersectionContext.h"
 #include "ViewPackage/OvAxisAlignedBoundCommand.h"
 #include "ViewPackage/OvShapeCommand.h"
@@ -163,6 +164,23 @@ TEST(OvShapeCommandReferencesTest, SettersHoldOneReferenceOnWhatTheyHold)
   std::vector<OvIntersected*> hits;
   const OvIntersectionContext context{};
   EXPECT_EQ(empty.rayIntersect(OvFoundation::OvRay<double>(), hits, context), 0u);
+
+  // With one: what the geometry's query appends, once the ray meets the bound.
+  OvShapeCommand shape;
+  shape.setGeometry(makeQuadGeometry(-1, 0, -1, 1, cRed));
+  const OvIntersectionContext all(false, false, nullptr, false, false);
+  const OvFoundation::OvRay<double> through(OvVec3<double>(-0.5, 0.5, 3.0), OvVec3<double>(0.0, 0.0, -1.0));
+  EXPECT_EQ(shape.rayIntersect(through, hits, all), 1u);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_NEAR(hits[0]->getDistance(), 3.0, 1e-6);
+  const OvIntersectedGeometry* hit = OvIntersectedGeometry::cast(hits[0]);
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->getGeometry(), shape.getGeometry());
+  delete hits[0];
+  hits.clear();
+  const OvFoundation::OvRay<double> beside(OvVec3<double>(0.5, 0.5, 3.0), OvVec3<double>(0.0, 0.0, -1.0));
+  EXPECT_EQ(shape.rayIntersect(beside, hits, all), 0u);
+  EXPECT_TRUE(hits.empty());
 }
 
 TEST(OvAxisAlignedBoundCommandTest, TheUnitCubeIsFittedToTheVolume)

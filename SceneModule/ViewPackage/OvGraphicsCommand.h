@@ -19,6 +19,13 @@ public:
   OvGraphicsCommand& operator=(const OvGraphicsCommand& other);
   ~OvGraphicsCommand() override;
 
+  // The downcast by run-time type: null for null or an object of another class.
+  static OvGraphicsCommand* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvGraphicsCommand*>(object); }
+  static const OvGraphicsCommand* cast(const OvFoundation::OvObject* object)
+  {
+    return dynamic_cast<const OvGraphicsCommand*>(object);
+  }
+
   virtual void render(OvGraphicsDevice& device) const = 0;
   virtual const OvFoundation::OvRCPointer<OvSortPath>& getSortPath() const { return mSortPath; }
   // Nothing happens when the path is the one held.

@@ -183,6 +183,19 @@ TEST(OvShapeCommandReferencesTest, SettersHoldOneReferenceOnWhatTheyHold)
   EXPECT_TRUE(hits.empty());
 }
 
+TEST(OvGraphicsCommandCastTest, CommandsCastToCommandsOnly)
+{
+  OvShapeCommand shape;
+  OvFoundation::OvObject* object = &shape;
+  const OvFoundation::OvObject* constant = &shape;
+  EXPECT_EQ(OvGraphicsCommand::cast(object), &shape);
+  EXPECT_EQ(OvGraphicsCommand::cast(constant), &shape);
+  EXPECT_EQ(OvGraphicsCommand::cast(static_cast<OvFoundation::OvObject*>(nullptr)), nullptr);
+  OvTransform* transform = OvTransform::create();
+  EXPECT_EQ(OvGraphicsCommand::cast(transform), nullptr);
+  transform->destroy();
+}
+
 TEST(OvAxisAlignedBoundCommandTest, TheUnitCubeIsFittedToTheVolume)
 {
   struct OvRow

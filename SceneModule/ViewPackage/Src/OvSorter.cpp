@@ -384,9 +384,8 @@ void OvSorter::initializeStaticMembers()
   msSorters = new std::vector<OvSorter*>;
   for (const char* name : gFixedSortingUnitNames)
     msFixedSortPaths->push_back(OvSortPath::getSortPath(name));
-  // "PolygonBackToFront" draws the triangles of all its shapes through one sorted-triangle
-  // command, and "2DOverlayUnit" frames its commands with two view commands; until those
-  // commands exist both keep push order.
+  // "2DOverlayUnit" frames its commands with two view commands; until it does it keeps push
+  // order.
   const OvFactory factories[10] = {&OvDirectSortingUnit::create,
                                    &OvRetainedSortingUnit::create,
                                    &OvDepthSortingUnit::createFrontToBack,
@@ -395,7 +394,7 @@ void OvSorter::initializeStaticMembers()
                                    &OvShaderSortingUnit::create,
                                    &OvRetainedSortingUnit::create,
                                    &OvDepthSortingUnit::createBackToFront,
-                                   &OvRetainedSortingUnit::create,
+                                   &OvDepthSortingUnit::createPolygonBackToFront,
                                    &OvRetainedSortingUnit::create};
   for (unsigned i = 0; i < 10; ++i)
     insertSortingUnit(factories[i], (*msFixedSortPaths)[i], float(i));

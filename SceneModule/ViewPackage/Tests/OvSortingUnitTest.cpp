@@ -16,6 +16,8 @@
 #include "GraphicsPackage/OvPrimitiveSection.h"
 #include "ViewPackage/OvShaderSortingUnit.h"
 #include "ViewPackage/OvShapeCommand.h"
+#include "ViewPackage/OvSortedTriangleCommand.h"
+#include "ViewPackage/OvCallbackCommand.h"
 #include "ViewPackage/OvSorter.h"
 #include "ViewPackage/OvStateSortingUnit.h"
 #include "ViewPackage/OvView.h"
@@ -372,6 +374,125 @@ TEST_F(OvSortingUnitTest, SortingPolygonsOfMoreThan65535VerticesWritesThirtyTwoB
   EXPECT_EQ(indices->getIndex(2), 3 * nbTriangles - 1);
   EXPECT_EQ(indices->getIndex(3 * nbTriangles - 1), 2u);
   shape.setGeometry(nullptr);
+}
+
+// A primitive of half-transparent triangles covering the canvas's centre, one per depth, of
+// colour (r, g, b) each; the vertices are placed after `offset` unused ones.
+OvPrimitive* makeCoveringTriangles(const std::vector<std::pair<float, std::array<float, 3>>>& triangles,
+                                   uint32_t offset = 0)
+{
+  std::vector<float> vertices(size_t(offset) * 7, 0.0f);
+  for (const std::pair<float, std::array<float, 3>>& triangle : triangles)
+    for (const std::array<float, 2>& corner : std::vector<std::array<float, 2>>{{-1, -1}, {3, -1}, {-1, 3}})
+      vertices.insert(vertices.end(), {corner[0], corner[1], triangle.first, triangle.second[0], triangle.second[1],
+                                       triangle.second[2], 0.5f});
+  const uint32_t nbVertices = offset + 3 * uint32_t(triangles.size());
+  OvVertexBuffer* buffer = OvVertexBuffer::create(OvVertexFormat::create("P3fC4f"), 0, true);
+  buffer->addVertices(vertices.data(), nbVertices);
+  OvIndexBuffer* indices =
+      OvIndexBuffer::create(nbVertices > 0xFFFF ? OvFoundation::UInt32 : OvFoundation::UInt16, 0, true);
+  for (uint32_t i = offset; i < nbVertices; ++i)
+    indices->addIndex(i);
+  OvPolygonBuffer* ranges = OvPolygonBuffer::create();
+  ranges->insertPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::eTriangles, 0, nbVertices - offset),
+                                  0xFFFFFFFFu);
+  OvPrimitive* primitive = OvPrimitive::create();
+  primitive->setVertexBuffer(buffer);
+  primitive->setIndexBuffer(indices);
+  primitive->setPolygonBuffer(ranges);
+  return primitive;
+}
+
+TEST_F(OvSortingUnitTest, InterpenetratingTranslucentShapesBlendTriangleByTriangleFarthestFirst)
+{
+  // Shape A holds a far red and a near blue triangle, shape B a green one between them. Only
+  // an order across the shapes blends red, green, blue: (32, 64, 128). Whole shapes, either
+  // way round, cannot.
+  OvShader* shader = makeBlendingShader();
+  OvShapeCommand a, b;
+  a.setGeometry(makeGeometry({makeCoveringTriangles({{-0.2f, {0, 0, 1}}, {-0.8f, {1, 0, 0}}})}));
+  b.setGeometry(makeGeometry({makeCoveringTriangles({{-0.5f, {0, 1, 0}}})}));
+  const OvGeometry* geometryOfA = a.getGeometry();
+  for (OvShapeCommand* shape : {&a, &b}) {
+    shape->setShader(shader);
+    shape->setSortPath(OvSorter::getSortPath(OvSorter::ePolygonBackToFront));
+  }
+  OvDepthSortingUnit* unit = dynamic_cast<OvDepthSortingUnit*>(
+      mPipe->editContext().editSorter()->getSortingUnitInstance(OvSorter::getSortPath(OvSorter::ePolygonBackToFront)));
+  ASSERT_NE(unit, nullptr);
+  ASSERT_NE(unit->getSortedTriangleCommand(), nullptr);
+  EXPECT_EQ(unit->getSortedTriangleCommand()->getOrder(), 0u);
+
+  for (bool aFirst : {true, false}) {
+    mDevice->clear();
+    mPipe->push(aFirst ? &a : &b);
+    mPipe->push(aFirst ? &b : &a);
+    mPipe->flush();
+    EXPECT_TRUE(rgbNear(readPixel(*mDevice, 8, 8), 32, 64, 128)) << "A pushed first: " << aFirst;
+    EXPECT_TRUE(unit->getSortedTriangleCommand()->getTriangles().empty());
+    EXPECT_EQ(a.getGeometry(), geometryOfA) << "each shape gets its own geometry back";
+    EXPECT_EQ(indicesOf(*geometryOfA->getPrimitive(0)), (std::vector<uint32_t>{0, 1, 2, 3, 4, 5}))
+        << "the shape's own indices are left alone";
+  }
+
+  // Front to back: blue, green, red.
+  unit->setDepthSortingOrder(OvDepthSortingUnit::eFrontToBackOrder);
+  EXPECT_NE(unit->getSortedTriangleCommand()->getOrder(), 0u);
+  mDevice->clear();
+  mPipe->push(&a);
+  mPipe->push(&b);
+  mPipe->flush();
+  EXPECT_TRUE(rgbNear(readPixel(*mDevice, 8, 8), 128, 64, 32));
+  unit->setDepthSortingOrder(OvDepthSortingUnit::eBackToFrontOrder);
+
+  // A command that is not a shape is dropped; a removed shape takes all its triangles along.
+  OvCallbackCommand callback;
+  callback.setSortPath(OvSorter::getSortPath(OvSorter::ePolygonBackToFront));
+  mDevice->clear();
+  mPipe->push(&a);
+  mPipe->push(&b);
+  mPipe->push(&callback);
+  EXPECT_EQ(unit->getSortedTriangleCommand()->getTriangles().size(), 3u);
+  unit->remove(&a);
+  EXPECT_EQ(unit->getSortedTriangleCommand()->getTriangles().size(), 1u);
+  mPipe->flush();
+  EXPECT_TRUE(rgbNear(readPixel(*mDevice, 8, 8), 0, 128, 0));
+  a.setShader(nullptr);
+  b.setShader(nullptr);
+  a.setGeometry(nullptr);
+  b.setGeometry(nullptr);
+}
+
+TEST_F(OvSortingUnitTest, SortedTrianglesPastTheSixteenBitRangeDrawTheirOwnVertices)
+{
+  // The drawn triangle's vertices sit past index 65,535: cut to 16 bits they would name unused
+  // vertices at the origin and draw nothing.
+  OvShader* shader = makeBlendingShader();
+  OvShapeCommand shape;
+  shape.setGeometry(makeGeometry({makeCoveringTriangles({{-0.5f, {1, 1, 1}}}, 70000)}));
+  shape.setShader(shader);
+  shape.setSortPath(OvSorter::getSortPath(OvSorter::ePolygonBackToFront));
+  mPipe->push(&shape);
+  mPipe->flush();
+  EXPECT_TRUE(rgbNear(readPixel(*mDevice, 8, 8), 128, 128, 128));
+  shape.setShader(nullptr);
+  shape.setGeometry(nullptr);
+}
+
+TEST_F(OvSortingUnitTest, SwitchingToTheTriangleModeCreatesTheSortedTriangleCommandInTheUnitsOrder)
+{
+  OvDepthSortingUnit* unit = dynamic_cast<OvDepthSortingUnit*>(
+      mPipe->editContext().editSorter()->getSortingUnitInstance(OvSorter::getSortPath(OvSorter::eFrontToBack)));
+  ASSERT_NE(unit, nullptr);
+  EXPECT_EQ(unit->getSortedTriangleCommand(), nullptr);
+  unit->setDepthSortingMode(OvDepthSortingUnit::eSortTriangles);
+  ASSERT_NE(unit->getSortedTriangleCommand(), nullptr);
+  EXPECT_NE(unit->getSortedTriangleCommand()->getOrder(), 0u);
+  unit->setDepthSortingOrder(OvDepthSortingUnit::eBackToFrontOrder);
+  EXPECT_EQ(unit->getSortedTriangleCommand()->getOrder(), 0u);
+  unit->setDepthSortingMode(OvDepthSortingUnit::eSortCommands);
+  EXPECT_NE(unit->getSortedTriangleCommand(), nullptr) << "it stays with the unit";
+  unit->setDepthSortingOrder(OvDepthSortingUnit::eFrontToBackOrder);
 }
 
 TEST_F(OvSortingUnitTest, TheLimiterLetsThroughWhatItsBudgetsAllow)

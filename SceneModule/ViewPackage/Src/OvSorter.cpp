@@ -2,6 +2,7 @@
 
 #include "ObjectPackage/OvError.h"
 #include "ObjectPackage/OvSlot.h"
+#include "ViewPackage/Ov2DOverlaySortingUnit.h"
 #include "ViewPackage/OvDepthSortingUnit.h"
 #include "ViewPackage/OvGraphicsCommand.h"
 #include "ViewPackage/OvMetaProgramSortingUnit.h"
@@ -384,8 +385,6 @@ void OvSorter::initializeStaticMembers()
   msSorters = new std::vector<OvSorter*>;
   for (const char* name : gFixedSortingUnitNames)
     msFixedSortPaths->push_back(OvSortPath::getSortPath(name));
-  // "2DOverlayUnit" frames its commands with two view commands; until it does it keeps push
-  // order.
   const OvFactory factories[10] = {&OvDirectSortingUnit::create,
                                    &OvRetainedSortingUnit::create,
                                    &OvDepthSortingUnit::createFrontToBack,
@@ -395,7 +394,7 @@ void OvSorter::initializeStaticMembers()
                                    &OvRetainedSortingUnit::create,
                                    &OvDepthSortingUnit::createBackToFront,
                                    &OvDepthSortingUnit::createPolygonBackToFront,
-                                   &OvRetainedSortingUnit::create};
+                                   &Ov2DOverlaySortingUnit::create};
   for (unsigned i = 0; i < 10; ++i)
     insertSortingUnit(factories[i], (*msFixedSortPaths)[i], float(i));
   insertVirtualSortingUnit((*msFixedSortPaths)[eDefaultTranslucentUnit], (*msFixedSortPaths)[eBackToFront]);

@@ -168,6 +168,11 @@ TEST_F(OvPipePassTest, CanvasAndDeviceCommandsClearAndKeepTheScissorState)
   OvCanvasCommand canvasCommand;
   canvasCommand.setColorCanvasUnitState(&green);
   canvasCommand.setScissorFunctionActivation(OvFoundation::eDisabled);
+  // A new canvas's content is undefined: start from a known one.
+  OvGraphicsDeviceManager::get()->setCurrent(&device(), false);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
   canvasCommand.render(device());
   EXPECT_EQ(canvasPixel(3, 3), (std::array<int, 4>{0, 0, 0, 0})) << "clear order 0 clears nothing";
   canvasCommand.setClearOrder(OvGraphicsDevice::cDefaultClearOrder);

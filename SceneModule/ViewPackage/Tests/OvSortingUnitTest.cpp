@@ -18,6 +18,10 @@
 #include "ViewPackage/OvShapeCommand.h"
 #include "ViewPackage/OvSortedTriangleCommand.h"
 #include "ViewPackage/OvCallbackCommand.h"
+#include "ViewPackage/Ov2DOverlaySortingUnit.h"
+#include "ViewPackage/OvDecalSortingUnit.h"
+#include "ViewPackage/OvTimeStampedGraphicsCommandDecorator.h"
+#include "ViewPackage/OvViewCommand.h"
 #include "ViewPackage/OvSorter.h"
 #include "ViewPackage/OvStateSortingUnit.h"
 #include "ViewPackage/OvView.h"
@@ -493,6 +497,123 @@ TEST_F(OvSortingUnitTest, SwitchingToTheTriangleModeCreatesTheSortedTriangleComm
   unit->setDepthSortingMode(OvDepthSortingUnit::eSortCommands);
   EXPECT_NE(unit->getSortedTriangleCommand(), nullptr) << "it stays with the unit";
   unit->setDepthSortingOrder(OvDepthSortingUnit::eFrontToBackOrder);
+}
+
+TEST_F(OvSortingUnitTest, TheOverlayUnitDrawsInPixelsOverTheReferenceViewportAndGivesTheViewBack)
+{
+  // The reference view: the whole 16 x 16 canvas in perspective.
+  OvView* reference = OvView::create();
+  OvViewport viewport;
+  viewport.setWidth(cSize);
+  viewport.setHeight(cSize);
+  reference->setViewport(viewport);
+  reference->editProjection().setPerspective(1.0, 1.0, 0.5, 10.0);
+  OvViewCommand referenceCommand;
+  referenceCommand.setView(reference);
+  mPipe->editContext().setReferenceView(reference);
+
+  // A red quad over the pixels x in [0, 8], at depth -1, in the overlay.
+  OvShapeCommand overlay;
+  overlay.setGeometry(makeGeometry({makeQuadAt(0, 8, 0, float(cSize), -1.0f, {1, 0, 0, 1})}));
+  overlay.setSortPath(OvSorter::getSortPath(OvSorter::e2DOverlayUnit));
+  mPipe->push(&referenceCommand);
+  mPipe->push(&overlay);
+  mPipe->flush();
+  EXPECT_TRUE(rgbNear(readPixel(*mDevice, 3, 8), 255, 0, 0));
+  EXPECT_TRUE(rgbNear(readPixel(*mDevice, 13, 8), 0, 0, 0));
+  ASSERT_NE(mDevice->get()->getProjection(), nullptr);
+  EXPECT_EQ(mDevice->get()->getProjection()->getProjectionType(), reference->getProjection().getProjectionType())
+      << "the previous projection is back";
+  EXPECT_DOUBLE_EQ(mDevice->get()->getProjection()->getNear(), 0.5);
+  ASSERT_NE(mDevice->get()->getViewport(), nullptr);
+  EXPECT_EQ(mDevice->get()->getViewport()->getWidth(), cSize);
+
+  // The order: overlay view, commands, then the view given back, since the sorter's pipe ends
+  // at a painter; a sorter without a pipe gives no view back.
+  // (The sorter's own commands are left out.)
+  auto pushedThrough = [this, &overlay](OvSorter& sorter, const Ov2DOverlaySortingUnit& unit, bool push) {
+    mLog.mLog.clear();
+    if (push)
+      sorter.push(&overlay);
+    sorter.flush();
+    std::vector<const OvGraphicsCommand*> pushed;
+    for (const OvGraphicsCommand* command : mLog.mLog)
+      if (command == &overlay || command == &unit.getOverlayViewCommand() || command == &unit.getRestoreViewCommand())
+        pushed.push_back(command);
+    return pushed;
+  };
+  OvSorter* sorter = makeSorter();
+  const Ov2DOverlaySortingUnit* unit = dynamic_cast<const Ov2DOverlaySortingUnit*>(
+      sorter->getSortingUnitInstance(OvSorter::getSortPath(OvSorter::e2DOverlayUnit)));
+  ASSERT_NE(unit, nullptr);
+  EXPECT_EQ(pushedThrough(*sorter, *unit, true),
+            (std::vector<const OvGraphicsCommand*>{&unit->getOverlayViewCommand(), &overlay,
+                                                   &unit->getRestoreViewCommand()}));
+  const OvProjection& projection = unit->getOverlayViewCommand().getView()->getProjection();
+  EXPECT_DOUBLE_EQ(projection.getLeft(), 0.0);
+  EXPECT_DOUBLE_EQ(projection.getRight(), double(cSize - 1));
+  EXPECT_DOUBLE_EQ(projection.getTop(), double(cSize - 1));
+  EXPECT_DOUBLE_EQ(projection.getNear(), 0.5);
+  EXPECT_TRUE(pushedThrough(*sorter, *unit, false).empty()) << "without commands no view is changed";
+
+  OvSorter* detached = OvSorter::create(nullptr);
+  detached->attachConsumer(&mLog);
+  const Ov2DOverlaySortingUnit* detachedUnit = dynamic_cast<const Ov2DOverlaySortingUnit*>(
+      detached->getSortingUnitInstance(OvSorter::getSortPath(OvSorter::e2DOverlayUnit)));
+  ASSERT_NE(detachedUnit, nullptr);
+  EXPECT_EQ(pushedThrough(*detached, *detachedUnit, true),
+            (std::vector<const OvGraphicsCommand*>{&detachedUnit->getOverlayViewCommand(), &overlay}));
+  detached->destroy();
+  sorter->destroy();
+  mPipe->editContext().setReferenceView(nullptr);
+  overlay.setGeometry(nullptr);
+}
+
+TEST_F(OvSortingUnitTest, TheDecalUnitOrdersDecoratedCommandsByTheirTimeStamps)
+{
+  OvSorter* sorter = makeSorter();
+  const OvFoundation::OvRCPointer<OvSortPath> path = OvSortPath::getSortPath("DecalTestUnit");
+  sorter->insertSortingUnit(&OvDecalSortingUnit::createNewerToOlder, path, 6.5f);
+  OvDecalSortingUnit* unit = dynamic_cast<OvDecalSortingUnit*>(sorter->getSortingUnitInstance(path));
+  ASSERT_NE(unit, nullptr);
+
+  OvShapeCommand first, second, third;
+  std::vector<std::unique_ptr<OvTimeStampedGraphicsCommandDecorator>> decals;
+  const double stamps[] = {2.0, 1.0, 3.0};
+  OvShapeCommand* shapes[] = {&first, &second, &third};
+  for (unsigned i = 0; i < 3; ++i) {
+    decals.push_back(std::make_unique<OvTimeStampedGraphicsCommandDecorator>(shapes[i]));
+    decals.back()->setTimeStamp(OvFoundation::OvTime(stamps[i]));
+    decals.back()->setSortPath(path);
+  }
+  OvCallbackCommand plain;
+  plain.setSortPath(path);
+
+  struct Case
+  {
+    OvDecalSortingUnit::OvDecalSortingOrder order;
+    std::vector<const OvGraphicsCommand*> expected;
+  };
+  for (const Case& c : std::vector<Case>{{OvDecalSortingUnit::eNewerToOlder, {&third, &first, &second}},
+                                         {OvDecalSortingUnit::eOlderToNewer, {&second, &first, &third}}}) {
+    unit->setDecalSortingOrder(c.order);
+    for (const auto& decal : decals)
+      sorter->push(decal.get());
+    sorter->push(&plain);
+    EXPECT_EQ(unit->getNbEntries(), 3u) << "a plain command is not taken";
+    sorter->flush();
+    EXPECT_EQ(takeCommands(), c.expected);
+  }
+
+  // Removal names the decorated command; every entry of it goes.
+  sorter->push(decals[0].get());
+  sorter->push(decals[0].get());
+  sorter->push(decals[1].get());
+  unit->remove(&first);
+  EXPECT_EQ(unit->getNbEntries(), 1u);
+  sorter->flush();
+  EXPECT_EQ(takeCommands(), (std::vector<const OvGraphicsCommand*>{&second}));
+  sorter->destroy();
 }
 
 TEST_F(OvSortingUnitTest, TheLimiterLetsThroughWhatItsBudgetsAllow)

@@ -215,8 +215,9 @@ TEST(OvFrameBufferTest, AttachmentEditsCountReferencesAndSetTheModifiedBit)
       EXPECT_EQ(edit(), result);
       EXPECT_EQ(frameBuffer->getNbColorTexture(), count);
       EXPECT_EQ(a->getNbReferences(), referencesOfA);
-      if (result)
+      if (result) {
         EXPECT_TRUE(frameBuffer->isUsageModified());
+      }
     };
     step(
         "append a", [&] { return frameBuffer->insertColorTexture(a, 1, 5); }, true, 1, 2);

@@ -225,9 +225,11 @@ TEST_F(OvViewTransformTest, ClipPlanesReachOpenGLInEyeSpace)
     EXPECT_EQ(OvGLCallCounter::getNbCalls("glEnable"), step.enables);
     EXPECT_EQ(OvGLCallCounter::getNbCalls("glDisable"), step.disables);
     EXPECT_EQ(glIsEnabled(GL_CLIP_PLANE1) == GL_TRUE, step.planeOn);
-    for (GLint i = 0; i < planes; ++i)
-      if (i != 1)
+    for (GLint i = 0; i < planes; ++i) {
+      if (i != 1) {
         EXPECT_FALSE(glIsEnabled(GL_CLIP_PLANE0 + i)) << "plane " << i;
+      }
+    }
   }
 
   // After a loss of the context's state everything is sent again.

@@ -9,6 +9,7 @@
 #include "ViewPackage/OvShapeCommand.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace OvGraphics {
 
@@ -83,10 +84,22 @@ void OvSortedTriangleCommand::render(OvGraphicsDevice& device) const
     while (capacity < nbIndices)
       capacity *= 2;
     indices->setNbIndices(capacity);
-    uint32_t position = 0;
+    // Written in one call, in the buffer's own width.
+    const uint32_t width = indices->getIndexSize();
+    static std::vector<unsigned char> bytes;
+    bytes.resize(size_t(nbIndices) * width);
+    unsigned char* out = bytes.data();
     for (size_t t = begin; t < end; ++t)
-      for (uint32_t index : mTriangles[t].mIndices)
-        indices->setIndex(position++, index);
+      for (uint32_t index : mTriangles[t].mIndices) {
+        if (width == 4) {
+          std::memcpy(out, &index, 4);
+        } else {
+          const uint16_t narrow = uint16_t(index);
+          std::memcpy(out, &narrow, 2);
+        }
+        out += width;
+      }
+    indices->setIndices(0, bytes.data(), nbIndices);
     indices->setDataModified();
 
     primitive->setVertexBuffer(const_cast<OvVertexBuffer*>(vertices));

@@ -11,15 +11,15 @@ namespace OvGraphics {
 
 class OvPrimitive;
 class OvShapeCommand;
+class OvSortedTriangleCommand;
 class OvVertexBuffer;
 
 // Orders what it receives by distance to the viewer of the pipe's reference view: whole
 // bounded commands by the squared distance of their bound's centre (farthest first for
 // back-to-front, nearest first for front-to-back), optionally followed by the triangles of
 // each shape command, whose primitives are re-indexed in place so that they keep the order.
-//
-// The mode that gathers the triangles of all shapes into one sorted-triangle command needs that
-// command; until it exists, a unit in that mode takes nothing (see setDepthSortingMode).
+// In the triangle mode it takes only shape commands and gathers their triangles into one
+// sorted-triangle command of its own, which draws them in depth order across the shapes.
 class OV_SCENE_API OvDepthSortingUnit : public OvSortingUnit
 {
 public:
@@ -49,13 +49,21 @@ public:
                                           float priority);
   static OvSortingUnit* createBackToFront(OvSorter& sorter, const OvFoundation::OvRCPointer<OvSortPath>& sortPath,
                                           float priority);
+  static OvSortingUnit* createPolygonFrontToBack(OvSorter& sorter,
+                                                 const OvFoundation::OvRCPointer<OvSortPath>& sortPath, float priority);
+  static OvSortingUnit* createPolygonBackToFront(OvSorter& sorter,
+                                                 const OvFoundation::OvRCPointer<OvSortPath>& sortPath, float priority);
+  ~OvDepthSortingUnit() override;
 
   OvDepthSortingOrder getDepthSortingOrder() const { return mDepthSortingOrder; }
-  void setDepthSortingOrder(OvDepthSortingOrder order) { mDepthSortingOrder = order; }
+  // Also the order of the sorted-triangle command, when there is one.
+  void setDepthSortingOrder(OvDepthSortingOrder order);
   OvDepthSortingMode getDepthSortingMode() const { return mDepthSortingMode; }
-  // eSortTriangles is accepted but, without the sorted-triangle command, a unit in that mode
-  // drops what it receives.
-  void setDepthSortingMode(OvDepthSortingMode mode) { mDepthSortingMode = mode; }
+  // Switching to eSortTriangles creates the sorted-triangle command, which then lives as long
+  // as the unit.
+  void setDepthSortingMode(OvDepthSortingMode mode);
+  // Null until the unit is or has been in the triangle mode.
+  const OvSortedTriangleCommand* getSortedTriangleCommand() const { return mSortedTriangleCommand; }
 
   void push(const OvGraphicsCommand* command) override;
   void flush() override;
@@ -87,6 +95,7 @@ protected:
   OvDepthSortingOrder mDepthSortingOrder;
   OvDepthSortingMode mDepthSortingMode;
   std::vector<std::pair<float, const OvGraphicsCommand*>> mEntries;
+  OvSortedTriangleCommand* mSortedTriangleCommand = nullptr;
 };
 
 } // namespace OvGraphics

@@ -2,6 +2,7 @@
 
 #include "ObjectPackage/OvObjectModificationType.h"
 #include "ViewPackage/OvGraphicsPass.h"
+#include "ViewPackage/OvObserverPipelineList.h"
 #include "ViewPackage/OvPipeSharingPolicy.h"
 
 #include <map>
@@ -48,6 +49,19 @@ public:
   OvGraphicsPipe* editGraphicsPipe() const { return mGraphicsPipe; }
   // Under the external policy only; the held pipe is released, the new one counted.
   void setGraphicsPipe(OvGraphicsPipe* pipe);
+  // Where an observer is linked: 0 directly behind the pipe's sorter; any other value is
+  // recorded and given the rendering steps, but never linked.
+  enum OvObserverInsertion : int32_t
+  {
+    eBehindSorter = 0
+  };
+  // The pass takes the observer over. False when exactly this pair is registered already.
+  bool insertObserverPipeline(OvObserverPipeline* observer, OvObserverInsertion insertion);
+  // False for null or an observer not registered; otherwise it leaves the pipe (the rest of
+  // the chain stays whole) and is deleted when destroy is set.
+  bool removeObserverPipeline(OvObserverPipeline* observer, bool destroy);
+  unsigned getNbObserverPipelines() const { return mObserverPipelines.getNbObserverPipelines(); }
+
   unsigned getNbCanvasPipes() const { return static_cast<unsigned>(mCanvasPipes.size()); }
 
   const OvCanvasCommand* getPreCanvasCommand() const { return mPreCanvasCommand; }
@@ -124,6 +138,7 @@ private:
   float mStereoConvergenceDistance = 10.0f;
   short mStereoConvergence = 0;
   OvPipeSharingPolicy mSharingPolicy;
+  OvObserverPipelineList mObserverPipelines;
   std::map<const OvCanvas*, OvGraphicsPipe*> mCanvasPipes;
 };
 

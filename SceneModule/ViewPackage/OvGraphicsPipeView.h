@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ViewPackage/OvGraphicsView.h"
+#include "ViewPackage/OvObserverPipelineList.h"
 #include "ViewPackage/OvPipeSharingPolicy.h"
 
 #include <vector>
@@ -37,6 +38,19 @@ public:
   void detachCanvas() override;
   void setView(OvView* view) override;
   void setScissorAreaActivation(bool on) override;
+
+  // Where an observer is linked: 0 directly behind the pipe's sorter; any other value is
+  // recorded and given the rendering steps, but never linked.
+  enum OvObserverInsertion : int32_t
+  {
+    eBehindSorter = 0
+  };
+  // The view takes the observer over. False when exactly this pair is registered already.
+  bool insertObserverPipeline(OvObserverPipeline* observer, OvObserverInsertion insertion);
+  // False for null or an observer not registered; otherwise it leaves the pipe (the rest of
+  // the chain stays whole) and is deleted when destroy is set.
+  bool removeObserverPipeline(OvObserverPipeline* observer, bool destroy);
+  unsigned getNbObserverPipelines() const { return mObserverPipelines.getNbObserverPipelines(); }
 
   OvPipeSharingPolicy getGraphicsPipeSharingPolicy() const { return mSharingPolicy; }
   const OvGraphicsPipe* getGraphicsPipe() const { return mGraphicsPipe; }
@@ -90,6 +104,7 @@ private:
   std::vector<OvGraphicsCommand*> mPostGraphicsCommands;
   std::vector<OvGraphicsCommand*> mPreGraphicsCommands;
   OvPipeSharingPolicy mSharingPolicy;
+  OvObserverPipelineList mObserverPipelines;
 };
 
 } // namespace OvGraphics

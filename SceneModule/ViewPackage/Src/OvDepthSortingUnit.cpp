@@ -12,6 +12,7 @@
 #include "ViewPackage/OvBoundedCommand.h"
 #include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvShapeCommand.h"
+#include "ViewPackage/OvSortedTriangleCommand.h"
 #include "ViewPackage/OvSorter.h"
 #include "ViewPackage/OvView.h"
 
@@ -75,6 +76,45 @@ OvDepthSortingUnit::OvDepthSortingUnit(OvSorter& sorter, const OvFoundation::OvR
   , mDepthSortingOrder(order)
   , mDepthSortingMode(mode)
 {
+  if (mode == eSortTriangles) {
+    mSortedTriangleCommand = new OvSortedTriangleCommand;
+    mSortedTriangleCommand->setOrder(uint32_t(order));
+  }
+}
+
+OvDepthSortingUnit::~OvDepthSortingUnit()
+{
+  delete mSortedTriangleCommand;
+}
+
+OvSortingUnit* OvDepthSortingUnit::createPolygonFrontToBack(OvSorter& sorter,
+                                                            const OvFoundation::OvRCPointer<OvSortPath>& sortPath,
+                                                            float priority)
+{
+  return new OvDepthSortingUnit(sorter, sortPath, priority, eFrontToBackOrder, eSortTriangles);
+}
+
+OvSortingUnit* OvDepthSortingUnit::createPolygonBackToFront(OvSorter& sorter,
+                                                            const OvFoundation::OvRCPointer<OvSortPath>& sortPath,
+                                                            float priority)
+{
+  return new OvDepthSortingUnit(sorter, sortPath, priority, eBackToFrontOrder, eSortTriangles);
+}
+
+void OvDepthSortingUnit::setDepthSortingOrder(OvDepthSortingOrder order)
+{
+  mDepthSortingOrder = order;
+  if (mSortedTriangleCommand != nullptr)
+    mSortedTriangleCommand->setOrder(uint32_t(order));
+}
+
+void OvDepthSortingUnit::setDepthSortingMode(OvDepthSortingMode mode)
+{
+  mDepthSortingMode = mode;
+  if (mode == eSortTriangles && mSortedTriangleCommand == nullptr) {
+    mSortedTriangleCommand = new OvSortedTriangleCommand;
+    mSortedTriangleCommand->setOrder(uint32_t(mDepthSortingOrder));
+  }
 }
 
 OvSortingUnit* OvDepthSortingUnit::createFrontToBack(OvSorter& sorter,
@@ -108,8 +148,22 @@ bool OvDepthSortingUnit::getViewer(OvFoundation::OvVec3<double>& eye,
 
 void OvDepthSortingUnit::push(const OvGraphicsCommand* command)
 {
-  if (command == nullptr || mDepthSortingMode == eSortTriangles)
+  if (command == nullptr)
     return;
+  if (mDepthSortingMode == eSortTriangles) {
+    const OvShapeCommand* shape = dynamic_cast<const OvShapeCommand*>(command);
+    const OvGeometry* geometry = shape != nullptr ? shape->getGeometry() : nullptr;
+    if (geometry == nullptr || mSortedTriangleCommand == nullptr)
+      return;
+    OvFoundation::OvVec3<double> eye;
+    OvFoundation::OvMat4<double> inverse;
+    getViewer(eye, inverse);
+    const OvFoundation::OvMat4<double> modelView = inverse * shape->getFrame();
+    for (unsigned p = 0; p < geometry->getNbPrimitives(); ++p)
+      if (const OvPrimitive* primitive = geometry->getPrimitive(p))
+        gatherTriangles(*primitive, modelView, shape, mSortedTriangleCommand->editTriangles());
+    return;
+  }
   // A command without a bound has no place to measure from: it counts as at the eye.
   float key = 0.0f;
   if (const OvBoundedCommand* bounded = dynamic_cast<const OvBoundedCommand*>(command)) {
@@ -146,9 +200,14 @@ void OvDepthSortingUnit::flush()
       }
     }
   }
+  if (mDepthSortingMode == eSortTriangles && mSortedTriangleCommand != nullptr &&
+      !mSortedTriangleCommand->getTriangles().empty() && mConsumer != nullptr)
+    mConsumer->push(mSortedTriangleCommand);
   if (mConsumer != nullptr)
     mConsumer->flush();
   mEntries.clear();
+  if (mSortedTriangleCommand != nullptr)
+    mSortedTriangleCommand->editTriangles().clear();
 }
 
 void OvDepthSortingUnit::remove(const OvGraphicsCommand* command)
@@ -158,12 +217,20 @@ void OvDepthSortingUnit::remove(const OvGraphicsCommand* command)
                                   return entry.second == command;
                                 }),
                  mEntries.end());
+  if (mDepthSortingMode == eSortTriangles && mSortedTriangleCommand != nullptr) {
+    std::vector<OvTriangle>& triangles = mSortedTriangleCommand->editTriangles();
+    triangles.erase(std::remove_if(triangles.begin(), triangles.end(),
+                                   [command](const OvTriangle& triangle) { return triangle.mCommand == command; }),
+                    triangles.end());
+  }
   OvSortingUnit::remove(command);
 }
 
 void OvDepthSortingUnit::clear()
 {
   mEntries.clear();
+  if (mSortedTriangleCommand != nullptr)
+    mSortedTriangleCommand->editTriangles().clear();
   OvSortingUnit::clear();
 }
 

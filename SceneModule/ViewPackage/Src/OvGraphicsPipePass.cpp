@@ -114,6 +114,8 @@ OvGraphicsPipePass::~OvGraphicsPipePass()
     removeOwnCommands(entry.second);
   if (mSharingPolicy == eExternalPipe)
     removeOwnCommands(mGraphicsPipe);
+  // Observers leave the chain before any pipe is given back.
+  mObserverPipelines.follow(nullptr);
   for (const auto& entry : mCanvasPipes)
     for (const OvShapeCommand* command : mDebugCommands)
       entry.second->remove(command);
@@ -183,10 +185,23 @@ void OvGraphicsPipePass::setGraphicsPipe(OvGraphicsPipe* pipe)
   if (mSharingPolicy != eExternalPipe || pipe == mGraphicsPipe)
     return;
   removeOwnCommands(mGraphicsPipe);
+  mObserverPipelines.follow(pipe);
   releasePipe(mGraphicsPipe);
   mGraphicsPipe = pipe;
   if (mGraphicsPipe != nullptr)
     mGraphicsPipe->addReference();
+}
+
+bool OvGraphicsPipePass::insertObserverPipeline(OvObserverPipeline* observer, OvObserverInsertion insertion)
+{
+  if (mGraphicsPipe != nullptr && mObserverPipelines.getLinkedPipe() == nullptr)
+    mObserverPipelines.follow(mGraphicsPipe);
+  return mObserverPipelines.insert(observer, insertion);
+}
+
+bool OvGraphicsPipePass::removeObserverPipeline(OvObserverPipeline* observer, bool destroy)
+{
+  return mObserverPipelines.remove(observer, destroy);
 }
 
 void OvGraphicsPipePass::setScissorAreaActivation(bool on)
@@ -243,6 +258,8 @@ bool OvGraphicsPipePass::adaptView(unsigned width, unsigned height, bool relativ
     }
   }
   if (mGraphicsPipe != nullptr) {
+    // The observers watch the pipe the pass renders through now.
+    mObserverPipelines.follow(mGraphicsPipe);
     mGraphicsPipe->editContext().setGraphicsViewMultiPass(const_cast<OvGraphicsViewMultiPass*>(view));
     mGraphicsPipe->editContext().setGraphicsPipePass(this);
   }
@@ -264,6 +281,8 @@ void OvGraphicsPipePass::canvasModifiedSlot(const OvFoundation::OvObject* object
   // The current pipe must not be used again before the next adaptView finds a canvas.
   if (pipe == mGraphicsPipe)
     mGraphicsPipe = nullptr;
+  if (pipe == mObserverPipelines.getLinkedPipe())
+    mObserverPipelines.follow(nullptr);
   removeOwnCommands(pipe);
   releasePipe(pipe);
 }
@@ -272,6 +291,7 @@ void OvGraphicsPipePass::preRender(OvGraphicsPassRendererContext& context)
 {
   if (mGraphicsPipe == nullptr)
     return;
+  mObserverPipelines.setCurrentStep(1);
   const OvCanvas* canvas = context.getView() != nullptr ? context.getView()->getCanvas() : nullptr;
   const OvView* view = getViewSafe();
   if (canvas != nullptr && canvas->getStereoMode() != OvCanvas::eStereoOff && renderStereoLeftAndRight()) {
@@ -296,12 +316,14 @@ void OvGraphicsPipePass::preRender(OvGraphicsPassRendererContext& context)
   pipe.push(mPreViewCommand);
   for (const OvGraphicsCommand* command : mPreGraphicsCommands)
     pipe.push(command);
+  mObserverPipelines.setCurrentStep(2);
   pipe.flush();
 }
 
 void OvGraphicsPipePass::postRender(OvGraphicsPassRendererContext& context)
 {
   if (mGraphicsPipe != nullptr) {
+    mObserverPipelines.setCurrentStep(3);
     OvGraphicsPipe& pipe = *mGraphicsPipe;
     for (const OvGraphicsCommand* command : mPostGraphicsCommands)
       pipe.push(command);
@@ -316,6 +338,7 @@ void OvGraphicsPipePass::postRender(OvGraphicsPassRendererContext& context)
       deleteDebugCommands();
     pipe.flush();
     pipe.push(mPostCanvasCommand);
+    mObserverPipelines.setCurrentStep(4);
   }
   OvGraphicsPass::postRender(context);
 }

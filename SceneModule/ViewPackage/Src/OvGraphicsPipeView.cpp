@@ -84,6 +84,7 @@ OvGraphicsPipeView::~OvGraphicsPipeView()
 {
   // A pipe keeps the post-canvas command until its next flush: it must not outlive it.
   removeOwnCommands(mGraphicsPipe);
+  mObserverPipelines.follow(nullptr);
   delete mPreViewCommand;
   delete mPreDeviceCommand;
   delete mPreCanvasCommand;
@@ -153,12 +154,23 @@ void OvGraphicsPipeView::setGraphicsPipe(OvGraphicsPipe* pipe)
   if (mSharingPolicy != eExternalPipe || pipe == mGraphicsPipe)
     return;
   removeOwnCommands(mGraphicsPipe);
+  mObserverPipelines.follow(pipe);
   releasePipe(mGraphicsPipe);
   mGraphicsPipe = pipe;
   if (mGraphicsPipe != nullptr) {
     mGraphicsPipe->addReference();
     mGraphicsPipe->editContext().setGraphicsPipeView(this);
   }
+}
+
+bool OvGraphicsPipeView::insertObserverPipeline(OvObserverPipeline* observer, OvObserverInsertion insertion)
+{
+  return mObserverPipelines.insert(observer, insertion);
+}
+
+bool OvGraphicsPipeView::removeObserverPipeline(OvObserverPipeline* observer, bool destroy)
+{
+  return mObserverPipelines.remove(observer, destroy);
 }
 
 void OvGraphicsPipeView::attachCanvas(OvCanvas* canvas)
@@ -183,6 +195,7 @@ void OvGraphicsPipeView::attachCanvas(OvCanvas* canvas)
   pipe->addReference();
   mGraphicsPipe = pipe;
   mGraphicsPipe->editContext().setGraphicsPipeView(this);
+  mObserverPipelines.follow(mGraphicsPipe);
 }
 
 void OvGraphicsPipeView::detachCanvas()
@@ -192,6 +205,8 @@ void OvGraphicsPipeView::detachCanvas()
     if (mGraphicsPipe->getContext().getGraphicsPipeView() == this)
       mGraphicsPipe->editContext().setGraphicsPipeView(nullptr);
     removeOwnCommands(mGraphicsPipe);
+    // A shared pipe outlives the view's use of it: the observers must not stay in its chain.
+    mObserverPipelines.follow(nullptr);
     releasePipe(mGraphicsPipe);
   }
   mGraphicsPipe = nullptr;
@@ -216,6 +231,7 @@ void OvGraphicsPipeView::preRender()
     mPreCanvasCommand->setScissorFunctionActivation(OvFoundation::eEnabled);
   } else
     mPreCanvasCommand->setScissorFunctionActivation(OvFoundation::eDisabled);
+  mObserverPipelines.setCurrentStep(1);
   mPreDeviceCommand->setFrameBuffer(canvas->getOutputFrameBuffer());
   mGraphicsPipe->editContext().setGraphicsPipeView(this);
 
@@ -225,6 +241,7 @@ void OvGraphicsPipeView::preRender()
   pipe.push(mPreViewCommand);
   for (const OvGraphicsCommand* command : mPreGraphicsCommands)
     pipe.push(command);
+  mObserverPipelines.setCurrentStep(2);
   pipe.flush();
 }
 
@@ -234,11 +251,13 @@ void OvGraphicsPipeView::postRender()
     OvResourceManager::get()->flushAllCacheSorter();
   if (mGraphicsPipe == nullptr)
     return;
+  mObserverPipelines.setCurrentStep(3);
   OvGraphicsPipe& pipe = *mGraphicsPipe;
   for (const OvGraphicsCommand* command : mPostGraphicsCommands)
     pipe.push(command);
   pipe.flush();
   pipe.push(mPostCanvasCommand);
+  mObserverPipelines.setCurrentStep(4);
 }
 
 void OvGraphicsPipeView::removeOwnCommands(OvGraphicsPipe* pipe)

@@ -2,6 +2,7 @@
 
 #include "ObjectPackage/OvError.h"
 #include "ObjectPackage/OvSlot.h"
+#include "ViewPackage/Ov2DOverlaySortingUnit.h"
 #include "ViewPackage/OvDepthSortingUnit.h"
 #include "ViewPackage/OvGraphicsCommand.h"
 #include "ViewPackage/OvMetaProgramSortingUnit.h"
@@ -384,9 +385,6 @@ void OvSorter::initializeStaticMembers()
   msSorters = new std::vector<OvSorter*>;
   for (const char* name : gFixedSortingUnitNames)
     msFixedSortPaths->push_back(OvSortPath::getSortPath(name));
-  // "PolygonBackToFront" draws the triangles of all its shapes through one sorted-triangle
-  // command, and "2DOverlayUnit" frames its commands with two view commands; until those
-  // commands exist both keep push order.
   const OvFactory factories[10] = {&OvDirectSortingUnit::create,
                                    &OvRetainedSortingUnit::create,
                                    &OvDepthSortingUnit::createFrontToBack,
@@ -395,8 +393,8 @@ void OvSorter::initializeStaticMembers()
                                    &OvShaderSortingUnit::create,
                                    &OvRetainedSortingUnit::create,
                                    &OvDepthSortingUnit::createBackToFront,
-                                   &OvRetainedSortingUnit::create,
-                                   &OvRetainedSortingUnit::create};
+                                   &OvDepthSortingUnit::createPolygonBackToFront,
+                                   &Ov2DOverlaySortingUnit::create};
   for (unsigned i = 0; i < 10; ++i)
     insertSortingUnit(factories[i], (*msFixedSortPaths)[i], float(i));
   insertVirtualSortingUnit((*msFixedSortPaths)[eDefaultTranslucentUnit], (*msFixedSortPaths)[eBackToFront]);

@@ -168,6 +168,11 @@ TEST_F(OvPipePassTest, CanvasAndDeviceCommandsClearAndKeepTheScissorState)
   OvCanvasCommand canvasCommand;
   canvasCommand.setColorCanvasUnitState(&green);
   canvasCommand.setScissorFunctionActivation(OvFoundation::eDisabled);
+  // A new canvas's content is undefined: start from a known one.
+  OvGraphicsDeviceManager::get()->setCurrent(&device(), false);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
   canvasCommand.render(device());
   EXPECT_EQ(canvasPixel(3, 3), (std::array<int, 4>{0, 0, 0, 0})) << "clear order 0 clears nothing";
   canvasCommand.setClearOrder(OvGraphicsDevice::cDefaultClearOrder);
@@ -255,6 +260,61 @@ TEST_F(OvPipePassTest, PostCanvasCommandRunsAtTheNextFlush)
   EXPECT_EQ(canvasPixel(5, 5), (std::array<int, 4>{0, 255, 0, 255}));
   pass->editGraphicsPipe()->flush();
   pass->editPostCanvasCommand()->setClearOrder(0);
+}
+
+TEST_F(OvPipePassTest, ObserversOfAPassWatchItsFrameAndLeaveTheChainWhole)
+{
+  OvGraphicsPipePass* pass = addPipeView(eOwnPipe, OvColor(1, 0, 0, 1));
+  OvObserverPipeline* first = new OvObserverPipeline;
+  OvObserverPipeline* second = new OvObserverPipeline;
+  OvObserverPipeline* unlinked = new OvObserverPipeline;
+  EXPECT_TRUE(pass->insertObserverPipeline(first, OvGraphicsPipePass::eBehindSorter));
+  EXPECT_FALSE(pass->insertObserverPipeline(first, OvGraphicsPipePass::eBehindSorter)) << "the same pair twice";
+  EXPECT_TRUE(pass->insertObserverPipeline(unlinked, OvGraphicsPipePass::OvObserverInsertion(1)));
+  // Linked when the pass first takes a pipe.
+  mCanvas->render();
+  ASSERT_NE(pass->getGraphicsPipe(), nullptr);
+  EXPECT_TRUE(pass->insertObserverPipeline(second, OvGraphicsPipePass::eBehindSorter));
+  mCanvas->render();
+  EXPECT_EQ(canvasPixel(5, 5), (std::array<int, 4>{255, 0, 0, 255}));
+  EXPECT_FALSE(first->getElements().empty());
+  // The second saw this frame only, the first both.
+  const std::vector<const OvGraphicsCommand*> seen = second->getElements();
+  ASSERT_FALSE(seen.empty());
+  const std::vector<const OvGraphicsCommand*> all = first->getElements();
+  ASSERT_GE(all.size(), seen.size());
+  EXPECT_EQ(std::vector<const OvGraphicsCommand*>(all.end() - seen.size(), all.end()), seen);
+  EXPECT_TRUE(unlinked->getElements().empty()) << "any other insertion is never linked";
+  EXPECT_FALSE(first->isActive()) << "step 4 ended the collection";
+
+  // sorter -> second -> first -> painter: taking out the older one keeps the newer one and the
+  // painter in the chain.
+  EXPECT_FALSE(pass->removeObserverPipeline(nullptr, true));
+  EXPECT_TRUE(pass->removeObserverPipeline(first, true));
+  EXPECT_FALSE(pass->removeObserverPipeline(first, true)) << "no longer registered";
+  pass->setBackgroundColor(OvColor(0, 1, 0, 1));
+  const size_t before = second->getElements().size();
+  mCanvas->render();
+  EXPECT_EQ(canvasPixel(5, 5), (std::array<int, 4>{0, 255, 0, 255})) << "commands still reach the painter";
+  EXPECT_GT(second->getElements().size(), before) << "the remaining observer still watches";
+  EXPECT_EQ(pass->getNbObserverPipelines(), 2u);
+}
+
+TEST_F(OvPipePassTest, ObserversOfASharedPipeViewLeaveThePipeWithTheirView)
+{
+  OvGraphicsPipeView* kept = OvGraphicsPipeView::create(eSharedPipe);
+  OvGraphicsPipeView* leaving = OvGraphicsPipeView::create(eSharedPipe);
+  kept->setBackgroundColor(OvColor(0, 0, 1, 1));
+  ASSERT_TRUE(mCanvas->insertGraphicsView(kept, -1));
+  ASSERT_TRUE(mCanvas->insertGraphicsView(leaving, -1));
+  OvObserverPipeline* observer = new OvObserverPipeline;
+  EXPECT_TRUE(leaving->insertObserverPipeline(observer, OvGraphicsPipeView::eBehindSorter));
+  mCanvas->render();
+  EXPECT_FALSE(observer->getElements().empty());
+  // The view goes with its observer; the pipe it shared still draws.
+  mCanvas->removeGraphicsView(*leaving, true);
+  mCanvas->render();
+  EXPECT_EQ(canvasPixel(5, 5), (std::array<int, 4>{0, 0, 255, 255}));
 }
 
 TEST_F(OvPipePassTest, PipePassCommandListsAndExternalPolicy)

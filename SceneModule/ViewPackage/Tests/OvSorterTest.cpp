@@ -108,9 +108,11 @@ TEST_F(OvSorterTest, UnitsFlushInAscendingPriorityAndTheConsumerOnce)
     mSorter->push(command.get());
   EXPECT_EQ(mLog.take(), (std::vector<std::string>{"Direct"})) << "the direct unit hands on at push time";
   mSorter->flush();
+  // "PolygonBackToFront" takes only shapes, whose triangles it draws: this command is dropped.
+  // "2DOverlayUnit" sets up its own view (the "?") before its commands.
   EXPECT_EQ(mLog.take(),
             (std::vector<std::string>{"Retained", "FrontToBack", "MetaProgramSorted", "StateSorted", "ShaderSorted",
-                                      "ShadowUnit", "BackToFront", "PolygonBackToFront", "2DOverlayUnit", "flush"}));
+                                      "ShadowUnit", "BackToFront", "?", "2DOverlayUnit", "flush"}));
   mSorter->flush();
   EXPECT_EQ(mLog.take(), (std::vector<std::string>{"flush"})) << "units hold a command for one flush only";
 

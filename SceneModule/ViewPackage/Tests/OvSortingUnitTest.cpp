@@ -16,6 +16,12 @@
 #include "GraphicsPackage/OvPrimitiveSection.h"
 #include "ViewPackage/OvShaderSortingUnit.h"
 #include "ViewPackage/OvShapeCommand.h"
+#include "ViewPackage/OvSortedTriangleCommand.h"
+#include "ViewPackage/OvCallbackCommand.h"
+#include "ViewPackage/Ov2DOverlaySortingUnit.h"
+#include "ViewPackage/OvDecalSortingUnit.h"
+#include "ViewPackage/OvTimeStampedGraphicsCommandDecorator.h"
+#include "ViewPackage/OvViewCommand.h"
 #include "ViewPackage/OvSorter.h"
 #include "ViewPackage/OvStateSortingUnit.h"
 #include "ViewPackage/OvView.h"
@@ -372,6 +378,242 @@ TEST_F(OvSortingUnitTest, SortingPolygonsOfMoreThan65535VerticesWritesThirtyTwoB
   EXPECT_EQ(indices->getIndex(2), 3 * nbTriangles - 1);
   EXPECT_EQ(indices->getIndex(3 * nbTriangles - 1), 2u);
   shape.setGeometry(nullptr);
+}
+
+// A primitive of half-transparent triangles covering the canvas's centre, one per depth, of
+// colour (r, g, b) each; the vertices are placed after `offset` unused ones.
+OvPrimitive* makeCoveringTriangles(const std::vector<std::pair<float, std::array<float, 3>>>& triangles,
+                                   uint32_t offset = 0)
+{
+  std::vector<float> vertices(size_t(offset) * 7, 0.0f);
+  for (const std::pair<float, std::array<float, 3>>& triangle : triangles)
+    for (const std::array<float, 2>& corner : std::vector<std::array<float, 2>>{{-1, -1}, {3, -1}, {-1, 3}})
+      vertices.insert(vertices.end(), {corner[0], corner[1], triangle.first, triangle.second[0], triangle.second[1],
+                                       triangle.second[2], 0.5f});
+  const uint32_t nbVertices = offset + 3 * uint32_t(triangles.size());
+  OvVertexBuffer* buffer = OvVertexBuffer::create(OvVertexFormat::create("P3fC4f"), 0, true);
+  buffer->addVertices(vertices.data(), nbVertices);
+  OvIndexBuffer* indices =
+      OvIndexBuffer::create(nbVertices > 0xFFFF ? OvFoundation::UInt32 : OvFoundation::UInt16, 0, true);
+  for (uint32_t i = offset; i < nbVertices; ++i)
+    indices->addIndex(i);
+  OvPolygonBuffer* ranges = OvPolygonBuffer::create();
+  ranges->insertPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::eTriangles, 0, nbVertices - offset),
+                                  0xFFFFFFFFu);
+  OvPrimitive* primitive = OvPrimitive::create();
+  primitive->setVertexBuffer(buffer);
+  primitive->setIndexBuffer(indices);
+  primitive->setPolygonBuffer(ranges);
+  return primitive;
+}
+
+TEST_F(OvSortingUnitTest, InterpenetratingTranslucentShapesBlendTriangleByTriangleFarthestFirst)
+{
+  // Shape A holds a far red and a near blue triangle, shape B a green one between them. Only
+  // an order across the shapes blends red, green, blue: (32, 64, 128). Whole shapes, either
+  // way round, cannot.
+  OvShader* shader = makeBlendingShader();
+  OvShapeCommand a, b;
+  a.setGeometry(makeGeometry({makeCoveringTriangles({{-0.2f, {0, 0, 1}}, {-0.8f, {1, 0, 0}}})}));
+  b.setGeometry(makeGeometry({makeCoveringTriangles({{-0.5f, {0, 1, 0}}})}));
+  const OvGeometry* geometryOfA = a.getGeometry();
+  for (OvShapeCommand* shape : {&a, &b}) {
+    shape->setShader(shader);
+    shape->setSortPath(OvSorter::getSortPath(OvSorter::ePolygonBackToFront));
+  }
+  OvDepthSortingUnit* unit = dynamic_cast<OvDepthSortingUnit*>(
+      mPipe->editContext().editSorter()->getSortingUnitInstance(OvSorter::getSortPath(OvSorter::ePolygonBackToFront)));
+  ASSERT_NE(unit, nullptr);
+  ASSERT_NE(unit->getSortedTriangleCommand(), nullptr);
+  EXPECT_EQ(unit->getSortedTriangleCommand()->getOrder(), 0u);
+
+  for (bool aFirst : {true, false}) {
+    mDevice->clear();
+    mPipe->push(aFirst ? &a : &b);
+    mPipe->push(aFirst ? &b : &a);
+    mPipe->flush();
+    EXPECT_TRUE(rgbNear(readPixel(*mDevice, 8, 8), 32, 64, 128)) << "A pushed first: " << aFirst;
+    EXPECT_TRUE(unit->getSortedTriangleCommand()->getTriangles().empty());
+    EXPECT_EQ(a.getGeometry(), geometryOfA) << "each shape gets its own geometry back";
+    EXPECT_EQ(indicesOf(*geometryOfA->getPrimitive(0)), (std::vector<uint32_t>{0, 1, 2, 3, 4, 5}))
+        << "the shape's own indices are left alone";
+  }
+
+  // Front to back: blue, green, red.
+  unit->setDepthSortingOrder(OvDepthSortingUnit::eFrontToBackOrder);
+  EXPECT_NE(unit->getSortedTriangleCommand()->getOrder(), 0u);
+  mDevice->clear();
+  mPipe->push(&a);
+  mPipe->push(&b);
+  mPipe->flush();
+  EXPECT_TRUE(rgbNear(readPixel(*mDevice, 8, 8), 128, 64, 32));
+  unit->setDepthSortingOrder(OvDepthSortingUnit::eBackToFrontOrder);
+
+  // A command that is not a shape is dropped; a removed shape takes all its triangles along.
+  OvCallbackCommand callback;
+  callback.setSortPath(OvSorter::getSortPath(OvSorter::ePolygonBackToFront));
+  mDevice->clear();
+  mPipe->push(&a);
+  mPipe->push(&b);
+  mPipe->push(&callback);
+  EXPECT_EQ(unit->getSortedTriangleCommand()->getTriangles().size(), 3u);
+  unit->remove(&a);
+  EXPECT_EQ(unit->getSortedTriangleCommand()->getTriangles().size(), 1u);
+  mPipe->flush();
+  EXPECT_TRUE(rgbNear(readPixel(*mDevice, 8, 8), 0, 128, 0));
+  a.setShader(nullptr);
+  b.setShader(nullptr);
+  a.setGeometry(nullptr);
+  b.setGeometry(nullptr);
+}
+
+TEST_F(OvSortingUnitTest, SortedTrianglesPastTheSixteenBitRangeDrawTheirOwnVertices)
+{
+  // The drawn triangle's vertices sit past index 65,535: cut to 16 bits they would name unused
+  // vertices at the origin and draw nothing.
+  OvShader* shader = makeBlendingShader();
+  OvShapeCommand shape;
+  shape.setGeometry(makeGeometry({makeCoveringTriangles({{-0.5f, {1, 1, 1}}}, 70000)}));
+  shape.setShader(shader);
+  shape.setSortPath(OvSorter::getSortPath(OvSorter::ePolygonBackToFront));
+  mPipe->push(&shape);
+  mPipe->flush();
+  EXPECT_TRUE(rgbNear(readPixel(*mDevice, 8, 8), 128, 128, 128));
+  shape.setShader(nullptr);
+  shape.setGeometry(nullptr);
+}
+
+TEST_F(OvSortingUnitTest, SwitchingToTheTriangleModeCreatesTheSortedTriangleCommandInTheUnitsOrder)
+{
+  OvDepthSortingUnit* unit = dynamic_cast<OvDepthSortingUnit*>(
+      mPipe->editContext().editSorter()->getSortingUnitInstance(OvSorter::getSortPath(OvSorter::eFrontToBack)));
+  ASSERT_NE(unit, nullptr);
+  EXPECT_EQ(unit->getSortedTriangleCommand(), nullptr);
+  unit->setDepthSortingMode(OvDepthSortingUnit::eSortTriangles);
+  ASSERT_NE(unit->getSortedTriangleCommand(), nullptr);
+  EXPECT_NE(unit->getSortedTriangleCommand()->getOrder(), 0u);
+  unit->setDepthSortingOrder(OvDepthSortingUnit::eBackToFrontOrder);
+  EXPECT_EQ(unit->getSortedTriangleCommand()->getOrder(), 0u);
+  unit->setDepthSortingMode(OvDepthSortingUnit::eSortCommands);
+  EXPECT_NE(unit->getSortedTriangleCommand(), nullptr) << "it stays with the unit";
+  unit->setDepthSortingOrder(OvDepthSortingUnit::eFrontToBackOrder);
+}
+
+TEST_F(OvSortingUnitTest, TheOverlayUnitDrawsInPixelsOverTheReferenceViewportAndGivesTheViewBack)
+{
+  // The reference view: the whole 16 x 16 canvas in perspective.
+  OvView* reference = OvView::create();
+  OvViewport viewport;
+  viewport.setWidth(cSize);
+  viewport.setHeight(cSize);
+  reference->setViewport(viewport);
+  reference->editProjection().setPerspective(1.0, 1.0, 0.5, 10.0);
+  OvViewCommand referenceCommand;
+  referenceCommand.setView(reference);
+  mPipe->editContext().setReferenceView(reference);
+
+  // A red quad over the pixels x in [0, 8], at depth -1, in the overlay.
+  OvShapeCommand overlay;
+  overlay.setGeometry(makeGeometry({makeQuadAt(0, 8, 0, float(cSize), -1.0f, {1, 0, 0, 1})}));
+  overlay.setSortPath(OvSorter::getSortPath(OvSorter::e2DOverlayUnit));
+  mPipe->push(&referenceCommand);
+  mPipe->push(&overlay);
+  mPipe->flush();
+  EXPECT_TRUE(rgbNear(readPixel(*mDevice, 3, 8), 255, 0, 0));
+  EXPECT_TRUE(rgbNear(readPixel(*mDevice, 13, 8), 0, 0, 0));
+  ASSERT_NE(mDevice->get()->getProjection(), nullptr);
+  EXPECT_EQ(mDevice->get()->getProjection()->getProjectionType(), reference->getProjection().getProjectionType())
+      << "the previous projection is back";
+  EXPECT_DOUBLE_EQ(mDevice->get()->getProjection()->getNear(), 0.5);
+  ASSERT_NE(mDevice->get()->getViewport(), nullptr);
+  EXPECT_EQ(mDevice->get()->getViewport()->getWidth(), cSize);
+
+  // The order: overlay view, commands, then the view given back, since the sorter's pipe ends
+  // at a painter; a sorter without a pipe gives no view back.
+  // (The sorter's own commands are left out.)
+  auto pushedThrough = [this, &overlay](OvSorter& sorter, const Ov2DOverlaySortingUnit& unit, bool push) {
+    mLog.mLog.clear();
+    if (push)
+      sorter.push(&overlay);
+    sorter.flush();
+    std::vector<const OvGraphicsCommand*> pushed;
+    for (const OvGraphicsCommand* command : mLog.mLog)
+      if (command == &overlay || command == &unit.getOverlayViewCommand() || command == &unit.getRestoreViewCommand())
+        pushed.push_back(command);
+    return pushed;
+  };
+  OvSorter* sorter = makeSorter();
+  const Ov2DOverlaySortingUnit* unit = dynamic_cast<const Ov2DOverlaySortingUnit*>(
+      sorter->getSortingUnitInstance(OvSorter::getSortPath(OvSorter::e2DOverlayUnit)));
+  ASSERT_NE(unit, nullptr);
+  EXPECT_EQ(pushedThrough(*sorter, *unit, true),
+            (std::vector<const OvGraphicsCommand*>{&unit->getOverlayViewCommand(), &overlay,
+                                                   &unit->getRestoreViewCommand()}));
+  const OvProjection& projection = unit->getOverlayViewCommand().getView()->getProjection();
+  EXPECT_DOUBLE_EQ(projection.getLeft(), 0.0);
+  EXPECT_DOUBLE_EQ(projection.getRight(), double(cSize - 1));
+  EXPECT_DOUBLE_EQ(projection.getTop(), double(cSize - 1));
+  EXPECT_DOUBLE_EQ(projection.getNear(), 0.5);
+  EXPECT_TRUE(pushedThrough(*sorter, *unit, false).empty()) << "without commands no view is changed";
+
+  OvSorter* detached = OvSorter::create(nullptr);
+  detached->attachConsumer(&mLog);
+  const Ov2DOverlaySortingUnit* detachedUnit = dynamic_cast<const Ov2DOverlaySortingUnit*>(
+      detached->getSortingUnitInstance(OvSorter::getSortPath(OvSorter::e2DOverlayUnit)));
+  ASSERT_NE(detachedUnit, nullptr);
+  EXPECT_EQ(pushedThrough(*detached, *detachedUnit, true),
+            (std::vector<const OvGraphicsCommand*>{&detachedUnit->getOverlayViewCommand(), &overlay}));
+  detached->destroy();
+  sorter->destroy();
+  mPipe->editContext().setReferenceView(nullptr);
+  overlay.setGeometry(nullptr);
+}
+
+TEST_F(OvSortingUnitTest, TheDecalUnitOrdersDecoratedCommandsByTheirTimeStamps)
+{
+  OvSorter* sorter = makeSorter();
+  const OvFoundation::OvRCPointer<OvSortPath> path = OvSortPath::getSortPath("DecalTestUnit");
+  sorter->insertSortingUnit(&OvDecalSortingUnit::createNewerToOlder, path, 6.5f);
+  OvDecalSortingUnit* unit = dynamic_cast<OvDecalSortingUnit*>(sorter->getSortingUnitInstance(path));
+  ASSERT_NE(unit, nullptr);
+
+  OvShapeCommand first, second, third;
+  std::vector<std::unique_ptr<OvTimeStampedGraphicsCommandDecorator>> decals;
+  const double stamps[] = {2.0, 1.0, 3.0};
+  OvShapeCommand* shapes[] = {&first, &second, &third};
+  for (unsigned i = 0; i < 3; ++i) {
+    decals.push_back(std::make_unique<OvTimeStampedGraphicsCommandDecorator>(shapes[i]));
+    decals.back()->setTimeStamp(OvFoundation::OvTime(stamps[i]));
+    decals.back()->setSortPath(path);
+  }
+  OvCallbackCommand plain;
+  plain.setSortPath(path);
+
+  struct Case
+  {
+    OvDecalSortingUnit::OvDecalSortingOrder order;
+    std::vector<const OvGraphicsCommand*> expected;
+  };
+  for (const Case& c : std::vector<Case>{{OvDecalSortingUnit::eNewerToOlder, {&third, &first, &second}},
+                                         {OvDecalSortingUnit::eOlderToNewer, {&second, &first, &third}}}) {
+    unit->setDecalSortingOrder(c.order);
+    for (const auto& decal : decals)
+      sorter->push(decal.get());
+    sorter->push(&plain);
+    EXPECT_EQ(unit->getNbEntries(), 3u) << "a plain command is not taken";
+    sorter->flush();
+    EXPECT_EQ(takeCommands(), c.expected);
+  }
+
+  // Removal names the decorated command; every entry of it goes.
+  sorter->push(decals[0].get());
+  sorter->push(decals[0].get());
+  sorter->push(decals[1].get());
+  unit->remove(&first);
+  EXPECT_EQ(unit->getNbEntries(), 1u);
+  sorter->flush();
+  EXPECT_EQ(takeCommands(), (std::vector<const OvGraphicsCommand*>{&second}));
+  sorter->destroy();
 }
 
 TEST_F(OvSortingUnitTest, TheLimiterLetsThroughWhatItsBudgetsAllow)

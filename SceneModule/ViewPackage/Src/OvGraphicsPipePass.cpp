@@ -23,6 +23,7 @@
 #include "ViewPackage/OvGraphicsPassRendererContext.h"
 #include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvGraphicsPipeManager.h"
+#include "ViewPackage/Src/OvPipeCommandLists.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 #include "ViewPackage/OvView.h"
 #include "ViewPackage/OvShapeCommand.h"
@@ -34,43 +35,15 @@ namespace OvGraphics {
 
 OvFoundation::OvType* OvGraphicsPipePass::msType = nullptr;
 
+using Detail::insertCommand;
+using Detail::releasePipe;
+using Detail::removeCommand;
+
 namespace {
 
 typedef OvFoundation::OvSlot4<OvGraphicsPipePass, const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType,
                               const std::string&, unsigned>
     OvCanvasSlot;
-
-void releasePipe(OvGraphicsPipe* pipe)
-{
-  if (pipe != nullptr && OvGraphicsPipeManager::get() != nullptr)
-    OvGraphicsPipeManager::get()->destroyGraphicsPipe(*pipe);
-}
-
-void insertCommand(std::vector<OvGraphicsCommand*>& list, OvGraphicsCommand* command, int index)
-{
-  if (index < 0 || static_cast<size_t>(index) >= list.size())
-    list.push_back(command);
-  else
-    list.insert(list.begin() + index, command);
-}
-
-OvGraphicsCommand* removeCommand(std::vector<OvGraphicsCommand*>& list, unsigned index)
-{
-  if (index >= list.size())
-    return nullptr;
-  OvGraphicsCommand* command = list[index];
-  list.erase(list.begin() + index);
-  return command;
-}
-
-bool removeCommand(std::vector<OvGraphicsCommand*>& list, OvGraphicsCommand* command)
-{
-  const auto found = std::find(list.begin(), list.end(), command);
-  if (found == list.end())
-    return false;
-  list.erase(found);
-  return true;
-}
 
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "ViewPackage/OvFrameBuffer.h"
 #include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvGraphicsPipeManager.h"
+#include "ViewPackage/Src/OvPipeCommandLists.h"
 #include "ViewPackage/OvView.h"
 #include "ViewPackage/OvViewCommand.h"
 
@@ -18,41 +19,9 @@ namespace OvGraphics {
 
 OvFoundation::OvType* OvGraphicsPipeView::msType = nullptr;
 
-namespace {
-
-void releasePipe(OvGraphicsPipe* pipe)
-{
-  if (pipe != nullptr && OvGraphicsPipeManager::get() != nullptr)
-    OvGraphicsPipeManager::get()->destroyGraphicsPipe(*pipe);
-}
-
-void insertCommand(std::vector<OvGraphicsCommand*>& list, OvGraphicsCommand* command, int index)
-{
-  if (index < 0 || static_cast<size_t>(index) >= list.size())
-    list.push_back(command);
-  else
-    list.insert(list.begin() + index, command);
-}
-
-OvGraphicsCommand* removeCommand(std::vector<OvGraphicsCommand*>& list, unsigned index)
-{
-  if (index >= list.size())
-    return nullptr;
-  OvGraphicsCommand* command = list[index];
-  list.erase(list.begin() + index);
-  return command;
-}
-
-bool removeCommand(std::vector<OvGraphicsCommand*>& list, OvGraphicsCommand* command)
-{
-  const auto found = std::find(list.begin(), list.end(), command);
-  if (found == list.end())
-    return false;
-  list.erase(found);
-  return true;
-}
-
-} // namespace
+using Detail::insertCommand;
+using Detail::releasePipe;
+using Detail::removeCommand;
 
 OvGraphicsPipeView* OvGraphicsPipeView::create(OvPipeSharingPolicy policy)
 {

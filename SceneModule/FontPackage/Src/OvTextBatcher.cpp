@@ -167,6 +167,16 @@ void setTexture(OvAutoParameterSet& set, const std::string& name, const OvTextur
       name, OvFoundation::OvField(static_cast<OvFoundation::OvObject*>(const_cast<OvTexture*>(texture))), 0);
 }
 
+// Writes size bytes at the byte offset into every vertex of the entry, and marks the vertices
+// modified.
+void writeEntryVertices(OvPrimitiveBatcher& batcher, const OvPrimitiveBatcher::Entry& entry, unsigned offset,
+                        const void* data, std::size_t size)
+{
+  for (uint32_t v = 0; v < entry.mNbVertices; ++v)
+    std::memcpy(batcher.editVertex(entry.mFirstVertex + v) + offset, data, size);
+  batcher.setVerticesModified();
+}
+
 } // namespace
 
 // Records ------------------------------------------------------------------------------------
@@ -179,21 +189,14 @@ void OvTextBatcher::Info::setPosition(const OvFoundation::OvVec3<float>& positio
     return;
   }
   for (unsigned slot = 0; slot < 2; ++slot)
-    if (mTextEntries[slot] != nullptr) {
-      OvPrimitiveBatcher& batcher = *mBatches[slot]->mBatcher;
-      const unsigned u0 = offsetOf(*msTextVertexFormat, 0);
-      for (uint32_t v = 0; v < mTextEntries[slot]->mNbVertices; ++v)
-        std::memcpy(batcher.editVertex(mTextEntries[slot]->mFirstVertex + v) + u0, &position[0], 12);
-      batcher.setVerticesModified();
-    }
+    if (mTextEntries[slot] != nullptr)
+      writeEntryVertices(*mBatches[slot]->mBatcher, *mTextEntries[slot], offsetOf(*msTextVertexFormat, 0), &position[0],
+                         12);
   const std::pair<OvPrimitiveBatcher::Entry*, PrimitiveBatch*> parts[2] = {{mFrameEntry, mBatcher->mFrameBatch},
                                                                            {mAnchorEntry, mBatcher->mAnchorBatch}};
   for (const auto& part : parts)
-    if (part.first != nullptr) {
-      for (uint32_t v = 0; v < part.first->mNbVertices; ++v)
-        std::memcpy(part.second->mBatcher->editVertex(part.first->mFirstVertex + v), &position[0], 12);
-      part.second->mBatcher->setVerticesModified();
-    }
+    if (part.first != nullptr)
+      writeEntryVertices(*part.second->mBatcher, *part.first, 0, &position[0], 12);
 }
 
 void OvTextBatcher::Info::setOffset(const OvFoundation::OvVec2<float>& offset) const
@@ -204,20 +207,12 @@ void OvTextBatcher::Info::setOffset(const OvFoundation::OvVec2<float>& offset) c
     return;
   }
   for (unsigned slot = 0; slot < 2; ++slot)
-    if (mTextEntries[slot] != nullptr) {
-      OvPrimitiveBatcher& batcher = *mBatches[slot]->mBatcher;
-      const unsigned u3 = offsetOf(*msTextVertexFormat, 3) + 8;
-      for (uint32_t v = 0; v < mTextEntries[slot]->mNbVertices; ++v)
-        std::memcpy(batcher.editVertex(mTextEntries[slot]->mFirstVertex + v) + u3, &offset[0], 8);
-      batcher.setVerticesModified();
-    }
-  if (mFrameEntry != nullptr) {
-    OvPrimitiveBatcher& batcher = *mBatcher->mFrameBatch->mBatcher;
-    const unsigned u4 = offsetOf(*msFrameVertexFormat, 4) + 8;
-    for (uint32_t v = 0; v < mFrameEntry->mNbVertices; ++v)
-      std::memcpy(batcher.editVertex(mFrameEntry->mFirstVertex + v) + u4, &offset[0], 8);
-    batcher.setVerticesModified();
-  }
+    if (mTextEntries[slot] != nullptr)
+      writeEntryVertices(*mBatches[slot]->mBatcher, *mTextEntries[slot], offsetOf(*msTextVertexFormat, 3) + 8,
+                         &offset[0], 8);
+  if (mFrameEntry != nullptr)
+    writeEntryVertices(*mBatcher->mFrameBatch->mBatcher, *mFrameEntry, offsetOf(*msFrameVertexFormat, 4) + 8,
+                       &offset[0], 8);
 }
 
 void OvTextBatcher::Info::setTime(float lastSeenTime, float apparitionTime) const
@@ -229,27 +224,13 @@ void OvTextBatcher::Info::setTime(float lastSeenTime, float apparitionTime) cons
     return;
   }
   for (unsigned slot = 0; slot < 2; ++slot)
-    if (mTextEntries[slot] != nullptr) {
-      OvPrimitiveBatcher& batcher = *mBatches[slot]->mBatcher;
-      const unsigned u3 = offsetOf(*msTextVertexFormat, 3);
-      for (uint32_t v = 0; v < mTextEntries[slot]->mNbVertices; ++v)
-        std::memcpy(batcher.editVertex(mTextEntries[slot]->mFirstVertex + v) + u3, times, 8);
-      batcher.setVerticesModified();
-    }
-  if (mFrameEntry != nullptr) {
-    OvPrimitiveBatcher& batcher = *mBatcher->mFrameBatch->mBatcher;
-    const unsigned u4 = offsetOf(*msFrameVertexFormat, 4);
-    for (uint32_t v = 0; v < mFrameEntry->mNbVertices; ++v)
-      std::memcpy(batcher.editVertex(mFrameEntry->mFirstVertex + v) + u4, times, 8);
-    batcher.setVerticesModified();
-  }
-  if (mAnchorEntry != nullptr) {
-    OvPrimitiveBatcher& batcher = *mBatcher->mAnchorBatch->mBatcher;
-    const unsigned u2 = offsetOf(*msAnchorVertexFormat, 2) + 8;
-    for (uint32_t v = 0; v < mAnchorEntry->mNbVertices; ++v)
-      std::memcpy(batcher.editVertex(mAnchorEntry->mFirstVertex + v) + u2, times, 8);
-    batcher.setVerticesModified();
-  }
+    if (mTextEntries[slot] != nullptr)
+      writeEntryVertices(*mBatches[slot]->mBatcher, *mTextEntries[slot], offsetOf(*msTextVertexFormat, 3), times, 8);
+  if (mFrameEntry != nullptr)
+    writeEntryVertices(*mBatcher->mFrameBatch->mBatcher, *mFrameEntry, offsetOf(*msFrameVertexFormat, 4), times, 8);
+  if (mAnchorEntry != nullptr)
+    writeEntryVertices(*mBatcher->mAnchorBatch->mBatcher, *mAnchorEntry, offsetOf(*msAnchorVertexFormat, 2) + 8, times,
+                       8);
 }
 
 void OvTextBatcher::Info::setLastSeenTime(float lastSeenTime) const
@@ -260,27 +241,15 @@ void OvTextBatcher::Info::setLastSeenTime(float lastSeenTime) const
     return;
   }
   for (unsigned slot = 0; slot < 2; ++slot)
-    if (mTextEntries[slot] != nullptr) {
-      OvPrimitiveBatcher& batcher = *mBatches[slot]->mBatcher;
-      const unsigned u3 = offsetOf(*msTextVertexFormat, 3);
-      for (uint32_t v = 0; v < mTextEntries[slot]->mNbVertices; ++v)
-        std::memcpy(batcher.editVertex(mTextEntries[slot]->mFirstVertex + v) + u3, &lastSeenTime, 4);
-      batcher.setVerticesModified();
-    }
-  if (mFrameEntry != nullptr) {
-    OvPrimitiveBatcher& batcher = *mBatcher->mFrameBatch->mBatcher;
-    const unsigned u4 = offsetOf(*msFrameVertexFormat, 4);
-    for (uint32_t v = 0; v < mFrameEntry->mNbVertices; ++v)
-      std::memcpy(batcher.editVertex(mFrameEntry->mFirstVertex + v) + u4, &lastSeenTime, 4);
-    batcher.setVerticesModified();
-  }
-  if (mAnchorEntry != nullptr) {
-    OvPrimitiveBatcher& batcher = *mBatcher->mAnchorBatch->mBatcher;
-    const unsigned u2 = offsetOf(*msAnchorVertexFormat, 2) + 8;
-    for (uint32_t v = 0; v < mAnchorEntry->mNbVertices; ++v)
-      std::memcpy(batcher.editVertex(mAnchorEntry->mFirstVertex + v) + u2, &lastSeenTime, 4);
-    batcher.setVerticesModified();
-  }
+    if (mTextEntries[slot] != nullptr)
+      writeEntryVertices(*mBatches[slot]->mBatcher, *mTextEntries[slot], offsetOf(*msTextVertexFormat, 3),
+                         &lastSeenTime, 4);
+  if (mFrameEntry != nullptr)
+    writeEntryVertices(*mBatcher->mFrameBatch->mBatcher, *mFrameEntry, offsetOf(*msFrameVertexFormat, 4), &lastSeenTime,
+                       4);
+  if (mAnchorEntry != nullptr)
+    writeEntryVertices(*mBatcher->mAnchorBatch->mBatcher, *mAnchorEntry, offsetOf(*msAnchorVertexFormat, 2) + 8,
+                       &lastSeenTime, 4);
 }
 
 void OvTextBatcher::Info::setOpacity(unsigned char font, unsigned char outline, unsigned char background,
@@ -362,32 +331,22 @@ void OvTextBatcher::Info::updateColor(const TextStyle& style) const
     }
     batcher.setVerticesModified();
   }
-  if (mAnchorEntry != nullptr) {
-    OvPrimitiveBatcher& batcher = *mBatcher->mAnchorBatch->mBatcher;
-    const unsigned u1 = offsetOf(*msAnchorVertexFormat, 1);
-    for (uint32_t v = 0; v < mAnchorEntry->mNbVertices; ++v)
-      std::memcpy(batcher.editVertex(mAnchorEntry->mFirstVertex + v) + u1, &style.mAnchorColor, 4);
-    batcher.setVerticesModified();
-  }
+  if (mAnchorEntry != nullptr)
+    writeEntryVertices(*mBatcher->mAnchorBatch->mBatcher, *mAnchorEntry, offsetOf(*msAnchorVertexFormat, 1),
+                       &style.mAnchorColor, 4);
 }
 
 void OvTextBatcher::Info::updateBorderAndAnchorLineSize(const TextStyle& style) const
 {
   const bool vtf = mTextureID != cNoTextureID;
-  if (mFrameEntry != nullptr) {
-    OvPrimitiveBatcher& batcher = *mBatcher->mFrameBatch->mBatcher;
-    const unsigned at = vtf ? offsetOf(*msFrameVertexFormatVTF, 1) : offsetOf(*msFrameVertexFormat, 0) + 12;
-    for (uint32_t v = 0; v < mFrameEntry->mNbVertices; ++v)
-      std::memcpy(batcher.editVertex(mFrameEntry->mFirstVertex + v) + at, &style.mBorderSize, 4);
-    batcher.setVerticesModified();
-  }
-  if (mAnchorEntry != nullptr) {
-    OvPrimitiveBatcher& batcher = *mBatcher->mAnchorBatch->mBatcher;
-    const unsigned at = vtf ? offsetOf(*msAnchorVertexFormatVTF, 0) + 8 : offsetOf(*msAnchorVertexFormat, 0) + 12;
-    for (uint32_t v = 0; v < mAnchorEntry->mNbVertices; ++v)
-      std::memcpy(batcher.editVertex(mAnchorEntry->mFirstVertex + v) + at, &style.mAnchorLineSize, 4);
-    batcher.setVerticesModified();
-  }
+  if (mFrameEntry != nullptr)
+    writeEntryVertices(*mBatcher->mFrameBatch->mBatcher, *mFrameEntry,
+                       vtf ? offsetOf(*msFrameVertexFormatVTF, 1) : offsetOf(*msFrameVertexFormat, 0) + 12,
+                       &style.mBorderSize, 4);
+  if (mAnchorEntry != nullptr)
+    writeEntryVertices(*mBatcher->mAnchorBatch->mBatcher, *mAnchorEntry,
+                       vtf ? offsetOf(*msAnchorVertexFormatVTF, 0) + 8 : offsetOf(*msAnchorVertexFormat, 0) + 12,
+                       &style.mAnchorLineSize, 4);
   if (mText != nullptr)
     mRegion = getRegion(mText, style);
 }

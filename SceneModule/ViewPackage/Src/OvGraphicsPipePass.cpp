@@ -244,13 +244,18 @@ void OvGraphicsPipePass::canvasModifiedSlot(const OvFoundation::OvObject* object
 {
   if (type != OvFoundation::eObjectDestroyed && type != OvFoundation::eObjectDestroyRequested)
     return;
-  const auto found = mCanvasPipes.find(static_cast<const OvCanvas*>(object));
+  // Found through the object part: a canvas at its end is no longer a canvas (its object part
+  // emits eObjectDestroyed), so it is neither cast down nor called then.
+  auto found = mCanvasPipes.begin();
+  while (found != mCanvasPipes.end() && static_cast<const OvFoundation::OvObject*>(found->first) != object)
+    ++found;
   if (found == mCanvasPipes.end())
     return;
   OvGraphicsPipe* pipe = found->second;
   OvCanvas* canvas = const_cast<OvCanvas*>(found->first);
   mCanvasPipes.erase(found);
-  disconnectCanvas(*canvas);
+  if (type == OvFoundation::eObjectDestroyRequested)
+    disconnectCanvas(*canvas);
   // The current pipe must not be used again before the next adaptView finds a canvas.
   if (pipe == mGraphicsPipe)
     mGraphicsPipe = nullptr;

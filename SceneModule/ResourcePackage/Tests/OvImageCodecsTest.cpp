@@ -688,8 +688,9 @@ TEST_F(OvImageCodecsTest, SaveFailures)
   mReports.take();
   EXPECT_FALSE(save("a.unknownext", *source));
   OvFoundation::OvRCPointer<OvFoundation::OvSaveAttribute> plain = new OvFoundation::OvSaveAttribute;
-  EXPECT_FALSE(OvImageCodecs::get()->saveToBuffer(nullptr, *new std::vector<uint8_t>,
-                                                  OvFoundation::OvCodec::OvSaveAttribute(plain.editPointer())));
+  std::vector<uint8_t> buffer;
+  EXPECT_FALSE(
+      OvImageCodecs::get()->saveToBuffer(nullptr, buffer, OvFoundation::OvCodec::OvSaveAttribute(plain.editPointer())));
   EXPECT_TRUE(reported("OvImageCodecs plugin: No object given."));
   // A folder that does not exist cannot be written.
   OvURL missing;

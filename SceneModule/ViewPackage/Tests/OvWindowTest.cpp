@@ -17,6 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
+#include <dlfcn.h>
+#include <link.h>
 #include <memory>
 
 // Compiled together with the other tests of the program: its names stay its own.
@@ -28,6 +31,23 @@ using OvFoundation::OvColor;
 
 const unsigned cWidth = 48;
 const unsigned cHeight = 32;
+
+// Keeps the GL drivers loaded for the rest of the process. Mesa's driver allocates state for a
+// window drawable that it reaches through its own globals; once the display closes at the end
+// of the program it unloads the driver, and the leak checker, which runs after that, finds that
+// state unreachable and can no longer name the module it came from.
+void keepGLDriversLoaded()
+{
+  dl_iterate_phdr(
+      [](struct dl_phdr_info* info, size_t, void*) {
+        const char* name = info->dlpi_name;
+        const size_t length = name != nullptr ? std::strlen(name) : 0;
+        if (length > 7 && std::strcmp(name + length - 7, "_dri.so") == 0)
+          (void)dlopen(name, RTLD_NOW | RTLD_NOLOAD);
+        return 0;
+      },
+      nullptr);
+}
 
 // A plain X11 window around a canvas; show modes above 2 are refused.
 class OvTestWindow : public OvWindow
@@ -150,6 +170,7 @@ TEST_F(OvWindowTest, AFrameThroughAPipePassShowsOnTheWindow)
   mWindow->setCanvas(canvas);
   ASSERT_TRUE(canvas->initialize(makeFormat(cWidth, cHeight, 24, false, 24, 8, true), false));
   ASSERT_NE(mWindow->getGraphicsDevice(), nullptr);
+  keepGLDriversLoaded();
   mWindow->setStereoMode(OvCanvas::eStereoAutomatic);
   EXPECT_EQ(mWindow->getStereoMode(), OvCanvas::eStereoSideBySide);
   mWindow->setStereoMode(OvCanvas::eStereoOff);

@@ -27,8 +27,39 @@ export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0:$
 
 jobs=$(nproc)
 run=(ctest --test-dir "$build" --output-on-failure -j "$jobs" --no-tests=error)
-if [ -z "${DISPLAY:-}" ]; then
-  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "${run[@]}"
-else
-  "${run[@]}"
+run_tests() {
+  if [ -z "${DISPLAY:-}" ]; then
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "${run[@]}" "$@"
+  else
+    "${run[@]}" "$@"
+  fi
+}
+
+# A failed test whose only trouble is the leak checker's own crash ("LeakSanitizer has
+# encountered a fatal error": its tracer thread faults now and then on a loaded machine while it
+# stops the program's threads) reported nothing about the program. When every failure is of that
+# kind they run once more; any sanitizer report, failed check or second failure fails the stage.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+status=0
+run_tests 2>&1 | tee "$log" || status=$?
+[ "$status" -eq 0 ] && exit 0
+only_checker_crashes=$(awk '
+  function close_block() {
+    if (failed && !(crashed && !reported)) others = 1
+    if (failed && crashed && !reported) crashes = 1
+  }
+  /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / {
+    close_block()
+    failed = ($0 ~ /\*\*\*(Failed|Exception|Timeout)|Not Run/); crashed = 0; reported = 0
+    next
+  }
+  /LeakSanitizer has encountered a fatal error/ { crashed = 1 }
+  /ERROR: [A-Za-z]+Sanitizer: |runtime error: |\[  FAILED  \]/ { reported = 1 }
+  END { close_block(); print (crashes && !others) ? "yes" : "no" }
+' "$log")
+if [ "$only_checker_crashes" != yes ]; then
+  exit "$status"
 fi
+echo "Only the leak checker itself failed: running those tests once more"
+run_tests --rerun-failed

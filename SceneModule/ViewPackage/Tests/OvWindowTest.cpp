@@ -2,6 +2,7 @@
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvShader.h"
+#include "GraphicsPackage/OvTransform.h"
 #include "GraphicsPackage/OvWindow.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
@@ -10,6 +11,7 @@
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 #include "ViewPackage/OvProjection.h"
 #include "ViewPackage/OvShapeCommand.h"
+#include "ViewPackage/OvSortPath.h"
 
 #include <X11/Xlib.h>
 #include <epoxy/gl.h>
@@ -188,13 +190,26 @@ TEST_F(OvWindowTest, AFrameThroughAPipePassShowsOnTheWindow)
   shader->setBlendFunction(
       OvBlendFunction(OvBlendFunction::eSrcAlpha, OvBlendFunction::eInvSrcAlpha, OvBlendFunction::eAdd));
   shader->disableDepthFunction();
+  // Sorted back to front by their distance from the pass's eye: the far red quad is drawn
+  // first although the near green one is pushed first.
   OvShapeCommand red, green;
   red.setGeometry(makeQuadGeometry(-1, 0.5f, -1, 1, {255, 0, 0, 128}));
   green.setGeometry(makeQuadGeometry(-0.5f, 1, -1, 1, {0, 255, 0, 128}));
   red.setShader(shader);
   green.setShader(shader);
-  pass->insertPreGraphicsCommand(&red, -1);
+  OvTransform* far = OvTransform::create();
+  OvTransform* near = OvTransform::create();
+  OvFoundation::OvMat4<double> at;
+  at.setTranslation(OvFoundation::OvVec3<double>(0.0, 0.0, -0.8));
+  far->setMatrix(at);
+  at.setTranslation(OvFoundation::OvVec3<double>(0.0, 0.0, -0.2));
+  near->setMatrix(at);
+  red.setTransform(far);
+  green.setTransform(near);
+  red.setSortPath(OvSortPath::getSortPath("BackToFront"));
+  green.setSortPath(OvSortPath::getSortPath("BackToFront"));
   pass->insertPreGraphicsCommand(&green, -1);
+  pass->insertPreGraphicsCommand(&red, -1);
 
   canvas->render();
   EXPECT_EQ(glXGetCurrentDrawable(), mX11Window);
@@ -217,6 +232,8 @@ TEST_F(OvWindowTest, AFrameThroughAPipePassShowsOnTheWindow)
   pass->removeAllPreGraphicsCommands();
   red.setGeometry(nullptr);
   green.setGeometry(nullptr);
+  red.setTransform(nullptr);
+  green.setTransform(nullptr);
   canvas->finalize(true);
   reports.uninstall();
 }

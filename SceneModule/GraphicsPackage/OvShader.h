@@ -51,6 +51,8 @@ public:
   static const OvShader* cast(const OvFoundation::OvObject* object) { return dynamic_cast<const OvShader*>(object); }
   const OvFoundation::OvType& getObjectType() const override { return *msType; }
   static const OvFoundation::OvType& getType() { return *msType; }
+  // Public for the reflection layer, which reads it to pass objects of this class.
+  static OvFoundation::OvType* msType;
   static void initializeClass();
   static void finalizeClass();
 
@@ -200,8 +202,6 @@ protected:
   virtual bool adaptGeometryVirtual(OvGeometry& geometry) const;
   OvFoundation::OvStream& crossCallWrite(const OvShader& other, OvFoundation::OvStream& stream) const;
   void removeAllAutoParameterSet(bool destroy);
-
-  static OvFoundation::OvType* msType;
 
 private:
   static constexpr unsigned cNbFunctions = 5;

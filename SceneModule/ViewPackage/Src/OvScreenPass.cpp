@@ -8,6 +8,8 @@
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/OvTransform.h"
 #include "ObjectPackage/OvError.h"
+#include "ObjectPackage/OvClassAttribute.h"
+#include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvMethod.h"
 #include "ObjectPackage/OvType.h"
 #include "ResourcePackage/OvIndexBuffer.h"
@@ -359,6 +361,12 @@ void OvScreenPass::initializeClass()
   msType =
       new OvFoundation::OvType("OvScreenPass", const_cast<OvFoundation::OvType*>(&OvGraphicsPipePass::getType()), 0);
   msType->setObjectFactoryMethod(&createScreenPassObject);
+  using OvFoundation::createMemberMethod;
+  msType->pushMethod("getShader", createMemberMethod<OvScreenPass>(&OvScreenPass::getShader));
+  msType->pushMethod("editShader", createMemberMethod<OvScreenPass>(&OvScreenPass::editShader));
+  msType->pushMethod("setShader", createMemberMethod<OvScreenPass>(&OvScreenPass::setShader));
+  msType->pushAttribute("Shader", new OvFoundation::OvClassAttribute(msType->getMethod("getShader"),
+                                                                     msType->getMethod("setShader"), nullptr));
 }
 
 void OvScreenPass::finalizeClass()

@@ -72,6 +72,7 @@ TEST(OvViewReflectionTest, PassesAndViewsPublishTheirMembersByName)
                  "setPriority", "getPriority", "setOutputAsPreviousPass", "isOutputAsPreviousPass",
                  "renderStereoLeftAndRight", "setRenderStereoLeftAndRight"},
                 {"ResizeMode", "Name", "Enable", "Priority", "OutputAsPreviousPass", "renderStereoLeftAndRight"});
+  expectMembers("OvScreenPass", "OvGraphicsPipePass", 0, {"getShader", "editShader", "setShader"}, {"Shader"});
   expectMembers("OvGraphicsPass", "OvBaseGraphicsPass", 0,
                 {"setShowDebugFrameBuffers", "isShowDebugFrameBuffers", "getSize", "setSize",
                  "setOuputMipmapAttachment", "getOuputMipmapAttachment"},

@@ -52,41 +52,10 @@ OvText* placedText(OvFont* font, const std::string& string, double x, double y)
   return text;
 }
 
-std::string saveFile(const std::vector<const OvFoundation::OvObject*>& objects, bool binary)
-{
-  std::stringbuf buffer;
-  if (binary) {
-    OvFoundation::OvK3BinaryStream stream(&buffer);
-    EXPECT_TRUE(stream.save("KOB_File_1.0", objects));
-  } else {
-    OvFoundation::OvK3TextStream stream(&buffer);
-    EXPECT_TRUE(stream.save("KOA_File_1.0", objects));
-  }
-  return buffer.str();
-}
-
-std::vector<OvFoundation::OvObject*> loadFile(const std::string& bytes, bool binary)
-{
-  std::stringbuf buffer(bytes, std::ios_base::in);
-  std::vector<OvFoundation::OvObject*> objects;
-  if (binary) {
-    OvFoundation::OvK3BinaryStream stream(&buffer);
-    EXPECT_TRUE(stream.load("KOB_File_1.0", objects, nullptr));
-  } else {
-    OvFoundation::OvK3TextStream stream(&buffer);
-    EXPECT_TRUE(stream.load("KOA_File_1.0", objects, nullptr));
-  }
-  return objects;
-}
-
-// With OV_COMMAND_CORPUS set to a folder, a file a test writes becomes a seed of the command
-// stream fuzz target there: its first byte chooses the encoding (bit 0).
+// Seeds of the command stream fuzz target, kept when the tests run with its corpus folder set.
 void keepAsSeed(const std::string& bytes, bool binary, const std::string& name)
 {
-  const char* folder = std::getenv("OV_COMMAND_CORPUS");
-  if (folder == nullptr)
-    return;
-  std::ofstream(std::string(folder) + "/" + name, std::ios::binary) << char(binary ? 1 : 0) << bytes;
+  keepAsFuzzSeed("OV_COMMAND_CORPUS", bytes, binary, name);
 }
 
 bool sameBox(const OvFoundation::OvVolume<double>& a, const OvFoundation::OvVolume<double>& b)
@@ -199,9 +168,9 @@ TEST_F(OvTextCommandTest, ThreeTextsComeBackInTheirOrderInBothEncodings)
   command.setSortPath(OvSorter::getSortPath(OvSorter::eDefaultTranslucentUnit));
   for (bool binary : {false, true}) {
     SCOPED_TRACE(binary ? "binary" : "text");
-    const std::string bytes = saveFile({&command}, binary);
+    const std::string bytes = saveObjectFile({&command}, binary);
     keepAsSeed(bytes, binary, binary ? "text.k3b" : "text.k3t");
-    const std::vector<OvFoundation::OvObject*> objects = loadFile(bytes, binary);
+    const std::vector<OvFoundation::OvObject*> objects = loadObjectFile(bytes, binary);
     ASSERT_EQ(objects.size(), 1u);
     std::unique_ptr<OvTextCommand> read(dynamic_cast<OvTextCommand*>(objects[0]));
     ASSERT_NE(read, nullptr);
@@ -222,7 +191,7 @@ TEST_F(OvTextCommandTest, ThreeTextsComeBackInTheirOrderInBothEncodings)
   // An empty list streams as an empty array.
   OvTextCommand empty;
   for (bool binary : {false, true}) {
-    const std::vector<OvFoundation::OvObject*> objects = loadFile(saveFile({&empty}, binary), binary);
+    const std::vector<OvFoundation::OvObject*> objects = loadObjectFile(saveObjectFile({&empty}, binary), binary);
     ASSERT_EQ(objects.size(), 1u);
     std::unique_ptr<OvTextCommand> read(dynamic_cast<OvTextCommand*>(objects[0]));
     ASSERT_NE(read, nullptr);
@@ -235,10 +204,10 @@ TEST_F(OvTextCommandTest, ObjectsOfOtherClassesInTheTextSetAreSkippedAndEnded)
 {
   OvTextCommand command;
   command.setTexts({placedText(mFont.get(), "kept", 0, 0)});
-  const std::string bytes = saveFile({&command}, false);
+  const std::string bytes = saveObjectFile({&command}, false);
   // A transform in place of the text's record: "<OvTransform.0 def=...>" read as the element.
   OvHeldObject<OvTransform> transform(OvTransform::create());
-  const std::string transformFile = saveFile({transform.get()}, false);
+  const std::string transformFile = saveObjectFile({transform.get()}, false);
   const std::string open = "<array>";
   const size_t transformStart = transformFile.find(open);
   const size_t transformEnd = transformFile.rfind("</array>");
@@ -259,7 +228,7 @@ TEST_F(OvTextCommandTest, ObjectsOfOtherClassesInTheTextSetAreSkippedAndEnded)
   transformRecord.replace(def, transformRecord.find('"', def + 5) + 1 - def, "def=\" 900 \"");
   edited.insert(arrayStart + open.size(), "\n" + transformRecord + "\n \n");
   keepAsSeed(edited, false, "textskip.k3t");
-  const std::vector<OvFoundation::OvObject*> objects = loadFile(edited, false);
+  const std::vector<OvFoundation::OvObject*> objects = loadObjectFile(edited, false);
   ASSERT_EQ(objects.size(), 1u) << edited;
   std::unique_ptr<OvTextCommand> read(dynamic_cast<OvTextCommand*>(objects[0]));
   ASSERT_NE(read, nullptr);
@@ -272,7 +241,7 @@ TEST_F(OvTextCommandTest, AFontOutlivesADroppedTextThatNamesItInsideItsOwnRecord
 {
   OvTextCommand command;
   command.setTexts({placedText(mFont.get(), "kept", 0, 0)});
-  std::string bytes = saveFile({&command}, false);
+  std::string bytes = saveObjectFile({&command}, false);
   // Inside the font's shader list, a text naming the font being read: not a shader, it is
   // dropped, and with it its reference on the font.
   const std::string shaders = "<shader>\n<array>\n";
@@ -281,7 +250,7 @@ TEST_F(OvTextCommandTest, AFontOutlivesADroppedTextThatNamesItInsideItsOwnRecord
   bytes.insert(at + shaders.size(), "<OvText.1 def=\" 900 \" >\n<OvText>\n1\n</OvText>\n<font>\n"
                                     "<OvFont.2 use=\" 3 \" >\n</OvFont.2>\n</font>\n</OvText.1>\n \n");
   keepAsSeed(bytes, false, "textselffont.k3t");
-  const std::vector<OvFoundation::OvObject*> objects = loadFile(bytes, false);
+  const std::vector<OvFoundation::OvObject*> objects = loadObjectFile(bytes, false);
   ASSERT_EQ(objects.size(), 1u) << bytes;
   std::unique_ptr<OvTextCommand> read(dynamic_cast<OvTextCommand*>(objects[0]));
   ASSERT_NE(read, nullptr);

@@ -209,41 +209,10 @@ TEST_F(OvTextTest, TheBoundFollowsTheOriginAndTheFrameAndIsPicked)
     hit->destroy();
 }
 
-std::string saveText(const std::vector<const OvFoundation::OvObject*>& objects, bool binary)
-{
-  std::stringbuf buffer;
-  if (binary) {
-    OvFoundation::OvK3BinaryStream stream(&buffer);
-    EXPECT_TRUE(stream.save("KOB_File_1.0", objects));
-  } else {
-    OvFoundation::OvK3TextStream stream(&buffer);
-    EXPECT_TRUE(stream.save("KOA_File_1.0", objects));
-  }
-  return buffer.str();
-}
-
-std::vector<OvFoundation::OvObject*> loadText(const std::string& bytes, bool binary)
-{
-  std::stringbuf buffer(bytes, std::ios_base::in);
-  std::vector<OvFoundation::OvObject*> objects;
-  if (binary) {
-    OvFoundation::OvK3BinaryStream stream(&buffer);
-    EXPECT_TRUE(stream.load("KOB_File_1.0", objects, nullptr));
-  } else {
-    OvFoundation::OvK3TextStream stream(&buffer);
-    EXPECT_TRUE(stream.load("KOA_File_1.0", objects, nullptr));
-  }
-  return objects;
-}
-
-// With OV_TEXT_CORPUS set to a folder, a file a test writes becomes a seed of the text stream
-// fuzz target there: its first byte chooses the encoding (bit 0).
+// Seeds of the text stream fuzz target, kept when the tests run with its corpus folder set.
 void keepAsSeed(const std::string& bytes, bool binary, const std::string& name)
 {
-  const char* folder = std::getenv("OV_TEXT_CORPUS");
-  if (folder == nullptr)
-    return;
-  std::ofstream(std::string(folder) + "/" + name, std::ios::binary) << char(binary ? 1 : 0) << bytes;
+  keepAsFuzzSeed("OV_TEXT_CORPUS", bytes, binary, name);
 }
 
 TEST_F(OvTextTest, WritesAndReadsItsFontsStringAndFrame)
@@ -259,9 +228,9 @@ TEST_F(OvTextTest, WritesAndReadsItsFontsStringAndFrame)
   mText->setFrame(frame);
   for (bool binary : {false, true}) {
     SCOPED_TRACE(binary ? "binary" : "text");
-    const std::string bytes = saveText({mText.get()}, binary);
+    const std::string bytes = saveObjectFile({mText.get()}, binary);
     keepAsSeed(bytes, binary, binary ? "text.kob" : "text.koa");
-    const std::vector<OvFoundation::OvObject*> objects = loadText(bytes, binary);
+    const std::vector<OvFoundation::OvObject*> objects = loadObjectFile(bytes, binary);
     ASSERT_EQ(objects.size(), 1u);
     OvHeldObject<OvText> read(OvText::cast(objects[0]));
     ASSERT_NE(read.get(), nullptr);
@@ -282,7 +251,7 @@ TEST_F(OvTextTest, ReadsTheSingleFloatFrameOfVersionZeroAndSkipsObjectsThatAreNo
   OvMat4<double> frame;
   frame.setTranslation(OvVec3<double>(0.5, 2, -4));
   mText->setFrame(frame);
-  std::string bytes = saveText({mText.get()}, false);
+  std::string bytes = saveObjectFile({mText.get()}, false);
   // The class version of the record, then a transform where the font would be.
   const std::string current = "<OvText>\n1\n</OvText>";
   const size_t at = bytes.find(current);
@@ -290,7 +259,7 @@ TEST_F(OvTextTest, ReadsTheSingleFloatFrameOfVersionZeroAndSkipsObjectsThatAreNo
   bytes.replace(at, current.size(), "<OvText>\n0\n</OvText>");
   // A transform where the first font goes, as another file would hold it.
   OvHeldObject<OvTransform> transform(OvTransform::create());
-  const std::string other = saveText({transform.get()}, false);
+  const std::string other = saveObjectFile({transform.get()}, false);
   const size_t begin = other.find("<OvTransform");
   const size_t close = other.find("</OvTransform.", begin);
   ASSERT_NE(close, std::string::npos) << other;
@@ -303,7 +272,7 @@ TEST_F(OvTextTest, ReadsTheSingleFloatFrameOfVersionZeroAndSkipsObjectsThatAreNo
   ASSERT_NE(font, std::string::npos);
   bytes.replace(font, std::strlen("<font>\nnull\n</font>"), "<font>\n" + record + "\n</font>");
   keepAsSeed(bytes, false, "version-0.koa");
-  const std::vector<OvFoundation::OvObject*> objects = loadText(bytes, false);
+  const std::vector<OvFoundation::OvObject*> objects = loadObjectFile(bytes, false);
   ASSERT_EQ(objects.size(), 1u);
   OvHeldObject<OvText> read(OvText::cast(objects[0]));
   ASSERT_NE(read.get(), nullptr);
@@ -316,12 +285,12 @@ TEST_F(OvTextTest, WhatAnObjectInAFontSlotHoldsGoesWithItAndLaterReferencesFindN
 {
   mText->setFont(nullptr, 0);
   mText->setFont(nullptr, 1);
-  std::string bytes = saveText({mText.get()}, false);
+  std::string bytes = saveObjectFile({mText.get()}, false);
   // A shader with its material where the first font goes, its identifiers after the text's.
   OvShader* shader = OvShader::create();
   shader->setMaterial(OvMaterial::create());
   OvHeldObject<OvShader> held(shader);
-  const std::string other = saveText({shader}, false);
+  const std::string other = saveObjectFile({shader}, false);
   const size_t begin = other.find("<OvShader");
   const size_t close = other.rfind("</OvShader.");
   ASSERT_NE(close, std::string::npos) << other;
@@ -352,7 +321,7 @@ TEST_F(OvTextTest, WhatAnObjectInAFontSlotHoldsGoesWithItAndLaterReferencesFindN
   const size_t end = bytes.find('>', bytes.rfind("</OvText.")) + 1;
   bytes.insert(end, "\n \n" + use);
   keepAsSeed(bytes, false, "dropped-shader.koa");
-  const std::vector<OvFoundation::OvObject*> objects = loadText(bytes, false);
+  const std::vector<OvFoundation::OvObject*> objects = loadObjectFile(bytes, false);
   ASSERT_FALSE(objects.empty()) << bytes;
   OvHeldObject<OvText> read(OvText::cast(objects[0]));
   ASSERT_NE(read.get(), nullptr) << bytes;

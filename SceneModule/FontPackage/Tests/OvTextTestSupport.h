@@ -9,11 +9,15 @@
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "MathPackage/OvColor.h"
 #include "OvFontTestSupport.h"
+#include "StreamPackage/OvK3BinaryStream.h"
+#include "StreamPackage/OvK3TextStream.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -21,6 +25,45 @@
 
 namespace OvGraphics {
 namespace Testing {
+
+// The objects in a K3 file of either form ("KOB_File_1.0" binary, "KOA_File_1.0" text).
+inline std::string saveObjectFile(const std::vector<const OvFoundation::OvObject*>& objects, bool binary)
+{
+  std::stringbuf buffer;
+  if (binary) {
+    OvFoundation::OvK3BinaryStream stream(&buffer);
+    EXPECT_TRUE(stream.save("KOB_File_1.0", objects));
+  } else {
+    OvFoundation::OvK3TextStream stream(&buffer);
+    EXPECT_TRUE(stream.save("KOA_File_1.0", objects));
+  }
+  return buffer.str();
+}
+
+// The roots of such a file, owned by the caller.
+inline std::vector<OvFoundation::OvObject*> loadObjectFile(const std::string& bytes, bool binary)
+{
+  std::stringbuf buffer(bytes, std::ios_base::in);
+  std::vector<OvFoundation::OvObject*> objects;
+  if (binary) {
+    OvFoundation::OvK3BinaryStream stream(&buffer);
+    EXPECT_TRUE(stream.load("KOB_File_1.0", objects, nullptr));
+  } else {
+    OvFoundation::OvK3TextStream stream(&buffer);
+    EXPECT_TRUE(stream.load("KOA_File_1.0", objects, nullptr));
+  }
+  return objects;
+}
+
+// With the environment variable set to a folder, a file a test writes becomes a seed of a fuzz
+// target there: its first byte chooses the encoding (bit 0).
+inline void keepAsFuzzSeed(const char* variable, const std::string& bytes, bool binary, const std::string& name)
+{
+  const char* folder = std::getenv(variable);
+  if (folder == nullptr)
+    return;
+  std::ofstream(std::string(folder) + "/" + name, std::ios::binary) << char(binary ? 1 : 0) << bytes;
+}
 
 inline void releaseObject(const OvGraphicsObject* object)
 {

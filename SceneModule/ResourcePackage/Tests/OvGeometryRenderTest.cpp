@@ -1,6 +1,7 @@
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvPrimitiveSection.h"
 #include "GraphicsPackage/Tests/OvPrimitiveCallCounter.h"
+#include "OvQuadPrimitive.h"
 #include "OvResourceTestSupport.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvIndexBuffer.h"
@@ -26,34 +27,15 @@ using namespace OvGraphics::Testing;
 
 const unsigned cSize = 16;
 
-typedef std::array<unsigned char, 4> OvPixel;
 const OvPixel cClear = {0, 0, 0, 255};
 const OvPixel cRed = {255, 0, 0, 255};
 const OvPixel cGreen = {0, 255, 0, 255};
 const OvPixel cBlue = {0, 0, 255, 255};
 
-// A quad over the clip-space rectangle, of "P3f" positions and "C4f" colours, drawn as one
-// "Quads" range of four 16-bit indices.
+// A quad over the full height of clip space, from x0 to x1.
 OvPrimitive* quad(float x0, float x1, const OvPixel& color)
 {
-  std::vector<float> vertices;
-  for (const std::array<float, 2>& corner : std::vector<std::array<float, 2>>{{x0, -1}, {x1, -1}, {x1, 1}, {x0, 1}}) {
-    vertices.insert(vertices.end(), {corner[0], corner[1], 0.0f});
-    for (unsigned char c : color)
-      vertices.push_back(c / 255.0f);
-  }
-  OvVertexBuffer* buffer = OvVertexBuffer::create(OvVertexFormat::create("P3fC4f"), 0, true);
-  buffer->addVertices(vertices.data(), 4);
-  OvIndexBuffer* indices = OvIndexBuffer::create(OvFoundation::UInt16, 0, true);
-  for (uint32_t i = 0; i < 4; ++i)
-    indices->addIndex(i);
-  OvPolygonBuffer* ranges = OvPolygonBuffer::create();
-  ranges->insertPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::eQuads, 0, 4), 0xFFFFFFFFu);
-  OvPrimitive* primitive = OvPrimitive::create();
-  primitive->setVertexBuffer(buffer);
-  primitive->setIndexBuffer(indices);
-  primitive->setPolygonBuffer(ranges);
-  return primitive;
+  return makeQuad(x0, x1, -1, 1, color);
 }
 
 ::testing::AssertionResult near(const OvPixel& actual, const OvPixel& expected)

@@ -8,6 +8,7 @@
 #include "ResourcePackage/OvPrimitive.h"
 #include "ResourcePackage/OvVertexBuffer.h"
 #include "ResourcePackage/OvVertexFormat.h"
+#include "ResourcePackage/Tests/OvQuadPrimitive.h"
 
 #include <epoxy/gl.h>
 
@@ -18,32 +19,6 @@
 
 namespace OvGraphics {
 namespace Testing {
-
-typedef std::array<unsigned char, 4> OvPixel;
-
-// A quad over the clip-space rectangle [x0, x1] x [y0, y1], of "P3f" positions and "C4f"
-// colours, drawn as one "Quads" range of four 16-bit indices.
-inline OvPrimitive* makeQuad(float x0, float x1, float y0, float y1, const OvPixel& color)
-{
-  std::vector<float> vertices;
-  for (const std::array<float, 2>& corner : std::vector<std::array<float, 2>>{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}) {
-    vertices.insert(vertices.end(), {corner[0], corner[1], 0.0f});
-    for (unsigned char c : color)
-      vertices.push_back(c / 255.0f);
-  }
-  OvVertexBuffer* buffer = OvVertexBuffer::create(OvVertexFormat::create("P3fC4f"), 0, true);
-  buffer->addVertices(vertices.data(), 4);
-  OvIndexBuffer* indices = OvIndexBuffer::create(OvFoundation::UInt16, 0, true);
-  for (uint32_t i = 0; i < 4; ++i)
-    indices->addIndex(i);
-  OvPolygonBuffer* ranges = OvPolygonBuffer::create();
-  ranges->insertPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::eQuads, 0, 4), 0xFFFFFFFFu);
-  OvPrimitive* primitive = OvPrimitive::create();
-  primitive->setVertexBuffer(buffer);
-  primitive->setIndexBuffer(indices);
-  primitive->setPolygonBuffer(ranges);
-  return primitive;
-}
 
 inline OvGeometry* makeQuadGeometry(float x0, float x1, float y0, float y1, const OvPixel& color)
 {

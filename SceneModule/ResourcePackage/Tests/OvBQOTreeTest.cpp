@@ -25,22 +25,10 @@ using namespace OvGraphics;
 using OvFoundation::OvBox;
 using OvFoundation::OvRay;
 using OvFoundation::OvVec3;
+using Testing::OvHits;
 typedef OvPolygonIndexRange Range;
 
 namespace {
-
-// Deletes the hits a query left.
-struct OvHits
-{
-  ~OvHits() { clear(); }
-  void clear()
-  {
-    for (OvIntersected* hit : list)
-      delete hit;
-    list.clear();
-  }
-  std::vector<OvIntersected*> list;
-};
 
 OvVertexBuffer* vertexBuffer(const std::vector<OvVec3<float>>& points, const char* format = "P3f")
 {

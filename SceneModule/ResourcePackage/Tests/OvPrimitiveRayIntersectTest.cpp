@@ -22,22 +22,10 @@ namespace OvPrimitiveRayIntersectTestCases {
 using namespace OvGraphics;
 using OvFoundation::OvRay;
 using OvFoundation::OvVec3;
+using Testing::OvHits;
 typedef OvPolygonIndexRange Range;
 
 namespace {
-
-struct OvHits
-{
-  ~OvHits() { clear(); }
-  void clear()
-  {
-    for (OvIntersected* hit : list)
-      delete hit;
-    list.clear();
-  }
-  const OvIntersectedPrimitive* at(size_t i) const { return OvIntersectedPrimitive::cast(list.at(i)); }
-  std::vector<OvIntersected*> list;
-};
 
 // Vertices of a format whose position (and normal) components are all of type T.
 template <class T>

@@ -4,6 +4,7 @@
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "OvTestResources.h"
 #include "ResourcePackage/OvCacheDataLoaderItem.h"
+#include "ResourcePackage/OvIntersectedPrimitive.h"
 #include "ResourcePackage/OvResourceCacheData.h"
 #include "ResourcePackage/OvResourceManager.h"
 #include "StreamPackage/OvK3BinaryStream.h"
@@ -28,6 +29,20 @@ protected:
   void TearDown() override { mReports.uninstall(); }
 
   OvFoundation::Testing::OvReportCollector mReports;
+};
+
+// The hits of ray queries, deleted with it.
+struct OvHits
+{
+  ~OvHits() { clear(); }
+  void clear()
+  {
+    for (OvIntersected* hit : list)
+      delete hit;
+    list.clear();
+  }
+  const OvIntersectedPrimitive* at(size_t i) const { return OvIntersectedPrimitive::cast(list.at(i)); }
+  std::vector<OvIntersected*> list;
 };
 
 // Saves an object in a K3 file form (text or binary) and loads it back; the caller owns the

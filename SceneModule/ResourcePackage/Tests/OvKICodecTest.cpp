@@ -199,8 +199,9 @@ TEST_F(OvKICodecTest, TheClassesLoadFromEngineImageFiles)
     const OvImage* faceImage = cube->getImageSet(static_cast<OvTexture::OvTextureFace>(face)).getImage(0);
     ASSERT_NE(faceImage, nullptr);
     EXPECT_EQ(pixels(faceImage), pixels(image(30)));
-    if (face != 0)
+    if (face != 0) {
       EXPECT_NE(faceImage, front);
+    }
   }
   EXPECT_TRUE(mReports.take().empty());
 }
@@ -318,8 +319,9 @@ TEST_F(OvKICodecTest, ATruncatedBinaryFileLoadsNoBrokenImage)
     for (OvObject* object : load("cut.kib", nullptr)) {
       const OvImage* loaded = OvImage::cast(object);
       ASSERT_NE(loaded, nullptr);
-      if (loaded->getData() != nullptr)
+      if (loaded->getData() != nullptr) {
         EXPECT_EQ(loaded->getSize(), 18u);
+      }
     }
     mReports.take();
   }

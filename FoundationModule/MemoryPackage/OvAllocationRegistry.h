@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <iosfwd>
 #include <list>
@@ -139,20 +140,37 @@ public:
 
   // The singleton, created on first use. When its memory cannot be obtained from malloc a
   // registry in static storage stands in, so that callers always get one.
-  static const OvAllocationRegistry& get();
-  static OvAllocationRegistry& edit();
+  static const OvAllocationRegistry& get() { return edit(); }
+  static OvAllocationRegistry& edit()
+  {
+    OvAllocationRegistry* instance = sInstance.load(std::memory_order_acquire);
+    return instance != nullptr ? *instance : initializeSingleton();
+  }
   static void initializeClass();
   // Runs the leak report with release and destroys the singleton, after initializeClass().
   static void finalizeClass();
 
   // The object address, or none (reported) when no memory could be obtained, the block would
   // pass 4 GiB, or the address is already registered.
-  void* allocateObjectMemoryBlock(uint32_t size, const char* file, uint32_t line);
+  // Tracking off, the three operations are the C library's, called from the caller's code.
+  void* allocateObjectMemoryBlock(uint32_t size, const char* file, uint32_t line)
+  {
+    return mIsEnabled ? allocateTracked(size, file, line) : std::malloc(size);
+  }
   // None allocates. On failure the result is none and the old object stays valid and
   // registered as it was. A reallocation to 0 bytes keeps a registered object of size 0.
-  void* reallocateObjectMemoryBlock(void* object, uint32_t size, const char* file, uint32_t line);
+  void* reallocateObjectMemoryBlock(void* object, uint32_t size, const char* file, uint32_t line)
+  {
+    return mIsEnabled ? reallocateTracked(object, size, file, line) : std::realloc(object, size);
+  }
   // None does nothing; an address that is not registered is reported and left alone.
-  void deallocateObjectMemoryBlock(void* object, const char* file, uint32_t line);
+  void deallocateObjectMemoryBlock(void* object, const char* file, uint32_t line)
+  {
+    if (mIsEnabled)
+      deallocateTracked(object, file, line);
+    else
+      std::free(object);
+  }
   // True unless the object is registered and one of its guard bytes changed.
   bool checkObjectBounds(const void* object) const;
   // Whether a record with exactly this object address and size is registered.
@@ -211,6 +229,10 @@ private:
   void finalizeMemoryBlockContainer();
   void initializeMemoryZoneManager();
   void finalizeMemoryZoneManager();
+
+  void* allocateTracked(uint32_t size, const char* file, uint32_t line);
+  void* reallocateTracked(void* object, uint32_t size, const char* file, uint32_t line);
+  void deallocateTracked(void* object, const char* file, uint32_t line);
 
   // The zones mask a new record takes: the current zones, or 0 while zones are off.
   uint32_t getRecordZonesMask() const;

@@ -123,18 +123,6 @@ void OvAllocationRegistry::finalizeMemoryZoneManager()
   mMemoryZoneManager = nullptr;
 }
 
-const OvAllocationRegistry& OvAllocationRegistry::get()
-{
-  OvAllocationRegistry* instance = sInstance.load(std::memory_order_acquire);
-  return instance != nullptr ? *instance : initializeSingleton();
-}
-
-OvAllocationRegistry& OvAllocationRegistry::edit()
-{
-  OvAllocationRegistry* instance = sInstance.load(std::memory_order_acquire);
-  return instance != nullptr ? *instance : initializeSingleton();
-}
-
 void OvAllocationRegistry::initializeClass()
 {
   if (msIsClassInitialized)
@@ -195,10 +183,8 @@ uint32_t OvAllocationRegistry::getRecordZonesMask() const
   return hasActiveZoneManager() ? mMemoryZoneManager->getCurrentZonesMask() : 0;
 }
 
-void* OvAllocationRegistry::allocateObjectMemoryBlock(uint32_t size, const char* file, uint32_t line)
+void* OvAllocationRegistry::allocateTracked(uint32_t size, const char* file, uint32_t line)
 {
-  if (!mIsEnabled)
-    return std::malloc(size);
   std::lock_guard<std::recursive_mutex> lock(mMutex);
   if (mAllocationBreakpoint != cNoAllocationBreakpoint && mNextAllocationIndex == mAllocationBreakpoint) {
     char message[64];
@@ -211,14 +197,15 @@ void* OvAllocationRegistry::allocateObjectMemoryBlock(uint32_t size, const char*
   void* object = record.allocate(size, file, line, getRecordZonesMask());
   if (object == nullptr)
     return nullptr;
-  const uintptr_t key = reinterpret_cast<uintptr_t>(object);
-  if (mBlockTable.find(key) != mBlockTable.end()) {
-    record.deallocate(file, line);
-    raiseException(">> ERROR << Already allocated address exception.", file, nullptr, line, nullptr);
-    return nullptr;
-  }
+  const uint32_t objectSize = record.getObjectSize();
+  const uint32_t blockSize = record.getBlockSize();
+  // The record moves into the table only when its address is new; otherwise it stays here.
   try {
-    mBlockTable.try_emplace(key, record);
+    if (!mBlockTable.try_emplace(reinterpret_cast<uintptr_t>(object), std::move(record)).second) {
+      record.deallocate(file, line);
+      raiseException(">> ERROR << Already allocated address exception.", file, nullptr, line, nullptr);
+      return nullptr;
+    }
   } catch (const std::bad_alloc&) {
     record.deallocate(file, line);
     raiseException(">> ERROR << Not enough memory left exception.", file, nullptr, line, nullptr);
@@ -227,16 +214,12 @@ void* OvAllocationRegistry::allocateObjectMemoryBlock(uint32_t size, const char*
   ++mNextAllocationIndex;
   mAllocatedBytes += size;
   if (hasActiveZoneManager())
-    mMemoryZoneManager->memoryZoneAllocated(record.getObjectSize(), record.getBlockSize(), file, line);
+    mMemoryZoneManager->memoryZoneAllocated(objectSize, blockSize, file, line);
   return object;
 }
 
-void OvAllocationRegistry::deallocateObjectMemoryBlock(void* object, const char* file, uint32_t line)
+void OvAllocationRegistry::deallocateTracked(void* object, const char* file, uint32_t line)
 {
-  if (!mIsEnabled) {
-    std::free(object);
-    return;
-  }
   std::lock_guard<std::recursive_mutex> lock(mMutex);
   if (object == nullptr)
     return;
@@ -255,13 +238,11 @@ void OvAllocationRegistry::deallocateObjectMemoryBlock(void* object, const char*
   ++mNextDeallocationIndex;
 }
 
-void* OvAllocationRegistry::reallocateObjectMemoryBlock(void* object, uint32_t size, const char* file, uint32_t line)
+void* OvAllocationRegistry::reallocateTracked(void* object, uint32_t size, const char* file, uint32_t line)
 {
-  if (!mIsEnabled)
-    return std::realloc(object, size);
   std::lock_guard<std::recursive_mutex> lock(mMutex);
   if (object == nullptr)
-    return allocateObjectMemoryBlock(size, file, line);
+    return allocateTracked(size, file, line);
   const auto entry = mBlockTable.find(reinterpret_cast<uintptr_t>(object));
   if (entry == mBlockTable.end()) {
     raiseException(">> ERROR << Not registered address exception.", file, nullptr, line, nullptr);

@@ -145,9 +145,9 @@ OvMemoryZoneManager::OvMemoryZoneStat* OvMemoryZoneManager::editMemoryZoneStat(u
 
 template <typename Update> void OvMemoryZoneManager::forEachCurrentZone(Update update)
 {
-  for (uint32_t zone = 0; zone < cNbZones; ++zone) {
-    if ((mCurrentZonesMask & (uint32_t(1) << zone)) == 0)
-      continue;
+  // The set bits of the mask, lowest first.
+  for (uint32_t mask = mCurrentZonesMask; mask != 0; mask &= mask - 1) {
+    const uint32_t zone = uint32_t(__builtin_ctz(mask));
     const auto found = mStatTable.find(zone);
     if (found != mStatTable.end())
       update(zone, found->second);

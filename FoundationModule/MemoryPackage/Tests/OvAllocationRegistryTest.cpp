@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <sys/resource.h>
@@ -37,6 +38,11 @@ struct OvSwitchRow
   const char* mName;
   const char* mValue;
 };
+
+void PrintTo(const OvSwitchRow& row, std::ostream* stream)
+{
+  *stream << row.mName;
+}
 
 class OvTrackingOffTest : public testing::TestWithParam<OvSwitchRow>
 {
@@ -170,33 +176,51 @@ TEST(OvAllocationRegistryTest, ReallocationsRekeyTheirRecordsAndAdvanceTheIndice
   EXPECT_EQ(registry.getNextAllocationIndex(), 1u);
   EXPECT_EQ(registry.getNextDeallocationIndex(), 0u);
   std::memset(object, 'q', 1000);
+  void* blocker = registry.allocateObjectMemoryBlock(40, "f.cpp", 2);
 
-  // glibc shrinks in place: only the allocation index moves.
-  char* shrunk = static_cast<char*>(registry.reallocateObjectMemoryBlock(object, 40, "f.cpp", 2));
-  ASSERT_EQ(shrunk, object) << "the C library moved a shrinking block";
-  EXPECT_TRUE(registry.isAllocatedObjectMemoryBlock(40, shrunk));
-  EXPECT_EQ(registry.getNextAllocationIndex(), 2u);
-  EXPECT_EQ(registry.getNextDeallocationIndex(), 0u);
-  EXPECT_EQ(registry.getAllocatedBytes(), 40u);
-
-  // Growing past what the heap can extend (to a mapped block) moves it.
-  void* blocker = registry.allocateObjectMemoryBlock(40, "f.cpp", 3);
-  char* grown = static_cast<char*>(registry.reallocateObjectMemoryBlock(shrunk, 1 << 20, "f.cpp", 4));
-  ASSERT_NE(grown, nullptr);
-  ASSERT_NE(grown, shrunk) << "the C library grew a small block to 1 MiB in place";
-  EXPECT_TRUE(isFilledWith(grown, 40, 'q'));
-  EXPECT_TRUE(registry.isAllocatedObjectMemoryBlock(1 << 20, grown));
-  EXPECT_FALSE(registry.isAllocatedObjectMemoryBlock(40, shrunk));
-  EXPECT_EQ(registry.getNextAllocationIndex(), 4u);
-  EXPECT_EQ(registry.getNextDeallocationIndex(), 1u);
-  EXPECT_EQ(registry.getAllocatedBytes(), 40u + (1u << 20));
+  // glibc shrinks in place and moves a small block grown to 1 MiB: both kinds occur.
+  struct OvStep
+  {
+    const char* mName;
+    uint32_t mSize;
+  };
+  const OvStep steps[] = {{"shrink", 40}, {"grow past the heap", 1 << 20}, {"shrink again", 100}};
+  bool sawMove = false;
+  bool sawInPlace = false;
+  uint32_t size = 1000;
+  uint32_t kept = 1000; // bytes that still hold the first content
+  uint32_t line = 10;
+  for (const OvStep& step : steps) {
+    SCOPED_TRACE(step.mName);
+    const uint32_t allocations = registry.getNextAllocationIndex();
+    const uint32_t deallocations = registry.getNextDeallocationIndex();
+    char* resized = static_cast<char*>(registry.reallocateObjectMemoryBlock(object, step.mSize, "f.cpp", line++));
+    ASSERT_NE(resized, nullptr);
+    const bool moved = resized != object;
+    (moved ? sawMove : sawInPlace) = true;
+    kept = std::min(kept, step.mSize);
+    EXPECT_TRUE(isFilledWith(resized, kept, 'q'));
+    EXPECT_TRUE(registry.isAllocatedObjectMemoryBlock(step.mSize, resized));
+    if (moved) {
+      EXPECT_FALSE(registry.isAllocatedObjectMemoryBlock(size, object));
+    }
+    EXPECT_EQ(registry.getNextAllocationIndex(), allocations + 1);
+    EXPECT_EQ(registry.getNextDeallocationIndex(), deallocations + (moved ? 1 : 0));
+    EXPECT_EQ(registry.getAllocatedBytes(), 40u + step.mSize);
+    object = resized;
+    size = step.mSize;
+  }
+  EXPECT_TRUE(sawMove);
+  if (!cUnderAddressSanitizer) {
+    EXPECT_TRUE(sawInPlace) << "the C library moved every block";
+  }
 
   // A reallocation to nothing keeps a registered object of size 0.
   void* nothing = registry.reallocateObjectMemoryBlock(blocker, 0, "f.cpp", 5);
   ASSERT_NE(nothing, nullptr);
   EXPECT_TRUE(registry.isAllocatedObjectMemoryBlock(0, nothing));
 
-  registry.deallocateObjectMemoryBlock(grown, "f.cpp", 6);
+  registry.deallocateObjectMemoryBlock(object, "f.cpp", 6);
   registry.deallocateObjectMemoryBlock(nothing, "f.cpp", 7);
   EXPECT_EQ(registry.getAllocatedBytes(), 0u);
   EXPECT_EQ(err.finish(), "");
@@ -335,6 +359,8 @@ TEST(OvAllocationRegistryTest, BlocksPastFourGibibytesAreRefused)
 // copy so that the limit stays there.
 TEST(OvAllocationRegistryTest, FailedRequestsLeaveTheOldObjectRegistered)
 {
+  if (cUnderAddressSanitizer)
+    GTEST_SKIP() << "the sanitizer needs more address space than the limit leaves";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   OvTrackingSwitch tracking(nullptr);
   EXPECT_EXIT(

@@ -234,7 +234,9 @@ TEST_F(OvLeakReportTest, AReleasingReportFreesTheAddressesForNewObjects)
   std::vector<void*> sortedNew = again;
   std::sort(sortedOld.begin(), sortedOld.end());
   std::sort(sortedNew.begin(), sortedNew.end());
-  EXPECT_EQ(sortedNew, sortedOld) << "the C library did not hand the released addresses out again";
+  if (!cUnderAddressSanitizer) {
+    EXPECT_EQ(sortedNew, sortedOld) << "the C library did not hand the released addresses out again";
+  }
   for (void* object : again)
     EXPECT_TRUE(mRegistry.isAllocatedObjectMemoryBlock(cSize, object));
   EXPECT_EQ(mRegistry.getAllocatedBytes(), 4u * cSize);

@@ -16,8 +16,26 @@
 #include <unistd.h>
 #include <vector>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define OV_MEMORY_TEST_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define OV_MEMORY_TEST_UNDER_ASAN 1
+#endif
+
 namespace OvFoundation {
 namespace MemoryTest {
+
+// AddressSanitizer's allocator keeps freed memory in quarantine, always moves on realloc and
+// reserves most of the address space: tests that rely on the C library's reuse of addresses
+// or on an address-space limit relax or skip under it.
+#ifdef OV_MEMORY_TEST_UNDER_ASAN
+const bool cUnderAddressSanitizer = true;
+#else
+const bool cUnderAddressSanitizer = false;
+#endif
 
 inline std::string readFile(const std::string& path)
 {

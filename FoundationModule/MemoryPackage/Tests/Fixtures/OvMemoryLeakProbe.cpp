@@ -10,6 +10,12 @@
 
 using OvFoundation::OvAllocationRegistry;
 
+// Under LeakSanitizer the untracked runs would fail for the leaks they make on purpose.
+extern "C" int __lsan_is_turned_off()
+{
+  return 1;
+}
+
 int main(int argc, char** argv)
 {
   if (argc != 2)

@@ -4,6 +4,8 @@
 #include "GraphicsPackage/OvPixelFormat.h"
 #include "ResourcePackage/OvImage.h"
 
+#include "QtIntegration/Tests/OvApplicationTestEnvironment.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -165,7 +167,11 @@ TEST(Ov2DImageConversionTest, UnknownLayoutsGiveNoImage)
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
-TEST(Ov2DImageConversionTest, AnImageWithoutPixelsOrValidityGivesNoImage)
+class Ov2DImageReportTest : public OvApplication::Testing::OvApplicationTest
+{
+};
+
+TEST_F(Ov2DImageReportTest, AnImageWithoutPixelsOrValidityGivesNoImage)
 {
   OvPixelFormat* format = OvPixelFormat::create("R8G8B8");
   ASSERT_NE(format, nullptr);
@@ -175,7 +181,9 @@ TEST(Ov2DImageConversionTest, AnImageWithoutPixelsOrValidityGivesNoImage)
   OvImageHolder invalid(OvImage::create(OvFoundation::OvColor(1, 0, 0, 1), 0, 3));
   ASSERT_NE(invalid.get(), nullptr);
   EXPECT_FALSE(invalid->isValid());
+  EXPECT_EQ(takeReports().size(), 1u);
   EXPECT_EQ(convert(*invalid), nullptr);
+  EXPECT_TRUE(takeReports().empty());
 }
 
 TEST(Ov2DUtilTest, MatricesTransposeBetweenEngineAndQt)

@@ -119,7 +119,9 @@ public:
   // A copy of every setting, modified, without owner.
   Ov2DStyle* clone() const;
 
-  // Copies every member, the modified flag and the owner included.
+  // Copy every setting and the modified flag. The owner is not copied: a copy has none, and
+  // an assigned style keeps its own (which is entered in the pending list when the copied
+  // flag is raised), so a style never names a node that does not hold it.
   Ov2DStyle(const Ov2DStyle& other);
   Ov2DStyle& operator=(const Ov2DStyle& other);
 
@@ -191,8 +193,8 @@ protected:
   ~Ov2DStyle() override;
 
   bool isModified() const { return mModified; }
-  // Stores the flag; with true, enters the owner in the pending list when it was not yet
-  // modified.
+  // Stores the flag; with true, enters the owner in the pending list (where it stands at most
+  // once).
   void modified(bool isModified);
   const Ov2DNode* getOwner() const { return mOwner; }
   void setOwner(Ov2DNode* owner) { mOwner = owner; }
@@ -202,7 +204,7 @@ protected:
 
 private:
   static OvFoundation::OvObject* factory();
-  // Every member, the modified flag and the owner included.
+  // Every setting and the modified flag; not the owner.
   void copySettings(const Ov2DStyle& other);
 
   bool mStrokeConstantWidth = false;

@@ -41,6 +41,9 @@ Ov2DStyle& Ov2DStyle::operator=(const Ov2DStyle& other)
     return *this;
   OvObject::operator=(other);
   copySettings(other);
+  // The owner that holds this style stays its owner, and learns of the new settings.
+  if (mModified && mOwner != nullptr)
+    Ov2DNode::nodeModified(mOwner);
   return *this;
 }
 
@@ -66,7 +69,6 @@ void Ov2DStyle::copySettings(const Ov2DStyle& other)
   mTextAnchor = other.mTextAnchor;
   mTextVerticalAnchor = other.mTextVerticalAnchor;
   mModified = other.mModified;
-  mOwner = other.mOwner;
 }
 
 Ov2DStyle* Ov2DStyle::create()
@@ -81,10 +83,8 @@ Ov2DStyle* Ov2DStyle::cast(OvFoundation::OvObject* object)
 
 Ov2DStyle* Ov2DStyle::clone() const
 {
-  Ov2DStyle* copy = new Ov2DStyle;
-  *copy = *this;
+  Ov2DStyle* copy = new Ov2DStyle(*this);
   copy->mModified = true;
-  copy->mOwner = nullptr;
   return copy;
 }
 
@@ -100,9 +100,9 @@ OvFoundation::OvObject* Ov2DStyle::factory()
 
 void Ov2DStyle::modified(bool isModified)
 {
-  const bool ownerWasModified = mOwner == nullptr || mOwner->isModified();
   mModified = isModified;
-  if (!ownerWasModified && isModified)
+  // The list holds a node at most once, so the owner is entered whatever it was before.
+  if (isModified && mOwner != nullptr)
     Ov2DNode::nodeModified(mOwner);
 }
 

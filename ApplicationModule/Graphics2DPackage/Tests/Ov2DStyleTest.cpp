@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QBrush>
+#include <QGraphicsEllipseItem>
 #include <QFont>
 #include <QPen>
 
@@ -251,6 +252,44 @@ TEST(Ov2DStyleTest, ChangesEnterTheOwnerOnceAndAClonedStyleHasNone)
   EXPECT_EQ(copy->getNbDashElements(), 1u);
   copy->destroy();
   owner->destroy();
+}
+
+} // namespace
+
+namespace {
+
+TEST(Ov2DStyleTest, AnAssignedStyleKeepsItsOwnerAndACopyHasNone)
+{
+  Ov2DNode::applyModification();
+  Ov2DEllipse* first = Ov2DEllipse::create();
+  Ov2DEllipse* second = Ov2DEllipse::create();
+  Ov2DNode::applyModification();
+  Ov2DStyle* target = first->editStyle();
+  Ov2DStyle* source = second->editStyle();
+  source->setFillColor(OvFoundation::OvColor(0, 0, 1, 1));
+  Ov2DNode::applyModification();
+
+  source->setStrokeWidth(4);
+  *target = *source;
+  EXPECT_EQ(target->getStrokeWidth(), 4.0);
+  // The new settings reach the node that holds the style, at the next flush.
+  EXPECT_EQ(std::count(Ov2DNode::msModifiedNodes.begin(), Ov2DNode::msModifiedNodes.end(), first), 1);
+  Ov2DNode::applyModification();
+  EXPECT_EQ(qgraphicsitem_cast<QGraphicsEllipseItem*>(first->getQGraphicsItem())->brush().color(), QColor(0, 0, 255));
+  EXPECT_EQ(qgraphicsitem_cast<QGraphicsEllipseItem*>(first->getQGraphicsItem())->pen().widthF(), 4.0);
+
+  // Later changes of the assigned style enter its own owner, not the source's.
+  target->setStrokeWidth(6);
+  EXPECT_EQ(std::count(Ov2DNode::msModifiedNodes.begin(), Ov2DNode::msModifiedNodes.end(), first), 1);
+  EXPECT_EQ(std::count(Ov2DNode::msModifiedNodes.begin(), Ov2DNode::msModifiedNodes.end(), second), 0);
+
+  Ov2DStyle* copy = new Ov2DStyle(*target);
+  Ov2DNode::applyModification();
+  copy->setStrokeWidth(1);
+  EXPECT_TRUE(Ov2DNode::msModifiedNodes.empty());
+  copy->destroy();
+  first->destroy();
+  second->destroy();
 }
 
 } // namespace

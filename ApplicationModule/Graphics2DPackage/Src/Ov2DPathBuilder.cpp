@@ -147,9 +147,11 @@ void initializeQPainterPath(QPainterPath* path, const std::vector<Ov2DPathComman
       continue;
     const bool relative = (type % 2) == 1 && type != eClosePath;
     const OvVec2d base = relative ? current : OvVec2d(0.0, 0.0);
-    // The reflection of the last control point about the current point, or the current point.
-    const OvVec2d reflection =
-        isSet(control) ? OvVec2d(2.0 * current[0] - control[0], 2.0 * current[1] - control[1]) : current;
+    // The reflection of the last control point about the current point, or the current point;
+    // taken before the command moves either.
+    auto reflection = [&current, &control]() {
+      return isSet(control) ? OvVec2d(2.0 * current[0] - control[0], 2.0 * current[1] - control[1]) : current;
+    };
     switch (type) {
     case eMoveTo:
     case eMoveToRelative:
@@ -185,11 +187,13 @@ void initializeQPainterPath(QPainterPath* path, const std::vector<Ov2DPathComman
       break;
     }
     case eSmoothCurveTo:
-    case eSmoothCurveToRelative:
+    case eSmoothCurveToRelative: {
+      const OvVec2d first = reflection();
       control = add(base, command.getPoint(0));
       current = add(base, command.getPoint(1));
-      path->cubicTo(toQt(reflection, offset), toQt(control, offset), toQt(current, offset));
+      path->cubicTo(toQt(first, offset), toQt(control, offset), toQt(current, offset));
       break;
+    }
     case eQuadraticCurveTo:
     case eQuadraticCurveToRelative:
       control = add(base, command.getPoint(0));
@@ -198,7 +202,7 @@ void initializeQPainterPath(QPainterPath* path, const std::vector<Ov2DPathComman
       break;
     case eSmoothQuadraticCurveTo:
     case eSmoothQuadraticCurveToRelative:
-      control = reflection;
+      control = reflection();
       current = add(base, command.getPoint(0));
       path->quadTo(toQt(control, offset), toQt(current, offset));
       break;

@@ -93,7 +93,6 @@ public:
   Ov2DPathCommand& editCommand(unsigned index);
   const Ov2DPathCommand& getCommand(unsigned index) const;
   unsigned getNbCommands() const { return static_cast<unsigned>(mCommands.size()); }
-  const std::vector<Ov2DPathCommand>& getCommands() const { return mCommands; }
   // An index at or beyond the count does nothing; the bool is not used.
   void removeCommand(unsigned index, bool unused);
   // The kind's letter, then each number after one blank as a text stream writes a double by

@@ -2,6 +2,8 @@
 
 #include "Graphics2DPackage/Ov2DNode.h"
 
+#include <QtGlobal>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -53,16 +55,30 @@ public:
   // Empties the numbers; the kind stays.
   void clear() { mCoordinates.clear(); }
   unsigned getNbCoordinates() const { return static_cast<unsigned>(mCoordinates.size()); }
-  double getCoordinate(unsigned index) const;
+  double getCoordinate(unsigned index) const
+  {
+    Q_ASSERT_X(index < mCoordinates.size(), "Ov2DPathCommand::getCoordinate", "index out of range");
+    return index < mCoordinates.size() ? mCoordinates[index] : 0.0;
+  }
   void setCoordinate(unsigned index, double value);
   // The number of numbers divided by 2, rounded down.
   unsigned getNbPoints() const { return getNbCoordinates() / 2; }
-  OvFoundation::OvVec2<double> getPoint(unsigned index) const;
+  OvFoundation::OvVec2<double> getPoint(unsigned index) const
+  {
+    Q_ASSERT_X(index < getNbPoints(), "Ov2DPathCommand::getPoint", "index out of range");
+    if (index >= getNbPoints())
+      return OvFoundation::OvVec2<double>(0.0, 0.0);
+    return OvFoundation::OvVec2<double>(mCoordinates[2 * size_t(index)], mCoordinates[2 * size_t(index) + 1]);
+  }
   void setPoint(unsigned index, const OvFoundation::OvVec2<double>& point);
 
   // The number of coordinates the drawing reads for the kind; -1 for a kind outside the
   // table.
-  static int getNbRequiredCoordinates(Ov2DPathCommandType type);
+  static int getNbRequiredCoordinates(Ov2DPathCommandType type)
+  {
+    static constexpr int8_t cRequired[19] = {2, 2, 2, 2, 1, 1, 1, 1, 6, 6, 4, 4, 4, 4, 2, 2, 7, 7, 0};
+    return type >= 0 && type < 19 ? cRequired[type] : -1;
+  }
   // The kind's letter, or 0 for a kind outside the table.
   static char getLetter(Ov2DPathCommandType type);
 

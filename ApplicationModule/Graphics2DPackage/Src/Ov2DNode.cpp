@@ -330,7 +330,11 @@ void Ov2DNode::updateQGraphicsItemPosition() const
 {
   if (mQGraphicsItem == nullptr)
     return;
-  mQGraphicsItem->setTransform(mInitialTransform * mLocalTransform, false);
+  // An item whose transform is unchanged is left alone: Qt gives an item that was once given a
+  // transform, even the identity, a dearer path at every paint.
+  const QTransform transform = mInitialTransform * mLocalTransform;
+  if (transform != mQGraphicsItem->transform())
+    mQGraphicsItem->setTransform(transform, false);
   mQGraphicsItem->setZValue(double(mZValue));
   mQGraphicsItem->setVisible(mVisible);
 }

@@ -19,7 +19,6 @@ namespace {
 
 const char cLetters[] = "MmLlHhVvCcSsQqTtAaZ";
 const int cNbKinds = 19;
-const int cRequiredCoordinates[cNbKinds] = {2, 2, 2, 2, 1, 1, 1, 1, 6, 6, 4, 4, 4, 4, 2, 2, 7, 7, 0};
 
 } // namespace
 
@@ -36,25 +35,11 @@ void Ov2DPathCommand::addPoint(const OvFoundation::OvVec2<double>& point)
   mCoordinates.push_back(point[1]);
 }
 
-double Ov2DPathCommand::getCoordinate(unsigned index) const
-{
-  Q_ASSERT_X(index < mCoordinates.size(), "Ov2DPathCommand::getCoordinate", "index out of range");
-  return index < mCoordinates.size() ? mCoordinates[index] : 0.0;
-}
-
 void Ov2DPathCommand::setCoordinate(unsigned index, double value)
 {
   Q_ASSERT_X(index < mCoordinates.size(), "Ov2DPathCommand::setCoordinate", "index out of range");
   if (index < mCoordinates.size())
     mCoordinates[index] = value;
-}
-
-OvFoundation::OvVec2<double> Ov2DPathCommand::getPoint(unsigned index) const
-{
-  Q_ASSERT_X(index < getNbPoints(), "Ov2DPathCommand::getPoint", "index out of range");
-  if (index >= getNbPoints())
-    return OvFoundation::OvVec2<double>(0.0, 0.0);
-  return OvFoundation::OvVec2<double>(mCoordinates[2 * size_t(index)], mCoordinates[2 * size_t(index) + 1]);
 }
 
 void Ov2DPathCommand::setPoint(unsigned index, const OvFoundation::OvVec2<double>& point)
@@ -64,11 +49,6 @@ void Ov2DPathCommand::setPoint(unsigned index, const OvFoundation::OvVec2<double
     return;
   mCoordinates[2 * size_t(index)] = point[0];
   mCoordinates[2 * size_t(index) + 1] = point[1];
-}
-
-int Ov2DPathCommand::getNbRequiredCoordinates(Ov2DPathCommandType type)
-{
-  return type >= 0 && type < cNbKinds ? cRequiredCoordinates[type] : -1;
 }
 
 char Ov2DPathCommand::getLetter(Ov2DPathCommandType type)

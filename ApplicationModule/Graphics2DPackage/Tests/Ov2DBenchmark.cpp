@@ -48,9 +48,10 @@ void renderInto(QGraphicsScene& scene, QImage& image)
   scene.render(&painter, QRectF(0, 0, cImageSize, cImageSize), QRectF(0, 0, cImageSize, cImageSize));
 }
 
-// Each ellipse moves cNbChanges times; one flush, one render.
+// Each ellipse moves cNbChanges times; one flush, then one render when the argument is 1.
 void BM_EllipsesThroughTheFlush(benchmark::State& state)
 {
+  const bool withRender = state.range(0) != 0;
   QGraphicsScene scene;
   Ov2DGroup* group = Ov2DGroup::create();
   std::vector<Ov2DEllipse*> ellipses;
@@ -73,7 +74,8 @@ void BM_EllipsesThroughTheFlush(benchmark::State& state)
       for (int i = 0; i < cNbEllipses; ++i)
         ellipses[size_t(i)]->setX(centreX(i) + ((round * cNbChanges + k) % 3));
     Ov2DNode::applyModification();
-    renderInto(scene, image);
+    if (withRender)
+      renderInto(scene, image);
   }
   group->destroy();
 }
@@ -81,6 +83,7 @@ void BM_EllipsesThroughTheFlush(benchmark::State& state)
 // The same items built in Qt and changed directly.
 void BM_EllipsesInABareScene(benchmark::State& state)
 {
+  const bool withRender = state.range(0) != 0;
   QGraphicsScene scene;
   QGraphicsItemGroup* group = new QGraphicsItemGroup();
   std::vector<QGraphicsEllipseItem*> items;
@@ -99,7 +102,8 @@ void BM_EllipsesInABareScene(benchmark::State& state)
     for (int k = 0; k < cNbChanges; ++k)
       for (int i = 0; i < cNbEllipses; ++i)
         items[size_t(i)]->setRect(centreX(i) + ((round * cNbChanges + k) % 3) - 2, centreY(i) - 2, 4, 4);
-    renderInto(scene, image);
+    if (withRender)
+      renderInto(scene, image);
   }
 }
 
@@ -154,8 +158,8 @@ void BM_PathByDirectCalls(benchmark::State& state)
   }
 }
 
-BENCHMARK(BM_EllipsesThroughTheFlush)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EllipsesInABareScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EllipsesThroughTheFlush)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EllipsesInABareScene)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PathThroughTheBuilder)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PathByDirectCalls)->Unit(benchmark::kMicrosecond);
 

@@ -2,6 +2,8 @@
 
 #include "QtIntegration/OvApplicationPackages.h"
 
+#include "Graphics2DPackage/Ov2DPackage.h"
+
 #include "PlatformLayer/OvLibraryEntry.h"
 #include "SceneTypesPackage/OvSceneLibrary.h"
 #include "SystemPackage/OvFoundationLibrary.h"
@@ -37,10 +39,11 @@ void OvApplicationLibrary::initialize()
     return;
   msIsInitialized = true;
   // The window types, the input devices and the scripting classes start before these steps,
-  // the manipulators and the password manager between them, the documentation types and the
-  // 2D package after them, as their packages are built.
+  // the manipulators and the password manager between them, the documentation types before
+  // the 2D package, as their packages are built.
   initializeQtConverters();
   initializeEditorTypes();
+  OvGraphics::initialize2DPackage();
 }
 
 void OvApplicationLibrary::finalize()
@@ -48,6 +51,7 @@ void OvApplicationLibrary::finalize()
   if (!msIsInitialized)
     return;
   msIsInitialized = false;
+  OvGraphics::finalize2DPackage();
   finalizeEditorTypes();
   finalizeQtConverters();
 }

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "OvApplicationExport.h"
+#include "ResourcePackage/OvIntersected.h"
+
+namespace OvGraphics {
+
+class Ov2DNode;
+
+// A 2D pick result: the intersection record and the node that was hit (not owned). The
+// receiver of pick results owns and deletes them.
+class OV_APPLICATION_API Ov2DIntersected : public OvIntersected
+{
+public:
+  static Ov2DIntersected* create();
+  static Ov2DIntersected* cast(OvFoundation::OvObject* object);
+
+  Ov2DIntersected() = default;
+  Ov2DIntersected(const Ov2DIntersected& other) = default;
+  Ov2DIntersected& operator=(const Ov2DIntersected& other) = default;
+  ~Ov2DIntersected() override;
+
+  const Ov2DNode* getElement() const { return mElement; }
+  void setElement(Ov2DNode* element) { mElement = element; }
+
+  static const OvFoundation::OvType& getType() { return *msType; }
+  const OvFoundation::OvType& getObjectType() const override;
+
+  static void initializeClass();
+  static void finalizeClass();
+
+  static OvFoundation::OvType* msType;
+
+protected:
+  static void initializeType();
+  static void finalizeType();
+
+private:
+  Ov2DNode* mElement = nullptr;
+};
+
+} // namespace OvGraphics

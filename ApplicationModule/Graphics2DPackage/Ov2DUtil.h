@@ -1,0 +1,83 @@
+#pragma once
+
+#include "OvApplicationExport.h"
+#include "MathPackage/OvColor.h"
+#include "MathPackage/OvMat3.h"
+#include "MathPackage/OvMat4.h"
+#include "MathPackage/OvRect.h"
+#include "MathPackage/OvVec2.h"
+#include "ObjectPackage/OvInputEvent.h"
+
+#include <QColor>
+#include <QMatrix>
+#include <QPointF>
+#include <QRectF>
+#include <QTransform>
+#include <qnamespace.h>
+
+#include <vector>
+
+class QImage;
+class QPainterPath;
+
+namespace OvGraphics {
+
+class OvImage;
+class Ov2DPathCommand;
+
+// Conversions between the engine's 2D values and Qt's. Engine matrices act on column
+// vectors, Qt's on row vectors: every matrix conversion transposes. Engine images are stored
+// bottom row first. GUI thread only (the image and path conversions build Qt objects).
+namespace Ov2DUtil {
+
+OV_APPLICATION_API OvFoundation::OvColor QColorToOvColor(const QColor& color);
+OV_APPLICATION_API QColor OvColorToQColor(const OvFoundation::OvColor& color);
+OV_APPLICATION_API QPointF OvVec2tToQPointF(const OvFoundation::OvVec2<double>& vector);
+OV_APPLICATION_API OvFoundation::OvVec2<double> OvQPointFToVec2t(const QPointF& point);
+OV_APPLICATION_API OvFoundation::OvRect<double> QRectFToOvRectt(const QRectF& rect);
+// Rows (m11, m21, dx), (m12, m22, dy), (0, 0, 1).
+OV_APPLICATION_API OvFoundation::OvMat3<double> QMatrixToOvMat3t(const QMatrix& matrix);
+// The affine part only: m13, m23 and m33 are dropped.
+OV_APPLICATION_API OvFoundation::OvMat3<double> QTransformToOvMat3t(const QTransform& transform);
+OV_APPLICATION_API OvFoundation::OvMat4<double> QTransformToOvMat4t(const QTransform& transform);
+// The third row of the matrix is ignored.
+OV_APPLICATION_API QMatrix OvMat3tToQMatrix(const OvFoundation::OvMat3<double>& matrix);
+// All nine entries, transposed.
+OV_APPLICATION_API QTransform OvMat3tToQTransform(const OvFoundation::OvMat3<double>& matrix);
+// result becomes the scaling by the factors about the centre.
+OV_APPLICATION_API void evaluateScalingMatrix(const QPointF& centre, const QPointF& factors, QMatrix& result);
+// result becomes the translation by the offset.
+OV_APPLICATION_API void evaluateTranslationMatrix(const QPointF& offset, QMatrix& result);
+
+// A new ARGB32 image owned by the caller, rows flipped to Qt's top-down order. Null for an
+// invalid or compressed image, for a layout it cannot convert (a 16-bit format other than
+// "R5G6B5" also writes "Unknown 16 bits format." to the standard error stream), and for
+// pixel data or a colour table shorter than the image needs: nothing is read past either.
+OV_APPLICATION_API QImage* OvImageToQImage(const OvImage& image);
+
+// Empties a list that holds exactly one absolute move command; any other list stays.
+OV_APPLICATION_API void cleanPathCommands(std::vector<Ov2DPathCommand>& commands);
+
+// Appends the commands' outline to path (which must not be null), every point handed to Qt
+// shifted by offset. A command of an unknown kind writes "Path command type not managed." to
+// the standard output stream and is skipped; a command with fewer coordinates than its kind
+// reads is skipped silently. Arcs become at most four cubic segments.
+OV_APPLICATION_API void initializeQPainterPath(QPainterPath* path, const std::vector<Ov2DPathCommand>& commands,
+                                               const OvFoundation::OvVec2<double>& offset);
+
+} // namespace Ov2DUtil
+} // namespace OvGraphics
+
+namespace OvApplication {
+
+// Mouse buttons and keyboard modifiers between Qt's flags and the engine's input-event
+// values. Shift, Control and Alt are the bits 29, 30 and 31 of the engine value; the engine
+// uses Qt's bit values for the five buttons, but only the first three go back to Qt.
+OV_APPLICATION_API int toOvKeyboardModifiers(Qt::KeyboardModifiers modifiers);
+OV_APPLICATION_API Qt::KeyboardModifiers toQKeyboardModifiers(int modifiers);
+OV_APPLICATION_API OvFoundation::OvInputEvent::OvInputDeviceButton toOvMouseButton(Qt::MouseButton button);
+OV_APPLICATION_API Qt::MouseButton toQMouseButton(OvFoundation::OvInputEvent::OvInputDeviceButton button);
+OV_APPLICATION_API int toOvMouseButtons(Qt::MouseButtons buttons);
+OV_APPLICATION_API Qt::MouseButtons toQMouseButtons(int buttons);
+
+} // namespace OvApplication

@@ -1,0 +1,115 @@
+#include "Graphics2DPackage/Ov2DLine.h"
+
+#include "Graphics2DPackage/Ov2DStyle.h"
+
+#include <QGraphicsLineItem>
+#include <QPen>
+
+namespace OvGraphics {
+
+OvFoundation::OvType* Ov2DLine::msType = nullptr;
+
+Ov2DLine::Ov2DLine()
+  : Ov2DNode(new QGraphicsLineItem())
+{
+}
+
+Ov2DLine::Ov2DLine(const Ov2DLine& other)
+  : Ov2DNode(other, new QGraphicsLineItem())
+  , mP1(other.mP1)
+  , mP2(other.mP2)
+{
+}
+
+Ov2DLine::~Ov2DLine() = default;
+
+Ov2DLine* Ov2DLine::create()
+{
+  return new Ov2DLine;
+}
+
+Ov2DLine* Ov2DLine::cast(OvFoundation::OvObject* object)
+{
+  return dynamic_cast<Ov2DLine*>(object);
+}
+
+Ov2DNode* Ov2DLine::clone() const
+{
+  return new Ov2DLine(*this);
+}
+
+Ov2DLine& Ov2DLine::operator=(const Ov2DLine& other)
+{
+  Ov2DNode::operator=(other);
+  mP1 = other.mP1;
+  mP2 = other.mP2;
+  return *this;
+}
+
+const OvFoundation::OvType& Ov2DLine::getObjectType() const
+{
+  return *msType;
+}
+
+OvFoundation::OvObject* Ov2DLine::factory()
+{
+  return create();
+}
+
+void Ov2DLine::setP1(const OvVec2d& point)
+{
+  mP1 = point;
+  geometryModified();
+}
+
+void Ov2DLine::setP2(const OvVec2d& point)
+{
+  mP2 = point;
+  geometryModified();
+}
+
+void Ov2DLine::updateQGraphicsItemGeometry() const
+{
+  QGraphicsLineItem* item = qgraphicsitem_cast<QGraphicsLineItem*>(getQGraphicsItem());
+  if (item == nullptr)
+    return;
+  const OvVec2d offset = getQtOffset();
+  item->setLine(mP1[0] + offset[0], mP1[1] + offset[1], mP2[0] + offset[0], mP2[1] + offset[1]);
+}
+
+void Ov2DLine::updateQGraphicsItemStyle() const
+{
+  QGraphicsLineItem* item = qgraphicsitem_cast<QGraphicsLineItem*>(getQGraphicsItem());
+  if (item == nullptr || getStyle() == nullptr)
+    return;
+  QPen pen;
+  getStyle()->configureLineStyle(&pen);
+  item->setPen(pen);
+}
+
+void Ov2DLine::initializeClass()
+{
+  initializeType();
+}
+
+void Ov2DLine::finalizeClass()
+{
+  finalizeType();
+}
+
+void Ov2DLine::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  Ov2DNode::initializeType();
+  msType = new OvFoundation::OvType("Ov2DLine", Ov2DNode::msType, 0);
+  msType->setObjectFactoryMethod(&Ov2DLine::factory);
+}
+
+void Ov2DLine::finalizeType()
+{
+  delete msType;
+  msType = nullptr;
+}
+
+} // namespace OvGraphics

@@ -1,0 +1,37 @@
+#include "Graphics2DPackage/Ov2DPackage.h"
+
+#include "Graphics2DPackage/Ov2DEllipse.h"
+#include "Graphics2DPackage/Ov2DGroup.h"
+#include "Graphics2DPackage/Ov2DImage.h"
+#include "Graphics2DPackage/Ov2DIntersected.h"
+#include "Graphics2DPackage/Ov2DLine.h"
+#include "Graphics2DPackage/Ov2DPath.h"
+#include "Graphics2DPackage/Ov2DStyle.h"
+
+namespace OvGraphics {
+
+void initialize2DPackage()
+{
+  Ov2DStyle::initializeClass();
+  Ov2DNode::initializeClass();
+  Ov2DEllipse::initializeClass();
+  Ov2DPath::initializeClass();
+  Ov2DGroup::initializeClass();
+  Ov2DIntersected::initializeClass();
+  Ov2DLine::initializeClass();
+  Ov2DImage::initializeClass();
+}
+
+void finalize2DPackage()
+{
+  Ov2DLine::finalizeClass();
+  Ov2DEllipse::finalizeClass();
+  Ov2DPath::finalizeClass();
+  Ov2DGroup::finalizeClass();
+  Ov2DNode::finalizeClass();
+  Ov2DStyle::finalizeClass();
+  Ov2DIntersected::finalizeClass();
+  Ov2DImage::finalizeClass();
+}
+
+} // namespace OvGraphics

@@ -1,0 +1,205 @@
+#include "Graphics2DPackage/Ov2DPath.h"
+
+#include "Graphics2DPackage/Ov2DStyle.h"
+#include "Graphics2DPackage/Ov2DUtil.h"
+
+#include <QBrush>
+#include <QGraphicsPathItem>
+#include <QPainterPath>
+#include <QPen>
+
+#include <locale>
+#include <sstream>
+
+namespace OvGraphics {
+
+OvFoundation::OvType* Ov2DPath::msType = nullptr;
+
+namespace {
+
+const char cLetters[] = "MmLlHhVvCcSsQqTtAaZ";
+const int cNbKinds = 19;
+
+} // namespace
+
+// ---- Ov2DPathCommand ----
+
+void Ov2DPathCommand::addCoordinates(const std::vector<double>& values)
+{
+  mCoordinates.insert(mCoordinates.end(), values.begin(), values.end());
+}
+
+void Ov2DPathCommand::addPoint(const OvFoundation::OvVec2<double>& point)
+{
+  mCoordinates.push_back(point[0]);
+  mCoordinates.push_back(point[1]);
+}
+
+void Ov2DPathCommand::setCoordinate(unsigned index, double value)
+{
+  Q_ASSERT_X(index < mCoordinates.size(), "Ov2DPathCommand::setCoordinate", "index out of range");
+  if (index < mCoordinates.size())
+    mCoordinates[index] = value;
+}
+
+void Ov2DPathCommand::setPoint(unsigned index, const OvFoundation::OvVec2<double>& point)
+{
+  Q_ASSERT_X(index < getNbPoints(), "Ov2DPathCommand::setPoint", "index out of range");
+  if (index >= getNbPoints())
+    return;
+  mCoordinates[2 * size_t(index)] = point[0];
+  mCoordinates[2 * size_t(index) + 1] = point[1];
+}
+
+char Ov2DPathCommand::getLetter(Ov2DPathCommandType type)
+{
+  return type >= 0 && type < cNbKinds ? cLetters[type] : '\0';
+}
+
+// ---- Ov2DPath ----
+
+Ov2DPath::Ov2DPath()
+  : Ov2DNode(new QGraphicsPathItem())
+{
+}
+
+Ov2DPath::Ov2DPath(const Ov2DPath& other)
+  : Ov2DNode(other, new QGraphicsPathItem())
+  , mCommands(other.mCommands)
+{
+}
+
+Ov2DPath::~Ov2DPath() = default;
+
+Ov2DPath* Ov2DPath::create()
+{
+  return new Ov2DPath;
+}
+
+Ov2DPath* Ov2DPath::cast(OvFoundation::OvObject* object)
+{
+  return dynamic_cast<Ov2DPath*>(object);
+}
+
+Ov2DNode* Ov2DPath::clone() const
+{
+  return new Ov2DPath(*this);
+}
+
+Ov2DPath& Ov2DPath::operator=(const Ov2DPath& other)
+{
+  Ov2DNode::operator=(other);
+  mCommands = other.mCommands;
+  return *this;
+}
+
+const OvFoundation::OvType& Ov2DPath::getObjectType() const
+{
+  return *msType;
+}
+
+OvFoundation::OvObject* Ov2DPath::factory()
+{
+  return create();
+}
+
+void Ov2DPath::addCommand(const Ov2DPathCommand& command, unsigned)
+{
+  mCommands.push_back(command);
+  geometryModified();
+}
+
+Ov2DPathCommand& Ov2DPath::editCommand(unsigned index)
+{
+  Q_ASSERT_X(index < mCommands.size(), "Ov2DPath::editCommand", "index out of range");
+  geometryModified();
+  if (index < mCommands.size())
+    return mCommands[index];
+  static Ov2DPathCommand scratch;
+  scratch = Ov2DPathCommand();
+  return scratch;
+}
+
+const Ov2DPathCommand& Ov2DPath::getCommand(unsigned index) const
+{
+  Q_ASSERT_X(index < mCommands.size(), "Ov2DPath::getCommand", "index out of range");
+  if (index < mCommands.size())
+    return mCommands[index];
+  static const Ov2DPathCommand empty;
+  return empty;
+}
+
+void Ov2DPath::removeCommand(unsigned index, bool)
+{
+  if (index >= mCommands.size())
+    return;
+  mCommands.erase(mCommands.begin() + index);
+  geometryModified();
+}
+
+std::string Ov2DPath::getCommandString(unsigned index) const
+{
+  if (index >= mCommands.size())
+    return std::string();
+  const Ov2DPathCommand& command = mCommands[index];
+  const char letter = Ov2DPathCommand::getLetter(command.getType());
+  if (letter == '\0')
+    return std::string();
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text << letter;
+  for (unsigned i = 0; i < command.getNbCoordinates(); ++i)
+    text << ' ' << command.getCoordinate(i);
+  return text.str();
+}
+
+void Ov2DPath::updateQGraphicsItemGeometry() const
+{
+  QGraphicsPathItem* item = qgraphicsitem_cast<QGraphicsPathItem*>(getQGraphicsItem());
+  if (item == nullptr)
+    return;
+  QPainterPath path;
+  if (getStyle() != nullptr)
+    path.setFillRule(getStyle()->getFillRule() == Ov2DStyle::eEvenOdd ? Qt::OddEvenFill : Qt::WindingFill);
+  Ov2DUtil::initializeQPainterPath(&path, mCommands, getQtOffset());
+  item->setPath(path);
+}
+
+void Ov2DPath::updateQGraphicsItemStyle() const
+{
+  QGraphicsPathItem* item = qgraphicsitem_cast<QGraphicsPathItem*>(getQGraphicsItem());
+  if (item == nullptr || getStyle() == nullptr)
+    return;
+  QPen pen;
+  QBrush brush;
+  getStyle()->configureShapeStyle(&pen, &brush);
+  item->setPen(pen);
+  item->setBrush(brush);
+}
+
+void Ov2DPath::initializeClass()
+{
+  initializeType();
+}
+
+void Ov2DPath::finalizeClass()
+{
+  finalizeType();
+}
+
+void Ov2DPath::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  Ov2DNode::initializeType();
+  msType = new OvFoundation::OvType("Ov2DPath", Ov2DNode::msType, 0);
+  msType->setObjectFactoryMethod(&Ov2DPath::factory);
+}
+
+void Ov2DPath::finalizeType()
+{
+  delete msType;
+  msType = nullptr;
+}
+
+} // namespace OvGraphics

@@ -1,0 +1,216 @@
+#include "Ov2DPathTestSupport.h"
+
+#include "Graphics2DPackage/Ov2DStyle.h"
+#include "Graphics2DPackage/Ov2DUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <QBrush>
+#include <QGraphicsPathItem>
+#include <QPen>
+
+#include <string>
+#include <vector>
+
+using namespace OvGraphics;
+using OvGraphics::Testing::command;
+using OvGraphics::Testing::samePath;
+
+namespace {
+
+QGraphicsPathItem* itemOf(Ov2DPath* path)
+{
+  return qgraphicsitem_cast<QGraphicsPathItem*>(path->getQGraphicsItem());
+}
+
+class Ov2DPathTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    Ov2DNode::applyModification();
+    mPath = Ov2DPath::create();
+  }
+  void TearDown() override { mPath->destroy(); }
+
+  Ov2DPath* mPath = nullptr;
+};
+
+TEST_F(Ov2DPathTest, TheItemGetsTheOutlineShiftedByTheQtOffsetAtTheFlush)
+{
+  EXPECT_EQ(mPath->getNbCommands(), 0u);
+  Ov2DNode::applyModification();
+  EXPECT_TRUE(itemOf(mPath)->path().isEmpty());
+
+  mPath->addCommand(command('M', {0, 0}), 0);
+  mPath->addCommand(command('L', {10, 0}), 0);
+  mPath->addCommand(command('q', {5, 5, 10, 10}), 0);
+  mPath->setQtOffset(OvFoundation::OvVec2<double>(3, 4));
+  EXPECT_TRUE(itemOf(mPath)->path().isEmpty());
+  Ov2DNode::applyModification();
+  QPainterPath expected;
+  expected.moveTo(3, 4);
+  expected.lineTo(13, 4);
+  expected.quadTo(18, 9, 23, 14);
+  EXPECT_TRUE(samePath(itemOf(mPath)->path(), expected));
+  EXPECT_EQ(itemOf(mPath)->path().fillRule(), Qt::WindingFill);
+}
+
+TEST_F(Ov2DPathTest, CommandsAreAppendedAndRemovedByIndex)
+{
+  mPath->addCommand(command('M', {0, 0}), 0);
+  mPath->addCommand(command('L', {1, 1}), 0);
+  mPath->addCommand(command('L', {2, 2}), 0);
+  mPath->addCommand(command('Z', {}), 0);
+  ASSERT_EQ(mPath->getNbCommands(), 4u);
+  EXPECT_EQ(mPath->getCommand(3).getType(), eClosePath);
+
+  Ov2DNode::applyModification();
+  mPath->removeCommand(5, true);
+  EXPECT_EQ(mPath->getNbCommands(), 4u);
+  EXPECT_FALSE(mPath->isModified());
+  mPath->removeCommand(1, true);
+  EXPECT_TRUE(mPath->isModified());
+  ASSERT_EQ(mPath->getNbCommands(), 3u);
+  EXPECT_EQ(mPath->getCommandString(1), "L 2 2");
+
+  Ov2DNode::applyModification();
+  mPath->editCommand(1).setPoint(0, OvFoundation::OvVec2<double>(7, 8));
+  EXPECT_TRUE(mPath->isModified());
+  Ov2DNode::applyModification();
+  EXPECT_EQ(itemOf(mPath)->path().elementAt(1).x, 7.0);
+}
+
+struct OvCommandTextRow
+{
+  const char* name;
+  Ov2DPathCommand command;
+  std::string text;
+};
+
+class Ov2DPathCommandTextTest : public ::testing::TestWithParam<OvCommandTextRow>
+{
+};
+
+TEST_P(Ov2DPathCommandTextTest, WrittenAsATextStreamWritesDoubles)
+{
+  Ov2DPath* path = Ov2DPath::create();
+  path->addCommand(GetParam().command, 0);
+  EXPECT_EQ(path->getCommandString(0), GetParam().text);
+  path->destroy();
+}
+
+const OvCommandTextRow cTexts[] = {
+    {"MoveToOrigin", command('M', {0, 0}), "M 0 0"},
+    {"CloseAlone", command('Z', {}), "Z"},
+    {"LetterAloneWithoutNumbers", command('c', {}), "c"},
+    {"Fraction", command('L', {10, 20.5}), "L 10 20.5"},
+    {"SixSignificantDigits", command('l', {1.0 / 3.0, -2.0 / 3.0}), "l 0.333333 -0.666667"},
+    {"Arc", command('A', {5, 5, 0, 0, 1, 10, 10}), "A 5 5 0 0 1 10 10"},
+    {"LargeValuesInExponentForm", command('H', {1e20}), "H 1e+20"},
+    {"UnknownKindIsNotPrinted", Ov2DPathCommand(static_cast<Ov2DPathCommandType>(19)), ""},
+    {"NegativeKindIsNotPrinted", Ov2DPathCommand(static_cast<Ov2DPathCommandType>(-3)), ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Commands, Ov2DPathCommandTextTest, ::testing::ValuesIn(cTexts),
+                         [](const ::testing::TestParamInfo<OvCommandTextRow>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(Ov2DPathTest, AnIndexBeyondTheCommandsGivesAnEmptyText)
+{
+  EXPECT_EQ(mPath->getCommandString(0), "");
+  mPath->addCommand(command('M', {1, 2}), 0);
+  EXPECT_EQ(mPath->getCommandString(1), "");
+  EXPECT_EQ(mPath->getCommandString(0xFFFFFFFFu), "");
+}
+
+TEST(Ov2DPathCommandTest, NumbersAndPoints)
+{
+  Ov2DPathCommand fresh;
+  EXPECT_EQ(fresh.getType(), eMoveTo);
+  EXPECT_EQ(fresh.getNbCoordinates(), 0u);
+
+  Ov2DPathCommand numbers(eCurveTo);
+  numbers.addPoint(OvFoundation::OvVec2<double>(1, 2));
+  numbers.addCoordinate(3);
+  EXPECT_EQ(numbers.getNbCoordinates(), 3u);
+  EXPECT_EQ(numbers.getCoordinate(2), 3.0);
+  numbers.addCoordinates({4, 5});
+  EXPECT_EQ(numbers.getNbPoints(), 2u);
+  EXPECT_EQ(numbers.getPoint(1)[0], 3.0);
+  EXPECT_EQ(numbers.getPoint(1)[1], 4.0);
+  numbers.setCoordinate(4, 9);
+  EXPECT_EQ(numbers.getCoordinate(4), 9.0);
+
+  Ov2DPathCommand copy(numbers);
+  numbers.clear();
+  EXPECT_EQ(numbers.getType(), eCurveTo);
+  EXPECT_EQ(numbers.getNbCoordinates(), 0u);
+  EXPECT_EQ(copy.getNbCoordinates(), 5u);
+}
+
+#ifdef QT_NO_DEBUG
+// A caller's index beyond the numbers is a debug assertion; the release build reads 0,
+// writes nothing and never touches memory past the list.
+TEST(Ov2DPathCommandTest, IndexesBeyondTheNumbersAreNeutralInARelease)
+{
+  Ov2DPathCommand numbers(eLineTo);
+  numbers.addCoordinate(1);
+  EXPECT_EQ(numbers.getCoordinate(1), 0.0);
+  numbers.setCoordinate(5, 3);
+  EXPECT_EQ(numbers.getNbCoordinates(), 1u);
+  EXPECT_EQ(numbers.getPoint(0)[0], 0.0);
+  numbers.setPoint(0, OvFoundation::OvVec2<double>(4, 4));
+  EXPECT_EQ(numbers.getCoordinate(0), 1.0);
+
+  Ov2DPath* path = Ov2DPath::create();
+  EXPECT_EQ(path->getCommand(3).getNbCoordinates(), 0u);
+  path->editCommand(2).addCoordinate(8);
+  EXPECT_EQ(path->getNbCommands(), 0u);
+  EXPECT_EQ(path->editCommand(2).getNbCoordinates(), 0u);
+  path->destroy();
+}
+#endif
+
+TEST_F(Ov2DPathTest, TheFillRuleIsTakenWhenTheGeometryIsRebuilt)
+{
+  mPath->addCommand(command('M', {0, 0}), 0);
+  mPath->addCommand(command('L', {10, 10}), 0);
+  Ov2DNode::applyModification();
+  ASSERT_EQ(itemOf(mPath)->path().fillRule(), Qt::WindingFill);
+
+  Ov2DStyle* style = mPath->editStyle();
+  style->setFillRule(Ov2DStyle::eEvenOdd);
+  style->setFillColor(OvFoundation::OvColor(1, 0, 0, 1));
+  Ov2DNode::applyModification();
+  EXPECT_EQ(itemOf(mPath)->brush().color(), QColor(255, 0, 0));
+  EXPECT_EQ(itemOf(mPath)->path().fillRule(), Qt::WindingFill);
+
+  mPath->editCommand(1);
+  Ov2DNode::applyModification();
+  EXPECT_EQ(itemOf(mPath)->path().fillRule(), Qt::OddEvenFill);
+}
+
+TEST_F(Ov2DPathTest, CopiesHoldTheirOwnCommandsAndItem)
+{
+  mPath->addCommand(command('M', {0, 0}), 0);
+  mPath->addCommand(command('L', {5, 5}), 0);
+  Ov2DPath* copy = Ov2DPath::cast(mPath->clone());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy->getQGraphicsItem(), mPath->getQGraphicsItem());
+  ASSERT_EQ(copy->getNbCommands(), 2u);
+  mPath->removeCommand(0, false);
+  EXPECT_EQ(copy->getCommandString(0), "M 0 0");
+
+  Ov2DPath* target = Ov2DPath::create();
+  QGraphicsItem* item = target->getQGraphicsItem();
+  *target = *copy;
+  EXPECT_EQ(target->getQGraphicsItem(), item);
+  EXPECT_EQ(target->getNbCommands(), 2u);
+  EXPECT_EQ(target->getCommandString(1), "L 5 5");
+  target->destroy();
+  copy->destroy();
+}
+
+} // namespace

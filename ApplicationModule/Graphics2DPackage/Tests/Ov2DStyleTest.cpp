@@ -77,8 +77,9 @@ TEST_P(Ov2DStrokeModeTest, PredefinedDashesAreExplicitPatterns)
   style->setStrokeCustomDashPattern(row.custom);
   const QPen pen = penOf(*style.style);
   EXPECT_EQ(pen.style(), row.style);
-  if (row.style == Qt::CustomDashLine)
+  if (row.style == Qt::CustomDashLine) {
     EXPECT_EQ(pen.dashPattern(), row.pattern);
+  }
 }
 
 const OvDashRow cDashes[] = {

@@ -20,7 +20,8 @@ template <class P, unsigned int X, unsigned int Y> struct OvTriangulationTraits
 
 // Constrained Delaunay triangulation of one outline in its plane, on a half-edge mesh: the
 // corners are inserted one by one into an enclosing triangle (point location by walking,
-// legalisation by edge flips), then the outline's sides are inserted as constraints, a new
+// legalisation by edge flips; in rounds of a fixed pseudo-random order, each round along a
+// space-filling curve, which keeps the flips per corner few), then the outline's sides are inserted as constraints, a new
 // point splitting every triangulation edge that a side crosses, and the faces outside the
 // outline are dropped. Corners closer than the tolerance share one vertex.
 //
@@ -64,6 +65,9 @@ public:
 private:
   struct Vertex
   {
+    // The plane coordinates of its point.
+    double mX;
+    double mY;
     bool mEnclosing;
     uint32_t mNumber;
     int32_t mOut;
@@ -111,8 +115,8 @@ private:
   int32_t lnext(int32_t h) const { return sym(onext(sym(onext(h)))); }
   int32_t prev(int32_t h) const;
   const Point& pointOf(int32_t vertex) const;
-  double xOf(int32_t vertex) const { return Traits::getX(pointOf(vertex)); }
-  double yOf(int32_t vertex) const { return Traits::getY(pointOf(vertex)); }
+  double xOf(int32_t vertex) const { return mVertices[size_t(vertex)].mX; }
+  double yOf(int32_t vertex) const { return mVertices[size_t(vertex)].mY; }
 
   int32_t newVertex(bool enclosing, uint32_t number);
   int32_t newEdge(int32_t from, int32_t to);
@@ -127,6 +131,7 @@ private:
   void queue(int32_t h);
   void legalize();
   void flip(int32_t h);
+  std::vector<uint32_t> insertionOrder() const;
   bool insertCorners();
   bool insertConstraint(int32_t a, int32_t b, uint32_t from, uint32_t to);
   void constrain(int32_t h);
@@ -145,6 +150,8 @@ private:
   std::vector<int32_t> mBoundary;
   std::vector<int32_t> mQueue;
   unsigned int mNbCorners;
+  double mBoxMin[2];
+  double mBoxMax[2];
   double mEpsilon;
   uint32_t mStep;
   uint32_t mWalk;

@@ -174,6 +174,7 @@ private:
   void reserveIndices(unsigned int n);
   void growVertices();
   void updatePolygonRange();
+  void flushPolygonRange();
   // Writes the attributes of vertex `target` as the weighted sum of the four sources'.
   void interpolateVertex(unsigned int target, const unsigned int sources[4], const double weights[4]);
   void copyFrom(const OvPrimitiveBuilder& other);
@@ -203,6 +204,8 @@ private:
   uint32_t mIndexCapacity;
   // Between a successful begin and end.
   bool mRecording;
+  // The polygon range took triangles that its buffer has not counted yet.
+  bool mPolygonRangePending;
 };
 
 } // namespace OvGraphics

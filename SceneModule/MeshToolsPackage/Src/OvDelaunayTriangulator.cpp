@@ -45,7 +45,8 @@ const typename OvDelaunayTriangulator<Traits>::Point& OvDelaunayTriangulator<Tra
 
 template <class Traits> int32_t OvDelaunayTriangulator<Traits>::newVertex(bool enclosing, uint32_t number)
 {
-  mVertices.push_back(Vertex{enclosing, number, -1});
+  const Point& p = enclosing ? mEnclosing[number] : mPoints[number];
+  mVertices.push_back(Vertex{Traits::getX(p), Traits::getY(p), enclosing, number, -1});
   return int32_t(mVertices.size() - 1);
 }
 
@@ -314,14 +315,77 @@ template <class Traits> void OvDelaunayTriangulator<Traits>::flip(int32_t h)
 // ---------------------------------------------------------------------------------------
 // The steps
 
+namespace {
+
+// The Hilbert-curve position of (x, y) on a grid of 2^16 by 2^16 cells.
+uint64_t hilbertKey(uint32_t x, uint32_t y)
+{
+  uint64_t key = 0;
+  for (uint32_t s = 1u << 15; s > 0; s >>= 1) {
+    const uint32_t rx = (x & s) != 0, ry = (y & s) != 0;
+    key += uint64_t(s) * s * ((3 * rx) ^ ry);
+    if (ry == 0) {
+      if (rx == 1) {
+        x = s - 1 - x;
+        y = s - 1 - y;
+      }
+      std::swap(x, y);
+    }
+  }
+  return key;
+}
+
+} // namespace
+
+template <class Traits> std::vector<uint32_t> OvDelaunayTriangulator<Traits>::insertionOrder() const
+{
+  // Rounds of doubling size in a fixed pseudo-random order, each round along a Hilbert curve:
+  // few flips per corner whatever the outline's order (corners along a convex curve taken in
+  // turn would each flip edges of all the corners before them), short walks inside a round.
+  std::vector<uint32_t> order(mNbCorners);
+  for (uint32_t i = 0; i < mNbCorners; ++i)
+    order[i] = i;
+  uint64_t state = 0x9E3779B97F4A7C15ull;
+  for (uint32_t i = mNbCorners; i > 1; --i) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    std::swap(order[i - 1], order[state % i]);
+  }
+  double xmin = mBoxMin[0], ymin = mBoxMin[1];
+  const double sx = mBoxMax[0] > xmin ? 65535.0 / (mBoxMax[0] - xmin) : 0.0;
+  const double sy = mBoxMax[1] > ymin ? 65535.0 / (mBoxMax[1] - ymin) : 0.0;
+  std::vector<std::pair<uint64_t, uint32_t>> keyed(mNbCorners);
+  for (uint32_t i = 0; i < mNbCorners; ++i) {
+    const Point& p = mPoints[order[i]];
+    const double x = std::min(65535.0, std::max(0.0, (Traits::getX(p) - xmin) * sx));
+    const double y = std::min(65535.0, std::max(0.0, (Traits::getY(p) - ymin) * sy));
+    keyed[i] = std::make_pair(hilbertKey(uint32_t(x), uint32_t(y)), order[i]);
+  }
+  for (size_t begin = 0, end = std::min<size_t>(mNbCorners, 16); begin < mNbCorners;
+       begin = end, end = std::min<size_t>(mNbCorners, 2 * end)) {
+    std::sort(keyed.begin() + std::ptrdiff_t(begin), keyed.begin() + std::ptrdiff_t(end));
+  }
+  for (uint32_t i = 0; i < mNbCorners; ++i)
+    order[i] = keyed[i].second;
+  return order;
+}
+
 template <class Traits> bool OvDelaunayTriangulator<Traits>::insertCorners()
 {
   mCornerVertices.assign(mNbCorners, -1);
-  for (unsigned int i = 0; i < mNbCorners; ++i) {
+  for (const uint32_t i : insertionOrder()) {
     const double px = Traits::getX(mPoints[i]), py = Traits::getY(mPoints[i]);
     int32_t where = -1;
     const Found found = locate(px, py, where);
     if (found == eVertex) {
+      // Corners within the tolerance share the vertex of the first of them.
+      Vertex& vertex = mVertices[size_t(where)];
+      if (!vertex.mEnclosing && vertex.mNumber > i) {
+        vertex.mNumber = i;
+        vertex.mX = px;
+        vertex.mY = py;
+      }
       mCornerVertices[i] = where;
       continue;
     }
@@ -465,6 +529,10 @@ template <class Traits> bool OvDelaunayTriangulator<Traits>::triangulate()
     ymin = std::min(ymin, Traits::getY(mPoints[i]));
     ymax = std::max(ymax, Traits::getY(mPoints[i]));
   }
+  mBoxMin[0] = xmin;
+  mBoxMin[1] = ymin;
+  mBoxMax[0] = xmax;
+  mBoxMax[1] = ymax;
   const double w = xmax - xmin, h = ymax - ymin;
   if (!(w >= mEpsilon) || !(h >= mEpsilon))
     return false;

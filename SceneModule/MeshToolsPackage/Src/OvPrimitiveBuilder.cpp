@@ -62,6 +62,7 @@ OvPrimitiveBuilder::OvPrimitiveBuilder(OvTriangulatorAlgorithm algorithm)
   , mVertexCapacity(0)
   , mIndexCapacity(0)
   , mRecording(false)
+  , mPolygonRangePending(false)
 {
 }
 
@@ -106,6 +107,7 @@ void OvPrimitiveBuilder::copyFrom(const OvPrimitiveBuilder& other)
   mVertexCapacity = other.mVertexCapacity;
   mIndexCapacity = other.mIndexCapacity;
   mRecording = other.mRecording;
+  mPolygonRangePending = other.mPolygonRangePending;
   // The tessellator is made again on demand; the table is copied.
   mTessTriangulator = nullptr;
   mNbConnectedTriangles = 0;
@@ -276,6 +278,7 @@ void OvPrimitiveBuilder::end()
   if (!mRecording || mPrimitive == nullptr)
     return;
   mRecording = false;
+  flushPolygonRange();
   if ((mFlags & cPolygons) != 0) {
     if (OvPolygonBuffer* polygons = mPrimitive->editPolygonBuffer()) {
       if (polygons->getNbPolygonIndexRanges() == 0) {
@@ -429,11 +432,13 @@ void OvPrimitiveBuilder::reserveIndices(unsigned int n)
     mIndexCapacity = indices->getNbIndices();
     buildIndexPointer();
   }
+  flushPolygonRange();
 }
 
 void OvPrimitiveBuilder::addPoint(unsigned int i)
 {
-  reserveIndices(1);
+  if (mIndexCapacity <= mNbIndices + 1)
+    reserveIndices(1);
   if (mIndexCapacity < mNbIndices + 1 || mIndexPtr == nullptr)
     return;
   mFlags |= cPointRecorded;
@@ -442,7 +447,8 @@ void OvPrimitiveBuilder::addPoint(unsigned int i)
 
 void OvPrimitiveBuilder::addLine(unsigned int i, unsigned int j)
 {
-  reserveIndices(2);
+  if (mIndexCapacity <= mNbIndices + 2)
+    reserveIndices(2);
   if (mIndexCapacity < mNbIndices + 2 || mIndexPtr == nullptr)
     return;
   mFlags |= cLineRecorded;
@@ -454,7 +460,8 @@ void OvPrimitiveBuilder::addLine(unsigned int i, unsigned int j)
 
 void OvPrimitiveBuilder::addTriangle(unsigned int i, unsigned int j, unsigned int k)
 {
-  reserveIndices(3);
+  if (mIndexCapacity <= mNbIndices + 3)
+    reserveIndices(3);
   if (mIndexCapacity < mNbIndices + 3 || mIndexPtr == nullptr)
     return;
   mFlags |= cTriangleRecorded;
@@ -468,15 +475,33 @@ void OvPrimitiveBuilder::addTriangle(unsigned int i, unsigned int j, unsigned in
 
 void OvPrimitiveBuilder::updatePolygonRange()
 {
+  OvPolygonBuffer* polygons = const_cast<OvPolygonBuffer*>(mPrimitive->getPolygonBuffer());
+  if (polygons == nullptr)
+    return;
+  if (polygons->getNbPolygonIndexRanges() == 0) {
+    polygons->insertPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::eTriangles, 0, mNbIndices), 0xFFFFFFFFu);
+    return;
+  }
+  // The range follows every triangle; the buffer's counts, version and change signal follow
+  // when the index buffer grows and at end (flushPolygonRange), not once per triangle.
+  // An assignment stores the count without signalling; the range keeps its owner.
+  OvPolygonIndexRange& range = polygons->editPolygonIndexRange(0);
+  range = OvPolygonIndexRange(range.getPolygonType(), range.getStartIndex(), mNbIndices);
+  range.setOwner(polygons);
+  mPolygonRangePending = true;
+}
+
+void OvPrimitiveBuilder::flushPolygonRange()
+{
+  if (!mPolygonRangePending || mPrimitive == nullptr)
+    return;
+  mPolygonRangePending = false;
   OvPolygonBuffer* polygons = mPrimitive->editPolygonBuffer();
   if (polygons == nullptr)
     return;
-  if (polygons->getNbPolygonIndexRanges() == 0)
-    polygons->insertPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::eTriangles, 0, mNbIndices), 0xFFFFFFFFu);
   // The lock of begin, if any, is the one end releases: this update keeps its mode.
   const OvPolygonBuffer::OvLockContext previous = polygons->getLockContext();
   polygons->lock(OvPolygonBuffer::OvLockContext(eWrite));
-  polygons->editPolygonIndexRange(0).setNbIndices(mNbIndices);
   polygons->unlock();
   polygons->lock(previous);
 }

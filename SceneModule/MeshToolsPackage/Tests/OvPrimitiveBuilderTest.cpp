@@ -63,8 +63,8 @@ TEST_F(OvPrimitiveBuilderTest, AQuadIsTwoTrianglesInOneTriangleRangeBeforeEnd)
   const OvPolygonBuffer& polygons = *primitive->getPolygonBuffer();
   ASSERT_EQ(polygons.getNbPolygonIndexRanges(), 1u);
   EXPECT_EQ(polygons.getPolygonIndexRange(0), OvPolygonIndexRange(OvPolygonIndexRange::eTriangles, 0, 6));
-  EXPECT_EQ(polygons.getNbTriangles(), 2u);
   builder.end();
+  EXPECT_EQ(polygons.getNbTriangles(), 2u);
   EXPECT_EQ(indicesOf(*primitive), (std::vector<uint32_t>{0, 1, 2, 2, 3, 0}));
 }
 
@@ -411,6 +411,32 @@ TEST_F(OvPrimitiveBuilderTest, CopiesOwnTheirTables)
   EXPECT_EQ(copy.getOppositeEdge(Builder::OvEdge(1, 0)), Builder::OvEdge(0, 1));
   EXPECT_EQ(assigned.getOppositeEdge(Builder::OvEdge(0, 1)), Builder::OvEdge(1, 0));
   EXPECT_TRUE(reports().empty());
+}
+
+} // namespace OvPrimitiveBuilderTestCases
+
+namespace OvPrimitiveBuilderTestCases {
+
+TEST_F(OvPrimitiveBuilderTest, ThePolygonBufferCountsEveryTriangleByEnd)
+{
+  // Opened read-only and without the polygon part: the range and the counts still follow.
+  for (const unsigned flags : {Builder::cAll, Builder::cVertices | Builder::cIndices}) {
+    SCOPED_TRACE(flags);
+    OvPrimitiveHolder primitive(Builder::create("P3f"));
+    const OvPrimitive* readOnly = primitive.get();
+    Builder builder;
+    ASSERT_TRUE(builder.begin(readOnly, flags));
+    for (unsigned v = 0; v < 40; ++v)
+      builder.addVertex(float(v), float(v % 3), 0.0f);
+    for (unsigned t = 0; t < 37; ++t) {
+      builder.addTriangle(t, t + 1, t + 2);
+      ASSERT_EQ(primitive->getPolygonBuffer()->getPolygonIndexRange(0).getNbIndices(), 3 * (t + 1));
+    }
+    builder.end();
+    EXPECT_EQ(primitive->getPolygonBuffer()->getNbTriangles(), 37u);
+    EXPECT_EQ(primitive->getPolygonBuffer()->getNbPolygons(), 37u);
+    EXPECT_EQ(primitive->getIndexBuffer()->getNbIndices(), 111u);
+  }
 }
 
 } // namespace OvPrimitiveBuilderTestCases

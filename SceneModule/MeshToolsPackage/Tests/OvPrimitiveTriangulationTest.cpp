@@ -112,6 +112,10 @@ std::vector<Shape> shapes()
       {"convex", {{0, 0}, {2, 0}, {3, 1}, {2, 2.5}, {0.5, 2}, {-0.5, 1}}},
       {"concave", l},
       {"clockwise", Outline(l.rbegin(), l.rend())},
+      // The first turn decides the plane's orientation: at a reflex corner it is the outline's
+      // opposite.
+      {"reflex first corner", {{3, 1}, {1, 1}, {1, 3}, {0, 3}, {0, 0}, {3, 0}}},
+      {"clockwise from a reflex corner", {{1, 3}, {1, 1}, {3, 1}, {3, 0}, {0, 0}, {0, 3}}},
       {"spiral", spiral(60)},
       // Long sides with corners of the other arm close by: the sides cross Delaunay edges.
       {"coarse spiral", spiral(9)},
@@ -182,6 +186,54 @@ TEST_F(OvPrimitiveTriangulationTest, BothAlgorithmsCoverEveryOutlineOnceTurningI
       }
       builder.end();
     }
+  }
+}
+
+TEST_F(OvPrimitiveTriangulationTest, TessellationKeepsTheOddRegionsOfCrossingOutlines)
+{
+  // Every crossing makes a vertex; the records come sorted by their sources, not in the order
+  // of their numbers.
+  struct Row
+  {
+    const char* name;
+    Outline outline;
+    unsigned nbCreated;
+  };
+  std::vector<Row> rows = {{"pentagram", {}, 5}, {"capped bow tie", {{0, 0}, {3, 2}, {3, 0}, {0, 2}, {-1, 1}}, 1}};
+  for (int k = 0; k < 5; ++k) {
+    const double angle = 3.141592653589793 / 2 + 2 * 2 * 3.141592653589793 * k / 5;
+    rows[0].outline.emplace_back(2.5 * std::cos(angle), 2.5 * std::sin(angle));
+  }
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvPrimitiveHolder primitive(Builder::create("P3fT02f"));
+    Builder builder;
+    ASSERT_TRUE(builder.begin(primitive.get(), Builder::cAll));
+    record(builder, row.outline);
+    EXPECT_TRUE(reports().empty());
+    const unsigned nbCorners = unsigned(row.outline.size());
+    ASSERT_EQ(builder.getNbVertices(), nbCorners + row.nbCreated);
+    for (unsigned v = nbCorners; v < builder.getNbVertices(); ++v) {
+      const OvVec3<float> p = builder.getVertexPosition(v);
+      EXPECT_LT(distanceToOutline(row.outline, p.x, p.y), 1e-5) << v;
+      EXPECT_NEAR(builder.getVertexTexCoord(v).x, p.x, 1e-5) << v;
+      EXPECT_NEAR(builder.getVertexTexCoord(v).y, p.y, 1e-5) << v;
+    }
+    for (double x = -3.013; x < 4.0; x += 0.127) {
+      for (double y = -3.007; y < 4.0; y += 0.131) {
+        int covered = 0;
+        for (unsigned t = 0; t < builder.getNumberOfTriangles(); ++t) {
+          unsigned int v[3];
+          builder.getTriangleVertices(t, v);
+          const OvVec3<float> a = builder.getVertexPosition(v[0]), b = builder.getVertexPosition(v[1]),
+                              c = builder.getVertexPosition(v[2]);
+          const double sign = cross(a, b, c.x, c.y) < 0 ? -1.0 : 1.0;
+          covered += cross(a, b, x, y) * sign > 0 && cross(b, c, x, y) * sign > 0 && cross(c, a, x, y) * sign > 0;
+        }
+        ASSERT_EQ(covered, insideOutline(row.outline, x, y) ? 1 : 0) << x << " " << y;
+      }
+    }
+    builder.end();
   }
 }
 

@@ -6,7 +6,9 @@
 #include "MathPackage/OvMat3.h"
 #include "MathPackage/OvVec2.h"
 #include "MathPackage/OvVec3.h"
+#include "ResourcePackage/OvPolygonIndexRange.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -85,13 +87,54 @@ public:
   // begin since the last end.
   void end();
 
-  void addVertex(float x, float y, float z);
+  void addVertex(float x, float y, float z)
+  {
+    if (mVertexCapacity <= mNbVertices && !growVertices())
+      return;
+    const size_t o = size_t(mVertexStride) * mNbVertices;
+    if (mPositionPtr != nullptr) {
+      mPositionPtr[o] = x;
+      mPositionPtr[o + 1] = y;
+      mPositionPtr[o + 2] = z;
+    }
+    if (mNormalPtr != nullptr) {
+      mNormalPtr[o] = mCurrentNormal.x;
+      mNormalPtr[o + 1] = mCurrentNormal.y;
+      mNormalPtr[o + 2] = mCurrentNormal.z;
+    }
+    if (mColorPtr != nullptr)
+      mColorPtr[o] = mCurrentColor;
+    if (mTexCoordPtr != nullptr && mTexCoordDimension >= 1 && mTexCoordDimension <= 3) {
+      mTexCoordPtr[o] = mCurrentTexCoord.x;
+      if (mTexCoordDimension >= 2)
+        mTexCoordPtr[o + 1] = mCurrentTexCoord.y;
+      if (mTexCoordDimension == 3)
+        mTexCoordPtr[o + 2] = mCurrentTexCoord.z;
+    }
+    ++mNbVertices;
+  }
   void addVertex(const OvFoundation::OvVec3<float>& p) { addVertex(p.x, p.y, p.z); }
   void addVertex(const OvFoundation::OvVec3<double>& p) { addVertex(float(p.x), float(p.y), float(p.z)); }
 
   void addPoint(unsigned int i);
   void addLine(unsigned int i, unsigned int j);
-  void addTriangle(unsigned int i, unsigned int j, unsigned int k);
+  // Also keeps the polygon buffer's range 0 (made "Triangles" when missing) at the index
+  // count, whatever flags begin had, when the primitive has a polygon buffer.
+  void addTriangle(unsigned int i, unsigned int j, unsigned int k)
+  {
+    if (mIndexCapacity <= mNbIndices + 3 && !reserveIndices(3))
+      return;
+    uint32_t* out = mIndexPtr + mNbIndices;
+    out[0] = i;
+    out[1] = j;
+    out[2] = k;
+    mNbIndices += 3;
+    mFlags |= 0x100;
+    if (mRange != nullptr)
+      updatePolygonRange();
+    else
+      findPolygonRange();
+  }
   void addQuad(unsigned int a, unsigned int b, unsigned int c, unsigned int d);
   // More than three corners are triangulated in the polygon's own plane by the builder's
   // algorithm; a failure is reported and keeps what the triangulation added.
@@ -170,10 +213,23 @@ protected:
 private:
   bool beginRecording(OvPrimitive* primitive, unsigned int flags, bool editable);
   bool openBuffers(OvPrimitive* primitive, unsigned int flags, bool editable);
-  // Grows the index buffer while fewer than n + 1 slots are free.
-  void reserveIndices(unsigned int n);
-  void growVertices();
-  void updatePolygonRange();
+  // Grows the index buffer while fewer than n + 1 slots are free; false when n indices do
+  // not fit.
+  bool reserveIndices(unsigned int n);
+  // False when the next vertex does not fit.
+  bool growVertices();
+  // The range follows every triangle; the buffer's counts, version and change signal follow
+  // when the index buffer grows and at end (flushPolygonRange), not once per triangle. An
+  // assignment stores the count without signalling; the range keeps its owner.
+  void updatePolygonRange()
+  {
+    OvPolygonBuffer* owner = const_cast<OvPolygonBuffer*>(mRange->getOwner());
+    *mRange = OvPolygonIndexRange(mRange->getPolygonType(), mRange->getStartIndex(), mNbIndices);
+    mRange->setOwner(owner);
+    mPolygonRangePending = true;
+  }
+  // Finds range 0 (or makes it) and follows it.
+  void findPolygonRange();
   void flushPolygonRange();
   // Writes the attributes of vertex `target` as the weighted sum of the four sources'.
   void interpolateVertex(unsigned int target, const unsigned int sources[4], const double weights[4]);
@@ -206,6 +262,8 @@ private:
   bool mRecording;
   // The polygon range took triangles that its buffer has not counted yet.
   bool mPolygonRangePending;
+  // The polygon buffer's range 0 while recording, once a triangle reached it.
+  OvPolygonIndexRange* mRange;
 };
 
 } // namespace OvGraphics

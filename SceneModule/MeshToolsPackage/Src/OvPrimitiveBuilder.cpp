@@ -63,6 +63,7 @@ OvPrimitiveBuilder::OvPrimitiveBuilder(OvTriangulatorAlgorithm algorithm)
   , mIndexCapacity(0)
   , mRecording(false)
   , mPolygonRangePending(false)
+  , mRange(nullptr)
 {
 }
 
@@ -108,6 +109,7 @@ void OvPrimitiveBuilder::copyFrom(const OvPrimitiveBuilder& other)
   mIndexCapacity = other.mIndexCapacity;
   mRecording = other.mRecording;
   mPolygonRangePending = other.mPolygonRangePending;
+  mRange = other.mRange;
   // The tessellator is made again on demand; the table is copied.
   mTessTriangulator = nullptr;
   mNbConnectedTriangles = 0;
@@ -193,6 +195,7 @@ bool OvPrimitiveBuilder::begin(const OvPrimitive* primitive, unsigned int flags)
 bool OvPrimitiveBuilder::beginRecording(OvPrimitive* primitive, unsigned int flags, bool editable)
 {
   mRecording = false;
+  mRange = nullptr;
   if (openBuffers(primitive, flags, editable)) {
     mFlags = flags;
     mRecording = true;
@@ -278,6 +281,10 @@ void OvPrimitiveBuilder::end()
   if (!mRecording || mPrimitive == nullptr)
     return;
   mRecording = false;
+  mRange = nullptr;
+  // Nothing more is recorded until the next begin.
+  mVertexCapacity = 0;
+  mIndexCapacity = 0;
   flushPolygonRange();
   if ((mFlags & cPolygons) != 0) {
     if (OvPolygonBuffer* polygons = mPrimitive->editPolygonBuffer()) {
@@ -367,12 +374,12 @@ void OvPrimitiveBuilder::buildIndexPointer()
 // ---------------------------------------------------------------------------------------
 // Recording
 
-void OvPrimitiveBuilder::growVertices()
+bool OvPrimitiveBuilder::growVertices()
 {
   OvVertexBuffer* vertices =
       mRecording && (mFlags & cVertices) != 0 && mPrimitive != nullptr ? mPrimitive->editVertexBuffer(0) : nullptr;
   if (vertices == nullptr)
-    return;
+    return false;
   // Doubled until the next vertex fits; an empty buffer (opened read-only) starts at 16.
   uint32_t count = vertices->getNbVertices() == 0 ? 16u : vertices->getNbVertices();
   while (count <= mNbVertices && count < 0x80000000u)
@@ -381,49 +388,17 @@ void OvPrimitiveBuilder::growVertices()
     mVertexCapacity = vertices->getNbVertices();
     buildVertexPointers();
   }
+  return mVertexCapacity > mNbVertices;
 }
 
-void OvPrimitiveBuilder::addVertex(float x, float y, float z)
-{
-  if (mVertexCapacity <= mNbVertices) {
-    growVertices();
-    if (mVertexCapacity <= mNbVertices)
-      return;
-  }
-  const size_t o = size_t(mVertexStride) * mNbVertices;
-  if (mPositionPtr != nullptr) {
-    float* p = mPositionPtr + o;
-    p[0] = x;
-    p[1] = y;
-    p[2] = z;
-  }
-  if (mNormalPtr != nullptr) {
-    float* n = mNormalPtr + o;
-    n[0] = mCurrentNormal.x;
-    n[1] = mCurrentNormal.y;
-    n[2] = mCurrentNormal.z;
-  }
-  if (mColorPtr != nullptr)
-    mColorPtr[o] = mCurrentColor;
-  if (mTexCoordPtr != nullptr && mTexCoordDimension >= 1 && mTexCoordDimension <= 3) {
-    float* t = mTexCoordPtr + o;
-    t[0] = mCurrentTexCoord.x;
-    if (mTexCoordDimension >= 2)
-      t[1] = mCurrentTexCoord.y;
-    if (mTexCoordDimension == 3)
-      t[2] = mCurrentTexCoord.z;
-  }
-  ++mNbVertices;
-}
-
-void OvPrimitiveBuilder::reserveIndices(unsigned int n)
+bool OvPrimitiveBuilder::reserveIndices(unsigned int n)
 {
   if (mIndexCapacity > mNbIndices + n)
-    return;
+    return mIndexPtr != nullptr;
   OvIndexBuffer* indices =
       mRecording && (mFlags & cIndices) != 0 && mPrimitive != nullptr ? mPrimitive->editIndexBuffer() : nullptr;
   if (indices == nullptr)
-    return;
+    return false;
   // Doubled (from 32 for an empty buffer) until a slot stays free after the new indices.
   uint32_t count = indices->getNbIndices() == 0 ? 32u : indices->getNbIndices();
   while (count <= mNbIndices + n && count < 0x80000000u)
@@ -433,13 +408,12 @@ void OvPrimitiveBuilder::reserveIndices(unsigned int n)
     buildIndexPointer();
   }
   flushPolygonRange();
+  return mIndexCapacity >= mNbIndices + n && mIndexPtr != nullptr;
 }
 
 void OvPrimitiveBuilder::addPoint(unsigned int i)
 {
-  if (mIndexCapacity <= mNbIndices + 1)
-    reserveIndices(1);
-  if (mIndexCapacity < mNbIndices + 1 || mIndexPtr == nullptr)
+  if (mIndexCapacity <= mNbIndices + 1 && !reserveIndices(1))
     return;
   mFlags |= cPointRecorded;
   mIndexPtr[mNbIndices++] = i;
@@ -447,9 +421,7 @@ void OvPrimitiveBuilder::addPoint(unsigned int i)
 
 void OvPrimitiveBuilder::addLine(unsigned int i, unsigned int j)
 {
-  if (mIndexCapacity <= mNbIndices + 2)
-    reserveIndices(2);
-  if (mIndexCapacity < mNbIndices + 2 || mIndexPtr == nullptr)
+  if (mIndexCapacity <= mNbIndices + 2 && !reserveIndices(2))
     return;
   mFlags |= cLineRecorded;
   uint32_t* out = mIndexPtr + mNbIndices;
@@ -458,37 +430,18 @@ void OvPrimitiveBuilder::addLine(unsigned int i, unsigned int j)
   mNbIndices += 2;
 }
 
-void OvPrimitiveBuilder::addTriangle(unsigned int i, unsigned int j, unsigned int k)
-{
-  if (mIndexCapacity <= mNbIndices + 3)
-    reserveIndices(3);
-  if (mIndexCapacity < mNbIndices + 3 || mIndexPtr == nullptr)
-    return;
-  mFlags |= cTriangleRecorded;
-  uint32_t* out = mIndexPtr + mNbIndices;
-  out[0] = i;
-  out[1] = j;
-  out[2] = k;
-  mNbIndices += 3;
-  updatePolygonRange();
-}
-
-void OvPrimitiveBuilder::updatePolygonRange()
+void OvPrimitiveBuilder::findPolygonRange()
 {
   OvPolygonBuffer* polygons = const_cast<OvPolygonBuffer*>(mPrimitive->getPolygonBuffer());
   if (polygons == nullptr)
     return;
   if (polygons->getNbPolygonIndexRanges() == 0) {
     polygons->insertPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::eTriangles, 0, mNbIndices), 0xFFFFFFFFu);
+    mRange = &polygons->editPolygonIndexRange(0);
     return;
   }
-  // The range follows every triangle; the buffer's counts, version and change signal follow
-  // when the index buffer grows and at end (flushPolygonRange), not once per triangle.
-  // An assignment stores the count without signalling; the range keeps its owner.
-  OvPolygonIndexRange& range = polygons->editPolygonIndexRange(0);
-  range = OvPolygonIndexRange(range.getPolygonType(), range.getStartIndex(), mNbIndices);
-  range.setOwner(polygons);
-  mPolygonRangePending = true;
+  mRange = &polygons->editPolygonIndexRange(0);
+  updatePolygonRange();
 }
 
 void OvPrimitiveBuilder::flushPolygonRange()

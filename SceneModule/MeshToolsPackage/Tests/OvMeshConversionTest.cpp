@@ -161,6 +161,33 @@ TEST_F(OvMeshConversionTest, BuffersFollowTheMeshAttributesAndTheFormat)
   }
 }
 
+TEST_F(OvMeshConversionTest, ARefillReplacesTheBuffersUnlessASetHasNoRangeType)
+{
+  OvPrimitiveHolder primitive(createPrimitive(pointMesh(3, 0), nullptr, nullptr, 0xFFFFFFFFu, true));
+  const OvVertexBuffer* first = primitive->getVertexBuffer(0);
+  createPrimitive(pointMesh(5, Mesh::eContainsNormals), nullptr, primitive.get(), 0xFFFFFFFFu, true);
+  ASSERT_EQ(primitive->getNbVertexBuffers(), 1u);
+  EXPECT_NE(primitive->getVertexBuffer(0), first);
+  EXPECT_EQ(primitive->getVertexBuffer(0)->getNbVertices(), 5u);
+  EXPECT_EQ(primitive->getIndexBuffer()->getNbIndices(), 5u);
+  const OvVertexBuffer* second = primitive->getVertexBuffer(0);
+  const OvIndexBuffer* indices = primitive->getIndexBuffer();
+  const OvPolygonBuffer* polygons = primitive->getPolygonBuffer();
+  // A set of an unknown kind stops the build: the primitive keeps what it had.
+  Mesh odd = pointMesh(4, 0);
+  odd.setPolygons({Mesh::OvPolygonSet(Mesh::ePoints, 4), Mesh::OvPolygonSet(Mesh::OvPolygonType(12), 1)});
+  odd.computeBuffers();
+  ASSERT_EQ(odd.getTesselatedPolygons().size(), 2u);
+  EXPECT_EQ(createPrimitive(odd, nullptr, primitive.get(), 0xFFFFFFFFu, true), primitive.get());
+  EXPECT_EQ(primitive->getVertexBuffer(0), second);
+  EXPECT_EQ(primitive->getIndexBuffer(), indices);
+  EXPECT_EQ(primitive->getPolygonBuffer(), polygons);
+  // An empty mesh adds nothing either.
+  EXPECT_EQ(createPrimitive(Mesh(), nullptr, primitive.get(), 0xFFFFFFFFu, false), primitive.get());
+  EXPECT_EQ(primitive->getVertexBuffer(0), second);
+  EXPECT_TRUE(reports().empty());
+}
+
 TEST_F(OvMeshConversionTest, RangesFollowTheTessellatedSetsBackToBack)
 {
   Mesh mesh;

@@ -26,6 +26,12 @@ public:
   static void initializeGraphicsPipe();
   static void finalizeGraphicsPipe();
 
+  // The mesh and image tools' shared state: the text batcher's shared state and the text
+  // batcher command's type. Called by initialize after the graphics pipe; finalize stops them
+  // in the same order, before the graphics pipe. Repeated calls do nothing.
+  static void initializeGraphicsUtilities();
+  static void finalizeGraphicsUtilities();
+
   // True between initialize and finalize.
   static bool isInitialized();
 
@@ -35,6 +41,7 @@ public:
 private:
   static bool msIsInitialized;
   static bool msIsGraphicsPipeInitialized;
+  static bool msIsGraphicsUtilitiesInitialized;
 
   OvSceneLibrary() = delete;
 };

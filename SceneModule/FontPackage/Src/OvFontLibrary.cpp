@@ -10,8 +10,6 @@
 #include "FontPackage/OvShape2DText.h"
 #include "FontPackage/OvShape2DView.h"
 #include "FontPackage/OvText.h"
-#include "FontPackage/OvTextBatcher.h"
-#include "FontPackage/OvTextBatcherCommand.h"
 
 namespace OvGraphics {
 
@@ -32,8 +30,6 @@ void OvFontLibrary::initialize()
   OvText::initializeClass();
   OvCodecs::OvFreeTypeFontLoader::initializeClass();
   OvFontCodec::initializeClass();
-  OvTextBatcher::staticInitialize();
-  OvTextBatcherCommand::initializeClass();
   OvShape2DView::initializeClass();
 }
 
@@ -44,8 +40,6 @@ void OvFontLibrary::finalize()
   gIsInitialized = false;
   OvShape2DView::finalizeClass();
   OvShape2DText::finalizeClass();
-  OvTextBatcherCommand::finalizeClass();
-  OvTextBatcher::staticFinalize();
   OvFontCodec::finalizeClass();
   OvCodecs::OvFreeTypeFontLoader::finalizeClass();
   OvText::finalizeClass();

@@ -1,6 +1,8 @@
 #include "SceneTypesPackage/OvSceneLibrary.h"
 
 #include "FontPackage/OvFontLibrary.h"
+#include "FontPackage/OvTextBatcher.h"
+#include "FontPackage/OvTextBatcherCommand.h"
 #include "FontPackage/OvTextCommand.h"
 #include "GraphicsPackage/OvGraphicsLibrary.h"
 #include "ViewPackage/OvAxisAlignedBoundCommand.h"
@@ -24,6 +26,7 @@ OvFoundation::Platform::OvModuleHandle OvSceneLibrary::msHInstance = nullptr;
 bool OvSceneLibrary::msRegistered = false;
 bool OvSceneLibrary::msIsInitialized = false;
 bool OvSceneLibrary::msIsGraphicsPipeInitialized = false;
+bool OvSceneLibrary::msIsGraphicsUtilitiesInitialized = false;
 
 void OvSceneLibrary::registerModule()
 {
@@ -52,6 +55,7 @@ void OvSceneLibrary::initialize()
   // The camera classes start with the graphics library, whose devices hold them.
   OvGraphics::initializeLibrary();
   initializeGraphicsPipe();
+  initializeGraphicsUtilities();
   OvGraphics::OvFontLibrary::initialize();
 }
 
@@ -62,6 +66,7 @@ void OvSceneLibrary::finalize()
   msIsInitialized = false;
   // The sub-libraries stop here in the reverse order of initialize; the graphics library last.
   OvGraphics::OvFontLibrary::finalize();
+  finalizeGraphicsUtilities();
   finalizeGraphicsPipe();
   OvGraphics::finalizeLibrary();
 }
@@ -105,6 +110,25 @@ void OvSceneLibrary::finalizeGraphicsPipe()
   OvGraphics::OvAxisAlignedBoundCommand::finalizeClass();
   OvGraphics::OvTimeStampedGraphicsCommandDecorator::finalizeClass();
   OvGraphics::OvTextCommand::finalizeClass();
+}
+
+void OvSceneLibrary::initializeGraphicsUtilities()
+{
+  if (msIsGraphicsUtilitiesInitialized)
+    return;
+  msIsGraphicsUtilitiesInitialized = true;
+  OvGraphics::OvTextBatcher::staticInitialize();
+  OvGraphics::OvTextBatcherCommand::initializeClass();
+}
+
+void OvSceneLibrary::finalizeGraphicsUtilities()
+{
+  if (!msIsGraphicsUtilitiesInitialized)
+    return;
+  msIsGraphicsUtilitiesInitialized = false;
+  // The same order as the start.
+  OvGraphics::OvTextBatcher::staticFinalize();
+  OvGraphics::OvTextBatcherCommand::finalizeClass();
 }
 
 bool OvSceneLibrary::isInitialized()

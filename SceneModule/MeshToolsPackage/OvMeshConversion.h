@@ -1,0 +1,39 @@
+#pragma once
+
+#include "OvSceneExport.h"
+
+#include "MeshPackage/OvMesh.h"
+#include "ResourcePackage/OvPolygonIndexRange.h"
+
+namespace OvGraphics {
+
+class OvPrimitive;
+class OvVertexFormat;
+
+// Builds or refills a primitive from a mesh whose output stage is computed: positions,
+// normals, texture coordinates and colours as floats (the format only selects which, by its
+// active attribute types; null takes all the mesh has), the narrowest unsigned index type that
+// holds the vertex count or the given type when that is wider (0xFFFFFFFF: automatic; at most
+// UInt32, the widest type of index buffers), one
+// index range per tessellated polygon set. Interleaved: one vertex buffer; otherwise one per
+// attribute, the position buffer first. A null primitive is created; the caller owns the
+// result. A polygon set of no range type leaves the primitive's buffers as they were. A user
+// space wider than 255 bytes is left out with a report.
+OV_SCENE_API OvPrimitive* createPrimitive(const OvFoundation::OvMesh_<float>& mesh, const OvVertexFormat* format,
+                                          OvPrimitive* primitive, unsigned int indexType, bool interleaved);
+OV_SCENE_API OvPrimitive* createPrimitived(const OvFoundation::OvMesh_<double>& mesh, const OvVertexFormat* format,
+                                           OvPrimitive* primitive, unsigned int indexType, bool interleaved);
+
+// Reads the first vertex buffer, the indices and the ranges of a primitive back into a new
+// mesh (owned by the caller) whose output stage is still to be computed. Integer colours are
+// scaled to 0..1 by their type's maximum; float indices below 0 or not a number read as 0.
+// Attributes the mesh cannot hold are skipped with a report. Null when the primitive lacks a
+// first vertex buffer, an index buffer or a polygon buffer.
+OV_SCENE_API OvFoundation::OvMesh_<float>* createMesh(const OvPrimitive* primitive);
+
+// Type, count and start of a polygon set into a range and back; a kind that has no
+// counterpart is reported and taken as points.
+OV_SCENE_API void convertPolygons(const OvFoundation::OvMesh_<float>::OvPolygonSet& set, OvPolygonIndexRange& range);
+OV_SCENE_API void convertPolygons(const OvPolygonIndexRange& range, OvFoundation::OvMesh_<float>::OvPolygonSet& set);
+
+} // namespace OvGraphics

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ContentServer/TvsContentStore.h"
+#include "ContentServer/TvsHttpConnections.h"
 #include "ContentServer/TvsHttpRequestParser.h"
 
 #include <QByteArray>
@@ -10,8 +11,6 @@
 #include <QString>
 
 class QJsonDocument;
-class QTcpServer;
-class QTcpSocket;
 
 namespace Talvessa {
 
@@ -37,11 +36,7 @@ public:
     QString password;
   };
 
-  struct Response
-  {
-    int status = 200;
-    QByteArray body;
-  };
+  using Response = TvsHttpResponse;
 
   // Tokens kept valid at once; an older one stops working when a newer login needs room.
   static constexpr int cMaxSessions = 16;
@@ -62,11 +57,6 @@ public:
   static QByteArray getReasonPhrase(int status);
   static QByteArray formatResponse(const Response& response, bool close);
 
-private slots:
-  void acceptConnections();
-  void readFromSocket();
-  void dropSocket();
-
 private:
   Response serveLogin(const TvsHttpRequest& request);
   int checkCredentials(const TvsHttpRequest& request) const;
@@ -84,9 +74,7 @@ private:
   TvsContentStore& mStore;
   Account mAccount;
   QList<QByteArray> mTokens; // oldest first
-  TvsHttpRequestParser mParser;
-  QTcpServer* mServer = nullptr;
-  QHash<QTcpSocket*, QByteArray> mBuffers;
+  TvsHttpConnections mConnections;
 };
 
 } // namespace Talvessa

@@ -6,8 +6,6 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QRandomGenerator>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -52,38 +50,20 @@ TvsContentServer::TvsContentServer(TvsContentStore& store, const Account& accoun
   : QObject(parent)
   , mStore(store)
   , mAccount(account)
+  , mConnections([this](const TvsHttpRequest& request) { return serve(request); })
 {
 }
 
-TvsContentServer::~TvsContentServer()
-{
-  const QList<QTcpSocket*> sockets = mBuffers.keys();
-  mBuffers.clear();
-  for (QTcpSocket* socket : sockets) {
-    socket->disconnect(this);
-    socket->abort();
-    delete socket;
-  }
-}
+TvsContentServer::~TvsContentServer() = default;
 
 bool TvsContentServer::listen(quint16 port, QString& error)
 {
-  if (!mServer) {
-    mServer = new QTcpServer(this);
-    connect(mServer, &QTcpServer::newConnection, this, &TvsContentServer::acceptConnections);
-  }
-  if (mServer->isListening())
-    return true;
-  if (!mServer->listen(QHostAddress(QHostAddress::LocalHost), port)) {
-    error = mServer->errorString();
-    return false;
-  }
-  return true;
+  return mConnections.listen(port, error);
 }
 
 quint16 TvsContentServer::getPort() const
 {
-  return mServer ? mServer->serverPort() : 0;
+  return mConnections.getPort();
 }
 
 QString TvsContentServer::getUserPath() const
@@ -93,95 +73,12 @@ QString TvsContentServer::getUserPath() const
 
 QByteArray TvsContentServer::getReasonPhrase(int status)
 {
-  switch (status) {
-  case 200:
-    return "OK";
-  case 400:
-    return "Bad Request";
-  case 401:
-    return "Unauthorized";
-  case 403:
-    return "Forbidden";
-  case 404:
-    return "Not Found";
-  case 405:
-    return "Method Not Allowed";
-  case 409:
-    return "Conflict";
-  case 413:
-    return "Content Too Large";
-  case 431:
-    return "Request Header Fields Too Large";
-  case 500:
-    return "Internal Server Error";
-  case 501:
-    return "Not Implemented";
-  case 505:
-    return "HTTP Version Not Supported";
-  default:
-    return "Status";
-  }
+  return TvsHttpConnections::getReasonPhrase(status);
 }
 
 QByteArray TvsContentServer::formatResponse(const Response& response, bool close)
 {
-  QByteArray bytes =
-      "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + getReasonPhrase(response.status) + "\r\n";
-  bytes += "Content-Type: application/json\r\n";
-  bytes += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
-  bytes += close ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
-  bytes += "\r\n";
-  bytes += response.body;
-  return bytes;
-}
-
-void TvsContentServer::acceptConnections()
-{
-  while (mServer->hasPendingConnections()) {
-    QTcpSocket* socket = mServer->nextPendingConnection();
-    mBuffers.insert(socket, QByteArray());
-    connect(socket, &QTcpSocket::readyRead, this, &TvsContentServer::readFromSocket);
-    connect(socket, &QTcpSocket::disconnected, this, &TvsContentServer::dropSocket);
-  }
-}
-
-void TvsContentServer::dropSocket()
-{
-  auto* socket = qobject_cast<QTcpSocket*>(sender());
-  if (!socket)
-    return;
-  mBuffers.remove(socket);
-  socket->deleteLater();
-}
-
-void TvsContentServer::readFromSocket()
-{
-  auto* socket = qobject_cast<QTcpSocket*>(sender());
-  if (!socket || !mBuffers.contains(socket))
-    return;
-  // The parser refuses a head or body beyond its limits, so the buffer never holds much more
-  // than one request's worth plus one read.
-  mBuffers[socket].append(socket->readAll());
-  for (;;) {
-    QByteArray& buffer = mBuffers[socket];
-    TvsHttpRequest request;
-    const TvsHttpRequestParser::Result result = mParser.parse(buffer, request);
-    if (result.outcome == TvsHttpRequestParser::eNeedMore)
-      return;
-    if (result.outcome == TvsHttpRequestParser::eRefused) {
-      socket->write(formatResponse(errorResponse(result.status, QString::fromLatin1(result.reason)), true));
-      mBuffers.remove(socket);
-      socket->disconnectFromHost();
-      return;
-    }
-    const bool close = !request.keepsAlive();
-    socket->write(formatResponse(serve(request), close));
-    if (close) {
-      mBuffers.remove(socket);
-      socket->disconnectFromHost();
-      return;
-    }
-  }
+  return TvsHttpConnections::formatResponse(response, close);
 }
 
 TvsContentServer::Response TvsContentServer::jsonResponse(int status, const QJsonDocument& document)
@@ -194,7 +91,7 @@ TvsContentServer::Response TvsContentServer::jsonResponse(int status, const QJso
 
 TvsContentServer::Response TvsContentServer::errorResponse(int status, const QString& message)
 {
-  return jsonResponse(status, QJsonDocument(QJsonObject{{QStringLiteral("error"), message}}));
+  return TvsHttpConnections::errorResponse(status, message);
 }
 
 QString TvsContentServer::newToken()

@@ -3,8 +3,6 @@
 #include <QEventLoop>
 #include <QHostAddress>
 #include <QJsonArray>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
@@ -14,8 +12,6 @@ namespace Talvessa {
 namespace {
 
 // Larger request heads are refused rather than buffered without bound.
-const int cMaxHeadSize = 64 * 1024;
-
 struct KindRoute
 {
   const char* prefix;
@@ -39,22 +35,6 @@ QString decodeComponent(const QByteArray& encoded)
 
 } // namespace
 
-bool TvsTestContentServer::ReceivedRequest::hasHeader(const QByteArray& name) const
-{
-  for (const auto& header : headers)
-    if (header.first.compare(name, Qt::CaseInsensitive) == 0)
-      return true;
-  return false;
-}
-
-QByteArray TvsTestContentServer::ReceivedRequest::header(const QByteArray& name) const
-{
-  for (const auto& header : headers)
-    if (header.first.compare(name, Qt::CaseInsensitive) == 0)
-      return header.second;
-  return QByteArray();
-}
-
 QJsonObject TvsTestContentServer::ReceivedRequest::jsonObject() const
 {
   return QJsonDocument::fromJson(body).object();
@@ -62,6 +42,8 @@ QJsonObject TvsTestContentServer::ReceivedRequest::jsonObject() const
 
 TvsTestContentServer::TvsTestContentServer(QObject* parent)
   : QObject(parent)
+  , mConnections([this](const TvsHttpRequest& request) { return record(request); },
+                 [this]() { emit requestReceived(); })
 {
 }
 
@@ -72,31 +54,18 @@ TvsTestContentServer::~TvsTestContentServer()
 
 bool TvsTestContentServer::start()
 {
-  if (mServer && mServer->isListening())
-    return true;
-  if (!mServer) {
-    mServer = new QTcpServer(this);
-    connect(mServer, &QTcpServer::newConnection, this, &TvsTestContentServer::acceptConnections);
-  }
-  return mServer->listen(QHostAddress(QHostAddress::LocalHost), 0);
+  QString error;
+  return mConnections.listen(0, error);
 }
 
 void TvsTestContentServer::stop()
 {
-  if (mServer)
-    mServer->close();
-  const QList<QTcpSocket*> sockets = mBuffers.keys();
-  mBuffers.clear();
-  for (QTcpSocket* socket : sockets) {
-    socket->disconnect(this);
-    socket->abort();
-    socket->deleteLater();
-  }
+  mConnections.close();
 }
 
 quint16 TvsTestContentServer::port() const
 {
-  return mServer ? mServer->serverPort() : 0;
+  return mConnections.getPort();
 }
 
 QString TvsTestContentServer::baseUrl() const
@@ -199,149 +168,15 @@ bool TvsTestContentServer::waitForRequests(int count, int timeoutMs)
 
 QByteArray TvsTestContentServer::reasonPhrase(int status)
 {
-  switch (status) {
-  case 200:
-    return "OK";
-  case 201:
-    return "Created";
-  case 204:
-    return "No Content";
-  case 400:
-    return "Bad Request";
-  case 401:
-    return "Unauthorized";
-  case 403:
-    return "Forbidden";
-  case 404:
-    return "Not Found";
-  case 405:
-    return "Method Not Allowed";
-  case 409:
-    return "Conflict";
-  case 411:
-    return "Length Required";
-  case 431:
-    return "Request Header Fields Too Large";
-  case 500:
-    return "Internal Server Error";
-  case 501:
-    return "Not Implemented";
-  case 503:
-    return "Service Unavailable";
-  default:
-    return "Status";
-  }
+  return TvsHttpConnections::getReasonPhrase(status);
 }
 
-void TvsTestContentServer::acceptConnections()
+TvsTestContentServer::Response TvsTestContentServer::record(const TvsHttpRequest& request)
 {
-  while (mServer->hasPendingConnections()) {
-    QTcpSocket* socket = mServer->nextPendingConnection();
-    mBuffers.insert(socket, QByteArray());
-    connect(socket, &QTcpSocket::readyRead, this, &TvsTestContentServer::readFromSocket);
-    connect(socket, &QTcpSocket::disconnected, this, &TvsTestContentServer::dropSocket);
-  }
-}
-
-void TvsTestContentServer::dropSocket()
-{
-  auto* socket = qobject_cast<QTcpSocket*>(sender());
-  if (!socket)
-    return;
-  mBuffers.remove(socket);
-  socket->deleteLater();
-}
-
-void TvsTestContentServer::readFromSocket()
-{
-  auto* socket = qobject_cast<QTcpSocket*>(sender());
-  if (!socket || !mBuffers.contains(socket))
-    return;
-  QByteArray& buffer = mBuffers[socket];
-  buffer.append(socket->readAll());
-  // Several requests may sit in the buffer when the client pipelines.
-  while (processBuffer(socket, buffer)) {
-  }
-}
-
-bool TvsTestContentServer::processBuffer(QTcpSocket* socket, QByteArray& buffer)
-{
-  const int headEnd = buffer.indexOf("\r\n\r\n");
-  if (headEnd < 0) {
-    if (buffer.size() > cMaxHeadSize) {
-      writeResponse(socket, errorResponse(431, QStringLiteral("request head too large")), true);
-      buffer.clear();
-    }
-    return false;
-  }
-
-  const QList<QByteArray> lines = buffer.left(headEnd).split('\n');
-  const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
-  if (requestLine.size() != 3 || !requestLine[2].startsWith("HTTP/1.")) {
-    writeResponse(socket, errorResponse(400, QStringLiteral("malformed request line")), true);
-    buffer.clear();
-    return false;
-  }
-
-  ReceivedRequest request;
-  request.method = requestLine[0];
-  const QByteArray target = requestLine[1];
-  const int queryStart = target.indexOf('?');
-  request.path = queryStart < 0 ? target : target.left(queryStart);
-  request.query = queryStart < 0 ? QByteArray() : target.mid(queryStart + 1);
-  for (int i = 1; i < lines.size(); ++i) {
-    const QByteArray line = lines[i].trimmed();
-    const int colon = line.indexOf(':');
-    if (colon <= 0)
-      continue;
-    request.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
-  }
-
-  if (request.header("Transfer-Encoding").toLower().contains("chunked")) {
-    writeResponse(socket, errorResponse(501, QStringLiteral("chunked bodies not supported")), true);
-    buffer.clear();
-    return false;
-  }
-  qint64 contentLength = 0;
-  if (request.hasHeader("Content-Length")) {
-    bool valid = false;
-    contentLength = request.header("Content-Length").toLongLong(&valid);
-    if (!valid || contentLength < 0) {
-      writeResponse(socket, errorResponse(400, QStringLiteral("bad Content-Length")), true);
-      buffer.clear();
-      return false;
-    }
-  }
-  const qint64 bodyStart = headEnd + 4;
-  if (buffer.size() - bodyStart < contentLength)
-    return false;
-  request.body = buffer.mid(bodyStart, contentLength);
-  buffer.remove(0, int(bodyStart + contentLength));
-
-  const QByteArray connectionHeader = request.header("Connection").toLower();
-  const bool close =
-      connectionHeader.contains("close") || (requestLine[2] == "HTTP/1.0" && !connectionHeader.contains("keep-alive"));
-
-  mRequests.append(request);
-  const Response response = serve(request);
-  writeResponse(socket, response, close);
-  emit requestReceived();
-  return !close && mBuffers.contains(socket);
-}
-
-void TvsTestContentServer::writeResponse(QTcpSocket* socket, const Response& response, bool close)
-{
-  QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
-  head += "Content-Type: application/json\r\n";
-  head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
-  head += close ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
-  head += "\r\n";
-  socket->write(head);
-  socket->write(response.body);
-  if (close) {
-    mBuffers.remove(socket);
-    socket->disconnectFromHost();
-  }
+  ReceivedRequest received;
+  static_cast<TvsHttpRequest&>(received) = request;
+  mRequests.append(received);
+  return serve(received);
 }
 
 TvsTestContentServer::Response TvsTestContentServer::jsonResponse(int status, const QJsonDocument& document)
@@ -354,7 +189,7 @@ TvsTestContentServer::Response TvsTestContentServer::jsonResponse(int status, co
 
 TvsTestContentServer::Response TvsTestContentServer::errorResponse(int status, const QString& message)
 {
-  return jsonResponse(status, QJsonDocument(QJsonObject{{QStringLiteral("error"), message}}));
+  return TvsHttpConnections::errorResponse(status, message);
 }
 
 int TvsTestContentServer::checkCredentials(const ReceivedRequest& request) const

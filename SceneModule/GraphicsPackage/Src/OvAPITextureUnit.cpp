@@ -619,6 +619,47 @@ void sendCombinerSide(const OvCombinerSide& side, bool alpha)
     glTexEnvi(GL_TEXTURE_ENV, scaleName, side.scale);
 }
 
+// The operations the colour and the alpha combiner send alike, on arguments a1 and a2 with
+// the side's operand; false for the others (select the first argument, the blends and the dot
+// product, which differ between the two sides), with the side the plain modulation.
+bool commonCombinerSide(uint8_t operation, GLenum a1, GLenum a2, GLenum operand, OvCombinerSide& side)
+{
+  const GLenum o = operand;
+  side = {GL_MODULATE, {a1, a2, 0}, {o, o, o}, 2, 1, false, false};
+  switch (operation) {
+  case OvTextureBlender::eSelectArg2:
+    side = {GL_REPLACE, {a2, 0, 0}, {o, o, o}, 1, 1, false, false};
+    return true;
+  case OvTextureBlender::eModulate:
+    return true;
+  case OvTextureBlender::eModulate2X:
+    side.scale = 2;
+    return true;
+  case OvTextureBlender::eModulate4X:
+    side.scale = 4;
+    return true;
+  case OvTextureBlender::eAdd:
+    side.combine = GL_ADD;
+    return true;
+  case OvTextureBlender::eAddSigned:
+    side.combine = GL_ADD_SIGNED;
+    return true;
+  case OvTextureBlender::eAddSigned2X:
+    side.combine = GL_ADD_SIGNED;
+    side.scale = 2;
+    return true;
+  case OvTextureBlender::eAddSmooth:
+    // a1 + a2 - a1 a2 as an interpolation of white and a1 by a2.
+    side = {GL_INTERPOLATE, {GL_CONSTANT, a1, a2}, {o, o, o}, 3, 1, false, true};
+    return true;
+  case OvTextureBlender::eSubtract:
+    side.combine = GL_SUBTRACT;
+    return true;
+  default:
+    return false;
+  }
+}
+
 const char* const cRefusedAlphaMessages[4] = {"Operation eBlendDiffuseAlpha invalid for alpha texture blending",
                                               "Operation eBlendTextureAlpha invalid for alpha texture blending",
                                               "Operation eBlendPreviousAlpha invalid for alpha texture blending",
@@ -654,57 +695,31 @@ void OvAPITextureUnit::internalSetTextureColorBlendingGL13(uint8_t operation, ui
   const GLenum a1 = msTextureBlendUsageTable[first];
   const GLenum a2 = msTextureBlendUsageTable[second];
   const GLenum c = GL_SRC_COLOR;
-  OvCombinerSide side = {GL_MODULATE, {a1, a2, 0}, {c, c, c}, 2, 1, false, false};
-  switch (operation) {
-  case OvTextureBlender::eSelectArg1:
-    side = {GL_REPLACE, {a1, 0, 0}, {c, c, c}, 1, 1, false, false};
-    break;
-  case OvTextureBlender::eSelectArg2:
-    side = {GL_REPLACE, {a2, 0, 0}, {c, c, c}, 1, 1, false, false};
-    break;
-  case OvTextureBlender::eModulate:
-    break;
-  case OvTextureBlender::eModulate2X:
-    side.scale = 2;
-    break;
-  case OvTextureBlender::eModulate4X:
-    side.scale = 4;
-    break;
-  case OvTextureBlender::eAdd:
-    side.combine = GL_ADD;
-    break;
-  case OvTextureBlender::eAddSigned:
-    side.combine = GL_ADD_SIGNED;
-    break;
-  case OvTextureBlender::eAddSigned2X:
-    side.combine = GL_ADD_SIGNED;
-    side.scale = 2;
-    break;
-  case OvTextureBlender::eAddSmooth:
-    // a1 + a2 - a1 a2 as an interpolation of white and a1 by a2.
-    side = {GL_INTERPOLATE, {GL_CONSTANT, a1, a2}, {c, c, c}, 3, 1, false, true};
-    break;
-  case OvTextureBlender::eBlendDiffuseAlpha:
-  case OvTextureBlender::eBlendTextureAlpha:
-  case OvTextureBlender::eBlendPreviousAlpha:
-  case OvTextureBlender::eBlendConstantAlpha: {
-    static const GLenum cWeights[4] = {GL_PRIMARY_COLOR, GL_TEXTURE, GL_PREVIOUS, GL_CONSTANT};
-    side = {GL_INTERPOLATE,
-            {a1, a2, cWeights[operation - OvTextureBlender::eBlendDiffuseAlpha]},
-            {c, c, GL_SRC_ALPHA},
-            3,
-            1,
-            false,
-            false};
-    break;
-  }
-  case OvTextureBlender::eDot3:
-    side.combine = GL_DOT3_RGB;
-    side.scaleFirst = true;
-    break;
-  case OvTextureBlender::eSubtract:
-    side.combine = GL_SUBTRACT;
-    break;
+  OvCombinerSide side;
+  if (!commonCombinerSide(operation, a1, a2, c, side)) {
+    switch (operation) {
+    case OvTextureBlender::eSelectArg1:
+      side = {GL_REPLACE, {a1, 0, 0}, {c, c, c}, 1, 1, false, false};
+      break;
+    case OvTextureBlender::eBlendDiffuseAlpha:
+    case OvTextureBlender::eBlendTextureAlpha:
+    case OvTextureBlender::eBlendPreviousAlpha:
+    case OvTextureBlender::eBlendConstantAlpha: {
+      static const GLenum cWeights[4] = {GL_PRIMARY_COLOR, GL_TEXTURE, GL_PREVIOUS, GL_CONSTANT};
+      side = {GL_INTERPOLATE,
+              {a1, a2, cWeights[operation - OvTextureBlender::eBlendDiffuseAlpha]},
+              {c, c, GL_SRC_ALPHA},
+              3,
+              1,
+              false,
+              false};
+      break;
+    }
+    case OvTextureBlender::eDot3:
+      side.combine = GL_DOT3_RGB;
+      side.scaleFirst = true;
+      break;
+    }
   }
   unit.activate();
   sendCombinerSide(side, false);
@@ -723,41 +738,12 @@ void OvAPITextureUnit::internalSetTextureAlphaBlendingGL13(uint8_t operation, ui
   const GLenum a1 = msTextureBlendUsageTable[first];
   const GLenum a2 = msTextureBlendUsageTable[second];
   const GLenum a = GL_SRC_ALPHA;
-  OvCombinerSide side = {GL_MODULATE, {a1, a2, 0}, {a, a, a}, 2, 1, false, false};
-  switch (operation) {
-  case OvTextureBlender::eSelectArg1:
-  case OvTextureBlender::eDot3:
+  OvCombinerSide side;
+  if (!commonCombinerSide(operation, a1, a2, a, side) &&
+      (operation == OvTextureBlender::eSelectArg1 || operation == OvTextureBlender::eDot3)) {
     // The alpha combiner has no dot product: alpha passes the first argument through (a dot
     // product on both sides is sent as one that fills alpha too).
     side = {GL_REPLACE, {a1, 0, 0}, {a, a, a}, 1, 1, false, false};
-    break;
-  case OvTextureBlender::eSelectArg2:
-    side = {GL_REPLACE, {a2, 0, 0}, {a, a, a}, 1, 1, false, false};
-    break;
-  case OvTextureBlender::eModulate:
-    break;
-  case OvTextureBlender::eModulate2X:
-    side.scale = 2;
-    break;
-  case OvTextureBlender::eModulate4X:
-    side.scale = 4;
-    break;
-  case OvTextureBlender::eAdd:
-    side.combine = GL_ADD;
-    break;
-  case OvTextureBlender::eAddSigned:
-    side.combine = GL_ADD_SIGNED;
-    break;
-  case OvTextureBlender::eAddSigned2X:
-    side.combine = GL_ADD_SIGNED;
-    side.scale = 2;
-    break;
-  case OvTextureBlender::eAddSmooth:
-    side = {GL_INTERPOLATE, {GL_CONSTANT, a1, a2}, {a, a, a}, 3, 1, false, true};
-    break;
-  case OvTextureBlender::eSubtract:
-    side.combine = GL_SUBTRACT;
-    break;
   }
   unit.activate();
   sendCombinerSide(side, true);

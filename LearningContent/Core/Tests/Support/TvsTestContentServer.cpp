@@ -2,38 +2,11 @@
 
 #include <QEventLoop>
 #include <QHostAddress>
-#include <QJsonArray>
 #include <QTimer>
-#include <QUrl>
-#include <QUrlQuery>
 
 namespace Talvessa {
 
-namespace {
-
-// Larger request heads are refused rather than buffered without bound.
-struct KindRoute
-{
-  const char* prefix;
-  const char* suffix; // operation suffix of the kinds that name operations in the path
-  const char* indexKey;
-  const char* indexIdKey;
-  const char* indexNameKey;
-};
-
-const KindRoute cRoutes[TvsTestContentServer::KindCount] = {
-    {"lg", "LG", "lgs", "lg_id", "lg_name"},
-    {"sla", "SLA", "slas", "sla_id", "SLA_NAME"},
-    {"la", nullptr, nullptr, nullptr, nullptr},
-    {"lm", nullptr, nullptr, nullptr, nullptr},
-};
-
-QString decodeComponent(const QByteArray& encoded)
-{
-  return QUrl::fromPercentEncoding(encoded);
-}
-
-} // namespace
+static_assert(TvsTestContentServer::KindCount == TvsContentRouter::cNbKinds, "one kind a route");
 
 QJsonObject TvsTestContentServer::ReceivedRequest::jsonObject() const
 {
@@ -77,7 +50,7 @@ QString TvsTestContentServer::serverUrl(Kind kind) const
 {
   if (kind < 0 || kind >= KindCount)
     return QString();
-  return baseUrl() + QLatin1Char('/') + QLatin1String(cRoutes[kind].prefix);
+  return baseUrl() + QLatin1Char('/') + QLatin1String(getPrefix(kind));
 }
 
 QString TvsTestContentServer::loginUrl() const
@@ -176,23 +149,10 @@ TvsTestContentServer::Response TvsTestContentServer::record(const TvsHttpRequest
   ReceivedRequest received;
   static_cast<TvsHttpRequest&>(received) = request;
   mRequests.append(received);
-  return serve(received);
+  return serve(request);
 }
 
-TvsTestContentServer::Response TvsTestContentServer::jsonResponse(int status, const QJsonDocument& document)
-{
-  Response response;
-  response.status = status;
-  response.body = document.toJson(QJsonDocument::Compact);
-  return response;
-}
-
-TvsTestContentServer::Response TvsTestContentServer::errorResponse(int status, const QString& message)
-{
-  return TvsHttpConnections::errorResponse(status, message);
-}
-
-int TvsTestContentServer::checkCredentials(const ReceivedRequest& request) const
+int TvsTestContentServer::checkCredentials(const TvsHttpRequest& request) const
 {
   const QString token = QString::fromUtf8(request.header("X-User-Token"));
   const QString userPath = QString::fromUtf8(request.header("X-User-Path"));
@@ -204,57 +164,24 @@ int TvsTestContentServer::checkCredentials(const ReceivedRequest& request) const
   return 403;
 }
 
-TvsTestContentServer::Response TvsTestContentServer::serve(const ReceivedRequest& request)
+bool TvsTestContentServer::interceptRequest(const TvsHttpRequest& request, Response& response)
 {
-  QList<QByteArray> segments = request.path.split('/');
-  if (segments.isEmpty() || !segments.first().isEmpty())
-    return errorResponse(400, QStringLiteral("path must be absolute"));
-  segments.removeFirst();
-
-  if (segments.size() == 2 && segments[0] == "auth" && segments[1] == "login")
-    return serveLogin(request);
-
-  int kind = -1;
-  for (int k = 0; k < KindCount; ++k)
-    if (!segments.isEmpty() && segments[0] == cRoutes[k].prefix)
-      kind = k;
-  if (kind < 0)
-    return errorResponse(404, QStringLiteral("no such service"));
-
-  const int refusal = checkCredentials(request);
-  if (refusal != 0)
-    return errorResponse(refusal, refusal == 401 ? QStringLiteral("credentials missing")
-                                                 : QStringLiteral("credentials refused"));
-
   for (int i = 0; i < mFailures.size(); ++i) {
     if (mFailures[i].method == request.method && request.path.startsWith(mFailures[i].pathPrefix)) {
       const Failure failure = mFailures.takeAt(i);
-      Response response;
       response.status = failure.status;
       response.body = failure.body;
-      return response;
+      return true;
     }
   }
-
-  // Segments stay encoded until split, so an encoded "/" cannot add a segment.
-  if (segments.size() > 2)
-    return errorResponse(404, QStringLiteral("no such resource"));
-  const QString rest = segments.size() == 2 ? decodeComponent(segments[1]) : QString();
-  if (cRoutes[kind].suffix) {
-    if (segments.size() != 2)
-      return errorResponse(404, QStringLiteral("no such operation"));
-    return serveOperationKind(Kind(kind), request, rest);
-  }
-  if (segments.size() == 2 && rest.isEmpty())
-    return errorResponse(404, QStringLiteral("empty identifier"));
-  return serveResourceKind(Kind(kind), request, rest);
+  return false;
 }
 
-TvsTestContentServer::Response TvsTestContentServer::serveLogin(const ReceivedRequest& request)
+TvsTestContentServer::Response TvsTestContentServer::serveLogin(const TvsHttpRequest& request)
 {
   if (request.method != "POST")
     return errorResponse(405, QStringLiteral("login is a POST"));
-  const QJsonObject body = request.jsonObject();
+  const QJsonObject body = QJsonDocument::fromJson(request.body).object();
   const QString userName = body.value(QStringLiteral("username")).toString();
   const QString password = body.value(QStringLiteral("password")).toString();
   for (const User& user : mUsers) {
@@ -266,70 +193,15 @@ TvsTestContentServer::Response TvsTestContentServer::serveLogin(const ReceivedRe
   return errorResponse(401, QStringLiteral("unknown user or wrong password"));
 }
 
-TvsTestContentServer::Response TvsTestContentServer::serveOperationKind(Kind kind, const ReceivedRequest& request,
-                                                                        const QString& operation)
+QList<QPair<QString, QJsonObject>> TvsTestContentServer::getElements(int kind) const
 {
-  const KindRoute& route = cRoutes[kind];
-  const QString suffix = QLatin1String(route.suffix);
-  const QUrlQuery query(QString::fromLatin1(request.query));
-  const bool hasId = query.hasQueryItem(QStringLiteral("id"));
-  const QString id = query.queryItemValue(QStringLiteral("id"), QUrl::FullyDecoded);
-
-  if (operation == QStringLiteral("get") + suffix) {
-    if (request.method != "GET")
-      return errorResponse(405, QStringLiteral("method not allowed"));
-    if (!hasId)
-      return errorResponse(400, QStringLiteral("missing id"));
-    return readElement(kind, id);
-  }
-  if (operation == QStringLiteral("get") + suffix + QLatin1Char('s')) {
-    if (request.method != "GET")
-      return errorResponse(405, QStringLiteral("method not allowed"));
-    QJsonArray index;
-    for (auto it = mElements[kind].cbegin(); it != mElements[kind].cend(); ++it) {
-      index.append(QJsonObject{
-          {QLatin1String(route.indexIdKey), it.key()},
-          {QLatin1String(route.indexNameKey), it.value().value(QLatin1String(route.indexNameKey)).toString()}});
-    }
-    return jsonResponse(200, QJsonDocument(QJsonObject{{QLatin1String(route.indexKey), index}}));
-  }
-  if (operation == QStringLiteral("post") + suffix) {
-    if (request.method != "POST")
-      return errorResponse(405, QStringLiteral("method not allowed"));
-    return createElement(kind, request);
-  }
-  if (operation == QStringLiteral("put") + suffix) {
-    if (request.method != "PUT")
-      return errorResponse(405, QStringLiteral("method not allowed"));
-    if (!hasId)
-      return errorResponse(400, QStringLiteral("missing id"));
-    return updateElement(kind, id, request);
-  }
-  return errorResponse(404, QStringLiteral("no such operation"));
+  QList<QPair<QString, QJsonObject>> elements;
+  for (auto it = mElements[kind].cbegin(); it != mElements[kind].cend(); ++it)
+    elements.append({it.key(), it.value()});
+  return elements;
 }
 
-TvsTestContentServer::Response TvsTestContentServer::serveResourceKind(Kind kind, const ReceivedRequest& request,
-                                                                       const QString& id)
-{
-  if (id.isNull()) {
-    if (request.method == "GET") {
-      QJsonArray list;
-      for (const QJsonObject& element : mElements[kind])
-        list.append(element);
-      return jsonResponse(200, QJsonDocument(list));
-    }
-    if (request.method == "POST")
-      return createElement(kind, request);
-    return errorResponse(405, QStringLiteral("method not allowed"));
-  }
-  if (request.method == "GET")
-    return readElement(kind, id);
-  if (request.method == "PUT")
-    return updateElement(kind, id, request);
-  return errorResponse(405, QStringLiteral("method not allowed"));
-}
-
-TvsTestContentServer::Response TvsTestContentServer::readElement(Kind kind, const QString& id) const
+TvsTestContentServer::Response TvsTestContentServer::readElement(int kind, const QString& id) const
 {
   const auto it = mElements[kind].constFind(id);
   if (it == mElements[kind].cend())
@@ -337,7 +209,7 @@ TvsTestContentServer::Response TvsTestContentServer::readElement(Kind kind, cons
   return jsonResponse(200, QJsonDocument(it.value()));
 }
 
-TvsTestContentServer::Response TvsTestContentServer::createElement(Kind kind, const ReceivedRequest& request)
+TvsTestContentServer::Response TvsTestContentServer::createElement(int kind, const TvsHttpRequest& request)
 {
   QJsonParseError error;
   const QJsonDocument document = QJsonDocument::fromJson(request.body, &error);
@@ -353,8 +225,8 @@ TvsTestContentServer::Response TvsTestContentServer::createElement(Kind kind, co
   return jsonResponse(200, QJsonDocument(element));
 }
 
-TvsTestContentServer::Response TvsTestContentServer::updateElement(Kind kind, const QString& id,
-                                                                   const ReceivedRequest& request)
+TvsTestContentServer::Response TvsTestContentServer::updateElement(int kind, const QString& id,
+                                                                   const TvsHttpRequest& request)
 {
   if (!mElements[kind].contains(id))
     return errorResponse(404, QStringLiteral("no such element"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ContentServer/TvsContentRouter.h"
 #include "ContentServer/TvsHttpConnections.h"
 #include "ContentServer/TvsHttpRequestParser.h"
 
@@ -26,7 +27,7 @@ namespace Talvessa {
 //   learning materials      /lm   likewise
 //   login                   POST /auth/login {"username", "password"}
 //                           -> {"user_token", "user_path"}
-class TvsTestContentServer : public QObject
+class TvsTestContentServer : public QObject, private TvsContentRouter
 {
   Q_OBJECT
 
@@ -105,17 +106,14 @@ private:
 
   // Records the request, then answers it (or the failure queued for it).
   Response record(const TvsHttpRequest& request);
-  Response serve(const ReceivedRequest& request);
-  Response serveLogin(const ReceivedRequest& request);
-  Response serveOperationKind(Kind kind, const ReceivedRequest& request, const QString& rest);
-  Response serveResourceKind(Kind kind, const ReceivedRequest& request, const QString& rest);
-  Response createElement(Kind kind, const ReceivedRequest& request);
-  Response updateElement(Kind kind, const QString& id, const ReceivedRequest& request);
-  Response readElement(Kind kind, const QString& id) const;
-  int checkCredentials(const ReceivedRequest& request) const;
-
-  static Response jsonResponse(int status, const QJsonDocument& document);
-  static Response errorResponse(int status, const QString& message);
+  Response serveLogin(const TvsHttpRequest& request) override;
+  int checkCredentials(const TvsHttpRequest& request) const override;
+  // Answers the failure queued for the request, if any.
+  bool interceptRequest(const TvsHttpRequest& request, Response& response) override;
+  Response readElement(int kind, const QString& id) const override;
+  QList<QPair<QString, QJsonObject>> getElements(int kind) const override;
+  Response createElement(int kind, const TvsHttpRequest& request) override;
+  Response updateElement(int kind, const QString& id, const TvsHttpRequest& request) override;
 
   TvsHttpConnections mConnections;
   QList<User> mUsers;

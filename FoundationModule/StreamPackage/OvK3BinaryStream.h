@@ -1,6 +1,7 @@
 #pragma once
 
 #include "StreamPackage/OvK3Stream.h"
+#include "StreamPackage/OvStreamOverrides.h"
 
 #include "OvFoundationExport.h"
 #include "SystemPackage/OvAsynchronous.h"
@@ -76,86 +77,16 @@ public:
   bool writeData(const void* data, uint32_t size) override;
   bool readData(void* data, uint32_t size) override;
 
-  // Manipulators have no binary form: nothing is written.
-  OvStream& operator<<(OvManipulator manipulator) override;
-  // A NUL character inside the text ends it, with a report.
-  OvStream& operator<<(const std::string& value) override;
-  OvStream& operator<<(const char* value) override;
-  OvStream& operator<<(bool value) override;
-  OvStream& operator<<(double value) override;
-  OvStream& operator<<(float value) override;
-  OvStream& operator<<(unsigned long long value) override;
-  OvStream& operator<<(unsigned int value) override;
-  OvStream& operator<<(unsigned short value) override;
-  OvStream& operator<<(unsigned char value) override;
-  OvStream& operator<<(long long value) override;
-  OvStream& operator<<(int value) override;
-  OvStream& operator<<(short value) override;
-  OvStream& operator<<(char value) override;
+  // Manipulators have no binary form: nothing is written. A NUL character inside a written
+  // text ends it, with a report. At the end of the input each reader reports and leaves the
+  // value as it was.
+  OV_STREAM_VALUE_OPERATORS;
 
-  // At the end of the input each reports and leaves the value as it was.
-  OvStream& operator>>(std::string& value) override;
-  OvStream& operator>>(bool& value) override;
-  OvStream& operator>>(double& value) override;
-  OvStream& operator>>(float& value) override;
-  OvStream& operator>>(unsigned long long& value) override;
-  OvStream& operator>>(unsigned int& value) override;
-  OvStream& operator>>(unsigned short& value) override;
-  OvStream& operator>>(unsigned char& value) override;
-  OvStream& operator>>(long long& value) override;
-  OvStream& operator>>(int& value) override;
-  OvStream& operator>>(short& value) override;
-  OvStream& operator>>(char& value) override;
-
-  void writeEndl() override;
-  void writeNull() override;
-  void writeComment(const std::string& text) override;
-  // Consumes the null value only when it is there.
-  bool readNull() override;
-
-  void writeSeparator() override;
-  bool readSeparator() override;
-
-  void writeStreamHeader() override;
-  bool readStreamHeader() override;
-
-  void writeEnum(uint32_t value, const char** names) override;
-  void writeElementSeparator() override;
-  bool readElementSeparator() override;
-  bool readEnum(const char** names, uint32_t nbNames, uint32_t& value) override;
-
-  void writeQuotedString(const std::string& text) override;
-  bool readQuotedString(std::string& text) override;
-
-  void beginField(const std::string& name) override;
-  void beginObject(const OvObject* object) override;
-  void beginAttribute(const std::string& name) override;
-  void beginHeader() override;
-  void beginBody() override;
-  void beginArray() override;
-  void endField() override;
-  void endObject() override;
-  void endAttribute() override;
-  void endHeader() override;
-  void endBody() override;
-  void endArray() override;
-
-  // Only header entries carry their names: in a header the next bytes are compared with the
-  // name and left in place when they differ; elsewhere the answer is true.
-  bool readField(const std::string& name) override;
-  bool readAttribute(const std::string& name) override;
-  bool readHeader() override;
-  bool readBody() override;
-  bool readArray() override;
-
-  // To the end of the current object, by its size.
-  void skipCurrentObject() override;
-  void getNextField(std::string& name) const override;
-
-  void setStep(float step) override;
-  void checkProgress() override;
-  void cancelLoading() override;
-  bool hasToCancelLoading() const override;
+  // readNull consumes the null value only when it is there. Only header entries carry their
+  // names: in a header readField, readAttribute, readHeader, readBody and readArray compare
+  // the next bytes with the name and leave them in place when they differ; elsewhere the
+  // answer is true. skipCurrentObject goes to the end of the current object, by its size.
+  OV_STREAM_LAYOUT_OVERRIDES;
 
 protected:
   bool internalReadObject(const OvType*& type, std::string& typeName) override;

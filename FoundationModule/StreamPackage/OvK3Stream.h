@@ -1,6 +1,7 @@
 #pragma once
 
 #include "StreamPackage/OvStream.h"
+#include "StreamPackage/OvStreamOverrides.h"
 
 #include "OvFoundationExport.h"
 
@@ -83,11 +84,9 @@ public:
   using OvStream::operator<<;
   using OvStream::operator>>;
 
-  // A whole file; the codecs pass their header tag as the header field name. Loading
-  // appends to `objects` and fails only when the stream header is not recognised.
-  bool load(const std::string& headerFieldName, std::vector<OvObject*>& objects,
-            const OvLoadAttribute* loadAttribute) override;
-  bool save(const std::string& headerFieldName, const std::vector<const OvObject*>& objects) override;
+  // load reads a whole file; the codecs pass their header tag as the header field name.
+  // Loading appends to `objects` and fails only when the stream header is not recognised.
+  OV_STREAM_OBJECT_LAYER_OVERRIDES;
 
   // Major, minor, revision and build packed into one unsigned long long.
   OvStream& operator<<(const OvVersion& value) override;
@@ -95,19 +94,6 @@ public:
   // Red, green, blue, alpha with a separator between two of them.
   OvStream& operator<<(const OvColor& value) override;
   OvStream& operator>>(OvColor& value) override;
-
-  bool writeObject(const OvObject* object) override;
-  OvStream& writeObjectOperator(const OvObject& object) override;
-  bool readObject(OvObject* object) override;
-  OvStream& readObjectOperator(OvObject& object) override;
-  OvObject* createObject(const OvType* expectedType) override;
-
-  void readComponents(OvObject* object) override;
-  void writeComponents(const OvObject* object) override;
-  OvStream& writeAttributes(const OvType& type, const OvObject* object) override;
-  OvStream& readAttributes(const OvType& type, OvObject* object) override;
-  OvStream& writeDynamicAttributes(const OvDynamicObject* object) override;
-  OvStream& readDynamicAttributes(OvDynamicObject* object) override;
 
   // The buffer the stream was made over, standing at the stream's read position.
   const std::streambuf* getStreamBuffer() const override;

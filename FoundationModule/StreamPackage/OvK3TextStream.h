@@ -1,6 +1,7 @@
 #pragma once
 
 #include "StreamPackage/OvK3Stream.h"
+#include "StreamPackage/OvStreamOverrides.h"
 
 #include "OvFoundationExport.h"
 #include "SystemPackage/OvAsynchronous.h"
@@ -82,79 +83,9 @@ public:
   bool writeData(const void* data, uint32_t size) override;
   bool readData(void* data, uint32_t size) override;
 
-  OvStream& operator<<(OvManipulator manipulator) override;
-  OvStream& operator<<(const std::string& value) override;
-  OvStream& operator<<(const char* value) override;
-  OvStream& operator<<(bool value) override;
-  OvStream& operator<<(double value) override;
-  OvStream& operator<<(float value) override;
-  OvStream& operator<<(unsigned long long value) override;
-  OvStream& operator<<(unsigned int value) override;
-  OvStream& operator<<(unsigned short value) override;
-  OvStream& operator<<(unsigned char value) override;
-  OvStream& operator<<(long long value) override;
-  OvStream& operator<<(int value) override;
-  OvStream& operator<<(short value) override;
-  OvStream& operator<<(char value) override;
+  OV_STREAM_VALUE_OPERATORS;
 
-  OvStream& operator>>(std::string& value) override;
-  OvStream& operator>>(bool& value) override;
-  OvStream& operator>>(double& value) override;
-  OvStream& operator>>(float& value) override;
-  OvStream& operator>>(unsigned long long& value) override;
-  OvStream& operator>>(unsigned int& value) override;
-  OvStream& operator>>(unsigned short& value) override;
-  OvStream& operator>>(unsigned char& value) override;
-  OvStream& operator>>(long long& value) override;
-  OvStream& operator>>(int& value) override;
-  OvStream& operator>>(short& value) override;
-  OvStream& operator>>(char& value) override;
-
-  void writeEndl() override;
-  void writeNull() override;
-  void writeComment(const std::string& text) override;
-  bool readNull() override;
-
-  void writeSeparator() override;
-  bool readSeparator() override;
-
-  void writeStreamHeader() override;
-  bool readStreamHeader() override;
-
-  void writeEnum(uint32_t value, const char** names) override;
-  void writeElementSeparator() override;
-  bool readElementSeparator() override;
-  bool readEnum(const char** names, uint32_t nbNames, uint32_t& value) override;
-
-  void writeQuotedString(const std::string& text) override;
-  bool readQuotedString(std::string& text) override;
-
-  void beginField(const std::string& name) override;
-  void beginObject(const OvObject* object) override;
-  void beginAttribute(const std::string& name) override;
-  void beginHeader() override;
-  void beginBody() override;
-  void beginArray() override;
-  void endField() override;
-  void endObject() override;
-  void endAttribute() override;
-  void endHeader() override;
-  void endBody() override;
-  void endArray() override;
-
-  bool readField(const std::string& name) override;
-  bool readAttribute(const std::string& name) override;
-  bool readHeader() override;
-  bool readBody() override;
-  bool readArray() override;
-
-  void skipCurrentObject() override;
-  void getNextField(std::string& name) const override;
-
-  void setStep(float step) override;
-  void checkProgress() override;
-  void cancelLoading() override;
-  bool hasToCancelLoading() const override;
+  OV_STREAM_LAYOUT_OVERRIDES;
 
 protected:
   bool internalReadObject(const OvType*& type, std::string& typeName) override;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ContentServer/TvsContentRouter.h"
 #include "ContentServer/TvsContentStore.h"
+#include "ContentServer/TvsHttpConnections.h"
 #include "ContentServer/TvsHttpRequestParser.h"
 
 #include <QByteArray>
@@ -10,8 +12,6 @@
 #include <QString>
 
 class QJsonDocument;
-class QTcpServer;
-class QTcpSocket;
 
 namespace Talvessa {
 
@@ -26,7 +26,7 @@ namespace Talvessa {
 // must carry a token handed out before ("X-User-Token") with the account's path
 // ("X-User-Path"): none gives 401, a wrong one 403. Passwords and tokens are never written
 // anywhere. Runs on the thread that created it.
-class TvsContentServer : public QObject
+class TvsContentServer : public QObject, public TvsContentRouter
 {
   Q_OBJECT
 
@@ -37,11 +37,7 @@ public:
     QString password;
   };
 
-  struct Response
-  {
-    int status = 200;
-    QByteArray body;
-  };
+  using Response = TvsHttpResponse;
 
   // Tokens kept valid at once; an older one stops working when a newer login needs room.
   static constexpr int cMaxSessions = 16;
@@ -56,37 +52,24 @@ public:
   // "users/" followed by the account's user name.
   QString getUserPath() const;
 
-  // Answers one parsed request; what the connections call.
-  Response serve(const TvsHttpRequest& request);
-
   static QByteArray getReasonPhrase(int status);
   static QByteArray formatResponse(const Response& response, bool close);
 
-private slots:
-  void acceptConnections();
-  void readFromSocket();
-  void dropSocket();
+protected:
+  Response serveLogin(const TvsHttpRequest& request) override;
+  int checkCredentials(const TvsHttpRequest& request) const override;
+  Response readElement(int kind, const QString& id) const override;
+  QList<QPair<QString, QJsonObject>> getElements(int kind) const override;
+  Response createElement(int kind, const TvsHttpRequest& request) override;
+  Response updateElement(int kind, const QString& id, const TvsHttpRequest& request) override;
 
 private:
-  Response serveLogin(const TvsHttpRequest& request);
-  int checkCredentials(const TvsHttpRequest& request) const;
-  Response serveOperationKind(TvsContentStore::Kind kind, const TvsHttpRequest& request, const QString& operation);
-  Response serveResourceKind(TvsContentStore::Kind kind, const TvsHttpRequest& request, const QString& id);
-  Response readElement(TvsContentStore::Kind kind, const QString& id) const;
-  Response createElement(TvsContentStore::Kind kind, const TvsHttpRequest& request);
-  Response updateElement(TvsContentStore::Kind kind, const QString& id, const TvsHttpRequest& request);
-  Response listIndex(TvsContentStore::Kind kind) const;
   QString newToken();
-
-  static Response jsonResponse(int status, const QJsonDocument& document);
-  static Response errorResponse(int status, const QString& message);
 
   TvsContentStore& mStore;
   Account mAccount;
   QList<QByteArray> mTokens; // oldest first
-  TvsHttpRequestParser mParser;
-  QTcpServer* mServer = nullptr;
-  QHash<QTcpSocket*, QByteArray> mBuffers;
+  TvsHttpConnections mConnections;
 };
 
 } // namespace Talvessa

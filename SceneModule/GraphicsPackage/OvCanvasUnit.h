@@ -1,8 +1,10 @@
 #pragma once
 
+#include "AnimationPackage/OvActivationState.h"
 #include "OvSceneExport.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace OvGraphics {
 
@@ -25,6 +27,11 @@ template <class T> struct OvTrackedBinding
     version = applied.getVersion();
   }
   void clear() { object = nullptr; }
+  // Whether the object applied last is this graphics object.
+  template <class O> bool isTracking(const O& candidate) const
+  {
+    return object != nullptr && static_cast<const O*>(object) == &candidate;
+  }
 };
 
 // Base of the units of the canvas section. Each unit caches its part of the OpenGL state of
@@ -59,6 +66,59 @@ public:
 
 protected:
   OvCanvasUnit(const OvCanvasUnit&) = default;
+
+  static OvFoundation::OvActivationState activationOf(bool flag)
+  {
+    return flag ? OvFoundation::eEnabled : OvFoundation::eDisabled;
+  }
+  // Only eEnabled and eDisabled are defaults; other values leave the target.
+  static void setDefaultActivation(OvFoundation::OvActivationState& target, OvFoundation::OvActivationState value)
+  {
+    if (value == OvFoundation::eEnabled || value == OvFoundation::eDisabled)
+      target = value;
+  }
+  // The activation rule of a unit's switchable functions: eEnabled and eDisabled switch
+  // (setEnabled(true or false)); eDefaultActivation runs applyDefault (the default activation,
+  // then the default function); any other value changes nothing.
+  template <class Switch, class ApplyDefault>
+  static void applyActivation(OvFoundation::OvActivationState activation, Switch setEnabled, ApplyDefault applyDefault)
+  {
+    if (activation == OvFoundation::eEnabled)
+      setEnabled(true);
+    else if (activation == OvFoundation::eDisabled)
+      setEnabled(false);
+    else if (activation == OvFoundation::eDefaultActivation)
+      applyDefault();
+  }
+  // Sends every parameter of a tracked function again, and its switch: the binding tracks the
+  // invalid object (which differs from any other in every parameter), the flag is inverted,
+  // the remembered object is applied (when there is one) and then the flag's earlier value.
+  template <class T, class Apply, class Switch>
+  static void resend(OvTrackedBinding<T>& binding, const T& invalid, bool& flag, Apply apply, Switch setEnabled)
+  {
+    const bool enabled = flag;
+    flag = !enabled;
+    if (const T* remembered = binding.object) {
+      binding.record(invalid);
+      apply(*remembered);
+    }
+    flag = !enabled;
+    setEnabled(enabled);
+  }
+  // The clean-up hook of a destroyed object: false when the binding does not track it;
+  // otherwise the binding tracks the invalid object and send runs with the unit's device
+  // current (not at all when that device has no context).
+  template <class T, class O>
+  bool releaseTracked(OvTrackedBinding<T>& binding, const O& object, const T& invalid,
+                      const std::function<void()>& send)
+  {
+    if (!binding.isTracking(object))
+      return false;
+    binding.record(invalid);
+    sendOnDevice(send);
+    return true;
+  }
+  void sendOnDevice(const std::function<void()>& send) const;
 
 private:
   OvCanvasUnit& operator=(const OvCanvasUnit&) = delete;

@@ -128,13 +128,6 @@ protected:
   static void setInternalBlendFunctionGL12(const OvBlendFunction& function, const OvColorCanvasUnit& unit);
 
 private:
-  static OvActivationState activationOf(bool flag) { return flag ? OvFoundation::eEnabled : OvFoundation::eDisabled; }
-  static void setDefaultActivation(OvActivationState& target, OvActivationState value)
-  {
-    if (value == OvFoundation::eEnabled || value == OvFoundation::eDisabled)
-      target = value;
-  }
-
   OvBlendSetter mBlendSetter;
   OvTrackedBinding<OvColorCanvasUnitState> mClearState;
   OvTrackedBinding<OvAlphaFunction> mAlphaFunction;

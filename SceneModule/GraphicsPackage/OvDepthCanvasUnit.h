@@ -40,13 +40,10 @@ public:
   void setDepthFunctionEnabled(bool enabled) { enabled ? enableDepthFunction() : disableDepthFunction(); }
   bool isDepthFunctionEnabled() const { return mDepthTest; }
   void setDepthFunctionActivation(OvActivationState activation);
-  OvActivationState getDepthFunctionActivation() const
-  {
-    return mDepthTest ? OvFoundation::eEnabled : OvFoundation::eDisabled;
-  }
+  OvActivationState getDepthFunctionActivation() const { return activationOf(mDepthTest); }
   void setDefaultDepthFunction(const OvDepthFunction& function) { mDefaultDepthFunction = function; }
   const OvDepthFunction& getDefaultDepthFunction() const { return mDefaultDepthFunction; }
-  void setDefaultDepthFunctionActivation(OvActivationState activation);
+  void setDefaultDepthFunctionActivation(OvActivationState a) { setDefaultActivation(mDefaultDepthActivation, a); }
   OvActivationState getDefaultDepthFunctionActivation() const { return mDefaultDepthActivation; }
 
   void setOffsetFunction(const OvOffsetFunction& function);
@@ -56,13 +53,10 @@ public:
   void setOffsetFunctionEnabled(bool enabled) { enabled ? enableOffsetFunction() : disableOffsetFunction(); }
   bool isOffsetFunctionEnabled() const { return mOffset; }
   void setOffsetFunctionActivation(OvActivationState activation);
-  OvActivationState getOffsetFunctionActivation() const
-  {
-    return mOffset ? OvFoundation::eEnabled : OvFoundation::eDisabled;
-  }
+  OvActivationState getOffsetFunctionActivation() const { return activationOf(mOffset); }
   void setDefaultOffsetFunction(const OvOffsetFunction& function) { mDefaultOffsetFunction = function; }
   const OvOffsetFunction& getDefaultOffsetFunction() const { return mDefaultOffsetFunction; }
-  void setDefaultOffsetFunctionActivation(OvActivationState activation);
+  void setDefaultOffsetFunctionActivation(OvActivationState a) { setDefaultActivation(mDefaultOffsetActivation, a); }
   OvActivationState getDefaultOffsetFunctionActivation() const { return mDefaultOffsetActivation; }
 
   // Switching the force sends nothing; it acts from the next setDepthFunction on.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GraphicsPackage/OvGraphicsDevicePImp.h"
+#include "GraphicsPlatformPackage/OvGraphicsDeviceCore.h"
 
 namespace OvGraphics {
 
@@ -8,7 +8,7 @@ namespace OvGraphics {
 // platform, else the default display): off-screen devices on EGL P-buffers and devices on the
 // current EGL context. Compatibility-profile contexts sharing their objects with the first
 // active device of the same layer (given at creation). Window canvases are not served.
-class OV_SCENE_API OvGraphicsDevice_egl : public OvGraphicsDevicePImp
+class OV_SCENE_API OvGraphicsDevice_egl : public OvGraphicsDeviceCore
 {
 public:
   OvGraphicsDevice_egl();
@@ -19,7 +19,6 @@ public:
   static void* getDisplay();
   static void closeDisplay();
 
-  void readGPUInformation(OvGraphicsDevice* device) override;
   void createOffScreenAttributesList(OvGraphicsDevice* device, const OvGraphicsDeviceFormat& format,
                                      std::vector<int>& list) override;
   void createOffScreenExtendedAttributesList(OvGraphicsDevice* device, const OvGraphicsDeviceFormat& format,
@@ -35,13 +34,23 @@ public:
                                  const OvGraphicsDeviceFormat& requested, int pixelFormatIndex) const override;
   void makeCurrent(OvGraphicsDevice* device) override;
   void releaseCurrent(OvGraphicsDevice* device) override;
-  void resizeCanvasBuffers(OvGraphicsDevice* device) override;
-  void bindCanvasAttachedTexture(OvGraphicsDevice* device) override;
-  void releaseCanvasAttachedTexture(OvGraphicsDevice* device) override;
   void setSwapInterval(OvGraphicsDevice* device, int interval) override;
   void swapCanvas(OvGraphicsDevice* device) override;
   void destroyContext(OvGraphicsDevice* device) override;
-  void shareContext(OvGraphicsDevice* device) override;
+
+protected:
+  bool hasDisplay() const override;
+  const char* getMissingDisplayReport() const override;
+  bool hasCurrentContext() const override;
+  bool createProbe(OvProbe& probe) override;
+  bool makeProbeCurrent(const OvProbe& probe) override;
+  void releaseProbe(const OvProbe& probe) override;
+  void destroyProbe(const OvProbe& probe) override;
+  void readWindowSystemExtensions() override;
+  void* createCanvasBuffer(OvGraphicsDevice& device, unsigned width, unsigned height) override;
+  void adoptCanvasBuffer(OvGraphicsDevice& device, void* buffer) override;
+  void destroyCanvasBuffer(OvGraphicsDevice& device, void* buffer) override;
+  bool isDeviceContextCurrent(const OvGraphicsDevice& device) const override;
 };
 
 } // namespace OvGraphics

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "GraphicsPackage/OvGraphicsDevicePImp.h"
+#include "GraphicsPlatformPackage/OvGraphicsDeviceCore.h"
 
 namespace OvGraphics {
 
 // The device's window-system layer on GLX: window contexts on X11 windows of the process's
 // display connection, off-screen devices on GLX P-buffers, compatibility-profile contexts
 // sharing their objects with the first active device of the same layer (given at creation).
-class OV_SCENE_API OvGraphicsDevice_glx : public OvGraphicsDevicePImp
+class OV_SCENE_API OvGraphicsDevice_glx : public OvGraphicsDeviceCore
 {
 public:
   OvGraphicsDevice_glx();
@@ -22,7 +22,6 @@ public:
   // True when the display can be opened; the connection is kept (see getDisplay).
   static bool isAvailable();
 
-  void readGPUInformation(OvGraphicsDevice* device) override;
   void createOffScreenAttributesList(OvGraphicsDevice* device, const OvGraphicsDeviceFormat& format,
                                      std::vector<int>& list) override;
   void createOffScreenExtendedAttributesList(OvGraphicsDevice* device, const OvGraphicsDeviceFormat& format,
@@ -38,13 +37,23 @@ public:
                                  const OvGraphicsDeviceFormat& requested, int pixelFormatIndex) const override;
   void makeCurrent(OvGraphicsDevice* device) override;
   void releaseCurrent(OvGraphicsDevice* device) override;
-  void resizeCanvasBuffers(OvGraphicsDevice* device) override;
-  void bindCanvasAttachedTexture(OvGraphicsDevice* device) override;
-  void releaseCanvasAttachedTexture(OvGraphicsDevice* device) override;
   void setSwapInterval(OvGraphicsDevice* device, int interval) override;
   void swapCanvas(OvGraphicsDevice* device) override;
   void destroyContext(OvGraphicsDevice* device) override;
-  void shareContext(OvGraphicsDevice* device) override;
+
+protected:
+  bool hasDisplay() const override;
+  const char* getMissingDisplayReport() const override;
+  bool hasCurrentContext() const override;
+  bool createProbe(OvProbe& probe) override;
+  bool makeProbeCurrent(const OvProbe& probe) override;
+  void releaseProbe(const OvProbe& probe) override;
+  void destroyProbe(const OvProbe& probe) override;
+  void readWindowSystemExtensions() override;
+  void* createCanvasBuffer(OvGraphicsDevice& device, unsigned width, unsigned height) override;
+  void adoptCanvasBuffer(OvGraphicsDevice& device, void* buffer) override;
+  void destroyCanvasBuffer(OvGraphicsDevice& device, void* buffer) override;
+  bool isDeviceContextCurrent(const OvGraphicsDevice& device) const override;
 };
 
 } // namespace OvGraphics

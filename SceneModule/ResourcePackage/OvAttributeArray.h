@@ -135,6 +135,14 @@ public:
 
   // The owning buffer calls it whenever its memory moves or its element count changes.
   void update(unsigned char* data, uint32_t nbElements, uint32_t stride);
+  // Only the count changes: the memory and the stride stay those of the last update, which
+  // held data.
+  void setNbElements(uint32_t nbElements)
+  {
+    mNbElements = nbElements;
+    mEnd = mBegin;
+    mEnd += nbElements;
+  }
 
 protected:
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;

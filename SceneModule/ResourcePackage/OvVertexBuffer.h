@@ -1,11 +1,7 @@
 #pragma once
 
-#include "GraphicsPackage/OvGraphicsObject.h"
-#include "ObjectPackage/OvRCPointer.h"
-#include "ObjectPackage/OvSignal0.h"
-#include "ResourcePackage/OvAccessMode.h"
 #include "ResourcePackage/OvAttributeArray.h"
-#include "StreamPackage/OvDataBuffer.h"
+#include "ResourcePackage/OvRecordBuffer.h"
 
 #include <cstdint>
 #include <string>
@@ -21,18 +17,9 @@ class OvVertexFormat;
 // copy; a usage change (version + 1, usage-modified bit) asks it to re-create it.
 // Positions, counts and byte sizes are checked: out-of-range requests are reported through the
 // error handlers and change nothing. A format of vertex size 0 holds no vertices.
-class OV_SCENE_API OvVertexBuffer : public OvGraphicsObject
+class OV_SCENE_API OvVertexBuffer : public OvRecordBuffer
 {
 public:
-  struct OvLockContext
-  {
-    OvLockContext(OvAccessMode mode = eRead)
-      : accessMode(mode)
-    {
-    }
-    OvAccessMode accessMode;
-  };
-
   // The all-ones count of setDataBuffer: keep the count.
   static constexpr uint32_t cKeepCount = 0xFFFFFFFFu;
 
@@ -60,9 +47,8 @@ public:
 
   // Null past the count.
   const unsigned char* getVertex(uint32_t i) const;
-  uint32_t getNbVertices() const { return mNbVertices; }
+  uint32_t getNbVertices() const { return mNbRecords; }
   uint32_t getCapacity() const;
-  const OvFoundation::OvRCPointer<OvFoundation::OvDataBuffer>& getDataBuffer() const { return mDataBuffer; }
 
   // Whole vertices copied into place; false with a report when they would pass the count.
   bool setVertex(uint32_t i, const void* bytes);
@@ -91,40 +77,13 @@ public:
   uint32_t getVertexAttributeDivisor() const { return mVertexAttributeDivisor; }
   void setVertexAttributeDivisor(uint32_t divisor) { mVertexAttributeDivisor = divisor; }
 
-  void setStatic(bool isStatic);
-  bool isStatic() const { return mIsStatic; }
-  bool isDataModified() const { return mDataModified; }
-  void resetDataModified() const { mDataModified = false; }
-  void setDataModified();
-  void setUsageDataModified();
-
   OvMemoryPolicy getMemoryPolicy() const override { return mDeviceUsage.getMemoryPolicy(); }
   void setMemoryPolicy(OvMemoryPolicy policy) override { changeUsageMemoryPolicy(mDeviceUsage, policy); }
-  OvCreationPolicy getCreationPolicy() const override { return mDeviceUsage.getCreationPolicy(); }
-  void setCreationPolicy(OvCreationPolicy policy) override { changeUsageCreationPolicy(mDeviceUsage, policy); }
-  bool isUsageModified() const override { return mDeviceUsage.isModified(); }
-  void resetIsUsageModified() const override { mDeviceUsage.resetModified(); }
-  const OvDeviceUsage& getDeviceUsage() const { return mDeviceUsage; }
 
   // Words separated by single spaces, one semantic name per attribute array in order.
   void setVertexAttributeSemantic(const std::string& semantic);
   // Each array's semantic name followed by one space.
   std::string getVertexAttributeSemanticAsString() const;
-
-  bool lock(const OvLockContext& context) const;
-  // A write ends with a data change and the bound-invalid signal; a device write with the
-  // signal only.
-  bool unlock() const;
-  const OvLockContext& getLockContext() const { return mLockContext; }
-  bool isLocked() const { return mLocked; }
-
-  OvFoundation::OvSignal0& editBoundInvalidSignal() const { return mBoundInvalidSignal; }
-
-  unsigned getNbSignals(bool inherited) const override;
-  OvFoundation::OvSignal* editSignal(const std::string& name) override;
-  OvFoundation::OvSignal* editSignal(unsigned index) override;
-  std::string getSignalName(const OvFoundation::OvSignal& signal) override;
-  unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
 
   // Releases the format (and destroys it with destroy true).
   void finalize(bool destroy) override;
@@ -153,28 +112,17 @@ protected:
   void updateAttributeArrays();
   // False with a report when n vertices do not fit in 32-bit bytes or cannot be allocated.
   bool setCapacity(uint32_t n);
-  void compress() { setCapacity(mNbVertices); }
-  void boundInvalidSignal() const { mBoundInvalidSignal(); }
+  void compress() { setCapacity(mNbRecords); }
 
 private:
-  void dataChange() const;
-  void usageChange() const;
   void setFormat(OvVertexFormat* format);
   // Checks that count vertices can be held; reports under the operation's name.
   bool checkSize(uint64_t count, const char* operation) const;
 
   std::vector<OvAttributeArray*> mAttributeArrays;
-  mutable OvDeviceUsage mDeviceUsage;
   OvVertexFormat* mVertexFormat = nullptr;
-  OvFoundation::OvRCPointer<OvFoundation::OvDataBuffer> mDataBuffer;
   const unsigned char* mDeviceVertices = nullptr;
-  uint32_t mNbVertices = 0;
   uint32_t mVertexAttributeDivisor = 0;
-  mutable OvLockContext mLockContext;
-  mutable bool mLocked = false;
-  bool mIsStatic = true;
-  mutable bool mDataModified = true;
-  mutable OvFoundation::OvSignal0 mBoundInvalidSignal;
 };
 
 } // namespace OvGraphics

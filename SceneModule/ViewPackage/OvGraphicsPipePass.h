@@ -3,6 +3,7 @@
 #include "ObjectPackage/OvObjectModificationType.h"
 #include "ViewPackage/OvGraphicsPass.h"
 #include "ViewPackage/OvObserverPipelineList.h"
+#include "ViewPackage/OvPipeCommands.h"
 #include "ViewPackage/OvPipeSharingPolicy.h"
 
 #include <map>
@@ -24,7 +25,7 @@ class OvViewCommand;
 // the view travel as commands pushed and flushed in preRender; the pass's own commands follow
 // in doRender; postRender pushes the post commands, flushes, and leaves the post-canvas
 // command in the pipe for its next flush. The pass keeps one pipe per canvas it renders on.
-class OV_SCENE_API OvGraphicsPipePass : public OvGraphicsPass
+class OV_SCENE_API OvGraphicsPipePass : public OvGraphicsPass, public OvPipeCommands
 {
 public:
   static OvGraphicsPipePass* create(OvPipeSharingPolicy policy);
@@ -64,27 +65,7 @@ public:
 
   unsigned getNbCanvasPipes() const { return static_cast<unsigned>(mCanvasPipes.size()); }
 
-  const OvCanvasCommand* getPreCanvasCommand() const { return mPreCanvasCommand; }
-  OvCanvasCommand* editPreCanvasCommand() { return mPreCanvasCommand; }
-  const OvCanvasCommand* getPostCanvasCommand() const { return mPostCanvasCommand; }
-  OvCanvasCommand* editPostCanvasCommand() { return mPostCanvasCommand; }
-  const OvDeviceCommand* getPreDeviceCommand() const { return mPreDeviceCommand; }
-  OvDeviceCommand* editPreDeviceCommand() { return mPreDeviceCommand; }
   const OvViewCommand* getViewCommand() const { return mPreViewCommand; }
-
-  // A negative index, or one not below the count, appends. Commands are never deleted here.
-  void insertPreGraphicsCommand(OvGraphicsCommand* command, int index);
-  unsigned getNbPreGraphicsCommands() const { return static_cast<unsigned>(mPreGraphicsCommands.size()); }
-  OvGraphicsCommand* getPreGraphicsCommand(unsigned index) const { return mPreGraphicsCommands[index]; }
-  OvGraphicsCommand* removePreGraphicsCommand(unsigned index);
-  bool removePreGraphicsCommand(OvGraphicsCommand* command);
-  void removeAllPreGraphicsCommands() { mPreGraphicsCommands.clear(); }
-  void insertPostGraphicsCommand(OvGraphicsCommand* command, int index);
-  unsigned getNbPostGraphicsCommands() const { return static_cast<unsigned>(mPostGraphicsCommands.size()); }
-  OvGraphicsCommand* getPostGraphicsCommand(unsigned index) const { return mPostGraphicsCommands[index]; }
-  OvGraphicsCommand* removePostGraphicsCommand(unsigned index);
-  bool removePostGraphicsCommand(OvGraphicsCommand* command);
-  void removeAllPostGraphicsCommands() { mPostGraphicsCommands.clear(); }
 
   float getStereoParallax() const { return mStereoParallax; }
   void setStereoParallax(float value) { mStereoParallax = value; }
@@ -115,9 +96,6 @@ protected:
   ~OvGraphicsPipePass() override;
 
 private:
-  // Takes the pass's or view's own prologue and epilogue commands out of the pipe.
-  void removeOwnCommands(OvGraphicsPipe* pipe);
-
   OvGraphicsPipePass(const OvGraphicsPipePass&) = delete;
 
   void connectCanvas(OvCanvas& canvas);
@@ -125,13 +103,6 @@ private:
   void deleteDebugCommands();
 
   OvGraphicsPipe* mGraphicsPipe = nullptr;
-  OvViewCommand* mPreViewCommand;
-  OvDeviceCommand* mPreDeviceCommand;
-  OvCanvasCommand* mPreCanvasCommand;
-  OvCanvasCommand* mPostCanvasCommand;
-  OvScissorFunction* mScissorFunction;
-  std::vector<OvGraphicsCommand*> mPostGraphicsCommands;
-  std::vector<OvGraphicsCommand*> mPreGraphicsCommands;
   std::vector<OvShapeCommand*> mDebugCommands;
   OvViewCommand* mDebugViewCommand;
   float mStereoParallax = 0.06f;

@@ -2,6 +2,7 @@
 
 #include "ViewPackage/OvGraphicsView.h"
 #include "ViewPackage/OvObserverPipelineList.h"
+#include "ViewPackage/OvPipeCommands.h"
 #include "ViewPackage/OvPipeSharingPolicy.h"
 
 #include <vector>
@@ -19,7 +20,7 @@ class OvViewCommand;
 // attachCanvas and detachCanvas: preRender pushes the device, canvas and view prologue and
 // the pre commands and flushes; postRender pushes the post commands, flushes, and leaves the
 // post-canvas command in the pipe for its next flush.
-class OV_SCENE_API OvGraphicsPipeView : public OvGraphicsView
+class OV_SCENE_API OvGraphicsPipeView : public OvGraphicsView, public OvPipeCommands
 {
 public:
   static OvGraphicsPipeView* create(OvPipeSharingPolicy policy);
@@ -58,27 +59,6 @@ public:
   // Under the external policy only; the held pipe is released, the new one counted.
   void setGraphicsPipe(OvGraphicsPipe* pipe);
 
-  const OvCanvasCommand* getPreCanvasCommand() const { return mPreCanvasCommand; }
-  OvCanvasCommand* editPreCanvasCommand() { return mPreCanvasCommand; }
-  const OvCanvasCommand* getPostCanvasCommand() const { return mPostCanvasCommand; }
-  OvCanvasCommand* editPostCanvasCommand() { return mPostCanvasCommand; }
-  const OvDeviceCommand* getPreDeviceCommand() const { return mPreDeviceCommand; }
-  OvDeviceCommand* editPreDeviceCommand() { return mPreDeviceCommand; }
-
-  // A negative index, or one not below the count, appends. Commands are never deleted here.
-  void insertPreGraphicsCommand(OvGraphicsCommand* command, int index);
-  unsigned getNbPreGraphicsCommands() const { return static_cast<unsigned>(mPreGraphicsCommands.size()); }
-  OvGraphicsCommand* getPreGraphicsCommand(unsigned index) const { return mPreGraphicsCommands[index]; }
-  OvGraphicsCommand* removePreGraphicsCommand(unsigned index);
-  bool removePreGraphicsCommand(OvGraphicsCommand* command);
-  void removeAllPreGraphicsCommands() { mPreGraphicsCommands.clear(); }
-  void insertPostGraphicsCommand(OvGraphicsCommand* command, int index);
-  unsigned getNbPostGraphicsCommands() const { return static_cast<unsigned>(mPostGraphicsCommands.size()); }
-  OvGraphicsCommand* getPostGraphicsCommand(unsigned index) const { return mPostGraphicsCommands[index]; }
-  OvGraphicsCommand* removePostGraphicsCommand(unsigned index);
-  bool removePostGraphicsCommand(OvGraphicsCommand* command);
-  void removeAllPostGraphicsCommands() { mPostGraphicsCommands.clear(); }
-
   const OvFoundation::OvType& getObjectType() const override { return *msType; }
   static const OvFoundation::OvType& getType() { return *msType; }
   static void initializeClass();
@@ -90,19 +70,9 @@ protected:
   ~OvGraphicsPipeView() override;
 
 private:
-  // Takes the pass's or view's own prologue and epilogue commands out of the pipe.
-  void removeOwnCommands(OvGraphicsPipe* pipe);
-
   OvGraphicsPipeView(const OvGraphicsPipeView&) = delete;
 
   OvGraphicsPipe* mGraphicsPipe = nullptr;
-  OvViewCommand* mPreViewCommand;
-  OvDeviceCommand* mPreDeviceCommand;
-  OvCanvasCommand* mPreCanvasCommand;
-  OvCanvasCommand* mPostCanvasCommand;
-  OvScissorFunction* mScissorFunction;
-  std::vector<OvGraphicsCommand*> mPostGraphicsCommands;
-  std::vector<OvGraphicsCommand*> mPreGraphicsCommands;
   OvPipeSharingPolicy mSharingPolicy;
   OvObserverPipelineList mObserverPipelines;
 };

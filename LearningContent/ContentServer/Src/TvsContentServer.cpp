@@ -6,8 +6,6 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QRandomGenerator>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -16,22 +14,6 @@ namespace Talvessa {
 namespace {
 
 using Kind = TvsContentStore::Kind;
-
-struct KindRoute
-{
-  const char* prefix;
-  const char* suffix;   // operation suffix of the kinds that name operations in the path
-  const char* indexKey; // the index of those kinds: {indexKey: [{indexIdKey, indexNameKey}]}
-  const char* indexIdKey;
-  const char* indexNameKey;
-};
-
-const KindRoute cRoutes[TvsContentStore::eNbKinds] = {
-    {"lg", "LG", "lgs", "lg_id", "lg_name"},
-    {"sla", "SLA", "slas", "sla_id", "SLA_NAME"},
-    {"la", nullptr, nullptr, nullptr, nullptr},
-    {"lm", nullptr, nullptr, nullptr, nullptr},
-};
 
 const int cTokenBytes = 32;
 
@@ -52,38 +34,20 @@ TvsContentServer::TvsContentServer(TvsContentStore& store, const Account& accoun
   : QObject(parent)
   , mStore(store)
   , mAccount(account)
+  , mConnections([this](const TvsHttpRequest& request) { return serve(request); })
 {
 }
 
-TvsContentServer::~TvsContentServer()
-{
-  const QList<QTcpSocket*> sockets = mBuffers.keys();
-  mBuffers.clear();
-  for (QTcpSocket* socket : sockets) {
-    socket->disconnect(this);
-    socket->abort();
-    delete socket;
-  }
-}
+TvsContentServer::~TvsContentServer() = default;
 
 bool TvsContentServer::listen(quint16 port, QString& error)
 {
-  if (!mServer) {
-    mServer = new QTcpServer(this);
-    connect(mServer, &QTcpServer::newConnection, this, &TvsContentServer::acceptConnections);
-  }
-  if (mServer->isListening())
-    return true;
-  if (!mServer->listen(QHostAddress(QHostAddress::LocalHost), port)) {
-    error = mServer->errorString();
-    return false;
-  }
-  return true;
+  return mConnections.listen(port, error);
 }
 
 quint16 TvsContentServer::getPort() const
 {
-  return mServer ? mServer->serverPort() : 0;
+  return mConnections.getPort();
 }
 
 QString TvsContentServer::getUserPath() const
@@ -93,108 +57,12 @@ QString TvsContentServer::getUserPath() const
 
 QByteArray TvsContentServer::getReasonPhrase(int status)
 {
-  switch (status) {
-  case 200:
-    return "OK";
-  case 400:
-    return "Bad Request";
-  case 401:
-    return "Unauthorized";
-  case 403:
-    return "Forbidden";
-  case 404:
-    return "Not Found";
-  case 405:
-    return "Method Not Allowed";
-  case 409:
-    return "Conflict";
-  case 413:
-    return "Content Too Large";
-  case 431:
-    return "Request Header Fields Too Large";
-  case 500:
-    return "Internal Server Error";
-  case 501:
-    return "Not Implemented";
-  case 505:
-    return "HTTP Version Not Supported";
-  default:
-    return "Status";
-  }
+  return TvsHttpConnections::getReasonPhrase(status);
 }
 
 QByteArray TvsContentServer::formatResponse(const Response& response, bool close)
 {
-  QByteArray bytes =
-      "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + getReasonPhrase(response.status) + "\r\n";
-  bytes += "Content-Type: application/json\r\n";
-  bytes += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
-  bytes += close ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
-  bytes += "\r\n";
-  bytes += response.body;
-  return bytes;
-}
-
-void TvsContentServer::acceptConnections()
-{
-  while (mServer->hasPendingConnections()) {
-    QTcpSocket* socket = mServer->nextPendingConnection();
-    mBuffers.insert(socket, QByteArray());
-    connect(socket, &QTcpSocket::readyRead, this, &TvsContentServer::readFromSocket);
-    connect(socket, &QTcpSocket::disconnected, this, &TvsContentServer::dropSocket);
-  }
-}
-
-void TvsContentServer::dropSocket()
-{
-  auto* socket = qobject_cast<QTcpSocket*>(sender());
-  if (!socket)
-    return;
-  mBuffers.remove(socket);
-  socket->deleteLater();
-}
-
-void TvsContentServer::readFromSocket()
-{
-  auto* socket = qobject_cast<QTcpSocket*>(sender());
-  if (!socket || !mBuffers.contains(socket))
-    return;
-  // The parser refuses a head or body beyond its limits, so the buffer never holds much more
-  // than one request's worth plus one read.
-  mBuffers[socket].append(socket->readAll());
-  for (;;) {
-    QByteArray& buffer = mBuffers[socket];
-    TvsHttpRequest request;
-    const TvsHttpRequestParser::Result result = mParser.parse(buffer, request);
-    if (result.outcome == TvsHttpRequestParser::eNeedMore)
-      return;
-    if (result.outcome == TvsHttpRequestParser::eRefused) {
-      socket->write(formatResponse(errorResponse(result.status, QString::fromLatin1(result.reason)), true));
-      mBuffers.remove(socket);
-      socket->disconnectFromHost();
-      return;
-    }
-    const bool close = !request.keepsAlive();
-    socket->write(formatResponse(serve(request), close));
-    if (close) {
-      mBuffers.remove(socket);
-      socket->disconnectFromHost();
-      return;
-    }
-  }
-}
-
-TvsContentServer::Response TvsContentServer::jsonResponse(int status, const QJsonDocument& document)
-{
-  Response response;
-  response.status = status;
-  response.body = document.toJson(QJsonDocument::Compact);
-  return response;
-}
-
-TvsContentServer::Response TvsContentServer::errorResponse(int status, const QString& message)
-{
-  return jsonResponse(status, QJsonDocument(QJsonObject{{QStringLiteral("error"), message}}));
+  return TvsHttpConnections::formatResponse(response, close);
 }
 
 QString TvsContentServer::newToken()
@@ -227,42 +95,6 @@ int TvsContentServer::checkCredentials(const TvsHttpRequest& request) const
   return 0;
 }
 
-TvsContentServer::Response TvsContentServer::serve(const TvsHttpRequest& request)
-{
-  QList<QByteArray> segments = request.path.split('/');
-  if (segments.isEmpty() || !segments.first().isEmpty())
-    return errorResponse(400, QStringLiteral("path must be absolute"));
-  segments.removeFirst();
-
-  if (segments.size() == 2 && segments[0] == "auth" && segments[1] == "login")
-    return serveLogin(request);
-
-  int kind = -1;
-  for (int k = 0; k < TvsContentStore::eNbKinds; ++k)
-    if (!segments.isEmpty() && segments[0] == cRoutes[k].prefix)
-      kind = k;
-  if (kind < 0)
-    return errorResponse(404, QStringLiteral("no such service"));
-
-  const int refusal = checkCredentials(request);
-  if (refusal != 0)
-    return errorResponse(refusal, refusal == 401 ? QStringLiteral("credentials missing")
-                                                 : QStringLiteral("credentials refused"));
-
-  // Segments stay encoded until split, so an encoded "/" cannot add a segment.
-  if (segments.size() > 2)
-    return errorResponse(404, QStringLiteral("no such resource"));
-  const QString rest = segments.size() == 2 ? QUrl::fromPercentEncoding(segments[1]) : QString();
-  if (cRoutes[kind].suffix) {
-    if (segments.size() != 2)
-      return errorResponse(404, QStringLiteral("no such operation"));
-    return serveOperationKind(Kind(kind), request, rest);
-  }
-  if (segments.size() == 2 && rest.isEmpty())
-    return errorResponse(404, QStringLiteral("empty identifier"));
-  return serveResourceKind(Kind(kind), request, rest);
-}
-
 TvsContentServer::Response TvsContentServer::serveLogin(const TvsHttpRequest& request)
 {
   if (request.method != "POST")
@@ -279,84 +111,22 @@ TvsContentServer::Response TvsContentServer::serveLogin(const TvsHttpRequest& re
                                                      {QStringLiteral("user_path"), getUserPath()}}));
 }
 
-TvsContentServer::Response TvsContentServer::serveOperationKind(Kind kind, const TvsHttpRequest& request,
-                                                                const QString& operation)
+QList<QPair<QString, QJsonObject>> TvsContentServer::getElements(int kind) const
 {
-  const KindRoute& route = cRoutes[kind];
-  const QString suffix = QLatin1String(route.suffix);
-  const QUrlQuery query(QString::fromLatin1(request.query));
-  const bool hasId = query.hasQueryItem(QStringLiteral("id"));
-  const QString id = query.queryItemValue(QStringLiteral("id"), QUrl::FullyDecoded);
-
-  const auto expect = [&request](const char* method) { return request.method == method; };
-  if (operation == QStringLiteral("get") + suffix) {
-    if (!expect("GET"))
-      return errorResponse(405, QStringLiteral("method not allowed"));
-    if (!hasId)
-      return errorResponse(400, QStringLiteral("missing id"));
-    return readElement(kind, id);
-  }
-  if (operation == QStringLiteral("get") + suffix + QLatin1Char('s')) {
-    if (!expect("GET"))
-      return errorResponse(405, QStringLiteral("method not allowed"));
-    return listIndex(kind);
-  }
-  if (operation == QStringLiteral("post") + suffix) {
-    if (!expect("POST"))
-      return errorResponse(405, QStringLiteral("method not allowed"));
-    return createElement(kind, request);
-  }
-  if (operation == QStringLiteral("put") + suffix) {
-    if (!expect("PUT"))
-      return errorResponse(405, QStringLiteral("method not allowed"));
-    if (!hasId)
-      return errorResponse(400, QStringLiteral("missing id"));
-    return updateElement(kind, id, request);
-  }
-  return errorResponse(404, QStringLiteral("no such operation"));
+  QList<QPair<QString, QJsonObject>> elements;
+  for (const QJsonObject& element : mStore.getElements(Kind(kind)))
+    elements.append({element.value(QStringLiteral("_id")).toString(), element});
+  return elements;
 }
 
-TvsContentServer::Response TvsContentServer::serveResourceKind(Kind kind, const TvsHttpRequest& request,
-                                                               const QString& id)
+TvsContentServer::Response TvsContentServer::readElement(int kind, const QString& id) const
 {
-  if (id.isNull()) {
-    if (request.method == "GET") {
-      QJsonArray list;
-      for (const QJsonObject& element : mStore.getElements(kind))
-        list.append(element);
-      return jsonResponse(200, QJsonDocument(list));
-    }
-    if (request.method == "POST")
-      return createElement(kind, request);
-    return errorResponse(405, QStringLiteral("method not allowed"));
-  }
-  if (request.method == "GET")
-    return readElement(kind, id);
-  if (request.method == "PUT")
-    return updateElement(kind, id, request);
-  return errorResponse(405, QStringLiteral("method not allowed"));
-}
-
-TvsContentServer::Response TvsContentServer::listIndex(Kind kind) const
-{
-  const KindRoute& route = cRoutes[kind];
-  QJsonArray index;
-  for (const QJsonObject& element : mStore.getElements(kind)) {
-    index.append(
-        QJsonObject{{QLatin1String(route.indexIdKey), element.value(QStringLiteral("_id")).toString()},
-                    {QLatin1String(route.indexNameKey), element.value(QLatin1String(route.indexNameKey)).toString()}});
-  }
-  return jsonResponse(200, QJsonDocument(QJsonObject{{QLatin1String(route.indexKey), index}}));
-}
-
-TvsContentServer::Response TvsContentServer::readElement(Kind kind, const QString& id) const
-{
-  if (!mStore.contains(kind, id))
+  if (!mStore.contains(Kind(kind), id))
     return errorResponse(404, QStringLiteral("no such element"));
-  return jsonResponse(200, QJsonDocument(mStore.getElement(kind, id)));
+  return jsonResponse(200, QJsonDocument(mStore.getElement(Kind(kind), id)));
 }
 
-TvsContentServer::Response TvsContentServer::createElement(Kind kind, const TvsHttpRequest& request)
+TvsContentServer::Response TvsContentServer::createElement(int kind, const TvsHttpRequest& request)
 {
   QJsonParseError parseError;
   const QJsonDocument document = QJsonDocument::fromJson(request.body, &parseError);
@@ -366,17 +136,17 @@ TvsContentServer::Response TvsContentServer::createElement(Kind kind, const TvsH
   const QString id = element.value(QStringLiteral("_id")).toString();
   if (!TvsContentStore::isValidIdentifier(id))
     return errorResponse(400, QStringLiteral("\"_id\" is not an element identifier"));
-  if (mStore.contains(kind, id))
+  if (mStore.contains(Kind(kind), id))
     return errorResponse(409, QStringLiteral("element exists"));
   QString error;
-  if (!mStore.store(kind, element, error))
+  if (!mStore.store(Kind(kind), element, error))
     return errorResponse(500, error);
   return jsonResponse(200, QJsonDocument(element));
 }
 
-TvsContentServer::Response TvsContentServer::updateElement(Kind kind, const QString& id, const TvsHttpRequest& request)
+TvsContentServer::Response TvsContentServer::updateElement(int kind, const QString& id, const TvsHttpRequest& request)
 {
-  if (!mStore.contains(kind, id))
+  if (!mStore.contains(Kind(kind), id))
     return errorResponse(404, QStringLiteral("no such element"));
   QJsonParseError parseError;
   const QJsonDocument document = QJsonDocument::fromJson(request.body, &parseError);
@@ -387,7 +157,7 @@ TvsContentServer::Response TvsContentServer::updateElement(Kind kind, const QStr
     return errorResponse(400, QStringLiteral("\"_id\" differs from the addressed element"));
   element.insert(QStringLiteral("_id"), id);
   QString error;
-  if (!mStore.store(kind, element, error))
+  if (!mStore.store(Kind(kind), element, error))
     return errorResponse(500, error);
   return jsonResponse(200, QJsonDocument(element));
 }

@@ -1,9 +1,7 @@
 #include "GraphicsPackage/OvColorCanvasUnit.h"
 
-#include "GraphicsPackage/OvCanvasSection.h"
 #include "GraphicsPackage/OvGraphicsError.h"
 #include "GraphicsPackage/OvSupportedExtensions.h"
-#include "GraphicsPackage/Src/OvDeviceCurrentScope.h"
 
 #include <epoxy/gl.h>
 
@@ -146,37 +144,19 @@ void OvColorCanvasUnit::synchronizeState()
   mAlphaToCoverage = !coverage;
   setAlphaToCoverageEnabled(coverage);
 
-  const bool alphaTest = mAlphaTest;
-  if (const OvAlphaFunction* alpha = mAlphaFunction.object) {
-    mAlphaFunction.record(mInvalidAlphaFunction);
-    setAlphaFunction(*alpha);
-  }
-  mAlphaTest = !alphaTest;
-  setAlphaFunctionEnabled(alphaTest);
-
-  const bool blend = mBlend;
-  if (const OvBlendFunction* function = mBlendFunction.object) {
-    mBlendFunction.record(mInvalidBlendFunction);
-    setBlendFunction(*function);
-  }
-  mBlend = !blend;
-  setBlendFunctionEnabled(blend);
-
-  const bool fog = mFog;
-  if (const OvFogFunction* function = mFogFunction.object) {
-    mFogFunction.record(mInvalidFogFunction);
-    setFogFunction(*function);
-  }
-  mFog = !fog;
-  setFogFunctionEnabled(fog);
-
-  const bool scissor = mScissor;
-  if (const OvScissorFunction* function = mScissorFunction.object) {
-    mScissorFunction.record(mInvalidScissorFunction);
-    setScissorFunction(*function);
-  }
-  mScissor = !scissor;
-  setScissorFunctionEnabled(scissor);
+  resend(
+      mAlphaFunction, mInvalidAlphaFunction, mAlphaTest, [this](const OvAlphaFunction& f) { setAlphaFunction(f); },
+      [this](bool enabled) { setAlphaFunctionEnabled(enabled); });
+  resend(
+      mBlendFunction, mInvalidBlendFunction, mBlend, [this](const OvBlendFunction& f) { setBlendFunction(f); },
+      [this](bool enabled) { setBlendFunctionEnabled(enabled); });
+  resend(
+      mFogFunction, mInvalidFogFunction, mFog, [this](const OvFogFunction& f) { setFogFunction(f); },
+      [this](bool enabled) { setFogFunctionEnabled(enabled); });
+  resend(
+      mScissorFunction, mInvalidScissorFunction, mScissor,
+      [this](const OvScissorFunction& f) { setScissorFunction(f); },
+      [this](bool enabled) { setScissorFunctionEnabled(enabled); });
 
   if (const OvColorFunction* function = mColorFunction.object) {
     mColorFunction.record(mInvalidColorFunction);
@@ -221,14 +201,12 @@ void OvColorCanvasUnit::disableAlphaFunction()
 
 void OvColorCanvasUnit::setAlphaFunctionActivation(OvActivationState activation)
 {
-  if (activation == OvFoundation::eEnabled)
-    enableAlphaFunction();
-  else if (activation == OvFoundation::eDisabled)
-    disableAlphaFunction();
-  else if (activation == OvFoundation::eDefaultActivation) {
-    setAlphaFunctionActivation(mDefaultAlphaActivation);
-    setAlphaFunction(mDefaultAlphaFunction);
-  }
+  applyActivation(
+      activation, [this](bool enabled) { setAlphaFunctionEnabled(enabled); },
+      [this] {
+        setAlphaFunctionActivation(mDefaultAlphaActivation);
+        setAlphaFunction(mDefaultAlphaFunction);
+      });
 }
 
 // Alpha to coverage ---------------------------------------------------------------------
@@ -254,12 +232,9 @@ void OvColorCanvasUnit::disableAlphaToCoverage()
 
 void OvColorCanvasUnit::setAlphaToCoverageActivation(OvActivationState activation)
 {
-  if (activation == OvFoundation::eEnabled)
-    enableAlphaToCoverage();
-  else if (activation == OvFoundation::eDisabled)
-    disableAlphaToCoverage();
-  else if (activation == OvFoundation::eDefaultActivation)
-    setAlphaToCoverageActivation(mDefaultAlphaToCoverageActivation);
+  applyActivation(
+      activation, [this](bool enabled) { setAlphaToCoverageEnabled(enabled); },
+      [this] { setAlphaToCoverageActivation(mDefaultAlphaToCoverageActivation); });
 }
 
 // Blending ------------------------------------------------------------------------------
@@ -343,14 +318,12 @@ void OvColorCanvasUnit::disableBlendFunction()
 
 void OvColorCanvasUnit::setBlendFunctionActivation(OvActivationState activation)
 {
-  if (activation == OvFoundation::eEnabled)
-    enableBlendFunction();
-  else if (activation == OvFoundation::eDisabled)
-    disableBlendFunction();
-  else if (activation == OvFoundation::eDefaultActivation) {
-    setBlendFunctionActivation(mDefaultBlendActivation);
-    setBlendFunction(mDefaultBlendFunction);
-  }
+  applyActivation(
+      activation, [this](bool enabled) { setBlendFunctionEnabled(enabled); },
+      [this] {
+        setBlendFunctionActivation(mDefaultBlendActivation);
+        setBlendFunction(mDefaultBlendFunction);
+      });
 }
 
 // Fog -----------------------------------------------------------------------------------
@@ -389,14 +362,12 @@ void OvColorCanvasUnit::disableFogFunction()
 
 void OvColorCanvasUnit::setFogFunctionActivation(OvActivationState activation)
 {
-  if (activation == OvFoundation::eEnabled)
-    enableFogFunction();
-  else if (activation == OvFoundation::eDisabled)
-    disableFogFunction();
-  else if (activation == OvFoundation::eDefaultActivation) {
-    setFogFunctionActivation(mDefaultFogActivation);
-    setFogFunction(mDefaultFogFunction);
-  }
+  applyActivation(
+      activation, [this](bool enabled) { setFogFunctionEnabled(enabled); },
+      [this] {
+        setFogFunctionActivation(mDefaultFogActivation);
+        setFogFunction(mDefaultFogFunction);
+      });
 }
 
 // Scissor -------------------------------------------------------------------------------
@@ -423,14 +394,12 @@ void OvColorCanvasUnit::disableScissorFunction()
 
 void OvColorCanvasUnit::setScissorFunctionActivation(OvActivationState activation)
 {
-  if (activation == OvFoundation::eEnabled)
-    enableScissorFunction();
-  else if (activation == OvFoundation::eDisabled)
-    disableScissorFunction();
-  else if (activation == OvFoundation::eDefaultActivation) {
-    setScissorFunctionActivation(mDefaultScissorActivation);
-    setScissorFunction(mDefaultScissorFunction);
-  }
+  applyActivation(
+      activation, [this](bool enabled) { setScissorFunctionEnabled(enabled); },
+      [this] {
+        setScissorFunctionActivation(mDefaultScissorActivation);
+        setScissorFunction(mDefaultScissorFunction);
+      });
 }
 
 // Colour write mask ---------------------------------------------------------------------
@@ -452,91 +421,58 @@ void OvColorCanvasUnit::setColorFunction(const OvColorFunction& function)
 
 void OvColorCanvasUnit::setColorFunctionActivation(OvActivationState activation)
 {
-  if (activation == OvFoundation::eEnabled)
-    enableColorFunction();
-  else if (activation == OvFoundation::eDisabled)
-    disableColorFunction();
-  else if (activation == OvFoundation::eDefaultActivation) {
-    setColorFunctionActivation(mDefaultColorActivation);
-    setColorFunction(mDefaultColorFunction);
-  }
+  applyActivation(
+      activation, [this](bool enabled) { setColorFunctionEnabled(enabled); },
+      [this] {
+        setColorFunctionActivation(mDefaultColorActivation);
+        setColorFunction(mDefaultColorFunction);
+      });
 }
 
 // Clean-up hooks ------------------------------------------------------------------------
 // A hook that sets a capability flag also sends the capability, so that the cache never
 // claims a state that OpenGL does not have.
 
-namespace {
-
-template <class T> bool isTracked(const OvTrackedBinding<T>& binding, const OvGraphicsObject& object)
-{
-  return binding.object != nullptr && static_cast<const OvGraphicsObject*>(binding.object) == &object;
-}
-
-} // namespace
-
 bool OvColorCanvasUnit::removeColorCanvasUnitStateObject(const OvGraphicsObject& object)
 {
-  if (!isTracked(mClearState, object))
-    return false;
-  mClearState.record(mInvalidClearState);
-  Detail::OvDeviceCurrentScope scope(getCanvasSection().editGraphicsDevice());
-  if (scope.isUsable())
-    setState(mDefaultClearState);
-  return true;
+  return releaseTracked(mClearState, object, mInvalidClearState, [this] { setState(mDefaultClearState); });
 }
 
 bool OvColorCanvasUnit::removeAlphaFunctionObject(const OvGraphicsObject& object)
 {
-  if (!isTracked(mAlphaFunction, object))
+  if (!releaseTracked(mAlphaFunction, object, mInvalidAlphaFunction, [this] { enableAlphaFunction(); }))
     return false;
-  mAlphaFunction.record(mInvalidAlphaFunction);
-  Detail::OvDeviceCurrentScope scope(getCanvasSection().editGraphicsDevice());
-  if (scope.isUsable())
-    enableAlphaFunction();
   mAlphaTest = true;
   return true;
 }
 
 bool OvColorCanvasUnit::removeBlendFunctionObject(const OvGraphicsObject& object)
 {
-  if (!isTracked(mBlendFunction, object))
+  if (!releaseTracked(mBlendFunction, object, mInvalidBlendFunction, [this] { enableBlendFunction(); }))
     return false;
-  mBlendFunction.record(mInvalidBlendFunction);
-  Detail::OvDeviceCurrentScope scope(getCanvasSection().editGraphicsDevice());
-  if (scope.isUsable())
-    enableBlendFunction();
   mBlend = true;
   return true;
 }
 
 bool OvColorCanvasUnit::removeFogFunctionObject(const OvGraphicsObject& object)
 {
-  if (!isTracked(mFogFunction, object))
+  if (!releaseTracked(mFogFunction, object, mInvalidFogFunction, [this] { enableFogFunction(); }))
     return false;
-  mFogFunction.record(mInvalidFogFunction);
-  Detail::OvDeviceCurrentScope scope(getCanvasSection().editGraphicsDevice());
-  if (scope.isUsable())
-    enableFogFunction();
   mFog = true;
   return true;
 }
 
 bool OvColorCanvasUnit::removeScissorFunctionObject(const OvGraphicsObject& object)
 {
-  if (!isTracked(mScissorFunction, object))
+  if (!releaseTracked(mScissorFunction, object, mInvalidScissorFunction, [this] { enableScissorFunction(); }))
     return false;
-  mScissorFunction.record(mInvalidScissorFunction);
-  Detail::OvDeviceCurrentScope scope(getCanvasSection().editGraphicsDevice());
-  if (scope.isUsable())
-    enableScissorFunction();
   mScissor = true;
   return true;
 }
 
 bool OvColorCanvasUnit::removeColorFunctionObject(const OvGraphicsObject& object)
 {
-  if (!isTracked(mColorFunction, object))
+  if (!mColorFunction.isTracking(object))
     return false;
   mColorFunction.record(mInvalidColorFunction);
   mColorFunctionFlag = true;

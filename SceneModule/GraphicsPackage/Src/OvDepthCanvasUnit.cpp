@@ -1,8 +1,5 @@
 #include "GraphicsPackage/OvDepthCanvasUnit.h"
 
-#include "GraphicsPackage/OvCanvasSection.h"
-#include "GraphicsPackage/Src/OvDeviceCurrentScope.h"
-
 #include <epoxy/gl.h>
 
 #include <limits>
@@ -84,24 +81,19 @@ void OvDepthCanvasUnit::synchronizeState()
     setState(*state);
   }
 
-  const bool depthTest = mDepthTest;
-  if (const OvDepthFunction* function = mDepthFunction.object) {
-    mDepthFunction.record(mInvalidDepthFunction);
-    mDepthTest = !depthTest;
-    mLastDepthMask = -1;
-    setDepthFunction(*function);
-  }
-  mDepthTest = !depthTest;
-  setDepthFunctionEnabled(depthTest);
-
-  const bool offset = mOffset;
-  if (const OvOffsetFunction* function = mOffsetFunction.object) {
-    mOffsetFunction.record(mInvalidOffsetFunction);
-    mOffset = !offset;
-    setOffsetFunction(*function);
-  }
-  mOffset = !offset;
-  setOffsetFunctionEnabled(offset);
+  resend(
+      mDepthFunction, mInvalidDepthFunction, mDepthTest,
+      [this](const OvDepthFunction& function) {
+        mLastDepthMask = -1;
+        setDepthFunction(function);
+      },
+      [this](bool enabled) { setDepthFunctionEnabled(enabled); });
+  // The offset function is applied with the flag inverted: a function applied while the flag
+  // is on enables its mode, which the switch of the earlier value then settles.
+  resend(
+      mOffsetFunction, mInvalidOffsetFunction, mOffset,
+      [this](const OvOffsetFunction& function) { setOffsetFunction(function); },
+      [this](bool enabled) { setOffsetFunctionEnabled(enabled); });
 }
 
 void OvDepthCanvasUnit::setState(const OvDepthCanvasUnitState& state)
@@ -145,20 +137,12 @@ void OvDepthCanvasUnit::disableDepthFunction()
 
 void OvDepthCanvasUnit::setDepthFunctionActivation(OvActivationState activation)
 {
-  if (activation == OvFoundation::eEnabled)
-    enableDepthFunction();
-  else if (activation == OvFoundation::eDisabled)
-    disableDepthFunction();
-  else if (activation == OvFoundation::eDefaultActivation) {
-    setDepthFunctionActivation(mDefaultDepthActivation);
-    setDepthFunction(mDefaultDepthFunction);
-  }
-}
-
-void OvDepthCanvasUnit::setDefaultDepthFunctionActivation(OvActivationState activation)
-{
-  if (activation == OvFoundation::eEnabled || activation == OvFoundation::eDisabled)
-    mDefaultDepthActivation = activation;
+  applyActivation(
+      activation, [this](bool enabled) { setDepthFunctionEnabled(enabled); },
+      [this] {
+        setDepthFunctionActivation(mDefaultDepthActivation);
+        setDepthFunction(mDefaultDepthFunction);
+      });
 }
 
 void OvDepthCanvasUnit::setOffsetFunction(const OvOffsetFunction& function)
@@ -195,53 +179,26 @@ void OvDepthCanvasUnit::disableOffsetFunction()
 
 void OvDepthCanvasUnit::setOffsetFunctionActivation(OvActivationState activation)
 {
-  if (activation == OvFoundation::eEnabled)
-    enableOffsetFunction();
-  else if (activation == OvFoundation::eDisabled)
-    disableOffsetFunction();
-  else if (activation == OvFoundation::eDefaultActivation) {
-    setOffsetFunctionActivation(mDefaultOffsetActivation);
-    setOffsetFunction(mDefaultOffsetFunction);
-  }
-}
-
-void OvDepthCanvasUnit::setDefaultOffsetFunctionActivation(OvActivationState activation)
-{
-  if (activation == OvFoundation::eEnabled || activation == OvFoundation::eDisabled)
-    mDefaultOffsetActivation = activation;
+  applyActivation(
+      activation, [this](bool enabled) { setOffsetFunctionEnabled(enabled); },
+      [this] {
+        setOffsetFunctionActivation(mDefaultOffsetActivation);
+        setOffsetFunction(mDefaultOffsetFunction);
+      });
 }
 
 // Clean-up hooks: a hook that changes a capability flag also sends the capability, so that
 // the cache never claims a state that OpenGL does not have.
 
-namespace {
-
-template <class T> bool isTracked(const OvTrackedBinding<T>& binding, const OvGraphicsObject& object)
-{
-  return binding.object != nullptr && static_cast<const OvGraphicsObject*>(binding.object) == &object;
-}
-
-} // namespace
-
 bool OvDepthCanvasUnit::removeDepthCanvasUnitStateObject(const OvGraphicsObject& object)
 {
-  if (!isTracked(mClearState, object))
-    return false;
-  mClearState.record(mInvalidClearState);
-  Detail::OvDeviceCurrentScope scope(getCanvasSection().editGraphicsDevice());
-  if (scope.isUsable())
-    setState(mDefaultClearState);
-  return true;
+  return releaseTracked(mClearState, object, mInvalidClearState, [this] { setState(mDefaultClearState); });
 }
 
 bool OvDepthCanvasUnit::removeDepthFunctionObject(const OvGraphicsObject& object)
 {
-  if (!isTracked(mDepthFunction, object))
+  if (!releaseTracked(mDepthFunction, object, mInvalidDepthFunction, [this] { disableDepthFunction(); }))
     return false;
-  mDepthFunction.record(mInvalidDepthFunction);
-  Detail::OvDeviceCurrentScope scope(getCanvasSection().editGraphicsDevice());
-  if (scope.isUsable())
-    disableDepthFunction();
   mDepthTest = false;
   mLastDepthMask = -1;
   return true;
@@ -249,14 +206,14 @@ bool OvDepthCanvasUnit::removeDepthFunctionObject(const OvGraphicsObject& object
 
 bool OvDepthCanvasUnit::removeOffsetFunctionObject(const OvGraphicsObject& object)
 {
-  if (!isTracked(mOffsetFunction, object))
+  if (!mOffsetFunction.isTracking(object))
     return false;
   // The destroyed function's mode is the capability the flag will claim.
   const OvOffsetFunction::OvOffsetMode mode = mOffsetFunction.object->getMode();
-  mOffsetFunction.record(mInvalidOffsetFunction);
-  Detail::OvDeviceCurrentScope scope(getCanvasSection().editGraphicsDevice());
-  if (scope.isUsable() && !mOffset && mode < OvOffsetFunction::eNbOffsetModes)
-    glEnable(cOffsetModeTable[mode]);
+  releaseTracked(mOffsetFunction, object, mInvalidOffsetFunction, [this, mode] {
+    if (!mOffset && mode < OvOffsetFunction::eNbOffsetModes)
+      glEnable(cOffsetModeTable[mode]);
+  });
   mOffset = true;
   return true;
 }

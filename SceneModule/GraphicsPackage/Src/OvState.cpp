@@ -37,110 +37,6 @@ OvFoundation::OvType* OvState::msType = nullptr;
 
 namespace {
 
-struct TrackedState
-{
-  const char* name;
-  P::OvParameterType type;
-};
-
-const TrackedState gTrackedStates[OvState::cNbTrackedStates] = {
-    {"FrameTime", P::eFloat},
-    {"SceneTime", P::eFloat},
-    {"GlobalTime", P::eFloat},
-    {"UpdateCount", P::eInt},
-    {"CanvasWidth", P::eInt},
-    {"CanvasHeight", P::eInt},
-    {"FrameSize", P::eVec2f},
-    {"ProjectionPerspective", P::eBoolean},
-    {"ModelMatrix", P::eMat4f},
-    {"ViewMatrix", P::eMat4f},
-    {"InverseViewMatrix", P::eMat4f},
-    {"ModelViewMatrix", P::eMat4f},
-    {"InverseModelViewMatrix", P::eMat4f},
-    {"TransposeModelViewMatrix", P::eMat4f},
-    {"InverseTransposeModelViewMatrix", P::eMat4f},
-    {"NormalMatrix", P::eMat3f},
-    {"ProjectionMatrix", P::eMat4f},
-    {"InverseProjectionMatrix", P::eMat4f},
-    {"TransposeProjectionMatrix", P::eMat4f},
-    {"InverseTransposeProjectionMatrix", P::eMat4f},
-    {"AmbientColor", P::eVec4f},
-    {"NearPlane", P::eFloat},
-    {"FarPlane", P::eFloat},
-    {"NearFarPlane", P::eVec2f},
-    {"CameraPosition", P::eVec3f},
-    {"LightParameters", P::eVec4f},
-    {"LightCount", P::eInt},
-    {"LightType", P::eInt},
-    {"PackedKey", P::eInt},
-    {"Packed4LightType", P::eInt},
-    {"PackedLightType", P::eInt},
-    {"LightPosition", P::eVec3f},
-    {"LightPositionObjectSpace", P::eVec3f},
-    {"LightPositionViewSpace", P::eVec3f},
-    {"LightDirection", P::eVec3f},
-    {"LightDirectionObjectSpace", P::eVec3f},
-    {"LightDirectionViewSpace", P::eVec3f},
-    {"LightCutOff", P::eFloat},
-    {"LightCosCutOff", P::eFloat},
-    {"LightIntensity", P::eFloat},
-    {"LightBeamWidth", P::eFloat},
-    {"LightAttenuation", P::eVec3f},
-    {"LightAmbientColor", P::eVec4f},
-    {"LightDiffuseColor", P::eVec4f},
-    {"LightSpecularColor", P::eVec4f},
-    {"ShadowCasterLightCount", P::eInt},
-    {"LightShadowModelViewProjBiasMatrix", P::eMat4f},
-    {"LightShadowMap", P::eTexture},
-    {"LightShadowMapPixelOffset", P::eVec2f},
-    {"MaterialParameters", P::eVec4f},
-    {"MaterialSpecular", P::eVec4f},
-    {"MaterialDiffuse", P::eVec4f},
-    {"MaterialEmissive", P::eVec4f},
-    {"MaterialAmbient", P::eVec4f},
-    {"MaterialOpacity", P::eFloat},
-    {"MaterialShininess", P::eFloat},
-    {"MaterialSpecularIntensity", P::eFloat},
-    {"MaterialReflectionFactor", P::eFloat},
-    {"MaterialOpacityShininessSpecularIntensityReflectionFactorPacked", P::eVec4f},
-    {"MaterialColorTrackMode", P::eInt},
-    {"FogState", P::eInt},
-    {"FogMode", P::eInt},
-    {"FogDensity", P::eFloat},
-    {"FogStartDistance", P::eFloat},
-    {"FogEndDistance", P::eFloat},
-    {"FogColor", P::eVec4f},
-    {"FogDensityStartEndDistancePacked", P::eVec3f},
-    {"TextureSemantic", P::eTexture},
-    {"HasTextureSemantic", P::eBoolean},
-    {"TextureChannel", P::eInt},
-    {"AttributeTextureSemantic", P::eInt},
-    {"AttributeSemantic", P::eInt},
-    {"PassColorBuffer0", P::eTexture},
-    {"PassColorBuffer1", P::eTexture},
-    {"PassColorBuffer2", P::eTexture},
-    {"PassColorBuffer3", P::eTexture},
-    {"PassColorBuffer4", P::eTexture},
-    {"PassColorBuffer5", P::eTexture},
-    {"PassColorBuffer6", P::eTexture},
-    {"PassColorBuffer7", P::eTexture},
-    {"PassDepthBuffer", P::eTexture},
-    {"PassStencilBuffer", P::eTexture},
-    {"HasPassColorBuffer0", P::eBoolean},
-    {"HasPassColorBuffer1", P::eBoolean},
-    {"HasPassColorBuffer2", P::eBoolean},
-    {"HasPassColorBuffer3", P::eBoolean},
-    {"HasPassColorBuffer4", P::eBoolean},
-    {"HasPassColorBuffer5", P::eBoolean},
-    {"HasPassColorBuffer6", P::eBoolean},
-    {"HasPassColorBuffer7", P::eBoolean},
-    {"HasPassDepthBuffer", P::eBoolean},
-    {"HasPassStencilBuffer", P::eBoolean},
-    {"BayerMap", P::eTexture},
-    {"LODFadeMode", P::eInt},
-    {"LODFadeValue", P::eFloat},
-};
-
 // Bytes of one element of a user state; 0 for the types that get no storage.
 uint32_t userStorageSize(P::OvParameterType type)
 {
@@ -233,6 +129,468 @@ void setVec4(OvAutoParameter& parameter, uint32_t element, const OvFoundation::O
 {
   parameter.setValue(OvFoundation::OvColor(xyz.x, xyz.y, xyz.z, w), element);
 }
+
+// What an evaluator reads: the device and the state that evaluates (its pass frame buffers).
+struct OvTrackedContext
+{
+  const OvGraphicsDevice& device;
+  const OvState& state;
+
+  const OvTransformSection& transforms() const { return device.getTransformSection(); }
+  const OvProjection& projection() const
+  {
+    return device.getProjection() != nullptr ? *device.getProjection() : transforms().getDefaultProjection();
+  }
+  const OvViewpoint& viewpoint() const
+  {
+    return device.getViewpoint() != nullptr ? *device.getViewpoint() : *OvViewpoint::getIdentity();
+  }
+  const OvTransform& transform() const
+  {
+    return device.getTransform() != nullptr ? *device.getTransform() : OvTransform::getIdentity();
+  }
+  const OvFoundation::OvMat4<double>& viewInverse() const { return transforms().getViewpointInverseMatrix(); }
+};
+
+typedef OvTrackedContext C;
+typedef OvFoundation::OvMat4<float> Mat4f;
+typedef OvFoundation::OvVec3<float> Vec3f;
+typedef OvFoundation::OvVec3<double> Vec3d;
+
+// Writes the state's current value into the parameter, or leaves it when there is none.
+typedef void (*OvEvaluator)(const C& context, OvAutoParameter& parameter, uint32_t index);
+
+// A per-light state: write(light, element) for the enabled lights that the per-light rule
+// selects; units without a light are left.
+template <class F> void perLight(const C& c, OvAutoParameter& parameter, uint32_t index, F write)
+{
+  const std::vector<const OvLight*> lights = enabledLights(c.device);
+  forEachItem(parameter, index, lights.size(), [&](size_t i, uint32_t element) {
+    if (lights[i] != nullptr)
+      write(*lights[i], element);
+  });
+}
+
+// A per-caster state: the shadow of each shadow-casting enabled light, by the per-light rule.
+template <class F> void perCaster(const C& c, OvAutoParameter& parameter, uint32_t index, F write)
+{
+  const std::vector<const OvLight*> casters = shadowCasters(enabledLights(c.device));
+  forEachItem(parameter, index, casters.size(),
+              [&](size_t i, uint32_t element) { write(casters[i]->getShadowParameter(), element); });
+}
+
+// A material state: nothing without a material; shininess never below 0.001.
+template <class F> void withMaterial(const C& c, F write)
+{
+  if (const OvMaterial* material = c.device.getMaterial())
+    write(*material, std::max(material->getShininess(), 0.001f));
+}
+
+// Up to `limit` light types of `bits` bits each, masked by `mask`.
+void packLightTypes(const C& c, OvAutoParameter& parameter, size_t limit, uint32_t bits, uint32_t mask)
+{
+  const std::vector<const OvLight*> lights = enabledLights(c.device);
+  uint32_t packed = 0;
+  for (size_t i = 0; i < std::min(lights.size(), limit); ++i)
+    if (lights[i] != nullptr)
+      packed |= (uint32_t(lights[i]->getLightType()) & mask) << (bits * i);
+  parameter.setValue(static_cast<int>(packed), 0);
+}
+
+// Six elements per light, never past the parameter's end.
+void lightParameters(const C& c, OvAutoParameter& parameter, uint32_t)
+{
+  const std::vector<const OvLight*> lights = enabledLights(c.device);
+  const OvFoundation::OvMat4<double>& viewInverse = c.viewInverse();
+  for (size_t i = 0; i < lights.size(); ++i) {
+    const OvLight* light = lights[i];
+    const uint64_t first = uint64_t(i) * 6;
+    if (light == nullptr || first + 6 > parameter.getSize())
+      continue;
+    const uint32_t e = static_cast<uint32_t>(first);
+    const float intensity = light->getIntensity();
+    parameter.setValue(scaled(light->getDiffuse(), intensity), e);
+    parameter.setValue(scaled(light->getSpecular(), intensity), e + 1);
+    Vec3d position, direction;
+    viewInverse.transformPoint(light->getPosition(), position);
+    viewInverse.transformVector(light->getDirection(), direction);
+    setVec4(parameter, e + 2, toFloat(position), fourthComponent(parameter, e + 2));
+    setVec4(parameter, e + 3, toFloat(direction), light->getBeamWidth());
+    setVec4(parameter, e + 4, light->getAttenuation(), std::cos(light->getCutOff()));
+    parameter.setValue(scaled(light->getAmbient(), intensity), e + 5);
+  }
+}
+
+// The texture semantics in use, the first four light types and the light and caster counts.
+void packedKey(const C& c, OvAutoParameter& parameter, uint32_t)
+{
+  const std::vector<const OvLight*> lights = enabledLights(c.device);
+  uint32_t key = 0;
+  const OvTextureSection& textures = c.device.getTextureSection();
+  const unsigned enabledUnits = textures.getNbEnabledTextureUnits();
+  unsigned found = 0;
+  for (uint32_t semantic = 1; semantic <= 15 && found < enabledUnits; ++semantic)
+    if (textures.hasTextureSemantic(semantic) != nullptr) {
+      key |= 1u << (semantic - 1);
+      ++found;
+    }
+  const uint32_t m = static_cast<uint32_t>(std::min<size_t>(lights.size(), 4));
+  for (uint32_t i = 0; i < m; ++i) {
+    const uint32_t type = lights[i] != nullptr ? (uint32_t(lights[i]->getLightType()) & 3u) : 0u;
+    key &= ~(3u << (14 + 2 * i));
+    key |= type << (14 + 2 * i);
+  }
+  const uint32_t casters = static_cast<uint32_t>(std::min<size_t>(shadowCasters(lights).size(), 4));
+  key = (key & 0x003FFFFFu) | (m << 22) | (casters << 25);
+  parameter.setValue(static_cast<int>(key), 0);
+}
+
+// The on-screen frame buffer measures by the viewport, any other by its own size.
+void frameSize(const C& c, OvAutoParameter& parameter, uint32_t)
+{
+  const OvFrameBuffer* current = c.device.getCanvasSection().getFrameBufferUnit().getCurrentFrameBuffer();
+  OvFoundation::OvVec2<float> size;
+  if (current == nullptr || current == OvFrameBuffer::msDefault) {
+    const OvViewport& viewport =
+        c.device.getViewport() != nullptr ? *c.device.getViewport() : c.transforms().getDefaultViewport();
+    size = OvFoundation::OvVec2<float>(float(viewport.getWidth()), float(viewport.getHeight()));
+  } else {
+    size = OvFoundation::OvVec2<float>(float(current->getSize().x), float(current->getSize().y));
+  }
+  parameter.setValue(size, 0);
+}
+
+void normalMatrix(const C& c, OvAutoParameter& parameter, uint32_t)
+{
+  const Mat4f& m = c.transforms().getInverseTransposeModelViewMatrix();
+  OvFoundation::OvMat3<float> normal;
+  for (unsigned r = 0; r < 3; ++r)
+    for (unsigned col = 0; col < 3; ++col)
+      normal(r, col) = m(r, col);
+  parameter.setValue(normal, 0);
+}
+
+void ambientColor(const C& c, OvAutoParameter& parameter, uint32_t)
+{
+  OvFoundation::OvColor ambient = OvFoundation::OvColor::black;
+  for (const OvLight* light : enabledLights(c.device))
+    if (light != nullptr && light->getLightType() == OvLight::eAmbient)
+      ambient += light->getAmbient();
+  parameter.setValue(ambient, 0);
+}
+
+// The unit bound to the parameter's texture semantic; null for semantic 0 or none bound.
+const OvAPITextureUnit* semanticUnit(const C& c, const OvAutoParameter& parameter)
+{
+  const uint32_t semantic = parameter.getTextureSemantic();
+  return semantic != 0 ? c.device.getTextureSection().hasTextureSemantic(semantic) : nullptr;
+}
+
+// Slot 0-7 a colour buffer, 8 the depth buffer, 9 the stencil buffer of the pass frame buffer
+// that the parameter names; null when the pass published none.
+const OvTexture* passTexture(const C& c, const OvAutoParameter& parameter, int slot)
+{
+  const OvFrameBuffer* frameBuffer = c.state.hasPassFrameBuffer(parameter.getTrackedStateValueString());
+  if (frameBuffer == nullptr)
+    return nullptr;
+  return slot < 8 ? frameBuffer->getColorTexture(static_cast<unsigned>(slot))
+                  : (slot == 8 ? frameBuffer->getZBufferTexture() : frameBuffer->getStencilTexture());
+}
+
+template <int slot> void passBuffer(const C& c, OvAutoParameter& parameter, uint32_t)
+{
+  parameter.setValue(static_cast<const OvGraphicsObject*>(passTexture(c, parameter, slot)), 0);
+}
+
+template <int slot> void hasPassBuffer(const C& c, OvAutoParameter& parameter, uint32_t)
+{
+  parameter.setValue(passTexture(c, parameter, slot) != nullptr, 0);
+}
+
+// Attribute bindings: nothing to write.
+void noValue(const C&, OvAutoParameter&, uint32_t) {}
+
+struct TrackedState
+{
+  const char* name;
+  P::OvParameterType type;
+  OvEvaluator evaluate;
+};
+
+// The built-in tracked states, by id.
+const TrackedState gTrackedStates[OvState::cNbTrackedStates] = {
+    {"FrameTime", P::eFloat,
+     [](const C& c, P& p, uint32_t) { p.setValue(static_cast<float>(c.device.getFrameTime()), 0); }},
+    {"SceneTime", P::eFloat,
+     [](const C& c, P& p, uint32_t) { p.setValue(static_cast<float>(c.device.getSceneTime()), 0); }},
+    {"GlobalTime", P::eFloat,
+     [](const C&, P& p, uint32_t) {
+       p.setValue(static_cast<float>(OvFoundation::OvMainTaskManager::get().getGlobalElapsedTimeSeconds()), 0);
+     }},
+    {"UpdateCount", P::eInt,
+     [](const C&, P& p, uint32_t) {
+       p.setValue(static_cast<int>(
+                      static_cast<uint32_t>(OvFoundation::OvMainTaskManager::get().getUpdateCount() & 0xFFFFFFFFu)),
+                  0);
+     }},
+    {"CanvasWidth", P::eInt,
+     [](const C& c, P& p, uint32_t) {
+       if (const OvCanvas* canvas = c.device.getCanvas())
+         p.setValue(static_cast<int>(canvas->getWidth()), 0);
+     }},
+    {"CanvasHeight", P::eInt,
+     [](const C& c, P& p, uint32_t) {
+       if (const OvCanvas* canvas = c.device.getCanvas())
+         p.setValue(static_cast<int>(canvas->getHeight()), 0);
+     }},
+    {"FrameSize", P::eVec2f, &frameSize},
+    {"ProjectionPerspective", P::eBoolean,
+     [](const C& c, P& p, uint32_t) { p.setValue(c.projection().getProjectionType() == OvProjection::ePerspective, 0); }},
+    {"ModelMatrix", P::eMat4f, [](const C& c, P& p, uint32_t) { p.setValue(Mat4f(c.transform().getMatrix()), 0); }},
+    {"ViewMatrix", P::eMat4f, [](const C& c, P& p, uint32_t) { p.setValue(Mat4f(c.viewpoint().getMatrix()), 0); }},
+    {"InverseViewMatrix", P::eMat4f,
+     [](const C& c, P& p, uint32_t) { p.setValue(Mat4f(c.viewpoint().getInverseMatrix()), 0); }},
+    {"ModelViewMatrix", P::eMat4f,
+     [](const C& c, P& p, uint32_t) { p.setValue(c.transforms().getModelViewMatrix(), 0); }},
+    {"InverseModelViewMatrix", P::eMat4f,
+     [](const C& c, P& p, uint32_t) { p.setValue(c.transforms().getInverseModelViewMatrix(), 0); }},
+    {"TransposeModelViewMatrix", P::eMat4f,
+     [](const C& c, P& p, uint32_t) { p.setValue(c.transforms().getTransposeModelViewMatrix(), 0); }},
+    {"InverseTransposeModelViewMatrix", P::eMat4f,
+     [](const C& c, P& p, uint32_t) { p.setValue(c.transforms().getInverseTransposeModelViewMatrix(), 0); }},
+    {"NormalMatrix", P::eMat3f, &normalMatrix},
+    {"ProjectionMatrix", P::eMat4f,
+     [](const C& c, P& p, uint32_t) { p.setValue(Mat4f(c.transforms().getProjectionMatrix()), 0); }},
+    {"InverseProjectionMatrix", P::eMat4f,
+     [](const C& c, P& p, uint32_t) { p.setValue(inverted(Mat4f(c.transforms().getProjectionMatrix())), 0); }},
+    {"TransposeProjectionMatrix", P::eMat4f,
+     [](const C& c, P& p, uint32_t) { p.setValue(transposed(Mat4f(c.transforms().getProjectionMatrix())), 0); }},
+    {"InverseTransposeProjectionMatrix", P::eMat4f,
+     [](const C& c, P& p, uint32_t) {
+       p.setValue(transposed(inverted(Mat4f(c.transforms().getProjectionMatrix()))), 0);
+     }},
+    {"AmbientColor", P::eVec4f, &ambientColor},
+    {"NearPlane", P::eFloat,
+     [](const C& c, P& p, uint32_t) { p.setValue(static_cast<float>(c.projection().getNear()), 0); }},
+    {"FarPlane", P::eFloat,
+     [](const C& c, P& p, uint32_t) { p.setValue(static_cast<float>(c.projection().getFar()), 0); }},
+    {"NearFarPlane", P::eVec2f,
+     [](const C& c, P& p, uint32_t) {
+       const OvProjection& projection = c.projection();
+       p.setValue(OvFoundation::OvVec2<float>(static_cast<float>(projection.getNear()),
+                                              static_cast<float>(projection.getFar())),
+                  0);
+     }},
+    {"CameraPosition", P::eVec3f,
+     [](const C& c, P& p, uint32_t) { p.setValue(toFloat(c.viewpoint().getMatrix().getTranslation()), 0); }},
+    {"LightParameters", P::eVec4f, &lightParameters},
+    {"LightCount", P::eInt,
+     [](const C& c, P& p, uint32_t) { p.setValue(static_cast<int>(enabledLights(c.device).size()), 0); }},
+    {"LightType", P::eInt,
+     [](const C& c, P& p, uint32_t i) {
+       perLight(c, p, i, [&](const OvLight& l, uint32_t e) { p.setValue(static_cast<int>(l.getLightType()), e); });
+     }},
+    {"PackedKey", P::eInt, &packedKey},
+    {"Packed4LightType", P::eInt, [](const C& c, P& p, uint32_t) { packLightTypes(c, p, 4, 8, 0xFFu); }},
+    {"PackedLightType", P::eInt, [](const C& c, P& p, uint32_t) { packLightTypes(c, p, 14, 2, 3u); }},
+    {"LightPosition", P::eVec3f,
+     [](const C& c, P& p, uint32_t i) {
+       perLight(c, p, i, [&](const OvLight& l, uint32_t e) { p.setValue(toFloat(l.getPosition()), e); });
+     }},
+    {"LightPositionObjectSpace", P::eVec3f,
+     [](const C& c, P& p, uint32_t i) {
+       const Mat4f& modelViewInverse = c.transforms().getInverseModelViewMatrix();
+       perLight(c, p, i, [&](const OvLight& l, uint32_t e) {
+         Vec3f objectSpace;
+         modelViewInverse.transformPoint(toFloat(l.getPosition()), objectSpace);
+         p.setValue(objectSpace, e);
+       });
+     }},
+    {"LightPositionViewSpace", P::eVec3f,
+     [](const C& c, P& p, uint32_t i) {
+       perLight(c, p, i, [&](const OvLight& l, uint32_t e) {
+         Vec3d viewSpace;
+         c.viewInverse().transformPoint(l.getPosition(), viewSpace);
+         p.setValue(toFloat(viewSpace), e);
+       });
+     }},
+    {"LightDirection", P::eVec3f,
+     [](const C& c, P& p, uint32_t i) {
+       perLight(c, p, i, [&](const OvLight& l, uint32_t e) { p.setValue(toFloat(l.getDirection()), e); });
+     }},
+    {"LightDirectionObjectSpace", P::eVec3f,
+     [](const C& c, P& p, uint32_t i) {
+       const Mat4f& modelViewInverse = c.transforms().getInverseModelViewMatrix();
+       perLight(c, p, i, [&](const OvLight& l, uint32_t e) {
+         Vec3f objectSpace;
+         modelViewInverse.transformVector(toFloat(l.getDirection()), objectSpace);
+         p.setValue(objectSpace, e);
+       });
+     }},
+    {"LightDirectionViewSpace", P::eVec3f,
+     [](const C& c, P& p, uint32_t i) {
+       perLight(c, p, i, [&](const OvLight& l, uint32_t e) {
+         Vec3d viewSpace;
+         c.viewInverse().transformVector(l.getDirection(), viewSpace);
+         p.setValue(toFloat(viewSpace), e);
+       });
+     }},
+    {"LightCutOff", P::eFloat,
+     [](const C& c, P& p, uint32_t i) {
+       perLight(c, p, i, [&](const OvLight& l, uint32_t e) { p.setValue(l.getCutOff(), e); });
+     }},
+    {"LightCosCutOff", P::eFloat,
+     [](const C& c, P& p, uint32_t i) {
+       perLight(c, p, i, [&](const OvLight& l, uint32_t e) { p.setValue(std::cos(l.getCutOff()), e); });
+     }},
+    {"LightIntensity", P::eFloat,
+     [](const C& c, P& p, uint32_t i) {
+       perLight(c, p, i, [&](const OvLight& l, uint32_t e) { p.setValue(l.getIntensity(), e); });
+     }},
+    {"LightBeamWidth", P::eFloat,
+     [](const C& c, P& p, uint32_t i) {
+       perLight(c, p, i, [&](const OvLight& l, uint32_t e) { p.setValue(l.getBeamWidth(), e); });
+     }},
+    {"LightAttenuation", P::eVec3f,
+     [](const C& c, P& p, uint32_t i) {
+       perLight(c, p, i, [&](const OvLight& l, uint32_t e) { p.setValue(l.getAttenuation(), e); });
+     }},
+    {"LightAmbientColor", P::eVec4f,
+     [](const C& c, P& p, uint32_t i) {
+       perLight(c, p, i, [&](const OvLight& l, uint32_t e) { p.setValue(scaled(l.getAmbient(), l.getIntensity()), e); });
+     }},
+    {"LightDiffuseColor", P::eVec4f,
+     [](const C& c, P& p, uint32_t i) {
+       perLight(c, p, i, [&](const OvLight& l, uint32_t e) { p.setValue(scaled(l.getDiffuse(), l.getIntensity()), e); });
+     }},
+    {"LightSpecularColor", P::eVec4f,
+     [](const C& c, P& p, uint32_t i) {
+       perLight(c, p, i,
+                [&](const OvLight& l, uint32_t e) { p.setValue(scaled(l.getSpecular(), l.getIntensity()), e); });
+     }},
+    {"ShadowCasterLightCount", P::eInt,
+     [](const C& c, P& p, uint32_t) {
+       p.setValue(static_cast<int>(shadowCasters(enabledLights(c.device)).size()), 0);
+     }},
+    {"LightShadowModelViewProjBiasMatrix", P::eMat4f,
+     [](const C& c, P& p, uint32_t i) {
+       const OvTransform& transform = c.transform();
+       perCaster(c, p, i, [&](const OvLight::OvShadowParameter& shadow, uint32_t e) {
+         p.setValue(Mat4f(shadow.getShadowBiasMatrix(0) * transform.getMatrix()), e);
+       });
+     }},
+    {"LightShadowMap", P::eTexture,
+     [](const C& c, P& p, uint32_t i) {
+       perCaster(c, p, i, [&](const OvLight::OvShadowParameter& shadow, uint32_t e) {
+         const OvFrameBuffer* frameBuffer = shadow.getFrameBuffer();
+         const OvTexture* depth = frameBuffer != nullptr ? frameBuffer->getZBufferTexture() : nullptr;
+         p.setValue(static_cast<const OvGraphicsObject*>(depth), e);
+       });
+     }},
+    {"LightShadowMapPixelOffset", P::eVec2f,
+     [](const C& c, P& p, uint32_t i) {
+       perCaster(c, p, i, [&](const OvLight::OvShadowParameter& shadow, uint32_t e) {
+         const OvFoundation::OvVec2<int>& size = shadow.getPixelSize();
+         p.setValue(OvFoundation::OvVec2<float>(size.x != 0 ? 1.0f / float(size.x) : 0.0f,
+                                                size.y != 0 ? 1.0f / float(size.y) : 0.0f),
+                    e);
+       });
+     }},
+    {"MaterialParameters", P::eVec4f,
+     [](const C& c, P& p, uint32_t) {
+       withMaterial(c, [&](const OvMaterial& m, float shininess) {
+         p.setValue(m.getAmbient(), 0);
+         p.setValue(m.getDiffuse(), 1);
+         p.setValue(m.getSpecular(), 2);
+         p.setValue(
+             OvFoundation::OvColor(shininess, m.getOpacity(), m.getSpecularIntensity(), m.getReflectionFactor()), 3);
+         p.setValue(m.getEmissive(), 4);
+       });
+     }},
+    {"MaterialSpecular", P::eVec4f,
+     [](const C& c, P& p, uint32_t) { withMaterial(c, [&](const OvMaterial& m, float) { p.setValue(m.getSpecular(), 0); }); }},
+    {"MaterialDiffuse", P::eVec4f,
+     [](const C& c, P& p, uint32_t) { withMaterial(c, [&](const OvMaterial& m, float) { p.setValue(m.getDiffuse(), 0); }); }},
+    {"MaterialEmissive", P::eVec4f,
+     [](const C& c, P& p, uint32_t) { withMaterial(c, [&](const OvMaterial& m, float) { p.setValue(m.getEmissive(), 0); }); }},
+    {"MaterialAmbient", P::eVec4f,
+     [](const C& c, P& p, uint32_t) { withMaterial(c, [&](const OvMaterial& m, float) { p.setValue(m.getAmbient(), 0); }); }},
+    {"MaterialOpacity", P::eFloat,
+     [](const C& c, P& p, uint32_t) { withMaterial(c, [&](const OvMaterial& m, float) { p.setValue(m.getOpacity(), 0); }); }},
+    {"MaterialShininess", P::eFloat,
+     [](const C& c, P& p, uint32_t) { withMaterial(c, [&](const OvMaterial&, float shininess) { p.setValue(shininess, 0); }); }},
+    {"MaterialSpecularIntensity", P::eFloat,
+     [](const C& c, P& p, uint32_t) {
+       withMaterial(c, [&](const OvMaterial& m, float) { p.setValue(m.getSpecularIntensity(), 0); });
+     }},
+    {"MaterialReflectionFactor", P::eFloat,
+     [](const C& c, P& p, uint32_t) {
+       withMaterial(c, [&](const OvMaterial& m, float) { p.setValue(m.getReflectionFactor(), 0); });
+     }},
+    {"MaterialOpacityShininessSpecularIntensityReflectionFactorPacked", P::eVec4f,
+     [](const C& c, P& p, uint32_t) {
+       withMaterial(c, [&](const OvMaterial& m, float shininess) {
+         p.setValue(
+             OvFoundation::OvColor(m.getOpacity(), shininess, m.getSpecularIntensity(), m.getReflectionFactor()), 0);
+       });
+     }},
+    {"MaterialColorTrackMode", P::eInt, [](const C& c, P& p, uint32_t) { p.setValue(c.device.getColorTrackMode(), 0); }},
+    {"FogState", P::eInt,
+     [](const C& c, P& p, uint32_t) { p.setValue(c.device.isFogFunctionEnabled() ? 1 : 0, 0); }},
+    {"FogMode", P::eInt,
+     [](const C& c, P& p, uint32_t) { p.setValue(static_cast<int>(c.device.getFogFunction().getMode()), 0); }},
+    {"FogDensity", P::eFloat,
+     [](const C& c, P& p, uint32_t) { p.setValue(c.device.getFogFunction().getDensity(), 0); }},
+    {"FogStartDistance", P::eFloat,
+     [](const C& c, P& p, uint32_t) { p.setValue(c.device.getFogFunction().getStartDistance(), 0); }},
+    {"FogEndDistance", P::eFloat,
+     [](const C& c, P& p, uint32_t) { p.setValue(c.device.getFogFunction().getEndDistance(), 0); }},
+    {"FogColor", P::eVec4f, [](const C& c, P& p, uint32_t) { p.setValue(c.device.getFogFunction().getColor(), 0); }},
+    {"FogDensityStartEndDistancePacked", P::eVec3f,
+     [](const C& c, P& p, uint32_t) {
+       const OvFogFunction& fog = c.device.getFogFunction();
+       p.setValue(Vec3f(fog.getDensity(), fog.getStartDistance(), fog.getEndDistance()), 0);
+     }},
+    {"TextureSemantic", P::eTexture,
+     [](const C& c, P& p, uint32_t) {
+       const OvAPITextureUnit* unit = semanticUnit(c, p);
+       const OvTexture* texture =
+           unit != nullptr && unit->getState() != nullptr ? unit->getState()->getTexture() : nullptr;
+       p.setValue(static_cast<const OvGraphicsObject*>(texture), 0);
+     }},
+    {"HasTextureSemantic", P::eBoolean, [](const C& c, P& p, uint32_t) { p.setValue(semanticUnit(c, p) != nullptr, 0); }},
+    {"TextureChannel", P::eInt,
+     [](const C& c, P& p, uint32_t) {
+       const OvAPITextureUnit* unit = semanticUnit(c, p);
+       p.setValue(unit != nullptr ? unit->getTextureChannel() : 0, 0);
+     }},
+    {"AttributeTextureSemantic", P::eInt, &noValue},
+    {"AttributeSemantic", P::eInt, &noValue},
+    {"PassColorBuffer0", P::eTexture, &passBuffer<0>},
+    {"PassColorBuffer1", P::eTexture, &passBuffer<1>},
+    {"PassColorBuffer2", P::eTexture, &passBuffer<2>},
+    {"PassColorBuffer3", P::eTexture, &passBuffer<3>},
+    {"PassColorBuffer4", P::eTexture, &passBuffer<4>},
+    {"PassColorBuffer5", P::eTexture, &passBuffer<5>},
+    {"PassColorBuffer6", P::eTexture, &passBuffer<6>},
+    {"PassColorBuffer7", P::eTexture, &passBuffer<7>},
+    {"PassDepthBuffer", P::eTexture, &passBuffer<8>},
+    {"PassStencilBuffer", P::eTexture, &passBuffer<9>},
+    {"HasPassColorBuffer0", P::eBoolean, &hasPassBuffer<0>},
+    {"HasPassColorBuffer1", P::eBoolean, &hasPassBuffer<1>},
+    {"HasPassColorBuffer2", P::eBoolean, &hasPassBuffer<2>},
+    {"HasPassColorBuffer3", P::eBoolean, &hasPassBuffer<3>},
+    {"HasPassColorBuffer4", P::eBoolean, &hasPassBuffer<4>},
+    {"HasPassColorBuffer5", P::eBoolean, &hasPassBuffer<5>},
+    {"HasPassColorBuffer6", P::eBoolean, &hasPassBuffer<6>},
+    {"HasPassColorBuffer7", P::eBoolean, &hasPassBuffer<7>},
+    {"HasPassDepthBuffer", P::eBoolean, &hasPassBuffer<8>},
+    {"HasPassStencilBuffer", P::eBoolean, &hasPassBuffer<9>},
+    {"BayerMap", P::eTexture,
+     [](const C&, P& p, uint32_t) { p.setValue(static_cast<const OvGraphicsObject*>(OvTexture::msBayer16x16), 0); }},
+    {"LODFadeMode", P::eInt, [](const C& c, P& p, uint32_t) { p.setValue(static_cast<int>(c.device.getLODFadeMode()), 0); }},
+    {"LODFadeValue", P::eFloat, [](const C& c, P& p, uint32_t) { p.setValue(c.device.getLODFadeValue(), 0); }},
+};
 
 } // namespace
 
@@ -439,381 +797,7 @@ void OvState::evaluateUserState(const OvStateElement& element, OvAutoParameter& 
 
 void OvState::evaluateTrackedState(int id, OvAutoParameter& parameter, uint32_t index) const
 {
-  typedef OvFoundation::OvMat4<float> Mat4f;
-  typedef OvFoundation::OvVec3<float> Vec3f;
-  const OvGraphicsDevice& device = *mDevice;
-  const OvTransformSection& transforms = device.getTransformSection();
-  const OvProjection& projection =
-      device.getProjection() != nullptr ? *device.getProjection() : transforms.getDefaultProjection();
-  const OvViewpoint& viewpoint =
-      device.getViewpoint() != nullptr ? *device.getViewpoint() : *OvViewpoint::getIdentity();
-  const OvTransform& transform = device.getTransform() != nullptr ? *device.getTransform() : OvTransform::getIdentity();
-  const OvMaterial* material = device.getMaterial();
-  const OvFogFunction& fog = device.getFogFunction();
-
-  if (id >= 25 && id <= 48) {
-    const std::vector<const OvLight*> lights = enabledLights(device);
-    const size_t n = lights.size();
-    const OvFoundation::OvMat4<double>& viewInverse = transforms.getViewpointInverseMatrix();
-    switch (id) {
-    case 25: // LightParameters: six elements per light, never past the parameter's end.
-      for (size_t i = 0; i < n; ++i) {
-        const OvLight* light = lights[i];
-        const uint64_t first = uint64_t(i) * 6;
-        if (light == nullptr || first + 6 > parameter.getSize())
-          continue;
-        const uint32_t e = static_cast<uint32_t>(first);
-        const float intensity = light->getIntensity();
-        parameter.setValue(scaled(light->getDiffuse(), intensity), e);
-        parameter.setValue(scaled(light->getSpecular(), intensity), e + 1);
-        OvFoundation::OvVec3<double> position, direction;
-        viewInverse.transformPoint(light->getPosition(), position);
-        viewInverse.transformVector(light->getDirection(), direction);
-        setVec4(parameter, e + 2, toFloat(position), fourthComponent(parameter, e + 2));
-        setVec4(parameter, e + 3, toFloat(direction), light->getBeamWidth());
-        setVec4(parameter, e + 4, light->getAttenuation(), std::cos(light->getCutOff()));
-        parameter.setValue(scaled(light->getAmbient(), intensity), e + 5);
-      }
-      return;
-    case 26:
-      parameter.setValue(static_cast<int>(n), 0);
-      return;
-    case 28: {
-      // PackedKey: the texture semantics in use, the first four light types and the counts.
-      uint32_t key = 0;
-      const OvTextureSection& textures = device.getTextureSection();
-      const unsigned enabledUnits = textures.getNbEnabledTextureUnits();
-      unsigned found = 0;
-      for (uint32_t semantic = 1; semantic <= 15 && found < enabledUnits; ++semantic)
-        if (textures.hasTextureSemantic(semantic) != nullptr) {
-          key |= 1u << (semantic - 1);
-          ++found;
-        }
-      const uint32_t m = static_cast<uint32_t>(std::min<size_t>(n, 4));
-      for (uint32_t i = 0; i < m; ++i) {
-        const uint32_t type = lights[i] != nullptr ? (uint32_t(lights[i]->getLightType()) & 3u) : 0u;
-        key &= ~(3u << (14 + 2 * i));
-        key |= type << (14 + 2 * i);
-      }
-      const uint32_t casters = static_cast<uint32_t>(std::min<size_t>(shadowCasters(lights).size(), 4));
-      key = (key & 0x003FFFFFu) | (m << 22) | (casters << 25);
-      parameter.setValue(static_cast<int>(key), 0);
-      return;
-    }
-    case 29:
-    case 30: {
-      const size_t limit = id == 29 ? 4 : 14;
-      const uint32_t bits = id == 29 ? 8 : 2;
-      uint32_t packed = 0;
-      for (size_t i = 0; i < std::min(n, limit); ++i)
-        if (lights[i] != nullptr)
-          packed |= (uint32_t(lights[i]->getLightType()) & (id == 29 ? 0xFFu : 3u)) << (bits * i);
-      parameter.setValue(static_cast<int>(packed), 0);
-      return;
-    }
-    case 45:
-      parameter.setValue(static_cast<int>(shadowCasters(lights).size()), 0);
-      return;
-    case 46:
-    case 47:
-    case 48: {
-      const std::vector<const OvLight*> casters = shadowCasters(lights);
-      forEachItem(parameter, index, casters.size(), [&](size_t i, uint32_t element) {
-        const OvLight::OvShadowParameter& shadow = casters[i]->getShadowParameter();
-        if (id == 46) {
-          parameter.setValue(Mat4f(shadow.getShadowBiasMatrix(0) * transform.getMatrix()), element);
-        } else if (id == 47) {
-          const OvFrameBuffer* frameBuffer = shadow.getFrameBuffer();
-          const OvTexture* depth = frameBuffer != nullptr ? frameBuffer->getZBufferTexture() : nullptr;
-          parameter.setValue(static_cast<const OvGraphicsObject*>(depth), element);
-        } else {
-          const OvFoundation::OvVec2<int>& size = shadow.getPixelSize();
-          parameter.setValue(OvFoundation::OvVec2<float>(size.x != 0 ? 1.0f / float(size.x) : 0.0f,
-                                                         size.y != 0 ? 1.0f / float(size.y) : 0.0f),
-                             element);
-        }
-      });
-      return;
-    }
-    default:
-      break;
-    }
-    // The per-light states 27 and 31 to 44.
-    const Mat4f& modelViewInverse = transforms.getInverseModelViewMatrix();
-    forEachItem(parameter, index, n, [&](size_t i, uint32_t element) {
-      const OvLight* light = lights[i];
-      if (light == nullptr)
-        return;
-      const float intensity = light->getIntensity();
-      Vec3f objectSpace;
-      OvFoundation::OvVec3<double> viewSpace;
-      switch (id) {
-      case 27:
-        parameter.setValue(static_cast<int>(light->getLightType()), element);
-        break;
-      case 31:
-        parameter.setValue(toFloat(light->getPosition()), element);
-        break;
-      case 32:
-        modelViewInverse.transformPoint(toFloat(light->getPosition()), objectSpace);
-        parameter.setValue(objectSpace, element);
-        break;
-      case 33:
-        viewInverse.transformPoint(light->getPosition(), viewSpace);
-        parameter.setValue(toFloat(viewSpace), element);
-        break;
-      case 34:
-        parameter.setValue(toFloat(light->getDirection()), element);
-        break;
-      case 35:
-        modelViewInverse.transformVector(toFloat(light->getDirection()), objectSpace);
-        parameter.setValue(objectSpace, element);
-        break;
-      case 36:
-        viewInverse.transformVector(light->getDirection(), viewSpace);
-        parameter.setValue(toFloat(viewSpace), element);
-        break;
-      case 37:
-        parameter.setValue(light->getCutOff(), element);
-        break;
-      case 38:
-        parameter.setValue(std::cos(light->getCutOff()), element);
-        break;
-      case 39:
-        parameter.setValue(intensity, element);
-        break;
-      case 40:
-        parameter.setValue(light->getBeamWidth(), element);
-        break;
-      case 41:
-        parameter.setValue(light->getAttenuation(), element);
-        break;
-      case 42:
-        parameter.setValue(scaled(light->getAmbient(), intensity), element);
-        break;
-      case 43:
-        parameter.setValue(scaled(light->getDiffuse(), intensity), element);
-        break;
-      case 44:
-        parameter.setValue(scaled(light->getSpecular(), intensity), element);
-        break;
-      default:
-        break;
-      }
-    });
-    return;
-  }
-
-  if (id >= 49 && id <= 58 && material == nullptr)
-    return;
-  const float shininess = material != nullptr ? std::max(material->getShininess(), 0.001f) : 0.0f;
-
-  if (id >= 72 && id <= 91) {
-    const OvFrameBuffer* frameBuffer = hasPassFrameBuffer(parameter.getTrackedStateValueString());
-    const int slot = id < 82 ? id - 72 : id - 82;
-    const OvTexture* texture = nullptr;
-    if (frameBuffer != nullptr)
-      texture = slot < 8 ? frameBuffer->getColorTexture(static_cast<unsigned>(slot))
-                         : (slot == 8 ? frameBuffer->getZBufferTexture() : frameBuffer->getStencilTexture());
-    if (id < 82)
-      parameter.setValue(static_cast<const OvGraphicsObject*>(texture), 0);
-    else
-      parameter.setValue(texture != nullptr, 0);
-    return;
-  }
-
-  switch (id) {
-  case 0:
-    parameter.setValue(static_cast<float>(device.getFrameTime()), 0);
-    break;
-  case 1:
-    parameter.setValue(static_cast<float>(device.getSceneTime()), 0);
-    break;
-  case 2:
-    parameter.setValue(static_cast<float>(OvFoundation::OvMainTaskManager::get().getGlobalElapsedTimeSeconds()), 0);
-    break;
-  case 3:
-    parameter.setValue(
-        static_cast<int>(static_cast<uint32_t>(OvFoundation::OvMainTaskManager::get().getUpdateCount() & 0xFFFFFFFFu)),
-        0);
-    break;
-  case 4:
-  case 5:
-    if (const OvCanvas* canvas = device.getCanvas())
-      parameter.setValue(static_cast<int>(id == 4 ? canvas->getWidth() : canvas->getHeight()), 0);
-    break;
-  case 6: {
-    // The on-screen frame buffer measures by the viewport, any other by its own size.
-    const OvFrameBuffer* current = device.getCanvasSection().getFrameBufferUnit().getCurrentFrameBuffer();
-    OvFoundation::OvVec2<float> size;
-    if (current == nullptr || current == OvFrameBuffer::msDefault) {
-      const OvViewport& viewport =
-          device.getViewport() != nullptr ? *device.getViewport() : transforms.getDefaultViewport();
-      size = OvFoundation::OvVec2<float>(float(viewport.getWidth()), float(viewport.getHeight()));
-    } else {
-      size = OvFoundation::OvVec2<float>(float(current->getSize().x), float(current->getSize().y));
-    }
-    parameter.setValue(size, 0);
-    break;
-  }
-  case 7:
-    parameter.setValue(projection.getProjectionType() == OvProjection::ePerspective, 0);
-    break;
-  case 8:
-    parameter.setValue(Mat4f(transform.getMatrix()), 0);
-    break;
-  case 9:
-    parameter.setValue(Mat4f(viewpoint.getMatrix()), 0);
-    break;
-  case 10:
-    parameter.setValue(Mat4f(viewpoint.getInverseMatrix()), 0);
-    break;
-  case 11:
-    parameter.setValue(transforms.getModelViewMatrix(), 0);
-    break;
-  case 12:
-    parameter.setValue(transforms.getInverseModelViewMatrix(), 0);
-    break;
-  case 13:
-    parameter.setValue(transforms.getTransposeModelViewMatrix(), 0);
-    break;
-  case 14:
-    parameter.setValue(transforms.getInverseTransposeModelViewMatrix(), 0);
-    break;
-  case 15: {
-    const Mat4f& m = transforms.getInverseTransposeModelViewMatrix();
-    OvFoundation::OvMat3<float> normal;
-    for (unsigned r = 0; r < 3; ++r)
-      for (unsigned c = 0; c < 3; ++c)
-        normal(r, c) = m(r, c);
-    parameter.setValue(normal, 0);
-    break;
-  }
-  case 16:
-    parameter.setValue(Mat4f(transforms.getProjectionMatrix()), 0);
-    break;
-  case 17:
-    parameter.setValue(inverted(Mat4f(transforms.getProjectionMatrix())), 0);
-    break;
-  case 18:
-    parameter.setValue(transposed(Mat4f(transforms.getProjectionMatrix())), 0);
-    break;
-  case 19:
-    parameter.setValue(transposed(inverted(Mat4f(transforms.getProjectionMatrix()))), 0);
-    break;
-  case 20: {
-    OvFoundation::OvColor ambient = OvFoundation::OvColor::black;
-    for (const OvLight* light : enabledLights(device))
-      if (light != nullptr && light->getLightType() == OvLight::eAmbient)
-        ambient += light->getAmbient();
-    parameter.setValue(ambient, 0);
-    break;
-  }
-  case 21:
-    parameter.setValue(static_cast<float>(projection.getNear()), 0);
-    break;
-  case 22:
-    parameter.setValue(static_cast<float>(projection.getFar()), 0);
-    break;
-  case 23:
-    parameter.setValue(
-        OvFoundation::OvVec2<float>(static_cast<float>(projection.getNear()), static_cast<float>(projection.getFar())),
-        0);
-    break;
-  case 24:
-    parameter.setValue(toFloat(viewpoint.getMatrix().getTranslation()), 0);
-    break;
-  case 49:
-    parameter.setValue(material->getAmbient(), 0);
-    parameter.setValue(material->getDiffuse(), 1);
-    parameter.setValue(material->getSpecular(), 2);
-    parameter.setValue(OvFoundation::OvColor(shininess, material->getOpacity(), material->getSpecularIntensity(),
-                                             material->getReflectionFactor()),
-                       3);
-    parameter.setValue(material->getEmissive(), 4);
-    break;
-  case 50:
-    parameter.setValue(material->getSpecular(), 0);
-    break;
-  case 51:
-    parameter.setValue(material->getDiffuse(), 0);
-    break;
-  case 52:
-    parameter.setValue(material->getEmissive(), 0);
-    break;
-  case 53:
-    parameter.setValue(material->getAmbient(), 0);
-    break;
-  case 54:
-    parameter.setValue(material->getOpacity(), 0);
-    break;
-  case 55:
-    parameter.setValue(shininess, 0);
-    break;
-  case 56:
-    parameter.setValue(material->getSpecularIntensity(), 0);
-    break;
-  case 57:
-    parameter.setValue(material->getReflectionFactor(), 0);
-    break;
-  case 58:
-    parameter.setValue(OvFoundation::OvColor(material->getOpacity(), shininess, material->getSpecularIntensity(),
-                                             material->getReflectionFactor()),
-                       0);
-    break;
-  case 59:
-    parameter.setValue(device.getColorTrackMode(), 0);
-    break;
-  case 60:
-    parameter.setValue(device.isFogFunctionEnabled() ? 1 : 0, 0);
-    break;
-  case 61:
-    parameter.setValue(static_cast<int>(fog.getMode()), 0);
-    break;
-  case 62:
-    parameter.setValue(fog.getDensity(), 0);
-    break;
-  case 63:
-    parameter.setValue(fog.getStartDistance(), 0);
-    break;
-  case 64:
-    parameter.setValue(fog.getEndDistance(), 0);
-    break;
-  case 65:
-    parameter.setValue(fog.getColor(), 0);
-    break;
-  case 66:
-    parameter.setValue(Vec3f(fog.getDensity(), fog.getStartDistance(), fog.getEndDistance()), 0);
-    break;
-  case 67:
-  case 68:
-  case 69: {
-    const uint32_t semantic = parameter.getTextureSemantic();
-    const OvAPITextureUnit* unit = semantic != 0 ? device.getTextureSection().hasTextureSemantic(semantic) : nullptr;
-    if (id == 67) {
-      const OvTexture* texture =
-          unit != nullptr && unit->getState() != nullptr ? unit->getState()->getTexture() : nullptr;
-      parameter.setValue(static_cast<const OvGraphicsObject*>(texture), 0);
-    } else if (id == 68) {
-      parameter.setValue(unit != nullptr, 0);
-    } else {
-      parameter.setValue(unit != nullptr ? unit->getTextureChannel() : 0, 0);
-    }
-    break;
-  }
-  case 92:
-    parameter.setValue(static_cast<const OvGraphicsObject*>(OvTexture::msBayer16x16), 0);
-    break;
-  case 93:
-    parameter.setValue(static_cast<int>(device.getLODFadeMode()), 0);
-    break;
-  case 94:
-    parameter.setValue(device.getLODFadeValue(), 0);
-    break;
-  default:
-    // 70 and 71 are attribute bindings: nothing to write.
-    break;
-  }
+  gTrackedStates[id].evaluate(OvTrackedContext{*mDevice, *this}, parameter, index);
 }
 
 bool OvState::setPassFrameBuffer(const std::string& name, OvFrameBuffer* frameBuffer)

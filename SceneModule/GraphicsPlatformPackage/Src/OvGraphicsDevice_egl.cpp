@@ -111,60 +111,6 @@ void* OvGraphicsDevice_egl::getDisplay()
   return gDisplay;
 }
 
-void OvGraphicsDevice_egl::readGPUInformation(OvGraphicsDevice*)
-{
-  EGLDisplay d = display();
-  if (d == EGL_NO_DISPLAY) {
-    OvFoundation::OvException::create(
-        "OvGraphicsDevice::readGPUInformation() : No EGL display can be initialized; the extensions are read by the "
-        "first device.");
-    return;
-  }
-  // A current context belongs to its caller: it is neither replaced nor released here.
-  if (eglGetCurrentContext() != EGL_NO_CONTEXT)
-    return;
-  const std::vector<int> list = {EGL_SURFACE_TYPE,
-                                 EGL_PBUFFER_BIT,
-                                 EGL_RENDERABLE_TYPE,
-                                 EGL_OPENGL_BIT,
-                                 EGL_RED_SIZE,
-                                 8,
-                                 EGL_GREEN_SIZE,
-                                 8,
-                                 EGL_BLUE_SIZE,
-                                 8,
-                                 EGL_NONE};
-  EGLConfig config = nullptr;
-  EGLSurface surface = EGL_NO_SURFACE;
-  EGLContext context = EGL_NO_CONTEXT;
-  if (chooseConfig(list, config)) {
-    surface = createPbuffer(config, 1, 1);
-    if (surface != EGL_NO_SURFACE)
-      context = createCompatibilityContext(nullptr, config);
-  }
-  if (context == EGL_NO_CONTEXT || eglMakeCurrent(d, surface, surface, context) != EGL_TRUE) {
-    OvFoundation::OvException::create(
-        "OvGraphicsDevice::readGPUInformation() : No context can be created to read the GPU information.");
-    if (context != EGL_NO_CONTEXT)
-      eglDestroyContext(d, context);
-    if (surface != EGL_NO_SURFACE)
-      eglDestroySurface(d, surface);
-    return;
-  }
-  if (OvOpenGL::initializeExtensions(FLT_MAX)) {
-    OvOpenGL::OvWindowSystemSupportedExtensions& ws = OvOpenGL::editSupportedExtensions().windowSystem;
-    ws.extensionsStringLoaded = eglQueryString(d, EGL_EXTENSIONS) != nullptr;
-    ws.pbuffer = ws.pixelFormat = ws.makeCurrentRead = ws.swapControl = true;
-    ws.multisample = true;
-    ws.floatBuffer = hasEGLExtension(d, "EGL_EXT_pixel_format_float");
-    if (OvGraphicsDeviceManager* manager = OvGraphicsDeviceManager::get())
-      manager->enumerateGraphicsBoard();
-  }
-  eglMakeCurrent(d, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-  eglDestroyContext(d, context);
-  eglDestroySurface(d, surface);
-}
-
 void OvGraphicsDevice_egl::createOffScreenAttributesList(OvGraphicsDevice*, const OvGraphicsDeviceFormat& format,
                                                          std::vector<int>& list)
 {
@@ -292,36 +238,6 @@ void OvGraphicsDevice_egl::releaseCurrent(OvGraphicsDevice* device)
     eglMakeCurrent(h.deviceContext, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
 }
 
-void OvGraphicsDevice_egl::resizeCanvasBuffers(OvGraphicsDevice* device)
-{
-  OvGraphicsDevice::OvPlatformHandles& h = device->editPlatformHandles();
-  OvCanvas* canvas = device->editCanvas();
-  if (canvas == nullptr || h.offScreenBuffer == nullptr || h.configuration == nullptr)
-    return;
-  EGLSurface surface = createPbuffer(h.configuration, canvas->getWidth(), canvas->getHeight());
-  if (surface == EGL_NO_SURFACE) {
-    // The old buffer stays in use.
-    OvGraphicsError::create(OvFoundation::OvError::eNormal,
-                            "OvGraphicsDevice::resizeCanvasBuffers => off screen buffer creation failed",
-                            OvGraphicsError::eOpenGLAPI, device);
-    return;
-  }
-  const bool current = eglGetCurrentContext() == h.renderingContext;
-  EGLSurface old = h.offScreenBuffer;
-  h.offScreenBuffer = surface;
-  if (current)
-    makeCurrent(device);
-  eglDestroySurface(h.deviceContext, old);
-  if (OvGraphicsDeviceFormat* format = const_cast<OvGraphicsDeviceFormat*>(device->getGraphicsDeviceFormat())) {
-    format->setBufferWidth(canvas->getWidth());
-    format->setBufferHeight(canvas->getHeight());
-  }
-}
-
-void OvGraphicsDevice_egl::bindCanvasAttachedTexture(OvGraphicsDevice*) {}
-
-void OvGraphicsDevice_egl::releaseCanvasAttachedTexture(OvGraphicsDevice*) {}
-
 void OvGraphicsDevice_egl::setSwapInterval(OvGraphicsDevice* device, int interval)
 {
   if (device->getPlatformHandles().deviceContext != nullptr)
@@ -353,7 +269,91 @@ void OvGraphicsDevice_egl::destroyContext(OvGraphicsDevice* device)
   Detail::clearPlatformHandles(*device);
 }
 
-void OvGraphicsDevice_egl::shareContext(OvGraphicsDevice*)
+// ---- The primitives of the shared device flows.
+
+bool OvGraphicsDevice_egl::hasDisplay() const
 {
-  // Contexts share their objects from creation on (createCompatibilityContext).
+  return display() != EGL_NO_DISPLAY;
+}
+
+const char* OvGraphicsDevice_egl::getMissingDisplayReport() const
+{
+  return "No EGL display can be initialized";
+}
+
+bool OvGraphicsDevice_egl::hasCurrentContext() const
+{
+  return eglGetCurrentContext() != EGL_NO_CONTEXT;
+}
+
+bool OvGraphicsDevice_egl::createProbe(OvProbe& probe)
+{
+  const std::vector<int> list = {EGL_SURFACE_TYPE,
+                                 EGL_PBUFFER_BIT,
+                                 EGL_RENDERABLE_TYPE,
+                                 EGL_OPENGL_BIT,
+                                 EGL_RED_SIZE,
+                                 8,
+                                 EGL_GREEN_SIZE,
+                                 8,
+                                 EGL_BLUE_SIZE,
+                                 8,
+                                 EGL_NONE};
+  EGLConfig config = nullptr;
+  if (chooseConfig(list, config)) {
+    probe.configuration = config;
+    probe.surface = createPbuffer(config, 1, 1);
+    if (probe.surface != EGL_NO_SURFACE)
+      probe.context = createCompatibilityContext(nullptr, config);
+  }
+  return true;
+}
+
+bool OvGraphicsDevice_egl::makeProbeCurrent(const OvProbe& probe)
+{
+  return eglMakeCurrent(display(), probe.surface, probe.surface, probe.context) == EGL_TRUE;
+}
+
+void OvGraphicsDevice_egl::releaseProbe(const OvProbe&)
+{
+  eglMakeCurrent(display(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
+void OvGraphicsDevice_egl::destroyProbe(const OvProbe& probe)
+{
+  if (probe.context != EGL_NO_CONTEXT)
+    eglDestroyContext(display(), probe.context);
+  if (probe.surface != EGL_NO_SURFACE)
+    eglDestroySurface(display(), probe.surface);
+}
+
+void OvGraphicsDevice_egl::readWindowSystemExtensions()
+{
+  EGLDisplay d = display();
+  OvOpenGL::OvWindowSystemSupportedExtensions& ws = OvOpenGL::editSupportedExtensions().windowSystem;
+  ws.extensionsStringLoaded = eglQueryString(d, EGL_EXTENSIONS) != nullptr;
+  ws.pbuffer = ws.pixelFormat = ws.makeCurrentRead = ws.swapControl = true;
+  ws.multisample = true;
+  ws.floatBuffer = hasEGLExtension(d, "EGL_EXT_pixel_format_float");
+}
+
+void* OvGraphicsDevice_egl::createCanvasBuffer(OvGraphicsDevice& device, unsigned width, unsigned height)
+{
+  EGLSurface surface = createPbuffer(device.getPlatformHandles().configuration, width, height);
+  return surface != EGL_NO_SURFACE ? surface : nullptr;
+}
+
+void OvGraphicsDevice_egl::adoptCanvasBuffer(OvGraphicsDevice& device, void* buffer)
+{
+  device.editPlatformHandles().offScreenBuffer = buffer;
+}
+
+void OvGraphicsDevice_egl::destroyCanvasBuffer(OvGraphicsDevice& device, void* buffer)
+{
+  eglDestroySurface(device.getPlatformHandles().deviceContext, buffer);
+}
+
+bool OvGraphicsDevice_egl::isDeviceContextCurrent(const OvGraphicsDevice& device) const
+{
+  return eglGetCurrentContext() == device.getPlatformHandles().renderingContext;
 }

@@ -192,73 +192,6 @@ bool OvGraphicsDevice_glx::isAvailable()
   return getDisplay() != nullptr;
 }
 
-void OvGraphicsDevice_glx::readGPUInformation(OvGraphicsDevice*)
-{
-  Display* d = display();
-  if (d == nullptr) {
-    OvFoundation::OvException::create(
-        "OvGraphicsDevice::readGPUInformation() : No X display can be opened; the extensions are read by the first "
-        "device.");
-    return;
-  }
-  // A current context belongs to its caller: it is neither replaced nor released here.
-  if (glXGetCurrentContext() != nullptr)
-    return;
-  // A 1x1 P-buffer context serves the queries, then goes.
-  const int attributes[] = {GLX_DRAWABLE_TYPE,
-                            GLX_PBUFFER_BIT,
-                            GLX_RENDER_TYPE,
-                            GLX_RGBA_BIT,
-                            GLX_RED_SIZE,
-                            8,
-                            GLX_GREEN_SIZE,
-                            8,
-                            GLX_BLUE_SIZE,
-                            8,
-                            None};
-  int count = 0;
-  GLXFBConfig* configs = glXChooseFBConfig(d, DefaultScreen(d), attributes, &count);
-  if (configs == nullptr || count == 0) {
-    if (configs != nullptr)
-      XFree(configs);
-    OvFoundation::OvException::create("OvGraphicsDevice::readGPUInformation() : No GLX configuration can be chosen.");
-    return;
-  }
-  const GLXFBConfig config = configs[0];
-  XFree(configs);
-  const int size[] = {GLX_PBUFFER_WIDTH, 1, GLX_PBUFFER_HEIGHT, 1, None};
-  GLXPbuffer pbuffer = 0;
-  {
-    OvXErrorTrap trap(d);
-    pbuffer = glXCreatePbuffer(d, config, size);
-    if (trap.failed())
-      pbuffer = 0;
-  }
-  GLXContext context = pbuffer != 0 ? createCompatibilityContext(nullptr, config) : nullptr;
-  if (context == nullptr || !glXMakeContextCurrent(d, pbuffer, pbuffer, context)) {
-    OvFoundation::OvException::create(
-        "OvGraphicsDevice::readGPUInformation() : No context can be created to read the GPU information.");
-    if (context != nullptr)
-      glXDestroyContext(d, context);
-    if (pbuffer != 0)
-      glXDestroyPbuffer(d, pbuffer);
-    return;
-  }
-  if (OvOpenGL::initializeExtensions(FLT_MAX)) {
-    OvOpenGL::OvWindowSystemSupportedExtensions& ws = OvOpenGL::editSupportedExtensions().windowSystem;
-    ws.extensionsStringLoaded = glXQueryExtensionsString(d, DefaultScreen(d)) != nullptr;
-    ws.pbuffer = ws.pixelFormat = ws.makeCurrentRead = true; // GLX 1.3
-    ws.swapControl = hasGLXExtension("GLX_EXT_swap_control") || hasGLXExtension("GLX_MESA_swap_control");
-    ws.multisample = hasGLXExtension("GLX_ARB_multisample");
-    ws.floatBuffer = hasGLXExtension("GLX_ARB_fbconfig_float");
-    if (OvGraphicsDeviceManager* manager = OvGraphicsDeviceManager::get())
-      manager->enumerateGraphicsBoard();
-  }
-  glXMakeContextCurrent(d, None, None, nullptr);
-  glXDestroyContext(d, context);
-  glXDestroyPbuffer(d, pbuffer);
-}
-
 void OvGraphicsDevice_glx::createOffScreenAttributesList(OvGraphicsDevice*, const OvGraphicsDeviceFormat& format,
                                                          std::vector<int>& list)
 {
@@ -448,48 +381,6 @@ void OvGraphicsDevice_glx::releaseCurrent(OvGraphicsDevice* device)
     glXMakeContextCurrent(static_cast<Display*>(h.deviceContext), None, None, nullptr);
 }
 
-void OvGraphicsDevice_glx::resizeCanvasBuffers(OvGraphicsDevice* device)
-{
-  OvGraphicsDevice::OvPlatformHandles& h = device->editPlatformHandles();
-  OvCanvas* canvas = device->editCanvas();
-  if (canvas == nullptr || canvas->hasWindow() || h.offScreenBuffer == nullptr || h.configuration == nullptr)
-    return;
-  Display* d = static_cast<Display*>(h.deviceContext);
-  const int size[] = {GLX_PBUFFER_WIDTH, int(std::max(canvas->getWidth(), 1u)), GLX_PBUFFER_HEIGHT,
-                      int(std::max(canvas->getHeight(), 1u)), None};
-  GLXPbuffer pbuffer = 0;
-  {
-    OvXErrorTrap trap(d);
-    pbuffer = glXCreatePbuffer(d, static_cast<GLXFBConfig>(h.configuration), size);
-    if (trap.failed())
-      pbuffer = 0;
-  }
-  if (pbuffer == 0) {
-    // The old buffer stays in use.
-    OvGraphicsError::create(OvFoundation::OvError::eNormal,
-                            "OvGraphicsDevice::resizeCanvasBuffers => off screen buffer creation failed",
-                            OvGraphicsError::eOpenGLAPI, device);
-    return;
-  }
-  const bool current = glXGetCurrentContext() == h.renderingContext;
-  const GLXPbuffer old = static_cast<GLXPbuffer>(h.drawable);
-  h.drawable = pbuffer;
-  h.offScreenBuffer = reinterpret_cast<void*>(static_cast<uintptr_t>(pbuffer));
-  if (current)
-    makeCurrent(device);
-  glXDestroyPbuffer(d, old);
-  OvGraphicsDeviceManager::get()->editDeviceObjectManager().setDeviceObjectToGraphicsObject(
-      *canvas, static_cast<uint32_t>(pbuffer));
-  if (OvGraphicsDeviceFormat* format = const_cast<OvGraphicsDeviceFormat*>(device->getGraphicsDeviceFormat())) {
-    format->setBufferWidth(canvas->getWidth());
-    format->setBufferHeight(canvas->getHeight());
-  }
-}
-
-void OvGraphicsDevice_glx::bindCanvasAttachedTexture(OvGraphicsDevice*) {}
-
-void OvGraphicsDevice_glx::releaseCanvasAttachedTexture(OvGraphicsDevice*) {}
-
 void OvGraphicsDevice_glx::setSwapInterval(OvGraphicsDevice* device, int interval)
 {
   const OvGraphicsDevice::OvPlatformHandles& h = device->getPlatformHandles();
@@ -531,7 +422,127 @@ void OvGraphicsDevice_glx::destroyContext(OvGraphicsDevice* device)
   Detail::clearPlatformHandles(*device);
 }
 
-void OvGraphicsDevice_glx::shareContext(OvGraphicsDevice*)
+// ---- The primitives of the shared device flows.
+
+namespace {
+
+GLXPbuffer pbufferOf(const void* buffer)
 {
-  // Contexts share their objects from creation on (createCompatibilityContext).
+  return static_cast<GLXPbuffer>(reinterpret_cast<uintptr_t>(buffer));
+}
+
+// Null when the server refuses it.
+GLXPbuffer createTrappedPbuffer(Display* d, GLXFBConfig config, const int* size)
+{
+  OvXErrorTrap trap(d);
+  GLXPbuffer pbuffer = glXCreatePbuffer(d, config, size);
+  return trap.failed() ? 0 : pbuffer;
+}
+
+} // namespace
+
+bool OvGraphicsDevice_glx::hasDisplay() const
+{
+  return display() != nullptr;
+}
+
+const char* OvGraphicsDevice_glx::getMissingDisplayReport() const
+{
+  return "No X display can be opened";
+}
+
+bool OvGraphicsDevice_glx::hasCurrentContext() const
+{
+  return glXGetCurrentContext() != nullptr;
+}
+
+bool OvGraphicsDevice_glx::createProbe(OvProbe& probe)
+{
+  Display* d = display();
+  const int attributes[] = {GLX_DRAWABLE_TYPE,
+                            GLX_PBUFFER_BIT,
+                            GLX_RENDER_TYPE,
+                            GLX_RGBA_BIT,
+                            GLX_RED_SIZE,
+                            8,
+                            GLX_GREEN_SIZE,
+                            8,
+                            GLX_BLUE_SIZE,
+                            8,
+                            None};
+  int count = 0;
+  GLXFBConfig* configs = glXChooseFBConfig(d, DefaultScreen(d), attributes, &count);
+  if (configs == nullptr || count == 0) {
+    if (configs != nullptr)
+      XFree(configs);
+    OvFoundation::OvException::create("OvGraphicsDevice::readGPUInformation() : No GLX configuration can be chosen.");
+    return false;
+  }
+  const GLXFBConfig config = configs[0];
+  XFree(configs);
+  const int size[] = {GLX_PBUFFER_WIDTH, 1, GLX_PBUFFER_HEIGHT, 1, None};
+  const GLXPbuffer pbuffer = createTrappedPbuffer(d, config, size);
+  probe.configuration = config;
+  probe.surface = reinterpret_cast<void*>(static_cast<uintptr_t>(pbuffer));
+  probe.context = pbuffer != 0 ? createCompatibilityContext(nullptr, config) : nullptr;
+  return true;
+}
+
+bool OvGraphicsDevice_glx::makeProbeCurrent(const OvProbe& probe)
+{
+  return glXMakeContextCurrent(display(), pbufferOf(probe.surface), pbufferOf(probe.surface),
+                               static_cast<GLXContext>(probe.context));
+}
+
+void OvGraphicsDevice_glx::releaseProbe(const OvProbe&)
+{
+  glXMakeContextCurrent(display(), None, None, nullptr);
+}
+
+void OvGraphicsDevice_glx::destroyProbe(const OvProbe& probe)
+{
+  if (probe.context != nullptr)
+    glXDestroyContext(display(), static_cast<GLXContext>(probe.context));
+  if (pbufferOf(probe.surface) != 0)
+    glXDestroyPbuffer(display(), pbufferOf(probe.surface));
+}
+
+void OvGraphicsDevice_glx::readWindowSystemExtensions()
+{
+  Display* d = display();
+  OvOpenGL::OvWindowSystemSupportedExtensions& ws = OvOpenGL::editSupportedExtensions().windowSystem;
+  ws.extensionsStringLoaded = glXQueryExtensionsString(d, DefaultScreen(d)) != nullptr;
+  ws.pbuffer = ws.pixelFormat = ws.makeCurrentRead = true; // GLX 1.3
+  ws.swapControl = hasGLXExtension("GLX_EXT_swap_control") || hasGLXExtension("GLX_MESA_swap_control");
+  ws.multisample = hasGLXExtension("GLX_ARB_multisample");
+  ws.floatBuffer = hasGLXExtension("GLX_ARB_fbconfig_float");
+}
+
+void* OvGraphicsDevice_glx::createCanvasBuffer(OvGraphicsDevice& device, unsigned width, unsigned height)
+{
+  const OvGraphicsDevice::OvPlatformHandles& h = device.getPlatformHandles();
+  const int size[] = {GLX_PBUFFER_WIDTH, int(std::max(width, 1u)), GLX_PBUFFER_HEIGHT, int(std::max(height, 1u)), None};
+  const GLXPbuffer pbuffer =
+      createTrappedPbuffer(static_cast<Display*>(h.deviceContext), static_cast<GLXFBConfig>(h.configuration), size);
+  return reinterpret_cast<void*>(static_cast<uintptr_t>(pbuffer));
+}
+
+void OvGraphicsDevice_glx::adoptCanvasBuffer(OvGraphicsDevice& device, void* buffer)
+{
+  OvGraphicsDevice::OvPlatformHandles& h = device.editPlatformHandles();
+  h.drawable = pbufferOf(buffer);
+  h.offScreenBuffer = buffer;
+  if (OvCanvas* canvas = device.editCanvas())
+    OvGraphicsDeviceManager::get()->editDeviceObjectManager().setDeviceObjectToGraphicsObject(
+        *canvas, static_cast<uint32_t>(pbufferOf(buffer)));
+}
+
+void OvGraphicsDevice_glx::destroyCanvasBuffer(OvGraphicsDevice& device, void* buffer)
+{
+  glXDestroyPbuffer(static_cast<Display*>(device.getPlatformHandles().deviceContext), pbufferOf(buffer));
+}
+
+bool OvGraphicsDevice_glx::isDeviceContextCurrent(const OvGraphicsDevice& device) const
+{
+  return glXGetCurrentContext() == device.getPlatformHandles().renderingContext;
 }

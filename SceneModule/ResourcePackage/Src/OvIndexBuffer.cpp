@@ -17,9 +17,6 @@ OvFoundation::OvType* OvIndexBuffer::msType = nullptr;
 
 namespace {
 
-const char* const cBoundInvalidSignalName = "boundInvalidSignal";
-constexpr unsigned cBoundInvalidSignalAccess = 1;
-
 void report(const char* operation, const std::string& explanation)
 {
   OvFoundation::OvError::create(std::string("OvIndexBuffer::") + operation + " : " + explanation,
@@ -48,8 +45,7 @@ bool isIndexType(OvFoundation::OvBaseType type)
 } // namespace
 
 OvIndexBuffer::OvIndexBuffer()
-  : mDataBuffer(OvDataBuffer::create(0u, true))
-  , mIndexFormat(OvAttributeFormat::ePosition, OvFoundation::UInt16, 1, false)
+  : mIndexFormat(OvAttributeFormat::ePosition, OvFoundation::UInt16, 1, false)
 {
 }
 
@@ -76,7 +72,7 @@ OvIndexBuffer* OvIndexBuffer::create(OvFoundation::OvBaseType baseType, uint32_t
   OvGraphicsObjectManager::createObjectInfo(*buffer);
   buffer->mIndexFormat.setBaseType(baseType);
   if (buffer->checkSize(nbIndices, "create()"))
-    buffer->mNbIndices = nbIndices;
+    buffer->mNbRecords = nbIndices;
   buffer->mIsStatic = isStatic;
   buffer->initialize();
   return buffer;
@@ -91,8 +87,7 @@ bool OvIndexBuffer::checkSize(uint64_t count, const char* operation) const
 {
   if (count == 0)
     return true;
-  const uint64_t size = getIndexSize();
-  if (size == 0 || count > 0xFFFFFFFFull || count * size > 0xFFFFFFFFull) {
+  if (!fitsInSizes(count, getIndexSize())) {
     report(operation, "Failed - Too many indices.");
     return false;
   }
@@ -102,8 +97,8 @@ bool OvIndexBuffer::checkSize(uint64_t count, const char* operation) const
 void OvIndexBuffer::initialize()
 {
   createIndexArrays();
-  if (!setCapacity(mNbIndices))
-    mNbIndices = 0;
+  if (!setCapacity(mNbRecords))
+    mNbRecords = 0;
   updateIndexArrays();
   setCreationPolicy(eLazy);
 }
@@ -126,77 +121,27 @@ void OvIndexBuffer::updateIndexArrays()
     return;
   unsigned char* data = mDataBuffer ? mDataBuffer->editData() : nullptr;
   if (data != nullptr)
-    mIndexArray->update(data, mNbIndices, getIndexSize());
+    mIndexArray->update(data, mNbRecords, getIndexSize());
   else
     mIndexArray->update(nullptr, 0, 0);
 }
 
 uint32_t OvIndexBuffer::getCapacity() const
 {
-  return mDataBuffer ? mDataBuffer->getSize(getIndexSize()) : 0u;
+  return getRecordCapacity(getIndexSize());
 }
 
 bool OvIndexBuffer::setCapacity(uint32_t n)
 {
-  if (n == getCapacity() && (n != 0 || !mDataBuffer || mDataBuffer->getSize() == 0))
+  if (isRecordCapacity(n, getIndexSize()))
     return true;
-  if (n == 0) {
-    if (!mDataBuffer || !mDataBuffer->isResizable() || !mDataBuffer->setSize(0))
-      mDataBuffer = OvRCPointer<OvDataBuffer>(OvDataBuffer::create(0u, true));
-    mNbIndices = 0;
-    return true;
-  }
-  if (!checkSize(n, "setCapacity()"))
+  if (n != 0 && !checkSize(n, "setCapacity()"))
     return false;
-  const uint32_t bytes = n * getIndexSize();
-  if (!mDataBuffer || !mDataBuffer->isResizable() || !mDataBuffer->isDataOwner()) {
-    OvDataBuffer* fresh = OvDataBuffer::create(bytes, true);
-    if (fresh == nullptr || fresh->getData() == nullptr) {
-      if (fresh != nullptr)
-        fresh->destroy();
-      report("setCapacity()", "Failed - Cannot allocate the indices.");
-      return false;
-    }
-    if (mDataBuffer && mDataBuffer->getData() != nullptr)
-      std::memcpy(fresh->editData(), mDataBuffer->getData(), std::min(bytes, mDataBuffer->getSize()));
-    mDataBuffer = OvRCPointer<OvDataBuffer>(fresh);
-  } else if (!mDataBuffer->setSize(bytes)) {
+  if (!resizeRecords(n, getIndexSize())) {
     report("setCapacity()", "Failed - Cannot allocate the indices.");
     return false;
   }
-  if (mNbIndices > n)
-    mNbIndices = n;
   return true;
-}
-
-void OvIndexBuffer::dataChange() const
-{
-  incrementVersion();
-  mDataModified = true;
-}
-
-void OvIndexBuffer::usageChange() const
-{
-  incrementVersion();
-  mDeviceUsage.setModified(true);
-}
-
-void OvIndexBuffer::setDataModified()
-{
-  dataChange();
-}
-
-void OvIndexBuffer::setUsageDataModified()
-{
-  usageChange();
-}
-
-void OvIndexBuffer::setStatic(bool isStatic)
-{
-  if (isStatic == mIsStatic)
-    return;
-  mIsStatic = isStatic;
-  usageChange();
 }
 
 OvAttributeArray* OvIndexBuffer::editIndexArray()
@@ -207,9 +152,7 @@ OvAttributeArray* OvIndexBuffer::editIndexArray()
 
 const unsigned char* OvIndexBuffer::getIndice(uint32_t i) const
 {
-  if (i >= mNbIndices || !mDataBuffer || mDataBuffer->getData() == nullptr)
-    return nullptr;
-  return mDataBuffer->getData() + static_cast<size_t>(i) * getIndexSize();
+  return getRecord(i, getIndexSize());
 }
 
 uint32_t OvIndexBuffer::getIndex(uint32_t i) const
@@ -236,7 +179,7 @@ uint32_t OvIndexBuffer::getIndex(uint32_t i) const
 void OvIndexBuffer::storeIndex(uint32_t position, uint32_t value)
 {
   const uint32_t size = getIndexSize();
-  unsigned char* at = mDataBuffer->editData() + static_cast<size_t>(position) * size;
+  unsigned char* at = editRecord(position, size);
   // Little-endian: the first bytes of the value are its low-order bytes.
   const unsigned char bytes[4] = {static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
                                   static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
@@ -245,19 +188,14 @@ void OvIndexBuffer::storeIndex(uint32_t position, uint32_t value)
 
 bool OvIndexBuffer::addIndex(uint32_t value)
 {
-  const uint64_t needed = static_cast<uint64_t>(mNbIndices) + 1;
+  const uint64_t needed = static_cast<uint64_t>(mNbRecords) + 1;
   if (!checkSize(needed, "addIndex()"))
     return false;
-  if (needed > getCapacity()) {
-    uint64_t grown = std::max<uint64_t>(needed, 2ull * mNbIndices);
-    while (grown > needed && grown * getIndexSize() > 0xFFFFFFFFull)
-      grown = needed + (grown - needed) / 2;
-    if (!setCapacity(static_cast<uint32_t>(grown)))
-      return false;
-  }
-  ++mNbIndices;
+  if (isFull(getIndexSize()) && !setCapacity(getGrownCapacity(getIndexSize())))
+    return false;
+  ++mNbRecords;
   updateIndexArrays();
-  storeIndex(mNbIndices - 1, value);
+  storeIndex(mNbRecords - 1, value);
   dataChange();
   mDeviceUsage.setModified(true);
   return true;
@@ -265,7 +203,7 @@ bool OvIndexBuffer::addIndex(uint32_t value)
 
 bool OvIndexBuffer::addIndices(const void* bytes, uint32_t count)
 {
-  return insertIndices(mNbIndices, bytes, count);
+  return insertIndices(mNbRecords, bytes, count);
 }
 
 bool OvIndexBuffer::insertIndex(uint32_t position, uint32_t value)
@@ -284,21 +222,16 @@ bool OvIndexBuffer::insertIndices(uint32_t position, const void* bytes, uint32_t
 {
   if (count == 0)
     return true;
-  if (bytes == nullptr || position > mNbIndices) {
+  if (bytes == nullptr || position > mNbRecords) {
     report("insertIndices()", "Failed - Indices out of range.");
     return false;
   }
-  const uint64_t needed = static_cast<uint64_t>(mNbIndices) + count;
+  const uint64_t needed = static_cast<uint64_t>(mNbRecords) + count;
   if (!checkSize(needed, "insertIndices()"))
     return false;
   if (needed > getCapacity() && !setCapacity(static_cast<uint32_t>(needed)))
     return false;
-  const size_t size = getIndexSize();
-  unsigned char* data = mDataBuffer->editData();
-  std::memmove(data + (position + static_cast<size_t>(count)) * size, data + position * size,
-               (mNbIndices - position) * size);
-  std::memcpy(data + position * size, bytes, count * size);
-  mNbIndices = static_cast<uint32_t>(needed);
+  insertRecords(position, bytes, count, getIndexSize());
   updateIndexArrays();
   dataChange();
   mDeviceUsage.setModified(true);
@@ -312,14 +245,11 @@ bool OvIndexBuffer::removeIndex(uint32_t position)
 
 bool OvIndexBuffer::removeIndices(uint32_t first, uint32_t last)
 {
-  unsigned char* data = mDataBuffer ? mDataBuffer->editData() : nullptr;
-  if (first > last || last >= mNbIndices || data == nullptr) {
+  if (first > last || last >= mNbRecords || getRecordData() == nullptr) {
     report("removeIndices()", "Failed - Indices out of range.");
     return false;
   }
-  const size_t size = getIndexSize();
-  std::memmove(data + first * size, data + (last + 1) * size, (mNbIndices - last - 1) * size);
-  mNbIndices -= last - first + 1;
+  eraseRecords(first, last, getIndexSize());
   updateIndexArrays();
   usageChange();
   return true;
@@ -327,7 +257,7 @@ bool OvIndexBuffer::removeIndices(uint32_t first, uint32_t last)
 
 bool OvIndexBuffer::setIndex(uint32_t position, uint32_t value)
 {
-  if (position >= mNbIndices || !mDataBuffer || mDataBuffer->getData() == nullptr) {
+  if (position >= mNbRecords || !mDataBuffer || mDataBuffer->getData() == nullptr) {
     report("setIndex()", "Failed - Index out of range.");
     return false;
   }
@@ -340,26 +270,25 @@ bool OvIndexBuffer::setIndices(uint32_t position, const void* bytes, uint32_t co
 {
   if (count == 0)
     return true;
-  if (bytes == nullptr || static_cast<uint64_t>(position) + count > mNbIndices || !mDataBuffer ||
+  if (bytes == nullptr || static_cast<uint64_t>(position) + count > mNbRecords || !mDataBuffer ||
       mDataBuffer->getData() == nullptr) {
     report("setIndices()", "Failed - Indices out of range.");
     return false;
   }
-  const size_t size = getIndexSize();
-  std::memcpy(mDataBuffer->editData() + position * size, bytes, count * size);
+  assignRecords(position, bytes, count, getIndexSize());
   dataChange();
   return true;
 }
 
 bool OvIndexBuffer::setNbIndices(uint32_t count)
 {
-  if (count == mNbIndices)
+  if (count == mNbRecords)
     return true;
   if (!checkSize(count, "setNbIndices()"))
     return false;
   if (count > getCapacity() && !setCapacity(count))
     return false;
-  mNbIndices = count;
+  mNbRecords = count;
   updateIndexArrays();
   usageChange();
   return true;
@@ -368,7 +297,7 @@ bool OvIndexBuffer::setNbIndices(uint32_t count)
 bool OvIndexBuffer::setDataBuffer(const OvRCPointer<OvDataBuffer>& buffer)
 {
   if (!buffer || buffer->getSize() < (mDataBuffer ? mDataBuffer->getSize() : 0u) ||
-      static_cast<uint64_t>(mNbIndices) * getIndexSize() > buffer->getSize()) {
+      static_cast<uint64_t>(mNbRecords) * getIndexSize() > buffer->getSize()) {
     report("setDataBuffer()", "Failed - Inconsistent buffer size.");
     return false;
   }
@@ -378,69 +307,6 @@ bool OvIndexBuffer::setDataBuffer(const OvRCPointer<OvDataBuffer>& buffer)
   return true;
 }
 
-bool OvIndexBuffer::lock(const OvLockContext& context) const
-{
-  if (mLocked)
-    return false;
-  mLockContext = context;
-  mLocked = true;
-  return true;
-}
-
-bool OvIndexBuffer::unlock() const
-{
-  if (!mLocked)
-    return false;
-  mLocked = false;
-  switch (mLockContext.accessMode) {
-  case eWrite:
-  case eReadWrite:
-    dataChange();
-    boundInvalidSignal();
-    break;
-  case eDeviceWrite:
-    boundInvalidSignal();
-    break;
-  default:
-    break;
-  }
-  return true;
-}
-
-unsigned OvIndexBuffer::getNbSignals(bool inherited) const
-{
-  return inherited ? OvGraphicsObject::getNbSignals(true) + 1 : 1;
-}
-
-OvFoundation::OvSignal* OvIndexBuffer::editSignal(const std::string& name)
-{
-  if (name == cBoundInvalidSignalName)
-    return &mBoundInvalidSignal;
-  return OvGraphicsObject::editSignal(name);
-}
-
-OvFoundation::OvSignal* OvIndexBuffer::editSignal(unsigned index)
-{
-  const unsigned inherited = OvGraphicsObject::getNbSignals(true);
-  if (index < inherited)
-    return OvGraphicsObject::editSignal(index);
-  return index == inherited ? &mBoundInvalidSignal : nullptr;
-}
-
-std::string OvIndexBuffer::getSignalName(const OvFoundation::OvSignal& signal)
-{
-  if (&signal == &mBoundInvalidSignal)
-    return cBoundInvalidSignalName;
-  return OvGraphicsObject::getSignalName(signal);
-}
-
-unsigned OvIndexBuffer::getSignalAccess(const OvFoundation::OvSignal& signal) const
-{
-  if (&signal == &mBoundInvalidSignal)
-    return cBoundInvalidSignalAccess;
-  return OvGraphicsObject::getSignalAccess(signal);
-}
-
 OvStream& OvIndexBuffer::write(OvStream& stream) const
 {
   stream.writeTypeVersion(*msType);
@@ -448,7 +314,7 @@ OvStream& OvIndexBuffer::write(OvStream& stream) const
   mIndexFormat.write(stream);
   stream.endField();
   const bool hasData = mDataBuffer && mDataBuffer->getData() != nullptr;
-  const uint32_t count = hasData ? mNbIndices : 0u;
+  const uint32_t count = hasData ? mNbRecords : 0u;
   stream.beginField("nbIndices");
   stream << count;
   stream.endField();
@@ -469,7 +335,7 @@ OvStream& OvIndexBuffer::read(OvStream& stream)
     if (isIndexType(format.getBaseType()) && format.getNbValues() == 1) {
       // The held bytes are seen in the new size: only whole indices that they hold remain.
       mIndexFormat = format;
-      mNbIndices = std::min(mNbIndices, getCapacity());
+      mNbRecords = std::min(mNbRecords, getCapacity());
       createIndexArrays();
       updateIndexArrays();
     } else
@@ -485,14 +351,14 @@ OvStream& OvIndexBuffer::read(OvStream& stream)
       report("read()", "Failed - The index count exceeds the data of the file.");
       count = 0;
     }
-    mNbIndices = count;
+    mNbRecords = count;
     createIndexArrays();
-    if (!setCapacity(mNbIndices))
-      mNbIndices = 0;
+    if (!setCapacity(mNbRecords))
+      mNbRecords = 0;
     updateIndexArrays();
   }
   if (stream.readField("indices")) {
-    const uint32_t bytes = mNbIndices * getIndexSize();
+    const uint32_t bytes = mNbRecords * getIndexSize();
     if (bytes > 0 && mDataBuffer && mDataBuffer->getData() != nullptr)
       stream.readData(mDataBuffer->editData(), bytes);
     stream.endField();

@@ -26,9 +26,6 @@ OvFoundation::OvType* OvVertexBuffer::msType = nullptr;
 
 namespace {
 
-const char* const cBoundInvalidSignalName = "boundInvalidSignal";
-constexpr unsigned cBoundInvalidSignalAccess = 1;
-
 void report(const char* operation, const std::string& explanation)
 {
   OvFoundation::OvError::create(std::string("OvVertexBuffer::") + operation + " : " + explanation,
@@ -37,10 +34,7 @@ void report(const char* operation, const std::string& explanation)
 
 } // namespace
 
-OvVertexBuffer::OvVertexBuffer()
-  : mDataBuffer(OvDataBuffer::create(0u, true))
-{
-}
+OvVertexBuffer::OvVertexBuffer() = default;
 
 OvVertexBuffer::~OvVertexBuffer()
 {
@@ -73,7 +67,7 @@ OvVertexBuffer* OvVertexBuffer::create(OvVertexFormat* format, uint32_t nbVertic
   buffer->setFormat(format);
   buffer->mIsStatic = isStatic;
   if (buffer->checkSize(nbVertices, "create()"))
-    buffer->mNbVertices = nbVertices;
+    buffer->mNbRecords = nbVertices;
   buffer->initialize();
   return buffer;
 }
@@ -119,7 +113,7 @@ uint32_t OvVertexBuffer::getVertexSize() const
 
 uint32_t OvVertexBuffer::getCapacity() const
 {
-  return mDataBuffer ? mDataBuffer->getSize(getVertexSize()) : 0u;
+  return getRecordCapacity(getVertexSize());
 }
 
 bool OvVertexBuffer::checkSize(uint64_t count, const char* operation) const
@@ -131,7 +125,7 @@ bool OvVertexBuffer::checkSize(uint64_t count, const char* operation) const
     report(operation, "Failed - The vertex format '" + getVertexFormatName() + "' has no size.");
     return false;
   }
-  if (count > 0xFFFFFFFFull || count * size > 0xFFFFFFFFull) {
+  if (!fitsInSizes(count, size)) {
     report(operation, "Failed - Too many vertices.");
     return false;
   }
@@ -144,9 +138,9 @@ bool OvVertexBuffer::checkSize(uint64_t count, const char* operation) const
 void OvVertexBuffer::initialize()
 {
   createAttributeArrays();
-  if (getCapacity() != mNbVertices || mNbVertices == 0) {
-    if (!setCapacity(mNbVertices))
-      mNbVertices = 0;
+  if (getCapacity() != mNbRecords || mNbRecords == 0) {
+    if (!setCapacity(mNbRecords))
+      mNbRecords = 0;
   }
   updateAttributeArrays();
 }
@@ -177,7 +171,7 @@ void OvVertexBuffer::updateAttributeArrays()
   unsigned offset = 0;
   for (OvAttributeArray* array : mAttributeArrays) {
     if (data != nullptr)
-      array->update(data + offset, mNbVertices, stride);
+      array->update(data + offset, mNbRecords, stride);
     else
       array->update(nullptr, 0, 0);
     offset += array->getAttributeFormat().getElementSize();
@@ -186,69 +180,15 @@ void OvVertexBuffer::updateAttributeArrays()
 
 bool OvVertexBuffer::setCapacity(uint32_t n)
 {
-  if (n == getCapacity() && (n != 0 || !mDataBuffer || mDataBuffer->getSize() == 0))
+  if (isRecordCapacity(n, getVertexSize()))
     return true;
-  if (n == 0) {
-    if (!mDataBuffer || !mDataBuffer->isResizable() || !mDataBuffer->setSize(0))
-      mDataBuffer = OvRCPointer<OvDataBuffer>(OvDataBuffer::create(0u, true));
-    mNbVertices = 0;
-    return true;
-  }
-  if (!checkSize(n, "setCapacity()"))
+  if (n != 0 && !checkSize(n, "setCapacity()"))
     return false;
-  const uint32_t bytes = n * getVertexSize();
-  if (!mDataBuffer || !mDataBuffer->isResizable() || !mDataBuffer->isDataOwner()) {
-    // A shared or fixed buffer is copied into a new one of the size asked.
-    OvDataBuffer* fresh = OvDataBuffer::create(bytes, true);
-    if (fresh == nullptr || fresh->getData() == nullptr) {
-      if (fresh != nullptr)
-        fresh->destroy();
-      report("setCapacity()", "Failed - Cannot allocate the vertices.");
-      return false;
-    }
-    if (mDataBuffer && mDataBuffer->getData() != nullptr)
-      std::memcpy(fresh->editData(), mDataBuffer->getData(), std::min(bytes, mDataBuffer->getSize()));
-    mDataBuffer = OvRCPointer<OvDataBuffer>(fresh);
-  } else if (!mDataBuffer->setSize(bytes)) {
+  if (!resizeRecords(n, getVertexSize())) {
     report("setCapacity()", "Failed - Cannot allocate the vertices.");
     return false;
   }
-  if (mNbVertices > n)
-    mNbVertices = n;
   return true;
-}
-
-// ---------------------------------------------------------------------------------------
-// Changes
-
-void OvVertexBuffer::dataChange() const
-{
-  incrementVersion();
-  mDataModified = true;
-}
-
-void OvVertexBuffer::usageChange() const
-{
-  incrementVersion();
-  mDeviceUsage.setModified(true);
-}
-
-void OvVertexBuffer::setDataModified()
-{
-  dataChange();
-}
-
-void OvVertexBuffer::setUsageDataModified()
-{
-  usageChange();
-}
-
-void OvVertexBuffer::setStatic(bool isStatic)
-{
-  if (isStatic == mIsStatic)
-    return;
-  mIsStatic = isStatic;
-  usageChange();
 }
 
 // ---------------------------------------------------------------------------------------
@@ -304,9 +244,7 @@ OvAttributeArray* OvVertexBuffer::editAttributeArrayBySemantic(int32_t semantic)
 
 const unsigned char* OvVertexBuffer::getVertex(uint32_t i) const
 {
-  if (i >= mNbVertices || !mDataBuffer || mDataBuffer->getData() == nullptr)
-    return nullptr;
-  return mDataBuffer->getData() + static_cast<size_t>(i) * getVertexSize();
+  return getRecord(i, getVertexSize());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -321,13 +259,12 @@ bool OvVertexBuffer::setVertices(uint32_t first, const void* bytes, uint32_t cou
 {
   if (count == 0)
     return true;
-  if (bytes == nullptr || static_cast<uint64_t>(first) + count > mNbVertices || !mDataBuffer ||
+  if (bytes == nullptr || static_cast<uint64_t>(first) + count > mNbRecords || !mDataBuffer ||
       mDataBuffer->getData() == nullptr) {
     report("setVertices()", "Failed - Vertices out of range.");
     return false;
   }
-  const size_t size = getVertexSize();
-  std::memcpy(mDataBuffer->editData() + first * size, bytes, count * size);
+  assignRecords(first, bytes, count, getVertexSize());
   dataChange();
   return true;
 }
@@ -338,21 +275,21 @@ bool OvVertexBuffer::addVertex(const void* bytes)
     report("addVertex()", "Failed - No vertex.");
     return false;
   }
-  const uint64_t needed = static_cast<uint64_t>(mNbVertices) + 1;
+  const uint64_t needed = static_cast<uint64_t>(mNbRecords) + 1;
   if (!checkSize(needed, "addVertex()"))
     return false;
-  if (needed > getCapacity()) {
-    uint64_t grown = std::max<uint64_t>(needed, 2ull * mNbVertices);
-    // Doubling stops at what 32-bit sizes can hold.
-    while (grown > needed && grown * getVertexSize() > 0xFFFFFFFFull)
-      grown = needed + (grown - needed) / 2;
-    if (!setCapacity(static_cast<uint32_t>(grown)))
-      return false;
-  }
-  ++mNbVertices;
-  updateAttributeArrays();
-  const size_t size = getVertexSize();
-  std::memcpy(mDataBuffer->editData() + (mNbVertices - 1) * size, bytes, size);
+  const uint32_t size = getVertexSize();
+  if (isFull(size) && !setCapacity(getGrownCapacity(size)))
+    return false;
+  ++mNbRecords;
+  // The arrays keep their memory unless the block moved: then only their count grows.
+  const OvAttributeArray* first = mAttributeArrays.empty() ? nullptr : mAttributeArrays.front();
+  if (first != nullptr && first->getBegin().getData() == getRecordData() && first->getStride() == size) {
+    for (OvAttributeArray* array : mAttributeArrays)
+      array->setNbElements(mNbRecords);
+  } else
+    updateAttributeArrays();
+  std::memcpy(editRecord(mNbRecords - 1, size), bytes, size);
   dataChange();
   mDeviceUsage.setModified(true);
   return true;
@@ -360,7 +297,7 @@ bool OvVertexBuffer::addVertex(const void* bytes)
 
 bool OvVertexBuffer::addVertices(const void* bytes, uint32_t count)
 {
-  return insertVertices(mNbVertices, bytes, count);
+  return insertVertices(mNbRecords, bytes, count);
 }
 
 bool OvVertexBuffer::insertVertex(uint32_t index, const void* bytes)
@@ -372,20 +309,16 @@ bool OvVertexBuffer::insertVertices(uint32_t index, const void* bytes, uint32_t 
 {
   if (count == 0)
     return true;
-  if (bytes == nullptr || index > mNbVertices) {
+  if (bytes == nullptr || index > mNbRecords) {
     report("insertVertices()", "Failed - Vertices out of range.");
     return false;
   }
-  const uint64_t needed = static_cast<uint64_t>(mNbVertices) + count;
+  const uint64_t needed = static_cast<uint64_t>(mNbRecords) + count;
   if (!checkSize(needed, "insertVertices()"))
     return false;
   if (needed > getCapacity() && !setCapacity(static_cast<uint32_t>(needed)))
     return false;
-  const size_t size = getVertexSize();
-  unsigned char* data = mDataBuffer->editData();
-  std::memmove(data + (index + static_cast<size_t>(count)) * size, data + index * size, (mNbVertices - index) * size);
-  std::memcpy(data + index * size, bytes, count * size);
-  mNbVertices = static_cast<uint32_t>(needed);
+  insertRecords(index, bytes, count, getVertexSize());
   updateAttributeArrays();
   dataChange();
   mDeviceUsage.setModified(true);
@@ -399,18 +332,15 @@ bool OvVertexBuffer::removeVertex(uint32_t index)
 
 bool OvVertexBuffer::removeVertices(uint32_t first, uint32_t last)
 {
-  if (first > last || last >= mNbVertices) {
+  if (first > last || last >= mNbRecords) {
     report("removeVertices()", "Failed - Vertices out of range.");
     return false;
   }
-  unsigned char* data = mDataBuffer ? mDataBuffer->editData() : nullptr;
-  if (data == nullptr) {
+  if (getRecordData() == nullptr) {
     report("removeVertices()", "Failed - The vertices were released.");
     return false;
   }
-  const size_t size = getVertexSize();
-  std::memmove(data + first * size, data + (last + 1) * size, (mNbVertices - last - 1) * size);
-  mNbVertices -= last - first + 1;
+  eraseRecords(first, last, getVertexSize());
   updateAttributeArrays();
   usageChange();
   return true;
@@ -418,13 +348,13 @@ bool OvVertexBuffer::removeVertices(uint32_t first, uint32_t last)
 
 bool OvVertexBuffer::setNbVertices(uint32_t count, bool forceCapacity)
 {
-  if (count == mNbVertices)
+  if (count == mNbRecords)
     return true;
   if (!checkSize(count, "setNbVertices()"))
     return false;
   if ((count > getCapacity() || forceCapacity) && !setCapacity(count))
     return false;
-  mNbVertices = count;
+  mNbRecords = count;
   updateAttributeArrays();
   usageChange();
   return true;
@@ -453,8 +383,8 @@ bool OvVertexBuffer::setDataBuffer(const OvRCPointer<OvDataBuffer>& buffer, uint
       report("setDataBuffer()", "Failed - Inconsistent buffer size.");
       return false;
     }
-    const bool changed = count != mNbVertices;
-    mNbVertices = count;
+    const bool changed = count != mNbRecords;
+    mNbRecords = count;
     mDataBuffer = buffer;
     updateAttributeArrays();
     if (changed)
@@ -508,75 +438,6 @@ std::string OvVertexBuffer::getVertexAttributeSemanticAsString() const
 }
 
 // ---------------------------------------------------------------------------------------
-// Lock
-
-bool OvVertexBuffer::lock(const OvLockContext& context) const
-{
-  if (mLocked)
-    return false;
-  mLockContext = context;
-  mLocked = true;
-  return true;
-}
-
-bool OvVertexBuffer::unlock() const
-{
-  if (!mLocked)
-    return false;
-  mLocked = false;
-  switch (mLockContext.accessMode) {
-  case eWrite:
-  case eReadWrite:
-    dataChange();
-    boundInvalidSignal();
-    break;
-  case eDeviceWrite:
-    boundInvalidSignal();
-    break;
-  default:
-    break;
-  }
-  return true;
-}
-
-// ---------------------------------------------------------------------------------------
-// Signals
-
-unsigned OvVertexBuffer::getNbSignals(bool inherited) const
-{
-  return inherited ? OvGraphicsObject::getNbSignals(true) + 1 : 1;
-}
-
-OvFoundation::OvSignal* OvVertexBuffer::editSignal(const std::string& name)
-{
-  if (name == cBoundInvalidSignalName)
-    return &mBoundInvalidSignal;
-  return OvGraphicsObject::editSignal(name);
-}
-
-OvFoundation::OvSignal* OvVertexBuffer::editSignal(unsigned index)
-{
-  const unsigned inherited = OvGraphicsObject::getNbSignals(true);
-  if (index < inherited)
-    return OvGraphicsObject::editSignal(index);
-  return index == inherited ? &mBoundInvalidSignal : nullptr;
-}
-
-std::string OvVertexBuffer::getSignalName(const OvFoundation::OvSignal& signal)
-{
-  if (&signal == &mBoundInvalidSignal)
-    return cBoundInvalidSignalName;
-  return OvGraphicsObject::getSignalName(signal);
-}
-
-unsigned OvVertexBuffer::getSignalAccess(const OvFoundation::OvSignal& signal) const
-{
-  if (&signal == &mBoundInvalidSignal)
-    return cBoundInvalidSignalAccess;
-  return OvGraphicsObject::getSignalAccess(signal);
-}
-
-// ---------------------------------------------------------------------------------------
 // Life
 
 void OvVertexBuffer::finalize(bool destroy)
@@ -603,7 +464,7 @@ OvStream& OvVertexBuffer::write(OvStream& stream) const
   stream << getVertexFormatName();
   stream.endField();
   const bool hasData = mDataBuffer && mDataBuffer->getData() != nullptr;
-  const uint32_t count = hasData ? mNbVertices : 0u;
+  const uint32_t count = hasData ? mNbRecords : 0u;
   stream.beginField("nbVertices");
   stream << count;
   stream.endField();
@@ -645,10 +506,10 @@ OvStream& OvVertexBuffer::read(OvStream& stream)
       report("read()", "Failed - The vertex count exceeds the data of the file.");
       count = 0;
     }
-    mNbVertices = count;
+    mNbRecords = count;
     createAttributeArrays();
-    if (!setCapacity(mNbVertices))
-      mNbVertices = 0;
+    if (!setCapacity(mNbRecords))
+      mNbRecords = 0;
     updateAttributeArrays();
   }
   if (version >= 1 && stream.readField("vertexAttributeSemanticField")) {
@@ -662,7 +523,7 @@ OvStream& OvVertexBuffer::read(OvStream& stream)
     stream.endField();
   }
   if (stream.readField("vertices")) {
-    const uint32_t bytes = mNbVertices * getVertexSize();
+    const uint32_t bytes = mNbRecords * getVertexSize();
     if (bytes > 0 && mDataBuffer && mDataBuffer->getData() != nullptr)
       stream.readData(mDataBuffer->editData(), bytes);
     stream.endField();
@@ -698,8 +559,11 @@ void OvVertexBuffer::initializeClass()
                   createMemberMethod<OvVertexBuffer>(&OvVertexBuffer::getVertexAttributeSemanticAsString));
   type.pushMethod("getNbVertices", createMemberMethod<OvVertexBuffer>(&OvVertexBuffer::getNbVertices));
   type.pushMethod("getVertexFormatName", createMemberMethod<OvVertexBuffer>(&OvVertexBuffer::getVertexFormatName));
-  type.pushMethod("setDataModified", createMemberMethod<OvVertexBuffer>(&OvVertexBuffer::setDataModified));
-  type.pushMethod("setUsageDataModified", createMemberMethod<OvVertexBuffer>(&OvVertexBuffer::setUsageDataModified));
+  typedef void (OvVertexBuffer::*OvChangeMethod)();
+  type.pushMethod("setDataModified",
+                  createMemberMethod<OvVertexBuffer>(static_cast<OvChangeMethod>(&OvVertexBuffer::setDataModified)));
+  type.pushMethod("setUsageDataModified", createMemberMethod<OvVertexBuffer>(
+                                              static_cast<OvChangeMethod>(&OvVertexBuffer::setUsageDataModified)));
   type.pushMethod("setVertexAttributeSemantic",
                   createMemberMethod<OvVertexBuffer>(&OvVertexBuffer::setVertexAttributeSemantic));
   type.pushAttribute("NumberOfVertices", new OvClassAttribute(type.getMethod("getNbVertices"), nullptr, nullptr));

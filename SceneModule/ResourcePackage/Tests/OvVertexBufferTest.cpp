@@ -122,6 +122,40 @@ TEST_F(OvVertexBufferTest, AppendingOneVertexDoublesTheCapacityAndSeveralGrowItE
   EXPECT_EQ(full->getNbVertices(), 7u);
 }
 
+// Each array's first and end element after every append, whether the block moved or not, and
+// after the block moved behind the arrays' back.
+TEST_F(OvVertexBufferTest, AppendedVerticesKeepEveryArrayOnTheBlock)
+{
+  OvVertexBuffer* buffer = make(0);
+  const unsigned offsets[3] = {0, 12, 24};
+  auto expectArraysOnBlock = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const unsigned char* data = buffer->getDataBuffer()->getData();
+    for (unsigned i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const OvAttributeArray* array = buffer->getAttributeArray(i);
+      EXPECT_EQ(array->getNbElements(), buffer->getNbVertices());
+      EXPECT_EQ(array->getBegin().getData(), data + offsets[i]);
+      EXPECT_EQ(array->getEnd().getData(), data + offsets[i] + 32u * buffer->getNbVertices());
+    }
+  };
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_TRUE(buffer->addVertex(vertex(float(i)).data()));
+    expectArraysOnBlock("append");
+  }
+  // The shared block resized by another holder moves its memory: the next append, which needs
+  // no growth, must view the new memory, not the old one.
+  const unsigned char* before = buffer->getDataBuffer()->getData();
+  ASSERT_TRUE(buffer->getDataBuffer().editPointer()->setSize(32u * 16));
+  ASSERT_NE(buffer->getDataBuffer()->getData(), before);
+  ASSERT_TRUE(buffer->addVertex(vertex(5.0f).data()));
+  EXPECT_EQ(buffer->getCapacity(), 16u);
+  expectArraysOnBlock("moved block");
+  EXPECT_FLOAT_EQ(buffer->getAttributeArray(2)->getAsFloat(5, 1), 5.0f);
+  EXPECT_EQ(firstFloats(*buffer), (std::vector<float>{0, 1, 2, 3, 4, 5}));
+  EXPECT_TRUE(mReports.take().empty());
+}
+
 TEST_F(OvVertexBufferTest, InsertionsAndRemovalsMoveTheFollowingVertices)
 {
   OvVertexBuffer* buffer = numbered(10);

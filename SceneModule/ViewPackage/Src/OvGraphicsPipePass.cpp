@@ -35,9 +35,7 @@ namespace OvGraphics {
 
 OvFoundation::OvType* OvGraphicsPipePass::msType = nullptr;
 
-using Detail::insertCommand;
 using Detail::releasePipe;
-using Detail::removeCommand;
 
 namespace {
 
@@ -56,28 +54,14 @@ OvGraphicsPipePass* OvGraphicsPipePass::create(OvPipeSharingPolicy policy)
 }
 
 OvGraphicsPipePass::OvGraphicsPipePass(OvPipeSharingPolicy policy)
-  : mPreViewCommand(new OvViewCommand)
-  , mPreDeviceCommand(new OvDeviceCommand)
-  , mPreCanvasCommand(new OvCanvasCommand)
-  , mPostCanvasCommand(new OvCanvasCommand)
-  , mScissorFunction(new OvScissorFunction)
-  , mDebugViewCommand(new OvViewCommand)
+  : mDebugViewCommand(new OvViewCommand)
   , mSharingPolicy(policy)
 {
-  mScissorFunction->addReference();
   OvView* debugView = OvView::create();
   debugView->editProjection().setOrthographicFrustum(-1, 1, -1, 1, -1, 1);
   mDebugViewCommand->setView(debugView);
-  mPreDeviceCommand->setSynchronizationOrder(OvGraphicsPass::getSynchronizationOrder());
-  mPreDeviceCommand->disableMakeCurrent();
-  mPreCanvasCommand->setColorCanvasUnitState(getColorClearState());
-  mPreCanvasCommand->setDepthCanvasUnitState(getDepthClearState());
-  mPreCanvasCommand->setStencilCanvasUnitState(getStencilClearState());
-  mPreCanvasCommand->setClearOrder(OvGraphicsPass::getClearOrder());
-  mPreCanvasCommand->setScissorFunction(mScissorFunction);
-  mPreCanvasCommand->setScissorFunctionActivation(OvFoundation::eEnabled);
-  mPostCanvasCommand->disableSwap();
-  mPreViewCommand->setView(getViewSafe());
+  setUpCommands(getColorClearState(), getDepthClearState(), getStencilClearState(), OvGraphicsPass::getClearOrder(),
+                OvGraphicsPass::getSynchronizationOrder(), getViewSafe());
 }
 
 OvGraphicsPipePass::~OvGraphicsPipePass()
@@ -92,16 +76,8 @@ OvGraphicsPipePass::~OvGraphicsPipePass()
   for (const auto& entry : mCanvasPipes)
     for (const OvShapeCommand* command : mDebugCommands)
       entry.second->remove(command);
-  delete mPreViewCommand;
-  delete mPreDeviceCommand;
-  delete mPreCanvasCommand;
-  delete mPostCanvasCommand;
   deleteDebugCommands();
   delete mDebugViewCommand;
-  if (mScissorFunction != nullptr) {
-    mScissorFunction->removeReference();
-    mScissorFunction->destroy(true);
-  }
   // Every pipe acquired on a canvas is given back once, whatever the policy; a pipe given
   // from outside is not in the map.
   for (const auto& entry : mCanvasPipes) {
@@ -180,17 +156,7 @@ bool OvGraphicsPipePass::removeObserverPipeline(OvObserverPipeline* observer, bo
 void OvGraphicsPipePass::setScissorAreaActivation(bool on)
 {
   OvGraphicsPass::setScissorAreaActivation(on);
-  if (mPreCanvasCommand == nullptr)
-    return;
-  if (on) {
-    if (mScissorFunction == nullptr) {
-      mScissorFunction = new OvScissorFunction;
-      mScissorFunction->addReference();
-    }
-    mPreCanvasCommand->setScissorFunction(mScissorFunction);
-    mPreCanvasCommand->setScissorFunctionActivation(OvFoundation::eEnabled);
-  } else
-    mPreCanvasCommand->setScissorFunctionActivation(OvFoundation::eDisabled);
+  setScissorCommandActivation(on);
 }
 
 void OvGraphicsPipePass::connectCanvas(OvCanvas& canvas)
@@ -276,24 +242,12 @@ void OvGraphicsPipePass::preRender(OvGraphicsPassRendererContext& context)
     computeStereoView(context);
     view = editStereoView();
   }
-  mPreViewCommand->setView(view);
-  if (mScissorFunction != nullptr && view != nullptr) {
-    const OvViewport& viewport = view->getViewport();
-    mScissorFunction->setScissorArea(OvFoundation::OvRect<int>(viewport.getPositionX(), viewport.getPositionY(),
-                                                               static_cast<int>(viewport.getWidth()),
-                                                               static_cast<int>(viewport.getHeight())));
-    mPreCanvasCommand->setScissorFunctionActivation(OvFoundation::eEnabled);
-  } else
-    mPreCanvasCommand->setScissorFunctionActivation(OvFoundation::eDisabled);
+  setPrologueView(view);
   mPreDeviceCommand->setProgramLabelId(getProgramLabelId());
   mPreDeviceCommand->setFrameBuffer(context.getRenderFrameBuffer());
 
   OvGraphicsPipe& pipe = *mGraphicsPipe;
-  pipe.push(mPreDeviceCommand);
-  pipe.push(mPreCanvasCommand);
-  pipe.push(mPreViewCommand);
-  for (const OvGraphicsCommand* command : mPreGraphicsCommands)
-    pipe.push(command);
+  pushPrologue(pipe);
   mObserverPipelines.setCurrentStep(2);
   pipe.flush();
 }
@@ -303,8 +257,7 @@ void OvGraphicsPipePass::postRender(OvGraphicsPassRendererContext& context)
   if (mGraphicsPipe != nullptr) {
     mObserverPipelines.setCurrentStep(3);
     OvGraphicsPipe& pipe = *mGraphicsPipe;
-    for (const OvGraphicsCommand* command : mPostGraphicsCommands)
-      pipe.push(command);
+    pushPostCommands(pipe);
     if (!getDebugFrameBuffers().empty()) {
       configureDebugFrameBuffers();
       if (const OvView* view = mPreViewCommand->getView())
@@ -319,16 +272,6 @@ void OvGraphicsPipePass::postRender(OvGraphicsPassRendererContext& context)
     mObserverPipelines.setCurrentStep(4);
   }
   OvGraphicsPass::postRender(context);
-}
-
-void OvGraphicsPipePass::removeOwnCommands(OvGraphicsPipe* pipe)
-{
-  if (pipe == nullptr)
-    return;
-  pipe->remove(mPreDeviceCommand);
-  pipe->remove(mPreCanvasCommand);
-  pipe->remove(mPreViewCommand);
-  pipe->remove(mPostCanvasCommand);
 }
 
 void OvGraphicsPipePass::deleteDebugCommands()
@@ -421,36 +364,6 @@ void OvGraphicsPipePass::configureDebugFrameBuffers()
   }
   for (size_t i = 0; i < textures.size(); ++i)
     const_cast<OvShader*>(mDebugCommands[i]->getShader())->editTextureUnitState(0)->setTexture(textures[i]);
-}
-
-void OvGraphicsPipePass::insertPreGraphicsCommand(OvGraphicsCommand* command, int index)
-{
-  insertCommand(mPreGraphicsCommands, command, index);
-}
-
-OvGraphicsCommand* OvGraphicsPipePass::removePreGraphicsCommand(unsigned index)
-{
-  return removeCommand(mPreGraphicsCommands, index);
-}
-
-bool OvGraphicsPipePass::removePreGraphicsCommand(OvGraphicsCommand* command)
-{
-  return removeCommand(mPreGraphicsCommands, command);
-}
-
-void OvGraphicsPipePass::insertPostGraphicsCommand(OvGraphicsCommand* command, int index)
-{
-  insertCommand(mPostGraphicsCommands, command, index);
-}
-
-OvGraphicsCommand* OvGraphicsPipePass::removePostGraphicsCommand(unsigned index)
-{
-  return removeCommand(mPostGraphicsCommands, index);
-}
-
-bool OvGraphicsPipePass::removePostGraphicsCommand(OvGraphicsCommand* command)
-{
-  return removeCommand(mPostGraphicsCommands, command);
 }
 
 void OvGraphicsPipePass::initializeClass()

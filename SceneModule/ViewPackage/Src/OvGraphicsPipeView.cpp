@@ -19,9 +19,7 @@ namespace OvGraphics {
 
 OvFoundation::OvType* OvGraphicsPipeView::msType = nullptr;
 
-using Detail::insertCommand;
 using Detail::releasePipe;
-using Detail::removeCommand;
 
 OvGraphicsPipeView* OvGraphicsPipeView::create(OvPipeSharingPolicy policy)
 {
@@ -29,24 +27,10 @@ OvGraphicsPipeView* OvGraphicsPipeView::create(OvPipeSharingPolicy policy)
 }
 
 OvGraphicsPipeView::OvGraphicsPipeView(OvPipeSharingPolicy policy)
-  : mPreViewCommand(new OvViewCommand)
-  , mPreDeviceCommand(new OvDeviceCommand)
-  , mPreCanvasCommand(new OvCanvasCommand)
-  , mPostCanvasCommand(new OvCanvasCommand)
-  , mScissorFunction(new OvScissorFunction)
-  , mSharingPolicy(policy)
+  : mSharingPolicy(policy)
 {
-  mScissorFunction->addReference();
-  mPreDeviceCommand->setSynchronizationOrder(OvGraphicsView::getSynchronizationOrder());
-  mPreDeviceCommand->disableMakeCurrent();
-  mPreCanvasCommand->setColorCanvasUnitState(getColorClearState());
-  mPreCanvasCommand->setDepthCanvasUnitState(getDepthClearState());
-  mPreCanvasCommand->setStencilCanvasUnitState(getStencilClearState());
-  mPreCanvasCommand->setClearOrder(OvGraphicsView::getClearOrder());
-  mPreCanvasCommand->setScissorFunction(mScissorFunction);
-  mPreCanvasCommand->setScissorFunctionActivation(OvFoundation::eEnabled);
-  mPostCanvasCommand->disableSwap();
-  mPreViewCommand->setView(getViewSafe());
+  setUpCommands(getColorClearState(), getDepthClearState(), getStencilClearState(), OvGraphicsView::getClearOrder(),
+                OvGraphicsView::getSynchronizationOrder(), getViewSafe());
 }
 
 OvGraphicsPipeView::~OvGraphicsPipeView()
@@ -54,12 +38,6 @@ OvGraphicsPipeView::~OvGraphicsPipeView()
   // A pipe keeps the post-canvas command until its next flush: it must not outlive it.
   removeOwnCommands(mGraphicsPipe);
   mObserverPipelines.follow(nullptr);
-  delete mPreViewCommand;
-  delete mPreDeviceCommand;
-  delete mPreCanvasCommand;
-  delete mPostCanvasCommand;
-  mScissorFunction->removeReference();
-  mScissorFunction->destroy(true);
   // A view deleted while still attached gives its pipe back here, whatever the policy.
   releasePipe(mGraphicsPipe);
   mGraphicsPipe = nullptr;
@@ -109,13 +87,7 @@ void OvGraphicsPipeView::setView(OvView* view)
 void OvGraphicsPipeView::setScissorAreaActivation(bool on)
 {
   OvGraphicsView::setScissorAreaActivation(on);
-  if (mPreCanvasCommand == nullptr)
-    return;
-  if (on) {
-    mPreCanvasCommand->setScissorFunction(mScissorFunction);
-    mPreCanvasCommand->setScissorFunctionActivation(OvFoundation::eEnabled);
-  } else
-    mPreCanvasCommand->setScissorFunctionActivation(OvFoundation::eDisabled);
+  setScissorCommandActivation(on);
 }
 
 void OvGraphicsPipeView::setGraphicsPipe(OvGraphicsPipe* pipe)
@@ -191,25 +163,13 @@ void OvGraphicsPipeView::preRender()
     computeStereoView();
     view = editStereoView();
   }
-  mPreViewCommand->setView(view);
-  if (mScissorFunction != nullptr && view != nullptr) {
-    const OvViewport& viewport = view->getViewport();
-    mScissorFunction->setScissorArea(OvFoundation::OvRect<int>(viewport.getPositionX(), viewport.getPositionY(),
-                                                               static_cast<int>(viewport.getWidth()),
-                                                               static_cast<int>(viewport.getHeight())));
-    mPreCanvasCommand->setScissorFunctionActivation(OvFoundation::eEnabled);
-  } else
-    mPreCanvasCommand->setScissorFunctionActivation(OvFoundation::eDisabled);
+  setPrologueView(view);
   mObserverPipelines.setCurrentStep(1);
   mPreDeviceCommand->setFrameBuffer(canvas->getOutputFrameBuffer());
   mGraphicsPipe->editContext().setGraphicsPipeView(this);
 
   OvGraphicsPipe& pipe = *mGraphicsPipe;
-  pipe.push(mPreDeviceCommand);
-  pipe.push(mPreCanvasCommand);
-  pipe.push(mPreViewCommand);
-  for (const OvGraphicsCommand* command : mPreGraphicsCommands)
-    pipe.push(command);
+  pushPrologue(pipe);
   mObserverPipelines.setCurrentStep(2);
   pipe.flush();
 }
@@ -222,51 +182,10 @@ void OvGraphicsPipeView::postRender()
     return;
   mObserverPipelines.setCurrentStep(3);
   OvGraphicsPipe& pipe = *mGraphicsPipe;
-  for (const OvGraphicsCommand* command : mPostGraphicsCommands)
-    pipe.push(command);
+  pushPostCommands(pipe);
   pipe.flush();
   pipe.push(mPostCanvasCommand);
   mObserverPipelines.setCurrentStep(4);
-}
-
-void OvGraphicsPipeView::removeOwnCommands(OvGraphicsPipe* pipe)
-{
-  if (pipe == nullptr)
-    return;
-  pipe->remove(mPreDeviceCommand);
-  pipe->remove(mPreCanvasCommand);
-  pipe->remove(mPreViewCommand);
-  pipe->remove(mPostCanvasCommand);
-}
-
-void OvGraphicsPipeView::insertPreGraphicsCommand(OvGraphicsCommand* command, int index)
-{
-  insertCommand(mPreGraphicsCommands, command, index);
-}
-
-OvGraphicsCommand* OvGraphicsPipeView::removePreGraphicsCommand(unsigned index)
-{
-  return removeCommand(mPreGraphicsCommands, index);
-}
-
-bool OvGraphicsPipeView::removePreGraphicsCommand(OvGraphicsCommand* command)
-{
-  return removeCommand(mPreGraphicsCommands, command);
-}
-
-void OvGraphicsPipeView::insertPostGraphicsCommand(OvGraphicsCommand* command, int index)
-{
-  insertCommand(mPostGraphicsCommands, command, index);
-}
-
-OvGraphicsCommand* OvGraphicsPipeView::removePostGraphicsCommand(unsigned index)
-{
-  return removeCommand(mPostGraphicsCommands, index);
-}
-
-bool OvGraphicsPipeView::removePostGraphicsCommand(OvGraphicsCommand* command)
-{
-  return removeCommand(mPostGraphicsCommands, command);
 }
 
 void OvGraphicsPipeView::initializeClass()

@@ -2,58 +2,11 @@
 
 #include <QEventLoop>
 #include <QHostAddress>
-#include <QJsonArray>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
-#include <QUrl>
-#include <QUrlQuery>
 
 namespace Talvessa {
 
-namespace {
-
-// Larger request heads are refused rather than buffered without bound.
-const int cMaxHeadSize = 64 * 1024;
-
-struct KindRoute
-{
-  const char* prefix;
-  const char* suffix; // operation suffix of the kinds that name operations in the path
-  const char* indexKey;
-  const char* indexIdKey;
-  const char* indexNameKey;
-};
-
-const KindRoute cRoutes[TvsTestContentServer::KindCount] = {
-    {"lg", "LG", "lgs", "lg_id", "lg_name"},
-    {"sla", "SLA", "slas", "sla_id", "SLA_NAME"},
-    {"la", nullptr, nullptr, nullptr, nullptr},
-    {"lm", nullptr, nullptr, nullptr, nullptr},
-};
-
-QString decodeComponent(const QByteArray& encoded)
-{
-  return QUrl::fromPercentEncoding(encoded);
-}
-
-} // namespace
-
-bool TvsTestContentServer::ReceivedRequest::hasHeader(const QByteArray& name) const
-{
-  for (const auto& header : headers)
-    if (header.first.compare(name, Qt::CaseInsensitive) == 0)
-      return true;
-  return false;
-}
-
-QByteArray TvsTestContentServer::ReceivedRequest::header(const QByteArray& name) const
-{
-  for (const auto& header : headers)
-    if (header.first.compare(name, Qt::CaseInsensitive) == 0)
-      return header.second;
-  return QByteArray();
-}
+static_assert(TvsTestContentServer::KindCount == TvsContentRouter::cNbKinds, "one kind a route");
 
 QJsonObject TvsTestContentServer::ReceivedRequest::jsonObject() const
 {
@@ -62,6 +15,8 @@ QJsonObject TvsTestContentServer::ReceivedRequest::jsonObject() const
 
 TvsTestContentServer::TvsTestContentServer(QObject* parent)
   : QObject(parent)
+  , mConnections([this](const TvsHttpRequest& request) { return record(request); },
+                 [this]() { emit requestReceived(); })
 {
 }
 
@@ -72,31 +27,18 @@ TvsTestContentServer::~TvsTestContentServer()
 
 bool TvsTestContentServer::start()
 {
-  if (mServer && mServer->isListening())
-    return true;
-  if (!mServer) {
-    mServer = new QTcpServer(this);
-    connect(mServer, &QTcpServer::newConnection, this, &TvsTestContentServer::acceptConnections);
-  }
-  return mServer->listen(QHostAddress(QHostAddress::LocalHost), 0);
+  QString error;
+  return mConnections.listen(0, error);
 }
 
 void TvsTestContentServer::stop()
 {
-  if (mServer)
-    mServer->close();
-  const QList<QTcpSocket*> sockets = mBuffers.keys();
-  mBuffers.clear();
-  for (QTcpSocket* socket : sockets) {
-    socket->disconnect(this);
-    socket->abort();
-    socket->deleteLater();
-  }
+  mConnections.close();
 }
 
 quint16 TvsTestContentServer::port() const
 {
-  return mServer ? mServer->serverPort() : 0;
+  return mConnections.getPort();
 }
 
 QString TvsTestContentServer::baseUrl() const
@@ -108,7 +50,7 @@ QString TvsTestContentServer::serverUrl(Kind kind) const
 {
   if (kind < 0 || kind >= KindCount)
     return QString();
-  return baseUrl() + QLatin1Char('/') + QLatin1String(cRoutes[kind].prefix);
+  return baseUrl() + QLatin1Char('/') + QLatin1String(getPrefix(kind));
 }
 
 QString TvsTestContentServer::loginUrl() const
@@ -199,165 +141,18 @@ bool TvsTestContentServer::waitForRequests(int count, int timeoutMs)
 
 QByteArray TvsTestContentServer::reasonPhrase(int status)
 {
-  switch (status) {
-  case 200:
-    return "OK";
-  case 201:
-    return "Created";
-  case 204:
-    return "No Content";
-  case 400:
-    return "Bad Request";
-  case 401:
-    return "Unauthorized";
-  case 403:
-    return "Forbidden";
-  case 404:
-    return "Not Found";
-  case 405:
-    return "Method Not Allowed";
-  case 409:
-    return "Conflict";
-  case 411:
-    return "Length Required";
-  case 431:
-    return "Request Header Fields Too Large";
-  case 500:
-    return "Internal Server Error";
-  case 501:
-    return "Not Implemented";
-  case 503:
-    return "Service Unavailable";
-  default:
-    return "Status";
-  }
+  return TvsHttpConnections::getReasonPhrase(status);
 }
 
-void TvsTestContentServer::acceptConnections()
+TvsTestContentServer::Response TvsTestContentServer::record(const TvsHttpRequest& request)
 {
-  while (mServer->hasPendingConnections()) {
-    QTcpSocket* socket = mServer->nextPendingConnection();
-    mBuffers.insert(socket, QByteArray());
-    connect(socket, &QTcpSocket::readyRead, this, &TvsTestContentServer::readFromSocket);
-    connect(socket, &QTcpSocket::disconnected, this, &TvsTestContentServer::dropSocket);
-  }
+  ReceivedRequest received;
+  static_cast<TvsHttpRequest&>(received) = request;
+  mRequests.append(received);
+  return serve(request);
 }
 
-void TvsTestContentServer::dropSocket()
-{
-  auto* socket = qobject_cast<QTcpSocket*>(sender());
-  if (!socket)
-    return;
-  mBuffers.remove(socket);
-  socket->deleteLater();
-}
-
-void TvsTestContentServer::readFromSocket()
-{
-  auto* socket = qobject_cast<QTcpSocket*>(sender());
-  if (!socket || !mBuffers.contains(socket))
-    return;
-  QByteArray& buffer = mBuffers[socket];
-  buffer.append(socket->readAll());
-  // Several requests may sit in the buffer when the client pipelines.
-  while (processBuffer(socket, buffer)) {
-  }
-}
-
-bool TvsTestContentServer::processBuffer(QTcpSocket* socket, QByteArray& buffer)
-{
-  const int headEnd = buffer.indexOf("\r\n\r\n");
-  if (headEnd < 0) {
-    if (buffer.size() > cMaxHeadSize) {
-      writeResponse(socket, errorResponse(431, QStringLiteral("request head too large")), true);
-      buffer.clear();
-    }
-    return false;
-  }
-
-  const QList<QByteArray> lines = buffer.left(headEnd).split('\n');
-  const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
-  if (requestLine.size() != 3 || !requestLine[2].startsWith("HTTP/1.")) {
-    writeResponse(socket, errorResponse(400, QStringLiteral("malformed request line")), true);
-    buffer.clear();
-    return false;
-  }
-
-  ReceivedRequest request;
-  request.method = requestLine[0];
-  const QByteArray target = requestLine[1];
-  const int queryStart = target.indexOf('?');
-  request.path = queryStart < 0 ? target : target.left(queryStart);
-  request.query = queryStart < 0 ? QByteArray() : target.mid(queryStart + 1);
-  for (int i = 1; i < lines.size(); ++i) {
-    const QByteArray line = lines[i].trimmed();
-    const int colon = line.indexOf(':');
-    if (colon <= 0)
-      continue;
-    request.headers.append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
-  }
-
-  if (request.header("Transfer-Encoding").toLower().contains("chunked")) {
-    writeResponse(socket, errorResponse(501, QStringLiteral("chunked bodies not supported")), true);
-    buffer.clear();
-    return false;
-  }
-  qint64 contentLength = 0;
-  if (request.hasHeader("Content-Length")) {
-    bool valid = false;
-    contentLength = request.header("Content-Length").toLongLong(&valid);
-    if (!valid || contentLength < 0) {
-      writeResponse(socket, errorResponse(400, QStringLiteral("bad Content-Length")), true);
-      buffer.clear();
-      return false;
-    }
-  }
-  const qint64 bodyStart = headEnd + 4;
-  if (buffer.size() - bodyStart < contentLength)
-    return false;
-  request.body = buffer.mid(bodyStart, contentLength);
-  buffer.remove(0, int(bodyStart + contentLength));
-
-  const QByteArray connectionHeader = request.header("Connection").toLower();
-  const bool close =
-      connectionHeader.contains("close") || (requestLine[2] == "HTTP/1.0" && !connectionHeader.contains("keep-alive"));
-
-  mRequests.append(request);
-  const Response response = serve(request);
-  writeResponse(socket, response, close);
-  emit requestReceived();
-  return !close && mBuffers.contains(socket);
-}
-
-void TvsTestContentServer::writeResponse(QTcpSocket* socket, const Response& response, bool close)
-{
-  QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reasonPhrase(response.status) + "\r\n";
-  head += "Content-Type: application/json\r\n";
-  head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
-  head += close ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
-  head += "\r\n";
-  socket->write(head);
-  socket->write(response.body);
-  if (close) {
-    mBuffers.remove(socket);
-    socket->disconnectFromHost();
-  }
-}
-
-TvsTestContentServer::Response TvsTestContentServer::jsonResponse(int status, const QJsonDocument& document)
-{
-  Response response;
-  response.status = status;
-  response.body = document.toJson(QJsonDocument::Compact);
-  return response;
-}
-
-TvsTestContentServer::Response TvsTestContentServer::errorResponse(int status, const QString& message)
-{
-  return jsonResponse(status, QJsonDocument(QJsonObject{{QStringLiteral("error"), message}}));
-}
-
-int TvsTestContentServer::checkCredentials(const ReceivedRequest& request) const
+int TvsTestContentServer::checkCredentials(const TvsHttpRequest& request) const
 {
   const QString token = QString::fromUtf8(request.header("X-User-Token"));
   const QString userPath = QString::fromUtf8(request.header("X-User-Path"));
@@ -369,57 +164,24 @@ int TvsTestContentServer::checkCredentials(const ReceivedRequest& request) const
   return 403;
 }
 
-TvsTestContentServer::Response TvsTestContentServer::serve(const ReceivedRequest& request)
+bool TvsTestContentServer::interceptRequest(const TvsHttpRequest& request, Response& response)
 {
-  QList<QByteArray> segments = request.path.split('/');
-  if (segments.isEmpty() || !segments.first().isEmpty())
-    return errorResponse(400, QStringLiteral("path must be absolute"));
-  segments.removeFirst();
-
-  if (segments.size() == 2 && segments[0] == "auth" && segments[1] == "login")
-    return serveLogin(request);
-
-  int kind = -1;
-  for (int k = 0; k < KindCount; ++k)
-    if (!segments.isEmpty() && segments[0] == cRoutes[k].prefix)
-      kind = k;
-  if (kind < 0)
-    return errorResponse(404, QStringLiteral("no such service"));
-
-  const int refusal = checkCredentials(request);
-  if (refusal != 0)
-    return errorResponse(refusal, refusal == 401 ? QStringLiteral("credentials missing")
-                                                 : QStringLiteral("credentials refused"));
-
   for (int i = 0; i < mFailures.size(); ++i) {
     if (mFailures[i].method == request.method && request.path.startsWith(mFailures[i].pathPrefix)) {
       const Failure failure = mFailures.takeAt(i);
-      Response response;
       response.status = failure.status;
       response.body = failure.body;
-      return response;
+      return true;
     }
   }
-
-  // Segments stay encoded until split, so an encoded "/" cannot add a segment.
-  if (segments.size() > 2)
-    return errorResponse(404, QStringLiteral("no such resource"));
-  const QString rest = segments.size() == 2 ? decodeComponent(segments[1]) : QString();
-  if (cRoutes[kind].suffix) {
-    if (segments.size() != 2)
-      return errorResponse(404, QStringLiteral("no such operation"));
-    return serveOperationKind(Kind(kind), request, rest);
-  }
-  if (segments.size() == 2 && rest.isEmpty())
-    return errorResponse(404, QStringLiteral("empty identifier"));
-  return serveResourceKind(Kind(kind), request, rest);
+  return false;
 }
 
-TvsTestContentServer::Response TvsTestContentServer::serveLogin(const ReceivedRequest& request)
+TvsTestContentServer::Response TvsTestContentServer::serveLogin(const TvsHttpRequest& request)
 {
   if (request.method != "POST")
     return errorResponse(405, QStringLiteral("login is a POST"));
-  const QJsonObject body = request.jsonObject();
+  const QJsonObject body = QJsonDocument::fromJson(request.body).object();
   const QString userName = body.value(QStringLiteral("username")).toString();
   const QString password = body.value(QStringLiteral("password")).toString();
   for (const User& user : mUsers) {
@@ -431,70 +193,15 @@ TvsTestContentServer::Response TvsTestContentServer::serveLogin(const ReceivedRe
   return errorResponse(401, QStringLiteral("unknown user or wrong password"));
 }
 
-TvsTestContentServer::Response TvsTestContentServer::serveOperationKind(Kind kind, const ReceivedRequest& request,
-                                                                        const QString& operation)
+QList<QPair<QString, QJsonObject>> TvsTestContentServer::getElements(int kind) const
 {
-  const KindRoute& route = cRoutes[kind];
-  const QString suffix = QLatin1String(route.suffix);
-  const QUrlQuery query(QString::fromLatin1(request.query));
-  const bool hasId = query.hasQueryItem(QStringLiteral("id"));
-  const QString id = query.queryItemValue(QStringLiteral("id"), QUrl::FullyDecoded);
-
-  if (operation == QStringLiteral("get") + suffix) {
-    if (request.method != "GET")
-      return errorResponse(405, QStringLiteral("method not allowed"));
-    if (!hasId)
-      return errorResponse(400, QStringLiteral("missing id"));
-    return readElement(kind, id);
-  }
-  if (operation == QStringLiteral("get") + suffix + QLatin1Char('s')) {
-    if (request.method != "GET")
-      return errorResponse(405, QStringLiteral("method not allowed"));
-    QJsonArray index;
-    for (auto it = mElements[kind].cbegin(); it != mElements[kind].cend(); ++it) {
-      index.append(QJsonObject{
-          {QLatin1String(route.indexIdKey), it.key()},
-          {QLatin1String(route.indexNameKey), it.value().value(QLatin1String(route.indexNameKey)).toString()}});
-    }
-    return jsonResponse(200, QJsonDocument(QJsonObject{{QLatin1String(route.indexKey), index}}));
-  }
-  if (operation == QStringLiteral("post") + suffix) {
-    if (request.method != "POST")
-      return errorResponse(405, QStringLiteral("method not allowed"));
-    return createElement(kind, request);
-  }
-  if (operation == QStringLiteral("put") + suffix) {
-    if (request.method != "PUT")
-      return errorResponse(405, QStringLiteral("method not allowed"));
-    if (!hasId)
-      return errorResponse(400, QStringLiteral("missing id"));
-    return updateElement(kind, id, request);
-  }
-  return errorResponse(404, QStringLiteral("no such operation"));
+  QList<QPair<QString, QJsonObject>> elements;
+  for (auto it = mElements[kind].cbegin(); it != mElements[kind].cend(); ++it)
+    elements.append({it.key(), it.value()});
+  return elements;
 }
 
-TvsTestContentServer::Response TvsTestContentServer::serveResourceKind(Kind kind, const ReceivedRequest& request,
-                                                                       const QString& id)
-{
-  if (id.isNull()) {
-    if (request.method == "GET") {
-      QJsonArray list;
-      for (const QJsonObject& element : mElements[kind])
-        list.append(element);
-      return jsonResponse(200, QJsonDocument(list));
-    }
-    if (request.method == "POST")
-      return createElement(kind, request);
-    return errorResponse(405, QStringLiteral("method not allowed"));
-  }
-  if (request.method == "GET")
-    return readElement(kind, id);
-  if (request.method == "PUT")
-    return updateElement(kind, id, request);
-  return errorResponse(405, QStringLiteral("method not allowed"));
-}
-
-TvsTestContentServer::Response TvsTestContentServer::readElement(Kind kind, const QString& id) const
+TvsTestContentServer::Response TvsTestContentServer::readElement(int kind, const QString& id) const
 {
   const auto it = mElements[kind].constFind(id);
   if (it == mElements[kind].cend())
@@ -502,7 +209,7 @@ TvsTestContentServer::Response TvsTestContentServer::readElement(Kind kind, cons
   return jsonResponse(200, QJsonDocument(it.value()));
 }
 
-TvsTestContentServer::Response TvsTestContentServer::createElement(Kind kind, const ReceivedRequest& request)
+TvsTestContentServer::Response TvsTestContentServer::createElement(int kind, const TvsHttpRequest& request)
 {
   QJsonParseError error;
   const QJsonDocument document = QJsonDocument::fromJson(request.body, &error);
@@ -518,8 +225,8 @@ TvsTestContentServer::Response TvsTestContentServer::createElement(Kind kind, co
   return jsonResponse(200, QJsonDocument(element));
 }
 
-TvsTestContentServer::Response TvsTestContentServer::updateElement(Kind kind, const QString& id,
-                                                                   const ReceivedRequest& request)
+TvsTestContentServer::Response TvsTestContentServer::updateElement(int kind, const QString& id,
+                                                                   const TvsHttpRequest& request)
 {
   if (!mElements[kind].contains(id))
     return errorResponse(404, QStringLiteral("no such element"));

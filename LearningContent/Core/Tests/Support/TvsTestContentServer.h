@@ -1,5 +1,9 @@
 #pragma once
 
+#include "ContentServer/TvsContentRouter.h"
+#include "ContentServer/TvsHttpConnections.h"
+#include "ContentServer/TvsHttpRequestParser.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QJsonDocument>
@@ -9,9 +13,6 @@
 #include <QObject>
 #include <QPair>
 #include <QString>
-
-class QTcpServer;
-class QTcpSocket;
 
 namespace Talvessa {
 
@@ -26,7 +27,7 @@ namespace Talvessa {
 //   learning materials      /lm   likewise
 //   login                   POST /auth/login {"username", "password"}
 //                           -> {"user_token", "user_path"}
-class TvsTestContentServer : public QObject
+class TvsTestContentServer : public QObject, private TvsContentRouter
 {
   Q_OBJECT
 
@@ -40,16 +41,10 @@ public:
     KindCount
   };
 
-  struct ReceivedRequest
+  // As the content server's parser read it: path and query still percent-encoded, headers in
+  // arrival order with their names as sent (looked up case-insensitively).
+  struct ReceivedRequest : TvsHttpRequest
   {
-    QByteArray method;
-    QByteArray path;                              // as sent: still percent-encoded
-    QByteArray query;                             // as sent, without the "?"
-    QList<QPair<QByteArray, QByteArray>> headers; // in arrival order, names as sent
-    QByteArray body;
-
-    bool hasHeader(const QByteArray& name) const;
-    QByteArray header(const QByteArray& name) const; // case-insensitive name
     QJsonObject jsonObject() const;
   };
 
@@ -92,11 +87,6 @@ public:
 signals:
   void requestReceived();
 
-private slots:
-  void acceptConnections();
-  void readFromSocket();
-  void dropSocket();
-
 private:
   struct User
   {
@@ -105,11 +95,7 @@ private:
     QString token;
     QString userPath;
   };
-  struct Response
-  {
-    int status = 200;
-    QByteArray body;
-  };
+  using Response = TvsHttpResponse;
   struct Failure
   {
     QByteArray method;
@@ -118,22 +104,18 @@ private:
     QByteArray pathPrefix;
   };
 
-  bool processBuffer(QTcpSocket* socket, QByteArray& buffer);
-  Response serve(const ReceivedRequest& request);
-  Response serveLogin(const ReceivedRequest& request);
-  Response serveOperationKind(Kind kind, const ReceivedRequest& request, const QString& rest);
-  Response serveResourceKind(Kind kind, const ReceivedRequest& request, const QString& rest);
-  Response createElement(Kind kind, const ReceivedRequest& request);
-  Response updateElement(Kind kind, const QString& id, const ReceivedRequest& request);
-  Response readElement(Kind kind, const QString& id) const;
-  int checkCredentials(const ReceivedRequest& request) const;
-  void writeResponse(QTcpSocket* socket, const Response& response, bool close);
+  // Records the request, then answers it (or the failure queued for it).
+  Response record(const TvsHttpRequest& request);
+  Response serveLogin(const TvsHttpRequest& request) override;
+  int checkCredentials(const TvsHttpRequest& request) const override;
+  // Answers the failure queued for the request, if any.
+  bool interceptRequest(const TvsHttpRequest& request, Response& response) override;
+  Response readElement(int kind, const QString& id) const override;
+  QList<QPair<QString, QJsonObject>> getElements(int kind) const override;
+  Response createElement(int kind, const TvsHttpRequest& request) override;
+  Response updateElement(int kind, const QString& id, const TvsHttpRequest& request) override;
 
-  static Response jsonResponse(int status, const QJsonDocument& document);
-  static Response errorResponse(int status, const QString& message);
-
-  QTcpServer* mServer = nullptr;
-  QHash<QTcpSocket*, QByteArray> mBuffers;
+  TvsHttpConnections mConnections;
   QList<User> mUsers;
   QMap<QString, QJsonObject> mElements[KindCount];
   QList<Failure> mFailures;

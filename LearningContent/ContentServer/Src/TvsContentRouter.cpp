@@ -1,0 +1,165 @@
+#include "ContentServer/TvsContentRouter.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace Talvessa {
+
+namespace {
+
+struct KindRoute
+{
+  const char* prefix;
+  const char* suffix;   // operation suffix of the kinds that name operations in the path
+  const char* indexKey; // the index of those kinds: {indexKey: [{indexIdKey, indexNameKey}]}
+  const char* indexIdKey;
+  const char* indexNameKey;
+};
+
+const KindRoute cRoutes[TvsContentRouter::cNbKinds] = {
+    {"lg", "LG", "lgs", "lg_id", "lg_name"},
+    {"sla", "SLA", "slas", "sla_id", "SLA_NAME"},
+    {"la", nullptr, nullptr, nullptr, nullptr},
+    {"lm", nullptr, nullptr, nullptr, nullptr},
+};
+
+} // namespace
+
+TvsContentRouter::~TvsContentRouter() = default;
+
+const char* TvsContentRouter::getPrefix(int kind)
+{
+  return kind >= 0 && kind < cNbKinds ? cRoutes[kind].prefix : nullptr;
+}
+
+bool TvsContentRouter::interceptRequest(const TvsHttpRequest&, Response&)
+{
+  return false;
+}
+
+TvsContentRouter::Response TvsContentRouter::jsonResponse(int status, const QJsonDocument& document)
+{
+  Response response;
+  response.status = status;
+  response.body = document.toJson(QJsonDocument::Compact);
+  return response;
+}
+
+TvsContentRouter::Response TvsContentRouter::errorResponse(int status, const QString& message)
+{
+  return TvsHttpConnections::errorResponse(status, message);
+}
+
+TvsContentRouter::Response TvsContentRouter::serve(const TvsHttpRequest& request)
+{
+  QList<QByteArray> segments = request.path.split('/');
+  if (segments.isEmpty() || !segments.first().isEmpty())
+    return errorResponse(400, QStringLiteral("path must be absolute"));
+  segments.removeFirst();
+
+  if (segments.size() == 2 && segments[0] == "auth" && segments[1] == "login")
+    return serveLogin(request);
+
+  int kind = -1;
+  for (int k = 0; k < cNbKinds; ++k)
+    if (!segments.isEmpty() && segments[0] == cRoutes[k].prefix)
+      kind = k;
+  if (kind < 0)
+    return errorResponse(404, QStringLiteral("no such service"));
+
+  const int refusal = checkCredentials(request);
+  if (refusal != 0)
+    return errorResponse(refusal, refusal == 401 ? QStringLiteral("credentials missing")
+                                                 : QStringLiteral("credentials refused"));
+
+  Response intercepted;
+  if (interceptRequest(request, intercepted))
+    return intercepted;
+
+  // Segments stay encoded until split, so an encoded "/" cannot add a segment.
+  if (segments.size() > 2)
+    return errorResponse(404, QStringLiteral("no such resource"));
+  const QString rest = segments.size() == 2 ? QUrl::fromPercentEncoding(segments[1]) : QString();
+  if (cRoutes[kind].suffix) {
+    if (segments.size() != 2)
+      return errorResponse(404, QStringLiteral("no such operation"));
+    return serveOperationKind(kind, request, rest);
+  }
+  if (segments.size() == 2 && rest.isEmpty())
+    return errorResponse(404, QStringLiteral("empty identifier"));
+  return serveResourceKind(kind, request, rest);
+}
+
+TvsContentRouter::Response TvsContentRouter::serveOperationKind(int kind, const TvsHttpRequest& request,
+                                                                const QString& operation)
+{
+  const KindRoute& route = cRoutes[kind];
+  const QString suffix = QLatin1String(route.suffix);
+  const QUrlQuery query(QString::fromLatin1(request.query));
+  const bool hasId = query.hasQueryItem(QStringLiteral("id"));
+  const QString id = query.queryItemValue(QStringLiteral("id"), QUrl::FullyDecoded);
+
+  const auto expect = [&request](const char* method) { return request.method == method; };
+  if (operation == QStringLiteral("get") + suffix) {
+    if (!expect("GET"))
+      return errorResponse(405, QStringLiteral("method not allowed"));
+    if (!hasId)
+      return errorResponse(400, QStringLiteral("missing id"));
+    return readElement(kind, id);
+  }
+  if (operation == QStringLiteral("get") + suffix + QLatin1Char('s')) {
+    if (!expect("GET"))
+      return errorResponse(405, QStringLiteral("method not allowed"));
+    return listIndex(kind);
+  }
+  if (operation == QStringLiteral("post") + suffix) {
+    if (!expect("POST"))
+      return errorResponse(405, QStringLiteral("method not allowed"));
+    return createElement(kind, request);
+  }
+  if (operation == QStringLiteral("put") + suffix) {
+    if (!expect("PUT"))
+      return errorResponse(405, QStringLiteral("method not allowed"));
+    if (!hasId)
+      return errorResponse(400, QStringLiteral("missing id"));
+    return updateElement(kind, id, request);
+  }
+  return errorResponse(404, QStringLiteral("no such operation"));
+}
+
+TvsContentRouter::Response TvsContentRouter::serveResourceKind(int kind, const TvsHttpRequest& request,
+                                                               const QString& id)
+{
+  if (id.isNull()) {
+    if (request.method == "GET") {
+      QJsonArray list;
+      for (const auto& element : getElements(kind))
+        list.append(element.second);
+      return jsonResponse(200, QJsonDocument(list));
+    }
+    if (request.method == "POST")
+      return createElement(kind, request);
+    return errorResponse(405, QStringLiteral("method not allowed"));
+  }
+  if (request.method == "GET")
+    return readElement(kind, id);
+  if (request.method == "PUT")
+    return updateElement(kind, id, request);
+  return errorResponse(405, QStringLiteral("method not allowed"));
+}
+
+TvsContentRouter::Response TvsContentRouter::listIndex(int kind) const
+{
+  const KindRoute& route = cRoutes[kind];
+  QJsonArray index;
+  for (const auto& element : getElements(kind)) {
+    index.append(QJsonObject{
+        {QLatin1String(route.indexIdKey), element.first},
+        {QLatin1String(route.indexNameKey), element.second.value(QLatin1String(route.indexNameKey)).toString()}});
+  }
+  return jsonResponse(200, QJsonDocument(QJsonObject{{QLatin1String(route.indexKey), index}}));
+}
+
+} // namespace Talvessa

@@ -1,0 +1,178 @@
+#include "ContentServer/TvsHttpConnections.h"
+
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace Talvessa {
+
+TvsHttpConnections::TvsHttpConnections(Handler handler, std::function<void()> answered, QObject* parent)
+  : QObject(parent)
+  , mHandler(std::move(handler))
+  , mAnswered(std::move(answered))
+{
+}
+
+TvsHttpConnections::~TvsHttpConnections()
+{
+  const QList<QTcpSocket*> sockets = mBuffers.keys();
+  mBuffers.clear();
+  for (QTcpSocket* socket : sockets) {
+    socket->disconnect(this);
+    socket->abort();
+    delete socket;
+  }
+}
+
+bool TvsHttpConnections::listen(quint16 port, QString& error)
+{
+  if (!mServer) {
+    mServer = new QTcpServer(this);
+    connect(mServer, &QTcpServer::newConnection, this, &TvsHttpConnections::acceptConnections);
+  }
+  if (mServer->isListening())
+    return true;
+  if (!mServer->listen(QHostAddress(QHostAddress::LocalHost), port)) {
+    error = mServer->errorString();
+    return false;
+  }
+  return true;
+}
+
+void TvsHttpConnections::close()
+{
+  if (mServer)
+    mServer->close();
+  const QList<QTcpSocket*> sockets = mBuffers.keys();
+  mBuffers.clear();
+  for (QTcpSocket* socket : sockets) {
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+  }
+}
+
+quint16 TvsHttpConnections::getPort() const
+{
+  return mServer ? mServer->serverPort() : 0;
+}
+
+QByteArray TvsHttpConnections::getReasonPhrase(int status)
+{
+  switch (status) {
+  case 200:
+    return "OK";
+  case 201:
+    return "Created";
+  case 204:
+    return "No Content";
+  case 400:
+    return "Bad Request";
+  case 401:
+    return "Unauthorized";
+  case 403:
+    return "Forbidden";
+  case 404:
+    return "Not Found";
+  case 405:
+    return "Method Not Allowed";
+  case 409:
+    return "Conflict";
+  case 411:
+    return "Length Required";
+  case 413:
+    return "Content Too Large";
+  case 431:
+    return "Request Header Fields Too Large";
+  case 500:
+    return "Internal Server Error";
+  case 501:
+    return "Not Implemented";
+  case 503:
+    return "Service Unavailable";
+  case 505:
+    return "HTTP Version Not Supported";
+  default:
+    return "Status";
+  }
+}
+
+QByteArray TvsHttpConnections::formatResponse(const TvsHttpResponse& response, bool close)
+{
+  QByteArray bytes =
+      "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + getReasonPhrase(response.status) + "\r\n";
+  bytes += "Content-Type: application/json\r\n";
+  bytes += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+  bytes += close ? "Connection: close\r\n" : "Connection: keep-alive\r\n";
+  bytes += "\r\n";
+  bytes += response.body;
+  return bytes;
+}
+
+TvsHttpResponse TvsHttpConnections::errorResponse(int status, const QString& message)
+{
+  TvsHttpResponse response;
+  response.status = status;
+  response.body = QJsonDocument(QJsonObject{{QStringLiteral("error"), message}}).toJson(QJsonDocument::Compact);
+  return response;
+}
+
+void TvsHttpConnections::acceptConnections()
+{
+  while (mServer->hasPendingConnections()) {
+    QTcpSocket* socket = mServer->nextPendingConnection();
+    mBuffers.insert(socket, QByteArray());
+    connect(socket, &QTcpSocket::readyRead, this, &TvsHttpConnections::readFromSocket);
+    connect(socket, &QTcpSocket::disconnected, this, &TvsHttpConnections::dropSocket);
+  }
+}
+
+void TvsHttpConnections::dropSocket()
+{
+  auto* socket = qobject_cast<QTcpSocket*>(sender());
+  if (!socket)
+    return;
+  mBuffers.remove(socket);
+  socket->deleteLater();
+}
+
+void TvsHttpConnections::readFromSocket()
+{
+  auto* socket = qobject_cast<QTcpSocket*>(sender());
+  if (!socket || !mBuffers.contains(socket))
+    return;
+  // The parser refuses a head or body beyond its limits, so the buffer never holds much more
+  // than one request's worth plus one read. Several requests may sit in it when the client
+  // pipelines.
+  mBuffers[socket].append(socket->readAll());
+  while (answerNext(socket)) {
+  }
+}
+
+bool TvsHttpConnections::answerNext(QTcpSocket* socket)
+{
+  QByteArray& buffer = mBuffers[socket];
+  TvsHttpRequest request;
+  const TvsHttpRequestParser::Result result = mParser.parse(buffer, request);
+  if (result.outcome == TvsHttpRequestParser::eNeedMore)
+    return false;
+  if (result.outcome == TvsHttpRequestParser::eRefused) {
+    socket->write(formatResponse(errorResponse(result.status, QString::fromLatin1(result.reason)), true));
+    mBuffers.remove(socket);
+    socket->disconnectFromHost();
+    return false;
+  }
+  const bool close = !request.keepsAlive();
+  socket->write(formatResponse(mHandler(request), close));
+  if (close) {
+    mBuffers.remove(socket);
+    socket->disconnectFromHost();
+  }
+  if (mAnswered)
+    mAnswered();
+  return !close && mBuffers.contains(socket);
+}
+
+} // namespace Talvessa

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "ContentServer/TvsHttpRequestParser.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace Talvessa {
+
+// One answer: its status and JSON body.
+struct TvsHttpResponse
+{
+  int status = 200;
+  QByteArray body;
+};
+
+// The HTTP/1.1 connections of a server on the loopback address: accepts them, cuts the
+// requests off each connection's bytes with the request parser, and writes the handler's
+// answer to each, closing the connection when the request asks for it. A request the parser
+// refuses is answered {"error": reason} with the parser's status, and its connection closed.
+// Runs on the thread that created it; owns the listening socket and the connections.
+class TvsHttpConnections : public QObject
+{
+  Q_OBJECT
+
+public:
+  using Handler = std::function<TvsHttpResponse(const TvsHttpRequest&)>;
+
+  // handler answers each complete request; answered, when given, runs after each answer
+  // went out.
+  explicit TvsHttpConnections(Handler handler, std::function<void()> answered = nullptr, QObject* parent = nullptr);
+  // Aborts the open connections.
+  ~TvsHttpConnections() override;
+
+  // Listens on 127.0.0.1; port 0 lets the system choose; true when already listening. False
+  // with the reason in `error`.
+  bool listen(quint16 port, QString& error);
+  // Stops listening and aborts the open connections.
+  void close();
+  // 0 when not listening.
+  quint16 getPort() const;
+
+  static QByteArray getReasonPhrase(int status);
+  // Status line, JSON content type, length and connection fields, then the body.
+  static QByteArray formatResponse(const TvsHttpResponse& response, bool close);
+  static TvsHttpResponse errorResponse(int status, const QString& message);
+
+private slots:
+  void acceptConnections();
+  void readFromSocket();
+  void dropSocket();
+
+private:
+  // False when the connection is done with (closed, or waiting for more bytes).
+  bool answerNext(QTcpSocket* socket);
+
+  Handler mHandler;
+  std::function<void()> mAnswered;
+  TvsHttpRequestParser mParser;
+  QTcpServer* mServer = nullptr;
+  QHash<QTcpSocket*, QByteArray> mBuffers;
+};
+
+} // namespace Talvessa

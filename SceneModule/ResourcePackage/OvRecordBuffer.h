@@ -1,0 +1,118 @@
+#pragma once
+
+#include "GraphicsPackage/OvGraphicsObject.h"
+#include "ObjectPackage/OvRCPointer.h"
+#include "ObjectPackage/OvSignal0.h"
+#include "ResourcePackage/OvAccessMode.h"
+#include "StreamPackage/OvDataBuffer.h"
+
+#include <cstdint>
+#include <string>
+
+namespace OvGraphics {
+
+// What index and vertex buffers share: a packed block of records of one size held in a data
+// buffer, its count, the lock, the change flags and the bound-invalid signal. The record size
+// is the derived buffer's (its index or vertex size) and is passed to every helper here. The
+// helpers neither check positions nor report: the derived buffer checks its requests first,
+// under its own messages. Not a reflected class: index and vertex buffers are registered as
+// graphics objects.
+class OV_SCENE_API OvRecordBuffer : public OvGraphicsObject
+{
+public:
+  struct OvLockContext
+  {
+    OvLockContext(OvAccessMode mode = eRead)
+      : accessMode(mode)
+    {
+    }
+    OvAccessMode accessMode;
+  };
+
+  const OvFoundation::OvRCPointer<OvFoundation::OvDataBuffer>& getDataBuffer() const { return mDataBuffer; }
+
+  void setStatic(bool isStatic);
+  bool isStatic() const { return mIsStatic; }
+  bool isDataModified() const { return mDataModified; }
+  void resetDataModified() const { mDataModified = false; }
+  void setDataModified();
+  void setUsageDataModified();
+
+  OvCreationPolicy getCreationPolicy() const override { return mDeviceUsage.getCreationPolicy(); }
+  void setCreationPolicy(OvCreationPolicy policy) override { changeUsageCreationPolicy(mDeviceUsage, policy); }
+  bool isUsageModified() const override { return mDeviceUsage.isModified(); }
+  void resetIsUsageModified() const override { mDeviceUsage.resetModified(); }
+  const OvDeviceUsage& getDeviceUsage() const { return mDeviceUsage; }
+
+  // False when already locked.
+  bool lock(const OvLockContext& context) const;
+  // A write ends with a data change and the bound-invalid signal; a device write with the
+  // signal only. False when not locked.
+  bool unlock() const;
+  const OvLockContext& getLockContext() const { return mLockContext; }
+  bool isLocked() const { return mLocked; }
+
+  OvFoundation::OvSignal0& editBoundInvalidSignal() const { return mBoundInvalidSignal; }
+
+  unsigned getNbSignals(bool inherited) const override;
+  OvFoundation::OvSignal* editSignal(const std::string& name) override;
+  OvFoundation::OvSignal* editSignal(unsigned index) override;
+  std::string getSignalName(const OvFoundation::OvSignal& signal) override;
+  unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
+
+  ~OvRecordBuffer() override;
+
+protected:
+  OvRecordBuffer();
+
+  // Version + 1 and the data-modified flag: the device refreshes its copy.
+  void dataChange() const;
+  // Version + 1 and the usage-modified bit: the device re-creates its copy.
+  void usageChange() const;
+  void boundInvalidSignal() const { mBoundInvalidSignal(); }
+
+  // True when count records of size bytes fit in 32-bit byte sizes.
+  static bool fitsInSizes(uint64_t count, uint64_t size);
+  uint32_t getRecordCapacity(uint32_t size) const;
+  // Whether setting the capacity to n records changes nothing.
+  bool isRecordCapacity(uint32_t n, uint32_t size) const;
+  // The capacity made exactly n records, keeping the first ones (the caller checked that n
+  // fits); n 0 drops the block and the count. False when the memory cannot be had: then
+  // "Failed - Cannot allocate the <records>." is the message the caller reports.
+  bool resizeRecords(uint32_t n, uint32_t size);
+  // The capacity for one record past the count: twice the count, less where that would pass
+  // 32-bit byte sizes (the caller checked that count + 1 fits).
+  uint32_t getGrownCapacity(uint32_t size) const;
+  // Whether one more record needs a larger block.
+  bool isFull(uint32_t size) const
+  {
+    return (static_cast<uint64_t>(mNbRecords) + 1) * size > (mDataBuffer ? mDataBuffer->getSize() : 0u);
+  }
+  // Start of record i (no check: the caller knows it holds data).
+  unsigned char* editRecord(uint32_t i, uint32_t size)
+  {
+    return mDataBuffer->editData() + static_cast<size_t>(i) * size;
+  }
+  const unsigned char* getRecordData() const { return mDataBuffer ? mDataBuffer->getData() : nullptr; }
+  // Null past the count or without data.
+  const unsigned char* getRecord(uint32_t i, uint32_t size) const;
+  // count records from bytes moved in at position (within 0..count, room already made).
+  void insertRecords(uint32_t position, const void* bytes, uint32_t count, uint32_t size);
+  // The inclusive range first..last (within the count) taken out.
+  void eraseRecords(uint32_t first, uint32_t last, uint32_t size);
+  // count records copied over those from position (within the count).
+  void assignRecords(uint32_t position, const void* bytes, uint32_t count, uint32_t size);
+
+  OvFoundation::OvRCPointer<OvFoundation::OvDataBuffer> mDataBuffer;
+  uint32_t mNbRecords = 0;
+  mutable OvDeviceUsage mDeviceUsage;
+  bool mIsStatic = true;
+
+private:
+  mutable OvLockContext mLockContext;
+  mutable bool mLocked = false;
+  mutable bool mDataModified = true;
+  mutable OvFoundation::OvSignal0 mBoundInvalidSignal;
+};
+
+} // namespace OvGraphics

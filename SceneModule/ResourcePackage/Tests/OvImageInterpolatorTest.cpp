@@ -469,6 +469,49 @@ TEST(OvResizeImageInterpolatorTest, EveryChannelFollowsTheStepsWrittenOut)
       }
 }
 
+// The byte layouts and the 16-bit layout share the arithmetic: a four-byte picture whose
+// values stay clear of the ends of the range (so that no filter's overshoot is limited)
+// resamples, channel by channel, to exactly what each channel gives alone as 16-bit values.
+TEST(OvResizeImageInterpolatorTest, ByteChannelsResampleAsTheirValuesDoIn16Bits)
+{
+  struct Sizes
+  {
+    uint32_t width, height, toWidth, toHeight;
+  };
+  const Sizes sizes[] = {{64, 48, 32, 24}, {41, 27, 16, 7}, {19, 23, 61, 45}, {33, 5, 33, 17}};
+  uint32_t seed = 777;
+  for (int filter = OvResizeImageInterpolator::eBox; filter <= OvResizeImageInterpolator::eMitchell; ++filter)
+    for (const Sizes& size : sizes) {
+      SCOPED_TRACE("filter " + std::to_string(filter) + " " + std::to_string(size.width) + "x" +
+                   std::to_string(size.height) + " -> " + std::to_string(size.toWidth) + "x" +
+                   std::to_string(size.toHeight));
+      OvImages images;
+      OvImage* colour = images.make("R8G8B8A8", size.width, size.height);
+      OvImage* colourOut = images.make("R8G8B8A8", size.toWidth, size.toHeight);
+      for (uint64_t v = 0; v < colour->getSize(); ++v) {
+        seed = seed * 1664525u + 1013904223u;
+        colour->editData()[v] = static_cast<unsigned char>(64u + (seed >> 24) % 128u);
+      }
+      ASSERT_TRUE(resize(*colour, *colourOut, static_cast<OvResizeImageInterpolator::OvResizeFilter>(filter)));
+      for (unsigned channel = 0; channel < 4; ++channel) {
+        OvImage* plane = images.make("L16", size.width, size.height);
+        OvImage* planeOut = images.make("L16", size.toWidth, size.toHeight);
+        for (uint64_t i = 0; i < plane->getNbPixels(); ++i) {
+          const uint16_t word = colour->getData()[i * 4u + channel];
+          std::memcpy(plane->editData() + 2u * i, &word, 2);
+        }
+        ASSERT_TRUE(resize(*plane, *planeOut, static_cast<OvResizeImageInterpolator::OvResizeFilter>(filter)));
+        size_t different = 0;
+        for (uint64_t i = 0; i < planeOut->getNbPixels(); ++i) {
+          uint16_t word = 0;
+          std::memcpy(&word, planeOut->getData() + 2u * i, 2);
+          different += word != colourOut->getData()[i * 4u + channel] ? 1u : 0u;
+        }
+        EXPECT_EQ(different, 0u) << "channel " << channel;
+      }
+    }
+}
+
 // At -s every kernel is 0 (the box is 1 at +0.5, its window being (-0.5, 0.5]).
 TEST(OvResizeImageInterpolatorTest, KernelsAreZeroAtTheirSupportAndOneAtTheCentre)
 {

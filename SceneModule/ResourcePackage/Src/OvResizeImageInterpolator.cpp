@@ -10,6 +10,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <tmmintrin.h>
 #endif
 
 using namespace OvGraphics;
@@ -214,6 +215,8 @@ const int cLowBits = 10;
 struct OvPairTable
 {
   std::vector<uint32_t> offsets;
+  // Per position: every pair reads two neighbouring source pixels, the second after the first.
+  std::vector<uint8_t> adjacent;
   std::vector<uint32_t> first;
   std::vector<uint32_t> second;
   std::vector<__m128i> low;
@@ -221,20 +224,37 @@ struct OvPairTable
 };
 
 // False when some weight or sum would not fit the halves: the plain passes then apply.
-bool makePairs(const OvResizeImageInterpolator::OvContributionTable& table, OvPairTable& pairs)
+bool makePairs(const OvResizeImageInterpolator::OvContributionTable& table, uint32_t sourceLength, bool fillGaps,
+               OvPairTable& pairs)
 {
   pairs.offsets.assign(1, 0u);
+  pairs.adjacent.clear();
   pairs.first.clear();
   pairs.second.clear();
   pairs.low.clear();
   pairs.high.clear();
+  std::vector<OvResizeImageInterpolator::OvContribution> window;
   for (size_t i = 0; i + 1u < table.offsets.size(); ++i) {
+    // The source pixels that a kernel's zeros leave out between two contributions come back
+    // under a zero weight, so that the pairs read neighbouring pixels.
+    window.clear();
+    for (uint32_t e = table.offsets[i]; e < table.offsets[i + 1u]; ++e) {
+      const OvResizeImageInterpolator::OvContribution& entry = table.entries[e];
+      if (fillGaps && !window.empty() && entry.index > window.back().index && entry.index - window.back().index <= 3u)
+        for (uint32_t missing = window.back().index + 1u; missing < entry.index; ++missing)
+          window.push_back(OvResizeImageInterpolator::OvContribution{missing, 0});
+      window.push_back(entry);
+    }
     int64_t magnitude = 0;
-    for (uint32_t e = table.offsets[i]; e < table.offsets[i + 1u]; e += 2u) {
-      const OvResizeImageInterpolator::OvContribution& a = table.entries[e];
-      const bool single = e + 1u == table.offsets[i + 1u];
+    bool adjacent = true;
+    for (size_t e = 0; e < window.size(); e += 2u) {
+      const OvResizeImageInterpolator::OvContribution& a = window[e];
+      const bool single = e + 1u == window.size();
+      // A lone last contribution is paired with a neighbour under a zero weight.
+      const uint32_t neighbour = a.index + 1u < sourceLength ? a.index + 1u : a.index;
       const OvResizeImageInterpolator::OvContribution b =
-          single ? OvResizeImageInterpolator::OvContribution{a.index, 0} : table.entries[e + 1u];
+          single ? OvResizeImageInterpolator::OvContribution{neighbour, 0} : window[e + 1u];
+      adjacent = adjacent && b.index == a.index + 1u;
       const int32_t highA = a.weight >> cLowBits;
       const int32_t highB = b.weight >> cLowBits;
       if (highA < INT16_MIN || highA > INT16_MAX || highB < INT16_MIN || highB > INT16_MAX)
@@ -251,6 +271,7 @@ bool makePairs(const OvResizeImageInterpolator::OvContributionTable& table, OvPa
     if (magnitude * 255 > (int64_t(1) << 30))
       return false;
     pairs.offsets.push_back(static_cast<uint32_t>(pairs.first.size()));
+    pairs.adjacent.push_back(adjacent ? 1u : 0u);
   }
   return true;
 }
@@ -329,6 +350,54 @@ void horizontalPassPairs4(const std::vector<const unsigned char*>& in, const std
   }
 }
 
+// As horizontalPassPairs4; a position whose pairs read neighbouring pixels loads each pair at
+// once and spreads it with one byte shuffle.
+__attribute__((target("ssse3"))) inline __m128i adjacentPair(const unsigned char* source, const OvPairTable& pairs,
+                                                             uint32_t p)
+{
+  // (a0, b0, a1, b1, a2, b2, a3, b3) as 16-bit values from the bytes a0 a1 a2 a3 b0 b1 b2 b3.
+  const __m128i order = _mm_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1);
+  return _mm_shuffle_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(source + size_t(pairs.first[p]) * 4u)),
+                          order);
+}
+
+__attribute__((target("ssse3"))) void horizontalPassPairs4Shuffled(const std::vector<const unsigned char*>& in,
+                                                                   const std::vector<unsigned char*>& out,
+                                                                   const OvPairTable& pairs)
+{
+  const size_t width = pairs.offsets.size() - 1u;
+  const __m128i zero = _mm_setzero_si128();
+  for (size_t y = 0; y < in.size(); ++y) {
+    const unsigned char* source = in[y];
+    unsigned char* destination = out[y];
+    size_t x = 0;
+    while (x + 1u < width) {
+      const uint32_t first = pairs.offsets[x];
+      const uint32_t second = pairs.offsets[x + 1u];
+      const uint32_t count = second - first;
+      if (pairs.offsets[x + 2u] - second != count || !pairs.adjacent[x] || !pairs.adjacent[x + 1u]) {
+        onePixel(source, destination, pairs, x, zero);
+        ++x;
+        continue;
+      }
+      __m128i lowA = zero, highA = zero, lowB = zero, highB = zero;
+      for (uint32_t k = 0; k < count; ++k) {
+        const __m128i valuesA = adjacentPair(source, pairs, first + k);
+        const __m128i valuesB = adjacentPair(source, pairs, second + k);
+        lowA = _mm_add_epi32(lowA, _mm_madd_epi16(valuesA, pairs.low[first + k]));
+        highA = _mm_add_epi32(highA, _mm_madd_epi16(valuesA, pairs.high[first + k]));
+        lowB = _mm_add_epi32(lowB, _mm_madd_epi16(valuesB, pairs.low[second + k]));
+        highB = _mm_add_epi32(highB, _mm_madd_epi16(valuesB, pairs.high[second + k]));
+      }
+      const __m128i words = _mm_packs_epi32(combine(highA, lowA), combine(highB, lowB));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(destination + x * 4u), _mm_packus_epi16(words, words));
+      x += 2u;
+    }
+    for (; x < width; ++x)
+      onePixel(source, destination, pairs, x, zero);
+  }
+}
+
 // Every byte of a line at once, sixteen at a time; the last bytes of a line one by one.
 void verticalPassPairs(const std::vector<const unsigned char*>& in, const std::vector<unsigned char*>& out,
                        size_t bytesPerLine, const OvPairTable& pairs,
@@ -388,9 +457,12 @@ void runPasses(const std::vector<const unsigned char*>& sourceLines, const std::
   OvResizeImageInterpolator::computeContributions(filter, sourceWidth, width, table);
 #if defined(__SSE2__)
   OvPairTable pairs;
-  if (sizeof(T) == 1 && channels == 4 && makePairs(table, pairs))
-    horizontalPassPairs4(sourceLines, middleLines, pairs);
-  else
+  if (sizeof(T) == 1 && channels == 4 && makePairs(table, sourceWidth, true, pairs)) {
+    if (__builtin_cpu_supports("ssse3"))
+      horizontalPassPairs4Shuffled(sourceLines, middleLines, pairs);
+    else
+      horizontalPassPairs4(sourceLines, middleLines, pairs);
+  } else
 #endif
       if (fitsIn32Bits<T>(table))
     horizontalPass<T, int32_t>(sourceLines, middleLines, channels, table);
@@ -398,7 +470,7 @@ void runPasses(const std::vector<const unsigned char*>& sourceLines, const std::
     horizontalPass<T, int64_t>(sourceLines, middleLines, channels, table);
   OvResizeImageInterpolator::computeContributions(filter, sourceHeight, height, table);
 #if defined(__SSE2__)
-  if (sizeof(T) == 1 && makePairs(table, pairs))
+  if (sizeof(T) == 1 && makePairs(table, sourceHeight, false, pairs))
     verticalPassPairs(middleInput, destinationLines, valuesPerLine, pairs, table);
   else
 #endif

@@ -789,8 +789,22 @@ TEST_F(OvK3BinaryStreamTest, dynamicAttributesAndAComponentWithItsOwnAttributeCo
         ASSERT_TRUE(out.save("KOB_File_1.0", std::vector<const OvObject*>{object}));
       }
       memory.pubseekpos(0);
-      OvK3BinaryStream stream(&memory);
-      ASSERT_TRUE(stream.load("KOB_File_1.0", objects, &OvLoadAttribute::null()));
+      {
+        OvK3BinaryStream stream(&memory);
+        ASSERT_TRUE(stream.load("KOB_File_1.0", objects, &OvLoadAttribute::null()));
+      }
+      // The same bytes through a buffer over a copy of them read back alike.
+      std::string bytes(memory.getBuffer(), static_cast<size_t>(memory.getSize()));
+      OvMemoryBuffer fixed(&bytes[0], static_cast<int64_t>(bytes.size()), OvMemoryBuffer::eNoDealloc);
+      std::vector<OvObject*> again;
+      {
+        OvK3BinaryStream stream(&fixed);
+        ASSERT_TRUE(stream.load("KOB_File_1.0", again, &OvLoadAttribute::null()));
+      }
+      ASSERT_EQ(again.size(), 1u);
+      EXPECT_EQ(again[0]->getNbComponents(), 1u);
+      for (OvObject* read : again)
+        mOwned.push_back(read);
       for (OvObject* read : objects)
         mOwned.push_back(read);
     } else {

@@ -91,6 +91,11 @@ protected:
   OvAutoParameter* getDefineParameter(const std::string& name) const;
   void removeAllDefineParameters(bool destroy);
   void initializeAutoParameter(const OvAutoParameter* oldParameter, OvAutoParameter* newParameter) const;
+  // Each new define, or parameter of the new structure, takes the values of its old namesake
+  // (the first of that name; none without an old structure) through initializeAutoParameter.
+  void initializeDefines(const std::vector<OvAutoParameter*>& oldDefines,
+                         const std::vector<OvAutoParameter*>& newDefines) const;
+  void initializeParameters(OvStructParameter* oldParameters, OvStructParameter* newParameters) const;
   void generateDynamicAttributes();
 
   static OvFoundation::OvType* msType;

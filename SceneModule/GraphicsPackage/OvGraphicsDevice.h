@@ -438,12 +438,20 @@ public:
   const OvTextureUnitState* getTextureUnitState(unsigned int unit) const;
   void setTextureUnitEnabled(unsigned int unit, bool enabled);
   bool isTextureUnitEnabled(unsigned int unit) const;
+  void enableTextureUnit(unsigned int unit) { setTextureUnitEnabled(unit, true); }
+  void disableTextureUnit(unsigned int unit) { setTextureUnitEnabled(unit, false); }
   unsigned getNbTextureUnits() const { return mTextureSection.getNbTextureUnits(); }
   unsigned getNbEnabledTextureUnits() const { return mTextureSection.getNbEnabledTextureUnits(); }
   void enableTexturing() { mTextureSection.enable(); }
   void disableTexturing() { mTextureSection.disable(); }
   void setTexturingEnabled(bool enabled) { mTextureSection.setEnabled(enabled); }
   bool isTexturingEnabled() const { return mTextureSection.isEnabled(); }
+  // "DefaultActivation" is ignored.
+  void setDefaultTexturingActivation(OvFoundation::OvActivationState a) { mTextureSection.setDefaultActivation(a); }
+  OvFoundation::OvActivationState getDefaultTexturingActivation() const
+  {
+    return mTextureSection.getDefaultActivation();
+  }
   void enableTextureCheck() { mTextureSection.enableCheck(); }
   void disableTextureCheck() { mTextureSection.disableCheck(); }
   bool isTextureCheckEnabled() const { return mTextureSection.isCheckEnabled(); }
@@ -526,6 +534,12 @@ public:
   const std::string& getName() const { return mName; }
   void setName(const std::string& name) { mName = name; }
 
+  // Drawing has one mode: setting another changes nothing.
+  enum OvDeviceDrawMode : int32_t
+  {
+    eDefaultDrawMode = 0
+  };
+  void setDrawMode(OvDeviceDrawMode) {}
   int getDrawMode() const { return 0; }
   void checkAPIError() {}
 

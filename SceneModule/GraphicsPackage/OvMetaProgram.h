@@ -48,6 +48,9 @@ public:
   const OvProgram* getVertexProgram() const { return mPrograms[eVertexProgram]; }
   const OvProgram* getFragmentProgram() const { return mPrograms[eFragmentProgram]; }
   const OvProgram* getGeometryProgram() const { return mPrograms[eGeometryProgram]; }
+  OvProgram* editVertexProgram() { return mPrograms[eVertexProgram]; }
+  OvProgram* editFragmentProgram() { return mPrograms[eFragmentProgram]; }
+  OvProgram* editGeometryProgram() { return mPrograms[eGeometryProgram]; }
   bool getProgramTypeState(OvProgramType type) const { return mProgramTypeStates[type]; }
   void setProgramTypeState(OvProgramType type, bool state) { mProgramTypeStates[type] = state; }
   bool isProgramTypeActive(OvProgramType type) const { return mPrograms[type] != nullptr && mProgramTypeStates[type]; }

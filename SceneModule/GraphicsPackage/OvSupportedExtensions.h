@@ -4,9 +4,11 @@
 
 #include <string>
 
-// Every OpenGL extension the graphics library may use, as (flag, extension name). The flags
-// are named after the extensions without their "GL_" prefix (OpenGL headers define those
-// names as macros); a flag is set only when its whole name is in the driver's list.
+// Every OpenGL extension the graphics library may use, as (flag, extension name), in the
+// order of the record. The flags are named after the extensions without their "GL_" prefix
+// (OpenGL headers define those names as macros); a flag is set only when its whole name is in
+// the driver's list. `unused` has no name and stays false; `textureRectangle` also takes
+// GL_EXT_texture_rectangle.
 #define OV_GL_EXTENSION_LIST(X)                                                                                        \
   X(ARB_texture_float, "GL_ARB_texture_float")                                                                         \
   X(ARB_draw_instanced, "GL_ARB_draw_instanced")                                                                       \
@@ -46,6 +48,7 @@
   X(EXT_compiled_vertex_array, "GL_EXT_compiled_vertex_array")                                                         \
   X(EXT_fog_coord, "GL_EXT_fog_coord")                                                                                 \
   X(EXT_multi_draw_arrays, "GL_EXT_multi_draw_arrays")                                                                 \
+  X(unused, nullptr)                                                                                                   \
   X(EXT_point_parameters, "GL_EXT_point_parameters")                                                                   \
   X(EXT_secondary_color, "GL_EXT_secondary_color")                                                                     \
   X(EXT_stencil_wrap, "GL_EXT_stencil_wrap")                                                                           \
@@ -86,6 +89,7 @@
   X(NV_register_combiners2, "GL_NV_register_combiners2")                                                               \
   X(NV_texgen_reflection, "GL_NV_texgen_reflection")                                                                   \
   X(NV_texture_env_combine4, "GL_NV_texture_env_combine4")                                                             \
+  X(textureRectangle, "GL_NV_texture_rectangle")                                                                       \
   X(NV_texture_shader, "GL_NV_texture_shader")                                                                         \
   X(NV_texture_shader2, "GL_NV_texture_shader2")                                                                       \
   X(NV_texture_shader3, "GL_NV_texture_shader3")                                                                       \
@@ -99,27 +103,31 @@
 
 namespace OvOpenGL {
 
-// What the window system offers besides OpenGL (GLX or EGL); filled by the platform layer.
+// What the window system offers besides OpenGL (GLX or EGL), ten flags filled by the platform
+// layer; a flag without an equivalent on this platform stays false.
 struct OvWindowSystemSupportedExtensions
 {
-  bool extensionsStringLoaded = false; // the window system's extension string could be read
-  bool pbuffer = false;                // off-screen P-buffers
-  bool pixelFormat = false;            // framebuffer configurations can be chosen by attributes
-  bool swapControl = false;            // the swap interval can be set
-  bool makeCurrentRead = false;        // separate draw and read surfaces
-  bool multisample = false;            // multisampled configurations
-  bool floatBuffer = false;            // configurations with float components
+  bool extensionsStringLoaded = false;        // 0: the window system's extension string could be read
+  bool bufferRegion = false;                  // 1: saved and restored buffer regions (no equivalent)
+  bool contextExtensionsStringLoaded = false; // 2: a per-context extension string (no equivalent)
+  bool pbuffer = false;                       // 3: off-screen P-buffers
+  bool pixelFormat = false;                   // 4: framebuffer configurations can be chosen by attributes
+  bool renderTexture = false;                 // 5: P-buffers bound as textures (no equivalent)
+  bool swapControl = false;                   // 6: the swap interval can be set
+  bool makeCurrentRead = false;               // 7: separate draw and read surfaces
+  bool multisample = false;                   // 8: multisampled configurations
+  bool floatBuffer = false;                   // 9: configurations with float components
 };
 
-// One flag per extension or OpenGL version (true when supported). Read with getSupportedExtensions().
+// 107 one-byte flags (true when supported): the window-system flags, then one per extension
+// of the list, then the OpenGL versions and GL_KHR_debug. Readers of the record rely on the
+// places. Read with getSupportedExtensions().
 struct OvSupportedExtensions
 {
   OvWindowSystemSupportedExtensions windowSystem;
 #define OV_DECLARE_FLAG(flag, name) bool flag = false;
   OV_GL_EXTENSION_LIST(OV_DECLARE_FLAG)
 #undef OV_DECLARE_FLAG
-  bool unused = false;           // set by nothing
-  bool textureRectangle = false; // GL_NV_texture_rectangle, or else GL_EXT_texture_rectangle
   bool OpenGL12 = false;
   bool OpenGL13 = false;
   bool OpenGL20 = false;
@@ -127,12 +135,20 @@ struct OvSupportedExtensions
   bool OpenGL31 = false;
   bool OpenGL32 = false;
   bool KHR_debug = false;
+};
+static_assert(sizeof(OvSupportedExtensions) == 107, "the record is 107 one-byte flags");
+
+// What the engine reads beyond the record, filled with it by initializeExtensions.
+struct OvFurtherSupportedExtensions
+{
   bool ARB_sync = false; // GL_ARB_sync (core since 3.2): sync objects, the fences of drivers without GL_NV_fence
 };
 
 // The one record of the process. Filled by initializeExtensions; shared by every context.
 OV_SCENE_API const OvSupportedExtensions& getSupportedExtensions();
 OV_SCENE_API OvSupportedExtensions& editSupportedExtensions();
+OV_SCENE_API const OvFurtherSupportedExtensions& getFurtherSupportedExtensions();
+OV_SCENE_API OvFurtherSupportedExtensions& editFurtherSupportedExtensions();
 
 // Forgets what was read: every flag false and the version 0, the state of a process whose
 // start-up found no context. The next device to start reads the record from its own context.

@@ -53,6 +53,10 @@ public:
 
   OvMemoryPolicy getMemoryPolicy() const override { return mDeviceUsage.getMemoryPolicy(); }
   void setMemoryPolicy(OvMemoryPolicy policy) override { changeUsageMemoryPolicy(mDeviceUsage, policy); }
+  float getPriority() const override { return mDeviceUsage.getPriority(); }
+  void setPriority(float priority) override { changeUsagePriority(mDeviceUsage, priority); }
+  bool isUsageInherited() const override { return mDeviceUsage.isInherited(); }
+  void setUsageInherited(bool inherited) override { changeUsageInherited(mDeviceUsage, inherited); }
   OvCreationPolicy getCreationPolicy() const override { return mDeviceUsage.getCreationPolicy(); }
   void setCreationPolicy(OvCreationPolicy policy) override { changeUsageCreationPolicy(mDeviceUsage, policy); }
   bool isUsageModified() const override { return mDeviceUsage.isModified(); }

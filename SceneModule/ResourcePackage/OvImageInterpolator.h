@@ -34,12 +34,17 @@ protected:
   static void setUnpackedPixel(OvImageInterface& image, uint64_t index, const uint32_t* values);
   static const unsigned char* getPrivateData(const OvImageInterface& image) { return image.getPrivateData(); }
 
+  // Called by a begin() that has computed every destination pixel itself and whose process()
+  // does nothing: the pixels are then not visited one by one. Holds for one interpolate().
+  void skipPixelProcessing() { mSkipProcessing = true; }
+
 private:
   void setSourceImage(const OvImageInterface& image) { mSource = &image; }
   void setDestinationImage(OvImageInterface& image) { mDestination = &image; }
 
   const OvImageInterface* mSource = nullptr;
   OvImageInterface* mDestination = nullptr;
+  bool mSkipProcessing = false;
 };
 
 } // namespace OvGraphics

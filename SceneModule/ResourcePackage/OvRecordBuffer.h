@@ -38,6 +38,10 @@ public:
   void setDataModified();
   void setUsageDataModified();
 
+  float getPriority() const override { return mDeviceUsage.getPriority(); }
+  void setPriority(float priority) override { changeUsagePriority(mDeviceUsage, priority); }
+  bool isUsageInherited() const override { return mDeviceUsage.isInherited(); }
+  void setUsageInherited(bool inherited) override { changeUsageInherited(mDeviceUsage, inherited); }
   OvCreationPolicy getCreationPolicy() const override { return mDeviceUsage.getCreationPolicy(); }
   void setCreationPolicy(OvCreationPolicy policy) override { changeUsageCreationPolicy(mDeviceUsage, policy); }
   bool isUsageModified() const override { return mDeviceUsage.isModified(); }

@@ -10,7 +10,7 @@ namespace OvGraphics {
 // Resamples a two-dimensional image to the size of a two-dimensional destination of the same
 // pixel-format object with one of seven filter kernels, in two separable passes (horizontal,
 // then vertical) with integer weights of 20 fractional bits. begin() does the whole work;
-// process() and end() do nothing.
+// process() and end() do nothing, and the pixels are not visited after begin().
 //
 // Formats: one, three or four components of 8 bits, or one component of 16 bits. The centre
 // of destination position i is source position i / scale. Outside the source the positions

@@ -100,6 +100,10 @@ public:
   void resetDataModified() { mDeviceUsage.resetModified(); }
   bool isUsageModified() const override { return mDeviceUsage.isModified(); }
   void resetIsUsageModified() const override { mDeviceUsage.resetModified(); }
+  float getPriority() const override { return mDeviceUsage.getPriority(); }
+  void setPriority(float priority) override { changeUsagePriority(mDeviceUsage, priority); }
+  bool isUsageInherited() const override { return mDeviceUsage.isInherited(); }
+  void setUsageInherited(bool inherited) override { changeUsageInherited(mDeviceUsage, inherited); }
   OvCreationPolicy getCreationPolicy() const override { return mDeviceUsage.getCreationPolicy(); }
   // A different policy raises the version, sets the modified bit and tells the manager.
   void setCreationPolicy(OvCreationPolicy policy) override { changeUsageCreationPolicy(mDeviceUsage, policy); }

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -185,6 +186,53 @@ TEST_F(OvDelegateTest, UnsignedValuesAboveTheSignedRangeAreShownAndEdited)
   EXPECT_EQ(value.getValue<unsigned int>(), 4294967295u);
   mView.reset();
   object->destroy();
+}
+
+// A slider comes with a range that differs from the value type's own at both ends: for an
+// unsigned value a lowest value of 0 is no range at all.
+TEST_F(OvDelegateTest, ASliderComesOnlyWithARangeNarrowerThanTheValueType)
+{
+  struct Case
+  {
+    const char* name;
+    OvField value;
+    const char* metaData;
+    bool slider;
+  };
+  const Case cases[] = {
+      {"unsigned from 0", OvField(7u), "range_min=0;range_max=10;", false},
+      {"unsigned from 1", OvField(7u), "range_min=1;range_max=10;", true},
+      {"unsigned short from 0", OvField(static_cast<unsigned short>(7)), "range_min=0;range_max=10;", false},
+      {"signed from 0", OvField(7), "range_min=0;range_max=10;", true},
+      {"signed from 0 without a slider", OvField(7), "range_min=0;range_max=10;show_slider=false;", false},
+      {"signed with only a lowest value", OvField(7), "range_min=0;", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvDynamicObject* object = OvDynamicObject::create();
+    ASSERT_TRUE(object->addAttribute(false, "Value", c.value, false, false));
+    object->editAttribute("Value")->setMetaData(c.metaData);
+    // A fresh view and model for each case, so that no earlier editor is found.
+    mView.reset(new QTreeView());
+    mDelegate = new OvQAttributeItemDelegate(mView.get());
+    mView->setItemDelegate(mDelegate);
+    mView->resize(400, 300);
+    mModel.reset(new OvQAttributeModel(nullptr, false, false, false, false, &mCategories));
+    mModel->addItem("Value", {{object, object->getAttribute("Value")}}, nullptr);
+    showModel();
+    QWidget* editor = openEditor(0);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->findChild<QAbstractSlider*>() != nullptr, c.slider);
+    EXPECT_EQ(editor->objectName() == QStringLiteral("editorWidget"), c.slider);
+    QAbstractSpinBox* spinBox = qobject_cast<QAbstractSpinBox*>(editor);
+    if (spinBox == nullptr)
+      spinBox = editor->findChild<QAbstractSpinBox*>();
+    ASSERT_NE(spinBox, nullptr);
+    EXPECT_EQ(spinBox->text(), QStringLiteral("7"));
+    mView.reset();
+    mModel.reset();
+    object->destroy();
+  }
 }
 
 TEST_F(OvDelegateTest, TextIsWrittenAsUtf8OnEveryKeystroke)

@@ -9,6 +9,7 @@
 #include "ObjectPackage/OvRCPointer.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/OvMemoryBuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -724,6 +725,111 @@ TEST_F(OvK3BinaryStreamTest, componentsAndDynamicAttributesOfAnObjectComeBack)
     EXPECT_EQ(read->getComponent(1)->getName(), "second");
     EXPECT_EQ(read->getComponent(1)->getAttributeValue("weight").getValue<double>(), 2.5);
     EXPECT_EQ(read->getComponent(0)->getOwner(), read);
+    EXPECT_TRUE(mReports.empty());
+  }
+  for (OvObject* object : mOwned)
+    object->destroy();
+  mOwned.clear();
+  OvComponent::finalizeClass();
+  OvDynamicObject::finalizeClass();
+}
+
+// An object with dynamic attributes of several kinds and components, one of them with its own
+// dynamic attribute, keeps them all through both encodings, with or without a transient
+// component beside the saved one.
+TEST_F(OvK3BinaryStreamTest, dynamicAttributesAndAComponentWithItsOwnAttributeComeBackInBothEncodings)
+{
+  OvDynamicObject::initializeClass();
+  OvComponent::initializeClass();
+  enum Encoding
+  {
+    eBinary,
+    eBinaryInMemory,
+    eText
+  };
+  struct Case
+  {
+    const char* name;
+    Encoding encoding;
+    bool withTransient;
+  };
+  const Case cases[] = {
+      {"binary", eBinary, false},
+      {"binary with a transient component", eBinary, true},
+      {"binary in a memory buffer", eBinaryInMemory, false},
+      {"binary in a memory buffer with a transient component", eBinaryInMemory, true},
+      {"text", eText, false},
+      {"text with a transient component", eText, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvDynamicObject* object = OvDynamicObject::create();
+    mOwned.push_back(object);
+    object->setName("f");
+    object->addAttribute(true, "i", OvField(int32_t(-12)), false, false);
+    object->addAttribute(true, "s", OvField(std::string("text")), true, false);
+    object->addAttribute(true, "g", OvField(2.5), false, false);
+    OvComponent* component = new OvComponent("comp");
+    component->addAttribute(true, "k", OvField(int32_t(5)), false, false);
+    ASSERT_TRUE(object->addComponent(component));
+    if (c.withTransient) {
+      OvComponent* transient = new OvComponent("scratch");
+      transient->setTransient(true);
+      ASSERT_TRUE(object->addComponent(transient));
+    }
+
+    std::vector<OvObject*> objects;
+    std::stringbuf buffer;
+    if (c.encoding == eBinary) {
+      objects = load(save({object}));
+    } else if (c.encoding == eBinaryInMemory) {
+      OvMemoryBuffer memory;
+      {
+        OvK3BinaryStream out(&memory);
+        ASSERT_TRUE(out.save("KOB_File_1.0", std::vector<const OvObject*>{object}));
+      }
+      memory.pubseekpos(0);
+      {
+        OvK3BinaryStream stream(&memory);
+        ASSERT_TRUE(stream.load("KOB_File_1.0", objects, &OvLoadAttribute::null()));
+      }
+      // The same bytes through a buffer over a copy of them read back alike.
+      std::string bytes(memory.getBuffer(), static_cast<size_t>(memory.getSize()));
+      OvMemoryBuffer fixed(&bytes[0], static_cast<int64_t>(bytes.size()), OvMemoryBuffer::eNoDealloc);
+      std::vector<OvObject*> again;
+      {
+        OvK3BinaryStream stream(&fixed);
+        ASSERT_TRUE(stream.load("KOB_File_1.0", again, &OvLoadAttribute::null()));
+      }
+      ASSERT_EQ(again.size(), 1u);
+      EXPECT_EQ(again[0]->getNbComponents(), 1u);
+      for (OvObject* read : again)
+        mOwned.push_back(read);
+      for (OvObject* read : objects)
+        mOwned.push_back(read);
+    } else {
+      {
+        OvK3TextStream out(&buffer);
+        ASSERT_TRUE(out.save("KOA_File_1.0", std::vector<const OvObject*>{object}));
+      }
+      std::stringbuf in(buffer.str(), std::ios_base::in);
+      OvK3TextStream stream(&in);
+      ASSERT_TRUE(stream.load("KOA_File_1.0", objects, &OvLoadAttribute::null()));
+      for (OvObject* read : objects)
+        mOwned.push_back(read);
+    }
+    ASSERT_EQ(objects.size(), 1u);
+    OvDynamicObject* read = OvDynamicObject::cast(objects[0]);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->getName(), "f");
+    EXPECT_EQ(read->getAttributeValue("i").toInt(), -12);
+    EXPECT_EQ(read->getAttributeValue("s").getValue<std::string>(), "text");
+    EXPECT_EQ(read->getAttributeValue("g").getValue<double>(), 2.5);
+    ASSERT_EQ(read->getNbComponents(), 1u);
+    const OvComponent* readComponent = read->getComponent(0);
+    EXPECT_EQ(readComponent->getName(), "comp");
+    EXPECT_EQ(readComponent->getOwner(), read);
+    EXPECT_EQ(readComponent->getAttributeValue("k").toInt(), 5);
     EXPECT_TRUE(mReports.empty());
   }
   for (OvObject* object : mOwned)

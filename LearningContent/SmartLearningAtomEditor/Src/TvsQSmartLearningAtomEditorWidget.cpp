@@ -778,13 +778,13 @@ TvsRetCode TvsQSmartLearningAtomEditorWidget::loadSLAFromFile(const QString& pat
     return RET_PARSE_ERROR;
   if (!mDataModel)
     return RET_FAILURE;
-  // The file's content goes into the working copy of a new, empty atom, never into its base
-  // element: the atom is not on the server yet, and only a working copy that differs from its
-  // base element is sent by a save. Its identifier stays the fresh one.
-  TvsQSmartLearningAtom* atom = mDataModel->createNewElement<TvsQSmartLearningAtom>();
+  // A new, uncommitted atom under a fresh identifier, its base element holding the file's
+  // content. It was never on the server, yet its working copy equals its base element: marked
+  // as unsaved, the next save sends it instead of reporting nothing.
+  TvsQSmartLearningAtom* atom = mDataModel->createLocalCopyFromDocument<TvsQSmartLearningAtom>(document);
   if (!atom)
     return RET_FAILURE;
-  atom->setData(document.object());
+  mDataModel->getStore<TvsQSmartLearningAtom>()->unconfirmedCommits.insert(atom->getIdentifier());
   mContentId = atom->getIdentifier();
   edit(atom);
   return RET_SUCCESS;

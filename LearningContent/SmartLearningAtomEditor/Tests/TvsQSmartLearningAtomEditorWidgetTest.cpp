@@ -345,6 +345,11 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, FileAtomGetsANewIdentifierAndIsPos
   EXPECT_NE(id, fileId);
   EXPECT_TRUE(isValidIdentifier(id));
   EXPECT_EQ(atomName(*editor), QStringLiteral("Fractions"));
+  // A new base element holds the file's atom; it is not on the server.
+  const TvsQSmartLearningAtom* base = mModel->getStore<TvsQSmartLearningAtom>()->getBaseElement(id);
+  ASSERT_NE(base, nullptr);
+  EXPECT_FALSE(base->isCommited());
+  EXPECT_EQ(base->getData().value(QStringLiteral("SLA_NAME")).toString(), QStringLiteral("Fractions"));
   // Not on the server yet: closing asks about it.
   EXPECT_TRUE(mModel->hasLocalChanges<TvsQSmartLearningAtom>(id));
 

@@ -200,13 +200,39 @@ void OvAutoParameterSet::initializeAutoParameter(const OvAutoParameter* oldParam
       newParameter->setValue(value, k);
 }
 
+void OvAutoParameterSet::initializeDefines(const std::vector<OvAutoParameter*>& oldDefines,
+                                           const std::vector<OvAutoParameter*>& newDefines) const
+{
+  for (OvAutoParameter* define : newDefines) {
+    const OvAutoParameter* old = nullptr;
+    for (const OvAutoParameter* candidate : oldDefines)
+      if (candidate->getParameterName() == define->getParameterName()) {
+        old = candidate;
+        break;
+      }
+    initializeAutoParameter(old, define);
+  }
+}
+
+void OvAutoParameterSet::initializeParameters(OvStructParameter* oldParameters, OvStructParameter* newParameters) const
+{
+  for (unsigned i = 0; i < newParameters->getNbParameters(); ++i) {
+    OvAutoParameter* parameter = OvAutoParameter::cast(newParameters->editParameter(i));
+    if (parameter == nullptr)
+      continue;
+    const OvAutoParameter* old = nullptr;
+    if (oldParameters != nullptr)
+      old = OvAutoParameter::cast(oldParameters->editParameter(parameter->getParameterName()));
+    initializeAutoParameter(old, parameter);
+  }
+}
+
 void OvAutoParameterSet::generateDefines(const OvProgramLabelState* labelState)
 {
   std::vector<OvAutoParameter*> defines;
   for (unsigned i = 0; i < labelState->getNbDefineParameters(); ++i)
     defines.push_back(static_cast<OvAutoParameter*>(labelState->getDefineParameter(i)->clone()));
-  for (OvAutoParameter* define : defines)
-    initializeAutoParameter(getDefineParameter(define->getParameterName()), define);
+  initializeDefines(mDefineParameters, defines);
   removeAllDefineParameters(true);
   mDefineParameters.swap(defines);
   mProgramLabelStateUseForGeneration = labelState;
@@ -245,15 +271,7 @@ void OvAutoParameterSet::generateParameters(const OvMetaProgram* metaProgram)
     return;
   OvStructParameter* fresh = static_cast<OvStructParameter*>(metaProgram->getParameter()->clone());
   mMetaProgramUseForGeneration = metaProgram;
-  for (unsigned i = 0; i < fresh->getNbParameters(); ++i) {
-    OvAutoParameter* parameter = OvAutoParameter::cast(fresh->editParameter(i));
-    if (parameter == nullptr)
-      continue;
-    const OvAutoParameter* old = nullptr;
-    if (mParameters != nullptr)
-      old = OvAutoParameter::cast(mParameters->editParameter(parameter->getParameterName()));
-    initializeAutoParameter(old, parameter);
-  }
+  initializeParameters(mParameters, fresh);
   if (mParameters != nullptr)
     mParameters->destroy();
   mParameters = fresh;

@@ -338,7 +338,7 @@ void destroyFenceDeviceObject(const OvGraphicsObject& object, OvGraphicsDevice*)
     // Without a current context the driver object cannot be reached: only the name goes.
     const bool current = OvGraphicsDeviceManager::get()->getCurrent() != nullptr;
     if (found != table.syncs.end()) {
-      if (current && OvOpenGL::getSupportedExtensions().ARB_sync)
+      if (current && OvOpenGL::getFurtherSupportedExtensions().ARB_sync)
         glDeleteSync(found->second);
       table.syncs.erase(found);
     } else if (current && OvOpenGL::getSupportedExtensions().NV_fence) {
@@ -365,7 +365,7 @@ void registerFenceTypeManager()
 void OvGraphicsDevice::insertFence(OvFence& fence)
 {
   const OvOpenGL::OvSupportedExtensions& extensions = OvOpenGL::getSupportedExtensions();
-  if (!extensions.NV_fence && !extensions.ARB_sync) {
+  if (!extensions.NV_fence && !OvOpenGL::getFurtherSupportedExtensions().ARB_sync) {
     OvGraphicsError::create(OvFoundation::OvError::eNormal,
                             "OvGraphicsDevice::insertFence(OvFence* pFence) : The fence is not supported.",
                             OvGraphicsError::eCore, this);
@@ -424,7 +424,7 @@ void OvGraphicsDevice::testFence(OvFence& fence)
   }
   const OvOpenGL::OvSupportedExtensions& extensions = OvOpenGL::getSupportedExtensions();
   if (GLsync sync = findSync(fence.getDeviceObject())) {
-    if (!extensions.ARB_sync) {
+    if (!OvOpenGL::getFurtherSupportedExtensions().ARB_sync) {
       OvFenceAttorney::setState(fence, OvFence::eNotSet);
       return;
     }

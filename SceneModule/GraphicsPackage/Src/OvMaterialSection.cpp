@@ -44,6 +44,7 @@ void OvMaterialSection::initialize()
   if (mIdentity == nullptr) {
     mIdentity = OvMaterial::create();
     mIdentity->addReference();
+    mIdentity->setName("IdentityMaterial");
   }
   mMaterial = nullptr;
   mColorTrackMode = -1;

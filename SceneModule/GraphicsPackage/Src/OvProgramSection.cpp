@@ -138,10 +138,11 @@ bool OvProgramSection::compileProgram(OvMetaProgram* metaProgram, int type, bool
   if (program == nullptr && optional)
     return true;
   if (program == nullptr) {
-    // Without its vertex or fragment stage nothing can be linked: reported as a failed
-    // compile, so that the program is not used until it changes.
-    failCompile(metaProgram, std::string("OvProgramSection::compileProgam() => The program has no ") +
-                                 (type == eVertexProgram ? "vertex" : "fragment") + " stage.");
+    // Without its vertex or fragment stage nothing can be linked yet: nothing is reported and
+    // the request stays, so that the next application tries again. No earlier program stays
+    // in use for it.
+    if (mUnit != nullptr)
+      mUnit->setEnabled(false);
     return false;
   }
   if (program->getDeviceObject() != OvGraphicsObject::cInvalidDeviceObject) {

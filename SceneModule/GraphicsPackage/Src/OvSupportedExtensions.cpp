@@ -14,7 +14,13 @@ bool msForceEXTFramebuffer = true;
 namespace {
 
 OvSupportedExtensions gExtensions;
+OvFurtherSupportedExtensions gFurtherExtensions;
 float gVersion = 0.0f;
+
+bool readFlag(const char* list, const char* name)
+{
+  return name != nullptr && isExtensionInList(list, name);
+}
 
 } // namespace
 
@@ -28,9 +34,20 @@ OvSupportedExtensions& editSupportedExtensions()
   return gExtensions;
 }
 
+const OvFurtherSupportedExtensions& getFurtherSupportedExtensions()
+{
+  return gFurtherExtensions;
+}
+
+OvFurtherSupportedExtensions& editFurtherSupportedExtensions()
+{
+  return gFurtherExtensions;
+}
+
 void resetSupportedExtensions()
 {
   gExtensions = OvSupportedExtensions();
+  gFurtherExtensions = OvFurtherSupportedExtensions();
   gVersion = 0.0f;
 }
 
@@ -86,7 +103,7 @@ bool initializeExtensions(float highestVersion)
   OvSupportedExtensions& ext = gExtensions;
   ext.OpenGL12 = ext.OpenGL13 = ext.OpenGL20 = ext.OpenGL30 = ext.OpenGL31 = ext.OpenGL32 = false;
   ext.KHR_debug = false;
-  ext.ARB_sync = false;
+  gFurtherExtensions.ARB_sync = false;
 
   // 1. Version, lowered to the cap.
   bool capped = false;
@@ -110,13 +127,11 @@ bool initializeExtensions(float highestVersion)
 
   // 2., 3. Extensions, by whole names.
   ext.KHR_debug = isExtensionInList(list, "GL_KHR_debug");
-  ext.ARB_sync = isExtensionInList(list, "GL_ARB_sync") || ext.OpenGL32;
-#define OV_READ_FLAG(flag, name) ext.flag = isExtensionInList(list, name);
+  gFurtherExtensions.ARB_sync = isExtensionInList(list, "GL_ARB_sync") || ext.OpenGL32;
+#define OV_READ_FLAG(flag, name) ext.flag = readFlag(list, name);
   OV_GL_EXTENSION_LIST(OV_READ_FLAG)
 #undef OV_READ_FLAG
-  ext.unused = false;
-  ext.textureRectangle =
-      isExtensionInList(list, "GL_NV_texture_rectangle") || isExtensionInList(list, "GL_EXT_texture_rectangle");
+  ext.textureRectangle = ext.textureRectangle || isExtensionInList(list, "GL_EXT_texture_rectangle");
 
   // 4. What the versions above the cap bring is withdrawn.
   if (capped) {

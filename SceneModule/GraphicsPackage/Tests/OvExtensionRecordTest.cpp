@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -119,6 +120,173 @@ TEST_P(OvExtensionRecordTest, ADeviceReadsTheRecordTheStartUpMissed)
   EXPECT_EQ(board->getCapabilities().getNbTextureUnits(), unsigned(std::min(imageUnits, 255)));
   EXPECT_EQ(device.get()->getGraphicsDeviceFormat()->getNbTextureUnits(), unsigned(std::min(imageUnits, 255)));
   EXPECT_EQ(mReports.take(), std::vector<std::string>{});
+}
+
+// The flags that follow the ten window-system flags, by the names of what they stand for, in
+// the places where readers of the record look for them.
+const char* const cFlagPlaces[] = {"GL_ARB_texture_float",
+                                   "GL_ARB_draw_instanced",
+                                   "GL_ARB_instanced_arrays",
+                                   "GL_ARB_imaging",
+                                   "GL_ARB_matrix_palette",
+                                   "GL_ARB_multisample",
+                                   "GL_ARB_multitexture",
+                                   "GL_ARB_point_parameters",
+                                   "GL_ARB_point_sprite",
+                                   "GL_ARB_texture_compression",
+                                   "GL_ARB_texture_env_add",
+                                   "GL_ARB_texture_env_dot3",
+                                   "GL_ARB_texture_env_combine",
+                                   "GL_ARB_texture_env_crossbar",
+                                   "GL_ARB_texture_border_clamp",
+                                   "GL_ARB_texture_cube_map",
+                                   "GL_ARB_transpose_matrix",
+                                   "GL_ARB_vertex_blend",
+                                   "GL_ARB_texture_mirrored_repeat",
+                                   "GL_ARB_depth_texture",
+                                   "GL_ARB_shadow_ambient",
+                                   "GL_ARB_shadow",
+                                   "GL_ARB_window_pos",
+                                   "GL_ARB_texture_non_power_of_two",
+                                   "GL_ARB_vertex_program",
+                                   "GL_ARB_fragment_program",
+                                   "GL_ARB_vertex_buffer_object",
+                                   "GL_ARB_occlusion_query",
+                                   "GL_ARB_shader_objects",
+                                   "GL_ARB_vertex_shader",
+                                   "GL_ARB_fragment_shader",
+                                   "GL_ARB_geometry_shader4",
+                                   "GL_ARB_pixel_buffer_object",
+                                   "GL_ARB_framebuffer_object",
+                                   "GL_EXT_abgr",
+                                   "GL_EXT_compiled_vertex_array",
+                                   "GL_EXT_fog_coord",
+                                   "GL_EXT_multi_draw_arrays",
+                                   "(unused)",
+                                   "GL_EXT_point_parameters",
+                                   "GL_EXT_secondary_color",
+                                   "GL_EXT_stencil_wrap",
+                                   "GL_EXT_texture_compression_s3tc",
+                                   "GL_EXT_texture_filter_anisotropic",
+                                   "GL_EXT_texture_lod_bias",
+                                   "GL_EXT_vertex_shader",
+                                   "GL_EXT_vertex_weighting",
+                                   "GL_EXT_draw_range_elements",
+                                   "GL_EXT_shadow_funcs",
+                                   "GL_EXT_blend_minmax",
+                                   "GL_EXT_blend_color",
+                                   "GL_EXT_blend_equation_separate",
+                                   "GL_EXT_blend_func_separate",
+                                   "GL_EXT_pixel_buffer_object",
+                                   "GL_EXT_framebuffer_object",
+                                   "GL_ATI_element_array",
+                                   "GL_ATI_envmap_bumpmap",
+                                   "GL_ATI_fragment_shader",
+                                   "GL_ATI_pn_triangles",
+                                   "GL_ATI_texture_mirror_once",
+                                   "GL_ATI_vertex_array_object",
+                                   "GL_ATI_vertex_streams",
+                                   "GL_ATI_vertex_attrib_array_object",
+                                   "GL_ATIX_point_sprites",
+                                   "GL_ATIX_texture_env_route",
+                                   "GL_HP_occlusion_test",
+                                   "GL_NV_blend_square",
+                                   "GL_NV_copy_depth_to_color",
+                                   "GL_NV_depth_clamp",
+                                   "GL_NV_evaluators",
+                                   "GL_NV_fence",
+                                   "GL_NV_fog_distance",
+                                   "GL_NV_light_max_exponent",
+                                   "GL_NV_occlusion_query",
+                                   "GL_NV_packed_depth_stencil",
+                                   "GL_NV_register_combiners",
+                                   "GL_NV_register_combiners2",
+                                   "GL_NV_texgen_reflection",
+                                   "GL_NV_texture_env_combine4",
+                                   "GL_NV_texture_rectangle",
+                                   "GL_NV_texture_shader",
+                                   "GL_NV_texture_shader2",
+                                   "GL_NV_texture_shader3",
+                                   "GL_NV_vertex_array_range",
+                                   "GL_NV_vertex_array_range2",
+                                   "GL_NV_vertex_program",
+                                   "GL_NV_vertex_program1_1",
+                                   "GL_SGIS_generate_mipmap",
+                                   "GL_SGIX_shadow",
+                                   "GL_SGIX_depth_texture",
+                                   "OpenGL 1.2",
+                                   "OpenGL 1.3",
+                                   "OpenGL 2.0",
+                                   "OpenGL 3.0",
+                                   "OpenGL 3.1",
+                                   "OpenGL 3.2",
+                                   "GL_KHR_debug"};
+
+TEST(OvExtensionRecordLayoutTest, EveryFlagHasItsPlaceInTheRecord)
+{
+  using OvOpenGL::OvSupportedExtensions;
+  ASSERT_EQ(sizeof(OvSupportedExtensions), 107u);
+  ASSERT_EQ(10 + sizeof(cFlagPlaces) / sizeof(cFlagPlaces[0]), 107u);
+  // The window-system flags keep their places.
+  const std::vector<std::pair<const char*, size_t>> windowSystem = {
+      {"extension string", offsetof(OvSupportedExtensions, windowSystem.extensionsStringLoaded)},
+      {"buffer region", offsetof(OvSupportedExtensions, windowSystem.bufferRegion)},
+      {"context extension string", offsetof(OvSupportedExtensions, windowSystem.contextExtensionsStringLoaded)},
+      {"P-buffer", offsetof(OvSupportedExtensions, windowSystem.pbuffer)},
+      {"pixel format", offsetof(OvSupportedExtensions, windowSystem.pixelFormat)},
+      {"render texture", offsetof(OvSupportedExtensions, windowSystem.renderTexture)},
+      {"swap control", offsetof(OvSupportedExtensions, windowSystem.swapControl)},
+      {"make current read", offsetof(OvSupportedExtensions, windowSystem.makeCurrentRead)},
+      {"multisample", offsetof(OvSupportedExtensions, windowSystem.multisample)},
+      {"float buffer", offsetof(OvSupportedExtensions, windowSystem.floatBuffer)},
+  };
+  for (size_t i = 0; i < windowSystem.size(); ++i)
+    EXPECT_EQ(windowSystem[i].second, i) << windowSystem[i].first;
+
+  // The flags of the extension list, the versions and the debug flag, by their names.
+  std::vector<std::pair<std::string, size_t>> flags;
+#define OV_FLAG_PLACE(flag, name)                                                                                      \
+  flags.emplace_back(name != nullptr ? std::string(name) : std::string("(unused)"),                                    \
+                     offsetof(OvSupportedExtensions, flag));
+  OV_GL_EXTENSION_LIST(OV_FLAG_PLACE)
+#undef OV_FLAG_PLACE
+  flags.emplace_back("OpenGL 1.2", offsetof(OvSupportedExtensions, OpenGL12));
+  flags.emplace_back("OpenGL 1.3", offsetof(OvSupportedExtensions, OpenGL13));
+  flags.emplace_back("OpenGL 2.0", offsetof(OvSupportedExtensions, OpenGL20));
+  flags.emplace_back("OpenGL 3.0", offsetof(OvSupportedExtensions, OpenGL30));
+  flags.emplace_back("OpenGL 3.1", offsetof(OvSupportedExtensions, OpenGL31));
+  flags.emplace_back("OpenGL 3.2", offsetof(OvSupportedExtensions, OpenGL32));
+  flags.emplace_back("GL_KHR_debug", offsetof(OvSupportedExtensions, KHR_debug));
+  ASSERT_EQ(flags.size(), sizeof(cFlagPlaces) / sizeof(cFlagPlaces[0]));
+  for (size_t i = 0; i < flags.size(); ++i) {
+    EXPECT_EQ(flags[i].first, cFlagPlaces[i]) << "position " << 10 + i;
+    EXPECT_EQ(flags[i].second, 10 + i) << flags[i].first;
+  }
+}
+
+// On this driver the board follows the record: frame buffer objects need both framebuffer
+// extensions, the colour attachments are the driver's limit with them and one without, and
+// mirror-once wrapping needs its extension; the unnamed flag stays clear.
+TEST(OvExtensionRecordLayoutTest, TheBoardFollowsTheRecordOnThisDriver)
+{
+  OvOffScreenDevice device(OvPlatform::eEGL, makeFormat(4, 4));
+  ASSERT_NE(device.get(), nullptr);
+  const OvOpenGL::OvSupportedExtensions& ext = OvOpenGL::getSupportedExtensions();
+  const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(ext.ARB_framebuffer_object, OvOpenGL::isExtensionInList(list, "GL_ARB_framebuffer_object"));
+  EXPECT_EQ(ext.EXT_framebuffer_object, OvOpenGL::isExtensionInList(list, "GL_EXT_framebuffer_object"));
+  EXPECT_EQ(ext.ATI_texture_mirror_once, OvOpenGL::isExtensionInList(list, "GL_ATI_texture_mirror_once"));
+  EXPECT_FALSE(ext.unused);
+  const OvGraphicsBoard* board = device.get()->getBoard();
+  ASSERT_NE(board, nullptr);
+  const OvGraphicsDeviceCapabilities& caps = board->getCapabilities();
+  const bool frameBuffers = ext.ARB_framebuffer_object && ext.EXT_framebuffer_object;
+  EXPECT_EQ(caps.isFrameBufferObjectSupported(), frameBuffers);
+  EXPECT_EQ(caps.isTextureMirrorOnceSupported(), ext.ATI_texture_mirror_once);
+  GLint attachments = 0;
+  glGetIntegerv(GL_MAX_COLOR_ATTACHMENTS, &attachments);
+  EXPECT_EQ(caps.getMRTCount(), frameBuffers ? attachments : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, OvExtensionRecordTest, ::testing::Values(OvPlatform::eEGL, OvPlatform::eGLX),

@@ -158,18 +158,20 @@ class OvWithdrawnFences
 public:
   OvWithdrawnFences(bool nvFence, bool arbSync)
     : mSaved(OvOpenGL::getSupportedExtensions())
+    , mSavedFurther(OvOpenGL::getFurtherSupportedExtensions())
   {
     OvOpenGL::editSupportedExtensions().NV_fence = mSaved.NV_fence && !nvFence;
-    OvOpenGL::editSupportedExtensions().ARB_sync = mSaved.ARB_sync && !arbSync;
+    OvOpenGL::editFurtherSupportedExtensions().ARB_sync = mSavedFurther.ARB_sync && !arbSync;
   }
   ~OvWithdrawnFences()
   {
     OvOpenGL::editSupportedExtensions().NV_fence = mSaved.NV_fence;
-    OvOpenGL::editSupportedExtensions().ARB_sync = mSaved.ARB_sync;
+    OvOpenGL::editFurtherSupportedExtensions().ARB_sync = mSavedFurther.ARB_sync;
   }
 
 private:
   OvOpenGL::OvSupportedExtensions mSaved;
+  OvOpenGL::OvFurtherSupportedExtensions mSavedFurther;
 };
 
 TEST_P(OvGraphicsDeviceTest, ReportsMissingNVFences)
@@ -195,7 +197,7 @@ TEST_P(OvGraphicsDeviceTest, FencesRunOnSyncObjectsWithoutNVFences)
 {
   OvOffScreenDevice device(GetParam(), makeFormat(4, 4));
   ASSERT_NE(device.get(), nullptr);
-  if (!OvOpenGL::getSupportedExtensions().ARB_sync)
+  if (!OvOpenGL::getFurtherSupportedExtensions().ARB_sync)
     GTEST_SKIP() << "the driver has no sync objects";
   OvWithdrawnFences withdrawn(true, false);
   const unsigned owners = OvGraphicsDeviceManager::get()->editDeviceObjectManager().getNbOwningObjects();

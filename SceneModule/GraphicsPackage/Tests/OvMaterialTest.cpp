@@ -55,6 +55,16 @@ protected:
   std::unique_ptr<OvOffScreenDevice> mDevice;
 };
 
+// A started device holds its identity material, under its name, as the current material.
+TEST_F(OvMaterialSectionTest, AStartedDeviceHoldsTheNamedIdentityMaterial)
+{
+  const OvMaterial* identity = section().getIdentityMaterial();
+  ASSERT_NE(identity, nullptr);
+  EXPECT_EQ(identity->getName(), "IdentityMaterial");
+  EXPECT_EQ(section().getMaterial(), identity);
+  EXPECT_EQ(materialOf(GL_SHININESS, 1), std::vector<float>{20});
+}
+
 TEST_F(OvMaterialSectionTest, ANewMaterialSendsItsDefaults)
 {
   OvMaterial* material = held();

@@ -198,6 +198,9 @@ TEST(OvProgramLabelStateTest, MetaProgramsFollowTheKey)
   EXPECT_NE(first->getVertexProgram(), nullptr);
   EXPECT_NE(first->getFragmentProgram(), nullptr);
   EXPECT_EQ(first->getGeometryProgram(), nullptr);
+  EXPECT_EQ(first->editVertexProgram(), first->getVertexProgram());
+  EXPECT_EQ(first->editFragmentProgram(), first->getFragmentProgram());
+  EXPECT_EQ(first->editGeometryProgram(), nullptr);
   EXPECT_TRUE(first->isUsageModified());
   EXPECT_EQ(first->getCompilationStatus(), OvMetaProgram::eNotCompiled);
   state->reset();

@@ -238,29 +238,70 @@ TEST_F(OvProgramSectionTest, ALinkFailureIsReportedOnceAndTheProgramStaysUnbound
   EXPECT_EQ(bound, 0);
 }
 
-// A meta program without its vertex or fragment stage cannot be linked: it is reported once
-// per change, like a compile failure, and the request goes.
-TEST_F(OvProgramSectionTest, MissingStagesAreReportedOnce)
+// A meta program without its vertex or fragment stage cannot be linked yet: nothing is linked
+// or reported, no program stays bound, and the request stays for the next try.
+TEST_F(OvProgramSectionTest, MissingStagesCompileNothingAndKeepTheRequest)
 {
-  OvProgramLabelState* noVertex = labelState("", cFragment);
   OvAutoParameterSet* set = parameterSet();
-  section().setProgram(noVertex, set);
-  section().applyProgram();
-  section().setProgram(noVertex, set);
-  section().applyProgram();
-  EXPECT_EQ(mReports.take(),
-            std::vector<std::string>{"OvProgramSection::compileProgam() => The program has no vertex stage."});
-  EXPECT_EQ(section().getProgramParameters(), nullptr);
-  EXPECT_EQ(section().getMetaProgram(), nullptr);
+  section().setEnabled(true);
+  // The stages compile in the order vertex, geometry, fragment: a missing vertex stage
+  // stops before anything is compiled.
+  struct Case
+  {
+    const char* name;
+    const char* vertex;
+    const char* fragment;
+    bool nothingCompiled;
+  };
+  const Case cases[] = {
+      {"no vertex stage", "", cFragment, true},
+      {"no fragment stage", cVertex, "", false},
+      {"no stage at all", "", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A working program is bound first: the incomplete one must not leave it in use.
+    section().setProgram(labelState(cVertex, cFragment), set);
+    section().applyProgram();
+    ASSERT_NE(section().getProgramUnit()->getCurrentProgram(), 0u);
+    OvProgramLabelState* incomplete = labelState(c.vertex, c.fragment);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      section().setProgram(incomplete, set);
+      section().applyProgram();
+      EXPECT_TRUE(mReports.take().empty());
+      EXPECT_EQ(section().getProgramParameters(), set) << "the request stays";
+      GLint bound = -1;
+      glGetIntegerv(GL_CURRENT_PROGRAM, &bound);
+      EXPECT_EQ(bound, 0);
+    }
+    OvMetaProgram* meta = incomplete->getMetaProgram(set);
+    ASSERT_NE(meta, nullptr);
+    EXPECT_EQ(meta->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+    if (c.nothingCompiled)
+      for (OvProgramType type : {eVertexProgram, eFragmentProgram, eGeometryProgram})
+        if (const OvProgram* program = meta->getProgram(type))
+          EXPECT_EQ(program->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject) << "stage " << type;
+  }
+}
 
-  OvProgramLabelState* noFragment = labelState(cVertex, "");
-  section().setProgram(noFragment, set);
+// After a link failure and a program without a vertex stage, a good program draws again.
+TEST_F(OvProgramSectionTest, AGoodProgramDrawsAfterALinkFailureAndAMissingStage)
+{
+  OvAutoParameterSet* set = parameterSet();
+  section().setEnabled(true);
+  section().setProgram(labelState(cVertex, "vec4 missing();\nvoid main() { gl_FragColor = missing(); }\n"), set);
   section().applyProgram();
-  EXPECT_EQ(mReports.take(),
-            std::vector<std::string>{"OvProgramSection::compileProgam() => The program has no fragment stage."});
-  GLint bound = -1;
-  glGetIntegerv(GL_CURRENT_PROGRAM, &bound);
-  EXPECT_EQ(bound, 0);
+  EXPECT_EQ(mReports.take().size(), 1u);
+  section().setProgram(labelState("", cFragment), set);
+  section().applyProgram();
+  EXPECT_TRUE(mReports.take().empty());
+
+  section().setProgram(labelState(cVertex, "#version 120\nvoid main() { gl_FragColor = vec4(0.2, 0.4, 0.6, 1.0); }\n"),
+                       set);
+  section().applyProgram();
+  EXPECT_TRUE(mReports.take().empty());
+  drawQuad();
+  expectNear(pixel(), {51, 102, 153});
 }
 
 TEST_F(OvProgramSectionTest, BindsOnceUntilTheDriverStateIsSynchronised)

@@ -308,7 +308,9 @@ TEST_F(OvShaderTest, EachProgramLabelGetsOneParameterSet)
 
 // A program without its fragment stage cannot be linked: it is reported once, and the
 // quad is drawn without it.
-TEST_F(OvShaderTest, AMissingFragmentProgramIsReportedAndNotUsed)
+// A program without a fragment stage cannot be linked yet: it draws nothing of its own and
+// waits, without a report, for its stage.
+TEST_F(OvShaderTest, AMissingFragmentProgramIsNotUsedAndWaitsSilently)
 {
   mShader->setProgramAsString(eVertexProgram, cVertex, OvProgramLabelManager::cDefaultLabelName);
   mShader->setProgramActivation(OvFoundation::eEnabled);
@@ -318,8 +320,7 @@ TEST_F(OvShaderTest, AMissingFragmentProgramIsReportedAndNotUsed)
     mShader->render(device());
     expectNear(drawQuad(), {255, 255, 255});
   }
-  EXPECT_EQ(mReports.take(),
-            std::vector<std::string>{"OvProgramSection::compileProgam() => The program has no fragment stage."});
+  EXPECT_EQ(mReports.take(), std::vector<std::string>{});
   GLint bound = -1;
   glGetIntegerv(GL_CURRENT_PROGRAM, &bound);
   EXPECT_EQ(bound, 0);

@@ -119,6 +119,27 @@ TEST_F(OvTextureSectionTest, ABoundTextureReadsBackAsTheStateSays)
   release(texture);
 }
 
+// A unit is counted once however often it is switched on, and the texturing default keeps
+// its value when asked for "DefaultActivation".
+TEST_F(OvTextureSectionTest, UnitsAreCountedOnceAndTheTexturingDefaultIgnoresDefaultActivation)
+{
+  const unsigned before = device().getNbEnabledTextureUnits();
+  device().enableTextureUnit(1);
+  device().enableTextureUnit(1);
+  EXPECT_EQ(device().getNbEnabledTextureUnits(), before + 1u);
+  EXPECT_TRUE(device().isTextureUnitEnabled(1));
+  device().disableTextureUnit(1);
+  device().disableTextureUnit(1);
+  EXPECT_EQ(device().getNbEnabledTextureUnits(), before);
+  EXPECT_FALSE(device().isTextureUnitEnabled(1));
+
+  device().setDefaultTexturingActivation(OvFoundation::eDisabled);
+  device().setDefaultTexturingActivation(OvFoundation::eDefaultActivation);
+  EXPECT_EQ(device().getDefaultTexturingActivation(), OvFoundation::eDisabled);
+  device().setDefaultTexturingActivation(OvFoundation::eEnabled);
+  EXPECT_EQ(device().getDefaultTexturingActivation(), OvFoundation::eEnabled);
+}
+
 TEST_F(OvTextureSectionTest, ASecondApplyOfTheSameStateSendsNothing)
 {
   OvTexture* texture = makeTexture("R8G8B8A8", 2, 2);

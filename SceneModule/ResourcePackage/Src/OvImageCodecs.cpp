@@ -222,10 +222,19 @@ uint32_t readLittle32(const unsigned char* bytes)
   return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
 }
 
-// The width, height and depth the file declares; false when they cannot be known without
-// decoding the pixels.
-bool readDeclaredSize(FREE_IMAGE_FORMAT format, std::streambuf& stream, FreeImageIO& io, uint64_t& width,
-                      uint64_t& height, unsigned& bitsPerPixel)
+// How far the size a file declares could be read before its pixels are decoded.
+enum class OvDeclaredSize
+{
+  eRead,
+  // The format's reader gives the size only with the pixels.
+  eUnknowable,
+  // The header is not one of the format: the file cannot be loaded at all.
+  eUnreadable
+};
+
+// The width, height and depth the file declares.
+OvDeclaredSize readDeclaredSize(FREE_IMAGE_FORMAT format, std::streambuf& stream, FreeImageIO& io, uint64_t& width,
+                                uint64_t& height, unsigned& bitsPerPixel)
 {
   if (format == FIF_DDS) {
     // "DDS ", the header size, the flags, then the height and the width.
@@ -234,24 +243,24 @@ bool readDeclaredSize(FREE_IMAGE_FORMAT format, std::streambuf& stream, FreeImag
     const bool read = stream.sgetn(reinterpret_cast<char*>(header), sizeof(header)) == std::streamsize(sizeof(header));
     rewind(stream);
     if (!read || std::memcmp(header, "DDS ", 4) != 0)
-      return false;
+      return OvDeclaredSize::eUnreadable;
     height = readLittle32(header + 12);
     width = readLittle32(header + 16);
     bitsPerPixel = 32;
-    return true;
+    return OvDeclaredSize::eRead;
   }
   if (!FreeImage_FIFSupportsNoPixels(format))
-    return false;
+    return OvDeclaredSize::eUnknowable;
   rewind(stream);
   FIBITMAP* header = FreeImage_LoadFromHandle(format, &io, &stream, FIF_LOAD_NOPIXELS);
   rewind(stream);
   if (header == nullptr)
-    return false;
+    return OvDeclaredSize::eUnreadable;
   width = FreeImage_GetWidth(header);
   height = FreeImage_GetHeight(header);
   bitsPerPixel = FreeImage_GetBPP(header);
   FreeImage_Unload(header);
-  return true;
+  return OvDeclaredSize::eRead;
 }
 
 // The layouts of the first TIFF directory that FreeImage's TIFF reader decodes soundly: it
@@ -594,7 +603,13 @@ bool OvImageCodecs::openBitmap(std::streambuf& stream, int formatValue, const st
   uint64_t width = 0;
   uint64_t height = 0;
   unsigned bitsPerPixel = 0;
-  if (!readDeclaredSize(format, stream, io, width, height, bitsPerPixel)) {
+  const OvDeclaredSize declared = readDeclaredSize(format, stream, io, width, height, bitsPerPixel);
+  if (declared == OvDeclaredSize::eUnreadable) {
+    report(fromBuffer ? "Cannot load given buffer correctly. Please check file format."
+                      : "Cannot load '" + name + "' file correctly. Please check file format.");
+    return false;
+  }
+  if (declared == OvDeclaredSize::eUnknowable) {
     report("Cannot read the image size of " + what + " before decoding it. Please check file format.");
     return false;
   }

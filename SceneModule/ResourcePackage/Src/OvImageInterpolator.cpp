@@ -6,9 +6,10 @@ bool OvImageInterpolator::interpolate(const OvImageInterface& source, OvImageInt
 {
   setSourceImage(source);
   setDestinationImage(destination);
+  mSkipProcessing = false;
   if (!begin())
     return false;
-  const uint64_t pixels = destination.getNbPixels();
+  const uint64_t pixels = mSkipProcessing ? 0u : destination.getNbPixels();
   for (uint64_t i = 0; i < pixels; ++i)
     process(i);
   end();

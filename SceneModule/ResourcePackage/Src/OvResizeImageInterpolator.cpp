@@ -6,6 +6,12 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <tmmintrin.h>
+#endif
 
 using namespace OvGraphics;
 
@@ -195,6 +201,251 @@ void verticalPass(const std::vector<const unsigned char*>& in, const std::vector
   }
 }
 
+#if defined(__SSE2__)
+// Byte channels filtered with 16-bit multiply-adds. Each weight w is split into
+// w = high * 1024 + low with low in [0, 1023], so that both halves and every byte value fit
+// 16 bits; a pair of contributions goes through one multiply-add per half, and the sum
+// (high sum * 1024 + low sum) is the exact 32-bit sum of value times weight. The results
+// are those of the plain passes, value for value.
+const int cLowBits = 10;
+
+// The contributions of every position, two by two: a position with an odd count ends with
+// its last source index again under a zero weight. Weight vectors repeat (low a, low b) or
+// (high a, high b) over the register.
+struct OvPairTable
+{
+  std::vector<uint32_t> offsets;
+  // Per position: every pair reads two neighbouring source pixels, the second after the first.
+  std::vector<uint8_t> adjacent;
+  std::vector<uint32_t> first;
+  std::vector<uint32_t> second;
+  std::vector<__m128i> low;
+  std::vector<__m128i> high;
+};
+
+// False when some weight or sum would not fit the halves: the plain passes then apply.
+bool makePairs(const OvResizeImageInterpolator::OvContributionTable& table, uint32_t sourceLength, bool fillGaps,
+               OvPairTable& pairs)
+{
+  pairs.offsets.assign(1, 0u);
+  pairs.adjacent.clear();
+  pairs.first.clear();
+  pairs.second.clear();
+  pairs.low.clear();
+  pairs.high.clear();
+  std::vector<OvResizeImageInterpolator::OvContribution> window;
+  for (size_t i = 0; i + 1u < table.offsets.size(); ++i) {
+    // The source pixels that a kernel's zeros leave out between two contributions come back
+    // under a zero weight, so that the pairs read neighbouring pixels.
+    window.clear();
+    for (uint32_t e = table.offsets[i]; e < table.offsets[i + 1u]; ++e) {
+      const OvResizeImageInterpolator::OvContribution& entry = table.entries[e];
+      if (fillGaps && !window.empty() && entry.index > window.back().index && entry.index - window.back().index <= 3u)
+        for (uint32_t missing = window.back().index + 1u; missing < entry.index; ++missing)
+          window.push_back(OvResizeImageInterpolator::OvContribution{missing, 0});
+      window.push_back(entry);
+    }
+    int64_t magnitude = 0;
+    bool adjacent = true;
+    for (size_t e = 0; e < window.size(); e += 2u) {
+      const OvResizeImageInterpolator::OvContribution& a = window[e];
+      const bool single = e + 1u == window.size();
+      // A lone last contribution is paired with a neighbour under a zero weight.
+      const uint32_t neighbour = a.index + 1u < sourceLength ? a.index + 1u : a.index;
+      const OvResizeImageInterpolator::OvContribution b =
+          single ? OvResizeImageInterpolator::OvContribution{neighbour, 0} : window[e + 1u];
+      adjacent = adjacent && b.index == a.index + 1u;
+      const int32_t highA = a.weight >> cLowBits;
+      const int32_t highB = b.weight >> cLowBits;
+      if (highA < INT16_MIN || highA > INT16_MAX || highB < INT16_MIN || highB > INT16_MAX)
+        return false;
+      magnitude += std::abs(int64_t(a.weight)) + std::abs(int64_t(b.weight));
+      const int32_t lowA = a.weight & ((1 << cLowBits) - 1);
+      const int32_t lowB = b.weight & ((1 << cLowBits) - 1);
+      pairs.first.push_back(a.index);
+      pairs.second.push_back(b.index);
+      pairs.low.push_back(_mm_set1_epi32(int32_t(uint32_t(uint16_t(lowA)) | uint32_t(uint16_t(lowB)) << 16)));
+      pairs.high.push_back(_mm_set1_epi32(int32_t(uint32_t(uint16_t(highA)) | uint32_t(uint16_t(highB)) << 16)));
+    }
+    // Byte values times the weights, and the high sum times 1024, stay well inside 32 bits.
+    if (magnitude * 255 > (int64_t(1) << 30))
+      return false;
+    pairs.offsets.push_back(static_cast<uint32_t>(pairs.first.size()));
+    pairs.adjacent.push_back(adjacent ? 1u : 0u);
+  }
+  return true;
+}
+
+inline __m128i combine(__m128i high, __m128i low)
+{
+  return _mm_srai_epi32(_mm_add_epi32(_mm_slli_epi32(high, cLowBits), low), int(cFractionBits));
+}
+
+inline uint32_t load32(const unsigned char* p)
+{
+  uint32_t value;
+  std::memcpy(&value, p, 4);
+  return value;
+}
+
+// The four channels of one pixel as 16-bit values, in the order (a0, b0, a1, b1, ...) of a
+// pair of source pixels.
+inline __m128i pairOfPixels(const unsigned char* source, const OvPairTable& pairs, uint32_t p, __m128i zero)
+{
+  const __m128i a = _mm_cvtsi32_si128(int(load32(source + size_t(pairs.first[p]) * 4u)));
+  const __m128i b = _mm_cvtsi32_si128(int(load32(source + size_t(pairs.second[p]) * 4u)));
+  return _mm_unpacklo_epi8(_mm_unpacklo_epi8(a, b), zero);
+}
+
+inline void onePixel(const unsigned char* source, unsigned char* destination, const OvPairTable& pairs, size_t x,
+                     __m128i zero)
+{
+  __m128i low = zero;
+  __m128i high = zero;
+  for (uint32_t p = pairs.offsets[x]; p < pairs.offsets[x + 1u]; ++p) {
+    const __m128i values = pairOfPixels(source, pairs, p, zero);
+    low = _mm_add_epi32(low, _mm_madd_epi16(values, pairs.low[p]));
+    high = _mm_add_epi32(high, _mm_madd_epi16(values, pairs.high[p]));
+  }
+  const __m128i sums = combine(high, low);
+  const __m128i words = _mm_packs_epi32(sums, sums);
+  const uint32_t bytes = uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(words, words)));
+  std::memcpy(destination + x * 4u, &bytes, 4);
+}
+
+// Four byte channels per pixel; two neighbouring pixels with as many pairs go together.
+void horizontalPassPairs4(const std::vector<const unsigned char*>& in, const std::vector<unsigned char*>& out,
+                          const OvPairTable& pairs)
+{
+  const size_t width = pairs.offsets.size() - 1u;
+  const __m128i zero = _mm_setzero_si128();
+  for (size_t y = 0; y < in.size(); ++y) {
+    const unsigned char* source = in[y];
+    unsigned char* destination = out[y];
+    size_t x = 0;
+    while (x + 1u < width) {
+      const uint32_t first = pairs.offsets[x];
+      const uint32_t second = pairs.offsets[x + 1u];
+      const uint32_t count = second - first;
+      if (pairs.offsets[x + 2u] - second != count) {
+        onePixel(source, destination, pairs, x, zero);
+        ++x;
+        continue;
+      }
+      __m128i lowA = zero, highA = zero, lowB = zero, highB = zero;
+      for (uint32_t k = 0; k < count; ++k) {
+        const __m128i valuesA = pairOfPixels(source, pairs, first + k, zero);
+        const __m128i valuesB = pairOfPixels(source, pairs, second + k, zero);
+        lowA = _mm_add_epi32(lowA, _mm_madd_epi16(valuesA, pairs.low[first + k]));
+        highA = _mm_add_epi32(highA, _mm_madd_epi16(valuesA, pairs.high[first + k]));
+        lowB = _mm_add_epi32(lowB, _mm_madd_epi16(valuesB, pairs.low[second + k]));
+        highB = _mm_add_epi32(highB, _mm_madd_epi16(valuesB, pairs.high[second + k]));
+      }
+      const __m128i words = _mm_packs_epi32(combine(highA, lowA), combine(highB, lowB));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(destination + x * 4u), _mm_packus_epi16(words, words));
+      x += 2u;
+    }
+    for (; x < width; ++x)
+      onePixel(source, destination, pairs, x, zero);
+  }
+}
+
+// As horizontalPassPairs4; a position whose pairs read neighbouring pixels loads each pair at
+// once and spreads it with one byte shuffle.
+__attribute__((target("ssse3"))) inline __m128i adjacentPair(const unsigned char* source, const OvPairTable& pairs,
+                                                             uint32_t p)
+{
+  // (a0, b0, a1, b1, a2, b2, a3, b3) as 16-bit values from the bytes a0 a1 a2 a3 b0 b1 b2 b3.
+  const __m128i order = _mm_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1);
+  return _mm_shuffle_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(source + size_t(pairs.first[p]) * 4u)),
+                          order);
+}
+
+__attribute__((target("ssse3"))) void horizontalPassPairs4Shuffled(const std::vector<const unsigned char*>& in,
+                                                                   const std::vector<unsigned char*>& out,
+                                                                   const OvPairTable& pairs)
+{
+  const size_t width = pairs.offsets.size() - 1u;
+  const __m128i zero = _mm_setzero_si128();
+  for (size_t y = 0; y < in.size(); ++y) {
+    const unsigned char* source = in[y];
+    unsigned char* destination = out[y];
+    size_t x = 0;
+    while (x + 1u < width) {
+      const uint32_t first = pairs.offsets[x];
+      const uint32_t second = pairs.offsets[x + 1u];
+      const uint32_t count = second - first;
+      if (pairs.offsets[x + 2u] - second != count || !pairs.adjacent[x] || !pairs.adjacent[x + 1u]) {
+        onePixel(source, destination, pairs, x, zero);
+        ++x;
+        continue;
+      }
+      __m128i lowA = zero, highA = zero, lowB = zero, highB = zero;
+      for (uint32_t k = 0; k < count; ++k) {
+        const __m128i valuesA = adjacentPair(source, pairs, first + k);
+        const __m128i valuesB = adjacentPair(source, pairs, second + k);
+        lowA = _mm_add_epi32(lowA, _mm_madd_epi16(valuesA, pairs.low[first + k]));
+        highA = _mm_add_epi32(highA, _mm_madd_epi16(valuesA, pairs.high[first + k]));
+        lowB = _mm_add_epi32(lowB, _mm_madd_epi16(valuesB, pairs.low[second + k]));
+        highB = _mm_add_epi32(highB, _mm_madd_epi16(valuesB, pairs.high[second + k]));
+      }
+      const __m128i words = _mm_packs_epi32(combine(highA, lowA), combine(highB, lowB));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(destination + x * 4u), _mm_packus_epi16(words, words));
+      x += 2u;
+    }
+    for (; x < width; ++x)
+      onePixel(source, destination, pairs, x, zero);
+  }
+}
+
+// Every byte of a line at once, sixteen at a time; the last bytes of a line one by one.
+void verticalPassPairs(const std::vector<const unsigned char*>& in, const std::vector<unsigned char*>& out,
+                       size_t bytesPerLine, const OvPairTable& pairs,
+                       const OvResizeImageInterpolator::OvContributionTable& table)
+{
+  const __m128i zero = _mm_setzero_si128();
+  const size_t blocks = bytesPerLine / 16u * 16u;
+  for (size_t y = 0; y + 1u < pairs.offsets.size(); ++y) {
+    unsigned char* destination = out[y];
+    const uint32_t begin = pairs.offsets[y];
+    const uint32_t end = pairs.offsets[y + 1u];
+    for (size_t k = 0; k < blocks; k += 16u) {
+      __m128i low0 = zero, low1 = zero, low2 = zero, low3 = zero;
+      __m128i high0 = zero, high1 = zero, high2 = zero, high3 = zero;
+      for (uint32_t p = begin; p < end; ++p) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in[pairs.first[p]] + k));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in[pairs.second[p]] + k));
+        const __m128i first = _mm_unpacklo_epi8(a, b);
+        const __m128i second = _mm_unpackhi_epi8(a, b);
+        const __m128i v0 = _mm_unpacklo_epi8(first, zero);
+        const __m128i v1 = _mm_unpackhi_epi8(first, zero);
+        const __m128i v2 = _mm_unpacklo_epi8(second, zero);
+        const __m128i v3 = _mm_unpackhi_epi8(second, zero);
+        const __m128i weightLow = pairs.low[p];
+        const __m128i weightHigh = pairs.high[p];
+        low0 = _mm_add_epi32(low0, _mm_madd_epi16(v0, weightLow));
+        low1 = _mm_add_epi32(low1, _mm_madd_epi16(v1, weightLow));
+        low2 = _mm_add_epi32(low2, _mm_madd_epi16(v2, weightLow));
+        low3 = _mm_add_epi32(low3, _mm_madd_epi16(v3, weightLow));
+        high0 = _mm_add_epi32(high0, _mm_madd_epi16(v0, weightHigh));
+        high1 = _mm_add_epi32(high1, _mm_madd_epi16(v1, weightHigh));
+        high2 = _mm_add_epi32(high2, _mm_madd_epi16(v2, weightHigh));
+        high3 = _mm_add_epi32(high3, _mm_madd_epi16(v3, weightHigh));
+      }
+      const __m128i words0 = _mm_packs_epi32(combine(high0, low0), combine(high1, low1));
+      const __m128i words1 = _mm_packs_epi32(combine(high2, low2), combine(high3, low3));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(destination + k), _mm_packus_epi16(words0, words1));
+    }
+    for (size_t k = blocks; k < bytesPerLine; ++k) {
+      int64_t sum = 0;
+      for (uint32_t e = table.offsets[y]; e < table.offsets[y + 1u]; ++e)
+        sum += int64_t(in[table.entries[e].index][k]) * table.entries[e].weight;
+      destination[k] = limited<uint8_t, int64_t>(sum);
+    }
+  }
+}
+#endif
+
 template <typename T>
 void runPasses(const std::vector<const unsigned char*>& sourceLines, const std::vector<unsigned char*>& middleLines,
                const std::vector<const unsigned char*>& middleInput,
@@ -204,12 +455,26 @@ void runPasses(const std::vector<const unsigned char*>& sourceLines, const std::
 {
   OvResizeImageInterpolator::OvContributionTable table;
   OvResizeImageInterpolator::computeContributions(filter, sourceWidth, width, table);
-  if (fitsIn32Bits<T>(table))
+#if defined(__SSE2__)
+  OvPairTable pairs;
+  if (sizeof(T) == 1 && channels == 4 && makePairs(table, sourceWidth, true, pairs)) {
+    if (__builtin_cpu_supports("ssse3"))
+      horizontalPassPairs4Shuffled(sourceLines, middleLines, pairs);
+    else
+      horizontalPassPairs4(sourceLines, middleLines, pairs);
+  } else
+#endif
+      if (fitsIn32Bits<T>(table))
     horizontalPass<T, int32_t>(sourceLines, middleLines, channels, table);
   else
     horizontalPass<T, int64_t>(sourceLines, middleLines, channels, table);
   OvResizeImageInterpolator::computeContributions(filter, sourceHeight, height, table);
-  if (fitsIn32Bits<T>(table))
+#if defined(__SSE2__)
+  if (sizeof(T) == 1 && makePairs(table, sourceHeight, false, pairs))
+    verticalPassPairs(middleInput, destinationLines, valuesPerLine, pairs, table);
+  else
+#endif
+      if (fitsIn32Bits<T>(table))
     verticalPass<T, int32_t>(middleInput, destinationLines, valuesPerLine, table);
   else
     verticalPass<T, int64_t>(middleInput, destinationLines, valuesPerLine, table);
@@ -353,11 +618,12 @@ bool OvResizeImageInterpolator::begin()
 
   // The intermediate picture: destination width x source height, in the source format.
   const size_t lineBytes = static_cast<size_t>(width) * layout.bytes();
-  std::vector<unsigned char> intermediate(lineBytes * sourceHeight);
+  // Every byte is written by the first pass before the second reads it.
+  std::unique_ptr<unsigned char[]> intermediate(new unsigned char[lineBytes * sourceHeight]);
   std::vector<unsigned char*> middleLines(sourceHeight);
   std::vector<const unsigned char*> middleInput(sourceHeight);
   for (uint32_t y = 0; y < sourceHeight; ++y)
-    middleInput[y] = middleLines[y] = intermediate.data() + lineBytes * y;
+    middleInput[y] = middleLines[y] = intermediate.get() + lineBytes * y;
 
   const size_t valuesPerLine = static_cast<size_t>(width) * layout.channels;
   if (layout.wide)
@@ -366,5 +632,7 @@ bool OvResizeImageInterpolator::begin()
   else
     runPasses<uint8_t>(sourceLines, middleLines, middleInput, destinationLines, layout.channels, valuesPerLine, mFilter,
                        sourceWidth, sourceHeight, width, height);
+  // The destination is complete: process() has nothing left to do for any pixel.
+  skipPixelProcessing();
   return true;
 }

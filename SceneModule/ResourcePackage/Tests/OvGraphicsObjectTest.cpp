@@ -4,11 +4,15 @@
 #include "GraphicsPackage/OvPixelFormat.h"
 #include "FieldPackage/OvField.h"
 #include "ResourcePackage/OvBufferObject.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureUnitState.h"
 #include "SystemPackage/OvURL.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 using namespace OvGraphics;
@@ -163,6 +167,52 @@ TEST(OvGraphicsObjectTest, TheUsageRecordKeepsCreationAndPriorityButNotTheMemory
     EXPECT_NEAR(copy->getDeviceUsage().getPriority(), 127.0f / 255.0f, 1e-6f);
     copy->destroy(true);
     buffer->destroy(true);
+  }
+}
+
+// Every class that carries a device-usage record answers the usage operations from it: the
+// priority is the record's byte over 255 (127 at first, a set value truncated to 1/255), a
+// changed priority or inherited flag marks the record and raises the version, and a texture
+// read back from a stream keeps the priority it was saved with.
+TEST(OvGraphicsObjectTest, ObjectsWithAUsageRecordAnswerPriorityAndInheritanceFromIt)
+{
+  struct Case
+  {
+    const char* name;
+    std::function<OvGraphicsObject*()> make;
+  };
+  const Case cases[] = {
+      {"buffer object", [] { return OvBufferObject::create(); }},
+      {"texture", [] { return OvTexture::create(); }},
+      {"texture unit state", [] { return OvTextureUnitState::create(); }},
+      {"primitive", [] { return OvPrimitive::create(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvGraphicsObject* object = c.make();
+    EXPECT_EQ(object->getPriority(), 127.0f / 255.0f);
+    EXPECT_FALSE(object->isUsageInherited());
+    object->resetIsUsageModified();
+    const uint32_t version = object->getVersion();
+    object->setPriority(0.2f);
+    EXPECT_EQ(object->getPriority(), 51.0f / 255.0f);
+    EXPECT_TRUE(object->isUsageModified());
+    EXPECT_EQ(object->getVersion(), version + 1);
+    object->setPriority(0.2f);
+    EXPECT_EQ(object->getVersion(), version + 1);
+    object->setUsageInherited(true);
+    EXPECT_TRUE(object->isUsageInherited());
+    EXPECT_EQ(object->getVersion(), version + 2);
+    object->destroy(true);
+  }
+  for (Testing::OvEncoding encoding : {Testing::OvEncoding::eText, Testing::OvEncoding::eBinary}) {
+    OvTexture* texture = OvTexture::create();
+    texture->setPriority(0.2f);
+    OvTexture* copy = Testing::roundTrip<OvTexture>(*texture, encoding);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getPriority(), 51.0f / 255.0f);
+    copy->destroy(true);
+    texture->destroy(true);
   }
 }
 

@@ -576,6 +576,33 @@ TEST_F(OvImageCodecsTest, MemoryBuffers)
   EXPECT_FALSE(FreeImage_SaveToMem(FIF_PNG, nullptr, nullptr, 0));
 }
 
+// Bytes that are not a picture of the format their name gives cannot be loaded: the report
+// says so, whether the header or only the pixels are broken.
+TEST_F(OvImageCodecsTest, BytesThatAreNotAPictureGiveTheLoadReport)
+{
+  ASSERT_TRUE(save("good.png", *pattern("R8G8B8", 4, 4)));
+  const std::string png = bytes("good.png");
+  struct Case
+  {
+    const char* name;
+    const char* file;
+    std::string content;
+  };
+  const Case cases[] = {
+      {"plain text", "notes.png", "This is a note, not a picture.\n"},
+      {"a header cut short", "cut.png", png.substr(0, 20)},
+      {"pixels cut off", "short.png", png.substr(0, png.size() / 2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write(c.file, c.content);
+    mReports.take();
+    EXPECT_EQ(loadImage(c.file), nullptr);
+    EXPECT_TRUE(reported(std::string("OvImageCodecs plugin: Cannot load '") + c.file +
+                         "' file correctly. Please check file format."));
+  }
+}
+
 // A file that declares more pixels than the pack decodes is refused from its header, before
 // FreeImage allocates them; so is a format whose size FreeImage reads only with the pixels.
 TEST_F(OvImageCodecsTest, HugeDeclaredSizesAreRefused)

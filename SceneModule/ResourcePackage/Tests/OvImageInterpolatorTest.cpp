@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -275,6 +277,239 @@ TEST(OvResizeImageInterpolatorTest, ContributionsAddUpToOneInsideTheSource)
           EXPECT_EQ(sum, 1048576);
         }
       }
+}
+
+// The resampling written out step by step: kernels, windows, centres at i / scale, mirrored
+// edges, truncated fixed-point weights, two passes through an intermediate image rounded
+// down and limited to the channel's range. `normalise` rescales the weights of each
+// position to add up to 1.0 (in double precision) before they are used.
+namespace OvReferenceResize {
+
+float kernel(int filter, float x)
+{
+  const float t = std::fabs(x);
+  switch (filter) {
+  case 1:
+    return t < 1.0f ? 1.0f - t : 0.0f;
+  case 2:
+    return t < 0.5f ? 0.75f - t * t : t < 1.5f ? 0.5f * (t - 1.5f) * (t - 1.5f) : 0.0f;
+  case 3:
+    return t < 1.0f   ? 0.5f * t * t * t - t * t + 2.0f / 3.0f
+           : t < 2.0f ? (2.0f - t) * (2.0f - t) * (2.0f - t) / 6.0f
+                      : 0.0f;
+  case 4:
+    return t < 1.0f ? (2.0f * t - 3.0f) * t * t + 1.0f : 0.0f;
+  case 5: {
+    auto sinc = [](float u) { return u == 0.0f ? 1.0f : std::sin(3.14159265358979f * u) / (3.14159265358979f * u); };
+    return t < 3.0f ? sinc(t) * sinc(t / 3.0f) : 0.0f;
+  }
+  case 6:
+    return t < 1.0f   ? (7.0f * t * t * t - 12.0f * t * t + 16.0f / 3.0f) / 6.0f
+           : t < 2.0f ? (-(7.0f / 3.0f) * t * t * t + 12.0f * t * t - 20.0f * t + 32.0f / 3.0f) / 6.0f
+                      : 0.0f;
+  default:
+    return x > -0.5f && x <= 0.5f ? 1.0f : 0.0f;
+  }
+}
+
+float support(int filter)
+{
+  const float supports[] = {0.5f, 1.0f, 1.5f, 2.0f, 1.0f, 3.0f, 2.0f};
+  return filter >= 0 && filter <= 6 ? supports[filter] : 0.5f;
+}
+
+struct Tap
+{
+  uint32_t index;
+  double weight; // fixed point, 1.0 is 1048576
+};
+
+std::vector<Tap> taps(int filter, uint32_t n, uint32_t m, uint32_t i, bool normalise)
+{
+  const float scale = float(m) / float(n);
+  const float w = scale < 1.0f ? support(filter) / scale : support(filter);
+  const float f = scale < 1.0f ? scale : 1.0f;
+  const float c = float(i) / scale;
+  std::vector<Tap> result;
+  double total = 0.0;
+  for (int64_t j = int64_t(std::ceil(c - w)); j <= int64_t(std::floor(c + w)); ++j) {
+    const int32_t weight = int32_t(kernel(filter, (c - float(j)) * f) * 1048576.0f * f);
+    int64_t index = j < 0 ? -j : j >= int64_t(n) ? 2 * int64_t(n) - j - 1 : j;
+    index = std::min<int64_t>(std::max<int64_t>(index, 0), n - 1);
+    result.push_back(Tap{uint32_t(index), double(weight)});
+    total += weight;
+  }
+  if (normalise && total != 0.0)
+    for (Tap& tap : result)
+      tap.weight = tap.weight * 1048576.0 / total;
+  return result;
+}
+
+// Channel values of one line or column, read and written through a stride.
+uint32_t filtered(const std::vector<Tap>& window, const std::vector<uint32_t>& values, size_t start, size_t stride,
+                  uint32_t maximum)
+{
+  double sum = 0.0;
+  for (const Tap& tap : window)
+    sum += double(values[start + tap.index * stride]) * tap.weight;
+  const double value = std::floor(sum / 1048576.0);
+  return uint32_t(std::min(std::max(value, 0.0), double(maximum)));
+}
+
+// Channel values in pixel order (channels interleaved).
+std::vector<uint32_t> resize(int filter, const std::vector<uint32_t>& source, uint32_t width, uint32_t height,
+                             unsigned channels, uint32_t toWidth, uint32_t toHeight, uint32_t maximum, bool normalise)
+{
+  std::vector<uint32_t> middle(size_t(toWidth) * height * channels);
+  for (uint32_t x = 0; x < toWidth; ++x) {
+    const std::vector<Tap> window = taps(filter, width, toWidth, x, normalise);
+    for (uint32_t y = 0; y < height; ++y)
+      for (unsigned c = 0; c < channels; ++c)
+        middle[(size_t(y) * toWidth + x) * channels + c] =
+            filtered(window, source, size_t(y) * width * channels + c, channels, maximum);
+  }
+  std::vector<uint32_t> result(size_t(toWidth) * toHeight * channels);
+  for (uint32_t y = 0; y < toHeight; ++y) {
+    const std::vector<Tap> window = taps(filter, height, toHeight, y, normalise);
+    for (uint32_t x = 0; x < toWidth; ++x)
+      for (unsigned c = 0; c < channels; ++c)
+        result[(size_t(y) * toWidth + x) * channels + c] =
+            filtered(window, middle, size_t(x) * channels + c, size_t(toWidth) * channels, maximum);
+  }
+  return result;
+}
+
+// Whether the weights of every position of a pass add up to 1.0 up to their truncation.
+bool weightsAddUpToOne(int filter, uint32_t n, uint32_t m)
+{
+  for (uint32_t i = 0; i < m; ++i) {
+    double total = 0.0;
+    const std::vector<Tap> window = taps(filter, n, m, i, false);
+    for (const Tap& tap : window)
+      total += tap.weight;
+    if (std::fabs(total - 1048576.0) > double(window.size()))
+      return false;
+  }
+  return true;
+}
+
+} // namespace OvReferenceResize
+
+// Random pictures resampled up and down with every filter, compared channel by channel with
+// the steps written out. Where the truncated kernel samples of a position do not add up to
+// 1.0 (the box at scales whose inverse is not whole, Lanczos and Mitchell nearly always), the
+// written-out steps brighten or darken whole columns: there the resize keeps a constant image
+// constant instead, and it matches the steps with the weights of each position rescaled to
+// 1.0.
+TEST(OvResizeImageInterpolatorTest, EveryChannelFollowsTheStepsWrittenOut)
+{
+  struct Layout
+  {
+    const char* format;
+    unsigned channels;
+    bool wide;
+  };
+  const Layout layouts[] = {{"L8", 1, false}, {"R8G8B8", 3, false}, {"R8G8B8A8", 4, false}, {"L16", 1, true}};
+  struct Sizes
+  {
+    uint32_t width, height, toWidth, toHeight;
+  };
+  const Sizes sizes[] = {{40, 30, 16, 7}, {40, 30, 24, 20}, {37, 23, 61, 45}, {64, 64, 32, 32}, {50, 9, 20, 27}};
+  uint32_t seed = 12345;
+  auto random = [&seed]() {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  for (int filter = OvResizeImageInterpolator::eBox; filter <= OvResizeImageInterpolator::eMitchell; ++filter)
+    for (const Layout& layout : layouts)
+      for (const Sizes& size : sizes) {
+        SCOPED_TRACE(std::string(layout.format) + " filter " + std::to_string(filter) + " " +
+                     std::to_string(size.width) + "x" + std::to_string(size.height) + " -> " +
+                     std::to_string(size.toWidth) + "x" + std::to_string(size.toHeight));
+        OvImages images;
+        OvImage* source = images.make(layout.format, size.width, size.height);
+        OvImage* destination = images.make(layout.format, size.toWidth, size.toHeight);
+        const size_t count = size_t(source->getNbPixels()) * layout.channels;
+        std::vector<uint32_t> values(count);
+        for (size_t v = 0; v < count; ++v) {
+          values[v] = layout.wide ? random() & 0xFFFFu : random() & 0xFFu;
+          if (layout.wide) {
+            const uint16_t word = uint16_t(values[v]);
+            std::memcpy(source->editData() + 2 * v, &word, 2);
+          } else {
+            source->editData()[v] = static_cast<unsigned char>(values[v]);
+          }
+        }
+        ASSERT_TRUE(resize(*source, *destination, static_cast<OvResizeImageInterpolator::OvResizeFilter>(filter)));
+        const uint32_t maximum = layout.wide ? 0xFFFFu : 0xFFu;
+        const bool exact = OvReferenceResize::weightsAddUpToOne(filter, size.width, size.toWidth) &&
+                           OvReferenceResize::weightsAddUpToOne(filter, size.height, size.toHeight);
+        const std::vector<uint32_t> steps = OvReferenceResize::resize(
+            filter, values, size.width, size.height, layout.channels, size.toWidth, size.toHeight, maximum, !exact);
+        const size_t outCount = size_t(destination->getNbPixels()) * layout.channels;
+        ASSERT_EQ(steps.size(), outCount);
+        size_t far = 0;
+        uint32_t worst = 0;
+        for (size_t v = 0; v < outCount; ++v) {
+          uint32_t value = destination->getData()[v];
+          if (layout.wide) {
+            uint16_t word = 0;
+            std::memcpy(&word, destination->getData() + 2 * v, 2);
+            value = word;
+          }
+          const uint32_t difference = value > steps[v] ? value - steps[v] : steps[v] - value;
+          worst = std::max(worst, difference);
+          far += difference > 1u ? 1u : 0u;
+        }
+        // The weights are truncated one way in the steps and rescaled to 1.0 by the resize, and
+        // both passes round down: a value may land one unit off after each pass.
+        EXPECT_LE(worst, 2u) << (exact ? "" : "weights rescaled");
+        EXPECT_LE(far * 200u, outCount) << far << " values more than one unit away"
+                                        << (exact ? "" : ", weights rescaled");
+      }
+}
+
+// The byte layouts and the 16-bit layout share the arithmetic: a four-byte picture whose
+// values stay clear of the ends of the range (so that no filter's overshoot is limited)
+// resamples, channel by channel, to exactly what each channel gives alone as 16-bit values.
+TEST(OvResizeImageInterpolatorTest, ByteChannelsResampleAsTheirValuesDoIn16Bits)
+{
+  struct Sizes
+  {
+    uint32_t width, height, toWidth, toHeight;
+  };
+  const Sizes sizes[] = {{64, 48, 32, 24}, {41, 27, 16, 7}, {19, 23, 61, 45}, {33, 5, 33, 17}};
+  uint32_t seed = 777;
+  for (int filter = OvResizeImageInterpolator::eBox; filter <= OvResizeImageInterpolator::eMitchell; ++filter)
+    for (const Sizes& size : sizes) {
+      SCOPED_TRACE("filter " + std::to_string(filter) + " " + std::to_string(size.width) + "x" +
+                   std::to_string(size.height) + " -> " + std::to_string(size.toWidth) + "x" +
+                   std::to_string(size.toHeight));
+      OvImages images;
+      OvImage* colour = images.make("R8G8B8A8", size.width, size.height);
+      OvImage* colourOut = images.make("R8G8B8A8", size.toWidth, size.toHeight);
+      for (uint64_t v = 0; v < colour->getSize(); ++v) {
+        seed = seed * 1664525u + 1013904223u;
+        colour->editData()[v] = static_cast<unsigned char>(64u + (seed >> 24) % 128u);
+      }
+      ASSERT_TRUE(resize(*colour, *colourOut, static_cast<OvResizeImageInterpolator::OvResizeFilter>(filter)));
+      for (unsigned channel = 0; channel < 4; ++channel) {
+        OvImage* plane = images.make("L16", size.width, size.height);
+        OvImage* planeOut = images.make("L16", size.toWidth, size.toHeight);
+        for (uint64_t i = 0; i < plane->getNbPixels(); ++i) {
+          const uint16_t word = colour->getData()[i * 4u + channel];
+          std::memcpy(plane->editData() + 2u * i, &word, 2);
+        }
+        ASSERT_TRUE(resize(*plane, *planeOut, static_cast<OvResizeImageInterpolator::OvResizeFilter>(filter)));
+        size_t different = 0;
+        for (uint64_t i = 0; i < planeOut->getNbPixels(); ++i) {
+          uint16_t word = 0;
+          std::memcpy(&word, planeOut->getData() + 2u * i, 2);
+          different += word != colourOut->getData()[i * 4u + channel] ? 1u : 0u;
+        }
+        EXPECT_EQ(different, 0u) << "channel " << channel;
+      }
+    }
 }
 
 // At -s every kernel is 0 (the box is 1 at +0.5, its window being (-0.5, 0.5]).

@@ -138,6 +138,7 @@ TEST_F(OvKICodecTest, EveryClassRoundTripsByteForByte)
   OvTexture* texture = hold(OvTexture::create(OvImageSet(*image(20))));
   texture->setWrapR(OvTexture::eClampEdge);
   texture->setBorderColor(OvFoundation::OvColor(0.25f, 0.5f, 0.75f, 1.0f));
+  texture->setPriority(0.2f);
   OvCubeTexture* cube = hold(OvCubeTexture::create(*OvPixelFormat::create("RGB8"), 2, 2));
   const std::vector<const OvObject*> all = {picture, set, texture, cube};
   for (const char* extension : {"kia", "kib"}) {
@@ -152,6 +153,7 @@ TEST_F(OvKICodecTest, EveryClassRoundTripsByteForByte)
     EXPECT_EQ(&loaded[2]->getObjectType(), &OvTexture::getType());
     EXPECT_EQ(&loaded[3]->getObjectType(), &OvCubeTexture::getType());
     EXPECT_EQ(pixels(OvImage::cast(loaded[0])), pixels(picture));
+    EXPECT_EQ(static_cast<OvTexture*>(loaded[2])->getPriority(), 51.0f / 255.0f);
     ASSERT_TRUE(save(second, std::vector<const OvObject*>(loaded.begin(), loaded.end())));
     EXPECT_FALSE(bytes(first).empty());
     EXPECT_EQ(bytes(first), bytes(second));

@@ -8,9 +8,11 @@ bool OvImageInterpolator::interpolate(const OvImageInterface& source, OvImageInt
   setDestinationImage(destination);
   if (!begin())
     return false;
-  const uint64_t pixels = destination.getNbPixels();
-  for (uint64_t i = 0; i < pixels; ++i)
-    process(i);
+  if (!processAll()) {
+    const uint64_t pixels = destination.getNbPixels();
+    for (uint64_t i = 0; i < pixels; ++i)
+      process(i);
+  }
   end();
   return true;
 }

@@ -124,8 +124,11 @@ void OvSortedTriangleCommand::render(OvGraphicsDevice& device) const
     const uint32_t count = uint32_t(3 * (run.end - run.begin));
     if (primitive->getNbVertexBuffers() == 0 || primitive->getVertexBuffer(0) != vertices)
       primitive->setVertexBuffer(const_cast<OvVertexBuffer*>(vertices));
-    primitive->editPolygonBuffer()->setPolygonIndexRange(
-        OvPolygonIndexRange(OvPolygonIndexRange::eTriangles, first, count), 0);
+    // The primitive hears of its new ranges once a frame; later runs move the range alone,
+    // which each draw reads.
+    OvPolygonBuffer* ranges =
+        first == 0 ? primitive->editPolygonBuffer() : const_cast<OvPolygonBuffer*>(primitive->getPolygonBuffer());
+    ranges->setPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::eTriangles, first, count), 0);
     first += count;
 
     // The shape's own geometry is held across the swap so that giving it back cannot free it.

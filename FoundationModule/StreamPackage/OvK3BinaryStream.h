@@ -63,6 +63,8 @@ public:
   // A load that ends without cancellation reports a progress of 1 last.
   bool load(const std::string& headerFieldName, std::vector<OvObject*>& objects,
             const OvLoadAttribute* loadAttribute) override;
+  // The bytes of the file, the buffer asked for its position once.
+  bool save(const std::string& headerFieldName, const std::vector<const OvObject*>& objects) override;
 
   bool isGood() const override;
 
@@ -137,6 +139,18 @@ private:
   // Set by readQuotedString for the identifier of an empty or non-serializable field, which
   // is written without a value entry; consulted by the next readField.
   bool mIsValuelessIdentifier;
+
+  // ---- Writing. An object written outside any other one is gathered in memory, its size
+  // and array counts patched there, and handed to the buffer whole when it ends.
+  void patchUnsigned(std::streampos position, uint64_t value, unsigned nbBytes);
+  void flushPendingOutput();
+  std::string mPendingOutput;
+  // The output position of the first pending byte; -1 while nothing is gathered.
+  std::streamoff mPendingStart = -1;
+  // While saving: the output position after the last byte handed to the buffer, -1 when the
+  // buffer has to be asked.
+  std::streamoff mOutputEnd = -1;
+  bool mTracksOutput = false;
 };
 
 } // namespace OvFoundation

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 namespace OvGraphics {
@@ -178,7 +179,7 @@ private:
   std::map<const OvFontFormat*, PrimitiveBatch*> mFontBatches;
   PrimitiveBatch* mFrameBatch;
   PrimitiveBatch* mAnchorBatch;
-  std::map<const OvText*, Info*> mInfos;
+  std::unordered_map<const OvText*, Info*> mInfos;
   float mDepthOffset;
   std::vector<uint16_t> mFreeTextureIDs;
   bool mUseTextures;

@@ -22,6 +22,7 @@ public:
 protected:
   bool begin() override;
   void process(uint64_t index) override;
+  bool processAll() override;
   void end() override;
 
 private:
@@ -63,8 +64,8 @@ private:
     uint64_t destinationMask;
   };
   void prepareWordPath();
-  // Converts every pixel at once on the word path (begin() does it; process() then has
-  // nothing left to do): the same values as pixel after pixel.
+  // Converts every pixel at once on the word path (processAll() does it): the same values as
+  // pixel after pixel.
   void convertAllWords();
   template <unsigned SourceBytes, unsigned DestinationBytes> bool convertWords();
   template <unsigned SourceBytes, unsigned DestinationBytes, unsigned NbMoves> void convertWords();

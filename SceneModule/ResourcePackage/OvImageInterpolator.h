@@ -23,6 +23,9 @@ public:
 protected:
   virtual bool begin() { return true; }
   virtual void process(uint64_t index) = 0;
+  // Computes every destination pixel in one pass, after begin(); false leaves them to
+  // process(), one call per pixel.
+  virtual bool processAll() { return false; }
   virtual void end() {}
 
   const OvImageInterface* getSource() const { return mSource; }

@@ -64,6 +64,8 @@ public:
   unsigned char* editVertex(uint32_t vertex);
   uint32_t getVertexSize() const;
   void setIndex(uint32_t index, uint32_t value);
+  // Indices index to index + count - 1, in the batcher's index width.
+  void setIndices(uint32_t index, const uint32_t* values, uint32_t count);
   void setVerticesModified();
   void setIndicesModified();
 

@@ -99,7 +99,10 @@ OvK3BinaryStream& OvK3BinaryStream::operator=(const OvK3BinaryStream& other)
   return *this;
 }
 
-OvK3BinaryStream::~OvK3BinaryStream() {}
+OvK3BinaryStream::~OvK3BinaryStream()
+{
+  flushPendingOutput();
+}
 
 bool OvK3BinaryStream::isGood() const
 {
@@ -118,12 +121,56 @@ std::streampos OvK3BinaryStream::getReadPosition() const
 
 std::streampos OvK3BinaryStream::getWritePosition() const
 {
+  if (mPendingStart >= 0)
+    return std::streampos(mPendingStart + static_cast<std::streamoff>(mPendingOutput.size()));
+  if (mOutputEnd >= 0)
+    return std::streampos(mOutputEnd);
   // A buffer with separate positions (a string buffer) keeps the written end on its
   // output side.
   std::streambuf* output = getOutputBuffer();
   if (!output)
     return cInvalidPosition;
-  return output->pubseekoff(0, std::ios_base::cur, std::ios_base::out);
+  const std::streampos position = output->pubseekoff(0, std::ios_base::cur, std::ios_base::out);
+  if (mTracksOutput)
+    const_cast<OvK3BinaryStream*>(this)->mOutputEnd = std::streamoff(position);
+  return position;
+}
+
+void OvK3BinaryStream::flushPendingOutput()
+{
+  if (mPendingStart < 0)
+    return;
+  const std::string pending = std::move(mPendingOutput);
+  mPendingOutput.clear();
+  mPendingStart = -1;
+  writeBytes(pending.data(), pending.size());
+}
+
+void OvK3BinaryStream::patchUnsigned(std::streampos position, uint64_t value, unsigned nbBytes)
+{
+  if (position == cInvalidPosition)
+    return;
+  const std::streamoff at = position;
+  if (mPendingStart >= 0 && at >= mPendingStart &&
+      at - mPendingStart + static_cast<std::streamoff>(nbBytes) <= static_cast<std::streamoff>(mPendingOutput.size())) {
+    for (unsigned i = 0; i < nbBytes; ++i)
+      mPendingOutput[static_cast<std::size_t>(at - mPendingStart) + i] = static_cast<char>(value >> (8 * i));
+    return;
+  }
+  // Before the gathered bytes: those go to the buffer first, then the field is rewritten in
+  // place and the buffer goes back to its end.
+  const bool gathering = mPendingStart >= 0;
+  flushPendingOutput();
+  std::streambuf* output = getOutputBuffer();
+  const std::streampos end = getWritePosition();
+  if (output && end != cInvalidPosition && output->pubseekpos(position, std::ios_base::out) != cInvalidPosition) {
+    const std::streamoff tracked = mOutputEnd;
+    writeUnsigned(value, nbBytes);
+    output->pubseekpos(end, std::ios_base::out);
+    mOutputEnd = tracked;
+  }
+  if (gathering)
+    mPendingStart = std::streamoff(getWritePosition());
 }
 
 uint64_t OvK3BinaryStream::getRemainingSize() const
@@ -145,9 +192,16 @@ void OvK3BinaryStream::goToEndOfInput()
 void OvK3BinaryStream::writeBytes(const void* bytes, std::size_t size)
 {
   mIsWriting = true;
+  if (mPendingStart >= 0) {
+    mPendingOutput.append(static_cast<const char*>(bytes), size);
+    return;
+  }
   std::streambuf* output = getOutputBuffer();
-  if (output && size != 0)
-    output->sputn(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+  if (output && size != 0) {
+    const std::streamsize written = output->sputn(static_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+    if (mOutputEnd >= 0)
+      mOutputEnd = written == static_cast<std::streamsize>(size) ? mOutputEnd + written : -1;
+  }
 }
 
 void OvK3BinaryStream::writeUnsigned(uint64_t value, unsigned nbBytes)
@@ -222,9 +276,15 @@ bool OvK3BinaryStream::writeData(const void* data, uint32_t size)
     return false;
   }
   std::streamsize written = 0;
-  std::streambuf* output = getOutputBuffer();
-  if (output && size != 0)
-    written = output->sputn(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+  if (mPendingStart >= 0) {
+    mPendingOutput.append(static_cast<const char*>(data), size);
+    written = static_cast<std::streamsize>(size);
+  } else if (std::streambuf* output = getOutputBuffer()) {
+    if (size != 0)
+      written = output->sputn(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (mOutputEnd >= 0)
+      mOutputEnd = written == static_cast<std::streamsize>(size) ? mOutputEnd + written : -1;
+  }
   if (written != static_cast<std::streamsize>(size)) {
     OvException::create("Not all the bytes were written in the stream in OvK3BinaryStream::writeData().");
     return false;
@@ -555,6 +615,11 @@ void OvK3BinaryStream::beginObject(const OvObject* object)
     writeNull();
     return;
   }
+  if (mObjectSizePositions.empty() && mPendingStart < 0) {
+    const std::streampos start = getWritePosition();
+    if (start != cInvalidPosition)
+      mPendingStart = std::streamoff(start);
+  }
   const OvType& type = object->getObjectType();
   uint16_t index = getIDFromType(type);
   // A "use" tag keeps only 14 bits of the index: a type numbered beyond them is named
@@ -626,15 +691,14 @@ void OvK3BinaryStream::endObject()
   if (output && !mObjectSizePositions.empty()) {
     const std::streampos end = getWritePosition();
     const std::streampos sizePosition = mObjectSizePositions.back();
-    if (end != cInvalidPosition && sizePosition != cInvalidPosition &&
-        output->pubseekpos(sizePosition, std::ios_base::out) != cInvalidPosition) {
-      // Counted from the size field itself, so that a reader can skip from anywhere inside.
-      writeUnsigned(static_cast<uint64_t>(std::streamoff(end) - std::streamoff(sizePosition)), 8);
-      output->pubseekpos(end, std::ios_base::out);
-    }
+    // Counted from the size field itself, so that a reader can skip from anywhere inside.
+    if (end != cInvalidPosition && sizePosition != cInvalidPosition)
+      patchUnsigned(sizePosition, static_cast<uint64_t>(std::streamoff(end) - std::streamoff(sizePosition)), 8);
   }
   if (!mObjectSizePositions.empty())
     mObjectSizePositions.pop_back();
+  if (mObjectSizePositions.empty())
+    flushPendingOutput();
   if (!mObjectReadEnds.empty())
     mObjectReadEnds.pop_back();
   if (!mObjectStack.empty())
@@ -679,12 +743,8 @@ void OvK3BinaryStream::endArray()
   if (mIsWriting && !mArrayCountPositions.empty()) {
     const std::streampos end = getWritePosition();
     const std::streampos countPosition = mArrayCountPositions.back();
-    std::streambuf* output = getOutputBuffer();
-    if (output && end != cInvalidPosition && countPosition != cInvalidPosition &&
-        output->pubseekpos(countPosition, std::ios_base::out) != cInvalidPosition) {
-      writeUnsigned(mArrayElementCounts.back(), 4);
-      output->pubseekpos(end, std::ios_base::out);
-    }
+    if (getOutputBuffer() && end != cInvalidPosition && countPosition != cInvalidPosition)
+      patchUnsigned(countPosition, mArrayElementCounts.back(), 4);
     mArrayCountPositions.pop_back();
   }
   mArrayElementCounts.pop_back();
@@ -940,6 +1000,18 @@ bool OvK3BinaryStream::load(const std::string& headerFieldName, std::vector<OvOb
   if (loaded && !hasToCancel())
     completeProgress();
   return loaded;
+}
+
+bool OvK3BinaryStream::save(const std::string& headerFieldName, const std::vector<const OvObject*>& objects)
+{
+  // Only this stream moves the buffer while it saves: the position is counted, not asked.
+  mTracksOutput = true;
+  mOutputEnd = -1;
+  const bool saved = OvK3Stream::save(headerFieldName, objects);
+  flushPendingOutput();
+  mTracksOutput = false;
+  mOutputEnd = -1;
+  return saved;
 }
 
 void OvK3BinaryStream::setStep(float step)

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace OvFoundation {
 namespace {
 
@@ -192,6 +194,46 @@ TEST_F(OvK3BinaryStreamTest, typesAreNamedOncePerStreamAndNumberedInOrderOfFirst
   // A new stream starts its table anew.
   const std::string again = save({make<OvTestInner>()});
   EXPECT_EQ(hexOf(again.substr(4, 8)), hexOf(bytes("00 80 49 6E 6E 65 72 00")));
+}
+
+// A file buffer has one position for reading and writing, asked of the system: the bytes
+// written through it, in one save or object after object behind other bytes, are those
+// written into memory, sizes and counts in place.
+TEST_F(OvK3BinaryStreamTest, filesAndBuffersThatAlreadyHoldBytesGetTheSameBytesAsMemory)
+{
+  OvTestOuter* shared = makeExample();
+  const std::vector<const OvObject*> objects = {shared, make<OvTestInner>(), shared, makeExample()};
+  const std::string expected = save(objects);
+  char pattern[] = "/tmp/ov-k3b-file-XXXXXX";
+  const int descriptor = mkstemp(pattern);
+  ASSERT_GE(descriptor, 0);
+  close(descriptor);
+  {
+    std::filebuf file;
+    ASSERT_NE(file.open(pattern, std::ios_base::out | std::ios_base::binary | std::ios_base::trunc), nullptr);
+    OvK3BinaryStream stream(&file);
+    EXPECT_TRUE(stream.save("KOB_File_1.0", objects));
+  }
+  std::ifstream input(pattern, std::ios_base::binary);
+  const std::string written((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+  std::remove(pattern);
+  EXPECT_EQ(hexOf(written), hexOf(expected));
+
+  // Objects written one at a time after three bytes already in the buffer: the first is as
+  // the example file holds it past its array count, the second as in an empty buffer.
+  const std::string example = save({makeExample()});
+  auto writeTwo = [this](std::stringbuf& buffer) {
+    OvK3BinaryStream stream(&buffer);
+    EXPECT_TRUE(stream.writeObject(makeExample()));
+    EXPECT_TRUE(stream.writeObject(makeExample()));
+  };
+  std::stringbuf empty;
+  writeTwo(empty);
+  std::stringbuf buffer("abc", std::ios_base::in | std::ios_base::out | std::ios_base::ate);
+  writeTwo(buffer);
+  EXPECT_EQ(hexOf(buffer.str()), hexOf("abc" + empty.str()));
+  EXPECT_EQ(hexOf(empty.str().substr(0, example.size() - 4)), hexOf(example.substr(4)));
+  EXPECT_TRUE(mReports.empty()) << mReports.front();
 }
 
 TEST_F(OvK3BinaryStreamTest, savingNothingGivesAnEmptyArray)

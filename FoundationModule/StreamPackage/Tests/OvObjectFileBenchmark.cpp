@@ -17,6 +17,8 @@
 #include "ObjectPackage/OvSaveAttribute.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvIOManager.h"
+#include "StreamPackage/OvK3BinaryStream.h"
+#include "StreamPackage/OvK3TextStream.h"
 #include "StreamPackage/OvStream.h"
 #include "SystemPackage/OvFoundationLibrary.h"
 #include "SystemPackage/OvURL.h"
@@ -39,6 +41,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -217,6 +220,75 @@ void readOurs(benchmark::State& state, const char* file)
   }
 }
 
+// The same objects written by the stream itself into a memory buffer, and read back from
+// one: the paths through memory against the paths through the IO manager and files.
+template <class Stream> void writeMemory(benchmark::State& state, const char* header)
+{
+  OvWorkload& workload = OvWorkload::get();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    std::stringbuf buffer;
+    {
+      Stream writer(&buffer);
+      if (!writer.save(header, workload.mRoots))
+        state.SkipWithError("the objects were not saved");
+    }
+    bytes = buffer.str().size();
+  }
+  state.counters["file bytes"] = static_cast<double>(bytes);
+}
+
+template <class Stream> void readMemory(benchmark::State& state, const char* header)
+{
+  OvWorkload& workload = OvWorkload::get();
+  std::string bytes;
+  {
+    std::stringbuf buffer;
+    Stream writer(&buffer);
+    writer.save(header, workload.mRoots);
+    bytes = buffer.str();
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::stringbuf buffer(bytes, std::ios_base::in);
+    state.ResumeTiming();
+    std::vector<OvObject*> objects;
+    {
+      Stream reader(&buffer);
+      reader.load(header, objects, &OvLoadAttribute::null());
+    }
+    state.PauseTiming();
+    const OvBenchmarkNode* last = objects.empty() ? nullptr : dynamic_cast<OvBenchmarkNode*>(objects.back());
+    if (objects.size() != static_cast<std::size_t>(cNbObjects) || workload.mHandler->mCount != 0 || !last ||
+        last->mMatrix(3, 3) != matrixValue(cNbObjects - 1, 15) || last->mLabel != "label99999")
+      state.SkipWithError("the objects did not load back");
+    for (OvObject* object : objects)
+      object->destroy();
+    state.ResumeTiming();
+  }
+}
+
+void writeMemoryK3Binary(benchmark::State& state)
+{
+  writeMemory<OvK3BinaryStream>(state, "KOB_File_1.0");
+}
+void readMemoryK3Binary(benchmark::State& state)
+{
+  readMemory<OvK3BinaryStream>(state, "KOB_File_1.0");
+}
+void writeMemoryK3Text(benchmark::State& state)
+{
+  writeMemory<OvK3TextStream>(state, "K3A_File_1.0");
+}
+void readMemoryK3Text(benchmark::State& state)
+{
+  readMemory<OvK3TextStream>(state, "K3A_File_1.0");
+}
+
+BENCHMARK(writeMemoryK3Binary)->Unit(benchmark::kMillisecond);
+BENCHMARK(readMemoryK3Binary)->Unit(benchmark::kMillisecond);
+BENCHMARK(writeMemoryK3Text)->Unit(benchmark::kMillisecond);
+BENCHMARK(readMemoryK3Text)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(writeOurs, K3Binary, "nodes.k3b")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(readOurs, K3Binary, "nodes.k3b")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(writeOurs, K3Text, "nodes.k3a")->Unit(benchmark::kMillisecond);

@@ -603,6 +603,11 @@ void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& f
   const OvVertexFormat& format = vtf ? *msTextVertexFormatVTF : *msTextVertexFormat;
   const unsigned u[4] = {offsetOf(format, 0), offsetOf(format, 1), offsetOf(format, 2), vtf ? 0u : offsetOf(format, 3)};
   const std::string& string = text.getText();
+  // The entry's vertices lie one after the other from its first one.
+  unsigned char* const vertices = batcher.editVertex(entry->mFirstVertex);
+  const uint32_t stride = batcher.getVertexSize();
+  if (vertices == nullptr)
+    return;
   unsigned line = 0;
   double penX = std::floor((l.W - text.getLineSize(0)[0]) * j / s);
   double penY = 0.0;
@@ -621,14 +626,14 @@ void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& f
       const uint32_t first = start < fontIndices->getNbIndices() ? fontIndices->getIndex(start) : 0xFFFFFFFFu;
       if (first <= fontVertices->getNbVertices() && fontVertices->getNbVertices() - first >= 4) {
         const uint32_t b = entry->mFirstVertex + 4 * quad;
-        for (uint32_t corner = 0; corner < 4; ++corner) {
+        unsigned char* vertex = vertices + size_t(4 * quad) * stride;
+        for (uint32_t corner = 0; corner < 4; ++corner, vertex += stride) {
           float xy[2];
           float uv[2];
           std::memcpy(xy, (*positions)[first + corner], 8);
           std::memcpy(uv, (*texCoords)[first + corner], 8);
           const float px = float(double(xy[0]) + penX + originX);
           const float py = float(double(xy[1]) + penY + originY);
-          unsigned char* vertex = batcher.editVertex(b + corner);
           if (vtf) {
             putFloats(vertex + u[0], {px, py, uv[0], uv[1]});
             putFloats(vertex + u[1], {id});
@@ -639,10 +644,8 @@ void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& f
             putFloats(vertex + u[3], {0.0f, 0.0f, 0.0f, 0.0f});
           }
         }
-        const uint32_t i = entry->mFirstIndex + 6 * quad;
-        const uint32_t offsets[6] = {0, 1, 2, 0, 2, 3};
-        for (uint32_t n = 0; n < 6; ++n)
-          batcher.setIndex(i + n, b + offsets[n]);
+        const uint32_t order[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
+        batcher.setIndices(entry->mFirstIndex + 6 * quad, order, 6);
       }
     }
     ++quad;

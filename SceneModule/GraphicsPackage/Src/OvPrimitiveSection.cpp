@@ -453,6 +453,16 @@ void OvPrimitiveSection::setPrimitive(const OvPrimitive* primitive)
   }
   if (primitive == mCurrent.primitive && !mCurrent.hasChanged())
     return;
+  if (primitive == mCurrent.primitive && mAPIProfile != eDL && !mPrimitiveChanged) {
+    // Only its polygon ranges changed: each draw reads them, so the buffers bound for it stay
+    // (a display list holds its ranges and is made again).
+    const uint32_t polygons = mCurrent.polygonBufferVersion;
+    const OvPolygonBuffer* buffer = primitive->getPolygonBuffer();
+    mCurrent.polygonBufferVersion = buffer != nullptr ? buffer->getVersion() : OvGraphicsObject::cInvalidVersion;
+    if (polygons != mCurrent.polygonBufferVersion && !mCurrent.hasChanged())
+      return;
+    mCurrent.polygonBufferVersion = polygons;
+  }
   makeCurrent(*primitive);
 }
 

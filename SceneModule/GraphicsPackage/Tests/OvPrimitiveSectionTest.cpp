@@ -564,6 +564,38 @@ TEST_F(OvPrimitiveBufferTest, ABufferChangedAfterTheLastSetIsSentAtTheNextDraw)
   EXPECT_TRUE(near(pixel(8, 8), cClear));
 }
 
+// Ranges moved on the polygon buffer alone (the primitive's own version unchanged) are read
+// at the next draw; the bound buffers are not bound or sent again.
+TEST_F(OvPrimitiveBufferTest, ARangeMovedOnItsPolygonBufferAloneIsDrawnWithTheBuffersAsBound)
+{
+  // A red quad on the left half, a green one on the right.
+  OvVertexBuffer* vertices =
+      floats("P3fC4f", {-1, -1, 0, 1, 0, 0, 1, 0, -1, 0, 1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, -1, 1, 0, 1, 0, 0, 1,
+                        0,  -1, 0, 0, 1, 0, 1, 1, -1, 0, 0, 1, 0, 1, 1, 1, 0, 0, 1, 0, 1, 0,  1, 0, 0, 1, 0, 1});
+  OvPrimitive* p = keep(primitive({vertices}, indices({0, 1, 2, 3, 4, 5, 6, 7}), {R(R::eQuads, 0, 4)}));
+  draw(*p);
+  EXPECT_TRUE(near(pixel(4, 8), {255, 0, 0, 255}));
+  EXPECT_TRUE(near(pixel(12, 8), cClear));
+  const uint32_t version = p->getVersion();
+  const_cast<OvPolygonBuffer*>(p->getPolygonBuffer())->setPolygonIndexRange(R(R::eQuads, 4, 4), 0);
+  ASSERT_EQ(p->getVersion(), version);
+  mCounter.install();
+  OvPrimitiveCallCounter::reset();
+  clear();
+  draw(*p);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls(), 1u);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glDrawElements"), 1u);
+  EXPECT_TRUE(near(pixel(4, 8), cClear));
+  EXPECT_TRUE(near(pixel(12, 8), {0, 255, 0, 255}));
+  // Past the indices, the moved range is drawn as far as they go: nothing here.
+  const_cast<OvPolygonBuffer*>(p->getPolygonBuffer())->setPolygonIndexRange(R(R::eQuads, 8, 4), 0);
+  clear();
+  draw(*p);
+  EXPECT_TRUE(near(pixel(4, 8), cClear));
+  EXPECT_TRUE(near(pixel(12, 8), cClear));
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 TEST_F(OvPrimitiveBufferTest, AGrownBufferIsMadeAgainAndCountedAtItsNewSize)
 {
   OvVertexBuffer* vertices = floats("P3fC4f", {-1, -1, 0, 1, 1, 1, 1, 1, -1, 0, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1});

@@ -54,9 +54,14 @@ bool OvFormatConverterImageInterpolator::begin()
   takeLayout(destination, mDestination);
   prepareWordPath();
   mConverted = false;
+  return true;
+}
+
+bool OvFormatConverterImageInterpolator::processAll()
+{
   if (mWordPath)
     convertAllWords();
-  return true;
+  return mConverted;
 }
 
 void OvFormatConverterImageInterpolator::prepareWordPath()
@@ -198,18 +203,57 @@ void OvFormatConverterImageInterpolator::convertWords()
   const uint64_t count = mDestination.nbPixels < mSource.nbPixels ? mDestination.nbPixels : mSource.nbPixels;
   const unsigned char* in = mSource.data;
   unsigned char* out = const_cast<unsigned char*>(mDestination.data);
-  OvMove moves[NbMoves];
-  for (unsigned m = 0; m < NbMoves; ++m)
-    moves[m] = mMoves[m];
+  // Each move as plain 32-bit shifts and masks: a shift of 32 bits or more clears the value,
+  // so such a move feeds only zeros (its destination mask is 0).
+  unsigned sourceOffsets[NbMoves];
+  uint32_t sourceMasks[NbMoves];
+  unsigned lefts[NbMoves];
+  unsigned rights[NbMoves];
+  unsigned destinationOffsets[NbMoves];
+  uint32_t destinationMasks[NbMoves];
+  for (unsigned m = 0; m < NbMoves; ++m) {
+    const OvMove& move = mMoves[m];
+    const bool cleared = move.left >= 32u || move.right >= 32u;
+    sourceOffsets[m] = move.sourceOffset;
+    sourceMasks[m] = static_cast<uint32_t>(move.sourceMask);
+    lefts[m] = cleared ? 0u : move.left;
+    rights[m] = cleared ? 0u : move.right;
+    destinationOffsets[m] = move.destinationOffset;
+    destinationMasks[m] = cleared ? 0u : static_cast<uint32_t>(move.destinationMask);
+  }
   const uint64_t unfed = mUnfedBits;
-  for (uint64_t i = 0; i < count; ++i, in += SourceBytes, out += DestinationBytes) {
+  // Moves of whole bytes without shifts (reordering, dropping or adding 8-bit components):
+  // each destination byte is a source byte or a constant.
+  int byteSources[DestinationBytes];
+  unsigned char byteConstants[DestinationBytes];
+  bool bytewise = true;
+  for (unsigned d = 0; d < DestinationBytes; ++d) {
+    byteSources[d] = -1;
+    byteConstants[d] = static_cast<unsigned char>(unfed >> (8u * d));
+  }
+  for (unsigned m = 0; m < NbMoves && bytewise; ++m) {
+    if (destinationMasks[m] == 0)
+      continue;
+    const unsigned d = destinationOffsets[m] / 8u;
+    bytewise = lefts[m] == 0 && rights[m] == 0 && sourceMasks[m] == 0xFFu && destinationMasks[m] == 0xFFu &&
+               sourceOffsets[m] % 8u == 0 && destinationOffsets[m] % 8u == 0 && sourceOffsets[m] / 8u < SourceBytes &&
+               d < DestinationBytes && byteSources[d] < 0 && byteConstants[d] == 0;
+    if (bytewise)
+      byteSources[d] = static_cast<int>(sourceOffsets[m] / 8u);
+  }
+  if (bytewise) {
+    for (uint64_t i = 0; i < count; ++i, in += SourceBytes, out += DestinationBytes)
+#pragma GCC unroll 8
+      for (unsigned d = 0; d < DestinationBytes; ++d)
+        out[d] = byteSources[d] >= 0 ? in[byteSources[d]] : byteConstants[d];
+  }
+  for (uint64_t i = 0; i < count && !bytewise; ++i, in += SourceBytes, out += DestinationBytes) {
     const uint64_t word = loadWord(in, SourceBytes);
     uint64_t result = unfed;
 #pragma GCC unroll 4
     for (unsigned m = 0; m < NbMoves; ++m) {
-      const OvMove& move = moves[m];
-      const uint32_t value = static_cast<uint32_t>((word >> move.sourceOffset) & move.sourceMask);
-      result |= (shifted(value, move.left, move.right) & move.destinationMask) << move.destinationOffset;
+      const uint32_t value = static_cast<uint32_t>(word >> sourceOffsets[m]) & sourceMasks[m];
+      result |= uint64_t(((value << lefts[m]) >> rights[m]) & destinationMasks[m]) << destinationOffsets[m];
     }
     storeWord(out, DestinationBytes, result);
   }

@@ -9,9 +9,11 @@ bool OvImageInterpolator::interpolate(const OvImageInterface& source, OvImageInt
   mSkipProcessing = false;
   if (!begin())
     return false;
-  const uint64_t pixels = mSkipProcessing ? 0u : destination.getNbPixels();
-  for (uint64_t i = 0; i < pixels; ++i)
-    process(i);
+  if (!mSkipProcessing && !processAll()) {
+    const uint64_t pixels = destination.getNbPixels();
+    for (uint64_t i = 0; i < pixels; ++i)
+      process(i);
+  }
   end();
   return true;
 }

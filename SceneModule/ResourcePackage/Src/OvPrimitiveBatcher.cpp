@@ -137,8 +137,11 @@ void OvPrimitiveBatcher::removeEntry(Entry* entry, bool)
     return;
   }
   // A hole until the next compaction: its indices draw nothing.
-  for (uint32_t i = 0; i < entry->mNbIndices; ++i)
-    setIndex(entry->mFirstIndex + i, 0);
+  if (mIndexSize != 0) {
+    OvIndexBuffer* indices = mPrimitive->editIndexBuffer();
+    if (unsigned char* data = indices != nullptr ? indexData(indices) : nullptr)
+      std::memset(data + size_t(entry->mFirstIndex) * mIndexSize, 0, size_t(entry->mNbIndices) * mIndexSize);
+  }
   setIndicesModified();
   entry->mNumber = cHole;
   ++mNbHoles;
@@ -229,6 +232,22 @@ void OvPrimitiveBatcher::setIndex(uint32_t index, uint32_t value)
     std::memcpy(data + size_t(index) * 2, &narrow, 2);
   } else {
     std::memcpy(data + size_t(index) * 4, &value, 4);
+  }
+}
+
+void OvPrimitiveBatcher::setIndices(uint32_t index, const uint32_t* values, uint32_t count)
+{
+  OvIndexBuffer* indices = const_cast<OvIndexBuffer*>(mPrimitive->getIndexBuffer());
+  unsigned char* data = indices != nullptr ? indexData(indices) : nullptr;
+  if (data == nullptr)
+    return;
+  if (mIndexSize == 2) {
+    for (uint32_t i = 0; i < count; ++i) {
+      const uint16_t narrow = uint16_t(values[i]);
+      std::memcpy(data + (size_t(index) + i) * 2, &narrow, 2);
+    }
+  } else {
+    std::memcpy(data + size_t(index) * 4, values, size_t(count) * 4);
   }
 }
 

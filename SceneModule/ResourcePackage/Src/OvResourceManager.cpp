@@ -265,13 +265,81 @@ int OvResourceManager::getPoolIndex(const OvFoundation::OvType& loaderItemType) 
   return -1;
 }
 
-std::string OvResourceManager::getKey(const OvFoundation::OvURL& url)
+namespace {
+
+bool isAsciiLetter(char c)
+{
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// True when setCanonicalPath would leave the path of the absolute URL as it is: it starts
+// with '/', has no empty, "." or ".." segment (a final '/' is kept) and no drive part.
+bool hasCanonicalPath(const OvFoundation::OvURL& url)
+{
+  const std::string& path = url.getPath();
+  if (url.getScheme() == "data" || path.empty())
+    return true;
+  if (url.isRelative() || path[0] != '/')
+    return false;
+  if (url.getScheme() == "file" && path.size() >= 3 &&
+      (path.compare(0, 3, "///") == 0 || (isAsciiLetter(path[1]) && (path[2] == ':' || path[2] == '|'))))
+    return false;
+  std::size_t begin = 1;
+  while (begin < path.size()) {
+    std::size_t end = path.find('/', begin);
+    if (end == std::string::npos)
+      end = path.size();
+    const std::size_t length = end - begin;
+    if ((length == 0 && end < path.size()) || (length == 1 && path[begin] == '.') ||
+        (length == 2 && path[begin] == '.' && path[begin + 1] == '.'))
+      return false;
+    begin = end + 1;
+  }
+  return true;
+}
+
+bool hasNone(const std::string& text, const char* characters)
+{
+  return text.find_first_of(characters) == std::string::npos;
+}
+
+// True when reading toString() back gives the same URL, field for field, so that the text
+// need not be parsed again: a scheme, an authority and a path starting with '/', each part
+// free of the characters that would end it early, no control character or space at either
+// end of the text.
+bool readsBackAsItself(const OvFoundation::OvURL& url, const std::string& text)
+{
+  if (text.empty() || static_cast<unsigned char>(text.front()) <= ' ' || static_cast<unsigned char>(text.back()) <= ' ')
+    return false;
+  for (char c : text)
+    if (static_cast<unsigned char>(c) < ' ' || c == 0x7F)
+      return false;
+  const std::string& scheme = url.getScheme();
+  const std::string& path = url.getPath();
+  return !scheme.empty() && scheme != "data" && hasNone(scheme, ":/?#") && hasNone(url.getUserInformation(), "/?#@") &&
+         hasNone(url.getHost(), ":/?#@") && !path.empty() && path[0] == '/' && hasNone(path, "?#") &&
+         hasNone(url.getQuery(), "#");
+}
+
+// The URL of the cache key: relative URLs resolved against the thread's resource directory,
+// the path made canonical.
+OvFoundation::OvURL absoluteURLOf(const OvFoundation::OvURL& url)
 {
   OvFoundation::OvURL absolute = url;
   if (absolute.isRelative())
     absolute.setAbsoluteURL(OvFoundation::OvResource::getThreadDirectory());
-  absolute.setCanonicalPath();
-  return absolute.toString();
+  if (!hasCanonicalPath(absolute))
+    absolute.setCanonicalPath();
+  return absolute;
+}
+
+} // namespace
+
+std::string OvResourceManager::getKey(const OvFoundation::OvURL& url)
+{
+  if (!url.isRelative() && hasCanonicalPath(url))
+    return url.toString();
+  return absoluteURLOf(url).toString();
 }
 
 bool OvResourceManager::isInDeadQueue(const OvCacheDataLoaderItem* item) const
@@ -283,8 +351,12 @@ OvResourceCacheData* OvResourceManager::insert(const OvFoundation::OvURL& url, u
 {
   if (url.isEmpty() || poolIndex >= mPools.size() || mPools[poolIndex] == nullptr)
     return nullptr;
-  const std::string key = getKey(url);
-  const OvFoundation::OvURL keyURL(key);
+  // The key URL is the key read back as a URL; most keys read back as the URL they were
+  // written from, which then needs no reading.
+  OvFoundation::OvURL keyURL = absoluteURLOf(url);
+  const std::string key = keyURL.toString();
+  if (!readsBackAsItself(keyURL, key))
+    keyURL = OvFoundation::OvURL(key);
   OvRCPointer<OvResourceCacheEntry> entry;
   OvResourceCacheData* result = nullptr;
   bool loadNow = false;

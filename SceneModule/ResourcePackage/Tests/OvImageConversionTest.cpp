@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <random>
 
 // Compiled together with the other tests of the program: its names stay its own.
 namespace OvImageConversionTestCases {
@@ -127,6 +129,89 @@ const ConversionRow gConversionRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Pairs, OvImageConversionTest, ::testing::ValuesIn(gConversionRows),
                          [](const ::testing::TestParamInfo<ConversionRow>& info) {
+                           return std::string(info.param.label);
+                         });
+
+// Whole random images through the converter against a plain loop per pixel written for the
+// pair: shifts, dropped and added components, and the order of the bytes.
+struct PlainLoopRow
+{
+  const char* label;
+  const char* from;
+  const char* to;
+  // Writes the destination pixel of one source pixel.
+  std::function<void(const unsigned char* in, unsigned char* out)> pixel;
+};
+
+class OvImagePlainLoopTest : public ::testing::TestWithParam<PlainLoopRow>
+{
+};
+
+TEST_P(OvImagePlainLoopTest, MatchesThePlainLoopOnRandomImages)
+{
+  const PlainLoopRow& row = GetParam();
+  std::mt19937 random(2024);
+  for (const std::pair<uint32_t, uint32_t>& size :
+       {std::pair<uint32_t, uint32_t>(1, 1), std::pair<uint32_t, uint32_t>(67, 41),
+        std::pair<uint32_t, uint32_t>(256, 3)}) {
+    SCOPED_TRACE(::testing::Message() << size.first << " x " << size.second);
+    OvImage* source = OvImage::create(*OvPixelFormat::create(row.from), size.first, size.second, 0, false, true);
+    OvImage* destination = OvImage::create(*OvPixelFormat::create(row.to), size.first, size.second, 0, false, true);
+    for (uint64_t i = 0; i < source->getSize(); ++i)
+      source->editData()[i] = static_cast<unsigned char>(random());
+    std::memset(destination->editData(), 0x5A, destination->getSize());
+    ASSERT_TRUE(convert(*source, *destination));
+    const uint64_t pixels = uint64_t(size.first) * size.second;
+    const uint64_t in = source->getSize() / pixels;
+    const uint64_t out = destination->getSize() / pixels;
+    std::vector<unsigned char> expected(destination->getSize());
+    for (uint64_t p = 0; p < pixels; ++p)
+      row.pixel(source->getData() + p * in, expected.data() + p * out);
+    EXPECT_EQ(std::vector<unsigned char>(destination->getData(), destination->getData() + destination->getSize()),
+              expected);
+    source->destroy(true);
+    destination->destroy(true);
+  }
+}
+
+const PlainLoopRow gPlainLoopRows[] = {
+    {"Rgba8ToR5G6B5", "R8G8B8A8", "R5G6B5",
+     [](const unsigned char* in, unsigned char* out) {
+       const unsigned word = (in[0] >> 3) | ((in[1] >> 2) << 5) | ((in[2] >> 3) << 11);
+       out[0] = static_cast<unsigned char>(word);
+       out[1] = static_cast<unsigned char>(word >> 8);
+     }},
+    {"Rgba8ToB8G8R8", "R8G8B8A8", "B8G8R8",
+     [](const unsigned char* in, unsigned char* out) {
+       out[0] = in[2];
+       out[1] = in[1];
+       out[2] = in[0];
+     }},
+    {"Rgb8ToA8R8G8B8", "R8G8B8", "A8R8G8B8",
+     [](const unsigned char* in, unsigned char* out) {
+       out[0] = 255;
+       out[1] = in[0];
+       out[2] = in[1];
+       out[3] = in[2];
+     }},
+    {"R5G6B5ToRgba8", "R5G6B5", "R8G8B8A8",
+     [](const unsigned char* in, unsigned char* out) {
+       const unsigned word = in[0] | (in[1] << 8);
+       out[0] = static_cast<unsigned char>((word & 0x1F) << 3);
+       out[1] = static_cast<unsigned char>(((word >> 5) & 0x3F) << 2);
+       out[2] = static_cast<unsigned char>(((word >> 11) & 0x1F) << 3);
+       out[3] = 255;
+     }},
+    {"Rgba8ToL16", "R8G8B8A8", "L16",
+     [](const unsigned char*, unsigned char* out) {
+       // No component of the source is a luminance: every bit is set.
+       out[0] = 255;
+       out[1] = 255;
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pairs, OvImagePlainLoopTest, ::testing::ValuesIn(gPlainLoopRows),
+                         [](const ::testing::TestParamInfo<PlainLoopRow>& info) {
                            return std::string(info.param.label);
                          });
 

@@ -110,6 +110,64 @@ TEST_F(OvResourceManagerTest, RelativeURLsResolveAgainstTheThreadDirectory)
   EXPECT_EQ(mManager->insert(OvFoundation::OvURL(mPrefix + "y"), 1000), nullptr);
 }
 
+// The key of a URL and the URL a new resource gets, against the plain derivation: resolve,
+// make the path canonical, write as text and read that text back.
+TEST_F(OvResourceManagerTest, KeysAndResourceURLsAreTheCanonicalTextReadBack)
+{
+  struct Row
+  {
+    const char* label;
+    OvFoundation::OvURL url;
+  };
+  const std::string base = mPrefix;
+  const std::vector<Row> rows = {
+      {"canonical", OvFoundation::OvURL(base + "t/a.kia?size=1")},
+      {"dot segments", OvFoundation::OvURL(base + "t/./b/../c.kia")},
+      {"double slash", OvFoundation::OvURL(base + "t//d.kia")},
+      {"trailing slash", OvFoundation::OvURL(base + "t/e/")},
+      {"trailing dot", OvFoundation::OvURL(base + "t/f/.")},
+      {"leading dot dot", OvFoundation::OvURL("file:///../g.kia")},
+      {"drive", OvFoundation::OvURL("file:///c:/h/i.kia")},
+      {"drive bar", OvFoundation::OvURL("file:///C|/h/i.kia")},
+      {"triple slash path", OvFoundation::OvURL("file://///share/j.kia")},
+      {"root", OvFoundation::OvURL("file:///")},
+      {"user port query fragment", OvFoundation::OvURL("http://me@host:8080/k/l.kia?x=1?y#f?g#h")},
+      {"at sign in path", OvFoundation::OvURL("file:///m@n/o.kia")},
+      {"space inside", OvFoundation::OvURL("file:///p q/r.kia")},
+      {"no path", OvFoundation::OvURL("http://host")},
+      {"data", OvFoundation::OvURL("data:text/plain,./a/../b")},
+      {"relative", OvFoundation::OvURL("s/./t.kia?size=2")},
+      {"question mark in path field", OvFoundation::OvURL("file", "", "", "/u?v", 0, "", "")},
+      {"at sign in host field", OvFoundation::OvURL("file", "w@x", "", "/y", 0, "", "")},
+      {"hash in query field", OvFoundation::OvURL("file", "", "", "/z", 0, "q#r", "")},
+      {"trailing space in fragment field", OvFoundation::OvURL("file", "", "", "/z", 0, "", "f ")},
+  };
+  OvFoundation::OvResource::pushThreadDirectory(OvFoundation::OvURL(base + "dir/"));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    OvFoundation::OvURL absolute = row.url;
+    if (absolute.isRelative())
+      absolute.setAbsoluteURL(OvFoundation::OvResource::getThreadDirectory());
+    absolute.setCanonicalPath();
+    const std::string expected = absolute.toString();
+    EXPECT_EQ(OvResourceManager::getKey(row.url), expected);
+    if (row.url.getScheme() != "file" && !row.url.isRelative())
+      continue;
+    OvResourceCacheData* data = mManager->insert(row.url, static_cast<unsigned>(mPoolIndex));
+    ASSERT_NE(data, nullptr);
+    const OvFoundation::OvURL readBack(expected);
+    const OvFoundation::OvURL& got = data->getURL();
+    EXPECT_TRUE(got == readBack) << got.toString();
+    EXPECT_EQ(got.getHost(), readBack.getHost());
+    EXPECT_EQ(got.getUserInformation(), readBack.getUserInformation());
+    EXPECT_EQ(got.getPath(), readBack.getPath());
+    EXPECT_EQ(got.getQuery(), readBack.getQuery());
+    EXPECT_EQ(got.getFragment(), readBack.getFragment());
+    EXPECT_TRUE(mManager->getResourceCacheEntry(row.url).getPointer() != nullptr);
+  }
+  OvFoundation::OvResource::popThreadDirectory();
+}
+
 TEST_F(OvResourceManagerTest, BudgetsAreClamped)
 {
   mPool->setMaxMemory(0);

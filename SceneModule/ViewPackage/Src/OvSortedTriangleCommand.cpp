@@ -56,40 +56,55 @@ void OvSortedTriangleCommand::render(OvGraphicsDevice& device) const
   mGeometry->invalidateBound();
   primitive->invalidateBound();
 
-  size_t begin = 0;
-  while (begin < mTriangles.size()) {
+  // The runs: consecutive records of one shape and one vertex buffer. The indices of every
+  // run are written into the index buffer at once, one run after the other, and each run
+  // draws its own range of them.
+  struct Run
+  {
+    size_t begin;
+    size_t end;
+  };
+  static std::vector<Run> runs;
+  runs.clear();
+  uint32_t largest = 0;
+  size_t nbDrawn = 0;
+  for (size_t begin = 0; begin < mTriangles.size();) {
     const OvShapeCommand* shape = mTriangles[begin].mCommand;
     const OvVertexBuffer* vertices = mTriangles[begin].mVertexBuffer;
-    size_t end = begin;
-    uint32_t largest = 0;
-    for (; end < mTriangles.size() && mTriangles[end].mCommand == shape && mTriangles[end].mVertexBuffer == vertices;
-         ++end)
-      for (uint32_t index : mTriangles[end].mIndices)
-        largest = std::max(largest, index);
-    if (shape == nullptr || vertices == nullptr) {
-      begin = end;
-      continue;
+    size_t end = begin + 1;
+    while (end < mTriangles.size() && mTriangles[end].mCommand == shape && mTriangles[end].mVertexBuffer == vertices)
+      ++end;
+    if (shape != nullptr && vertices != nullptr) {
+      runs.push_back(Run{begin, end});
+      nbDrawn += end - begin;
+      for (size_t t = begin; t < end; ++t)
+        for (uint32_t index : mTriangles[t].mIndices)
+          largest = std::max(largest, index);
     }
+    begin = end;
+  }
+  if (runs.empty())
+    return;
 
-    // 16-bit indices cannot address the vertices past 65,535: such a run gets a 32-bit buffer,
-    // which the command keeps from then on.
-    OvIndexBuffer* indices = primitive->editIndexBuffer();
-    if (largest > 0xFFFFu && indices->getIndexSize() < 4) {
-      indices =
-          OvIndexBuffer::create(OvFoundation::UInt32, std::max(indices->getNbIndices(), cInitialNbIndices), false);
-      primitive->setIndexBuffer(indices);
-    }
-    const uint32_t nbIndices = uint32_t(3 * (end - begin));
-    uint32_t capacity = std::max(indices->getNbIndices(), cInitialNbIndices);
-    while (capacity < nbIndices)
-      capacity *= 2;
-    indices->setNbIndices(capacity);
-    // Written in one call, in the buffer's own width.
-    const uint32_t width = indices->getIndexSize();
-    static std::vector<unsigned char> bytes;
-    bytes.resize(size_t(nbIndices) * width);
-    unsigned char* out = bytes.data();
-    for (size_t t = begin; t < end; ++t)
+  // 16-bit indices cannot address the vertices past 65,535: a frame that does gets a 32-bit
+  // buffer, which the command keeps from then on.
+  OvIndexBuffer* indices = primitive->editIndexBuffer();
+  if (largest > 0xFFFFu && indices->getIndexSize() < 4) {
+    indices = OvIndexBuffer::create(OvFoundation::UInt32, std::max(indices->getNbIndices(), cInitialNbIndices), false);
+    primitive->setIndexBuffer(indices);
+  }
+  const uint32_t nbIndices = uint32_t(3 * nbDrawn);
+  uint32_t capacity = std::max(indices->getNbIndices(), cInitialNbIndices);
+  while (capacity < nbIndices)
+    capacity *= 2;
+  indices->setNbIndices(capacity);
+  // Written in one call, in the buffer's own width.
+  const uint32_t width = indices->getIndexSize();
+  static std::vector<unsigned char> bytes;
+  bytes.resize(size_t(nbIndices) * width);
+  unsigned char* out = bytes.data();
+  for (const Run& run : runs)
+    for (size_t t = run.begin; t < run.end; ++t)
       for (uint32_t index : mTriangles[t].mIndices) {
         if (width == 4) {
           std::memcpy(out, &index, 4);
@@ -99,12 +114,22 @@ void OvSortedTriangleCommand::render(OvGraphicsDevice& device) const
         }
         out += width;
       }
-    indices->setIndices(0, bytes.data(), nbIndices);
-    indices->setDataModified();
+  indices->setIndices(0, bytes.data(), nbIndices);
+  indices->setDataModified();
 
-    primitive->setVertexBuffer(const_cast<OvVertexBuffer*>(vertices));
-    primitive->editPolygonBuffer()->setPolygonIndexRange(
-        OvPolygonIndexRange(OvPolygonIndexRange::eTriangles, 0, nbIndices), 0);
+  uint32_t first = 0;
+  for (const Run& run : runs) {
+    const OvShapeCommand* shape = mTriangles[run.begin].mCommand;
+    const OvVertexBuffer* vertices = mTriangles[run.begin].mVertexBuffer;
+    const uint32_t count = uint32_t(3 * (run.end - run.begin));
+    if (primitive->getNbVertexBuffers() == 0 || primitive->getVertexBuffer(0) != vertices)
+      primitive->setVertexBuffer(const_cast<OvVertexBuffer*>(vertices));
+    // The primitive hears of its new ranges once a frame; later runs move the range alone,
+    // which each draw reads.
+    OvPolygonBuffer* ranges =
+        first == 0 ? primitive->editPolygonBuffer() : const_cast<OvPolygonBuffer*>(primitive->getPolygonBuffer());
+    ranges->setPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::eTriangles, first, count), 0);
+    first += count;
 
     // The shape's own geometry is held across the swap so that giving it back cannot free it.
     const OvGeometry* own = shape->getGeometry();
@@ -116,7 +141,6 @@ void OvSortedTriangleCommand::render(OvGraphicsDevice& device) const
     edited->setGeometry(own);
     if (own != nullptr)
       own->removeReference();
-    begin = end;
   }
   // The vertex buffers stay their shapes' own.
   while (primitive->getNbVertexBuffers() > 0)

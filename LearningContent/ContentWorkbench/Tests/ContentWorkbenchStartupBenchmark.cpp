@@ -11,6 +11,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QElapsedTimer>
 
 #include <string>
@@ -29,11 +33,17 @@ void ensureApplication()
 
 const char cBareDialogArgument[] = "--bare-dialog";
 
-// The bare program: an application object and one dialog of the login dialog's size.
+// The bare program: an application object and one dialog of the login dialog's size with a
+// text and two buttons (so that it, too, loads the fonts).
 int runBareDialog(int argc, char** argv)
 {
   QApplication application(argc, argv);
   QDialog dialog;
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(new QLabel(QStringLiteral("Please authenticate yourself"), &dialog));
+  layout->addWidget(new QLineEdit(&dialog));
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  layout->addWidget(buttons);
   dialog.resize(680, 419);
   dialog.show();
   return application.exec();

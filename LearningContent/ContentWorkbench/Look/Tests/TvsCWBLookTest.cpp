@@ -156,6 +156,12 @@ QStringList lookFaults(QWidget* root)
       if (needed + margins > room)
         faults << QStringLiteral("%1: \"%2\" needs %3 px, has %4").arg(pathOf(widget), text).arg(needed).arg(room);
     } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
+      // A bar that shows its scroll buttons hides some tabs, or parts of them.
+      for (QToolButton* scroll : tabs->findChildren<QToolButton*>())
+        if (scroll->isVisible()) {
+          faults << pathOf(widget) + QStringLiteral(": the tabs do not fit, the bar scrolls");
+          break;
+        }
       for (int i = 0; i < tabs->count(); ++i) {
         QWidget* close = tabs->tabButton(i, QTabBar::RightSide);
         const int needed = metrics.horizontalAdvance(tabs->tabText(i)) +

@@ -469,7 +469,8 @@ TEST_F(TvsCWBLookTest, PhotographsTheLoginDialogAndTheEditors)
     QTest::qWait(50);
     save(&login, "login.png");
   }
-  openMainWindow(cWindowSizes[0]);
+  // At the laptop size, where the materialization editor's graph has room.
+  openMainWindow(cWindowSizes[1]);
   save(mWindow.get(), "workspace.png");
   const QList<QWidget*> editors = openSampleEditors();
   ASSERT_FALSE(editors.contains(nullptr));

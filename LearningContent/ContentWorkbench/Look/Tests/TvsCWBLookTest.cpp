@@ -41,6 +41,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <functional>
 #include <memory>
@@ -489,6 +490,66 @@ TEST_F(TvsCWBLookTest, PhotographsTheLoginDialogAndTheEditors)
         materialization = child;
   ASSERT_NE(materialization, nullptr);
   save(materialization, "learning-action-materialization-editor.png");
+}
+
+} // namespace
+
+namespace {
+
+// A button of an editor and the tool tip the author reads when resting the pointer on it.
+struct ToolTipRow
+{
+  int editor; // 0: learning scenario, 1: learning objective, 2: learning activity
+  const char* button;
+  const char* toolTip;
+};
+
+const ToolTipRow cToolTips[] = {
+    {0, "mNewButton", "Create a new Learning Graph."},
+    {0, "mOpenButton", "Open a Learning Graph from the cloud."},
+    {0, "mSaveButton", "Save the current Learning Graph to the cloud."},
+    {0, "mOpenFileButton", "Open a Learning Graph from a file."},
+    {0, "mSaveFileButton", "Save the current Learning Graph to a file."},
+    {0, "mMetadataButton", "Add Metadata to the Learning Scenario"},
+    {0, "mCheckGraphButton", "Check the validity of the Learning Scenario"},
+    {1, "mNewButton", "Create a new Learning Objective."},
+    {1, "mOpenButton", "Open a Learning Objective from the cloud."},
+    {1, "mSaveButton", "Save the current Learning Objective to the cloud."},
+    {1, "mOpenFileButton", "Open a Learning Objective from a file."},
+    {1, "mSaveFileButton", "Save the current Learning Objective to a file."},
+    {1, "mMetadataButton", "Add Metadata to the Learing Objective"},
+    {2, "mNewButton", "Create a new Learning Activity."},
+    {2, "mOpenButton", "Open a Learning Activity from the cloud."},
+    {2, "mSaveButton", "Save the current Learning Activity to the cloud."},
+    {2, "mOpenFileButton", "Open a Learning Activity from a file."},
+    {2, "mSaveFileButton", "Save the current Learning Activity to a file."},
+    {2, "mMetadataButton", "Add Metadata to the Learning Activity"},
+};
+
+// Resting the pointer on each tool button of the styled editors shows its tool tip.
+TEST_F(TvsCWBLookTest, TheToolButtonsShowTheirToolTipsOnHover)
+{
+  if (!(TVS_CWB_HAS_LEARNING_GRAPH_EDITOR && TVS_CWB_HAS_SMART_LEARNING_ATOM_EDITOR &&
+        TVS_CWB_HAS_LEARNING_ACTION_EDITOR))
+    GTEST_SKIP() << "the editors are not part of the build";
+  openMainWindow(cWindowSizes[0]);
+  const QList<QWidget*> editors = openSampleEditors();
+  ASSERT_FALSE(editors.contains(nullptr));
+  for (const ToolTipRow& row : cToolTips) {
+    SCOPED_TRACE(std::string(editors[row.editor]->metaObject()->className()) + " " + row.button);
+    showTab(editors[row.editor]);
+    auto* button = editors[row.editor]->findChild<QPushButton*>(QLatin1String(row.button));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    QToolTip::hideText();
+    const QPoint centre = button->rect().center();
+    QTest::mouseMove(button, centre);
+    QHelpEvent hover(QEvent::ToolTip, centre, button->mapToGlobal(centre));
+    QApplication::sendEvent(button, &hover);
+    EXPECT_TRUE(waitUntil([]() { return QToolTip::isVisible(); }, 2000));
+    EXPECT_EQ(QToolTip::text(), QLatin1String(row.toolTip));
+  }
+  QToolTip::hideText();
 }
 
 } // namespace

@@ -45,7 +45,7 @@ protected:
   // characters ending in "..." when it is longer.
   QString formatText(const QString& text);
   // Edit mode (focus on the line edit) or display mode; emits nothing.
-  // Gives the label the width its text needs (wrapped past 40 average characters).
+  // Gives the label the width its text needs (wrapped past 48 average characters).
   void fitLabel();
   void toggleEdition(bool on);
 

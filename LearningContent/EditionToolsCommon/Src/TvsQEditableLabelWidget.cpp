@@ -143,7 +143,7 @@ bool TvsQEditableLabelWidget::eventFilter(QObject* watched, QEvent* event)
 
 void TvsQEditableLabelWidget::fitLabel()
 {
-  // The label is as wide as its text up to 40 average characters, and never narrower, so
+  // The label is as wide as its text up to 48 average characters, and never narrower, so
   // that the owner's layout cannot cut it; a longer text wraps at that width.
   QLabel* label = mUi->mLabel;
   label->ensurePolished();
@@ -152,7 +152,7 @@ void TvsQEditableLabelWidget::fitLabel()
   for (const QString& line : label->text().split(QLatin1Char('\n')))
     widest = std::max(widest, metrics.horizontalAdvance(line));
   // Two pixels more than the advance: the wrapping layout rounds the glyph positions.
-  label->setMinimumWidth(std::max(10, std::min(widest + 2, 40 * metrics.averageCharWidth())));
+  label->setMinimumWidth(std::max(10, std::min(widest + 2, 48 * metrics.averageCharWidth())));
 }
 
 void TvsQEditableLabelWidget::toggleEdition(bool on)

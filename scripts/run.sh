@@ -17,6 +17,7 @@ bin="$build/bin"
 program="$bin/ContentWorkbench"
 server_program="$bin/TvsContentServer"
 config="$bin/config.ini"
+style="$root/LearningContent/ContentWorkbench/Resources/Style"
 marker="; Written by scripts/run.sh for its local content server."
 
 if [ -f "$config" ] && [ "$(head -n 1 "$config")" != "$marker" ]; then
@@ -65,6 +66,9 @@ $marker
 [CWB]
 LanguageFilesFolder=$bin/Translations/
 UserConfig=%APPDATA%/Talvessa/user.ini
+StyleParamsFile=$style/ContentWorkbench.koa
+StyleParamsDefaultFolder=$style
+QssTemplateFile=$style/ContentWorkbench.qss
 QssGeneratedFile=%APPDATA%/Talvessa/Style/ContentWorkbench.qss
 
 [StageOpenAPI]

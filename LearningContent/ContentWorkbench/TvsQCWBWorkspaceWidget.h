@@ -43,6 +43,12 @@ private:
   };
 
   void setupForm();
+  // Sizes the three buttons to the longest of their texts (at least 350 x 96) and puts
+  // them side by side when they fit in the widget's width, one above the other otherwise.
+  void fitButtons();
+
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
   Form mForm;
 };

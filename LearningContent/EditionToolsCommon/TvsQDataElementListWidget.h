@@ -65,6 +65,9 @@ protected:
   bool filterModalities(TvsQDataElementListItemWidget* widget, const QString& text);
 
 private:
+  // The size of the row's list entry; widens the list to it.
+  QSize rowSize(QWidget* row);
+
   Ui::TvsQDataElementListWidget* mUi;
   QMap<QString, QListWidgetItem*> mItems;
   QString mButtonsCaption;

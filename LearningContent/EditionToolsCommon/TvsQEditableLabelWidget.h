@@ -39,10 +39,14 @@ protected slots:
   void okButtonClickedSlot();
 
 protected:
+  // Fits the label again when the style sheet gives it another font.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   // The text as displayed: the empty text for an empty one, else at most mMaxLength
   // characters ending in "..." when it is longer.
   QString formatText(const QString& text);
   // Edit mode (focus on the line edit) or display mode; emits nothing.
+  // Gives the label the width its text needs (wrapped past 48 average characters).
+  void fitLabel();
   void toggleEdition(bool on);
 
 private:

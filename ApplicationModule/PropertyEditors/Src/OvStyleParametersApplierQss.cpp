@@ -109,7 +109,9 @@ void OvStyleParametersApplierQss::initialize(const QString& templatePath, const 
   mTemplateFile = new QFile(templatePath);
   mOutputFile = new QFile(outputPath);
   mWatcher = new QFileSystemWatcher();
-  mWatcher->addPath(templatePath);
+  // An empty path names no file to watch (Qt would warn about it).
+  if (!templatePath.isEmpty())
+    mWatcher->addPath(templatePath);
   connect(mWatcher, &QFileSystemWatcher::fileChanged, this, &OvStyleParametersApplierQss::onFileChanged);
 }
 
@@ -166,12 +168,13 @@ void OvStyleParametersApplierQss::generateQss(OvStyleParameters* parameters)
   if (parameters == nullptr || mTemplateFile == nullptr || mOutputFile == nullptr)
     return;
   QString result;
-  if (!mTemplateFile->open(QIODevice::ReadOnly)) {
+  // An empty name is refused before Qt is asked to open it (which would warn as well).
+  if (mTemplateFile->fileName().isEmpty() || !mTemplateFile->open(QIODevice::ReadOnly)) {
     OvFoundation::OvException::create("OvStyleParametersApplierQss::generateQss() : Cannot open the template file '" +
                                       toOvString(mTemplateFile->fileName()) + "'.");
     return;
   }
-  if (!mOutputFile->open(QIODevice::ReadWrite)) {
+  if (mOutputFile->fileName().isEmpty() || !mOutputFile->open(QIODevice::ReadWrite)) {
     mTemplateFile->close();
     OvFoundation::OvException::create("OvStyleParametersApplierQss::generateQss() : Cannot open the output file '" +
                                       toOvString(mOutputFile->fileName()) + "'.");

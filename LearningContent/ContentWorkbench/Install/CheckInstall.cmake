@@ -12,6 +12,7 @@ endif()
 
 foreach(file bin/ContentWorkbench bin/config.ini share/ContentWorkbench/config.ini
              share/ContentWorkbench/Translations/ContentWorkbench_French.qm
+             share/ContentWorkbench/Style/ContentWorkbench.koa share/ContentWorkbench/Style/ContentWorkbench.qss
              share/applications/talvessacwb.desktop share/icons/hicolor/scalable/apps/talvessacwb.svg)
   if(NOT EXISTS "${prefix}/${file}")
     message(FATAL_ERROR "not installed: ${file}")
@@ -43,10 +44,14 @@ foreach(expected "MimeType=x-scheme-handler/talvessacwb;" "Exec=\"${prefix}/bin/
   endif()
 endforeach()
 file(READ "${prefix}/bin/config.ini" config)
-string(FIND "${config}" "LanguageFilesFolder=${prefix}/share/ContentWorkbench/Translations/" at)
-if(at LESS 0)
-  message(FATAL_ERROR "config.ini does not name the installed translations:\n${config}")
-endif()
+foreach(expected "LanguageFilesFolder=${prefix}/share/ContentWorkbench/Translations/"
+                 "StyleParamsFile=${prefix}/share/ContentWorkbench/Style/ContentWorkbench.koa"
+                 "QssTemplateFile=${prefix}/share/ContentWorkbench/Style/ContentWorkbench.qss")
+  string(FIND "${config}" "${expected}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "config.ini does not name ${expected}:\n${config}")
+  endif()
+endforeach()
 
 # A config.ini the deployment edited stays as it is on the next install.
 file(WRITE "${prefix}/bin/config.ini" "; edited\n")

@@ -82,9 +82,11 @@ TvsRetCode TvsQCWBApplication::initialize(QSplashScreen* splash, const TvsParame
     authServer = finalOpenApi->value(QStringLiteral("OpenApiAuthServer")).toString();
 
   auto* loginDialog = new TvsQCWBLoginWidget(mNetworkRequestHandler, authServer, languageManager, nullptr);
+  // Shown before the splash screen finishes on it: finish() waits until its window is on
+  // screen, for up to a second when it is not shown yet.
+  loginDialog->show();
   if (splash)
     splash->finish(loginDialog);
-  loginDialog->show();
   TvsRetCode result = cLoginCancelled;
   if (loginDialog->exec() == QDialog::Accepted) {
     mMainWindow = new TvsQCWBMainWindow(mContentDataModel, nullptr, Qt::WindowFlags());

@@ -163,7 +163,7 @@ void TvsQCWBLoginWidget::setupForm()
   f.gridLayout_4->setObjectName(QStringLiteral("gridLayout_4"));
   f.mUsernameLabel = new QLabel(f.mLoginBox);
   f.mUsernameLabel->setObjectName(QStringLiteral("mUsernameLabel"));
-  f.mUsernameLabel->setFixedWidth(125);
+  f.mUsernameLabel->setMinimumWidth(125);
   f.mUsernameLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   f.gridLayout_4->addWidget(f.mUsernameLabel, 0, 0);
   f.mUsernameLineEdit = new QLineEdit(f.mLoginBox);
@@ -172,7 +172,7 @@ void TvsQCWBLoginWidget::setupForm()
   f.gridLayout_4->addWidget(f.mUsernameLineEdit, 0, 1, 1, 2);
   f.mPasswordLabel = new QLabel(f.mLoginBox);
   f.mPasswordLabel->setObjectName(QStringLiteral("mPasswordLabel"));
-  f.mPasswordLabel->setFixedWidth(125);
+  f.mPasswordLabel->setMinimumWidth(125);
   f.mPasswordLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   f.gridLayout_4->addWidget(f.mPasswordLabel, 1, 0);
   f.mPasswordLineEdit = new QLineEdit(f.mLoginBox);
@@ -200,6 +200,11 @@ void TvsQCWBLoginWidget::retranslateForm()
   mForm.mAuthenticateLabel->setText(translate(cAuthenticateText));
   mForm.mUsernameLabel->setText(translate(cUsernameText));
   mForm.mPasswordLabel->setText(translate(cPasswordText));
+  // The two labels are at least 125 wide, and as wide as the longer translation.
+  const int labelWidth =
+      qMax(125, qMax(mForm.mUsernameLabel->sizeHint().width(), mForm.mPasswordLabel->sizeHint().width()));
+  mForm.mUsernameLabel->setMinimumWidth(labelWidth);
+  mForm.mPasswordLabel->setMinimumWidth(labelWidth);
   mForm.mOkButton->setText(translate(cOkText));
   mForm.mCancelButton->setText(translate(cCancelText));
 }

@@ -168,8 +168,9 @@ void TvsQCWBMainWidget::setupForm()
   mForm.mTalvessaLogoLabel = new QLabel(this);
   mForm.mTalvessaLogoLabel->setObjectName(QStringLiteral("mTalvessaLogoLabel"));
   mForm.mTalvessaLogoLabel->setFixedSize(150, 75);
-  mForm.mTalvessaLogoLabel->setPixmap(QPixmap(QStringLiteral(":/Talvessa/Logo")));
-  mForm.mTalvessaLogoLabel->setScaledContents(true);
+  // The logo is drawn at the label's size, its proportions kept.
+  mForm.mTalvessaLogoLabel->setPixmap(QIcon(QStringLiteral(":/Talvessa/Logo")).pixmap(QSize(150, 75)));
+  mForm.mTalvessaLogoLabel->setAlignment(Qt::AlignCenter);
   mForm.mMainLayout->addWidget(mForm.mTalvessaLogoLabel);
   mForm.mMainLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
 

@@ -20,7 +20,8 @@ QPushButton* largeButton(QWidget* parent, const char* name, const char* text)
 {
   auto* button = new QPushButton(parent);
   button->setObjectName(QLatin1String(name));
-  button->setFixedSize(350, 96);
+  button->setMinimumSize(350, 96);
+  button->setMaximumHeight(96);
   button->setText(QCoreApplication::translate(cContext, text));
   return button;
 }
@@ -71,6 +72,39 @@ void TvsQCWBWorkspaceWidget::setupForm()
   mForm.horizontalLayout->addWidget(mForm.mOpenLAEditorButton);
   mForm.horizontalLayout->addItem(new QSpacerItem(40, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
   mForm.gridLayout->addWidget(mForm.mBox, 0, 1);
+}
+
+void TvsQCWBWorkspaceWidget::fitButtons()
+{
+  const QList<QPushButton*> buttons{mForm.mOpenLGEditorButton, mForm.mOpenSLAEditorButton, mForm.mOpenLAEditorButton};
+  int width = 350;
+  for (QPushButton* button : buttons) {
+    button->ensurePolished();
+    width = qMax(width, button->sizeHint().width());
+  }
+  for (QPushButton* button : buttons)
+    button->setFixedWidth(width);
+  const int spacing = qMax(0, mForm.horizontalLayout->spacing());
+  const int sideBySide = 3 * width + 2 * spacing + 2 * 40;
+  const QBoxLayout::Direction direction =
+      this->width() >= sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+  if (mForm.horizontalLayout->direction() != direction) {
+    mForm.horizontalLayout->setDirection(direction);
+    for (QPushButton* button : buttons)
+      mForm.horizontalLayout->setAlignment(button, Qt::AlignCenter);
+  }
+}
+
+void TvsQCWBWorkspaceWidget::resizeEvent(QResizeEvent* event)
+{
+  QWidget::resizeEvent(event);
+  fitButtons();
+}
+
+void TvsQCWBWorkspaceWidget::showEvent(QShowEvent* event)
+{
+  QWidget::showEvent(event);
+  fitButtons();
 }
 
 void TvsQCWBWorkspaceWidget::openLGEditorButtonClicked()

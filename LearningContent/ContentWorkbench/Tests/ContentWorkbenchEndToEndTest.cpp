@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -130,6 +131,22 @@ bool locateGraphEditorPoints(const TvsContentServerProcess& server, const QSize&
   return found;
 }
 
+// While it lives, this process shows its widgets with the style sheet the program generated
+// (the copies above then lay out as the program's window does).
+class ProgramStyle
+{
+public:
+  explicit ProgramStyle(const TvsCWBProgramRun& program)
+  {
+    QFile sheet(program.appDataFolder() + QStringLiteral("/Talvessa/Style/generated.qss"));
+    if (sheet.open(QIODevice::ReadOnly))
+      qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+  }
+  ~ProgramStyle() { qApp->setStyleSheet(QString()); }
+  ProgramStyle(const ProgramStyle&) = delete;
+  ProgramStyle& operator=(const ProgramStyle&) = delete;
+};
+
 class ContentWorkbenchEndToEndTest : public ::testing::Test
 {
 protected:
@@ -190,6 +207,7 @@ TEST_F(ContentWorkbenchEndToEndTest, WithoutAnEditorArgumentTheWindowOpensOnTheW
   const QString window = startAndLogIn({QStringLiteral("USE_DEVELOP")});
   ASSERT_FALSE(window.isEmpty()) << mProgram.output().constData();
   const QRect geometry = mProgram.geometry(window);
+  const ProgramStyle style(mProgram);
   EXPECT_GE(geometry.width(), 1024);
   EXPECT_GE(geometry.height(), 768);
 
@@ -226,6 +244,7 @@ TEST_F(ContentWorkbenchEndToEndTest, TheArgumentOpensTheGraphAndSaveEverythingSe
   QThread::msleep(700);
 
   const QRect geometry = mProgram.geometry(window);
+  const ProgramStyle style(mProgram);
   GraphEditorPoints points;
   ASSERT_TRUE(locateGraphEditorPoints(*mServer, geometry.size(), points));
   const int windowsBefore = mProgram.visibleWindows().size();

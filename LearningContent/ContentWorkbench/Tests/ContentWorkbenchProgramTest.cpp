@@ -42,6 +42,16 @@ void PrintTo(const LoginCase& row, std::ostream* out)
   *out << row.name;
 }
 
+// The lines the program wrote, less the engine's banner (its name and version on the first).
+QList<QByteArray> reportsIn(const QByteArray& output)
+{
+  QList<QByteArray> lines;
+  for (const QByteArray& line : output.split('\n'))
+    if (!line.trimmed().isEmpty() && !line.startsWith("Orvelin "))
+      lines.append(line);
+  return lines;
+}
+
 class ContentWorkbenchProgramTest : public ::testing::TestWithParam<LoginCase>
 {
 protected:
@@ -87,6 +97,10 @@ TEST_P(ContentWorkbenchProgramTest, TheLoginDialogDecidesHowTheProgramEnds)
     mProgram.key(QStringLiteral("Escape"));
   }
   EXPECT_EQ(mProgram.waitForExit(), row.exitCode) << mProgram.output().constData();
+  // With the shipped settings a start, a login and an end write nothing a user would have
+  // to act on.
+  if (row.opensMainWindow)
+    EXPECT_TRUE(reportsIn(mProgram.output()).isEmpty()) << mProgram.output().constData();
 
   const QByteArray output = mProgram.output() + mServer->getOutput();
   EXPECT_FALSE(output.contains(cPassword.toUtf8()));
@@ -99,6 +113,23 @@ TEST_P(ContentWorkbenchProgramTest, TheLoginDialogDecidesHowTheProgramEnds)
     EXPECT_EQ(settings.value(QStringLiteral("CWB/Version")).toInt(), 1) << file;
     EXPECT_EQ(settings.value(QStringLiteral("CWB/Language")).toString(), QStringLiteral("English")) << file;
   }
+}
+
+// Settings that name no style-parameter file and no style-sheet template: the program still
+// starts, with one report for each.
+TEST_F(ContentWorkbenchProgramTest, WithoutStyleFilesTheStartReportsEachOnce)
+{
+  ASSERT_TRUE(mProgram.prepare(mServer->getBaseUrl(), false));
+  ASSERT_TRUE(mProgram.start({QStringLiteral("USE_DEVELOP")}));
+  const QString dialog = mProgram.waitForWindow(cDialogWidth);
+  ASSERT_FALSE(dialog.isEmpty()) << mProgram.output().constData();
+  mProgram.focus(dialog);
+  mProgram.key(QStringLiteral("Escape"));
+  EXPECT_EQ(mProgram.waitForExit(), 2) << mProgram.output().constData();
+  const QByteArray output = mProgram.output();
+  EXPECT_EQ(output.count("Cannot read the style-parameter file ''"), 1) << output.constData();
+  EXPECT_EQ(output.count("Cannot open the template file ''"), 1) << output.constData();
+  EXPECT_EQ(reportsIn(output).size(), 2) << output.constData();
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ContentWorkbenchProgramTest,

@@ -1,12 +1,20 @@
-// Time from starting the program to its login dialog on screen, against the time to its
-// first window (the splash screen) in the same run. Needs an X display (run under xvfb-run)
-// and xdotool; the program runs from a copy in a temporary folder.
+// Time from starting the program to its login dialog on screen, against the time a bare Qt
+// program takes to show a dialog of the same size, and the time to the program's first
+// window (the splash screen), in the same run. Needs an X display (run under xvfb-run) and
+// xdotool; the program runs from a copy in a temporary folder with the shipped settings, the
+// bare program is this benchmark program started again with "--bare-dialog".
 
 #include "TvsCWBProgramRun.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
 #include <QElapsedTimer>
 
 #include <string>
@@ -23,8 +31,27 @@ void ensureApplication()
   static QCoreApplication application(argc, argv);
 }
 
-// One start per iteration, timed until a visible window at least `minimumWidth` wide exists.
-void startUntilWindow(benchmark::State& state, int minimumWidth)
+const char cBareDialogArgument[] = "--bare-dialog";
+
+// The bare program: an application object and one dialog of the login dialog's size with a
+// text and two buttons (so that it, too, loads the fonts).
+int runBareDialog(int argc, char** argv)
+{
+  QApplication application(argc, argv);
+  QDialog dialog;
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(new QLabel(QStringLiteral("Please authenticate yourself"), &dialog));
+  layout->addWidget(new QLineEdit(&dialog));
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  layout->addWidget(buttons);
+  dialog.resize(680, 419);
+  dialog.show();
+  return application.exec();
+}
+
+// One start per iteration, timed until a visible window at least `minimumWidth` wide exists;
+// with `bare` the bare dialog program is started instead of ContentWorkbench.
+void startUntilWindow(benchmark::State& state, int minimumWidth, bool bare = false)
 {
   ensureApplication();
   QString reason;
@@ -41,7 +68,10 @@ void startUntilWindow(benchmark::State& state, int minimumWidth)
     }
     QElapsedTimer timer;
     timer.start();
-    if (!run.start({QStringLiteral("USE_DEVELOP")})) {
+    if (bare)
+      run.setProgram(QCoreApplication::applicationFilePath());
+    const QStringList arguments{bare ? QString::fromLatin1(cBareDialogArgument) : QStringLiteral("USE_DEVELOP")};
+    if (!run.start(arguments)) {
       state.SkipWithError("the program did not start");
       return;
     }
@@ -61,13 +91,32 @@ void BM_StartToLoginDialog(benchmark::State& state)
   startUntilWindow(state, 680);
 }
 
-// Reference: the splash screen, the program's first window.
+// Reference: a bare Qt program showing a dialog of the same size.
+void BM_BareQtProgramToDialog(benchmark::State& state)
+{
+  startUntilWindow(state, 680, true);
+}
+
+// The splash screen, the program's first window.
 void BM_StartToSplashScreen(benchmark::State& state)
 {
   startUntilWindow(state, 1);
 }
 
+BENCHMARK(BM_BareQtProgramToDialog)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToSplashScreen)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToLoginDialog)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+  if (argc > 1 && qstrcmp(argv[1], cBareDialogArgument) == 0)
+    return runBareDialog(argc, argv);
+  ::benchmark::Initialize(&argc, argv);
+  if (::benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  ::benchmark::RunSpecifiedBenchmarks();
+  ::benchmark::Shutdown();
+  return 0;
+}

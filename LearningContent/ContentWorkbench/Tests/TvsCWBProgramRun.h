@@ -55,14 +55,16 @@ public:
   TvsCWBProgramRun& operator=(const TvsCWBProgramRun&) = delete;
 
   // Lays out the program folder: the program, "config.ini" pointing the stage servers at
-  // `serverBase` (may be empty: no server), translations from the build.
-  bool prepare(const QString& serverBase)
+  // `serverBase` (may be empty: no server), translations from the build and, unless
+  // `withStyle` is false, the shipped style parameters and style-sheet template.
+  bool prepare(const QString& serverBase, bool withStyle = true)
   {
     if (!mFolder.isValid())
       return false;
     const QString bin = mFolder.filePath(QStringLiteral("bin"));
     QDir().mkpath(bin);
     mProgram = bin + QStringLiteral("/ContentWorkbench");
+    QFile::remove(mProgram); // a second preparation lays the folder out again
     if (!QFile::copy(QStringLiteral(CONTENT_WORKBENCH_PROGRAM), mProgram))
       return false;
     QFile::setPermissions(mProgram, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -73,15 +75,23 @@ public:
     ini << "[CWB]\n"
         << "LanguageFilesFolder=" << TVS_TRANSLATIONS_DIR << "\n"
         << "UserConfig=%APPDATA%/Talvessa/user.ini\n"
-        << "QssGeneratedFile=%APPDATA%/Talvessa/Style/generated.qss\n"
-        << "\n[StageOpenAPI]\n";
+        << "QssGeneratedFile=%APPDATA%/Talvessa/Style/generated.qss\n";
+    if (withStyle)
+      ini << "StyleParamsFile=" << CONTENT_WORKBENCH_STYLE_DIR << "/ContentWorkbench.koa\n"
+          << "StyleParamsDefaultFolder=" << CONTENT_WORKBENCH_STYLE_DIR << "\n"
+          << "QssTemplateFile=" << CONTENT_WORKBENCH_STYLE_DIR << "/ContentWorkbench.qss\n";
+    ini << "\n[StageOpenAPI]\n";
     for (const char* key : {"LM", "LA", "LG", "SLA"})
       ini << "OpenApi" << key << "Server=" << serverBase << "/" << QString::fromLatin1(key).toLower() << "\n";
     ini << "OpenApiAuthServer=" << serverBase << "/auth/login\n";
     return true;
   }
 
+  QString configFile() const { return mFolder.filePath(QStringLiteral("bin/config.ini")); }
   QString appDataFolder() const { return mFolder.filePath(QStringLiteral("appdata")); }
+
+  // Runs `program` instead of the copy of ContentWorkbench (a reference program).
+  void setProgram(const QString& program) { mProgram = program; }
 
   bool start(const QStringList& arguments)
   {
@@ -89,6 +99,11 @@ public:
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("APPDATA"), appDataFolder());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), mFolder.filePath(QStringLiteral("config")));
+    // A session's private run-time folder, as a desktop session gives every program.
+    const QString runtime = mFolder.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     environment.insert(QStringLiteral("no_proxy"), QStringLiteral("127.0.0.1,localhost"));
     mProcess.setProcessEnvironment(environment);
     mProcess.setProcessChannelMode(QProcess::MergedChannels);

@@ -10,7 +10,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QStyle>
 #include <QToolTip>
+
+#include <algorithm>
 
 namespace Ui {
 
@@ -127,6 +130,23 @@ void TvsQDataElementListWidget::refreshList()
   emit refreshRequested();
 }
 
+QSize TvsQDataElementListWidget::rowSize(QWidget* row)
+{
+  // A row is as wide as its content needs, its action button (shown on hover) included, and
+  // the list is never narrower than its widest row and the vertical scroll bar, so that no
+  // row is cut at the side.
+  row->ensurePolished();
+  int width = row->minimumSizeHint().width();
+  auto* button = row->findChild<QPushButton*>(QStringLiteral("mButton"));
+  if (button && button->isHidden())
+    width += button->sizeHint().width() + std::max(0, row->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing));
+  QListWidget* list = mUi->mListWidget;
+  const int listWidth = width + 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  if (listWidth > list->minimumWidth())
+    list->setMinimumWidth(listWidth);
+  return QSize(width, row->sizeHint().height());
+}
+
 void TvsQDataElementListWidget::addElement(const TvsQDataElement* pElement, const RequestMetaData&)
 {
   if (pElement == nullptr)
@@ -139,7 +159,7 @@ void TvsQDataElementListWidget::addElement(const TvsQDataElement* pElement, cons
   row->setButtonCaption(mButtonsCaption);
   row->setButtonTooltip(mButtonsTooltip);
   connect(row, &TvsQDataElementListItemWidget::selected, this, &TvsQDataElementListWidget::itemSelectedSlot);
-  item->setSizeHint(row->sizeHint());
+  item->setSizeHint(rowSize(row));
   mUi->mListWidget->addItem(item);
   mUi->mListWidget->setItemWidget(item, row);
   mItems.insert(key, item);

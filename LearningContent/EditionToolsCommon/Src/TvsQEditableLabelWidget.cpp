@@ -1,11 +1,14 @@
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpacerItem>
+
+#include <algorithm>
 
 namespace Ui {
 
@@ -33,6 +36,8 @@ public:
     mLabel->setObjectName(QStringLiteral("mLabel"));
     mLabel->setMinimumWidth(10);
     mLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A long text goes on to further lines (see fitLabel).
+    mLabel->setWordWrap(true);
     gridLayout_3->addWidget(mLabel, 0, 1);
     mLineEdit = new QLineEdit(mBox);
     mLineEdit->setObjectName(QStringLiteral("mLineEdit"));
@@ -72,6 +77,7 @@ TvsQEditableLabelWidget::TvsQEditableLabelWidget(QWidget* parent)
 {
   mUi->setupUi(this);
   toggleEdition(false);
+  mUi->mLabel->installEventFilter(this);
   connect(mUi->mEditButton, &QPushButton::clicked, this, &TvsQEditableLabelWidget::editButtonClickedSlot);
   connect(mUi->mOkButton, &QPushButton::clicked, this, &TvsQEditableLabelWidget::okButtonClickedSlot);
 }
@@ -86,6 +92,7 @@ void TvsQEditableLabelWidget::setLabel(const QString& text)
   toggleEdition(false);
   mText = text;
   mUi->mLabel->setText(formatText(text));
+  fitLabel();
 }
 
 void TvsQEditableLabelWidget::setMaxLength(int length)
@@ -113,6 +120,7 @@ void TvsQEditableLabelWidget::okButtonClickedSlot()
 {
   mText = mUi->mLineEdit->text();
   mUi->mLabel->setText(formatText(mText));
+  fitLabel();
   toggleEdition(false);
   emit labelChanged(mText);
 }
@@ -126,8 +134,32 @@ QString TvsQEditableLabelWidget::formatText(const QString& text)
   return text;
 }
 
+bool TvsQEditableLabelWidget::eventFilter(QObject* watched, QEvent* event)
+{
+  if (watched == mUi->mLabel && (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange))
+    fitLabel();
+  return QWidget::eventFilter(watched, event);
+}
+
+void TvsQEditableLabelWidget::fitLabel()
+{
+  // The label is as wide as its text up to 48 average characters, and never narrower, so
+  // that the owner's layout cannot cut it; a longer text wraps at that width.
+  QLabel* label = mUi->mLabel;
+  label->ensurePolished();
+  const QFontMetrics metrics = label->fontMetrics();
+  int widest = 0;
+  for (const QString& line : label->text().split(QLatin1Char('\n')))
+    widest = std::max(widest, metrics.horizontalAdvance(line));
+  // Two pixels more than the advance: the wrapping layout rounds the glyph positions.
+  label->setMinimumWidth(std::max(10, std::min(widest + 2, 48 * metrics.averageCharWidth())));
+}
+
 void TvsQEditableLabelWidget::toggleEdition(bool on)
 {
+  // The field takes at least the room the label had, so that the text being edited shows.
+  if (on)
+    mUi->mLineEdit->setMinimumWidth(std::max(mUi->mLabel->width(), 150));
   mUi->mLabel->setVisible(!on);
   mUi->mEditButton->setVisible(!on);
   mUi->mLineEdit->setVisible(on);

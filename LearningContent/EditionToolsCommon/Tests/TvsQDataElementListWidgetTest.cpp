@@ -157,6 +157,34 @@ TEST_F(TvsQDataElementListWidgetTest, RowsShowTagsAndTheActionButtonWhileHovered
   EXPECT_FALSE(action->isVisible());
 }
 
+// However narrow its owner makes it, the list stays as wide as its rows with their tags and
+// the hovered row's action button: nothing of a row is cut at the side.
+TEST_F(TvsQDataElementListWidgetTest, RowsAreNeverCutAtTheSide)
+{
+  mBrowser.setWidgetButtonsCaption(QStringLiteral("Add to graph"));
+  mActions.push_back(makeAction(id(4), QStringLiteral("Adding fractions with unlike denominators"),
+                                {QStringLiteral("English")}, QStringLiteral("Elementary school"),
+                                {QStringLiteral("Mathematics")}));
+  addAll(mBrowser);
+  mBrowser.resize(120, 600);
+  QTest::qWait(10);
+  QWidget* viewport = list(mBrowser)->viewport();
+  for (int i = 0; i < list(mBrowser)->count(); ++i) {
+    SCOPED_TRACE(i);
+    TvsQDataElementListItemWidget* item = row(mBrowser, i);
+    Testing::hover(item, true);
+    QTest::qWait(10);
+    const QRect inViewport(item->mapTo(viewport, QPoint(0, 0)), item->size());
+    EXPECT_GE(inViewport.left(), 0);
+    EXPECT_LE(inViewport.right(), viewport->width() - 1);
+    for (QWidget* child : item->findChildren<QWidget*>())
+      if (child->isVisible())
+        EXPECT_LE(child->mapTo(item, QPoint(child->width() - 1, 0)).x(), item->width() - 1)
+            << child->objectName().toStdString();
+    Testing::hover(item, false);
+  }
+}
+
 TEST_F(TvsQDataElementListWidgetTest, TheDialogClosesWithTheChosenElementOrNone)
 {
   TvsQDataElementListDialog dialog(nullptr);

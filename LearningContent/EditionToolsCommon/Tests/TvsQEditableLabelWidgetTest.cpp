@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -85,6 +86,39 @@ TEST_F(TvsQEditableLabelWidgetTest, SettingTheLabelEndsAnEditWithoutASignal)
   EXPECT_EQ(changed.size(), 0);
   mWidget.setEditButtonTooltip(QStringLiteral("Edit the name"));
   EXPECT_EQ(button("mEditButton")->toolTip(), QStringLiteral("Edit the name"));
+}
+
+// Squeezed by its owner's layout, the label keeps the width of a short text and wraps a long
+// one on to further lines; a font given later by a style sheet widens it again.
+TEST_F(TvsQEditableLabelWidgetTest, ASqueezedLabelKeepsItsTextWhole)
+{
+  QWidget owner;
+  auto* layout = new QHBoxLayout(&owner);
+  auto* editable = new TvsQEditableLabelWidget(&owner);
+  layout->addWidget(editable, 1);
+  layout->addStretch(8);
+  owner.resize(400, 120);
+  owner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+  QLabel* text = editable->findChild<QLabel*>(QStringLiteral("mLabel"));
+
+  editable->setLabel(QStringLiteral("Fractions: first steps"));
+  QTest::qWait(10);
+  EXPECT_GE(text->contentsRect().width(), text->fontMetrics().horizontalAdvance(text->text()));
+  const int oneLine = text->height();
+
+  const QString longText =
+      QStringLiteral("Fold strips of paper into halves and quarters and compare their lengths, then their areas.");
+  editable->setLabel(longText);
+  QTest::qWait(10);
+  EXPECT_LT(text->width(), text->fontMetrics().horizontalAdvance(longText));
+  EXPECT_GT(text->height(), oneLine);
+  EXPECT_GE(text->width(), 40 * text->fontMetrics().averageCharWidth());
+
+  editable->setLabel(QStringLiteral("Fractions: first steps"));
+  owner.setStyleSheet(QStringLiteral("QLabel#mLabel { font-size: 20pt; font-weight: bold; }"));
+  QTest::qWait(10);
+  EXPECT_GE(text->contentsRect().width(), text->fontMetrics().horizontalAdvance(text->text()));
 }
 
 } // namespace

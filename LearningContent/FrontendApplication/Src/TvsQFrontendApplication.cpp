@@ -1,6 +1,7 @@
 #include "FrontendApplication/TvsQFrontendApplication.h"
 
 #include "FrontendApplication/TvsQFrontendApplicationLanguageManager.h"
+#include "ObjectPackage/OvException.h"
 #include "PropertyEditors/OvStyleParameters.h"
 #include "PropertyEditors/OvStyleParametersApplierQss.h"
 #include "QtIntegration/OvQtConversions.h"
@@ -57,11 +58,20 @@ TvsRetCode TvsQFrontendApplication::initialize(const TvsParameterMap& parameters
 
     QDir().mkpath(QFileInfo(qssGeneratedFile).absolutePath());
 
+    // A file that is not there (or no file named) leaves the parameters empty with one
+    // report; the loader would make several, none of which names the setting.
     mStyleParameters = OvApplication::OvStyleParameters::create("styleParams");
-    OvFoundation::OvURL styleParamsUrl;
-    styleParamsUrl.fromLocalPath(OvApplication::toOvString(styleParamsFile));
-    if (mStyleParameters)
-      mStyleParameters->load(styleParamsUrl);
+    if (mStyleParameters) {
+      if (QFileInfo(styleParamsFile).isFile()) {
+        OvFoundation::OvURL styleParamsUrl;
+        styleParamsUrl.fromLocalPath(OvApplication::toOvString(styleParamsFile));
+        mStyleParameters->load(styleParamsUrl);
+      } else {
+        OvFoundation::OvException::create(
+            "TvsQFrontendApplication::initialize() : Cannot read the style-parameter file '" +
+            OvApplication::toOvString(styleParamsFile) + "' (\"StyleParamsFile\"); the program runs unstyled.");
+      }
+    }
 
     mStyleSheetApplier = new OvApplication::OvStyleParametersApplierQss();
     mStyleSheetApplier->initialize(qssTemplateFile, qssGeneratedFile);

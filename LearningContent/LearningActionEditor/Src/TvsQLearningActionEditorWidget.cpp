@@ -116,7 +116,9 @@ public:
     horizontalLayout->setContentsMargins(margins);
     mMaterialization_2 = new QWidget(mEditorBox);
     mMaterialization_2->setObjectName(QStringLiteral("mMaterialization_2"));
-    mMaterialization_2->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    // Grows with the editor: held at its size hint, the materialization editor would be as
+    // wide as its longest material name and could exceed the window.
+    mMaterialization_2->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     mMaterialization2 = new QGridLayout(mMaterialization_2);
     mMaterialization2->setObjectName(QStringLiteral("mMaterialization2"));
     horizontalLayout->addWidget(mMaterialization_2);

@@ -6,7 +6,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QPixmap>
 #include <QPushButton>
+#include <QSplashScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -82,6 +85,47 @@ TEST(TvsQCWBApplicationTest, CancellingTheLoginGives2AndFinalizeReleasesTheServe
   EXPECT_EQ(application().getNetworkRequestHandler(), nullptr);
   EXPECT_EQ(application().getContentDataModel(), nullptr);
   EXPECT_EQ(application().getLanguageManager(), nullptr);
+}
+
+// The splash screen gives way to the login dialog as soon as the dialog is on screen: it
+// waits for a shown window, which a dialog shown only after it had finished never is for the
+// first second.
+TEST(TvsQCWBApplicationTest, TheSplashScreenGivesWayToTheLoginDialogAtOnce)
+{
+  QTemporaryDir folder;
+  TvsParameterMap parameters;
+  parameters["System"]["DataDir"] = folder.path();
+  parameters["CWB"]["LanguageFilesFolder"] = QStringLiteral(TVS_TRANSLATIONS_DIR);
+  parameters["FinalOpenAPI"]["OpenApiAuthServer"] = cBase + "/auth/login";
+  TvsParameterMap dataConfig;
+  dataConfig["CWB"]["Version"] = 1;
+
+  QSplashScreen splash(QPixmap(QStringLiteral(":/Talvessa/Splashscreen")));
+  splash.show();
+  QCoreApplication::processEvents();
+  QElapsedTimer timer;
+  qint64 untilDialog = -1;
+  // The answer comes once the splash screen has finished and the dialog is up: the dialog
+  // then runs (the splash screen's wait handles events while the dialog is not on screen yet).
+  std::function<void()> whenUp;
+  whenUp = [&]() {
+    QDialog* dialog = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (widget->isVisible() && widget->objectName() == QLatin1String("TvsQCWBLoginWidget"))
+        dialog = qobject_cast<QDialog*>(widget);
+    if (!dialog || splash.isVisible()) {
+      QTimer::singleShot(5, whenUp);
+      return;
+    }
+    untilDialog = timer.elapsed();
+    dialog->findChild<QPushButton*>(QStringLiteral("mCancelButton"))->click();
+  };
+  QTimer::singleShot(5, whenUp);
+  timer.start();
+  EXPECT_EQ(application().initialize(&splash, parameters, dataConfig, QString(), QString()), 2);
+  EXPECT_GE(untilDialog, 0);
+  EXPECT_LT(untilDialog, 950);
+  EXPECT_EQ(application().finalize(), RET_SUCCESS);
 }
 
 } // namespace

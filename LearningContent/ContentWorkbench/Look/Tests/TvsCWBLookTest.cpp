@@ -1,0 +1,555 @@
+// The program's windows as the author sees them with the shipped style: the login dialog, the
+// main window with its workspace, and the three editors on the sample scenario (the
+// learning-action editor shows the materialization editor), in every interface language and
+// at the window sizes the program opens with. Every button shows an icon or a text, no text
+// is wider than its widget, the style sheet resolves every reference and resource, and a
+// change made in the style-parameter editor restyles the running windows.
+
+#include "ContentWorkbench/TvsQCWBLoginWidget.h"
+#include "ContentWorkbench/TvsQCWBMainWidget.h"
+#include "ContentWorkbench/TvsQCWBMainWindow.h"
+
+#include "ContentServer/TvsSampleScenario.h"
+#include "Core/TvsOpenApiRequestBuilder.h"
+#include "Core/TvsQLearningContentDataModel.h"
+#include "Core/TvsQNetworkRequestHandler.h"
+#include "EditionToolsCommon/TvsQContentEditorWidgetInterface.h"
+#include "EditionToolsCommon/TvsQEditableLabelWidget.h"
+#include "FrontendApplication/TvsQFrontendApplication.h"
+#include "FrontendApplication/TvsQFrontendApplicationLanguageManager.h"
+#include "PropertyEditors/OvQAttributeEditor.h"
+#include "PropertyEditors/OvQStyleParametersEditorWidget.h"
+#include "PropertyEditors/OvStyleParameters.h"
+#include "Support/TvsTestContentServer.h"
+#include "TvsCWBLookSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QToolTip>
+
+#include <functional>
+#include <memory>
+
+using namespace Talvessa;
+using Talvessa::Testing::lookApplication;
+
+namespace {
+
+const QString cToken = QStringLiteral("token-1");
+const QString cUserPath = QStringLiteral("users/author");
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
+{
+  QElapsedTimer timer;
+  timer.start();
+  while (!condition()) {
+    if (timer.elapsed() > timeoutMs)
+      return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+// "parent/child/widget" by object names (class names where a widget has none).
+QString pathOf(const QWidget* widget)
+{
+  QStringList names;
+  for (const QObject* object = widget; object; object = object->parent())
+    names.prepend(object->objectName().isEmpty() ? QString::fromLatin1(object->metaObject()->className())
+                                                 : object->objectName());
+  return names.join(QLatin1Char('/'));
+}
+
+QString plainText(const QLabel* label)
+{
+  if (label->textFormat() == Qt::RichText ||
+      (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()))) {
+    QTextDocument document;
+    document.setHtml(label->text());
+    return document.toPlainText();
+  }
+  return label->text();
+}
+
+int widestLine(const QFontMetrics& metrics, const QString& text)
+{
+  int widest = 0;
+  for (const QString& line : text.split(QLatin1Char('\n')))
+    widest = qMax(widest, metrics.horizontalAdvance(line));
+  return widest;
+}
+
+// What the author cannot read or use on the visible widgets under `root`: a push or tool
+// button with neither icon nor text, a label or button text wider than its widget (for a
+// word-wrapped label: a word wider than it), a tab whose title does not fit its tab.
+QStringList lookFaults(QWidget* root)
+{
+  QStringList faults;
+  QList<QWidget*> widgets = root->findChildren<QWidget*>();
+  widgets.prepend(root);
+  for (QWidget* widget : widgets) {
+    if (!widget->isVisible())
+      continue;
+    const QFontMetrics metrics = widget->fontMetrics();
+    const int room = widget->contentsRect().width();
+    const bool showsText =
+        (qobject_cast<QAbstractButton*>(widget) && !static_cast<QAbstractButton*>(widget)->text().isEmpty()) ||
+        (qobject_cast<QLabel*>(widget) && !static_cast<QLabel*>(widget)->text().isEmpty());
+    // A text widget that reaches out of one of its ancestors sideways is cut there (lists
+    // scroll up and down, not sideways).
+    if (showsText && widget != root)
+      for (QWidget* ancestor = widget->parentWidget(); ancestor && ancestor != root->parentWidget();
+           ancestor = ancestor->parentWidget()) {
+        const QRect inAncestor(widget->mapTo(ancestor, QPoint(0, 0)), widget->size());
+        if (inAncestor.left() < 0 || inAncestor.right() > ancestor->width() - 1) {
+          faults << QStringLiteral("%1: reaches out of %2 (%3 to %4 of %5 px)")
+                        .arg(pathOf(widget), pathOf(ancestor))
+                        .arg(inAncestor.left())
+                        .arg(inAncestor.right())
+                        .arg(ancestor->width());
+          break;
+        }
+      }
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+      auto* tool = qobject_cast<QToolButton*>(widget);
+      if (!qobject_cast<QPushButton*>(widget) && !tool)
+        continue;
+      const bool arrow = tool && tool->arrowType() != Qt::NoArrow;
+      if (button->text().isEmpty() && button->icon().isNull() && !arrow)
+        faults << pathOf(widget) + QStringLiteral(": neither icon nor text");
+      if (!button->text().isEmpty() && qobject_cast<QPushButton*>(widget)) {
+        const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+        const int needed = metrics.horizontalAdvance(button->text().remove(QLatin1Char('&'))) + icon;
+        if (needed > room)
+          faults << QStringLiteral("%1: \"%2\" needs %3 px, has %4")
+                        .arg(pathOf(widget), button->text())
+                        .arg(needed)
+                        .arg(room);
+      }
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+      const QString text = plainText(label);
+      if (text.isEmpty() || (label->pixmap() && !label->pixmap()->isNull()))
+        continue;
+      int needed = 0;
+      if (label->wordWrap()) {
+        for (const QString& word : text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+          needed = qMax(needed, metrics.horizontalAdvance(word));
+      } else {
+        needed = widestLine(metrics, text);
+      }
+      const int margins = 2 * label->margin() + (label->indent() > 0 ? label->indent() : 0);
+      if (needed + margins > room)
+        faults << QStringLiteral("%1: \"%2\" needs %3 px, has %4").arg(pathOf(widget), text).arg(needed).arg(room);
+    } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
+      // A bar that shows its scroll buttons hides some tabs, or parts of them.
+      for (QToolButton* scroll : tabs->findChildren<QToolButton*>())
+        if (scroll->isVisible()) {
+          faults << pathOf(widget) + QStringLiteral(": the tabs do not fit, the bar scrolls");
+          break;
+        }
+      for (int i = 0; i < tabs->count(); ++i) {
+        QWidget* close = tabs->tabButton(i, QTabBar::RightSide);
+        const int needed = metrics.horizontalAdvance(tabs->tabText(i)) +
+                           (close && close->isVisibleTo(tabs) ? close->width() : 0) +
+                           (tabs->tabIcon(i).isNull() ? 0 : tabs->iconSize().width() + 4);
+        if (needed > tabs->tabRect(i).width())
+          faults << QStringLiteral("%1: tab \"%2\" needs %3 px, has %4")
+                        .arg(pathOf(widget), tabs->tabText(i))
+                        .arg(needed)
+                        .arg(tabs->tabRect(i).width());
+      }
+    }
+  }
+  return faults;
+}
+
+struct Language
+{
+  QLocale::Language language;
+  const char* name;
+};
+const Language cLanguages[] = {{QLocale::English, "English"},
+                               {QLocale::French, "French"},
+                               {QLocale::Spanish, "Spanish"},
+                               {QLocale::Greek, "Greek"},
+                               {QLocale::Italian, "Italian"}};
+
+// The window sizes the program opens with: the main window's minimum (its size on a screen
+// no larger) and a common laptop screen.
+const QSize cWindowSizes[] = {QSize(1024, 768), QSize(1280, 800)};
+
+class TvsCWBLookTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NE(lookApplication(), nullptr);
+    ASSERT_NE(lookApplication()->getStyleParameters(), nullptr);
+    ASSERT_TRUE(mServer.start());
+    mServer.addUser(QStringLiteral("author"), QStringLiteral("pw"), cToken, cUserPath);
+    const TvsTestContentServer::Kind kinds[] = {
+        TvsTestContentServer::LearningGraphs, TvsTestContentServer::SmartLearningAtoms,
+        TvsTestContentServer::LearningActions, TvsTestContentServer::LearningMaterials};
+    for (const auto& element : TvsSampleScenario::getElements()) {
+      mServer.setElement(kinds[element.first], element.second);
+      mIds[element.first].append(element.second.value(QStringLiteral("_id")).toString());
+    }
+    mBuilder.setServerUrl(mServer.serverUrl(TvsTestContentServer::LearningGraphs), DT_LEARNING_GRAPH);
+    mBuilder.setServerUrl(mServer.serverUrl(TvsTestContentServer::SmartLearningAtoms), DT_SMART_LEARNING_ATOM);
+    mBuilder.setServerUrl(mServer.serverUrl(TvsTestContentServer::LearningActions), DT_LEARNING_ACTION);
+    mBuilder.setServerUrl(mServer.serverUrl(TvsTestContentServer::LearningMaterials), DT_LEARNING_MATERIAL);
+    mHandler.initialize();
+    mHandler.setAuthCredentials(cToken, cUserPath);
+    mModel.reset(new TvsQLearningContentDataModel(&mHandler, &mBuilder));
+    Testing::takeReports();
+  }
+  void TearDown() override
+  {
+    closeMainWindow();
+    mModel.reset();
+    mHandler.finalize();
+    lookApplication()->getLanguageManager()->setLanguage(QLocale::English);
+  }
+
+  // The main window as the application opens it after the login, at `size`.
+  TvsQCWBMainWindow* openMainWindow(const QSize& size)
+  {
+    mWindow.reset(new TvsQCWBMainWindow(mModel.get()));
+    mWindow->initialize(lookApplication(), QString(), QString());
+    mWindow->resize(size);
+    mWindow->show();
+    QTest::qWait(50);
+    return mWindow.get();
+  }
+  void closeMainWindow()
+  {
+    if (mWindow) {
+      mWindow->releaseMainWidget();
+      mWindow.reset();
+    }
+  }
+
+  // Opens the element as the author does from the "+" menu's kinds and waits until its
+  // editor shows it.
+  QWidget* open(DataType kind, const QString& id)
+  {
+    TvsQCWBMainWidget* main = mWindow->getMainWidget();
+    main->contentEditionRequestedSlot(kind, id);
+    TvsQContentEditorWidgetInterface* editor = main->findEditorWidget(id);
+    if (editor)
+      waitUntil([editor]() { return editor->findChild<TvsQEditableLabelWidget*>() != nullptr; });
+    QTest::qWait(300);
+    return editor;
+  }
+  // The three editors on the sample scenario's graph, first objective and first activity.
+  QList<QWidget*> openSampleEditors()
+  {
+    return {open(DT_LEARNING_GRAPH, mIds[TvsContentStore::eLearningGraphs].value(0)),
+            open(DT_SMART_LEARNING_ATOM, mIds[TvsContentStore::eSmartLearningAtoms].value(0)),
+            open(DT_LEARNING_ACTION, mIds[TvsContentStore::eLearningActions].value(0))};
+  }
+  void showTab(QWidget* page)
+  {
+    auto* tabs = mWindow->getMainWidget()->findChild<QTabWidget*>(QStringLiteral("mTabWidget"));
+    tabs->setCurrentWidget(page);
+    QTest::qWait(50);
+  }
+
+  TvsTestContentServer mServer;
+  QStringList mIds[TvsContentStore::eNbKinds];
+  TvsOpenApiRequestBuilder mBuilder;
+  TvsQNetworkRequestHandler mHandler;
+  std::unique_ptr<TvsQLearningContentDataModel> mModel;
+  std::unique_ptr<TvsQCWBMainWindow> mWindow;
+};
+
+TEST_F(TvsCWBLookTest, TheStartReportsNothing)
+{
+  EXPECT_TRUE(Testing::startReports().isEmpty()) << Testing::startReports().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(TvsCWBLookTest, TheGeneratedStyleSheetResolvesEveryReferenceAndResource)
+{
+  const QString sheet = qApp->styleSheet();
+  ASSERT_FALSE(sheet.isEmpty());
+  EXPECT_FALSE(sheet.contains(QLatin1String("NULL")));
+  EXPECT_FALSE(sheet.contains(QLatin1String("$$")));
+  const QRegularExpression url(QStringLiteral("url\\(([^)]*)\\)"));
+  int urls = 0;
+  for (auto match = url.globalMatch(sheet); match.hasNext(); ++urls) {
+    const QString path = match.next().captured(1).trimmed();
+    EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+  }
+  EXPECT_GE(urls, 19);
+  // The file the style sheet was written to holds the same text.
+  const QSettings config(Testing::lookConfigFile(), QSettings::IniFormat);
+  QString generated = config.value(QStringLiteral("CWB/QssGeneratedFile")).toString();
+  generated.replace(QLatin1String("%APPDATA%"), qEnvironmentVariable("APPDATA"));
+  QFile file(generated);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(QString::fromUtf8(file.readAll()), sheet);
+}
+
+// Every ":/..." path that a source of the program's libraries names is in its resources.
+TEST_F(TvsCWBLookTest, EveryResourcePathOfTheSourcesExists)
+{
+  const QRegularExpression literal(QStringLiteral("\"(:/[A-Za-z0-9_./-]+)\""));
+  QStringList paths;
+  for (const char* folder : {"LearningContent", "ApplicationModule"}) {
+    QDirIterator files(QStringLiteral(CONTENT_WORKBENCH_SOURCE_ROOT "/") + QLatin1String(folder),
+                       {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+      const QString name = files.next();
+      if (name.contains(QLatin1String("/Tests/")))
+        continue;
+      QFile file(name);
+      if (!file.open(QIODevice::ReadOnly))
+        continue;
+      const QString text = QString::fromUtf8(file.readAll());
+      for (auto match = literal.globalMatch(text); match.hasNext();) {
+        const QString path = match.next().captured(1);
+        // Prefixes completed at run time (the flags: ":/Talvessa/Flag" + a language).
+        if (path == QLatin1String(":/Talvessa/Flag"))
+          continue;
+        paths << path;
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString() << " named in " << name.toStdString();
+      }
+    }
+  }
+  EXPECT_TRUE(paths.contains(QStringLiteral(":/Talvessa/AddIcon")));
+  for (const Language& language : cLanguages)
+    EXPECT_TRUE(QFile::exists(QStringLiteral(":/Talvessa/Flag") + QLatin1String(language.name))) << language.name;
+}
+
+TEST_F(TvsCWBLookTest, EveryButtonShowsAnIconOrATextAndNoTextIsCutInAnyLanguage)
+{
+  if (!(TVS_CWB_HAS_LEARNING_GRAPH_EDITOR && TVS_CWB_HAS_SMART_LEARNING_ATOM_EDITOR &&
+        TVS_CWB_HAS_LEARNING_ACTION_EDITOR))
+    GTEST_SKIP() << "the editors are not part of the build";
+  TvsQFrontendApplicationLanguageManager* languages = lookApplication()->getLanguageManager();
+  for (const Language& language : cLanguages) {
+    SCOPED_TRACE(language.name);
+    // Modules without a translation keep their English texts (setLanguage then says false).
+    languages->setLanguage(language.language);
+    ASSERT_EQ(languages->getCurrentLanguage(), language.language);
+    {
+      TvsQCWBLoginWidget login(&mHandler, mServer.loginUrl(), languages);
+      login.show();
+      QTest::qWait(20);
+      const QStringList faults = lookFaults(&login);
+      EXPECT_TRUE(faults.isEmpty()) << "login: " << faults.join(QLatin1Char('\n')).toStdString();
+    }
+    openMainWindow(cWindowSizes[0]);
+    for (const QSize& size : cWindowSizes) {
+      mWindow->resize(size);
+      QTest::qWait(50);
+      EXPECT_EQ(mWindow->size(), size);
+      const QStringList faults = lookFaults(mWindow.get());
+      EXPECT_TRUE(faults.isEmpty()) << "workspace at " << size.width() << "x" << size.height() << ": "
+                                    << faults.join(QLatin1Char('\n')).toStdString();
+    }
+    const QList<QWidget*> editors = openSampleEditors();
+    ASSERT_FALSE(editors.contains(nullptr));
+    for (const QSize& size : cWindowSizes) {
+      mWindow->resize(size);
+      for (QWidget* editor : editors) {
+        showTab(editor);
+        // The window keeps the size: no editor asks for more room than it has.
+        EXPECT_EQ(mWindow->size(), size) << editor->metaObject()->className();
+        const QStringList faults = lookFaults(mWindow.get());
+        EXPECT_TRUE(faults.isEmpty()) << editor->metaObject()->className() << " at " << size.width() << "x"
+                                      << size.height() << ": " << faults.join(QLatin1Char('\n')).toStdString();
+      }
+    }
+    closeMainWindow();
+  }
+  const QStringList reports = Testing::takeReports();
+  EXPECT_TRUE(reports.isEmpty()) << reports.join(QLatin1Char('\n')).toStdString();
+}
+
+// The main window opens at its minimum size or larger and can be resized.
+TEST_F(TvsCWBLookTest, TheMainWindowFitsItsContentAtTheOpeningSize)
+{
+  TvsQCWBMainWindow* window = openMainWindow(QSize(1024, 768));
+  EXPECT_LE(window->minimumSizeHint().width(), 1024);
+  EXPECT_LE(window->minimumSizeHint().height(), 768);
+  window->resize(1400, 900);
+  QTest::qWait(20);
+  EXPECT_EQ(window->size(), QSize(1400, 900));
+}
+
+// Finds the row of the attribute editor that shows `name` (the parameter's display name).
+QModelIndex findRow(const QAbstractItemModel& model, const QString& name, const QModelIndex& parent = QModelIndex())
+{
+  for (int row = 0; row < model.rowCount(parent); ++row) {
+    const QModelIndex index = model.index(row, 0, parent);
+    if (index.data(Qt::DisplayRole).toString().startsWith(name))
+      return index;
+    const QModelIndex found = findRow(model, name, index);
+    if (found.isValid())
+      return found;
+  }
+  return QModelIndex();
+}
+
+TEST_F(TvsCWBLookTest, TheStyleParameterEditorResizesTheToolButtonIconsOfTheRunningWindows)
+{
+  if (!TVS_CWB_HAS_LEARNING_GRAPH_EDITOR)
+    GTEST_SKIP() << "the learning-graph editor is not part of the build";
+  openMainWindow(cWindowSizes[0]);
+  QWidget* graph = open(DT_LEARNING_GRAPH, mIds[TvsContentStore::eLearningGraphs].value(0));
+  ASSERT_NE(graph, nullptr);
+  auto* newButton = graph->findChild<QPushButton*>(QStringLiteral("mNewButton"));
+  ASSERT_NE(newButton, nullptr);
+  EXPECT_EQ(newButton->iconSize(), QSize(40, 40));
+
+  OvApplication::OvStyleParameters* parameters = lookApplication()->getStyleParameters();
+  const OvFoundation::OvField before = parameters->getParamValueByName("ToolButtonSize", "Icons");
+  {
+    OvApplication::OvQStyleParametersEditorWidget editor(true);
+    editor.editParameters(parameters);
+    editor.show();
+    QTest::qWait(20);
+    auto* attributes = editor.findChild<OvApplication::OvQAttributeEditor*>(QStringLiteral("mAttributeEditor"));
+    ASSERT_NE(attributes, nullptr);
+    QAbstractItemModel* model = attributes->model();
+    QModelIndex row = findRow(*model, QStringLiteral("Tool button icon size"));
+    if (!row.isValid())
+      row = findRow(*model, QStringLiteral("ToolButtonSize"));
+    ASSERT_TRUE(row.isValid());
+    // The value column, edited as the spin box of the row commits it.
+    ASSERT_TRUE(model->setData(row.sibling(row.row(), 1), 52, Qt::EditRole));
+    QTest::qWait(20);
+    EXPECT_EQ(parameters->getParamValueByName("ToolButtonSize", "Icons").getValue<int>(), 52);
+    EXPECT_EQ(newButton->iconSize(), QSize(52, 52));
+    for (const char* name : {"mOpenButton", "mSaveButton", "mCheckGraphButton"})
+      EXPECT_EQ(graph->findChild<QPushButton*>(QLatin1String(name))->iconSize(), QSize(52, 52)) << name;
+  }
+  parameters->setParamValue(before, "ToolButtonSize", "Icons");
+  QTest::qWait(20);
+  EXPECT_EQ(newButton->iconSize(), QSize(40, 40));
+}
+
+} // namespace
+
+namespace {
+
+// Pictures of the login dialog and of the four editors on the sample scenario, written into
+// the build folder for the documentation.
+TEST_F(TvsCWBLookTest, PhotographsTheLoginDialogAndTheEditors)
+{
+  if (!(TVS_CWB_HAS_LEARNING_GRAPH_EDITOR && TVS_CWB_HAS_SMART_LEARNING_ATOM_EDITOR &&
+        TVS_CWB_HAS_LEARNING_ACTION_EDITOR))
+    GTEST_SKIP() << "the editors are not part of the build";
+  const QDir folder(QStringLiteral(CONTENT_WORKBENCH_SCREENSHOT_DIR));
+  ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+  const auto save = [&folder](QWidget* widget, const char* name) {
+    const QPixmap picture = widget->grab();
+    EXPECT_FALSE(picture.isNull()) << name;
+    EXPECT_TRUE(picture.save(folder.filePath(QLatin1String(name)), "PNG")) << name;
+  };
+  {
+    TvsQCWBLoginWidget login(&mHandler, mServer.loginUrl(), lookApplication()->getLanguageManager());
+    login.show();
+    QTest::qWait(50);
+    save(&login, "login.png");
+  }
+  // At the laptop size, where the materialization editor's graph has room.
+  openMainWindow(cWindowSizes[1]);
+  save(mWindow.get(), "workspace.png");
+  const QList<QWidget*> editors = openSampleEditors();
+  ASSERT_FALSE(editors.contains(nullptr));
+  const char* const names[] = {"learning-graph-editor.png", "smart-learning-atom-editor.png",
+                               "learning-action-editor.png"};
+  for (int i = 0; i < editors.count(); ++i) {
+    showTab(editors[i]);
+    QTest::qWait(200);
+    save(mWindow.get(), names[i]);
+  }
+  QWidget* materialization =
+      editors[2]->findChild<QWidget*>(QStringLiteral("TvsQLearningActionMaterializationEditorWidget"));
+  if (!materialization)
+    for (QWidget* child : editors[2]->findChildren<QWidget*>())
+      if (QLatin1String(child->metaObject()->className()).endsWith(QLatin1String("MaterializationEditorWidget")))
+        materialization = child;
+  ASSERT_NE(materialization, nullptr);
+  save(materialization, "learning-action-materialization-editor.png");
+}
+
+} // namespace
+
+namespace {
+
+// A button of an editor and the tool tip the author reads when resting the pointer on it.
+struct ToolTipRow
+{
+  int editor; // 0: learning scenario, 1: learning objective, 2: learning activity
+  const char* button;
+  const char* toolTip;
+};
+
+const ToolTipRow cToolTips[] = {
+    {0, "mNewButton", "Create a new Learning Graph."},
+    {0, "mOpenButton", "Open a Learning Graph from the cloud."},
+    {0, "mSaveButton", "Save the current Learning Graph to the cloud."},
+    {0, "mOpenFileButton", "Open a Learning Graph from a file."},
+    {0, "mSaveFileButton", "Save the current Learning Graph to a file."},
+    {0, "mMetadataButton", "Add Metadata to the Learning Scenario"},
+    {0, "mCheckGraphButton", "Check the validity of the Learning Scenario"},
+    {1, "mNewButton", "Create a new Learning Objective."},
+    {1, "mOpenButton", "Open a Learning Objective from the cloud."},
+    {1, "mSaveButton", "Save the current Learning Objective to the cloud."},
+    {1, "mOpenFileButton", "Open a Learning Objective from a file."},
+    {1, "mSaveFileButton", "Save the current Learning Objective to a file."},
+    {1, "mMetadataButton", "Add Metadata to the Learing Objective"},
+    {2, "mNewButton", "Create a new Learning Activity."},
+    {2, "mOpenButton", "Open a Learning Activity from the cloud."},
+    {2, "mSaveButton", "Save the current Learning Activity to the cloud."},
+    {2, "mOpenFileButton", "Open a Learning Activity from a file."},
+    {2, "mSaveFileButton", "Save the current Learning Activity to a file."},
+    {2, "mMetadataButton", "Add Metadata to the Learning Activity"},
+};
+
+// Resting the pointer on each tool button of the styled editors shows its tool tip.
+TEST_F(TvsCWBLookTest, TheToolButtonsShowTheirToolTipsOnHover)
+{
+  if (!(TVS_CWB_HAS_LEARNING_GRAPH_EDITOR && TVS_CWB_HAS_SMART_LEARNING_ATOM_EDITOR &&
+        TVS_CWB_HAS_LEARNING_ACTION_EDITOR))
+    GTEST_SKIP() << "the editors are not part of the build";
+  openMainWindow(cWindowSizes[0]);
+  const QList<QWidget*> editors = openSampleEditors();
+  ASSERT_FALSE(editors.contains(nullptr));
+  for (const ToolTipRow& row : cToolTips) {
+    SCOPED_TRACE(std::string(editors[row.editor]->metaObject()->className()) + " " + row.button);
+    showTab(editors[row.editor]);
+    auto* button = editors[row.editor]->findChild<QPushButton*>(QLatin1String(row.button));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    QToolTip::hideText();
+    const QPoint centre = button->rect().center();
+    QTest::mouseMove(button, centre);
+    QHelpEvent hover(QEvent::ToolTip, centre, button->mapToGlobal(centre));
+    QApplication::sendEvent(button, &hover);
+    EXPECT_TRUE(waitUntil([]() { return QToolTip::isVisible(); }, 2000));
+    EXPECT_EQ(QToolTip::text(), QLatin1String(row.toolTip));
+  }
+  QToolTip::hideText();
+}
+
+} // namespace

@@ -69,6 +69,10 @@ protected:
   virtual bool filterAttributeBinding(const std::string& name);
   virtual bool filterComponentBinding(OvFoundation::OvComponent* component);
 
+  // The JavaScript function published for one method: it passes its parameters p0, p1... to
+  // invoke() under the method's name, written as a string literal.
+  static QString methodFunctionText(const QString& methodName, unsigned nbParameters, bool hasReturn);
+
   void bindAttribute(const std::string& name, const OvFoundation::OvAttributeInterface* attribute);
   void bindComponent(OvFoundation::OvComponent* component);
   void onObjectModified(const OvFoundation::OvObject* object, OvFoundation::OvObjectModificationType kind,

@@ -68,7 +68,7 @@ int OvAttributeContainerQModel::count() const
 QVariant OvAttributeContainerQModel::data(const QModelIndex& index, int role) const
 {
   OvField field;
-  if (mObject == nullptr || mContainer == nullptr ||
+  if (mObject == nullptr || mContainer == nullptr || !index.isValid() ||
       !mContainer->getValue(mObject, field, static_cast<unsigned>(index.row())))
     return QVariant();
   if (role == eModelDataRole)
@@ -84,7 +84,7 @@ QVariant OvAttributeContainerQModel::data(const QModelIndex& index, int role) co
 
 bool OvAttributeContainerQModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-  if (role != eModelDataRole || mObject == nullptr || mContainer == nullptr)
+  if (role != eModelDataRole || mObject == nullptr || mContainer == nullptr || !index.isValid())
     return false;
   const unsigned row = static_cast<unsigned>(index.row());
   OvField field;

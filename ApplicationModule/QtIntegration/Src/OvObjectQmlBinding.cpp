@@ -190,7 +190,8 @@ void OvObjectQmlBinding::onObjectModified(const OvObject* object, OvFoundation::
       bindAttribute(name, mObject->getAttribute(name));
     break;
   case OvFoundation::eAttributeRemoved:
-    if (filterAttributeBinding(name))
+    // The notice comes once the attribute is gone: its key goes unless a namesake remains.
+    if (mObject->getAttribute(name) == nullptr || filterAttributeBinding(name))
       clear(toQString(name, 0));
     break;
   case OvFoundation::eComponentAdded: {
@@ -201,7 +202,7 @@ void OvObjectQmlBinding::onObjectModified(const OvObject* object, OvFoundation::
   }
   case OvFoundation::eComponentRemoved: {
     OvFoundation::OvComponent* component = mObject->getComponentByName(name);
-    if (filterComponentBinding(component))
+    if (component == nullptr || filterComponentBinding(component))
       clear(toQString(name, 0));
     break;
   }
@@ -225,6 +226,22 @@ QVariant OvObjectQmlBinding::invoke(const QString& pMethodName, const QVariantLi
   if (!method->invoke(mObject, result, arguments))
     return QVariant();
   return toQVariant(result);
+}
+
+QString OvObjectQmlBinding::methodFunctionText(const QString& methodName, unsigned nbParameters, bool hasReturn)
+{
+  QString parameters;
+  for (unsigned index = 0; index < nbParameters; ++index) {
+    if (index != 0)
+      parameters += QStringLiteral(", ");
+    parameters += QStringLiteral("p") + QString::number(index);
+  }
+  QString text = QStringLiteral("function(") + parameters + QStringLiteral(") ") + QStringLiteral("{ ");
+  if (hasReturn)
+    text += QStringLiteral("return ");
+  text += QStringLiteral("this.holdee.invoke(") + javaScriptStringLiteral(methodName) + QStringLiteral(", [") +
+          parameters + QStringLiteral("]);}");
+  return text;
 }
 
 void OvObjectQmlBinding::bindMethods(const std::string& name, QQmlContext* context)
@@ -258,18 +275,8 @@ void OvObjectQmlBinding::bindMethods(const std::string& name, QQmlContext* conte
     const OvFoundation::OvMethod* method = entry.second;
     if (method == nullptr)
       continue;
-    QString parameters;
-    for (unsigned index = 0; index < method->getNbParameters(); ++index) {
-      if (index != 0)
-        parameters += QStringLiteral(", ");
-      parameters += QStringLiteral("p") + QString::number(index);
-    }
     const QString methodName = toQString(entry.first, 0);
-    QString text = QStringLiteral("function(") + parameters + QStringLiteral(") ") + QStringLiteral("{ ");
-    if (method->getHasReturn())
-      text += QStringLiteral("return ");
-    text += QStringLiteral("this.holdee.invoke(") + javaScriptStringLiteral(methodName) + QStringLiteral(", [") +
-            parameters + QStringLiteral("]);}");
+    const QString text = methodFunctionText(methodName, method->getNbParameters(), method->getHasReturn());
     // Parenthesised so that the text evaluates to the function rather than declaring one.
     QJSValue function = engine->evaluate(QStringLiteral("(") + text + QStringLiteral(")"), QString(), 1);
     if (function.isError()) {

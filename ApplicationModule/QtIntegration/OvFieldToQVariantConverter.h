@@ -38,7 +38,7 @@ public:
 class OV_APPLICATION_API OvFieldToQVariantConvertersRepository
 {
 public:
-  OvFieldToQVariantConvertersRepository() = default;
+  OvFieldToQVariantConvertersRepository();
   OvFieldToQVariantConvertersRepository(const OvFieldToQVariantConvertersRepository& other) = default;
   OvFieldToQVariantConvertersRepository& operator=(const OvFieldToQVariantConvertersRepository& other) = default;
 
@@ -66,7 +66,22 @@ public:
 
   static OvFieldToQVariantConvertersRepository* msInstance;
 
+  // The field manager's tables of the primitive types, looked up once: fields of these types
+  // are made and recognised without a registry search. Null entries for unregistered types.
+  struct OvPrimitiveTables
+  {
+    const OvFoundation::OvHolderPtrTable* mInt;
+    const OvFoundation::OvHolderPtrTable* mInt64;
+    const OvFoundation::OvHolderPtrTable* mUInt64;
+    const OvFoundation::OvHolderPtrTable* mBool;
+    const OvFoundation::OvHolderPtrTable* mDouble;
+    const OvFoundation::OvHolderPtrTable* mString;
+    const OvFoundation::OvHolderPtrTable* mColor;
+  };
+  const OvPrimitiveTables& getPrimitiveTables() const { return mPrimitiveTables; }
+
 private:
+  OvPrimitiveTables mPrimitiveTables;
   std::map<const OvFoundation::OvType*, OvFieldToQVariantConverter*> mOvFieldConverters;
   std::map<QMetaType::Type, QVariantToOvFieldConverter*> mQVariantConverters;
 };

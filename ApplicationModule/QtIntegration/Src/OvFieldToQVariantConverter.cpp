@@ -30,6 +30,17 @@ using OvFoundation::OvField;
 
 OvFieldToQVariantConvertersRepository* OvFieldToQVariantConvertersRepository::msInstance = nullptr;
 
+OvFieldToQVariantConvertersRepository::OvFieldToQVariantConvertersRepository()
+  : mPrimitiveTables{OvField::getRegisteredHolderPtrTable(typeid(int)),
+                     OvField::getRegisteredHolderPtrTable(typeid(int64_t)),
+                     OvField::getRegisteredHolderPtrTable(typeid(uint64_t)),
+                     OvField::getRegisteredHolderPtrTable(typeid(bool)),
+                     OvField::getRegisteredHolderPtrTable(typeid(double)),
+                     OvField::getRegisteredHolderPtrTable(typeid(std::string)),
+                     OvField::getRegisteredHolderPtrTable(typeid(OvFoundation::OvColor))}
+{
+}
+
 void OvFieldToQVariantConvertersRepository::initializeSingleton()
 {
   if (msInstance == nullptr)
@@ -92,10 +103,95 @@ void OvFieldToQVariantConvertersRepository::unregisterOvFieldConverter(OvFieldTo
 
 // ---------------------------------------------------------------------------------------
 
+namespace {
+
+typedef OvFieldToQVariantConvertersRepository::OvPrimitiveTables OvPrimitiveTables;
+
+const int cUtf8Mib = 106;
+
+const OvPrimitiveTables* primitiveTables()
+{
+  const OvFieldToQVariantConvertersRepository* repository = OvFieldToQVariantConvertersRepository::get();
+  return repository != nullptr ? &repository->getPrimitiveTables() : nullptr;
+}
+
+QString textToQString(const std::string& text, int charSet)
+{
+  // UTF-8 needs no codec look-up; the result is the codec's.
+  if ((charSet != 0 ? charSet : getDefaultCharSet()) == cUtf8Mib)
+    return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
+  return toQString(text, charSet);
+}
+
+std::string textToOvString(const QString& text, int charSet)
+{
+  if ((charSet != 0 ? charSet : getDefaultCharSet()) != cUtf8Mib)
+    return toOvString(text, charSet);
+  // ASCII text is its own UTF-8.
+  std::string result;
+  result.reserve(static_cast<std::size_t>(text.size()));
+  for (const QChar character : text) {
+    if (character.unicode() >= 0x80)
+      break;
+    result.push_back(static_cast<char>(character.unicode()));
+  }
+  if (result.size() == static_cast<std::size_t>(text.size()))
+    return result;
+  // UTF-8 encodes every character but lone surrogates, which the codec path reports.
+  for (const QChar character : text)
+    if (character.isSurrogate())
+      return toOvString(text, charSet);
+  const QByteArray bytes = text.toUtf8();
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+// A field of T made with the table when there is one, else through the field manager.
+template <typename T> OvField makeField(const OvFoundation::OvHolderPtrTable* table, const T& value)
+{
+  if (table == nullptr)
+    return OvField(value);
+  OvField field;
+  field.setHolderPtrTable(table);
+  table->constructFromValue(field, &value);
+  return field;
+}
+
+// The variant of a field of one of the common types, recognised by its table; an invalid
+// variant for any other field. These variants are final: the other steps of the conversion
+// would give the same.
+QVariant commonToQVariant(const OvField& field, int charSet)
+{
+  if (const OvPrimitiveTables* tables = primitiveTables()) {
+    const OvFoundation::OvHolderPtrTable* table = field.getHolderPtrTable();
+    if (table == tables->mInt || table == tables->mInt64)
+      return QVariant(static_cast<qlonglong>(field.toInt()));
+    if (table == tables->mDouble)
+      return QVariant(field.toDouble());
+    if (table == tables->mBool)
+      return QVariant(field.toInt() != 0);
+    // The table was made for the type: the value is read without a type test.
+    if (table == tables->mString) {
+      const std::string* text = OvFoundation::OvHolderOperations<std::string>::getValuePointer(field);
+      return QVariant(textToQString(text != nullptr ? *text : std::string(), charSet));
+    }
+    if (table == tables->mColor) {
+      const OvFoundation::OvColor* color =
+          OvFoundation::OvHolderOperations<OvFoundation::OvColor>::getValuePointer(field);
+      return QVariant(toQColor(color != nullptr ? *color : OvFoundation::OvColor()));
+    }
+  }
+  return QVariant();
+}
+
+} // namespace
+
 QVariant OvPrimitiveTypesConverter::toQVariant(const OvField& field, int charSet)
 {
   if (field.isEmpty())
     return QVariant();
+  QVariant common = commonToQVariant(field, charSet);
+  if (common.isValid())
+    return common;
   const std::type_info& type = field.getRTTIType();
   // int64_t and uint64_t are long and unsigned long here: both widths are listed.
   if (type == typeid(int) || type == typeid(long long) || type == typeid(long))
@@ -107,7 +203,7 @@ QVariant OvPrimitiveTypesConverter::toQVariant(const OvField& field, int charSet
   if (type == typeid(double) || type == typeid(float))
     return QVariant(field.toDouble());
   if (type == typeid(std::string))
-    return QVariant(toQString(field.getValue<std::string>(), charSet));
+    return QVariant(textToQString(field.getValue<std::string>(), charSet));
   if (type == typeid(OvFoundation::OvColor))
     return QVariant(toQColor(field.getValue<OvFoundation::OvColor>()));
   if (type == typeid(OvFoundation::OvURL))
@@ -128,46 +224,45 @@ QVariant OvPrimitiveTypesConverter::toQVariant(const OvField& field, int charSet
 namespace {
 
 // The `int` field of a value that fits, else the 64-bit field that holds it exactly.
-OvField integerField(qlonglong value)
+OvField integerField(const OvPrimitiveTables* tables, qlonglong value)
 {
   if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max())
-    return OvField(static_cast<int>(value));
-  return OvField(static_cast<int64_t>(value));
+    return makeField(tables != nullptr ? tables->mInt : nullptr, static_cast<int>(value));
+  return makeField(tables != nullptr ? tables->mInt64 : nullptr, static_cast<int64_t>(value));
 }
 
-OvField unsignedIntegerField(qulonglong value)
+OvField unsignedIntegerField(const OvPrimitiveTables* tables, qulonglong value)
 {
-  if (value <= static_cast<qulonglong>(std::numeric_limits<int>::max()))
-    return OvField(static_cast<int>(value));
   if (value <= static_cast<qulonglong>(std::numeric_limits<int64_t>::max()))
-    return OvField(static_cast<int64_t>(value));
-  return OvField(static_cast<uint64_t>(value));
+    return integerField(tables, static_cast<qlonglong>(value));
+  return makeField(tables != nullptr ? tables->mUInt64 : nullptr, static_cast<uint64_t>(value));
 }
 
 } // namespace
 
 OvField OvPrimitiveTypesConverter::toOvField(const QVariant& value, int charSet)
 {
+  const OvPrimitiveTables* tables = primitiveTables();
   switch (static_cast<int>(value.type())) {
   case QMetaType::Int:
-    return OvField(value.toInt());
+    return makeField(tables != nullptr ? tables->mInt : nullptr, value.toInt());
   case QMetaType::UInt:
   case QMetaType::ULong:
   case QMetaType::ULongLong:
-    return unsignedIntegerField(value.toULongLong());
+    return unsignedIntegerField(tables, value.toULongLong());
   case QMetaType::Long:
   case QMetaType::LongLong:
-    return integerField(value.toLongLong());
+    return integerField(tables, value.toLongLong());
   case QMetaType::Bool:
-    return OvField(value.toBool());
+    return makeField(tables != nullptr ? tables->mBool : nullptr, value.toBool());
   case QMetaType::Double: {
     const double number = value.toReal();
-    return OvField(std::isfinite(number) ? number : 0.0);
+    return makeField(tables != nullptr ? tables->mDouble : nullptr, std::isfinite(number) ? number : 0.0);
   }
   case QMetaType::QColor:
-    return OvField(toOvColor(qvariant_cast<QColor>(value)));
+    return makeField(tables != nullptr ? tables->mColor : nullptr, toOvColor(qvariant_cast<QColor>(value)));
   case QMetaType::QString:
-    return OvField(toOvString(value.toString(), charSet));
+    return makeField(tables != nullptr ? tables->mString : nullptr, textToOvString(value.toString(), charSet));
   case QMetaType::QUrl:
     return OvField(toOvURL(value.toUrl()));
   case QMetaType::QRectF:
@@ -191,6 +286,9 @@ QVariant toQVariant(const OvField& field)
 {
   if (field.isEmpty())
     return QVariant();
+  QVariant common = commonToQVariant(field, 0);
+  if (common.isValid())
+    return common;
   QVariant result = OvPrimitiveTypesConverter::toQVariant(field, 0);
   if (!result.isNull())
     return result;
@@ -218,7 +316,8 @@ OvField toOvField(const QVariant& value)
     converter = repository->getConverter(static_cast<QMetaType::Type>(value.type()));
     // A pointer to a class derived from QObject has a meta-type of its own: it goes to the
     // converter of QObject pointers.
-    if (converter == nullptr && (QMetaType::typeFlags(value.userType()) & QMetaType::PointerToQObject))
+    if (converter == nullptr && value.userType() >= QMetaType::User &&
+        (QMetaType::typeFlags(value.userType()) & QMetaType::PointerToQObject))
       converter = repository->getConverter(QMetaType::QObjectStar);
   }
   if (converter != nullptr)

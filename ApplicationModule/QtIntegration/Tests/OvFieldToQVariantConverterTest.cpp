@@ -111,6 +111,9 @@ TEST_F(OvFieldToQVariantConverterTest, QtVariantsBecomeTheirFields)
       {"QColor", QVariant(QColor(255, 0, 0)),
        holds<OvFoundation::OvColor>(OvFoundation::OvColor(1.0f, 0.0f, 0.0f, 1.0f))},
       {"QString", QVariant(QStringLiteral("abc")), holds<std::string>("abc")},
+      {"accented QString", QVariant(QString::fromUtf8("caf\xc3\xa9")), holds<std::string>("caf\xc3\xa9")},
+      {"QString beyond the BMP", QVariant(QString::fromUtf8("a\xf0\x9f\x98\x80")),
+       holds<std::string>("a\xf0\x9f\x98\x80")},
       {"QUrl", QVariant(QUrl("http://host/b")), holds<OvFoundation::OvURL>(OvFoundation::OvURL("http://host/b"))},
       {"QPointF", QVariant(QPointF(3.0, 4.0)),
        holds<OvFoundation::OvVec2<double>>(OvFoundation::OvVec2<double>(3.0, 4.0))},
@@ -126,6 +129,16 @@ TEST_F(OvFieldToQVariantConverterTest, QtVariantsBecomeTheirFields)
     EXPECT_TRUE(entry.check(OvPrimitiveTypesConverter::toOvField(entry.value, 0)));
     EXPECT_TRUE(entry.check(toOvField(entry.value)));
   }
+}
+
+TEST_F(OvFieldToQVariantConverterTest, TextFollowsTheCharacterSetAsked)
+{
+  // ISO 8859-1 (MIB 4) both ways.
+  EXPECT_EQ(OvPrimitiveTypesConverter::toQVariant(OvField(std::string("caf\xe9")), 4).toString(),
+            QString::fromUtf8("caf\xc3\xa9"));
+  EXPECT_EQ(OvPrimitiveTypesConverter::toOvField(QVariant(QString::fromUtf8("caf\xc3\xa9")), 4).getValue<std::string>(),
+            "caf\xe9");
+  EXPECT_TRUE(takeReports().empty());
 }
 
 TEST_F(OvFieldToQVariantConverterTest, EntryPointsFallBackToIntegersAndText)

@@ -128,15 +128,17 @@ std::string textToOvString(const QString& text, int charSet)
   if ((charSet != 0 ? charSet : getDefaultCharSet()) != cUtf8Mib)
     return toOvString(text, charSet);
   // ASCII text is its own UTF-8.
-  std::string result;
-  result.reserve(static_cast<std::size_t>(text.size()));
-  for (const QChar character : text) {
-    if (character.unicode() >= 0x80)
-      break;
-    result.push_back(static_cast<char>(character.unicode()));
-  }
-  if (result.size() == static_cast<std::size_t>(text.size()))
+  const ushort* units = text.utf16();
+  const int size = text.size();
+  int ascii = 0;
+  while (ascii < size && units[ascii] < 0x80)
+    ++ascii;
+  if (ascii == size) {
+    std::string result(static_cast<std::size_t>(size), '\0');
+    for (int index = 0; index < size; ++index)
+      result[static_cast<std::size_t>(index)] = static_cast<char>(units[index]);
     return result;
+  }
   // UTF-8 encodes every character but lone surrogates, which the codec path reports.
   for (const QChar character : text)
     if (character.isSurrogate())
@@ -148,39 +150,46 @@ std::string textToOvString(const QString& text, int charSet)
 // A field of T made with the table when there is one, else through the field manager.
 template <typename T> OvField makeField(const OvFoundation::OvHolderPtrTable* table, const T& value)
 {
-  if (table == nullptr)
-    return OvField(value);
+  // One named result: fields have no move, so the copy is left out only this way.
   OvField field;
-  field.setHolderPtrTable(table);
-  table->constructFromValue(field, &value);
+  if (table != nullptr) {
+    field.setHolderPtrTable(table);
+    table->constructFromValue(field, &value);
+  } else
+    field = OvField(value);
   return field;
 }
 
-// The variant of a field of one of the common types, recognised by its table; an invalid
-// variant for any other field. These variants are final: the other steps of the conversion
-// would give the same.
+// True for a field of one of the common types, recognised by its table. Their variants
+// (commonToQVariant) are final: the other steps of the conversion would give the same.
+bool isCommon(const OvField& field)
+{
+  const OvPrimitiveTables* tables = primitiveTables();
+  if (tables == nullptr)
+    return false;
+  const OvFoundation::OvHolderPtrTable* table = field.getHolderPtrTable();
+  return table != nullptr && (table == tables->mInt || table == tables->mInt64 || table == tables->mDouble ||
+                              table == tables->mBool || table == tables->mString || table == tables->mColor);
+}
+
+// Every branch builds its result in place: no variant is moved or destroyed on the way.
 QVariant commonToQVariant(const OvField& field, int charSet)
 {
-  if (const OvPrimitiveTables* tables = primitiveTables()) {
-    const OvFoundation::OvHolderPtrTable* table = field.getHolderPtrTable();
-    if (table == tables->mInt || table == tables->mInt64)
-      return QVariant(static_cast<qlonglong>(field.toInt()));
-    if (table == tables->mDouble)
-      return QVariant(field.toDouble());
-    if (table == tables->mBool)
-      return QVariant(field.toInt() != 0);
-    // The table was made for the type: the value is read without a type test.
-    if (table == tables->mString) {
-      const std::string* text = OvFoundation::OvHolderOperations<std::string>::getValuePointer(field);
-      return QVariant(textToQString(text != nullptr ? *text : std::string(), charSet));
-    }
-    if (table == tables->mColor) {
-      const OvFoundation::OvColor* color =
-          OvFoundation::OvHolderOperations<OvFoundation::OvColor>::getValuePointer(field);
-      return QVariant(toQColor(color != nullptr ? *color : OvFoundation::OvColor()));
-    }
+  const OvPrimitiveTables& tables = *primitiveTables();
+  const OvFoundation::OvHolderPtrTable* table = field.getHolderPtrTable();
+  if (table == tables.mInt || table == tables.mInt64)
+    return QVariant(static_cast<qlonglong>(field.toInt()));
+  if (table == tables.mDouble)
+    return QVariant(field.toDouble());
+  if (table == tables.mBool)
+    return QVariant(field.toInt() != 0);
+  // The table was made for the type: the value is read without a type test.
+  if (table == tables.mString) {
+    const std::string* text = OvFoundation::OvHolderOperations<std::string>::getValuePointer(field);
+    return QVariant(textToQString(text != nullptr ? *text : std::string(), charSet));
   }
-  return QVariant();
+  const OvFoundation::OvColor* color = OvFoundation::OvHolderOperations<OvFoundation::OvColor>::getValuePointer(field);
+  return QVariant(toQColor(color != nullptr ? *color : OvFoundation::OvColor()));
 }
 
 } // namespace
@@ -189,9 +198,8 @@ QVariant OvPrimitiveTypesConverter::toQVariant(const OvField& field, int charSet
 {
   if (field.isEmpty())
     return QVariant();
-  QVariant common = commonToQVariant(field, charSet);
-  if (common.isValid())
-    return common;
+  if (isCommon(field))
+    return commonToQVariant(field, charSet);
   const std::type_info& type = field.getRTTIType();
   // int64_t and uint64_t are long and unsigned long here: both widths are listed.
   if (type == typeid(int) || type == typeid(long long) || type == typeid(long))
@@ -286,9 +294,8 @@ QVariant toQVariant(const OvField& field)
 {
   if (field.isEmpty())
     return QVariant();
-  QVariant common = commonToQVariant(field, 0);
-  if (common.isValid())
-    return common;
+  if (isCommon(field))
+    return commonToQVariant(field, 0);
   QVariant result = OvPrimitiveTypesConverter::toQVariant(field, 0);
   if (!result.isNull())
     return result;

@@ -154,6 +154,12 @@ TEST_F(OvFieldToQVariantConverterTest, EntryPointsFallBackToIntegersAndText)
   const QVariant empty = toQVariant(OvField(std::string()));
   EXPECT_EQ(empty.userType(), QMetaType::QString);
   EXPECT_TRUE(empty.toString().isEmpty());
+  // Any other value crosses as its text.
+  const OvField vector(OvFoundation::OvVec2<float>(1.5f, 2.0f));
+  const QVariant text = toQVariant(vector);
+  EXPECT_EQ(text.userType(), QMetaType::QString);
+  EXPECT_EQ(text.toString(), QString::fromStdString(vector.toString()));
+  EXPECT_FALSE(text.toString().isEmpty());
   // Integer widths outside the table cross as qlonglong.
   const QVariant small = toQVariant(OvField(short(-3)));
   EXPECT_EQ(small.userType(), QMetaType::LongLong);

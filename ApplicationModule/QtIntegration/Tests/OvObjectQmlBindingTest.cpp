@@ -27,11 +27,30 @@ protected:
   OvQmlTestWidget mWidget;
 };
 
+// Counts the binding's reactions to attribute notices.
+class OvCountingBinding : public OvObjectQmlBinding
+{
+public:
+  OvCountingBinding()
+    : OvObjectQmlBinding(nullptr)
+  {
+  }
+  int mFilterCalls = 0;
+
+protected:
+  bool filterAttributeBinding(const std::string& name) override
+  {
+    ++mFilterCalls;
+    return OvObjectQmlBinding::filterAttributeBinding(name);
+  }
+};
+
 TEST_F(OvObjectQmlBindingTest, QmlReadsAndWritesAttributesThroughTheEngine)
 {
   mWidget.mLevel = 4;
   mWidget.mLabel = "start";
-  std::unique_ptr<OvObjectQmlBinding> binding(OvObjectQmlBinding::create(&mWidget, nullptr));
+  std::unique_ptr<OvCountingBinding> binding(new OvCountingBinding);
+  binding->bindObject(&mWidget);
   EXPECT_TRUE(binding->hasBinding());
   // Single attributes and containers are keys; the write-only one has no value to show.
   EXPECT_TRUE(binding->contains("Level"));
@@ -51,8 +70,11 @@ TEST_F(OvObjectQmlBindingTest, QmlReadsAndWritesAttributesThroughTheEngine)
 
   // The attribute clamps the value: QML is left with what the engine holds.
   QSignalSpy changes(binding.get(), &QQmlPropertyMap::valueChanged);
+  binding->mFilterCalls = 0;
   QMetaObject::invokeMethod(item.get(), "setLevel", Q_ARG(QVariant, 25));
   EXPECT_EQ(mWidget.mLevel, 10);
+  // The notice of its own write does not make the binding bind the attribute again.
+  EXPECT_EQ(binding->mFilterCalls, 0);
   EXPECT_EQ(binding->value("Level").toInt(), 10);
   EXPECT_EQ(item->property("level").toInt(), 10);
   EXPECT_EQ(changes.size(), 1);
@@ -60,6 +82,7 @@ TEST_F(OvObjectQmlBindingTest, QmlReadsAndWritesAttributesThroughTheEngine)
   // Engine-side changes reach QML.
   mWidget.setLevel(7);
   EXPECT_EQ(item->property("level").toInt(), 7);
+  EXPECT_EQ(binding->mFilterCalls, 1);
 }
 
 TEST_F(OvObjectQmlBindingTest, DestructionNoticeBreaksTheBindingForGood)

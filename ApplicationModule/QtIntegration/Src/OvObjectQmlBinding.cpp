@@ -255,13 +255,13 @@ void OvObjectQmlBinding::bindMethods(const std::string& name, QQmlContext* conte
   QJSEngine* engine = context->engine();
   const QString baseName = toQString(name, 0);
 
+  // The engine must not take the binding for its own.
+  QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
   QJSValue wrapper = engine->newQObject(this);
   if (wrapper.isError()) {
     writeFailure("Binding failed", wrapper);
     return;
   }
-  // The engine must not take the binding for its own.
-  QQmlEngine::setObjectOwnership(this, QQmlEngine::CppOwnership);
   engine->globalObject().setProperty(baseName + QStringLiteral("_priv"), wrapper);
 
   QJSValue holder = engine->newObject();

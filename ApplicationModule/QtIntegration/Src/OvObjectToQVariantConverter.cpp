@@ -7,6 +7,8 @@
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvSlot.h"
 
+#include <QQmlEngine>
+
 namespace OvApplication {
 
 using OvFoundation::OvField;
@@ -62,6 +64,8 @@ QVariant OvObjectToQVariantConverter::toQVariant(const OvField& field)
     binding = createBinding(object);
     if (binding == nullptr)
       return QVariant();
+    // Handed to QML as method results too: the JavaScript engine must never collect it.
+    QQmlEngine::setObjectOwnership(binding, QQmlEngine::CppOwnership);
     connect(binding, &QObject::destroyed, this, &OvObjectToQVariantConverter::onQmlBindingDestroyed);
     mBindingsByObject.insert(object, binding);
     mObjectsByBinding.insert(binding, object);

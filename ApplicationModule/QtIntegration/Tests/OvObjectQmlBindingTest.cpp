@@ -1,5 +1,6 @@
 #include "QtIntegration/OvAttributeContainerQModel.h"
 #include "QtIntegration/OvObjectQmlBinding.h"
+#include "QtIntegration/OvQtConversions.h"
 
 #include "OvQmlTestSupport.h"
 
@@ -7,7 +8,9 @@
 #include "ObjectPackage/OvComponent.h"
 #include "ObjectPackage/OvDynamicObject.h"
 
+#include <QCoreApplication>
 #include <QJSEngine>
+#include <QPointer>
 #include <QJSValue>
 #include <QObject>
 #include <QSignalSpy>
@@ -83,6 +86,29 @@ TEST_F(OvObjectQmlBindingTest, QmlReadsAndWritesAttributesThroughTheEngine)
   mWidget.setLevel(7);
   EXPECT_EQ(item->property("level").toInt(), 7);
   EXPECT_EQ(binding->mFilterCalls, 1);
+}
+
+TEST_F(OvObjectQmlBindingTest, ElementBindingsHandedToJavaScriptStayTheConverters)
+{
+  auto* child = new OvQmlTestWidget;
+  child->mLevel = 6;
+  ASSERT_TRUE(mWidget.insertChild(child, 0));
+  std::unique_ptr<OvObjectQmlBinding> binding(OvObjectQmlBinding::create(&mWidget, nullptr));
+  mEngine->rootContext()->setContextProperty("widget", binding.get());
+  std::unique_ptr<QObject> item = createDocument("import QtQml 2.15\n"
+                                                 "QtObject {\n"
+                                                 "  function childLevel() { return widget.Children.get(0).Level }\n"
+                                                 "}\n");
+  ASSERT_NE(item, nullptr);
+  QVariant level;
+  QMetaObject::invokeMethod(item.get(), "childLevel", Q_RETURN_ARG(QVariant, level));
+  EXPECT_EQ(level.toInt(), 6);
+  QPointer<QObject> childBinding(toQVariant(OvField(child)).value<QObject*>());
+  mEngine->collectGarbage();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(childBinding.isNull());
+  QMetaObject::invokeMethod(item.get(), "childLevel", Q_RETURN_ARG(QVariant, level));
+  EXPECT_EQ(level.toInt(), 6);
 }
 
 TEST_F(OvObjectQmlBindingTest, DestructionNoticeBreaksTheBindingForGood)

@@ -59,6 +59,11 @@ TEST_F(OvObjectQmlBindingTest, QmlReadsAndWritesAttributesThroughTheEngine)
   EXPECT_TRUE(binding->contains("Level"));
   EXPECT_TRUE(qobject_cast<OvAttributeContainerQModel*>(binding->value("Values").value<QObject*>()) != nullptr);
   EXPECT_FALSE(binding->contains("Secret"));
+  // Both pointer types are known to Qt under their class names.
+  EXPECT_STREQ(binding->metaObject()->className(), "OvApplication::OvObjectQmlBinding");
+  EXPECT_EQ(binding->value("Values").userType(), QMetaType::type("OvApplication::OvAttributeContainerQModel*"));
+  const int bindingType = qMetaTypeId<OvObjectQmlBinding*>();
+  EXPECT_EQ(bindingType, QMetaType::type("OvApplication::OvObjectQmlBinding*"));
 
   mEngine->rootContext()->setContextProperty("widget", binding.get());
   std::unique_ptr<QObject> item = createDocument("import QtQml 2.15\n"

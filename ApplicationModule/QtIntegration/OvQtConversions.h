@@ -11,6 +11,7 @@
 #include <vector>
 
 class QByteArray;
+class QVariant;
 class QColor;
 class QDate;
 class QDateTime;
@@ -25,6 +26,7 @@ class QUrl;
 
 namespace OvFoundation {
 class OvColor;
+class OvField;
 class OvDate;
 class OvDateTime;
 class OvTime;
@@ -82,6 +84,7 @@ OV_APPLICATION_API OvFoundation::OvURL toOvURL(const QUrl& url);
 
 OV_APPLICATION_API QRectF toQRectF(const OvFoundation::OvRect<double>& rect);
 OV_APPLICATION_API OvFoundation::OvRect<double> toOvRectd(const QRectF& rect);
+OV_APPLICATION_API QPointF toQPointF(const OvFoundation::OvVec2<double>& point);
 OV_APPLICATION_API OvFoundation::OvVec2<double> toOvVec2d(const QPointF& point);
 OV_APPLICATION_API OvFoundation::OvVec2<double> toOvVec2d(const QSizeF& size);
 
@@ -90,5 +93,12 @@ OV_APPLICATION_API QFont toQFont(const OvGraphics::OvFontFormat& format);
 // The shared textured format of the font's family, size, italic and bold: owned by the
 // format registry, never freed by the caller; null only when it cannot be registered.
 OV_APPLICATION_API OvGraphics::OvFontFormat* toOvFontFormat(const QFont& font);
+
+// Any field to a variant and back, through the converters of the field/variant registry
+// (OvFieldToQVariantConverter.h) and the primitive tables. A value nothing converts gives an
+// invalid variant or an empty field. The registry must exist: between the library's
+// initialisation and its finalisation only.
+OV_APPLICATION_API QVariant toQVariant(const OvFoundation::OvField& field);
+OV_APPLICATION_API OvFoundation::OvField toOvField(const QVariant& value);
 
 } // namespace OvApplication

@@ -2,8 +2,11 @@
 
 #include "PropertyEditors/OvQAttributeItemDelegate.h"
 #include "PropertyEditors/OvStyleParameters.h"
+#include "QtIntegration/OvFieldToQVariantConverter.h"
+#include "QtIntegration/OvObjectToQVariantConverter.h"
 
 #include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvObject.h"
 #include "StreamPackage/OvMemoryBuffer.h"
 #include "SystemPackage/OvResource.h"
 #include "SystemPackage/OvURL.h"
@@ -19,6 +22,10 @@ namespace OvApplication {
 namespace {
 
 const char* const cQtResourceScheme = "qrc";
+
+// The converter of reflected objects, registered on both sides of the field/variant
+// registry between initializeQtConverters and finalizeQtConverters; owned here.
+OvObjectToQVariantConverter* gsObjectConverter = nullptr;
 
 // The open "qrc" buffers by resource address; owns the buffers.
 std::map<OvFoundation::OvResource*, OvFoundation::OvMemoryBuffer*> gsOpenBuffers;
@@ -68,6 +75,14 @@ unsigned getNbOpenQtResourceBuffers()
 
 void initializeQtConverters()
 {
+  OvFieldToQVariantConvertersRepository::initializeSingleton();
+  if (gsObjectConverter == nullptr) {
+    gsObjectConverter = new OvObjectToQVariantConverter;
+    OvFieldToQVariantConvertersRepository* repository = OvFieldToQVariantConvertersRepository::get();
+    repository->registerConverter(&OvFoundation::OvObject::getType(),
+                                  static_cast<OvFieldToQVariantConverter*>(gsObjectConverter));
+    repository->registerConverter(QMetaType::QObjectStar, static_cast<QVariantToOvFieldConverter*>(gsObjectConverter));
+  }
   OvFoundation::OvResource::OvSchemeManager manager;
   manager.mOpenFunction = &qtStreamBufferCreator;
   manager.mCloseFunction = &qtStreamBufferDestructor;
@@ -77,6 +92,15 @@ void initializeQtConverters()
 void finalizeQtConverters()
 {
   OvFoundation::OvResource::removeBufferCreator(cQtResourceScheme);
+  if (gsObjectConverter != nullptr) {
+    if (OvFieldToQVariantConvertersRepository* repository = OvFieldToQVariantConvertersRepository::get()) {
+      repository->unregisterQVariantConverter(gsObjectConverter);
+      repository->unregisterOvFieldConverter(gsObjectConverter);
+    }
+    delete gsObjectConverter;
+    gsObjectConverter = nullptr;
+  }
+  OvFieldToQVariantConvertersRepository::finalizeSingleton();
   // The buffers are released here rather than through their resources: a resource whose
   // second open failed has forgotten its buffer and may be gone already, so its address must
   // not be followed.

@@ -206,6 +206,11 @@ OvFoundation::OvRect<double> toOvRectd(const QRectF& rect)
   return OvFoundation::OvRect<double>(rect.x(), rect.y(), rect.width(), rect.height());
 }
 
+QPointF toQPointF(const OvFoundation::OvVec2<double>& point)
+{
+  return QPointF(point[0], point[1]);
+}
+
 OvFoundation::OvVec2<double> toOvVec2d(const QPointF& point)
 {
   return OvFoundation::OvVec2<double>(point.x(), point.y());

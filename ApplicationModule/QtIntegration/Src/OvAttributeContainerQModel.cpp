@@ -1,0 +1,227 @@
+#include "QtIntegration/OvAttributeContainerQModel.h"
+
+#include "QtIntegration/OvFieldToQVariantConverter.h"
+#include "QtIntegration/OvQtConversions.h"
+
+#include "FieldPackage/OvField.h"
+#include "ObjectPackage/OvAttributeInterface.h"
+#include "ObjectPackage/OvMethod.h"
+#include "ObjectPackage/OvObject.h"
+#include "ObjectPackage/OvSlot.h"
+#include "ObjectPackage/OvType.h"
+
+#include <QVariantMap>
+
+#include <cstdlib>
+#include <cxxabi.h>
+#include <vector>
+
+namespace OvApplication {
+
+using OvFoundation::OvField;
+using OvFoundation::OvObject;
+
+namespace {
+
+typedef OvFoundation::OvSlot4<OvAttributeContainerQModel, const OvObject*, OvFoundation::OvObjectModificationType,
+                              const std::string&, unsigned>
+    OvModelSlot;
+
+// The readable C++ name of a type ("int", not the mangled "i").
+QString typeName(const std::type_info& type)
+{
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  const QString name = QString::fromLatin1(status == 0 && demangled != nullptr ? demangled : type.name());
+  std::free(demangled);
+  return name;
+}
+
+} // namespace
+
+OvAttributeContainerQModel::OvAttributeContainerQModel(OvObject* object,
+                                                       const OvFoundation::OvAttributeInterface* container,
+                                                       QObject* parent)
+  : QAbstractListModel(parent)
+  , mObject(object)
+  , mContainer(container)
+{
+  if (mObject != nullptr)
+    mObject->editModifiedSignal().connect(OvModelSlot(this, &OvAttributeContainerQModel::onObjectModified));
+}
+
+OvAttributeContainerQModel::~OvAttributeContainerQModel() = default;
+
+int OvAttributeContainerQModel::rowCount(const QModelIndex& /*parent*/) const
+{
+  unsigned count = 0;
+  if (mObject == nullptr || mContainer == nullptr || !mContainer->getNbValues(mObject, count))
+    return 0;
+  return static_cast<int>(count);
+}
+
+int OvAttributeContainerQModel::count() const
+{
+  return rowCount(QModelIndex());
+}
+
+QVariant OvAttributeContainerQModel::data(const QModelIndex& index, int role) const
+{
+  OvField field;
+  if (mObject == nullptr || mContainer == nullptr || !index.isValid() ||
+      !mContainer->getValue(mObject, field, static_cast<unsigned>(index.row())))
+    return QVariant();
+  if (role == eModelDataRole)
+    return toQVariant(field);
+  if (role == eTypeRole) {
+    const OvFoundation::OvType* type = field.getOvType();
+    if (type != nullptr)
+      return toQString(type->getName(), 0);
+    return typeName(field.getRTTIType());
+  }
+  return QVariant();
+}
+
+bool OvAttributeContainerQModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+  if (role != eModelDataRole || mObject == nullptr || mContainer == nullptr || !index.isValid())
+    return false;
+  const unsigned row = static_cast<unsigned>(index.row());
+  OvField field;
+  if (!mContainer->getValue(mObject, field, row))
+    return false;
+  // The current element fixes the type; a text that does not parse keeps its value.
+  OvField parsed(field);
+  if (parsed.fromString(value.toString().toUtf8().toStdString(), 6))
+    field = parsed;
+  return mContainer->setValue(mObject, field, row);
+}
+
+QHash<int, QByteArray> OvAttributeContainerQModel::roleNames() const
+{
+  return {{eModelDataRole, "modelData"}, {eTypeRole, "type"}};
+}
+
+QVariant OvAttributeContainerQModel::get(int pIndex)
+{
+  if (pIndex < 0 || pIndex >= rowCount())
+    return QVariant();
+  OvField field;
+  if (!mContainer->getValue(mObject, field, static_cast<unsigned>(pIndex)))
+    return QVariant();
+  const OvFoundation::OvType* type = field.getOvType();
+  if (type != nullptr) {
+    OvFieldToQVariantConvertersRepository* repository = OvFieldToQVariantConvertersRepository::get();
+    OvFieldToQVariantConverter* converter = repository != nullptr ? repository->getConverter(type, true) : nullptr;
+    return converter != nullptr ? converter->toQVariant(field) : QVariant();
+  }
+  return OvPrimitiveTypesConverter::toQVariant(field, 0);
+}
+
+void OvAttributeContainerQModel::append(const QVariant& pData)
+{
+  if (mObject == nullptr || mContainer == nullptr)
+    return;
+  const unsigned cAtEnd = static_cast<unsigned>(-1);
+  if (mContainer->addValue(mObject, toOvField(pData), cAtEnd))
+    return;
+  const OvFoundation::OvMethod* getter = mContainer->getGetterMethod();
+  if (getter == nullptr)
+    return;
+  const OvFoundation::OvType* elementType = getter->getReturnOvType();
+  if (elementType == nullptr) {
+    OvField field(getter->getReturnType());
+    if (field.fromString(pData.toString().toUtf8().toStdString(), 6))
+      mContainer->addValue(mObject, field, cAtEnd);
+    return;
+  }
+  OvFoundation::OvType::OvObjectFactoryMethod factory = elementType->getObjectFactoryMethod();
+  if (factory == nullptr)
+    return;
+  OvObject* element = factory();
+  if (element == nullptr)
+    return;
+  const QVariantMap values = pData.toMap();
+  for (auto entry = values.constBegin(); entry != values.constEnd(); ++entry) {
+    const OvFoundation::OvAttributeInterface* attribute = element->editAttribute(entry.key().toUtf8().toStdString());
+    if (attribute == nullptr)
+      continue;
+    const OvFoundation::OvMethod* setter = attribute->getSetterMethod();
+    if (setter == nullptr)
+      continue;
+    OvField result;
+    setter->invoke(element, result, std::vector<OvField>{toOvField(entry.value())});
+  }
+  // A container that refuses the new object leaves nobody to end it.
+  if (!mContainer->addValue(mObject, OvField(element), cAtEnd))
+    element->destroy();
+}
+
+void OvAttributeContainerQModel::remove(int pIndex, int pCount)
+{
+  if (mObject == nullptr || mContainer == nullptr)
+    return;
+  unsigned count = 0;
+  if (!mContainer->getNbValues(mObject, count))
+    return;
+  const unsigned index = static_cast<unsigned>(pIndex);
+  for (int removed = 0; removed < pCount && index < count; ++removed) {
+    OvField value;
+    mContainer->removeValue(mObject, value, index, false);
+    if (!mContainer->getNbValues(mObject, count))
+      return;
+  }
+}
+
+void OvAttributeContainerQModel::forgetObject()
+{
+  if (mObject == nullptr)
+    return;
+  beginResetModel();
+  mObject->editModifiedSignal().disconnect(OvModelSlot(this, &OvAttributeContainerQModel::onObjectModified));
+  mObject = nullptr;
+  mContainer = nullptr;
+  endResetModel();
+  emit countChanged();
+}
+
+void OvAttributeContainerQModel::onObjectModified(const OvObject* object, OvFoundation::OvObjectModificationType kind,
+                                                  const std::string& name, unsigned index)
+{
+  if (object == nullptr || object != mObject || mContainer == nullptr)
+    return;
+  // The object is going away: nothing may follow its pointer afterwards.
+  if (kind == OvFoundation::eObjectDestroyRequested || kind == OvFoundation::eObjectDestroyed) {
+    forgetObject();
+    return;
+  }
+  if (object->getAttribute(name) != mContainer)
+    return;
+  if (index == static_cast<unsigned>(-1))
+    index = static_cast<unsigned>(rowCount() - 1);
+  const int row = static_cast<int>(index);
+  if (row < 0)
+    return;
+  switch (kind) {
+  case OvFoundation::eAttributeValueModified:
+    emit dataChanged(this->index(row, 0), this->index(row, 0), {});
+    break;
+  case OvFoundation::eAttributeValueAdded:
+    beginInsertRows(QModelIndex(), row, row);
+    endInsertRows();
+    emit countChanged();
+    break;
+  case OvFoundation::eAttributeValueRemoved:
+    emit countChanged();
+    break;
+  case OvFoundation::eAttributeValueRemoving:
+    beginRemoveRows(QModelIndex(), row, row);
+    endRemoveRows();
+    emit countChanged();
+    break;
+  default:
+    break;
+  }
+}
+
+} // namespace OvApplication

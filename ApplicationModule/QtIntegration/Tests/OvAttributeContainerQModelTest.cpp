@@ -1,0 +1,163 @@
+#include "QtIntegration/OvAttributeContainerQModel.h"
+#include "QtIntegration/OvObjectQmlBinding.h"
+
+#include "OvQmlTestSupport.h"
+
+#include "ObjectPackage/OvDynamicAttributeContainerWithSignal.h"
+#include "ObjectPackage/OvDynamicObject.h"
+
+#include <QSignalSpy>
+#include <QVariantMap>
+
+#include <memory>
+#include <vector>
+
+namespace OvApplication {
+namespace {
+
+using OvFoundation::OvField;
+using Testing::OvQmlTestWidget;
+
+class OvAttributeContainerQModelTest : public Testing::OvQmlTest
+{
+protected:
+  const OvFoundation::OvAttributeInterface* values() const { return mWidget.getAttribute("Values"); }
+
+  OvQmlTestWidget mWidget;
+};
+
+TEST_F(OvAttributeContainerQModelTest, ListViewFollowsAppendAndRemove)
+{
+  mWidget.mValues = {1.0, 2.0};
+  std::unique_ptr<OvObjectQmlBinding> binding(OvObjectQmlBinding::create(&mWidget, nullptr));
+  mEngine->rootContext()->setContextProperty("widget", binding.get());
+  std::unique_ptr<QObject> view = createDocument("import QtQuick 2.15\n"
+                                                 "ListView {\n"
+                                                 "  width: 100; height: 400\n"
+                                                 "  model: widget.Values\n"
+                                                 "  delegate: Item { height: 10; property var value: modelData }\n"
+                                                 "  property int modelCount: widget.Values.count\n"
+                                                 "  function add(v) { widget.Values.append(v) }\n"
+                                                 "  function drop(i, n) { widget.Values.remove(i, n) }\n"
+                                                 "  function drop1(i) { widget.Values.remove(i) }\n"
+                                                 "  function at(i) { return widget.Values.get(i) }\n"
+                                                 "}\n");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->property("count").toInt(), 2);
+
+  // A decimal text reaches the container of doubles through parsing.
+  QMetaObject::invokeMethod(view.get(), "add", Q_ARG(QVariant, QVariant("1.5")));
+  QMetaObject::invokeMethod(view.get(), "add", Q_ARG(QVariant, QVariant(4.0)));
+  QMetaObject::invokeMethod(view.get(), "add", Q_ARG(QVariant, QVariant(5.0)));
+  EXPECT_EQ(mWidget.mValues, (std::vector<double>{1.0, 2.0, 1.5, 4.0, 5.0}));
+  EXPECT_EQ(view->property("count").toInt(), 5);
+  EXPECT_EQ(view->property("modelCount").toInt(), 5);
+
+  QVariant element;
+  QMetaObject::invokeMethod(view.get(), "at", Q_RETURN_ARG(QVariant, element), Q_ARG(QVariant, 2));
+  EXPECT_EQ(element.toDouble(), 1.5);
+  QMetaObject::invokeMethod(view.get(), "at", Q_RETURN_ARG(QVariant, element), Q_ARG(QVariant, 5));
+  EXPECT_FALSE(element.isValid());
+  QMetaObject::invokeMethod(view.get(), "at", Q_RETURN_ARG(QVariant, element), Q_ARG(QVariant, -1));
+  EXPECT_FALSE(element.isValid());
+
+  // Removing past the end stops at the end; a negative index removes nothing.
+  QMetaObject::invokeMethod(view.get(), "drop", Q_ARG(QVariant, 2), Q_ARG(QVariant, 10));
+  EXPECT_EQ(mWidget.mValues, (std::vector<double>{1.0, 2.0}));
+  EXPECT_EQ(view->property("count").toInt(), 2);
+  QMetaObject::invokeMethod(view.get(), "drop1", Q_ARG(QVariant, -1));
+  EXPECT_EQ(mWidget.mValues.size(), 2u);
+  QMetaObject::invokeMethod(view.get(), "drop1", Q_ARG(QVariant, 0));
+  EXPECT_EQ(mWidget.mValues, (std::vector<double>{2.0}));
+  EXPECT_EQ(view->property("modelCount").toInt(), 1);
+}
+
+TEST_F(OvAttributeContainerQModelTest, ReadsWritesAndNamesElementTypes)
+{
+  mWidget.mValues = {0.5};
+  OvAttributeContainerQModel model(&mWidget, values(), nullptr);
+  EXPECT_EQ(model.roleNames().value(257), "modelData");
+  EXPECT_EQ(model.roleNames().value(258), "type");
+  EXPECT_EQ(model.data(model.index(0, 0), 257).toDouble(), 0.5);
+  EXPECT_EQ(model.data(model.index(0, 0), 258).toString(), "double");
+  EXPECT_FALSE(model.data(model.index(0, 0), Qt::DisplayRole).isValid());
+  EXPECT_FALSE(model.data(model.index(3, 0), 257).isValid());
+
+  EXPECT_TRUE(model.setData(model.index(0, 0), QVariant("2.5"), 257));
+  EXPECT_EQ(mWidget.mValues[0], 2.5);
+  // A text that does not parse keeps the element's value.
+  model.setData(model.index(0, 0), QVariant("many"), 257);
+  EXPECT_EQ(mWidget.mValues[0], 2.5);
+  EXPECT_FALSE(model.setData(model.index(0, 0), QVariant(1.0), Qt::EditRole));
+
+  // An int container names its elements "int", not the compiler's mangled form.
+  OvFoundation::OvDynamicObject* object = OvFoundation::OvDynamicObject::create();
+  auto* numbers = new OvFoundation::OvDynamicAttributeContainerWithSignal(object, "Numbers", OvField(0), false, false);
+  ASSERT_TRUE(object->addAttribute(numbers));
+  numbers->addValue(object, OvField(7), 0);
+  OvAttributeContainerQModel intModel(object, numbers, nullptr);
+  EXPECT_EQ(intModel.data(intModel.index(0, 0), 258).toString(), "int");
+  EXPECT_EQ(intModel.data(intModel.index(0, 0), 257).toLongLong(), 7);
+  object->destroy();
+  // The destruction notice leaves the model empty, its object forgotten.
+  EXPECT_EQ(intModel.getObject(), nullptr);
+  EXPECT_EQ(intModel.rowCount(), 0);
+  EXPECT_FALSE(intModel.data(intModel.index(0, 0), 257).isValid());
+
+  OvAttributeContainerQModel empty(nullptr, nullptr, nullptr);
+  EXPECT_EQ(empty.rowCount(), 0);
+  EXPECT_FALSE(empty.setData(empty.index(0, 0), QVariant(1), 257));
+}
+
+TEST_F(OvAttributeContainerQModelTest, AnnouncesTheChangesOfItsOwnContainerOnly)
+{
+  mWidget.mValues = {1.0, 2.0, 3.0};
+  OvAttributeContainerQModel model(&mWidget, values(), nullptr);
+  QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+  QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+  QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+  QSignalSpy counted(&model, &OvAttributeContainerQModel::countChanged);
+
+  // Index -1 stands for the last element.
+  mWidget.modifiedSignal(&mWidget, OvFoundation::eAttributeValueAdded, "Values", static_cast<unsigned>(-1));
+  ASSERT_EQ(inserted.size(), 1);
+  EXPECT_EQ(inserted[0][1].toInt(), 2);
+  EXPECT_EQ(inserted[0][2].toInt(), 2);
+  EXPECT_EQ(counted.size(), 1);
+
+  mWidget.setValue(9.0, 1);
+  ASSERT_EQ(changed.size(), 1);
+  EXPECT_EQ(changed[0][0].toModelIndex().row(), 1);
+
+  // A removal announces the rows once and the count twice.
+  mWidget.removeValue(0, false);
+  ASSERT_EQ(removed.size(), 1);
+  EXPECT_EQ(removed[0][1].toInt(), 0);
+  EXPECT_EQ(counted.size(), 3);
+
+  // Another attribute of the same object is not this model's business.
+  mWidget.modifiedSignal(&mWidget, OvFoundation::eAttributeValueAdded, "Children", 0);
+  mWidget.setCount(4);
+  EXPECT_EQ(inserted.size(), 1);
+  EXPECT_EQ(counted.size(), 3);
+}
+
+TEST_F(OvAttributeContainerQModelTest, AppendedMapBuildsAnObjectFromItsKnownAttributes)
+{
+  OvAttributeContainerQModel model(&mWidget, mWidget.getAttribute("Children"), nullptr);
+  QSignalSpy counted(&model, &OvAttributeContainerQModel::countChanged);
+  // "Ready" has no setter, "Unknown" does not exist: both are left alone.
+  model.append(QVariantMap{{"Count", 5}, {"Label", "five"}, {"Ready", false}, {"Unknown", 1}});
+  ASSERT_EQ(mWidget.mChildren.size(), 1u);
+  const OvObjectTesting::OvTestWidget* child = mWidget.mChildren[0];
+  EXPECT_EQ(child->mCount, 5);
+  EXPECT_EQ(child->mLabel, "five");
+  EXPECT_EQ(model.count(), 1);
+  EXPECT_EQ(counted.size(), 1);
+  EXPECT_EQ(model.data(model.index(0, 0), 258).toString(), "OvTestWidget");
+  // The element's class is not marked for QML: get() gives nothing rather than a text.
+  EXPECT_FALSE(model.get(0).isValid());
+}
+
+} // namespace
+} // namespace OvApplication

@@ -1,0 +1,319 @@
+#include "QtIntegration/OvAttributeContainerQModel.h"
+#include "QtIntegration/OvObjectQmlBinding.h"
+#include "QtIntegration/OvQtConversions.h"
+
+#include "OvQmlTestSupport.h"
+
+#include "ObjectPackage/OvAttributeInterface.h"
+#include "ObjectPackage/OvComponent.h"
+#include "ObjectPackage/OvDynamicObject.h"
+
+#include <QCoreApplication>
+#include <QJSEngine>
+#include <QPointer>
+#include <QJSValue>
+#include <QObject>
+#include <QSignalSpy>
+#include <QStringList>
+
+#include <memory>
+
+namespace OvApplication {
+namespace {
+
+using OvFoundation::OvField;
+using Testing::OvQmlTestWidget;
+
+class OvObjectQmlBindingTest : public Testing::OvQmlTest
+{
+protected:
+  OvQmlTestWidget mWidget;
+};
+
+// Counts the binding's reactions to attribute notices.
+class OvCountingBinding : public OvObjectQmlBinding
+{
+public:
+  OvCountingBinding()
+    : OvObjectQmlBinding(nullptr)
+  {
+  }
+  int mFilterCalls = 0;
+
+protected:
+  bool filterAttributeBinding(const std::string& name) override
+  {
+    ++mFilterCalls;
+    return OvObjectQmlBinding::filterAttributeBinding(name);
+  }
+};
+
+TEST_F(OvObjectQmlBindingTest, QmlReadsAndWritesAttributesThroughTheEngine)
+{
+  mWidget.mLevel = 4;
+  mWidget.mLabel = "start";
+  std::unique_ptr<OvCountingBinding> binding(new OvCountingBinding);
+  binding->bindObject(&mWidget);
+  EXPECT_TRUE(binding->hasBinding());
+  // Single attributes and containers are keys; the write-only one has no value to show.
+  EXPECT_TRUE(binding->contains("Level"));
+  EXPECT_TRUE(qobject_cast<OvAttributeContainerQModel*>(binding->value("Values").value<QObject*>()) != nullptr);
+  EXPECT_FALSE(binding->contains("Secret"));
+  // Both pointer types are known to Qt under their class names.
+  EXPECT_STREQ(binding->metaObject()->className(), "OvApplication::OvObjectQmlBinding");
+  EXPECT_EQ(binding->value("Values").userType(), QMetaType::type("OvApplication::OvAttributeContainerQModel*"));
+  const int bindingType = qMetaTypeId<OvObjectQmlBinding*>();
+  EXPECT_EQ(bindingType, QMetaType::type("OvApplication::OvObjectQmlBinding*"));
+
+  mEngine->rootContext()->setContextProperty("widget", binding.get());
+  std::unique_ptr<QObject> item = createDocument("import QtQml 2.15\n"
+                                                 "QtObject {\n"
+                                                 "  property int level: widget.Level\n"
+                                                 "  property string label: widget.Label\n"
+                                                 "  function setLevel(v) { widget.Level = v }\n"
+                                                 "}\n");
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->property("level").toInt(), 4);
+  EXPECT_EQ(item->property("label").toString(), "start");
+
+  // The attribute clamps the value: QML is left with what the engine holds.
+  QSignalSpy changes(binding.get(), &QQmlPropertyMap::valueChanged);
+  binding->mFilterCalls = 0;
+  QMetaObject::invokeMethod(item.get(), "setLevel", Q_ARG(QVariant, 25));
+  EXPECT_EQ(mWidget.mLevel, 10);
+  // The notice of its own write does not make the binding bind the attribute again.
+  EXPECT_EQ(binding->mFilterCalls, 0);
+  EXPECT_EQ(binding->value("Level").toInt(), 10);
+  EXPECT_EQ(item->property("level").toInt(), 10);
+  EXPECT_EQ(changes.size(), 1);
+
+  // Engine-side changes reach QML.
+  mWidget.setLevel(7);
+  EXPECT_EQ(item->property("level").toInt(), 7);
+  EXPECT_EQ(binding->mFilterCalls, 1);
+}
+
+TEST_F(OvObjectQmlBindingTest, ElementBindingsHandedToJavaScriptStayTheConverters)
+{
+  auto* child = new OvQmlTestWidget;
+  child->mLevel = 6;
+  ASSERT_TRUE(mWidget.insertChild(child, 0));
+  std::unique_ptr<OvObjectQmlBinding> binding(OvObjectQmlBinding::create(&mWidget, nullptr));
+  mEngine->rootContext()->setContextProperty("widget", binding.get());
+  std::unique_ptr<QObject> item = createDocument("import QtQml 2.15\n"
+                                                 "QtObject {\n"
+                                                 "  function childLevel() { return widget.Children.get(0).Level }\n"
+                                                 "}\n");
+  ASSERT_NE(item, nullptr);
+  QVariant level;
+  QMetaObject::invokeMethod(item.get(), "childLevel", Q_RETURN_ARG(QVariant, level));
+  EXPECT_EQ(level.toInt(), 6);
+  QPointer<QObject> childBinding(toQVariant(OvField(child)).value<QObject*>());
+  mEngine->collectGarbage();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(childBinding.isNull());
+  QMetaObject::invokeMethod(item.get(), "childLevel", Q_RETURN_ARG(QVariant, level));
+  EXPECT_EQ(level.toInt(), 6);
+}
+
+TEST_F(OvObjectQmlBindingTest, DestructionNoticeBreaksTheBindingForGood)
+{
+  mWidget.mLevel = 2;
+  std::unique_ptr<OvObjectQmlBinding> binding(OvObjectQmlBinding::create(&mWidget, nullptr));
+  mWidget.modifiedSignal(&mWidget, OvFoundation::eObjectDestroyRequested, "", 0);
+  EXPECT_FALSE(binding->hasBinding());
+  const QStringList keys = binding->keys();
+  EXPECT_TRUE(keys.contains("Level"));
+  for (const QString& key : keys)
+    EXPECT_FALSE(binding->value(key).isValid()) << key.toStdString();
+  mWidget.setLevel(5);
+  EXPECT_FALSE(binding->value("Level").isValid());
+  EXPECT_FALSE(binding->invoke("add", {1, 2}).isValid());
+}
+
+TEST_F(OvObjectQmlBindingTest, RebindingLeavesTheEarlierObject)
+{
+  OvQmlTestWidget other;
+  other.mLevel = 3;
+  std::unique_ptr<OvObjectQmlBinding> binding(OvObjectQmlBinding::create(&mWidget, nullptr));
+  binding->bindObject(&other);
+  // The earlier object's notices, its end included, no longer reach the binding.
+  mWidget.setLevel(9);
+  mWidget.modifiedSignal(&mWidget, OvFoundation::eObjectDestroyRequested, "", 0);
+  EXPECT_TRUE(binding->hasBinding());
+  EXPECT_EQ(binding->value("Level").toInt(), 3);
+  other.setLevel(6);
+  EXPECT_EQ(binding->value("Level").toInt(), 6);
+}
+
+TEST_F(OvObjectQmlBindingTest, FollowsAddedAndRemovedAttributesAndComponents)
+{
+  OvFoundation::OvDynamicObject* object = OvFoundation::OvDynamicObject::create();
+  std::unique_ptr<OvObjectQmlBinding> binding(OvObjectQmlBinding::create(object, nullptr));
+  ASSERT_TRUE(object->addAttribute(true, "Speed", OvField(1.5), false, false));
+  EXPECT_EQ(binding->value("Speed").toDouble(), 1.5);
+  ASSERT_TRUE(object->setAttributeValue("Speed", OvField(2.5)));
+  EXPECT_EQ(binding->value("Speed").toDouble(), 2.5);
+  ASSERT_TRUE(object->removeAttribute("Speed"));
+  EXPECT_FALSE(binding->value("Speed").isValid());
+
+  // A component marked for QML appears as a nested binding under its name.
+  auto* component = new OvFoundation::OvComponent("Part");
+  ASSERT_TRUE(component->addAttribute(true, "QmlBinding", OvField(1), false, false));
+  ASSERT_TRUE(component->addAttribute(true, "Weight", OvField(3), false, false));
+  ASSERT_TRUE(object->addComponent(component));
+  auto* nested = qobject_cast<OvObjectQmlBinding*>(binding->value("Part").value<QObject*>());
+  ASSERT_NE(nested, nullptr);
+  EXPECT_EQ(nested->value("Weight").toLongLong(), 3);
+  object->destroy();
+  EXPECT_FALSE(binding->hasBinding());
+}
+
+TEST_F(OvObjectQmlBindingTest, JavaScriptCallsReachTheObjectsMethods)
+{
+  mWidget.mLevel = 10;
+  std::unique_ptr<OvObjectQmlBinding> binding(OvObjectQmlBinding::create(&mWidget, nullptr));
+  binding->bindMethods("obj", mEngine->rootContext());
+  QJSValue result = mEngine->evaluate("obj_bis.add(1, 2)");
+  ASSERT_FALSE(result.isError()) << result.toString().toStdString();
+  EXPECT_EQ(result.toInt(), 13);
+  // Inherited methods are published too; a method without result returns nothing.
+  EXPECT_EQ(mEngine->evaluate("obj_bis.scale(2)").toNumber(), 0.0);
+  result = mEngine->evaluate("obj_bis.ping()");
+  EXPECT_TRUE(result.isUndefined());
+  EXPECT_EQ(mWidget.mPings, 1);
+  mEngine->evaluate("obj_priv.invoke('ping', [])");
+  EXPECT_EQ(mWidget.mPings, 2);
+  // The binding stays the caller's.
+  mEngine->collectGarbage();
+  EXPECT_TRUE(binding->hasBinding());
+
+  EXPECT_FALSE(binding->invoke("noSuchMethod", {}).isValid());
+  EXPECT_EQ(binding->invoke("add", {2, 3}).toInt(), 15);
+  // Refused arguments fail the call.
+  EXPECT_FALSE(binding->invoke("add", {"two", "three"}).isValid());
+}
+
+class OvTextProbe : public OvObjectQmlBinding
+{
+public:
+  using OvObjectQmlBinding::methodFunctionText;
+};
+
+TEST_F(OvObjectQmlBindingTest, PublishedFunctionTextIsTheInvocationOfItsName)
+{
+  struct OvCase
+  {
+    const char* name;
+    unsigned nbParameters;
+    bool hasReturn;
+    const char* text;
+  };
+  const OvCase cases[] = {
+      {"ping", 0, false, "function() { this.holdee.invoke(\"ping\", []);}"},
+      {"get", 0, true, "function() { return this.holdee.invoke(\"get\", []);}"},
+      {"add", 2, true, "function(p0, p1) { return this.holdee.invoke(\"add\", [p0, p1]);}"},
+      {"set", 3, false, "function(p0, p1, p2) { this.holdee.invoke(\"set\", [p0, p1, p2]);}"},
+      {"a\"b\\c\n", 0, false, "function() { this.holdee.invoke(\"a\\\"b\\\\c\\u000a\", []);}"},
+  };
+  for (const OvCase& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    EXPECT_EQ(OvTextProbe::methodFunctionText(entry.name, entry.nbParameters, entry.hasReturn).toStdString(),
+              entry.text);
+  }
+}
+
+// A method name is data: whatever it holds, it cannot change the published function.
+class OvHostileNames : public OvFoundation::OvObject
+{
+public:
+  const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  int probe() { return 42; }
+  inline static OvFoundation::OvType* msType = nullptr;
+};
+
+TEST_F(OvObjectQmlBindingTest, MethodNamesCannotInjectScript)
+{
+  OvHostileNames::msType = new OvFoundation::OvType("OvHostileNames", OvFoundation::OvObject::msType, 0);
+  const std::string hostile = "x\", []); globalThis.injected = 1; (\"";
+  OvHostileNames::msType->pushMethod(hostile, OvFoundation::createMemberMethod<OvHostileNames>(&OvHostileNames::probe));
+  {
+    OvHostileNames object;
+    std::unique_ptr<OvObjectQmlBinding> binding(OvObjectQmlBinding::create(&object, nullptr));
+    binding->bindMethods("hostile", mEngine->rootContext());
+    mEngine->globalObject().setProperty("name", QString::fromStdString(hostile));
+    EXPECT_EQ(mEngine->evaluate("hostile_bis[name]()").toInt(), 42);
+    EXPECT_TRUE(mEngine->evaluate("typeof injected").toString() == "undefined");
+  }
+  delete OvHostileNames::msType;
+  OvHostileNames::msType = nullptr;
+}
+
+// Qt properties to copy: a base class that asks for its own to be exposed.
+class OvExposingBase : public QObject
+{
+  Q_OBJECT
+  Q_PROPERTY(bool ov_expose_properties READ expose CONSTANT)
+  Q_PROPERTY(int baseValue READ baseValue CONSTANT)
+
+public:
+  bool expose() const { return mExpose; }
+  int baseValue() const { return 11; }
+  bool mExpose = true;
+};
+
+class OvExposingDerived : public OvExposingBase
+{
+  Q_OBJECT
+  Q_PROPERTY(QString title READ title WRITE setTitle)
+  Q_PROPERTY(double ratio READ ratio)
+  Q_PROPERTY(QVariantList items READ items)
+  Q_PROPERTY(int Existing READ existing)
+
+public:
+  QString title() const { return mTitle; }
+  void setTitle(const QString& title) { mTitle = title; }
+  double ratio() const { return 0.75; }
+  QVariantList items() const { return {}; }
+  int existing() const { return 99; }
+  QString mTitle = QStringLiteral("named");
+};
+
+TEST_F(OvObjectQmlBindingTest, ExtractedPropertiesBecomeDynamicAttributes)
+{
+  struct OvCase
+  {
+    const char* name;
+    bool expose;
+    bool baseCopied;
+  };
+  const OvCase cases[] = {{"base asks for exposure", true, true}, {"base declines", false, false}};
+  for (const OvCase& entry : cases) {
+    SCOPED_TRACE(entry.name);
+    OvExposingDerived source;
+    source.mExpose = entry.expose;
+    OvFoundation::OvDynamicObject* target = OvFoundation::OvDynamicObject::create();
+    ASSERT_TRUE(target->addAttribute(true, "Existing", OvField(1), false, false));
+    OvObjectQmlBinding::extractProperties(&source, target, false, true);
+
+    EXPECT_EQ(target->hasAttribute("baseValue"), entry.baseCopied);
+    EXPECT_EQ(target->hasAttribute("ov_expose_properties"), entry.baseCopied);
+    EXPECT_FALSE(target->hasAttribute("objectName"));
+    EXPECT_EQ(target->getAttributeValue("title").getValue<std::string>(), "named");
+    EXPECT_FALSE(target->getAttribute("title")->isReadOnly());
+    EXPECT_TRUE(target->getAttribute("ratio")->isReadOnly());
+    EXPECT_EQ(target->getAttributeValue("Existing").toInt(), 1);
+    // An empty list is a container of object pointers.
+    const OvFoundation::OvAttributeInterface* items = target->getAttribute("items");
+    ASSERT_NE(items, nullptr);
+    EXPECT_EQ(static_cast<int>(items->getType()), 1);
+    EXPECT_EQ(target->getAttributeContainerNbValues("items"), 0u);
+    EXPECT_EQ(std::string(items->getValueRTTIType().name()), typeid(OvFoundation::OvObject*).name());
+    target->destroy();
+  }
+}
+
+} // namespace
+} // namespace OvApplication
+
+#include "OvObjectQmlBindingTest.moc"

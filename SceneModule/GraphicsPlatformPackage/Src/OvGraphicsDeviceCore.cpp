@@ -9,9 +9,32 @@
 #include "ObjectPackage/OvException.h"
 
 #include <cfloat>
+#include <cstring>
+#include <dlfcn.h>
+#include <link.h>
 #include <string>
 
 using namespace OvGraphics;
+
+namespace
+{
+// The probe loads the GL driver; it stays loaded for the rest of the process. Mesa's DRI driver
+// sets up process-wide state on its first load (its shader compiler's one-time set-up) that only
+// its own globals reach: unloaded with the display, that state would be lost, and set up again
+// by the first device.
+void keepGLDriversLoaded()
+{
+  dl_iterate_phdr(
+      [](struct dl_phdr_info* info, size_t, void*) {
+        const char* name = info->dlpi_name;
+        const size_t length = name != nullptr ? std::strlen(name) : 0;
+        if (length > 7 && std::strcmp(name + length - 7, "_dri.so") == 0)
+          (void)dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+} // namespace
 
 OvGraphicsDeviceCore::OvGraphicsDeviceCore() = default;
 
@@ -35,6 +58,7 @@ void OvGraphicsDeviceCore::readGPUInformation(OvGraphicsDevice*)
     destroyProbe(probe);
     return;
   }
+  keepGLDriversLoaded();
   if (OvOpenGL::initializeExtensions(FLT_MAX)) {
     readWindowSystemExtensions();
     if (OvGraphicsDeviceManager* manager = OvGraphicsDeviceManager::get())

@@ -16,8 +16,7 @@
 
 using namespace OvGraphics;
 
-namespace
-{
+namespace {
 // The probe loads the GL driver; it stays loaded for the rest of the process. Mesa's DRI driver
 // sets up process-wide state on its first load (its shader compiler's one-time set-up) that only
 // its own globals reach: unloaded with the display, that state would be lost, and set up again

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "LuaPackage/OvLuaCompat.h"
+
+#include <typeinfo>
+
+namespace OvApplication {
+
+// The Lua class name under which the script engine binds a value type ("Vec3d" for
+// OvVec3<double>); null for a type that is not one of them.
+const char* luaValueTypeName(const std::type_info& type);
+
+// The value type held by the luabind instance at `index`; null when the value is no
+// instance of a bound value-type class.
+const std::type_info* luabindInstanceType(lua_State* state, int index);
+
+} // namespace OvApplication

@@ -249,7 +249,7 @@ template <typename E> OvField luaToList(OvLuaBinder& binder, int index)
   list.reserve(reserve);
   for (size_t i = 1; i <= length; ++i) {
     lua_rawgeti(L, index, static_cast<int>(i));
-    const OvField field = binder.checkField(-1, typeid(E));
+    const OvField field = binder.checkField(lua_gettop(L), typeid(E));
     lua_pop(L, 1);
     E element;
     if (takeElement<E>(field, element))

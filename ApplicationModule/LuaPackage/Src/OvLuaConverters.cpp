@@ -34,6 +34,27 @@ struct OvInvalid
 const int cMaxTableDepth = 64;
 int gsTableDepth = 0;
 
+// The holder tables of the scalar fields that every call makes, taken from the field
+// manager once per start-up rather than looked up for each field.
+struct OvScalarTables
+{
+  const OvHolderPtrTable* mDouble = nullptr;
+  const OvHolderPtrTable* mBool = nullptr;
+  const OvHolderPtrTable* mString = nullptr;
+  const OvHolderPtrTable* mInt = nullptr;
+};
+OvScalarTables gsScalarTables;
+
+template <typename T> OvField makeField(const OvHolderPtrTable* table, const T& value)
+{
+  if (table == nullptr)
+    return OvField(value);
+  OvField field;
+  field.setHolderPtrTable(table);
+  table->constructFromValue(field, &value);
+  return field;
+}
+
 std::string luaText(lua_State* L, int index)
 {
   const char* text = lua_tostring(L, index);
@@ -109,7 +130,7 @@ void boolToLua(OvLuaBinder& binder, const OvField& field)
 }
 OvField luaToBool(OvLuaBinder& binder, int index)
 {
-  return OvField(binder.checkBoolean(index));
+  return makeField(gsScalarTables.mBool, binder.checkBoolean(index));
 }
 void intToLua(OvLuaBinder& binder, const OvField& field)
 {
@@ -117,7 +138,7 @@ void intToLua(OvLuaBinder& binder, const OvField& field)
 }
 OvField luaToInt(OvLuaBinder& binder, int index)
 {
-  return OvField(binder.checkInteger(index));
+  return makeField(gsScalarTables.mInt, binder.checkInteger(index));
 }
 OvField luaToUInt(OvLuaBinder& binder, int index)
 {
@@ -137,7 +158,7 @@ void doubleToLua(OvLuaBinder& binder, const OvField& field)
 }
 OvField luaToDouble(OvLuaBinder& binder, int index)
 {
-  return OvField(binder.checkNumber(index));
+  return makeField(gsScalarTables.mDouble, binder.checkNumber(index));
 }
 void stringToLua(OvLuaBinder& binder, const OvField& field)
 {
@@ -359,6 +380,10 @@ void OvLuaBinder::registerLuaToCppConverter(const std::type_info& type, OvLuaToC
 void OvLuaBinder::staticInitialize()
 {
   msLuaMaps = new OvStaticLuaMaps;
+  gsScalarTables.mDouble = OvField::getRegisteredHolderPtrTable(typeid(double));
+  gsScalarTables.mBool = OvField::getRegisteredHolderPtrTable(typeid(bool));
+  gsScalarTables.mString = OvField::getRegisteredHolderPtrTable(typeid(std::string));
+  gsScalarTables.mInt = OvField::getRegisteredHolderPtrTable(typeid(int));
   std::map<std::string, OvAnyToLuaConverter>& any = msLuaMaps->mAnyToLua;
   any[typeid(bool).name()] = &anyBool;
   any[typeid(unsigned int).name()] = &anyUInt;
@@ -435,6 +460,7 @@ void OvLuaBinder::staticInitialize()
 
 void OvLuaBinder::staticFinalize()
 {
+  gsScalarTables = OvScalarTables();
   delete msLuaMaps;
   msLuaMaps = nullptr;
 }
@@ -444,11 +470,11 @@ OvField OvLuaBinder::checkField(int index)
   lua_State* L = mState;
   switch (lua_type(L, index)) {
   case LUA_TBOOLEAN:
-    return OvField(lua_toboolean(L, index) != 0);
+    return makeField(gsScalarTables.mBool, lua_toboolean(L, index) != 0);
   case LUA_TNUMBER:
-    return OvField(static_cast<double>(lua_tonumber(L, index)));
+    return makeField(gsScalarTables.mDouble, static_cast<double>(lua_tonumber(L, index)));
   case LUA_TSTRING:
-    return OvField(luaText(L, index));
+    return makeField(gsScalarTables.mString, luaText(L, index));
   case LUA_TTABLE: {
     if (LuaCompat::rawLength(L, index) == 0 || gsTableDepth >= cMaxTableDepth || !lua_checkstack(L, 8))
       return OvField();
@@ -496,6 +522,23 @@ OvField OvLuaBinder::checkField(int index, const std::type_info& type)
 
 void OvLuaBinder::pushField(const OvField& field)
 {
+  // The scalars every call passes, without the map: their registered converters are these
+  // (the first converter of a type stays).
+  const OvHolderPtrTable* table = field.getHolderPtrTable();
+  if (table != nullptr) {
+    if (table == gsScalarTables.mDouble) {
+      pushNumber(field.toDouble());
+      return;
+    }
+    if (table == gsScalarTables.mBool) {
+      pushBoolean(field.toInt() != 0);
+      return;
+    }
+    if (table == gsScalarTables.mString) {
+      pushString(field.getValue<std::string>());
+      return;
+    }
+  }
   if (OvObject* object = field.toOvObject()) {
     pushUserType(*object);
     return;

@@ -16,7 +16,9 @@
 
 #include <luabind/luabind.hpp>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 using namespace OvApplication;
 using OvFoundation::OvField;
@@ -46,6 +48,21 @@ std::vector<const OvScriptEngine*>& liveEngines()
 {
   static std::vector<const OvScriptEngine*> sEngines;
   return sEngines;
+}
+
+// Script text only: precompiled chunks are not checked by the interpreter and can break it,
+// so the engine never loads one from outside bytes.
+const char* const cTextOnly = "t";
+
+int loadText(lua_State* L, const std::string& chunk)
+{
+  const char* text = chunk.c_str();
+  return luaL_loadbufferx(L, text, std::strlen(text), text, cTextOnly);
+}
+
+int loadFile(lua_State* L, const char* path)
+{
+  return luaL_loadfilex(L, path, cTextOnly);
 }
 
 std::string popErrorText(lua_State* L)
@@ -268,7 +285,7 @@ bool OvScriptEngine::executeChunk(const std::string& chunk)
 {
   lua_State* L = mLuaState;
   const int top = lua_gettop(L);
-  if (luaL_loadstring(L, chunk.c_str()) != LUA_OK) {
+  if (loadText(L, chunk) != LUA_OK) {
     output(popErrorText(L));
     lua_settop(L, top);
     return false;
@@ -285,7 +302,7 @@ bool OvScriptEngine::executeChunk(const std::string& chunk, const std::string& c
   const int top = lua_gettop(L);
   if (!breakpoints.empty())
     mBreakpoints[chunkName] = breakpoints;
-  if (luaL_loadbuffer(L, chunk.data(), chunk.size(), chunkName.c_str()) != LUA_OK) {
+  if (luaL_loadbufferx(L, chunk.data(), chunk.size(), chunkName.c_str(), cTextOnly) != LUA_OK) {
     output(popErrorText(L));
     lua_settop(L, top);
     return false;
@@ -332,7 +349,7 @@ bool OvScriptEngine::executeChunktWithReturnValues(const std::string& chunk, std
   lua_State* L = mLuaState;
   OvLuaBinder binder(L);
   const int top = lua_gettop(L);
-  if (luaL_loadstring(L, chunk.c_str()) != LUA_OK) {
+  if (loadText(L, chunk) != LUA_OK) {
     output(popErrorText(L));
     lua_settop(L, top);
     return false;
@@ -377,7 +394,7 @@ bool OvScriptEngine::executeScript(const std::string& path)
   if (!enterScriptFolder(path, fileName))
     return false;
   bool result = false;
-  if (luaL_loadfile(L, fileName.c_str()) != LUA_OK) {
+  if (loadFile(L, fileName.c_str()) != LUA_OK) {
     output(popErrorText(L));
   } else {
     result = executeFunctionOnTop();
@@ -395,7 +412,7 @@ std::vector<OvField> OvScriptEngine::executeScriptWithReturnValues(const std::st
   std::string fileName;
   if (!enterScriptFolder(path, fileName))
     return results;
-  if (luaL_loadfile(L, fileName.c_str()) != LUA_OK) {
+  if (loadFile(L, fileName.c_str()) != LUA_OK) {
     output(popErrorText(L));
   } else if (lua_pcall(L, 0, LUA_MULTRET, 0) != LUA_OK) {
     output(popErrorText(L));
@@ -452,7 +469,7 @@ bool OvScriptEngine::checkChunkSyntax(const std::string& chunk, std::string& err
 {
   lua_State* L = mLuaState;
   const int top = lua_gettop(L);
-  const bool ok = luaL_loadstring(L, chunk.c_str()) == LUA_OK;
+  const bool ok = loadText(L, chunk) == LUA_OK;
   if (!ok)
     error = popErrorText(L);
   lua_settop(L, top);
@@ -463,7 +480,7 @@ bool OvScriptEngine::checkScriptSyntax(const std::string& path, std::string& err
 {
   lua_State* L = mLuaState;
   const int top = lua_gettop(L);
-  const bool ok = luaL_loadfile(L, path.c_str()) == LUA_OK;
+  const bool ok = loadFile(L, path.c_str()) == LUA_OK;
   if (!ok)
     error = popErrorText(L);
   lua_settop(L, top);

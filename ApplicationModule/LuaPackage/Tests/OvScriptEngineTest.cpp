@@ -341,3 +341,25 @@ TEST_F(OvScriptEngineTest, EasingFunctions)
   EXPECT_NEAR(3.0 + 4.0 * (0.25 * 0.25), number("Easing.QuadIn(0.5, 3, 4, 2)"), 1e-12);
   EXPECT_NEAR(3.0 + 4.0 * 0.5, number("Easing.SineInOut(1, 3, 4, 2)"), 1e-12);
 }
+
+TEST_F(OvScriptEngineTest, PrecompiledChunksAreRefused)
+{
+  lua_State* L = state();
+  ASSERT_EQ(0, luaL_loadstring(L, "compiledRan = true"));
+  std::string bytes;
+  lua_dump(
+      L,
+      [](lua_State*, const void* data, size_t size, void* out) {
+        static_cast<std::string*>(out)->append(static_cast<const char*>(data), size);
+        return 0;
+      },
+      &bytes);
+  lua_settop(L, 0);
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_FALSE(engine().executeChunk(bytes, "compiled", {}));
+  ASSERT_EQ(1u, messages().size());
+  EXPECT_NE(std::string::npos, messages()[0].find("attempt to load a binary chunk"));
+  std::string error;
+  EXPECT_FALSE(engine().checkChunkSyntax(bytes.substr(0, bytes.find('\0')), error));
+  EXPECT_EQ("nil", text("compiledRan"));
+}

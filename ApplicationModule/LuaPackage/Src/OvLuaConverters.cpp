@@ -1,5 +1,6 @@
 #include "LuaPackage/OvLuaBinder.h"
 
+#include "LuaPackage/Src/OvLuaOwned.h"
 #include "LuaPackage/Src/OvLuaValueTypes.h"
 
 #include "FieldPackage/OvFieldManager.h"
@@ -258,43 +259,53 @@ size_t listLength(lua_State* L, int index, size_t& reserve)
   return length;
 }
 
+// The element converters may raise: the list being built is owned by the state meanwhile.
 template <typename E> OvField luaToList(OvLuaBinder& binder, int index)
 {
   lua_State* L = binder.editLuaState();
-  std::vector<E> list;
   if (lua_type(L, index) != LUA_TTABLE)
-    return OvField(list);
+    return OvField(std::vector<E>());
   index = lua_absindex(L, index);
   size_t reserve = 0;
   const size_t length = listLength(L, index, reserve);
+  if (!lua_checkstack(L, 4))
+    return OvField(std::vector<E>());
+  std::vector<E>& list = *pushLuaOwned<std::vector<E>>(L);
   list.reserve(reserve);
   for (size_t i = 1; i <= length; ++i) {
     lua_rawgeti(L, index, static_cast<int>(i));
-    const OvField field = binder.checkField(lua_gettop(L), typeid(E));
-    lua_pop(L, 1);
     E element;
-    if (takeElement<E>(field, element))
+    if (takeElement<E>(binder.checkField(lua_gettop(L), typeid(E)), element))
       list.push_back(element);
+    lua_pop(L, 1);
   }
-  return OvField(list);
+  OvField result(list);
+  std::vector<E>().swap(list);
+  lua_pop(L, 1);
+  return result;
 }
 
 template <> OvField luaToList<OvField>(OvLuaBinder& binder, int index)
 {
   lua_State* L = binder.editLuaState();
-  std::vector<OvField> list;
   if (lua_type(L, index) != LUA_TTABLE)
-    return OvField(list);
+    return OvField(std::vector<OvField>());
   index = lua_absindex(L, index);
   size_t reserve = 0;
   const size_t length = listLength(L, index, reserve);
+  if (!lua_checkstack(L, 4))
+    return OvField(std::vector<OvField>());
+  std::vector<OvField>& list = *pushLuaOwned<std::vector<OvField>>(L);
   list.reserve(reserve);
   for (size_t i = 1; i <= length; ++i) {
     lua_rawgeti(L, index, static_cast<int>(i));
-    list.push_back(binder.checkField(-1));
+    list.push_back(binder.checkField(lua_gettop(L)));
     lua_pop(L, 1);
   }
-  return OvField(list);
+  OvField result(list);
+  std::vector<OvField>().swap(list);
+  lua_pop(L, 1);
+  return result;
 }
 
 template <typename E> void listToLua(OvLuaBinder& binder, const OvField& field)

@@ -105,9 +105,53 @@ luabind::detail::class_rep* luabindClass(lua_State* L, int index)
   return nullptr;
 }
 
+int guardedOrder(lua_State* L)
+{
+  if (lua_type(L, 1) != LUA_TUSERDATA || luabind::detail::get_instance(L, 1) == nullptr) {
+    lua_settop(L, 0);
+    return luaL_error(L, "No such operator defined");
+  }
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, 1);
+  return 1;
+}
+
 } // namespace
 
 namespace OvApplication {
+
+void guardLuabindOrderOperators(lua_State* L)
+{
+  luabind::detail::class_registry* registry = luabind::detail::class_registry::get_registry(L);
+  if (registry == nullptr)
+    return;
+  const int top = lua_gettop(L);
+  for (const auto& entry : registry->get_classes()) {
+    if (entry.second == nullptr)
+      continue;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, entry.second->metatable_ref());
+    if (lua_istable(L, -1)) {
+      lua_getfield(L, -1, "__ov_guarded");
+      const bool guarded = lua_toboolean(L, -1) != 0;
+      lua_pop(L, 1);
+      if (!guarded) {
+        for (const char* name : {"__lt", "__le"}) {
+          lua_getfield(L, -1, name);
+          if (lua_isfunction(L, -1)) {
+            lua_pushcclosure(L, &guardedOrder, 1);
+            lua_setfield(L, -2, name);
+          } else {
+            lua_pop(L, 1);
+          }
+        }
+        lua_pushboolean(L, 1);
+        lua_setfield(L, -2, "__ov_guarded");
+      }
+    }
+    lua_settop(L, top);
+  }
+}
 
 const char* luaValueTypeName(const std::type_info& type)
 {

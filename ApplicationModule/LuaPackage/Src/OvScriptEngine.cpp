@@ -1,6 +1,8 @@
 #include "LuaPackage/OvScriptEngine.h"
 
 #include "LuaPackage/OvLuaBinder.h"
+#include "LuaPackage/Src/OvLuaOwned.h"
+#include "LuaPackage/Src/OvLuaValueTypes.h"
 
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "ObjectPackage/OvDynamicObject.h"
@@ -240,6 +242,7 @@ void OvScriptEngine::bind()
   bind2();
   bind3();
   bind4();
+  guardLuabindOrderOperators(mLuaState);
 }
 
 void OvScriptEngine::bind2() {}
@@ -634,10 +637,11 @@ int OvScriptEngine::bindClassFunc(lua_State* L)
 
 namespace {
 
-// Converts the Lua arguments from `first` for the method's parameters.
-std::vector<OvField> methodArguments(OvLuaBinder& binder, const OvFoundation::OvMethod& method, int first)
+// Converts the Lua arguments from `first` for the method's parameters into `arguments`,
+// which the state owns (a conversion may raise).
+void methodArguments(OvLuaBinder& binder, const OvFoundation::OvMethod& method, int first,
+                     std::vector<OvField>& arguments)
 {
-  std::vector<OvField> arguments;
   const unsigned count = method.getNbParameters();
   arguments.reserve(count);
   for (unsigned i = 0; i < count; ++i) {
@@ -647,7 +651,6 @@ std::vector<OvField> methodArguments(OvLuaBinder& binder, const OvFoundation::Ov
     else
       arguments.push_back(binder.checkField(index, method.getParameterType(i)));
   }
-  return arguments;
 }
 
 int pushMethodResult(lua_State* L, OvLuaBinder& binder, const OvField& result, int base)
@@ -676,10 +679,19 @@ int dispatch(lua_State* L, bool instance)
     object = OvLuaBinder(L).checkUserType(1, *type);
     lua_remove(L, 1);
   }
+  // The owned list goes below the arguments, so that a missing argument reads as none.
+  std::vector<OvField>* owned = pushLuaOwned<std::vector<OvField>>(L);
+  lua_insert(L, 1);
+  {
+    OvLuaBinder binder(L);
+    methodArguments(binder, *method, 2, *owned);
+  }
+  std::vector<OvField> arguments;
+  arguments.swap(*owned);
+  lua_remove(L, 1);
   const int base = lua_gettop(L);
   return protectedBody(L, [&](std::string& failure) -> int {
     OvLuaBinder binder(L);
-    std::vector<OvField> arguments = methodArguments(binder, *method, 1);
     OvField result;
     if (instance && object == nullptr) {
       failure = "Method call on a destroyed object";

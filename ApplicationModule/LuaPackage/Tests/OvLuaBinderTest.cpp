@@ -230,8 +230,11 @@ TEST_F(OvLuaBinderTest, ReflectedFoundationClassThroughConstructorsAndMethods)
 {
   ASSERT_EQ("true", text("bindClass('OvFieldSet')"));
   EXPECT_EQ("false", text("bindClass('NoSuchClass')"));
-  EXPECT_EQ(0u, text("OvFieldSet()").find("OvFieldSet: "));
-  EXPECT_EQ("OvFieldSet", text("OvFieldSet():getTypeName()"));
+  // Objects that are not counted are never owned by Lua: the script destroys them.
+  EXPECT_EQ(0u, text("(function() local s = OvFieldSet() local t = tostring(s) s:destroy() return t end)()")
+                    .find("OvFieldSet: "));
+  EXPECT_EQ("OvFieldSet",
+            text("(function() local s = OvFieldSet() local t = s:getTypeName() s:destroy() return t end)()"));
   // The child's handle is a handle of the parent class too.
   OvFoundation::OvFieldSet* set = static_cast<OvFoundation::OvFieldSet*>(OvObject::create("OvFieldSet"));
   ASSERT_NE(nullptr, set);

@@ -291,6 +291,11 @@ TEST_F(OvScriptEngineTest, CallsMatchingNoOverloadFail)
   EXPECT_NE(std::string::npos, failure("return 2 * Vec3d(1, 2, 3)").find("No matching overload found"));
   EXPECT_NE(std::string::npos, failure("return Vec3d(nil, 1, 2)").find("No matching overload found"));
   EXPECT_NE("", failure("return Vec2d()"));
+  // Order comparisons with a value on the left that is no bound instance raise (the
+  // library's own dispatch would abort the process).
+  for (const char* chunk : {"return nil < Vec3d(1, 2, 3)", "return Vec3d(1, 2, 3) > 1", "return 1 <= Vec2i(1, 2)",
+                            "return Vec3d(1, 2, 3) < nil", "return WayPointd() >= WayPointd()"})
+    EXPECT_NE(std::string::npos, failure(chunk).find("operator")) << chunk << ": " << failure(chunk);
 }
 
 TEST_F(OvScriptEngineTest, IntegerVectorFailuresRaiseAndChangeNothing)

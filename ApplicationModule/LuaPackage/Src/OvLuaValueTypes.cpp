@@ -105,11 +105,25 @@ luabind::detail::class_rep* luabindClass(lua_State* L, int index)
   return nullptr;
 }
 
-int guardedOrder(lua_State* L)
+bool isLuabindInstance(lua_State* L, int index)
 {
-  if (lua_type(L, 1) != LUA_TUSERDATA || luabind::detail::get_instance(L, 1) == nullptr) {
-    lua_settop(L, 0);
-    return luaL_error(L, "No such operator defined");
+  return lua_type(L, index) == LUA_TUSERDATA && luabind::detail::get_instance(L, index) != nullptr;
+}
+
+// Upvalues: luabind's operator function and the operator's name.
+int guardedOperator(lua_State* L)
+{
+  if (!isLuabindInstance(L, 1)) {
+    bool defined = false;
+    if (isLuabindInstance(L, 2)) {
+      lua_getfield(L, 2, lua_tostring(L, lua_upvalueindex(2)));
+      defined = !lua_isnil(L, -1);
+      lua_pop(L, 1);
+    }
+    if (!defined) {
+      lua_settop(L, 0);
+      return luaL_error(L, "No such operator defined");
+    }
   }
   lua_pushvalue(L, lua_upvalueindex(1));
   lua_insert(L, 1);
@@ -136,10 +150,11 @@ void guardLuabindOrderOperators(lua_State* L)
       const bool guarded = lua_toboolean(L, -1) != 0;
       lua_pop(L, 1);
       if (!guarded) {
-        for (const char* name : {"__lt", "__le"}) {
+        for (const char* name : {"__add", "__sub", "__mul", "__div", "__mod", "__pow", "__concat", "__lt", "__le"}) {
           lua_getfield(L, -1, name);
           if (lua_isfunction(L, -1)) {
-            lua_pushcclosure(L, &guardedOrder, 1);
+            lua_pushstring(L, name);
+            lua_pushcclosure(L, &guardedOperator, 2);
             lua_setfield(L, -2, name);
           } else {
             lua_pop(L, 1);

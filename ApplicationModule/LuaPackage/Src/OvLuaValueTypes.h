@@ -14,10 +14,11 @@ const char* luaValueTypeName(const std::type_info& type);
 // instance of a bound value-type class.
 const std::type_info* luabindInstanceType(lua_State* state, int index);
 
-// luabind's order operators abort the process (a failed assertion in the platform's build)
-// when the left operand is no instance of a bound class (`nil < v`, `v > 1`). Wraps "__lt"
-// and "__le" of every bound class's instance metatable so that such a comparison raises
-// "No such operator defined" instead. Run after the classes are registered.
+// luabind's binary operators abort the process (a failed assertion in the platform's build)
+// when the left operand is no instance of a bound class and the right one's class lacks the
+// operator (`nil / wayPoint`, `nil < v`). Wraps the binary operators of every bound class's
+// instance metatable so that such an expression raises "No such operator defined" instead.
+// Run after the classes are registered.
 void guardLuabindOrderOperators(lua_State* state);
 
 } // namespace OvApplication

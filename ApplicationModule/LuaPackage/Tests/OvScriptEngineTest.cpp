@@ -293,8 +293,10 @@ TEST_F(OvScriptEngineTest, CallsMatchingNoOverloadFail)
   EXPECT_NE("", failure("return Vec2d()"));
   // Order comparisons with a value on the left that is no bound instance raise (the
   // library's own dispatch would abort the process).
-  for (const char* chunk : {"return nil < Vec3d(1, 2, 3)", "return Vec3d(1, 2, 3) > 1", "return 1 <= Vec2i(1, 2)",
-                            "return Vec3d(1, 2, 3) < nil", "return WayPointd() >= WayPointd()"})
+  for (const char* chunk :
+       {"return nil < Vec3d(1, 2, 3)", "return Vec3d(1, 2, 3) > 1", "return 1 <= Vec2i(1, 2)",
+        "return Vec3d(1, 2, 3) < nil", "return WayPointd() >= WayPointd()", "return nil / WayPointd()",
+        "return 'a' .. Rayd(Vec3d(1, 0, 0), Vec3d(1, 0, 0))", "return 2 % Vec3d(1, 1, 1)", "return 1 - IntVector()"})
     EXPECT_NE(std::string::npos, failure(chunk).find("operator")) << chunk << ": " << failure(chunk);
 }
 

@@ -251,11 +251,28 @@ template <> bool takeElement<bool>(const OvField& field, bool& element)
 }
 
 // The length border of the table, and what may be reserved for it: never more than the
-// table holds, however far the border lies.
+// table holds. Any border is the table's length; when the interpreter reports one beyond the
+// number of entries (keys 1, 2, 4, ... 2^30 give such a far border), the first border is
+// taken instead, so that a reader neither reserves nor walks past what the table holds.
 size_t listLength(lua_State* L, int index, size_t& reserve)
 {
-  const size_t length = LuaCompat::rawLength(L, index);
-  reserve = length <= 64 ? length : countEntries(L, index, length);
+  size_t length = LuaCompat::rawLength(L, index);
+  if (length > 64) {
+    const size_t entries = countEntries(L, index, length);
+    if (entries < length) {
+      size_t first = 0;
+      while (first < entries) {
+        lua_rawgeti(L, index, static_cast<int>(first + 1));
+        const bool present = !lua_isnil(L, -1);
+        lua_pop(L, 1);
+        if (!present)
+          break;
+        ++first;
+      }
+      length = first;
+    }
+  }
+  reserve = length;
   return length;
 }
 

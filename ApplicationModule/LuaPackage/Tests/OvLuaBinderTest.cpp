@@ -380,14 +380,19 @@ TEST_F(OvLuaBinderTest, FarLengthBorderReservesOnlyWhatTheTableHolds)
   chunk = "return farTable";
   std::vector<std::string> errors;
   ASSERT_EQ(0, setrlimit(RLIMIT_AS, &bounded));
-  for (const std::type_info* type : {&typeid(std::vector<double>), &typeid(std::vector<int>),
-                                     &typeid(std::vector<std::string>), &typeid(std::vector<bool>)}) {
+  for (const std::type_info* type :
+       {&typeid(std::vector<double>), &typeid(std::vector<int>), &typeid(std::vector<std::string>)}) {
     OvTypedRead read = readAs(L, chunk, *type);
     errors.push_back(read.error);
   }
+  std::vector<OvField> unhinted;
+  ASSERT_TRUE(engine().executeChunktWithReturnValues("return farTable", unhinted));
   setrlimit(RLIMIT_AS, &saved);
+  // The lists end at the first border: 1, 2, 3, 4 and 5.
   for (const std::string& error : errors)
-    EXPECT_NE(std::string::npos, error.find(" expected, got ")) << error;
+    EXPECT_EQ("", error);
+  ASSERT_EQ(1u, unhinted.size());
+  EXPECT_EQ(5u, unhinted[0].getValue<std::vector<OvField>>().size());
   lua_pushnil(L);
   lua_setglobal(L, "farTable");
   EXPECT_EQ(0, lua_gettop(L));

@@ -110,20 +110,28 @@ bool isLuabindInstance(lua_State* L, int index)
   return lua_type(L, index) == LUA_TUSERDATA && luabind::detail::get_instance(L, index) != nullptr;
 }
 
-// Upvalues: luabind's operator function and the operator's name.
+// Whether the operand at `index` is an instance whose class has the operator.
+bool definesOperator(lua_State* L, int index, const char* name)
+{
+  if (!isLuabindInstance(L, index))
+    return false;
+  lua_getfield(L, index, name);
+  const bool defined = !lua_isnil(L, -1);
+  lua_pop(L, 1);
+  return defined;
+}
+
+// Upvalues: luabind's operator function and the operator's name. luabind is called only
+// when the left operand is an instance of a class with the operator, or the right one is:
+// otherwise its dispatch aborts, or builds its message in a C++ string that the error then
+// skips.
 int guardedOperator(lua_State* L)
 {
-  if (!isLuabindInstance(L, 1)) {
-    bool defined = false;
-    if (isLuabindInstance(L, 2)) {
-      lua_getfield(L, 2, lua_tostring(L, lua_upvalueindex(2)));
-      defined = !lua_isnil(L, -1);
-      lua_pop(L, 1);
-    }
-    if (!defined) {
-      lua_settop(L, 0);
-      return luaL_error(L, "No such operator defined");
-    }
+  const char* name = lua_tostring(L, lua_upvalueindex(2));
+  const bool left = definesOperator(L, 1, name);
+  if (!left && (isLuabindInstance(L, 1) || !definesOperator(L, 2, name))) {
+    lua_settop(L, 0);
+    return luaL_error(L, "No such operator defined");
   }
   lua_pushvalue(L, lua_upvalueindex(1));
   lua_insert(L, 1);

@@ -3,6 +3,7 @@
 #include "QtIntegration/OvApplicationPackages.h"
 
 #include "Graphics2DPackage/Ov2DPackage.h"
+#include "LuaPackage/OvScriptEngine.h"
 
 #include "PlatformLayer/OvLibraryEntry.h"
 #include "SceneTypesPackage/OvSceneLibrary.h"
@@ -38,9 +39,10 @@ void OvApplicationLibrary::initialize()
   if (msIsInitialized)
     return;
   msIsInitialized = true;
-  // The window types, the input devices and the scripting classes start before these steps,
-  // the manipulators and the password manager between them, the documentation types before
-  // the 2D package, as their packages are built.
+  // The window types and the input devices start before the scripting classes, the
+  // manipulators and the password manager after the converters, the documentation types
+  // before the 2D package, as their packages are built.
+  initializeScriptingClasses();
   initializeQtConverters();
   initializeEditorTypes();
   OvGraphics::initialize2DPackage();
@@ -54,6 +56,7 @@ void OvApplicationLibrary::finalize()
   OvGraphics::finalize2DPackage();
   finalizeEditorTypes();
   finalizeQtConverters();
+  finalizeScriptingClasses();
 }
 
 bool OvApplicationLibrary::isInitialized()

@@ -1,0 +1,21 @@
+# Lua 5.2 (the luabind of Debian is built against it; under Lua 5.1 it aborts at open) and
+# luabind 0.9.1. Boost's any is header-only.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(OV_LUA REQUIRED IMPORTED_TARGET lua5.2)
+find_library(OV_LUABIND_LIBRARY NAMES luabind REQUIRED)
+target_link_libraries(OvApplication PUBLIC PkgConfig::OV_LUA ${OV_LUABIND_LIBRARY})
+# The platform's luabind is built for C++11 and later (owning pointers are unique_ptr).
+target_compile_definitions(OvApplication PUBLIC LUABIND_USE_CXX11 BOOST_BIND_GLOBAL_PLACEHOLDERS)
+
+# luabind's instance record asks for 16-byte alignment, which Lua 5.2's userdata (8 bytes)
+# never gives; the platform's two libraries are built so. The sanitized build checks
+# alignment everywhere except in the sources that instantiate luabind's templates.
+if(OV_BUILD_FUZZERS)
+  set(OV_LUABIND_SOURCES
+      ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Src/OvScriptEngineBind1.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Src/OvLuaConverters.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Src/OvLuaValueTypes.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Src/OvScriptEngine.cpp)
+  set_source_files_properties(${OV_LUABIND_SOURCES} PROPERTIES COMPILE_OPTIONS -fno-sanitize=alignment
+                                                               SKIP_UNITY_BUILD_INCLUSION ON)
+endif()

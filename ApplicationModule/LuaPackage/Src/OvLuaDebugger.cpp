@@ -1,0 +1,3 @@
+#include "LuaPackage/OvLuaDebugger.h"
+
+OvApplication::OvLuaDebugger::~OvLuaDebugger() = default;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "LuaPackage/OvLuaCompat.h"
+
+#include <typeinfo>
+
+namespace OvApplication {
+
+// The Lua class name under which the script engine binds a value type ("Vec3d" for
+// OvVec3<double>); null for a type that is not one of them.
+const char* luaValueTypeName(const std::type_info& type);
+
+// The value type held by the luabind instance at `index`; null when the value is no
+// instance of a bound value-type class.
+const std::type_info* luabindInstanceType(lua_State* state, int index);
+
+// luabind's binary operators abort the process (a failed assertion in the platform's build)
+// when the left operand is no instance of a bound class and the right one's class lacks the
+// operator (`nil / wayPoint`, `nil < v`). Wraps the binary operators of every bound class's
+// instance metatable so that such an expression raises "No such operator defined" instead.
+// Run after the classes are registered.
+void guardLuabindOrderOperators(lua_State* state);
+
+} // namespace OvApplication

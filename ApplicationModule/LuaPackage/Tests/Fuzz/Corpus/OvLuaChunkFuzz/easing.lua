@@ -1,0 +1,1 @@
+local t = 0 for _, n in ipairs({"BackIn", "BounceOut", "ElasticInOut", "ExpoIn"}) do t = t + Easing[n](0.5, 0, 1, 1) end return t

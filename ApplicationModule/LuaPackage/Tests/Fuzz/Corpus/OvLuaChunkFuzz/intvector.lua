@@ -1,0 +1,1 @@
+local v = Vec2i(7, -7) / 2 local w = WayPointd() w.time = 3 return tostring(v) .. tostring(w)

@@ -1,0 +1,1 @@
+local l = IntVector(3) l:push_back(4) l:set(1, 9) return l:size(), pcall(function() l:set(9, 1) end)

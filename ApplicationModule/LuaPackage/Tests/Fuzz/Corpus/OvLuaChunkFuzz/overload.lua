@@ -1,0 +1,1 @@
+return Vec2d(Vec2d(1, 2)), 2 * Vec3d(1, 1, 1)

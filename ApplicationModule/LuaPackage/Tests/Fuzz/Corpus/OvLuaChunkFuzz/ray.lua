@@ -1,0 +1,1 @@
+local r = Rayd(Vec3d(0, 0, 0), Vec3d(0, 0, 2)) r.origin = Vec3d(1, 1, 1) return r.direction, IntersectionPointf().distance

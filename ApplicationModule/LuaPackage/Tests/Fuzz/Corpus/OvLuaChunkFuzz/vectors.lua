@@ -1,0 +1,1 @@
+return Vec3d(1, 2, 3) * Vec3d(4, 5, 6)

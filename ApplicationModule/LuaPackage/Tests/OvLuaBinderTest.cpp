@@ -1,0 +1,501 @@
+#include "LuaPackage/Tests/OvLuaTestSupport.h"
+
+#include "FieldPackage/OvFieldManager.h"
+#include "FieldPackage/OvFieldSet.h"
+#include "ObjectPackage/OvComponent.h"
+#include "ObjectPackage/OvDynamicObject.h"
+#include "ObjectPackage/OvEventHandler.h"
+#include "ObjectPackage/OvType.h"
+
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace OvApplication;
+using namespace OvApplication::Testing;
+using OvFoundation::OvField;
+using OvFoundation::OvObject;
+
+namespace {
+
+// The registered type of that name (classes without a getType of their own answer their
+// parent's).
+const OvFoundation::OvType& typeNamed(const char* name)
+{
+  const OvFoundation::OvType* type = OvFoundation::OvType::getType(name);
+  EXPECT_NE(nullptr, type) << name;
+  return type != nullptr ? *type : OvObject::getType();
+}
+
+std::string addressText(const void* pointer)
+{
+  char buffer[32];
+  std::snprintf(buffer, sizeof(buffer), "%" PRIXPTR, reinterpret_cast<uintptr_t>(pointer));
+  return buffer;
+}
+
+// Runs `chunk` on the engine's state and leaves its one result on the stack.
+void pushResult(lua_State* L, const char* chunk)
+{
+  ASSERT_EQ(0, luaL_loadstring(L, chunk)) << lua_tostring(L, -1);
+  ASSERT_EQ(0, lua_pcall(L, 0, 1, 0)) << lua_tostring(L, -1);
+}
+
+// Calls the binder's typed conversion in protected mode; the error text when it raises.
+struct OvTypedRead
+{
+  const std::type_info* type;
+  OvField result;
+  std::string error;
+};
+
+int typedRead(lua_State* L)
+{
+  OvTypedRead* read = static_cast<OvTypedRead*>(lua_touserdata(L, 2));
+  OvLuaBinder binder(L);
+  read->result = binder.checkField(1, *read->type);
+  return 0;
+}
+
+OvTypedRead readAs(lua_State* L, const char* chunk, const std::type_info& type)
+{
+  OvTypedRead read{&type, OvField(), std::string()};
+  lua_pushcfunction(L, &typedRead);
+  pushResult(L, chunk);
+  lua_pushlightuserdata(L, &read);
+  if (lua_pcall(L, 2, 0, 0) != 0) {
+    read.error = lua_tostring(L, -1);
+    lua_pop(L, 1);
+  }
+  return read;
+}
+
+} // namespace
+
+class OvLuaBinderTest : public OvLuaTest
+{
+protected:
+  void SetUp() override
+  {
+    OvLuaTest::SetUp();
+    ASSERT_TRUE(engine().bindClass(typeNamed("OvDynamicObject")));
+  }
+};
+
+TEST_F(OvLuaBinderTest, RegisteredTypesAndFieldTypes)
+{
+  const OvFoundation::OvType* type = OvFoundation::OvType::getType("OvLuaBinder");
+  ASSERT_NE(nullptr, type);
+  EXPECT_EQ(&OvObject::getType(), type->getParent());
+  EXPECT_EQ(nullptr, type->getObjectFactoryMethod());
+  EXPECT_EQ(0u, type->getNbMethods());
+  EXPECT_EQ(0u, type->getNbAttributes());
+  OvLuaBinder binder(state());
+  EXPECT_EQ(&binder, OvLuaBinder::cast(&binder));
+  EXPECT_EQ(nullptr, OvLuaBinder::cast(&engine()));
+  OvFoundation::OvFieldManager& manager = OvFoundation::OvFieldManager::get();
+  struct Row
+  {
+    const char* identifier;
+    const std::type_info& type;
+  };
+  const Row rows[] = {{"FieldList", typeid(std::vector<OvField>)},
+                      {"Vec3dList", typeid(std::vector<OvFoundation::OvVec3<double>>)},
+                      {"IntList", typeid(std::vector<int>)},
+                      {"UIntList", typeid(std::vector<unsigned int>)},
+                      {"StringList", typeid(std::vector<std::string>)},
+                      {"BoolList", typeid(std::vector<bool>)},
+                      {"FloatList", typeid(std::vector<float>)},
+                      {"DoubleList", typeid(std::vector<double>)}};
+  for (const Row& row : rows) {
+    EXPECT_NE(nullptr, manager.getHolderPtrTableFromIdentifier(row.identifier)) << row.identifier;
+    EXPECT_EQ(row.identifier, manager.getIdentifier(row.type));
+  }
+  EXPECT_NE(nullptr, manager.getHolderPtrTableFromIdentifier("OvInvalidField"));
+}
+
+TEST_F(OvLuaBinderTest, VariableNamesRefuseKeywordsAndGoto)
+{
+  struct Case
+  {
+    const char* name;
+    bool valid;
+  };
+  const Case cases[] = {{"end", false}, {"goto", false}, {"math", false}, {"package", false}, {"1abc", false},
+                        {"", false},    {"a b", false},  {"_a1", true},   {"Vec3", true},     {"gotoX", true}};
+  for (const Case& entry : cases)
+    EXPECT_EQ(entry.valid, OvLuaBinder::isValidLuaVariable(entry.name)) << entry.name;
+  EXPECT_EQ(25u, OvScriptEngine::getLuaKeywords().size());
+}
+
+TEST_F(OvLuaBinderTest, HandleReadsAttributeBeforeComponentBeforeMethod)
+{
+  OvFoundation::OvDynamicObject* object = OvFoundation::OvDynamicObject::create();
+  ASSERT_TRUE(object->addAttribute(false, "getName", OvField(42.0), false, false));
+  OvFoundation::OvComponent* component = new OvFoundation::OvComponent("setName");
+  ASSERT_TRUE(object->addComponent(component));
+  object->setName("obj");
+  engine().setLuaVariable("h", OvField(static_cast<OvObject*>(object)));
+  ASSERT_TRUE(engine().bindClass(typeNamed("OvComponent")));
+
+  EXPECT_EQ("42", text("h.getName"));
+  EXPECT_EQ("obj", text("h.Name"));
+  EXPECT_EQ("OvComponent: " + addressText(component), text("h.setName"));
+  EXPECT_EQ("function", text("type(h.hasAttribute)"));
+  EXPECT_EQ("true", text("h:hasAttribute('getName')"));
+  EXPECT_EQ("nil", text("h.nothing"));
+  EXPECT_EQ("nil", text("h[1]"));
+  // Assignments: to an attribute, and to a name that is none (dropped).
+  EXPECT_TRUE(engine().executeChunk("h.getName = 7 h.nothing = 3"));
+  EXPECT_EQ(7.0, object->getAttributeValue("getName").toDouble());
+  EXPECT_EQ("nil", text("h.nothing"));
+  EXPECT_EQ("OvDynamicObject: " + addressText(object), text("h"));
+  // A class table answers to static methods and to the parent's methods.
+  EXPECT_EQ("function", text("type(OvDynamicObject.getDebugInt)"));
+  EXPECT_EQ("OvDynamicObject", text("h:getTypeName()"));
+  engine().removeLuaVariable("h");
+  object->destroy();
+}
+
+TEST_F(OvLuaBinderTest, ComparisonsAndTheirFailure)
+{
+  OvFoundation::OvDynamicObject* a = OvFoundation::OvDynamicObject::create();
+  OvFoundation::OvDynamicObject* b = OvFoundation::OvDynamicObject::create();
+  engine().setLuaVariable("a1", OvField(static_cast<OvObject*>(a)));
+  engine().setLuaVariable("a2", OvField(static_cast<OvObject*>(a)));
+  engine().setLuaVariable("b1", OvField(static_cast<OvObject*>(b)));
+  EXPECT_EQ("true", text("a1 == a2"));
+  EXPECT_EQ("false", text("a1 == b1"));
+  EXPECT_EQ(a < b ? "true" : "false", text("a1 < b1"));
+  EXPECT_NE(std::string::npos, failure("local mt = getmetatable(a1) return setmetatable({}, mt) < setmetatable({}, mt)")
+                                   .find("Comparison with invalid type"));
+  // Plain tables carrying the metatable read and write raw fields.
+  EXPECT_EQ("5", text("(function() local t = setmetatable({}, getmetatable(a1)) t.v = 5 return t.v end)()"));
+  engine().executeChunk("a1 = nil a2 = nil b1 = nil");
+  a->destroy();
+  b->destroy();
+}
+
+TEST_F(OvLuaBinderTest, DestroyedObjectsClearEveryHandle)
+{
+  // Through the "destroy" closure on one of two handles.
+  OvFoundation::OvDynamicObject* first = OvFoundation::OvDynamicObject::create();
+  first->setName("first");
+  engine().setLuaVariable("d1", OvField(static_cast<OvObject*>(first)));
+  engine().setLuaVariable("d2", OvField(static_cast<OvObject*>(first)));
+  ASSERT_EQ("first", text("d2.Name"));
+  ASSERT_TRUE(engine().executeChunk("d1:destroy()"));
+  EXPECT_EQ("nil", text("d2.Name"));
+  EXPECT_EQ("nil", text("d1.Name"));
+  EXPECT_EQ("OvDynamicObject: 0", text("d2"));
+  EXPECT_NE(std::string::npos, failure("d2:getName()").find("attempt to call method 'getName' (a nil value)"));
+  EXPECT_TRUE(engine().executeChunk("d2.Name = 'x'"));
+
+  // By C++ code.
+  OvFoundation::OvDynamicObject* second = OvFoundation::OvDynamicObject::create();
+  engine().setLuaVariable("e1", OvField(static_cast<OvObject*>(second)));
+  second->destroy();
+  EXPECT_EQ("OvDynamicObject: 0", text("e1"));
+  EXPECT_EQ("nil", text("e1.Name"));
+  // The cleared handle converts to a null object.
+  std::vector<OvField> results;
+  ASSERT_TRUE(engine().executeChunktWithReturnValues("return e1", results));
+  ASSERT_EQ(1u, results.size());
+  EXPECT_EQ(nullptr, results[0].toOvObject());
+  engine().executeChunk("d1 = nil d2 = nil e1 = nil collectgarbage()");
+}
+
+TEST_F(OvLuaBinderTest, ObjectsOfUnboundClassesTakeNoReference)
+{
+  // OvEventHandler is counted; its class is never bound here.
+  ASSERT_FALSE(engine().isClassBound(typeNamed("OvEventHandler")));
+  OvFoundation::OvEventHandler* handler =
+      static_cast<OvFoundation::OvEventHandler*>(OvObject::create(typeNamed("OvEventHandler")));
+  if (handler == nullptr)
+    GTEST_SKIP() << "no factory for the counted class";
+  handler->addReference();
+  engine().setLuaVariable("unbound", OvField(static_cast<OvObject*>(handler)));
+  EXPECT_EQ("userdata", text("type(unbound)"));
+  EXPECT_EQ("nil", text("getmetatable(unbound)"));
+  engine().executeChunk("unbound = nil collectgarbage() collectgarbage()");
+  // Only the test's reference is left: dropping it ends the object.
+  EXPECT_TRUE(handler->removeReference());
+}
+
+TEST_F(OvLuaBinderTest, ReflectedFoundationClassThroughConstructorsAndMethods)
+{
+  ASSERT_EQ("true", text("bindClass('OvFieldSet')"));
+  EXPECT_EQ("false", text("bindClass('NoSuchClass')"));
+  // Objects that are not counted are never owned by Lua: the script destroys them.
+  EXPECT_EQ(0u, text("(function() local s = OvFieldSet() local t = tostring(s) s:destroy() return t end)()")
+                    .find("OvFieldSet: "));
+  EXPECT_EQ("OvFieldSet",
+            text("(function() local s = OvFieldSet() local t = s:getTypeName() s:destroy() return t end)()"));
+  // The child's handle is a handle of the parent class too.
+  OvFoundation::OvFieldSet* set = static_cast<OvFoundation::OvFieldSet*>(OvObject::create("OvFieldSet"));
+  ASSERT_NE(nullptr, set);
+  lua_State* L = state();
+  OvLuaBinder binder(L);
+  binder.pushUserType(*set);
+  EXPECT_TRUE(binder.isUserType(-1, OvObject::getType()));
+  EXPECT_TRUE(binder.isUserType(-1, typeNamed("OvFieldSet")));
+  EXPECT_FALSE(binder.isUserType(-1, typeNamed("OvDynamicObject")));
+  lua_pushinteger(L, 1);
+  EXPECT_FALSE(binder.isUserType(-1, OvObject::getType()));
+  binder.cleanStack();
+  set->destroy();
+  EXPECT_NE(std::string::npos, failure("OvDynamicObject.getName(Vec3d(1, 2, 3))").find("OvDynamicObject expected"));
+}
+
+TEST_F(OvLuaBinderTest, UnhintedConversions)
+{
+  std::vector<OvField> results;
+  ASSERT_TRUE(engine().executeChunktWithReturnValues("return 3, '3', true, {}, {1, 'a', {true}}, nil, Vec3d(1, 2, 3)",
+                                                     results));
+  ASSERT_EQ(7u, results.size());
+  EXPECT_TRUE(results[0].isOfType<double>());
+  EXPECT_EQ("3", results[1].getValue<std::string>());
+  EXPECT_TRUE(results[2].isOfType<bool>());
+  EXPECT_TRUE(results[3].isEmpty());
+  ASSERT_TRUE(results[4].isOfType<std::vector<OvField>>());
+  const std::vector<OvField>& list = results[4].getValue<std::vector<OvField>>();
+  ASSERT_EQ(3u, list.size());
+  EXPECT_EQ(1.0, list[0].getValue<double>());
+  EXPECT_EQ("a", list[1].getValue<std::string>());
+  ASSERT_TRUE(list[2].isOfType<std::vector<OvField>>());
+  ASSERT_EQ(1u, list[2].getValue<std::vector<OvField>>().size());
+  EXPECT_TRUE(list[2].getValue<std::vector<OvField>>()[0].isOfType<bool>());
+  EXPECT_TRUE(results[5].isEmpty());
+  ASSERT_TRUE(results[6].isOfType<OvFoundation::OvVec3<double>>());
+  EXPECT_EQ(OvFoundation::OvVec3<double>(1, 2, 3), results[6].getValue<OvFoundation::OvVec3<double>>());
+
+  // Holes end the list at its length; a table holding itself ends at a bounded depth.
+  results.clear();
+  ASSERT_TRUE(engine().executeChunktWithReturnValues("local t = {1, 2} t[4] = 4 t.x = 1 return t", results));
+  ASSERT_EQ(1u, results.size());
+  EXPECT_LE(results[0].getValue<std::vector<OvField>>().size(), 4u);
+  results.clear();
+  ASSERT_TRUE(engine().executeChunktWithReturnValues("local t = {} t[1] = t return t", results));
+  ASSERT_EQ(1u, results.size());
+  EXPECT_TRUE(results[0].isOfType<std::vector<OvField>>());
+}
+
+TEST_F(OvLuaBinderTest, TypedConversions)
+{
+  lua_State* L = state();
+  struct Case
+  {
+    const char* name;
+    const char* chunk;
+    const std::type_info& type;
+    std::vector<int> expected;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"IntList from numbers and a numeric string", "return {1, 2, '3'}", typeid(std::vector<int>), {1, 2, 3}, nullptr},
+      {"IntList with letters", "return {1, 'abc'}", typeid(std::vector<int>), {}, "number expected, got string"},
+      {"IntList wraps modulo 2^32",
+       "return {4294967297, -4294967295, 2147483648}",
+       typeid(std::vector<int>),
+       {1, 1, std::numeric_limits<int>::min()},
+       nullptr},
+      {"IntList of NaN and infinity", "return {0/0, 1/0}", typeid(std::vector<int>), {0, 0}, nullptr},
+      {"IntList from a non-table", "return 5", typeid(std::vector<int>), {}, nullptr},
+      {"BoolList from a number", "return {1}", typeid(std::vector<bool>), {}, "boolean expected"},
+  };
+  for (const Case& entry : cases) {
+    OvTypedRead read = readAs(L, entry.chunk, entry.type);
+    if (entry.error != nullptr) {
+      EXPECT_NE(std::string::npos, read.error.find(entry.error)) << entry.name << ": " << read.error;
+      continue;
+    }
+    EXPECT_EQ("", read.error) << entry.name;
+    ASSERT_TRUE(read.result.isOfType<std::vector<int>>()) << entry.name;
+    EXPECT_EQ(entry.expected, read.result.getValue<std::vector<int>>()) << entry.name;
+  }
+
+  struct Scalar
+  {
+    const char* chunk;
+    const std::type_info& type;
+    const char* identifier;
+  };
+  const Scalar scalars[] = {{"return '12'", typeid(int), nullptr},
+                            {"return 'letters'", typeid(OvFoundation::OvDynamicObject), "OvInvalidField"},
+                            {"return 7", typeid(OvFoundation::OvDynamicObject), nullptr}};
+  OvTypedRead twelve = readAs(L, scalars[0].chunk, scalars[0].type);
+  EXPECT_EQ(12, twelve.result.getValue<int>());
+  OvTypedRead invalid = readAs(L, scalars[1].chunk, scalars[1].type);
+  EXPECT_EQ("OvInvalidField", OvFoundation::OvFieldManager::get().getIdentifier(invalid.result));
+  bool ok = true;
+  invalid.result.toInt(&ok);
+  EXPECT_FALSE(ok);
+  OvTypedRead seven = readAs(L, scalars[2].chunk, scalars[2].type);
+  EXPECT_EQ(7, seven.result.getValue<int>());
+
+  OvTypedRead vectors =
+      readAs(L, "return {Vec3d(1, 2, 3), Vec3d(4, 5, 6)}", typeid(std::vector<OvFoundation::OvVec3<double>>));
+  ASSERT_EQ(2u, vectors.result.getValue<std::vector<OvFoundation::OvVec3<double>>>().size());
+  OvTypedRead mixed = readAs(L, "return {Vec3d(1, 2, 3), 5}", typeid(std::vector<OvFoundation::OvVec3<double>>));
+  EXPECT_NE(std::string::npos, mixed.error.find("Vec3d expected, got number")) << mixed.error;
+  OvTypedRead wrong = readAs(L, "return Vec3d(1, 2, 3)", typeid(OvFoundation::OvVec2<double>));
+  EXPECT_NE(std::string::npos, wrong.error.find("Vec2d expected")) << wrong.error;
+  EXPECT_EQ(0, lua_gettop(L));
+}
+
+TEST_F(OvLuaBinderTest, FarLengthBorderReservesOnlyWhatTheTableHolds)
+{
+  lua_State* L = state();
+  // A constructor fills the array part 1..4 and a presized hash part 5, 10, 20, ... 5 * 2^26:
+  // the length border lands on the last key.
+  const char* chunk = "local parts = {'return {1, 2, 3, 4'} local k = 5 "
+                      "while k <= 5 * 2^26 do parts[#parts + 1] = ', [' .. k .. '] = 1' k = k * 2 end "
+                      "parts[#parts + 1] = '}' return load(table.concat(parts))()";
+  pushResult(L, chunk);
+  const size_t border = lua_rawlen(L, -1);
+  lua_pop(L, 1);
+  if (border < 1000)
+    GTEST_SKIP() << "the interpreter gives a near border here";
+  // Reserving for the border would ask for gigabytes: the address space is bounded to half a
+  // gigabyte beyond what the process maps now while the lists are read.
+  pushResult(L, chunk);
+  lua_setglobal(L, "farTable");
+  struct rlimit saved;
+  ASSERT_EQ(0, getrlimit(RLIMIT_AS, &saved));
+  unsigned long pages = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%lu", &pages) != 1)
+      pages = 0;
+    std::fclose(statm);
+  }
+  ASSERT_GT(pages, 0u);
+  struct rlimit bounded = saved;
+  bounded.rlim_cur = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t(512) << 20);
+  if (saved.rlim_cur != RLIM_INFINITY && saved.rlim_cur < bounded.rlim_cur)
+    bounded.rlim_cur = saved.rlim_cur;
+  chunk = "return farTable";
+  std::vector<std::string> errors;
+  ASSERT_EQ(0, setrlimit(RLIMIT_AS, &bounded));
+  for (const std::type_info* type :
+       {&typeid(std::vector<double>), &typeid(std::vector<int>), &typeid(std::vector<std::string>)}) {
+    OvTypedRead read = readAs(L, chunk, *type);
+    errors.push_back(read.error);
+  }
+  std::vector<OvField> unhinted;
+  ASSERT_TRUE(engine().executeChunktWithReturnValues("return farTable", unhinted));
+  setrlimit(RLIMIT_AS, &saved);
+  // The lists end at the first border: 1, 2, 3, 4 and 5.
+  for (const std::string& error : errors)
+    EXPECT_EQ("", error);
+  ASSERT_EQ(1u, unhinted.size());
+  EXPECT_EQ(5u, unhinted[0].getValue<std::vector<OvField>>().size());
+  lua_pushnil(L);
+  lua_setglobal(L, "farTable");
+  EXPECT_EQ(0, lua_gettop(L));
+}
+
+TEST_F(OvLuaBinderTest, PushingFields)
+{
+  lua_State* L = state();
+  OvLuaBinder binder(L);
+  binder.pushField(OvField(4294967295u));
+  EXPECT_EQ(-1.0, lua_tonumber(L, -1));
+  binder.pushField(OvField(2147483648u));
+  EXPECT_EQ(-2147483648.0, lua_tonumber(L, -1));
+  binder.pushField(OvField(0.1f));
+  EXPECT_EQ(static_cast<double>(0.1f), lua_tonumber(L, -1));
+  EXPECT_NE(0.1, lua_tonumber(L, -1));
+  binder.pushField(OvField(static_cast<OvObject*>(nullptr)));
+  EXPECT_TRUE(lua_isnil(L, -1));
+  binder.pushField(OvField());
+  EXPECT_TRUE(lua_isnil(L, -1));
+  binder.cpp_to_lua(4294967295u);
+  EXPECT_EQ(-1.0, lua_tonumber(L, -1));
+  binder.pushField(OvField(std::vector<int>{1, 2}));
+  ASSERT_TRUE(lua_istable(L, -1));
+  EXPECT_EQ(2u, lua_rawlen(L, -1));
+  binder.pushField(OvField(std::vector<bool>{true, false}));
+  lua_rawgeti(L, -1, 1);
+  EXPECT_TRUE(lua_isboolean(L, -1));
+  binder.cpp_to_lua(OvFoundation::OvVec3<double>(1, 2, 3));
+  lua_setglobal(L, "pushed");
+  EXPECT_EQ("1 2 3", text("pushed"));
+  binder.cleanStack();
+
+  // boost::any both ways.
+  binder.cpp_to_lua(boost::any(std::string("a\0b", 3)));
+  size_t length = 0;
+  lua_tolstring(L, -1, &length);
+  EXPECT_EQ(3u, length);
+  binder.cpp_to_lua(boost::any(4294967295u));
+  EXPECT_EQ(4294967295.0, lua_tonumber(L, -1));
+  binder.cpp_to_lua(boost::any());
+  EXPECT_TRUE(lua_isnil(L, -1));
+  binder.cleanStack();
+
+  // A second converter for a type changes nothing.
+  OvLuaBinder::registerCppToLuaConverter(typeid(int), [](OvLuaBinder& b, const OvField&) { b.pushString("replaced"); });
+  binder.pushField(OvField(5));
+  EXPECT_EQ(5.0, lua_tonumber(L, -1));
+  binder.cleanStack();
+  engine().removeLuaVariable("pushed");
+}
+
+TEST_F(OvLuaBinderTest, EnumerationsAndStackChecks)
+{
+  lua_State* L = state();
+  OvLuaBinder binder(L);
+  const OvLuaBinder::OvEnum values[] = {{"eOne", 1}, {"eTwo", 2}, {"eOne", 3}};
+  binder.createEnum("TestEnum", 3, values);
+  EXPECT_EQ("3 2", text("TestEnum.eOne .. ' ' .. TestEnum.eTwo"));
+  const OvLuaBinder::OvEnum other[] = {{"eOne", 9}};
+  binder.createEnum("TestEnum", 1, other);
+  EXPECT_EQ("3", text("TestEnum.eOne"));
+  binder.addEnum("TestEnum", 1, other);
+  EXPECT_EQ("9", text("TestEnum.eOne"));
+  binder.addEnum("MissingEnum", 1, other);
+  EXPECT_EQ("nil", text("MissingEnum"));
+  engine().removeLuaVariable("TestEnum");
+
+  lua_pushnil(L);
+  EXPECT_TRUE(binder.checkNil(1));
+  EXPECT_FALSE(binder.checkNil(5));
+  binder.cleanStack();
+  EXPECT_FALSE(binder.isLuabindProperty(1));
+  lua_getglobal(L, "Vec3d");
+  EXPECT_TRUE(binder.pushLuabindClassRepresentation(-1));
+  EXPECT_TRUE(lua_istable(L, -1));
+  binder.cleanStack();
+  pushResult(L, "return Vec3d(1, 2, 3)");
+  EXPECT_TRUE(binder.pushLuabindClassRepresentation(-1));
+  binder.cleanStack();
+  lua_newtable(L);
+  EXPECT_FALSE(binder.pushLuabindClassRepresentation(-1));
+  EXPECT_EQ(1, lua_gettop(L));
+  binder.cleanStack();
+}
+
+TEST(OvLuaNumberToInt, WrapsModulo2To32)
+{
+  struct Case
+  {
+    double value;
+    int32_t expected;
+  };
+  const Case cases[] = {{1.9, 1},
+                        {-1.9, -1},
+                        {4294967295.0, -1},
+                        {2147483648.0, std::numeric_limits<int32_t>::min()},
+                        {-2147483649.0, 2147483647},
+                        {1e300, 0},
+                        {std::nan(""), 0},
+                        {std::numeric_limits<double>::infinity(), 0},
+                        {-std::numeric_limits<double>::infinity(), 0},
+                        {4294967296.0 * 3 + 5, 5}};
+  for (const Case& entry : cases)
+    EXPECT_EQ(entry.expected, luaNumberToInt32(entry.value)) << entry.value;
+}

@@ -1,0 +1,372 @@
+#include "LuaPackage/Tests/OvLuaTestSupport.h"
+
+#include "SystemPackage/OvResource.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstring>
+#include <unistd.h>
+
+using namespace OvApplication;
+using namespace OvApplication::Testing;
+using OvFoundation::OvField;
+
+namespace {
+
+std::string currentDirectory()
+{
+  char buffer[4096];
+  return getcwd(buffer, sizeof(buffer)) != nullptr ? std::string(buffer) : std::string();
+}
+
+void writeFile(const QString& path, const char* text)
+{
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(text);
+}
+
+} // namespace
+
+class OvScriptEngineTest : public OvLuaTest
+{
+};
+
+TEST_F(OvScriptEngineTest, StartUpGivesKeywordsBindClassValueClassesAndAliases)
+{
+  const std::vector<std::string>& keywords = OvScriptEngine::getLuaKeywords();
+  ASSERT_EQ(25u, keywords.size());
+  EXPECT_EQ("and", keywords.front());
+  EXPECT_EQ("while", keywords[20]);
+  EXPECT_EQ((std::vector<std::string>{"os", "debug", "math", "package"}),
+            std::vector<std::string>(keywords.end() - 4, keywords.end()));
+
+  EXPECT_EQ("function", text("type(bindClass)"));
+  for (const char* name : {"Vec2i", "Vec2f", "Vec2d", "Vec3f", "Vec3d", "Rayf", "Rayd", "WayPointf", "WayPointd",
+                           "IntersectionPointf", "IntersectionPointd", "IntVector", "Easing"})
+    EXPECT_EQ("userdata", text(std::string("type(") + name + ")")) << name;
+  for (const char* pair : {"Vec2 == Vec2d", "Vec3 == Vec3d", "Ray == Rayd", "WayPoint == WayPointd",
+                           "IntersectionPoint == IntersectionPointd"})
+    EXPECT_EQ("true", text(pair)) << pair;
+  // The standard libraries are all there.
+  EXPECT_EQ("table table table table table table",
+            text("type(os) .. ' ' .. type(debug) .. ' ' .. type(math) .. ' ' .. "
+                 "type(package) .. ' ' .. type(string) .. ' ' .. type(coroutine)"));
+}
+
+TEST_F(OvScriptEngineTest, SyntaxErrorGoesToThePrintCallbackAndLeavesTheStack)
+{
+  lua_State* L = state();
+  lua_pushinteger(L, 7);
+  EXPECT_FALSE(engine().executeChunk("x = = 1"));
+  EXPECT_EQ(1, lua_gettop(L));
+  lua_settop(L, 0);
+  ASSERT_EQ(1u, messages().size());
+  EXPECT_EQ("[string \"x = = 1\"]:1: unexpected symbol near '='", messages()[0]);
+  EXPECT_TRUE(takeReports().empty());
+}
+
+TEST_F(OvScriptEngineTest, WithoutCallbackErrorsReachTheExceptionHandlers)
+{
+  OvScriptEngine::setPrintCallback(nullptr);
+  EXPECT_FALSE(engine().executeChunk("error('stop here')"));
+  const std::vector<std::string> reports = takeReports();
+  ASSERT_EQ(1u, reports.size());
+  EXPECT_EQ("[string \"error('stop here')\"]:1: stop here", reports[0]);
+}
+
+TEST_F(OvScriptEngineTest, NamedChunksKeepTheirBreakpoints)
+{
+  EXPECT_TRUE(engine().executeChunk("local a = 1", "named", {3}));
+  EXPECT_TRUE(engine().executeChunk("local a = 2", "named", {}));
+  ASSERT_EQ(1u, engine().getBreakpoints().count("named"));
+  EXPECT_EQ(std::list<int>{3}, engine().getBreakpoints().at("named"));
+  EXPECT_FALSE(engine().executeChunk("error('x')", "other", {}));
+  ASSERT_EQ(1u, messages().size());
+  EXPECT_EQ("[string \"other\"]:1: x", messages()[0]);
+}
+
+TEST_F(OvScriptEngineTest, ReturnValuesAreAppendedOrPrinted)
+{
+  std::vector<OvField> results{OvField(std::string("kept"))};
+  EXPECT_TRUE(engine().executeChunktWithReturnValues("return 1, 'a'", results));
+  ASSERT_EQ(3u, results.size());
+  EXPECT_EQ("kept", results[0].getValue<std::string>());
+  EXPECT_EQ(1.0, results[1].getValue<double>());
+  EXPECT_EQ("a", results[2].getValue<std::string>());
+
+  // Printed results go through Lua's print and leave nothing behind.
+  engine().setReturnValuesOutput(true);
+  std::vector<OvField> printed;
+  EXPECT_TRUE(engine().executeChunktWithReturnValues("return 1, 2", printed));
+  engine().setReturnValuesOutput(false);
+  EXPECT_TRUE(printed.empty());
+
+  std::vector<OvField> none;
+  EXPECT_FALSE(engine().executeChunktWithReturnValues("return +", none));
+  EXPECT_TRUE(none.empty());
+  EXPECT_EQ(1u, messages().size());
+}
+
+TEST_F(OvScriptEngineTest, ScriptsRunInTheirFolderAndRestoreTheWorkingDirectory)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  ASSERT_TRUE(QDir(folder.path()).mkdir("sub"));
+  writeFile(folder.path() + "/sub/a.lua", "dofile('b.lua') return fromB + 1");
+  writeFile(folder.path() + "/sub/b.lua", "fromB = 41");
+  const std::string before = currentDirectory();
+  const std::string path = (folder.path() + "/sub/a.lua").toStdString();
+
+  EXPECT_TRUE(engine().executeScript(path));
+  EXPECT_EQ(before, currentDirectory());
+  EXPECT_EQ(41.0, number("fromB"));
+
+  const std::vector<OvField> results = engine().executeScriptWithReturnValues(path);
+  ASSERT_EQ(1u, results.size());
+  EXPECT_EQ(42.0, results[0].getValue<double>());
+  EXPECT_EQ(before, currentDirectory());
+
+  // A failing script restores the folder as well.
+  writeFile(folder.path() + "/sub/bad.lua", "error('bad script')");
+  EXPECT_FALSE(engine().executeScript((folder.path() + "/sub/bad.lua").toStdString()));
+  EXPECT_EQ(before, currentDirectory());
+  ASSERT_EQ(1u, messages().size());
+  EXPECT_NE(std::string::npos, messages()[0].find("bad script"));
+  engine().removeLuaVariable("fromB");
+}
+
+TEST_F(OvScriptEngineTest, MissingScriptGivesFalseAndTheCannotOpenText)
+{
+  QTemporaryDir folder;
+  const std::string path = (folder.path() + "/missing.lua").toStdString();
+  const std::string before = currentDirectory();
+  EXPECT_FALSE(engine().executeScript(path));
+  EXPECT_TRUE(engine().executeScriptWithReturnValues(path).empty());
+  EXPECT_EQ(before, currentDirectory());
+  ASSERT_EQ(2u, messages().size());
+  EXPECT_EQ(0u, messages()[0].find("cannot open missing.lua")) << messages()[0];
+}
+
+TEST_F(OvScriptEngineTest, CallingGlobalFunctions)
+{
+  ASSERT_TRUE(engine().executeChunk("function add(a, b) return a + b, 'sum' end notAFunction = 3"));
+  std::vector<OvField> results;
+  EXPECT_TRUE(engine().callLuaFunction("add", {OvField(2.0), OvField(int(3))}, results));
+  ASSERT_EQ(2u, results.size());
+  EXPECT_EQ(5.0, results[0].getValue<double>());
+  EXPECT_EQ("sum", results[1].getValue<std::string>());
+
+  std::vector<OvField> untouched{OvField(1.0)};
+  EXPECT_FALSE(engine().callLuaFunction("notAFunction", {}, untouched));
+  EXPECT_EQ(1u, untouched.size());
+  EXPECT_TRUE(messages().empty());
+
+  EXPECT_FALSE(engine().callLuaFunction("add", {OvField(true)}, untouched));
+  EXPECT_EQ(1u, messages().size());
+
+  // By registry reference.
+  lua_State* L = state();
+  ASSERT_EQ(0, luaL_loadstring(L, "called = true"));
+  const int reference = luaL_ref(L, LUA_REGISTRYINDEX);
+  EXPECT_TRUE(engine().callLuaFunction(reference));
+  EXPECT_EQ("true", text("called"));
+  lua_pushinteger(L, 3);
+  const int notFunction = luaL_ref(L, LUA_REGISTRYINDEX);
+  EXPECT_FALSE(engine().callLuaFunction(notFunction));
+  EXPECT_EQ(0, lua_gettop(L));
+  luaL_unref(L, LUA_REGISTRYINDEX, reference);
+  luaL_unref(L, LUA_REGISTRYINDEX, notFunction);
+  engine().executeChunk("add = nil notAFunction = nil called = nil");
+}
+
+TEST_F(OvScriptEngineTest, SyntaxChecksRunNothing)
+{
+  std::string error;
+  EXPECT_TRUE(engine().checkChunkSyntax("ranCheck = true", error));
+  EXPECT_EQ("nil", text("ranCheck"));
+  EXPECT_FALSE(engine().checkChunkSyntax("x = = 1", error));
+  EXPECT_EQ("[string \"x = = 1\"]:1: unexpected symbol near '='", error);
+  EXPECT_FALSE(engine().checkScriptSyntax("/nonexistent/file.lua", error));
+  EXPECT_NE(std::string::npos, error.find("cannot open"));
+  EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(OvScriptEngineTest, VariablesCrossAsFields)
+{
+  engine().setLuaVariable("fromCpp", OvField(std::string("text")));
+  EXPECT_EQ("text", text("fromCpp"));
+  engine().removeLuaVariable("fromCpp");
+  EXPECT_EQ("nil", text("fromCpp"));
+}
+
+TEST_F(OvScriptEngineTest, ReflectedTypeAndSignals)
+{
+  const OvFoundation::OvType* type = OvFoundation::OvType::getType("OvScriptEngine");
+  ASSERT_NE(nullptr, type);
+  EXPECT_EQ(&OvFoundation::OvObject::getType(), type->getParent());
+  EXPECT_EQ(&engine(), OvScriptEngine::cast(&engine()));
+  EXPECT_EQ(2u, engine().getNbSignals(false));
+  const unsigned inherited = OvFoundation::OvObject::getType().getName().empty() ? 0 : engine().getNbSignals(true) - 2;
+  ASSERT_NE(nullptr, engine().editSignal("boundSignal"));
+  EXPECT_EQ(engine().editSignal("boundSignal"), engine().editSignal(inherited));
+  EXPECT_EQ(engine().editSignal("unboundSignal"), engine().editSignal(inherited + 1));
+  EXPECT_EQ(nullptr, engine().editSignal(inherited + 2));
+  EXPECT_EQ("unboundSignal", engine().getSignalName(*engine().editSignal("unboundSignal")));
+  EXPECT_EQ(2u, engine().getSignalAccess(*engine().editSignal("boundSignal")));
+  // The coroutine task is in place.
+  ASSERT_NE(nullptr, engine().getResumeCoroutinesTask());
+  EXPECT_NE(nullptr, engine().getDebugEntity());
+}
+
+TEST_F(OvScriptEngineTest, ResetBuildsAFreshStateWithTheBindings)
+{
+  ASSERT_TRUE(engine().executeChunk("beforeReset = 1"));
+  ASSERT_EQ("true", text("bindClass('OvDynamicObject')"));
+  engine().resetLuaState();
+  EXPECT_EQ("nil", text("beforeReset"));
+  EXPECT_EQ("nil", text("OvDynamicObject"));
+  EXPECT_EQ("1 2 3", text("Vec3d(1, 2, 3)"));
+  EXPECT_EQ("true", text("bindClass('OvDynamicObject')"));
+  EXPECT_EQ("table", text("type(OvDynamicObject)"));
+}
+
+// ---- Values of the first registration
+
+TEST_F(OvScriptEngineTest, VectorExpressionsAndTheirTexts)
+{
+  struct Case
+  {
+    const char* expression;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"Vec2i(1.9, -1.9)", "1 -1"},
+      {"Vec2i(7, -7) / 2", "3 -3"},
+      {"Vec3d(1, 2, 3) * Vec3d(4, 5, 6)", "32"},
+      {"Vec3d(2, 4, 6) / 2", "1 2 3"},
+      {"Vec3d(1, 2, 3) * 2", "2 4 6"},
+      {"Vec3d(1, 2.5, -3)", "1 2.5 -3"},
+      {"Vec2i(3, -4)", "3 -4"},
+      {"WayPointd()", "0 0 0 | 1 | 0 0 0"},
+      {"WayPointf()", "0 0 0 | 1 | 0 0 0"},
+      {"Vec2d(2, 3):cross(Vec2d(4, 5))", "-2"},
+      {"Vec3d(1, 0, 0):cross(Vec3d(0, 1, 0))", "0 0 1"},
+      {"Rayd(Vec3d(0, 0, 0), Vec3d(0, 0, 2)).direction", "0 0 1"},
+      {"Rayd(Vec3d(0, 0, 0), Vec3d(0, 0, 0)).direction", "0 0 0"},
+      {"Vec2i(3, 4):length()", "5"},
+      {"(function() local v = Vec2i(3, 4) v:normalize() return v end)()", "0 0"},
+      {"(function() local v = Vec2i(5, 0) v:normalize() return v end)()", "1 0"},
+      {"(function() local v = Vec3d(0, 0, 0) v:normalize() return v end)()", "0 0 0"},
+      {"Vec3d(1, 2, 3) == Vec3d(1, 2, 3)", "true"},
+      {"Vec3d(0/0, 0, 0) == Vec3d(0/0, 0, 0)", "false"},
+      {"Vec2d(1, 2) + Vec2d(3, 4)", "4 6"},
+      {"Vec3f(1, 2, 3) - Vec3f(1, 1, 1)", "0 1 2"},
+      {"Vec2d(1, 2):dot(Vec2d(3, 4))", "11"},
+      {"Vec3d(0, 0, 0):isNull()", "true"},
+      {"Vec2f(Vec2d(1, 2))", "1 2"},
+      {"Vec2d(Vec2f(1.5, 2))", "1.5 2"},
+      {"Vec3d(1234567, 0.0001, 0.00001)", "1.23457e+06 0.0001 1e-05"},
+      {"(function() local r = Rayd(Vec3d(1, 2, 3), Vec3d(1, 0, 0)) r.origin.x = 9 return r.origin end)()", "1 2 3"},
+      {"(function() local w = WayPointd() w.time = 2 w.position = Vec3d(1, 1, 1) return w end)()", "1 1 1 | 2 | 0 0 0"},
+      {"(function() local p = IntersectionPointd() p.distance = 4 return p.distance end)()", "4"},
+      {"IntersectionPointd().normal", "0 0 0"},
+      {"(function() local v = Vec3d(1, 2, 3) v.y = 7 return v end)()", "1 7 3"},
+      {"(function() local v = IntVector(3) local n = v:size() v:push_back(7) local m = v:size() v:clear() "
+       "return n .. m .. v:size() end)()",
+       "340"},
+  };
+  for (const Case& entry : cases)
+    EXPECT_EQ(entry.text, text(entry.expression)) << entry.expression;
+  EXPECT_EQ(static_cast<double>(0.1f), number("Vec2f(Vec2d(0.1, 0.2)).x"));
+}
+
+TEST_F(OvScriptEngineTest, CallsMatchingNoOverloadFail)
+{
+  EXPECT_EQ(0u, failure("return Vec2d(Vec2d(1, 2))").find("No matching overload found, candidates:"))
+      << failure("return Vec2d(Vec2d(1, 2))");
+  EXPECT_NE(std::string::npos, failure("return 2 * Vec3d(1, 2, 3)").find("No matching overload found"));
+  EXPECT_NE(std::string::npos, failure("return Vec3d(nil, 1, 2)").find("No matching overload found"));
+  EXPECT_NE("", failure("return Vec2d()"));
+  // Order comparisons with a value on the left that is no bound instance raise (the
+  // library's own dispatch would abort the process).
+  for (const char* chunk :
+       {"return nil < Vec3d(1, 2, 3)", "return Vec3d(1, 2, 3) > 1", "return 1 <= Vec2i(1, 2)",
+        "return Vec3d(1, 2, 3) < nil", "return WayPointd() >= WayPointd()", "return nil / WayPointd()",
+        "return 'a' .. Rayd(Vec3d(1, 0, 0), Vec3d(1, 0, 0))", "return 2 % Vec3d(1, 1, 1)", "return 1 - IntVector()"})
+    EXPECT_NE(std::string::npos, failure(chunk).find("operator")) << chunk << ": " << failure(chunk);
+}
+
+TEST_F(OvScriptEngineTest, IntegerVectorFailuresRaiseAndChangeNothing)
+{
+  struct Case
+  {
+    const char* chunk;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"return Vec2i(1, 2) / 0", "division by zero"},
+      {"return Vec2i(-2147483647 - 1, 0) / -1", "division overflow"},
+      {"local v = IntVector(2) v:set(2, 1)", "index out of range"},
+      {"local v = IntVector(2) v:set(-1, 1)", "index out of range"},
+      {"local v = IntVector(2) v:set(0/0, 1)", "index out of range"},
+      {"return IntVector(-1)", "invalid size"},
+      {"return IntVector(1e300)", "invalid size"},
+      {"return IntVector(0/0)", "invalid size"},
+  };
+  for (const Case& entry : cases)
+    EXPECT_NE(std::string::npos, failure(entry.chunk).find(entry.message))
+        << entry.chunk << ": " << failure(entry.chunk);
+  EXPECT_EQ("2", text("(function() local v = IntVector(2) pcall(function() v:set(5, 1) end) return v:size() end)()"));
+  // Float vectors divide by zero as the floating-point rules say.
+  EXPECT_EQ("inf -inf", text("Vec2d(1, -1) / 0"));
+}
+
+TEST_F(OvScriptEngineTest, EasingFunctions)
+{
+  EXPECT_EQ(20.0, number("Easing.LinearIn(5, 10, 20, 10)"));
+  EXPECT_EQ(3.0, number("Easing.ElasticIn(0, 3, 4, 1)"));
+  const char* curves[] = {"Back",   "Bounce", "Circ",  "Cubic", "Elastic", "Expo",
+                          "Linear", "Quad",   "Quart", "Quint", "Sine"};
+  unsigned count = 0;
+  for (const char* curve : curves) {
+    for (const char* mode : {"In", "Out", "InOut"}) {
+      const std::string call = std::string("Easing.") + curve + mode;
+      const double start = number(call + "(0, 3, 4, 2)");
+      const double end = number(call + "(2, 3, 4, 2)");
+      EXPECT_NEAR(3.0, start, 1e-9) << call;
+      EXPECT_NEAR(7.0, end, 1e-9) << call;
+      ++count;
+    }
+  }
+  EXPECT_EQ(33u, count);
+  EXPECT_EQ(7.0, number("Easing.ExpoOut(2, 3, 4, 2)"));
+  EXPECT_EQ(7.0, number("Easing.ElasticInOut(2, 3, 4, 2)"));
+  EXPECT_NEAR(3.0 + 4.0 * (0.25 * 0.25), number("Easing.QuadIn(0.5, 3, 4, 2)"), 1e-12);
+  EXPECT_NEAR(3.0 + 4.0 * 0.5, number("Easing.SineInOut(1, 3, 4, 2)"), 1e-12);
+}
+
+TEST_F(OvScriptEngineTest, PrecompiledChunksAreRefused)
+{
+  lua_State* L = state();
+  ASSERT_EQ(0, luaL_loadstring(L, "compiledRan = true"));
+  std::string bytes;
+  lua_dump(
+      L,
+      [](lua_State*, const void* data, size_t size, void* out) {
+        static_cast<std::string*>(out)->append(static_cast<const char*>(data), size);
+        return 0;
+      },
+      &bytes);
+  lua_settop(L, 0);
+  ASSERT_FALSE(bytes.empty());
+  EXPECT_FALSE(engine().executeChunk(bytes, "compiled", {}));
+  ASSERT_EQ(1u, messages().size());
+  EXPECT_NE(std::string::npos, messages()[0].find("attempt to load a binary chunk"));
+  std::string error;
+  EXPECT_FALSE(engine().checkChunkSyntax(bytes.substr(0, bytes.find('\0')), error));
+  EXPECT_EQ("nil", text("compiledRan"));
+}

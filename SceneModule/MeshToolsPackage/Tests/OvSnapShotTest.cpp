@@ -7,7 +7,8 @@
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvTexture.h"
-#include "ViewPackage/OvGraphicsView.h"
+#include "ViewPackage/OvGraphicsPass.h"
+#include "ViewPackage/OvGraphicsViewMultiPass.h"
 
 #include <gtest/gtest.h>
 
@@ -171,9 +172,12 @@ protected:
     mColorFormat = mDevice->get()->getGraphicsDeviceFormat()->getPixelFormat();
     ASSERT_NE(mColorFormat, nullptr);
     mColorFormat->addReference();
-    OvGraphicsView* view = OvGraphicsView::create();
-    view->setBackgroundColor(OvColor(1.0f, 0.0f, 1.0f, 1.0f));
-    ASSERT_TRUE(mCanvas->insertGraphicsView(view, -1));
+    // A multipass view draws into the canvas's output frame buffer, off-screen ones included.
+    OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+    OvGraphicsPass* pass = OvGraphicsPass::create();
+    pass->setBackgroundColor(OvColor(1.0f, 0.0f, 1.0f, 1.0f));
+    view->setMainPass(pass, true);
+    ASSERT_TRUE(mCanvas->insertGraphicsViewMultiPass(view, -1));
     mReports.install(16);
   }
   void TearDown() override
@@ -190,7 +194,7 @@ protected:
   OvFoundation::Testing::OvReportCollector mReports;
 };
 
-TEST_F(OvSnapShotTest, OffscreenSnapShotGivesTheFormatAndSizeAndRestoresTheCanvas)
+TEST_F(OvSnapShotTest, OffscreenSnapShotHoldsTheClearColourAndRestoresTheCanvas)
 {
   const OvFrameBuffer* before = mCanvas->getOutputFrameBuffer();
   for (bool alpha : {false, true}) {
@@ -202,6 +206,9 @@ TEST_F(OvSnapShotTest, OffscreenSnapShotGivesTheFormatAndSizeAndRestoresTheCanva
               alpha ? "R8G8B8A8" : "R8G8B8");
     EXPECT_EQ(image.image->getWidth(), 8u);
     EXPECT_EQ(image.image->getHeight(), 4u);
+    for (uint32_t y = 0; y < 4; ++y)
+      for (uint32_t x = 0; x < 8; ++x)
+        EXPECT_EQ(image.image->getPixelColor(x, y, 0), OvColor(1.0f, 0.0f, 1.0f, 1.0f)) << x << ", " << y;
     EXPECT_EQ(mCanvas->getWidth(), cWidth);
     EXPECT_EQ(mCanvas->getHeight(), cHeight);
     EXPECT_EQ(mCanvas->getOutputFrameBuffer(), before);

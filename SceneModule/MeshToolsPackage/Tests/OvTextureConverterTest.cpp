@@ -48,6 +48,7 @@ const OvGraphicsObject* tableOf(const OvImage* image)
 class OvOpenConverter : public OvTextureConverter
 {
 public:
+  using OvTextureConverter::convertImage;
   using OvTextureConverter::doWeKnowGenerateMipmaps;
   using OvTextureConverter::getImageFormat;
 };
@@ -78,6 +79,36 @@ TEST(OvTextureConverterTableTest, ConversionTableAndSupport)
   EXPECT_FALSE(OvOpenConverter::doWeKnowGenerateMipmaps(C::eS3TCDXT3Compressed));
   EXPECT_EQ(OvOpenConverter::getImageFormat(*OvPixelFormat::create("C3R8G8B8A8")), C::eS3TCDXT3Compressed);
   EXPECT_EQ(OvOpenConverter::getImageFormat(*OvPixelFormat::create("R8G8B8")), C::eUncompressed);
+}
+
+TEST(OvTextureConverterTableTest, AStepWithoutAnImageFailsLikeTheCompression)
+{
+  OvOpenConverter converter;
+  OvImage* image = makeImage("R8G8B8", 4, 4, 2);
+  image->addReference();
+  struct Case
+  {
+    C::OvImageFormat source;
+    C::OvImageFormat destination;
+    C::OvConversionStatus status;
+  };
+  // A plain image has nothing to uncompress, and no colour table to apply.
+  const Case cases[] = {{C::eUncompressed, C::eUncompressed, C::eCompressionFailed},
+                        {C::eUncompressedPaletted, C::eUncompressed, C::eCompressionFailed},
+                        {C::eUncompressed, C::OvImageFormat(8), C::eWrongParameters},
+                        {C::eUncompressed, C::eIdenticalNoResized, C::eConversionSucceeded}};
+  for (const Case& c : cases) {
+    OvImage* result = image;
+    EXPECT_EQ(converter.convertImage(*image, result, c.source, c.destination), c.status) << c.destination;
+    if (c.status == C::eConversionSucceeded) {
+      EXPECT_EQ(result, image);
+      result->removeReference();
+    } else {
+      EXPECT_EQ(result, nullptr);
+    }
+  }
+  image->removeReference();
+  image->destroy(true);
 }
 
 TEST(OvTextureConverterTableTest, ReflectionTable)

@@ -152,8 +152,8 @@ TEST_F(OvTextureCompressionTest, RefusedInputsAreReported)
 
 TEST_F(OvTextureCompressionTest, NormalMapsOfFlatAndRampFields)
 {
-  OvTextureHolder flat(
-      convertToNormalMap(*heightTexture(8, 4, [](uint32_t, uint32_t) { return 77; }), 255.0f, false, true));
+  OvTextureHolder flatHeights(heightTexture(8, 4, [](uint32_t, uint32_t) { return 77; }));
+  OvTextureHolder flat(convertToNormalMap(*flatHeights.texture, 255.0f, false, true));
   ASSERT_NE(flat.texture, nullptr);
   for (uint32_t y = 0; y < 4; ++y)
     for (uint32_t x = 0; x < 8; ++x)
@@ -191,15 +191,15 @@ TEST_F(OvTextureCompressionTest, NormalMapSizesAndMipmaps)
     uint32_t width, height, expectedWidth, expectedHeight;
   };
   for (const Case& c : {Case{100, 60, 128, 64}, Case{96, 48, 64, 32}}) {
-    OvTextureHolder map(convertToNormalMap(
-        *heightTexture(c.width, c.height, [](uint32_t x, uint32_t y) { return (x + y) & 0xFF; }), 1.0f, false, false));
+    OvTextureHolder heights(heightTexture(c.width, c.height, [](uint32_t x, uint32_t y) { return (x + y) & 0xFF; }));
+    OvTextureHolder map(convertToNormalMap(*heights.texture, 1.0f, false, false));
     ASSERT_NE(map.texture, nullptr) << c.width;
     EXPECT_EQ(map.level(0)->getWidth(), c.expectedWidth);
     EXPECT_EQ(map.level(0)->getHeight(), c.expectedHeight);
   }
 
-  OvTextureHolder chain(
-      convertToNormalMap(*heightTexture(4, 1, [](uint32_t x, uint32_t) { return x * 40; }), 255.0f, true, false));
+  OvTextureHolder chainHeights(heightTexture(4, 1, [](uint32_t x, uint32_t) { return x * 40; }));
+  OvTextureHolder chain(convertToNormalMap(*chainHeights.texture, 255.0f, true, false));
   ASSERT_NE(chain.texture, nullptr);
   ASSERT_EQ(chain.texture->getImageSet(OvTexture::OvTextureFace(0)).getNbImages(), 3u);
   EXPECT_EQ(chain.level(1)->getWidth(), 2u);

@@ -4,6 +4,8 @@
 #include "GraphicsPackage/OvPixelFormat.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "MeshToolsPackage/OvSnapShot.h"
+#include "ObjectPackage/OvHasSlots.h"
+#include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvTexture.h"
@@ -154,6 +156,14 @@ TEST(OvPortableMapTest, RefusedFormatsAndFilesMakeNoFile)
     EXPECT_FALSE(savePGM("/dev/full", *l8.image));
 }
 
+// Counts the frames a view renders.
+class OvFrameCounter : public OvFoundation::OvHasSlots
+{
+public:
+  void count(OvGraphicsViewMultiPass*) { ++frames; }
+  int frames = 0;
+};
+
 // A 32 x 16 canvas on EGL with one view clearing it.
 class OvSnapShotTest : public ::testing::Test
 {
@@ -178,6 +188,8 @@ protected:
     pass->setBackgroundColor(OvColor(1.0f, 0.0f, 1.0f, 1.0f));
     view->setMainPass(pass, true);
     ASSERT_TRUE(mCanvas->insertGraphicsViewMultiPass(view, -1));
+    view->preRenderSignal.connect(
+        OvFoundation::OvSlot1<OvFrameCounter, OvGraphicsViewMultiPass*>(&mFrames, &OvFrameCounter::count));
     mReports.install(16);
   }
   void TearDown() override
@@ -189,6 +201,7 @@ protected:
   }
   const OvPixelFormat* mColorFormat = nullptr;
 
+  OvFrameCounter mFrames;
   std::unique_ptr<OvOffScreenDevice> mDevice;
   OvCanvas* mCanvas = nullptr;
   OvFoundation::Testing::OvReportCollector mReports;
@@ -199,8 +212,10 @@ TEST_F(OvSnapShotTest, OffscreenSnapShotHoldsTheClearColourAndRestoresTheCanvas)
   const OvFrameBuffer* before = mCanvas->getOutputFrameBuffer();
   for (bool alpha : {false, true}) {
     SCOPED_TRACE(alpha ? "alpha" : "no alpha");
+    const int frames = mFrames.frames;
     OvImageHolder image(offscreenSnapShot(*mCanvas, 8, 4, false, alpha));
     ASSERT_NE(image.image, nullptr);
+    EXPECT_EQ(mFrames.frames - frames, 3);
     EXPECT_TRUE(mReports.take().empty());
     EXPECT_EQ(static_cast<const OvImageInterface*>(image.image)->getPixelFormat().getFormatName(),
               alpha ? "R8G8B8A8" : "R8G8B8");
@@ -221,9 +236,11 @@ TEST_F(OvSnapShotTest, SnapShotKeepsAutoSwapAndReadsTheRectangle)
   for (bool autoSwap : {true, false}) {
     SCOPED_TRACE(autoSwap ? "auto-swap on" : "auto-swap off");
     task.setAutoSwapEnabled(autoSwap);
+    const int frames = mFrames.frames;
     OvImage* image = snapShot(*mCanvas, OvFoundation::OvRect<int>(2, 3, 5, 6), OvCanvasSection::eColorUnit, eRead);
     ASSERT_NE(image, nullptr);
     OvImageHolder holder(image);
+    EXPECT_EQ(mFrames.frames - frames, 1);
     EXPECT_EQ(task.isAutoSwapEnabled(), autoSwap);
     EXPECT_EQ(image->getWidth(), 5u);
     EXPECT_EQ(image->getHeight(), 6u);

@@ -5,3 +5,10 @@ function(ov_mesh_tools_benchmarks_link_glu)
   endif()
 endfunction()
 cmake_language(DEFER CALL ov_mesh_tools_benchmarks_link_glu)
+
+# The processor S3TC compression runs on libsquish (Debian's libsquish-dev); public, as the
+# compression benchmark calls it directly for comparison.
+find_path(OV_SQUISH_INCLUDE_DIR squish.h REQUIRED)
+find_library(OV_SQUISH_LIBRARY NAMES squish REQUIRED)
+target_include_directories(OvScene SYSTEM PUBLIC ${OV_SQUISH_INCLUDE_DIR})
+target_link_libraries(OvScene PUBLIC ${OV_SQUISH_LIBRARY})

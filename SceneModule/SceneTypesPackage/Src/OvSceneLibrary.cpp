@@ -5,6 +5,7 @@
 #include "FontPackage/OvTextBatcherCommand.h"
 #include "FontPackage/OvTextCommand.h"
 #include "GraphicsPackage/OvGraphicsLibrary.h"
+#include "MeshToolsPackage/OvTextureConverter.h"
 #include "ViewPackage/OvAxisAlignedBoundCommand.h"
 #include "ViewPackage/OvBoundedCommand.h"
 #include "ViewPackage/OvGraphicsCommand.h"
@@ -117,6 +118,7 @@ void OvSceneLibrary::initializeGraphicsUtilities()
   if (msIsGraphicsUtilitiesInitialized)
     return;
   msIsGraphicsUtilitiesInitialized = true;
+  OvGraphics::OvTextureConverter::initializeClass();
   OvGraphics::OvTextBatcher::staticInitialize();
   OvGraphics::OvTextBatcherCommand::initializeClass();
 }
@@ -127,6 +129,7 @@ void OvSceneLibrary::finalizeGraphicsUtilities()
     return;
   msIsGraphicsUtilitiesInitialized = false;
   // The same order as the start.
+  OvGraphics::OvTextureConverter::finalizeType();
   OvGraphics::OvTextBatcher::staticFinalize();
   OvGraphics::OvTextBatcherCommand::finalizeClass();
 }

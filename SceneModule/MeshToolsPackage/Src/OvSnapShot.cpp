@@ -1,0 +1,162 @@
+#include "MeshToolsPackage/OvSnapShot.h"
+
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsPackage/OvTextureSection.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvImageSet.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ViewPackage/OvFrameBuffer.h"
+
+#include <cstdio>
+
+namespace OvGraphics {
+
+namespace {
+
+// Every user stores this buffer selector in a canvas lock context.
+const OvAccessMode cBufferSelector = static_cast<OvAccessMode>(4);
+
+// 0..1 to 0..255 in single precision, truncated: every stored byte b reads back as b.
+unsigned toByte(float component)
+{
+  return static_cast<unsigned>(component * 255.0f);
+}
+
+enum class OvMapKind
+{
+  eGrey,
+  eColour
+};
+
+bool saveMap(const std::string& fileName, const OvImage& image, OvMapKind kind)
+{
+  const std::string& format = static_cast<const OvImageInterface&>(image).getPixelFormat().getFormatName();
+  const bool accepted =
+      kind == OvMapKind::eGrey ? (format == "L8" || format == "L8A8") : (format == "R8G8B8A8" || format == "R8G8B8");
+  if (!accepted)
+    return false;
+  std::FILE* file = std::fopen(fileName.c_str(), "w");
+  if (file == nullptr)
+    return false;
+  bool written =
+      std::fprintf(file, "%s\n#Orvelin OvGraphics::%s\n%u %u\n255\n", kind == OvMapKind::eGrey ? "P2" : "P3",
+                   kind == OvMapKind::eGrey ? "savePGM" : "savePPM", image.getWidth(), image.getHeight()) > 0;
+  for (uint32_t y = 0; written && y < image.getHeight(); ++y) {
+    for (uint32_t x = 0; written && x < image.getWidth(); ++x) {
+      const OvFoundation::OvColor color = image.getPixelColor(x, y, 0);
+      if (kind == OvMapKind::eGrey)
+        written = std::fprintf(file, "%u\t", toByte(color[0])) > 0;
+      else
+        written = std::fprintf(file, "%u %u %u\t", toByte(color[0]), toByte(color[1]), toByte(color[2])) > 0;
+    }
+    written = written && std::fputc('\n', file) != EOF && std::fflush(file) == 0;
+  }
+  const bool closed = std::fclose(file) == 0;
+  return written && closed;
+}
+
+} // namespace
+
+OvImage* snapShot(OvCanvas& canvas, const OvFoundation::OvRect<int>& rectangle, OvCanvasSection::OvCanvasUnitId unit,
+                  OvAccessMode mode)
+{
+  OvTexture* texture = OvTexture::create();
+  if (texture == nullptr)
+    return nullptr;
+  OvCanvas::OvRendererTask& task = canvas.editRendererTask();
+  const bool autoSwap = task.isAutoSwapEnabled();
+  task.setAutoSwapEnabled(false);
+  canvas.render();
+  task.setAutoSwapEnabled(autoSwap);
+
+  canvas.lock(OvCanvas::OvLockContext(rectangle, cBufferSelector, unit));
+  OvImage* result = nullptr;
+  if (texture->lock(OvTexture::OvLockContext(mode))) {
+    OvGraphicsDevice* device = canvas.getGraphicsDevice();
+    if (device != nullptr && device->editTextureSection().copyData(canvas, *texture, 0, 0, true, true)) {
+      result = const_cast<OvImage*>(texture->getImageSet(OvTexture::OvTextureFace(0)).getImage(0));
+      if (result != nullptr)
+        result->addReference();
+    }
+    texture->unlock();
+  }
+  texture->destroy(true);
+  if (result != nullptr)
+    result->removeReference();
+  return result;
+}
+
+OvImage* snapShot(OvCanvas& canvas, OvCanvasSection::OvCanvasUnitId unit, OvAccessMode mode)
+{
+  return snapShot(canvas, OvFoundation::OvRect<int>(0, 0, int(canvas.getWidth()), int(canvas.getHeight())), unit, mode);
+}
+
+OvImage* offscreenSnapShot(OvCanvas& canvas, const OvFoundation::OvRect<int>& rectangle,
+                           OvCanvasSection::OvCanvasUnitId unit, OvAccessMode, bool, bool alpha)
+{
+  const unsigned width = unsigned(rectangle.getWidth());
+  const unsigned height = unsigned(rectangle.getHeight());
+  OvPixelFormat* color = OvPixelFormat::create(alpha ? "R8G8B8A8" : "R8G8B8");
+  if (color == nullptr)
+    return nullptr;
+  OvImage* image = OvImage::create(*color, width, height, 0, false, true);
+  if (image == nullptr)
+    return nullptr;
+  OvPixelFormat* depth = OvPixelFormat::create("D32");
+  OvFrameBuffer* frameBuffer = OvFrameBuffer::create(width, height, 1, color, depth, nullptr, true);
+  if (frameBuffer == nullptr) {
+    image->destroy(true);
+    return nullptr;
+  }
+  frameBuffer->addReference();
+  OvFrameBuffer* oldFrameBuffer = canvas.editOutputFrameBuffer();
+  if (oldFrameBuffer != nullptr)
+    oldFrameBuffer->addReference();
+  const unsigned oldWidth = canvas.getWidth();
+  const unsigned oldHeight = canvas.getHeight();
+  canvas.setOutputFrameBuffer(frameBuffer);
+  canvas.setSize(width, height, false);
+  for (int frame = 0; frame < 3; ++frame)
+    canvas.render();
+
+  canvas.lock(OvCanvas::OvLockContext(cBufferSelector, unit));
+  bool copied = false;
+  if (image->lock(OvImage::OvLockContext(eWrite))) {
+    // The image lives in application memory only: the canvas is read straight into it.
+    copied = canvas.getGraphicsDevice() != nullptr && OvTextureSection::copyData(canvas, *image);
+    image->unlock();
+  }
+
+  canvas.setOutputFrameBuffer(oldFrameBuffer);
+  canvas.setSize(oldWidth, oldHeight, false);
+  if (oldFrameBuffer != nullptr)
+    oldFrameBuffer->removeReference();
+  frameBuffer->removeReference();
+  frameBuffer->destroy();
+  if (!copied) {
+    // An image of 0xFF bytes is no picture of the canvas.
+    image->destroy(true);
+    return nullptr;
+  }
+  return image;
+}
+
+OvImage* offscreenSnapShot(OvCanvas& canvas, unsigned width, unsigned height, bool flag, bool alpha)
+{
+  return offscreenSnapShot(canvas, OvFoundation::OvRect<int>(0, 0, int(width), int(height)),
+                           OvCanvasSection::eColorUnit, eWrite, flag, alpha);
+}
+
+bool savePGM(const std::string& fileName, const OvImage& image)
+{
+  return saveMap(fileName, image, OvMapKind::eGrey);
+}
+
+bool savePPM(const std::string& fileName, const OvImage& image)
+{
+  return saveMap(fileName, image, OvMapKind::eColour);
+}
+
+} // namespace OvGraphics

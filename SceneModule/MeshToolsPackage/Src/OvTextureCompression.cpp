@@ -1,0 +1,245 @@
+#include "MeshToolsPackage/OvTextureCompression.h"
+
+#include "GraphicsPackage/OvPixelFormat.h"
+#include "MathPackage/OvMathUtils.h"
+#include "MeshToolsPackage/OvColorTable.h"
+#include "MeshToolsPackage/OvImageSetUtilities.h"
+#include "ObjectPackage/OvException.h"
+#include "ResourcePackage/OvGrayscaleImageInterpolator.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvImageSet.h"
+#include "ResourcePackage/OvResizeImageInterpolator.h"
+#include "ResourcePackage/OvTexture.h"
+
+#include <squish.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace OvGraphics {
+
+namespace {
+
+const OvPixelFormat& pixelFormatOf(const OvImage& image)
+{
+  return static_cast<const OvImageInterface&>(image).getPixelFormat();
+}
+
+// True when every component of the format is 8 bits wide and there are n of them.
+bool hasByteComponents(const OvPixelFormat& format, unsigned n)
+{
+  if (format.getNbComponents() != n || format.isCompressed() || format.getBlockSize() != 8 * n)
+    return false;
+  for (unsigned i = 0; i < n; ++i)
+    if (format.getComponentSize(i) != 8)
+      return false;
+  return true;
+}
+
+} // namespace
+
+OvImage* compressImage(OvImage* image)
+{
+  if (image == nullptr)
+    return nullptr;
+  OvImage* working = image;
+  bool ownsWorking = false;
+  if (pixelFormatOf(*image).isPaletted()) {
+    working = applyColorTable(*image);
+    if (working == nullptr) {
+      OvFoundation::OvException::create("[OvTextureUtils]> CompressImage() : apply color table failed");
+      return nullptr;
+    }
+    // The given image goes only once its expansion stands in for it.
+    image->destroy(true);
+    ownsWorking = true;
+  }
+  const OvPixelFormat& format = pixelFormatOf(*working);
+  const OvPixelFormat* target = nullptr;
+  int flags = squish::kColourIterativeClusterFit;
+  std::vector<unsigned char> rgba;
+  const unsigned char* pixels = working->getData();
+  const uint64_t nbPixels = uint64_t(working->getWidth()) * std::max<uint32_t>(working->getHeight(), 1);
+  if (hasByteComponents(format, 4)) {
+    target = OvPixelFormat::create("C5R8G8B8A8");
+    flags |= squish::kDxt5;
+  } else if (hasByteComponents(format, 3)) {
+    target = getNearestCompressedPixelFormat(format, OvPixelFormat::eS3TC_DXT1);
+    flags |= squish::kDxt1;
+    rgba.resize(size_t(nbPixels) * 4);
+    for (uint64_t p = 0; p < nbPixels; ++p) {
+      rgba[4 * p] = pixels[3 * p];
+      rgba[4 * p + 1] = pixels[3 * p + 1];
+      rgba[4 * p + 2] = pixels[3 * p + 2];
+      rgba[4 * p + 3] = 255;
+    }
+    pixels = rgba.data();
+  } else {
+    OvFoundation::OvException::create("Unsupported input image file format");
+    if (ownsWorking)
+      working->destroy(true);
+    return nullptr;
+  }
+  OvImage* result = target != nullptr && pixels != nullptr
+                        ? OvImage::create(*target, working->getWidth(), working->getHeight(), 0, false, true)
+                        : nullptr;
+  if (result != nullptr)
+    squish::CompressImage(pixels, int(working->getWidth()), int(std::max<uint32_t>(working->getHeight(), 1)),
+                          result->editData(), flags);
+  if (ownsWorking)
+    working->destroy(true);
+  return result;
+}
+
+OvImage* decompressImage(OvImage* image)
+{
+  int flags = 0;
+  switch (image != nullptr ? pixelFormatOf(*image).getCompressedFormat() : OvPixelFormat::eNotCompressed) {
+  case OvPixelFormat::eS3TC_DXT1:
+    flags = squish::kDxt1;
+    break;
+  case OvPixelFormat::eS3TC_DXT3:
+    flags = squish::kDxt3;
+    break;
+  case OvPixelFormat::eS3TC_DXT5:
+    flags = squish::kDxt5;
+    break;
+  default:
+    OvFoundation::OvException::create("[OvTextureUtils]> Unsupported compression format for decompression");
+    return nullptr;
+  }
+  if (image->getData() == nullptr)
+    return nullptr;
+  OvImage* result =
+      OvImage::create(*OvPixelFormat::create("R8G8B8A8"), image->getWidth(), image->getHeight(), 0, false, true);
+  if (result != nullptr)
+    squish::DecompressImage(result->editData(), int(image->getWidth()), int(std::max<uint32_t>(image->getHeight(), 1)),
+                            image->getData(), flags);
+  return result;
+}
+
+OvTexture* convertToNormalMap(const OvTexture& texture, float scale, bool generateMipmaps, bool wrap)
+{
+  const OvImageSet& set = texture.getImageSet(OvTexture::OvTextureFace(0));
+  const OvImage* source = set.getImage(texture.getBaseLevel());
+  if (source == nullptr || source->getData() == nullptr)
+    return nullptr;
+  // Temporary images made here, destroyed on every return.
+  std::vector<OvImage*> temporaries;
+  auto cleanUp = [&temporaries]() {
+    for (OvImage* image : temporaries)
+      image->destroy(true);
+  };
+  const OvImage* heights = source;
+  if (pixelFormatOf(*source).getFormatName() != "L8") {
+    OvImage* grey =
+        OvImage::create(*OvPixelFormat::create("L8"), source->getWidth(), source->getHeight(), 0, false, true);
+    if (grey == nullptr)
+      return nullptr;
+    temporaries.push_back(grey);
+    OvGrayscaleImageInterpolator interpolator;
+    if (!interpolator.interpolate(*source, *grey)) {
+      cleanUp();
+      return nullptr;
+    }
+    heights = grey;
+  }
+  const uint32_t w = OvFoundation::getNearestPowerOfTwo(unsigned(heights->getWidth()), false);
+  const uint32_t h = OvFoundation::getNearestPowerOfTwo(unsigned(std::max<uint32_t>(heights->getHeight(), 1)), false);
+  if (w != heights->getWidth() || h != heights->getHeight()) {
+    OvImage* resized = OvImage::create(pixelFormatOf(*heights), heights->getDevicePixelFormat(), w, h, 0, false, true);
+    if (resized == nullptr) {
+      cleanUp();
+      return nullptr;
+    }
+    temporaries.push_back(resized);
+    OvResizeImageInterpolator interpolator;
+    if (!interpolator.interpolate(*heights, *resized)) {
+      cleanUp();
+      return nullptr;
+    }
+    heights = resized;
+  }
+
+  // The heights with a ring of border values, so that every height has four neighbours.
+  const size_t pw = size_t(w) + 2;
+  std::vector<unsigned char> padded(pw * (size_t(h) + 2));
+  const unsigned char* rows = heights->getData();
+  for (uint32_t y = 0; y < h; ++y)
+    std::copy(rows + size_t(y) * w, rows + size_t(y + 1) * w, &padded[(y + 1) * pw + 1]);
+  const uint32_t top = wrap ? h - 1 : 0;
+  const uint32_t bottom = wrap ? 0 : h - 1;
+  std::copy(rows + size_t(top) * w, rows + size_t(top + 1) * w, &padded[1]);
+  std::copy(rows + size_t(bottom) * w, rows + size_t(bottom + 1) * w, &padded[(h + 1) * pw + 1]);
+  for (uint32_t y = 0; y < h; ++y) {
+    const unsigned char* row = rows + size_t(y) * w;
+    padded[(y + 1) * pw] = wrap ? row[w - 1] : row[0];
+    padded[(y + 1) * pw + w + 1] = wrap ? row[0] : row[w - 1];
+  }
+
+  const OvPixelFormat& rgba = *OvPixelFormat::create("R8G8B8A8");
+  OvImage* normals = OvImage::create(rgba, w, h, 0, false, true);
+  if (normals == nullptr) {
+    cleanUp();
+    return nullptr;
+  }
+  const float k = scale * (1.0f / 255.0f);
+  unsigned char* out = normals->editData();
+  for (uint32_t y = 0; y < h; ++y) {
+    for (uint32_t x = 0; x < w; ++x) {
+      const size_t at = (y + 1) * pw + x + 1;
+      const float sx = k * (float(padded[at + 1]) - float(padded[at - 1]));
+      const float sy = k * (float(padded[at + pw]) - float(padded[at - pw]));
+      const double l = std::sqrt(double(sy) * sy + double(sx) * sx + 1.0);
+      const double i = 1.0 / l;
+      unsigned char* pixel = out + (size_t(y) * w + x) * 4;
+      pixel[0] = static_cast<unsigned char>(int(i * sx * 127.0 + 128.0));
+      pixel[1] = static_cast<unsigned char>(int(i * sy * 127.0 + 128.0));
+      pixel[2] = static_cast<unsigned char>(int(i * 127.0 + 128.0));
+      pixel[3] = 255;
+    }
+  }
+
+  OvImageSet result(*normals);
+  const OvImage* level = normals;
+  while (generateMipmaps && (level->getWidth() > 1 || level->getHeight() > 1)) {
+    const uint32_t lw = level->getWidth();
+    const uint32_t lh = std::max<uint32_t>(level->getHeight(), 1);
+    const uint32_t nw = std::max<uint32_t>(lw / 2, 1);
+    const uint32_t nh = std::max<uint32_t>(lh / 2, 1);
+    OvImage* next = OvImage::create(rgba, nw, nh, 0, false, true);
+    if (next == nullptr)
+      break;
+    const unsigned char* in = level->getData();
+    unsigned char* o = next->editData();
+    for (uint32_t j = 0; j < nh; ++j) {
+      for (uint32_t i = 0; i < nw; ++i) {
+        const uint32_t x0 = 2 * i % lw, x1 = (2 * i + 1) % lw;
+        const uint32_t y0 = 2 * j % lh, y1 = (2 * j + 1) % lh;
+        const unsigned char* a = in + (size_t(y0) * lw + x0) * 4;
+        const unsigned char* b = in + (size_t(y1) * lw + x0) * 4;
+        const unsigned char* c = in + (size_t(y1) * lw + x1) * 4;
+        const unsigned char* d = in + (size_t(y0) * lw + x1) * 4;
+        unsigned char* pixel = o + (size_t(j) * nw + i) * 4;
+        for (unsigned ch = 0; ch < 3; ++ch)
+          pixel[ch] = static_cast<unsigned char>((int(a[ch]) + b[ch] + c[ch] + d[ch] - 512) / 4 + 128);
+        pixel[3] = 255;
+      }
+    }
+    result.push(*next);
+    level = next;
+  }
+  OvTexture* normalMap = OvTexture::create(result);
+  if (normalMap != nullptr) {
+    normalMap->setWrapS(texture.getWrapS());
+    normalMap->setWrapT(texture.getWrapT());
+    normalMap->setMinifyFilter(texture.getMinifyFilter());
+    normalMap->setMagnifyFilter(texture.getMagnifyFilter());
+    normalMap->setMaximumAnisotropyDegree(texture.getMaximumAnisotropyDegree());
+  }
+  cleanUp();
+  return normalMap;
+}
+
+} // namespace OvGraphics

@@ -1,0 +1,208 @@
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "MeshToolsPackage/OvDataCopyCommand.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvImageSet.h"
+#include "ResourcePackage/OvTexture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace OvDataCopyCommandTestCases {
+
+using namespace OvGraphics;
+using namespace OvGraphics::Testing;
+
+namespace {
+
+const OvTexture::OvTextureFace cFace = OvTexture::OvTextureFace(0);
+
+OvTexture::OvLockContext mode(int value)
+{
+  return OvTexture::OvLockContext(static_cast<OvAccessMode>(value));
+}
+
+struct OvTextureHolder
+{
+  explicit OvTextureHolder(OvTexture* held)
+    : texture(held)
+  {
+    texture->addReference();
+  }
+  ~OvTextureHolder()
+  {
+    texture->removeReference();
+    texture->destroy(true);
+  }
+  OvTexture* texture;
+};
+
+} // namespace
+
+TEST(OvDataCopyCommandValidityTest, ValidityTable)
+{
+  OvTextureHolder a(OvTexture::create()), b(OvTexture::create());
+  const auto unit = OvCanvasSection::eColorUnit;
+  struct Case
+  {
+    const char* name;
+    std::function<void(OvDataCopyCommand&)> set;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"new", [](OvDataCopyCommand&) {}, false},
+      {"canvas to canvas",
+       [&](OvDataCopyCommand& c) {
+         c.setSource(unit);
+         c.setDestination(unit);
+       },
+       false},
+      {"canvas to texture",
+       [&](OvDataCopyCommand& c) {
+         c.setSource(unit);
+         c.setDestination(b.texture, mode(2), cFace);
+       },
+       true},
+      {"texture to canvas",
+       [&](OvDataCopyCommand& c) {
+         c.setSource(a.texture, mode(1), cFace);
+         c.setDestination(unit);
+       },
+       true},
+      {"texture to texture",
+       [&](OvDataCopyCommand& c) {
+         c.setSource(a.texture, mode(1), cFace);
+         c.setDestination(b.texture, mode(6), cFace);
+       },
+       true},
+      {"texture onto itself",
+       [&](OvDataCopyCommand& c) {
+         c.setSource(a.texture, mode(1), cFace);
+         c.setDestination(a.texture, mode(2), cFace);
+       },
+       false},
+      {"source written",
+       [&](OvDataCopyCommand& c) {
+         c.setSource(a.texture, mode(2), cFace);
+         c.setDestination(unit);
+       },
+       false},
+      {"source in device memory",
+       [&](OvDataCopyCommand& c) {
+         c.setSource(a.texture, mode(8), cFace);
+         c.setDestination(unit);
+       },
+       false},
+      {"destination read",
+       [&](OvDataCopyCommand& c) {
+         c.setSource(unit);
+         c.setDestination(b.texture, mode(1), cFace);
+       },
+       false},
+      {"destination mode 4",
+       [&](OvDataCopyCommand& c) {
+         c.setSource(unit);
+         c.setDestination(b.texture, mode(4), cFace);
+       },
+       false},
+      {"no destination", [&](OvDataCopyCommand& c) { c.setSource(a.texture, mode(1), cFace); }, false},
+  };
+  for (const Case& c : cases) {
+    OvDataCopyCommand command;
+    c.set(command);
+    EXPECT_EQ(command.isValid(), c.valid) << c.name;
+  }
+  // A setter after the query computes the validity again.
+  OvDataCopyCommand command;
+  command.setSource(OvCanvasSection::eColorUnit);
+  command.setDestination(OvCanvasSection::eColorUnit);
+  EXPECT_FALSE(command.isValid());
+  command.setDestination(b.texture, mode(2), cFace);
+  EXPECT_TRUE(command.isValid());
+  command.setSource(b.texture, mode(1), cFace);
+  EXPECT_FALSE(command.isValid());
+}
+
+class OvDataCopyCommandTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(8, 8));
+    ASSERT_NE(mDevice->get(), nullptr);
+    mDevice->canvas().setGraphicsDevice(mDevice->get());
+    mDevice->makeCurrent();
+    // The device format names its colour format without holding it; the canvas copies into
+    // new textures read it.
+    mColorFormat = mDevice->get()->getGraphicsDeviceFormat()->getPixelFormat();
+    ASSERT_NE(mColorFormat, nullptr);
+    mColorFormat->addReference();
+    mReports.install(16);
+  }
+  void TearDown() override
+  {
+    mReports.uninstall();
+    mDevice.reset();
+    if (mColorFormat != nullptr)
+      mColorFormat->removeReference();
+  }
+  const OvPixelFormat* mColorFormat = nullptr;
+  OvGraphicsDevice& device() { return *mDevice->get(); }
+  std::unique_ptr<OvOffScreenDevice> mDevice;
+  OvFoundation::Testing::OvReportCollector mReports;
+};
+
+TEST_F(OvDataCopyCommandTest, RefusalsAreReported)
+{
+  OvImageSet set(*OvImage::create(*OvPixelFormat::create("R8G8B8A8"), 4, 4, 0, false, true));
+  OvTextureHolder source(OvTexture::create(set));
+  OvTextureHolder destination(OvTexture::create(OvImageSet(*set.getImage(0))));
+  const OvFoundation::OvBox<int> region(OvFoundation::OvVec3<int>(1, 1, 0), OvFoundation::OvVec3<int>(2, 2, 0));
+  const std::string textureLock =
+      "OvTexture::lock() : The download of a dirty region is not yet implemented - remove the dirty region.";
+
+  OvDataCopyCommand invalid;
+  invalid.render(device());
+  EXPECT_EQ(mReports.take(),
+            std::vector<std::string>{
+                "OvDataCopyCommand::render() : The source and destination are invalid or incompatible."});
+
+  OvDataCopyCommand toTexture;
+  toTexture.setSource(OvCanvasSection::eColorUnit);
+  toTexture.setDestination(destination.texture, OvTexture::OvLockContext(region, eWrite), cFace);
+  toTexture.render(device());
+  EXPECT_EQ(mReports.take(),
+            (std::vector<std::string>{textureLock,
+                                      "OvDataCopyCommand::render() : The destination texture is not lockable."}));
+
+  OvDataCopyCommand fromTexture;
+  fromTexture.setSource(source.texture, OvTexture::OvLockContext(region, eDeviceWrite), cFace);
+  fromTexture.setDestination(OvCanvasSection::eColorUnit);
+  fromTexture.render(device());
+  EXPECT_EQ(mReports.take(), (std::vector<std::string>{
+                                 textureLock, "OvDataCopyCommand::render() : The source texture is not lockable."}));
+}
+
+TEST_F(OvDataCopyCommandTest, TheCanvasGoesIntoTheTexture)
+{
+  OvTextureHolder destination(OvTexture::create());
+  OvDataCopyCommand command;
+  command.setSource(OvCanvasSection::eColorUnit);
+  command.setDestination(destination.texture, mode(2), cFace);
+  ASSERT_TRUE(command.isValid());
+  const uint32_t version = destination.texture->getVersion();
+  command.render(device());
+  const OvImage* image = destination.texture->getImageSet(cFace).getImage(0);
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->getWidth(), 8u);
+  EXPECT_EQ(image->getHeight(), 8u);
+  EXPECT_GT(destination.texture->getVersion(), version);
+}
+
+} // namespace OvDataCopyCommandTestCases

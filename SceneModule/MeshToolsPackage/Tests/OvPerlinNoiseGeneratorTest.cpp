@@ -1,0 +1,153 @@
+#include "MeshToolsPackage/OvPerlinNoiseGenerator.h"
+#include "ResourcePackage/OvImage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace OvPerlinNoiseGeneratorTestCases {
+
+using namespace OvGraphics;
+typedef OvPerlinNoiseGenerator G;
+
+namespace {
+
+// Reaches the lattice operations.
+class OvOpenGenerator : public OvPerlinNoiseGenerator
+{
+public:
+  using OvPerlinNoiseGenerator::gradientNoise3D;
+  using OvPerlinNoiseGenerator::intValueNoise3D;
+  using OvPerlinNoiseGenerator::OvPerlinNoiseGenerator;
+  using OvPerlinNoiseGenerator::valueCoherentNoise3D;
+  using OvPerlinNoiseGenerator::valueNoise3D;
+};
+
+const G::OvNoiseQuality cQualities[] = {G::eLinear, G::eCubic, G::eQuintic};
+
+} // namespace
+
+TEST(OvPerlinNoiseGeneratorTest, ZeroAtLatticePointsForEveryQuality)
+{
+  for (G::OvNoiseQuality quality : cQualities) {
+    for (int seed : {0, 7, -123456}) {
+      const G noise(seed, quality);
+      EXPECT_EQ(noise.getSmoothNoise2D(3.0f, 5.0f), 0.0f);
+      EXPECT_EQ(noise.getSmoothNoise2D(-4.0f, 0.0f), 0.0f);
+      EXPECT_EQ(noise.getSmoothNoise3D(1.0f, 2.0f, 3.0f), 0.0f);
+      EXPECT_NE(noise.getSmoothNoise2D(3.3f, 5.7f), 0.0f);
+    }
+  }
+}
+
+TEST(OvPerlinNoiseGeneratorTest, OctaveSumsAgreeWithSingleOctaves)
+{
+  const G noise(42, G::eQuintic);
+  const float points[][3] = {{0.3f, 0.7f, 0.1f}, {-5.25f, 13.5f, 2.75f}, {100.1f, -0.9f, -3.3f}};
+  for (const auto& p : points) {
+    EXPECT_EQ(noise.getTurbulenceNoise2D(p[0], p[1], 1), noise.getSmoothNoise2D(p[0], p[1]));
+    EXPECT_EQ(noise.getTurbulenceNoise3D(p[0], p[1], p[2], 1), noise.getSmoothNoise3D(p[0], p[1], p[2]));
+    EXPECT_EQ(noise.getAbsoluteTurbulenceNoise2D(p[0], p[1], 1),
+              std::fabs(noise.getSmoothNoise2D(4.0f * p[0], 4.0f * p[1])));
+    EXPECT_EQ(noise.getTurbulenceNoise2D(p[0], p[1], 2),
+              noise.getSmoothNoise2D(p[0], p[1]) + 0.5f * noise.getSmoothNoise2D(2.0f * p[0], 2.0f * p[1]));
+    for (int none : {0, -3}) {
+      EXPECT_EQ(noise.getTurbulenceNoise2D(p[0], p[1], none), 0.0f);
+      EXPECT_EQ(noise.getTurbulenceNoise3D(p[0], p[1], p[2], none), 0.0f);
+      EXPECT_EQ(noise.getAbsoluteTurbulenceNoise2D(p[0], p[1], none), 0.0f);
+    }
+  }
+}
+
+TEST(OvPerlinNoiseGeneratorTest, LatticeValuesFollowTheTableAndWrap)
+{
+  const OvOpenGenerator noise(0, G::eCubic);
+  // Corner (0, 0, 0), seed 0: table entry 0.
+  EXPECT_FLOAT_EQ(noise.gradientNoise3D(1.0f, 0.0f, 0.0f, 0, 0, 0), 2.12f * -0.763874f);
+  EXPECT_FLOAT_EQ(noise.gradientNoise3D(0.0f, 1.0f, 0.0f, 0, 0, 0), 2.12f * -0.596439f);
+  // Far corners wrap in 32 bits instead of overflowing.
+  const int big = 2147483647;
+  EXPECT_TRUE(std::isfinite(noise.gradientNoise3D(0.5f, 0.5f, 0.5f, big, big, -big - 1)));
+  for (int i = -50; i < 50; ++i) {
+    const int v = noise.intValueNoise3D(i * 977, big - 60 - i, -i * 31);
+    EXPECT_GE(v, 0);
+    const float f = noise.valueNoise3D(i * 977, big - 60 - i, -i * 31);
+    EXPECT_GT(f, -1.0f);
+    EXPECT_LE(f, 1.0f);
+  }
+  EXPECT_EQ(noise.valueCoherentNoise3D(2.0f, 3.0f, 4.0f), noise.valueNoise3D(2, 3, 4));
+  EXPECT_TRUE(std::isfinite(noise.getSmoothNoise2D(2147483520.0f, -2147483520.0f)));
+}
+
+TEST(OvPerlinNoiseGeneratorTest, SeedsChangeThePatternAndRepeatExactly)
+{
+  const G a(1, G::eCubic), b(2, G::eCubic), again(1, G::eCubic);
+  int differences = 0;
+  for (int i = 0; i < 32; ++i) {
+    const float x = 0.37f * i, y = 0.11f * i;
+    EXPECT_EQ(a.getSmoothNoise2D(x, y), again.getSmoothNoise2D(x, y));
+    differences += a.getSmoothNoise2D(x, y) != b.getSmoothNoise2D(x, y);
+  }
+  EXPECT_GT(differences, 24);
+}
+
+TEST(OvPerlinNoiseGeneratorTest, TileableImagesContinueAcrossTheirEdges)
+{
+  const G noise(3, G::eCubic);
+  EXPECT_EQ(noise.generatePerlinImage(0, 4.0f, 4, 1.0f, true), nullptr);
+  const unsigned size = 64;
+  for (bool tileable : {true, false}) {
+    OvImage* image = noise.generatePerlinImage(size, 4.0f, 3, 0.5f, tileable);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getWidth(), size);
+    const unsigned char* p = image->getData();
+    int inner = 0, acrossColumns = 0, acrossRows = 0;
+    for (unsigned r = 0; r < size; ++r) {
+      for (unsigned c = 0; c + 1 < size; ++c)
+        inner = std::max(inner, std::abs(int(p[r * size + c + 1]) - int(p[r * size + c])));
+      acrossColumns = std::max(acrossColumns, std::abs(int(p[r * size]) - int(p[r * size + size - 1])));
+      acrossRows = std::max(acrossRows, std::abs(int(p[r]) - int(p[(size - 1) * size + r])));
+    }
+    if (tileable) {
+      EXPECT_LE(acrossColumns, inner + 1);
+      EXPECT_LE(acrossRows, inner + 1);
+    } else {
+      EXPECT_GT(std::max(acrossColumns, acrossRows), inner + 1);
+    }
+    image->destroy(true);
+  }
+}
+
+TEST(OvPerlinUtilityTest, TexturesSpanTheByteRange)
+{
+  EXPECT_EQ(OvPerlinUtility::generatePerlin(0, OvPerlinUtility::eBasic, OvPerlinUtility::eNone), nullptr);
+  const unsigned size = 32;
+  std::unique_ptr<unsigned char[]> basic(
+      OvPerlinUtility::generatePerlin(size, OvPerlinUtility::eBasic, OvPerlinUtility::eNone));
+  std::unique_ptr<unsigned char[]> seven(
+      OvPerlinUtility::generatePerlin(size, OvPerlinUtility::OvTextureTypeEnum(7), OvPerlinUtility::eNone));
+  ASSERT_NE(basic, nullptr);
+  ASSERT_NE(seven, nullptr);
+  EXPECT_EQ(std::vector<unsigned char>(basic.get(), basic.get() + size * size),
+            std::vector<unsigned char>(seven.get(), seven.get() + size * size));
+  for (auto type :
+       {OvPerlinUtility::eBasic, OvPerlinUtility::eClouds, OvPerlinUtility::eTurbulence, OvPerlinUtility::eMarble}) {
+    for (auto param : {OvPerlinUtility::eNone, OvPerlinUtility::eSeamless}) {
+      std::unique_ptr<unsigned char[]> bytes(OvPerlinUtility::generatePerlin(size, type, param));
+      ASSERT_NE(bytes, nullptr);
+      const auto range = std::minmax_element(bytes.get(), bytes.get() + size * size);
+      EXPECT_EQ(*range.first, 0) << type << " " << param;
+      EXPECT_EQ(*range.second, 255) << type << " " << param;
+    }
+  }
+  // One pixel normalises to 0.
+  std::unique_ptr<unsigned char[]> one(
+      OvPerlinUtility::generatePerlin(1, OvPerlinUtility::eClouds, OvPerlinUtility::eNone));
+  ASSERT_NE(one, nullptr);
+  EXPECT_EQ(one[0], 0);
+}
+
+} // namespace OvPerlinNoiseGeneratorTestCases

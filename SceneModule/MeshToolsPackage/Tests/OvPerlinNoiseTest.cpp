@@ -1,0 +1,98 @@
+#include "MeshToolsPackage/OvPerlinNoise.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <vector>
+
+namespace OvPerlinNoiseTestCases {
+
+using namespace OvGraphics;
+typedef OvPerlinNoise N;
+
+TEST(OvPerlinNoiseTest, DefaultTablesArePermutationAndUnitVectors)
+{
+  EXPECT_EQ(N::sSize, 100u);
+  const std::set<uint32_t> values(N::sIndices, N::sIndices + 100);
+  EXPECT_EQ(values.size(), 100u);
+  EXPECT_EQ(*values.rbegin(), 99u);
+  const uint32_t start[] = {71, 82, 6, 78, 9, 49, 19, 56, 11, 34, 77, 5};
+  for (unsigned k = 0; k < 12; ++k)
+    EXPECT_EQ(N::sIndices[k], start[k]);
+  for (unsigned k = 0; k < 102; ++k) {
+    EXPECT_EQ(N::sIndices[100 + k], N::sIndices[k]);
+    EXPECT_EQ(N::sVectors2[2 * (100 + k)], N::sVectors2[2 * k]);
+  }
+  for (unsigned k = 0; k < 100; ++k)
+    EXPECT_NEAR(std::hypot(N::sVectors2[2 * k], N::sVectors2[2 * k + 1]), 1.0, 1e-6) << k;
+  EXPECT_FLOAT_EQ(N::sVectors2[0], -0.6132208f);
+  EXPECT_FLOAT_EQ(N::sVectors2[7], -0.7441345f);
+  EXPECT_FLOAT_EQ(N::sVectors2[196], -0.583045f);
+  EXPECT_FLOAT_EQ(N::sVectors2[199], -1.0f);
+}
+
+TEST(OvPerlinNoiseTest, ZeroAtIntegersForEveryCurve)
+{
+  for (N::OvCurveEnum curve : {N::eNearest, N::eLinear, N::eSCurve, N::OvCurveEnum(9)}) {
+    std::srand(5);
+    const N sized(32, N::eOneDimension | N::eTwoDimensions | N::eThreeDimensions, curve);
+    const N fixed(N::eTwoDimensions, curve);
+    for (float x : {0.0f, 1.0f, 7.0f, 31.0f, 40.0f}) {
+      EXPECT_EQ(sized.getNoise(x), 0.0f);
+      EXPECT_EQ(sized.getNoise(x, 3.0f), 0.0f);
+      EXPECT_EQ(fixed.getNoise(x, 12.0f), 0.0f);
+    }
+    EXPECT_EQ(sized.getNoise(0.3f, 0.6f, 0.9f), 0.0f);
+    EXPECT_EQ(sized.getNoise(OvFoundation::OvVec3<float>(0.3f, 0.6f, 0.9f)), 0.0f);
+    EXPECT_EQ(fixed.getNoise(OvFoundation::OvVec2<float>(2.5f, 3.25f)), fixed.getNoise(2.5f, 3.25f));
+  }
+}
+
+TEST(OvPerlinNoiseTest, NearestCurvePicksOneCorner)
+{
+  std::srand(11);
+  const N noise(16, N::eOneDimension, N::eNearest);
+  // Weight 0 below the half: only the left corner's gradient, scaled by the fraction.
+  EXPECT_NEAR(noise.getNoise(2.3f) / 0.3f, noise.getNoise(2.1f) / 0.1f, 1e-4);
+  // Weight 1 from the half on: only the right corner, scaled by fraction - 1.
+  EXPECT_NEAR(noise.getNoise(2.7f) / -0.3f, noise.getNoise(2.9f) / -0.1f, 1e-4);
+}
+
+TEST(OvPerlinNoiseTest, PeriodAndDeterminism)
+{
+  std::srand(1);
+  const N sized(20, N::eOneDimension | N::eTwoDimensions, N::eSCurve);
+  std::srand(2);
+  const N other(20, N::eOneDimension | N::eTwoDimensions, N::eSCurve);
+  std::srand(1);
+  const N fixedA;
+  std::srand(2);
+  const N fixedB;
+  int differences = 0;
+  for (int i = 0; i < 40; ++i) {
+    const float x = 0.37f * i + 0.05f, y = 0.61f * i + 0.02f;
+    EXPECT_NEAR(sized.getNoise(x + 20.0f), sized.getNoise(x), 1e-4);
+    EXPECT_NEAR(sized.getNoise(x + 20.0f, y + 40.0f), sized.getNoise(x, y), 1e-4);
+    EXPECT_NEAR(fixedA.getNoise(x + 100.0f, y), fixedA.getNoise(x, y), 1e-4);
+    EXPECT_EQ(fixedA.getNoise(x, y), fixedB.getNoise(x, y));
+    differences += sized.getNoise(x, y) != other.getNoise(x, y);
+  }
+  EXPECT_GT(differences, 20);
+}
+
+TEST(OvPerlinNoiseTest, MissingTablesGiveZero)
+{
+  const N empty(0, N::eOneDimension | N::eTwoDimensions, N::eLinear);
+  EXPECT_EQ(empty.getNoise(1.5f), 0.0f);
+  EXPECT_EQ(empty.getNoise(1.5f, 2.5f), 0.0f);
+  const N twoOnly;
+  EXPECT_EQ(twoOnly.getNoise(1.5f), 0.0f);
+  std::srand(3);
+  const N oneOnly(8, N::eOneDimension, N::eLinear);
+  EXPECT_EQ(oneOnly.getNoise(1.5f, 2.5f), 0.0f);
+  EXPECT_NE(oneOnly.getNoise(1.5f), 0.0f);
+}
+
+} // namespace OvPerlinNoiseTestCases

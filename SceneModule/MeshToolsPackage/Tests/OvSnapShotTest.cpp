@@ -1,0 +1,277 @@
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "MeshToolsPackage/OvSnapShot.h"
+#include "ObjectPackage/OvHasSlots.h"
+#include "ObjectPackage/OvSlot.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ViewPackage/OvGraphicsPass.h"
+#include "ViewPackage/OvGraphicsViewMultiPass.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace OvSnapShotTestCases {
+
+using namespace OvGraphics;
+using namespace OvGraphics::Testing;
+using OvFoundation::OvColor;
+
+namespace {
+
+// A file name in the temporary folder, removed with the holder.
+class OvTemporaryFile
+{
+public:
+  explicit OvTemporaryFile(const std::string& stem)
+    : mName(std::string(P_tmpdir) + "/" + stem + "-" + std::to_string(getpid()))
+  {
+    std::remove(mName.c_str());
+  }
+  ~OvTemporaryFile() { std::remove(mName.c_str()); }
+  const std::string& name() const { return mName; }
+  bool exists() const { return std::ifstream(mName).good(); }
+  std::string text() const
+  {
+    std::ifstream in(mName);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+  }
+
+private:
+  std::string mName;
+};
+
+OvImage* makeImage(const char* format, uint32_t width, uint32_t height, const std::vector<unsigned char>& bytes)
+{
+  OvImage* image = OvImage::create(*OvPixelFormat::create(format), width, height, 0, false, true);
+  if (image != nullptr && !bytes.empty())
+    image->setData(bytes.data());
+  return image;
+}
+
+struct OvImageHolder
+{
+  explicit OvImageHolder(OvImage* held)
+    : image(held)
+  {
+  }
+  ~OvImageHolder()
+  {
+    if (image != nullptr)
+      image->destroy(true);
+  }
+  OvImage* image;
+};
+
+} // namespace
+
+TEST(OvPortableMapTest, ColourMapOfRedAndWhite)
+{
+  OvImageHolder image(makeImage("R8G8B8", 2, 1, {255, 0, 0, 255, 255, 255}));
+  OvTemporaryFile file("ov-ppm");
+  ASSERT_TRUE(savePPM(file.name(), *image.image));
+  EXPECT_EQ(file.text(), "P3\n#Orvelin OvGraphics::savePPM\n2 1\n255\n255 0 0\t255 255 255\t\n");
+}
+
+TEST(OvPortableMapTest, EmptyGreyMapHasFourLines)
+{
+  OvImage* empty = OvImage::create(*OvPixelFormat::create("L8"), 1, 1, 0, false, true);
+  ASSERT_NE(empty, nullptr);
+  OvImageHolder holder(empty);
+  empty->resize(0, 0, 0);
+  OvTemporaryFile file("ov-pgm-empty");
+  ASSERT_TRUE(savePGM(file.name(), *empty));
+  EXPECT_EQ(file.text(), "P2\n#Orvelin OvGraphics::savePGM\n0 0\n255\n");
+}
+
+TEST(OvPortableMapTest, EveryByteIsWrittenAsItself)
+{
+  std::vector<unsigned char> grey(256), greyAlpha(512), rgba(1024);
+  std::string greyRow, colourRow;
+  for (unsigned b = 0; b < 256; ++b) {
+    grey[b] = static_cast<unsigned char>(b);
+    greyAlpha[2 * b] = static_cast<unsigned char>(b);
+    greyAlpha[2 * b + 1] = static_cast<unsigned char>(255 - b);
+    for (unsigned c = 0; c < 4; ++c)
+      rgba[4 * b + c] = static_cast<unsigned char>(c == 3 ? 7 : (b + c * 85) % 256);
+    greyRow += std::to_string(b) + "\t";
+    colourRow +=
+        std::to_string(b) + " " + std::to_string((b + 85) % 256) + " " + std::to_string((b + 170) % 256) + "\t";
+  }
+  struct Case
+  {
+    const char* name;
+    const char* format;
+    const std::vector<unsigned char>* bytes;
+    bool grey;
+    std::string row;
+  };
+  const Case cases[] = {{"L8", "L8", &grey, true, greyRow},
+                        {"L8A8 writes no alpha", "L8A8", &greyAlpha, true, greyRow},
+                        {"R8G8B8A8 writes no alpha", "R8G8B8A8", &rgba, false, colourRow}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvImageHolder image(makeImage(c.format, 256, 1, *c.bytes));
+    OvTemporaryFile file("ov-map-bytes");
+    ASSERT_TRUE(c.grey ? savePGM(file.name(), *image.image) : savePPM(file.name(), *image.image));
+    const std::string header =
+        c.grey ? "P2\n#Orvelin OvGraphics::savePGM\n256 1\n255\n" : "P3\n#Orvelin OvGraphics::savePPM\n256 1\n255\n";
+    EXPECT_EQ(file.text(), header + c.row + "\n");
+  }
+}
+
+TEST(OvPortableMapTest, RowsAreWrittenInImageOrder)
+{
+  OvImageHolder image(makeImage("L8", 2, 2, {1, 2, 3, 4}));
+  OvTemporaryFile file("ov-pgm-rows");
+  ASSERT_TRUE(savePGM(file.name(), *image.image));
+  EXPECT_EQ(file.text(), "P2\n#Orvelin OvGraphics::savePGM\n2 2\n255\n1\t2\t\n3\t4\t\n");
+}
+
+TEST(OvPortableMapTest, RefusedFormatsAndFilesMakeNoFile)
+{
+  OvImageHolder l16(makeImage("L16", 2, 2, {}));
+  OvImageHolder rgb(makeImage("R8G8B8", 2, 2, {}));
+  OvImageHolder l8(makeImage("L8", 2, 2, {}));
+  OvTemporaryFile file("ov-map-refused");
+  EXPECT_FALSE(savePGM(file.name(), *l16.image));
+  EXPECT_FALSE(savePGM(file.name(), *rgb.image));
+  EXPECT_FALSE(savePPM(file.name(), *l8.image));
+  EXPECT_FALSE(file.exists());
+  // A folder that does not exist, and a device that takes no bytes.
+  EXPECT_FALSE(savePGM(file.name() + "/missing/map.pgm", *l8.image));
+  if (std::ifstream("/dev/full").good())
+    EXPECT_FALSE(savePGM("/dev/full", *l8.image));
+}
+
+// Counts the frames a view renders.
+class OvFrameCounter : public OvFoundation::OvHasSlots
+{
+public:
+  void count(OvGraphicsViewMultiPass*) { ++frames; }
+  int frames = 0;
+};
+
+// A 32 x 16 canvas on EGL with one view clearing it.
+class OvSnapShotTest : public ::testing::Test
+{
+protected:
+  static constexpr unsigned cWidth = 32;
+  static constexpr unsigned cHeight = 16;
+
+  void SetUp() override
+  {
+    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(cWidth, cHeight));
+    ASSERT_NE(mDevice->get(), nullptr);
+    mCanvas = &mDevice->canvas();
+    mCanvas->setGraphicsDevice(mDevice->get());
+    // The device format names its colour format without holding it; the copies into new
+    // textures read it.
+    mColorFormat = mDevice->get()->getGraphicsDeviceFormat()->getPixelFormat();
+    ASSERT_NE(mColorFormat, nullptr);
+    mColorFormat->addReference();
+    // A multipass view draws into the canvas's output frame buffer, off-screen ones included.
+    OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+    OvGraphicsPass* pass = OvGraphicsPass::create();
+    pass->setBackgroundColor(OvColor(1.0f, 0.0f, 1.0f, 1.0f));
+    view->setMainPass(pass, true);
+    ASSERT_TRUE(mCanvas->insertGraphicsViewMultiPass(view, -1));
+    view->preRenderSignal.connect(
+        OvFoundation::OvSlot1<OvFrameCounter, OvGraphicsViewMultiPass*>(&mFrames, &OvFrameCounter::count));
+    mReports.install(16);
+  }
+  void TearDown() override
+  {
+    mReports.uninstall();
+    mDevice.reset();
+    if (mColorFormat != nullptr)
+      mColorFormat->removeReference();
+  }
+  const OvPixelFormat* mColorFormat = nullptr;
+
+  OvFrameCounter mFrames;
+  std::unique_ptr<OvOffScreenDevice> mDevice;
+  OvCanvas* mCanvas = nullptr;
+  OvFoundation::Testing::OvReportCollector mReports;
+};
+
+TEST_F(OvSnapShotTest, OffscreenSnapShotHoldsTheClearColourAndRestoresTheCanvas)
+{
+  const OvFrameBuffer* before = mCanvas->getOutputFrameBuffer();
+  for (bool alpha : {false, true}) {
+    SCOPED_TRACE(alpha ? "alpha" : "no alpha");
+    const int frames = mFrames.frames;
+    OvImageHolder image(offscreenSnapShot(*mCanvas, 8, 4, false, alpha));
+    ASSERT_NE(image.image, nullptr);
+    EXPECT_EQ(mFrames.frames - frames, 3);
+    EXPECT_TRUE(mReports.take().empty());
+    EXPECT_EQ(static_cast<const OvImageInterface*>(image.image)->getPixelFormat().getFormatName(),
+              alpha ? "R8G8B8A8" : "R8G8B8");
+    EXPECT_EQ(image.image->getWidth(), 8u);
+    EXPECT_EQ(image.image->getHeight(), 4u);
+    for (uint32_t y = 0; y < 4; ++y)
+      for (uint32_t x = 0; x < 8; ++x)
+        EXPECT_EQ(image.image->getPixelColor(x, y, 0), OvColor(1.0f, 0.0f, 1.0f, 1.0f)) << x << ", " << y;
+    EXPECT_EQ(mCanvas->getWidth(), cWidth);
+    EXPECT_EQ(mCanvas->getHeight(), cHeight);
+    EXPECT_EQ(mCanvas->getOutputFrameBuffer(), before);
+  }
+}
+
+TEST_F(OvSnapShotTest, SnapShotKeepsAutoSwapAndReadsTheRectangle)
+{
+  OvCanvas::OvRendererTask& task = mCanvas->editRendererTask();
+  for (bool autoSwap : {true, false}) {
+    SCOPED_TRACE(autoSwap ? "auto-swap on" : "auto-swap off");
+    task.setAutoSwapEnabled(autoSwap);
+    const int frames = mFrames.frames;
+    OvImage* image = snapShot(*mCanvas, OvFoundation::OvRect<int>(2, 3, 5, 6), OvCanvasSection::eColorUnit, eRead);
+    ASSERT_NE(image, nullptr);
+    OvImageHolder holder(image);
+    EXPECT_EQ(mFrames.frames - frames, 1);
+    EXPECT_EQ(task.isAutoSwapEnabled(), autoSwap);
+    EXPECT_EQ(image->getWidth(), 5u);
+    EXPECT_EQ(image->getHeight(), 6u);
+    const OvColor corner = image->getPixelColor(4, 5, 0);
+    EXPECT_EQ(corner.getRed(), 1.0f);
+    EXPECT_EQ(corner.getGreen(), 0.0f);
+    EXPECT_EQ(corner.getBlue(), 1.0f);
+    // The snapshot's region stays the canvas's lock context.
+    EXPECT_TRUE(mCanvas->getLockContext().hasRectangle());
+    EXPECT_EQ(mCanvas->getLockContext().getRectangle().getWidth(), 5);
+  }
+  OvImageHolder whole(snapShot(*mCanvas, OvCanvasSection::eColorUnit, eRead));
+  ASSERT_NE(whole.image, nullptr);
+  EXPECT_EQ(whole.image->getWidth(), cWidth);
+  EXPECT_EQ(whole.image->getHeight(), cHeight);
+}
+
+TEST_F(OvSnapShotTest, TextureLockRefusesWritesOfADirtyRegion)
+{
+  OvTexture* texture = OvTexture::create();
+  const OvFoundation::OvBox<int> region(OvFoundation::OvVec3<int>(0, 0, 0), OvFoundation::OvVec3<int>(2, 2, 0));
+  EXPECT_TRUE(texture->lock(OvTexture::OvLockContext(region, eRead)));
+  EXPECT_TRUE(mReports.take().empty());
+  for (int mode : {2, 4, 6}) {
+    SCOPED_TRACE(mode);
+    EXPECT_FALSE(texture->lock(OvTexture::OvLockContext(region, static_cast<OvAccessMode>(mode))));
+    EXPECT_EQ(mReports.take(), std::vector<std::string>{"OvTexture::lock() : The download of a dirty region is not yet "
+                                                        "implemented - remove the dirty region."});
+    EXPECT_TRUE(texture->lock(OvTexture::OvLockContext(static_cast<OvAccessMode>(mode))));
+  }
+  texture->destroy(true);
+}
+
+} // namespace OvSnapShotTestCases

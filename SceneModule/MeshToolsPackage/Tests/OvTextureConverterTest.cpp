@@ -1,0 +1,294 @@
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "MeshToolsPackage/OvColorTable.h"
+#include "MeshToolsPackage/OvTextureConverter.h"
+#include "ObjectPackage/OvType.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvImageSet.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace OvTextureConverterTestCases {
+
+using namespace OvGraphics;
+using namespace OvGraphics::Testing;
+typedef OvTextureConverter C;
+
+namespace {
+
+OvImage* makeImage(const char* name, uint32_t width, uint32_t height, unsigned nbColours)
+{
+  OvImage* image = OvImage::create(*OvPixelFormat::create(name), width, height, 0, false, true);
+  const unsigned bytes = OvPixelFormat::create(name)->getBlockSize() / 8;
+  for (uint64_t p = 0; p < image->getNbPixels(); ++p)
+    for (unsigned b = 0; b < bytes; ++b)
+      image->editData()[p * bytes + b] = static_cast<unsigned char>((p % nbColours) * 40 + b * 3);
+  return image;
+}
+
+const std::string& formatName(const OvImage* image)
+{
+  return static_cast<const OvImageInterface*>(image)->getPixelFormat().getFormatName();
+}
+
+const OvGraphicsObject* tableOf(const OvImage* image)
+{
+  return static_cast<const OvImageInterface*>(image)->getPixelFormat().getColorTable();
+}
+
+// Exposes the converter's step table for tests.
+class OvOpenConverter : public OvTextureConverter
+{
+public:
+  using OvTextureConverter::convertImage;
+  using OvTextureConverter::doWeKnowGenerateMipmaps;
+  using OvTextureConverter::getImageFormat;
+};
+
+} // namespace
+
+TEST(OvTextureConverterTableTest, ConversionTableAndSupport)
+{
+  C converter;
+  EXPECT_TRUE(converter.isMipMapsGenerationEnabled());
+  EXPECT_EQ(converter.getMaximumLevel(), 1000u);
+  for (int source = C::eUncompressed; source <= C::eS3TCDXT5Compressed; ++source)
+    EXPECT_EQ(converter.getConversionFormat(C::OvImageFormat(source)), C::eIdentical);
+  EXPECT_EQ(converter.getConversionFormat(C::eIdentical), C::eUnsupported);
+  EXPECT_FALSE(converter.isConversionSupported(C::eIdentical, C::eUncompressed));
+  converter.setConversionFormat(C::eUncompressed, C::eUncompressed);
+  EXPECT_EQ(converter.getConversionFormat(C::eUncompressed), C::eUnsupported);
+  converter.setConversionFormat(C::eUncompressed, C::eUnsupported);
+  EXPECT_EQ(converter.getConversionFormat(C::eUncompressed), C::eUnsupported);
+  EXPECT_TRUE(converter.isConversionSupported(C::eUncompressed, C::eIdenticalNoResized));
+  EXPECT_FALSE(converter.isConversionSupported(C::eS3TCDXT1Compressed, C::eS3TCDXT1Compressed));
+  EXPECT_FALSE(converter.isConversionSupported(C::eUncompressed, C::eUnsupported));
+  converter.setConversionFormat(C::eIdentical, C::eUncompressed);
+  C copy(converter);
+  EXPECT_EQ(copy.getConversionFormat(C::eUncompressed), C::eUnsupported);
+
+  EXPECT_TRUE(OvOpenConverter::doWeKnowGenerateMipmaps(C::eIdenticalNoResized));
+  EXPECT_FALSE(OvOpenConverter::doWeKnowGenerateMipmaps(C::eS3TCDXT3Compressed));
+  EXPECT_EQ(OvOpenConverter::getImageFormat(*OvPixelFormat::create("C3R8G8B8A8")), C::eS3TCDXT3Compressed);
+  EXPECT_EQ(OvOpenConverter::getImageFormat(*OvPixelFormat::create("R8G8B8")), C::eUncompressed);
+}
+
+TEST(OvTextureConverterTableTest, AStepWithoutAnImageFailsLikeTheCompression)
+{
+  OvOpenConverter converter;
+  OvImage* image = makeImage("R8G8B8", 4, 4, 2);
+  image->addReference();
+  struct Case
+  {
+    C::OvImageFormat source;
+    C::OvImageFormat destination;
+    C::OvConversionStatus status;
+  };
+  // A plain image has nothing to uncompress, and no colour table to apply.
+  const Case cases[] = {{C::eUncompressed, C::eUncompressed, C::eCompressionFailed},
+                        {C::eUncompressedPaletted, C::eUncompressed, C::eCompressionFailed},
+                        {C::eUncompressed, C::OvImageFormat(8), C::eWrongParameters},
+                        {C::eUncompressed, C::eIdenticalNoResized, C::eConversionSucceeded}};
+  for (const Case& c : cases) {
+    OvImage* result = image;
+    EXPECT_EQ(converter.convertImage(*image, result, c.source, c.destination), c.status) << c.destination;
+    if (c.status == C::eConversionSucceeded) {
+      EXPECT_EQ(result, image);
+      result->removeReference();
+    } else {
+      EXPECT_EQ(result, nullptr);
+    }
+  }
+  image->removeReference();
+  image->destroy(true);
+}
+
+TEST(OvTextureConverterTableTest, ReflectionTable)
+{
+  const OvFoundation::OvType* type = OvFoundation::OvType::getType("OvTextureConverter");
+  ASSERT_NE(type, nullptr);
+  EXPECT_EQ(type, &OvTextureConverter::getType());
+  EXPECT_TRUE(type->isA("OvObject"));
+  EXPECT_EQ(type->getNbConstructors(), 1u);
+  for (const char* name : {"setMipMapsGenerationEnabled", "isMipMapsGenerationEnabled", "setMaximumLevel",
+                           "getMaximumLevel", "setConversionFormat", "getConversionFormat", "convert",
+                           "isConversionSupported", "generateMipMaps", "getLastError"})
+    EXPECT_NE(type->getMethod(name), nullptr) << name;
+  EXPECT_EQ(type->getNbMethods(), 10u);
+  const OvFoundation::OvType::OvEnumValueMap* values = type->getEnum("OvImageFormat");
+  ASSERT_NE(values, nullptr);
+  const OvFoundation::OvType::OvEnumValueMap expected{{"eUncompressed", 0},       {"eUncompressedPaletted", 1},
+                                                      {"eS3TCDXT1Compressed", 2}, {"eS3TCDXT3Compressed", 3},
+                                                      {"eS3TCDXT5Compressed", 4}, {"eIdentical", 5},
+                                                      {"eIdenticalNoResized", 6}, {"eUnsupported", 7}};
+  EXPECT_EQ(*values, expected);
+  ASSERT_NE(type->getObjectFactoryMethod(), nullptr);
+  OvFoundation::OvObject* made = type->getObjectFactoryMethod()();
+  ASSERT_NE(made, nullptr);
+  C* converter = static_cast<C*>(made);
+  EXPECT_TRUE(converter->isMipMapsGenerationEnabled());
+  EXPECT_EQ(converter->getMaximumLevel(), 1000u);
+  delete converter;
+}
+
+TEST(OvTextureConverterTableTest, WithoutADeviceNothingChanges)
+{
+  ASSERT_EQ(OvGraphicsDeviceManager::get()->editCurrent(), nullptr);
+  C converter;
+  OvImageSet source(*makeImage("R8G8B8", 4, 4, 2));
+  OvImageSet destination;
+  EXPECT_FALSE(converter.convert(source, destination));
+  EXPECT_EQ(converter.getLastError(), "The current graphics device is not a valid graphics device.");
+  EXPECT_EQ(destination.getNbImages(), 0u);
+  EXPECT_FALSE(converter.generateMipMaps(source));
+  EXPECT_EQ(converter.getLastError(), "The current graphics device is not a valid graphics device.");
+  EXPECT_EQ(source.getNbImages(), 1u);
+}
+
+// Conversions through an EGL device of its own.
+class OvTextureConverterTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mDevice = std::make_unique<OvOffScreenDevice>(OvPlatform::eEGL, makeFormat(16, 16));
+    ASSERT_NE(mDevice->get(), nullptr);
+    mDevice->makeCurrent();
+    mReports.install(32);
+  }
+  void TearDown() override
+  {
+    mReports.uninstall();
+    OvGraphicsDeviceManager::get()->setCurrent(nullptr, false);
+    mDevice.reset();
+  }
+  std::unique_ptr<OvOffScreenDevice> mDevice;
+  OvFoundation::Testing::OvReportCollector mReports;
+};
+
+TEST_F(OvTextureConverterTest, DXT5WithMipmapsGivesEveryLevelCompressed)
+{
+  C converter;
+  converter.setConversionFormat(C::eUncompressed, C::eS3TCDXT5Compressed);
+  OvImageSet source(*makeImage("R8G8B8A8", 64, 64, 5));
+  OvImageSet destination;
+  ASSERT_TRUE(converter.convert(source, destination)) << converter.getLastError();
+  ASSERT_EQ(destination.getNbImages(), 7u);
+  for (unsigned i = 0; i < 7; ++i) {
+    EXPECT_EQ(formatName(destination.getImage(i)), "C5R8G8B8A8") << i;
+    EXPECT_EQ(destination.getImage(i)->getWidth(), 64u >> i) << i;
+  }
+  EXPECT_EQ(converter.getLastError(), "");
+
+  // And back: one read-back a level into the nearest uncompressed format.
+  C back(false, 1000);
+  back.setConversionFormat(C::eS3TCDXT5Compressed, C::eUncompressed);
+  OvImageSet plain;
+  ASSERT_TRUE(back.convert(destination, plain)) << back.getLastError();
+  ASSERT_EQ(plain.getNbImages(), 7u);
+  EXPECT_EQ(formatName(plain.getImage(0)), "R8G8B8A8");
+}
+
+TEST_F(OvTextureConverterTest, IdenticalPassesThroughTheDeviceAndBuildsMipmaps)
+{
+  C converter;
+  OvImageSet source(*makeImage("R8G8B8", 8, 8, 3));
+  OvImageSet destination;
+  ASSERT_TRUE(converter.convert(source, destination)) << converter.getLastError();
+  EXPECT_EQ(destination.getNbImages(), 4u);
+  EXPECT_EQ(formatName(destination.getImage(3)), "R8G8B8");
+
+  converter.setMipMapsGenerationEnabled(false);
+  OvImageSet single;
+  ASSERT_TRUE(converter.convert(source, single));
+  EXPECT_EQ(single.getNbImages(), 1u);
+  // Several levels are converted one by one, never given new mipmaps.
+  converter.setMipMapsGenerationEnabled(true);
+  converter.setConversionFormat(C::eUncompressed, C::eIdenticalNoResized);
+  OvImageSet again;
+  ASSERT_TRUE(converter.convert(destination, again));
+  EXPECT_EQ(again.getNbImages(), 4u);
+  EXPECT_EQ(again.getImage(2), destination.getImage(2));
+}
+
+TEST_F(OvTextureConverterTest, PalettedMipChainsShareLevelZerosTable)
+{
+  C converter(false, 1000);
+  converter.setConversionFormat(C::eUncompressed, C::eUncompressedPaletted);
+  OvImageSet chain;
+  chain.push(*makeImage("R8G8B8", 4, 4, 4));
+  chain.push(*makeImage("R8G8B8", 2, 2, 3));
+  chain.push(*makeImage("R8G8B8", 1, 1, 1));
+  OvImageSet destination;
+  ASSERT_TRUE(converter.convert(chain, destination)) << converter.getLastError();
+  ASSERT_EQ(destination.getNbImages(), 3u);
+  for (unsigned i = 0; i < 3; ++i) {
+    EXPECT_EQ(formatName(destination.getImage(i)), "P8");
+    EXPECT_EQ(tableOf(destination.getImage(i)), tableOf(destination.getImage(0))) << i;
+  }
+  EXPECT_TRUE(mReports.take().empty());
+
+  // A level with a colour level 0 lacks keeps its own table, with one report.
+  OvImageSet odd;
+  odd.push(*makeImage("R8G8B8", 2, 1, 1));
+  odd.push(*makeImage("R8G8B8", 2, 1, 2));
+  OvImageSet oddDestination;
+  ASSERT_TRUE(converter.convert(odd, oddDestination));
+  EXPECT_NE(tableOf(oddDestination.getImage(1)), tableOf(oddDestination.getImage(0)));
+  EXPECT_EQ(mReports.take(), std::vector<std::string>{"OvTextureConverter::convert() : Could not share the color "
+                                                      "table - will cause visual problem."});
+}
+
+TEST_F(OvTextureConverterTest, FailuresKeepTheSourceLevelAndSayWhy)
+{
+  OvImage* distinct = makeImage("R8G8B8", 300, 1, 1);
+  for (unsigned p = 0; p < 300; ++p) {
+    distinct->editData()[3 * p] = static_cast<unsigned char>(p);
+    distinct->editData()[3 * p + 1] = static_cast<unsigned char>(p >> 8);
+  }
+  OvImageSet many(*distinct);
+  struct Case
+  {
+    const char* name;
+    C::OvImageFormat destination;
+    bool mipmaps;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"same as source", C::eUncompressed, true, "OvTextureConverter::convert() : Bad destination format."},
+      {"unsupported", C::eUnsupported, false, "OvTextureConverter::convert() : Bad destination format."},
+      {"not a format", C::OvImageFormat(9), false,
+       "OvTextureConverter::convert() : Some texture converter parameters are wrong."},
+      {"too many colours", C::eUncompressedPaletted, false,
+       "OvTextureConverter::convert() : Could not generate color table."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    C converter(c.mipmaps, 1000);
+    converter.setConversionFormat(C::eUncompressed, c.destination);
+    OvImageSet destination;
+    EXPECT_FALSE(converter.convert(many, destination));
+    EXPECT_EQ(converter.getLastError(), c.error);
+    if (destination.getNbImages() != 0)
+      EXPECT_EQ(destination.getImage(0), many.getImage(0));
+  }
+  mReports.take();
+
+  C converter;
+  OvImageSet empty;
+  OvImageSet destination;
+  EXPECT_FALSE(converter.convert(empty, destination));
+  EXPECT_EQ(converter.getLastError(), "The source image set is not valid.");
+  EXPECT_FALSE(converter.generateMipMaps(empty));
+  EXPECT_EQ(converter.getLastError(), "The source image set is not valid.");
+}
+
+} // namespace OvTextureConverterTestCases

@@ -43,7 +43,7 @@ public:
   static const unsigned int cReset = 8;
   static const unsigned int cAll = 7;
 
-  enum OvTriangulatorAlgorithm
+  enum OvTriangulatorAlgorithm : int
   {
     eTess = 0,
     eDelaunay = 1

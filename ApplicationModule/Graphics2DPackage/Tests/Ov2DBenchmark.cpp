@@ -7,6 +7,7 @@
 #include "Graphics2DPackage/Ov2DUtil.h"
 
 #include "SystemPackage/OvModuleManager.h"
+#include "QtIntegration/Tests/OvQtBenchmarkMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -167,12 +168,5 @@ BENCHMARK(BM_PathByDirectCalls)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  Ov::initialize();
-  benchmark::RunSpecifiedBenchmarks();
-  Ov::finalize();
-  return 0;
+  return OvApplication::Testing::runQtBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 #include "PropertyEditors/OvStyleParametersApplierQss.h"
 
 #include "SystemPackage/OvModuleManager.h"
+#include "QtIntegration/Tests/OvQtBenchmarkMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -101,12 +102,5 @@ BENCHMARK(BM_EditWithoutReferences)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  Ov::initialize();
-  benchmark::RunSpecifiedBenchmarks();
-  Ov::finalize();
-  return 0;
+  return OvApplication::Testing::runQtBenchmarks(argc, argv);
 }

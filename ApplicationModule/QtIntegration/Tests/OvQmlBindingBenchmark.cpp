@@ -5,6 +5,7 @@
 #include "MathPackage/OvColor.h"
 #include "ObjectPackage/OvDynamicObject.h"
 #include "SystemPackage/OvModuleManager.h"
+#include "QtIntegration/Tests/OvQtBenchmarkMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -198,12 +199,5 @@ BENCHMARK(BM_PlainPropertyMapReadFromQml)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  Ov::initialize();
-  benchmark::RunSpecifiedBenchmarks();
-  Ov::finalize();
-  return 0;
+  return OvApplication::Testing::runQtBenchmarks(argc, argv);
 }

@@ -4,7 +4,7 @@
 # in Src/ and its tests in Tests/. Sources and tests are picked up by folder, so adding a
 # class means adding its files, nothing more.
 
-option(OV_UNITY_LIBRARIES "Compile the sources of a library in batches, one translation unit each" OFF)
+option(OV_UNITY_LIBRARIES "Compile the sources of a library in batches, one translation unit each" ON)
 set(OV_UNITY_LIBRARY_BATCH_SIZE 8 CACHE STRING "Sources of a library per batch")
 # Sources that cannot share a translation unit with others (file-local names that meet another
 # file's, macros they define): paths below the source folder, compiled on their own.

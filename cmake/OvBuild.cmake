@@ -6,6 +6,7 @@
 
 option(OV_UNITY_LIBRARIES "Compile the sources of a library in batches, one translation unit each" ON)
 set(OV_UNITY_LIBRARY_BATCH_SIZE 8 CACHE STRING "Sources of a library per batch")
+option(OV_PRECOMPILE_LIBRARY_HEADERS "Precompile the standard headers once per library" ON)
 # Sources that cannot share a translation unit with others (file-local names that meet another
 # file's, macros they define): paths below the source folder, compiled on their own.
 set(OV_UNITY_EXCLUDED_SOURCES
@@ -84,6 +85,10 @@ function(ov_add_packages target)
   endforeach()
   if(OV_UNITY_LIBRARIES)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${OV_UNITY_LIBRARY_BATCH_SIZE})
+  endif()
+  if(OV_PRECOMPILE_LIBRARY_HEADERS)
+    target_precompile_headers(${target} PRIVATE <algorithm> <functional> <iostream> <map> <memory> <set> <sstream>
+                                                <string> <vector>)
   endif()
 endfunction()
 

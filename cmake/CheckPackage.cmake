@@ -40,7 +40,10 @@ execute_process(COMMAND ldd "${work}/consumer/OrvelinPackageConsumer" OUTPUT_VAR
 if(NOT libraries MATCHES "libOvFoundation\\.so => ${prefix}/lib/")
   message(FATAL_ERROR "libOvFoundation does not resolve inside the prefix:\n${libraries}")
 endif()
-execute_process(COMMAND "${work}/consumer/OrvelinPackageConsumer"
+# In an instrumented build the engine's own leaks are the sanitizer stage's tests' to find:
+# here only the installation is checked.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env "ASAN_OPTIONS=$ENV{ASAN_OPTIONS}:detect_leaks=0"
+                        "${work}/consumer/OrvelinPackageConsumer"
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT result EQUAL 0 OR NOT output MATCHES "OvComponent is an OvObject")
   message(FATAL_ERROR "the program built against the package failed (${result}):\n${output}")

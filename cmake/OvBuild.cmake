@@ -4,14 +4,92 @@
 # in Src/ and its tests in Tests/. Sources and tests are picked up by folder, so adding a
 # class means adding its files, nothing more.
 
+option(OV_UNITY_LIBRARIES "Compile the sources of a library in batches, one translation unit each" ON)
+set(OV_UNITY_LIBRARY_BATCH_SIZE 8 CACHE STRING "Sources of a library per batch")
+option(OV_PRECOMPILE_LIBRARY_HEADERS "Precompile the standard headers once per library" ON)
+# Sources that cannot share a translation unit with others (file-local names that meet another
+# file's, macros they define): paths below the source folder, compiled on their own.
+set(OV_UNITY_EXCLUDED_SOURCES
+  ApplicationModule/PropertyEditors/Src/OvQAttributeItemDelegate.cpp
+  ApplicationModule/PropertyEditors/Src/OvQBasicEditors.cpp
+  ApplicationModule/PropertyEditors/Src/OvStyleParameters.cpp
+  FoundationModule/ObjectPackage/Src/OvCrashHandler.cpp
+  FoundationModule/ObjectPackage/Src/OvDynamicAttribute.cpp
+  FoundationModule/ObjectPackage/Src/OvStringFunctions.cpp
+  FoundationModule/PlatformLayer/Src/OvPlatformClock.cpp
+  FoundationModule/StreamPackage/Src/OvK3BinaryStream.cpp
+  FoundationModule/StreamPackage/Src/OvK3Stream.cpp
+  FoundationModule/StreamPackage/Src/OvK3TextStream.cpp
+  FoundationModule/StreamPackage/Src/OvLookAheadBuffer.cpp
+  FoundationModule/SystemPackage/Src/OvMIMEManager.cpp
+  FoundationModule/SystemPackage/Src/OvPerformanceCounters.cpp
+  LearningContent/ContentServer/Src/TvsContentServer.cpp
+  LearningContent/ContentWorkbench/Src/TvsCWBStartup.cpp
+  LearningContent/ContentWorkbench/Src/TvsQCWBDataModelElementDebugWidget.cpp
+  LearningContent/ContentWorkbench/Src/TvsQCWBHomeWidget.cpp
+  LearningContent/ContentWorkbench/Src/TvsQCWBLoginWidget.cpp
+  LearningContent/ContentWorkbench/Src/TvsQCWBMainWidget.cpp
+  LearningContent/Core/Src/TvsGraphson.cpp
+  LearningContent/Core/Src/TvsQLearningActionMaterialization.cpp
+  LearningContent/LearningGraphEditor/Src/TvsQLearningGraphEditorWidgetCommands.cpp
+  SceneModule/FontPackage/Src/OvFont.cpp
+  SceneModule/FontPackage/Src/OvFontDecoration.cpp
+  SceneModule/FontPackage/Src/OvFontLibrary.cpp
+  SceneModule/FontPackage/Src/OvText.cpp
+  SceneModule/FontPackage/Src/OvTextBatcher.cpp
+  SceneModule/GraphicsPackage/Src/OvAPITextureUnit.cpp
+  SceneModule/GraphicsPackage/Src/OvAutoParameter.cpp
+  SceneModule/GraphicsPackage/Src/OvColorCanvasUnit.cpp
+  SceneModule/GraphicsPackage/Src/OvDepthCanvasUnit.cpp
+  SceneModule/GraphicsPackage/Src/OvEnvironment.cpp
+  SceneModule/GraphicsPackage/Src/OvGraphicsLibrary.cpp
+  SceneModule/GraphicsPackage/Src/OvLight.cpp
+  SceneModule/GraphicsPackage/Src/OvLightUnit.cpp
+  SceneModule/GraphicsPackage/Src/OvMetaProgram.cpp
+  SceneModule/GraphicsPackage/Src/OvPixelFormat.cpp
+  SceneModule/GraphicsPackage/Src/OvProgramLoops.cpp
+  SceneModule/GraphicsPackage/Src/OvProgramSection.cpp
+  SceneModule/GraphicsPackage/Src/OvProgramState.cpp
+  SceneModule/GraphicsPlatformPackage/Src/OvGraphicsDevice_egl.cpp
+  SceneModule/MeshPackage/Src/OvMeshArea.cpp
+  SceneModule/MeshPackage/Src/OvTessTriangulator.cpp
+  SceneModule/ResourcePackage/Src/OvCacheLODSet.cpp
+  SceneModule/ResourcePackage/Src/OvGeometry.cpp
+  SceneModule/ResourcePackage/Src/OvImageCodecs.cpp
+  SceneModule/ResourcePackage/Src/OvIndexBuffer.cpp
+  SceneModule/ResourcePackage/Src/OvPrimitive.cpp
+  SceneModule/ResourcePackage/Src/OvTexture.cpp
+  SceneModule/ResourcePackage/Src/OvTextureSemanticManager.cpp
+  SceneModule/ResourcePackage/Src/OvVertexBuffer.cpp
+  SceneModule/ViewPackage/Src/OvFrameBufferCanvasUnit.cpp
+  SceneModule/ViewPackage/Src/OvGraphicsPass.cpp
+  SceneModule/ViewPackage/Src/OvScreenPass.cpp
+  SceneModule/ViewPackage/Src/OvViewport.cpp)
+
 # ov_add_packages(<target> <package dir>...)
-#   Adds the Src/*.cpp of every package to <target>.
+#   Adds the Src/*.cpp of every package to <target>, compiled in batches (OV_UNITY_LIBRARIES).
+#   A source file's file-local helpers (anonymous namespace, static functions) may meet those of
+#   the other sources of its batch: a name they share is a compile error, mended by renaming one
+#   of them or by listing the file in OV_UNITY_EXCLUDED_SOURCES.
 function(ov_add_packages target)
   foreach(package IN LISTS ARGN)
     file(GLOB sources CONFIGURE_DEPENDS
       ${CMAKE_CURRENT_SOURCE_DIR}/${package}/Src/*.cpp)
     target_sources(${target} PRIVATE ${sources})
+    foreach(source IN LISTS sources)
+      file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+      if(relative IN_LIST OV_UNITY_EXCLUDED_SOURCES)
+        set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
   endforeach()
+  if(OV_UNITY_LIBRARIES)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${OV_UNITY_LIBRARY_BATCH_SIZE})
+  endif()
+  if(OV_PRECOMPILE_LIBRARY_HEADERS)
+    target_precompile_headers(${target} PRIVATE <algorithm> <functional> <iostream> <map> <memory> <set> <sstream>
+                                                <string> <vector>)
+  endif()
 endfunction()
 
 option(OV_PRECOMPILE_HEADERS "Precompile the test frameworks' headers once per test program" ON)
@@ -31,6 +109,91 @@ function(ov_precompile_test_headers target)
   endif()
   target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
+
+# The environment of every test CTest runs: nothing of the machine or the user that runs them
+# reaches a test. Fonts are those of scripts/packages.txt only (scripts/fonts.conf), the locale
+# is C.UTF-8 with no language list, the time zone UTC, and the home and XDG folders are below
+# <build>/test-home, emptied at the start of each CTest run (the fixture OvTestHome), with the
+# runtime folder private as the XDG rules want it. Qt reads no platform theme, style, scale or
+# plug-in folder from the environment. scripts/test.sh sets the same for what it runs itself.
+set(OV_TEST_HOME ${CMAKE_BINARY_DIR}/test-home)
+set(OV_TEST_ENVIRONMENT
+  FONTCONFIG_FILE=set:${PROJECT_SOURCE_DIR}/scripts/fonts.conf
+  FONTCONFIG_PATH=unset:
+  LC_ALL=set:C.UTF-8
+  LANG=set:C.UTF-8
+  LANGUAGE=unset:
+  TZ=set:UTC
+  HOME=set:${OV_TEST_HOME}
+  XDG_CONFIG_HOME=set:${OV_TEST_HOME}/.config
+  XDG_DATA_HOME=set:${OV_TEST_HOME}/.local/share
+  XDG_STATE_HOME=set:${OV_TEST_HOME}/.local/state
+  XDG_CACHE_HOME=set:${OV_TEST_HOME}/.cache
+  XDG_RUNTIME_DIR=set:${OV_TEST_HOME}/runtime
+  XDG_CONFIG_DIRS=set:/etc/xdg
+  XDG_DATA_DIRS=set:/usr/local/share:/usr/share
+  QT_QPA_PLATFORMTHEME=unset:
+  QT_STYLE_OVERRIDE=unset:
+  QT_PLUGIN_PATH=unset:
+  QT_SCALE_FACTOR=unset:
+  QT_SCREEN_SCALE_FACTORS=unset:
+  QT_AUTO_SCREEN_SCALE_FACTOR=unset:
+  QT_ENABLE_HIGHDPI_SCALING=unset:
+  QT_FONT_DPI=unset:)
+
+if(OV_BUILD_TESTS)
+  add_test(NAME OvTestHome COMMAND ${CMAKE_COMMAND} -DHOME=${OV_TEST_HOME} -P ${CMAKE_CURRENT_LIST_DIR}/OvTestHome.cmake)
+  set_tests_properties(OvTestHome PROPERTIES FIXTURES_SETUP OvTestHome)
+endif()
+
+# ov_pin_test_environments(<folder>)
+#   Deferred to the end of the top folder: gives every test of <folder> and the folders below
+#   it the environment above and the fresh home folder, both the tests added with add_test and
+#   the cases of the GoogleTest programs, which CTest only learns when it runs. A file that CTest
+#   reads after those lists, one per folder, sets them.
+function(ov_pin_test_environments folder)
+  get_property(tests DIRECTORY ${folder} PROPERTY TESTS)
+  list(REMOVE_ITEM tests OvTestHome)
+  get_property(programs DIRECTORY ${folder} PROPERTY OV_TEST_PROGRAMS)
+  if(tests OR programs)
+    string(MD5 key "${folder}")
+    set(script ${CMAKE_BINARY_DIR}/CMakeFiles/OvTestEnvironment/${key}.cmake)
+    set(text "# The pinned test environment of ${folder}\n")
+    set(lists)
+    if(tests)
+      list(JOIN tests "]==] [==[" names)
+      string(APPEND text "set(ov_tests [==[${names}]==])\n")
+    else()
+      string(APPEND text "set(ov_tests)\n")
+    endif()
+    foreach(program IN LISTS programs)
+      string(APPEND text "list(APPEND ov_tests \${${program}_TESTS})\n")
+    endforeach()
+    string(APPEND text
+      "if(ov_tests)\n"
+      "  set_tests_properties(\${ov_tests} PROPERTIES\n"
+      "    ENVIRONMENT_MODIFICATION [==[${OV_TEST_ENVIRONMENT}]==]\n"
+      "    FIXTURES_REQUIRED OvTestHome)\n"
+      "endif()\n")
+    file(WRITE ${script} "${text}")
+    set_property(DIRECTORY ${folder} APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+  endif()
+  get_property(folders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+  foreach(child IN LISTS folders)
+    ov_pin_test_environments(${child})
+  endforeach()
+endfunction()
+# <build>/OvTestPrograms.txt: every GoogleTest program, one a line with the size of its sources
+# in bytes (scripts/sanitize.sh reads it).
+function(ov_write_test_program_list)
+  get_property(programs GLOBAL PROPERTY OV_TEST_PROGRAM_LIST)
+  list(JOIN programs "\n" text)
+  file(WRITE ${CMAKE_BINARY_DIR}/OvTestPrograms.txt "${text}\n")
+endfunction()
+if(OV_BUILD_TESTS)
+  cmake_language(DEFER CALL ov_pin_test_environments ${CMAKE_SOURCE_DIR})
+  cmake_language(DEFER CALL ov_write_test_program_list)
+endif()
 
 # ov_add_package_tests(<package dir> LIBRARIES <lib>... [DISPLAY] [TIMEOUT <s>])
 #   Builds one GoogleTest program from <package dir>/Tests/*.cpp and registers its cases
@@ -83,6 +246,14 @@ function(ov_add_package_tests package)
       TEST_PREFIX "${name}."
       DISCOVERY_TIMEOUT 60)
   endif()
+  set_property(DIRECTORY APPEND PROPERTY OV_TEST_PROGRAMS ${name})
+  # The size of its sources, a measure of its build time, for the sanitizer stage's shares.
+  set(weight 0)
+  foreach(source IN LISTS sources)
+    file(SIZE ${source} size)
+    math(EXPR weight "${weight} + ${size}")
+  endforeach()
+  set_property(GLOBAL APPEND PROPERTY OV_TEST_PROGRAM_LIST "${name} ${weight}")
 endfunction()
 
 # ov_add_package_benchmarks(<package dir> LIBRARIES <lib>...)

@@ -2,7 +2,8 @@
 # Installs what is missing, configures and builds everything into build/.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-"$root/scripts/install-deps.sh"
+# OV_DEPS_INSTALLED=1: the caller has just run scripts/install-deps.sh.
+[ "${OV_DEPS_INSTALLED:-0}" = 1 ] || "$root/scripts/install-deps.sh"
 build=${OV_BUILD_DIR:-$root/build}
 if [ ! -f "$build/build.ninja" ]; then
   # OV_DEBUG_INFO=0 (CI) builds without debug information.

@@ -2,7 +2,8 @@
 # Configures and builds the clang folder that the fuzzing run and the sanitizer stage share
 # (build-clang/, or OV_CLANG_BUILD_DIR): every library, test program and libFuzzer target,
 # compiled with AddressSanitizer (LeakSanitizer included), UndefinedBehaviorSanitizer and
-# libFuzzer's coverage instrumentation. The arguments are the targets to build (all when none).
+# libFuzzer's coverage instrumentation. The arguments are the targets to build (all when none);
+# --configure only configures the folder.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${OV_CLANG_BUILD_DIR:-$root/build-clang}
@@ -14,7 +15,9 @@ if [ ! -f "$build/build.ninja" ]; then
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
     -DOV_BUILD_FUZZERS=ON -DOV_BUILD_TESTS=ON -DOV_BUILD_BENCHMARKS=OFF
 fi
-if [ $# -eq 0 ]; then
+if [ "${1:-}" = --configure ]; then
+  exit 0
+elif [ $# -eq 0 ]; then
   cmake --build "$build"
 else
   cmake --build "$build" --target "$@"

@@ -22,7 +22,7 @@ seed=${OV_FUZZ_SEED:-1}
 seconds=${OV_FUZZ_SECONDS:-300}
 
 # Every package's targets, at any depth of the tree (the build folders left out).
-mapfile -t sources < <(find "$root" \( -name 'build*' -prune \) -o -path '*/Tests/Fuzz/*Fuzz.cpp' -print | sort)
+mapfile -t sources < <(find "$root" -mindepth 1 \( -name 'build*' -prune \) -o -path '*/Tests/Fuzz/*Fuzz.cpp' -print | sort)
 [ ${#sources[@]} -gt 0 ] || exit 0
 
 "$root/scripts/clang-build.sh" ov_fuzzers

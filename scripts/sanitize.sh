@@ -4,29 +4,72 @@
 # targets are built in), run through CTest. Any report fails its test and so the stage:
 # ASan and UBSan stop the program at the first error, LSan fails it at exit.
 # Leaks inside system libraries are suppressed in scripts/lsan.supp, one reason per entry.
-# OV_SANITIZE=0 skips the stage and OV_SANITIZE=1 forces it; left unset, the stage runs on
-# machines of 4 cores or more, where it fits the time a whole test run may take (a second full
-# build and run of every test doubles the time of a 2-core run).
+# OV_SANITIZE=0 skips the stage and OV_SANITIZE=1 runs every test program. Left unset, the stage
+# runs every test program on machines of 4 cores or more; on fewer (where a second build and run
+# of every test would double a run's time) it runs one share of the test programs: they are dealt
+# into OV_SANITIZE_SHARES groups (8 by default) of about equal source size, and the group is the
+# number of commits of HEAD modulo that count (OV_SANITIZE_GROUP chooses another), so that
+# consecutive commits cover every program in turn. The other tests of the tree (the installation
+# check) run in the full stage only.
+# --targets prints the targets the stage needs built in the clang folder (nothing when it is
+# skipped); scripts/test.sh builds them with the fuzz targets before the fuzzing run.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${OV_CLANG_BUILD_DIR:-$root/build-clang}
 sanitize=${OV_SANITIZE:-}
 if [ -z "$sanitize" ]; then
-  sanitize=0
-  [ "$(nproc)" -ge 4 ] && sanitize=1
+  sanitize=1
+  [ "$(nproc)" -ge 4 ] || sanitize=share
+fi
+
+# The test programs of the share of this commit, one a line.
+shares=${OV_SANITIZE_SHARES:-8}
+group=${OV_SANITIZE_GROUP:-$(git -C "$root" rev-list --count HEAD 2> /dev/null || echo 0)}
+group=$((group % shares))
+share_programs() {
+  sort -k2,2nr -k1,1 "$build/OvTestPrograms.txt" | awk -v shares="$shares" -v group="$group" '
+    NF == 2 {
+      best = 0
+      for (i = 1; i < shares; ++i) if (load[i] < load[best]) best = i
+      load[best] += $2
+      if (best == group) print $1
+    }'
+}
+
+if [ "${1:-}" = --targets ]; then
+  case "$sanitize" in
+    0) ;;
+    share) share_programs ;;
+    *) echo all ;;
+  esac
+  exit 0
 fi
 if [ "$sanitize" = "0" ]; then
   echo "Sanitizer stage skipped (OV_SANITIZE=${OV_SANITIZE:-unset}, $(nproc) cores)"
   exit 0
 fi
-build=${OV_CLANG_BUILD_DIR:-$root/build-clang}
-"$root/scripts/clang-build.sh"
+"$root/scripts/clang-build.sh" --configure
+selection=()
+if [ "$sanitize" = share ]; then
+  mapfile -t programs < <(share_programs)
+  if [ ${#programs[@]} -eq 0 ]; then
+    echo "Sanitizer stage: no test program in this commit's share"
+    exit 0
+  fi
+  echo "Sanitizer stage on $(nproc) cores: share $group of $shares: ${programs[*]}"
+  "$root/scripts/clang-build.sh" "${programs[@]}"
+  pattern=$(printf '%s|' "${programs[@]}")
+  selection=(-R "^(${pattern%|})\\.")
+else
+  "$root/scripts/clang-build.sh"
+fi
 
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:abort_on_error=0:strict_init_order=1:detect_stack_use_after_return=1:check_initialization_order=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:${UBSAN_OPTIONS:-}"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0:${LSAN_OPTIONS:-}"
 
 jobs=$(nproc)
-run=(ctest --test-dir "$build" --output-on-failure -j "$jobs" --no-tests=error)
+run=(ctest --test-dir "$build" --output-on-failure -j "$jobs" --no-tests=error "${selection[@]}")
 run_tests() {
   if [ -z "${DISPLAY:-}" ]; then
     xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "${run[@]}" "$@"

@@ -1,21 +1,97 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test with CTest. Tests that need a
-# display get one X server (Xvfb) for the whole run when there is no display; it does not reset
-# when its last client leaves, so that a test starting as another ends finds it accepting. Then the
-# fuzzing run and the sanitizer stage, which share one clang build folder (OV_SANITIZE=0
-# skips the sanitizer stage), and the layout check of the files the last commit touches.
+# Installs what is missing, builds, checks the layout of the changed files and runs every test
+# with CTest. Tests that need a display get one X server (Xvfb) for the whole run when there is no
+# display; it does not reset when its last client leaves, so that a test starting as another ends
+# finds it accepting. Then the clang folder that the fuzzing run and the sanitizer stage share is
+# built with what those two need, the fuzz targets run, and the sanitizer stage runs
+# (scripts/sanitize.sh says which test programs; OV_SANITIZE=0 skips it).
+# Every test runs in the pinned environment of scripts/test-env.sh. The run ends with a table of
+# its stages: wall and processor seconds (user and system, of every process the stage waited
+# for), and the stage that failed, if one did.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-"$root/scripts/build.sh"
-"$root/scripts/format-check.sh"
 build=${OV_BUILD_DIR:-$root/build}
-jobs=$(nproc)
-run=(ctest --test-dir "$build" --output-on-failure -j "$jobs" --no-tests=error)
-if [ -z "${DISPLAY:-}" ]; then
-  xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "${run[@]}"
-else
-  "${run[@]}"
-fi
+. "$root/scripts/test-env.sh"
+
+stage_rows=()
+test_log=$(mktemp)
+# children_cpu <var>: the processor seconds (user and system) of every waited-for child of this
+# shell so far, from `times`, which has to run in this shell (not in a command substitution).
+children_cpu() {
+  local file
+  file=$(mktemp)
+  times > "$file"
+  printf -v "$1" '%s' "$(awk 'NR == 2 {
+         total = 0
+         for (i = 1; i <= 2; ++i) { split($i, part, "m"); total += part[1] * 60 + part[2] }
+         printf "%.1f\n", total
+       }' "$file")"
+  rm -f "$file"
+}
+# stage <name> <command>...: runs the command and keeps its row for the table.
+stage() {
+  local name=$1 start end cpu_before cpu_after status=0
+  shift
+  start=$(date +%s.%N)
+  children_cpu cpu_before
+  "$@" || status=$?
+  children_cpu cpu_after
+  end=$(date +%s.%N)
+  stage_rows+=("$name|$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", b - a }')|$(awk -v a="$cpu_before" -v b="$cpu_after" 'BEGIN { printf "%.1f", b - a }')|$([ "$status" -eq 0 ] && echo ok || echo "failed ($status)")")
+  return "$status"
+}
+print_table() {
+  local status=$? row name wall cpu result total_wall=0 total_cpu=0
+  echo
+  printf '%-16s %10s %10s  %s\n' "Stage" "Wall s" "CPU s" "Result"
+  for row in "${stage_rows[@]}"; do
+    IFS='|' read -r name wall cpu result <<< "$row"
+    printf '%-16s %10s %10s  %s\n' "$name" "$wall" "$cpu" "$result"
+    total_wall=$(awk -v a="$total_wall" -v b="$wall" 'BEGIN { printf "%.1f", a + b }')
+    total_cpu=$(awk -v a="$total_cpu" -v b="$cpu" 'BEGIN { printf "%.1f", a + b }')
+  done
+  printf '%-16s %10s %10s\n' "total" "$total_wall" "$total_cpu"
+  # The main test run's count, as the last line.
+  local summary total failed skipped
+  summary=$(grep -a -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$test_log" | tail -n 1 || true)
+  if [ -n "$summary" ]; then
+    total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<< "$summary")
+    failed=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<< "$summary")
+    skipped=$(grep -a -c -E '\*\*\*Skipped|[0-9]+ - .*\(Disabled\)' "$test_log" || true)
+    echo "Tests: $((total - failed - skipped)) passed, $failed failed, $skipped skipped"
+  fi
+  rm -f "$test_log"
+  ov_test_env_cleanup
+  exit "$status"
+}
+trap print_table EXIT
+
+run_ctest() {
+  local run=(ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --no-tests=error)
+  if [ -z "${DISPLAY:-}" ]; then
+    ov_test_env xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "${run[@]}"
+  else
+    ov_test_env "${run[@]}"
+  fi
+}
+run_tests() {
+  local status=0
+  run_ctest 2>&1 | tee "$test_log" || status=$?
+  return "$status"
+}
+# The clang folder: the fuzz targets and the test programs of the sanitizer stage.
+clang_build() {
+  local targets
+  "$root/scripts/clang-build.sh" --configure
+  mapfile -t targets < <("$root/scripts/sanitize.sh" --targets)
+  "$root/scripts/clang-build.sh" ov_fuzzers "${targets[@]}"
+}
+
+stage install "$root/scripts/install-deps.sh"
+stage build env OV_DEPS_INSTALLED=1 "$root/scripts/build.sh"
+stage "format check" "$root/scripts/format-check.sh"
+stage tests run_tests
+stage "clang build" clang_build
 # The object-file readers must survive arbitrary bytes: a short, repeatable fuzzing run.
-"$root/scripts/fuzz.sh"
-"$root/scripts/sanitize.sh"
+stage fuzzing ov_test_env "$root/scripts/fuzz.sh"
+stage sanitizer ov_test_env "$root/scripts/sanitize.sh"

@@ -174,7 +174,8 @@ TEST_F(OvQFontEditorTest, TheFontDialogWritesWhatIsAcceptedAndNothingWhenCancell
   EXPECT_EQ(titleFont(), before);
 
   runDialog(widget, [](QFontDialog* dialog) {
-    QFont chosen(QStringLiteral("DejaVu Sans Mono"));
+    // An italic face of fonts-liberation: fonts-dejavu-core has no italic monospace.
+    QFont chosen(QStringLiteral("Liberation Mono"));
     chosen.setPointSize(14);
     chosen.setItalic(true);
     dialog->setCurrentFont(chosen);
@@ -182,10 +183,10 @@ TEST_F(OvQFontEditorTest, TheFontDialogWritesWhatIsAcceptedAndNothingWhenCancell
   });
   const OvFontFormat* written = titleFont();
   ASSERT_NE(written, nullptr);
-  EXPECT_EQ(written->getFamily(), "DejaVu Sans Mono");
+  EXPECT_EQ(written->getFamily(), "Liberation Mono");
   EXPECT_EQ(written->getSize(), 14);
   EXPECT_TRUE(written->isItalic());
-  EXPECT_EQ(cellText(QStringLiteral("TitleFont")), QStringLiteral("DejaVu Sans Mono"));
+  EXPECT_EQ(cellText(QStringLiteral("TitleFont")), QStringLiteral("Liberation Mono"));
 }
 
 TEST_F(OvQFontEditorTest, WithoutTheAdvancedEditorThereIsNoDialogButton)

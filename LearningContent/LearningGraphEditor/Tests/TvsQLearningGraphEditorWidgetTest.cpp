@@ -105,6 +105,8 @@ TEST_F(TvsQLearningGraphEditorWidgetTest, TheNodeFontIsMappedToAFaceThePlatformH
   sans.setStyleHint(QFont::SansSerif);
   sans.setFamily(QString());
   EXPECT_EQ(QFontInfo(font).family(), QFontInfo(sans).family());
+  // The tests' font configuration has the project's fonts only: the sans face is DejaVu Sans.
+  EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("DejaVu Sans"));
 }
 
 TEST_F(TvsQLearningGraphEditorWidgetTest, OpeningAGraphDrawsItsGoalsOnAnEllipseAndItsObjectiveLoadingUntilItArrives)

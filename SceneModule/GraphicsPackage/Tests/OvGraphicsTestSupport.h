@@ -24,7 +24,15 @@ namespace Testing {
 class OvLibraryEnvironment : public ::testing::Environment
 {
 public:
-  void SetUp() override { Ov::initialize(); }
+  void SetUp() override
+  {
+    Ov::initialize();
+    // The GPU-information hook has loaded Mesa's driver: it stays loaded to process end, so
+    // that the leak checker sees the driver's own allocations as reachable even in a test that
+    // opens no device (as OvOffScreenDevice::keepDriverLoaded does for those that do).
+    for (const char* name : {"swrast_dri.so", "kms_swrast_dri.so", "libgallium_dri.so"})
+      dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+  }
   void TearDown() override { Ov::finalize(); }
 };
 

@@ -1,0 +1,96 @@
+# The engine's installed development files: `cmake --install` puts the public headers of the
+# engine libraries (every shared library of FoundationModule, SceneModule and ApplicationModule)
+# below include/Orvelin, as the tree's clients include them ("ObjectPackage/OvType.h"), the
+# libraries in lib, and the CMake package Orvelin in lib/cmake/Orvelin, whose targets
+# Orvelin::<library> carry the installed include folder and the libraries' public links.
+include(CMakePackageConfigHelpers)
+
+set(OV_INSTALL_INCLUDE_DIR include/Orvelin)
+set(OV_INSTALL_PACKAGE_DIR lib/cmake/Orvelin)
+
+# ov_engine_libraries(<var> <folder>...): the shared libraries defined in the folders and below.
+function(ov_engine_libraries var)
+  set(found)
+  foreach(folder IN LISTS ARGN)
+    if(NOT EXISTS ${folder}/CMakeLists.txt)
+      continue()
+    endif()
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(type STREQUAL "SHARED_LIBRARY" AND NOT target MATCHES "Test|Fuzz|Benchmark")
+        list(APPEND found ${target})
+      endif()
+    endforeach()
+    get_property(children DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    if(children)
+      ov_engine_libraries(below ${children})
+      list(APPEND found ${below})
+    endif()
+  endforeach()
+  set(${var} ${found} PARENT_SCOPE)
+endfunction()
+
+# The include folders of the tree that a library publishes hold in the build only; installed,
+# its clients include from include/Orvelin.
+function(ov_export_include_directories target)
+  get_target_property(folders ${target} INTERFACE_INCLUDE_DIRECTORIES)
+  set(result)
+  foreach(folder IN LISTS folders)
+    if(folder MATCHES "^\\$<")
+      list(APPEND result "${folder}")
+    else()
+      cmake_path(IS_PREFIX CMAKE_SOURCE_DIR "${folder}" in_source)
+      cmake_path(IS_PREFIX CMAKE_BINARY_DIR "${folder}" in_build)
+      if(in_source OR in_build)
+        list(APPEND result "$<BUILD_INTERFACE:${folder}>")
+      else()
+        list(APPEND result "${folder}")
+      endif()
+    endif()
+  endforeach()
+  list(APPEND result "$<INSTALL_INTERFACE:${OV_INSTALL_INCLUDE_DIR}>")
+  set_property(TARGET ${target} PROPERTY INTERFACE_INCLUDE_DIRECTORIES "${result}")
+endfunction()
+
+set(OV_ENGINE_MODULES FoundationModule SceneModule ApplicationModule)
+set(folders)
+foreach(module IN LISTS OV_ENGINE_MODULES)
+  list(APPEND folders ${CMAKE_SOURCE_DIR}/${module})
+endforeach()
+ov_engine_libraries(OV_ENGINE_LIBRARIES ${folders})
+foreach(library IN LISTS OV_ENGINE_LIBRARIES)
+  ov_export_include_directories(${library})
+endforeach()
+
+install(TARGETS ${OV_ENGINE_LIBRARIES} EXPORT OrvelinTargets
+        LIBRARY DESTINATION lib
+        INCLUDES DESTINATION ${OV_INSTALL_INCLUDE_DIR})
+foreach(module IN LISTS OV_ENGINE_MODULES)
+  if(EXISTS ${CMAKE_SOURCE_DIR}/${module}/CMakeLists.txt)
+    # Headers only: no source, test, fixture or plug-in folder.
+    install(DIRECTORY ${CMAKE_SOURCE_DIR}/${module}/ DESTINATION ${OV_INSTALL_INCLUDE_DIR}
+            FILES_MATCHING PATTERN "*.h"
+            PATTERN "Src" EXCLUDE PATTERN "Tests" EXCLUDE PATTERN "ArchiveReaders" EXCLUDE
+            PATTERN "Resources" EXCLUDE)
+  endif()
+endforeach()
+install(EXPORT OrvelinTargets NAMESPACE Orvelin:: DESTINATION ${OV_INSTALL_PACKAGE_DIR})
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/OrvelinConfig.cmake.in
+  ${CMAKE_BINARY_DIR}/OrvelinConfig.cmake INSTALL_DESTINATION ${OV_INSTALL_PACKAGE_DIR})
+write_basic_package_version_file(${CMAKE_BINARY_DIR}/OrvelinConfigVersion.cmake
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_BINARY_DIR}/OrvelinConfig.cmake ${CMAKE_BINARY_DIR}/OrvelinConfigVersion.cmake
+        DESTINATION ${OV_INSTALL_PACKAGE_DIR})
+
+if(OV_BUILD_TESTS)
+  # Installs the build into a fresh prefix and builds a program outside the tree against it.
+  set(link_flags)
+  if(OV_BUILD_FUZZERS)
+    set(link_flags -fsanitize=address,undefined)
+  endif()
+  add_test(NAME Orvelin_Package
+           COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR} -DSOURCE=${CMAKE_CURRENT_LIST_DIR}/PackageConsumer
+                   -DCOMPILER=${CMAKE_CXX_COMPILER} "-DLINK_FLAGS=${link_flags}"
+                   -P ${CMAKE_CURRENT_LIST_DIR}/CheckPackage.cmake)
+endif()

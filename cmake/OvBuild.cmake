@@ -10,9 +10,11 @@ option(OV_PRECOMPILE_LIBRARY_HEADERS "Precompile the standard headers once per l
 # Sources that cannot share a translation unit with others (file-local names that meet another
 # file's, macros they define): paths below the source folder, compiled on their own.
 set(OV_UNITY_EXCLUDED_SOURCES
+  ApplicationModule/LuaPackage/Src/OvLuaValueTypes.cpp
   ApplicationModule/PropertyEditors/Src/OvQAttributeItemDelegate.cpp
   ApplicationModule/PropertyEditors/Src/OvQBasicEditors.cpp
   ApplicationModule/PropertyEditors/Src/OvStyleParameters.cpp
+  ApplicationModule/QtIntegration/Src/OvQtConversions.cpp
   FoundationModule/ObjectPackage/Src/OvCrashHandler.cpp
   FoundationModule/ObjectPackage/Src/OvDynamicAttribute.cpp
   FoundationModule/ObjectPackage/Src/OvStringFunctions.cpp
@@ -53,11 +55,14 @@ set(OV_UNITY_EXCLUDED_SOURCES
   SceneModule/GraphicsPlatformPackage/Src/OvGraphicsDevice_egl.cpp
   SceneModule/MeshPackage/Src/OvMeshArea.cpp
   SceneModule/MeshPackage/Src/OvTessTriangulator.cpp
+  SceneModule/MeshToolsPackage/Src/OvImageSetUtilities.cpp
+  SceneModule/MeshToolsPackage/Src/OvTextureConverter.cpp
   SceneModule/ResourcePackage/Src/OvCacheLODSet.cpp
   SceneModule/ResourcePackage/Src/OvGeometry.cpp
   SceneModule/ResourcePackage/Src/OvImageCodecs.cpp
   SceneModule/ResourcePackage/Src/OvIndexBuffer.cpp
   SceneModule/ResourcePackage/Src/OvPrimitive.cpp
+  SceneModule/ResourcePackage/Src/OvRecordBuffer.cpp
   SceneModule/ResourcePackage/Src/OvTexture.cpp
   SceneModule/ResourcePackage/Src/OvTextureSemanticManager.cpp
   SceneModule/ResourcePackage/Src/OvVertexBuffer.cpp

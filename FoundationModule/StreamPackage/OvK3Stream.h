@@ -139,8 +139,8 @@ protected:
   // beginBody/readBody, and pop at endHeader/endBody.
   std::deque<int32_t> mSectionStack;
 
-  // The encodings call this for every record read as a definition (a "def", or a "use" of an
-  // unknown identifier read with a body).
+  // The encodings call this for every record read as a definition (a "def"; a "use" of an
+  // unknown identifier is read as a new object but defines nothing).
   void noteDefinedIdentifier(int32_t id);
 
 private:

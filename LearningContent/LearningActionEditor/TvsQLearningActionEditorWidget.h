@@ -88,6 +88,9 @@ private:
   TvsQLearningAction* mLearningAction;
   TvsQLearningActionMaterializationEditorWidget* mLAMEditorWidget;
   QMap<QString, QTreeWidgetItem*> mCategoryItems;
+  // The action the last loadLAFromFile made, while it may still be released: loading the
+  // next file ends it unless it was sent to the server since (it then belongs to the model).
+  QString mFileActionId;
 };
 
 } // namespace Talvessa

@@ -811,13 +811,14 @@ bool OvK3BinaryStream::readHeader()
     endField();
     const int32_t id = parseIdentifier(text);
     const bool isDefined = id >= 0 && editMemoryPointer(id) != nullptr;
+    // Read as a new object that never defines the identifier: a later reference cannot
+    // reach it, nor reach it freed once its reader has ended it.
     if (!isDefined) {
       OvException::create("OvK3BinaryStream::readHeader() : Use of an undefined object.");
       mIsBodylessReference = true;
-      noteDefinedIdentifier(id);
     }
     if (record) {
-      record->mPersistentId = id;
+      record->mPersistentId = isDefined ? id : -1;
       record->mNeedBody = !isDefined;
     }
   } else {

@@ -880,14 +880,20 @@ bool OvK3TextStream::readHeader()
     *this >> value;
     const int32_t id = parseDecimal(value);
     endField();
+    // A reference to an identifier that names no object (never defined, or forgotten with an
+    // object a failed read destroyed) is reported and read as a new object from its body. It
+    // never defines the identifier: the record keeps no identifier, so the object is not
+    // entered in the read identifier table, and a later reference cannot reach it (nor reach
+    // it freed, once its reader has ended it).
     bool needBody = false;
+    int32_t recordId = id;
     if (id < 0 || editMemoryPointer(id) == nullptr) {
       OvException::create("OvK3TextStream::readHeader() : Use of an undefined object.");
       needBody = true;
-      noteDefinedIdentifier(id);
+      recordId = -1;
     }
     if (!mObjectStack.empty()) {
-      mObjectStack.back().mPersistentId = id;
+      mObjectStack.back().mPersistentId = recordId;
       mObjectStack.back().mNeedBody = needBody;
     }
   }

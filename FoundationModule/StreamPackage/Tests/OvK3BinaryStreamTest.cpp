@@ -305,6 +305,25 @@ TEST_F(OvK3BinaryStreamTest, aReferenceToAnObjectNotReadYetBecomesANewObjectAndT
   EXPECT_EQ(mReports.size(), 1u) << mReports.back();
 }
 
+TEST_F(OvK3BinaryStreamTest, aReferenceToAnUnknownIdentifierNeverDefinesIt)
+{
+  // Root objects: two "use"s of identifier 7 of type Inner, then the example object.
+  const std::string example = bytes(cExampleHex);
+  const std::string use = bytes("00 80 49 6E 6E 65 72 00 01 0E 00 00 00 00 00 00 00 75 73 65 00 37 00");
+  const std::string data = bytes("03 00 00 00") + use + use +
+                           bytes("01 80 4F 75 74 65 72 00 02 33 00 00 00 00 00 00 00") + example.substr(21, 25) +
+                           bytes("00 40") + example.substr(54);
+  const std::vector<OvObject*> objects = load(data);
+  ASSERT_EQ(objects.size(), 3u);
+  ASSERT_NE(objects[0], nullptr);
+  ASSERT_NE(objects[1], nullptr);
+  // Each reference reads as its own new object; neither is found through the identifier.
+  EXPECT_NE(objects[0], objects[1]);
+  EXPECT_EQ(&objects[1]->getObjectType(), OvTestInner::msType);
+  EXPECT_NE(dynamic_cast<const OvTestOuter*>(objects[2]), nullptr);
+  EXPECT_EQ(mReports.size(), 2u);
+}
+
 TEST_F(OvK3BinaryStreamTest, theRecordsInsideARejectedObjectAreForgottenWithIt)
 {
   // An Outer owns the child defined inside its record; a later root refers to the child.

@@ -355,6 +355,28 @@ TEST_F(OvK3TextStreamTest, aReferenceBeforeItsDefinitionIsReportedAndReadsAsANew
   EXPECT_EQ(takeReports(), std::vector<std::string>{"OvK3TextStream::readHeader() : Use of an undefined object."});
 }
 
+TEST_F(OvK3TextStreamTest, aReferenceToAnUnknownIdentifierNeverDefinesIt)
+{
+  // The child refers to 7, which nothing defines; two roots refer to it again later.
+  const std::string text =
+      replaced(replaced(cExample, "<child>\n<Inner.1 def=\" 2 \" >", "<child>\n<Inner.1 use=\" 7 \" >"), " \n</array>",
+               " \n<Inner.1 use=\" 7 \" >\n</Inner.1>\n \n<Inner.1 use=\" 7 \" >\n</Inner.1>\n \n</array>");
+  const std::vector<OvObject*> objects = load(text);
+  ASSERT_EQ(objects.size(), 3u);
+  const OvK3Outer* outer = dynamic_cast<const OvK3Outer*>(objects[0]);
+  ASSERT_NE(outer, nullptr);
+  ASSERT_NE(dynamic_cast<const OvK3Inner*>(outer->mChild), nullptr);
+  // Each reference reads as its own new object: none is found through the identifier, so
+  // none can be reached after the reader that holds it has ended it.
+  ASSERT_NE(objects[1], nullptr);
+  ASSERT_NE(objects[2], nullptr);
+  EXPECT_NE(objects[1], outer->mChild);
+  EXPECT_NE(objects[2], outer->mChild);
+  EXPECT_NE(objects[1], objects[2]);
+  const std::string undefined = "OvK3TextStream::readHeader() : Use of an undefined object.";
+  EXPECT_EQ(takeReports(), (std::vector<std::string>{undefined, undefined, undefined}));
+}
+
 TEST_F(OvK3TextStreamTest, headerValuesAreEscapedAndReadBackUnchanged)
 {
   const std::vector<std::pair<std::string, std::string>> cases = {

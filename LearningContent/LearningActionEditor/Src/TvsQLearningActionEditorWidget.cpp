@@ -591,12 +591,26 @@ TvsRetCode TvsQLearningActionEditorWidget::loadLAFromFile(const QString& path)
   clear();
   if (mDataModel == nullptr)
     return RET_FAILURE;
+  auto* store = mDataModel->getStore<TvsQLearningAction>();
+  // Each load makes a new element: the one the previous load made goes, unless it was saved
+  // since (its commit sent or confirmed), so that loading file after file keeps memory bounded.
+  if (!mFileActionId.isEmpty()) {
+    const QString previous = mFileActionId;
+    mFileActionId = QString();
+    if (store->unconfirmedCommits.contains(previous) && !store->isCommitInFlight(previous)) {
+      // The materialization editor still shows the previous action's working copy.
+      if (mLAMEditorWidget != nullptr)
+        mLAMEditorWidget->open(nullptr);
+      store->removeElement(previous);
+    }
+  }
   TvsQLearningAction* action = mDataModel->createLocalCopyFromDocument<TvsQLearningAction>(document);
   if (action == nullptr)
     return RET_FAILURE;
   // The loaded action was never on the server, yet its working copy equals its base
   // element: marked as unsaved, the next save sends it instead of reporting nothing.
-  mDataModel->getStore<TvsQLearningAction>()->unconfirmedCommits.insert(action->getIdentifier());
+  store->unconfirmedCommits.insert(action->getIdentifier());
+  mFileActionId = action->getIdentifier();
   mContentId = action->getIdentifier();
   edit(action);
   return RET_SUCCESS;

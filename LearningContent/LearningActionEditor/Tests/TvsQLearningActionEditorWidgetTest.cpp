@@ -185,6 +185,42 @@ TEST_F(TvsQLearningActionEditorWidgetTest, FilesGiveTheirCodesAndALoadedActionIs
   EXPECT_EQ(mServer.requests().at(0).jsonObject().value("name").toString(), "Fractions");
 }
 
+TEST_F(TvsQLearningActionEditorWidgetTest, LoadingFileAfterFileKeepsOnlyTheShownAndTheSavedActions)
+{
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  mEditor->initialize(QString());
+  const QString first = mEditor->getContentId();
+  shown()->setName("Fractions");
+  ASSERT_EQ(mEditor->saveLAToFile(dir.filePath("action.json")), RET_SUCCESS);
+  auto* store = mModel->getStore<TvsQLearningAction>();
+  const int before = store->baseElements.size();
+
+  // Loaded again and again: each load replaces the unsaved action the previous one made.
+  QString previous;
+  for (int load = 0; load < 20; ++load) {
+    ASSERT_EQ(mEditor->loadLAFromFile(dir.filePath("action.json")), RET_SUCCESS);
+    EXPECT_EQ(shown()->getName(), "Fractions");
+    if (!previous.isEmpty()) {
+      EXPECT_FALSE(store->hasBaseElement(previous));
+      EXPECT_EQ(store->findLocalCopy(previous), nullptr);
+      EXPECT_FALSE(store->unconfirmedCommits.contains(previous));
+    }
+    previous = mEditor->getContentId();
+  }
+  EXPECT_EQ(store->baseElements.size(), before + 1);
+  EXPECT_TRUE(store->hasBaseElement(first));
+
+  // One that was sent to the server belongs to the model: the next load leaves it.
+  QTest::mouseClick(mEditor->findChild<QPushButton*>("mSaveButton"), Qt::LeftButton);
+  ASSERT_TRUE(mServer.waitForRequests(1, 3000));
+  QTRY_COMPARE_WITH_TIMEOUT(mNotices->size(), 1, 3000);
+  const QString saved = mEditor->getContentId();
+  ASSERT_EQ(mEditor->loadLAFromFile(dir.filePath("action.json")), RET_SUCCESS);
+  EXPECT_TRUE(store->hasBaseElement(saved));
+  EXPECT_EQ(store->baseElements.size(), before + 2);
+}
+
 TEST_F(TvsQLearningActionEditorWidgetTest, SavingSendsTheActionWithItsMaterializationInItsContent)
 {
   mEditor->initialize(QString());

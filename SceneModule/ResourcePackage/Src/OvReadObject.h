@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GraphicsPackage/OvGraphicsObject.h"
+#include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvResourceCacheData.h"
 #include "StreamPackage/OvK3Stream.h"
 #include "StreamPackage/OvK4Stream.h"
@@ -25,6 +26,8 @@ namespace Detail {
 //   of another loader item; when it drops it, disposeReadObject hands the claim back with
 //   destroy(true), and the manager lets the resource go on its next update once nobody holds
 //   it.
+// - A new object may be part of another: a set loaded from a URL whose image a texture
+//   already holds is that texture's own set. It stays with its owner.
 // - An object found by its identifier is never ended here.
 struct OvReadObject
 {
@@ -81,6 +84,11 @@ inline void disposeReadObject(OvFoundation::OvStream& stream, const OvReadObject
   }
   if (const OvGraphicsObject* graphics = dynamic_cast<const OvGraphicsObject*>(read.object))
     if (graphics->getNbReferences() > 0)
+      return;
+  // A load from a URL hands back the set that already holds the loaded image: when a texture
+  // owns that set it is part of the texture, never ended on its own.
+  if (const OvImageSet* set = OvImageSet::cast(read.object))
+    if (set->getOwner() != nullptr)
       return;
   // An object of a K4 file goes back to its load, which ends it when the load ends unless a
   // later field gives it to another reader.

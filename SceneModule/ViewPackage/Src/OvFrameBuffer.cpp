@@ -15,6 +15,7 @@
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/OvImageSet.h"
 #include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/Src/OvReadObject.h"
 #include "StreamPackage/OvK3Stream.h"
 #include "StreamPackage/OvStream.h"
 
@@ -143,19 +144,14 @@ void registerTypeManagers()
 }
 
 // The texture of the next record, or null. An object of another type that the stream made
-// for this record is destroyed and forgotten; one found by its identifier stays with its
-// holders.
+// for this record is disposed of as its ownership says (see Detail::OvReadObject); one found
+// by its identifier, or owned by a texture, stays with its holders.
 OvTexture* readTexture(OvFoundation::OvStream& stream)
 {
-  OvFoundation::OvObject* object = stream.createObject(nullptr);
-  OvTexture* texture = OvTexture::cast(object);
-  if (object != nullptr && texture == nullptr) {
-    OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream);
-    if (k3 != nullptr && k3->isLastObjectNew()) {
-      k3->forgetObject(object);
-      object->destroy();
-    }
-  }
+  const Detail::OvReadObject read = Detail::readFieldObject(stream, nullptr);
+  OvTexture* texture = OvTexture::cast(read.object);
+  if (read.object != nullptr && texture == nullptr)
+    Detail::disposeReadObject(stream, read);
   return texture;
 }
 

@@ -8,6 +8,9 @@
 #include "ResourcePackage/OvTexture.h"
 #include "ViewPackage/OvFrameBuffer.h"
 #include "ViewPackage/OvFrameBufferManager.h"
+#include "StreamPackage/OvK3TextStream.h"
+#include "ResourcePackage/OvImageSet.h"
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -402,4 +405,57 @@ TEST_P(OvFrameBufferStreamTest, AnEmptyFrameBufferComesBackEmpty)
 }
 
 } // namespace
+} // namespace OvFrameBufferTestCases
+
+namespace OvFrameBufferTestCases {
+
+// A colour buffer record that is the image set of a file already read: loaded from the same
+// URL, it is the set the texture read before owns, which is not the frame buffer's to end.
+TEST(OvFrameBufferStreamTest, AColourBufferRecordNamingATexturesOwnImageSetLeavesItToTheTexture)
+{
+  OvTexture* source = makeTexture(8, 8);
+  OvFrameBuffer* written = OvFrameBuffer::create();
+  written->addReference();
+  written->insertColorTexture(source, 1, 0);
+  written->insertColorTexture(source, 1, 1);
+  std::stringbuf out;
+  {
+    OvFoundation::OvK3TextStream stream(&out);
+    ASSERT_TRUE(stream.save("KOA_File_1.0", {written}));
+  }
+  written->removeReference();
+  written->destroy(true);
+  const std::string url = " file:///nonexistent/frame-buffer-colour.png ";
+  std::string text = out.str();
+  // The texture's image comes from a URL; the second colour buffer names the image's set.
+  const std::size_t images = text.find("<images>\n<array>\n");
+  const std::size_t imagesEnd = text.find("</array>\n</images>");
+  ASSERT_NE(images, std::string::npos);
+  ASSERT_NE(imagesEnd, std::string::npos);
+  text.replace(images, imagesEnd - images,
+               "<images>\n<array>\n<OvImage.1 def=\" 40 \"  url=\"" + url + "\" >\n</OvImage.1>\n \n");
+  const std::string use = "<OvTexture.2 use=\" 2 \" >\n</OvTexture.2>";
+  const std::size_t at = text.find(use);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, use.size(), "<OvImageSet.0 def=\" 41 \"  url=\"" + url + "\" >\n</OvImageSet.0>");
+
+  std::stringbuf in(text);
+  OvFoundation::OvK3TextStream stream(&in);
+  std::vector<OvFoundation::OvObject*> objects;
+  stream.load("KOA_File_1.0", objects, nullptr);
+  ASSERT_EQ(objects.size(), 1u);
+  OvFrameBuffer* read = dynamic_cast<OvFrameBuffer*>(objects[0]);
+  ASSERT_NE(read, nullptr);
+  read->addReference();
+  ASSERT_EQ(read->getNbColorTexture(), 2u);
+  const OvTexture* texture = read->getColorTexture(0);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(read->getColorTexture(1), nullptr);
+  // The texture still holds its own set, with the image loaded for the URL.
+  ASSERT_EQ(texture->getImageSet(OvTexture::ePositiveX).getNbImages(), 1u);
+  EXPECT_EQ(texture->getImageSet(OvTexture::ePositiveX).getOwner(), texture);
+  read->removeReference();
+  read->destroy(true);
+}
+
 } // namespace OvFrameBufferTestCases

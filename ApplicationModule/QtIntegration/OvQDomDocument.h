@@ -1,0 +1,198 @@
+#pragma once
+
+#include "OvApplicationExport.h"
+
+#include "FieldPackage/OvField.h"
+#include "MathPackage/OvColor.h"
+#include "MathPackage/OvVec2.h"
+#include "MathPackage/OvVec3.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QDomElement>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <cmath>
+#include <limits>
+#include <type_traits>
+
+// An XML document bound to a file path. Elements are addressed by "/"-separated tag paths
+// below the root element (empty parts are dropped, so "Proxy", "/Proxy" and "Proxy/" are one
+// path); attributes are read and written as typed values in fixed text forms: booleans "true"
+// and "false", integers in decimal, floating-point numbers in fixed notation with 16 digits
+// after the point, colours and vectors as components joined by ";".
+//
+// Failures are results: open() and save() give false without a report; load() reports a parse
+// error through the exception handlers and gives false. Neither a failed open() nor a failed
+// load() changes the document, and a failed save() leaves the file as it was. Getters never
+// fail: a null element, a missing attribute or a list of the wrong length gives the default;
+// a number that does not parse reads as 0. One thread at a time (the GUI thread).
+class OV_APPLICATION_API OvQDomDocument : public QDomDocument
+{
+public:
+  using Attributes = QList<QPair<QString, QString>>;
+
+  static const QString cPathSeparator;
+  static const QString cListSeparator;
+  static const QString cPathSeparatorErsatz;
+  static const QString cTrue;
+  static const QString cFalse;
+  static const QString cEmptyString;
+  // Digits after the point and QString::number format of written floating-point values.
+  static const unsigned char cPrecision;
+  static const char cFormat;
+
+  // Starts empty and not opened.
+  explicit OvQDomDocument(const QString& filePath = QString());
+  virtual ~OvQDomDocument();
+
+  // The tag name create() gives the root; null here.
+  virtual QString getRootElementTagName() const;
+
+  const QString& getFilePath() const { return mFilePath; }
+  virtual void setFilePath(const QString& filePath);
+  QString getFileName() const;
+  // The absolute folder of the file, with the native separator at the end when asked.
+  QString getFileDir(bool withSeparator) const;
+  bool isOpened() const { return mOpened; }
+
+  // Appends a root element named getRootElementTagName() and returns it.
+  virtual QDomElement create();
+  // Replaces the content with the file's and marks the document opened.
+  virtual bool open();
+  // Empties the document, drops the path, clears the opened mark.
+  virtual void close();
+  // Writes the document as UTF-8 indented by four blanks; the file is replaced only when every
+  // byte was written.
+  virtual bool save();
+  // Parses XML text (not a file name); path and opened mark are untouched.
+  virtual bool load(const QString& text);
+  // Empties the document; path and opened mark are untouched. Always true.
+  virtual bool unload();
+
+  using QDomDocument::setContent;
+  // Closes this document, then copies other when its root tag is getRootElementTagName();
+  // false and empty otherwise.
+  bool setContent(const QDomDocument& other);
+
+  QList<QDomElement> listElementsByTagName(const QString& tag) const;
+  // The elements with the tag whose attribute (empty when absent) equals value.
+  QList<QDomElement> listElementsByAttrValue(const QString& tag, const QString& attribute, const QString& value) const;
+  // Appends an element at path below parent, creating the missing intermediate elements;
+  // false when parent is null, path is empty or a matching element already exists.
+  bool addChildElement(const QDomElement& parent, const QStringList& path, const Attributes& attributes);
+  // Rewrites every relative or local "url" attribute below the root so that it names the
+  // same file from newDir.
+  void updateUrl(const QDir& oldDir, const QDir& newDir);
+
+  // Path forms: the attribute of the element at path, or the default when there is none.
+  QString getAttribute(const QString& path, const QString& name) const;
+  QString getAttribute(const QString& path, const QString& name, const char* defaultValue) const;
+  template <class T> T getAttribute(const QString& path, const QString& name, const T& defaultValue) const
+  {
+    return getAttribute(findElements(splitPath(path)), name, defaultValue);
+  }
+
+  static QDomElement findChildElement(const QDomElement& start, const QStringList& path, const QString& attribute,
+                                      const QString& value);
+  static QDomElement findChildElement(const QDomElement& start, const QStringList& path, const Attributes& attributes);
+  static QDomElement findParentElement(const QDomElement& element, const QString& tag);
+  static QDomElement findParentElement(const QDomElement& element, const QString& tag, const QString& attribute,
+                                       const QString& value);
+
+  // Element forms.
+  static QString getAttribute(const QDomElement& element, const QString& name);
+  static QString getAttribute(const QDomElement& element, const QString& name, const QString& defaultValue);
+  static QString getAttribute(const QDomElement& element, const QString& name, const char* defaultValue);
+  static int getAttribute(const QDomElement& element, const QString& name, int defaultValue);
+  static unsigned int getAttribute(const QDomElement& element, const QString& name, unsigned int defaultValue);
+  static float getAttribute(const QDomElement& element, const QString& name, float defaultValue);
+  static double getAttribute(const QDomElement& element, const QString& name, double defaultValue);
+  static bool getAttribute(const QDomElement& element, const QString& name, bool defaultValue);
+  static OvFoundation::OvColor getAttribute(const QDomElement& element, const QString& name,
+                                            const OvFoundation::OvColor& defaultValue);
+  // Vectors and colours keep their types; a field that converts to a floating-point number
+  // reads as a double field, one that converts only to an integer as an unsigned int field,
+  // any other as a field holding the QString text.
+  static OvFoundation::OvField getAttribute(const QDomElement& element, const QString& name,
+                                            const OvFoundation::OvField& defaultValue);
+  template <class T>
+  static OvFoundation::OvVec2<T> getAttribute(const QDomElement& element, const QString& name,
+                                              const OvFoundation::OvVec2<T>& defaultValue)
+  {
+    OvFoundation::OvVec2<T> result = defaultValue;
+    const QStringList parts = splitList(element, name, 2);
+    if (parts.size() == 2) {
+      result.x = toComponent<T>(parts[0].toDouble());
+      result.y = toComponent<T>(parts[1].toDouble());
+    }
+    return result;
+  }
+  template <class T>
+  static OvFoundation::OvVec3<T> getAttribute(const QDomElement& element, const QString& name,
+                                              const OvFoundation::OvVec3<T>& defaultValue)
+  {
+    OvFoundation::OvVec3<T> result = defaultValue;
+    const QStringList parts = splitList(element, name, 3);
+    if (parts.size() == 3) {
+      result.x = toComponent<T>(parts[0].toDouble());
+      result.y = toComponent<T>(parts[1].toDouble());
+      result.z = toComponent<T>(parts[2].toDouble());
+    }
+    return result;
+  }
+
+  static void setAttribute(QDomElement element, const QString& name, const QString& value);
+  static void setAttribute(QDomElement element, const QString& name, const char* value);
+  static void setAttribute(QDomElement element, const QString& name, int value);
+  static void setAttribute(QDomElement element, const QString& name, unsigned int value);
+  static void setAttribute(QDomElement element, const QString& name, float value);
+  static void setAttribute(QDomElement element, const QString& name, double value);
+  static void setAttribute(QDomElement element, const QString& name, bool value);
+  static void setAttribute(QDomElement element, const QString& name, const OvFoundation::OvColor& value);
+  static void setAttribute(QDomElement& element, const QString& name, const OvFoundation::OvField& value);
+  template <class T>
+  static void setAttribute(QDomElement element, const QString& name, const OvFoundation::OvVec2<T>& value)
+  {
+    element.setAttribute(name, toText(double(value.x)) + cListSeparator + toText(double(value.y)));
+  }
+  template <class T>
+  static void setAttribute(QDomElement element, const QString& name, const OvFoundation::OvVec3<T>& value)
+  {
+    element.setAttribute(name, toText(double(value.x)) + cListSeparator + toText(double(value.y)) + cListSeparator +
+                                   toText(double(value.z)));
+  }
+
+protected:
+  QDomElement findElements(const QStringList& path) const;
+  // Takes, for each tag, the first element with it anywhere below the current one, creating it
+  // when there is none. Null when the document has no root.
+  QDomElement buildElements(const QStringList& path);
+
+private:
+  static QStringList splitPath(const QString& path);
+  // The attribute split at ";" (empty parts kept); empty when absent or of another length.
+  static QStringList splitList(const QDomElement& element, const QString& name, int count);
+  static QString toText(double value);
+  // Integers truncate toward zero; NaN gives 0 and values beyond the type's range its limits.
+  template <class T> static T toComponent(double value)
+  {
+    if constexpr (std::is_integral<T>::value) {
+      if (std::isnan(value))
+        return T(0);
+      if (value <= double(std::numeric_limits<T>::lowest()))
+        return std::numeric_limits<T>::lowest();
+      if (value >= double(std::numeric_limits<T>::max()))
+        return std::numeric_limits<T>::max();
+      return static_cast<T>(value);
+    } else {
+      return static_cast<T>(value);
+    }
+  }
+
+  QString mFilePath;
+  bool mOpened;
+};

@@ -1,0 +1,328 @@
+#include "QtIntegration/OvFileHelpers.h"
+
+#include "QtIntegration/OvQtConversions.h"
+#include "SystemPackage/OvTracker.h"
+#include "SystemPackage/OvURL.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+#include <limits>
+
+namespace OvApplication {
+
+namespace {
+
+const QDir::Filters cEntriesToCopy = QDir::Dirs | QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+const QDir::Filters cFiles = QDir::Files | QDir::NoDotAndDotDot;
+const QDir::Filters cSubdirectories = QDir::Dirs | QDir::NoDotAndDotDot;
+const qint64 cCopyChunk = 1 << 20;
+
+bool isSkippedName(const QString& name)
+{
+  return name.startsWith('.') || name.startsWith('_');
+}
+
+bool isLinkToFolder(const QFileInfo& info)
+{
+  return info.isSymLink() && info.isDir();
+}
+
+QString childPath(const QString& parent, const QString& name)
+{
+  return parent.endsWith('/') ? parent + name : parent + '/' + name;
+}
+
+// Copies source over the existing target through a file beside it, which replaces the target
+// only once every byte is written.
+bool replaceByCopy(const QString& source, const QString& target)
+{
+  QFile input(source);
+  if (!input.open(QIODevice::ReadOnly))
+    return false;
+  QSaveFile output(target);
+  if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    return false;
+  while (!input.atEnd()) {
+    const QByteArray chunk = input.read(cCopyChunk);
+    if (input.error() != QFileDevice::NoError || output.write(chunk) != chunk.size()) {
+      output.cancelWriting();
+      output.commit();
+      return false;
+    }
+  }
+  if (!output.commit())
+    return false;
+  QFile::setPermissions(target, input.permissions());
+  return true;
+}
+
+} // namespace
+
+bool copyRecursively(const QString& source, const QString& target, bool overwrite)
+{
+  const QFileInfo sourceInfo(source);
+  if (isLinkToFolder(sourceInfo))
+    return true;
+  if (sourceInfo.isDir()) {
+    QString trimmed = source;
+    if (trimmed.endsWith('/'))
+      trimmed.chop(1);
+    if (isSkippedName(trimmed.mid(trimmed.lastIndexOf('/') + 1)))
+      return true;
+    if (!overwrite && !QFileInfo::exists(target) && !QDir().mkpath(target))
+      return false;
+    bool result = true;
+    const QStringList entries = QDir(source).entryList(cEntriesToCopy, QDir::NoSort);
+    for (int i = 0; i < entries.size() && result; ++i)
+      result = copyRecursively(childPath(source, entries[i]), childPath(target, entries[i]), overwrite);
+    return result;
+  }
+
+  if (isSkippedName(sourceInfo.fileName()))
+    return true;
+  const QFileInfo targetInfo(target);
+  if (targetInfo.exists() || targetInfo.isSymLink())
+    return overwrite && replaceByCopy(source, target);
+  return targetInfo.absoluteDir().mkpath(".") && QFile::copy(source, target);
+}
+
+bool deleteDir(const QString& path, bool removeSelf, OvFoundation::OvTracker* tracker)
+{
+  // The walk never enters a link to a folder: such a path loses only the link.
+  if (isLinkToFolder(QFileInfo(path))) {
+    if (tracker != nullptr && tracker->isCanceled())
+      return false;
+    return !removeSelf || QFile::remove(path);
+  }
+
+  QDir dir(path);
+  const QStringList files = dir.entryList(cFiles, QDir::NoSort);
+  const QFileInfoList subdirectories = dir.entryInfoList(cSubdirectories, QDir::NoSort);
+  bool result = true;
+
+  uint64_t step = 0;
+  if (tracker != nullptr) {
+    if (tracker->isCanceled())
+      return false;
+    const uint64_t count = uint64_t(files.size()) + uint64_t(subdirectories.size());
+    if (count > 0) {
+      step = count < 1000 ? 1000 / count : 1;
+      tracker->setNbSteps(step * count);
+    }
+  }
+
+  for (const QString& file : files) {
+    if (!dir.remove(file))
+      result = false;
+    if (tracker != nullptr) {
+      if (tracker->isCanceled())
+        return false;
+      tracker->progress(step);
+    }
+  }
+
+  for (const QFileInfo& subdirectory : subdirectories) {
+    if (tracker != nullptr) {
+      if (tracker->isCanceled())
+        return false;
+      tracker->beginSubTask(step);
+    }
+    if (!deleteDir(subdirectory.absoluteFilePath(), true, tracker))
+      result = false;
+    if (tracker != nullptr) {
+      if (tracker->isCanceled())
+        return false;
+      tracker->endSubTask();
+    }
+  }
+
+  if (removeSelf && !QDir().rmdir(path))
+    result = false;
+  return result;
+}
+
+bool deleteEmptyDirs(const QString& path)
+{
+  bool result = true;
+  for (const QFileInfo& subdirectory : QDir(path).entryInfoList(cSubdirectories, QDir::NoSort)) {
+    if (subdirectory.isSymLink())
+      continue;
+    const QDir sub(subdirectory.absoluteFilePath());
+    if (!sub.isReadable() || !subdirectory.isExecutable())
+      result = false;
+    else if (!sub.entryList(cFiles, QDir::NoSort).isEmpty())
+      result = deleteEmptyDirs(sub.absolutePath()) && result;
+    else if (!QDir().rmdir(sub.absolutePath()))
+      result = false;
+  }
+  return result;
+}
+
+bool deleteFile(const QString& path)
+{
+  const QFileInfo info(path);
+  return info.absoluteDir().remove(info.fileName());
+}
+
+bool deleteFiles(const QString& path, const QStringList& nameFilters)
+{
+  QDir dir(path);
+  bool result = true;
+  for (const QString& file : dir.entryList(nameFilters, cFiles, QDir::NoSort)) {
+    if (!dir.remove(file))
+      result = false;
+  }
+  for (const QFileInfo& subdirectory : dir.entryInfoList(cSubdirectories, QDir::NoSort)) {
+    if (!subdirectory.isSymLink() && !deleteFiles(subdirectory.absoluteFilePath(), nameFilters))
+      result = false;
+  }
+  return result;
+}
+
+QList<QFileInfo> listEntriesInfo(const QString& path, bool recursive, const QStringList& nameFilters,
+                                 QDir::Filters filters, QDir::SortFlags sort)
+{
+  QList<QFileInfo> result = QDir(path).entryInfoList(nameFilters, filters | QDir::Dirs, sort);
+  if (!recursive)
+    return result;
+  QList<QFileInfo> folders;
+  QList<QFileInfo> nested;
+  for (const QFileInfo& entry : result) {
+    const QString absolute = entry.absoluteFilePath();
+    if (!entry.isDir() || entry.fileName() == "." || entry.fileName() == "..")
+      continue;
+    folders.append(entry);
+    // A link to a folder is listed but not entered: a link cycle would never end.
+    if (!entry.isSymLink())
+      nested += listEntriesInfo(absolute, true, nameFilters, filters, sort);
+  }
+  if (!filters.testFlag(QDir::Dirs)) {
+    for (const QFileInfo& folder : folders)
+      result.removeAll(folder);
+  }
+  return result + nested;
+}
+
+QStringList listEntries(const QString& path, bool recursive, const QStringList& nameFilters, QDir::Filters filters,
+                        QDir::SortFlags sort)
+{
+  QStringList result;
+  for (const QFileInfo& entry : listEntriesInfo(path, recursive, nameFilters, filters, sort))
+    result.append(entry.absoluteFilePath());
+  return result;
+}
+
+bool setUniqueFilename(QString& path)
+{
+  const QFileInfo info(path);
+  if (!info.exists() && !info.isSymLink())
+    return true;
+  const int slash = path.lastIndexOf('/');
+  const QString folder = path.left(slash + 1);
+  const QString name = path.mid(slash + 1);
+  int insertion = name.indexOf('.');
+  if (insertion <= 0)
+    insertion = name.size();
+  const QString head = folder + name.left(insertion) + '_';
+  const QString tail = name.mid(insertion);
+  for (unsigned int number = 1; number < std::numeric_limits<unsigned int>::max(); ++number) {
+    const QString candidate = head + QString::number(number) + tail;
+    const QFileInfo candidateInfo(candidate);
+    if (!candidateInfo.exists() && !candidateInfo.isSymLink()) {
+      path = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+QString saveToTemp(const QByteArray& data, const QString& nameHint)
+{
+  QTemporaryFile file(QDir::temp().filePath("XXXXXX" + QFileInfo(nameHint).fileName()));
+  file.setAutoRemove(false);
+  if (!file.open())
+    return QString();
+  const bool written = file.write(data) == data.size() && file.flush();
+  const QString name = file.fileName();
+  file.close();
+  if (!written || file.error() != QFileDevice::NoError) {
+    QFile::remove(name);
+    return QString();
+  }
+  return name;
+}
+
+QString unembed(const QString& path)
+{
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return QString();
+  return saveToTemp(file.readAll(), path);
+}
+
+int openFile(const QString& path, QFile** file)
+{
+  const QFileInfo info(path);
+  if (!QDir::current().mkpath(info.absolutePath()))
+    return eFileFolderNotCreated;
+  if (file == nullptr)
+    return eFileNotOpenedForWriting;
+  *file = new QFile(info.absoluteFilePath());
+  if (!(*file)->open(QIODevice::WriteOnly)) {
+    delete *file;
+    *file = nullptr;
+    return eFileNotOpenedForWriting;
+  }
+  return eFileSuccess;
+}
+
+int extract7z(const QFileInfo& archive)
+{
+  // Only the PATH is searched, never the current folder.
+  const QString program = QStandardPaths::findExecutable("7za");
+  if (program.isEmpty())
+    return eArchiverFailed;
+  const QStringList arguments = {"x", "-o" + archive.absolutePath(), "-y", archive.absoluteFilePath()};
+  if (QProcess::execute(program, arguments) != 0)
+    return eArchiverFailed;
+  if (!QFile::remove(archive.absoluteFilePath()))
+    return eArchiveNotDeleted;
+  return eFileSuccess;
+}
+
+bool getExternalFilesDir(QString& folder)
+{
+  const QStringList locations = QStandardPaths::standardLocations(QStandardPaths::AppLocalDataLocation);
+  if (locations.isEmpty()) {
+    folder = QString();
+    return false;
+  }
+  folder = locations.last();
+  return true;
+}
+
+bool copyAssetToExternalFilesDir(const OvFoundation::OvURL& source, OvFoundation::OvURL& target)
+{
+  target = source;
+  const QString scheme = toQString(source.getScheme());
+  if (scheme != "qrc" && scheme != "assets")
+    return false;
+  const QString path = toQString(source.getPath()).replace('\\', '/');
+  // The copy stays below the data folder.
+  if (path.split('/').contains(".."))
+    return false;
+  const QString asset = (scheme == "assets" ? scheme : QString()) + ":" + path;
+  QString folder;
+  if (!getExternalFilesDir(folder))
+    return false;
+  const QString destination = path.startsWith('/') ? folder + path : folder + '/' + path;
+  const bool result = copyRecursively(asset, destination, false);
+  target = OvFoundation::OvURL(toOvString(destination, 0), OvFoundation::OvURL::eLocalPath);
+  return result;
+}
+
+} // namespace OvApplication

@@ -1,0 +1,482 @@
+#include "QtIntegration/OvQDomDocument.h"
+
+#include "ObjectPackage/OvException.h"
+#include "QtIntegration/OvQtConversions.h"
+#include "SystemPackage/OvURL.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+
+const QString OvQDomDocument::cPathSeparator = QStringLiteral("/");
+const QString OvQDomDocument::cListSeparator = QStringLiteral(";");
+const QString OvQDomDocument::cPathSeparatorErsatz = QStringLiteral(" ");
+const QString OvQDomDocument::cTrue = QStringLiteral("true");
+const QString OvQDomDocument::cFalse = QStringLiteral("false");
+const QString OvQDomDocument::cEmptyString = QLatin1String("");
+const unsigned char OvQDomDocument::cPrecision = 16;
+const char OvQDomDocument::cFormat = 'f';
+
+namespace {
+
+const QString cUrlAttribute = QStringLiteral("url");
+
+bool matches(const QDomElement& element, const QString& attribute, const QString& value)
+{
+  if (!attribute.isEmpty() && !value.isEmpty())
+    return element.attribute(attribute) == value;
+  if (!attribute.isEmpty())
+    return element.hasAttribute(attribute);
+  return true;
+}
+
+bool matches(const QDomElement& element, const OvQDomDocument::Attributes& attributes)
+{
+  for (const QPair<QString, QString>& pair : attributes) {
+    if (pair.first.isEmpty() || !element.hasAttribute(pair.first) || element.attribute(pair.first) != pair.second)
+      return false;
+  }
+  return true;
+}
+
+// The element the path leads to from start, child by child; null past a missing step.
+QDomElement walk(const QDomElement& start, const QStringList& path)
+{
+  QDomElement element = start;
+  for (const QString& tag : path) {
+    if (element.isNull())
+      break;
+    element = element.firstChildElement(tag);
+  }
+  return element;
+}
+
+void updateUrls(const QDomElement& parent, const QDir& oldDir, const QDir& newDir)
+{
+  for (QDomElement child = parent.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+    if (child.hasAttribute(cUrlAttribute)) {
+      const OvFoundation::OvURL url(OvApplication::toOvString(child.attribute(cUrlAttribute)),
+                                    OvFoundation::OvURL::eURL);
+      QString path = OvApplication::toQString(url.getLocalPath());
+      if (QFileInfo(path).isRelative())
+        path = QFileInfo(QDir(oldDir), path).absoluteFilePath();
+      const OvFoundation::OvURL relative(OvApplication::toOvString(newDir.relativeFilePath(path)),
+                                         OvFoundation::OvURL::eURL);
+      child.setAttribute(cUrlAttribute, OvApplication::toQString(relative.toString()));
+    }
+    updateUrls(child, oldDir, newDir);
+  }
+}
+
+} // namespace
+
+OvQDomDocument::OvQDomDocument(const QString& filePath)
+  : mFilePath(filePath)
+  , mOpened(false)
+{
+}
+
+OvQDomDocument::~OvQDomDocument() = default;
+
+QString OvQDomDocument::getRootElementTagName() const
+{
+  return QString();
+}
+
+void OvQDomDocument::setFilePath(const QString& filePath)
+{
+  mFilePath = filePath;
+}
+
+QString OvQDomDocument::getFileName() const
+{
+  return QFileInfo(mFilePath).fileName();
+}
+
+QString OvQDomDocument::getFileDir(bool withSeparator) const
+{
+  QString folder = QFileInfo(mFilePath).absoluteDir().absolutePath();
+  if (withSeparator)
+    folder += QDir::separator();
+  return folder;
+}
+
+QDomElement OvQDomDocument::create()
+{
+  QDomElement root = createElement(getRootElementTagName());
+  appendChild(root);
+  return root;
+}
+
+bool OvQDomDocument::open()
+{
+  if (mFilePath.isEmpty())
+    return false;
+  QFile file(mFilePath);
+  if (!file.open(QIODevice::ReadOnly))
+    return false;
+  // Parsed aside, so that a file that is not XML leaves the content as it was.
+  QDomDocument parsed;
+  if (!parsed.setContent(&file))
+    return false;
+  QDomDocument::operator=(parsed);
+  mOpened = true;
+  return true;
+}
+
+void OvQDomDocument::close()
+{
+  clear();
+  mFilePath = QString();
+  mOpened = false;
+}
+
+bool OvQDomDocument::save()
+{
+  if (mFilePath.isEmpty())
+    return false;
+  const QByteArray bytes = toByteArray(4);
+  // The bytes go to a file beside the target, which replaces it only once all are written.
+  // Unbuffered: Qt's save file does not see an error met while flushing its buffer at commit.
+  QSaveFile file(mFilePath);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    return false;
+  if (file.write(bytes) != bytes.size()) {
+    file.cancelWriting();
+    file.commit();
+    return false;
+  }
+  return file.commit();
+}
+
+bool OvQDomDocument::load(const QString& text)
+{
+  QDomDocument parsed;
+  QString message;
+  int line = 0;
+  int column = 0;
+  if (!parsed.setContent(text, &message, &line, &column)) {
+    OvFoundation::OvException::create(OvApplication::toOvString("XML parse error at (Ln " + QString::number(line) +
+                                                                " Col " + QString::number(column) + "): \n" + message));
+    return false;
+  }
+  QDomDocument::operator=(parsed);
+  return true;
+}
+
+bool OvQDomDocument::unload()
+{
+  clear();
+  return true;
+}
+
+bool OvQDomDocument::setContent(const QDomDocument& other)
+{
+  close();
+  if (other.documentElement().tagName() != getRootElementTagName())
+    return false;
+  return QDomDocument::setContent(other.toByteArray(1));
+}
+
+QList<QDomElement> OvQDomDocument::listElementsByTagName(const QString& tag) const
+{
+  QList<QDomElement> result;
+  const QDomNodeList nodes = elementsByTagName(tag);
+  for (int i = 0; i < nodes.size(); ++i)
+    result.append(nodes.at(i).toElement());
+  return result;
+}
+
+QList<QDomElement> OvQDomDocument::listElementsByAttrValue(const QString& tag, const QString& attribute,
+                                                           const QString& value) const
+{
+  QList<QDomElement> result = listElementsByTagName(tag);
+  result.erase(std::remove_if(result.begin(), result.end(),
+                              [&](const QDomElement& element) { return element.attribute(attribute) != value; }),
+               result.end());
+  return result;
+}
+
+bool OvQDomDocument::addChildElement(const QDomElement& parent, const QStringList& path, const Attributes& attributes)
+{
+  if (parent.isNull() || path.isEmpty() || !findChildElement(parent, path, attributes).isNull())
+    return false;
+  QDomElement current = parent;
+  for (int i = 0; i + 1 < path.size(); ++i) {
+    QDomElement next = current.firstChildElement(path[i]);
+    if (next.isNull()) {
+      next = createElement(path[i]);
+      if (current.appendChild(next).isNull())
+        return false;
+    }
+    current = next;
+  }
+  QDomElement element = createElement(path.last());
+  if (current.appendChild(element).isNull())
+    return false;
+  for (const QPair<QString, QString>& pair : attributes)
+    element.setAttribute(pair.first, pair.second);
+  return true;
+}
+
+void OvQDomDocument::updateUrl(const QDir& oldDir, const QDir& newDir)
+{
+  updateUrls(documentElement(), oldDir, newDir);
+}
+
+QString OvQDomDocument::getAttribute(const QString& path, const QString& name) const
+{
+  return getAttribute(path, name, cEmptyString);
+}
+
+QString OvQDomDocument::getAttribute(const QString& path, const QString& name, const char* defaultValue) const
+{
+  return getAttribute(path, name, QString::fromUtf8(defaultValue));
+}
+
+QDomElement OvQDomDocument::findChildElement(const QDomElement& start, const QStringList& path,
+                                             const QString& attribute, const QString& value)
+{
+  const QString tag = path.isEmpty() ? QString() : path.last();
+  for (QDomElement element = walk(start, path); !element.isNull(); element = element.nextSiblingElement(tag)) {
+    if (matches(element, attribute, value))
+      return element;
+  }
+  return QDomElement();
+}
+
+QDomElement OvQDomDocument::findChildElement(const QDomElement& start, const QStringList& path,
+                                             const Attributes& attributes)
+{
+  const QString tag = path.isEmpty() ? QString() : path.last();
+  for (QDomElement element = walk(start, path); !element.isNull(); element = element.nextSiblingElement(tag)) {
+    if (matches(element, attributes))
+      return element;
+  }
+  return QDomElement();
+}
+
+QDomElement OvQDomDocument::findParentElement(const QDomElement& element, const QString& tag)
+{
+  for (QDomNode node = element.parentNode(); !node.isNull(); node = node.parentNode()) {
+    if (node.isElement() && node.toElement().tagName() == tag)
+      return node.toElement();
+  }
+  return QDomElement();
+}
+
+QDomElement OvQDomDocument::findParentElement(const QDomElement& element, const QString& tag, const QString& attribute,
+                                              const QString& value)
+{
+  QDomElement found = findParentElement(element, tag);
+  while (!found.isNull() && !matches(found, attribute, value))
+    found = findParentElement(found, tag);
+  return found;
+}
+
+QString OvQDomDocument::getAttribute(const QDomElement& element, const QString& name)
+{
+  return element.attribute(name);
+}
+
+QString OvQDomDocument::getAttribute(const QDomElement& element, const QString& name, const QString& defaultValue)
+{
+  if (element.isNull() || !element.hasAttribute(name))
+    return defaultValue;
+  return element.attribute(name);
+}
+
+QString OvQDomDocument::getAttribute(const QDomElement& element, const QString& name, const char* defaultValue)
+{
+  return getAttribute(element, name, QString::fromUtf8(defaultValue));
+}
+
+int OvQDomDocument::getAttribute(const QDomElement& element, const QString& name, int defaultValue)
+{
+  if (element.isNull() || !element.hasAttribute(name))
+    return defaultValue;
+  return element.attribute(name).toInt(nullptr, 10);
+}
+
+unsigned int OvQDomDocument::getAttribute(const QDomElement& element, const QString& name, unsigned int defaultValue)
+{
+  if (element.isNull() || !element.hasAttribute(name))
+    return defaultValue;
+  return element.attribute(name).toUInt(nullptr, 10);
+}
+
+float OvQDomDocument::getAttribute(const QDomElement& element, const QString& name, float defaultValue)
+{
+  if (element.isNull() || !element.hasAttribute(name))
+    return defaultValue;
+  return element.attribute(name).toFloat();
+}
+
+double OvQDomDocument::getAttribute(const QDomElement& element, const QString& name, double defaultValue)
+{
+  if (element.isNull() || !element.hasAttribute(name))
+    return defaultValue;
+  return element.attribute(name).toDouble();
+}
+
+bool OvQDomDocument::getAttribute(const QDomElement& element, const QString& name, bool defaultValue)
+{
+  if (element.isNull() || !element.hasAttribute(name))
+    return defaultValue;
+  return element.attribute(name) == cTrue;
+}
+
+OvFoundation::OvColor OvQDomDocument::getAttribute(const QDomElement& element, const QString& name,
+                                                   const OvFoundation::OvColor& defaultValue)
+{
+  const QStringList parts = splitList(element, name, 4);
+  if (parts.size() != 4)
+    return defaultValue;
+  float components[4];
+  for (int i = 0; i < 4; ++i)
+    components[i] = std::min(1.0f, std::max(0.0f, parts[i].toFloat()));
+  return OvFoundation::OvColor(components[0], components[1], components[2], components[3]);
+}
+
+OvFoundation::OvField OvQDomDocument::getAttribute(const QDomElement& element, const QString& name,
+                                                   const OvFoundation::OvField& defaultValue)
+{
+  using namespace OvFoundation;
+  if (defaultValue.isOfType<OvVec3<double>>())
+    return OvField(getAttribute(element, name, defaultValue.getValue<OvVec3<double>>()));
+  if (defaultValue.isOfType<OvVec3<float>>())
+    return OvField(getAttribute(element, name, defaultValue.getValue<OvVec3<float>>()));
+  if (defaultValue.isOfType<OvVec3<int>>())
+    return OvField(getAttribute(element, name, defaultValue.getValue<OvVec3<int>>()));
+  if (defaultValue.isOfType<OvVec2<double>>())
+    return OvField(getAttribute(element, name, defaultValue.getValue<OvVec2<double>>()));
+  if (defaultValue.isOfType<OvVec2<float>>())
+    return OvField(getAttribute(element, name, defaultValue.getValue<OvVec2<float>>()));
+  if (defaultValue.isOfType<OvVec2<int>>())
+    return OvField(getAttribute(element, name, defaultValue.getValue<OvVec2<int>>()));
+  if (defaultValue.isOfType<OvColor>())
+    return OvField(getAttribute(element, name, defaultValue.getValue<OvColor>()));
+  bool ok = false;
+  const double real = defaultValue.toDouble(&ok);
+  if (ok)
+    return OvField(getAttribute(element, name, real));
+  const int64_t integer = defaultValue.toInt(&ok);
+  if (ok)
+    return OvField(getAttribute(element, name, static_cast<unsigned int>(integer)));
+  return OvField(getAttribute(element, name, OvApplication::toQString(defaultValue.toString(nullptr, 6, 0))));
+}
+
+void OvQDomDocument::setAttribute(QDomElement element, const QString& name, const QString& value)
+{
+  element.setAttribute(name, value);
+}
+
+void OvQDomDocument::setAttribute(QDomElement element, const QString& name, const char* value)
+{
+  element.setAttribute(name, QString::fromUtf8(value));
+}
+
+void OvQDomDocument::setAttribute(QDomElement element, const QString& name, int value)
+{
+  element.setAttribute(name, QString::number(value, 10));
+}
+
+void OvQDomDocument::setAttribute(QDomElement element, const QString& name, unsigned int value)
+{
+  element.setAttribute(name, QString::number(value, 10));
+}
+
+void OvQDomDocument::setAttribute(QDomElement element, const QString& name, float value)
+{
+  element.setAttribute(name, toText(double(value)));
+}
+
+void OvQDomDocument::setAttribute(QDomElement element, const QString& name, double value)
+{
+  element.setAttribute(name, toText(value));
+}
+
+void OvQDomDocument::setAttribute(QDomElement element, const QString& name, bool value)
+{
+  element.setAttribute(name, value ? cTrue : cFalse);
+}
+
+void OvQDomDocument::setAttribute(QDomElement element, const QString& name, const OvFoundation::OvColor& value)
+{
+  element.setAttribute(name, QString::number(value.getRed(), 'g', 6) + cListSeparator +
+                                 QString::number(value.getGreen(), 'g', 6) + cListSeparator +
+                                 QString::number(value.getBlue(), 'g', 6) + cListSeparator +
+                                 QString::number(value.getAlpha(), 'g', 6));
+}
+
+void OvQDomDocument::setAttribute(QDomElement& element, const QString& name, const OvFoundation::OvField& value)
+{
+  using namespace OvFoundation;
+  if (value.isOfType<OvVec3<double>>())
+    return setAttribute(element, name, value.getValue<OvVec3<double>>());
+  if (value.isOfType<OvVec3<float>>())
+    return setAttribute(element, name, value.getValue<OvVec3<float>>());
+  if (value.isOfType<OvVec3<int>>())
+    return setAttribute(element, name, value.getValue<OvVec3<int>>());
+  if (value.isOfType<OvVec2<double>>())
+    return setAttribute(element, name, value.getValue<OvVec2<double>>());
+  if (value.isOfType<OvVec2<float>>())
+    return setAttribute(element, name, value.getValue<OvVec2<float>>());
+  if (value.isOfType<OvVec2<int>>())
+    return setAttribute(element, name, value.getValue<OvVec2<int>>());
+  if (value.isOfType<OvColor>())
+    return setAttribute(element, name, value.getValue<OvColor>());
+  bool ok = false;
+  const double real = value.toDouble(&ok);
+  if (ok)
+    return setAttribute(element, name, real);
+  const int64_t integer = value.toInt(&ok);
+  if (ok)
+    return setAttribute(element, name, static_cast<unsigned int>(integer));
+  setAttribute(element, name, OvApplication::toQString(value.toString(nullptr, 6, 0)));
+}
+
+QDomElement OvQDomDocument::findElements(const QStringList& path) const
+{
+  return findChildElement(documentElement(), path, QString(), QString());
+}
+
+QDomElement OvQDomDocument::buildElements(const QStringList& path)
+{
+  QDomElement current = documentElement();
+  if (current.isNull())
+    return current;
+  for (const QString& tag : path) {
+    const QDomNodeList found = current.elementsByTagName(tag);
+    if (!found.isEmpty()) {
+      current = found.at(0).toElement();
+      continue;
+    }
+    QDomElement created = createElement(tag);
+    current.appendChild(created);
+    current = created;
+  }
+  return current;
+}
+
+QStringList OvQDomDocument::splitPath(const QString& path)
+{
+  return path.split(cPathSeparator, Qt::SkipEmptyParts);
+}
+
+QStringList OvQDomDocument::splitList(const QDomElement& element, const QString& name, int count)
+{
+  if (element.isNull() || !element.hasAttribute(name))
+    return QStringList();
+  QStringList parts = element.attribute(name).split(cListSeparator, Qt::KeepEmptyParts);
+  if (parts.size() != count)
+    parts.clear();
+  return parts;
+}
+
+QString OvQDomDocument::toText(double value)
+{
+  return QString::number(value, cFormat, cPrecision);
+}

@@ -1,0 +1,354 @@
+#include "QtIntegration/OvQDomDocument.h"
+
+#include "OvApplicationTestEnvironment.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+using OvFoundation::OvColor;
+using OvFoundation::OvField;
+using OvFoundation::OvVec2;
+using OvFoundation::OvVec3;
+
+class OvQDomDocumentTest : public OvApplication::Testing::OvApplicationTest
+{
+};
+
+// A document whose root is <r> holding one element <e> with the given attribute text.
+QDomElement elementWith(OvQDomDocument& document, const QString& text)
+{
+  EXPECT_TRUE(document.load("<r><e/></r>"));
+  QDomElement element = document.documentElement().firstChildElement("e");
+  element.setAttribute("v", text);
+  return element;
+}
+
+// Gives the tests reach to the element lookups the document keeps to itself.
+class Document : public OvQDomDocument
+{
+public:
+  using OvQDomDocument::buildElements;
+  using OvQDomDocument::findElements;
+  using OvQDomDocument::OvQDomDocument;
+};
+
+// Files written by this process stop growing past limit bytes while one exists.
+class FileSizeLimit
+{
+public:
+  explicit FileSizeLimit(rlim_t limit)
+  {
+    getrlimit(RLIMIT_FSIZE, &mOld);
+    mOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit reduced = mOld;
+    reduced.rlim_cur = limit;
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &reduced), 0);
+  }
+  ~FileSizeLimit()
+  {
+    setrlimit(RLIMIT_FSIZE, &mOld);
+    std::signal(SIGXFSZ, mOldHandler);
+  }
+
+private:
+  rlimit mOld;
+  void (*mOldHandler)(int);
+};
+
+TEST_F(OvQDomDocumentTest, NumbersAndBooleansReadByTheirRules)
+{
+  OvQDomDocument document;
+  struct Case
+  {
+    const char* text;
+    int expectedInt;
+    bool expectedBool;
+  } cases[] = {
+      {"12", 12, false}, {"12abc", 0, false},                     // not a number: 0, still accepted
+      {"-3", -3, false}, {"true", 0, true},   {"TRUE", 0, false}, // booleans are case-sensitive
+  };
+  for (const Case& c : cases) {
+    const QDomElement element = elementWith(document, c.text);
+    EXPECT_EQ(OvQDomDocument::getAttribute(element, "v", 7), c.expectedInt) << c.text;
+    EXPECT_EQ(OvQDomDocument::getAttribute(element, "v", true), c.expectedBool) << c.text;
+    EXPECT_EQ(OvQDomDocument::getAttribute(element, "missing", 7), 7);
+    EXPECT_TRUE(OvQDomDocument::getAttribute(element, "missing", true));
+  }
+  EXPECT_EQ(OvQDomDocument::getAttribute(QDomElement(), "v", 7), 7);
+  EXPECT_EQ(OvQDomDocument::getAttribute(QDomElement(), "v", "default"), "default");
+}
+
+TEST_F(OvQDomDocumentTest, WrittenFormsAreFixedAndReadBack)
+{
+  OvQDomDocument document;
+  QDomElement element = elementWith(document, "");
+  OvQDomDocument::setAttribute(element, "f", 0.1f);
+  OvQDomDocument::setAttribute(element, "h", 0.5f);
+  OvQDomDocument::setAttribute(element, "d", 2.0);
+  OvQDomDocument::setAttribute(element, "b", false);
+  OvQDomDocument::setAttribute(element, "i", -42);
+  OvQDomDocument::setAttribute(element, "u", 4000000000u);
+  OvQDomDocument::setAttribute(element, "c", OvColor(1, 1, 1, 1));
+  OvQDomDocument::setAttribute(element, "v2", OvVec2<int>(3, 4));
+  OvQDomDocument::setAttribute(element, "v3", OvVec3<float>(0.5f, -1, 2));
+  EXPECT_EQ(element.attribute("f"), "0.1000000014901161");
+  EXPECT_EQ(element.attribute("h"), "0.5000000000000000");
+  EXPECT_EQ(element.attribute("d"), "2.0000000000000000");
+  EXPECT_EQ(element.attribute("b"), "false");
+  EXPECT_EQ(element.attribute("i"), "-42");
+  EXPECT_EQ(element.attribute("u"), "4000000000");
+  EXPECT_EQ(element.attribute("c"), "1;1;1;1");
+  EXPECT_EQ(element.attribute("v2"), "3.0000000000000000;4.0000000000000000");
+  EXPECT_EQ(element.attribute("v3"), "0.5000000000000000;-1.0000000000000000;2.0000000000000000");
+
+  EXPECT_EQ(OvQDomDocument::getAttribute(element, "f", 0.0f), 0.1f);
+  EXPECT_EQ(OvQDomDocument::getAttribute(element, "u", 0u), 4000000000u);
+  const OvVec3<float> v3 = OvQDomDocument::getAttribute(element, "v3", OvVec3<float>());
+  EXPECT_EQ(v3.x, 0.5f);
+  EXPECT_EQ(v3.y, -1.0f);
+  EXPECT_EQ(v3.z, 2.0f);
+}
+
+TEST_F(OvQDomDocumentTest, ListsNeedTheirExactLength)
+{
+  OvQDomDocument document;
+  const OvColor fallback(0.25f, 0.25f, 0.25f, 0.25f);
+  struct ColorCase
+  {
+    const char* name;
+    const char* text;
+    OvColor expected;
+  } colors[] = {
+      {"three parts", "0.5;2;-1", fallback},
+      {"clamped", "0.5;2;-1;1", OvColor(0.5f, 1, 0, 1)},
+      {"five parts", "1;1;1;1;1", fallback},
+      {"empty part reads 0", "1;;1;1", OvColor(1, 0, 1, 1)},
+  };
+  for (const ColorCase& c : colors) {
+    const OvColor color = OvQDomDocument::getAttribute(elementWith(document, c.text), "v", fallback);
+    EXPECT_TRUE(color == c.expected) << c.name;
+  }
+
+  const OvVec2<int> fallback2(9, 9);
+  struct VectorCase
+  {
+    const char* name;
+    const char* text;
+    int x;
+    int y;
+  } vectors[] = {
+      {"trailing separator", "1;2;", 9, 9},
+      {"truncated toward zero", "1.9;-2.9", 1, -2},
+      {"beyond the range", "1e30;-1e30", 2147483647, -2147483647 - 1},
+      {"one part", "5", 9, 9},
+  };
+  for (const VectorCase& c : vectors) {
+    const OvVec2<int> v = OvQDomDocument::getAttribute(elementWith(document, c.text), "v", fallback2);
+    EXPECT_EQ(v.x, c.x) << c.name;
+    EXPECT_EQ(v.y, c.y) << c.name;
+  }
+}
+
+TEST_F(OvQDomDocumentTest, FieldsUseTheFormOfTheirType)
+{
+  OvQDomDocument document;
+  QDomElement element = elementWith(document, "");
+  OvQDomDocument::setAttribute(element, "vec", OvField(OvVec3<double>(1, 2, 3)));
+  OvQDomDocument::setAttribute(element, "col", OvField(OvColor(0, 0.5f, 1, 1)));
+  OvQDomDocument::setAttribute(element, "num", OvField(2.5f));
+  EXPECT_EQ(element.attribute("vec"), "1.0000000000000000;2.0000000000000000;3.0000000000000000");
+  EXPECT_EQ(element.attribute("col"), "0;0.5;1;1");
+  EXPECT_EQ(element.attribute("num"), "2.5000000000000000");
+
+  const OvField vec = OvQDomDocument::getAttribute(element, "vec", OvField(OvVec3<double>()));
+  ASSERT_TRUE(vec.isOfType<OvVec3<double>>());
+  EXPECT_EQ(vec.getValue<OvVec3<double>>().z, 3.0);
+  const OvField col = OvQDomDocument::getAttribute(element, "col", OvField(OvColor()));
+  ASSERT_TRUE(col.isOfType<OvColor>());
+  EXPECT_EQ(col.getValue<OvColor>().getGreen(), 0.5f);
+  const OvField num = OvQDomDocument::getAttribute(element, "num", OvField(1.0f));
+  ASSERT_TRUE(num.isOfType<double>());
+  EXPECT_EQ(num.getValue<double>(), 2.5);
+}
+
+TEST_F(OvQDomDocumentTest, PathsResolveBelowTheRoot)
+{
+  Document document;
+  EXPECT_EQ(document.getAttribute("Proxy", "port", 7), 7); // no root yet
+  ASSERT_TRUE(document.load("<Settings><Proxy port='8080' on='true'/><x><a><y><b id='deep'/></y></a></x></Settings>"));
+  for (const char* path : {"Proxy", "/Proxy", "Proxy/", "//Proxy//"})
+    EXPECT_EQ(document.getAttribute(path, "port", 7), 8080) << path;
+  EXPECT_EQ(document.getAttribute(QString("Proxy"), "port", static_cast<unsigned short>(1)), 8080);
+  EXPECT_TRUE(document.getAttribute("Proxy", "on", false));
+  EXPECT_EQ(document.getAttribute("Proxy", "host"), "");
+  EXPECT_EQ(document.getAttribute("Settings/Proxy", "port", 7), 7); // the root is not part of a path
+
+  // buildElements takes the first b anywhere below the first a; findElements only children.
+  EXPECT_TRUE(document.findElements({"x", "a", "b"}).isNull());
+  EXPECT_EQ(document.buildElements({"x", "a", "b"}).attribute("id"), "deep");
+  QDomElement built = document.buildElements({"x", "new", "leaf"});
+  EXPECT_EQ(built.tagName(), "leaf");
+  EXPECT_EQ(document.findElements({"x", "new", "leaf"}), built);
+}
+
+TEST_F(OvQDomDocumentTest, ChildAndParentSearches)
+{
+  Document document;
+  ASSERT_TRUE(document.load("<r><g k='1'><i n='a'/><i n='b' m=''/><j/></g><g k='2'><i n='c'/></g></r>"));
+  const QDomElement root = document.documentElement();
+  EXPECT_EQ(OvQDomDocument::findChildElement(root, {"g", "i"}, "n", "b").attribute("n"), "b");
+  EXPECT_EQ(OvQDomDocument::findChildElement(root, {"g", "i"}, "m", "").attribute("n"), "b");
+  EXPECT_EQ(OvQDomDocument::findChildElement(root, {"g", "i"}, "", "").attribute("n"), "a");
+  EXPECT_TRUE(OvQDomDocument::findChildElement(root, {"g", "i"}, "n", "c").isNull()); // another g
+  EXPECT_TRUE(OvQDomDocument::findChildElement(root, {"g", "none", "i"}, "", "").isNull());
+  EXPECT_EQ(OvQDomDocument::findChildElement(root, {"g"}, {{"k", "2"}}).attribute("k"), "2");
+  EXPECT_TRUE(OvQDomDocument::findChildElement(root, {"g"}, {{"", ""}}).isNull());
+
+  const QDomElement c = document.listElementsByAttrValue("i", "n", "c").value(0);
+  ASSERT_FALSE(c.isNull());
+  EXPECT_EQ(OvQDomDocument::findParentElement(c, "g").attribute("k"), "2");
+  EXPECT_EQ(OvQDomDocument::findParentElement(c, "r"), root);
+  EXPECT_TRUE(OvQDomDocument::findParentElement(c, "g", "k", "1").isNull());
+  EXPECT_EQ(document.listElementsByTagName("i").size(), 3);
+
+  EXPECT_FALSE(document.addChildElement(root, {"g", "i"}, {{"n", "a"}}));
+  EXPECT_EQ(document.listElementsByTagName("i").size(), 3);
+  EXPECT_TRUE(document.addChildElement(root, {"g", "i"}, {{"n", "z"}}));
+  EXPECT_EQ(document.listElementsByAttrValue("i", "n", "z").value(0).parentNode().toElement().attribute("k"), "1");
+  EXPECT_TRUE(document.addChildElement(root, {"h", "i"}, {}));
+  EXPECT_FALSE(document.findElements({"h", "i"}).isNull());
+  EXPECT_FALSE(document.addChildElement(QDomElement(), {"h"}, {}));
+  EXPECT_FALSE(document.addChildElement(root, {}, {}));
+}
+
+TEST_F(OvQDomDocumentTest, BadTextIsReportedAndChangesNothing)
+{
+  OvQDomDocument document("kept.xml");
+  ASSERT_TRUE(document.load("<r a='1'/>"));
+  takeReports();
+  EXPECT_FALSE(document.load("<r><unclosed></r>"));
+  const std::vector<std::string> reports = takeReports();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].rfind("XML parse error at (Ln 1 Col ", 0), 0u) << reports[0];
+  EXPECT_NE(reports[0].find("): \n"), std::string::npos);
+  EXPECT_EQ(document.documentElement().attribute("a"), "1");
+  EXPECT_EQ(document.getFilePath(), "kept.xml");
+  EXPECT_FALSE(document.isOpened());
+}
+
+TEST_F(OvQDomDocumentTest, OpenSaveAndCloseAFile)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString path = folder.filePath("doc.xml");
+  OvQDomDocument document;
+  EXPECT_FALSE(document.save()); // no path
+  EXPECT_FALSE(document.open());
+  document.setFilePath(path);
+  EXPECT_FALSE(document.open()); // no file yet
+  ASSERT_TRUE(document.load("<r><e v='1'/></r>"));
+  ASSERT_TRUE(document.save());
+  EXPECT_EQ(document.getFileName(), "doc.xml");
+  EXPECT_EQ(document.getFileDir(true), QDir(folder.path()).absolutePath() + "/");
+
+  OvQDomDocument reread(path);
+  ASSERT_TRUE(reread.open());
+  EXPECT_TRUE(reread.isOpened());
+  EXPECT_EQ(reread.getAttribute("e", "v"), "1");
+
+  // A file that is not XML fails without a report and leaves the content.
+  QFile broken(folder.filePath("broken.xml"));
+  ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+  broken.write("<r>");
+  broken.close();
+  reread.setFilePath(broken.fileName());
+  takeReports();
+  EXPECT_FALSE(reread.open());
+  EXPECT_TRUE(takeReports().empty());
+  EXPECT_EQ(reread.getAttribute("e", "v"), "1");
+
+  EXPECT_TRUE(reread.unload());
+  EXPECT_TRUE(reread.documentElement().isNull());
+  EXPECT_TRUE(reread.isOpened());
+  reread.close();
+  EXPECT_TRUE(reread.getFilePath().isNull());
+  EXPECT_FALSE(reread.isOpened());
+}
+
+TEST_F(OvQDomDocumentTest, AFailedSaveKeepsTheOldFile)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  OvQDomDocument document(folder.filePath("doc.xml"));
+  ASSERT_TRUE(document.load("<r v='old'/>"));
+  ASSERT_TRUE(document.save());
+  QFile file(document.getFilePath());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray old = file.readAll();
+  file.close();
+
+  document.documentElement().setAttribute("v", QString(4096, 'n'));
+  {
+    // The new text cannot be written in full.
+    FileSizeLimit limit(1024);
+    EXPECT_FALSE(document.save());
+  }
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), old);
+  file.close();
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"doc.xml"}); // no leftover
+
+  // A folder that does not exist cannot receive the file.
+  OvQDomDocument elsewhere(folder.filePath("none/doc.xml"));
+  ASSERT_TRUE(elsewhere.load("<r/>"));
+  EXPECT_FALSE(elsewhere.save());
+}
+
+TEST_F(OvQDomDocumentTest, SetContentNeedsTheRootTag)
+{
+  class Settings : public OvQDomDocument
+  {
+  public:
+    QString getRootElementTagName() const override { return "Settings"; }
+  };
+  QDomDocument good;
+  good.setContent(QString("<Settings><Proxy port='1'/></Settings>"));
+  QDomDocument other;
+  other.setContent(QString("<Other/>"));
+
+  Settings settings;
+  settings.setFilePath("a.xml");
+  EXPECT_FALSE(settings.setContent(other));
+  EXPECT_TRUE(settings.documentElement().isNull());
+  EXPECT_TRUE(settings.getFilePath().isNull());
+  EXPECT_TRUE(settings.setContent(good));
+  EXPECT_EQ(settings.getAttribute("Proxy", "port", 0), 1);
+
+  Settings created;
+  EXPECT_EQ(created.create().tagName(), "Settings");
+  EXPECT_EQ(created.documentElement().tagName(), "Settings");
+}
+
+TEST_F(OvQDomDocumentTest, UrlsAreRebasedBelowTheRoot)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QDir base(folder.path());
+  ASSERT_TRUE(base.mkpath("old/sub"));
+  ASSERT_TRUE(base.mkpath("new"));
+  const QString absolute = base.absoluteFilePath("abs.png");
+  OvQDomDocument document;
+  ASSERT_TRUE(document.load("<r url='root.png'><a url='tex/a.png'><b url='" + absolute + "'/></a></r>"));
+  document.updateUrl(QDir(base.absoluteFilePath("old")), QDir(base.absoluteFilePath("new")));
+  const QDomElement a = document.documentElement().firstChildElement("a");
+  EXPECT_EQ(a.attribute("url"), "../old/tex/a.png");
+  EXPECT_EQ(a.firstChildElement("b").attribute("url"), "../abs.png");
+  EXPECT_EQ(document.documentElement().attribute("url"), "root.png");
+}
+
+} // namespace

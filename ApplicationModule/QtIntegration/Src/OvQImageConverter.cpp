@@ -3,9 +3,11 @@
 #include "GraphicsPackage/OvPixelFormat.h"
 #include "ResourcePackage/OvImage.h"
 
+#include <QColor>
+
 #include <cstdint>
-#include <cstring>
 #include <string>
+#include <utility>
 
 using namespace OvGraphics;
 
@@ -54,46 +56,32 @@ size_t getSourcePixelSize(OvSourceFormat format)
   return 0;
 }
 
-// Writes one pixel as the bytes 0..3 of the work image (red and blue are swapped later).
-inline void convertPixel(OvSourceFormat format, const unsigned char* s, unsigned char* d)
+inline QRgb premultiplied(unsigned r, unsigned g, unsigned b, unsigned a)
+{
+  return qRgba(int((r * a) >> 8), int((g * a) >> 8), int((b * a) >> 8), int(a));
+}
+
+// One source pixel as the premultiplied colour of the result: the first source byte (or the
+// low five bits of "R5G6B5") is red. Products shift right by 8, so 255 x 255 gives 254.
+inline QRgb convertPixel(OvSourceFormat format, const unsigned char* s)
 {
   switch (format) {
-  case eR8G8B8A8: {
-    const unsigned a = s[3];
-    d[0] = static_cast<unsigned char>((s[0] * a) >> 8);
-    d[1] = static_cast<unsigned char>((s[1] * a) >> 8);
-    d[2] = static_cast<unsigned char>((s[2] * a) >> 8);
-    d[3] = static_cast<unsigned char>(a);
-    break;
-  }
+  case eR8G8B8A8:
+    return premultiplied(s[0], s[1], s[2], s[3]);
   case eR8G8B8:
-    d[0] = s[0];
-    d[1] = s[1];
-    d[2] = s[2];
-    d[3] = 255;
-    break;
+    return qRgb(s[0], s[1], s[2]);
   case eL8:
-    d[0] = d[1] = d[2] = s[0];
-    d[3] = 255;
-    break;
-  case eL8A8: {
-    const unsigned char l = static_cast<unsigned char>((s[0] * unsigned(s[1])) >> 8);
-    d[0] = d[1] = d[2] = l;
-    d[3] = s[1];
-    break;
-  }
+    return qRgb(s[0], s[0], s[0]);
+  case eL8A8:
+    return premultiplied(s[0], s[0], s[0], s[1]);
   case eR5G6B5: {
     const unsigned p = unsigned(s[0]) | (unsigned(s[1]) << 8);
-    d[0] = static_cast<unsigned char>((p & 0x1F) << 3);
-    d[1] = static_cast<unsigned char>(((p >> 5) & 0x3F) << 2);
-    d[2] = static_cast<unsigned char>(((p >> 11) & 0x1F) << 3);
-    d[3] = 255;
-    break;
+    return qRgb(int((p & 0x1F) << 3), int(((p >> 5) & 0x3F) << 2), int(((p >> 11) & 0x1F) << 3));
   }
   case eUnknownFormat:
-    std::memset(d, 0, 4);
     break;
   }
+  return 0;
 }
 
 // Fills the work image from the engine rows (bottom-up) for a plain format.
@@ -102,9 +90,14 @@ void fillDirect(QImage& work, const unsigned char* data, OvSourceFormat format, 
   const size_t pixelSize = getSourcePixelSize(format);
   for (uint32_t r = 0; r < height; ++r) {
     const unsigned char* source = data + size_t(r) * width * pixelSize;
-    unsigned char* destination = work.scanLine(int(height - 1 - r));
-    for (uint32_t x = 0; x < width; ++x, source += pixelSize, destination += 4)
-      convertPixel(format, source, destination);
+    QRgb* destination = reinterpret_cast<QRgb*>(work.scanLine(int(height - 1 - r)));
+    if (format == eR8G8B8A8) {
+      for (uint32_t x = 0; x < width; ++x, source += 4)
+        destination[x] = premultiplied(source[0], source[1], source[2], source[3]);
+    } else {
+      for (uint32_t x = 0; x < width; ++x, source += pixelSize)
+        destination[x] = convertPixel(format, source);
+    }
   }
 }
 
@@ -120,13 +113,10 @@ bool fillPaletted(QImage& work, const unsigned char* data, const OvImage& table,
   const uint64_t nbEntries = table.getNbPixels();
   for (uint32_t r = 0; r < height; ++r) {
     const unsigned char* source = data + size_t(r) * width;
-    unsigned char* destination = work.scanLine(int(height - 1 - r));
-    for (uint32_t x = 0; x < width; ++x, destination += 4) {
+    QRgb* destination = reinterpret_cast<QRgb*>(work.scanLine(int(height - 1 - r)));
+    for (uint32_t x = 0; x < width; ++x) {
       const unsigned index = source[x];
-      if (index < nbEntries)
-        convertPixel(tableFormat, tableData + index * entrySize, destination);
-      else
-        std::memset(destination, 0, 4);
+      destination[x] = index < nbEntries ? convertPixel(tableFormat, tableData + index * entrySize) : 0;
     }
   }
   return true;
@@ -142,29 +132,33 @@ QImage* OvQImageConverter::getConvertedImage(const OvImage& image, QSize& size)
 
   const uint32_t width = image.getWidth();
   const uint32_t height = image.getHeight();
-  // The premultiplied format matches the table's values; a format outside the table leaves
-  // the work image transparent black.
+  // The premultiplied format matches the converted values; a format outside the list leaves
+  // the image transparent black.
   QImage work(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
-  work.fill(0);
   const unsigned char* data = image.getData();
   const std::string& name = format.getFormatName();
+  bool filled = false;
   if (data && !work.isNull()) {
     if (format.isPaletted()) {
       const OvImage* table = OvImage::cast(format.getColorTable());
       if (name == "P8" && table)
-        fillPaletted(work, data, *table, width, height);
+        filled = fillPaletted(work, data, *table, width, height);
     } else {
       const OvSourceFormat source = getSourceFormat(name);
-      if (source != eUnknownFormat)
+      if (source != eUnknownFormat) {
         fillDirect(work, data, source, width, height);
+        filled = true;
+      }
     }
   }
+  if (!filled && !work.isNull())
+    work.fill(0);
 
   const QSize own(static_cast<int>(width), static_cast<int>(height));
   size = (size.width() == -1 || size.height() == -1) ? own : getFittingSize(own, size);
   if (size == own)
-    return new QImage(work.rgbSwapped());
-  return new QImage(work.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation).rgbSwapped());
+    return new QImage(std::move(work));
+  return new QImage(work.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation));
 }
 
 QSize OvQImageConverter::getFittingSize(const QSize& source, const QSize& box)

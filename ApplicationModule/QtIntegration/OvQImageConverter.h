@@ -1,0 +1,28 @@
+#pragma once
+
+#include "OvApplicationExport.h"
+
+#include <QImage>
+#include <QSize>
+
+namespace OvGraphics {
+class OvImage;
+} // namespace OvGraphics
+
+// Turns engine images into Qt images for showing them in widgets. Understands the pixel
+// formats "R8G8B8A8", "R8G8B8", "L8", "L8A8" and "R5G6B5", and "P8" over a colour table in
+// one of them. The result is premultiplied (QImage::Format_ARGB32_Premultiplied) and top-down
+// (the first engine row is the last QImage row). Main thread or any thread that owns the image.
+class OV_APPLICATION_API OvQImageConverter
+{
+public:
+  // A new image the caller owns. On entry size is the wanted box, or has -1 as width or height
+  // for the image's own size; on return it holds the size produced. An invalid or compressed
+  // image gives a null QImage and leaves size alone; pixels of any other format outside the
+  // list are transparent black.
+  static QImage* getConvertedImage(const OvGraphics::OvImage& image, QSize& size);
+
+protected:
+  // The largest size within the box that keeps the source's proportions; never enlarges.
+  static QSize getFittingSize(const QSize& source, const QSize& box);
+};

@@ -1,0 +1,145 @@
+#include "QtIntegration/OvQFlowLayout.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+namespace OvApplication {
+
+OvQFlowLayout::OvQFlowLayout(QWidget* parent, int margin, int hSpacing, int vSpacing)
+  : QLayout(parent)
+  , mHorizontalSpace(hSpacing)
+  , mVerticalSpace(vSpacing)
+{
+  setContentsMargins(margin, margin, margin, margin);
+}
+
+OvQFlowLayout::OvQFlowLayout(int margin, int hSpacing, int vSpacing)
+  : mHorizontalSpace(hSpacing)
+  , mVerticalSpace(vSpacing)
+{
+  setContentsMargins(margin, margin, margin, margin);
+}
+
+OvQFlowLayout::~OvQFlowLayout()
+{
+  while (QLayoutItem* item = takeAt(0))
+    delete item;
+}
+
+void OvQFlowLayout::addItem(QLayoutItem* item)
+{
+  mItemList.append(item);
+}
+
+QLayoutItem* OvQFlowLayout::itemAt(int index) const
+{
+  return (index >= 0 && index < mItemList.size()) ? mItemList.at(index) : nullptr;
+}
+
+QLayoutItem* OvQFlowLayout::takeAt(int index)
+{
+  return (index >= 0 && index < mItemList.size()) ? mItemList.takeAt(index) : nullptr;
+}
+
+int OvQFlowLayout::count() const
+{
+  return mItemList.size();
+}
+
+QSize OvQFlowLayout::sizeHint() const
+{
+  return minimumSize();
+}
+
+QSize OvQFlowLayout::minimumSize() const
+{
+  QSize size;
+  for (const QLayoutItem* item : mItemList)
+    size = size.expandedTo(item->minimumSize());
+  const int m = margin();
+  return size + QSize(2 * m, 2 * m);
+}
+
+Qt::Orientations OvQFlowLayout::expandingDirections() const
+{
+  return Qt::Orientations();
+}
+
+void OvQFlowLayout::setGeometry(const QRect& rect)
+{
+  QLayout::setGeometry(rect);
+  doLayout(rect, false);
+}
+
+bool OvQFlowLayout::hasHeightForWidth() const
+{
+  return true;
+}
+
+int OvQFlowLayout::heightForWidth(int width) const
+{
+  return doLayout(QRect(0, 0, width, 0), true);
+}
+
+int OvQFlowLayout::horizontalSpacing() const
+{
+  return mHorizontalSpace >= 0 ? mHorizontalSpace : smartSpacing(QStyle::PM_LayoutHorizontalSpacing);
+}
+
+int OvQFlowLayout::verticalSpacing() const
+{
+  return mVerticalSpace >= 0 ? mVerticalSpace : smartSpacing(QStyle::PM_LayoutVerticalSpacing);
+}
+
+int OvQFlowLayout::doLayout(const QRect& rect, bool testOnly) const
+{
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  getContentsMargins(&left, &top, &right, &bottom);
+  const QRect effective = rect.adjusted(left, top, -right, -bottom);
+  int x = effective.x();
+  int y = effective.y();
+  int rowHeight = 0;
+
+  for (QLayoutItem* item : mItemList) {
+    const QWidget* widget = item->widget();
+    int spaceX = horizontalSpacing();
+    if (spaceX == -1)
+      spaceX =
+          widget ? widget->style()->layoutSpacing(QSizePolicy::PushButton, QSizePolicy::PushButton, Qt::Horizontal) : 0;
+    int spaceY = verticalSpacing();
+    if (spaceY == -1)
+      spaceY =
+          widget ? widget->style()->layoutSpacing(QSizePolicy::PushButton, QSizePolicy::PushButton, Qt::Vertical) : 0;
+    const QSize hint = item->sizeHint();
+    int nextX = x + hint.width() + spaceX;
+    if (nextX - spaceX > effective.right() && rowHeight > 0) {
+      x = effective.x();
+      y = y + rowHeight + spaceY;
+      nextX = x + hint.width() + spaceX;
+      rowHeight = 0;
+    }
+    if (!testOnly)
+      item->setGeometry(QRect(QPoint(x, y), hint));
+    x = nextX;
+    rowHeight = std::max(rowHeight, hint.height());
+  }
+  return y + rowHeight - rect.y() + bottom;
+}
+
+int OvQFlowLayout::smartSpacing(QStyle::PixelMetric metric) const
+{
+  QObject* parentObject = parent();
+  if (!parentObject)
+    return -1;
+  if (parentObject->isWidgetType()) {
+    QWidget* parentWidget = static_cast<QWidget*>(parentObject);
+    return parentWidget->style()->pixelMetric(metric, nullptr, parentWidget);
+  }
+  return static_cast<QLayout*>(parentObject)->spacing();
+}
+
+} // namespace OvApplication

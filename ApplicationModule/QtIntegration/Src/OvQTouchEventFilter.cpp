@@ -1,0 +1,119 @@
+#include "QtIntegration/OvQTouchEventFilter.h"
+
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QEvent>
+#include <QScrollBar>
+#include <QTimerEvent>
+#include <QTouchEvent>
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+
+const double cMinimumFlingSpeed = 25.0;
+const int cKineticInterval = 30;
+const int cStopSpeed = 5;
+
+bool isTouchEvent(QEvent::Type type)
+{
+  return type == QEvent::TouchBegin || type == QEvent::TouchUpdate || type == QEvent::TouchEnd;
+}
+
+} // namespace
+
+OvQTouchEventFilter* OvQTouchEventFilter::installTouchEventFilter(QWidget* widget, bool kinetic, double decay)
+{
+  auto* filter = new OvQTouchEventFilter(widget, kinetic, decay);
+  if (!widget)
+    return filter;
+  if (!filter->mScrollArea) {
+    widget->setAttribute(Qt::WA_AcceptTouchEvents);
+    widget->installEventFilter(filter);
+    return filter;
+  }
+  if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
+    view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  }
+  QWidget* viewport = filter->mScrollArea->viewport();
+  viewport->setAttribute(Qt::WA_AcceptTouchEvents);
+  viewport->installEventFilter(filter);
+  filter->mScrollArea->installEventFilter(filter);
+  return filter;
+}
+
+OvQTouchEventFilter::OvQTouchEventFilter(QWidget* widget, bool kinetic, double decay)
+  : QObject(widget)
+  , mScrollArea(dynamic_cast<QAbstractScrollArea*>(widget))
+  , mKineticTimerId(-1)
+  , mDragStarted(false)
+  , mKineticSpeed(-1)
+  , mDecay(decay)
+  , mKinetic(kinetic)
+{
+}
+
+bool OvQTouchEventFilter::eventFilter(QObject* object, QEvent* event)
+{
+  const QEvent::Type type = event->type();
+  if (type == QEvent::TouchEnd)
+    mDragStarted = false;
+  if (!mScrollArea || !isTouchEvent(type)) {
+    if (type == QEvent::DragEnter) {
+      mDragStarted = true;
+      return true;
+    }
+    return QObject::eventFilter(object, event);
+  }
+  auto* touch = dynamic_cast<QTouchEvent*>(event);
+  if (mDragStarted || !touch || touch->touchPoints().isEmpty())
+    return QObject::eventFilter(object, event);
+
+  const QTouchEvent::TouchPoint& point = touch->touchPoints().first();
+  const QPointF movement = point.lastPos() - point.pos();
+  scrollBy(movement.x(), movement.y());
+  if (type == QEvent::TouchUpdate)
+    mLastTouchPosition = point.lastPos();
+  else if (type == QEvent::TouchEnd && mKinetic)
+    startKineticScroll(mLastTouchPosition - point.pos());
+  return true;
+}
+
+void OvQTouchEventFilter::timerEvent(QTimerEvent* event)
+{
+  if (event->timerId() != mKineticTimerId || mKineticTimerId == -1)
+    return;
+  scrollBy(mKineticDirection.x() * mKineticSpeed, mKineticDirection.y() * mKineticSpeed);
+  if (mKineticSpeed < cStopSpeed)
+    stopKineticScroll();
+  mKineticSpeed = static_cast<int>(mKineticSpeed * mDecay);
+}
+
+void OvQTouchEventFilter::startKineticScroll(const QPointF& fling)
+{
+  const double speed = std::hypot(fling.x(), fling.y());
+  if (speed <= cMinimumFlingSpeed)
+    return;
+  stopKineticScroll();
+  mKineticTimerId = startTimer(cKineticInterval, Qt::CoarseTimer);
+  mKineticSpeed = static_cast<int>(speed);
+  mKineticDirection = fling / speed;
+}
+
+// The id is forgotten with the timer, so that a later fling never kills a stale id.
+void OvQTouchEventFilter::stopKineticScroll()
+{
+  if (mKineticTimerId != -1)
+    killTimer(mKineticTimerId);
+  mKineticTimerId = -1;
+}
+
+void OvQTouchEventFilter::scrollBy(double dx, double dy)
+{
+  QScrollBar* vertical = mScrollArea->verticalScrollBar();
+  QScrollBar* horizontal = mScrollArea->horizontalScrollBar();
+  vertical->setValue(static_cast<int>(vertical->value() + dy));
+  horizontal->setValue(static_cast<int>(horizontal->value() + dx));
+}

@@ -1,0 +1,173 @@
+#include "QtIntegration/OvQFlowLayout.h"
+
+#include "OvApplicationTestEnvironment.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QStyle>
+#include <QWidget>
+
+namespace OvApplication {
+namespace {
+
+// A widget that asks for one fixed size.
+class OvSizedWidget : public QWidget
+{
+public:
+  OvSizedWidget(int width, int height)
+    : mHint(width, height)
+  {
+  }
+  QSize sizeHint() const override { return mHint; }
+
+private:
+  QSize mHint;
+};
+
+class OvQFlowLayoutTest : public Testing::OvApplicationTest
+{
+};
+
+TEST_F(OvQFlowLayoutTest, ItemsWrapIntoRowsByTheGivenWidth)
+{
+  struct Case
+  {
+    const char* name;
+    int width;
+    int expectedHeight;
+    QPoint third;
+  };
+  // Items of 50 x 20 with gaps of 10 (horizontal) and 5 (vertical), no margins.
+  const Case cases[] = {{"two rows in 120", 120, 45, {0, 25}},
+                        {"one row in 171", 171, 20, {120, 0}},
+                        {"the right edge is inclusive: 170 wraps", 170, 45, {0, 25}},
+                        {"three rows in 60", 60, 70, {0, 50}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget host;
+    auto* layout = new OvQFlowLayout(&host, 0, 10, 5);
+    OvSizedWidget* items[3];
+    for (OvSizedWidget*& item : items) {
+      item = new OvSizedWidget(50, 20);
+      layout->addWidget(item);
+    }
+    EXPECT_TRUE(layout->hasHeightForWidth());
+    EXPECT_EQ(layout->heightForWidth(c.width), c.expectedHeight);
+    layout->setGeometry(QRect(0, 0, c.width, c.expectedHeight));
+    EXPECT_EQ(items[0]->geometry(), QRect(0, 0, 50, 20));
+    EXPECT_EQ(items[2]->geometry().topLeft(), c.third);
+  }
+}
+
+TEST_F(OvQFlowLayoutTest, ATooWideItemSitsAloneOnItsRow)
+{
+  QWidget host;
+  auto* layout = new OvQFlowLayout(&host, 0, 10, 5);
+  auto* small = new OvSizedWidget(30, 10);
+  auto* wide = new OvSizedWidget(300, 20);
+  auto* after = new OvSizedWidget(30, 10);
+  layout->addWidget(small);
+  layout->addWidget(wide);
+  layout->addWidget(after);
+  layout->setGeometry(QRect(0, 0, 100, 100));
+  EXPECT_EQ(small->geometry(), QRect(0, 0, 30, 10));
+  EXPECT_EQ(wide->geometry(), QRect(0, 15, 300, 20));
+  EXPECT_EQ(after->geometry(), QRect(0, 40, 30, 10));
+  EXPECT_EQ(layout->heightForWidth(100), 50);
+}
+
+TEST_F(OvQFlowLayoutTest, EmptyLayoutIsAsHighAsItsMargins)
+{
+  OvQFlowLayout layout(7, 3, 3);
+  layout.setContentsMargins(2, 4, 6, 9);
+  for (int width : {0, 50, 1000})
+    EXPECT_EQ(layout.heightForWidth(width), 13) << width;
+  EXPECT_EQ(layout.count(), 0);
+}
+
+TEST_F(OvQFlowLayoutTest, MarginsOffsetTheItemsAndTheHeight)
+{
+  QWidget host;
+  auto* layout = new OvQFlowLayout(&host, 8, 10, 5);
+  auto* item = new OvSizedWidget(50, 20);
+  layout->addWidget(item);
+  layout->setGeometry(QRect(0, 0, 200, 100));
+  EXPECT_EQ(item->geometry(), QRect(8, 8, 50, 20));
+  EXPECT_EQ(layout->heightForWidth(200), 36);
+  EXPECT_EQ(layout->minimumSize(), layout->itemAt(0)->minimumSize().expandedTo(QSize()) + QSize(16, 16));
+}
+
+TEST_F(OvQFlowLayoutTest, NegativeSpacingIsInherited)
+{
+  // From a parent layout.
+  QWidget outerHost;
+  auto* outer = new QHBoxLayout(&outerHost);
+  outer->setSpacing(17);
+  auto* nested = new OvQFlowLayout(0);
+  outer->addLayout(nested);
+  EXPECT_EQ(nested->horizontalSpacing(), 17);
+  EXPECT_EQ(nested->verticalSpacing(), 17);
+
+  // From the parent widget's style.
+  QWidget host;
+  OvQFlowLayout* onWidget = new OvQFlowLayout(&host, 0);
+  EXPECT_EQ(onWidget->horizontalSpacing(),
+            host.style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, &host));
+  EXPECT_EQ(onWidget->verticalSpacing(), host.style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, &host));
+
+  // Explicit spacings win.
+  OvQFlowLayout explicitLayout(&host, 0, 4, 0);
+  EXPECT_EQ(explicitLayout.horizontalSpacing(), 4);
+  EXPECT_EQ(explicitLayout.verticalSpacing(), 0);
+}
+
+TEST_F(OvQFlowLayoutTest, WithoutParentTheItemWidgetsStyleGivesTheGap)
+{
+  OvQFlowLayout layout(0);
+  EXPECT_EQ(layout.horizontalSpacing(), -1);
+  // The widgets live in a host the layout does not manage, so that they are not hidden.
+  QWidget host;
+  auto* first = new OvSizedWidget(20, 10);
+  auto* second = new OvSizedWidget(20, 10);
+  first->setParent(&host);
+  second->setParent(&host);
+  layout.addWidget(first);
+  layout.addWidget(second);
+  const int gap = first->style()->layoutSpacing(QSizePolicy::PushButton, QSizePolicy::PushButton, Qt::Horizontal);
+  layout.setGeometry(QRect(0, 0, 500, 100));
+  EXPECT_EQ(second->geometry().x(), 20 + gap);
+  // The layout is destroyed before the widgets; its items do not own them.
+  delete layout.takeAt(1);
+  delete layout.takeAt(0);
+}
+
+TEST_F(OvQFlowLayoutTest, IndexesOutsideTheItemsGiveNull)
+{
+  QWidget host;
+  auto* layout = new OvQFlowLayout(&host, 0, 1, 1);
+  layout->addWidget(new OvSizedWidget(5, 5));
+  EXPECT_EQ(layout->itemAt(-1), nullptr);
+  EXPECT_EQ(layout->itemAt(1), nullptr);
+  EXPECT_NE(layout->itemAt(0), nullptr);
+  EXPECT_EQ(layout->takeAt(layout->count()), nullptr);
+  EXPECT_EQ(layout->takeAt(-1), nullptr);
+  EXPECT_EQ(layout->count(), 1);
+  EXPECT_EQ(layout->expandingDirections(), Qt::Orientations());
+}
+
+TEST_F(OvQFlowLayoutTest, DestroyingTheLayoutDeletesItsItems)
+{
+  QWidget host;
+  auto* layout = new OvQFlowLayout(&host, 0, 1, 1);
+  auto* spacer = new QSpacerItem(5, 5);
+  layout->addItem(spacer);
+  QPointer<QWidget> widget = new OvSizedWidget(5, 5);
+  layout->addWidget(widget);
+  delete layout;
+  // The widget item is gone, the widget stays with its parent.
+  EXPECT_FALSE(widget.isNull());
+  EXPECT_EQ(widget->parent(), &host);
+}
+
+} // namespace
+} // namespace OvApplication

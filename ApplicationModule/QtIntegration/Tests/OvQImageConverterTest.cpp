@@ -1,0 +1,224 @@
+#include "QtIntegration/OvQImageConverter.h"
+
+#include "OvApplicationTestEnvironment.h"
+
+#include "GraphicsPackage/OvPixelFormat.h"
+#include "MathPackage/OvColor.h"
+#include "ResourcePackage/OvImage.h"
+
+#include <QColor>
+#include <QPainter>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using OvGraphics::OvImage;
+using OvGraphics::OvPixelFormat;
+
+namespace {
+
+// Exposes the protected fitting rule.
+class OvFittingConverter : public OvQImageConverter
+{
+public:
+  using OvQImageConverter::getFittingSize;
+};
+
+struct OvImageDeleter
+{
+  void operator()(OvImage* image) const
+  {
+    if (image)
+      image->destroy(true);
+  }
+};
+using OvImagePointer = std::unique_ptr<OvImage, OvImageDeleter>;
+
+OvImagePointer makeImage(OvPixelFormat& format, uint32_t width, uint32_t height,
+                         const std::vector<unsigned char>& bytes = {})
+{
+  OvImagePointer image(OvImage::create(format, width, height, 0, false, true));
+  if (image && !bytes.empty())
+    image->setData(bytes.data());
+  return image;
+}
+
+OvImagePointer makeImage(const char* format, uint32_t width, uint32_t height,
+                         const std::vector<unsigned char>& bytes = {})
+{
+  return makeImage(*OvPixelFormat::create(format), width, height, bytes);
+}
+
+std::unique_ptr<QImage> convert(const OvImage& image, QSize& size)
+{
+  return std::unique_ptr<QImage>(OvQImageConverter::getConvertedImage(image, size));
+}
+
+class OvQImageConverterTest : public OvApplication::Testing::OvApplicationTest
+{
+};
+
+TEST_F(OvQImageConverterTest, FittingSizeOnlyShrinksAndKeepsProportions)
+{
+  struct Case
+  {
+    const char* name;
+    QSize source;
+    QSize box;
+    QSize expected;
+  };
+  const Case cases[] = {{"wide into square", {400, 200}, {100, 100}, {100, 50}},
+                        {"tall into wide box", {200, 400}, {300, 100}, {50, 100}},
+                        {"already fits", {30, 20}, {300, 100}, {30, 20}},
+                        {"both steps", {400, 400}, {200, 50}, {50, 50}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(OvFittingConverter::getFittingSize(c.source, c.box), c.expected);
+  }
+}
+
+TEST_F(OvQImageConverterTest, ResultSizeFollowsTheWantedBox)
+{
+  OvImagePointer wide = makeImage("R8G8B8A8", 400, 200);
+  OvImagePointer tall = makeImage("R8G8B8A8", 200, 400);
+  struct Case
+  {
+    const char* name;
+    const OvImage* image;
+    QSize wanted;
+    QSize expected;
+  };
+  const Case cases[] = {{"wide into square box", wide.get(), {100, 100}, {100, 50}},
+                        {"own size asked by -1 width", wide.get(), {-1, 0}, {400, 200}},
+                        {"own size asked by -1 height", wide.get(), {10, -1}, {400, 200}},
+                        {"tall into wide box", tall.get(), {300, 100}, {50, 100}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QSize size = c.wanted;
+    std::unique_ptr<QImage> result = convert(*c.image, size);
+    EXPECT_EQ(size, c.expected);
+    EXPECT_EQ(result->size(), c.expected);
+    EXPECT_EQ(result->format(), QImage::Format_ARGB32_Premultiplied);
+  }
+}
+
+// Each case is a 1 x 1 image of one pixel; the expected colour is what QImage::pixel reads.
+TEST_F(OvQImageConverterTest, EachFormatGivesThePremultipliedTableColour)
+{
+  struct Case
+  {
+    const char* name;
+    const char* format;
+    std::vector<unsigned char> bytes;
+    QRgb expected;
+  };
+  const Case cases[] = {
+      {"R8G8B8A8 half red", "R8G8B8A8", {255, 0, 0, 128}, qRgba(127, 0, 0, 128)},
+      {"R8G8B8A8 opaque white loses one step", "R8G8B8A8", {255, 255, 255, 255}, qRgba(254, 254, 254, 255)},
+      {"R8G8B8A8 transparent", "R8G8B8A8", {200, 100, 50, 0}, qRgba(0, 0, 0, 0)},
+      {"R8G8B8 order", "R8G8B8", {10, 20, 30}, qRgba(10, 20, 30, 255)},
+      {"L8", "L8", {77}, qRgba(77, 77, 77, 255)},
+      {"L8A8", "L8A8", {200, 64}, qRgba(50, 50, 50, 64)},
+      {"R5G6B5 all ones", "R5G6B5", {0xFF, 0xFF}, qRgba(248, 252, 248, 255)},
+      {"R5G6B5 low bits are red", "R5G6B5", {0x1F, 0x00}, qRgba(248, 0, 0, 255)},
+      {"R5G6B5 high bits are blue", "R5G6B5", {0x00, 0xF8}, qRgba(0, 0, 248, 255)},
+      {"format outside the table is transparent black", "R16G16B16A16", {1, 2, 3, 4, 5, 6, 7, 8}, qRgba(0, 0, 0, 0)},
+      {"B8G8R8A8 is outside the table", "B8G8R8A8", {9, 9, 9, 9}, qRgba(0, 0, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvImagePointer image = makeImage(c.format, 1, 1, c.bytes);
+    ASSERT_TRUE(image);
+    QSize size(-1, -1);
+    std::unique_ptr<QImage> result = convert(*image, size);
+    ASSERT_EQ(result->size(), QSize(1, 1));
+    EXPECT_EQ(result->pixel(0, 0), c.expected) << std::hex << result->pixel(0, 0);
+  }
+}
+
+TEST_F(OvQImageConverterTest, PalettedIndicesReadTheColourTable)
+{
+  struct Case
+  {
+    const char* name;
+    const char* tableFormat;
+    std::vector<unsigned char> table;
+    QRgb first;
+    QRgb second;
+  };
+  const Case cases[] = {
+      {"R8G8B8 table", "R8G8B8", {10, 20, 30, 40, 50, 60}, qRgba(10, 20, 30, 255), qRgba(40, 50, 60, 255)},
+      {"R8G8B8A8 table", "R8G8B8A8", {255, 0, 0, 128, 0, 255, 0, 255}, qRgba(127, 0, 0, 128), qRgba(0, 254, 0, 255)},
+      {"L8 table", "L8", {5, 250}, qRgba(5, 5, 5, 255), qRgba(250, 250, 250, 255)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const uint32_t nbEntries = uint32_t(c.table.size() * 8 / OvPixelFormat::create(c.tableFormat)->getBlockSize());
+    OvImage* table = OvImage::create(*OvPixelFormat::create(c.tableFormat), nbEntries, 0, 0, false, true);
+    ASSERT_TRUE(table);
+    table->setData(c.table.data());
+    OvPixelFormat* format = OvPixelFormat::create("P8", table);
+    ASSERT_TRUE(format);
+    // Indices 1, 0 on the first engine row (the bottom QImage row), 0, 1 above.
+    OvImagePointer image = makeImage(*format, 2, 2, {1, 0, 0, 1});
+    ASSERT_TRUE(image);
+    QSize size(-1, -1);
+    std::unique_ptr<QImage> result = convert(*image, size);
+    ASSERT_EQ(result->size(), QSize(2, 2));
+    EXPECT_EQ(result->pixel(0, 1), c.second);
+    EXPECT_EQ(result->pixel(1, 1), c.first);
+    EXPECT_EQ(result->pixel(0, 0), c.first);
+    EXPECT_EQ(result->pixel(1, 0), c.second);
+  }
+}
+
+TEST_F(OvQImageConverterTest, FirstEngineRowIsTheLastImageRow)
+{
+  // Row 0: red, row 1: green, row 2: blue.
+  OvImagePointer image = makeImage("R8G8B8", 2, 3, {255, 0, 0, 255, 0, 0, 0, 255, 0, 0, 255, 0, 0, 0, 255, 0, 0, 255});
+  QSize size(-1, -1);
+  std::unique_ptr<QImage> result = convert(*image, size);
+  ASSERT_EQ(result->size(), QSize(2, 3));
+  for (int x = 0; x < 2; ++x) {
+    EXPECT_EQ(result->pixel(x, 2), qRgb(255, 0, 0));
+    EXPECT_EQ(result->pixel(x, 1), qRgb(0, 255, 0));
+    EXPECT_EQ(result->pixel(x, 0), qRgb(0, 0, 255));
+  }
+}
+
+TEST_F(OvQImageConverterTest, DrawingTheResultDoesNotDarkenTwice)
+{
+  OvImagePointer image = makeImage("R8G8B8A8", 1, 1, {255, 255, 255, 128});
+  QSize size(-1, -1);
+  std::unique_ptr<QImage> result = convert(*image, size);
+  QImage target(1, 1, QImage::Format_ARGB32_Premultiplied);
+  target.fill(Qt::black);
+  {
+    QPainter painter(&target);
+    painter.drawImage(0, 0, *result);
+  }
+  // Half-covered white over black is mid grey, not a quarter.
+  EXPECT_NEAR(qRed(target.pixel(0, 0)), 127, 1);
+}
+
+TEST_F(OvQImageConverterTest, InvalidAndCompressedImagesGiveANullImage)
+{
+  OvImagePointer invalid(OvImage::create(OvFoundation::OvColor(1, 0, 0, 1), 0, 4));
+  takeReports();
+  OvImagePointer compressed = makeImage("C1R8G8B8A8", 4, 4);
+  ASSERT_TRUE(invalid);
+  ASSERT_FALSE(invalid->isValid());
+  ASSERT_TRUE(compressed);
+  ASSERT_TRUE(compressed->getPixelFormat().isCompressed());
+  const OvImage* images[] = {invalid.get(), compressed.get()};
+  for (const OvImage* image : images) {
+    QSize size(30, 40);
+    std::unique_ptr<QImage> result = convert(*image, size);
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->isNull());
+    EXPECT_EQ(size, QSize(30, 40));
+  }
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "QtIntegration/OvFileHelpers.h"
 
 #include "OvApplicationTestEnvironment.h"
+#include "OvFileSizeLimit.h"
 
 #include "SystemPackage/OvTracker.h"
 #include "SystemPackage/OvURL.h"
@@ -9,9 +10,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace OvApplication {
 namespace {
@@ -47,28 +45,7 @@ protected:
   QTemporaryDir mFolder;
 };
 
-// Files written by this process stop growing past limit bytes while one exists.
-class FileSizeLimit
-{
-public:
-  explicit FileSizeLimit(rlim_t limit)
-  {
-    getrlimit(RLIMIT_FSIZE, &mOld);
-    mOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit reduced = mOld;
-    reduced.rlim_cur = limit;
-    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &reduced), 0);
-  }
-  ~FileSizeLimit()
-  {
-    setrlimit(RLIMIT_FSIZE, &mOld);
-    std::signal(SIGXFSZ, mOldHandler);
-  }
-
-private:
-  rlimit mOld;
-  void (*mOldHandler)(int);
-};
+using FileSizeLimit = OvApplication::Testing::OvFileSizeLimit;
 
 TEST_F(OvFileHelpersTest, CopySkipsHiddenAndPrivateNames)
 {

@@ -1,12 +1,10 @@
 #include "QtIntegration/OvQDomDocument.h"
 
 #include "OvApplicationTestEnvironment.h"
+#include "OvFileSizeLimit.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -37,28 +35,7 @@ public:
   using OvQDomDocument::OvQDomDocument;
 };
 
-// Files written by this process stop growing past limit bytes while one exists.
-class FileSizeLimit
-{
-public:
-  explicit FileSizeLimit(rlim_t limit)
-  {
-    getrlimit(RLIMIT_FSIZE, &mOld);
-    mOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit reduced = mOld;
-    reduced.rlim_cur = limit;
-    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &reduced), 0);
-  }
-  ~FileSizeLimit()
-  {
-    setrlimit(RLIMIT_FSIZE, &mOld);
-    std::signal(SIGXFSZ, mOldHandler);
-  }
-
-private:
-  rlimit mOld;
-  void (*mOldHandler)(int);
-};
+using FileSizeLimit = OvApplication::Testing::OvFileSizeLimit;
 
 TEST_F(OvQDomDocumentTest, NumbersAndBooleansReadByTheirRules)
 {

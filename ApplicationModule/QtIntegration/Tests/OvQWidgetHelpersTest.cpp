@@ -195,18 +195,19 @@ public:
 
 TEST_F(OvQWidgetHelpersTest, StyledPropertyRepolishesEvenWhenUndeclared)
 {
+  // A widget does not own the style it is given: the style outlives the widget.
+  OvCountingStyle style;
   QWidget widget;
-  auto* style = new OvCountingStyle;
-  widget.setStyle(style);
-  const int polishedBefore = style->mPolished;
+  widget.setStyle(&style);
+  const int polishedBefore = style.mPolished;
   EXPECT_FALSE(setStyledProperty(&widget, "state", QVariant("warning")));
   EXPECT_EQ(widget.property("state").toString(), "warning");
-  EXPECT_EQ(style->mPolished, polishedBefore + 1);
-  EXPECT_EQ(style->mUnpolished, 1);
+  EXPECT_EQ(style.mPolished, polishedBefore + 1);
+  EXPECT_EQ(style.mUnpolished, 1);
 
   EXPECT_TRUE(setStyledProperty(&widget, "toolTip", QVariant("tip")));
   EXPECT_EQ(widget.toolTip(), "tip");
-  EXPECT_EQ(style->mPolished, polishedBefore + 2);
+  EXPECT_EQ(style.mPolished, polishedBefore + 2);
 }
 
 TEST_F(OvQWidgetHelpersTest, StyleSheetRulesOnThePropertyTakeEffectAtOnce)

@@ -140,15 +140,27 @@ protected:
 
   void TearDownObjects()
   {
-    // An Outer does not own its child, and a child that no identifier names (a reference
-    // read before its definition, a cut document) is reachable through its parent only.
+    // An Outer does not own its child, nor a dynamic attribute the object it points at, and
+    // an object that no identifier names (a reference read before its definition or to an
+    // identifier never defined, a cut document) is reachable through its holder only.
     std::set<OvObject*> reached(mRead.begin(), mRead.end());
     std::vector<OvObject*> pending(mRead.begin(), mRead.end());
     while (!pending.empty()) {
-      const OvK3Outer* outer = dynamic_cast<const OvK3Outer*>(pending.back());
+      OvObject* object = pending.back();
       pending.pop_back();
+      const OvK3Outer* outer = dynamic_cast<const OvK3Outer*>(object);
       if (outer && outer->mChild && reached.insert(outer->mChild).second)
         pending.push_back(outer->mChild);
+      if (const OvDynamicObject* dynamic = dynamic_cast<const OvDynamicObject*>(object)) {
+        OvObject::OvNamedAttributeVector attributes;
+        dynamic->getAllDynamicAttributes(attributes);
+        for (const auto& attribute : attributes) {
+          bool ok = false;
+          OvObject* held = dynamic->getAttributeValue(attribute.first).toOvObject(&ok);
+          if (ok && held && reached.insert(held).second)
+            pending.push_back(held);
+        }
+      }
     }
     std::vector<OvObject*> objects(reached.begin(), reached.end());
     std::vector<OvObject*> owners;

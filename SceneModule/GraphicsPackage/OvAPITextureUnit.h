@@ -207,6 +207,8 @@ private:
   void sendParameters(const OvTexture& texture, uint32_t target, OvTexture::OvTextureType type);
   // Sends the texture environment of the blender unless it equals the one the unit holds.
   void setTextureBlender(const OvTextureBlender& blender);
+  // Sends the blender of the section's default state (nothing without one).
+  void resetTextureBlender();
   // The translations of a blender: the OpenGL 1.3 combiner when the combiner extensions are
   // all supported, the classic environment modes otherwise. Operations of 15 or more and
   // arguments of 4 or more send nothing; no call is sent above the fixed-pipeline units.

@@ -391,12 +391,11 @@ void OvAPITextureUnit::setState(const OvTextureUnitState& state)
     disableAPI();
   }
 
-  const OvTextureUnitState* defaults = mSection.getDefaultTextureUnitState();
   applyStage(state.getTextureBlenderActivation(), mBlenderActivation, [&](OvActivationState activation) {
     if (activation == OvFoundation::eEnabled)
       setTextureBlender(state.getTextureBlender());
-    else if (activation == OvFoundation::eDisabled && defaults != nullptr)
-      setTextureBlender(defaults->getTextureBlender());
+    else if (activation == OvFoundation::eDisabled)
+      resetTextureBlender();
   });
   applyStage(state.getTextureTransformerActivation(), mTransformerActivation, [&](OvActivationState activation) {
     if (activation == OvFoundation::eEnabled)
@@ -777,10 +776,15 @@ void OvAPITextureUnit::internalSetTextureAlphaBlendingGL11(uint8_t, uint8_t, uin
 void OvAPITextureUnit::setPassStateBlenderEnabled(bool enabled)
 {
   mPassStateBlender = enabled;
-  const OvTextureUnitState* defaults = mSection.getDefaultTextureUnitState();
   if (!enabled && mBlenderActivation == OvFoundation::eEnabled && mState != nullptr)
     setTextureBlender(mState->getTextureBlender());
-  else if (enabled && mBlenderActivation != OvFoundation::eDisabled && defaults != nullptr)
+  else if (enabled && mBlenderActivation != OvFoundation::eDisabled)
+    resetTextureBlender();
+}
+
+void OvAPITextureUnit::resetTextureBlender()
+{
+  if (const OvTextureUnitState* defaults = mSection.getDefaultTextureUnitState())
     setTextureBlender(defaults->getTextureBlender());
 }
 
@@ -900,8 +904,7 @@ void OvAPITextureUnit::synchronizeState()
     glLoadIdentity();
     mTransformerActivation = OvFoundation::eDisabled;
   }
-  if (defaults != nullptr)
-    setTextureBlender(defaults->getTextureBlender());
+  resetTextureBlender();
   mBlenderActivation = OvFoundation::eDisabled;
   if (previous != nullptr && previous != defaults)
     setState(*previous);

@@ -56,8 +56,8 @@ QWidget* OvQStringEditor::createEditor(QWidget* parent, OvFieldItem* item) const
   if (kind == "font-family") {
     QFontComboBox* box = new QFontComboBox(parent);
     connect(box, &QComboBox::editTextChanged, this, &OvQStringEditor::valueChangedSlot);
-    connect(box, QOverload<const QString&>::of(&QComboBox::currentIndexChanged), this,
-            &OvQStringEditor::valueChangedSlot);
+    connect(box, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            [self = const_cast<OvQStringEditor*>(this), box](int) { self->valueChangedSlot(box->currentText()); });
     widget = box;
   } else {
     QLineEdit* line = new QLineEdit(parent);

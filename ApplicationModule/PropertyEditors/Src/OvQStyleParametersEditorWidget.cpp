@@ -390,7 +390,7 @@ OvQStyleParametersEditorDialog::OvQStyleParametersEditorDialog(OvStyleParameters
   for (const std::string& type : OvStyleParameters::getSupportedTypes())
     mTypeComboBox->addItem(toQString(type));
   mOptionBoxes = {{"Color", colorBox}, {"Int", intBox}, {"Float", floatBox}, {"Font", fontBox}};
-  connect(mTypeComboBox, QOverload<const QString&>::of(&QComboBox::currentIndexChanged), this,
+  connect(mTypeComboBox, &QComboBox::currentTextChanged, this,
           &OvQStyleParametersEditorDialog::typeComboBoxCurrentIndexChangedSlot);
   typeComboBoxCurrentIndexChangedSlot(mTypeComboBox->currentText());
 }

@@ -25,13 +25,6 @@ bool OvArchiveBrowserManager::msIsClassInitialized = false;
 
 namespace {
 
-struct OvExtensionRecord
-{
-  // Module names separated by ","; empty for every registered plug-in.
-  std::string pluginNames;
-  std::vector<OvArchiveBrowserPlugin*> candidates;
-};
-
 const unsigned cDefaultMaxNbBrowsers = 10;
 
 // The archive part ends at the last dotted component that a separator follows; the inner
@@ -75,6 +68,13 @@ bool matchesPattern(const std::string& lowerName, const std::string& pattern)
 
 struct OvArchiveBrowserManager::Record
 {
+  struct Extension
+  {
+    // Module names separated by ","; empty for every registered plug-in.
+    std::string pluginNames;
+    std::vector<OvArchiveBrowserPlugin*> candidates;
+  };
+
   std::vector<OvArchiveBrowserPlugin*> plugins;
   OvURL currentDirectory;
   bool storesCurrentDirectory = false;
@@ -84,7 +84,7 @@ struct OvArchiveBrowserManager::Record
   std::list<OvArchiveBrowserInterface*> recency;
   // Recursive: an insertion evicts while it holds the lock.
   OvMutex cacheLock{true};
-  std::map<std::string, OvExtensionRecord*> extensions;
+  std::map<std::string, Extension*> extensions;
 
   // Under the cache lock. The reference the cache held is moved into `dropped`, so that the
   // browser ends, if it does, once the lock is no longer held.
@@ -172,7 +172,7 @@ bool OvArchiveBrowserManager::registerArchiveExtension(const std::string& extens
     OvException::create("[OvArchiveBrowserManager]> The extension '" + extension + "' already registered.");
     return false;
   }
-  mRecord->extensions[key] = new OvExtensionRecord{pluginNames, {}};
+  mRecord->extensions[key] = new Record::Extension{pluginNames, {}};
   rebuildCandidates();
   return true;
 }
@@ -222,7 +222,7 @@ void OvArchiveBrowserManager::unregisterPlugin(OvArchiveBrowserPlugin* plugin)
 void OvArchiveBrowserManager::rebuildCandidates()
 {
   for (auto& entry : mRecord->extensions) {
-    OvExtensionRecord& extension = *entry.second;
+    Record::Extension& extension = *entry.second;
     extension.candidates.clear();
     if (extension.pluginNames.empty()) {
       extension.candidates = mRecord->plugins;

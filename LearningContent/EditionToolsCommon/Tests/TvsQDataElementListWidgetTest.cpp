@@ -178,9 +178,10 @@ TEST_F(TvsQDataElementListWidgetTest, RowsAreNeverCutAtTheSide)
     EXPECT_GE(inViewport.left(), 0);
     EXPECT_LE(inViewport.right(), viewport->width() - 1);
     for (QWidget* child : item->findChildren<QWidget*>())
-      if (child->isVisible())
+      if (child->isVisible()) {
         EXPECT_LE(child->mapTo(item, QPoint(child->width() - 1, 0)).x(), item->width() - 1)
             << child->objectName().toStdString();
+      }
     Testing::hover(item, false);
   }
 }

@@ -347,8 +347,9 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, DeletedEdgesGoAndNewEd
     mat()->clearGraph();
     fillTwoConditionsThreeMaterials();
     // A second edge between c1 and m1 is kept by the materialization but not shown.
-    if (row.hiddenEdge)
+    if (row.hiddenEdge) {
       ASSERT_TRUE(mat()->setEdge("3", cC1, cM1));
+    }
     mEditor->open(mAction);
     EXPECT_EQ(edgeIds(mEditor->graph()), (QStringList{"1", "2"}));
     MenuAnswer menu("Delete");
@@ -480,9 +481,10 @@ TEST_F(TvsQLearningActionMaterializationEditorWidgetTest, TheEditedMaterializati
   QStringList vertices;
   for (const QJsonValue& vertex : graph.value("vertices").toArray()) {
     vertices.append(vertex.toObject().value("_id").toString());
-    if (vertex.toObject().value("_id").toString() == condition)
+    if (vertex.toObject().value("_id").toString() == condition) {
       EXPECT_EQ(vertex.toObject().value("conditions").toArray(),
                 mEditor->buildConditionsArray({{"Global_disabilities", {"Hearing_impairment"}}}));
+    }
   }
   vertices.sort();
   QStringList expected{condition, cM2};

@@ -351,8 +351,9 @@ TEST_P(OvPrimitiveAttributeTest, TextureCoordinatesReadBackTheTexture)
   EXPECT_FALSE(section().isAttributeActivated(OvAttributeFormat::eTextureCoord0));
   // A list keeps the current coordinate the driver had when it was compiled, which the
   // arrays drawn before left undefined.
-  if (GetParam() != S::eDL)
+  if (GetParam() != S::eDL) {
     EXPECT_TRUE(near(pixel(12, 12), {255, 0, 0, 255}));
+  }
 
   device().setTextureUnitEnabled(0, false);
   device().disableTexturing();

@@ -279,8 +279,9 @@ TEST_F(OvProgramSectionTest, MissingStagesCompileNothingAndKeepTheRequest)
     EXPECT_EQ(meta->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
     if (c.nothingCompiled)
       for (OvProgramType type : {eVertexProgram, eFragmentProgram, eGeometryProgram})
-        if (const OvProgram* program = meta->getProgram(type))
+        if (const OvProgram* program = meta->getProgram(type)) {
           EXPECT_EQ(program->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject) << "stage " << type;
+        }
   }
 }
 

@@ -359,8 +359,9 @@ TEST_F(OvMeshConversionTest, UserSpacesBecomeBytesOfTheSpareAttributeUpTo255)
     OvPrimitiveHolder primitive(createPrimitive(mesh, nullptr, nullptr, 0xFFFFFFFFu, true));
     const OvVertexBuffer& vertices = *primitive->getVertexBuffer(0);
     EXPECT_EQ(vertices.getVertexSize(), row.vertexSize);
-    if (row.name != nullptr)
+    if (row.name != nullptr) {
       EXPECT_EQ(vertices.getVertexFormat()->getFormatName(), std::string("P3f") + row.name);
+    }
     EXPECT_EQ(vertices.getNbVertices(), 3u);
     float position[3];
     std::memcpy(position, vertices.getVertex(2), 12);

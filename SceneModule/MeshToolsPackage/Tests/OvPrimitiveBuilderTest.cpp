@@ -100,8 +100,9 @@ TEST_F(OvPrimitiveBuilderTest, EndCreatesTheRangeOfWhatWasRecorded)
     builder.end();
     const OvPolygonBuffer& polygons = *primitive->getPolygonBuffer();
     ASSERT_EQ(polygons.getNbPolygonIndexRanges(), row.nbRanges);
-    if (row.nbRanges == 1)
+    if (row.nbRanges == 1) {
       EXPECT_EQ(polygons.getPolygonIndexRange(0), row.range);
+    }
     EXPECT_EQ(primitive->getIndexBuffer()->getNbIndices(), row.range.getNbIndices());
     EXPECT_EQ(primitive->getVertexBuffer(0)->getNbVertices(), 3u);
   }
@@ -171,13 +172,16 @@ TEST_F(OvPrimitiveBuilderTest, BeginRefusesWhatItCannotRecordAndRecordsNothing)
     builder.end();
     if (primitive.get() == nullptr)
       continue;
-    if (const OvVertexBuffer* vertices = primitive->getVertexBuffer(0))
+    if (const OvVertexBuffer* vertices = primitive->getVertexBuffer(0)) {
       EXPECT_EQ(vertices->isLocked(), row.verticesLocked);
-    if (const OvIndexBuffer* indices = primitive->getIndexBuffer())
+    }
+    if (const OvIndexBuffer* indices = primitive->getIndexBuffer()) {
       EXPECT_LE(indices->getNbIndices(), 16u);
-    if (const OvPolygonBuffer* polygons = primitive->getPolygonBuffer())
+    }
+    if (const OvPolygonBuffer* polygons = primitive->getPolygonBuffer()) {
       for (const OvPolygonIndexRange& range : polygons->getPolygonIndexRanges())
         EXPECT_EQ(range.getNbIndices(), 0u);
+    }
   }
 }
 

@@ -175,8 +175,9 @@ TEST_F(OvPrimitiveTriangulationTest, BothAlgorithmsCoverEveryOutlineOnceTurningI
           ASSERT_EQ(covered, insideOutline(shape.outline, x, y) ? 1 : 0) << x << " " << y;
         }
       }
-      if (algorithm.value == Builder::eDelaunay && std::string(shape.name) == "notch")
+      if (algorithm.value == Builder::eDelaunay && std::string(shape.name) == "notch") {
         EXPECT_GT(builder.getNbVertices(), shape.outline.size()) << "the long side crosses an edge";
+      }
       // Vertices made on the outline lie on it, their texture coordinates interpolated.
       for (unsigned v = unsigned(shape.outline.size()); v < builder.getNbVertices(); ++v) {
         const OvVec3<float> p = builder.getVertexPosition(v);

@@ -152,8 +152,9 @@ TEST(OvPortableMapTest, RefusedFormatsAndFilesMakeNoFile)
   EXPECT_FALSE(file.exists());
   // A folder that does not exist, and a device that takes no bytes.
   EXPECT_FALSE(savePGM(file.name() + "/missing/map.pgm", *l8.image));
-  if (std::ifstream("/dev/full").good())
+  if (std::ifstream("/dev/full").good()) {
     EXPECT_FALSE(savePGM("/dev/full", *l8.image));
+  }
 }
 
 // Counts the frames a view renders.

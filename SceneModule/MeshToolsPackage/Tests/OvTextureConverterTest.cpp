@@ -277,8 +277,9 @@ TEST_F(OvTextureConverterTest, FailuresKeepTheSourceLevelAndSayWhy)
     OvImageSet destination;
     EXPECT_FALSE(converter.convert(many, destination));
     EXPECT_EQ(converter.getLastError(), c.error);
-    if (destination.getNbImages() != 0)
+    if (destination.getNbImages() != 0) {
       EXPECT_EQ(destination.getImage(0), many.getImage(0));
+    }
   }
   mReports.take();
 

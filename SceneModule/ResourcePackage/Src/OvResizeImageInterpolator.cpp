@@ -219,8 +219,13 @@ struct OvPairTable
   std::vector<uint8_t> adjacent;
   std::vector<uint32_t> first;
   std::vector<uint32_t> second;
-  std::vector<__m128i> low;
-  std::vector<__m128i> high;
+  // The vector type is wrapped so that the containers keep its 16-byte alignment.
+  struct Weights
+  {
+    __m128i value;
+  };
+  std::vector<Weights> low;
+  std::vector<Weights> high;
 };
 
 // False when some weight or sum would not fit the halves: the plain passes then apply.
@@ -264,8 +269,8 @@ bool makePairs(const OvResizeImageInterpolator::OvContributionTable& table, uint
       const int32_t lowB = b.weight & ((1 << cLowBits) - 1);
       pairs.first.push_back(a.index);
       pairs.second.push_back(b.index);
-      pairs.low.push_back(_mm_set1_epi32(int32_t(uint32_t(uint16_t(lowA)) | uint32_t(uint16_t(lowB)) << 16)));
-      pairs.high.push_back(_mm_set1_epi32(int32_t(uint32_t(uint16_t(highA)) | uint32_t(uint16_t(highB)) << 16)));
+      pairs.low.push_back({_mm_set1_epi32(int32_t(uint32_t(uint16_t(lowA)) | uint32_t(uint16_t(lowB)) << 16))});
+      pairs.high.push_back({_mm_set1_epi32(int32_t(uint32_t(uint16_t(highA)) | uint32_t(uint16_t(highB)) << 16))});
     }
     // Byte values times the weights, and the high sum times 1024, stay well inside 32 bits.
     if (magnitude * 255 > (int64_t(1) << 30))
@@ -304,8 +309,8 @@ inline void onePixel(const unsigned char* source, unsigned char* destination, co
   __m128i high = zero;
   for (uint32_t p = pairs.offsets[x]; p < pairs.offsets[x + 1u]; ++p) {
     const __m128i values = pairOfPixels(source, pairs, p, zero);
-    low = _mm_add_epi32(low, _mm_madd_epi16(values, pairs.low[p]));
-    high = _mm_add_epi32(high, _mm_madd_epi16(values, pairs.high[p]));
+    low = _mm_add_epi32(low, _mm_madd_epi16(values, pairs.low[p].value));
+    high = _mm_add_epi32(high, _mm_madd_epi16(values, pairs.high[p].value));
   }
   const __m128i sums = combine(high, low);
   const __m128i words = _mm_packs_epi32(sums, sums);
@@ -336,10 +341,10 @@ void horizontalPassPairs4(const std::vector<const unsigned char*>& in, const std
       for (uint32_t k = 0; k < count; ++k) {
         const __m128i valuesA = pairOfPixels(source, pairs, first + k, zero);
         const __m128i valuesB = pairOfPixels(source, pairs, second + k, zero);
-        lowA = _mm_add_epi32(lowA, _mm_madd_epi16(valuesA, pairs.low[first + k]));
-        highA = _mm_add_epi32(highA, _mm_madd_epi16(valuesA, pairs.high[first + k]));
-        lowB = _mm_add_epi32(lowB, _mm_madd_epi16(valuesB, pairs.low[second + k]));
-        highB = _mm_add_epi32(highB, _mm_madd_epi16(valuesB, pairs.high[second + k]));
+        lowA = _mm_add_epi32(lowA, _mm_madd_epi16(valuesA, pairs.low[first + k].value));
+        highA = _mm_add_epi32(highA, _mm_madd_epi16(valuesA, pairs.high[first + k].value));
+        lowB = _mm_add_epi32(lowB, _mm_madd_epi16(valuesB, pairs.low[second + k].value));
+        highB = _mm_add_epi32(highB, _mm_madd_epi16(valuesB, pairs.high[second + k].value));
       }
       const __m128i words = _mm_packs_epi32(combine(highA, lowA), combine(highB, lowB));
       _mm_storel_epi64(reinterpret_cast<__m128i*>(destination + x * 4u), _mm_packus_epi16(words, words));
@@ -384,10 +389,10 @@ __attribute__((target("ssse3"))) void horizontalPassPairs4Shuffled(const std::ve
       for (uint32_t k = 0; k < count; ++k) {
         const __m128i valuesA = adjacentPair(source, pairs, first + k);
         const __m128i valuesB = adjacentPair(source, pairs, second + k);
-        lowA = _mm_add_epi32(lowA, _mm_madd_epi16(valuesA, pairs.low[first + k]));
-        highA = _mm_add_epi32(highA, _mm_madd_epi16(valuesA, pairs.high[first + k]));
-        lowB = _mm_add_epi32(lowB, _mm_madd_epi16(valuesB, pairs.low[second + k]));
-        highB = _mm_add_epi32(highB, _mm_madd_epi16(valuesB, pairs.high[second + k]));
+        lowA = _mm_add_epi32(lowA, _mm_madd_epi16(valuesA, pairs.low[first + k].value));
+        highA = _mm_add_epi32(highA, _mm_madd_epi16(valuesA, pairs.high[first + k].value));
+        lowB = _mm_add_epi32(lowB, _mm_madd_epi16(valuesB, pairs.low[second + k].value));
+        highB = _mm_add_epi32(highB, _mm_madd_epi16(valuesB, pairs.high[second + k].value));
       }
       const __m128i words = _mm_packs_epi32(combine(highA, lowA), combine(highB, lowB));
       _mm_storel_epi64(reinterpret_cast<__m128i*>(destination + x * 4u), _mm_packus_epi16(words, words));
@@ -421,8 +426,8 @@ void verticalPassPairs(const std::vector<const unsigned char*>& in, const std::v
         const __m128i v1 = _mm_unpackhi_epi8(first, zero);
         const __m128i v2 = _mm_unpacklo_epi8(second, zero);
         const __m128i v3 = _mm_unpackhi_epi8(second, zero);
-        const __m128i weightLow = pairs.low[p];
-        const __m128i weightHigh = pairs.high[p];
+        const __m128i weightLow = pairs.low[p].value;
+        const __m128i weightHigh = pairs.high[p].value;
         low0 = _mm_add_epi32(low0, _mm_madd_epi16(v0, weightLow));
         low1 = _mm_add_epi32(low1, _mm_madd_epi16(v1, weightLow));
         low2 = _mm_add_epi32(low2, _mm_madd_epi16(v2, weightLow));

@@ -66,6 +66,17 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
   return true;
 }
 
+// Lets the event loop run for `ms`, then carries out every layout still asked for, so that
+// what is measured is the settled layout however slowly the machine runs.
+void settle(int ms)
+{
+  QTest::qWait(ms);
+  for (int pass = 0; pass < 4; ++pass) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+  }
+}
+
 // "parent/child/widget" by object names (class names where a widget has none).
 QString pathOf(const QWidget* widget)
 {
@@ -144,7 +155,7 @@ QStringList lookFaults(QWidget* root)
       }
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
       const QString text = plainText(label);
-      if (text.isEmpty() || (label->pixmap() && !label->pixmap()->isNull()))
+      if (text.isEmpty() || !label->pixmap(Qt::ReturnByValue).isNull())
         continue;
       int needed = 0;
       if (label->wordWrap()) {
@@ -234,7 +245,7 @@ protected:
     mWindow->initialize(lookApplication(), QString(), QString());
     mWindow->resize(size);
     mWindow->show();
-    QTest::qWait(50);
+    settle(50);
     return mWindow.get();
   }
   void closeMainWindow()
@@ -268,7 +279,7 @@ protected:
   {
     auto* tabs = mWindow->getMainWidget()->findChild<QTabWidget*>(QStringLiteral("mTabWidget"));
     tabs->setCurrentWidget(page);
-    QTest::qWait(50);
+    settle(50);
   }
 
   TvsTestContentServer mServer;
@@ -351,14 +362,14 @@ TEST_F(TvsCWBLookTest, EveryButtonShowsAnIconOrATextAndNoTextIsCutInAnyLanguage)
     {
       TvsQCWBLoginWidget login(&mHandler, mServer.loginUrl(), languages);
       login.show();
-      QTest::qWait(20);
+      settle(20);
       const QStringList faults = lookFaults(&login);
       EXPECT_TRUE(faults.isEmpty()) << "login: " << faults.join(QLatin1Char('\n')).toStdString();
     }
     openMainWindow(cWindowSizes[0]);
     for (const QSize& size : cWindowSizes) {
       mWindow->resize(size);
-      QTest::qWait(50);
+      settle(50);
       EXPECT_EQ(mWindow->size(), size);
       const QStringList faults = lookFaults(mWindow.get());
       EXPECT_TRUE(faults.isEmpty()) << "workspace at " << size.width() << "x" << size.height() << ": "

@@ -385,7 +385,11 @@ QNetworkReply::NetworkError OvNetworkConnection::downloadFollowing(const QUrl& u
   QNetworkRequest request(url);
   request.setPriority(QNetworkRequest::HighPriority);
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-  if (!cookie.isEmpty() && url.host().compare(cookieHost, Qt::CaseInsensitive) == 0)
+  // The cookie never reaches another host, nor clear text after a secure start.
+  const bool sameHost = url.host().compare(cookieHost, Qt::CaseInsensitive) == 0;
+  const bool downgraded = visited.first().scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
+                          url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0;
+  if (!cookie.isEmpty() && sameHost && !downgraded)
     request.setRawHeader("Cookie", cookie.toLatin1());
 
   const QString urlText = url.toString();
@@ -423,11 +427,12 @@ QNetworkReply::NetworkError OvNetworkConnection::downloadFollowing(const QUrl& u
       manager->deleteLater();
       const QString scheme = next.scheme().toLower();
       if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
-        errorString = tr("Redirection to %1 refused: only http and https are followed.").arg(next.toString());
+        errorString =
+            tr("Redirection to %1 refused: only http and https are followed.").arg(next.toString(QUrl::RemoveUserInfo));
         return QNetworkReply::ProtocolUnknownError;
       }
       if (visited.contains(next)) {
-        errorString = tr("Redirection loop at %1.").arg(next.toString());
+        errorString = tr("Redirection loop at %1.").arg(next.toString(QUrl::RemoveUserInfo));
         return QNetworkReply::TooManyRedirectsError;
       }
       if (visited.size() > cMaxRedirects) {
@@ -441,7 +446,10 @@ QNetworkReply::NetworkError OvNetworkConnection::downloadFollowing(const QUrl& u
       error = QNetworkReply::UnknownContentError;
     }
   } else {
+    // Qt's text names the address: a password written in it is not shown.
     errorString = reply->errorString();
+    if (!url.password().isEmpty())
+      errorString.replace(url.password(), QStringLiteral("***"));
   }
   reply->deleteLater();
   manager->deleteLater();

@@ -288,6 +288,13 @@ TEST_F(OvNetworkConnectionTest, FailedDownloadsKeepWhatArrived)
             QNetworkReply::ContentNotFoundError);
   EXPECT_FALSE(errorString.isEmpty());
   EXPECT_EQ(readFile(fileName), "not found");
+
+  // A password written in the address is not repeated in the message.
+  const QString withPassword = QString("http://ann:hunter2secret@127.0.0.1:%1/gone.txt").arg(server.port());
+  EXPECT_NE(connection.downloadFile(withPassword, QDir(folder.path()), fileName, errorString, 0, QString()),
+            QNetworkReply::NoError);
+  EXPECT_FALSE(errorString.isEmpty());
+  EXPECT_FALSE(errorString.contains("hunter2secret")) << errorString.toStdString();
 }
 
 TEST_F(OvNetworkConnectionTest, RedirectsAreFollowedWithinBounds)

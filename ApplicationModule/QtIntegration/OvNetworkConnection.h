@@ -31,7 +31,8 @@ class OV_APPLICATION_API OvNetworkConnection : public QObject, public OvHasSetti
   Q_OBJECT
 
 public:
-  enum OvConnectionState
+  // Fixed to int: any int value may be handed to getStateString.
+  enum OvConnectionState : int
   {
     eBusy = -1,
     eReady = 0,

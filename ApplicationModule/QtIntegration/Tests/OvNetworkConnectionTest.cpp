@@ -444,5 +444,36 @@ TEST_F(OvNetworkConnectionTest, SystemProxyFromTheEnvironment)
   qunsetenv("http_proxy");
 }
 
+// When Qt names no proxy for the probe address (here: it is excluded), the proxy variable is
+// read by the host and port rules.
+TEST_F(OvNetworkConnectionTest, ProxyVariablesReadByTheHostAndPortRules)
+{
+  ASSERT_TRUE(connection.editSettings()->load("<Settings><Proxy testURL=\"http://inside.test/\"/></Settings>"));
+  struct Case
+  {
+    const char* variable;
+    const char* host;
+    unsigned short port;
+  } cases[] = {
+      {"http://ann:pw@proxy.test:3128/", "proxy.test", 3128},
+      {"proxy.test:8080", "proxy.test", 8080},
+      {"8080", "8080", 8080},
+      {"proxy.test", "", 80},
+      {"proxy.test:port", "", 80},
+      {"proxy.test:99999", "", 80},
+  };
+  for (const Case& c : cases) {
+    connection.setHttpProxy(QString(), 80, QString(), QString());
+    qputenv("http_proxy", c.variable);
+    qputenv("no_proxy", "inside.test");
+    connection.setUseSystemProxy(true, true);
+    EXPECT_EQ(connection.getHttpProxyHost(), c.host) << c.variable;
+    EXPECT_EQ(connection.getHttpProxyPort(), c.port) << c.variable;
+    EXPECT_EQ(connection.getNoProxyAddress(), "inside.test") << c.variable;
+  }
+  qunsetenv("http_proxy");
+  qunsetenv("no_proxy");
+}
+
 } // namespace
 } // namespace OvApplication

@@ -18,7 +18,8 @@ namespace OvApplication {
 OV_APPLICATION_API void initializeQtConverters();
 OV_APPLICATION_API void finalizeQtConverters();
 
-// The editor types: the style-parameter types and the field-editor table.
+// The editor types: the settings-editor manager, the style-parameter types and the
+// field-editor table.
 OV_APPLICATION_API void initializeEditorTypes();
 OV_APPLICATION_API void finalizeEditorTypes();
 

@@ -1,6 +1,7 @@
 #include "QtIntegration/OvApplicationLibrary.h"
 
 #include "QtIntegration/OvApplicationPackages.h"
+#include "QtIntegration/OvNetworkPasswordManager.h"
 
 #include "Graphics2DPackage/Ov2DPackage.h"
 #include "LuaPackage/OvScriptEngine.h"
@@ -40,10 +41,11 @@ void OvApplicationLibrary::initialize()
     return;
   msIsInitialized = true;
   // The window types and the input devices start before the scripting classes, the
-  // manipulators and the password manager after the converters, the documentation types
-  // before the 2D package, as their packages are built.
+  // manipulators after the converters, the documentation types before the 2D package, as
+  // their packages are built.
   initializeScriptingClasses();
   initializeQtConverters();
+  OvNetworkPasswordManager::initializeClass();
   initializeEditorTypes();
   OvGraphics::initialize2DPackage();
 }
@@ -55,6 +57,7 @@ void OvApplicationLibrary::finalize()
   msIsInitialized = false;
   OvGraphics::finalize2DPackage();
   finalizeEditorTypes();
+  OvNetworkPasswordManager::finalizeClass();
   finalizeQtConverters();
   finalizeScriptingClasses();
 }

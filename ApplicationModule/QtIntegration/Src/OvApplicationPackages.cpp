@@ -4,6 +4,7 @@
 #include "PropertyEditors/OvStyleParameters.h"
 #include "QtIntegration/OvFieldToQVariantConverter.h"
 #include "QtIntegration/OvObjectToQVariantConverter.h"
+#include "QtIntegration/OvQSettingsEditor.h"
 
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvObject.h"
@@ -111,6 +112,7 @@ void finalizeQtConverters()
 
 void initializeEditorTypes()
 {
+  OvSettingsEditorManager::initializeClass();
   OvStyleParameters::initializeClass();
   OvQAttributeItemDelegate::initializeDefaultEditors();
 }
@@ -119,6 +121,7 @@ void finalizeEditorTypes()
 {
   OvQAttributeItemDelegate::finalizeEditors();
   OvStyleParameters::finalizeClass();
+  OvSettingsEditorManager::finalizeClass();
 }
 
 } // namespace OvApplication

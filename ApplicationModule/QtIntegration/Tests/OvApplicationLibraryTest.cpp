@@ -1,5 +1,7 @@
 #include "QtIntegration/OvApplicationLibrary.h"
 #include "QtIntegration/OvApplicationPackages.h"
+#include "QtIntegration/OvNetworkPasswordManager.h"
+#include "QtIntegration/OvQSettingsEditor.h"
 
 #include "OvApplicationTestEnvironment.h"
 
@@ -45,6 +47,9 @@ TEST_F(OvApplicationLibraryTest, StartedByTheModulesWithItsEditorTypes)
 {
   EXPECT_TRUE(OvApplicationLibrary::isInitialized());
   ASSERT_NE(OvStyleParameters::msType, nullptr);
+  EXPECT_NE(OvSettingsEditorManager::get(), nullptr);
+  EXPECT_NE(OvNetworkPasswordManager::msInstance, nullptr);
+  EXPECT_NE(OvNetworkPasswordManager::msType, nullptr);
   // A repeated start changes nothing.
   OvApplicationLibrary::initialize();
   EXPECT_TRUE(OvApplicationLibrary::isInitialized());

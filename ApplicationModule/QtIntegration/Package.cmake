@@ -1,0 +1,3 @@
+# Headers of the package include the code that uic generates from its forms
+# (ResourceLoaderProgressBar.ui); whoever includes them finds it in the library's autogen folder.
+target_include_directories(OvApplication PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_BINARY_DIR}/OvApplication_autogen/include>)

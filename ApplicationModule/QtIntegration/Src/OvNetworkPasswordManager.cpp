@@ -1,0 +1,244 @@
+#include "QtIntegration/OvNetworkPasswordManager.h"
+
+#include "ObjectPackage/OvEncryption.h"
+#include "ObjectPackage/OvType.h"
+#include "SystemPackage/OvLock.h"
+
+#include <algorithm>
+#include <cctype>
+#include <random>
+
+namespace OvApplication {
+
+using OvFoundation::OvLock;
+using OvFoundation::OvSignal;
+using OvFoundation::OvURL;
+
+OvNetworkPasswordManager* OvNetworkPasswordManager::msInstance = nullptr;
+OvFoundation::OvType* OvNetworkPasswordManager::msType = nullptr;
+bool OvNetworkPasswordManager::msIsClassInitialized = false;
+
+namespace {
+
+const char* const cAuthenticationSignalName = "authenticationSignal";
+const unsigned cAuthenticationSignalAccess = 2;
+// Random bytes put before each sealed text, so that equal credentials never seal alike.
+const size_t cPasswordSaltLength = 8;
+const size_t cPasswordSealKeyLength = 16;
+
+// Overwrites the text's bytes before it is released.
+void wipePasswordText(std::string& text)
+{
+  volatile char* bytes = text.empty() ? nullptr : &text[0];
+  for (size_t i = 0; i < text.size(); ++i)
+    bytes[i] = 0;
+  text.clear();
+}
+
+std::string randomPasswordBytes(size_t count)
+{
+  std::random_device device;
+  std::string bytes(count, '\0');
+  for (size_t i = 0; i < count; ++i) {
+    // Never 0: the cipher drops a trailing zero of odd-length texts.
+    bytes[i] = static_cast<char>(1 + device() % 255);
+  }
+  return bytes;
+}
+
+std::string lowerPasswordText(std::string text)
+{
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+} // namespace
+
+OvNetworkPasswordManager::OvNetworkPasswordManager()
+  : mSealKey(randomPasswordBytes(cPasswordSealKeyLength))
+{
+}
+
+OvNetworkPasswordManager::~OvNetworkPasswordManager()
+{
+  for (auto& location : mLocations) {
+    for (auto& folder : location.second)
+      wipePasswordText(folder.second);
+  }
+  mLocations.clear();
+  wipePasswordText(mSealKey);
+}
+
+OvNetworkPasswordManager* OvNetworkPasswordManager::cast(OvFoundation::OvObject* object)
+{
+  return dynamic_cast<OvNetworkPasswordManager*>(object);
+}
+
+const OvFoundation::OvType& OvNetworkPasswordManager::getObjectType() const
+{
+  return *msType;
+}
+
+std::string OvNetworkPasswordManager::getLocationKey(const OvURL& url)
+{
+  OvURL origin(url);
+  origin.setScheme(lowerPasswordText(url.getScheme()));
+  return origin.getScheme() + "://" + lowerPasswordText(url.getHost()) + ":" + std::to_string(origin.getPort());
+}
+
+std::string OvNetworkPasswordManager::getFolderKey(const OvURL& url)
+{
+  std::string folder = url.getDirectory();
+  if (folder.size() > 1)
+    folder.pop_back();
+  return folder;
+}
+
+std::string OvNetworkPasswordManager::seal(const std::string& text) const
+{
+  std::string salted = randomPasswordBytes(cPasswordSaltLength) + text;
+  std::string sealed = OvFoundation::OvEncryption::encryptString(salted, mSealKey);
+  wipePasswordText(salted);
+  return sealed;
+}
+
+std::string OvNetworkPasswordManager::open(const std::string& sealed) const
+{
+  std::string salted = OvFoundation::OvEncryption::decryptString(sealed, mSealKey);
+  std::string text = salted.size() > cPasswordSaltLength ? salted.substr(cPasswordSaltLength) : std::string();
+  wipePasswordText(salted);
+  return text;
+}
+
+void OvNetworkPasswordManager::addProtectedUrl(const OvURL& url, const std::string& credentials)
+{
+  OvLock lock(mMutex);
+  std::string& entry = mLocations[getLocationKey(url)][getFolderKey(url)];
+  wipePasswordText(entry);
+  entry = seal(credentials);
+}
+
+std::string* OvNetworkPasswordManager::findEntry(const OvURL& url)
+{
+  auto location = mLocations.find(getLocationKey(url));
+  if (location == mLocations.end())
+    return nullptr;
+  const std::string directory = url.getDirectory();
+  OvFolderMap& folders = location->second;
+  // The first key in byte order that begins the directory; else the first whose parent
+  // folder does.
+  for (auto& folder : folders) {
+    if (directory.compare(0, folder.first.size(), folder.first) == 0)
+      return &folder.second;
+  }
+  for (auto& folder : folders) {
+    const std::size_t slash = folder.first.rfind('/');
+    const std::string parent = slash == std::string::npos ? folder.first : folder.first.substr(0, slash);
+    if (directory.compare(0, parent.size(), parent) == 0)
+      return &folder.second;
+  }
+  return nullptr;
+}
+
+bool OvNetworkPasswordManager::isPasswordProtected(const OvURL& url, std::string*& credentials)
+{
+  OvLock lock(mMutex);
+  std::string* entry = findEntry(url);
+  if (entry == nullptr)
+    return false;
+  credentials = entry;
+  return true;
+}
+
+bool OvNetworkPasswordManager::getUserPassword(const OvURL& url, std::string& user, std::string& password)
+{
+  std::string credentials = url.getUserInformation();
+  if (credentials.empty()) {
+    OvLock lock(mMutex);
+    if (std::string* entry = findEntry(url))
+      credentials = open(*entry);
+  }
+  if (credentials.empty())
+    return false;
+  const std::size_t colon = credentials.find(':');
+  user = credentials.substr(0, colon);
+  if (colon != std::string::npos) {
+    wipePasswordText(password);
+    password = credentials.substr(colon + 1);
+  }
+  wipePasswordText(credentials);
+  return true;
+}
+
+unsigned OvNetworkPasswordManager::getNbSignals(bool inherited) const
+{
+  return inherited ? OvObject::getNbSignals(true) + 1 : 1;
+}
+
+OvSignal* OvNetworkPasswordManager::editSignal(const std::string& name)
+{
+  if (name == cAuthenticationSignalName)
+    return &authenticationSignal;
+  return OvObject::editSignal(name);
+}
+
+OvSignal* OvNetworkPasswordManager::editSignal(unsigned index)
+{
+  const unsigned inherited = OvObject::getNbSignals(true);
+  if (index < inherited)
+    return OvObject::editSignal(index);
+  if (index == inherited)
+    return &authenticationSignal;
+  return nullptr;
+}
+
+std::string OvNetworkPasswordManager::getSignalName(const OvSignal& signal)
+{
+  if (&signal == &authenticationSignal)
+    return cAuthenticationSignalName;
+  return OvObject::getSignalName(signal);
+}
+
+unsigned OvNetworkPasswordManager::getSignalAccess(const OvSignal& signal) const
+{
+  if (&signal == &authenticationSignal)
+    return cAuthenticationSignalAccess;
+  return OvObject::getSignalAccess(signal);
+}
+
+void OvNetworkPasswordManager::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+  if (msInstance == nullptr)
+    msInstance = new OvNetworkPasswordManager;
+}
+
+void OvNetworkPasswordManager::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  delete msInstance;
+  msInstance = nullptr;
+  finalizeType();
+}
+
+void OvNetworkPasswordManager::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvObject::initializeType();
+  msType = new OvFoundation::OvType("OvNetworkPasswordManager", OvObject::msType, 0);
+}
+
+void OvNetworkPasswordManager::finalizeType()
+{
+  delete msType;
+  msType = nullptr;
+}
+
+} // namespace OvApplication

@@ -1,0 +1,96 @@
+#include "QtIntegration/OvQProgressDialog.h"
+
+#include "QtIntegration/OvQtConversions.h"
+
+#include "ObjectPackage/OvSlot.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <climits>
+
+namespace OvApplication {
+
+namespace {
+
+int clampToBar(int64_t value)
+{
+  return int(std::max<int64_t>(INT_MIN, std::min<int64_t>(INT_MAX, value)));
+}
+
+} // namespace
+
+OvQProgressDialog::OvQProgressDialog(QWidget* parent, const QString& title, const QString& label)
+  : QProgressDialog(parent, Qt::WindowTitleHint)
+  , OvFoundation::OvTracker()
+  , mStepScale(1)
+{
+  setModal(true);
+  setWindowTitle(title);
+  setLabelText(label);
+  setMinimumSize(480, minimumHeight());
+  ovsignal_setNbSteps.connect(
+      OvFoundation::OvSlot1<OvQProgressDialog, uint64_t>(this, &OvQProgressDialog::onNbStepsChanged));
+  ovsignal_setPercent.connect(
+      OvFoundation::OvSlot1<OvQProgressDialog, float>(this, &OvQProgressDialog::onPercentChanged));
+  ovsignal_progress.connect(OvFoundation::OvSlot1<OvQProgressDialog, uint64_t>(this, &OvQProgressDialog::onStepsDone));
+  ovsignal_regress.connect(
+      OvFoundation::OvSlot1<OvQProgressDialog, uint64_t>(this, &OvQProgressDialog::onStepsReversed));
+  ovsignal_reset.connect(OvFoundation::OvSlot0<OvQProgressDialog>(this, &OvQProgressDialog::onReset));
+  QObject::connect(this, &QProgressDialog::canceled, this, &OvQProgressDialog::onCanceled);
+}
+
+OvQProgressDialog::~OvQProgressDialog() = default;
+
+void OvQProgressDialog::onNbStepsChanged(uint64_t nbSteps)
+{
+  mStepScale = nbSteps <= uint64_t(INT_MAX) ? 1 : (nbSteps + uint64_t(INT_MAX) - 1) / uint64_t(INT_MAX);
+  setMaximum(int(nbSteps / mStepScale));
+}
+
+void OvQProgressDialog::onPercentChanged(float percent)
+{
+  show();
+  setValue(int(float(maximum()) * percent));
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void OvQProgressDialog::onStepsDone(uint64_t nbSteps)
+{
+  show();
+  setValue(clampToBar(int64_t(value()) + int64_t(std::min<uint64_t>(nbSteps / mStepScale, INT_MAX))));
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void OvQProgressDialog::onStepsReversed(uint64_t nbSteps)
+{
+  show();
+  setValue(clampToBar(int64_t(value()) - int64_t(std::min<uint64_t>(nbSteps / mStepScale, INT_MAX))));
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void OvQProgressDialog::onReset()
+{
+  show();
+  setValue(0);
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void OvQProgressDialog::onCanceled()
+{
+  abort();
+}
+
+void OvQProgressDialog::setActionName(const std::string& name)
+{
+  setWindowTitle(toQString(name));
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void OvQProgressDialog::setActionReport(const std::string& report)
+{
+  setLabelText(toQString(report));
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+} // namespace OvApplication

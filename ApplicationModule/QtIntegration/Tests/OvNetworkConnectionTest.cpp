@@ -1,0 +1,479 @@
+#include "QtIntegration/OvNetworkConnection.h"
+
+#include "OvApplicationTestEnvironment.h"
+#include "OvLocalHttpServer.h"
+
+#include "ObjectPackage/OvEncryption.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace OvApplication {
+namespace {
+
+using Testing::OvLocalHttpServer;
+
+// The singleton is shared by the whole program: each test starts it from the values it has
+// after construction, the environment without proxy variables.
+class OvNetworkConnectionTest : public Testing::OvApplicationTest
+{
+protected:
+  void SetUp() override
+  {
+    Testing::OvApplicationTest::SetUp();
+    for (const char* name : {"http_proxy", "HTTP_PROXY", "no_proxy", "NO_PROXY"}) {
+      if (qEnvironmentVariableIsSet(name))
+        mSavedEnvironment.append({name, qgetenv(name)});
+      qunsetenv(name);
+    }
+    resetConnection();
+  }
+  void TearDown() override
+  {
+    resetConnection();
+    for (const auto& saved : mSavedEnvironment)
+      qputenv(saved.first.constData(), saved.second);
+    Testing::OvApplicationTest::TearDown();
+  }
+
+  static void resetConnection()
+  {
+    OvNetworkConnection& connection = OvNetworkConnection::get();
+    connection.setHttpProxy(QString(), 80, QString(), QString());
+    connection.setNoProxyAddress("localhost");
+    connection.setUseSystemProxy(false, false);
+    connection.setUseSystemProxy(true, false);
+    connection.setHttpProxy(QString(), 80, QString(), QString());
+    while (connection.isBusy())
+      connection.decBusy();
+    connection.setState(OvNetworkConnection::eReady, QString());
+    connection.setInitialized(false);
+    connection.editSettings()->close();
+  }
+
+  static QString hexOf(const std::string& bytes)
+  {
+    return QString::fromLatin1(QByteArray(bytes.data(), int(bytes.size())).toHex());
+  }
+
+  static QByteArray readFile(const QString& path)
+  {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+  }
+
+  OvNetworkConnection& connection = OvNetworkConnection::get();
+  QList<QPair<QByteArray, QByteArray>> mSavedEnvironment;
+};
+
+TEST_F(OvNetworkConnectionTest, ProxySettersAnnounceOnlyChanges)
+{
+  QSignalSpy changes(&connection, &OvNetworkConnection::proxyChanged);
+  connection.setHttpProxy("proxy.test", 3128, "user", "pw");
+  EXPECT_EQ(changes.count(), 1);
+  connection.setHttpProxy("proxy.test", 3128, "user", "pw");
+  connection.setHttpProxyHost("proxy.test");
+  connection.setHttpProxyPort(3128);
+  EXPECT_EQ(changes.count(), 1);
+  connection.setHttpProxyPort(8080);
+  connection.setHttpProxyUser("other");
+  connection.setHttpProxyPassword("pw2");
+  EXPECT_EQ(changes.count(), 4);
+  EXPECT_EQ(connection.getHttpProxyHost(), "proxy.test");
+  EXPECT_EQ(connection.getHttpProxyPort(), 8080);
+  EXPECT_EQ(connection.getHttpProxyUser(), "other");
+  EXPECT_EQ(connection.getHttpProxyPassword(), "pw2");
+
+  changes.clear();
+  connection.setNoProxyAddress("a.b; c.d,e");
+  EXPECT_EQ(connection.getNoProxyAddress(), "a.b,c.d,e");
+  EXPECT_EQ(changes.count(), 1);
+  connection.setNoProxyAddress("a.b,c.d;e");
+  EXPECT_EQ(changes.count(), 1);
+}
+
+TEST_F(OvNetworkConnectionTest, ExcludedAddressesAndIncompleteProxiesGoDirect)
+{
+  struct Case
+  {
+    const char* name;
+    const char* host;
+    unsigned short port;
+    const char* exclusions;
+    const char* url;
+    bool proxied;
+  } cases[] = {
+      {"other host", "proxy.test", 3128, "localhost", "http://example.test/a", true},
+      {"localhost anywhere", "proxy.test", 3128, "localhost", "http://localhost:8080/a", false},
+      {"localhost in the path", "proxy.test", 3128, "localhost", "http://example.test/localhost", false},
+      {"alternatives", "proxy.test", 3128, "a.test,b.test", "http://b.test/", false},
+      {"regular expression", "proxy.test", 3128, "in.*test", "http://intranet.test/", false},
+      {"no exclusions", "proxy.test", 3128, "", "http://localhost/", true},
+      {"no host", "", 3128, "", "http://example.test/", false},
+      {"port 0", "proxy.test", 0, "", "http://example.test/", false},
+  };
+  for (const Case& c : cases) {
+    connection.setHttpProxy(c.host, c.port, "user", "pw");
+    connection.setNoProxyAddress(c.exclusions);
+    EXPECT_EQ(connection.useHttpProxy(c.url), c.proxied) << c.name;
+    const QNetworkProxy proxy = connection.toQNetworkProxy(c.url);
+    if (c.proxied) {
+      EXPECT_EQ(proxy.type(), QNetworkProxy::HttpCachingProxy) << c.name;
+      EXPECT_EQ(proxy.hostName(), c.host) << c.name;
+      EXPECT_EQ(proxy.port(), c.port) << c.name;
+      EXPECT_EQ(proxy.user(), "user") << c.name;
+    } else {
+      EXPECT_EQ(proxy.type(), QNetworkProxy::NoProxy) << c.name;
+    }
+  }
+}
+
+TEST_F(OvNetworkConnectionTest, BusyCounterHidesTheStoredState)
+{
+  QSignalSpy changes(&connection, &OvNetworkConnection::stateChanged);
+  EXPECT_EQ(connection.getState(), OvNetworkConnection::eReady);
+  connection.incBusy();
+  connection.incBusy();
+  connection.decBusy();
+  EXPECT_EQ(connection.getState(), OvNetworkConnection::eBusy);
+  EXPECT_EQ(changes.count(), 1);
+
+  connection.setState(OvNetworkConnection::eFailed, "no route");
+  EXPECT_EQ(changes.count(), 1);
+  EXPECT_TRUE(connection.getUserMessage().isNull());
+  EXPECT_EQ(connection.getStateString(), "Connection: Busy");
+  connection.decBusy();
+  EXPECT_EQ(changes.count(), 2);
+  EXPECT_EQ(connection.getState(), OvNetworkConnection::eFailed);
+  EXPECT_EQ(connection.getUserMessage(), "no route");
+  EXPECT_EQ(connection.getStateString(), "Connection: Failed");
+  // At 0 a decrement changes nothing.
+  connection.decBusy();
+  EXPECT_FALSE(connection.isBusy());
+  EXPECT_EQ(changes.count(), 2);
+}
+
+TEST_F(OvNetworkConnectionTest, StateTexts)
+{
+  const struct
+  {
+    int state;
+    const char* text;
+  } cases[] = {{OvNetworkConnection::eBusy, "Connection: Busy"},
+               {OvNetworkConnection::eReady, "Connection: Ready"},
+               {OvNetworkConnection::eFailed, "Connection: Failed"},
+               {OvNetworkConnection::eAuthRequired, "Connection: Authentication required"},
+               {OvNetworkConnection::eNbStates, "Connection: Unkown error"},
+               {42, "Connection: Unkown error"},
+               {-7, "Connection: Unkown error"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(OvNetworkConnection::getStateString(OvNetworkConnection::OvConnectionState(c.state)), c.text) << c.state;
+}
+
+TEST_F(OvNetworkConnectionTest, ConnectionTestsSendHeadAndGiveTheStatus)
+{
+  OvLocalHttpServer server;
+  server.setRoute("/ok", 200, "body");
+  server.setRedirect("/moved", "/ok");
+  server.setRoute("/silent", OvLocalHttpServer::Route{200, {}, "late", -1});
+  struct Case
+  {
+    const char* path;
+    unsigned timeoutMs;
+    bool result;
+    int error;
+    int status;
+  } cases[] = {
+      {"/ok", 5000, true, QNetworkReply::NoError, 200},
+      {"/missing", 5000, false, QNetworkReply::ContentNotFoundError, 404},
+      // Not followed.
+      {"/moved", 5000, true, QNetworkReply::NoError, 302},
+      // Never answered: aborted at the time-out.
+      {"/silent", 200, false, QNetworkReply::OperationCanceledError, 0},
+      {"/ok", 0, false, QNetworkReply::OperationCanceledError, 0},
+  };
+  for (const Case& c : cases) {
+    int error = -1;
+    int status = -1;
+    EXPECT_EQ(connection.tryConnection(c.timeoutMs, server.url(c.path), &error, &status), c.result) << c.path;
+    EXPECT_EQ(error, c.error) << c.path;
+    EXPECT_EQ(status, c.status) << c.path;
+  }
+  EXPECT_TRUE(connection.tryConnection(5000, server.url("/ok"), nullptr, nullptr));
+  const QList<OvLocalHttpServer::Request> requests = server.takeRequests();
+  ASSERT_GE(requests.size(), 4);
+  for (const auto& request : requests)
+    EXPECT_EQ(request.method, "HEAD");
+  EXPECT_EQ(requests[2].path, "/moved");
+  EXPECT_EQ(requests[3].path, "/silent");
+}
+
+TEST_F(OvNetworkConnectionTest, DownloadsNameTheirFileAfterThePath)
+{
+  OvLocalHttpServer server;
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  server.setRoute("/files/report.txt", 200, "report body");
+  server.setRoute("/files/", 200, "folder page");
+  // However Qt sends an encoded "..", the file is "index".
+  for (const char* sent : {"/files/..", "/files/%2E%2E", "/"})
+    server.setRoute(sent, 200, "dots");
+  server.setRoute("/files/a%2Fb", 200, "encoded slash");
+  struct Case
+  {
+    const char* path;
+    const char* fileName;
+    const char* content;
+  } cases[] = {
+      {"/files/report.txt", "report.txt", "report body"},
+      {"/files/", "index", "folder page"},
+      {"/files/%2E%2E", "index", "dots"},
+      {"/files/a%2Fb", "b", "encoded slash"},
+  };
+  for (const Case& c : cases) {
+    QString fileName, errorString;
+    QSignalSpy progress(&connection, &OvNetworkConnection::downloadProgress);
+    EXPECT_EQ(connection.downloadFile(server.url(c.path), QDir(folder.path()), fileName, errorString, 0, QString()),
+              QNetworkReply::NoError)
+        << c.path << " " << errorString.toStdString();
+    EXPECT_EQ(fileName, QDir(folder.path()).filePath(c.fileName)) << c.path;
+    EXPECT_EQ(readFile(fileName), c.content) << c.path;
+    EXPECT_GE(progress.count(), 1) << c.path;
+  }
+  // Nothing landed beside the folder.
+  QDir parent(folder.path());
+  parent.cdUp();
+  EXPECT_FALSE(QFile::exists(parent.filePath("b")));
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 3);
+}
+
+TEST_F(OvNetworkConnectionTest, UnwritableTargetsSendNothing)
+{
+  OvLocalHttpServer server;
+  server.setRoute("/data.bin", 200, "data");
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  QString fileName, errorString;
+  const QDir missing(folder.filePath("missing"));
+  EXPECT_EQ(connection.downloadFile(server.url("/data.bin"), missing, fileName, errorString, 0, QString()),
+            QNetworkReply::OperationCanceledError);
+  EXPECT_EQ(errorString, QString("Unable to open %1 for writing.").arg(missing.filePath("data.bin")));
+
+  // A link of the target's name is not followed.
+  QTemporaryDir outside;
+  const QString victim = QDir(outside.path()).filePath("victim");
+  {
+    QFile file(victim);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("keep");
+  }
+  ASSERT_TRUE(QFile::link(victim, QDir(folder.path()).filePath("data.bin")));
+  errorString.clear();
+  EXPECT_EQ(connection.downloadFile(server.url("/data.bin"), QDir(folder.path()), fileName, errorString, 0, QString()),
+            QNetworkReply::OperationCanceledError);
+  EXPECT_TRUE(errorString.startsWith("Unable to open "));
+  EXPECT_EQ(readFile(victim), "keep");
+  EXPECT_TRUE(server.takeRequests().isEmpty());
+}
+
+TEST_F(OvNetworkConnectionTest, FailedDownloadsKeepWhatArrived)
+{
+  OvLocalHttpServer server;
+  QTemporaryDir folder;
+  QString fileName, errorString;
+  EXPECT_EQ(connection.downloadFile(server.url("/gone.txt"), QDir(folder.path()), fileName, errorString, 0, QString()),
+            QNetworkReply::ContentNotFoundError);
+  EXPECT_FALSE(errorString.isEmpty());
+  EXPECT_EQ(readFile(fileName), "not found");
+
+  // A password written in the address is not repeated in the message.
+  const QString withPassword = QString("http://ann:hunter2secret@127.0.0.1:%1/gone.txt").arg(server.port());
+  EXPECT_NE(connection.downloadFile(withPassword, QDir(folder.path()), fileName, errorString, 0, QString()),
+            QNetworkReply::NoError);
+  EXPECT_FALSE(errorString.isEmpty());
+  EXPECT_FALSE(errorString.contains("hunter2secret")) << errorString.toStdString();
+}
+
+TEST_F(OvNetworkConnectionTest, RedirectsAreFollowedWithinBounds)
+{
+  OvLocalHttpServer server;
+  QTemporaryDir folder;
+  const QDir dir(folder.path());
+  server.setRoute("/final.txt", 200, "final");
+  server.setRedirect("/start", "/final.txt");
+  server.setRedirect("/self", "/self");
+  server.setRedirect("/loop1", "/loop2");
+  server.setRedirect("/loop2", "/loop1");
+  server.setRedirect("/local", "file:///etc/hostname");
+  // Chains of 20 and 21 redirects.
+  for (int i = 0; i < 21; ++i)
+    server.setRedirect("/chain" + QByteArray::number(i), "/chain" + QByteArray::number(i + 1));
+  server.setRoute("/chain21", 200, "end of chain");
+  server.setRedirect("/short", "/chain2");
+
+  struct Case
+  {
+    const char* path;
+    QNetworkReply::NetworkError error;
+    const char* fileName; // null: no file left
+    const char* content;
+  } cases[] = {
+      {"/start", QNetworkReply::NoError, "final.txt", "final"},
+      // A redirect to itself is not followed: its own body stays.
+      {"/self", QNetworkReply::NoError, "self", "moved"},
+      {"/loop1", QNetworkReply::TooManyRedirectsError, nullptr, nullptr},
+      {"/local", QNetworkReply::ProtocolUnknownError, nullptr, nullptr},
+      {"/short", QNetworkReply::NoError, "chain21", "end of chain"},
+      {"/chain0", QNetworkReply::TooManyRedirectsError, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    QString fileName, errorString;
+    EXPECT_EQ(connection.downloadFile(server.url(c.path), dir, fileName, errorString, 0, QString()), c.error)
+        << c.path << " " << errorString.toStdString();
+    if (c.fileName != nullptr) {
+      EXPECT_EQ(QFileInfo(fileName).fileName(), c.fileName) << c.path;
+      EXPECT_EQ(readFile(fileName), c.content) << c.path;
+      QFile::remove(fileName);
+    } else {
+      EXPECT_FALSE(errorString.isEmpty()) << c.path;
+    }
+    // The bodies of the redirect replies are removed.
+    EXPECT_TRUE(dir.entryList(QDir::Files).isEmpty()) << c.path;
+  }
+}
+
+TEST_F(OvNetworkConnectionTest, TheCookieGoesOnlyToTheNamedHost)
+{
+  OvLocalHttpServer server;
+  QTemporaryDir folder;
+  server.setRoute("/page", 200, "page");
+  const QByteArray otherHost = QString("http://localhost:%1/page").arg(server.port()).toLatin1();
+  server.setRedirect("/away", otherHost);
+  server.setRedirect("/near", "/page");
+  QString fileName, errorString;
+  ASSERT_EQ(connection.downloadFile(server.url("/near"), QDir(folder.path()), fileName, errorString, 0, "session=1"),
+            QNetworkReply::NoError);
+  ASSERT_EQ(connection.downloadFile(server.url("/away"), QDir(folder.path()), fileName, errorString, 0, "session=2"),
+            QNetworkReply::NoError)
+      << errorString.toStdString();
+  const QList<OvLocalHttpServer::Request> requests = server.takeRequests();
+  ASSERT_EQ(requests.size(), 4);
+  EXPECT_EQ(requests[0].headers.value("cookie"), "session=1");
+  EXPECT_EQ(requests[1].headers.value("cookie"), "session=1");
+  EXPECT_EQ(requests[2].headers.value("cookie"), "session=2");
+  EXPECT_FALSE(requests[3].headers.contains("cookie"));
+}
+
+TEST_F(OvNetworkConnectionTest, ProxySettingsWithAnEncryptedPassword)
+{
+  const std::string cipher = OvFoundation::OvEncryption::encryptString("s3cret:pw", OvFoundation::OvEncryption::cKey);
+  ASSERT_NE(cipher.find('\0'), std::string::npos - 1);
+  const QString text = QString("<Settings><Proxy initialize=\"true\" host=\"proxy.test\" port=\"3128\" user=\"ann\" "
+                               "passwd=\"%1\" exclude=\"a.test; b.test\" useSystemConfiguration=\"false\"/></Settings>")
+                           .arg(hexOf(cipher));
+  ASSERT_TRUE(connection.editSettings()->load(text));
+  QSignalSpy changes(&connection, &OvNetworkConnection::proxyChanged);
+  connection.updateDataFromSettings();
+  EXPECT_TRUE(connection.isInitialized());
+  EXPECT_EQ(connection.getHttpProxyHost(), "proxy.test");
+  EXPECT_EQ(connection.getHttpProxyPort(), 3128);
+  EXPECT_EQ(connection.getHttpProxyUser(), "ann");
+  EXPECT_EQ(connection.getHttpProxyPassword(), "s3cret:pw");
+  EXPECT_EQ(connection.getNoProxyAddress(), "a.test,b.test");
+  EXPECT_FALSE(connection.getUseSystemProxy());
+  EXPECT_EQ(changes.count(), 2);
+  EXPECT_TRUE(takeReports().empty());
+
+  // Missing attributes keep their values; a password not in the stored form is reported and
+  // kept.
+  struct Case
+  {
+    const char* passwd;
+  } bad[] = {{"s3cret"}, {"abc"}, {"ABCDEF0123456789"}, {"0011223344"}};
+  for (const Case& c : bad) {
+    ASSERT_TRUE(connection.editSettings()->load(
+        QString("<Settings><Proxy port=\"70000\" passwd=\"%1\"/></Settings>").arg(c.passwd)));
+    connection.updateDataFromSettings();
+    EXPECT_EQ(takeReports().size(), 1u) << c.passwd;
+    EXPECT_EQ(connection.getHttpProxyPassword(), "s3cret:pw") << c.passwd;
+    EXPECT_EQ(connection.getHttpProxyHost(), "proxy.test");
+    EXPECT_EQ(connection.getHttpProxyPort(), 70000 & 0xFFFF);
+    EXPECT_EQ(connection.getNoProxyAddress(), "a.test,b.test");
+    EXPECT_TRUE(connection.isInitialized());
+  }
+  // No element at all changes nothing but asks the system again (no proxy variables here).
+  ASSERT_TRUE(connection.editSettings()->load("<Settings/>"));
+  connection.updateDataFromSettings();
+  EXPECT_EQ(connection.getHttpProxyUser(), "ann");
+  EXPECT_EQ(connection.getHttpProxyPassword(), "s3cret:pw");
+}
+
+TEST_F(OvNetworkConnectionTest, SystemProxyFromTheEnvironment)
+{
+  connection.setHttpProxy(QString(), 80, "ann", "pw");
+  qputenv("http_proxy", "http://proxy.test:3128/");
+  qputenv("no_proxy", "internal.test,.corp.test");
+  QSignalSpy changes(&connection, &OvNetworkConnection::proxyChanged);
+  connection.setUseSystemProxy(true, true);
+  EXPECT_TRUE(connection.getUseSystemProxy());
+  EXPECT_EQ(connection.getHttpProxyHost(), "proxy.test");
+  EXPECT_EQ(connection.getHttpProxyPort(), 3128);
+  EXPECT_EQ(connection.getHttpProxyUser(), "ann");
+  EXPECT_EQ(connection.getHttpProxyPassword(), "pw");
+  EXPECT_EQ(connection.getNoProxyAddress(), "internal.test,.corp.test");
+
+  // Without takeExclusions the list stays; without variables no proxy is used.
+  connection.setNoProxyAddress("kept.test");
+  qunsetenv("http_proxy");
+  qunsetenv("no_proxy");
+  connection.setUseSystemProxy(true, false);
+  EXPECT_EQ(connection.getHttpProxyHost(), "");
+  EXPECT_EQ(connection.getHttpProxyPort(), 80);
+  EXPECT_EQ(connection.getNoProxyAddress(), "kept.test");
+  EXPECT_FALSE(connection.useHttpProxy("http://example.test/"));
+
+  // Switching it off leaves the configured proxy alone.
+  connection.setHttpProxy("manual.test", 8080, "ann", "pw");
+  qputenv("http_proxy", "http://proxy.test:3128/");
+  connection.setUseSystemProxy(false, true);
+  EXPECT_FALSE(connection.getUseSystemProxy());
+  EXPECT_EQ(connection.getHttpProxyHost(), "manual.test");
+  qunsetenv("http_proxy");
+}
+
+// When Qt names no proxy for the probe address (here: it is excluded), the proxy variable is
+// read by the host and port rules.
+TEST_F(OvNetworkConnectionTest, ProxyVariablesReadByTheHostAndPortRules)
+{
+  ASSERT_TRUE(connection.editSettings()->load("<Settings><Proxy testURL=\"http://inside.test/\"/></Settings>"));
+  struct Case
+  {
+    const char* variable;
+    const char* host;
+    unsigned short port;
+  } cases[] = {
+      {"http://ann:pw@proxy.test:3128/", "proxy.test", 3128},
+      {"proxy.test:8080", "proxy.test", 8080},
+      {"8080", "8080", 8080},
+      {"proxy.test", "", 80},
+      {"proxy.test:port", "", 80},
+      {"proxy.test:99999", "", 80},
+  };
+  for (const Case& c : cases) {
+    connection.setHttpProxy(QString(), 80, QString(), QString());
+    qputenv("http_proxy", c.variable);
+    qputenv("no_proxy", "inside.test");
+    connection.setUseSystemProxy(true, true);
+    EXPECT_EQ(connection.getHttpProxyHost(), c.host) << c.variable;
+    EXPECT_EQ(connection.getHttpProxyPort(), c.port) << c.variable;
+    EXPECT_EQ(connection.getNoProxyAddress(), "inside.test") << c.variable;
+  }
+  qunsetenv("http_proxy");
+  qunsetenv("no_proxy");
+}
+
+} // namespace
+} // namespace OvApplication

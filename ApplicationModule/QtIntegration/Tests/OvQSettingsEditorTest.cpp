@@ -1,0 +1,176 @@
+#include "QtIntegration/OvQSettingsEditor.h"
+#include "QtIntegration/OvSettings.h"
+
+#include "OvApplicationTestEnvironment.h"
+
+#include "ObjectPackage/OvSlot.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <vector>
+
+namespace OvApplication {
+namespace {
+
+class OvCountingHolder : public OvHasSettings
+{
+public:
+  void updateDataFromSettings() override { ++mUpdates; }
+  int mUpdates = 0;
+};
+
+// Records the calls an editor gets, and what its widget knew of them at the time.
+class OvRecordingEditor : public OvQSettingsEditor
+{
+public:
+  OvRecordingEditor(const QString& name, OvHasSettings* holder)
+    : OvQSettingsEditor(name, "Group", "Item", holder)
+  {
+  }
+  void updateFromSettings() override {}
+  bool isModified() const override { return false; }
+  using OvQSettingsEditor::setName;
+
+  std::vector<std::string> mCalls;
+
+protected:
+  void updateTranslations() override { mCalls.push_back("updateTranslations"); }
+  void changeEvent(QEvent* event) override
+  {
+    OvQSettingsEditor::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+      mCalls.push_back("changeEvent done");
+  }
+};
+
+class OvEditorSignalRecorder : public OvFoundation::OvHasSlots
+{
+public:
+  void added(OvQSettingsEditor* editor) { mEvents.emplace_back("added", editor); }
+  void removed(OvQSettingsEditor* editor) { mEvents.emplace_back("removed", editor); }
+  std::vector<std::pair<std::string, OvQSettingsEditor*>> mEvents;
+};
+
+class OvQSettingsEditorTest : public Testing::OvApplicationTest
+{
+};
+
+TEST_F(OvQSettingsEditorTest, SettingsDocumentsStartEmptyWithTheSettingsRoot)
+{
+  OvCountingHolder holder;
+  ASSERT_NE(holder.getSettings(), nullptr);
+  EXPECT_EQ(holder.getSettings(), holder.editSettings());
+  EXPECT_TRUE(holder.getSettings()->getFilePath().isNull());
+  EXPECT_FALSE(holder.getSettings()->isOpened());
+  EXPECT_TRUE(holder.getSettings()->documentElement().isNull());
+  EXPECT_EQ(holder.getSettings()->getRootElementTagName(), "Settings");
+  EXPECT_EQ(holder.editSettings()->create().tagName(), "Settings");
+  EXPECT_EQ(holder.mUpdates, 0);
+}
+
+TEST_F(OvQSettingsEditorTest, EditorsRegisterUnderTheirNamesFirstComeFirstFound)
+{
+  OvSettingsEditorManager* manager = OvSettingsEditorManager::get();
+  ASSERT_NE(manager, nullptr);
+  OvEditorSignalRecorder recorder;
+  manager->elementAdded.connect(
+      OvFoundation::OvSlot1<OvEditorSignalRecorder, OvQSettingsEditor*>(&recorder, &OvEditorSignalRecorder::added));
+  manager->elementRemoved.connect(
+      OvFoundation::OvSlot1<OvEditorSignalRecorder, OvQSettingsEditor*>(&recorder, &OvEditorSignalRecorder::removed));
+
+  OvCountingHolder holder;
+  auto first = std::make_unique<OvRecordingEditor>("Proxy", &holder);
+  auto second = std::make_unique<OvRecordingEditor>("Proxy", &holder);
+  OvQSettingsEditor* secondEditor = second.get();
+  EXPECT_EQ(first->objectName(), "Proxy");
+  EXPECT_TRUE(first->isWindow());
+  EXPECT_EQ(first->getGroupName(), "Group");
+  EXPECT_EQ(first->getItemName(), "Item");
+  EXPECT_EQ(first->getHasSettings(), &holder);
+  EXPECT_EQ(manager->getNbElements(), 2u);
+
+  EXPECT_EQ(manager->getSettingsEditor("Proxy"), first.get());
+  EXPECT_EQ(manager->editSettingsEditor("proxy"), nullptr);
+  EXPECT_EQ(manager->getSettingsEditor("Other"), nullptr);
+  first.reset();
+  EXPECT_EQ(manager->getSettingsEditor("Proxy"), secondEditor);
+
+  second->setName("Renamed");
+  EXPECT_EQ(second->objectName(), "Renamed");
+  EXPECT_EQ(manager->editSettingsEditor("Renamed"), secondEditor);
+  EXPECT_EQ(manager->getSettingsEditor("Proxy"), nullptr);
+  second.reset();
+  EXPECT_TRUE(manager->isEmpty());
+  ASSERT_EQ(recorder.mEvents.size(), 4u);
+  EXPECT_EQ(recorder.mEvents[0].first, "added");
+  EXPECT_EQ(recorder.mEvents[1].first, "added");
+  EXPECT_EQ(recorder.mEvents[2].first, "removed");
+  EXPECT_EQ(recorder.mEvents[3].second, secondEditor);
+}
+
+TEST_F(OvQSettingsEditorTest, AcceptTellsWhetherTheSettingsWereSaved)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  OvCountingHolder holder;
+  OvRecordingEditor editor("Proxy", &holder);
+  // No file path yet: nothing to write to.
+  EXPECT_FALSE(editor.accept());
+
+  const QString path = folder.filePath("settings.xml");
+  holder.editSettings()->setFilePath(path);
+  QDomElement root = holder.editSettings()->create();
+  QDomElement proxy = holder.editSettings()->createElement("Proxy");
+  root.appendChild(proxy);
+  OvQDomDocument::setAttribute(proxy, "host", "proxy.example");
+  EXPECT_TRUE(editor.accept());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().contains("host=\"proxy.example\""));
+
+  // A folder that is not there cannot take the file.
+  holder.editSettings()->setFilePath(folder.filePath("missing/settings.xml"));
+  EXPECT_FALSE(editor.accept());
+}
+
+TEST_F(OvQSettingsEditorTest, LanguageChangeReachesTheTranslationsOnceBeforeTheWidget)
+{
+  OvCountingHolder holder;
+  OvRecordingEditor editor("Proxy", &holder);
+  QEvent languageChange(QEvent::LanguageChange);
+  QCoreApplication::sendEvent(&editor, &languageChange);
+  EXPECT_EQ(editor.mCalls, (std::vector<std::string>{"updateTranslations", "changeEvent done"}));
+  QEvent other(QEvent::FontChange);
+  QCoreApplication::sendEvent(&editor, &other);
+  EXPECT_EQ(editor.mCalls.size(), 2u);
+}
+
+TEST_F(OvQSettingsEditorTest, ManagerGoingAwayWithALiveEditorReportsAndLeavesIt)
+{
+  OvCountingHolder holder;
+  OvSettingsEditorManager* manager = OvSettingsEditorManager::get();
+  // A repeated start keeps the one manager.
+  OvSettingsEditorManager::initializeClass();
+  EXPECT_EQ(OvSettingsEditorManager::get(), manager);
+  {
+    OvRecordingEditor editor("Left", &holder);
+    OvSettingsEditorManager::finalizeClass();
+    EXPECT_EQ(takeReports(), std::vector<std::string>{"All elements registered within the manager were not correctly "
+                                                      "destroyed before its own destruction."});
+    EXPECT_EQ(OvSettingsEditorManager::get(), nullptr);
+    // A repeated stop does nothing; the editor is still whole.
+    OvSettingsEditorManager::finalizeClass();
+    EXPECT_EQ(editor.getName(), "Left");
+  }
+  EXPECT_TRUE(takeReports().empty());
+  OvSettingsEditorManager::initializeClass();
+  ASSERT_NE(OvSettingsEditorManager::get(), nullptr);
+  EXPECT_TRUE(OvSettingsEditorManager::get()->isEmpty());
+}
+
+} // namespace
+} // namespace OvApplication

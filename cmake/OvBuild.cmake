@@ -226,9 +226,10 @@ function(ov_add_package_tests package)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gmock GTest::gtest_main)
   ov_precompile_test_headers(${name} ${ARG_LIBRARIES})
-  # Test code is compiled at -O1: the optimiser on large test bodies is most of the build's
-  # time, and the libraries under test keep their own optimisation.
-  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+  # Test code is compiled without optimisation: the optimiser on large test bodies is most of
+  # the build's time (half of it at -O1 still), while the programs spend their time in the
+  # libraries under test, which keep their own optimisation.
+  target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O0>)
   # The project's and the frameworks' headers are parsed once per batch instead of once per
   # test source.
   # Batched, each test source is an included file, whose fixtures in anonymous namespaces GCC

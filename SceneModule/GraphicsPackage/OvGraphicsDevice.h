@@ -144,7 +144,11 @@ public:
   void bindCanvasAttachedTexture();
   void releaseCanvasAttachedTexture();
 
+  // Reads the extensions and the boards through a probe context of its own (nothing is read
+  // while a context is current). deferGPUInformationRead puts that read off until the record or
+  // the boards are first used, or a device starts (OvOpenGL::setDeferredRecordReader).
   static void readGPUInformation();
+  static void deferGPUInformationRead();
 
   void synchronizeState(uint32_t mask = cDefaultSynchronizationOrder);
   void initializeState(uint32_t mask);

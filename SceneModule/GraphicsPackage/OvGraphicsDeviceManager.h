@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GraphicsPackage/OvDeviceObjectManager.h"
+#include "GraphicsPackage/OvSupportedExtensions.h"
 
 #include <vector>
 
@@ -43,8 +44,17 @@ public:
 
   // Creates the one board from the current context when there is none yet.
   void enumerateGraphicsBoard();
-  unsigned getNbGraphicsBoard() const { return static_cast<unsigned>(mBoards.size()); }
-  OvGraphicsBoard* editGraphicsBoard(unsigned index) { return mBoards[index]; }
+  // The boards are enumerated by the start-up read of the extensions, run here if it was put off.
+  unsigned getNbGraphicsBoard() const
+  {
+    OvOpenGL::readDeferredRecord();
+    return static_cast<unsigned>(mBoards.size());
+  }
+  OvGraphicsBoard* editGraphicsBoard(unsigned index)
+  {
+    OvOpenGL::readDeferredRecord();
+    return mBoards[index];
+  }
   void clearGraphicsBoard();
 
   OvDeviceObjectManager& editDeviceObjectManager() { return mDeviceObjectManager; }

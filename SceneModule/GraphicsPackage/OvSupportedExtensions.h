@@ -169,6 +169,16 @@ OV_SCENE_API bool isExtensionInList(const char* list, const std::string& name);
 // while the record was never read.
 OV_SCENE_API float getVersion();
 
+// The start-up read of the record, put off until it is needed: after
+// setDeferredRecordReader(reader), the first call of getSupportedExtensions,
+// getFurtherSupportedExtensions, getVersion or readDeferredRecord runs `reader` once (the
+// graphics library's reader also fills the boards), on that caller's thread; callers on other
+// threads wait for it to end. Calls made by the reader itself return at once. nullptr drops a
+// read not yet made. A process that never uses the record never pays for the context it takes.
+OV_SCENE_API void setDeferredRecordReader(void (*reader)());
+// Runs the deferred read now if one is pending; otherwise does nothing.
+OV_SCENE_API void readDeferredRecord();
+
 // When true, framebuffer objects are driven through the EXT entry points even when
 // GL_ARB_framebuffer_object is present.
 OV_SCENE_API extern bool msForceEXTFramebuffer;

@@ -17,3 +17,11 @@ add_custom_command(
   COMMENT "Embedding the GLSL shader library"
   VERBATIM)
 target_sources(OvScene PRIVATE ${OV_SHADER_LIBRARY_CPP})
+
+# The texture test compares the unit's mipmap chain with gluScaleImage called directly.
+function(ov_graphics_tests_link_glu)
+  if(TARGET OvScene_GraphicsPackage_Tests)
+    target_link_libraries(OvScene_GraphicsPackage_Tests PRIVATE OpenGL::GLU)
+  endif()
+endfunction()
+cmake_language(DEFER CALL ov_graphics_tests_link_glu)

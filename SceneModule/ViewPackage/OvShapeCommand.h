@@ -71,6 +71,9 @@ protected:
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 
 private:
+  // Lends its own geometry to each shape it draws, for that draw only.
+  friend class OvSortedTriangleCommand;
+
   const OvGeometry* mGeometry = nullptr;
   const OvShader* mShader = nullptr;
   const OvEnvironment* mEnvironment = nullptr;

@@ -511,6 +511,82 @@ bool OvAPITextureUnit::set3DImageSet(const OvTexture& texture, const OvImageSet&
   return true;
 }
 
+namespace {
+
+// The components of a byte texel in the formats whose halving the chain does itself; 0 for the
+// others, which gluScaleImage scales.
+unsigned chainHalvingComponents(uint32_t format, uint32_t type)
+{
+  if (type != GL_UNSIGNED_BYTE)
+    return 0;
+  switch (format) {
+  case GL_RGBA:
+  case GL_BGRA:
+    return 4;
+  case GL_RGB:
+  case GL_BGR:
+    return 3;
+  case GL_LUMINANCE_ALPHA:
+    return 2;
+  case GL_LUMINANCE:
+  case GL_ALPHA:
+  case GL_RED:
+  case GL_INTENSITY:
+    return 1;
+  default:
+    return 0;
+  }
+}
+
+// True when the pixel stores gluScaleImage reads are those the chain's own halving assumes:
+// rows at the alignments, no row length, no skipped rows or pixels.
+bool chainHalvingStoresAreDefault()
+{
+  const GLenum names[] = {GL_UNPACK_ROW_LENGTH, GL_UNPACK_SKIP_ROWS, GL_UNPACK_SKIP_PIXELS, GL_UNPACK_SWAP_BYTES,
+                          GL_PACK_ROW_LENGTH,   GL_PACK_SKIP_ROWS,   GL_PACK_SKIP_PIXELS,   GL_PACK_SWAP_BYTES};
+  for (GLenum name : names) {
+    GLint value = 0;
+    glGetIntegerv(name, &value);
+    if (value != 0)
+      return false;
+  }
+  return true;
+}
+
+// Halves a byte image of `width` x `height` texels (both even) of `components` bytes, rows
+// `inRow` bytes apart, into `out` (rows `outRow` bytes apart): each byte from the 2x2 box
+// above it with gluScaleImage's arithmetic (bytes widened to 16 bits as b * 257, the four
+// averaged with rounding, then narrowed by dropping the low byte), so that the levels are
+// byte for byte those gluScaleImage makes.
+void halveChainLevel(const unsigned char* in, size_t inRow, unsigned width, unsigned height, unsigned components,
+                     unsigned char* out, size_t outRow)
+{
+  const size_t rowBytes = size_t(width / 2) * components;
+  for (unsigned y = 0; y < height / 2; ++y) {
+    const unsigned char* a = in + size_t(2 * y) * inRow;
+    const unsigned char* b = a + inRow;
+    unsigned char* o = out + size_t(y) * outRow;
+    if (components == 4) {
+      for (size_t x = 0; x < rowBytes; x += 4) {
+        for (unsigned c = 0; c < 4; ++c) {
+          const uint32_t sum = uint32_t(a[2 * x + c]) + a[2 * x + 4 + c] + b[2 * x + c] + b[2 * x + 4 + c];
+          o[x + c] = static_cast<unsigned char>(((sum * 257u + 2u) >> 2) >> 8);
+        }
+      }
+    } else {
+      for (size_t x = 0; x < rowBytes; x += components) {
+        for (unsigned c = 0; c < components; ++c) {
+          const uint32_t sum =
+              uint32_t(a[2 * x + c]) + a[2 * x + components + c] + b[2 * x + c] + b[2 * x + components + c];
+          o[x + c] = static_cast<unsigned char>(((sum * 257u + 2u) >> 2) >> 8);
+        }
+      }
+    }
+  }
+}
+
+} // namespace
+
 // Level 0 from the image, then each level scaled from the one before (never from level 0)
 // until the level of one texel or `levels` levels.
 void OvAPITextureUnit::buildChain(uint32_t target, uint32_t internalFormat, uint32_t format, uint32_t type,
@@ -532,12 +608,22 @@ void OvAPITextureUnit::buildChain(uint32_t target, uint32_t internalFormat, uint
     const size_t bytes = size_t(texel) * size_t(w);
     return (bytes + size_t(unpack) - 1) / size_t(unpack) * size_t(unpack);
   };
+  // Byte images at the usual stores are halved here (gluScaleImage's results, without its
+  // conversions to and from 16 bits); the other levels and formats go through gluScaleImage.
+  const unsigned components = chainHalvingComponents(format, type);
+  const bool halveHere = components != 0 && components == texel && chainHalvingStoresAreDefault();
   for (unsigned level = 1; level < levels && width * height > 1; ++level) {
     const GLsizei w = width > 1 ? width / 2 : 1;
     const GLsizei h = height > 1 ? height / 2 : 1;
     std::vector<unsigned char>& next = buffers[current];
-    next.assign(rowBytes(w) * size_t(h), 0);
-    gluScaleImage(format, width, height, type, previous, w, h, type, next.data());
+    if (halveHere && width % 2 == 0 && height % 2 == 0) {
+      next.resize(rowBytes(w) * size_t(h));
+      halveChainLevel(previous, rowBytes(width), unsigned(width), unsigned(height), components, next.data(),
+                      rowBytes(w));
+    } else {
+      next.assign(rowBytes(w) * size_t(h), 0);
+      gluScaleImage(format, width, height, type, previous, w, h, type, next.data());
+    }
     glTexImage2D(target, GLint(level), GLint(internalFormat), w, h, border, format, type, next.data());
     previous = next.data();
     current = 1 - current;

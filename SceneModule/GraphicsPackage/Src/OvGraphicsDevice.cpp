@@ -88,6 +88,9 @@ bool OvGraphicsDevice::initialize(OvCanvas* canvas, const OvGraphicsDeviceFormat
   if (canvas == nullptr || !format.isValid() || !mPImp)
     return false;
   finalize();
+  // A start-up read of the GPU put off until now runs before this device's context exists, as
+  // it would have at start-up.
+  OvOpenGL::readDeferredRecord();
   mCanvas = canvas;
   mCanvas->setSize(format.getBufferWidth(), format.getBufferHeight(), false);
 
@@ -193,6 +196,11 @@ void OvGraphicsDevice::bindCanvasAttachedTexture()
 void OvGraphicsDevice::releaseCanvasAttachedTexture()
 {
   mPImp->releaseCanvasAttachedTexture(this);
+}
+
+void OvGraphicsDevice::deferGPUInformationRead()
+{
+  OvOpenGL::setDeferredRecordReader(&OvGraphicsDevice::readGPUInformation);
 }
 
 void OvGraphicsDevice::readGPUInformation()

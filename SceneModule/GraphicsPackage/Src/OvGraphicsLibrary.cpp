@@ -67,7 +67,8 @@ void OvGraphicsLibrary::initialize()
   if (gIsInitialized)
     return;
   gIsInitialized = true;
-  gsReadGPUInformationFunc = &OvGraphicsDevice::readGPUInformation;
+  // Reading the GPU loads the driver and makes a context: put off until something uses it.
+  gsReadGPUInformationFunc = &OvGraphicsDevice::deferGPUInformationRead;
   OvGraphicsError::initializeClass();
   OvGraphicsObject::initializeClass();
   OvGraphicsObjectManager::initializeClass();
@@ -119,8 +120,9 @@ void OvGraphicsLibrary::finalize()
   if (!gIsInitialized)
     return;
   gIsInitialized = false;
-  if (gsReadGPUInformationFunc == &OvGraphicsDevice::readGPUInformation)
+  if (gsReadGPUInformationFunc == &OvGraphicsDevice::deferGPUInformationRead)
     gsReadGPUInformationFunc = nullptr;
+  OvOpenGL::setDeferredRecordReader(nullptr);
   OvGraphicsDevicePImp::setDefault(nullptr);
   OvGraphicsDevicePImp::setNative(nullptr);
   OvGraphicsDeviceManager::finalizeSingleton();

@@ -4,8 +4,10 @@
 
 #include <epoxy/gl.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 namespace OvOpenGL {
 
@@ -17,6 +19,23 @@ OvSupportedExtensions gExtensions;
 OvFurtherSupportedExtensions gFurtherExtensions;
 float gVersion = 0.0f;
 
+// The deferred read: pending until its reader has run (or was dropped). The flag is read
+// without the lock on every access of the record; the reader runs under it.
+std::atomic<bool> gDeferredReadPending{false};
+void (*gDeferredReader)() = nullptr;
+bool gDeferredReadRunning = false;
+std::recursive_mutex& deferredReadMutex()
+{
+  static std::recursive_mutex mutex;
+  return mutex;
+}
+
+inline void readDeferredRecordIfPending()
+{
+  if (gDeferredReadPending.load(std::memory_order_acquire))
+    readDeferredRecord();
+}
+
 bool readFlag(const char* list, const char* name)
 {
   return name != nullptr && isExtensionInList(list, name);
@@ -24,8 +43,33 @@ bool readFlag(const char* list, const char* name)
 
 } // namespace
 
+void setDeferredRecordReader(void (*reader)())
+{
+  std::lock_guard<std::recursive_mutex> lock(deferredReadMutex());
+  if (gDeferredReadRunning)
+    return;
+  gDeferredReader = reader;
+  gDeferredReadPending.store(reader != nullptr, std::memory_order_release);
+}
+
+void readDeferredRecord()
+{
+  if (!gDeferredReadPending.load(std::memory_order_acquire))
+    return;
+  std::lock_guard<std::recursive_mutex> lock(deferredReadMutex());
+  if (gDeferredReadRunning || gDeferredReader == nullptr)
+    return;
+  gDeferredReadRunning = true;
+  void (*reader)() = gDeferredReader;
+  reader();
+  gDeferredReader = nullptr;
+  gDeferredReadRunning = false;
+  gDeferredReadPending.store(false, std::memory_order_release);
+}
+
 const OvSupportedExtensions& getSupportedExtensions()
 {
+  readDeferredRecordIfPending();
   return gExtensions;
 }
 
@@ -36,6 +80,7 @@ OvSupportedExtensions& editSupportedExtensions()
 
 const OvFurtherSupportedExtensions& getFurtherSupportedExtensions()
 {
+  readDeferredRecordIfPending();
   return gFurtherExtensions;
 }
 
@@ -53,6 +98,7 @@ void resetSupportedExtensions()
 
 float getVersion()
 {
+  readDeferredRecordIfPending();
   return gVersion;
 }
 

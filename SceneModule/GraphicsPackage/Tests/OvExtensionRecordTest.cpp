@@ -12,7 +12,10 @@
 #include <cfloat>
 #include <cstddef>
 #include <cstring>
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Compiled together with the other tests of the program: its names stay its own.
@@ -291,6 +294,57 @@ TEST(OvExtensionRecordLayoutTest, TheBoardFollowsTheRecordOnThisDriver)
 
 INSTANTIATE_TEST_SUITE_P(Platforms, OvExtensionRecordTest, ::testing::Values(OvPlatform::eEGL, OvPlatform::eGLX),
                          platformName);
+
+// The deferred start-up read: nothing runs when it is set, the first reader of the record runs
+// it once (also when two threads ask at once, the second waiting for it), the reader's own
+// reads of the record do not run it again, and a dropped read never runs.
+std::atomic<int> gDeferredReads{0};
+std::atomic<int> gNestedReadsDone{0};
+
+void countingDeferredRead()
+{
+  ++gDeferredReads;
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // The reader reads what it fills: that does not run it again.
+  OvOpenGL::getSupportedExtensions();
+  OvOpenGL::readDeferredRecord();
+  ++gNestedReadsDone;
+}
+
+TEST(OvDeferredRecordReadTest, TheFirstUseRunsTheReadOnce)
+{
+  // A read the program put off is made first, so that only this test's reader is pending.
+  OvOpenGL::readDeferredRecord();
+  const OvOpenGL::OvSupportedExtensions before = OvOpenGL::getSupportedExtensions();
+  const float version = OvOpenGL::getVersion();
+
+  gDeferredReads = 0;
+  gNestedReadsDone = 0;
+  OvOpenGL::setDeferredRecordReader(&countingDeferredRead);
+  EXPECT_EQ(gDeferredReads.load(), 0);
+  int seenByOther = -1;
+  std::thread other([&seenByOther] {
+    OvOpenGL::getVersion();
+    seenByOther = gNestedReadsDone.load();
+  });
+  OvOpenGL::getSupportedExtensions();
+  other.join();
+  EXPECT_EQ(gDeferredReads.load(), 1);
+  EXPECT_EQ(gNestedReadsDone.load(), 1);
+  // The other thread returned only after the read had ended.
+  EXPECT_EQ(seenByOther, 1);
+  OvOpenGL::getFurtherSupportedExtensions();
+  OvOpenGL::readDeferredRecord();
+  EXPECT_EQ(gDeferredReads.load(), 1);
+
+  // A dropped read never runs.
+  OvOpenGL::setDeferredRecordReader(&countingDeferredRead);
+  OvOpenGL::setDeferredRecordReader(nullptr);
+  OvOpenGL::getSupportedExtensions();
+  EXPECT_EQ(gDeferredReads.load(), 1);
+  EXPECT_TRUE(sameRecord(OvOpenGL::getSupportedExtensions(), before));
+  EXPECT_EQ(OvOpenGL::getVersion(), version);
+}
 
 } // namespace
 } // namespace OvExtensionRecordTest

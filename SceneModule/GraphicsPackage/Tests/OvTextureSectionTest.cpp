@@ -14,6 +14,7 @@
 #include "ViewPackage/OvViewpoint.h"
 
 #include <epoxy/gl.h>
+#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -442,6 +443,89 @@ TEST_F(OvTextureSectionTest, OneImageWithAMipmapFilterGetsItsChainUpToTheMaximum
     glGetTexImage(GL_TEXTURE_2D, row.lastLevel, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
     EXPECT_EQ(std::vector<unsigned char>(level.begin(), level.begin() + 4),
               (std::vector<unsigned char>{10, 120, 250, 255}));
+    mState->setTexture(nullptr);
+    release(texture);
+  }
+}
+
+// Every level the unit builds for a byte image equals, byte for byte, the level gluScaleImage
+// scales from the level before: even sides (halved by the unit itself), odd sides and the
+// one-texel-high tails (scaled by gluScaleImage), rows of every alignment, and one image whose
+// 2x2 boxes sum to every value from 0 to 1020.
+TEST_F(OvTextureSectionTest, TheChainsLevelsAreThoseGluScaleImageMakes)
+{
+  const struct
+  {
+    const char* name;
+    const char* format;
+    GLenum glFormat;
+    unsigned components;
+    unsigned width;
+    unsigned height;
+    bool everySum;
+  } rows[] = {
+      {"RGBA square", "R8G8B8A8", GL_RGBA, 4, 64, 64, false},
+      {"BGRA wide", "B8G8R8A8", GL_BGRA, 4, 40, 24, false},
+      {"RGB, odd levels below", "R8G8B8", GL_RGB, 3, 6, 10, false},
+      {"BGR, unaligned rows", "B8G8R8", GL_BGR, 3, 22, 14, false},
+      {"luminance-alpha, one row at the end", "L8A8", GL_LUMINANCE_ALPHA, 2, 128, 2, false},
+      {"luminance, odd sides", "L8", GL_LUMINANCE, 1, 33, 17, false},
+      {"alpha, tall", "A8", GL_ALPHA, 1, 2, 48, false},
+      {"every box sum", "L8", GL_LUMINANCE, 1, 2 * 1021, 2, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvTexture* texture = makeTexture(row.format, row.width, row.height);
+    OvImage* image = const_cast<OvImage*>(texture->getImageSet(OvTexture::ePositiveX).getImage(0));
+    uint32_t random = 12345;
+    for (unsigned y = 0; y < row.height; ++y) {
+      unsigned char* line = image->editData() + size_t(y) * image->getLineSizeInBytes();
+      for (unsigned x = 0; x < row.width * row.components; ++x) {
+        random = random * 1103515245u + 12345u;
+        line[x] = static_cast<unsigned char>(random >> 16);
+      }
+      if (row.everySum)
+        for (unsigned box = 0; box < row.width / 2; ++box) {
+          // The four bytes of box `box` sum to `box`, filled up to 255 in turn.
+          unsigned left = box;
+          unsigned bytes[4];
+          for (unsigned& byte : bytes) {
+            byte = std::min(left, 255u);
+            left -= byte;
+          }
+          line[2 * box] = static_cast<unsigned char>(bytes[2 * y]);
+          line[2 * box + 1] = static_cast<unsigned char>(bytes[2 * y + 1]);
+        }
+    }
+    texture->setMinifyFilter(OvTexture::eMinLinearMipmapLinear);
+    mState->setTexture(texture);
+    device().setTextureUnitState(0, *mState);
+    ASSERT_NE(texture->getDeviceObject(), OvGraphicsObject::cInvalidDeviceObject);
+    glBindTexture(GL_TEXTURE_2D, texture->getDeviceObject());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GLint width = GLint(row.width);
+    GLint height = GLint(row.height);
+    std::vector<unsigned char> expected(size_t(width) * size_t(height) * row.components);
+    glGetTexImage(GL_TEXTURE_2D, 0, row.glFormat, GL_UNSIGNED_BYTE, expected.data());
+    for (GLint level = 1; width * height > 1; ++level) {
+      SCOPED_TRACE("level " + std::to_string(level));
+      const GLint w = std::max(width / 2, 1);
+      const GLint h = std::max(height / 2, 1);
+      std::vector<unsigned char> scaled(size_t(w) * size_t(h) * row.components);
+      ASSERT_EQ(gluScaleImage(row.glFormat, width, height, GL_UNSIGNED_BYTE, expected.data(), w, h, GL_UNSIGNED_BYTE,
+                              scaled.data()),
+                0);
+      ASSERT_EQ(levelWidth(level), w);
+      std::vector<unsigned char> read(scaled.size());
+      glGetTexImage(GL_TEXTURE_2D, level, row.glFormat, GL_UNSIGNED_BYTE, read.data());
+      ASSERT_EQ(read, scaled);
+      expected.swap(scaled);
+      width = w;
+      height = h;
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     mState->setTexture(nullptr);
     release(texture);
   }

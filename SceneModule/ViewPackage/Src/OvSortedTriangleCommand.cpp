@@ -131,16 +131,14 @@ void OvSortedTriangleCommand::render(OvGraphicsDevice& device) const
     ranges->setPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::eTriangles, first, count), 0);
     first += count;
 
-    // The shape's own geometry is held across the swap so that giving it back cannot free it.
-    const OvGeometry* own = shape->getGeometry();
-    if (own != nullptr)
-      own->addReference();
+    // The shape draws this command's geometry in place of its own, for this draw only: both
+    // geometries are held by their owners throughout, so the pointer is swapped without
+    // taking references (each of which locks the resource manager).
     OvShapeCommand* edited = const_cast<OvShapeCommand*>(shape);
-    edited->setGeometry(mGeometry);
+    const OvGeometry* own = edited->mGeometry;
+    edited->mGeometry = mGeometry;
     shape->render(device);
-    edited->setGeometry(own);
-    if (own != nullptr)
-      own->removeReference();
+    edited->mGeometry = own;
   }
   // The vertex buffers stay their shapes' own.
   while (primitive->getNbVertexBuffers() > 0)

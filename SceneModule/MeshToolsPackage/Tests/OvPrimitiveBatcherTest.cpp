@@ -84,12 +84,13 @@ TEST(OvPrimitiveBatcherTest, BuffersGrowByDoublingAndSixteenBitIndicesJumpTo6553
     const OvPrimitive& primitive = *batcher.getPrimitive();
     for (unsigned n = 1; n <= 8; ++n) {
       ASSERT_NE(batcher.addEntry(4, 6, 0xFFFFFFFFu), nullptr);
-      if (n == 5)
+      if (n == 5) {
         EXPECT_EQ(primitive.getIndexBuffer()->getNbIndices(), c.indicesAfterFifth);
-      if (n == 6)
+      } else if (n == 6) {
         EXPECT_EQ(primitive.getIndexBuffer()->getNbIndices(), c.indicesAfterSixth);
-      if (n == 7)
+      } else if (n == 7) {
         EXPECT_EQ(primitive.getVertexBuffer(0)->getNbVertices(), 32u);
+      }
     }
     EXPECT_EQ(primitive.getVertexBuffer(0)->getNbVertices(), 64u) << "the eighth needs 32 of 32";
     EXPECT_EQ(rangeCount(batcher), 48u);

@@ -7,7 +7,7 @@
 namespace OvGraphics {
 
 // The vertex-cache kit: reorders the triangles of a 32-bit triangle list for a post-transform
-// vertex cache (a scoring greedy optimiser after Forsyth, Tipsify, or strip order) and for
+// vertex cache (a greedy scoring optimiser, Tipsify, or strip order) and for
 // overdraw (clusters of the cache order drawn outward-facing first), and reorders vertices in
 // order of first use. Input and output index arrays may be the same. Initialisation is
 // process-wide and unguarded: one thread at a time.

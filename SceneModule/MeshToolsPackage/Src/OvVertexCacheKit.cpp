@@ -59,8 +59,9 @@ struct CacheKitAdjacency
   }
 };
 
-// The greedy scoring optimiser: vertices score by their place in a simulated LRU cache and by
-// how few triangles they have left; the best triangle touching the cache goes next.
+// The greedy scoring optimiser: over a simulated first-in first-out cache, a vertex scores 0.75
+// while cached plus 4 / (triangles it has left), so that vertices about to be finished are
+// finished; the best triangle touching the cache goes next.
 // deadEnds, when not null, receives the output positions where no cached vertex had a
 // triangle left.
 std::vector<uint32_t> scoringOrder(const uint32_t* indices, uint32_t nbFaces, uint32_t nbVertices, uint32_t cacheSize,
@@ -69,10 +70,8 @@ std::vector<uint32_t> scoringOrder(const uint32_t* indices, uint32_t nbFaces, ui
   const uint32_t cache = std::max<uint32_t>(cacheSize, 4);
   std::vector<float> positionScore(cache + 3);
   for (uint32_t p = 0; p < cache + 3; ++p) {
-    if (p < 3)
+    if (p < cache)
       positionScore[p] = 0.75f;
-    else if (p < cache)
-      positionScore[p] = std::pow(1.0f - float(p - 3) / float(cache - 3), 1.5f);
     else
       positionScore[p] = 0.0f;
   }
@@ -80,7 +79,7 @@ std::vector<uint32_t> scoringOrder(const uint32_t* indices, uint32_t nbFaces, ui
   std::vector<float> valenceScore(cValenceTable);
   valenceScore[0] = 0.0f;
   for (uint32_t v = 1; v < cValenceTable; ++v)
-    valenceScore[v] = 2.0f / std::sqrt(float(v));
+    valenceScore[v] = 4.0f / float(v);
 
   CacheKitAdjacency adjacency(indices, nbFaces, nbVertices);
   std::vector<int32_t> cachePosition(nbVertices, -1);
@@ -90,8 +89,7 @@ std::vector<uint32_t> scoringOrder(const uint32_t* indices, uint32_t nbFaces, ui
     if (left == 0)
       return -1.0f;
     const int32_t p = cachePosition[v];
-    return (p < 0 ? 0.0f : positionScore[p]) +
-           (left < cValenceTable ? valenceScore[left] : 2.0f / std::sqrt(float(left)));
+    return (p < 0 ? 0.0f : positionScore[p]) + (left < cValenceTable ? valenceScore[left] : 4.0f / float(left));
   };
   for (uint32_t v = 0; v < nbVertices; ++v)
     vertexScore[v] = scoreOf(v);
@@ -107,17 +105,33 @@ std::vector<uint32_t> scoringOrder(const uint32_t* indices, uint32_t nbFaces, ui
   std::vector<uint32_t> next;
   next.reserve(cache + 3);
   uint32_t cursor = 0;
+  std::vector<uint32_t> recent;
   int64_t best = nbFaces > 0 ? 0 : -1;
   for (uint32_t t = 1; t < nbFaces; ++t)
     if (triangleScore[t] > triangleScore[size_t(best)])
       best = t;
   while (order.size() < nbFaces) {
     if (best < 0) {
-      while (cursor < nbFaces && emitted[cursor])
-        ++cursor;
-      if (cursor >= nbFaces)
-        break;
-      best = cursor;
+      // A dead end: the best triangle of the latest vertex that still has some, else the next
+      // one left in input order.
+      while (best < 0 && !recent.empty()) {
+        const uint32_t v = recent.back();
+        recent.pop_back();
+        const uint32_t* tri = adjacency.mTriangles.data() + adjacency.mOffsets[v];
+        float bestScore = -1.0f;
+        for (uint32_t i = 0; i < adjacency.mCounts[v]; ++i)
+          if (triangleScore[tri[i]] > bestScore) {
+            bestScore = triangleScore[tri[i]];
+            best = tri[i];
+          }
+      }
+      if (best < 0) {
+        while (cursor < nbFaces && emitted[cursor])
+          ++cursor;
+        if (cursor >= nbFaces)
+          break;
+        best = cursor;
+      }
       if (deadEnds != nullptr)
         deadEnds->push_back(uint32_t(order.size()));
     }
@@ -125,35 +139,42 @@ std::vector<uint32_t> scoringOrder(const uint32_t* indices, uint32_t nbFaces, ui
     emitted[t] = 1;
     order.push_back(t);
     const uint32_t* corners = indices + 3 * size_t(t);
-    for (uint32_t k = 0; k < 3; ++k)
+    for (uint32_t k = 0; k < 3; ++k) {
       adjacency.remove(corners[k], t);
-    // The corners move to the front of the cache.
+      if (adjacency.mCounts[corners[k]] > 0)
+        recent.push_back(corners[k]);
+    }
+    // First in, first out: the corners not cached enter at the front, the others stay put.
     next.clear();
     for (uint32_t k = 0; k < 3; ++k)
-      if (std::find(next.begin(), next.end(), corners[k]) == next.end())
+      if (cachePosition[corners[k]] < 0 && std::find(next.begin(), next.end(), corners[k]) == next.end())
         next.push_back(corners[k]);
-    const size_t nbCorners = next.size();
-    for (uint32_t v : lru)
-      if (std::find(next.begin(), next.begin() + ptrdiff_t(nbCorners), v) == next.begin() + ptrdiff_t(nbCorners))
-        next.push_back(v);
+    next.insert(next.end(), lru.begin(), lru.end());
+    for (uint32_t k = 0; k < 3; ++k)
+      if (cachePosition[corners[k]] >= 0 && std::find(next.begin(), next.end(), corners[k]) == next.end())
+        next.push_back(corners[k]);
     for (uint32_t p = 0; p < next.size(); ++p)
       cachePosition[next[p]] = p < cache ? int32_t(p) : -1;
     // Rescore the vertices that moved and their triangles; the best of them goes next.
     best = -1;
     float bestScore = -1.0f;
-    for (uint32_t v : next) {
+    for (size_t p = 0; p < next.size(); ++p) {
+      const uint32_t v = next[p];
       const float score = scoreOf(v);
       const float delta = score - vertexScore[v];
       vertexScore[v] = score;
       const uint32_t* tri = adjacency.mTriangles.data() + adjacency.mOffsets[v];
-      for (uint32_t i = 0; i < adjacency.mCounts[v]; ++i) {
-        const uint32_t u = tri[i];
-        triangleScore[u] += delta;
-        if (triangleScore[u] > bestScore) {
-          bestScore = triangleScore[u];
-          best = u;
-        }
-      }
+      const uint32_t count = adjacency.mCounts[v];
+      if (delta != 0.0f)
+        for (uint32_t i = 0; i < count; ++i)
+          triangleScore[tri[i]] += delta;
+      // Candidates: the triangles of the vertices still cached.
+      if (p < cache)
+        for (uint32_t i = 0; i < count; ++i)
+          if (triangleScore[tri[i]] > bestScore) {
+            bestScore = triangleScore[tri[i]];
+            best = tri[i];
+          }
     }
     if (next.size() > cache)
       next.resize(cache);

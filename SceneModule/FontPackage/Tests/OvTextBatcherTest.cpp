@@ -308,6 +308,36 @@ TEST_F(OvTextBatcherTest, AFrameOfBorderTwoHasARimOfTwoPixels)
   }
 }
 
+TEST_F(OvTextBatcherTest, TextsRemovedBetweenOthersLeaveExactlyTheLivingOnesDrawn)
+{
+  for (OvTextBatcher::TextureUpdateMode mode : {OvTextBatcher::eNoTextureUpdate, OvTextBatcher::eForceTextureUpdate}) {
+    SCOPED_TRACE(mode == OvTextBatcher::eNoTextureUpdate ? "vertex attributes" : "data textures");
+    OvTextBatcher::TextStyle style;
+    style.mBackgroundEnabled = true;
+    style.mBackgroundColor = rgba(0, 0, 255, 255);
+    OvText* a = text("Ab", -0.5, 0.5);
+    OvText* b = text("Cd", 0.0, 0.0);
+    OvText* c = text("Ef", 0.5, -0.5);
+    OvText* d = text("Gh", -0.5, -0.5);
+    OvTextBatcher batcher(0.0f, mode);
+    for (OvText* t : {a, b, c})
+      ASSERT_NE(batcher.addText(t, style), nullptr);
+    // Removed first and in the middle, then another one added behind them.
+    batcher.removeText(b);
+    batcher.removeText(a);
+    ASSERT_NE(batcher.addText(d, style), nullptr);
+    const std::vector<uint8_t> pixels = draw(batcher);
+    EXPECT_EQ(batcher.getFrameBatch()->mBatcher->getNbEntries(), 2u);
+    EXPECT_EQ(batcher.getInfo(c)->mFrameEntry->mStartVertex, 0u);
+    EXPECT_EQ(batcher.getInfo(d)->mFrameEntry->mStartVertex, 4u);
+    OvTextBatcher fresh(0.0f, mode);
+    for (OvText* t : {c, d})
+      ASSERT_NE(fresh.addText(t, style), nullptr);
+    EXPECT_EQ(pixels, draw(fresh));
+    EXPECT_GT(countInked(pixels), 20u);
+  }
+}
+
 TEST_F(OvTextBatcherTest, LabelsShareOneGlyphBatchPerFormatAndRegenerateInPlace)
 {
   OvTextBatcher batcher(0.0f, OvTextBatcher::eNoTextureUpdate);

@@ -49,9 +49,15 @@ OvTootlelizer::~OvTootlelizer() = default;
 
 const OvFoundation::OvType& OvTootlelizer::getType()
 {
-  // Made on first use, after the object model has started; it lives as long as the process.
-  static OvFoundation::OvType* type =
-      new OvFoundation::OvType("OvTootlelizer", const_cast<OvFoundation::OvType*>(&OvObject::getType()), 0);
+  // Made on first use, after the object model has started, and made again when the object
+  // model has started anew (its base type is then another one); each lives as long as the
+  // process. One thread at a time.
+  static OvFoundation::OvType* type = nullptr;
+  static const OvFoundation::OvType* base = nullptr;
+  if (type == nullptr || base != &OvObject::getType()) {
+    base = &OvObject::getType();
+    type = new OvFoundation::OvType("OvTootlelizer", const_cast<OvFoundation::OvType*>(base), 0);
+  }
   return *type;
 }
 

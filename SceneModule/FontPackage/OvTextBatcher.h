@@ -5,7 +5,7 @@
 #include "MathPackage/OvVec2.h"
 #include "MathPackage/OvVec3.h"
 #include "ObjectPackage/OvReferenceCounted.h"
-#include "ResourcePackage/OvPrimitiveBatcher.h"
+#include "MeshToolsPackage/OvPrimitiveBatcher.h"
 
 #include <cstdint>
 #include <map>
@@ -51,6 +51,9 @@ public:
     OvFont* mFont = nullptr;
     OvShader* mShader = nullptr;
     OvPrimitiveBatcher* mBatcher = nullptr;
+    // Entries of removed texts, still in the batcher until the next draw or query takes them
+    // out, last first (a removal moves only the live entries after it).
+    std::vector<OvPrimitiveBatcher::Entry*> mRemovedEntries;
   };
 
   // Colours are four bytes red, green, blue, alpha in memory order.
@@ -147,8 +150,8 @@ public:
   const OvTexture* getDeclutterTexture() const { return mDeclutterTexture; }
   unsigned getNbFontBatches() const { return unsigned(mFontBatches.size()); }
   const PrimitiveBatch* getFontBatch(const OvFontFormat* format) const;
-  const PrimitiveBatch* getFrameBatch() const { return mFrameBatch; }
-  const PrimitiveBatch* getAnchorBatch() const { return mAnchorBatch; }
+  const PrimitiveBatch* getFrameBatch() const;
+  const PrimitiveBatch* getAnchorBatch() const;
 
   static const OvProgramState* getProgramStateForText() { return msProgramStateForText; }
   static const OvProgramState* getProgramStateForFrame() { return msProgramStateForFrame; }
@@ -171,6 +174,8 @@ private:
   void writeFrame(const Info& info, const TextStyle& style) const;
   void writeAnchor(const Info& info, const TextStyle& style) const;
   void releaseBatch(PrimitiveBatch* batch);
+  // Takes the entries of removed texts out of every batch.
+  void flushRemovedEntries() const;
   void drawBatch(const PrimitiveBatch& batch, const RenderUniform& uniform, bool outlinePass,
                  OvGraphicsDevice& device) const;
   // Marks a data texture for upload again.

@@ -12,3 +12,13 @@ find_path(OV_SQUISH_INCLUDE_DIR squish.h REQUIRED)
 find_library(OV_SQUISH_LIBRARY NAMES squish REQUIRED)
 target_include_directories(OvScene SYSTEM PUBLIC ${OV_SQUISH_INCLUDE_DIR})
 target_link_libraries(OvScene PUBLIC ${OV_SQUISH_LIBRARY})
+
+# The vertex-cache and strip benchmarks measure meshoptimizer (Debian's libmeshoptimizer-dev)
+# in the same run; only the benchmark program links it.
+function(ov_mesh_tools_benchmarks_link_meshoptimizer)
+  if(TARGET OvScene_MeshToolsPackage_Benchmarks)
+    find_package(meshoptimizer CONFIG REQUIRED)
+    target_link_libraries(OvScene_MeshToolsPackage_Benchmarks PRIVATE meshoptimizer::meshoptimizer)
+  endif()
+endfunction()
+cmake_language(DEFER CALL ov_mesh_tools_benchmarks_link_meshoptimizer)

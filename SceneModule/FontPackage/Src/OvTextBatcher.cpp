@@ -167,14 +167,49 @@ void setTexture(OvAutoParameterSet& set, const std::string& name, const OvTextur
       name, OvFoundation::OvField(static_cast<OvFoundation::OvObject*>(const_cast<OvTexture*>(texture))), 0);
 }
 
+// Bytes of one vertex of the batcher's primitive.
+uint32_t batchVertexSize(const OvPrimitiveBatcher& batcher)
+{
+  const OvVertexBuffer* vertices = batcher.getPrimitive()->getVertexBuffer(0);
+  return vertices != nullptr ? vertices->getVertexSize() : 0;
+}
+
+// Vertex v of the entry (marks the vertices modified); null without vertex data.
+unsigned char* batchVertex(OvPrimitiveBatcher& batcher, OvPrimitiveBatcher::Entry& entry, uint32_t v)
+{
+  unsigned char* first = entry.getStartVertexPtr();
+  return first != nullptr ? first + size_t(v) * batchVertexSize(batcher) : nullptr;
+}
+
+// Writes count absolute vertex numbers from index position `at` of the entry, in the
+// batcher's index width (marks the indices modified).
+void writeBatchIndices(const OvPrimitiveBatcher& batcher, OvPrimitiveBatcher::Entry& entry, uint32_t at,
+                       const uint32_t* values, uint32_t count)
+{
+  unsigned char* data = entry.getStartIndexPtr();
+  if (data == nullptr)
+    return;
+  if (batcher.getPrimitive()->getIndexBuffer()->getIndexSize() == 2) {
+    for (uint32_t i = 0; i < count; ++i) {
+      const uint16_t narrow = uint16_t(values[i]);
+      std::memcpy(data + (size_t(at) + i) * 2, &narrow, 2);
+    }
+  } else {
+    std::memcpy(data + size_t(at) * 4, values, size_t(count) * 4);
+  }
+}
+
 // Writes size bytes at the byte offset into every vertex of the entry, and marks the vertices
 // modified.
-void writeEntryVertices(OvPrimitiveBatcher& batcher, const OvPrimitiveBatcher::Entry& entry, unsigned offset,
+void writeEntryVertices(OvPrimitiveBatcher& batcher, OvPrimitiveBatcher::Entry& entry, unsigned offset,
                         const void* data, std::size_t size)
 {
-  for (uint32_t v = 0; v < entry.mNbVertices; ++v)
-    std::memcpy(batcher.editVertex(entry.mFirstVertex + v) + offset, data, size);
-  batcher.setVerticesModified();
+  unsigned char* vertex = entry.getStartVertexPtr();
+  const uint32_t stride = batchVertexSize(batcher);
+  if (vertex == nullptr)
+    return;
+  for (uint32_t v = 0; v < entry.mNbVertices; ++v, vertex += stride)
+    std::memcpy(vertex + offset, data, size);
 }
 
 } // namespace
@@ -268,25 +303,22 @@ void OvTextBatcher::Info::setOpacity(unsigned char font, unsigned char outline, 
       OvPrimitiveBatcher& batcher = *mBatches[slot]->mBatcher;
       const unsigned u1 = offsetOf(*msTextVertexFormat, 1) + 3;
       for (uint32_t v = 0; v < mTextEntries[slot]->mNbVertices; ++v)
-        batcher.editVertex(mTextEntries[slot]->mFirstVertex + v)[u1] = slot == 0 ? font : outline;
-      batcher.setVerticesModified();
+        batchVertex(batcher, *mTextEntries[slot], v)[u1] = slot == 0 ? font : outline;
     }
   if (mFrameEntry != nullptr) {
     OvPrimitiveBatcher& batcher = *mBatcher->mFrameBatch->mBatcher;
     const unsigned u1 = offsetOf(*msFrameVertexFormat, 1) + 3;
     const unsigned u2 = offsetOf(*msFrameVertexFormat, 2) + 3;
     for (uint32_t v = 0; v < mFrameEntry->mNbVertices; ++v) {
-      batcher.editVertex(mFrameEntry->mFirstVertex + v)[u1] = background;
-      batcher.editVertex(mFrameEntry->mFirstVertex + v)[u2] = border;
+      batchVertex(batcher, *mFrameEntry, v)[u1] = background;
+      batchVertex(batcher, *mFrameEntry, v)[u2] = border;
     }
-    batcher.setVerticesModified();
   }
   if (mAnchorEntry != nullptr) {
     OvPrimitiveBatcher& batcher = *mBatcher->mAnchorBatch->mBatcher;
     const unsigned u1 = offsetOf(*msAnchorVertexFormat, 1) + 3;
     for (uint32_t v = 0; v < mAnchorEntry->mNbVertices; ++v)
-      batcher.editVertex(mAnchorEntry->mFirstVertex + v)[u1] = anchor;
-    batcher.setVerticesModified();
+      batchVertex(batcher, *mAnchorEntry, v)[u1] = anchor;
   }
 }
 
@@ -298,9 +330,8 @@ void OvTextBatcher::Info::setAnchorLineOffset(const OvFoundation::OvVec2<float>&
   OvPrimitiveBatcher& batcher = *mBatcher->mAnchorBatch->mBatcher;
   const unsigned at =
       mTextureID != cNoTextureID ? offsetOf(*msAnchorVertexFormatVTF, 0) : offsetOf(*msAnchorVertexFormat, 2);
-  std::memcpy(batcher.editVertex(mAnchorEntry->mFirstVertex) + at, &first[0], 8);
-  std::memcpy(batcher.editVertex(mAnchorEntry->mFirstVertex + 1) + at, &second[0], 8);
-  batcher.setVerticesModified();
+  std::memcpy(batchVertex(batcher, *mAnchorEntry, 0) + at, &first[0], 8);
+  std::memcpy(batchVertex(batcher, *mAnchorEntry, 1) + at, &second[0], 8);
 }
 
 void OvTextBatcher::Info::updateColor(const TextStyle& style) const
@@ -318,18 +349,16 @@ void OvTextBatcher::Info::updateColor(const TextStyle& style) const
       const unsigned u1 = offsetOf(*msTextVertexFormat, 1);
       const uint32_t color = slot == 0 ? style.mFontColor : style.mOutlineColor;
       for (uint32_t v = 0; v < mTextEntries[slot]->mNbVertices; ++v)
-        std::memcpy(batcher.editVertex(mTextEntries[slot]->mFirstVertex + v) + u1, &color, 4);
-      batcher.setVerticesModified();
+        std::memcpy(batchVertex(batcher, *mTextEntries[slot], v) + u1, &color, 4);
     }
   if (mFrameEntry != nullptr) {
     OvPrimitiveBatcher& batcher = *mBatcher->mFrameBatch->mBatcher;
     const unsigned u1 = offsetOf(*msFrameVertexFormat, 1);
     const unsigned u2 = offsetOf(*msFrameVertexFormat, 2);
     for (uint32_t v = 0; v < mFrameEntry->mNbVertices; ++v) {
-      std::memcpy(batcher.editVertex(mFrameEntry->mFirstVertex + v) + u1, &style.mBackgroundColor, 4);
-      std::memcpy(batcher.editVertex(mFrameEntry->mFirstVertex + v) + u2, &style.mBorderColor, 4);
+      std::memcpy(batchVertex(batcher, *mFrameEntry, v) + u1, &style.mBackgroundColor, 4);
+      std::memcpy(batchVertex(batcher, *mFrameEntry, v) + u2, &style.mBorderColor, 4);
     }
-    batcher.setVerticesModified();
   }
   if (mAnchorEntry != nullptr)
     writeEntryVertices(*mBatcher->mAnchorBatch->mBatcher, *mAnchorEntry, offsetOf(*msAnchorVertexFormat, 1),
@@ -401,11 +430,13 @@ OvTextBatcher::OvTextBatcher(float depthOffset, TextureUpdateMode mode)
   // Frames and anchor lines take 32-bit indices: 16-bit ones would address the vertices of
   // 16,384 frames only.
   mFrameBatch = new PrimitiveBatch;
-  mFrameBatch->mBatcher = new OvPrimitiveBatcher(OvPolygonIndexRange::eTriangles,
-                                                 mUseTextures ? msFrameVertexFormatVTF : msFrameVertexFormat, 4, 32);
+  mFrameBatch->mBatcher = new OvPrimitiveBatcher(
+      OvPolygonIndexRange::eTriangles, mUseTextures ? msFrameVertexFormatVTF : msFrameVertexFormat, 4, 32, 0xFFFFFFFFu);
+  mFrameBatch->mBatcher->addReference();
   mAnchorBatch = new PrimitiveBatch;
-  mAnchorBatch->mBatcher = new OvPrimitiveBatcher(OvPolygonIndexRange::eLines,
-                                                  mUseTextures ? msAnchorVertexFormatVTF : msAnchorVertexFormat, 4, 32);
+  mAnchorBatch->mBatcher = new OvPrimitiveBatcher(
+      OvPolygonIndexRange::eLines, mUseTextures ? msAnchorVertexFormatVTF : msAnchorVertexFormat, 4, 32, 0xFFFFFFFFu);
+  mAnchorBatch->mBatcher->addReference();
 }
 
 OvTextBatcher::~OvTextBatcher()
@@ -429,7 +460,8 @@ void OvTextBatcher::releaseBatch(PrimitiveBatch* batch)
     return;
   release(batch->mFont);
   release(batch->mShader);
-  delete batch->mBatcher;
+  if (batch->mBatcher != nullptr)
+    batch->mBatcher->removeReference();
   delete batch;
 }
 
@@ -565,8 +597,9 @@ OvTextBatcher::PrimitiveBatch* OvTextBatcher::createFontBatch(OvFont* font, bool
   batch->mShader = createShader();
   batch->mShader->addReference();
   batch->mShader->setProgramState(msProgramStateForText);
-  batch->mBatcher = new OvPrimitiveBatcher(OvPolygonIndexRange::eTriangles,
-                                           mUseTextures ? msTextVertexFormatVTF : msTextVertexFormat, 4, 64);
+  batch->mBatcher = new OvPrimitiveBatcher(
+      OvPolygonIndexRange::eTriangles, mUseTextures ? msTextVertexFormatVTF : msTextVertexFormat, 4, 64, 0xFFFFFFFFu);
+  batch->mBatcher->addReference();
   batch->mFont = font;
   if (font != nullptr)
     font->addReference();
@@ -575,7 +608,7 @@ OvTextBatcher::PrimitiveBatch* OvTextBatcher::createFontBatch(OvFont* font, bool
 
 void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& font, const TextStyle& style) const
 {
-  const OvPrimitiveBatcher::Entry* entry = info.mTextEntries[slot];
+  OvPrimitiveBatcher::Entry* entry = info.mTextEntries[slot];
   if (entry == nullptr || font.getShader(0) == nullptr)
     return;
   const OvText& text = *info.mText;
@@ -604,8 +637,8 @@ void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& f
   const unsigned u[4] = {offsetOf(format, 0), offsetOf(format, 1), offsetOf(format, 2), vtf ? 0u : offsetOf(format, 3)};
   const std::string& string = text.getText();
   // The entry's vertices lie one after the other from its first one.
-  unsigned char* const vertices = batcher.editVertex(entry->mFirstVertex);
-  const uint32_t stride = batcher.getVertexSize();
+  unsigned char* const vertices = batchVertex(batcher, *entry, 0);
+  const uint32_t stride = batchVertexSize(batcher);
   if (vertices == nullptr)
     return;
   unsigned line = 0;
@@ -625,7 +658,7 @@ void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& f
       const uint32_t start = glyph->getPolygonIndexRange(0).getStartIndex();
       const uint32_t first = start < fontIndices->getNbIndices() ? fontIndices->getIndex(start) : 0xFFFFFFFFu;
       if (first <= fontVertices->getNbVertices() && fontVertices->getNbVertices() - first >= 4) {
-        const uint32_t b = entry->mFirstVertex + 4 * quad;
+        const uint32_t b = entry->mStartVertex + 4 * quad;
         unsigned char* vertex = vertices + size_t(4 * quad) * stride;
         for (uint32_t corner = 0; corner < 4; ++corner, vertex += stride) {
           float xy[2];
@@ -645,19 +678,17 @@ void OvTextBatcher::writeGlyphs(const Info& info, unsigned slot, const OvFont& f
           }
         }
         const uint32_t order[6] = {b, b + 1, b + 2, b, b + 2, b + 3};
-        batcher.setIndices(entry->mFirstIndex + 6 * quad, order, 6);
+        writeBatchIndices(batcher, *entry, 6 * quad, order, 6);
       }
     }
     ++quad;
     penX += text.getGlyphHorizontalAdvance(code);
   }
-  batcher.setVerticesModified();
-  batcher.setIndicesModified();
 }
 
 void OvTextBatcher::writeFrame(const Info& info, const TextStyle& style) const
 {
-  const OvPrimitiveBatcher::Entry* entry = info.mFrameEntry;
+  OvPrimitiveBatcher::Entry* entry = info.mFrameEntry;
   if (entry == nullptr)
     return;
   OvPrimitiveBatcher& batcher = *mFrameBatch->mBatcher;
@@ -667,7 +698,7 @@ void OvTextBatcher::writeFrame(const Info& info, const TextStyle& style) const
   const OvFoundation::OvVec3<float> anchor = anchorOf(*info.mText);
   const float corners[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
   for (uint32_t v = 0; v < 4; ++v) {
-    unsigned char* vertex = batcher.editVertex(entry->mFirstVertex + v);
+    unsigned char* vertex = batchVertex(batcher, *entry, v);
     const float extra[4] = {float(corners[v][0] * l.hw), float(corners[v][1] * l.hh), float(l.fx), float(l.fy)};
     if (vtf) {
       std::memcpy(vertex + offsetOf(format, 0), extra, 16);
@@ -680,16 +711,14 @@ void OvTextBatcher::writeFrame(const Info& info, const TextStyle& style) const
       putFloats(vertex + offsetOf(format, 4), {0.0f, 0.0f, 0.0f, 0.0f});
     }
   }
-  const uint32_t order[6] = {2, 0, 1, 1, 3, 2};
-  for (uint32_t n = 0; n < 6; ++n)
-    batcher.setIndex(entry->mFirstIndex + n, entry->mFirstVertex + order[n]);
-  batcher.setVerticesModified();
-  batcher.setIndicesModified();
+  const uint32_t first = entry->mStartVertex;
+  const uint32_t order[6] = {first + 2, first, first + 1, first + 1, first + 3, first + 2};
+  writeBatchIndices(batcher, *entry, 0, order, 6);
 }
 
 void OvTextBatcher::writeAnchor(const Info& info, const TextStyle& style) const
 {
-  const OvPrimitiveBatcher::Entry* entry = info.mAnchorEntry;
+  OvPrimitiveBatcher::Entry* entry = info.mAnchorEntry;
   if (entry == nullptr)
     return;
   OvPrimitiveBatcher& batcher = *mAnchorBatch->mBatcher;
@@ -697,7 +726,7 @@ void OvTextBatcher::writeAnchor(const Info& info, const TextStyle& style) const
   const OvVertexFormat& format = vtf ? *msAnchorVertexFormatVTF : *msAnchorVertexFormat;
   const OvFoundation::OvVec3<float> anchor = anchorOf(*info.mText);
   for (uint32_t v = 0; v < 2; ++v) {
-    unsigned char* vertex = batcher.editVertex(entry->mFirstVertex + v);
+    unsigned char* vertex = batchVertex(batcher, *entry, v);
     if (vtf) {
       putFloats(vertex + offsetOf(format, 0), {0.0f, 0.0f, style.mAnchorLineSize, float(info.mTextureID)});
     } else {
@@ -706,10 +735,8 @@ void OvTextBatcher::writeAnchor(const Info& info, const TextStyle& style) const
       putFloats(vertex + offsetOf(format, 2), {0.0f, 0.0f, 0.0f, 0.0f});
     }
   }
-  batcher.setIndex(entry->mFirstIndex, entry->mFirstVertex);
-  batcher.setIndex(entry->mFirstIndex + 1, entry->mFirstVertex + 1);
-  batcher.setVerticesModified();
-  batcher.setIndicesModified();
+  const uint32_t order[2] = {entry->mStartVertex, entry->mStartVertex + 1};
+  writeBatchIndices(batcher, *entry, 0, order, 2);
 }
 
 void OvTextBatcher::internalAddText(Info& info, const OvText& text, const TextStyle&)
@@ -801,24 +828,57 @@ void OvTextBatcher::removeText(const OvText* text)
   Info* info = found->second;
   for (unsigned slot = 0; slot < 2; ++slot)
     if (info->mTextEntries[slot] != nullptr)
-      info->mBatches[slot]->mBatcher->removeEntry(info->mTextEntries[slot], true);
+      info->mBatches[slot]->mRemovedEntries.push_back(info->mTextEntries[slot]);
   if (info->mFrameEntry != nullptr)
-    mFrameBatch->mBatcher->removeEntry(info->mFrameEntry, true);
+    mFrameBatch->mRemovedEntries.push_back(info->mFrameEntry);
   if (info->mAnchorEntry != nullptr)
-    mAnchorBatch->mBatcher->removeEntry(info->mAnchorEntry, true);
+    mAnchorBatch->mRemovedEntries.push_back(info->mAnchorEntry);
   releaseTextureID(info->mTextureID);
   mInfos.erase(found);
   delete info;
 }
 
+void OvTextBatcher::flushRemovedEntries() const
+{
+  auto flush = [](PrimitiveBatch& batch) {
+    if (batch.mRemovedEntries.empty())
+      return;
+    // Last first: each removal then moves only live entries, and removing every entry moves
+    // nothing at all.
+    std::sort(batch.mRemovedEntries.begin(), batch.mRemovedEntries.end(),
+              [](const OvPrimitiveBatcher::Entry* a, const OvPrimitiveBatcher::Entry* b) { return *b < *a; });
+    for (OvPrimitiveBatcher::Entry* entry : batch.mRemovedEntries)
+      batch.mBatcher->removeEntry(entry, true);
+    batch.mRemovedEntries.clear();
+  };
+  flush(*mFrameBatch);
+  flush(*mAnchorBatch);
+  for (const auto& entry : mFontBatches)
+    flush(*entry.second);
+}
+
+const OvTextBatcher::PrimitiveBatch* OvTextBatcher::getFrameBatch() const
+{
+  flushRemovedEntries();
+  return mFrameBatch;
+}
+
+const OvTextBatcher::PrimitiveBatch* OvTextBatcher::getAnchorBatch() const
+{
+  flushRemovedEntries();
+  return mAnchorBatch;
+}
+
 const OvTextBatcher::Info* OvTextBatcher::getInfo(const OvText* text) const
 {
+  flushRemovedEntries();
   auto found = mInfos.find(text);
   return found == mInfos.end() ? nullptr : found->second;
 }
 
 const OvTextBatcher::PrimitiveBatch* OvTextBatcher::getFontBatch(const OvFontFormat* format) const
 {
+  flushRemovedEntries();
   auto found = mFontBatches.find(format);
   return found == mFontBatches.end() ? nullptr : found->second;
 }
@@ -912,6 +972,7 @@ void OvTextBatcher::drawBatch(const PrimitiveBatch& batch, const RenderUniform& 
 
 void OvTextBatcher::render(const RenderUniform& uniform, const OvTransform* transform, OvGraphicsDevice& device) const
 {
+  flushRemovedEntries();
   device.setTransform(transform != nullptr ? *transform : OvTransform::getIdentity());
   drawBatch(*mFrameBatch, uniform, false, device);
   drawBatch(*mAnchorBatch, uniform, false, device);
@@ -923,6 +984,7 @@ void OvTextBatcher::render(const RenderUniform& uniform, const OvTransform* tran
 
 void OvTextBatcher::forceReupload() const
 {
+  flushRemovedEntries();
   if (mUseTextures) {
     for (unsigned i = 0; i < 3; ++i)
       textureModified(i);
@@ -930,14 +992,15 @@ void OvTextBatcher::forceReupload() const
   }
   for (const PrimitiveBatch* batch : {mFrameBatch, mAnchorBatch})
     if (batch->mBatcher->getNbEntries() > 0)
-      batch->mBatcher->setVerticesModified();
+      batch->mBatcher->getPrimitive()->editVertexBuffer(0)->setDataModified();
   for (const auto& entry : mFontBatches)
     if (entry.second->mBatcher->getNbEntries() > 0)
-      entry.second->mBatcher->setVerticesModified();
+      entry.second->mBatcher->getPrimitive()->editVertexBuffer(0)->setDataModified();
 }
 
 unsigned OvTextBatcher::getSize() const
 {
+  flushRemovedEntries();
   uint64_t size = uint64_t(sizeof(Info)) * mInfos.size();
   size += mFrameBatch->mBatcher->getSize() + mAnchorBatch->mBatcher->getSize();
   for (const auto& entry : mFontBatches)

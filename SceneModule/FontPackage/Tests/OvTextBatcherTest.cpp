@@ -227,30 +227,31 @@ TEST_F(OvTextBatcherTest, FramesPast16384TextsIndexTheirOwnVertices)
     SCOPED_TRACE(i);
     const OvTextBatcher::Info* info = batcher.getInfo(texts[i]);
     ASSERT_NE(info->mFrameEntry, nullptr);
-    EXPECT_EQ(info->mFrameEntry->mFirstVertex, 4 * i);
-    EXPECT_EQ(frames->getIndexBuffer()->getIndex(info->mFrameEntry->mFirstIndex), 4 * i + 2);
-    EXPECT_EQ(frames->getIndexBuffer()->getIndex(info->mFrameEntry->mFirstIndex + 5), 4 * i + 2);
+    EXPECT_EQ(info->mFrameEntry->mStartVertex, 4 * i);
+    EXPECT_EQ(frames->getIndexBuffer()->getIndex(info->mFrameEntry->mStartIndex), 4 * i + 2);
+    EXPECT_EQ(frames->getIndexBuffer()->getIndex(info->mFrameEntry->mStartIndex + 5), 4 * i + 2);
   }
-  // Removals leave holes that draw nothing, then the frames after them move down with their
-  // indices once the holes hold half of the vertices.
+  // Every removal moves the frames after it down at once, with their indices.
   auto expectOwnVertices = [&](const OvTextBatcher::Info* info) {
-    const uint32_t first = info->mFrameEntry->mFirstVertex;
+    const uint32_t first = info->mFrameEntry->mStartVertex;
     const uint32_t order[6] = {2, 0, 1, 1, 3, 2};
     for (uint32_t n = 0; n < 6; ++n)
-      EXPECT_EQ(frames->getIndexBuffer()->getIndex(info->mFrameEntry->mFirstIndex + n), first + order[n]);
+      EXPECT_EQ(frames->getIndexBuffer()->getIndex(info->mFrameEntry->mStartIndex + n), first + order[n]);
   };
   batcher.removeText(texts[3]);
-  EXPECT_EQ(frames->getIndexBuffer()->getIndex(6 * 3), 0u) << "the hole's indices are degenerate";
+  EXPECT_EQ(batcher.getInfo(texts[4])->mFrameEntry->mStartVertex, 12u) << "the next frame moved down";
+  expectOwnVertices(batcher.getInfo(texts[4]));
+  EXPECT_EQ(frames->getIndexBuffer()->getNbIndices(), 6 * (count - 1)) << "no hole is drawn";
   expectOwnVertices(batcher.getInfo(texts[count - 1]));
   for (unsigned i = 0; i < count / 2; i += 1)
     if (i != 3)
       batcher.removeText(texts[i]);
   EXPECT_EQ(batcher.getFrameBatch()->mBatcher->getNbEntries(), count - count / 2);
   const OvTextBatcher::Info* last = batcher.getInfo(texts[count - 1]);
-  EXPECT_EQ(last->mFrameEntry->mFirstVertex, 4 * (count - count / 2 - 1)) << "compacted";
+  EXPECT_EQ(last->mFrameEntry->mStartVertex, 4 * (count - count / 2 - 1)) << "compacted";
   expectOwnVertices(last);
   expectOwnVertices(batcher.getInfo(texts[count / 2]));
-  EXPECT_EQ(batcher.getInfo(texts[count / 2])->mFrameEntry->mFirstVertex, 0u);
+  EXPECT_EQ(batcher.getInfo(texts[count / 2])->mFrameEntry->mStartVertex, 0u);
   for (OvText* label : texts) {
     batcher.removeText(label);
     releaseObject(label);
@@ -304,6 +305,36 @@ TEST_F(OvTextBatcherTest, AFrameOfBorderTwoHasARimOfTwoPixels)
     EXPECT_TRUE(moved[(size_t(row) * cWidth + size_t(right + 5)) * 4] > 200) << "rim moved right";
     batcher.removeText(label);
     EXPECT_EQ(countInked(draw(batcher)), 0u);
+  }
+}
+
+TEST_F(OvTextBatcherTest, TextsRemovedBetweenOthersLeaveExactlyTheLivingOnesDrawn)
+{
+  for (OvTextBatcher::TextureUpdateMode mode : {OvTextBatcher::eNoTextureUpdate, OvTextBatcher::eForceTextureUpdate}) {
+    SCOPED_TRACE(mode == OvTextBatcher::eNoTextureUpdate ? "vertex attributes" : "data textures");
+    OvTextBatcher::TextStyle style;
+    style.mBackgroundEnabled = true;
+    style.mBackgroundColor = rgba(0, 0, 255, 255);
+    OvText* a = text("Ab", -0.5, 0.5);
+    OvText* b = text("Cd", 0.0, 0.0);
+    OvText* c = text("Ef", 0.5, -0.5);
+    OvText* d = text("Gh", -0.5, -0.5);
+    OvTextBatcher batcher(0.0f, mode);
+    for (OvText* t : {a, b, c})
+      ASSERT_NE(batcher.addText(t, style), nullptr);
+    // Removed first and in the middle, then another one added behind them.
+    batcher.removeText(b);
+    batcher.removeText(a);
+    ASSERT_NE(batcher.addText(d, style), nullptr);
+    const std::vector<uint8_t> pixels = draw(batcher);
+    EXPECT_EQ(batcher.getFrameBatch()->mBatcher->getNbEntries(), 2u);
+    EXPECT_EQ(batcher.getInfo(c)->mFrameEntry->mStartVertex, 0u);
+    EXPECT_EQ(batcher.getInfo(d)->mFrameEntry->mStartVertex, 4u);
+    OvTextBatcher fresh(0.0f, mode);
+    for (OvText* t : {c, d})
+      ASSERT_NE(fresh.addText(t, style), nullptr);
+    EXPECT_EQ(pixels, draw(fresh));
+    EXPECT_GT(countInked(pixels), 20u);
   }
 }
 

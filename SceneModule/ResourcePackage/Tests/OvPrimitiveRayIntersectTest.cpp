@@ -1,4 +1,4 @@
-#include "MeshPackage/OvPrimitiveTools.h"
+#include "MeshToolsPackage/OvPrimitiveTools.h"
 #include "OvResourceTestSupport.h"
 #include "ResourcePackage/OvBQOTree.h"
 #include "ResourcePackage/OvIndexBuffer.h"

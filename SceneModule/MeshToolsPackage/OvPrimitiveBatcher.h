@@ -1,0 +1,110 @@
+#pragma once
+
+#include "OvSceneExport.h"
+
+#include "ObjectPackage/OvReferenceCounted.h"
+#include "ResourcePackage/OvPolygonIndexRange.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace OvGraphics {
+
+class OvPrimitive;
+class OvVertexFormat;
+
+// One growable primitive shared by many pieces of one polygon type and vertex format, drawn
+// with one call. Each piece is an entry: a run of consecutive vertices and a run of
+// consecutive indices. Entries lie back to back in the order they were added; removing one
+// moves the data behind it down at once (indices renumbered), so the primitive always covers
+// exactly the used vertices and indices, as polygon range 0. The owner writes an entry's
+// vertices and indices through its start pointers; the indices are absolute vertex numbers
+// of the shared buffer. New vertices and indices read zero until written (zero indices draw
+// degenerate triangles and lines). Memory never shrinks, only counts do.
+// Reference counted; not copyable (two copies would own the same entries and primitive).
+// One thread at a time.
+class OV_SCENE_API OvPrimitiveBatcher : public OvFoundation::OvReferenceCounted
+{
+public:
+  // Seven 32-bit words on a 32-bit system.
+  struct OV_SCENE_API Entry
+  {
+    Entry() = default;
+    explicit Entry(OvPrimitiveBatcher* batcher)
+      : mBatcher(batcher)
+    {
+    }
+
+    // Marks vertex buffer 0 modified; the address of vertex mStartVertex. Valid until the
+    // next addEntry or removeEntry of the batcher.
+    unsigned char* getStartVertexPtr();
+    // Null without an index buffer; otherwise marks it modified and returns the address of
+    // index mStartIndex.
+    unsigned char* getStartIndexPtr();
+    const OvPrimitive* getPrimitive() const;
+    bool operator<(const Entry& other) const { return mId < other.mId; }
+
+    OvPrimitiveBatcher* mBatcher = nullptr;
+    // Order of creation; never reused.
+    uint32_t mId = 0;
+    uint32_t mStartVertex = 0;
+    uint32_t mNbVertices = 0;
+    // Both 0 without an index buffer.
+    uint32_t mStartIndex = 0;
+    uint32_t mNbIndices = 0;
+    uint32_t mReserved = 0;
+  };
+
+  // indexSize 2 gives a static 16-bit index buffer, 4 a 32-bit one, anything else a
+  // sequential index buffer in place of a real one (range 0 then counts polygons). An index
+  // count of 0xFFFFFFFF takes the vertex count.
+  OvPrimitiveBatcher(OvPolygonIndexRange::OvPolygonType polygonType, OvVertexFormat* format, unsigned int indexSize,
+                     unsigned int vertices, unsigned int indices);
+  ~OvPrimitiveBatcher() override;
+  OvPrimitiveBatcher(const OvPrimitiveBatcher&) = delete;
+  OvPrimitiveBatcher& operator=(const OvPrimitiveBatcher&) = delete;
+
+  // The new entry at the end, owned by the batcher; null when a 16-bit batcher would pass
+  // vertex 65535, or the buffers cannot grow. The third argument is ignored.
+  Entry* addEntry(unsigned int vertices, unsigned int indices, unsigned int ignored = 0xFFFFFFFFu);
+  // Frees the entry's space, moving the later entries down; deletes the entry object when
+  // deleteEntry is true. An entry not in this batcher is ignored.
+  void removeEntry(Entry* entry, bool deleteEntry);
+
+  // The primitive's size plus one entry record per entry.
+  unsigned int getSize() const;
+  unsigned int getNbEntries() const { return unsigned(mEntries.size()); }
+  bool hasIndexBuffer() const { return mHasIndexBuffer; }
+  OvPrimitive* getPrimitive() { return mPrimitive; }
+  const OvPrimitive* getPrimitive() const { return mPrimitive; }
+  uint32_t getNbUsedVertices() const { return mNbUsedVertices; }
+  uint32_t getNbUsedIndices() const { return mNbUsedIndices; }
+
+protected:
+  // Grows the buffers for a reservation of that size; false when they cannot grow.
+  bool allocMemory(unsigned int vertices, unsigned int indices);
+
+private:
+  void updateRange();
+
+  std::vector<Entry*> mEntries;
+  OvPrimitive* mPrimitive = nullptr;
+  bool mHasIndexBuffer = false;
+  uint32_t mNbUsedVertices = 0;
+  uint32_t mNbUsedIndices = 0;
+  uint32_t mNextEntryId = 0;
+  // 2 or 4 with an index buffer, else 0.
+  uint32_t mIndexSize = 0;
+};
+
+// The base of batcher interfaces: no data, no operations.
+class OV_SCENE_API OvIPrimitiveBatcher : public OvFoundation::OvReferenceCounted
+{
+public:
+  OvIPrimitiveBatcher() = default;
+  OvIPrimitiveBatcher(const OvIPrimitiveBatcher&) = default;
+  OvIPrimitiveBatcher& operator=(const OvIPrimitiveBatcher&) = default;
+  ~OvIPrimitiveBatcher() override;
+};
+
+} // namespace OvGraphics

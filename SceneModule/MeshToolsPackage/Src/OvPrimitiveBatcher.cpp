@@ -1,0 +1,262 @@
+#include "MeshToolsPackage/OvPrimitiveBatcher.h"
+
+#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "ResourcePackage/OvIndexBuffer.h"
+#include "ResourcePackage/OvPolygonBuffer.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvSequentialIndexBuffer.h"
+#include "ResourcePackage/OvVertexBuffer.h"
+#include "ResourcePackage/OvVertexFormat.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace OvGraphics {
+
+namespace {
+
+unsigned char* batcherBufferBytes(const OvFoundation::OvRCPointer<OvFoundation::OvDataBuffer>& data)
+{
+  OvFoundation::OvDataBuffer* buffer = data.editPointer();
+  return buffer != nullptr ? buffer->editData() : nullptr;
+}
+
+// The polygons that n sequential vertices form for the type.
+uint32_t batcherPolygonCount(OvPolygonIndexRange::OvPolygonType type, uint32_t n)
+{
+  const int64_t v = n;
+  int64_t count = 0;
+  switch (type) {
+  case OvPolygonIndexRange::ePoints:
+    count = v;
+    break;
+  case OvPolygonIndexRange::eLines:
+    count = v / 2;
+    break;
+  case OvPolygonIndexRange::eLineStrip:
+    count = v - 1;
+    break;
+  case OvPolygonIndexRange::eLineLoop:
+    count = v;
+    break;
+  case OvPolygonIndexRange::eTriangles:
+    count = v / 3;
+    break;
+  case OvPolygonIndexRange::eTriangleStrip:
+  case OvPolygonIndexRange::eTriangleFan:
+    count = v - 2;
+    break;
+  case OvPolygonIndexRange::eQuads:
+    count = v / 4;
+    break;
+  case OvPolygonIndexRange::eQuadStrip:
+    count = (v - 2) / 2;
+    break;
+  default:
+    count = 0;
+    break;
+  }
+  return count < 0 ? 0u : uint32_t(count);
+}
+
+} // namespace
+
+unsigned char* OvPrimitiveBatcher::Entry::getStartVertexPtr()
+{
+  OvVertexBuffer* vertices = mBatcher->mPrimitive->editVertexBuffer(0);
+  if (vertices == nullptr)
+    return nullptr;
+  vertices->setDataModified();
+  unsigned char* data = batcherBufferBytes(vertices->getDataBuffer());
+  return data != nullptr ? data + size_t(mStartVertex) * vertices->getVertexSize() : nullptr;
+}
+
+unsigned char* OvPrimitiveBatcher::Entry::getStartIndexPtr()
+{
+  if (!mBatcher->mHasIndexBuffer)
+    return nullptr;
+  OvIndexBuffer* indices = mBatcher->mPrimitive->editIndexBuffer();
+  if (indices == nullptr)
+    return nullptr;
+  indices->setDataModified();
+  unsigned char* data = batcherBufferBytes(indices->getDataBuffer());
+  return data != nullptr ? data + size_t(mStartIndex) * mBatcher->mIndexSize : nullptr;
+}
+
+const OvPrimitive* OvPrimitiveBatcher::Entry::getPrimitive() const
+{
+  return mBatcher != nullptr ? mBatcher->mPrimitive : nullptr;
+}
+
+OvPrimitiveBatcher::OvPrimitiveBatcher(OvPolygonIndexRange::OvPolygonType polygonType, OvVertexFormat* format,
+                                       unsigned int indexSize, unsigned int vertices, unsigned int indices)
+  : mPrimitive(OvPrimitive::create())
+{
+  mPrimitive->addReference();
+  OvVertexBuffer* vertexBuffer = OvVertexBuffer::create(format, vertices, false);
+  if (vertexBuffer != nullptr) {
+    vertexBuffer->setCreationPolicy(eLazy);
+    mPrimitive->setVertexBuffer(vertexBuffer);
+  }
+  const uint32_t nbIndices = indices == 0xFFFFFFFFu ? vertices : indices;
+  if (indexSize == 2 || indexSize == 4) {
+    mPrimitive->setIndexBuffer(
+        OvIndexBuffer::create(indexSize == 2 ? OvFoundation::UInt16 : OvFoundation::UInt32, nbIndices, true));
+    mHasIndexBuffer = true;
+    mIndexSize = indexSize;
+  } else {
+    mPrimitive->setIndexBuffer(OvSequentialIndexBuffer::create(0, 0));
+  }
+  OvPolygonBuffer* polygons = OvPolygonBuffer::create();
+  mPrimitive->setPolygonBuffer(polygons);
+  polygons->insertPolygonIndexRange(OvPolygonIndexRange(polygonType, 0, 0), 0xFFFFFFFFu);
+}
+
+OvPrimitiveBatcher::~OvPrimitiveBatcher()
+{
+  mPrimitive->removeReference();
+  mPrimitive->destroy(true);
+  for (Entry* entry : mEntries)
+    delete entry;
+  mEntries.clear();
+}
+
+bool OvPrimitiveBatcher::allocMemory(unsigned int vertices, unsigned int indices)
+{
+  OvVertexBuffer* vertexBuffer = mPrimitive->editVertexBuffer(0);
+  if (vertexBuffer == nullptr)
+    return false;
+  const uint64_t neededVertices = uint64_t(mNbUsedVertices) + vertices;
+  if (neededVertices >= vertexBuffer->getNbVertices() &&
+      !vertexBuffer->setNbVertices(uint32_t(std::min<uint64_t>(2 * neededVertices, 0xFFFFFFFFu)), false))
+    return false;
+  if (mHasIndexBuffer) {
+    OvIndexBuffer* indexBuffer = mPrimitive->editIndexBuffer();
+    const uint64_t neededIndices = uint64_t(mNbUsedIndices) + indices;
+    if (indexBuffer == nullptr)
+      return false;
+    if (neededIndices >= indexBuffer->getNbIndices()) {
+      uint64_t count = 2 * neededIndices;
+      if (mIndexSize == 2 && count < 0xFFFFu)
+        count = 0xFFFFu;
+      if (!indexBuffer->setNbIndices(uint32_t(std::min<uint64_t>(count, 0xFFFFFFFFu))))
+        return false;
+    }
+  }
+  return true;
+}
+
+OvPrimitiveBatcher::Entry* OvPrimitiveBatcher::addEntry(unsigned int vertices, unsigned int indices, unsigned int)
+{
+  const uint64_t vertexLimit = mIndexSize == 2 ? 0x10000u : 0xFFFFFFFFu;
+  if (uint64_t(mNbUsedVertices) + vertices > vertexLimit || uint64_t(mNbUsedIndices) + indices > 0x7FFFFFFFu)
+    return nullptr;
+  if (!allocMemory(vertices, indices))
+    return nullptr;
+  OvVertexBuffer* vertexBuffer = mPrimitive->editVertexBuffer(0);
+  // The new room reads zero until its owner writes it.
+  if (unsigned char* data = batcherBufferBytes(vertexBuffer->getDataBuffer()))
+    std::memset(data + size_t(mNbUsedVertices) * vertexBuffer->getVertexSize(), 0,
+                size_t(vertices) * vertexBuffer->getVertexSize());
+  Entry* entry = new Entry(this);
+  entry->mId = mNextEntryId++;
+  entry->mStartVertex = mNbUsedVertices;
+  entry->mNbVertices = vertices;
+  if (mHasIndexBuffer) {
+    entry->mStartIndex = mNbUsedIndices;
+    entry->mNbIndices = indices;
+    if (unsigned char* data = batcherBufferBytes(mPrimitive->getIndexBuffer()->getDataBuffer()))
+      std::memset(data + size_t(mNbUsedIndices) * mIndexSize, 0, size_t(indices) * mIndexSize);
+  }
+  mNbUsedVertices += vertices;
+  mNbUsedIndices += indices;
+  vertexBuffer->setDataModified();
+  updateRange();
+  if (mHasIndexBuffer)
+    mPrimitive->editIndexBuffer()->setDataModified();
+  mEntries.push_back(entry);
+  return entry;
+}
+
+void OvPrimitiveBatcher::removeEntry(Entry* entry, bool deleteEntry)
+{
+  if (entry == nullptr || entry->mBatcher != this)
+    return;
+  // Entries lie in the order of their start vertices (and ids): a binary search by id finds
+  // it, a linear one covers entries of no vertices sharing a start.
+  auto found = std::lower_bound(mEntries.begin(), mEntries.end(), entry,
+                                [](const Entry* a, const Entry* b) { return a->mId < b->mId; });
+  if (found == mEntries.end() || *found != entry)
+    found = std::find(mEntries.begin(), mEntries.end(), entry);
+  if (found == mEntries.end())
+    return;
+  const bool isLast = found + 1 == mEntries.end();
+  const uint32_t nbVertices = entry->mNbVertices;
+  const uint32_t nbIndices = entry->mNbIndices;
+
+  OvVertexBuffer* vertexBuffer = mPrimitive->editVertexBuffer(0);
+  vertexBuffer->setDataModified();
+  if (!isLast) {
+    const size_t vertexSize = vertexBuffer->getVertexSize();
+    if (unsigned char* data = batcherBufferBytes(vertexBuffer->getDataBuffer()))
+      std::memmove(data + size_t(entry->mStartVertex) * vertexSize,
+                   data + size_t(entry->mStartVertex + nbVertices) * vertexSize,
+                   size_t(mNbUsedVertices - entry->mStartVertex - nbVertices) * vertexSize);
+  }
+  vertexBuffer->setNbVertices(mNbUsedVertices - nbVertices, false);
+  mNbUsedVertices -= nbVertices;
+
+  if (mHasIndexBuffer) {
+    OvIndexBuffer* indexBuffer = mPrimitive->editIndexBuffer();
+    indexBuffer->setDataModified();
+    if (!isLast) {
+      unsigned char* data = batcherBufferBytes(indexBuffer->getDataBuffer());
+      const uint32_t from = entry->mStartIndex + nbIndices;
+      const uint32_t count = mNbUsedIndices - from;
+      if (data != nullptr && mIndexSize == 2) {
+        uint16_t* target = reinterpret_cast<uint16_t*>(data) + entry->mStartIndex;
+        const uint16_t* source = reinterpret_cast<const uint16_t*>(data) + from;
+        const uint16_t shift = uint16_t(nbVertices);
+        for (uint32_t i = 0; i < count; ++i)
+          target[i] = uint16_t(source[i] - shift);
+      } else if (data != nullptr) {
+        uint32_t* target = reinterpret_cast<uint32_t*>(data) + entry->mStartIndex;
+        const uint32_t* source = reinterpret_cast<const uint32_t*>(data) + from;
+        for (uint32_t i = 0; i < count; ++i)
+          target[i] = source[i] - nbVertices;
+      }
+    }
+    indexBuffer->setNbIndices(mNbUsedIndices - nbIndices);
+    mNbUsedIndices -= nbIndices;
+  }
+
+  if (!isLast)
+    for (auto later = found + 1; later != mEntries.end(); ++later) {
+      (*later)->mStartVertex -= nbVertices;
+      (*later)->mStartIndex -= nbIndices;
+    }
+  mEntries.erase(found);
+  if (deleteEntry)
+    delete entry;
+  updateRange();
+}
+
+void OvPrimitiveBatcher::updateRange()
+{
+  OvPolygonBuffer* polygons = mPrimitive->editPolygonBuffer();
+  if (polygons == nullptr || polygons->getNbPolygonIndexRanges() == 0)
+    return;
+  const OvPolygonIndexRange::OvPolygonType type = polygons->getPolygonIndexRange(0).getPolygonType();
+  const uint32_t count = mHasIndexBuffer ? mNbUsedIndices : batcherPolygonCount(type, mNbUsedVertices);
+  polygons->setPolygonIndexRange(OvPolygonIndexRange(type, 0, count), 0);
+}
+
+unsigned int OvPrimitiveBatcher::getSize() const
+{
+  const uint64_t size = uint64_t(mPrimitive->getSize()) + uint64_t(mEntries.size()) * sizeof(Entry);
+  return unsigned(std::min<uint64_t>(size, 0xFFFFFFFFu));
+}
+
+OvIPrimitiveBatcher::~OvIPrimitiveBatcher() = default;
+
+} // namespace OvGraphics

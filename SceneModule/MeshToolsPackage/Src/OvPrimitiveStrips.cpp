@@ -1,0 +1,141 @@
+#include "MeshToolsPackage/OvPrimitiveStrips.h"
+
+#include "MeshPackage/OvStripifier.h"
+#include "MeshToolsPackage/OvTriangleStripKit.h"
+#include "ResourcePackage/OvIndexBuffer.h"
+#include "ResourcePackage/OvPolygonBuffer.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvVertexBuffer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace OvGraphics {
+
+namespace {
+
+std::vector<uint32_t> stripsTrianglesOf(const OvPrimitive& primitive)
+{
+  std::vector<uint32_t> indices;
+  for (OvPrimitive::OvTriangleIterator it(primitive); it.isValid(); it.next()) {
+    uint32_t a = 0, b = 0, c = 0;
+    it.getCurrent(a, b, c);
+    indices.insert(indices.end(), {a, b, c});
+  }
+  return indices;
+}
+
+// Installs the indices and ranges on the primitive.
+void stripsInstall(OvPrimitive& primitive, const std::vector<uint32_t>& indices,
+                   const std::vector<OvPolygonIndexRange>& ranges)
+{
+  const uint32_t highest = indices.empty() ? 0 : *std::max_element(indices.begin(), indices.end());
+  const bool narrow = indices.size() <= 0xFFFFu && highest <= 0xFFFFu;
+  OvIndexBuffer* buffer =
+      OvIndexBuffer::create(narrow ? OvFoundation::UInt16 : OvFoundation::UInt32, uint32_t(indices.size()), true);
+  if (indices.empty()) {
+  } else if (narrow) {
+    std::vector<uint16_t> narrowIndices(indices.begin(), indices.end());
+    buffer->setIndices(0, narrowIndices.data(), uint32_t(narrowIndices.size()));
+  } else {
+    buffer->setIndices(0, indices.data(), uint32_t(indices.size()));
+  }
+  OvPolygonBuffer* polygons = OvPolygonBuffer::create();
+  for (const OvPolygonIndexRange& range : ranges)
+    polygons->insertPolygonIndexRange(range, 0xFFFFFFFFu);
+  primitive.setIndexBuffer(buffer);
+  primitive.setPolygonBuffer(polygons);
+}
+
+// Reorders the vertices of every buffer holding at least nbVertices: new vertex k is old
+// vertex oldOfNew[k].
+void stripsReorderVertices(OvPrimitive& primitive, const std::vector<uint32_t>& oldOfNew)
+{
+  const uint32_t nbVertices = uint32_t(oldOfNew.size());
+  std::vector<unsigned char> copy;
+  for (unsigned b = 0; b < primitive.getNbVertexBuffers(); ++b) {
+    OvVertexBuffer* buffer = primitive.editVertexBuffer(b);
+    if (buffer == nullptr || buffer->getNbVertices() < nbVertices || buffer->getVertexSize() == 0)
+      continue;
+    OvFoundation::OvDataBuffer* data = buffer->getDataBuffer().editPointer();
+    if (data == nullptr || data->editData() == nullptr)
+      continue;
+    const size_t size = buffer->getVertexSize();
+    unsigned char* bytes = data->editData();
+    copy.assign(bytes, bytes + size * nbVertices);
+    for (uint32_t k = 0; k < nbVertices; ++k)
+      std::memcpy(bytes + size * k, copy.data() + size * oldOfNew[k], size);
+    buffer->setDataModified();
+  }
+}
+
+} // namespace
+
+bool stripifyPrimitive(OvPrimitive* primitive)
+{
+  const std::vector<uint32_t> flat = stripsTrianglesOf(*primitive);
+  std::vector<OvFoundation::OvStripifier::OvTriangle> triangles(flat.size() / 3);
+  for (size_t t = 0; t < triangles.size(); ++t)
+    std::copy(flat.begin() + 3 * t, flat.begin() + 3 * t + 3, triangles[t].mIndices);
+  OvFoundation::OvStripifier stripifier;
+  stripifier.setTriangles(triangles);
+  stripifier.strip();
+  std::vector<uint32_t> indices;
+  std::vector<OvPolygonIndexRange> ranges;
+  for (const std::vector<unsigned int>& strip : stripifier.getTriangleStrips()) {
+    ranges.emplace_back(OvPolygonIndexRange::eTriangleStrip, uint32_t(indices.size()), uint32_t(strip.size()));
+    indices.insert(indices.end(), strip.begin(), strip.end());
+  }
+  const std::vector<OvFoundation::OvStripifier::OvTriangle>& rest = stripifier.getUnstripedTriangles();
+  if (!rest.empty()) {
+    ranges.emplace_back(OvPolygonIndexRange::eTriangles, uint32_t(indices.size()), uint32_t(3 * rest.size()));
+    for (const OvFoundation::OvStripifier::OvTriangle& t : rest)
+      indices.insert(indices.end(), t.mIndices, t.mIndices + 3);
+  }
+  stripsInstall(*primitive, indices, ranges);
+  return true;
+}
+
+bool NVstripifyPrimitive(OvPrimitive* primitive, bool remap, unsigned int cacheSize, bool stitchStrips,
+                         unsigned int minimumStripSize, bool listsOnly)
+{
+  namespace Kit = OvTriangleStripKit;
+  const std::vector<uint32_t> flat = stripsTrianglesOf(*primitive);
+  Kit::setCacheSize(cacheSize);
+  Kit::setStitchStrips(stitchStrips);
+  Kit::setMinStripSize(minimumStripSize);
+  Kit::setListsOnly(listsOnly);
+  Kit::OvPrimitiveGroup* groups = nullptr;
+  uint32_t nbGroups = 0;
+  if (!Kit::generateStrips(flat.data(), uint32_t(flat.size()), &groups, &nbGroups, false))
+    return false;
+  std::vector<uint32_t> oldOfNew;
+  const OvVertexBuffer* first = primitive->getVertexBuffer(0);
+  const uint32_t nbVertices = first != nullptr ? first->getNbVertices() : 0;
+  const bool inRange = std::all_of(flat.begin(), flat.end(), [nbVertices](uint32_t i) { return i < nbVertices; });
+  if (remap && inRange && nbVertices > 0) {
+    Kit::OvPrimitiveGroup* remapped = nullptr;
+    oldOfNew.resize(nbVertices);
+    Kit::remapIndices(groups, nbGroups, nbVertices, &remapped, oldOfNew.data());
+    Kit::freeGroups(groups, nbGroups);
+    groups = remapped;
+  }
+  std::vector<uint32_t> indices;
+  std::vector<OvPolygonIndexRange> ranges;
+  for (uint32_t g = 0; g < nbGroups; ++g) {
+    const Kit::OvPrimitiveGroup& group = groups[g];
+    const OvPolygonIndexRange::OvPolygonType type = group.mType == Kit::eList    ? OvPolygonIndexRange::eTriangles
+                                                    : group.mType == Kit::eStrip ? OvPolygonIndexRange::eTriangleStrip
+                                                                                 : OvPolygonIndexRange::eTriangleFan;
+    ranges.emplace_back(type, uint32_t(indices.size()), group.mNbIndices);
+    indices.insert(indices.end(), group.mIndices, group.mIndices + group.mNbIndices);
+  }
+  if (!oldOfNew.empty())
+    stripsReorderVertices(*primitive, oldOfNew);
+  stripsInstall(*primitive, indices, ranges);
+  Kit::freeGroups(groups, nbGroups);
+  return true;
+}
+
+} // namespace OvGraphics

@@ -1,0 +1,246 @@
+#include "MeshToolsPackage/OvPrimitiveBatcher.h"
+
+#include "ResourcePackage/OvIndexBuffer.h"
+#include "ResourcePackage/OvPolygonBuffer.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "ResourcePackage/OvVertexBuffer.h"
+#include "ResourcePackage/OvVertexFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <type_traits>
+#include <vector>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvPrimitiveBatcherTestCases {
+
+using namespace OvGraphics;
+
+namespace {
+
+static_assert(!std::is_copy_constructible<OvPrimitiveBatcher>::value, "two copies would own the same entries");
+static_assert(!std::is_copy_assignable<OvPrimitiveBatcher>::value, "two copies would own the same entries");
+
+// Writes entry e's vertices as their owner number and its indices as a fan over them.
+void fill(OvPrimitiveBatcher& batcher, OvPrimitiveBatcher::Entry& e, float owner)
+{
+  const uint32_t stride = batcher.getPrimitive()->getVertexBuffer(0)->getVertexSize();
+  unsigned char* vertex = e.getStartVertexPtr();
+  for (uint32_t v = 0; v < e.mNbVertices; ++v)
+    std::memcpy(vertex + v * stride, &owner, 4);
+  unsigned char* index = e.getStartIndexPtr();
+  const bool narrow = batcher.getPrimitive()->getIndexBuffer()->getIndexSize() == 2;
+  for (uint32_t i = 0; i < e.mNbIndices; ++i) {
+    const uint32_t value = e.mStartVertex + i % e.mNbVertices;
+    const uint16_t value16 = uint16_t(value);
+    if (narrow)
+      std::memcpy(index + 2 * i, &value16, 2);
+    else
+      std::memcpy(index + 4 * i, &value, 4);
+  }
+}
+
+float ownerOf(const OvPrimitive& primitive, uint32_t vertex)
+{
+  float value = 0.0f;
+  std::memcpy(&value, primitive.getVertexBuffer(0)->getVertex(vertex), 4);
+  return value;
+}
+
+uint32_t rangeCount(const OvPrimitiveBatcher& batcher)
+{
+  return batcher.getPrimitive()->getPolygonBuffer()->getPolygonIndexRange(0).getNbIndices();
+}
+
+TEST(OvPrimitiveBatcherTest, ConstructionGivesBuffersOfTheAskedSizes)
+{
+  OvPrimitiveBatcher batcher(OvPolygonIndexRange::eTriangles, OvVertexFormat::create("P2f"), 2, 32, 0xFFFFFFFFu);
+  const OvPrimitive& primitive = *batcher.getPrimitive();
+  EXPECT_TRUE(batcher.hasIndexBuffer());
+  EXPECT_EQ(primitive.getVertexBuffer(0)->getNbVertices(), 32u);
+  EXPECT_EQ(primitive.getIndexBuffer()->getNbIndices(), 32u);
+  EXPECT_EQ(primitive.getIndexBuffer()->getIndexSize(), 2u);
+  ASSERT_EQ(primitive.getPolygonBuffer()->getNbPolygonIndexRanges(), 1u);
+  EXPECT_EQ(primitive.getPolygonBuffer()->getPolygonIndexRange(0).getPolygonType(), OvPolygonIndexRange::eTriangles);
+  EXPECT_EQ(rangeCount(batcher), 0u);
+  EXPECT_EQ(batcher.getNbEntries(), 0u);
+}
+
+TEST(OvPrimitiveBatcherTest, BuffersGrowByDoublingAndSixteenBitIndicesJumpTo65535)
+{
+  struct Case
+  {
+    const char* name;
+    unsigned indexSize;
+    uint32_t indicesAfterFifth;
+    uint32_t indicesAfterSixth;
+  };
+  const Case cases[] = {{"16-bit", 2, 32, 65535}, {"32-bit", 4, 32, 72}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvPrimitiveBatcher batcher(OvPolygonIndexRange::eTriangles, OvVertexFormat::create("P2f"), c.indexSize, 32,
+                               0xFFFFFFFFu);
+    const OvPrimitive& primitive = *batcher.getPrimitive();
+    for (unsigned n = 1; n <= 8; ++n) {
+      ASSERT_NE(batcher.addEntry(4, 6, 0xFFFFFFFFu), nullptr);
+      if (n == 5) {
+        EXPECT_EQ(primitive.getIndexBuffer()->getNbIndices(), c.indicesAfterFifth);
+      } else if (n == 6) {
+        EXPECT_EQ(primitive.getIndexBuffer()->getNbIndices(), c.indicesAfterSixth);
+      } else if (n == 7) {
+        EXPECT_EQ(primitive.getVertexBuffer(0)->getNbVertices(), 32u);
+      }
+    }
+    EXPECT_EQ(primitive.getVertexBuffer(0)->getNbVertices(), 64u) << "the eighth needs 32 of 32";
+    EXPECT_EQ(rangeCount(batcher), 48u);
+    EXPECT_EQ(batcher.getNbEntries(), 8u);
+  }
+}
+
+TEST(OvPrimitiveBatcherTest, RemovalMovesLaterEntriesDownAndRenumbersTheirIndices)
+{
+  for (unsigned indexSize : {2u, 4u}) {
+    SCOPED_TRACE(indexSize);
+    OvPrimitiveBatcher batcher(OvPolygonIndexRange::eTriangles, OvVertexFormat::create("P2f"), indexSize, 4,
+                               0xFFFFFFFFu);
+    OvPrimitiveBatcher::Entry* e[3];
+    for (unsigned i = 0; i < 3; ++i) {
+      e[i] = batcher.addEntry(4, 6, 0xFFFFFFFFu);
+      ASSERT_NE(e[i], nullptr);
+      EXPECT_EQ(e[i]->mId, i);
+      fill(batcher, *e[i], float(i + 1));
+    }
+    EXPECT_TRUE(*e[0] < *e[1]);
+    batcher.removeEntry(e[1], true);
+    const OvPrimitive& primitive = *batcher.getPrimitive();
+    EXPECT_EQ(e[2]->mStartVertex, 4u);
+    EXPECT_EQ(e[2]->mStartIndex, 6u);
+    EXPECT_EQ(rangeCount(batcher), 12u);
+    EXPECT_EQ(primitive.getVertexBuffer(0)->getNbVertices(), 8u);
+    EXPECT_EQ(primitive.getIndexBuffer()->getNbIndices(), 12u);
+    for (uint32_t i = 0; i < 6; ++i) {
+      EXPECT_EQ(primitive.getIndexBuffer()->getIndex(6 + i), 4 + i % 4) << "indices less 4";
+      EXPECT_EQ(ownerOf(primitive, 4 + i % 4), 3.0f) << "the third's vertices moved down";
+    }
+    EXPECT_EQ(ownerOf(primitive, 0), 1.0f);
+    // The last goes without moving anything.
+    batcher.removeEntry(e[2], true);
+    EXPECT_EQ(e[0]->mStartVertex, 0u);
+    EXPECT_EQ(rangeCount(batcher), 6u);
+    EXPECT_EQ(primitive.getVertexBuffer(0)->getNbVertices(), 4u);
+    EXPECT_EQ(ownerOf(primitive, 3), 1.0f);
+    // Ids are never reused.
+    EXPECT_EQ(batcher.addEntry(1, 1, 0xFFFFFFFFu)->mId, 3u);
+  }
+}
+
+TEST(OvPrimitiveBatcherTest, EntriesStayContiguousThroughManyRemovals)
+{
+  OvPrimitiveBatcher batcher(OvPolygonIndexRange::eTriangles, OvVertexFormat::create("P2f"), 4, 4, 0xFFFFFFFFu);
+  std::vector<OvPrimitiveBatcher::Entry*> entries;
+  for (unsigned i = 0; i < 10; ++i) {
+    entries.push_back(batcher.addEntry(4, 6, 0xFFFFFFFFu));
+    ASSERT_NE(entries.back(), nullptr);
+    fill(batcher, *entries.back(), float(i));
+  }
+  const OvPrimitive& primitive = *batcher.getPrimitive();
+  EXPECT_EQ(rangeCount(batcher), 60u);
+  for (unsigned i : {9u, 1u, 3u, 5u, 7u, 2u})
+    batcher.removeEntry(entries[i], true);
+  EXPECT_EQ(batcher.getNbEntries(), 4u);
+  EXPECT_EQ(batcher.getNbUsedVertices(), 16u);
+  const unsigned live[4] = {0, 4, 6, 8};
+  for (unsigned n = 0; n < 4; ++n) {
+    SCOPED_TRACE(live[n]);
+    const OvPrimitiveBatcher::Entry& e = *entries[live[n]];
+    EXPECT_EQ(e.mStartVertex, 4 * n);
+    EXPECT_EQ(e.mStartIndex, 6 * n);
+    for (uint32_t i = 0; i < 6; ++i) {
+      const uint32_t vertex = primitive.getIndexBuffer()->getIndex(e.mStartIndex + i);
+      EXPECT_EQ(vertex, e.mStartVertex + i % 4);
+      EXPECT_EQ(ownerOf(primitive, vertex), float(live[n]));
+    }
+  }
+  EXPECT_EQ(rangeCount(batcher), 24u);
+  // A new entry is zero until written.
+  OvPrimitiveBatcher::Entry* fresh = batcher.addEntry(4, 6, 0xFFFFFFFFu);
+  EXPECT_EQ(ownerOf(primitive, fresh->mStartVertex + 3), 0.0f);
+  EXPECT_EQ(primitive.getIndexBuffer()->getIndex(fresh->mStartIndex + 5), 0u);
+  // An entry kept by its caller after removal is not removed twice.
+  OvPrimitiveBatcher::Entry* kept = entries[0];
+  batcher.removeEntry(kept, false);
+  batcher.removeEntry(kept, true);
+  EXPECT_EQ(batcher.getNbEntries(), 4u);
+}
+
+TEST(OvPrimitiveBatcherTest, SixteenBitIndicesAddressAtMost65536Vertices)
+{
+  OvPrimitiveBatcher batcher(OvPolygonIndexRange::eTriangles, OvVertexFormat::create("P2f"), 2, 32, 0xFFFFFFFFu);
+  EXPECT_NE(batcher.addEntry(65532, 6, 0xFFFFFFFFu), nullptr);
+  EXPECT_NE(batcher.addEntry(4, 6, 0xFFFFFFFFu), nullptr);
+  EXPECT_EQ(batcher.addEntry(4, 6, 0xFFFFFFFFu), nullptr) << "vertex 65536 has no 16-bit index";
+  EXPECT_EQ(batcher.getNbEntries(), 2u);
+  EXPECT_EQ(batcher.getNbUsedVertices(), 65536u);
+  OvPrimitiveBatcher wide(OvPolygonIndexRange::eLines, OvVertexFormat::create("P2f"), 4, 32, 0xFFFFFFFFu);
+  EXPECT_NE(wide.addEntry(65536, 2, 0xFFFFFFFFu), nullptr);
+  OvPrimitiveBatcher::Entry* past = wide.addEntry(2, 2, 0xFFFFFFFFu);
+  ASSERT_NE(past, nullptr);
+  const uint32_t first = past->mStartVertex;
+  std::memcpy(past->getStartIndexPtr(), &first, 4);
+  EXPECT_EQ(wide.getPrimitive()->getIndexBuffer()->getIndex(past->mStartIndex), 65536u);
+}
+
+TEST(OvPrimitiveBatcherTest, WithoutIndexBufferRangeZeroCountsPolygons)
+{
+  struct Case
+  {
+    const char* name;
+    OvPolygonIndexRange::OvPolygonType type;
+    uint32_t vertices;
+    uint32_t polygons;
+  };
+  const Case cases[] = {
+      {"points", OvPolygonIndexRange::ePoints, 7, 7},        {"lines", OvPolygonIndexRange::eLines, 7, 3},
+      {"line strip", OvPolygonIndexRange::eLineStrip, 7, 6}, {"line loop", OvPolygonIndexRange::eLineLoop, 7, 7},
+      {"triangles", OvPolygonIndexRange::eTriangles, 12, 4}, {"strip", OvPolygonIndexRange::eTriangleStrip, 7, 5},
+      {"fan", OvPolygonIndexRange::eTriangleFan, 1, 0},      {"quads", OvPolygonIndexRange::eQuads, 9, 2},
+      {"quad strip", OvPolygonIndexRange::eQuadStrip, 8, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvPrimitiveBatcher batcher(c.type, OvVertexFormat::create("P3f"), 1, 4, 0xFFFFFFFFu);
+    EXPECT_FALSE(batcher.hasIndexBuffer());
+    OvPrimitiveBatcher::Entry* entry = batcher.addEntry(c.vertices, 5, 0xFFFFFFFFu);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->getStartIndexPtr(), nullptr);
+    EXPECT_EQ(entry->mNbIndices, 0u);
+    EXPECT_NE(entry->getStartVertexPtr(), nullptr);
+    EXPECT_EQ(entry->getPrimitive(), batcher.getPrimitive());
+    EXPECT_EQ(rangeCount(batcher), c.polygons);
+  }
+}
+
+TEST(OvPrimitiveBatcherTest, SizeCountsThePrimitiveAndOneRecordPerEntry)
+{
+  OvPrimitiveBatcher batcher(OvPolygonIndexRange::eTriangles, OvVertexFormat::create("P2f"), 2, 32, 0xFFFFFFFFu);
+  batcher.addEntry(4, 6, 0xFFFFFFFFu);
+  batcher.addEntry(4, 6, 0xFFFFFFFFu);
+  EXPECT_EQ(batcher.getSize(), batcher.getPrimitive()->getSize() + 2 * sizeof(OvPrimitiveBatcher::Entry));
+}
+
+TEST(OvPrimitiveBatcherTest, ReferenceCountedBatcherEndsWithItsLastOwner)
+{
+  OvPrimitiveBatcher* batcher =
+      new OvPrimitiveBatcher(OvPolygonIndexRange::eLines, OvVertexFormat::create("P2f"), 2, 8, 0xFFFFFFFFu);
+  batcher->addReference();
+  OvPrimitive* primitive = batcher->getPrimitive();
+  primitive->addReference();
+  batcher->addEntry(2, 2, 0xFFFFFFFFu);
+  EXPECT_TRUE(batcher->removeReference());
+  EXPECT_EQ(primitive->getNbReferences(), 1u) << "the batcher let go of its primitive";
+  primitive->removeReference();
+}
+
+} // namespace
+} // namespace OvPrimitiveBatcherTestCases

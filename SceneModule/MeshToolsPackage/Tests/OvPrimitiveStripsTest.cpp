@@ -1,0 +1,258 @@
+#include "MeshToolsPackage/OvPrimitiveStrips.h"
+#include "MeshToolsPackage/OvTriangleStripKit.h"
+#include "MeshToolsPackage/Tests/OvMeshToolsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <numeric>
+#include <random>
+
+namespace OvPrimitiveStripsTestCases {
+
+using namespace OvGraphics;
+using namespace OvGraphics::Testing;
+
+namespace {
+
+class OvPrimitiveStripsTest : public OvMeshToolsTest
+{
+};
+
+struct Stripper
+{
+  const char* name;
+  std::function<bool(OvPrimitive*)> run;
+};
+
+const std::vector<Stripper>& strippers()
+{
+  static const std::vector<Stripper> all = {
+      {"stripifyPrimitive", [](OvPrimitive* p) { return stripifyPrimitive(p); }},
+      {"kit, stitched", [](OvPrimitive* p) { return NVstripifyPrimitive(p, false, 16, true, 0, false); }},
+      {"kit, stitched, remapped", [](OvPrimitive* p) { return NVstripifyPrimitive(p, true, 16, true, 0, false); }},
+      {"kit, separate strips", [](OvPrimitive* p) { return NVstripifyPrimitive(p, false, 16, false, 0, false); }},
+      {"kit, separate, remapped", [](OvPrimitive* p) { return NVstripifyPrimitive(p, true, 24, false, 3, false); }},
+      {"kit, minimum 4", [](OvPrimitive* p) { return NVstripifyPrimitive(p, false, 16, true, 4, false); }},
+      {"kit, lists only, remapped", [](OvPrimitive* p) { return NVstripifyPrimitive(p, true, 16, true, 0, true); }},
+  };
+  return all;
+}
+
+// A shuffled grid with a few loose triangles, some of them facing the other way.
+void awkwardMesh(std::vector<float>& positions, std::vector<uint32_t>& indices)
+{
+  gridMesh(9, 7, positions, indices);
+  std::vector<uint32_t> order(indices.size() / 3);
+  std::iota(order.begin(), order.end(), 0u);
+  std::mt19937 random(7);
+  std::shuffle(order.begin(), order.end(), random);
+  std::vector<uint32_t> shuffled;
+  for (uint32_t t : order)
+    shuffled.insert(shuffled.end(), indices.begin() + 3 * t, indices.begin() + 3 * t + 3);
+  indices = shuffled;
+  const uint32_t base = uint32_t(positions.size() / 3);
+  positions.insert(positions.end(), {20, 0, 1, 21, 0, 1, 20, 1, 1, 30, 0, 2, 30, 1, 2, 31, 0, 2});
+  indices.insert(indices.end(), {base, base + 1, base + 2, base + 3, base + 4, base + 5});
+}
+
+TEST_F(OvPrimitiveStripsTest, EveryWayDrawsTheSameTrianglesWithTheirWinding)
+{
+  std::vector<float> positions;
+  std::vector<uint32_t> indices;
+  awkwardMesh(positions, indices);
+  for (const Stripper& s : strippers()) {
+    SCOPED_TRACE(s.name);
+    OvPrimitiveHolder p(createTrianglePrimitive(positions, indices));
+    const auto before = drawnTriangles(*p);
+    ASSERT_TRUE(s.run(p.get()));
+    EXPECT_EQ(drawnTriangles(*p), before);
+    EXPECT_LT(indicesOf(*p).size(), indices.size() + 40) << "strips are no longer than lists";
+    // Ranges back to back from 0, covering the whole index buffer.
+    const OvPolygonBuffer& polygons = *p->getPolygonBuffer();
+    uint32_t running = 0;
+    for (const OvPolygonIndexRange& range : polygons.getPolygonIndexRanges()) {
+      EXPECT_EQ(range.getStartIndex(), running);
+      running += range.getNbIndices();
+    }
+    EXPECT_EQ(running, p->getIndexBuffer()->getNbIndices());
+    EXPECT_EQ(p->getIndexBuffer()->getIndexSize(), 2u);
+  }
+  EXPECT_TRUE(reports().empty());
+}
+
+TEST_F(OvPrimitiveStripsTest, RemappingReordersEveryVertexBufferInStep)
+{
+  std::vector<float> positions;
+  std::vector<uint32_t> indices;
+  awkwardMesh(positions, indices);
+  OvPrimitiveHolder p(createTrianglePrimitive(positions, indices));
+  const uint32_t n = p->getVertexBuffer(0)->getNbVertices();
+  OvVertexBuffer* colours = OvVertexBuffer::create(OvVertexFormat::create("C4B"), n, false);
+  for (uint32_t v = 0; v < n; ++v) {
+    const uint32_t tag = v * 2654435761u;
+    colours->setVertex(v, &tag);
+  }
+  p->insertVertexBuffer(colours, 1);
+  std::vector<std::array<float, 3>> positionOfTag(n);
+  for (uint32_t v = 0; v < n; ++v)
+    std::memcpy(positionOfTag[v].data(), &positions[3 * v], 12);
+  ASSERT_TRUE(NVstripifyPrimitive(p.get(), true, 16, true, 0, false));
+  const std::vector<uint32_t> out = indicesOf(*p);
+  EXPECT_EQ(out.front(), 0u) << "numbered in order of first use";
+  for (uint32_t v = 0; v < n; ++v) {
+    uint32_t tag = 0;
+    std::memcpy(&tag, p->getVertexBuffer(1)->getVertex(v), 4);
+    uint32_t original = 0;
+    while (original < n && original * 2654435761u != tag)
+      ++original;
+    ASSERT_LT(original, n);
+    std::array<float, 3> xyz{};
+    std::memcpy(xyz.data(), p->getVertexBuffer(0)->getVertex(v), 12);
+    EXPECT_EQ(xyz, positionOfTag[original]) << "vertex " << v << " kept its colour";
+  }
+}
+
+TEST_F(OvPrimitiveStripsTest, IndexTypeIsSixteenBitOnlyWhenCountAndIndicesFit)
+{
+  // A ribbon of m - 2 triangles over m vertices strips into one strip of m indices.
+  struct Case
+  {
+    const char* name;
+    uint32_t vertices;
+    uint32_t offset;
+    uint32_t indexSize;
+  };
+  const Case cases[] = {
+      {"65535 indices", 65535, 0, 2},
+      {"65536 indices", 65536, 0, 4},
+      {"few indices, one past 65535", 8, 70000, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<float> positions(size_t(c.vertices + c.offset) * 3, 0.0f);
+    for (uint32_t v = 0; v < c.vertices; ++v) {
+      positions[3 * (c.offset + v)] = float(v / 2);
+      positions[3 * (c.offset + v) + 1] = float(v % 2);
+    }
+    std::vector<uint32_t> indices;
+    for (uint32_t j = 0; j + 2 < c.vertices; ++j) {
+      const uint32_t a = c.offset + j;
+      if (j % 2 == 0)
+        indices.insert(indices.end(), {a, a + 1, a + 2});
+      else
+        indices.insert(indices.end(), {a + 1, a, a + 2});
+    }
+    for (const Stripper& s : {strippers()[0], strippers()[1]}) {
+      SCOPED_TRACE(s.name);
+      OvPrimitiveHolder p(createTrianglePrimitive(positions, indices));
+      ASSERT_TRUE(s.run(p.get()));
+      ASSERT_EQ(p->getPolygonBuffer()->getNbPolygonIndexRanges(), 1u);
+      EXPECT_EQ(p->getPolygonBuffer()->getPolygonIndexRange(0).getPolygonType(), OvPolygonIndexRange::eTriangleStrip);
+      EXPECT_EQ(p->getIndexBuffer()->getNbIndices(), c.vertices);
+      EXPECT_EQ(p->getIndexBuffer()->getIndexSize(), c.indexSize);
+    }
+  }
+}
+
+TEST_F(OvPrimitiveStripsTest, RangeShapesFollowTheOptions)
+{
+  std::vector<float> positions;
+  std::vector<uint32_t> indices;
+  awkwardMesh(positions, indices);
+  struct Case
+  {
+    const char* name;
+    std::function<bool(OvPrimitive*)> run;
+    std::function<void(const std::vector<OvPolygonIndexRange>&)> check;
+  };
+  const Case cases[] = {
+      {"stripifier: strips, then at most one list", [](OvPrimitive* p) { return stripifyPrimitive(p); },
+       [](const std::vector<OvPolygonIndexRange>& r) {
+         for (size_t i = 0; i + 1 < r.size(); ++i)
+           EXPECT_EQ(r[i].getPolygonType(), OvPolygonIndexRange::eTriangleStrip) << i;
+       }},
+      {"lists only: one Triangles range",
+       [](OvPrimitive* p) { return NVstripifyPrimitive(p, false, 16, true, 0, true); },
+       [](const std::vector<OvPolygonIndexRange>& r) {
+         ASSERT_EQ(r.size(), 1u);
+         EXPECT_EQ(r[0].getPolygonType(), OvPolygonIndexRange::eTriangles);
+         EXPECT_EQ(r[0].getNbIndices(), 3u * (9 * 7 * 2 + 2));
+       }},
+      {"stitched: one strip and the short ones as a list",
+       [](OvPrimitive* p) { return NVstripifyPrimitive(p, false, 16, true, 2, false); },
+       [](const std::vector<OvPolygonIndexRange>& r) {
+         ASSERT_EQ(r.size(), 2u);
+         EXPECT_EQ(r[0].getPolygonType(), OvPolygonIndexRange::eTriangleStrip);
+         EXPECT_EQ(r[1].getPolygonType(), OvPolygonIndexRange::eTriangles);
+         EXPECT_EQ(r[1].getNbIndices(), 6u) << "the two loose triangles";
+       }},
+      {"not stitched: several strips",
+       [](OvPrimitive* p) { return NVstripifyPrimitive(p, false, 16, false, 0, false); },
+       [](const std::vector<OvPolygonIndexRange>& r) {
+         EXPECT_GE(r.size(), 3u);
+         for (const OvPolygonIndexRange& range : r)
+           EXPECT_EQ(range.getPolygonType(), OvPolygonIndexRange::eTriangleStrip);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvPrimitiveHolder p(createTrianglePrimitive(positions, indices));
+    ASSERT_TRUE(c.run(p.get()));
+    c.check(p->getPolygonBuffer()->getPolygonIndexRanges());
+  }
+  // Every call sets all four settings.
+  EXPECT_EQ(OvTriangleStripKit::getCacheSize(), 16u);
+  EXPECT_FALSE(OvTriangleStripKit::getStitchStrips());
+  EXPECT_EQ(OvTriangleStripKit::getMinStripSize(), 0u);
+  EXPECT_FALSE(OvTriangleStripKit::getListsOnly());
+}
+
+TEST_F(OvPrimitiveStripsTest, PrimitiveWithoutTrianglesGetsEmptyBuffers)
+{
+  for (const Stripper& s : strippers()) {
+    SCOPED_TRACE(s.name);
+    OvPrimitiveHolder p(
+        createTrianglePrimitive({0, 0, 0, 1, 0, 0}, {0, 1}, OvFoundation::UInt32, OvPolygonIndexRange::eLines));
+    ASSERT_TRUE(s.run(p.get()));
+    EXPECT_EQ(p->getPolygonBuffer()->getNbPolygonIndexRanges(), 0u);
+    EXPECT_EQ(p->getIndexBuffer()->getNbIndices(), 0u);
+    EXPECT_EQ(p->getIndexBuffer()->getIndexSize(), 2u);
+  }
+}
+
+TEST(OvTriangleStripKitTest, GroupsValidateAndRemapInOrderOfFirstUse)
+{
+  const uint32_t triangles[] = {5, 6, 7, 7, 6, 8, 9, 3, 2};
+  OvTriangleStripKit::setListsOnly(false);
+  OvTriangleStripKit::setStitchStrips(false);
+  OvTriangleStripKit::setMinStripSize(0);
+  OvTriangleStripKit::OvPrimitiveGroup* groups = nullptr;
+  uint32_t nbGroups = 0;
+  ASSERT_TRUE(OvTriangleStripKit::generateStrips(triangles, 9, &groups, &nbGroups, true));
+  ASSERT_EQ(nbGroups, 2u);
+  EXPECT_EQ(groups[0].mType, OvTriangleStripKit::eStrip);
+  EXPECT_EQ(groups[0].mNbIndices + groups[1].mNbIndices, 7u) << "the two neighbours share one strip";
+  OvTriangleStripKit::OvPrimitiveGroup* remapped = nullptr;
+  uint32_t oldOfNew[10] = {};
+  OvTriangleStripKit::remapIndices(groups, nbGroups, 10, &remapped, oldOfNew);
+  std::vector<uint32_t> seen;
+  for (uint32_t g = 0; g < nbGroups; ++g)
+    for (uint32_t i = 0; i < remapped[g].mNbIndices; ++i) {
+      const uint32_t v = remapped[g].mIndices[i];
+      EXPECT_EQ(oldOfNew[v], groups[g].mIndices[i]);
+      if (std::find(seen.begin(), seen.end(), v) == seen.end()) {
+        EXPECT_EQ(v, seen.size()) << "new numbers come in order";
+        seen.push_back(v);
+      }
+    }
+  EXPECT_EQ(seen.size(), 7u);
+  EXPECT_EQ(oldOfNew[7], 0u) << "the unused vertices follow in their order";
+  EXPECT_EQ(oldOfNew[8], 1u);
+  EXPECT_EQ(oldOfNew[9], 4u);
+  OvTriangleStripKit::freeGroups(remapped, nbGroups);
+  OvTriangleStripKit::freeGroups(groups, nbGroups);
+}
+
+} // namespace
+} // namespace OvPrimitiveStripsTestCases

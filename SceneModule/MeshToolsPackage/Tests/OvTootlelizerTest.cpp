@@ -1,0 +1,264 @@
+#include "MeshToolsPackage/OvTootlelizer.h"
+#include "MeshToolsPackage/OvVertexCacheKit.h"
+#include "MeshToolsPackage/Tests/OvMeshToolsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <numeric>
+#include <random>
+
+namespace OvTootlelizerTestCases {
+
+using namespace OvGraphics;
+using namespace OvGraphics::Testing;
+namespace Kit = OvVertexCacheKit;
+
+namespace {
+
+class OvTootlelizerTest : public OvMeshToolsTest
+{
+};
+
+// Reads back the settings a tootlelize left.
+class OvInspectedTootlelizer : public OvTootlelizer
+{
+public:
+  const OvTootleSettings& settings() const { return mSettings; }
+};
+
+// A grid of w x h quads with its triangles shuffled.
+void shuffledGrid(unsigned w, unsigned h, std::vector<float>& positions, std::vector<uint32_t>& indices,
+                  unsigned seed = 3)
+{
+  gridMesh(w, h, positions, indices);
+  std::vector<uint32_t> order(indices.size() / 3);
+  std::iota(order.begin(), order.end(), 0u);
+  std::mt19937 random(seed);
+  std::shuffle(order.begin(), order.end(), random);
+  std::vector<uint32_t> shuffled;
+  for (uint32_t t : order)
+    shuffled.insert(shuffled.end(), indices.begin() + 3 * t, indices.begin() + 3 * t + 3);
+  indices = shuffled;
+}
+
+float acmr(const OvPrimitive& p)
+{
+  const std::vector<uint32_t> indices = indicesOf(p);
+  return Kit::measureCacheMissRatio(indices.data(), uint32_t(indices.size() / 3), p.getVertexBuffer(0)->getNbVertices(),
+                                    16);
+}
+
+TEST_F(OvTootlelizerTest, DefaultsTakeTheFastPathAndKeepTheTriangles)
+{
+  const OvTootlelizer::OvTootleSettings defaults;
+  EXPECT_EQ(defaults.mCacheSize, 16u);
+  EXPECT_EQ(defaults.mAlpha, 0.75f);
+  EXPECT_EQ(defaults.mVCacheOptimizer, OvTootlelizer::eVCacheAutomatic);
+  EXPECT_EQ(defaults.mOverdrawOptimizer, OvTootlelizer::eOverdrawFast);
+  EXPECT_TRUE(defaults.mOptimizeVertexMemory);
+  EXPECT_FALSE(defaults.mClockwise);
+
+  std::vector<float> positions;
+  std::vector<uint32_t> indices;
+  shuffledGrid(30, 20, positions, indices);
+  OvPrimitiveHolder p(createTrianglePrimitive(positions, indices));
+  const auto before = drawnTriangles(*p);
+  const float missesBefore = acmr(*p);
+  ASSERT_TRUE(tootlelizePrimitive(p.get()));
+  EXPECT_EQ(drawnTriangles(*p), before);
+  EXPECT_LT(acmr(*p), 0.75f * missesBefore);
+  EXPECT_FALSE(Kit::isInitialized()) << "cleaned up";
+  // Vertices in order of first use.
+  const std::vector<uint32_t> out = indicesOf(*p);
+  uint32_t next = 0;
+  for (uint32_t i : out) {
+    EXPECT_LE(i, next);
+    next = std::max(next, i + 1);
+  }
+  EXPECT_TRUE(reports().empty());
+}
+
+TEST_F(OvTootlelizerTest, SettingsChooseTheKitCall)
+{
+  std::vector<float> positions;
+  std::vector<uint32_t> indices;
+  shuffledGrid(12, 9, positions, indices);
+  const uint32_t nbFaces = uint32_t(indices.size() / 3);
+  const uint32_t nbVertices = uint32_t(positions.size() / 3);
+  struct Case
+  {
+    const char* name;
+    OvTootlelizer::OvVCacheOptimizer cache;
+    OvTootlelizer::OvOverdrawOptimizer overdraw;
+    std::function<Kit::OvKitResult(uint32_t*)> reference;
+  };
+  const Case cases[] = {
+      {"defaults: fast", OvTootlelizer::eVCacheAutomatic, OvTootlelizer::eOverdrawFast,
+       [&](uint32_t* out) {
+         return Kit::fastOptimize(positions.data(), indices.data(), nbVertices, nbFaces, 12, 16, Kit::eCounterClockwise,
+                                  out, nullptr, 0.75f);
+       }},
+      {"overdraw off: cache only", OvTootlelizer::eVCacheDirect3D, OvTootlelizer::eNoOverdrawOptimizer,
+       [&](uint32_t* out) { return Kit::optimizeVCache(indices.data(), nbFaces, nbVertices, 16, out, nullptr, 2); }},
+      {"Tipsify with the full overdraw", OvTootlelizer::eVCacheTipsy, OvTootlelizer::eOverdrawRaytrace,
+       [&](uint32_t* out) {
+         return Kit::optimize(positions.data(), indices.data(), nbVertices, nbFaces, 12, 16, nullptr, 0,
+                              Kit::eCounterClockwise, out, nullptr, 4, 3);
+       }},
+      {"strip order", OvTootlelizer::eVCacheLStrips, OvTootlelizer::eNoOverdrawOptimizer,
+       [&](uint32_t* out) { return Kit::optimizeVCache(indices.data(), nbFaces, nbVertices, 16, out, nullptr, 3); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvTootlelizer::OvTootleSettings settings;
+    settings.mVCacheOptimizer = c.cache;
+    settings.mOverdrawOptimizer = c.overdraw;
+    settings.mOptimizeVertexMemory = false;
+    OvTootlelizer tootlelizer;
+    tootlelizer.setSettings(settings);
+    OvPrimitiveHolder p(createTrianglePrimitive(positions, indices));
+    const OvVertexBuffer* vertices = p->getVertexBuffer(0);
+    ASSERT_TRUE(tootlelizer.tootlelize(p.get()));
+    EXPECT_EQ(p->getVertexBuffer(0), vertices) << "vertex memory off keeps buffer 0";
+    ASSERT_EQ(Kit::init(), Kit::eSuccess);
+    std::vector<uint32_t> expected(indices.size());
+    ASSERT_EQ(c.reference(expected.data()), Kit::eSuccess);
+    Kit::cleanup();
+    if (Kit::measureCacheMissRatio(expected.data(), nbFaces, nbVertices, 16) <=
+        Kit::measureCacheMissRatio(indices.data(), nbFaces, nbVertices, 16))
+      EXPECT_EQ(indicesOf(*p), expected);
+    else
+      EXPECT_EQ(indicesOf(*p), indices) << "a worse order is not taken";
+  }
+  // No vertex-cache optimiser: false at once, nothing changed.
+  OvTootlelizer::OvTootleSettings off;
+  off.mVCacheOptimizer = OvTootlelizer::eNoVCacheOptimizer;
+  OvTootlelizer tootlelizer;
+  tootlelizer.setSettings(off);
+  OvPrimitiveHolder p(createTrianglePrimitive(positions, indices));
+  const OvIndexBuffer* before = p->getIndexBuffer();
+  EXPECT_FALSE(tootlelizer.tootlelize(p.get()));
+  EXPECT_EQ(p->getIndexBuffer(), before);
+  EXPECT_FALSE(tootlelizer.tootlelize(nullptr));
+}
+
+TEST_F(OvTootlelizerTest, StripsAndFansBecomeOneTriangleList)
+{
+  std::vector<float> positions;
+  for (unsigned v = 0; v < 8; ++v)
+    positions.insert(positions.end(), {float(v / 2), float(v % 2), 0.0f});
+  OvPrimitiveHolder p(createTrianglePrimitive(positions, {0, 1, 2, 3, 4, 5, 6, 7, 0, 2, 4, 6}, OvFoundation::UInt16,
+                                              OvPolygonIndexRange::eTriangleStrip));
+  OvPolygonBuffer* polygons = OvPolygonBuffer::create();
+  polygons->insertPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::eTriangleStrip, 0, 8), 0xFFFFFFFFu);
+  polygons->insertPolygonIndexRange(OvPolygonIndexRange(OvPolygonIndexRange::eTriangleFan, 8, 4), 0xFFFFFFFFu);
+  p->setPolygonBuffer(polygons);
+  const auto before = drawnTriangles(*p);
+  ASSERT_TRUE(tootlelizePrimitive(p.get()));
+  EXPECT_EQ(drawnTriangles(*p), before);
+  ASSERT_EQ(p->getPolygonBuffer()->getNbPolygonIndexRanges(), 1u);
+  EXPECT_EQ(p->getPolygonBuffer()->getPolygonIndexRange(0),
+            OvPolygonIndexRange(OvPolygonIndexRange::eTriangles, 0, 24));
+  EXPECT_EQ(p->getIndexBuffer()->getIndexFormat().getBaseType(), OvFoundation::UInt32);
+  EXPECT_EQ(p->getIndexBuffer()->getNbIndices(), 24u);
+  EXPECT_TRUE(p->getIndexBuffer()->isStatic());
+}
+
+TEST_F(OvTootlelizerTest, ClockwisePrimitivesAreOptimisedClockwise)
+{
+  std::vector<float> positions;
+  std::vector<uint32_t> indices;
+  shuffledGrid(10, 10, positions, indices);
+  OvPrimitiveHolder p(createTrianglePrimitive(positions, indices));
+  p->setFaceMode(OvPrimitive::eClockwise);
+  OvInspectedTootlelizer tootlelizer;
+  OvTootlelizer::OvTootleSettings settings;
+  settings.mClockwise = false;
+  settings.mOptimizeVertexMemory = false;
+  tootlelizer.setSettings(settings);
+  ASSERT_TRUE(tootlelizer.tootlelize(p.get()));
+  EXPECT_TRUE(tootlelizer.settings().mClockwise);
+  p->setFaceMode(OvPrimitive::eCounterclockwise);
+  ASSERT_TRUE(tootlelizer.tootlelize(p.get()));
+  EXPECT_FALSE(tootlelizer.settings().mClockwise);
+  OvTootlelizer copy;
+  copy = tootlelizer;
+  EXPECT_EQ(copy.getObjectType().getName(), std::string("OvTootlelizer"));
+  EXPECT_EQ(OvTootlelizer::cast(&copy), &copy);
+}
+
+TEST_F(OvTootlelizerTest, VertexMemoryReordersEveryBufferInStep)
+{
+  std::vector<float> positions;
+  std::vector<uint32_t> indices;
+  shuffledGrid(8, 8, positions, indices);
+  OvPrimitiveHolder p(createTrianglePrimitive(positions, indices));
+  const uint32_t n = uint32_t(positions.size() / 3);
+  // Buffer 1 repeats each vertex's position: after the reorder it must still match buffer 0.
+  OvVertexBuffer* copy = OvVertexBuffer::create(OvVertexFormat::create("T03f"), n, false);
+  copy->setVertices(0, positions.data(), n);
+  p->insertVertexBuffer(copy, 1);
+  ASSERT_TRUE(tootlelizePrimitive(p.get()));
+  ASSERT_EQ(p->getNbVertexBuffers(), 2u);
+  for (uint32_t v = 0; v < n; ++v)
+    EXPECT_EQ(std::memcmp(p->getVertexBuffer(0)->getVertex(v), p->getVertexBuffer(1)->getVertex(v), 12), 0) << v;
+  EXPECT_NE(std::memcmp(p->getVertexBuffer(1)->getVertex(0), positions.data(), 12 * n), 0) << "reordered";
+}
+
+TEST_F(OvTootlelizerTest, IndicesPastTheVerticesAreReportedOnStandardError)
+{
+  OvPrimitiveHolder p(createTrianglePrimitive({0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2, 0, 2, 7}));
+  const OvIndexBuffer* before = p->getIndexBuffer();
+  const OvVertexBuffer* vertices = p->getVertexBuffer(0);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(tootlelizePrimitive(p.get()));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Tootle returned error: \n TOOTLE_INVALID_ARGS\n");
+  EXPECT_EQ(p->getIndexBuffer(), before);
+  EXPECT_EQ(p->getVertexBuffer(0), vertices);
+  EXPECT_FALSE(Kit::isInitialized());
+  EXPECT_TRUE(reports().empty()) << "nothing goes to the error handlers";
+}
+
+TEST(OvVertexCacheKitTest, EveryMethodPermutesTheTrianglesAndNeverMissesMore)
+{
+  std::vector<float> positions;
+  std::vector<uint32_t> grid;
+  gridMesh(25, 25, positions, grid);
+  std::vector<uint32_t> shuffled = grid;
+  {
+    std::vector<float> unused;
+    shuffledGrid(25, 25, unused, shuffled, 11);
+  }
+  const uint32_t nbFaces = uint32_t(grid.size() / 3);
+  const uint32_t nbVertices = uint32_t(positions.size() / 3);
+  EXPECT_EQ(Kit::optimizeVCache(grid.data(), nbFaces, nbVertices, 16, grid.data(), nullptr, 1), Kit::eNotInitialized);
+  ASSERT_EQ(Kit::init(), Kit::eSuccess);
+  for (int32_t method = 1; method <= 4; ++method)
+    for (const std::vector<uint32_t>* input : {&grid, &shuffled}) {
+      SCOPED_TRACE(method);
+      std::vector<uint32_t> out(input->size());
+      std::vector<uint32_t> remap(nbFaces);
+      ASSERT_EQ(Kit::optimizeVCache(input->data(), nbFaces, nbVertices, 16, out.data(), remap.data(), method),
+                Kit::eSuccess);
+      std::vector<uint32_t> sorted = remap;
+      std::sort(sorted.begin(), sorted.end());
+      std::vector<uint32_t> all(nbFaces);
+      std::iota(all.begin(), all.end(), 0u);
+      EXPECT_EQ(sorted, all);
+      for (uint32_t t = 0; t < nbFaces; ++t)
+        EXPECT_EQ(std::memcmp(&out[3 * t], &(*input)[3 * remap[t]], 12), 0);
+      const float shuffledMisses = Kit::measureCacheMissRatio(shuffled.data(), nbFaces, nbVertices, 16);
+      EXPECT_LT(Kit::measureCacheMissRatio(out.data(), nbFaces, nbVertices, 16), 0.8f * shuffledMisses);
+    }
+  std::vector<uint32_t> out(grid.size());
+  EXPECT_EQ(Kit::optimizeVCache(grid.data(), nbFaces, nbVertices - 1, 16, out.data(), nullptr, 1), Kit::eInvalidArgs);
+  EXPECT_EQ(Kit::fastOptimize(positions.data(), grid.data(), nbVertices, nbFaces, 12, 16, Kit::eClockwise, out.data(),
+                              nullptr, 1.0f),
+            Kit::eInvalidArgs)
+      << "alpha below 1";
+  Kit::cleanup();
+}
+
+} // namespace
+} // namespace OvTootlelizerTestCases

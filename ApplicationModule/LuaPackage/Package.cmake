@@ -13,6 +13,9 @@ target_compile_definitions(OvApplication PUBLIC LUABIND_USE_CXX11 BOOST_BIND_GLO
 if(OV_BUILD_FUZZERS)
   set(OV_LUABIND_SOURCES
       ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Src/OvScriptEngineBind1.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Src/OvScriptEngineBind2.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Src/OvScriptEngineBind3.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Src/OvScriptEngineBind4.cpp
       ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Src/OvLuaConverters.cpp
       ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Src/OvLuaValueTypes.cpp
       ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Src/OvScriptEngine.cpp)

@@ -245,8 +245,6 @@ void OvScriptEngine::bind()
   guardLuabindOrderOperators(mLuaState);
 }
 
-void OvScriptEngine::bind4() {}
-
 void OvScriptEngine::closeLuaState()
 {
   while (!mBoundInstances.empty())

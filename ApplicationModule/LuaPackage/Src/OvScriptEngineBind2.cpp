@@ -114,6 +114,7 @@ bool equalColors(const OvColor& a, const OvColor& b)
 // references a script cannot hand over.
 void rgbToHsv(float r, float g, float b, float& h, float& s, float& v)
 {
+  h = s = v = 0.0f;
   OvColor::convertRGBtoHSV(r, g, b, h, s, v);
 }
 // A hue outside [0, 360) with a saturation above 0 gives no colour: the results are then

@@ -561,3 +561,281 @@ TEST_F(OvLuaValueTypesTest, ResourceFunctionsAndInformation)
   engine().executeChunk("here = nil");
   engine().removeLuaVariable("folder");
 }
+
+// ---- Planes, rectangles, boxes and volumes
+
+TEST_F(OvLuaValueTypesTest, FourthRegistrationClassesAliasesAndConstants)
+{
+  for (const char* name :
+       {"Volumed", "Volumef", "Volumei", "Boxd", "Boxf", "Rectf", "Rectd", "Recti", "Planef", "Planed", "Planei"})
+    EXPECT_EQ("userdata", text(std::string("type(") + name + ")")) << name;
+  expectTexts({{"Box == Boxd", "true"},
+               {"Rect == Rectd", "true"},
+               {"Plane == Planed", "true"},
+               {"Volume == Volumed", "true"},
+               {"Boxd.eX .. Boxd.eY .. Boxd.eZ", "012"},
+               {"Boxf.eX .. Boxf.eY .. Boxf.eZ", "012"},
+               {"pcall(function() return Volumed.eX end)", "false"}});
+  expectFailures({"return Volumed()", "return Volumef()", "return Volumei()", "return Boxd(1)", "return Rectd(1, 2)",
+                  "return Planed(1, 2)"},
+                 "No matching overload");
+}
+
+TEST_F(OvLuaValueTypesTest, BoxesThroughTheirOwnAndTheirVolumeMembers)
+{
+  expectTexts({
+      {"Boxd()", "null"},
+      {"Boxd():isNull()", "true"},
+      {"Boxd(Vec3d(0, 0, 0), Vec3d(2, 2, 2))", "0 0 0 2 2 2"},
+      {"Boxf(Vec3f(1, 2, 3), Vec3f(0.5, 1, 1))", "1 2 3 0.5 1 1"},
+      {"Boxd(Vec3d(0, 0, 0), Vec3d(2, 2, 2)):contains(Vec3d(1, 1, 1))", "true"},
+      {"Boxd(Vec3d(0, 0, 0), Vec3d(2, 2, 2)):contains(Vec3d(1, 1, 1.5))", "false"},
+      {"Boxd(Vec3d(0, 0, 0), Vec3d(-1, 1, 1)):isInfinite()", "true"},
+      {"Boxd(Vec3d(0, 0, 0), Vec3d(2, 2, 2)):isFinite()", "true"},
+      {"(function() local b = Boxd(Vec3d(0, 0, 0), Vec3d(2, 2, 2)) b.state = 2 return b:isInfinite() end)()", "true"},
+      {"(function() local b = Boxd(Vec3d(0, 0, 0), Vec3d(2, 2, 2)) b.state = 0 return b end)()", "null"},
+      {"(function() local b = Boxd(Vec3d(0, 0, 0), Vec3d(2, 2, 2)) b.state = 7 return b end)()", "0 0 0 2 2 2"},
+      {"Boxd(Vec3d(1, 2, 3), Vec3d(2, 2, 2)):getCenter()", "1 2 3"},
+      {"Boxd(Vec3d(1, 2, 3), Vec3d(2, 4, 6)):getSize()", "2 4 6"},
+      {"(function() local b = Boxd(Vec3d(1, 2, 3), Vec3d(2, 2, 2)) b:getCenter().x = 9 return b:getCenter() end)()",
+       "1 2 3"},
+      {"(function() local b = Boxd() b:setMinMax(Vec3d(0, 0, 0), Vec3d(2, 4, 6)) return b end)()", "1 2 3 2 4 6"},
+      {"(function() local b = Boxd(Vec3d(0, 0, 0), Vec3d(2, 2, 2)) b:translate(Vec3d(1, 0, 0)) b:scale(Vec3d(2, 2, 2)) "
+       "return b end)()",
+       "2 0 0 4 4 4"},
+      {"(function() local b = Boxd(Vec3d(0, 0, 0), Vec3d(2, 2, 2)) b:setWidth(4) b:setHeight(6) b:setLength(8) "
+       "return b end)()",
+       "0 0 0 4 6 8"},
+      {"(function() local b = Boxd() b:setCenter(Vec3d(1, 1, 1)) b:setSize(Vec3d(2, 2, 2)) return b end)()",
+       "1 1 1 2 2 2"},
+      {"(function() local b = Boxd(Vec3d(0, 0, 0), Vec3d(2, 2, 2)) b:setPoint() return b:isPoint() end)()", "true"},
+      {"(function() local b = Boxd(Vec3d(0, 0, 0), Vec3d(2, 2, 2)) b:setNull() return b:isNull() end)()", "true"},
+      {"(function() local b = Boxd(Vec3d(0, 0, 0), Vec3d(2, 2, 2)) b:setInfinite() return b.state end)()", "2"},
+      {"Boxd(Vec3d(0, 0, 0), Vec3d(2, 4, 6)):getRect(Boxd.eZ)", "-1 -2 2 4"},
+      {"Boxd(Vec3d(0, 0, 0), Vec3d(2, 4, 6)):getRect(Boxd.eX)", "-2 -3 4 6"},
+      {"Boxd(Vec3d(0, 0, 0), Vec3d(2, 4, 6)):getRect(3)", "nan nan nan nan"},
+      {"Boxd(Vec3d(0, 0, 0), Vec3d(2, 4, 6)):getRect(-1)", "nan nan nan nan"},
+      {"Boxd(Vec3d(0, 0, 0), Vec3d(2, 2, 2)):getType()", "2"},
+      {"Boxd(Vec3d(0, 0, 0), Vec3d(2, 2, 2)):getIntersects(Boxd(Vec3d(0, 0, 0), Vec3d(1, 1, 1)))", "2"},
+      {"Boxd(Vec3d(0, 0, 0), Vec3d(2, 2, 2)):getIntersects(Boxd(Vec3d(5, 0, 0), Vec3d(1, 1, 1)))", "0"},
+      {"Boxd(Vec3d(0, 0, 0), Vec3d(2, 2, 2)):intersects(Rayd(Vec3d(-5, 0, 0), Vec3d(1, 0, 0)))", "4"},
+      {"Boxd():intersects(Rayd(Vec3d(-5, 0, 0), Vec3d(1, 0, 0)))", "-1"},
+      {"Boxf(Vec3f(0, 0, 0), Vec3f(2, 2, 2)):intersects(Rayf(Vec3f(-5, 0, 0), Vec3f(1, 0, 0)))", "4"},
+      {"(function() local b = Boxd(Vec3d(0, 0, 0), Vec3d(2, 2, 2)) b:merge(Boxd(Vec3d(3, 0, 0), Vec3d(2, 2, 2))) "
+       "return b end)()",
+       "1.5 0 0 5 2 2"},
+      {"(function() local m = Matrixd() m.translation = Vec3d(1, 2, 3) local b = Boxd() "
+       "b:localToWorld(Boxd(Vec3d(0, 0, 0), Vec3d(2, 2, 2)), m) return b end)()",
+       "1 2 3 2 2 2"},
+      {"(function() local m = Matrixd() m.translation = Vec3d(1, 2, 3) local b = Boxd() "
+       "b:worldToLocal(Boxd(Vec3d(1, 2, 3), Vec3d(2, 2, 2)), m) return b end)()",
+       "0 0 0 2 2 2"},
+      {"(function() local m = Matrixd() m.translation = Vec3d(1, 0, 0) local b = Boxd() "
+       "b:frameToFrame(Boxd(Vec3d(0, 0, 0), Vec3d(2, 2, 2)), m, Matrixd()) return b end)()",
+       "1 0 0 2 2 2"},
+  });
+  expectNumbers({{"Boxd(Vec3d(0, 0, 0), Vec3d(2, 2, 2)):getVolume()", 8},
+                 {"Boxd(Vec3d(0, 0, 0), Vec3d(1, 2, 3)):getArea()", 22},
+                 {"Boxd(Vec3d(0, 0, 0), Vec3d(2, 4, 4)):getRadius()", 3},
+                 {"Boxd(Vec3d(0, 0, 0), Vec3d(1, 2, 3)):getWidth()", 1},
+                 {"Boxd(Vec3d(0, 0, 0), Vec3d(1, 2, 3)):getHeight()", 2},
+                 {"Boxd(Vec3d(0, 0, 0), Vec3d(1, 2, 3)):getLength()", 3},
+                 {"Boxd(Vec3d(0, 0, 0), Vec3d(-1, 1, 1)):getWidth()", -1},
+                 {"Boxd(Vec3d(0, 0, 0), Vec3d(-1, 1, 1)):getVolume()", -1},
+                 {"Boxd(Vec3d(0, 0, 0), Vec3d(2, 2, 2)).state", 1}});
+  // A float box takes float vectors and matrices only.
+  expectFailures({"return Boxf(Vec3d(0, 0, 0), Vec3d(1, 1, 1))", "local b = Boxf() b:localToWorld(Boxf(), Matrixd())",
+                  "local b = Boxd() b:merge(Boxf())", "return Boxd():contains(Vec3f(0, 0, 0))"},
+                 "No matching overload");
+}
+
+TEST_F(OvLuaValueTypesTest, AddingBoxesGivesTheMergedBoxAndLeavesBothOperands)
+{
+  struct Case
+  {
+    const char* a;
+    const char* b;
+    const char* sum;
+  };
+  const Case cases[] = {
+      {"Boxd(Vec3d(0, 0, 0), Vec3d(2, 2, 2))", "Boxd(Vec3d(3, 0, 0), Vec3d(2, 2, 2))", "1.5 0 0 5 2 2"},
+      {"Boxd(Vec3d(0, 0, 0), Vec3d(2, 2, 2))", "Boxd()", "0 0 0 2 2 2"},
+      {"Boxd()", "Boxd(Vec3d(1, 1, 1), Vec3d(2, 2, 2))", "1 1 1 2 2 2"},
+      {"Boxd(Vec3d(0, 0, 0), Vec3d(2, 2, 2))", "Boxd(Vec3d(0, 0, 0), Vec3d(-1, -1, -1))", "inf"},
+      {"Boxf(Vec3f(0, 0, 0), Vec3f(2, 2, 2))", "Boxf(Vec3f(3, 0, 0), Vec3f(2, 2, 2))", "1.5 0 0 5 2 2"},
+  };
+  for (const Case& entry : cases) {
+    const std::string chunk = std::string("(function() local a, b = ") + entry.a + ", " + entry.b +
+                              " local before, other = tostring(a), tostring(b) local c = a + b "
+                              "assert(tostring(a) == before and tostring(b) == other and not rawequal(a, c)) "
+                              "if c:isInfinite() then return 'inf' end return c end)()";
+    EXPECT_EQ(entry.sum, text(chunk)) << entry.a << " + " << entry.b;
+  }
+  expectFailures({"return Boxd() + Boxf()", "return Boxd() + 1", "return 1 + Boxd()"}, "No");
+}
+
+TEST_F(OvLuaValueTypesTest, RectanglesAndPlanes)
+{
+  expectTexts({
+      {"Recti(1, 2, 3, 4)", "1 2 3 4"},
+      {"Recti()", "0 0 0 0"},
+      {"Rectd()", "nan nan nan nan"},
+      {"Rectf(0.5, 1, 2, 3)", "0.5 1 2 3"},
+      {"Recti(Vec2i(1, 2), Vec2i(3, 4)) == Recti(1, 2, 3, 4)", "true"},
+      {"Recti(Vec2i(1, 2), 3, 4) == Recti(1, 2, 3, 4)", "true"},
+      {"Recti(1, 2, 3, 4) == Recti(1, 2, 3, 5)", "false"},
+      {"Rectd() == Rectd()", "false"},
+      {"Rectd(Vec2d(1, 2), Vec2d(3, 4)).origin", "1 2"},
+      {"(function() local r = Rectd(1, 2, 3, 4) r.origin = Vec2d(5, 6) r.width = 7 r.height = 8 return r end)()",
+       "5 6 7 8"},
+      {"(function() local r = Rectd(1, 2, 3, 4) r.origin.x = 9 return r end)()", "1 2 3 4"},
+      {"Planed(0, 0, 2, 4)", "0 0 1 2"},
+      {"Planef(0, 0, 2, 4)", "0 0 1 2"},
+      {"Planei(0, 0, 1, 4)", "0 0 1 4"},
+      {"Planed()", "0 0 0 0"},
+      {"Planed(Vec3d(0, 0, 2), Vec3d(1, 1, 3))", "0 0 1 3"},
+      {"Planed(Vec3d(0, 0, 1), Vec3d(1, 0, 1), Vec3d(1, 1, 1))", "0 0 1 1"},
+      {"Planed(0, 0, 2, 4) == Planed(0, 0, 1, 2)", "true"},
+      {"Planed(0, 0, 2, 4) == Planed(0, 1, 0, 2)", "false"},
+      {"Planed(Vec3d(0, 0, 1), Vec3d(0, 0, 2)):projectPoint(Vec3d(1, 1, 5), Vec3d(0, 0, 1))", "1 1 2"},
+      {"Planed(Vec3d(0, 0, 1), Vec3d(0, 0, 2)):projectPoint(Vec3d(1, 1, 5), Vec3d(1, 0, 0))", "nan nan nan"},
+      {"(function() local p = Vec3d(0, 0, 0) local hit, behind = Planed(0, 0, 1, 2):intersectsRay(Vec3d(0, 0, 5), "
+       "Vec3d(0, 0, -1), p) return tostring(hit) .. ' ' .. tostring(behind) .. ' ' .. tostring(p) end)()",
+       "true false 0 0 2"},
+      {"(function() local p = Vec3d(0, 0, 0) local hit, behind = Planed(0, 0, 1, 2):intersectsRay(Vec3d(0, 0, 5), "
+       "Vec3d(0, 0, 1), p) return tostring(hit) .. ' ' .. tostring(behind) .. ' ' .. tostring(p) end)()",
+       "true true 0 0 2"},
+      {"(function() local p = Vec3d(7, 7, 7) local hit, behind = Planed(0, 0, 1, 2):intersectsRay(Vec3d(0, 0, 5), "
+       "Vec3d(1, 0, 0), p) return tostring(hit) .. ' ' .. tostring(behind) .. ' ' .. tostring(p) end)()",
+       "false false 7 7 7"},
+      {"(function() local p, d = Vec3d(0, 0, 0), Vec3d(0, 0, 0) local hit = Planed(0, 0, 1, 0):intersectsPlane("
+       "Planed(1, 0, 0, 0), p, d) return tostring(hit) .. ' ' .. tostring(p) .. ' ' .. tostring(d) end)()",
+       "true 0 0 0 0 1 0"},
+      {"(function() local p, d = Vec3d(9, 9, 9), Vec3d(0, 0, 0) local hit = Planed(0, 0, 1, 0):intersectsPlane("
+       "Planed(0, 0, 1, 3), p, d) return tostring(hit) .. ' ' .. tostring(p) end)()",
+       "false 9 9 9"},
+  });
+  expectNumbers({{"Recti().width", 0},
+                 {"Recti(1, 2, 3, 4).height", 4},
+                 {"Planed(0, 0, 2, 4):getDistanceTo(Vec3d(0, 0, 5))", 3},
+                 {"Planef(0, 0, 2, 4):getDistanceTo(Vec3f(0, 0, 5))", 3}});
+  // No Lua class holds 3D int vectors or int matrices: those members of the int classes
+  // match no call.
+  expectFailures({"return Planei(0, 0, 1, 2):getDistanceTo(Vec3d(0, 0, 5))",
+                  "return Planei(0, 0, 1, 2):projectPoint(Vec3d(0, 0, 5), Vec3d(0, 0, 1))",
+                  "return Planei(Vec3d(0, 0, 1), Vec3d(0, 0, 2))",
+                  "return Planed(0, 0, 1, 2):intersectsRay(Vec3d(0, 0, 5), Vec3d(0, 0, 1), Vec3d(0, 0, 0), true)",
+                  "return Planed(0, 0, 1, 2):intersectsRay(Vec3d(0, 0, 5), Vec3d(0, 0, 1))", "return Recti(1.5, 2)",
+                  "return Rectd(Vec2f(1, 2), Vec2f(3, 4))"},
+                 "No matching overload");
+}
+
+TEST_F(OvLuaValueTypesTest, IntVolumesAnswerWhatNeedsNoIntVectors)
+{
+  // An int volume reaches scripts only as a field; it is no box, so it is null.
+  engine().setLuaVariable("volume", OvField(OvFoundation::OvVolume<int>()));
+  expectTexts({{"volume:isNull()", "true"},
+               {"volume.state", "0"},
+               {"volume:getType()", "0"},
+               {"volume:getWidth()", "0"},
+               {"volume:isPoint()", "false"}});
+  expectFailures({"return volume:getCenter()", "volume:localToWorld(volume, Matrixd())"}, "No matching overload");
+  engine().removeLuaVariable("volume");
+}
+
+// ---- Every value type crosses between fields and Lua
+
+TEST_F(OvLuaValueTypesTest, ValueFieldsRoundTripAndWrongValuesNameTheClass)
+{
+  using namespace OvFoundation;
+  struct Case
+  {
+    const char* name;
+    OvField field;
+    // The text of the value in Lua, and whether the field read back holds the same value.
+    const char* luaText;
+    std::function<bool(const OvField&)> same;
+  };
+  auto equalTo = [](auto value) {
+    return [value](const OvField& f) {
+      return f.isOfType<decltype(value)>() && f.template getValue<decltype(value)>() == value;
+    };
+  };
+  OvMat4<double> moved;
+  moved.setTranslation(OvVec3<double>(1, 2, 3));
+  OvMat4<float> movedf;
+  movedf.setTranslation(OvVec3<float>(1, 2, 3));
+  const Case cases[] = {
+      {"Vec2i", OvField(OvVec2<int>(1, 2)), "1 2", equalTo(OvVec2<int>(1, 2))},
+      {"Vec2f", OvField(OvVec2<float>(1.5f, 2)), "1.5 2", equalTo(OvVec2<float>(1.5f, 2))},
+      {"Vec2d", OvField(OvVec2<double>(1.5, 2)), "1.5 2", equalTo(OvVec2<double>(1.5, 2))},
+      {"Vec3f", OvField(OvVec3<float>(1, 2, 3)), "1 2 3", equalTo(OvVec3<float>(1, 2, 3))},
+      {"Vec3d", OvField(OvVec3<double>(1, 2, 3)), "1 2 3", equalTo(OvVec3<double>(1, 2, 3))},
+      {"Recti", OvField(OvRect<int>(1, 2, 3, 4)), "1 2 3 4", equalTo(OvRect<int>(1, 2, 3, 4))},
+      {"Rectf", OvField(OvRect<float>(1, 2, 3, 4)), "1 2 3 4", equalTo(OvRect<float>(1, 2, 3, 4))},
+      {"Rectd", OvField(OvRect<double>(1, 2, 3, 4)), "1 2 3 4", equalTo(OvRect<double>(1, 2, 3, 4))},
+      {"Boxf", OvField(OvBox<float>(OvVec3<float>(1, 2, 3), OvVec3<float>(2, 2, 2))), "1 2 3 2 2 2",
+       equalTo(OvBox<float>(OvVec3<float>(1, 2, 3), OvVec3<float>(2, 2, 2)))},
+      {"Boxd", OvField(OvBox<double>(OvVec3<double>(1, 2, 3), OvVec3<double>(2, 2, 2))), "1 2 3 2 2 2",
+       equalTo(OvBox<double>(OvVec3<double>(1, 2, 3), OvVec3<double>(2, 2, 2)))},
+      {"Volumei", OvField(OvVolume<int>()), nullptr,
+       [](const OvField& f) { return f.isOfType<OvVolume<int>>() && f.getValue<OvVolume<int>>().isNull(); }},
+      {"Volumef", OvField(OvVolume<float>()), nullptr,
+       [](const OvField& f) { return f.isOfType<OvVolume<float>>() && f.getValue<OvVolume<float>>().isNull(); }},
+      {"Volumed", OvField(OvVolume<double>()), nullptr,
+       [](const OvField& f) { return f.isOfType<OvVolume<double>>() && f.getValue<OvVolume<double>>().isNull(); }},
+      {"Matrixf", OvField(movedf), "[ 1 0 0 1]\n[ 0 1 0 2]\n[ 0 0 1 3]\n[ 0 0 0 1]\n", equalTo(movedf)},
+      {"Matrixd", OvField(moved), "[ 1 0 0 1]\n[ 0 1 0 2]\n[ 0 0 1 3]\n[ 0 0 0 1]\n", equalTo(moved)},
+      {"Quatf", OvField(OvQuat<float>(0.5f, 0, 0, 1)), "0.5 0 0 1", equalTo(OvQuat<float>(0.5f, 0, 0, 1))},
+      {"Quatd", OvField(OvQuat<double>(0.5, 0, 0, 1)), "0.5 0 0 1", equalTo(OvQuat<double>(0.5, 0, 0, 1))},
+      {"Color", OvField(OvColor(1, 0.5f, 0, 1)), "1 0.5 0 1", equalTo(OvColor(1, 0.5f, 0, 1))},
+      {"Date", OvField(OvDate(2019, 2, 28)), "28/2/2019", equalTo(OvDate(2019, 2, 28))},
+      {"DateTime", OvField(OvDateTime(OvDate(2019, 2, 28), OvTime(7.5))), "28/2/2019 7.500",
+       equalTo(OvDateTime(OvDate(2019, 2, 28), OvTime(7.5)))},
+      {"Time", OvField(OvTime(7.5)), "7.500", equalTo(OvTime(7.5))},
+      {"URL", OvField(OvURL("http://host/a", OvURL::eURL)), "http://host/a",
+       equalTo(OvURL("http://host/a", OvURL::eURL))},
+  };
+  lua_State* L = state();
+  for (const Case& entry : cases) {
+    engine().setLuaVariable("crossing", entry.field);
+    if (entry.luaText != nullptr)
+      EXPECT_EQ(entry.luaText, text("crossing")) << entry.name;
+    std::vector<OvField> results;
+    ASSERT_TRUE(engine().executeChunktWithReturnValues("return crossing", results)) << entry.name;
+    ASSERT_EQ(1u, results.size()) << entry.name;
+    EXPECT_TRUE(entry.same(results[0])) << entry.name << " read back unhinted";
+
+    // Typed reads: the value itself, and a wrong value naming the bound class.
+    const std::type_info& type = entry.field.getRTTIType();
+    struct Read
+    {
+      const std::type_info* type;
+      OvField result;
+    } read{&type, OvField()};
+    auto typed = [](lua_State* S) -> int {
+      Read* r = static_cast<Read*>(lua_touserdata(S, 2));
+      OvLuaBinder binder(S);
+      r->result = binder.checkField(1, *r->type);
+      return 0;
+    };
+    lua_pushcfunction(L, typed);
+    lua_getglobal(L, "crossing");
+    lua_pushlightuserdata(L, &read);
+    ASSERT_EQ(0, lua_pcall(L, 2, 0, 0)) << entry.name << ": " << lua_tostring(L, -1);
+    EXPECT_TRUE(entry.same(read.result)) << entry.name << " read back typed";
+
+    for (const char* wrong : {"return 5", "return Vec3d(1, 2, 3) == nil and 1 or IntVector()"}) {
+      lua_pushcfunction(L, typed);
+      ASSERT_EQ(0, luaL_loadstring(L, wrong));
+      ASSERT_EQ(0, lua_pcall(L, 0, 1, 0));
+      lua_pushlightuserdata(L, &read);
+      ASSERT_NE(0, lua_pcall(L, 2, 0, 0)) << entry.name << " from " << wrong;
+      const std::string error = lua_tostring(L, -1);
+      lua_pop(L, 1);
+      EXPECT_NE(std::string::npos, error.find(std::string(entry.name) + " expected")) << entry.name << ": " << error;
+    }
+  }
+  engine().removeLuaVariable("crossing");
+  EXPECT_EQ(0, lua_gettop(L));
+}

@@ -243,6 +243,7 @@ void OvScriptEngine::bind()
   bind3();
   bind4();
   guardLuabindOrderOperators(mLuaState);
+  installFastMatrixProducts(mLuaState);
 }
 
 void OvScriptEngine::closeLuaState()

@@ -277,6 +277,47 @@ TEST_F(OvLuaValueTypesTest, MatrixOperatorsPropertiesAndFlags)
                  "No matching overload");
 }
 
+TEST_F(OvLuaValueTypesTest, MatrixProductsBehaveAsOtherInstancesOfTheirClass)
+{
+  ASSERT_TRUE(engine().executeChunk("m = Matrixd() m.translation = Vec3d(1, 2, 3) "
+                                    "mf = Matrixf() mf.translation = Vec3f(1, 2, 3)"));
+  expectTexts({
+      {"m * (m * Vec3d(0, 0, 0))", "2 4 6"},
+      {"(m * m) * Vec3d(0, 0, 0)", "2 4 6"},
+      {"(m * m) * (m * Vec3d(0, 0, 0))", "3 6 9"},
+      {"m * Vec3d(0, 0, 0) == Vec3d(1, 2, 3)", "true"},
+      {"Vec3d(1, 2, 3) == m * Vec3d(0, 0, 0)", "true"},
+      {"m * Vec3d(0, 0, 0) ~= Vec3d(1, 2, 4)", "true"},
+      {"(m * Vec3d(0, 0, 0)) + Vec3d(1, 1, 1)", "2 3 4"},
+      {"(m * Vec3d(0, 0, 0)):dot(Vec3d(1, 1, 1))", "6"},
+      {"(function() local v = m * Vec3d(0, 0, 0) v.x = 7 return v end)()", "7 2 3"},
+      {"(m * m).translation", "2 4 6"},
+      {"(function() local p = m * m p.translation = Vec3d(0, 0, 0) return p == Matrixd() end)()", "true"},
+      {"Rayd(m * Vec3d(0, 0, 0), Vec3d(0, 0, 1)).origin", "1 2 3"},
+      {"(m * m) == (m * m)", "true"},
+      {"mf * Vec3f(1, 1, 1)", "2 3 4"},
+      {"(mf * mf) * Vec3f(0, 0, 0)", "2 4 6"},
+      {"Matrixd() * Vec3d(1, 2, 3)", "1 2 3"},
+  });
+  // Results read back as fields of their type, and outlive collections.
+  std::vector<OvField> results;
+  ASSERT_TRUE(engine().executeChunktWithReturnValues("local r = {} for i = 1, 1000 do r[i] = m * Vec3d(i, 0, 0) end "
+                                                     "collectgarbage() collectgarbage() return r[1000], m * m",
+                                                     results));
+  ASSERT_EQ(2u, results.size());
+  ASSERT_TRUE(results[0].isOfType<OvFoundation::OvVec3<double>>());
+  EXPECT_EQ(OvFoundation::OvVec3<double>(1001, 2, 3), results[0].getValue<OvFoundation::OvVec3<double>>());
+  ASSERT_TRUE(results[1].isOfType<OvFoundation::OvMat4<double>>());
+  EXPECT_EQ(OvFoundation::OvVec3<double>(2, 4, 6),
+            results[1].getValue<OvFoundation::OvMat4<double>>().getTranslation());
+  // Operands of other classes still go to the bound overloads, and fail as they do.
+  expectFailures({"return m * 2", "return m * Vec3f(1, 2, 3)", "return m * mf", "return mf * m",
+                  "return m * Vec2d(1, 2)", "return (m * m) * nil"},
+                 "No matching overload");
+  expectFailures({"return (m * Vec3d(1, 2, 3)) * m"}, "No matching overload");
+  engine().executeChunk("m = nil mf = nil collectgarbage()");
+}
+
 TEST_F(OvLuaValueTypesTest, MatrixRotationOfAScaledMatrixIsDecomposed)
 {
   // A matrix scaled through C++ reaches the script as a field; its rotation comes from the

@@ -134,7 +134,15 @@ int guardedOperator(lua_State* L)
 {
   const char* name = lua_tostring(L, lua_upvalueindex(2));
   const bool left = definesOperator(L, 1, name);
-  if (!left && (isLuabindInstance(L, 1) || !definesOperator(L, 2, name))) {
+  if (!left && isLuabindInstance(L, 1)) {
+    // The library's own text for an instance whose class lacks the operator.
+    luabind::detail::class_rep* crep = luabindClass(L, 1);
+    lua_pushfstring(L, "class %s: no %s operator defined.", crep != nullptr ? crep->name() : "?", name);
+    lua_replace(L, 1);
+    lua_settop(L, 1);
+    return lua_error(L);
+  }
+  if (!left && !definesOperator(L, 2, name)) {
     lua_settop(L, 0);
     return luaL_error(L, "No such operator defined");
   }

@@ -471,6 +471,13 @@ TEST_F(OvLuaValueTypesTest, DatesTimesAndTheirCombination)
   expectNumbers({{"Time(1, 1, 1, 500):getTime()", 3661.5},
                  {"(Time(10) - Time(20)):getTime()", -10},
                  {"Time(90000):getTime()", 90000}});
+  // Out-of-range parts make values that say so, never a failure: dates outside the
+  // calendar and times beyond a day.
+  expectTexts({{"type(tostring(Date(2019, 13, 40)))", "string"},
+               {"type(tostring(Date(0, 0, 0)))", "string"},
+               {"type(tostring(DateTime(4294967295, 4294967295, 4294967295, 1, 1, 1, 1)))", "string"},
+               {"Time(4294967295, 0, 0, 0):getTime() > 86400", "true"},
+               {"Time(0, 0, 0, 1500)", "1.500"}});
   // The local time of day, within one day.
   const double now = number("(function() local t = Time(-1) t:setToNow() return t:getTime() end)()");
   EXPECT_GE(now, 0.0);

@@ -1,6 +1,7 @@
 // The second value-type registration of the script engine: URLs, colours, quaternions and
 // 4x4 matrices.
 
+#include "LuaPackage/OvLuaBinder.h"
 #include "LuaPackage/OvScriptEngine.h"
 #include "LuaPackage/Src/OvLuaBindSupport.h"
 
@@ -15,6 +16,7 @@
 #include <luabind/return_reference_to_policy.hpp>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 using namespace OvFoundation;
@@ -27,6 +29,29 @@ using OvLuaBindSupport::OvTextStream;
 using OvLuaBindSupport::streamText;
 
 // ---- URLs
+
+// Scheme constants from Lua numbers: the enumeration's values only (a number beyond them
+// would be no value of the enumeration at all).
+OvURL::OvSchemeType schemeOf(double number)
+{
+  const int32_t value = luaNumberToInt32(number);
+  if (!(number >= 0.0 && number <= static_cast<double>(OvURL::eLocalPath)))
+    throw std::invalid_argument("URL: invalid scheme type");
+  return static_cast<OvURL::OvSchemeType>(value);
+}
+void urlFromText(const luabind::argument& self, const std::string& text, double scheme)
+{
+  const OvURL::OvSchemeType type = schemeOf(scheme);
+  OvLuaBindSupport::adoptInstance(self, std::unique_ptr<OvURL>(new OvURL(text, type)));
+}
+bool urlFromString(OvURL& url, const std::string& text, double scheme)
+{
+  return url.fromString(text, schemeOf(scheme));
+}
+bool urlCheckScheme(const OvURL& url, double scheme)
+{
+  return url.checkScheme(schemeOf(scheme));
+}
 
 std::string urlText(const OvURL& url)
 {
@@ -49,7 +74,7 @@ luabind::scope bindURL()
 {
   using luabind::value;
   luabind::class_<OvURL> c("URL");
-  c.def(luabind::constructor<const std::string&, OvURL::OvSchemeType>())
+  c.def("__init", &urlFromText)
       .enum_("OvSchemeType")[value("eFile", OvURL::eFile), value("eHttp", OvURL::eHttp), value("eFtp", OvURL::eFtp),
                              value("eResource", OvURL::eResource), value("eURL", OvURL::eURL),
                              value("eLocalPath", OvURL::eLocalPath)]
@@ -77,9 +102,9 @@ luabind::scope bindURL()
       .def("getDirectory", &OvURL::getDirectory)
       .def("getLocalDirectory", &OvURL::getLocalDirectory)
       .def("getBasename", &OvURL::getBasename)
-      .def("fromString", &OvURL::fromString)
+      .def("fromString", &urlFromString)
       .def("fromLocalPath", &OvURL::fromLocalPath)
-      .def("checkScheme", &OvURL::checkScheme)
+      .def("checkScheme", &urlCheckScheme)
       .def("getAbsoluteURL", &OvURL::getAbsoluteURL)
       .def("setAbsoluteURL", &OvURL::setAbsoluteURL)
       .def("setRelativeURL", &OvURL::setRelativeURL, luabind::return_reference_to(_1))
@@ -93,6 +118,16 @@ luabind::scope bindURL()
 std::string colorText(const OvColor& color)
 {
   return streamText(color);
+}
+// The named colour with that alpha; a number that names no colour gives white, as the
+// colour's own constructor does for a name beyond its table.
+void colorFromName(const luabind::argument& self, double name, float alpha)
+{
+  const int32_t index = luaNumberToInt32(name);
+  std::unique_ptr<OvColor> color(index >= OvColor::eAqua && index <= OvColor::eYellow
+                                     ? new OvColor(static_cast<OvColor::OvColorName>(index), alpha)
+                                     : new OvColor(1.0f, 1.0f, 1.0f, alpha));
+  OvLuaBindSupport::adoptInstance(self, std::move(color));
 }
 OvColor addColors(const OvColor& a, const OvColor& b)
 {
@@ -131,7 +166,7 @@ luabind::scope bindColor()
   luabind::class_<OvColor> c("Color");
   c.def(luabind::constructor<float, float, float>())
       .def(luabind::constructor<float, float, float, float>())
-      .def(luabind::constructor<OvColor::OvColorName, float>())
+      .def("__init", &colorFromName)
       .enum_("OvColorName")
           [value("eAqua", OvColor::eAqua), value("eBlack", OvColor::eBlack), value("eBlue", OvColor::eBlue),
            value("eFuchsia", OvColor::eFuchsia), value("eGray", OvColor::eGray), value("eGreen", OvColor::eGreen),

@@ -393,6 +393,13 @@ TEST_F(OvLuaValueTypesTest, UrlMembers)
   EXPECT_NE("", failure("return URL.toString"));
   expectFailures({"return URL('a')", "return URL()", "return URL.getRelativeURL(URL('a', 4), URL('b', 4), 'c')"},
                  "No matching overload");
+  // Scheme numbers beyond the constants raise and build or change nothing.
+  expectFailures({"return URL('a', 99)", "return URL('a', -1)", "return URL('a', 0/0)",
+                  "return URL('a', URL.eURL):checkScheme(7)", "return URL('a', URL.eURL):fromString('b', 1e10)"},
+                 "invalid scheme type");
+  expectTexts({{"(function() local u = URL('http://h/a', URL.eURL) pcall(u.fromString, u, 'ftp://g/b', 9) "
+                "return u:toString() end)()",
+                "http://h/a"}});
   engine().removeLuaVariable("folder");
 }
 

@@ -13,9 +13,14 @@ target_compile_definitions(OvApplication PUBLIC LUABIND_USE_CXX11 BOOST_BIND_GLO
 if(OV_BUILD_FUZZERS)
   set(OV_LUABIND_SOURCES
       ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Src/OvScriptEngineBind1.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Src/OvScriptEngineBind2.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Src/OvScriptEngineBind3.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Src/OvScriptEngineBind4.cpp
       ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Src/OvLuaConverters.cpp
       ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Src/OvLuaValueTypes.cpp
-      ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Src/OvScriptEngine.cpp)
+      ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Src/OvScriptEngine.cpp
+      # Pushes a type descriptor to Lua through luabind itself.
+      ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Tests/OvLuaValueTypesTest.cpp)
   set_source_files_properties(${OV_LUABIND_SOURCES} PROPERTIES COMPILE_OPTIONS -fno-sanitize=alignment
                                                                SKIP_UNITY_BUILD_INCLUSION ON)
 endif()

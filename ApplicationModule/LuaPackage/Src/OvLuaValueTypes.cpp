@@ -3,6 +3,7 @@
 #include "LuaPackage/OvLuaBinder.h"
 
 #include "MathPackage/OvIntersectionPoint.h"
+#include "MathPackage/OvMat4.h"
 #include "MathPackage/OvRay.h"
 #include "MathPackage/OvWayPoint.h"
 #include "SystemPackage/OvDate.h"
@@ -29,6 +30,10 @@
 #include <luabind/luabind.hpp>
 
 #include <cstring>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <type_traits>
 
 using namespace OvFoundation;
 
@@ -129,7 +134,15 @@ int guardedOperator(lua_State* L)
 {
   const char* name = lua_tostring(L, lua_upvalueindex(2));
   const bool left = definesOperator(L, 1, name);
-  if (!left && (isLuabindInstance(L, 1) || !definesOperator(L, 2, name))) {
+  if (!left && isLuabindInstance(L, 1)) {
+    // The library's own text for an instance whose class lacks the operator.
+    luabind::detail::class_rep* crep = luabindClass(L, 1);
+    lua_pushfstring(L, "class %s: no %s operator defined.", crep != nullptr ? crep->name() : "?", name);
+    lua_replace(L, 1);
+    lua_settop(L, 1);
+    return lua_error(L);
+  }
+  if (!left && !definesOperator(L, 2, name)) {
     lua_settop(L, 0);
     return luaL_error(L, "No such operator defined");
   }
@@ -139,9 +152,175 @@ int guardedOperator(lua_State* L)
   return 1;
 }
 
+// The holder of a value that lives in its instance's own block, after the instance record:
+// one allocation for the whole instance (luabind's pointer holder costs two more, for the
+// holder and for the value). Only for trivially destructible values: such instances carry
+// no finalizer (see pushInlineValue), so the holder is never destroyed.
+template <typename T> class OvInlineValueHolder : public luabind::detail::instance_holder
+{
+public:
+  static_assert(std::is_trivially_copyable<T>::value && std::is_trivially_destructible<T>::value,
+                "values copied without throwing and dropped without destruction");
+
+  explicit OvInlineValueHolder(T* value)
+    : luabind::detail::instance_holder(false)
+    , mValue(value)
+  {
+  }
+  std::pair<void*, int> get(const luabind::detail::cast_graph& casts, luabind::detail::class_id target) const override
+  {
+    const luabind::detail::class_id own = luabind::detail::registered_class<T>::id;
+    if (target == own)
+      return std::pair<void*, int>(mValue, 0);
+    return casts.cast(mValue, own, target, own, mValue);
+  }
+  // The value never moves to C++ ownership: it lives in the Lua block.
+  void release() override { throw std::runtime_error("luabind: the holder does not allow ownership transfer"); }
+
+private:
+  T* mValue;
+};
+
+// A bound value class as the fast products see it: its luabind class and the two instance
+// metatables, luabind's own and a copy without "__gc".
+struct OvFastClass
+{
+  luabind::detail::class_rep* crep;
+  int metatable;
+  int plainMetatable;
+};
+
+// Pushes a new instance of the class holding a copy of the value, built as luabind builds
+// its instances (the instance record, the class table as user value) but with the value in
+// the same block and the class's metatable copy without "__gc": Lua then frees the block
+// without calling a finalizer, which has nothing to release (no holder allocation, a
+// trivially destructible value, no dependency). luabind recognises the instance by the
+// copy's first entry, as it does for its own instances.
+template <typename T> void pushInlineValue(lua_State* L, const OvFastClass& cls, const T& value)
+{
+  typedef luabind::detail::object_rep Record;
+  typedef OvInlineValueHolder<T> Holder;
+  static_assert(sizeof(Holder) <= 32, "the holder fits the instance record's buffer");
+  const size_t offset = (sizeof(Record) + alignof(T) - 1) / alignof(T) * alignof(T);
+  char* block = static_cast<char*>(lua_newuserdata(L, offset + sizeof(T)));
+  T* copy = new (block + offset) T(value);
+  Record* instance = new (block) Record(nullptr, cls.crep);
+  instance->set_instance(new (instance->allocate(sizeof(Holder))) Holder(copy));
+  cls.crep->get_table(L);
+  lua_setuservalue(L, -2);
+  lua_pushvalue(L, cls.plainMetatable);
+  lua_setmetatable(L, -2);
+}
+
+// The value held by the instance at `index` when it is an instance of the class (either of
+// its metatables); null otherwise.
+template <typename T> const T* instanceOfClass(lua_State* L, int index, const OvFastClass& cls)
+{
+  if (lua_type(L, index) != LUA_TUSERDATA || !lua_getmetatable(L, index))
+    return nullptr;
+  const bool same = lua_rawequal(L, -1, cls.metatable) != 0 || lua_rawequal(L, -1, cls.plainMetatable) != 0;
+  lua_pop(L, 1);
+  if (!same)
+    return nullptr;
+  const luabind::detail::object_rep* instance = static_cast<luabind::detail::object_rep*>(lua_touserdata(L, index));
+  return static_cast<const T*>(instance->get_instance(luabind::detail::registered_class<T>::id).first);
+}
+
+// Upvalues: the operator in place before; for the matrix class then the vector class, the
+// luabind class, its instance metatable and the metatable copy without "__gc".
+template <typename T> int fastMatrixProduct(lua_State* L)
+{
+  if (lua_gettop(L) == 2) {
+    const OvFastClass matrix = {static_cast<luabind::detail::class_rep*>(lua_touserdata(L, lua_upvalueindex(2))),
+                                lua_upvalueindex(3), lua_upvalueindex(4)};
+    if (const OvMat4<T>* m = instanceOfClass<OvMat4<T>>(L, 1, matrix)) {
+      const OvFastClass vector = {static_cast<luabind::detail::class_rep*>(lua_touserdata(L, lua_upvalueindex(5))),
+                                  lua_upvalueindex(6), lua_upvalueindex(7)};
+      if (const OvVec3<T>* v = instanceOfClass<OvVec3<T>>(L, 2, vector)) {
+        pushInlineValue(L, vector, *m * *v);
+        return 1;
+      }
+      if (const OvMat4<T>* n = instanceOfClass<OvMat4<T>>(L, 2, matrix)) {
+        pushInlineValue(L, matrix, *m * *n);
+        return 1;
+      }
+    }
+  }
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, 1);
+  return 1;
+}
+
+// Pushes the class, its instance metatable and that metatable's copy without "__gc" (made
+// once and kept in the metatable under "__ov_plain").
+void pushFastClass(lua_State* L, luabind::detail::class_rep* crep)
+{
+  lua_pushlightuserdata(L, crep);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, crep->metatable_ref());
+  const int metatable = lua_gettop(L);
+  lua_getfield(L, metatable, "__ov_plain");
+  if (lua_istable(L, -1))
+    return;
+  lua_pop(L, 1);
+  lua_newtable(L);
+  const int plain = lua_gettop(L);
+  lua_pushnil(L);
+  while (lua_next(L, metatable) != 0) {
+    const bool finalizer = lua_type(L, -2) == LUA_TSTRING && std::strcmp(lua_tostring(L, -2), "__gc") == 0;
+    if (finalizer) {
+      lua_pop(L, 1);
+      continue;
+    }
+    lua_pushvalue(L, -2);
+    lua_insert(L, -2);
+    lua_rawset(L, plain);
+  }
+  lua_pushvalue(L, plain);
+  lua_setfield(L, metatable, "__ov_plain");
+}
+
+template <typename T> void installFastMatrixProduct(lua_State* L, luabind::detail::class_registry* registry)
+{
+  luabind::detail::class_rep* matrix = registry->find_class(typeid(OvMat4<T>));
+  luabind::detail::class_rep* vector = registry->find_class(typeid(OvVec3<T>));
+  if (matrix == nullptr || vector == nullptr)
+    return;
+  const int top = lua_gettop(L);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, matrix->metatable_ref());
+  const int metatable = lua_gettop(L);
+  lua_getfield(L, metatable, "__ov_fast_product");
+  const bool installed = lua_toboolean(L, -1) != 0;
+  lua_pop(L, 1);
+  lua_getfield(L, metatable, "__mul");
+  if (!installed && lua_isfunction(L, -1)) {
+    // Marked first, so that the copy without "__gc" carries the mark and the product too.
+    lua_pushboolean(L, 1);
+    lua_setfield(L, metatable, "__ov_fast_product");
+    pushFastClass(L, matrix);
+    pushFastClass(L, vector);
+    lua_pushcclosure(L, &fastMatrixProduct<T>, 7);
+    lua_pushvalue(L, -1);
+    lua_setfield(L, metatable, "__mul");
+    lua_getfield(L, metatable, "__ov_plain");
+    lua_insert(L, -2);
+    lua_setfield(L, -2, "__mul");
+  }
+  lua_settop(L, top);
+}
+
 } // namespace
 
 namespace OvApplication {
+
+void installFastMatrixProducts(lua_State* L)
+{
+  luabind::detail::class_registry* registry = luabind::detail::class_registry::get_registry(L);
+  if (registry == nullptr)
+    return;
+  installFastMatrixProduct<double>(L, registry);
+  installFastMatrixProduct<float>(L, registry);
+}
 
 void guardLuabindOrderOperators(lua_State* L)
 {

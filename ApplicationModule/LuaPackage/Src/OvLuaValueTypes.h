@@ -21,4 +21,11 @@ const std::type_info* luabindInstanceType(lua_State* state, int index);
 // Run after the classes are registered.
 void guardLuabindOrderOperators(lua_State* state);
 
+// Products of a matrix with a 3D vector or a matrix of its precision ("Matrixd",
+// "Matrixf") computed without luabind's overload dispatch: the operands' classes are read
+// from their metatables and the result is pushed as a new instance whose holder sits in
+// the instance record. Any other operands go to the operator in place before. Run after
+// guardLuabindOrderOperators.
+void installFastMatrixProducts(lua_State* state);
+
 } // namespace OvApplication

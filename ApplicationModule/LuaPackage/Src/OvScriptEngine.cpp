@@ -243,11 +243,8 @@ void OvScriptEngine::bind()
   bind3();
   bind4();
   guardLuabindOrderOperators(mLuaState);
+  installFastMatrixProducts(mLuaState);
 }
-
-void OvScriptEngine::bind2() {}
-void OvScriptEngine::bind3() {}
-void OvScriptEngine::bind4() {}
 
 void OvScriptEngine::closeLuaState()
 {

@@ -298,6 +298,10 @@ TEST_F(OvScriptEngineTest, CallsMatchingNoOverloadFail)
         "return Vec3d(1, 2, 3) < nil", "return WayPointd() >= WayPointd()", "return nil / WayPointd()",
         "return 'a' .. Rayd(Vec3d(1, 0, 0), Vec3d(1, 0, 0))", "return 2 % Vec3d(1, 1, 1)", "return 1 - IntVector()"})
     EXPECT_NE(std::string::npos, failure(chunk).find("operator")) << chunk << ": " << failure(chunk);
+  // An instance whose class lacks the operator gets the library's text.
+  EXPECT_EQ("class Rayd: no __add operator defined.",
+            failure("return Rayd(Vec3d(0, 0, 0), Vec3d(1, 0, 0)) + Rayd(Vec3d(0, 0, 0), Vec3d(1, 0, 0))"));
+  EXPECT_EQ("class WayPointd: no __lt operator defined.", failure("return WayPointd() < WayPointd()"));
 }
 
 TEST_F(OvScriptEngineTest, IntegerVectorFailuresRaiseAndChangeNothing)

@@ -2,7 +2,8 @@
 // bound. Only a crash, a hang or a sanitizer report is a failure. Each input runs in a fresh
 // state under three bounds: a count hook that ends the chunk after a million instructions,
 // a memory budget on the state's allocator, and no reach outside the process (the
-// functions that touch files, the process or other programs, and the binding of reflected
+// functions that touch files, the process or other programs, the resource classes that
+// create, delete and inspect files and directories, and the binding of reflected
 // classes, whose objects scripts own, are removed from the state first).
 
 #include "LuaPackage/OvScriptEngine.h"
@@ -54,7 +55,8 @@ void prepareState(lua_State* L)
   gsAllocated = static_cast<size_t>(lua_gc(L, LUA_GCCOUNT, 0)) * 1024;
   lua_setallocf(L, &boundedAllocator, gsBaseData);
   luaL_dostring(L, "io = nil os = {time = os.time, clock = os.clock, date = os.date} dofile = nil loadfile = nil "
-                   "require = nil package = nil bindClass = nil debug = nil print = function() end");
+                   "require = nil package = nil bindClass = nil debug = nil print = function() end "
+                   "Resource = nil ResourceInformation = nil");
   lua_settop(L, 0);
   lua_sethook(L, &countHook, LUA_MASKCOUNT, cHookPeriod);
 }

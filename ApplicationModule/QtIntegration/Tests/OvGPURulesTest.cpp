@@ -113,8 +113,9 @@ TEST_F(OvGPURulesTest, RulesMatchTheBoardTheSystemAndTheApplication)
   for (const Case& c : cases) {
     const OvFoundation::OvApplicationSetting value = setting(c.name.toUtf8().constData());
     EXPECT_EQ(value.exist(), c.matches) << c.name.toStdString();
-    if (c.matches)
+    if (c.matches) {
       EXPECT_EQ(value.getValue(), 7) << c.name.toStdString();
+    }
   }
 }
 

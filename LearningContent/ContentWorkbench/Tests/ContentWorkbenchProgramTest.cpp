@@ -99,8 +99,9 @@ TEST_P(ContentWorkbenchProgramTest, TheLoginDialogDecidesHowTheProgramEnds)
   EXPECT_EQ(mProgram.waitForExit(), row.exitCode) << mProgram.output().constData();
   // With the shipped settings a start, a login and an end write nothing a user would have
   // to act on.
-  if (row.opensMainWindow)
+  if (row.opensMainWindow) {
     EXPECT_TRUE(reportsIn(mProgram.output()).isEmpty()) << mProgram.output().constData();
+  }
 
   const QByteArray output = mProgram.output() + mServer->getOutput();
   EXPECT_FALSE(output.contains(cPassword.toUtf8()));

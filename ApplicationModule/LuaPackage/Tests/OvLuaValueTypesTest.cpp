@@ -854,8 +854,9 @@ TEST_F(OvLuaValueTypesTest, ValueFieldsRoundTripAndWrongValuesNameTheClass)
   lua_State* L = state();
   for (const Case& entry : cases) {
     engine().setLuaVariable("crossing", entry.field);
-    if (entry.luaText != nullptr)
+    if (entry.luaText != nullptr) {
       EXPECT_EQ(entry.luaText, text("crossing")) << entry.name;
+    }
     std::vector<OvField> results;
     ASSERT_TRUE(engine().executeChunktWithReturnValues("return crossing", results)) << entry.name;
     ASSERT_EQ(1u, results.size()) << entry.name;

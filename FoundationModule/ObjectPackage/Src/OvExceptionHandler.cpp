@@ -39,16 +39,21 @@ bool OvExceptionHandler::accept(OvException* report)
 {
   if (report == nullptr)
     return false;
-  if (mOutputStream != nullptr && !mOutputStream->good())
-    return false;
-  std::ostream& out = mOutputStream != nullptr ? *mOutputStream : std::cerr;
-  out << *report;
+  {
+    // Reports come from any thread: one writes into the stream at a time.
+    std::lock_guard<std::mutex> lock(mStoreLock);
+    if (mOutputStream != nullptr && !mOutputStream->good())
+      return false;
+    std::ostream& out = mOutputStream != nullptr ? *mOutputStream : std::cerr;
+    out << *report;
+  }
   storeException(report);
   return true;
 }
 
 void OvExceptionHandler::setOutputStream(std::streambuf* buffer)
 {
+  std::lock_guard<std::mutex> lock(mStoreLock);
   delete mOutputStream;
   mOutputStream = new std::ostream(buffer);
 }

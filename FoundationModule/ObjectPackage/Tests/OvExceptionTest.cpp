@@ -9,6 +9,8 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 using namespace OvFoundation;
 
@@ -148,6 +150,30 @@ TEST_F(OvExceptionTest, HandlerKeepsTheLastReports)
 
   capture.handler->clear();
   EXPECT_EQ(0u, capture.handler->getNbExceptionStored());
+}
+
+TEST_F(OvExceptionTest, ReportsFromManyThreadsAreEachWrittenAndKeptWhole)
+{
+  const int cThreads = 8, cReports = 500;
+  OvCapturingHandler capture;
+  capture.handler->setMaxNbExceptionsStored(cThreads * cReports);
+  OvException::registerHandler(capture.handler, OvException::getType());
+  std::vector<std::thread> threads;
+  for (int t = 0; t < cThreads; ++t)
+    threads.emplace_back([t] {
+      for (int i = 0; i < cReports; ++i)
+        OvException::create("thread " + std::to_string(t) + " report " + std::to_string(i));
+    });
+  for (std::thread& thread : threads)
+    thread.join();
+
+  EXPECT_EQ(unsigned(cThreads * cReports), capture.handler->getNbExceptionStored());
+  // Every report's line is in the text, none torn by another's.
+  const std::string text = capture.text();
+  for (int t = 0; t < cThreads; ++t)
+    for (int i = 0; i < cReports; i += 97)
+      EXPECT_NE(std::string::npos, text.find("thread " + std::to_string(t) + " report " + std::to_string(i) + "\n"))
+          << t << " " << i;
 }
 
 TEST_F(OvExceptionTest, DeliveryReachesHandlersOfTheTypeAndItsParents)

@@ -3,6 +3,7 @@
 #include "SceneGraphPackage/OvGroupNode.h"
 #include "SceneGraphPackage/OvNode.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
+#include "SceneGraphPackage/OvNodeRendererContext.h"
 
 #include "MathPackage/OvBox.h"
 #include "ObjectPackage/OvType.h"
@@ -52,6 +53,13 @@ public:
     *mBound = OvFoundation::OvBox<double>(center, OvFoundation::OvVec3<double>(size, size, size));
     invalidateBound();
   }
+  // Renders its name into the log, when it has one.
+  void render(OvNodeRendererContext&) override
+  {
+    if (mLog != nullptr)
+      *mLog += getName() + " ";
+  }
+  std::string* mLog = nullptr;
   static int msLive;
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "SceneGraphPackage/OvNode.h"
 
+#include "MathPackage/OvBox.h"
 #include "OvSceneExport.h"
 
 #include <vector>
@@ -68,7 +69,7 @@ public:
 
 protected:
   OvGroupNode();
-  ~OvGroupNode() override = default;
+  ~OvGroupNode() override;
 
   // Detaches the group, then removes all children, destroying them when recursive.
   void finalize(bool recursive) override;
@@ -80,11 +81,16 @@ protected:
 private:
   // True when the node is this group, or stands on the way from this group to its root.
   bool isSelfOrAncestor(const OvNodeInterface* node) const;
+  // Rebuilds the bound box from the children's bounds.
+  void mergeChildBounds() const;
   void renumberFrom(std::size_t position);
 
   static bool msIsClassInitialized;
 
   std::vector<OvNodeInterface*> mChildren;
+  // The node's bound volume, held in the group itself so that a bound walk reads each
+  // group's box where it reads the group.
+  mutable OvFoundation::OvBox<double> mBox;
 };
 
 } // namespace OvScene

@@ -19,7 +19,13 @@ const char* const cGroupChildrenField = "children";
 
 OvGroupNode::OvGroupNode()
 {
-  mBound = new OvFoundation::OvBox<double>;
+  mBound = &mBox;
+}
+
+OvGroupNode::~OvGroupNode()
+{
+  // The box is a member: the node's destructor must not free it.
+  mBound = nullptr;
 }
 
 OvGroupNode* OvGroupNode::create()
@@ -43,12 +49,56 @@ OvNodeInterface* OvGroupNode::clone(bool recursive) const
 const OvFoundation::OvVolume<double>& OvGroupNode::getBound() const
 {
   if (!isBoundValid()) {
-    mBound->setNull();
-    for (const OvNodeInterface* child : mChildren)
-      mBound->merge(child->getBound());
+    mergeChildBounds();
     validateBound();
   }
-  return *mBound;
+  return mBox;
+}
+
+void OvGroupNode::mergeChildBounds() const
+{
+  // Finite box children, the usual case, are merged through their corners in one pass; any
+  // other bound goes through the volume's own merge. The union is the same either way.
+  typedef OvFoundation::OvBox<double> OvBoxd;
+  typedef OvFoundation::OvVec3<double> OvVec3d;
+  OvBoxd& box = mBox;
+  box.setNull();
+  const OvBoxd* single = nullptr;
+  unsigned nbBoxes = 0;
+  OvVec3d low;
+  OvVec3d high;
+  // The children lie apart in memory: they are all asked for at once before the first is read.
+  for (const OvNodeInterface* child : mChildren)
+    __builtin_prefetch(child);
+  for (const OvNodeInterface* child : mChildren) {
+    const OvFoundation::OvVolume<double>& bound = child->getBound();
+    if (bound.getType() != OvFoundation::eBox ||
+        static_cast<const OvBoxd&>(bound).OvBoxd::getState() != OvFoundation::eFinite) {
+      box.merge(bound);
+      continue;
+    }
+    const OvBoxd& childBox = static_cast<const OvBoxd&>(bound);
+    const OvVec3d childLow = childBox.OvBoxd::getMinimum();
+    const OvVec3d childHigh = childBox.OvBoxd::getMaximum();
+    if (nbBoxes++ == 0) {
+      single = &childBox;
+      low = childLow;
+      high = childHigh;
+      continue;
+    }
+    low = OvVec3d::getMinimum(low, childLow);
+    high = OvVec3d::getMaximum(high, childHigh);
+  }
+  if (nbBoxes == 0 || box.getState() == OvFoundation::eInfinite)
+    return;
+  if (nbBoxes == 1) {
+    // One box is kept as it is, centre and extents unchanged.
+    box.merge(*single);
+    return;
+  }
+  const OvBoxd merged(OvVec3d(low.x * 0.5 + high.x * 0.5, low.y * 0.5 + high.y * 0.5, low.z * 0.5 + high.z * 0.5),
+                      high - low);
+  box.merge(merged);
 }
 
 void OvGroupNode::setScene(OvNodeInterface* scene)

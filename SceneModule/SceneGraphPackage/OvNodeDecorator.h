@@ -131,7 +131,8 @@ protected:
   OvNodeDecorator(const OvNodeDecorator& other);
   ~OvNodeDecorator() override = default;
 
-  // Uninstalls from the former node, stores the new one and installs on it.
+  // Uninstalls from the former node, stores the new one and installs on it. A node whose
+  // chain holds this decorator already is refused (nothing changes).
   virtual void setDecoratedNode(OvNodeInterface* node);
 
   void setTopDecorator(OvNodeInterface* decorator) override;

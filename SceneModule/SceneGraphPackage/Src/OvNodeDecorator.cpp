@@ -141,6 +141,14 @@ void OvNodeDecorator::uninstallDecoratedNodeConnection()
 
 void OvNodeDecorator::setDecoratedNode(OvNodeInterface* node)
 {
+  // A decorator inside the chain it would wrap (a file can name one so) would make every
+  // passed-on operation endless: it is refused and the decorator keeps what it has.
+  for (const OvNodeInterface* member = node; member != nullptr;) {
+    if (member == this)
+      return;
+    const OvNodeInterface* inner = member->getDecoratedNode();
+    member = inner != member ? inner : nullptr;
+  }
   if (mDecoratedNode != nullptr && mDecoratedNode != node)
     uninstallDecoratedNodeConnection();
   mDecoratedNode = node;

@@ -200,6 +200,11 @@ TEST(OvGroupNodeTest, BoundMergesChildrenAndInvalidationClimbsOnly)
   EXPECT_EQ(root->getBound().getMaximum(), OvVec3<double>(11, 1, 1));
   const OvFoundation::OvVec3<double> rightMaximum = right->getBound().getMaximum();
 
+  // Null bounds add nothing; a single box is kept as it is.
+  left->insertChild(OvNode::create(), ~0u);
+  EXPECT_EQ(left->getBound().getMaximum(), OvVec3<double>(1, 1, 1));
+  EXPECT_EQ(left->getBound().getCenter(), OvVec3<double>(0, 0, 0));
+
   leaf->setBox(OvVec3<double>(0, 5, 0), 2.0);
   EXPECT_EQ(root->getBound().getMaximum(), OvVec3<double>(11, 6, 1)) << "the change reached the root";
   EXPECT_EQ(right->getBound().getMaximum(), rightMaximum);

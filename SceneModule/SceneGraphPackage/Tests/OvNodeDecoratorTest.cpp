@@ -154,6 +154,17 @@ TEST_F(OvNodeDecoratorTest, AChainOfTwoOverAGroupRoundTrips)
   }
 }
 
+TEST_F(OvNodeDecoratorTest, ADecoratorIsNeverPutInsideItsOwnChain)
+{
+  OvTestDecorator* inner = decorate(mGroup);
+  OvTestDecorator* outer = decorate(mGroup);
+  inner->setDecoratedNode(outer);
+  EXPECT_EQ(inner->getDecoratedNode(), mGroup) << "refused: the chain would loop";
+  outer->setDecoratedNode(outer);
+  EXPECT_EQ(outer->getDecoratedNode(), inner);
+  expectTop(outer);
+}
+
 TEST_F(OvNodeDecoratorTest, ABareDecoratorChangesNothing)
 {
   OvTestDecorator* bare = new OvTestDecorator;

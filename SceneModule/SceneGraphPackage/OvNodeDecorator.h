@@ -131,8 +131,9 @@ protected:
   OvNodeDecorator(const OvNodeDecorator& other);
   ~OvNodeDecorator() override = default;
 
-  // Uninstalls from the former node, stores the new one and installs on it. A node whose
-  // chain holds this decorator already is refused (nothing changes).
+  // Uninstalls from the former node, stores the new one and installs on it. A node that is not
+  // the top of its chain, or whose chain holds this decorator already, is refused (nothing
+  // changes).
   virtual void setDecoratedNode(OvNodeInterface* node);
 
   void setTopDecorator(OvNodeInterface* decorator) override;

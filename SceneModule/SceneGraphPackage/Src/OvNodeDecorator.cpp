@@ -142,7 +142,10 @@ void OvNodeDecorator::uninstallDecoratedNodeConnection()
 void OvNodeDecorator::setDecoratedNode(OvNodeInterface* node)
 {
   // A decorator inside the chain it would wrap (a file can name one so) would make every
-  // passed-on operation endless: it is refused and the decorator keeps what it has.
+  // passed-on operation endless, and one put below the top of a chain would leave the chain's
+  // decorators above it out: both are refused and the decorator keeps what it has.
+  if (node != nullptr && node != mDecoratedNode && node->getTopDecorator() != node)
+    return;
   for (const OvNodeInterface* member = node; member != nullptr;) {
     if (member == this)
       return;

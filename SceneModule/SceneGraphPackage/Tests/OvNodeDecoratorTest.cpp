@@ -162,7 +162,11 @@ TEST_F(OvNodeDecoratorTest, ADecoratorIsNeverPutInsideItsOwnChain)
   EXPECT_EQ(inner->getDecoratedNode(), mGroup) << "refused: the chain would loop";
   outer->setDecoratedNode(outer);
   EXPECT_EQ(outer->getDecoratedNode(), inner);
+  OvTestDecorator* stray = new OvTestDecorator;
+  stray->setDecoratedNode(mGroup);
+  EXPECT_EQ(stray->getDecoratedNode(), nullptr) << "refused below the top of a chain";
   expectTop(outer);
+  stray->destroy();
 }
 
 TEST_F(OvNodeDecoratorTest, ABareDecoratorChangesNothing)

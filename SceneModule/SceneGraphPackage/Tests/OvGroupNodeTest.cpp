@@ -1,5 +1,6 @@
 #include "OvSceneGraphTestSupport.h"
 
+#include "MathPackage/OvSphere.h"
 #include "ObjectPackage/OvMethod.h"
 
 #include <functional>
@@ -209,6 +210,63 @@ TEST(OvGroupNodeTest, BoundMergesChildrenAndInvalidationClimbsOnly)
   EXPECT_EQ(root->getBound().getMaximum(), OvVec3<double>(11, 6, 1)) << "the change reached the root";
   EXPECT_EQ(right->getBound().getMaximum(), rightMaximum);
   root->destroy();
+}
+
+// A leaf whose bound is any volume the test gives it.
+class OvVolumeNode : public OvNode
+{
+public:
+  static OvVolumeNode* create(OvFoundation::OvVolume<double>* bound)
+  {
+    OvVolumeNode* node = new OvVolumeNode;
+    node->mBound = bound;
+    return node;
+  }
+};
+
+TEST(OvGroupNodeTest, BoundMergesEveryKindOfChildBound)
+{
+  OvFoundation::OvBox<double>* infinite = new OvFoundation::OvBox<double>;
+  infinite->setInfinite();
+  struct
+  {
+    const char* name;
+    std::vector<OvFoundation::OvVolume<double>*> bounds;
+    OvFoundation::OvVolumeState state;
+    OvVec3<double> minimum;
+    OvVec3<double> maximum;
+  } const cases[] = {
+      {"a sphere between two boxes",
+       {new OvFoundation::OvBox<double>(OvVec3<double>(0, 0, 0), OvVec3<double>(2, 2, 2)),
+        new OvFoundation::OvSphere<double>(OvVec3<double>(0, 10, 0), 1.0),
+        new OvFoundation::OvBox<double>(OvVec3<double>(-5, 0, 0), OvVec3<double>(2, 2, 2))},
+       OvFoundation::eFinite,
+       OvVec3<double>(-6, -1, -1),
+       OvVec3<double>(1, 11, 1)},
+      {"an infinite box wins",
+       {new OvFoundation::OvBox<double>(OvVec3<double>(0, 0, 0), OvVec3<double>(2, 2, 2)), infinite},
+       OvFoundation::eInfinite,
+       OvVec3<double>(),
+       OvVec3<double>()},
+      {"null bounds only",
+       {new OvFoundation::OvBox<double>, nullptr},
+       OvFoundation::eNull,
+       OvVec3<double>(),
+       OvVec3<double>()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvGroupNode* group = OvGroupNode::create();
+    for (OvFoundation::OvVolume<double>* bound : c.bounds)
+      group->insertChild(OvVolumeNode::create(bound), ~0u);
+    const OvFoundation::OvVolume<double>& merged = group->getBound();
+    EXPECT_EQ(merged.getState(), c.state);
+    if (c.state == OvFoundation::eFinite) {
+      EXPECT_EQ(merged.getMinimum(), c.minimum);
+      EXPECT_EQ(merged.getMaximum(), c.maximum);
+    }
+    group->destroy();
+  }
 }
 
 TEST(OvGroupNodeTest, StreamsChildrenThatAreNotTransient)

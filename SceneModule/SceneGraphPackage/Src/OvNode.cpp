@@ -195,10 +195,14 @@ void OvNode::setLabelActivation(OvGraphics::OvLabelActivation* activation)
 
 void OvNode::finalize(bool)
 {
-  if (mParent != nullptr && mIndex >= 0)
-    mParent->removeChild(unsigned(mIndex), false);
-  else if (mParent != nullptr)
-    mParent->removeChild(*this, false);
+  // The index is trusted only while the parent's list holds this node there: a node given a
+  // parent by hand keeps an index of its former place.
+  if (mParent != nullptr) {
+    if (mIndex >= 0 && mParent->getChild(unsigned(mIndex)) == mTopDecorator)
+      mParent->removeChild(unsigned(mIndex), false);
+    else
+      mParent->removeChild(*this, false);
+  }
   setScene(nullptr);
 }
 

@@ -202,6 +202,26 @@ TEST(OvNodeTest, ParentAndFlagsFollowTheContract)
   group->destroy();
 }
 
+TEST(OvNodeTest, DestroyingANodeWithAStaleIndexLeavesItsParentsOtherChildren)
+{
+  OvGroupNode* former = OvGroupNode::create();
+  OvGroupNode* parent = OvGroupNode::create();
+  former->insertChild(OvNode::create(), ~0u);
+  OvNode* node = OvNode::create();
+  former->insertChild(node, ~0u);
+  former->removeChild(*node, false);
+  ASSERT_EQ(node->getIndex(), 1) << "without a scene the index stays";
+  parent->insertChild(OvNode::create(), ~0u);
+  OvNode* second = OvNode::create();
+  parent->insertChild(second, ~0u);
+  node->setParent(parent);
+  node->destroy();
+  ASSERT_EQ(parent->getNbChildren(), 2u);
+  EXPECT_EQ(parent->getChild(1), second);
+  former->destroy();
+  parent->destroy();
+}
+
 TEST(OvNodeTest, CloneKeepsNameAndFlagsOnly)
 {
   OvNode* node = OvNode::create();

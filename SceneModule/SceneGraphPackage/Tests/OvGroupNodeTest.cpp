@@ -126,8 +126,11 @@ TEST(OvGroupNodeTest, SetChildDetachesTheNewChildFirst)
   EXPECT_EQ(group->setChild(extra, 0), theirs[1]);
   EXPECT_EQ(namesOf(*group), "x c1");
 
-  EXPECT_EQ(group->setChild(OvNode::create(), 7), nullptr);
+  OvNode* outsider = OvNode::create();
+  EXPECT_EQ(group->setChild(outsider, 7), nullptr);
   EXPECT_EQ(group->getNbChildren(), 2u) << "nothing inserted at index 7";
+  EXPECT_EQ(outsider->getParent(), nullptr);
+  outsider->destroy();
   EXPECT_EQ(group->setChild(nullptr, 0), nullptr);
 
   mine[0]->destroy();

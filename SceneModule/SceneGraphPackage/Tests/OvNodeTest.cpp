@@ -72,7 +72,9 @@ TEST(OvNodeTest, NewNodeAndBareInterfaceAnswerTheirDefaults)
   EXPECT_EQ(bare->getReference(), nullptr);
   EXPECT_TRUE(bare->getBound().isNull());
   EXPECT_TRUE(bare->getName().empty());
-  EXPECT_FALSE(bare->insertChild(OvNode::create(), 0) && false);
+  OvNode* child = OvNode::create();
+  EXPECT_FALSE(bare->insertChild(child, 0));
+  child->destroy();
   bare->setEnabled(true);
   bare->setName("ignored");
   EXPECT_FALSE(bare->isEnabled());

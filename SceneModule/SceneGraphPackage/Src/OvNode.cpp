@@ -37,8 +37,10 @@ const OvFoundation::OvBox<double>& sharedNullBound()
 bool isSceneNode(const OvScene::OvNodeInterface* scene)
 {
   // The scene node class registers "OvSceneNode"; until it does, no node is a scene.
+  if (scene == nullptr)
+    return false;
   const OvFoundation::OvType* sceneType = OvFoundation::OvType::getType("OvSceneNode");
-  return scene != nullptr && sceneType != nullptr && scene->isA(*sceneType);
+  return sceneType != nullptr && scene->isA(*sceneType);
 }
 
 void noGraphicsObjects(OvGraphicsObjectFinderVisitor&, const OvNodeInterface*) {}

@@ -39,6 +39,8 @@ public:
   virtual void detachConsumer() { mConsumer = nullptr; }
 
   OvConsumer<T>* getConsumer() const { return mConsumer; }
+  // The attached consumer, or null.
+  OvConsumer<T>* getAttachedConsumer() const { return mConsumer; }
 
 protected:
   OvConsumer<T>* mConsumer = nullptr;

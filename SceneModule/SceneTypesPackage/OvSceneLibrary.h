@@ -32,6 +32,13 @@ public:
   static void initializeGraphicsUtilities();
   static void finalizeGraphicsUtilities();
 
+  // The scene graph classes: decorators and their registry, the visitors' method tables, the
+  // group node, the node, the node interface and node extensions. Called by initialize after
+  // the graphics utilities; finalize stops them before the graphics utilities, decorators
+  // before the visitors whose tables they leave. Repeated calls do nothing.
+  static void initializeScene();
+  static void finalizeScene();
+
   // True between initialize and finalize.
   static bool isInitialized();
 
@@ -42,6 +49,7 @@ private:
   static bool msIsInitialized;
   static bool msIsGraphicsPipeInitialized;
   static bool msIsGraphicsUtilitiesInitialized;
+  static bool msIsSceneInitialized;
 
   OvSceneLibrary() = delete;
 };

@@ -6,6 +6,12 @@
 #include "FontPackage/OvTextCommand.h"
 #include "GraphicsPackage/OvGraphicsLibrary.h"
 #include "MeshToolsPackage/OvTextureConverter.h"
+#include "SceneGraphPackage/OvGraphicsObjectFinderVisitor.h"
+#include "SceneGraphPackage/OvGroupNode.h"
+#include "SceneGraphPackage/OvLocalBoundEvaluateVisitor.h"
+#include "SceneGraphPackage/OvNode.h"
+#include "SceneGraphPackage/OvNodeDecorator.h"
+#include "SceneGraphPackage/OvNodeExtension.h"
 #include "ViewPackage/OvAxisAlignedBoundCommand.h"
 #include "ViewPackage/OvBoundedCommand.h"
 #include "ViewPackage/OvGraphicsCommand.h"
@@ -28,6 +34,7 @@ bool OvSceneLibrary::msRegistered = false;
 bool OvSceneLibrary::msIsInitialized = false;
 bool OvSceneLibrary::msIsGraphicsPipeInitialized = false;
 bool OvSceneLibrary::msIsGraphicsUtilitiesInitialized = false;
+bool OvSceneLibrary::msIsSceneInitialized = false;
 
 void OvSceneLibrary::registerModule()
 {
@@ -57,6 +64,7 @@ void OvSceneLibrary::initialize()
   OvGraphics::initializeLibrary();
   initializeGraphicsPipe();
   initializeGraphicsUtilities();
+  initializeScene();
   OvGraphics::OvFontLibrary::initialize();
 }
 
@@ -67,6 +75,7 @@ void OvSceneLibrary::finalize()
   msIsInitialized = false;
   // The sub-libraries stop here in the reverse order of initialize; the graphics library last.
   OvGraphics::OvFontLibrary::finalize();
+  finalizeScene();
   finalizeGraphicsUtilities();
   finalizeGraphicsPipe();
   OvGraphics::finalizeLibrary();
@@ -132,6 +141,34 @@ void OvSceneLibrary::finalizeGraphicsUtilities()
   OvGraphics::OvTextureConverter::finalizeType();
   OvGraphics::OvTextBatcher::staticFinalize();
   OvGraphics::OvTextBatcherCommand::finalizeClass();
+}
+
+void OvSceneLibrary::initializeScene()
+{
+  if (msIsSceneInitialized)
+    return;
+  msIsSceneInitialized = true;
+  OvNodeDecorator::initializeClass();
+  OvGraphicsObjectFinderVisitor::initializeClass();
+  OvLocalBoundEvaluateVisitor::initializeClass();
+  OvGroupNode::initializeClass();
+  OvNode::initializeClass();
+  OvNodeInterface::initializeClass();
+  OvNodeExtension::initializeClass();
+}
+
+void OvSceneLibrary::finalizeScene()
+{
+  if (!msIsSceneInitialized)
+    return;
+  msIsSceneInitialized = false;
+  OvNodeExtension::finalizeClass();
+  OvGroupNode::finalizeClass();
+  OvNode::finalizeClass();
+  OvNodeInterface::finalizeClass();
+  OvNodeDecorator::finalizeClass();
+  OvGraphicsObjectFinderVisitor::finalizeClass();
+  OvLocalBoundEvaluateVisitor::finalizeClass();
 }
 
 bool OvSceneLibrary::isInitialized()

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "SceneGraphPackage/OvNode.h"
+
+#include "MathPackage/OvBox.h"
+#include "OvSceneExport.h"
+
+#include <vector>
+
+namespace OvScene {
+
+// The node with an ordered list of children. Each entry is the outermost decorator of its
+// child; the group keeps each child's parent and index, carries its scene down, merges the
+// children's bounds into its own box while the bound-valid flag is set, and streams the
+// children that are not transient under "children".
+//
+// The graph stays a tree: a group refuses itself or one of its ancestors as a child, and a
+// node is listed by one group at one place only. The group owns its children: destroying it
+// destroys them (finalize with the deep flag).
+class OV_SCENE_API OvGroupNode : public OvNode
+{
+public:
+  static OvGroupNode* create();
+
+  const OvFoundation::OvType& getObjectType() const override { return *msType; }
+
+  // A copy with the name and flags; a deep copy also holds clones of all the children,
+  // transient ones included.
+  OvNodeInterface* clone(bool recursive) const override;
+  // The merge of the children's bounds; a null box without children.
+  const OvFoundation::OvVolume<double>& getBound() const override;
+  void setScene(OvNodeInterface* scene) override;
+  // The place of the child's outermost decorator; -1 for a node that is not a child.
+  int getChildIndex(const OvNodeInterface& child) const override;
+  // The removed child (parentless, alive), or null when nothing was removed or the child was
+  // destroyed.
+  OvNodeInterface* removeChild(unsigned index, bool destroy) override;
+  OvNodeInterface* removeChild(OvNodeInterface& child, bool destroy) override;
+  void invalidateWorldFrame() override;
+  void initialize() override {}
+
+  unsigned getNbChildren() const override { return unsigned(mChildren.size()); }
+  // Takes the child's outermost decorator out of its former parent and inserts it before the
+  // index (an index at or past the end appends). False, with nothing changed, for a null
+  // child, a decorator without node, and this group or one of its ancestors.
+  bool insertChild(OvNodeInterface* child, unsigned index) override;
+  // The children removed in their former order; empty when destroying.
+  OvNodeVector removeAllChildren(bool destroy) override;
+  // Puts the child at the index in place of the entry there, which leaves the group and is
+  // answered. The new child leaves its former parent first; one already in this group at
+  // another place is moved there. Null, with nothing changed, for a null child, an index
+  // without entry, or a child that would make a cycle.
+  OvNodeInterface* setChild(OvNodeInterface* child, unsigned index) override;
+  const OvNodeInterface* getChild(unsigned index) const override;
+  OvNodeInterface* editChild(unsigned index) override;
+
+  // Exchanges the children of the two groups; null does nothing.
+  void swap(OvGroupNode* other);
+
+  static OvGroupNode* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvGroupNode*>(object); }
+  static const OvFoundation::OvType& getType() { return *msType; }
+  static void initializeClass();
+  static void finalizeClass();
+  static void initializeType();
+  static void finalizeType();
+
+  // Public for the reflection of methods that take or answer such nodes.
+  static OvFoundation::OvType* msType;
+
+protected:
+  OvGroupNode();
+  ~OvGroupNode() override;
+
+  // Detaches the group, then removes all children, destroying them when recursive.
+  void finalize(bool recursive) override;
+  OvNodeInterface* replaceChild(OvNodeInterface* child, unsigned index) override;
+
+  OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
+  OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
+
+private:
+  // True when the node is this group, or stands on the way from this group to its root.
+  bool isSelfOrAncestor(const OvNodeInterface* node) const;
+  // Rebuilds the bound box from the children's bounds.
+  void mergeChildBounds() const;
+  void renumberFrom(std::size_t position);
+
+  static bool msIsClassInitialized;
+
+  std::vector<OvNodeInterface*> mChildren;
+  // The node's bound volume, held in the group itself so that a bound walk reads each
+  // group's box where it reads the group.
+  mutable OvFoundation::OvBox<double> mBox;
+};
+
+} // namespace OvScene

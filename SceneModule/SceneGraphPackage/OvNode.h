@@ -1,0 +1,143 @@
+#pragma once
+
+#include "SceneGraphPackage/OvNodeInterface.h"
+
+#include "SystemPackage/OvURL.h"
+
+#include <string>
+#include <vector>
+
+namespace OvScene {
+
+// The concrete base of every node that is not a decorator: name, URL, links, flags,
+// extensions and label activation, and the contract of a leaf (no children, no transform,
+// no bound of its own: a node without a bound volume answers a shared null box).
+//
+// Made by create() (or the object factory), ended by destroy(). The node owns its bound
+// volume and its extensions and holds one reference on its label activation.
+class OV_SCENE_API OvNode : public OvNodeInterface
+{
+public:
+  static OvNode* create();
+
+  const OvFoundation::OvType& getObjectType() const override { return *msType; }
+
+  const OvFoundation::OvURL& getURL() const override { return mURL; }
+  void setURL(const OvFoundation::OvURL& url) override { mURL = url; }
+  bool hasNameAttribute() const override { return true; }
+  bool hasURLAttribute() const override { return true; }
+  const std::string& getName() const override { return mName; }
+  void setName(const std::string& name) override { mName = name; }
+
+  // The first extension of exactly this type (no inheritance test), or null.
+  OvNodeExtension* findExtensionByType(const OvFoundation::OvType& type) override;
+  // A new node of the same type by name with the name and the enabled, ignored and pickable
+  // flags; null when the factory gives no node.
+  OvNodeInterface* clone(bool recursive) const override;
+  OvNodeInterface* editReference() override { return this; }
+  const OvNodeInterface* getDecoratedNode() const override { return this; }
+  OvNodeInterface* editDecoratedNode() override { return this; }
+  const OvNodeInterface* getTopDecorator() const override { return mTopDecorator; }
+  OvNodeInterface* editTopDecorator() override { return mTopDecorator; }
+  unsigned editDecorators(OvNodeVector& decorators) override;
+  unsigned getDecorators(OvConstNodeVector& decorators) const override;
+  OvNodeExtension* removeExtension(unsigned index, bool destroy) override;
+  void removeExtension(OvNodeExtension* extension, bool destroy) override;
+
+  // The parent's world frame, or the identity without a parent.
+  const OvFoundation::OvMat4<double>& getWorldFrame() const override;
+  // The bound volume, or a shared null box when the node has none.
+  const OvFoundation::OvVolume<double>& getBound() const override;
+
+  void setParent(OvNodeInterface* parent) override;
+  const OvNodeInterface* getParent() const override { return mParent; }
+  OvNodeInterface* editParent() override { return mParent; }
+  void setIndex(unsigned index) override { mIndex = int(index); }
+  int getIndex() const override { return mIndex; }
+  // Keeps the scene only when it is a scene node; anything else counts as null.
+  void setScene(OvNodeInterface* scene) override;
+  const OvNodeInterface* getScene() const override { return mScene; }
+  OvNodeInterface* editScene() override { return mScene; }
+  int getChildIndex(const OvNodeInterface&) const override { return -1; }
+
+  void setUpdatable(bool updatable) override;
+  bool isUpdatable() const override { return mUpdatable; }
+  void update(double) override {}
+  uint64_t getNodeSize() const override { return 560; }
+
+  bool isLabelActivation(int labelId) const override;
+  void setLabelActivation(OvGraphics::OvLabelActivation* activation) override;
+  OvGraphics::OvLabelActivation* editLabelActivation() override { return mLabelActivation; }
+  const OvGraphics::OvLabelActivation* getLabelActivation() const override { return mLabelActivation; }
+
+  void initialize() override {}
+  // Leaves the parent (without being destroyed) and the scene.
+  void finalize(bool recursive) override;
+
+  const OvNodeExtension* getExtension(unsigned index) const override;
+  OvNodeExtension* editExtension(unsigned index) override;
+  void setExtension(OvNodeExtension* extension, unsigned index) override;
+  unsigned getNbExtensions() const override { return unsigned(mExtensions.size()); }
+  // Takes the extension from its former node first; a null extension is ignored. An index at
+  // or past the end appends.
+  void insertExtension(OvNodeExtension* extension, unsigned index) override;
+  void insertExtensions(const std::vector<OvNodeExtension*>& extensions, unsigned index) override;
+
+  // Both pass the flag down to every child; setIgnored does not.
+  void setPickable(bool pickable) override;
+  bool isPickable() const override { return mPickable; }
+  void setEnabled(bool enabled) override;
+  bool isEnabled() const override { return mEnabled; }
+  void setIgnored(bool ignored) override { mIgnored = ignored; }
+  bool isIgnored() const override { return mIgnored; }
+
+  // Passes the flag to the children only when recursive.
+  void setPickable(bool pickable, bool recursive);
+
+  static OvNode* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvNode*>(object); }
+  static const OvFoundation::OvType& getType() { return *msType; }
+  static void initializeClass();
+  static void finalizeClass();
+  static void initializeType();
+  static void finalizeType();
+
+  // Public for the reflection of methods that take or answer such nodes.
+  static OvFoundation::OvType* msType;
+
+protected:
+  OvNode();
+  ~OvNode() override;
+
+  void setTopDecorator(OvNodeInterface* decorator) override { mTopDecorator = decorator; }
+  OvNodeInterface* replaceChild(OvNodeInterface*, unsigned) override { return nullptr; }
+
+  OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
+  OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
+
+  // Owned; subclasses with a bound create it in their constructor.
+  OvFoundation::OvVolume<double>* mBound = nullptr;
+
+private:
+  void destroyVirtual(bool recursive) override;
+  void readExtensions(OvFoundation::OvStream& stream);
+
+  static void registerCallbacks();
+  static void unregisterCallbacks();
+
+  static bool msIsClassInitialized;
+
+  std::string mName;
+  OvFoundation::OvURL mURL;
+  OvNodeInterface* mTopDecorator;
+  OvNodeInterface* mParent = nullptr;
+  OvNodeInterface* mScene = nullptr;
+  OvGraphics::OvLabelActivation* mLabelActivation = nullptr;
+  int mIndex = -1;
+  std::vector<OvNodeExtension*> mExtensions;
+  bool mEnabled = true;
+  bool mIgnored = false;
+  bool mPickable = true;
+  bool mUpdatable = false;
+};
+
+} // namespace OvScene

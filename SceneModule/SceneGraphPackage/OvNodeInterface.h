@@ -1,0 +1,180 @@
+#pragma once
+
+#include "MathPackage/OvMat4.h"
+#include "MathPackage/OvVolume.h"
+#include "ObjectPackage/OvObject.h"
+#include "OvSceneExport.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace OvGraphics {
+class OvLabelActivation;
+}
+
+namespace OvScene {
+
+class OvNodeCuller;
+class OvNodeDecorator;
+class OvNodeExtension;
+class OvNodeRendererContext;
+class OvGroupNode;
+class OvNode;
+
+// The abstract scene-graph node: links to parent, scene and decorators, children,
+// extensions, world frame and bound with their invalidation, traversal and culling entry
+// points, updating, label activation and the life cycle. It answers neutrally for what it
+// does not hold (not enabled, not pickable, ignored, no children, no extensions).
+//
+// Nodes are deleted through destroy() only, never with delete. They belong to the thread
+// that updates and renders the scene; nothing here is locked.
+class OV_SCENE_API OvNodeInterface : public OvFoundation::OvObject
+{
+  friend class OvNode;
+  friend class OvNodeDecorator;
+  friend class OvGroupNode;
+
+public:
+  typedef std::vector<OvNodeInterface*> OvNodeVector;
+  typedef std::vector<const OvNodeInterface*> OvConstNodeVector;
+
+  // destroy(true).
+  void destroy() override;
+  // Destroys the node with all its decorators, outermost first: each layer announces its
+  // destruction on the modification signal, then is finalised and deleted.
+  void destroy(bool recursive);
+  const OvFoundation::OvType& getObjectType() const override { return *msType; }
+
+  // ---- Extensions. Index operations out of range do nothing and answer null.
+  virtual OvNodeExtension* findExtensionByType(const OvFoundation::OvType& type);
+  virtual OvNodeInterface* clone(bool recursive) const = 0;
+  virtual OvNodeInterface* editReference() = 0;
+  virtual const OvNodeInterface* getDecoratedNode() const = 0;
+  virtual OvNodeInterface* editDecoratedNode() = 0;
+  virtual const OvNodeInterface* getTopDecorator() const = 0;
+  virtual OvNodeInterface* editTopDecorator() = 0;
+  // Appends the decorators, outermost first, without the reference node; answers their count.
+  virtual unsigned editDecorators(OvNodeVector& decorators) = 0;
+  virtual unsigned getDecorators(OvConstNodeVector& decorators) const = 0;
+  // The detached extension, or null when destroyed or out of range.
+  virtual OvNodeExtension* removeExtension(unsigned index, bool destroy);
+  virtual void removeExtension(OvNodeExtension* extension, bool destroy);
+
+  virtual const OvFoundation::OvMat4<double>& getWorldFrame() const = 0;
+  virtual const OvFoundation::OvVolume<double>& getBound() const = 0;
+
+  virtual void setParent(OvNodeInterface* parent) = 0;
+  virtual const OvNodeInterface* getParent() const = 0;
+  virtual OvNodeInterface* editParent() = 0;
+  virtual void setIndex(unsigned index) = 0;
+  virtual int getIndex() const = 0;
+  virtual void setScene(OvNodeInterface* scene);
+  virtual const OvNodeInterface* getScene() const = 0;
+  virtual OvNodeInterface* editScene() = 0;
+  virtual int getChildIndex(const OvNodeInterface& child) const = 0;
+
+  // Queues every child that is not ignored into the context's scene pipeline.
+  virtual void traverse(OvNodeRendererContext& context);
+  // Depth-first culled walk: renders the node and its children as far as the culler's
+  // frustum lets them through.
+  virtual void traverseAndCull(OvNodeCuller& culler, OvFoundation::OvVolumeIntersectionState state);
+  virtual void render(OvNodeRendererContext& context);
+  virtual void setDistanceScale(double scale);
+
+  virtual void setUpdatable(bool updatable) = 0;
+  virtual bool isUpdatable() const = 0;
+  virtual int getUpdatablePriority() const { return 0; }
+  virtual void update(double time) = 0;
+
+  virtual uint64_t getNodeSize() const = 0;
+  virtual OvNodeInterface* removeChild(unsigned index, bool destroy);
+  virtual OvNodeInterface* removeChild(OvNodeInterface& child, bool destroy);
+
+  virtual bool isLabelActivation(int labelId) const;
+  virtual void setLabelActivation(OvGraphics::OvLabelActivation* activation);
+  virtual OvGraphics::OvLabelActivation* editLabelActivation() { return nullptr; }
+  virtual const OvGraphics::OvLabelActivation* getLabelActivation() const { return nullptr; }
+
+  // Clears the world-frame bit, then invalidates the bound.
+  virtual void invalidateWorldFrame();
+  // Clears the bound bit here and on every ancestor.
+  virtual void invalidateBound();
+
+  virtual void initialize() = 0;
+  virtual void finalize(bool recursive) = 0;
+
+  virtual const OvNodeExtension* getExtension(unsigned index) const;
+  virtual OvNodeExtension* editExtension(unsigned index);
+  virtual void setExtension(OvNodeExtension* extension, unsigned index);
+  virtual unsigned getNbExtensions() const { return 0; }
+  virtual void insertExtension(OvNodeExtension* extension, unsigned index);
+  virtual void insertExtensions(const std::vector<OvNodeExtension*>& extensions, unsigned index);
+
+  virtual const OvNodeInterface* getReference() const { return this; }
+  virtual unsigned getNbChildren() const { return 0; }
+  // False when the child cannot be inserted (null, or the insertion would make a cycle).
+  virtual bool insertChild(OvNodeInterface* child, unsigned index);
+  virtual OvNodeVector removeAllChildren(bool destroy);
+  virtual OvNodeInterface* setChild(OvNodeInterface* child, unsigned index);
+  virtual const OvNodeInterface* getChild(unsigned index) const;
+  virtual OvNodeInterface* editChild(unsigned index);
+
+  virtual void setPickable(bool pickable);
+  virtual bool isPickable() const { return false; }
+  virtual void setEnabled(bool enabled);
+  virtual bool isEnabled() const { return false; }
+  virtual void setIgnored(bool ignored);
+  virtual bool isIgnored() const { return true; }
+
+  // True when the node or one of its ancestors is ignored.
+  bool isIgnoredInAncestry() const;
+  // The decorated node, or null when that is the node itself.
+  OvNodeInterface* editAttributeDecoratedNode();
+  bool isDecorated() const;
+  bool isTransient() const { return (mFlags & cTransientBit) != 0; }
+  void setTransient(bool transient);
+
+  static OvNodeInterface* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvNodeInterface*>(object); }
+  static const OvNodeInterface* cast(const OvFoundation::OvObject* object)
+  {
+    return dynamic_cast<const OvNodeInterface*>(object);
+  }
+  static const OvFoundation::OvType& getType() { return *msType; }
+  static void initializeClass();
+  static void finalizeClass();
+  static void initializeType();
+  static void finalizeType();
+
+  // Public for the reflection of methods that take or answer nodes.
+  static OvFoundation::OvType* msType;
+
+protected:
+  OvNodeInterface() = default;
+  OvNodeInterface(const OvNodeInterface& other);
+  ~OvNodeInterface() override = default;
+
+  virtual void setTopDecorator(OvNodeInterface* decorator) = 0;
+  virtual OvNodeInterface* replaceChild(OvNodeInterface* child, unsigned index) = 0;
+  virtual const OvNodeInterface* getThis() const { return this; }
+  virtual OvNodeInterface* editThis() { return this; }
+  // Finalises and deletes this one layer.
+  virtual void destroyVirtual(bool recursive) = 0;
+
+  bool isWorldFrameValid() const { return (mFlags & cWorldFrameValidBit) != 0; }
+  void validateWorldFrame() const { mFlags |= cWorldFrameValidBit; }
+  bool isBoundValid() const { return (mFlags & cBoundValidBit) != 0; }
+  void validateBound() const { mFlags |= cBoundValidBit; }
+  void clearFlag(uint8_t bit) const { mFlags &= uint8_t(~bit); }
+
+  static const uint8_t cWorldFrameValidBit = 1;
+  static const uint8_t cBoundValidBit = 2;
+  static const uint8_t cTransientBit = 4;
+
+private:
+  static bool msIsClassInitialized;
+
+  // Caches of the derived classes; written from const readers.
+  mutable uint8_t mFlags = 0;
+};
+
+} // namespace OvScene

@@ -1,0 +1,360 @@
+#include "SceneGraphPackage/OvGroupNode.h"
+
+#include "MathPackage/OvBox.h"
+#include "ObjectPackage/OvStaticMethod.h"
+#include "ObjectPackage/OvType.h"
+#include "StreamPackage/OvStream.h"
+
+#include <algorithm>
+
+using namespace OvScene;
+using OvFoundation::OvStream;
+
+OvFoundation::OvType* OvGroupNode::msType = nullptr;
+bool OvGroupNode::msIsClassInitialized = false;
+
+namespace {
+const char* const cGroupChildrenField = "children";
+}
+
+OvGroupNode::OvGroupNode()
+{
+  mBound = &mBox;
+}
+
+OvGroupNode::~OvGroupNode()
+{
+  // The box is a member: the node's destructor must not free it.
+  mBound = nullptr;
+}
+
+OvGroupNode* OvGroupNode::create()
+{
+  OvGroupNode* group = new OvGroupNode;
+  group->initialize();
+  return group;
+}
+
+OvNodeInterface* OvGroupNode::clone(bool recursive) const
+{
+  OvNodeInterface* copy = OvNode::clone(recursive);
+  if (copy == nullptr || !recursive)
+    return copy;
+  for (const OvNodeInterface* child : mChildren)
+    if (OvNodeInterface* childCopy = child->clone(true))
+      copy->insertChild(childCopy, ~0u);
+  return copy;
+}
+
+const OvFoundation::OvVolume<double>& OvGroupNode::getBound() const
+{
+  if (!isBoundValid()) {
+    mergeChildBounds();
+    validateBound();
+  }
+  return mBox;
+}
+
+void OvGroupNode::mergeChildBounds() const
+{
+  // Finite box children, the usual case, are merged through their corners in one pass; any
+  // other bound goes through the volume's own merge. The union is the same either way.
+  typedef OvFoundation::OvBox<double> OvBoxd;
+  typedef OvFoundation::OvVec3<double> OvVec3d;
+  OvBoxd& box = mBox;
+  box.setNull();
+  const OvBoxd* single = nullptr;
+  unsigned nbBoxes = 0;
+  OvVec3d low;
+  OvVec3d high;
+  // The children lie apart in memory: they are all asked for at once before the first is read.
+  for (const OvNodeInterface* child : mChildren)
+    __builtin_prefetch(child);
+  for (const OvNodeInterface* child : mChildren) {
+    const OvFoundation::OvVolume<double>& bound = child->getBound();
+    if (bound.getType() != OvFoundation::eBox ||
+        static_cast<const OvBoxd&>(bound).OvBoxd::getState() != OvFoundation::eFinite) {
+      box.merge(bound);
+      continue;
+    }
+    const OvBoxd& childBox = static_cast<const OvBoxd&>(bound);
+    const OvVec3d childLow = childBox.OvBoxd::getMinimum();
+    const OvVec3d childHigh = childBox.OvBoxd::getMaximum();
+    if (nbBoxes++ == 0) {
+      single = &childBox;
+      low = childLow;
+      high = childHigh;
+      continue;
+    }
+    low = OvVec3d::getMinimum(low, childLow);
+    high = OvVec3d::getMaximum(high, childHigh);
+  }
+  if (nbBoxes == 0 || box.getState() == OvFoundation::eInfinite)
+    return;
+  if (nbBoxes == 1) {
+    // One box is kept as it is, centre and extents unchanged.
+    box.merge(*single);
+    return;
+  }
+  const OvBoxd merged(OvVec3d(low.x * 0.5 + high.x * 0.5, low.y * 0.5 + high.y * 0.5, low.z * 0.5 + high.z * 0.5),
+                      high - low);
+  box.merge(merged);
+}
+
+void OvGroupNode::setScene(OvNodeInterface* scene)
+{
+  OvNode::setScene(scene);
+  OvNodeInterface* kept = editScene();
+  for (std::size_t i = 0; i < mChildren.size(); ++i)
+    mChildren[i]->setScene(kept);
+}
+
+int OvGroupNode::getChildIndex(const OvNodeInterface& child) const
+{
+  const OvNodeInterface* top = child.getTopDecorator();
+  if (top == nullptr)
+    return -1;
+  const OvNodeInterface* parent = top->getParent();
+  if (parent == nullptr || parent->getReference() != this)
+    return -1;
+  const auto found = std::find(mChildren.begin(), mChildren.end(), top);
+  return found != mChildren.end() ? int(found - mChildren.begin()) : -1;
+}
+
+bool OvGroupNode::isSelfOrAncestor(const OvNodeInterface* node) const
+{
+  const OvNodeInterface* reference = node->getReference();
+  for (const OvNodeInterface* ancestor = this; ancestor != nullptr; ancestor = ancestor->getParent())
+    if (ancestor->getReference() == reference)
+      return true;
+  return false;
+}
+
+void OvGroupNode::renumberFrom(std::size_t position)
+{
+  for (std::size_t i = position; i < mChildren.size(); ++i)
+    mChildren[i]->setIndex(unsigned(i));
+}
+
+bool OvGroupNode::insertChild(OvNodeInterface* child, unsigned index)
+{
+  if (child == nullptr)
+    return false;
+  OvNodeInterface* top = child->editTopDecorator();
+  // A group under itself would make bound, traversal and finalisation endless; a decorator
+  // that decorates nothing is no node to hold.
+  if (top == nullptr || top->getReference() == nullptr || isSelfOrAncestor(top))
+    return false;
+  if (OvNodeInterface* former = top->editParent())
+    former->removeChild(*top, false);
+  if (index < mChildren.size()) {
+    mChildren.insert(mChildren.begin() + index, top);
+    renumberFrom(index);
+  } else {
+    mChildren.push_back(top);
+    top->setIndex(unsigned(mChildren.size() - 1));
+  }
+  // The children of a decorated group name its outermost decorator as their parent.
+  top->setParent(editTopDecorator());
+  invalidateBound();
+  top->invalidateWorldFrame();
+  return true;
+}
+
+OvNodeInterface* OvGroupNode::setChild(OvNodeInterface* child, unsigned index)
+{
+  if (child == nullptr)
+    return nullptr;
+  OvNodeInterface* top = child->editTopDecorator();
+  OvNodeInterface* replaced = editChild(index);
+  if (top == nullptr || top->getReference() == nullptr || replaced == nullptr || replaced == top ||
+      isSelfOrAncestor(top))
+    return nullptr;
+  // The new child leaves its former place first, in this group or another, so that no node
+  // is listed twice; the replaced entry may have moved down by one.
+  if (OvNodeInterface* former = top->editParent())
+    former->removeChild(*top, false);
+  const std::size_t position = std::size_t(std::find(mChildren.begin(), mChildren.end(), replaced) - mChildren.begin());
+  if (position >= mChildren.size())
+    return nullptr;
+  mChildren[position] = top;
+  top->setParent(editTopDecorator());
+  top->setIndex(unsigned(position));
+  replaced->setParent(nullptr);
+  invalidateBound();
+  replaced->invalidateWorldFrame();
+  top->invalidateWorldFrame();
+  return replaced;
+}
+
+OvNodeInterface* OvGroupNode::removeChild(unsigned index, bool destroy)
+{
+  OvNodeInterface* child = editChild(index);
+  if (child == nullptr)
+    return nullptr;
+  mChildren.erase(mChildren.begin() + index);
+  child->setParent(nullptr);
+  OvNodeInterface* result = nullptr;
+  if (destroy) {
+    child->destroy(true);
+  } else {
+    child->invalidateWorldFrame();
+    result = child;
+  }
+  renumberFrom(index);
+  invalidateBound();
+  return result;
+}
+
+OvNodeInterface* OvGroupNode::removeChild(OvNodeInterface& child, bool destroy)
+{
+  const int index = getChildIndex(child);
+  if (index < 0)
+    return nullptr;
+  OvNodeInterface* top = mChildren[std::size_t(index)];
+  mChildren.erase(mChildren.begin() + index);
+  top->setParent(nullptr);
+  renumberFrom(std::size_t(index));
+  invalidateBound();
+  if (destroy) {
+    top->destroy(true);
+    return nullptr;
+  }
+  top->invalidateWorldFrame();
+  return top;
+}
+
+OvNodeInterface::OvNodeVector OvGroupNode::removeAllChildren(bool destroy)
+{
+  OvNodeVector children;
+  children.swap(mChildren);
+  OvNodeVector removed;
+  for (OvNodeInterface* child : children) {
+    child->setParent(nullptr);
+    if (destroy) {
+      child->destroy(true);
+    } else {
+      child->invalidateWorldFrame();
+      removed.push_back(child);
+    }
+  }
+  invalidateBound();
+  return removed;
+}
+
+OvNodeInterface* OvGroupNode::replaceChild(OvNodeInterface* child, unsigned index)
+{
+  if (index >= mChildren.size() || mChildren[index] == nullptr)
+    return nullptr;
+  OvNodeInterface* previous = mChildren[index];
+  mChildren[index] = child;
+  return previous;
+}
+
+const OvNodeInterface* OvGroupNode::getChild(unsigned index) const
+{
+  return index < mChildren.size() ? mChildren[index] : nullptr;
+}
+
+OvNodeInterface* OvGroupNode::editChild(unsigned index)
+{
+  return index < mChildren.size() ? mChildren[index] : nullptr;
+}
+
+void OvGroupNode::swap(OvGroupNode* other)
+{
+  if (other == nullptr || other == this)
+    return;
+  mChildren.swap(other->mChildren);
+  for (OvGroupNode* group : {this, other}) {
+    OvNodeInterface* parent = group->editTopDecorator();
+    for (OvNodeInterface* child : group->mChildren) {
+      child->setParent(parent);
+      child->invalidateWorldFrame();
+    }
+  }
+  invalidateBound();
+  other->invalidateBound();
+}
+
+void OvGroupNode::invalidateWorldFrame()
+{
+  OvNode::invalidateWorldFrame();
+  for (std::size_t i = 0; i < mChildren.size(); ++i)
+    if (mChildren[i] != nullptr)
+      mChildren[i]->invalidateWorldFrame();
+}
+
+void OvGroupNode::finalize(bool recursive)
+{
+  OvNode::finalize(recursive);
+  removeAllChildren(recursive);
+}
+
+OvStream& OvGroupNode::write(OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  OvNode::write(stream);
+  stream.beginField(cGroupChildrenField);
+  stream.beginArray();
+  for (const OvNodeInterface* child : mChildren) {
+    if (child->isTransient())
+      continue;
+    stream.writeObject(child);
+    stream.writeElementSeparator();
+  }
+  stream.endArray();
+  stream.endField();
+  return stream;
+}
+
+OvStream& OvGroupNode::read(OvStream& stream)
+{
+  stream.readTypeVersion(*msType);
+  OvNode::read(stream);
+  if (!stream.readField(cGroupChildrenField))
+    return stream;
+  if (stream.readArray()) {
+    // An element that yields no node adds nothing; an object of another class stays with the
+    // stream, which ends it when nobody takes it. A file that names an ancestor of this group
+    // as its child is refused by insertChild: that node is held by the tree already.
+    do {
+      insertChild(OvNodeInterface::cast(stream.createObject(&OvNodeInterface::getType())), ~0u);
+    } while (stream.isGood() && stream.readElementSeparator());
+    stream.endArray();
+  }
+  stream.endField();
+  return stream;
+}
+
+void OvGroupNode::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvNode::initializeType();
+  msType = new OvFoundation::OvType("OvGroupNode", const_cast<OvFoundation::OvType*>(&OvNode::getType()), 0);
+  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvGroupNode::create(); });
+  msType->pushConstructor("create", OvFoundation::createStaticMethod(&OvGroupNode::create));
+}
+
+void OvGroupNode::finalizeType()
+{
+  delete msType;
+  msType = nullptr;
+}
+
+void OvGroupNode::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+}
+
+void OvGroupNode::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  finalizeType();
+}

@@ -1,0 +1,416 @@
+#include "SceneGraphPackage/OvNode.h"
+
+#include "SceneGraphPackage/OvGraphicsObjectFinderVisitor.h"
+#include "SceneGraphPackage/OvLocalBoundEvaluateVisitor.h"
+#include "SceneGraphPackage/OvNodeExtension.h"
+
+#include "GraphicsPackage/OvLabelActivation.h"
+#include "MathPackage/OvBox.h"
+#include "ObjectPackage/OvType.h"
+#include "StreamPackage/OvStream.h"
+
+#include <algorithm>
+
+using namespace OvScene;
+using OvFoundation::OvStream;
+
+OvFoundation::OvType* OvNode::msType = nullptr;
+bool OvNode::msIsClassInitialized = false;
+
+namespace {
+const char* const cNodeEnabledField = "enabled";
+const char* const cNodeIgnoredField = "ignored";
+const char* const cNodePickableField = "pickable";
+const char* const cNodeUpdatableField = "updatable";
+const char* const cNodeInfluenceMaskField = "influenceMask";
+const char* const cNodeExtensionsField = "nodeExtensions";
+const char* const cNodeLabelActivationField = "labelActivationField";
+
+// The bound of every node that has no bound volume of its own: a culler or a pick reading
+// it finds a null box, which nothing intersects and every merge skips.
+const OvFoundation::OvBox<double>& sharedNullBound()
+{
+  static const OvFoundation::OvBox<double> cNullBound;
+  return cNullBound;
+}
+
+bool isSceneNode(const OvScene::OvNodeInterface* scene)
+{
+  // The scene node class registers "OvSceneNode"; until it does, no node is a scene.
+  if (scene == nullptr)
+    return false;
+  const OvFoundation::OvType* sceneType = OvFoundation::OvType::getType("OvSceneNode");
+  return sceneType != nullptr && scene->isA(*sceneType);
+}
+
+void noGraphicsObjects(OvGraphicsObjectFinderVisitor&, const OvNodeInterface*) {}
+} // namespace
+
+OvNode::OvNode()
+  : mTopDecorator(this)
+{
+}
+
+OvNode::~OvNode()
+{
+  delete mBound;
+  if (mLabelActivation != nullptr)
+    mLabelActivation->removeReference();
+  std::vector<OvNodeExtension*> extensions;
+  extensions.swap(mExtensions);
+  for (OvNodeExtension* extension : extensions)
+    extension->destroy();
+}
+
+OvNode* OvNode::create()
+{
+  OvNode* node = new OvNode;
+  node->initialize();
+  return node;
+}
+
+OvNodeExtension* OvNode::findExtensionByType(const OvFoundation::OvType& type)
+{
+  for (OvNodeExtension* extension : mExtensions)
+    if (&extension->getObjectType() == &type)
+      return extension;
+  return nullptr;
+}
+
+OvNodeInterface* OvNode::clone(bool) const
+{
+  OvFoundation::OvObject* object = OvObject::create(getObjectType().getName().c_str());
+  OvNodeInterface* copy = OvNodeInterface::cast(object);
+  if (copy == nullptr) {
+    if (object != nullptr)
+      object->destroy();
+    return nullptr;
+  }
+  copy->setName(mName);
+  copy->setEnabled(mEnabled);
+  copy->setIgnored(mIgnored);
+  copy->setPickable(mPickable);
+  return copy;
+}
+
+unsigned OvNode::editDecorators(OvNodeVector& decorators)
+{
+  unsigned count = 0;
+  for (OvNodeInterface* d = mTopDecorator; d != nullptr && d != this; d = d->editDecoratedNode()) {
+    decorators.push_back(d);
+    ++count;
+  }
+  return count;
+}
+
+unsigned OvNode::getDecorators(OvConstNodeVector& decorators) const
+{
+  unsigned count = 0;
+  for (const OvNodeInterface* d = mTopDecorator; d != nullptr && d != this; d = d->getDecoratedNode()) {
+    decorators.push_back(d);
+    ++count;
+  }
+  return count;
+}
+
+OvNodeExtension* OvNode::removeExtension(unsigned index, bool destroy)
+{
+  if (index >= mExtensions.size())
+    return nullptr;
+  OvNodeExtension* extension = mExtensions[index];
+  mExtensions.erase(mExtensions.begin() + index);
+  if (destroy) {
+    extension->destroy();
+    return nullptr;
+  }
+  extension->setExtendedNode(nullptr);
+  return extension;
+}
+
+void OvNode::removeExtension(OvNodeExtension* extension, bool destroy)
+{
+  const auto found = std::find(mExtensions.begin(), mExtensions.end(), extension);
+  if (found == mExtensions.end())
+    return;
+  mExtensions.erase(found);
+  if (destroy)
+    extension->destroy();
+  else
+    extension->setExtendedNode(nullptr);
+}
+
+const OvFoundation::OvMat4<double>& OvNode::getWorldFrame() const
+{
+  validateWorldFrame();
+  return mParent != nullptr ? mParent->getWorldFrame() : OvFoundation::OvMat4<double>::cIdentity;
+}
+
+const OvFoundation::OvVolume<double>& OvNode::getBound() const
+{
+  if (mBound != nullptr)
+    return *mBound;
+  return sharedNullBound();
+}
+
+void OvNode::setParent(OvNodeInterface* parent)
+{
+  mParent = parent;
+  if (parent != nullptr) {
+    if (parent->editScene() != mScene)
+      mTopDecorator->setScene(parent->editScene());
+  } else if (mScene != nullptr) {
+    mTopDecorator->setScene(nullptr);
+    mIndex = -1;
+  }
+}
+
+void OvNode::setScene(OvNodeInterface* scene)
+{
+  if (!isSceneNode(scene))
+    scene = nullptr;
+  for (OvNodeExtension* extension : mExtensions)
+    extension->setScene(scene);
+  mScene = scene;
+}
+
+void OvNode::setUpdatable(bool updatable)
+{
+  // The scene node's updatable list follows the flag once the scene node class exists.
+  mUpdatable = updatable;
+}
+
+bool OvNode::isLabelActivation(int labelId) const
+{
+  return mLabelActivation == nullptr || mLabelActivation->isLabelActivation(labelId);
+}
+
+void OvNode::setLabelActivation(OvGraphics::OvLabelActivation* activation)
+{
+  if (activation == mLabelActivation)
+    return;
+  if (mLabelActivation != nullptr)
+    mLabelActivation->removeReference();
+  mLabelActivation = activation;
+  if (mLabelActivation != nullptr)
+    mLabelActivation->addReference();
+}
+
+void OvNode::finalize(bool)
+{
+  // The index is trusted only while the parent's list holds this node there: a node given a
+  // parent by hand keeps an index of its former place.
+  if (mParent != nullptr) {
+    if (mIndex >= 0 && mParent->getChild(unsigned(mIndex)) == mTopDecorator)
+      mParent->removeChild(unsigned(mIndex), false);
+    else
+      mParent->removeChild(*this, false);
+  }
+  setScene(nullptr);
+}
+
+void OvNode::destroyVirtual(bool recursive)
+{
+  finalize(recursive);
+  delete this;
+}
+
+const OvNodeExtension* OvNode::getExtension(unsigned index) const
+{
+  return index < mExtensions.size() ? mExtensions[index] : nullptr;
+}
+
+OvNodeExtension* OvNode::editExtension(unsigned index)
+{
+  return index < mExtensions.size() ? mExtensions[index] : nullptr;
+}
+
+void OvNode::setExtension(OvNodeExtension* extension, unsigned index)
+{
+  if (index < mExtensions.size())
+    mExtensions[index] = extension;
+}
+
+void OvNode::insertExtension(OvNodeExtension* extension, unsigned index)
+{
+  if (extension == nullptr)
+    return;
+  if (OvNodeInterface* former = extension->editExtendedNode()) {
+    for (unsigned i = former->getNbExtensions(); i-- > 0;)
+      if (former->editExtension(i) == extension)
+        former->removeExtension(i, false);
+  }
+  if (index < mExtensions.size())
+    mExtensions.insert(mExtensions.begin() + index, extension);
+  else
+    mExtensions.push_back(extension);
+  extension->setExtendedNode(this);
+}
+
+void OvNode::insertExtensions(const std::vector<OvNodeExtension*>& extensions, unsigned index)
+{
+  for (std::size_t i = 0; i < extensions.size(); ++i)
+    insertExtension(extensions[i], index == ~0u ? ~0u : index + unsigned(i));
+}
+
+void OvNode::setPickable(bool pickable)
+{
+  mPickable = pickable;
+  for (unsigned i = 0; i < getNbChildren(); ++i)
+    if (OvNodeInterface* child = editChild(i))
+      child->setPickable(pickable);
+}
+
+void OvNode::setPickable(bool pickable, bool recursive)
+{
+  if (recursive) {
+    setPickable(pickable);
+    return;
+  }
+  mPickable = pickable;
+}
+
+void OvNode::setEnabled(bool enabled)
+{
+  mEnabled = enabled;
+  for (unsigned i = 0; i < getNbChildren(); ++i)
+    if (OvNodeInterface* child = editChild(i))
+      child->setEnabled(enabled);
+}
+
+OvStream& OvNode::write(OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  stream.beginField(cNodeEnabledField);
+  stream << mEnabled;
+  stream.endField();
+  stream.beginField(cNodeIgnoredField);
+  stream << mIgnored;
+  stream.endField();
+  stream.beginField(cNodePickableField);
+  stream << mPickable;
+  stream.endField();
+  stream.beginField(cNodeUpdatableField);
+  stream << mUpdatable;
+  stream.endField();
+  stream.beginField(cNodeExtensionsField);
+  stream.beginArray();
+  for (const OvNodeExtension* extension : mExtensions) {
+    stream.writeObject(extension);
+    stream.writeElementSeparator();
+  }
+  stream.endArray();
+  stream.endField();
+  stream.beginField(cNodeLabelActivationField);
+  stream.writeObject(mLabelActivation);
+  stream.endField();
+  return stream;
+}
+
+namespace {
+bool readNodeFlag(OvStream& stream, const char* name, bool& value)
+{
+  if (!stream.readField(name))
+    return false;
+  stream >> value;
+  stream.endField();
+  return true;
+}
+} // namespace
+
+OvStream& OvNode::read(OvStream& stream)
+{
+  const uint8_t version = stream.readTypeVersion(*msType);
+  bool flag = false;
+  if (readNodeFlag(stream, cNodeEnabledField, flag))
+    setEnabled(flag);
+  if (readNodeFlag(stream, cNodeIgnoredField, flag))
+    setIgnored(flag);
+  if (readNodeFlag(stream, cNodePickableField, flag))
+    setPickable(flag);
+  if (readNodeFlag(stream, cNodeUpdatableField, flag))
+    setUpdatable(flag);
+  if (version == 0) {
+    // The former influence mask is read and dropped; nothing else follows in such a record.
+    if (stream.readField(cNodeInfluenceMaskField)) {
+      std::string mask;
+      stream >> mask;
+      stream.endField();
+    }
+    return stream;
+  }
+  if (version >= 2)
+    readExtensions(stream);
+  if (version >= 3 && stream.readField(cNodeLabelActivationField)) {
+    // An object of another class stays with the stream, which ends it when nobody takes it.
+    OvFoundation::OvObject* object = stream.createObject(&OvGraphics::OvLabelActivation::getType());
+    if (OvGraphics::OvLabelActivation* activation = OvGraphics::OvLabelActivation::cast(object))
+      setLabelActivation(activation);
+    stream.endField();
+  }
+  return stream;
+}
+
+void OvNode::readExtensions(OvStream& stream)
+{
+  if (!stream.readField(cNodeExtensionsField))
+    return;
+  if (stream.readArray()) {
+    // Extensions are never written as null: reading stops at the first element that yields
+    // none, so that a damaged array cannot keep the loop turning.
+    do {
+      OvNodeExtension* extension = OvNodeExtension::cast(stream.createObject(&OvNodeExtension::getType()));
+      if (extension == nullptr)
+        break;
+      insertExtension(extension, ~0u);
+    } while (stream.isGood() && stream.readElementSeparator());
+    stream.endArray();
+  }
+  stream.endField();
+}
+
+void OvNode::registerCallbacks()
+{
+  OvLocalBoundEvaluateVisitor::initializeClass();
+  OvLocalBoundEvaluateVisitor::insertMethod(&OvLocalBoundEvaluateVisitor::defaultLocalBoundEvaluate, *msType);
+  OvGraphicsObjectFinderVisitor::initializeClass();
+  OvGraphicsObjectFinderVisitor::insertMethod(&noGraphicsObjects, *msType);
+}
+
+void OvNode::unregisterCallbacks()
+{
+  OvLocalBoundEvaluateVisitor::removeMethod(*msType);
+  OvGraphicsObjectFinderVisitor::removeMethod(*msType);
+}
+
+void OvNode::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvNodeInterface::initializeType();
+  msType = new OvFoundation::OvType("OvNode", const_cast<OvFoundation::OvType*>(&OvNodeInterface::getType()), 3);
+  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvNode::create(); });
+}
+
+void OvNode::finalizeType()
+{
+  delete msType;
+  msType = nullptr;
+}
+
+void OvNode::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+  registerCallbacks();
+}
+
+void OvNode::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  unregisterCallbacks();
+  finalizeType();
+}

@@ -1,0 +1,241 @@
+#include "SceneGraphPackage/OvNodeInterface.h"
+
+#include "SceneGraphPackage/OvNodeCuller.h"
+#include "SceneGraphPackage/OvNodeRendererContext.h"
+
+#include "ObjectPackage/OvType.h"
+
+using namespace OvScene;
+using OvFoundation::OvVolumeIntersectionState;
+
+OvFoundation::OvType* OvNodeInterface::msType = nullptr;
+bool OvNodeInterface::msIsClassInitialized = false;
+
+OvNodeInterface::OvNodeInterface(const OvNodeInterface& other)
+  : OvObject(other)
+  , mFlags(other.mFlags)
+{
+}
+
+void OvNodeInterface::destroy()
+{
+  destroy(true);
+}
+
+void OvNodeInterface::destroy(bool recursive)
+{
+  // Each layer hears its own destruction just before it goes: the outermost decorator first,
+  // then each inner one, then the node.
+  OvNodeInterface* current = this;
+  while (current->isDecorated()) {
+    OvNodeInterface* top = current->editTopDecorator();
+    OvNodeInterface* inner = top->editDecoratedNode();
+    top->modifiedSignal(top, OvFoundation::eObjectDestroyRequested, std::string(), 0);
+    top->destroyVirtual(recursive);
+    // A decorator that wraps nothing ends the walk.
+    if (inner == nullptr || inner == top)
+      return;
+    current = inner;
+  }
+  current->modifiedSignal(current, OvFoundation::eObjectDestroyRequested, std::string(), 0);
+  current->destroyVirtual(recursive);
+}
+
+OvNodeExtension* OvNodeInterface::findExtensionByType(const OvFoundation::OvType&)
+{
+  return nullptr;
+}
+
+OvNodeExtension* OvNodeInterface::removeExtension(unsigned, bool)
+{
+  return nullptr;
+}
+
+void OvNodeInterface::removeExtension(OvNodeExtension*, bool) {}
+
+void OvNodeInterface::setScene(OvNodeInterface*) {}
+
+void OvNodeInterface::traverse(OvNodeRendererContext& context)
+{
+  OvFoundation::OvConsumer<OvNodeInterface>* pipeline = context.editScenePipeline();
+  if (pipeline == nullptr)
+    return;
+  const unsigned count = getNbChildren();
+  for (unsigned i = 0; i < count; ++i) {
+    OvNodeInterface* child = editChild(i);
+    if (child != nullptr && !child->isIgnored())
+      pipeline->push(child);
+  }
+}
+
+void OvNodeInterface::traverseAndCull(OvNodeCuller& culler, OvVolumeIntersectionState state)
+{
+  if (isIgnored() || !isLabelActivation(culler.getProgramLabelId()))
+    return;
+  OvNodeRendererContext* context = culler.editNodeRendererContext();
+  if (state == OvFoundation::eInside) {
+    if (context != nullptr)
+      render(*context);
+    const unsigned count = getNbChildren();
+    for (unsigned i = 0; i < count; ++i)
+      if (OvNodeInterface* child = editChild(i))
+        child->traverseAndCull(culler, OvFoundation::eInside);
+    return;
+  }
+  if (state != OvFoundation::eIntersecting)
+    return;
+  const OvVolumeIntersectionState result = culler.cull(getBound());
+  if (result == OvFoundation::eOutside)
+    return;
+  if (context != nullptr)
+    render(*context);
+  const unsigned count = getNbChildren();
+  if ((count == 0 || result == OvFoundation::eInside) && culler.isVisibleBoundEnabled())
+    culler.mergeVisibleBound(getBound());
+  for (unsigned i = 0; i < count; ++i)
+    if (OvNodeInterface* child = editChild(i))
+      child->traverseAndCull(culler, result);
+}
+
+void OvNodeInterface::render(OvNodeRendererContext&) {}
+
+void OvNodeInterface::setDistanceScale(double scale)
+{
+  for (unsigned i = 0; i < getNbChildren(); ++i)
+    if (OvNodeInterface* child = editChild(i))
+      child->setDistanceScale(scale);
+}
+
+OvNodeInterface* OvNodeInterface::removeChild(unsigned, bool)
+{
+  return nullptr;
+}
+
+OvNodeInterface* OvNodeInterface::removeChild(OvNodeInterface&, bool)
+{
+  return nullptr;
+}
+
+bool OvNodeInterface::isLabelActivation(int) const
+{
+  return true;
+}
+
+void OvNodeInterface::setLabelActivation(OvGraphics::OvLabelActivation*) {}
+
+void OvNodeInterface::invalidateWorldFrame()
+{
+  clearFlag(cWorldFrameValidBit);
+  invalidateBound();
+}
+
+void OvNodeInterface::invalidateBound()
+{
+  clearFlag(cBoundValidBit);
+  if (OvNodeInterface* parent = editParent())
+    parent->invalidateBound();
+}
+
+const OvNodeExtension* OvNodeInterface::getExtension(unsigned) const
+{
+  return nullptr;
+}
+
+OvNodeExtension* OvNodeInterface::editExtension(unsigned)
+{
+  return nullptr;
+}
+
+void OvNodeInterface::setExtension(OvNodeExtension*, unsigned) {}
+
+void OvNodeInterface::insertExtension(OvNodeExtension*, unsigned) {}
+
+void OvNodeInterface::insertExtensions(const std::vector<OvNodeExtension*>&, unsigned) {}
+
+bool OvNodeInterface::insertChild(OvNodeInterface*, unsigned)
+{
+  return false;
+}
+
+OvNodeInterface::OvNodeVector OvNodeInterface::removeAllChildren(bool)
+{
+  return OvNodeVector();
+}
+
+OvNodeInterface* OvNodeInterface::setChild(OvNodeInterface*, unsigned)
+{
+  return nullptr;
+}
+
+const OvNodeInterface* OvNodeInterface::getChild(unsigned) const
+{
+  return nullptr;
+}
+
+OvNodeInterface* OvNodeInterface::editChild(unsigned)
+{
+  return nullptr;
+}
+
+void OvNodeInterface::setPickable(bool) {}
+
+void OvNodeInterface::setEnabled(bool) {}
+
+void OvNodeInterface::setIgnored(bool) {}
+
+bool OvNodeInterface::isIgnoredInAncestry() const
+{
+  for (const OvNodeInterface* node = this; node != nullptr; node = node->getParent())
+    if (node->isIgnored())
+      return true;
+  return false;
+}
+
+OvNodeInterface* OvNodeInterface::editAttributeDecoratedNode()
+{
+  OvNodeInterface* decorated = editDecoratedNode();
+  return decorated == this ? nullptr : decorated;
+}
+
+bool OvNodeInterface::isDecorated() const
+{
+  return getTopDecorator() != getThis() || getDecoratedNode() != getThis();
+}
+
+void OvNodeInterface::setTransient(bool transient)
+{
+  if (transient)
+    mFlags |= cTransientBit;
+  else
+    clearFlag(cTransientBit);
+}
+
+void OvNodeInterface::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  // Abstract: no factory.
+  msType = new OvFoundation::OvType("OvNodeInterface", const_cast<OvFoundation::OvType*>(&OvObject::getType()), 0);
+}
+
+void OvNodeInterface::finalizeType()
+{
+  delete msType;
+  msType = nullptr;
+}
+
+void OvNodeInterface::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+}
+
+void OvNodeInterface::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  finalizeType();
+}

@@ -1,0 +1,349 @@
+#include "OvSceneGraphTestSupport.h"
+
+#include "MathPackage/OvSphere.h"
+#include "ObjectPackage/OvMethod.h"
+
+#include <functional>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvGroupNodeTestCases {
+
+using namespace OvScene;
+using namespace OvScene::Testing;
+using OvFoundation::OvK3BinaryStream;
+using OvFoundation::OvK3TextStream;
+using OvFoundation::OvVec3;
+
+// A group with n plain children named "c0", "c1", ...
+OvGroupNode* groupOf(unsigned n, std::vector<OvNode*>* children = nullptr)
+{
+  OvGroupNode* group = OvGroupNode::create();
+  for (unsigned i = 0; i < n; ++i) {
+    OvNode* child = OvNode::create();
+    child->setName("c" + std::to_string(i));
+    group->insertChild(child, ~0u);
+    if (children != nullptr)
+      children->push_back(child);
+  }
+  return group;
+}
+
+std::string namesOf(const OvNodeInterface& group)
+{
+  std::string names;
+  for (unsigned i = 0; i < group.getNbChildren(); ++i) {
+    const OvNodeInterface* child = group.getChild(i);
+    names += (i ? " " : "") + child->getName();
+    if (child->getIndex() != int(i) || child->getParent() != &group)
+      names += "(misplaced)";
+  }
+  return names;
+}
+
+TEST(OvGroupNodeTest, InsertionPlacesMovesAndRenumbers)
+{
+  struct
+  {
+    const char* name;
+    std::function<bool(OvGroupNode& group, OvGroupNode& other)> operation;
+    bool result;
+    const char* names;
+    const char* otherNames;
+  } const cases[] = {
+      {"a null node gives false", [](OvGroupNode& g, OvGroupNode&) { return g.insertChild(nullptr, 0); }, false,
+       "c0 c1", "c0 c1 c2"},
+      {"index 1000 appends with index 2",
+       [](OvGroupNode& g, OvGroupNode&) {
+         OvNode* n = OvNode::create();
+         n->setName("new");
+         return g.insertChild(n, 1000) && n->getIndex() == 2;
+       },
+       true, "c0 c1 new", "c0 c1 c2"},
+      {"a node from another group moves and the old group renumbers",
+       [](OvGroupNode& g, OvGroupNode& o) { return g.insertChild(o.editChild(0), 1); }, true, "c0 c0 c1", "c1 c2"},
+      {"child 0 re-inserted at index 2 of three goes last",
+       [](OvGroupNode&, OvGroupNode& o) { return o.insertChild(o.editChild(0), 2); }, true, "c0 c1", "c1 c2 c0"},
+      {"the group itself is refused", [](OvGroupNode& g, OvGroupNode&) { return g.insertChild(&g, 0); }, false, "c0 c1",
+       "c0 c1 c2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvGroupNode* group = groupOf(2);
+    OvGroupNode* other = groupOf(3);
+    EXPECT_EQ(c.operation(*group, *other), c.result);
+    EXPECT_EQ(namesOf(*group), c.names);
+    EXPECT_EQ(namesOf(*other), c.otherNames);
+    group->destroy();
+    other->destroy();
+  }
+}
+
+TEST(OvGroupNodeTest, AnAncestorIsRefusedAsChildAndNothingChanges)
+{
+  OvGroupNode* root = OvGroupNode::create();
+  OvGroupNode* middle = OvGroupNode::create();
+  OvGroupNode* leafGroup = OvGroupNode::create();
+  root->insertChild(middle, 0);
+  middle->insertChild(leafGroup, 0);
+  struct
+  {
+    const char* name;
+    OvNodeInterface* child;
+  } const cases[] = {{"the parent", middle}, {"the root", root}, {"the group itself", leafGroup}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(leafGroup->insertChild(c.child, 0));
+    EXPECT_EQ(leafGroup->setChild(c.child, 0), nullptr);
+    EXPECT_EQ(leafGroup->getNbChildren(), 0u);
+    EXPECT_EQ(root->getNbChildren(), 1u);
+    EXPECT_EQ(middle->getParent(), root);
+    EXPECT_EQ(leafGroup->getParent(), middle);
+  }
+  // Through a decorator on the ancestor as well.
+  OvDecoratorTypeScope types;
+  decorate(middle);
+  EXPECT_FALSE(leafGroup->insertChild(middle, 0));
+  EXPECT_FALSE(leafGroup->insertChild(middle->editTopDecorator(), 0));
+  root->destroy();
+}
+
+TEST(OvGroupNodeTest, SetChildDetachesTheNewChildFirst)
+{
+  std::vector<OvNode*> mine;
+  std::vector<OvNode*> theirs;
+  OvGroupNode* group = groupOf(2, &mine);
+  OvGroupNode* other = groupOf(2, &theirs);
+
+  EXPECT_EQ(group->setChild(theirs[1], 0), mine[0]);
+  EXPECT_EQ(namesOf(*group), "c1 c1");
+  EXPECT_EQ(namesOf(*other), "c0") << "the former parent no longer lists it";
+  EXPECT_EQ(mine[0]->getParent(), nullptr);
+
+  // A child of this group at another place is moved, never listed twice.
+  OvNode* extra = OvNode::create();
+  extra->setName("x");
+  group->insertChild(extra, ~0u);
+  EXPECT_EQ(group->setChild(extra, 0), theirs[1]);
+  EXPECT_EQ(namesOf(*group), "x c1");
+
+  OvNode* outsider = OvNode::create();
+  EXPECT_EQ(group->setChild(outsider, 7), nullptr);
+  EXPECT_EQ(group->getNbChildren(), 2u) << "nothing inserted at index 7";
+  EXPECT_EQ(outsider->getParent(), nullptr);
+  outsider->destroy();
+  EXPECT_EQ(group->setChild(nullptr, 0), nullptr);
+
+  mine[0]->destroy();
+  theirs[1]->destroy();
+  group->destroy();
+  other->destroy();
+}
+
+TEST(OvGroupNodeTest, RemovalGivesTheChildOrNull)
+{
+  std::vector<OvNode*> children;
+  OvGroupNode* group = groupOf(3, &children);
+  OvNode* stranger = OvNode::create();
+  EXPECT_EQ(group->removeChild(*stranger, false), nullptr);
+  EXPECT_EQ(group->removeChild(5, false), nullptr);
+  EXPECT_EQ(group->getNbChildren(), 3u);
+
+  EXPECT_EQ(group->removeChild(0u, false), children[0]);
+  EXPECT_EQ(children[0]->getParent(), nullptr);
+  EXPECT_EQ(namesOf(*group), "c1 c2");
+  EXPECT_EQ(group->removeChild(*children[2], false), children[2]);
+  EXPECT_EQ(namesOf(*group), "c1");
+
+  const int before = OvBoxNode::msLive;
+  group->insertChild(OvBoxNode::create(), ~0u);
+  group->insertChild(OvBoxNode::create(), ~0u);
+  EXPECT_EQ(group->removeChild(1u, true), nullptr);
+  EXPECT_EQ(group->removeAllChildren(true).size(), 0u);
+  EXPECT_EQ(group->getNbChildren(), 0u);
+  EXPECT_EQ(OvBoxNode::msLive, before) << "destroying removal ends the children";
+
+  group->insertChild(children[0], ~0u);
+  group->insertChild(children[2], ~0u);
+  const OvNodeInterface::OvNodeVector removed = group->removeAllChildren(false);
+  ASSERT_EQ(removed.size(), 2u);
+  EXPECT_EQ(removed[0], children[0]);
+  EXPECT_EQ(removed[1], children[2]);
+  for (OvNodeInterface* node : removed)
+    node->destroy();
+  stranger->destroy();
+  group->destroy();
+}
+
+TEST(OvGroupNodeTest, ADecoratedChildIsStoredAsItsOutermostDecorator)
+{
+  OvDecoratorTypeScope types;
+  OvGroupNode* group = groupOf(1);
+  OvNode* node = OvNode::create();
+  OvTestDecorator* decorator = decorate(node);
+  ASSERT_TRUE(group->insertChild(node, ~0u));
+  EXPECT_EQ(group->getChild(1), decorator);
+  EXPECT_EQ(group->getChildIndex(*node), 1);
+  EXPECT_EQ(group->getChildIndex(*decorator), 1);
+  EXPECT_EQ(node->getIndex(), 1);
+  group->destroy();
+}
+
+TEST(OvGroupNodeTest, BoundMergesChildrenAndInvalidationClimbsOnly)
+{
+  OvGroupNode* root = OvGroupNode::create();
+  EXPECT_TRUE(root->getBound().isNull()) << "no children";
+  OvGroupNode* left = OvGroupNode::create();
+  OvGroupNode* right = OvGroupNode::create();
+  root->insertChild(left, ~0u);
+  root->insertChild(right, ~0u);
+  OvBoxNode* leaf = OvBoxNode::create(OvVec3<double>(0, 0, 0), 2.0);
+  left->insertChild(leaf, ~0u);
+  right->insertChild(OvBoxNode::create(OvVec3<double>(10, 0, 0), 2.0), ~0u);
+  EXPECT_EQ(left->getBound().getMinimum(), OvVec3<double>(-1, -1, -1));
+  EXPECT_EQ(left->getBound().getMaximum(), OvVec3<double>(1, 1, 1));
+  EXPECT_EQ(root->getBound().getMaximum(), OvVec3<double>(11, 1, 1));
+  const OvFoundation::OvVec3<double> rightMaximum = right->getBound().getMaximum();
+
+  // Null bounds add nothing; a single box is kept as it is.
+  left->insertChild(OvNode::create(), ~0u);
+  EXPECT_EQ(left->getBound().getMaximum(), OvVec3<double>(1, 1, 1));
+  EXPECT_EQ(left->getBound().getCenter(), OvVec3<double>(0, 0, 0));
+
+  leaf->setBox(OvVec3<double>(0, 5, 0), 2.0);
+  EXPECT_EQ(root->getBound().getMaximum(), OvVec3<double>(11, 6, 1)) << "the change reached the root";
+  EXPECT_EQ(right->getBound().getMaximum(), rightMaximum);
+  root->destroy();
+}
+
+// A leaf whose bound is any volume the test gives it.
+class OvVolumeNode : public OvNode
+{
+public:
+  static OvVolumeNode* create(OvFoundation::OvVolume<double>* bound)
+  {
+    OvVolumeNode* node = new OvVolumeNode;
+    node->mBound = bound;
+    return node;
+  }
+};
+
+TEST(OvGroupNodeTest, BoundMergesEveryKindOfChildBound)
+{
+  OvFoundation::OvBox<double>* infinite = new OvFoundation::OvBox<double>;
+  infinite->setInfinite();
+  struct
+  {
+    const char* name;
+    std::vector<OvFoundation::OvVolume<double>*> bounds;
+    OvFoundation::OvVolumeState state;
+    OvVec3<double> minimum;
+    OvVec3<double> maximum;
+  } const cases[] = {
+      {"a sphere between two boxes",
+       {new OvFoundation::OvBox<double>(OvVec3<double>(0, 0, 0), OvVec3<double>(2, 2, 2)),
+        new OvFoundation::OvSphere<double>(OvVec3<double>(0, 10, 0), 1.0),
+        new OvFoundation::OvBox<double>(OvVec3<double>(-5, 0, 0), OvVec3<double>(2, 2, 2))},
+       OvFoundation::eFinite,
+       OvVec3<double>(-6, -1, -1),
+       OvVec3<double>(1, 11, 1)},
+      {"an infinite box wins",
+       {new OvFoundation::OvBox<double>(OvVec3<double>(0, 0, 0), OvVec3<double>(2, 2, 2)), infinite},
+       OvFoundation::eInfinite,
+       OvVec3<double>(),
+       OvVec3<double>()},
+      {"null bounds only",
+       {new OvFoundation::OvBox<double>, nullptr},
+       OvFoundation::eNull,
+       OvVec3<double>(),
+       OvVec3<double>()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvGroupNode* group = OvGroupNode::create();
+    for (OvFoundation::OvVolume<double>* bound : c.bounds)
+      group->insertChild(OvVolumeNode::create(bound), ~0u);
+    const OvFoundation::OvVolume<double>& merged = group->getBound();
+    EXPECT_EQ(merged.getState(), c.state);
+    if (c.state == OvFoundation::eFinite) {
+      EXPECT_EQ(merged.getMinimum(), c.minimum);
+      EXPECT_EQ(merged.getMaximum(), c.maximum);
+    }
+    group->destroy();
+  }
+}
+
+TEST(OvGroupNodeTest, StreamsChildrenThatAreNotTransient)
+{
+  OvGroupNode* group = groupOf(3);
+  group->setName("group");
+  group->editChild(1)->setTransient(true);
+  for (int binary = 0; binary < 2; ++binary) {
+    SCOPED_TRACE(binary ? "K3 binary" : "K3 text");
+    OvGroupNode* read = OvGroupNode::cast(binary ? load<OvK3BinaryStream>(save<OvK3BinaryStream>(group))
+                                                 : load<OvK3TextStream>(save<OvK3TextStream>(group)));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->getName(), "group");
+    EXPECT_EQ(namesOf(*read), "c0 c2");
+    read->destroy();
+  }
+  group->destroy();
+}
+
+TEST(OvGroupNodeTest, ShallowCloneHasNoChildrenDeepCloneHasAll)
+{
+  OvGroupNode* group = groupOf(3);
+  group->editChild(1)->setTransient(true);
+  group->insertChild(groupOf(2), ~0u);
+  OvNodeInterface* shallow = group->clone(false);
+  ASSERT_NE(shallow, nullptr);
+  EXPECT_EQ(shallow->getNbChildren(), 0u);
+  OvNodeInterface* deep = group->clone(true);
+  ASSERT_NE(deep, nullptr);
+  EXPECT_EQ(namesOf(*deep), "c0 c1 c2 ");
+  EXPECT_EQ(namesOf(*deep->getChild(3)), "c0 c1");
+  EXPECT_NE(deep->getChild(0), group->getChild(0));
+  shallow->destroy();
+  deep->destroy();
+  group->destroy();
+}
+
+TEST(OvGroupNodeTest, SwapExchangesChildrenAndTheirParents)
+{
+  OvGroupNode* a = groupOf(1);
+  OvGroupNode* b = groupOf(2);
+  a->swap(b);
+  EXPECT_EQ(namesOf(*a), "c0 c1");
+  EXPECT_EQ(namesOf(*b), "c0");
+  a->swap(nullptr);
+  EXPECT_EQ(a->getNbChildren(), 2u);
+  a->destroy();
+  b->destroy();
+}
+
+TEST(OvGroupNodeTest, RegistrationReadsBack)
+{
+  const OvFoundation::OvType* type = OvFoundation::OvType::getType("OvGroupNode");
+  ASSERT_NE(type, nullptr);
+  ASSERT_NE(type->getParent(), nullptr);
+  EXPECT_EQ(type->getParent()->getName(), "OvNode");
+  EXPECT_EQ(type->getVersion(), 0);
+  OvFoundation::OvType::OvNamedMethodVector constructors;
+  ASSERT_EQ(type->getConstructors(constructors), 1u);
+  EXPECT_EQ(constructors[0].first, "create");
+  OvFoundation::OvObject* made = OvFoundation::OvObject::create("OvGroupNode");
+  ASSERT_NE(OvGroupNode::cast(made), nullptr);
+  made->destroy();
+
+  const OvFoundation::OvType* node = OvFoundation::OvType::getType("OvNode");
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->getParent()->getName(), "OvNodeInterface");
+  EXPECT_EQ(node->getVersion(), 3);
+  const OvFoundation::OvType* decorator = OvFoundation::OvType::getType("OvNodeDecorator");
+  ASSERT_NE(decorator, nullptr);
+  EXPECT_EQ(decorator->getParent()->getName(), "OvNodeInterface");
+  EXPECT_NE(decorator->getMethod("getReference"), nullptr);
+  EXPECT_NE(decorator->getMethod("editReference"), nullptr);
+  EXPECT_NE(decorator->getAttribute("Reference"), nullptr);
+}
+
+} // namespace OvGroupNodeTestCases

@@ -1,0 +1,193 @@
+#include "OvSceneGraphTestSupport.h"
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvNodeDecoratorTestCases {
+
+using namespace OvScene;
+using namespace OvScene::Testing;
+using OvFoundation::OvK3BinaryStream;
+using OvFoundation::OvK3TextStream;
+
+class OvNodeDecoratorTest : public ::testing::Test
+{
+protected:
+  // A parent P holding the group G (with two children) at index 1 of two.
+  void SetUp() override
+  {
+    mParent = OvGroupNode::create();
+    mParent->insertChild(OvNode::create(), ~0u);
+    mGroup = OvGroupNode::create();
+    mGroup->setName("group");
+    mParent->insertChild(mGroup, ~0u);
+    mGroup->insertChild(OvNode::create(), ~0u);
+    mGroup->insertChild(OvNode::create(), ~0u);
+  }
+  void TearDown() override { mParent->destroy(); }
+
+  // The chain's invariants: the parent's slot, the children's parent and the reference's top
+  // decorator all name the top.
+  void expectTop(const OvNodeInterface* top)
+  {
+    EXPECT_EQ(mParent->getChild(1), top);
+    EXPECT_EQ(mGroup->getTopDecorator(), top);
+    for (unsigned i = 0; i < mGroup->getNbChildren(); ++i)
+      EXPECT_EQ(mGroup->getChild(i)->getParent(), top) << "child " << i;
+    EXPECT_EQ(mParent->getChildIndex(*mGroup), 1);
+  }
+
+  OvDecoratorTypeScope mTypes;
+  OvGroupNode* mParent = nullptr;
+  OvGroupNode* mGroup = nullptr;
+};
+
+TEST_F(OvNodeDecoratorTest, AnyMemberOfAChainGetsTheNewDecoratorOnTop)
+{
+  OvTestDecorator* first = decorate(mGroup);
+  ASSERT_NE(first, nullptr);
+  expectTop(first);
+  struct
+  {
+    const char* name;
+    OvNodeInterface* member;
+  } const cases[] = {{"through the reference node", mGroup}, {"through the top decorator", first}};
+  OvNodeInterface* previous = first;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvTestDecorator* next = decorate(c.member);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->getDecoratedNode(), previous);
+    expectTop(next);
+    OvNodeInterface::OvConstNodeVector listed = {nullptr};
+    const unsigned count = mGroup->getDecorators(listed);
+    EXPECT_EQ(count, unsigned(listed.size() - 1));
+    EXPECT_EQ(listed[1], next) << "the list is appended to, top first";
+    EXPECT_EQ(listed.back(), first);
+    previous = next;
+  }
+  // Everything read through any member answers the reference node's state.
+  first->setName("renamed");
+  EXPECT_EQ(mGroup->getName(), "renamed");
+  EXPECT_EQ(previous->getName(), "renamed");
+  EXPECT_EQ(previous->getNbChildren(), 2u);
+  EXPECT_EQ(previous->getReference(), mGroup);
+}
+
+TEST_F(OvNodeDecoratorTest, DestroyingOneDecoratorKeepsTheRestOfTheChain)
+{
+  OvTestDecorator* bottom = decorate(mGroup);
+  OvTestDecorator* middle = decorate(mGroup);
+  OvTestDecorator* top = decorate(mGroup);
+  bottom->mTag = 1;
+  top->mTag = 3;
+  OvNodeDecorator::destroy(middle);
+  expectTop(top);
+  EXPECT_EQ(top->getDecoratedNode(), bottom);
+  EXPECT_EQ(bottom->getDecoratedNode(), mGroup);
+
+  OvNodeDecorator::destroy(top);
+  expectTop(bottom);
+  OvNodeDecorator::destroy(bottom);
+  expectTop(mGroup);
+}
+
+TEST_F(OvNodeDecoratorTest, CreationRefusesWhatItCannotDecorate)
+{
+  OvNodeDecorator::registerDecorator(*OvTestDecorator::msTestType, OvGroupNode::getType());
+  OvNodeDecorator::registerDecorator(*OvTestDecorator::msTestType, OvNode::getType());
+  EXPECT_EQ(&OvNodeDecorator::getAssociatedNodeType(*OvTestDecorator::msTestType), &OvGroupNode::getType())
+      << "the first registration stays";
+  OvNode* leaf = OvNode::create();
+  EXPECT_EQ(decorate(leaf), nullptr) << "a leaf is not a group";
+  EXPECT_EQ(leaf->getTopDecorator(), leaf);
+  EXPECT_EQ(decorate(nullptr), nullptr);
+  EXPECT_EQ(OvNodeDecorator::create(OvNode::getType(), mGroup), nullptr) << "a node type makes no decorator";
+  expectTop(mGroup);
+
+  const std::vector<const OvFoundation::OvType*> forGroups =
+      OvNodeDecorator::getAvailableDecoratorTypes(OvGroupNode::getType());
+  EXPECT_NE(std::find(forGroups.begin(), forGroups.end(), OvTestDecorator::msTestType), forGroups.end());
+  const std::vector<const OvFoundation::OvType*> forLeaves =
+      OvNodeDecorator::getAvailableDecoratorTypes(OvNode::getType());
+  EXPECT_EQ(std::find(forLeaves.begin(), forLeaves.end(), OvTestDecorator::msTestType), forLeaves.end());
+  OvNodeDecorator::unregisterDecorator(*OvTestDecorator::msTestType);
+  EXPECT_EQ(&OvNodeDecorator::getAssociatedNodeType(*OvTestDecorator::msTestType), &OvNodeInterface::getType());
+  leaf->destroy();
+}
+
+TEST_F(OvNodeDecoratorTest, CopyingAModelLeavesNoStrayCopyOfItsNode)
+{
+  OvTestDecorator* model = decorate(OvBoxNode::create());
+  model->mTag = 7;
+  const int boxes = OvBoxNode::msLive;
+  const int decorators = OvTestDecorator::msLive;
+  OvTestDecorator* copy = OvTestDecorator::cast(OvNodeDecorator::create(model, mGroup));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->mTag, 7);
+  expectTop(copy);
+  EXPECT_EQ(OvBoxNode::msLive, boxes) << "the clone of the model's node is destroyed";
+  EXPECT_EQ(OvTestDecorator::msLive, decorators + 1);
+  model->editReference()->destroy();
+}
+
+TEST_F(OvNodeDecoratorTest, AChainOfTwoOverAGroupRoundTrips)
+{
+  OvTestDecorator* inner = decorate(mGroup);
+  OvTestDecorator* outer = decorate(mGroup);
+  ASSERT_NE(outer, nullptr);
+  (void)inner;
+  for (int binary = 0; binary < 2; ++binary) {
+    SCOPED_TRACE(binary ? "K3 binary" : "K3 text");
+    OvFoundation::OvObject* object = binary ? load<OvK3BinaryStream>(save<OvK3BinaryStream>(outer))
+                                            : load<OvK3TextStream>(save<OvK3TextStream>(outer));
+    OvTestDecorator* readOuter = OvTestDecorator::cast(object);
+    ASSERT_NE(readOuter, nullptr);
+    OvNodeInterface* readInner = readOuter->editDecoratedNode();
+    ASSERT_NE(OvTestDecorator::cast(readInner), nullptr);
+    OvGroupNode* readGroup = OvGroupNode::cast(readInner->editDecoratedNode());
+    ASSERT_NE(readGroup, nullptr);
+    EXPECT_EQ(readGroup->getName(), "group");
+    EXPECT_EQ(readGroup->getTopDecorator(), readOuter);
+    ASSERT_EQ(readGroup->getNbChildren(), 2u);
+    EXPECT_EQ(readGroup->getChild(0)->getParent(), readOuter);
+    EXPECT_EQ(readGroup->getChild(1)->getParent(), readOuter);
+    readGroup->destroy();
+  }
+}
+
+TEST_F(OvNodeDecoratorTest, ADecoratorIsNeverPutInsideItsOwnChain)
+{
+  OvTestDecorator* inner = decorate(mGroup);
+  OvTestDecorator* outer = decorate(mGroup);
+  inner->setDecoratedNode(outer);
+  EXPECT_EQ(inner->getDecoratedNode(), mGroup) << "refused: the chain would loop";
+  outer->setDecoratedNode(outer);
+  EXPECT_EQ(outer->getDecoratedNode(), inner);
+  OvTestDecorator* stray = new OvTestDecorator;
+  stray->setDecoratedNode(mGroup);
+  EXPECT_EQ(stray->getDecoratedNode(), nullptr) << "refused below the top of a chain";
+  expectTop(outer);
+  stray->destroy();
+}
+
+TEST_F(OvNodeDecoratorTest, ABareDecoratorChangesNothing)
+{
+  OvTestDecorator* bare = new OvTestDecorator;
+  OvNode* child = OvNode::create();
+  EXPECT_FALSE(bare->insertChild(child, 0));
+  EXPECT_EQ(child->getParent(), nullptr);
+  EXPECT_EQ(bare->removeChild(0u, true), nullptr);
+  EXPECT_TRUE(bare->removeAllChildren(true).empty());
+  bare->invalidateWorldFrame();
+  bare->invalidateBound();
+  OvNodeInterface::OvNodeVector listed;
+  EXPECT_EQ(bare->editDecorators(listed), 0u);
+  // Put on a node later, it works as any other.
+  EXPECT_FALSE(mParent->insertChild(bare, 0)) << "a decorator without node is no child";
+  EXPECT_EQ(mParent->getNbChildren(), 2u);
+  bare->setDecoratedNode(child);
+  EXPECT_EQ(child->getTopDecorator(), bare);
+  EXPECT_TRUE(mParent->insertChild(child, ~0u));
+  EXPECT_EQ(mParent->getChild(2), bare);
+}
+
+} // namespace OvNodeDecoratorTestCases

@@ -1,0 +1,344 @@
+#include "OvSceneGraphTestSupport.h"
+
+#include "SceneGraphPackage/OvCullingUnit.h"
+#include "SceneGraphPackage/OvNodeCuller.h"
+#include "SceneGraphPackage/OvNodeFrustumCuller.h"
+#include "SceneGraphPackage/OvNodeRenderer.h"
+
+#include "GraphicsPackage/OvLabelActivation.h"
+#include "MathPackage/OvPlane.h"
+#include "ObjectPackage/OvAccumulatorPipeline.h"
+#include "ObjectPackage/OvDebugPipeline.h"
+#include "ObjectPackage/OvSlot.h"
+
+#include <deque>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvNodePipelineTestCases {
+
+using namespace OvScene;
+using namespace OvScene::Testing;
+using OvFoundation::OvVec3;
+typedef OvFoundation::OvPipeline<OvNodeInterface> OvNodePipeline;
+typedef OvFoundation::OvCompositePipeline<OvNodeInterface> OvNodeComposite;
+
+// The end of a chain: records what reaches it.
+class OvNodeLog : public OvFoundation::OvConsumer<OvNodeInterface>
+{
+public:
+  void push(OvNodeInterface* node) override { mPushed.push_back(node); }
+  void flush() override { ++mFlushes; }
+  void remove(OvNodeInterface* node) override { mRemoved.push_back(node); }
+  void clear() override { ++mClears; }
+
+  std::vector<OvNodeInterface*> mPushed;
+  std::vector<OvNodeInterface*> mRemoved;
+  int mFlushes = 0;
+  int mClears = 0;
+};
+
+// A stage that records what it sees and hands it on.
+class OvRecordingStage : public OvNodePipeline
+{
+public:
+  void push(OvNodeInterface* node) override
+  {
+    mSeen.push_back(node);
+    OvNodePipeline::push(node);
+  }
+  std::vector<OvNodeInterface*> mSeen;
+};
+
+class OvNodePipelineTest : public ::testing::Test
+{
+protected:
+  void SetUp() override { mNode = OvNode::create(); }
+  void TearDown() override { mNode->destroy(); }
+  OvNode* mNode = nullptr;
+};
+
+TEST_F(OvNodePipelineTest, CompositeChainsItsStagesToItsConsumer)
+{
+  OvNodeComposite empty;
+  empty.push(mNode);
+  empty.flush();
+  empty.remove(mNode);
+  empty.clear();
+  EXPECT_EQ(empty.getAttachedConsumer(), nullptr) << "an empty composite without consumer swallows everything";
+
+  OvNodeComposite composite;
+  OvRecordingStage a, b, inserted;
+  OvNodeLog c;
+  composite.attachConsumer(&c);
+  composite.insertPipeline(&a, ~0u);
+  composite.insertPipeline(&b, ~0u);
+  EXPECT_EQ(composite.getAttachedConsumer(), &c);
+  EXPECT_EQ(a.getAttachedConsumer(), &b);
+  EXPECT_EQ(b.getAttachedConsumer(), &c);
+  composite.push(mNode);
+  EXPECT_EQ(a.mSeen.size(), 1u) << "a push enters at the first stage only";
+  EXPECT_EQ(c.mPushed.size(), 1u);
+
+  composite.insertPipeline(&b, 1);
+  EXPECT_EQ(composite.getPipeline(0), &a);
+  EXPECT_EQ(composite.getPipeline(1), &b);
+  EXPECT_EQ(a.getAttachedConsumer(), &b) << "re-inserting B at its own place changes nothing";
+  EXPECT_EQ(b.getAttachedConsumer(), &c);
+
+  composite.insertPipeline(&inserted, 1);
+  EXPECT_EQ(a.getAttachedConsumer(), &inserted);
+  EXPECT_EQ(inserted.getAttachedConsumer(), &b);
+  EXPECT_EQ(composite.removePipeline(1), &inserted);
+  EXPECT_EQ(inserted.getAttachedConsumer(), nullptr);
+
+  composite.insertPipeline(&b, 0);
+  EXPECT_EQ(composite.getPipeline(0), &b);
+  EXPECT_EQ(b.getAttachedConsumer(), &a) << "B moved to the front";
+  EXPECT_EQ(a.getAttachedConsumer(), &c);
+
+  EXPECT_EQ(composite.removePipeline(0), &b);
+  EXPECT_EQ(b.getAttachedConsumer(), nullptr) << "the removed stage is unchained";
+  composite.push(mNode);
+  EXPECT_EQ(a.mSeen.size(), 2u) << "pushes go to the new first stage";
+  EXPECT_EQ(composite.removePipeline(5), nullptr);
+  EXPECT_EQ(composite.getPipeline(5), nullptr);
+  composite.insertPipeline(nullptr, 0);
+  EXPECT_EQ(composite.getNbPipelines(), 1);
+}
+
+TEST_F(OvNodePipelineTest, AccumulatorHoldsUntilFlushed)
+{
+  OvNode* other = OvNode::create();
+  OvFoundation::OvAccumulatorPipeline<OvNodeInterface> accumulator;
+  OvNodeLog log;
+  accumulator.attachConsumer(&log);
+  accumulator.push(mNode);
+  accumulator.push(other);
+  accumulator.push(mNode);
+  accumulator.remove(mNode);
+  ASSERT_EQ(accumulator.getElements(), std::vector<OvNodeInterface*>{other});
+  EXPECT_TRUE(log.mPushed.empty());
+  accumulator.flush();
+  EXPECT_EQ(log.mPushed, std::vector<OvNodeInterface*>{other});
+  EXPECT_EQ(log.mFlushes, 1);
+  EXPECT_TRUE(accumulator.getElements().empty());
+
+  accumulator.detachConsumer();
+  accumulator.push(other);
+  accumulator.flush();
+  EXPECT_TRUE(accumulator.getElements().empty()) << "a flush without consumer discards";
+  other->destroy();
+}
+
+TEST_F(OvNodePipelineTest, DebugPipelineAnnouncesPushesWithoutConsumer)
+{
+  struct OvPushWatcher : public OvFoundation::OvHasSlots
+  {
+    void seen(OvNodeInterface* node, OvFoundation::OvDebugPipeline<OvNodeInterface>*) { mSeen.push_back(node); }
+    std::vector<OvNodeInterface*> mSeen;
+  } before, after;
+  typedef OvFoundation::OvSlot2<OvPushWatcher, OvNodeInterface*, OvFoundation::OvDebugPipeline<OvNodeInterface>*>
+      OvWatchSlot;
+  OvFoundation::OvDebugPipeline<OvNodeInterface> debug;
+  debug.editPrePushSignal().connect(OvWatchSlot(&before, &OvPushWatcher::seen));
+  debug.editPostPushSignal().connect(OvWatchSlot(&after, &OvPushWatcher::seen));
+  debug.push(mNode);
+  EXPECT_EQ(before.mSeen, std::vector<OvNodeInterface*>{mNode});
+  EXPECT_EQ(after.mSeen, std::vector<OvNodeInterface*>{mNode});
+}
+
+TEST_F(OvNodePipelineTest, CullingUnitStartsWithItsFrustumCullerAndSwitchesIt)
+{
+  OvCullingUnit unit;
+  OvNodeLog log;
+  ASSERT_EQ(unit.getNbPipelines(), 1);
+  EXPECT_EQ(unit.getPipeline(0), &unit.getNodeFrustumCuller());
+  unit.attachConsumer(&log);
+  EXPECT_EQ(unit.getNodeFrustumCuller().getAttachedConsumer(), &log);
+  EXPECT_TRUE(unit.isEnabled());
+  EXPECT_TRUE(unit.getNodeFrustumCuller().isEnabled());
+  unit.disable();
+  EXPECT_FALSE(unit.isEnabled());
+  EXPECT_FALSE(unit.getNodeFrustumCuller().isEnabled());
+  unit.enable();
+  EXPECT_TRUE(unit.getNodeFrustumCuller().isEnabled());
+}
+
+// A frustum that holds the box from -10 to 10 on every axis.
+OvFoundation::OvFrustum<double> cubeFrustum()
+{
+  const OvFoundation::OvPlane<double> planes[6] = {
+      OvFoundation::OvPlane<double>(OvVec3<double>(1, 0, 0), OvVec3<double>(-10, 0, 0)),
+      OvFoundation::OvPlane<double>(OvVec3<double>(-1, 0, 0), OvVec3<double>(10, 0, 0)),
+      OvFoundation::OvPlane<double>(OvVec3<double>(0, 1, 0), OvVec3<double>(0, -10, 0)),
+      OvFoundation::OvPlane<double>(OvVec3<double>(0, -1, 0), OvVec3<double>(0, 10, 0)),
+      OvFoundation::OvPlane<double>(OvVec3<double>(0, 0, 1), OvVec3<double>(0, 0, -10)),
+      OvFoundation::OvPlane<double>(OvVec3<double>(0, 0, -1), OvVec3<double>(0, 0, 10))};
+  return OvFoundation::OvFrustum<double>(planes);
+}
+
+TEST_F(OvNodePipelineTest, FrustumCullerDropsOutsideAndRejectedLabels)
+{
+  OvNodeFrustumCuller culler;
+  OvNodeLog log;
+  culler.attachConsumer(&log);
+  culler.setFrustum(cubeFrustum());
+  culler.setProgramLabelId(3);
+  culler.setVisibleBoundEnabled(true);
+  OvBoxNode* inside = OvBoxNode::create(OvVec3<double>(0, 0, 0), 2.0);
+  OvBoxNode* outside = OvBoxNode::create(OvVec3<double>(50, 0, 0), 2.0);
+  OvBoxNode* rejected = OvBoxNode::create(OvVec3<double>(0, 0, 0), 2.0);
+  OvGraphics::OvLabelActivation* activation = new OvGraphics::OvLabelActivation;
+  activation->setLabelActivation(3, false);
+  rejected->setLabelActivation(activation);
+
+  struct
+  {
+    const char* name;
+    OvNodeInterface* node;
+    bool enabled;
+    bool passes;
+  } const cases[] = {{"inside", inside, true, true},
+                     {"outside", outside, true, false},
+                     {"outside, culler disabled", outside, false, true},
+                     {"label rejected", rejected, true, false},
+                     {"label rejected, culler disabled", rejected, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.mPushed.clear();
+    culler.setEnabled(c.enabled);
+    culler.push(c.node);
+    EXPECT_EQ(log.mPushed.size(), c.passes ? 1u : 0u);
+  }
+  culler.resetVisibleBound();
+  culler.setEnabled(true);
+  culler.push(inside);
+  EXPECT_EQ(culler.getLastState(), OvFoundation::eInside);
+  EXPECT_EQ(culler.getVisibleBound().getMaximum(), OvVec3<double>(1, 1, 1));
+  culler.resetVisibleBound();
+  EXPECT_TRUE(culler.getVisibleBound().isNull());
+  for (OvNode* node : {static_cast<OvNode*>(inside), static_cast<OvNode*>(outside), static_cast<OvNode*>(rejected)})
+    node->destroy();
+}
+
+// A first-in first-out queue standing for the scene pipeline: a flush drains it into the
+// culler, which hands on to the renderer, which queues children back.
+class OvQueuePipeline : public OvNodePipeline
+{
+public:
+  void push(OvNodeInterface* node) override { mQueue.push_back(node); }
+  void flush() override
+  {
+    while (!mQueue.empty()) {
+      OvNodeInterface* node = mQueue.front();
+      mQueue.pop_front();
+      OvNodePipeline::push(node);
+    }
+  }
+  std::deque<OvNodeInterface*> mQueue;
+};
+
+// Remembers the order in which nodes render.
+class OvOrderNode : public OvNode
+{
+public:
+  static OvOrderNode* create(const std::string& name, std::string* log)
+  {
+    OvOrderNode* node = new OvOrderNode;
+    node->setName(name);
+    node->mLog = log;
+    return node;
+  }
+  void render(OvNodeRendererContext&) override { *mLog += getName() + " "; }
+  std::string* mLog = nullptr;
+};
+
+class OvOrderGroup : public OvGroupNode
+{
+public:
+  static OvOrderGroup* create(const std::string& name, std::string* log)
+  {
+    OvOrderGroup* node = new OvOrderGroup;
+    node->setName(name);
+    node->mLog = log;
+    return node;
+  }
+  void render(OvNodeRendererContext&) override { *mLog += getName() + " "; }
+  std::string* mLog = nullptr;
+};
+
+TEST_F(OvNodePipelineTest, RenderWalkIsBreadthFirstAndSkipsIgnoredSubgraphs)
+{
+  std::string log;
+  OvOrderGroup* root = OvOrderGroup::create("R", &log);
+  for (int i = 0; i < 3; ++i) {
+    OvOrderGroup* child = OvOrderGroup::create("C" + std::to_string(i), &log);
+    root->insertChild(child, ~0u);
+    for (int j = 0; j < 2; ++j)
+      child->insertChild(OvOrderNode::create("G" + std::to_string(i) + std::to_string(j), &log), ~0u);
+  }
+  OvQueuePipeline queue;
+  OvCullingUnit unit;
+  OvNodeRenderer renderer;
+  unit.disable();
+  queue.attachConsumer(&unit);
+  unit.attachConsumer(&renderer);
+  renderer.editNodeRendererContext().setScenePipeline(&queue);
+
+  queue.push(root);
+  queue.flush();
+  EXPECT_EQ(log, "R C0 C1 C2 G00 G01 G10 G11 G20 G21 ");
+
+  log.clear();
+  root->editChild(1)->setIgnored(true);
+  queue.push(root);
+  queue.flush();
+  EXPECT_EQ(log, "R C0 C2 G00 G01 G20 G21 ") << "nothing below an ignored node is reached";
+  root->destroy();
+}
+
+TEST_F(OvNodePipelineTest, CulledWalkRendersWhatTheFrustumLetsThrough)
+{
+  std::string log;
+  OvOrderGroup* root = OvOrderGroup::create("R", &log);
+  OvOrderGroup* group = OvOrderGroup::create("A", &log);
+  root->insertChild(group, ~0u);
+  OvBoxNode* near = OvBoxNode::create(OvVec3<double>(0, 0, 0), 2.0);
+  OvBoxNode* far = OvBoxNode::create(OvVec3<double>(50, 0, 0), 2.0);
+  near->setName("near");
+  far->setName("far");
+  near->mLog = &log;
+  far->mLog = &log;
+  group->insertChild(near, ~0u);
+  group->insertChild(far, ~0u);
+  OvNodeRendererContext context;
+  OvNodeCuller culler;
+  culler.setNodeRendererContext(context);
+  culler.setFrustum(cubeFrustum());
+  culler.setVisibleBoundEnabled(true);
+
+  struct
+  {
+    const char* name;
+    OvFoundation::OvVolumeIntersectionState state;
+    const char* rendered;
+    bool merged;
+  } const cases[] = {{"outside", OvFoundation::eOutside, "", false},
+                     {"not tested", OvFoundation::eUndetermined, "", false},
+                     {"intersecting", OvFoundation::eIntersecting, "R A near ", true},
+                     {"inside", OvFoundation::eInside, "R A near far ", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    culler.resetVisibleBound();
+    root->traverseAndCull(culler, c.state);
+    EXPECT_EQ(log, c.rendered);
+    if (c.merged)
+      EXPECT_EQ(culler.getVisibleBound().getMaximum(), OvVec3<double>(1, 1, 1)) << "only the visible leaf";
+    else
+      EXPECT_TRUE(culler.getVisibleBound().isNull());
+  }
+  root->destroy();
+}
+
+} // namespace OvNodePipelineTestCases

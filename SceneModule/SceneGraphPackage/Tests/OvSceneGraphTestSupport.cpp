@@ -1,0 +1,10 @@
+#include "OvSceneGraphTestSupport.h"
+
+int OvScene::Testing::OvBoxNode::msLive = 0;
+int OvScene::Testing::OvTestDecorator::msLive = 0;
+OvFoundation::OvType* OvScene::Testing::OvTestDecorator::msTestType = nullptr;
+
+namespace {
+::testing::Environment* const gSceneGraphEnvironment =
+    ::testing::AddGlobalTestEnvironment(new OvScene::Testing::OvSceneGraphEnvironment);
+}

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "SceneGraphPackage/OvGroupNode.h"
+#include "SceneGraphPackage/OvNode.h"
+#include "SceneGraphPackage/OvNodeDecorator.h"
+#include "SceneGraphPackage/OvNodeRendererContext.h"
+
+#include "MathPackage/OvBox.h"
+#include "ObjectPackage/OvType.h"
+#include "StreamPackage/OvK3BinaryStream.h"
+#include "StreamPackage/OvK3TextStream.h"
+#include "SystemPackage/OvModuleManager.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace OvScene {
+namespace Testing {
+
+// Starts every registered module (the scene library with its scene classes) once for the
+// test program.
+class OvSceneGraphEnvironment : public ::testing::Environment
+{
+public:
+  void SetUp() override
+  {
+    Ov::initialize();
+    // The GPU-information hook has loaded Mesa's driver: it stays loaded to process end, so
+    // that the leak checker sees the driver's own allocations as reachable.
+    for (const char* name : {"swrast_dri.so", "kms_swrast_dri.so", "libgallium_dri.so"})
+      dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+  }
+  void TearDown() override { Ov::finalize(); }
+};
+
+// A leaf with a finite box as its bound; counts the live instances.
+class OvBoxNode : public OvNode
+{
+public:
+  static OvBoxNode* create(const OvFoundation::OvVec3<double>& center = OvFoundation::OvVec3<double>(0, 0, 0),
+                           double size = 1.0)
+  {
+    OvBoxNode* node = new OvBoxNode(center, size);
+    node->initialize();
+    return node;
+  }
+  void setBox(const OvFoundation::OvVec3<double>& center, double size)
+  {
+    *mBound = OvFoundation::OvBox<double>(center, OvFoundation::OvVec3<double>(size, size, size));
+    invalidateBound();
+  }
+  // Renders its name into the log, when it has one.
+  void render(OvNodeRendererContext&) override
+  {
+    if (mLog != nullptr)
+      *mLog += getName() + " ";
+  }
+  std::string* mLog = nullptr;
+  static int msLive;
+
+protected:
+  OvBoxNode(const OvFoundation::OvVec3<double>& center, double size)
+  {
+    mBound = new OvFoundation::OvBox<double>(center, OvFoundation::OvVec3<double>(size, size, size));
+    ++msLive;
+  }
+  ~OvBoxNode() override { --msLive; }
+};
+
+// A decorator with a type of its own ("OvTestDecorator", any node), registered for the
+// duration of a test by OvDecoratorTypeScope; counts the live instances.
+class OvTestDecorator : public OvNodeDecorator
+{
+public:
+  static OvTestDecorator* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvTestDecorator*>(object); }
+  const OvFoundation::OvType& getObjectType() const override { return *msTestType; }
+  OvNodeInterface* clone(bool recursive) const override
+  {
+    OvTestDecorator* copy = cast(OvNodeDecorator::clone(recursive));
+    if (copy != nullptr)
+      copy->mTag = mTag;
+    return copy;
+  }
+  using OvNodeDecorator::setDecoratedNode;
+
+  int mTag = 0;
+  static OvFoundation::OvType* msTestType;
+  static int msLive;
+
+  OvTestDecorator() { ++msLive; }
+
+protected:
+  ~OvTestDecorator() override { --msLive; }
+};
+
+class OvDecoratorTypeScope
+{
+public:
+  OvDecoratorTypeScope()
+  {
+    OvTestDecorator::msTestType =
+        new OvFoundation::OvType("OvTestDecorator", const_cast<OvFoundation::OvType*>(&OvNodeDecorator::getType()), 0);
+    OvTestDecorator::msTestType->setObjectFactoryMethod(
+        []() -> OvFoundation::OvObject* { return new OvTestDecorator; });
+  }
+  ~OvDecoratorTypeScope()
+  {
+    delete OvTestDecorator::msTestType;
+    OvTestDecorator::msTestType = nullptr;
+  }
+};
+
+inline OvTestDecorator* decorate(OvNodeInterface* node)
+{
+  return OvTestDecorator::cast(OvNodeDecorator::create(*OvTestDecorator::msTestType, node));
+}
+
+// Object files in memory, through the foundation's streams.
+template <class Stream> std::string save(const OvFoundation::OvObject* object)
+{
+  std::stringbuf buffer;
+  Stream stream(&buffer);
+  EXPECT_TRUE(stream.save("", std::vector<const OvFoundation::OvObject*>{object}));
+  return buffer.str();
+}
+
+template <class Stream> OvFoundation::OvObject* load(const std::string& bytes)
+{
+  std::stringbuf input(bytes, std::ios_base::in);
+  Stream stream(&input);
+  std::vector<OvFoundation::OvObject*> objects;
+  if (!stream.load("", objects, nullptr) || objects.size() != 1)
+    return nullptr;
+  return objects[0];
+}
+
+} // namespace Testing
+} // namespace OvScene

@@ -3,6 +3,7 @@
 #include "QtIntegration/OvApplicationPackages.h"
 
 #include "Graphics2DPackage/Ov2DPackage.h"
+#include "InputPackage/OvManipulatorTypes.h"
 #include "LuaPackage/OvScriptEngine.h"
 
 #include "PlatformLayer/OvLibraryEntry.h"
@@ -44,6 +45,7 @@ void OvApplicationLibrary::initialize()
   // before the 2D package, as their packages are built.
   initializeScriptingClasses();
   initializeQtConverters();
+  initializeManipulatorTypes();
   initializeEditorTypes();
   OvGraphics::initialize2DPackage();
 }
@@ -55,6 +57,7 @@ void OvApplicationLibrary::finalize()
   msIsInitialized = false;
   OvGraphics::finalize2DPackage();
   finalizeEditorTypes();
+  finalizeManipulatorTypes();
   finalizeQtConverters();
   finalizeScriptingClasses();
 }

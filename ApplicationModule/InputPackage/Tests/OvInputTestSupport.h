@@ -11,6 +11,17 @@
 namespace OvApplication {
 namespace Testing {
 
+// The engine's names of the input event types.
+inline std::string eventTypeName(OvFoundation::OvInputEvent::OvEventType type)
+{
+  static const char* const cNames[] = {
+      "EventNone",          "EventKeyPressed",  "EventKeyReleased", "EventButtonPressed", "EventButtonReleased",
+      "EventDoubleClicked", "EventWheel",       "EventMove",        "EventTouchBegin",    "EventTouchUpdate",
+      "EventTouchEnd",      "EventInputMethod", "EventEnter",       "EventLeave",         "EventQtNotManaged"};
+  const int index = static_cast<int>(type);
+  return index >= 0 && index < 15 ? cNames[index] : "EventUnknown";
+}
+
 // A manipulator that writes "name:type" into a journal for every event it handles and
 // answers with a fixed result. It accepts objects when told to.
 class OvRecordingManipulator : public OvManipulator
@@ -25,12 +36,14 @@ public:
 
   bool handleEvents() override
   {
-    mJournal.push_back(mName + ":" + std::to_string(static_cast<int>(getInputEvent().getType())));
+    mJournal.push_back(mName + ":" + eventTypeName(getInputEvent().getType()));
+    mEvents.push_back(getInputEvent());
     return mAnswer;
   }
 
   bool mAcceptObjects = false;
   int mInitializations = 0;
+  std::vector<OvFoundation::OvInputEvent> mEvents;
   std::vector<std::string>& mJournal;
   std::string mName;
   bool mAnswer;

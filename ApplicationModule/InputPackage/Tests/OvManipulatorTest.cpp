@@ -117,7 +117,7 @@ TEST_F(OvManipulatorTest, DisabledOrUnconvertedEventsAreNotStored)
   manipulator->setIsEnabled(true);
   EXPECT_FALSE(manipulator->setInputEvent(makeInputEvent(OvInputEvent::eEventQtNotManaged)));
   EXPECT_EQ(manipulator->getInputEvent().getX(), 3);
-  EXPECT_EQ(mJournal, (std::vector<std::string>{"m:7"}));
+  EXPECT_EQ(mJournal, (std::vector<std::string>{"m:EventMove"}));
   EXPECT_TRUE(manipulator->setInputEvent(makeInputEvent(OvInputEvent::eEventWheel), OvFoundation::OvVec3<double>()));
   EXPECT_EQ(manipulator->getPreviousInputEvent().getType(), OvInputEvent::eEventMove);
 }
@@ -166,7 +166,7 @@ TEST_F(OvManipulatorTest, TheHandlerOffersTheEventInOrderUntilOneUsesIt)
 
   const OvInputEvent move = makeInputEvent(OvInputEvent::eEventMove);
   EXPECT_TRUE(handler->handleEvent(move, nullptr, nullptr));
-  EXPECT_EQ(mJournal, (std::vector<std::string>{"first:7", "second:7", "third:7"}));
+  EXPECT_EQ(mJournal, (std::vector<std::string>{"first:EventMove", "second:EventMove", "third:EventMove"}));
   EXPECT_EQ(move.getInternalEventReturn(), OvInputEvent::eReturnTrue);
 
   // A destroyed manipulator reads null and is passed over; nobody using the event gives 0.
@@ -176,7 +176,7 @@ TEST_F(OvManipulatorTest, TheHandlerOffersTheEventInOrderUntilOneUsesIt)
   mJournal.clear();
   const OvInputEvent press = makeInputEvent(OvInputEvent::eEventButtonPressed);
   EXPECT_FALSE(handler->handleEvent(press, nullptr, nullptr));
-  EXPECT_EQ(mJournal, (std::vector<std::string>{"first:3", "second:3"}));
+  EXPECT_EQ(mJournal, (std::vector<std::string>{"first:EventButtonPressed", "second:EventButtonPressed"}));
   EXPECT_EQ(press.getInternalEventReturn(), OvInputEvent::eReturnFalse);
 
   EXPECT_TRUE(handler->removeMultipleManipulator(second));
@@ -259,7 +259,7 @@ TEST(OvEventProviderTest, ProvidersHoldOneReferenceEachOnTheirHandler)
     OvSendingProvider copy(provider);
     EXPECT_EQ(handler->getNbReferences(), 3u);
     copy.send(makeInputEvent(OvInputEvent::eEventKeyPressed));
-    EXPECT_EQ(journal, (std::vector<std::string>{"m:1"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"m:EventKeyPressed"}));
     copy.setEventHandler(nullptr);
     EXPECT_EQ(handler->getNbReferences(), 2u);
   }

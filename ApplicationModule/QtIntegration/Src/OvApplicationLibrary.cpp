@@ -2,6 +2,7 @@
 
 #include "QtIntegration/OvApplicationPackages.h"
 
+#include "DeviceCorePackage/OvDeviceManager.h"
 #include "Graphics2DPackage/Ov2DPackage.h"
 #include "InputPackage/OvManipulatorTypes.h"
 #include "LuaPackage/OvScriptEngine.h"
@@ -43,6 +44,7 @@ void OvApplicationLibrary::initialize()
   // The window types and the input devices start before the scripting classes, the
   // manipulators and the password manager after the converters, the documentation types
   // before the 2D package, as their packages are built.
+  OvDeviceManager::initializeClass();
   initializeScriptingClasses();
   initializeQtConverters();
   initializeManipulatorTypes();
@@ -60,6 +62,7 @@ void OvApplicationLibrary::finalize()
   finalizeManipulatorTypes();
   finalizeQtConverters();
   finalizeScriptingClasses();
+  OvDeviceManager::finalizeClass();
 }
 
 bool OvApplicationLibrary::isInitialized()

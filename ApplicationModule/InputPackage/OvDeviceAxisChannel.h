@@ -67,6 +67,7 @@ protected:
   float mDeltaValue;
 
 private:
+  static constexpr float cDeadZoneEpsilon = 1.1920929e-7f;
   float applyDeadZone(float value) const;
 
   float mMinimum;
@@ -77,5 +78,70 @@ private:
   bool mAbsolute;
   OvAxisClampMode mClampMode;
 };
+
+// The device write path, inline: drivers write every channel at every tick.
+inline void OvDeviceAxisChannel::setDeviceValue(float value)
+{
+  if (mAbsolute)
+    setAbsoluteValue(value);
+  else
+    setDeltaValue(value);
+}
+
+inline float OvDeviceAxisChannel::applyDeadZone(float v) const
+{
+  const float w = mDeadZoneWidth;
+  if (w >= -cDeadZoneEpsilon && w <= cDeadZoneEpsilon)
+    return v;
+  const float c = (mMaximum + mMinimum) * 0.5f;
+  const float low = c - w;
+  const float high = c + w;
+  if (v > low && v < high)
+    return mDeadZoneValue;
+  if (v > low && v >= high) {
+    const float span = high - mMaximum;
+    // The zone reaches the maximum: the whole upper side is in it.
+    if (span == 0.0f)
+      return mDeadZoneValue;
+    const float t = (mDeadZoneValue - mMaximum) / span;
+    return (1.0f - t) * mMaximum + t * v;
+  }
+  if (v <= low && v < high) {
+    const float span = low - mMinimum;
+    if (span == 0.0f)
+      return mDeadZoneValue;
+    const float t = (mDeadZoneValue - mMinimum) / span;
+    return (1.0f - t) * mMinimum + t * v;
+  }
+  return v;
+}
+
+inline void OvDeviceAxisChannel::setAbsoluteValue(float v)
+{
+  if (mClampMode == eAxisClampRawHistory)
+    mPreviousValue = v;
+  if (mClampMode != eAxisNoClamp) {
+    if (mMinimum > v)
+      v = mMinimum;
+    if (v > mMaximum)
+      v = mMaximum;
+  }
+  if (mAbsolute) {
+    if (mClampMode != eAxisClampRawHistory)
+      mPreviousValue = v;
+    mValue = applyDeadZone(v);
+    return;
+  }
+  mDeltaValue = mStepFactor == 0.0f ? 0.0f : (v - mPreviousValue) / mStepFactor;
+  mPreviousValue = v;
+  mValue = v;
+}
+
+inline void OvDeviceAxisChannel::setDeltaValue(float delta)
+{
+  mDeltaValue = delta;
+  const float target = mStepFactor * delta + mPreviousValue;
+  setAbsoluteValue(target);
+}
 
 } // namespace OvApplication

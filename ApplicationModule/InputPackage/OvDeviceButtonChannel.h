@@ -29,7 +29,11 @@ protected:
 
 private:
   // The device's write: keeps the history.
-  void setDeviceValue(unsigned char value);
+  void setDeviceValue(unsigned char value)
+  {
+    mPreviousValue = mValue;
+    mValue = value;
+  }
 };
 
 } // namespace OvApplication

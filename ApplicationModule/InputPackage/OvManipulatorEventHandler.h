@@ -50,6 +50,8 @@ protected:
   ~OvManipulatorEventHandler() override;
 
 private:
+  bool isStillGuarded(const OvManipulator* manipulator) const;
+
   OvFoundation::OvGuardedObject mManipulator;
   std::vector<OvFoundation::OvGuardedObject> mManipulators;
 };

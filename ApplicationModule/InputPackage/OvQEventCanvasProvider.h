@@ -6,6 +6,7 @@
 #include "ObjectPackage/OvHasSlots.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace OvGraphics {
 class OvCanvas;
@@ -43,6 +44,8 @@ public:
   void onGraphicsViewMultiPassRemoved(OvGraphics::OvGraphicsViewMultiPass* view);
 
 private:
+  class OvPickedViews;
+
   void setInputEvent(OvFoundation::OvInputEvent& event) override;
 
   bool routeKey(OvFoundation::OvInputEvent& event);
@@ -57,6 +60,8 @@ private:
   OvFoundation::OvGuardedObject mFocusedView;
   OvFoundation::OvGuardedObject mHoveredView;
   OvMouseFocusPolicy mMouseFocusPolicy;
+  std::vector<OvGraphics::OvGraphicsViewMultiPass*> mPicked;
+  bool mPickedInUse = false;
 };
 
 } // namespace OvApplication

@@ -24,8 +24,7 @@ namespace {
 // node is a folder, two mice, a second joystick as hidraw10) and one entry of another name.
 std::string recordedTree()
 {
-  const std::string file = __FILE__;
-  return file.substr(0, file.find_last_of('/')) + "/Resources/HidRawTree";
+  return std::string(OV_DEVICE_CORE_TEST_RESOURCES) + "/HidRawTree";
 }
 
 // Detection runs as the manager is made: make it again over a given tree.
@@ -57,6 +56,7 @@ TEST_F(OvDeviceManagerTest, DetectionListsTheOpenableNodesWithTheirTypes)
 {
   EXPECT_EQ(manager().getName(), "OvDeviceManagerTask");
   const std::vector<OvDeviceManager::OvDeviceInfoStruct*> infos = manager().getDeviceInfoVector();
+  ASSERT_FALSE(infos.empty()) << "no records under " << recordedTree();
   struct Row
   {
     const char* name;
@@ -94,6 +94,7 @@ TEST_F(OvDeviceManagerTest, AMachineWithoutHidrawAccessHasNoRecords)
 
 TEST_F(OvDeviceManagerTest, FiltersNarrowTheAvailableRecords)
 {
+  ASSERT_EQ(manager().getDeviceInfoVector().size(), 5u);
   typedef OvDeviceManager::OvDeviceParameterStruct P;
   manager().applyDeviceFilter({P("DeviceType", OvFoundation::OvField(std::string("Mouse")))});
   EXPECT_EQ(availableNames(), (std::vector<std::string>{"Logitech USB Optical Mouse", "PixArt USB Optical Mouse"}));
@@ -185,6 +186,7 @@ TEST_F(OvDeviceManagerTest, DevicesAreSharedByReference)
   EXPECT_EQ(driver->getNbDevices(), 1u);
   EXPECT_EQ(device->getNbReferences(), 2u);
   EXPECT_EQ(manager().editDevice(0), device);
+  ASSERT_EQ(manager().getDeviceInfoVector().size(), 5u);
   manager().getDeviceInfoVector()[1]->mDevice = device;
 
   EXPECT_FALSE(manager().releaseDevice("unknown", device));

@@ -7,12 +7,6 @@
 
 namespace OvApplication {
 
-namespace {
-
-const float cDeadZoneEpsilon = 1.1920929e-7f;
-
-} // namespace
-
 // ---- Channel base
 
 OvDeviceChannel::OvDeviceChannel()
@@ -71,70 +65,6 @@ void OvDeviceAxisChannel::setValue(float value)
     setDeviceValue(value);
 }
 
-void OvDeviceAxisChannel::setDeviceValue(float value)
-{
-  if (mAbsolute)
-    setAbsoluteValue(value);
-  else
-    setDeltaValue(value);
-}
-
-float OvDeviceAxisChannel::applyDeadZone(float v) const
-{
-  const float w = mDeadZoneWidth;
-  if (w >= -cDeadZoneEpsilon && w <= cDeadZoneEpsilon)
-    return v;
-  const float c = (mMaximum + mMinimum) * 0.5f;
-  const float low = c - w;
-  const float high = c + w;
-  if (v > low && v < high)
-    return mDeadZoneValue;
-  if (v > low && v >= high) {
-    const float span = high - mMaximum;
-    // The zone reaches the maximum: the whole upper side is in it.
-    if (span == 0.0f)
-      return mDeadZoneValue;
-    const float t = (mDeadZoneValue - mMaximum) / span;
-    return (1.0f - t) * mMaximum + t * v;
-  }
-  if (v <= low && v < high) {
-    const float span = low - mMinimum;
-    if (span == 0.0f)
-      return mDeadZoneValue;
-    const float t = (mDeadZoneValue - mMinimum) / span;
-    return (1.0f - t) * mMinimum + t * v;
-  }
-  return v;
-}
-
-void OvDeviceAxisChannel::setAbsoluteValue(float v)
-{
-  if (mClampMode == eAxisClampRawHistory)
-    mPreviousValue = v;
-  if (mClampMode != eAxisNoClamp) {
-    if (mMinimum > v)
-      v = mMinimum;
-    if (v > mMaximum)
-      v = mMaximum;
-  }
-  if (mAbsolute) {
-    if (mClampMode != eAxisClampRawHistory)
-      mPreviousValue = v;
-    mValue = applyDeadZone(v);
-    return;
-  }
-  mDeltaValue = mStepFactor == 0.0f ? 0.0f : (v - mPreviousValue) / mStepFactor;
-  mPreviousValue = v;
-  mValue = v;
-}
-
-void OvDeviceAxisChannel::setDeltaValue(float delta)
-{
-  mDeltaValue = delta;
-  const float target = mStepFactor * delta + mPreviousValue;
-  setAbsoluteValue(target);
-}
-
 // ---- Button
 
 OvDeviceButtonChannel::OvDeviceButtonChannel()
@@ -150,12 +80,6 @@ void OvDeviceButtonChannel::setValue(unsigned char value)
 {
   if (getAccessMode() != OvFoundation::eAccessRead)
     mValue = value;
-}
-
-void OvDeviceButtonChannel::setDeviceValue(unsigned char value)
-{
-  mPreviousValue = mValue;
-  mValue = value;
 }
 
 // ---- Orientation

@@ -12,18 +12,40 @@ OvManipulatorEventHandler::OvManipulatorEventHandler() = default;
 
 OvManipulatorEventHandler::~OvManipulatorEventHandler() = default;
 
+bool OvManipulatorEventHandler::isStillGuarded(const OvManipulator* manipulator) const
+{
+  if (mManipulator.get() == manipulator)
+    return true;
+  for (const OvFoundation::OvGuardedObject& guard : mManipulators)
+    if (guard.get() == manipulator)
+      return true;
+  return false;
+}
+
 bool OvManipulatorEventHandler::handleEvent(const OvFoundation::OvInputEvent& event,
                                             OvGraphics::OvGraphicsViewMultiPass*, OvGraphics::OvBaseGraphicsPass*)
 {
   // A manipulator may change the list or destroy another one while it handles the event:
-  // walk guarded copies, which read null for a manipulator destroyed meanwhile.
-  std::vector<OvFoundation::OvGuardedObject> targets;
-  targets.reserve(mManipulators.size() + 1);
-  targets.push_back(mManipulator);
-  targets.insert(targets.end(), mManipulators.begin(), mManipulators.end());
-  for (const OvFoundation::OvGuardedObject& target : targets) {
-    OvManipulator* manipulator = static_cast<OvManipulator*>(target.get());
+  // the targets are taken first, and each later one is asked only while a guard still holds
+  // it (a destroyed manipulator's guards read null).
+  OvManipulator* targets[8];
+  std::vector<OvManipulator*> more;
+  std::size_t count = 0;
+  auto add = [&](OvManipulator* manipulator) {
     if (manipulator == nullptr)
+      return;
+    if (count < 8)
+      targets[count] = manipulator;
+    else
+      more.push_back(manipulator);
+    ++count;
+  };
+  add(editManipulator());
+  for (const OvFoundation::OvGuardedObject& guard : mManipulators)
+    add(static_cast<OvManipulator*>(guard.get()));
+  for (std::size_t i = 0; i < count; ++i) {
+    OvManipulator* manipulator = i < 8 ? targets[i] : more[i - 8];
+    if (i > 0 && !isStillGuarded(manipulator))
       continue;
     const bool used = manipulator->setInputEvent(event);
     event.setInternalEventReturn(used ? OvFoundation::OvInputEvent::eReturnTrue

@@ -94,6 +94,37 @@ bool OvQEventCanvasProvider::belongsToCanvas(const OvFoundation::OvGuardedObject
   return target != nullptr && target->getCanvas() == getCanvas();
 }
 
+// The views under a canvas point, top-most first, in the provider's reused list; a view's
+// handler that routes another event meanwhile gets a list of its own.
+class OvQEventCanvasProvider::OvPickedViews
+{
+public:
+  OvPickedViews(OvQEventCanvasProvider& provider, int x, int y)
+    : mProvider(provider)
+    , mOwnsShared(!provider.mPickedInUse)
+  {
+    std::vector<OvGraphics::OvGraphicsViewMultiPass*>& list = mOwnsShared ? provider.mPicked : mLocal;
+    provider.mPickedInUse = true;
+    list.clear();
+    OvGraphics::OvCanvas* canvas = provider.getCanvas();
+    canvas->pickViews(x, static_cast<int>(canvas->getHeight()) - y, list, false);
+  }
+  ~OvPickedViews()
+  {
+    if (mOwnsShared)
+      mProvider.mPickedInUse = false;
+  }
+  const std::vector<OvGraphics::OvGraphicsViewMultiPass*>& get() const
+  {
+    return mOwnsShared ? mProvider.mPicked : mLocal;
+  }
+
+private:
+  OvQEventCanvasProvider& mProvider;
+  bool mOwnsShared;
+  std::vector<OvGraphics::OvGraphicsViewMultiPass*> mLocal;
+};
+
 bool OvQEventCanvasProvider::routeKey(OvEvent& event)
 {
   if (OvGraphics::OvGraphicsViewMultiPass* focused = getFocusedView()) {
@@ -110,8 +141,8 @@ bool OvQEventCanvasProvider::routePress(OvEvent& event, int x, int y)
       return getCapturedView()->handleEvent(event);
     return false;
   }
-  std::vector<OvGraphics::OvGraphicsViewMultiPass*> picked;
-  getCanvas()->pickViews(x, static_cast<int>(getCanvas()->getHeight()) - y, picked, false);
+  OvPickedViews picks(*this, x, y);
+  const std::vector<OvGraphics::OvGraphicsViewMultiPass*>& picked = picks.get();
   OvGraphics::OvGraphicsViewMultiPass* offered = nullptr;
   for (OvGraphics::OvGraphicsViewMultiPass* view : picked) {
     if (!view->isEnabled())
@@ -138,8 +169,8 @@ bool OvQEventCanvasProvider::routeRelease(OvEvent& event, int x, int y)
     event.mFromStrongFocus = true;
     handled = getCapturedView()->handleEvent(event);
   } else if (!event.isFromMouseEmulation()) {
-    std::vector<OvGraphics::OvGraphicsViewMultiPass*> picked;
-    getCanvas()->pickViews(x, static_cast<int>(getCanvas()->getHeight()) - y, picked, false);
+    OvPickedViews picks(*this, x, y);
+    const std::vector<OvGraphics::OvGraphicsViewMultiPass*>& picked = picks.get();
     for (OvGraphics::OvGraphicsViewMultiPass* view : picked)
       if (view->isEnabled() && view->handleEvent(event)) {
         handled = true;
@@ -163,8 +194,8 @@ bool OvQEventCanvasProvider::routeMove(OvEvent& event, int x, int y)
     target = getCapturedView();
     handled = target->handleEvent(event);
   } else if (!event.isFromMouseEmulation()) {
-    std::vector<OvGraphics::OvGraphicsViewMultiPass*> picked;
-    getCanvas()->pickViews(x, static_cast<int>(getCanvas()->getHeight()) - y, picked, false);
+    OvPickedViews picks(*this, x, y);
+    const std::vector<OvGraphics::OvGraphicsViewMultiPass*>& picked = picks.get();
     for (OvGraphics::OvGraphicsViewMultiPass* view : picked)
       if (view->handleEvent(event)) {
         target = view;

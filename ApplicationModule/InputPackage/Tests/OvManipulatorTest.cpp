@@ -188,6 +188,42 @@ TEST_F(OvManipulatorTest, TheHandlerOffersTheEventInOrderUntilOneUsesIt)
   handler->removeReference();
 }
 
+// A manipulator that destroys another one when it gets an event, and refuses the event.
+class OvDestroyingManipulator : public OvRecordingManipulator
+{
+public:
+  OvDestroyingManipulator(std::vector<std::string>& journal, OvManipulator*& victim)
+    : OvRecordingManipulator(journal, "destroyer", false)
+    , mVictim(victim)
+  {
+  }
+  bool handleEvents() override
+  {
+    if (mVictim != nullptr) {
+      mVictim->destroy();
+      mVictim = nullptr;
+    }
+    return OvRecordingManipulator::handleEvents();
+  }
+  OvManipulator*& mVictim;
+};
+
+TEST_F(OvManipulatorTest, AManipulatorDestroyedDuringTheDispatchIsNotAsked)
+{
+  OvManipulatorEventHandler* handler = new OvManipulatorEventHandler;
+  handler->addReference();
+  OvManipulator* victim = new OvRecordingManipulator(mJournal, "victim", true);
+  OvDestroyingManipulator* destroyer = new OvDestroyingManipulator(mJournal, victim);
+  mMade.push_back(destroyer);
+  handler->setManipulator(destroyer);
+  handler->setMultipleManipulators(victim);
+  handler->setMultipleManipulators(make("last", true));
+  EXPECT_TRUE(handler->handleEvent(makeInputEvent(OvInputEvent::eEventMove), nullptr, nullptr));
+  EXPECT_EQ(mJournal, (std::vector<std::string>{"destroyer:EventMove", "last:EventMove"}));
+  EXPECT_EQ(handler->getElementManipulator(0), nullptr);
+  handler->removeReference();
+}
+
 struct OvManipulatorTypeRow
 {
   const char* name;

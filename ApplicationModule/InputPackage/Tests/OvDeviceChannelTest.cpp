@@ -2,6 +2,8 @@
 #include "InputPackage/OvDevice.h"
 #include "InputPackage/Tests/OvTestDevice.h"
 
+#include "ObjectPackage/OvEnumerationType.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +14,14 @@ using OvApplication::Testing::OvTestDevice;
 using OvFoundation::OvQuat;
 
 namespace {
+
+// The access modes are the values that index the engine's name table.
+TEST(OvDeviceChannelTest, AccessModesNameTheirTableEntries)
+{
+  EXPECT_STREQ(OvFoundation::gAccessModeNames[OvFoundation::eAccessRead], "Read");
+  EXPECT_STREQ(OvFoundation::gAccessModeNames[OvFoundation::eAccessWrite], "Write");
+  EXPECT_STREQ(OvFoundation::gAccessModeNames[OvFoundation::eAccessReadWrite], "ReadWrite");
+}
 
 TEST(OvDeviceChannelTest, NewChannelsHoldTheirDefaults)
 {

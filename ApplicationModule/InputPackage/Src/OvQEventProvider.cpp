@@ -22,8 +22,6 @@ namespace {
 
 typedef OvFoundation::OvInputEvent OvEvent;
 
-const int cMouseButtonBits = 31;
-
 struct OvKeyBit
 {
   int key;
@@ -123,7 +121,9 @@ void OvQEventProvider::convertTouchEvent(QTouchEvent* touch, OvEvent& event, uns
   if (touch->type() == QEvent::TouchUpdate || touch->type() == QEvent::TouchEnd) {
     event.mType = touch->type() == QEvent::TouchUpdate ? OvEvent::eEventTouchUpdate : OvEvent::eEventTouchEnd;
     for (const QTouchEvent::TouchPoint& point : points) {
-      const QRectF rect = point.rect();
+      // The contact area about the point, as Qt's former rect().
+      const QSizeF diameters = point.ellipseDiameters();
+      const QRectF rect(point.pos() - QPointF(diameters.width() / 2.0, diameters.height() / 2.0), diameters);
       event.mTouchPoints.emplace_back(point.id(), static_cast<int>(point.pos().x()) * ratio,
                                       static_cast<int>(point.pos().y()) * ratio, point.pressure(),
                                       OvFoundation::OvRect<double>(rect.x(), rect.y(), rect.width(), rect.height()),

@@ -181,6 +181,45 @@ TEST_F(OvQEventProviderTest, WidgetPositionsAreScaledAndSceneEventsAreNot)
   EXPECT_EQ(provider.mEvents[3].getType(), OvInputEvent::eEventQtNotManaged);
 }
 
+TEST_F(OvQEventProviderTest, WheelsAndUntrackedMoves)
+{
+  OvRecordingProvider provider(2);
+  mWidget->installEventFilter(&provider);
+  struct Row
+  {
+    const char* name;
+    QPoint angle;
+    int delta;
+    bool vertical;
+  };
+  const Row rows[] = {{"Up", QPoint(0, 120), 120, true}, {"Left", QPoint(-240, 0), -240, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    provider.mEvents.clear();
+    QWheelEvent wheel(QPointF(5, 6), QPointF(mWidget->mapToGlobal(QPoint(5, 6))), QPoint(), row.angle, Qt::RightButton,
+                      Qt::ShiftModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(mWidget.get(), &wheel);
+    ASSERT_EQ(provider.mEvents.size(), 1u);
+    const OvInputEvent& event = provider.mEvents[0];
+    EXPECT_EQ(event.getType(), OvInputEvent::eEventWheel);
+    EXPECT_EQ(event.getDeltaWheel(), row.delta);
+    EXPECT_EQ(event.isVerticalWheel(), row.vertical);
+    EXPECT_EQ(event.getX(), 10);
+    EXPECT_EQ(event.getY(), 12);
+    EXPECT_EQ(event.getButton(), 0);
+    EXPECT_EQ(static_cast<uint32_t>(event.getButtons()), 0x20000000u | 32u | 2u);
+  }
+  // Without a pressed button, moves are left unconverted while mouse tracking is avoided.
+  provider.mEvents.clear();
+  provider.avoidMouseTraking(true);
+  QTest::mouseMove(mWidget.get(), QPoint(30, 40));
+  ASSERT_FALSE(provider.mEvents.empty());
+  for (const OvInputEvent& event : provider.mEvents)
+    EXPECT_EQ(event.getType(), OvInputEvent::eEventQtNotManaged);
+  dragTo(mWidget.get(), QPoint(31, 40));
+  EXPECT_EQ(provider.mEvents.back().getType(), OvInputEvent::eEventMove);
+}
+
 TEST_F(OvQEventProviderTest, AnAcceptedTouchBeginStartsTouchModeUntilTheMouseRelease)
 {
   OvRecordingProvider provider(1);

@@ -242,12 +242,16 @@ TEST_P(OvManipulatorTypeTest, TheRegistryHoldsTheTypeWithItsParent)
   ASSERT_NE(type, nullptr);
   ASSERT_NE(type->getParent(), nullptr);
   EXPECT_EQ(type->getParent()->getName(), row.parent);
+  // Nothing is published for scripts beyond the constructor.
+  EXPECT_EQ(type->getNbMethods(), 0u);
+  EXPECT_EQ(type->getNbStaticMethods(), 0u);
+  EXPECT_EQ(type->getNbAttributes(), 0u);
+  EXPECT_EQ(type->getNbConstructors(), row.createdByName ? 1u : 0u);
   OvFoundation::OvObject* made = OvFoundation::OvObject::create(row.name);
   EXPECT_EQ(made != nullptr, row.createdByName);
   if (made != nullptr) {
     EXPECT_EQ(&made->getObjectType(), type);
     EXPECT_NE(OvManipulatorEventHandler::cast(made), nullptr);
-    EXPECT_EQ(type->getNbConstructors(), 1u);
     made->destroy();
   }
 }

@@ -435,7 +435,9 @@ OvCompositeOrientationChannel::computeOperation(unsigned operation, const OvFoun
 
 bool OvCompositeOrientationChannel::update()
 {
-  OvFoundation::OvQuat<float> working = isAbsolute() ? mValue : mDelta;
+  // A relative channel's step is rebuilt from its sources at every update: starting from the
+  // last step would compound it (a constant turn would turn faster at each update).
+  OvFoundation::OvQuat<float> working = isAbsolute() ? mValue : OvFoundation::OvQuat<float>();
   if (isConditionChecked()) {
     for (std::size_t i = 0; i < mOrder.size(); ++i) {
       const unsigned index = mOrder[i];

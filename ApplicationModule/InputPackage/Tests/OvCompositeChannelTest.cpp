@@ -172,6 +172,27 @@ TEST(OvCompositeOrientationTest, AnAxisTurnsARelativeOrientationAboutZ)
   EXPECT_EQ(fixed.getValue().y, quarter.y);
 }
 
+TEST(OvCompositeOrientationTest, ARelativeCompositeTurnsByTheAxisValueAtEachUpdate)
+{
+  OvTestDevice device(1, 0, 0);
+  device.enable();
+  device.editAxis(0).setAbsolute(true);
+  device.setAxisValue(0, 0.5f);
+  OvCompositeOrientationChannel orientation;
+  orientation.insertMappedAxis(device.getAxis(0), OvCompositeOrientationChannel::eAroundZ,
+                               OvCompositeOrientationChannel::ePostMultiply, -1);
+  for (int update = 1; update <= 3; ++update) {
+    SCOPED_TRACE(update);
+    EXPECT_TRUE(orientation.update());
+    // The step stays a turn of 0.5 about z; the value has turned update x 0.5.
+    EXPECT_NEAR(orientation.getValue().z, std::sin(0.25), 1e-6);
+    orientation.setAbsolute(true);
+    EXPECT_NEAR(orientation.getValue().z, std::sin(0.25 * update), 1e-5);
+    EXPECT_NEAR(orientation.getValue().w, std::cos(0.25 * update), 1e-5);
+    orientation.setAbsolute(false);
+  }
+}
+
 TEST(OvCompositeOrientationTest, RotationsAboutEachAxis)
 {
   const double angle = 1.0;

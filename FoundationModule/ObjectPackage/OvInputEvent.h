@@ -117,6 +117,12 @@ public:
   void setInternalEventReturn(OvInternalEventReturn value) const { mInternalEventReturn = value; }
   OvInternalEventReturn getInternalEventReturn() const { return mInternalEventReturn; }
 
+  // The gesture recognised from this event and the one before it (an OvGesture type value:
+  // 0 pan, 1 pinch, 2 tap, 3 tilt); cNoRecognizedGesture until a recogniser sets it.
+  static constexpr int32_t cNoRecognizedGesture = 4;
+  int getRecognizedGesture() const { return mRecognizedGesture; }
+  void setRecognizedGesture(int gesture) { mRecognizedGesture = gesture; }
+
   // One line on the standard output, for debugging.
   void printEvent() const;
 
@@ -129,6 +135,7 @@ public:
   int32_t mY;
   int32_t mDeltaWheel;
   OvEventType mType;
+  int32_t mRecognizedGesture;
   mutable OvInternalEventReturn mInternalEventReturn;
   bool mVerticalWheel : 1;
   bool mFromStrongFocus : 1;

@@ -3,7 +3,9 @@
 #include "QtIntegration/OvApplicationPackages.h"
 #include "QtIntegration/OvNetworkPasswordManager.h"
 
+#include "DeviceCorePackage/OvDeviceManager.h"
 #include "Graphics2DPackage/Ov2DPackage.h"
+#include "InputPackage/OvManipulatorTypes.h"
 #include "LuaPackage/OvScriptEngine.h"
 
 #include "PlatformLayer/OvLibraryEntry.h"
@@ -41,11 +43,13 @@ void OvApplicationLibrary::initialize()
     return;
   msIsInitialized = true;
   // The window types and the input devices start before the scripting classes, the
-  // manipulators after the converters, the documentation types before the 2D package, as
-  // their packages are built.
+  // manipulators and the password manager after the converters, the documentation types
+  // before the 2D package, as their packages are built.
+  OvDeviceManager::initializeClass();
   initializeScriptingClasses();
   initializeQtConverters();
   OvNetworkPasswordManager::initializeClass();
+  initializeManipulatorTypes();
   initializeEditorTypes();
   OvGraphics::initialize2DPackage();
 }
@@ -57,9 +61,11 @@ void OvApplicationLibrary::finalize()
   msIsInitialized = false;
   OvGraphics::finalize2DPackage();
   finalizeEditorTypes();
+  finalizeManipulatorTypes();
   OvNetworkPasswordManager::finalizeClass();
   finalizeQtConverters();
   finalizeScriptingClasses();
+  OvDeviceManager::finalizeClass();
 }
 
 bool OvApplicationLibrary::isInitialized()

@@ -76,6 +76,7 @@ OvInputEvent::OvInputEvent()
   , mY(0)
   , mDeltaWheel(0)
   , mType(eEventNone)
+  , mRecognizedGesture(cNoRecognizedGesture)
   , mInternalEventReturn(eReturnNotSet)
   , mVerticalWheel(true)
   , mFromStrongFocus(false)
@@ -95,6 +96,7 @@ void OvInputEvent::reset()
   mX = 0;
   mY = 0;
   mDeltaWheel = 0;
+  mRecognizedGesture = cNoRecognizedGesture;
   mInternalEventReturn = eReturnNotSet;
   mTouchPoints.clear();
   mVerticalWheel = true;

@@ -186,7 +186,10 @@ TEST(OvInputEventTest, CopyKeepsTouchPointsAndResetLeavesTheSource)
   copy.mFromStrongFocus = true;
   copy.mVerticalWheel = false;
   const size_t capacity = copy.mTouchPoints.capacity();
+  copy.setRecognizedGesture(2);
+  EXPECT_EQ(2, copy.getRecognizedGesture());
   copy.reset();
+  EXPECT_EQ(4, copy.getRecognizedGesture());
   EXPECT_TRUE(copy.getPointsList().empty());
   EXPECT_EQ(capacity, copy.mTouchPoints.capacity());
   EXPECT_TRUE(copy.isUndefined());

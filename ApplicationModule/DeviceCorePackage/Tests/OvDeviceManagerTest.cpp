@@ -1,0 +1,309 @@
+#include "DeviceCorePackage/OvDeviceDriver.h"
+#include "DeviceCorePackage/OvDeviceManager.h"
+#include "DeviceCorePackage/OvHidRawDevices.h"
+#include "InputPackage/Tests/OvTestDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <linux/input.h>
+#include <linux/uhid.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include <string>
+#include <vector>
+
+using namespace OvApplication;
+using OvApplication::Testing::OvTestDevice;
+
+namespace {
+
+// The recorded tree: six hidraw entries (a joystick, a SpaceNavigator, a keyboard whose
+// node is a folder, two mice, a second joystick as hidraw10) and one entry of another name.
+std::string recordedTree()
+{
+  return std::string(OV_DEVICE_CORE_TEST_RESOURCES) + "/HidRawTree";
+}
+
+// Detection runs as the manager is made: make it again over a given tree.
+class OvDeviceManagerTest : public ::testing::Test
+{
+protected:
+  void SetUp() override { recreate(recordedTree()); }
+  void TearDown() override { recreate("/"); }
+
+  static void recreate(const std::string& root)
+  {
+    OvDeviceManager::finalizeClass();
+    OvDeviceManager::setDetectionRoot(root);
+    OvDeviceManager::initializeClass();
+  }
+  static OvDeviceManager& manager() { return OvDeviceManager::get(); }
+
+  std::vector<std::string> availableNames() const
+  {
+    std::vector<std::string> names;
+    for (const OvDeviceManager::OvDeviceInfoStruct* info : manager().getDeviceInfoVector())
+      if (info->mAvailable)
+        names.push_back(info->mName);
+    return names;
+  }
+};
+
+TEST_F(OvDeviceManagerTest, DetectionListsTheOpenableNodesWithTheirTypes)
+{
+  EXPECT_EQ(manager().getName(), "OvDeviceManagerTask");
+  const std::vector<OvDeviceManager::OvDeviceInfoStruct*> infos = manager().getDeviceInfoVector();
+  ASSERT_FALSE(infos.empty()) << "no records under " << recordedTree();
+  struct Row
+  {
+    const char* name;
+    uint16_t vendor, product;
+    OvDeviceManager::OvDeviceType type;
+    int joystickIndex;
+  };
+  const Row expected[] = {
+      {"Thrustmaster T.16000M", 0x044F, 0xB10A, OvDeviceManager::eJoystick, 0},
+      // A 3D mouse is a multi-axis controller, so a joystick, but takes no joystick number.
+      {"3Dconnexion SpaceNavigator", 0x256F, 0xC626, OvDeviceManager::eJoystick, -1},
+      {"Logitech USB Optical Mouse", 0x046D, 0xC077, OvDeviceManager::eMouse, -1},
+      {"PixArt USB Optical Mouse", 0x093A, 0x2510, OvDeviceManager::eMouse, -1},
+      {"Sony Interactive Entertainment Wireless Controller", 0x054C, 0x09CC, OvDeviceManager::eJoystick, 1},
+  };
+  ASSERT_EQ(infos.size(), sizeof(expected) / sizeof(expected[0]));
+  for (std::size_t i = 0; i < infos.size(); ++i) {
+    SCOPED_TRACE(expected[i].name);
+    EXPECT_EQ(infos[i]->mName, expected[i].name);
+    EXPECT_EQ(infos[i]->mVendorID, expected[i].vendor);
+    EXPECT_EQ(infos[i]->mProductID, expected[i].product);
+    EXPECT_EQ(infos[i]->mDeviceType, expected[i].type);
+    EXPECT_EQ(infos[i]->mJoystickIndex, expected[i].joystickIndex);
+    EXPECT_TRUE(infos[i]->mAvailable);
+    EXPECT_TRUE(infos[i]->mSecondText.empty());
+    EXPECT_EQ(infos[i]->mDevice, nullptr);
+  }
+}
+
+TEST_F(OvDeviceManagerTest, AMachineWithoutHidrawAccessHasNoRecords)
+{
+  recreate(recordedTree() + "/no-such-folder");
+  EXPECT_TRUE(manager().getDeviceInfoVector().empty());
+}
+
+TEST_F(OvDeviceManagerTest, FiltersNarrowTheAvailableRecords)
+{
+  ASSERT_EQ(manager().getDeviceInfoVector().size(), 5u);
+  typedef OvDeviceManager::OvDeviceParameterStruct P;
+  manager().applyDeviceFilter({P("DeviceType", OvFoundation::OvField(std::string("Mouse")))});
+  EXPECT_EQ(availableNames(), (std::vector<std::string>{"Logitech USB Optical Mouse", "PixArt USB Optical Mouse"}));
+  manager().applyDeviceFilter(
+      {P("DeviceType", OvFoundation::OvField(std::string("Mouse"))), P("VendorID", OvFoundation::OvField(1133))});
+  EXPECT_EQ(availableNames(), (std::vector<std::string>{"Logitech USB Optical Mouse"}));
+  // Only the exact spelling sets a type; unknown names are ignored; later values win.
+  manager().applyDeviceFilter(
+      {P("DeviceType", OvFoundation::OvField(std::string("mouse"))), P("Colour", OvFoundation::OvField(3))});
+  EXPECT_EQ(availableNames().size(), 5u);
+  manager().applyDeviceFilter({P("ProductID", OvFoundation::OvField(0x10000 + 0xC626)),
+                               P("VendorID", OvFoundation::OvField(1)), P("VendorID", OvFoundation::OvField(0x256F))});
+  EXPECT_EQ(availableNames(), (std::vector<std::string>{"3Dconnexion SpaceNavigator"}));
+  // An attached record is never available.
+  OvTestDevice device(0, 0, 0);
+  manager().getDeviceInfoVector()[0]->mDevice = &device;
+  EXPECT_EQ(manager().getDeviceInfo(&device), manager().getDeviceInfoVector()[0]);
+  EXPECT_EQ(manager().getDeviceInfo(nullptr), nullptr);
+  manager().applyDeviceFilter({});
+  EXPECT_EQ(availableNames().size(), 4u);
+  manager().detachDeviceInfo(&device);
+}
+
+// A driver whose devices the test makes.
+class OvTestDriver : public OvDeviceDriver
+{
+public:
+  explicit OvTestDriver(const std::string& name) { setNameDeviceDriver(name); }
+  void createDevices() override
+  {
+    ++mCreations;
+    registerDevice(new OvTestDevice(1, 1, 0, &mDeletions), true);
+  }
+  OvDevice* editDevice(const std::string& name, const OvDeviceManager::OvDeviceParameters&) override
+  {
+    return name == "first" && getNbDevices() > 0 ? OvDeviceDriver::editDevice(0u) : nullptr;
+  }
+  using OvDeviceDriver::registerDevice;
+  using OvDeviceDriver::unregisterDevice;
+  int mCreations = 0;
+  int mDeletions = 0;
+
+protected:
+  ~OvTestDriver() override = default;
+};
+
+TEST_F(OvDeviceManagerTest, DriversRegisterOnceAndAreFoundByExactName)
+{
+  OvTestDriver* driver = new OvTestDriver("Joystick");
+  OvTestDriver* other = new OvTestDriver("joystick");
+  manager().registerDeviceDriver(driver);
+  manager().registerDeviceDriver(driver);
+  manager().registerDeviceDriver(nullptr);
+  manager().registerDeviceDriver(other);
+  EXPECT_EQ(manager().getNbDeviceDrivers(), 2u);
+  EXPECT_EQ(manager().getDeviceDriverByName("Joystick"), driver);
+  EXPECT_EQ(manager().editDeviceDriverByName("joystick"), other);
+  EXPECT_EQ(manager().getDeviceDriverByName("JOYSTICK"), nullptr);
+
+  manager().initialize();
+  manager().initialize();
+  EXPECT_EQ(driver->mCreations, 2);
+  // The second initialize ended the first devices.
+  EXPECT_EQ(driver->mDeletions, 1);
+  EXPECT_EQ(manager().getNbDevices(), 2u);
+  OvDevice* first = manager().getDevice("Joystick", "first", {});
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(manager().getDevice("None", "first", {}), nullptr);
+
+  // Ticking the manager ticks the devices.
+  manager().update();
+  EXPECT_EQ(static_cast<OvTestDevice*>(first)->mUpdates, 1);
+
+  manager().unregisterDeviceDriver(driver);
+  EXPECT_EQ(manager().editDeviceDriver(0), other);
+  driver->destroy();
+  other->destroy();
+  EXPECT_EQ(manager().getNbDevices(), 0u);
+}
+
+TEST_F(OvDeviceManagerTest, DevicesAreSharedByReference)
+{
+  OvTestDriver* driver = new OvTestDriver("Test");
+  manager().registerDeviceDriver(driver);
+  OvTestDevice* device = new OvTestDevice(1, 0, 0, &driver->mDeletions);
+  driver->registerDevice(device, false);
+  driver->registerDevice(device, true);
+  driver->registerDevice(nullptr, true);
+  EXPECT_EQ(driver->getNbDevices(), 1u);
+  EXPECT_EQ(device->getNbReferences(), 2u);
+  EXPECT_EQ(manager().editDevice(0), device);
+  ASSERT_EQ(manager().getDeviceInfoVector().size(), 5u);
+  manager().getDeviceInfoVector()[1]->mDevice = device;
+
+  EXPECT_FALSE(manager().releaseDevice("unknown", device));
+  EXPECT_EQ(device->getNbReferences(), 2u);
+  EXPECT_TRUE(manager().releaseDevice("Test", device));
+  EXPECT_EQ(device->getNbReferences(), 1u);
+  EXPECT_EQ(manager().getNbDevices(), 1u);
+  EXPECT_EQ(driver->mDeletions, 0);
+  EXPECT_TRUE(manager().releaseDevice("Test", device));
+  EXPECT_EQ(driver->mDeletions, 1);
+  EXPECT_EQ(manager().getNbDevices(), 0u);
+  EXPECT_EQ(manager().getDeviceInfoVector()[1]->mDevice, nullptr);
+  EXPECT_FALSE(driver->unregisterDevice(device));
+
+  manager().unregisterDeviceDriver(driver);
+  driver->destroy();
+}
+
+TEST_F(OvDeviceManagerTest, DestroyingAllDevicesDropsOnlyTheDriversReferences)
+{
+  OvTestDriver* driver = new OvTestDriver("Test");
+  OvTestDevice* shared = new OvTestDevice(1, 0, 0, &driver->mDeletions);
+  OvTestDevice* own = new OvTestDevice(1, 0, 0, &driver->mDeletions);
+  driver->registerDevice(shared, true);
+  driver->registerDevice(shared, true);
+  driver->registerDevice(own, true);
+  // Someone else holds the first device too.
+  shared->addReference();
+  driver->destroy();
+  EXPECT_EQ(manager().getNbDevices(), 0u);
+  EXPECT_EQ(shared->getNbReferences(), 1u);
+  EXPECT_EQ(shared->getParent(), nullptr);
+  // The counter lived in the driver; the survivor counts into a local one from now.
+  int late = 0;
+  shared->mDeletions = &late;
+  shared->removeReference();
+  EXPECT_EQ(late, 1);
+}
+
+TEST(OvHidRawTest, ReportDescriptorsGiveTheirFirstApplicationUsage)
+{
+  struct Row
+  {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool found;
+    uint16_t page, usage;
+  };
+  const std::vector<Row> rows = {
+      {"Joystick", {0x05, 0x01, 0x09, 0x04, 0xA1, 0x01, 0xC0}, true, 1, 4},
+      // A physical collection first, the application one later.
+      {"PhysicalFirst", {0x05, 0x01, 0x09, 0x01, 0xA1, 0x00, 0xC0, 0x09, 0x02, 0xA1, 0x01}, true, 1, 2},
+      // A four-byte usage names its own page.
+      {"ExtendedUsage", {0x0B, 0x05, 0x00, 0x0C, 0x00, 0xA1, 0x01}, true, 0x0C, 5},
+      {"LongItemSkipped", {0xFE, 0x02, 0x10, 0xAA, 0xBB, 0x05, 0x01, 0x09, 0x06, 0xA1, 0x01}, true, 1, 6},
+      {"UsageConsumedByAMainItem", {0x05, 0x01, 0x09, 0x04, 0x81, 0x02, 0xA1, 0x01}, false, 0, 0},
+      {"Truncated", {0x05, 0x01, 0x09, 0x04, 0xA2, 0x01}, false, 0, 0},
+      {"TruncatedLongItem", {0xFE, 0x05}, false, 0, 0},
+      {"Empty", {}, false, 0, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    uint16_t page = 0, usage = 0;
+    EXPECT_EQ(OvHidRaw::findApplicationUsage(row.bytes.data(), row.bytes.size(), page, usage), row.found);
+    EXPECT_EQ(page, row.page);
+    EXPECT_EQ(usage, row.usage);
+  }
+}
+
+TEST(OvHidRawTest, UeventsNeedAWellFormedIdentifier)
+{
+  std::string name;
+  uint16_t vendor = 0, product = 0;
+  EXPECT_TRUE(OvHidRaw::parseUevent("HID_NAME=Logitech Mouse\nHID_ID=0003:0001046D:0000C077\n", name, vendor, product));
+  EXPECT_EQ(name, "Logitech Mouse");
+  EXPECT_EQ(vendor, 0x046D);
+  EXPECT_EQ(product, 0xC077);
+  for (const char* bad : {"HID_ID=0003:0000046D\n", "HID_ID=0003:xyz:0001\n", "HID_ID=0003:123456789:1\n",
+                          "HID_ID=0003:1:2:3\n", "HID_NAME=x\n", ""}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(OvHidRaw::parseUevent(bad, name, vendor, product));
+  }
+}
+
+TEST(OvHidRawTest, AVirtualJoystickOfTheMachineIsListed)
+{
+  const int uhid = ::open("/dev/uhid", O_RDWR | O_CLOEXEC);
+  if (uhid < 0)
+    GTEST_SKIP() << "/dev/uhid is absent or not writable here: the recorded tree stands for a machine's devices";
+  const uint8_t descriptor[] = {0x05, 0x01, 0x09, 0x04, 0xA1, 0x01, 0x09, 0x30, 0x15, 0x00,
+                                0x25, 0x7F, 0x75, 0x08, 0x95, 0x01, 0x81, 0x02, 0xC0};
+  uhid_event create{};
+  create.type = UHID_CREATE2;
+  std::strcpy(reinterpret_cast<char*>(create.u.create2.name), "Orvelin Test Joystick");
+  create.u.create2.rd_size = sizeof(descriptor);
+  create.u.create2.bus = BUS_USB;
+  create.u.create2.vendor = 0x1234;
+  create.u.create2.product = 0x5678;
+  std::memcpy(create.u.create2.rd_data, descriptor, sizeof(descriptor));
+  ASSERT_EQ(::write(uhid, &create, sizeof(create)), static_cast<ssize_t>(sizeof(create)));
+  bool found = false;
+  for (int attempt = 0; attempt < 100 && !found; ++attempt) {
+    for (const OvHidRaw::OvHidRawDevice& device : OvHidRaw::listDevices("/"))
+      if (device.mVendorID == 0x1234 && device.mProductID == 0x5678) {
+        found = true;
+        EXPECT_EQ(device.mName, "Orvelin Test Joystick");
+        EXPECT_EQ(device.mUsagePage, 1);
+        EXPECT_EQ(device.mUsage, 4);
+      }
+    if (!found)
+      ::usleep(20000);
+  }
+  uhid_event destroy{};
+  destroy.type = UHID_DESTROY;
+  EXPECT_EQ(::write(uhid, &destroy, sizeof(destroy)), static_cast<ssize_t>(sizeof(destroy)));
+  ::close(uhid);
+  EXPECT_TRUE(found);
+}
+
+} // namespace

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "OvApplicationExport.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace OvApplication {
+
+class OvDevice;
+class OvDeviceButtonChannel;
+class OvDeviceChannel;
+
+// The mix-in of the composite channels: button conditions that must all hold for the
+// sources to apply, and the references that keep the sources' devices alive. A source or
+// condition channel that belongs to a counted device holds one reference on it for as long
+// as the composite (or a copy) lives; channels of devices nobody counts must outlive it.
+class OV_APPLICATION_API OvCompositeChannel
+{
+public:
+  enum OvButtonCondition : int32_t
+  {
+    eConditionEqual = 0,
+    eConditionDifferent = 1
+  };
+  // When a mapped button applies: while pressed (not 0), while released (0), on the update
+  // it was pressed or released. Any other value never fires.
+  enum OvButtonAction : int32_t
+  {
+    eWhilePressed = 0,
+    eWhileReleased = 1,
+    eOnPress = 2,
+    eOnRelease = 3
+  };
+
+  OvCompositeChannel();
+  OvCompositeChannel(const OvCompositeChannel& other);
+  OvCompositeChannel& operator=(const OvCompositeChannel& other);
+  virtual ~OvCompositeChannel();
+
+  void insertCondition(const OvDeviceButtonChannel& button, OvButtonCondition condition, unsigned char value);
+
+protected:
+  // True without conditions; else when every condition of a known kind holds.
+  bool isConditionChecked() const;
+  static bool isActionFiring(OvButtonAction action, const OvDeviceButtonChannel& button);
+  // Takes a reference on the channel's device when it has a counted one.
+  void holdDevice(const OvDeviceChannel& channel);
+
+private:
+  void releaseDevices();
+
+  std::vector<const OvDeviceButtonChannel*> mConditionButtons;
+  std::vector<OvButtonCondition> mConditionKinds;
+  std::vector<unsigned char> mConditionValues;
+  std::vector<OvDevice*> mHeldDevices;
+};
+
+} // namespace OvApplication

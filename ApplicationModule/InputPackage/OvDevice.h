@@ -1,0 +1,79 @@
+#pragma once
+
+#include "InputPackage/OvDeviceAxisChannel.h"
+#include "InputPackage/OvDeviceButtonChannel.h"
+#include "InputPackage/OvDeviceOrientationChannel.h"
+#include "OvApplicationExport.h"
+
+#include "ObjectPackage/OvReferenceCounted.h"
+#include "SystemPackage/OvTask.h"
+
+#include <string>
+#include <vector>
+
+namespace OvApplication {
+
+// An input device: an engine task that a driver creates and that keeps one channel per
+// control. The concrete device sizes its channels once (setNbChannels), then polls its
+// hardware in update() and writes the channels through the protected setters. Channels are
+// addressed by index and never move. Shared by reference count: the driver holds one
+// reference per registration, composite channels one per mapping; the last one deletes it.
+class OV_APPLICATION_API OvDevice : public OvFoundation::OvTask, public OvFoundation::OvReferenceCounted
+{
+public:
+  OvDevice();
+  OvDevice(const OvDevice& other);
+  OvDevice& operator=(const OvDevice& other);
+  ~OvDevice() override;
+
+  // Deletes the device at once, whatever its references.
+  virtual void destroy();
+
+  const std::string& getName() const { return mName; }
+
+  unsigned getNbAxis() const { return static_cast<unsigned>(mAxes.size()); }
+  unsigned getNbButtons() const { return static_cast<unsigned>(mButtons.size()); }
+  unsigned getNbOrientations() const { return static_cast<unsigned>(mOrientations.size()); }
+  // The index must be below the count of its kind.
+  const OvDeviceAxisChannel& getAxis(unsigned index) const { return mAxes[index]; }
+  OvDeviceAxisChannel& editAxis(unsigned index) { return mAxes[index]; }
+  const OvDeviceButtonChannel& getButton(unsigned index) const { return mButtons[index]; }
+  OvDeviceButtonChannel& editButton(unsigned index) { return mButtons[index]; }
+  const OvDeviceOrientationChannel& getOrientation(unsigned index) const { return mOrientations[index]; }
+  OvDeviceOrientationChannel& editOrientation(unsigned index) { return mOrientations[index]; }
+
+protected:
+  void setName(const std::string& name) { mName = name; }
+  // Makes the channels, once, before any is handed out (they must not move afterwards).
+  void setNbChannels(unsigned axes, unsigned buttons, unsigned orientations);
+
+  void setAxisName(unsigned index, const std::string& name) { mAxes[index].setName(name); }
+  void setAxisAccessMode(unsigned index, OvFoundation::OvAccessMode mode) { mAxes[index].setAccessMode(mode); }
+  void setAxisValue(unsigned index, float value) { mAxes[index].setDeviceValue(value); }
+  void setAxisDeltaValue(unsigned index, float delta) { mAxes[index].setDeltaValue(delta); }
+  void setAxisAbsoluteValue(unsigned index, float value) { mAxes[index].setAbsoluteValue(value); }
+  void setButtonName(unsigned index, const std::string& name) { mButtons[index].setName(name); }
+  void setButtonAccessMode(unsigned index, OvFoundation::OvAccessMode mode) { mButtons[index].setAccessMode(mode); }
+  void setButtonValue(unsigned index, unsigned char value) { mButtons[index].setDeviceValue(value); }
+  void setOrientationName(unsigned index, const std::string& name) { mOrientations[index].setName(name); }
+  void setOrientationAccessMode(unsigned index, OvFoundation::OvAccessMode mode)
+  {
+    mOrientations[index].setAccessMode(mode);
+  }
+  void setOrientationValue(unsigned index, const OvFoundation::OvQuat<float>& rotation)
+  {
+    mOrientations[index].setDeviceValue(rotation);
+  }
+
+private:
+  // Enabling or disabling the task does the same to every channel.
+  void setEnabledVirtual(bool enabled) override;
+  void adoptChannels();
+
+  std::vector<OvDeviceAxisChannel> mAxes;
+  std::vector<OvDeviceButtonChannel> mButtons;
+  std::vector<OvDeviceOrientationChannel> mOrientations;
+  std::string mName;
+};
+
+} // namespace OvApplication

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "OvApplicationExport.h"
+
+namespace OvApplication {
+
+// Library start-up and shut-down steps: register the reflected types "OvManipulator" and
+// "OvManipulatorEventHandler", and remove them. Each does nothing when repeated.
+OV_APPLICATION_API void initializeManipulatorTypes();
+OV_APPLICATION_API void finalizeManipulatorTypes();
+
+} // namespace OvApplication

@@ -1,0 +1,487 @@
+#include "InputPackage/OvCompositeAxisChannel.h"
+#include "InputPackage/OvCompositeButtonChannel.h"
+#include "InputPackage/OvCompositeChannel.h"
+#include "InputPackage/OvCompositeOrientationChannel.h"
+#include "InputPackage/OvDevice.h"
+
+#include "ObjectPackage/OvException.h"
+
+#include <cmath>
+
+namespace OvApplication {
+
+namespace {
+
+// Source kinds of the evaluation sequences.
+const unsigned cKindAxis = 0;
+const unsigned cKindButton = 1;
+const unsigned cKindOrientation = 2;
+const unsigned cKindConstant = 3;
+
+const double cTwoPi = 6.283185307179586476925;
+
+template <class T> void insertAt(std::vector<T>& values, const T& value, unsigned position)
+{
+  if (position >= values.size())
+    values.push_back(value);
+  else
+    values.insert(values.begin() + position, value);
+}
+
+bool sameQuaternion(const OvFoundation::OvQuat<float>& a, const OvFoundation::OvQuat<float>& b)
+{
+  return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
+} // namespace
+
+// ---- Conditions and held devices
+
+OvCompositeChannel::OvCompositeChannel() = default;
+
+OvCompositeChannel::OvCompositeChannel(const OvCompositeChannel& other)
+  : mConditionButtons(other.mConditionButtons)
+  , mConditionKinds(other.mConditionKinds)
+  , mConditionValues(other.mConditionValues)
+  , mHeldDevices(other.mHeldDevices)
+{
+  for (OvDevice* device : mHeldDevices)
+    device->addReference();
+}
+
+OvCompositeChannel& OvCompositeChannel::operator=(const OvCompositeChannel& other)
+{
+  if (this == &other)
+    return *this;
+  for (OvDevice* device : other.mHeldDevices)
+    device->addReference();
+  releaseDevices();
+  mConditionButtons = other.mConditionButtons;
+  mConditionKinds = other.mConditionKinds;
+  mConditionValues = other.mConditionValues;
+  mHeldDevices = other.mHeldDevices;
+  return *this;
+}
+
+OvCompositeChannel::~OvCompositeChannel()
+{
+  releaseDevices();
+}
+
+void OvCompositeChannel::releaseDevices()
+{
+  const std::vector<OvDevice*> devices = std::move(mHeldDevices);
+  mHeldDevices.clear();
+  for (OvDevice* device : devices)
+    device->removeReference();
+}
+
+void OvCompositeChannel::holdDevice(const OvDeviceChannel& channel)
+{
+  OvDevice* device = channel.getDevice();
+  // A device nobody counts is its maker's: a reference here would end it early.
+  if (device == nullptr || device->getNbReferences() == 0)
+    return;
+  device->addReference();
+  mHeldDevices.push_back(device);
+}
+
+void OvCompositeChannel::insertCondition(const OvDeviceButtonChannel& button, OvButtonCondition condition,
+                                         unsigned char value)
+{
+  holdDevice(button);
+  mConditionButtons.push_back(&button);
+  mConditionKinds.push_back(condition);
+  mConditionValues.push_back(value);
+}
+
+bool OvCompositeChannel::isConditionChecked() const
+{
+  for (std::size_t i = 0; i < mConditionButtons.size(); ++i) {
+    const unsigned char value = mConditionButtons[i]->getValue();
+    if (mConditionKinds[i] == eConditionEqual && value != mConditionValues[i])
+      return false;
+    if (mConditionKinds[i] == eConditionDifferent && value == mConditionValues[i])
+      return false;
+  }
+  return true;
+}
+
+bool OvCompositeChannel::isActionFiring(OvButtonAction action, const OvDeviceButtonChannel& button)
+{
+  switch (action) {
+  case eWhilePressed:
+    return button.getValue() != 0;
+  case eWhileReleased:
+    return button.getValue() == 0;
+  case eOnPress:
+    return button.getPreviousValue() == 0 && button.getValue() != 0;
+  case eOnRelease:
+    return button.getPreviousValue() != 0 && button.getValue() == 0;
+  default:
+    return false;
+  }
+}
+
+// ---- Axis
+
+OvCompositeAxisChannel::OvCompositeAxisChannel()
+  : mLastPreviousValue(mPreviousValue)
+  , mLastDeltaValue(mDeltaValue)
+{
+  enable();
+  setAccessMode(OvFoundation::eAccessRead);
+}
+
+OvCompositeAxisChannel::~OvCompositeAxisChannel() = default;
+
+void OvCompositeAxisChannel::insertChannel(unsigned kind, unsigned operation, unsigned index, unsigned position)
+{
+  insertAt(mKinds, kind, position);
+  insertAt(mOperations, operation, position);
+  insertAt(mOrder, index, position);
+}
+
+void OvCompositeAxisChannel::insertMappedAxis(const OvDeviceAxisChannel& axis, unsigned operation, int position)
+{
+  holdDevice(axis);
+  mMappedAxes.push_back(&axis);
+  insertChannel(cKindAxis, operation, static_cast<unsigned>(mMappedAxes.size() - 1), static_cast<unsigned>(position));
+}
+
+void OvCompositeAxisChannel::insertMappedButton(const OvDeviceButtonChannel& button, OvButtonAction action, float value,
+                                                unsigned operation, int position)
+{
+  holdDevice(button);
+  mMappedButtons.push_back(&button);
+  mButtonActions.push_back(action);
+  mButtonValues.push_back(value);
+  insertChannel(cKindButton, operation, static_cast<unsigned>(mMappedButtons.size() - 1),
+                static_cast<unsigned>(position));
+}
+
+void OvCompositeAxisChannel::insertConstant(unsigned operation, float value, int position)
+{
+  mConstants.push_back(value);
+  insertChannel(cKindConstant, operation, static_cast<unsigned>(mConstants.size() - 1),
+                static_cast<unsigned>(position));
+}
+
+float OvCompositeAxisChannel::mapNormalizedValueToAxis(float normalized) const
+{
+  return (getMaximum() - getMinimum()) * normalized + getMinimum();
+}
+
+void OvCompositeAxisChannel::computeOperation(unsigned operation, float value)
+{
+  if ((operation & eNormalized) != 0)
+    value = mapNormalizedValueToAxis(value);
+  switch (operation & ~static_cast<unsigned>(eNormalized)) {
+  case eAdd:
+    setAbsoluteValue(mPreviousValue + value);
+    break;
+  case eMultiply:
+    setAbsoluteValue(mPreviousValue * value);
+    break;
+  case eSubtract:
+    setAbsoluteValue(mPreviousValue - value);
+    break;
+  case eSet:
+    setAbsoluteValue(value);
+    break;
+  case eMove:
+    setDeltaValue(value);
+    break;
+  case eAccumulateMove: {
+    const float before = mDeltaValue;
+    setDeltaValue(value);
+    mDeltaValue += before;
+    break;
+  }
+  default:
+    break;
+  }
+}
+
+bool OvCompositeAxisChannel::update()
+{
+  if (isConditionChecked()) {
+    for (std::size_t i = 0; i < mOrder.size(); ++i) {
+      const unsigned index = mOrder[i];
+      switch (mKinds[i]) {
+      case cKindAxis:
+        if (mMappedAxes[index]->isEnabled())
+          computeOperation(mOperations[i], mMappedAxes[index]->getValue());
+        break;
+      case cKindButton:
+        if (mMappedButtons[index]->isEnabled() && isActionFiring(mButtonActions[index], *mMappedButtons[index]))
+          computeOperation(mOperations[i], getStepFactor() * mButtonValues[index]);
+        break;
+      case cKindOrientation:
+        OvFoundation::OvException::create(
+            "OvCompositeAxisChannel::getValue(): Cannot use an orientation mapped on an axis.");
+        break;
+      default:
+        computeOperation(mOperations[i], mConstants[index]);
+        break;
+      }
+    }
+  }
+  if (mPreviousValue == mLastPreviousValue && mDeltaValue == mLastDeltaValue)
+    return false;
+  mLastPreviousValue = mPreviousValue;
+  mLastDeltaValue = mDeltaValue;
+  return true;
+}
+
+// ---- Button
+
+OvCompositeButtonChannel::OvCompositeButtonChannel()
+{
+  enable();
+  setAccessMode(OvFoundation::eAccessWrite);
+}
+
+OvCompositeButtonChannel::~OvCompositeButtonChannel() = default;
+
+void OvCompositeButtonChannel::insertChannel(unsigned kind, unsigned operation, unsigned index, unsigned position)
+{
+  insertAt(mKinds, kind, position);
+  insertAt(mOperations, operation, position);
+  insertAt(mOrder, index, position);
+}
+
+void OvCompositeButtonChannel::insertMappedButton(const OvDeviceButtonChannel& button, OvButtonAction action,
+                                                  unsigned char value, unsigned operation, int position)
+{
+  holdDevice(button);
+  mMappedButtons.push_back(&button);
+  mButtonActions.push_back(action);
+  mButtonValues.push_back(value);
+  insertChannel(cKindButton, operation, static_cast<unsigned>(mMappedButtons.size() - 1),
+                static_cast<unsigned>(position));
+}
+
+void OvCompositeButtonChannel::insertConstant(unsigned operation, unsigned char value, int position)
+{
+  mConstants.push_back(value);
+  insertChannel(cKindConstant, operation, static_cast<unsigned>(mConstants.size() - 1),
+                static_cast<unsigned>(position));
+}
+
+void OvCompositeButtonChannel::computeOperation(unsigned operation, unsigned char value)
+{
+  if (getAccessMode() == OvFoundation::eAccessRead)
+    return;
+  switch (operation) {
+  case eAdd:
+  case eAddValue:
+    mValue = static_cast<unsigned char>(mValue + value);
+    break;
+  case eMultiply:
+  case eMultiplyValue:
+    mValue = static_cast<unsigned char>(mValue * value);
+    break;
+  case eSubtract:
+  case eSubtractValue:
+    mValue = static_cast<unsigned char>(mValue - value);
+    break;
+  case eSet:
+  case eSetValue:
+    mValue = value;
+    break;
+  default:
+    break;
+  }
+}
+
+bool OvCompositeButtonChannel::update()
+{
+  if (isConditionChecked()) {
+    for (std::size_t i = 0; i < mOrder.size(); ++i) {
+      const unsigned index = mOrder[i];
+      const unsigned operation = mOperations[i];
+      switch (mKinds[i]) {
+      case cKindAxis:
+        OvFoundation::OvException::create("OvCompositeButtonChannel::update(): Cannot use an axis mapped on a button.");
+        break;
+      case cKindButton: {
+        const OvDeviceButtonChannel& source = *mMappedButtons[index];
+        if (!source.isEnabled() || !isActionFiring(mButtonActions[index], source))
+          break;
+        if (operation == eAdd || operation == eMultiply || operation == eSubtract || operation == eSet)
+          computeOperation(operation, source.getValue());
+        else if (operation == eAddValue || operation == eMultiplyValue || operation == eSubtractValue ||
+                 operation == eSetValue)
+          computeOperation(operation, mButtonValues[index]);
+        break;
+      }
+      case cKindOrientation:
+        OvFoundation::OvException::create(
+            "OvCompositeButtonChannel::update(): Cannot use an orientation mapped on a button.");
+        break;
+      default:
+        computeOperation(operation, mConstants[index]);
+        break;
+      }
+    }
+  }
+  const unsigned char old = mPreviousValue;
+  mPreviousValue = mValue;
+  return mValue != old;
+}
+
+// ---- Orientation
+
+OvCompositeOrientationChannel::OvCompositeOrientationChannel()
+  : mLastValue(mValue)
+  , mLastDelta(mDelta)
+{
+  enable();
+  setAccessMode(OvFoundation::eAccessRead);
+}
+
+OvCompositeOrientationChannel::~OvCompositeOrientationChannel() = default;
+
+void OvCompositeOrientationChannel::insertChannel(unsigned kind, unsigned operation, unsigned index, unsigned position)
+{
+  insertAt(mKinds, kind, position);
+  insertAt(mOperations, operation, position);
+  insertAt(mOrder, index, position);
+}
+
+void OvCompositeOrientationChannel::insertMappedAxis(const OvDeviceAxisChannel& axis, OvOrientationComponent component,
+                                                     OvOperation operation, int position)
+{
+  holdDevice(axis);
+  mMappedAxes.push_back(&axis);
+  mAxisComponents.push_back(component);
+  insertChannel(cKindAxis, static_cast<unsigned>(operation), static_cast<unsigned>(mMappedAxes.size() - 1),
+                static_cast<unsigned>(position));
+}
+
+void OvCompositeOrientationChannel::insertMappedButton(const OvDeviceButtonChannel& button, OvButtonAction action,
+                                                       float angle, OvOrientationComponent component,
+                                                       OvOperation operation, int position)
+{
+  holdDevice(button);
+  mMappedButtons.push_back(&button);
+  mButtonActions.push_back(action);
+  mButtonAngles.push_back(angle);
+  mButtonComponents.push_back(component);
+  insertChannel(cKindButton, static_cast<unsigned>(operation), static_cast<unsigned>(mMappedButtons.size() - 1),
+                static_cast<unsigned>(position));
+}
+
+void OvCompositeOrientationChannel::insertMappedOrientation(const OvDeviceOrientationChannel& orientation,
+                                                            OvOperation operation, int position)
+{
+  holdDevice(orientation);
+  mMappedOrientations.push_back(&orientation);
+  insertChannel(cKindOrientation, static_cast<unsigned>(operation),
+                static_cast<unsigned>(mMappedOrientations.size() - 1), static_cast<unsigned>(position));
+}
+
+void OvCompositeOrientationChannel::insertConstant(unsigned operation, const OvFoundation::OvQuat<float>& rotation,
+                                                   int position)
+{
+  mConstants.push_back(rotation);
+  insertChannel(cKindConstant, operation, static_cast<unsigned>(mConstants.size() - 1),
+                static_cast<unsigned>(position));
+}
+
+OvFoundation::OvQuat<float> OvCompositeOrientationChannel::rotationAbout(OvOrientationComponent component, double angle)
+{
+  // rotation(Y, e0) x rotation(X, e1) x rotation(Z, e2) with one angle set is that one turn.
+  const float s = static_cast<float>(std::sin(angle * 0.5));
+  const float c = static_cast<float>(std::cos(angle * 0.5));
+  switch (component) {
+  case eAroundY:
+    return OvFoundation::OvQuat<float>(0.0f, s, 0.0f, c);
+  case eAroundX:
+    return OvFoundation::OvQuat<float>(s, 0.0f, 0.0f, c);
+  case eAroundZ:
+    return OvFoundation::OvQuat<float>(0.0f, 0.0f, s, c);
+  default:
+    return OvFoundation::OvQuat<float>();
+  }
+}
+
+float OvCompositeOrientationChannel::mapChannelValueToAngle(const OvDeviceAxisChannel& axis)
+{
+  const float offset = axis.getValue() - axis.getMinimum();
+  const double span = static_cast<double>(axis.getMaximum()) - axis.getMinimum();
+  if (span == 0.0)
+    return 0.0f;
+  return static_cast<float>(offset * cTwoPi / span);
+}
+
+OvFoundation::OvQuat<float>
+OvCompositeOrientationChannel::computeOperation(unsigned operation, const OvFoundation::OvQuat<float>& working,
+                                                const OvFoundation::OvQuat<float>& source) const
+{
+  switch (operation) {
+  case eReplace:
+  case eSet:
+    return source;
+  case ePreMultiply:
+    return source * working;
+  case ePostMultiply:
+    return working * source;
+  default:
+    return working;
+  }
+}
+
+bool OvCompositeOrientationChannel::update()
+{
+  // A relative channel's step is rebuilt from its sources at every update: starting from the
+  // last step would compound it (a constant turn would turn faster at each update).
+  OvFoundation::OvQuat<float> working = isAbsolute() ? mValue : OvFoundation::OvQuat<float>();
+  if (isConditionChecked()) {
+    for (std::size_t i = 0; i < mOrder.size(); ++i) {
+      const unsigned index = mOrder[i];
+      OvFoundation::OvQuat<float> source;
+      bool hasSource = false;
+      switch (mKinds[i]) {
+      case cKindAxis:
+        if (mMappedAxes[index]->isEnabled()) {
+          source = rotationAbout(mAxisComponents[index], mMappedAxes[index]->getValue());
+          hasSource = true;
+        }
+        break;
+      case cKindButton:
+        if (mMappedButtons[index]->isEnabled() && isActionFiring(mButtonActions[index], *mMappedButtons[index])) {
+          source = rotationAbout(mButtonComponents[index], mButtonAngles[index]);
+          hasSource = true;
+        }
+        break;
+      case cKindOrientation:
+        if (mMappedOrientations[index]->isEnabled()) {
+          source = mMappedOrientations[index]->getValue();
+          hasSource = true;
+        }
+        break;
+      default:
+        source = mConstants[index];
+        hasSource = true;
+        break;
+      }
+      if (hasSource)
+        working = computeOperation(mOperations[i], working, source);
+    }
+  }
+  if (isAbsolute()) {
+    mValue = working;
+  } else {
+    mDelta = working;
+    mValue = mValue * mDelta;
+  }
+  if (sameQuaternion(mValue, mLastValue) && sameQuaternion(mDelta, mLastDelta))
+    return false;
+  mLastValue = mValue;
+  mLastDelta = mDelta;
+  return true;
+}
+
+} // namespace OvApplication

@@ -1,0 +1,239 @@
+#include "InputPackage/OvCompositeAxisChannel.h"
+#include "InputPackage/OvCompositeButtonChannel.h"
+#include "InputPackage/OvCompositeOrientationChannel.h"
+#include "InputPackage/Tests/OvTestDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace OvApplication;
+using OvApplication::Testing::OvTestDevice;
+using OvFoundation::OvQuat;
+
+namespace {
+
+TEST(OvCompositeAxisTest, AConstantAddsUntilTheClampThenReportsNoChange)
+{
+  OvCompositeAxisChannel axis;
+  EXPECT_TRUE(axis.isEnabled());
+  EXPECT_EQ(axis.getAccessMode(), OvFoundation::eAccessRead);
+  axis.setAbsolute(true);
+  axis.insertConstant(OvCompositeAxisChannel::eAdd, 0.5f, -1);
+  const float expected[] = {0.5f, 1.0f};
+  for (float value : expected) {
+    EXPECT_TRUE(axis.update());
+    EXPECT_EQ(axis.getValue(), value);
+  }
+  EXPECT_FALSE(axis.update());
+  EXPECT_EQ(axis.getValue(), 1.0f);
+}
+
+TEST(OvCompositeAxisTest, NormalizedOperationsMapOntoTheRange)
+{
+  struct Row
+  {
+    const char* name;
+    unsigned operation;
+    float constant, start, expected;
+  };
+  const Row rows[] = {
+      // 0.5 is the middle of [-1, 1]: adds 0.
+      {"NormalizedAdd", OvCompositeAxisChannel::eAdd | OvCompositeAxisChannel::eNormalized, 0.5f, 0.25f, 0.25f},
+      {"NormalizedSet", OvCompositeAxisChannel::eSet | OvCompositeAxisChannel::eNormalized, 0.75f, 0.0f, 0.5f},
+      {"Multiply", OvCompositeAxisChannel::eMultiply, -2.0f, 0.25f, -0.5f},
+      {"Subtract", OvCompositeAxisChannel::eSubtract, 0.5f, 0.25f, -0.25f},
+      {"Unknown", 3, 0.5f, 0.25f, 0.25f},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvCompositeAxisChannel axis;
+    axis.setAbsolute(true);
+    axis.insertConstant(OvCompositeAxisChannel::eSet, row.start, -1);
+    axis.insertConstant(row.operation, row.constant, -1);
+    axis.update();
+    EXPECT_FLOAT_EQ(axis.getValue(), row.expected);
+  }
+}
+
+TEST(OvCompositeAxisTest, PositionsOrderTheEvaluation)
+{
+  OvCompositeAxisChannel axis;
+  axis.setAbsolute(true);
+  axis.insertConstant(OvCompositeAxisChannel::eMultiply, 0.5f, -1);
+  // Placed before the multiplication: (0 + 0.5) x 0.5.
+  axis.insertConstant(OvCompositeAxisChannel::eAdd, 0.5f, 0);
+  axis.update();
+  EXPECT_FLOAT_EQ(axis.getValue(), 0.25f);
+}
+
+TEST(OvCompositeAxisTest, MovesFromAxesAndButtons)
+{
+  OvTestDevice device(1, 2, 0);
+  device.enable();
+  OvCompositeAxisChannel speed;
+  // A relative composite: forward is one button, the joystick axis adds its move.
+  speed.insertMappedButton(device.getButton(0), OvCompositeChannel::eOnPress, 2.0f, OvCompositeAxisChannel::eMove, -1);
+  speed.insertMappedAxis(device.getAxis(0), OvCompositeAxisChannel::eAccumulateMove, -1);
+  EXPECT_FALSE(speed.update());
+  device.setButtonValue(0, 1);
+  EXPECT_TRUE(speed.update());
+  // step 0.1 x (0.1 x 2) from 0.
+  EXPECT_FLOAT_EQ(speed.getPreviousValue(), 0.02f);
+  // Held: the device reports the button down again at its next tick; no further press,
+  // and the axis moves nothing (delta 0).
+  device.setButtonValue(0, 1);
+  EXPECT_FALSE(speed.update());
+  EXPECT_FLOAT_EQ(speed.getPreviousValue(), 0.02f);
+  device.setButtonValue(0, 0);
+  device.setButtonValue(0, 1);
+  EXPECT_TRUE(speed.update());
+  EXPECT_FLOAT_EQ(speed.getPreviousValue(), 0.04f);
+  // A disabled source is passed over.
+  device.editButton(0).disable();
+  device.setButtonValue(0, 0);
+  device.setButtonValue(0, 1);
+  speed.update();
+  EXPECT_FLOAT_EQ(speed.getPreviousValue(), 0.04f);
+}
+
+TEST(OvCompositeAxisTest, ConditionsBlockEverySource)
+{
+  OvTestDevice device(0, 1, 0);
+  device.enable();
+  OvCompositeAxisChannel axis;
+  axis.setAbsolute(true);
+  axis.insertCondition(device.getButton(0), OvCompositeChannel::eConditionEqual, 1);
+  axis.insertConstant(OvCompositeAxisChannel::eAdd, 0.25f, -1);
+  EXPECT_FALSE(axis.update());
+  EXPECT_EQ(axis.getValue(), 0.0f);
+  device.setButtonValue(0, 1);
+  EXPECT_TRUE(axis.update());
+  EXPECT_EQ(axis.getValue(), 0.25f);
+  OvCompositeAxisChannel different;
+  different.insertCondition(device.getButton(0), OvCompositeChannel::eConditionDifferent, 1);
+  different.setAbsolute(true);
+  different.insertConstant(OvCompositeAxisChannel::eSet, 0.5f, -1);
+  EXPECT_FALSE(different.update());
+}
+
+TEST(OvCompositeButtonTest, MappedValuesAndSourceValues)
+{
+  OvTestDevice device(0, 2, 0);
+  device.enable();
+  OvCompositeButtonChannel button;
+  EXPECT_EQ(button.getAccessMode(), OvFoundation::eAccessWrite);
+  button.insertMappedButton(device.getButton(0), OvCompositeChannel::eWhilePressed, 3,
+                            OvCompositeButtonChannel::eSetValue, -1);
+  EXPECT_FALSE(button.update());
+  device.setButtonValue(0, 1);
+  EXPECT_TRUE(button.update());
+  EXPECT_EQ(button.getValue(), 3);
+  EXPECT_FALSE(button.update());
+
+  // Adds while held, wrapping in 8 bits.
+  OvCompositeButtonChannel adder;
+  adder.insertMappedButton(device.getButton(0), OvCompositeChannel::eWhilePressed, 0, OvCompositeButtonChannel::eAdd,
+                           -1);
+  adder.insertConstant(OvCompositeButtonChannel::eAddValue, 254, 0);
+  EXPECT_TRUE(adder.update());
+  EXPECT_EQ(adder.getValue(), 255);
+  EXPECT_TRUE(adder.update());
+  // 255 + 254 + 1 wraps to 254.
+  EXPECT_EQ(adder.getValue(), 254);
+}
+
+TEST(OvCompositeOrientationTest, AnAxisTurnsARelativeOrientationAboutZ)
+{
+  OvTestDevice device(1, 0, 0);
+  device.enable();
+  device.editAxis(0).setAbsolute(true);
+  device.setAxisValue(0, 0.5f);
+  OvCompositeOrientationChannel orientation;
+  orientation.setAbsolute(true);
+  orientation.insertMappedAxis(device.getAxis(0), OvCompositeOrientationChannel::eAroundZ,
+                               OvCompositeOrientationChannel::ePostMultiply, -1);
+  EXPECT_TRUE(orientation.update());
+  EXPECT_NEAR(orientation.getValue().z, std::sin(0.25), 1e-6);
+  EXPECT_TRUE(orientation.update());
+  EXPECT_NEAR(orientation.getValue().z, std::sin(0.5), 1e-6);
+  EXPECT_NEAR(orientation.getValue().w, std::cos(0.5), 1e-6);
+
+  // A constant replaces; an unknown operation leaves the rotation.
+  OvCompositeOrientationChannel fixed;
+  fixed.setAbsolute(true);
+  const OvQuat<float> quarter(0.0f, std::sqrt(0.5f), 0.0f, std::sqrt(0.5f));
+  fixed.insertConstant(OvCompositeOrientationChannel::eSet, quarter, -1);
+  fixed.insertConstant(7, OvQuat<float>(1.0f, 0.0f, 0.0f, 0.0f), -1);
+  EXPECT_TRUE(fixed.update());
+  EXPECT_FALSE(fixed.update());
+  EXPECT_EQ(fixed.getValue().y, quarter.y);
+}
+
+TEST(OvCompositeOrientationTest, ARelativeCompositeTurnsByTheAxisValueAtEachUpdate)
+{
+  OvTestDevice device(1, 0, 0);
+  device.enable();
+  device.editAxis(0).setAbsolute(true);
+  device.setAxisValue(0, 0.5f);
+  OvCompositeOrientationChannel orientation;
+  orientation.insertMappedAxis(device.getAxis(0), OvCompositeOrientationChannel::eAroundZ,
+                               OvCompositeOrientationChannel::ePostMultiply, -1);
+  for (int update = 1; update <= 3; ++update) {
+    SCOPED_TRACE(update);
+    EXPECT_TRUE(orientation.update());
+    // The step stays a turn of 0.5 about z; the value has turned update x 0.5.
+    EXPECT_NEAR(orientation.getValue().z, std::sin(0.25), 1e-6);
+    orientation.setAbsolute(true);
+    EXPECT_NEAR(orientation.getValue().z, std::sin(0.25 * update), 1e-5);
+    EXPECT_NEAR(orientation.getValue().w, std::cos(0.25 * update), 1e-5);
+    orientation.setAbsolute(false);
+  }
+}
+
+TEST(OvCompositeOrientationTest, RotationsAboutEachAxis)
+{
+  const double angle = 1.0;
+  const OvQuat<float> y = OvCompositeOrientationChannel::rotationAbout(OvCompositeOrientationChannel::eAroundY, angle);
+  const OvQuat<float> x = OvCompositeOrientationChannel::rotationAbout(OvCompositeOrientationChannel::eAroundX, angle);
+  const OvQuat<float> other = OvCompositeOrientationChannel::rotationAbout(
+      static_cast<OvCompositeOrientationChannel::OvOrientationComponent>(5), angle);
+  EXPECT_FLOAT_EQ(y.y, static_cast<float>(std::sin(0.5)));
+  EXPECT_FLOAT_EQ(x.x, static_cast<float>(std::sin(0.5)));
+  EXPECT_EQ(other.w, 1.0f);
+}
+
+// The sources' devices stay alive while a composite maps them.
+TEST(OvCompositeChannelTest, CompositesHoldTheirSourcesDevices)
+{
+  int deletions = 0;
+  OvTestDevice* device = new OvTestDevice(1, 1, 1, &deletions);
+  device->enable();
+  device->addReference();
+  {
+    OvCompositeAxisChannel axis;
+    axis.insertMappedAxis(device->getAxis(0), OvCompositeAxisChannel::eSet, -1);
+    axis.insertCondition(device->getButton(0), OvCompositeChannel::eConditionEqual, 0);
+    EXPECT_EQ(device->getNbReferences(), 3u);
+    OvCompositeAxisChannel copy(axis);
+    EXPECT_EQ(device->getNbReferences(), 5u);
+    // The owner lets go: the composites keep reading a live device.
+    device->removeReference();
+    EXPECT_EQ(deletions, 0);
+    copy.update();
+  }
+  EXPECT_EQ(deletions, 1);
+
+  // A device nobody counts is not counted by the composite either.
+  OvTestDevice local(1, 0, 0, &deletions);
+  {
+    OvCompositeAxisChannel axis;
+    axis.insertMappedAxis(local.getAxis(0), OvCompositeAxisChannel::eSet, -1);
+    EXPECT_EQ(local.getNbReferences(), 0u);
+  }
+  EXPECT_EQ(deletions, 1);
+}
+
+} // namespace

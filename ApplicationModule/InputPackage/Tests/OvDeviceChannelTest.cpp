@@ -1,0 +1,212 @@
+#include "InputPackage/OvBoundDevice.h"
+#include "InputPackage/OvDevice.h"
+#include "InputPackage/Tests/OvTestDevice.h"
+
+#include "ObjectPackage/OvEnumerationType.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+using namespace OvApplication;
+using OvApplication::Testing::OvTestDevice;
+using OvFoundation::OvQuat;
+
+namespace {
+
+// The access modes are the values that index the engine's name table.
+TEST(OvDeviceChannelTest, AccessModesNameTheirTableEntries)
+{
+  EXPECT_STREQ(OvFoundation::gAccessModeNames[OvFoundation::eAccessRead], "Read");
+  EXPECT_STREQ(OvFoundation::gAccessModeNames[OvFoundation::eAccessWrite], "Write");
+  EXPECT_STREQ(OvFoundation::gAccessModeNames[OvFoundation::eAccessReadWrite], "ReadWrite");
+}
+
+TEST(OvDeviceChannelTest, NewChannelsHoldTheirDefaults)
+{
+  const OvDeviceAxisChannel axis;
+  EXPECT_EQ(axis.getValue(), 0.0f);
+  EXPECT_EQ(axis.getMinimum(), -1.0f);
+  EXPECT_EQ(axis.getMaximum(), 1.0f);
+  EXPECT_FLOAT_EQ(axis.getStepFactor(), 0.1f);
+  EXPECT_EQ(axis.getClampMode(), OvDeviceAxisChannel::eAxisClamp);
+  EXPECT_EQ(axis.getDeadZoneWidth(), 0.0f);
+  EXPECT_FALSE(axis.isAbsolute());
+  EXPECT_FALSE(axis.isEnabled());
+  EXPECT_EQ(axis.getAccessMode(), OvFoundation::eAccessRead);
+  EXPECT_EQ(axis.getName(), "No name");
+  EXPECT_EQ(axis.getDevice(), nullptr);
+  const OvDeviceButtonChannel button;
+  EXPECT_EQ(button.getValue(), 0);
+  EXPECT_EQ(button.getNbValues(), 2);
+  const OvDeviceOrientationChannel orientation;
+  EXPECT_EQ(orientation.getValue().w, 1.0f);
+  EXPECT_EQ(orientation.getValue().x, 0.0f);
+}
+
+struct OvAxisRow
+{
+  const char* name;
+  float minimum, maximum, width, zoneValue, input, expected;
+};
+
+class OvAbsoluteAxisTest : public ::testing::TestWithParam<OvAxisRow>
+{
+};
+
+// Device writes to an absolute axis: clamping first, then the dead zone about the middle of
+// the range, which maps the zone's edge to the dead-zone value and the range ends to
+// themselves.
+TEST_P(OvAbsoluteAxisTest, DeviceWritesAreClampedThenPassTheDeadZone)
+{
+  const OvAxisRow& row = GetParam();
+  OvTestDevice device(1, 0, 0);
+  OvDeviceAxisChannel& axis = device.editAxis(0);
+  axis.setAbsolute(true);
+  axis.setMinimum(row.minimum);
+  axis.setMaximum(row.maximum);
+  axis.setDeadZoneWidth(row.width);
+  axis.setDeadZoneValue(row.zoneValue);
+  device.setAxisValue(0, row.input);
+  EXPECT_TRUE(std::isfinite(axis.getValue()));
+  EXPECT_NEAR(axis.getValue(), row.expected, 1e-6);
+}
+
+const OvAxisRow cAxisRows[] = {
+    {"InsideTheZone", -1.0f, 1.0f, 0.2f, 0.0f, 0.1f, 0.0f},
+    {"AboveTheZone", -1.0f, 1.0f, 0.2f, 0.0f, 0.6f, 0.5f},
+    {"BelowTheZone", -1.0f, 1.0f, 0.2f, 0.0f, -0.6f, -0.5f},
+    {"ClampedFirst", -1.0f, 1.0f, 0.2f, 0.0f, 1.5f, 1.0f},
+    {"NoZone", -1.0f, 1.0f, 0.0f, 0.0f, 0.1f, 0.1f},
+    // A range not centred on 0: the zone is about its middle 5, and the edges meet it
+    // without a jump.
+    {"OffCentreInside", 0.0f, 10.0f, 1.0f, 5.0f, 5.5f, 5.0f},
+    {"OffCentreJustAbove", 0.0f, 10.0f, 1.0f, 5.0f, 6.0f, 5.0f},
+    {"OffCentreHalfway", 0.0f, 10.0f, 1.0f, 5.0f, 8.0f, 7.5f},
+    {"OffCentreMaximum", 0.0f, 10.0f, 1.0f, 5.0f, 10.0f, 10.0f},
+    {"OffCentreBelow", 0.0f, 10.0f, 1.0f, 5.0f, 2.0f, 2.5f},
+    // A zone that reaches the range ends: no division by zero.
+    {"ZoneReachesTheMaximum", -1.0f, 1.0f, 1.0f, 0.0f, 1.0f, 0.0f},
+    {"ZoneReachesTheMinimum", -1.0f, 1.0f, 1.0f, 0.0f, -1.0f, 0.0f},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, OvAbsoluteAxisTest, ::testing::ValuesIn(cAxisRows),
+                         [](const ::testing::TestParamInfo<OvAxisRow>& info) { return std::string(info.param.name); });
+
+TEST(OvDeviceChannelTest, RelativeAxesReportTheClampedMoveInInputUnits)
+{
+  OvTestDevice device(1, 0, 0);
+  OvDeviceAxisChannel& axis = device.editAxis(0);
+  device.setAxisAbsoluteValue(0, 0.95f);
+  EXPECT_FLOAT_EQ(axis.getPreviousValue(), 0.95f);
+  device.setAxisDeltaValue(0, 1.0f);
+  EXPECT_FLOAT_EQ(axis.getPreviousValue(), 1.0f);
+  // (1.0f - 0.95f) / 0.1f in single precision.
+  const float expected = (1.0f - 0.95f) / 0.1f;
+  EXPECT_EQ(axis.getValue(), expected);
+  EXPECT_FLOAT_EQ(axis.getValue(), 0.5f);
+
+  // With the raw history kept, a step inside the range reports no move.
+  axis.setClampMode(OvDeviceAxisChannel::eAxisClampRawHistory);
+  device.setAxisDeltaValue(0, -2.0f);
+  EXPECT_FLOAT_EQ(axis.getPreviousValue(), 0.8f);
+  EXPECT_EQ(axis.getValue(), 0.0f);
+
+  // A step factor of 0 moves nothing and divides by nothing.
+  axis.setStepFactor(0.0f);
+  device.setAxisDeltaValue(0, 3.0f);
+  EXPECT_EQ(axis.getValue(), 0.0f);
+}
+
+TEST(OvDeviceChannelTest, ThePublicSettersFollowTheAccessMode)
+{
+  OvTestDevice device(1, 1, 1);
+  OvDeviceAxisChannel& axis = device.editAxis(0);
+  axis.setAbsolute(true);
+  axis.setValue(0.5f);
+  EXPECT_EQ(axis.getValue(), 0.0f);
+  device.setAxisValue(0, 0.5f);
+  EXPECT_EQ(axis.getValue(), 0.5f);
+  device.setAxisAccessMode(0, OvFoundation::eAccessWrite);
+  axis.setValue(0.25f);
+  EXPECT_EQ(axis.getValue(), 0.25f);
+
+  OvDeviceButtonChannel& button = device.editButton(0);
+  button.setValue(1);
+  EXPECT_EQ(button.getValue(), 0);
+  device.setButtonValue(0, 1);
+  device.setButtonValue(0, 0);
+  EXPECT_EQ(button.getValue(), 0);
+  EXPECT_EQ(button.getPreviousValue(), 1);
+  device.setButtonAccessMode(0, OvFoundation::eAccessReadWrite);
+  button.setValue(3);
+  EXPECT_EQ(button.getValue(), 3);
+  EXPECT_EQ(button.getPreviousValue(), 1);
+
+  OvDeviceOrientationChannel& orientation = device.editOrientation(0);
+  const OvQuat<float> quarter(0.0f, 0.0f, std::sqrt(0.5f), std::sqrt(0.5f));
+  orientation.setValue(quarter);
+  EXPECT_EQ(orientation.getValue().w, 1.0f);
+}
+
+TEST(OvDeviceChannelTest, RelativeOrientationsAccumulate)
+{
+  OvTestDevice device(0, 0, 1);
+  const OvQuat<float> quarter(0.0f, 0.0f, std::sqrt(0.5f), std::sqrt(0.5f));
+  device.setOrientationValue(0, quarter);
+  device.setOrientationValue(0, quarter);
+  const OvDeviceOrientationChannel& orientation = device.getOrientation(0);
+  EXPECT_FLOAT_EQ(orientation.getValue().z, quarter.z);
+  device.editOrientation(0).setAbsolute(true);
+  // Half a turn about z.
+  EXPECT_NEAR(orientation.getValue().z, 1.0f, 1e-6);
+  EXPECT_NEAR(orientation.getValue().w, 0.0f, 1e-6);
+}
+
+TEST(OvDeviceTest, EnablingTheDeviceSetsEveryChannel)
+{
+  OvTestDevice device(2, 2, 1);
+  EXPECT_EQ(device.getName(), "Unnamed");
+  EXPECT_EQ(device.getAxis(1).getDevice(), &device);
+  device.editButton(1).disable();
+  device.disable();
+  EXPECT_FALSE(device.getAxis(0).isEnabled());
+  device.enable();
+  for (unsigned i = 0; i < 2; ++i) {
+    EXPECT_TRUE(device.getAxis(i).isEnabled());
+    EXPECT_TRUE(device.getButton(i).isEnabled());
+  }
+  EXPECT_TRUE(device.getOrientation(0).isEnabled());
+
+  // A copy owns copies of the channels.
+  device.setAxisName(0, "X");
+  OvTestDevice copy(device);
+  EXPECT_EQ(copy.getAxis(0).getName(), "X");
+  EXPECT_EQ(copy.getAxis(0).getDevice(), &copy);
+  OvDeviceAxisChannel loose(device.getAxis(0));
+  EXPECT_EQ(loose.getDevice(), nullptr);
+}
+
+class OvWindowDevice : public OvBoundDevice
+{
+public:
+  void update() override {}
+  void windowBindingChanged() override { ++mChanges; }
+  void* window() const { return getWindowId(); }
+  int mChanges = 0;
+};
+
+TEST(OvDeviceTest, BindingTheSameWindowAgainChangesNothing)
+{
+  OvWindowDevice device;
+  int window = 0;
+  device.bindToWindow(&window);
+  device.bindToWindow(&window);
+  EXPECT_EQ(device.mChanges, 1);
+  EXPECT_EQ(device.window(), &window);
+  device.bindToWindow(nullptr);
+  EXPECT_EQ(device.mChanges, 2);
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+#include "InputPackage/OvGestures.h"
+#include "InputPackage/OvManipulator.h"
+#include "InputPackage/Tests/OvInputTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace OvApplication;
+using OvApplication::Testing::makeInputEvent;
+using OvApplication::Testing::makeTouchEvent;
+using OvApplication::Testing::OvRecordingManipulator;
+using OvFoundation::OvInputEvent;
+
+namespace {
+
+typedef std::vector<std::pair<int, int>> OvPoints;
+
+class OvGestureTest : public ::testing::Test
+{
+protected:
+  void SetUp() override { mManipulator = new OvRecordingManipulator(mJournal, "m", true); }
+  void TearDown() override { mManipulator->destroy(); }
+
+  OvFoundation::OvGesture* feed(OvInputEvent::OvEventType type, const OvPoints& points)
+  {
+    mManipulator->setInputEvent(makeTouchEvent(type, points));
+    return OvGestureRecognizer::recognizeGesture(*mManipulator);
+  }
+  int recognized() const { return mManipulator->getInputEvent().getRecognizedGesture(); }
+
+  std::vector<std::string> mJournal;
+  OvRecordingManipulator* mManipulator = nullptr;
+};
+
+struct OvTapRow
+{
+  const char* name;
+  int updates;
+  bool tap;
+};
+
+class OvTapTest : public OvGestureTest, public ::testing::WithParamInterface<OvTapRow>
+{
+};
+
+TEST_P(OvTapTest, AFingerLiftedAtMostTwoUpdatesAfterTouchingIsATap)
+{
+  feed(OvInputEvent::eEventTouchBegin, {});
+  for (int i = 0; i < GetParam().updates; ++i)
+    feed(OvInputEvent::eEventTouchUpdate, {{10, 10}});
+  OvFoundation::OvGesture* gesture = feed(OvInputEvent::eEventTouchEnd, {{10, 10}});
+  if (GetParam().tap) {
+    ASSERT_EQ(gesture, &mManipulator->editTapGesture());
+    EXPECT_EQ(gesture->getGestureType(), 2);
+    EXPECT_EQ(mManipulator->editTapGesture().getPoint(), OvFoundation::OvVec2<int>(10, 10));
+    EXPECT_EQ(recognized(), 2);
+  } else {
+    // The last update and the end are at one place: no pan either.
+    EXPECT_EQ(gesture, nullptr);
+    EXPECT_EQ(recognized(), 4);
+  }
+}
+
+const OvTapRow cTaps[] = {
+    {"BeginEnd", 0, true},
+    {"OneUpdate", 1, true},
+    {"TwoUpdates", 2, true},
+    {"ThreeUpdates", 3, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Sequences, OvTapTest, ::testing::ValuesIn(cTaps),
+                         [](const ::testing::TestParamInfo<OvTapRow>& info) { return std::string(info.param.name); });
+
+TEST_F(OvGestureTest, PansStartFromTheSecondUpdateAndNeedAMove)
+{
+  EXPECT_EQ(feed(OvInputEvent::eEventTouchBegin, {}), nullptr);
+  EXPECT_EQ(feed(OvInputEvent::eEventTouchUpdate, {{1, 1}}), nullptr);
+  OvFoundation::OvGesture* pan = feed(OvInputEvent::eEventTouchUpdate, {{4, 6}});
+  ASSERT_EQ(pan, &mManipulator->editPanGesture());
+  EXPECT_EQ(pan->getGestureType(), 0);
+  EXPECT_EQ(mManipulator->editPanGesture().getPoint(), OvFoundation::OvVec2<int>(4, 6));
+  EXPECT_EQ(recognized(), 0);
+  EXPECT_EQ(feed(OvInputEvent::eEventTouchUpdate, {{4, 6}}), nullptr);
+  // Not touch events: nothing.
+  mManipulator->setInputEvent(makeInputEvent(OvInputEvent::eEventMove));
+  EXPECT_EQ(OvGestureRecognizer::recognizeGesture(*mManipulator), nullptr);
+}
+
+TEST_F(OvGestureTest, PinchCentreScaleAndRotation)
+{
+  // One finger still, the other moving away along x: the centre is the still finger.
+  feed(OvInputEvent::eEventTouchUpdate, {{100, 100}, {110, 100}});
+  OvFoundation::OvGesture* gesture = feed(OvInputEvent::eEventTouchUpdate, {{100, 100}, {120, 100}});
+  ASSERT_EQ(gesture, &mManipulator->editPinchGesture());
+  const OvPinchGesture& pinch = mManipulator->editPinchGesture();
+  EXPECT_EQ(pinch.getRotationCenter(), OvFoundation::OvVec2<int>(100, 100));
+  EXPECT_DOUBLE_EQ(pinch.getScaleFactor(), 0.5);
+  EXPECT_DOUBLE_EQ(pinch.getRotationAngle(), 0.0);
+  EXPECT_EQ(recognized(), 1);
+
+  // A quarter turn of the second finger about the first; the sign follows the cross product.
+  feed(OvInputEvent::eEventTouchUpdate, {{100, 100}, {100, 120}});
+  EXPECT_NEAR(mManipulator->editPinchGesture().getRotationAngle(), 90.0, 1e-9);
+  feed(OvInputEvent::eEventTouchUpdate, {{100, 100}, {120, 100}});
+  EXPECT_NEAR(mManipulator->editPinchGesture().getRotationAngle(), -90.0, 1e-9);
+}
+
+TEST_F(OvGestureTest, PinchesWithoutMovesOrWithFingersOnOnePixelGiveNoGesture)
+{
+  feed(OvInputEvent::eEventTouchUpdate, {{10, 10}, {30, 30}});
+  EXPECT_EQ(feed(OvInputEvent::eEventTouchUpdate, {{10, 10}, {30, 30}}), nullptr);
+  EXPECT_EQ(recognized(), 1);
+  // Both fingers meet on one pixel: no infinite scale.
+  const double before = mManipulator->editPinchGesture().getScaleFactor();
+  EXPECT_EQ(feed(OvInputEvent::eEventTouchUpdate, {{20, 20}, {20, 20}}), nullptr);
+  EXPECT_EQ(recognized(), 1);
+  EXPECT_EQ(mManipulator->editPinchGesture().getScaleFactor(), before);
+}
+
+TEST_F(OvGestureTest, TiltNeedsTwoStillFingers)
+{
+  feed(OvInputEvent::eEventTouchUpdate, {{0, 0}, {50, 0}, {100, 0}});
+  OvFoundation::OvGesture* gesture = feed(OvInputEvent::eEventTouchUpdate, {{0, 0}, {50, 20}, {100, 0}});
+  ASSERT_EQ(gesture, &mManipulator->editTiltGesture());
+  EXPECT_EQ(mManipulator->editTiltGesture().getIndex(), 1u);
+  EXPECT_EQ(mManipulator->editTiltGesture().getOrientationPoint(), OvFoundation::OvVec2<int>(50, 20));
+  EXPECT_EQ(recognized(), 3);
+  // A move of 2 pixels diagonally (squared distance 8) is still: the stored index is used.
+  gesture = feed(OvInputEvent::eEventTouchUpdate, {{2, 2}, {50, 20}, {100, 0}});
+  ASSERT_NE(gesture, nullptr);
+  EXPECT_EQ(mManipulator->editTiltGesture().getOrientationPoint(), OvFoundation::OvVec2<int>(50, 20));
+  // Two fingers moving: nothing.
+  EXPECT_EQ(feed(OvInputEvent::eEventTouchUpdate, {{20, 20}, {80, 80}, {100, 0}}), nullptr);
+  // A stored index out of the three points gives nothing.
+  mManipulator->editTiltGesture().setIndex(3);
+  EXPECT_EQ(feed(OvInputEvent::eEventTouchUpdate, {{20, 20}, {80, 80}, {100, 0}}), nullptr);
+}
+
+TEST_F(OvGestureTest, OtherPointCountsGiveNothing)
+{
+  feed(OvInputEvent::eEventTouchUpdate, {{0, 0}, {1, 1}, {2, 2}, {3, 3}});
+  EXPECT_EQ(feed(OvInputEvent::eEventTouchUpdate, {{9, 0}, {1, 9}, {2, 2}, {3, 3}}), nullptr);
+  EXPECT_EQ(feed(OvInputEvent::eEventTouchUpdate, {{9, 0}, {1, 9}}), nullptr);
+  EXPECT_EQ(recognized(), 4);
+}
+
+TEST(OvGestureValueTest, DefaultsAndTypes)
+{
+  const OvPinchGesture pinch;
+  EXPECT_EQ(pinch.getGestureType(), 1);
+  EXPECT_EQ(pinch.getScaleFactor(), 0.0);
+  EXPECT_EQ(OvTiltGesture().getGestureType(), 3);
+  EXPECT_EQ(OvTiltGesture().getIndex(), 0u);
+  EXPECT_EQ(OvPanGesture().getPoint(), OvFoundation::OvVec2<int>(0, 0));
+}
+
+} // namespace

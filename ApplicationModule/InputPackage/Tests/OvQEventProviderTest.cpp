@@ -1,0 +1,412 @@
+// Mouse events go through the window system layer, as a user's would, so that Qt keeps the
+// pressed buttons between events.
+#define QTEST_QPA_MOUSE_HANDLING
+
+#include "InputPackage/OvManipulatorEventHandler.h"
+#include "InputPackage/OvQEventCanvasProvider.h"
+#include "InputPackage/OvQEventManipulatorProvider.h"
+#include "InputPackage/OvQMouseEventProvider.h"
+#include "InputPackage/Tests/OvInputTestSupport.h"
+#include "QtIntegration/Tests/OvApplicationTestEnvironment.h"
+
+#include "GraphicsPackage/OvCanvas.h"
+#include "ViewPackage/OvGraphicsPass.h"
+#include "ViewPackage/OvGraphicsViewMultiPass.h"
+
+#include <QApplication>
+#include <QGraphicsSceneMouseEvent>
+#include <QTest>
+#include <QTouchDevice>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace OvApplication;
+using OvApplication::Testing::eventTypeName;
+using OvApplication::Testing::OvRecordingManipulator;
+using OvFoundation::OvInputEvent;
+
+namespace {
+
+// A widget that takes touch sequences and counts the mouse presses that reach it.
+class OvTouchWidget : public QWidget
+{
+public:
+  OvTouchWidget()
+  {
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    // Moves without a pressed button reach the widget, hence its filters.
+    setMouseTracking(true);
+    resize(200, 100);
+  }
+  bool event(QEvent* event) override
+  {
+    if (event->type() == QEvent::TouchBegin || event->type() == QEvent::TouchUpdate ||
+        event->type() == QEvent::TouchEnd) {
+      event->accept();
+      return true;
+    }
+    if (event->type() == QEvent::MouseButtonPress)
+      ++mPresses;
+    return QWidget::event(event);
+  }
+  int mPresses = 0;
+};
+
+// A provider that keeps every converted event and answers with a fixed internal return.
+class OvRecordingProvider : public OvQEventProvider
+{
+public:
+  explicit OvRecordingProvider(unsigned ratio)
+    : OvQEventProvider(ratio)
+  {
+  }
+  std::vector<OvInputEvent> mEvents;
+  OvInputEvent::OvInternalEventReturn mAnswer = OvInputEvent::eReturnTrue;
+
+private:
+  void setInputEvent(OvInputEvent& event) override
+  {
+    event.setInternalEventReturn(mAnswer);
+    mEvents.push_back(event);
+  }
+};
+
+// A move with the left button held, delivered to the widget as Qt delivers one (the test
+// library's moves do not reach a widget while a button is down on this platform).
+void dragTo(QWidget* widget, const QPoint& position)
+{
+  QMouseEvent move(QEvent::MouseMove, position, widget->mapToGlobal(position), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(widget, &move);
+}
+
+class OvQEventProviderTest : public OvApplication::Testing::OvApplicationTest
+{
+protected:
+  void SetUp() override
+  {
+    OvApplication::Testing::OvApplicationTest::SetUp();
+    mWidget = std::make_unique<OvTouchWidget>();
+    mWidget->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mWidget.get()));
+  }
+  void TearDown() override
+  {
+    mWidget.reset();
+    OvApplication::Testing::OvApplicationTest::TearDown();
+  }
+
+  std::unique_ptr<OvTouchWidget> mWidget;
+  std::vector<std::string> mJournal;
+};
+
+TEST_F(OvQEventProviderTest, MouseAndKeyEventsCarryButtonsModifiersAndKeyBits)
+{
+  OvRecordingManipulator* manipulator = new OvRecordingManipulator(mJournal, "m", true);
+  OvQEventManipulatorProvider provider;
+  provider.setManipulator(manipulator);
+  mWidget->installEventFilter(&provider);
+
+  QTest::mousePress(mWidget.get(), Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 20));
+  QTest::mouseRelease(mWidget.get(), Qt::LeftButton, Qt::ShiftModifier, QPoint(10, 20));
+  QTest::keyPress(mWidget.get(), Qt::Key_F5);
+  QTest::keyRelease(mWidget.get(), Qt::Key_F5);
+  QTest::keyPress(mWidget.get(), Qt::Key_Back);
+  QTest::keyRelease(mWidget.get(), Qt::Key_Back);
+  QTest::keyPress(mWidget.get(), Qt::Key_A, Qt::ControlModifier);
+
+  // Control+A is sent as the Control key, then A.
+  ASSERT_EQ(manipulator->mEvents.size(), 6u);
+  const OvInputEvent& press = manipulator->mEvents[0];
+  EXPECT_EQ(press.getType(), OvInputEvent::eEventButtonPressed);
+  EXPECT_EQ(static_cast<uint32_t>(press.getButtons()), 0x20000001u);
+  EXPECT_EQ(press.getButton(), 1);
+  EXPECT_EQ(press.getX(), 10);
+  EXPECT_EQ(press.getY(), 20);
+  EXPECT_EQ(static_cast<uint32_t>(manipulator->mEvents[1].getButtons()), 0x20000000u);
+  const OvInputEvent& f5 = manipulator->mEvents[2];
+  EXPECT_EQ(f5.getType(), OvInputEvent::eEventKeyPressed);
+  EXPECT_EQ(f5.getButton(), 0x40000);
+  EXPECT_EQ(f5.getButtons(), 0x40000);
+  const OvInputEvent& f5Up = manipulator->mEvents[3];
+  EXPECT_EQ(f5Up.getType(), OvInputEvent::eEventKeyReleased);
+  EXPECT_EQ(f5Up.getButton(), 0x40000);
+  EXPECT_EQ(f5Up.getButtons(), 0);
+  // A key outside the table: no key bit, the modifier only.
+  EXPECT_EQ(manipulator->mEvents[5].getButton(), 0);
+  EXPECT_EQ(static_cast<uint32_t>(manipulator->mEvents[5].getButtons()), 0x40000000u);
+  // The manipulator used the press: the widget never saw it.
+  EXPECT_EQ(mWidget->mPresses, 0);
+
+  // A destroyed manipulator is forgotten; the widget gets the events again.
+  manipulator->destroy();
+  EXPECT_EQ(provider.getManipulator(), nullptr);
+  QTest::mousePress(mWidget.get(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+  QTest::mouseRelease(mWidget.get(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+  EXPECT_EQ(mWidget->mPresses, 1);
+}
+
+TEST_F(OvQEventProviderTest, WidgetPositionsAreScaledAndSceneEventsAreNot)
+{
+  OvRecordingProvider provider(2);
+  mWidget->installEventFilter(&provider);
+  QTest::mousePress(mWidget.get(), Qt::RightButton, Qt::NoModifier, QPoint(10, 20));
+  QTest::mouseRelease(mWidget.get(), Qt::RightButton, Qt::NoModifier, QPoint(10, 20));
+  ASSERT_EQ(provider.mEvents.size(), 2u);
+  EXPECT_EQ(provider.mEvents[0].getX(), 20);
+  EXPECT_EQ(provider.mEvents[0].getY(), 40);
+  EXPECT_EQ(provider.mEvents[0].getButton(), 2);
+
+  QObject sceneSide;
+  sceneSide.installEventFilter(&provider);
+  QGraphicsSceneMouseEvent scene(QEvent::GraphicsSceneMousePress);
+  scene.setScreenPos(QPoint(10, 20));
+  scene.setButton(Qt::LeftButton);
+  scene.setButtons(Qt::LeftButton);
+  QApplication::sendEvent(&sceneSide, &scene);
+  ASSERT_EQ(provider.mEvents.size(), 3u);
+  EXPECT_EQ(provider.mEvents[2].getType(), OvInputEvent::eEventButtonPressed);
+  EXPECT_EQ(provider.mEvents[2].getX(), 10);
+  EXPECT_EQ(provider.mEvents[2].getY(), 20);
+
+  // An event no handler converts still reaches the provider, as EventQtNotManaged.
+  QEvent other(QEvent::User);
+  QApplication::sendEvent(&sceneSide, &other);
+  ASSERT_EQ(provider.mEvents.size(), 4u);
+  EXPECT_EQ(provider.mEvents[3].getType(), OvInputEvent::eEventQtNotManaged);
+}
+
+TEST_F(OvQEventProviderTest, WheelsAndUntrackedMoves)
+{
+  OvRecordingProvider provider(2);
+  mWidget->installEventFilter(&provider);
+  struct Row
+  {
+    const char* name;
+    QPoint angle;
+    int delta;
+    bool vertical;
+  };
+  const Row rows[] = {{"Up", QPoint(0, 120), 120, true}, {"Left", QPoint(-240, 0), -240, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    provider.mEvents.clear();
+    QWheelEvent wheel(QPointF(5, 6), QPointF(mWidget->mapToGlobal(QPoint(5, 6))), QPoint(), row.angle, Qt::RightButton,
+                      Qt::ShiftModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(mWidget.get(), &wheel);
+    ASSERT_EQ(provider.mEvents.size(), 1u);
+    const OvInputEvent& event = provider.mEvents[0];
+    EXPECT_EQ(event.getType(), OvInputEvent::eEventWheel);
+    EXPECT_EQ(event.getDeltaWheel(), row.delta);
+    EXPECT_EQ(event.isVerticalWheel(), row.vertical);
+    EXPECT_EQ(event.getX(), 10);
+    EXPECT_EQ(event.getY(), 12);
+    EXPECT_EQ(event.getButton(), 0);
+    EXPECT_EQ(static_cast<uint32_t>(event.getButtons()), 0x20000000u | 32u | 2u);
+  }
+  // Without a pressed button, moves are left unconverted while mouse tracking is avoided.
+  provider.mEvents.clear();
+  provider.avoidMouseTraking(true);
+  QTest::mouseMove(mWidget.get(), QPoint(30, 40));
+  ASSERT_FALSE(provider.mEvents.empty());
+  for (const OvInputEvent& event : provider.mEvents)
+    EXPECT_EQ(event.getType(), OvInputEvent::eEventQtNotManaged);
+  dragTo(mWidget.get(), QPoint(31, 40));
+  EXPECT_EQ(provider.mEvents.back().getType(), OvInputEvent::eEventMove);
+}
+
+TEST_F(OvQEventProviderTest, AnAcceptedTouchBeginStartsTouchModeUntilTheMouseRelease)
+{
+  OvRecordingProvider provider(1);
+  mWidget->installEventFilter(&provider);
+  QTouchDevice* device = QTest::createTouchDevice();
+  QTest::touchEvent(mWidget.get(), device).press(0, QPoint(5, 6), mWidget.get());
+  QTest::touchEvent(mWidget.get(), device).move(0, QPoint(15, 6), mWidget.get());
+  QTest::touchEvent(mWidget.get(), device).release(0, QPoint(15, 6), mWidget.get());
+  QTest::mousePress(mWidget.get(), Qt::LeftButton, Qt::NoModifier, QPoint(15, 6));
+  QTest::mouseRelease(mWidget.get(), Qt::LeftButton, Qt::NoModifier, QPoint(15, 6));
+  QTest::mousePress(mWidget.get(), Qt::LeftButton, Qt::NoModifier, QPoint(15, 6));
+
+  std::vector<std::string> kinds;
+  for (const OvInputEvent& event : provider.mEvents)
+    if (event.getType() != OvInputEvent::eEventQtNotManaged)
+      kinds.push_back(eventTypeName(event.getType()) + (event.isFromMouseEmulation() ? "*" : ""));
+  EXPECT_EQ(kinds, (std::vector<std::string>{"EventTouchBegin", "EventTouchUpdate", "EventTouchEnd",
+                                             "EventButtonPressed*", "EventButtonReleased*", "EventButtonPressed"}));
+  const OvInputEvent& begin = provider.mEvents[0];
+  EXPECT_TRUE(begin.getPointsList().empty());
+  EXPECT_EQ(begin.getX(), 5);
+  EXPECT_EQ(begin.getButtons(), 0);
+  for (const OvInputEvent& event : provider.mEvents)
+    if (event.getType() == OvInputEvent::eEventTouchUpdate) {
+      ASSERT_EQ(event.getPointsList().size(), 1u);
+      EXPECT_EQ(event.getPointsList()[0].getX(), 15);
+      EXPECT_EQ(event.getX(), 15);
+    }
+}
+
+TEST_F(OvQEventProviderTest, ATouchEndOutsideTouchModeIsNotConverted)
+{
+  OvRecordingProvider provider(1);
+  provider.mAnswer = OvInputEvent::eReturnFalse;
+  mWidget->installEventFilter(&provider);
+  QTouchDevice* device = QTest::createTouchDevice();
+  QTest::touchEvent(mWidget.get(), device).press(0, QPoint(5, 6), mWidget.get());
+  QTest::touchEvent(mWidget.get(), device).release(0, QPoint(5, 6), mWidget.get());
+  std::vector<std::string> kinds;
+  for (const OvInputEvent& event : provider.mEvents)
+    kinds.push_back(eventTypeName(event.getType()));
+  ASSERT_FALSE(kinds.empty());
+  EXPECT_EQ(kinds.front(), "EventTouchBegin");
+  EXPECT_EQ(kinds.back(), "EventQtNotManaged");
+}
+
+TEST_F(OvQEventProviderTest, TouchConversionIsAnnouncedAndSynthesisesMouseEvents)
+{
+  OvRecordingProvider provider(1);
+  provider.setTouchToMouseConversion(true);
+  EXPECT_EQ(takeReports(), (std::vector<std::string>{"OvQEventProvider::setTouchToMouseConversion() : Enabling touch "
+                                                     "conversion on Windows will probably result in double mouse "
+                                                     "events reception."}));
+  mWidget->installEventFilter(&provider);
+  QTouchDevice* device = QTest::createTouchDevice();
+  QTest::touchEvent(mWidget.get(), device).press(3, QPoint(5, 6), mWidget.get());
+  QTest::touchEvent(mWidget.get(), device).move(3, QPoint(8, 6), mWidget.get());
+  QTest::touchEvent(mWidget.get(), device).release(3, QPoint(8, 6), mWidget.get());
+  std::vector<std::string> kinds;
+  for (const OvInputEvent& event : provider.mEvents)
+    if (event.getType() != OvInputEvent::eEventQtNotManaged)
+      kinds.push_back(eventTypeName(event.getType()) + (event.isFromMouseEmulation() ? "*" : ""));
+  // Each synthesised mouse event follows its touch event, inside touch mode.
+  EXPECT_EQ(kinds, (std::vector<std::string>{"EventTouchBegin", "EventButtonPressed*", "EventTouchUpdate", "EventMove*",
+                                             "EventTouchEnd", "EventButtonReleased*"}));
+}
+
+TEST_F(OvQEventProviderTest, TheMouseProviderFeedsItsManipulatorUnscaled)
+{
+  OvRecordingManipulator* manipulator = new OvRecordingManipulator(mJournal, "m", true);
+  OvQMouseEventProvider provider;
+  provider.setManipulator(manipulator);
+  mWidget->installEventFilter(&provider);
+  QTest::mousePress(mWidget.get(), Qt::MiddleButton, Qt::AltModifier, QPoint(7, 9));
+  QTest::mouseRelease(mWidget.get(), Qt::MiddleButton, Qt::AltModifier, QPoint(7, 9));
+  ASSERT_EQ(manipulator->mEvents.size(), 2u);
+  EXPECT_EQ(manipulator->mEvents[0].getButton(), 4);
+  EXPECT_EQ(static_cast<uint32_t>(manipulator->mEvents[0].getButtons()), 0x80000004u);
+  EXPECT_EQ(manipulator->mEvents[0].getX(), 7);
+  // The filter leaves the events to Qt.
+  EXPECT_EQ(mWidget->mPresses, 1);
+  manipulator->destroy();
+  QTest::mousePress(mWidget.get(), Qt::LeftButton, Qt::NoModifier, QPoint(7, 9));
+  QTest::mouseRelease(mWidget.get(), Qt::LeftButton, Qt::NoModifier, QPoint(7, 9));
+  EXPECT_EQ(mWidget->mPresses, 2);
+}
+
+// ---- Routing to the views of a canvas
+
+class OvQEventCanvasProviderTest : public OvQEventProviderTest
+{
+protected:
+  void SetUp() override
+  {
+    OvQEventProviderTest::SetUp();
+    mCanvas = std::make_unique<OvGraphics::OvCanvas>(200, 100);
+    mLeft = addView("A", 0.0, 0.5);
+    mRight = addView("B", 0.5, 1.0);
+    mCanvas->attachCanvasToViews(true);
+    mProvider.setCanvas(mCanvas.get());
+    mWidget->installEventFilter(&mProvider);
+  }
+  void TearDown() override
+  {
+    mWidget->removeEventFilter(&mProvider);
+    mCanvas.reset();
+    for (OvManipulator* manipulator : mManipulators)
+      manipulator->destroy();
+    OvQEventProviderTest::TearDown();
+  }
+
+  OvGraphics::OvGraphicsViewMultiPass* addView(const std::string& name, double left, double right)
+  {
+    OvGraphics::OvGraphicsViewMultiPass* view = OvGraphics::OvGraphicsViewMultiPass::create();
+    view->setHorizontalAnchors(left, right);
+    OvGraphics::OvGraphicsPass* pass = OvGraphics::OvGraphicsPass::create();
+    OvManipulatorEventHandler* handler = new OvManipulatorEventHandler;
+    OvRecordingManipulator* manipulator = new OvRecordingManipulator(mJournal, name, true);
+    mManipulators.push_back(manipulator);
+    handler->setManipulator(manipulator);
+    pass->setEventHandler(handler);
+    view->setMainPass(pass, true);
+    mCanvas->insertGraphicsViewMultiPass(view, -1);
+    return view;
+  }
+
+  OvQEventCanvasProvider mProvider;
+  std::unique_ptr<OvGraphics::OvCanvas> mCanvas;
+  OvGraphics::OvGraphicsViewMultiPass* mLeft = nullptr;
+  OvGraphics::OvGraphicsViewMultiPass* mRight = nullptr;
+  std::vector<OvManipulator*> mManipulators;
+};
+
+TEST_F(OvQEventCanvasProviderTest, APressCapturesTheViewAndMovesCrossIntoTheNext)
+{
+  QTest::mouseMove(mWidget.get(), QPoint(20, 50));
+  QTest::mousePress(mWidget.get(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 50));
+  EXPECT_EQ(mProvider.getCapturedView(), mLeft);
+  EXPECT_EQ(mProvider.getFocusedView(), mLeft);
+  EXPECT_EQ(mProvider.getHoveredView(), mLeft);
+  dragTo(mWidget.get(), QPoint(150, 50));
+  QTest::mouseRelease(mWidget.get(), Qt::LeftButton, Qt::NoModifier, QPoint(150, 50));
+  EXPECT_EQ(mProvider.getCapturedView(), nullptr);
+  QTest::mouseMove(mWidget.get(), QPoint(160, 50));
+  QTest::keyPress(mWidget.get(), Qt::Key_Up);
+  EXPECT_EQ(mJournal, (std::vector<std::string>{"A:EventMove", "A:EventEnter", "A:EventButtonPressed", "A:EventMove",
+                                                "A:EventButtonReleased", "B:EventMove", "B:EventEnter", "A:EventLeave",
+                                                "A:EventKeyPressed"}));
+  // The moves and the release while captured were marked strong focus.
+  const OvRecordingManipulator* left = static_cast<OvRecordingManipulator*>(mManipulators[0]);
+  ASSERT_EQ(left->mEvents.size(), 7u);
+  EXPECT_FALSE(left->mEvents[0].isFromStrongFocus());
+  EXPECT_TRUE(left->mEvents[3].isFromStrongFocus());
+  EXPECT_TRUE(left->mEvents[4].isFromStrongFocus());
+  EXPECT_EQ(mProvider.getHoveredView(), mRight);
+}
+
+TEST_F(OvQEventCanvasProviderTest, AMoveNoViewTakesOnlyLeavesTheHoveredView)
+{
+  static_cast<OvRecordingManipulator*>(mManipulators[1])->mAnswer = false;
+  QTest::mouseMove(mWidget.get(), QPoint(20, 50));
+  QTest::mouseMove(mWidget.get(), QPoint(150, 50));
+  EXPECT_EQ(mJournal, (std::vector<std::string>{"A:EventMove", "A:EventEnter", "B:EventMove", "A:EventLeave"}));
+  EXPECT_EQ(mProvider.getHoveredView(), nullptr);
+}
+
+TEST_F(OvQEventCanvasProviderTest, ARemovedViewLeavesAllThreePointers)
+{
+  mProvider.setMouseFocusPolicy(OvQEventCanvasProvider::eFocusFollowsMouse);
+  QTest::mouseMove(mWidget.get(), QPoint(20, 50));
+  QTest::mousePress(mWidget.get(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 50));
+  ASSERT_EQ(mProvider.getCapturedView(), mLeft);
+  ASSERT_EQ(mProvider.getFocusedView(), mLeft);
+  ASSERT_EQ(mProvider.getHoveredView(), mLeft);
+  // Taken out without being destroyed: only the canvas's signal tells the provider.
+  OvGraphics::OvGraphicsViewMultiPass* removed = mCanvas->removeGraphicsViewMultiPass(*mLeft, false);
+  ASSERT_EQ(removed, mLeft);
+  EXPECT_EQ(mProvider.getCapturedView(), nullptr);
+  EXPECT_EQ(mProvider.getFocusedView(), nullptr);
+  EXPECT_EQ(mProvider.getHoveredView(), nullptr);
+  removed->destroy();
+  QTest::mouseRelease(mWidget.get(), Qt::LeftButton, Qt::NoModifier, QPoint(20, 50));
+
+  // A destroyed canvas is forgotten too.
+  mCanvas.reset();
+  EXPECT_EQ(mProvider.getCanvas(), nullptr);
+  QTest::mouseMove(mWidget.get(), QPoint(30, 50));
+}
+
+} // namespace

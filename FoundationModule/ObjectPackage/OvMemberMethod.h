@@ -23,7 +23,9 @@ OV_MEMBER_FUNCTION_TRAITS(const noexcept, true)
 // The descriptor of a member function of the reflected class C, possibly declared in one of
 // its bases. The pointer is kept as a pointer to a member of C, which carries the offset of
 // a second base that declares the function; a virtual function dispatches to the override.
-template <typename C, typename F> class OvMemberMethod : public OvMethod
+// One invoker serves every member of C with the same signature and rule.
+template <typename C, typename F, OvVoidResult cVoidResult = OvVoidResult::eEmptiesResult>
+class OvMemberMethod : public OvMethod
 {
 public:
   typedef OvMemberFunctionTraits<F> OvTraits;
@@ -52,16 +54,17 @@ private:
         [target, function](auto&&... values) -> decltype(auto) {
           return (target->*function)(std::forward<decltype(values)>(values)...);
         },
-        result, arguments);
+        result, arguments, cVoidResult);
   }
 
   OvFunction mFunction;
 };
 
 // C is named explicitly, so a function inherited from a base is published for C.
-template <typename C, typename F> OvMethod* createMemberMethod(F function)
+template <typename C, OvVoidResult cVoidResult = OvVoidResult::eEmptiesResult, typename F>
+OvMethod* createMemberMethod(F function)
 {
-  return new OvMemberMethod<C, F>(function);
+  return new OvMemberMethod<C, F, cVoidResult>(function);
 }
 
 } // namespace OvFoundation

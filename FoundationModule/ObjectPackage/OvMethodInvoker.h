@@ -188,16 +188,24 @@ private:
   }
 };
 
+// What a call of a function without result does to the caller's result field.
+enum class OvVoidResult
+{
+  eEmptiesResult, // the field is emptied (the foundation's published methods)
+  eKeepsResult    // the field keeps what it held (the graphics registration blocks)
+};
+
 // Packs the result of a call into the result field, replacing its content.
 template <typename R> struct OvMethodResult
 {
   typedef std::remove_cv_t<std::remove_reference_t<R>> Value;
 
-  template <typename Call> static void pack(OvField& result, Call&& call)
+  template <typename Call> static void pack(OvField& result, Call&& call, OvVoidResult rule)
   {
     if constexpr (std::is_void<R>::value) {
       call();
-      result = OvField();
+      if (rule == OvVoidResult::eEmptiesResult)
+        result = OvField();
     } else if constexpr (std::is_reference<R>::value && OvIsReflectedClass<Value>::value) {
       // An object returned by reference travels as a reference to it, never as a copy.
       R object = call();
@@ -233,14 +241,15 @@ template <typename R, typename... A> struct OvMethodSignature
   // Accepts every argument in order, stopping at the first refusal, then calls `function`
   // with the converted values and packs its result. False when an argument is refused.
   template <typename Function>
-  static bool call(Function&& function, OvField& result, const std::vector<OvField>& arguments)
+  static bool call(Function&& function, OvField& result, const std::vector<OvField>& arguments,
+                   OvVoidResult rule = OvVoidResult::eEmptiesResult)
   {
-    return callWith(std::forward<Function>(function), result, arguments, std::index_sequence_for<A...>());
+    return callWith(std::forward<Function>(function), result, arguments, rule, std::index_sequence_for<A...>());
   }
 
 private:
   template <typename Function, std::size_t... I>
-  static bool callWith(Function&& function, OvField& result, const std::vector<OvField>& arguments,
+  static bool callWith(Function&& function, OvField& result, const std::vector<OvField>& arguments, OvVoidResult rule,
                        std::index_sequence<I...>)
   {
     if (arguments.size() < cNbParameters)
@@ -252,7 +261,8 @@ private:
       return false;
     (void)storage;
     OvMethodResult<R>::pack(
-        result, [&]() -> R { return function(static_cast<A>(OvMethodArgument<A>::get(std::get<I>(storage)))...); });
+        result, [&]() -> R { return function(static_cast<A>(OvMethodArgument<A>::get(std::get<I>(storage)))...); },
+        rule);
     return true;
   }
 };

@@ -6,7 +6,8 @@ namespace OvFoundation {
 
 // The descriptor of a function called without a target object: a static function, or the
 // creation function published as a constructor.
-template <typename R, typename... A> class OvStaticMethod : public OvMethod
+// One invoker serves every function of the same signature and rule, whatever its class.
+template <OvVoidResult cVoidResult, typename R, typename... A> class OvStaticMethod : public OvMethod
 {
 public:
   typedef R (*OvFunction)(A...);
@@ -26,15 +27,16 @@ private:
     const OvFunction function = static_cast<const OvStaticMethod*>(method)->mFunction;
     if (function == nullptr)
       return false;
-    return OvSignature::call(function, result, arguments);
+    return OvSignature::call(function, result, arguments, cVoidResult);
   }
 
   OvFunction mFunction;
 };
 
-template <typename R, typename... A> OvMethod* createStaticMethod(R (*function)(A...))
+template <OvVoidResult cVoidResult = OvVoidResult::eEmptiesResult, typename R, typename... A>
+OvMethod* createStaticMethod(R (*function)(A...))
 {
-  return new OvStaticMethod<R, A...>(function);
+  return new OvStaticMethod<cVoidResult, R, A...>(function);
 }
 
 } // namespace OvFoundation

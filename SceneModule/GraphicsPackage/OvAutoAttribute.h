@@ -56,6 +56,8 @@ public:
   static OvAutoAttribute* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvAutoAttribute*>(object); }
   const OvFoundation::OvType& getObjectType() const override { return *msType; }
   static const OvFoundation::OvType& getType() { return *msType; }
+  // Public for the reflection layer, which reads it to pass objects of this class.
+  static OvFoundation::OvType* msType;
   static void initializeClass();
   static void finalizeClass();
 
@@ -65,8 +67,6 @@ public:
 protected:
   OvAutoAttribute();
   OvAutoAttribute(const OvAutoAttribute& other);
-
-  static OvFoundation::OvType* msType;
 
 private:
   OvParameterType mParameterType;

@@ -121,6 +121,8 @@ public:
   static OvAutoParameter* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvAutoParameter*>(object); }
   const OvFoundation::OvType& getObjectType() const override { return *msType; }
   static const OvFoundation::OvType& getType() { return *msType; }
+  // Public for the reflection layer, which reads it to pass objects of this class.
+  static OvFoundation::OvType* msType;
   static void initializeClass();
   static void finalizeClass();
 
@@ -136,8 +138,6 @@ protected:
 
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
-
-  static OvFoundation::OvType* msType;
 
 private:
   template <class T> void writeElement(const T& value, uint32_t index, uint32_t elementSize);

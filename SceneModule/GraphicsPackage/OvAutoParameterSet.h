@@ -80,6 +80,8 @@ public:
   // Null for a null object or an object of another class.
   static OvAutoParameterSet* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvAutoParameterSet*>(object); }
   static const OvFoundation::OvType& getType() { return *msType; }
+  // Public for the reflection layer, which reads it to pass objects of this class.
+  static OvFoundation::OvType* msType;
   static void initializeClass();
   static void finalizeClass();
 
@@ -97,8 +99,6 @@ protected:
                          const std::vector<OvAutoParameter*>& newDefines) const;
   void initializeParameters(OvStructParameter* oldParameters, OvStructParameter* newParameters) const;
   void generateDynamicAttributes();
-
-  static OvFoundation::OvType* msType;
 
 private:
   OvFoundation::OvDynamicObject* mDefineObject;

@@ -7,13 +7,10 @@ namespace OvGraphics {
 // Base of the clear values of the canvas units.
 class OV_SCENE_API OvCanvasUnitState : public OvGraphicsObject
 {
-public:
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  OV_GRAPHICS_CLASS_REGISTRATION()
+
   // Null for a null object or an object of another class.
   static OvCanvasUnitState* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvCanvasUnitState*>(object); }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
 
 protected:
   OvCanvasUnitState() = default;
@@ -21,7 +18,6 @@ protected:
     : OvGraphicsObject(other)
   {
   }
-  static OvFoundation::OvType* msType;
 };
 
 } // namespace OvGraphics

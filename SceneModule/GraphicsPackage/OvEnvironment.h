@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "AnimationPackage/OvActivationState.h"
 
@@ -64,13 +65,13 @@ public:
   void finalize(bool flag) override;
 
   static OvEnvironment* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvEnvironment*>(object); }
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
+  OV_GRAPHICS_CLASS_REGISTRATION()
   static bool isClassInitialized() { return msType != nullptr; }
-  // The run-time type; null outside initializeClass and finalizeClass.
-  static OvFoundation::OvType* msType;
+  // Set between initializeClass and finalizeClass, which then run once each.
+  static bool msIsClassInitialized;
+  // The shared identity environment; a second call creates nothing.
+  static void initializeStaticMembers();
+  static void finalizeStaticMembers();
 
   // Releases the fog function; the lights are released by finalize.
   ~OvEnvironment() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "OvSceneExport.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvReferenceCounted.h"
@@ -37,10 +38,7 @@ public:
   static void staticFinalize();
 
   static OvLabelActivation* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvLabelActivation*>(object); }
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
+  OV_GRAPHICS_CLASS_REGISTRATION()
 
 protected:
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
@@ -49,7 +47,6 @@ protected:
 private:
   static OvLabelActivation* internalCreate() { return new OvLabelActivation; }
 
-  static OvFoundation::OvType* msType;
   static bool msIsClassInitialized;
 
   std::map<int, bool> mActivations;

@@ -87,6 +87,8 @@ public:
   static OvMetaProgram* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvMetaProgram*>(object); }
   const OvFoundation::OvType& getObjectType() const override { return *msType; }
   static const OvFoundation::OvType& getType() { return *msType; }
+  // Public for the reflection layer, which reads it to pass objects of this class.
+  static OvFoundation::OvType* msType;
   static void initializeClass();
   static void finalizeClass();
 
@@ -101,8 +103,6 @@ protected:
 
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
-
-  static OvFoundation::OvType* msType;
 
 private:
   OvProgramLabelState* mLabelState;

@@ -57,6 +57,8 @@ public:
   static OvProgram* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvProgram*>(object); }
   const OvFoundation::OvType& getObjectType() const override { return *msType; }
   static const OvFoundation::OvType& getType() { return *msType; }
+  // Public for the reflection layer, which reads it to pass objects of this class.
+  static OvFoundation::OvType* msType;
   static void initializeClass();
   static void finalizeClass();
 
@@ -69,8 +71,6 @@ protected:
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
   void setUsageModified(bool modified) { mUsageModified = modified; }
-
-  static OvFoundation::OvType* msType;
 
 private:
   OvCreationPolicy mCreationPolicy;

@@ -38,8 +38,11 @@ public:
   static OvProgramLabelManager* get() { return msSingleton; }
   static void staticInitialize();
   static void staticFinalize();
-  static void initializeClass() { staticInitialize(); }
-  static void finalizeClass() { staticFinalize(); }
+  // The type (no factory: the manager is the single instance), then the singleton with the
+  // built-in labels; finalizeClass destroys the singleton, then the type.
+  static void initializeClass();
+  static void finalizeClass();
+  static OvFoundation::OvType* msType;
 
   int addLabel(const std::string& name);
   int getId(const std::string& name) const;
@@ -112,6 +115,8 @@ public:
   }
   const OvFoundation::OvType& getObjectType() const override { return *msType; }
   static const OvFoundation::OvType& getType() { return *msType; }
+  // Public for the reflection layer, which reads it to pass objects of this class.
+  static OvFoundation::OvType* msType;
   static void initializeClass();
   static void finalizeClass();
 
@@ -125,8 +130,6 @@ protected:
 
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
-
-  static OvFoundation::OvType* msType;
 
 private:
   std::string mSources[eNbProgramTypes];

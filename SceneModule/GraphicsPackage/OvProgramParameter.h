@@ -40,6 +40,8 @@ public:
   static OvProgramParameter* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvProgramParameter*>(object); }
   const OvFoundation::OvType& getObjectType() const override { return *msType; }
   static const OvFoundation::OvType& getType() { return *msType; }
+  // Public for the reflection layer, which reads it to pass objects of this class.
+  static OvFoundation::OvType* msType;
   static void initializeClass();
   static void finalizeClass();
 
@@ -55,8 +57,6 @@ protected:
 
   void notifyValueModification() const;
   void notifyStructureModification() const;
-
-  static OvFoundation::OvType* msType;
 
 private:
   const OvProgramParameter* mParent;
@@ -117,14 +117,14 @@ public:
     return dynamic_cast<OvProgramParameterSet*>(object);
   }
   static const OvFoundation::OvType& getType() { return *msType; }
+  // Public for the reflection layer, which reads it to pass objects of this class.
+  static OvFoundation::OvType* msType;
   static void initializeClass();
   static void finalizeClass();
 
 protected:
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
-
-  static OvFoundation::OvType* msType;
 
 private:
   unsigned lowerBound(const std::string& name) const;

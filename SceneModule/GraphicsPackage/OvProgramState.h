@@ -75,6 +75,8 @@ public:
   static OvProgramState* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvProgramState*>(object); }
   const OvFoundation::OvType& getObjectType() const override { return *msType; }
   static const OvFoundation::OvType& getType() { return *msType; }
+  // Public for the reflection layer, which reads it to pass objects of this class.
+  static OvFoundation::OvType* msType;
   static void initializeClass();
   static void finalizeClass();
 
@@ -85,8 +87,6 @@ protected:
 
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
-
-  static OvFoundation::OvType* msType;
 
 private:
   static void createDefaultProgramStates();

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 
 // Declarations shared by the render-state classes: their run-time type, its registration,
-// and the stream operations. A class using it defines them with OV_RENDER_STATE_TYPE.
+// and the stream operations. A class using it defines its block in its own source.
 // The downcast of every render state: null for a null object or an object of another class.
 #define OV_RENDER_STATE_CAST(Class)                                                                                    \
   static Class* cast(OvFoundation::OvObject* object)                                                                   \
@@ -12,21 +13,10 @@
   }
 
 #define OV_RENDER_STATE_DECLARATIONS()                                                                                 \
-public:                                                                                                                \
-  const OvFoundation::OvType& getObjectType() const override                                                           \
-  {                                                                                                                    \
-    return *msType;                                                                                                    \
-  }                                                                                                                    \
-  static const OvFoundation::OvType& getType()                                                                         \
-  {                                                                                                                    \
-    return *msType;                                                                                                    \
-  }                                                                                                                    \
-  static void initializeClass();                                                                                       \
-  static void finalizeClass();                                                                                         \
+  OV_GRAPHICS_CLASS_REGISTRATION()                                                                                     \
                                                                                                                        \
 protected:                                                                                                             \
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;                                        \
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;                                               \
-  static OvFoundation::OvType* msType;                                                                                 \
                                                                                                                        \
 public:

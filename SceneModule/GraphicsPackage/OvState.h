@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvAutoParameter.h"
 #include "ObjectPackage/OvObject.h"
 
@@ -84,10 +85,9 @@ public:
   const OvGraphicsDevice* getGraphicsDevice() const { return mDevice; }
   void setGraphicsDevice(OvGraphicsDevice* device) { mDevice = device; }
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
+  OV_GRAPHICS_CLASS_REGISTRATION()
+  // Set between initializeClass and finalizeClass, which then run once each.
+  static bool msIsClassInitialized;
   static void staticInitialize();
   static void staticFinalize();
 
@@ -104,7 +104,6 @@ private:
   static std::vector<OvStateElement*> msStateVector;
   static std::map<std::string, int> msNameToIdMap;
   static unsigned msUserStateCount;
-  static OvFoundation::OvType* msType;
 };
 
 } // namespace OvGraphics

@@ -31,6 +31,8 @@ public:
   static OvStructParameter* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvStructParameter*>(object); }
   const OvFoundation::OvType& getObjectType() const override { return *msType; }
   static const OvFoundation::OvType& getType() { return *msType; }
+  // Public for the reflection layer, which reads it to pass objects of this class.
+  static OvFoundation::OvType* msType;
   static void initializeClass();
   static void finalizeClass();
 
@@ -41,8 +43,6 @@ protected:
   // Replaces every member by those of the stream. An element that is not a program
   // parameter, or repeats a member's name, is reported and dropped.
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
-
-  static OvFoundation::OvType* msType;
 
 private:
   void readMembers(OvFoundation::OvStream& stream);

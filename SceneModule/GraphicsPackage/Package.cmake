@@ -25,3 +25,18 @@ function(ov_graphics_tests_link_glu)
   endif()
 endfunction()
 cmake_language(DEFER CALL ov_graphics_tests_link_glu)
+
+# The registration benchmark measures attribute access by name against OpenSceneGraph's class
+# interface when Debian's libopenscenegraph-dev is installed; the peer links into the
+# benchmark program only.
+function(ov_graphics_benchmarks_link_osg)
+  if(TARGET OvScene_GraphicsPackage_Benchmarks)
+    find_package(OpenSceneGraph QUIET COMPONENTS osgDB)
+    if(OPENSCENEGRAPH_FOUND)
+      target_compile_definitions(OvScene_GraphicsPackage_Benchmarks PRIVATE OV_BENCHMARK_WITH_OSG)
+      target_include_directories(OvScene_GraphicsPackage_Benchmarks SYSTEM PRIVATE ${OPENSCENEGRAPH_INCLUDE_DIRS})
+      target_link_libraries(OvScene_GraphicsPackage_Benchmarks PRIVATE ${OPENSCENEGRAPH_LIBRARIES})
+    endif()
+  endif()
+endfunction()
+cmake_language(DEFER CALL ov_graphics_benchmarks_link_osg)

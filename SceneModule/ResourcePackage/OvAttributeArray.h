@@ -129,6 +129,8 @@ public:
   static const OvFoundation::OvType& getType() { return *msType; }
   static OvAttributeArray* cast(OvFoundation::OvObject* object);
   static void initializeClass();
+  // Public for the reflection layer, which reads it to pass objects of this class.
+  static OvFoundation::OvType* msType;
   static void finalizeClass();
 
   ~OvAttributeArray() override;
@@ -147,8 +149,6 @@ public:
 protected:
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
-
-  static OvFoundation::OvType* msType;
 
 private:
   unsigned char* mData = nullptr;

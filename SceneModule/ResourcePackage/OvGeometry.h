@@ -52,6 +52,9 @@ public:
   int getPrimitiveIndex(const OvPrimitive& primitive) const;
   bool isPrimitiveVisible(const OvPrimitive& primitive) const;
   void setPrimitiveVisible(const OvPrimitive& primitive, bool visible);
+  // By position; false, or nothing done, past the last primitive.
+  bool isPrimitiveVisible(unsigned index) const;
+  void setPrimitiveVisible(unsigned index, bool visible);
 
   // Over every primitive, visible or not.
   unsigned getNbTriangles() const;

@@ -190,7 +190,6 @@ private:
   void swapDataEndianness();
   void markOwnerTextureModified() const;
   void readPixels(OvFoundation::OvStream& stream);
-  static void registerMethods(OvFoundation::OvType& type);
 
   OvFoundation::OvRCPointer<OvFoundation::OvDataBuffer> mDataBuffer;
   unsigned char* mDeviceData;

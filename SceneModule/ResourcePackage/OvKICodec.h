@@ -21,12 +21,12 @@ public:
 
   static OvKICodec* getInstance() { return msInstance; }
 
-  static const OvFoundation::OvType& getType() { return *msType; }
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  // The codec registers no type of its own: it answers as a codec.
+  static const OvFoundation::OvType& getType() { return OvFoundation::OvCodec::getType(); }
+  const OvFoundation::OvType& getObjectType() const override { return OvFoundation::OvCodec::getType(); }
 
   static const std::string msKIAHeaderField;
   static const std::string msKIBHeaderField;
-  static OvFoundation::OvType* msType;
 
 protected:
   // False when the file cannot be opened or, in the text form, does not begin with its

@@ -238,7 +238,7 @@ private:
   }
   // True when the read set is left for the caller to dispose of.
   bool resolveReadImageSet(OvImageSet* set);
-  static void registerMembers(OvFoundation::OvType& type);
+  static void staticInitialize();
   static void createSharedTextures();
   static void releaseSharedTextures();
 

@@ -193,6 +193,27 @@ TEST_F(OvMethodTest, ResultsOfEveryKindArePackedAsFields)
   EXPECT_EQ((std::vector<std::string>{"a", "bc"}), result.getValue<std::vector<std::string>>());
 }
 
+TEST_F(OvMethodTest, AFunctionWithoutResultEmptiesOrKeepsTheResultFieldByItsRule)
+{
+  const struct
+  {
+    const char* name;
+    OvVoidResult rule;
+    bool kept;
+  } rules[] = {{"empties", OvVoidResult::eEmptiesResult, false}, {"keeps", OvVoidResult::eKeepsResult, true}};
+  for (const auto& row : rules) {
+    SCOPED_TRACE(row.name);
+    std::unique_ptr<OvMethod> method(row.rule == OvVoidResult::eKeepsResult
+                                         ? createStaticMethod<OvVoidResult::eKeepsResult>(&noResult)
+                                         : createStaticMethod<OvVoidResult::eEmptiesResult>(&noResult));
+    OvField result(7);
+    const int calls = gCalls;
+    ASSERT_TRUE(method->invoke(nullptr, result));
+    EXPECT_EQ(gCalls, calls + 1);
+    EXPECT_EQ(result.isEmpty(), !row.kept);
+  }
+}
+
 TEST_F(OvMethodTest, FieldValueClassAndPlainPointerParameters)
 {
   std::unique_ptr<OvMethod> fieldMethod(createStaticMethod(&isEmptyField));

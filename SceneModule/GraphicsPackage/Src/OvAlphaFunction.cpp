@@ -7,7 +7,37 @@
 using namespace OvGraphics;
 using OvFoundation::OvStream;
 
-OV_RENDER_STATE_TYPE(OvAlphaFunction, OvGraphicsObject, 0)
+OvFoundation::OvType* OvAlphaFunction::msType = nullptr;
+
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvAlphaFunction)
+
+void OvAlphaFunction::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvGraphicsObject::initializeClass();
+  OvClassRegistration<OvAlphaFunction> block(msType, "OvAlphaFunction", OvGraphicsObject::msType, 0);
+  block.setFactory();
+  block.constructor<>();
+  block.constructor<float, OvAlphaFunc>();
+  block.enumeration("OvAlphaFunc", {{"eNever", eNever},
+                                    {"eLess", eLess},
+                                    {"eEqual", eEqual},
+                                    {"eLessEqual", eLessEqual},
+                                    {"eGreater", eGreater},
+                                    {"eNotEqual", eNotEqual},
+                                    {"eGreaterEqual", eGreaterEqual},
+                                    {"eAlways", eAlways},
+                                    {"eNbAlphaFuncs", eNbAlphaFuncs}});
+  const OvFoundation::OvMethod* setReferenceValue =
+      block.method("setReferenceValue", &OvAlphaFunction::setReferenceValue);
+  const OvFoundation::OvMethod* getReferenceValue =
+      block.method("getReferenceValue", &OvAlphaFunction::getReferenceValue);
+  const OvFoundation::OvMethod* getFunction = block.method("getFunction", &OvAlphaFunction::getFunction);
+  const OvFoundation::OvMethod* setAlphaFunc = block.method("setAlphaFunc", &OvAlphaFunction::setAlphaFunc);
+  block.attribute("ReferenceValue", getReferenceValue, setReferenceValue);
+  block.attribute("Function", getFunction, setAlphaFunc);
+}
 
 OvAlphaFunction::~OvAlphaFunction()
 {

@@ -1,6 +1,7 @@
 #include "GraphicsPackage/OvAutoAttribute.h"
 
 #include "GraphicsPackage/OvAutoParameter.h"
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvState.h"
 #include "ObjectPackage/OvMetaDataHelper.h"
 
@@ -86,15 +87,14 @@ void OvAutoAttribute::initialize()
 
 void OvAutoAttribute::initializeClass()
 {
-  if (msType == nullptr) {
-    msType = new OvFoundation::OvType("OvAutoAttribute",
-                                      const_cast<OvFoundation::OvType*>(&OvProgramParameter::getType()), 0);
-    msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return new OvAutoAttribute; });
-  }
+  if (msType != nullptr)
+    return;
+  OvProgramParameter::initializeClass();
+  OvClassRegistration<OvAutoAttribute> block(msType, "OvAutoAttribute", OvProgramParameter::msType, 0);
+  block.setFactory([]() -> OvFoundation::OvObject* { return new OvAutoAttribute; });
 }
 
 void OvAutoAttribute::finalizeClass()
 {
-  delete msType;
-  msType = nullptr;
+  OvClassRegistration<OvAutoAttribute>::release(msType);
 }

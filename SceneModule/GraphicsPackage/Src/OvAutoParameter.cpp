@@ -1,6 +1,7 @@
 #include "GraphicsPackage/OvAutoParameter.h"
 
 #include "FieldPackage/OvField.h"
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvProgramUnit.h"
@@ -632,15 +633,14 @@ OvStream& OvAutoParameter::read(OvStream& stream)
 
 void OvAutoParameter::initializeClass()
 {
-  if (msType == nullptr) {
-    msType = new OvFoundation::OvType("OvAutoParameter",
-                                      const_cast<OvFoundation::OvType*>(&OvProgramParameter::getType()), 1);
-    msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return new OvAutoParameter; });
-  }
+  if (msType != nullptr)
+    return;
+  OvProgramParameter::initializeClass();
+  OvClassRegistration<OvAutoParameter> block(msType, "OvAutoParameter", OvProgramParameter::msType, 1);
+  block.setFactory([]() -> OvFoundation::OvObject* { return new OvAutoParameter; });
 }
 
 void OvAutoParameter::finalizeClass()
 {
-  delete msType;
-  msType = nullptr;
+  OvClassRegistration<OvAutoParameter>::release(msType);
 }

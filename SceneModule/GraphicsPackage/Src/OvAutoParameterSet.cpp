@@ -1,5 +1,6 @@
 #include "GraphicsPackage/OvAutoParameterSet.h"
 #include "ResourcePackage/Src/OvReadObject.h"
+#include "GraphicsPackage/OvClassRegistration.h"
 
 #include "FieldPackage/OvField.h"
 #include "GraphicsPackage/OvAutoParameter.h"
@@ -457,14 +458,17 @@ OvStream& OvAutoParameterSet::read(OvStream& stream)
 
 void OvAutoParameterSet::initializeClass()
 {
-  if (msType == nullptr) {
-    msType = new OvFoundation::OvType("OvAutoParameterSet", OvFoundation::OvDynamicObject::msType, 0);
-    msType->setObjectFactoryMethod([]() -> OvObject* { return new OvAutoParameterSet; });
-  }
+  if (msType != nullptr)
+    return;
+  OvClassRegistration<OvAutoParameterSet> block(msType, "OvAutoParameterSet", OvFoundation::OvDynamicObject::msType, 0);
+  block.setFactory();
+  block.constructor<>();
+  const OvFoundation::OvMethod* getDefineObject = block.method("getDefineObject", &OvAutoParameterSet::getDefineObject);
+  block.method("clone", &OvAutoParameterSet::clone);
+  block.attribute("Defines", getDefineObject, nullptr);
 }
 
 void OvAutoParameterSet::finalizeClass()
 {
-  delete msType;
-  msType = nullptr;
+  OvClassRegistration<OvAutoParameterSet>::release(msType);
 }

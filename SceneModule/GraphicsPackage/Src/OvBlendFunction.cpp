@@ -8,7 +8,76 @@ using namespace OvGraphics;
 using OvFoundation::OvColor;
 using OvFoundation::OvStream;
 
-OV_RENDER_STATE_TYPE(OvBlendFunction, OvGraphicsObject, 2)
+OvFoundation::OvType* OvBlendFunction::msType = nullptr;
+
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvBlendFunction)
+
+void OvBlendFunction::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvGraphicsObject::initializeClass();
+  OvClassRegistration<OvBlendFunction> block(msType, "OvBlendFunction", OvGraphicsObject::msType, 2);
+  block.setFactory();
+  block.constructor<>();
+  block.constructor<const OvBlendFunction&>();
+  block.constructor<OvBlendArg, OvBlendArg, OvBlendOp>();
+  block.constructor<OvBlendArg, OvBlendArg, OvBlendOp, const OvFoundation::OvColor&>();
+  block.enumeration("OvBlendOp", {{"eMin", eMin},
+                                  {"eMax", eMax},
+                                  {"eAdd", eAdd},
+                                  {"eSubtract", eSubtract},
+                                  {"eSubtractReverse", eSubtractReverse},
+                                  {"eNbBlendOps", eNbBlendOps}});
+  block.enumeration("OvBlendArg", {{"eZero", eZero},
+                                   {"eOne", eOne},
+                                   {"eSrcColor", eSrcColor},
+                                   {"eInvSrcColor", eInvSrcColor},
+                                   {"eSrcAlpha", eSrcAlpha},
+                                   {"eInvSrcAlpha", eInvSrcAlpha},
+                                   {"eDstAlpha", eDstAlpha},
+                                   {"eInvDstAlpha", eInvDstAlpha},
+                                   {"eDstColor", eDstColor},
+                                   {"eInvDstColor", eInvDstColor},
+                                   {"eSrcAlphaSaturate", eSrcAlphaSaturate},
+                                   {"eConstColor", eConstColor},
+                                   {"eInvConstColor", eInvConstColor},
+                                   {"eConstAlpha", eConstAlpha},
+                                   {"eInvConstAlpha", eInvConstAlpha},
+                                   {"eNbBlendArgs", eNbBlendArgs}});
+  const OvFoundation::OvMethod* setSource = block.method("setSource", &OvBlendFunction::setSource);
+  const OvFoundation::OvMethod* getSource = block.method("getSource", &OvBlendFunction::getSource);
+  const OvFoundation::OvMethod* setDestination = block.method("setDestination", &OvBlendFunction::setDestination);
+  const OvFoundation::OvMethod* getDestination = block.method("getDestination", &OvBlendFunction::getDestination);
+  const OvFoundation::OvMethod* setOperation = block.method("setOperation", &OvBlendFunction::setOperation);
+  const OvFoundation::OvMethod* getOperation = block.method("getOperation", &OvBlendFunction::getOperation);
+  const OvFoundation::OvMethod* setConstantColor = block.method("setConstantColor", &OvBlendFunction::setConstantColor);
+  const OvFoundation::OvMethod* getConstantColor = block.method("getConstantColor", &OvBlendFunction::getConstantColor);
+  const OvFoundation::OvMethod* setSeparateBlending =
+      block.method("setSeparateBlending", &OvBlendFunction::setSeparateBlending);
+  const OvFoundation::OvMethod* isSeparateBlending =
+      block.method("isSeparateBlending", &OvBlendFunction::isSeparateBlending);
+  const OvFoundation::OvMethod* setSeparateAlphaSource =
+      block.method("setSeparateAlphaSource", &OvBlendFunction::setSeparateAlphaSource);
+  const OvFoundation::OvMethod* getSeparateAlphaSource =
+      block.method("getSeparateAlphaSource", &OvBlendFunction::getSeparateAlphaSource);
+  const OvFoundation::OvMethod* setSeparateAlphaDestination =
+      block.method("setSeparateAlphaDestination", &OvBlendFunction::setSeparateAlphaDestination);
+  const OvFoundation::OvMethod* getSeparateAlphaDestination =
+      block.method("getSeparateAlphaDestination", &OvBlendFunction::getSeparateAlphaDestination);
+  const OvFoundation::OvMethod* setSeparateAlphaOperation =
+      block.method("setSeparateAlphaOperation", &OvBlendFunction::setSeparateAlphaOperation);
+  const OvFoundation::OvMethod* getSeparateAlphaOperation =
+      block.method("getSeparateAlphaOperation", &OvBlendFunction::getSeparateAlphaOperation);
+  block.attribute("Source", getSource, setSource);
+  block.attribute("Destination", getDestination, setDestination);
+  block.attribute("Operation", getOperation, setOperation);
+  block.attribute("ConstantColor", getConstantColor, setConstantColor);
+  block.attribute("SeparateBlending", isSeparateBlending, setSeparateBlending);
+  block.attribute("SeparateAlphaSource", getSeparateAlphaSource, setSeparateAlphaSource);
+  block.attribute("SeparateAlphaDestination", getSeparateAlphaDestination, setSeparateAlphaDestination);
+  block.attribute("SeparateAlphaOperation", getSeparateAlphaOperation, setSeparateAlphaOperation);
+}
 
 OvBlendFunction::OvBlendFunction()
   : OvBlendFunction(eOne, eZero, eAdd)

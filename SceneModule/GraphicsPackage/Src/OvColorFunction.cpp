@@ -6,7 +6,24 @@
 using namespace OvGraphics;
 using OvFoundation::OvStream;
 
-OV_RENDER_STATE_TYPE(OvColorFunction, OvGraphicsObject, 0)
+OvFoundation::OvType* OvColorFunction::msType = nullptr;
+
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvColorFunction)
+
+void OvColorFunction::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvGraphicsObject::initializeClass();
+  OvClassRegistration<OvColorFunction> block(msType, "OvColorFunction", OvGraphicsObject::msType, 0);
+  block.setFactory();
+  block.constructor<>();
+  block.constructor<const OvColorFunction&>();
+  block.constructor<unsigned int>();
+  const OvFoundation::OvMethod* setWritingMask = block.method("setWritingMask", &OvColorFunction::setWritingMask);
+  const OvFoundation::OvMethod* getWritingMask = block.method("getWritingMask", &OvColorFunction::getWritingMask);
+  block.attribute("WritingMask", getWritingMask, setWritingMask);
+}
 
 OvColorFunction::~OvColorFunction()
 {

@@ -7,7 +7,36 @@
 using namespace OvGraphics;
 using OvFoundation::OvStream;
 
-OV_RENDER_STATE_TYPE(OvDepthFunction, OvGraphicsObject, 0)
+OvFoundation::OvType* OvDepthFunction::msType = nullptr;
+
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvDepthFunction)
+
+void OvDepthFunction::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvGraphicsObject::initializeClass();
+  OvClassRegistration<OvDepthFunction> block(msType, "OvDepthFunction", OvGraphicsObject::msType, 0);
+  block.setFactory();
+  block.constructor<>();
+  block.constructor<OvDepthFunc, bool>();
+  block.constructor<const OvDepthFunction&>();
+  block.enumeration("OvDepthFunc", {{"eNever", eNever},
+                                    {"eLess", eLess},
+                                    {"eEqual", eEqual},
+                                    {"eLessEqual", eLessEqual},
+                                    {"eGreater", eGreater},
+                                    {"eNotEqual", eNotEqual},
+                                    {"eGreaterEqual", eGreaterEqual},
+                                    {"eAlways", eAlways},
+                                    {"eNbDepthFuncs", eNbDepthFuncs}});
+  const OvFoundation::OvMethod* setFunction = block.method("setFunction", &OvDepthFunction::setFunction);
+  const OvFoundation::OvMethod* getFunction = block.method("getFunction", &OvDepthFunction::getFunction);
+  const OvFoundation::OvMethod* setWritingMask = block.method("setWritingMask", &OvDepthFunction::setWritingMask);
+  const OvFoundation::OvMethod* getWritingMask = block.method("getWritingMask", &OvDepthFunction::getWritingMask);
+  block.attribute("Function", getFunction, setFunction);
+  block.attribute("WritingMask", getWritingMask, setWritingMask);
+}
 
 OvDepthFunction::~OvDepthFunction()
 {

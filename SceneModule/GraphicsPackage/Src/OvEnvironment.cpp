@@ -18,6 +18,7 @@ using OvFoundation::eEnabled;
 using OvFoundation::OvStream;
 
 OvFoundation::OvType* OvEnvironment::msType = nullptr;
+bool OvEnvironment::msIsClassInitialized = false;
 OvEnvironment* OvEnvironment::msIdentity = nullptr;
 
 namespace {
@@ -261,12 +262,25 @@ OvStream& OvEnvironment::read(OvStream& stream)
 
 void OvEnvironment::initializeClass()
 {
-  if (msType == nullptr) {
-    msType =
-        new OvFoundation::OvType("OvEnvironment", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 0);
-    msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvEnvironment::create(); });
-    msType->pushConstructor("create", OvFoundation::createStaticMethod(&OvEnvironment::create));
-  }
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+  initializeStaticMembers();
+}
+
+void OvEnvironment::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvGraphicsObject::initializeClass();
+  OvClassRegistration<OvEnvironment> block(msType, "OvEnvironment", OvGraphicsObject::msType, 0);
+  block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
+  block.constructor("create", &OvEnvironment::create);
+}
+
+void OvEnvironment::initializeStaticMembers()
+{
   if (msIdentity == nullptr) {
     OvGraphicsObjectManager::initializeClass();
     msIdentity = create();
@@ -275,7 +289,7 @@ void OvEnvironment::initializeClass()
   }
 }
 
-void OvEnvironment::finalizeClass()
+void OvEnvironment::finalizeStaticMembers()
 {
   if (msIdentity != nullptr) {
     OvEnvironment* identity = msIdentity;
@@ -283,6 +297,18 @@ void OvEnvironment::finalizeClass()
     identity->removeReference();
     identity->destroy(true);
   }
-  delete msType;
-  msType = nullptr;
+}
+
+void OvEnvironment::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  finalizeStaticMembers();
+  finalizeType();
+}
+
+void OvEnvironment::finalizeType()
+{
+  OvClassRegistration<OvEnvironment>::release(msType);
 }

@@ -1,6 +1,7 @@
 #include "GraphicsPackage/OvFence.h"
 
 #include "GraphicsPackage/OvDeviceObjectManager.h"
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
@@ -50,13 +51,13 @@ void OvFence::initializeClass()
 {
   if (msType != nullptr)
     return;
-  msType = new OvFoundation::OvType("OvFence", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 0);
-  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvFence::create(); });
-  msType->pushConstructor("create", OvFoundation::createStaticMethod(&OvFence::create));
+  OvGraphicsObject::initializeClass();
+  OvClassRegistration<OvFence> block(msType, "OvFence", OvGraphicsObject::msType, 0);
+  block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
+  block.constructor("create", &OvFence::create);
 }
 
 void OvFence::finalizeClass()
 {
-  delete msType;
-  msType = nullptr;
+  OvClassRegistration<OvFence>::release(msType);
 }

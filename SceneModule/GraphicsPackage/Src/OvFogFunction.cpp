@@ -8,7 +8,38 @@ using namespace OvGraphics;
 using OvFoundation::OvColor;
 using OvFoundation::OvStream;
 
-OV_RENDER_STATE_TYPE(OvFogFunction, OvGraphicsObject, 0)
+OvFoundation::OvType* OvFogFunction::msType = nullptr;
+
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvFogFunction)
+
+void OvFogFunction::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvGraphicsObject::initializeClass();
+  OvClassRegistration<OvFogFunction> block(msType, "OvFogFunction", OvGraphicsObject::msType, 0);
+  block.setFactory();
+  block.constructor<>();
+  block.constructor<OvFogMode, const OvFoundation::OvColor&, float, float, float>();
+  block.constructor<const OvFogFunction&>();
+  block.enumeration("OvFogMode",
+                    {{"eLinear", eLinear}, {"eExp", eExp}, {"eExp2", eExp2}, {"eNbFogModes", eNbFogModes}});
+  const OvFoundation::OvMethod* setMode = block.method("setMode", &OvFogFunction::setMode);
+  const OvFoundation::OvMethod* setFogColor = block.method("setFogColor", &OvFogFunction::setFogColor);
+  const OvFoundation::OvMethod* setDensity = block.method("setDensity", &OvFogFunction::setDensity);
+  const OvFoundation::OvMethod* setStartDistance = block.method("setStartDistance", &OvFogFunction::setStartDistance);
+  const OvFoundation::OvMethod* setEndDistance = block.method("setEndDistance", &OvFogFunction::setEndDistance);
+  const OvFoundation::OvMethod* getMode = block.method("getMode", &OvFogFunction::getMode);
+  const OvFoundation::OvMethod* getColor = block.method("getColor", &OvFogFunction::getColor);
+  const OvFoundation::OvMethod* getDensity = block.method("getDensity", &OvFogFunction::getDensity);
+  const OvFoundation::OvMethod* getStartDistance = block.method("getStartDistance", &OvFogFunction::getStartDistance);
+  const OvFoundation::OvMethod* getEndDistance = block.method("getEndDistance", &OvFogFunction::getEndDistance);
+  block.attribute("Mode", getMode, setMode);
+  block.attribute("Density", getDensity, setDensity);
+  block.attribute("StartDistance", getStartDistance, setStartDistance);
+  block.attribute("EndDistance", getEndDistance, setEndDistance);
+  block.attribute("FogColor", getColor, setFogColor);
+}
 
 OvFogFunction::OvFogFunction()
   : OvFogFunction(eLinear, OvColor(0.0f, 0.0f, 0.0f, 1.0f), 1.0f, 0.0f, 1.0f)

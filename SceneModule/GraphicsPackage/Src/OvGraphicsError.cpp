@@ -1,6 +1,7 @@
 #include "GraphicsPackage/OvGraphicsError.h"
 
 #include "ObjectPackage/OvType.h"
+#include "GraphicsPackage/OvClassRegistration.h"
 
 using namespace OvGraphics;
 
@@ -53,12 +54,13 @@ const OvFoundation::OvType& OvGraphicsError::getObjectType() const
 
 void OvGraphicsError::initializeClass()
 {
-  if (msType == nullptr)
-    msType = new OvFoundation::OvType("OvGraphicsError", const_cast<OvFoundation::OvType*>(&OvError::getType()), 0);
+  if (msType != nullptr)
+    return;
+  OvFoundation::OvError::initializeClass();
+  OvClassRegistration<OvGraphicsError> block(msType, "OvGraphicsError", OvFoundation::OvError::msType, 0);
 }
 
 void OvGraphicsError::finalizeClass()
 {
-  delete msType;
-  msType = nullptr;
+  OvClassRegistration<OvGraphicsError>::release(msType);
 }

@@ -27,6 +27,7 @@
 #include "GraphicsPackage/OvProgramParameter.h"
 #include "GraphicsPackage/OvProgramSourceManager.h"
 #include "GraphicsPackage/OvProgramState.h"
+#include "GraphicsPackage/OvRenderStateNames.h"
 #include "GraphicsPackage/OvState.h"
 #include "GraphicsPackage/OvScissorFunction.h"
 #include "GraphicsPackage/OvShader.h"
@@ -40,12 +41,43 @@
 #include "GraphicsPlatformPackage/OvGraphicsPlatform.h"
 #include "ResourcePackage/OvResourceLibrary.h"
 #include "SystemPackage/OvModuleManager.h"
+#include "FieldPackage/OvFieldManager.h"
 
 namespace OvGraphics {
 
 namespace {
 bool gIsInitialized = false;
+
+// Field types of the render-state enumerations, so that reflected results and stored fields
+// carry their value names; the stencil enumerations have none.
+const char* const gRenderStateFieldNames[] = {"OvAlphaFuncField", "OvBlendOpField",    "OvBlendArgField",
+                                              "OvDephFuncField",  "OvOffsetModeField", "OvFogModeField"};
+
+void addRenderStateFieldTypes()
+{
+  OvFoundation::OvFieldManager& fields = OvFoundation::OvFieldManager::get();
+  fields.addEnumerationType<OvAlphaFunction::OvAlphaFunc>(gRenderStateFieldNames[0], OvAlphaFunction::eNbAlphaFuncs,
+                                                          gAlphaFuncNames);
+  fields.addEnumerationType<OvBlendFunction::OvBlendOp>(gRenderStateFieldNames[1], OvBlendFunction::eNbBlendOps,
+                                                        gBlendOpNames);
+  fields.addEnumerationType<OvBlendFunction::OvBlendArg>(gRenderStateFieldNames[2], OvBlendFunction::eNbBlendArgs,
+                                                         gBlendArgNames);
+  fields.addEnumerationType<OvDepthFunction::OvDepthFunc>(gRenderStateFieldNames[3], OvDepthFunction::eNbDepthFuncs,
+                                                          gDepthFuncNames);
+  fields.addEnumerationType<OvOffsetFunction::OvOffsetMode>(gRenderStateFieldNames[4], OvOffsetFunction::eNbOffsetModes,
+                                                            gOffsetModeNames);
+  fields.addEnumerationType<OvFogFunction::OvFogMode>(gRenderStateFieldNames[5], OvFogFunction::eNbFogModes,
+                                                      gFogModeNames);
 }
+
+void removeRenderStateFieldTypes()
+{
+  if (OvFoundation::OvFieldManager::msInstance == nullptr)
+    return;
+  for (const char* name : gRenderStateFieldNames)
+    OvFoundation::OvFieldManager::get().remove(name);
+}
+} // namespace
 
 void initializeLibrary()
 {
@@ -82,6 +114,7 @@ void OvGraphicsLibrary::initialize()
   OvOffsetFunction::initializeClass();
   OvScissorFunction::initializeClass();
   OvStencilFunction::initializeClass();
+  addRenderStateFieldTypes();
   OvCanvas::initializeClass();
   OvWindow::initializeClass();
   OvCanvasUnitState::initializeClass();
@@ -156,6 +189,7 @@ void OvGraphicsLibrary::finalize()
   OvCanvasUnitState::finalizeClass();
   OvWindow::finalizeClass();
   OvCanvas::finalizeClass();
+  removeRenderStateFieldTypes();
   OvStencilFunction::finalizeClass();
   OvScissorFunction::finalizeClass();
   OvOffsetFunction::finalizeClass();

@@ -1,6 +1,7 @@
 #include "GraphicsPackage/OvGraphicsObject.h"
 
 #include "GraphicsPackage/OvGraphicsError.h"
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvClassAttribute.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvType.h"
@@ -270,28 +271,20 @@ void OvGraphicsObject::initializeClass()
 {
   if (msType != nullptr)
     return;
-  using OvFoundation::createMemberMethod;
-  using OvFoundation::OvClassAttribute;
-  msType = new OvFoundation::OvType("OvGraphicsObject", OvFoundation::OvObject::msType, 0);
-  OvFoundation::OvType& type = *msType;
-  type.pushEnum("OvCreationPolicy", {{"eNever", eNever},
-                                     {"eLazy", eLazy},
-                                     {"eAlways", eAlways},
-                                     {"eDefaultCreation", eDefaultCreation},
-                                     {"eUserManaged", eUserManaged}});
-  type.pushMethod("getNbReferences", createMemberMethod<OvGraphicsObject>(&OvGraphicsObject::getNbReferences));
-  type.pushMethod("setURL", createMemberMethod<OvGraphicsObject>(&OvGraphicsObject::setURL));
-  type.pushMethod("getURL", createMemberMethod<OvGraphicsObject>(&OvGraphicsObject::getURL));
-  type.pushMethod("setCreationPolicy", createMemberMethod<OvGraphicsObject>(&OvGraphicsObject::setCreationPolicy));
-  type.pushMethod("getCreationPolicy", createMemberMethod<OvGraphicsObject>(&OvGraphicsObject::getCreationPolicy));
-  type.pushAttribute("References", new OvClassAttribute(type.getMethod("getNbReferences"), nullptr, nullptr));
-  type.pushAttribute("URL", new OvClassAttribute(type.getMethod("getURL"), type.getMethod("setURL"), nullptr));
-  type.pushAttribute("CreationPolicy", new OvClassAttribute(type.getMethod("getCreationPolicy"),
-                                                            type.getMethod("setCreationPolicy"), nullptr));
+  OvClassRegistration<OvGraphicsObject> block(msType, "OvGraphicsObject", OvFoundation::OvObject::msType, 0);
+  const OvFoundation::OvMethod* getNbReferences = block.method("getNbReferences", &OvGraphicsObject::getNbReferences);
+  const OvFoundation::OvMethod* setURL = block.method("setURL", &OvGraphicsObject::setURL);
+  const OvFoundation::OvMethod* getURL = block.method("getURL", &OvGraphicsObject::getURL);
+  const OvFoundation::OvMethod* setCreationPolicy =
+      block.method("setCreationPolicy", &OvGraphicsObject::setCreationPolicy);
+  const OvFoundation::OvMethod* getCreationPolicy =
+      block.method("getCreationPolicy", &OvGraphicsObject::getCreationPolicy);
+  block.attribute("References", getNbReferences, nullptr);
+  block.attribute("URL", getURL, setURL);
+  block.attribute("CreationPolicy", getCreationPolicy, setCreationPolicy);
 }
 
 void OvGraphicsObject::finalizeClass()
 {
-  delete msType;
-  msType = nullptr;
+  OvClassRegistration<OvGraphicsObject>::release(msType);
 }

@@ -134,9 +134,22 @@ void OvLabelActivation::initializeClass()
   if (msIsClassInitialized)
     return;
   msIsClassInitialized = true;
-  msType = new OvFoundation::OvType("OvLabelActivation", const_cast<OvFoundation::OvType*>(&OvObject::getType()), 0);
-  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return internalCreate(); });
+  initializeType();
   staticInitialize();
+}
+
+void OvLabelActivation::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvClassRegistration<OvLabelActivation> block(msType, "OvLabelActivation", OvObject::msType, 0);
+  block.setFactory([]() -> OvFoundation::OvObject* { return internalCreate(); });
+  block.constructor<>();
+}
+
+void OvLabelActivation::finalizeType()
+{
+  OvClassRegistration<OvLabelActivation>::release(msType);
 }
 
 void OvLabelActivation::finalizeClass()
@@ -145,6 +158,5 @@ void OvLabelActivation::finalizeClass()
     return;
   msIsClassInitialized = false;
   staticFinalize();
-  delete msType;
-  msType = nullptr;
+  finalizeType();
 }

@@ -1,6 +1,7 @@
 #include "GraphicsPackage/OvMetaProgram.h"
 
 #include "GraphicsPackage/OvAutoAttribute.h"
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
 #include "GraphicsPackage/OvProgramLabelState.h"
@@ -203,15 +204,53 @@ OvStream& OvMetaProgram::read(OvStream& stream)
 
 void OvMetaProgram::initializeClass()
 {
-  if (msType == nullptr) {
-    msType =
-        new OvFoundation::OvType("OvMetaProgram", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 0);
-    msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return new OvMetaProgram; });
-  }
+  if (msType != nullptr)
+    return;
+  OvGraphicsObject::initializeClass();
+  OvClassRegistration<OvMetaProgram> block(msType, "OvMetaProgram", OvGraphicsObject::msType, 0);
+  block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
+  block.constructor("create", static_cast<OvMetaProgram* (*)()>(&OvMetaProgram::create));
+  block.constructor("create", static_cast<OvMetaProgram* (*)(OvProgramLabelState*)>(&OvMetaProgram::create));
+  const OvFoundation::OvMethod* getAttributeParameter =
+      block.method("getAttributeParameter", &OvMetaProgram::getAttributeParameter);
+  const OvFoundation::OvMethod* editAttributeParameter =
+      block.method("editAttributeParameter", &OvMetaProgram::editAttributeParameter);
+  const OvFoundation::OvMethod* getNbAttributeParameters =
+      block.method("getNbAttributeParameters", &OvMetaProgram::getNbAttributeParameters);
+  const OvFoundation::OvMethod* insertAttributeParameter =
+      block.method("insertAttributeParameter", &OvMetaProgram::insertAttributeParameter);
+  const OvFoundation::OvMethod* removeAttributeParameter =
+      block.method("removeAttributeParameter", &OvMetaProgram::removeAttributeParameter);
+  block.method("getLabel", &OvMetaProgram::getLabel);
+  const OvFoundation::OvMethod* setVertexProgram = block.method("setVertexProgram", &OvMetaProgram::setVertexProgram);
+  const OvFoundation::OvMethod* getVertexProgram = block.method("getVertexProgram", &OvMetaProgram::getVertexProgram);
+  const OvFoundation::OvMethod* editVertexProgram =
+      block.method("editVertexProgram", &OvMetaProgram::editVertexProgram);
+  const OvFoundation::OvMethod* setFragmentProgram =
+      block.method("setFragmentProgram", &OvMetaProgram::setFragmentProgram);
+  const OvFoundation::OvMethod* getFragmentProgram =
+      block.method("getFragmentProgram", &OvMetaProgram::getFragmentProgram);
+  const OvFoundation::OvMethod* editFragmentProgram =
+      block.method("editFragmentProgram", &OvMetaProgram::editFragmentProgram);
+  const OvFoundation::OvMethod* setGeometryProgram =
+      block.method("setGeometryProgram", &OvMetaProgram::setGeometryProgram);
+  const OvFoundation::OvMethod* getGeometryProgram =
+      block.method("getGeometryProgram", &OvMetaProgram::getGeometryProgram);
+  const OvFoundation::OvMethod* editGeometryProgram =
+      block.method("editGeometryProgram", &OvMetaProgram::editGeometryProgram);
+  const OvFoundation::OvMethod* getParameter = block.method("getParameter", &OvMetaProgram::getParameter);
+  const OvFoundation::OvMethod* setParameter = block.method("setParameter", &OvMetaProgram::setParameter);
+  block.method("setAutoDefineString", &OvMetaProgram::setAutoDefineString);
+  block.method("getAutoDefineString", &OvMetaProgram::getAutoDefineString);
+  block.attribute("VertexProgram", getVertexProgram, setVertexProgram, editVertexProgram);
+  block.attribute("FragmentProgram", getFragmentProgram, setFragmentProgram, editFragmentProgram);
+  block.attribute("GeometryProgram", getGeometryProgram, setGeometryProgram, editGeometryProgram);
+  block.attribute("Parameters", getParameter, setParameter);
+  block.container("Attributes", getAttributeParameter, nullptr, editAttributeParameter, getNbAttributeParameters,
+                  insertAttributeParameter, removeAttributeParameter);
 }
 
 void OvMetaProgram::finalizeClass()
 {
-  delete msType;
-  msType = nullptr;
+  OvClassRegistration<OvMetaProgram>::release(msType);
 }

@@ -7,7 +7,34 @@
 using namespace OvGraphics;
 using OvFoundation::OvStream;
 
-OV_RENDER_STATE_TYPE(OvOffsetFunction, OvGraphicsObject, 0)
+OvFoundation::OvType* OvOffsetFunction::msType = nullptr;
+
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvOffsetFunction)
+
+void OvOffsetFunction::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvGraphicsObject::initializeClass();
+  OvClassRegistration<OvOffsetFunction> block(msType, "OvOffsetFunction", OvGraphicsObject::msType, 0);
+  block.setFactory();
+  block.constructor<>();
+  block.constructor<OvOffsetMode, float, float>();
+  block.constructor<const OvOffsetFunction&>();
+  block.enumeration("OvOffsetMode", {{"ePolygonFill", ePolygonFill},
+                                     {"ePolygonLine", ePolygonLine},
+                                     {"ePolygonPoint", ePolygonPoint},
+                                     {"eNbOffsetModes", eNbOffsetModes}});
+  const OvFoundation::OvMethod* setOffset = block.method("setOffset", &OvOffsetFunction::setOffset);
+  const OvFoundation::OvMethod* getOffset = block.method("getOffset", &OvOffsetFunction::getOffset);
+  const OvFoundation::OvMethod* setBias = block.method("setBias", &OvOffsetFunction::setBias);
+  const OvFoundation::OvMethod* getBias = block.method("getBias", &OvOffsetFunction::getBias);
+  const OvFoundation::OvMethod* setMode = block.method("setMode", &OvOffsetFunction::setMode);
+  const OvFoundation::OvMethod* getMode = block.method("getMode", &OvOffsetFunction::getMode);
+  block.attribute("Offset", getOffset, setOffset);
+  block.attribute("Bias", getBias, setBias);
+  block.attribute("Mode", getMode, setMode);
+}
 
 OvOffsetFunction::~OvOffsetFunction()
 {

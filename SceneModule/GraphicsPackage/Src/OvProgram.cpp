@@ -1,6 +1,7 @@
 #include "GraphicsPackage/OvProgram.h"
 
 #include "GraphicsPackage/OvMetaProgram.h"
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvProgramLabelState.h"
 #include "GraphicsPackage/OvProgramSection.h"
 #include "StreamPackage/OvStream.h"
@@ -81,14 +82,15 @@ OvStream& OvProgram::read(OvStream& stream)
 
 void OvProgram::initializeClass()
 {
-  if (msType == nullptr) {
-    msType = new OvFoundation::OvType("OvProgram", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 1);
-    msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return new OvProgram; });
-  }
+  if (msType != nullptr)
+    return;
+  OvGraphicsObject::initializeClass();
+  OvClassRegistration<OvProgram> block(msType, "OvProgram", OvGraphicsObject::msType, 1);
+  block.setFactory([]() -> OvFoundation::OvObject* { return new OvProgram; });
+  block.constructor("create", &OvProgram::create);
 }
 
 void OvProgram::finalizeClass()
 {
-  delete msType;
-  msType = nullptr;
+  OvClassRegistration<OvProgram>::release(msType);
 }

@@ -1,6 +1,7 @@
 #include "GraphicsPackage/OvProgramLabelState.h"
 
 #include "GraphicsPackage/OvAutoParameter.h"
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvAutoParameterSet.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
 #include "GraphicsPackage/OvMetaProgram.h"
@@ -35,6 +36,25 @@ const std::string& emptyString()
   return sEmpty;
 }
 } // namespace
+
+OvFoundation::OvType* OvProgramLabelManager::msType = nullptr;
+
+void OvProgramLabelManager::initializeClass()
+{
+  if (msType != nullptr)
+    return;
+  msType = new OvFoundation::OvType("OvProgramLabelManager", OvFoundation::OvObject::msType, 0);
+  staticInitialize();
+}
+
+void OvProgramLabelManager::finalizeClass()
+{
+  if (msType == nullptr)
+    return;
+  staticFinalize();
+  delete msType;
+  msType = nullptr;
+}
 
 void OvProgramLabelManager::staticInitialize()
 {
@@ -445,15 +465,35 @@ OvStream& OvProgramLabelState::read(OvStream& stream)
 
 void OvProgramLabelState::initializeClass()
 {
-  if (msType == nullptr) {
-    msType = new OvFoundation::OvType("OvProgramLabelState",
-                                      const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 0);
-    msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return new OvProgramLabelState; });
-  }
+  if (msType != nullptr)
+    return;
+  OvGraphicsObject::initializeClass();
+  OvClassRegistration<OvProgramLabelState> block(msType, "OvProgramLabelState", OvGraphicsObject::msType, 0);
+  block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
+  block.constructor("create", static_cast<OvProgramLabelState* (*)()>(&OvProgramLabelState::create));
+  block.constructor("create", static_cast<OvProgramLabelState* (*)(const std::string&, const std::string&, int)>(
+                                  &OvProgramLabelState::create));
+  block.constructor("create",
+                    static_cast<OvProgramLabelState* (*)(const OvFoundation::OvURL&, const OvFoundation::OvURL&, int)>(
+                        &OvProgramLabelState::create));
+  const OvFoundation::OvMethod* getDefineParameter =
+      block.method("getDefineParameter", &OvProgramLabelState::getDefineParameter);
+  const OvFoundation::OvMethod* editDefineParameter =
+      block.method("editDefineParameter", &OvProgramLabelState::editDefineParameter);
+  const OvFoundation::OvMethod* getNbDefineParameters =
+      block.method("getNbDefineParameters", &OvProgramLabelState::getNbDefineParameters);
+  const OvFoundation::OvMethod* insertDefineParameter =
+      block.method("insertDefineParameter", &OvProgramLabelState::insertDefineParameter);
+  const OvFoundation::OvMethod* removeDefineParameter =
+      block.method("removeDefineParameter", &OvProgramLabelState::removeDefineParameter);
+  const OvFoundation::OvMethod* setLabel = block.method("setLabel", &OvProgramLabelState::setLabel);
+  const OvFoundation::OvMethod* getLabel = block.method("getLabel", &OvProgramLabelState::getLabel);
+  block.attribute("Label", getLabel, setLabel);
+  block.container("Defines", getDefineParameter, nullptr, editDefineParameter, getNbDefineParameters,
+                  insertDefineParameter, removeDefineParameter);
 }
 
 void OvProgramLabelState::finalizeClass()
 {
-  delete msType;
-  msType = nullptr;
+  OvClassRegistration<OvProgramLabelState>::release(msType);
 }

@@ -1,5 +1,6 @@
 #include "GraphicsPackage/OvProgramParameter.h"
 #include "ResourcePackage/Src/OvReadObject.h"
+#include "GraphicsPackage/OvClassRegistration.h"
 
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/OvType.h"
@@ -87,15 +88,20 @@ OvStream& OvProgramParameter::read(OvStream& stream)
 
 void OvProgramParameter::initializeClass()
 {
-  if (msType == nullptr)
-    msType = new OvFoundation::OvType("OvProgramParameter",
-                                      const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 0);
+  if (msType != nullptr)
+    return;
+  OvGraphicsObject::initializeClass();
+  OvClassRegistration<OvProgramParameter> block(msType, "OvProgramParameter", OvGraphicsObject::msType, 0);
+  const OvFoundation::OvMethod* setParameterName =
+      block.method("setParameterName", &OvProgramParameter::setParameterName);
+  const OvFoundation::OvMethod* getParameterName =
+      block.method("getParameterName", &OvProgramParameter::getParameterName);
+  block.attribute("Name", getParameterName, setParameterName);
 }
 
 void OvProgramParameter::finalizeClass()
 {
-  delete msType;
-  msType = nullptr;
+  OvClassRegistration<OvProgramParameter>::release(msType);
 }
 
 // ---- OvProgramParameterSet
@@ -304,15 +310,31 @@ OvStream& OvProgramParameterSet::read(OvStream& stream)
 
 void OvProgramParameterSet::initializeClass()
 {
-  if (msType == nullptr) {
-    msType = new OvFoundation::OvType("OvProgramParameterSet",
-                                      const_cast<OvFoundation::OvType*>(&OvProgramParameter::getType()), 0);
-    msType->setObjectFactoryMethod([]() -> OvObject* { return new OvProgramParameterSet; });
-  }
+  if (msType != nullptr)
+    return;
+  OvProgramParameter::initializeClass();
+  OvClassRegistration<OvProgramParameterSet> block(msType, "OvProgramParameterSet", OvProgramParameter::msType, 0);
+  block.setFactory();
+  block.constructor<>();
+  block.constructor<const OvProgramParameterSet&>();
+  const OvFoundation::OvMethod* insertParameter =
+      block.method("insertParameter", &OvProgramParameterSet::insertParameter);
+  const OvFoundation::OvMethod* removeParameter =
+      block.method("removeParameter", static_cast<OvProgramParameter* (OvProgramParameterSet::*)(unsigned, bool)>(
+                                          &OvProgramParameterSet::removeParameter));
+  const OvFoundation::OvMethod* getParameter =
+      block.method("getParameter", static_cast<const OvProgramParameter* (OvProgramParameterSet::*)(unsigned) const>(
+                                       &OvProgramParameterSet::getParameter));
+  const OvFoundation::OvMethod* editParameter = block.method(
+      "editParameter",
+      static_cast<OvProgramParameter* (OvProgramParameterSet::*)(unsigned)>(&OvProgramParameterSet::editParameter));
+  const OvFoundation::OvMethod* getNbParameters =
+      block.method("getNbParameters", &OvProgramParameterSet::getNbParameters);
+  block.container("Parameters", getParameter, nullptr, editParameter, getNbParameters, insertParameter,
+                  removeParameter);
 }
 
 void OvProgramParameterSet::finalizeClass()
 {
-  delete msType;
-  msType = nullptr;
+  OvClassRegistration<OvProgramParameterSet>::release(msType);
 }

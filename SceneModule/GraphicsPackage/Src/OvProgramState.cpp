@@ -1,6 +1,7 @@
 #include "GraphicsPackage/OvProgramState.h"
 
 #include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvGraphicsError.h"
 #include "GraphicsPackage/OvProgramLabelState.h"
@@ -497,9 +498,40 @@ void OvProgramState::initializeClass()
 {
   if (msType != nullptr)
     return;
-  msType =
-      new OvFoundation::OvType("OvProgramState", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 2);
-  msType->setObjectFactoryMethod([]() -> OvObject* { return new OvProgramState; });
+  OvGraphicsObject::initializeClass();
+  OvClassRegistration<OvProgramState> block(msType, "OvProgramState", OvGraphicsObject::msType, 2);
+  block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
+  block.constructor("create", &OvProgramState::create);
+  const OvFoundation::OvMethod* getNbProgramLabelState =
+      block.method("getNbProgramLabelState", &OvProgramState::getNbProgramLabelState);
+  const OvFoundation::OvMethod* insertProgramLabelState =
+      block.method("insertProgramLabelState", &OvProgramState::insertProgramLabelState);
+  const OvFoundation::OvMethod* removeProgramLabelStateByIndex =
+      block.method("removeProgramLabelStateByIndex", &OvProgramState::removeProgramLabelStateByIndex);
+  block.method("removeAllProgramProgramLabelStates", &OvProgramState::removeAllProgramProgramLabelStates);
+  const OvFoundation::OvMethod* setProgramLabelStateByIndex =
+      block.method("setProgramLabelStateByIndex", &OvProgramState::setProgramLabelStateByIndex);
+  const OvFoundation::OvMethod* getProgramLabelStateByIndex =
+      block.method("getProgramLabelStateByIndex", &OvProgramState::getProgramLabelStateByIndex);
+  const OvFoundation::OvMethod* editProgramLabelStateByIndex =
+      block.method("editProgramLabelStateByIndex", &OvProgramState::editProgramLabelStateByIndex);
+  block.method("addProgramsAsString", &OvProgramState::addProgramsAsString);
+  block.method("addProgramsAsURL", &OvProgramState::addProgramsAsURL);
+  block.method("addOrReplaceProgramsAsString", &OvProgramState::addOrReplaceProgramsAsString);
+  block.method("addOrReplaceProgramsAsURL", &OvProgramState::addOrReplaceProgramsAsURL);
+  block.method("setProgramAsString", &OvProgramState::setProgramAsString);
+  block.method("setProgramAsURL", &OvProgramState::setProgramAsURL);
+  block.method("setProgramLabelState", &OvProgramState::setProgramLabelState);
+  block.method("getProgramLabelStateById", &OvProgramState::getProgramLabelStateById);
+  block.method("editProgramLabelStateById", &OvProgramState::editProgramLabelStateById);
+  block.method("removeProgramLabelStateById", &OvProgramState::removeProgramLabelStateById);
+  const OvFoundation::OvMethod* getParent = block.method("getParent", &OvProgramState::getParent);
+  const OvFoundation::OvMethod* setParent = block.method("setParent", &OvProgramState::setParent);
+  block.method("inherits", &OvProgramState::inherits);
+  block.attribute("Parent", getParent, setParent);
+  block.container("ProgramLabelState", getProgramLabelStateByIndex, setProgramLabelStateByIndex,
+                  editProgramLabelStateByIndex, getNbProgramLabelState, insertProgramLabelState,
+                  removeProgramLabelStateByIndex);
   createDefaultProgramStates();
 }
 
@@ -508,6 +540,5 @@ void OvProgramState::finalizeClass()
   if (msType == nullptr)
     return;
   destroyDefaultProgramStates();
-  delete msType;
-  msType = nullptr;
+  OvClassRegistration<OvProgramState>::release(msType);
 }

@@ -6,23 +6,6 @@
 
 #include <string>
 
-// Defines the type members declared by OV_RENDER_STATE_DECLARATIONS: registration under the
-// class name with its class version and parent type.
-#define OV_RENDER_STATE_TYPE(Class, Parent, version)                                                                   \
-  OvFoundation::OvType* Class::msType = nullptr;                                                                       \
-  void Class::initializeClass()                                                                                        \
-  {                                                                                                                    \
-    if (msType == nullptr) {                                                                                           \
-      msType = new OvFoundation::OvType(#Class, const_cast<OvFoundation::OvType*>(&Parent::getType()), version);       \
-      msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return new Class; });                           \
-    }                                                                                                                  \
-  }                                                                                                                    \
-  void Class::finalizeClass()                                                                                          \
-  {                                                                                                                    \
-    delete msType;                                                                                                     \
-    msType = nullptr;                                                                                                  \
-  }
-
 namespace OvGraphics {
 namespace Detail {
 

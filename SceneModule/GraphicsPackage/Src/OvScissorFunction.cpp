@@ -8,7 +8,20 @@
 using namespace OvGraphics;
 using OvFoundation::OvStream;
 
-OV_RENDER_STATE_TYPE(OvScissorFunction, OvGraphicsObject, 0)
+OvFoundation::OvType* OvScissorFunction::msType = nullptr;
+
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvScissorFunction)
+
+void OvScissorFunction::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvGraphicsObject::initializeClass();
+  OvClassRegistration<OvScissorFunction> block(msType, "OvScissorFunction", OvGraphicsObject::msType, 0);
+  block.setFactory();
+  block.constructor<>();
+  block.constructor<const OvFoundation::OvRect<int>&>();
+}
 
 OvScissorFunction::~OvScissorFunction()
 {

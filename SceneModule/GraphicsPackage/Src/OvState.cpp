@@ -34,6 +34,7 @@ std::vector<OvState::OvStateElement*> OvState::msStateVector;
 std::map<std::string, int> OvState::msNameToIdMap;
 unsigned OvState::msUserStateCount = 0;
 OvFoundation::OvType* OvState::msType = nullptr;
+bool OvState::msIsClassInitialized = false;
 
 namespace {
 
@@ -889,15 +890,31 @@ void OvState::staticFinalize()
 
 void OvState::initializeClass()
 {
-  if (msType == nullptr)
-    msType =
-        new OvFoundation::OvType("OvState", const_cast<OvFoundation::OvType*>(&OvFoundation::OvObject::getType()), 0);
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
   staticInitialize();
+}
+
+// No factory: a state belongs to its device.
+void OvState::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvClassRegistration<OvState> block(msType, "OvState", OvFoundation::OvObject::msType, 0);
 }
 
 void OvState::finalizeClass()
 {
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
   staticFinalize();
-  delete msType;
-  msType = nullptr;
+  finalizeType();
+}
+
+void OvState::finalizeType()
+{
+  OvClassRegistration<OvState>::release(msType);
 }

@@ -6,7 +6,21 @@
 using namespace OvGraphics;
 using OvFoundation::OvStream;
 
-OV_RENDER_STATE_TYPE(OvStencilCanvasUnitState, OvCanvasUnitState, 0)
+OvFoundation::OvType* OvStencilCanvasUnitState::msType = nullptr;
+
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvStencilCanvasUnitState)
+
+void OvStencilCanvasUnitState::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvCanvasUnitState::initializeClass();
+  OvClassRegistration<OvStencilCanvasUnitState> block(msType, "OvStencilCanvasUnitState", OvCanvasUnitState::msType, 0);
+  block.setFactory();
+  block.constructor<>();
+  block.constructor<unsigned int>();
+  block.constructor<const OvStencilCanvasUnitState&>();
+}
 
 OvStencilCanvasUnitState::~OvStencilCanvasUnitState()
 {

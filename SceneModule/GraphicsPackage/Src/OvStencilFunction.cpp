@@ -7,7 +7,64 @@
 using namespace OvGraphics;
 using OvFoundation::OvStream;
 
-OV_RENDER_STATE_TYPE(OvStencilFunction, OvGraphicsObject, 0)
+OvFoundation::OvType* OvStencilFunction::msType = nullptr;
+
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvStencilFunction)
+
+void OvStencilFunction::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvGraphicsObject::initializeClass();
+  OvClassRegistration<OvStencilFunction> block(msType, "OvStencilFunction", OvGraphicsObject::msType, 0);
+  block.setFactory();
+  block.constructor<>();
+  block.constructor<OvStencilFunc, OvStencilOp, OvStencilOp, OvStencilOp, unsigned int, unsigned int>();
+  block.constructor<const OvStencilFunction&>();
+  block.enumeration("OvStencilFunc", {{"eNever", eNever},
+                                      {"eLess", eLess},
+                                      {"eEqual", eEqual},
+                                      {"eLessEqual", eLessEqual},
+                                      {"eGreater", eGreater},
+                                      {"eNotEqual", eNotEqual},
+                                      {"eGreaterEqual", eGreaterEqual},
+                                      {"eAlways", eAlways},
+                                      {"eNbStencilFuncs", eNbStencilFuncs}});
+  block.enumeration("OvStencilOp", {{"eKeep", eKeep},
+                                    {"eZero", eZero},
+                                    {"eReplace", eReplace},
+                                    {"eInvert", eInvert},
+                                    {"eIncrement", eIncrement},
+                                    {"eDecrement", eDecrement},
+                                    {"eNbStencilOps", eNbStencilOps}});
+  const OvFoundation::OvMethod* getFunction = block.method("getFunction", &OvStencilFunction::getFunction);
+  const OvFoundation::OvMethod* setFunction = block.method("setFunction", &OvStencilFunction::setFunction);
+  const OvFoundation::OvMethod* getOperation = block.method("getOperation", &OvStencilFunction::getOperation);
+  const OvFoundation::OvMethod* setOperation = block.method("setOperation", &OvStencilFunction::setOperation);
+  const OvFoundation::OvMethod* getOperationFailed =
+      block.method("getOperationFailed", &OvStencilFunction::getOperationFailed);
+  const OvFoundation::OvMethod* setOperationFailed =
+      block.method("setOperationFailed", &OvStencilFunction::setOperationFailed);
+  const OvFoundation::OvMethod* getOperationZFailed =
+      block.method("getOperationZFailed", &OvStencilFunction::getOperationZFailed);
+  const OvFoundation::OvMethod* setOperationZFailed =
+      block.method("setOperationZFailed", &OvStencilFunction::setOperationZFailed);
+  const OvFoundation::OvMethod* setMask = block.method("setMask", &OvStencilFunction::setMask);
+  const OvFoundation::OvMethod* getMask = block.method("getMask", &OvStencilFunction::getMask);
+  const OvFoundation::OvMethod* setReferenceValue =
+      block.method("setReferenceValue", &OvStencilFunction::setReferenceValue);
+  const OvFoundation::OvMethod* getReferenceValue =
+      block.method("getReferenceValue", &OvStencilFunction::getReferenceValue);
+  const OvFoundation::OvMethod* setWritingMask = block.method("setWritingMask", &OvStencilFunction::setWritingMask);
+  const OvFoundation::OvMethod* getWritingMask = block.method("getWritingMask", &OvStencilFunction::getWritingMask);
+  block.attribute("Function", getFunction, setFunction);
+  block.attribute("Operation", getOperation, setOperation);
+  block.attribute("OperationFailed", getOperationFailed, setOperationFailed);
+  block.attribute("OperationZFailed", getOperationZFailed, setOperationZFailed);
+  block.attribute("Mask", getMask, setMask);
+  block.attribute("ReferenceValue", getReferenceValue, setReferenceValue);
+  block.attribute("WritingMask", getWritingMask, setWritingMask);
+}
 
 OvStencilFunction::OvStencilFunction()
   : mMask(1)

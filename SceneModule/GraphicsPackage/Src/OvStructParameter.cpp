@@ -1,5 +1,6 @@
 #include "GraphicsPackage/OvStructParameter.h"
 #include "ResourcePackage/Src/OvReadObject.h"
+#include "GraphicsPackage/OvClassRegistration.h"
 
 #include "GraphicsPackage/OvGraphicsError.h"
 #include "ObjectPackage/OvType.h"
@@ -119,15 +120,16 @@ void OvStructParameter::readMembers(OvStream& stream)
 
 void OvStructParameter::initializeClass()
 {
-  if (msType == nullptr) {
-    msType = new OvFoundation::OvType("OvStructParameter",
-                                      const_cast<OvFoundation::OvType*>(&OvProgramParameterSet::getType()), 0);
-    msType->setObjectFactoryMethod([]() -> OvObject* { return new OvStructParameter; });
-  }
+  if (msType != nullptr)
+    return;
+  OvProgramParameterSet::initializeClass();
+  OvClassRegistration<OvStructParameter> block(msType, "OvStructParameter", OvProgramParameterSet::msType, 0);
+  block.setFactory();
+  block.constructor<>();
+  block.constructor<const OvStructParameter&>();
 }
 
 void OvStructParameter::finalizeClass()
 {
-  delete msType;
-  msType = nullptr;
+  OvClassRegistration<OvStructParameter>::release(msType);
 }

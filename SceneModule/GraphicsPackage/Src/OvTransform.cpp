@@ -9,6 +9,7 @@
 using namespace OvGraphics;
 
 OvFoundation::OvType* OvTransform::msType = nullptr;
+bool OvTransform::msIsClassInitialized = false;
 OvTransform* OvTransform::msIdentity = nullptr;
 
 OvTransform* OvTransform::create()
@@ -52,12 +53,25 @@ OvFoundation::OvStream& OvTransform::read(OvFoundation::OvStream& stream)
 
 void OvTransform::initializeClass()
 {
-  if (msType == nullptr) {
-    msType =
-        new OvFoundation::OvType("OvTransform", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 1);
-    msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvTransform::create(); });
-    msType->pushConstructor("create", OvFoundation::createStaticMethod(&OvTransform::create));
-  }
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+  initializeStaticMembers();
+}
+
+void OvTransform::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvGraphicsObject::initializeClass();
+  OvClassRegistration<OvTransform> block(msType, "OvTransform", OvGraphicsObject::msType, 1);
+  block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
+  block.constructor("create", &OvTransform::create);
+}
+
+void OvTransform::initializeStaticMembers()
+{
   if (msIdentity == nullptr) {
     msIdentity = create();
     msIdentity->addReference();
@@ -65,7 +79,7 @@ void OvTransform::initializeClass()
   }
 }
 
-void OvTransform::finalizeClass()
+void OvTransform::finalizeStaticMembers()
 {
   if (msIdentity != nullptr) {
     OvTransform* identity = msIdentity;
@@ -73,6 +87,18 @@ void OvTransform::finalizeClass()
     identity->removeReference();
     identity->destroy(true);
   }
-  delete msType;
-  msType = nullptr;
+}
+
+void OvTransform::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  finalizeStaticMembers();
+  finalizeType();
+}
+
+void OvTransform::finalizeType()
+{
+  OvClassRegistration<OvTransform>::release(msType);
 }

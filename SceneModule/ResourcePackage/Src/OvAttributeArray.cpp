@@ -1,6 +1,7 @@
 #include "ResourcePackage/OvAttributeArray.h"
 
 #include "MathPackage/OvMathUtils.h"
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvEndianity.h"
 #include "ResourcePackage/OvVertexAttributeSemanticManager.h"
 #include "StreamPackage/OvStream.h"
@@ -345,21 +346,33 @@ OvAttributeArray* OvAttributeArray::cast(OvFoundation::OvObject* object)
                                                                         : nullptr;
 }
 
+namespace {
+
+// Arrays made by name get the name record of those made in code.
+OvAttributeArray* createAttributeArrayWithFormat(const OvAttributeFormat& format)
+{
+  OvAttributeArray* array = new OvAttributeArray(format);
+  OvGraphicsObjectManager::createObjectInfo(*array);
+  return array;
+}
+
+} // namespace
+
 void OvAttributeArray::initializeClass()
 {
   if (msType != nullptr)
     return;
-  msType =
-      new OvFoundation::OvType("OvAttributeArray", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 1);
-  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* {
+  OvGraphicsObject::initializeClass();
+  OvClassRegistration<OvAttributeArray> block(msType, "OvAttributeArray", OvGraphicsObject::msType, 1);
+  block.setFactory([]() -> OvFoundation::OvObject* {
     OvAttributeArray* array = new OvAttributeArray;
     OvGraphicsObjectManager::createObjectInfo(*array);
     return array;
   });
+  block.constructor("OvAttributeArray", &createAttributeArrayWithFormat);
 }
 
 void OvAttributeArray::finalizeClass()
 {
-  delete msType;
-  msType = nullptr;
+  OvClassRegistration<OvAttributeArray>::release(msType);
 }

@@ -1,6 +1,7 @@
 #include "ResourcePackage/OvBufferObject.h"
 
 #include "ObjectPackage/OvStaticMethod.h"
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvType.h"
 
 #include "GraphicsPackage/OvCanvas.h"
@@ -162,14 +163,13 @@ void OvBufferObject::initializeClass()
 {
   if (msType != nullptr)
     return;
-  msType =
-      new OvFoundation::OvType("OvBufferObject", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 0);
-  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvBufferObject::create(); });
-  msType->pushConstructor("create", OvFoundation::createStaticMethod(&OvBufferObject::create));
+  OvGraphicsObject::initializeClass();
+  OvClassRegistration<OvBufferObject> block(msType, "OvBufferObject", OvGraphicsObject::msType, 0);
+  block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
+  block.constructor("create", &OvBufferObject::create);
 }
 
 void OvBufferObject::finalizeClass()
 {
-  delete msType;
-  msType = nullptr;
+  OvClassRegistration<OvBufferObject>::release(msType);
 }

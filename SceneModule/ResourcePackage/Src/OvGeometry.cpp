@@ -1,6 +1,7 @@
 #include "ResourcePackage/OvGeometry.h"
 
 #include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvSlot.h"
@@ -32,7 +33,8 @@ int OvGeometry::msGeometryPoolIndex = -1;
 namespace {
 
 const char* const cBoundInvalidSignalName = "boundInvalidSignal";
-constexpr unsigned cBoundInvalidSignalAccess = 1;
+// A geometry's bound signal is open to editors (access 2); the buffers' keep access 1.
+constexpr unsigned cBoundInvalidSignalAccess = 2;
 
 typedef OvFoundation::OvSlot0<OvGeometry> OvGeometrySlot;
 
@@ -228,6 +230,17 @@ void OvGeometry::setPrimitiveVisible(const OvPrimitive& primitive, bool visible)
   const int index = getPrimitiveIndex(primitive);
   if (index >= 0)
     mPrimitives[static_cast<size_t>(index)].visible = visible;
+}
+
+bool OvGeometry::isPrimitiveVisible(unsigned index) const
+{
+  return index < mPrimitives.size() && mPrimitives[index].visible;
+}
+
+void OvGeometry::setPrimitiveVisible(unsigned index, bool visible)
+{
+  if (index < mPrimitives.size())
+    mPrimitives[index].visible = visible;
 }
 
 unsigned OvGeometry::getNbTriangles() const
@@ -520,28 +533,39 @@ void OvGeometry::initializeClass()
 {
   if (msType != nullptr)
     return;
-  using OvFoundation::createMemberMethod;
-  using OvFoundation::createStaticMethod;
-  msType =
-      new OvFoundation::OvType("OvGeometry", const_cast<OvFoundation::OvType*>(&OvResourceCacheData::getType()), 0);
-  OvFoundation::OvType& type = *msType;
-  type.setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvGeometry::create(); });
-  typedef OvGeometry* (*OvCreate)();
-  type.pushConstructor("create", createStaticMethod(static_cast<OvCreate>(&OvGeometry::create)));
-  type.pushMethod("getNbPrimitives", createMemberMethod<OvGeometry>(&OvGeometry::getNbPrimitives));
-  type.pushMethod("getNbTriangles", createMemberMethod<OvGeometry>(&OvGeometry::getNbTriangles));
-  type.pushMethod("getSize", createMemberMethod<OvGeometry>(&OvGeometry::getSize));
-  type.pushMethod("invalidateBound", createMemberMethod<OvGeometry>(&OvGeometry::invalidateBound));
-  type.pushMethod("isBoundValid", createMemberMethod<OvGeometry>(&OvGeometry::isBoundValid));
-  type.pushStaticMethod("getDefaultLoadingPriority", createStaticMethod(&OvGeometry::getDefaultLoadingPriority));
-  type.pushStaticMethod("setDefaultLoadingPriority", createStaticMethod(&OvGeometry::setDefaultLoadingPriority));
-  type.pushStaticMethod("getGeometryPoolIndex", createStaticMethod(&OvGeometry::getGeometryPoolIndex));
+  OvResourceCacheData::initializeClass();
+  OvClassRegistration<OvGeometry> block(msType, "OvGeometry", OvResourceCacheData::msType, 0);
+  block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
+  block.constructor("create", static_cast<OvGeometry* (*)()>(&OvGeometry::create));
+  block.staticMethod("getGeometryPoolIndex", &OvGeometry::getGeometryPoolIndex);
+  block.staticMethod("getDefaultLoadingPriority", &OvGeometry::getDefaultLoadingPriority);
+  block.staticMethod("setDefaultLoadingPriority", &OvGeometry::setDefaultLoadingPriority);
+  const OvFoundation::OvMethod* getNbPrimitives = block.method("getNbPrimitives", &OvGeometry::getNbPrimitives);
+  const OvFoundation::OvMethod* setPrimitive = block.method("setPrimitive", &OvGeometry::setPrimitive);
+  const OvFoundation::OvMethod* getPrimitive = block.method("getPrimitive", &OvGeometry::getPrimitive);
+  const OvFoundation::OvMethod* editPrimitive = block.method("editPrimitive", &OvGeometry::editPrimitive);
+  const OvFoundation::OvMethod* insertPrimitive = block.method("insertPrimitive", &OvGeometry::insertPrimitive);
+  const OvFoundation::OvMethod* removePrimitive = block.method(
+      "removePrimitive", static_cast<OvPrimitive* (OvGeometry::*)(unsigned, bool)>(&OvGeometry::removePrimitive));
+  block.method("removeAllPrimitives", &OvGeometry::removeAllPrimitives);
+  block.method("setPrimitiveVisible",
+               static_cast<void (OvGeometry::*)(unsigned, bool)>(&OvGeometry::setPrimitiveVisible));
+  block.method("isPrimitiveVisible",
+               static_cast<bool (OvGeometry::*)(unsigned) const>(&OvGeometry::isPrimitiveVisible));
+  block.method("getBound", &OvGeometry::getBound);
+  block.method("isBoundValid", &OvGeometry::isBoundValid);
+  block.method("getNbTriangles", &OvGeometry::getNbTriangles);
+  block.method("getSize", &OvGeometry::getSize);
+  block.method("swap", &OvGeometry::swap);
+  block.container("Primitives", getPrimitive, setPrimitive, editPrimitive, getNbPrimitives, insertPrimitive,
+                  removePrimitive);
   staticInitialize();
 }
 
 void OvGeometry::finalizeClass()
 {
+  if (msType == nullptr)
+    return;
   staticFinalize();
-  delete msType;
-  msType = nullptr;
+  OvClassRegistration<OvGeometry>::release(msType);
 }

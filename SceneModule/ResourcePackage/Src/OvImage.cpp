@@ -1,6 +1,7 @@
 #include "ResourcePackage/OvImage.h"
 
 #include "GraphicsPackage/OvGraphicsError.h"
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvPixelFormat.h"
 #include "ObjectPackage/OvError.h"
 #include "ObjectPackage/OvException.h"
@@ -726,41 +727,44 @@ void OvImage::readPixels(OvStream& stream)
     destroyPixels();
 }
 
+// Once: the type, its load-from-URL method, then the class-level state.
 void OvImage::initializeClass()
 {
   if (msType != nullptr)
     return;
-  msType = new OvFoundation::OvType("OvImage", const_cast<OvFoundation::OvType*>(&OvResourceCacheData::getType()), 1);
-  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return create(); });
-  registerMethods(*msType);
-  msType->setLoadObjectFromURLMethod(
+  OvResourceCacheData::initializeClass();
+  OvClassRegistration<OvImage> block(msType, "OvImage", OvResourceCacheData::msType, 1);
+  block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
+  block.constructor(
+      "create",
+      static_cast<OvImage* (*)(const OvPixelFormat&, const OvPixelFormat&, uint32_t, uint32_t, uint32_t, bool, bool)>(
+          &OvImage::create));
+  block.constructor("create", static_cast<OvImage* (*)(const OvPixelFormat&, uint32_t, uint32_t, uint32_t, bool, bool)>(
+                                  &OvImage::create));
+  block.constructor(
+      "create",
+      static_cast<OvImage* (*)(const OvFoundation::OvURL&, const OvFoundation::OvLoadAttribute*)>(&OvImage::create));
+  block.constructor("create",
+                    static_cast<OvImage* (*)(const OvFoundation::OvColor&, uint32_t, uint32_t)>(&OvImage::create));
+  block.staticMethod("createAsync", &OvImage::createAsync);
+  block.staticMethod("createSync", &OvImage::createSync);
+  block.method("getPixelFormat", &OvImage::getPixelFormat);
+  block.method("getDevicePixelFormat", &OvImage::getDevicePixelFormat);
+  block.method("getSize", &OvImage::getSize);
+  block.method("getWidth", &OvImage::getWidth);
+  block.method("getHeight", &OvImage::getHeight);
+  block.method("getDepth", &OvImage::getDepth);
+  block.method("hasBorder", &OvImage::hasBorder);
+  block.method("getImageType", &OvImage::getImageType);
+  block.method("fill", &OvImage::fill);
+  block.method("swapRGB", &OvImage::swapRGB);
+  block.method("getOwner", &OvImage::getOwner);
+  block.staticMethod("getImagePoolIndex", &OvImage::getImagePoolIndex);
+  block.staticMethod("getDefaultLoadingPriority", &OvImage::getDefaultLoadingPriority);
+  block.staticMethod("setDefaultLoadingPriority", &OvImage::setDefaultLoadingPriority);
+  block.getType().setLoadObjectFromURLMethod(
       [](const OvFoundation::OvURL& url) -> OvFoundation::OvObject* { return createAsync(url); });
   staticInitialize();
-}
-
-void OvImage::registerMethods(OvFoundation::OvType& type)
-{
-  using OvFoundation::createMemberMethod;
-  using OvFoundation::createStaticMethod;
-  typedef OvImage* (*OvCreateFromFormats)(const OvPixelFormat&, const OvPixelFormat&, uint32_t, uint32_t, uint32_t,
-                                          bool, bool);
-  type.pushConstructor("create", createStaticMethod(static_cast<OvCreateFromFormats>(&OvImage::create)));
-  type.pushStaticMethod("createAsync", createStaticMethod(&OvImage::createAsync));
-  type.pushStaticMethod("createSync", createStaticMethod(&OvImage::createSync));
-  type.pushStaticMethod("getDefaultLoadingPriority", createStaticMethod(&OvImage::getDefaultLoadingPriority));
-  type.pushStaticMethod("setDefaultLoadingPriority", createStaticMethod(&OvImage::setDefaultLoadingPriority));
-  type.pushStaticMethod("getImagePoolIndex", createStaticMethod(&OvImage::getImagePoolIndex));
-  type.pushMethod("fill", createMemberMethod<OvImage>(&OvImage::fill));
-  type.pushMethod("getDepth", createMemberMethod<OvImage>(&OvImage::getDepth));
-  type.pushMethod("getHeight", createMemberMethod<OvImage>(&OvImage::getHeight));
-  type.pushMethod("getWidth", createMemberMethod<OvImage>(&OvImage::getWidth));
-  type.pushMethod("hasBorder", createMemberMethod<OvImage>(&OvImage::hasBorder));
-  type.pushMethod("swapRGB", createMemberMethod<OvImage>(&OvImage::swapRGB));
-  type.pushMethod("getSize", createMemberMethod<OvImage>(&OvImage::getSize));
-  type.pushMethod("getImageType", createMemberMethod<OvImage>(&OvImage::getImageType));
-  type.pushMethod("getPixelFormat", createMemberMethod<OvImage>(&OvImage::getPixelFormat));
-  type.pushMethod("getDevicePixelFormat", createMemberMethod<OvImage>(&OvImage::getDevicePixelFormat));
-  type.pushMethod("getOwner", createMemberMethod<OvImage>(&OvImage::getOwner));
 }
 
 void OvImage::finalizeClass()

@@ -1,6 +1,7 @@
 #include "ResourcePackage/OvImageSet.h"
 
 #include "GraphicsPackage/OvGraphicsError.h"
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvType.h"
@@ -293,16 +294,40 @@ OvStream& OvImageSet::read(OvStream& stream)
   return stream;
 }
 
+namespace {
+
+// Image sets made by name get the name record of those made in code.
+OvImageSet* createImageSetOf(const OvImage& image)
+{
+  OvImageSet* set = new OvImageSet(image);
+  OvGraphicsObjectManager::createObjectInfo(*set);
+  return set;
+}
+
+OvImageSet* createImageSetCopy(const OvImageSet& other)
+{
+  OvImageSet* set = new OvImageSet(other);
+  OvGraphicsObjectManager::createObjectInfo(*set);
+  return set;
+}
+
+} // namespace
+
+// Once: the type, its load-from-URL method, then the shared empty set.
 void OvImageSet::initializeClass()
 {
   if (msType != nullptr)
     return;
-  msType = new OvFoundation::OvType("OvImageSet", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 0);
-  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return create(); });
-  msType->pushMethod("editImage", OvFoundation::createMemberMethod<OvImageSet>(&OvImageSet::editImage));
-  msType->pushMethod("getImage", OvFoundation::createMemberMethod<OvImageSet>(&OvImageSet::getImage));
-  msType->pushMethod("getNbImages", OvFoundation::createMemberMethod<OvImageSet>(&OvImageSet::getNbImages));
-  msType->setLoadObjectFromURLMethod(
+  OvGraphicsObject::initializeClass();
+  OvClassRegistration<OvImageSet> block(msType, "OvImageSet", OvGraphicsObject::msType, 0);
+  block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
+  block.constructor("OvImageSet", static_cast<OvImageSet* (*)()>(&OvImageSet::create));
+  block.constructor("OvImageSet", &createImageSetOf);
+  block.constructor("OvImageSet", &createImageSetCopy);
+  block.method("getNbImages", &OvImageSet::getNbImages);
+  block.method("getImage", &OvImageSet::getImage);
+  block.method("editImage", &OvImageSet::editImage);
+  block.getType().setLoadObjectFromURLMethod(
       [](const OvFoundation::OvURL& url) -> OvFoundation::OvObject* { return createAsync(url); });
   null = create();
 }

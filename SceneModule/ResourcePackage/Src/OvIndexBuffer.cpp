@@ -1,6 +1,7 @@
 #include "ResourcePackage/OvIndexBuffer.h"
 
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvError.h"
 #include "ResourcePackage/Src/OvStreamLimits.h"
 #include "StreamPackage/OvStream.h"
@@ -376,13 +377,16 @@ void OvIndexBuffer::initializeClass()
 {
   if (msType != nullptr)
     return;
-  msType =
-      new OvFoundation::OvType("OvIndexBuffer", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 0);
-  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvIndexBuffer::create(); });
+  OvGraphicsObject::initializeClass();
+  OvClassRegistration<OvIndexBuffer> block(msType, "OvIndexBuffer", OvGraphicsObject::msType, 0);
+  block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
+  block.constructor("create",
+                    static_cast<OvIndexBuffer* (*)(OvFoundation::OvBaseType, uint32_t, bool)>(&OvIndexBuffer::create));
+  const OvFoundation::OvMethod* getNbIndices = block.method("getNbIndices", &OvIndexBuffer::getNbIndices);
+  block.attribute("NumberOfIndices", getNbIndices, nullptr);
 }
 
 void OvIndexBuffer::finalizeClass()
 {
-  delete msType;
-  msType = nullptr;
+  OvClassRegistration<OvIndexBuffer>::release(msType);
 }

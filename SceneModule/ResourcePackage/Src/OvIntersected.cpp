@@ -1,6 +1,7 @@
 #include "ResourcePackage/OvIntersected.h"
 
 #include "ObjectPackage/OvStaticMethod.h"
+#include "GraphicsPackage/OvClassRegistration.h"
 
 using namespace OvGraphics;
 
@@ -39,14 +40,11 @@ void OvIntersected::initializeClass()
 {
   if (msType != nullptr)
     return;
-  msType = new OvFoundation::OvType("OvIntersected", const_cast<OvFoundation::OvType*>(&OvObject::getType()), 0);
-  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvIntersected::create(); });
-  typedef OvIntersected* (*OvCreate)();
-  msType->pushConstructor("create", OvFoundation::createStaticMethod(static_cast<OvCreate>(&OvIntersected::create)));
+  OvFoundation::OvObject::initializeClass();
+  OvClassRegistration<OvIntersected> block(msType, "OvIntersected", OvFoundation::OvObject::msType, 0);
 }
 
 void OvIntersected::finalizeClass()
 {
-  delete msType;
-  msType = nullptr;
+  OvClassRegistration<OvIntersected>::release(msType);
 }

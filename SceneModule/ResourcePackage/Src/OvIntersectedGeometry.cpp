@@ -1,6 +1,7 @@
 #include "ResourcePackage/OvIntersectedGeometry.h"
 
 #include "ObjectPackage/OvStaticMethod.h"
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvType.h"
 
 namespace OvGraphics {
@@ -34,18 +35,13 @@ void OvIntersectedGeometry::initializeClass()
 {
   if (msType != nullptr)
     return;
-  msType = new OvFoundation::OvType("OvIntersectedGeometry",
-                                    const_cast<OvFoundation::OvType*>(&OvIntersectedPrimitive::getType()), 0);
-  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvIntersectedGeometry::create(); });
-  typedef OvIntersected* (*OvCreate)();
-  msType->pushConstructor("create",
-                          OvFoundation::createStaticMethod(static_cast<OvCreate>(&OvIntersectedGeometry::create)));
+  OvIntersectedPrimitive::initializeClass();
+  OvClassRegistration<OvIntersectedGeometry> block(msType, "OvIntersectedGeometry", OvIntersectedPrimitive::msType, 0);
 }
 
 void OvIntersectedGeometry::finalizeClass()
 {
-  delete msType;
-  msType = nullptr;
+  OvClassRegistration<OvIntersectedGeometry>::release(msType);
 }
 
 } // namespace OvGraphics

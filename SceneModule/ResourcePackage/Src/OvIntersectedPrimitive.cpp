@@ -1,6 +1,7 @@
 #include "ResourcePackage/OvIntersectedPrimitive.h"
 
 #include "ObjectPackage/OvStaticMethod.h"
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "ResourcePackage/OvAttributeArray.h"
 #include "ResourcePackage/OvPrimitive.h"
 #include "ResourcePackage/OvVertexBuffer.h"
@@ -104,16 +105,11 @@ void OvIntersectedPrimitive::initializeClass()
 {
   if (msType != nullptr)
     return;
-  msType = new OvFoundation::OvType("OvIntersectedPrimitive",
-                                    const_cast<OvFoundation::OvType*>(&OvIntersected::getType()), 0);
-  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvIntersectedPrimitive::create(); });
-  typedef OvIntersected* (*OvCreate)();
-  msType->pushConstructor("create",
-                          OvFoundation::createStaticMethod(static_cast<OvCreate>(&OvIntersectedPrimitive::create)));
+  OvIntersected::initializeClass();
+  OvClassRegistration<OvIntersectedPrimitive> block(msType, "OvIntersectedPrimitive", OvIntersected::msType, 0);
 }
 
 void OvIntersectedPrimitive::finalizeClass()
 {
-  delete msType;
-  msType = nullptr;
+  OvClassRegistration<OvIntersectedPrimitive>::release(msType);
 }

@@ -24,7 +24,6 @@ using OvFoundation::OvURL;
 
 OvKICodec* OvKICodec::msInstance = nullptr;
 bool OvKICodec::msIsClassInitialized = false;
-OvFoundation::OvType* OvKICodec::msType = nullptr;
 const std::string OvKICodec::msKIAHeaderField = "KIA_File_1.0";
 const std::string OvKICodec::msKIBHeaderField = "KIB_File_1.0";
 
@@ -261,10 +260,7 @@ void OvKICodec::initializeClass()
   if (msIsClassInitialized)
     return;
   msIsClassInitialized = true;
-  if (msType == nullptr) {
-    OvCodec::initializeType();
-    msType = new OvFoundation::OvType("OvKICodec", OvCodec::msType, 0);
-  }
+  OvCodec::initializeType();
   registerCodec();
 }
 
@@ -274,6 +270,4 @@ void OvKICodec::finalizeClass()
     return;
   msIsClassInitialized = false;
   unregisterCodec();
-  delete msType;
-  msType = nullptr;
 }

@@ -1,6 +1,7 @@
 #include "ResourcePackage/OvPolygonBuffer.h"
 
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvClassAttribute.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvStaticMethod.h"
@@ -199,25 +200,18 @@ void OvPolygonBuffer::initializeClass()
 {
   if (msType != nullptr)
     return;
-  using OvFoundation::createMemberMethod;
-  using OvFoundation::createStaticMethod;
-  using OvFoundation::OvClassAttribute;
-  msType =
-      new OvFoundation::OvType("OvPolygonBuffer", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 0);
-  OvFoundation::OvType& type = *msType;
-  type.setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvPolygonBuffer::create(); });
-  typedef OvPolygonBuffer* (*OvCreate)();
-  type.pushConstructor("create", createStaticMethod(static_cast<OvCreate>(&OvPolygonBuffer::create)));
-  type.pushMethod("getNbPolygonIndexRanges",
-                  createMemberMethod<OvPolygonBuffer>(&OvPolygonBuffer::getNbPolygonIndexRanges));
-  type.pushMethod("getNbTriangles", createMemberMethod<OvPolygonBuffer>(&OvPolygonBuffer::getNbTriangles));
-  type.pushAttribute("NumberOfPolygonIndexRanges",
-                     new OvClassAttribute(type.getMethod("getNbPolygonIndexRanges"), nullptr, nullptr));
-  type.pushAttribute("NumberOfTriangles", new OvClassAttribute(type.getMethod("getNbTriangles"), nullptr, nullptr));
+  OvGraphicsObject::initializeClass();
+  OvClassRegistration<OvPolygonBuffer> block(msType, "OvPolygonBuffer", OvGraphicsObject::msType, 0);
+  block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
+  block.constructor("create", static_cast<OvPolygonBuffer* (*)()>(&OvPolygonBuffer::create));
+  const OvFoundation::OvMethod* getNbPolygonIndexRanges =
+      block.method("getNbPolygonIndexRanges", &OvPolygonBuffer::getNbPolygonIndexRanges);
+  const OvFoundation::OvMethod* getNbTriangles = block.method("getNbTriangles", &OvPolygonBuffer::getNbTriangles);
+  block.attribute("NumberOfPolygonIndexRanges", getNbPolygonIndexRanges, nullptr);
+  block.attribute("NumberOfTriangles", getNbTriangles, nullptr);
 }
 
 void OvPolygonBuffer::finalizeClass()
 {
-  delete msType;
-  msType = nullptr;
+  OvClassRegistration<OvPolygonBuffer>::release(msType);
 }

@@ -1,6 +1,7 @@
 #include "ResourcePackage/OvPrimitive.h"
 
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvClassAttribute.h"
 #include "ObjectPackage/OvError.h"
 #include "ObjectPackage/OvMemberMethod.h"
@@ -1027,80 +1028,84 @@ void OvPrimitive::initializeClass()
 {
   if (msType != nullptr)
     return;
-  using OvFoundation::createMemberMethod;
-  using OvFoundation::createStaticMethod;
-  using OvFoundation::OvClassAttribute;
-  msType = new OvFoundation::OvType("OvPrimitive", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 3);
-  OvFoundation::OvType& type = *msType;
-  type.setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvPrimitive::create(); });
-  typedef OvPrimitive* (*OvCreate)();
-  type.pushConstructor("create", createStaticMethod(static_cast<OvCreate>(&OvPrimitive::create)));
-  type.pushEnum("OvPolygonMode", {{"ePoint", ePoint}, {"eLine", eLine}, {"eFill", eFill}, {"eDefault", eDefault}});
-  type.pushEnum("OvShadeMode", {{"eFlat", eFlat}, {"eGouraud", eGouraud}});
-  type.pushEnum("OvCullMode", {{"eCullFront", eCullFront}, {"eCullBack", eCullBack}, {"eDisabled", eDisabled}});
-  type.pushEnum("OvFaceMode", {{"eCounterclockwise", eCounterclockwise}, {"eClockwise", eClockwise}});
-  type.pushEnum("OvLineDrawingMode", {{"eNoPen", eNoPen},
-                                      {"eSolidLine", eSolidLine},
-                                      {"eDashLine", eDashLine},
-                                      {"eDotLine", eDotLine},
-                                      {"eDashDotLine", eDashDotLine},
-                                      {"eDashDotDotLine", eDashDotDotLine},
-                                      {"eCustomDashLine", eCustomDashLine}});
-  typedef OvVertexBuffer* (OvPrimitive::*OvSetVertexBuffer)(OvVertexBuffer*, unsigned);
-  type.pushMethod("insertVertexBuffer", createMemberMethod<OvPrimitive>(&OvPrimitive::insertVertexBuffer));
-  type.pushMethod("setVertexBuffer",
-                  createMemberMethod<OvPrimitive>(static_cast<OvSetVertexBuffer>(&OvPrimitive::setVertexBuffer)));
-  type.pushMethod("removeVertexBuffer", createMemberMethod<OvPrimitive>(&OvPrimitive::removeVertexBuffer));
-  type.pushMethod("getVertexBuffer", createMemberMethod<OvPrimitive>(&OvPrimitive::getVertexBuffer));
-  type.pushMethod("editVertexBuffer", createMemberMethod<OvPrimitive>(&OvPrimitive::editVertexBuffer));
-  type.pushMethod("getNbVertexBuffers", createMemberMethod<OvPrimitive>(&OvPrimitive::getNbVertexBuffers));
-  type.pushMethod("setIndexBuffer", createMemberMethod<OvPrimitive>(&OvPrimitive::setIndexBuffer));
-  type.pushMethod("getIndexBuffer", createMemberMethod<OvPrimitive>(&OvPrimitive::getIndexBuffer));
-  type.pushMethod("editIndexBuffer", createMemberMethod<OvPrimitive>(&OvPrimitive::editIndexBuffer));
-  type.pushMethod("setPolygonBuffer", createMemberMethod<OvPrimitive>(&OvPrimitive::setPolygonBuffer));
-  type.pushMethod("getPolygonBuffer", createMemberMethod<OvPrimitive>(&OvPrimitive::getPolygonBuffer));
-  type.pushMethod("editPolygonBuffer", createMemberMethod<OvPrimitive>(&OvPrimitive::editPolygonBuffer));
-  type.pushMethod("setPolygonMode", createMemberMethod<OvPrimitive>(&OvPrimitive::setPolygonMode));
-  type.pushMethod("getPolygonMode", createMemberMethod<OvPrimitive>(&OvPrimitive::getPolygonMode));
-  type.pushMethod("setCullMode", createMemberMethod<OvPrimitive>(&OvPrimitive::setCullMode));
-  type.pushMethod("getCullMode", createMemberMethod<OvPrimitive>(&OvPrimitive::getCullMode));
-  type.pushMethod("getFaceMode", createMemberMethod<OvPrimitive>(&OvPrimitive::getFaceMode));
-  type.pushMethod("setFaceMode", createMemberMethod<OvPrimitive>(&OvPrimitive::setFaceMode));
-  type.pushMethod("setShadeMode", createMemberMethod<OvPrimitive>(&OvPrimitive::setShadeMode));
-  type.pushMethod("getShadeMode", createMemberMethod<OvPrimitive>(&OvPrimitive::getShadeMode));
-  type.pushMethod("setPointSize", createMemberMethod<OvPrimitive>(&OvPrimitive::setPointSize));
-  type.pushMethod("getPointSize", createMemberMethod<OvPrimitive>(&OvPrimitive::getPointSize));
-  type.pushMethod("getLineDrawingMode", createMemberMethod<OvPrimitive>(&OvPrimitive::getLineDrawingMode));
-  type.pushMethod("setLineDrawingMode", createMemberMethod<OvPrimitive>(&OvPrimitive::setLineDrawingMode));
-  type.pushMethod("getStippleFactor", createMemberMethod<OvPrimitive>(&OvPrimitive::getStippleFactor));
-  type.pushMethod("setStippleFactor", createMemberMethod<OvPrimitive>(&OvPrimitive::setStippleFactor));
-  type.pushMethod("getDashElement", createMemberMethod<OvPrimitive>(&OvPrimitive::getDashElement));
-  type.pushMethod("setDashElement", createMemberMethod<OvPrimitive>(&OvPrimitive::setDashElement));
-  type.pushMethod("getNbDashElements", createMemberMethod<OvPrimitive>(&OvPrimitive::getNbDashElements));
-  type.pushMethod("insertDashElement", createMemberMethod<OvPrimitive>(&OvPrimitive::insertDashElement));
-  type.pushMethod("removeDashElement", createMemberMethod<OvPrimitive>(&OvPrimitive::removeDashElement));
-  type.pushAttribute("PointSize",
-                     new OvClassAttribute(type.getMethod("getPointSize"), type.getMethod("setPointSize"), nullptr));
-  type.pushAttribute("CullMode",
-                     new OvClassAttribute(type.getMethod("getCullMode"), type.getMethod("setCullMode"), nullptr));
-  type.pushAttribute("FaceMode",
-                     new OvClassAttribute(type.getMethod("getFaceMode"), type.getMethod("setFaceMode"), nullptr));
-  type.pushAttribute("PolygonMode",
-                     new OvClassAttribute(type.getMethod("getPolygonMode"), type.getMethod("setPolygonMode"), nullptr));
-  type.pushAttribute("ShadeMode",
-                     new OvClassAttribute(type.getMethod("getShadeMode"), type.getMethod("setShadeMode"), nullptr));
-  type.pushAttribute("LineDrawingMode", new OvClassAttribute(type.getMethod("getLineDrawingMode"),
-                                                             type.getMethod("setLineDrawingMode"), nullptr));
-  type.pushAttribute("IndexBuffer",
-                     new OvClassAttribute(type.getMethod("getIndexBuffer"), type.getMethod("setIndexBuffer"), nullptr));
-  type.pushAttribute("PolygonBuffer", new OvClassAttribute(type.getMethod("getPolygonBuffer"),
-                                                           type.getMethod("setPolygonBuffer"), nullptr));
-  type.pushAttribute("StippleFactor", new OvClassAttribute(type.getMethod("getStippleFactor"),
-                                                           type.getMethod("setStippleFactor"), nullptr));
+  OvGraphicsObject::initializeClass();
+  OvClassRegistration<OvPrimitive> block(msType, "OvPrimitive", OvGraphicsObject::msType, 3);
+  block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
+  block.constructor("create", static_cast<OvPrimitive* (*)()>(&OvPrimitive::create));
+  block.enumeration("OvPolygonMode", {{"ePoint", ePoint},
+                                      {"eLine", eLine},
+                                      {"eFill", eFill},
+                                      {"eDefault", eDefault},
+                                      {"eNbPolygonModes", eNbPolygonModes}});
+  block.enumeration("OvShadeMode", {{"eFlat", eFlat}, {"eGouraud", eGouraud}, {"eNbShadeModes", eNbShadeModes}});
+  block.enumeration(
+      "OvCullMode",
+      {{"eCullFront", eCullFront}, {"eCullBack", eCullBack}, {"eDisabled", eDisabled}, {"eNbCullModes", eNbCullModes}});
+  block.enumeration(
+      "OvFaceMode",
+      {{"eCounterclockwise", eCounterclockwise}, {"eClockwise", eClockwise}, {"eNbFaceModes", eNbFaceModes}});
+  block.enumeration("OvLineDrawingMode", {{"eNoPen", eNoPen},
+                                          {"eSolidLine", eSolidLine},
+                                          {"eDashLine", eDashLine},
+                                          {"eDotLine", eDotLine},
+                                          {"eDashDotLine", eDashDotLine},
+                                          {"eDashDotDotLine", eDashDotDotLine},
+                                          {"eCustomDashLine", eCustomDashLine},
+                                          {"eNbLineDrawingModes", eNbLineDrawingModes}});
+  const OvFoundation::OvMethod* insertVertexBuffer =
+      block.method("insertVertexBuffer", &OvPrimitive::insertVertexBuffer);
+  const OvFoundation::OvMethod* setVertexBuffer = block.method(
+      "setVertexBuffer",
+      static_cast<OvVertexBuffer* (OvPrimitive::*)(OvVertexBuffer*, unsigned)>(&OvPrimitive::setVertexBuffer));
+  const OvFoundation::OvMethod* removeVertexBuffer =
+      block.method("removeVertexBuffer", &OvPrimitive::removeVertexBuffer);
+  const OvFoundation::OvMethod* getVertexBuffer = block.method("getVertexBuffer", &OvPrimitive::getVertexBuffer);
+  const OvFoundation::OvMethod* editVertexBuffer = block.method("editVertexBuffer", &OvPrimitive::editVertexBuffer);
+  const OvFoundation::OvMethod* getNbVertexBuffers =
+      block.method("getNbVertexBuffers", &OvPrimitive::getNbVertexBuffers);
+  const OvFoundation::OvMethod* setIndexBuffer = block.method("setIndexBuffer", &OvPrimitive::setIndexBuffer);
+  const OvFoundation::OvMethod* getIndexBuffer = block.method("getIndexBuffer", &OvPrimitive::getIndexBuffer);
+  const OvFoundation::OvMethod* editIndexBuffer = block.method("editIndexBuffer", &OvPrimitive::editIndexBuffer);
+  const OvFoundation::OvMethod* setPolygonBuffer = block.method("setPolygonBuffer", &OvPrimitive::setPolygonBuffer);
+  const OvFoundation::OvMethod* getPolygonBuffer = block.method("getPolygonBuffer", &OvPrimitive::getPolygonBuffer);
+  const OvFoundation::OvMethod* editPolygonBuffer = block.method("editPolygonBuffer", &OvPrimitive::editPolygonBuffer);
+  const OvFoundation::OvMethod* setPolygonMode = block.method("setPolygonMode", &OvPrimitive::setPolygonMode);
+  const OvFoundation::OvMethod* getPolygonMode = block.method("getPolygonMode", &OvPrimitive::getPolygonMode);
+  const OvFoundation::OvMethod* setCullMode = block.method("setCullMode", &OvPrimitive::setCullMode);
+  const OvFoundation::OvMethod* getCullMode = block.method("getCullMode", &OvPrimitive::getCullMode);
+  const OvFoundation::OvMethod* getFaceMode = block.method("getFaceMode", &OvPrimitive::getFaceMode);
+  const OvFoundation::OvMethod* setFaceMode = block.method("setFaceMode", &OvPrimitive::setFaceMode);
+  const OvFoundation::OvMethod* setShadeMode = block.method("setShadeMode", &OvPrimitive::setShadeMode);
+  const OvFoundation::OvMethod* getShadeMode = block.method("getShadeMode", &OvPrimitive::getShadeMode);
+  const OvFoundation::OvMethod* setPointSize = block.method("setPointSize", &OvPrimitive::setPointSize);
+  const OvFoundation::OvMethod* getPointSize = block.method("getPointSize", &OvPrimitive::getPointSize);
+  const OvFoundation::OvMethod* getLineDrawingMode =
+      block.method("getLineDrawingMode", &OvPrimitive::getLineDrawingMode);
+  const OvFoundation::OvMethod* setLineDrawingMode =
+      block.method("setLineDrawingMode", &OvPrimitive::setLineDrawingMode);
+  const OvFoundation::OvMethod* getStippleFactor = block.method("getStippleFactor", &OvPrimitive::getStippleFactor);
+  const OvFoundation::OvMethod* setStippleFactor = block.method("setStippleFactor", &OvPrimitive::setStippleFactor);
+  const OvFoundation::OvMethod* getDashElement = block.method("getDashElement", &OvPrimitive::getDashElement);
+  const OvFoundation::OvMethod* setDashElement = block.method("setDashElement", &OvPrimitive::setDashElement);
+  const OvFoundation::OvMethod* getNbDashElements = block.method("getNbDashElements", &OvPrimitive::getNbDashElements);
+  const OvFoundation::OvMethod* insertDashElement = block.method("insertDashElement", &OvPrimitive::insertDashElement);
+  const OvFoundation::OvMethod* removeDashElement = block.method("removeDashElement", &OvPrimitive::removeDashElement);
+  block.attribute("PointSize", getPointSize, setPointSize);
+  block.attribute("CullMode", getCullMode, setCullMode);
+  block.attribute("FaceMode", getFaceMode, setFaceMode);
+  block.attribute("PolygonMode", getPolygonMode, setPolygonMode);
+  block.attribute("ShadeMode", getShadeMode, setShadeMode);
+  block.attribute("IndexBuffer", getIndexBuffer, setIndexBuffer, editIndexBuffer);
+  block.attribute("PolygonBuffer", getPolygonBuffer, setPolygonBuffer, editPolygonBuffer);
+  block.attribute("LineDrawingMode", getLineDrawingMode, setLineDrawingMode);
+  block.attribute("StippleFactor", getStippleFactor, setStippleFactor);
+  block.container("VertexBuffers", getVertexBuffer, setVertexBuffer, editVertexBuffer, getNbVertexBuffers,
+                  insertVertexBuffer, removeVertexBuffer);
+  block.container("LineDrawingCustomDashPattern", getDashElement, setDashElement, nullptr, getNbDashElements,
+                  insertDashElement, removeDashElement);
 }
 
 void OvPrimitive::finalizeClass()
 {
-  delete msType;
-  msType = nullptr;
+  OvClassRegistration<OvPrimitive>::release(msType);
 }

@@ -52,7 +52,7 @@ void initializeResourceClasses()
   OvBufferObject::initializeClass();
   OvAttributeArray::initializeClass();
   OvVertexFormat::initializeClass();
-  OvVertexAttributeSemanticManager::staticInitialize();
+  OvVertexAttributeSemanticManager::initializeClass();
   OvVertexBuffer::initializeClass();
   OvIndexBuffer::initializeClass();
   OvSequentialIndexBuffer::initializeClass();
@@ -103,7 +103,7 @@ void finalizeResourceClasses()
   OvSequentialIndexBuffer::finalizeClass();
   OvIndexBuffer::finalizeClass();
   OvVertexBuffer::finalizeClass();
-  OvVertexAttributeSemanticManager::staticFinalize();
+  OvVertexAttributeSemanticManager::finalizeClass();
   OvVertexFormat::finalizeClass();
   OvAttributeArray::finalizeClass();
   OvBufferObject::finalizeClass();

@@ -1,6 +1,7 @@
 #include "ResourcePackage/OvSequentialIndexBuffer.h"
 
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvError.h"
 #include "StreamPackage/OvStream.h"
 
@@ -132,15 +133,16 @@ void OvSequentialIndexBuffer::initializeClass()
 {
   if (msType != nullptr)
     return;
-  msType = new OvFoundation::OvType("OvSequentialIndexBuffer",
-                                    const_cast<OvFoundation::OvType*>(&OvIndexBuffer::getType()), 0);
-  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvSequentialIndexBuffer::create(); });
-  msType->setSerializationMethods(&OvFoundation::OvObject::writeObject, &OvSequentialIndexBuffer::createObject,
-                                  &OvFoundation::OvObject::readObject);
+  OvIndexBuffer::initializeClass();
+  OvClassRegistration<OvSequentialIndexBuffer> block(msType, "OvSequentialIndexBuffer", OvIndexBuffer::msType, 0);
+  block.setFactory([]() -> OvFoundation::OvObject* { return create(0, 0); });
+  block.getType().setSerializationMethods(&OvFoundation::OvObject::writeObject, &OvSequentialIndexBuffer::createObject,
+                                          &OvFoundation::OvObject::readObject);
+  block.constructor("create",
+                    static_cast<OvSequentialIndexBuffer* (*)(uint16_t, uint16_t)>(&OvSequentialIndexBuffer::create));
 }
 
 void OvSequentialIndexBuffer::finalizeClass()
 {
-  delete msType;
-  msType = nullptr;
+  OvClassRegistration<OvSequentialIndexBuffer>::release(msType);
 }

@@ -1,6 +1,7 @@
 #include "ResourcePackage/OvTexture.h"
 
 #include "GraphicsPackage/OvGraphicsError.h"
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvPixelFormat.h"
 #include "GraphicsPackage/Src/OvRenderStateType.h"
 #include "ObjectPackage/OvLoadAttribute.h"
@@ -559,121 +560,135 @@ OvFoundation::OvObject* OvTexture::createObject(OvStream& stream, const OvFounda
   return owner;
 }
 
+// Once: the type, then the class-level state (the load-from-URL method and the shared
+// textures). Derived texture types register this first, so that they inherit the type's
+// stream and URL methods whatever order the initialisers call them in.
 void OvTexture::initializeClass()
 {
   if (msType != nullptr)
     return;
-  msType = new OvFoundation::OvType("OvTexture", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 2);
-  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return create(); });
-  OvFoundation::OvType& type = *msType;
-  type.pushEnum("OvTextureType", {{"eTexture1D", eTexture1D},
-                                  {"eTexture2D", eTexture2D},
-                                  {"eTexture3D", eTexture3D},
-                                  {"eCubeTexture", eCubeTexture},
-                                  {"eInvalid", eInvalid}});
-  type.pushEnum("OvTextureFace", {{"ePositiveX", ePositiveX},
-                                  {"eNegativeX", eNegativeX},
-                                  {"ePositiveY", ePositiveY},
-                                  {"eNegativeY", eNegativeY},
-                                  {"ePositiveZ", ePositiveZ},
-                                  {"eNegativeZ", eNegativeZ}});
-  type.pushEnum("OvWrap", {{"eRepeat", eRepeat},
-                           {"eClamp", eClamp},
-                           {"eClampEdge", eClampEdge},
-                           {"eBorder", eBorder},
-                           {"eMirrorOnce", eMirrorOnce}});
-  type.pushEnum("OvMagnifyFilter", {{"eMagNearest", eMagNearest}, {"eMagLinear", eMagLinear}});
-  type.pushEnum("OvMinifyFilter", {{"eMinNearest", eMinNearest},
-                                   {"eMinLinear", eMinLinear},
-                                   {"eMinNearestMipmapNearest", eMinNearestMipmapNearest},
-                                   {"eMinNearestMipmapLinear", eMinNearestMipmapLinear},
-                                   {"eMinLinearMipmapNearest", eMinLinearMipmapNearest},
-                                   {"eMinLinearMipmapLinear", eMinLinearMipmapLinear}});
-  type.pushEnum("OvDepthCompareMode", {{"eNone", eNone}, {"eLessEqual", eLessEqual}, {"eGreaterEqual", eGreaterEqual}});
-  registerMembers(type);
-  msType->setSerializationMethods(&OvFoundation::OvObject::writeObject, &OvTexture::createObject,
-                                  &OvFoundation::OvObject::readObject);
+  OvGraphicsObject::initializeClass();
+  OvClassRegistration<OvTexture> block(msType, "OvTexture", OvGraphicsObject::msType, 2);
+  block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
+  block.getType().setSerializationMethods(&OvFoundation::OvObject::writeObject, &OvTexture::createObject,
+                                          &OvFoundation::OvObject::readObject);
+  block.constructor("create", static_cast<OvTexture* (*)()>(&OvTexture::create));
+  block.constructor("create", static_cast<OvTexture* (*)(const OvImageSet&)>(&OvTexture::create));
+  block.constructor("create", static_cast<OvTexture* (*)(const OvFoundation::OvURL&)>(&OvTexture::create));
+  block.constructor("create", static_cast<OvTexture* (*)(OvTextureType, unsigned, unsigned)>(&OvTexture::create));
+  block.constructor("create",
+                    static_cast<OvTexture* (*)(const OvPixelFormat&, unsigned, unsigned, bool)>(&OvTexture::create));
+  block.enumeration("OvTextureType", {{"eTexture1D", eTexture1D},
+                                      {"eTexture2D", eTexture2D},
+                                      {"eTexture3D", eTexture3D},
+                                      {"eCubeTexture", eCubeTexture},
+                                      {"eInvalid", eInvalid},
+                                      {"eNbTextureTypes", eNbTextureTypes}});
+  block.enumeration("OvTextureFace", {{"ePositiveX", ePositiveX},
+                                      {"eNegativeX", eNegativeX},
+                                      {"ePositiveY", ePositiveY},
+                                      {"eNegativeY", eNegativeY},
+                                      {"ePositiveZ", ePositiveZ},
+                                      {"eNegativeZ", eNegativeZ},
+                                      {"eNbTextureFaces", eNbTextureFaces}});
+  block.enumeration("OvWrap", {{"eRepeat", eRepeat},
+                               {"eClamp", eClamp},
+                               {"eClampEdge", eClampEdge},
+                               {"eBorder", eBorder},
+                               {"eMirrorOnce", eMirrorOnce},
+                               {"eNbWraps", eNbWraps}});
+  block.enumeration(
+      "OvMagnifyFilter",
+      {{"eMagNearest", eMagNearest}, {"eMagLinear", eMagLinear}, {"eNbMagnifyFilters", eNbMagnifyFilters}});
+  block.enumeration("OvMinifyFilter", {{"eMinNearest", eMinNearest},
+                                       {"eMinLinear", eMinLinear},
+                                       {"eMinNearestMipmapNearest", eMinNearestMipmapNearest},
+                                       {"eMinNearestMipmapLinear", eMinNearestMipmapLinear},
+                                       {"eMinLinearMipmapNearest", eMinLinearMipmapNearest},
+                                       {"eMinLinearMipmapLinear", eMinLinearMipmapLinear},
+                                       {"eNbMinifyFilters", eNbMinifyFilters}});
+  block.enumeration("OvDepthCompareMode", {{"eNone", eNone},
+                                           {"eLessEqual", eLessEqual},
+                                           {"eGreaterEqual", eGreaterEqual},
+                                           {"eNbDepthCompareModes", eNbDepthCompareModes}});
+  const OvFoundation::OvMethod* setWrapS = block.method("setWrapS", &OvTexture::setWrapS);
+  const OvFoundation::OvMethod* setWrapT = block.method("setWrapT", &OvTexture::setWrapT);
+  const OvFoundation::OvMethod* setWrapR = block.method("setWrapR", &OvTexture::setWrapR);
+  const OvFoundation::OvMethod* getWrapS = block.method("getWrapS", &OvTexture::getWrapS);
+  const OvFoundation::OvMethod* getWrapT = block.method("getWrapT", &OvTexture::getWrapT);
+  const OvFoundation::OvMethod* getWrapR = block.method("getWrapR", &OvTexture::getWrapR);
+  const OvFoundation::OvMethod* setMinifyFilter = block.method("setMinifyFilter", &OvTexture::setMinifyFilter);
+  const OvFoundation::OvMethod* setMagnifyFilter = block.method("setMagnifyFilter", &OvTexture::setMagnifyFilter);
+  const OvFoundation::OvMethod* getMinifyFilter = block.method("getMinifyFilter", &OvTexture::getMinifyFilter);
+  const OvFoundation::OvMethod* getMagnifyFilter = block.method("getMagnifyFilter", &OvTexture::getMagnifyFilter);
+  const OvFoundation::OvMethod* setMaximumAnisotropyDegree =
+      block.method("setMaximumAnisotropyDegree", &OvTexture::setMaximumAnisotropyDegree);
+  const OvFoundation::OvMethod* getMaximumAnisotropyDegree =
+      block.method("getMaximumAnisotropyDegree", &OvTexture::getMaximumAnisotropyDegree);
+  const OvFoundation::OvMethod* setBaseLevel = block.method("setBaseLevel", &OvTexture::setBaseLevel);
+  const OvFoundation::OvMethod* setMaximumLevel = block.method("setMaximumLevel", &OvTexture::setMaximumLevel);
+  const OvFoundation::OvMethod* getBaseLevel = block.method("getBaseLevel", &OvTexture::getBaseLevel);
+  const OvFoundation::OvMethod* getMaximumLevel = block.method("getMaximumLevel", &OvTexture::getMaximumLevel);
+  const OvFoundation::OvMethod* setMinimumLOD = block.method("setMinimumLOD", &OvTexture::setMinimumLOD);
+  const OvFoundation::OvMethod* setMaximumLOD = block.method("setMaximumLOD", &OvTexture::setMaximumLOD);
+  const OvFoundation::OvMethod* getMinimumLOD = block.method("getMinimumLOD", &OvTexture::getMinimumLOD);
+  const OvFoundation::OvMethod* getMaximumLOD = block.method("getMaximumLOD", &OvTexture::getMaximumLOD);
+  const OvFoundation::OvMethod* getBiasLOD = block.method("getBiasLOD", &OvTexture::getBiasLOD);
+  const OvFoundation::OvMethod* setBiasLOD = block.method("setBiasLOD", &OvTexture::setBiasLOD);
+  const OvFoundation::OvMethod* getBorderColor = block.method("getBorderColor", &OvTexture::getBorderColor);
+  const OvFoundation::OvMethod* getImageURL = block.method("getImageURL", &OvTexture::getImageURL);
+  const OvFoundation::OvMethod* getReferenceImageURL =
+      block.method("getReferenceImageURL", &OvTexture::getReferenceImageURL);
+  const OvFoundation::OvMethod* setBorderColor = block.method("setBorderColor", &OvTexture::setBorderColor);
+  const OvFoundation::OvMethod* setManualMipmapGeneration =
+      block.method("setManualMipmapGeneration", &OvTexture::setManualMipmapGeneration);
+  const OvFoundation::OvMethod* isManualMipmapGeneration =
+      block.method("isManualMipmapGeneration", &OvTexture::isManualMipmapGeneration);
+  block.staticMethod("createAsync", &OvTexture::createAsync);
+  block.method("setURL", &OvTexture::setURL);
+  block.method("getDepthCompareMode", &OvTexture::getDepthCompareMode);
+  block.method("setDepthCompareMode", &OvTexture::setDepthCompareMode);
+  block.method("setImageSet", &OvTexture::setImageSet);
+  block.method("getImageSet", &OvTexture::getImageSet);
+  block.method("getTextureType", &OvTexture::getTextureType);
+  block.method("isValid", &OvTexture::isValid);
+  block.method("getNbTextureFaces", &OvTexture::getNbTextureFaces);
+  block.method("getTextureFace", &OvTexture::getTextureFace);
+  block.method("setCreationPolicy", &OvTexture::setCreationPolicy);
+  block.method("getCreationPolicy", &OvTexture::getCreationPolicy);
+  block.method("setMemoryPolicy", &OvTexture::setMemoryPolicy);
+  block.method("getMemoryPolicy", &OvTexture::getMemoryPolicy);
+  block.attribute("ImageURL", getImageURL, nullptr);
+  block.attribute("ReferenceImageURL", getReferenceImageURL, nullptr);
+  block.attribute("WrapS", getWrapS, setWrapS);
+  block.attribute("WrapT", getWrapT, setWrapT);
+  block.attribute("WrapR", getWrapR, setWrapR);
+  block.attribute("MinifyFilter", getMinifyFilter, setMinifyFilter);
+  block.attribute("MagnifyFilter", getMagnifyFilter, setMagnifyFilter);
+  block.attribute("MaximumAnisotropyDegree", getMaximumAnisotropyDegree, setMaximumAnisotropyDegree);
+  block.attribute("BaseLevel", getBaseLevel, setBaseLevel);
+  block.attribute("MaximumLevel", getMaximumLevel, setMaximumLevel);
+  block.attribute("MaximumLOD", getMaximumLOD, setMaximumLOD);
+  block.attribute("MinimumLOD", getMinimumLOD, setMinimumLOD);
+  block.attribute("BiasLOD", getBiasLOD, setBiasLOD);
+  block.attribute("BorderColor", getBorderColor, setBorderColor);
+  block.attribute("ManualMipmapGeneration", isManualMipmapGeneration, setManualMipmapGeneration);
+  staticInitialize();
+}
+
+void OvTexture::staticInitialize()
+{
   msType->setLoadObjectFromURLMethod(
       [](const OvFoundation::OvURL& url) -> OvFoundation::OvObject* { return createAsync(url); });
   createSharedTextures();
 }
 
-void OvTexture::registerMembers(OvFoundation::OvType& type)
-{
-  using OvFoundation::createMemberMethod;
-  using OvFoundation::createStaticMethod;
-  using OvFoundation::OvClassAttribute;
-  typedef OvTexture* (*OvCreateEmpty)();
-  typedef OvTexture* (*OvCreateFromSet)(const OvImageSet&);
-  typedef OvTexture* (*OvCreateFromFormat)(const OvPixelFormat&, unsigned, unsigned, bool);
-  typedef OvTexture* (*OvCreateFromHandle)(OvTextureType, unsigned, unsigned);
-  typedef OvTexture* (*OvCreateFromURL)(const OvFoundation::OvURL&);
-  type.pushConstructor("create", createStaticMethod(static_cast<OvCreateEmpty>(&OvTexture::create)));
-  type.pushConstructor("create", createStaticMethod(static_cast<OvCreateFromSet>(&OvTexture::create)));
-  type.pushConstructor("create", createStaticMethod(static_cast<OvCreateFromFormat>(&OvTexture::create)));
-  type.pushConstructor("create", createStaticMethod(static_cast<OvCreateFromHandle>(&OvTexture::create)));
-  type.pushConstructor("create", createStaticMethod(static_cast<OvCreateFromURL>(&OvTexture::create)));
-  type.pushMethod("getImageURL", createMemberMethod<OvTexture>(&OvTexture::getImageURL));
-  type.pushMethod("getReferenceImageURL", createMemberMethod<OvTexture>(&OvTexture::getReferenceImageURL));
-  type.pushMethod("setImageURL", createMemberMethod<OvTexture>(&OvTexture::setURL));
-  type.pushMethod("getWrapS", createMemberMethod<OvTexture>(&OvTexture::getWrapS));
-  type.pushMethod("setWrapS", createMemberMethod<OvTexture>(&OvTexture::setWrapS));
-  type.pushMethod("getWrapT", createMemberMethod<OvTexture>(&OvTexture::getWrapT));
-  type.pushMethod("setWrapT", createMemberMethod<OvTexture>(&OvTexture::setWrapT));
-  type.pushMethod("getWrapR", createMemberMethod<OvTexture>(&OvTexture::getWrapR));
-  type.pushMethod("setWrapR", createMemberMethod<OvTexture>(&OvTexture::setWrapR));
-  type.pushMethod("getMinifyFilter", createMemberMethod<OvTexture>(&OvTexture::getMinifyFilter));
-  type.pushMethod("setMinifyFilter", createMemberMethod<OvTexture>(&OvTexture::setMinifyFilter));
-  type.pushMethod("getMagnifyFilter", createMemberMethod<OvTexture>(&OvTexture::getMagnifyFilter));
-  type.pushMethod("setMagnifyFilter", createMemberMethod<OvTexture>(&OvTexture::setMagnifyFilter));
-  type.pushMethod("getMaximumAnisotropyDegree", createMemberMethod<OvTexture>(&OvTexture::getMaximumAnisotropyDegree));
-  type.pushMethod("setMaximumAnisotropyDegree", createMemberMethod<OvTexture>(&OvTexture::setMaximumAnisotropyDegree));
-  type.pushMethod("getBaseLevel", createMemberMethod<OvTexture>(&OvTexture::getBaseLevel));
-  type.pushMethod("setBaseLevel", createMemberMethod<OvTexture>(&OvTexture::setBaseLevel));
-  type.pushMethod("getMaximumLevel", createMemberMethod<OvTexture>(&OvTexture::getMaximumLevel));
-  type.pushMethod("setMaximumLevel", createMemberMethod<OvTexture>(&OvTexture::setMaximumLevel));
-  type.pushMethod("getMaximumLOD", createMemberMethod<OvTexture>(&OvTexture::getMaximumLOD));
-  type.pushMethod("setMaximumLOD", createMemberMethod<OvTexture>(&OvTexture::setMaximumLOD));
-  type.pushMethod("getMinimumLOD", createMemberMethod<OvTexture>(&OvTexture::getMinimumLOD));
-  type.pushMethod("setMinimumLOD", createMemberMethod<OvTexture>(&OvTexture::setMinimumLOD));
-  type.pushMethod("getBiasLOD", createMemberMethod<OvTexture>(&OvTexture::getBiasLOD));
-  type.pushMethod("setBiasLOD", createMemberMethod<OvTexture>(&OvTexture::setBiasLOD));
-  type.pushMethod("getBorderColor", createMemberMethod<OvTexture>(&OvTexture::getBorderColor));
-  type.pushMethod("setBorderColor", createMemberMethod<OvTexture>(&OvTexture::setBorderColor));
-  type.pushMethod("isManualMipmapGeneration", createMemberMethod<OvTexture>(&OvTexture::isManualMipmapGeneration));
-  type.pushMethod("setManualMipmapGeneration", createMemberMethod<OvTexture>(&OvTexture::setManualMipmapGeneration));
-  const struct
-  {
-    const char* attribute;
-    const char* getter;
-    const char* setter;
-  } attributes[] = {{"ImageURL", "getImageURL", "setImageURL"},
-                    {"ReferenceImageURL", "getReferenceImageURL", nullptr},
-                    {"WrapS", "getWrapS", "setWrapS"},
-                    {"WrapT", "getWrapT", "setWrapT"},
-                    {"WrapR", "getWrapR", "setWrapR"},
-                    {"MinifyFilter", "getMinifyFilter", "setMinifyFilter"},
-                    {"MagnifyFilter", "getMagnifyFilter", "setMagnifyFilter"},
-                    {"MaximumAnisotropyDegree", "getMaximumAnisotropyDegree", "setMaximumAnisotropyDegree"},
-                    {"BaseLevel", "getBaseLevel", "setBaseLevel"},
-                    {"MaximumLevel", "getMaximumLevel", "setMaximumLevel"},
-                    {"MaximumLOD", "getMaximumLOD", "setMaximumLOD"},
-                    {"MinimumLOD", "getMinimumLOD", "setMinimumLOD"},
-                    {"BiasLOD", "getBiasLOD", "setBiasLOD"},
-                    {"BorderColor", "getBorderColor", "setBorderColor"},
-                    {"ManualMipmapGeneration", "isManualMipmapGeneration", "setManualMipmapGeneration"}};
-  for (const auto& attribute : attributes)
-    type.pushAttribute(attribute.attribute,
-                       new OvClassAttribute(type.getMethod(attribute.getter),
-                                            attribute.setter != nullptr ? type.getMethod(attribute.setter) : nullptr,
-                                            nullptr));
-}
-
 void OvTexture::finalizeClass()
 {
+  if (msType == nullptr)
+    return;
   releaseSharedTextures();
-  delete msType;
-  msType = nullptr;
+  OvClassRegistration<OvTexture>::release(msType);
 }
 
 // ---- Cube textures.
@@ -808,12 +823,19 @@ void OvCubeTexture::initializeClass()
 {
   if (msCubeType != nullptr)
     return;
-  msCubeType = new OvFoundation::OvType("OvCubeTexture", const_cast<OvFoundation::OvType*>(&OvTexture::getType()), 0);
-  msCubeType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return create(); });
+  OvTexture::initializeClass();
+  OvClassRegistration<OvCubeTexture> block(msCubeType, "OvCubeTexture", OvTexture::msType, 0);
+  block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
+  block.constructor("create", static_cast<OvCubeTexture* (*)()>(&OvCubeTexture::create));
+  block.constructor("create", static_cast<OvCubeTexture* (*)(const OvImageSet&, const OvImageSet&, const OvImageSet&,
+                                                             const OvImageSet&, const OvImageSet&, const OvImageSet&)>(
+                                  &OvCubeTexture::create));
+  block.constructor("create", static_cast<OvCubeTexture* (*)(const OvFoundation::OvURL&)>(&OvCubeTexture::create));
+  block.constructor("create",
+                    static_cast<OvCubeTexture* (*)(const OvPixelFormat&, unsigned, unsigned)>(&OvCubeTexture::create));
 }
 
 void OvCubeTexture::finalizeClass()
 {
-  delete msCubeType;
-  msCubeType = nullptr;
+  OvClassRegistration<OvCubeTexture>::release(msCubeType);
 }

@@ -56,6 +56,41 @@ OvVertexAttributeSemanticManager::~OvVertexAttributeSemanticManager()
     publishBuiltInNames();
 }
 
+OvFoundation::OvType* OvVertexAttributeSemanticManager::msType = nullptr;
+bool OvVertexAttributeSemanticManager::msIsClassInitialized = false;
+
+void OvVertexAttributeSemanticManager::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+  staticInitialize();
+}
+
+// No factory: the single instance is made by staticInitialize.
+void OvVertexAttributeSemanticManager::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvClassRegistration<OvVertexAttributeSemanticManager> block(msType, "OvVertexAttributeSemanticManager",
+                                                              OvFoundation::OvObject::msType, 0);
+}
+
+void OvVertexAttributeSemanticManager::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  staticFinalize();
+  finalizeType();
+}
+
+void OvVertexAttributeSemanticManager::finalizeType()
+{
+  OvClassRegistration<OvVertexAttributeSemanticManager>::release(msType);
+}
+
 void OvVertexAttributeSemanticManager::staticInitialize()
 {
   if (msSingleton != nullptr)

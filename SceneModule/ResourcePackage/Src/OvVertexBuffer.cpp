@@ -1,6 +1,7 @@
 #include "ResourcePackage/OvVertexBuffer.h"
 
 #include "GraphicsPackage/OvDeviceObjectManager.h"
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
@@ -544,36 +545,26 @@ void OvVertexBuffer::initializeClass()
 {
   if (msType != nullptr)
     return;
-  using OvFoundation::createMemberMethod;
-  using OvFoundation::createStaticMethod;
-  using OvFoundation::OvClassAttribute;
-  msType =
-      new OvFoundation::OvType("OvVertexBuffer", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 2);
-  OvFoundation::OvType& type = *msType;
-  type.setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvVertexBuffer::create(); });
-  typedef OvVertexBuffer* (*OvCreateThree)(OvVertexFormat*, uint32_t, bool);
-  typedef OvVertexBuffer* (*OvCreateFour)(OvVertexFormat*, const std::string&, uint32_t, bool);
-  type.pushConstructor("create", createStaticMethod(static_cast<OvCreateThree>(&OvVertexBuffer::create)));
-  type.pushConstructor("create", createStaticMethod(static_cast<OvCreateFour>(&OvVertexBuffer::create)));
-  type.pushMethod("getVertexAttributeSemanticAsString",
-                  createMemberMethod<OvVertexBuffer>(&OvVertexBuffer::getVertexAttributeSemanticAsString));
-  type.pushMethod("getNbVertices", createMemberMethod<OvVertexBuffer>(&OvVertexBuffer::getNbVertices));
-  type.pushMethod("getVertexFormatName", createMemberMethod<OvVertexBuffer>(&OvVertexBuffer::getVertexFormatName));
-  typedef void (OvVertexBuffer::*OvChangeMethod)();
-  type.pushMethod("setDataModified",
-                  createMemberMethod<OvVertexBuffer>(static_cast<OvChangeMethod>(&OvVertexBuffer::setDataModified)));
-  type.pushMethod("setUsageDataModified", createMemberMethod<OvVertexBuffer>(
-                                              static_cast<OvChangeMethod>(&OvVertexBuffer::setUsageDataModified)));
-  type.pushMethod("setVertexAttributeSemantic",
-                  createMemberMethod<OvVertexBuffer>(&OvVertexBuffer::setVertexAttributeSemantic));
-  type.pushAttribute("NumberOfVertices", new OvClassAttribute(type.getMethod("getNbVertices"), nullptr, nullptr));
-  type.pushAttribute("VertexFormat", new OvClassAttribute(type.getMethod("getVertexFormatName"), nullptr, nullptr));
-  type.pushAttribute("Semantic", new OvClassAttribute(type.getMethod("getVertexAttributeSemanticAsString"),
-                                                      type.getMethod("setVertexAttributeSemantic"), nullptr));
+  OvGraphicsObject::initializeClass();
+  OvClassRegistration<OvVertexBuffer> block(msType, "OvVertexBuffer", OvGraphicsObject::msType, 2);
+  block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
+  block.constructor("create",
+                    static_cast<OvVertexBuffer* (*)(OvVertexFormat*, uint32_t, bool)>(&OvVertexBuffer::create));
+  block.constructor("create", static_cast<OvVertexBuffer* (*)(OvVertexFormat*, const std::string&, uint32_t, bool)>(
+                                  &OvVertexBuffer::create));
+  const OvFoundation::OvMethod* getVertexAttributeSemanticAsString =
+      block.method("getVertexAttributeSemanticAsString", &OvVertexBuffer::getVertexAttributeSemanticAsString);
+  const OvFoundation::OvMethod* getNbVertices = block.method("getNbVertices", &OvVertexBuffer::getNbVertices);
+  const OvFoundation::OvMethod* getVertexFormatName =
+      block.method("getVertexFormatName", &OvVertexBuffer::getVertexFormatName);
+  block.method("setDataModified", static_cast<void (OvVertexBuffer::*)()>(&OvVertexBuffer::setDataModified));
+  block.method("setUsageDataModified", static_cast<void (OvVertexBuffer::*)()>(&OvVertexBuffer::setUsageDataModified));
+  block.attribute("NumberOfVertices", getNbVertices, nullptr);
+  block.attribute("VertexFormat", getVertexFormatName, nullptr);
+  block.attribute("Semantic", getVertexAttributeSemanticAsString, nullptr);
 }
 
 void OvVertexBuffer::finalizeClass()
 {
-  delete msType;
-  msType = nullptr;
+  OvClassRegistration<OvVertexBuffer>::release(msType);
 }

@@ -1,6 +1,7 @@
 #include "ResourcePackage/OvVertexFormat.h"
 
 #include "GraphicsPackage/OvGraphicsError.h"
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "MathPackage/OvMathUtils.h"
 #include "ObjectPackage/OvEnumerationType.h"
 #include "ObjectPackage/OvRegexp.h"
@@ -391,19 +392,23 @@ void OvVertexFormat::initializeClass()
 {
   if (msType != nullptr)
     return;
-  msType =
-      new OvFoundation::OvType("OvVertexFormat", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 0);
-  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* {
+  OvGraphicsObject::initializeClass();
+  OvClassRegistration<OvVertexFormat> block(msType, "OvVertexFormat", OvGraphicsObject::msType, 0);
+  block.setFactory([]() -> OvFoundation::OvObject* {
     OvVertexFormat* format = new OvVertexFormat;
     OvGraphicsObjectManager::createObjectInfo(*format);
     return format;
   });
+  block.constructor("create", static_cast<OvVertexFormat* (*)(const std::string&)>(&OvVertexFormat::create));
+  block.constructor("create",
+                    static_cast<OvVertexFormat* (*)(const std::vector<OvAttributeFormat>&)>(&OvVertexFormat::create));
   initializeStaticMembers();
 }
 
 void OvVertexFormat::finalizeClass()
 {
+  if (msType == nullptr)
+    return;
   finalizeStaticMembers();
-  delete msType;
-  msType = nullptr;
+  OvClassRegistration<OvVertexFormat>::release(msType);
 }

@@ -1,0 +1,52 @@
+#include "GraphicsPackage/OvColorCanvasUnitState.h"
+
+#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsPackage/Src/OvRenderStateType.h"
+
+using namespace OvGraphics;
+using OvFoundation::OvStream;
+
+OvFoundation::OvType* OvColorCanvasUnitState::msType = nullptr;
+
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvColorCanvasUnitState)
+
+void OvColorCanvasUnitState::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvCanvasUnitState::initializeClass();
+  OvClassRegistration<OvColorCanvasUnitState> block(msType, "OvColorCanvasUnitState", OvCanvasUnitState::msType, 0);
+  block.setFactory();
+  block.constructor<>();
+  block.constructor<const OvFoundation::OvColor&>();
+  block.constructor<const OvColorCanvasUnitState&>();
+}
+
+OvColorCanvasUnitState::~OvColorCanvasUnitState()
+{
+  OvGraphicsObjectManager::removeGraphicsObjectFromGraphicsDevices(*this);
+}
+
+OvColorCanvasUnitState& OvColorCanvasUnitState::operator=(const OvColorCanvasUnitState& other)
+{
+  mClearValue = other.mClearValue;
+  incrementVersion();
+  return *this;
+}
+
+OvStream& OvColorCanvasUnitState::write(OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  OvObject::write(stream);
+  Detail::writeValueField(stream, "clearValue", mClearValue);
+  return stream;
+}
+
+OvStream& OvColorCanvasUnitState::read(OvStream& stream)
+{
+  stream.readTypeVersion(*msType);
+  OvObject::read(stream);
+  Detail::readValueField(stream, "clearValue", mClearValue);
+  incrementVersion();
+  return stream;
+}

@@ -1,0 +1,52 @@
+#include "GraphicsPackage/OvDepthCanvasUnitState.h"
+
+#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "GraphicsPackage/Src/OvRenderStateType.h"
+
+using namespace OvGraphics;
+using OvFoundation::OvStream;
+
+OvFoundation::OvType* OvDepthCanvasUnitState::msType = nullptr;
+
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvDepthCanvasUnitState)
+
+void OvDepthCanvasUnitState::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvCanvasUnitState::initializeClass();
+  OvClassRegistration<OvDepthCanvasUnitState> block(msType, "OvDepthCanvasUnitState", OvCanvasUnitState::msType, 0);
+  block.setFactory();
+  block.constructor<>();
+  block.constructor<const OvDepthCanvasUnitState&>();
+  block.constructor<float>();
+}
+
+OvDepthCanvasUnitState::~OvDepthCanvasUnitState()
+{
+  OvGraphicsObjectManager::removeGraphicsObjectFromGraphicsDevices(*this);
+}
+
+OvDepthCanvasUnitState& OvDepthCanvasUnitState::operator=(const OvDepthCanvasUnitState& other)
+{
+  mClearValue = other.mClearValue;
+  incrementVersion();
+  return *this;
+}
+
+OvStream& OvDepthCanvasUnitState::write(OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  OvObject::write(stream);
+  Detail::writeValueField(stream, "clearValue", mClearValue);
+  return stream;
+}
+
+OvStream& OvDepthCanvasUnitState::read(OvStream& stream)
+{
+  stream.readTypeVersion(*msType);
+  OvObject::read(stream);
+  Detail::readValueField(stream, "clearValue", mClearValue);
+  incrementVersion();
+  return stream;
+}

@@ -1,0 +1,254 @@
+#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsPackage/Tests/OvRegistrationTable.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvImageCodecs.h"
+#include "ResourcePackage/OvImageHeader.h"
+#include "ResourcePackage/OvImageSet.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureSemanticManager.h"
+#include "ObjectPackage/OvObject.h"
+#include "ObjectPackage/OvLoadAttribute.h"
+#include "SystemPackage/OvURL.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace OvGraphics;
+using namespace OvGraphics::Testing;
+using OvCodecs::OvImageCodecs;
+using OvFoundation::OvField;
+using OvFoundation::OvObject;
+using OvFoundation::OvType;
+
+namespace {
+
+const std::vector<OvClassRows> gImageAndTextureRows = {
+    {"OvCubeTexture",
+     "OvTexture",
+     0,
+     true,
+     {constructor({}, typeid(OvCubeTexture*), "create"),
+      constructor({&typeid(OvImageSet), &typeid(OvImageSet), &typeid(OvImageSet), &typeid(OvImageSet),
+                   &typeid(OvImageSet), &typeid(OvImageSet)},
+                  typeid(OvCubeTexture*), "create"),
+      constructor({&typeid(OvFoundation::OvURL)}, typeid(OvCubeTexture*), "create"),
+      constructor({&typeid(OvPixelFormat), &typeid(unsigned int), &typeid(unsigned int)}, typeid(OvCubeTexture*),
+                  "create")},
+     {},
+     {}},
+    {"OvImage",
+     "OvResourceCacheData",
+     1,
+     true,
+     {constructor({&typeid(OvPixelFormat), &typeid(OvPixelFormat), &typeid(unsigned int), &typeid(unsigned int),
+                   &typeid(unsigned int), &typeid(bool), &typeid(bool)},
+                  typeid(OvImage*), "create"),
+      constructor({&typeid(OvPixelFormat), &typeid(unsigned int), &typeid(unsigned int), &typeid(unsigned int),
+                   &typeid(bool), &typeid(bool)},
+                  typeid(OvImage*), "create"),
+      constructor({&typeid(OvFoundation::OvURL), &typeid(const OvFoundation::OvLoadAttribute*)}, typeid(OvImage*),
+                  "create"),
+      constructor({&typeid(OvFoundation::OvColor), &typeid(unsigned int), &typeid(unsigned int)}, typeid(OvImage*),
+                  "create"),
+      staticMethod("createAsync", {&typeid(OvFoundation::OvURL)}, typeid(OvImage*)),
+      staticMethod("createSync", {&typeid(OvFoundation::OvURL)}, typeid(OvImage*)),
+      method("getPixelFormat", {}, typeid(OvPixelFormat)),
+      method("getDevicePixelFormat", {}, typeid(OvPixelFormat)),
+      method("getSize", {}, typeid(uint64_t)),
+      method("getWidth", {}, typeid(unsigned int)),
+      method("getHeight", {}, typeid(unsigned int)),
+      method("getDepth", {}, typeid(unsigned int)),
+      method("hasBorder", {}, typeid(bool)),
+      method("getImageType", {}, typeid(OvImageInterface::OvImageType)),
+      method("fill", {&typeid(OvFoundation::OvColor)}, typeid(bool)),
+      method("swapRGB", {}, typeid(bool)),
+      method("getOwner", {}, typeid(const OvImageSet*)),
+      staticMethod("getImagePoolIndex", {}, typeid(int)),
+      staticMethod("getDefaultLoadingPriority", {}, typeid(unsigned int)),
+      staticMethod("setDefaultLoadingPriority", {&typeid(unsigned int)})},
+     {},
+     {}},
+    {"OvImageCodecs", "OvCodec", 0, false, {}, {}, {}},
+    {"OvImageHeader", "OvObject", 0, false, {}, {}, {}},
+    {"OvImageSet",
+     "OvGraphicsObject",
+     0,
+     true,
+     {constructor({}, typeid(OvImageSet*)), constructor({&typeid(OvImage)}, typeid(OvImageSet*)),
+      constructor({&typeid(OvImageSet)}, typeid(OvImageSet*)), method("getNbImages", {}, typeid(unsigned int)),
+      method("getImage", {&typeid(unsigned int)}, typeid(const OvImage*)),
+      method("editImage", {&typeid(unsigned int)}, typeid(OvImage*))},
+     {},
+     {}},
+    {"OvPixelFormat",
+     "OvGraphicsObject",
+     0,
+     true,
+     {constructor({&typeid(std::string), &typeid(OvGraphicsObject*)}, typeid(OvPixelFormat*), "create")},
+     {},
+     {}},
+    {"OvTexture",
+     "OvGraphicsObject",
+     2,
+     true,
+     {constructor({}, typeid(OvTexture*), "create"),
+      constructor({&typeid(OvImageSet)}, typeid(OvTexture*), "create"),
+      constructor({&typeid(OvFoundation::OvURL)}, typeid(OvTexture*), "create"),
+      constructor({&typeid(OvTexture::OvTextureType), &typeid(unsigned int), &typeid(unsigned int)}, typeid(OvTexture*),
+                  "create"),
+      constructor({&typeid(OvPixelFormat), &typeid(unsigned int), &typeid(unsigned int), &typeid(bool)},
+                  typeid(OvTexture*), "create"),
+      method("setWrapS", {&typeid(OvTexture::OvWrap)}),
+      method("setWrapT", {&typeid(OvTexture::OvWrap)}),
+      method("setWrapR", {&typeid(OvTexture::OvWrap)}),
+      method("getWrapS", {}, typeid(OvTexture::OvWrap)),
+      method("getWrapT", {}, typeid(OvTexture::OvWrap)),
+      method("getWrapR", {}, typeid(OvTexture::OvWrap)),
+      method("setMinifyFilter", {&typeid(OvTexture::OvMinifyFilter)}),
+      method("setMagnifyFilter", {&typeid(OvTexture::OvMagnifyFilter)}),
+      method("getMinifyFilter", {}, typeid(OvTexture::OvMinifyFilter)),
+      method("getMagnifyFilter", {}, typeid(OvTexture::OvMagnifyFilter)),
+      method("setMaximumAnisotropyDegree", {&typeid(float)}),
+      method("getMaximumAnisotropyDegree", {}, typeid(float)),
+      method("setBaseLevel", {&typeid(unsigned int)}),
+      method("setMaximumLevel", {&typeid(unsigned int)}),
+      method("getBaseLevel", {}, typeid(unsigned int)),
+      method("getMaximumLevel", {}, typeid(unsigned int)),
+      method("setMinimumLOD", {&typeid(float)}),
+      method("setMaximumLOD", {&typeid(float)}),
+      method("getMinimumLOD", {}, typeid(float)),
+      method("getMaximumLOD", {}, typeid(float)),
+      method("getBiasLOD", {}, typeid(float)),
+      method("setBiasLOD", {&typeid(float)}),
+      method("getBorderColor", {}, typeid(OvFoundation::OvColor)),
+      method("getImageURL", {}, typeid(OvFoundation::OvURL)),
+      method("getReferenceImageURL", {}, typeid(OvFoundation::OvURL)),
+      method("setBorderColor", {&typeid(OvFoundation::OvColor)}),
+      method("setManualMipmapGeneration", {&typeid(bool)}),
+      method("isManualMipmapGeneration", {}, typeid(bool)),
+      staticMethod("createAsync", {&typeid(OvFoundation::OvURL)}, typeid(OvTexture*)),
+      method("setURL", {&typeid(OvFoundation::OvURL)}),
+      method("getDepthCompareMode", {}, typeid(OvTexture::OvDepthCompareMode)),
+      method("setDepthCompareMode", {&typeid(OvTexture::OvDepthCompareMode)}),
+      method("setImageSet", {&typeid(OvImageSet), &typeid(OvTexture::OvTextureFace)}, typeid(bool)),
+      method("getImageSet", {&typeid(OvTexture::OvTextureFace)}, typeid(OvImageSet)),
+      method("getTextureType", {}, typeid(OvTexture::OvTextureType)),
+      method("isValid", {}, typeid(bool)),
+      method("getNbTextureFaces", {}, typeid(uint8_t)),
+      method("getTextureFace", {&typeid(OvImageSet)}, typeid(uint32_t)),
+      method("setCreationPolicy", {&typeid(OvCreationPolicy)}),
+      method("getCreationPolicy", {}, typeid(OvCreationPolicy)),
+      method("setMemoryPolicy", {&typeid(OvMemoryPolicy)}),
+      method("getMemoryPolicy", {}, typeid(OvMemoryPolicy))},
+     {{"OvTextureType",
+       {{"eTexture1D", 0},
+        {"eTexture2D", 1},
+        {"eTexture3D", 2},
+        {"eCubeTexture", 3},
+        {"eInvalid", 4},
+        {"eNbTextureTypes", 5}}},
+      {"OvTextureFace",
+       {{"ePositiveX", 0},
+        {"eNegativeX", 1},
+        {"ePositiveY", 2},
+        {"eNegativeY", 3},
+        {"ePositiveZ", 4},
+        {"eNegativeZ", 5},
+        {"eNbTextureFaces", 6}}},
+      {"OvWrap",
+       {{"eRepeat", 0}, {"eClamp", 1}, {"eClampEdge", 2}, {"eBorder", 3}, {"eMirrorOnce", 4}, {"eNbWraps", 5}}},
+      {"OvMagnifyFilter", {{"eMagNearest", 0}, {"eMagLinear", 1}, {"eNbMagnifyFilters", 2}}},
+      {"OvMinifyFilter",
+       {{"eMinNearest", 0},
+        {"eMinLinear", 1},
+        {"eMinNearestMipmapNearest", 2},
+        {"eMinNearestMipmapLinear", 3},
+        {"eMinLinearMipmapNearest", 4},
+        {"eMinLinearMipmapLinear", 5},
+        {"eNbMinifyFilters", 6}}},
+      {"OvDepthCompareMode", {{"eNone", 0}, {"eLessEqual", 1}, {"eGreaterEqual", 2}, {"eNbDepthCompareModes", 3}}}},
+     {{"ImageURL", "getImageURL", nullptr},
+      {"ReferenceImageURL", "getReferenceImageURL", nullptr},
+      {"WrapS", "getWrapS", "setWrapS"},
+      {"WrapT", "getWrapT", "setWrapT"},
+      {"WrapR", "getWrapR", "setWrapR"},
+      {"MinifyFilter", "getMinifyFilter", "setMinifyFilter"},
+      {"MagnifyFilter", "getMagnifyFilter", "setMagnifyFilter"},
+      {"MaximumAnisotropyDegree", "getMaximumAnisotropyDegree", "setMaximumAnisotropyDegree"},
+      {"BaseLevel", "getBaseLevel", "setBaseLevel"},
+      {"MaximumLevel", "getMaximumLevel", "setMaximumLevel"},
+      {"MaximumLOD", "getMaximumLOD", "setMaximumLOD"},
+      {"MinimumLOD", "getMinimumLOD", "setMinimumLOD"},
+      {"BiasLOD", "getBiasLOD", "setBiasLOD"},
+      {"BorderColor", "getBorderColor", "setBorderColor"},
+      {"ManualMipmapGeneration", "isManualMipmapGeneration", "setManualMipmapGeneration"}}},
+    {"OvTextureSemanticManager", "OvObject", 0, false, {}, {}, {}}};
+
+class OvTextureRegistrationTest : public ::testing::TestWithParam<OvClassRows>
+{
+};
+
+TEST_P(OvTextureRegistrationTest, RegistersExactlyItsRows)
+{
+  expectRegisteredAsTabled(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(ImagesAndTextures, OvTextureRegistrationTest, ::testing::ValuesIn(gImageAndTextureRows),
+                         classRowsName);
+
+TEST(OvTextureRegistrationBlockTest, CubeTexturesInheritTheTextureLoadFromURL)
+{
+  ASSERT_NE(OvTexture::getType().getLoadObjectFromURLMethod(), nullptr);
+  EXPECT_EQ(OvCubeTexture::getType().getLoadObjectFromURLMethod(), OvTexture::getType().getLoadObjectFromURLMethod());
+  EXPECT_EQ(OvCubeTexture::getType().getCreateObjectMethod(), OvTexture::getType().getCreateObjectMethod());
+
+  // The cube texture loads by URL like a texture: its type was made after the texture's
+  // class state, as the cube's registration runs the texture's first.
+  const OvType* cube = OvType::getType("OvCubeTexture");
+  ASSERT_NE(cube, nullptr);
+  EXPECT_NE(cube->getLoadObjectFromURLMethod(), nullptr);
+}
+
+TEST(OvTextureRegistrationBlockTest, FactorylessTypesAndTheUnregisteredCodec)
+{
+  for (const char* name : {"OvImageHeader", "OvTextureSemanticManager"}) {
+    SCOPED_TRACE(name);
+    const OvType* type = OvType::getType(name);
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(OvObject::create(*type), nullptr);
+  }
+  EXPECT_EQ(OvType::getType("OvKICodec"), nullptr);
+
+  OvObject* set = OvObject::create(OvImageSet::getType());
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(static_cast<OvImageSet*>(set)->getNbImages(), 0u);
+  set->destroy();
+  OvObject* image = OvObject::create(OvImage::getType());
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->getObjectType().getName(), "OvImage");
+  image->destroy();
+}
+
+TEST(OvTextureRegistrationBlockTest, TextureSourceChangesOnlyThroughSetURL)
+{
+  OvTexture* texture = OvTexture::create();
+  const OvField before = texture->getAttributeValue("ImageURL");
+  EXPECT_FALSE(texture->setAttributeValue("ImageURL", OvField(OvFoundation::OvURL("file:other.png"))));
+  EXPECT_FALSE(texture->setAttributeValue("ReferenceImageURL", OvField(OvFoundation::OvURL("file:other.png"))));
+  EXPECT_EQ(texture->getAttributeValue("ImageURL"), before);
+
+  ASSERT_TRUE(texture->setAttributeValue("ManualMipmapGeneration", OvField(true)));
+  EXPECT_TRUE(texture->isManualMipmapGeneration());
+  OvField mode;
+  ASSERT_TRUE(texture->getObjectType().getMethod("setDepthCompareMode")->invoke(texture, {OvField(2)}));
+  ASSERT_TRUE(texture->getObjectType().getMethod("getDepthCompareMode")->invoke(texture, mode));
+  EXPECT_EQ(mode.toInt(), OvTexture::eGreaterEqual);
+  OvField valid;
+  ASSERT_TRUE(texture->getObjectType().getMethod("isValid")->invoke(texture, valid));
+  EXPECT_EQ(valid, OvField(texture->isValid()));
+  texture->destroy(true);
+}
+
+} // namespace

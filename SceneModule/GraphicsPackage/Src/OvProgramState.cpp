@@ -488,8 +488,8 @@ void OvProgramState::destroyDefaultProgramStates()
 {
   for (int quality = 0; quality < eNbDefaultQualities; ++quality)
     setDefaultProgramState(static_cast<OvDefaultQuality>(quality), nullptr);
-  std::map<std::string, OvProgramState*> registered;
-  registered.swap(msRegisteredProgramState);
+  std::map<std::string, OvProgramState*> registered = std::move(msRegisteredProgramState);
+  msRegisteredProgramState.clear();
   for (auto& entry : registered)
     release(entry.second);
 }

@@ -360,8 +360,9 @@ TEST(OvRenderStateBlockTest, InvokersConvertOrRefuseArgumentsAndLeaveTheResultOn
     EXPECT_EQ(method->invoke(target.get(), result, {c.argument}), c.accepted);
     // A setter leaves the result field as it was, refused or not.
     EXPECT_EQ(result, OvField(std::string("kept")));
-    if (c.check != nullptr)
+    if (c.check != nullptr) {
       EXPECT_EQ(target->getAttributeValue(c.check).toString(), c.expected.toString());
+    }
   }
 
   // The wrong object, and no object at all.
@@ -491,8 +492,9 @@ TEST(OvRenderStateBlockTest, ConstructorRecordsConvertOrRefuseTheirArguments)
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->getObjectType().getName(), c.type);
     EXPECT_EQ(constructor->getReturnOvType(), OvType::getType(c.type));
-    if (c.check != nullptr)
+    if (c.check != nullptr) {
       EXPECT_EQ(made->getAttributeValue(c.check).toString(), c.expected.toString());
+    }
   }
 }
 

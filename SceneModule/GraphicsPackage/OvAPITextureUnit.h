@@ -123,6 +123,7 @@ public:
 
   // OpenGL values by enumerator order.
   static const uint32_t msTextureTypeTable[4];
+  static const uint32_t msProxyTextureTypeTable[4];
   static const uint32_t msCubeTextureFaceTable[6];
   static const uint32_t msTextureMinifyFilterTable[6];
   static const uint32_t msTextureMagnifyFilterTable[2];
@@ -206,6 +207,19 @@ private:
                   uint32_t texel, unsigned levels);
   void sendParameters(const OvTexture& texture, uint32_t target, OvTexture::OvTextureType type);
   // Sends the texture environment of the blender unless it equals the one the unit holds.
+  // The target switches of each OpenGL level: the type's target enabled, the others of the
+  // level disabled (those known to be off only when the unit's target is unset), with the
+  // level's warning for a target it lacks.
+  typedef void (*OvEnableFunction)(OvTexture::OvTextureType type, OvAPITextureUnit& unit);
+  typedef void (*OvDisableFunction)(OvAPITextureUnit& unit);
+  static void internalEnableAPIGL11(OvTexture::OvTextureType type, OvAPITextureUnit& unit);
+  static void internalEnableAPIGL12(OvTexture::OvTextureType type, OvAPITextureUnit& unit);
+  static void internalEnableAPIGL13(OvTexture::OvTextureType type, OvAPITextureUnit& unit);
+  static void internalDisableAPIGL11(OvAPITextureUnit& unit);
+  static void internalDisableAPIGL12(OvAPITextureUnit& unit);
+  static void internalDisableAPIGL13(OvAPITextureUnit& unit);
+  void enableTargets(OvTexture::OvTextureType type, int level);
+  void disableTargets(int level);
   void setTextureBlender(const OvTextureBlender& blender);
   // Sends the blender of the section's default state (nothing without one).
   void resetTextureBlender();
@@ -267,8 +281,10 @@ private:
   bool mPassStateBlender;
   // The last bind created no device texture: the applied record must not filter a retry.
   bool mRetryTexture;
-  // 11, 12 or 13: the OpenGL level whose targets the unit enables and disables.
-  int mTargetLevel;
+  // The enable and disable functions of the OpenGL level the driver offers (1.1 has no 3D
+  // and no cube target, 1.2 no cube target), chosen at construction.
+  OvEnableFunction mEnableFunction;
+  OvDisableFunction mDisableFunction;
 };
 
 } // namespace OvGraphics

@@ -41,6 +41,8 @@ using namespace OvGraphics::Detail;
 
 const uint32_t OvAPITextureUnit::msTextureTypeTable[4] = {GL_TEXTURE_1D, GL_TEXTURE_2D, GL_TEXTURE_3D,
                                                           GL_TEXTURE_CUBE_MAP};
+const uint32_t OvAPITextureUnit::msProxyTextureTypeTable[4] = {GL_PROXY_TEXTURE_1D, GL_PROXY_TEXTURE_2D,
+                                                               GL_PROXY_TEXTURE_3D, GL_PROXY_TEXTURE_CUBE_MAP};
 const uint32_t OvAPITextureUnit::msCubeTextureFaceTable[6] = {
     GL_TEXTURE_CUBE_MAP_POSITIVE_X, GL_TEXTURE_CUBE_MAP_NEGATIVE_X, GL_TEXTURE_CUBE_MAP_POSITIVE_Y,
     GL_TEXTURE_CUBE_MAP_NEGATIVE_Y, GL_TEXTURE_CUBE_MAP_POSITIVE_Z, GL_TEXTURE_CUBE_MAP_NEGATIVE_Z};
@@ -93,21 +95,26 @@ OvAPITextureUnit::OvAPITextureUnit(OvTextureSection& section, unsigned int index
   , mEnabled(false)
   , mPassStateBlender(false)
   , mRetryTexture(false)
-  , mTargetLevel(13)
+  , mEnableFunction(&OvAPITextureUnit::internalEnableAPIGL13)
+  , mDisableFunction(&OvAPITextureUnit::internalDisableAPIGL13)
 {
   resetRecord();
   const OvOpenGL::OvSupportedExtensions& ext = OvOpenGL::getSupportedExtensions();
   const bool first = section.getNbAPITextureUnits() == 0;
   if (ext.OpenGL13) {
-    mTargetLevel = 13;
+    mEnableFunction = &OvAPITextureUnit::internalEnableAPIGL13;
+    mDisableFunction = &OvAPITextureUnit::internalDisableAPIGL13;
   } else if (!ext.OpenGL12) {
-    mTargetLevel = 11;
+    mEnableFunction = &OvAPITextureUnit::internalEnableAPIGL11;
+    mDisableFunction = &OvAPITextureUnit::internalDisableAPIGL11;
     if (first)
       warn("OvAPITextureUnit::OvAPITextureUnit() : The API doesn't support cube map and 3D texture.");
   } else if (ext.ARB_texture_cube_map) {
-    mTargetLevel = 13;
+    mEnableFunction = &OvAPITextureUnit::internalEnableAPIGL13;
+    mDisableFunction = &OvAPITextureUnit::internalDisableAPIGL13;
   } else {
-    mTargetLevel = 12;
+    mEnableFunction = &OvAPITextureUnit::internalEnableAPIGL12;
+    mDisableFunction = &OvAPITextureUnit::internalDisableAPIGL12;
     if (first)
       warn("OvAPITextureUnit::OvAPITextureUnit() : The API doesn't support cube map.");
   }
@@ -250,8 +257,48 @@ bool OvAPITextureUnit::isTextureSupported(const OvTexture& texture)
 
 void OvAPITextureUnit::enableAPI(OvTexture::OvTextureType type)
 {
-  if (mEnabledTarget == static_cast<int32_t>(type))
-    return;
+  if (mEnabledTarget != static_cast<int32_t>(type))
+    mEnableFunction(type, *this);
+}
+
+void OvAPITextureUnit::disableAPI()
+{
+  if (mEnabledTarget != -1)
+    mDisableFunction(*this);
+}
+
+void OvAPITextureUnit::internalEnableAPIGL11(OvTexture::OvTextureType type, OvAPITextureUnit& unit)
+{
+  unit.enableTargets(type, 11);
+}
+
+void OvAPITextureUnit::internalEnableAPIGL12(OvTexture::OvTextureType type, OvAPITextureUnit& unit)
+{
+  unit.enableTargets(type, 12);
+}
+
+void OvAPITextureUnit::internalEnableAPIGL13(OvTexture::OvTextureType type, OvAPITextureUnit& unit)
+{
+  unit.enableTargets(type, 13);
+}
+
+void OvAPITextureUnit::internalDisableAPIGL11(OvAPITextureUnit& unit)
+{
+  unit.disableTargets(11);
+}
+
+void OvAPITextureUnit::internalDisableAPIGL12(OvAPITextureUnit& unit)
+{
+  unit.disableTargets(12);
+}
+
+void OvAPITextureUnit::internalDisableAPIGL13(OvAPITextureUnit& unit)
+{
+  unit.disableTargets(13);
+}
+
+void OvAPITextureUnit::enableTargets(OvTexture::OvTextureType type, int level)
+{
   const int32_t previous = mEnabledTarget;
   mEnabledTarget = static_cast<int32_t>(type);
   const bool send = hasFixedUnit();
@@ -267,35 +314,35 @@ void OvAPITextureUnit::enableAPI(OvTexture::OvTextureType type)
   };
   switch (type) {
   case OvTexture::eTexture1D:
-    if (mTargetLevel >= 13)
+    if (level >= 13)
       disableTarget(GL_TEXTURE_CUBE_MAP);
-    if (mTargetLevel >= 12)
+    if (level >= 12)
       disableTarget(GL_TEXTURE_3D);
     disableTarget(GL_TEXTURE_2D);
     enableTarget(GL_TEXTURE_1D);
     break;
   case OvTexture::eTexture2D:
-    if (mTargetLevel >= 13)
+    if (level >= 13)
       disableTarget(GL_TEXTURE_CUBE_MAP);
-    if (mTargetLevel >= 12)
+    if (level >= 12)
       disableTarget(GL_TEXTURE_3D);
     enableTarget(GL_TEXTURE_2D);
     break;
   case OvTexture::eTexture3D:
-    if (mTargetLevel == 11) {
+    if (level == 11) {
       warn("OvAPITextureUnit::internalEnableAPIGL11() : The API doesn't support 3D texture.");
       break;
     }
-    if (mTargetLevel >= 13)
+    if (level >= 13)
       disableTarget(GL_TEXTURE_CUBE_MAP);
     enableTarget(GL_TEXTURE_3D);
     break;
   case OvTexture::eCubeTexture:
-    if (mTargetLevel == 11) {
+    if (level == 11) {
       warn("OvAPITextureUnit::internalEnableAPIGL11() : The API doesn't support cube map.");
       break;
     }
-    if (mTargetLevel == 12) {
+    if (level == 12) {
       warn("OvAPITextureUnit::internalEnableAPIGL12() : The API doesn't support cube map.");
       break;
     }
@@ -304,18 +351,16 @@ void OvAPITextureUnit::enableAPI(OvTexture::OvTextureType type)
   default:
     disableTarget(GL_TEXTURE_1D);
     disableTarget(GL_TEXTURE_2D);
-    if (mTargetLevel >= 12)
+    if (level >= 12)
       disableTarget(GL_TEXTURE_3D);
-    if (mTargetLevel >= 13)
+    if (level >= 13)
       disableTarget(GL_TEXTURE_CUBE_MAP);
     break;
   }
 }
 
-void OvAPITextureUnit::disableAPI()
+void OvAPITextureUnit::disableTargets(int level)
 {
-  if (mEnabledTarget == -1)
-    return;
   const int32_t previous = mEnabledTarget;
   mEnabledTarget = -1;
   const bool send = hasFixedUnit();
@@ -334,16 +379,16 @@ void OvAPITextureUnit::disableAPI()
     disableTarget(GL_TEXTURE_1D);
     return;
   }
-  if (previous == OvTexture::eTexture3D && mTargetLevel == 11)
+  if (previous == OvTexture::eTexture3D && level == 11)
     warn("OvAPITextureUnit::internalDisableAPIGL11() : The API doesn't support 3d texture.");
-  if (previous == OvTexture::eCubeTexture && mTargetLevel == 11)
+  if (previous == OvTexture::eCubeTexture && level == 11)
     warn("OvAPITextureUnit::internalDisableAPIGL11() : The API doesn't support cube map.");
-  if (previous == OvTexture::eCubeTexture && mTargetLevel == 12)
+  if (previous == OvTexture::eCubeTexture && level == 12)
     warn("OvAPITextureUnit::internalDisableAPIGL12() : The API doesn't support cube map.");
   // 3D: from the 3D target down; cube or unknown: every target of the level.
-  if (mTargetLevel >= 13 && previous != OvTexture::eTexture3D)
+  if (level >= 13 && previous != OvTexture::eTexture3D)
     disableTarget(GL_TEXTURE_CUBE_MAP);
-  if (mTargetLevel >= 12)
+  if (level >= 12)
     disableTarget(GL_TEXTURE_3D);
   disableTarget(GL_TEXTURE_2D);
   disableTarget(GL_TEXTURE_1D);

@@ -121,17 +121,18 @@ bool OvAPITextureUnit::setImageSet(const OvTexture& texture, OvTexture::OvTextur
     return false;
   bool uploaded = false;
   if (type == OvTexture::eTexture2D)
-    uploaded = set2DImageSet(texture, set, GL_TEXTURE_2D, GL_PROXY_TEXTURE_2D);
+    uploaded = set2DImageSet(texture, set, GL_TEXTURE_2D, msProxyTextureTypeTable[OvTexture::eTexture2D]);
   else if (type == OvTexture::eTexture1D)
-    uploaded = set1DImageSet(texture, set, GL_TEXTURE_1D, GL_PROXY_TEXTURE_1D);
+    uploaded = set1DImageSet(texture, set, GL_TEXTURE_1D, msProxyTextureTypeTable[OvTexture::eTexture1D]);
   else if (type == OvTexture::eCubeTexture) {
     uploaded = true;
     for (unsigned face = 0; face < 6; ++face)
-      uploaded = set2DImageSet(texture, texture.getImageSet(static_cast<OvTexture::OvTextureFace>(face)),
-                               GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, GL_PROXY_TEXTURE_CUBE_MAP) &&
-                 uploaded;
+      uploaded =
+          set2DImageSet(texture, texture.getImageSet(static_cast<OvTexture::OvTextureFace>(face)),
+                        GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, msProxyTextureTypeTable[OvTexture::eCubeTexture]) &&
+          uploaded;
   } else if (type == OvTexture::eTexture3D) {
-    uploaded = set3DImageSet(texture, set, GL_TEXTURE_3D, GL_PROXY_TEXTURE_3D);
+    uploaded = set3DImageSet(texture, set, GL_TEXTURE_3D, msProxyTextureTypeTable[OvTexture::eTexture3D]);
   }
   return uploaded;
 }

@@ -319,10 +319,6 @@ struct OvInvokeCase
   OvField expected;
 };
 
-std::ostream& operator<<(std::ostream& out, const OvInvokeCase& c)
-{
-  return out << c.name;
-}
 
 const OvFoundation::OvMethod* alphaMethod(const char* name)
 {

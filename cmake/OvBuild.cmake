@@ -304,7 +304,10 @@ function(ov_add_package_fuzzers package)
   endif()
   foreach(source IN LISTS sources)
     get_filename_component(name ${source} NAME_WE)
-    add_executable(${name} ${source})
+    # Every target suppresses exactly the leaks scripts/lsan.supp lists, also when run by hand.
+    add_executable(${name} ${source} ${PROJECT_SOURCE_DIR}/cmake/OvFuzzLeakSuppressions.cpp)
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/cmake/OvFuzzLeakSuppressions.cpp PROPERTIES
+      COMPILE_DEFINITIONS "OV_LSAN_SUPPRESSIONS_FILE=\"${PROJECT_SOURCE_DIR}/scripts/lsan.supp\"")
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)

@@ -13,9 +13,32 @@
 # slower than expected; a run it cuts short tried fewer inputs, and says so. The targets run
 # side by side, OV_FUZZ_JOBS at a time (one per core by default).
 # A crash, leak, sanitizer report or time-out of any target fails the script.
+#
+# Campaign mode, for the long runs CI cannot afford:
+#   scripts/fuzz.sh --campaign MINUTES [TARGET...]
+# runs every target (or the ones named) for MINUTES minutes each with a fresh random seed,
+# OV_FUZZ_JOBS at a time. Each target starts from its working corpus, kept outside the tree in
+# OV_FUZZ_CAMPAIGN_DIR (default ${XDG_CACHE_HOME:-$HOME/.cache}/ov-fuzz), and from its seed
+# files; the inputs that add coverage are merged back into the working corpus at the end, so
+# that the next campaign goes on from there. A crash, leak, time-out or out-of-memory input is
+# kept in <campaign dir>/findings/<Name>/ beside its report (<input>.log), and the target goes
+# on with another seed until its minutes are used up. The campaign ends with a table (also
+# written to <campaign dir>/campaign-<time>.md): target, inputs run, coverage at start and
+# end, peak memory and result. Findings do not fail the script; a target that cannot run does.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${OV_CLANG_BUILD_DIR:-$root/build-clang}
+campaign_minutes=""
+campaign_targets=()
+if [ "${1:-}" = --campaign ]; then
+  campaign_minutes=${2:-}
+  if ! [[ "$campaign_minutes" =~ ^[1-9][0-9]*$ ]]; then
+    echo "usage: $0 --campaign MINUTES [TARGET...]" >&2
+    exit 2
+  fi
+  shift 2
+  campaign_targets=("$@")
+fi
 runs=${OV_FUZZ_RUNS:-50000}
 # The seed of every target's run: CI keeps 1; a developer tries others to search further.
 seed=${OV_FUZZ_SEED:-1}
@@ -29,6 +52,13 @@ mapfile -t sources < <(find "$root" -mindepth 1 \( -name 'build*' -prune \) -o -
 
 # Leaks inside system libraries are suppressed as in the sanitizer stage.
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+if [ -n "$campaign_minutes" ]; then
+  # shellcheck source=scripts/fuzz-campaign.sh
+  source "$root/scripts/fuzz-campaign.sh"
+  run_campaign
+  exit $?
+fi
 
 # Address-space randomisation off for the targets, where the system lets a process ask.
 fixed_layout=()

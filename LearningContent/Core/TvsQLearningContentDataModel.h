@@ -241,6 +241,20 @@ public:
       return false;
   }
 
+  // Removes a base element and its local copy when nothing but the caller needs them: the
+  // server never confirmed the element, no commit of it is in flight, and no element of the
+  // model refers to it (a learning action listed by an atom, an atom drawn in a graph). The
+  // editors' file loads make a new element each time and release the previous one this way,
+  // so that loading file after file keeps memory bounded. True when the element was removed;
+  // the caller shows it nowhere any more.
+  template <class T> bool releaseNewElement(const QString& id)
+  {
+    if constexpr (isElementKind<T>())
+      return releaseNewElementOf<T>(id);
+    else
+      return false;
+  }
+
   // Folds a differing local copy into the base element; true when the base element changed.
   template <class T> bool applyLocalCopy(const QString& id, bool discardLocalCopy)
   {
@@ -341,6 +355,8 @@ private:
   template <class T> T* createNewElementOf();
   template <class T> T* createFromDocumentOf(const QJsonDocument& document);
   template <class T> bool hasLocalChangesOf(const QString& id);
+  template <class T> bool releaseNewElementOf(const QString& id);
+  template <class T> bool isReferencedOf(const QString& id) const;
   template <class T> bool applyLocalCopyOf(const QString& id, bool discardLocalCopy);
   template <class T> void commitElement(const QString& id, bool discardLocalCopy);
   template <class T> void sendCommit(ElementStore<T>* store, T* base);

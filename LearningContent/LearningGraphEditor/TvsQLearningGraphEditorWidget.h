@@ -157,6 +157,9 @@ private:
   QAction* mOpenInEditorAction;
   QAction* mDeleteAction;
   QStringList mLoadingSmartLearningAtomIds;
+  // The graph the last loadGraphFromFile made, while it may still be released: loading the
+  // next file ends it unless it was sent to the server since (it then belongs to the model).
+  QString mFileGraphId;
   QMap<QString, QPoint> mNewNodePositions;
   QMap<QString, QPoint> mNewEdgePositions;
   OvApplication::OvQGraphNode::Params mLearningGoalNodeParams;

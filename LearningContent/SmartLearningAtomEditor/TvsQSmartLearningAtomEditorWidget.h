@@ -108,6 +108,9 @@ private:
   TvsQSmartLearningAtom* mSmartLearningAtom;
   QStringList mLoadingLearningActionIds;
   QStringList mRemovedLearningActionIds;
+  // The atom the last loadSLAFromFile made, while it may still be released: loading the next
+  // file ends it unless it was sent to the server since (it then belongs to the model).
+  QString mFileAtomId;
 };
 
 } // namespace Talvessa

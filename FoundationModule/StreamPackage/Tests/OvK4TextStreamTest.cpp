@@ -708,3 +708,173 @@ TEST_F(OvK4DocumentTest, referenceTextsAreURLsOrLocalPaths)
 
 } // namespace
 } // namespace OvK4Testing
+
+namespace OvK4Testing {
+namespace {
+
+// A reader that takes the object of its "link" field and ends it, as a reader does that
+// destroys what it was given once its own read failed.
+class OvK4Dropper : public OvObject
+{
+public:
+  const OvType& getObjectType() const override { return *msType; }
+
+  static void initializeType()
+  {
+    msType = new OvType("K4Dropper", OvObject::msType, 1);
+    msType->setObjectFactoryMethod([]() -> OvObject* { return new OvK4Dropper; });
+  }
+  static void finalizeType()
+  {
+    delete msType;
+    msType = nullptr;
+  }
+
+  inline static OvType* msType = nullptr;
+  inline static int msDropped = 0;
+
+protected:
+  OvStream& write(OvStream& stream) const override { return stream; }
+  OvStream& read(OvStream& stream) override
+  {
+    if (!stream.readField("link"))
+      return stream;
+    OvObject* taken = stream.createObject(nullptr);
+    const auto* k4 = dynamic_cast<const OvK4Stream*>(&stream);
+    if (taken && k4 && k4->isLastObjectNew()) {
+      taken->destroy();
+      ++msDropped;
+    }
+    return stream;
+  }
+};
+
+class OvK4IdentifierTableTest : public OvK4DocumentTest
+{
+protected:
+  void SetUp() override
+  {
+    OvK4DocumentTest::SetUp();
+    OvK4Dropper::initializeType();
+    OvK4Dropper::msDropped = 0;
+  }
+  void TearDown() override
+  {
+    for (OvObject* object : mOwned)
+      object->destroy();
+    mOwned.clear();
+    OvK4Dropper::finalizeType();
+    OvK4DocumentTest::TearDown();
+  }
+
+  // The identifiers the last load's table names, in increasing order.
+  static std::vector<uint32_t> identifiersOf(const OvK4Stream& stream)
+  {
+    std::vector<uint32_t> identifiers;
+    for (const auto& entry : stream.getLoadedObjects())
+      identifiers.push_back(entry.first);
+    std::sort(identifiers.begin(), identifiers.end());
+    return identifiers;
+  }
+
+  // Loads with a stream the caller keeps, so that its table can be read afterwards; the
+  // fixture destroys the objects.
+  bool loadInto(OvK4TextStream& stream, std::vector<OvObject*>& objects)
+  {
+    const bool result = stream.load("", objects, nullptr);
+    for (const auto& entry : stream.getLoadedObjects())
+      if (entry.second && !(OvComponent::cast(entry.second) && OvComponent::cast(entry.second)->getOwner()) &&
+          std::find(mOwned.begin(), mOwned.end(), entry.second) == mOwned.end())
+        mOwned.push_back(entry.second);
+    return result;
+  }
+};
+
+std::string k4Document(const std::string& objects, const std::string& roots, const std::string& data)
+{
+  return "{\"Header\":{},\"Types\":{},\"Objects\":{" + objects + "},\"References\":[],\"RootObjects\":[" + roots +
+         "],\"Data\":[" + data + "],}";
+}
+
+// Every place a file uses an identifier (a link inside data, a root entry, a data record, a
+// component entry) reads an identifier nothing defined as no object, and leaves it out of
+// the table: a later use of it cannot find anything either.
+TEST_F(OvK4IdentifierTableTest, aUseOfAnIdentifierNeverDefinedReadsAsNullAndDefinesNothing)
+{
+  OvK4Named* named = own(new OvK4Named);
+  named->mTitle = "holder";
+  std::string withComponent = save({named}, false);
+  const std::string::size_type components = withComponent.find("\"Components\":[]");
+  ASSERT_NE(components, std::string::npos) << withComponent;
+  withComponent.replace(components, 15, "\"Components\":[6,]");
+
+  struct Case
+  {
+    const char* name;
+    std::string document;
+    std::vector<uint32_t> identifiers; // what the table names after the load
+    std::size_t roots;
+  };
+  const std::vector<Case> cases = {
+      {"link",
+       k4Document("\"K4Record\":0,\"K4Record\":1,", "0,1,",
+                  "{\"Id\":0,\"Attributes\":{\"Raw0_count\":1,\"Raw5_link\":7,},},"
+                  "{\"Id\":1,\"Attributes\":{\"Raw0_count\":2,\"Raw5_link\":7,},},"),
+       {0, 1},
+       2},
+      {"root", k4Document("\"K4Record\":0,", "0,9,9,", ""), {0}, 3},
+      {"data record", k4Document("\"K4Record\":0,", "0,", "{\"Id\":4,\"Attributes\":{\"Raw0_count\":3,},},"), {0}, 1},
+      {"component", withComponent, {0}, 1},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    std::stringbuf buffer(row.document, std::ios_base::in);
+    OvK4TextStream stream(&buffer);
+    std::vector<OvObject*> objects;
+    ASSERT_TRUE(loadInto(stream, objects)) << row.document;
+    EXPECT_EQ(identifiersOf(stream), row.identifiers);
+    ASSERT_EQ(objects.size(), row.roots);
+    ASSERT_NE(objects[0], nullptr);
+    for (std::size_t root = 1; root < objects.size(); ++root) {
+      if (std::string(row.name) == "root")
+        EXPECT_EQ(objects[root], nullptr) << root;
+    }
+    for (OvObject* object : objects) {
+      if (const auto* record = dynamic_cast<const OvK4Record*>(object)) {
+        EXPECT_EQ(record->mLink, nullptr);
+        EXPECT_NE(record->mCount, 3) << "a record of no object reads into none";
+      }
+      if (const auto* holder = dynamic_cast<const OvK4Named*>(object))
+        EXPECT_EQ(holder->getNbComponents(), 0u);
+    }
+    EXPECT_TRUE(takeReports().empty());
+  }
+}
+
+// An object a reader ended leaves the table: a later link to its identifier reads null
+// instead of the freed object, and the table names it as null.
+TEST_F(OvK4IdentifierTableTest, anObjectAReaderDestroyedLeavesTheTable)
+{
+  const std::string document = k4Document("\"K4Dropper\":0,\"K4Record\":1,\"K4Record\":2,\"K4Dropper\":3,", "0,2,",
+                                          "{\"Id\":0,\"Attributes\":{\"Raw0_link\":1,},},"
+                                          "{\"Id\":1,\"Attributes\":{\"Raw0_count\":5,},},"
+                                          "{\"Id\":2,\"Attributes\":{\"Raw0_count\":6,\"Raw5_link\":1,},},"
+                                          "{\"Id\":3,\"Attributes\":{\"Raw0_link\":1,},},");
+  std::stringbuf buffer(document, std::ios_base::in);
+  OvK4TextStream stream(&buffer);
+  std::vector<OvObject*> objects;
+  ASSERT_TRUE(loadInto(stream, objects));
+  EXPECT_EQ(OvK4Dropper::msDropped, 1) << "the second dropper finds nothing to end";
+  ASSERT_EQ(objects.size(), 2u);
+  const auto* record = dynamic_cast<const OvK4Record*>(objects[1]);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->mCount, 6);
+  EXPECT_EQ(record->mLink, nullptr);
+  const auto destroyed = stream.getLoadedObjects().find(1);
+  ASSERT_NE(destroyed, stream.getLoadedObjects().end());
+  EXPECT_EQ(destroyed->second, nullptr);
+  EXPECT_EQ(identifiersOf(stream), (std::vector<uint32_t>{0, 1, 2, 3}));
+}
+
+} // namespace
+} // namespace OvK4Testing

@@ -2,7 +2,9 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace Talvessa {
@@ -220,6 +222,46 @@ template <class T> bool TvsQLearningContentDataModel::hasLocalChangesOf(const QS
   if (!base || !copy)
     return false;
   return !base->compare(copy) || store->unconfirmedCommits.contains(id);
+}
+
+template <class T> bool TvsQLearningContentDataModel::releaseNewElementOf(const QString& id)
+{
+  ElementStore<T>* store = getStore<T>();
+  const T* base = store->getBaseElement(id);
+  if (!base || base->isCommited() || store->isCommitInFlight(id) || isReferencedOf<T>(id))
+    return false;
+  store->removeElement(id);
+  return true;
+}
+
+template <class T> bool TvsQLearningContentDataModel::isReferencedOf(const QString& id) const
+{
+  // Base elements and local copies alike: an unsaved edit that names the element counts.
+  const auto anyOf = [](const auto& store, const auto& refers) {
+    for (const auto* element : store.baseElements)
+      if (refers(element))
+        return true;
+    for (const auto* element : store.localCopies)
+      if (refers(element))
+        return true;
+    return false;
+  };
+  if constexpr (std::is_same_v<T, TvsQLearningAction>) {
+    return anyOf(*mSmartLearningAtoms, [&id](const TvsQSmartLearningAtom* atom) {
+      const QList<TvsQSmartLearningAtom::LearningAction> actions = atom->getLearningActions();
+      return std::any_of(actions.cbegin(), actions.cend(), [&id](const TvsQSmartLearningAtom::LearningAction& action) {
+        return action.identifier == id;
+      });
+    });
+  } else if constexpr (std::is_same_v<T, TvsQSmartLearningAtom>) {
+    return anyOf(*mLearningGraphs, [&id](const TvsQLearningGraph* graph) {
+      const QList<TvsQLearningGraph::Node> nodes = graph->getSmartLearningAtomNodes();
+      return std::any_of(nodes.cbegin(), nodes.cend(),
+                         [&id](const TvsQLearningGraph::Node& node) { return node.identifier == id; });
+    });
+  } else {
+    return false;
+  }
 }
 
 template <class T> bool TvsQLearningContentDataModel::applyLocalCopyOf(const QString& id, bool discardLocalCopy)
@@ -613,6 +655,7 @@ void TvsQLearningContentDataModel::commitLearningMaterialDependenciesMethod(cons
   template T* TvsQLearningContentDataModel::createFromDocumentOf<T>(const QJsonDocument&);                             \
   template bool TvsQLearningContentDataModel::hasLocalChangesOf<T>(const QString&);                                    \
   template bool TvsQLearningContentDataModel::applyLocalCopyOf<T>(const QString&, bool);                               \
+  template bool TvsQLearningContentDataModel::releaseNewElementOf<T>(const QString&);                                  \
   template void TvsQLearningContentDataModel::commitElement<T>(const QString&, bool);
 
 namespace Talvessa {

@@ -1044,4 +1044,127 @@ TEST_F(TvsQLearningContentDataModelTest, PutReplyForAnUnknownIdentifierEmitsNoth
   EXPECT_EQ(mServer.requests().last().method, "PUT");
 }
 
+// What keeps a new element from being released: a confirmation, a commit on its way, or an
+// element of the model that names it (in its base element or in an unsaved local copy).
+enum class ReleasedKind
+{
+  Action,
+  Atom
+};
+
+struct ReleaseCase
+{
+  const char* name;
+  ReleasedKind kind;
+  // Brings the new element `id` into the state the row names.
+  std::function<void(TvsQLearningContentDataModelTest& test, const QString& id)> prepare;
+  bool released;
+};
+
+void PrintTo(const ReleaseCase& row, std::ostream* os)
+{
+  *os << row.name;
+}
+
+class TvsReleaseNewElementTest : public TvsQLearningContentDataModelTest,
+                                 public ::testing::WithParamInterface<ReleaseCase>
+{
+public:
+  template <class T> bool releaseAndCheck(const QString& id)
+  {
+    auto* store = mModel->getStore<T>();
+    const bool released = mModel->releaseNewElement<T>(id);
+    EXPECT_EQ(store->hasBaseElement(id), !released);
+    EXPECT_EQ(store->findLocalCopy(id) == nullptr, released);
+    if (released) {
+      EXPECT_FALSE(store->unconfirmedCommits.contains(id));
+      EXPECT_FALSE(mModel->releaseNewElement<T>(id)) << "an unknown identifier releases nothing";
+    }
+    return released;
+  }
+
+  TvsQLearningContentDataModel& model() { return *mModel; }
+  bool waitForCommit(const char* signal) { return waitForSignal(signal); }
+};
+
+TEST_P(TvsReleaseNewElementTest, RemovesOnlyWhatNothingElseNeeds)
+{
+  const ReleaseCase& row = GetParam();
+  QString id;
+  if (row.kind == ReleasedKind::Action)
+    id = mModel->createLocalCopyFromDocument<TvsQLearningAction>(QJsonDocument(actionObject(cIdA, "From a file")))
+             ->getIdentifier();
+  else
+    id = mModel->createLocalCopyFromDocument<TvsQSmartLearningAtom>(QJsonDocument(atomObject(cIdA, "From a file", {})))
+             ->getIdentifier();
+  if (row.prepare)
+    row.prepare(*this, id);
+  const bool released = row.kind == ReleasedKind::Action ? releaseAndCheck<TvsQLearningAction>(id)
+                                                         : releaseAndCheck<TvsQSmartLearningAtom>(id);
+  EXPECT_EQ(released, row.released);
+}
+
+const auto cAtomListing = [](TvsQLearningContentDataModelTest& test, const QString& id, bool inCopy) {
+  auto& model = static_cast<TvsReleaseNewElementTest&>(test).model();
+  TvsQSmartLearningAtom* atom = model.createNewElement<TvsQSmartLearningAtom>();
+  atom->setLearningAction(id, "Listed", 0.5f);
+  if (!inCopy)
+    model.applyLocalCopy<TvsQSmartLearningAtom>(atom->getIdentifier(), true);
+};
+const auto cGraphDrawing = [](TvsQLearningContentDataModelTest& test, const QString& id, bool inCopy) {
+  auto& model = static_cast<TvsReleaseNewElementTest&>(test).model();
+  TvsQLearningGraph* graph = model.createNewElement<TvsQLearningGraph>();
+  graph->setSmartLearningAtomNode("Drawn", id);
+  if (!inCopy)
+    model.applyLocalCopy<TvsQLearningGraph>(graph->getIdentifier(), true);
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, TvsReleaseNewElementTest,
+    ::testing::Values(
+        ReleaseCase{"UnsavedAction", ReleasedKind::Action, nullptr, true},
+        ReleaseCase{"EditedUnsavedAction", ReleasedKind::Action,
+                    [](TvsQLearningContentDataModelTest& test, const QString& id) {
+                      static_cast<TvsReleaseNewElementTest&>(test)
+                          .model()
+                          .getStore<TvsQLearningAction>()
+                          ->findLocalCopy(id)
+                          ->setName("Edited");
+                    },
+                    true},
+        ReleaseCase{"ActionWhoseCommitIsOnItsWay", ReleasedKind::Action,
+                    [](TvsQLearningContentDataModelTest& test, const QString& id) {
+                      auto& model = static_cast<TvsReleaseNewElementTest&>(test).model();
+                      model.getStore<TvsQLearningAction>()->unconfirmedCommits.insert(id);
+                      model.commit<TvsQLearningAction>(id, false);
+                      ASSERT_TRUE(model.getStore<TvsQLearningAction>()->isCommitInFlight(id));
+                    },
+                    false},
+        ReleaseCase{"ConfirmedAction", ReleasedKind::Action,
+                    [](TvsQLearningContentDataModelTest& test, const QString& id) {
+                      auto& release = static_cast<TvsReleaseNewElementTest&>(test);
+                      release.model().getStore<TvsQLearningAction>()->unconfirmedCommits.insert(id);
+                      release.model().commit<TvsQLearningAction>(id, false);
+                      ASSERT_TRUE(release.waitForCommit("learningActionCommited"));
+                      ASSERT_TRUE(release.model().getStore<TvsQLearningAction>()->getBaseElement(id)->isCommited());
+                    },
+                    false},
+        ReleaseCase{"ActionListedByAnAtom", ReleasedKind::Action,
+                    [](TvsQLearningContentDataModelTest& test, const QString& id) { cAtomListing(test, id, false); },
+                    false},
+        ReleaseCase{"ActionListedByAnUnsavedAtomCopy", ReleasedKind::Action,
+                    [](TvsQLearningContentDataModelTest& test, const QString& id) { cAtomListing(test, id, true); },
+                    false},
+        ReleaseCase{"UnsavedAtom", ReleasedKind::Atom, nullptr, true},
+        ReleaseCase{"AtomDrawnInAGraph", ReleasedKind::Atom,
+                    [](TvsQLearningContentDataModelTest& test, const QString& id) { cGraphDrawing(test, id, false); },
+                    false},
+        ReleaseCase{"AtomDrawnInAnUnsavedGraphCopy", ReleasedKind::Atom,
+                    [](TvsQLearningContentDataModelTest& test, const QString& id) { cGraphDrawing(test, id, true); },
+                    false},
+        ReleaseCase{"AtomOfAnotherIdentifierListedByAnAtom", ReleasedKind::Atom,
+                    [](TvsQLearningContentDataModelTest& test, const QString& id) { cAtomListing(test, id, false); },
+                    true}),
+    [](const ::testing::TestParamInfo<ReleaseCase>& info) { return std::string(info.param.name); });
+
 } // namespace

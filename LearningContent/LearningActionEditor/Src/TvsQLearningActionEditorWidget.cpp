@@ -593,16 +593,15 @@ TvsRetCode TvsQLearningActionEditorWidget::loadLAFromFile(const QString& path)
     return RET_FAILURE;
   auto* store = mDataModel->getStore<TvsQLearningAction>();
   // Each load makes a new element: the one the previous load made goes, unless it was saved
-  // since (its commit sent or confirmed), so that loading file after file keeps memory bounded.
+  // since (its commit sent or confirmed) or an atom lists it, so that loading file after file
+  // keeps memory bounded.
   if (!mFileActionId.isEmpty()) {
     const QString previous = mFileActionId;
     mFileActionId = QString();
-    if (store->unconfirmedCommits.contains(previous) && !store->isCommitInFlight(previous)) {
-      // The materialization editor still shows the previous action's working copy.
-      if (mLAMEditorWidget != nullptr)
-        mLAMEditorWidget->open(nullptr);
-      store->removeElement(previous);
-    }
+    // The materialization editor still shows the previous action's working copy.
+    if (mLAMEditorWidget != nullptr)
+      mLAMEditorWidget->open(nullptr);
+    mDataModel->releaseNewElement<TvsQLearningAction>(previous);
   }
   TvsQLearningAction* action = mDataModel->createLocalCopyFromDocument<TvsQLearningAction>(document);
   if (action == nullptr)

@@ -211,6 +211,13 @@ TEST_F(TvsQLearningActionEditorWidgetTest, LoadingFileAfterFileKeepsOnlyTheShown
   EXPECT_EQ(store->baseElements.size(), before + 1);
   EXPECT_TRUE(store->hasBaseElement(first));
 
+  // One that an atom lists is still needed by the atom's save: the next load leaves it.
+  const QString listed = mEditor->getContentId();
+  mModel->createNewElement<TvsQSmartLearningAtom>()->setLearningAction(listed, "Fractions", 0.5f);
+  ASSERT_EQ(mEditor->loadLAFromFile(dir.filePath("action.json")), RET_SUCCESS);
+  EXPECT_TRUE(store->hasBaseElement(listed));
+  EXPECT_EQ(store->baseElements.size(), before + 2);
+
   // One that was sent to the server belongs to the model: the next load leaves it.
   QTest::mouseClick(mEditor->findChild<QPushButton*>("mSaveButton"), Qt::LeftButton);
   ASSERT_TRUE(mServer.waitForRequests(1, 3000));
@@ -218,7 +225,7 @@ TEST_F(TvsQLearningActionEditorWidgetTest, LoadingFileAfterFileKeepsOnlyTheShown
   const QString saved = mEditor->getContentId();
   ASSERT_EQ(mEditor->loadLAFromFile(dir.filePath("action.json")), RET_SUCCESS);
   EXPECT_TRUE(store->hasBaseElement(saved));
-  EXPECT_EQ(store->baseElements.size(), before + 2);
+  EXPECT_EQ(store->baseElements.size(), before + 3);
 }
 
 TEST_F(TvsQLearningActionEditorWidgetTest, SavingSendsTheActionWithItsMaterializationInItsContent)

@@ -14,6 +14,8 @@
 #include <QJsonParseError>
 #include <QToolTip>
 
+#include <utility>
+
 using namespace Talvessa;
 
 namespace {
@@ -114,6 +116,12 @@ TvsRetCode TvsQLearningGraphEditorWidget::loadGraphFromFile(const QString& pPath
     return RET_FAILURE;
   mContentId = graph->getIdentifier();
   edit(graph);
+  // Each load makes a new graph: the one the previous load made goes once nothing shows it,
+  // unless it was saved since (its commit sent or confirmed), so that loading file after file
+  // keeps memory bounded.
+  const QString previous = std::exchange(mFileGraphId, graph->getIdentifier());
+  if (!previous.isEmpty())
+    mDataModel->releaseNewElement<TvsQLearningGraph>(previous);
   return RET_SUCCESS;
 }
 

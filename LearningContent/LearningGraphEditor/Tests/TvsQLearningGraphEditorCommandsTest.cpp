@@ -366,6 +366,46 @@ TEST_F(TvsQLearningGraphEditorCommandsTest, FilesThatCannotBeReadOrWrittenGiveTh
   EXPECT_TRUE(drawing()->getAllNodes().isEmpty());
 }
 
+TEST_F(TvsQLearningGraphEditorCommandsTest, LoadingFileAfterFileKeepsOnlyTheShownAndTheSavedGraphs)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString path = folder.filePath(QStringLiteral("tour.graphson"));
+  openEditedServerGraph();
+  ASSERT_EQ(mEditor->saveGraphToFile(path), RET_SUCCESS);
+  auto* store = mModel->getStore<TvsQLearningGraph>();
+  const int before = store->baseElements.size();
+
+  // Loaded again and again, edited or not: each load replaces the unsaved graph the previous
+  // one made; the server's graph it was opened over stays.
+  QString previous;
+  for (int load = 0; load < 20; ++load) {
+    ASSERT_EQ(mEditor->loadGraphFromFile(path), RET_SUCCESS);
+    EXPECT_EQ(editedGraph()->getName(), QStringLiteral("Tour"));
+    EXPECT_EQ(drawing()->getAllNodes().size(), 2);
+    if (!previous.isEmpty()) {
+      EXPECT_FALSE(store->hasBaseElement(previous));
+      EXPECT_EQ(store->findLocalCopy(previous), nullptr);
+    }
+    previous = mEditor->getContentId();
+    if (load % 2 == 1)
+      editedGraph()->setDescription(QStringLiteral("Edited"));
+  }
+  EXPECT_EQ(store->baseElements.size(), before + 1);
+  EXPECT_TRUE(store->hasBaseElement(cGraph));
+
+  // One that was sent to the server belongs to the model: the next load leaves it.
+  editedGraph()->setName(QStringLiteral("Copy"));
+  mServer.clearRequests();
+  click("mSaveButton");
+  ASSERT_TRUE(waitFor([&]() { return !mNotices.isEmpty(); }));
+  ASSERT_EQ(graphWrites().size(), 1);
+  const QString saved = mEditor->getContentId();
+  ASSERT_EQ(mEditor->loadGraphFromFile(path), RET_SUCCESS);
+  EXPECT_TRUE(store->hasBaseElement(saved));
+  EXPECT_EQ(store->baseElements.size(), before + 2);
+}
+
 TEST_F(TvsQLearningGraphEditorCommandsTest, TheOpenFileDialogTakesOnlyAFileThatExists)
 {
   QTemporaryDir folder;

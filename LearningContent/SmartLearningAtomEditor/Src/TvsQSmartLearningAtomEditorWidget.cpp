@@ -31,6 +31,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace Ui {
 
@@ -787,6 +788,12 @@ TvsRetCode TvsQSmartLearningAtomEditorWidget::loadSLAFromFile(const QString& pat
   mDataModel->getStore<TvsQSmartLearningAtom>()->unconfirmedCommits.insert(atom->getIdentifier());
   mContentId = atom->getIdentifier();
   edit(atom);
+  // Each load makes a new atom: the one the previous load made goes once nothing shows it,
+  // unless it was saved since (its commit sent or confirmed) or a graph draws it, so that
+  // loading file after file keeps memory bounded.
+  const QString previous = std::exchange(mFileAtomId, atom->getIdentifier());
+  if (!previous.isEmpty())
+    mDataModel->releaseNewElement<TvsQSmartLearningAtom>(previous);
   return RET_SUCCESS;
 }
 

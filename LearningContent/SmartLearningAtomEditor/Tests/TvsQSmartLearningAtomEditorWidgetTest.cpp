@@ -366,6 +366,48 @@ TEST_F(TvsQSmartLearningAtomEditorWidgetTest, FileAtomGetsANewIdentifierAndIsPos
   EXPECT_FALSE(mServer.hasElement(Server::SmartLearningAtoms, fileId));
 }
 
+TEST_F(TvsQSmartLearningAtomEditorWidgetTest, LoadingFileAfterFileKeepsOnlyTheShownDrawnAndSavedAtoms)
+{
+  auto editor = makeEditor();
+  const QString path = writeFile(QStringLiteral("fractions.json"),
+                                 QJsonDocument(atomJson(cAtom, QStringLiteral("Fractions"), {})).toJson());
+  auto* store = mModel->getStore<TvsQSmartLearningAtom>();
+  const int before = store->baseElements.size();
+
+  // Loaded again and again, edited or not: each load replaces the unsaved atom the previous
+  // one made.
+  QString previous;
+  for (int load = 0; load < 20; ++load) {
+    ASSERT_EQ(editor->loadSLAFromFile(path), RET_SUCCESS);
+    EXPECT_EQ(atomName(*editor), QStringLiteral("Fractions"));
+    if (!previous.isEmpty()) {
+      EXPECT_FALSE(store->hasBaseElement(previous));
+      EXPECT_EQ(store->findLocalCopy(previous), nullptr);
+      EXPECT_FALSE(store->unconfirmedCommits.contains(previous));
+    }
+    previous = editor->getContentId();
+    if (load % 2 == 1)
+      store->findLocalCopy(previous)->setDescription(QStringLiteral("Edited"));
+  }
+  EXPECT_EQ(store->baseElements.size(), before + 1);
+
+  // One that a graph draws is still needed by the graph's save: the next load leaves it.
+  const QString drawn = editor->getContentId();
+  mModel->createNewElement<TvsQLearningGraph>()->setSmartLearningAtomNode(QStringLiteral("Fractions"), drawn);
+  ASSERT_EQ(editor->loadSLAFromFile(path), RET_SUCCESS);
+  EXPECT_TRUE(store->hasBaseElement(drawn));
+  EXPECT_EQ(store->baseElements.size(), before + 2);
+
+  // One that was sent to the server belongs to the model.
+  QSignalSpy notices(editor.get(), &TvsQContentEditorWidgetInterface::notifyInformation);
+  click(*editor, "mSaveButton");
+  ASSERT_TRUE(waitUntil([&]() { return notices.count() == 1; }));
+  const QString saved = editor->getContentId();
+  ASSERT_EQ(editor->loadSLAFromFile(path), RET_SUCCESS);
+  EXPECT_TRUE(store->hasBaseElement(saved));
+  EXPECT_EQ(store->baseElements.size(), before + 3);
+}
+
 TEST_F(TvsQSmartLearningAtomEditorWidgetTest, SavesToAFileOnlyWithAnAtomAndReadsItBack)
 {
   auto editor = makeEditor();

@@ -13,6 +13,9 @@
 #include <QString>
 #include <QUrl>
 
+#include <dlfcn.h>
+#include <sanitizer/lsan_interface.h>
+
 #include <cstdlib>
 #include <memory>
 
@@ -29,7 +32,7 @@ inline void startApplication(int* argc, char*** argv)
 }
 
 // The model with its reply slots callable from the targets, so that a reply reaches the
-// model with no frame of Qt's in between (see __lsan_default_suppressions below).
+// model with no frame of Qt's in between.
 class ReplyProbe : public TvsQLearningContentDataModel
 {
 public:
@@ -86,10 +89,21 @@ inline void require(bool condition)
 } // namespace TvsFuzzSupport
 
 // Qt 5.15's JSON parser loses the first value of a key that an object repeats when that value
-// is an array or an object (a few bytes per repetition, inside QJsonDocument::fromJson). That
-// leak is Qt's, not ours: leaks allocated under Qt's own frames are not reported. The targets
-// call the model directly, so that what the model itself allocates is still checked.
-extern "C" const char* __lsan_default_suppressions()
+// is an array or an object (a few bytes per repetition): a fault of Qt's that no caller can
+// avoid. No suppression can name the parser: Qt is built without frame pointers, so the
+// sanitizers' fast unwinder stops inside it and the allocation's stack shows no Qt function
+// (full unwinding would slow every target many times over). Instead every call of
+// QJsonDocument::fromJson in a target that includes this header, the libraries' included,
+// comes here first (the program's definition comes before Qt's), and what the parser
+// allocates is left out of the leak check. Every other allocation, and every object of the
+// project's that holds a parsed document, is still checked.
+QJsonDocument QJsonDocument::fromJson(const QByteArray& json, QJsonParseError* error)
 {
-  return "leak:libQt5Core.so\n";
+  using Parse = QJsonDocument (*)(const QByteArray&, QJsonParseError*);
+  static const Parse parse =
+      reinterpret_cast<Parse>(dlsym(RTLD_NEXT, "_ZN13QJsonDocument8fromJsonERK10QByteArrayP15QJsonParseError"));
+  if (!parse)
+    std::abort();
+  __lsan::ScopedDisabler parsing;
+  return parse(json, error);
 }

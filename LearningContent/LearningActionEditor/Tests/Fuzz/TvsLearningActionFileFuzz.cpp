@@ -6,6 +6,8 @@
 #include "Core/TvsQLearningContentDataModel.h"
 #include "Core/TvsQNetworkRequestHandler.h"
 #include "LearningActionEditor/TvsQLearningActionEditorWidget.h"
+// Leaves what Qt's JSON parser loses out of the leak check.
+#include "Core/Tests/Fuzz/TvsFuzzSupport.h"
 
 #include <QApplication>
 #include <QFile>
@@ -57,14 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::abort();
   if (code == RET_SUCCESS && gFixture->editor.saveLAToFile(path) != RET_SUCCESS)
     std::abort();
+  // Loading file after file keeps only the action shown: each load releases the unsaved
+  // action the load before made, so that the model does not grow from input to input.
+  const auto* actions = gFixture->model.getStore<TvsQLearningAction>();
+  if (code == RET_SUCCESS &&
+      (actions->baseElements.size() != 1 || !actions->hasBaseElement(gFixture->editor.getContentId())))
+    std::abort();
   return 0;
-}
-
-// Qt's JSON parser leaks the first value of a repeated key, and Qt's GUI keeps font and
-// platform caches to process end; leaks under Qt's or fontconfig's own frames are not
-// reported (the editor's slots run under Qt's signal frames too, so their allocations are
-// checked by the element and layout tests instead).
-extern "C" const char* __lsan_default_suppressions()
-{
-  return "leak:libQt5Core.so\nleak:libQt5Gui.so\nleak:libQt5Widgets.so\nleak:libfontconfig.so\n";
 }

@@ -5,6 +5,8 @@
 #include "LearningGraphEditor/TvsQLearningGraphEditorWidget.h"
 
 #include "Core/TvsQLearningContentDataModel.h"
+// Leaves what Qt's JSON parser loses out of the leak check.
+#include "Core/Tests/Fuzz/TvsFuzzSupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,14 +18,6 @@
 #include <cstdlib>
 
 using namespace Talvessa;
-
-// Qt 5.15's JSON parser loses the first value of a key that an object repeats when that value
-// is an array or an object, and Qt's platform and font set-up keeps what it allocates to the
-// end of the process: leaks under Qt's own frames are not reported.
-extern "C" const char* __lsan_default_suppressions()
-{
-  return "leak:libQt5Core.so\nleak:libQt5Gui.so\nleak:libQt5Widgets.so\nleak:libqoffscreen.so\nleak:libfontconfig.so\n";
-}
 
 namespace {
 
@@ -68,11 +62,12 @@ struct Context
 
 Context* context = nullptr;
 
-// Forgets the graph the input made, so that the model does not grow from run to run.
-void forget(const QString& id)
+// Loading file after file keeps only the graph shown: each load releases the unsaved graph
+// the load before made, so that the model does not grow from input to input.
+void requireOnlyTheShownGraph()
 {
-  context->editor->clear();
-  context->model->getStore<TvsQLearningGraph>()->removeElement(id);
+  const auto* store = context->model->getStore<TvsQLearningGraph>();
+  require(store->baseElements.size() == 1 && store->hasBaseElement(context->editor->getContentId()));
 }
 
 } // namespace
@@ -98,11 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   const QString id = editor->getContentId();
   require(isValidIdentifier(id));
   require(editor->createEdgeId() > 0);
+  requireOnlyTheShownGraph();
   require(editor->saveGraphToFile(context->output) == RET_SUCCESS);
-  forget(id);
 
   // What the editor wrote reads back.
   require(editor->loadGraphFromFile(context->output) == RET_SUCCESS);
-  forget(editor->getContentId());
+  requireOnlyTheShownGraph();
   return 0;
 }

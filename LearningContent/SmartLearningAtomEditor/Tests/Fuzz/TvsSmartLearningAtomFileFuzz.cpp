@@ -8,6 +8,8 @@
 #include "Core/TvsOpenApiRequestBuilder.h"
 #include "Core/TvsQLearningContentDataModel.h"
 #include "Core/TvsQNetworkRequestHandler.h"
+// Leaves what Qt's JSON parser loses out of the leak check.
+#include "Core/Tests/Fuzz/TvsFuzzSupport.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -47,7 +49,7 @@ template <class T> void removeAll(TvsQLearningContentDataModel& model)
 
 // One editor for the run, as in the program: making a widget tree per input would cost more
 // than reading the input. Between inputs the editor is emptied and the model forgets every
-// element, so that one input cannot change how the next one is read.
+// learning action, so that one input cannot change how the next one is read.
 struct Fixture
 {
   Fixture()
@@ -90,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
   Editor& editor = *gFixture->editor;
   editor.clear();
-  removeAll<TvsQSmartLearningAtom>(*gFixture->model);
+  // The atoms are left to the editor: each load releases the unsaved atom the load before
+  // made, so that the model does not grow from input to input.
   removeAll<TvsQLearningAction>(*gFixture->model);
   const QString before = editor.getContentId();
   const TvsRetCode code = editor.loadSLAFromFile(path);
@@ -98,6 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   if (code == RET_SUCCESS) {
     // A file's atom is always new: its own "_id" never survives.
     require(isValidIdentifier(editor.getContentId()));
+    const auto* atoms = gFixture->model->getStore<TvsQSmartLearningAtom>();
+    require(atoms->baseElements.size() == 1 && atoms->hasBaseElement(editor.getContentId()));
     editor.save();
     require(editor.saveSLAToFile(gFixture->folder.filePath(QStringLiteral("copy.json"))) == RET_SUCCESS);
   } else {
@@ -107,12 +112,4 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   // The rows of the former atom are deleted from the event loop.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return 0;
-}
-
-// Qt 5.15's JSON parser loses the first value of a key that an object repeats when that value
-// is an array or an object, and Qt's platform and font set-up keeps what it allocates to the
-// end of the process: leaks under Qt's own frames are not reported.
-extern "C" const char* __lsan_default_suppressions()
-{
-  return "leak:libQt5Core.so\nleak:libQt5Gui.so\nleak:libQt5Widgets.so\nleak:libfontconfig.so\n";
 }

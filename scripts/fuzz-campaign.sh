@@ -1,0 +1,185 @@
+# shellcheck shell=bash disable=SC2154
+# The campaign mode of scripts/fuzz.sh (`scripts/fuzz.sh --campaign MINUTES [TARGET...]`),
+# sourced by it once the targets are built: root, build, sources, campaign_minutes and
+# campaign_targets are set there. Nothing in the tree is written: the working corpora, the
+# findings with their reports, the logs and the tables live in the campaign folder.
+
+campaign_dir=${OV_FUZZ_CAMPAIGN_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/ov-fuzz}
+mkdir -p "$campaign_dir"
+campaign_dir=$(cd "$campaign_dir" && pwd)
+case "$campaign_dir/" in
+  "$root"/*)
+    echo "The campaign folder must lie outside the tree: $campaign_dir" >&2
+    exit 2
+    ;;
+esac
+# A target that finds something on every input would otherwise start over without end.
+campaign_max_findings=${OV_FUZZ_CAMPAIGN_MAX_FINDINGS:-10}
+
+# The number after `key` in the last line of a log that has it ("cov: 123", "rss: 45Mb").
+last_number() {
+  grep -a -o -E "$2[[:space:]]*[0-9]+" "$1" | tail -n 1 | grep -o -E '[0-9]+$' || true
+}
+
+# What a finding is, from the report libFuzzer and the sanitizers printed.
+finding_kind() {
+  if grep -aq 'ERROR: libFuzzer: timeout' "$1"; then
+    echo timeout
+  elif grep -aq -E 'ERROR: libFuzzer: out-of-memory|ERROR: AddressSanitizer: (out of memory|allocation-size-too-big)' "$1"; then
+    echo oom
+  elif grep -aq 'ERROR: LeakSanitizer' "$1"; then
+    echo leak
+  else
+    echo crash
+  fi
+}
+
+# One target for the campaign's minutes: rounds with fresh seeds until the time is used up,
+# new inputs gathered in a folder of their own, then merged into the working corpus. Writes
+# <campaign dir>/logs/<Name>.summary: the table row.
+campaign_one() {
+  local source=$1 name folder seeds corpus findings logs work
+  name=$(basename "$source" .cpp)
+  folder=$(dirname "$source")
+  seeds="$folder/Corpus/$name"
+  corpus="$campaign_dir/corpus/$name"
+  findings="$campaign_dir/findings/$name"
+  logs="$campaign_dir/logs"
+  mkdir -p "$corpus" "$findings" "$logs"
+  rm -f "$logs/$name".round*.log "$logs/$name.merge.log" "$logs/$name.summary"
+  work=$(mktemp -d)
+  local dictionary=() inputs_dirs=("$work" "$corpus")
+  [ -f "$folder/$name.dict" ] && dictionary=(-dict="$folder/$name.dict")
+  [ -d "$seeds" ] && inputs_dirs+=("$seeds")
+
+  local deadline=$(($(date +%s) + campaign_minutes * 60))
+  local inputs=0 coverage_start="" coverage_end="" peak=0 round=0 found=0 results="" broken=""
+  while :; do
+    local remaining=$((deadline - $(date +%s)))
+    [ "$remaining" -ge 5 ] || break
+    round=$((round + 1))
+    local seed round_log status=0
+    seed=$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')
+    [ "$seed" -gt 0 ] || seed=1
+    round_log="$logs/$name.round$round.log"
+    echo "seed $seed, $remaining s" > "$round_log"
+    "$build/fuzz/$name" -seed="$seed" -max_total_time="$remaining" -max_len=4096 -timeout=30 -rss_limit_mb=2048 \
+      -print_final_stats=1 "${dictionary[@]}" -artifact_prefix="$findings/" "${inputs_dirs[@]}" >> "$round_log" 2>&1 ||
+      status=$?
+
+    local round_inputs round_peak
+    [ -n "$coverage_start" ] || coverage_start=$(grep -a -m 1 -E '^#[0-9]+[[:space:]]+INITED' "$round_log" |
+      grep -o -E 'cov: [0-9]+' | grep -o -E '[0-9]+' || true)
+    coverage_end=$(last_number "$round_log" 'cov:')
+    round_inputs=$(last_number "$round_log" 'stat::number_of_executed_units:')
+    [ -n "$round_inputs" ] || round_inputs=$(grep -a -o -E '^#[0-9]+' "$round_log" | tail -n 1 | tr -d '#')
+    inputs=$((inputs + ${round_inputs:-0}))
+    round_peak=$(last_number "$round_log" 'stat::peak_rss_mb:')
+    [ -n "$round_peak" ] || round_peak=$(last_number "$round_log" 'rss:')
+    [ "${round_peak:-0}" -le "$peak" ] || peak=$round_peak
+    [ "$status" -eq 0 ] && continue
+
+    # A finding: the input libFuzzer kept, with the report beside it.
+    local artifact kind
+    artifact=$(grep -a -o -E "Test unit written to [^ ]+" "$round_log" | tail -n 1 | sed 's/^Test unit written to //')
+    if [ -z "$artifact" ] || [ ! -f "$artifact" ]; then
+      broken="stopped with status $status and no input (see $round_log)"
+      break
+    fi
+    kind=$(finding_kind "$round_log")
+    cp "$round_log" "$artifact.log"
+    results="$results${results:+, }$kind $(basename "$artifact")"
+    found=$((found + 1))
+    [ "$found" -lt "$campaign_max_findings" ] || break
+  done
+
+  # The new inputs that add coverage join the working corpus.
+  local before after
+  before=$(find "$corpus" -type f | wc -l)
+  "$build/fuzz/$name" -merge=1 -max_len=4096 -timeout=30 -rss_limit_mb=2048 "$corpus" "$work" \
+    > "$logs/$name.merge.log" 2>&1 || echo "$name: merging into $corpus failed (see $logs/$name.merge.log)" >&2
+  after=$(find "$corpus" -type f | wc -l)
+  rm -rf "$work"
+
+  local result=${broken:-${results:-clean}}
+  printf '%s|%s|%s|%s|%s|%s (%s rounds, %s new corpus files)\n' "$name" "$inputs" "${coverage_start:-?}" \
+    "${coverage_end:-?}" "$peak" "$result" "$round" $((after - before)) > "$logs/$name.summary"
+  [ -z "$broken" ]
+}
+
+run_campaign() {
+  local selected=() source name
+  if [ ${#campaign_targets[@]} -eq 0 ]; then
+    for source in "${sources[@]}"; do
+      name=$(basename "$source" .cpp)
+      if [ -f "$(dirname "$source")/$name.skip" ]; then
+        echo "Skipping $name: $(head -n 1 "$(dirname "$source")/$name.skip")"
+        continue
+      fi
+      selected+=("$source")
+    done
+  else
+    local wanted found
+    for wanted in "${campaign_targets[@]}"; do
+      found=""
+      for source in "${sources[@]}"; do
+        [ "$(basename "$source" .cpp)" = "$wanted" ] && found=$source
+      done
+      if [ -z "$found" ]; then
+        echo "No fuzz target is named $wanted" >&2
+        return 2
+      fi
+      selected+=("$found")
+    done
+  fi
+
+  local jobs=${OV_FUZZ_JOBS:-$(nproc)} started
+  started=$(date -u +%Y%m%dT%H%M%SZ)
+  echo "Campaign of ${#selected[@]} targets, $campaign_minutes min each, $jobs at a time, in $campaign_dir"
+  declare -A running=()
+  local failed="" pid
+  for source in "${selected[@]}"; do
+    while [ "${#running[@]}" -ge "$jobs" ]; do
+      wait -n || true
+      for pid in "${!running[@]}"; do
+        if ! kill -0 "$pid" 2> /dev/null; then
+          wait "$pid" || failed="$failed ${running[$pid]}"
+          echo "Ended ${running[$pid]}"
+          unset "running[$pid]"
+        fi
+      done
+    done
+    name=$(basename "$source" .cpp)
+    echo "Fuzzing $name"
+    campaign_one "$source" &
+    running[$!]=$name
+  done
+  for pid in "${!running[@]}"; do
+    wait "$pid" || failed="$failed ${running[$pid]}"
+    echo "Ended ${running[$pid]}"
+  done
+
+  local table="$campaign_dir/campaign-$started.md"
+  {
+    echo "Campaign $started: $campaign_minutes min per target, $jobs at a time."
+    echo
+    echo "| target | inputs run | coverage at start | coverage at end | peak memory (MB) | result |"
+    echo "|---|---:|---:|---:|---:|---|"
+    for source in "${selected[@]}"; do
+      name=$(basename "$source" .cpp)
+      if [ -f "$campaign_dir/logs/$name.summary" ]; then
+        IFS='|' read -r name inputs start end peak result < "$campaign_dir/logs/$name.summary"
+        echo "| $name | $inputs | $start | $end | $peak | $result |"
+      else
+        echo "| $name | | | | | did not run |"
+      fi
+    done
+  } > "$table"
+  cat "$table"
+  echo "Table: $table; findings: $campaign_dir/findings/"
+  if [ -n "$failed" ]; then
+    echo "Targets that could not run:$failed" >&2
+    return 1
+  fi
+  return 0
+}

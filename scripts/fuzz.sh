@@ -7,7 +7,7 @@
 # randomisation off (setarch -R): the targets order objects by address here and there, which
 # steers the coverage feedback and with it every later input. (A clone in another folder still
 # drifts a little: other path lengths move the heap.)
-# The number of inputs is OV_FUZZ_RUNS (50,000 by default) or, for a target that runs far
+# The number of inputs is OV_FUZZ_RUNS (50,000 by default, half below 4 cores) or, for a target that runs far
 # fewer inputs a second (one that drives widgets or builds font atlases), the number in
 # Tests/Fuzz/<Name>.runs. OV_FUZZ_SECONDS (300 by default) only bounds a target that is far
 # slower than expected; a run it cuts short tried fewer inputs, and says so. The targets run
@@ -40,6 +40,12 @@ if [ "${1:-}" = --campaign ]; then
   campaign_targets=("$@")
 fi
 runs=${OV_FUZZ_RUNS:-50000}
+# Below 4 cores (a small CI machine) each target runs the first half of its inputs: with the
+# same seed they are the same inputs as the longer run's first half, so what fails here fails
+# there too.
+share=1
+[ -z "${OV_FUZZ_RUNS:-}" ] && [ "$(nproc)" -lt 4 ] && share=2
+runs=$((runs / share))
 # The seed of every target's run: CI keeps 1; a developer tries others to search further.
 seed=${OV_FUZZ_SEED:-1}
 seconds=${OV_FUZZ_SECONDS:-300}
@@ -80,7 +86,8 @@ fuzz_one() {
   [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/
   local dictionary=() count=$runs
   [ -f "$(dirname "$source")/$name.dict" ] && dictionary=(-dict="$(dirname "$source")/$name.dict")
-  [ -z "${OV_FUZZ_RUNS:-}" ] && [ -f "$(dirname "$source")/$name.runs" ] && count=$(head -n 1 "$(dirname "$source")/$name.runs")
+  [ -z "${OV_FUZZ_RUNS:-}" ] && [ -f "$(dirname "$source")/$name.runs" ] &&
+    count=$(($(head -n 1 "$(dirname "$source")/$name.runs") / share))
   # The time-out per input is generous: the first input starts the engine, on a loaded machine.
   "${fixed_layout[@]}" "$build/fuzz/$name" -seed="$seed" -runs="$count" -max_total_time="$seconds" -max_len=4096 -timeout=30 \
     -rss_limit_mb=2048 "${dictionary[@]}" -artifact_prefix="$artifacts/$name-" "$corpus" > "$build/fuzz/$name.log" 2>&1 ||

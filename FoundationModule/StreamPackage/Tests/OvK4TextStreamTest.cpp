@@ -836,16 +836,18 @@ TEST_F(OvK4IdentifierTableTest, aUseOfAnIdentifierNeverDefinedReadsAsNullAndDefi
     ASSERT_EQ(objects.size(), row.roots);
     ASSERT_NE(objects[0], nullptr);
     for (std::size_t root = 1; root < objects.size(); ++root) {
-      if (std::string(row.name) == "root")
+      if (std::string(row.name) == "root") {
         EXPECT_EQ(objects[root], nullptr) << root;
+      }
     }
     for (OvObject* object : objects) {
       if (const auto* record = dynamic_cast<const OvK4Record*>(object)) {
         EXPECT_EQ(record->mLink, nullptr);
         EXPECT_NE(record->mCount, 3) << "a record of no object reads into none";
       }
-      if (const auto* holder = dynamic_cast<const OvK4Named*>(object))
+      if (const auto* holder = dynamic_cast<const OvK4Named*>(object)) {
         EXPECT_EQ(holder->getNbComponents(), 0u);
+      }
     }
     EXPECT_TRUE(takeReports().empty());
   }

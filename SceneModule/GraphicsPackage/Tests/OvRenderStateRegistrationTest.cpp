@@ -319,7 +319,6 @@ struct OvInvokeCase
   OvField expected;
 };
 
-
 const OvFoundation::OvMethod* alphaMethod(const char* name)
 {
   return OvAlphaFunction::getType().getMethod(name);

@@ -1,6 +1,6 @@
 // 100,000 line events of a hooked Lua function without a breakpoint against the same loop
 // unhooked; then one tick of 10,000 yielding coroutines through the engine's coroutine task
-// against bare lua_resume of 10,000 such threads held in a Lua table. Same run and state as
+// against bare lua_resume of the same threads, taken from the engine's table. Same run and state as
 // the other Lua benchmarks (their main).
 
 #include "LuaPackage/OvScriptEngine.h"
@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,19 +47,29 @@ void BM_UnhookedLines(benchmark::State& state)
   runLines(state, false);
 }
 
-void BM_TickOf10000Coroutines(benchmark::State& state)
+void registerCoroutines(OvScriptEngine& engine, benchmark::State& state)
 {
-  OvScriptEngine& engine = OvScriptEngine::get();
   engine.executeChunk("benchStop = false");
   for (int i = 0; i < cNbCoroutines; ++i)
     engine.executeChunkAsCoroutine("while not benchStop do coroutine.yield() end");
   if (engine.getNbCoroutines() < static_cast<unsigned>(cNbCoroutines))
     state.SkipWithError("the coroutines were not registered");
-  for (auto _ : state)
-    engine.getResumeCoroutinesTask()->update();
-  // Every coroutine ends on the last tick and is dropped.
+}
+
+// Every coroutine ends on this tick and is dropped.
+void stopCoroutines(OvScriptEngine& engine)
+{
   engine.executeChunk("benchStop = true");
   engine.getResumeCoroutinesTask()->update();
+}
+
+void BM_TickOf10000Coroutines(benchmark::State& state)
+{
+  OvScriptEngine& engine = OvScriptEngine::get();
+  registerCoroutines(engine, state);
+  for (auto _ : state)
+    engine.getResumeCoroutinesTask()->update();
+  stopCoroutines(engine);
   state.counters["coroutines"] = cNbCoroutines;
 }
 
@@ -66,24 +77,27 @@ void BM_BareResumeOf10000Threads(benchmark::State& state)
 {
   OvScriptEngine& engine = OvScriptEngine::get();
   lua_State* L = engine.editLuaState();
-  engine.executeChunk("benchStop = false benchThreads = {} for i = 1, " + std::to_string(cNbCoroutines) +
-                      " do local t = coroutine.create(function() while not benchStop do coroutine.yield() end end) "
-                      "coroutine.resume(t) benchThreads[i] = t end");
-  lua_getglobal(L, "benchThreads");
-  const int table = lua_gettop(L);
-  for (auto _ : state) {
-    for (int i = 1; i <= cNbCoroutines; ++i) {
-      lua_rawgeti(L, table, i);
-      lua_State* thread = lua_tothread(L, -1);
-      lua_pushnumber(thread, 0.016);
-      lua_resume(thread, L, 1);
-      lua_settop(thread, 0);
+  registerCoroutines(engine, state);
+  // The very threads the engine holds, resumed without the engine.
+  std::vector<lua_State*> threads;
+  lua_rawgetp(L, LUA_REGISTRYINDEX, &engine);
+  if (lua_istable(L, -1)) {
+    lua_pushnil(L);
+    while (lua_next(L, -2) != 0) {
       lua_pop(L, 1);
+      threads.push_back(lua_tothread(L, -1));
     }
   }
   lua_settop(L, 0);
-  engine.executeChunk("benchStop = true benchThreads = nil collectgarbage()");
-  state.counters["coroutines"] = cNbCoroutines;
+  for (auto _ : state) {
+    for (lua_State* thread : threads) {
+      lua_pushnumber(thread, 0.016);
+      lua_resume(thread, L, 1);
+      lua_settop(thread, 0);
+    }
+  }
+  stopCoroutines(engine);
+  state.counters["coroutines"] = static_cast<double>(threads.size());
 }
 
 BENCHMARK(BM_HookedLineEvents)->Unit(benchmark::kMillisecond);

@@ -3,7 +3,9 @@
 
 #include "AnimationPackage/OvFunction.h"
 #include "ObjectPackage/OvDynamicObject.h"
+#include "MathPackage/OvVec3.h"
 #include "ObjectPackage/OvSlot.h"
+#include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 #include "SystemPackage/OvMainTaskManager.h"
 
@@ -58,6 +60,13 @@ struct OvBindingWatcher : public OvFoundation::OvHasSlots
   void unbound(OvObject* object, const std::string& name) { events.emplace_back(object, name); }
   std::vector<std::pair<OvObject*, std::string>> events;
 };
+
+std::vector<OvField> threeFields()
+{
+  return {OvField(1.0), OvField(std::string("two")), OvField(true)};
+}
+
+void nothingBack() {}
 
 void tickMainLoop()
 {
@@ -349,4 +358,24 @@ TEST_F(OvScriptEngineBindingTest, StackDumpText)
   lua_settop(L, 0);
   EXPECT_FALSE(engine().assertEmptyStack(L, "empty"));
   EXPECT_EQ(2u, messages().size());
+}
+
+TEST_F(OvScriptEngineBindingTest, MethodResultsAndBoundValueTypeNames)
+{
+  {
+    OvFoundation::OvType type("OvLuaBindingTestResults", nullptr, 0);
+    type.pushStaticMethod("three", OvFoundation::createStaticMethod(&threeFields));
+    type.pushStaticMethod("none", OvFoundation::createStaticMethod(&nothingBack));
+    ASSERT_TRUE(engine().bindClass(type));
+    EXPECT_EQ("3 1 two true", text("(function() local a, b, c = OvLuaBindingTestResults.three() "
+                                   "return select('#', OvLuaBindingTestResults.three()) .. ' ' .. a .. ' ' .. b .. "
+                                   "' ' .. tostring(c) end)()"));
+    EXPECT_EQ(1, number("select('#', OvLuaBindingTestResults.none())"));
+    // The class table refers to the type: the state goes before the type.
+    engine().resetLuaState();
+  }
+  std::string name;
+  EXPECT_TRUE(engine().getBoundTypeName(&typeid(OvFoundation::OvVec3<double>), name));
+  EXPECT_EQ("Vec3d", name);
+  EXPECT_FALSE(engine().getBoundTypeName(&typeid(OvScriptEngineBindingTest), name));
 }

@@ -25,6 +25,7 @@
 #include <vector>
 
 namespace OvFoundation {
+class OvAttributeInterface;
 class OvDate;
 class OvMethod;
 class OvTime;
@@ -106,6 +107,10 @@ public:
   void pushString(const std::string& text);
   void pushUserType(OvFoundation::OvObject& object);
   void pushField(const OvFoundation::OvField& field);
+  // A new proxy table standing for the container attribute of the handle at `index`: indexing
+  // (0-based), assignment, size, insert and remove reach the attribute; the proxy keeps the
+  // handle alive, not the object.
+  void pushContainerProxy(int index, const OvFoundation::OvAttributeInterface& attribute);
   void cleanStack();
 
   void cpp_to_lua(bool value) { pushBoolean(value); }
@@ -162,7 +167,8 @@ public:
 
   static void staticInitialize();
   static void staticFinalize();
-  // The binder's global functions; none yet.
+  // Installs "createOvObject", "deleteOvObject", "bindAllClasses", "ldb" and "tprint" into
+  // the script engine's state.
   static void bind();
   static void initializeClass();
   static void finalizeClass();

@@ -6,17 +6,21 @@
 
 #include "FieldPackage/OvField.h"
 #include "ObjectPackage/OvObject.h"
+#include "ObjectPackage/OvObjectModificationType.h"
 #include "ObjectPackage/OvSignal2.h"
 #include "SystemPackage/OvTask.h"
 #include "SystemPackage/OvTimer.h"
 
 #include <list>
+#include <typeinfo>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace OvFoundation {
+class OvAttributeInterface;
 class OvDynamicObject;
+class OvFunction;
 class OvType;
 } // namespace OvFoundation
 
@@ -105,13 +109,66 @@ public:
   OvResumeCoroutinesTask* getResumeCoroutinesTask() const { return mResumeCoroutinesTask; }
 
   // Binds a reflected class (its parents first) into the state; a bound class is skipped.
-  // False when the binding failed (reported to the exception handlers).
+  // False when the binding failed (the text goes to output).
   bool bindClass(const OvFoundation::OvType& type);
+  // Every registered type, continuing after failures.
+  void bindAllClasses();
   bool isClassBound(const OvFoundation::OvType& type) const;
-  void unbindInstance(OvFoundation::OvObject* object);
-  // Registers the coroutine at the stack position; its ticking comes with the coroutine
-  // support.
-  void addCoroutine(int index);
+
+  // A global Lua function of that name calling `function` (owned by the engine from here on,
+  // deleted when the state closes; on -1 the caller keeps it). Several functions under one
+  // name are overloads picked by argument count. -1 for a null function or a refused name,
+  // else 0.
+  int bindFunction(const std::string& name, OvFoundation::OvFunction* function);
+  // The object as the global `name`, unbound when it is destroyed. -1 null object or refused
+  // name, 0 already bound (under any name), 1 bound, -2 Lua error (reported as an exception).
+  int bindInstance(OvFoundation::OvObject* object, const std::string& name);
+  // -1 null object, 0 not bound, 1 unbound (the global is nil afterwards).
+  int unbindInstance(OvFoundation::OvObject* object);
+  // -1 when nothing is bound under the name, else the result for that object.
+  int unbindInstance(const std::string& name);
+  bool isInstanceBound(OvFoundation::OvObject* object, std::string& name) const;
+  OvFoundation::OvObject* getInstance(const std::string& name) const;
+  // A new engine (owned by the caller) with this one's bound classes and objects, not its
+  // functions; null when copying failed.
+  OvScriptEngine* clone();
+  // The Lua name of the class luabind binds for that run-time type.
+  bool getBoundTypeName(const std::type_info* type, std::string& name) const;
+
+  void setInstanceCreator(lua_CFunction function) { mInstanceCreator = function; }
+  lua_CFunction getInstanceCreator() const { return mInstanceCreator; }
+  void setInstanceCreatorFallback(lua_CFunction function) { mInstanceCreatorFallback = function; }
+  lua_CFunction getInstanceCreatorFallback() const { return mInstanceCreatorFallback; }
+  void setInstanceDestructor(lua_CFunction function) { mInstanceDestructor = function; }
+  lua_CFunction getInstanceDestructor() const { return mInstanceDestructor; }
+
+  // The engine whose state `state` is or is a thread of; null for a state no engine owns.
+  static OvScriptEngine* fromLuaState(lua_State* state);
+
+  // ---- Coroutines: resumed once per tick of the main task loop with the elapsed seconds.
+  // Compiles the chunk into a new coroutine and resumes it once; one that yields stays
+  // registered. False on a compile or run error (text to output).
+  bool executeChunkAsCoroutine(const std::string& chunk);
+
+  // ---- Debugging. The hook publishes lines, calls and variables on the debug entity and
+  // stops at breakpoints of functions (never of a main chunk) until resume() or step() is
+  // called from the debugger's update. A stop with no debugger attached does not wait.
+  void setHook();
+  static void hook(lua_State* state, lua_Debug* record);
+  bool needToBreak(const std::string& source, int line) const;
+  void resume() { mResumeRequested = true; }
+  void step() { mStepRequested = true; }
+  OvFoundation::OvAttributeInterface* getOrCreateLuaDebuggerParameter(const std::string& name,
+                                                                      const std::string& metadata);
+  OvFoundation::OvAttributeInterface* addOrEditLuaDebuggerParameter(const std::string& name,
+                                                                    const OvFoundation::OvField& value,
+                                                                    const std::string& metadata);
+  void getLocalVariables(lua_State* state, lua_Debug* record);
+  void getGlobalVariables(lua_State* state, lua_Debug* record);
+  // Sends the stack of `state` (the singleton's when null) to output; always 1.
+  static int dumpStack(lua_State* state, const std::string& name);
+  // True (and the stack dumped) when the stack is not empty.
+  bool assertEmptyStack(lua_State* state, const std::string& name) const;
 
   void boundSignal(OvFoundation::OvObject* object, const std::string& name) const;
   void unboundSignal(OvFoundation::OvObject* object, const std::string& name) const;
@@ -124,11 +181,15 @@ public:
   // The Lua C functions the engine gives to the binder.
   static int defaultInstanceCreator(lua_State* state);
   static int fallbackCreatorConstructor(lua_State* state);
+  static int fallbackCreatorFail(lua_State* state);
   static int defaultInstanceDestructor(lua_State* state);
   static int defaultInstanceGarbageCollection(lua_State* state);
-  static int methodDispatcher(lua_State* state);
-  static int staticMethodDispatcher(lua_State* state);
+  static int invokeMethodFunc(lua_State* state);
+  static int invokeStaticMethodFunc(lua_State* state);
   static int bindClassFunc(lua_State* state);
+  // Tries the type's constructors taking as many parameters as there are arguments above
+  // the class table; sets the stack height to 0. True when one accepted them.
+  static bool findAndCallConstructor(lua_State* state, const OvFoundation::OvType* type, OvFoundation::OvField& result);
 
   static OvFoundation::OvObject* factory();
 
@@ -142,6 +203,11 @@ public:
 protected:
   OvScriptEngine();
   ~OvScriptEngine() override;
+  // Unbinds an object sending its destruction.
+  void objectModifiedSlot(const OvFoundation::OvObject* object, OvFoundation::OvObjectModificationType kind,
+                          const std::string& name, unsigned index);
+
+  friend class OvResumeCoroutinesTask;
 
 private:
   OvScriptEngine(const OvScriptEngine&) = delete;
@@ -149,6 +215,18 @@ private:
 
   static void initializeType();
   static void finalizeType();
+
+  bool bindClassPrivate(const OvFoundation::OvType& type);
+  bool unprotected_bindInstance(OvFoundation::OvObject& object, const std::string& name);
+  bool copyFrom(OvScriptEngine& source);
+  void unprotected_copyFrom(OvScriptEngine& source);
+  static int bindInstanceFunc(lua_State* state);
+  static int copyFromFunc(lua_State* state);
+  // Registers the coroutine at the stack position (anything else is ignored).
+  void addCoroutine(int index);
+  void resumeCoroutines(double seconds);
+  // The last entries of the "Callstack" log kept on the debug entity.
+  static const size_t cCallstackEntries = 1000;
 
   bool executeFunctionOnTop();
   void printResults() const;
@@ -161,6 +239,10 @@ private:
   lua_State* mLuaState;
   std::vector<const OvFoundation::OvType*> mBoundClasses;
   std::map<OvFoundation::OvObject*, std::string> mBoundInstances;
+  std::map<std::string, std::vector<OvFoundation::OvFunction*>> mBoundFunctions;
+  // The "Callstack" log: its text and the length of each of its entries, oldest first.
+  std::string mCallstackText;
+  std::list<size_t> mCallstackLengths;
   lua_CFunction mInstanceCreator;
   lua_CFunction mInstanceCreatorFallback;
   lua_CFunction mInstanceDestructor;

@@ -19,6 +19,7 @@ if(OV_BUILD_FUZZERS)
       ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Src/OvLuaConverters.cpp
       ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Src/OvLuaValueTypes.cpp
       ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Src/OvScriptEngine.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Src/OvLuaGlobals.cpp
       # Pushes a type descriptor to Lua through luabind itself.
       ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Tests/OvLuaValueTypesTest.cpp)
   set_source_files_properties(${OV_LUABIND_SOURCES} PROPERTIES COMPILE_OPTIONS -fno-sanitize=alignment

@@ -172,9 +172,8 @@ int instanceIndex(lua_State* L)
       binder.pushField(value);
       return 1;
     }
-    // Container attributes are reached through their proxy, built with the attribute
-    // containers in Lua.
-    return 0;
+    binder.pushContainerProxy(1, *attribute);
+    return 1;
   }
   if (OvFoundation::OvComponent* component = object->getComponentByName(name)) {
     binder.pushField(OvField(static_cast<OvObject*>(component)));
@@ -606,5 +605,3 @@ void OvLuaBinder::finalizeType()
   delete msType;
   msType = nullptr;
 }
-
-void OvLuaBinder::bind() {}

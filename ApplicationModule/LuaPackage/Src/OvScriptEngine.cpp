@@ -9,6 +9,9 @@
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvMethod.h"
 #include "ObjectPackage/OvReferenceCounted.h"
+#include "ObjectPackage/OvRegexp.h"
+#include "ObjectPackage/OvSlot.h"
+#include "AnimationPackage/OvFunction.h"
 #include "ObjectPackage/OvType.h"
 #include "SystemPackage/OvMainTaskManager.h"
 #include "SystemPackage/OvResource.h"
@@ -16,6 +19,8 @@
 #include "SystemPackage/OvThread.h"
 #include "SystemPackage/OvURL.h"
 
+#include <luabind/detail/class_registry.hpp>
+#include <luabind/detail/class_rep.hpp>
 #include <luabind/luabind.hpp>
 
 #include <algorithm>
@@ -104,8 +109,6 @@ OvResumeCoroutinesTask::OvResumeCoroutinesTask(OvScriptEngine& engine)
 }
 
 OvResumeCoroutinesTask::~OvResumeCoroutinesTask() = default;
-
-void OvResumeCoroutinesTask::update() {}
 
 // ---- Life
 
@@ -251,6 +254,10 @@ void OvScriptEngine::closeLuaState()
   while (!mBoundInstances.empty())
     unbindInstance(mBoundInstances.begin()->first);
   mBoundClasses.clear();
+  for (auto& entry : mBoundFunctions)
+    for (OvFoundation::OvFunction* function : entry.second)
+      delete function;
+  mBoundFunctions.clear();
   mNbCoroutines = 0;
   if (mLuaState != nullptr) {
     lua_State* state = mLuaState;
@@ -258,25 +265,6 @@ void OvScriptEngine::closeLuaState()
     OvLuaBinder::forgetLuaState(state);
     mLuaState = nullptr;
   }
-}
-
-void OvScriptEngine::unbindInstance(OvObject* object)
-{
-  auto found = mBoundInstances.find(object);
-  if (found == mBoundInstances.end())
-    return;
-  const std::string name = found->second;
-  mBoundInstances.erase(found);
-  if (mLuaState != nullptr) {
-    lua_pushnil(mLuaState);
-    lua_setglobal(mLuaState, name.c_str());
-  }
-  unboundSignal(object, name);
-}
-
-void OvScriptEngine::addCoroutine(int /*index*/)
-{
-  ++mNbCoroutines;
 }
 
 // ---- Running
@@ -562,6 +550,21 @@ unsigned OvScriptEngine::getSignalAccess(const OvFoundation::OvSignal& signal) c
   return OvObject::getSignalAccess(signal);
 }
 
+// ---- Finding the engine of a Lua C function
+
+OvScriptEngine* OvScriptEngine::fromLuaState(lua_State* L)
+{
+  if (L == nullptr)
+    return nullptr;
+  lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_MAINTHREAD);
+  lua_State* main = lua_tothread(L, -1);
+  lua_pop(L, 1);
+  for (const OvScriptEngine* engine : liveEngines())
+    if (engine->mLuaState != nullptr && (engine->mLuaState == main || engine->mLuaState == L))
+      return const_cast<OvScriptEngine*>(engine);
+  return nullptr;
+}
+
 // ---- Binding reflected classes
 
 bool OvScriptEngine::isClassBound(const OvType& type) const
@@ -569,151 +572,359 @@ bool OvScriptEngine::isClassBound(const OvType& type) const
   return std::find(mBoundClasses.begin(), mBoundClasses.end(), &type) != mBoundClasses.end();
 }
 
-namespace {
-
-int bindOneClass(lua_State* L)
+bool OvScriptEngine::bindClassPrivate(const OvType& type)
 {
-  const OvType* type = static_cast<const OvType*>(lua_touserdata(L, 1));
-  OvScriptEngine* engine = static_cast<OvScriptEngine*>(lua_touserdata(L, 2));
-  (void)engine;
-  OvLuaBinder binder(L);
-  binder.initLibrary(*type, &OvScriptEngine::defaultInstanceCreator, &OvScriptEngine::defaultInstanceDestructor,
-                     &OvScriptEngine::defaultInstanceGarbageCollection);
+  if (isClassBound(type))
+    return true;
+  if (type.getParent() != nullptr)
+    bindClassPrivate(*type.getParent());
+  OvLuaBinder binder(mLuaState);
+  binder.initLibrary(type, mInstanceCreator, mInstanceDestructor, &OvScriptEngine::defaultInstanceGarbageCollection);
   {
     OvType::OvNamedMethodVector methods;
-    type->getAllMethods(methods, false);
-    binder.addMethods(*type, methods, &OvScriptEngine::methodDispatcher);
+    type.getAllMethods(methods, false);
+    binder.addMethods(type, methods, &OvScriptEngine::invokeMethodFunc);
   }
   {
     OvType::OvNamedMethodVector methods;
-    type->getAllStaticMethods(methods, false);
-    binder.addMethods(*type, methods, &OvScriptEngine::staticMethodDispatcher);
+    type.getAllStaticMethods(methods, false);
+    binder.addMethods(type, methods, &OvScriptEngine::invokeStaticMethodFunc);
   }
   {
     OvType::OvEnumValueVector values;
-    type->getAllEnumValues(values, false);
+    type.getAllEnumValues(values, false);
     std::vector<std::pair<std::string, int>> pairs(values.begin(), values.end());
-    binder.addEnumValues(*type, pairs);
+    binder.addEnumValues(type, pairs);
   }
-  return 0;
+  mBoundClasses.push_back(&type);
+  return true;
 }
-
-} // namespace
 
 bool OvScriptEngine::bindClass(const OvType& type)
 {
   if (isClassBound(type))
     return true;
-  if (type.getParent() != nullptr && !bindClass(*type.getParent()))
-    return false;
   lua_State* L = mLuaState;
   const int top = lua_gettop(L);
-  lua_pushcfunction(L, &bindOneClass);
-  lua_pushlightuserdata(L, const_cast<OvType*>(&type));
-  lua_pushlightuserdata(L, this);
-  if (lua_pcall(L, 2, 0, 0) != LUA_OK) {
-    OvFoundation::OvException::create("Internal lua error : " + popErrorText(L));
+  lua_pushcfunction(L, &OvScriptEngine::bindClassFunc);
+  lua_pushstring(L, type.getName().c_str());
+  if (lua_pcall(L, 1, 0, 0) != LUA_OK) {
+    output(popErrorText(L));
     lua_settop(L, top);
     return false;
   }
   lua_settop(L, top);
-  mBoundClasses.push_back(&type);
-  return true;
+  return isClassBound(type);
+}
+
+void OvScriptEngine::bindAllClasses()
+{
+  const unsigned count = OvType::getNbTypes();
+  for (unsigned i = 0; i < count; ++i)
+    if (const OvType* type = OvType::getType(i))
+      bindClass(*type);
 }
 
 int OvScriptEngine::bindClassFunc(lua_State* L)
 {
-  const char* name = luaL_checkstring(L, 1);
-  const OvType* type = OvType::getType(name);
+  // A class name only: Lua would turn a number into a text silently.
+  if (lua_type(L, 1) != LUA_TSTRING)
+    LuaCompat::typeError(L, 1, "string");
+  const OvType* type = OvType::getType(lua_tostring(L, 1));
+  lua_pop(L, 1);
+  // The engine of the calling state: a clone's scripts bind into the clone.
+  OvScriptEngine* engine = fromLuaState(L);
   bool bound = false;
-  if (type != nullptr && msScriptEngine != nullptr && msScriptEngine->mLuaState == L)
-    bound = msScriptEngine->bindClass(*type);
+  if (type != nullptr && engine != nullptr)
+    bound = engine->bindClassPrivate(*type);
   lua_pushboolean(L, bound ? 1 : 0);
   return 1;
 }
 
+// ---- Binding functions and objects
+
 namespace {
 
-// Converts the Lua arguments from `first` for the method's parameters into `arguments`,
-// which the state owns (a conversion may raise).
-void methodArguments(OvLuaBinder& binder, const OvFoundation::OvMethod& method, int first,
-                     std::vector<OvField>& arguments)
+bool isBindableName(const std::string& name)
 {
-  const unsigned count = method.getNbParameters();
-  arguments.reserve(count);
-  for (unsigned i = 0; i < count; ++i) {
-    const int index = first + static_cast<int>(i);
-    if (const OvType* type = method.getParameterOvType(i))
-      arguments.push_back(binder.checkField(index, *type));
-    else
-      arguments.push_back(binder.checkField(index, method.getParameterType(i)));
-  }
+  static const OvFoundation::OvRegexp sIdentifier("[a-zA-Z_][a-zA-Z0-9_]*");
+  if (!sIdentifier.exactMatch(name))
+    return false;
+  const std::vector<std::string>& keywords = OvScriptEngine::getLuaKeywords();
+  return std::find(keywords.begin(), keywords.end(), name) == keywords.end();
 }
 
-int pushMethodResult(lua_State* L, OvLuaBinder& binder, const OvField& result, int base)
+const char* const cNoOverload = "no bound function of this name takes these arguments";
+
+// Converts the n arguments from stack position `first` into `arguments` (owned by the state).
+void untypedArguments(lua_State* L, int first, int n, std::vector<OvField>& arguments)
 {
+  OvLuaBinder binder(L);
+  arguments.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i)
+    arguments.push_back(binder.checkField(first + i));
+}
+
+// Pushes a result: the elements of a list of fields, else the field itself.
+int pushInvokeResult(lua_State* L, const OvField& result, bool emptyGivesNone)
+{
+  OvLuaBinder binder(L);
   if (result.isOfType<std::vector<OvField>>()) {
     const std::vector<OvField>& list = result.getValue<std::vector<OvField>>();
     if (!lua_checkstack(L, static_cast<int>(list.size()) + 4))
       return 0;
     for (const OvField& element : list)
       binder.pushField(element);
-    return lua_gettop(L) - base;
+    return static_cast<int>(list.size());
   }
+  if (emptyGivesNone && result.isEmpty())
+    return 0;
   binder.pushField(result);
-  return lua_gettop(L) - base;
+  return 1;
 }
 
-int dispatch(lua_State* L, bool instance)
+int invokeFunctionFunc(lua_State* L)
 {
-  const OvType* type = static_cast<const OvType*>(lua_touserdata(L, lua_upvalueindex(1)));
-  const OvFoundation::OvMethod* method =
-      static_cast<const OvFoundation::OvMethod*>(lua_touserdata(L, lua_upvalueindex(2)));
-  if (type == nullptr || method == nullptr)
-    return luaL_error(L, "Invalid method");
-  OvObject* object = nullptr;
-  if (instance) {
-    object = OvLuaBinder(L).checkUserType(1, *type);
-    lua_remove(L, 1);
-  }
-  // The owned list goes below the arguments, so that a missing argument reads as none.
+  const std::vector<OvFoundation::OvFunction*>* functions =
+      static_cast<const std::vector<OvFoundation::OvFunction*>*>(lua_touserdata(L, lua_upvalueindex(1)));
+  if (functions == nullptr)
+    return luaL_error(L, "%s", cNoOverload);
+  const int n = lua_gettop(L);
+  // The converted list lives in the state, below the arguments, while conversions may raise.
   std::vector<OvField>* owned = pushLuaOwned<std::vector<OvField>>(L);
   lua_insert(L, 1);
-  {
-    OvLuaBinder binder(L);
-    methodArguments(binder, *method, 2, *owned);
+  bool converted = false;
+  OvField result;
+  bool succeeded = false;
+  for (const OvFoundation::OvFunction* function : *functions) {
+    if (static_cast<int>(function->getNbArguments()) != n)
+      continue;
+    if (!converted) {
+      untypedArguments(L, 2, n, *owned);
+      converted = true;
+    }
+    if (function->invoke(result, *owned)) {
+      succeeded = true;
+      break;
+    }
   }
-  std::vector<OvField> arguments;
-  arguments.swap(*owned);
-  lua_remove(L, 1);
-  const int base = lua_gettop(L);
-  return protectedBody(L, [&](std::string& failure) -> int {
-    OvLuaBinder binder(L);
-    OvField result;
-    if (instance && object == nullptr) {
-      failure = "Method call on a destroyed object";
-      return 0;
-    }
-    if (!method->invoke(object, result, arguments)) {
-      failure = "Method call failed";
-      return 0;
-    }
-    if (!method->getHasReturn())
-      return 0;
-    return pushMethodResult(L, binder, result, base);
-  });
+  owned->clear();
+  lua_settop(L, 0);
+  if (!succeeded) {
+    result = OvField();
+    return luaL_error(L, "%s", cNoOverload);
+  }
+  const int count = pushInvokeResult(L, result, true);
+  return count;
 }
 
 } // namespace
 
-int OvScriptEngine::methodDispatcher(lua_State* L)
+int OvScriptEngine::bindFunction(const std::string& name, OvFoundation::OvFunction* function)
 {
-  return dispatch(L, true);
+  if (function == nullptr || !isBindableName(name))
+    return -1;
+  auto found = mBoundFunctions.find(name);
+  const bool isNew = found == mBoundFunctions.end();
+  if (isNew)
+    found = mBoundFunctions.emplace(name, std::vector<OvFoundation::OvFunction*>()).first;
+  found->second.push_back(function);
+  if (isNew && mLuaState != nullptr) {
+    lua_pushlightuserdata(mLuaState, &found->second);
+    lua_pushcclosure(mLuaState, &invokeFunctionFunc, 1);
+    lua_setglobal(mLuaState, name.c_str());
+  }
+  return 0;
 }
 
-int OvScriptEngine::staticMethodDispatcher(lua_State* L)
+int OvScriptEngine::bindInstanceFunc(lua_State* L)
 {
-  return dispatch(L, false);
+  OvScriptEngine* engine = static_cast<OvScriptEngine*>(lua_touserdata(L, lua_upvalueindex(1)));
+  OvObject* object = static_cast<OvObject*>(lua_touserdata(L, lua_upvalueindex(2)));
+  const char* name = lua_tostring(L, lua_upvalueindex(3));
+  if (engine != nullptr && object != nullptr && name != nullptr && name[0] != '\0')
+    engine->unprotected_bindInstance(*object, name);
+  return 0;
+}
+
+int OvScriptEngine::bindInstance(OvObject* object, const std::string& name)
+{
+  if (object == nullptr || !isBindableName(name))
+    return -1;
+  if (mBoundInstances.count(object) != 0)
+    return 0;
+  lua_State* L = mLuaState;
+  const int top = lua_gettop(L);
+  lua_pushlightuserdata(L, this);
+  lua_pushlightuserdata(L, object);
+  lua_pushstring(L, name.c_str());
+  lua_pushcclosure(L, &OvScriptEngine::bindInstanceFunc, 3);
+  if (lua_pcall(L, 0, 0, 0) != LUA_OK) {
+    OvFoundation::OvException::create("Internal lua error : " + popErrorText(L));
+    lua_settop(L, top);
+    return -2;
+  }
+  lua_settop(L, top);
+  return 1;
+}
+
+namespace {
+typedef OvFoundation::OvSlot4<OvScriptEngine, const OvObject*, OvFoundation::OvObjectModificationType,
+                              const std::string&, unsigned>
+    OvEngineWatchSlot;
+}
+
+bool OvScriptEngine::unprotected_bindInstance(OvObject& object, const std::string& name)
+{
+  bindClassPrivate(object.getObjectType());
+  OvLuaBinder(mLuaState).pushUserType(object);
+  lua_setglobal(mLuaState, name.c_str());
+  mBoundInstances[&object] = name;
+  object.editModifiedSignal().connect(OvEngineWatchSlot(this, &OvScriptEngine::objectModifiedSlot));
+  boundSignal(&object, name);
+  return true;
+}
+
+int OvScriptEngine::unbindInstance(OvObject* object)
+{
+  if (object == nullptr)
+    return -1;
+  object->editModifiedSignal().disconnect(OvEngineWatchSlot(this, &OvScriptEngine::objectModifiedSlot));
+  auto found = mBoundInstances.find(object);
+  if (found == mBoundInstances.end())
+    return 0;
+  const std::string name = found->second;
+  if (mLuaState != nullptr) {
+    lua_pushnil(mLuaState);
+    lua_setglobal(mLuaState, name.c_str());
+  }
+  mBoundInstances.erase(found);
+  unboundSignal(object, name);
+  return 1;
+}
+
+int OvScriptEngine::unbindInstance(const std::string& name)
+{
+  OvObject* object = getInstance(name);
+  if (object == nullptr)
+    return -1;
+  return unbindInstance(object);
+}
+
+bool OvScriptEngine::isInstanceBound(OvObject* object, std::string& name) const
+{
+  auto found = mBoundInstances.find(object);
+  if (found == mBoundInstances.end())
+    return false;
+  name = found->second;
+  return true;
+}
+
+OvObject* OvScriptEngine::getInstance(const std::string& name) const
+{
+  for (const auto& entry : mBoundInstances)
+    if (entry.second == name)
+      return entry.first;
+  return nullptr;
+}
+
+void OvScriptEngine::objectModifiedSlot(const OvObject* object, OvFoundation::OvObjectModificationType kind,
+                                        const std::string& /*name*/, unsigned /*index*/)
+{
+  if (kind == OvFoundation::eObjectDestroyed)
+    unbindInstance(const_cast<OvObject*>(object));
+}
+
+// ---- Cloning
+
+int OvScriptEngine::copyFromFunc(lua_State* L)
+{
+  OvScriptEngine* source = static_cast<OvScriptEngine*>(lua_touserdata(L, lua_upvalueindex(1)));
+  OvScriptEngine* engine = static_cast<OvScriptEngine*>(lua_touserdata(L, lua_upvalueindex(2)));
+  if (source != nullptr && engine != nullptr)
+    engine->unprotected_copyFrom(*source);
+  return 0;
+}
+
+void OvScriptEngine::unprotected_copyFrom(OvScriptEngine& source)
+{
+  for (const OvType* type : source.mBoundClasses)
+    bindClassPrivate(*type);
+  for (const auto& entry : source.mBoundInstances)
+    if (mBoundInstances.count(entry.first) == 0)
+      unprotected_bindInstance(*entry.first, entry.second);
+}
+
+bool OvScriptEngine::copyFrom(OvScriptEngine& source)
+{
+  lua_State* L = mLuaState;
+  const int top = lua_gettop(L);
+  lua_pushlightuserdata(L, &source);
+  lua_pushlightuserdata(L, this);
+  lua_pushcclosure(L, &OvScriptEngine::copyFromFunc, 2);
+  if (lua_pcall(L, 0, 0, 0) != LUA_OK) {
+    OvFoundation::OvException::create("Internal lua error : " + popErrorText(L));
+    lua_settop(L, top);
+    return false;
+  }
+  lua_settop(L, top);
+  return true;
+}
+
+OvScriptEngine* OvScriptEngine::clone()
+{
+  OvScriptEngine* engine = new OvScriptEngine();
+  if (!engine->copyFrom(*this)) {
+    engine->destroy();
+    return nullptr;
+  }
+  return engine;
+}
+
+bool OvScriptEngine::getBoundTypeName(const std::type_info* type, std::string& name) const
+{
+  if (type == nullptr || mLuaState == nullptr)
+    return false;
+  luabind::detail::class_registry* registry = luabind::detail::class_registry::get_registry(mLuaState);
+  if (registry == nullptr)
+    return false;
+  luabind::detail::class_rep* representation = registry->find_class(luabind::type_id(*type));
+  if (representation == nullptr || representation->name() == nullptr)
+    return false;
+  name = representation->name();
+  return true;
+}
+
+// ---- Creating, destroying and invoking from Lua
+
+bool OvScriptEngine::findAndCallConstructor(lua_State* L, const OvType* type, OvField& result)
+{
+  const int n = lua_gettop(L) - 1;
+  bool created = false;
+  if (type != nullptr && n >= 0) {
+    std::vector<OvField>* owned = pushLuaOwned<std::vector<OvField>>(L);
+    lua_insert(L, 1);
+    OvType::OvNamedMethodVector constructors;
+    type->getConstructors(constructors);
+    bool converted = false;
+    for (const auto& constructor : constructors) {
+      if (static_cast<int>(constructor.second->getNbParameters()) != n)
+        continue;
+      if (!converted) {
+        untypedArguments(L, 3, n, *owned);
+        converted = true;
+      }
+      const bool ok =
+          n == 0 ? constructor.second->invoke(nullptr, result) : constructor.second->invoke(nullptr, result, *owned);
+      if (ok) {
+        created = true;
+        break;
+      }
+    }
+    owned->clear();
+  }
+  lua_settop(L, 0);
+  return created;
 }
 
 int OvScriptEngine::defaultInstanceCreator(lua_State* L)
@@ -721,45 +932,40 @@ int OvScriptEngine::defaultInstanceCreator(lua_State* L)
   const OvType* type = static_cast<const OvType*>(lua_touserdata(L, lua_upvalueindex(1)));
   if (type == nullptr)
     return luaL_error(L, "defaultInstanceCreator() invalid type");
-  const int nbArguments = lua_gettop(L) - 1;
   bool created = false;
   {
-    OvLuaBinder binder(L);
-    OvType::OvNamedMethodVector constructors;
-    type->getConstructors(constructors);
-    for (const auto& constructor : constructors) {
-      if (static_cast<int>(constructor.second->getNbParameters()) != nbArguments)
-        continue;
-      std::vector<OvField> arguments;
-      for (int i = 0; i < nbArguments; ++i)
-        arguments.push_back(binder.checkField(i + 2));
-      OvField result;
-      if (constructor.second->invoke(nullptr, result, arguments)) {
-        lua_settop(L, 0);
-        binder.pushField(result);
-        created = true;
-        break;
-      }
-    }
+    OvField result;
+    created = findAndCallConstructor(L, type, result);
+    if (created)
+      OvLuaBinder(L).pushField(result);
   }
   if (created)
     return 1;
-  if (msScriptEngine != nullptr && msScriptEngine->mInstanceCreatorFallback != nullptr)
-    return msScriptEngine->mInstanceCreatorFallback(L);
+  lua_settop(L, 0);
+  OvScriptEngine* engine = fromLuaState(L);
+  if (engine == nullptr)
+    engine = msScriptEngine;
+  if (engine != nullptr && engine->mInstanceCreatorFallback != nullptr)
+    return engine->mInstanceCreatorFallback(L);
   return luaL_error(L, "defaultInstanceCreator() failure for %s", type->getName().c_str());
 }
 
 int OvScriptEngine::fallbackCreatorConstructor(lua_State* L)
 {
   const OvType* type = static_cast<const OvType*>(lua_touserdata(L, lua_upvalueindex(1)));
-  if (type == nullptr || lua_gettop(L) != 1 || type->getObjectFactoryMethod() == nullptr)
-    return luaL_error(L, "defaultInstanceCreator() failure for %s", type != nullptr ? type->getName().c_str() : "?");
-  OvObject* object = type->getObjectFactoryMethod()();
+  if (type == nullptr)
+    return luaL_error(L, "Instance creation invalid type");
+  OvObject* object = OvObject::create(*type);
   if (object == nullptr)
-    return luaL_error(L, "defaultInstanceCreator() failure for %s", type->getName().c_str());
+    return luaL_error(L, "Instance creation failure");
   lua_settop(L, 0);
   OvLuaBinder(L).pushUserType(*object);
   return 1;
+}
+
+int OvScriptEngine::fallbackCreatorFail(lua_State* L)
+{
+  return luaL_error(L, "Instance creation failure.");
 }
 
 int OvScriptEngine::defaultInstanceDestructor(lua_State* L)
@@ -773,6 +979,7 @@ int OvScriptEngine::defaultInstanceDestructor(lua_State* L)
     object->destroy();
   void** slot = static_cast<void**>(lua_touserdata(L, 1));
   *slot = nullptr;
+  lua_pop(L, 1);
   return 0;
 }
 
@@ -801,5 +1008,89 @@ int OvScriptEngine::defaultInstanceGarbageCollection(lua_State* L)
     graphics->removeReference();
     graphics->destroy();
   }
+  lua_settop(L, 0);
   return 0;
+}
+
+namespace {
+
+int raiseInvokeError(lua_State* L, const OvType* type, const char* detail)
+{
+  char message[512];
+  if (type == nullptr) {
+    if (detail != nullptr)
+      std::snprintf(message, sizeof(message), "error in invoke: invalid type, %s", detail);
+    else
+      std::snprintf(message, sizeof(message), "error in invoke: invalid type");
+  } else if (detail != nullptr) {
+    std::snprintf(message, sizeof(message), "error in invoke for type %s: %s", type->getName().c_str(), detail);
+  } else {
+    std::snprintf(message, sizeof(message), "error in invoke for type %s", type->getName().c_str());
+  }
+  lua_settop(L, 0);
+  return luaL_error(L, "%s", message);
+}
+
+// Runs the method (upvalue 2) with the arguments on the stack, on `object` or none.
+int invokeMethod(lua_State* L, const OvType* type, OvObject* object)
+{
+  const OvFoundation::OvMethod* method =
+      static_cast<const OvFoundation::OvMethod*>(lua_touserdata(L, lua_upvalueindex(2)));
+  if (method == nullptr)
+    return raiseInvokeError(L, type, "invalid method");
+  const int nbArguments = lua_gettop(L);
+  // Arguments and result live in the state while conversions may raise.
+  std::vector<OvField>* arguments = pushLuaOwned<std::vector<OvField>>(L);
+  lua_insert(L, 1);
+  OvField* result = pushLuaOwned<OvField>(L);
+  lua_insert(L, 2);
+  const unsigned count = method->getNbParameters();
+  bool ok = false;
+  {
+    OvLuaBinder binder(L);
+    if (count >= 1) {
+      for (unsigned i = 0; i < count && static_cast<int>(i) < nbArguments; ++i) {
+        const int index = 3 + static_cast<int>(i);
+        if (const OvType* parameterType = method->getParameterOvType(i))
+          arguments->push_back(binder.checkField(index, *parameterType));
+        else
+          arguments->push_back(binder.checkField(index, method->getParameterType(i)));
+      }
+      ok = method->invoke(object, *result, *arguments);
+    } else {
+      ok = method->invoke(object, *result);
+    }
+  }
+  OvField value = *result;
+  *result = OvField();
+  arguments->clear();
+  lua_settop(L, 0);
+  if (!ok) {
+    value = OvField();
+    return raiseInvokeError(L, type, nullptr);
+  }
+  const int pushed = pushInvokeResult(L, value, false);
+  return pushed;
+}
+
+} // namespace
+
+int OvScriptEngine::invokeMethodFunc(lua_State* L)
+{
+  const OvType* type = static_cast<const OvType*>(lua_touserdata(L, lua_upvalueindex(1)));
+  if (type == nullptr)
+    return raiseInvokeError(L, nullptr, nullptr);
+  OvObject* object = OvLuaBinder(L).checkUserType(1, *type);
+  if (object == nullptr)
+    return raiseInvokeError(L, type, "invoke(): invalid object");
+  lua_remove(L, 1);
+  return invokeMethod(L, type, object);
+}
+
+int OvScriptEngine::invokeStaticMethodFunc(lua_State* L)
+{
+  const OvType* type = static_cast<const OvType*>(lua_touserdata(L, lua_upvalueindex(1)));
+  if (type == nullptr)
+    return raiseInvokeError(L, nullptr, nullptr);
+  return invokeMethod(L, type, nullptr);
 }

@@ -6,6 +6,7 @@
 // create, delete and inspect files and directories, and the binding of reflected
 // classes, whose objects scripts own, are removed from the state first).
 
+#include "LuaPackage/OvLuaBinder.h"
 #include "LuaPackage/OvScriptEngine.h"
 
 #include "SystemPackage/OvModuleManager.h"
@@ -56,7 +57,8 @@ void prepareState(lua_State* L)
   lua_setallocf(L, &boundedAllocator, gsBaseData);
   luaL_dostring(L, "io = nil os = {time = os.time, clock = os.clock, date = os.date} dofile = nil loadfile = nil "
                    "require = nil package = nil bindClass = nil debug = nil print = function() end "
-                   "Resource = nil ResourceInformation = nil");
+                   "Resource = nil ResourceInformation = nil createOvObject = nil deleteOvObject = nil "
+                   "bindAllClasses = nil");
   lua_settop(L, 0);
   lua_sethook(L, &countHook, LUA_MASKCOUNT, cHookPeriod);
 }
@@ -75,11 +77,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
   OvScriptEngine& engine = OvScriptEngine::get();
   engine.resetLuaState();
+  // The table printers stay; the object and class functions go again in prepareState.
+  OvLuaBinder::bind();
   lua_State* L = engine.editLuaState();
   prepareState(L);
   gsHookCalls = 0;
   const std::string chunk(reinterpret_cast<const char*>(data), size);
   engine.executeChunk(chunk, "fuzz", {});
+  if (lua_gettop(L) != 0)
+    std::abort();
+  // Two ticks of the coroutines the chunk returned.
+  engine.getResumeCoroutinesTask()->update();
+  engine.getResumeCoroutinesTask()->update();
   if (lua_gettop(L) != 0)
     std::abort();
   // The collection runs finalizers, which the budgets bound too.

@@ -1,0 +1,331 @@
+#include "LuaPackage/OvLuaDebugger.h"
+#include "LuaPackage/OvScriptEngine.h"
+
+#include "ObjectPackage/OvDynamicAttributeWithSignal.h"
+#include "ObjectPackage/OvDynamicObject.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+using namespace OvApplication;
+using OvFoundation::OvField;
+
+namespace {
+
+const char* const cCallstackCategory = "category=Callstack;";
+const char* const cLocalsCategory = "category=Locals;";
+const char* const cGlobalsCategory = "category=Globals;";
+
+std::string coroutineErrorText(lua_State* thread)
+{
+  const char* text = lua_gettop(thread) > 0 ? lua_tostring(thread, -1) : nullptr;
+  return text != nullptr ? text : "(error object is not a string)";
+}
+
+// A thread that can be resumed: suspended at a yield, or not started (its body on the stack).
+bool isResumable(lua_State* thread)
+{
+  const int status = lua_status(thread);
+  if (status == LUA_YIELD)
+    return true;
+  if (status != LUA_OK || lua_gettop(thread) == 0)
+    return false;
+  lua_Debug record;
+  // A thread with an active call is running (it resumed us); only a fresh one may start.
+  return lua_getstack(thread, 0, &record) == 0;
+}
+
+} // namespace
+
+// ---- Ticking
+
+void OvResumeCoroutinesTask::update()
+{
+  const int64_t microseconds = mTimer.getPreciseDeltaTime();
+  const int64_t milliseconds = microseconds > 0 ? microseconds / 1000 : 0;
+  // This task's own engine: every engine ticks its own coroutines once.
+  mEngine.resumeCoroutines(static_cast<double>(milliseconds) * 0.001);
+}
+
+// ---- Coroutines
+
+bool OvScriptEngine::executeChunkAsCoroutine(const std::string& chunk)
+{
+  lua_State* L = mLuaState;
+  const int top = lua_gettop(L);
+  lua_State* thread = lua_newthread(L);
+  // Script text only, like every chunk the engine loads.
+  const char* text = chunk.c_str();
+  if (luaL_loadbufferx(thread, text, std::strlen(text), text, "t") != LUA_OK) {
+    output(coroutineErrorText(thread));
+    lua_settop(thread, 0);
+    lua_settop(L, top);
+    return false;
+  }
+  const int status = lua_resume(thread, L, 0);
+  bool result = true;
+  if (status == LUA_YIELD) {
+    lua_settop(thread, 0);
+    addCoroutine(-1);
+  } else if (status != LUA_OK) {
+    output(coroutineErrorText(thread));
+    lua_settop(thread, 0);
+    result = false;
+  } else {
+    lua_settop(thread, 0);
+  }
+  lua_settop(L, top);
+  return result;
+}
+
+void OvScriptEngine::addCoroutine(int index)
+{
+  lua_State* L = mLuaState;
+  lua_pushvalue(L, index);
+  if (lua_type(L, -1) == LUA_TTHREAD) {
+    lua_rawgetp(L, LUA_REGISTRYINDEX, this);
+    if (!lua_istable(L, -1)) {
+      lua_pop(L, 1);
+      lua_newtable(L);
+      lua_pushvalue(L, -1);
+      lua_rawsetp(L, LUA_REGISTRYINDEX, this);
+    }
+    lua_pushvalue(L, -2);
+    lua_rawget(L, -2);
+    const bool known = !lua_isnil(L, -1);
+    lua_pop(L, 1);
+    if (!known) {
+      lua_pushvalue(L, -2);
+      lua_pushboolean(L, 1);
+      lua_rawset(L, -3);
+      ++mNbCoroutines;
+    }
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+}
+
+void OvScriptEngine::resumeCoroutines(double seconds)
+{
+  if (mNbCoroutines == 0 || mLuaState == nullptr)
+    return;
+  lua_State* L = mLuaState;
+  lua_settop(L, 0);
+  lua_rawgetp(L, LUA_REGISTRYINDEX, this);
+  if (!lua_istable(L, 1)) {
+    lua_settop(L, 0);
+    return;
+  }
+  // The finished threads are kept on the stack below the walk's key and removed afterwards,
+  // so the table does not change during lua_next.
+  lua_pushnil(L);
+  while (lua_next(L, 1) != 0) {
+    lua_pop(L, 1);
+    lua_State* thread = lua_tothread(L, -1);
+    bool keep = false;
+    if (thread == nullptr) {
+      keep = false;
+    } else if (!isResumable(thread)) {
+      // A coroutine that ended elsewhere: resuming it would call what lies at its base.
+      output("cannot resume dead coroutine");
+    } else {
+      lua_pushnumber(thread, seconds);
+      const int status = lua_resume(thread, L, 1);
+      if (status == LUA_YIELD) {
+        keep = true;
+      } else if (status != LUA_OK) {
+        output(coroutineErrorText(thread));
+      }
+      lua_settop(thread, 0);
+    }
+    if (!keep) {
+      lua_checkstack(L, 4);
+      lua_pushvalue(L, -1);
+    }
+  }
+  const int finished = lua_gettop(L) - 1;
+  for (int i = 0; i < finished; ++i) {
+    lua_pushnil(L);
+    lua_rawset(L, 1);
+  }
+  mNbCoroutines -= std::min<uint32_t>(mNbCoroutines, static_cast<uint32_t>(finished));
+  lua_settop(L, 0);
+}
+
+// ---- Debugging
+
+void OvScriptEngine::setHook()
+{
+  lua_sethook(mLuaState, &OvScriptEngine::hook, LUA_MASKCALL | LUA_MASKLINE, 0);
+}
+
+bool OvScriptEngine::needToBreak(const std::string& source, int line) const
+{
+  auto found = mBreakpoints.find(source);
+  return found != mBreakpoints.end() &&
+         std::find(found->second.begin(), found->second.end(), line) != found->second.end();
+}
+
+void OvScriptEngine::hook(lua_State* L, lua_Debug* record)
+{
+  OvScriptEngine* engine = fromLuaState(L);
+  if (engine == nullptr || engine->mDebugEntity == nullptr)
+    return;
+  if (lua_getinfo(L, "Slnf", record) == 0)
+    return;
+  const char* what = record->what != nullptr ? record->what : "";
+  const char* source = record->source != nullptr ? record->source : "";
+  if (record->event == LUA_HOOKLINE) {
+    if (std::strcmp(what, "Lua") != 0)
+      return;
+    engine->addOrEditLuaDebuggerParameter("CurrentLine", OvField(static_cast<int>(record->currentline)),
+                                          cCallstackCategory);
+    engine->getLocalVariables(L, record);
+    engine->getGlobalVariables(L, record);
+    if (!engine->needToBreak(source, record->currentline) && !engine->mStepRequested)
+      return;
+    engine->mResumeRequested = false;
+    engine->mStepRequested = false;
+    std::fputs("break\n", stdout);
+    std::fflush(stdout);
+    // With no debugger nothing could ever resume the script on this thread: it runs on.
+    while (engine->mLuaDebugger != nullptr && !engine->mStepRequested && !engine->mResumeRequested)
+      engine->mLuaDebugger->update();
+    std::fputs("resume\n", stdout);
+    std::fflush(stdout);
+  } else if (LuaCompat::isCallEvent(record->event)) {
+    engine->addOrEditLuaDebuggerParameter("Source", OvField(std::string(source)), cCallstackCategory);
+    if (what[0] == '\0')
+      return;
+    std::string entry = std::string("\n[") + what + "] " + source;
+    if (record->name != nullptr)
+      entry += record->name;
+    engine->mCallstackText += entry;
+    engine->mCallstackLengths.push_back(entry.size());
+    // The log keeps its last entries only: an endless script must not grow it for ever.
+    while (engine->mCallstackLengths.size() > cCallstackEntries) {
+      engine->mCallstackText.erase(0, engine->mCallstackLengths.front());
+      engine->mCallstackLengths.pop_front();
+    }
+    engine->addOrEditLuaDebuggerParameter("Callstack", OvField(engine->mCallstackText), cCallstackCategory);
+  }
+}
+
+OvFoundation::OvAttributeInterface* OvScriptEngine::getOrCreateLuaDebuggerParameter(const std::string& name,
+                                                                                    const std::string& metadata)
+{
+  if (mDebugEntity == nullptr)
+    return nullptr;
+  if (OvFoundation::OvAttributeInterface* attribute = mDebugEntity->editAttribute(name))
+    return attribute;
+  OvFoundation::OvDynamicAttributeWithSignal* attribute =
+      new OvFoundation::OvDynamicAttributeWithSignal(mDebugEntity, name, false, false);
+  attribute->setValue(mDebugEntity, OvField(std::string()), 0);
+  attribute->setMetaData(metadata);
+  if (!mDebugEntity->addAttribute(attribute)) {
+    delete attribute;
+    return mDebugEntity->editAttribute(name);
+  }
+  return attribute;
+}
+
+OvFoundation::OvAttributeInterface* OvScriptEngine::addOrEditLuaDebuggerParameter(const std::string& name,
+                                                                                  const OvField& value,
+                                                                                  const std::string& metadata)
+{
+  OvFoundation::OvAttributeInterface* attribute = getOrCreateLuaDebuggerParameter(name, metadata);
+  if (attribute != nullptr)
+    attribute->setValue(mDebugEntity, value, 0);
+  return attribute;
+}
+
+void OvScriptEngine::getLocalVariables(lua_State* L, lua_Debug* record)
+{
+  for (int n = 1;; ++n) {
+    const char* name = lua_getlocal(L, record, n);
+    if (name == nullptr)
+      break;
+    if (name[0] == '(') {
+      lua_pop(L, 1);
+      break;
+    }
+    OvFoundation::OvAttributeInterface* attribute = getOrCreateLuaDebuggerParameter(name, cLocalsCategory);
+    const int type = lua_type(L, -1);
+    if (attribute != nullptr && (type == LUA_TNUMBER || type == LUA_TSTRING)) {
+      lua_pushvalue(L, -1);
+      const char* text = lua_tostring(L, -1);
+      if (text != nullptr)
+        attribute->setValue(mDebugEntity, OvField(std::string(text)), 0);
+      lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+  }
+}
+
+void OvScriptEngine::getGlobalVariables(lua_State* L, lua_Debug* /*record*/)
+{
+  lua_checkstack(L, 6);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+  lua_pushnil(L);
+  while (lua_next(L, -2) != 0) {
+    if (lua_type(L, -2) == LUA_TSTRING) {
+      const char* key = lua_tostring(L, -2);
+      const int type = lua_type(L, -1);
+      if (key != nullptr && key[0] != '\0' && key[0] != '_' &&
+          (type == LUA_TBOOLEAN || type == LUA_TNUMBER || type == LUA_TSTRING)) {
+        std::string text;
+        if (type == LUA_TBOOLEAN) {
+          text = lua_toboolean(L, -1) ? "true" : "false";
+        } else {
+          lua_pushvalue(L, -1);
+          const char* value = lua_tostring(L, -1);
+          text = value != nullptr ? value : "";
+          lua_pop(L, 1);
+        }
+        addOrEditLuaDebuggerParameter(key, OvField(text), cGlobalsCategory);
+      }
+    }
+    lua_pop(L, 1);
+  }
+  lua_pop(L, 1);
+}
+
+int OvScriptEngine::dumpStack(lua_State* L, const std::string& name)
+{
+  if (L == nullptr)
+    L = msScriptEngine != nullptr ? msScriptEngine->mLuaState : nullptr;
+  ++msStackDumpCount;
+  std::ostringstream text;
+  text << "--- Begin Stack dump #" << msStackDumpCount << " ---";
+  if (!name.empty())
+    text << " [ " << name << " ] ";
+  text << "\n";
+  const int top = L != nullptr ? lua_gettop(L) : 0;
+  for (int i = 1; i <= top; ++i) {
+    const int type = lua_type(L, i);
+    if (type == LUA_TBOOLEAN)
+      text << (lua_toboolean(L, i) ? "true" : "false");
+    else if (type == LUA_TNUMBER)
+      text << static_cast<double>(lua_tonumber(L, i));
+    else if (type == LUA_TSTRING)
+      text << lua_tostring(L, i);
+    else
+      text << lua_typename(L, type);
+    text << "  ";
+  }
+  text << "\n--- End Stack dump #" << msStackDumpCount << " ---\n";
+  output(text.str());
+  return 1;
+}
+
+bool OvScriptEngine::assertEmptyStack(lua_State* L, const std::string& name) const
+{
+  const int height = lua_gettop(L);
+  if (height == -1)
+    output("ALERT " + name + " !!!! you probably pop to much element from the stack");
+  if (height > 0)
+    dumpStack(L, name);
+  return height > 0;
+}

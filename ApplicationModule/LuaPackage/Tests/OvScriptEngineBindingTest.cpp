@@ -1,0 +1,381 @@
+#include "LuaPackage/OvLuaDebugger.h"
+#include "LuaPackage/Tests/OvLuaTestSupport.h"
+
+#include "AnimationPackage/OvFunction.h"
+#include "ObjectPackage/OvDynamicObject.h"
+#include "MathPackage/OvVec3.h"
+#include "ObjectPackage/OvSlot.h"
+#include "ObjectPackage/OvStaticMethod.h"
+#include "ObjectPackage/OvType.h"
+#include "SystemPackage/OvMainTaskManager.h"
+
+#include <cmath>
+#include <thread>
+
+using namespace OvApplication;
+using namespace OvApplication::Testing;
+using OvFoundation::OvField;
+using OvFoundation::OvObject;
+
+namespace {
+
+// A function of `count` number arguments answering `tag`, or, with tag < 0, the list of its
+// arguments doubled.
+class OvTaggedFunction : public OvFoundation::OvFunction
+{
+public:
+  OvTaggedFunction(unsigned count, double tag)
+    : mCount(count)
+    , mTag(tag)
+  {
+  }
+  bool invoke(OvField& result, const std::vector<OvField>& arguments) const override
+  {
+    if (arguments.size() != mCount)
+      return false;
+    if (mTag >= 0) {
+      result = OvField(mTag);
+      return true;
+    }
+    std::vector<OvField> list;
+    for (const OvField& argument : arguments)
+      list.push_back(OvField(argument.getValue<double>() * 2));
+    result = OvField(list);
+    return true;
+  }
+  unsigned getNbArguments() const override { return mCount; }
+  const std::type_info& getArgumentRTTIType(unsigned) const override { return typeid(double); }
+  const OvFoundation::OvType* getArgumentOvType(unsigned) const override { return nullptr; }
+  const std::type_info& getResultRTTIType() const override { return typeid(double); }
+  const OvFoundation::OvType* getResultOvType() const override { return nullptr; }
+  OvFoundation::OvFunction* clone() const override { return new OvTaggedFunction(mCount, mTag); }
+
+private:
+  unsigned mCount;
+  double mTag;
+};
+
+struct OvBindingWatcher : public OvFoundation::OvHasSlots
+{
+  void unbound(OvObject* object, const std::string& name) { events.emplace_back(object, name); }
+  std::vector<std::pair<OvObject*, std::string>> events;
+};
+
+std::vector<OvField> threeFields()
+{
+  return {OvField(1.0), OvField(std::string("two")), OvField(true)};
+}
+
+void nothingBack() {}
+
+void tickMainLoop()
+{
+  ASSERT_NE(nullptr, OvFoundation::OvMainTaskManager::msInstance);
+  OvFoundation::OvMainTaskManager::msInstance->update();
+}
+
+} // namespace
+
+class OvScriptEngineBindingTest : public OvLuaTest
+{
+protected:
+  void TearDown() override
+  {
+    lua_sethook(state(), nullptr, 0, 0);
+    engine().setLuaDebugger(nullptr);
+    OvLuaTest::TearDown();
+  }
+};
+
+TEST_F(OvScriptEngineBindingTest, ScriptsBindClassesByName)
+{
+  ASSERT_TRUE(engine().executeChunk("bindClass('OvDynamicObject')"));
+  EXPECT_EQ("table", text("type(OvDynamicObject)"));
+  EXPECT_EQ("table", text("type(OvObject)"));
+  EXPECT_EQ("true", text("(function() local t = OvDynamicObject bindClass('OvDynamicObject') "
+                         "return t == OvDynamicObject end)()"));
+  EXPECT_EQ("", failure("bindClass('NoSuchClassAnywhere')"));
+  EXPECT_EQ("nil", text("NoSuchClassAnywhere"));
+  EXPECT_NE(std::string::npos, failure("bindClass(12)").find("bad argument #1"));
+}
+
+TEST_F(OvScriptEngineBindingTest, FunctionsBindUnderValidNamesAndPickTheirOverloadByCount)
+{
+  struct
+  {
+    const char* name;
+  } refused[] = {{"os"}, {"while"}, {"1a"}, {""}, {"a-b"}};
+  for (const auto& row : refused) {
+    OvTaggedFunction function(0, 1);
+    EXPECT_EQ(-1, engine().bindFunction(row.name, &function)) << row.name;
+  }
+  EXPECT_EQ(-1, engine().bindFunction("nullFunction", nullptr));
+
+  EXPECT_EQ(0, engine().bindFunction("pick", new OvTaggedFunction(1, 10)));
+  EXPECT_EQ(0, engine().bindFunction("pick", new OvTaggedFunction(2, 20)));
+  EXPECT_EQ(10, number("pick(5)"));
+  EXPECT_EQ(20, number("pick(5, 6)"));
+  EXPECT_NE("", failure("pick()"));
+  // A list result gives one Lua result per element.
+  EXPECT_EQ(0, engine().bindFunction("doubled", new OvTaggedFunction(3, -1)));
+  EXPECT_EQ("2 4 6", text("(function() local a, b, c = doubled(1, 2, 3) return a .. ' ' .. b .. ' ' .. c end)()"));
+}
+
+TEST_F(OvScriptEngineBindingTest, InstancesBindOnceAndGoWithTheirObject)
+{
+  OvFoundation::OvDynamicObject* object = OvFoundation::OvDynamicObject::create();
+  object->setName("bound");
+  EXPECT_EQ(-1, engine().bindInstance(nullptr, "nothing"));
+  EXPECT_EQ(-1, engine().bindInstance(object, "end"));
+  EXPECT_EQ(1, engine().bindInstance(object, "first"));
+  EXPECT_EQ(0, engine().bindInstance(object, "second"));
+  EXPECT_EQ("nil", text("second"));
+  EXPECT_EQ("bound", text("first:getName()"));
+  std::string name;
+  EXPECT_TRUE(engine().isInstanceBound(object, name));
+  EXPECT_EQ("first", name);
+  EXPECT_EQ(object, engine().getInstance("first"));
+  EXPECT_EQ(-1, engine().unbindInstance("nope"));
+  EXPECT_EQ(-1, engine().unbindInstance(static_cast<OvObject*>(nullptr)));
+
+  OvBindingWatcher watcher;
+  auto* signal = static_cast<OvScriptEngine::OvBindingSignal*>(engine().editSignal("unboundSignal"));
+  ASSERT_NE(nullptr, signal);
+  signal->connect(
+      OvFoundation::OvSlot2<OvBindingWatcher, OvObject*, const std::string&>(&watcher, &OvBindingWatcher::unbound));
+  object->destroy();
+  EXPECT_EQ("nil", text("first"));
+  ASSERT_EQ(1u, watcher.events.size());
+  EXPECT_EQ(static_cast<OvObject*>(object), watcher.events[0].first);
+  EXPECT_EQ("first", watcher.events[0].second);
+  EXPECT_EQ(nullptr, engine().getInstance("first"));
+  signal->disconnectAll(&watcher);
+}
+
+TEST_F(OvScriptEngineBindingTest, CreatorsAndTheFailingFallback)
+{
+  ASSERT_TRUE(engine().bindClass(*OvFoundation::OvType::getType("OvDynamicObject")));
+  // Arguments no constructor takes: the default fallback makes the object through the factory.
+  EXPECT_EQ("OvDynamicObject", text("(function() local o = OvDynamicObject(1, 2, 3) local t = o:getTypeName() "
+                                    "o:destroy() return t end)()"));
+  const lua_CFunction fallback = engine().getInstanceCreatorFallback();
+  engine().setInstanceCreatorFallback(&OvScriptEngine::fallbackCreatorFail);
+  EXPECT_NE(std::string::npos, failure("OvDynamicObject(1, 2, 3)").find("Instance creation failure."));
+  engine().setInstanceCreatorFallback(fallback);
+  // A method of the class called on a destroyed object names the type.
+  EXPECT_NE(std::string::npos, failure("local o = OvDynamicObject() o:destroy() OvDynamicObject.getName(o)")
+                                   .find("error in invoke for type OvDynamicObject: invoke(): invalid object"));
+}
+
+TEST_F(OvScriptEngineBindingTest, CloneCopiesClassesAndObjectsNotFunctionsAndBindsIntoItself)
+{
+  ASSERT_TRUE(engine().bindClass(*OvFoundation::OvType::getType("OvDynamicObject")));
+  OvFoundation::OvDynamicObject* object = OvFoundation::OvDynamicObject::create();
+  object->setName("shared");
+  ASSERT_EQ(1, engine().bindInstance(object, "sharedObject"));
+  ASSERT_EQ(0, engine().bindFunction("onlyHere", new OvTaggedFunction(0, 1)));
+
+  OvScriptEngine* copy = engine().clone();
+  ASSERT_NE(nullptr, copy);
+  std::vector<OvField> results;
+  ASSERT_TRUE(copy->executeChunktWithReturnValues(
+      "return type(OvDynamicObject), sharedObject:getName(), type(onlyHere)", results));
+  ASSERT_EQ(3u, results.size());
+  EXPECT_EQ("table", results[0].getValue<std::string>());
+  EXPECT_EQ("shared", results[1].getValue<std::string>());
+  EXPECT_EQ("nil", results[2].getValue<std::string>());
+  // The clone's script binds into the clone, not into the engine it came from.
+  const OvFoundation::OvType* other = OvFoundation::OvType::getType("OvEventHandler");
+  ASSERT_NE(nullptr, other);
+  ASSERT_FALSE(engine().isClassBound(*other));
+  ASSERT_TRUE(copy->executeChunk("bindClass('OvEventHandler')"));
+  EXPECT_TRUE(copy->isClassBound(*other));
+  EXPECT_FALSE(engine().isClassBound(*other));
+  copy->destroy();
+  object->destroy();
+  EXPECT_EQ("nil", text("sharedObject"));
+}
+
+TEST_F(OvScriptEngineBindingTest, CoroutinesTickWithTheMainTaskLoop)
+{
+  ASSERT_EQ(0u, engine().getNbCoroutines());
+  // A yielding chunk stays until the tick hands it the elapsed seconds.
+  ASSERT_TRUE(engine().executeChunkAsCoroutine("result = coroutine.yield()"));
+  EXPECT_EQ(1u, engine().getNbCoroutines());
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  tickMainLoop();
+  EXPECT_EQ(0u, engine().getNbCoroutines());
+  const double seconds = number("result");
+  EXPECT_GE(seconds, 0.005);
+  EXPECT_NEAR(std::round(seconds * 1000), seconds * 1000, 1e-9);
+
+  // A chunk that does not yield registers nothing; a syntax error neither.
+  EXPECT_TRUE(engine().executeChunkAsCoroutine("local x = 1"));
+  EXPECT_FALSE(engine().executeChunkAsCoroutine("x = = 1"));
+  EXPECT_EQ(0u, engine().getNbCoroutines());
+
+  // Failing on its third resume (the first is the start): reported on that tick, gone on
+  // the next.
+  ASSERT_TRUE(engine().executeChunkAsCoroutine("coroutine.yield() coroutine.yield() error('third')"));
+  messages().clear();
+  tickMainLoop();
+  EXPECT_EQ(1u, engine().getNbCoroutines());
+  EXPECT_TRUE(messages().empty());
+  tickMainLoop();
+  ASSERT_EQ(1u, messages().size());
+  EXPECT_NE(std::string::npos, messages()[0].find("third"));
+  EXPECT_EQ(0u, engine().getNbCoroutines());
+  tickMainLoop();
+  EXPECT_EQ(1u, messages().size());
+
+  // A returned coroutine is registered and first resumed by the tick, with the seconds.
+  ASSERT_TRUE(engine().executeChunk("started = nil return coroutine.create(function(dt) started = dt end)"));
+  EXPECT_EQ(1u, engine().getNbCoroutines());
+  tickMainLoop();
+  EXPECT_EQ("number", text("type(started)"));
+  EXPECT_EQ(0u, engine().getNbCoroutines());
+}
+
+TEST_F(OvScriptEngineBindingTest, DeadCoroutinesAreDroppedNotCalled)
+{
+  ASSERT_TRUE(engine().executeChunk("calls = 0 co = coroutine.create(function() calls = calls + 1 end) return co"));
+  ASSERT_TRUE(engine().executeChunk("coroutine.resume(co)"));
+  messages().clear();
+  tickMainLoop();
+  ASSERT_EQ(1u, messages().size());
+  EXPECT_EQ("cannot resume dead coroutine", messages()[0]);
+  EXPECT_EQ(0u, engine().getNbCoroutines());
+  EXPECT_EQ(1, number("calls"));
+  engine().executeChunk("co = nil");
+}
+
+TEST_F(OvScriptEngineBindingTest, EveryEngineTicksItsOwnCoroutinesOnce)
+{
+  OvScriptEngine* copy = engine().clone();
+  ASSERT_NE(nullptr, copy);
+  ASSERT_TRUE(engine().executeChunkAsCoroutine("mainTicks = 0 while true do coroutine.yield() "
+                                               "mainTicks = mainTicks + 1 end"));
+  ASSERT_TRUE(copy->executeChunkAsCoroutine("copyTicks = 0 while true do coroutine.yield() "
+                                            "copyTicks = copyTicks + 1 end"));
+  tickMainLoop();
+  tickMainLoop();
+  EXPECT_EQ(2, number("mainTicks"));
+  std::vector<OvField> results;
+  ASSERT_TRUE(copy->executeChunktWithReturnValues("return copyTicks", results));
+  ASSERT_EQ(1u, results.size());
+  EXPECT_EQ(2, results[0].getValue<double>());
+  copy->destroy();
+  engine().resetLuaState();
+  EXPECT_EQ(0u, engine().getNbCoroutines());
+}
+
+namespace {
+
+// Records the line of each stop; steps from the first stop, resumes from the second.
+class OvSteppingDebugger : public OvLuaDebugger
+{
+public:
+  explicit OvSteppingDebugger(OvScriptEngine& engine)
+    : mEngine(engine)
+  {
+  }
+  void update() override
+  {
+    OvField line;
+    mEngine.getDebugEntity()->getAttributeValue("CurrentLine", line);
+    lines.push_back(line.getValue<int>());
+    if (lines.size() == 1)
+      mEngine.step();
+    else
+      mEngine.resume();
+  }
+  std::vector<int> lines;
+
+private:
+  OvScriptEngine& mEngine;
+};
+
+} // namespace
+
+TEST_F(OvScriptEngineBindingTest, HookedScriptBreaksStepsAndResumes)
+{
+  const char* const chunk = "local function f(a)\n"                   // 1
+                            "  local b = a + 1\n"                     // 2
+                            "  hooked = 'yes'\n"                      // 3
+                            "  local c = b * 2\n"                     // 4
+                            "  local d = c + 1\n"                     // 5
+                            "  for i = 1, 2 do local inner = i end\n" // 6
+                            "  return d\n"                            // 7
+                            "end\n"                                   // 8
+                            "local top = f(1)\n";                     // 9
+  OvSteppingDebugger debugger(engine());
+  engine().setLuaDebugger(&debugger);
+  engine().setHook();
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(engine().executeChunk(chunk, "dbg", {4, 9}));
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ("break\nresume\nbreak\nresume\n", out);
+  EXPECT_EQ((std::vector<int>{4, 5}), debugger.lines);
+  OvFoundation::OvDynamicObject* entity = engine().getDebugEntity();
+  EXPECT_EQ("2", entity->getAttributeValue("b").toString());
+  EXPECT_EQ("yes", entity->getAttributeValue("hooked").toString());
+  EXPECT_EQ(nullptr, entity->editAttribute("inner"));
+  EXPECT_EQ(nullptr, entity->editAttribute("_G"));
+  EXPECT_EQ(nullptr, entity->editAttribute("_VERSION"));
+  EXPECT_EQ(nullptr, entity->editAttribute("string"));
+  EXPECT_EQ("dbg", entity->getAttributeValue("Source").toString());
+}
+
+TEST_F(OvScriptEngineBindingTest, BreakWithoutDebuggerRunsOnAndTheCallLogIsBounded)
+{
+  engine().setHook();
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(engine().executeChunk("local function g()\n  return 1\nend\nfor i = 1, 1500 do g() end\n", "nodbg", {2}));
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(0u, out.find("break\nresume\n"));
+  const std::string log = engine().getDebugEntity()->getAttributeValue("Callstack").toString();
+  size_t entries = 0;
+  for (char c : log)
+    entries += c == '\n' ? 1 : 0;
+  EXPECT_EQ(1000u, entries);
+  EXPECT_NE(std::string::npos, log.find("[Lua] nodbg"));
+}
+
+TEST_F(OvScriptEngineBindingTest, StackDumpText)
+{
+  OvScriptEngine::msStackDumpCount = 0;
+  lua_State* L = state();
+  lua_pushboolean(L, 1);
+  lua_pushnumber(L, 3.5);
+  lua_pushstring(L, "x");
+  messages().clear();
+  EXPECT_EQ(1, OvScriptEngine::dumpStack(nullptr, ""));
+  ASSERT_EQ(1u, messages().size());
+  EXPECT_EQ("--- Begin Stack dump #1 ---\ntrue  3.5  x  \n--- End Stack dump #1 ---\n", messages()[0]);
+  EXPECT_TRUE(engine().assertEmptyStack(L, "named"));
+  ASSERT_EQ(2u, messages().size());
+  EXPECT_EQ(0u, messages()[1].find("--- Begin Stack dump #2 --- [ named ] \n"));
+  lua_settop(L, 0);
+  EXPECT_FALSE(engine().assertEmptyStack(L, "empty"));
+  EXPECT_EQ(2u, messages().size());
+}
+
+TEST_F(OvScriptEngineBindingTest, MethodResultsAndBoundValueTypeNames)
+{
+  {
+    OvFoundation::OvType type("OvLuaBindingTestResults", nullptr, 0);
+    type.pushStaticMethod("three", OvFoundation::createStaticMethod(&threeFields));
+    type.pushStaticMethod("none", OvFoundation::createStaticMethod(&nothingBack));
+    ASSERT_TRUE(engine().bindClass(type));
+    EXPECT_EQ("3 1 two true", text("(function() local a, b, c = OvLuaBindingTestResults.three() "
+                                   "return select('#', OvLuaBindingTestResults.three()) .. ' ' .. a .. ' ' .. b .. "
+                                   "' ' .. tostring(c) end)()"));
+    EXPECT_EQ(1, number("select('#', OvLuaBindingTestResults.none())"));
+    // The class table refers to the type: the state goes before the type.
+    engine().resetLuaState();
+  }
+  std::string name;
+  EXPECT_TRUE(engine().getBoundTypeName(&typeid(OvFoundation::OvVec3<double>), name));
+  EXPECT_EQ("Vec3d", name);
+  EXPECT_FALSE(engine().getBoundTypeName(&typeid(OvScriptEngineBindingTest), name));
+}

@@ -9,12 +9,14 @@ namespace OvFoundation {
 //   getter (index) -> element, setter (element, index), editor (index) -> reference,
 //   counter () -> count, adder (element, index) -> optional success, remover (index, flag)
 //   -> removed element.
-// Without getter and counter the container refuses every value operation.
+// Without getter and counter the container refuses every value operation. A container of
+// fixed size may bind a setter declared (index, element): it is then called in that order.
 class OV_FOUNDATION_API OvClassAttributeContainer : public OvAttributeContainer
 {
 public:
   OvClassAttributeContainer(const OvMethod* getter, const OvMethod* setter, const OvMethod* editor,
-                            const OvMethod* counter, const OvMethod* adder, const OvMethod* remover);
+                            const OvMethod* counter, const OvMethod* adder, const OvMethod* remover,
+                            bool setterTakesIndexFirst = false);
 
   // The editor's result, else the element parameter of the setter (or of the adder), else
   // the getter's result, else void.
@@ -37,6 +39,7 @@ public:
   const OvMethod* getCounterMethod() const { return mCounter; }
   const OvMethod* getAdderMethod() const { return mAdder; }
   const OvMethod* getRemoverMethod() const { return mRemover; }
+  bool isSetterIndexFirst() const { return mSetterTakesIndexFirst; }
 
 private:
   const OvMethod* mGetter;
@@ -45,6 +48,7 @@ private:
   const OvMethod* mCounter;
   const OvMethod* mAdder;
   const OvMethod* mRemover;
+  bool mSetterTakesIndexFirst;
 };
 
 } // namespace OvFoundation

@@ -3,6 +3,7 @@
 #include "ObjectPackage/OvClassAttribute.h"
 #include "ObjectPackage/OvClassAttributeContainer.h"
 #include "ObjectPackage/OvMemberMethod.h"
+#include "ObjectPackage/OvMethodInvoker.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 
@@ -11,6 +12,7 @@
 #include <initializer_list>
 #include <string>
 #include <utility>
+#include <vector>
 
 // The registration block every reflected graphics class carries: its run-time type, the
 // functions that build and release it, and the builder its initializeType uses to describe
@@ -60,6 +62,47 @@ public:
   }
 
 namespace OvGraphics {
+
+// The record of a setter that does not take every argument it converts: `accepts` is asked
+// with the converted arguments first, and when it answers false the member is not called
+// and the call reports false. Its signature is the member's (no result).
+template <class C, class... A> class OvGuardedMemberMethod : public OvFoundation::OvMethod
+{
+public:
+  typedef void (C::*OvFunction)(A...);
+  typedef bool (*OvAccepts)(const C&, A...);
+  typedef OvFoundation::OvMethodSignature<void, A...> OvSignature;
+
+  OvGuardedMemberMethod(OvFunction function, OvAccepts accepts)
+    : OvMethod(OvSignature::cNbParameters, &OvSignature::getParameterType, &OvSignature::getParameterOvType,
+               &OvGuardedMemberMethod::invoker)
+    , mFunction(function)
+    , mAccepts(accepts)
+  {
+  }
+
+private:
+  static bool invoker(const OvMethod* method, OvFoundation::OvObject* object, OvFoundation::OvField& result,
+                      const std::vector<OvFoundation::OvField>& arguments)
+  {
+    C* target = object != nullptr ? dynamic_cast<C*>(object) : nullptr;
+    const OvGuardedMemberMethod& self = *static_cast<const OvGuardedMemberMethod*>(method);
+    if (target == nullptr)
+      return false;
+    bool accepted = false;
+    const bool converted = OvSignature::call(
+        [target, &self, &accepted](auto&&... values) {
+          accepted = self.mAccepts(*target, values...);
+          if (accepted)
+            (target->*self.mFunction)(std::forward<decltype(values)>(values)...);
+        },
+        result, arguments, OvFoundation::OvVoidResult::eKeepsResult);
+    return converted && accepted;
+  }
+
+  OvFunction mFunction;
+  OvAccepts mAccepts;
+};
 
 // Describes the class C to its run-time type. Made on the stack inside C::initializeType.
 template <class C> class OvClassRegistration
@@ -119,6 +162,14 @@ public:
     return pushMethod(name, OvFoundation::createMemberMethod<C, OvVoidResult::eKeepsResult>(member), false);
   }
 
+  // A setter that refuses what `accepts` turns down (an index past a fixed size, an element
+  // of another class); see OvGuardedMemberMethod.
+  template <class... A>
+  OvMethod* guardedMethod(const char* name, void (C::*member)(A...), bool (*accepts)(const C&, A...))
+  {
+    return pushMethod(name, new OvGuardedMemberMethod<C, A...>(member, accepts), false);
+  }
+
   template <class R, class... A> OvMethod* staticMethod(const char* name, R (*function)(A...))
   {
     return pushMethod(name, OvFoundation::createStaticMethod<OvVoidResult::eKeepsResult>(function), true);
@@ -147,6 +198,14 @@ public:
                  const OvMethod* counter, const OvMethod* adder, const OvMethod* remover)
   {
     pushAttribute(name, new OvFoundation::OvClassAttributeContainer(getter, setter, editor, counter, adder, remover));
+  }
+
+  // A sequence of fixed size (no adder, no remover) whose setter is declared (index, element).
+  void indexFirstContainer(const char* name, const OvMethod* getter, const OvMethod* setter, const OvMethod* editor,
+                           const OvMethod* counter)
+  {
+    pushAttribute(name,
+                  new OvFoundation::OvClassAttributeContainer(getter, setter, editor, counter, nullptr, nullptr, true));
   }
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "MathPackage/OvColor.h"
 #include "MathPackage/OvMat4.h"
@@ -132,13 +133,8 @@ public:
   void destroy(bool flag) override { OvGraphicsObject::destroy(flag); }
 
   static OvLight* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvLight*>(object); }
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
+  OV_GRAPHICS_CLASS_REGISTRATION()
   static bool isClassInitialized() { return msType != nullptr; }
-  // The run-time type; null outside initializeClass and finalizeClass.
-  static OvFoundation::OvType* msType;
 
   ~OvLight() override;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnimationPackage/OvActivationState.h"
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvMaterial.h"
 #include "GraphicsPackage/OvProgram.h"
 #include "ResourcePackage/OvTextureSemanticManager.h"
@@ -49,17 +50,14 @@ public:
 
   static OvShader* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvShader*>(object); }
   static const OvShader* cast(const OvFoundation::OvObject* object) { return dynamic_cast<const OvShader*>(object); }
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  // Public for the reflection layer, which reads it to pass objects of this class.
-  static OvFoundation::OvType* msType;
-  static void initializeClass();
-  static void finalizeClass();
+  // initializeClass registers the type and builds the default shader once; finalizeClass
+  // releases both, and does nothing before initializeClass.
+  OV_GRAPHICS_CLASS_REGISTRATION()
 
   ~OvShader() override;
 
   void getSubGraphicsObjects(std::vector<const OvGraphicsObject*>& objects, bool recursive) const override;
-  OvGraphicsObject* clone() const override;
+  OvShader* clone() const override;
   void finalize(bool flag) override;
 
   // Applies the whole state to the device: programs chosen, texture units, material and
@@ -90,11 +88,13 @@ public:
   OvColorFunction& editColorFunction();
   void setColorFunction(const OvColorFunction& function);
   // By index: 0 depth, 1 blend, 2 alpha, 3 offset, 4 colour; null above 4.
-  static unsigned getNbFunctions() { return cNbFunctions; }
+  unsigned getNbFunctions() const { return cNbFunctions; }
   const OvGraphicsObject* getFunction(unsigned index) const;
   OvGraphicsObject* editFunction(unsigned index);
   // Ignores a null function, an index above 4 and a function of another class.
   void setFunction(unsigned index, OvGraphicsObject* function);
+  // Whether setFunction takes `function` at `index`.
+  static bool acceptsFunction(unsigned index, const OvGraphicsObject* function);
 
   OvActivationState getAlphaFunctionActivation() const { return mAlphaActivation; }
   void setAlphaFunctionActivation(OvActivationState a) { mAlphaActivation = a; }
@@ -240,6 +240,7 @@ private:
   OvActivationState mTwoSideActivation;
 
   static OvShader* msDefault;
+  static bool msIsClassInitialized;
 };
 
 } // namespace OvGraphics

@@ -18,11 +18,7 @@ public:
   OvSunLight& operator=(const OvSunLight& other);
 
   static OvSunLight* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvSunLight*>(object); }
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
+  OV_GRAPHICS_CLASS_REGISTRATION()
 
 protected:
   OvSunLight();

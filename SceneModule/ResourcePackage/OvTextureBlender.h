@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "MathPackage/OvColor.h"
 #include "ResourcePackage/OvTextureSemanticManager.h"
@@ -77,11 +78,7 @@ public:
   // The semantic a texture blended this way most likely has; "User" (0) when no rule fits.
   OvTextureSemantic deduceTextureSemantic() const;
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
+  OV_GRAPHICS_CLASS_REGISTRATION()
 
 protected:
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;

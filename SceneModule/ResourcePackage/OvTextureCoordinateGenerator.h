@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "MathPackage/OvPlane.h"
 
@@ -62,11 +63,7 @@ public:
   void enableCoordinateGeneration(OvTexCoord coordinate) { setCoordinateGenerationEnabled(true, coordinate); }
   void disableCoordinateGeneration(OvTexCoord coordinate) { setCoordinateGenerationEnabled(false, coordinate); }
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
+  OV_GRAPHICS_CLASS_REGISTRATION()
 
 protected:
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvVec2.h"
@@ -37,11 +38,7 @@ public:
   void setMatrix(const OvFoundation::OvVec2<float>& translation, float angle, const OvFoundation::OvVec2<float>& scale,
                  const OvFoundation::OvVec2<float>& centre);
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
+  OV_GRAPHICS_CLASS_REGISTRATION()
 
 protected:
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;

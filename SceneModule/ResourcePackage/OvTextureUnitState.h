@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnimationPackage/OvActivationState.h"
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "ResourcePackage/OvTextureSemanticManager.h"
 
@@ -35,7 +36,7 @@ public:
   // A new unit state with the same usage, texture (referenced), semantic, channel and
   // activations and copies of the stages; its version is raised and its usage marked. The
   // caller owns it.
-  OvGraphicsObject* clone() const override;
+  OvTextureUnitState* clone() const override;
 
   // A different texture is referenced and the old one released; the same one changes nothing.
   void setTexture(OvTexture* texture);
@@ -90,6 +91,9 @@ public:
   // Copies a stage object into the stage of its class numbered `index` or higher; an object
   // of another class, or an index above 2, changes nothing.
   void setState(unsigned index, const OvGraphicsObject& object);
+  // Copies a stage object into the stage `index` names (0 blender, 1 coordinate generator, 2
+  // transformer) only: null, an object of another class or an index above 2 changes nothing.
+  void setState(unsigned index, OvGraphicsObject* object);
 
   // The texture (and, when recursive, what it holds); the stages are not listed.
   void getSubGraphicsObjects(std::vector<const OvGraphicsObject*>& objects, bool recursive) const override;
@@ -108,11 +112,7 @@ public:
   void resetIsUsageModified() const override { mDeviceUsage.resetModified(); }
   const OvDeviceUsage& getDeviceUsage() const { return mDeviceUsage; }
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
+  OV_GRAPHICS_CLASS_REGISTRATION()
 
 protected:
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;

@@ -7,13 +7,15 @@ using namespace OvFoundation;
 
 OvClassAttributeContainer::OvClassAttributeContainer(const OvMethod* getter, const OvMethod* setter,
                                                      const OvMethod* editor, const OvMethod* counter,
-                                                     const OvMethod* adder, const OvMethod* remover)
+                                                     const OvMethod* adder, const OvMethod* remover,
+                                                     bool setterTakesIndexFirst)
   : mGetter(getter)
   , mSetter(setter)
   , mEditor(editor)
   , mCounter(counter)
   , mAdder(adder)
   , mRemover(remover)
+  , mSetterTakesIndexFirst(setterTakesIndexFirst)
 {
 }
 
@@ -22,7 +24,7 @@ const std::type_info& OvClassAttributeContainer::getValueRTTIType() const
   if (mEditor != nullptr)
     return mEditor->getReturnType();
   if (mSetter != nullptr)
-    return mSetter->getParameterType(0);
+    return mSetter->getParameterType(mSetterTakesIndexFirst ? 1 : 0);
   if (mAdder != nullptr)
     return mAdder->getParameterType(0);
   if (mGetter != nullptr)
@@ -66,6 +68,8 @@ bool OvClassAttributeContainer::setValue(OvObject* object, const OvField& value,
 {
   if (!isValid() || mSetter == nullptr)
     return false;
+  if (mSetterTakesIndexFirst)
+    return mSetter->invoke(object, std::vector<OvField>{OvField(index), value});
   return mSetter->invoke(object, std::vector<OvField>{value, OvField(index)});
 }
 

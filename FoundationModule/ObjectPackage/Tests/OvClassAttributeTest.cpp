@@ -265,6 +265,36 @@ TEST_F(OvClassAttributeTest, ContainerPassesIndicesAndFlagToItsMethods)
   EXPECT_FALSE(readOnly.removeValue(&widget, value, 0, false));
 }
 
+// A widget whose element setter is declared (index, element), as fixed-size containers have.
+class OvIndexFirstWidget : public OvTestWidget
+{
+public:
+  void setValueAt(unsigned index, double value)
+  {
+    if (index < mValues.size())
+      mValues[index] = value;
+  }
+};
+
+TEST_F(OvClassAttributeTest, IndexFirstContainerCallsItsSetterWithTheIndexFirst)
+{
+  OvIndexFirstWidget widget;
+  widget.mValues = {1.0, 2.0};
+  const std::unique_ptr<OvMethod> setter(
+      OvFoundation::createMemberMethod<OvIndexFirstWidget>(&OvIndexFirstWidget::setValueAt));
+  const OvClassAttributeContainer container(method("getValue"), setter.get(), nullptr, method("getNbValues"), nullptr,
+                                            nullptr, true);
+  EXPECT_TRUE(container.isSetterIndexFirst());
+  EXPECT_EQ(typeid(double), container.getValueRTTIType()) << "the element, not the index";
+  EXPECT_TRUE(container.setValue(&widget, OvField(7.5), 1));
+  EXPECT_EQ((std::vector<double>{1.0, 7.5}), widget.mValues);
+  EXPECT_FALSE(container.setValue(&widget, OvField(std::string("x")), 0));
+  EXPECT_EQ((std::vector<double>{1.0, 7.5}), widget.mValues);
+
+  // Element first stays the rule unless the container is told otherwise.
+  EXPECT_FALSE(makeValuesContainer()->isSetterIndexFirst());
+}
+
 TEST_F(OvClassAttributeTest, ContainerGetValuesAppendsEveryElement)
 {
   OvTestWidget widget;

@@ -298,17 +298,53 @@ OvStream& OvLight::read(OvStream& stream)
   return stream;
 }
 
-void OvLight::initializeClass()
-{
-  if (msType == nullptr) {
-    msType = new OvFoundation::OvType("OvLight", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 1);
-    msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvLight::create(); });
-    msType->pushConstructor("create", OvFoundation::createStaticMethod(&OvLight::create));
-  }
-}
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvLight)
 
-void OvLight::finalizeClass()
+void OvLight::initializeType()
 {
-  delete msType;
-  msType = nullptr;
+  if (msType != nullptr)
+    return;
+  OvGraphicsObject::initializeClass();
+  typedef OvLight L;
+  OvClassRegistration<L> block(msType, "OvLight", OvGraphicsObject::msType, 1);
+  block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
+  block.constructor("create", &L::create);
+  block.enumeration("OvLightType", {{"eSpot", eSpot},
+                                    {"eDirectional", eDirectional},
+                                    {"ePoint", ePoint},
+                                    {"eAmbient", eAmbient},
+                                    {"eNbLightTypes", eNbLightTypes}});
+  const OvFoundation::OvMethod* isShadowCaster = block.method("isShadowCaster", &L::isShadowCaster);
+  const OvFoundation::OvMethod* setShadowCaster = block.method("setShadowCaster", &L::setShadowCaster);
+  const OvFoundation::OvMethod* getIntensity = block.method("getIntensity", &L::getIntensity);
+  const OvFoundation::OvMethod* setIntensity = block.method("setIntensity", &L::setIntensity);
+  const OvFoundation::OvMethod* getAmbient = block.method("getAmbient", &L::getAmbient);
+  const OvFoundation::OvMethod* setAmbient = block.method("setAmbient", &L::setAmbient);
+  const OvFoundation::OvMethod* getDiffuse = block.method("getDiffuse", &L::getDiffuse);
+  const OvFoundation::OvMethod* setDiffuse = block.method("setDiffuse", &L::setDiffuse);
+  const OvFoundation::OvMethod* getSpecular = block.method("getSpecular", &L::getSpecular);
+  const OvFoundation::OvMethod* setSpecular = block.method("setSpecular", &L::setSpecular);
+  const OvFoundation::OvMethod* getLightType = block.method("getLightType", &L::getLightType);
+  const OvFoundation::OvMethod* getDirection = block.method("getDirection", &L::getDirection);
+  const OvFoundation::OvMethod* getCutOff = block.method("getCutOff", &L::getCutOff);
+  const OvFoundation::OvMethod* getBeamWidth = block.method("getBeamWidth", &L::getBeamWidth);
+  const OvFoundation::OvMethod* getAttenuation = block.method("getAttenuation", &L::getAttenuation);
+  const OvFoundation::OvMethod* setLightType = block.method("setLightType", &L::setLightType);
+  const OvFoundation::OvMethod* getPosition = block.method("getPosition", &L::getPosition);
+  const OvFoundation::OvMethod* setPosition = block.method("setPosition", &L::setPosition);
+  const OvFoundation::OvMethod* setDirection = block.method("setDirection", &L::setDirection);
+  const OvFoundation::OvMethod* setCutOff = block.method("setCutOff", &L::setCutOff);
+  const OvFoundation::OvMethod* setBeamWidth = block.method("setBeamWidth", &L::setBeamWidth);
+  const OvFoundation::OvMethod* setAttenuation = block.method("setAttenuation", &L::setAttenuation);
+  block.attribute("Intensity", getIntensity, setIntensity);
+  block.attribute("Ambient", getAmbient, setAmbient);
+  block.attribute("Diffuse", getDiffuse, setDiffuse);
+  block.attribute("Specular", getSpecular, setSpecular);
+  block.attribute("LightType", getLightType, setLightType);
+  block.attribute("Direction", getDirection, setDirection);
+  block.attribute("Position", getPosition, setPosition);
+  block.attribute("CutOff", getCutOff, setCutOff);
+  block.attribute("BeamWidth", getBeamWidth, setBeamWidth);
+  block.attribute("Attenuation", getAttenuation, setAttenuation);
+  block.attribute("ShadowCaster", isShadowCaster, setShadowCaster);
 }

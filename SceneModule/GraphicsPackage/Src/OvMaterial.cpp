@@ -158,16 +158,48 @@ OvStream& OvMaterial::read(OvStream& stream)
   return stream;
 }
 
-void OvMaterial::initializeClass()
-{
-  if (msType == nullptr) {
-    msType = new OvFoundation::OvType("OvMaterial", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 1);
-    msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return new OvMaterial; });
-  }
-}
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvMaterial)
 
-void OvMaterial::finalizeClass()
+// The colour attributes write red, green and blue only: their alpha carries the opacity.
+void OvMaterial::initializeType()
 {
-  delete msType;
-  msType = nullptr;
+  if (msType != nullptr)
+    return;
+  OvGraphicsObject::initializeClass();
+  typedef OvMaterial M;
+  OvClassRegistration<M> block(msType, "OvMaterial", OvGraphicsObject::msType, 1);
+  block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
+  block.constructor("create", &M::create);
+  block.enumeration("OvColorTrackMode", {{"eNone", eNone},
+                                         {"eEmissive", eEmissive},
+                                         {"eAmbient", eAmbient},
+                                         {"eDiffuse", eDiffuse},
+                                         {"eSpecular", eSpecular},
+                                         {"eAmbientAndDiffuse", eAmbientAndDiffuse},
+                                         {"eDefault", eDefault},
+                                         {"eNbColorTrackModes", eNbColorTrackModes}});
+  const OvFoundation::OvMethod* getSpecularIntensity = block.method("getSpecularIntensity", &M::getSpecularIntensity);
+  const OvFoundation::OvMethod* setSpecularIntensity = block.method("setSpecularIntensity", &M::setSpecularIntensity);
+  const OvFoundation::OvMethod* getReflectionFactor = block.method("getReflectionFactor", &M::getReflectionFactor);
+  const OvFoundation::OvMethod* setReflectionFactor = block.method("setReflectionFactor", &M::setReflectionFactor);
+  const OvFoundation::OvMethod* setAmbientRGB = block.method("setAmbientRGB", &M::setAmbientRGB);
+  const OvFoundation::OvMethod* getAmbient = block.method("getAmbient", &M::getAmbient);
+  const OvFoundation::OvMethod* setDiffuseRGB = block.method("setDiffuseRGB", &M::setDiffuseRGB);
+  const OvFoundation::OvMethod* getDiffuse = block.method("getDiffuse", &M::getDiffuse);
+  const OvFoundation::OvMethod* setEmissiveRGB = block.method("setEmissiveRGB", &M::setEmissiveRGB);
+  const OvFoundation::OvMethod* getEmissive = block.method("getEmissive", &M::getEmissive);
+  const OvFoundation::OvMethod* setSpecularRGB = block.method("setSpecularRGB", &M::setSpecularRGB);
+  const OvFoundation::OvMethod* getSpecular = block.method("getSpecular", &M::getSpecular);
+  const OvFoundation::OvMethod* setOpacity = block.method("setOpacity", &M::setOpacity);
+  const OvFoundation::OvMethod* getOpacity = block.method("getOpacity", &M::getOpacity);
+  const OvFoundation::OvMethod* getShininess = block.method("getShininess", &M::getShininess);
+  const OvFoundation::OvMethod* setShininess = block.method("setShininess", &M::setShininess);
+  block.attribute("Ambient", getAmbient, setAmbientRGB);
+  block.attribute("Diffuse", getDiffuse, setDiffuseRGB);
+  block.attribute("Emissive", getEmissive, setEmissiveRGB);
+  block.attribute("Specular", getSpecular, setSpecularRGB);
+  block.attribute("Shininess", getShininess, setShininess);
+  block.attribute("Opacity", getOpacity, setOpacity);
+  block.attribute("SpecularIntensity", getSpecularIntensity, setSpecularIntensity);
+  block.attribute("ReflectionFactor", getReflectionFactor, setReflectionFactor);
 }

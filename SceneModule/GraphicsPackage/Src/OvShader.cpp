@@ -15,6 +15,7 @@
 #include "GraphicsPackage/OvProgramLabelState.h"
 #include "GraphicsPackage/OvProgramSection.h"
 #include "GraphicsPackage/OvProgramState.h"
+#include "GraphicsPackage/OvStructParameter.h"
 #include "GraphicsPackage/OvTextureSection.h"
 #include "GraphicsPackage/Src/OvRenderStateType.h"
 #include "ObjectPackage/OvEnumerationType.h"
@@ -28,6 +29,7 @@
 #include "ResourcePackage/Src/OvReadObject.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvStream.h"
+#include "SystemPackage/OvURL.h"
 
 using namespace OvGraphics;
 using OvFoundation::OvStream;
@@ -242,22 +244,153 @@ void OvShader::staticFinalize()
   shader->destroy();
 }
 
+bool OvShader::msIsClassInitialized = false;
+
+namespace {
+bool isShaderFunctionOfIndex(const OvShader&, unsigned index, OvGraphicsObject* function)
+{
+  return OvShader::acceptsFunction(index, function);
+}
+} // namespace
+
 void OvShader::initializeClass()
 {
-  if (msType != nullptr)
+  if (msIsClassInitialized)
     return;
-  msType = new OvFoundation::OvType("OvShader", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 5);
-  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return create(); });
+  msIsClassInitialized = true;
+  initializeType();
   staticInitialize();
 }
 
 void OvShader::finalizeClass()
 {
-  if (msType == nullptr)
+  if (!msIsClassInitialized)
     return;
+  msIsClassInitialized = false;
   staticFinalize();
-  delete msType;
-  msType = nullptr;
+  finalizeType();
+}
+
+void OvShader::finalizeType()
+{
+  OvClassRegistration<OvShader>::release(msType);
+}
+
+void OvShader::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvGraphicsObject::initializeClass();
+  typedef OvShader S;
+  typedef OvFoundation::OvMethod M;
+  OvClassRegistration<S> block(msType, "OvShader", OvGraphicsObject::msType, 5);
+  block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
+  block.constructor("create", &S::create);
+  block.enumeration("OvFunction",
+                    {{"eDepth", 0}, {"eBlend", 1}, {"eAlpha", 2}, {"eOffset", 3}, {"eColor", 4}, {"eNbFunctions", 5}});
+  block.method("clone", &S::clone);
+  const M* getNbAutoParameterSets = block.method("getNbAutoParameterSets", &S::getNbAutoParameterSets);
+  const M* insertAutoParameterSet = block.method("insertAutoParameterSet", &S::insertAutoParameterSet);
+  const M* removeAutoParameterSet = block.method("removeAutoParameterSet", &S::removeAutoParameterSet);
+  const M* setAutoParameterSet = block.method("setAutoParameterSet", &S::setAutoParameterSet);
+  const M* getAutoParameterSet = block.method("getAutoParameterSet", &S::getAutoParameterSet);
+  const M* editAutoParameterSet = block.method("editAutoParameterSet", &S::editAutoParameterSet);
+  block.method("getAutoParameterSetByLabelId", &S::getAutoParameterSetByLabelId);
+  block.method("editAutoParameterSetByLabelId", &S::editAutoParameterSetByLabelId);
+  const M* getNbTextureUnitStates = block.method("getNbTextureUnitStates", &S::getNbTextureUnitStates);
+  const M* insertTextureUnitState = block.method("insertTextureUnitState", &S::insertTextureUnitState);
+  const M* removeTextureUnitState = block.method("removeTextureUnitState", &S::removeTextureUnitState);
+  const M* setTextureUnitState = block.method("setTextureUnitState", &S::setTextureUnitState);
+  const M* getTextureUnitState = block.method("getTextureUnitState", &S::getTextureUnitState);
+  const M* editTextureUnitState = block.method("editTextureUnitState", &S::editTextureUnitState);
+  const M* setMaterial = block.method("setMaterial", &S::setMaterial);
+  const M* getMaterial = block.method("getMaterial", &S::getMaterial);
+  const M* editMaterial = block.method("editMaterial", &S::editMaterial);
+  const M* setMaterialColorTrackMode = block.method("setMaterialColorTrackMode", &S::setMaterialColorTrackMode);
+  const M* getMaterialColorTrackMode = block.method("getMaterialColorTrackMode", &S::getMaterialColorTrackMode);
+  const M* setProgramState = block.method("setProgramState", &S::setProgramState);
+  const M* getProgramState = block.method("getProgramState", &S::getProgramState);
+  const M* editProgramState = block.method("editProgramState", &S::editProgramState);
+  const M* getMaterialActivation = block.method("getMaterialActivation", &S::getMaterialActivation);
+  const M* setMaterialActivation = block.method("setMaterialActivation", &S::setMaterialActivation);
+  const M* setTexturingActivation = block.method("setTexturingActivation", &S::setTexturingActivation);
+  const M* getTexturingActivation = block.method("getTexturingActivation", &S::getTexturingActivation);
+  const M* getProgramActivation = block.method("getProgramActivation", &S::getProgramActivation);
+  const M* setProgramActivation = block.method("setProgramActivation", &S::setProgramActivation);
+  const M* getNbFunctions = block.method("getNbFunctions", &S::getNbFunctions);
+  const M* getFunction = block.method("getFunction", &S::getFunction);
+  const M* setFunction = block.guardedMethod("setFunction", &S::setFunction, &isShaderFunctionOfIndex);
+  const M* editFunction = block.method("editFunction", &S::editFunction);
+  const M* getAlphaToCoverageActivation =
+      block.method("getAlphaToCoverageActivation", &S::getAlphaToCoverageActivation);
+  const M* setAlphaToCoverageActivation =
+      block.method("setAlphaToCoverageActivation", &S::setAlphaToCoverageActivation);
+  const M* getAlphaFunctionActivation = block.method("getAlphaFunctionActivation", &S::getAlphaFunctionActivation);
+  const M* setAlphaFunctionActivation = block.method("setAlphaFunctionActivation", &S::setAlphaFunctionActivation);
+  const M* getBlendFunctionActivation = block.method("getBlendFunctionActivation", &S::getBlendFunctionActivation);
+  const M* setBlendFunctionActivation = block.method("setBlendFunctionActivation", &S::setBlendFunctionActivation);
+  const M* getDepthFunctionActivation = block.method("getDepthFunctionActivation", &S::getDepthFunctionActivation);
+  const M* setDepthFunctionActivation = block.method("setDepthFunctionActivation", &S::setDepthFunctionActivation);
+  const M* getOffsetFunctionActivation = block.method("getOffsetFunctionActivation", &S::getOffsetFunctionActivation);
+  const M* setOffsetFunctionActivation = block.method("setOffsetFunctionActivation", &S::setOffsetFunctionActivation);
+  const M* getColorFunctionActivation = block.method("getColorFunctionActivation", &S::getColorFunctionActivation);
+  const M* setColorFunctionActivation = block.method("setColorFunctionActivation", &S::setColorFunctionActivation);
+  block.method("setProgramParameters", &S::setProgramParameters);
+  block.method("getProgramParameters",
+               static_cast<const OvStructParameter* (S::*)(const std::string&) const>(&S::getProgramParameters));
+  block.method("editProgramParameters",
+               static_cast<OvStructParameter* (S::*)(const std::string&)>(&S::editProgramParameters));
+  block.method("addProgramsAsString", &S::addProgramsAsString);
+  block.method("addProgramsAsURL", &S::addProgramsAsURL);
+  block.method("addOrReplaceProgramsAsString", &S::addOrReplaceProgramsAsString);
+  block.method("addOrReplaceProgramsAsURL", &S::addOrReplaceProgramsAsURL);
+  block.method("setProgramAsString", &S::setProgramAsString);
+  block.method("setProgramAsURL", &S::setProgramAsURL);
+  block.method("removePrograms", &S::removePrograms);
+  block.method("enableAlphaFunction", &S::enableAlphaFunction);
+  block.method("disableAlphaFunction", &S::disableAlphaFunction);
+  block.method("enableDepthFunction", &S::enableDepthFunction);
+  block.method("disableDepthFunction", &S::disableDepthFunction);
+  block.method("enableMaterial", &S::enableMaterial);
+  block.method("disableMaterial", &S::disableMaterial);
+  block.method("enableBlendFunction", &S::enableBlendFunction);
+  block.method("disableBlendFunction", &S::disableBlendFunction);
+  block.method("setBlendFunction", &S::setBlendFunction);
+  block.method("getBlendFunction", &S::getBlendFunction);
+  block.method("editBlendFunction", &S::editBlendFunction);
+  block.method("setDepthFunction", &S::setDepthFunction);
+  block.method("getDepthFunction", &S::getDepthFunction);
+  block.method("editDepthFunction", &S::editDepthFunction);
+  block.method("setOffsetFunction", &S::setOffsetFunction);
+  block.method("getOffsetFunction", &S::getOffsetFunction);
+  block.method("editOffsetFunction", &S::editOffsetFunction);
+  block.method("enableOffsetFunction", &S::enableOffsetFunction);
+  block.method("disableOffsetFunction", &S::disableOffsetFunction);
+  block.method("setColorFunction", &S::setColorFunction);
+  block.method("enableColorFunction", &S::enableColorFunction);
+  block.method("disableColorFunction", &S::disableColorFunction);
+  block.method("getColorFunction", &S::getColorFunction);
+  block.method("editColorFunction", &S::editColorFunction);
+  block.method("getAlphaFunction", &S::getAlphaFunction);
+  block.method("editAlphaFunction", &S::editAlphaFunction);
+  block.method("setAlphaFunction", &S::setAlphaFunction);
+  block.attribute("ProgramState", getProgramState, setProgramState, editProgramState);
+  block.attribute("ProgramActivation", getProgramActivation, setProgramActivation);
+  block.attribute("Material", getMaterial, setMaterial, editMaterial);
+  block.attribute("MaterialActivation", getMaterialActivation, setMaterialActivation);
+  block.attribute("MaterialColorTrackMode", getMaterialColorTrackMode, setMaterialColorTrackMode);
+  block.attribute("TexturingActivation", getTexturingActivation, setTexturingActivation);
+  block.attribute("AlphaToCoverageActivation", getAlphaToCoverageActivation, setAlphaToCoverageActivation);
+  block.attribute("AlphaFunctionActivation", getAlphaFunctionActivation, setAlphaFunctionActivation);
+  block.attribute("DepthFunctionActivation", getDepthFunctionActivation, setDepthFunctionActivation);
+  block.attribute("BlendFunctionActivation", getBlendFunctionActivation, setBlendFunctionActivation);
+  block.attribute("ColorFunctionActivation", getColorFunctionActivation, setColorFunctionActivation);
+  block.attribute("OffsetFunctionActivation", getOffsetFunctionActivation, setOffsetFunctionActivation);
+  block.container("AutoParameterSets", getAutoParameterSet, setAutoParameterSet, editAutoParameterSet,
+                  getNbAutoParameterSets, insertAutoParameterSet, removeAutoParameterSet);
+  block.container("TextureUnitStates", getTextureUnitState, setTextureUnitState, editTextureUnitState,
+                  getNbTextureUnitStates, insertTextureUnitState, removeTextureUnitState);
+  block.indexFirstContainer("Functions", getFunction, setFunction, editFunction, getNbFunctions);
 }
 
 // Render-state functions --------------------------------------------------------------
@@ -276,9 +409,14 @@ OvGraphicsObject* OvShader::editFunction(unsigned index)
   return const_cast<OvGraphicsObject*>(getFunction(index));
 }
 
+bool OvShader::acceptsFunction(unsigned index, const OvGraphicsObject* function)
+{
+  return function != nullptr && index < cNbFunctions && function->getObjectType().isA(functionType(index));
+}
+
 void OvShader::setFunction(unsigned index, OvGraphicsObject* function)
 {
-  if (function == nullptr || index >= cNbFunctions || !function->getObjectType().isA(functionType(index)))
+  if (!acceptsFunction(index, function))
     return;
   copyFunction(index, *editFunction(index), *function);
 }
@@ -648,7 +786,7 @@ void OvShader::getSubGraphicsObjects(std::vector<const OvGraphicsObject*>& objec
     mProgramState->getSubGraphicsObjects(objects, true);
 }
 
-OvGraphicsObject* OvShader::clone() const
+OvShader* OvShader::clone() const
 {
   OvShader* copy = create();
   copy->mTexturingActivation = mTexturingActivation;

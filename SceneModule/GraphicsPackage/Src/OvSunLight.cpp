@@ -29,17 +29,14 @@ OvSunLight& OvSunLight::operator=(const OvSunLight& other)
   return *this;
 }
 
-void OvSunLight::initializeClass()
-{
-  if (msType == nullptr) {
-    msType = new OvFoundation::OvType("OvSunLight", const_cast<OvFoundation::OvType*>(&OvLight::getType()), 0);
-    msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvSunLight::create(); });
-    msType->pushConstructor("create", OvFoundation::createStaticMethod(&OvSunLight::create));
-  }
-}
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvSunLight)
 
-void OvSunLight::finalizeClass()
+void OvSunLight::initializeType()
 {
-  delete msType;
-  msType = nullptr;
+  if (msType != nullptr)
+    return;
+  OvLight::initializeClass();
+  OvClassRegistration<OvSunLight> block(msType, "OvSunLight", OvLight::msType, 0);
+  block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
+  block.constructor("create", &OvSunLight::create);
 }

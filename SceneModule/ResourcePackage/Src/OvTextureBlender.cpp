@@ -131,66 +131,66 @@ OvStream& OvTextureBlender::read(OvStream& stream)
   return stream;
 }
 
-void OvTextureBlender::initializeClass()
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvTextureBlender)
+
+void OvTextureBlender::initializeType()
 {
   if (msType != nullptr)
     return;
-  msType =
-      new OvFoundation::OvType("OvTextureBlender", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 0);
-  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return create(); });
-  OvFoundation::OvType& type = *msType;
-  type.pushEnum("OvBlendOp", {{"eSelectArg1", eSelectArg1},
-                              {"eSelectArg2", eSelectArg2},
-                              {"eModulate", eModulate},
-                              {"eModulate2X", eModulate2X},
-                              {"eModulate4X", eModulate4X},
-                              {"eAdd", eAdd},
-                              {"eAddSigned", eAddSigned},
-                              {"eAddSigned2X", eAddSigned2X},
-                              {"eAddSmooth", eAddSmooth},
-                              {"eBlendDiffuseAlpha", eBlendDiffuseAlpha},
-                              {"eBlendTextureAlpha", eBlendTextureAlpha},
-                              {"eBlendPreviousAlpha", eBlendPreviousAlpha},
-                              {"eBlendConstantAlpha", eBlendConstantAlpha},
-                              {"eDot3", eDot3},
-                              {"eSubtract", eSubtract}});
-  type.pushEnum("OvBlendArg",
-                {{"eTexture", eTexture}, {"ePrevious", ePrevious}, {"eDiffuse", eDiffuse}, {"eConstant", eConstant}});
-  using OvFoundation::createMemberMethod;
-  using OvFoundation::OvClassAttribute;
-  type.pushMethod("getColorOperation", createMemberMethod<OvTextureBlender>(&OvTextureBlender::getColorOperation));
-  type.pushMethod("setColorOperation", createMemberMethod<OvTextureBlender>(&OvTextureBlender::setColorOperation));
-  type.pushMethod("getAlphaOperation", createMemberMethod<OvTextureBlender>(&OvTextureBlender::getAlphaOperation));
-  type.pushMethod("setAlphaOperation", createMemberMethod<OvTextureBlender>(&OvTextureBlender::setAlphaOperation));
-  type.pushMethod("getFirstAlphaArgument",
-                  createMemberMethod<OvTextureBlender>(&OvTextureBlender::getFirstAlphaArgument));
-  type.pushMethod("setFirstAlphaArgument",
-                  createMemberMethod<OvTextureBlender>(&OvTextureBlender::setFirstAlphaArgument));
-  type.pushMethod("getSecondAlphaArgument",
-                  createMemberMethod<OvTextureBlender>(&OvTextureBlender::getSecondAlphaArgument));
-  type.pushMethod("setSecondAlphaArgument",
-                  createMemberMethod<OvTextureBlender>(&OvTextureBlender::setSecondAlphaArgument));
-  type.pushMethod("getFirstColorArgument",
-                  createMemberMethod<OvTextureBlender>(&OvTextureBlender::getFirstColorArgument));
-  type.pushMethod("setFirstColorArgument",
-                  createMemberMethod<OvTextureBlender>(&OvTextureBlender::setFirstColorArgument));
-  type.pushMethod("getSecondColorArgument",
-                  createMemberMethod<OvTextureBlender>(&OvTextureBlender::getSecondColorArgument));
-  type.pushMethod("setSecondColorArgument",
-                  createMemberMethod<OvTextureBlender>(&OvTextureBlender::setSecondColorArgument));
-  type.pushMethod("getConstantColor", createMemberMethod<OvTextureBlender>(&OvTextureBlender::getConstantColor));
-  type.pushMethod("setConstantColor", createMemberMethod<OvTextureBlender>(&OvTextureBlender::setConstantColor));
-  type.pushMethod("deduceTextureSemantic",
-                  createMemberMethod<OvTextureBlender>(&OvTextureBlender::deduceTextureSemantic));
-  const char* attributes[] = {"ColorOperation",     "AlphaOperation",      "FirstAlphaArgument", "SecondAlphaArgument",
-                              "FirstColorArgument", "SecondColorArgument", "ConstantColor"};
-  for (const char* attribute : attributes)
-    type.pushAttribute(attribute, new OvClassAttribute(type.getMethod(std::string("get") + attribute),
-                                                       type.getMethod(std::string("set") + attribute), nullptr));
-}
-
-void OvTextureBlender::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
+  OvGraphicsObject::initializeClass();
+  typedef OvTextureBlender B;
+  OvClassRegistration<B> block(msType, "OvTextureBlender", OvGraphicsObject::msType, 0);
+  block.setFactory();
+  block.constructor<>();
+  block.enumeration("OvBlendOp", {{"eSelectArg1", eSelectArg1},
+                                  {"eSelectArg2", eSelectArg2},
+                                  {"eModulate", eModulate},
+                                  {"eModulate2X", eModulate2X},
+                                  {"eModulate4X", eModulate4X},
+                                  {"eAdd", eAdd},
+                                  {"eAddSigned", eAddSigned},
+                                  {"eAddSigned2X", eAddSigned2X},
+                                  {"eAddSmooth", eAddSmooth},
+                                  {"eBlendDiffuseAlpha", eBlendDiffuseAlpha},
+                                  {"eBlendTextureAlpha", eBlendTextureAlpha},
+                                  {"eBlendPreviousAlpha", eBlendPreviousAlpha},
+                                  {"eBlendConstantAlpha", eBlendConstantAlpha},
+                                  {"eDot3", eDot3},
+                                  {"eSubtract", eSubtract},
+                                  {"eNbBlendOps", eNbBlendOps}});
+  block.enumeration("OvBlendArg", {{"eTexture", eTexture},
+                                   {"ePrevious", ePrevious},
+                                   {"eDiffuse", eDiffuse},
+                                   {"eConstant", eConstant},
+                                   {"eNbBlendArgs", eNbBlendArgs}});
+  const OvFoundation::OvMethod* setColorOperation = block.method("setColorOperation", &B::setColorOperation);
+  const OvFoundation::OvMethod* getColorOperation = block.method("getColorOperation", &B::getColorOperation);
+  const OvFoundation::OvMethod* setAlphaOperation = block.method("setAlphaOperation", &B::setAlphaOperation);
+  const OvFoundation::OvMethod* getAlphaOperation = block.method("getAlphaOperation", &B::getAlphaOperation);
+  const OvFoundation::OvMethod* setFirstAlphaArgument =
+      block.method("setFirstAlphaArgument", &B::setFirstAlphaArgument);
+  const OvFoundation::OvMethod* getFirstAlphaArgument =
+      block.method("getFirstAlphaArgument", &B::getFirstAlphaArgument);
+  const OvFoundation::OvMethod* setSecondAlphaArgument =
+      block.method("setSecondAlphaArgument", &B::setSecondAlphaArgument);
+  const OvFoundation::OvMethod* getSecondAlphaArgument =
+      block.method("getSecondAlphaArgument", &B::getSecondAlphaArgument);
+  const OvFoundation::OvMethod* setFirstColorArgument =
+      block.method("setFirstColorArgument", &B::setFirstColorArgument);
+  const OvFoundation::OvMethod* getFirstColorArgument =
+      block.method("getFirstColorArgument", &B::getFirstColorArgument);
+  const OvFoundation::OvMethod* setSecondColorArgument =
+      block.method("setSecondColorArgument", &B::setSecondColorArgument);
+  const OvFoundation::OvMethod* getSecondColorArgument =
+      block.method("getSecondColorArgument", &B::getSecondColorArgument);
+  const OvFoundation::OvMethod* setConstantColor = block.method("setConstantColor", &B::setConstantColor);
+  const OvFoundation::OvMethod* getConstantColor = block.method("getConstantColor", &B::getConstantColor);
+  block.method("deduceTextureSemantic", &B::deduceTextureSemantic);
+  block.attribute("ColorOperation", getColorOperation, setColorOperation);
+  block.attribute("AlphaOperation", getAlphaOperation, setAlphaOperation);
+  block.attribute("FirstAlphaArgument", getFirstAlphaArgument, setFirstAlphaArgument);
+  block.attribute("SecondAlphaArgument", getSecondAlphaArgument, setSecondAlphaArgument);
+  block.attribute("FirstColorArgument", getFirstColorArgument, setFirstColorArgument);
+  block.attribute("SecondColorArgument", getSecondColorArgument, setSecondColorArgument);
+  block.attribute("ConstantColor", getConstantColor, setConstantColor);
 }

@@ -200,33 +200,45 @@ OvStream& OvTextureCoordinateGenerator::read(OvStream& stream)
   return stream;
 }
 
-void OvTextureCoordinateGenerator::initializeClass()
+namespace {
+// The containers of the generator hold exactly one element per coordinate.
+template <class V> bool isGeneratorCoordinate(const OvTextureCoordinateGenerator&, V, unsigned coordinate)
+{
+  return coordinate < OvTextureCoordinateGenerator::eNbTexCoords;
+}
+} // namespace
+
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvTextureCoordinateGenerator)
+
+void OvTextureCoordinateGenerator::initializeType()
 {
   if (msType != nullptr)
     return;
-  msType = new OvFoundation::OvType("OvTextureCoordinateGenerator",
-                                    const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 0);
-  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return create(); });
-  OvFoundation::OvType& type = *msType;
-  type.pushEnum("OvTexCoord", {{"eS", eS}, {"eT", eT}, {"eR", eR}, {"eQ", eQ}});
-  type.pushEnum("OvTexGenMode", {{"eNormalMap", eNormalMap},
-                                 {"eReflectionMap", eReflectionMap},
-                                 {"eSphereMap", eSphereMap},
-                                 {"eObjectLinear", eObjectLinear},
-                                 {"eEyeLinear", eEyeLinear}});
-  using OvFoundation::createMemberMethod;
+  OvGraphicsObject::initializeClass();
   typedef OvTextureCoordinateGenerator G;
-  type.pushMethod("getNbTexCoords", createMemberMethod<G>(&G::getNbTexCoords));
-  type.pushMethod("setMode", createMemberMethod<G>(&G::setMode));
-  type.pushMethod("getMode", createMemberMethod<G>(&G::getMode));
-  type.pushMethod("setPlane", createMemberMethod<G>(&G::setPlane));
-  type.pushMethod("getPlane", createMemberMethod<G>(&G::getPlane));
-  type.pushMethod("isCoordinateGenerationEnabled", createMemberMethod<G>(&G::isCoordinateGenerationEnabled));
-  type.pushMethod("setCoordinateGenerationEnabled", createMemberMethod<G>(&G::setCoordinateGenerationEnabled));
-}
-
-void OvTextureCoordinateGenerator::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
+  OvClassRegistration<G> block(msType, "OvTextureCoordinateGenerator", OvGraphicsObject::msType, 0);
+  block.setFactory();
+  block.constructor<>();
+  block.enumeration("OvTexCoord", {{"eS", eS}, {"eT", eT}, {"eR", eR}, {"eQ", eQ}, {"eNbTexCoords", eNbTexCoords}});
+  block.enumeration("OvTexGenMode", {{"eNormalMap", eNormalMap},
+                                     {"eReflectionMap", eReflectionMap},
+                                     {"eSphereMap", eSphereMap},
+                                     {"eObjectLinear", eObjectLinear},
+                                     {"eEyeLinear", eEyeLinear},
+                                     {"eNbTexGenModes", eNbTexGenModes}});
+  const OvFoundation::OvMethod* getNbTexCoords = block.method("getNbTexCoords", &G::getNbTexCoords);
+  const OvFoundation::OvMethod* setMode =
+      block.guardedMethod("setMode", &G::setMode, &isGeneratorCoordinate<OvTexGenMode>);
+  const OvFoundation::OvMethod* getMode = block.method("getMode", &G::getMode);
+  const OvFoundation::OvMethod* setPlane =
+      block.guardedMethod("setPlane", &G::setPlane, &isGeneratorCoordinate<const OvPlane<float>&>);
+  const OvFoundation::OvMethod* getPlane = block.method("getPlane", &G::getPlane);
+  const OvFoundation::OvMethod* isCoordinateGenerationEnabled =
+      block.method("isCoordinateGenerationEnabled", &G::isCoordinateGenerationEnabled);
+  const OvFoundation::OvMethod* setCoordinateGenerationEnabled = block.guardedMethod(
+      "setCoordinateGenerationEnabled", &G::setCoordinateGenerationEnabled, &isGeneratorCoordinate<bool>);
+  block.container("Mode", getMode, setMode, nullptr, getNbTexCoords, nullptr, nullptr);
+  block.container("Plane", getPlane, setPlane, nullptr, getNbTexCoords, nullptr, nullptr);
+  block.container("GenerationEnabled", isCoordinateGenerationEnabled, setCoordinateGenerationEnabled, nullptr,
+                  getNbTexCoords, nullptr, nullptr);
 }

@@ -114,17 +114,20 @@ OvStream& OvTextureTransformer::read(OvStream& stream)
   return stream;
 }
 
-void OvTextureTransformer::initializeClass()
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvTextureTransformer)
+
+void OvTextureTransformer::initializeType()
 {
   if (msType != nullptr)
     return;
-  msType = new OvFoundation::OvType("OvTextureTransformer",
-                                    const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 0);
-  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return create(); });
-}
-
-void OvTextureTransformer::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
+  OvGraphicsObject::initializeClass();
+  typedef OvTextureTransformer T;
+  OvClassRegistration<T> block(msType, "OvTextureTransformer", OvGraphicsObject::msType, 0);
+  block.setFactory();
+  block.constructor<>();
+  const OvFoundation::OvMethod* setMatrix =
+      block.method("setMatrix", static_cast<void (T::*)(const OvFoundation::OvMat4<float>&)>(&T::setMatrix));
+  const OvFoundation::OvMethod* getMatrix = block.method("getMatrix", &T::getMatrix);
+  const OvFoundation::OvMethod* editMatrix = block.method("editMatrix", &T::editMatrix);
+  block.attribute("Matrix", getMatrix, setMatrix, editMatrix);
 }

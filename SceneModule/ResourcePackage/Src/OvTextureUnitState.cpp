@@ -80,7 +80,7 @@ OvTextureUnitState* OvTextureUnitState::create()
   return state;
 }
 
-OvGraphicsObject* OvTextureUnitState::clone() const
+OvTextureUnitState* OvTextureUnitState::clone() const
 {
   OvTextureUnitState* copy = create();
   copy->mDeviceUsage = mDeviceUsage;
@@ -230,6 +230,20 @@ void OvTextureUnitState::setState(unsigned index, const OvGraphicsObject& object
       setTextureTransformer(*transformer);
 }
 
+void OvTextureUnitState::setState(unsigned index, OvGraphicsObject* object)
+{
+  if (index == 0) {
+    if (const OvTextureBlender* blender = OvTextureBlender::cast(object))
+      setTextureBlender(*blender);
+  } else if (index == 1) {
+    if (const OvTextureCoordinateGenerator* generator = OvTextureCoordinateGenerator::cast(object))
+      setTextureCoordinateGenerator(*generator);
+  } else if (index == 2) {
+    if (const OvTextureTransformer* transformer = OvTextureTransformer::cast(object))
+      setTextureTransformer(*transformer);
+  }
+}
+
 void OvTextureUnitState::getSubGraphicsObjects(std::vector<const OvGraphicsObject*>& objects, bool recursive) const
 {
   if (mTexture == nullptr)
@@ -363,17 +377,70 @@ OvStream& OvTextureUnitState::read(OvStream& stream)
   return stream;
 }
 
-void OvTextureUnitState::initializeClass()
+namespace {
+// An element of "States" is taken only at the index of its own class.
+bool isUnitStateOfIndex(const OvTextureUnitState&, unsigned index, OvGraphicsObject* object)
+{
+  switch (index) {
+  case 0:
+    return OvTextureBlender::cast(object) != nullptr;
+  case 1:
+    return OvTextureCoordinateGenerator::cast(object) != nullptr;
+  case 2:
+    return OvTextureTransformer::cast(object) != nullptr;
+  default:
+    return false;
+  }
+}
+} // namespace
+
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvTextureUnitState)
+
+void OvTextureUnitState::initializeType()
 {
   if (msType != nullptr)
     return;
-  msType = new OvFoundation::OvType("OvTextureUnitState",
-                                    const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 1);
-  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return create(); });
-}
-
-void OvTextureUnitState::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
+  OvGraphicsObject::initializeClass();
+  typedef OvTextureUnitState U;
+  OvClassRegistration<U> block(msType, "OvTextureUnitState", OvGraphicsObject::msType, 1);
+  block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
+  block.constructor("create", &U::create);
+  block.method("clone", &U::clone);
+  const OvFoundation::OvMethod* getTextureSemantic = block.method("getTextureSemantic", &U::getTextureSemantic);
+  const OvFoundation::OvMethod* setTextureSemantic = block.method("setTextureSemantic", &U::setTextureSemantic);
+  const OvFoundation::OvMethod* getTextureChannel = block.method("getTextureChannel", &U::getTextureChannel);
+  const OvFoundation::OvMethod* setTextureChannel = block.method("setTextureChannel", &U::setTextureChannel);
+  const OvFoundation::OvMethod* setTexture = block.method("setTexture", &U::setTexture);
+  const OvFoundation::OvMethod* getTexture = block.method("getTexture", &U::getTexture);
+  const OvFoundation::OvMethod* editTexture = block.method("editTexture", &U::editTexture);
+  const OvFoundation::OvMethod* getNbStates = block.method("getNbStates", &U::getNbStates);
+  const OvFoundation::OvMethod* getState = block.method("getState", &U::getState);
+  const OvFoundation::OvMethod* setState = block.guardedMethod(
+      "setState", static_cast<void (U::*)(unsigned, OvGraphicsObject*)>(&U::setState), &isUnitStateOfIndex);
+  const OvFoundation::OvMethod* editState = block.method("editState", &U::editState);
+  const OvFoundation::OvMethod* setCoordinateGeneratorActivation =
+      block.method("setTextureCoordinateGeneratorActivation", &U::setTextureCoordinateGeneratorActivation);
+  const OvFoundation::OvMethod* getCoordinateGeneratorActivation =
+      block.method("getTextureCoordinateGeneratorActivation", &U::getTextureCoordinateGeneratorActivation);
+  const OvFoundation::OvMethod* setTransformerActivation =
+      block.method("setTextureTransformerActivation", &U::setTextureTransformerActivation);
+  const OvFoundation::OvMethod* getTransformerActivation =
+      block.method("getTextureTransformerActivation", &U::getTextureTransformerActivation);
+  const OvFoundation::OvMethod* setBlenderActivation =
+      block.method("setTextureBlenderActivation", &U::setTextureBlenderActivation);
+  const OvFoundation::OvMethod* getBlenderActivation =
+      block.method("getTextureBlenderActivation", &U::getTextureBlenderActivation);
+  const OvFoundation::OvMethod* setFixedPipeActivation =
+      block.method("setFixedPipeActivation", &U::setFixedPipeActivation);
+  const OvFoundation::OvMethod* getFixedPipeActivation =
+      block.method("getFixedPipeActivation", &U::getFixedPipeActivation);
+  block.method("isFixedPipeActivation", &U::isFixedPipeActivation);
+  block.attribute("BlenderActivation", getBlenderActivation, setBlenderActivation);
+  block.attribute("TransformerActivation", getTransformerActivation, setTransformerActivation);
+  block.attribute("CoordinateGeneratorActivation", getCoordinateGeneratorActivation, setCoordinateGeneratorActivation);
+  block.attribute("Texture", getTexture, setTexture, editTexture);
+  block.attribute("TextureSemantic", getTextureSemantic, setTextureSemantic);
+  block.attribute("TextureChannel", getTextureChannel, setTextureChannel);
+  block.attribute("FixedPipeActivation", getFixedPipeActivation, setFixedPipeActivation);
+  block.indexFirstContainer("States", getState, setState, editState, getNbStates);
 }

@@ -54,9 +54,9 @@ public:
   float getReflectionFactor() const { return mReflectionFactor; }
   void setReflectionFactor(float factor) { mReflectionFactor = factor; }
 
-  OvCreationPolicy getCreationPolicy() const { return mCreationPolicy; }
-  void setCreationPolicy(OvCreationPolicy policy);
-  bool isUsageModified() const { return mUsageModified; }
+  OvCreationPolicy getCreationPolicy() const override { return mCreationPolicy; }
+  void setCreationPolicy(OvCreationPolicy policy) override;
+  bool isUsageModified() const override { return mUsageModified; }
   void resetIsUsageModified() const override { mUsageModified = false; }
 
   static OvMaterial* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvMaterial*>(object); }
@@ -77,7 +77,7 @@ private:
     incrementVersion();
   }
 
-  uint8_t mPriority;
+  [[maybe_unused]] uint8_t mPriority;
   OvCreationPolicy mCreationPolicy;
   mutable bool mUsageModified;
   float mSpecularIntensity;

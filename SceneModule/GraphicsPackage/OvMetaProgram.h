@@ -78,10 +78,10 @@ public:
 
   uint32_t getHandle() const { return getDeviceObject(); }
 
-  bool isUsageModified() const { return mUsageModified; }
+  bool isUsageModified() const override { return mUsageModified; }
   void resetIsUsageModified() const override { mUsageModified = false; }
-  void setCreationPolicy(OvCreationPolicy policy);
-  OvCreationPolicy getCreationPolicy() const { return mCreationPolicy; }
+  void setCreationPolicy(OvCreationPolicy policy) override;
+  OvCreationPolicy getCreationPolicy() const override { return mCreationPolicy; }
   bool getAreProgramsLinked() const { return mLinked; }
 
   static OvMetaProgram* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvMetaProgram*>(object); }

@@ -49,10 +49,10 @@ public:
   OvSourceType getSourceType() const { return mSourceType; }
   const OvMetaProgram* getMetaProgram() const { return mMetaProgram; }
 
-  bool isUsageModified() const { return mUsageModified; }
+  bool isUsageModified() const override { return mUsageModified; }
   void resetIsUsageModified() const override { mUsageModified = false; }
-  void setCreationPolicy(OvCreationPolicy policy);
-  OvCreationPolicy getCreationPolicy() const { return mCreationPolicy; }
+  void setCreationPolicy(OvCreationPolicy policy) override;
+  OvCreationPolicy getCreationPolicy() const override { return mCreationPolicy; }
 
   static OvProgram* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvProgram*>(object); }
   const OvFoundation::OvType& getObjectType() const override { return *msType; }

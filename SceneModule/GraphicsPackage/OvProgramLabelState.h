@@ -104,10 +104,10 @@ public:
   void removeAllMetaProgram(bool destroy);
   void reset();
 
-  bool isUsageModified() const { return mUsageModified; }
+  bool isUsageModified() const override { return mUsageModified; }
   void resetIsUsageModified() const override { mUsageModified = false; }
-  void setCreationPolicy(OvCreationPolicy policy);
-  OvCreationPolicy getCreationPolicy() const { return mCreationPolicy; }
+  void setCreationPolicy(OvCreationPolicy policy) override;
+  OvCreationPolicy getCreationPolicy() const override { return mCreationPolicy; }
 
   static OvProgramLabelState* cast(OvFoundation::OvObject* object)
   {
@@ -143,7 +143,7 @@ private:
   std::string mDefines;
   OvCreationPolicy mCreationPolicy;
   mutable bool mUsageModified;
-  uint8_t mPriority;
+  [[maybe_unused]] uint8_t mPriority;
 };
 
 } // namespace OvGraphics

@@ -31,7 +31,7 @@ public:
   // Raises the version of the parameter and of every ancestor.
   void setHandle(uint32_t handle) const;
 
-  virtual OvProgramParameter* clone() const = 0;
+  OvProgramParameter* clone() const override = 0;
   // Uploads the value; nothing at this level.
   virtual void setParameterOnUnit(OvProgramUnit& unit, const OvMetaProgram& metaProgram,
                                   const OvProgramParameter* other) const;

@@ -67,10 +67,10 @@ public:
   // Installs the default state of a quality, taking a reference; the old one is released.
   static void setDefaultProgramState(OvDefaultQuality quality, OvProgramState* state);
 
-  bool isUsageModified() const { return mUsageModified; }
+  bool isUsageModified() const override { return mUsageModified; }
   void resetIsUsageModified() const override { mUsageModified = false; }
-  void setCreationPolicy(OvCreationPolicy policy);
-  OvCreationPolicy getCreationPolicy() const { return mCreationPolicy; }
+  void setCreationPolicy(OvCreationPolicy policy) override;
+  OvCreationPolicy getCreationPolicy() const override { return mCreationPolicy; }
 
   static OvProgramState* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvProgramState*>(object); }
   const OvFoundation::OvType& getObjectType() const override { return *msType; }
@@ -97,7 +97,7 @@ private:
   std::vector<OvProgramLabelState*> mLabelStates;
   OvCreationPolicy mCreationPolicy;
   mutable bool mUsageModified;
-  uint8_t mPriority;
+  [[maybe_unused]] uint8_t mPriority;
 
   static OvProgramState* msDefaultProgramStates[eNbDefaultQualities];
   static std::map<std::string, OvProgramState*> msRegisteredProgramState;

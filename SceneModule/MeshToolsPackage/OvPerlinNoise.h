@@ -69,7 +69,7 @@ private:
   static float (*weightOf(OvCurveEnum curve))(float);
 
   uint32_t mSize;
-  uint32_t mDimensions;
+  [[maybe_unused]] uint32_t mDimensions;
   uint32_t* mIndices;
   float* mVectors1;
   float* mVectors2;

@@ -31,7 +31,7 @@ public:
   void GetUV(unsigned int i, float uv[2]) const;
 
 private:
-  const OvPrimitive& mPrimitive;
+  [[maybe_unused]] const OvPrimitive& mPrimitive;
   const OvAttributeArray* mIndices = nullptr;
   const OvAttributeArray* mPositions = nullptr;
   const OvAttributeArray* mNormals = nullptr;

@@ -22,7 +22,7 @@ public:
   virtual void createData(const OvFoundation::OvURL& url) = 0;
 
   OvFoundation::OvURL getResourceURL() const override { return mURL; }
-  const OvFoundation::OvURL& getURL() const { return mURL; }
+  const OvFoundation::OvURL& getURL() const override { return mURL; }
 
   const OvResourceCacheData* getData() const { return mData; }
   OvResourceCacheData* editData() const { return mData; }

@@ -24,7 +24,7 @@ public:
   // The codec is not owned; it must outlive the read.
   void setCodec(const OvFoundation::OvCodec* codec) { mCodec = codec; }
   const OvFoundation::OvCodec* getCodec() const { return mCodec; }
-  void setURL(const OvFoundation::OvURL& url) { mURL = url; }
+  void setURL(const OvFoundation::OvURL& url) override { mURL = url; }
   OvFoundation::OvURL getResourceURL() const override { return mURL; }
 
   // The first object the read gave, null before (or without) one. The object becomes the

@@ -15,7 +15,6 @@ class OvMarkingPostProcess : public OvCodecPostProcess
 {
 public:
   OvMarkingPostProcess() = default;
-  OvMarkingPostProcess(const OvMarkingPostProcess& other) = default;
   using OvCodecPostProcess::operator=;
   OvCodecPostProcess* clone() const override { return new OvMarkingPostProcess(*this); }
   bool process(std::vector<OvObject*>& objects) override

@@ -87,11 +87,11 @@ TEST(OvGraphicsObjectTest, AFullDeletionQueueLosesNoObject)
   std::vector<OvCountedObject*> objects;
   for (int i = 0; i < count; ++i)
     objects.push_back(OvCountedObject::create());
-  std::thread first([&objects, count] {
+  std::thread first([&objects] {
     for (int i = 0; i < count; i += 2)
       objects[static_cast<size_t>(i)]->destroy(true);
   });
-  std::thread second([&objects, count] {
+  std::thread second([&objects] {
     for (int i = 1; i < count; i += 2)
       objects[static_cast<size_t>(i)]->destroy(true);
   });

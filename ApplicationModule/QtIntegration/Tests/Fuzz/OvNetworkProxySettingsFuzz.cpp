@@ -74,9 +74,3 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
   gReports->str(std::string());
   return 0;
 }
-
-// Qt keeps what it allocates for its application object to the end of the process.
-extern "C" const char* __lsan_default_suppressions()
-{
-  return "leak:libQt5Core.so\n";
-}

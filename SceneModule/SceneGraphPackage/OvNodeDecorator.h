@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "SceneGraphPackage/OvNodeInterface.h"
 
 #include "OvSceneExport.h"
@@ -53,8 +54,6 @@ public:
   static void unregisterCallbacks();
   static void initializeStaticMembers();
   static void finalizeStaticMembers();
-
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
 
   const std::string& getName() const override;
   void setName(const std::string& name) override;
@@ -116,14 +115,7 @@ public:
   virtual void unregisterUpdatableNode(OvNodeInterface& node, OvNodeInterface& scene);
 
   static OvNodeDecorator* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvNodeDecorator*>(object); }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  static void initializeType();
-  static void finalizeType();
-
-  // Public for the reflection of methods that take or answer such nodes.
-  static OvFoundation::OvType* msType;
+  OV_GRAPHICS_CLASS_REGISTRATION()
 
 protected:
   OvNodeDecorator() = default;

@@ -387,14 +387,13 @@ void OvNode::initializeType()
   if (msType != nullptr)
     return;
   OvNodeInterface::initializeType();
-  msType = new OvFoundation::OvType("OvNode", const_cast<OvFoundation::OvType*>(&OvNodeInterface::getType()), 3);
-  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvNode::create(); });
+  OvGraphics::OvClassRegistration<OvNode> block(msType, "OvNode", OvNodeInterface::msType, 3);
+  block.setFactory([]() -> OvFoundation::OvObject* { return OvNode::create(); });
 }
 
 void OvNode::finalizeType()
 {
-  delete msType;
-  msType = nullptr;
+  OvGraphics::OvClassRegistration<OvNode>::release(msType);
 }
 
 void OvNode::initializeClass()

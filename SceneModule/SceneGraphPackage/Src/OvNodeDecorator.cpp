@@ -565,20 +565,17 @@ void OvNodeDecorator::initializeType()
     return;
   OvNodeInterface::initializeType();
   // Abstract: decorators are made by their own classes.
-  msType =
-      new OvFoundation::OvType("OvNodeDecorator", const_cast<OvFoundation::OvType*>(&OvNodeInterface::getType()), 0);
+  OvGraphics::OvClassRegistration<OvNodeDecorator> block(msType, "OvNodeDecorator", OvNodeInterface::msType, 0);
   const OvNodeInterface* (OvNodeDecorator::*getReferenceMethod)() const = &OvNodeDecorator::getReference;
   OvNodeInterface* (OvNodeDecorator::*editReferenceMethod)() = &OvNodeDecorator::editReference;
-  msType->pushMethod("getReference", OvFoundation::createMemberMethod<OvNodeDecorator>(getReferenceMethod));
-  msType->pushMethod("editReference", OvFoundation::createMemberMethod<OvNodeDecorator>(editReferenceMethod));
-  msType->pushAttribute("Reference",
-                        new OvFoundation::OvClassAttribute(msType->getMethod("editReference"), nullptr, nullptr));
+  block.method("getReference", getReferenceMethod);
+  const OvFoundation::OvMethod* editReference = block.method("editReference", editReferenceMethod);
+  block.attribute("Reference", editReference, nullptr);
 }
 
 void OvNodeDecorator::finalizeType()
 {
-  delete msType;
-  msType = nullptr;
+  OvGraphics::OvClassRegistration<OvNodeDecorator>::release(msType);
 }
 
 void OvNodeDecorator::initializeClass()

@@ -12,6 +12,7 @@
 #include "SceneGraphPackage/OvNode.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
 #include "SceneGraphPackage/OvNodeExtension.h"
+#include "SceneToolsPackage/OvModifier.h"
 #include "ViewPackage/OvAxisAlignedBoundCommand.h"
 #include "ViewPackage/OvBoundedCommand.h"
 #include "ViewPackage/OvGraphicsCommand.h"
@@ -155,6 +156,7 @@ void OvSceneLibrary::initializeScene()
   OvNode::initializeClass();
   OvNodeInterface::initializeClass();
   OvNodeExtension::initializeClass();
+  OvShapeModifier::initializeClass();
 }
 
 void OvSceneLibrary::finalizeScene()
@@ -162,6 +164,7 @@ void OvSceneLibrary::finalizeScene()
   if (!msIsSceneInitialized)
     return;
   msIsSceneInitialized = false;
+  OvShapeModifier::finalizeClass();
   OvNodeExtension::finalizeClass();
   OvGroupNode::finalizeClass();
   OvNode::finalizeClass();

@@ -12,6 +12,7 @@
 #include "SceneGraphPackage/OvNode.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
 #include "SceneGraphPackage/OvNodeExtension.h"
+#include "ScenePassPackage/OvShapeNode.h"
 #include "SceneToolsPackage/OvModifier.h"
 #include "ViewPackage/OvAxisAlignedBoundCommand.h"
 #include "ViewPackage/OvBoundedCommand.h"
@@ -157,6 +158,7 @@ void OvSceneLibrary::initializeScene()
   OvNodeInterface::initializeClass();
   OvNodeExtension::initializeClass();
   OvShapeModifier::initializeClass();
+  OvShapeNode::initializeClass();
 }
 
 void OvSceneLibrary::finalizeScene()
@@ -164,6 +166,7 @@ void OvSceneLibrary::finalizeScene()
   if (!msIsSceneInitialized)
     return;
   msIsSceneInitialized = false;
+  OvShapeNode::finalizeClass();
   OvShapeModifier::finalizeClass();
   OvNodeExtension::finalizeClass();
   OvGroupNode::finalizeClass();

@@ -1,4 +1,5 @@
 #include "SceneGraphPackage/OvNode.h"
+#include "SceneGraphPackage/OvSceneNode.h"
 
 #include "SceneGraphPackage/OvGraphicsObjectFinderVisitor.h"
 #include "SceneGraphPackage/OvLocalBoundEvaluateVisitor.h"
@@ -166,16 +167,27 @@ void OvNode::setParent(OvNodeInterface* parent)
 
 void OvNode::setScene(OvNodeInterface* scene)
 {
+  if (OvSceneNode* former = dynamic_cast<OvSceneNode*>(mScene))
+    former->removeNode(*this);
   if (!isSceneNode(scene))
     scene = nullptr;
   for (OvNodeExtension* extension : mExtensions)
     extension->setScene(scene);
   mScene = scene;
+  if (OvSceneNode* joined = dynamic_cast<OvSceneNode*>(mScene))
+    joined->addNode(*this);
 }
 
 void OvNode::setUpdatable(bool updatable)
 {
-  // The scene node's updatable list follows the flag once the scene node class exists.
+  if (updatable == mUpdatable)
+    return;
+  if (OvSceneNode* scene = dynamic_cast<OvSceneNode*>(mScene)) {
+    if (mUpdatable)
+      scene->unregisterUpdatableNode(*this);
+    else
+      scene->registerUpdatableNode(*this);
+  }
   mUpdatable = updatable;
 }
 

@@ -2,6 +2,7 @@
 
 #include "SceneGraphPackage/OvNodeInterface.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
+#include "SceneGraphPackage/OvSceneNode.h"
 #include "ViewPackage/OvShapeCommand.h"
 
 #include "StreamPackage/OvK3Stream.h"
@@ -90,6 +91,10 @@ template <class T, class C> bool OvModifier<T, C>::connectModifier(OvModifier* m
     previous->setParent(nullptr);
     modifier->connectModifier(previous, 0);
   }
+  if (mReferenceNode != nullptr) {
+    if (OvSceneNode* scene = dynamic_cast<OvSceneNode*>(mReferenceNode->editScene()))
+      scene->modifierConnection(mReferenceNode);
+  }
   return true;
 }
 
@@ -101,6 +106,10 @@ template <class T, class C> bool OvModifier<T, C>::removeModifier(OvModifier* mo
   mModifiedSlots[static_cast<std::size_t>(index)].second = nullptr;
   modifier->setParent(nullptr);
   modifier->setReference(nullptr);
+  if (mReferenceNode != nullptr) {
+    if (OvSceneNode* scene = dynamic_cast<OvSceneNode*>(mReferenceNode->editScene()))
+      scene->modifierDisconnection(mReferenceNode);
+  }
   return true;
 }
 

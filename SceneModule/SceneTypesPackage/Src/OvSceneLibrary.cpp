@@ -12,6 +12,8 @@
 #include "SceneGraphPackage/OvNode.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
 #include "SceneGraphPackage/OvNodeExtension.h"
+#include "SceneGraphPackage/OvSceneEngine.h"
+#include "SceneGraphPackage/OvSceneNode.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "SceneToolsPackage/OvModifier.h"
 #include "ViewPackage/OvAxisAlignedBoundCommand.h"
@@ -159,6 +161,8 @@ void OvSceneLibrary::initializeScene()
   OvNodeExtension::initializeClass();
   OvShapeModifier::initializeClass();
   OvShapeNode::initializeClass();
+  OvSceneNode::initializeClass();
+  OvSceneEngine::initializeClass();
 }
 
 void OvSceneLibrary::finalizeScene()
@@ -166,6 +170,8 @@ void OvSceneLibrary::finalizeScene()
   if (!msIsSceneInitialized)
     return;
   msIsSceneInitialized = false;
+  OvSceneEngine::finalizeClass();
+  OvSceneNode::finalizeClass();
   OvShapeNode::finalizeClass();
   OvShapeModifier::finalizeClass();
   OvNodeExtension::finalizeClass();

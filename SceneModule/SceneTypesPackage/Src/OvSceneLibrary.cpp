@@ -14,6 +14,7 @@
 #include "SceneGraphPackage/OvNodeExtension.h"
 #include "SceneGraphPackage/OvSceneEngine.h"
 #include "SceneGraphPackage/OvSceneNode.h"
+#include "SceneGraphPackage/OvScenePass.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "SceneToolsPackage/OvModifier.h"
 #include "ViewPackage/OvAxisAlignedBoundCommand.h"
@@ -163,6 +164,7 @@ void OvSceneLibrary::initializeScene()
   OvShapeNode::initializeClass();
   OvSceneNode::initializeClass();
   OvSceneEngine::initializeClass();
+  OvScenePass::initializeClass();
 }
 
 void OvSceneLibrary::finalizeScene()
@@ -170,6 +172,7 @@ void OvSceneLibrary::finalizeScene()
   if (!msIsSceneInitialized)
     return;
   msIsSceneInitialized = false;
+  OvScenePass::finalizeClass();
   OvSceneEngine::finalizeClass();
   OvSceneNode::finalizeClass();
   OvShapeNode::finalizeClass();

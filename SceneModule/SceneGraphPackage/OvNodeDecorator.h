@@ -10,6 +10,8 @@
 
 namespace OvScene {
 
+class OvRayIntersectVisitor;
+
 class OvGraphicsObjectFinderVisitor;
 class OvLocalBoundEvaluateVisitor;
 
@@ -115,6 +117,8 @@ public:
   virtual void unregisterUpdatableNode(OvNodeInterface& node, OvNodeInterface& scene);
 
   static OvNodeDecorator* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvNodeDecorator*>(object); }
+  // Passes the ray visitor on to the decorated node.
+  static void rayIntersect(OvRayIntersectVisitor& visitor, const OvNodeInterface* node);
   OV_GRAPHICS_CLASS_REGISTRATION()
 
 protected:

@@ -1,4 +1,5 @@
 #include "SceneGraphPackage/OvNode.h"
+#include "SceneGraphPackage/OvRayIntersectVisitor.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 
 #include "SceneGraphPackage/OvGraphicsObjectFinderVisitor.h"
@@ -386,12 +387,15 @@ void OvNode::registerCallbacks()
   OvLocalBoundEvaluateVisitor::insertMethod(&OvLocalBoundEvaluateVisitor::defaultLocalBoundEvaluate, *msType);
   OvGraphicsObjectFinderVisitor::initializeClass();
   OvGraphicsObjectFinderVisitor::insertMethod(&noGraphicsObjects, *msType);
+  OvRayIntersectVisitor::initializeClass();
+  OvRayIntersectVisitor::insertMethod(&OvRayIntersectVisitor::defaultRayIntersect, *msType);
 }
 
 void OvNode::unregisterCallbacks()
 {
   OvLocalBoundEvaluateVisitor::removeMethod(*msType);
   OvGraphicsObjectFinderVisitor::removeMethod(*msType);
+  OvRayIntersectVisitor::removeMethod(*msType);
 }
 
 void OvNode::initializeType()

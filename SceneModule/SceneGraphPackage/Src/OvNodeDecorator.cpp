@@ -7,6 +7,7 @@
 #include "ObjectPackage/OvClassAttribute.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvType.h"
+#include "SceneGraphPackage/OvRayIntersectVisitor.h"
 #include "StreamPackage/OvStream.h"
 
 using namespace OvScene;
@@ -533,18 +534,27 @@ void OvNodeDecorator::graphicsObjectFinder(OvGraphicsObjectFinderVisitor& visito
     visitor.applyTo(node->getDecoratedNode());
 }
 
+void OvNodeDecorator::rayIntersect(OvRayIntersectVisitor& visitor, const OvNodeInterface* node)
+{
+  if (node != nullptr && node->getDecoratedNode() != nullptr)
+    visitor.applyTo(node->getDecoratedNode());
+}
+
 void OvNodeDecorator::registerCallbacks()
 {
   OvLocalBoundEvaluateVisitor::initializeClass();
   OvLocalBoundEvaluateVisitor::insertMethod(&OvNodeDecorator::localBoundEvaluate, *msType);
   OvGraphicsObjectFinderVisitor::initializeClass();
   OvGraphicsObjectFinderVisitor::insertMethod(&OvNodeDecorator::graphicsObjectFinder, *msType);
+  OvRayIntersectVisitor::initializeClass();
+  OvRayIntersectVisitor::insertMethod(&OvNodeDecorator::rayIntersect, *msType);
 }
 
 void OvNodeDecorator::unregisterCallbacks()
 {
   OvLocalBoundEvaluateVisitor::removeMethod(*msType);
   OvGraphicsObjectFinderVisitor::removeMethod(*msType);
+  OvRayIntersectVisitor::removeMethod(*msType);
 }
 
 void OvNodeDecorator::initializeStaticMembers()

@@ -13,6 +13,7 @@
 #include "SceneGraphPackage/OvNodeDecorator.h"
 #include "SceneGraphPackage/OvNodeExtension.h"
 #include "SceneGraphPackage/OvSceneEngine.h"
+#include "SceneGraphPackage/OvRayIntersectVisitor.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "SceneGraphPackage/OvScenePass.h"
 #include "ScenePassPackage/OvShapeNode.h"
@@ -156,6 +157,7 @@ void OvSceneLibrary::initializeScene()
   OvNodeDecorator::initializeClass();
   OvGraphicsObjectFinderVisitor::initializeClass();
   OvLocalBoundEvaluateVisitor::initializeClass();
+  OvRayIntersectVisitor::initializeClass();
   OvGroupNode::initializeClass();
   OvNode::initializeClass();
   OvNodeInterface::initializeClass();
@@ -184,6 +186,7 @@ void OvSceneLibrary::finalizeScene()
   OvNodeDecorator::finalizeClass();
   OvGraphicsObjectFinderVisitor::finalizeClass();
   OvLocalBoundEvaluateVisitor::finalizeClass();
+  OvRayIntersectVisitor::finalizeClass();
 }
 
 bool OvSceneLibrary::isInitialized()

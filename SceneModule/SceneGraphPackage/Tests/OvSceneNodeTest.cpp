@@ -258,3 +258,22 @@ TEST_F(OvSceneNodeTest, OriginMovesTheWorldFrame)
   ASSERT_TRUE(mScene->insertChild(leaf, 0));
   EXPECT_EQ(leaf->getWorldFrame().getTranslation()[0], -10.0);
 }
+
+TEST_F(OvSceneNodeTest, PausedUpdaterStopsItsTaskAndAMissingManagerIsMadeOnDemand)
+{
+  mUpdater->pause();
+  EXPECT_TRUE(mUpdater->isPaused());
+  EXPECT_FALSE(mUpdater->OvFoundation::OvUpdatable::isEnabled());
+  mUpdater->resume();
+  EXPECT_FALSE(mUpdater->isPaused());
+  EXPECT_TRUE(mUpdater->OvFoundation::OvUpdatable::isEnabled());
+
+  const unsigned before = OvSceneEngine::get()->getNbTasks();
+  OvSceneEngine::get()->removeSceneManager(mScene);
+  EXPECT_EQ(OvSceneEngine::get()->getNbTasks(), before - 1);
+  OvSceneManager* made = OvSceneEngine::get()->editSceneManager(mScene);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->getScene(), mScene);
+  EXPECT_EQ(OvSceneEngine::get()->getNbTasks(), before);
+  EXPECT_EQ(OvSceneEngine::get()->editSceneManager(mScene), made);
+}

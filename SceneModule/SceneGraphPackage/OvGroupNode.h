@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "SceneGraphPackage/OvNode.h"
 
 #include "MathPackage/OvBox.h"
@@ -21,8 +22,6 @@ class OV_SCENE_API OvGroupNode : public OvNode
 {
 public:
   static OvGroupNode* create();
-
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
 
   // A copy with the name and flags; a deep copy also holds clones of all the children,
   // transient ones included.
@@ -58,14 +57,7 @@ public:
   void swap(OvGroupNode* other);
 
   static OvGroupNode* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvGroupNode*>(object); }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  static void initializeType();
-  static void finalizeType();
-
-  // Public for the reflection of methods that take or answer such nodes.
-  static OvFoundation::OvType* msType;
+  OV_GRAPHICS_CLASS_REGISTRATION()
 
 protected:
   OvGroupNode();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "SceneGraphPackage/OvNodeInterface.h"
 
 #include "SystemPackage/OvURL.h"
@@ -19,8 +20,6 @@ class OV_SCENE_API OvNode : public OvNodeInterface
 {
 public:
   static OvNode* create();
-
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
 
   const OvFoundation::OvURL& getURL() const override { return mURL; }
   void setURL(const OvFoundation::OvURL& url) override { mURL = url; }
@@ -95,14 +94,7 @@ public:
   void setPickable(bool pickable, bool recursive);
 
   static OvNode* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvNode*>(object); }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  static void initializeType();
-  static void finalizeType();
-
-  // Public for the reflection of methods that take or answer such nodes.
-  static OvFoundation::OvType* msType;
+  OV_GRAPHICS_CLASS_REGISTRATION()
 
 protected:
   OvNode();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "SceneGraphPackage/OvNodeInterface.h"
 
 #include "OvSceneExport.h"
@@ -8,6 +9,8 @@
 #include <vector>
 
 namespace OvScene {
+
+class OvRayIntersectVisitor;
 
 class OvGraphicsObjectFinderVisitor;
 class OvLocalBoundEvaluateVisitor;
@@ -53,8 +56,6 @@ public:
   static void unregisterCallbacks();
   static void initializeStaticMembers();
   static void finalizeStaticMembers();
-
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
 
   const std::string& getName() const override;
   void setName(const std::string& name) override;
@@ -116,14 +117,9 @@ public:
   virtual void unregisterUpdatableNode(OvNodeInterface& node, OvNodeInterface& scene);
 
   static OvNodeDecorator* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvNodeDecorator*>(object); }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  static void initializeType();
-  static void finalizeType();
-
-  // Public for the reflection of methods that take or answer such nodes.
-  static OvFoundation::OvType* msType;
+  // Passes the ray visitor on to the decorated node.
+  static void rayIntersect(OvRayIntersectVisitor& visitor, const OvNodeInterface* node);
+  OV_GRAPHICS_CLASS_REGISTRATION()
 
 protected:
   OvNodeDecorator() = default;

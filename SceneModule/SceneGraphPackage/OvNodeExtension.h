@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvObject.h"
 #include "OvSceneExport.h"
 
@@ -33,10 +34,7 @@ public:
   virtual OvNodeInterface* editScene();
 
   static OvNodeExtension* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvNodeExtension*>(object); }
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
+  OV_GRAPHICS_CLASS_REGISTRATION()
 
 protected:
   OvNodeExtension() = default;
@@ -46,7 +44,6 @@ protected:
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
 
 private:
-  static OvFoundation::OvType* msType;
   static bool msIsClassInitialized;
 
   OvNodeInterface* mExtendedNode = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvVolume.h"
 #include "ObjectPackage/OvObject.h"
@@ -43,7 +44,6 @@ public:
   // Destroys the node with all its decorators, outermost first: each layer announces its
   // destruction on the modification signal, then is finalised and deleted.
   void destroy(bool recursive);
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
 
   // ---- Extensions. Index operations out of range do nothing and answer null.
   virtual OvNodeExtension* findExtensionByType(const OvFoundation::OvType& type);
@@ -139,14 +139,7 @@ public:
   {
     return dynamic_cast<const OvNodeInterface*>(object);
   }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  static void initializeType();
-  static void finalizeType();
-
-  // Public for the reflection of methods that take or answer nodes.
-  static OvFoundation::OvType* msType;
+  OV_GRAPHICS_CLASS_REGISTRATION()
 
 protected:
   OvNodeInterface() = default;

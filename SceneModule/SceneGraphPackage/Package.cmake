@@ -1,9 +1,9 @@
-# The scene graph benchmark measures against OpenSceneGraph's own group bounds
+# The scene graph benchmarks measure against OpenSceneGraph's own group bounds and cull traversal
 # (libopenscenegraph-dev); only the benchmark program links it.
 function(ov_scene_graph_benchmarks_link_osg)
   if(TARGET OvScene_SceneGraphPackage_Benchmarks)
     find_package(PkgConfig REQUIRED)
-    pkg_check_modules(OV_OPENSCENEGRAPH REQUIRED IMPORTED_TARGET openscenegraph-osg)
+    pkg_check_modules(OV_OPENSCENEGRAPH REQUIRED IMPORTED_TARGET openscenegraph-osg openscenegraph-osgUtil)
     target_link_libraries(OvScene_SceneGraphPackage_Benchmarks PRIVATE PkgConfig::OV_OPENSCENEGRAPH)
   endif()
 endfunction()

@@ -332,15 +332,14 @@ void OvGroupNode::initializeType()
   if (msType != nullptr)
     return;
   OvNode::initializeType();
-  msType = new OvFoundation::OvType("OvGroupNode", const_cast<OvFoundation::OvType*>(&OvNode::getType()), 0);
-  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvGroupNode::create(); });
-  msType->pushConstructor("create", OvFoundation::createStaticMethod(&OvGroupNode::create));
+  OvGraphics::OvClassRegistration<OvGroupNode> block(msType, "OvGroupNode", OvNode::msType, 0);
+  block.setFactory([]() -> OvFoundation::OvObject* { return OvGroupNode::create(); });
+  block.constructor("create", &OvGroupNode::create);
 }
 
 void OvGroupNode::finalizeType()
 {
-  delete msType;
-  msType = nullptr;
+  OvGraphics::OvClassRegistration<OvGroupNode>::release(msType);
 }
 
 void OvGroupNode::initializeClass()

@@ -1,4 +1,6 @@
 #include "SceneGraphPackage/OvNode.h"
+#include "SceneGraphPackage/OvRayIntersectVisitor.h"
+#include "SceneGraphPackage/OvSceneNode.h"
 
 #include "SceneGraphPackage/OvGraphicsObjectFinderVisitor.h"
 #include "SceneGraphPackage/OvLocalBoundEvaluateVisitor.h"
@@ -166,16 +168,27 @@ void OvNode::setParent(OvNodeInterface* parent)
 
 void OvNode::setScene(OvNodeInterface* scene)
 {
+  if (OvSceneNode* former = dynamic_cast<OvSceneNode*>(mScene))
+    former->removeNode(*this);
   if (!isSceneNode(scene))
     scene = nullptr;
   for (OvNodeExtension* extension : mExtensions)
     extension->setScene(scene);
   mScene = scene;
+  if (OvSceneNode* joined = dynamic_cast<OvSceneNode*>(mScene))
+    joined->addNode(*this);
 }
 
 void OvNode::setUpdatable(bool updatable)
 {
-  // The scene node's updatable list follows the flag once the scene node class exists.
+  if (updatable == mUpdatable)
+    return;
+  if (OvSceneNode* scene = dynamic_cast<OvSceneNode*>(mScene)) {
+    if (mUpdatable)
+      scene->unregisterUpdatableNode(*this);
+    else
+      scene->registerUpdatableNode(*this);
+  }
   mUpdatable = updatable;
 }
 
@@ -374,12 +387,15 @@ void OvNode::registerCallbacks()
   OvLocalBoundEvaluateVisitor::insertMethod(&OvLocalBoundEvaluateVisitor::defaultLocalBoundEvaluate, *msType);
   OvGraphicsObjectFinderVisitor::initializeClass();
   OvGraphicsObjectFinderVisitor::insertMethod(&noGraphicsObjects, *msType);
+  OvRayIntersectVisitor::initializeClass();
+  OvRayIntersectVisitor::insertMethod(&OvRayIntersectVisitor::defaultRayIntersect, *msType);
 }
 
 void OvNode::unregisterCallbacks()
 {
   OvLocalBoundEvaluateVisitor::removeMethod(*msType);
   OvGraphicsObjectFinderVisitor::removeMethod(*msType);
+  OvRayIntersectVisitor::removeMethod(*msType);
 }
 
 void OvNode::initializeType()
@@ -387,14 +403,13 @@ void OvNode::initializeType()
   if (msType != nullptr)
     return;
   OvNodeInterface::initializeType();
-  msType = new OvFoundation::OvType("OvNode", const_cast<OvFoundation::OvType*>(&OvNodeInterface::getType()), 3);
-  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvNode::create(); });
+  OvGraphics::OvClassRegistration<OvNode> block(msType, "OvNode", OvNodeInterface::msType, 3);
+  block.setFactory([]() -> OvFoundation::OvObject* { return OvNode::create(); });
 }
 
 void OvNode::finalizeType()
 {
-  delete msType;
-  msType = nullptr;
+  OvGraphics::OvClassRegistration<OvNode>::release(msType);
 }
 
 void OvNode::initializeClass()

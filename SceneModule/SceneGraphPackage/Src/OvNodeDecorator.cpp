@@ -7,6 +7,7 @@
 #include "ObjectPackage/OvClassAttribute.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvType.h"
+#include "SceneGraphPackage/OvRayIntersectVisitor.h"
 #include "StreamPackage/OvStream.h"
 
 using namespace OvScene;
@@ -533,18 +534,27 @@ void OvNodeDecorator::graphicsObjectFinder(OvGraphicsObjectFinderVisitor& visito
     visitor.applyTo(node->getDecoratedNode());
 }
 
+void OvNodeDecorator::rayIntersect(OvRayIntersectVisitor& visitor, const OvNodeInterface* node)
+{
+  if (node != nullptr && node->getDecoratedNode() != nullptr)
+    visitor.applyTo(node->getDecoratedNode());
+}
+
 void OvNodeDecorator::registerCallbacks()
 {
   OvLocalBoundEvaluateVisitor::initializeClass();
   OvLocalBoundEvaluateVisitor::insertMethod(&OvNodeDecorator::localBoundEvaluate, *msType);
   OvGraphicsObjectFinderVisitor::initializeClass();
   OvGraphicsObjectFinderVisitor::insertMethod(&OvNodeDecorator::graphicsObjectFinder, *msType);
+  OvRayIntersectVisitor::initializeClass();
+  OvRayIntersectVisitor::insertMethod(&OvNodeDecorator::rayIntersect, *msType);
 }
 
 void OvNodeDecorator::unregisterCallbacks()
 {
   OvLocalBoundEvaluateVisitor::removeMethod(*msType);
   OvGraphicsObjectFinderVisitor::removeMethod(*msType);
+  OvRayIntersectVisitor::removeMethod(*msType);
 }
 
 void OvNodeDecorator::initializeStaticMembers()
@@ -565,20 +575,17 @@ void OvNodeDecorator::initializeType()
     return;
   OvNodeInterface::initializeType();
   // Abstract: decorators are made by their own classes.
-  msType =
-      new OvFoundation::OvType("OvNodeDecorator", const_cast<OvFoundation::OvType*>(&OvNodeInterface::getType()), 0);
+  OvGraphics::OvClassRegistration<OvNodeDecorator> block(msType, "OvNodeDecorator", OvNodeInterface::msType, 0);
   const OvNodeInterface* (OvNodeDecorator::*getReferenceMethod)() const = &OvNodeDecorator::getReference;
   OvNodeInterface* (OvNodeDecorator::*editReferenceMethod)() = &OvNodeDecorator::editReference;
-  msType->pushMethod("getReference", OvFoundation::createMemberMethod<OvNodeDecorator>(getReferenceMethod));
-  msType->pushMethod("editReference", OvFoundation::createMemberMethod<OvNodeDecorator>(editReferenceMethod));
-  msType->pushAttribute("Reference",
-                        new OvFoundation::OvClassAttribute(msType->getMethod("editReference"), nullptr, nullptr));
+  block.method("getReference", getReferenceMethod);
+  const OvFoundation::OvMethod* editReference = block.method("editReference", editReferenceMethod);
+  block.attribute("Reference", editReference, nullptr);
 }
 
 void OvNodeDecorator::finalizeType()
 {
-  delete msType;
-  msType = nullptr;
+  OvGraphics::OvClassRegistration<OvNodeDecorator>::release(msType);
 }
 
 void OvNodeDecorator::initializeClass()

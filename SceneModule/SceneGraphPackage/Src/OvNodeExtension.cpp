@@ -74,8 +74,7 @@ void OvNodeExtension::initializeClass()
   if (msIsClassInitialized)
     return;
   msIsClassInitialized = true;
-  msType = new OvFoundation::OvType("OvNodeExtension", const_cast<OvFoundation::OvType*>(&OvObject::getType()), 0);
-  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return new OvNodeExtension; });
+  initializeType();
 }
 
 void OvNodeExtension::finalizeClass()
@@ -83,6 +82,18 @@ void OvNodeExtension::finalizeClass()
   if (!msIsClassInitialized)
     return;
   msIsClassInitialized = false;
-  delete msType;
-  msType = nullptr;
+  finalizeType();
+}
+
+void OvNodeExtension::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvGraphics::OvClassRegistration<OvNodeExtension> block(msType, "OvNodeExtension", &OvObject::getType(), 0);
+  block.setFactory([]() -> OvFoundation::OvObject* { return new OvNodeExtension; });
+}
+
+void OvNodeExtension::finalizeType()
+{
+  OvGraphics::OvClassRegistration<OvNodeExtension>::release(msType);
 }

@@ -215,13 +215,12 @@ void OvNodeInterface::initializeType()
   if (msType != nullptr)
     return;
   // Abstract: no factory.
-  msType = new OvFoundation::OvType("OvNodeInterface", const_cast<OvFoundation::OvType*>(&OvObject::getType()), 0);
+  OvGraphics::OvClassRegistration<OvNodeInterface> block(msType, "OvNodeInterface", &OvObject::getType(), 0);
 }
 
 void OvNodeInterface::finalizeType()
 {
-  delete msType;
-  msType = nullptr;
+  OvGraphics::OvClassRegistration<OvNodeInterface>::release(msType);
 }
 
 void OvNodeInterface::initializeClass()

@@ -12,6 +12,12 @@
 #include "SceneGraphPackage/OvNode.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
 #include "SceneGraphPackage/OvNodeExtension.h"
+#include "SceneGraphPackage/OvSceneEngine.h"
+#include "SceneGraphPackage/OvRayIntersectVisitor.h"
+#include "SceneGraphPackage/OvSceneNode.h"
+#include "SceneGraphPackage/OvScenePass.h"
+#include "ScenePassPackage/OvShapeNode.h"
+#include "SceneToolsPackage/OvModifier.h"
 #include "ViewPackage/OvAxisAlignedBoundCommand.h"
 #include "ViewPackage/OvBoundedCommand.h"
 #include "ViewPackage/OvGraphicsCommand.h"
@@ -151,10 +157,16 @@ void OvSceneLibrary::initializeScene()
   OvNodeDecorator::initializeClass();
   OvGraphicsObjectFinderVisitor::initializeClass();
   OvLocalBoundEvaluateVisitor::initializeClass();
+  OvRayIntersectVisitor::initializeClass();
   OvGroupNode::initializeClass();
   OvNode::initializeClass();
   OvNodeInterface::initializeClass();
   OvNodeExtension::initializeClass();
+  OvShapeModifier::initializeClass();
+  OvShapeNode::initializeClass();
+  OvSceneNode::initializeClass();
+  OvSceneEngine::initializeClass();
+  OvScenePass::initializeClass();
 }
 
 void OvSceneLibrary::finalizeScene()
@@ -162,6 +174,11 @@ void OvSceneLibrary::finalizeScene()
   if (!msIsSceneInitialized)
     return;
   msIsSceneInitialized = false;
+  OvScenePass::finalizeClass();
+  OvSceneEngine::finalizeClass();
+  OvSceneNode::finalizeClass();
+  OvShapeNode::finalizeClass();
+  OvShapeModifier::finalizeClass();
   OvNodeExtension::finalizeClass();
   OvGroupNode::finalizeClass();
   OvNode::finalizeClass();
@@ -169,6 +186,7 @@ void OvSceneLibrary::finalizeScene()
   OvNodeDecorator::finalizeClass();
   OvGraphicsObjectFinderVisitor::finalizeClass();
   OvLocalBoundEvaluateVisitor::finalizeClass();
+  OvRayIntersectVisitor::finalizeClass();
 }
 
 bool OvSceneLibrary::isInitialized()

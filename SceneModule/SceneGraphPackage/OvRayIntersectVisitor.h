@@ -1,0 +1,165 @@
+#pragma once
+
+#include "SceneGraphPackage/OvIterator.h"
+#include "SceneGraphPackage/OvNodeAction.h"
+#include "SceneGraphPackage/OvNodeVisitor.h"
+#include "SceneGraphPackage/OvVisitorMethodTable.h"
+
+#include "ResourcePackage/OvIntersected.h"
+#include "ResourcePackage/OvIntersectionContext.h"
+
+#include "MathPackage/OvRay.h"
+#include "MathPackage/OvVolume.h"
+
+#include <vector>
+
+namespace OvScene {
+
+class OvNodeRendererContext;
+class OvShapeNode;
+
+// Collects the records of a ray's hits on a graph, through the per-type methods of its
+// class-wide table. Algorithm 0 tests each node when the walk meets it; algorithm 1 (the
+// default) collects candidates and tests them nearest bound first, stopping under the
+// nearest-hit option once no remaining bound is nearer than the best hit.
+//
+// The visitor owns its records until a caller moves them out of editIntersectedObjects; the
+// renderer context is not owned. One thread at a time.
+class OV_SCENE_API OvRayIntersectVisitor : public OvNodeVisitor
+{
+public:
+  typedef OvVisitorMethodTable<OvRayIntersectVisitor>::OvMethod OvMethod;
+  enum OvAlgorithm : int32_t
+  {
+    eTestWhenMet = 0,
+    eCollectThenTest = 1
+  };
+
+  OvRayIntersectVisitor();
+  ~OvRayIntersectVisitor() override;
+
+  void applyTo(const OvNodeInterface* node) override;
+  // Forgets the candidates and deletes the records.
+  virtual void initialize();
+  void clearIntersectedObjects();
+  // Runs the deferred tests.
+  void collectFinished();
+
+  const std::vector<OvGraphics::OvIntersected*>& getIntersectedObjects() const { return mIntersectedObjects; }
+  std::vector<OvGraphics::OvIntersected*>& editIntersectedObjects() { return mIntersectedObjects; }
+  bool hasHit() const { return !mIntersectedObjects.empty(); }
+  // The first record's distance; the largest finite double without records.
+  double getDistance() const;
+
+  void setRay(const OvFoundation::OvRay<double>& ray) { mRay = ray; }
+  const OvFoundation::OvRay<double>& getRay() const { return mRay; }
+  void setIntersectionContext(const OvGraphics::OvIntersectionContext& context) { mContext = context; }
+  const OvGraphics::OvIntersectionContext& getIntersectionContext() const { return mContext; }
+  OvGraphics::OvIntersectionContext& editIntersectionContext() { return mContext; }
+  void setBackFaceCulled(bool culled) { mContext.setBackFaceCulled(culled); }
+  bool isBackFaceCulled() const { return mContext.isBackFaceCulled(); }
+  void setBBCheckActivated(bool activated) { mBBCheckActivated = activated; }
+  bool isBBCheckActivated() const { return mBBCheckActivated; }
+  void setPickModifiedNodeEnabled(bool enabled) { mPickModifiedNodeEnabled = enabled; }
+  bool isPickModifiedNodeEnabled() const { return mPickModifiedNodeEnabled; }
+  void setAlgorithm(OvAlgorithm algorithm) { mAlgorithm = algorithm; }
+  OvAlgorithm getAlgorithm() const { return mAlgorithm; }
+  void setNodeRendererContext(OvNodeRendererContext* context) { mRendererContext = context; }
+  const OvNodeRendererContext* getNodeRendererContext() const { return mRendererContext; }
+  OvNodeRendererContext* editNodeRendererContext() const { return mRendererContext; }
+
+  // The first method for a type stays. Both do nothing outside initializeClass..finalizeClass.
+  static void insertMethod(OvMethod method, const OvFoundation::OvType& type);
+  static void removeMethod(const OvFoundation::OvType& type);
+  static void defaultRayIntersect(OvRayIntersectVisitor&, const OvNodeInterface*) {}
+  static void initializeClass();
+  static void finalizeClass();
+
+protected:
+  // The ray's distance to the bound; negative for a miss.
+  double checkBoundingBox(const OvFoundation::OvVolume<double>& bound) const;
+
+private:
+  struct OvCandidate
+  {
+    double distance;
+    const OvNodeInterface* node;
+    OvMethod method;
+  };
+
+  OvRayIntersectVisitor(const OvRayIntersectVisitor&) = delete;
+  OvRayIntersectVisitor& operator=(const OvRayIntersectVisitor&) = delete;
+
+  std::vector<OvCandidate> mCandidates;
+  OvFoundation::OvRay<double> mRay;
+  OvGraphics::OvIntersectionContext mContext;
+  OvAlgorithm mAlgorithm = eCollectThenTest;
+  std::vector<OvGraphics::OvIntersected*> mIntersectedObjects;
+  bool mBBCheckActivated = true;
+  OvNodeRendererContext* mRendererContext = nullptr;
+  bool mPickModifiedNodeEnabled = false;
+
+  static OvVisitorMethodTable<OvRayIntersectVisitor>* msMethods;
+  static bool msIsClassInitialized;
+};
+
+// The pre-order ray walk: sub-graphs whose bound the ray misses are pruned once; after the
+// outermost walk the records are sorted by distance.
+class OV_SCENE_API OvRayIntersectAction : public OvNodeAction
+{
+public:
+  using OvNodeAction::apply;
+  void apply(OvRayIntersectVisitor& visitor, OvNodeInterface* node, const OvNodeInterface* end,
+             OvIterator<OvNodeInterface>& iterator) const;
+  // Reports and walks nothing for a visitor of another kind.
+  void apply(OvNodeVisitor& visitor, OvNodeInterface* node, const OvNodeInterface* end,
+             OvIterator<OvNodeInterface>& iterator) override;
+
+protected:
+  bool checkBoundingBox(const OvFoundation::OvRay<double>& ray, const OvNodeInterface* node) const;
+
+private:
+  mutable int32_t mDepth = 0;
+};
+
+// Collects the shape nodes whose bound, and every ancestor's bound up to the walk's start,
+// meets its volume (a copy it owns; without one, the one-point box at the origin).
+class OV_SCENE_API OvVolumeIntersectVisitor : public OvNodeVisitor
+{
+public:
+  OvVolumeIntersectVisitor() = default;
+  ~OvVolumeIntersectVisitor() override;
+
+  // Spheres, boxes, frusta, cylinders and oriented boxes are copied; any other kind leaves
+  // no volume.
+  void setVolume(const OvFoundation::OvVolume<double>& volume);
+  const OvFoundation::OvVolume<double>& getVolume() const;
+
+  void applyTo(const OvNodeInterface* node) override;
+  virtual void initialize() { mShapes.clear(); }
+  void clearIntersectedShapeNodes() { mShapes.clear(); }
+  const std::vector<const OvShapeNode*>& getIntersectedShapeNodes() const { return mShapes; }
+  bool hasIntersected() const { return !mShapes.empty(); }
+
+private:
+  OvVolumeIntersectVisitor(const OvVolumeIntersectVisitor&) = delete;
+  OvVolumeIntersectVisitor& operator=(const OvVolumeIntersectVisitor&) = delete;
+
+  OvFoundation::OvVolume<double>* mVolume = nullptr;
+  std::vector<const OvShapeNode*> mShapes;
+};
+
+class OV_SCENE_API OvVolumeIntersectAction : public OvNodeAction
+{
+public:
+  using OvNodeAction::apply;
+  void apply(OvVolumeIntersectVisitor& visitor, OvNodeInterface* node, const OvNodeInterface* end,
+             OvIterator<OvNodeInterface>& iterator) const;
+  void apply(OvNodeVisitor& visitor, OvNodeInterface* node, const OvNodeInterface* end,
+             OvIterator<OvNodeInterface>& iterator) override;
+
+protected:
+  bool checkBoundingBox(const OvFoundation::OvVolume<double>& volume, const OvNodeInterface* node) const;
+};
+
+} // namespace OvScene

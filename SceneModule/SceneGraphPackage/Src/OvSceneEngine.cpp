@@ -1,0 +1,248 @@
+#include "SceneGraphPackage/OvSceneEngine.h"
+
+#include "SceneGraphPackage/OvSceneNode.h"
+
+#include "ObjectPackage/OvError.h"
+#include "SystemPackage/OvMainTaskManager.h"
+
+#include <algorithm>
+
+namespace OvScene {
+
+OvFoundation::OvType* OvSceneUpdater::msType = nullptr;
+bool OvSceneUpdater::msIsClassInitialized = false;
+OvFoundation::OvType* OvSceneManager::msType = nullptr;
+bool OvSceneManager::msIsClassInitialized = false;
+OvSceneEngine* OvSceneEngine::msInstance = nullptr;
+bool OvSceneEngine::msIsClassInitialized = false;
+
+OvSceneUpdater::OvSceneUpdater()
+{
+  mTimer.start();
+}
+
+OvSceneUpdater::~OvSceneUpdater()
+{
+  if (OvFoundation::OvCompositeTask* parent = dynamic_cast<OvFoundation::OvCompositeTask*>(editParent()))
+    parent->removeTask(*this, OvFoundation::OvCompositeTask::eActionAnyTime);
+}
+
+void OvSceneUpdater::update()
+{
+  if (mScene == nullptr) {
+    OvFoundation::OvError::create("Scene node invalid for the current scene controller.",
+                                  OvFoundation::OvError::eNormal);
+    return;
+  }
+  if (mRealTimeEnabled) {
+    // 64-bit milliseconds: an int would wrap after 24.8 days of running.
+    const int64_t elapsedMS = mTimer.getPreciseElapsedTime() / 1000;
+    mTime = double(elapsedMS) * 0.001;
+  }
+  const double value = mTimeReset ? 0.0 : mTime;
+  // A node may leave the list (or be destroyed) in its update: walk a copy and skip those
+  // no longer registered.
+  const std::vector<OvNodeInterface*> nodes = mScene->getUpdatableNodes();
+  for (OvNodeInterface* node : nodes) {
+    if (!mScene->isUpdatableNodeRegistered(node))
+      continue;
+    if (node->isEnabled())
+      node->update(value);
+  }
+  mTimeReset = false;
+}
+
+double OvSceneUpdater::getDeltaTime()
+{
+  return double(mTimer.getPreciseDeltaTime() / 1000) * 0.001;
+}
+
+void OvSceneUpdater::setTime(double time)
+{
+  mTime = time;
+  if (time == 0.0)
+    mTimeReset = true;
+}
+
+void OvSceneUpdater::pause()
+{
+  mTimer.pause();
+  mPaused = true;
+  OvFoundation::OvUpdatable::setEnabled(false);
+}
+
+void OvSceneUpdater::resume()
+{
+  mTimer.resume();
+  mPaused = false;
+  OvFoundation::OvUpdatable::setEnabled(true);
+}
+
+void OvSceneUpdater::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvGraphics::OvClassRegistration<OvSceneUpdater> block(msType, "OvSceneUpdater", &OvFoundation::OvObject::getType(),
+                                                        0);
+  block.setFactory();
+}
+
+void OvSceneUpdater::finalizeType()
+{
+  OvGraphics::OvClassRegistration<OvSceneUpdater>::release(msType);
+}
+
+void OvSceneUpdater::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+}
+
+void OvSceneUpdater::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  finalizeType();
+}
+
+OvSceneManager::OvSceneManager()
+{
+  insertTask(mUpdater, cInvalidIndex, eActionAnyTime);
+}
+
+OvSceneManager::~OvSceneManager()
+{
+  removeTask(mUpdater, eActionAnyTime);
+  if (OvFoundation::OvCompositeTask* parent = dynamic_cast<OvFoundation::OvCompositeTask*>(editParent()))
+    parent->removeTask(*this, eActionAnyTime);
+}
+
+void OvSceneManager::setScene(OvSceneNode* scene)
+{
+  mScene = scene;
+  mUpdater.setScene(scene);
+}
+
+void OvSceneManager::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvGraphics::OvClassRegistration<OvSceneManager> block(msType, "OvSceneManager", &OvFoundation::OvObject::getType(),
+                                                        0);
+  block.setFactory();
+}
+
+void OvSceneManager::finalizeType()
+{
+  OvGraphics::OvClassRegistration<OvSceneManager>::release(msType);
+}
+
+void OvSceneManager::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+}
+
+void OvSceneManager::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  finalizeType();
+}
+
+OvSceneEngine::OvSceneEngine()
+{
+  setName("OvSceneEngineTask");
+}
+
+OvSceneEngine::~OvSceneEngine()
+{
+  const std::vector<OvSceneManager*> managers = mManagers;
+  mManagers.clear();
+  for (OvSceneManager* manager : managers)
+    manager->destroy();
+  if (OvFoundation::OvCompositeTask* parent = dynamic_cast<OvFoundation::OvCompositeTask*>(editParent()))
+    parent->removeTask(*this, eActionAnyTime);
+}
+
+void OvSceneEngine::initializeSingleton()
+{
+  if (msInstance != nullptr)
+    return;
+  msInstance = new OvSceneEngine;
+  if (OvFoundation::OvMainTaskManager::msInstance != nullptr)
+    OvFoundation::OvMainTaskManager::msInstance->insertTask(*msInstance, cInvalidIndex, eActionAnyTime);
+}
+
+void OvSceneEngine::finalizeSingleton()
+{
+  delete msInstance;
+  msInstance = nullptr;
+}
+
+void OvSceneEngine::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  OvSceneUpdater::initializeClass();
+  OvSceneManager::initializeClass();
+  initializeSingleton();
+}
+
+void OvSceneEngine::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  finalizeSingleton();
+  OvSceneManager::finalizeClass();
+  OvSceneUpdater::finalizeClass();
+}
+
+OvSceneManager* OvSceneEngine::addSceneManager(OvSceneNode* scene)
+{
+  OvSceneManager* manager = new OvSceneManager;
+  manager->setScene(scene);
+  mManagers.push_back(manager);
+  insertTask(*manager, cInvalidIndex, eActionAnyTime);
+  return manager;
+}
+
+OvSceneManager* OvSceneEngine::editSceneManager(OvNodeInterface* node)
+{
+  OvSceneNode* scene = dynamic_cast<OvSceneNode*>(node);
+  if (scene == nullptr)
+    return nullptr;
+  for (OvSceneManager* manager : mManagers) {
+    if (manager->editScene() == scene)
+      return manager;
+  }
+  return addSceneManager(scene);
+}
+
+void OvSceneEngine::removeSceneManager(OvSceneNode* scene)
+{
+  for (std::size_t i = 0; i < mManagers.size();) {
+    if (mManagers[i]->editScene() == scene) {
+      OvSceneManager* manager = mManagers[i];
+      mManagers.erase(mManagers.begin() + std::ptrdiff_t(i));
+      manager->destroy();
+    } else {
+      ++i;
+    }
+  }
+}
+
+bool OvSceneEngine::insertTaskBeforeRenderer(OvFoundation::OvTask& task)
+{
+  return insertTask(task, cInvalidIndex, eActionAnyTime);
+}
+
+} // namespace OvScene

@@ -1,0 +1,243 @@
+#include "SceneGraphPackage/OvSceneNode.h"
+
+#include "SceneGraphPackage/OvSceneEngine.h"
+#include "ScenePassPackage/OvShapeNode.h"
+#include "SceneToolsPackage/OvModifier.h"
+#include "ViewPackage/OvBaseGraphicsPass.h"
+
+#include "StreamPackage/OvStream.h"
+
+#include <algorithm>
+
+namespace OvScene {
+
+OvFoundation::OvType* OvSceneNode::msType = nullptr;
+bool OvSceneNode::msIsClassInitialized = false;
+
+OvSceneNode* OvSceneNode::create()
+{
+  OvSceneNode* node = new OvSceneNode;
+  node->initialize();
+  return node;
+}
+
+OvSceneNode::OvSceneNode() = default;
+
+OvSceneNode::~OvSceneNode()
+{
+  mUpdatableNodes.clear();
+  removeAllPasses();
+}
+
+void OvSceneNode::setScene(OvNodeInterface*)
+{
+  // Its own scene always: the children keep this node as scene.
+}
+
+void OvSceneNode::initialize()
+{
+  OvGroupNode::initialize();
+  if (OvSceneEngine::get() != nullptr)
+    OvSceneEngine::get()->addSceneManager(this);
+}
+
+void OvSceneNode::finalize(bool recursive)
+{
+  if (OvSceneEngine::get() != nullptr)
+    OvSceneEngine::get()->removeSceneManager(this);
+  OvGroupNode::finalize(recursive);
+}
+
+bool OvSceneNode::addPass(OvGraphics::OvBaseGraphicsPass* pass)
+{
+  if (pass == nullptr || std::find(mPasses.begin(), mPasses.end(), pass) != mPasses.end())
+    return false;
+  pass->addReference();
+  mPasses.push_back(pass);
+  return true;
+}
+
+OvGraphics::OvBaseGraphicsPass* OvSceneNode::removePass(OvGraphics::OvBaseGraphicsPass* pass, bool release)
+{
+  auto found = std::find(mPasses.begin(), mPasses.end(), pass);
+  if (pass == nullptr || found == mPasses.end())
+    return nullptr;
+  mPasses.erase(found);
+  if (!release)
+    return pass;
+  pass->removeReference();
+  pass->destroy();
+  return nullptr;
+}
+
+void OvSceneNode::removeAllPasses()
+{
+  const std::vector<OvGraphics::OvBaseGraphicsPass*> passes = mPasses;
+  mPasses.clear();
+  for (OvGraphics::OvBaseGraphicsPass* pass : passes) {
+    pass->removeReference();
+    pass->destroy();
+  }
+}
+
+const std::vector<OvNodeInterface*>& OvSceneNode::getUpdatableNodes() const
+{
+  if (mUpdatablesUnsorted)
+    sortUpdatablesByPriority();
+  return mUpdatableNodes;
+}
+
+bool OvSceneNode::isUpdatableNodeRegistered(const OvNodeInterface* node) const
+{
+  return std::find(mUpdatableNodes.begin(), mUpdatableNodes.end(), node) != mUpdatableNodes.end();
+}
+
+void OvSceneNode::sortUpdatablesByPriority() const
+{
+  std::sort(mUpdatableNodes.begin(), mUpdatableNodes.end(), [](const OvNodeInterface* a, const OvNodeInterface* b) {
+    return a->getUpdatablePriority() < b->getUpdatablePriority();
+  });
+  mUpdatablesUnsorted = false;
+}
+
+const OvSceneUpdater& OvSceneNode::getSceneUpdater() const
+{
+  return const_cast<OvSceneNode*>(this)->editSceneUpdater();
+}
+
+OvSceneUpdater& OvSceneNode::editSceneUpdater()
+{
+  return OvSceneEngine::get()->editSceneManager(this)->editSceneUpdater();
+}
+
+bool OvSceneNode::hasModifierInEffect(const OvNodeInterface* node)
+{
+  const OvShapeNode* shape = dynamic_cast<const OvShapeNode*>(node);
+  return shape != nullptr && shape->getShapeModifier().getModifier(0) != nullptr;
+}
+
+void OvSceneNode::modifierConnection(OvNodeInterface* node)
+{
+  OvShapeNode* shape = dynamic_cast<OvShapeNode*>(node);
+  if (shape == nullptr || !hasModifierInEffect(shape))
+    return;
+  if (std::find(mModifiedShapeNodes.begin(), mModifiedShapeNodes.end(), shape) == mModifiedShapeNodes.end())
+    mModifiedShapeNodes.push_back(shape);
+}
+
+void OvSceneNode::modifierDisconnection(OvNodeInterface* node)
+{
+  OvShapeNode* shape = dynamic_cast<OvShapeNode*>(node);
+  if (shape == nullptr || hasModifierInEffect(shape))
+    return;
+  auto found = std::find(mModifiedShapeNodes.begin(), mModifiedShapeNodes.end(), shape);
+  if (found != mModifiedShapeNodes.end())
+    mModifiedShapeNodes.erase(found);
+}
+
+void OvSceneNode::addNode(OvNodeInterface& node)
+{
+  if (node.isUpdatable())
+    registerUpdatableNode(node);
+  if (hasModifierInEffect(&node))
+    mModifiedShapeNodes.push_back(dynamic_cast<OvShapeNode*>(&node));
+  nodeAdded(&node);
+}
+
+void OvSceneNode::removeNode(OvNodeInterface& node)
+{
+  if (node.isUpdatable())
+    unregisterUpdatableNode(node);
+  auto found = std::find(mModifiedShapeNodes.begin(), mModifiedShapeNodes.end(), dynamic_cast<OvShapeNode*>(&node));
+  if (found != mModifiedShapeNodes.end())
+    mModifiedShapeNodes.erase(found);
+  nodeRemoved(&node);
+}
+
+void OvSceneNode::registerUpdatableNode(OvNodeInterface& node)
+{
+  mUpdatableNodes.push_back(&node);
+  mUpdatablesUnsorted = true;
+}
+
+void OvSceneNode::unregisterUpdatableNode(OvNodeInterface& node)
+{
+  auto found = std::find(mUpdatableNodes.begin(), mUpdatableNodes.end(), &node);
+  if (found != mUpdatableNodes.end())
+    mUpdatableNodes.erase(found);
+}
+
+void OvSceneNode::setOrigin(const OvFoundation::OvVec3<double>& origin)
+{
+  if (origin[0] == mOrigin[0] && origin[1] == mOrigin[1] && origin[2] == mOrigin[2])
+    return;
+  mOrigin = origin;
+  const OvFoundation::OvVec3<double> minus(-origin[0], -origin[1], -origin[2]);
+  mWorldFrame.setTranslation(minus);
+  mDoubleFrame.setTranslation(minus);
+  OvFoundation::OvMat4<double> inverse;
+  mWorldFrame.getInverse(inverse);
+  mDoubleFrame *= inverse;
+  invalidateBound();
+  invalidateWorldFrame();
+  validateWorldFrame();
+}
+
+void OvSceneNode::evaluateDoubleFrame(OvFoundation::OvMat4<double>& out,
+                                      const OvFoundation::OvMat4<double>& frame) const
+{
+  out = mDoubleFrame;
+  out *= frame;
+}
+
+void OvSceneNode::evaluateWorldFrame(OvFoundation::OvMat4<double>& out, const OvFoundation::OvMat4<double>& a,
+                                     const OvFoundation::OvMat4<double>& b) const
+{
+  out = mDoubleFrame;
+  out *= a;
+  out *= b;
+}
+
+OvFoundation::OvStream& OvSceneNode::write(OvFoundation::OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  return OvGroupNode::write(stream);
+}
+
+OvFoundation::OvStream& OvSceneNode::read(OvFoundation::OvStream& stream)
+{
+  stream.readTypeVersion(*msType);
+  return OvGroupNode::read(stream);
+}
+
+void OvSceneNode::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvGroupNode::initializeType();
+  OvGraphics::OvClassRegistration<OvSceneNode> block(msType, "OvSceneNode", OvGroupNode::msType, 0);
+  block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
+}
+
+void OvSceneNode::finalizeType()
+{
+  OvGraphics::OvClassRegistration<OvSceneNode>::release(msType);
+}
+
+void OvSceneNode::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+}
+
+void OvSceneNode::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  finalizeType();
+}
+
+} // namespace OvScene

@@ -1,0 +1,155 @@
+#include "OvSceneGraphTestSupport.h"
+
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/Tests/OvQuadPrimitive.h"
+#include "SceneGraphPackage/OvSceneNode.h"
+#include "SceneGraphPackage/OvScenePass.h"
+#include "ScenePassPackage/OvShapeNode.h"
+#include "ViewPackage/OvGraphicsPass.h"
+#include "ViewPackage/OvGraphicsViewMultiPass.h"
+#include "ViewPackage/OvProjection.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+using namespace OvScene;
+using OvGraphics::OvCanvas;
+using OvGraphics::OvGraphicsViewMultiPass;
+using OvGraphics::Testing::OvDefaultPlatformScope;
+using OvGraphics::Testing::OvPlatform;
+
+namespace {
+
+const unsigned cPassCanvasSize = 32;
+
+// An EGL canvas of 32 x 32 on which multi-pass views with scene passes render.
+class OvScenePassTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mPlatform = std::make_unique<OvDefaultPlatformScope>(OvPlatform::eEGL);
+    mCanvas = std::make_unique<OvCanvas>(cPassCanvasSize, cPassCanvasSize);
+    ASSERT_TRUE(mCanvas->initialize(OvGraphics::Testing::makeFormat(cPassCanvasSize, cPassCanvasSize), false));
+    OvGraphics::Testing::OvOffScreenDevice::keepDriverLoaded();
+  }
+  void TearDown() override
+  {
+    mCanvas.reset();
+    mPlatform.reset();
+  }
+  // A view whose main pass is a new scene pass of the policy, clearing to blue.
+  OvScenePass* addPass(OvGraphics::OvPipeSharingPolicy policy)
+  {
+    OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+    OvScenePass* pass = OvScenePass::create(policy, OvGraphics::eOwnPipe);
+    pass->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
+    pass->editProjection().setOrthographicFrustum(-1, 1, -1, 1, -1, 1);
+    view->setMainPass(pass, true);
+    EXPECT_TRUE(mCanvas->insertGraphicsViewMultiPass(view, -1));
+    return pass;
+  }
+  std::array<int, 4> pixel(int x, int y)
+  {
+    OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(mCanvas->getGraphicsDevice(), false);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glFinish();
+    unsigned char rgba[4] = {0, 0, 0, 0};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return {rgba[0], rgba[1], rgba[2], rgba[3]};
+  }
+  OvShapeNode* redQuad()
+  {
+    OvShapeNode* shape = OvShapeNode::create();
+    OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+    geometry->insertPrimitive(OvGraphics::Testing::makeQuad(-0.5f, 0.5f, -0.5f, 0.5f, {255, 0, 0, 255}), ~0u);
+    shape->setGeometry(geometry);
+    return shape;
+  }
+
+  std::unique_ptr<OvDefaultPlatformScope> mPlatform;
+  std::unique_ptr<OvCanvas> mCanvas;
+};
+
+const std::array<int, 4> cPassRed{255, 0, 0, 255};
+const std::array<int, 4> cPassBlue{0, 0, 255, 255};
+
+} // namespace
+
+TEST_F(OvScenePassTest, PassDrawsItsRootOverTheClearColour)
+{
+  OvScenePass* pass = addPass(OvGraphics::eOwnPipe);
+  // The root belongs to no scene node: it draws with scene time 0.
+  OvShapeNode* shape = redQuad();
+  pass->setRootNode(shape);
+  mCanvas->render();
+  EXPECT_EQ(pixel(16, 16), cPassRed);
+  EXPECT_EQ(pixel(2, 2), cPassBlue);
+  EXPECT_EQ(pixel(29, 29), cPassBlue);
+  EXPECT_EQ(mCanvas->getGraphicsDevice()->getSceneTime(), 0.0);
+
+  // Destroying the root clears it: the next frame draws only the background.
+  shape->destroy();
+  EXPECT_EQ(pass->getRootNode(), nullptr);
+  mCanvas->render();
+  EXPECT_EQ(pixel(16, 16), cPassBlue);
+}
+
+TEST_F(OvScenePassTest, PipelinesFollowTheSharingPolicy)
+{
+  OvScenePass* shared1 = addPass(OvGraphics::eSharedPipe);
+  OvScenePass* shared2 = addPass(OvGraphics::eSharedPipe);
+  OvScenePass* own = addPass(OvGraphics::eOwnPipe);
+  OvScenePass* external = addPass(OvGraphics::eExternalPipe);
+  OvShapeNode* shape = redQuad();
+  for (OvScenePass* pass : {shared1, shared2, own, external})
+    pass->setRootNode(shape);
+  mCanvas->render();
+  ASSERT_TRUE(shared1->getScenePipeline());
+  EXPECT_TRUE(shared1->getScenePipeline() == shared2->getScenePipeline());
+  ASSERT_TRUE(own->getScenePipeline());
+  EXPECT_FALSE(own->getScenePipeline() == shared1->getScenePipeline());
+  EXPECT_FALSE(external->getScenePipeline()) << "policy 2 without setScenePipeline";
+  EXPECT_EQ(external->getNbCanvasPipelines(), 0u);
+  EXPECT_EQ(own->getNbCanvasPipelines(), 1u);
+
+  // setScenePipeline counts under policy 2 only.
+  OvScenePass::OvScenePipelinePointer given(new OvScenePipeline);
+  own->setScenePipeline(given);
+  EXPECT_FALSE(own->getScenePipeline() == given);
+  external->setScenePipeline(given);
+  EXPECT_TRUE(external->getScenePipeline() == given);
+  for (OvScenePass* pass : {shared1, shared2, own, external})
+    pass->setRootNode(nullptr);
+  shape->destroy();
+}
+
+TEST_F(OvScenePassTest, SubPassesLeaveOutThePassAndFollowPriority)
+{
+  OvScenePass* pass = addPass(OvGraphics::eOwnPipe);
+  OvSceneNode* scene = OvSceneNode::create();
+  pass->setRootNode(scene);
+  OvGraphics::OvGraphicsPass* late = OvGraphics::OvGraphicsPass::create();
+  OvGraphics::OvGraphicsPass* early = OvGraphics::OvGraphicsPass::create();
+  late->setPriority(3.0f);
+  early->setPriority(-2.0f);
+  ASSERT_TRUE(scene->addPass(late));
+  ASSERT_TRUE(scene->addPass(pass));
+  ASSERT_TRUE(scene->addPass(early));
+  EXPECT_EQ(pass->getSubPasses(), (std::vector<OvGraphics::OvBaseGraphicsPass*>{early, late}));
+  EXPECT_EQ(pass->getScene(), scene);
+  EXPECT_NE(pass->getSceneManager(), nullptr);
+  // The view owns the pass: the scene's reference goes back without destroying it.
+  ASSERT_EQ(scene->removePass(pass, false), pass);
+  pass->removeReference();
+  pass->setRootNode(nullptr);
+  scene->destroy();
+}

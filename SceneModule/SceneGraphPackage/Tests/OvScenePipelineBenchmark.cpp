@@ -1,0 +1,150 @@
+#include "GraphicsPackage/Tests/OvBenchmarkLibrary.h"
+#include "MathPackage/OvBox.h"
+#include "MathPackage/OvFrustum.h"
+#include "MathPackage/OvPlane.h"
+#include "SceneGraphPackage/OvGroupNode.h"
+#include "SceneGraphPackage/OvNodeRendererContext.h"
+#include "SceneGraphPackage/OvScenePipeline.h"
+
+#include <benchmark/benchmark.h>
+#include <osg/Group>
+#include <osg/Matrix>
+#include <osg/Viewport>
+#include <osg/ref_ptr>
+#include <osgUtil/CullVisitor>
+#include <osgUtil/RenderStage>
+#include <osgUtil/StateGraph>
+
+// One frame of a tree of 100,000 leaves under groups of 10 (five levels of groups), half of
+// the leaves outside the view volume, walked through the scene pipeline (culling unit and
+// frustum culler) to a renderer that counts the leaves drawn, against osgUtil::CullVisitor on
+// OpenSceneGraph's osg::Group tree of the same shape and bounds.
+
+namespace {
+
+const unsigned cPipelineFanOut = 10;
+const unsigned cPipelineDepth = 5;
+const double cVisibleEnd = 50000.0;
+
+class OvCountedLeaf : public OvScene::OvNode
+{
+public:
+  static OvCountedLeaf* create(double x, unsigned& counter)
+  {
+    OvCountedLeaf* leaf = new OvCountedLeaf(x, counter);
+    leaf->initialize();
+    return leaf;
+  }
+  const OvFoundation::OvVolume<double>& getBound() const override { return mBox; }
+  void render(OvScene::OvNodeRendererContext&) override { ++*mCounter; }
+
+private:
+  OvCountedLeaf(double x, unsigned& counter)
+    : mBox(OvFoundation::OvVec3<double>(x + 0.5, 0, 0), OvFoundation::OvVec3<double>(0.5, 0.5, 0.5))
+    , mCounter(&counter)
+  {
+    mBound = &mBox;
+  }
+  ~OvCountedLeaf() override { mBound = nullptr; }
+
+  OvFoundation::OvBox<double> mBox;
+  unsigned* mCounter;
+};
+
+OvScene::OvGroupNode* buildCountedTree(unsigned depth, double& x, unsigned& counter)
+{
+  OvScene::OvGroupNode* group = OvScene::OvGroupNode::create();
+  for (unsigned i = 0; i < cPipelineFanOut; ++i) {
+    if (depth == 1) {
+      group->insertChild(OvCountedLeaf::create(x, counter), ~0u);
+      x += 1.0;
+    } else {
+      group->insertChild(buildCountedTree(depth - 1, x, counter), ~0u);
+    }
+  }
+  return group;
+}
+
+osg::Group* buildOsgCullTree(unsigned depth, double& x)
+{
+  osg::Group* group = new osg::Group;
+  for (unsigned i = 0; i < cPipelineFanOut; ++i) {
+    if (depth == 1) {
+      osg::Group* leaf = new osg::Group;
+      leaf->setInitialBound(osg::BoundingSphere(osg::Vec3(float(x + 0.5), 0.0f, 0.0f), 0.87f));
+      group->addChild(leaf);
+      x += 1.0;
+    } else {
+      group->addChild(buildOsgCullTree(depth - 1, x));
+    }
+  }
+  return group;
+}
+
+// The box x in (-1, 50000), y and z in (-10, 10).
+OvFoundation::OvFrustum<double> visibleVolume()
+{
+  const OvFoundation::OvPlane<double> planes[6] = {{1, 0, 0, -1.0}, {-1, 0, 0, -cVisibleEnd}, {0, 1, 0, -10},
+                                                   {0, -1, 0, -10}, {0, 0, 1, -10},           {0, 0, -1, -10}};
+  return OvFoundation::OvFrustum<double>(planes);
+}
+
+void BM_ScenePipelineFrame(benchmark::State& state)
+{
+  OvGraphics::Testing::startBenchmarkLibrary();
+  unsigned counter = 0;
+  double x = 0.0;
+  OvScene::OvGroupNode* root = buildCountedTree(cPipelineDepth, x, counter);
+  root->getBound();
+  OvScene::OvScenePipeline pipeline;
+  OvScene::OvNodeRendererContext context;
+  context.setScenePipeline(&pipeline);
+  pipeline.setNodeRendererContext(context);
+  pipeline.editCullingUnit().editNodeFrustumCuller().setFrustum(visibleVolume());
+  for (auto _ : state) {
+    counter = 0;
+    // As a pass does every frame: the context again, which also forgets the culler's last state.
+    pipeline.setNodeRendererContext(context);
+    pipeline.push(root);
+    pipeline.flush();
+    benchmark::DoNotOptimize(counter);
+  }
+  state.counters["drawn"] = double(counter);
+  root->destroy();
+}
+
+void BM_OsgCullVisitorFrame(benchmark::State& state)
+{
+  double x = 0.0;
+  osg::ref_ptr<osg::Group> root = buildOsgCullTree(cPipelineDepth, x);
+  root->getBound();
+  osg::ref_ptr<osgUtil::CullVisitor> cull = new osgUtil::CullVisitor;
+  osg::ref_ptr<osgUtil::StateGraph> graph = new osgUtil::StateGraph;
+  osg::ref_ptr<osgUtil::RenderStage> stage = new osgUtil::RenderStage;
+  osg::ref_ptr<osg::Viewport> viewport = new osg::Viewport(0, 0, 800, 600);
+  osg::ref_ptr<osg::RefMatrix> projection = new osg::RefMatrix(osg::Matrix::ortho(-1.0, cVisibleEnd, -10, 10, -10, 10));
+  osg::ref_ptr<osg::RefMatrix> modelView = new osg::RefMatrix(osg::Matrix::identity());
+  cull->setComputeNearFarMode(osg::CullSettings::DO_NOT_COMPUTE_NEAR_FAR);
+  cull->setCullingMode(osg::CullSettings::VIEW_FRUSTUM_CULLING);
+  cull->setStateGraph(graph.get());
+  cull->setRenderStage(stage.get());
+  for (auto _ : state) {
+    cull->reset();
+    graph->clean();
+    stage->reset();
+    cull->pushViewport(viewport.get());
+    cull->pushProjectionMatrix(projection.get());
+    cull->pushModelViewMatrix(modelView.get(), osg::Transform::ABSOLUTE_RF);
+    root->accept(*cull);
+    cull->popModelViewMatrix();
+    cull->popProjectionMatrix();
+    cull->popViewport();
+    benchmark::ClobberMemory();
+  }
+}
+
+} // namespace
+
+// Interleaved: the same run measures both.
+BENCHMARK(BM_ScenePipelineFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OsgCullVisitorFrame)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,280 @@
+#include "OvSceneGraphTestSupport.h"
+
+#include "GraphicsPackage/OvLabelActivation.h"
+#include "SceneGraphPackage/OvScenePipeline.h"
+#include "ScenePassPackage/OvShapeNode.h"
+
+#include "MathPackage/OvFrustum.h"
+#include "MathPackage/OvPlane.h"
+#include "MathPackage/OvSphere.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace OvScene;
+using namespace OvScene::Testing;
+
+namespace {
+
+// Everything the walk did, in order.
+struct OvWalkLog
+{
+  std::vector<std::string> rendered;
+  std::vector<float> values;
+};
+
+// A group that logs its renders, can answer a fixed bound, and sets the propagated
+// transition value for the children it queues.
+class OvWalkGroup : public OvGroupNode
+{
+public:
+  static OvWalkGroup* make(const std::string& name, OvWalkLog& log)
+  {
+    OvWalkGroup* node = new OvWalkGroup;
+    node->setName(name);
+    node->mLog = &log;
+    node->initialize();
+    return node;
+  }
+  const OvFoundation::OvVolume<double>& getBound() const override
+  {
+    return mHasFixedBound ? mFixedBound : OvGroupNode::getBound();
+  }
+  void traverse(OvNodeRendererContext& context) override
+  {
+    if (mQueuedValue >= 0.0f)
+      context.editPropagateParam().mTransitionValue = mQueuedValue;
+    OvGroupNode::traverse(context);
+  }
+  void render(OvNodeRendererContext& context) override
+  {
+    mLog->rendered.push_back(getName());
+    mLog->values.push_back(context.getPropagateParam().mTransitionValue);
+  }
+  void setFixedBound(const OvFoundation::OvBox<double>& box)
+  {
+    mFixedBound = box;
+    mHasFixedBound = true;
+  }
+
+  OvWalkLog* mLog = nullptr;
+  float mQueuedValue = -1.0f;
+  bool mHasFixedBound = false;
+  OvFoundation::OvBox<double> mFixedBound;
+};
+
+// A shape node with a bound of its choice that logs its renders.
+class OvSizedShape : public OvShapeNode
+{
+public:
+  static OvSizedShape* make(const OvFoundation::OvVolume<double>& bound, OvWalkLog& log)
+  {
+    OvSizedShape* node = new OvSizedShape;
+    node->mSphere = bound;
+    node->mLog = &log;
+    node->initialize();
+    return node;
+  }
+  const OvFoundation::OvVolume<double>& getBound() const override { return mSphere; }
+  void render(OvNodeRendererContext&) override { mLog->rendered.push_back("shape"); }
+
+  OvFoundation::OvSphere<double> mSphere;
+  OvWalkLog* mLog = nullptr;
+};
+
+OvFoundation::OvFrustum<double> cubeFrustum(double half)
+{
+  const OvFoundation::OvPlane<double> planes[6] = {{1, 0, 0, -half},  {-1, 0, 0, -half}, {0, 1, 0, -half},
+                                                   {0, -1, 0, -half}, {0, 0, 1, -half},  {0, 0, -1, -half}};
+  return OvFoundation::OvFrustum<double>(planes);
+}
+
+class OvScenePipelineTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    OvNodeRendererContext context;
+    context.setScenePipeline(&mPipeline);
+    mPipeline.setNodeRendererContext(context);
+    // No view: the culler keeps its infinite default until a test gives it a frustum.
+    mPipeline.editCullingUnit().editNodeFrustumCuller().disable();
+  }
+  void walk(OvNodeInterface* root)
+  {
+    mPipeline.push(root);
+    mPipeline.flush();
+  }
+  OvScenePipeline mPipeline;
+  OvWalkLog mLog;
+};
+
+} // namespace
+
+TEST_F(OvScenePipelineTest, WalkIsBreadthFirstAndSkipsIgnoredSubGraphs)
+{
+  OvWalkGroup* root = OvWalkGroup::make("root", mLog);
+  for (int c = 0; c < 3; ++c) {
+    OvWalkGroup* child = OvWalkGroup::make("c" + std::to_string(c), mLog);
+    for (int g = 0; g < 2; ++g)
+      child->insertChild(OvWalkGroup::make("g" + std::to_string(c) + std::to_string(g), mLog), ~0u);
+    root->insertChild(child, ~0u);
+  }
+  walk(root);
+  EXPECT_EQ(mLog.rendered,
+            (std::vector<std::string>{"root", "c0", "c1", "c2", "g00", "g01", "g10", "g11", "g20", "g21"}));
+  EXPECT_EQ(mPipeline.getNbQueued(), 0u);
+
+  mLog.rendered.clear();
+  root->editChild(1)->setIgnored(true);
+  walk(root);
+  EXPECT_EQ(mLog.rendered, (std::vector<std::string>{"root", "c0", "c2", "g00", "g01", "g20", "g21"}));
+
+  // An ignored root and an empty queue draw nothing.
+  mLog.rendered.clear();
+  root->setIgnored(true);
+  walk(root);
+  mPipeline.flush();
+  EXPECT_TRUE(mLog.rendered.empty());
+  root->destroy();
+}
+
+TEST_F(OvScenePipelineTest, LabelRejectedNodeIsDroppedWithTheCullerOnAndOff)
+{
+  OvWalkGroup* root = OvWalkGroup::make("root", mLog);
+  OvWalkGroup* hidden = OvWalkGroup::make("hidden", mLog);
+  OvWalkGroup* shown = OvWalkGroup::make("shown", mLog);
+  root->insertChild(hidden, ~0u);
+  root->insertChild(shown, ~0u);
+  const OvFoundation::OvBox<double> box(OvFoundation::OvVec3<double>(0, 0, 0), OvFoundation::OvVec3<double>(1, 1, 1));
+  for (OvWalkGroup* node : {root, hidden, shown})
+    node->setFixedBound(box);
+  OvGraphics::OvLabelActivation* activation = new OvGraphics::OvLabelActivation;
+  activation->setLabelActivation(7, false);
+  hidden->setLabelActivation(activation);
+  mPipeline.setProgramLabelId(7);
+  mPipeline.editCullingUnit().editNodeFrustumCuller().setFrustum(cubeFrustum(100));
+  for (bool enabled : {false, true}) {
+    SCOPED_TRACE(enabled ? "culler on" : "culler off");
+    mLog.rendered.clear();
+    mPipeline.editCullingUnit().editNodeFrustumCuller().setEnabled(enabled);
+    walk(root);
+    EXPECT_EQ(mLog.rendered, (std::vector<std::string>{"root", "shown"}));
+  }
+  root->destroy();
+}
+
+TEST_F(OvScenePipelineTest, PixelSizeCullingDropsOnlySmallFiniteShapesInFront)
+{
+  const float denominator[4] = {0.0f, 0.0f, 0.0f, 100.0f};
+  mPipeline.editNodeRendererContext().setPixelSizeVector(denominator);
+  const OvFoundation::OvSphere<double> unit(OvFoundation::OvVec3<double>(0, 0, 0), 1.0);
+  struct Case
+  {
+    const char* name;
+    float threshold;
+    bool culled;
+  };
+  const Case cases[] = {{"above the size", 0.011f, true},
+                        {"at the size", 0.01f, false},
+                        {"off", 0.0f, false},
+                        {"negative", -1.0f, false}};
+  OvSizedShape* shape = OvSizedShape::make(unit, mLog);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mPipeline.setPixelSizeCulling(c.threshold);
+    EXPECT_EQ(mPipeline.isCulledByPixelSize(*shape), c.culled);
+    mLog.rendered.clear();
+    walk(shape);
+    EXPECT_EQ(mLog.rendered.empty(), c.culled);
+  }
+
+  mPipeline.setPixelSizeCulling(0.011f);
+  // A group of the same bound is not a shape.
+  OvWalkGroup* group = OvWalkGroup::make("group", mLog);
+  group->setFixedBound(
+      OvFoundation::OvBox<double>(OvFoundation::OvVec3<double>(0, 0, 0), OvFoundation::OvVec3<double>(1, 1, 1)));
+  EXPECT_FALSE(mPipeline.isCulledByPixelSize(*group));
+  // A centre behind the eye.
+  const float behind[4] = {0.0f, 0.0f, 1.0f, 0.0f};
+  mPipeline.editNodeRendererContext().setPixelSizeVector(behind);
+  shape->mSphere = OvFoundation::OvSphere<double>(OvFoundation::OvVec3<double>(0, 0, -5), 1.0);
+  EXPECT_FALSE(mPipeline.isCulledByPixelSize(*shape));
+  // An infinite bound.
+  mPipeline.editNodeRendererContext().setPixelSizeVector(denominator);
+  shape->mSphere.setInfinite();
+  EXPECT_FALSE(mPipeline.isCulledByPixelSize(*shape));
+  group->destroy();
+  shape->destroy();
+}
+
+TEST_F(OvScenePipelineTest, ChildrenOfAFullyInsideNodeSkipTheFrustumTest)
+{
+  OvFoundation::OvFrustum<double> frustum = cubeFrustum(10);
+  mPipeline.editCullingUnit().editNodeFrustumCuller().setFrustum(frustum);
+  mPipeline.editCullingUnit().editNodeFrustumCuller().enable();
+  OvWalkGroup* root = OvWalkGroup::make("root", mLog);
+  root->setFixedBound(
+      OvFoundation::OvBox<double>(OvFoundation::OvVec3<double>(0, 0, 0), OvFoundation::OvVec3<double>(1, 1, 1)));
+  // Outside the frustum, but below a parent that lies fully inside.
+  OvWalkGroup* far = OvWalkGroup::make("far", mLog);
+  far->setFixedBound(
+      OvFoundation::OvBox<double>(OvFoundation::OvVec3<double>(50, 0, 0), OvFoundation::OvVec3<double>(1, 1, 1)));
+  root->insertChild(far, ~0u);
+  walk(root);
+  EXPECT_EQ(mLog.rendered, (std::vector<std::string>{"root", "far"}));
+  EXPECT_TRUE(mPipeline.editCullingUnit().editNodeFrustumCuller().isEnabled()) << "the culler is switched back on";
+
+  // Alone, the far node is culled.
+  mLog.rendered.clear();
+  root->removeChild(*far, false);
+  mPipeline.setNodeRendererContext(mPipeline.getNodeRendererContext());
+  mPipeline.editCullingUnit().editNodeFrustumCuller().setFrustum(frustum);
+  walk(far);
+  EXPECT_TRUE(mLog.rendered.empty());
+  far->destroy();
+  root->destroy();
+}
+
+TEST_F(OvScenePipelineTest, ChildrenRenderWithTheParametersTheirParentQueued)
+{
+  OvWalkGroup* root = OvWalkGroup::make("root", mLog);
+  OvWalkGroup* a = OvWalkGroup::make("a", mLog);
+  OvWalkGroup* b = OvWalkGroup::make("b", mLog);
+  a->mQueuedValue = 0.25f;
+  b->mQueuedValue = 0.75f;
+  a->insertChild(OvWalkGroup::make("a0", mLog), ~0u);
+  b->insertChild(OvWalkGroup::make("b0", mLog), ~0u);
+  root->insertChild(a, ~0u);
+  root->insertChild(b, ~0u);
+  walk(root);
+  ASSERT_EQ(mLog.rendered, (std::vector<std::string>{"root", "a", "b", "a0", "b0"}));
+  // b left 0.75 in the context; a0 still sees what a queued.
+  EXPECT_EQ(mLog.values[3], 0.25f);
+  EXPECT_EQ(mLog.values[4], 0.75f);
+  EXPECT_EQ(mLog.values[0], 1.0f);
+  root->destroy();
+}
+
+TEST_F(OvScenePipelineTest, DeepChainWalksWithoutRecursion)
+{
+  OvWalkGroup* root = OvWalkGroup::make("n", mLog);
+  OvGroupNode* tail = root;
+  for (int i = 0; i < 3000; ++i) {
+    OvGroupNode* next = OvGroupNode::create();
+    tail->insertChild(next, 0);
+    tail = next;
+  }
+  walk(root);
+  EXPECT_EQ(mLog.rendered.size(), 1u);
+  EXPECT_EQ(mPipeline.getNbQueued(), 0u);
+  // Taken apart from the bottom: destruction of a deep chain is recursive.
+  while (tail != root) {
+    OvGroupNode* parent = static_cast<OvGroupNode*>(tail->editParent());
+    tail->destroy();
+    tail = parent;
+  }
+  root->destroy();
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "GraphicsPackage/OvClassRegistration.h"
+#include "SceneGraphPackage/OvNode.h"
+#include "SceneToolsPackage/OvModifier.h"
+
+#include "MathPackage/OvBox.h"
+#include "ObjectPackage/OvRCPointer.h"
+
+#include <string>
+
+namespace OvGraphics {
+class OvEnvironment;
+class OvGeometry;
+class OvShader;
+class OvShapeCommand;
+class OvSortPath;
+class OvTransform;
+} // namespace OvGraphics
+
+namespace OvScene {
+
+class OvGraphicsObjectFinderVisitor;
+class OvLocalBoundEvaluateVisitor;
+
+// The drawing leaf: one geometry, one shader and an optional local environment drawn at the
+// parent's world frame through one shape command that the node owns and reuses every frame.
+//
+// Made by create() (or the object factory), ended by destroy(). The node owns its command,
+// its root shape modifier (with the chain below it) and its world bound; it holds one
+// reference on its transform, geometry, shader and local environment. Rendering thread only.
+class OV_SCENE_API OvShapeNode : public OvNode
+{
+public:
+  static OvShapeNode* create();
+
+  OvNodeInterface* clone(bool recursive) const override;
+  // The geometry's bound carried by the world frame; a null box without geometry. Cached
+  // until the bound is invalidated.
+  const OvFoundation::OvVolume<double>& getBound() const override;
+  void traverse(OvNodeRendererContext& context) override;
+  void traverseAndCull(OvNodeCuller& culler, OvFoundation::OvVolumeIntersectionState state) override;
+  // Pushes the command (or what the modifier chain makes of it) into the context's pipe;
+  // nothing for a disabled node or a node without geometry.
+  void render(OvNodeRendererContext& context) override;
+  uint64_t getNodeSize() const override { return sizeof(OvShapeNode); }
+  void finalize(bool recursive) override;
+
+  virtual const OvShapeModifier& getShapeModifier() const { return *mModifier; }
+  virtual OvShapeModifier& editShapeModifier() { return *mModifier; }
+  // Invalidates the bound; connected to the geometry's bound-invalid signal.
+  virtual void geometryModified();
+  // The same geometry again does nothing; null clears it.
+  virtual void setGeometry(const OvGraphics::OvGeometry* geometry);
+  const OvGraphics::OvGeometry* getGeometry() const { return mGeometry; }
+  OvGraphics::OvGeometry* editGeometry() { return const_cast<OvGraphics::OvGeometry*>(mGeometry); }
+
+  void setShader(const OvGraphics::OvShader* shader);
+  const OvGraphics::OvShader* getShader() const { return mShader; }
+  OvGraphics::OvShader* editShader() { return const_cast<OvGraphics::OvShader*>(mShader); }
+
+  // Replaces the context's environment for this node from the next render on.
+  void setLocalEnvironment(const OvGraphics::OvEnvironment* environment);
+  const OvGraphics::OvEnvironment* getLocalEnvironment() const { return mLocalEnvironment; }
+  OvGraphics::OvEnvironment* editLocalEnvironment()
+  {
+    return const_cast<OvGraphics::OvEnvironment*>(mLocalEnvironment);
+  }
+
+  // The name of the command's sort path; setting gives the shared path of that name.
+  const std::string& getSortingUnitName() const;
+  void setSortingUnitName(const std::string& name);
+  const OvFoundation::OvRCPointer<OvGraphics::OvSortPath>& getCommandSortPath() const;
+  void setCommandSortPath(const OvFoundation::OvRCPointer<OvGraphics::OvSortPath>& path);
+
+  const OvGraphics::OvShapeCommand& getCommand() const { return *mCommand; }
+  const OvGraphics::OvTransform& getTransform() const { return *mTransform; }
+
+  // Copies the parent's world frame (the identity without parent) into the transform.
+  void updateTransform();
+
+  static void localBoundEvaluate(OvLocalBoundEvaluateVisitor& visitor, const OvNodeInterface* node);
+  static void graphicsObjectFinder(OvGraphicsObjectFinderVisitor& visitor, const OvNodeInterface* node);
+
+  static OvShapeNode* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvShapeNode*>(object); }
+  static const OvShapeNode* cast(const OvFoundation::OvObject* object)
+  {
+    return dynamic_cast<const OvShapeNode*>(object);
+  }
+  OV_GRAPHICS_CLASS_REGISTRATION()
+
+protected:
+  OvShapeNode();
+  ~OvShapeNode() override = default;
+
+  // Reports the node's distance to the camera to the image cache.
+  void used(OvNodeRendererContext& context);
+
+  OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
+  OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
+
+private:
+  static void registerCallbacks();
+  static void unregisterCallbacks();
+  void releaseGeometry();
+
+  static bool msIsClassInitialized;
+
+  const OvGraphics::OvGeometry* mGeometry = nullptr;
+  const OvGraphics::OvShader* mShader = nullptr;
+  OvGraphics::OvTransform* mTransform = nullptr;
+  OvGraphics::OvShapeCommand* mCommand = nullptr;
+  OvShapeModifier* mModifier = nullptr;
+  const OvGraphics::OvEnvironment* mLocalEnvironment = nullptr;
+};
+
+} // namespace OvScene

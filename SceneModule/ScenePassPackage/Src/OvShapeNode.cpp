@@ -1,0 +1,434 @@
+#include "ScenePassPackage/OvShapeNode.h"
+
+#include "GraphicsPackage/OvEnvironment.h"
+#include "GraphicsPackage/OvShader.h"
+#include "GraphicsPackage/OvTransform.h"
+#include "ResourcePackage/OvCacheSorter.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvResourceManager.h"
+#include "ResourcePackage/OvResourceManagerPool.h"
+#include "SceneGraphPackage/OvGraphicsObjectFinderVisitor.h"
+#include "SceneGraphPackage/OvLocalBoundEvaluateVisitor.h"
+#include "SceneGraphPackage/OvNodeCuller.h"
+#include "SceneGraphPackage/OvNodeRendererContext.h"
+#include "ViewPackage/OvGraphicsPipe.h"
+#include "ViewPackage/OvGraphicsPipeContext.h"
+#include "ViewPackage/OvShapeCommand.h"
+#include "ViewPackage/OvSortPath.h"
+#include "ViewPackage/OvView.h"
+#include "ViewPackage/OvViewpoint.h"
+
+#include "ObjectPackage/OvSignal0.h"
+#include "ObjectPackage/OvSlot.h"
+#include "StreamPackage/OvK3BinaryStream.h"
+#include "StreamPackage/OvK3Stream.h"
+#include "StreamPackage/OvMemoryBuffer.h"
+
+namespace OvScene {
+
+namespace {
+typedef OvFoundation::OvSlot0<OvShapeNode> OvShapeNodeSlot;
+const char* const cShapeGeometryField = "geometry";
+const char* const cShapeShaderField = "shader";
+const char* const cShapeModifierField = "modifier";
+const char* const cShapeSortUnitField = "sortUnitId";
+
+// An object the stream made for a field and nobody took is ended here.
+void dropShapeFieldObject(OvFoundation::OvStream& stream, OvFoundation::OvObject* object, bool isNew)
+{
+  if (object == nullptr || !isNew)
+    return;
+  OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream);
+  if (k3 != nullptr)
+    k3->forgetObject(object);
+  object->destroy();
+}
+
+bool isLastShapeFieldObjectNew(OvFoundation::OvStream& stream, const OvFoundation::OvObject* object)
+{
+  const OvFoundation::OvK3Stream* k3 = dynamic_cast<const OvFoundation::OvK3Stream*>(&stream);
+  return object != nullptr && k3 != nullptr && k3->isLastObjectNew();
+}
+
+template <class G> void releaseShapeObject(const G*& object)
+{
+  if (object == nullptr)
+    return;
+  const G* released = object;
+  object = nullptr;
+  released->removeReference();
+  const_cast<G*>(released)->destroy(true);
+}
+
+// The distance from the camera position to the bound, less its radius.
+double shapeDistanceToCamera(const OvFoundation::OvVolume<double>& bound, const OvFoundation::OvMat4<double>& frame)
+{
+  const OvFoundation::OvVec3<double> d = bound.getCenter() - frame.getTranslation();
+  return d.getLength() - bound.getRadius();
+}
+} // namespace
+
+bool OvShapeNode::msIsClassInitialized = false;
+OvFoundation::OvType* OvShapeNode::msType = nullptr;
+
+OvShapeNode* OvShapeNode::create()
+{
+  OvShapeNode* node = new OvShapeNode;
+  node->initialize();
+  return node;
+}
+
+OvShapeNode::OvShapeNode()
+{
+  mBound = new OvFoundation::OvBox<double>;
+  mBound->setNull();
+  mTransform = OvGraphics::OvTransform::create();
+  mTransform->addReference();
+  mCommand = new OvGraphics::OvShapeCommand;
+  mCommand->setTransform(mTransform);
+  mModifier = new OvShapeModifier(this);
+  mModifier->setReference(mCommand);
+}
+
+void OvShapeNode::finalize(bool recursive)
+{
+  if (mModifier != nullptr) {
+    mModifier->setReference(nullptr);
+    mModifier->destroy();
+    mModifier = nullptr;
+  }
+  delete mCommand;
+  mCommand = nullptr;
+  if (mTransform != nullptr) {
+    const OvGraphics::OvTransform* transform = mTransform;
+    mTransform = nullptr;
+    releaseShapeObject(transform);
+  }
+  releaseGeometry();
+  releaseShapeObject(mShader);
+  releaseShapeObject(mLocalEnvironment);
+  OvNode::finalize(recursive);
+}
+
+void OvShapeNode::releaseGeometry()
+{
+  if (mGeometry == nullptr)
+    return;
+  mGeometry->editBoundInvalidSignal().disconnect(OvShapeNodeSlot(this, &OvShapeNode::geometryModified));
+  releaseShapeObject(mGeometry);
+}
+
+void OvShapeNode::geometryModified()
+{
+  invalidateBound();
+}
+
+void OvShapeNode::setGeometry(const OvGraphics::OvGeometry* geometry)
+{
+  if (geometry == mGeometry)
+    return;
+  if (geometry != nullptr) {
+    geometry->addReference();
+    geometry->editBoundInvalidSignal().connect(OvShapeNodeSlot(this, &OvShapeNode::geometryModified));
+  }
+  releaseGeometry();
+  mGeometry = geometry;
+  if (mCommand != nullptr) {
+    mCommand->setGeometry(geometry);
+    mModifier->setReference(mCommand);
+  }
+  geometryModified();
+}
+
+void OvShapeNode::setShader(const OvGraphics::OvShader* shader)
+{
+  if (shader == mShader)
+    return;
+  if (shader != nullptr)
+    shader->addReference();
+  releaseShapeObject(mShader);
+  mShader = shader;
+  if (mCommand != nullptr) {
+    mCommand->setShader(shader);
+    mModifier->setReference(mCommand);
+  }
+}
+
+void OvShapeNode::setLocalEnvironment(const OvGraphics::OvEnvironment* environment)
+{
+  if (environment == mLocalEnvironment)
+    return;
+  if (environment != nullptr)
+    environment->addReference();
+  releaseShapeObject(mLocalEnvironment);
+  mLocalEnvironment = environment;
+}
+
+const std::string& OvShapeNode::getSortingUnitName() const
+{
+  static const std::string none;
+  const OvFoundation::OvRCPointer<OvGraphics::OvSortPath>& path = mCommand->getSortPath();
+  return path ? path->getName() : none;
+}
+
+void OvShapeNode::setSortingUnitName(const std::string& name)
+{
+  mCommand->setSortPath(OvGraphics::OvSortPath::getSortPath(name));
+}
+
+const OvFoundation::OvRCPointer<OvGraphics::OvSortPath>& OvShapeNode::getCommandSortPath() const
+{
+  return mCommand->getSortPath();
+}
+
+void OvShapeNode::setCommandSortPath(const OvFoundation::OvRCPointer<OvGraphics::OvSortPath>& path)
+{
+  mCommand->setSortPath(path);
+}
+
+void OvShapeNode::updateTransform()
+{
+  if (getParent() != nullptr)
+    mTransform->setMatrix(getParent()->getWorldFrame());
+  else
+    mTransform->setMatrix(OvFoundation::OvMat4<double>::cIdentity);
+}
+
+const OvFoundation::OvVolume<double>& OvShapeNode::getBound() const
+{
+  if (!isBoundValid()) {
+    if (mGeometry != nullptr)
+      mBound->localToWorld(mGeometry->getBound(), getWorldFrame());
+    else
+      mBound->setNull();
+    validateBound();
+  }
+  return *mBound;
+}
+
+void OvShapeNode::traverse(OvNodeRendererContext& context)
+{
+  used(context);
+}
+
+void OvShapeNode::traverseAndCull(OvNodeCuller& culler, OvFoundation::OvVolumeIntersectionState state)
+{
+  if (isIgnored() || !isLabelActivation(culler.getProgramLabelId()))
+    return;
+  if (culler.editNodeRendererContext() != nullptr)
+    used(*culler.editNodeRendererContext());
+  OvNodeInterface::traverseAndCull(culler, state);
+}
+
+void OvShapeNode::render(OvNodeRendererContext& context)
+{
+  if (!isEnabled() || mGeometry == nullptr)
+    return;
+  updateTransform();
+  mCommand->setEnvironment(mLocalEnvironment != nullptr ? mLocalEnvironment : context.getEnvironment());
+  const OvGraphics::OvScenePipelinePropagateParam& param = context.editPropagateParam();
+  mCommand->setLODFadeMode(static_cast<OvGraphics::OvShapeCommand::OvLODFadeMode>(param.mTransitionMode));
+  mCommand->setLODFadeValue(param.mTransitionValue);
+  OvGraphics::OvGraphicsPipe* pipe = context.editGraphicsPipe();
+  if (pipe == nullptr)
+    return;
+  const OvGraphics::OvShapeCommand* command = mModifier->evaluateModified(&context);
+  if (command != nullptr)
+    pipe->push(command);
+}
+
+void OvShapeNode::used(OvNodeRendererContext& context)
+{
+  if (!isEnabled() || mShader == nullptr || mShader->getNbTextureUnitStates() == 0)
+    return;
+  OvGraphics::OvResourceManager* manager = OvGraphics::OvResourceManager::get();
+  const int index = OvGraphics::OvImage::getImagePoolIndex();
+  if (manager == nullptr || index < 0 || unsigned(index) >= manager->getNbPools())
+    return;
+  OvGraphics::OvResourceManagerPool* pool = manager->editPool(unsigned(index));
+  if (pool == nullptr || !pool->editSorter().isEnabled())
+    return;
+  OvGraphics::OvGraphicsPipe* pipe = context.editGraphicsPipe();
+  const OvGraphics::OvView* view = pipe != nullptr ? pipe->getContext().getReferenceView() : nullptr;
+  if (view == nullptr)
+    return;
+  mShader->pushImageInCacheSorter(&pool->editSorter(),
+                                  shapeDistanceToCamera(getBound(), view->getViewpoint().getMatrix()));
+}
+
+OvNodeInterface* OvShapeNode::clone(bool recursive) const
+{
+  OvNodeInterface* made = OvNode::clone(recursive);
+  OvShapeNode* copy = cast(made);
+  if (copy == nullptr)
+    return made;
+  copy->setGeometry(mGeometry);
+  copy->setShader(mShader);
+  copy->setCommandSortPath(mCommand->getSortPath());
+  OvFoundation::OvMemoryBuffer buffer;
+  {
+    OvFoundation::OvK3BinaryStream stream(&buffer);
+    stream.writeObjectOperator(*mModifier);
+  }
+  buffer.pubseekpos(0, std::ios_base::in);
+  {
+    OvFoundation::OvK3BinaryStream stream(&buffer);
+    stream.readObjectOperator(*copy->mModifier);
+  }
+  copy->mModifier->setReferenceNode(copy);
+  return copy;
+}
+
+OvFoundation::OvStream& OvShapeNode::write(OvFoundation::OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  OvNode::write(stream);
+  stream.beginField(cShapeGeometryField);
+  stream.writeObject(mGeometry);
+  stream.endField();
+  stream.beginField(cShapeShaderField);
+  stream.writeObject(mShader);
+  stream.endField();
+  stream.beginField(cShapeModifierField);
+  stream.writeObject(mModifier);
+  stream.endField();
+  stream.beginField(cShapeSortUnitField);
+  stream << getSortingUnitName();
+  stream.endField();
+  return stream;
+}
+
+OvFoundation::OvStream& OvShapeNode::read(OvFoundation::OvStream& stream)
+{
+  const uint8_t version = stream.readTypeVersion(*msType);
+  OvNode::read(stream);
+  if (stream.readField(cShapeGeometryField)) {
+    OvFoundation::OvObject* object = stream.createObject(nullptr);
+    const bool isNew = isLastShapeFieldObjectNew(stream, object);
+    const OvGraphics::OvGeometry* geometry = dynamic_cast<const OvGraphics::OvGeometry*>(object);
+    if (geometry != nullptr || object == nullptr)
+      setGeometry(geometry);
+    else
+      dropShapeFieldObject(stream, object, isNew);
+    stream.endField();
+  }
+  if (stream.readField(cShapeShaderField)) {
+    OvFoundation::OvObject* object = stream.createObject(nullptr);
+    const bool isNew = isLastShapeFieldObjectNew(stream, object);
+    const OvGraphics::OvShader* shader = dynamic_cast<const OvGraphics::OvShader*>(object);
+    if (shader != nullptr || object == nullptr)
+      setShader(shader);
+    else
+      dropShapeFieldObject(stream, object, isNew);
+    stream.endField();
+  }
+  if (stream.readField(cShapeModifierField)) {
+    if (version == 0) {
+      stream.readObjectOperator(*mModifier);
+    } else {
+      OvFoundation::OvObject* object = stream.createObject(nullptr);
+      const bool isNew = isLastShapeFieldObjectNew(stream, object);
+      OvShapeModifier* modifier = OvShapeModifier::cast(object);
+      // The node always needs a root: null or another class keeps the existing one.
+      if (modifier != nullptr && modifier != mModifier && modifier->getParent() == nullptr) {
+        mModifier->setReference(nullptr);
+        mModifier->destroy();
+        mModifier = modifier;
+        mModifier->setReference(mCommand);
+      } else if (modifier == nullptr) {
+        dropShapeFieldObject(stream, object, isNew);
+      }
+    }
+    stream.endField();
+  }
+  mModifier->setReferenceNode(this);
+  if (stream.readField(cShapeSortUnitField)) {
+    std::string name;
+    stream >> name;
+    setSortingUnitName(name);
+    stream.endField();
+  }
+  return stream;
+}
+
+void OvShapeNode::localBoundEvaluate(OvLocalBoundEvaluateVisitor& visitor, const OvNodeInterface* node)
+{
+  const OvShapeNode* shape = cast(node);
+  if (shape != nullptr && shape->mGeometry != nullptr)
+    visitor.setLocalBound(shape->mGeometry->getBound());
+  else
+    visitor.editLocalBound().setNull();
+}
+
+void OvShapeNode::graphicsObjectFinder(OvGraphicsObjectFinderVisitor& visitor, const OvNodeInterface* node)
+{
+  const OvShapeNode* shape = cast(node);
+  if (shape == nullptr)
+    return;
+  if (shape->mGeometry != nullptr)
+    visitor.insertGraphicsObjects(shape->mGeometry);
+  if (shape->mShader != nullptr)
+    visitor.insertGraphicsObjects(shape->mShader);
+}
+
+void OvShapeNode::registerCallbacks()
+{
+  OvLocalBoundEvaluateVisitor::initializeClass();
+  OvLocalBoundEvaluateVisitor::insertMethod(&OvShapeNode::localBoundEvaluate, *msType);
+  OvGraphicsObjectFinderVisitor::initializeClass();
+  OvGraphicsObjectFinderVisitor::insertMethod(&OvShapeNode::graphicsObjectFinder, *msType);
+}
+
+void OvShapeNode::unregisterCallbacks()
+{
+  OvLocalBoundEvaluateVisitor::removeMethod(*msType);
+  OvGraphicsObjectFinderVisitor::removeMethod(*msType);
+}
+
+void OvShapeNode::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvNode::initializeType();
+  OvGraphics::OvClassRegistration<OvShapeNode> block(msType, "OvShapeNode", OvNode::msType, 1);
+  block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
+  block.constructor("create", &OvShapeNode::create);
+  const OvFoundation::OvMethod* setShader = block.method("setShader", &OvShapeNode::setShader);
+  const OvFoundation::OvMethod* getShader = block.method("getShader", &OvShapeNode::getShader);
+  const OvFoundation::OvMethod* editShader = block.method("editShader", &OvShapeNode::editShader);
+  const OvFoundation::OvMethod* setGeometry = block.method("setGeometry", &OvShapeNode::setGeometry);
+  const OvFoundation::OvMethod* getGeometry = block.method("getGeometry", &OvShapeNode::getGeometry);
+  const OvFoundation::OvMethod* editGeometry = block.method("editGeometry", &OvShapeNode::editGeometry);
+  const OvFoundation::OvMethod* getSortingUnit = block.method("getSortingUnitName", &OvShapeNode::getSortingUnitName);
+  const OvFoundation::OvMethod* setSortingUnit = block.method("setSortingUnitName", &OvShapeNode::setSortingUnitName);
+  block.attribute("Geometry", getGeometry, setGeometry, editGeometry);
+  block.attribute("Shader", getShader, setShader, editShader);
+  block.attribute("SortingUnit", getSortingUnit, setSortingUnit);
+}
+
+void OvShapeNode::finalizeType()
+{
+  OvGraphics::OvClassRegistration<OvShapeNode>::release(msType);
+}
+
+void OvShapeNode::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  OvShapeModifier::initializeClass();
+  initializeType();
+  registerCallbacks();
+}
+
+void OvShapeNode::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  unregisterCallbacks();
+  finalizeType();
+}
+
+} // namespace OvScene

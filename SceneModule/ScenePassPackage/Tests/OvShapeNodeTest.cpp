@@ -1,0 +1,352 @@
+#include "ScenePassPackage/OvShapeNode.h"
+
+#include "GraphicsPackage/OvEnvironment.h"
+#include "GraphicsPackage/OvShader.h"
+#include "GraphicsPackage/OvTransform.h"
+#include "GraphicsPackage/Tests/OvRegistrationTable.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "SceneGraphPackage/OvGraphicsObjectFinderVisitor.h"
+#include "SceneGraphPackage/OvGroupNode.h"
+#include "SceneGraphPackage/OvNodeRendererContext.h"
+#include "SceneToolsPackage/OvModifier.h"
+#include "ViewPackage/OvGraphicsPipe.h"
+#include "ViewPackage/OvGraphicsPipeManager.h"
+#include "ViewPackage/OvShapeCommand.h"
+#include "ViewPackage/OvSortPath.h"
+#include "ViewPackage/Tests/OvPipeDrawingSupport.h"
+
+#include "MathPackage/OvBox.h"
+#include "StreamPackage/OvK3BinaryStream.h"
+#include "StreamPackage/OvK3TextStream.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace OvGraphics::Testing;
+using OvGraphics::OvEnvironment;
+using OvGraphics::OvGeometry;
+using OvGraphics::OvShader;
+using OvScene::OvShapeModifier;
+using OvScene::OvShapeNode;
+
+namespace {
+
+::testing::Environment* const gShapeEnvironment = ::testing::AddGlobalTestEnvironment(new OvLibraryEnvironment);
+
+const OvPixel cShapeRed = {255, 0, 0, 255};
+const OvPixel cShapeBlack = {0, 0, 0, 255};
+
+// A shape node whose bound-valid state can be read.
+class OvProbeShape : public OvShapeNode
+{
+public:
+  static OvProbeShape* make()
+  {
+    OvProbeShape* node = new OvProbeShape;
+    node->initialize();
+    return node;
+  }
+  using OvNodeInterface::isBoundValid;
+};
+
+template <class Stream> std::string saveShape(const OvFoundation::OvObject* object)
+{
+  std::stringbuf buffer;
+  Stream stream(&buffer);
+  EXPECT_TRUE(stream.save("", std::vector<const OvFoundation::OvObject*>{object}));
+  return buffer.str();
+}
+
+template <class Stream> OvFoundation::OvObject* loadShape(const std::string& bytes)
+{
+  std::stringbuf input(bytes, std::ios_base::in);
+  Stream stream(&input);
+  std::vector<OvFoundation::OvObject*> objects;
+  if (!stream.load("", objects, nullptr) || objects.size() != 1)
+    return nullptr;
+  return objects[0];
+}
+
+// Holds one reference on a graphics object for the test and ends it afterwards.
+template <class G> struct OvHeld
+{
+  explicit OvHeld(G* held)
+    : object(held)
+  {
+    object->addReference();
+  }
+  ~OvHeld()
+  {
+    object->removeReference();
+    object->destroy(true);
+  }
+  G* object;
+};
+
+} // namespace
+
+TEST(OvShapeNodeTest, NewNodeCarriesTheDefaultCommandAndARootModifier)
+{
+  OvShapeNode* node = OvShapeNode::create();
+  const OvGraphics::OvShapeCommand& command = node->getCommand();
+  EXPECT_EQ(node->getSortingUnitName(), "DefaultOpaqueUnit");
+  EXPECT_EQ(int(command.getLODFadeMode()), 0);
+  EXPECT_EQ(command.getLODFadeValue(), 1.0f);
+  EXPECT_EQ(command.getTransform(), &node->getTransform());
+  EXPECT_EQ(node->getShapeModifier().getReference(), &command);
+  EXPECT_EQ(node->getShapeModifier().getReferenceNode(), node);
+  EXPECT_EQ(node->getGeometry(), nullptr);
+  EXPECT_EQ(node->getShader(), nullptr);
+  EXPECT_TRUE(node->getBound().isNull()) << "no geometry, no bound";
+  node->destroy();
+}
+
+TEST(OvShapeNodeTest, SettingTheSameObjectsTwiceChangesNoReferenceAndKeepsTheBound)
+{
+  OvHeld<OvGeometry> geometry(makeQuadGeometry(-1, 0, -1, 1, cShapeRed));
+  OvHeld<OvShader> shader(OvShader::create());
+  OvHeld<OvEnvironment> environment(OvEnvironment::create());
+  OvProbeShape* node = OvProbeShape::make();
+  node->setGeometry(geometry.object);
+  node->setShader(shader.object);
+  node->setLocalEnvironment(environment.object);
+  const int32_t geometryCount = geometry.object->getNbReferences();
+  const int32_t shaderCount = shader.object->getNbReferences();
+  const int32_t environmentCount = environment.object->getNbReferences();
+  EXPECT_EQ(geometryCount, 3) << "the test, the node and its command";
+  node->getBound();
+  ASSERT_TRUE(node->isBoundValid());
+
+  node->setGeometry(geometry.object);
+  node->setShader(shader.object);
+  node->setLocalEnvironment(environment.object);
+  EXPECT_EQ(geometry.object->getNbReferences(), geometryCount);
+  EXPECT_EQ(shader.object->getNbReferences(), shaderCount);
+  EXPECT_EQ(environment.object->getNbReferences(), environmentCount);
+  EXPECT_TRUE(node->isBoundValid()) << "the same geometry again does not invalidate the bound";
+  EXPECT_EQ(node->getCommand().getGeometry(), geometry.object);
+  EXPECT_EQ(node->getCommand().getShader(), shader.object);
+
+  node->destroy();
+  EXPECT_EQ(geometry.object->getNbReferences(), 1);
+  EXPECT_EQ(shader.object->getNbReferences(), 1);
+  EXPECT_EQ(environment.object->getNbReferences(), 1);
+}
+
+TEST(OvShapeNodeTest, BoundFollowsTheCurrentGeometryOnly)
+{
+  OvHeld<OvGeometry> first(makeQuadGeometry(-1, 0, -1, 1, cShapeRed));
+  OvHeld<OvGeometry> second(makeQuadGeometry(2, 4, 2, 4, cShapeRed));
+  OvProbeShape* node = OvProbeShape::make();
+  node->setGeometry(first.object);
+  const OvFoundation::OvVolume<double>& bound = node->getBound();
+  EXPECT_FALSE(bound.isNull());
+  EXPECT_NEAR(bound.getCenter()[0], -0.5, 1e-9);
+
+  node->setGeometry(second.object);
+  EXPECT_NEAR(node->getBound().getCenter()[0], 3.0, 1e-9);
+  ASSERT_TRUE(node->isBoundValid());
+  // The replaced geometry is disconnected: its changes no longer reach the node.
+  first.object->boundInvalidSignal();
+  EXPECT_TRUE(node->isBoundValid());
+  second.object->boundInvalidSignal();
+  EXPECT_FALSE(node->isBoundValid());
+
+  node->setGeometry(nullptr);
+  EXPECT_TRUE(node->getBound().isNull());
+  node->destroy();
+}
+
+TEST(OvShapeNodeTest, CloneSharesResourcesAndCopiesTheModifierChain)
+{
+  OvHeld<OvGeometry> geometry(makeQuadGeometry(-1, 0, -1, 1, cShapeRed));
+  OvHeld<OvShader> shader(OvShader::create());
+  OvHeld<OvEnvironment> environment(OvEnvironment::create());
+  OvShapeNode* node = OvShapeNode::create();
+  node->setGeometry(geometry.object);
+  node->setShader(shader.object);
+  node->setLocalEnvironment(environment.object);
+  node->setSortingUnitName("DefaultTransparentUnit");
+  OvShapeModifier* modifier = new OvShapeModifier;
+  ASSERT_TRUE(node->editShapeModifier().connectModifier(modifier, 0));
+
+  OvShapeNode* copy = OvShapeNode::cast(node->clone(true));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->getGeometry(), geometry.object);
+  EXPECT_EQ(copy->getShader(), shader.object);
+  EXPECT_EQ(copy->getLocalEnvironment(), nullptr);
+  EXPECT_TRUE(copy->getCommandSortPath() == node->getCommandSortPath());
+  EXPECT_EQ(copy->getSortingUnitName(), "DefaultTransparentUnit");
+  const OvShapeModifier* copied = copy->getShapeModifier().getModifier(0);
+  ASSERT_NE(copied, nullptr);
+  EXPECT_NE(copied, modifier);
+  EXPECT_EQ(copied->getModifier(0), nullptr);
+  EXPECT_EQ(copy->getShapeModifier().getReferenceNode(), copy);
+  EXPECT_EQ(copied->getReference(), &copy->getCommand());
+  copy->destroy();
+  node->destroy();
+}
+
+template <class Stream> class OvShapeNodeStreamTest : public ::testing::Test
+{
+};
+typedef ::testing::Types<OvFoundation::OvK3BinaryStream, OvFoundation::OvK3TextStream> OvShapeStreams;
+TYPED_TEST_SUITE(OvShapeNodeStreamTest, OvShapeStreams);
+
+TYPED_TEST(OvShapeNodeStreamTest, FieldsRoundTrip)
+{
+  OvHeld<OvGeometry> geometry(makeQuadGeometry(-1, 0, -1, 1, cShapeRed));
+  OvHeld<OvShader> shader(OvShader::create());
+  OvShapeNode* node = OvShapeNode::create();
+  node->setGeometry(geometry.object);
+  node->setShader(shader.object);
+  node->setSortingUnitName("DefaultTransparentUnit");
+  ASSERT_TRUE(node->editShapeModifier().connectModifier(new OvShapeModifier, 0));
+  const std::string bytes = saveShape<TypeParam>(node);
+  node->destroy();
+
+  OvShapeNode* copy = OvShapeNode::cast(loadShape<TypeParam>(bytes));
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy->getGeometry(), nullptr);
+  EXPECT_NE(copy->getGeometry(), geometry.object);
+  EXPECT_NEAR(copy->getBound().getCenter()[0], -0.5, 1e-6);
+  EXPECT_NE(copy->getShader(), nullptr);
+  EXPECT_EQ(copy->getSortingUnitName(), "DefaultTransparentUnit");
+  ASSERT_NE(copy->getShapeModifier().getModifier(0), nullptr);
+  EXPECT_EQ(copy->getShapeModifier().getReferenceNode(), copy);
+  EXPECT_EQ(copy->getShapeModifier().getReference(), &copy->getCommand());
+  EXPECT_EQ(copy->getShapeModifier().getModifier(0)->getReference(), &copy->getCommand());
+  copy->destroy();
+}
+
+TEST(OvShapeNodeStreamTest, NullModifierFieldKeepsTheExistingRoot)
+{
+  OvShapeNode* node = OvShapeNode::create();
+  std::string text = saveShape<OvFoundation::OvK3TextStream>(node);
+  node->destroy();
+  // The root modifier's record becomes a null object.
+  const std::string begin = "<OvShapeModifier.2", end = "</OvShapeModifier.2>";
+  const std::size_t from = text.find(begin);
+  ASSERT_NE(from, std::string::npos);
+  const std::size_t to = text.find(end, from);
+  ASSERT_NE(to, std::string::npos);
+  text.replace(from, to + end.size() - from, "null");
+
+  OvShapeNode* copy = OvShapeNode::cast(loadShape<OvFoundation::OvK3TextStream>(text));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->getShapeModifier().getReference(), &copy->getCommand());
+  EXPECT_EQ(copy->getShapeModifier().getReferenceNode(), copy);
+  copy->destroy();
+}
+
+TEST(OvShapeNodeTest, FinderReportsGeometryThenShader)
+{
+  OvHeld<OvGeometry> geometry(makeQuadGeometry(-1, 0, -1, 1, cShapeRed));
+  OvHeld<OvShader> shader(OvShader::create());
+  OvShapeNode* node = OvShapeNode::create();
+  node->setGeometry(geometry.object);
+  node->setShader(shader.object);
+  OvScene::OvGraphicsObjectFinderVisitor finder;
+  finder.initialize();
+  finder.applyTo(node);
+  ASSERT_EQ(finder.getFoundGraphicsObjects().size(), 2u);
+  EXPECT_EQ(finder.getFoundGraphicsObjects()[0], geometry.object);
+  EXPECT_EQ(finder.getFoundGraphicsObjects()[1], shader.object);
+  node->destroy();
+}
+
+// A 16 x 16 EGL device and a pipe on it; shapes render through a context holding the pipe.
+class OvShapeNodeDrawTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mDevice = std::make_unique<OvClipSpaceDevice>(16);
+    ASSERT_NE(mDevice->get(), nullptr);
+    mPipe = OvGraphics::OvGraphicsPipeManager::get()->createGraphicsPipe(mDevice->get());
+    mContext.setGraphicsPipe(mPipe);
+    mNode = OvShapeNode::create();
+    mNode->setGeometry(makeQuadGeometry(-1, 0, -1, 1, cShapeRed));
+  }
+  void TearDown() override
+  {
+    if (mNode != nullptr)
+      mNode->destroy();
+    if (mPipe != nullptr) {
+      mPipe->clear();
+      mContext.setGraphicsPipe(nullptr);
+    }
+    mDevice.reset();
+  }
+  void draw()
+  {
+    mDevice->clear();
+    mNode->render(mContext);
+    mPipe->flush();
+  }
+
+  std::unique_ptr<OvClipSpaceDevice> mDevice;
+  OvGraphics::OvGraphicsPipe* mPipe = nullptr;
+  OvScene::OvNodeRendererContext mContext;
+  OvShapeNode* mNode = nullptr;
+};
+
+TEST_F(OvShapeNodeDrawTest, EnabledNodeDrawsItsGeometryAndADisabledOneNothing)
+{
+  draw();
+  EXPECT_TRUE(pixelNear(mDevice->pixel(3, 8), cShapeRed));
+  EXPECT_TRUE(pixelNear(mDevice->pixel(12, 8), cShapeBlack));
+
+  mNode->setEnabled(false);
+  draw();
+  EXPECT_TRUE(pixelNear(mDevice->pixel(3, 8), cShapeBlack));
+
+  // Without a graphics pipe the node prepares its command and pushes nothing.
+  mNode->setEnabled(true);
+  OvScene::OvNodeRendererContext noPipe;
+  mDevice->clear();
+  mNode->render(noPipe);
+  mPipe->flush();
+  EXPECT_TRUE(pixelNear(mDevice->pixel(3, 8), cShapeBlack));
+
+  // Below a group without frame of its own the node draws at the identity.
+  OvScene::OvGroupNode* group = OvScene::OvGroupNode::create();
+  ASSERT_TRUE(group->insertChild(mNode, 0));
+  draw();
+  EXPECT_TRUE(pixelNear(mDevice->pixel(3, 8), cShapeRed));
+  EXPECT_TRUE(pixelNear(mDevice->pixel(12, 8), cShapeBlack));
+  group->destroy();
+  mNode = nullptr;
+}
+
+namespace {
+const std::vector<OvClassRows> gShapeNodeRows = {
+    {"OvShapeNode",
+     "OvNode",
+     1,
+     true,
+     {constructor({}, typeid(OvShapeNode*), "create"), method("setShader", {&typeid(const OvShader*)}),
+      method("getShader", {}, typeid(const OvShader*)), method("editShader", {}, typeid(OvShader*)),
+      method("setGeometry", {&typeid(const OvGeometry*)}), method("getGeometry", {}, typeid(const OvGeometry*)),
+      method("editGeometry", {}, typeid(OvGeometry*)), method("getSortingUnitName", {}, typeid(const std::string&)),
+      method("setSortingUnitName", {&typeid(const std::string&)})},
+     {},
+     {{"Geometry", "getGeometry", "setGeometry", "editGeometry"},
+      {"Shader", "getShader", "setShader", "editShader"},
+      {"SortingUnit", "getSortingUnitName", "setSortingUnitName"}}},
+};
+class OvShapeNodeRegistrationTest : public ::testing::TestWithParam<OvClassRows>
+{
+};
+} // namespace
+
+TEST_P(OvShapeNodeRegistrationTest, RegistersExactlyItsRows)
+{
+  expectRegisteredAsTabled(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(ShapeNodes, OvShapeNodeRegistrationTest, ::testing::ValuesIn(gShapeNodeRows), classRowsName);

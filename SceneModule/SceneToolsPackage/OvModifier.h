@@ -1,0 +1,90 @@
+#pragma once
+
+#include "GraphicsPackage/OvClassRegistration.h"
+#include "ObjectPackage/OvHasSlots.h"
+#include "ObjectPackage/OvObject.h"
+#include "OvSceneExport.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace OvGraphics {
+class OvShapeCommand;
+}
+
+namespace OvScene {
+
+class OvNodeInterface;
+class OvNodeRendererContext;
+
+// A render-time modifier of a command T, evaluated in a context C, and the root of the chain
+// of such modifiers below a node. A pass-through modifier forwards to the modifier connected
+// at its slot 0, or answers its reference when none is.
+//
+// Not reference counted: a modifier is owned by whoever holds it; a modifier owns the
+// modifiers connected in its slots and destroys them with itself. The reference command and
+// the reference node are not owned. Rendering thread only.
+template <class T, class C>
+class OV_SCENE_API OvModifier : public OvFoundation::OvObject, public OvFoundation::OvHasSlots
+{
+public:
+  // The command a connected modifier receives, and the modifier connected there (owned).
+  typedef std::pair<const T*, OvModifier*> OvModifiedSlot;
+  typedef std::vector<OvModifiedSlot> OvModifiedSlots;
+
+  OvModifier();
+  explicit OvModifier(OvNodeInterface* referenceNode);
+
+  const T* getReference() const { return mReference; }
+  const OvModifier* getParent() const { return mParent; }
+  OvNodeInterface* getReferenceNode() const { return mReferenceNode; }
+  void setReferenceNode(OvNodeInterface* node) { mReferenceNode = node; }
+  const OvModifiedSlots& getModifiedSlots() const { return mModifiedSlots; }
+  // The index must be below getNbModifiedSlots().
+  const OvModifier* getModifier(unsigned index) const { return mModifiedSlots[index].second; }
+  OvModifier* editModifier(unsigned index) { return mModifiedSlots[index].second; }
+
+  // Sets the reference and the command of slot 0, and hands it to the slot-0 modifier.
+  virtual void setReference(const T* command);
+  // The command the chain below this modifier makes of the reference; null without reference.
+  virtual const T* evaluateModified(C* context);
+  virtual unsigned getNbModifiedSlots() const { return 1; }
+  // The first slot holding `modifier`; -1 for null or a modifier not connected here.
+  virtual int getModifiedSlotIndex(OvModifier* modifier) const;
+  // Puts `modifier` at `slot`; the modifier there before moves below the new one. A modifier
+  // connected elsewhere is removed there first. False for null, a slot out of range, and for
+  // this modifier or one of its ancestors (the chain would never end).
+  virtual bool connectModifier(OvModifier* modifier, unsigned slot);
+  // Empties the slot of `modifier`, which then belongs to the caller with the modifiers still
+  // connected below it. False when it is not connected here.
+  virtual bool removeModifier(OvModifier* modifier);
+
+  static OvModifier* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvModifier*>(object); }
+  OV_GRAPHICS_CLASS_REGISTRATION()
+
+protected:
+  ~OvModifier() override;
+
+  void setParent(const OvModifier* parent) { mParent = parent; }
+
+  OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
+  OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
+
+  static OvModifier* createDefault() { return new OvModifier; }
+  static OvModifier* createWithNode(OvNodeInterface* node) { return new OvModifier(node); }
+
+  const T* mReference = nullptr;
+  const OvModifier* mParent = nullptr;
+  OvModifiedSlots mModifiedSlots;
+  OvNodeInterface* mReferenceNode = nullptr;
+
+private:
+  static bool msIsClassInitialized;
+};
+
+typedef OvModifier<OvGraphics::OvShapeCommand, const OvNodeRendererContext> OvShapeModifier;
+
+OV_SCENE_EXTERN_TEMPLATE OvModifier<OvGraphics::OvShapeCommand, const OvNodeRendererContext>;
+
+} // namespace OvScene

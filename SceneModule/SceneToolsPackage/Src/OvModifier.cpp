@@ -1,0 +1,184 @@
+#include "SceneToolsPackage/OvModifier.h"
+
+#include "SceneGraphPackage/OvNodeInterface.h"
+#include "SceneGraphPackage/OvNodeRendererContext.h"
+#include "SceneGraphPackage/OvSceneNode.h"
+#include "ViewPackage/OvShapeCommand.h"
+
+#include "StreamPackage/OvK3Stream.h"
+#include "StreamPackage/OvStream.h"
+
+namespace OvScene {
+
+namespace {
+const char* const cModifierSlotField = "slot";
+const char* const cModifierReferenceNodeField = "referenceNode";
+} // namespace
+
+template <class T, class C> OvFoundation::OvType* OvModifier<T, C>::msType = nullptr;
+template <class T, class C> bool OvModifier<T, C>::msIsClassInitialized = false;
+
+template <class T, class C>
+OvModifier<T, C>::OvModifier()
+  : mModifiedSlots(1, OvModifiedSlot(nullptr, nullptr))
+{
+}
+
+template <class T, class C>
+OvModifier<T, C>::OvModifier(OvNodeInterface* referenceNode)
+  : mModifiedSlots(1, OvModifiedSlot(nullptr, nullptr))
+  , mReferenceNode(referenceNode)
+{
+}
+
+template <class T, class C> OvModifier<T, C>::~OvModifier()
+{
+  if (mParent != nullptr)
+    const_cast<OvModifier*>(mParent)->removeModifier(this);
+  // Each connected modifier detaches itself from this one while it is destroyed.
+  const OvModifiedSlots slots = mModifiedSlots;
+  for (const OvModifiedSlot& slot : slots) {
+    if (slot.second != nullptr)
+      slot.second->destroy();
+  }
+}
+
+template <class T, class C> void OvModifier<T, C>::setReference(const T* command)
+{
+  mReference = command;
+  mModifiedSlots[0].first = command;
+  if (mModifiedSlots[0].second != nullptr)
+    mModifiedSlots[0].second->setReference(command);
+}
+
+template <class T, class C> const T* OvModifier<T, C>::evaluateModified(C* context)
+{
+  if (mModifiedSlots[0].second != nullptr)
+    return mModifiedSlots[0].second->evaluateModified(context);
+  return mReference;
+}
+
+template <class T, class C> int OvModifier<T, C>::getModifiedSlotIndex(OvModifier* modifier) const
+{
+  if (modifier == nullptr || getNbModifiedSlots() == 0)
+    return -1;
+  for (std::size_t index = 0; index < mModifiedSlots.size(); ++index) {
+    if (mModifiedSlots[index].second == modifier)
+      return static_cast<int>(index);
+  }
+  return -1;
+}
+
+template <class T, class C> bool OvModifier<T, C>::connectModifier(OvModifier* modifier, unsigned slot)
+{
+  if (modifier == nullptr || slot >= mModifiedSlots.size())
+    return false;
+  // Below itself or below one of its own descendants, the chain would loop.
+  for (const OvModifier* holder = this; holder != nullptr; holder = holder->mParent) {
+    if (holder == modifier)
+      return false;
+  }
+  if (mModifiedSlots[slot].second == modifier)
+    return true;
+  // A modifier sits in one slot of one parent only.
+  if (modifier->mParent != nullptr)
+    const_cast<OvModifier*>(modifier->mParent)->removeModifier(modifier);
+  OvModifier* previous = mModifiedSlots[slot].second;
+  mModifiedSlots[slot].second = modifier;
+  modifier->setParent(this);
+  modifier->setReference(mModifiedSlots[slot].first);
+  if (previous != nullptr) {
+    previous->setParent(nullptr);
+    modifier->connectModifier(previous, 0);
+  }
+  if (mReferenceNode != nullptr) {
+    if (OvSceneNode* scene = dynamic_cast<OvSceneNode*>(mReferenceNode->editScene()))
+      scene->modifierConnection(mReferenceNode);
+  }
+  return true;
+}
+
+template <class T, class C> bool OvModifier<T, C>::removeModifier(OvModifier* modifier)
+{
+  const int index = getModifiedSlotIndex(modifier);
+  if (index < 0)
+    return false;
+  mModifiedSlots[static_cast<std::size_t>(index)].second = nullptr;
+  modifier->setParent(nullptr);
+  modifier->setReference(nullptr);
+  if (mReferenceNode != nullptr) {
+    if (OvSceneNode* scene = dynamic_cast<OvSceneNode*>(mReferenceNode->editScene()))
+      scene->modifierDisconnection(mReferenceNode);
+  }
+  return true;
+}
+
+template <class T, class C> OvFoundation::OvStream& OvModifier<T, C>::write(OvFoundation::OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  stream.beginField(cModifierSlotField);
+  stream.writeObject(mModifiedSlots[0].second);
+  stream.endField();
+  return stream;
+}
+
+template <class T, class C> OvFoundation::OvStream& OvModifier<T, C>::read(OvFoundation::OvStream& stream)
+{
+  const uint8_t version = stream.readTypeVersion(*msType);
+  if (version == 1 && stream.readField(cModifierReferenceNodeField)) {
+    OvNodeInterface* node = OvNodeInterface::cast(stream.createObject(nullptr));
+    if (node != nullptr)
+      mReferenceNode = node;
+    stream.endField();
+  }
+  if (stream.readField(cModifierSlotField)) {
+    OvFoundation::OvObject* object = stream.createObject(nullptr);
+    OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream);
+    const bool isNew = object != nullptr && k3 != nullptr && k3->isLastObjectNew();
+    OvModifier* modifier = cast(object);
+    if (modifier != nullptr) {
+      connectModifier(modifier, 0);
+    } else if (isNew) {
+      // Another kind of object made for this field is dropped, not leaked.
+      k3->forgetObject(object);
+      object->destroy();
+    }
+    stream.endField();
+  }
+  return stream;
+}
+
+template <class T, class C> void OvModifier<T, C>::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvGraphics::OvClassRegistration<OvModifier> block(msType, "OvShapeModifier", &OvFoundation::OvObject::getType(), 2);
+  block.setFactory([]() -> OvFoundation::OvObject* { return new OvModifier; });
+  block.constructor("OvModifier", &OvModifier::createDefault);
+  block.constructor("OvModifier", &OvModifier::createWithNode);
+}
+
+template <class T, class C> void OvModifier<T, C>::finalizeType()
+{
+  OvGraphics::OvClassRegistration<OvModifier>::release(msType);
+}
+
+template <class T, class C> void OvModifier<T, C>::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+}
+
+template <class T, class C> void OvModifier<T, C>::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  finalizeType();
+}
+
+template class OV_SCENE_API OvModifier<OvGraphics::OvShapeCommand, const OvNodeRendererContext>;
+
+} // namespace OvScene

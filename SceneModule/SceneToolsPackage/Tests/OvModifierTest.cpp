@@ -1,0 +1,363 @@
+#include "SceneToolsPackage/OvModifier.h"
+
+#include "GraphicsPackage/Tests/OvRegistrationTable.h"
+#include "SceneGraphPackage/OvNode.h"
+#include "SceneGraphPackage/OvNodeRendererContext.h"
+#include "ViewPackage/OvShapeCommand.h"
+
+#include "ObjectPackage/OvType.h"
+#include "StreamPackage/OvK3BinaryStream.h"
+#include "StreamPackage/OvK3TextStream.h"
+#include "SystemPackage/OvModuleManager.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using OvGraphics::OvShapeCommand;
+using OvScene::OvShapeModifier;
+
+namespace {
+
+class OvSceneToolsEnvironment : public ::testing::Environment
+{
+public:
+  void SetUp() override
+  {
+    Ov::initialize();
+    for (const char* name : {"swrast_dri.so", "kms_swrast_dri.so", "libgallium_dri.so"})
+      dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+  }
+  void TearDown() override { Ov::finalize(); }
+};
+
+::testing::Environment* const gSceneToolsEnvironment = ::testing::AddGlobalTestEnvironment(new OvSceneToolsEnvironment);
+
+// A pass-through modifier that counts its live instances and its evaluations.
+class OvCountedModifier : public OvShapeModifier
+{
+public:
+  OvCountedModifier() { ++msLive; }
+  const OvShapeCommand* evaluateModified(const OvScene::OvNodeRendererContext* context) override
+  {
+    ++mEvaluations;
+    return OvShapeModifier::evaluateModified(context);
+  }
+  int mEvaluations = 0;
+  static int msLive;
+
+protected:
+  ~OvCountedModifier() override { --msLive; }
+};
+int OvCountedModifier::msLive = 0;
+
+// A root object that counts its live instances, with a type of its own while a scope lives.
+class OvCountedObject : public OvFoundation::OvObject
+{
+public:
+  OvCountedObject()
+  {
+    ++msLive;
+    ++msMade;
+  }
+  const OvFoundation::OvType& getObjectType() const override { return *msTestType; }
+  static int msLive;
+  static int msMade;
+  static OvFoundation::OvType* msTestType;
+
+protected:
+  ~OvCountedObject() override { --msLive; }
+};
+int OvCountedObject::msLive = 0;
+int OvCountedObject::msMade = 0;
+OvFoundation::OvType* OvCountedObject::msTestType = nullptr;
+
+class OvCountedObjectTypeScope
+{
+public:
+  OvCountedObjectTypeScope()
+  {
+    OvCountedObject::msTestType = new OvFoundation::OvType(
+        "OvCountedObject", const_cast<OvFoundation::OvType*>(&OvFoundation::OvObject::getType()), 0);
+    OvCountedObject::msTestType->setObjectFactoryMethod(
+        []() -> OvFoundation::OvObject* { return new OvCountedObject; });
+  }
+  ~OvCountedObjectTypeScope()
+  {
+    delete OvCountedObject::msTestType;
+    OvCountedObject::msTestType = nullptr;
+  }
+};
+
+template <class Stream> std::string saveObject(const OvFoundation::OvObject* object)
+{
+  std::stringbuf buffer;
+  Stream stream(&buffer);
+  EXPECT_TRUE(stream.save("", std::vector<const OvFoundation::OvObject*>{object}));
+  return buffer.str();
+}
+
+template <class Stream> OvFoundation::OvObject* loadObject(const std::string& bytes)
+{
+  std::stringbuf input(bytes, std::ios_base::in);
+  Stream stream(&input);
+  std::vector<OvFoundation::OvObject*> objects;
+  if (!stream.load("", objects, nullptr) || objects.size() != 1)
+    return nullptr;
+  return objects[0];
+}
+
+class OvModifierTest : public ::testing::Test
+{
+protected:
+  void TearDown() override { EXPECT_EQ(OvCountedModifier::msLive, 0); }
+  OvShapeCommand mShape;
+  const OvShapeCommand* mCommand = &mShape;
+};
+
+} // namespace
+
+TEST_F(OvModifierTest, NewRootHasOneEmptySlotAndEvaluatesToItsReference)
+{
+  OvShapeModifier* root = new OvShapeModifier;
+  EXPECT_EQ(root->getNbModifiedSlots(), 1u);
+  ASSERT_EQ(root->getModifiedSlots().size(), 1u);
+  EXPECT_EQ(root->getModifier(0), nullptr);
+  EXPECT_EQ(root->getParent(), nullptr);
+  EXPECT_EQ(root->getReferenceNode(), nullptr);
+  EXPECT_EQ(root->evaluateModified(nullptr), nullptr);
+  root->setReference(mCommand);
+  EXPECT_EQ(root->evaluateModified(nullptr), mCommand);
+  EXPECT_EQ(root->getModifiedSlots()[0].first, mCommand);
+  root->destroy();
+}
+
+TEST_F(OvModifierTest, ConnectingAtSlotZeroPutsTheNewestDirectlyUnderTheRoot)
+{
+  OvShapeModifier* root = new OvShapeModifier;
+  root->setReference(mCommand);
+  OvCountedModifier* m1 = new OvCountedModifier;
+  OvCountedModifier* m2 = new OvCountedModifier;
+  EXPECT_TRUE(root->connectModifier(m1, 0));
+  EXPECT_TRUE(root->connectModifier(m2, 0));
+  EXPECT_EQ(root->getModifier(0), m2);
+  EXPECT_EQ(m2->getModifier(0), m1);
+  EXPECT_EQ(m2->getParent(), root);
+  EXPECT_EQ(m1->getParent(), m2);
+  EXPECT_EQ(m2->getReference(), mCommand);
+  EXPECT_EQ(m1->getReference(), mCommand);
+  EXPECT_EQ(root->evaluateModified(nullptr), mCommand);
+  EXPECT_EQ(m1->mEvaluations, 1);
+  EXPECT_EQ(m2->mEvaluations, 1);
+
+  // Removing M2 leaves M1 below it; the root answers its own reference again.
+  EXPECT_TRUE(root->removeModifier(m2));
+  EXPECT_EQ(root->getModifier(0), nullptr);
+  EXPECT_EQ(root->getModifiedSlots()[0].first, mCommand);
+  EXPECT_EQ(m2->getParent(), nullptr);
+  EXPECT_EQ(m2->getReference(), nullptr);
+  EXPECT_EQ(m2->getModifier(0), m1);
+  EXPECT_EQ(m1->getParent(), m2);
+  EXPECT_EQ(root->evaluateModified(nullptr), mCommand);
+  EXPECT_EQ(m1->mEvaluations, 1);
+  EXPECT_EQ(root->getModifiedSlotIndex(m2), -1);
+  EXPECT_EQ(m2->getModifiedSlotIndex(m1), 0);
+
+  root->destroy();
+  EXPECT_EQ(OvCountedModifier::msLive, 2);
+  m2->destroy();
+}
+
+TEST_F(OvModifierTest, RefusedConnectionsAndRemovalsChangeNothing)
+{
+  // root -> a -> b
+  OvShapeModifier* root = new OvShapeModifier;
+  root->setReference(mCommand);
+  OvCountedModifier* a = new OvCountedModifier;
+  OvCountedModifier* b = new OvCountedModifier;
+  OvCountedModifier* loose = new OvCountedModifier;
+  ASSERT_TRUE(root->connectModifier(b, 0));
+  ASSERT_TRUE(root->connectModifier(a, 0));
+
+  struct Case
+  {
+    const char* name;
+    OvShapeModifier* holder;
+    OvShapeModifier* modifier;
+    unsigned slot;
+  };
+  const Case connections[] = {
+      {"null modifier", root, nullptr, 0}, {"slot out of range", root, loose, 1}, {"below itself", a, a, 0},
+      {"below its child", a, root, 0},     {"below its grandchild", b, root, 0},
+  };
+  for (const Case& c : connections) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(c.holder->connectModifier(c.modifier, c.slot));
+    EXPECT_EQ(root->getParent(), nullptr);
+    EXPECT_EQ(root->getModifier(0), a);
+    EXPECT_EQ(a->getModifier(0), b);
+    EXPECT_EQ(b->getModifier(0), nullptr);
+    EXPECT_EQ(loose->getParent(), nullptr);
+  }
+
+  const struct
+  {
+    const char* name;
+    OvShapeModifier* holder;
+    OvShapeModifier* modifier;
+  } removals[] = {{"null", root, nullptr}, {"not connected", root, loose}, {"connected deeper", root, b}};
+  for (const auto& c : removals) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(c.holder->removeModifier(c.modifier));
+    EXPECT_EQ(root->getModifier(0), a);
+    EXPECT_EQ(a->getModifier(0), b);
+  }
+  EXPECT_EQ(root->getModifiedSlotIndex(nullptr), -1);
+  EXPECT_EQ(root->getModifiedSlotIndex(loose), -1);
+
+  root->destroy();
+  loose->destroy();
+}
+
+TEST_F(OvModifierTest, ModifierConnectedElsewhereIsRemovedThereFirst)
+{
+  OvShapeModifier* first = new OvShapeModifier;
+  OvShapeModifier* second = new OvShapeModifier;
+  second->setReference(mCommand);
+  OvCountedModifier* m = new OvCountedModifier;
+  OvCountedModifier* below = new OvCountedModifier;
+  ASSERT_TRUE(first->connectModifier(m, 0));
+  ASSERT_TRUE(m->connectModifier(below, 0));
+
+  EXPECT_TRUE(second->connectModifier(m, 0));
+  EXPECT_EQ(first->getModifier(0), nullptr);
+  EXPECT_EQ(second->getModifier(0), m);
+  EXPECT_EQ(m->getParent(), second);
+  EXPECT_EQ(m->getModifier(0), below);
+  EXPECT_EQ(below->getReference(), mCommand);
+
+  // Connecting a modifier again at its own slot keeps the chain as it is.
+  EXPECT_TRUE(second->connectModifier(m, 0));
+  EXPECT_EQ(second->getModifier(0), m);
+  EXPECT_EQ(m->getModifier(0), below);
+
+  // Destroying the first root no longer reaches the moved chain.
+  first->destroy();
+  EXPECT_EQ(OvCountedModifier::msLive, 2);
+  second->destroy();
+}
+
+TEST_F(OvModifierTest, DestroyingAConnectedModifierEmptiesItsSlotAndDestroysItsChain)
+{
+  OvShapeModifier* root = new OvShapeModifier;
+  OvCountedModifier* middle = new OvCountedModifier;
+  OvCountedModifier* bottom = new OvCountedModifier;
+  ASSERT_TRUE(root->connectModifier(bottom, 0));
+  ASSERT_TRUE(root->connectModifier(middle, 0));
+  middle->destroy();
+  EXPECT_EQ(root->getModifier(0), nullptr);
+  EXPECT_EQ(OvCountedModifier::msLive, 0);
+  root->destroy();
+}
+
+template <class Stream> class OvModifierStreamTest : public OvModifierTest
+{
+};
+typedef ::testing::Types<OvFoundation::OvK3BinaryStream, OvFoundation::OvK3TextStream> OvModifierStreams;
+TYPED_TEST_SUITE(OvModifierStreamTest, OvModifierStreams);
+
+TYPED_TEST(OvModifierStreamTest, EmptyRootStreamsAnEmptySlotAndReadsBackNothing)
+{
+  OvShapeModifier* root = new OvShapeModifier;
+  const std::string bytes = saveObject<TypeParam>(root);
+  OvShapeModifier* copy = OvShapeModifier::cast(loadObject<TypeParam>(bytes));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->getModifier(0), nullptr);
+  EXPECT_EQ(copy->getParent(), nullptr);
+  root->destroy();
+  copy->destroy();
+}
+
+TYPED_TEST(OvModifierStreamTest, ChainRoundTripsBelowTheRoot)
+{
+  OvShapeModifier* root = new OvShapeModifier;
+  OvShapeModifier* m1 = new OvShapeModifier;
+  OvShapeModifier* m2 = new OvShapeModifier;
+  ASSERT_TRUE(root->connectModifier(m1, 0));
+  ASSERT_TRUE(root->connectModifier(m2, 0));
+  const std::string bytes = saveObject<TypeParam>(root);
+  OvShapeModifier* copy = OvShapeModifier::cast(loadObject<TypeParam>(bytes));
+  ASSERT_NE(copy, nullptr);
+  const OvShapeModifier* first = copy->getModifier(0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->getParent(), copy);
+  ASSERT_NE(first->getModifier(0), nullptr);
+  EXPECT_EQ(first->getModifier(0)->getParent(), first);
+  EXPECT_EQ(first->getModifier(0)->getModifier(0), nullptr);
+  root->destroy();
+  copy->destroy();
+}
+
+TEST_F(OvModifierTest, StreamedSlotOfAnotherClassIsDestroyed)
+{
+  OvCountedObjectTypeScope scope;
+  OvShapeModifier* root = new OvShapeModifier;
+  OvShapeModifier* inner = new OvShapeModifier;
+  ASSERT_TRUE(root->connectModifier(inner, 0));
+  std::string text = saveObject<OvFoundation::OvK3TextStream>(root);
+  root->destroy();
+  OvCountedObject* counted = new OvCountedObject;
+  std::string other = saveObject<OvFoundation::OvK3TextStream>(counted);
+  counted->destroy();
+  // The record of the inner modifier is replaced by the counted object's record.
+  const std::string innerBegin = "<OvShapeModifier.2 def=\" 2 \"", innerEnd = "</OvShapeModifier.2>";
+  const std::size_t begin = text.find(innerBegin);
+  ASSERT_NE(begin, std::string::npos);
+  const std::size_t end = text.find(innerEnd, begin);
+  ASSERT_NE(end, std::string::npos);
+  const std::size_t otherBegin = other.find("<OvCountedObject.0");
+  const std::size_t otherEnd = other.find("</OvCountedObject.0>");
+  ASSERT_NE(otherBegin, std::string::npos);
+  ASSERT_NE(otherEnd, std::string::npos);
+  std::string record = other.substr(otherBegin, otherEnd + std::string("</OvCountedObject.0>").size() - otherBegin);
+  const std::size_t identifier = record.find("def=\" 1 \"");
+  ASSERT_NE(identifier, std::string::npos);
+  record.replace(identifier, 9, "def=\" 2 \"");
+  text.replace(begin, end + innerEnd.size() - begin, record);
+
+  const int made = OvCountedObject::msMade;
+  OvShapeModifier* copy = OvShapeModifier::cast(loadObject<OvFoundation::OvK3TextStream>(text));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(OvCountedObject::msMade, made + 1);
+  EXPECT_EQ(copy->getModifier(0), nullptr);
+  EXPECT_EQ(OvCountedObject::msLive, 0);
+  copy->destroy();
+}
+
+namespace {
+using namespace OvGraphics::Testing;
+const std::vector<OvClassRows> gModifierRows = {
+    {"OvShapeModifier",
+     "OvObject",
+     2,
+     true,
+     {constructor({}, typeid(OvShapeModifier*), "OvModifier"),
+      constructor({&typeid(OvScene::OvNodeInterface*)}, typeid(OvShapeModifier*), "OvModifier")},
+     {},
+     {}},
+};
+class OvModifierRegistrationTest : public ::testing::TestWithParam<OvClassRows>
+{
+};
+} // namespace
+
+TEST_P(OvModifierRegistrationTest, RegistersExactlyItsRows)
+{
+  expectRegisteredAsTabled(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modifiers, OvModifierRegistrationTest, ::testing::ValuesIn(gModifierRows), classRowsName);

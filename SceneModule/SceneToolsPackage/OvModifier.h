@@ -25,8 +25,7 @@ class OvNodeRendererContext;
 // Not reference counted: a modifier is owned by whoever holds it; a modifier owns the
 // modifiers connected in its slots and destroys them with itself. The reference command and
 // the reference node are not owned. Rendering thread only.
-template <class T, class C>
-class OV_SCENE_API OvModifier : public OvFoundation::OvObject, public OvFoundation::OvHasSlots
+template <class T, class C> class OV_SCENE_API OvModifier : public OvFoundation::OvObject
 {
 public:
   // The command a connected modifier receives, and the modifier connected there (owned).

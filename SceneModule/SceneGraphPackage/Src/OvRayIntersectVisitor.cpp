@@ -186,7 +186,9 @@ void OvRayIntersectAction::apply(OvNodeVisitor& visitor, OvNodeInterface* node, 
                                       "anything that isn't a OvRayIntersectVisitor.");
     return;
   }
-  apply(*ray, node, end, iterator);
+  // The visitor's own walk, a const member: named through a const reference.
+  const OvRayIntersectAction& self = *this;
+  self.apply(*ray, node, end, iterator);
 }
 
 OvVolumeIntersectVisitor::~OvVolumeIntersectVisitor()
@@ -268,7 +270,9 @@ void OvVolumeIntersectAction::apply(OvNodeVisitor& visitor, OvNodeInterface* nod
                                       "anything that isn't a OvVolumeIntersectVisitor.");
     return;
   }
-  apply(*volume, node, end, iterator);
+  // The visitor's own walk, a const member: named through a const reference.
+  const OvVolumeIntersectAction& self = *this;
+  self.apply(*volume, node, end, iterator);
 }
 
 } // namespace OvScene

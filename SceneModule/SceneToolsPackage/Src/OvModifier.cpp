@@ -179,6 +179,6 @@ template <class T, class C> void OvModifier<T, C>::finalizeClass()
   finalizeType();
 }
 
-template class OV_SCENE_API OvModifier<OvGraphics::OvShapeCommand, const OvNodeRendererContext>;
+template class OvModifier<OvGraphics::OvShapeCommand, const OvNodeRendererContext>;
 
 } // namespace OvScene

@@ -11,6 +11,8 @@
 #include "ViewPackage/OvViewpoint.h"
 
 #include <epoxy/gl.h>
+#include "StreamPackage/Tests/OvObjectFilesInMemory.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -273,23 +275,8 @@ TEST(OvLightTest, TheShadowParameterHoldsOneReferenceOnItsFrameBufferPerCopy)
 
 // Streams
 
-template <class Stream> std::string save(const OvFoundation::OvObject* object)
-{
-  std::stringbuf buffer;
-  Stream stream(&buffer);
-  EXPECT_TRUE(stream.save("", std::vector<const OvFoundation::OvObject*>{object}));
-  return buffer.str();
-}
-
-template <class Stream> OvFoundation::OvObject* load(const std::string& bytes)
-{
-  std::stringbuf input(bytes, std::ios_base::in);
-  Stream stream(&input);
-  std::vector<OvFoundation::OvObject*> objects;
-  if (!stream.load("", objects, nullptr) || objects.size() != 1)
-    return nullptr;
-  return objects[0];
-}
+using OvFoundation::Testing::loadFromMemory;
+using OvFoundation::Testing::saveToMemory;
 
 OvLight* makeStreamedLight()
 {
@@ -326,15 +313,16 @@ TEST(OvLightStreamTest, RoundTripsThroughK4TextAndK3Binary)
   OvLight* light = makeStreamedLight();
   {
     SCOPED_TRACE("K4 text");
-    const std::string text = save<OvFoundation::OvK4TextStream>(light);
-    OvLight* read = OvLight::cast(load<OvFoundation::OvK4TextStream>(text));
+    const std::string text = saveToMemory<OvFoundation::OvK4TextStream>(light);
+    OvLight* read = OvLight::cast(loadFromMemory<OvFoundation::OvK4TextStream>(text));
     ASSERT_NE(read, nullptr) << text;
     expectSameLight(*read, *light);
     read->destroy();
   }
   {
     SCOPED_TRACE("K3 binary");
-    OvLight* read = OvLight::cast(load<OvFoundation::OvK3BinaryStream>(save<OvFoundation::OvK3BinaryStream>(light)));
+    OvLight* read = OvLight::cast(
+        loadFromMemory<OvFoundation::OvK3BinaryStream>(saveToMemory<OvFoundation::OvK3BinaryStream>(light)));
     ASSERT_NE(read, nullptr);
     expectSameLight(*read, *light);
     read->destroy();
@@ -346,7 +334,8 @@ TEST(OvLightStreamTest, ASunLightStreamsAsALightOfItsOwnType)
 {
   OvSunLight* sun = held(OvSunLight::create());
   sun->setDirection(OvVec3<double>(0.5, -0.25, -1));
-  OvSunLight* read = OvSunLight::cast(load<OvFoundation::OvK4TextStream>(save<OvFoundation::OvK4TextStream>(sun)));
+  OvSunLight* read =
+      OvSunLight::cast(loadFromMemory<OvFoundation::OvK4TextStream>(saveToMemory<OvFoundation::OvK4TextStream>(sun)));
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->getDirection(), sun->getDirection()) << "read with the light's own class version";
   EXPECT_EQ(read->getLightType(), OvLight::eDirectional);
@@ -367,12 +356,12 @@ std::string replaced(std::string text, const std::string& from, const std::strin
 TEST(OvLightStreamTest, OldFilesAndMissingFields)
 {
   OvLight* light = makeStreamedLight();
-  const std::string text = save<OvFoundation::OvK4TextStream>(light);
+  const std::string text = saveToMemory<OvFoundation::OvK4TextStream>(light);
 
   // Version 0 held single-precision vectors.
   {
     std::string old = replaced(text, "\"OvLight\":{\n\t\t\t\"Version\":1", "\"OvLight\":{\n\t\t\t\"Version\":0");
-    OvLight* read = OvLight::cast(load<OvFoundation::OvK4TextStream>(old));
+    OvLight* read = OvLight::cast(loadFromMemory<OvFoundation::OvK4TextStream>(old));
     ASSERT_NE(read, nullptr) << old;
     const OvVec3<double> expected(double(0.1f), -2, 1e10);
     EXPECT_EQ(read->getPosition(), expected);
@@ -380,13 +369,13 @@ TEST(OvLightStreamTest, OldFilesAndMissingFields)
   }
   // A missing field keeps the value the light had; an unknown type name keeps the type.
   {
-    std::string partial = save<OvFoundation::OvK3TextStream>(light);
+    std::string partial = saveToMemory<OvFoundation::OvK3TextStream>(light);
     const size_t from = partial.find("<cutOff>");
     const size_t to = partial.find("<beamWidth>");
     ASSERT_TRUE(from != std::string::npos && to != std::string::npos && from < to) << partial;
     partial.erase(from, to - from);
     partial = replaced(partial, "<type>\nSpot\n", "<type>\nTorch\n");
-    OvLight* read = OvLight::cast(load<OvFoundation::OvK3TextStream>(partial));
+    OvLight* read = OvLight::cast(loadFromMemory<OvFoundation::OvK3TextStream>(partial));
     ASSERT_NE(read, nullptr) << partial;
     EXPECT_EQ(read->getCutOff(), 0.0f);
     EXPECT_EQ(read->getLightType(), OvLight::ePoint);
@@ -526,11 +515,11 @@ TEST_F(OvLightSectionTest, ValuesReadFromAFileAreBoundedWhenSent)
 {
   OvLight* light = held(OvLight::create());
   light->setLightType(OvLight::eSpot);
-  std::string text = save<OvFoundation::OvK3TextStream>(light);
+  std::string text = saveToMemory<OvFoundation::OvK3TextStream>(light);
   text = replaced(text, "<cutOff>\n0", "<cutOff>\n3");
   text = replaced(text, "<beamWidth>\n0", "<beamWidth>\n-5");
   text = replaced(text, "<attenuation>\n1", "<attenuation>\n-2");
-  OvLight* read = OvLight::cast(load<OvFoundation::OvK3TextStream>(text));
+  OvLight* read = OvLight::cast(loadFromMemory<OvFoundation::OvK3TextStream>(text));
   ASSERT_NE(read, nullptr) << text;
   EXPECT_EQ(read->getCutOff(), 3.0f) << "stored as read";
   EXPECT_EQ(read->getBeamWidth(), -5.0f);

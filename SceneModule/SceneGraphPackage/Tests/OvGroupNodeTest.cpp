@@ -279,8 +279,9 @@ TEST(OvGroupNodeTest, StreamsChildrenThatAreNotTransient)
   group->editChild(1)->setTransient(true);
   for (int binary = 0; binary < 2; ++binary) {
     SCOPED_TRACE(binary ? "K3 binary" : "K3 text");
-    OvGroupNode* read = OvGroupNode::cast(binary ? load<OvK3BinaryStream>(save<OvK3BinaryStream>(group))
-                                                 : load<OvK3TextStream>(save<OvK3TextStream>(group)));
+    OvGroupNode* read =
+        OvGroupNode::cast(binary ? loadFromMemory<OvK3BinaryStream>(saveToMemory<OvK3BinaryStream>(group))
+                                 : loadFromMemory<OvK3TextStream>(saveToMemory<OvK3TextStream>(group)));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->getName(), "group");
     EXPECT_EQ(namesOf(*read), "c0 c2");

@@ -137,8 +137,8 @@ TEST_F(OvNodeDecoratorTest, AChainOfTwoOverAGroupRoundTrips)
   (void)inner;
   for (int binary = 0; binary < 2; ++binary) {
     SCOPED_TRACE(binary ? "K3 binary" : "K3 text");
-    OvFoundation::OvObject* object = binary ? load<OvK3BinaryStream>(save<OvK3BinaryStream>(outer))
-                                            : load<OvK3TextStream>(save<OvK3TextStream>(outer));
+    OvFoundation::OvObject* object = binary ? loadFromMemory<OvK3BinaryStream>(saveToMemory<OvK3BinaryStream>(outer))
+                                            : loadFromMemory<OvK3TextStream>(saveToMemory<OvK3TextStream>(outer));
     OvTestDecorator* readOuter = OvTestDecorator::cast(object);
     ASSERT_NE(readOuter, nullptr);
     OvNodeInterface* readInner = readOuter->editDecoratedNode();

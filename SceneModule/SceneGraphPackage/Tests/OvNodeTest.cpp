@@ -275,7 +275,7 @@ TEST(OvNodeTest, OlderRecordsLoad)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    OvNode* node = OvNode::cast(load<OvK3TextStream>(c.text));
+    OvNode* node = OvNode::cast(loadFromMemory<OvK3TextStream>(c.text));
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->getName(), "leaf");
     EXPECT_FALSE(node->isEnabled());
@@ -303,8 +303,8 @@ TEST(OvNodeTest, RecordRoundTripsWithExtensionsAndLabelActivation)
   node->setLabelActivation(activation);
   for (int binary = 0; binary < 2; ++binary) {
     SCOPED_TRACE(binary ? "K3 binary" : "K3 text");
-    OvNode* read = OvNode::cast(binary ? load<OvK3BinaryStream>(save<OvK3BinaryStream>(node))
-                                       : load<OvK3TextStream>(save<OvK3TextStream>(node)));
+    OvNode* read = OvNode::cast(binary ? loadFromMemory<OvK3BinaryStream>(saveToMemory<OvK3BinaryStream>(node))
+                                       : loadFromMemory<OvK3TextStream>(saveToMemory<OvK3TextStream>(node)));
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->getName(), "leaf");
     EXPECT_FALSE(read->isEnabled());

@@ -11,6 +11,8 @@
 #include "StreamPackage/OvK3TextStream.h"
 #include "SystemPackage/OvModuleManager.h"
 
+#include "StreamPackage/Tests/OvObjectFilesInMemory.h"
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -119,24 +121,8 @@ inline OvTestDecorator* decorate(OvNodeInterface* node)
   return OvTestDecorator::cast(OvNodeDecorator::create(*OvTestDecorator::msTestType, node));
 }
 
-// Object files in memory, through the foundation's streams.
-template <class Stream> std::string save(const OvFoundation::OvObject* object)
-{
-  std::stringbuf buffer;
-  Stream stream(&buffer);
-  EXPECT_TRUE(stream.save("", std::vector<const OvFoundation::OvObject*>{object}));
-  return buffer.str();
-}
-
-template <class Stream> OvFoundation::OvObject* load(const std::string& bytes)
-{
-  std::stringbuf input(bytes, std::ios_base::in);
-  Stream stream(&input);
-  std::vector<OvFoundation::OvObject*> objects;
-  if (!stream.load("", objects, nullptr) || objects.size() != 1)
-    return nullptr;
-  return objects[0];
-}
+using OvFoundation::Testing::loadFromMemory;
+using OvFoundation::Testing::saveToMemory;
 
 } // namespace Testing
 } // namespace OvScene

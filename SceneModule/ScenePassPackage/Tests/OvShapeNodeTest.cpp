@@ -19,6 +19,8 @@
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
 
+#include "StreamPackage/Tests/OvObjectFilesInMemory.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -53,23 +55,8 @@ public:
   using OvNodeInterface::isBoundValid;
 };
 
-template <class Stream> std::string saveShape(const OvFoundation::OvObject* object)
-{
-  std::stringbuf buffer;
-  Stream stream(&buffer);
-  EXPECT_TRUE(stream.save("", std::vector<const OvFoundation::OvObject*>{object}));
-  return buffer.str();
-}
-
-template <class Stream> OvFoundation::OvObject* loadShape(const std::string& bytes)
-{
-  std::stringbuf input(bytes, std::ios_base::in);
-  Stream stream(&input);
-  std::vector<OvFoundation::OvObject*> objects;
-  if (!stream.load("", objects, nullptr) || objects.size() != 1)
-    return nullptr;
-  return objects[0];
-}
+using OvFoundation::Testing::loadFromMemory;
+using OvFoundation::Testing::saveToMemory;
 
 // Holds one reference on a graphics object for the test and ends it afterwards.
 template <class G> struct OvHeld
@@ -206,10 +193,10 @@ TYPED_TEST(OvShapeNodeStreamTest, FieldsRoundTrip)
   node->setShader(shader.object);
   node->setSortingUnitName("DefaultTransparentUnit");
   ASSERT_TRUE(node->editShapeModifier().connectModifier(new OvShapeModifier, 0));
-  const std::string bytes = saveShape<TypeParam>(node);
+  const std::string bytes = saveToMemory<TypeParam>(node);
   node->destroy();
 
-  OvShapeNode* copy = OvShapeNode::cast(loadShape<TypeParam>(bytes));
+  OvShapeNode* copy = OvShapeNode::cast(loadFromMemory<TypeParam>(bytes));
   ASSERT_NE(copy, nullptr);
   ASSERT_NE(copy->getGeometry(), nullptr);
   EXPECT_NE(copy->getGeometry(), geometry.object);
@@ -226,7 +213,7 @@ TYPED_TEST(OvShapeNodeStreamTest, FieldsRoundTrip)
 TEST(OvShapeNodeStreamTest, NullModifierFieldKeepsTheExistingRoot)
 {
   OvShapeNode* node = OvShapeNode::create();
-  std::string text = saveShape<OvFoundation::OvK3TextStream>(node);
+  std::string text = saveToMemory<OvFoundation::OvK3TextStream>(node);
   node->destroy();
   // The root modifier's record becomes a null object.
   const std::string begin = "<OvShapeModifier.2", end = "</OvShapeModifier.2>";
@@ -236,7 +223,7 @@ TEST(OvShapeNodeStreamTest, NullModifierFieldKeepsTheExistingRoot)
   ASSERT_NE(to, std::string::npos);
   text.replace(from, to + end.size() - from, "null");
 
-  OvShapeNode* copy = OvShapeNode::cast(loadShape<OvFoundation::OvK3TextStream>(text));
+  OvShapeNode* copy = OvShapeNode::cast(loadFromMemory<OvFoundation::OvK3TextStream>(text));
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->getShapeModifier().getReference(), &copy->getCommand());
   EXPECT_EQ(copy->getShapeModifier().getReferenceNode(), copy);

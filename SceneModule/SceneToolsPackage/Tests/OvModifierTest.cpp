@@ -10,6 +10,8 @@
 #include "StreamPackage/OvK3TextStream.h"
 #include "SystemPackage/OvModuleManager.h"
 
+#include "StreamPackage/Tests/OvObjectFilesInMemory.h"
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -93,23 +95,8 @@ public:
   }
 };
 
-template <class Stream> std::string saveObject(const OvFoundation::OvObject* object)
-{
-  std::stringbuf buffer;
-  Stream stream(&buffer);
-  EXPECT_TRUE(stream.save("", std::vector<const OvFoundation::OvObject*>{object}));
-  return buffer.str();
-}
-
-template <class Stream> OvFoundation::OvObject* loadObject(const std::string& bytes)
-{
-  std::stringbuf input(bytes, std::ios_base::in);
-  Stream stream(&input);
-  std::vector<OvFoundation::OvObject*> objects;
-  if (!stream.load("", objects, nullptr) || objects.size() != 1)
-    return nullptr;
-  return objects[0];
-}
+using OvFoundation::Testing::loadFromMemory;
+using OvFoundation::Testing::saveToMemory;
 
 class OvModifierTest : public ::testing::Test
 {
@@ -273,8 +260,8 @@ TYPED_TEST_SUITE(OvModifierStreamTest, OvModifierStreams);
 TYPED_TEST(OvModifierStreamTest, EmptyRootStreamsAnEmptySlotAndReadsBackNothing)
 {
   OvShapeModifier* root = new OvShapeModifier;
-  const std::string bytes = saveObject<TypeParam>(root);
-  OvShapeModifier* copy = OvShapeModifier::cast(loadObject<TypeParam>(bytes));
+  const std::string bytes = saveToMemory<TypeParam>(root);
+  OvShapeModifier* copy = OvShapeModifier::cast(loadFromMemory<TypeParam>(bytes));
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->getModifier(0), nullptr);
   EXPECT_EQ(copy->getParent(), nullptr);
@@ -289,8 +276,8 @@ TYPED_TEST(OvModifierStreamTest, ChainRoundTripsBelowTheRoot)
   OvShapeModifier* m2 = new OvShapeModifier;
   ASSERT_TRUE(root->connectModifier(m1, 0));
   ASSERT_TRUE(root->connectModifier(m2, 0));
-  const std::string bytes = saveObject<TypeParam>(root);
-  OvShapeModifier* copy = OvShapeModifier::cast(loadObject<TypeParam>(bytes));
+  const std::string bytes = saveToMemory<TypeParam>(root);
+  OvShapeModifier* copy = OvShapeModifier::cast(loadFromMemory<TypeParam>(bytes));
   ASSERT_NE(copy, nullptr);
   const OvShapeModifier* first = copy->getModifier(0);
   ASSERT_NE(first, nullptr);
@@ -308,10 +295,10 @@ TEST_F(OvModifierTest, StreamedSlotOfAnotherClassIsDestroyed)
   OvShapeModifier* root = new OvShapeModifier;
   OvShapeModifier* inner = new OvShapeModifier;
   ASSERT_TRUE(root->connectModifier(inner, 0));
-  std::string text = saveObject<OvFoundation::OvK3TextStream>(root);
+  std::string text = saveToMemory<OvFoundation::OvK3TextStream>(root);
   root->destroy();
   OvCountedObject* counted = new OvCountedObject;
-  std::string other = saveObject<OvFoundation::OvK3TextStream>(counted);
+  std::string other = saveToMemory<OvFoundation::OvK3TextStream>(counted);
   counted->destroy();
   // The record of the inner modifier is replaced by the counted object's record.
   const std::string innerBegin = "<OvShapeModifier.2 def=\" 2 \"", innerEnd = "</OvShapeModifier.2>";
@@ -330,7 +317,7 @@ TEST_F(OvModifierTest, StreamedSlotOfAnotherClassIsDestroyed)
   text.replace(begin, end + innerEnd.size() - begin, record);
 
   const int made = OvCountedObject::msMade;
-  OvShapeModifier* copy = OvShapeModifier::cast(loadObject<OvFoundation::OvK3TextStream>(text));
+  OvShapeModifier* copy = OvShapeModifier::cast(loadFromMemory<OvFoundation::OvK3TextStream>(text));
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(OvCountedObject::msMade, made + 1);
   EXPECT_EQ(copy->getModifier(0), nullptr);

@@ -21,7 +21,8 @@ class OvIndexBuffer;
 class OvVertexBuffer;
 class OvVertexFormat;
 
-enum OvTransformAttributeMethod
+// Fixed to int: a method number of no name is a valid value, which the transforms pass over.
+enum OvTransformAttributeMethod : int
 {
   // The full matrix, translation included.
   eTransformAsPoint = 0,

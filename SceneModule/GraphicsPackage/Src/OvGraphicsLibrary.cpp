@@ -99,8 +99,11 @@ void OvGraphicsLibrary::initialize()
   if (gIsInitialized)
     return;
   gIsInitialized = true;
-  // Reading the GPU loads the driver and makes a context: put off until something uses it.
-  gsReadGPUInformationFunc = &OvGraphicsDevice::deferGPUInformationRead;
+  // Reading the GPU loads the driver and makes a context. It is read at start, not put off to
+  // its first use (OvGraphicsDevice::deferGPUInformationRead): the read keeps the driver
+  // loaded for the life of the process, whose one-time state would otherwise be lost (and,
+  // under the leak checker, reported) when another user of the driver lets it go.
+  gsReadGPUInformationFunc = &OvGraphicsDevice::readGPUInformation;
   OvGraphicsError::initializeClass();
   OvGraphicsObject::initializeClass();
   OvGraphicsObjectManager::initializeClass();
@@ -153,7 +156,8 @@ void OvGraphicsLibrary::finalize()
   if (!gIsInitialized)
     return;
   gIsInitialized = false;
-  if (gsReadGPUInformationFunc == &OvGraphicsDevice::deferGPUInformationRead)
+  if (gsReadGPUInformationFunc == &OvGraphicsDevice::readGPUInformation ||
+      gsReadGPUInformationFunc == &OvGraphicsDevice::deferGPUInformationRead)
     gsReadGPUInformationFunc = nullptr;
   OvOpenGL::setDeferredRecordReader(nullptr);
   OvGraphicsDevicePImp::setDefault(nullptr);

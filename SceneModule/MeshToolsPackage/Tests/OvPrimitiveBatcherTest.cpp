@@ -172,6 +172,7 @@ TEST(OvPrimitiveBatcherTest, EntriesStayContiguousThroughManyRemovals)
   batcher.removeEntry(kept, false);
   batcher.removeEntry(kept, true);
   EXPECT_EQ(batcher.getNbEntries(), 4u);
+  delete kept;
 }
 
 TEST(OvPrimitiveBatcherTest, SixteenBitIndicesAddressAtMost65536Vertices)
@@ -240,6 +241,7 @@ TEST(OvPrimitiveBatcherTest, ReferenceCountedBatcherEndsWithItsLastOwner)
   EXPECT_TRUE(batcher->removeReference());
   EXPECT_EQ(primitive->getNbReferences(), 1u) << "the batcher let go of its primitive";
   primitive->removeReference();
+  primitive->destroy(true);
 }
 
 } // namespace

@@ -195,7 +195,8 @@ TEST_F(OvPrimitiveToolsTest, VertexBuffersMergeSideBySide)
   p->insertVertexBuffer(buffer("Nf", 2), 1);
   EXPECT_FALSE(mergeVertexBufferOfPrimitive(*p, nullptr));
   EXPECT_EQ(p->getNbVertexBuffers(), 2u);
-  EXPECT_TRUE(mergeVertexBufferOfPrimitive(*primitiveOf(1, 0, {}, {}), nullptr)) << "one buffer: nothing to do";
+  OvPrimitiveHolder single(primitiveOf(1, 0, {}, {}));
+  EXPECT_TRUE(mergeVertexBufferOfPrimitive(*single, nullptr)) << "one buffer: nothing to do";
 }
 
 TEST_F(OvPrimitiveToolsTest, FreeSlotsSkipActiveAttributesAndTheLastIndex)

@@ -42,8 +42,6 @@ public:
 protected:
   void computeOperation(unsigned operation, float value);
   float mapNormalizedValueToAxis(float normalized) const;
-  // Places the entry (kind, operation, source index) at the position.
-  void insertChannel(unsigned kind, unsigned operation, unsigned index, unsigned position);
 
 private:
   std::vector<const OvDeviceAxisChannel*> mMappedAxes;
@@ -51,9 +49,6 @@ private:
   std::vector<OvButtonAction> mButtonActions;
   std::vector<float> mButtonValues;
   std::vector<float> mConstants;
-  std::vector<unsigned> mOperations;
-  std::vector<unsigned> mOrder;
-  std::vector<unsigned> mKinds;
   float mLastPreviousValue;
   float mLastDeltaValue;
 };

@@ -39,16 +39,12 @@ public:
 protected:
   // Nothing in access mode eAccessRead.
   void computeOperation(unsigned operation, unsigned char value);
-  void insertChannel(unsigned kind, unsigned operation, unsigned index, unsigned position);
 
 private:
   std::vector<const OvDeviceButtonChannel*> mMappedButtons;
   std::vector<OvButtonAction> mButtonActions;
   std::vector<unsigned char> mButtonValues;
   std::vector<unsigned char> mConstants;
-  std::vector<unsigned> mOperations;
-  std::vector<unsigned> mOrder;
-  std::vector<unsigned> mKinds;
 };
 
 } // namespace OvApplication

@@ -46,6 +46,15 @@ protected:
   static bool isActionFiring(OvButtonAction action, const OvDeviceButtonChannel& button);
   // Takes a reference on the channel's device when it has a counted one.
   void holdDevice(const OvDeviceChannel& channel);
+  // Places the entry (kind, operation, source index) at the position of the evaluation
+  // sequence; a position past the end appends.
+  void insertChannel(unsigned kind, unsigned operation, unsigned index, unsigned position);
+
+  // The evaluation sequence: per entry the source kind, its operation and the index of the
+  // source in the subclass's list of that kind.
+  std::vector<unsigned> mKinds;
+  std::vector<unsigned> mOperations;
+  std::vector<unsigned> mOrder;
 
 private:
   void releaseDevices();

@@ -50,7 +50,6 @@ protected:
                                                const OvFoundation::OvQuat<float>& source) const;
   // The axis's value over its range as an angle from 0 to 2 pi; 0 for an empty range.
   static float mapChannelValueToAngle(const OvDeviceAxisChannel& axis);
-  void insertChannel(unsigned kind, unsigned operation, unsigned index, unsigned position);
 
 private:
   std::vector<const OvDeviceAxisChannel*> mMappedAxes;
@@ -61,9 +60,6 @@ private:
   std::vector<OvOrientationComponent> mButtonComponents;
   std::vector<const OvDeviceOrientationChannel*> mMappedOrientations;
   std::vector<OvFoundation::OvQuat<float>> mConstants;
-  std::vector<unsigned> mOperations;
-  std::vector<unsigned> mOrder;
-  std::vector<unsigned> mKinds;
   OvFoundation::OvQuat<float> mLastValue;
   OvFoundation::OvQuat<float> mLastDelta;
 };

@@ -40,7 +40,10 @@ bool sameQuaternion(const OvFoundation::OvQuat<float>& a, const OvFoundation::Ov
 OvCompositeChannel::OvCompositeChannel() = default;
 
 OvCompositeChannel::OvCompositeChannel(const OvCompositeChannel& other)
-  : mConditionButtons(other.mConditionButtons)
+  : mKinds(other.mKinds)
+  , mOperations(other.mOperations)
+  , mOrder(other.mOrder)
+  , mConditionButtons(other.mConditionButtons)
   , mConditionKinds(other.mConditionKinds)
   , mConditionValues(other.mConditionValues)
   , mHeldDevices(other.mHeldDevices)
@@ -60,6 +63,9 @@ OvCompositeChannel& OvCompositeChannel::operator=(const OvCompositeChannel& othe
   mConditionKinds = other.mConditionKinds;
   mConditionValues = other.mConditionValues;
   mHeldDevices = other.mHeldDevices;
+  mKinds = other.mKinds;
+  mOperations = other.mOperations;
+  mOrder = other.mOrder;
   return *this;
 }
 
@@ -93,6 +99,13 @@ void OvCompositeChannel::insertCondition(const OvDeviceButtonChannel& button, Ov
   mConditionButtons.push_back(&button);
   mConditionKinds.push_back(condition);
   mConditionValues.push_back(value);
+}
+
+void OvCompositeChannel::insertChannel(unsigned kind, unsigned operation, unsigned index, unsigned position)
+{
+  insertAt(mKinds, kind, position);
+  insertAt(mOperations, operation, position);
+  insertAt(mOrder, index, position);
 }
 
 bool OvCompositeChannel::isConditionChecked() const
@@ -134,13 +147,6 @@ OvCompositeAxisChannel::OvCompositeAxisChannel()
 }
 
 OvCompositeAxisChannel::~OvCompositeAxisChannel() = default;
-
-void OvCompositeAxisChannel::insertChannel(unsigned kind, unsigned operation, unsigned index, unsigned position)
-{
-  insertAt(mKinds, kind, position);
-  insertAt(mOperations, operation, position);
-  insertAt(mOrder, index, position);
-}
 
 void OvCompositeAxisChannel::insertMappedAxis(const OvDeviceAxisChannel& axis, unsigned operation, int position)
 {
@@ -244,13 +250,6 @@ OvCompositeButtonChannel::OvCompositeButtonChannel()
 
 OvCompositeButtonChannel::~OvCompositeButtonChannel() = default;
 
-void OvCompositeButtonChannel::insertChannel(unsigned kind, unsigned operation, unsigned index, unsigned position)
-{
-  insertAt(mKinds, kind, position);
-  insertAt(mOperations, operation, position);
-  insertAt(mOrder, index, position);
-}
-
 void OvCompositeButtonChannel::insertMappedButton(const OvDeviceButtonChannel& button, OvButtonAction action,
                                                   unsigned char value, unsigned operation, int position)
 {
@@ -342,13 +341,6 @@ OvCompositeOrientationChannel::OvCompositeOrientationChannel()
 }
 
 OvCompositeOrientationChannel::~OvCompositeOrientationChannel() = default;
-
-void OvCompositeOrientationChannel::insertChannel(unsigned kind, unsigned operation, unsigned index, unsigned position)
-{
-  insertAt(mKinds, kind, position);
-  insertAt(mOperations, operation, position);
-  insertAt(mOrder, index, position);
-}
 
 void OvCompositeOrientationChannel::insertMappedAxis(const OvDeviceAxisChannel& axis, OvOrientationComponent component,
                                                      OvOperation operation, int position)

@@ -4,6 +4,7 @@
 #include "Core/TvsQLearningContentDataModel.h"
 #include "Core/TvsQNetworkRequestHandler.h"
 #include "Support/TvsContentServerProcess.h"
+#include "Support/TvsEventLoopWaiting.h"
 
 #include <gtest/gtest.h>
 
@@ -30,17 +31,7 @@ const QString cPassword = QStringLiteral("c0rrect-h0rse");
 const QString cUserPath = QStringLiteral("users/author");
 const QString cGraphId = QLatin1String(TvsSampleScenario::cLearningGraphId);
 
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
-{
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition()) {
-    if (timer.elapsed() > timeoutMs)
-      return false;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-  }
-  return true;
-}
+using Talvessa::Testing::waitUntil;
 
 // Receives the replies the network handler delivers.
 class ReplyCollector : public QObject

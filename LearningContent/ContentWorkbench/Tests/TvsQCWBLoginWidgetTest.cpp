@@ -4,6 +4,7 @@
 #include "Core/TvsQNetworkRequestHandler.h"
 #include "FrontendApplication/TvsQFrontendApplicationLanguageManager.h"
 #include "Support/TvsContentServerProcess.h"
+#include "Support/TvsEventLoopWaiting.h"
 
 #include <gtest/gtest.h>
 
@@ -35,17 +36,7 @@ const QString cUser = QStringLiteral("author");
 const QString cPassword = QStringLiteral("s3cret-pa55");
 const QString cUserPath = QStringLiteral("users/author");
 
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
-{
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition()) {
-    if (timer.elapsed() > timeoutMs)
-      return false;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-  }
-  return true;
-}
+using Talvessa::Testing::waitUntil;
 
 template <class T> T* child(const QObject* parent, const char* name)
 {

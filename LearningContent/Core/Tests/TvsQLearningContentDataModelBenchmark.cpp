@@ -5,6 +5,7 @@
 #include "TvsBenchmarkGraph.h"
 
 #include "Core/TvsQLearningContentDataModel.h"
+#include "Support/TvsEventLoopWaiting.h"
 #include "Support/TvsTestContentServer.h"
 
 #include <benchmark/benchmark.h>
@@ -32,14 +33,7 @@ const QString cUserPath = QStringLiteral("users/benchmark");
 
 bool waitUntil(const std::function<bool()>& condition)
 {
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition()) {
-    if (timer.elapsed() > cWaitMs)
-      return false;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-  }
-  return true;
+  return Talvessa::Testing::waitUntil(condition, cWaitMs);
 }
 
 // One server, builder and handler for the whole program; the graph is built once through

@@ -1,6 +1,7 @@
 #include "Core/TvsQLearningActionMaterialization.h"
 #include "Core/TvsQLearningContentDataModel.h"
 #include "Support/TvsTestContentServer.h"
+#include "Support/TvsEventLoopWaiting.h"
 
 #include <gtest/gtest.h>
 
@@ -33,17 +34,7 @@ const QString cAtom1 = QStringLiteral("0000000000000000000000b1");
 const QString cAtom2 = QStringLiteral("0000000000000000000000b2");
 const QString cAction1 = QStringLiteral("0000000000000000000000c1");
 
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
-{
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition()) {
-    if (timer.elapsed() > timeoutMs)
-      return false;
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-  }
-  return true;
-}
+using Talvessa::Testing::waitUntil;
 
 // The requests a handler has issued and not finished yet, in issuing order: the manager
 // parents every reply to itself as it creates it, whatever order the requests then arrive in

@@ -12,6 +12,7 @@
 #include "QGraphEditor/OvQGraphEdge.h"
 #include "QGraphEditor/OvQGraphEditorView.h"
 #include "QGraphEditor/OvQGraphNode.h"
+#include "Support/TvsEventLoopWaiting.h"
 #include "Support/TvsTestContentServer.h"
 
 #include <QAbstractButton>
@@ -39,14 +40,7 @@ inline QString id(int n)
 // Runs the event loop until the condition holds or the time-out passes.
 inline bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
 {
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition()) {
-    if (timer.elapsed() > timeoutMs)
-      return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
+  return waitUntil(condition, timeoutMs);
 }
 
 // Answers the next modal widget (or, with popup set, the next popup menu) as a user would:

@@ -9,6 +9,7 @@
 #include "QGraphEditor/OvQGraph.h"
 #include "QGraphEditor/OvQGraphEditorView.h"
 #include "QGraphEditor/OvQGraphNode.h"
+#include "Support/TvsEventLoopWaiting.h"
 #include "Support/TvsTestContentServer.h"
 
 #include <benchmark/benchmark.h>
@@ -37,14 +38,7 @@ const QString cGraphId = identifier(0xc1, 1);
 
 bool waitFor(const std::function<bool()>& condition)
 {
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition()) {
-    if (timer.elapsed() > 60000)
-      return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-  return true;
+  return Talvessa::Testing::waitUntil(condition, 60000, 5);
 }
 
 // The server with one graph of 50 goals and 500 objectives joined by 1,000 edges, each

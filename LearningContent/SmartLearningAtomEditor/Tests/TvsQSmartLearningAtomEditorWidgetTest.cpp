@@ -6,6 +6,7 @@
 #include "Support/TvsSentRequests.h"
 #include "Support/TvsTestContentServer.h"
 #include "TvsWidgetDriving.h"
+#include "Support/TvsEventLoopWaiting.h"
 
 #include <gtest/gtest.h>
 
@@ -81,14 +82,7 @@ QJsonObject actionJson(const QString& id, const QString& name, const QStringList
   return action.getData();
 }
 
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
-{
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition() && timer.elapsed() < timeoutMs)
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-  return condition();
-}
+using Talvessa::Testing::waitUntil;
 
 // "METHOD /path?query" of every request that changes something, in arrival order.
 QStringList writes(const Server& server)

@@ -22,6 +22,7 @@
 #include "PropertyEditors/OvStyleParameters.h"
 #include "Support/TvsTestContentServer.h"
 #include "TvsCWBLookSupport.h"
+#include "Support/TvsEventLoopWaiting.h"
 
 #include <gtest/gtest.h>
 
@@ -54,17 +55,7 @@ namespace {
 const QString cToken = QStringLiteral("token-1");
 const QString cUserPath = QStringLiteral("users/author");
 
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
-{
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition()) {
-    if (timer.elapsed() > timeoutMs)
-      return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
+using Talvessa::Testing::waitUntil;
 
 // Lets the event loop run for `ms`, then carries out every layout still asked for, so that
 // what is measured is the settled layout however slowly the machine runs.

@@ -12,6 +12,7 @@
 #include "EditionToolsCommon/TvsQEditableLabelWidget.h"
 #include "Support/TvsSentRequests.h"
 #include "Support/TvsTestContentServer.h"
+#include "Support/TvsEventLoopWaiting.h"
 
 #include <gtest/gtest.h>
 
@@ -36,17 +37,7 @@ namespace {
 const QString cToken = QStringLiteral("token-1");
 const QString cUserPath = QStringLiteral("users/author");
 
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
-{
-  QElapsedTimer timer;
-  timer.start();
-  while (!condition()) {
-    if (timer.elapsed() > timeoutMs)
-      return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
+using Talvessa::Testing::waitUntil;
 
 class TvsQCWBSaveEverythingTest : public ::testing::Test
 {

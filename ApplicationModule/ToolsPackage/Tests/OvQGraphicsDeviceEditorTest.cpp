@@ -159,6 +159,13 @@ TEST_F(OvQGraphicsDeviceEditorTest, FillingTheControlsWritesNothing)
   for (unsigned i = 0; i < 3; ++i)
     expectUntouched(i);
   EXPECT_TRUE(swaps().empty());
+  // A list emptied by the host selects no device: the controls then edit nothing.
+  list->clear();
+  Testing::toggle(child<QCheckBox>(editor, "mIsLineAntiAliasingEnabled"));
+  Testing::toggle(child<QCheckBox>(editor, "mVerticalCheckBox"));
+  for (unsigned i = 0; i < 3; ++i)
+    expectUntouched(i);
+  EXPECT_TRUE(swaps().empty());
 }
 
 // One control changed on the current device; every change also writes the swap interval.

@@ -77,13 +77,13 @@ OvQGraphicsPipeEditor::OvQGraphicsPipeEditor(QWidget* parent)
 OvQGraphicsPipeEditor::~OvQGraphicsPipeEditor()
 {
   freeRecords();
-  if (mGraphicsPipe != nullptr) {
+  // Without the pipe manager its pipes are gone: the observed one is not touched.
+  if (mGraphicsPipe != nullptr && OvGraphics::OvGraphicsPipeManager::get() != nullptr) {
     removeUnitObserver();
     removePainterObserver();
-    if (OvGraphics::OvGraphicsPipeManager::get() != nullptr)
-      OvGraphics::OvGraphicsPipeManager::get()->destroyGraphicsPipe(*mGraphicsPipe);
-    mGraphicsPipe = nullptr;
+    OvGraphics::OvGraphicsPipeManager::get()->destroyGraphicsPipe(*mGraphicsPipe);
   }
+  mGraphicsPipe = nullptr;
   delete mPainterObserver;
   mPainterObserver = nullptr;
   delete mUnitObserver;
@@ -119,11 +119,10 @@ void OvQGraphicsPipeEditor::setGraphicsPipe(OvGraphics::OvGraphicsPipe* pipe)
 {
   if (pipe == mGraphicsPipe)
     return;
-  if (mGraphicsPipe != nullptr) {
+  if (mGraphicsPipe != nullptr && OvGraphics::OvGraphicsPipeManager::get() != nullptr) {
     removeUnitObserver();
     removePainterObserver();
-    if (OvGraphics::OvGraphicsPipeManager::get() != nullptr)
-      OvGraphics::OvGraphicsPipeManager::get()->destroyGraphicsPipe(*mGraphicsPipe);
+    OvGraphics::OvGraphicsPipeManager::get()->destroyGraphicsPipe(*mGraphicsPipe);
   }
   mGraphicsPipe = pipe;
   mSorter = nullptr;

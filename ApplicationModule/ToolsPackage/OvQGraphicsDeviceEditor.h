@@ -1,0 +1,56 @@
+#pragma once
+
+#include "OvApplicationExport.h"
+
+#include "ui_GraphicsDevice.h"
+
+#include <QWidget>
+
+namespace OvGraphics {
+class OvGraphicsDevice;
+class OvPrimitiveSection;
+} // namespace OvGraphics
+
+namespace OvApplication {
+
+// Shows and edits the settings of one graphics device of the device manager: the initial
+// memory amount shared by all devices, line anti-aliasing, the default polygon mode, point
+// size and shader quality, and vertical synchronisation. With the device list shown and more
+// than one device, its last item "All" edits every device at once, the manager's last device
+// being the one shown and the reference for what changed. The editor keeps no copy of the
+// settings and owns nothing; the host deletes or re-targets it before the device goes away.
+// GUI thread only.
+class OV_APPLICATION_API OvQGraphicsDeviceEditor : public QWidget, private Ui_GraphicsDevice
+{
+  Q_OBJECT
+
+public:
+  explicit OvQGraphicsDeviceEditor(QWidget* parent = nullptr, bool showDeviceList = false);
+  ~OvQGraphicsDeviceEditor() override;
+
+  // The device to edit (not owned), or null to edit nothing; fills the controls.
+  virtual void setGraphicsDevice(OvGraphics::OvGraphicsDevice* device);
+
+public slots:
+  // Writes the controls to the edited device (every device in All mode, when the reference
+  // device changed); nothing without a device.
+  virtual void applyToObject();
+  // Fills the controls from the edited device (the reference device in All mode) without
+  // writing anything; the vertical-sync box keeps what the user set.
+  virtual void updateEditor();
+  void graphicsDeviceChangeSLot(int pGraphicsDeviceIndex);
+
+private:
+  bool isAllMode() const;
+  // The device's settings from the controls; true when one of line anti-aliasing, polygon
+  // mode, point size or shader quality counted as a change. Always writes the swap interval.
+  bool updateGraphicsDevice(OvGraphics::OvGraphicsDevice& device);
+  void fillControls(OvGraphics::OvGraphicsDevice& device);
+  void connectControls(bool connected);
+
+  OvGraphics::OvPrimitiveSection* mPrimitiveSection = nullptr;
+  OvGraphics::OvGraphicsDevice* mGraphicsDevice = nullptr;
+  bool mFilling = false;
+};
+
+} // namespace OvApplication

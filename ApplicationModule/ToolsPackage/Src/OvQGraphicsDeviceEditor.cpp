@@ -1,0 +1,188 @@
+#include "ToolsPackage/OvQGraphicsDeviceEditor.h"
+
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "GraphicsPackage/OvPrimitiveSection.h"
+#include "ResourcePackage/OvPrimitive.h"
+
+#include <cmath>
+
+namespace OvApplication {
+
+namespace {
+
+OvGraphics::OvPrimitiveSection* devicePrimitiveSection(OvGraphics::OvGraphicsDevice* device)
+{
+  if (device == nullptr)
+    return nullptr;
+  return static_cast<OvGraphics::OvPrimitiveSection*>(
+      device->editSection(OvGraphics::OvGraphicsDevice::ePrimitiveSection));
+}
+
+unsigned deviceEditorDeviceCount()
+{
+  OvGraphics::OvGraphicsDeviceManager* manager = OvGraphics::OvGraphicsDeviceManager::get();
+  return manager != nullptr ? manager->getNbGraphicsDevices() : 0u;
+}
+
+} // namespace
+
+OvQGraphicsDeviceEditor::OvQGraphicsDeviceEditor(QWidget* parent, bool showDeviceList)
+  : QWidget(parent)
+{
+  setupUi(this);
+  OvGraphics::OvGraphicsDeviceManager* manager = OvGraphics::OvGraphicsDeviceManager::get();
+  const unsigned nbDevices = deviceEditorDeviceCount();
+  if (showDeviceList) {
+    for (unsigned i = 0; i < nbDevices; ++i)
+      mGraphicsDeviceCombo->addItem(QString::fromStdString(manager->editGraphicsDevice(i)->getName()));
+    if (nbDevices > 1)
+      mGraphicsDeviceCombo->addItem(QObject::tr("All"));
+  }
+  OvGraphics::OvGraphicsDevice* device = manager != nullptr ? manager->editCurrent() : nullptr;
+  if (device == nullptr && nbDevices > 0)
+    device = manager->editGraphicsDevice(0);
+  mGraphicsDevice = device;
+  mPrimitiveSection = devicePrimitiveSection(device);
+  updateEditor();
+  if (showDeviceList && device != nullptr)
+    mGraphicsDeviceCombo->setCurrentIndex(mGraphicsDeviceCombo->findText(QString::fromStdString(device->getName()),
+                                                                         Qt::MatchExactly | Qt::MatchCaseSensitive));
+  mGraphicsDListLabel->setVisible(showDeviceList);
+  mGraphicsDeviceCombo->setVisible(showDeviceList);
+  mAllWarningLabel->hide();
+  for (const char* name : OvGraphics::gPolygonModeNames)
+    mDefaultPolygonMode->addItem(QString::fromLatin1(name));
+  updateEditor();
+  connectControls(true);
+  connect(mGraphicsDeviceCombo, SIGNAL(currentIndexChanged(int)), this, SLOT(graphicsDeviceChangeSLot(int)));
+}
+
+OvQGraphicsDeviceEditor::~OvQGraphicsDeviceEditor() = default;
+
+void OvQGraphicsDeviceEditor::connectControls(bool connected)
+{
+  const struct
+  {
+    QObject* control;
+    const char* signal;
+  } controls[] = {
+      {mInitialVideoMemSpinbox, SIGNAL(valueChanged(int))},    {mIsLineAntiAliasingEnabled, SIGNAL(stateChanged(int))},
+      {mDefaultPolygonMode, SIGNAL(currentIndexChanged(int))}, {mDefaultPointSizeSpinBox, SIGNAL(valueChanged(double))},
+      {mShaderQualitySlider, SIGNAL(valueChanged(int))},       {mVerticalCheckBox, SIGNAL(stateChanged(int))}};
+  for (const auto& c : controls) {
+    if (connected)
+      connect(c.control, c.signal, this, SLOT(applyToObject()));
+    else
+      disconnect(c.control, c.signal, this, SLOT(applyToObject()));
+  }
+}
+
+bool OvQGraphicsDeviceEditor::isAllMode() const
+{
+  // The list's own flag: the editor need not be on screen to be in All mode.
+  return !mGraphicsDeviceCombo->isHidden() && mGraphicsDeviceCombo->currentText() == QObject::tr("All");
+}
+
+void OvQGraphicsDeviceEditor::setGraphicsDevice(OvGraphics::OvGraphicsDevice* device)
+{
+  mGraphicsDevice = device;
+  mPrimitiveSection = devicePrimitiveSection(device);
+  updateEditor();
+}
+
+void OvQGraphicsDeviceEditor::graphicsDeviceChangeSLot(int pGraphicsDeviceIndex)
+{
+  if (mGraphicsDeviceCombo->itemText(pGraphicsDeviceIndex) == QObject::tr("All")) {
+    mAllWarningLabel->show();
+    updateEditor();
+    return;
+  }
+  mAllWarningLabel->hide();
+  OvGraphics::OvGraphicsDeviceManager* manager = OvGraphics::OvGraphicsDeviceManager::get();
+  OvGraphics::OvGraphicsDevice* device = nullptr;
+  if (manager != nullptr && pGraphicsDeviceIndex >= 0 &&
+      unsigned(pGraphicsDeviceIndex) < manager->getNbGraphicsDevices())
+    device = manager->editGraphicsDevice(unsigned(pGraphicsDeviceIndex));
+  setGraphicsDevice(device);
+}
+
+void OvQGraphicsDeviceEditor::fillControls(OvGraphics::OvGraphicsDevice& device)
+{
+  // Filling only shows values: a control that changes here must not write the values still
+  // shown by the others (those of the device shown before) into this device.
+  const bool filling = mFilling;
+  mFilling = true;
+  const OvGraphics::OvPrimitiveSection& primitives = device.getPrimitiveSection();
+  mInitialVideoMemSpinbox->setValue(int(std::min<uint32_t>(OvGraphics::OvPrimitiveSection::getInitialAPIMemoryAmount(),
+                                                           uint32_t(mInitialVideoMemSpinbox->maximum()))));
+  mIsLineAntiAliasingEnabled->setChecked(primitives.isLineAntialiasingEnabled());
+  mDefaultPolygonMode->setCurrentIndex(primitives.getDefaultPolygonMode());
+  mDefaultPointSizeSpinBox->setValue(double(primitives.getDefaultPointSize()));
+  mShaderQualitySlider->setValue(device.getDefaultProgramStateQuality());
+  mFilling = filling;
+}
+
+void OvQGraphicsDeviceEditor::updateEditor()
+{
+  if (isAllMode()) {
+    const unsigned nbDevices = deviceEditorDeviceCount();
+    if (nbDevices > 0)
+      fillControls(*OvGraphics::OvGraphicsDeviceManager::get()->editGraphicsDevice(nbDevices - 1));
+    return;
+  }
+  if (mPrimitiveSection != nullptr && mGraphicsDevice != nullptr)
+    fillControls(*mGraphicsDevice);
+}
+
+void OvQGraphicsDeviceEditor::applyToObject()
+{
+  if (mPrimitiveSection == nullptr || mFilling)
+    return;
+  connectControls(false);
+  OvGraphics::OvGraphicsDeviceManager* manager = OvGraphics::OvGraphicsDeviceManager::get();
+  const bool all = isAllMode();
+  const unsigned nbDevices = deviceEditorDeviceCount();
+  OvGraphics::OvGraphicsDevice* target = mGraphicsDevice;
+  if (all)
+    target = nbDevices > 0 ? manager->editGraphicsDevice(nbDevices - 1) : nullptr;
+  const uint32_t memory = uint32_t(mInitialVideoMemSpinbox->value());
+  if (memory != OvGraphics::OvPrimitiveSection::getInitialAPIMemoryAmount())
+    OvGraphics::OvPrimitiveSection::setInitialAPIMemoryAmount(memory);
+  if (target != nullptr && updateGraphicsDevice(*target) && all) {
+    for (unsigned i = 0; i + 1 < nbDevices; ++i)
+      updateGraphicsDevice(*manager->editGraphicsDevice(i));
+  }
+  connectControls(true);
+}
+
+bool OvQGraphicsDeviceEditor::updateGraphicsDevice(OvGraphics::OvGraphicsDevice& device)
+{
+  OvGraphics::OvPrimitiveSection& primitives = device.editPrimitiveSection();
+  bool changed = false;
+  if (mIsLineAntiAliasingEnabled->isChecked() != primitives.isLineAntialiasingEnabled()) {
+    primitives.setLineAntialiasingEnabled(mIsLineAntiAliasingEnabled->isChecked());
+    changed = true;
+  }
+  int mode = mDefaultPolygonMode->currentIndex();
+  if (mode == OvGraphics::OvPrimitive::eDefault)
+    mode = OvGraphics::OvPrimitive::eFill;
+  if (mode >= 0 && mode != primitives.getDefaultPolygonMode()) {
+    primitives.setDefaultPolygonMode(mode);
+    changed = true;
+  }
+  const double pointSize = mDefaultPointSizeSpinBox->value();
+  if (!(pointSize == double(primitives.getDefaultPointSize()))) {
+    if (pointSize > 0.0)
+      primitives.setDefaultPointSize(float(pointSize));
+    changed = true;
+  }
+  if (mShaderQualitySlider->value() != device.getDefaultProgramStateQuality()) {
+    device.setDefaultProgramStateQuality(mShaderQualitySlider->value());
+    changed = true;
+  }
+  device.setSwapInterval(mVerticalCheckBox->isChecked() ? 1 : 0);
+  return changed;
+}
+
+} // namespace OvApplication

@@ -1,0 +1,374 @@
+#include "ToolsPackage/OvQGraphicsPipeEditor.h"
+
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "ObjectPackage/OvSlot.h"
+#include "ViewPackage/OvDeviceCommand.h"
+#include "ViewPackage/OvGraphicsPipe.h"
+#include "ViewPackage/OvGraphicsPipeManager.h"
+#include "ViewPackage/OvLimiterPipeline.h"
+#include "ViewPackage/OvPainter.h"
+#include "ViewPackage/OvSorter.h"
+#include "ViewPackage/OvSortingUnit.h"
+
+#include <climits>
+#include <cmath>
+#include <typeinfo>
+
+namespace OvApplication {
+
+namespace {
+
+typedef OvFoundation::OvSlot2<OvQGraphicsPipeEditor, const OvGraphics::OvGraphicsCommand*,
+                              OvGraphics::OvDebugGraphicsCommandPipeline*>
+    OvPipeEditorPushSlot;
+
+const OvFoundation::OvRCPointer<OvGraphics::OvSortPath>& pipeEditorSortPath(const QString& name)
+{
+  return OvGraphics::OvSortPath::getSortPath(std::string(name.toLatin1().constData()));
+}
+
+// The integer part, truncated toward zero, as the display shows it.
+void pipeEditorShowInteger(QLCDNumber* display, double value)
+{
+  const double whole = std::trunc(value);
+  if (whole >= double(INT_MIN) && whole <= double(INT_MAX))
+    display->display(int(whole));
+  else
+    display->display(whole);
+}
+
+// The first two decimals of the value, truncated toward zero.
+void pipeEditorShowDecimals(QLCDNumber* display, double value)
+{
+  display->display(int(std::trunc((value - std::trunc(value)) * 100.0)));
+}
+
+} // namespace
+
+OvQGraphicsPipeEditor::OvQGraphicsPipeEditor(QWidget* parent)
+  : QWidget(parent)
+  , mDisplayedUnit(OvGraphics::OvSorter::getSortPath(OvGraphics::OvSorter::eDirect))
+{
+  setupUi(this);
+  mDisplayedUnitIsVirtual = OvGraphics::OvSorter::isSortingUnitVirtual(mDisplayedUnit);
+  for (QLCDNumber* display : {mNbDeviceTrianglesDec, mDeviceTextureAmountDec, mDeviceTextureAmountUsedDec,
+                              mDevicePrimitiveAmountDec, mDevicePrimitiveAmountUsedDec, mNbPainterCommandsDec})
+    display->display(QStringLiteral("  "));
+  mPainterObserver = new OvGraphics::OvDebugGraphicsCommandPipeline;
+  mUnitObserver = new OvGraphics::OvDebugGraphicsCommandPipeline;
+  OvGraphics::OvGraphicsPipeManager* manager = OvGraphics::OvGraphicsPipeManager::get();
+  if (manager != nullptr && manager->getNbGraphicsPipes() > 0)
+    setGraphicsPipe(manager->editGraphicsPipe(0));
+  else
+    buildSortingUnitsList();
+  mPainterObserver->editPrePushSignal().connect(OvPipeEditorPushSlot(this, &OvQGraphicsPipeEditor::prePushed));
+  mUnitObserver->editPrePushSignal().connect(OvPipeEditorPushSlot(this, &OvQGraphicsPipeEditor::prePushed));
+  connect(mCBDisplayedUnit, SIGNAL(activated(const QString&)), this, SLOT(changeDisplayedUnit(const QString&)));
+  connect(mCBDefaultTransluentUnit, SIGNAL(activated(const QString&)), this,
+          SLOT(changeDefaultTransluentUnit(const QString&)));
+  connect(mCBDefaultOpaqueUnit, SIGNAL(activated(const QString&)), this, SLOT(changeDefaultOpaqueUnit(const QString&)));
+  connect(mUnitApplyAllButton, SIGNAL(clicked()), this, SLOT(applyUnitToAllDevicePipe()));
+  connect(mLimiterGroupBox, SIGNAL(clicked()), this, SLOT(onLimiterChange()));
+  connect(mFrontToBackSorted, SIGNAL(stateChanged(int)), this, SLOT(onLimiterChange()));
+  connect(mLimiterNumberOfCommands, SIGNAL(valueChanged(int)), this, SLOT(onLimiterChange()));
+  connect(mLimiterNumberOfTriangles, SIGNAL(valueChanged(int)), this, SLOT(onLimiterChange()));
+}
+
+OvQGraphicsPipeEditor::~OvQGraphicsPipeEditor()
+{
+  freeRecords();
+  // Without the pipe manager its pipes are gone: the observed one is not touched.
+  if (mGraphicsPipe != nullptr && OvGraphics::OvGraphicsPipeManager::get() != nullptr) {
+    removeUnitObserver();
+    removePainterObserver();
+    OvGraphics::OvGraphicsPipeManager::get()->destroyGraphicsPipe(*mGraphicsPipe);
+  }
+  mGraphicsPipe = nullptr;
+  delete mPainterObserver;
+  mPainterObserver = nullptr;
+  delete mUnitObserver;
+  mUnitObserver = nullptr;
+  mDisplayedUnit = OvFoundation::OvRCPointer<OvGraphics::OvSortPath>();
+}
+
+void OvQGraphicsPipeEditor::insertPainterObserver()
+{
+  mGraphicsPipe->insertPipeline(mPainterObserver);
+}
+
+void OvQGraphicsPipeEditor::insertUnitObserver()
+{
+  mGraphicsPipe->insertPipeline(mUnitObserver, 0);
+}
+
+void OvQGraphicsPipeEditor::removePainterObserver()
+{
+  const int index = mGraphicsPipe->getPipelineIndex(*mPainterObserver);
+  if (index >= 0)
+    mGraphicsPipe->removePipeline(unsigned(index));
+}
+
+void OvQGraphicsPipeEditor::removeUnitObserver()
+{
+  const int index = mGraphicsPipe->getPipelineIndex(*mUnitObserver);
+  if (index >= 0)
+    mGraphicsPipe->removePipeline(unsigned(index));
+}
+
+void OvQGraphicsPipeEditor::setGraphicsPipe(OvGraphics::OvGraphicsPipe* pipe)
+{
+  if (pipe == mGraphicsPipe)
+    return;
+  if (mGraphicsPipe != nullptr && OvGraphics::OvGraphicsPipeManager::get() != nullptr) {
+    removeUnitObserver();
+    removePainterObserver();
+    OvGraphics::OvGraphicsPipeManager::get()->destroyGraphicsPipe(*mGraphicsPipe);
+  }
+  mGraphicsPipe = pipe;
+  mSorter = nullptr;
+  if (mGraphicsPipe != nullptr) {
+    mGraphicsPipe->addReference();
+    mSorter = mGraphicsPipe->editContext().editSorter();
+    insertPainterObserver();
+    insertUnitObserver();
+  }
+  resetCounters();
+  updateEditor();
+}
+
+void OvQGraphicsPipeEditor::prePushed(const OvGraphics::OvGraphicsCommand* command,
+                                      OvGraphics::OvDebugGraphicsCommandPipeline* pipeline)
+{
+  if (pipeline == mPainterObserver) {
+    ++mPainterCommandCount;
+    // Exactly a device command: it opens a frame, which closes the previous one. The device
+    // command has no reflected type of its own, so the run-time type decides; the reflected
+    // type first turns away at once the commands of classes that have their own (shapes).
+    if (command != nullptr && &command->getObjectType() == &OvGraphics::OvGraphicsCommand::getType() &&
+        typeid(*command) == typeid(OvGraphics::OvDeviceCommand))
+      updateCounters();
+    return;
+  }
+  if (pipeline != mUnitObserver || command == nullptr)
+    return;
+  const OvFoundation::OvRCPointer<OvGraphics::OvSortPath>& sortPath = command->getSortPath();
+  if (mDisplayedUnitIsVirtual) {
+    if (sortPath == mDisplayedUnit)
+      ++mUnitCommandCount;
+    return;
+  }
+  if (!sortPath || sortPath->getId() == OvGraphics::OvSortPath::cInvalidId || mSorter == nullptr)
+    return;
+  const OvGraphics::OvSortingUnit* unit = mSorter->getSortingUnitInstance(sortPath);
+  if (unit != nullptr && unit->getSortPath() == mDisplayedUnit)
+    ++mUnitCommandCount;
+}
+
+void OvQGraphicsPipeEditor::freeRecords()
+{
+  for (OvFrameRecord* record : mRecords)
+    delete record;
+  mRecords.clear();
+  mLastRecord = nullptr;
+}
+
+void OvQGraphicsPipeEditor::recordFrame()
+{
+  if (mGraphicsPipe == nullptr)
+    return;
+  OvFrameRecord* record = nullptr;
+  if (mRecords.size() > mMaxNbRecords) {
+    record = mRecords.back();
+    mRecords.pop_back();
+    *record = OvFrameRecord();
+  } else {
+    record = new OvFrameRecord;
+  }
+  mRecords.push_front(record);
+  record->mTime = double(mTimer.getElapsedTime()) * 0.001;
+  const OvGraphics::OvPainter* painter = mGraphicsPipe->getContext().getPainter();
+  const OvGraphics::OvGraphicsDevice* device = painter != nullptr ? painter->getGraphicsDevice() : nullptr;
+  if (device != nullptr) {
+    record->mTriangles = device->getPrimitiveSection().getNbDrawnTriangles();
+    record->mTextureBound = device->getTextureMemoryBound();
+    record->mPrimitiveBound = device->getPrimitiveSection().getPrimitiveMemoryBound();
+    mTextureUsed = double(uint32_t(device->getTextureMemoryUsed()));
+    mPrimitiveUsed = double(uint32_t(device->getPrimitiveSection().getPrimitiveMemoryUsed()));
+  }
+  record->mPainterCommands = mPainterCommandCount;
+  record->mUnitCommands = mUnitCommandCount;
+  if (mLastRecord != nullptr) {
+    // Unsigned differences: a counter that went down (or wrapped) gives the difference modulo 2^32.
+    record->mTrianglesDelta = record->mTriangles - mLastRecord->mTriangles;
+    record->mPainterCommandsDelta = record->mPainterCommands - mLastRecord->mPainterCommands;
+    record->mTextureBoundDelta = record->mTextureBound - mLastRecord->mTextureBound;
+    record->mPrimitiveBoundDelta = record->mPrimitiveBound - mLastRecord->mPrimitiveBound;
+    record->mUnitCommandsDelta = record->mUnitCommands - mLastRecord->mUnitCommands;
+  }
+  mLastRecord = record;
+}
+
+void OvQGraphicsPipeEditor::updateCounters()
+{
+  recordFrame();
+  if (mLastRecord == nullptr || !(mLastRecord->mTime > mNextRefreshBase + mRefreshPeriod))
+    return;
+  unsigned count = 0;
+  const OvFrameRecord* base = mLastRecord;
+  for (const OvFrameRecord* record : mRecords) {
+    if (!(record->mTime > mLastRecord->mTime - mRefreshPeriod))
+      break;
+    ++count;
+    base = record;
+  }
+  const double span = mLastRecord->mTime - base->mTime;
+  if (span > 0.0) {
+    const auto rate = [span](uint32_t newest, uint32_t oldest) { return double(uint32_t(newest - oldest)) / span; };
+    mFrameRate = double(count - 1) / span;
+    mTriangleRate = rate(mLastRecord->mTriangles, base->mTriangles);
+    mPainterCommandRate = rate(mLastRecord->mPainterCommands, base->mPainterCommands);
+    mUnitCommandRate = rate(mLastRecord->mUnitCommands, base->mUnitCommands);
+    mTextureBoundRate = rate(mLastRecord->mTextureBound, base->mTextureBound);
+    mPrimitiveBoundRate = rate(mLastRecord->mPrimitiveBound, base->mPrimitiveBound);
+  } else {
+    mFrameRate = mTriangleRate = mPainterCommandRate = mUnitCommandRate = mTextureBoundRate = mPrimitiveBoundRate = 0.0;
+  }
+  mNextRefreshBase += mRefreshPeriod;
+  updateMetrics();
+}
+
+void OvQGraphicsPipeEditor::updateMetrics()
+{
+  if (mGraphicsPipe == nullptr || mLastRecord == nullptr)
+    return;
+  const struct
+  {
+    QLCDNumber* integer;
+    QLCDNumber* decimals; // null: the value has no decimals, the display stays as it is
+    double value;
+  } rows[] = {{mFramerate, mFramerateDec, mFrameRate},
+              {mNbDeviceTriangles, nullptr, double(mLastRecord->mTrianglesDelta)},
+              {mDeviceTriangleFlow, mDeviceTriangleFlowDec, mTriangleRate * 0.001},
+              {mDeviceTextureAmount, nullptr, double(mLastRecord->mTextureBoundDelta)},
+              {mDeviceTextureFlow, mDeviceTextureFlowDec, mTextureBoundRate / 1024.0},
+              {mDeviceTextureAmountUsed, nullptr, mTextureUsed},
+              {mDevicePrimitiveAmount, nullptr, double(mLastRecord->mPrimitiveBoundDelta)},
+              {mDevicePrimitiveFlow, mDevicePrimitiveFlowDec, mPrimitiveBoundRate / 1024.0},
+              {mDevicePrimitiveAmountUsed, nullptr, mPrimitiveUsed},
+              {mNbPainterCommands, nullptr, double(mLastRecord->mPainterCommandsDelta)},
+              {mPainterCommandFlow, mPainterCommandFlowDec, mPainterCommandRate},
+              {mNbUnitCommands, nullptr, double(mLastRecord->mUnitCommandsDelta)},
+              {mUnitCommandFlow, mUnitCommandFlowDec, mUnitCommandRate}};
+  for (const auto& row : rows) {
+    pipeEditorShowInteger(row.integer, row.value);
+    if (row.decimals != nullptr)
+      pipeEditorShowDecimals(row.decimals, row.value);
+  }
+}
+
+void OvQGraphicsPipeEditor::resetCounters()
+{
+  freeRecords();
+  mTimer.start();
+  recordFrame();
+  if (mLastRecord != nullptr)
+    mNextRefreshBase = mLastRecord->mTime;
+}
+
+void OvQGraphicsPipeEditor::buildSortingUnitsList()
+{
+  mCBDisplayedUnit->clear();
+  mCBDefaultTransluentUnit->clear();
+  mCBDefaultOpaqueUnit->clear();
+  for (unsigned id = 0; id < OvGraphics::OvSorter::getNbSortingUnits(); ++id) {
+    const QString name = QString::fromStdString(OvGraphics::OvSorter::getSortingUnitSortPath(id)->getName());
+    mCBDisplayedUnit->addItem(name);
+    mCBDefaultTransluentUnit->addItem(name);
+    mCBDefaultOpaqueUnit->addItem(name);
+  }
+  const std::string translucentUnit = OvGraphics::OvSorter::getDefaultTranslucentUnitName();
+  const std::string opaqueUnit = OvGraphics::OvSorter::getDefaultOpaqueUnitName();
+  for (unsigned i = 0; i < OvGraphics::OvSorter::getNbVirtualSortingUnits(); ++i) {
+    const std::string& name = OvGraphics::OvSorter::getVirtualSortingUnitSortPath(i)->getName();
+    mCBDisplayedUnit->addItem(QString::fromStdString(name));
+    if (name != translucentUnit && name != opaqueUnit) {
+      mCBDefaultTransluentUnit->addItem(QString::fromStdString(name));
+      mCBDefaultOpaqueUnit->addItem(QString::fromStdString(name));
+    }
+  }
+  const auto select = [](QComboBox* list, const std::string& name) {
+    list->setCurrentIndex(list->findText(QString::fromStdString(name), Qt::MatchExactly | Qt::MatchCaseSensitive));
+  };
+  select(mCBDisplayedUnit, mDisplayedUnit ? mDisplayedUnit->getName() : std::string());
+  const OvFoundation::OvRCPointer<OvGraphics::OvSortPath>& translucent =
+      OvGraphics::OvSorter::getDefaultTranslucentUnitTarget();
+  const OvFoundation::OvRCPointer<OvGraphics::OvSortPath>& opaque = OvGraphics::OvSorter::getDefaultOpaqueUnitTarget();
+  select(mCBDefaultTransluentUnit, translucent ? translucent->getName() : std::string());
+  select(mCBDefaultOpaqueUnit, opaque ? opaque->getName() : std::string());
+}
+
+void OvQGraphicsPipeEditor::updateEditor()
+{
+  if (mGraphicsPipe == nullptr)
+    return;
+  buildSortingUnitsList();
+  setDisplayedSortPath(pipeEditorSortPath(mCBDisplayedUnit->currentText()));
+  updateMetrics();
+}
+
+void OvQGraphicsPipeEditor::setDisplayedSortPath(const OvFoundation::OvRCPointer<OvGraphics::OvSortPath>& sortPath)
+{
+  mDisplayedUnit = sortPath;
+  mDisplayedUnitIsVirtual = OvGraphics::OvSorter::isSortingUnitVirtual(mDisplayedUnit);
+}
+
+QString OvQGraphicsPipeEditor::getDisplayedUnit() const
+{
+  return mDisplayedUnit ? QString::fromStdString(mDisplayedUnit->getName()) : QString();
+}
+
+void OvQGraphicsPipeEditor::changeDisplayedUnit(const QString& pUnit)
+{
+  setDisplayedSortPath(pipeEditorSortPath(pUnit));
+}
+
+void OvQGraphicsPipeEditor::changeDefaultOpaqueUnit(const QString& pUnit)
+{
+  if (mGraphicsPipe == nullptr)
+    return;
+  OvGraphics::OvSorter::setDefaultOpaqueUnitTarget(pipeEditorSortPath(pUnit));
+  updateEditor();
+}
+
+void OvQGraphicsPipeEditor::changeDefaultTransluentUnit(const QString& pUnit)
+{
+  if (mGraphicsPipe == nullptr)
+    return;
+  OvGraphics::OvSorter::setDefaultTranslucentUnitTarget(pipeEditorSortPath(pUnit));
+  updateEditor();
+}
+
+void OvQGraphicsPipeEditor::applyUnitToAllDevicePipe()
+{
+  OvGraphics::OvGraphicsPipeManager* manager = OvGraphics::OvGraphicsPipeManager::get();
+  if (manager == nullptr || manager->getNbGraphicsPipes() == 0)
+    return;
+  OvGraphics::OvSorter::setDefaultTranslucentUnitTarget(pipeEditorSortPath(mCBDefaultTransluentUnit->currentText()));
+  OvGraphics::OvSorter::setDefaultOpaqueUnitTarget(pipeEditorSortPath(mCBDefaultOpaqueUnit->currentText()));
+}
+
+void OvQGraphicsPipeEditor::onLimiterChange()
+{
+  if (mGraphicsPipe == nullptr)
+    return;
+  if (mLimiterGroupBox->isChecked())
+    mGraphicsPipe->enableLimiter();
+  else
+    mGraphicsPipe->disableLimiter();
+  OvGraphics::OvLimiterPipeline& limiter = mGraphicsPipe->editLimiter();
+  limiter.setFrontToBackSortingEnabled(mFrontToBackSorted->isChecked());
+  limiter.setNumberOfCommandsLimit(uint32_t(mLimiterNumberOfCommands->value()));
+  limiter.setNumberOfTrianglesLimit(uint32_t(mLimiterNumberOfTriangles->value()));
+}
+
+} // namespace OvApplication

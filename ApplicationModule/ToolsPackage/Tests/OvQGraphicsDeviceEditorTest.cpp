@@ -1,0 +1,284 @@
+#include "ToolsPackage/OvQGraphicsDeviceEditor.h"
+
+#include "OvGraphicsEditorTestSupport.h"
+
+#include "GraphicsPackage/OvPrimitiveSection.h"
+#include "ObjectPackage/OvApplicationSettingsManager.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QSlider>
+#include <QSpinBox>
+
+#include <functional>
+
+namespace OvApplication {
+namespace {
+
+using OvFoundation::OvApplicationSettingsManager;
+using OvGraphics::OvGraphicsDevice;
+using OvGraphics::OvGraphicsDeviceManager;
+using OvGraphics::OvPrimitiveSection;
+using Testing::child;
+using Testing::OvSwapRecordingEGL;
+
+typedef std::vector<std::pair<const OvGraphicsDevice*, int>> SwapRecords;
+
+// What the editor shows and writes of one device.
+struct OvDeviceValues
+{
+  bool lineAntialiasing;
+  int32_t polygonMode;
+  float pointSize;
+  int quality;
+
+  bool operator==(const OvDeviceValues& other) const
+  {
+    return lineAntialiasing == other.lineAntialiasing && polygonMode == other.polygonMode &&
+           pointSize == other.pointSize && quality == other.quality;
+  }
+};
+
+void PrintTo(const OvDeviceValues& v, std::ostream* out)
+{
+  *out << "{aa " << v.lineAntialiasing << ", mode " << v.polygonMode << ", size " << v.pointSize << ", quality "
+       << v.quality << "}";
+}
+
+OvDeviceValues valuesOf(const OvGraphicsDevice& device)
+{
+  return {device.getPrimitiveSection().isLineAntialiasingEnabled(),
+          device.getPrimitiveSection().getDefaultPolygonMode(), device.getPrimitiveSection().getDefaultPointSize(),
+          device.getDefaultProgramStateQuality()};
+}
+
+void setValues(OvGraphicsDevice& device, const OvDeviceValues& values)
+{
+  device.editPrimitiveSection().setLineAntialiasingEnabled(values.lineAntialiasing);
+  device.editPrimitiveSection().setDefaultPolygonMode(values.polygonMode);
+  device.editPrimitiveSection().setDefaultPointSize(values.pointSize);
+  device.setDefaultProgramStateQuality(values.quality);
+}
+
+// Three devices of distinct settings; the first is current.
+class OvQGraphicsDeviceEditorTest : public ::testing::Test
+{
+protected:
+  static constexpr OvDeviceValues cStart[3] = {{false, 0, 1.5f, 0}, {true, 1, 3.0f, 1}, {false, 2, 5.0f, 2}};
+
+  void SetUp() override
+  {
+    for (const std::string* name :
+         {&OvApplicationSettingsManager::scFixedRenderingState, &OvApplicationSettingsManager::scLowRenderingState,
+          &OvApplicationSettingsManager::scHighRenderingState})
+      OvApplicationSettingsManager::addOrUpdateSetting(*name, 1);
+    mMemory = OvPrimitiveSection::getInitialAPIMemoryAmount();
+    mDevices = std::make_unique<Testing::OvDeviceSet>(std::vector<std::string>{"Device 0", "Device 1", "Device 2"});
+    ASSERT_TRUE(mDevices->complete(3));
+    for (unsigned i = 0; i < 3; ++i)
+      setValues(device(i), cStart[i]);
+    OvGraphicsDeviceManager::get()->setCurrent(&device(0), true);
+    OvSwapRecordingEGL::records().clear();
+  }
+  void TearDown() override
+  {
+    mDevices.reset();
+    OvPrimitiveSection::setInitialAPIMemoryAmount(mMemory);
+    OvApplicationSettingsManager::resetApplicationSettings();
+  }
+
+  OvGraphicsDevice& device(unsigned index) const { return (*mDevices)[index]; }
+  static SwapRecords& swaps() { return OvSwapRecordingEGL::records(); }
+  // The values each control shows.
+  static OvDeviceValues shown(QWidget& editor)
+  {
+    return {child<QCheckBox>(editor, "mIsLineAntiAliasingEnabled")->isChecked(),
+            child<QComboBox>(editor, "mDefaultPolygonMode")->currentIndex(),
+            float(child<QDoubleSpinBox>(editor, "mDefaultPointSizeSpinBox")->value()),
+            child<QSlider>(editor, "mShaderQualitySlider")->value()};
+  }
+  void expectUntouched(unsigned index) const { EXPECT_EQ(valuesOf(device(index)), cStart[index]) << index; }
+
+  std::unique_ptr<Testing::OvDeviceSet> mDevices;
+  uint32_t mMemory = 0;
+};
+
+constexpr OvDeviceValues OvQGraphicsDeviceEditorTest::cStart[3];
+
+TEST_F(OvQGraphicsDeviceEditorTest, DeviceListEndsWithAllOnlyForSeveralDevices)
+{
+  {
+    OvQGraphicsDeviceEditor editor(nullptr, true);
+    QComboBox* list = child<QComboBox>(editor, "mGraphicsDeviceCombo");
+    const QStringList expected{"Device 0", "Device 1", "Device 2", "All"};
+    ASSERT_EQ(list->count(), expected.size());
+    for (int i = 0; i < expected.size(); ++i)
+      EXPECT_EQ(list->itemText(i), expected[i]);
+    EXPECT_EQ(list->currentText(), "Device 0");
+    EXPECT_FALSE(list->isHidden());
+    EXPECT_TRUE(child<QLabel>(editor, "mAllWarningLabel")->isHidden());
+    const QStringList modes{"Point", "Line", "Fill", "Default"};
+    QComboBox* polygonModes = child<QComboBox>(editor, "mDefaultPolygonMode");
+    ASSERT_EQ(polygonModes->count(), modes.size());
+    for (int i = 0; i < modes.size(); ++i)
+      EXPECT_EQ(polygonModes->itemText(i), modes[i]);
+  }
+  {
+    OvQGraphicsDeviceEditor editor;
+    EXPECT_TRUE(child<QComboBox>(editor, "mGraphicsDeviceCombo")->isHidden());
+    EXPECT_TRUE(child<QLabel>(editor, "mGraphicsDListLabel")->isHidden());
+    EXPECT_EQ(shown(editor), cStart[0]);
+  }
+  mDevices = std::make_unique<Testing::OvDeviceSet>(std::vector<std::string>{"Only"});
+  ASSERT_TRUE(mDevices->complete(1));
+  OvQGraphicsDeviceEditor editor(nullptr, true);
+  QComboBox* list = child<QComboBox>(editor, "mGraphicsDeviceCombo");
+  ASSERT_EQ(list->count(), 1);
+  EXPECT_EQ(list->itemText(0), "Only");
+}
+
+TEST_F(OvQGraphicsDeviceEditorTest, FillingTheControlsWritesNothing)
+{
+  OvQGraphicsDeviceEditor editor(nullptr, true);
+  editor.show();
+  EXPECT_EQ(shown(editor), cStart[0]);
+  QComboBox* list = child<QComboBox>(editor, "mGraphicsDeviceCombo");
+  ASSERT_TRUE(Testing::chooseItem(list, "Device 1"));
+  EXPECT_EQ(shown(editor), cStart[1]);
+  ASSERT_TRUE(Testing::chooseItem(list, "All"));
+  EXPECT_FALSE(child<QLabel>(editor, "mAllWarningLabel")->isHidden());
+  EXPECT_EQ(child<QLabel>(editor, "mAllWarningLabel")->text(),
+            "WARNING!! Some fields have differents values and can't be displayed");
+  EXPECT_EQ(shown(editor), cStart[2]);
+  ASSERT_TRUE(Testing::chooseItem(list, "Device 0"));
+  EXPECT_TRUE(child<QLabel>(editor, "mAllWarningLabel")->isHidden());
+  EXPECT_EQ(shown(editor), cStart[0]);
+  editor.setGraphicsDevice(&device(2));
+  EXPECT_EQ(shown(editor), cStart[2]);
+  for (unsigned i = 0; i < 3; ++i)
+    expectUntouched(i);
+  EXPECT_TRUE(swaps().empty());
+  // A list emptied by the host selects no device: the controls then edit nothing.
+  list->clear();
+  Testing::toggle(child<QCheckBox>(editor, "mIsLineAntiAliasingEnabled"));
+  Testing::toggle(child<QCheckBox>(editor, "mVerticalCheckBox"));
+  for (unsigned i = 0; i < 3; ++i)
+    expectUntouched(i);
+  EXPECT_TRUE(swaps().empty());
+}
+
+// One control changed on the current device; every change also writes the swap interval.
+TEST_F(OvQGraphicsDeviceEditorTest, EachControlWritesItsSettingAndTheSwapInterval)
+{
+  const struct
+  {
+    const char* name;
+    std::function<void(QWidget&)> change;
+    OvDeviceValues expected;
+  } cases[] = {
+      {"LineAntiAliasing",
+       [](QWidget& e) { Testing::toggle(child<QCheckBox>(e, "mIsLineAntiAliasingEnabled")); },
+       {true, 0, 1.5f, 0}},
+      {"PolygonLine",
+       [](QWidget& e) { Testing::chooseItem(child<QComboBox>(e, "mDefaultPolygonMode"), "Line"); },
+       {false, 1, 1.5f, 0}},
+      {"PolygonDefaultIsFill",
+       [](QWidget& e) { Testing::chooseItem(child<QComboBox>(e, "mDefaultPolygonMode"), "Default"); },
+       {false, 2, 1.5f, 0}},
+      {"PointSize",
+       [](QWidget& e) { Testing::typeInto(child<QDoubleSpinBox>(e, "mDefaultPointSizeSpinBox"), "4"); },
+       {false, 0, 4.0f, 0}},
+      {"PointSizeZeroKeepsTheSize",
+       [](QWidget& e) { Testing::typeInto(child<QDoubleSpinBox>(e, "mDefaultPointSizeSpinBox"), "0"); },
+       {false, 0, 1.5f, 0}},
+      {"ShaderQuality",
+       [](QWidget& e) { QTest::keyClick(child<QSlider>(e, "mShaderQualitySlider"), Qt::Key_Right); },
+       {false, 0, 1.5f, 1}},
+  };
+  for (const auto& c : cases) {
+    for (bool verticalSync : {false, true}) {
+      setValues(device(0), cStart[0]);
+      OvQGraphicsDeviceEditor editor(nullptr, true);
+      editor.show();
+      if (verticalSync)
+        Testing::toggle(child<QCheckBox>(editor, "mVerticalCheckBox"));
+      swaps().clear();
+      c.change(editor);
+      EXPECT_EQ(valuesOf(device(0)), c.expected) << c.name;
+      ASSERT_FALSE(swaps().empty()) << c.name;
+      for (const auto& swap : swaps()) {
+        EXPECT_EQ(swap.first, &device(0)) << c.name;
+        EXPECT_EQ(swap.second, verticalSync ? 1 : 0) << c.name;
+      }
+      expectUntouched(1);
+      expectUntouched(2);
+    }
+  }
+}
+
+TEST_F(OvQGraphicsDeviceEditorTest, AllModeWritesTheOthersOnlyWhenTheReferenceChanged)
+{
+  OvQGraphicsDeviceEditor editor(nullptr, true);
+  editor.show();
+  ASSERT_TRUE(Testing::chooseItem(child<QComboBox>(editor, "mGraphicsDeviceCombo"), "All"));
+  // Vertical sync alone leaves the reference device's settings as they were.
+  Testing::toggle(child<QCheckBox>(editor, "mVerticalCheckBox"));
+  EXPECT_EQ(swaps(), (SwapRecords{{&device(2), 1}}));
+  for (unsigned i = 0; i < 3; ++i)
+    expectUntouched(i);
+
+  // A point size of 0 changes no size, yet counts as a change: every device is written.
+  swaps().clear();
+  Testing::typeInto(child<QDoubleSpinBox>(editor, "mDefaultPointSizeSpinBox"), "0");
+  EXPECT_EQ(swaps(), (SwapRecords{{&device(2), 1}, {&device(0), 1}, {&device(1), 1}}));
+  EXPECT_EQ(device(0).getPrimitiveSection().getDefaultPointSize(), 1.5f);
+  EXPECT_EQ(device(1).getPrimitiveSection().getDefaultPointSize(), 3.0f);
+  EXPECT_EQ(device(2).getPrimitiveSection().getDefaultPointSize(), 5.0f);
+
+  // The reference device's other values, as shown, reach the other devices with the change.
+  swaps().clear();
+  Testing::toggle(child<QCheckBox>(editor, "mIsLineAntiAliasingEnabled"));
+  EXPECT_EQ(swaps(), (SwapRecords{{&device(2), 1}, {&device(0), 1}, {&device(1), 1}}));
+  for (unsigned i = 0; i < 3; ++i) {
+    const OvDeviceValues values = valuesOf(device(i));
+    EXPECT_TRUE(values.lineAntialiasing) << i;
+    EXPECT_EQ(values.polygonMode, 2) << i;
+    EXPECT_EQ(values.quality, 2) << i;
+  }
+}
+
+TEST_F(OvQGraphicsDeviceEditorTest, InitialMemoryIsOneAmountForAllDevices)
+{
+  OvPrimitiveSection::setInitialAPIMemoryAmount(2000000);
+  OvQGraphicsDeviceEditor editor(nullptr, true);
+  editor.show();
+  QSpinBox* memory = child<QSpinBox>(editor, "mInitialVideoMemSpinbox");
+  EXPECT_EQ(memory->value(), 2000000);
+  EXPECT_EQ(memory->maximum(), 999999999);
+  EXPECT_EQ(memory->singleStep(), 1000000);
+  QTest::keyClick(memory, Qt::Key_Up);
+  EXPECT_EQ(OvPrimitiveSection::getInitialAPIMemoryAmount(), 3000000u);
+  ASSERT_TRUE(Testing::chooseItem(child<QComboBox>(editor, "mGraphicsDeviceCombo"), "Device 2"));
+  EXPECT_EQ(memory->value(), 3000000);
+  expectUntouched(2);
+}
+
+TEST_F(OvQGraphicsDeviceEditorTest, WithoutDeviceNothingIsWritten)
+{
+  mDevices.reset();
+  ASSERT_EQ(OvGraphicsDeviceManager::get()->getNbGraphicsDevices(), 0u);
+  OvPrimitiveSection::setInitialAPIMemoryAmount(7000000);
+  OvQGraphicsDeviceEditor editor(nullptr, true);
+  editor.show();
+  EXPECT_EQ(child<QComboBox>(editor, "mGraphicsDeviceCombo")->count(), 0);
+  QTest::keyClick(child<QSpinBox>(editor, "mInitialVideoMemSpinbox"), Qt::Key_Up);
+  Testing::toggle(child<QCheckBox>(editor, "mVerticalCheckBox"));
+  Testing::toggle(child<QCheckBox>(editor, "mIsLineAntiAliasingEnabled"));
+  Testing::chooseItem(child<QComboBox>(editor, "mDefaultPolygonMode"), "Line");
+  EXPECT_EQ(OvPrimitiveSection::getInitialAPIMemoryAmount(), 7000000u);
+  EXPECT_TRUE(swaps().empty());
+}
+
+} // namespace
+} // namespace OvApplication

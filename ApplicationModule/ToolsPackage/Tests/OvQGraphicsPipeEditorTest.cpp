@@ -1,0 +1,516 @@
+#include "ToolsPackage/OvQGraphicsPipeEditor.h"
+
+#include "OvGraphicsEditorTestSupport.h"
+
+#include "ViewPackage/OvDeviceCommand.h"
+#include "ViewPackage/OvGraphicsPipe.h"
+#include "ViewPackage/OvGraphicsPipeManager.h"
+#include "ViewPackage/OvLimiterPipeline.h"
+#include "ViewPackage/OvPainter.h"
+#include "ViewPackage/OvShapeCommand.h"
+#include "ViewPackage/OvSorter.h"
+#include "ViewPackage/Tests/OvPipeDrawingSupport.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLCDNumber>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <thread>
+
+namespace OvApplication {
+namespace {
+
+using OvGraphics::OvGraphicsPipe;
+using OvGraphics::OvGraphicsPipeManager;
+using OvGraphics::OvSorter;
+using OvGraphics::OvSortPath;
+using Testing::child;
+typedef OvFoundation::OvRCPointer<OvSortPath> OvPath;
+
+// The editor with its state readable by the tests.
+class OvInspectedPipeEditor : public OvQGraphicsPipeEditor
+{
+public:
+  using OvQGraphicsPipeEditor::OvQGraphicsPipeEditor;
+
+  double nextRefreshBase() const { return mNextRefreshBase; }
+  std::size_t nbRecords() const { return mRecords.size(); }
+  const OvFrameRecord* lastRecord() const { return mLastRecord; }
+  const OvFrameRecord* oldestRecord() const { return mRecords.empty() ? nullptr : mRecords.back(); }
+  double frameRate() const { return mFrameRate; }
+};
+
+const unsigned cSize = 16;
+
+// A pipe of the pipe manager on an off-screen EGL device; each frame opens with a device
+// command (under the "Direct" unit, so it reaches the painter as it is pushed), then pushes
+// full-canvas quads under "Retained" and under the default opaque unit, then flushes.
+class OvQGraphicsPipeEditorTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mTranslucentTarget = OvSorter::getDefaultTranslucentUnitTarget();
+    mOpaqueTarget = OvSorter::getDefaultOpaqueUnitTarget();
+    mDevice = std::make_unique<OvGraphics::Testing::OvClipSpaceDevice>(cSize);
+    ASSERT_NE(mDevice->get(), nullptr);
+    ASSERT_EQ(OvGraphicsPipeManager::get()->getNbGraphicsPipes(), 0u);
+    mPipe = OvGraphicsPipeManager::get()->createGraphicsPipe(mDevice->get());
+    mPipe->addReference();
+    mGeometry = OvGraphics::Testing::makeQuadGeometry(-1.0f, 1.0f, -1.0f, 1.0f, {255, 0, 0, 255});
+    mGeometry->addReference();
+    mDeviceCommand.setSortPath(OvSorter::getSortPath(OvSorter::eDirect));
+    mDeviceCommand.enableMakeCurrent();
+    mRetained.resize(8);
+    mOpaque.resize(3);
+    for (OvGraphics::OvShapeCommand& command : mRetained) {
+      command.setGeometry(mGeometry);
+      command.setSortPath(OvSorter::getSortPath(OvSorter::eRetained));
+    }
+    for (OvGraphics::OvShapeCommand& command : mOpaque) {
+      command.setGeometry(mGeometry);
+      command.setSortPath(OvSorter::getSortPath(OvSorter::eDefaultOpaqueUnit));
+    }
+  }
+  void TearDown() override
+  {
+    mRetained.clear();
+    mOpaque.clear();
+    if (mPipe != nullptr)
+      OvGraphicsPipeManager::get()->destroyGraphicsPipe(*mPipe);
+    if (mGeometry != nullptr)
+      mGeometry->removeReference();
+    mDevice.reset();
+    OvSorter::setDefaultTranslucentUnitTarget(mTranslucentTarget);
+    OvSorter::setDefaultOpaqueUnitTarget(mOpaqueTarget);
+  }
+
+  void renderFrame(unsigned nbRetained = 8)
+  {
+    mPipe->push(&mDeviceCommand);
+    for (unsigned i = 0; i < nbRetained && i < mRetained.size(); ++i)
+      mPipe->push(&mRetained[i]);
+    for (const OvGraphics::OvShapeCommand& command : mOpaque)
+      mPipe->push(&command);
+    mPipe->flush();
+  }
+  uint32_t drawnTriangles() const { return mDevice->get()->getPrimitiveSection().getNbDrawnTriangles(); }
+  // Triangles one frame of renderFrame draws, measured on the device.
+  uint32_t trianglesPerFrame()
+  {
+    const uint32_t before = drawnTriangles();
+    renderFrame();
+    return drawnTriangles() - before;
+  }
+  // Renders frames at the rate from a timer of the event loop, as a host's render loop does,
+  // for the given time; each frame calls onFrame after it was rendered.
+  void renderAt(double framesPerSecond, int milliseconds, const std::function<void(int)>& onFrame = {})
+  {
+    QElapsedTimer clock;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setInterval(1);
+    int frame = 0;
+    QObject::connect(&timer, &QTimer::timeout, [&]() {
+      if (clock.nsecsElapsed() < qint64(double(frame) * 1e9 / framesPerSecond))
+        return;
+      renderFrame();
+      if (onFrame)
+        onFrame(frame);
+      ++frame;
+    });
+    clock.start();
+    timer.start();
+    while (clock.elapsed() < milliseconds)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    timer.stop();
+  }
+  static double shown(QWidget& editor, const char* display) { return child<QLCDNumber>(editor, display)->value(); }
+  static QStringList items(QComboBox* list)
+  {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+      texts << list->itemText(i);
+    return texts;
+  }
+
+  std::unique_ptr<OvGraphics::Testing::OvClipSpaceDevice> mDevice;
+  OvGraphicsPipe* mPipe = nullptr;
+  OvGraphics::OvGeometry* mGeometry = nullptr;
+  OvGraphics::OvDeviceCommand mDeviceCommand;
+  std::vector<OvGraphics::OvShapeCommand> mRetained;
+  std::vector<OvGraphics::OvShapeCommand> mOpaque;
+  OvPath mTranslucentTarget;
+  OvPath mOpaqueTarget;
+};
+
+TEST_F(OvQGraphicsPipeEditorTest, AttachingInsertsTwoStagesAndTakesOneReference)
+{
+  OvGraphics::OvDebugGraphicsCommandPipeline* first = nullptr;
+  {
+    OvQGraphicsPipeEditor editor;
+    ASSERT_EQ(editor.getGraphicsPipe(), mPipe);
+    EXPECT_EQ(mPipe->getNbReferences(), 2u);
+    ASSERT_EQ(mPipe->getNbPipelines(), 3);
+    first = dynamic_cast<OvGraphics::OvDebugGraphicsCommandPipeline*>(mPipe->getPipeline(0));
+    EXPECT_NE(first, nullptr);
+    EXPECT_EQ(mPipe->getPipeline(1), mPipe->editContext().editSorter());
+    EXPECT_NE(dynamic_cast<OvGraphics::OvDebugGraphicsCommandPipeline*>(mPipe->getPipeline(2)), nullptr);
+    EXPECT_EQ(mPipe->getPipeline(2)->getConsumer(), mPipe->editContext().editPainter());
+    // The limiter goes between the first stage and the sorter.
+    mPipe->enableLimiter();
+    EXPECT_EQ(mPipe->getPipeline(0), first);
+    EXPECT_EQ(mPipe->getPipeline(1), &mPipe->editLimiter());
+    mPipe->disableLimiter();
+    // Frames still reach the device through both stages.
+    renderFrame();
+    EXPECT_TRUE(OvGraphics::Testing::pixelNear(mDevice->pixel(cSize / 2, cSize / 2), {255, 0, 0, 255}));
+    // Detaching gives the pipe back as it was; attaching again is one reference again.
+    editor.setGraphicsPipe(nullptr);
+    EXPECT_EQ(editor.getGraphicsPipe(), nullptr);
+    EXPECT_EQ(mPipe->getNbReferences(), 1u);
+    EXPECT_EQ(mPipe->getNbPipelines(), 1);
+    EXPECT_EQ(mPipe->getPipeline(0)->getConsumer(), mPipe->editContext().editPainter());
+    editor.setGraphicsPipe(mPipe);
+    editor.setGraphicsPipe(mPipe);
+    EXPECT_EQ(mPipe->getNbReferences(), 2u);
+    EXPECT_EQ(mPipe->getNbPipelines(), 3);
+  }
+  EXPECT_EQ(mPipe->getNbReferences(), 1u);
+  ASSERT_EQ(mPipe->getNbPipelines(), 1);
+  EXPECT_EQ(mPipe->getPipeline(0), mPipe->editContext().editSorter());
+  EXPECT_EQ(mPipe->getPipeline(0)->getConsumer(), mPipe->editContext().editPainter());
+
+  // Moving to another pipe releases the first; the last reference destroys a pipe.
+  OvGraphicsPipe* other = OvGraphicsPipeManager::get()->createGraphicsPipe(mDevice->get());
+  {
+    OvQGraphicsPipeEditor editor;
+    ASSERT_EQ(editor.getGraphicsPipe(), mPipe);
+    editor.setGraphicsPipe(other);
+    EXPECT_EQ(mPipe->getNbReferences(), 1u);
+    EXPECT_EQ(mPipe->getNbPipelines(), 1);
+    EXPECT_EQ(other->getNbReferences(), 1u);
+    EXPECT_EQ(OvGraphicsPipeManager::get()->getNbGraphicsPipes(), 2u);
+  }
+  EXPECT_EQ(OvGraphicsPipeManager::get()->getNbGraphicsPipes(), 1u);
+}
+
+TEST_F(OvQGraphicsPipeEditorTest, WithoutPipeTheListsAreFilledAndNothingIsShown)
+{
+  OvGraphicsPipeManager::get()->destroyGraphicsPipe(*mPipe);
+  mPipe = nullptr;
+  OvInspectedPipeEditor editor;
+  EXPECT_EQ(editor.getGraphicsPipe(), nullptr);
+  EXPECT_EQ(child<QComboBox>(editor, "mCBDisplayedUnit")->count(),
+            int(OvSorter::getNbSortingUnits() + OvSorter::getNbVirtualSortingUnits()));
+  EXPECT_EQ(editor.getDisplayedUnit(), "Direct");
+  editor.updateCounters();
+  EXPECT_EQ(editor.nbRecords(), 0u);
+  for (QLCDNumber* display : editor.findChildren<QLCDNumber*>())
+    EXPECT_EQ(display->value(), 0.0) << display->objectName().toStdString();
+  // The limiter controls and the unit lists have nothing to act on.
+  Testing::toggle(child<QCheckBox>(editor, "mFrontToBackSorted"));
+  ASSERT_TRUE(Testing::chooseItem(child<QComboBox>(editor, "mCBDefaultOpaqueUnit"), "StateSorted"));
+  EXPECT_EQ(OvSorter::getDefaultOpaqueUnitTarget(), mOpaqueTarget);
+  QTest::mouseClick(child<QPushButton>(editor, "mUnitApplyAllButton"), Qt::LeftButton);
+  EXPECT_EQ(OvSorter::getDefaultOpaqueUnitTarget(), mOpaqueTarget);
+}
+
+TEST_F(OvQGraphicsPipeEditorTest, DisplaysTheFormsInitialState)
+{
+  OvQGraphicsPipeEditor editor;
+  EXPECT_EQ(editor.objectName(), "QGraphicsPipeEditor");
+  EXPECT_EQ(editor.windowTitle(), "Graphics Pipe (Scene View)");
+  const QList<QLCDNumber*> displays = editor.findChildren<QLCDNumber*>();
+  EXPECT_EQ(displays.size(), 26);
+  for (QLCDNumber* display : displays) {
+    const bool decimals = display->objectName().endsWith("Dec");
+    EXPECT_EQ(display->digitCount(), decimals ? 2 : 8) << display->objectName().toStdString();
+    EXPECT_EQ(display->segmentStyle(), QLCDNumber::Flat);
+    EXPECT_EQ(display->palette().color(QPalette::Active, QPalette::WindowText), QColor(255, 255, 255));
+    EXPECT_EQ(display->palette().color(QPalette::Disabled, QPalette::WindowText), QColor(128, 128, 128));
+  }
+  QGroupBox* limiter = child<QGroupBox>(editor, "mLimiterGroupBox");
+  EXPECT_TRUE(limiter->isCheckable());
+  EXPECT_FALSE(limiter->isChecked());
+  for (const char* name : {"mLimiterNumberOfCommands", "mLimiterNumberOfTriangles"}) {
+    EXPECT_EQ(child<QSpinBox>(editor, name)->value(), 999999999);
+    EXPECT_EQ(child<QSpinBox>(editor, name)->maximum(), 999999999);
+  }
+}
+
+TEST_F(OvQGraphicsPipeEditorTest, DefaultListsLeaveOutTheDefaultUnits)
+{
+  OvQGraphicsPipeEditor editor;
+  const QString translucent = QString::fromStdString(OvSorter::getDefaultTranslucentUnitName());
+  const QString opaque = QString::fromStdString(OvSorter::getDefaultOpaqueUnitName());
+  QComboBox* displayed = child<QComboBox>(editor, "mCBDisplayedUnit");
+  QComboBox* translucentList = child<QComboBox>(editor, "mCBDefaultTransluentUnit");
+  QComboBox* opaqueList = child<QComboBox>(editor, "mCBDefaultOpaqueUnit");
+  EXPECT_TRUE(items(displayed).contains(translucent));
+  EXPECT_TRUE(items(displayed).contains(opaque));
+  for (QComboBox* list : {translucentList, opaqueList}) {
+    EXPECT_FALSE(items(list).contains(translucent));
+    EXPECT_FALSE(items(list).contains(opaque));
+    EXPECT_EQ(list->count(), int(OvSorter::getNbSortingUnits()));
+  }
+  EXPECT_EQ(displayed->currentText(), "Direct");
+  EXPECT_EQ(translucentList->currentText(), QString::fromStdString(mTranslucentTarget->getName()));
+  EXPECT_EQ(opaqueList->currentText(), QString::fromStdString(mOpaqueTarget->getName()));
+}
+
+TEST_F(OvQGraphicsPipeEditorTest, ChoosingADefaultUnitRetargetsEverySorter)
+{
+  OvGraphicsPipe* other = OvGraphicsPipeManager::get()->createGraphicsPipe(mDevice->get());
+  other->addReference();
+  {
+    OvQGraphicsPipeEditor editor;
+    editor.show();
+    QComboBox* opaqueList = child<QComboBox>(editor, "mCBDefaultOpaqueUnit");
+    QComboBox* translucentList = child<QComboBox>(editor, "mCBDefaultTransluentUnit");
+    ASSERT_TRUE(Testing::chooseItem(opaqueList, "StateSorted"));
+    EXPECT_EQ(OvSorter::getDefaultOpaqueUnitTarget()->getName(), "StateSorted");
+    EXPECT_EQ(opaqueList->currentText(), "StateSorted");
+    // The commands of the default opaque unit now reach that unit in both pipes' sorters.
+    const OvPath& opaquePath = OvSorter::getSortPath(OvSorter::eDefaultOpaqueUnit);
+    for (OvGraphicsPipe* pipe : {mPipe, other})
+      EXPECT_EQ(pipe->editContext().editSorter()->getSortingUnitInstance(opaquePath)->getSortPath()->getName(),
+                "StateSorted");
+    ASSERT_TRUE(Testing::chooseItem(translucentList, "PolygonBackToFront"));
+    EXPECT_EQ(OvSorter::getDefaultTranslucentUnitTarget()->getName(), "PolygonBackToFront");
+    EXPECT_EQ(translucentList->currentText(), "PolygonBackToFront");
+    EXPECT_EQ(opaqueList->currentText(), "StateSorted");
+
+    // "Update All Graphics Pipe" writes both choices, changed since or not.
+    OvSorter::setDefaultOpaqueUnitTarget(OvSorter::getSortPath(OvSorter::eDirect));
+    OvSorter::setDefaultTranslucentUnitTarget(OvSorter::getSortPath(OvSorter::eDirect));
+    QTest::mouseClick(child<QPushButton>(editor, "mUnitApplyAllButton"), Qt::LeftButton);
+    EXPECT_EQ(OvSorter::getDefaultOpaqueUnitTarget()->getName(), "StateSorted");
+    EXPECT_EQ(OvSorter::getDefaultTranslucentUnitTarget()->getName(), "PolygonBackToFront");
+  }
+  OvGraphicsPipeManager::get()->destroyGraphicsPipe(*other);
+}
+
+// The displayed unit counts the commands pushed into the pipe that its sorting unit receives.
+TEST_F(OvQGraphicsPipeEditorTest, UnitCommandsCountTheDisplayedUnit)
+{
+  const struct
+  {
+    const char* unit;
+    double perFrame;
+  } cases[] = {
+      {"Direct", 1},            // the device command
+      {"Retained", 8},          // the retained quads
+      {"DefaultOpaqueUnit", 3}, // a virtual unit: the commands naming it
+      {"FrontToBack", 0},
+  };
+  OvInspectedPipeEditor editor;
+  editor.show();
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Testing::chooseItem(child<QComboBox>(editor, "mCBDisplayedUnit"), c.unit)) << c.unit;
+    EXPECT_EQ(editor.getDisplayedUnit(), c.unit);
+    renderFrame();
+    renderFrame();
+    // The newest record closes the last complete frame.
+    ASSERT_NE(editor.lastRecord(), nullptr);
+    EXPECT_EQ(editor.lastRecord()->mUnitCommandsDelta, uint32_t(c.perFrame)) << c.unit;
+    EXPECT_EQ(editor.lastRecord()->mPainterCommandsDelta, 12u) << c.unit;
+  }
+  // The target of the default opaque unit receives the commands that name the virtual unit.
+  ASSERT_TRUE(Testing::chooseItem(child<QComboBox>(editor, "mCBDisplayedUnit"),
+                                  QString::fromStdString(mOpaqueTarget->getName())));
+  renderFrame();
+  renderFrame();
+  EXPECT_EQ(editor.lastRecord()->mUnitCommandsDelta, 3u);
+}
+
+TEST_F(OvQGraphicsPipeEditorTest, SteadySixtyFramesPerSecondShowTheFrameWork)
+{
+  OvInspectedPipeEditor editor;
+  editor.show();
+  const uint32_t triangles = trianglesPerFrame();
+  ASSERT_GT(triangles, 0u);
+  // A loaded machine may stall the loop; the figures are checked on a run that held its pace
+  // (no frame more than 25 ms after the one before).
+  bool steady = false;
+  for (int attempt = 0; attempt < 4 && !steady; ++attempt) {
+    editor.resetCounters();
+    // Until then the displays keep the previous computation's rates (0 after the first attach).
+    const double previousRate = shown(editor, "mFramerate");
+    EXPECT_EQ(previousRate, attempt == 0 ? 0.0 : previousRate);
+    bool earlyRates = false;
+    QElapsedTimer sinceReset;
+    sinceReset.start();
+    qint64 previousFrame = 0;
+    qint64 longestGap = 0;
+    renderAt(60.0, 2300, [&](int frame) {
+      // Until a record is more than a second after the first one no rate is computed.
+      if (sinceReset.elapsed() < 950 && shown(editor, "mFramerate") != previousRate)
+        earlyRates = true;
+      const qint64 now = sinceReset.nsecsElapsed();
+      if (frame > 0)
+        longestGap = std::max(longestGap, now - previousFrame);
+      previousFrame = now;
+    });
+    EXPECT_FALSE(earlyRates);
+    steady = longestGap < 25000000;
+  }
+  if (!steady)
+    GTEST_SKIP() << "the machine did not hold 60 frames a second";
+  const double frameRate = shown(editor, "mFramerate") + shown(editor, "mFramerateDec") / 100.0;
+  EXPECT_NEAR(frameRate, 60.0, 1.0);
+  EXPECT_NEAR(editor.frameRate(), 60.0, 1.0);
+  EXPECT_EQ(shown(editor, "mNbDeviceTriangles"), double(triangles));
+  EXPECT_EQ(shown(editor, "mNbPainterCommands"), 12.0);
+  EXPECT_EQ(shown(editor, "mNbUnitCommands"), 1.0);
+  const double triangleFlow = shown(editor, "mDeviceTriangleFlow") + shown(editor, "mDeviceTriangleFlowDec") / 100.0;
+  EXPECT_NEAR(triangleFlow, 60.0 * triangles * 0.001, triangles * 0.001 + 0.01);
+  EXPECT_NEAR(shown(editor, "mPainterCommandFlow"), 60.0 * 12, 12.0 + 1.0);
+  EXPECT_NEAR(shown(editor, "mUnitCommandFlow"), 60.0, 1.0 + 1.0);
+  // Blank decimal displays are never written.
+  for (const char* name : {"mNbDeviceTrianglesDec", "mDeviceTextureAmountDec", "mDeviceTextureAmountUsedDec",
+                           "mDevicePrimitiveAmountDec", "mDevicePrimitiveAmountUsedDec", "mNbPainterCommandsDec"})
+    EXPECT_EQ(child<QLCDNumber>(editor, name)->intValue(), 0) << name;
+}
+
+TEST_F(OvQGraphicsPipeEditorTest, AfterAPauseTheRatesCatchUpOnePeriodPerFrame)
+{
+  OvInspectedPipeEditor editor;
+  renderAt(60.0, 1300);
+  ASSERT_GT(editor.frameRate(), 30.0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(3600));
+  // The first frame after the pause has only itself in the window: every rate is 0.
+  double base = editor.nextRefreshBase();
+  renderFrame();
+  EXPECT_EQ(editor.nextRefreshBase(), base + 1.0);
+  EXPECT_EQ(editor.frameRate(), 0.0);
+  EXPECT_EQ(shown(editor, "mFramerate"), 0.0);
+  EXPECT_EQ(shown(editor, "mDeviceTriangleFlow"), 0.0);
+  EXPECT_EQ(shown(editor, "mPainterCommandFlow"), 0.0);
+  EXPECT_EQ(shown(editor, "mUnitCommandFlow"), 0.0);
+  // Each further frame advances the refresh base by one period while it lags behind.
+  int catchUps = 1;
+  for (int frame = 0; frame < 20; ++frame) {
+    base = editor.nextRefreshBase();
+    std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    renderFrame();
+    const bool lagging = editor.lastRecord()->mTime > base + 1.0;
+    EXPECT_EQ(editor.nextRefreshBase(), lagging ? base + 1.0 : base) << frame;
+    catchUps += lagging ? 1 : 0;
+  }
+  EXPECT_GE(catchUps, 3);
+  EXPECT_LE(catchUps, 5);
+  EXPECT_LE(editor.lastRecord()->mTime, editor.nextRefreshBase() + 1.0);
+}
+
+TEST_F(OvQGraphicsPipeEditorTest, HistoryKeepsAThousandAndOneRecords)
+{
+  OvInspectedPipeEditor editor;
+  EXPECT_EQ(editor.nbRecords(), 1u);
+  for (int frame = 0; frame < 1000; ++frame)
+    renderFrame(0);
+  EXPECT_EQ(editor.nbRecords(), 1001u);
+  const OvFrameRecord* oldest = editor.oldestRecord();
+  renderFrame(0);
+  EXPECT_EQ(editor.nbRecords(), 1001u);
+  EXPECT_EQ(editor.lastRecord(), oldest);
+  for (int frame = 0; frame < 499; ++frame)
+    renderFrame(0);
+  EXPECT_EQ(editor.nbRecords(), 1001u);
+  // A reused record holds the newest frame's counts, not the ones it had.
+  EXPECT_EQ(editor.lastRecord()->mPainterCommandsDelta, 4u);
+  editor.resetCounters();
+  EXPECT_EQ(editor.nbRecords(), 1u);
+  EXPECT_EQ(editor.lastRecord()->mPainterCommandsDelta, 0u);
+}
+
+// A counter that goes down or wraps past 2^32 gives its difference modulo 2^32, per frame and
+// in the rates.
+TEST_F(OvQGraphicsPipeEditorTest, CountersThatWrapGiveTheirModularDifference)
+{
+  OvGraphics::OvPrimitiveSection& primitives = mDevice->get()->editPrimitiveSection();
+  OvInspectedPipeEditor editor;
+  renderFrame();
+  const uint32_t recorded = editor.lastRecord()->mPrimitiveBound;
+  const uint32_t before = primitives.getPrimitiveMemoryBound();
+  const uint32_t growth = before - recorded;
+  ASSERT_LT(growth, 0x100000u);
+  primitives.decreasePrimitiveMemoryBound(0x100000u);
+  renderFrame();
+  EXPECT_EQ(editor.lastRecord()->mPrimitiveBoundDelta, uint32_t(growth - 0x100000u));
+  EXPECT_GE(editor.lastRecord()->mPrimitiveBoundDelta, 0xFFF00000u);
+
+  // Each frame binds 1 024 more; the counter wraps in the middle of the first rate window.
+  const uint32_t perFrame = growth + 1024u;
+  primitives.increasePrimitiveMemoryBound(0xFFFFFFFFu - primitives.getPrimitiveMemoryBound() - 30u * perFrame);
+  editor.resetCounters();
+  uint32_t measured = 0;
+  uint32_t previous = primitives.getPrimitiveMemoryBound();
+  renderAt(60.0, 1500, [&](int) {
+    primitives.increasePrimitiveMemoryBound(1024u);
+    measured = primitives.getPrimitiveMemoryBound() - previous;
+    previous = primitives.getPrimitiveMemoryBound();
+  });
+  EXPECT_LT(primitives.getPrimitiveMemoryBound(), 0x10000000u);
+  EXPECT_EQ(measured, perFrame);
+  EXPECT_EQ(editor.lastRecord()->mPrimitiveBoundDelta, perFrame);
+  const double flow = shown(editor, "mDevicePrimitiveFlow") + shown(editor, "mDevicePrimitiveFlowDec") / 100.0;
+  EXPECT_NEAR(flow, 60.0 * perFrame / 1024.0, 2.0 * perFrame / 1024.0);
+}
+
+TEST_F(OvQGraphicsPipeEditorTest, LimiterControlsDriveThePipesLimiter)
+{
+  const uint32_t trianglesPerQuad = trianglesPerFrame() / 11u;
+  ASSERT_GT(trianglesPerQuad, 0u);
+  OvGraphics::OvLimiterPipeline& limiter = mPipe->editLimiter();
+  limiter.setNumberOfCommandsLimit(77);
+  mPipe->enableLimiter();
+  OvInspectedPipeEditor editor;
+  editor.show();
+  // Attaching neither reads nor writes the limiter.
+  EXPECT_TRUE(mPipe->isLimiterEnabled());
+  EXPECT_EQ(limiter.getNumberOfCommandsLimit(), 77u);
+  mPipe->disableLimiter();
+
+  QGroupBox* group = child<QGroupBox>(editor, "mLimiterGroupBox");
+  group->setFocus();
+  QTest::keyClick(group, Qt::Key_Space);
+  ASSERT_TRUE(group->isChecked());
+  EXPECT_TRUE(mPipe->isLimiterEnabled());
+  EXPECT_EQ(limiter.getNumberOfCommandsLimit(), 999999999u);
+  EXPECT_EQ(limiter.getNumberOfTrianglesLimit(), 999999999u);
+  EXPECT_FALSE(limiter.isFrontToBackSortingEnabled());
+
+  // The budget of 2 shape commands reaches the frames drawn.
+  Testing::typeInto(child<QSpinBox>(editor, "mLimiterNumberOfCommands"), "2");
+  EXPECT_EQ(limiter.getNumberOfCommandsLimit(), 2u);
+  renderFrame();
+  renderFrame();
+  EXPECT_EQ(editor.lastRecord()->mTrianglesDelta, 2u * trianglesPerQuad);
+  Testing::toggle(child<QCheckBox>(editor, "mFrontToBackSorted"));
+  EXPECT_TRUE(limiter.isFrontToBackSortingEnabled());
+  Testing::typeInto(child<QSpinBox>(editor, "mLimiterNumberOfTriangles"), "5");
+  EXPECT_EQ(limiter.getNumberOfTrianglesLimit(), 5u);
+
+  // Unchecking disables the limiter and still writes the three values.
+  limiter.setNumberOfCommandsLimit(1);
+  limiter.setNumberOfTrianglesLimit(1);
+  limiter.setFrontToBackSortingEnabled(false);
+  QTest::keyClick(group, Qt::Key_Space);
+  EXPECT_FALSE(group->isChecked());
+  EXPECT_FALSE(mPipe->isLimiterEnabled());
+  EXPECT_EQ(limiter.getNumberOfCommandsLimit(), 2u);
+  EXPECT_EQ(limiter.getNumberOfTrianglesLimit(), 5u);
+  EXPECT_TRUE(limiter.isFrontToBackSortingEnabled());
+  EXPECT_EQ(mPipe->getNbPipelines(), 3);
+}
+
+} // namespace
+} // namespace OvApplication

@@ -62,6 +62,7 @@ public:
 
   unsigned getNbModifiedShapeNode() const { return unsigned(mModifiedShapeNodes.size()); }
   const OvShapeNode* getModifiedShapeNode(unsigned index) const { return mModifiedShapeNodes[index]; }
+  OvShapeNode* editModifiedShapeNode(unsigned index) { return mModifiedShapeNodes[index]; }
   void modifierConnection(OvNodeInterface* node);
   void modifierDisconnection(OvNodeInterface* node);
 

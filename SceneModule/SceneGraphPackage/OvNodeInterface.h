@@ -156,6 +156,14 @@ public:
   OvNodeInterface* editAttributeDecoratedNode();
   bool isDecorated() const;
   bool isTransient() const { return (mFlags & cTransientBit) != 0; }
+  // A hint that the render walk reads this node soon: asks the processor to load the lines
+  // of the virtual table pointer and of the node's flags, beside which the walk's fields lie.
+  // Changes nothing.
+  void prefetchForWalk() const
+  {
+    __builtin_prefetch(this);
+    __builtin_prefetch(&mFlags);
+  }
   void setTransient(bool transient);
 
   static OvNodeInterface* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvNodeInterface*>(object); }

@@ -8,6 +8,7 @@
 #include "MathPackage/OvBox.h"
 #include "ObjectPackage/OvCompositePipeline.h"
 
+#include <cstddef>
 #include <deque>
 
 namespace OvScene {

@@ -5,6 +5,10 @@
 
 namespace OvScene {
 
+namespace {
+const std::size_t cPrefetchDistance = 8;
+} // namespace
+
 OvScenePipeline::OvScenePipeline()
 {
   insertPipeline(&mCullingUnit, ~0u);
@@ -30,6 +34,10 @@ void OvScenePipeline::flush()
 {
   OvNodeFrustumCuller& culler = editFrustumCuller();
   while (!mQueue.empty()) {
+    // The node a few entries ahead is asked for now, so that its lines are in when its turn
+    // comes.
+    if (mQueue.size() > cPrefetchDistance)
+      mQueue[cPrefetchDistance].node->prefetchForWalk();
     const OvQueuedNode entry = mQueue.front();
     mQueue.pop_front();
     if (isCulledByPixelSize(*entry.node))

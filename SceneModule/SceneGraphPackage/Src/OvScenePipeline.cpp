@@ -42,8 +42,11 @@ void OvScenePipeline::push(OvNodeInterface* node)
     mTailBlock = block;
     mTail = 0;
   }
-  mTailBlock->entries[mTail++] = {node, editNodeRendererContext().getPropagateParam(),
-                                  mCullingUnit.getNodeFrustumCuller().getLastState() == OvFoundation::eInside};
+  // Field by field into the slot, with no whole-entry temporary to copy.
+  OvQueuedNode& slot = mTailBlock->entries[mTail++];
+  slot.node = node;
+  slot.param = editNodeRendererContext().getPropagateParam();
+  slot.parentInside = mCullingUnit.getNodeFrustumCuller().getLastState() == OvFoundation::eInside;
   ++mQueued;
 }
 

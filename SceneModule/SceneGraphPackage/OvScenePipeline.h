@@ -29,6 +29,8 @@ public:
 
   // Nothing for an ignored node.
   void push(OvNodeInterface* node) override;
+  // push for a node the caller has just found not ignored.
+  void pushNotIgnored(OvNodeInterface* node);
   // Processes the queue until it is empty; does not flush the graphics pipe.
   void flush() override;
   void clear() override;

@@ -1,5 +1,7 @@
 #include "SceneGraphPackage/OvNodeInterface.h"
 
+#include "SceneGraphPackage/OvScenePipeline.h"
+
 #include "SceneGraphPackage/OvNodeCuller.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 
@@ -72,9 +74,14 @@ void OvNodeInterface::traverse(OvNodeRendererContext& context)
       if (batch[i] != nullptr)
         batch[i]->prefetchForWalk();
     }
+    OvScenePipeline* scenePipeline = context.editOwnScenePipeline();
     for (unsigned i = 0; i < size; ++i)
-      if (batch[i] != nullptr && !batch[i]->isIgnored())
-        pipeline->push(batch[i]);
+      if (batch[i] != nullptr && !batch[i]->isIgnored()) {
+        if (scenePipeline != nullptr)
+          scenePipeline->pushNotIgnored(batch[i]);
+        else
+          pipeline->push(batch[i]);
+      }
   }
 }
 

@@ -33,6 +33,11 @@ void OvScenePipeline::push(OvNodeInterface* node)
 {
   if (node == nullptr || node->isIgnored())
     return;
+  pushNotIgnored(node);
+}
+
+void OvScenePipeline::pushNotIgnored(OvNodeInterface* node)
+{
   if (mTailBlock == nullptr) {
     mHeadBlock = mTailBlock = takeQueueBlock();
     mHead = mTail = 0;

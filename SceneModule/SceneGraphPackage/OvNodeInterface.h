@@ -15,7 +15,7 @@ template <class T> class OvRay;
 
 namespace OvGraphics {
 class OvIntersected;
-class OvIntersectionContext;
+struct OvIntersectionContext;
 class OvLabelActivation;
 } // namespace OvGraphics
 

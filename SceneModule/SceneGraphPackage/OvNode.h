@@ -118,18 +118,20 @@ private:
 
   static bool msIsClassInitialized;
 
-  std::string mName;
-  OvFoundation::OvURL mURL;
+  // What every frame's walk reads sits first, beside the bound pointer, in one cache line;
+  // the name, URL and extensions come after.
+  OvGraphics::OvLabelActivation* mLabelActivation = nullptr;
   OvNodeInterface* mTopDecorator;
   OvNodeInterface* mParent = nullptr;
   OvNodeInterface* mScene = nullptr;
-  OvGraphics::OvLabelActivation* mLabelActivation = nullptr;
   int mIndex = -1;
-  std::vector<OvNodeExtension*> mExtensions;
   bool mEnabled = true;
   bool mIgnored = false;
   bool mPickable = true;
   bool mUpdatable = false;
+  std::string mName;
+  OvFoundation::OvURL mURL;
+  std::vector<OvNodeExtension*> mExtensions;
 };
 
 } // namespace OvScene

@@ -9,9 +9,15 @@
 #include <cstdint>
 #include <vector>
 
-namespace OvGraphics {
-class OvLabelActivation;
+namespace OvFoundation {
+template <class T> class OvRay;
 }
+
+namespace OvGraphics {
+class OvIntersected;
+struct OvIntersectionContext;
+class OvLabelActivation;
+} // namespace OvGraphics
 
 namespace OvScene {
 
@@ -21,6 +27,9 @@ class OvNodeExtension;
 class OvNodeRendererContext;
 class OvGroupNode;
 class OvNode;
+class OvRayIntersectVisitor;
+class OvScenePass;
+class OvSceneView;
 
 // The abstract scene-graph node: links to parent, scene and decorators, children,
 // extensions, world frame and bound with their invalidation, traversal and culling entry
@@ -86,6 +95,21 @@ public:
   virtual int getUpdatablePriority() const { return 0; }
   virtual void update(double time) = 0;
 
+  // ---- Picking. The records that the ray meets in this node's sub-graph are appended to
+  // `results`, nearest first; they belong to the caller, who deletes them.
+  // The plain form uses a visitor of its own with back-face culling and no other option.
+  virtual void pick(const OvFoundation::OvRay<double>& ray, std::vector<OvGraphics::OvIntersected*>& results);
+  // For the level-of-detail choices of a pass or view, under the caller's options; the
+  // caller's visitor (or one made for the call) is left with the ray and options but not
+  // with the call's renderer context. With a pass or view, the scene's modified shape nodes
+  // below this node are then tested where their modifiers draw them.
+  virtual void pick(const OvFoundation::OvRay<double>& ray, std::vector<OvGraphics::OvIntersected*>& results,
+                    const OvGraphics::OvIntersectionContext& context, const OvScenePass* pass,
+                    OvRayIntersectVisitor* visitor);
+  virtual void pick(const OvFoundation::OvRay<double>& ray, std::vector<OvGraphics::OvIntersected*>& results,
+                    const OvGraphics::OvIntersectionContext& context, const OvSceneView* view,
+                    OvRayIntersectVisitor* visitor);
+
   virtual uint64_t getNodeSize() const = 0;
   virtual OvNodeInterface* removeChild(unsigned index, bool destroy);
   virtual OvNodeInterface* removeChild(OvNodeInterface& child, bool destroy);
@@ -132,6 +156,14 @@ public:
   OvNodeInterface* editAttributeDecoratedNode();
   bool isDecorated() const;
   bool isTransient() const { return (mFlags & cTransientBit) != 0; }
+  // A hint that the render walk reads this node soon: asks the processor to load the lines
+  // of the virtual table pointer and of the node's flags, beside which the walk's fields lie.
+  // Changes nothing.
+  void prefetchForWalk() const
+  {
+    __builtin_prefetch(this);
+    __builtin_prefetch(&mFlags);
+  }
   void setTransient(bool transient);
 
   static OvNodeInterface* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvNodeInterface*>(object); }
@@ -153,6 +185,12 @@ protected:
   // Finalises and deletes this one layer.
   virtual void destroyVirtual(bool recursive) = 0;
 
+private:
+  void pickWithRendererContext(const OvFoundation::OvRay<double>& ray, std::vector<OvGraphics::OvIntersected*>& results,
+                               const OvGraphics::OvIntersectionContext& context, OvNodeRendererContext& rendererContext,
+                               bool withModifiedShapes, OvRayIntersectVisitor* visitor);
+
+protected:
   bool isWorldFrameValid() const { return (mFlags & cWorldFrameValidBit) != 0; }
   void validateWorldFrame() const { mFlags |= cWorldFrameValidBit; }
   bool isBoundValid() const { return (mFlags & cBoundValidBit) != 0; }

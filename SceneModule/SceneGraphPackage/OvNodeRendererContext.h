@@ -16,6 +16,7 @@ namespace OvScene {
 
 class OvNodeInterface;
 class OvScenePass;
+class OvScenePipeline;
 class OvSceneView;
 
 // The per-frame record handed to traverse and render: where commands go (the graphics
@@ -49,8 +50,11 @@ public:
   const OvSceneView* getSceneView() const { return mSceneView; }
 
   // Where traverse queues children; set by the pass or view that draws.
-  void setScenePipeline(OvNodeConsumer* pipeline) { mScenePipeline = pipeline; }
+  void setScenePipeline(OvNodeConsumer* pipeline);
   OvNodeConsumer* editScenePipeline() const { return mScenePipeline; }
+  // The same consumer when it is a scene pipeline, else null: traverse queues through it
+  // without a second ignored test.
+  OvScenePipeline* editOwnScenePipeline() const { return mOwnScenePipeline; }
 
   void setEnvironment(const OvGraphics::OvEnvironment* environment) { mEnvironment = environment; }
   const OvGraphics::OvEnvironment* getEnvironment() const { return mEnvironment; }
@@ -83,6 +87,7 @@ private:
   const OvScenePass* mScenePass = nullptr;
   const OvScenePass* mReferenceScenePass = nullptr;
   OvNodeConsumer* mScenePipeline = nullptr;
+  OvScenePipeline* mOwnScenePipeline = nullptr;
   const OvGraphics::OvEnvironment* mEnvironment = nullptr;
   float mPixelSizeVector[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   float mReferencePixelSizeVector[4] = {0.0f, 0.0f, 0.0f, 0.0f};

@@ -6,6 +6,7 @@
 #include "MathPackage/OvVec3.h"
 #include "ObjectPackage/OvSignal1.h"
 
+#include <string>
 #include <vector>
 
 namespace OvGraphics {
@@ -61,6 +62,7 @@ public:
 
   unsigned getNbModifiedShapeNode() const { return unsigned(mModifiedShapeNodes.size()); }
   const OvShapeNode* getModifiedShapeNode(unsigned index) const { return mModifiedShapeNodes[index]; }
+  OvShapeNode* editModifiedShapeNode(unsigned index) { return mModifiedShapeNodes[index]; }
   void modifierConnection(OvNodeInterface* node);
   void modifierDisconnection(OvNodeInterface* node);
 
@@ -68,6 +70,14 @@ public:
   void nodeRemoved(OvNodeInterface* node) { mNodeRemovedSignal(node); }
   OvFoundation::OvSignal1<OvNodeInterface*>& editNodeAddedSignal() { return mNodeAddedSignal; }
   OvFoundation::OvSignal1<OvNodeInterface*>& editNodeRemovedSignal() { return mNodeRemovedSignal; }
+
+  // Reflected signals: the object's modification signal at index 0, then "nodeAdded" and
+  // "nodeRemoved" (read and write access); an index past them answers null.
+  unsigned getNbSignals(bool inherited) const override;
+  OvFoundation::OvSignal* editSignal(const std::string& name) override;
+  OvFoundation::OvSignal* editSignal(unsigned index) override;
+  std::string getSignalName(const OvFoundation::OvSignal& signal) override;
+  unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
 
   void setOrigin(const OvFoundation::OvVec3<double>& origin);
   const OvFoundation::OvVec3<double>& getOrigin() const { return mOrigin; }

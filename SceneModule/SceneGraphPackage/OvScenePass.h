@@ -6,6 +6,7 @@
 #include "ViewPackage/OvGraphicsPipePass.h"
 #include "ViewPackage/OvPipeSharingPolicy.h"
 
+#include "MathPackage/OvFrustum.h"
 #include "ObjectPackage/OvObjectModificationType.h"
 #include "ObjectPackage/OvRCIPointer.h"
 
@@ -65,6 +66,25 @@ public:
 
   const OvGraphics::OvEnvironment& getEnvironment() const { return *mEnvironment; }
   const OvNodeRendererContext& getNodeRendererContext() const { return mNodeRendererContext; }
+
+  // Picking on the root node (nothing without one); the records are appended to `results`
+  // and belong to the caller. Window points have their origin at the top left; the float
+  // form takes fractions of the view's area, (0.5, 0.5) its centre.
+  void pick(const OvFoundation::OvRay<double>& ray, std::vector<OvGraphics::OvIntersected*>& results,
+            const OvGraphics::OvIntersectionContext& context) override;
+  void pick(const OvGraphics::OvGraphicsViewMultiPass* view, unsigned x, unsigned y,
+            std::vector<OvGraphics::OvIntersected*>& results,
+            const OvGraphics::OvIntersectionContext& context) override;
+  void pick(const OvGraphics::OvGraphicsViewMultiPass* view, float x, float y,
+            std::vector<OvGraphics::OvIntersected*>& results,
+            const OvGraphics::OvIntersectionContext& context) override;
+  using OvGraphics::OvGraphicsPipePass::pick;
+  // The view's world frustum narrowed to the window rectangle x - dx .. x + dx, y - dy ..
+  // y + dy (origin at the top left): near and far planes stay, the four side planes pass
+  // through the eye (perspective) or run along the view direction (orthographic) and the
+  // rectangle's corners on the near plane; any other projection keeps the view's sides.
+  void computeRestrictedFrustum(const OvGraphics::OvGraphicsViewMultiPass* view, unsigned x, unsigned y, unsigned dx,
+                                unsigned dy, OvFoundation::OvFrustum<double>& frustum) const;
 
   // The scene's passes without this one, by ascending priority.
   std::vector<OvGraphics::OvBaseGraphicsPass*> getSubPasses() const override;

@@ -8,7 +8,7 @@
 #include "MathPackage/OvBox.h"
 #include "ObjectPackage/OvCompositePipeline.h"
 
-#include <deque>
+#include <cstddef>
 
 namespace OvScene {
 
@@ -29,6 +29,8 @@ public:
 
   // Nothing for an ignored node.
   void push(OvNodeInterface* node) override;
+  // push for a node the caller has just found not ignored.
+  void pushNotIgnored(OvNodeInterface* node);
   // Processes the queue until it is empty; does not flush the graphics pipe.
   void flush() override;
   void clear() override;
@@ -55,14 +57,14 @@ public:
 
   OvCullingUnit& editCullingUnit() { return mCullingUnit; }
   OvNodeRenderer& editNodeRenderer() { return mNodeRenderer; }
-  std::size_t getNbQueued() const { return mQueue.size(); }
+  std::size_t getNbQueued() const { return mQueued; }
 
 private:
   struct OvQueuedNode
   {
     OvNodeInterface* node;
-    bool parentInside;
     OvGraphics::OvScenePipelinePropagateParam param;
+    bool parentInside;
   };
 
   OvScenePipeline(const OvScenePipeline&) = delete;
@@ -72,7 +74,23 @@ private:
 
   OvCullingUnit mCullingUnit;
   OvNodeRenderer mNodeRenderer;
-  std::deque<OvQueuedNode> mQueue;
+  // The queue: first in, first out, in a chain of fixed-size blocks. A block emptied at the
+  // head goes to the spares and is the next one the tail takes, so the walk writes where it
+  // has just read; blocks are kept until the pipeline goes.
+  static const std::size_t cQueueBlockSize = 64;
+  struct OvQueueBlock
+  {
+    OvQueuedNode entries[cQueueBlockSize];
+    OvQueueBlock* next;
+  };
+  OvQueueBlock* takeQueueBlock();
+
+  OvQueueBlock* mHeadBlock = nullptr;
+  OvQueueBlock* mTailBlock = nullptr;
+  OvQueueBlock* mSpareBlocks = nullptr;
+  std::size_t mHead = 0;
+  std::size_t mTail = 0;
+  std::size_t mQueued = 0;
   float mPixelSizeCulling = 0.0f;
 };
 

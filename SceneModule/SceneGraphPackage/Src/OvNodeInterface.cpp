@@ -1,5 +1,7 @@
 #include "SceneGraphPackage/OvNodeInterface.h"
 
+#include "SceneGraphPackage/OvScenePipeline.h"
+
 #include "SceneGraphPackage/OvNodeCuller.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 
@@ -60,11 +62,26 @@ void OvNodeInterface::traverse(OvNodeRendererContext& context)
   OvFoundation::OvConsumer<OvNodeInterface>* pipeline = context.editScenePipeline();
   if (pipeline == nullptr)
     return;
+  // The children are taken a batch at a time: their first lines are asked for together,
+  // before the first of them is read.
   const unsigned count = getNbChildren();
-  for (unsigned i = 0; i < count; ++i) {
-    OvNodeInterface* child = editChild(i);
-    if (child != nullptr && !child->isIgnored())
-      pipeline->push(child);
+  const unsigned cBatch = 16;
+  OvNodeInterface* batch[cBatch];
+  for (unsigned first = 0; first < count; first += cBatch) {
+    const unsigned size = count - first < cBatch ? count - first : cBatch;
+    for (unsigned i = 0; i < size; ++i) {
+      batch[i] = editChild(first + i);
+      if (batch[i] != nullptr)
+        batch[i]->prefetchForWalk();
+    }
+    OvScenePipeline* scenePipeline = context.editOwnScenePipeline();
+    for (unsigned i = 0; i < size; ++i)
+      if (batch[i] != nullptr && !batch[i]->isIgnored()) {
+        if (scenePipeline != nullptr)
+          scenePipeline->pushNotIgnored(batch[i]);
+        else
+          pipeline->push(batch[i]);
+      }
   }
 }
 

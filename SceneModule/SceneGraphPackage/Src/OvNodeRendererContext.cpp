@@ -1,5 +1,7 @@
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 
+#include "SceneGraphPackage/OvScenePipeline.h"
+
 #include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvGraphicsPipeManager.h"
 #include "ViewPackage/OvView.h"
@@ -23,12 +25,19 @@ OvNodeRendererContext& OvNodeRendererContext::operator=(const OvNodeRendererCont
   mScenePass = other.mScenePass;
   mReferenceScenePass = other.mReferenceScenePass;
   mScenePipeline = other.mScenePipeline;
+  mOwnScenePipeline = other.mOwnScenePipeline;
   mEnvironment = other.mEnvironment;
   std::memcpy(mPixelSizeVector, other.mPixelSizeVector, sizeof(mPixelSizeVector));
   std::memcpy(mReferencePixelSizeVector, other.mReferencePixelSizeVector, sizeof(mReferencePixelSizeVector));
   mSceneTime = other.mSceneTime;
   mPropagateParam = other.mPropagateParam;
   return *this;
+}
+
+void OvNodeRendererContext::setScenePipeline(OvNodeConsumer* pipeline)
+{
+  mScenePipeline = pipeline;
+  mOwnScenePipeline = dynamic_cast<OvScenePipeline*>(pipeline);
 }
 
 OvNodeRendererContext::~OvNodeRendererContext()
@@ -68,7 +77,7 @@ void OvNodeRendererContext::setScenePass(const OvScenePass* pass)
   if (pass != nullptr)
     mSceneView = nullptr;
   else
-    mScenePipeline = nullptr;
+    setScenePipeline(nullptr);
 }
 
 void OvNodeRendererContext::setSceneView(const OvSceneView* view)
@@ -78,7 +87,7 @@ void OvNodeRendererContext::setSceneView(const OvSceneView* view)
     mScenePass = nullptr;
     mReferenceScenePass = nullptr;
   } else {
-    mScenePipeline = nullptr;
+    setScenePipeline(nullptr);
   }
 }
 

@@ -198,6 +198,52 @@ void OvSceneNode::evaluateWorldFrame(OvFoundation::OvMat4<double>& out, const Ov
   out *= b;
 }
 
+namespace {
+const char* const cSceneNodeAddedSignalName = "nodeAdded";
+const char* const cSceneNodeRemovedSignalName = "nodeRemoved";
+const unsigned cSceneSignalReadWriteAccess = 2;
+} // namespace
+
+unsigned OvSceneNode::getNbSignals(bool inherited) const
+{
+  return inherited ? OvGroupNode::getNbSignals(true) + 2 : 2;
+}
+
+OvFoundation::OvSignal* OvSceneNode::editSignal(const std::string& name)
+{
+  if (name == cSceneNodeAddedSignalName)
+    return &mNodeAddedSignal;
+  if (name == cSceneNodeRemovedSignalName)
+    return &mNodeRemovedSignal;
+  return OvGroupNode::editSignal(name);
+}
+
+OvFoundation::OvSignal* OvSceneNode::editSignal(unsigned index)
+{
+  const unsigned inherited = OvGroupNode::getNbSignals(true);
+  if (index < inherited)
+    return OvGroupNode::editSignal(index);
+  if (index == inherited)
+    return &mNodeAddedSignal;
+  return index == inherited + 1 ? &mNodeRemovedSignal : nullptr;
+}
+
+std::string OvSceneNode::getSignalName(const OvFoundation::OvSignal& signal)
+{
+  if (&signal == &mNodeAddedSignal)
+    return cSceneNodeAddedSignalName;
+  if (&signal == &mNodeRemovedSignal)
+    return cSceneNodeRemovedSignalName;
+  return OvGroupNode::getSignalName(signal);
+}
+
+unsigned OvSceneNode::getSignalAccess(const OvFoundation::OvSignal& signal) const
+{
+  if (&signal == &mNodeAddedSignal || &signal == &mNodeRemovedSignal)
+    return cSceneSignalReadWriteAccess;
+  return OvGroupNode::getSignalAccess(signal);
+}
+
 OvFoundation::OvStream& OvSceneNode::write(OvFoundation::OvStream& stream) const
 {
   stream.writeTypeVersion(*msType);

@@ -1,5 +1,6 @@
 #include "SceneGraphPackage/OvScenePass.h"
 
+#include "SceneGraphPackage/OvRayIntersectVisitor.h"
 #include "SceneGraphPackage/OvSceneEngine.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 
@@ -10,6 +11,12 @@
 #include "ViewPackage/OvGraphicsPassRendererContext.h"
 #include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
+#include "ViewPackage/OvProjection.h"
+#include "ViewPackage/OvView.h"
+#include "ViewPackage/OvViewpoint.h"
+
+#include "MathPackage/OvPlane.h"
+#include "MathPackage/OvRay.h"
 
 #include "ObjectPackage/OvSlot.h"
 
@@ -119,6 +126,73 @@ void OvScenePass::canvasModifiedSlot(const OvFoundation::OvObject* object, OvFou
   OvGraphics::OvCanvas* canvas = const_cast<OvGraphics::OvCanvas*>(found->first);
   mCanvasPipelines.erase(found);
   canvas->editModifiedSignal().disconnect(OvScenePassObjectSlot(this, &OvScenePass::canvasModifiedSlot));
+}
+
+void OvScenePass::pick(const OvFoundation::OvRay<double>& ray, std::vector<OvGraphics::OvIntersected*>& results,
+                       const OvGraphics::OvIntersectionContext& context)
+{
+  if (mRootNode != nullptr)
+    mRootNode->pick(ray, results, context, this, static_cast<OvRayIntersectVisitor*>(nullptr));
+}
+
+void OvScenePass::pick(const OvGraphics::OvGraphicsViewMultiPass* view, unsigned x, unsigned y,
+                       std::vector<OvGraphics::OvIntersected*>& results,
+                       const OvGraphics::OvIntersectionContext& context)
+{
+  const OvFoundation::OvRay<double> ray = getRay(view, int(x), int(y), true);
+  pick(ray, results, context);
+}
+
+void OvScenePass::pick(const OvGraphics::OvGraphicsViewMultiPass* view, float x, float y,
+                       std::vector<OvGraphics::OvIntersected*>& results,
+                       const OvGraphics::OvIntersectionContext& context)
+{
+  if (view == nullptr)
+    return;
+  const OvFoundation::OvVec2<int> size = view->getAreaPixels(true).size;
+  pick(view, unsigned(int(x * float(size[0]))), unsigned(int(y * float(size[1]))), results, context);
+}
+
+void OvScenePass::computeRestrictedFrustum(const OvGraphics::OvGraphicsViewMultiPass* view, unsigned x, unsigned y,
+                                           unsigned dx, unsigned dy, OvFoundation::OvFrustum<double>& frustum) const
+{
+  typedef OvFoundation::OvVec3<double> OvPoint;
+  typedef OvFoundation::OvPlane<double> OvSide;
+  // Projection adapts the view to the multi-pass view's area first.
+  OvScenePass& self = const_cast<OvScenePass&>(*this);
+  const int left = int(x) - int(dx), right = int(x) + int(dx);
+  const int top = int(y) - int(dy), bottom = int(y) + int(dy);
+  const OvPoint a = self.unproject(view, right, top, true, 0.0);
+  const OvPoint b = self.unproject(view, right, bottom, true, 0.0);
+  const OvPoint c = self.unproject(view, left, top, true, 0.0);
+  const OvPoint d = self.unproject(view, left, bottom, true, 0.0);
+
+  const OvGraphics::OvView* passView = getViewSafe();
+  if (passView == nullptr)
+    return;
+  frustum = passView->getWorldFrustum();
+  switch (passView->getProjection().getProjectionType()) {
+  case OvGraphics::OvProjection::ePerspective: {
+    const OvPoint eye = passView->getViewpoint().getMatrix().getTranslation();
+    frustum.setPlane(OvSide(eye, d, c), 2);
+    frustum.setPlane(OvSide(eye, a, b), 3);
+    frustum.setPlane(OvSide(eye, b, d), 4);
+    frustum.setPlane(OvSide(eye, c, a), 5);
+    break;
+  }
+  case OvGraphics::OvProjection::eOrthographic: {
+    const OvPoint farB = self.unproject(view, right, bottom, true, 1.0);
+    const OvPoint farC = self.unproject(view, left, top, true, 1.0);
+    frustum.setPlane(OvSide(farC, c, d), 2);
+    frustum.setPlane(OvSide(farB, b, a), 3);
+    frustum.setPlane(OvSide(farB, d, b), 4);
+    frustum.setPlane(OvSide(farC, a, c), 5);
+    break;
+  }
+  default:
+    break;
+  }
+  frustum.setFinite();
 }
 
 std::vector<OvGraphics::OvBaseGraphicsPass*> OvScenePass::getSubPasses() const

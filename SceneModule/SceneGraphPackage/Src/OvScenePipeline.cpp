@@ -5,6 +5,10 @@
 
 namespace OvScene {
 
+namespace {
+const std::size_t cPrefetchDistance = 16;
+} // namespace
+
 OvScenePipeline::OvScenePipeline()
 {
   insertPipeline(&mCullingUnit, ~0u);
@@ -13,7 +17,14 @@ OvScenePipeline::OvScenePipeline()
 
 OvScenePipeline::~OvScenePipeline()
 {
-  mQueue.clear();
+  for (OvQueueBlock* chain : {mHeadBlock, mSpareBlocks})
+    while (chain != nullptr) {
+      OvQueueBlock* next = chain->next;
+      delete chain;
+      chain = next;
+    }
+  mHeadBlock = mTailBlock = mSpareBlocks = nullptr;
+  mQueued = 0;
   detachConsumer();
   removePipeline(0u);
 }
@@ -22,33 +33,91 @@ void OvScenePipeline::push(OvNodeInterface* node)
 {
   if (node == nullptr || node->isIgnored())
     return;
-  mQueue.push_back({node, mCullingUnit.getNodeFrustumCuller().getLastState() == OvFoundation::eInside,
-                    editNodeRendererContext().getPropagateParam()});
+  pushNotIgnored(node);
+}
+
+void OvScenePipeline::pushNotIgnored(OvNodeInterface* node)
+{
+  if (mTailBlock == nullptr) {
+    mHeadBlock = mTailBlock = takeQueueBlock();
+    mHead = mTail = 0;
+  } else if (mTail == cQueueBlockSize) {
+    OvQueueBlock* block = takeQueueBlock();
+    mTailBlock->next = block;
+    mTailBlock = block;
+    mTail = 0;
+  }
+  // Field by field into the slot, with no whole-entry temporary to copy.
+  OvQueuedNode& slot = mTailBlock->entries[mTail++];
+  slot.node = node;
+  slot.param = editNodeRendererContext().getPropagateParam();
+  slot.parentInside = mCullingUnit.getNodeFrustumCuller().getLastState() == OvFoundation::eInside;
+  ++mQueued;
+}
+
+OvScenePipeline::OvQueueBlock* OvScenePipeline::takeQueueBlock()
+{
+  OvQueueBlock* block = mSpareBlocks;
+  if (block != nullptr)
+    mSpareBlocks = block->next;
+  else
+    block = new OvQueueBlock;
+  block->next = nullptr;
+  return block;
 }
 
 void OvScenePipeline::flush()
 {
   OvNodeFrustumCuller& culler = editFrustumCuller();
-  while (!mQueue.empty()) {
-    const OvQueuedNode entry = mQueue.front();
-    mQueue.pop_front();
-    if (isCulledByPixelSize(*entry.node))
+  while (mQueued != 0) {
+    // The node a few entries ahead is asked for now, so that its lines are in when its turn
+    // comes.
+    if (mQueued > cPrefetchDistance) {
+      const std::size_t ahead = mHead + cPrefetchDistance;
+      const OvQueuedNode& later =
+          ahead < cQueueBlockSize ? mHeadBlock->entries[ahead] : mHeadBlock->next->entries[ahead - cQueueBlockSize];
+      later.node->prefetchForWalk();
+    }
+    // Field by field, and before the node's traverse appends.
+    const OvQueuedNode& front = mHeadBlock->entries[mHead];
+    OvNodeInterface* const node = front.node;
+    const OvGraphics::OvScenePipelinePropagateParam param = front.param;
+    const bool parentInside = front.parentInside;
+    ++mHead;
+    if (--mQueued == 0) {
+      mHead = mTail = 0;
+    } else if (mHead == cQueueBlockSize) {
+      OvQueueBlock* done = mHeadBlock;
+      mHeadBlock = done->next;
+      done->next = mSpareBlocks;
+      mSpareBlocks = done;
+      mHead = 0;
+    }
+    if (mPixelSizeCulling != 0.0f && isCulledByPixelSize(*node))
       continue;
     const bool wasEnabled = culler.isEnabled();
-    if (entry.parentInside)
+    if (parentInside)
       culler.disable();
-    editNodeRendererContext().editPropagateParam() = entry.param;
+    editNodeRendererContext().editPropagateParam() = param;
     if (getNbPipelines() > 0)
-      getPipeline(0)->push(entry.node);
+      getPipeline(0)->push(node);
     else if (getConsumer() != nullptr)
-      getConsumer()->push(entry.node);
+      getConsumer()->push(node);
     culler.setEnabled(wasEnabled);
   }
 }
 
 void OvScenePipeline::clear()
 {
-  mQueue.clear();
+  // The blocks after the head one become spares.
+  if (mHeadBlock != nullptr && mHeadBlock->next != nullptr) {
+    mTailBlock->next = mSpareBlocks;
+    mSpareBlocks = mHeadBlock->next;
+    mHeadBlock->next = nullptr;
+    mTailBlock = mHeadBlock;
+  }
+  mHead = mTail = 0;
+  mQueued = 0;
   OvFoundation::OvCompositePipeline<OvNodeInterface>::clear();
 }
 

@@ -1,9 +1,13 @@
 #include "OvSceneGraphTestSupport.h"
 
+#include "SceneGraphPackage/OvLocalBoundEvaluateVisitor.h"
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/Tests/OvQuadPrimitive.h"
 #include "ScenePassPackage/OvShapeNode.h"
+#include "SceneGraphPackage/OvSceneNode.h"
+#include "SceneGraphPackage/OvScenePass.h"
+#include "SceneToolsPackage/OvModifier.h"
 
 #include "MathPackage/OvBox.h"
 #include "MathPackage/OvRay.h"
@@ -20,65 +24,6 @@ using namespace OvScene::Testing;
 using OvFoundation::OvVec3;
 
 namespace {
-
-// A leaf of a type of its own ("OvPickLeaf", registered while a scope lives) whose ray
-// method hits at the centre of its box and logs its name.
-class OvPickLeaf : public OvBoxNode
-{
-public:
-  static OvPickLeaf* make(const std::string& name, const OvVec3<double>& center, std::vector<std::string>& log)
-  {
-    OvPickLeaf* leaf = new OvPickLeaf(center);
-    leaf->setName(name);
-    leaf->mTested = &log;
-    leaf->initialize();
-    return leaf;
-  }
-  const OvFoundation::OvType& getObjectType() const override { return *msTestType; }
-
-  static void rayIntersect(OvRayIntersectVisitor& visitor, const OvNodeInterface* node)
-  {
-    const OvPickLeaf* leaf = static_cast<const OvPickLeaf*>(node);
-    leaf->mTested->push_back(leaf->getName());
-    const double distance = (leaf->mCenter - visitor.getRay().getOrigin()).getLength();
-    OvGraphics::OvIntersectionContext& context = visitor.editIntersectionContext();
-    if (context.isNearestOnly() && !(distance < context.maxDistance))
-      return;
-    context.maxDistance = distance;
-    OvGraphics::OvIntersected* record = OvGraphics::OvIntersected::create();
-    record->setDistance(float(distance));
-    visitor.editIntersectedObjects().push_back(record);
-  }
-
-  static OvFoundation::OvType* msTestType;
-  std::vector<std::string>* mTested = nullptr;
-  OvVec3<double> mCenter;
-
-protected:
-  explicit OvPickLeaf(const OvVec3<double>& center)
-    : OvBoxNode(center, 1.0)
-    , mCenter(center)
-  {
-  }
-};
-OvFoundation::OvType* OvPickLeaf::msTestType = nullptr;
-
-class OvPickLeafTypeScope
-{
-public:
-  OvPickLeafTypeScope()
-  {
-    OvPickLeaf::msTestType =
-        new OvFoundation::OvType("OvPickLeaf", const_cast<OvFoundation::OvType*>(&OvNode::getType()), 0);
-    OvRayIntersectVisitor::insertMethod(&OvPickLeaf::rayIntersect, *OvPickLeaf::msTestType);
-  }
-  ~OvPickLeafTypeScope()
-  {
-    OvRayIntersectVisitor::removeMethod(*OvPickLeaf::msTestType);
-    delete OvPickLeaf::msTestType;
-    OvPickLeaf::msTestType = nullptr;
-  }
-};
 
 class OvPickWalkTest : public ::testing::Test
 {
@@ -212,4 +157,158 @@ TEST(OvVolumePickTest, CollectsShapesWhoseBoundsMeetTheVolume)
                                                       "OvVolumeIntersectAction with anything that isn't a "
                                                       "OvVolumeIntersectVisitor."}));
   root->destroy();
+}
+
+namespace {
+
+// Deletes the records a pick handed over.
+void deletePickRecords(std::vector<OvGraphics::OvIntersected*>& records)
+{
+  for (OvGraphics::OvIntersected* record : records)
+    record->destroy();
+  records.clear();
+}
+
+std::vector<double> pickDistances(const std::vector<OvGraphics::OvIntersected*>& records)
+{
+  std::vector<double> distances;
+  for (const OvGraphics::OvIntersected* record : records)
+    distances.push_back(record == nullptr ? -1.0 : double(record->getDistance()));
+  return distances;
+}
+
+} // namespace
+
+// The plain form tests every candidate (no nearest-hit option), sorts the records and
+// appends them after what the caller's list held.
+TEST_F(OvPickWalkTest, NodePickAppendsEveryHitSorted)
+{
+  std::vector<OvGraphics::OvIntersected*> results = {nullptr};
+  mRoot->pick(mVisitor.getRay(), results);
+  EXPECT_EQ(mTested, (std::vector<std::string>{"far", "near"}));
+  EXPECT_EQ(pickDistances(results), (std::vector<double>{-1.0, 5.0, 20.0}));
+  EXPECT_EQ(mNear->mLastScenePass, nullptr) << "no renderer context in the plain form";
+  results.erase(results.begin());
+  deletePickRecords(results);
+}
+
+// A caller's visitor keeps the ray and options of the call, loses its records to the caller
+// and gets its own renderer context back; the call's context names the pass while it runs.
+TEST_F(OvPickWalkTest, NodePickWithPassUsesTheCallersVisitor)
+{
+  OvScenePass* pass = OvScenePass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+  OvNodeRendererContext own;
+  struct Case
+  {
+    const char* name;
+    const OvScenePass* pass;
+    OvRayIntersectVisitor* visitor;
+    bool bbCheckAfter;
+  };
+  const Case cases[] = {
+      {"pass and visitor", pass, &mVisitor, false},
+      {"visitor without pass", nullptr, &mVisitor, true},
+      {"pass without visitor", pass, nullptr, true},
+  };
+  const OvFoundation::OvRay<double> ray(OvVec3<double>(0, 0, 0), OvVec3<double>(1, 0, 0));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mTested.clear();
+    mVisitor.initialize();
+    mVisitor.setBBCheckActivated(true);
+    mVisitor.setNodeRendererContext(&own);
+    mVisitor.setRay(OvFoundation::OvRay<double>(OvVec3<double>(0, 5, 0), OvVec3<double>(0, 0, 1)));
+    // Nearest hit only: the near leaf's hit stops the walk before the far one.
+    OvGraphics::OvIntersectionContext context(false, true, nullptr, false, false, DBL_MAX,
+                                              OvGraphics::OvIntersectionContext::eCacheLoadNone,
+                                              OvGraphics::OvIntersectionContext::eLODCurrentLevel);
+    std::vector<OvGraphics::OvIntersected*> results;
+    mRoot->pick(ray, results, context, c.pass, c.visitor);
+    EXPECT_EQ(mTested, (std::vector<std::string>{"near"}));
+    EXPECT_EQ(pickDistances(results), (std::vector<double>{5.0}));
+    EXPECT_EQ(mNear->mLastScenePass, c.pass);
+    EXPECT_EQ(mNear->mLastRay.getDirection(), ray.getDirection());
+    EXPECT_TRUE(mVisitor.getIntersectedObjects().empty());
+    EXPECT_EQ(mVisitor.getNodeRendererContext(), &own) << "the call's context does not outlive it";
+    if (c.visitor != nullptr) {
+      EXPECT_EQ(mVisitor.getRay().getDirection(), ray.getDirection());
+      EXPECT_FALSE(mVisitor.isBackFaceCulled());
+      EXPECT_EQ(mVisitor.isBBCheckActivated(), c.bbCheckAfter);
+    }
+    deletePickRecords(results);
+  }
+  mVisitor.setNodeRendererContext(nullptr);
+  pass->destroy();
+}
+
+namespace {
+
+// Logs the shapes that the ray visitor tests, with the options the test ran under.
+std::vector<std::string>* gShapePickLog = nullptr;
+void logShapePick(OvRayIntersectVisitor& visitor, const OvNodeInterface* node)
+{
+  if (gShapePickLog != nullptr)
+    gShapePickLog->push_back(node->getName() + (visitor.isPickModifiedNodeEnabled() ? " modified" : "") +
+                             (visitor.getAlgorithm() == OvRayIntersectVisitor::eTestWhenMet ? " when met" : ""));
+}
+
+} // namespace
+
+// Shapes whose modifier is in effect are skipped by the walk and tested afterwards, where
+// they are drawn, when the pick names a pass and the shape lies below the picked node.
+TEST(OvModifiedShapePickTest, ModifiedShapesAreTestedBelowThePickedNode)
+{
+  ASSERT_TRUE(OvShapeNode::getType().getParent() != nullptr);
+  OvRayIntersectVisitor::insertMethod(&logShapePick, OvShapeNode::getType());
+  std::vector<std::string> log;
+  gShapePickLog = &log;
+
+  OvSceneNode* scene = OvSceneNode::create();
+  OvGroupNode* holder = OvGroupNode::create();
+  OvGroupNode* sibling = OvGroupNode::create();
+  OvShapeNode* moved = OvShapeNode::create();
+  OvShapeNode* still = OvShapeNode::create();
+  moved->setName("moved");
+  still->setName("still");
+  scene->insertChild(holder, ~0u);
+  scene->insertChild(sibling, ~0u);
+  holder->insertChild(moved, ~0u);
+  sibling->insertChild(still, ~0u);
+  ASSERT_TRUE(moved->editShapeModifier().connectModifier(new OvShapeModifier, 0));
+  ASSERT_EQ(scene->getNbModifiedShapeNode(), 1u);
+  OvScenePass* pass = OvScenePass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+
+  struct Case
+  {
+    const char* name;
+    OvNodeInterface* picked;
+    const OvScenePass* pass;
+    bool holderIgnored;
+    std::vector<std::string> tested;
+  };
+  const Case cases[] = {
+      {"scene with pass", scene, pass, false, {"moved modified when met"}},
+      {"scene without pass", scene, nullptr, false, {}},
+      {"holder with pass", holder, pass, false, {"moved modified when met"}},
+      {"the shape itself", moved, pass, false, {"moved modified when met"}},
+      {"sibling with pass", sibling, pass, false, {}},
+      {"ignored holder", scene, pass, true, {}},
+  };
+  // The bounds of geometry-less shapes are null: only the unpruned modified pass reaches them.
+  const OvFoundation::OvRay<double> ray(OvVec3<double>(0, 0, 0), OvVec3<double>(1, 0, 0));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    holder->setIgnored(c.holderIgnored);
+    OvRayIntersectVisitor visitor;
+    std::vector<OvGraphics::OvIntersected*> results;
+    c.picked->pick(ray, results, visitor.getIntersectionContext(), c.pass, &visitor);
+    EXPECT_EQ(log, c.tested);
+    EXPECT_EQ(visitor.getAlgorithm(), OvRayIntersectVisitor::eCollectThenTest) << "the algorithm is restored";
+    EXPECT_TRUE(results.empty());
+  }
+  gShapePickLog = nullptr;
+  OvRayIntersectVisitor::removeMethod(OvShapeNode::getType());
+  pass->destroy();
+  scene->destroy();
 }

@@ -4,8 +4,12 @@
 #include "SceneGraphPackage/OvNode.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
+#include "SceneGraphPackage/OvRayIntersectVisitor.h"
+
+#include "ResourcePackage/OvIntersected.h"
 
 #include "MathPackage/OvBox.h"
+#include "MathPackage/OvRay.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
@@ -120,6 +124,71 @@ inline OvTestDecorator* decorate(OvNodeInterface* node)
 {
   return OvTestDecorator::cast(OvNodeDecorator::create(*OvTestDecorator::msTestType, node));
 }
+
+// A leaf of a type of its own ("OvPickLeaf", registered while an OvPickLeafTypeScope lives)
+// whose ray method hits at the centre of its box, logs its name and keeps what it saw.
+class OvPickLeaf : public OvBoxNode
+{
+public:
+  static OvPickLeaf* make(const std::string& name, const OvFoundation::OvVec3<double>& center,
+                          std::vector<std::string>& log)
+  {
+    OvPickLeaf* leaf = new OvPickLeaf(center);
+    leaf->setName(name);
+    leaf->mTested = &log;
+    leaf->initialize();
+    return leaf;
+  }
+  const OvFoundation::OvType& getObjectType() const override { return *msTestType; }
+
+  static void rayIntersect(OvRayIntersectVisitor& visitor, const OvNodeInterface* node)
+  {
+    const OvPickLeaf* leaf = static_cast<const OvPickLeaf*>(node);
+    leaf->mTested->push_back(leaf->getName());
+    leaf->mLastRay = visitor.getRay();
+    leaf->mLastScenePass =
+        visitor.getNodeRendererContext() != nullptr ? visitor.getNodeRendererContext()->getScenePass() : nullptr;
+    const double distance = (leaf->mCenter - visitor.getRay().getOrigin()).getLength();
+    OvGraphics::OvIntersectionContext& context = visitor.editIntersectionContext();
+    if (context.isNearestOnly() && !(distance < context.maxDistance))
+      return;
+    context.maxDistance = distance;
+    OvGraphics::OvIntersected* record = OvGraphics::OvIntersected::create();
+    record->setDistance(float(distance));
+    visitor.editIntersectedObjects().push_back(record);
+  }
+
+  static OvFoundation::OvType* msTestType;
+  std::vector<std::string>* mTested = nullptr;
+  OvFoundation::OvVec3<double> mCenter;
+  // What the last test saw: the ray and the renderer context's scene pass.
+  mutable OvFoundation::OvRay<double> mLastRay;
+  mutable const OvScenePass* mLastScenePass = nullptr;
+
+protected:
+  explicit OvPickLeaf(const OvFoundation::OvVec3<double>& center)
+    : OvBoxNode(center, 1.0)
+    , mCenter(center)
+  {
+  }
+};
+
+class OvPickLeafTypeScope
+{
+public:
+  OvPickLeafTypeScope()
+  {
+    OvPickLeaf::msTestType =
+        new OvFoundation::OvType("OvPickLeaf", const_cast<OvFoundation::OvType*>(&OvNode::getType()), 0);
+    OvRayIntersectVisitor::insertMethod(&OvPickLeaf::rayIntersect, *OvPickLeaf::msTestType);
+  }
+  ~OvPickLeafTypeScope()
+  {
+    OvRayIntersectVisitor::removeMethod(*OvPickLeaf::msTestType);
+    delete OvPickLeaf::msTestType;
+    OvPickLeaf::msTestType = nullptr;
+  }
+};
 
 using OvFoundation::Testing::loadFromMemory;
 using OvFoundation::Testing::saveToMemory;

@@ -153,3 +153,127 @@ TEST_F(OvScenePassTest, SubPassesLeaveOutThePassAndFollowPriority)
   pass->setRootNode(nullptr);
   scene->destroy();
 }
+
+namespace {
+
+// An 800 x 600 EGL canvas with one multi-pass view whose main pass is a scene pass.
+class OvScenePassPickTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mPlatform = std::make_unique<OvDefaultPlatformScope>(OvPlatform::eEGL);
+    mCanvas = std::make_unique<OvCanvas>(cPickWidth, cPickHeight);
+    ASSERT_TRUE(mCanvas->initialize(OvGraphics::Testing::makeFormat(cPickWidth, cPickHeight), false));
+    mView = OvGraphicsViewMultiPass::create();
+    mPass = OvScenePass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+    mPass->editProjection().setOrthographicFrustum(-4, 4, -3, 3, 1, 100);
+    mView->setMainPass(mPass, true);
+    ASSERT_TRUE(mCanvas->insertGraphicsViewMultiPass(mView, -1));
+    mLeaf = Testing::OvPickLeaf::make("leaf", OvFoundation::OvVec3<double>(0, 0, -10), mTested);
+    mLeaf->setBox(OvFoundation::OvVec3<double>(0, 0, -10), 100.0);
+  }
+  void TearDown() override
+  {
+    mLeaf->destroy();
+    mCanvas.reset();
+    mPlatform.reset();
+  }
+
+  static constexpr unsigned cPickWidth = 800;
+  static constexpr unsigned cPickHeight = 600;
+  Testing::OvPickLeafTypeScope mScope;
+  std::unique_ptr<OvDefaultPlatformScope> mPlatform;
+  std::unique_ptr<OvCanvas> mCanvas;
+  OvGraphicsViewMultiPass* mView = nullptr;
+  OvScenePass* mPass = nullptr;
+  Testing::OvPickLeaf* mLeaf = nullptr;
+  std::vector<std::string> mTested;
+};
+
+void destroyPassPickRecords(std::vector<OvGraphics::OvIntersected*>& records)
+{
+  for (OvGraphics::OvIntersected* record : records)
+    record->destroy();
+  records.clear();
+}
+
+} // namespace
+
+// The float form aims at the fractions of the view's area, the pixel form at the window
+// point (origin top left); both reach the root through the pass, which the root's methods see.
+TEST_F(OvScenePassPickTest, PicksAimAtTheWindowPoint)
+{
+  const OvGraphics::OvIntersectionContext context;
+  std::vector<OvGraphics::OvIntersected*> results;
+  mPass->pick(mView, 0.5f, 0.5f, results, context);
+  EXPECT_TRUE(mTested.empty()) << "no root, nothing picked";
+  EXPECT_TRUE(results.empty());
+
+  mPass->setRootNode(mLeaf);
+  struct Case
+  {
+    float fx, fy;
+    int x, y;
+  };
+  const Case cases[] = {{0.5f, 0.5f, 400, 300}, {0.25f, 0.75f, 200, 450}, {0.999f, 0.0f, 799, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+    const OvFoundation::OvRay<double> expected = mPass->getRay(mView, c.x, c.y, true);
+    const OvFoundation::OvRay<double> beside = mPass->getRay(mView, c.x + 1, c.y, true);
+    ASSERT_NE(expected.getOrigin(), beside.getOrigin());
+    mTested.clear();
+    mPass->pick(mView, c.fx, c.fy, results, context);
+    EXPECT_EQ(mTested, (std::vector<std::string>{"leaf"}));
+    EXPECT_EQ(mLeaf->mLastRay.getOrigin(), expected.getOrigin());
+    EXPECT_EQ(mLeaf->mLastScenePass, mPass);
+    mLeaf->mLastScenePass = nullptr;
+    mPass->pick(mView, unsigned(c.x), unsigned(c.y), results, context);
+    EXPECT_EQ(mLeaf->mLastRay.getOrigin(), expected.getOrigin());
+    EXPECT_EQ(mLeaf->mLastScenePass, mPass);
+  }
+  EXPECT_EQ(results.size(), 6u) << "each pick appends its records";
+  destroyPassPickRecords(results);
+  mPass->setRootNode(nullptr);
+}
+
+// The restricted frustum keeps what lies inside the window rectangle between the near and
+// far planes and leaves out what lies beyond each of its four sides.
+TEST_F(OvScenePassPickTest, RestrictedFrustumHoldsTheRectangle)
+{
+  const unsigned x = 400, y = 300, dx = 10, dy = 20;
+  struct Point
+  {
+    const char* name;
+    int px, py;
+    bool inside;
+  };
+  const Point points[] = {
+      {"centre", 400, 300, true},           {"near a corner", 408, 317, true}, {"beyond the right", 415, 300, false},
+      {"beyond the left", 385, 300, false}, {"below", 400, 325, false},        {"above", 400, 275, false},
+  };
+  struct Projection
+  {
+    const char* name;
+    bool perspective;
+  };
+  for (const Projection& projection : {Projection{"orthographic", false}, Projection{"perspective", true}}) {
+    SCOPED_TRACE(projection.name);
+    if (projection.perspective)
+      mPass->editProjection().setPerspective(60.0, 800.0 / 600.0, 1.0, 100.0);
+    else
+      mPass->editProjection().setOrthographicFrustum(-4, 4, -3, 3, 1, 100);
+    OvFoundation::OvFrustum<double> frustum;
+    mPass->computeRestrictedFrustum(mView, x, y, dx, dy, frustum);
+    EXPECT_EQ(frustum.getState(), OvFoundation::eFinite);
+    for (const Point& point : points) {
+      SCOPED_TRACE(point.name);
+      const OvFoundation::OvVec3<double> world = mPass->unproject(mView, point.px, point.py, true, 0.5);
+      EXPECT_EQ(frustum.contains(world), point.inside);
+    }
+    // Beyond the far plane nothing is inside.
+    const OvFoundation::OvVec3<double> centre = mPass->unproject(mView, 400, 300, true, 0.5);
+    const OvFoundation::OvVec3<double> farther = mPass->unproject(mView, 400, 300, true, 1.0);
+    EXPECT_FALSE(frustum.contains(farther + (farther - centre)));
+  }
+}

@@ -18,12 +18,13 @@
 // One frame of a tree of 100,000 leaves under groups of 10 (five levels of groups), half of
 // the leaves outside the view volume, walked through the scene pipeline (culling unit and
 // frustum culler) to a renderer that counts the leaves drawn, against osgUtil::CullVisitor on
-// OpenSceneGraph's osg::Group tree of the same shape and bounds.
+// OpenSceneGraph's osg::Group tree of the same shape and bounds. The argument is the number
+// of levels: 5 for that tree, 3 for one of 1,000 leaves (all inside the view) that stays in
+// the processor's caches, where the walk's own work shows without the memory's.
 
 namespace {
 
 const unsigned cPipelineFanOut = 10;
-const unsigned cPipelineDepth = 5;
 const double cVisibleEnd = 50000.0;
 
 class OvCountedLeaf : public OvScene::OvNode
@@ -94,7 +95,7 @@ void BM_ScenePipelineFrame(benchmark::State& state)
   OvGraphics::Testing::startBenchmarkLibrary();
   unsigned counter = 0;
   double x = 0.0;
-  OvScene::OvGroupNode* root = buildCountedTree(cPipelineDepth, x, counter);
+  OvScene::OvGroupNode* root = buildCountedTree(unsigned(state.range(0)), x, counter);
   root->getBound();
   OvScene::OvScenePipeline pipeline;
   OvScene::OvNodeRendererContext context;
@@ -116,7 +117,7 @@ void BM_ScenePipelineFrame(benchmark::State& state)
 void BM_OsgCullVisitorFrame(benchmark::State& state)
 {
   double x = 0.0;
-  osg::ref_ptr<osg::Group> root = buildOsgCullTree(cPipelineDepth, x);
+  osg::ref_ptr<osg::Group> root = buildOsgCullTree(unsigned(state.range(0)), x);
   root->getBound();
   osg::ref_ptr<osgUtil::CullVisitor> cull = new osgUtil::CullVisitor;
   osg::ref_ptr<osgUtil::StateGraph> graph = new osgUtil::StateGraph;
@@ -146,5 +147,5 @@ void BM_OsgCullVisitorFrame(benchmark::State& state)
 } // namespace
 
 // Interleaved: the same run measures both.
-BENCHMARK(BM_ScenePipelineFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OsgCullVisitorFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScenePipelineFrame)->Arg(5)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OsgCullVisitorFrame)->Arg(5)->Arg(3)->Unit(benchmark::kMillisecond);

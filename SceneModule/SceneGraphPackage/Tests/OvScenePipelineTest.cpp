@@ -278,3 +278,56 @@ TEST_F(OvScenePipelineTest, DeepChainWalksWithoutRecursion)
   }
   root->destroy();
 }
+
+// Wide levels fill the queue far past one storage block, with children queued while the
+// queue moves onto reused blocks: the order stays level by level, each grandchild carries
+// the value its own parent queued, and nothing is lost or repeated.
+TEST_F(OvScenePipelineTest, WideLevelsKeepTheirOrderAcrossTheQueueStorage)
+{
+  struct Case
+  {
+    const char* name;
+    int width;
+    int fanOut;
+  };
+  const Case cases[] = {{"one block", 5, 3}, {"exactly a block", 64, 1}, {"many blocks", 150, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mLog = OvWalkLog();
+    OvWalkGroup* root = OvWalkGroup::make("r", mLog);
+    std::vector<std::string> expected = {"r"};
+    // The root renders with what the context holds when it is pushed; each child sets its
+    // value in its traverse, before its own render.
+    std::vector<float> values = {mPipeline.getNodeRendererContext().getPropagateParam().mTransitionValue};
+    for (int i = 0; i < c.width; ++i) {
+      OvWalkGroup* child = OvWalkGroup::make("c" + std::to_string(i), mLog);
+      child->mQueuedValue = float(i);
+      root->insertChild(child, ~0u);
+      expected.push_back(child->getName());
+      values.push_back(float(i));
+    }
+    for (int i = 0; i < c.width; ++i)
+      for (int g = 0; g < c.fanOut; ++g) {
+        OvWalkGroup* grandChild = OvWalkGroup::make("g" + std::to_string(i) + "." + std::to_string(g), mLog);
+        root->editChild(unsigned(i))->insertChild(grandChild, ~0u);
+        expected.push_back(grandChild->getName());
+        values.push_back(float(i));
+      }
+    walk(root);
+    EXPECT_EQ(mLog.rendered, expected);
+    EXPECT_EQ(mLog.values, values);
+    EXPECT_EQ(mPipeline.getNbQueued(), 0u);
+
+    // Queued without a flush, then cleared: the next frame sees only its own nodes.
+    for (int i = 0; i < c.width; ++i)
+      mPipeline.push(root->editChild(unsigned(i)));
+    EXPECT_EQ(mPipeline.getNbQueued(), std::size_t(c.width));
+    mPipeline.clear();
+    EXPECT_EQ(mPipeline.getNbQueued(), 0u);
+    mLog = OvWalkLog();
+    walk(root->editChild(0));
+    EXPECT_EQ(mLog.rendered.size(), std::size_t(1 + c.fanOut));
+    EXPECT_EQ(mLog.rendered.front(), "c0");
+    root->destroy();
+  }
+}

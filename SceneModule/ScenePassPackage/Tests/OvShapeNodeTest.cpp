@@ -337,3 +337,42 @@ TEST_P(OvShapeNodeRegistrationTest, RegistersExactlyItsRows)
 }
 
 INSTANTIATE_TEST_SUITE_P(ShapeNodes, OvShapeNodeRegistrationTest, ::testing::ValuesIn(gShapeNodeRows), classRowsName);
+
+// A version-0 record holds the root modifier's contents without an object header: they are
+// read into the node's own root, and the streamed chain goes below it.
+TEST(OvShapeNodeStreamTest, VersionZeroModifierFieldFillsTheExistingRoot)
+{
+  OvShapeNode* node = OvShapeNode::create();
+  node->setSortingUnitName("DefaultTransparentUnit");
+  ASSERT_TRUE(node->editShapeModifier().connectModifier(new OvShapeModifier, 0));
+  std::string text = saveToMemory<OvFoundation::OvK3TextStream>(node);
+  node->destroy();
+
+  const std::string version = "<OvShapeNode>\n1\n</OvShapeNode>";
+  const std::size_t at = text.find(version);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, version.size(), "<OvShapeNode>\n0\n</OvShapeNode>");
+  // The field's object loses its header and closing line, leaving the contents.
+  const std::string fieldOpen = "<modifier>\n", objectClose = "</OvShapeModifier.2>\n</modifier>";
+  const std::size_t field = text.find(fieldOpen);
+  ASSERT_NE(field, std::string::npos);
+  const std::size_t header = field + fieldOpen.size();
+  const std::size_t headerEnd = text.find('\n', header);
+  ASSERT_EQ(text.compare(header, 19, "<OvShapeModifier.2 "), 0);
+  text.erase(header, headerEnd + 1 - header);
+  const std::size_t close = text.find(objectClose, header);
+  ASSERT_NE(close, std::string::npos);
+  text.erase(close, objectClose.size() - std::string("</modifier>").size());
+
+  OvShapeNode* copy = OvShapeNode::cast(loadFromMemory<OvFoundation::OvK3TextStream>(text));
+  ASSERT_NE(copy, nullptr);
+  const OvShapeModifier& root = copy->getShapeModifier();
+  EXPECT_EQ(root.getReference(), &copy->getCommand());
+  EXPECT_EQ(root.getReferenceNode(), copy);
+  const OvShapeModifier* below = root.getModifier(0);
+  ASSERT_NE(below, nullptr) << "the streamed chain is connected below the root";
+  EXPECT_EQ(below->getModifier(0), nullptr);
+  EXPECT_EQ(below->getReference(), &copy->getCommand());
+  EXPECT_EQ(copy->getSortingUnitName(), "DefaultTransparentUnit") << "the fields after it are read";
+  copy->destroy();
+}

@@ -1,0 +1,133 @@
+#include "OvSceneGraphTestSupport.h"
+
+#include "GraphicsPackage/Tests/OvRegistrationTable.h"
+#include "SceneGraphPackage/OvSceneEngine.h"
+#include "SceneGraphPackage/OvSceneNode.h"
+#include "SceneGraphPackage/OvScenePass.h"
+
+#include "ObjectPackage/OvObject.h"
+#include "ObjectPackage/OvHasSlots.h"
+#include "ObjectPackage/OvSlot.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace OvGraphics::Testing;
+using OvScene::OvNodeInterface;
+using OvScene::OvSceneNode;
+
+namespace {
+
+// The scene classes that publish a type, a parent, a version and a factory and nothing
+// more: no constructor, method, enumeration or attribute rows.
+const std::vector<OvClassRows> gSceneClassRows = {
+    {"OvSceneNode", "OvGroupNode", 0, true, {}, {}, {}},
+    {"OvScenePass", "OvGraphicsPipePass", 0, true, {}, {}, {}},
+    {"OvSceneManager", "OvObject", 0, true, {}, {}, {}},
+    {"OvSceneUpdater", "OvObject", 0, true, {}, {}, {}},
+};
+
+class OvSceneRegistrationTest : public ::testing::TestWithParam<OvClassRows>
+{
+};
+
+} // namespace
+
+TEST_P(OvSceneRegistrationTest, RegistersExactlyItsRows)
+{
+  expectRegisteredAsTabled(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(SceneClasses, OvSceneRegistrationTest, ::testing::ValuesIn(gSceneClassRows), classRowsName);
+
+// Every factory gives an object of its own class, which destroys cleanly.
+TEST(OvSceneRegistrationFactoryTest, FactoriesMakeTheirClass)
+{
+  for (const OvClassRows& rows : gSceneClassRows) {
+    SCOPED_TRACE(rows.name);
+    OvFoundation::OvObject* made = OvFoundation::OvObject::create(rows.name.c_str());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getObjectType().getName(), rows.name);
+    made->destroy();
+  }
+}
+
+namespace {
+
+class OvNodeSignalReceiver : public OvFoundation::OvHasSlots
+{
+public:
+  void onNode(OvNodeInterface* node) { mNodes.push_back(node); }
+  std::vector<OvNodeInterface*> mNodes;
+};
+
+} // namespace
+
+// The two node signals are reached by name and by index after the modification signal, and
+// what is connected through the reflected access hears the scene's joins and leaves.
+TEST(OvSceneNodeSignalTest, NodeAddedAndRemovedAreReflected)
+{
+  OvSceneNode* scene = OvSceneNode::create();
+  OvSceneNode* other = OvSceneNode::create();
+  OvFoundation::OvSignal* modified = &scene->editModifiedSignal();
+  OvFoundation::OvSignal* added = &scene->editNodeAddedSignal();
+  OvFoundation::OvSignal* removed = &scene->editNodeRemovedSignal();
+
+  EXPECT_EQ(scene->getNbSignals(true), 3u);
+  EXPECT_EQ(scene->getNbSignals(false), 2u);
+
+  const std::vector<std::pair<unsigned, OvFoundation::OvSignal*>> byIndex = {
+      {0, modified}, {1, added}, {2, removed}, {3, nullptr}, {9, nullptr}};
+  for (const auto& c : byIndex) {
+    EXPECT_EQ(scene->editSignal(c.first), c.second) << "index " << c.first;
+    EXPECT_EQ(scene->getSignal(c.first), c.second) << "index " << c.first;
+  }
+  const std::vector<std::pair<std::string, OvFoundation::OvSignal*>> byName = {
+      {"nodeAdded", added},   {"nodeRemoved", removed}, {"modifiedSignal", modified},
+      {"NodeAdded", nullptr}, {"nodeadded", nullptr},   {"nodeRemoved ", nullptr},
+      {"", nullptr}};
+  for (const auto& c : byName)
+    EXPECT_EQ(scene->editSignal(c.first), c.second) << "'" << c.first << "'";
+
+  const std::vector<std::pair<OvFoundation::OvSignal*, std::string>> names = {{added, "nodeAdded"},
+                                                                              {removed, "nodeRemoved"},
+                                                                              {modified, "modifiedSignal"},
+                                                                              {&other->editNodeAddedSignal(), ""}};
+  for (const auto& c : names)
+    EXPECT_EQ(scene->getSignalName(*c.first), c.second) << c.second;
+  EXPECT_EQ(scene->getSignalAccess(*added), 2u);
+  EXPECT_EQ(scene->getSignalAccess(*removed), 2u);
+  EXPECT_EQ(scene->getSignalAccess(*modified), 0u);
+  EXPECT_EQ(scene->getSignalAccess(other->editNodeRemovedSignal()), ~0u);
+
+  // Each scene hands out its own signals.
+  EXPECT_EQ(other->editSignal("nodeAdded"), &other->editNodeAddedSignal());
+  EXPECT_NE(other->editSignal("nodeAdded"), added);
+
+  OvNodeSignalReceiver joined, left;
+  auto* typedAdded = dynamic_cast<OvFoundation::OvSignal1<OvNodeInterface*>*>(scene->editSignal("nodeAdded"));
+  auto* typedRemoved = dynamic_cast<OvFoundation::OvSignal1<OvNodeInterface*>*>(scene->editSignal(2u));
+  ASSERT_NE(typedAdded, nullptr);
+  ASSERT_NE(typedRemoved, nullptr);
+  ASSERT_TRUE(typedAdded->connect(
+      OvFoundation::OvSlot1<OvNodeSignalReceiver, OvNodeInterface*>(&joined, &OvNodeSignalReceiver::onNode)));
+  ASSERT_TRUE(typedRemoved->connect(
+      OvFoundation::OvSlot1<OvNodeSignalReceiver, OvNodeInterface*>(&left, &OvNodeSignalReceiver::onNode)));
+
+  OvScene::OvNode* node = OvScene::OvNode::create();
+  ASSERT_TRUE(scene->insertChild(node, 0));
+  ASSERT_EQ(joined.mNodes.size(), 1u);
+  EXPECT_EQ(joined.mNodes[0], node);
+  EXPECT_TRUE(left.mNodes.empty());
+  EXPECT_EQ(scene->removeChild(*node, false), node);
+  ASSERT_EQ(left.mNodes.size(), 1u);
+  EXPECT_EQ(left.mNodes[0], node);
+  EXPECT_EQ(joined.mNodes.size(), 1u);
+
+  node->destroy();
+  other->destroy();
+  scene->destroy();
+}

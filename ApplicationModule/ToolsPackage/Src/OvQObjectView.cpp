@@ -41,7 +41,7 @@ OvQObjectViewItem* asObjectViewItem(QTreeWidgetItem* item)
 }
 
 // The objects the values of `attribute` on `object` hold, in value order.
-std::vector<const OvObject*> heldObjects(const OvAttributeInterface* attribute, const OvObject* object)
+std::vector<const OvObject*> objectViewHeldObjects(const OvAttributeInterface* attribute, const OvObject* object)
 {
   std::vector<const OvObject*> objects;
   std::vector<OvField> values;
@@ -270,7 +270,7 @@ void OvQObjectView::updateTree(OvQObjectViewItem* item, const std::string& attri
     removeAttributeItem(item, attributeName);
     parent = new OvQObjectViewItem(item, nullptr, object, OvQObjectViewItem::eAttributeItem, attributeName);
   }
-  for (const OvObject* held : heldObjects(attribute, object))
+  for (const OvObject* held : objectViewHeldObjects(attribute, object))
     addObject(held, parent);
 }
 
@@ -321,7 +321,7 @@ void OvQObjectView::recursiveRefreshObjects(OvQObjectViewItem* item, const OvAtt
   std::vector<const OvObject*> collected;
   for (const auto& named : attributes)
     if (isValidAttribute(named.second))
-      for (const OvObject* held : heldObjects(named.second, item->getObject()))
+      for (const OvObject* held : objectViewHeldObjects(named.second, item->getObject()))
         collected.push_back(held);
   std::map<const OvObject*, std::deque<OvQObjectViewItem*>> children;
   for (int i = 0; i < item->childCount(); ++i)

@@ -27,7 +27,8 @@ QString perfEditorText(const char* text)
   return QCoreApplication::translate(cPerfEditorContext, text);
 }
 
-void setButtonTextColours(QPushButton* button, const QColor& active, const QColor& inactive, const QColor& disabled)
+void setPerfEditorButtonColours(QPushButton* button, const QColor& active, const QColor& inactive,
+                                const QColor& disabled)
 {
   QPalette palette = button->palette();
   palette.setColor(QPalette::Active, QPalette::ButtonText, active);
@@ -88,10 +89,10 @@ void OvQPerfCountersEditor::startStopSlot(bool pChecked)
   OvPerformanceCounters::get().setPerformanceCountersState(pChecked);
   if (pChecked) {
     mStopStartButton->setText(perfEditorText("STOP"));
-    setButtonTextColours(mStopStartButton, QColor(255, 0, 0), QColor(184, 50, 16), QColor(171, 112, 105));
+    setPerfEditorButtonColours(mStopStartButton, QColor(255, 0, 0), QColor(184, 50, 16), QColor(171, 112, 105));
   } else {
     mStopStartButton->setText(perfEditorText("START"));
-    setButtonTextColours(mStopStartButton, QColor(0, 255, 0), QColor(85, 170, 0), QColor(111, 171, 105));
+    setPerfEditorButtonColours(mStopStartButton, QColor(0, 255, 0), QColor(85, 170, 0), QColor(111, 171, 105));
   }
 }
 

@@ -228,6 +228,13 @@ TEST_F(OvPerfCountersEditorTest, SavingWritesTheReportUnderTheSessionName)
   ASSERT_TRUE(document.setContent(&written));
   EXPECT_EQ("", document.documentElement().attribute("title"));
   EXPECT_TRUE(document.documentElement().hasAttribute("title"));
+  written.close();
+
+  // A name beyond ASCII names the file that is written.
+  const QString accented = folder.filePath(QString::fromUtf8("rapport-été.xml"));
+  save("S2", accented);
+  EXPECT_TRUE(QFile::exists(accented));
+  EXPECT_EQ(accented, mEditor->getLastFileName());
 }
 
 TEST_F(OvPerfCountersEditorTest, ReportsThatCannotBeWrittenAreReportedAndShown)

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "OvApplicationExport.h"
+#include "ToolsPackage/OvQPerfTreeWidgetItem.h"
+
+#include "ui_PerfCountersTreeWidget.h"
+
+#include <QIcon>
+#include <QWidget>
+
+namespace OvFoundation {
+class OvCounter;
+}
+
+// The foundation's performance counters as a tree under one session row: calls and four
+// timing columns, as values (mode 2) or as percentages of the parent counter (mode 0) or of
+// the top-level counter above (mode 1), and the comment of group counters. The rows hold no
+// data of their own: every rebuild reads the counters again, and the registry must outlive
+// the rows until the next rebuild. GUI thread only.
+class OV_APPLICATION_API OvQPerfCountersTreeWidget : public QWidget, private Ui_PerfCountersTreeWidget
+{
+  Q_OBJECT
+
+public:
+  enum OvDisplayMode
+  {
+    eLocalPercentages = 0,
+    eGlobalPercentages = 1,
+    eValues = 2
+  };
+
+  explicit OvQPerfCountersTreeWidget(QWidget* parent = nullptr, int mode = eValues);
+  ~OvQPerfCountersTreeWidget() override;
+
+  // Column 0 of the first top-level row; empty without rows.
+  QString getSessionName();
+  // `name`'s Latin-1 text translated in the form's context.
+  void setSessionName(QString name);
+  // Every row but the session row goes, then the counters themselves.
+  void clear();
+  // The counters' values back to 0, shown as "0" until the next rebuild.
+  void reset();
+  void refresh(int mode);
+  int getMode() const { return mMode; }
+
+public slots:
+  void setSortingEnabled(bool pEnabled);
+
+private:
+  void initTree();
+  OvQPerfTreeWidgetItem* addCounter(OvFoundation::OvCounter* counter, OvQPerfTreeWidgetItem* parent);
+  // Every row removed, then the session row alone again, showing `name` as it is.
+  void restoreSessionRow(const QString& name);
+  OvQPerfTreeWidgetItem* getSessionRow() const;
+  void flattenUnderSessionRow();
+
+  QIcon mCounterIcon;
+  QIcon mGroupIcon;
+  int mMode;
+  int mPrecision;
+  bool mSorting;
+};

@@ -1,0 +1,200 @@
+#include "ToolsPackage/OvQPerfCountersTreeWidget.h"
+
+#include "QtIntegration/OvQtConversions.h"
+
+#include "SystemPackage/OvCounter.h"
+#include "SystemPackage/OvGroupCounter.h"
+#include "SystemPackage/OvPerformanceCounters.h"
+
+#include <QCoreApplication>
+
+#include <map>
+
+using OvFoundation::OvCounter;
+using OvFoundation::OvPerformanceCounters;
+
+namespace {
+
+const char* const cPerfTreeContext = "PerfCountersTreeWidget";
+
+QString formatPerfValue(double value)
+{
+  return QString::number(value, 'g', 6);
+}
+
+} // namespace
+
+OvQPerfCountersTreeWidget::OvQPerfCountersTreeWidget(QWidget* parent, int mode)
+  : QWidget(parent)
+  , mMode(mode)
+  , mPrecision(2)
+  , mSorting(false)
+{
+  setupUi(this);
+  mCounterIcon = QIcon(QStringLiteral(":/Icons/Icons/counter.png"));
+  mGroupIcon = QIcon(QStringLiteral(":/Icons/Icons/countergroup.png"));
+  mCountersTreeWidget->clear();
+  setSessionName(QStringLiteral("Perf Counters"));
+  initTree();
+}
+
+OvQPerfCountersTreeWidget::~OvQPerfCountersTreeWidget() = default;
+
+QString OvQPerfCountersTreeWidget::getSessionName()
+{
+  QTreeWidgetItem* first = mCountersTreeWidget->topLevelItem(0);
+  return first != nullptr ? first->text(0) : QString();
+}
+
+OvQPerfTreeWidgetItem* OvQPerfCountersTreeWidget::getSessionRow() const
+{
+  QTreeWidgetItem* first = mCountersTreeWidget->topLevelItem(0);
+  return first != nullptr && first->type() == OvQPerfTreeWidgetItem::cItemType
+             ? static_cast<OvQPerfTreeWidgetItem*>(first)
+             : nullptr;
+}
+
+void OvQPerfCountersTreeWidget::setSessionName(QString name)
+{
+  OvQPerfTreeWidgetItem* row = getSessionRow();
+  if (row == nullptr) {
+    row = new OvQPerfTreeWidgetItem(mCountersTreeWidget, nullptr, OvQPerfTreeWidgetItem::cItemType);
+    row->setExpanded(true);
+  }
+  // Translations are looked up by the Latin-1 bytes; an untranslated name shows as it was.
+  const QByteArray source = name.toLatin1();
+  const QString translated = QCoreApplication::translate(cPerfTreeContext, source.constData());
+  row->setText(0, translated == QString::fromUtf8(source) ? QString::fromLatin1(source) : translated);
+}
+
+void OvQPerfCountersTreeWidget::restoreSessionRow(const QString& name)
+{
+  mCountersTreeWidget->clear();
+  auto* row = new OvQPerfTreeWidgetItem(mCountersTreeWidget, nullptr, OvQPerfTreeWidgetItem::cItemType);
+  row->setExpanded(true);
+  row->setText(0, name);
+}
+
+void OvQPerfCountersTreeWidget::clear()
+{
+  // The rows point at the counters: they go first.
+  restoreSessionRow(getSessionName());
+  OvPerformanceCounters::get().clearCounters();
+}
+
+void OvQPerfCountersTreeWidget::reset()
+{
+  OvPerformanceCounters::get().resetCounters();
+  OvQPerfTreeWidgetItem* session = getSessionRow();
+  if (session == nullptr)
+    return;
+  QTreeWidgetItemIterator it(mCountersTreeWidget);
+  for (; *it != nullptr; ++it)
+    if (*it != session)
+      for (int column = 1; column <= 5; ++column)
+        (*it)->setText(column, QStringLiteral("0"));
+}
+
+void OvQPerfCountersTreeWidget::refresh(int mode)
+{
+  mMode = mode;
+  restoreSessionRow(getSessionName());
+  initTree();
+}
+
+void OvQPerfCountersTreeWidget::setSortingEnabled(bool pEnabled)
+{
+  mCountersTreeWidget->setSortingEnabled(pEnabled);
+  mSorting = pEnabled;
+  restoreSessionRow(getSessionName());
+  initTree();
+}
+
+void OvQPerfCountersTreeWidget::initTree()
+{
+  mSorting = mCountersTreeWidget->isSortingEnabled();
+  mCountersTreeWidget->setUpdatesEnabled(false);
+  mCountersTreeWidget->setSortingEnabled(false);
+  OvQPerfTreeWidgetItem* session = getSessionRow();
+  if (session == nullptr) {
+    setSessionName(QStringLiteral("Perf Counters"));
+    session = getSessionRow();
+  }
+  std::map<int, OvQPerfTreeWidgetItem*> rows;
+  rows[0] = session;
+  OvPerformanceCounters& registry = OvPerformanceCounters::get();
+  for (OvCounter* counter = registry.getFirstCounter(OvFoundation::eDepthFirst); counter != nullptr;
+       counter = registry.getNextCounter()) {
+    auto found = rows.find(counter->mDepth);
+    OvQPerfTreeWidgetItem* parent = found != rows.end() ? found->second : session;
+    rows[counter->mDepth + 1] = addCounter(counter, parent);
+  }
+  if (mSorting && mMode == eGlobalPercentages)
+    flattenUnderSessionRow();
+  mCountersTreeWidget->setSortingEnabled(mSorting);
+  mCountersTreeWidget->setUpdatesEnabled(true);
+}
+
+void OvQPerfCountersTreeWidget::flattenUnderSessionRow()
+{
+  OvQPerfTreeWidgetItem* session = getSessionRow();
+  bool moved = true;
+  while (moved) {
+    moved = false;
+    const int count = session->childCount();
+    for (int i = 0; i < count; ++i) {
+      QTreeWidgetItem* child = session->child(i);
+      if (child->childCount() > 0) {
+        session->addChildren(child->takeChildren());
+        moved = true;
+      }
+    }
+  }
+}
+
+OvQPerfTreeWidgetItem* OvQPerfCountersTreeWidget::addCounter(OvCounter* counter, OvQPerfTreeWidgetItem* parent)
+{
+  auto* row = new OvQPerfTreeWidgetItem(parent, counter, OvQPerfTreeWidgetItem::cItemType);
+  row->setExpanded(true);
+  if (counter->mSectionsOnly)
+    for (int column = 0; column <= 6; ++column)
+      row->setForeground(column, QColor(255, 0, 0));
+  row->setText(0, OvApplication::toQString(counter->mName));
+  row->setText(1, QString::number(counter->getCallCount()));
+
+  if (mMode == eValues) {
+    row->setText(2, formatPerfValue(counter->getLastMeasure()));
+    row->setText(3, formatPerfValue(counter->getTotalTime()));
+    row->setText(4, formatPerfValue(counter->getMeanTime()));
+    row->setText(5, formatPerfValue(counter->getPeak()));
+  } else if (mMode == eLocalPercentages || mMode == eGlobalPercentages) {
+    const OvCounter* reference = parent->counter();
+    if (mMode == eGlobalPercentages)
+      for (OvQPerfTreeWidgetItem* above = parent; above != nullptr && above->counter() != nullptr;
+           above = above->parent() != nullptr && above->parent()->type() == OvQPerfTreeWidgetItem::cItemType
+                       ? static_cast<OvQPerfTreeWidgetItem*>(above->parent())
+                       : nullptr) {
+        reference = above->counter();
+        if (reference->mDepth <= 0)
+          break;
+      }
+    if (reference == nullptr) {
+      for (int column = 2; column <= 5; ++column)
+        row->setText(column, QString::number(100.0, 'f', mPrecision));
+    } else {
+      const double shares[] = {
+          counter->getLastMeasure() / reference->getLastMeasure(), counter->getTotalTime() / reference->getTotalTime(),
+          counter->getMeanTime() / reference->getMeanTime(), counter->getPeak() / reference->getPeak()};
+      for (int i = 0; i < 4; ++i)
+        row->setText(2 + i, QString::number(shares[i] * 100.0, 'f', mPrecision));
+    }
+  }
+
+  if (counter->getCounterType() == OvFoundation::eGroupCounter) {
+    row->setIcon(0, mGroupIcon);
+    row->setText(6, OvApplication::toQString(static_cast<OvFoundation::OvGroupCounter*>(counter)->mComment));
+  } else {
+    row->setIcon(0, mCounterIcon);
+  }
+  return row;
+}

@@ -1,0 +1,155 @@
+#include "ToolsPackage/OvQLuaDebuggerEditor.h"
+
+#include "LuaPackage/OvLuaDebugger.h"
+#include "LuaPackage/Tests/OvLuaTestSupport.h"
+
+#include "ObjectPackage/OvDynamicObject.h"
+
+#include <QAbstractItemModel>
+#include <QMetaMethod>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace OvApplication {
+namespace {
+
+using Testing::OvLuaTest;
+
+// The value column of the row `name` found below the row `category`; empty when absent.
+QString valueBelow(const QAbstractItemModel& model, const QModelIndex& parent, const QString& category,
+                   const QString& name, bool inCategory = false)
+{
+  for (int row = 0; row < model.rowCount(parent); ++row) {
+    const QModelIndex index = model.index(row, 0, parent);
+    const QString text = index.data().toString();
+    if (inCategory && text == name)
+      return model.index(row, 1, parent).data().toString();
+    const QString found = valueBelow(model, index, category, name, inCategory || text == category);
+    if (!found.isEmpty())
+      return found;
+  }
+  return QString();
+}
+
+// Runs `step` on every round of the paused loop, with the number of the round (from 0).
+class OvPanelDriver : public OvLuaDebugger
+{
+public:
+  explicit OvPanelDriver(std::function<void(int)> step)
+    : mStep(std::move(step))
+  {
+  }
+  void update() override { mStep(mRounds++); }
+  int mRounds = 0;
+
+private:
+  std::function<void(int)> mStep;
+};
+
+class OvLuaDebuggerEditorTest : public OvLuaTest
+{
+protected:
+  void SetUp() override
+  {
+    OvLuaTest::SetUp();
+    mPanel.reset(new OvQLuaDebuggerEditor());
+    mPanel->show();
+  }
+  void TearDown() override
+  {
+    lua_sethook(state(), nullptr, 0, 0);
+    engine().setLuaDebugger(nullptr);
+    mPanel.reset();
+    OvLuaTest::TearDown();
+  }
+
+  QString shownLine() const
+  {
+    QApplication::processEvents();
+    const QAbstractItemModel& model = *mPanel->mAttributeEditor->model();
+    return valueBelow(model, QModelIndex(), "Callstack", "CurrentLine");
+  }
+
+  std::unique_ptr<OvQLuaDebuggerEditor> mPanel;
+};
+
+TEST_F(OvLuaDebuggerEditorTest, FormHasItsNamesSizesAndOnlyTwoSlots)
+{
+  EXPECT_EQ("OvQLuaDebuggerEditorWidget", mPanel->objectName());
+  EXPECT_EQ("Form", mPanel->windowTitle());
+  EXPECT_EQ("Resume", mPanel->mLuaResume->text());
+  EXPECT_EQ("Step", mPanel->mStep->text());
+  OvQLuaDebuggerEditor fresh;
+  EXPECT_EQ(QSize(303, 263), fresh.size());
+  EXPECT_EQ(QSizePolicy::Expanding, fresh.sizePolicy().horizontalPolicy());
+  EXPECT_EQ(QSizePolicy::Preferred, fresh.mAttributeEditor->sizePolicy().horizontalPolicy());
+  EXPECT_EQ(QSizePolicy::Expanding, fresh.mAttributeEditor->sizePolicy().verticalPolicy());
+  EXPECT_EQ(0x12, static_cast<int>(fresh.mAttributeEditor->getOptions()));
+  EXPECT_EQ(engine().getDebugEntity(), fresh.mAttributeEditor->getEditedObject());
+
+  const QMetaObject& meta = OvQLuaDebuggerEditor::staticMetaObject;
+  ASSERT_EQ(2, meta.methodCount() - meta.methodOffset());
+  EXPECT_EQ(QByteArray("resumeLuaActionSlot(bool)"), meta.method(meta.methodOffset()).methodSignature());
+  EXPECT_EQ(QByteArray("stepLuaActionSlot(bool)"), meta.method(meta.methodOffset() + 1).methodSignature());
+  EXPECT_EQ(0, meta.propertyCount() - meta.propertyOffset());
+}
+
+TEST_F(OvLuaDebuggerEditorTest, ButtonsStepAndResumeAStoppedScript)
+{
+  const char* const chunk = "local function f(a)\n" // 1
+                            "  local b = a + 1\n"   // 2
+                            "  local c = b * 2\n"   // 3
+                            "  local d = c + 1\n"   // 4
+                            "  local e = d + 1\n"   // 5
+                            "  return e\n"          // 6
+                            "end\n"                 // 7
+                            "result = f(1)\n";      // 8
+  std::vector<QString> lines;
+  OvPanelDriver driver([&](int round) {
+    lines.push_back(shownLine());
+    QTest::mouseClick(round == 0 ? mPanel->mStep : mPanel->mLuaResume, Qt::LeftButton);
+  });
+  engine().setLuaDebugger(&driver);
+  engine().setHook();
+  testing::internal::CaptureStdout();
+  const bool ran = engine().executeChunk(chunk, "panel", {4});
+  const std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(ran);
+  EXPECT_EQ("break\nresume\nbreak\nresume\n", out);
+  EXPECT_EQ((std::vector<QString>{"4", "5"}), lines);
+  EXPECT_EQ(2, driver.mRounds) << "each click released the script at once";
+  EXPECT_EQ(6.0, number("result"));
+}
+
+TEST_F(OvLuaDebuggerEditorTest, ClicksWithoutAStoppedScriptReachTheEngine)
+{
+  // A step asked for before any stop stops the next hooked line: the click reached the engine.
+  QTest::mouseClick(mPanel->mStep, Qt::LeftButton);
+  std::vector<QString> lines;
+  OvPanelDriver driver([&](int) {
+    lines.push_back(shownLine());
+    QTest::mouseClick(mPanel->mLuaResume, Qt::LeftButton);
+  });
+  engine().setLuaDebugger(&driver);
+  engine().setHook();
+  testing::internal::CaptureStdout();
+  const bool ran = engine().executeChunk("local function h()\n  local x = 1\n  return x\nend\nh()\n", "early", {});
+  testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(ran);
+  EXPECT_EQ((std::vector<QString>{"2"}), lines) << "the first line of a function";
+
+  // A resume clicked before a break does not let the break pass: the hook clears both requests.
+  lines.clear();
+  driver.mRounds = 0;
+  QTest::mouseClick(mPanel->mLuaResume, Qt::LeftButton);
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(engine().executeChunk("local function g()\n  local z = 3\n  return z\nend\ng()\n", "late", {2}));
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(1, driver.mRounds);
+  EXPECT_EQ((std::vector<QString>{"2"}), lines);
+}
+
+} // namespace
+} // namespace OvApplication

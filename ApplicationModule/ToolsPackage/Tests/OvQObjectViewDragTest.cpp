@@ -1,0 +1,222 @@
+#include "ToolsPackage/OvQObjectView.h"
+
+#include "OvObjectViewTestSupport.h"
+
+#include "QtIntegration/Tests/OvApplicationTestEnvironment.h"
+
+#include <QDrag>
+#include <QMimeData>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+
+namespace OvApplication {
+namespace {
+
+using Testing::OvApplicationTest;
+using Testing::OvViewLeaf;
+using Testing::OvViewNode;
+
+// Opens the view's protected drag start.
+class OvDraggingObjectView : public OvQObjectView
+{
+public:
+  void beginDrag() { startDrag(Qt::MoveAction); }
+};
+
+class OvObjectViewDragTest : public OvApplicationTest
+{
+protected:
+  void SetUp() override
+  {
+    OvApplicationTest::SetUp();
+    OvViewLeaf::initializeType();
+    OvViewNode::initializeType();
+    mView.reset(new OvDraggingObjectView());
+    mView->setOptions(16);
+    mView->resize(400, 600);
+    mView->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mView.get()));
+  }
+  void TearDown() override
+  {
+    mView.reset();
+    OvViewNode::finalizeType();
+    OvViewLeaf::finalizeType();
+    OvApplicationTest::TearDown();
+  }
+
+  // Starts a drag of `item`; `during` runs while the drag is under way (on a platform that
+  // runs drags) or just after it was started (on one that ends them at once, as the offscreen
+  // one does), with the drag object and its data.
+  void drag(QTreeWidgetItem* item, const std::function<void(QDrag*)>& during)
+  {
+    mView->setCurrentItem(item);
+    bool ran = false;
+    QTimer::singleShot(50, mView.get(), [&]() {
+      if (QDrag* drag = mView->findChild<QDrag*>()) {
+        ran = true;
+        during(drag);
+        QDrag::cancel();
+      }
+    });
+    mView->beginDrag();
+    if (!ran)
+      if (QDrag* drag = mView->findChild<QDrag*>()) {
+        ran = true;
+        during(drag);
+      }
+    QApplication::processEvents();
+    ASSERT_TRUE(ran);
+  }
+
+  // Drops `data` on `target` as the platform hands a copy drag to the view (the entry makes
+  // the viewport the drag's target, which then receives the move and the drop), the drop
+  // then asking for `action`.
+  bool drop(QTreeWidgetItem* target, const QMimeData* data, Qt::DropAction action)
+  {
+    const QPoint at = mView->visualItemRect(target).center();
+    QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(mView->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted()) << "the view's type is proposed";
+    QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(mView->viewport(), &move);
+    QDropEvent dropped(at, Qt::CopyAction | action, data, Qt::LeftButton, Qt::NoModifier);
+    dropped.setDropAction(action);
+    dropped.ignore();
+    QApplication::sendEvent(mView->viewport(), &dropped);
+    return dropped.isAccepted();
+  }
+
+  std::unique_ptr<OvDraggingObjectView> mView;
+};
+
+TEST_F(OvObjectViewDragTest, DragCarriesTheItemAddressTheNameAndTheIcon)
+{
+  OvViewNode node("dragged");
+  QPixmap blue(32, 32);
+  blue.fill(Qt::blue);
+  QTreeWidgetItem* item = mView->addRootObject(&node, false);
+  item->setIcon(0, QIcon(blue));
+  drag(item, [&](QDrag* drag) {
+    const QMimeData* data = drag->mimeData();
+    ASSERT_NE(nullptr, data);
+    const QByteArray bytes = data->data("application/ovobjectitem");
+    ASSERT_EQ(static_cast<int>(sizeof(void*)), bytes.size());
+    const QTreeWidgetItem* address = nullptr;
+    std::memcpy(&address, bytes.constData(), sizeof(address));
+    EXPECT_EQ(item, address);
+    EXPECT_EQ("dragged", data->text());
+    EXPECT_EQ(QSize(16, 16), drag->pixmap().size());
+    EXPECT_EQ(QPoint(8, 8), drag->hotSpot());
+  });
+}
+
+TEST_F(OvObjectViewDragTest, ItemsWithoutAnObjectStartNoDrag)
+{
+  mView->setOptions(16 | 1);
+  OvViewNode node("node");
+  QTreeWidgetItem* item = mView->addRootObject(&node, false);
+  mView->setCurrentItem(item);
+  item->setExpanded(true);
+  ASSERT_GT(item->childCount(), 0);
+  // A container attribute has no single value holding an object.
+  mView->setCurrentItem(item->child(0));
+  mView->beginDrag();
+  EXPECT_EQ(nullptr, mView->findChild<QDrag*>());
+  QApplication::processEvents();
+}
+
+// Runs on a platform that carries drags within the process (X11 on Xvfb): the drop names
+// its source, so the payload is honoured.
+TEST_F(OvObjectViewDragTest, DISABLED_RealDragsMoveObjectsIntoCompatibleContainers)
+{
+  ASSERT_EQ("xcb", QGuiApplication::platformName());
+  OvViewNode target("target"), other("other");
+  OvViewNode moved("moved");
+  OvViewLeaf leaf("leaf");
+  QTreeWidgetItem* targetItem = mView->addRootObject(&target, false);
+  QTreeWidgetItem* otherItem = mView->addRootObject(&other, false);
+  QTreeWidgetItem* movedItem = mView->addRootObject(&moved, false);
+  QTreeWidgetItem* leafItem = mView->addRootObject(&leaf, false);
+
+  struct
+  {
+    const char* name;
+    QTreeWidgetItem* target;
+    Qt::DropAction action;
+  } refused[] = {{"onto itself", movedItem, Qt::CopyAction},
+                 {"onto an object without a container", leafItem, Qt::CopyAction},
+                 {"a link", targetItem, Qt::LinkAction}};
+  for (const auto& row : refused) {
+    drag(movedItem, [&](QDrag* drag) { EXPECT_FALSE(drop(row.target, drag->mimeData(), row.action)) << row.name; });
+    EXPECT_TRUE(target.list(OvViewNode::eChildren).empty()) << row.name;
+    EXPECT_EQ(nullptr, movedItem->parent()) << row.name;
+  }
+
+  drag(movedItem, [&](QDrag* drag) { EXPECT_TRUE(drop(targetItem, drag->mimeData(), Qt::MoveAction)); });
+  // The first shown container that takes nodes, at the end.
+  const std::vector<OvViewNode*> held[] = {target.list(OvViewNode::eChildren), target.list(OvViewNode::eSpares)};
+  EXPECT_EQ(1u, held[0].size() + held[1].size());
+  EXPECT_EQ(std::vector<unsigned>{0xFFFFFFFFu}, target.mInsertIndices);
+  EXPECT_EQ(targetItem, movedItem->parent());
+  EXPECT_EQ(targetItem->childCount() - 1, targetItem->indexOfChild(movedItem)) << "the last child";
+  EXPECT_EQ(3, mView->topLevelItemCount());
+
+  // An item is never dropped below itself.
+  drag(targetItem, [&](QDrag* drag) { EXPECT_FALSE(drop(movedItem, drag->mimeData(), Qt::CopyAction)); });
+  EXPECT_TRUE(moved.list(OvViewNode::eChildren).empty());
+
+  // A payload naming an item that is gone is ignored.
+  drag(otherItem, [&](QDrag* drag) {
+    QMimeData copy;
+    copy.setData("application/ovobjectitem", drag->mimeData()->data("application/ovobjectitem"));
+    delete otherItem;
+    EXPECT_FALSE(drop(targetItem, &copy, Qt::CopyAction));
+  });
+  EXPECT_EQ(1u, target.mInsertIndices.size());
+}
+
+TEST_F(OvObjectViewDragTest, RealDragsRunOnAnXServer)
+{
+  if (qEnvironmentVariableIsEmpty("DISPLAY"))
+    GTEST_SKIP() << "a drag within the process needs an X server (Xvfb)";
+  QProcess child;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "xcb");
+  child.setProcessEnvironment(environment);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(),
+              {"--gtest_also_run_disabled_tests",
+               "--gtest_filter=OvObjectViewDragTest.DISABLED_RealDragsMoveObjectsIntoCompatibleContainers"});
+  ASSERT_TRUE(child.waitForFinished(60000));
+  const QString output = QString::fromLocal8Bit(child.readAll());
+  EXPECT_EQ(0, child.exitCode()) << output.toStdString();
+  EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
+TEST_F(OvObjectViewDragTest, DropsFromOutsideTheProcessAreIgnored)
+{
+  OvViewNode target("target"), moved("moved");
+  QTreeWidgetItem* targetItem = mView->addRootObject(&target, false);
+  QTreeWidgetItem* movedItem = mView->addRootObject(&moved, false);
+  QByteArray payload;
+  drag(movedItem, [&](QDrag* drag) { payload = drag->mimeData()->data("application/ovobjectitem"); });
+  // The same bytes, but no drag of this process under way: the drop names no source.
+  QMimeData data;
+  data.setData("application/ovobjectitem", payload);
+  EXPECT_FALSE(drop(targetItem, &data, Qt::CopyAction));
+  EXPECT_TRUE(target.mInsertIndices.empty());
+  EXPECT_EQ(nullptr, movedItem->parent());
+  QMimeData garbage;
+  garbage.setData("application/ovobjectitem", "1234");
+  EXPECT_FALSE(drop(targetItem, &garbage, Qt::CopyAction));
+  EXPECT_TRUE(target.mInsertIndices.empty());
+}
+
+} // namespace
+} // namespace OvApplication

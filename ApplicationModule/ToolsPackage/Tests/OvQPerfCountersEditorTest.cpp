@@ -1,0 +1,320 @@
+#include "ToolsPackage/OvQPerfCountersEditor.h"
+#include "ToolsPackage/OvQPerfCountersTreeWidget.h"
+
+#include "OvPerfCountersTestSupport.h"
+
+#include "SystemPackage/OvCounter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+#include <memory>
+
+namespace OvApplication {
+namespace {
+
+using Testing::OvPerfCountersTest;
+
+class OvPerfCountersEditorTest : public OvPerfCountersTest
+{
+protected:
+  void SetUp() override
+  {
+    OvPerfCountersTest::SetUp();
+    mEditor.reset(new OvQPerfCountersEditor(nullptr, 50));
+    mEditor->show();
+  }
+  void TearDown() override
+  {
+    mEditor.reset();
+    OvPerfCountersTest::TearDown();
+  }
+
+  template <typename T> T* child(const char* name) const { return mEditor->findChild<T*>(name); }
+  QPushButton* startStop() const { return child<QPushButton>("mStopStartButton"); }
+  QTreeWidget* tree() const { return child<QTreeWidget>("mCountersTreeWidget"); }
+  QTreeWidgetItem* row(const QString& name) const
+  {
+    const QList<QTreeWidgetItem*> found = tree()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive, 0);
+    return found.size() == 1 ? found.front() : nullptr;
+  }
+  void click(const char* button) { QTest::mouseClick(child<QAbstractButton>(button), Qt::LeftButton); }
+  // Lets the refresh timer (50 ms) tick a few times.
+  static void ticks() { QTest::qWait(200); }
+
+  // Runs `fill` on the next modal dialog (the save dialog), which it must close.
+  void onNextDialog(const std::function<void(QWidget*)>& fill)
+  {
+    QTimer::singleShot(100, [fill]() {
+      if (QWidget* dialog = QApplication::activeModalWidget())
+        fill(dialog);
+    });
+  }
+  static void acceptSave(QWidget* dialog, const QString& session, const QString& file)
+  {
+    dialog->findChild<QLineEdit*>("mSessionNameLineEdit")->setText(session);
+    dialog->findChild<QLineEdit*>("mFileNameLineEdit")->setText(file);
+    QTest::mouseClick(dialog->findChild<QDialogButtonBox*>("mOkCancelbuttonBox")->button(QDialogButtonBox::Ok),
+                      Qt::LeftButton);
+  }
+  // Saves through the dialog; the message box shown on failure is closed and its text kept.
+  void save(const QString& session, const QString& file)
+  {
+    onNextDialog([this, session, file](QWidget* dialog) {
+      QTimer::singleShot(200, [this]() {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+          mMessage = box->text();
+          box->close();
+        }
+      });
+      acceptSave(dialog, session, file);
+    });
+    click("mSavePerfsButton");
+  }
+
+  std::unique_ptr<OvQPerfCountersEditor> mEditor;
+  QString mMessage;
+};
+
+TEST_F(OvPerfCountersEditorTest, NewWindowShowsValuesAndAGreenStartWithCountingOff)
+{
+  EXPECT_FALSE(registry().getPerformanceCountersState());
+  EXPECT_EQ("Performances Counters Editor", mEditor->windowTitle());
+  EXPECT_EQ("values", child<QComboBox>("mShowTypeComboBox")->currentText());
+  EXPECT_EQ("START", startStop()->text());
+  EXPECT_EQ(QColor(0, 255, 0), startStop()->palette().color(QPalette::Active, QPalette::ButtonText));
+  EXPECT_EQ(50, child<QSpinBox>("mFrequencySpinBox")->value());
+  EXPECT_EQ(100, child<QSpinBox>("mFrequencySpinBox")->singleStep());
+  EXPECT_EQ(9999999, child<QSpinBox>("mFrequencySpinBox")->maximum());
+  EXPECT_TRUE(child<QPushButton>("mCloseButton")->isDefault());
+  EXPECT_EQ(QString::fromUtf8("remet à zéro les valeurs"), child<QPushButton>("mRefreshButton")->toolTip());
+
+  measure("Before start", 1, 0.5);
+  EXPECT_EQ(nullptr, registry().getFirstCounter(OvFoundation::eDepthFirst)) << "nothing is counted";
+
+  click("mStopStartButton");
+  EXPECT_TRUE(registry().getPerformanceCountersState());
+  EXPECT_EQ("STOP", startStop()->text());
+  EXPECT_EQ(QColor(255, 0, 0), startStop()->palette().color(QPalette::Active, QPalette::ButtonText));
+  EXPECT_EQ(QColor(184, 50, 16), startStop()->palette().color(QPalette::Inactive, QPalette::ButtonText));
+  measure("Counted", 3, 0.5);
+  ticks();
+  ASSERT_NE(nullptr, row("Counted")) << "the timer rebuilt the tree";
+  EXPECT_EQ("3", row("Counted")->text(1));
+
+  click("mStopStartButton");
+  EXPECT_FALSE(registry().getPerformanceCountersState());
+  EXPECT_EQ("START", startStop()->text());
+}
+
+TEST_F(OvPerfCountersEditorTest, ModeChangesWaitForCountingButSortingRebuildsAtOnce)
+{
+  registry().setPerformanceCountersState(true);
+  registry().start("Outer", 0, false);
+  measure("Inner", 2, 0.5);
+  registry().stop();
+  registry().setPerformanceCountersState(false);
+  QComboBox* mode = child<QComboBox>("mShowTypeComboBox");
+  mode->setCurrentIndex(0);
+  ticks();
+  EXPECT_EQ(nullptr, row("Inner")) << "counting is off: the tree keeps what it showed";
+
+  child<QCheckBox>("mSortCheckBox")->click();
+  ASSERT_NE(nullptr, row("Inner")) << "sorting rebuilds whatever the counting state";
+  EXPECT_TRUE(tree()->isSortingEnabled());
+
+  click("mStopStartButton");
+  ticks();
+  EXPECT_EQ(QString::number(100.0 * row("Inner")->text(3).toDouble() / 100.0, 'f', 2), row("Inner")->text(3));
+  EXPECT_TRUE(row("Inner")->text(3).contains('.')) << "a percentage after the tick in mode 0";
+  EXPECT_EQ("100.00", row("Outer")->text(3));
+}
+
+TEST_F(OvPerfCountersEditorTest, ResetClearIntervalAndClose)
+{
+  click("mStopStartButton");
+  measure("Work", 2, 0.5);
+  ticks();
+  ASSERT_NE(nullptr, row("Work"));
+  click("mRefreshButton");
+  EXPECT_EQ("0", row("Work")->text(1));
+  OvFoundation::OvCounter* counter = registry().getFirstCounter(OvFoundation::eDepthFirst);
+  ASSERT_NE(nullptr, counter);
+  EXPECT_EQ(0u, counter->getCallCount());
+
+  child<QSpinBox>("mFrequencySpinBox")->setValue(0);
+  measure("Work", 1, 0.5);
+  QTest::qWait(20);
+  EXPECT_EQ("1", row("Work")->text(1)) << "an interval of 0 ticks as often as the loop allows";
+  child<QSpinBox>("mFrequencySpinBox")->setValue(99999999);
+  EXPECT_EQ(9999999, child<QSpinBox>("mFrequencySpinBox")->value());
+
+  click("mCountersReportClearButton");
+  EXPECT_EQ(nullptr, registry().getFirstCounter(OvFoundation::eDepthFirst));
+  EXPECT_EQ(1, tree()->topLevelItemCount());
+  EXPECT_EQ(0, tree()->topLevelItem(0)->childCount());
+
+  click("mCloseButton");
+  EXPECT_FALSE(registry().getPerformanceCountersState());
+  EXPECT_FALSE(mEditor->isVisible());
+  EXPECT_EQ("START", startStop()->text());
+  // Closing while counting is off only closes.
+  mEditor->show();
+  click("mCloseButton");
+  EXPECT_FALSE(registry().getPerformanceCountersState());
+  mEditor->hideCloseButton();
+  EXPECT_TRUE(child<QPushButton>("mCloseButton")->isHidden());
+}
+
+TEST_F(OvPerfCountersEditorTest, SavingWritesTheReportUnderTheSessionName)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  click("mStopStartButton");
+  measure("Saved", 2, 0.5);
+  mEditor->setSessionName("Before");
+  const QString file = folder.filePath("report.xml");
+  QString shownSession;
+  onNextDialog([&](QWidget* dialog) {
+    shownSession = dialog->findChild<QLineEdit*>("mSessionNameLineEdit")->text();
+    EXPECT_EQ("Save Performances Counters log", dialog->windowTitle());
+    acceptSave(dialog, "S1", file);
+  });
+  click("mSavePerfsButton");
+  EXPECT_EQ("Before", shownSession);
+  EXPECT_EQ("S1", tree()->topLevelItem(0)->text(0)) << "the session row shows the new name";
+  EXPECT_EQ(file, mEditor->getLastFileName());
+  EXPECT_TRUE(mEditor->findChildren<QDialog*>().isEmpty()) << "each save's dialog goes with it";
+
+  QFile written(file);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  QDomDocument document;
+  ASSERT_TRUE(document.setContent(&written));
+  const QDomElement root = document.documentElement();
+  EXPECT_EQ("PerformanceCounter", root.tagName());
+  EXPECT_EQ("S1", root.attribute("title"));
+  EXPECT_EQ("Saved", root.firstChildElement("Counter").attribute("name"));
+  EXPECT_TRUE(takeReports().empty());
+  written.close();
+
+  // The dialog offers the last file; a cancel saves nothing.
+  QString offered;
+  onNextDialog([&](QWidget* dialog) {
+    offered = dialog->findChild<QLineEdit*>("mFileNameLineEdit")->text();
+    QTest::mouseClick(dialog->findChild<QDialogButtonBox*>("mOkCancelbuttonBox")->button(QDialogButtonBox::Cancel),
+                      Qt::LeftButton);
+  });
+  click("mSavePerfsButton");
+  EXPECT_EQ(file, offered);
+  EXPECT_EQ("S1", tree()->topLevelItem(0)->text(0));
+
+  // An empty session name gives an empty title.
+  save("", file);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(document.setContent(&written));
+  EXPECT_EQ("", document.documentElement().attribute("title"));
+  EXPECT_TRUE(document.documentElement().hasAttribute("title"));
+  written.close();
+
+  // A name beyond ASCII names the file that is written.
+  const QString accented = folder.filePath(QString::fromUtf8("rapport-été.xml"));
+  save("S2", accented);
+  EXPECT_TRUE(QFile::exists(accented));
+  EXPECT_EQ(accented, mEditor->getLastFileName());
+}
+
+TEST_F(OvPerfCountersEditorTest, ReportsThatCannotBeWrittenAreReportedAndShown)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString good = folder.filePath("good.xml");
+  save("S", good);
+  ASSERT_EQ(good, mEditor->getLastFileName());
+  struct
+  {
+    const char* name;
+    QString file;
+    QString lastFile;
+  } rows[] = {{"missing folder", folder.filePath("missing/report.xml"), good},
+              {"a folder in place of the file", folder.path(), folder.path()}};
+  for (const auto& row : rows) {
+    mMessage.clear();
+    takeReports();
+    save("S", row.file);
+    EXPECT_EQ(row.lastFile, mEditor->getLastFileName()) << row.name;
+    EXPECT_TRUE(mMessage.contains(row.file)) << row.name << ": " << mMessage.toStdString();
+    const std::vector<std::string> reports = takeReports();
+    ASSERT_EQ(1u, reports.size()) << row.name;
+    EXPECT_NE(std::string::npos, reports[0].find(row.file.toStdString())) << reports[0];
+  }
+  EXPECT_FALSE(QFile::exists(folder.filePath("missing/report.xml")));
+}
+
+TEST_F(OvPerfCountersEditorTest, TheFileButtonAsksForAFile)
+{
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString chosen = folder.filePath("chosen.xml");
+  QString title, shownFile;
+  QStringList filters;
+  // Polls for the file dialog above the save dialog, answers it, then accepts the save dialog.
+  QTimer poll;
+  int rounds = 0;
+  QWidget* saveDialog = nullptr;
+  QObject::connect(&poll, &QTimer::timeout, [&]() {
+    QWidget* modal = QApplication::activeModalWidget();
+    ++rounds;
+    if (modal == nullptr)
+      return;
+    auto* files = mEditor->findChild<QFileDialog*>();
+    if (files != nullptr && title.isEmpty()) {
+      title = files->windowTitle();
+      filters = files->nameFilters();
+      // Typed into the name field, as a user does, then confirmed.
+      files->setDirectory(folder.path());
+      if (QLineEdit* name = files->findChild<QLineEdit*>("fileNameEdit"))
+        name->setText("chosen.xml");
+      files->selectFile(chosen);
+      static_cast<QDialog*>(files)->done(QDialog::Accepted);
+    } else if (saveDialog == nullptr) {
+      saveDialog = modal;
+      QTimer::singleShot(
+          0, [modal]() { QTest::mouseClick(modal->findChild<QPushButton*>("mOpenFileDialogButton"), Qt::LeftButton); });
+    } else if (modal == saveDialog && files == nullptr && !title.isEmpty()) {
+      shownFile = modal->findChild<QLineEdit*>("mFileNameLineEdit")->text();
+      poll.stop();
+      QTest::mouseClick(modal->findChild<QDialogButtonBox*>("mOkCancelbuttonBox")->button(QDialogButtonBox::Ok),
+                        Qt::LeftButton);
+    }
+    if (rounds > 200) {
+      // Never hang: whatever is still open is cancelled.
+      poll.stop();
+      if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->reject();
+    }
+  });
+  poll.start(50);
+  click("mSavePerfsButton");
+  poll.stop();
+  EXPECT_EQ("Save Performances counters", title);
+  EXPECT_TRUE(filters.contains("Xml file (*.xml)")) << filters.join(";").toStdString();
+  EXPECT_EQ(chosen, shownFile);
+  EXPECT_TRUE(QFile::exists(chosen));
+}
+
+} // namespace
+} // namespace OvApplication

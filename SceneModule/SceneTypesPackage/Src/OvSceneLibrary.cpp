@@ -16,6 +16,10 @@
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "SceneGraphPackage/OvScenePass.h"
+#include "SceneGraphPackage/OvAudioClipSourceSound.h"
+#include "SceneGraphPackage/OvSampledSound.h"
+#include "SceneGraphPackage/OvSoundDevice.h"
+#include "SceneGraphPackage/OvWAVCodec.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "SceneToolsPackage/OvModifier.h"
 #include "ViewPackage/OvAxisAlignedBoundCommand.h"
@@ -41,6 +45,7 @@ bool OvSceneLibrary::msIsInitialized = false;
 bool OvSceneLibrary::msIsGraphicsPipeInitialized = false;
 bool OvSceneLibrary::msIsGraphicsUtilitiesInitialized = false;
 bool OvSceneLibrary::msIsSceneInitialized = false;
+bool OvSceneLibrary::msIsSoundInitialized = false;
 
 void OvSceneLibrary::registerModule()
 {
@@ -72,6 +77,7 @@ void OvSceneLibrary::initialize()
   initializeGraphicsUtilities();
   initializeScene();
   OvGraphics::OvFontLibrary::initialize();
+  initializeSound();
 }
 
 void OvSceneLibrary::finalize()
@@ -80,6 +86,7 @@ void OvSceneLibrary::finalize()
     return;
   msIsInitialized = false;
   // The sub-libraries stop here in the reverse order of initialize; the graphics library last.
+  finalizeSound();
   OvGraphics::OvFontLibrary::finalize();
   finalizeScene();
   finalizeGraphicsUtilities();
@@ -187,6 +194,35 @@ void OvSceneLibrary::finalizeScene()
   OvGraphicsObjectFinderVisitor::finalizeClass();
   OvLocalBoundEvaluateVisitor::finalizeClass();
   OvRayIntersectVisitor::finalizeClass();
+}
+
+void OvSceneLibrary::initializeSound()
+{
+  if (msIsSoundInitialized)
+    return;
+  msIsSoundInitialized = true;
+  OvSourceSound::initializeClass();
+  OvAudioClipSourceSound::initializeClass();
+  OvSoundDevice::initializeClass();
+  OvMedia::initializeClass();
+  OvSound::initializeClass();
+  OvSampledSound::initializeClass();
+  OvCodecs::OvWAVCodec::initializeClass();
+}
+
+void OvSceneLibrary::finalizeSound()
+{
+  if (!msIsSoundInitialized)
+    return;
+  msIsSoundInitialized = false;
+  // The same order as the start.
+  OvSourceSound::finalizeClass();
+  OvAudioClipSourceSound::finalizeClass();
+  OvSoundDevice::finalizeClass();
+  OvMedia::finalizeClass();
+  OvSound::finalizeClass();
+  OvSampledSound::finalizeClass();
+  OvCodecs::OvWAVCodec::finalizeClass();
 }
 
 bool OvSceneLibrary::isInitialized()

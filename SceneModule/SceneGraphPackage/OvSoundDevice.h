@@ -18,7 +18,8 @@ class OvSoundDeviceOpenAL;
 // The audio output of the process (a singleton between initializeClass and finalizeClass),
 // on OpenAL Soft: initialize opens the default output device and a context once, finalize
 // closes them (every source and buffer of every sound goes; a later play builds them
-// again). When no device opens, one warning is made and every operation does nothing.
+// again). When no device opens, one warning is made, every operation does nothing and no
+// device is tried again before the next finalize.
 // Sounds call it on the main thread; the streaming workers call it for their refills.
 class OV_SCENE_API OvSoundDevice
 {

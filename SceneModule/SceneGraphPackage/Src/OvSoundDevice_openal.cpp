@@ -26,6 +26,9 @@ bool OvSoundDeviceOpenAL::open()
   std::lock_guard<std::recursive_mutex> lock(mMutex);
   if (mContext != nullptr)
     return true;
+  // A device that did not open is not tried again until the next close.
+  if (mOpenFailed)
+    return false;
   mDevice = alcOpenDevice(nullptr);
   if (mDevice != nullptr)
     mContext = alcCreateContext(mDevice, nullptr);
@@ -43,7 +46,6 @@ bool OvSoundDeviceOpenAL::open()
     mOpenFailed = true;
     return false;
   }
-  mOpenFailed = false;
   return true;
 }
 
@@ -51,6 +53,7 @@ void OvSoundDeviceOpenAL::close()
 {
   stopNotifier();
   std::lock_guard<std::recursive_mutex> lock(mMutex);
+  mOpenFailed = false;
   if (mContext == nullptr)
     return;
   for (auto& entry : mVoices)

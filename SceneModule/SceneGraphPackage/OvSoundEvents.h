@@ -13,7 +13,7 @@ namespace OvScene {
 class OV_SCENE_API OvSoundEvents
 {
 public:
-  static const int cNbEvents = 3;
+  static constexpr int cNbEvents = 3;
 
   OvSoundEvents() = default;
   OvSoundEvents(const OvSoundEvents&) = delete;

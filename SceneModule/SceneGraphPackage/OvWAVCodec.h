@@ -27,8 +27,8 @@ public:
   static const OvFoundation::OvType& getType() { return OvFoundation::OvCodec::getType(); }
   const OvFoundation::OvType& getObjectType() const override { return OvFoundation::OvCodec::getType(); }
 
-  static const unsigned cStreamedMemorySize = 0x80000;
-  static const unsigned cStreamBufferSize = 0x40000;
+  static constexpr unsigned cStreamedMemorySize = 0x80000;
+  static constexpr unsigned cStreamBufferSize = 0x40000;
 
 protected:
   bool internalLoad(const OvFoundation::OvURL& url, std::vector<OvFoundation::OvObject*>& objects,

@@ -118,7 +118,12 @@ TEST_F(OvWAVCodecTest, TheDataChunkIsFoundAfterOtherChunks)
   const OvLayoutCase cases[] = {
       {"an 18-byte format chunk", [](OvWAVLayout& l) { l.formatChunkSize = 18; }, nullptr},
       {"a list chunk before the data", [](OvWAVLayout& l) { l.listChunk = true; }, nullptr},
-      {"both", [](OvWAVLayout& l) { l.formatChunkSize = 18; l.listChunk = true; }, nullptr},
+      {"both",
+       [](OvWAVLayout& l) {
+         l.formatChunkSize = 18;
+         l.listChunk = true;
+       },
+       nullptr},
       {"no RIFF tag", nullptr, [](std::vector<unsigned char>& b) { std::memcpy(b.data(), "XXXX", 4); }},
   };
   const std::vector<unsigned char> samples = countingBytes(300);

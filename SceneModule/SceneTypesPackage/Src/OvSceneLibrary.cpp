@@ -19,6 +19,7 @@
 #include "SceneGraphPackage/OvAudioClipSourceSound.h"
 #include "SceneGraphPackage/OvSampledSound.h"
 #include "SceneGraphPackage/OvSoundDevice.h"
+#include "SceneGraphPackage/OvSoundNode.h"
 #include "SceneGraphPackage/OvWAVCodec.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "SceneToolsPackage/OvModifier.h"
@@ -201,6 +202,7 @@ void OvSceneLibrary::initializeSound()
   if (msIsSoundInitialized)
     return;
   msIsSoundInitialized = true;
+  OvSoundNode::initializeClass();
   OvSourceSound::initializeClass();
   OvAudioClipSourceSound::initializeClass();
   OvSoundDevice::initializeClass();
@@ -216,6 +218,7 @@ void OvSceneLibrary::finalizeSound()
     return;
   msIsSoundInitialized = false;
   // The same order as the start.
+  OvSoundNode::finalizeClass();
   OvSourceSound::finalizeClass();
   OvAudioClipSourceSound::finalizeClass();
   OvSoundDevice::finalizeClass();

@@ -20,6 +20,7 @@
 #include "SceneGraphPackage/OvSampledSound.h"
 #include "SceneGraphPackage/OvSoundDevice.h"
 #include "SceneGraphPackage/OvSoundNode.h"
+#include "SceneGraphPackage/OvVideo.h"
 #include "SceneGraphPackage/OvWAVCodec.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "SceneToolsPackage/OvModifier.h"
@@ -209,6 +210,7 @@ void OvSceneLibrary::initializeSound()
   OvMedia::initializeClass();
   OvSound::initializeClass();
   OvSampledSound::initializeClass();
+  OvVideo::initializeClass();
   OvCodecs::OvWAVCodec::initializeClass();
 }
 
@@ -225,6 +227,7 @@ void OvSceneLibrary::finalizeSound()
   OvMedia::finalizeClass();
   OvSound::finalizeClass();
   OvSampledSound::finalizeClass();
+  OvVideo::finalizeClass();
   OvCodecs::OvWAVCodec::finalizeClass();
 }
 

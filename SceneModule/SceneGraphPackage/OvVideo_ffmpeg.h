@@ -17,9 +17,9 @@ struct OvFFmpegDecoder;
 
 // A video clip decoded by FFmpeg (libavformat, libavcodec, libswscale) into "R8G8B8A8"
 // frames: each frame goes into the data buffer (under its mutex, then "dataBufferUpdated")
-// and, in the texture target mode, into the image and the texture (then "updated"); decoded
-// audio goes into the audio buffer as the decoder gives it (its first plane), then
-// "audioBufferUpdated".
+// and, in the texture target mode, into the image, which is the texture's own (then
+// "updated"); decoded audio goes into the audio buffer as the decoder gives it (its first
+// plane), then "audioBufferUpdated".
 //
 // decodeNextFrame() decodes on the calling thread. play() starts a decoding thread that keeps
 // the data buffer at the frame due at the playback rate; updateTexture(), on the thread that

@@ -113,10 +113,12 @@ OvFFmpegVideo* OvFFmpegVideo::open(const OvFoundation::OvURL& url)
   video->mWidth = uint32_t(width);
   video->mHeight = uint32_t(height);
   const OvGraphics::OvPixelFormat& format = *OvGraphics::OvPixelFormat::create("R8G8B8A8");
-  video->mImage = OvGraphics::OvImage::create(format, uint32_t(width), uint32_t(height), 1, false, true);
-  video->mImage->addReference();
   video->mTexture = OvGraphics::OvTexture::create(format, uint32_t(width), uint32_t(height), true);
   video->mTexture->addReference();
+  // The image is the texture's own: a frame written into it is what the device uploads.
+  video->mImage =
+      const_cast<OvGraphics::OvImage*>(video->mTexture->getImageSet(OvGraphics::OvTexture::ePositiveX).getImage(0));
+  video->mImage->addReference();
   video->mTexture->setMinifyFilter(OvGraphics::OvTexture::eMinLinear);
   video->mDataBuffer = OvFoundation::OvRCPointer<OvFoundation::OvDataBuffer>(
       OvFoundation::OvDataBuffer::create(uint32_t(width) * uint32_t(height) * 4u, false));
@@ -228,13 +230,9 @@ void OvFFmpegVideo::storeFrame()
 void OvFFmpegVideo::copyToTexture()
 {
   const std::size_t size = std::size_t(mWidth) * mHeight * 4;
-  OvGraphics::OvImage* textureImage =
-      const_cast<OvGraphics::OvImage*>(mTexture->getImageSet(OvGraphics::OvTexture::ePositiveX).getImage(0));
   editDataBufferMutex().acquire();
   if (mImage->editData() != nullptr && mImage->getSize() >= size)
     std::memcpy(mImage->editData(), mDataBuffer->getData(), size);
-  if (textureImage != nullptr && textureImage->editData() != nullptr && textureImage->getSize() >= size)
-    std::memcpy(textureImage->editData(), mDataBuffer->getData(), size);
   editDataBufferMutex().release();
   mTexture->setDataModified();
   updated();

@@ -7,6 +7,7 @@
 #include "ObjectPackage/OvSignal0.h"
 #include "SystemPackage/OvMutex.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace OvScene {
@@ -35,7 +36,7 @@ public:
   // A negative time is refused with a warning (the position stays); answers true.
   virtual bool setCurrentPosition(float time);
   virtual float getCurrentPosition() const { return mCurrentPosition; }
-  virtual OvStatus getStatus() { return mStatus; }
+  virtual OvStatus getStatus() { return mStatus.load(); }
   virtual void setBufferLength(int64_t length) = 0;
   virtual int64_t getBufferLength() const = 0;
 
@@ -71,7 +72,8 @@ protected:
 private:
   static bool msIsClassInitialized;
 
-  OvStatus mStatus = eStopped;
+  // Read by the streaming workers too.
+  std::atomic<OvStatus> mStatus{eStopped};
   bool mHasBeenPlayed = false;
   bool mLoop = false;
   OvFoundation::OvMutex mSignalsMutex;

@@ -17,8 +17,10 @@ class OV_SCENE_API OvSourceSound : public OvFoundation::OvObject, public OvFound
 public:
   void destroy() override;
 
-  // At or after the start time the sound plays; before it (or for a time that does not
-  // compare) it stops. Nothing without a sound.
+  // At or after the start time the sound is started, once: a sound that played to its end is
+  // not started again by later updates. Before the start time (or for a time that does not
+  // compare) it stops, and the next update at or after the start time starts it again.
+  // Nothing without a sound.
   virtual void update(double time);
   // Passed on to the sound.
   virtual void setPitch(float pitch);
@@ -51,6 +53,7 @@ private:
   float mPitch = 1.0f;
   bool mLoop = false;
   double mStartTime = 0.0;
+  bool mStarted = false;
 };
 
 } // namespace OvScene

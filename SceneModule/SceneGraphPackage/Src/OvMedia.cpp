@@ -35,10 +35,8 @@ bool OvMedia::setCurrentPosition(float time)
 
 void OvMedia::setStatus(OvStatus status)
 {
-  if (status == mStatus)
-    return;
-  mStatus = status;
-  statusUpdated();
+  if (mStatus.exchange(status) != status)
+    statusUpdated();
 }
 
 OvFoundation::OvStream& OvMedia::write(OvFoundation::OvStream& stream) const

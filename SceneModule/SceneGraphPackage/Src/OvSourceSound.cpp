@@ -36,16 +36,21 @@ void OvSourceSound::setSound(OvSound* sound)
     mSound->destroy();
   }
   mSound = sound;
+  mStarted = false;
 }
 
 void OvSourceSound::update(double time)
 {
   if (mSound == nullptr)
     return;
-  if (time >= mStartTime)
-    mSound->play();
-  else
+  if (time >= mStartTime) {
+    if (!mStarted)
+      mSound->play();
+    mStarted = true;
+  } else {
     mSound->stop();
+    mStarted = false;
+  }
 }
 
 void OvSourceSound::setPitch(float pitch)

@@ -4,11 +4,13 @@
 #include "SceneGraphPackage/OvDtDSound.h"
 #include "SceneGraphPackage/OvSampledSound.h"
 #include "SceneGraphPackage/OvSoundDevice.h"
+#include "SceneGraphPackage/OvSourceSound.h"
 #include "SceneGraphPackage/OvWAVCodec.h"
 
 #include "FieldPackage/OvField.h"
 #include "FieldPackage/OvFieldSet.h"
 #include "ObjectPackage/OvLoadAttribute.h"
+#include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "StreamPackage/OvIOManager.h"
@@ -123,6 +125,32 @@ TEST_F(OvSoundOutputTest, ASoundThatPlayedToItsEndReadsStopped)
   EXPECT_EQ(sound->getStatus(), OvMedia::eStopped);
   EXPECT_EQ(updates, 2);
   sound->destroy();
+}
+
+class OvOutputSourceSound : public OvSourceSound
+{
+public:
+  using OvSourceSound::setSound;
+};
+
+// Scene updates go on after the sound has played out: it is not heard again.
+TEST_F(OvSoundOutputTest, ASoundStartedByItsSourcePlaysOnce)
+{
+  const std::string path = getSoundTestFolder() + "/once.wav";
+  writeFile(path, makeWAV(OvWAVLayout(), makeSine(440.0, 44100, 1, 0.1)));
+  OvSampledSound* sound = loadSound(path);
+  ASSERT_NE(sound, nullptr);
+  OvFoundation::OvRCPointer<OvOutputSourceSound> source(new OvOutputSourceSound);
+  source->setSound(sound);
+  for (int step = 0; step < 40; ++step) {
+    source->update(0.02 * step);
+    waitFor(0.02);
+  }
+  EXPECT_EQ(sound->getStatus(), OvMedia::eStopped);
+  const std::vector<int16_t> samples = takeOutput();
+  const std::size_t start = findSound(samples);
+  ASSERT_LT(start, samples.size()) << "nothing was heard";
+  EXPECT_LE(peak(samples, start + 44100 / 5, samples.size()), 2);
 }
 
 TEST_F(OvSoundOutputTest, AStreamedSoundRefillsItsHalvesThroughTheWorker)

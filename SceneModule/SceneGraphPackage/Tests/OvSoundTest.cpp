@@ -327,10 +327,16 @@ TEST_F(OvSoundTest, ASourceSoundPlaysFromItsStartTime)
   source->setStartTime(2.0);
   source->update(2.0);
   EXPECT_EQ(sound->mPlays, 1);
+  // Later updates leave a started sound to play out: one that ended is not started again.
+  source->update(3.0);
+  EXPECT_EQ(sound->mPlays, 1);
   source->update(std::nextafter(2.0, 0.0));
   EXPECT_EQ(sound->mStops, 1);
   source->update(std::nan(""));
   EXPECT_EQ(sound->mStops, 2);
+  // Back at the start time after a stop, it starts again.
+  source->update(2.5);
+  EXPECT_EQ(sound->mPlays, 2);
   source->setPitch(1.5f);
   EXPECT_EQ(sound->getPitch(), 1.5f);
   source->setLoop(true);

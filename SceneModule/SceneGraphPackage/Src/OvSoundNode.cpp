@@ -253,8 +253,8 @@ OvFoundation::OvStream& OvSoundNode::read(OvFoundation::OvStream& stream)
     invalidateBound();
   }
   if (stream.readField(cSoundNodeSourceField)) {
-    // An object of another class stays with the stream, which ends it when nobody takes it.
-    OvFoundation::OvObject* object = stream.createObject(nullptr);
+    // An object of another class is reported and ended by the stream: it gives null.
+    OvFoundation::OvObject* object = stream.createObject(&OvSourceSound::getType());
     setSource(OvSourceSound::cast(object));
     stream.endField();
   }

@@ -10,6 +10,7 @@
 #include "GraphicsPackage/Tests/OvRegistrationTable.h"
 #include "MathPackage/OvQuat.h"
 #include "MathPackage/OvVec3.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
 #include "StreamPackage/Tests/OvObjectFilesInMemory.h"
@@ -222,9 +223,14 @@ TEST_F(OvSoundNodeTest, ASourceOfAnotherClassLeavesTheNodeWithoutSource)
   std::string text = OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(original);
   original->destroy(true);
   text = replaceOnce(text, "<source>\nnull\n</source>", "<source>\n" + object + "\n</source>");
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
   OvSoundNode* read = OvSoundNode::cast(OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3TextStream>(text));
   ASSERT_NE(read, nullptr);
   EXPECT_FALSE(read->editSource());
+  // The other node was read, refused and ended (the leak checker sees it otherwise).
+  EXPECT_EQ(reports.take(), std::vector<std::string>{"OvObject::create(OvStream& pStream): The created object is not "
+                                                     "of the expected type. Expected OvSourceSound, got OvSoundNode"});
   read->destroy(true);
 }
 

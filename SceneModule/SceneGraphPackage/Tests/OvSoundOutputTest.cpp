@@ -127,6 +127,64 @@ TEST_F(OvSoundOutputTest, ASoundThatPlayedToItsEndReadsStopped)
   sound->destroy();
 }
 
+struct OvLevelCase
+{
+  const char* name;
+  int volume;
+  int pan;
+  double leftGain;
+  double rightGain;
+};
+
+// Peaks of each channel relative to those of the sound at volume 0 and in the middle.
+TEST_F(OvSoundOutputTest, VolumeAndPanReachTheOutput)
+{
+  const std::string path = getSoundTestFolder() + "/level.wav";
+  writeFile(path, makeWAV(OvWAVLayout(), makeSine(440.0, 44100, 1, 1.0)));
+  const OvLevelCase cases[] = {
+      {"loudest, in the middle", 0, 0, 1.0, 1.0},
+      {"at -20, a tenth", -20, 0, 0.1, 0.1},
+      {"hard right", 0, 100, 0.0, -1.0},
+      {"hard left", 0, -100, -1.0, 0.0},
+  };
+  int reference[2] = {0, 0};
+  for (const OvLevelCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    OvSoundDevice::get().finalize(0);
+    ASSERT_TRUE(OvSoundDevice::get().initialize(OvSoundDevice::eDefaultOpening, OvSoundDevice::eNormalCooperation));
+    OvSampledSound* sound = loadSound(path);
+    ASSERT_NE(sound, nullptr);
+    sound->setVolume(row.volume);
+    sound->setPan(row.pan);
+    sound->play();
+    waitFor(0.4);
+    sound->stop();
+    OvSoundDevice::get().finalize(0);
+    sound->destroy();
+    uint32_t rate = 0;
+    const std::vector<int16_t> channels[2] = {readChannel(getWaveOutputPath(), 0, rate),
+                                              readChannel(getWaveOutputPath(), 1, rate)};
+    int peaks[2] = {peak(channels[0], 0, channels[0].size()), peak(channels[1], 0, channels[1].size())};
+    if (&row == &cases[0]) {
+      reference[0] = peaks[0];
+      reference[1] = peaks[1];
+      ASSERT_GT(reference[0], 4000);
+      ASSERT_GT(reference[1], 4000);
+      continue;
+    }
+    const double gains[2] = {row.leftGain, row.rightGain};
+    for (unsigned c = 0; c < 2; ++c) {
+      SCOPED_TRACE(c == 0 ? "left" : "right");
+      const double measured = double(peaks[c]) / reference[c];
+      // A negative gain: louder than in the middle.
+      if (gains[c] < 0)
+        EXPECT_GT(measured, 1.05);
+      else
+        EXPECT_NEAR(measured, gains[c], 0.02);
+    }
+  }
+}
+
 class OvOutputSourceSound : public OvSourceSound
 {
 public:

@@ -131,7 +131,7 @@ std::vector<unsigned char> readFile(const std::string& path)
   return std::vector<unsigned char>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-std::vector<int16_t> readLeftChannel(const std::string& path, uint32_t& sampleRate)
+std::vector<int16_t> readChannel(const std::string& path, unsigned channel, uint32_t& sampleRate)
 {
   const std::vector<unsigned char> bytes = readFile(path);
   std::vector<int16_t> left;
@@ -144,10 +144,10 @@ std::vector<int16_t> readLeftChannel(const std::string& path, uint32_t& sampleRa
     if (std::memcmp(bytes.data() + at, "fmt ", 4) == 0 && at + 24 <= bytes.size()) {
       channels = getSoundLittle(bytes.data() + at + 10, 2);
       sampleRate = getSoundLittle(bytes.data() + at + 12, 4);
-    } else if (std::memcmp(bytes.data() + at, "data", 4) == 0 && channels > 0) {
+    } else if (std::memcmp(bytes.data() + at, "data", 4) == 0 && channel < channels) {
       // The writer may not have written the final size yet: the data runs to the end.
       for (std::size_t i = at + 8; i + 2 * channels <= bytes.size(); i += 2 * channels)
-        left.push_back(int16_t(getSoundLittle(bytes.data() + i, 2)));
+        left.push_back(int16_t(getSoundLittle(bytes.data() + i + 2 * channel, 2)));
       return left;
     }
     at += 8 + size + (size & 1);

@@ -35,8 +35,12 @@ std::vector<unsigned char> makeSine(double frequency, uint32_t sampleRate, uint1
 void writeFile(const std::string& path, const std::vector<unsigned char>& bytes);
 std::vector<unsigned char> readFile(const std::string& path);
 
-// The left channel of a 16-bit WAV file (the wave driver's output), or nothing.
-std::vector<int16_t> readLeftChannel(const std::string& path, uint32_t& sampleRate);
+// One channel (0 left, 1 right) of a 16-bit WAV file (the wave driver's output), or nothing.
+std::vector<int16_t> readChannel(const std::string& path, unsigned channel, uint32_t& sampleRate);
+inline std::vector<int16_t> readLeftChannel(const std::string& path, uint32_t& sampleRate)
+{
+  return readChannel(path, 0, sampleRate);
+}
 // The frequency of the signal from its rising zero crossings between `begin` and `end`; 0
 // with fewer than two crossings.
 double measureFrequency(const std::vector<int16_t>& samples, std::size_t begin, std::size_t end, uint32_t rate);

@@ -8,3 +8,28 @@ function(ov_scene_graph_benchmarks_link_osg)
   endif()
 endfunction()
 cmake_language(DEFER CALL ov_scene_graph_benchmarks_link_osg)
+
+# Sound plays through OpenAL Soft (libopenal-dev); video decodes through FFmpeg's libavformat,
+# libavcodec and libswscale. The WAV benchmark compares with libsndfile, linked into the
+# benchmark program only.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(OV_OPENAL REQUIRED IMPORTED_TARGET openal)
+target_link_libraries(OvScene PRIVATE PkgConfig::OV_OPENAL)
+function(ov_scene_graph_benchmarks_link_sndfile)
+  if(TARGET OvScene_SceneGraphPackage_Benchmarks)
+    pkg_check_modules(OV_SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+    target_link_libraries(OvScene_SceneGraphPackage_Benchmarks PRIVATE PkgConfig::OV_SNDFILE)
+  endif()
+endfunction()
+cmake_language(DEFER CALL ov_scene_graph_benchmarks_link_sndfile)
+pkg_check_modules(OV_FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
+target_link_libraries(OvScene PRIVATE PkgConfig::OV_FFMPEG)
+# The video tests and benchmark encode their own clips with libavcodec's encoders.
+function(ov_scene_graph_tests_link_ffmpeg)
+  foreach(program OvScene_SceneGraphPackage_Tests OvScene_SceneGraphPackage_Benchmarks)
+    if(TARGET ${program})
+      target_link_libraries(${program} PRIVATE PkgConfig::OV_FFMPEG)
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER CALL ov_scene_graph_tests_link_ffmpeg)

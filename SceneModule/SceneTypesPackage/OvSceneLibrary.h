@@ -39,6 +39,12 @@ public:
   static void initializeScene();
   static void finalizeScene();
 
+  // The sound and video classes, the sound device and the WAV codec. Called by initialize
+  // after the scene; finalize stops them in the same order, before the scene. Repeated calls
+  // do nothing.
+  static void initializeSound();
+  static void finalizeSound();
+
   // True between initialize and finalize.
   static bool isInitialized();
 
@@ -50,6 +56,7 @@ private:
   static bool msIsGraphicsPipeInitialized;
   static bool msIsGraphicsUtilitiesInitialized;
   static bool msIsSceneInitialized;
+  static bool msIsSoundInitialized;
 
   OvSceneLibrary() = delete;
 };

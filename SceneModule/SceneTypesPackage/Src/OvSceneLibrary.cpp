@@ -16,6 +16,12 @@
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "SceneGraphPackage/OvScenePass.h"
+#include "SceneGraphPackage/OvAudioClipSourceSound.h"
+#include "SceneGraphPackage/OvSampledSound.h"
+#include "SceneGraphPackage/OvSoundDevice.h"
+#include "SceneGraphPackage/OvSoundNode.h"
+#include "SceneGraphPackage/OvVideo.h"
+#include "SceneGraphPackage/OvWAVCodec.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "SceneToolsPackage/OvModifier.h"
 #include "ViewPackage/OvAxisAlignedBoundCommand.h"
@@ -41,6 +47,7 @@ bool OvSceneLibrary::msIsInitialized = false;
 bool OvSceneLibrary::msIsGraphicsPipeInitialized = false;
 bool OvSceneLibrary::msIsGraphicsUtilitiesInitialized = false;
 bool OvSceneLibrary::msIsSceneInitialized = false;
+bool OvSceneLibrary::msIsSoundInitialized = false;
 
 void OvSceneLibrary::registerModule()
 {
@@ -72,6 +79,7 @@ void OvSceneLibrary::initialize()
   initializeGraphicsUtilities();
   initializeScene();
   OvGraphics::OvFontLibrary::initialize();
+  initializeSound();
 }
 
 void OvSceneLibrary::finalize()
@@ -80,6 +88,7 @@ void OvSceneLibrary::finalize()
     return;
   msIsInitialized = false;
   // The sub-libraries stop here in the reverse order of initialize; the graphics library last.
+  finalizeSound();
   OvGraphics::OvFontLibrary::finalize();
   finalizeScene();
   finalizeGraphicsUtilities();
@@ -187,6 +196,39 @@ void OvSceneLibrary::finalizeScene()
   OvGraphicsObjectFinderVisitor::finalizeClass();
   OvLocalBoundEvaluateVisitor::finalizeClass();
   OvRayIntersectVisitor::finalizeClass();
+}
+
+void OvSceneLibrary::initializeSound()
+{
+  if (msIsSoundInitialized)
+    return;
+  msIsSoundInitialized = true;
+  OvSoundNode::initializeClass();
+  OvSourceSound::initializeClass();
+  OvAudioClipSourceSound::initializeClass();
+  OvSoundDevice::initializeClass();
+  OvMedia::initializeClass();
+  OvSound::initializeClass();
+  OvSampledSound::initializeClass();
+  OvVideo::initializeClass();
+  OvCodecs::OvWAVCodec::initializeClass();
+}
+
+void OvSceneLibrary::finalizeSound()
+{
+  if (!msIsSoundInitialized)
+    return;
+  msIsSoundInitialized = false;
+  // The same order as the start.
+  OvSoundNode::finalizeClass();
+  OvSourceSound::finalizeClass();
+  OvAudioClipSourceSound::finalizeClass();
+  OvSoundDevice::finalizeClass();
+  OvMedia::finalizeClass();
+  OvSound::finalizeClass();
+  OvSampledSound::finalizeClass();
+  OvVideo::finalizeClass();
+  OvCodecs::OvWAVCodec::finalizeClass();
 }
 
 bool OvSceneLibrary::isInitialized()

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "SceneGraphPackage/OvSourceSound.h"
+
+#include "SystemPackage/OvURL.h"
+
+#include <string>
+
+namespace OvScene {
+
+// A source sound loaded from a sound file through the IO manager (a WAV file, say).
+class OV_SCENE_API OvAudioClipSourceSound : public OvSourceSound
+{
+public:
+  OvAudioClipSourceSound();
+
+  const std::string& getDescription() const { return mDescription; }
+  void setDescription(const std::string& description) { mDescription = description; }
+  const OvFoundation::OvURL& getURL() const override { return mURL; }
+  void setURL(const OvFoundation::OvURL& url) override { mURL = url; }
+  bool hasURLAttribute() const override { return true; }
+
+  // Deletes the sound held, then loads the URL: the first object loaded becomes the sound
+  // when it is one (the others are deleted). False with a report otherwise.
+  bool loadURL();
+
+  static OvAudioClipSourceSound* cast(OvFoundation::OvObject* object)
+  {
+    return dynamic_cast<OvAudioClipSourceSound*>(object);
+  }
+  OV_GRAPHICS_CLASS_REGISTRATION()
+
+protected:
+  ~OvAudioClipSourceSound() override;
+
+  OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
+  OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
+
+private:
+  static bool msIsClassInitialized;
+
+  std::string mDescription;
+  OvFoundation::OvURL mURL;
+};
+
+} // namespace OvScene

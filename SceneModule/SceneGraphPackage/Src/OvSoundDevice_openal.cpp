@@ -1,0 +1,400 @@
+#include "SceneGraphPackage/OvSoundDevice_openal.h"
+
+#include "SceneGraphPackage/Ov3DSoundListener.h"
+#include "SceneGraphPackage/OvDtDSound.h"
+#include "SceneGraphPackage/OvSampledSound.h"
+#include "SceneGraphPackage/OvSoundDevice.h"
+
+#include "ObjectPackage/OvError.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+
+namespace OvScene {
+
+// ---------------------------------------------------------------------------------------
+// OpenAL state
+
+OvSoundDeviceOpenAL::~OvSoundDeviceOpenAL()
+{
+  close();
+}
+
+bool OvSoundDeviceOpenAL::open()
+{
+  std::lock_guard<std::recursive_mutex> lock(mMutex);
+  if (mContext != nullptr)
+    return true;
+  // A device that did not open is not tried again until the next close.
+  if (mOpenFailed)
+    return false;
+  mDevice = alcOpenDevice(nullptr);
+  if (mDevice != nullptr)
+    mContext = alcCreateContext(mDevice, nullptr);
+  if (mContext == nullptr || alcMakeContextCurrent(mContext) != ALC_TRUE) {
+    if (mContext != nullptr)
+      alcDestroyContext(mContext);
+    if (mDevice != nullptr)
+      alcCloseDevice(mDevice);
+    mContext = nullptr;
+    mDevice = nullptr;
+    // Reported once: sounds go on without output.
+    if (!mOpenFailed)
+      OvFoundation::OvError::create("OvSoundDevice::initialize() : No audio output device could be opened.",
+                                    OvFoundation::OvError::eWarning);
+    mOpenFailed = true;
+    return false;
+  }
+  return true;
+}
+
+void OvSoundDeviceOpenAL::close()
+{
+  stopNotifier();
+  std::lock_guard<std::recursive_mutex> lock(mMutex);
+  mOpenFailed = false;
+  if (mContext == nullptr)
+    return;
+  for (auto& entry : mVoices)
+    deleteVoice(entry.second);
+  mVoices.clear();
+  alcMakeContextCurrent(nullptr);
+  alcDestroyContext(mContext);
+  alcCloseDevice(mDevice);
+  mContext = nullptr;
+  mDevice = nullptr;
+}
+
+void OvSoundDeviceOpenAL::deleteVoice(OvVoice& voice)
+{
+  if (voice.source != 0) {
+    alSourceStop(voice.source);
+    alSourcei(voice.source, AL_BUFFER, 0);
+    alDeleteSources(1, &voice.source);
+  }
+  for (ALuint& buffer : voice.buffers)
+    if (buffer != 0)
+      alDeleteBuffers(1, &buffer);
+  voice = OvVoice();
+}
+
+OvSoundDeviceOpenAL::OvVoice* OvSoundDeviceOpenAL::findVoice(const OvSampledSound& sound)
+{
+  const auto found = mVoices.find(&sound);
+  return found != mVoices.end() ? &found->second : nullptr;
+}
+
+OvSoundDeviceOpenAL::OvVoice* OvSoundDeviceOpenAL::editVoice(const OvSampledSound& sound)
+{
+  if (mContext == nullptr)
+    return nullptr;
+  OvVoice& voice = mVoices[&sound];
+  if (voice.source == 0) {
+    alGetError();
+    alGenSources(1, &voice.source);
+    if (alGetError() != AL_NO_ERROR) {
+      mVoices.erase(&sound);
+      return nullptr;
+    }
+  }
+  return &voice;
+}
+
+void OvSoundDeviceOpenAL::releaseVoice(const OvSampledSound& sound)
+{
+  const auto found = mVoices.find(&sound);
+  if (found == mVoices.end())
+    return;
+  deleteVoice(found->second);
+  mVoices.erase(found);
+}
+
+ALenum OvSoundDeviceOpenAL::getFormat(unsigned bits, unsigned channels)
+{
+  if (channels == 1)
+    return bits == 8 ? AL_FORMAT_MONO8 : bits == 16 ? AL_FORMAT_MONO16 : 0;
+  if (channels == 2)
+    return bits == 8 ? AL_FORMAT_STEREO8 : bits == 16 ? AL_FORMAT_STEREO16 : 0;
+  return 0;
+}
+
+void OvSoundDeviceOpenAL::startNotifier()
+{
+  if (mNotifierRunning.exchange(true))
+    return;
+  mNotifier = std::thread([this]() {
+    while (mNotifierRunning.load()) {
+      notify();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+}
+
+void OvSoundDeviceOpenAL::stopNotifier()
+{
+  if (!mNotifierRunning.exchange(false))
+    return;
+  if (mNotifier.joinable())
+    mNotifier.join();
+}
+
+void OvSoundDeviceOpenAL::notify()
+{
+  std::lock_guard<std::recursive_mutex> lock(mMutex);
+  for (auto& entry : mVoices) {
+    OvVoice& voice = entry.second;
+    if (voice.stream == nullptr || voice.pending || !voice.queued[voice.front])
+      continue;
+    ALint processed = 0;
+    alGetSourcei(voice.source, AL_BUFFERS_PROCESSED, &processed);
+    if (processed <= 0)
+      continue;
+    OvDtDSound::OvDtdThread* slot = OvDtDSound::getDtDThread(voice.slotIndex);
+    if (slot == nullptr)
+      continue;
+    voice.pending = true;
+    // The first half has played: the sound now plays in its second half (event 2, half 1).
+    slot->events.set(voice.front == 0 ? 2 : 1);
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// The device's operations
+
+bool OvSoundDevice::initialize(OvOpeningMode, OvCooperativeModeLevel)
+{
+  return mBackEnd->open();
+}
+
+void OvSoundDevice::finalize(unsigned)
+{
+  mBackEnd->close();
+}
+
+bool OvSoundDevice::isOpen() const
+{
+  return mBackEnd->isOpen();
+}
+
+void OvSoundDevice::buildListener(Ov3DSoundListener* listener)
+{
+  if (listener == nullptr)
+    return;
+  std::lock_guard<std::recursive_mutex> lock(mBackEnd->mMutex);
+  if (mBackEnd->isOpen()) {
+    const OvFoundation::OvVec3<double>& p = listener->getPosition();
+    const OvFoundation::OvVec3<double>& v = listener->getVelocity();
+    const OvFoundation::OvVec3<double> at = listener->getOrientation().getFrontDirection();
+    const OvFoundation::OvVec3<double> up = listener->getOrientation().rotate(OvFoundation::OvVec3<double>(0, 1, 0));
+    const ALfloat orientation[6] = {ALfloat(at.x), ALfloat(at.y), ALfloat(at.z),
+                                    ALfloat(up.x), ALfloat(up.y), ALfloat(up.z)};
+    alListener3f(AL_POSITION, ALfloat(p.x), ALfloat(p.y), ALfloat(p.z));
+    alListener3f(AL_VELOCITY, ALfloat(v.x), ALfloat(v.y), ALfloat(v.z));
+    alListenerfv(AL_ORIENTATION, orientation);
+  }
+  if (!listener->isBuilt())
+    listener->setBuilt(true);
+}
+
+bool OvSoundDevice::createSoundBuffer(OvSampledSound& sound)
+{
+  std::lock_guard<std::recursive_mutex> lock(mBackEnd->mMutex);
+  const ALenum format = OvSoundDeviceOpenAL::getFormat(sound.getSampleSize(), sound.getNbChannels());
+  const unsigned frame = (sound.getSampleSize() / 8) * sound.getNbChannels();
+  if (format == 0 || sound.getBuffer() == nullptr || sound.getSampleRate() == 0 || frame == 0)
+    return false;
+  OvSoundDeviceOpenAL::OvVoice* voice = mBackEnd->editVoice(sound);
+  if (voice == nullptr)
+    return false;
+  alSourceStop(voice->source);
+  alSourcei(voice->source, AL_BUFFER, 0);
+  if (voice->buffers[0] == 0)
+    alGenBuffers(1, &voice->buffers[0]);
+  alGetError();
+  const unsigned size = sound.getBufferSize() - sound.getBufferSize() % frame;
+  alBufferData(voice->buffers[0], format, sound.getBuffer(), ALsizei(size), ALsizei(sound.getSampleRate()));
+  if (alGetError() != AL_NO_ERROR)
+    return false;
+  alSourcei(voice->source, AL_BUFFER, ALint(voice->buffers[0]));
+  voice->format = format;
+  voice->frequency = ALsizei(sound.getSampleRate());
+  return true;
+}
+
+bool OvSoundDevice::play(OvSampledSound& sound)
+{
+  std::lock_guard<std::recursive_mutex> lock(mBackEnd->mMutex);
+  OvSoundDeviceOpenAL::OvVoice* voice = mBackEnd->findVoice(sound);
+  if (voice != nullptr && voice->stream != nullptr) {
+    // A paused stream resumes.
+    alSourcePlay(voice->source);
+    return true;
+  }
+  if (voice == nullptr || voice->buffers[0] == 0 || sound.isChanged()) {
+    sound.build();
+    voice = mBackEnd->findVoice(sound);
+    if (voice == nullptr || voice->buffers[0] == 0)
+      return false;
+  }
+  applyParameters(sound);
+  alSourcePlay(voice->source);
+  return true;
+}
+
+void OvSoundDevice::pause(OvSampledSound& sound)
+{
+  std::lock_guard<std::recursive_mutex> lock(mBackEnd->mMutex);
+  if (OvSoundDeviceOpenAL::OvVoice* voice = mBackEnd->findVoice(sound))
+    alSourcePause(voice->source);
+}
+
+void OvSoundDevice::stop(OvSampledSound& sound)
+{
+  std::lock_guard<std::recursive_mutex> lock(mBackEnd->mMutex);
+  OvSoundDeviceOpenAL::OvVoice* voice = mBackEnd->findVoice(sound);
+  if (voice == nullptr)
+    return;
+  alSourceStop(voice->source);
+  if (voice->stream != nullptr) {
+    // A stream gives its buffers back; the next play queues them again.
+    alSourcei(voice->source, AL_BUFFER, 0);
+    voice->queued[0] = voice->queued[1] = false;
+    voice->front = 0;
+    voice->pending = false;
+    voice->stream = nullptr;
+    voice->slotIndex = -1;
+  }
+}
+
+bool OvSoundDevice::isSourceActive(const OvSampledSound& sound) const
+{
+  std::lock_guard<std::recursive_mutex> lock(mBackEnd->mMutex);
+  OvSoundDeviceOpenAL::OvVoice* voice = mBackEnd->findVoice(sound);
+  if (voice == nullptr)
+    return false;
+  ALint state = AL_STOPPED;
+  alGetSourcei(voice->source, AL_SOURCE_STATE, &state);
+  return state == AL_PLAYING || state == AL_PAUSED;
+}
+
+void OvSoundDevice::applyParameters(const OvSampledSound& sound)
+{
+  std::lock_guard<std::recursive_mutex> lock(mBackEnd->mMutex);
+  OvSoundDeviceOpenAL::OvVoice* voice = mBackEnd->findVoice(sound);
+  if (voice == nullptr)
+    return;
+  alSourcef(voice->source, AL_GAIN, getGain(sound.getVolume()));
+  alSourcef(voice->source, AL_PITCH, sound.getPitch() > 0.0f ? sound.getPitch() : 0.0f);
+  // A stream loops through its cursor, not through the source.
+  alSourcei(voice->source, AL_LOOPING, voice->stream == nullptr && sound.isLooping() ? AL_TRUE : AL_FALSE);
+  if (sound.getListener() != nullptr) {
+    const OvFoundation::OvVec3<double>& p = sound.getPosition();
+    alSourcei(voice->source, AL_SOURCE_RELATIVE, AL_FALSE);
+    alSource3f(voice->source, AL_POSITION, ALfloat(p.x), ALfloat(p.y), ALfloat(p.z));
+  } else {
+    // Without a listener the pan places the source on a half circle in front of the ear.
+    const double x = double(sound.getPan()) / 100.0;
+    alSourcei(voice->source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(voice->source, AL_POSITION, ALfloat(x), 0.0f, ALfloat(-std::sqrt(1.0 - x * x)));
+  }
+}
+
+void OvSoundDevice::setPosition(const OvSound& sound, const OvFoundation::OvVec3<double>& position)
+{
+  const OvSampledSound* sampled = dynamic_cast<const OvSampledSound*>(&sound);
+  std::lock_guard<std::recursive_mutex> lock(mBackEnd->mMutex);
+  OvSoundDeviceOpenAL::OvVoice* voice = sampled != nullptr ? mBackEnd->findVoice(*sampled) : nullptr;
+  if (voice == nullptr || sound.getListener() == nullptr)
+    return;
+  alSourcei(voice->source, AL_SOURCE_RELATIVE, AL_FALSE);
+  alSource3f(voice->source, AL_POSITION, ALfloat(position.x), ALfloat(position.y), ALfloat(position.z));
+}
+
+void OvSoundDevice::setVelocity(const OvSound& sound, const OvFoundation::OvVec3<double>& velocity)
+{
+  const OvSampledSound* sampled = dynamic_cast<const OvSampledSound*>(&sound);
+  std::lock_guard<std::recursive_mutex> lock(mBackEnd->mMutex);
+  OvSoundDeviceOpenAL::OvVoice* voice = sampled != nullptr ? mBackEnd->findVoice(*sampled) : nullptr;
+  if (voice != nullptr)
+    alSource3f(voice->source, AL_VELOCITY, ALfloat(velocity.x), ALfloat(velocity.y), ALfloat(velocity.z));
+}
+
+void OvSoundDevice::release(const OvSampledSound& sound)
+{
+  std::lock_guard<std::recursive_mutex> lock(mBackEnd->mMutex);
+  mBackEnd->releaseVoice(sound);
+}
+
+bool OvSoundDevice::playStream(OvDtDSound& sound)
+{
+  const ALenum format = OvSoundDeviceOpenAL::getFormat(sound.getSampleSize(), sound.getNbChannels());
+  const unsigned half = sound.getDtDManager().getStreamBufferSize();
+  if (format == 0 || sound.getBuffer() == nullptr || sound.getSampleRate() == 0 || half == 0)
+    return false;
+  int slotIndex = -1;
+  {
+    std::lock_guard<std::recursive_mutex> lock(mBackEnd->mMutex);
+    OvSoundDeviceOpenAL::OvVoice* voice = mBackEnd->editVoice(sound);
+    if (voice == nullptr)
+      return false;
+    alSourceStop(voice->source);
+    alSourcei(voice->source, AL_BUFFER, 0);
+    if (voice->buffers[0] == 0)
+      alGenBuffers(2, voice->buffers);
+    voice->format = format;
+    voice->frequency = ALsizei(sound.getSampleRate());
+    voice->stream = &sound;
+    voice->front = 0;
+    voice->pending = false;
+    voice->queued[0] = voice->queued[1] = false;
+    applyParameters(sound);
+    // The first half comes from memory.
+    const unsigned first = std::min(half, sound.getBufferSize());
+    requeueHalf(sound, 0, sound.getBuffer(), first);
+    slotIndex = OvDtDSound::addDtDThread(&sound, true);
+    voice->slotIndex = slotIndex;
+    alSourcePlay(voice->source);
+  }
+  sound.mSlotIndex = slotIndex;
+  OvDtDSound::OvDtdThread* slot = OvDtDSound::getDtDThread(slotIndex);
+  slot->worker = std::thread(&OvDtDSound::updateDtDSounds, reinterpret_cast<void*>(intptr_t(slotIndex)));
+  // The sound plays in its first half: the second is loaded at once.
+  slot->events.set(1);
+  std::lock_guard<std::recursive_mutex> lock(mBackEnd->mMutex);
+  mBackEnd->startNotifier();
+  return true;
+}
+
+void OvSoundDevice::requeueHalf(OvDtDSound& sound, unsigned half, const unsigned char* data, unsigned size)
+{
+  std::lock_guard<std::recursive_mutex> lock(mBackEnd->mMutex);
+  OvSoundDeviceOpenAL::OvVoice* voice = mBackEnd->findVoice(sound);
+  if (voice == nullptr || voice->stream != &sound || half > 1)
+    return;
+  if (voice->queued[half]) {
+    ALuint played = 0;
+    alSourceUnqueueBuffers(voice->source, 1, &played);
+    voice->queued[half] = false;
+    voice->front ^= 1u;
+    voice->pending = false;
+  }
+  const unsigned frame = (sound.getSampleSize() / 8) * sound.getNbChannels();
+  const unsigned whole = frame != 0 ? size - size % frame : 0;
+  if (whole == 0) {
+    sound.mDrained = true;
+    return;
+  }
+  alBufferData(voice->buffers[half], voice->format, data, ALsizei(whole), voice->frequency);
+  alSourceQueueBuffers(voice->source, 1, &voice->buffers[half]);
+  voice->queued[half] = true;
+  if (!voice->queued[half ^ 1u])
+    voice->front = half;
+  // A source that ran dry while the half was read plays on.
+  ALint state = AL_STOPPED;
+  alGetSourcei(voice->source, AL_SOURCE_STATE, &state);
+  if (state == AL_STOPPED && sound.OvMedia::getStatus() == OvMedia::ePlaying)
+    alSourcePlay(voice->source);
+}
+
+} // namespace OvScene

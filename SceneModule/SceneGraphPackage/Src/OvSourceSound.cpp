@@ -1,0 +1,131 @@
+#include "SceneGraphPackage/OvSourceSound.h"
+
+#include "SceneGraphPackage/OvSound.h"
+
+#include "ObjectPackage/OvType.h"
+#include "StreamPackage/OvStream.h"
+
+namespace OvScene {
+
+OvFoundation::OvType* OvSourceSound::msType = nullptr;
+bool OvSourceSound::msIsClassInitialized = false;
+
+namespace {
+const char* const cSourceSoundStartTimeField = "startTime";
+const char* const cSourceSoundPitchField = "pitch";
+} // namespace
+
+OvSourceSound::OvSourceSound() = default;
+
+OvSourceSound::~OvSourceSound()
+{
+  setSound(nullptr);
+}
+
+void OvSourceSound::destroy()
+{
+  delete this;
+}
+
+void OvSourceSound::setSound(OvSound* sound)
+{
+  if (mSound == sound)
+    return;
+  if (mSound != nullptr) {
+    mSound->stop();
+    mSound->destroy();
+  }
+  mSound = sound;
+  mStarted = false;
+}
+
+void OvSourceSound::update(double time)
+{
+  if (mSound == nullptr)
+    return;
+  if (time >= mStartTime) {
+    if (!mStarted)
+      mSound->play();
+    mStarted = true;
+  } else {
+    mSound->stop();
+    mStarted = false;
+  }
+}
+
+void OvSourceSound::setPitch(float pitch)
+{
+  mPitch = pitch;
+  if (mSound != nullptr)
+    mSound->setPitch(pitch);
+}
+
+void OvSourceSound::setLoop(bool loop)
+{
+  mLoop = loop;
+  if (mSound != nullptr)
+    mSound->setLoop(loop);
+}
+
+OvFoundation::OvStream& OvSourceSound::write(OvFoundation::OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  OvObject::write(stream);
+  stream.beginField(cSourceSoundStartTimeField);
+  stream << mStartTime;
+  stream.endField();
+  stream.beginField(cSourceSoundPitchField);
+  stream << mPitch;
+  stream.endField();
+  return stream;
+}
+
+OvFoundation::OvStream& OvSourceSound::read(OvFoundation::OvStream& stream)
+{
+  stream.readTypeVersion(*msType);
+  OvObject::read(stream);
+  if (stream.readField(cSourceSoundStartTimeField)) {
+    stream >> mStartTime;
+    stream.endField();
+  }
+  if (stream.readField(cSourceSoundPitchField)) {
+    float pitch = 1.0f;
+    stream >> pitch;
+    stream.endField();
+    setPitch(pitch);
+  }
+  return stream;
+}
+
+void OvSourceSound::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+}
+
+void OvSourceSound::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  finalizeType();
+}
+
+void OvSourceSound::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvGraphics::OvClassRegistration<OvSourceSound> block(msType, "OvSourceSound", &OvObject::getType(), 0);
+  const OvFoundation::OvMethod* getPitch = block.method("getPitch", &OvSourceSound::getPitch);
+  const OvFoundation::OvMethod* setPitch = block.method("setPitch", &OvSourceSound::setPitch);
+  block.attribute("Pitch", getPitch, setPitch);
+}
+
+void OvSourceSound::finalizeType()
+{
+  OvGraphics::OvClassRegistration<OvSourceSound>::release(msType);
+}
+
+} // namespace OvScene

@@ -1,0 +1,199 @@
+#include "SceneGraphPackage/OvVideo.h"
+
+#include "GraphicsPackage/OvGraphicsBoard.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "MathPackage/OvMat4.h"
+#include "ObjectPackage/OvType.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvImageSet.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureTransformer.h"
+#include "ResourcePackage/OvTextureUnitState.h"
+#include "StreamPackage/OvCodecPostProcess.h"
+
+#include <cmath>
+
+namespace OvScene {
+
+OvFoundation::OvType* OvVideo::msType = nullptr;
+bool OvVideo::msIsClassInitialized = false;
+
+namespace {
+const char* const cVideoSignalNames[3] = {"updated", "dataBufferUpdated", "audioBufferUpdated"};
+// Connectable and emittable by name, as the media's own signal.
+const unsigned cVideoSignalReadWriteAccess = 2;
+} // namespace
+
+OvVideo::OvVideo()
+  : mDataBufferMutex(true)
+  , mAudioBufferMutex(true)
+{
+}
+
+OvVideo::~OvVideo()
+{
+  if (mTexture != nullptr) {
+    mTexture->removeReference();
+    mTexture->destroy(true);
+    mTexture = nullptr;
+  }
+  if (mImage != nullptr) {
+    mImage->removeReference();
+    mImage->destroy(true);
+    mImage = nullptr;
+  }
+}
+
+void OvVideo::setTargetMode(OvTargetMode mode)
+{
+  if (mode == mTargetMode)
+    return;
+  changeTargetMode(mode);
+  mTargetMode = mode;
+}
+
+void OvVideo::setPlaybackRate(double rate)
+{
+  if (rate != mPlaybackRate)
+    mPlaybackRate = rate;
+}
+
+OvGraphics::OvTextureUnitState* OvVideo::createTextureUnitState() const
+{
+  if (mTexture == nullptr)
+    return nullptr;
+  OvGraphics::OvTextureUnitState* state = OvGraphics::OvTextureUnitState::create();
+  state->setTexture(mTexture);
+  const OvGraphics::OvImage* image = mTexture->getImageSet(OvGraphics::OvTexture::ePositiveX).getImage(0);
+  if (image == nullptr)
+    return state;
+  const float imageWidth = float(image->getWidth());
+  const float imageHeight = float(image->getHeight());
+  OvGraphics::OvGraphicsDeviceManager* manager = OvGraphics::OvGraphicsDeviceManager::get();
+  if (manager != nullptr && manager->getNbGraphicsBoard() > 0) {
+    const OvGraphics::OvGraphicsDeviceCapabilities& capabilities = manager->editGraphicsBoard(0)->getCapabilities();
+    // Rectangle textures are addressed in texels.
+    if (capabilities.isLimitedNonPowerOfTwoTextureSupported() && !capabilities.isNonPowerOfTwoTextureSupported()) {
+      OvFoundation::OvMat4<float> matrix;
+      matrix(0, 0) = imageWidth;
+      matrix(1, 1) = imageHeight;
+      state->editTextureTransformer().setMatrix(matrix);
+      state->enableTextureTransformer();
+    }
+  }
+  if (mTexture->isDeviceResizedAllowed() && imageWidth > 0.0f && imageHeight > 0.0f) {
+    OvFoundation::OvMat4<float> matrix;
+    matrix(0, 0) = float(mWidth) / imageWidth;
+    matrix(1, 1) = float(mHeight) / imageHeight;
+    state->editTextureTransformer().setMatrix(matrix);
+    state->enableTextureTransformer();
+  }
+  return state;
+}
+
+unsigned OvVideo::getNbSignals(bool inherited) const
+{
+  return inherited ? OvMedia::getNbSignals(true) + 3 : 3;
+}
+
+OvFoundation::OvSignal* OvVideo::editSignal(const std::string& name)
+{
+  OvFoundation::OvSignal* const own[3] = {&mUpdatedSignal, &mDataBufferUpdatedSignal, &mAudioBufferUpdatedSignal};
+  for (unsigned i = 0; i < 3; ++i)
+    if (name == cVideoSignalNames[i])
+      return own[i];
+  return OvMedia::editSignal(name);
+}
+
+OvFoundation::OvSignal* OvVideo::editSignal(unsigned index)
+{
+  const unsigned inherited = OvMedia::getNbSignals(true);
+  if (index < inherited)
+    return OvMedia::editSignal(index);
+  OvFoundation::OvSignal* const own[3] = {&mUpdatedSignal, &mDataBufferUpdatedSignal, &mAudioBufferUpdatedSignal};
+  return index - inherited < 3 ? own[index - inherited] : nullptr;
+}
+
+std::string OvVideo::getSignalName(const OvFoundation::OvSignal& signal)
+{
+  const OvFoundation::OvSignal* const own[3] = {&mUpdatedSignal, &mDataBufferUpdatedSignal, &mAudioBufferUpdatedSignal};
+  for (unsigned i = 0; i < 3; ++i)
+    if (&signal == own[i])
+      return cVideoSignalNames[i];
+  return OvMedia::getSignalName(signal);
+}
+
+unsigned OvVideo::getSignalAccess(const OvFoundation::OvSignal& signal) const
+{
+  if (&signal == &mUpdatedSignal || &signal == &mDataBufferUpdatedSignal || &signal == &mAudioBufferUpdatedSignal)
+    return cVideoSignalReadWriteAccess;
+  return OvMedia::getSignalAccess(signal);
+}
+
+void OvVideo::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  OvMedia::initializeClass();
+  initializeType();
+}
+
+void OvVideo::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  finalizeType();
+}
+
+void OvVideo::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvMedia::initializeType();
+  OvGraphics::OvClassRegistration<OvVideo> block(msType, "OvVideo", OvMedia::msType, 0);
+}
+
+void OvVideo::finalizeType()
+{
+  OvGraphics::OvClassRegistration<OvVideo>::release(msType);
+}
+
+// ---------------------------------------------------------------------------------------
+// Load attribute
+
+OvVideoLoadAttribute::OvVideoLoadAttribute(const OvVideoLoadAttribute& other)
+  : OvFoundation::OvLoadAttribute(other)
+  , mValue0(other.mValue0)
+  , mValue1(other.mValue1)
+{
+}
+
+OvVideoLoadAttribute& OvVideoLoadAttribute::operator=(const OvVideoLoadAttribute& other)
+{
+  OvFoundation::OvLoadAttribute::operator=(other);
+  mValue0 = other.mValue0;
+  mValue1 = other.mValue1;
+  return *this;
+}
+
+OvFoundation::OvLoadAttribute& OvVideoLoadAttribute::operator=(const OvFoundation::OvLoadAttribute& other)
+{
+  if (const OvVideoLoadAttribute* video = dynamic_cast<const OvVideoLoadAttribute*>(&other))
+    return *this = *video;
+  return OvFoundation::OvLoadAttribute::operator=(other);
+}
+
+OvFoundation::OvLoadAttribute* OvVideoLoadAttribute::clone() const
+{
+  OvVideoLoadAttribute* copy = new OvVideoLoadAttribute;
+  *copy = *this;
+  // The copy's post-processes are its own clones, as the base class makes them.
+  copy->clearPostProcess();
+  for (unsigned i = 0; i < getNbPostProcess(); ++i)
+    copy->pushPostProcess(OvPostProcessPointer(getPostProcess(i)->clone()));
+  return copy;
+}
+
+} // namespace OvScene

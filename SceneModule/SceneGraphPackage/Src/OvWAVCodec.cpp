@@ -1,0 +1,205 @@
+#include "SceneGraphPackage/OvWAVCodec.h"
+
+#include "SceneGraphPackage/OvDtDSound.h"
+#include "SceneGraphPackage/OvSampledSound.h"
+
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvRegexp.h"
+#include "StreamPackage/OvIOManager.h"
+#include "SystemPackage/OvMIMEManager.h"
+#include "SystemPackage/OvResource.h"
+#include "SystemPackage/OvResourceType.h"
+#include "SystemPackage/OvURL.h"
+
+#include <cstdint>
+#include <cstring>
+#include <ios>
+#include <memory>
+#include <new>
+#include <streambuf>
+#include <string>
+
+using namespace OvCodecs;
+using OvFoundation::OvObject;
+using OvFoundation::OvURL;
+
+OvWAVCodec* OvWAVCodec::msInstance = nullptr;
+bool OvWAVCodec::msIsClassInitialized = false;
+
+namespace {
+
+const char* const cWAVUseDtDSoundOption = "UseDtDSound";
+const char* const cWAVDtDSoundMinSizeOption = "DtDSoundMinSize";
+
+uint16_t readWAVLittle16(const unsigned char* bytes)
+{
+  return uint16_t(bytes[0] | (unsigned(bytes[1]) << 8));
+}
+
+uint32_t readWAVLittle32(const unsigned char* bytes)
+{
+  return uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) | (uint32_t(bytes[3]) << 24);
+}
+
+// The bytes left in the buffer from its reading position; -1 when it cannot tell. The
+// position is kept.
+std::streamoff getWAVRemainingBytes(std::streambuf& buffer)
+{
+  const std::streamoff here = buffer.pubseekoff(0, std::ios_base::cur, std::ios_base::in);
+  if (here < 0)
+    return -1;
+  const std::streamoff end = buffer.pubseekoff(0, std::ios_base::end, std::ios_base::in);
+  buffer.pubseekpos(here, std::ios_base::in);
+  return end < here ? -1 : end - here;
+}
+
+// Closes the file on every way out of a load. The file is read byte-exact straight from its
+// buffer, so that the positions taken are the file's own.
+class OvWAVReading
+{
+public:
+  explicit OvWAVReading(const OvURL& url)
+    : mResource(url)
+  {
+  }
+  ~OvWAVReading() { mResource.closeStreamBuffer(); }
+  OvWAVReading(const OvWAVReading&) = delete;
+  OvWAVReading& operator=(const OvWAVReading&) = delete;
+
+  std::streambuf* open() { return mResource.openStreamBuffer(OvFoundation::OvResource::eRead); }
+
+private:
+  OvFoundation::OvResource mResource;
+};
+
+bool failWAV(const std::string& prefix, const std::string& path)
+{
+  OvFoundation::OvException::create(prefix + path + "' file.");
+  return false;
+}
+
+} // namespace
+
+OvWAVCodec::OvWAVCodec()
+  : OvCodec("Orvelin WAV Codec", true, false, 1)
+{
+  editConfigurationFieldSet().pushParameter(cWAVUseDtDSoundOption, OvFoundation::OvField(false));
+  editConfigurationFieldSet().pushParameter(cWAVDtDSoundMinSizeOption, OvFoundation::OvField(int(0x80000)));
+}
+
+bool OvWAVCodec::internalLoad(const OvURL& url, std::vector<OvObject*>& objects, const OvLoadAttribute&)
+{
+  const std::string path = url.getLocalPath();
+  if (!OvFoundation::OvResource::existFile(url))
+    return failWAV("OvWAVCodec : Cannot find file '", path);
+  OvWAVReading reading(url);
+  std::streambuf* buffer = reading.open();
+  if (buffer == nullptr)
+    return failWAV("OvWAVCodec : Cannot open buffer of '", path);
+  unsigned char header[44];
+  std::memset(header, 0, sizeof(header));
+  if (buffer->sgetn(reinterpret_cast<char*>(header), 40) != 40)
+    return failWAV("OvWAVCodec : Cannot read RIFF header of '", path);
+  if (std::memcmp(header + 8, "WAVE", 4) != 0)
+    return failWAV("OvWAVCodec : Cannot read tag header of '", path);
+
+  // The data chunk: a window of four bytes from byte 36 on, moved a byte at a time.
+  unsigned char window[4];
+  std::memcpy(window, header + 36, 4);
+  while (std::memcmp(window, "data", 4) != 0) {
+    std::memmove(window, window + 1, 3);
+    const int next = buffer->sbumpc();
+    if (next == std::char_traits<char>::eof())
+      return failWAV("OvWAVCodec : Unexpected end of file in '", path);
+    window[3] = static_cast<unsigned char>(next);
+  }
+  unsigned char sizeBytes[4];
+  if (buffer->sgetn(reinterpret_cast<char*>(sizeBytes), 4) != 4)
+    return failWAV("OvWAVCodec : Unexpected end of file in '", path);
+  const uint32_t dataSize = readWAVLittle32(sizeBytes);
+  const std::streamoff firstSample = buffer->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
+
+  if (readWAVLittle16(header + 20) != 1)
+    return failWAV("OvWAVCodec : The audio data is not in PCM format in '", path);
+
+  const int minimum = getConfigurationFieldSet().getValueAsInt(cWAVDtDSoundMinSizeOption);
+  const bool streamed = getConfigurationFieldSet().getValueAsBoolean(cWAVUseDtDSoundOption);
+  // The size is checked against the file before anything is allocated: a header may claim
+  // any size.
+  const std::streamoff remaining = getWAVRemainingBytes(*buffer);
+  if (remaining < 0 || std::streamoff(dataSize) > remaining)
+    return failWAV("OvWAVCodec : Could not read the data chunk in '", path);
+  const bool useStream = streamed && int64_t(dataSize) >= int64_t(minimum);
+  const uint32_t allocated = useStream ? cStreamedMemorySize : dataSize;
+  const uint32_t toRead = useStream ? cStreamBufferSize : dataSize;
+  if (std::streamoff(toRead) > remaining)
+    return failWAV("OvWAVCodec : Could not read the data chunk in '", path);
+
+  if (firstSample < 0 || buffer->pubseekpos(firstSample, std::ios_base::in) != std::streampos(firstSample))
+    return failWAV("OvWAVCodec : Could not seek to the data chunk position in '", path);
+  std::unique_ptr<unsigned char[]> samples(new (std::nothrow) unsigned char[allocated > 0 ? allocated : 1]);
+  if (samples == nullptr)
+    return failWAV("OvWAVCodec : Could not read the data chunk in '", path);
+  if (toRead > 0 &&
+      buffer->sgetn(reinterpret_cast<char*>(samples.get()), std::streamsize(toRead)) != std::streamsize(toRead))
+    return failWAV("OvWAVCodec : Could not read the data chunk in '", path);
+
+  OvScene::OvDtDSound* streamedSound = useStream ? new OvScene::OvDtDSound(int(cStreamBufferSize)) : nullptr;
+  OvScene::OvSampledSound* sound = streamedSound != nullptr ? streamedSound : new OvScene::OvSampledSound;
+  sound->setSampleSize(unsigned(int(int16_t(readWAVLittle16(header + 34)))));
+  sound->setOwnedBuffer(std::move(samples), allocated);
+  sound->setSampleRate(readWAVLittle32(header + 24));
+  sound->setNbChannels(unsigned(int(int16_t(readWAVLittle16(header + 22)))));
+  objects.push_back(sound);
+  if (streamedSound != nullptr) {
+    streamedSound->editDtDManager().setURL(url, uint32_t(firstSample));
+    streamedSound->editDtDManager().setFileSize(dataSize);
+  }
+  return true;
+}
+
+bool OvWAVCodec::internalSave(const OvURL&, const std::vector<const OvObject*>&, const OvSaveAttribute&)
+{
+  OvFoundation::OvException::create("OvWAVCodec plugin: Save method is not yet implemented !");
+  return false;
+}
+
+void OvWAVCodec::registerCodec()
+{
+  if (msInstance != nullptr)
+    return;
+  msInstance = new OvWAVCodec();
+  if (OvFoundation::OvIOManager::msDefaultInstance == nullptr)
+    return;
+  OvFoundation::OvIOManager::get().editMIMEManager().registerCodec(
+      *msInstance, *new OvFoundation::OvResourceType("audio/wav", "wav", std::string(),
+                                                     OvFoundation::OvRegexp(std::string(), true)));
+}
+
+void OvWAVCodec::unregisterCodec()
+{
+  if (msInstance == nullptr)
+    return;
+  // The manager deletes the resource types registered with the codec.
+  if (OvFoundation::OvIOManager::msDefaultInstance != nullptr)
+    OvFoundation::OvIOManager::get().editMIMEManager().unregisterCodec(*msInstance);
+  msInstance->destroy();
+  msInstance = nullptr;
+}
+
+void OvWAVCodec::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  OvCodec::initializeType();
+  registerCodec();
+}
+
+void OvWAVCodec::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  unregisterCodec();
+}

@@ -1,0 +1,58 @@
+#include "SceneGraphPackage/OvDtDSound.h"
+#include "SceneGraphPackage/OvSampledSound.h"
+#include "SceneGraphPackage/OvWAVCodec.h"
+
+#include "FieldPackage/OvField.h"
+#include "FieldPackage/OvFieldSet.h"
+#include "ObjectPackage/OvObject.h"
+#include "SystemPackage/OvModuleManager.h"
+#include "SystemPackage/OvURL.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+// Loads the input as a WAV file through the codec. An odd first byte streams data of 1024
+// bytes and more (the cursor then reads on through the file); the sound's length is asked
+// and the sound destroyed. No audio output is opened.
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+  static std::string path;
+  if (path.empty()) {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    Ov::initialize();
+    path = "/tmp/OvWAVCodecFuzz-" + std::to_string(getpid()) + ".wav";
+  }
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr)
+    return 0;
+  if (size > 0)
+    std::fwrite(data, 1, size, file);
+  std::fclose(file);
+
+  OvCodecs::OvWAVCodec* codec = OvCodecs::OvWAVCodec::getInstance();
+  const bool streamed = size > 0 && (data[0] & 1) != 0;
+  codec->editConfigurationFieldSet().setValue("UseDtDSound", OvFoundation::OvField(streamed));
+  codec->editConfigurationFieldSet().setValue("DtDSoundMinSize", OvFoundation::OvField(int(1024)));
+  std::vector<OvFoundation::OvObject*> objects;
+  codec->directLoad(OvFoundation::OvURL(path), objects, OvFoundation::OvCodec::OvLoadAttribute::null());
+  for (OvFoundation::OvObject* object : objects) {
+    if (OvScene::OvSampledSound* sound = OvScene::OvSampledSound::cast(object)) {
+      volatile float length = sound->getLength();
+      (void)length;
+      if (OvScene::OvDtDSound* stream = dynamic_cast<OvScene::OvDtDSound*>(sound)) {
+        std::vector<unsigned char> half(4096);
+        uint32_t read = uint32_t(half.size());
+        stream->editDtDManager().read(half.data(), read);
+      }
+    }
+    object->destroy();
+  }
+  std::remove(path.c_str());
+  return 0;
+}

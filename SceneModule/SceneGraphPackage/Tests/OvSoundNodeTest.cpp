@@ -1,0 +1,273 @@
+#include "OvSceneGraphTestSupport.h"
+#include "OvSoundTestSupport.h"
+
+#include "SceneGraphPackage/Ov3DSoundListener.h"
+#include "SceneGraphPackage/OvGroupNode.h"
+#include "SceneGraphPackage/OvSampledSound.h"
+#include "SceneGraphPackage/OvSoundNode.h"
+#include "SceneGraphPackage/OvSourceSound.h"
+
+#include "GraphicsPackage/Tests/OvRegistrationTable.h"
+#include "MathPackage/OvQuat.h"
+#include "MathPackage/OvVec3.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "StreamPackage/OvK3BinaryStream.h"
+#include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/Tests/OvObjectFilesInMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace OvSoundNodeTestCases {
+
+using namespace OvScene;
+using namespace OvScene::Testing;
+using OvFoundation::OvQuat;
+using OvFoundation::OvVec3;
+
+// A source sound that owns a plain sampled sound.
+class OvTestSource : public OvSourceSound
+{
+public:
+  static OvTestSource* withSound()
+  {
+    OvTestSource* source = new OvTestSource;
+    source->setSound(new OvSampledSound);
+    return source;
+  }
+};
+
+// Ends the node (and with it the source it holds) at the end of the test.
+class OvSoundNodeTest : public ::testing::Test
+{
+protected:
+  void TearDown() override
+  {
+    if (mNode != nullptr)
+      mNode->destroy(true);
+  }
+  OvSoundNode* node()
+  {
+    if (mNode == nullptr)
+      mNode = OvSoundNode::create();
+    return mNode;
+  }
+  OvSound* sound() { return node()->editSource()->editSound(); }
+  OvSoundNode* mNode = nullptr;
+};
+
+TEST_F(OvSoundNodeTest, ANewNodeIsLoudUnspatialisedAndAtTheOrigin)
+{
+  EXPECT_EQ(node()->getIntensity(), 1.0f);
+  EXPECT_FALSE(node()->isSpatializationEnabled());
+  EXPECT_TRUE(node()->getOrientation().isNull());
+  EXPECT_TRUE(node()->getPosition().isNull());
+  EXPECT_TRUE(node()->getBound().isNull());
+  EXPECT_TRUE(node()->getWorldFrame() == OvFoundation::OvMat4<double>::cIdentity);
+  EXPECT_TRUE(node()->isUpdatable());
+  EXPECT_NE(OvSoundNode::msListener, nullptr);
+}
+
+struct OvIntensityCase
+{
+  const char* name;
+  float intensity;
+  int volume;
+};
+
+TEST_F(OvSoundNodeTest, IntensityBecomesTheSoundsVolume)
+{
+  const OvIntensityCase cases[] = {
+      {"half", 0.5f, -10},
+      {"none", 0.0f, -20},
+      {"full", 1.0f, 0},
+      {"past full", 3.0f, 0},
+      {"far below", -10.0f, -100},
+      {"huge", 1.0e30f, 0},
+      {"not a number", std::nanf(""), -100},
+  };
+  node()->setSource(OvTestSource::withSound());
+  for (const OvIntensityCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    sound()->setVolume(-50);
+    node()->setIntensity(row.intensity);
+    EXPECT_EQ(sound()->getVolume(), row.volume);
+  }
+}
+
+TEST_F(OvSoundNodeTest, ALaterSourceTakesTheIntensityAndSpatialisation)
+{
+  node()->setIntensity(0.5f);
+  node()->setSpatializationEnabled(true);
+  EXPECT_EQ(node()->getIntensity(), 0.5f);
+  node()->setSource(OvTestSource::withSound());
+  EXPECT_EQ(sound()->getVolume(), -10);
+  EXPECT_EQ(sound()->getListener(), OvSoundNode::msListener);
+}
+
+TEST_F(OvSoundNodeTest, SpatialisationGivesTheSharedListenerAndAnInfiniteBound)
+{
+  node()->setSource(OvTestSource::withSound());
+  node()->setSpatializationEnabled(true);
+  EXPECT_EQ(sound()->getListener(), OvSoundNode::msListener);
+  EXPECT_TRUE(node()->getBound().isInfinite());
+  node()->setSpatializationEnabled(false);
+  EXPECT_EQ(sound()->getListener(), nullptr);
+  EXPECT_TRUE(node()->getBound().isNull());
+}
+
+TEST_F(OvSoundNodeTest, TheWorldFrameComposesTheParentsAndReachesASpatialisedSound)
+{
+  OvGroupNode* group = OvGroupNode::create();
+  group->insertChild(node(), 0);
+  node()->setPosition(OvVec3<double>(1, 2, 3));
+  EXPECT_EQ(node()->getWorldFrame().getTranslation().z, 3.0);
+  node()->setSource(OvTestSource::withSound());
+  node()->setSpatializationEnabled(true);
+  node()->setPosition(OvVec3<double>(4, 5, 6));
+  OvNodeRendererContext context;
+  node()->render(context);
+  EXPECT_EQ(sound()->getPosition().x, 4.0);
+  EXPECT_EQ(sound()->getPosition().z, 6.0);
+  group->removeChild(*node(), false);
+  group->destroy(true);
+}
+
+TEST_F(OvSoundNodeTest, TheDirectionIsTheOrientationsFront)
+{
+  node()->setDirection(OvVec3<double>(0, 0, -1));
+  EXPECT_TRUE(node()->getOrientation().isNull());
+  const OvVec3<double> front = node()->getDirection();
+  EXPECT_EQ(front.z, -1.0);
+  node()->setDirection(OvVec3<double>(1, 0, 0));
+  EXPECT_NEAR(node()->getDirection().x, 1.0, 1e-12);
+}
+
+TEST_F(OvSoundNodeTest, UpdatesReachTheSourceByTime)
+{
+  OvTestSource* source = OvTestSource::withSound();
+  source->setStartTime(100.0);
+  node()->setSource(source);
+  node()->update(99.0);
+  EXPECT_EQ(sound()->OvMedia::getStatus(), OvMedia::eStopped);
+}
+
+template <class Stream> void expectRoundTrip()
+{
+  OvSoundNode* original = OvSoundNode::create();
+  original->setPosition(OvVec3<double>(1.25, -2.5, 1.0 / 3.0));
+  original->setOrientation(OvQuat<double>(0.0, 0.6, 0.0, 0.8));
+  original->setIntensity(0.25f);
+  original->setSpatializationEnabled(true);
+  const std::string bytes = OvFoundation::Testing::saveToMemory<Stream>(original);
+  original->destroy(true);
+  OvSoundNode* read = OvSoundNode::cast(OvFoundation::Testing::loadFromMemory<Stream>(bytes));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->getPosition().z, 1.0 / 3.0);
+  EXPECT_EQ(read->getOrientation().y, 0.6);
+  EXPECT_EQ(read->getIntensity(), 0.25f);
+  EXPECT_TRUE(read->isSpatializationEnabled());
+  EXPECT_TRUE(read->getBound().isInfinite());
+  EXPECT_EQ(read->getWorldFrame().getTranslation().x, 1.25);
+  read->destroy(true);
+}
+
+TEST_F(OvSoundNodeTest, TheNodeRecordReadsBackInBothEncodings)
+{
+  expectRoundTrip<OvFoundation::OvK3TextStream>();
+  expectRoundTrip<OvFoundation::OvK3BinaryStream>();
+}
+
+std::string replaceOnce(std::string text, const std::string& from, const std::string& to)
+{
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos)
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+// A node of version 0 stored its orientation and position in single precision.
+TEST_F(OvSoundNodeTest, AVersion0RecordReadsSinglePrecisionValues)
+{
+  OvSoundNode* original = OvSoundNode::create();
+  original->setPosition(OvVec3<double>(0.1, 0.2, 0.3));
+  original->setOrientation(OvQuat<double>(0.0, 0.6, 0.0, 0.8));
+  std::string text = OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(original);
+  original->destroy(true);
+  text = replaceOnce(text, "<OvSoundNode>\n1\n</OvSoundNode>", "<OvSoundNode>\n0\n</OvSoundNode>");
+  OvSoundNode* read = OvSoundNode::cast(OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3TextStream>(text));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->getPosition().x, double(0.1f));
+  EXPECT_EQ(read->getPosition().z, double(0.3f));
+  EXPECT_EQ(read->getOrientation().y, double(0.6f));
+  EXPECT_EQ(read->getOrientation().w, double(0.8f));
+  EXPECT_EQ(read->getWorldFrame().getTranslation().y, double(0.2f));
+  read->destroy(true);
+}
+
+TEST_F(OvSoundNodeTest, ASourceOfAnotherClassLeavesTheNodeWithoutSource)
+{
+  OvSoundNode* original = OvSoundNode::create();
+  OvSoundNode* other = OvSoundNode::create();
+  const std::string otherText = OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(other);
+  other->destroy(true);
+  // The other node's object, as it stands in its own file, in place of the null source.
+  const std::size_t begin = otherText.find("<OvSoundNode.1");
+  const std::size_t end = otherText.find("</OvSoundNode.1>") + std::string("</OvSoundNode.1>").size();
+  std::string object = otherText.substr(begin, end - begin);
+  object = replaceOnce(object, "def=\" 1 \"", "def=\" 2 \"");
+  std::string text = OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(original);
+  original->destroy(true);
+  text = replaceOnce(text, "<source>\nnull\n</source>", "<source>\n" + object + "\n</source>");
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
+  OvSoundNode* read = OvSoundNode::cast(OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3TextStream>(text));
+  ASSERT_NE(read, nullptr);
+  EXPECT_FALSE(read->editSource());
+  // The other node was read, refused and ended (the leak checker sees it otherwise).
+  EXPECT_EQ(reports.take(), std::vector<std::string>{"OvObject::create(OvStream& pStream): The created object is not "
+                                                     "of the expected type. Expected OvSourceSound, got OvSoundNode"});
+  read->destroy(true);
+}
+
+// ---------------------------------------------------------------------------------------
+// Registration
+
+using OvGraphics::Testing::constructor;
+using OvGraphics::Testing::method;
+using OvGraphics::Testing::OvClassRows;
+
+const std::vector<OvClassRows> gSoundNodeRows = {
+    {"OvSoundNode",
+     "OvNode",
+     1,
+     true,
+     {constructor({}, typeid(OvSoundNode*), "create"), method("getOrientation", {}, typeid(OvQuat<double>)),
+      method("setOrientation", {&typeid(OvQuat<double>)}), method("getDirection", {}, typeid(OvVec3<double>)),
+      method("setDirection", {&typeid(OvVec3<double>)}), method("getPosition", {}, typeid(OvVec3<double>)),
+      method("setPosition", {&typeid(OvVec3<double>)}), method("getIntensity", {}, typeid(float)),
+      method("setIntensity", {&typeid(float)})},
+     {},
+     {{"Orientation", "getOrientation", "setOrientation"},
+      {"Direction", "getDirection", "setDirection"},
+      {"Position", "getPosition", "setPosition"},
+      {"Intensity", "getIntensity", "setIntensity"}}},
+};
+
+class OvSoundNodeRegistrationTest : public ::testing::TestWithParam<OvClassRows>
+{
+};
+
+TEST_P(OvSoundNodeRegistrationTest, RegistersExactlyItsRows)
+{
+  OvGraphics::Testing::expectRegisteredAsTabled(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(SoundNode, OvSoundNodeRegistrationTest, ::testing::ValuesIn(gSoundNodeRows),
+                         OvGraphics::Testing::classRowsName);
+
+} // namespace OvSoundNodeTestCases

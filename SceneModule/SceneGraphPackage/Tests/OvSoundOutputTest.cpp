@@ -1,0 +1,252 @@
+#include "OvSceneGraphTestSupport.h"
+#include "OvSoundTestSupport.h"
+
+#include "SceneGraphPackage/OvDtDSound.h"
+#include "SceneGraphPackage/OvSampledSound.h"
+#include "SceneGraphPackage/OvSoundDevice.h"
+#include "SceneGraphPackage/OvSourceSound.h"
+#include "SceneGraphPackage/OvWAVCodec.h"
+
+#include "FieldPackage/OvField.h"
+#include "FieldPackage/OvFieldSet.h"
+#include "ObjectPackage/OvLoadAttribute.h"
+#include "ObjectPackage/OvRCPointer.h"
+#include "ObjectPackage/OvSlot.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "StreamPackage/OvIOManager.h"
+#include "SystemPackage/OvURL.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+// What is played through the wave output driver, read back from its file.
+namespace OvSoundOutputTestCases {
+
+using namespace OvScene;
+using namespace OvScene::Testing;
+
+void waitFor(double seconds)
+{
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+// Loads a WAV file through the IO manager; null when it gives no sampled sound.
+OvSampledSound* loadSound(const std::string& path)
+{
+  std::vector<OvFoundation::OvObject*> objects;
+  OvFoundation::OvLoadAttribute* attribute = new OvFoundation::OvLoadAttribute;
+  attribute->addReference();
+  OvFoundation::OvIOManager::get().loadObjects(OvFoundation::OvURL(path), objects, *attribute);
+  attribute->removeReference();
+  return objects.size() == 1 ? OvSampledSound::cast(objects[0]) : nullptr;
+}
+
+class OvSoundOutputTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mReports.install(16);
+    // A fresh output file from here on.
+    OvSoundDevice::get().finalize(0);
+    ASSERT_TRUE(OvSoundDevice::get().initialize(OvSoundDevice::eDefaultOpening, OvSoundDevice::eNormalCooperation))
+        << "the wave output driver did not open";
+  }
+  void TearDown() override { mReports.uninstall(); }
+
+  // Closes the output (the driver completes its file) and reads its left channel.
+  std::vector<int16_t> takeOutput()
+  {
+    OvSoundDevice::get().finalize(0);
+    uint32_t rate = 0;
+    std::vector<int16_t> samples = readLeftChannel(getWaveOutputPath(), rate);
+    EXPECT_EQ(rate, 44100u);
+    return samples;
+  }
+
+  // The first sample louder than the silence threshold, or the size.
+  static std::size_t findSound(const std::vector<int16_t>& samples)
+  {
+    for (std::size_t i = 0; i < samples.size(); ++i)
+      if (std::abs(int(samples[i])) > 200)
+        return i;
+    return samples.size();
+  }
+
+  OvFoundation::Testing::OvReportCollector mReports;
+};
+
+TEST_F(OvSoundOutputTest, APlayedSineIsHeardAtItsFrequencyAndSilenceFollowsStop)
+{
+  const std::string path = getSoundTestFolder() + "/sine440.wav";
+  OvWAVLayout layout;
+  writeFile(path, makeWAV(layout, makeSine(440.0, 44100, 1, 2.0)));
+  OvSampledSound* sound = loadSound(path);
+  ASSERT_NE(sound, nullptr) << ::testing::PrintToString(mReports.take());
+  sound->play();
+  EXPECT_EQ(sound->getStatus(), OvMedia::ePlaying);
+  EXPECT_TRUE(sound->hasBeenPlayed());
+  waitFor(0.6);
+  sound->stop();
+  EXPECT_EQ(sound->getStatus(), OvMedia::eStopped);
+  waitFor(0.4);
+  const std::vector<int16_t> samples = takeOutput();
+  sound->destroy();
+
+  const std::size_t start = findSound(samples);
+  ASSERT_LT(start + 11025, samples.size()) << "nothing was heard";
+  EXPECT_GT(peak(samples, start, start + 11025), 4000);
+  EXPECT_NEAR(measureFrequency(samples, start, start + 11025, 44100), 440.0, 2.0);
+  // The last 0.2 s were written after the stop.
+  ASSERT_GT(samples.size(), 8820u);
+  EXPECT_LE(peak(samples, samples.size() - 8820, samples.size()), 2);
+}
+
+TEST_F(OvSoundOutputTest, ASoundThatPlayedToItsEndReadsStopped)
+{
+  const std::string path = getSoundTestFolder() + "/short.wav";
+  OvWAVLayout layout;
+  writeFile(path, makeWAV(layout, makeSine(440.0, 44100, 1, 0.1)));
+  OvSampledSound* sound = loadSound(path);
+  ASSERT_NE(sound, nullptr);
+  int updates = 0;
+  struct OvCounter : OvFoundation::OvHasSlots
+  {
+    int* count;
+    void count1() { ++*count; }
+  } counter;
+  counter.count = &updates;
+  sound->editStatusUpdatedSignal().connect(OvFoundation::OvSlot0<OvCounter>(&counter, &OvCounter::count1));
+  sound->play();
+  waitFor(0.5);
+  EXPECT_EQ(sound->getStatus(), OvMedia::eStopped);
+  EXPECT_EQ(updates, 2);
+  sound->destroy();
+}
+
+struct OvLevelCase
+{
+  const char* name;
+  int volume;
+  int pan;
+  double leftGain;
+  double rightGain;
+};
+
+// Peaks of each channel relative to those of the sound at volume 0 and in the middle.
+TEST_F(OvSoundOutputTest, VolumeAndPanReachTheOutput)
+{
+  const std::string path = getSoundTestFolder() + "/level.wav";
+  writeFile(path, makeWAV(OvWAVLayout(), makeSine(440.0, 44100, 1, 1.0)));
+  const OvLevelCase cases[] = {
+      {"loudest, in the middle", 0, 0, 1.0, 1.0},
+      {"at -20, a tenth", -20, 0, 0.1, 0.1},
+      {"hard right", 0, 100, 0.0, -1.0},
+      {"hard left", 0, -100, -1.0, 0.0},
+  };
+  int reference[2] = {0, 0};
+  for (const OvLevelCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    OvSoundDevice::get().finalize(0);
+    ASSERT_TRUE(OvSoundDevice::get().initialize(OvSoundDevice::eDefaultOpening, OvSoundDevice::eNormalCooperation));
+    OvSampledSound* sound = loadSound(path);
+    ASSERT_NE(sound, nullptr);
+    sound->setVolume(row.volume);
+    sound->setPan(row.pan);
+    sound->play();
+    waitFor(0.4);
+    sound->stop();
+    OvSoundDevice::get().finalize(0);
+    sound->destroy();
+    uint32_t rate = 0;
+    const std::vector<int16_t> channels[2] = {readChannel(getWaveOutputPath(), 0, rate),
+                                              readChannel(getWaveOutputPath(), 1, rate)};
+    int peaks[2] = {peak(channels[0], 0, channels[0].size()), peak(channels[1], 0, channels[1].size())};
+    if (&row == &cases[0]) {
+      reference[0] = peaks[0];
+      reference[1] = peaks[1];
+      ASSERT_GT(reference[0], 4000);
+      ASSERT_GT(reference[1], 4000);
+      continue;
+    }
+    const double gains[2] = {row.leftGain, row.rightGain};
+    for (unsigned c = 0; c < 2; ++c) {
+      SCOPED_TRACE(c == 0 ? "left" : "right");
+      const double measured = double(peaks[c]) / reference[c];
+      // A negative gain: louder than in the middle.
+      if (gains[c] < 0)
+        EXPECT_GT(measured, 1.05);
+      else
+        EXPECT_NEAR(measured, gains[c], 0.02);
+    }
+  }
+}
+
+class OvOutputSourceSound : public OvSourceSound
+{
+public:
+  using OvSourceSound::setSound;
+};
+
+// Scene updates go on after the sound has played out: it is not heard again.
+TEST_F(OvSoundOutputTest, ASoundStartedByItsSourcePlaysOnce)
+{
+  const std::string path = getSoundTestFolder() + "/once.wav";
+  writeFile(path, makeWAV(OvWAVLayout(), makeSine(440.0, 44100, 1, 0.1)));
+  OvSampledSound* sound = loadSound(path);
+  ASSERT_NE(sound, nullptr);
+  OvFoundation::OvRCPointer<OvOutputSourceSound> source(new OvOutputSourceSound);
+  source->setSound(sound);
+  for (int step = 0; step < 40; ++step) {
+    source->update(0.02 * step);
+    waitFor(0.02);
+  }
+  EXPECT_EQ(sound->getStatus(), OvMedia::eStopped);
+  const std::vector<int16_t> samples = takeOutput();
+  const std::size_t start = findSound(samples);
+  ASSERT_LT(start, samples.size()) << "nothing was heard";
+  EXPECT_LE(peak(samples, start + 44100 / 5, samples.size()), 2);
+}
+
+TEST_F(OvSoundOutputTest, AStreamedSoundRefillsItsHalvesThroughTheWorker)
+{
+  // 96 kHz stereo: a half of 262144 bytes lasts 0.68 s, so 1.8 s need three refills.
+  const std::string path = getSoundTestFolder() + "/streamed.wav";
+  OvWAVLayout layout;
+  layout.channels = 2;
+  layout.sampleRate = 96000;
+  writeFile(path, makeWAV(layout, makeSine(440.0, 96000, 2, 1.8)));
+  OvCodecs::OvWAVCodec& codec = *OvCodecs::OvWAVCodec::getInstance();
+  codec.editConfigurationFieldSet().setValue("UseDtDSound", OvFoundation::OvField(true));
+  OvSampledSound* sound = loadSound(path);
+  codec.editConfigurationFieldSet().setValue("UseDtDSound", OvFoundation::OvField(false));
+  OvDtDSound* streamed = dynamic_cast<OvDtDSound*>(sound);
+  ASSERT_NE(streamed, nullptr);
+  EXPECT_NEAR(streamed->getLength(), 1.8f, 0.001f);
+  streamed->play();
+  EXPECT_GE(streamed->getSlotIndex(), 0);
+  waitFor(2.3);
+  // Played out: the worker's slot is let go with the stop.
+  EXPECT_EQ(streamed->getStatus(), OvMedia::eStopped);
+  EXPECT_EQ(streamed->getSlotIndex(), -1);
+  const std::vector<int16_t> samples = takeOutput();
+  streamed->destroy();
+
+  const std::size_t start = findSound(samples);
+  ASSERT_LT(start + 44100 * 17 / 10, samples.size()) << "nothing was heard";
+  // Each stretch after the first half was queued by the worker: all of it is heard.
+  for (double at : {0.1, 0.8, 1.5}) {
+    SCOPED_TRACE(at);
+    const std::size_t from = start + std::size_t(at * 44100);
+    EXPECT_GT(peak(samples, from, from + 8820), 4000);
+    EXPECT_NEAR(measureFrequency(samples, from, from + 8820, 44100), 440.0, 2.0);
+  }
+  // 1.8 s of sound, then silence.
+  const std::size_t after = start + std::size_t(1.85 * 44100);
+  EXPECT_LE(peak(samples, after, std::min(samples.size(), after + 4410)), 2);
+}
+
+} // namespace OvSoundOutputTestCases

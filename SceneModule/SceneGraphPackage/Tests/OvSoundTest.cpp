@@ -1,0 +1,431 @@
+#include "OvSceneGraphTestSupport.h"
+#include "OvSoundTestSupport.h"
+
+#include "SceneGraphPackage/Ov3DSoundListener.h"
+#include "SceneGraphPackage/OvAudioClipSourceSound.h"
+#include "SceneGraphPackage/OvDtDSound.h"
+#include "SceneGraphPackage/OvSampledSound.h"
+#include "SceneGraphPackage/OvSoundDevice.h"
+#include "SceneGraphPackage/OvSourceSound.h"
+
+#include "GraphicsPackage/Tests/OvRegistrationTable.h"
+#include "ObjectPackage/OvRCPointer.h"
+#include "ObjectPackage/OvSignal.h"
+#include "ObjectPackage/OvSlot.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "SystemPackage/OvURL.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+namespace OvSoundTestCases {
+
+using namespace OvScene;
+using namespace OvScene::Testing;
+using OvFoundation::Testing::OvReportCollector;
+
+// A sampled sound whose status a test may set as a back end would.
+class OvStatusSampledSound : public OvSampledSound
+{
+public:
+  using OvMedia::setStatus;
+};
+
+class OvStatusDtDSound : public OvDtDSound
+{
+public:
+  using OvDtDSound::OvDtDSound;
+  using OvMedia::setStatus;
+};
+
+// A source sound the tests can give a sound to.
+class OvTestSourceSound : public OvSourceSound
+{
+public:
+  using OvSourceSound::setSound;
+};
+
+// Counts the plays and stops it receives.
+class OvCountingSound : public OvSampledSound
+{
+public:
+  void play() override { ++mPlays; }
+  void stop() override { ++mStops; }
+  int mPlays = 0;
+  int mStops = 0;
+};
+
+class OvSoundTest : public ::testing::Test
+{
+protected:
+  void SetUp() override { mReports.install(16); }
+  void TearDown() override { mReports.uninstall(); }
+  OvReportCollector mReports;
+};
+
+struct OvClampCase
+{
+  const char* name;
+  bool volume;
+  int given;
+  int kept;
+};
+
+TEST_F(OvSoundTest, VolumeAndPanAreClampedToTheDeviceRanges)
+{
+  const OvClampCase cases[] = {
+      {"volume above the loudest", true, 5, 0}, {"volume below the quietest", true, -250, -100},
+      {"volume inside", true, -30, -30},        {"pan past the right", false, 150, 100},
+      {"pan past the left", false, -101, -100}, {"pan inside", false, 20, 20},
+  };
+  for (const OvClampCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    OvSampledSound sound;
+    if (row.volume) {
+      sound.setVolume(row.given);
+      EXPECT_EQ(sound.getVolume(), row.kept);
+    } else {
+      sound.setPan(row.given);
+      EXPECT_EQ(sound.getPan(), row.kept);
+    }
+  }
+}
+
+TEST_F(OvSoundTest, MuteKeepsTheVolumeAndRestoresIt)
+{
+  OvSampledSound sound;
+  sound.setVolume(-30);
+  sound.mute(true);
+  EXPECT_EQ(sound.getVolume(), -100);
+  EXPECT_TRUE(sound.isMuted());
+  sound.setVolume(-50);
+  // A second mute in a row keeps the first saved volume.
+  sound.mute(true);
+  sound.mute(false);
+  EXPECT_EQ(sound.getVolume(), -30);
+  EXPECT_FALSE(sound.isMuted());
+}
+
+struct OvPitchCase
+{
+  const char* name;
+  float given;
+  float kept;
+};
+
+TEST_F(OvSoundTest, PitchIsCutToTheHighestRateAndToZero)
+{
+  const OvPitchCase cases[] = {
+      {"past the highest rate", 3.0f, 100000.0f / 44100.0f},
+      {"inside", 2.0f, 2.0f},
+      {"zero", 0.0f, 0.0f},
+      {"negative", -1.0f, 0.0f},
+  };
+  for (const OvPitchCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    OvSampledSound sound;
+    sound.setSampleRate(44100);
+    sound.setPitch(row.given);
+    EXPECT_FLOAT_EQ(sound.getPitch(), row.kept);
+  }
+}
+
+TEST_F(OvSoundTest, LengthFollowsBytesPerSecondAndPitchAndIsZeroOnAFreshSound)
+{
+  OvSampledSound fresh;
+  EXPECT_EQ(fresh.getLength(), 0.0f);
+  EXPECT_FALSE(std::isnan(fresh.getLength()));
+
+  std::vector<unsigned char> second(176400);
+  OvSampledSound sound;
+  sound.setSampleSize(16);
+  sound.setSampleRate(44100);
+  sound.setNbChannels(2);
+  sound.setBuffer(second.data(), unsigned(second.size()));
+  EXPECT_FLOAT_EQ(sound.getLength(), 1.0f);
+  sound.setPitch(2.0f);
+  EXPECT_FLOAT_EQ(sound.getLength(), 0.5f);
+  // Pitch 0 would divide by zero.
+  sound.setPitch(0.0f);
+  EXPECT_EQ(sound.getLength(), 0.0f);
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+TEST_F(OvSoundTest, ARateAboveTheMaximumIsReportedAndKept)
+{
+  OvSampledSound sound;
+  sound.setSampleRate(192000);
+  EXPECT_EQ(sound.getSampleRate(), 192000u);
+  EXPECT_EQ(mReports.take(), std::vector<std::string>{"OvSampledSound::setSampleRate() : sample rate is too high."});
+  EXPECT_TRUE(sound.isChanged());
+}
+
+TEST_F(OvSoundTest, ANegativePositionIsRefusedWithAWarning)
+{
+  OvSampledSound sound;
+  EXPECT_TRUE(sound.setCurrentPosition(2.5f));
+  EXPECT_TRUE(sound.setCurrentPosition(-1.0f));
+  EXPECT_EQ(sound.getCurrentPosition(), 2.5f);
+  EXPECT_EQ(mReports.take(), std::vector<std::string>{"OvMedia::setCurrentPosition() : Time must be positive."});
+}
+
+TEST_F(OvSoundTest, AnOwnedBufferBelongsToTheSoundAndABorrowedOneStaysTheCallers)
+{
+  std::vector<unsigned char> borrowed(8, 1);
+  OvSampledSound sound;
+  sound.setOwnedBuffer(std::unique_ptr<unsigned char[]>(new unsigned char[16]()), 16);
+  EXPECT_EQ(sound.getBufferSize(), 16u);
+  // Replacing the owned buffer frees it (the leak checker sees it otherwise).
+  sound.setBuffer(borrowed.data(), 8);
+  EXPECT_EQ(sound.getBuffer(), borrowed.data());
+}
+
+TEST_F(OvSoundTest, AFreshStreamedSoundHasItsFirstHalfInMemory)
+{
+  OvDtDSound sound(262144);
+  const OvDtD& cursor = sound.getDtDManager();
+  EXPECT_EQ(cursor.getFilePosition(), 262144u);
+  EXPECT_TRUE(cursor.isSeekPending());
+  EXPECT_TRUE(cursor.isFirstBufferLoaded());
+  EXPECT_FALSE(cursor.isSecondBufferLoaded());
+  EXPECT_FALSE(cursor.isFirstBufferRecorded());
+  EXPECT_FALSE(cursor.isSecondBufferRecorded());
+  EXPECT_EQ(cursor.getEndPosition(), 524288u);
+  EXPECT_EQ(cursor.getFileSize(), 0u);
+  EXPECT_EQ(sound.getLength(), 0.0f);
+  EXPECT_EQ(sound.getSlotIndex(), -1);
+  EXPECT_GE(OvDtDSound::msDtDThreads.capacity(), 8u);
+  EXPECT_EQ(&sound.getObjectType(), &OvSampledSound::getType());
+}
+
+TEST_F(OvSoundTest, TheCursorReadsNoFurtherThanTheFileSize)
+{
+  std::vector<unsigned char> bytes(1300);
+  for (std::size_t i = 0; i < bytes.size(); ++i)
+    bytes[i] = static_cast<unsigned char>(i * 7);
+  const std::string path = getSoundTestFolder() + "/cursor.raw";
+  writeFile(path, bytes);
+
+  OvDtD cursor;
+  cursor.setURL(OvFoundation::OvURL(path), 100);
+  cursor.setFileSize(1200);
+  cursor.setFilePosition(900);
+  std::vector<unsigned char> read(1000);
+  uint32_t size = 1000;
+  cursor.read(read.data(), size);
+  EXPECT_EQ(size, 300u);
+  EXPECT_EQ(cursor.getFilePosition(), 1200u);
+  EXPECT_EQ(read[0], bytes[1000]);
+  EXPECT_EQ(read[299], bytes[1299]);
+  size = 1000;
+  cursor.read(read.data(), size);
+  EXPECT_EQ(size, 0u);
+  EXPECT_EQ(cursor.getFilePosition(), 1200u);
+}
+
+TEST_F(OvSoundTest, HalvesFlipWhilePlayingAndRecordedFlagsAlternate)
+{
+  OvStatusDtDSound sound(262144);
+  OvDtD& cursor = sound.editDtDManager();
+  cursor.setFirstBufferLoaded(false);
+  sound.setStatus(OvMedia::ePlaying);
+  sound.update(1);
+  EXPECT_TRUE(cursor.isFirstBufferLoaded());
+  EXPECT_FALSE(cursor.isSecondBufferLoaded());
+  sound.update(0);
+  EXPECT_FALSE(cursor.isFirstBufferLoaded());
+  EXPECT_TRUE(cursor.isSecondBufferLoaded());
+  // A half already loaded stays as it is.
+  sound.update(0);
+  EXPECT_TRUE(cursor.isSecondBufferLoaded());
+
+  sound.setStatus(OvMedia::eRecording);
+  sound.update(0);
+  EXPECT_FALSE(cursor.isFirstBufferRecorded());
+  EXPECT_TRUE(cursor.isSecondBufferRecorded());
+  sound.update(0);
+  EXPECT_TRUE(cursor.isFirstBufferRecorded());
+  EXPECT_FALSE(cursor.isSecondBufferRecorded());
+
+  sound.setStatus(OvMedia::eStopped);
+  cursor.setFirstBufferLoaded(false);
+  sound.update(1);
+  EXPECT_FALSE(cursor.isFirstBufferLoaded());
+}
+
+struct OvWorkerCase
+{
+  const char* name;
+  bool waitsOnThree;
+  int event;
+  bool firstLoaded;
+  bool secondLoaded;
+};
+
+// Every signalled event is served, event 0 of a slot that waits on one event included.
+TEST_F(OvSoundTest, TheStreamingWorkerServesEverySignalledEvent)
+{
+  const OvWorkerCase cases[] = {
+      {"event 0 of a single-event slot", false, 0, true, false},
+      {"event 0 of a three-event slot", true, 0, true, false},
+      {"event 1", true, 1, false, true},
+      {"event 2", true, 2, true, false},
+  };
+  for (const OvWorkerCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    OvStatusDtDSound sound(262144);
+    sound.setSampleSize(16);
+    sound.setSampleRate(44100);
+    sound.editDtDManager().setFileSize(1000000);
+    sound.editDtDManager().setFirstBufferLoaded(false);
+    sound.setStatus(OvMedia::ePlaying);
+    const int index = OvDtDSound::addDtDThread(&sound, row.waitsOnThree);
+    OvDtDSound::OvDtdThread* slot = OvDtDSound::getDtDThread(index);
+    ASSERT_NE(slot, nullptr);
+    slot->worker = std::thread(&OvDtDSound::updateDtDSounds, reinterpret_cast<void*>(intptr_t(index)));
+    slot->events.set(row.event);
+    const OvDtD& cursor = sound.getDtDManager();
+    for (int wait = 0; wait < 400 && !cursor.isFirstBufferLoaded() && !cursor.isSecondBufferLoaded(); ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    slot->events.close();
+    slot->worker.join();
+    slot->sound = nullptr;
+    EXPECT_EQ(cursor.isFirstBufferLoaded(), row.firstLoaded);
+    EXPECT_EQ(cursor.isSecondBufferLoaded(), row.secondLoaded);
+  }
+}
+
+TEST_F(OvSoundTest, TheWorkerStopsASoundThatReachedItsLength)
+{
+  // A sound of no length has played out at once.
+  OvStatusDtDSound sound(262144);
+  sound.setStatus(OvMedia::ePlaying);
+  const int index = OvDtDSound::addDtDThread(&sound, false);
+  OvDtDSound::OvDtdThread* slot = OvDtDSound::getDtDThread(index);
+  slot->worker = std::thread(&OvDtDSound::updateDtDSounds, reinterpret_cast<void*>(intptr_t(index)));
+  slot->events.set(0);
+  for (int wait = 0; wait < 400 && sound.OvMedia::getStatus() == OvMedia::ePlaying; ++wait)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  slot->events.close();
+  slot->worker.join();
+  slot->sound = nullptr;
+  EXPECT_EQ(sound.OvMedia::getStatus(), OvMedia::eStopped);
+}
+
+TEST_F(OvSoundTest, ASourceSoundPlaysFromItsStartTime)
+{
+  OvFoundation::OvRCPointer<OvTestSourceSound> source(new OvTestSourceSound);
+  // Without a sound nothing happens.
+  source->update(5.0);
+  OvCountingSound* sound = new OvCountingSound;
+  source->setSound(sound);
+  source->setStartTime(2.0);
+  source->update(2.0);
+  EXPECT_EQ(sound->mPlays, 1);
+  // Later updates leave a started sound to play out: one that ended is not started again.
+  source->update(3.0);
+  EXPECT_EQ(sound->mPlays, 1);
+  source->update(std::nextafter(2.0, 0.0));
+  EXPECT_EQ(sound->mStops, 1);
+  source->update(std::nan(""));
+  EXPECT_EQ(sound->mStops, 2);
+  // Back at the start time after a stop, it starts again.
+  source->update(2.5);
+  EXPECT_EQ(sound->mPlays, 2);
+  source->setPitch(1.5f);
+  EXPECT_EQ(sound->getPitch(), 1.5f);
+  source->setLoop(true);
+  EXPECT_TRUE(sound->isLooping());
+}
+
+TEST_F(OvSoundTest, AnAudioClipWithoutSoundReportsAndDropsItsFormerSound)
+{
+  OvFoundation::OvRCPointer<OvAudioClipSourceSound> clip(new OvAudioClipSourceSound);
+  const std::string path = getSoundTestFolder() + "/missing.wav";
+  clip->setURL(OvFoundation::OvURL(path));
+  EXPECT_FALSE(clip->loadURL());
+  EXPECT_EQ(clip->getSound(), nullptr);
+  const std::vector<std::string> reports = mReports.take();
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.back(), "OvAudioClipSourceSound::loadURL() : Unable to load the audio clip URL <" +
+                                clip->getURL().toString() + ">.");
+}
+
+TEST_F(OvSoundTest, TheListenerTakesNewValuesAndTheDeviceMarksItBuilt)
+{
+  Ov3DSoundListener listener;
+  EXPECT_FALSE(listener.isActive());
+  EXPECT_FALSE(listener.isBuilt());
+  listener.setPosition(OvFoundation::OvVec3<double>(1, 2, 3));
+  EXPECT_EQ(listener.getPosition().y, 2.0);
+  OvSampledSound sound;
+  // No listener: nothing to build.
+  sound.buildListener();
+  sound.setListener(&listener);
+  sound.buildListener();
+  EXPECT_TRUE(listener.isBuilt());
+}
+
+TEST_F(OvSoundTest, TheDeviceAnswersItsRangesAndGains)
+{
+  const OvSoundDevice& device = OvSoundDevice::get();
+  EXPECT_EQ(device.getMinimumVolume(), -100);
+  EXPECT_EQ(device.getMaximumVolume(), 0);
+  EXPECT_EQ(device.getLeftPan(), -100);
+  EXPECT_EQ(device.getRightPan(), 100);
+  EXPECT_EQ(device.getMaximumSampleRate(), 100000u);
+  EXPECT_FLOAT_EQ(OvSoundDevice::getGain(0), 1.0f);
+  EXPECT_FLOAT_EQ(OvSoundDevice::getGain(-20), 0.1f);
+  EXPECT_FLOAT_EQ(OvSoundDevice::getGain(-100), 1e-5f);
+}
+
+TEST_F(OvSoundTest, TheMediaSignalIsReachedByNameAndIndex)
+{
+  OvSampledSound sound;
+  const unsigned inherited = sound.getNbSignals(true);
+  EXPECT_EQ(sound.getNbSignals(false), 1u);
+  OvFoundation::OvSignal* byName = sound.editSignal("statusUpdated");
+  ASSERT_NE(byName, nullptr);
+  EXPECT_EQ(byName, &sound.editStatusUpdatedSignal());
+  EXPECT_EQ(sound.editSignal(inherited - 1), byName);
+  EXPECT_EQ(sound.getSignalName(*byName), "statusUpdated");
+}
+
+// ---------------------------------------------------------------------------------------
+// Registration
+
+using OvGraphics::Testing::method;
+using OvGraphics::Testing::OvClassRows;
+
+const std::vector<OvClassRows> gSoundRows = {
+    {"OvMedia", "OvObject", 0, false, {}, {}, {}},
+    {"OvSound", "OvMedia", 0, false, {}, {}, {}},
+    {"OvSampledSound", "OvSound", 0, true, {}, {}, {}},
+    {"OvSourceSound",
+     "OvObject",
+     0,
+     false,
+     {method("getPitch", {}, typeid(float)), method("setPitch", {&typeid(float)})},
+     {},
+     {{"Pitch", "getPitch", "setPitch"}}},
+    {"OvAudioClipSourceSound", "OvSourceSound", 0, true, {}, {}, {}},
+};
+
+class OvSoundRegistrationTest : public ::testing::TestWithParam<OvClassRows>
+{
+};
+
+TEST_P(OvSoundRegistrationTest, RegistersExactlyItsRows)
+{
+  OvGraphics::Testing::expectRegisteredAsTabled(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sounds, OvSoundRegistrationTest, ::testing::ValuesIn(gSoundRows),
+                         OvGraphics::Testing::classRowsName);
+
+} // namespace OvSoundTestCases

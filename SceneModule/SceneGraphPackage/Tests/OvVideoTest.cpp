@@ -1,0 +1,310 @@
+#include "OvSceneGraphTestSupport.h"
+#include "OvSoundTestSupport.h"
+#include "OvVideoTestSupport.h"
+
+#include "SceneGraphPackage/OvVideo.h"
+#include "SceneGraphPackage/OvVideo_ffmpeg.h"
+
+#include "GraphicsPackage/OvGraphicsBoard.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "GraphicsPackage/Tests/OvRegistrationTable.h"
+#include "ObjectPackage/OvSlot.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureTransformer.h"
+#include "ResourcePackage/OvTextureUnitState.h"
+#include "SystemPackage/OvURL.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace OvVideoTestCases {
+
+using namespace OvScene;
+using namespace OvScene::Testing;
+
+// A video whose fields a test sets as a back end would; counts the mode changes.
+class OvTestVideo : public OvVideo
+{
+public:
+  void play() override {}
+  void pause() override {}
+  void stop() override {}
+  void record() override {}
+  float getLength() const override { return 0.0f; }
+  void setBufferLength(int64_t) override {}
+  int64_t getBufferLength() const override { return 0; }
+
+  void giveTexture(unsigned videoWidth, unsigned videoHeight, unsigned width, unsigned height, bool resizable)
+  {
+    mWidth = videoWidth;
+    mHeight = videoHeight;
+    mTexture = OvGraphics::OvTexture::create(*OvGraphics::OvPixelFormat::create("R8G8B8A8"), width, height, false);
+    mTexture->addReference();
+    mTexture->setAllowDeviceResize(resizable);
+  }
+
+  std::vector<OvTargetMode> mChanges;
+  OvTargetMode mModeDuringChange = eTextureTarget;
+
+protected:
+  void changeTargetMode(OvTargetMode mode) override
+  {
+    mChanges.push_back(mode);
+    mModeDuringChange = getTargetMode();
+  }
+};
+
+void releaseState(OvGraphics::OvTextureUnitState* state)
+{
+  state->addReference();
+  state->removeReference();
+  state->destroy(true);
+}
+
+TEST(OvVideoTest, AVideoWithoutTextureGivesNoUnitState)
+{
+  OvTestVideo video;
+  EXPECT_EQ(video.createTextureUnitState(), nullptr);
+  EXPECT_EQ(video.getAudioSamplingRate(), 0u);
+  EXPECT_EQ(video.getPlaybackRate(), 1.0);
+  EXPECT_EQ(video.getTargetMode(), OvVideo::eTextureTarget);
+  EXPECT_EQ(video.getStatus(), OvMedia::eStopped);
+}
+
+TEST(OvVideoTest, AResizableTextureIsScaledToThePartTheFrameFills)
+{
+  OvTestVideo video;
+  video.giveTexture(640, 480, 1024, 512, true);
+  OvGraphics::OvTextureUnitState* state = video.createTextureUnitState();
+  ASSERT_NE(state, nullptr);
+  EXPECT_EQ(state->getTexture(), video.getTexture());
+  EXPECT_EQ(state->getTextureTransformerActivation(), OvFoundation::eEnabled);
+  const OvFoundation::OvMat4<float>& matrix = state->getTextureTransformer().getMatrix();
+  EXPECT_EQ(matrix(0, 0), 0.625f);
+  EXPECT_EQ(matrix(1, 1), 0.9375f);
+  EXPECT_EQ(matrix(2, 2), 1.0f);
+  releaseState(state);
+}
+
+TEST(OvVideoTest, AFixedTextureOnABoardOfAnySizeHasNoTransformer)
+{
+  OvGraphics::OvGraphicsDeviceManager* manager = OvGraphics::OvGraphicsDeviceManager::get();
+  ASSERT_NE(manager, nullptr);
+  if (manager->getNbGraphicsBoard() > 0) {
+    const auto& capabilities = manager->editGraphicsBoard(0)->getCapabilities();
+    if (capabilities.isLimitedNonPowerOfTwoTextureSupported() && !capabilities.isNonPowerOfTwoTextureSupported())
+      GTEST_SKIP() << "the board supports rectangle textures only";
+  }
+  OvTestVideo video;
+  video.giveTexture(640, 480, 640, 480, false);
+  OvGraphics::OvTextureUnitState* state = video.createTextureUnitState();
+  ASSERT_NE(state, nullptr);
+  EXPECT_NE(state->getTextureTransformerActivation(), OvFoundation::eEnabled);
+  releaseState(state);
+}
+
+TEST(OvVideoTest, TheTargetModeTellsTheBackEndOfChangesOnly)
+{
+  OvTestVideo video;
+  video.setTargetMode(OvVideo::eTextureTarget);
+  EXPECT_TRUE(video.mChanges.empty());
+  video.setTargetMode(OvVideo::eDataBufferTarget);
+  ASSERT_EQ(video.mChanges.size(), 1u);
+  EXPECT_EQ(video.mChanges[0], OvVideo::eDataBufferTarget);
+  // The back end hears of the mode before it is stored.
+  EXPECT_EQ(video.mModeDuringChange, OvVideo::eTextureTarget);
+  EXPECT_EQ(video.getTargetMode(), OvVideo::eDataBufferTarget);
+  video.setPlaybackRate(2.0);
+  EXPECT_EQ(video.getPlaybackRate(), 2.0);
+  video.setPlaybackRate(std::nan(""));
+  EXPECT_TRUE(std::isnan(video.getPlaybackRate()));
+}
+
+TEST(OvVideoTest, TheThreeSignalsAreReachedByNameAndIndex)
+{
+  OvTestVideo video;
+  const unsigned all = video.getNbSignals(true);
+  EXPECT_EQ(video.getNbSignals(false), 3u);
+  const char* const names[3] = {"updated", "dataBufferUpdated", "audioBufferUpdated"};
+  OvFoundation::OvSignal* const own[3] = {&video.editUpdatedSignal(), &video.editDataBufferUpdatedSignal(),
+                                          &video.editAudioBufferUpdatedSignal()};
+  for (unsigned i = 0; i < 3; ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_EQ(video.editSignal(names[i]), own[i]);
+    EXPECT_EQ(video.editSignal(all - 3 + i), own[i]);
+    EXPECT_EQ(video.getSignalName(*own[i]), names[i]);
+  }
+  EXPECT_NE(video.editSignal("statusUpdated"), nullptr);
+  EXPECT_EQ(video.editSignal(all), nullptr);
+}
+
+TEST(OvVideoTest, TheLoadAttributeKeepsItsValuesThroughCopies)
+{
+  OvVideoLoadAttribute* attribute = new OvVideoLoadAttribute;
+  attribute->addReference();
+  EXPECT_EQ(attribute->mValue0, 0u);
+  attribute->mValue0 = 7;
+  attribute->mValue1 = 9;
+  OvFoundation::OvLoadAttribute* clone = attribute->clone();
+  clone->addReference();
+  OvVideoLoadAttribute* copy = dynamic_cast<OvVideoLoadAttribute*>(clone);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->mValue0, 7u);
+  EXPECT_EQ(copy->mValue1, 9u);
+  clone->removeReference();
+  attribute->removeReference();
+}
+
+// ---------------------------------------------------------------------------------------
+// The FFmpeg decoder
+
+struct OvSignalCounter : OvFoundation::OvHasSlots
+{
+  void updated() { ++mUpdated; }
+  void dataBufferUpdated() { ++mDataBufferUpdated; }
+  int mUpdated = 0;
+  int mDataBufferUpdated = 0;
+};
+
+class OvFFmpegVideoTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mReports.install(16);
+    mPath = getSoundTestFolder() + "/clip.avi";
+    ASSERT_TRUE(encodeClip(mPath, 64, 32, 10, {0xFF0000, 0x0000FF}));
+  }
+  void TearDown() override { mReports.uninstall(); }
+
+  OvFoundation::Testing::OvReportCollector mReports;
+  std::string mPath;
+};
+
+// The centre texel of the texture as the device holds it, after binding the unit state.
+uint32_t readCentre(OvGraphics::OvGraphicsDevice& device, OvGraphics::OvTextureUnitState& state, unsigned width,
+                    unsigned height)
+{
+  device.setTextureUnitEnabled(0, true);
+  device.setTextureUnitState(0, state);
+  std::vector<uint8_t> texels(std::size_t(width) * height * 4);
+  glActiveTexture(GL_TEXTURE0);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  const std::size_t at = (std::size_t(height / 2) * width + width / 2) * 4;
+  return (uint32_t(texels[at]) << 16) | (uint32_t(texels[at + 1]) << 8) | texels[at + 2];
+}
+
+TEST_F(OvFFmpegVideoTest, DecodedFramesReachTheTextureOnTheDevice)
+{
+  OvGraphics::Testing::OvOffScreenDevice device(OvGraphics::Testing::OvPlatform::eEGL,
+                                                OvGraphics::Testing::makeFormat(8, 8));
+  ASSERT_NE(device.get(), nullptr);
+  std::unique_ptr<OvFFmpegVideo, void (*)(OvFFmpegVideo*)> video(OvFFmpegVideo::open(OvFoundation::OvURL(mPath)),
+                                                                 [](OvFFmpegVideo* v) { v->destroy(); });
+  ASSERT_NE(video, nullptr) << ::testing::PrintToString(mReports.take());
+  EXPECT_EQ(video->getWidth(), 64u);
+  EXPECT_EQ(video->getHeight(), 32u);
+  EXPECT_NEAR(video->getFrameRate(), 10.0, 1e-9);
+  // The container counts to the last frame's time or past it.
+  EXPECT_GE(video->getLength(), 0.099f);
+  EXPECT_LE(video->getLength(), 0.201f);
+  OvSignalCounter counter;
+  video->editUpdatedSignal().connect(OvFoundation::OvSlot0<OvSignalCounter>(&counter, &OvSignalCounter::updated));
+  video->editDataBufferUpdatedSignal().connect(
+      OvFoundation::OvSlot0<OvSignalCounter>(&counter, &OvSignalCounter::dataBufferUpdated));
+
+  OvGraphics::OvTextureUnitState* state = video->createTextureUnitState();
+  ASSERT_NE(state, nullptr);
+  state->addReference();
+  struct OvExpectedFrame
+  {
+    const char* name;
+    uint32_t color;
+  };
+  const OvExpectedFrame frames[] = {{"red", 0xFF0000}, {"blue", 0x0000FF}};
+  for (const OvExpectedFrame& frame : frames) {
+    SCOPED_TRACE(frame.name);
+    ASSERT_TRUE(video->decodeNextFrame());
+    EXPECT_EQ(readCentre(*device.get(), *state, 64, 32), frame.color);
+    const uint8_t* bytes = video->getDataBuffer()->getData();
+    EXPECT_EQ((uint32_t(bytes[0]) << 16) | (uint32_t(bytes[1]) << 8) | bytes[2], frame.color);
+    EXPECT_EQ(bytes[3], 255);
+    const uint8_t* image = video->getImage()->getData();
+    EXPECT_EQ((uint32_t(image[0]) << 16) | (uint32_t(image[1]) << 8) | image[2], frame.color);
+  }
+  EXPECT_NEAR(video->getCurrentPosition(), 0.1f, 1e-6f);
+  EXPECT_FALSE(video->decodeNextFrame());
+  EXPECT_EQ(counter.mUpdated, 2);
+  EXPECT_EQ(counter.mDataBufferUpdated, 2);
+
+  // Back to the start; the data-buffer target leaves the texture as it was.
+  EXPECT_TRUE(video->setCurrentPosition(0.0f));
+  video->setTargetMode(OvVideo::eDataBufferTarget);
+  ASSERT_TRUE(video->decodeNextFrame());
+  EXPECT_EQ(video->getDataBuffer()->getData()[0], 255);
+  EXPECT_EQ(readCentre(*device.get(), *state, 64, 32), 0x0000FFu);
+  EXPECT_EQ(counter.mUpdated, 2);
+  state->removeReference();
+  state->destroy(true);
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+TEST_F(OvFFmpegVideoTest, PlayingDecodesOnItsOwnThreadUntilTheEnd)
+{
+  std::unique_ptr<OvFFmpegVideo, void (*)(OvFFmpegVideo*)> video(OvFFmpegVideo::open(OvFoundation::OvURL(mPath)),
+                                                                 [](OvFFmpegVideo* v) { v->destroy(); });
+  ASSERT_NE(video, nullptr);
+  video->play();
+  EXPECT_EQ(video->getStatus(), OvMedia::ePlaying);
+  EXPECT_FALSE(video->decodeNextFrame());
+  bool shown = false;
+  for (int wait = 0; wait < 200 && video->getStatus() == OvMedia::ePlaying; ++wait) {
+    shown = video->updateTexture() || shown;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(video->getStatus(), OvMedia::eStopped);
+  // The last frame shown is the blue one.
+  const uint8_t* image = video->getImage()->getData();
+  EXPECT_EQ(image[2], 255);
+  EXPECT_EQ(image[0], 0);
+}
+
+TEST_F(OvFFmpegVideoTest, AFileWithoutVideoIsReported)
+{
+  const std::string path = getSoundTestFolder() + "/not-a-clip.avi";
+  writeFile(path, std::vector<unsigned char>(100, 'x'));
+  EXPECT_EQ(OvFFmpegVideo::open(OvFoundation::OvURL(path)), nullptr);
+  EXPECT_EQ(mReports.take(), std::vector<std::string>{"OvFFmpegVideo : Cannot open the video file '" + path + "'."});
+}
+
+// ---------------------------------------------------------------------------------------
+// Registration
+
+const std::vector<OvGraphics::Testing::OvClassRows> gVideoRows = {
+    {"OvVideo", "OvMedia", 0, false, {}, {}, {}},
+};
+
+class OvVideoRegistrationTest : public ::testing::TestWithParam<OvGraphics::Testing::OvClassRows>
+{
+};
+
+TEST_P(OvVideoRegistrationTest, RegistersExactlyItsRows)
+{
+  OvGraphics::Testing::expectRegisteredAsTabled(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Video, OvVideoRegistrationTest, ::testing::ValuesIn(gVideoRows),
+                         OvGraphics::Testing::classRowsName);
+
+} // namespace OvVideoTestCases

@@ -1,0 +1,297 @@
+#include "OvSceneGraphTestSupport.h"
+#include "OvSoundTestSupport.h"
+
+#include "SceneGraphPackage/OvDtDSound.h"
+#include "SceneGraphPackage/OvSampledSound.h"
+#include "SceneGraphPackage/OvWAVCodec.h"
+
+#include "FieldPackage/OvField.h"
+#include "FieldPackage/OvFieldSet.h"
+#include "ObjectPackage/OvLoadAttribute.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "StreamPackage/OvIOManager.h"
+#include "SystemPackage/OvURL.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace OvWAVCodecTestCases {
+
+using namespace OvScene;
+using namespace OvScene::Testing;
+using OvCodecs::OvWAVCodec;
+
+std::vector<unsigned char> countingBytes(std::size_t size)
+{
+  std::vector<unsigned char> bytes(size);
+  for (std::size_t i = 0; i < size; ++i)
+    bytes[i] = static_cast<unsigned char>(i * 13 + 5);
+  return bytes;
+}
+
+class OvWAVCodecTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    ASSERT_NE(OvWAVCodec::getInstance(), nullptr);
+    mReports.install(16);
+  }
+  void TearDown() override
+  {
+    setOptions(false, 524288);
+    for (OvFoundation::OvObject* object : mObjects)
+      object->destroy();
+    mReports.uninstall();
+  }
+
+  static void setOptions(bool streamed, int minimum)
+  {
+    OvFoundation::OvFieldSet& options = OvWAVCodec::getInstance()->editConfigurationFieldSet();
+    options.setValue("UseDtDSound", OvFoundation::OvField(streamed));
+    options.setValue("DtDSoundMinSize", OvFoundation::OvField(minimum));
+  }
+
+  // Writes the file and loads it through the IO manager; the sound loaded, or null.
+  OvSampledSound* load(const std::string& name, const std::vector<unsigned char>& bytes)
+  {
+    mPath = getSoundTestFolder() + "/" + name;
+    writeFile(mPath, bytes);
+    return loadPath(mPath);
+  }
+
+  OvSampledSound* loadPath(const std::string& path)
+  {
+    std::vector<OvFoundation::OvObject*> objects;
+    OvFoundation::OvLoadAttribute* attribute = new OvFoundation::OvLoadAttribute;
+    attribute->addReference();
+    OvFoundation::OvIOManager::get().loadObjects(OvFoundation::OvURL(path), objects, *attribute);
+    attribute->removeReference();
+    mObjects.insert(mObjects.end(), objects.begin(), objects.end());
+    return objects.size() == 1 ? OvSampledSound::cast(objects[0]) : nullptr;
+  }
+
+  // The codec's report first, then the IO manager's.
+  std::string takeCodecReport()
+  {
+    const std::vector<std::string> reports = mReports.take();
+    return reports.empty() ? std::string() : reports.front();
+  }
+
+  OvFoundation::Testing::OvReportCollector mReports;
+  std::vector<OvFoundation::OvObject*> mObjects;
+  std::string mPath;
+};
+
+TEST_F(OvWAVCodecTest, ACanonicalFileLoadsItsFormatAndSamples)
+{
+  OvWAVLayout layout;
+  layout.channels = 2;
+  layout.sampleRate = 22050;
+  layout.bitsPerSample = 8;
+  const std::vector<unsigned char> samples = countingBytes(1000);
+  OvSampledSound* sound = load("canonical.wav", makeWAV(layout, samples));
+  ASSERT_NE(sound, nullptr) << takeCodecReport();
+  EXPECT_EQ(dynamic_cast<OvDtDSound*>(sound), nullptr);
+  EXPECT_EQ(sound->getNbChannels(), 2u);
+  EXPECT_EQ(sound->getSampleRate(), 22050u);
+  EXPECT_EQ(sound->getSampleSize(), 8u);
+  ASSERT_EQ(sound->getBufferSize(), 1000u);
+  EXPECT_EQ(std::memcmp(sound->getBuffer(), samples.data(), samples.size()), 0);
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+struct OvLayoutCase
+{
+  const char* name;
+  std::function<void(OvWAVLayout&)> shape;
+  std::function<void(std::vector<unsigned char>&)> patch;
+};
+
+// The samples start right after the data chunk's size wherever that chunk lies.
+TEST_F(OvWAVCodecTest, TheDataChunkIsFoundAfterOtherChunks)
+{
+  const OvLayoutCase cases[] = {
+      {"an 18-byte format chunk", [](OvWAVLayout& l) { l.formatChunkSize = 18; }, nullptr},
+      {"a list chunk before the data", [](OvWAVLayout& l) { l.listChunk = true; }, nullptr},
+      {"both",
+       [](OvWAVLayout& l) {
+         l.formatChunkSize = 18;
+         l.listChunk = true;
+       },
+       nullptr},
+      {"no RIFF tag", nullptr, [](std::vector<unsigned char>& b) { std::memcpy(b.data(), "XXXX", 4); }},
+  };
+  const std::vector<unsigned char> samples = countingBytes(300);
+  for (const OvLayoutCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    OvWAVLayout layout;
+    if (row.shape)
+      row.shape(layout);
+    std::vector<unsigned char> bytes = makeWAV(layout, samples);
+    if (row.patch)
+      row.patch(bytes);
+    OvSampledSound* sound = load("layout.wav", bytes);
+    ASSERT_NE(sound, nullptr) << takeCodecReport();
+    ASSERT_EQ(sound->getBufferSize(), 300u);
+    EXPECT_EQ(std::memcmp(sound->getBuffer(), samples.data(), samples.size()), 0);
+    EXPECT_EQ(sound->getSampleRate(), 44100u);
+  }
+}
+
+struct OvRefusalCase
+{
+  const char* name;
+  const char* prefix;
+  std::function<std::vector<unsigned char>()> bytes;
+};
+
+TEST_F(OvWAVCodecTest, BadFilesAreReportedAndGiveNoSound)
+{
+  const OvRefusalCase cases[] = {
+      {"fewer than 40 bytes", "OvWAVCodec : Cannot read RIFF header of '",
+       [] { return std::vector<unsigned char>(39, 'a'); }},
+      {"no WAVE form", "OvWAVCodec : Cannot read tag header of '",
+       [] {
+         std::vector<unsigned char> b = makeWAV(OvWAVLayout(), countingBytes(10));
+         std::memcpy(b.data() + 8, "AVI ", 4);
+         return b;
+       }},
+      {"no data chunk", "OvWAVCodec : Unexpected end of file in '",
+       [] {
+         std::vector<unsigned char> b = makeWAV(OvWAVLayout(), countingBytes(10));
+         std::memcpy(b.data() + 36, "junk", 4);
+         return b;
+       }},
+      {"IEEE float samples", "OvWAVCodec : The audio data is not in PCM format in '",
+       [] {
+         OvWAVLayout l;
+         l.format = 3;
+         l.bitsPerSample = 32;
+         return makeWAV(l, countingBytes(16));
+       }},
+      {"a data size past the end", "OvWAVCodec : Could not read the data chunk in '",
+       [] {
+         OvWAVLayout l;
+         l.overrideDataSize = true;
+         l.dataSize = 101;
+         return makeWAV(l, countingBytes(100));
+       }},
+      {"a data size that is negative as a signed number", "OvWAVCodec : Could not read the data chunk in '",
+       [] {
+         OvWAVLayout l;
+         l.overrideDataSize = true;
+         l.dataSize = 0xFFFFFFF0u;
+         return makeWAV(l, countingBytes(100));
+       }},
+  };
+  for (const OvRefusalCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(load("bad.wav", row.bytes()), nullptr);
+    EXPECT_EQ(takeCodecReport(), row.prefix + mPath + "' file.");
+  }
+}
+
+TEST_F(OvWAVCodecTest, AMissingFileIsReported)
+{
+  // The codec is reached directly: the IO manager refuses a missing file before.
+  const std::string path = getSoundTestFolder() + "/absent.wav";
+  std::vector<OvFoundation::OvObject*> objects;
+  EXPECT_FALSE(OvWAVCodec::getInstance()->directLoad(OvFoundation::OvURL(path), objects,
+                                                     OvFoundation::OvCodec::OvLoadAttribute::null()));
+  EXPECT_TRUE(objects.empty());
+  EXPECT_EQ(takeCodecReport(), "OvWAVCodec : Cannot find file '" + path + "' file.");
+}
+
+struct OvStreamingCase
+{
+  const char* name;
+  bool useStream;
+  int minimum;
+  std::size_t dataSize;
+  bool streamed;
+};
+
+TEST_F(OvWAVCodecTest, LargeDataStreamsWhenTheCodecIsToldSo)
+{
+  const OvStreamingCase cases[] = {
+      {"at the minimum", true, 524288, 524288, true},
+      {"one byte below", true, 524288, 524287, false},
+      {"streaming off", false, 524288, 524288, false},
+      {"a lower minimum", true, 300000, 300000, true},
+  };
+  for (const OvStreamingCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    setOptions(row.useStream, row.minimum);
+    OvWAVLayout layout;
+    const std::vector<unsigned char> samples = countingBytes(row.dataSize);
+    OvSampledSound* sound = load("large.wav", makeWAV(layout, samples));
+    ASSERT_NE(sound, nullptr) << takeCodecReport();
+    OvDtDSound* streamed = dynamic_cast<OvDtDSound*>(sound);
+    EXPECT_EQ(streamed != nullptr, row.streamed);
+    if (streamed == nullptr) {
+      EXPECT_EQ(sound->getBufferSize(), row.dataSize);
+      continue;
+    }
+    EXPECT_EQ(sound->getBufferSize(), 524288u);
+    EXPECT_EQ(std::memcmp(sound->getBuffer(), samples.data(), 262144), 0);
+    // The length is the whole data's, not what is in memory.
+    EXPECT_EQ(streamed->getDtDManager().getFileSize(), row.dataSize);
+    EXPECT_FLOAT_EQ(streamed->getLength(), float(row.dataSize) / 88200.0f);
+    // The cursor reads on from the first half.
+    std::vector<unsigned char> next(16);
+    uint32_t size = 16;
+    streamed->editDtDManager().read(next.data(), size);
+    EXPECT_EQ(size, 16u);
+    EXPECT_EQ(std::memcmp(next.data(), samples.data() + 262144, 16), 0);
+  }
+}
+
+TEST_F(OvWAVCodecTest, AStreamedFileShorterThanTheFirstHalfIsRefused)
+{
+  setOptions(true, 1000);
+  EXPECT_EQ(load("short.wav", makeWAV(OvWAVLayout(), countingBytes(2000))), nullptr);
+  EXPECT_EQ(takeCodecReport(), "OvWAVCodec : Could not read the data chunk in '" + mPath + "' file.");
+}
+
+TEST_F(OvWAVCodecTest, AHighRateLoadsWithTheRateReport)
+{
+  OvWAVLayout layout;
+  layout.sampleRate = 192000;
+  OvSampledSound* sound = load("fast.wav", makeWAV(layout, countingBytes(40)));
+  ASSERT_NE(sound, nullptr);
+  EXPECT_EQ(sound->getSampleRate(), 192000u);
+  EXPECT_EQ(mReports.take(), std::vector<std::string>{"OvSampledSound::setSampleRate() : sample rate is too high."});
+}
+
+TEST_F(OvWAVCodecTest, SavingIsRefused)
+{
+  OvSampledSound sound;
+  std::vector<const OvFoundation::OvObject*> objects = {&sound};
+  EXPECT_FALSE(OvWAVCodec::getInstance()->save(OvFoundation::OvURL(getSoundTestFolder() + "/saved.wav"), objects,
+                                               OvFoundation::OvCodec::OvSaveAttribute::null()));
+  const std::vector<std::string> reports = mReports.take();
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.front(), "OvWAVCodec plugin: Save method is not yet implemented !");
+}
+
+TEST_F(OvWAVCodecTest, TheCodecIsNamedAndOffersItsTwoOptions)
+{
+  const OvWAVCodec& codec = *OvWAVCodec::getInstance();
+  EXPECT_EQ(codec.getName(), "Orvelin WAV Codec");
+  EXPECT_TRUE(codec.hasLoadCapability());
+  EXPECT_FALSE(codec.hasSaveCapability());
+  EXPECT_EQ(codec.getVersion(), 1u);
+  const OvFoundation::OvFieldSet& options = codec.getConfigurationFieldSet();
+  ASSERT_EQ(options.getNbParameters(), 2u);
+  ASSERT_NE(options.getValue("UseDtDSound"), nullptr);
+  ASSERT_NE(options.getValue("DtDSoundMinSize"), nullptr);
+  EXPECT_FALSE(options.getValueAsBoolean("UseDtDSound"));
+  EXPECT_EQ(options.getValueAsInt("DtDSoundMinSize"), 524288);
+}
+
+} // namespace OvWAVCodecTestCases

@@ -26,6 +26,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -175,7 +176,10 @@ const std::string& getClipPath()
     avcodec_parameters_from_context(stream->codecpar, codec);
     stream->time_base = codec->time_base;
     avio_open(&format->pb, name.c_str(), AVIO_FLAG_WRITE);
-    avformat_write_header(format, nullptr);
+    if (avformat_write_header(format, nullptr) < 0) {
+      std::fprintf(stderr, "the benchmark clip %s could not be written\n", name.c_str());
+      std::abort();
+    }
     AVFrame* frame = av_frame_alloc();
     frame->format = AV_PIX_FMT_YUV420P;
     frame->width = int(cVideoWidth);

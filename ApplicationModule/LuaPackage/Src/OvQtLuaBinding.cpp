@@ -4,6 +4,7 @@
 
 #include "LuaPackage/OvLuaBinder.h"
 #include "LuaPackage/OvScriptEngine.h"
+#include "LuaPackage/Src/OvLuaBindSupport.h"
 
 #include "FieldPackage/OvField.h"
 #include "ObjectPackage/OvException.h"
@@ -375,4 +376,12 @@ void OvQtLuaBinding::bind(lua_State* L)
   luabind::module(L)[OvQtLua::bindQtValueClasses(), OvQtLua::bindQtWidgetClasses(),
                      luabind::def("qApp", &getQApplication), luabind::def("deleteQObject", &deleteQObject),
                      luabind::def("loadUi", &OvApplication::loadUi), luabind::def("generateGUID", &generateGUID)];
+  // Classes without constructors of their own would otherwise inherit their base's.
+  OvLuaBindSupport::refuseConstructionOf<QString>(L);
+  OvLuaBindSupport::refuseConstructionOf<QApplication>(L);
+  OvLuaBindSupport::refuseConstructionOf<QFile>(L);
+  OvLuaBindSupport::refuseConstructionOf<QLayout>(L);
+  OvLuaBindSupport::refuseConstructionOf<QBoxLayout>(L);
+  OvLuaBindSupport::refuseConstructionOf<QAbstractButton>(L);
+  OvLuaBindSupport::refuseConstructionOf<QTreeView>(L);
 }

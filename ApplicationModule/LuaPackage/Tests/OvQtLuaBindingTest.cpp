@@ -17,6 +17,10 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
+#include <cstring>
+#include <set>
+#include <sstream>
+
 #include <luabind/luabind.hpp>
 #include <luabind/object.hpp>
 
@@ -542,4 +546,134 @@ TEST_F(OvQtLuaBindingTest, QtPointerFieldsCrossBothWays)
   const OvField fromWidget = binder.checkField(-1, typeid(QWidget*));
   EXPECT_EQ(static_cast<QWidget*>(mDialog), fromWidget.getValue<QWidget*>());
   lua_pop(state(), 1);
+}
+
+namespace {
+
+// Every bound class with its Lua base and its own members, in registration order.
+struct OvQtClassRow
+{
+  const char* name;
+  const char* base; // nullptr: none
+  const char* members;
+  const char* statics;
+};
+
+const OvQtClassRow cQtClasses[] = {
+    {"QStringPrivate", nullptr, "toStdString toUtf8 toQUrl", "fromStdString fromUtf8"},
+    {"QString", "QStringPrivate", "", ""},
+    {"QIcon", nullptr, "", ""},
+    {"QUrl", nullptr, "setUrl isEmpty toString path", ""},
+    {"QObject", nullptr,
+     "inherits findChild findChildren objectName setObjectName property setProperty parent setParent blockSignals "
+     "toQListWidget toQLabel toQAction toQDockWidget toQLineEdit toQTextEdit toQComboBox toQAbstractSlider "
+     "toQSlider toQDoubleSpinBox toQTreeWidget toQTreeView toQWebView toQPushButton toQAbstractButton toQLayout "
+     "toQBoxLayout toQHBoxLayout toQVBoxLayout toQWidget toQStackedWidget toQScrollArea toQMenu toQMovie "
+     "toQAxWidget toQApplication toQProgressBar",
+     ""},
+    {"QApplication", "QObject", "", ""},
+    {"QAction", "QObject", "setIcon setIconText isChecked isVisible text icon", ""},
+    {"QMovie", "QObject", "fileName setFileName speed setSpeed start stop setPaused", ""},
+    {"QSettings", "QObject", "beginGroup endGroup setValue value clear remove contains", ""},
+    {"QFile", "QObject", "", "copy exists link remove rename"},
+    {"QDir", nullptr, "entryList", ""},
+    {"QWidget", "QObject",
+     "childAt parentWidget setParent setEnabled isEnabled show hide isHidden setVisible isVisible "
+     "setAutoFillBackground setColor layout setLayout setStyleSheet move x y resize width height setGeometry "
+     "geometry mapToGlobal testAttribute setAttribute",
+     ""},
+    {"QScrollArea", "QWidget", "ensureVisible ensureWidgetVisible", ""},
+    {"QMenu", "QWidget", "addAction activeAction clear setTitle title", ""},
+    {"QLayout", "QObject", "addWidget layout", ""},
+    {"QBoxLayout", "QLayout", "insertWidget", ""},
+    {"QHBoxLayout", "QBoxLayout", "", ""},
+    {"QVBoxLayout", "QBoxLayout", "", ""},
+    {"QListWidget", "QWidget", "addItem clear currentRow", ""},
+    {"QDockWidget", "QWidget", "setFloating isFloating setWidget", ""},
+    {"QLabel", "QWidget", "setText text setPixmap setMovie movie", ""},
+    {"QLineEdit", "QWidget", "setText text", ""},
+    {"QTextEdit", "QWidget", "setText text setHtml", ""},
+    {"QComboBox", "QWidget",
+     "addItem insertItem removeItem currentIndex currentText clear count itemText setCurrentIndex", ""},
+    {"QAbstractSlider", "QWidget", "value setValue maximum setMaximum minimum setMinimum", ""},
+    {"QSlider", "QAbstractSlider", "", ""},
+    {"QDoubleSpinBox", "QWidget", "value setValue", ""},
+    {"QTreeView", "QWidget", "", ""},
+    {"QTreeWidget", "QWidget", "invisibleRootItem currentItem", ""},
+    {"QTreeWidgetItem", nullptr,
+     "child parent childCount columnCount text setText addChild insertChild removeChild indexOfChild setIcon", ""},
+    {"QWebView", "QWidget", "setUrl url load", ""},
+    {"QAbstractButton", "QWidget", "isChecked setChecked setText text setIcon icon", ""},
+    {"QPushButton", "QAbstractButton", "setMenu", ""},
+    {"QStackedWidget", "QWidget", "setCurrentIndex currentIndex", ""},
+    {"QAxWidget", "QWidget", "setControl dynamicCall generateDocumentation", ""},
+    {"QProgressBar", nullptr, "value setValue maximum setMaximum minimum setMinimum", ""},
+};
+
+std::set<std::string> words(const char* text)
+{
+  std::set<std::string> result;
+  std::istringstream stream(text);
+  for (std::string word; stream >> word;)
+    result.insert(word);
+  return result;
+}
+
+// The members a class answers: its own and its bases'.
+std::set<std::string> expectedMembers(const char* name)
+{
+  for (const OvQtClassRow& row : cQtClasses)
+    if (std::strcmp(row.name, name) == 0) {
+      std::set<std::string> result = words(row.members);
+      if (row.base != nullptr)
+        for (const std::string& member : expectedMembers(row.base))
+          result.insert(member);
+      return result;
+    }
+  return {};
+}
+
+// The string keys of the table on top of the stack, but "__init"; pops the table.
+std::set<std::string> tableKeys(lua_State* L)
+{
+  std::set<std::string> keys;
+  lua_pushnil(L);
+  while (lua_next(L, -2) != 0) {
+    lua_pop(L, 1);
+    if (lua_type(L, -1) == LUA_TSTRING && std::strcmp(lua_tostring(L, -1), "__init") != 0)
+      keys.insert(lua_tostring(L, -1));
+  }
+  lua_pop(L, 1);
+  return keys;
+}
+
+} // namespace
+
+TEST_F(OvQtLuaBindingTest, EveryClassHasExactlyItsMembersAndStaticFunctions)
+{
+  for (const OvQtClassRow& row : cQtClasses) {
+    lua_getglobal(state(), row.name);
+    ASSERT_EQ(LUA_TUSERDATA, lua_type(state(), -1)) << row.name;
+    auto* crep = static_cast<luabind::detail::class_rep*>(lua_touserdata(state(), -1));
+    lua_pop(state(), 1);
+    crep->get_table(state());
+    EXPECT_EQ(expectedMembers(row.name), tableKeys(state())) << row.name;
+    crep->get_default_table(state());
+    std::set<std::string> statics = tableKeys(state());
+    if (std::strcmp(row.name, "QString") == 0)
+      statics.clear(); // the derived class sees its base's statics
+    EXPECT_EQ(words(row.statics), statics) << row.name;
+  }
+  EXPECT_EQ("function function function function function function",
+            run("return type(qApp) .. ' ' .. type(deleteQObject) .. ' ' .. type(loadUi) .. ' ' .. "
+                "type(generateGUID) .. ' ' .. type(setCursorPosition) .. ' ' .. type(getCursorPosition)"));
+}
+
+TEST_F(OvQtLuaBindingTest, ClassesWithoutConstructorsCannotBeBuilt)
+{
+  for (const char* name :
+       {"QStringPrivate", "QApplication", "QFile", "QLayout", "QBoxLayout", "QAbstractButton", "QTreeView"}) {
+    EXPECT_NE(std::string::npos, failure(std::string("return ") + name + "(nil)").find("No matching overload")) << name;
+    EXPECT_NE(std::string::npos, failure(std::string("return ") + name + "()").find("No matching overload")) << name;
+  }
 }

@@ -1,3 +1,6 @@
+// First: Qt object pointers cross luabind through the binding's guarded records.
+#include "LuaPackage/Src/OvQtLuaHolder.h"
+
 #include "LuaPackage/OvQtLuaBinding.h"
 #include "LuaPackage/Tests/OvLuaTestSupport.h"
 
@@ -456,7 +459,7 @@ TEST_F(OvQtLuaBindingTest, ClassesAnswerTheirMembers)
        "local u = QString('http://h/a%20b'):toQUrl() return u:path():toStdString() .. '|' .. "
        "u:toString():toStdString() .. '|' .. tostring(QUrl(u):isEmpty())",
        "/a b|http://h/a b|false"},
-      {"a Lua string is no QString", "return pcall(function() return QLabel(nil):setText('x') end)", "false"},
+      {"a Lua string is no QString", "return pcall(function() return QLabel(dialog):setText('x') end)", "false"},
       {"tree items join their tree",
        "local t = QTreeWidget(dialog) local i = QTreeWidgetItem(t) "
        "i:setText(0, QString('r')) local root = t:invisibleRootItem() "
@@ -479,6 +482,7 @@ TEST_F(OvQtLuaBindingTest, ClassesAnswerTheirMembers)
        "falsetrue"},
   };
   runCases(cases, sizeof(cases) / sizeof(cases[0]));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // A QObject with a parent is deleted once (by its parent); a collected reference never

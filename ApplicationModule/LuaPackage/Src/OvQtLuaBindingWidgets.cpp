@@ -37,12 +37,7 @@ namespace {
 // tree owns it; an item without a tree lives until the process ends).
 void qtLuaConstructTreeItem(const luabind::argument& self, QTreeWidget* tree)
 {
-  typedef luabind::detail::pointer_holder<QTreeWidgetItem*, QTreeWidgetItem> Holder;
-  luabind::detail::object_rep* instance = luabind::touserdata<luabind::detail::object_rep>(self);
-  QTreeWidgetItem* item = new QTreeWidgetItem(tree);
-  void* storage = instance->allocate(sizeof(Holder));
-  instance->set_instance(
-      new (storage) Holder(item, luabind::detail::registered_class<QTreeWidgetItem>::id, static_cast<void*>(item)));
+  OvQtLua::setTreeItemInstance(luabind::touserdata<luabind::detail::object_rep>(self), new QTreeWidgetItem(tree));
 }
 
 void qtLuaSetVisible(QWidget* widget, bool visible)

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTreeWidget>
 
 #include <luabind/detail/class_registry.hpp>
 #include <luabind/detail/class_rep.hpp>
@@ -96,10 +97,62 @@ template <class T, bool Owned, class... A> void constructQtObject(const luabind:
   setQtInstance(self.interpreter(), instance, new T(arguments...), Owned);
 }
 
+// The instance record of a tree item, never owned by Lua (its tree owns it). The item goes
+// with its tree: once the tree it belonged to when it reached Lua is destroyed, every
+// conversion of the Lua value is refused.
+class OvQtTreeItemHolder : public luabind::detail::instance_holder
+{
+public:
+  explicit OvQtTreeItemHolder(QTreeWidgetItem* item)
+    : luabind::detail::instance_holder(false)
+    , mItem(item)
+    , mTree(item->treeWidget())
+    , mHadTree(item->treeWidget() != nullptr)
+  {
+  }
+  std::pair<void*, int> get(const luabind::detail::cast_graph& casts, luabind::detail::class_id target) const override
+  {
+    if (mHadTree && mTree.isNull())
+      return std::pair<void*, int>(nullptr, -1);
+    const luabind::detail::class_id id = luabind::detail::registered_class<QTreeWidgetItem>::id;
+    return casts.cast(mItem, id, target, id, mItem);
+  }
+  void release() override {}
+
+private:
+  QTreeWidgetItem* mItem;
+  QPointer<QTreeWidget> mTree;
+  bool mHadTree;
+};
+
+// Gives the record `instance` the item.
+inline void setTreeItemInstance(luabind::detail::object_rep* instance, QTreeWidgetItem* item)
+{
+  void* storage = instance->allocate(sizeof(OvQtTreeItemHolder));
+  instance->set_instance(new (storage) OvQtTreeItemHolder(item));
+}
+
 } // namespace OvQtLua
 } // namespace OvApplication
 
 namespace luabind {
+
+// Tree items: pushed as records that go with their tree; nil for null.
+template <> struct default_converter<QTreeWidgetItem*> : detail::pointer_converter
+{
+  typedef default_converter type;
+  using detail::pointer_converter::apply;
+  void apply(lua_State* L, QTreeWidgetItem* item)
+  {
+    luabind::detail::class_rep* cls =
+        item != nullptr ? OvApplication::OvQtLua::findQtClass<QTreeWidgetItem>(L) : nullptr;
+    if (cls == nullptr) {
+      lua_pushnil(L);
+      return;
+    }
+    OvApplication::OvQtLua::setTreeItemInstance(luabind::detail::push_new_instance(L, cls), item);
+  }
+};
 
 // Pointers to Qt objects: read as luabind reads pointers (through the record, which refuses
 // a destroyed object), pushed as guarded records of the declared class, not owned.

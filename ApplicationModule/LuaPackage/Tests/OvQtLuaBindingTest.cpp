@@ -525,6 +525,15 @@ TEST_F(OvQtLuaBindingTest, OwnershipBetweenLuaAndQt)
   EXPECT_NE("", failure("doomed:toQWidget()"));
   engine().executeChunk("doomed = nil");
   collect();
+
+  // Tree items go with their tree.
+  ASSERT_EQ("", failure("tree = QTreeWidget(nil) item = QTreeWidgetItem(tree) item:setText(0, QString('t')) "
+                        "root = tree:invisibleRootItem()"));
+  delete global<QTreeWidget>("tree");
+  EXPECT_NE("", failure("item:text(0)"));
+  EXPECT_NE("", failure("root:childCount()"));
+  engine().executeChunk("tree = nil item = nil root = nil");
+  collect();
 }
 
 TEST_F(OvQtLuaBindingTest, QtPointerFieldsCrossBothWays)

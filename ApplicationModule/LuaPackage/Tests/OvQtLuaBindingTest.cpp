@@ -44,6 +44,8 @@ const char* const cForm = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                           "<ui version=\"4.0\"><class>Form</class>"
                           "<widget class=\"QWidget\" name=\"formRoot\">"
                           "<widget class=\"QPushButton\" name=\"formButton\"/>"
+                          "<widget class=\"QLabel\" name=\"formImage\"><property name=\"pixmap\">"
+                          "<pixmap>image.png</pixmap></property></widget>"
                           "</widget><resources/><connections/></ui>\n";
 
 bool writeFile(const QString& path, const QByteArray& bytes)
@@ -167,6 +169,9 @@ TEST_F(OvQtLuaBindingTest, FormsLoadFromTheCurrentFolderOrTheDataPath)
 {
   ASSERT_TRUE(QDir(mFolder.path()).mkdir("forms"));
   ASSERT_TRUE(writeFile(mFolder.path() + "/forms/form.ui", cForm));
+  QImage picture(2, 2, QImage::Format_RGB32);
+  picture.fill(Qt::green);
+  ASSERT_TRUE(picture.save(mFolder.path() + "/forms/image.png"));
   const QString before = QDir::currentPath();
 
   EXPECT_EQ("nil", run("return loadUi('missing.ui')"));
@@ -185,6 +190,10 @@ TEST_F(OvQtLuaBindingTest, FormsLoadFromTheCurrentFolderOrTheDataPath)
   OvQtLuaBinding::setDataPath((mFolder.path() + "/forms").toStdString());
   EXPECT_EQ("formRoot", run("form = loadUi('form.ui') return form:objectName():toStdString()"));
   EXPECT_EQ(QDir(before).canonicalPath(), QDir::current().canonicalPath());
+  // The image the form names by a relative path is found beside the form.
+  QLabel* image = global<QWidget>("form")->findChild<QLabel*>("formImage");
+  ASSERT_NE(nullptr, image);
+  EXPECT_EQ(QSize(2, 2), image->pixmap(Qt::ReturnByValue).size());
   delete global<QWidget>("form");
   engine().executeChunk("form = nil");
   EXPECT_TRUE(takeReports().empty());

@@ -494,6 +494,22 @@ TEST_F(OvQtLuaBindingTest, ClassesAnswerTheirMembers)
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+TEST_F(OvQtLuaBindingTest, FileFunctionsAnswerThroughTheirResults)
+{
+  ASSERT_TRUE(writeFile(mFolder.path() + "/one", "1"));
+  const std::string paths = "local function p(name) return QString(folder .. '/' .. name) end ";
+  const OvLuaCase cases[] = {
+      {"copy", "return QFile.copy(p('one'), p('two')) and QFile.exists(p('two'))", "true"},
+      {"copy onto an existing file fails", "return QFile.copy(p('one'), p('two'))", "false"},
+      {"rename", "return QFile.rename(p('two'), p('three')) and not QFile.exists(p('two'))", "true"},
+      {"link", "return QFile.link(p('three'), p('four')) and QFile.exists(p('four'))", "true"},
+      {"remove", "return QFile.remove(p('three')) and not QFile.exists(p('three'))", "true"},
+      {"remove a missing file", "return QFile.remove(p('missing'))", "false"},
+  };
+  for (const OvLuaCase& row : cases)
+    EXPECT_EQ(row.expected, run(paths + row.body)) << row.name;
+}
+
 // A QObject with a parent is deleted once (by its parent); a collected reference never
 // deletes an object with a parent; a reference to a destroyed object is refused.
 TEST_F(OvQtLuaBindingTest, OwnershipBetweenLuaAndQt)

@@ -29,7 +29,9 @@ if(OV_BUILD_FUZZERS)
       ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Src/OvQtLuaBindingWidgets.cpp
       ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Src/OvQtLuaWrappers.cpp
       # Pushes a type descriptor to Lua through luabind itself.
-      ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Tests/OvLuaValueTypesTest.cpp)
+      ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Tests/OvLuaValueTypesTest.cpp
+      # Reads Qt objects from Lua values through luabind.
+      ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Tests/OvQtLuaBindingTest.cpp)
   set_source_files_properties(${OV_LUABIND_SOURCES} PROPERTIES COMPILE_OPTIONS -fno-sanitize=alignment
                                                                SKIP_UNITY_BUILD_INCLUSION ON)
 endif()

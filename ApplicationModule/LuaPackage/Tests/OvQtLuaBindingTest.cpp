@@ -496,6 +496,68 @@ TEST_F(OvQtLuaBindingTest, ClassesAnswerTheirMembers)
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+TEST_F(OvQtLuaBindingTest, WidgetMembersReachTheirQtFunctions)
+{
+  const OvLuaCase cases[] = {
+      {"line edit", "local e = QLineEdit(dialog) e:setText(QString('line')) return e:text():toStdString()", "line"},
+      {"text edit plain text",
+       "local e = QTextEdit(dialog) e:setText(QString('<b>x</b>')) return e:text():toStdString()", "<b>x</b>"},
+      {"text edit html", "local e = QTextEdit(dialog) e:setHtml(QString('<b>x</b>')) return e:text():toStdString()",
+       "x"},
+      {"list widget",
+       "local l = QListWidget(dialog) l:addItem(QString('a')) l:addItem(QString('b')) l:clear() "
+       "l:addItem(QString('c')) return l:currentRow()",
+       "-1"},
+      {"double spin box", "local d = QDoubleSpinBox(dialog) d:setValue(2.5) return d:value()", "2.5"},
+      {"stacked widget", "local s = QStackedWidget(dialog) return s:currentIndex()", "-1"},
+      {"dock widget",
+       "local d = QDockWidget(dialog) local w = QLabel(nil) d:setWidget(w) d:setFloating(false) "
+       "return tostring(d:isFloating()) .. tostring(w:parentWidget() ~= nil)",
+       "falsetrue"},
+      {"scroll area needs all arguments",
+       "local a = QScrollArea(dialog) a:ensureVisible(1, 2, 3, 4) a:ensureWidgetVisible(dialog, 1, 2) "
+       "return pcall(function() a:ensureVisible(1, 2) end)",
+       "false"},
+      {"movie",
+       "local m = QMovie(nil) m:setSpeed(50) m:setFileName(QString('none.gif')) "
+       "local l = QLabel(dialog) l:setMovie(m) local r = m:speed() .. m:fileName():toStdString() .. "
+       "tostring(l:movie() ~= nil) deleteQObject(m) return r",
+       "50none.giftrue"},
+      {"action",
+       "local a = QAction(QString('act'), dialog) a:setIconText(QString('i')) "
+       "return a:text():toStdString() .. tostring(a:isChecked()) .. tostring(a:isVisible())",
+       "actfalsetrue"},
+      {"button",
+       "local b = QPushButton(dialog) b:setChecked(true) b:setMenu(QMenu(dialog)) "
+       "return tostring(b:isChecked()) .. tostring(b:icon() ~= nil)",
+       "falsetrue"},
+      {"combo removal",
+       "local c = QComboBox(dialog) c:addItem(QString('a')) c:addItem(QString('b')) c:removeItem(0) "
+       "c:setCurrentIndex(0) return c:currentIndex() .. c:currentText():toStdString()",
+       "0b"},
+      {"menu texts",
+       "local m = QMenu(dialog) m:setTitle(QString('menu')) m:clear() "
+       "return m:title():toStdString() .. tostring(m:activeAction())",
+       "menunil"},
+      {"tree children",
+       "local t = QTreeWidget(dialog) local r = t:invisibleRootItem() local a = QTreeWidgetItem(t) "
+       "local b = QTreeWidgetItem(t) r:removeChild(b) a:addChild(b) "
+       "return r:childCount() .. a:childCount() .. a:indexOfChild(b) .. tostring(b:parent() ~= nil) "
+       ".. tostring(t:currentItem())",
+       "110truenil"},
+      {"web view",
+       "local v = QWebView(dialog) v:setUrl(QString('about:blank'):toQUrl()) "
+       "return v:url():toString():toStdString()",
+       "about:blank"},
+      {"child at a point",
+       "local w = QWidget(dialog) w:resize(50, 50) local c = QLabel(w) c:setGeometry(10, 10, 5, 5) "
+       "return tostring(w:childAt(12, 12) ~= nil) .. tostring(w:childAt(40, 40))",
+       "truenil"},
+  };
+  runCases(cases, sizeof(cases) / sizeof(cases[0]));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(OvQtLuaBindingTest, FileFunctionsAnswerThroughTheirResults)
 {
   ASSERT_TRUE(writeFile(mFolder.path() + "/one", "1"));

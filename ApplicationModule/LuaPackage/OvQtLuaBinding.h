@@ -73,7 +73,8 @@ public:
   void cpp_to_lua(QWidget* widget);
 
   // Registers the classes, their members and the global functions into the script engine's
-  // state; bind(state) into another state of the engine (a clone's, a replaced one).
+  // state; bind(state) into another state of the engine (a clone's, a replaced one). A state
+  // that has them already is left as it is.
   static void bind();
   static void bind(lua_State* state);
 

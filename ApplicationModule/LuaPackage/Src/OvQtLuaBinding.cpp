@@ -369,7 +369,8 @@ void OvApplication::pushQVariantToLuaStack(const QVariant& variant, lua_State* L
 
 void OvQtLuaBinding::bind(lua_State* L)
 {
-  if (L == nullptr)
+  // Once per state: luabind refuses a second registration of a class.
+  if (L == nullptr || OvQtLua::findQtClass<QObject>(L) != nullptr)
     return;
   lua_register(L, "setCursorPosition", &OvApplication::setCursorPosition);
   lua_register(L, "getCursorPosition", &OvApplication::getCursorPosition);

@@ -304,6 +304,8 @@ TEST_F(OvQtLuaBindingTest, ResultsGoToTheStateThatCalled)
   OvScriptEngine* copy = engine().clone();
   ASSERT_NE(nullptr, copy);
   OvQtLuaBinding::bind(copy->editLuaState());
+  OvQtLuaBinding::bind(copy->editLuaState()); // a second time changes nothing
+  OvQtLuaBinding::bind();
   ASSERT_TRUE(writeFile(mFolder.path() + "/one.txt", "1"));
   std::vector<OvField> results;
   ASSERT_TRUE(copy->executeChunktWithReturnValues(

@@ -781,3 +781,23 @@ TEST_F(OvQtLuaBindingTest, ClassesWithoutConstructorsCannotBeBuilt)
     EXPECT_NE(std::string::npos, failure(std::string("return ") + name + "()").find("No matching overload")) << name;
   }
 }
+
+TEST_F(OvQtLuaBindingTest, TheBindingIsAnObjectThatCannotBeMadeByName)
+{
+  const OvFoundation::OvType* type = OvFoundation::OvType::getType("OvQtLuaBinding");
+  ASSERT_NE(nullptr, type);
+  EXPECT_EQ(&OvQtLuaBinding::getType(), type);
+  EXPECT_EQ(OvFoundation::OvObject::msType, type->getParent());
+  EXPECT_EQ(nullptr, type->getObjectFactoryMethod());
+  OvLuaBinder binder(state());
+  OvQtLuaBinding binding(&binder);
+  EXPECT_EQ(&binding, OvQtLuaBinding::cast(&binding));
+  EXPECT_EQ(nullptr, OvQtLuaBinding::cast(&binder));
+  EXPECT_EQ(type, &binding.getObjectType());
+  // A null pointer still pushes its one value.
+  binding.cpp_to_lua(static_cast<QObject*>(nullptr));
+  binding.cpp_to_lua(static_cast<QWidget*>(nullptr));
+  EXPECT_EQ(2, lua_gettop(state()));
+  EXPECT_TRUE(lua_isnil(state(), 1) && lua_isnil(state(), 2));
+  lua_settop(state(), 0);
+}

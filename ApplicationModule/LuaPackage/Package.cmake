@@ -9,7 +9,8 @@ target_compile_definitions(OvApplication PUBLIC LUABIND_USE_CXX11 BOOST_BIND_GLO
 # The Qt binding for scripts: forms loaded at run time (UiTools) and web views (WebKitWidgets).
 find_package(Qt5 5.15 REQUIRED COMPONENTS UiTools)
 find_package(Qt5WebKitWidgets REQUIRED)
-target_link_libraries(OvApplication PUBLIC Qt5::UiTools Qt5::WebKitWidgets)
+# Private: no public header of the library includes theirs.
+target_link_libraries(OvApplication PRIVATE Qt5::UiTools Qt5::WebKitWidgets)
 
 # luabind's instance record asks for 16-byte alignment, which Lua 5.2's userdata (8 bytes)
 # never gives; the platform's two libraries are built so. The sanitized build checks

@@ -6,6 +6,11 @@ find_library(OV_LUABIND_LIBRARY NAMES luabind REQUIRED)
 target_link_libraries(OvApplication PUBLIC PkgConfig::OV_LUA ${OV_LUABIND_LIBRARY})
 # The platform's luabind is built for C++11 and later (owning pointers are unique_ptr).
 target_compile_definitions(OvApplication PUBLIC LUABIND_USE_CXX11 BOOST_BIND_GLOBAL_PLACEHOLDERS)
+# The Qt binding for scripts: forms loaded at run time (UiTools) and web views (WebKitWidgets).
+find_package(Qt5 5.15 REQUIRED COMPONENTS UiTools)
+find_package(Qt5WebKitWidgets REQUIRED)
+# Private: no public header of the library includes theirs.
+target_link_libraries(OvApplication PRIVATE Qt5::UiTools Qt5::WebKitWidgets)
 
 # luabind's instance record asks for 16-byte alignment, which Lua 5.2's userdata (8 bytes)
 # never gives; the platform's two libraries are built so. The sanitized build checks
@@ -20,8 +25,14 @@ if(OV_BUILD_FUZZERS)
       ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Src/OvLuaValueTypes.cpp
       ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Src/OvScriptEngine.cpp
       ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Src/OvLuaGlobals.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Src/OvQtLuaBinding.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Src/OvQtLuaBindingValues.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Src/OvQtLuaBindingWidgets.cpp
+      ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Src/OvQtLuaWrappers.cpp
       # Pushes a type descriptor to Lua through luabind itself.
-      ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Tests/OvLuaValueTypesTest.cpp)
+      ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Tests/OvLuaValueTypesTest.cpp
+      # Reads Qt objects from Lua values through luabind.
+      ${CMAKE_CURRENT_SOURCE_DIR}/LuaPackage/Tests/OvQtLuaBindingTest.cpp)
   set_source_files_properties(${OV_LUABIND_SOURCES} PROPERTIES COMPILE_OPTIONS -fno-sanitize=alignment
                                                                SKIP_UNITY_BUILD_INCLUSION ON)
 endif()

@@ -1,6 +1,7 @@
 #include "LuaPackage/OvScriptEngine.h"
 
 #include "LuaPackage/OvLuaBinder.h"
+#include "LuaPackage/OvQtLuaBinding.h"
 #include "LuaPackage/Src/OvLuaOwned.h"
 #include "LuaPackage/Src/OvLuaValueTypes.h"
 
@@ -218,12 +219,14 @@ void OvApplication::initializeScriptingClasses()
 {
   OvScriptEngine::initializeClass();
   OvLuaBinder::initializeClass();
+  OvQtLuaBinding::initializeClass();
 }
 
 void OvApplication::finalizeScriptingClasses()
 {
   OvScriptEngine::finalizeClass();
   OvLuaBinder::finalizeClass();
+  OvQtLuaBinding::finalizeClass();
 }
 
 // ---- State

@@ -1,0 +1,388 @@
+#include "LuaPackage/Src/OvQtLuaBindingTables.h"
+
+#include "LuaPackage/OvQtLuaBinding.h"
+
+#include "LuaPackage/OvLuaBinder.h"
+#include "LuaPackage/OvScriptEngine.h"
+#include "LuaPackage/Src/OvLuaBindSupport.h"
+
+#include "FieldPackage/OvField.h"
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvType.h"
+#include "QtIntegration/OvQtConversions.h"
+#include "SystemPackage/OvResource.h"
+#include "SystemPackage/OvURL.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAction>
+#include <QApplication>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QCursor>
+#include <QDir>
+#include <QDockWidget>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMovie>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QUiLoader>
+#include <QWebView>
+
+#include <luabind/object.hpp>
+
+using namespace OvApplication;
+using OvFoundation::OvField;
+using OvFoundation::OvObject;
+using OvFoundation::OvType;
+using OvFoundation::OvVec2;
+
+OvType* OvQtLuaBinding::msType = nullptr;
+bool OvQtLuaBinding::msIsClassInitialized = false;
+std::string OvQtLuaBinding::mDataPath;
+
+// ---- The container without controls
+
+QAxWidget::QAxWidget(QWidget* parent)
+  : QWidget(parent)
+{
+}
+
+QAxWidget::~QAxWidget() = default;
+
+bool QAxWidget::setControl(const QString&)
+{
+  return false;
+}
+
+QVariant QAxWidget::dynamicCall(const char*, const QList<QVariant>&)
+{
+  return QVariant();
+}
+
+QString QAxWidget::generateDocumentation()
+{
+  return QString();
+}
+
+// ---- The class
+
+OvQtLuaBinding::OvQtLuaBinding(OvLuaBinder* binder)
+  : OvObject()
+  , mBinder(binder)
+{
+}
+
+OvQtLuaBinding::~OvQtLuaBinding() = default;
+
+OvQtLuaBinding* OvQtLuaBinding::cast(OvObject* object)
+{
+  return dynamic_cast<OvQtLuaBinding*>(object);
+}
+
+const OvType& OvQtLuaBinding::getObjectType() const
+{
+  return getType();
+}
+
+void OvQtLuaBinding::cpp_to_lua(QObject* object)
+{
+  OvQtLua::pushQtObject<QObject>(mBinder->editLuaState(), object, false);
+}
+
+void OvQtLuaBinding::cpp_to_lua(QWidget* widget)
+{
+  OvQtLua::pushQtObject<QWidget>(mBinder->editLuaState(), widget, false);
+}
+
+namespace {
+
+// Engine fields holding Qt object pointers, both ways.
+template <class T> void qtPointerFieldToLua(OvLuaBinder& binder, const OvField& field)
+{
+  if (field.isEmpty()) {
+    binder.pushNil();
+    return;
+  }
+  if (!field.isOfType<T*>())
+    return;
+  OvQtLua::pushQtObject<T>(binder.editLuaState(), field.getValue<T*>(), false);
+}
+
+template <class T> OvField luaToQtPointerField(OvLuaBinder& binder, int index)
+{
+  T* pointer = nullptr;
+  lua_State* L = binder.editLuaState();
+  const boost::optional<T*> value = luabind::object_cast_nothrow<T*>(luabind::object(luabind::from_stack(L, index)));
+  if (value)
+    pointer = *value;
+  return OvField(pointer);
+}
+
+} // namespace
+
+void OvQtLuaBinding::staticInitialize()
+{
+  bind();
+  OvLuaBinder::registerCppToLuaConverter(typeid(QObject*), &qtPointerFieldToLua<QObject>);
+  OvLuaBinder::registerLuaToCppConverter(typeid(QObject*), &luaToQtPointerField<QObject>);
+  OvLuaBinder::registerCppToLuaConverter(typeid(QWidget*), &qtPointerFieldToLua<QWidget>);
+  OvLuaBinder::registerLuaToCppConverter(typeid(QWidget*), &luaToQtPointerField<QWidget>);
+}
+
+void OvQtLuaBinding::staticFinalize() {}
+
+void OvQtLuaBinding::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+  staticInitialize();
+}
+
+void OvQtLuaBinding::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  staticFinalize();
+  finalizeType();
+}
+
+void OvQtLuaBinding::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvObject::initializeType();
+  msType = new OvType("OvQtLuaBinding", OvObject::msType, 0);
+}
+
+void OvQtLuaBinding::finalizeType()
+{
+  delete msType;
+  msType = nullptr;
+}
+
+void OvQtLuaBinding::bind()
+{
+  if (OvScriptEngine::exists())
+    bind(OvScriptEngine::get().editLuaState());
+}
+
+// ---- Functions for scripts
+
+int OvApplication::getCursorPosition(lua_State* L)
+{
+  const QPoint position = QCursor::pos();
+  luabind::object(L, OvVec2<double>(position.x(), position.y())).push(L);
+  return 1;
+}
+
+int OvApplication::setCursorPosition(lua_State* L)
+{
+  OvVec2<double> position(0, 0);
+  if (lua_gettop(L) > 0) {
+    const boost::optional<OvVec2<double>> value =
+        luabind::object_cast_nothrow<OvVec2<double>>(luabind::object(luabind::from_stack(L, -1)));
+    if (value)
+      position = *value;
+    lua_pop(L, 1);
+  }
+  QCursor::setPos(static_cast<int>(position[0]), static_cast<int>(position[1]));
+  return 0;
+}
+
+QApplication* OvApplication::getQApplication()
+{
+  return qobject_cast<QApplication*>(QCoreApplication::instance());
+}
+
+QWidget* OvApplication::loadUi(const std::string& path)
+{
+  // Without a data path a relative form is found from the current directory (an empty base
+  // URL would resolve it against the root folder).
+  OvFoundation::OvURL url(path, OvFoundation::OvURL::eLocalPath);
+  if (!OvQtLuaBinding::mDataPath.empty())
+    url = url.getAbsoluteURL(OvFoundation::OvURL(OvQtLuaBinding::mDataPath, OvFoundation::OvURL::eLocalPath));
+  QFile file(toQString(url.getLocalPath()));
+  if (!file.open(QIODevice::ReadOnly)) {
+    OvFoundation::OvException::create("Unable to load the loader file: " + path);
+    return nullptr;
+  }
+  OvFoundation::OvResource::pushCurrentDirectory();
+  QDir::setCurrent(QFileInfo(file).absolutePath());
+  QUiLoader loader;
+  QWidget* widget = loader.load(&file, nullptr);
+  file.close();
+  OvFoundation::OvResource::popCurrentDirectory();
+  return widget;
+}
+
+void OvApplication::setColor(QWidget* widget, int red, int green, int blue)
+{
+  if (widget == nullptr)
+    return;
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::Window, QColor(red, green, blue, 255));
+  widget->setPalette(palette);
+}
+
+void OvApplication::setPixmap(QLabel* label, const std::string& path)
+{
+  if (label != nullptr)
+    label->setPixmap(QPixmap(toQString(path)));
+}
+
+namespace {
+
+template <class T> T* castQtObject(QObject* object)
+{
+  return object != nullptr ? static_cast<T*>(T::staticMetaObject.cast(object)) : nullptr;
+}
+
+} // namespace
+
+#define OV_QT_CAST(T)                                                                                                  \
+  T* OvApplication::to##T(QObject* object)                                                                             \
+  {                                                                                                                    \
+    return castQtObject<T>(object);                                                                                    \
+  }
+OV_QT_CAST(QAbstractButton)
+OV_QT_CAST(QAbstractSlider)
+OV_QT_CAST(QAction)
+OV_QT_CAST(QApplication)
+OV_QT_CAST(QBoxLayout)
+OV_QT_CAST(QComboBox)
+OV_QT_CAST(QDockWidget)
+OV_QT_CAST(QDoubleSpinBox)
+OV_QT_CAST(QHBoxLayout)
+OV_QT_CAST(QLabel)
+OV_QT_CAST(QLayout)
+OV_QT_CAST(QLineEdit)
+OV_QT_CAST(QListWidget)
+OV_QT_CAST(QMenu)
+OV_QT_CAST(QMovie)
+OV_QT_CAST(QProgressBar)
+OV_QT_CAST(QPushButton)
+OV_QT_CAST(QScrollArea)
+OV_QT_CAST(QSlider)
+OV_QT_CAST(QStackedWidget)
+OV_QT_CAST(QTextEdit)
+OV_QT_CAST(QTreeView)
+OV_QT_CAST(QTreeWidget)
+OV_QT_CAST(QVBoxLayout)
+OV_QT_CAST(QWebView)
+#undef OV_QT_CAST
+
+QAxWidget* OvApplication::toQAxWidget(QObject* object)
+{
+  return object != nullptr ? static_cast<QAxWidget*>(object->qt_metacast("QAxWidget")) : nullptr;
+}
+
+QWidget* OvApplication::toQWidget(QObject* object)
+{
+  return object != nullptr && object->isWidgetType() ? static_cast<QWidget*>(object) : nullptr;
+}
+
+// ---- Variants
+
+QVariant OvApplication::luaToQVariant(const luabind::object& value)
+{
+  lua_State* L = value.interpreter();
+  if (L == nullptr)
+    return QVariant();
+  value.push(L);
+  QVariant result;
+  switch (lua_type(L, -1)) {
+  case LUA_TNIL:
+    result = QVariant(0);
+    break;
+  case LUA_TBOOLEAN:
+    result = QVariant(lua_toboolean(L, -1) != 0);
+    break;
+  case LUA_TNUMBER:
+    result = QVariant(static_cast<double>(lua_tonumber(L, -1)));
+    break;
+  case LUA_TSTRING:
+    result = QVariant(QString::fromUtf8(lua_tostring(L, -1)));
+    break;
+  default:
+    break;
+  }
+  lua_pop(L, 1);
+  return result;
+}
+
+void OvApplication::pushQVariantToLuaStack(const QVariant& variant, lua_State* L)
+{
+  if (L == nullptr) {
+    if (!OvScriptEngine::exists())
+      return;
+    L = OvScriptEngine::get().editLuaState();
+  }
+  if (!variant.isValid())
+    return;
+  switch (variant.type()) {
+  case QVariant::Bool:
+    lua_pushboolean(L, variant.toBool() ? 1 : 0);
+    break;
+  case QVariant::Int:
+    lua_pushinteger(L, variant.toInt());
+    break;
+  case QVariant::UInt:
+  case QVariant::ULongLong:
+  case QVariant::Double:
+    lua_pushnumber(L, variant.toDouble());
+    break;
+  case QVariant::Char:
+    lua_pushinteger(L, static_cast<signed char>(variant.toChar().toLatin1()));
+    break;
+  case QVariant::String: {
+    const std::string text = toOvString(variant.toString());
+    lua_pushlstring(L, text.data(), text.size());
+    break;
+  }
+  case QVariant::ByteArray:
+    lua_pushstring(L, variant.toByteArray().constData());
+    break;
+  default:
+    break;
+  }
+}
+
+// ---- Registration
+
+void OvQtLuaBinding::bind(lua_State* L)
+{
+  // Once per state: luabind refuses a second registration of a class.
+  if (L == nullptr || OvQtLua::findQtClass<QObject>(L) != nullptr)
+    return;
+  lua_register(L, "setCursorPosition", &OvApplication::setCursorPosition);
+  lua_register(L, "getCursorPosition", &OvApplication::getCursorPosition);
+  luabind::module(L)[OvQtLua::bindQtValueClasses(), OvQtLua::bindQtWidgetClasses(),
+                     luabind::def("qApp", &getQApplication), luabind::def("deleteQObject", &deleteQObject),
+                     luabind::def("loadUi", &OvApplication::loadUi), luabind::def("generateGUID", &generateGUID)];
+  // Classes without constructors of their own would otherwise inherit their base's.
+  OvLuaBindSupport::refuseConstructionOf<QString>(L);
+  OvLuaBindSupport::refuseConstructionOf<QApplication>(L);
+  OvLuaBindSupport::refuseConstructionOf<QFile>(L);
+  OvLuaBindSupport::refuseConstructionOf<QLayout>(L);
+  OvLuaBindSupport::refuseConstructionOf<QBoxLayout>(L);
+  OvLuaBindSupport::refuseConstructionOf<QAbstractButton>(L);
+  OvLuaBindSupport::refuseConstructionOf<QTreeView>(L);
+}

@@ -1,0 +1,168 @@
+#include "LuaPackage/Src/OvQtLuaBindingTables.h"
+
+#include "LuaPackage/OvQtLuaBinding.h"
+
+#include "LuaPackage/OvScriptEngine.h"
+
+#include "QtIntegration/OvQtConversions.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QMovie>
+#include <QSettings>
+#include <QUrl>
+
+#include <luabind/raw_policy.hpp>
+
+using namespace OvApplication;
+
+namespace OvApplication {
+
+// The Lua class QString: a QString that scripts build from a Lua string (decoded in the
+// default character set).
+class OvQString : public QString
+{
+public:
+  explicit OvQString(const std::string& text)
+    : QString(toQString(text))
+  {
+  }
+  OvQString(const OvQString& other) = default;
+  OvQString& operator=(const OvQString& other) = default;
+  ~OvQString() = default;
+};
+
+} // namespace OvApplication
+
+namespace {
+
+void qtLuaUrlSetUrl(QUrl& url, const QString& text)
+{
+  url.setUrl(text, QUrl::TolerantMode);
+}
+
+QString qtLuaUrlPath(const QUrl& url)
+{
+  return url.path();
+}
+
+// luabind cannot call noexcept member functions.
+bool qtLuaBlockSignals(QObject& object, bool block)
+{
+  return object.blockSignals(block);
+}
+
+typedef bool (*OvQFileUnary)(const QString&);
+typedef bool (*OvQFileBinary)(const QString&, const QString&);
+
+} // namespace
+
+luabind::scope OvQtLua::bindQtValueClasses()
+{
+  using luabind::class_;
+  using luabind::constructor;
+  using luabind::def;
+  using luabind::raw;
+  using luabind::value;
+
+  return class_<QString>("QStringPrivate")
+             .def("toStdString", &QString_toStdString)
+             .def("toUtf8", &QString_toUtf8)
+             .def("toQUrl", &QString_toQUrl)
+             .scope[def("fromStdString", &QString_fromStdString), def("fromUtf8", &QString_fromUtf8)],
+         class_<OvQString, QString>("QString").def(constructor<const std::string&>()),
+         class_<QIcon>("QIcon").def(constructor<const QString&>()),
+         class_<QUrl>("QUrl")
+             .def(constructor<const QUrl&>())
+             .def("setUrl", &qtLuaUrlSetUrl)
+             .def("isEmpty", &QUrl::isEmpty)
+             .def("toString", &QUrl_toString)
+             .def("path", &qtLuaUrlPath),
+         class_<QObject>("QObject")
+             .def("__init", &constructQtObject<QObject, true, QObject*>)
+             .def("inherits", &QObject::inherits)
+             .def("findChild", &OvApplication::findChild)
+             .def("findChildren", &OvApplication::findChildren, raw(_1))
+             .def("objectName", &QObject::objectName)
+             .def("setObjectName", &QObject::setObjectName)
+             .def("property", &QObject_property)
+             .def("setProperty", &QObject_setProperty)
+             .def("parent", &QObject::parent)
+             .def("setParent", &QObject::setParent)
+             .def("blockSignals", &qtLuaBlockSignals)
+             .def("toQListWidget", &toQListWidget)
+             .def("toQLabel", &toQLabel)
+             .def("toQAction", &toQAction)
+             .def("toQDockWidget", &toQDockWidget)
+             .def("toQLineEdit", &toQLineEdit)
+             .def("toQTextEdit", &toQTextEdit)
+             .def("toQComboBox", &toQComboBox)
+             .def("toQAbstractSlider", &toQAbstractSlider)
+             .def("toQSlider", &toQSlider)
+             .def("toQDoubleSpinBox", &toQDoubleSpinBox)
+             .def("toQTreeWidget", &toQTreeWidget)
+             .def("toQTreeView", &toQTreeView)
+             .def("toQWebView", &toQWebView)
+             .def("toQPushButton", &toQPushButton)
+             .def("toQAbstractButton", &toQAbstractButton)
+             .def("toQLayout", &toQLayout)
+             .def("toQBoxLayout", &toQBoxLayout)
+             .def("toQHBoxLayout", &toQHBoxLayout)
+             .def("toQVBoxLayout", &toQVBoxLayout)
+             .def("toQWidget", &toQWidget)
+             .def("toQStackedWidget", &toQStackedWidget)
+             .def("toQScrollArea", &toQScrollArea)
+             .def("toQMenu", &toQMenu)
+             .def("toQMovie", &toQMovie)
+             .def("toQAxWidget", &toQAxWidget)
+             .def("toQApplication", &toQApplication)
+             .def("toQProgressBar", &toQProgressBar),
+         class_<QApplication, QObject>("QApplication"),
+         class_<QAction, QObject>("QAction")
+             .def("__init", &constructQtObject<QAction, false, QObject*>)
+             .def("__init", &constructQtObject<QAction, false, const QString&, QObject*>)
+             .def("__init", &constructQtObject<QAction, false, const QIcon&, const QString&, QObject*>)
+             .def("setIcon", &QAction::setIcon)
+             .def("setIconText", &QAction::setIconText)
+             .def("isChecked", &QAction::isChecked)
+             .def("isVisible", &QAction::isVisible)
+             .def("text", &QAction::text)
+             .def("icon", &QAction::icon),
+         class_<QMovie, QObject>("QMovie")
+             .def("__init", &constructQtObject<QMovie, false, QMovie*>)
+             .def("fileName", &QMovie::fileName)
+             .def("setFileName", &QMovie::setFileName)
+             .def("speed", &QMovie::speed)
+             .def("setSpeed", &QMovie::setSpeed)
+             .def("start", &QMovie::start)
+             .def("stop", &QMovie::stop)
+             .def("setPaused", &QMovie::setPaused),
+         class_<QSettings, QObject>("QSettings")
+             .def("__init", &constructQtObject<QSettings, true>)
+             .def("beginGroup", &QSettings_beginGroup)
+             .def("endGroup", &QSettings::endGroup)
+             .def("setValue", &QSettings_setValue)
+             .def("value", &QSettings_value, raw(_1))
+             .def("clear", &QSettings::clear)
+             .def("remove", &QSettings_remove)
+             .def("contains", &QSettings_contains, raw(_1)),
+         class_<QFile, QObject>("QFile").scope[def("copy", static_cast<OvQFileBinary>(&QFile::copy)),
+                                               def("exists", static_cast<OvQFileUnary>(&QFile::exists)),
+                                               def("link", static_cast<OvQFileBinary>(&QFile::link)),
+                                               def("remove", static_cast<OvQFileUnary>(&QFile::remove)),
+                                               def("rename", static_cast<OvQFileBinary>(&QFile::rename))],
+         class_<QDir>("QDir")
+             .def(constructor<const QString&>())
+             .def("entryList", &QDir_entryListOld, raw(_1))
+             .def("entryList", &QDir_entryList, raw(_1))
+             .enum_("Filter")[value("Dirs", QDir::Dirs), value("AllDirs", QDir::AllDirs), value("Files", QDir::Files),
+                              value("Drives", QDir::Drives), value("NoSymLinks", QDir::NoSymLinks),
+                              value("NoDotAndDotDot", QDir::NoDotAndDotDot), value("NoDot", QDir::NoDot),
+                              value("AllEntries", QDir::AllEntries), value("Readable", QDir::Readable),
+                              value("Writable", QDir::Writable), value("Executable", QDir::Executable),
+                              value("Modified", QDir::Modified), value("Hidden", QDir::Hidden),
+                              value("System", QDir::System), value("CaseSensitive", QDir::CaseSensitive)];
+}

@@ -1,0 +1,249 @@
+#include "LuaPackage/Src/OvQtLuaHolder.h"
+
+#include "LuaPackage/OvQtLuaBinding.h"
+
+#include "LuaPackage/OvScriptEngine.h"
+
+#include "QtIntegration/OvQtConversions.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QSettings>
+#include <QStyle>
+#include <QUuid>
+#include <QWidget>
+
+#include <luabind/object.hpp>
+
+using namespace OvApplication;
+using OvFoundation::OvVec2;
+
+namespace {
+
+// A message of the binding: translated, then to the script engine's output.
+void outputBindingMessage(const QString& text)
+{
+  OvScriptEngine::output(toOvString(text));
+}
+
+QString bindingText(const char* text)
+{
+  return QCoreApplication::translate("OvQtLuaBinding", text);
+}
+
+} // namespace
+
+void OvApplication::QAxWidget_dynamicCall(lua_State* L, QAxWidget* control, const char* method,
+                                          const luabind::object& parameters)
+{
+  if (luabind::type(parameters) != LUA_TTABLE) {
+    outputBindingMessage(bindingText("QAxWidget::dynamicCall : parameters of the method must be in a table"));
+    lua_pushnil(L);
+    return;
+  }
+  QList<QVariant> variants;
+  int number = 0;
+  for (luabind::iterator it(parameters), end; it != end; ++it) {
+    ++number;
+    const QVariant variant = luaToQVariant(*it);
+    if (!variant.isValid()) {
+      outputBindingMessage(bindingText("QAxWidget::dynamicCall : unknown type of parameter %1").arg(number));
+      return;
+    }
+    variants.append(variant);
+  }
+  if (control == nullptr)
+    return;
+  pushQVariantToLuaStack(control->dynamicCall(method, variants), L);
+}
+
+void OvApplication::QAxWidget_GenerateDoc(QAxWidget* control, const char* fileName)
+{
+  if (control == nullptr)
+    return;
+  QFile file(QString::fromUtf8(fileName));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    return;
+  file.write(control->generateDocumentation().toLatin1());
+  file.close();
+}
+
+void OvApplication::QBoxLayout_insertWidget(QBoxLayout* layout, int index, QWidget* widget)
+{
+  if (layout != nullptr)
+    layout->insertWidget(index, widget, 0, Qt::Alignment());
+}
+
+void OvApplication::QComboBox_addItem(QComboBox* box, const QString& text)
+{
+  if (box != nullptr)
+    box->insertItem(box->count(), QIcon(), text, QVariant());
+}
+
+void OvApplication::QComboBox_insertItem(QComboBox* box, int index, const QString& text)
+{
+  if (box != nullptr)
+    box->insertItem(index, QIcon(), text, QVariant());
+}
+
+void OvApplication::QDir_entryList(lua_State* L, QDir* dir, const char* nameFilter, int filters)
+{
+  const QStringList names =
+      dir != nullptr ? dir->entryList(QStringList(QString::fromUtf8(nameFilter)), QDir::Filters(filters), QDir::NoSort)
+                     : QStringList();
+  lua_createtable(L, names.size(), 0);
+  int key = 0;
+  for (const QString& name : names) {
+    const std::string text = toOvString(name);
+    lua_pushlstring(L, text.data(), text.size());
+    lua_rawseti(L, -2, ++key);
+  }
+}
+
+void OvApplication::QDir_entryListOld(lua_State* L, QDir* dir, const char* nameFilter)
+{
+  QDir_entryList(L, dir, nameFilter, QDir::AllEntries | QDir::NoDotAndDotDot);
+}
+
+std::string OvApplication::QObject_property(QObject* object, const char* name)
+{
+  if (object == nullptr)
+    return std::string();
+  return toOvString(object->property(name).toString());
+}
+
+void OvApplication::QObject_setProperty(QObject* object, const char* name, const char* value)
+{
+  if (object == nullptr)
+    return;
+  object->setProperty(name, QVariant(QString::fromUtf8(value)));
+  QWidget* widget = qobject_cast<QWidget*>(object);
+  if (widget == nullptr)
+    return;
+  QList<QWidget*> widgets;
+  widgets.append(widget);
+  widgets.append(widget->findChildren<QWidget*>());
+  for (QWidget* each : widgets) {
+    each->style()->unpolish(each);
+    each->style()->polish(each);
+  }
+}
+
+void OvApplication::QSettings_beginGroup(QSettings* settings, const char* prefix)
+{
+  if (settings != nullptr)
+    settings->beginGroup(QString::fromUtf8(prefix));
+}
+
+void OvApplication::QSettings_contains(lua_State* L, QSettings* settings, const char* key)
+{
+  lua_pushboolean(L, settings != nullptr && settings->contains(QString::fromUtf8(key)) ? 1 : 0);
+}
+
+void OvApplication::QSettings_remove(QSettings* settings, const char* key)
+{
+  if (settings != nullptr)
+    settings->remove(QString::fromUtf8(key));
+}
+
+void OvApplication::QSettings_setValue(QSettings* settings, const char* key, const luabind::object& value)
+{
+  const QVariant variant = luaToQVariant(value);
+  if (!variant.isValid()) {
+    outputBindingMessage(bindingText("QSettings::setValue : unknown type of value "));
+    return;
+  }
+  if (settings != nullptr)
+    settings->setValue(QString::fromUtf8(key), variant);
+}
+
+void OvApplication::QSettings_value(lua_State* L, QSettings* settings, const char* key,
+                                    const luabind::object& defaultValue)
+{
+  if (settings != nullptr)
+    pushQVariantToLuaStack(settings->value(QString::fromUtf8(key), luaToQVariant(defaultValue)), L);
+}
+
+QString OvApplication::QString_fromStdString(const std::string& text)
+{
+  return toQString(text);
+}
+
+QString OvApplication::QString_fromUtf8(const char* text)
+{
+  return QString::fromUtf8(text);
+}
+
+QUrl OvApplication::QString_toQUrl(QString* text)
+{
+  return text != nullptr ? QUrl(*text, QUrl::TolerantMode) : QUrl();
+}
+
+std::string OvApplication::QString_toStdString(QString* text)
+{
+  return text != nullptr ? toOvString(*text) : std::string();
+}
+
+std::string OvApplication::QString_toUtf8(QString* text)
+{
+  return text != nullptr ? std::string(text->toUtf8().constData()) : std::string();
+}
+
+QString OvApplication::QUrl_toString(QUrl* url)
+{
+  return url != nullptr ? url->toString() : QString();
+}
+
+void OvApplication::QWidget_getGeometry(lua_State* L, QWidget* widget)
+{
+  const QRect geometry = widget != nullptr ? widget->geometry() : QRect();
+  lua_pushinteger(L, geometry.x());
+  lua_pushinteger(L, geometry.y());
+  lua_pushinteger(L, geometry.width());
+  lua_pushinteger(L, geometry.height());
+}
+
+OvVec2<double> OvApplication::QWidget_mapToGlobal(QWidget* widget, const OvVec2<double>& position)
+{
+  const QPoint point(static_cast<int>(position[0]), static_cast<int>(position[1]));
+  const QPoint mapped = widget != nullptr ? widget->mapToGlobal(point) : point;
+  return OvVec2<double>(mapped.x(), mapped.y());
+}
+
+void OvApplication::deleteQObject(QObject* object)
+{
+  if (object != nullptr)
+    object->deleteLater();
+}
+
+QObject* OvApplication::findChild(QObject* object, const char* name)
+{
+  // A non-null text: an empty name finds a child whose name is empty, not any child.
+  QString wanted = QString::fromUtf8(name != nullptr ? name : "");
+  if (wanted.isNull())
+    wanted = QStringLiteral("");
+  return object != nullptr ? object->findChild<QObject*>(wanted) : nullptr;
+}
+
+void OvApplication::findChildren(lua_State* L, QObject* object, const char* name)
+{
+  const QString wanted = QString::fromUtf8(name);
+  const QList<QObject*> children =
+      object != nullptr ? (wanted.isEmpty() ? object->findChildren<QObject*>() : object->findChildren<QObject*>(wanted))
+                        : QList<QObject*>();
+  lua_createtable(L, children.size(), 0);
+  int key = 0;
+  for (QObject* child : children) {
+    OvQtLua::pushQtObject<QObject>(L, child, false);
+    lua_rawseti(L, -2, ++key);
+  }
+}
+
+std::string OvApplication::generateGUID()
+{
+  return QUuid::createUuid().toString(QUuid::WithBraces).toStdString();
+}

@@ -1,0 +1,803 @@
+// First: Qt object pointers cross luabind through the binding's guarded records.
+#include "LuaPackage/Src/OvQtLuaHolder.h"
+
+#include "LuaPackage/OvQtLuaBinding.h"
+#include "LuaPackage/Tests/OvLuaTestSupport.h"
+
+#include "FieldPackage/OvField.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <sstream>
+
+#include <luabind/luabind.hpp>
+#include <luabind/object.hpp>
+
+using namespace OvApplication;
+using namespace OvApplication::Testing;
+using OvFoundation::OvField;
+
+namespace {
+
+struct OvLuaCase
+{
+  const char* name;
+  const char* body;     // a Lua function body returning one value
+  const char* expected; // tostring of that value
+};
+
+const char* const cForm = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<ui version=\"4.0\"><class>Form</class>"
+                          "<widget class=\"QWidget\" name=\"formRoot\">"
+                          "<widget class=\"QPushButton\" name=\"formButton\"/>"
+                          "<widget class=\"QLabel\" name=\"formImage\"><property name=\"pixmap\">"
+                          "<pixmap>image.png</pixmap></property></widget>"
+                          "</widget><resources/><connections/></ui>\n";
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly))
+    return false;
+  return file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class OvQtLuaBindingTest : public OvLuaTest
+{
+protected:
+  void SetUp() override
+  {
+    OvLuaTest::SetUp();
+    ASSERT_TRUE(mFolder.isValid());
+    // Earlier tests may have replaced the engine's state, which then lacks the Qt classes.
+    lua_getglobal(state(), "QWidget");
+    const bool bound = !lua_isnil(state(), -1);
+    lua_pop(state(), 1);
+    if (!bound)
+      OvQtLuaBinding::bind();
+    // Settings of the scripts stay in the test's folder, whatever the home folder.
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, mFolder.path() + "/settings");
+    QCoreApplication::setOrganizationName("OvQtLuaBindingTest");
+    QCoreApplication::setApplicationName("OvQtLuaBindingTest");
+    mDialog = new QDialog();
+    mDialog->setObjectName("dialog");
+    auto* button = new QPushButton(mDialog);
+    button->setObjectName("ok");
+    auto* progress = new QProgressBar(mDialog);
+    progress->setObjectName("progress");
+    setGlobal("dialog", mDialog);
+    setGlobalText("folder", mFolder.path().toStdString());
+  }
+  void TearDown() override
+  {
+    engine().executeChunk("dialog = nil folder = nil collectgarbage()");
+    delete mDialog;
+    lua_settop(state(), 0);
+    OvQtLuaBinding::setDataPath(std::string());
+    OvLuaTest::TearDown();
+  }
+
+  static void setGlobal(const char* name, QWidget* widget)
+  {
+    OvLuaBinder binder(state());
+    OvQtLuaBinding binding(&binder);
+    binding.cpp_to_lua(widget);
+    lua_setglobal(state(), name);
+  }
+  static void setGlobalText(const char* name, const std::string& value)
+  {
+    lua_pushstring(state(), value.c_str());
+    lua_setglobal(state(), name);
+  }
+  template <class T> static T* global(const char* name)
+  {
+    lua_getglobal(state(), name);
+    luabind::object value(luabind::from_stack(state(), -1));
+    boost::optional<T*> pointer = luabind::object_cast_nothrow<T*>(value);
+    lua_pop(state(), 1);
+    return pointer ? *pointer : nullptr;
+  }
+
+  // The text of the value the function body returns; "error: ..." when it fails.
+  static std::string run(const std::string& body) { return text("(function() " + body + " end)()"); }
+  static void collect() { lua_gc(state(), LUA_GCCOLLECT, 0); }
+
+  void runCases(const OvLuaCase* cases, size_t count)
+  {
+    for (size_t i = 0; i < count; ++i)
+      EXPECT_EQ(cases[i].expected, run(cases[i].body)) << cases[i].name;
+  }
+
+  QTemporaryDir mFolder;
+  QDialog* mDialog = nullptr;
+};
+
+TEST_F(OvQtLuaBindingTest, CastsGiveTheObjectAsItsClassOrNil)
+{
+  const OvLuaCase cases[] = {
+      {"a QAction is no widget", "local a = QAction(dialog) return a:toQWidget()", "nil"},
+      {"a QAction is an action", "local a = QAction(dialog) return a:toQAction() ~= nil", "true"},
+      {"a button is an abstract button",
+       "local b = QPushButton(dialog) b:toQAbstractButton():setText(QString('x')) return b:text():toStdString()", "x"},
+      {"a found child is a QObject until cast", "return dialog:findChild('ok').setText", "nil"},
+      {"the found button answers setText",
+       "local b = dialog:findChild('ok'):toQPushButton() b:setText(QString('x')) return b:text():toStdString()", "x"},
+      {"the found button is no label", "return dialog:findChild('ok'):toQLabel()", "nil"},
+      {"a missing child is nil", "return dialog:findChild('none')", "nil"},
+      {"a widget result is of the declared class", "return dialog:findChild('ok'):toQWidget().setMenu", "nil"},
+      {"the cast reaches the real class", "return dialog:findChild('ok'):toQPushButton().setMenu ~= nil", "true"},
+      {"the dialog is a widget", "return dialog:toQWidget() ~= nil", "true"},
+      {"the application", "return qApp():toQApplication() ~= nil and qApp():toQWidget() == nil", "true"},
+      {"the container by its class name", "local c = QAxWidget(dialog) return c:toQAxWidget() ~= nil", "true"},
+      {"a layout",
+       "local l = QVBoxLayout(nil) local r = l:toQBoxLayout() ~= nil and l:toQHBoxLayout() == nil "
+       "l:setParent(dialog) return r",
+       "true"},
+      {"a tree widget is a tree view of its own class",
+       "local t = QTreeWidget(dialog) local v = t:toQTreeView() return v ~= nil and v.invisibleRootItem == nil",
+       "true"},
+  };
+  runCases(cases, sizeof(cases) / sizeof(cases[0]));
+  EXPECT_NE(std::string::npos, failure("dialog:findChild('ok'):toQPushButton():setText('x')").find("candidates"));
+}
+
+TEST_F(OvQtLuaBindingTest, ProgressBarsHaveOnlyTheirOwnMembers)
+{
+  EXPECT_EQ("nil42", run("local p = dialog:findChild('progress'):toQProgressBar() p:setValue(42) "
+                         "return tostring(p.show) .. p:value()"));
+  EXPECT_EQ(42, mDialog->findChild<QProgressBar*>("progress")->value());
+}
+
+TEST_F(OvQtLuaBindingTest, FormsLoadFromTheCurrentFolderOrTheDataPath)
+{
+  ASSERT_TRUE(QDir(mFolder.path()).mkdir("forms"));
+  ASSERT_TRUE(writeFile(mFolder.path() + "/forms/form.ui", cForm));
+  QImage picture(2, 2, QImage::Format_RGB32);
+  picture.fill(Qt::green);
+  ASSERT_TRUE(picture.save(mFolder.path() + "/forms/image.png"));
+  const QString before = QDir::currentPath();
+
+  EXPECT_EQ("nil", run("return loadUi('missing.ui')"));
+  const std::vector<std::string> reports = takeReports();
+  ASSERT_EQ(1u, reports.size());
+  EXPECT_EQ("Unable to load the loader file: missing.ui", reports[0]);
+
+  ASSERT_TRUE(QDir::setCurrent(mFolder.path() + "/forms"));
+  EXPECT_EQ("formRoot formButton", run("form = loadUi('form.ui') "
+                                       "return form:objectName():toStdString() .. ' ' .. "
+                                       "form:findChild('formButton'):objectName():toStdString()"));
+  EXPECT_EQ(QDir(mFolder.path() + "/forms").canonicalPath(), QDir::current().canonicalPath());
+  delete global<QWidget>("form");
+
+  ASSERT_TRUE(QDir::setCurrent(before));
+  OvQtLuaBinding::setDataPath((mFolder.path() + "/forms").toStdString());
+  EXPECT_EQ("formRoot", run("form = loadUi('form.ui') return form:objectName():toStdString()"));
+  EXPECT_EQ(QDir(before).canonicalPath(), QDir::current().canonicalPath());
+  // The image the form names by a relative path is found beside the form.
+  QLabel* image = global<QWidget>("form")->findChild<QLabel*>("formImage");
+  ASSERT_NE(nullptr, image);
+  EXPECT_EQ(QSize(2, 2), image->pixmap(Qt::ReturnByValue).size());
+  delete global<QWidget>("form");
+  engine().executeChunk("form = nil");
+  EXPECT_TRUE(takeReports().empty());
+}
+
+TEST_F(OvQtLuaBindingTest, TheCursorMovesToWholeCoordinates)
+{
+  EXPECT_EQ("10 20", run("setCursorPosition(Vec2d(10.7, 20.2)) local p = getCursorPosition() "
+                         "return p.x .. ' ' .. p.y"));
+  EXPECT_EQ(QPoint(10, 20), QCursor::pos());
+  EXPECT_EQ("0 0", run("setCursorPosition('nowhere') local p = getCursorPosition() return p.x .. ' ' .. p.y"));
+}
+
+TEST_F(OvQtLuaBindingTest, SetColorPaintsTheWindowRoleOnly)
+{
+  ASSERT_EQ("", failure("painted = QWidget(nil) painted:resize(20, 20) painted:setAutoFillBackground(true) "
+                        "painted:setColor(255, 0, 0)"));
+  QWidget* widget = global<QWidget>("painted");
+  ASSERT_NE(nullptr, widget);
+  const QPalette plain = QWidget().palette();
+  const QImage image = widget->grab().toImage();
+  EXPECT_EQ(qRgb(255, 0, 0), (image.pixel(10, 10) & 0xffffff) | 0xff000000);
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Base, QPalette::Button, QPalette::Text})
+    EXPECT_EQ(plain.color(role), widget->palette().color(role)) << role;
+  delete widget;
+  engine().executeChunk("painted = nil");
+}
+
+TEST_F(OvQtLuaBindingTest, LabelsTakeImagesFromFiles)
+{
+  QImage image(4, 3, QImage::Format_RGB32);
+  image.fill(Qt::blue);
+  ASSERT_TRUE(image.save(mFolder.path() + "/image.png"));
+  auto* label = new QLabel(mDialog);
+  label->setObjectName("label");
+  EXPECT_EQ("", failure("dialog:findChild('label'):toQLabel():setPixmap(folder .. '/image.png')"));
+  EXPECT_EQ(QSize(4, 3), label->pixmap(Qt::ReturnByValue).size());
+  EXPECT_EQ("", failure("dialog:findChild('label'):toQLabel():setPixmap(folder .. '/missing.png')"));
+  EXPECT_TRUE(label->pixmap(Qt::ReturnByValue).isNull());
+}
+
+TEST_F(OvQtLuaBindingTest, LuaValuesBecomeVariantsByTheirType)
+{
+  struct
+  {
+    const char* name;
+    const char* chunk;
+    QVariant expected;
+  } cases[] = {
+      {"nil is the int 0", "return nil", QVariant(0)},
+      {"a boolean", "return true", QVariant(true)},
+      {"a number is a double", "return 3", QVariant(3.0)},
+      {"a string is UTF-8 text", "return '\\195\\169t\\195\\169'", QVariant(QString::fromUtf8("\xc3\xa9t\xc3\xa9"))},
+      {"a table has none", "return {}", QVariant()},
+      {"a function has none", "return print", QVariant()},
+  };
+  for (const auto& row : cases) {
+    ASSERT_EQ(0, luaL_loadstring(state(), row.chunk));
+    ASSERT_EQ(0, lua_pcall(state(), 0, 1, 0));
+    const QVariant variant = luaToQVariant(luabind::object(luabind::from_stack(state(), -1)));
+    lua_pop(state(), 1);
+    EXPECT_EQ(row.expected.isValid(), variant.isValid()) << row.name;
+    EXPECT_EQ(row.expected.type(), variant.type()) << row.name;
+    EXPECT_EQ(row.expected, variant) << row.name;
+  }
+  EXPECT_FALSE(luaToQVariant(luabind::object()).isValid());
+}
+
+TEST_F(OvQtLuaBindingTest, VariantsPushOneValueOfTheirKindOrNothing)
+{
+  struct
+  {
+    const char* name;
+    QVariant variant;
+    const char* expected; // nullptr: nothing pushed
+  } cases[] = {
+      {"invalid", QVariant(), nullptr},
+      {"bool", QVariant(true), "boolean true"},
+      {"int", QVariant(-7), "number -7"},
+      {"uint", QVariant(7u), "number 7"},
+      {"double", QVariant(2.5), "number 2.5"},
+      {"long long", QVariant(qlonglong(5)), nullptr},
+      {"unsigned long long", QVariant(qulonglong(5)), "number 5"},
+      {"Latin-1 char as a signed byte", QVariant(QChar(0xe9)), "number -23"},
+      {"string", QVariant(QString("abc")), "string abc"},
+      {"bytes up to the first zero", QVariant(QByteArray("ab\0cd", 5)), "string ab"},
+      {"other types", QVariant(QSize(1, 2)), nullptr},
+  };
+  for (const auto& row : cases) {
+    pushQVariantToLuaStack(row.variant);
+    if (row.expected == nullptr) {
+      EXPECT_EQ(0, lua_gettop(state())) << row.name;
+    } else {
+      ASSERT_EQ(1, lua_gettop(state())) << row.name;
+      lua_getglobal(state(), "tostring");
+      lua_pushvalue(state(), 1);
+      lua_call(state(), 1, 1);
+      EXPECT_EQ(row.expected, std::string(luaL_typename(state(), 1)) + " " + lua_tostring(state(), -1)) << row.name;
+    }
+    lua_settop(state(), 0);
+  }
+}
+
+TEST_F(OvQtLuaBindingTest, ResultsGoToTheStateThatCalled)
+{
+  OvScriptEngine* copy = engine().clone();
+  ASSERT_NE(nullptr, copy);
+  OvQtLuaBinding::bind(copy->editLuaState());
+  OvQtLuaBinding::bind(copy->editLuaState()); // a second time changes nothing
+  OvQtLuaBinding::bind();
+  ASSERT_TRUE(writeFile(mFolder.path() + "/one.txt", "1"));
+  std::vector<OvField> results;
+  ASSERT_TRUE(copy->executeChunktWithReturnValues(
+      "local w = QWidget(nil) w:setGeometry(1, 2, 3, 4) local x, y, width, height = w:geometry() deleteQObject(w) "
+      "return x + y + width + height, #QDir(QString('" +
+          mFolder.path().toStdString() + "')):entryList('*.txt')",
+      results));
+  ASSERT_EQ(2u, results.size());
+  EXPECT_EQ(10, results[0].getValue<double>());
+  EXPECT_EQ(1, results[1].getValue<double>());
+  EXPECT_EQ(0, lua_gettop(state()));
+  copy->destroy();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(OvQtLuaBindingTest, FoldersListTheirEntriesWithoutDots)
+{
+  QDir folder(mFolder.path());
+  ASSERT_TRUE(writeFile(folder.filePath("a.lua"), "return 1"));
+  ASSERT_TRUE(writeFile(folder.filePath("b.txt"), "b"));
+  ASSERT_TRUE(folder.mkdir("c"));
+  const std::string list = "local function list(t) table.sort(t) return table.concat(t, ',') end "
+                           "local d = QDir(QString(folder)) ";
+  const OvLuaCase cases[] = {
+      {"every entry", "return list(d:entryList('*'))", "a.lua,b.txt,c"},
+      {"only files", "return list(d:entryList('*', QDir.Files))", "a.lua,b.txt"},
+      {"by pattern", "return list(d:entryList('*.lua'))", "a.lua"},
+      {"folders with dots", "return list(d:entryList('*', QDir.Dirs))", ".,..,c"},
+      {"nothing matches", "return #d:entryList('*.none')", "0"},
+  };
+  for (const OvLuaCase& row : cases)
+    EXPECT_EQ(row.expected, run(list + row.body)) << row.name;
+}
+
+TEST_F(OvQtLuaBindingTest, ChildrenAreFoundDepthFirst)
+{
+  EXPECT_EQ("a a1 b | b | 0", run("local w = QWidget(nil) "
+                                  "local a = QWidget(w) a:setObjectName(QString('a')) "
+                                  "local a1 = QWidget(a) a1:setObjectName(QString('a1')) "
+                                  "local b = QWidget(w) b:setObjectName(QString('b')) "
+                                  "local function names(t) local n = {} for i, o in ipairs(t) do "
+                                  "n[i] = o:objectName():toStdString() end return table.concat(n, ' ') end "
+                                  "local r = names(w:findChildren('')) .. ' | ' .. names(w:findChildren('b')) "
+                                  ".. ' | ' .. #b:findChildren('') deleteQObject(w) return r"));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(OvQtLuaBindingTest, PropertiesAreTextAndRestyleAtOnce)
+{
+  auto* label = new QLabel("styled", mDialog);
+  label->setObjectName("styled");
+  mDialog->setStyleSheet("QLabel[state=\"on\"] { color: rgb(0, 255, 0); }");
+  mDialog->ensurePolished();
+  label->ensurePolished();
+  ASSERT_NE(QColor(0, 255, 0), label->palette().color(QPalette::WindowText));
+  EXPECT_EQ("on", run("local o = dialog:findChild('styled') o:setProperty('state', 'on') "
+                      "return o:property('state')"));
+  EXPECT_EQ(QColor(0, 255, 0), label->palette().color(QPalette::WindowText));
+  EXPECT_EQ(QVariant(QString("on")), label->property("state"));
+  EXPECT_EQ("", run("return dialog:property('noSuchProperty')"));
+  EXPECT_EQ("dialog", run("return dialog:property('objectName')"));
+}
+
+TEST_F(OvQtLuaBindingTest, SettingsStoreScalarsAndRefuseTheRest)
+{
+  const std::string open = "local s = QSettings() ";
+  const OvLuaCase cases[] = {
+      {"a string", "s:setValue('k', 'v') return s:value('k', nil)", "v"},
+      {"a table keeps the old value", "s:setValue('k', 'v') s:setValue('k', {}) return s:value('k', nil)", "v"},
+      {"nil stores 0", "s:setValue('n', nil) return s:value('n', 'x')", "0"},
+      {"a missing key with nil gives 0", "return s:value('missing', nil)", "0"},
+      {"a missing key with a text gives the text", "return s:value('missing', 'fallback')", "fallback"},
+      {"a boolean", "s:setValue('b', true) return s:contains('b')", "true"},
+      {"contains a missing key", "return s:contains('missing')", "false"},
+      {"groups", "s:beginGroup('g') s:setValue('x', 1) s:endGroup() return s:contains('g/x')", "true"},
+      {"removal", "s:setValue('r', 1) s:remove('r') return s:contains('r')", "false"},
+  };
+  for (const OvLuaCase& row : cases)
+    EXPECT_EQ(row.expected, run(open + row.body)) << row.name;
+  EXPECT_EQ(1, std::count(messages().begin(), messages().end(), "QSettings::setValue : unknown type of value "));
+  engine().executeChunk("QSettings():clear()");
+  collect();
+}
+
+TEST_F(OvQtLuaBindingTest, WidgetGeometryAndGlobalPoints)
+{
+  const std::string make = "local w = QWidget(nil) w:setGeometry(10, 20, 300, 200) ";
+  const OvLuaCase cases[] = {
+      {"four results", "local r = table.concat({w:geometry()}, ' ') deleteQObject(w) return r", "10 20 300 200"},
+      {"truncated mapping",
+       "local p = w:mapToGlobal(Vec2d(2.9, -1.5)) local q = w:mapToGlobal(Vec2d(2, -1)) deleteQObject(w) "
+       "return p == q and p.x == 12 and p.y == 19",
+       "true"},
+      {"size", "local r = w:width() .. ' ' .. w:height() .. ' ' .. w:x() deleteQObject(w) return r", "300 200 10"},
+      {"one-argument setAttribute is refused",
+       "local ok = pcall(function() w:setAttribute(4) end) local r = tostring(ok) .. tostring(w:testAttribute(4)) "
+       "w:setAttribute(4, true) r = r .. tostring(w:testAttribute(4)) deleteQObject(w) return r",
+       "falsefalsetrue"},
+      {"setVisible of a label",
+       "local l = QLabel(nil) l:show() l:setVisible(false) local r = l:isHidden() "
+       "deleteQObject(l) return r",
+       "true"},
+  };
+  for (const OvLuaCase& row : cases)
+    EXPECT_EQ(row.expected, run(make + row.body)) << row.name;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(OvQtLuaBindingTest, IdentifiersAreNewBracedUuids)
+{
+  EXPECT_EQ("true 38 38", run("local a, b = generateGUID(), generateGUID() "
+                              "local form = '^{' .. string.rep('%x', 8) .. '%-' .. string.rep('%x', 4) .. '%-' "
+                              ".. string.rep('%x', 4) .. '%-' .. string.rep('%x', 4) .. '%-' .. string.rep('%x', 12) "
+                              ".. '}$' "
+                              "return tostring(a ~= b and a:match(form) ~= nil and a:lower() == a) .. ' ' .. #a .. "
+                              "' ' .. #b"));
+}
+
+TEST_F(OvQtLuaBindingTest, TheContainerChecksItsParametersAndHostsNothing)
+{
+  const std::string make = "local c = QAxWidget(dialog) ";
+  const OvLuaCase cases[] = {
+      {"parameters not in a table", "return select('#', c:dynamicCall('m', 's')) .. tostring(c:dynamicCall('m', 's'))",
+       "1nil"},
+      {"a table parameter", "return select('#', c:dynamicCall('m', {1, {}}))", "0"},
+      {"scalar parameters", "return select('#', c:dynamicCall('m', {1, 'a', true}))", "0"},
+      {"no control", "return c:setControl(QString('Some.Control'))", "false"},
+  };
+  for (const OvLuaCase& row : cases)
+    EXPECT_EQ(row.expected, run(make + row.body)) << row.name;
+  const std::vector<std::string> expected = {"QAxWidget::dynamicCall : parameters of the method must be in a table",
+                                             "QAxWidget::dynamicCall : parameters of the method must be in a table",
+                                             "QAxWidget::dynamicCall : unknown type of parameter 2"};
+  EXPECT_EQ(expected, messages());
+  const QString documentation = mFolder.path() + "/doc.html";
+  ASSERT_TRUE(writeFile(documentation, "old"));
+  EXPECT_EQ("", failure(make + "c:generateDocumentation(folder .. '/doc.html')"));
+  EXPECT_EQ(0, QFileInfo(documentation).size());
+}
+
+TEST_F(OvQtLuaBindingTest, ClassesAnswerTheirMembers)
+{
+  const OvLuaCase cases[] = {
+      {"QDir.NoDotAndDotDot", "return QDir.NoDotAndDotDot", "24576"},
+      {"the QDir filters",
+       "local t = {} for _, n in ipairs({'Dirs', 'AllDirs', 'Files', 'Drives', 'NoSymLinks', 'NoDotAndDotDot', "
+       "'NoDot', 'AllEntries', 'Readable', 'Writable', 'Executable', 'Modified', 'Hidden', 'System', "
+       "'CaseSensitive'}) do t[#t + 1] = QDir[n] end return table.concat(t, ' ')",
+       "1 1024 2 4 8 24576 8192 7 16 32 64 128 256 512 2048"},
+      {"a menu's text action",
+       "local m = QMenu() local a = m:addAction(QString('a')) "
+       "local r = a:text():toStdString() .. tostring(a:toQAction() ~= nil) deleteQObject(m) "
+       "return r",
+       "atrue"},
+      {"a menu takes an action",
+       "local m = QMenu() local r = select('#', m:addAction(QAction(m))) deleteQObject(m) "
+       "return r",
+       "0"},
+      {"texts",
+       "return QString('abc'):toStdString() .. QStringPrivate.fromUtf8('d'):toUtf8() .. "
+       "QStringPrivate.fromStdString('e'):toStdString()",
+       "abcde"},
+      {"urls",
+       "local u = QString('http://h/a%20b'):toQUrl() return u:path():toStdString() .. '|' .. "
+       "u:toString():toStdString() .. '|' .. tostring(QUrl(u):isEmpty())",
+       "/a b|http://h/a b|false"},
+      {"a Lua string is no QString", "return pcall(function() return QLabel(dialog):setText('x') end)", "false"},
+      {"tree items join their tree",
+       "local t = QTreeWidget(dialog) local i = QTreeWidgetItem(t) "
+       "i:setText(0, QString('r')) local root = t:invisibleRootItem() "
+       "return root:childCount() .. root:child(0):text(0):toStdString()",
+       "1r"},
+      {"combo boxes",
+       "local c = QComboBox(dialog) c:addItem(QString('b')) c:insertItem(0, QString('a')) "
+       "return c:count() .. c:itemText(0):toStdString() .. c:currentText():toStdString()",
+       "2ab"},
+      {"sliders", "local s = QSlider(dialog) s:setMaximum(10) s:setValue(20) return s:value()", "10"},
+      {"box layouts",
+       "local w = QWidget(dialog) local l = QVBoxLayout(w) local a = QLabel(nil) l:addWidget(a) "
+       "l:insertWidget(0, QLabel(nil)) return tostring(w:layout() ~= nil) .. tostring(l:layout() ~= nil)",
+       "truetrue"},
+      {"files", "return tostring(QFile.exists(QString(folder))) .. tostring(QFile.exists(QString(folder .. '/none')))",
+       "truefalse"},
+      {"signals",
+       "local o = QObject(nil) local r = tostring(o:blockSignals(true)) .. tostring(o:blockSignals(false)) "
+       "return r",
+       "falsetrue"},
+  };
+  runCases(cases, sizeof(cases) / sizeof(cases[0]));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(OvQtLuaBindingTest, WidgetMembersReachTheirQtFunctions)
+{
+  const OvLuaCase cases[] = {
+      {"line edit", "local e = QLineEdit(dialog) e:setText(QString('line')) return e:text():toStdString()", "line"},
+      {"text edit plain text",
+       "local e = QTextEdit(dialog) e:setText(QString('<b>x</b>')) return e:text():toStdString()", "<b>x</b>"},
+      {"text edit html", "local e = QTextEdit(dialog) e:setHtml(QString('<b>x</b>')) return e:text():toStdString()",
+       "x"},
+      {"list widget",
+       "local l = QListWidget(dialog) l:addItem(QString('a')) l:addItem(QString('b')) l:clear() "
+       "l:addItem(QString('c')) return l:currentRow()",
+       "-1"},
+      {"double spin box", "local d = QDoubleSpinBox(dialog) d:setValue(2.5) return d:value()", "2.5"},
+      {"stacked widget", "local s = QStackedWidget(dialog) return s:currentIndex()", "-1"},
+      {"dock widget",
+       "local d = QDockWidget(dialog) local w = QLabel(nil) d:setWidget(w) d:setFloating(false) "
+       "return tostring(d:isFloating()) .. tostring(w:parentWidget() ~= nil)",
+       "falsetrue"},
+      {"scroll area needs all arguments",
+       "local a = QScrollArea(dialog) a:ensureVisible(1, 2, 3, 4) a:ensureWidgetVisible(dialog, 1, 2) "
+       "return pcall(function() a:ensureVisible(1, 2) end)",
+       "false"},
+      {"movie",
+       "local m = QMovie(nil) m:setSpeed(50) m:setFileName(QString('none.gif')) "
+       "local l = QLabel(dialog) l:setMovie(m) local r = m:speed() .. m:fileName():toStdString() .. "
+       "tostring(l:movie() ~= nil) deleteQObject(m) return r",
+       "50none.giftrue"},
+      {"action",
+       "local a = QAction(QString('act'), dialog) a:setIconText(QString('i')) "
+       "return a:text():toStdString() .. tostring(a:isChecked()) .. tostring(a:isVisible())",
+       "actfalsetrue"},
+      {"button",
+       "local b = QPushButton(dialog) b:setChecked(true) b:setMenu(QMenu(dialog)) "
+       "return tostring(b:isChecked()) .. tostring(b:icon() ~= nil)",
+       "falsetrue"},
+      {"combo removal",
+       "local c = QComboBox(dialog) c:addItem(QString('a')) c:addItem(QString('b')) c:removeItem(0) "
+       "c:setCurrentIndex(0) return c:currentIndex() .. c:currentText():toStdString()",
+       "0b"},
+      {"menu texts",
+       "local m = QMenu(dialog) m:setTitle(QString('menu')) m:clear() "
+       "return m:title():toStdString() .. tostring(m:activeAction())",
+       "menunil"},
+      {"tree children",
+       "local t = QTreeWidget(dialog) local r = t:invisibleRootItem() local a = QTreeWidgetItem(t) "
+       "local b = QTreeWidgetItem(t) r:removeChild(b) a:addChild(b) "
+       "return r:childCount() .. a:childCount() .. a:indexOfChild(b) .. tostring(b:parent() ~= nil) "
+       ".. tostring(t:currentItem())",
+       "110truenil"},
+      {"web view",
+       "local v = QWebView(dialog) v:setUrl(QString('about:blank'):toQUrl()) "
+       "return v:url():toString():toStdString()",
+       "about:blank"},
+      {"child at a point",
+       "local w = QWidget(dialog) w:resize(50, 50) local c = QLabel(w) c:setGeometry(10, 10, 5, 5) "
+       "return tostring(w:childAt(12, 12) ~= nil) .. tostring(w:childAt(40, 40))",
+       "truenil"},
+  };
+  runCases(cases, sizeof(cases) / sizeof(cases[0]));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(OvQtLuaBindingTest, FileFunctionsAnswerThroughTheirResults)
+{
+  ASSERT_TRUE(writeFile(mFolder.path() + "/one", "1"));
+  const std::string paths = "local function p(name) return QString(folder .. '/' .. name) end ";
+  const OvLuaCase cases[] = {
+      {"copy", "return QFile.copy(p('one'), p('two')) and QFile.exists(p('two'))", "true"},
+      {"copy onto an existing file fails", "return QFile.copy(p('one'), p('two'))", "false"},
+      {"rename", "return QFile.rename(p('two'), p('three')) and not QFile.exists(p('two'))", "true"},
+      {"link", "return QFile.link(p('three'), p('four')) and QFile.exists(p('four'))", "true"},
+      {"remove", "return QFile.remove(p('three')) and not QFile.exists(p('three'))", "true"},
+      {"remove a missing file", "return QFile.remove(p('missing'))", "false"},
+  };
+  for (const OvLuaCase& row : cases)
+    EXPECT_EQ(row.expected, run(paths + row.body)) << row.name;
+}
+
+// A QObject with a parent is deleted once (by its parent); a collected reference never
+// deletes an object with a parent; a reference to a destroyed object is refused.
+TEST_F(OvQtLuaBindingTest, OwnershipBetweenLuaAndQt)
+{
+  ASSERT_EQ("", failure("owned = QObject(nil) kept = QWidget(nil)"));
+  QPointer<QObject> owned = global<QObject>("owned");
+  QPointer<QWidget> kept = global<QWidget>("kept");
+  ASSERT_FALSE(owned.isNull());
+  ASSERT_FALSE(kept.isNull());
+  engine().executeChunk("owned = nil kept = nil");
+  collect();
+  EXPECT_TRUE(owned.isNull());
+  EXPECT_FALSE(kept.isNull());
+  delete kept.data();
+
+  ASSERT_EQ("", failure("parent = QObject(nil) child = QObject(parent)"));
+  QPointer<QObject> parent = global<QObject>("parent");
+  QPointer<QObject> child = global<QObject>("child");
+  engine().executeChunk("child = nil");
+  collect();
+  EXPECT_FALSE(child.isNull()) << "a child with a parent stays";
+  EXPECT_EQ("", failure("child = parent:findChildren('')[1]"));
+  engine().executeChunk("parent = nil");
+  collect();
+  EXPECT_TRUE(parent.isNull());
+  EXPECT_TRUE(child.isNull());
+  EXPECT_NE("", failure("child:setObjectName(QString('gone'))"));
+  EXPECT_NE("", failure("QObject(nil):setParent(child)"));
+  engine().executeChunk("child = nil");
+  collect();
+
+  // A widget that Qt destroys while a script holds it.
+  auto* doomed = new QLabel(mDialog);
+  doomed->setObjectName("doomed");
+  ASSERT_EQ("", failure("doomed = dialog:findChild('doomed'):toQLabel()"));
+  delete doomed;
+  EXPECT_NE("", failure("doomed:setText(QString('x'))"));
+  EXPECT_NE("", failure("doomed:toQWidget()"));
+  engine().executeChunk("doomed = nil");
+  collect();
+
+  // Tree items go with their tree.
+  ASSERT_EQ("", failure("tree = QTreeWidget(nil) item = QTreeWidgetItem(tree) item:setText(0, QString('t')) "
+                        "root = tree:invisibleRootItem()"));
+  delete global<QTreeWidget>("tree");
+  EXPECT_NE("", failure("item:text(0)"));
+  EXPECT_NE("", failure("root:childCount()"));
+  engine().executeChunk("tree = nil item = nil root = nil");
+  collect();
+}
+
+TEST_F(OvQtLuaBindingTest, QtPointerFieldsCrossBothWays)
+{
+  OvLuaBinder binder(state());
+  binder.pushField(OvField(static_cast<QWidget*>(nullptr)));
+  EXPECT_TRUE(lua_isnil(state(), -1));
+  lua_pop(state(), 1);
+  binder.pushField(OvField(static_cast<QObject*>(mDialog)));
+  lua_setglobal(state(), "asObject");
+  EXPECT_EQ("dialog nil", run("return asObject:objectName():toStdString() .. ' ' .. tostring(asObject.show)"));
+  binder.pushField(OvField(static_cast<QWidget*>(mDialog)));
+  lua_setglobal(state(), "asWidget");
+  EXPECT_EQ("true", run("return asWidget.show ~= nil"));
+  engine().executeChunk("asObject = nil asWidget = nil");
+
+  lua_pushnumber(state(), 3);
+  const OvField fromNumber = binder.checkField(-1, typeid(QWidget*));
+  EXPECT_TRUE(fromNumber.isOfType<QWidget*>());
+  EXPECT_EQ(nullptr, fromNumber.getValue<QWidget*>());
+  lua_pop(state(), 1);
+  lua_getglobal(state(), "dialog");
+  const OvField fromWidget = binder.checkField(-1, typeid(QWidget*));
+  EXPECT_EQ(static_cast<QWidget*>(mDialog), fromWidget.getValue<QWidget*>());
+  lua_pop(state(), 1);
+}
+
+namespace {
+
+// Every bound class with its Lua base and its own members, in registration order.
+struct OvQtClassRow
+{
+  const char* name;
+  const char* base; // nullptr: none
+  const char* members;
+  const char* statics;
+};
+
+const OvQtClassRow cQtClasses[] = {
+    {"QStringPrivate", nullptr, "toStdString toUtf8 toQUrl", "fromStdString fromUtf8"},
+    {"QString", "QStringPrivate", "", ""},
+    {"QIcon", nullptr, "", ""},
+    {"QUrl", nullptr, "setUrl isEmpty toString path", ""},
+    {"QObject", nullptr,
+     "inherits findChild findChildren objectName setObjectName property setProperty parent setParent blockSignals "
+     "toQListWidget toQLabel toQAction toQDockWidget toQLineEdit toQTextEdit toQComboBox toQAbstractSlider "
+     "toQSlider toQDoubleSpinBox toQTreeWidget toQTreeView toQWebView toQPushButton toQAbstractButton toQLayout "
+     "toQBoxLayout toQHBoxLayout toQVBoxLayout toQWidget toQStackedWidget toQScrollArea toQMenu toQMovie "
+     "toQAxWidget toQApplication toQProgressBar",
+     ""},
+    {"QApplication", "QObject", "", ""},
+    {"QAction", "QObject", "setIcon setIconText isChecked isVisible text icon", ""},
+    {"QMovie", "QObject", "fileName setFileName speed setSpeed start stop setPaused", ""},
+    {"QSettings", "QObject", "beginGroup endGroup setValue value clear remove contains", ""},
+    {"QFile", "QObject", "", "copy exists link remove rename"},
+    {"QDir", nullptr, "entryList", ""},
+    {"QWidget", "QObject",
+     "childAt parentWidget setParent setEnabled isEnabled show hide isHidden setVisible isVisible "
+     "setAutoFillBackground setColor layout setLayout setStyleSheet move x y resize width height setGeometry "
+     "geometry mapToGlobal testAttribute setAttribute",
+     ""},
+    {"QScrollArea", "QWidget", "ensureVisible ensureWidgetVisible", ""},
+    {"QMenu", "QWidget", "addAction activeAction clear setTitle title", ""},
+    {"QLayout", "QObject", "addWidget layout", ""},
+    {"QBoxLayout", "QLayout", "insertWidget", ""},
+    {"QHBoxLayout", "QBoxLayout", "", ""},
+    {"QVBoxLayout", "QBoxLayout", "", ""},
+    {"QListWidget", "QWidget", "addItem clear currentRow", ""},
+    {"QDockWidget", "QWidget", "setFloating isFloating setWidget", ""},
+    {"QLabel", "QWidget", "setText text setPixmap setMovie movie", ""},
+    {"QLineEdit", "QWidget", "setText text", ""},
+    {"QTextEdit", "QWidget", "setText text setHtml", ""},
+    {"QComboBox", "QWidget",
+     "addItem insertItem removeItem currentIndex currentText clear count itemText setCurrentIndex", ""},
+    {"QAbstractSlider", "QWidget", "value setValue maximum setMaximum minimum setMinimum", ""},
+    {"QSlider", "QAbstractSlider", "", ""},
+    {"QDoubleSpinBox", "QWidget", "value setValue", ""},
+    {"QTreeView", "QWidget", "", ""},
+    {"QTreeWidget", "QWidget", "invisibleRootItem currentItem", ""},
+    {"QTreeWidgetItem", nullptr,
+     "child parent childCount columnCount text setText addChild insertChild removeChild indexOfChild setIcon", ""},
+    {"QWebView", "QWidget", "setUrl url load", ""},
+    {"QAbstractButton", "QWidget", "isChecked setChecked setText text setIcon icon", ""},
+    {"QPushButton", "QAbstractButton", "setMenu", ""},
+    {"QStackedWidget", "QWidget", "setCurrentIndex currentIndex", ""},
+    {"QAxWidget", "QWidget", "setControl dynamicCall generateDocumentation", ""},
+    {"QProgressBar", nullptr, "value setValue maximum setMaximum minimum setMinimum", ""},
+};
+
+std::set<std::string> words(const char* text)
+{
+  std::set<std::string> result;
+  std::istringstream stream(text);
+  for (std::string word; stream >> word;)
+    result.insert(word);
+  return result;
+}
+
+// The members a class answers: its own and its bases'.
+std::set<std::string> expectedMembers(const char* name)
+{
+  for (const OvQtClassRow& row : cQtClasses)
+    if (std::strcmp(row.name, name) == 0) {
+      std::set<std::string> result = words(row.members);
+      if (row.base != nullptr)
+        for (const std::string& member : expectedMembers(row.base))
+          result.insert(member);
+      return result;
+    }
+  return {};
+}
+
+// The string keys of the table on top of the stack, but "__init"; pops the table.
+std::set<std::string> tableKeys(lua_State* L)
+{
+  std::set<std::string> keys;
+  lua_pushnil(L);
+  while (lua_next(L, -2) != 0) {
+    lua_pop(L, 1);
+    if (lua_type(L, -1) == LUA_TSTRING && std::strcmp(lua_tostring(L, -1), "__init") != 0)
+      keys.insert(lua_tostring(L, -1));
+  }
+  lua_pop(L, 1);
+  return keys;
+}
+
+} // namespace
+
+TEST_F(OvQtLuaBindingTest, EveryClassHasExactlyItsMembersAndStaticFunctions)
+{
+  for (const OvQtClassRow& row : cQtClasses) {
+    lua_getglobal(state(), row.name);
+    ASSERT_EQ(LUA_TUSERDATA, lua_type(state(), -1)) << row.name;
+    auto* crep = static_cast<luabind::detail::class_rep*>(lua_touserdata(state(), -1));
+    lua_pop(state(), 1);
+    crep->get_table(state());
+    EXPECT_EQ(expectedMembers(row.name), tableKeys(state())) << row.name;
+    crep->get_default_table(state());
+    std::set<std::string> statics = tableKeys(state());
+    if (std::strcmp(row.name, "QString") == 0)
+      statics.clear(); // the derived class sees its base's statics
+    EXPECT_EQ(words(row.statics), statics) << row.name;
+  }
+  EXPECT_EQ("function function function function function function",
+            run("return type(qApp) .. ' ' .. type(deleteQObject) .. ' ' .. type(loadUi) .. ' ' .. "
+                "type(generateGUID) .. ' ' .. type(setCursorPosition) .. ' ' .. type(getCursorPosition)"));
+}
+
+TEST_F(OvQtLuaBindingTest, ClassesWithoutConstructorsCannotBeBuilt)
+{
+  for (const char* name :
+       {"QStringPrivate", "QApplication", "QFile", "QLayout", "QBoxLayout", "QAbstractButton", "QTreeView"}) {
+    EXPECT_NE(std::string::npos, failure(std::string("return ") + name + "(nil)").find("No matching overload")) << name;
+    EXPECT_NE(std::string::npos, failure(std::string("return ") + name + "()").find("No matching overload")) << name;
+  }
+}
+
+TEST_F(OvQtLuaBindingTest, TheBindingIsAnObjectThatCannotBeMadeByName)
+{
+  const OvFoundation::OvType* type = OvFoundation::OvType::getType("OvQtLuaBinding");
+  ASSERT_NE(nullptr, type);
+  EXPECT_EQ(&OvQtLuaBinding::getType(), type);
+  EXPECT_EQ(OvFoundation::OvObject::msType, type->getParent());
+  EXPECT_EQ(nullptr, type->getObjectFactoryMethod());
+  OvLuaBinder binder(state());
+  OvQtLuaBinding binding(&binder);
+  EXPECT_EQ(&binding, OvQtLuaBinding::cast(&binding));
+  EXPECT_EQ(nullptr, OvQtLuaBinding::cast(&binder));
+  EXPECT_EQ(type, &binding.getObjectType());
+  // A null pointer still pushes its one value.
+  binding.cpp_to_lua(static_cast<QObject*>(nullptr));
+  binding.cpp_to_lua(static_cast<QWidget*>(nullptr));
+  EXPECT_EQ(2, lua_gettop(state()));
+  EXPECT_TRUE(lua_isnil(state(), 1) && lua_isnil(state(), 2));
+  lua_settop(state(), 0);
+}

@@ -16,6 +16,9 @@
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "SceneGraphPackage/OvScenePass.h"
+#include "SceneGraphPackage/OvSceneView.h"
+#include "ScenePassPackage/OvCameraNode.h"
+#include "ScenePassPackage/OvFxContext.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "SceneToolsPackage/OvModifier.h"
 #include "ViewPackage/OvAxisAlignedBoundCommand.h"
@@ -167,6 +170,9 @@ void OvSceneLibrary::initializeScene()
   OvSceneNode::initializeClass();
   OvSceneEngine::initializeClass();
   OvScenePass::initializeClass();
+  OvFxContext::initializeClass();
+  OvCameraNode::initializeClass();
+  OvSceneView::initializeClass();
 }
 
 void OvSceneLibrary::finalizeScene()
@@ -174,6 +180,9 @@ void OvSceneLibrary::finalizeScene()
   if (!msIsSceneInitialized)
     return;
   msIsSceneInitialized = false;
+  OvSceneView::finalizeClass();
+  OvCameraNode::finalizeClass();
+  OvFxContext::finalizeClass();
   OvScenePass::finalizeClass();
   OvSceneEngine::finalizeClass();
   OvSceneNode::finalizeClass();

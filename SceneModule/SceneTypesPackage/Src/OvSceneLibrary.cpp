@@ -18,6 +18,7 @@
 #include "SceneGraphPackage/OvScenePass.h"
 #include "SceneGraphPackage/OvSceneView.h"
 #include "ScenePassPackage/OvCameraNode.h"
+#include "ScenePassPackage/OvCameraPass.h"
 #include "ScenePassPackage/OvFxContext.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "SceneToolsPackage/OvModifier.h"
@@ -173,6 +174,7 @@ void OvSceneLibrary::initializeScene()
   OvFxContext::initializeClass();
   OvCameraNode::initializeClass();
   OvSceneView::initializeClass();
+  OvCameraPass::initializeClass();
 }
 
 void OvSceneLibrary::finalizeScene()
@@ -180,6 +182,7 @@ void OvSceneLibrary::finalizeScene()
   if (!msIsSceneInitialized)
     return;
   msIsSceneInitialized = false;
+  OvCameraPass::finalizeClass();
   OvSceneView::finalizeClass();
   OvCameraNode::finalizeClass();
   OvFxContext::finalizeClass();

@@ -1,5 +1,6 @@
 #include "ScenePassPackage/OvCameraPass.h"
 
+#include "SceneGraphPackage/OvPassExtension.h"
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvFxContext.h"
 
@@ -151,6 +152,11 @@ std::vector<OvGraphics::OvBaseGraphicsPass*> OvCameraPass::getSubPasses() const
   std::vector<OvGraphics::OvBaseGraphicsPass*> passes = OvScenePass::getSubPasses();
   if (mCameraNode == nullptr)
     return passes;
+  // Passes of extensions on a camera are not in the scene's list: they come through here.
+  for (unsigned i = 0; i < mCameraNode->getNbExtensions(); ++i)
+    if (OvPassExtension* extension = OvPassExtension::cast(mCameraNode->editExtension(i)))
+      if (extension->editPass() != nullptr)
+        passes.push_back(extension->editPass());
   std::stable_sort(passes.begin(), passes.end(),
                    [](const OvGraphics::OvBaseGraphicsPass* a, const OvGraphics::OvBaseGraphicsPass* b) {
                      return a->getPriority() < b->getPriority();

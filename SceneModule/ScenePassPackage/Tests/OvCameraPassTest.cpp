@@ -6,6 +6,7 @@
 #include "GraphicsPackage/Tests/OvRegistrationTable.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/Tests/OvQuadPrimitive.h"
+#include "SceneGraphPackage/OvPassExtension.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvFxContext.h"
@@ -221,6 +222,29 @@ TEST_F(OvCameraPassTest, BindingFollowsCameraAndScene)
   copy->destroy(true);
   pass->destroy(true);
   other->destroy();
+}
+
+TEST_F(OvCameraPassTest, CameraPassExtensionsJoinTheSubPassesByPriority)
+{
+  OvCameraPass* pass = OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+  pass->setCameraNode(mCamera);
+  OvScenePass* scenePass = OvScenePass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+  ASSERT_TRUE(mScene->addPass(scenePass));
+  ASSERT_TRUE(mScene->addPass(pass));
+  OvScenePass* early = OvScenePass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+  early->setPriority(-1.0f);
+  OvPassExtension* extension = OvPassExtension::cast(OvFoundation::OvObject::create("OvPassExtension"));
+  ASSERT_NE(extension, nullptr);
+  extension->setPass(early);
+  mCamera->insertExtension(extension, 0);
+  EXPECT_EQ(mScene->getNbPasses(), 2u) << "the camera's extension pass stays out of the scene";
+  EXPECT_EQ(pass->getSubPasses(), (std::vector<OvGraphics::OvBaseGraphicsPass*>{early, scenePass}));
+
+  pass->setCameraNode(nullptr);
+  EXPECT_EQ(pass->getSubPasses(), (std::vector<OvGraphics::OvBaseGraphicsPass*>{scenePass}))
+      << "without camera the scene's passes alone";
+  mScene->removePass(pass, false);
+  pass->destroy(true);
 }
 
 TEST_F(OvCameraPassTest, StereoCameraStateHoldsForOneFrameAndEyesSeparateInDoublePrecision)

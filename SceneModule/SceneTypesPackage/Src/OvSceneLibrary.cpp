@@ -12,6 +12,8 @@
 #include "SceneGraphPackage/OvNode.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
 #include "SceneGraphPackage/OvNodeExtension.h"
+#include "SceneGraphPackage/OvPassDecorator.h"
+#include "SceneGraphPackage/OvPassExtension.h"
 #include "SceneGraphPackage/OvSceneEngine.h"
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
 #include "SceneGraphPackage/OvSceneNode.h"
@@ -175,6 +177,10 @@ void OvSceneLibrary::initializeScene()
   OvCameraNode::initializeClass();
   OvSceneView::initializeClass();
   OvCameraPass::initializeClass();
+  OvPassExtension::initializeClass();
+  OvPropertyExtension::initializeClass();
+  OvPassDecorator::initializeClass();
+  OvNodeLinkDecorator::initializeClass();
 }
 
 void OvSceneLibrary::finalizeScene()
@@ -182,6 +188,10 @@ void OvSceneLibrary::finalizeScene()
   if (!msIsSceneInitialized)
     return;
   msIsSceneInitialized = false;
+  OvNodeLinkDecorator::finalizeClass();
+  OvPassDecorator::finalizeClass();
+  OvPropertyExtension::finalizeClass();
+  OvPassExtension::finalizeClass();
   OvCameraPass::finalizeClass();
   OvSceneView::finalizeClass();
   OvCameraNode::finalizeClass();

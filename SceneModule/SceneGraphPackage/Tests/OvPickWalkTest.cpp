@@ -1,5 +1,6 @@
 #include "OvSceneGraphTestSupport.h"
 
+#include "SceneGraphPackage/OvLocalBoundEvaluateVisitor.h"
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/Tests/OvQuadPrimitive.h"

@@ -16,6 +16,7 @@
 #include "SceneGraphPackage/OvPassExtension.h"
 #include "SceneGraphPackage/OvSceneEngine.h"
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
+#include "SceneGraphPackage/OvResourceVisitor.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "SceneGraphPackage/OvScenePass.h"
 #include "SceneGraphPackage/OvSceneView.h"
@@ -24,6 +25,9 @@
 #include "ScenePassPackage/OvFxContext.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "SceneToolsPackage/OvModifier.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureUnitState.h"
+#include "GraphicsPackage/OvShader.h"
 #include "ViewPackage/OvAxisAlignedBoundCommand.h"
 #include "ViewPackage/OvBoundedCommand.h"
 #include "ViewPackage/OvGraphicsCommand.h"
@@ -181,6 +185,8 @@ void OvSceneLibrary::initializeScene()
   OvPropertyExtension::initializeClass();
   OvPassDecorator::initializeClass();
   OvNodeLinkDecorator::initializeClass();
+  OvResourceVisitor::initializeClass();
+  OvResourceVisitor::registerConfigurationCallback(OvShapeNode::getType(), &OvSceneLibrary::processShapeNodeResources);
 }
 
 void OvSceneLibrary::finalizeScene()
@@ -188,6 +194,8 @@ void OvSceneLibrary::finalizeScene()
   if (!msIsSceneInitialized)
     return;
   msIsSceneInitialized = false;
+  OvResourceVisitor::unregisterConfigurationCallback(OvShapeNode::getType());
+  OvResourceVisitor::finalizeClass();
   OvNodeLinkDecorator::finalizeClass();
   OvPassDecorator::finalizeClass();
   OvPropertyExtension::finalizeClass();
@@ -217,3 +225,20 @@ bool OvSceneLibrary::isInitialized()
 }
 
 OV_LIBRARY_ENTRY(OvScene::OvSceneLibrary)
+
+void OvSceneLibrary::processShapeNodeResources(OvNodeInterface* node, unsigned options)
+{
+  const OvShapeNode* shape = dynamic_cast<const OvShapeNode*>(node);
+  const OvGraphics::OvShader* shader = shape != nullptr ? shape->getShader() : nullptr;
+  if (shader == nullptr)
+    return;
+  for (unsigned i = 0; i < shader->getNbTextureUnitStates(); ++i) {
+    const OvGraphics::OvTextureUnitState* state = shader->getTextureUnitState(i);
+    OvGraphics::OvTexture* texture =
+        const_cast<OvGraphics::OvTexture*>(state != nullptr ? state->getTexture() : nullptr);
+    if (texture == nullptr)
+      continue;
+    OvResourceVisitor::processURL(texture->getReferenceImageURL(), options);
+    OvResourceVisitor::processTexture(texture, options);
+  }
+}

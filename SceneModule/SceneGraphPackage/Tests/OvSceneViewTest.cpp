@@ -8,6 +8,7 @@
 #include "ResourcePackage/Tests/OvQuadPrimitive.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "SceneGraphPackage/OvSceneView.h"
+#include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "ViewPackage/OvProjection.h"
@@ -206,6 +207,29 @@ TEST_F(OvSceneViewTest, RootFollowsTheCameraScene)
   EXPECT_EQ(view->getCameraNode(), nullptr) << "a destroyed camera is forgotten";
   EXPECT_EQ(view->getRootNode(), nullptr);
   mCanvas->render();
+}
+
+TEST_F(OvSceneViewTest, ShapeUnderATransformIsDrawnWhereItsParentPutsIt)
+{
+  OvSceneView* view = addView(OvGraphics::eOwnPipe);
+  view->setCameraNode(mCamera);
+  // Half the size, moved half a view to the right: the quad covers x in [0.25, 0.75].
+  OvTransformNode* transform = OvTransformNode::create();
+  ASSERT_TRUE(mScene->insertChild(transform, 0));
+  ASSERT_TRUE(transform->insertChild(mShape, 0));
+  transform->setScale(OvVec3<double>(0.5, 0.5, 1.0));
+  transform->setPosition(OvVec3<double>(0.5, 0.0, 0.0));
+  mCanvas->render();
+  EXPECT_EQ(pixel(24, 16), cViewRed);
+  EXPECT_EQ(pixel(16, 16), cViewBlue);
+  EXPECT_EQ(pixel(24, 22), cViewBlue);
+
+  // A half turn about the view's centre as the centre of rotation puts it on the left.
+  transform->setCenter(OvVec3<double>(-0.5, 0.0, 0.0));
+  transform->setOrientation(OvFoundation::OvQuat<double>(OvVec3<double>(0, 0, 1), M_PI));
+  mCanvas->render();
+  EXPECT_EQ(pixel(8, 16), cViewRed);
+  EXPECT_EQ(pixel(24, 16), cViewBlue);
 }
 
 TEST_F(OvSceneViewTest, DestroyedRootIsNeverReadAgain)

@@ -20,6 +20,7 @@
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "SceneGraphPackage/OvScenePass.h"
 #include "SceneGraphPackage/OvSceneView.h"
+#include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvCameraPass.h"
 #include "ScenePassPackage/OvFxContext.h"
@@ -186,6 +187,8 @@ void OvSceneLibrary::initializeScene()
   OvPassDecorator::initializeClass();
   OvNodeLinkDecorator::initializeClass();
   OvResourceVisitor::initializeClass();
+  OvTransformNode::initializeClass();
+  OvVoidGroupNode::initializeClass();
   OvResourceVisitor::registerConfigurationCallback(OvShapeNode::getType(), &OvSceneLibrary::processShapeNodeResources);
 }
 
@@ -194,6 +197,8 @@ void OvSceneLibrary::finalizeScene()
   if (!msIsSceneInitialized)
     return;
   msIsSceneInitialized = false;
+  OvVoidGroupNode::finalizeClass();
+  OvTransformNode::finalizeClass();
   OvResourceVisitor::unregisterConfigurationCallback(OvShapeNode::getType());
   OvResourceVisitor::finalizeClass();
   OvNodeLinkDecorator::finalizeClass();

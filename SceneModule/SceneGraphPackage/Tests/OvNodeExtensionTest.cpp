@@ -345,3 +345,44 @@ TEST(OvNodeExtensionTest, DecoratorsDecorateAnyNode)
   EXPECT_NE(std::find(available.begin(), available.end(), &OvPassDecorator::getType()), available.end());
   EXPECT_NE(std::find(available.begin(), available.end(), &OvNodeLinkDecorator::getType()), available.end());
 }
+
+TEST(OvNodeExtensionTest, GroupRecordDropsADecoratorOfNothing)
+{
+  // A group holding a pass decorator over a link decorator over a node, then a plain node.
+  OvGroupNode* group = OvGroupNode::create();
+  OvNodeDecorator* link = OvNodeDecorator::create(OvNodeLinkDecorator::getType(), OvNode::create());
+  OvNodeDecorator* decorator = OvNodeDecorator::create(OvPassDecorator::getType(), link);
+  ASSERT_NE(decorator, nullptr);
+  ASSERT_TRUE(group->insertChild(decorator, ~0u));
+  OvNode* plain = OvNode::create();
+  plain->setName("plain");
+  ASSERT_TRUE(group->insertChild(plain, ~0u));
+  const std::string text = saveToMemory<OvFoundation::OvK3TextStream>(group);
+  group->destroy();
+  const std::size_t outer = text.find("<decorated>");
+  const std::size_t inner = text.find("<decorated>", outer + 1);
+  const std::size_t innerEnd = text.find("</decorated>", inner);
+  const std::size_t outerEnd = text.find("</decorated>", innerEnd + 1);
+  ASSERT_NE(outerEnd, std::string::npos) << text;
+
+  // Either decorator's record decorates nothing: the group refuses the chain and the readers
+  // destroy what they made (the sanitizer build reports a leak otherwise); the next child still
+  // loads. A decorator over a decorator of nothing is refused too: that chain would name its
+  // inner decorator as its top.
+  const struct
+  {
+    const char* name;
+    std::size_t from;
+    std::size_t to;
+  } cases[] = {{"outer decorator of nothing", outer, outerEnd}, {"inner decorator of nothing", inner, innerEnd}};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    std::string edited = text;
+    edited.replace(test.from, test.to - test.from, "<decorated>\nnull\n");
+    OvGroupNode* read = OvGroupNode::cast(loadFromMemory<OvFoundation::OvK3TextStream>(edited));
+    ASSERT_NE(read, nullptr) << edited;
+    ASSERT_EQ(read->getNbChildren(), 1u) << edited;
+    EXPECT_EQ(read->getChild(0)->getName(), "plain");
+    read->destroy();
+  }
+}

@@ -243,7 +243,8 @@ TEST_F(OvCameraPassTest, CameraPassExtensionsJoinTheSubPassesByPriority)
   pass->setCameraNode(nullptr);
   EXPECT_EQ(pass->getSubPasses(), (std::vector<OvGraphics::OvBaseGraphicsPass*>{scenePass}))
       << "without camera the scene's passes alone";
-  mScene->removePass(pass, false);
+  ASSERT_EQ(mScene->removePass(pass, false), pass);
+  pass->removeReference();
   pass->destroy(true);
 }
 

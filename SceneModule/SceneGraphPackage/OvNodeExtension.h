@@ -26,7 +26,7 @@ public:
 
   // Stores the link only; the node's extension operations call it.
   virtual void setExtendedNode(OvNodeInterface* node) { mExtendedNode = node; }
-  // A new plain extension linked to the same node, outside that node's list.
+  // A new plain extension without a node; the caller inserts it where it belongs.
   virtual OvNodeExtension* clone() const;
   // Told by the owning node before it changes scene; nothing here.
   virtual void setScene(OvNodeInterface* scene);

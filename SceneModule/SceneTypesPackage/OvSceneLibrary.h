@@ -5,6 +5,8 @@
 
 namespace OvScene {
 
+class OvNodeInterface;
+
 // The graphics and scene library's module "OvScene/OvScene", registered when the library loads,
 // depending on "OvFoundation/OvFoundation". Static members only.
 class OV_SCENE_API OvSceneLibrary
@@ -47,6 +49,10 @@ public:
 
   // True between initialize and finalize.
   static bool isInitialized();
+
+  // The resource-visitor callback of shape nodes: each texture of the shader, its reference
+  // image URL then the texture itself, handed to the visitor's processing with the options.
+  static void processShapeNodeResources(OvNodeInterface* node, unsigned options);
 
   static OvFoundation::Platform::OvModuleHandle msHInstance;
   static bool msRegistered;

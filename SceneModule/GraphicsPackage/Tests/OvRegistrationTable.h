@@ -168,8 +168,8 @@ inline void expectRegisteredAsTabled(const OvClassRows& rows)
     EXPECT_EQ(attribute->getGetterMethod(), findMethod(*type, row.getter));
     EXPECT_EQ(attribute->getSetterMethod(), findMethod(*type, row.setter));
     if (row.counter == nullptr) {
-      // A single attribute without setter is read-only; a container may still insert.
-      EXPECT_EQ(attribute->isReadOnly(), row.setter == nullptr);
+      // A single attribute without setter or editor is read-only; a container may still insert.
+      EXPECT_EQ(attribute->isReadOnly(), row.setter == nullptr && row.editor == nullptr);
       const auto* single = dynamic_cast<const OvFoundation::OvClassAttribute*>(attribute);
       ASSERT_NE(single, nullptr) << "a single attribute";
       EXPECT_EQ(single->getEditorMethod(), findMethod(*type, row.editor));

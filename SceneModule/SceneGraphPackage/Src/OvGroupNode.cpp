@@ -3,6 +3,7 @@
 #include "MathPackage/OvBox.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
+#include "StreamPackage/OvK3Stream.h"
 #include "StreamPackage/OvStream.h"
 
 #include <algorithm>
@@ -317,9 +318,19 @@ OvStream& OvGroupNode::read(OvStream& stream)
   if (stream.readArray()) {
     // An element that yields no node adds nothing; an object of another class stays with the
     // stream, which ends it when nobody takes it. A file that names an ancestor of this group
-    // as its child is refused by insertChild: that node is held by the tree already.
+    // as its child is refused by insertChild: that node is held by the tree already. A node
+    // the record made that insertChild refuses (a decorator of nothing) and that nothing holds
+    // is nobody's: it is destroyed, and later references to it find nothing.
+    OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream);
     do {
-      insertChild(OvNodeInterface::cast(stream.createObject(&OvNodeInterface::getType())), ~0u);
+      const std::size_t definitions = k3 != nullptr ? k3->getDefinitionMark() : 0;
+      OvNodeInterface* child = OvNodeInterface::cast(stream.createObject(&OvNodeInterface::getType()));
+      const bool isNew = child != nullptr && k3 != nullptr && k3->isLastObjectNew();
+      if (!insertChild(child, ~0u) && isNew && child->getTopDecorator() == child && child->getParent() == nullptr) {
+        k3->forgetObjectsDefinedBetween(definitions, k3->getDefinitionMark());
+        k3->forgetObject(child);
+        child->destroy();
+      }
     } while (stream.isGood() && stream.readElementSeparator());
     stream.endArray();
   }

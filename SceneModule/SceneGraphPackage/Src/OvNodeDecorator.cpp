@@ -8,6 +8,7 @@
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvType.h"
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
+#include "StreamPackage/OvK3Stream.h"
 #include "StreamPackage/OvStream.h"
 
 using namespace OvScene;
@@ -144,8 +145,10 @@ void OvNodeDecorator::setDecoratedNode(OvNodeInterface* node)
 {
   // A decorator inside the chain it would wrap (a file can name one so) would make every
   // passed-on operation endless, and one put below the top of a chain would leave the chain's
-  // decorators above it out: both are refused and the decorator keeps what it has.
-  if (node != nullptr && node != mDecoratedNode && node->getTopDecorator() != node)
+  // decorators above it out: both are refused and the decorator keeps what it has. So is a
+  // decorator that decorates nothing: it holds no top of chain, and the chain above it would
+  // answer that decorator as its top.
+  if (node != nullptr && node != mDecoratedNode && (node->getTopDecorator() != node || node->getReference() == nullptr))
     return;
   for (const OvNodeInterface* member = node; member != nullptr;) {
     if (member == this)
@@ -479,10 +482,20 @@ OvStream& OvNodeDecorator::read(OvStream& stream)
 {
   stream.readTypeVersion(*msType);
   if (stream.readField(cDecoratedField)) {
-    // An object that is not a node stays with the stream, which ends it when nobody takes it.
+    // An object that is not a node stays with the stream, which ends it when nobody takes it. A
+    // node the record made that this decorator refuses is nobody's: it is destroyed, and later
+    // references to it find nothing.
+    OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream);
+    const std::size_t definitions = k3 != nullptr ? k3->getDefinitionMark() : 0;
     OvNodeInterface* node = OvNodeInterface::cast(stream.createObject(&OvNodeInterface::getType()));
+    const bool isNew = node != nullptr && k3 != nullptr && k3->isLastObjectNew();
     stream.endField();
     setDecoratedNode(node);
+    if (isNew && mDecoratedNode != node && node->getTopDecorator() == node && node->getParent() == nullptr) {
+      k3->forgetObjectsDefinedBetween(definitions, k3->getDefinitionMark());
+      k3->forgetObject(node);
+      node->destroy();
+    }
   }
   return stream;
 }

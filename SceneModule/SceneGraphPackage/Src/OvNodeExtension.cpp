@@ -39,9 +39,8 @@ void OvNodeExtension::setName(const std::string& name)
 
 OvNodeExtension* OvNodeExtension::clone() const
 {
-  OvNodeExtension* copy = new OvNodeExtension;
-  copy->mExtendedNode = mExtendedNode;
-  return copy;
+  // The copy is in no node's list: a link to this one's node would outlive that node.
+  return new OvNodeExtension;
 }
 
 void OvNodeExtension::setScene(OvNodeInterface*) {}

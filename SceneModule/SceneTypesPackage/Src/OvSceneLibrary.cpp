@@ -12,8 +12,11 @@
 #include "SceneGraphPackage/OvNode.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
 #include "SceneGraphPackage/OvNodeExtension.h"
+#include "SceneGraphPackage/OvPassDecorator.h"
+#include "SceneGraphPackage/OvPassExtension.h"
 #include "SceneGraphPackage/OvSceneEngine.h"
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
+#include "SceneGraphPackage/OvResourceVisitor.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "SceneGraphPackage/OvScenePass.h"
 #include "SceneGraphPackage/OvAudioClipSourceSound.h"
@@ -22,8 +25,16 @@
 #include "SceneGraphPackage/OvSoundNode.h"
 #include "SceneGraphPackage/OvVideo.h"
 #include "SceneGraphPackage/OvWAVCodec.h"
+#include "SceneGraphPackage/OvSceneView.h"
+#include "SceneGraphPackage/OvTransformNode.h"
+#include "ScenePassPackage/OvCameraNode.h"
+#include "ScenePassPackage/OvCameraPass.h"
+#include "ScenePassPackage/OvFxContext.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "SceneToolsPackage/OvModifier.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureUnitState.h"
+#include "GraphicsPackage/OvShader.h"
 #include "ViewPackage/OvAxisAlignedBoundCommand.h"
 #include "ViewPackage/OvBoundedCommand.h"
 #include "ViewPackage/OvGraphicsCommand.h"
@@ -176,6 +187,18 @@ void OvSceneLibrary::initializeScene()
   OvSceneNode::initializeClass();
   OvSceneEngine::initializeClass();
   OvScenePass::initializeClass();
+  OvFxContext::initializeClass();
+  OvCameraNode::initializeClass();
+  OvSceneView::initializeClass();
+  OvCameraPass::initializeClass();
+  OvPassExtension::initializeClass();
+  OvPropertyExtension::initializeClass();
+  OvPassDecorator::initializeClass();
+  OvNodeLinkDecorator::initializeClass();
+  OvResourceVisitor::initializeClass();
+  OvTransformNode::initializeClass();
+  OvVoidGroupNode::initializeClass();
+  OvResourceVisitor::registerConfigurationCallback(OvShapeNode::getType(), &OvSceneLibrary::processShapeNodeResources);
 }
 
 void OvSceneLibrary::finalizeScene()
@@ -183,6 +206,18 @@ void OvSceneLibrary::finalizeScene()
   if (!msIsSceneInitialized)
     return;
   msIsSceneInitialized = false;
+  OvVoidGroupNode::finalizeClass();
+  OvTransformNode::finalizeClass();
+  OvResourceVisitor::unregisterConfigurationCallback(OvShapeNode::getType());
+  OvResourceVisitor::finalizeClass();
+  OvNodeLinkDecorator::finalizeClass();
+  OvPassDecorator::finalizeClass();
+  OvPropertyExtension::finalizeClass();
+  OvPassExtension::finalizeClass();
+  OvCameraPass::finalizeClass();
+  OvSceneView::finalizeClass();
+  OvCameraNode::finalizeClass();
+  OvFxContext::finalizeClass();
   OvScenePass::finalizeClass();
   OvSceneEngine::finalizeClass();
   OvSceneNode::finalizeClass();
@@ -237,3 +272,20 @@ bool OvSceneLibrary::isInitialized()
 }
 
 OV_LIBRARY_ENTRY(OvScene::OvSceneLibrary)
+
+void OvSceneLibrary::processShapeNodeResources(OvNodeInterface* node, unsigned options)
+{
+  const OvShapeNode* shape = dynamic_cast<const OvShapeNode*>(node);
+  const OvGraphics::OvShader* shader = shape != nullptr ? shape->getShader() : nullptr;
+  if (shader == nullptr)
+    return;
+  for (unsigned i = 0; i < shader->getNbTextureUnitStates(); ++i) {
+    const OvGraphics::OvTextureUnitState* state = shader->getTextureUnitState(i);
+    OvGraphics::OvTexture* texture =
+        const_cast<OvGraphics::OvTexture*>(state != nullptr ? state->getTexture() : nullptr);
+    if (texture == nullptr)
+      continue;
+    OvResourceVisitor::processURL(texture->getReferenceImageURL(), options);
+    OvResourceVisitor::processTexture(texture, options);
+  }
+}

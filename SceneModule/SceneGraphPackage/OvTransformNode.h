@@ -1,0 +1,119 @@
+#pragma once
+
+#include "GraphicsPackage/OvClassRegistration.h"
+#include "SceneGraphPackage/OvGroupNode.h"
+
+#include "MathPackage/OvMat4.h"
+#include "MathPackage/OvQuat.h"
+#include "MathPackage/OvVec3.h"
+#include "MathPackage/OvVoidVolume.h"
+#include "ObjectPackage/OvMovable.h"
+
+namespace OvScene {
+
+// The group node that places its children by a local frame. The frame is kept in two
+// interchangeable forms, the matrix and five components composed as
+//   Translate(position + centre) · Rotate(orientation) · Rotate(scale orientation)
+//   · Scale(scale) · Rotate(scale orientation)⁻¹ · Translate(−centre);
+// either can be set, the other is rebuilt only when asked for. The world frame (the parent's
+// times the local one) is cached until invalidated.
+//
+// Made by create() (or the object factory), ended by destroy(); children are the group's.
+// The caches are filled by const readers without locks: rendering thread only.
+class OV_SCENE_API OvTransformNode : public OvGroupNode, public OvFoundation::OvMovable
+{
+public:
+  static OvTransformNode* create();
+
+  // The group's copy (children when recursive) with this node's frame and centre.
+  OvNodeInterface* clone(bool recursive) const override;
+  const OvFoundation::OvMat4<double>& getWorldFrame() const override;
+  uint64_t getNodeSize() const override { return 1016; }
+
+  // The frame is kept exactly until something invalidates it; center is the centre the
+  // components will be split about.
+  virtual void setWorldFrame(const OvFoundation::OvMat4<double>& frame, OvFoundation::OvVec3<double> center);
+  // Announces "LocalFrame" on the modification signal.
+  virtual void setLocalFrame(const OvFoundation::OvMat4<double>& frame, OvFoundation::OvVec3<double> center);
+  // The one-argument forms pass the stored centre component.
+  void setWorldFrame(const OvFoundation::OvMat4<double>& frame) override;
+  void setLocalFrame(const OvFoundation::OvMat4<double>& frame) override;
+  const OvFoundation::OvMat4<double>& getLocalFrame() const override;
+
+  // Setters given the value held (compared exactly) do nothing; none announces a change.
+  void setPosition(const OvFoundation::OvVec3<double>& position) override;
+  const OvFoundation::OvVec3<double>& getPosition() const override;
+  void setOrientation(const OvFoundation::OvQuat<double>& orientation) override;
+  const OvFoundation::OvQuat<double>& getOrientation() const override;
+  void setScale(const OvFoundation::OvVec3<double>& scale) override;
+  const OvFoundation::OvVec3<double>& getScale() const override;
+  virtual void setCenter(const OvFoundation::OvVec3<double>& center);
+  const OvFoundation::OvVec3<double>& getCenter() const;
+  virtual const OvFoundation::OvQuat<double>& getScaleOrientation() const;
+  virtual void setScaleOrientation(const OvFoundation::OvQuat<double>& scaleOrientation);
+
+  void translateLocal(const OvFoundation::OvVec3<double>& offset) override;
+  void rotateLocal(const OvFoundation::OvQuat<double>& rotation) override;
+  void translateParent(const OvFoundation::OvVec3<double>& offset) override;
+  void rotateParent(const OvFoundation::OvQuat<double>& rotation) override;
+  void translateWorld(const OvFoundation::OvVec3<double>& offset) override;
+  void rotateWorld(const OvFoundation::OvQuat<double>& rotation) override;
+
+  static OvTransformNode* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvTransformNode*>(object); }
+  OV_GRAPHICS_CLASS_REGISTRATION()
+
+protected:
+  OvTransformNode() = default;
+  ~OvTransformNode() override = default;
+
+  // Splits the matrix into the components when they are out of date.
+  virtual void validateComponents() const;
+
+  // Class version 2: the group's record, then "frame" (4x4 doubles) and "center". Versions 1
+  // (floats) and 0 (the node's record and a single "child") are read too.
+  OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
+  OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
+
+private:
+  void componentChanged();
+
+  static bool msIsClassInitialized;
+
+  mutable OvFoundation::OvMat4<double> mLocalFrame;
+  mutable OvFoundation::OvMat4<double> mWorldFrame;
+  mutable OvFoundation::OvVec3<double> mFrameCenter;
+  mutable OvFoundation::OvQuat<double> mOrientation;
+  mutable OvFoundation::OvQuat<double> mScaleOrientation;
+  mutable OvFoundation::OvVec3<double> mPosition;
+  mutable OvFoundation::OvVec3<double> mCenter;
+  mutable OvFoundation::OvVec3<double> mScale{1.0, 1.0, 1.0};
+  mutable bool mLocalFrameValid = true;
+  mutable bool mComponentsValid = true;
+};
+
+// A group node whose bound is a void volume, however many children it holds.
+class OV_SCENE_API OvVoidGroupNode : public OvGroupNode
+{
+public:
+  static OvVoidGroupNode* create();
+
+  const OvFoundation::OvVolume<double>& getBound() const override { return mVoidBound; }
+  uint64_t getNodeSize() const override { return 560; }
+
+  static OvVoidGroupNode* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvVoidGroupNode*>(object); }
+  OV_GRAPHICS_CLASS_REGISTRATION()
+
+protected:
+  OvVoidGroupNode() = default;
+  ~OvVoidGroupNode() override = default;
+
+  OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
+  OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
+
+private:
+  static bool msIsClassInitialized;
+
+  OvFoundation::OvVoidVolume mVoidBound;
+};
+
+} // namespace OvScene

@@ -1,0 +1,198 @@
+#include "SceneGraphPackage/OvPassExtension.h"
+
+#include "SceneGraphPackage/OvNodeInterface.h"
+#include "SceneGraphPackage/OvSceneNode.h"
+#include "ScenePassPackage/OvCameraNode.h"
+#include "ViewPackage/OvBaseGraphicsPass.h"
+
+#include "ObjectPackage/OvDynamicObject.h"
+#include "StreamPackage/OvK3Stream.h"
+#include "StreamPackage/OvStream.h"
+
+namespace OvScene {
+
+OvFoundation::OvType* OvPassExtension::msType = nullptr;
+OvFoundation::OvType* OvPropertyExtension::msType = nullptr;
+
+namespace {
+const char* const cPassExtensionPassField = "passField";
+
+OvSceneNode* sceneNodeOf(OvNodeInterface* node)
+{
+  return node != nullptr ? dynamic_cast<OvSceneNode*>(node->editScene()) : nullptr;
+}
+
+bool isCameraNode(const OvNodeInterface* node)
+{
+  return dynamic_cast<const OvCameraNode*>(node) != nullptr;
+}
+
+// Reads one object; an object of another class than T that the record made is forgotten by
+// the stream and destroyed, so nothing leaks. Null for a null record or another class.
+template <class T> T* readExtensionObject(OvFoundation::OvStream& stream)
+{
+  OvFoundation::OvObject* object = stream.createObject(nullptr);
+  const OvFoundation::OvK3Stream* k3 = dynamic_cast<const OvFoundation::OvK3Stream*>(&stream);
+  const bool isNew = object != nullptr && k3 != nullptr && k3->isLastObjectNew();
+  T* typed = dynamic_cast<T*>(object);
+  if (typed == nullptr && isNew) {
+    const_cast<OvFoundation::OvK3Stream*>(k3)->forgetObject(object);
+    object->destroy();
+  }
+  return typed;
+}
+} // namespace
+
+// ---- Pass extension.
+
+OvPassExtension::~OvPassExtension()
+{
+  if (mPass != nullptr) {
+    mPass->removeReference();
+    mPass->destroy();
+    mPass = nullptr;
+  }
+}
+
+void OvPassExtension::addPass(OvSceneNode* scene)
+{
+  if (scene != nullptr && editExtendedNode() != nullptr && !isCameraNode(getExtendedNode()))
+    scene->addPass(mPass);
+}
+
+void OvPassExtension::removePass(OvSceneNode* scene)
+{
+  if (scene != nullptr)
+    scene->removePass(mPass, true);
+}
+
+void OvPassExtension::setPass(OvGraphics::OvBaseGraphicsPass* pass)
+{
+  if (pass == mPass)
+    return;
+  OvSceneNode* scene = sceneNodeOf(editExtendedNode());
+  if (mPass != nullptr) {
+    removePass(scene);
+    mPass->removeReference();
+    mPass->destroy();
+  }
+  mPass = pass;
+  if (mPass != nullptr)
+    mPass->addReference();
+  addPass(scene);
+}
+
+void OvPassExtension::setExtendedNode(OvNodeInterface* node)
+{
+  if (node == editExtendedNode())
+    return;
+  if (editExtendedNode() != nullptr)
+    removePass(sceneNodeOf(editExtendedNode()));
+  OvNodeExtension::setExtendedNode(node);
+  if (node != nullptr)
+    addPass(sceneNodeOf(node));
+}
+
+void OvPassExtension::setScene(OvNodeInterface* scene)
+{
+  if (editExtendedNode() == nullptr)
+    return;
+  // The owning node still holds its former scene.
+  removePass(sceneNodeOf(editExtendedNode()));
+  addPass(dynamic_cast<OvSceneNode*>(scene));
+}
+
+OvFoundation::OvStream& OvPassExtension::write(OvFoundation::OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  OvObject::write(stream);
+  stream.beginField(cPassExtensionPassField);
+  stream.writeObject(mPass);
+  stream.endField();
+  return stream;
+}
+
+OvFoundation::OvStream& OvPassExtension::read(OvFoundation::OvStream& stream)
+{
+  stream.readTypeVersion(*msType);
+  OvObject::read(stream);
+  if (stream.readField(cPassExtensionPassField)) {
+    OvGraphics::OvBaseGraphicsPass* pass = readExtensionObject<OvGraphics::OvBaseGraphicsPass>(stream);
+    stream.endField();
+    setPass(pass);
+  }
+  return stream;
+}
+
+void OvPassExtension::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvNodeExtension::initializeClass();
+  OvGraphics::OvClassRegistration<OvPassExtension> block(msType, "OvPassExtension", OvNodeExtension::msType, 0);
+  block.setFactory();
+  const auto* getPassMethod = block.method("getPass", &OvPassExtension::getPass);
+  const auto* setPassMethod = block.method("setPass", &OvPassExtension::setPass);
+  block.method("editPass", &OvPassExtension::editPass);
+  block.attribute("Pass", getPassMethod, setPassMethod);
+}
+
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvPassExtension)
+
+// ---- Property extension.
+
+OvPropertyExtension::OvPropertyExtension()
+  : mProperties(OvFoundation::OvDynamicObject::create())
+{
+  mProperties->setName("Properties");
+}
+
+OvPropertyExtension::~OvPropertyExtension()
+{
+  if (mProperties != nullptr)
+    mProperties->destroy();
+  mProperties = nullptr;
+}
+
+OvNodeExtension* OvPropertyExtension::clone() const
+{
+  OvPropertyExtension* copy = new OvPropertyExtension;
+  if (mProperties != nullptr)
+    copy->mProperties->copyAllAttributes(*mProperties, true);
+  return copy;
+}
+
+OvFoundation::OvStream& OvPropertyExtension::write(OvFoundation::OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  OvObject::write(stream);
+  stream.writeObject(mProperties);
+  return stream;
+}
+
+OvFoundation::OvStream& OvPropertyExtension::read(OvFoundation::OvStream& stream)
+{
+  stream.readTypeVersion(*msType);
+  OvObject::read(stream);
+  OvFoundation::OvDynamicObject* properties = readExtensionObject<OvFoundation::OvDynamicObject>(stream);
+  if (mProperties != nullptr)
+    mProperties->destroy();
+  mProperties = properties;
+  return stream;
+}
+
+void OvPropertyExtension::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvNodeExtension::initializeClass();
+  OvGraphics::OvClassRegistration<OvPropertyExtension> block(msType, "OvPropertyExtension", OvNodeExtension::msType, 0);
+  block.setFactory();
+  const auto* getProperties = block.method("getProperties", &OvPropertyExtension::getProperties);
+  const auto* editProperties = block.method("editProperties", &OvPropertyExtension::editProperties);
+  block.attribute("Properties", getProperties, nullptr, editProperties);
+}
+
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvPropertyExtension)
+
+} // namespace OvScene

@@ -1,0 +1,153 @@
+#include "SceneGraphPackage/OvResourceVisitor.h"
+
+#include "SceneGraphPackage/OvNodeAction.h"
+#include "SceneGraphPackage/OvNodeInterface.h"
+#include "SceneGraphPackage/OvNodeVisitor.h"
+
+#include "GraphicsPackage/OvGraphicsObjectManager.h"
+#include "ResourcePackage/OvResourceCacheData.h"
+#include "ResourcePackage/OvResourceCacheEntry.h"
+#include "ResourcePackage/OvResourceManager.h"
+#include "ResourcePackage/OvTexture.h"
+
+#include "ObjectPackage/OvException.h"
+#include "SystemPackage/OvURL.h"
+
+#include <vector>
+
+namespace OvScene {
+
+OvFoundation::OvType* OvResourceVisitor::msType = nullptr;
+bool OvResourceVisitor::msIsClassInitialized = false;
+std::map<const OvFoundation::OvType*, OvResourceVisitor::OvConfigurationCallback>
+    OvResourceVisitor::msConfigurationCallBackMap;
+
+// Hands the reference node of every visited node whose type is, or derives from, one of the
+// listed types (any type with an empty list) to the resource visitor.
+class OvResourceCallbackVisitor : public OvNodeVisitor
+{
+public:
+  OvResourceCallbackVisitor(OvResourceVisitor& owner, std::vector<const OvFoundation::OvType*> types)
+    : mOwner(owner)
+    , mTypes(std::move(types))
+  {
+  }
+  void applyTo(const OvNodeInterface* node) override
+  {
+    OvNodeInterface* reference = const_cast<OvNodeInterface*>(node != nullptr ? node->getReference() : nullptr);
+    if (reference == nullptr)
+      return;
+    bool listed = mTypes.empty();
+    for (const OvFoundation::OvType* type : mTypes)
+      listed = listed || reference->isA(*type);
+    if (listed)
+      mOwner.processResources(reference);
+  }
+
+private:
+  OvResourceVisitor& mOwner;
+  std::vector<const OvFoundation::OvType*> mTypes;
+};
+
+OvResourceVisitor::OvResourceVisitor(unsigned options)
+  : mOptions(options)
+{
+}
+
+void OvResourceVisitor::applyTo(OvNodeInterface* root)
+{
+  if (mOptions == 0 || root == nullptr)
+    return;
+  std::vector<const OvFoundation::OvType*> types;
+  for (const auto& entry : msConfigurationCallBackMap)
+    types.push_back(entry.first);
+  OvResourceCallbackVisitor visitor(*this, types);
+  OvNodeAction().apply(visitor, root);
+}
+
+void OvResourceVisitor::processResources(OvNodeInterface* node)
+{
+  for (const auto& entry : msConfigurationCallBackMap)
+    if (node->isA(*entry.first))
+      entry.second(node, mOptions);
+}
+
+void OvResourceVisitor::registerConfigurationCallback(const OvFoundation::OvType& type,
+                                                      OvConfigurationCallback callback)
+{
+  if (!type.isA(OvNodeInterface::getType())) {
+    OvFoundation::OvException::create("OvResourceVisitor::registerConfigurationCallback() : " + type.getName() +
+                                      " is not a " + OvNodeInterface::getType().getName() + ".");
+    return;
+  }
+  msConfigurationCallBackMap[&type] = callback;
+}
+
+void OvResourceVisitor::unregisterConfigurationCallback(const OvFoundation::OvType& type)
+{
+  msConfigurationCallBackMap.erase(&type);
+}
+
+void OvResourceVisitor::processURL(const OvFoundation::OvURL& url, unsigned options)
+{
+  OvGraphics::OvResourceManager* manager = OvGraphics::OvResourceManager::get();
+  if (manager == nullptr)
+    return;
+  if ((options & eLoad) != 0)
+    manager->synchronousLoad(url);
+  for (const unsigned bit : {unsigned(ePersistent), unsigned(eNonPersistent)}) {
+    if ((options & bit) == 0)
+      continue;
+    OvFoundation::OvRCPointer<OvGraphics::OvResourceCacheEntry> entry = manager->getResourceCacheEntry(url);
+    if (entry && entry->editResourceData() != nullptr)
+      entry->editResourceData()->setPersistent(bit == ePersistent);
+  }
+}
+
+void OvResourceVisitor::processTexture(OvGraphics::OvTexture* texture, unsigned options)
+{
+  if (texture == nullptr)
+    return;
+  if ((options & eDirectLoadOnDevice) != 0)
+    texture->setCreationPolicy(OvGraphics::eAlways);
+  else if ((options & eLazyLoadOnDevice) != 0)
+    texture->setCreationPolicy(OvGraphics::eLazy);
+}
+
+void OvResourceVisitor::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvGraphics::OvClassRegistration<OvResourceVisitor> block(msType, "OvResourceVisitor", &OvObject::getType(), 0);
+  block.setFactory([]() -> OvFoundation::OvObject* { return new OvResourceVisitor; });
+  block.constructor("OvResourceVisitor", &OvGraphics::OvClassRegistration<OvResourceVisitor>::internalCreate<unsigned>);
+  block.enumeration("OvOptions", {{"eLoad", eLoad},
+                                  {"ePersistent", ePersistent},
+                                  {"eNonPersistent", eNonPersistent},
+                                  {"eDirectLoadOnDevice", eDirectLoadOnDevice},
+                                  {"eLazyLoadOnDevice", eLazyLoadOnDevice}});
+  block.method("applyTo", &OvResourceVisitor::applyTo);
+}
+
+void OvResourceVisitor::finalizeType()
+{
+  OvGraphics::OvClassRegistration<OvResourceVisitor>::release(msType);
+}
+
+void OvResourceVisitor::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+}
+
+void OvResourceVisitor::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  finalizeType();
+}
+
+} // namespace OvScene

@@ -1,0 +1,299 @@
+#include "SceneGraphPackage/OvSceneView.h"
+
+#include "SceneGraphPackage/OvSceneEngine.h"
+#include "SceneGraphPackage/OvSceneNode.h"
+#include "ScenePassPackage/OvCameraNode.h"
+#include "ScenePassPackage/OvFxContext.h"
+
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvEnvironment.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "ViewPackage/OvGraphicsPipe.h"
+#include "ViewPackage/OvView.h"
+#include "ViewPackage/OvViewpoint.h"
+
+#include "ObjectPackage/OvError.h"
+#include "ObjectPackage/OvSlot.h"
+
+namespace OvScene {
+
+namespace {
+typedef OvFoundation::OvSlot4<OvSceneView, const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType,
+                              const std::string&, unsigned>
+    OvSceneViewObjectSlot;
+typedef OvFoundation::OvSlot1<OvSceneView, OvNodeInterface*> OvSceneViewSceneSlot;
+
+const char* const cSceneViewForeignRoot =
+    "OvSceneView::setRootNode => The root node has a different scene than the active camera so it has not been set ";
+const char* const cSceneViewRootReset =
+    "OvSceneView::cameraSceneChanged => The root node has been automatically reseted to the new scene of the active "
+    "camera";
+} // namespace
+
+OvFoundation::OvType* OvSceneView::msType = nullptr;
+
+OvSceneView* OvSceneView::create(OvGraphics::OvPipeSharingPolicy scenePipeSharingPolicy,
+                                 OvGraphics::OvPipeSharingPolicy graphicsPipeSharingPolicy)
+{
+  return new OvSceneView(scenePipeSharingPolicy, graphicsPipeSharingPolicy);
+}
+
+OvSceneView::OvSceneView(OvGraphics::OvPipeSharingPolicy scenePipeSharingPolicy,
+                         OvGraphics::OvPipeSharingPolicy graphicsPipeSharingPolicy)
+  : OvGraphicsPipeView(graphicsPipeSharingPolicy)
+  , mScenePipeSharingPolicy(scenePipeSharingPolicy)
+  , mEnvironment(OvGraphics::OvEnvironment::create())
+{
+  mEnvironment->addReference();
+}
+
+OvSceneView::~OvSceneView()
+{
+  if (editCanvas() != nullptr)
+    detachCanvas();
+  if (mCameraNode != nullptr)
+    unbindCamera(true);
+  mCameraNode = nullptr;
+  watchRoot(nullptr);
+  mEnvironment->removeReference();
+  mEnvironment->destroy(true);
+  mEnvironment = nullptr;
+  mScenePipeline = OvScenePipelinePointer();
+}
+
+OvGraphics::OvGraphicsView* OvSceneView::clone() const
+{
+  OvSceneView* copy = create(mScenePipeSharingPolicy, getGraphicsPipeSharingPolicy());
+  *copy = *this;
+  return copy;
+}
+
+OvSceneView& OvSceneView::operator=(const OvSceneView& other)
+{
+  if (this == &other)
+    return *this;
+  OvGraphicsPipeView::operator=(other);
+  setCameraNode(other.mCameraNode);
+  setRootNode(other.mRootNode);
+  return *this;
+}
+
+void OvSceneView::watchRoot(OvNodeInterface* root)
+{
+  if (root == mRootNode)
+    return;
+  if (mRootNode != nullptr)
+    mRootNode->editModifiedSignal().disconnect(OvSceneViewObjectSlot(this, &OvSceneView::rootNodeModified));
+  mRootNode = root;
+  if (mRootNode != nullptr)
+    mRootNode->editModifiedSignal().connect(OvSceneViewObjectSlot(this, &OvSceneView::rootNodeModified));
+}
+
+void OvSceneView::rootNodeModified(const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType type,
+                                   const std::string&, unsigned)
+{
+  // The root is not owned: a root that ends leaves the view without one, never dangling.
+  if (type == OvFoundation::eObjectDestroyRequested || type == OvFoundation::eObjectDestroyed)
+    watchRoot(nullptr);
+}
+
+void OvSceneView::unbindCamera(bool cameraAlive)
+{
+  if (cameraAlive) {
+    mCameraNode->editSceneChangedSignal().disconnect(OvSceneViewSceneSlot(this, &OvSceneView::cameraSceneChanged));
+    mCameraNode->editModifiedSignal().disconnect(OvSceneViewObjectSlot(this, &OvSceneView::cameraDestroyed));
+    mCameraNode->detachSceneView(this);
+  }
+  watchRoot(nullptr);
+  mNodeRendererContext.setSceneView(nullptr);
+}
+
+void OvSceneView::setCameraNode(OvCameraNode* camera)
+{
+  if (mCameraNode != nullptr)
+    unbindCamera(true);
+  mCameraNode = camera;
+  if (camera == nullptr)
+    return;
+  camera->editModifiedSignal().connect(OvSceneViewObjectSlot(this, &OvSceneView::cameraDestroyed));
+  camera->editSceneChangedSignal().connect(OvSceneViewSceneSlot(this, &OvSceneView::cameraSceneChanged));
+  if (mRootNode == nullptr || mRootNode->getScene() != camera->getScene())
+    watchRoot(camera->editScene());
+  mNodeRendererContext.setSceneView(this);
+  if (OvGraphics::OvViewpoint* viewpoint = camera->editViewpoint())
+    OvGraphicsPipeView::getViewSafe()->setViewpoint(*viewpoint, true);
+  camera->attachSceneView(this);
+}
+
+void OvSceneView::setRootNode(OvNodeInterface* root)
+{
+  if (root != nullptr && mCameraNode != nullptr && mCameraNode->getScene() != root->getScene()) {
+    OvFoundation::OvError::create(cSceneViewForeignRoot, OvFoundation::OvError::eNormal);
+    return;
+  }
+  watchRoot(root);
+}
+
+OvSceneNode* OvSceneView::getScene() const
+{
+  return mCameraNode != nullptr ? dynamic_cast<OvSceneNode*>(mCameraNode->editScene()) : nullptr;
+}
+
+OvSceneManager* OvSceneView::getSceneManager() const
+{
+  if (mCameraNode == nullptr || mCameraNode->getScene() == nullptr || OvSceneEngine::get() == nullptr)
+    return nullptr;
+  return OvSceneEngine::get()->editSceneManager(mCameraNode->editScene());
+}
+
+void OvSceneView::cameraDestroyed(const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType type,
+                                  const std::string&, unsigned)
+{
+  if (type != OvFoundation::eObjectDestroyed || mCameraNode == nullptr)
+    return;
+  // The camera is inside its destructor: its signals and lists are not touched.
+  unbindCamera(false);
+  mCameraNode = nullptr;
+}
+
+void OvSceneView::cameraSceneChanged(OvNodeInterface* previousScene)
+{
+  if (mCameraNode == nullptr || mCameraNode->getScene() == previousScene)
+    return;
+  if (mRootNode != previousScene)
+    OvFoundation::OvError::create(cSceneViewRootReset, OvFoundation::OvError::eWarning);
+  watchRoot(mCameraNode->editScene());
+}
+
+void OvSceneView::setScenePipeline(const OvScenePipelinePointer& pipeline)
+{
+  if (mScenePipeSharingPolicy == OvGraphics::eExternalPipe)
+    mScenePipeline = pipeline;
+}
+
+OvGraphics::OvView* OvSceneView::getViewSafe() const
+{
+  if (mCameraNode != nullptr)
+    mCameraNode->getWorldFrame();
+  return OvGraphicsPipeView::getViewSafe();
+}
+
+void OvSceneView::attachCanvas(OvGraphics::OvCanvas* canvas)
+{
+  OvGraphicsPipeView::attachCanvas(canvas);
+  if (mScenePipeSharingPolicy == OvGraphics::eOwnPipe) {
+    mScenePipeline = OvScenePipelinePointer(new OvScenePipeline);
+  } else if (mScenePipeSharingPolicy == OvGraphics::eSharedPipe) {
+    mScenePipeline = OvScenePipelinePointer();
+    if (canvas != nullptr)
+      for (OvGraphics::OvGraphicsView* other : canvas->getGraphicsViews()) {
+        if (mScenePipeline)
+          break;
+        const OvSceneView* view = dynamic_cast<const OvSceneView*>(other);
+        if (view != nullptr && view != this && view->mScenePipeSharingPolicy == OvGraphics::eSharedPipe &&
+            view->mScenePipeline)
+          mScenePipeline = view->mScenePipeline;
+      }
+    if (!mScenePipeline)
+      mScenePipeline = OvScenePipelinePointer(new OvScenePipeline);
+  }
+}
+
+void OvSceneView::detachCanvas()
+{
+  OvGraphicsPipeView::detachCanvas();
+  mScenePipeline = OvScenePipelinePointer();
+}
+
+void OvSceneView::buildGlobalEnvironment()
+{
+  while (mEnvironment->getNbLights() > 0)
+    mEnvironment->removeLight(0u, true);
+  mEnvironment->setFogFunctionActivation(OvFoundation::eDisabled);
+}
+
+void OvSceneView::doRender()
+{
+  OvGraphics::OvGraphicsPipe* pipe = editGraphicsPipe();
+  if (!mScenePipeline || mCameraNode == nullptr || mRootNode == nullptr || pipe == nullptr)
+    return;
+  OvGraphics::OvGraphicsDevice* device = editCanvas() != nullptr ? editCanvas()->getGraphicsDevice() : nullptr;
+  buildGlobalEnvironment();
+  mNodeRendererContext.setEnvironment(mEnvironment);
+  // A root in no scene node has no clock: it draws at time 0.
+  double sceneTime = 0.0;
+  double frameTime = 0.0;
+  if (OvSceneEngine::get() != nullptr) {
+    if (OvSceneManager* manager = OvSceneEngine::get()->editSceneManager(mRootNode->editScene())) {
+      sceneTime = manager->getSceneUpdater().getTime();
+      frameTime = manager->editSceneUpdater().getDeltaTime();
+    }
+  }
+  if (device != nullptr) {
+    device->setSceneTime(sceneTime);
+    device->setFrameTime(frameTime);
+  }
+  mNodeRendererContext.setGraphicsPipe(pipe);
+  mNodeRendererContext.setSceneView(this);
+  mNodeRendererContext.setReferenceScenePass(nullptr);
+  mNodeRendererContext.setSceneTime(sceneTime);
+  mNodeRendererContext.setScenePipeline(mScenePipeline.operator->());
+  mScenePipeline->setNodeRendererContext(mNodeRendererContext);
+  if (OvFxContext* context = mCameraNode->editFxContext())
+    context->update();
+  mScenePipeline->push(mRootNode);
+  mScenePipeline->flush();
+  pipe->flush();
+}
+
+void OvSceneView::computeStereoView()
+{
+  OvGraphicsPipeView::computeStereoView();
+  OvGraphics::OvCanvas* canvas = editCanvas();
+  if (canvas == nullptr || canvas->getStereoMode() == OvGraphics::OvCanvas::eStereoOff || !renderStereoLeftAndRight() ||
+      !mActivateEyeSeparation || mCameraNode == nullptr)
+    return;
+  if (OvGraphics::OvGraphicsDevice* device = canvas->getGraphicsDevice())
+    device->editTransformSection().removeState();
+  OvGraphics::OvView* stereo = editStereoView();
+  OvGraphics::OvProjection& projection = stereo->editProjection();
+  const double l = projection.getLeft();
+  const double r = projection.getRight();
+  const double b = projection.getBottom();
+  const double t = projection.getTop();
+  const double n = projection.getNear();
+  const double f = projection.getFar();
+  const float p = mCameraNode->getStereoParallax();
+  const float d = mCameraNode->getStereoConvergenceDistance();
+  const short c = mCameraNode->getStereoConvergence();
+  const unsigned width = stereo->getViewport().getWidth();
+  const float shift = float(n * 0.5 * double(p) / double(d));
+  const float pixelShift = float(double(c) * (r - l) / double(width));
+  const bool leftEye = canvas->getStereoSide() == OvGraphics::OvCanvasSection::eLeftSide;
+  const double offset = leftEye ? double(shift) + double(pixelShift) : -double(shift) - double(pixelShift);
+  if (projection.getProjectionType() == OvGraphics::OvProjection::ePerspective)
+    projection.setPerspectiveFrustum(l + offset, r + offset, b, t, n, f);
+  else if (projection.getProjectionType() == OvGraphics::OvProjection::eOrthographic)
+    projection.setOrthographicFrustum(l + offset, r + offset, b, t, n, f);
+
+  const OvFoundation::OvMat4<float> frame(mCameraNode->getWorldFrame());
+  OvFoundation::OvVec3<float> side;
+  frame.transformVector(OvFoundation::OvVec3<float>(p * 0.5f, 0.0f, 0.0f), side);
+  OvFoundation::OvVec3<float> eye = frame.getTranslation();
+  eye = leftEye ? eye - side : eye + side;
+  OvFoundation::OvMat4<float> eyeFrame = frame;
+  eyeFrame.setTranslation(eye);
+  stereo->editViewpoint().editMatrix() = OvFoundation::OvMat4<double>(eyeFrame);
+}
+
+void OvSceneView::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvGraphics::OvGraphicsPipeView::initializeClass();
+  OvGraphics::OvClassRegistration<OvSceneView> block(msType, "OvSceneView", OvGraphics::OvGraphicsPipeView::msType, 0);
+}
+
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvSceneView)
+
+} // namespace OvScene

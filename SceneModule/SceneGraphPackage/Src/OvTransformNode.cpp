@@ -1,0 +1,407 @@
+#include "SceneGraphPackage/OvTransformNode.h"
+
+#include "FieldPackage/OvFieldStreamForm.h"
+#include "ObjectPackage/OvObjectModificationType.h"
+#include "StreamPackage/OvStream.h"
+
+#include <string>
+
+namespace OvScene {
+
+OvFoundation::OvType* OvTransformNode::msType = nullptr;
+bool OvTransformNode::msIsClassInitialized = false;
+OvFoundation::OvType* OvVoidGroupNode::msType = nullptr;
+bool OvVoidGroupNode::msIsClassInitialized = false;
+
+namespace {
+const char* const cTransformFrameField = "frame";
+const char* const cTransformCenterField = "center";
+const char* const cTransformChildField = "child";
+const char* const cTransformLocalFrameAttribute = "LocalFrame";
+
+bool sameVector(const OvFoundation::OvVec3<double>& a, const OvFoundation::OvVec3<double>& b)
+{
+  return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+} // namespace
+
+OvTransformNode* OvTransformNode::create()
+{
+  OvTransformNode* node = new OvTransformNode;
+  node->initialize();
+  return node;
+}
+
+OvNodeInterface* OvTransformNode::clone(bool recursive) const
+{
+  OvNodeInterface* copy = OvGroupNode::clone(recursive);
+  if (OvTransformNode* transform = dynamic_cast<OvTransformNode*>(copy)) {
+    validateComponents();
+    transform->setLocalFrame(getLocalFrame(), mCenter);
+  }
+  return copy;
+}
+
+// ---- Frames.
+
+const OvFoundation::OvMat4<double>& OvTransformNode::getLocalFrame() const
+{
+  if (!mLocalFrameValid) {
+    mLocalFrame.setTransform(mPosition, mCenter, mOrientation, mScale, mScaleOrientation);
+    mLocalFrameValid = true;
+  }
+  return mLocalFrame;
+}
+
+void OvTransformNode::validateComponents() const
+{
+  if (mComponentsValid)
+    return;
+  if (mFrameCenter.isNull()) {
+    mLocalFrame.decompose(mPosition, mOrientation, mScale, mScaleOrientation);
+    mCenter = OvFoundation::OvVec3<double>(0.0, 0.0, 0.0);
+  } else {
+    OvFoundation::OvMat4<double> toCenter;
+    toCenter.setTranslation(mFrameCenter);
+    OvFoundation::OvMat4<double> fromCenter;
+    fromCenter.setTranslation(OvFoundation::OvVec3<double>(-mFrameCenter.x, -mFrameCenter.y, -mFrameCenter.z));
+    const OvFoundation::OvMat4<double> aboutCenter = fromCenter * mLocalFrame * toCenter;
+    aboutCenter.decompose(mPosition, mOrientation, mScale, mScaleOrientation);
+    mCenter = mFrameCenter;
+  }
+  mFrameCenter = OvFoundation::OvVec3<double>(0.0, 0.0, 0.0);
+  mComponentsValid = true;
+}
+
+void OvTransformNode::setLocalFrame(const OvFoundation::OvMat4<double>& frame, OvFoundation::OvVec3<double> center)
+{
+  mLocalFrame = frame;
+  mLocalFrameValid = true;
+  mComponentsValid = false;
+  mFrameCenter = center;
+  invalidateWorldFrame();
+  modifiedSignal(this, OvFoundation::eAttributeModified, cTransformLocalFrameAttribute, 0);
+}
+
+void OvTransformNode::setLocalFrame(const OvFoundation::OvMat4<double>& frame)
+{
+  setLocalFrame(frame, mCenter);
+}
+
+const OvFoundation::OvMat4<double>& OvTransformNode::getWorldFrame() const
+{
+  if (isWorldFrameValid())
+    return mWorldFrame;
+  if (const OvNodeInterface* parent = getParent())
+    mWorldFrame = parent->getWorldFrame() * getLocalFrame();
+  else
+    mWorldFrame = getLocalFrame();
+  validateWorldFrame();
+  return mWorldFrame;
+}
+
+void OvTransformNode::setWorldFrame(const OvFoundation::OvMat4<double>& frame, OvFoundation::OvVec3<double> center)
+{
+  if (const OvNodeInterface* parent = getParent()) {
+    OvFoundation::OvMat4<double> inverse;
+    parent->getWorldFrame().getInverse(inverse);
+    mLocalFrame = inverse * frame;
+  } else {
+    mLocalFrame = frame;
+  }
+  mLocalFrameValid = true;
+  mComponentsValid = false;
+  mWorldFrame = frame;
+  mFrameCenter = center;
+  invalidateBound();
+  invalidateWorldFrame();
+  // The frame given is answered exactly until something invalidates it.
+  validateWorldFrame();
+}
+
+void OvTransformNode::setWorldFrame(const OvFoundation::OvMat4<double>& frame)
+{
+  setWorldFrame(frame, mCenter);
+}
+
+// ---- Components.
+
+void OvTransformNode::componentChanged()
+{
+  mLocalFrameValid = false;
+  invalidateWorldFrame();
+}
+
+const OvFoundation::OvVec3<double>& OvTransformNode::getPosition() const
+{
+  validateComponents();
+  return mPosition;
+}
+
+void OvTransformNode::setPosition(const OvFoundation::OvVec3<double>& position)
+{
+  if (sameVector(getPosition(), position))
+    return;
+  mPosition = position;
+  componentChanged();
+}
+
+const OvFoundation::OvQuat<double>& OvTransformNode::getOrientation() const
+{
+  validateComponents();
+  return mOrientation;
+}
+
+void OvTransformNode::setOrientation(const OvFoundation::OvQuat<double>& orientation)
+{
+  if (getOrientation() == orientation)
+    return;
+  mOrientation = orientation;
+  componentChanged();
+}
+
+const OvFoundation::OvVec3<double>& OvTransformNode::getScale() const
+{
+  validateComponents();
+  return mScale;
+}
+
+void OvTransformNode::setScale(const OvFoundation::OvVec3<double>& scale)
+{
+  if (sameVector(getScale(), scale))
+    return;
+  mScale = scale;
+  componentChanged();
+}
+
+const OvFoundation::OvVec3<double>& OvTransformNode::getCenter() const
+{
+  validateComponents();
+  return mCenter;
+}
+
+void OvTransformNode::setCenter(const OvFoundation::OvVec3<double>& center)
+{
+  if (sameVector(getCenter(), center))
+    return;
+  mCenter = center;
+  componentChanged();
+}
+
+const OvFoundation::OvQuat<double>& OvTransformNode::getScaleOrientation() const
+{
+  validateComponents();
+  return mScaleOrientation;
+}
+
+void OvTransformNode::setScaleOrientation(const OvFoundation::OvQuat<double>& scaleOrientation)
+{
+  if (getScaleOrientation() == scaleOrientation)
+    return;
+  mScaleOrientation = scaleOrientation;
+  componentChanged();
+}
+
+// ---- Motion.
+
+void OvTransformNode::translateLocal(const OvFoundation::OvVec3<double>& offset)
+{
+  OvFoundation::OvMat4<double> frame = getLocalFrame();
+  frame.setTranslation(getLocalFrame() * offset);
+  setLocalFrame(frame);
+}
+
+void OvTransformNode::translateParent(const OvFoundation::OvVec3<double>& offset)
+{
+  setPosition(getPosition() + offset);
+}
+
+void OvTransformNode::translateWorld(const OvFoundation::OvVec3<double>& offset)
+{
+  OvFoundation::OvMat4<double> frame = getWorldFrame();
+  frame.setTranslation(frame.getTranslation() + offset);
+  setWorldFrame(frame);
+}
+
+void OvTransformNode::rotateLocal(const OvFoundation::OvQuat<double>& rotation)
+{
+  setOrientation(getOrientation() * rotation);
+}
+
+void OvTransformNode::rotateParent(const OvFoundation::OvQuat<double>& rotation)
+{
+  const OvFoundation::OvMat4<double> turn = rotation.getMatrix();
+  if (turn.isIdentity())
+    return;
+  setLocalFrame(turn * getLocalFrame());
+}
+
+void OvTransformNode::rotateWorld(const OvFoundation::OvQuat<double>& rotation)
+{
+  setWorldFrame(rotation.getMatrix() * getWorldFrame());
+}
+
+// ---- Stream record.
+
+OvFoundation::OvStream& OvTransformNode::write(OvFoundation::OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  OvGroupNode::write(stream);
+  stream.beginField(cTransformFrameField);
+  stream << getLocalFrame();
+  stream.endField();
+  validateComponents();
+  stream.beginField(cTransformCenterField);
+  stream << mCenter;
+  stream.endField();
+  return stream;
+}
+
+OvFoundation::OvStream& OvTransformNode::read(OvFoundation::OvStream& stream)
+{
+  const uint8_t version = stream.readTypeVersion(*msType);
+  if (version == 0)
+    OvNode::read(stream);
+  else
+    OvGroupNode::read(stream);
+  if (stream.readField(cTransformFrameField)) {
+    if (version >= 2) {
+      stream >> mLocalFrame;
+    } else {
+      OvFoundation::OvMat4<float> frame;
+      stream >> frame;
+      mLocalFrame = OvFoundation::OvMat4<double>(frame);
+    }
+    stream.endField();
+  }
+  if (stream.readField(cTransformCenterField)) {
+    if (version >= 2) {
+      stream >> mFrameCenter;
+    } else {
+      OvFoundation::OvVec3<float> center;
+      stream >> center;
+      mFrameCenter = OvFoundation::OvVec3<double>(center);
+    }
+    stream.endField();
+  }
+  mLocalFrameValid = true;
+  mComponentsValid = false;
+  invalidateWorldFrame();
+  if (version == 0 && stream.readField(cTransformChildField)) {
+    // An object of another class stays with the stream, which ends it when nobody takes it.
+    if (OvNodeInterface* child = OvNodeInterface::cast(stream.createObject(&OvNodeInterface::getType())))
+      insertChild(child, ~0u);
+    stream.endField();
+  }
+  return stream;
+}
+
+// ---- Registration.
+
+void OvTransformNode::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvGroupNode::initializeType();
+  OvGraphics::OvClassRegistration<OvTransformNode> block(msType, "OvTransformNode", OvGroupNode::msType, 2);
+  block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
+  block.constructor("create", &OvTransformNode::create);
+  typedef OvTransformNode C;
+  typedef OvFoundation::OvVec3<double> Vec;
+  typedef OvFoundation::OvQuat<double> Quat;
+  typedef OvFoundation::OvMat4<double> Mat;
+  const auto* getPos = block.method("getPosition", static_cast<const Vec& (C::*)() const>(&C::getPosition));
+  const auto* setPos = block.method("setPosition", static_cast<void (C::*)(const Vec&)>(&C::setPosition));
+  const auto* getScaleM = block.method("getScale", static_cast<const Vec& (C::*)() const>(&C::getScale));
+  const auto* setScaleM = block.method("setScale", static_cast<void (C::*)(const Vec&)>(&C::setScale));
+  const auto* getCenterM = block.method("getCenter", &C::getCenter);
+  const auto* setCenterM = block.method("setCenter", &C::setCenter);
+  const auto* getOri = block.method("getOrientation", static_cast<const Quat& (C::*)() const>(&C::getOrientation));
+  const auto* setOri = block.method("setOrientation", static_cast<void (C::*)(const Quat&)>(&C::setOrientation));
+  const auto* getScaleOri = block.method("getScaleOrientation", &C::getScaleOrientation);
+  const auto* setScaleOri = block.method("setScaleOrientation", &C::setScaleOrientation);
+  block.method("setLocalFrame", static_cast<void (C::*)(const Mat&)>(&C::setLocalFrame));
+  block.method("getLocalFrame", static_cast<const Mat& (C::*)() const>(&C::getLocalFrame));
+  block.method("setWorldFrame", static_cast<void (C::*)(const Mat&)>(&C::setWorldFrame));
+  block.method("getWorldFrame", static_cast<const Mat& (C::*)() const>(&C::getWorldFrame));
+  block.attribute("Position", getPos, setPos);
+  block.attribute("Scale", getScaleM, setScaleM);
+  block.attribute("Center", getCenterM, setCenterM);
+  block.attribute("Orientation", getOri, setOri);
+  block.attribute("ScaleOrientation", getScaleOri, setScaleOri);
+}
+
+void OvTransformNode::finalizeType()
+{
+  OvGraphics::OvClassRegistration<OvTransformNode>::release(msType);
+}
+
+void OvTransformNode::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+}
+
+void OvTransformNode::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  finalizeType();
+}
+
+// ---- Void group node.
+
+OvVoidGroupNode* OvVoidGroupNode::create()
+{
+  OvVoidGroupNode* node = new OvVoidGroupNode;
+  node->initialize();
+  return node;
+}
+
+OvFoundation::OvStream& OvVoidGroupNode::write(OvFoundation::OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  return OvGroupNode::write(stream);
+}
+
+OvFoundation::OvStream& OvVoidGroupNode::read(OvFoundation::OvStream& stream)
+{
+  stream.readTypeVersion(*msType);
+  return OvGroupNode::read(stream);
+}
+
+void OvVoidGroupNode::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvGroupNode::initializeType();
+  OvGraphics::OvClassRegistration<OvVoidGroupNode> block(msType, "OvVoidGroupNode", OvGroupNode::msType, 0);
+  block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
+  block.constructor("create", &OvVoidGroupNode::create);
+}
+
+void OvVoidGroupNode::finalizeType()
+{
+  OvGraphics::OvClassRegistration<OvVoidGroupNode>::release(msType);
+}
+
+void OvVoidGroupNode::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+}
+
+void OvVoidGroupNode::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  finalizeType();
+}
+
+} // namespace OvScene

@@ -1,0 +1,346 @@
+#include "OvSceneGraphTestSupport.h"
+
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "GraphicsPackage/Tests/OvRegistrationTable.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/Tests/OvQuadPrimitive.h"
+#include "SceneGraphPackage/OvSceneNode.h"
+#include "SceneGraphPackage/OvSceneView.h"
+#include "SceneGraphPackage/OvTransformNode.h"
+#include "ScenePassPackage/OvCameraNode.h"
+#include "ScenePassPackage/OvShapeNode.h"
+#include "ViewPackage/OvProjection.h"
+#include "ViewPackage/OvView.h"
+#include "ViewPackage/OvViewpoint.h"
+
+#include "ObjectPackage/OvError.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace OvScene;
+using OvFoundation::OvVec3;
+using OvGraphics::OvCanvas;
+using OvGraphics::Testing::OvDefaultPlatformScope;
+using OvGraphics::Testing::OvPlatform;
+
+namespace {
+
+const unsigned cViewCanvasSize = 32;
+const std::array<int, 4> cViewRed{255, 0, 0, 255};
+const std::array<int, 4> cViewBlue{0, 0, 255, 255};
+const char* const cForeignRootError =
+    "OvSceneView::setRootNode => The root node has a different scene than the active camera so it has not been set ";
+const char* const cRootResetWarning =
+    "OvSceneView::cameraSceneChanged => The root node has been automatically reseted to the new scene of the active "
+    "camera";
+
+// A scene S holding a red quad of half the view's size and an orthographic camera looking at
+// it with a blue background; an EGL canvas of 32 x 32 for the views. Reports are collected.
+class OvSceneViewTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mPlatform = std::make_unique<OvDefaultPlatformScope>(OvPlatform::eEGL);
+    mCanvas = std::make_unique<OvCanvas>(cViewCanvasSize, cViewCanvasSize);
+    ASSERT_TRUE(mCanvas->initialize(OvGraphics::Testing::makeFormat(cViewCanvasSize, cViewCanvasSize), false));
+    OvGraphics::Testing::OvOffScreenDevice::keepDriverLoaded();
+    mReports.install(8);
+    mScene = OvSceneNode::create();
+    mShape = OvShapeNode::create();
+    OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+    geometry->insertPrimitive(OvGraphics::Testing::makeQuad(-0.5f, 0.5f, -0.5f, 0.5f, {255, 0, 0, 255}), ~0u);
+    mShape->setGeometry(geometry);
+    ASSERT_TRUE(mScene->insertChild(mShape, 0));
+    mCamera = OvCameraNode::create();
+    mCamera->setOrthographic(2.0, -1.0, 1.0);
+    mCamera->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
+    ASSERT_TRUE(mScene->insertChild(mCamera, 1));
+  }
+  void TearDown() override
+  {
+    mCanvas.reset();
+    if (mScene != nullptr)
+      mScene->destroy();
+    mReports.uninstall();
+    mPlatform.reset();
+  }
+  OvSceneView* addView(OvGraphics::OvPipeSharingPolicy policy)
+  {
+    OvSceneView* view = OvSceneView::create(policy, OvGraphics::eOwnPipe);
+    EXPECT_TRUE(mCanvas->insertGraphicsView(view, -1));
+    return view;
+  }
+  std::array<int, 4> pixel(int x, int y)
+  {
+    OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(mCanvas->getGraphicsDevice(), false);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glFinish();
+    unsigned char rgba[4] = {0, 0, 0, 0};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return {rgba[0], rgba[1], rgba[2], rgba[3]};
+  }
+
+  std::unique_ptr<OvDefaultPlatformScope> mPlatform;
+  std::unique_ptr<OvCanvas> mCanvas;
+  OvFoundation::Testing::OvReportCollector mReports;
+  OvSceneNode* mScene = nullptr;
+  OvShapeNode* mShape = nullptr;
+  OvCameraNode* mCamera = nullptr;
+};
+
+} // namespace
+
+TEST_F(OvSceneViewTest, ViewDrawsTheCameraSceneOnceItHasACanvas)
+{
+  OvSceneView* view = OvSceneView::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+  view->setCameraNode(mCamera);
+  EXPECT_EQ(view->getRootNode(), mScene);
+  EXPECT_EQ(view->getScene(), mScene);
+  EXPECT_FALSE(view->getScenePipeline()) << "no canvas, no pipeline";
+  ASSERT_EQ(mCamera->getNbSceneViews(), 1u);
+  EXPECT_EQ(&view->getViewpoint(), mCamera->editViewpoint()) << "the view looks through the camera";
+
+  ASSERT_TRUE(mCanvas->insertGraphicsView(view, -1));
+  EXPECT_TRUE(view->getScenePipeline());
+  mCanvas->render();
+  EXPECT_EQ(pixel(16, 16), cViewRed);
+  EXPECT_EQ(pixel(2, 2), cViewBlue);
+  EXPECT_EQ(pixel(29, 29), cViewBlue);
+
+  // Moving the camera moves the picture: half a view to the right leaves the centre blue.
+  mCamera->setPosition(OvVec3<double>(1.0, 0.0, 0.0));
+  mCanvas->render();
+  EXPECT_EQ(pixel(16, 16), cViewBlue);
+  EXPECT_EQ(pixel(4, 16), cViewRed);
+
+  // Without a camera the view draws nothing of the scene.
+  view->setCameraNode(nullptr);
+  EXPECT_EQ(view->getRootNode(), nullptr);
+  EXPECT_EQ(mCamera->getNbSceneViews(), 0u);
+  mCanvas->render();
+  EXPECT_NE(pixel(4, 16), cViewRed);
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+TEST_F(OvSceneViewTest, SharedPolicyViewsShareOnePipelineAndOwnOnesDoNot)
+{
+  OvSceneView* shared1 = addView(OvGraphics::eSharedPipe);
+  OvSceneView* shared2 = addView(OvGraphics::eSharedPipe);
+  OvSceneView* own = addView(OvGraphics::eOwnPipe);
+  OvSceneView* external = addView(OvGraphics::eExternalPipe);
+  ASSERT_TRUE(shared1->getScenePipeline());
+  EXPECT_TRUE(shared1->getScenePipeline() == shared2->getScenePipeline());
+  ASSERT_TRUE(own->getScenePipeline());
+  EXPECT_FALSE(own->getScenePipeline() == shared1->getScenePipeline());
+  EXPECT_FALSE(external->getScenePipeline());
+  external->setScenePipeline(own->getScenePipeline());
+  EXPECT_TRUE(external->getScenePipeline() == own->getScenePipeline());
+  own->setScenePipeline(shared1->getScenePipeline());
+  EXPECT_FALSE(own->getScenePipeline() == shared1->getScenePipeline()) << "only policy 2 takes one";
+  mCanvas->removeGraphicsView(*external, false);
+  EXPECT_FALSE(external->getScenePipeline()) << "detaching drops even a given pipeline";
+  external->destroy();
+}
+
+TEST_F(OvSceneViewTest, RootFollowsTheCameraScene)
+{
+  OvSceneView* view = addView(OvGraphics::eOwnPipe);
+  view->setCameraNode(mCamera);
+
+  struct Case
+  {
+    const char* name;
+    OvNodeInterface* root;
+    OvNodeInterface* expected;
+    std::vector<std::string> reports;
+  };
+  OvSceneNode* other = OvSceneNode::create();
+  OvBoxNode* foreign = OvBoxNode::create();
+  ASSERT_TRUE(other->insertChild(foreign, 0));
+  const Case cases[] = {
+      {"a node of the camera's scene", mShape, mShape, {}},
+      {"a node of another scene", foreign, mShape, {cForeignRootError}},
+      {"null, stored without being read", nullptr, nullptr, {}},
+      {"the scene root again", mScene, mScene, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view->setRootNode(c.root);
+    EXPECT_EQ(view->getRootNode(), c.expected);
+    EXPECT_EQ(mReports.take(), c.reports);
+  }
+
+  // Binding the same camera again resets a custom root to the camera's scene.
+  view->setRootNode(mShape);
+  view->setCameraNode(mCamera);
+  EXPECT_EQ(view->getRootNode(), mScene);
+  EXPECT_EQ(mCamera->getNbSceneViews(), 1u);
+
+  // The camera moves to another scene: a root that was the old scene is replaced silently,
+  // a sub-node with a warning.
+  ASSERT_NE(mScene->removeChild(*mCamera, false), nullptr);
+  EXPECT_EQ(view->getRootNode(), nullptr) << "the camera left every scene";
+  ASSERT_TRUE(mScene->insertChild(mCamera, 1));
+  EXPECT_EQ(view->getRootNode(), mScene);
+  EXPECT_TRUE(mReports.take().empty());
+  view->setRootNode(mShape);
+  ASSERT_NE(mScene->removeChild(*mCamera, false), nullptr);
+  ASSERT_TRUE(other->insertChild(mCamera, 1));
+  EXPECT_EQ(view->getRootNode(), other);
+  const std::vector<std::string> warned = mReports.take();
+  ASSERT_EQ(warned.size(), 1u);
+  EXPECT_EQ(warned[0], cRootResetWarning);
+  other->destroy();
+  mCamera = nullptr;
+  EXPECT_EQ(view->getCameraNode(), nullptr) << "a destroyed camera is forgotten";
+  EXPECT_EQ(view->getRootNode(), nullptr);
+  mCanvas->render();
+}
+
+TEST_F(OvSceneViewTest, ShapeUnderATransformIsDrawnWhereItsParentPutsIt)
+{
+  OvSceneView* view = addView(OvGraphics::eOwnPipe);
+  view->setCameraNode(mCamera);
+  // Half the size, moved half a view to the right: the quad covers x in [0.25, 0.75].
+  OvTransformNode* transform = OvTransformNode::create();
+  ASSERT_TRUE(mScene->insertChild(transform, 0));
+  ASSERT_TRUE(transform->insertChild(mShape, 0));
+  transform->setScale(OvVec3<double>(0.5, 0.5, 1.0));
+  transform->setPosition(OvVec3<double>(0.5, 0.0, 0.0));
+  mCanvas->render();
+  EXPECT_EQ(pixel(24, 16), cViewRed);
+  EXPECT_EQ(pixel(16, 16), cViewBlue);
+  EXPECT_EQ(pixel(24, 22), cViewBlue);
+
+  // A half turn about the view's centre as the centre of rotation puts it on the left.
+  transform->setCenter(OvVec3<double>(-0.5, 0.0, 0.0));
+  transform->setOrientation(OvFoundation::OvQuat<double>(OvVec3<double>(0, 0, 1), M_PI));
+  mCanvas->render();
+  EXPECT_EQ(pixel(8, 16), cViewRed);
+  EXPECT_EQ(pixel(24, 16), cViewBlue);
+}
+
+TEST_F(OvSceneViewTest, DestroyedRootIsNeverReadAgain)
+{
+  OvSceneView* view = addView(OvGraphics::eOwnPipe);
+  view->setCameraNode(mCamera);
+  view->setRootNode(mShape);
+  mCanvas->render();
+  EXPECT_EQ(pixel(16, 16), cViewRed);
+  mShape->destroy();
+  mShape = nullptr;
+  EXPECT_EQ(view->getRootNode(), nullptr);
+  mCanvas->render();
+  EXPECT_EQ(pixel(16, 16), cViewBlue);
+}
+
+TEST_F(OvSceneViewTest, CloneKeepsPoliciesCameraAndRoot)
+{
+  OvSceneView* view = OvSceneView::create(OvGraphics::eExternalPipe, OvGraphics::eOwnPipe);
+  view->setCameraNode(mCamera);
+  view->setRootNode(mShape);
+  OvSceneView* copy = OvSceneView::cast(view->clone());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->getScenePipeSharingPolicy(), OvGraphics::eExternalPipe);
+  EXPECT_EQ(copy->getCameraNode(), mCamera);
+  EXPECT_EQ(copy->getRootNode(), mShape);
+  EXPECT_EQ(mCamera->getNbSceneViews(), 2u);
+  copy->destroy();
+  view->destroy();
+  EXPECT_EQ(mCamera->getNbSceneViews(), 0u) << "a view leaves its camera as it ends";
+}
+
+namespace {
+// Records, for every eye the canvas draws, the side, the left of the eye's frustum and the
+// X of the eye's position.
+class OvEyeRecordingView : public OvSceneView
+{
+public:
+  struct Eye
+  {
+    int side;
+    double left;
+    double x;
+  };
+  static OvEyeRecordingView* make() { return new OvEyeRecordingView; }
+  void computeStereoView() override
+  {
+    OvSceneView::computeStereoView();
+    const OvGraphics::OvView& stereo = getStereoView();
+    mEyes.push_back({int(editCanvas()->getStereoSide()), stereo.getProjection().getLeft(),
+                     stereo.getViewpoint().getMatrix().getTranslation().x});
+  }
+  std::vector<Eye> mEyes;
+
+private:
+  OvEyeRecordingView()
+    : OvSceneView(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe)
+  {
+  }
+};
+} // namespace
+
+TEST_F(OvSceneViewTest, StereoShiftsEachEyeByTheCameraParallax)
+{
+  OvEyeRecordingView* view = OvEyeRecordingView::make();
+  ASSERT_TRUE(mCanvas->insertGraphicsView(view, -1));
+  mCamera->setPerspective(0.7853981633974483, double(0.1f), 100.0);
+  mCamera->setPosition(OvVec3<double>(1.0, 2.0, 3.0));
+  view->setCameraNode(mCamera);
+  view->setRenderStereoLeftAndRight(true);
+  mCanvas->setStereoMode(OvCanvas::eStereoSideBySide);
+
+  view->setActivateEyeSeparationComputationForStereo(false);
+  mCanvas->render();
+  ASSERT_FALSE(view->mEyes.empty());
+  const OvEyeRecordingView::Eye centre = view->mEyes.front();
+  EXPECT_NEAR(centre.x, 1.0, 1e-12) << "without separation both eyes sit at the camera";
+  view->mEyes.clear();
+  view->setActivateEyeSeparationComputationForStereo(true);
+  mCanvas->render();
+
+  const double shift = double(float(double(0.1f) * 0.5 * double(0.06f) / 10.0));
+  EXPECT_NEAR(shift, 0.0003, 1e-9);
+  const OvEyeRecordingView::Eye* left = nullptr;
+  const OvEyeRecordingView::Eye* right = nullptr;
+  for (const OvEyeRecordingView::Eye& eye : view->mEyes) {
+    if (eye.side == OvGraphics::OvCanvasSection::eLeftSide)
+      left = &eye;
+    else
+      right = &eye;
+  }
+  ASSERT_NE(left, nullptr);
+  ASSERT_NE(right, nullptr);
+  EXPECT_NEAR(left->left - centre.left, shift, 1e-9) << "the left eye's frustum goes towards +X";
+  EXPECT_NEAR(right->left - centre.left, -shift, 1e-9);
+  EXPECT_NEAR(left->x, 1.0 - 0.03, 1e-6);
+  EXPECT_NEAR(right->x - left->x, 0.06, 1e-6) << "the eyes are one parallax apart";
+  mCanvas->setStereoMode(OvCanvas::eStereoOff);
+}
+
+namespace {
+using namespace OvGraphics::Testing;
+const std::vector<OvClassRows> gSceneViewRows = {{"OvSceneView", "OvGraphicsPipeView", 0, false, {}, {}, {}}};
+class OvSceneViewRegistrationTest : public ::testing::TestWithParam<OvClassRows>
+{
+};
+} // namespace
+
+TEST_P(OvSceneViewRegistrationTest, RegistersExactlyItsRows)
+{
+  expectRegisteredAsTabled(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(SceneViews, OvSceneViewRegistrationTest, ::testing::ValuesIn(gSceneViewRows), classRowsName);

@@ -1,0 +1,732 @@
+#include "ScenePassPackage/OvCameraNode.h"
+
+#include "SceneGraphPackage/OvGraphicsObjectFinderVisitor.h"
+#include "SceneGraphPackage/OvScenePass.h"
+#include "SceneGraphPackage/OvSceneView.h"
+#include "ScenePassPackage/OvFxContext.h"
+#include "ViewPackage/OvView.h"
+#include "ViewPackage/OvViewpoint.h"
+#include "ViewPackage/OvViewport.h"
+
+#include "MathPackage/OvBox.h"
+#include "StreamPackage/OvStream.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace OvScene {
+
+OvFoundation::OvType* OvCameraNode::msType = nullptr;
+bool OvCameraNode::msIsClassInitialized = false;
+
+namespace {
+const char* const cCameraFrameField = "frame";
+const char* const cCameraProjectionTypeField = "projectionType";
+const char* const cCameraApertureField = "verticalAperture";
+const char* const cCameraAspectRatioField = "aspectRatio";
+const char* const cCameraNearField = "near";
+const char* const cCameraFarField = "Far";
+const char* const cCameraBackgroundField = "backgroundColor";
+const char* const cCameraStereoEnabledField = "isStereoEnabled";
+const char* const cCameraParallaxField = "stereoParallax";
+const char* const cCameraConvergenceDistanceField = "stereoConvergenceDistance";
+const char* const cCameraConvergenceField = "stereoConvergence";
+const char* const cCameraActiveCamerasField = "activeCameras";
+const char* const cCameraSynchronousField = "isSynchronous";
+const char* cCameraProjectionNames[] = {"Orthographic", "Perspective", nullptr};
+
+const unsigned cCameraNbSignals = 5;
+const char* const cCameraSignalNames[cCameraNbSignals] = {"sceneViewAttached", "sceneViewDetached", "scenePassAttached",
+                                                          "scenePassDetached", "sceneChanged"};
+const unsigned cCameraSignalAccess = 2;
+
+double saneAspect(double aspect)
+{
+  return std::isfinite(aspect) && aspect != 0.0 ? aspect : 1.0;
+}
+
+// The aspect of a projection from its current window, in single precision.
+double projectionWindowAspect(const OvGraphics::OvProjection& projection)
+{
+  const float aspect =
+      float((projection.getRight() - projection.getLeft()) / (projection.getTop() - projection.getBottom()));
+  return saneAspect(double(aspect));
+}
+
+void applyCameraProjection(OvGraphics::OvProjection& projection, OvGraphics::OvProjection::OvProjectionType type,
+                           double aperture, double aspect, double nearDistance, double farDistance)
+{
+  if (type == OvGraphics::OvProjection::eOrthographic)
+    projection.setOrthographic(aperture, aspect, nearDistance, farDistance);
+  else if (type == OvGraphics::OvProjection::ePerspective)
+    projection.setPerspective(aperture, aspect, nearDistance, farDistance);
+}
+
+template <class T> void readCameraField(OvFoundation::OvStream& stream, const char* name, T& value)
+{
+  if (!stream.readField(name))
+    return;
+  stream >> value;
+  stream.endField();
+}
+
+template <class T> void dropCameraField(OvFoundation::OvStream& stream, const char* name)
+{
+  T value{};
+  readCameraField(stream, name, value);
+}
+
+OvFoundation::OvSignal* cameraSignal(OvCameraNode& camera, unsigned index)
+{
+  switch (index) {
+  case 0:
+    return &camera.editSceneViewAttachedSignal();
+  case 1:
+    return &camera.editSceneViewDetachedSignal();
+  case 2:
+    return &camera.editScenePassAttachedSignal();
+  case 3:
+    return &camera.editScenePassDetachedSignal();
+  case 4:
+    return &camera.editSceneChangedSignal();
+  default:
+    return nullptr;
+  }
+}
+} // namespace
+
+OvCameraNode* OvCameraNode::create()
+{
+  OvCameraNode* camera = new OvCameraNode;
+  camera->initialize();
+  return camera;
+}
+
+OvCameraNode::OvCameraNode()
+  : mFxContext(new OvFxContext)
+  , mViewpoint(OvGraphics::OvViewpoint::create())
+{
+  mFxContext->addReference();
+  mBound = new OvFoundation::OvBox<double>();
+  validateBound();
+  mViewpoint->addReference();
+}
+
+OvCameraNode::~OvCameraNode()
+{
+  setViewpoint(nullptr);
+  mSceneViews.clear();
+  mScenePasses.clear();
+  mFxContext->removeReference();
+  mFxContext = nullptr;
+}
+
+// ---- Signals.
+
+unsigned OvCameraNode::getNbSignals(bool inherited) const
+{
+  return inherited ? OvNode::getNbSignals(true) + cCameraNbSignals : cCameraNbSignals;
+}
+
+OvFoundation::OvSignal* OvCameraNode::editSignal(const std::string& name)
+{
+  for (unsigned i = 0; i < cCameraNbSignals; ++i)
+    if (name == cCameraSignalNames[i])
+      return cameraSignal(*this, i);
+  return OvNode::editSignal(name);
+}
+
+OvFoundation::OvSignal* OvCameraNode::editSignal(unsigned index)
+{
+  const unsigned inherited = OvNode::getNbSignals(true);
+  if (index < inherited)
+    return OvNode::editSignal(index);
+  return cameraSignal(*this, index - inherited);
+}
+
+std::string OvCameraNode::getSignalName(const OvFoundation::OvSignal& signal)
+{
+  for (unsigned i = 0; i < cCameraNbSignals; ++i)
+    if (&signal == cameraSignal(*this, i))
+      return cCameraSignalNames[i];
+  return OvNode::getSignalName(signal);
+}
+
+unsigned OvCameraNode::getSignalAccess(const OvFoundation::OvSignal& signal) const
+{
+  OvCameraNode& self = const_cast<OvCameraNode&>(*this);
+  for (unsigned i = 0; i < cCameraNbSignals; ++i)
+    if (&signal == cameraSignal(self, i))
+      return cCameraSignalAccess;
+  return OvNode::getSignalAccess(signal);
+}
+
+// ---- Node.
+
+OvNodeInterface* OvCameraNode::clone(bool recursive) const
+{
+  OvNodeInterface* copy = OvNode::clone(recursive);
+  OvCameraNode* camera = dynamic_cast<OvCameraNode*>(copy);
+  if (camera == nullptr)
+    return copy;
+  camera->setLocalFrame(getLocalFrame());
+  if (mProjectionType == OvGraphics::OvProjection::eOrthographic)
+    camera->setOrthographic(mVerticalAperture, mNear, mFar);
+  else if (mProjectionType == OvGraphics::OvProjection::ePerspective)
+    camera->setPerspective(mVerticalAperture, mNear, mFar);
+  camera->setBackgroundColor(mBackgroundColor);
+  camera->setStereoConvergence(mStereoConvergence);
+  camera->setStereoParallax(mStereoParallax);
+  camera->setStereoConvergenceDistance(mStereoConvergenceDistance);
+  return camera;
+}
+
+const OvFoundation::OvMat4<double>& OvCameraNode::getWorldFrame() const
+{
+  if (isWorldFrameValid())
+    return mWorldFrame;
+  if (const OvNodeInterface* parent = getParent())
+    mWorldFrame = parent->getWorldFrame() * getLocalFrame();
+  else
+    mWorldFrame = getLocalFrame();
+  if (mViewpoint != nullptr)
+    mViewpoint->setMatrix(mWorldFrame);
+  validateWorldFrame();
+  return mWorldFrame;
+}
+
+void OvCameraNode::setScene(OvNodeInterface* scene)
+{
+  OvNodeInterface* previous = editScene();
+  OvNode::setScene(scene);
+  sceneChanged(previous);
+}
+
+void OvCameraNode::setDirection(const OvFoundation::OvVec3<double>& direction, float roll)
+{
+  typedef OvFoundation::OvVec3<double> Vec;
+  Vec right = direction.cross(Vec(0.0, 1.0, 0.0));
+  if (std::fabs(direction.y) == 1.0)
+    right = Vec(direction.y > 0.0 ? 1.0 : (direction.y < 0.0 ? -1.0 : 0.0), 0.0, 0.0);
+  if (roll != 0.0f) {
+    const double s = double(std::sin(roll * 0.5f));
+    const double c = double(std::cos(roll * 0.5f));
+    const OvFoundation::OvQuat<double> q(direction.x * s, direction.y * s, direction.z * s, c);
+    right = q.rotate(right);
+  }
+  right.normalize();
+  const Vec up = right.cross(direction);
+  setOrientation(OvFoundation::OvQuat<double>(right, up, Vec(-direction.x, -direction.y, -direction.z)));
+}
+
+OvFoundation::OvVec3<double> OvCameraNode::getDirection() const
+{
+  return getOrientation().getFrontDirection();
+}
+
+// ---- Placement.
+
+void OvCameraNode::localFrameChanged()
+{
+  invalidateWorldFrame();
+  invalidateBound();
+}
+
+const OvFoundation::OvMat4<double>& OvCameraNode::getLocalFrame() const
+{
+  if (!mLocalFrameValid) {
+    mLocalFrame.setTranslationRotation(mPosition, mOrientation);
+    mLocalFrameValid = true;
+  }
+  return mLocalFrame;
+}
+
+const OvFoundation::OvVec3<double>& OvCameraNode::getPosition() const
+{
+  if (!mComponentsValid) {
+    mLocalFrame.getTranslationAndRotation(mPosition, mOrientation);
+    mComponentsValid = true;
+  }
+  return mPosition;
+}
+
+const OvFoundation::OvQuat<double>& OvCameraNode::getOrientation() const
+{
+  getPosition();
+  return mOrientation;
+}
+
+void OvCameraNode::setPosition(const OvFoundation::OvVec3<double>& position)
+{
+  const OvFoundation::OvVec3<double>& current = getPosition();
+  if (position.x == current.x && position.y == current.y && position.z == current.z)
+    return;
+  mPosition = position;
+  mLocalFrameValid = false;
+  localFrameChanged();
+}
+
+void OvCameraNode::setOrientation(const OvFoundation::OvQuat<double>& orientation)
+{
+  if (orientation == getOrientation())
+    return;
+  mOrientation = orientation;
+  mLocalFrameValid = false;
+  localFrameChanged();
+}
+
+void OvCameraNode::setLocalFrame(const OvFoundation::OvMat4<double>& frame)
+{
+  mLocalFrame = frame;
+  mLocalFrameValid = true;
+  mComponentsValid = false;
+  localFrameChanged();
+}
+
+void OvCameraNode::setWorldFrame(const OvFoundation::OvMat4<double>& frame)
+{
+  if (const OvNodeInterface* parent = getParent()) {
+    OvFoundation::OvMat4<double> inverse;
+    parent->getWorldFrame().getInverse(inverse);
+    mLocalFrame = inverse * frame;
+  } else {
+    mLocalFrame = frame;
+  }
+  mWorldFrame = frame;
+  if (mViewpoint != nullptr)
+    mViewpoint->setMatrix(frame);
+  mLocalFrameValid = true;
+  mComponentsValid = false;
+  invalidateBound();
+}
+
+void OvCameraNode::translateLocal(const OvFoundation::OvVec3<double>& offset)
+{
+  OvFoundation::OvMat4<double> frame = getLocalFrame();
+  frame.setTranslation(frame * offset);
+  setLocalFrame(frame);
+}
+
+void OvCameraNode::translateParent(const OvFoundation::OvVec3<double>& offset)
+{
+  setPosition(getPosition() + offset);
+}
+
+void OvCameraNode::translateWorld(const OvFoundation::OvVec3<double>& offset)
+{
+  OvFoundation::OvMat4<double> frame = getWorldFrame();
+  frame.setTranslation(frame.getTranslation() + offset);
+  setWorldFrame(frame);
+}
+
+void OvCameraNode::rotateLocal(const OvFoundation::OvQuat<double>& rotation)
+{
+  setOrientation(getOrientation() * rotation);
+}
+
+void OvCameraNode::rotateParent(const OvFoundation::OvQuat<double>& rotation)
+{
+  const OvFoundation::OvMat4<double> turn = rotation.getMatrix();
+  if (turn.isIdentity())
+    return;
+  setLocalFrame(turn * getLocalFrame());
+}
+
+void OvCameraNode::rotateWorld(const OvFoundation::OvQuat<double>& rotation)
+{
+  setWorldFrame(rotation.getMatrix() * getWorldFrame());
+}
+
+// ---- Projection.
+
+void OvCameraNode::synchronizeViews()
+{
+  for (OvSceneView* view : mSceneViews) {
+    OvGraphics::OvProjection& projection = view->getViewSafe()->editProjection();
+    applyCameraProjection(projection, mProjectionType, mVerticalAperture, projectionWindowAspect(projection), mNear,
+                          mFar);
+  }
+}
+
+void OvCameraNode::synchronizePasses()
+{
+  for (OvScenePass* pass : mScenePasses) {
+    OvGraphics::OvProjection& projection = pass->getViewSafe()->editProjection();
+    const bool aspectDependant = projection.isAspectDependant();
+    applyCameraProjection(projection, mProjectionType, mVerticalAperture, projectionWindowAspect(projection), mNear,
+                          mFar);
+    projection.setAspectDependantEnabled(aspectDependant);
+  }
+}
+
+void OvCameraNode::setPerspective(double verticalAperture, double nearDistance, double farDistance)
+{
+  mVerticalAperture = verticalAperture;
+  mNear = nearDistance;
+  mFar = farDistance;
+  mProjectionType = OvGraphics::OvProjection::ePerspective;
+  synchronizeViews();
+  synchronizePasses();
+}
+
+void OvCameraNode::setOrthographic(double height, double nearDistance, double farDistance)
+{
+  mVerticalAperture = height;
+  mNear = nearDistance;
+  mFar = farDistance;
+  mProjectionType = OvGraphics::OvProjection::eOrthographic;
+  synchronizeViews();
+  synchronizePasses();
+}
+
+void OvCameraNode::setProjectionType(OvGraphics::OvProjection::OvProjectionType type)
+{
+  mProjectionType = type;
+  synchronizeViews();
+  synchronizePasses();
+}
+
+void OvCameraNode::setVerticalAperture(double verticalAperture)
+{
+  mVerticalAperture = verticalAperture;
+  synchronizeViews();
+  synchronizePasses();
+}
+
+void OvCameraNode::setNear(double nearDistance)
+{
+  mNear = nearDistance;
+  synchronizeViews();
+  synchronizePasses();
+}
+
+void OvCameraNode::setFar(double farDistance)
+{
+  mFar = farDistance;
+  const double rounded = double(float(farDistance));
+  for (OvSceneView* view : mSceneViews)
+    view->getViewSafe()->editProjection().setFar(rounded);
+  for (OvScenePass* pass : mScenePasses)
+    pass->getViewSafe()->editProjection().setFar(rounded);
+}
+
+// ---- Background and stereo.
+
+void OvCameraNode::setBackgroundColor(const OvFoundation::OvColor& color)
+{
+  mBackgroundColor = color;
+  for (OvSceneView* view : mSceneViews)
+    view->setBackgroundColor(color);
+  for (OvScenePass* pass : mScenePasses)
+    if (pass->isUseCameraBackgroundColorAsClearColor())
+      pass->setBackgroundColor(color);
+}
+
+void OvCameraNode::setStereoParallax(float parallax)
+{
+  mStereoParallax = parallax;
+  for (OvScenePass* pass : mScenePasses)
+    pass->setStereoParallax(parallax);
+}
+
+void OvCameraNode::setStereoConvergenceDistance(float distance)
+{
+  mStereoConvergenceDistance = distance;
+  for (OvScenePass* pass : mScenePasses)
+    pass->setStereoConvergenceDistance(distance);
+}
+
+void OvCameraNode::setStereoConvergence(short convergence)
+{
+  mStereoConvergence = convergence;
+  for (OvScenePass* pass : mScenePasses)
+    pass->setStereoConvergence(convergence);
+}
+
+// ---- Attachments.
+
+void OvCameraNode::attachScenePass(OvScenePass* pass)
+{
+  mScenePasses.push_back(pass);
+  OvGraphics::OvView* view = pass->getViewSafe();
+  const OvGraphics::OvViewport& viewport = view->getViewport();
+  const double aspect = saneAspect(double(viewport.getWidth()) / double(viewport.getHeight()));
+  if (mProjectionType == OvGraphics::OvProjection::ePerspective)
+    view->editProjection().setPerspective(mVerticalAperture, aspect, mNear, mFar);
+  else
+    view->editProjection().setOrthographic(mVerticalAperture, aspect, mNear, mFar);
+  pass->setStereoParallax(mStereoParallax);
+  pass->setStereoConvergenceDistance(mStereoConvergenceDistance);
+  pass->setStereoConvergence(mStereoConvergence);
+  if (pass->isUseCameraBackgroundColorAsClearColor())
+    pass->setBackgroundColor(mBackgroundColor);
+  scenePassAttached(pass);
+}
+
+void OvCameraNode::detachScenePass(OvScenePass* pass)
+{
+  const auto found = std::find(mScenePasses.begin(), mScenePasses.end(), pass);
+  if (found == mScenePasses.end())
+    return;
+  mScenePasses.erase(found);
+  scenePassDetached(pass);
+}
+
+void OvCameraNode::attachSceneView(OvSceneView* view)
+{
+  mSceneViews.push_back(view);
+  OvGraphics::OvProjection& projection = view->getViewSafe()->editProjection();
+  const double aspect = saneAspect(double(float(projection.getAspectRatio())));
+  if (mProjectionType == OvGraphics::OvProjection::ePerspective)
+    projection.setPerspective(mVerticalAperture, aspect, mNear, mFar);
+  else
+    projection.setOrthographic(mVerticalAperture, aspect, mNear, mFar);
+  view->setBackgroundColor(mBackgroundColor);
+  sceneViewAttached(view);
+}
+
+void OvCameraNode::detachSceneView(OvSceneView* view)
+{
+  const auto found = std::find(mSceneViews.begin(), mSceneViews.end(), view);
+  if (found == mSceneViews.end())
+    return;
+  mSceneViews.erase(found);
+  sceneViewDetached(view);
+}
+
+// ---- Viewpoint and effects context.
+
+OvGraphics::OvViewpoint* OvCameraNode::getViewpoint() const
+{
+  getWorldFrame();
+  return mViewpoint;
+}
+
+void OvCameraNode::setViewpoint(OvGraphics::OvViewpoint* viewpoint)
+{
+  if (viewpoint == mViewpoint)
+    return;
+  if (mViewpoint != nullptr) {
+    mViewpoint->removeReference();
+    mViewpoint->destroy(true);
+  }
+  mViewpoint = viewpoint;
+  if (mViewpoint != nullptr)
+    mViewpoint->addReference();
+}
+
+void OvCameraNode::setFxContext(OvFxContext* context)
+{
+  if (context == nullptr)
+    return;
+  context->setChanged();
+  context->addReference();
+  mFxContext->removeReference();
+  mFxContext = context;
+}
+
+void OvCameraNode::graphicsObjectFinder(OvGraphicsObjectFinderVisitor& visitor, const OvNodeInterface* node)
+{
+  const OvCameraNode* camera = dynamic_cast<const OvCameraNode*>(node);
+  if (camera == nullptr || camera->mViewpoint == nullptr)
+    return;
+  visitor.insertGraphicsObjects(camera->getViewpoint());
+}
+
+// ---- Stream record.
+
+OvFoundation::OvStream& OvCameraNode::write(OvFoundation::OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  OvNode::write(stream);
+  stream.beginField(cCameraFrameField);
+  stream << getLocalFrame();
+  stream.endField();
+  stream.beginField(cCameraProjectionTypeField);
+  stream.writeEnum(uint32_t(mProjectionType), cCameraProjectionNames);
+  stream.endField();
+  stream.beginField(cCameraApertureField);
+  stream << mVerticalAperture;
+  stream.endField();
+  stream.beginField(cCameraNearField);
+  stream << mNear;
+  stream.endField();
+  stream.beginField(cCameraFarField);
+  stream << mFar;
+  stream.endField();
+  stream.beginField(cCameraBackgroundField);
+  stream << mBackgroundColor;
+  stream.endField();
+  stream.beginField(cCameraParallaxField);
+  stream << mStereoParallax;
+  stream.endField();
+  stream.beginField(cCameraConvergenceDistanceField);
+  stream << mStereoConvergenceDistance;
+  stream.endField();
+  stream.beginField(cCameraConvergenceField);
+  stream << mStereoConvergence;
+  stream.endField();
+  return stream;
+}
+
+namespace {
+// The records of the former per-view cameras: every value is read and dropped.
+void dropActiveCameras(OvFoundation::OvStream& stream)
+{
+  if (!stream.readField(cCameraActiveCamerasField))
+    return;
+  if (stream.readArray()) {
+    do {
+      uint32_t kind = 0;
+      if (stream.readField(cCameraProjectionTypeField)) {
+        stream.readEnum(cCameraProjectionNames, 2, kind);
+        stream.endField();
+      }
+      dropCameraField<float>(stream, cCameraApertureField);
+      dropCameraField<float>(stream, cCameraAspectRatioField);
+      dropCameraField<float>(stream, cCameraNearField);
+      dropCameraField<float>(stream, cCameraFarField);
+      dropCameraField<OvFoundation::OvColor>(stream, cCameraBackgroundField);
+      dropCameraField<bool>(stream, cCameraStereoEnabledField);
+      dropCameraField<float>(stream, cCameraParallaxField);
+      dropCameraField<float>(stream, cCameraConvergenceDistanceField);
+      dropCameraField<short>(stream, cCameraConvergenceField);
+      dropCameraField<bool>(stream, cCameraSynchronousField);
+    } while (stream.isGood() && stream.readElementSeparator());
+    stream.endArray();
+  }
+  stream.endField();
+}
+} // namespace
+
+OvFoundation::OvStream& OvCameraNode::read(OvFoundation::OvStream& stream)
+{
+  const uint8_t version = stream.readTypeVersion(*msType);
+  OvNode::read(stream);
+  if (stream.readField(cCameraFrameField)) {
+    if (version < 3) {
+      OvFoundation::OvMat4<float> frame;
+      stream >> frame;
+      mLocalFrame = OvFoundation::OvMat4<double>(frame);
+    } else {
+      stream >> mLocalFrame;
+    }
+    stream.endField();
+    mLocalFrameValid = true;
+    mComponentsValid = false;
+    localFrameChanged();
+  }
+  if (stream.readField(cCameraProjectionTypeField)) {
+    uint32_t kind = uint32_t(mProjectionType);
+    if (stream.readEnum(cCameraProjectionNames, 2, kind))
+      mProjectionType = OvGraphics::OvProjection::OvProjectionType(kind);
+    stream.endField();
+  }
+  readCameraField(stream, cCameraApertureField, mVerticalAperture);
+  if (version < 2)
+    dropCameraField<double>(stream, cCameraAspectRatioField);
+  readCameraField(stream, cCameraNearField, mNear);
+  readCameraField(stream, cCameraFarField, mFar);
+  readCameraField(stream, cCameraBackgroundField, mBackgroundColor);
+  if (version < 4)
+    dropCameraField<bool>(stream, cCameraStereoEnabledField);
+  readCameraField(stream, cCameraParallaxField, mStereoParallax);
+  readCameraField(stream, cCameraConvergenceDistanceField, mStereoConvergenceDistance);
+  readCameraField(stream, cCameraConvergenceField, mStereoConvergence);
+  if (version == 0)
+    dropActiveCameras(stream);
+  return stream;
+}
+
+// ---- Registration.
+
+void OvCameraNode::registerCallbacks()
+{
+  OvGraphicsObjectFinderVisitor::initializeClass();
+  OvGraphicsObjectFinderVisitor::insertMethod(&OvCameraNode::graphicsObjectFinder, *msType);
+}
+
+void OvCameraNode::unregisterCallbacks()
+{
+  OvGraphicsObjectFinderVisitor::removeMethod(*msType);
+}
+
+void OvCameraNode::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvNode::initializeType();
+  OvFxContext::initializeClass();
+  OvGraphics::OvClassRegistration<OvCameraNode> block(msType, "OvCameraNode", OvNode::msType, 4);
+  block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
+  block.constructor("create", &OvCameraNode::create);
+  typedef OvCameraNode C;
+  typedef OvFoundation::OvVec3<double> Vec;
+  typedef OvFoundation::OvQuat<double> Quat;
+  typedef OvFoundation::OvMat4<double> Mat;
+  const auto* getFx = block.method("getFxContext", static_cast<const OvFxContext* (C::*)() const>(&C::getFxContext));
+  block.method("editFxContext", &C::editFxContext);
+  const auto* setFx = block.method("setFxContext", &C::setFxContext);
+  const auto* isOrtho = block.method("isOrthographic", &C::isOrthographic);
+  const auto* setOrtho = block.method("setOrthographic", static_cast<void (C::*)(bool)>(&C::setOrthographic));
+  const auto* setAperture = block.method("setVerticalAperture", &C::setVerticalAperture);
+  const auto* setNearM = block.method("setNear", &C::setNear);
+  const auto* setFarM = block.method("setFar", &C::setFar);
+  const auto* setPos = block.method("setPosition", static_cast<void (C::*)(const Vec&)>(&C::setPosition));
+  const auto* setOri = block.method("setOrientation", static_cast<void (C::*)(const Quat&)>(&C::setOrientation));
+  const auto* setBack = block.method("setBackgroundColor", &C::setBackgroundColor);
+  const auto* getAperture = block.method("getVerticalAperture", &C::getVerticalAperture);
+  const auto* getNearM = block.method("getNear", &C::getNear);
+  const auto* getFarM = block.method("getFar", &C::getFar);
+  const auto* getPos = block.method("getPosition", static_cast<const Vec& (C::*)() const>(&C::getPosition));
+  const auto* getOri = block.method("getOrientation", static_cast<const Quat& (C::*)() const>(&C::getOrientation));
+  const auto* getBack = block.method("getBackgroundColor", &C::getBackgroundColor);
+  const auto* setWorld = block.method("setWorldFrame", static_cast<void (C::*)(const Mat&)>(&C::setWorldFrame));
+  const auto* getWorld = block.method("getWorldFrame", static_cast<const Mat& (C::*)() const>(&C::getWorldFrame));
+  const auto* setLocal = block.method("setLocalFrame", static_cast<void (C::*)(const Mat&)>(&C::setLocalFrame));
+  const auto* getLocal = block.method("getLocalFrame", static_cast<const Mat& (C::*)() const>(&C::getLocalFrame));
+  const auto* setParallax = block.method("setStereoParallax", &C::setStereoParallax);
+  const auto* getParallax = block.method("getStereoParallax", &C::getStereoParallax);
+  const auto* setConv = block.method("setStereoConvergence", &C::setStereoConvergence);
+  const auto* getConv = block.method("getStereoConvergence", &C::getStereoConvergence);
+  const auto* setConvDist = block.method("setStereoConvergenceDistance", &C::setStereoConvergenceDistance);
+  const auto* getConvDist = block.method("getStereoConvergenceDistance", &C::getStereoConvergenceDistance);
+  block.attribute("Position", getPos, setPos);
+  block.attribute("Orientation", getOri, setOri);
+  block.attribute("VerticalAperture", getAperture, setAperture);
+  block.attribute("Near", getNearM, setNearM);
+  block.attribute("Far", getFarM, setFarM);
+  block.attribute("BackgroundColor", getBack, setBack);
+  block.attribute("WorldFrame", getWorld, setWorld);
+  block.attribute("LocalFrame", getLocal, setLocal);
+  block.attribute("FxContext", getFx, setFx);
+  block.attribute("Orthographic", isOrtho, setOrtho);
+  block.attribute("StereoParallax", getParallax, setParallax);
+  block.attribute("StereoConvergence", getConv, setConv);
+  block.attribute("StereoConvergenceDistance", getConvDist, setConvDist);
+}
+
+void OvCameraNode::finalizeType()
+{
+  OvGraphics::OvClassRegistration<OvCameraNode>::release(msType);
+}
+
+void OvCameraNode::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+  registerCallbacks();
+}
+
+void OvCameraNode::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  unregisterCallbacks();
+  finalizeType();
+}
+
+} // namespace OvScene

@@ -1,0 +1,549 @@
+#include "ScenePassPackage/OvCameraNode.h"
+
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "GraphicsPackage/Tests/OvRegistrationTable.h"
+#include "SceneGraphPackage/OvGraphicsObjectFinderVisitor.h"
+#include "SceneGraphPackage/OvGroupNode.h"
+#include "SceneGraphPackage/OvSceneNode.h"
+#include "SceneGraphPackage/OvScenePass.h"
+#include "SceneGraphPackage/OvSceneView.h"
+#include "ScenePassPackage/OvFxContext.h"
+#include "ViewPackage/OvView.h"
+#include "ViewPackage/OvViewpoint.h"
+
+#include "ObjectPackage/OvHasSlots.h"
+#include "ObjectPackage/OvSlot.h"
+#include "StreamPackage/OvK3BinaryStream.h"
+#include "StreamPackage/OvK3TextStream.h"
+
+#include "StreamPackage/Tests/OvObjectFilesInMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace OvGraphics::Testing;
+using OvFoundation::OvColor;
+using OvFoundation::OvMat4;
+using OvFoundation::OvQuat;
+using OvFoundation::OvVec3;
+using OvFoundation::Testing::loadFromMemory;
+using OvFoundation::Testing::saveToMemory;
+using OvScene::OvCameraNode;
+using OvScene::OvScenePass;
+using OvScene::OvSceneView;
+
+namespace {
+
+::testing::Environment* const gCameraEnvironment = ::testing::AddGlobalTestEnvironment(new OvLibraryEnvironment);
+
+// A camera whose world-frame and bound states can be read.
+class OvProbeCamera : public OvCameraNode
+{
+public:
+  static OvProbeCamera* make()
+  {
+    OvProbeCamera* camera = new OvProbeCamera;
+    camera->initialize();
+    return camera;
+  }
+  using OvNodeInterface::isBoundValid;
+  using OvNodeInterface::isWorldFrameValid;
+};
+
+// Records what the camera's attachment signals carry.
+struct OvAttachLog : public OvFoundation::OvHasSlots
+{
+  void viewAttached(OvSceneView* view) { views.push_back(view); }
+  void passAttached(OvScenePass* pass) { passes.push_back(pass); }
+  void sceneChanged(OvScene::OvNodeInterface* scene) { scenes.push_back(scene); }
+  std::vector<OvSceneView*> views;
+  std::vector<OvScenePass*> passes;
+  std::vector<OvScene::OvNodeInterface*> scenes;
+};
+
+// Scene views and passes are graphics objects: ended with destroy(true) after the test.
+struct OvCameraFixture : public ::testing::Test
+{
+  void TearDown() override
+  {
+    if (camera != nullptr)
+      camera->destroy();
+    for (OvSceneView* view : views)
+      view->destroy();
+    for (OvScenePass* pass : passes)
+      pass->destroy(true);
+  }
+  OvSceneView* newView()
+  {
+    views.push_back(OvSceneView::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe));
+    return views.back();
+  }
+  OvScenePass* newPass()
+  {
+    passes.push_back(OvScenePass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe));
+    return passes.back();
+  }
+  OvCameraNode* camera = OvCameraNode::create();
+  std::vector<OvSceneView*> views;
+  std::vector<OvScenePass*> passes;
+};
+
+bool sameMatrix(const OvMat4<double>& a, const OvMat4<double>& b, double tolerance)
+{
+  for (unsigned r = 0; r < 4; ++r)
+    for (unsigned c = 0; c < 4; ++c)
+      if (std::fabs(a(r, c) - b(r, c)) > tolerance)
+        return false;
+  return true;
+}
+
+} // namespace
+
+TEST(OvCameraNodeTest, NewCameraHoldsTheDefaults)
+{
+  OvCameraNode* camera = OvCameraNode::create();
+  EXPECT_EQ(camera->getProjectionType(), OvGraphics::OvProjection::ePerspective);
+  EXPECT_EQ(camera->getVerticalAperture(), 0.7853981633974483);
+  EXPECT_EQ(camera->getNear(), 0.10000000149011612);
+  EXPECT_EQ(camera->getFar(), 1000.0);
+  const OvColor background = camera->getBackgroundColor();
+  EXPECT_EQ(background.red, 0.0f);
+  EXPECT_EQ(background.green, 0.0f);
+  EXPECT_EQ(background.blue, 0.0f);
+  EXPECT_EQ(background.alpha, 1.0f);
+  EXPECT_EQ(camera->getStereoParallax(), 0.06f);
+  EXPECT_EQ(camera->getStereoConvergenceDistance(), 10.0f);
+  EXPECT_EQ(camera->getStereoConvergence(), 0);
+  EXPECT_FALSE(camera->isOrthographic());
+  EXPECT_TRUE(camera->getLocalFrame().isIdentity());
+  EXPECT_TRUE(camera->getWorldFrame().isIdentity());
+  EXPECT_EQ(camera->getDirection(), OvVec3<double>(0, 0, -1));
+  EXPECT_TRUE(camera->getBound().isNull()) << "a camera adds nothing to its parent's bound";
+  EXPECT_EQ(camera->getNodeSize(), 2160u);
+  ASSERT_NE(camera->getFxContext(), nullptr);
+  ASSERT_NE(camera->getViewpoint(), nullptr);
+  camera->destroy();
+}
+
+TEST(OvCameraNodeTest, SetDirectionBuildsTheOrientation)
+{
+  struct Case
+  {
+    const char* name;
+    OvVec3<double> direction;
+    float roll;
+    OvVec3<double> right, up, back;
+  };
+  const Case cases[] = {
+      {"ahead", {0, 0, -1}, 0.0f, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+      {"straight up", {0, 1, 0}, 0.0f, {1, 0, 0}, {0, 0, 1}, {0, -1, 0}},
+      {"straight down", {0, -1, 0}, 0.0f, {-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+      {"to the right", {1, 0, 0}, 0.0f, {0, 0, 1}, {0, 1, 0}, {-1, 0, 0}},
+      // The roll turns about the direction itself: a quarter about -Z takes X to -Y.
+      {"ahead rolled a quarter", {0, 0, -1}, float(M_PI / 2), {0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvCameraNode* camera = OvCameraNode::create();
+    camera->setDirection(c.direction, c.roll);
+    const OvQuat<double>& q = camera->getOrientation();
+    const OvVec3<double> columns[3] = {q.rotate({1, 0, 0}), q.rotate({0, 1, 0}), q.rotate({0, 0, 1})};
+    const OvVec3<double> expected[3] = {c.right, c.up, c.back};
+    for (unsigned i = 0; i < 3; ++i)
+      for (unsigned k = 0; k < 3; ++k)
+        EXPECT_NEAR(columns[i][k], expected[i][k], 1e-6) << "column " << i << " row " << k;
+    EXPECT_NEAR(camera->getDirection().x, c.direction.x, 1e-6);
+    EXPECT_NEAR(camera->getDirection().y, c.direction.y, 1e-6);
+    EXPECT_NEAR(camera->getDirection().z, c.direction.z, 1e-6);
+    camera->destroy();
+  }
+}
+
+TEST(OvCameraNodeTest, FramesFollowTheParentAndTheViewpoint)
+{
+  OvScene::OvGroupNode* parent = OvScene::OvGroupNode::create();
+  OvProbeCamera* camera = OvProbeCamera::make();
+  ASSERT_TRUE(parent->insertChild(camera, 0));
+  camera->setPosition(OvVec3<double>(1, 2, 3));
+  OvMat4<double> expected;
+  expected.setTranslation(OvVec3<double>(1, 2, 3));
+  EXPECT_TRUE(sameMatrix(camera->getWorldFrame(), expected, 0.0));
+  EXPECT_TRUE(sameMatrix(camera->getViewpoint()->getMatrix(), expected, 0.0));
+
+  // The same position again changes nothing and invalidates nothing.
+  ASSERT_TRUE(camera->isWorldFrameValid());
+  camera->setPosition(OvVec3<double>(1, 2, 3));
+  camera->setOrientation(camera->getOrientation());
+  EXPECT_TRUE(camera->isWorldFrameValid());
+
+  // A world frame given directly is kept exactly and reaches the viewpoint.
+  OvMat4<double> world;
+  world.setTranslationRotation(OvVec3<double>(5, -1, 2), OvQuat<double>(OvVec3<double>(0, 1, 0), 0.5));
+  camera->setWorldFrame(world);
+  EXPECT_EQ(camera->getWorldFrame(), world);
+  EXPECT_EQ(camera->getViewpoint()->getMatrix(), world);
+  EXPECT_NEAR(camera->getPosition().x, 5.0, 1e-12);
+
+  // Moves in the camera's own axes: a half turn about Y, then one unit forward.
+  camera->setLocalFrame(OvMat4<double>());
+  camera->rotateLocal(OvQuat<double>(OvVec3<double>(0, 1, 0), M_PI));
+  camera->translateLocal(OvVec3<double>(0, 0, -1));
+  EXPECT_NEAR(camera->getPosition().z, 1.0, 1e-12);
+  camera->translateParent(OvVec3<double>(1, 0, 0));
+  EXPECT_NEAR(camera->getPosition().x, 1.0, 1e-12);
+  camera->translateWorld(OvVec3<double>(0, 2, 0));
+  EXPECT_NEAR(camera->getWorldFrame().getTranslation().y, 2.0, 1e-12);
+  parent->destroy();
+}
+
+TEST_F(OvCameraFixture, AttachingGivesProjectionStereoAndBackground)
+{
+  camera->setBackgroundColor(OvColor(0.5f, 0.25f, 0.0f, 1.0f));
+  camera->setStereoParallax(0.1f);
+  OvScenePass* pass = newPass();
+  pass->getViewSafe()->editViewport().setWidth(200);
+  pass->getViewSafe()->editViewport().setHeight(100);
+  OvScenePass* flat = newPass();
+  flat->getViewSafe()->editViewport().setWidth(200);
+  flat->getViewSafe()->editViewport().setHeight(0);
+  flat->setUseCameraBackgroundColorAsClearColor(false);
+  camera->attachScenePass(pass);
+  camera->attachScenePass(flat);
+  EXPECT_NEAR(pass->getProjection().getAspectRatio(), 2.0, 1e-12);
+  EXPECT_NEAR(flat->getProjection().getAspectRatio(), 1.0, 1e-12) << "a viewport of height 0";
+  EXPECT_NEAR(pass->getProjection().getVerticalFov(), 0.7853981633974483, 1e-9);
+  EXPECT_EQ(pass->getStereoParallax(), 0.1f);
+  EXPECT_EQ(pass->getBackgroundColor().red, 0.5f);
+  EXPECT_NE(flat->getBackgroundColor().red, 0.5f) << "a pass that keeps its own clear colour";
+
+  // Stereo values go to passes only, the background to views and the passes that take it.
+  OvSceneView* view = newView();
+  camera->attachSceneView(view);
+  camera->setStereoConvergence(3);
+  EXPECT_EQ(pass->getStereoConvergence(), 3);
+  camera->setStereoParallax(0.2f);
+  EXPECT_EQ(pass->getStereoParallax(), 0.2f);
+  camera->setBackgroundColor(OvColor(0.0f, 1.0f, 0.0f, 1.0f));
+  EXPECT_EQ(view->getBackgroundColor().green, 1.0f);
+  EXPECT_EQ(pass->getBackgroundColor().green, 1.0f);
+  EXPECT_NE(flat->getBackgroundColor().green, 1.0f);
+
+  camera->detachScenePass(pass);
+  camera->detachScenePass(pass);
+  EXPECT_EQ(camera->getNbScenePasses(), 1u);
+  EXPECT_EQ(camera->getScenePass(0), flat);
+}
+
+TEST_F(OvCameraFixture, AViewAttachedTwiceIsListedTwice)
+{
+  OvAttachLog log;
+  camera->editSceneViewAttachedSignal().connect(
+      OvFoundation::OvSlot1<OvAttachLog, OvSceneView*>(&log, &OvAttachLog::viewAttached));
+  OvSceneView* view = newView();
+  OvSceneView* other = newView();
+  camera->attachSceneView(view);
+  camera->attachSceneView(other);
+  camera->attachSceneView(view);
+  EXPECT_EQ(log.views, (std::vector<OvSceneView*>{view, other, view}));
+  camera->detachSceneView(view);
+  ASSERT_EQ(camera->getNbSceneViews(), 2u);
+  EXPECT_EQ(camera->getSceneView(0), other);
+  EXPECT_EQ(camera->getSceneView(1), view);
+  camera->detachSceneView(view);
+  camera->detachSceneView(other);
+}
+
+TEST_F(OvCameraFixture, FarIsWrittenInSinglePrecisionUntilTheNextSynchronisation)
+{
+  OvSceneView* view = newView();
+  OvScenePass* pass = newPass();
+  camera->attachSceneView(view);
+  camera->attachScenePass(pass);
+  camera->setFar(1000.1);
+  EXPECT_EQ(camera->getFar(), 1000.1);
+  EXPECT_EQ(view->getProjection().getFar(), double(float(1000.1)));
+  EXPECT_EQ(pass->getProjection().getFar(), double(float(1000.1)));
+  camera->setNear(0.5);
+  EXPECT_EQ(view->getProjection().getFar(), 1000.1);
+  EXPECT_EQ(pass->getProjection().getFar(), 1000.1);
+  EXPECT_EQ(view->getProjection().getNear(), 0.5);
+
+  // A pass's projection keeps its aspect-dependent flag through a synchronisation.
+  pass->editProjection().setAspectDependantEnabled(false);
+  camera->setVerticalAperture(0.5);
+  EXPECT_FALSE(pass->getProjection().isAspectDependant());
+  camera->setOrthographic(4.0, 0.5, 50.0);
+  EXPECT_EQ(view->getProjection().getProjectionType(), OvGraphics::OvProjection::eOrthographic);
+  EXPECT_NEAR(view->getProjection().getHeight(), 4.0, 1e-12);
+  camera->detachSceneView(view);
+  camera->detachScenePass(pass);
+}
+
+TEST(OvCameraNodeTest, SceneChangeIsAnnouncedWithTheFormerScene)
+{
+  OvScene::OvSceneNode* scene = OvScene::OvSceneNode::create();
+  OvCameraNode* camera = OvCameraNode::create();
+  OvAttachLog log;
+  camera->editSceneChangedSignal().connect(
+      OvFoundation::OvSlot1<OvAttachLog, OvScene::OvNodeInterface*>(&log, &OvAttachLog::sceneChanged));
+  ASSERT_TRUE(scene->insertChild(camera, 0));
+  camera->setScene(scene);
+  EXPECT_EQ(log.scenes, (std::vector<OvScene::OvNodeInterface*>{nullptr, scene}));
+  camera->editSceneChangedSignal().disconnect(
+      OvFoundation::OvSlot1<OvAttachLog, OvScene::OvNodeInterface*>(&log, &OvAttachLog::sceneChanged));
+  scene->destroy();
+}
+
+TEST(OvCameraNodeTest, CloneCopiesValuesButNotAttachmentsOrContext)
+{
+  struct Case
+  {
+    const char* name;
+    int kind;
+    double aperture;
+  };
+  const Case cases[] = {{"perspective", 1, 0.5}, {"orthographic", 0, 20.0}, {"unknown kind", 7, 0.7853981633974483}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvCameraNode* camera = OvCameraNode::create();
+    if (c.kind == 0)
+      camera->setOrthographic(20.0, 1.0, 50.0);
+    else
+      camera->setPerspective(0.5, 1.0, 50.0);
+    camera->setProjectionType(OvGraphics::OvProjection::OvProjectionType(c.kind));
+    camera->setPosition(OvVec3<double>(0, 0, 7));
+    camera->setStereoConvergence(-4);
+    camera->setOrthographic(true);
+    OvCameraNode* copy = OvCameraNode::cast(camera->clone(false));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getVerticalAperture(), c.aperture);
+    EXPECT_EQ(copy->getProjectionType(), c.kind == 7 ? OvGraphics::OvProjection::ePerspective
+                                                     : OvGraphics::OvProjection::OvProjectionType(c.kind));
+    EXPECT_EQ(copy->getPosition(), OvVec3<double>(0, 0, 7));
+    EXPECT_EQ(copy->getStereoConvergence(), -4);
+    EXPECT_FALSE(copy->isOrthographic());
+    EXPECT_NE(copy->getFxContext(), camera->getFxContext());
+    EXPECT_NE(copy->editViewpoint(), camera->editViewpoint());
+    copy->destroy();
+    camera->destroy();
+  }
+}
+
+TEST(OvCameraNodeTest, EffectsContextIsMarkedChangedWhenGiven)
+{
+  OvCameraNode* camera = OvCameraNode::create();
+  OvScene::OvFxContext* context = new OvScene::OvFxContext;
+  context->acknowledgeChanges();
+  camera->setFxContext(context);
+  EXPECT_EQ(camera->getFxContext(), context);
+  EXPECT_TRUE(context->hasChanged());
+  context->update();
+  EXPECT_FALSE(context->hasChanged());
+  camera->setFxContext(nullptr);
+  EXPECT_EQ(camera->getFxContext(), context) << "a camera always has a context";
+  camera->destroy();
+}
+
+TEST(OvCameraNodeTest, GraphicsObjectFinderReportsTheViewpoint)
+{
+  OvCameraNode* camera = OvCameraNode::create();
+  camera->setPosition(OvVec3<double>(0, 3, 0));
+  OvScene::OvGraphicsObjectFinderVisitor visitor;
+  visitor.insertGraphicsObjectType(OvGraphics::OvViewpoint::getType());
+  visitor.applyTo(camera);
+  ASSERT_EQ(visitor.getFoundGraphicsObjects().size(), 1u);
+  EXPECT_EQ(visitor.getFoundGraphicsObjects()[0], camera->editViewpoint());
+  EXPECT_EQ(camera->editViewpoint()->getMatrix().getTranslation().y, 3.0) << "brought up to date";
+  camera->destroy();
+}
+
+template <class Stream> class OvCameraStreamTest : public ::testing::Test
+{
+};
+typedef ::testing::Types<OvFoundation::OvK3TextStream, OvFoundation::OvK3BinaryStream> OvCameraStreams;
+TYPED_TEST_SUITE(OvCameraStreamTest, OvCameraStreams);
+
+TYPED_TEST(OvCameraStreamTest, RecordRoundTrips)
+{
+  OvCameraNode* camera = OvCameraNode::create();
+  camera->setName("eye");
+  camera->setOrthographic(12.5, 0.25, 300.0);
+  camera->setBackgroundColor(OvColor(0.25f, 0.5f, 0.75f, 1.0f));
+  camera->setStereoParallax(0.125f);
+  camera->setStereoConvergenceDistance(4.0f);
+  camera->setStereoConvergence(-2);
+  OvMat4<double> frame;
+  frame.setTranslationRotation(OvVec3<double>(1.0 / 3.0, 2, 3), OvQuat<double>(OvVec3<double>(1, 0, 0), 0.3));
+  camera->setLocalFrame(frame);
+  const std::string bytes = saveToMemory<TypeParam>(camera);
+  camera->destroy();
+
+  OvCameraNode* copy = OvCameraNode::cast(loadFromMemory<TypeParam>(bytes));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->getName(), "eye");
+  EXPECT_EQ(copy->getProjectionType(), OvGraphics::OvProjection::eOrthographic);
+  EXPECT_EQ(copy->getVerticalAperture(), 12.5);
+  EXPECT_EQ(copy->getNear(), 0.25);
+  EXPECT_EQ(copy->getFar(), 300.0);
+  EXPECT_EQ(copy->getBackgroundColor().blue, 0.75f);
+  EXPECT_EQ(copy->getStereoParallax(), 0.125f);
+  EXPECT_EQ(copy->getStereoConvergenceDistance(), 4.0f);
+  EXPECT_EQ(copy->getStereoConvergence(), -2);
+  EXPECT_TRUE(sameMatrix(copy->getLocalFrame(), frame, 1e-15));
+  EXPECT_TRUE(sameMatrix(copy->getWorldFrame(), frame, 1e-15));
+  copy->destroy();
+}
+
+namespace {
+// Replaces the first occurrence of `from` in `text`; fails the test when it is absent.
+void replaceOnce(std::string& text, const std::string& from, const std::string& to)
+{
+  const std::size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  text.replace(at, from.size(), to);
+}
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+// The text record of a camera with aperture 0.5, near 2, far 80, at (0, 0, 4).
+std::string cameraText()
+{
+  OvCameraNode* camera = OvCameraNode::create();
+  camera->setPerspective(0.5, 2.0, 80.0);
+  camera->setPosition(OvVec3<double>(0, 0, 4));
+  const std::string text = saveToMemory<OvFoundation::OvK3TextStream>(camera);
+  camera->destroy();
+  return text;
+}
+} // namespace
+
+TEST(OvCameraNodeTest, RecordNamesItsFieldsAndReadsOlderVersions)
+{
+  const std::string current = cameraText();
+  for (const char* field :
+       {"<frame>", "<projectionType>\nPerspective", "<verticalAperture>", "<near>", "<Far>", "<backgroundColor>",
+        "<stereoParallax>", "<stereoConvergenceDistance>", "<stereoConvergence>"})
+    EXPECT_NE(current.find(field), std::string::npos) << field;
+
+  struct Case
+  {
+    const char* name;
+    int version;
+  };
+  for (const Case& c : {Case{"version 2: float frame, stereo flag", 2}, Case{"version 0: per-view cameras", 0}}) {
+    SCOPED_TRACE(c.name);
+    std::string text = current;
+    replaceAll(text, "OvCameraNode.4", "OvCameraNode." + std::to_string(c.version));
+    replaceOnce(text, "<OvCameraNode>\n4\n", "<OvCameraNode>\n" + std::to_string(c.version) + "\n");
+    replaceOnce(text, "</backgroundColor>\n", "</backgroundColor>\n<isStereoEnabled>\n1\n</isStereoEnabled>\n");
+    if (c.version == 0) {
+      replaceOnce(text, "</verticalAperture>\n", "</verticalAperture>\n<aspectRatio>\n3\n</aspectRatio>\n");
+      replaceOnce(text, "</stereoConvergence>\n",
+                  "</stereoConvergence>\n<activeCameras>\n<array>\n<projectionType>\nOrthographic\n"
+                  "</projectionType>\n<verticalAperture>\n9\n</verticalAperture>\n<aspectRatio>\n3\n"
+                  "</aspectRatio>\n<near>\n7\n</near>\n<Far>\n9\n</Far>\n<backgroundColor>\n1 1 1 1\n"
+                  "</backgroundColor>\n<isStereoEnabled>\n1\n</isStereoEnabled>\n<stereoParallax>\n9\n"
+                  "</stereoParallax>\n<stereoConvergenceDistance>\n9\n</stereoConvergenceDistance>\n"
+                  "<stereoConvergence>\n9\n</stereoConvergence>\n<isSynchronous>\n1\n</isSynchronous>\n \n"
+                  "</array>\n</activeCameras>\n");
+    }
+    OvCameraNode* camera = OvCameraNode::cast(loadFromMemory<OvFoundation::OvK3TextStream>(text));
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->getProjectionType(), OvGraphics::OvProjection::ePerspective);
+    EXPECT_EQ(camera->getVerticalAperture(), 0.5);
+    EXPECT_EQ(camera->getNear(), 2.0);
+    EXPECT_EQ(camera->getFar(), 80.0);
+    EXPECT_EQ(camera->getStereoParallax(), 0.06f);
+    EXPECT_EQ(camera->getStereoConvergence(), 0);
+    EXPECT_EQ(camera->getWorldFrame().getTranslation(), OvVec3<double>(0, 0, 4));
+    camera->destroy();
+  }
+}
+
+namespace {
+const std::vector<OvClassRows> gCameraRows = {
+    {"OvCameraNode",
+     "OvNode",
+     4,
+     true,
+     {constructor({}, typeid(OvCameraNode*), "create"),
+      method("getFxContext", {}, typeid(const OvScene::OvFxContext*)),
+      method("editFxContext", {}, typeid(OvScene::OvFxContext*)),
+      method("setFxContext", {&typeid(OvScene::OvFxContext*)}),
+      method("isOrthographic", {}, typeid(bool)),
+      method("setOrthographic", {&typeid(bool)}),
+      method("setVerticalAperture", {&typeid(double)}),
+      method("setNear", {&typeid(double)}),
+      method("setFar", {&typeid(double)}),
+      method("setPosition", {&typeid(const OvVec3<double>&)}),
+      method("setOrientation", {&typeid(const OvQuat<double>&)}),
+      method("setBackgroundColor", {&typeid(const OvColor&)}),
+      method("getVerticalAperture", {}, typeid(double)),
+      method("getNear", {}, typeid(double)),
+      method("getFar", {}, typeid(double)),
+      method("getPosition", {}, typeid(const OvVec3<double>&)),
+      method("getOrientation", {}, typeid(const OvQuat<double>&)),
+      method("getBackgroundColor", {}, typeid(const OvColor&)),
+      method("setWorldFrame", {&typeid(const OvMat4<double>&)}),
+      method("getWorldFrame", {}, typeid(const OvMat4<double>&)),
+      method("setLocalFrame", {&typeid(const OvMat4<double>&)}),
+      method("getLocalFrame", {}, typeid(const OvMat4<double>&)),
+      method("setStereoParallax", {&typeid(float)}),
+      method("getStereoParallax", {}, typeid(float)),
+      method("setStereoConvergence", {&typeid(short)}),
+      method("getStereoConvergence", {}, typeid(short)),
+      method("setStereoConvergenceDistance", {&typeid(float)}),
+      method("getStereoConvergenceDistance", {}, typeid(float))},
+     {},
+     {{"Position", "getPosition", "setPosition"},
+      {"Orientation", "getOrientation", "setOrientation"},
+      {"VerticalAperture", "getVerticalAperture", "setVerticalAperture"},
+      {"Near", "getNear", "setNear"},
+      {"Far", "getFar", "setFar"},
+      {"BackgroundColor", "getBackgroundColor", "setBackgroundColor"},
+      {"WorldFrame", "getWorldFrame", "setWorldFrame"},
+      {"LocalFrame", "getLocalFrame", "setLocalFrame"},
+      {"FxContext", "getFxContext", "setFxContext"},
+      {"Orthographic", "isOrthographic", "setOrthographic"},
+      {"StereoParallax", "getStereoParallax", "setStereoParallax"},
+      {"StereoConvergence", "getStereoConvergence", "setStereoConvergence"},
+      {"StereoConvergenceDistance", "getStereoConvergenceDistance", "setStereoConvergenceDistance"}}},
+};
+class OvCameraRegistrationTest : public ::testing::TestWithParam<OvClassRows>
+{
+};
+} // namespace
+
+TEST_P(OvCameraRegistrationTest, RegistersExactlyItsRows)
+{
+  expectRegisteredAsTabled(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cameras, OvCameraRegistrationTest, ::testing::ValuesIn(gCameraRows), classRowsName);
+
+TEST(OvCameraNodeTest, SignalsAreReachedByNameAndIndex)
+{
+  OvCameraNode* camera = OvCameraNode::create();
+  const char* const names[] = {"sceneViewAttached", "sceneViewDetached", "scenePassAttached", "scenePassDetached",
+                               "sceneChanged"};
+  ASSERT_EQ(camera->getNbSignals(true), 6u);
+  EXPECT_EQ(camera->getNbSignals(false), 5u);
+  EXPECT_EQ(camera->getSignalName(*camera->editSignal(0u)), "modifiedSignal");
+  for (unsigned i = 0; i < 5; ++i) {
+    SCOPED_TRACE(names[i]);
+    OvFoundation::OvSignal* signal = camera->editSignal(i + 1);
+    ASSERT_NE(signal, nullptr);
+    EXPECT_EQ(camera->editSignal(names[i]), signal);
+    EXPECT_EQ(camera->getSignalName(*signal), names[i]);
+    EXPECT_EQ(camera->getSignalAccess(*signal), 2u);
+  }
+  EXPECT_EQ(camera->editSignal(6u), nullptr);
+  camera->destroy();
+}

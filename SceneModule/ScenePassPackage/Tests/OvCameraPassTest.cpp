@@ -1,0 +1,350 @@
+#include "ScenePassPackage/OvCameraPass.h"
+
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "GraphicsPackage/Tests/OvRegistrationTable.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/Tests/OvQuadPrimitive.h"
+#include "SceneGraphPackage/OvPassExtension.h"
+#include "SceneGraphPackage/OvSceneNode.h"
+#include "ScenePassPackage/OvCameraNode.h"
+#include "ScenePassPackage/OvFxContext.h"
+#include "ScenePassPackage/OvShapeNode.h"
+#include "ViewPackage/OvGraphicsPassRendererContext.h"
+#include "ViewPackage/OvGraphicsViewMultiPass.h"
+#include "ViewPackage/OvView.h"
+#include "ViewPackage/OvViewpoint.h"
+
+#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "StreamPackage/OvK3BinaryStream.h"
+#include "StreamPackage/OvK3TextStream.h"
+
+#include "StreamPackage/Tests/OvObjectFilesInMemory.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace OvScene;
+using OvFoundation::OvVec3;
+using OvGraphics::OvCanvas;
+using OvGraphics::OvGraphicsViewMultiPass;
+using OvGraphics::Testing::OvDefaultPlatformScope;
+using OvGraphics::Testing::OvPlatform;
+
+namespace {
+
+const unsigned cCameraCanvasSize = 32;
+const std::array<int, 4> cCameraRed{255, 0, 0, 255};
+const std::array<int, 4> cCameraBlue{0, 0, 255, 255};
+
+// A camera pass that records, per drawn eye, the flag, the canvas side, the left of the
+// eye's frustum and the X of the eye.
+class OvRecordingCameraPass : public OvCameraPass
+{
+public:
+  struct Frame
+  {
+    bool separate;
+    int side;
+    double left;
+    double x;
+  };
+  static OvRecordingCameraPass* make() { return new OvRecordingCameraPass; }
+  void computeStereoView(OvGraphics::OvGraphicsPassRendererContext& context) override
+  {
+    OvCameraPass::computeStereoView(context);
+    const OvGraphics::OvView* stereo = editStereoView();
+    mFrames.push_back({activateEyeSeparationComputationForStereo(),
+                       int(context.getView()->getCanvas()->getStereoSide()), stereo->getProjection().getLeft(),
+                       stereo->getViewpoint().getMatrix().getTranslation().x});
+  }
+  std::vector<Frame> mFrames;
+};
+
+// A scene S with a red quad and an orthographic camera with a blue background, and an EGL
+// canvas of 32 x 32 for multi-pass views.
+class OvCameraPassTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mPlatform = std::make_unique<OvDefaultPlatformScope>(OvPlatform::eEGL);
+    mCanvas = std::make_unique<OvCanvas>(cCameraCanvasSize, cCameraCanvasSize);
+    ASSERT_TRUE(mCanvas->initialize(OvGraphics::Testing::makeFormat(cCameraCanvasSize, cCameraCanvasSize), false));
+    OvGraphics::Testing::OvOffScreenDevice::keepDriverLoaded();
+    mReports.install(8);
+    mScene = OvSceneNode::create();
+    OvShapeNode* shape = OvShapeNode::create();
+    OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+    geometry->insertPrimitive(OvGraphics::Testing::makeQuad(-0.5f, 0.5f, -0.5f, 0.5f, {255, 0, 0, 255}), ~0u);
+    shape->setGeometry(geometry);
+    ASSERT_TRUE(mScene->insertChild(shape, 0));
+    mCamera = OvCameraNode::create();
+    mCamera->setOrthographic(2.0, -1.0, 1.0);
+    mCamera->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
+    ASSERT_TRUE(mScene->insertChild(mCamera, 1));
+  }
+  void TearDown() override
+  {
+    mCanvas.reset();
+    if (mScene != nullptr)
+      mScene->destroy();
+    mReports.uninstall();
+    mPlatform.reset();
+  }
+  OvGraphicsViewMultiPass* addView(OvCameraPass* pass)
+  {
+    OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+    view->setMainPass(pass, true);
+    EXPECT_TRUE(mCanvas->insertGraphicsViewMultiPass(view, -1));
+    return view;
+  }
+  std::array<int, 4> pixel(int x, int y)
+  {
+    OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(mCanvas->getGraphicsDevice(), false);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glFinish();
+    unsigned char rgba[4] = {0, 0, 0, 0};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return {rgba[0], rgba[1], rgba[2], rgba[3]};
+  }
+
+  std::unique_ptr<OvDefaultPlatformScope> mPlatform;
+  std::unique_ptr<OvCanvas> mCanvas;
+  OvFoundation::Testing::OvReportCollector mReports;
+  OvSceneNode* mScene = nullptr;
+  OvCameraNode* mCamera = nullptr;
+};
+
+} // namespace
+
+TEST_F(OvCameraPassTest, PassDrawsOnlyWhileItHasACamera)
+{
+  OvCameraPass* pass = OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+  pass->setRootNode(mScene);
+  addView(pass);
+  pass->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
+  mCanvas->render();
+  EXPECT_EQ(pixel(16, 16), cCameraBlue) << "no camera, nothing drawn";
+
+  pass->setCameraNode(mCamera);
+  EXPECT_EQ(pass->getRootNode(), mScene);
+  EXPECT_EQ(&pass->getViewpoint(), mCamera->editViewpoint()) << "the pass looks through the camera";
+  EXPECT_EQ(pass->getFxContext(), mCamera->editFxContext());
+  mCanvas->render();
+  EXPECT_EQ(pixel(16, 16), cCameraRed);
+  EXPECT_EQ(pixel(2, 2), cCameraBlue);
+
+  // The camera moves half a view to the right: the quad moves left.
+  mCamera->setPosition(OvVec3<double>(1.0, 0.0, 0.0));
+  mCanvas->render();
+  EXPECT_EQ(pixel(4, 16), cCameraRed);
+  EXPECT_EQ(pixel(24, 16), cCameraBlue);
+
+  // A destroyed camera is forgotten; leaving its scene as it ends, it took the root along.
+  mCamera->destroy();
+  mCamera = nullptr;
+  EXPECT_EQ(pass->getCameraNode(), nullptr);
+  EXPECT_EQ(pass->getRootNode(), nullptr);
+  pass->setRootNode(mScene);
+  EXPECT_EQ(pass->getFxContext(), nullptr);
+  mCanvas->render();
+  EXPECT_EQ(pixel(4, 16), cCameraBlue);
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+TEST_F(OvCameraPassTest, CameraFactoryConfiguresThePass)
+{
+  OvNodeInterface* plain = OvNode::create();
+  struct Case
+  {
+    const char* name;
+    const OvNodeInterface* node;
+    bool bound;
+  };
+  for (const Case& c : {Case{"a camera", mCamera, true}, Case{"another node", plain, false}}) {
+    SCOPED_TRACE(c.name);
+    OvCameraPass* pass = OvCameraPass::createCameraPass(c.node);
+    EXPECT_EQ(pass->getName(), "CameraPass");
+    EXPECT_EQ(pass->getPriority(), -5.0f);
+    EXPECT_EQ(pass->getSize(), OvFoundation::OvVec2<int>(512, 512));
+    EXPECT_NE(pass->getFrameBuffer(), nullptr);
+    EXPECT_EQ(pass->getCameraNode(), c.bound ? mCamera : nullptr);
+    EXPECT_EQ(pass->getRootNode(), c.bound ? mScene : nullptr);
+    EXPECT_EQ(mCamera->getNbScenePasses(), c.bound ? 1u : 0u);
+    pass->destroy(true);
+    EXPECT_EQ(mCamera->getNbScenePasses(), 0u) << "a pass leaves its camera as it ends";
+  }
+  plain->destroy();
+}
+
+TEST_F(OvCameraPassTest, BindingFollowsCameraAndScene)
+{
+  OvCameraPass* pass = OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+  pass->setCameraNode(mCamera);
+  pass->setCameraNode(mCamera);
+  EXPECT_EQ(mCamera->getNbScenePasses(), 1u) << "the same camera again does nothing";
+
+  pass->setRootNode(nullptr);
+  EXPECT_EQ(pass->getRootNode(), mScene) << "null becomes the camera's scene";
+
+  OvCameraNode* second = OvCameraNode::create();
+  pass->setCameraNode(second);
+  EXPECT_EQ(mCamera->getNbScenePasses(), 0u);
+  EXPECT_EQ(second->getNbScenePasses(), 1u);
+  EXPECT_EQ(pass->getRootNode(), nullptr) << "the second camera is in no scene";
+
+  // The camera joins a scene while the root is that of none: replaced without a warning;
+  // moving it again while the root is a custom node warns.
+  ASSERT_TRUE(mScene->insertChild(second, 2));
+  EXPECT_EQ(pass->getRootNode(), mScene);
+  EXPECT_TRUE(mReports.take().empty());
+  pass->setRootNode(mScene->editChild(0));
+  OvSceneNode* other = OvSceneNode::create();
+  ASSERT_NE(mScene->removeChild(*second, false), nullptr);
+  EXPECT_EQ(mReports.take(), (std::vector<std::string>{"OvCameraPass::cameraSceneChanged => The root node has been "
+                                                       "automatically reseted to the new scene of the active camera"}));
+  ASSERT_TRUE(other->insertChild(second, 0));
+  EXPECT_EQ(pass->getRootNode(), other);
+
+  OvCameraPass* copy = OvCameraPass::cast(pass->clone());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->getCameraNode(), second);
+  EXPECT_EQ(copy->getRootNode(), other);
+  EXPECT_EQ(second->getNbScenePasses(), 2u);
+  copy->destroy(true);
+  pass->destroy(true);
+  other->destroy();
+}
+
+TEST_F(OvCameraPassTest, CameraPassExtensionsJoinTheSubPassesByPriority)
+{
+  OvCameraPass* pass = OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+  pass->setCameraNode(mCamera);
+  OvScenePass* scenePass = OvScenePass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+  ASSERT_TRUE(mScene->addPass(scenePass));
+  ASSERT_TRUE(mScene->addPass(pass));
+  OvScenePass* early = OvScenePass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+  early->setPriority(-1.0f);
+  OvPassExtension* extension = OvPassExtension::cast(OvFoundation::OvObject::create("OvPassExtension"));
+  ASSERT_NE(extension, nullptr);
+  extension->setPass(early);
+  mCamera->insertExtension(extension, 0);
+  EXPECT_EQ(mScene->getNbPasses(), 2u) << "the camera's extension pass stays out of the scene";
+  EXPECT_EQ(pass->getSubPasses(), (std::vector<OvGraphics::OvBaseGraphicsPass*>{early, scenePass}));
+
+  pass->setCameraNode(nullptr);
+  EXPECT_EQ(pass->getSubPasses(), (std::vector<OvGraphics::OvBaseGraphicsPass*>{scenePass}))
+      << "without camera the scene's passes alone";
+  ASSERT_EQ(mScene->removePass(pass, false), pass);
+  pass->removeReference();
+  pass->destroy(true);
+}
+
+TEST_F(OvCameraPassTest, StereoCameraStateHoldsForOneFrameAndEyesSeparateInDoublePrecision)
+{
+  OvRecordingCameraPass* pass = OvRecordingCameraPass::make();
+  OvGraphicsViewMultiPass* view = addView(pass);
+  mCamera->setPerspective(0.7853981633974483, double(0.1f), 100.0);
+  mCamera->setPosition(OvVec3<double>(1.0, 2.0, 3.0));
+  pass->setCameraNode(mCamera);
+  pass->setRenderStereoLeftAndRight(true);
+  mCanvas->setStereoMode(OvCanvas::eStereoSideBySide);
+
+  view->setStereoCameraState(OvGraphicsViewMultiPass::eForceSeparateOff);
+  mCanvas->render();
+  ASSERT_FALSE(pass->mFrames.empty());
+  const OvRecordingCameraPass::Frame centre = pass->mFrames.front();
+  EXPECT_FALSE(centre.separate) << "suppressed for the frame";
+  EXPECT_NEAR(centre.x, 1.0, 1e-12);
+  EXPECT_TRUE(pass->activateEyeSeparationComputationForStereo()) << "restored after the frame";
+
+  pass->mFrames.clear();
+  view->setStereoCameraState(OvGraphicsViewMultiPass::eKeepCurrentState);
+  mCanvas->render();
+  const double shift = double(0.1f) * 0.5 * double(0.06f) / 10.0;
+  const OvRecordingCameraPass::Frame* left = nullptr;
+  const OvRecordingCameraPass::Frame* right = nullptr;
+  for (const OvRecordingCameraPass::Frame& frame : pass->mFrames)
+    (frame.side == OvGraphics::OvCanvasSection::eLeftSide ? left : right) = &frame;
+  ASSERT_NE(left, nullptr);
+  ASSERT_NE(right, nullptr);
+  EXPECT_NEAR(left->left - centre.left, shift, 1e-15);
+  EXPECT_NEAR(right->left - centre.left, -shift, 1e-15);
+  EXPECT_NEAR(left->x, 1.0 - double(0.03f), 1e-12);
+  EXPECT_NEAR(right->x, 1.0 + double(0.03f), 1e-12);
+  mCanvas->setStereoMode(OvCanvas::eStereoOff);
+}
+
+template <class Stream> class OvCameraPassStreamTest : public ::testing::Test
+{
+};
+typedef ::testing::Types<OvFoundation::OvK3TextStream, OvFoundation::OvK3BinaryStream> OvCameraPassStreams;
+TYPED_TEST_SUITE(OvCameraPassStreamTest, OvCameraPassStreams);
+
+TYPED_TEST(OvCameraPassStreamTest, RecordKeepsTheSeparationFlag)
+{
+  OvCameraPass* pass = OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+  pass->setName("eyes");
+  pass->setActivateEyeSeparationComputationForStereo(false);
+  const std::string bytes = OvFoundation::Testing::saveToMemory<TypeParam>(pass);
+  pass->destroy(true);
+  OvCameraPass* copy = OvCameraPass::cast(OvFoundation::Testing::loadFromMemory<TypeParam>(bytes));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->getName(), "eyes");
+  EXPECT_FALSE(copy->activateEyeSeparationComputationForStereo());
+  copy->destroy(true);
+}
+
+TEST(OvCameraPassRecordTest, RecordWithoutTheFieldLeavesTheFlag)
+{
+  OvCameraPass* pass = OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+  std::string text = OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(pass);
+  pass->destroy(true);
+  EXPECT_NE(text.find("<activateEyeSeparationComputationForStereo>\n1\n"), std::string::npos);
+  const std::string field =
+      "<activateEyeSeparationComputationForStereo>\n1\n</activateEyeSeparationComputationForStereo>\n";
+  const std::size_t at = text.find(field);
+  ASSERT_NE(at, std::string::npos);
+  text.erase(at, field.size());
+  OvCameraPass* copy = OvCameraPass::cast(OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3TextStream>(text));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(copy->activateEyeSeparationComputationForStereo());
+  copy->destroy(true);
+}
+
+namespace {
+using namespace OvGraphics::Testing;
+const std::vector<OvClassRows> gCameraPassRows = {
+    {"OvCameraPass",
+     "OvScenePass",
+     0,
+     true,
+     {method("activateEyeSeparationComputationForStereo", {}, typeid(bool)),
+      method("setActivateEyeSeparationComputationForStereo", {&typeid(bool)}),
+      method("getCameraNode", {}, typeid(OvCameraNode*)), method("setCameraNode", {&typeid(OvCameraNode*)}),
+      method("setRootNode", {&typeid(OvNodeInterface*)})},
+     {},
+     {{"CameraNode", "getCameraNode", "setCameraNode"},
+      {"ActivateEyeSeparationComputationForStereo", "activateEyeSeparationComputationForStereo",
+       "setActivateEyeSeparationComputationForStereo"}}},
+};
+class OvCameraPassRegistrationTest : public ::testing::TestWithParam<OvClassRows>
+{
+};
+} // namespace
+
+TEST_P(OvCameraPassRegistrationTest, RegistersExactlyItsRows)
+{
+  expectRegisteredAsTabled(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(CameraPasses, OvCameraPassRegistrationTest, ::testing::ValuesIn(gCameraPassRows),
+                         classRowsName);

@@ -19,6 +19,7 @@ using OvFoundation::OvQuat;
 using OvFoundation::OvVec3;
 using OvFoundation::Testing::loadFromMemory;
 using OvFoundation::Testing::saveToMemory;
+using OvScene::Testing::OvBoxNode;
 
 namespace {
 

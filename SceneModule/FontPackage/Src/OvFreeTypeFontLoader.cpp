@@ -1,5 +1,6 @@
 #include "FontPackage/OvFreeTypeFontLoader.h"
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "FontPackage/OvFontFileLookup.h"
 #include "FontPackage/OvFontFormat.h"
 #include "FontPackage/OvFontManager.h"
@@ -194,7 +195,13 @@ void OvFreeTypeFontLoader::initializeClass()
 {
   if (msType != nullptr)
     return;
-  msType = new OvFoundation::OvType("OvFreeTypeFontLoader", OvFoundation::OvObject::msType, 0);
+  {
+    OvGraphics::OvClassRegistration<OvFreeTypeFontLoader> block(msType, "OvFreeTypeFontLoader",
+                                                                OvFoundation::OvObject::msType, 0);
+    // A loader made by name is not installed in the font manager; the class's own one is.
+    block.setFactory();
+  }
+  // A loader that cannot start leaves the type registered and installs nothing.
   registerCodec();
 }
 

@@ -137,8 +137,9 @@ void OvTimeStampedGraphicsCommandDecorator::initializeClass()
     return;
   msType = new OvFoundation::OvType("OvTimeStampedGraphicsCommandDecorator",
                                     const_cast<OvFoundation::OvType*>(&OvGraphicsCommand::getType()), 0);
+  // Object files hold decorators: readers make them by name. Scripts find no constructor:
+  // a decorator is made for the command it wraps.
   msType->setObjectFactoryMethod(&createDecorator);
-  msType->pushConstructor("OvTimeStampedGraphicsCommandDecorator", OvFoundation::createStaticMethod(&createDecorator));
   msTimer = new OvFoundation::OvTimer;
   msTimer->start();
 }

@@ -30,7 +30,6 @@ void OvFontLibrary::initialize()
   OvText::initializeClass();
   OvCodecs::OvFreeTypeFontLoader::initializeClass();
   OvFontCodec::initializeClass();
-  OvShape2DView::initializeClass();
 }
 
 void OvFontLibrary::finalize()
@@ -38,6 +37,7 @@ void OvFontLibrary::finalize()
   if (!gIsInitialized)
     return;
   gIsInitialized = false;
+  // Registered only by an explicit class start; released here when one ran.
   OvShape2DView::finalizeClass();
   OvShape2DText::finalizeClass();
   OvFontCodec::finalizeClass();

@@ -105,6 +105,7 @@ class OvFontRegistrationTest : public ::testing::TestWithParam<OvClassRows>
 protected:
   // The 2D shape view is registered only by its own initializeClass.
   void SetUp() override { OvShape2DView::initializeClass(); }
+  void TearDown() override { OvShape2DView::finalizeClass(); }
 };
 
 } // namespace

@@ -206,6 +206,11 @@ protected:
     OvFrameBufferManager::initializeClass();
     OvWindow::initializeClass();
   }
+  void TearDown() override
+  {
+    OvWindow::finalizeClass();
+    OvFrameBufferManager::finalizeClass();
+  }
 };
 
 } // namespace
@@ -244,6 +249,10 @@ template <class T> struct OvHeldObject
 TEST(OvViewRegistrationBlockTest, OnlyTypesWithAFactoryAreMadeByName)
 {
   OvWindow::initializeClass();
+  struct OvWindowTypeScope
+  {
+    ~OvWindowTypeScope() { OvWindow::finalizeClass(); }
+  } windowType;
   for (const char* name :
        {"OvBaseGraphicsPass", "OvGraphicsPass", "OvGraphicsView", "OvGraphicsViewMultiPass", "OvWindow"}) {
     SCOPED_TRACE(name);

@@ -47,6 +47,7 @@
 #include "ResourcePackage/OvTextureCoordinateGenerator.h"
 #include "SystemPackage/OvModuleManager.h"
 #include "FieldPackage/OvFieldManager.h"
+#include "FontPackage/OvFontLibrary.h"
 
 namespace OvGraphics {
 
@@ -189,6 +190,8 @@ void OvGraphicsLibrary::initialize()
   OvLabelActivation::initializeClass();
   OvProgramState::initializeClass();
   OvShader::initializeClass();
+  // The font classes, after every graphics class their objects use.
+  OvFontLibrary::initializeClasses();
   addGraphicsFieldTypes();
   OvGraphicsDevicePImp* native = createNativeGraphicsDevicePImp();
   OvGraphicsDevicePImp::setNative(native);
@@ -200,6 +203,8 @@ void OvGraphicsLibrary::finalize()
   if (!gIsInitialized)
     return;
   gIsInitialized = false;
+  // The font classes stop first, before every graphics class their objects use.
+  OvFontLibrary::finalizeClasses();
   if (gsReadGPUInformationFunc == &OvGraphicsDevice::readGPUInformation ||
       gsReadGPUInformationFunc == &OvGraphicsDevice::deferGPUInformationRead)
     gsReadGPUInformationFunc = nullptr;

@@ -9,6 +9,7 @@
 #include "GraphicsPackage/OvLight.h"
 #include "GraphicsPackage/OvMaterial.h"
 #include "GraphicsPackage/OvOffsetFunction.h"
+#include "GraphicsPackage/OvProgramLabelState.h"
 #include "ObjectPackage/OvType.h"
 #include "ResourcePackage/OvPrimitive.h"
 #include "ResourcePackage/OvTexture.h"
@@ -132,6 +133,24 @@ TEST(OvGraphicsLibraryStartTest, ClassesStartedOnDemandOnlyAreNotRegisteredByThe
        {"OvResourceManager", "OvResourceManagerPool", "OvResourceCachePolicy", "OvFontManager", "OvFontCodec",
         "OvFreeTypeFontLoader", "OvTextureConverter", "OvTextBatcherCommand", "OvCanvasEventHandler", "OvViewCommand"})
     EXPECT_NE(OvType::getType(name), nullptr) << name;
+}
+
+} // namespace OvGraphicsLibraryStartTestCases
+
+namespace OvGraphicsLibraryStartTestCases {
+
+TEST(OvGraphicsLibraryStartTest, ASecondLabelManagerStartKeepsTheSingletonAndItsLabels)
+{
+  OvGraphics::OvProgramLabelManager* manager = OvGraphics::OvProgramLabelManager::get();
+  ASSERT_NE(manager, nullptr);
+  const OvType* type = OvType::getType("OvProgramLabelManager");
+  ASSERT_NE(type, nullptr);
+  const int added = manager->addLabel("StartTestLabel");
+  OvGraphics::OvProgramLabelManager::initializeClass();
+  EXPECT_EQ(OvGraphics::OvProgramLabelManager::get(), manager);
+  EXPECT_EQ(OvType::getType("OvProgramLabelManager"), type);
+  EXPECT_EQ(manager->getId("StartTestLabel"), added);
+  EXPECT_EQ(manager->getId("Default"), 0);
 }
 
 } // namespace OvGraphicsLibraryStartTestCases

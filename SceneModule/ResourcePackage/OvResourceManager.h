@@ -64,6 +64,8 @@ class OV_SCENE_API OvResourceManager : public OvFoundation::OvObject
   // singleton before it deletes the type.
   static void initializeSingleton();
   static void finalizeSingleton();
+  // Set between initializeClass and finalizeClass; a second initializeClass does nothing.
+  static bool msIsClassInitialized;
 
   // Starts the loader pools: "Local Loader Thread #" with 2 threads for file URLs and
   // "Remote Loader Thread #" with 7 for every other allowed scheme. Nothing when they exist.

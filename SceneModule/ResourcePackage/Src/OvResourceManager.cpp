@@ -976,14 +976,22 @@ unsigned OvResourceManager::getSignalAccess(const OvFoundation::OvSignal& signal
 
 // Registration
 
+bool OvResourceManager::msIsClassInitialized = false;
+
 void OvResourceManager::initializeClass()
 {
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
   initializeType();
   initializeSingleton();
 }
 
 void OvResourceManager::finalizeClass()
 {
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
   finalizeSingleton();
   finalizeType();
 }

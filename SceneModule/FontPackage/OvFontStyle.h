@@ -51,11 +51,25 @@ public:
   OvFontStyle& operator=(const OvFontStyle& other);
 
   OvStrokeLineJoin getStrokeLineJoin() const { return mStrokeLineJoin; }
-  void setStrokeLineJoin(OvStrokeLineJoin join) { mStrokeLineJoin = join; }
+  // The enumeration setters keep the value they hold for one outside the enumeration (the
+  // count included): streams write each value by its name.
+  void setStrokeLineJoin(OvStrokeLineJoin join)
+  {
+    if (join >= eStrokeLineJoinRound && join < eNbStrokeLineJoins)
+      mStrokeLineJoin = join;
+  }
   OvStrokeLineCap getStrokeLineCap() const { return mStrokeLineCap; }
-  void setStrokeLineCap(OvStrokeLineCap cap) { mStrokeLineCap = cap; }
+  void setStrokeLineCap(OvStrokeLineCap cap)
+  {
+    if (cap >= eStrokeLineCapButt && cap < eNbStrokeLineCaps)
+      mStrokeLineCap = cap;
+  }
   OvStrokeWidthMode getStrokeWidthMode() const { return mStrokeWidthMode; }
-  void setStrokeWidthMode(OvStrokeWidthMode mode) { mStrokeWidthMode = mode; }
+  void setStrokeWidthMode(OvStrokeWidthMode mode)
+  {
+    if (mode >= ePoint && mode < eNbStrokeWidthModes)
+      mStrokeWidthMode = mode;
+  }
   float getStrokeWidth() const { return mStrokeWidth; }
   // Stores `width` when it is greater than 0, else 0 (NaN included).
   void setStrokeWidth(float width) { mStrokeWidth = width > 0.0f ? width : 0.0f; }

@@ -27,10 +27,17 @@ public:
 
   const OvFoundation::OvType& getObjectType() const override;
   static const OvFoundation::OvType& getType() { return *msType; }
+  // The type, then the class's one loader installed in the font manager; finalizeClass
+  // removes the loader, then the type. A second call does nothing.
   static void initializeClass();
   static void finalizeClass();
 
   static OvFoundation::OvType* msType;
+  static bool msIsClassInitialized;
+
+protected:
+  static void initializeType();
+  static void finalizeType();
 
 private:
   static void registerCodec();

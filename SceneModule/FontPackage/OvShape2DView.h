@@ -41,7 +41,12 @@ public:
   void doRender() override;
   void updateProjection() override;
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  // The type exists once initializeClass is called explicitly (no library start does);
+  // before, a 2D shape view answers the graphics view's type.
+  const OvFoundation::OvType& getObjectType() const override
+  {
+    return msType != nullptr ? *msType : OvGraphicsView::getObjectType();
+  }
   static const OvFoundation::OvType& getType() { return *msType; }
   static void initializeClass();
   static void finalizeClass();

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -104,6 +105,38 @@ private:
   OvAccepts mAccepts;
 };
 
+// The record of a row whose declared types are not the member's own (a pointer where the
+// member answers a reference, a const member that answers a pointer to edit): `function` is
+// called with the target object, which must be a C, and the converted arguments. Its
+// signature is R(A...). O is C or const C.
+template <class C, class O, class R, class... A> class OvAdaptedMemberMethod : public OvFoundation::OvMethod
+{
+public:
+  typedef R (*OvFunction)(O&, A...);
+  typedef OvFoundation::OvMethodSignature<R, A...> OvSignature;
+
+  explicit OvAdaptedMemberMethod(OvFunction function)
+    : OvMethod(OvSignature::cNbParameters, &OvSignature::getParameterType, &OvSignature::getParameterOvType,
+               &OvAdaptedMemberMethod::invoker)
+    , mFunction(function)
+  {
+  }
+
+private:
+  static bool invoker(const OvMethod* method, OvFoundation::OvObject* object, OvFoundation::OvField& result,
+                      const std::vector<OvFoundation::OvField>& arguments)
+  {
+    C* target = object != nullptr ? dynamic_cast<C*>(object) : nullptr;
+    if (target == nullptr)
+      return false;
+    const OvFunction function = static_cast<const OvAdaptedMemberMethod*>(method)->mFunction;
+    return OvSignature::call([target, function](A... values) -> R { return function(*target, values...); }, result,
+                             arguments, OvFoundation::OvVoidResult::eKeepsResult);
+  }
+
+  OvFunction mFunction;
+};
+
 // Describes the class C to its run-time type. Made on the stack inside C::initializeType.
 template <class C> class OvClassRegistration
 {
@@ -168,6 +201,14 @@ public:
   OvMethod* guardedMethod(const char* name, void (C::*member)(A...), bool (*accepts)(const C&, A...))
   {
     return pushMethod(name, new OvGuardedMemberMethod<C, A...>(member, accepts), false);
+  }
+
+  // A row bound through a function of the object (see OvAdaptedMemberMethod); pass a
+  // capture-free lambda with a leading `+`.
+  template <class R, class O, class... A> OvMethod* adaptedMethod(const char* name, R (*function)(O&, A...))
+  {
+    static_assert(std::is_same<std::remove_const_t<O>, C>::value, "the function takes the registered class");
+    return pushMethod(name, new OvAdaptedMemberMethod<C, O, R, A...>(function), false);
   }
 
   template <class R, class... A> OvMethod* staticMethod(const char* name, R (*function)(A...))

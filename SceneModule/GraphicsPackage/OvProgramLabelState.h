@@ -40,9 +40,11 @@ public:
   static void staticFinalize();
   // The type (no factory: the manager is the single instance), then the singleton with the
   // built-in labels; finalizeClass destroys the singleton, then the type.
+  // A second call does nothing, even after the type alone was registered.
   static void initializeClass();
   static void finalizeClass();
   static OvFoundation::OvType* msType;
+  static bool msIsClassInitialized;
 
   int addLabel(const std::string& name);
   int getId(const std::string& name) const;
@@ -50,6 +52,10 @@ public:
   const std::string& getLabel(int id) const;
   // Appends, in no particular order.
   void getAllLabel(std::vector<std::pair<std::string, int>>& labels) const;
+
+protected:
+  static void initializeType();
+  static void finalizeType();
 
 private:
   std::unordered_map<std::string, int> mLabels;

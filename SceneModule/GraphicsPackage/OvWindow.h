@@ -59,7 +59,12 @@ public:
   const OvGraphicsDeviceFormat& getDeviceFormat() const { return mDeviceFormat; }
   void setDeviceFormat(const OvGraphicsDeviceFormat& format) { mDeviceFormat = format; }
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  // The type exists once a window class derived from this one registers it (no library start
+  // does); before, a window answers the object type.
+  const OvFoundation::OvType& getObjectType() const override
+  {
+    return msType != nullptr ? *msType : OvFoundation::OvObject::getObjectType();
+  }
   static const OvFoundation::OvType& getType() { return *msType; }
   static void initializeClass();
   static void finalizeClass();

@@ -59,9 +59,18 @@ public:
   // memory on, every vertex buffer holding buffer 0's vertices is reordered alike.
   bool tootlelize(OvPrimitive* primitive);
 
-  const OvFoundation::OvType& getObjectType() const override { return getType(); }
-  static const OvFoundation::OvType& getType();
-  static OvTootlelizer* cast(OvFoundation::OvObject* object);
+  // The type exists from initializeClass to finalizeClass only, which no library start
+  // runs; before, a tootlelizer answers the object type.
+  const OvFoundation::OvType& getObjectType() const override
+  {
+    return msType != nullptr ? *msType : OvFoundation::OvObject::getObjectType();
+  }
+  static const OvFoundation::OvType& getType() { return *msType; }
+  static void initializeClass();
+  static void finalizeClass();
+  static OvFoundation::OvType* msType;
+  // Null for a null object or an object of another class.
+  static OvTootlelizer* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvTootlelizer*>(object); }
 
 protected:
   bool tootleFastOptimize(const OvVertexBuffer& vertices, const OvIndexBuffer& indices, OvIndexBuffer& target);

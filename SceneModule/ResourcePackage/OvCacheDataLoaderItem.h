@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "ResourcePackage/OvResourceCacheData.h"
 #include "ResourcePackage/OvResourceLoaderItem.h"
 
@@ -46,6 +47,8 @@ public:
   // The options of the read: a clone is kept (null clears).
   void setLoadAttribute(const OvFoundation::OvLoadAttribute* attribute);
   const OvFoundation::OvLoadAttribute* getLoadAttribute() const { return mLoadAttribute; }
+  // The item's own clone; null without one.
+  OvFoundation::OvLoadAttribute* editLoadAttribute() const { return mLoadAttribute; }
 
   // The map key when managed, else empty.
   std::string getResourceKey() const;
@@ -53,10 +56,7 @@ public:
   bool isUpdated() const;
   void checkRemoveFromResourceManager();
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
+  OV_GRAPHICS_CLASS_REGISTRATION()
 
 protected:
   OvCacheDataLoaderItem() = default;
@@ -74,8 +74,6 @@ protected:
   bool loadDataFromStorageVirtual() override;
   // Stores what a read produced; it becomes the loading data (under the manager's mutex).
   void setLoadingData(OvResourceCacheData* loaded);
-
-  static OvFoundation::OvType* msType;
 
 private:
   OvResourceMapPosition mMapPosition = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "ResourcePackage/OvCacheLevelDescription.h"
 
 #include "MathPackage/OvBox.h"
@@ -49,10 +50,7 @@ public:
   static OvFoundation::OvObject* createObjectFromLODSet(OvFoundation::OvStream& stream,
                                                         const OvFoundation::OvType* expectedType);
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
+  OV_GRAPHICS_CLASS_REGISTRATION()
 
 protected:
   OvCacheLODSet() = default;
@@ -67,8 +65,6 @@ private:
   OvFoundation::OvBox<double> mBound;
   LevelVector mLevels;
   int mCurrentLevelIndex = -1;
-
-  static OvFoundation::OvType* msType;
 };
 
 } // namespace OvGraphics

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "OvSceneExport.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvRCPointer.h"
@@ -44,10 +45,7 @@ public:
   OvCacheDataLoaderItem* editResource() const { return mResource.editPointer(); }
   void setResource(OvCacheDataLoaderItem* resource);
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
+  OV_GRAPHICS_CLASS_REGISTRATION()
 
 protected:
   OvCacheLevelDescription() = default;
@@ -64,8 +62,6 @@ private:
   uint64_t mSize = 0;
   std::string mURLString;
   OvFoundation::OvRCPointer<OvCacheDataLoaderItem> mResource;
-
-  static OvFoundation::OvType* msType;
 };
 
 OV_SCENE_API extern const char* gCachePolicyNames[];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "ResourcePackage/OvCacheDataLoaderItem.h"
 
 namespace OvGraphics {
@@ -14,18 +15,14 @@ public:
   void unloadData() override;
 
   static OvGeometryLoaderItem* cast(OvFoundation::OvObject* object);
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
+  OV_GRAPHICS_CLASS_REGISTRATION()
+  friend class OvClassRegistration<OvGeometryLoaderItem>;
 
 protected:
   OvGeometryLoaderItem();
 
   bool replaceWith(OvResourceCacheData& loaded) override;
   const OvFoundation::OvType& getExpectedType() const override;
-
-  static OvFoundation::OvType* msType;
 };
 
 } // namespace OvGraphics

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "ResourcePackage/OvCacheDataLoaderItem.h"
 
 #include "MathPackage/OvColor.h"
@@ -19,18 +20,14 @@ public:
   const OvFoundation::OvColor& getNotLoadedColor() const { return mNotLoadedColor; }
   void setNotLoadedColor(const OvFoundation::OvColor& color) { mNotLoadedColor = color; }
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
+  OV_GRAPHICS_CLASS_REGISTRATION()
+  friend class OvClassRegistration<OvImageLoaderItem>;
 
 protected:
   OvImageLoaderItem();
 
   bool replaceWith(OvResourceCacheData& loaded) override;
   const OvFoundation::OvType& getExpectedType() const override;
-
-  static OvFoundation::OvType* msType;
 
 private:
   OvFoundation::OvColor mNotLoadedColor;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "ResourcePackage/OvResourceLoaderItem.h"
 
 #include "StreamPackage/OvCodec.h"
@@ -31,10 +32,7 @@ public:
   // caller's: the item never ends it.
   OvFoundation::OvObject* getObject() const;
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
+  OV_GRAPHICS_CLASS_REGISTRATION()
 
 protected:
   ~OvObjectLoaderItem() override = default;
@@ -42,8 +40,6 @@ protected:
   // Fails without a codec or with an empty URL; otherwise the codec's direct load decides.
   // Every object after the first is destroyed.
   bool loadDataFromStorageVirtual() override;
-
-  static OvFoundation::OvType* msType;
 
 private:
   OvFoundation::OvCodec::OvLoadAttribute mAttributes;

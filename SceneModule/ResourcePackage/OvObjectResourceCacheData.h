@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "ResourcePackage/OvResourceCacheData.h"
 
 #include "ObjectPackage/OvSignal1.h"
@@ -15,7 +16,8 @@ namespace OvGraphics {
 // first lets go of its wrapper with reset.
 class OV_SCENE_API OvObjectResourceCacheData : public OvResourceCacheData
 {
-public:
+  OV_GRAPHICS_CLASS_REGISTRATION()
+
   // The wrapper of the object, made and stored in its attribute on the first call; null when
   // the object has no fitting "ResourceCacheData" attribute.
   static OvObjectResourceCacheData* create(OvFoundation::OvObject* object);
@@ -27,22 +29,24 @@ public:
   OvFoundation::OvObject* editObject() const { return mObject; }
 
   uint64_t getResourceSize() const override { return mResourceSize; }
-  void setResourceSize(unsigned long long size) { mResourceSize = size; }
+  void setResourceSize(uint64_t size) { mResourceSize = size; }
   // Emits loadedSignal with this wrapper.
   virtual void loaded();
 
+  // Index 1 and "loadedSignal" of the signal accessors, access 2.
   OvFoundation::OvSignal1<OvObjectResourceCacheData*> loadedSignal;
+  unsigned getNbSignals(bool inherited) const override;
+  OvFoundation::OvSignal* editSignal(const std::string& name) override;
+  OvFoundation::OvSignal* editSignal(unsigned index) override;
+  std::string getSignalName(const OvFoundation::OvSignal& signal) override;
+  unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
 
   // Clears the object's attribute and ends the object.
   void finalize(bool flag) override;
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static OvFoundation::OvType* msType;
-  static void initializeClass();
-  static void finalizeClass();
-
 protected:
+  // No object, size 0 (the object factory's).
+  OvObjectResourceCacheData() = default;
   explicit OvObjectResourceCacheData(OvFoundation::OvObject* object)
     : mObject(object)
   {

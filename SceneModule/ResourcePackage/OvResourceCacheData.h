@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 
 #include <cstdint>
@@ -55,15 +56,13 @@ public:
   void destroy(bool flag) override;
   using OvGraphicsObject::destroy;
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  OV_GRAPHICS_CLASS_REGISTRATION()
+
   // Null for a null object or an object of another class.
   static OvResourceCacheData* cast(OvFoundation::OvObject* object)
   {
     return dynamic_cast<OvResourceCacheData*>(object);
   }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
 
 protected:
   OvResourceCacheData() = default;
@@ -72,8 +71,6 @@ protected:
   {
   }
   ~OvResourceCacheData() override = default;
-
-  static OvFoundation::OvType* msType;
 
 private:
   OvCacheDataLoaderItem* mLoader = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OvSceneExport.h"
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvReferenceCounted.h"
 #include "SystemPackage/OvURL.h"
@@ -43,18 +44,13 @@ public:
   bool isLoading() const { return getState() == eQueued || getState() == eReading; }
   bool needLoading() const { return getState() == eNotLoaded || getState() == eReadFailed; }
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
+  OV_GRAPHICS_CLASS_REGISTRATION()
 
 protected:
   OvResourceLoaderItem() = default;
   ~OvResourceLoaderItem() override;
 
   virtual bool loadDataFromStorageVirtual() = 0;
-
-  static OvFoundation::OvType* msType;
 
 private:
   std::atomic<int32_t> mState{eNotLoaded};

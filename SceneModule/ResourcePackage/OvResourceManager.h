@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "ResourcePackage/OvResourceCacheEntry.h"
 #include "ResourcePackage/OvResourceCachePolicy.h"
 #include "ResourcePackage/OvResourceManagerPool.h"
@@ -32,7 +33,8 @@ class OvResourceLoaderPool;
 // deleteLater and the reference counting of resources runs on the main thread.
 class OV_SCENE_API OvResourceManager : public OvFoundation::OvObject
 {
-public:
+  OV_GRAPHICS_CLASS_REGISTRATION()
+
   // Null for a null object or an object of another class.
   static OvResourceManager* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvResourceManager*>(object); }
   struct PushedLoad
@@ -56,9 +58,14 @@ public:
   // The deferred-deletion queue holds this many objects between two updates.
   static const unsigned cDeleteLaterCapacity = 16384;
 
+  // The singleton; null outside initializeClass (or initializeSingleton) and finalizeClass.
   static OvResourceManager* get() { return msInstance; }
+  // initializeClass registers the type, then makes the singleton; finalizeClass ends the
+  // singleton before it deletes the type.
   static void initializeSingleton();
   static void finalizeSingleton();
+  // Set between initializeClass and finalizeClass; a second initializeClass does nothing.
+  static bool msIsClassInitialized;
 
   // Starts the loader pools: "Local Loader Thread #" with 2 threads for file URLs and
   // "Remote Loader Thread #" with 7 for every other allowed scheme. Nothing when they exist.
@@ -161,8 +168,15 @@ public:
   void updateLoads();
   void cleanUp();
 
+  // Shared by every caller; index 1 and "preUpdate" of the signal accessors, access 2.
   static OvFoundation::OvSignal0 ovsignal_preUpdate;
   static void preUpdate() { ovsignal_preUpdate(); }
+
+  unsigned getNbSignals(bool inherited) const override;
+  OvFoundation::OvSignal* editSignal(const std::string& name) override;
+  OvFoundation::OvSignal* editSignal(unsigned index) override;
+  std::string getSignalName(const OvFoundation::OvSignal& signal) override;
+  unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
 
   // Destroys the objects still queued for deletion.
   ~OvResourceManager() override;

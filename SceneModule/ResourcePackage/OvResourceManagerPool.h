@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "ResourcePackage/OvCacheSorter.h"
 #include "ResourcePackage/OvResourceCacheData.h"
 
@@ -32,7 +33,8 @@ class OV_SCENE_API OvResourceManagerPool : public OvFoundation::OvObject
 {
   friend class OvResourceManager;
 
-public:
+  OV_GRAPHICS_CLASS_REGISTRATION()
+
   // Null for a null object or an object of another class.
   static OvResourceManagerPool* cast(OvFoundation::OvObject* object)
   {
@@ -48,6 +50,9 @@ public:
   // Maximum less committed; 0 without a limit.
   int64_t getFreeMemory() const { return mBlock->maximum < 0 ? 0 : mBlock->maximum - mBlock->committed; }
   unsigned getNbEntriesInMRUList() const { return static_cast<unsigned>(mBlock->useList.size()); }
+  // The entries of the memory block whose content is read and handed over (what the used
+  // memory counts). Takes the resource manager's mutex.
+  unsigned getNbEntriesInMemory() const;
   const OvResourceUseList& getMRUList() const { return mBlock->useList; }
   OvResourceUseList::const_iterator getLastUpdate() const { return mBlock->lastUpdate; }
 

@@ -101,7 +101,7 @@ private:
 };
 
 // Stream names of OvBlendOp (15) and OvBlendArg (4), null-terminated.
-OV_SCENE_API extern const char* gTextureBlendOpNames[];
-OV_SCENE_API extern const char* gTextureBlendArgNames[];
+OV_SCENE_API extern const char* gTexBlendOpNames[];
+OV_SCENE_API extern const char* gTexBlendArgNames[];
 
 } // namespace OvGraphics

@@ -38,6 +38,7 @@ public:
   // "User" for a number no name has.
   const std::string& getTextureSemanticName(OvTextureSemantic semantic) const;
   unsigned getNbTextureSemantics() const { return static_cast<unsigned>(mNamesById.size()); }
+  unsigned getNbTextureSemantic() const { return getNbTextureSemantics(); }
   // The names by number; valid until the next addition.
   const char* const* getTextureSemanticNames() const { return mNamePointers->data(); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "ViewPackage/OvGraphicsCommand.h"
 
 namespace OvGraphics {
@@ -7,7 +8,8 @@ namespace OvGraphics {
 // A command that calls a plain function with the device when it is rendered.
 class OV_SCENE_API OvCallbackCommand : public OvGraphicsCommand
 {
-public:
+  OV_GRAPHICS_CLASS_REGISTRATION()
+
   using OvCallback = void (*)(OvGraphicsDevice& device);
 
   OvCallbackCommand() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "AnimationPackage/OvActivationState.h"
 #include "ViewPackage/OvGraphicsCommand.h"
 
@@ -18,7 +19,8 @@ class OvStencilFunction;
 // The pointed states are not owned and must outlive every frame that renders the command.
 class OV_SCENE_API OvCanvasCommand : public OvGraphicsCommand
 {
-public:
+  OV_GRAPHICS_CLASS_REGISTRATION()
+
   OvCanvasCommand() = default;
   OvCanvasCommand(const OvCanvasCommand& other) = default;
   OvCanvasCommand& operator=(const OvCanvasCommand& other) = default;

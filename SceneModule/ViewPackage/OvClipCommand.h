@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "AnimationPackage/OvActivationState.h"
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvPlane.h"
@@ -13,7 +14,8 @@ namespace OvGraphics {
 // The activation starts "Enabled".
 class OV_SCENE_API OvClipCommand : public OvGraphicsCommand
 {
-public:
+  OV_GRAPHICS_CLASS_REGISTRATION()
+
   OvClipCommand() = default;
   OvClipCommand(const OvClipCommand& other) = default;
   OvClipCommand& operator=(const OvClipCommand& other) = default;

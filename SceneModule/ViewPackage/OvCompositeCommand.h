@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "MathPackage/OvBox.h"
 #include "ViewPackage/OvBoundedCommand.h"
 
@@ -12,7 +13,8 @@ namespace OvGraphics {
 // a copy shares the children, so at most one of the two may own them.
 class OV_SCENE_API OvCompositeCommand : public OvBoundedCommand
 {
-public:
+  OV_GRAPHICS_CLASS_REGISTRATION()
+
   OvCompositeCommand() = default;
   OvCompositeCommand(const OvCompositeCommand& other);
   OvCompositeCommand& operator=(const OvCompositeCommand& other);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "ViewPackage/OvGraphicsCommand.h"
 
 #include <cstdint>
@@ -14,7 +15,8 @@ class OvFrameBuffer;
 // command holds a reference on its frame buffer unless it is the default (on-screen) one.
 class OV_SCENE_API OvDeviceCommand : public OvGraphicsCommand
 {
-public:
+  OV_GRAPHICS_CLASS_REGISTRATION()
+
   OvDeviceCommand();
   OvDeviceCommand(const OvDeviceCommand& other);
   OvDeviceCommand& operator=(const OvDeviceCommand& other);

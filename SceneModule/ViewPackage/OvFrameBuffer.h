@@ -150,7 +150,6 @@ private:
   static void replaceTexture(OvTexture*& member, OvTexture* texture);
   static void releaseTexture(OvTexture* texture);
   OvTexture* getAttachmentTexture(unsigned bit) const;
-  static void registerMembers(OvFoundation::OvType& type);
 
   std::vector<OvTexture*> mColorTextures;
   std::vector<uint32_t> mColorTextureFaces;

@@ -37,7 +37,12 @@ public:
   void destroy(bool force);
   void destroy() override { destroy(true); }
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  // The type exists once initializeClass is called explicitly (no library start does);
+  // before, a manager answers the object type.
+  const OvFoundation::OvType& getObjectType() const override
+  {
+    return msType != nullptr ? *msType : OvFoundation::OvObject::getObjectType();
+  }
   static const OvFoundation::OvType& getType() { return *msType; }
   static void initializeClass();
   static void finalizeClass();

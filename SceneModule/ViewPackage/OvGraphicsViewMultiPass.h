@@ -273,4 +273,8 @@ private:
   OvFrameBufferManager* mFrameBufferManager;
 };
 
+// The names of the "OvGraphicsViewStereoCameraState" field type, in value order; a null
+// entry ends them.
+OV_SCENE_API extern const char* gGraphicsViewStereoCameraStateNames[];
+
 } // namespace OvGraphics

@@ -38,12 +38,19 @@ public:
 
   const OvFoundation::OvType& getObjectType() const override { return *msType; }
   static const OvFoundation::OvType& getType() { return *msType; }
-  // Registers the type and starts the class timer.
+  // Registers the type and starts the class timer; finalizeClass releases the type. A
+  // second call does nothing, even after the type alone was registered.
   static void initializeClass();
   static void finalizeClass();
   static OvFoundation::OvType* msType;
+  static bool msIsClassInitialized;
 
 protected:
+  static void initializeType();
+  static void finalizeType();
+  static void initializeStaticMembers();
+  static void finalizeStaticMembers();
+
   // The type version, "graphicsCommandField" with the decorated command, "timeStampField"
   // with the stamp; the decorator's own sort path is not written.
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;

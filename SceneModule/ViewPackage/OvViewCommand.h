@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "AnimationPackage/OvActivationState.h"
 #include "MathPackage/OvPlane.h"
 #include "ViewPackage/OvGraphicsCommand.h"
@@ -16,7 +17,8 @@ class OvView;
 // whole set starts "Disabled".
 class OV_SCENE_API OvViewCommand : public OvGraphicsCommand
 {
-public:
+  OV_GRAPHICS_CLASS_REGISTRATION()
+
   OvViewCommand() = default;
   OvViewCommand(const OvViewCommand& other);
   OvViewCommand& operator=(const OvViewCommand& other);

@@ -43,11 +43,20 @@ public:
   // Null for a null object or an object of another class.
   static OvViewpoint* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvViewpoint*>(object); }
   static const OvFoundation::OvType& getType() { return *msType; }
+  // The type, then the identity viewpoint "IdentityViewpoint"; finalizeClass ends the
+  // identity, then the type. A second call does nothing, even after the type alone was
+  // registered.
   static void initializeClass();
   static void finalizeClass();
   static OvFoundation::OvType* msType;
+  static bool msIsClassInitialized;
 
 protected:
+  static void initializeType();
+  static void finalizeType();
+  static void initializeStaticMembers();
+  static void finalizeStaticMembers();
+
   // The type version, then "matrix" as 4x4 doubles (floats in version 0).
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;

@@ -14,34 +14,33 @@
 namespace OvGraphics {
 
 namespace {
-bool gIsInitialized = false;
-}
+bool gAreFontClassesInitialized = false;
+bool gIsFontLoaderInitialized = false;
+} // namespace
 
-void OvFontLibrary::initialize()
+void OvFontLibrary::initializeClasses()
 {
-  if (gIsInitialized)
+  if (gAreFontClassesInitialized)
     return;
-  gIsInitialized = true;
+  gAreFontClassesInitialized = true;
   OvFontStyle::initializeClass();
   OvFontFormat::initializeClass();
   OvFontManager::initializeClass();
   OvFontDecoration::initializeClass();
   OvFont::initializeClass();
   OvText::initializeClass();
-  OvCodecs::OvFreeTypeFontLoader::initializeClass();
   OvFontCodec::initializeClass();
-  OvShape2DView::initializeClass();
 }
 
-void OvFontLibrary::finalize()
+void OvFontLibrary::finalizeClasses()
 {
-  if (!gIsInitialized)
+  if (!gAreFontClassesInitialized)
     return;
-  gIsInitialized = false;
+  gAreFontClassesInitialized = false;
+  // Registered only by an explicit class start; released here when one ran.
   OvShape2DView::finalizeClass();
   OvShape2DText::finalizeClass();
   OvFontCodec::finalizeClass();
-  OvCodecs::OvFreeTypeFontLoader::finalizeClass();
   OvText::finalizeClass();
   OvFont::finalizeClass();
   OvFontDecoration::finalizeClass();
@@ -49,6 +48,23 @@ void OvFontLibrary::finalize()
   OvFontFormat::finalizeClass();
   OvFontManager::finalizeClass();
   OvFontStyle::finalizeClass();
+}
+
+void OvFontLibrary::initialize()
+{
+  if (gIsFontLoaderInitialized)
+    return;
+  gIsFontLoaderInitialized = true;
+  // The loader registers with the font manager, which its class start makes sure of.
+  OvCodecs::OvFreeTypeFontLoader::initializeClass();
+}
+
+void OvFontLibrary::finalize()
+{
+  if (!gIsFontLoaderInitialized)
+    return;
+  gIsFontLoaderInitialized = false;
+  OvCodecs::OvFreeTypeFontLoader::finalizeClass();
 }
 
 } // namespace OvGraphics

@@ -135,14 +135,18 @@ void OvFontStyle::initializeClass()
   OvFoundation::OvType& type = *msType;
   type.pushEnum("OvStrokeLineJoin", {{"eStrokeLineJoinRound", eStrokeLineJoinRound},
                                      {"eStrokeLineJoinBevel", eStrokeLineJoinBevel},
-                                     {"eStrokeLineJoinMiter", eStrokeLineJoinMiter}});
+                                     {"eStrokeLineJoinMiter", eStrokeLineJoinMiter},
+                                     {"eNbStrokeLineJoins", eNbStrokeLineJoins}});
   type.pushEnum("OvStrokeLineCap", {{"eStrokeLineCapButt", eStrokeLineCapButt},
                                     {"eStrokeLineCapRound", eStrokeLineCapRound},
-                                    {"eStrokeLineCapSquare", eStrokeLineCapSquare}});
-  type.pushEnum("OvStrokeWidthMode", {{"ePoint", ePoint}, {"ePixel", ePixel}});
+                                    {"eStrokeLineCapSquare", eStrokeLineCapSquare},
+                                    {"eNbStrokeLineCaps", eNbStrokeLineCaps}});
+  type.pushEnum("OvStrokeWidthMode",
+                {{"ePoint", ePoint}, {"ePixel", ePixel}, {"eNbStrokeWidthModes", eNbStrokeWidthModes}});
   type.pushEnum("OvTextAlignment", {{"eLeftAlignment", eLeftAlignment},
                                     {"eCenterAlignment", eCenterAlignment},
-                                    {"eRightAlignment", eRightAlignment}});
+                                    {"eRightAlignment", eRightAlignment},
+                                    {"eNbTextAlignments", eNbTextAlignments}});
   type.pushMethod("hasStroke", createMemberMethod<OvFontStyle>(&OvFontStyle::hasStroke));
   type.pushMethod("getStrokeLineJoin", createMemberMethod<OvFontStyle>(&OvFontStyle::getStrokeLineJoin));
   type.pushMethod("setStrokeLineJoin", createMemberMethod<OvFontStyle>(&OvFontStyle::setStrokeLineJoin));

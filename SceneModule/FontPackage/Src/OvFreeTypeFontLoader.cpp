@@ -1,5 +1,6 @@
 #include "FontPackage/OvFreeTypeFontLoader.h"
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "FontPackage/OvFontFileLookup.h"
 #include "FontPackage/OvFontFormat.h"
 #include "FontPackage/OvFontManager.h"
@@ -190,21 +191,40 @@ void OvFreeTypeFontLoader::unregisterCodec()
   msInstance = nullptr;
 }
 
+bool OvFreeTypeFontLoader::msIsClassInitialized = false;
+
 void OvFreeTypeFontLoader::initializeClass()
 {
-  if (msType != nullptr)
+  if (msIsClassInitialized)
     return;
-  msType = new OvFoundation::OvType("OvFreeTypeFontLoader", OvFoundation::OvObject::msType, 0);
+  msIsClassInitialized = true;
+  initializeType();
+  // A loader that cannot start leaves the type registered and installs nothing.
   registerCodec();
 }
 
 void OvFreeTypeFontLoader::finalizeClass()
 {
-  if (msType == nullptr)
+  if (!msIsClassInitialized)
     return;
+  msIsClassInitialized = false;
   unregisterCodec();
-  delete msType;
-  msType = nullptr;
+  finalizeType();
+}
+
+void OvFreeTypeFontLoader::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvGraphics::OvClassRegistration<OvFreeTypeFontLoader> block(msType, "OvFreeTypeFontLoader",
+                                                              OvFoundation::OvObject::msType, 0);
+  // A loader made by name is not installed in the font manager; the class's own one is.
+  block.setFactory();
+}
+
+void OvFreeTypeFontLoader::finalizeType()
+{
+  OvGraphics::OvClassRegistration<OvFreeTypeFontLoader>::release(msType);
 }
 
 } // namespace OvCodecs

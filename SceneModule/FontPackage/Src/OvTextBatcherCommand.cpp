@@ -1,5 +1,6 @@
 #include "FontPackage/OvTextBatcherCommand.h"
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvTransform.h"
 #include "MathPackage/OvBox.h"
 #include "ObjectPackage/OvStaticMethod.h"
@@ -94,10 +95,9 @@ void OvTextBatcherCommand::initializeClass()
   if (msType != nullptr)
     return;
   OvBoundedCommand::initializeClass();
-  msType = new OvFoundation::OvType("OvTextBatcherCommand",
-                                    const_cast<OvFoundation::OvType*>(&OvBoundedCommand::getType()), 0);
-  msType->setObjectFactoryMethod(&createTextBatcherCommand);
-  msType->pushConstructor("OvTextBatcherCommand", OvFoundation::createStaticMethod(&createTextBatcherCommand));
+  OvClassRegistration<OvTextBatcherCommand> block(msType, "OvTextBatcherCommand", &OvBoundedCommand::getType(), 0);
+  block.setFactory(&createTextBatcherCommand);
+  block.constructor<>();
 }
 
 void OvTextBatcherCommand::finalizeClass()

@@ -1,5 +1,7 @@
 #include "FontPackage/OvTextCommand.h"
 
+#include "GraphicsPackage/OvClassRegistration.h"
+
 #include "FontPackage/OvText.h"
 #include "MathPackage/OvBox.h"
 #include "ObjectPackage/OvStaticMethod.h"
@@ -153,7 +155,8 @@ void OvTextCommand::initializeClass()
   OvShapeCommand::initializeClass();
   msType = new OvFoundation::OvType("OvTextCommand", const_cast<OvFoundation::OvType*>(&OvShapeCommand::getType()), 0);
   msType->setObjectFactoryMethod(&createTextCommand);
-  msType->pushConstructor("OvTextCommand", OvFoundation::createStaticMethod(&createTextCommand));
+  msType->pushConstructor("OvTextCommand", OvFoundation::createStaticMethod<OvFoundation::OvVoidResult::eKeepsResult>(
+                                               &OvClassRegistration<OvTextCommand>::internalCreate<>));
 }
 
 void OvTextCommand::finalizeClass()

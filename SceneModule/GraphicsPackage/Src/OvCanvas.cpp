@@ -1,5 +1,6 @@
 #include "GraphicsPackage/OvCanvas.h"
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsDeviceFormat.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
@@ -693,9 +694,9 @@ void OvCanvas::initializeClass()
 {
   if (msType != nullptr)
     return;
-  msType = new OvFoundation::OvType("OvCanvas", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 0);
-  msType->setObjectFactoryMethod(&createCanvas);
-  msType->pushConstructor("OvCanvas", OvFoundation::createStaticMethod(&createCanvas));
+  OvClassRegistration<OvCanvas> block(msType, "OvCanvas", &OvGraphicsObject::getType(), 0);
+  block.setFactory(&createCanvas);
+  block.constructor<>();
 }
 
 void OvCanvas::finalizeClass()

@@ -35,13 +35,19 @@
 #include "GraphicsPackage/OvStencilFunction.h"
 #include "GraphicsPackage/OvSunLight.h"
 #include "GraphicsPackage/OvTransform.h"
+#include "ViewPackage/OvGraphicsViewMultiPass.h"
 #include "ViewPackage/OvViewLibrary.h"
 #include "GraphicsPlatformPackage/OvGraphicsDevice_egl.h"
 #include "GraphicsPlatformPackage/OvGraphicsDevice_glx.h"
 #include "GraphicsPlatformPackage/OvGraphicsPlatform.h"
+#include "ResourcePackage/OvPrimitive.h"
 #include "ResourcePackage/OvResourceLibrary.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureBlender.h"
+#include "ResourcePackage/OvTextureCoordinateGenerator.h"
 #include "SystemPackage/OvModuleManager.h"
 #include "FieldPackage/OvFieldManager.h"
+#include "FontPackage/OvFontLibrary.h"
 
 namespace OvGraphics {
 
@@ -68,6 +74,45 @@ void addRenderStateFieldTypes()
                                                             gOffsetModeNames);
   fields.addEnumerationType<OvFogFunction::OvFogMode>(gRenderStateFieldNames[5], OvFogFunction::eNbFogModes,
                                                       gFogModeNames);
+}
+
+// Registers E under the identifier unless the identifier or E has a field type already (a
+// registration replaces an older one with a report; the tables stay as the first made them).
+template <typename E> void addFieldTypeOnce(const char* identifier, unsigned count, const char** names)
+{
+  OvFoundation::OvFieldManager& fields = OvFoundation::OvFieldManager::get();
+  if (fields.getHolderPtrTableFromIdentifier(identifier) != nullptr ||
+      fields.getIdentifier(typeid(E)) != OvFoundation::OvFieldManager::cNonSerializableIdentifier)
+    return;
+  fields.addEnumerationType<E>(identifier, count, names);
+}
+
+// The field types of the other graphics enumerations, so that reflected attributes, scripts
+// and streams carry their values by name. They stay registered after the stop: fields made
+// meanwhile keep pointing at their tables.
+void addGraphicsFieldTypes()
+{
+  if (OvFoundation::OvFieldManager::msInstance == nullptr)
+    return;
+  addFieldTypeOnce<OvLight::OvLightType>("OvLightTypeField", OvLight::eNbLightTypes, gLightTypeNames);
+  addFieldTypeOnce<OvMaterial::OvColorTrackMode>("OvColorTrackModeField", OvMaterial::eNbColorTrackModes,
+                                                 gColorTrackModeNames);
+  addFieldTypeOnce<OvTexture::OvWrap>("OvWrapField", OvTexture::eNbWraps, gWrapNames);
+  addFieldTypeOnce<OvTexture::OvMinifyFilter>("OvMinifyFilterField", OvTexture::eNbMinifyFilters, gMinifyFilterNames);
+  addFieldTypeOnce<OvTexture::OvMagnifyFilter>("OvMagnifyFilterField", OvTexture::eNbMagnifyFilters,
+                                               gMagnifyFilterNames);
+  addFieldTypeOnce<OvPrimitive::OvPolygonMode>("OvPolygonModeField", OvPrimitive::eNbPolygonModes, gPolygonModeNames);
+  addFieldTypeOnce<OvPrimitive::OvCullMode>("OvCullModeField", OvPrimitive::eNbCullModes, gCullModeNames);
+  addFieldTypeOnce<OvPrimitive::OvFaceMode>("OvFaceModeField", OvPrimitive::eNbFaceModes, gFaceModeNames);
+  addFieldTypeOnce<OvPrimitive::OvShadeMode>("OvShadeModeField", OvPrimitive::eNbShadeModes, gShadeModeNames);
+  addFieldTypeOnce<OvPrimitive::OvLineDrawingMode>("OvLineDrawingModeField", OvPrimitive::eNbLineDrawingModes,
+                                                   gLineDrawingModeNames);
+  addFieldTypeOnce<OvTextureBlender::OvBlendArg>("OvTextureBlendArgField", OvTextureBlender::eNbBlendArgs,
+                                                 gTexBlendArgNames);
+  addFieldTypeOnce<OvTextureBlender::OvBlendOp>("OvTextureBlendOpField", OvTextureBlender::eNbBlendOps,
+                                                gTexBlendOpNames);
+  addFieldTypeOnce<OvTextureCoordinateGenerator::OvTexGenMode>(
+      "OvTexGenModeField", OvTextureCoordinateGenerator::eNbTexGenModes, gTexGenModeNames);
 }
 
 void removeRenderStateFieldTypes()
@@ -119,7 +164,6 @@ void OvGraphicsLibrary::initialize()
   OvStencilFunction::initializeClass();
   addRenderStateFieldTypes();
   OvCanvas::initializeClass();
-  OvWindow::initializeClass();
   OvCanvasUnitState::initializeClass();
   OvColorCanvasUnitState::initializeClass();
   OvDepthCanvasUnitState::initializeClass();
@@ -146,6 +190,9 @@ void OvGraphicsLibrary::initialize()
   OvLabelActivation::initializeClass();
   OvProgramState::initializeClass();
   OvShader::initializeClass();
+  // The font classes, after every graphics class their objects use.
+  OvFontLibrary::initializeClasses();
+  addGraphicsFieldTypes();
   OvGraphicsDevicePImp* native = createNativeGraphicsDevicePImp();
   OvGraphicsDevicePImp::setNative(native);
   OvGraphicsDevicePImp::setDefault(native);
@@ -156,6 +203,8 @@ void OvGraphicsLibrary::finalize()
   if (!gIsInitialized)
     return;
   gIsInitialized = false;
+  // The font classes stop first, before every graphics class their objects use.
+  OvFontLibrary::finalizeClasses();
   if (gsReadGPUInformationFunc == &OvGraphicsDevice::readGPUInformation ||
       gsReadGPUInformationFunc == &OvGraphicsDevice::deferGPUInformationRead)
     gsReadGPUInformationFunc = nullptr;
@@ -191,6 +240,7 @@ void OvGraphicsLibrary::finalize()
   OvDepthCanvasUnitState::finalizeClass();
   OvColorCanvasUnitState::finalizeClass();
   OvCanvasUnitState::finalizeClass();
+  // Registered by the window classes only; released here when one did.
   OvWindow::finalizeClass();
   OvCanvas::finalizeClass();
   removeRenderStateFieldTypes();

@@ -21,13 +21,7 @@ using namespace OvGraphics;
 using OvFoundation::OvStream;
 using OvFoundation::OvURL;
 
-// ---- OvProgramLabelManager
-
-const char* const OvProgramLabelManager::cDefaultLabelName = "Default";
-const char* const OvProgramLabelManager::cShadowLabelName = "Shadow";
-const char* const OvProgramLabelManager::cParticleLabelName = "Particle";
-const char* const OvProgramLabelManager::cLinearDepthLabelName = "LinearDepth";
-OvProgramLabelManager* OvProgramLabelManager::msSingleton = nullptr;
+// ---- OvProgramLabelState
 
 namespace {
 const std::string& emptyString()
@@ -36,72 +30,6 @@ const std::string& emptyString()
   return sEmpty;
 }
 } // namespace
-
-OvFoundation::OvType* OvProgramLabelManager::msType = nullptr;
-
-void OvProgramLabelManager::initializeClass()
-{
-  if (msType != nullptr)
-    return;
-  msType = new OvFoundation::OvType("OvProgramLabelManager", OvFoundation::OvObject::msType, 0);
-  staticInitialize();
-}
-
-void OvProgramLabelManager::finalizeClass()
-{
-  if (msType == nullptr)
-    return;
-  staticFinalize();
-  delete msType;
-  msType = nullptr;
-}
-
-void OvProgramLabelManager::staticInitialize()
-{
-  if (msSingleton != nullptr)
-    return;
-  msSingleton = new OvProgramLabelManager;
-  for (const char* name : {cDefaultLabelName, cShadowLabelName, cParticleLabelName, cLinearDepthLabelName})
-    msSingleton->addLabel(name);
-}
-
-void OvProgramLabelManager::staticFinalize()
-{
-  delete msSingleton;
-  msSingleton = nullptr;
-}
-
-int OvProgramLabelManager::addLabel(const std::string& name)
-{
-  auto found = mLabels.find(name);
-  if (found != mLabels.end())
-    return found->second;
-  const int id = static_cast<int>(mLabels.size());
-  mLabels.emplace(name, id);
-  return id;
-}
-
-int OvProgramLabelManager::getId(const std::string& name) const
-{
-  auto found = mLabels.find(name);
-  return found == mLabels.end() ? cInvalidLabelId : found->second;
-}
-
-const std::string& OvProgramLabelManager::getLabel(int id) const
-{
-  for (const auto& entry : mLabels)
-    if (entry.second == id)
-      return entry.first;
-  return emptyString();
-}
-
-void OvProgramLabelManager::getAllLabel(std::vector<std::pair<std::string, int>>& labels) const
-{
-  for (const auto& entry : mLabels)
-    labels.emplace_back(entry.first, entry.second);
-}
-
-// ---- OvProgramLabelState
 
 OvFoundation::OvType* OvProgramLabelState::msType = nullptr;
 

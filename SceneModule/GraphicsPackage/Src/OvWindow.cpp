@@ -1,5 +1,7 @@
 #include "GraphicsPackage/OvWindow.h"
 
+#include "GraphicsPackage/OvClassRegistration.h"
+
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "ObjectPackage/OvType.h"
 
@@ -99,7 +101,8 @@ void OvWindow::initializeClass()
 {
   if (msType != nullptr)
     return;
-  msType = new OvFoundation::OvType("OvWindow", const_cast<OvFoundation::OvType*>(&OvObject::getType()), 0);
+  // Windows are made by their platform classes: no factory, no constructor.
+  OvClassRegistration<OvWindow> block(msType, "OvWindow", &OvObject::getType(), 0);
 }
 
 void OvWindow::finalizeClass()

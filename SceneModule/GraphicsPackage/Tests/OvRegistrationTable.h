@@ -37,7 +37,9 @@ struct OvCallableRow
 };
 
 // A single attribute when `counter` is null, else a container; a null name is an absent
-// record.
+// record. `completedSetter`: the attribute writes through a record of its own that calls the
+// named setter with its last parameter filled in (the named one takes more than a write
+// passes).
 struct OvAttributeRow
 {
   std::string name;
@@ -47,6 +49,7 @@ struct OvAttributeRow
   const char* counter = nullptr;
   const char* adder = nullptr;
   const char* remover = nullptr;
+  bool completedSetter = false;
 };
 
 struct OvEnumRow
@@ -166,7 +169,18 @@ inline void expectRegisteredAsTabled(const OvClassRows& rows)
     const OvFoundation::OvAttributeInterface* attribute = type->getAttribute(row.name);
     ASSERT_NE(attribute, nullptr);
     EXPECT_EQ(attribute->getGetterMethod(), findMethod(*type, row.getter));
-    EXPECT_EQ(attribute->getSetterMethod(), findMethod(*type, row.setter));
+    if (row.completedSetter) {
+      const OvFoundation::OvMethod* named = findMethod(*type, row.setter);
+      const OvFoundation::OvMethod* completed = attribute->getSetterMethod();
+      ASSERT_NE(named, nullptr);
+      ASSERT_NE(completed, nullptr);
+      EXPECT_NE(completed, named);
+      ASSERT_EQ(completed->getNbParameters() + 1, named->getNbParameters());
+      for (unsigned index = 0; index < completed->getNbParameters(); ++index)
+        EXPECT_EQ(completed->getParameterType(index), named->getParameterType(index)) << "parameter " << index;
+    } else {
+      EXPECT_EQ(attribute->getSetterMethod(), findMethod(*type, row.setter));
+    }
     if (row.counter == nullptr) {
       // A single attribute without setter or editor is read-only; a container may still insert.
       EXPECT_EQ(attribute->isReadOnly(), row.setter == nullptr && row.editor == nullptr);

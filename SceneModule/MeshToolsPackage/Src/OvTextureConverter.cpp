@@ -1,5 +1,6 @@
 #include "MeshToolsPackage/OvTextureConverter.h"
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "FieldPackage/OvFieldManager.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
@@ -66,11 +67,6 @@ OvImage* decompressed(const OvImage& image)
 OvFoundation::OvObject* createConverter()
 {
   return new OvTextureConverter(true, 1000);
-}
-
-OvFoundation::OvObject* createConfiguredConverter(bool mipMapsGenerationEnabled, unsigned int maximumLevel)
-{
-  return new OvTextureConverter(mipMapsGenerationEnabled, maximumLevel);
 }
 
 } // namespace
@@ -381,34 +377,33 @@ void OvTextureConverter::initializeClass()
 {
   if (msType != nullptr)
     return;
-  using OvFoundation::createMemberMethod;
   typedef OvTextureConverter C;
-  msType = new OvFoundation::OvType("OvTextureConverter", const_cast<OvFoundation::OvType*>(&OvObject::getType()), 0);
-  msType->setObjectFactoryMethod(&createConverter);
-  msType->pushConstructor("OvTextureConverter", OvFoundation::createStaticMethod(&createConfiguredConverter));
+  OvClassRegistration<C> block(msType, "OvTextureConverter", &OvObject::getType(), 0);
+  // Made by name: mipmaps on, at most 1000 levels; the constructor takes both.
+  block.setFactory(&createConverter);
+  block.constructor<bool, unsigned int>();
   OvFoundation::OvType::OvEnumValueMap values;
   for (int32_t i = 0; i < 8; ++i)
     values[gImageFormatNames[i]] = i;
-  msType->pushEnum("OvImageFormat", values);
+  block.getType().pushEnum("OvImageFormat", values);
   if (OvFoundation::OvFieldManager::msInstance != nullptr &&
       !OvFoundation::OvFieldManager::get().getHolderPtrTableFromIdentifier("OvImageFormat"))
     OvFoundation::OvFieldManager::get().addEnumerationType<OvImageFormat>("OvImageFormat", 8, gImageFormatNames);
-  msType->pushMethod("setMipMapsGenerationEnabled", createMemberMethod<C>(&C::setMipMapsGenerationEnabled));
-  msType->pushMethod("isMipMapsGenerationEnabled", createMemberMethod<C>(&C::isMipMapsGenerationEnabled));
-  msType->pushMethod("setMaximumLevel", createMemberMethod<C>(&C::setMaximumLevel));
-  msType->pushMethod("getMaximumLevel", createMemberMethod<C>(&C::getMaximumLevel));
-  msType->pushMethod("setConversionFormat", createMemberMethod<C>(&C::setConversionFormat));
-  msType->pushMethod("getConversionFormat", createMemberMethod<C>(&C::getConversionFormat));
-  msType->pushMethod("convert", createMemberMethod<C>(&C::convert));
-  msType->pushMethod("isConversionSupported", createMemberMethod<C>(&C::isConversionSupported));
-  msType->pushMethod("generateMipMaps", createMemberMethod<C>(&C::generateMipMaps));
-  msType->pushMethod("getLastError", createMemberMethod<C>(&C::getLastError));
+  block.method("setMipMapsGenerationEnabled", &C::setMipMapsGenerationEnabled);
+  block.method("isMipMapsGenerationEnabled", &C::isMipMapsGenerationEnabled);
+  block.method("setMaximumLevel", &C::setMaximumLevel);
+  block.method("getMaximumLevel", &C::getMaximumLevel);
+  block.method("setConversionFormat", &C::setConversionFormat);
+  block.method("getConversionFormat", &C::getConversionFormat);
+  block.method("convert", &C::convert);
+  block.method("isConversionSupported", &C::isConversionSupported);
+  block.method("generateMipMaps", &C::generateMipMaps);
+  block.method("getLastError", &C::getLastError);
 }
 
 void OvTextureConverter::finalizeType()
 {
-  delete msType;
-  msType = nullptr;
+  OvClassRegistration<OvTextureConverter>::release(msType);
 }
 
 } // namespace OvGraphics

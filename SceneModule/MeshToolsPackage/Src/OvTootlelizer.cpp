@@ -1,5 +1,6 @@
 #include "MeshToolsPackage/OvTootlelizer.h"
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "MeshToolsPackage/OvVertexCacheKit.h"
 #include "ObjectPackage/OvType.h"
 #include "ResourcePackage/OvIndexBuffer.h"
@@ -47,23 +48,20 @@ Kit::OvWinding tootleWinding(bool clockwise)
 
 OvTootlelizer::~OvTootlelizer() = default;
 
-const OvFoundation::OvType& OvTootlelizer::getType()
+OvFoundation::OvType* OvTootlelizer::msType = nullptr;
+
+void OvTootlelizer::initializeClass()
 {
-  // Made on first use, after the object model has started, and made again when the object
-  // model has started anew (its base type is then another one); each lives as long as the
-  // process. One thread at a time.
-  static OvFoundation::OvType* type = nullptr;
-  static const OvFoundation::OvType* base = nullptr;
-  if (type == nullptr || base != &OvObject::getType()) {
-    base = &OvObject::getType();
-    type = new OvFoundation::OvType("OvTootlelizer", const_cast<OvFoundation::OvType*>(base), 0);
-  }
-  return *type;
+  if (msType != nullptr)
+    return;
+  OvClassRegistration<OvTootlelizer> block(msType, "OvTootlelizer", &OvObject::getType(), 0);
+  block.setFactory();
+  block.constructor<>();
 }
 
-OvTootlelizer* OvTootlelizer::cast(OvFoundation::OvObject* object)
+void OvTootlelizer::finalizeClass()
 {
-  return object != nullptr && object->isA(getType()) ? static_cast<OvTootlelizer*>(object) : nullptr;
+  OvClassRegistration<OvTootlelizer>::release(msType);
 }
 
 bool OvTootlelizer::tootleFastOptimize(const OvVertexBuffer& vertices, const OvIndexBuffer& indices,

@@ -184,8 +184,11 @@ TEST_F(OvTootlelizerTest, ClockwisePrimitivesAreOptimisedClockwise)
   EXPECT_FALSE(tootlelizer.settings().mClockwise);
   OvTootlelizer copy;
   copy = tootlelizer;
+  // The type is there once its class is started, which no library start does.
+  OvTootlelizer::initializeClass();
   EXPECT_EQ(copy.getObjectType().getName(), std::string("OvTootlelizer"));
   EXPECT_EQ(OvTootlelizer::cast(&copy), &copy);
+  OvTootlelizer::finalizeClass();
 }
 
 TEST_F(OvTootlelizerTest, VertexMemoryReordersEveryBufferInStep)

@@ -165,14 +165,25 @@ void OvCacheDataLoaderItem::checkRemoveFromResourceManager()
     OvResourceManager::get()->remove(*this);
 }
 
-void OvCacheDataLoaderItem::initializeClass()
-{
-  if (msType == nullptr)
-    msType = new OvFoundation::OvType("OvCacheDataLoaderItem", OvResourceLoaderItem::msType, 0);
-}
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvCacheDataLoaderItem)
 
-void OvCacheDataLoaderItem::finalizeClass()
+void OvCacheDataLoaderItem::initializeType()
 {
-  delete msType;
-  msType = nullptr;
+  if (msType != nullptr)
+    return;
+  OvResourceLoaderItem::initializeClass();
+  typedef OvCacheDataLoaderItem I;
+  // Abstract: no factory, no constructor.
+  OvClassRegistration<I> block(msType, "OvCacheDataLoaderItem", OvResourceLoaderItem::msType, 0);
+  block.method("getResourceURL", &I::getResourceURL);
+  // The live object, editable, as the row hands it out.
+  block.adaptedMethod(
+      "getData", +[](const I& item) -> OvResourceCacheData* { return item.editData(); });
+  block.method("setData", &I::setData);
+  block.method("getLoadAttribute", &I::getLoadAttribute);
+  block.method("editLoadAttribute", &I::editLoadAttribute);
+  block.method("setLoadAttribute", &I::setLoadAttribute);
+  block.method("getResourceKey", &I::getResourceKey);
+  block.method("isInResourceManager", &I::isInResourceManager);
+  block.method("isUpdated", &I::isUpdated);
 }

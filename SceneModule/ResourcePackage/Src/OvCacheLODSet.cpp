@@ -333,21 +333,31 @@ OvFoundation::OvObject* OvCacheLODSet::createObjectFromLODSet(OvFoundation::OvSt
   return data;
 }
 
+// The level descriptions a set holds start and end with it.
 void OvCacheLODSet::initializeClass()
 {
-  if (msType != nullptr)
-    return;
   OvCacheLevelDescription::initializeClass();
-  msType = new OvFoundation::OvType("OvCacheLODSet",
-                                    const_cast<OvFoundation::OvType*>(&OvFoundation::OvObject::getType()), 2);
-  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return create(); });
-  msType->setSerializationMethods(&OvFoundation::OvObject::writeObject, &OvCacheLODSet::createObjectFromLODSet,
-                                  &OvFoundation::OvObject::readObject);
+  initializeType();
 }
 
 void OvCacheLODSet::finalizeClass()
 {
-  delete msType;
-  msType = nullptr;
+  finalizeType();
   OvCacheLevelDescription::finalizeClass();
+}
+
+void OvCacheLODSet::finalizeType()
+{
+  OvClassRegistration<OvCacheLODSet>::release(msType);
+}
+
+void OvCacheLODSet::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvClassRegistration<OvCacheLODSet> block(msType, "OvCacheLODSet", OvFoundation::OvObject::msType, 2);
+  block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
+  block.getType().setSerializationMethods(&OvFoundation::OvObject::writeObject, &OvCacheLODSet::createObjectFromLODSet,
+                                          &OvFoundation::OvObject::readObject);
+  block.constructor("create", &OvCacheLODSet::create);
 }

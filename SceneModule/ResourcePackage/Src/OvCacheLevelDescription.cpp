@@ -97,17 +97,14 @@ OvFoundation::OvStream& OvCacheLevelDescription::read(OvFoundation::OvStream& st
   return stream;
 }
 
-void OvCacheLevelDescription::initializeClass()
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvCacheLevelDescription)
+
+void OvCacheLevelDescription::initializeType()
 {
   if (msType != nullptr)
     return;
-  msType = new OvFoundation::OvType("OvCacheLevelDescription",
-                                    const_cast<OvFoundation::OvType*>(&OvFoundation::OvObject::getType()), 0);
-  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return create(); });
-}
-
-void OvCacheLevelDescription::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
+  OvClassRegistration<OvCacheLevelDescription> block(msType, "OvCacheLevelDescription", OvFoundation::OvObject::msType,
+                                                     0);
+  block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
+  block.constructor("create", &OvCacheLevelDescription::create);
 }

@@ -46,17 +46,14 @@ const OvFoundation::OvType& OvGeometryLoaderItem::getExpectedType() const
   return OvGeometry::getType();
 }
 
-void OvGeometryLoaderItem::initializeClass()
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvGeometryLoaderItem)
+
+void OvGeometryLoaderItem::initializeType()
 {
   if (msType != nullptr)
     return;
-  msType = new OvFoundation::OvType("OvGeometryLoaderItem",
-                                    const_cast<OvFoundation::OvType*>(&OvCacheDataLoaderItem::getType()), 0);
-  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return new OvGeometryLoaderItem; });
-}
-
-void OvGeometryLoaderItem::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
+  OvCacheDataLoaderItem::initializeClass();
+  OvClassRegistration<OvGeometryLoaderItem> block(msType, "OvGeometryLoaderItem", OvCacheDataLoaderItem::msType, 0);
+  block.setFactory();
+  block.constructor<>();
 }

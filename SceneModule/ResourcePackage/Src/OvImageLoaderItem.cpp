@@ -57,17 +57,14 @@ const OvFoundation::OvType& OvImageLoaderItem::getExpectedType() const
   return OvImage::getType();
 }
 
-void OvImageLoaderItem::initializeClass()
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvImageLoaderItem)
+
+void OvImageLoaderItem::initializeType()
 {
   if (msType != nullptr)
     return;
-  msType = new OvFoundation::OvType("OvImageLoaderItem",
-                                    const_cast<OvFoundation::OvType*>(&OvCacheDataLoaderItem::getType()), 0);
-  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return new OvImageLoaderItem; });
-}
-
-void OvImageLoaderItem::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
+  OvCacheDataLoaderItem::initializeClass();
+  OvClassRegistration<OvImageLoaderItem> block(msType, "OvImageLoaderItem", OvCacheDataLoaderItem::msType, 0);
+  block.setFactory();
+  block.constructor<>();
 }

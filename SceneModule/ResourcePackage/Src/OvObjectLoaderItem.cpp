@@ -46,15 +46,16 @@ bool OvObjectLoaderItem::loadDataFromStorageVirtual()
   return true;
 }
 
-void OvObjectLoaderItem::initializeClass()
-{
-  if (msType == nullptr)
-    msType = new OvFoundation::OvType("OvObjectLoaderItem",
-                                      const_cast<OvFoundation::OvType*>(&OvResourceLoaderItem::getType()), 0);
-}
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvObjectLoaderItem)
 
-void OvObjectLoaderItem::finalizeClass()
+void OvObjectLoaderItem::initializeType()
 {
-  delete msType;
-  msType = nullptr;
+  if (msType != nullptr)
+    return;
+  OvResourceLoaderItem::initializeClass();
+  // Two constructors of one name, told apart by their number of parameters.
+  OvClassRegistration<OvObjectLoaderItem> block(msType, "OvObjectLoaderItem", OvResourceLoaderItem::msType, 0);
+  block.setFactory();
+  block.constructor<const OvFoundation::OvURL&>();
+  block.constructor<>();
 }

@@ -109,20 +109,64 @@ void OvObjectResourceCacheData::finalize(bool /*flag*/)
     object->destroy();
 }
 
-void OvObjectResourceCacheData::initializeClass()
+// Signals
+
+namespace {
+const char* const cLoadedSignalName = "loadedSignal";
+constexpr unsigned cLoadedSignalAccess = 2;
+} // namespace
+
+unsigned OvObjectResourceCacheData::getNbSignals(bool inherited) const
+{
+  return inherited ? OvResourceCacheData::getNbSignals(true) + 1 : 1;
+}
+
+OvFoundation::OvSignal* OvObjectResourceCacheData::editSignal(const std::string& name)
+{
+  if (name == cLoadedSignalName)
+    return &loadedSignal;
+  return OvResourceCacheData::editSignal(name);
+}
+
+OvFoundation::OvSignal* OvObjectResourceCacheData::editSignal(unsigned index)
+{
+  const unsigned inherited = OvResourceCacheData::getNbSignals(true);
+  if (index < inherited)
+    return OvResourceCacheData::editSignal(index);
+  return index == inherited ? &loadedSignal : nullptr;
+}
+
+std::string OvObjectResourceCacheData::getSignalName(const OvFoundation::OvSignal& signal)
+{
+  if (&signal == &loadedSignal)
+    return cLoadedSignalName;
+  return OvResourceCacheData::getSignalName(signal);
+}
+
+unsigned OvObjectResourceCacheData::getSignalAccess(const OvFoundation::OvSignal& signal) const
+{
+  if (&signal == &loadedSignal)
+    return cLoadedSignalAccess;
+  return OvResourceCacheData::getSignalAccess(signal);
+}
+
+// Registration
+
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvObjectResourceCacheData)
+
+void OvObjectResourceCacheData::initializeType()
 {
   if (msType != nullptr)
     return;
-  msType = new OvFoundation::OvType("OvObjectResourceCacheData",
-                                    const_cast<OvFoundation::OvType*>(&OvResourceCacheData::getType()), 0);
-  msType->pushMethod("setResourceSize", OvFoundation::createMemberMethod<OvObjectResourceCacheData>(
-                                            &OvObjectResourceCacheData::setResourceSize));
-  msType->pushMethod("getResourceSize", OvFoundation::createMemberMethod<OvObjectResourceCacheData>(
-                                            &OvObjectResourceCacheData::getResourceSize));
-}
-
-void OvObjectResourceCacheData::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
+  OvResourceCacheData::initializeClass();
+  typedef OvObjectResourceCacheData D;
+  OvClassRegistration<D> block(msType, "OvObjectResourceCacheData", OvResourceCacheData::msType, 0);
+  block.setFactory([]() -> OvFoundation::OvObject* {
+    D* data = new D;
+    OvGraphicsObjectManager::createObjectInfo(*data);
+    return data;
+  });
+  block.constructor("create", &D::create);
+  block.method("getResourceSize", &D::getResourceSize);
+  block.method("setResourceSize", &D::setResourceSize);
 }

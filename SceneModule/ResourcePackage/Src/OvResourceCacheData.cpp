@@ -47,15 +47,13 @@ void OvResourceCacheData::destroy(bool flag)
   OvGraphicsObject::destroy(flag);
 }
 
-void OvResourceCacheData::initializeClass()
-{
-  if (msType == nullptr)
-    msType = new OvFoundation::OvType("OvResourceCacheData",
-                                      const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 0);
-}
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvResourceCacheData)
 
-void OvResourceCacheData::finalizeClass()
+void OvResourceCacheData::initializeType()
 {
-  delete msType;
-  msType = nullptr;
+  if (msType != nullptr)
+    return;
+  OvGraphicsObject::initializeClass();
+  // Abstract: no factory, no constructor.
+  OvClassRegistration<OvResourceCacheData> block(msType, "OvResourceCacheData", OvGraphicsObject::msType, 0);
 }

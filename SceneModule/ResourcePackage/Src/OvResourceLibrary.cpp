@@ -61,7 +61,7 @@ void initializeResourceClasses()
   OvIntersected::initializeClass();
   OvIntersectedPrimitive::initializeClass();
   OvIntersectedGeometry::initializeClass();
-  OvResourceManager::initializeSingleton();
+  OvResourceManager::initializeClass();
   OvGeometry::initializeClass();
   OvImageHeader::initializeClass();
   OvImage::initializeClass();
@@ -94,7 +94,9 @@ void finalizeResourceClasses()
   OvImage::finalizeClass();
   OvImageHeader::finalizeClass();
   OvGeometry::finalizeClass();
-  OvResourceManager::finalizeSingleton();
+  OvResourceManager::finalizeClass();
+  OvResourceManagerPool::finalizeClass();
+  OvResourceCachePolicy::finalizeClass();
   OvIntersectedGeometry::finalizeClass();
   OvIntersectedPrimitive::finalizeClass();
   OvIntersected::finalizeClass();

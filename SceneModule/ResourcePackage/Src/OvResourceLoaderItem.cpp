@@ -30,14 +30,12 @@ bool OvResourceLoaderItem::loadDataFromStorage()
   return loaded;
 }
 
-void OvResourceLoaderItem::initializeClass()
-{
-  if (msType == nullptr)
-    msType = new OvFoundation::OvType("OvResourceLoaderItem", OvFoundation::OvObject::msType, 0);
-}
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvResourceLoaderItem)
 
-void OvResourceLoaderItem::finalizeClass()
+void OvResourceLoaderItem::initializeType()
 {
-  delete msType;
-  msType = nullptr;
+  if (msType != nullptr)
+    return;
+  // Abstract: no factory, no constructor.
+  OvClassRegistration<OvResourceLoaderItem> block(msType, "OvResourceLoaderItem", OvFoundation::OvObject::msType, 0);
 }

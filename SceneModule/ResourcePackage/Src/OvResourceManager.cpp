@@ -4,6 +4,7 @@
 #include "ResourcePackage/OvCacheDataLoaderItem.h"
 #include "ResourcePackage/OvResourceLoaderPool.h"
 #include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvType.h"
 #include "SystemPackage/OvLock.h"
 #include "SystemPackage/OvMainTaskManager.h"
 #include "SystemPackage/OvResource.h"
@@ -20,6 +21,7 @@ using OvFoundation::OvLock;
 using OvFoundation::OvRCPointer;
 
 OvResourceManager* OvResourceManager::msInstance = nullptr;
+OvFoundation::OvType* OvResourceManager::msType = nullptr;
 OvFoundation::OvSignal0 OvResourceManager::ovsignal_preUpdate;
 
 // The lock-free queue takes what any thread hands in; what does not fit waits in the
@@ -922,4 +924,114 @@ void OvResourceManager::cleanUp()
     mRemoteLoaderPool->cleanUp();
   update();
   updateDeadQueue();
+}
+
+// Signals
+
+namespace {
+const char* const cPreUpdateSignalName = "preUpdate";
+constexpr unsigned cPreUpdateSignalAccess = 2;
+
+// The singleton as the registered "get" answers it: by reference, never a copy. Only
+// reachable while the type exists, which is while the singleton does.
+OvResourceManager& resourceManagerSingleton()
+{
+  return *OvResourceManager::get();
+}
+} // namespace
+
+unsigned OvResourceManager::getNbSignals(bool inherited) const
+{
+  return inherited ? OvObject::getNbSignals(true) + 1 : 1;
+}
+
+OvFoundation::OvSignal* OvResourceManager::editSignal(const std::string& name)
+{
+  if (name == cPreUpdateSignalName)
+    return &ovsignal_preUpdate;
+  return OvObject::editSignal(name);
+}
+
+OvFoundation::OvSignal* OvResourceManager::editSignal(unsigned index)
+{
+  const unsigned inherited = OvObject::getNbSignals(true);
+  if (index < inherited)
+    return OvObject::editSignal(index);
+  return index == inherited ? &ovsignal_preUpdate : nullptr;
+}
+
+std::string OvResourceManager::getSignalName(const OvFoundation::OvSignal& signal)
+{
+  if (&signal == &ovsignal_preUpdate)
+    return cPreUpdateSignalName;
+  return OvObject::getSignalName(signal);
+}
+
+unsigned OvResourceManager::getSignalAccess(const OvFoundation::OvSignal& signal) const
+{
+  if (&signal == &ovsignal_preUpdate)
+    return cPreUpdateSignalAccess;
+  return OvObject::getSignalAccess(signal);
+}
+
+// Registration
+
+bool OvResourceManager::msIsClassInitialized = false;
+
+void OvResourceManager::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+  initializeSingleton();
+}
+
+void OvResourceManager::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  finalizeSingleton();
+  finalizeType();
+}
+
+void OvResourceManager::finalizeType()
+{
+  OvClassRegistration<OvResourceManager>::release(msType);
+}
+
+void OvResourceManager::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvResourceCachePolicy::initializeClass();
+  OvResourceManagerPool::initializeClass();
+  typedef OvResourceManager M;
+  // The only instance is the singleton: no factory, no constructor.
+  OvClassRegistration<M> block(msType, "OvResourceManager", OvFoundation::OvObject::msType, 0);
+  block.method("isMRUEnabled", &M::isMRUEnabled);
+  block.method("enableMRU", &M::enableMRU);
+  // The policy is answered by reference; the row hands it out read-only by pointer.
+  block.adaptedMethod(
+      "getCachePolicy", +[](const M& manager) -> const OvResourceCachePolicy* { return &manager.getCachePolicy(); });
+  block.method("setCachePolicy", &M::setCachePolicy);
+  block.method("getNbPushedLoads", &M::getNbPushedLoads);
+  block.method("getResourceCacheEntry", &M::getResourceCacheEntry);
+  block.method("update", &M::update);
+  block.method("updateLoads", &M::updateLoads);
+  block.method("resetUpdateTimeStamp", &M::resetUpdateTimeStamp);
+  block.staticMethod("get", &resourceManagerSingleton);
+  block.method("getNbPools", &M::getNbPools);
+  block.method("getPool", &M::getPool);
+  block.method("editPool", &M::editPool);
+  const OvFoundation::OvMethod* getUpdateInterval = block.method("getUpdateInterval", &M::getUpdateInterval);
+  const OvFoundation::OvMethod* setUpdateInterval = block.method("setUpdateInterval", &M::setUpdateInterval);
+  block.method("synchronousLoad", static_cast<void (M::*)(const OvFoundation::OvURL&)>(&M::synchronousLoad));
+  block.method("getNbRequestedLoads", &M::getNbRequestedLoads);
+  block.method("getNbDoneLoads", &M::getNbDoneLoads);
+  block.method("getNbPendingLoads", &M::getNbPendingLoads);
+  block.method("setThreadsEnabled", &M::setThreadsEnabled);
+  block.method("threadsEnabled", &M::threadsEnabled);
+  block.attribute("UpdateInterval", getUpdateInterval, setUpdateInterval);
 }

@@ -2,9 +2,13 @@
 
 #include "ResourcePackage/OvCacheDataLoaderItem.h"
 #include "ResourcePackage/OvResourceManager.h"
+#include "ResourcePackage/OvResourceCacheEntry.h"
+#include "ObjectPackage/OvType.h"
 #include "SystemPackage/OvLock.h"
 
 using namespace OvGraphics;
+
+OvFoundation::OvType* OvResourceManagerPool::msType = nullptr;
 
 OvResourceManagerPool::OvResourceManagerPool(const OvFoundation::OvType& loaderItemType)
   : mLoaderItemType(&loaderItemType)
@@ -28,6 +32,22 @@ bool OvResourceManagerPool::isBlockShared() const
     if (pool != this && pool->mBlock == mBlock)
       return true;
   return false;
+}
+
+unsigned OvResourceManagerPool::getNbEntriesInMemory() const
+{
+  OvResourceManager* manager = OvResourceManager::get();
+  if (manager == nullptr)
+    return 0;
+  OvFoundation::OvLock lock(manager->editMutex());
+  unsigned count = 0;
+  for (const OvFoundation::OvRCPointer<OvResourceCacheEntry>& entry : mBlock->useList) {
+    const OvResourceCacheData* data = entry->getResourceData();
+    const OvCacheDataLoaderItem* loader = data != nullptr ? data->getLoader() : nullptr;
+    if (loader != nullptr && loader->getState() == OvResourceLoaderItem::eHandedOver)
+      ++count;
+  }
+  return count;
 }
 
 void OvResourceManagerPool::setMaxMemory(int64_t bytes)
@@ -147,4 +167,29 @@ OvCacheDataLoaderItem* OvResourceManagerPool::createLoader(OvResourceMapPosition
   data->setURL(url);
   data->mPosition = &position->second;
   return item;
+}
+
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvResourceManagerPool)
+
+void OvResourceManagerPool::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  typedef OvResourceManagerPool P;
+  // Pools are made by the resource manager only: no factory, no constructor.
+  OvClassRegistration<P> block(msType, "OvResourceManagerPool", OvFoundation::OvObject::msType, 0);
+  block.method("setMaxMemory", &P::setMaxMemory);
+  block.method("getMaxMemory", &P::getMaxMemory);
+  block.method("getUsedMemory", &P::getUsedMemory);
+  block.method("getCommittedMemory", &P::getCommittedMemory);
+  block.method("getFreeMemory", &P::getFreeMemory);
+  block.method("getNbEntriesInMRUList", &P::getNbEntriesInMRUList);
+  block.method("getNbEntriesInMemory", &P::getNbEntriesInMemory);
+  block.method("shareMemory", &P::shareMemory);
+  block.method("unshareMemory", &P::unshareMemory);
+  // The sorter is answered by reference; the rows hand it out as a pointer.
+  block.adaptedMethod(
+      "editSorter", +[](P& pool) -> OvCacheSorter* { return &pool.editSorter(); });
+  block.adaptedMethod(
+      "getSorter", +[](const P& pool) -> const OvCacheSorter* { return &pool.getSorter(); });
 }

@@ -12,6 +12,7 @@
 #include "ResourcePackage/OvCacheDataLoaderItem.h"
 #include "ResourcePackage/OvImage.h"
 #include "ResourcePackage/Src/OvReadObject.h"
+#include "ResourcePackage/Src/OvTextureSupport.h"
 #include "StreamPackage/OvDataBuffer.h"
 #include "StreamPackage/OvIOManager.h"
 #include "StreamPackage/OvStream.h"
@@ -39,7 +40,6 @@ const char* gMinifyFilterNames[7] = {"MinNearest",
 } // namespace OvGraphics
 
 OvFoundation::OvType* OvTexture::msType = nullptr;
-OvFoundation::OvType* OvCubeTexture::msCubeType = nullptr;
 OvTexture* OvTexture::msTransparent = nullptr;
 OvTexture* OvTexture::msWhite = nullptr;
 OvTexture* OvTexture::msBayer16x16 = nullptr;
@@ -47,29 +47,9 @@ OvTexture* OvTexture::msRGB = nullptr;
 
 namespace {
 
-void reportTextureError(const std::string& message)
-{
-  OvGraphicsError::create(OvFoundation::OvError::eNormal, message, OvGraphicsError::eTexture, nullptr);
-}
-
 bool isMipmapped(OvTexture::OvMinifyFilter filter)
 {
   return filter >= OvTexture::eMinNearestMipmapNearest;
-}
-
-// Loads the URL and keeps the first object when it is of the type; the rest is destroyed.
-OvFoundation::OvObject* loadFirst(const OvFoundation::OvURL& url, const OvFoundation::OvType& type, bool& loadedAny)
-{
-  OvFoundation::OvRCPointer<OvFoundation::OvLoadAttribute> attribute(new OvFoundation::OvLoadAttribute);
-  attribute->mRequestedType = &type;
-  std::vector<OvFoundation::OvObject*> objects;
-  OvFoundation::OvIOManager::get().loadObjects(url, objects, *attribute);
-  loadedAny = !objects.empty();
-  OvFoundation::OvObject* first = !objects.empty() && objects[0]->isA(type) ? objects[0] : nullptr;
-  for (OvFoundation::OvObject* object : objects)
-    if (object != first)
-      object->destroy();
-  return first;
 }
 
 } // namespace
@@ -183,10 +163,11 @@ OvTexture* OvTexture::create(OvTextureType type, unsigned deviceObject, unsigned
 OvTexture* OvTexture::create(const OvFoundation::OvURL& url)
 {
   bool loadedAny = false;
-  OvFoundation::OvObject* object = loadFirst(url, *msType, loadedAny);
+  OvFoundation::OvObject* object = OvTextureSupport::loadFirst(url, *msType, loadedAny);
   if (object == nullptr && loadedAny)
-    reportTextureError("OvTexture::create() : An object was created from an URL but is not interpretable as a "
-                       "Texture");
+    OvTextureSupport::reportTextureError(
+        "OvTexture::create() : An object was created from an URL but is not interpretable as a "
+        "Texture");
   return cast(object);
 }
 
@@ -689,153 +670,4 @@ void OvTexture::finalizeClass()
     return;
   releaseSharedTextures();
   OvClassRegistration<OvTexture>::release(msType);
-}
-
-// ---- Cube textures.
-
-OvCubeTexture::OvCubeTexture()
-{
-  mTextureType = eInvalid;
-  for (OvImageSet& face : mFaces)
-    face.setOwner(this);
-}
-
-OvCubeTexture::~OvCubeTexture()
-{
-  for (OvImageSet& face : mFaces)
-    face.setOwner(nullptr);
-}
-
-OvCubeTexture* OvCubeTexture::create()
-{
-  OvCubeTexture* texture = new OvCubeTexture;
-  OvGraphicsObjectManager::createObjectInfo(*texture);
-  return texture;
-}
-
-OvCubeTexture* OvCubeTexture::create(const OvFoundation::OvURL& url)
-{
-  bool loadedAny = false;
-  OvFoundation::OvObject* object = loadFirst(url, *msCubeType, loadedAny);
-  if (object == nullptr && loadedAny)
-    reportTextureError("OvCubeTexture::create() : An object was created from an URL but is not interpretable as a "
-                       "CubeTexture");
-  return cast(object);
-}
-
-OvCubeTexture* OvCubeTexture::create(const OvImageSet& set0, const OvImageSet& set1, const OvImageSet& set2,
-                                     const OvImageSet& set3, const OvImageSet& set4, const OvImageSet& set5)
-{
-  OvCubeTexture* texture = create();
-  const OvImageSet* sets[6] = {&set0, &set1, &set2, &set3, &set4, &set5};
-  for (int f = 0; f < 6; ++f)
-    texture->setImageSet(*sets[f], static_cast<OvTextureFace>(f));
-  return texture;
-}
-
-OvCubeTexture* OvCubeTexture::create(const OvPixelFormat& format, unsigned width, unsigned height)
-{
-  static const OvColor cFaceColors[6] = {OvColor(1, 0, 0, 1), OvColor(0, 1, 0, 1), OvColor(0, 0, 1, 1),
-                                         OvColor(1, 1, 0, 1), OvColor(1, 0, 1, 1), OvColor(0, 1, 1, 1)};
-  OvCubeTexture* texture = create();
-  for (int f = 0; f < 6; ++f) {
-    OvImage* image = OvImage::create(format, width, height, 0, false, true);
-    if (image == nullptr)
-      continue;
-    image->fill(cFaceColors[f]);
-    OvImageSet set(*image);
-    texture->setImageSet(set, static_cast<OvTextureFace>(f));
-  }
-  return texture;
-}
-
-OvCubeTexture* OvCubeTexture::cast(OvFoundation::OvObject* object)
-{
-  return dynamic_cast<OvCubeTexture*>(object);
-}
-
-bool OvCubeTexture::setImageSet(const OvImageSet& set, OvTextureFace face)
-{
-  if (face < ePositiveX || face >= eNbTextureFaces)
-    return false;
-  OvImageSet& target = face == ePositiveX ? mImageSet : mFaces[face - 1];
-  target = set;
-  mTextureType = target.isValid() ? eCubeTexture : eInvalid;
-  incrementVersion();
-  deviceUsageModified();
-  return true;
-}
-
-const OvImageSet& OvCubeTexture::getImageSet(OvTextureFace face) const
-{
-  if (face <= ePositiveX || face >= eNbTextureFaces)
-    return mImageSet;
-  return mFaces[face - 1];
-}
-
-void OvCubeTexture::getSubGraphicsObjects(std::vector<const OvGraphicsObject*>& objects, bool recursive) const
-{
-  OvTexture::getSubGraphicsObjects(objects, recursive);
-}
-
-OvStream& OvCubeTexture::write(OvStream& stream) const
-{
-  stream.writeTypeVersion(*msCubeType);
-  OvTexture::write(stream);
-  stream.beginField("additionnalImageSet");
-  stream.beginArray();
-  for (const OvImageSet& face : mFaces) {
-    stream.writeObject(&face);
-    stream.writeElementSeparator();
-  }
-  stream.endArray();
-  stream.endField();
-  return stream;
-}
-
-OvStream& OvCubeTexture::read(OvStream& stream)
-{
-  stream.readTypeVersion(*msCubeType);
-  OvTexture::read(stream);
-  if (stream.readField("additionnalImageSet")) {
-    if (stream.readArray()) {
-      for (int f = 1; f < 6; ++f) {
-        // Anything but an image set leaves the face as it is (the stream drops it).
-        const Detail::OvReadObject read = Detail::readFieldObject(stream, &OvImageSet::getType());
-        if (OvImageSet* set = OvImageSet::cast(read.object)) {
-          // A set owned by a texture (its own faces included) is copied, never destroyed.
-          if (set->getOwner() == nullptr || set->getOwner() != this)
-            setImageSet(*set, static_cast<OvTextureFace>(f));
-          if (set->getOwner() == nullptr)
-            Detail::disposeReadObject(stream, read);
-        }
-        if (!stream.readElementSeparator())
-          break;
-      }
-      stream.endArray();
-    }
-    stream.endField();
-  }
-  return stream;
-}
-
-void OvCubeTexture::initializeClass()
-{
-  if (msCubeType != nullptr)
-    return;
-  OvTexture::initializeClass();
-  OvClassRegistration<OvCubeTexture> block(msCubeType, "OvCubeTexture", OvTexture::msType, 0);
-  block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
-  block.constructor("create", static_cast<OvCubeTexture* (*)()>(&OvCubeTexture::create));
-  block.constructor("create", static_cast<OvCubeTexture* (*)(const OvImageSet&, const OvImageSet&, const OvImageSet&,
-                                                             const OvImageSet&, const OvImageSet&, const OvImageSet&)>(
-                                  &OvCubeTexture::create));
-  block.constructor("create", static_cast<OvCubeTexture* (*)(const OvFoundation::OvURL&)>(&OvCubeTexture::create));
-  block.constructor("create",
-                    static_cast<OvCubeTexture* (*)(const OvPixelFormat&, unsigned, unsigned)>(&OvCubeTexture::create));
-}
-
-void OvCubeTexture::finalizeClass()
-{
-  OvClassRegistration<OvCubeTexture>::release(msCubeType);
 }

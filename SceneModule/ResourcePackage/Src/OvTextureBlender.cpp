@@ -9,15 +9,15 @@
 using namespace OvGraphics;
 using OvFoundation::OvStream;
 
-const char* OvGraphics::gTextureBlendOpNames[] = {"SelectArg1",         "SelectArg2",
-                                                  "Modulate",           "Modulate2X",
-                                                  "Modulate4X",         "Add",
-                                                  "AddSigned",          "AddSigned2X",
-                                                  "AddSmooth",          "BlendDiffuseAlpha",
-                                                  "BlendTextureAlpha",  "BlendPreviousAlpha",
-                                                  "BlendConstantAlpha", "Dot3",
-                                                  "Subtract",           nullptr};
-const char* OvGraphics::gTextureBlendArgNames[] = {"Texture", "Previous", "Diffuse", "Constant", nullptr};
+const char* OvGraphics::gTexBlendOpNames[] = {"SelectArg1",         "SelectArg2",
+                                              "Modulate",           "Modulate2X",
+                                              "Modulate4X",         "Add",
+                                              "AddSigned",          "AddSigned2X",
+                                              "AddSmooth",          "BlendDiffuseAlpha",
+                                              "BlendTextureAlpha",  "BlendPreviousAlpha",
+                                              "BlendConstantAlpha", "Dot3",
+                                              "Subtract",           nullptr};
+const char* OvGraphics::gTexBlendArgNames[] = {"Texture", "Previous", "Diffuse", "Constant", nullptr};
 
 OvFoundation::OvType* OvTextureBlender::msType = nullptr;
 
@@ -106,12 +106,12 @@ OvTextureSemantic OvTextureBlender::deduceTextureSemantic() const
 OvStream& OvTextureBlender::write(OvStream& stream) const
 {
   stream.writeTypeVersion(*msType);
-  Detail::writeEnumField(stream, "colorOperation", mColorOperation, gTextureBlendOpNames);
-  Detail::writeEnumField(stream, "firstColorArgument", mFirstColorArgument, gTextureBlendArgNames);
-  Detail::writeEnumField(stream, "secondColorArgument", mSecondColorArgument, gTextureBlendArgNames);
-  Detail::writeEnumField(stream, "alphaOperation", mAlphaOperation, gTextureBlendOpNames);
-  Detail::writeEnumField(stream, "firstAlphaArgument", mFirstAlphaArgument, gTextureBlendArgNames);
-  Detail::writeEnumField(stream, "secondAlphaArgument", mSecondAlphaArgument, gTextureBlendArgNames);
+  Detail::writeEnumField(stream, "colorOperation", mColorOperation, gTexBlendOpNames);
+  Detail::writeEnumField(stream, "firstColorArgument", mFirstColorArgument, gTexBlendArgNames);
+  Detail::writeEnumField(stream, "secondColorArgument", mSecondColorArgument, gTexBlendArgNames);
+  Detail::writeEnumField(stream, "alphaOperation", mAlphaOperation, gTexBlendOpNames);
+  Detail::writeEnumField(stream, "firstAlphaArgument", mFirstAlphaArgument, gTexBlendArgNames);
+  Detail::writeEnumField(stream, "secondAlphaArgument", mSecondAlphaArgument, gTexBlendArgNames);
   Detail::writeValueField(stream, "constantColor", mConstantColor);
   return stream;
 }
@@ -120,12 +120,12 @@ OvStream& OvTextureBlender::read(OvStream& stream)
 {
   stream.readTypeVersion(*msType);
   // An unknown name keeps the value the field had.
-  Detail::readEnumField(stream, "colorOperation", gTextureBlendOpNames, eNbBlendOps, mColorOperation);
-  Detail::readEnumField(stream, "firstColorArgument", gTextureBlendArgNames, eNbBlendArgs, mFirstColorArgument);
-  Detail::readEnumField(stream, "secondColorArgument", gTextureBlendArgNames, eNbBlendArgs, mSecondColorArgument);
-  Detail::readEnumField(stream, "alphaOperation", gTextureBlendOpNames, eNbBlendOps, mAlphaOperation);
-  Detail::readEnumField(stream, "firstAlphaArgument", gTextureBlendArgNames, eNbBlendArgs, mFirstAlphaArgument);
-  Detail::readEnumField(stream, "secondAlphaArgument", gTextureBlendArgNames, eNbBlendArgs, mSecondAlphaArgument);
+  Detail::readEnumField(stream, "colorOperation", gTexBlendOpNames, eNbBlendOps, mColorOperation);
+  Detail::readEnumField(stream, "firstColorArgument", gTexBlendArgNames, eNbBlendArgs, mFirstColorArgument);
+  Detail::readEnumField(stream, "secondColorArgument", gTexBlendArgNames, eNbBlendArgs, mSecondColorArgument);
+  Detail::readEnumField(stream, "alphaOperation", gTexBlendOpNames, eNbBlendOps, mAlphaOperation);
+  Detail::readEnumField(stream, "firstAlphaArgument", gTexBlendArgNames, eNbBlendArgs, mFirstAlphaArgument);
+  Detail::readEnumField(stream, "secondAlphaArgument", gTexBlendArgNames, eNbBlendArgs, mSecondAlphaArgument);
   Detail::readValueField(stream, "constantColor", mConstantColor);
   incrementVersion();
   return stream;

@@ -210,6 +210,26 @@ TEST_F(OvResourceManagerTest, AnOverBudgetPoolUnloadsTheLeastRecentlyUsedAndKeep
   EXPECT_EQ(mPool->getCommittedMemory(), 1200);
 }
 
+TEST_F(OvResourceManagerTest, EntriesInMemoryCountOnlyHandedOverContent)
+{
+  const unsigned before = mPool->getNbEntriesInMemory();
+  std::vector<OvTestResource*> resources;
+  for (int i = 0; i < 3; ++i)
+    resources.push_back(insert("m" + std::to_string(i), 300));
+  OvTestResource* broken = insert("broken", 5, "&fail");
+  ASSERT_NE(broken, nullptr);
+  // The failed read is listed but holds nothing.
+  EXPECT_EQ(mPool->getNbEntriesInMRUList(), before + 4);
+  EXPECT_EQ(mPool->getNbEntriesInMemory(), before + 3);
+  tick();
+  mPool->setMaxMemory(700);
+  mManager->used(*resources[2]);
+  mManager->update();
+  // One 300-byte resource unloaded: still listed, no longer in memory.
+  EXPECT_EQ(mPool->getNbEntriesInMRUList(), before + 4);
+  EXPECT_EQ(mPool->getNbEntriesInMemory(), before + 2);
+}
+
 TEST_F(OvResourceManagerTest, EvictionsStopAtThePolicyLimitPerUpdate)
 {
   OvFoundation::OvRCPointer<OvResourceCachePolicy> policy(OvResourceCachePolicy::create());

@@ -35,6 +35,12 @@
 #include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvTextureUnitState.h"
 #include "GraphicsPackage/OvShader.h"
+#include "ViewPackage/OvViewCommand.h"
+#include "ViewPackage/OvDeviceCommand.h"
+#include "ViewPackage/OvCompositeCommand.h"
+#include "ViewPackage/OvClipCommand.h"
+#include "ViewPackage/OvCanvasCommand.h"
+#include "ViewPackage/OvCallbackCommand.h"
 #include "ViewPackage/OvAxisAlignedBoundCommand.h"
 #include "ViewPackage/OvBoundedCommand.h"
 #include "ViewPackage/OvGraphicsCommand.h"
@@ -125,6 +131,12 @@ void OvSceneLibrary::initializeGraphicsPipe()
   OvGraphics::OvAxisAlignedBoundCommand::initializeClass();
   OvGraphics::OvTimeStampedGraphicsCommandDecorator::initializeClass();
   OvGraphics::OvTextCommand::initializeClass();
+  OvGraphics::OvCallbackCommand::initializeClass();
+  OvGraphics::OvCanvasCommand::initializeClass();
+  OvGraphics::OvClipCommand::initializeClass();
+  OvGraphics::OvCompositeCommand::initializeClass();
+  OvGraphics::OvDeviceCommand::initializeClass();
+  OvGraphics::OvViewCommand::initializeClass();
 }
 
 void OvSceneLibrary::finalizeGraphicsPipe()
@@ -146,6 +158,12 @@ void OvSceneLibrary::finalizeGraphicsPipe()
   OvGraphics::OvAxisAlignedBoundCommand::finalizeClass();
   OvGraphics::OvTimeStampedGraphicsCommandDecorator::finalizeClass();
   OvGraphics::OvTextCommand::finalizeClass();
+  OvGraphics::OvCallbackCommand::finalizeClass();
+  OvGraphics::OvCanvasCommand::finalizeClass();
+  OvGraphics::OvClipCommand::finalizeClass();
+  OvGraphics::OvCompositeCommand::finalizeClass();
+  OvGraphics::OvDeviceCommand::finalizeClass();
+  OvGraphics::OvViewCommand::finalizeClass();
 }
 
 void OvSceneLibrary::initializeGraphicsUtilities()

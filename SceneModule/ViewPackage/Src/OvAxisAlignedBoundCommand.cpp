@@ -1,5 +1,7 @@
 #include "ViewPackage/OvAxisAlignedBoundCommand.h"
 
+#include "GraphicsPackage/OvClassRegistration.h"
+
 #include "GraphicsPackage/OvEnvironment.h"
 #include "GraphicsPackage/OvMaterial.h"
 #include "GraphicsPackage/OvOffsetFunction.h"
@@ -170,7 +172,8 @@ void OvAxisAlignedBoundCommand::initializeClass()
                                     const_cast<OvFoundation::OvType*>(&OvShapeCommand::getType()), 0);
   msType->setObjectFactoryMethod(&createAxisAlignedBoundCommand);
   msType->pushConstructor("OvAxisAlignedBoundCommand",
-                          OvFoundation::createStaticMethod(&createAxisAlignedBoundCommand));
+                          OvFoundation::createStaticMethod<OvFoundation::OvVoidResult::eKeepsResult>(
+                              &OvClassRegistration<OvAxisAlignedBoundCommand>::internalCreate<>));
   staticInitialize();
 }
 

@@ -1,5 +1,6 @@
 #include "ViewPackage/OvCanvasCommand.h"
 
+#include "ObjectPackage/OvType.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 
 namespace OvGraphics {
@@ -51,6 +52,20 @@ void OvCanvasCommand::render(OvGraphicsDevice& device) const
 
   if (mClearOrder != 0)
     canvas.clear(mClearOrder == OvGraphicsDevice::cDefaultClearOrder ? device.getDefaultClearOrder() : mClearOrder);
+}
+
+OvFoundation::OvType* OvCanvasCommand::msType = nullptr;
+
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvCanvasCommand)
+
+void OvCanvasCommand::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvGraphicsCommand::initializeClass();
+  OvClassRegistration<OvCanvasCommand> block(msType, "OvCanvasCommand", OvGraphicsCommand::msType, 0);
+  block.setFactory();
+  block.constructor<>();
 }
 
 } // namespace OvGraphics

@@ -1,5 +1,6 @@
 #include "ViewPackage/OvCanvasEventHandler.h"
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvCanvas.h"
 #include "ObjectPackage/OvInputEvent.h"
 #include "ObjectPackage/OvSlot.h"
@@ -204,9 +205,10 @@ void OvCanvasEventHandler::initializeClass()
 {
   if (msType != nullptr)
     return;
-  msType = new OvFoundation::OvType("OvCanvasEventHandler",
-                                    const_cast<OvFoundation::OvType*>(&OvFoundation::OvEventHandler::getType()), 0);
-  msType->setObjectFactoryMethod(&createCanvasEventHandler);
+  OvClassRegistration<OvCanvasEventHandler> block(msType, "OvCanvasEventHandler",
+                                                  &OvFoundation::OvEventHandler::getType(), 0);
+  block.setFactory(&createCanvasEventHandler);
+  block.constructor<>();
 }
 
 void OvCanvasEventHandler::finalizeClass()

@@ -1,5 +1,6 @@
 #include "ViewPackage/OvClipCommand.h"
 
+#include "ObjectPackage/OvType.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvTransformSection.h"
 #include "ViewPackage/OvViewCommand.h"
@@ -67,6 +68,20 @@ void OvClipCommand::setFrame(const OvFoundation::OvMat4<double>& frame)
   mFrame = frame;
   for (size_t i = 0; i < mClipPlanes.size(); ++i)
     mWorldClipPlanes[i] = toWorld(mClipPlanes[i], mFrame);
+}
+
+OvFoundation::OvType* OvClipCommand::msType = nullptr;
+
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvClipCommand)
+
+void OvClipCommand::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvGraphicsCommand::initializeClass();
+  OvClassRegistration<OvClipCommand> block(msType, "OvClipCommand", OvGraphicsCommand::msType, 0);
+  block.setFactory();
+  block.constructor<>();
 }
 
 } // namespace OvGraphics

@@ -1,5 +1,7 @@
 #include "ViewPackage/OvCompositeCommand.h"
 
+#include "ObjectPackage/OvType.h"
+
 namespace OvGraphics {
 
 OvCompositeCommand::OvCompositeCommand(const OvCompositeCommand& other)
@@ -82,6 +84,20 @@ void OvCompositeCommand::removeAllCommand(bool destroy)
     for (OvGraphicsCommand* command : commands)
       if (command != nullptr)
         command->destroy();
+}
+
+OvFoundation::OvType* OvCompositeCommand::msType = nullptr;
+
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvCompositeCommand)
+
+void OvCompositeCommand::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvBoundedCommand::initializeClass();
+  OvClassRegistration<OvCompositeCommand> block(msType, "OvCompositeCommand", OvBoundedCommand::msType, 0);
+  block.setFactory();
+  block.constructor<>();
 }
 
 } // namespace OvGraphics

@@ -1,5 +1,7 @@
 #include "ViewPackage/OvDeviceCommand.h"
 
+#include "ObjectPackage/OvType.h"
+
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvProgramLabelState.h"
@@ -96,6 +98,20 @@ void OvDeviceCommand::render(OvGraphicsDevice& device) const
     if (scissor)
       color.enableScissorFunction();
   }
+}
+
+OvFoundation::OvType* OvDeviceCommand::msType = nullptr;
+
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvDeviceCommand)
+
+void OvDeviceCommand::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvGraphicsCommand::initializeClass();
+  OvClassRegistration<OvDeviceCommand> block(msType, "OvDeviceCommand", OvGraphicsCommand::msType, 0);
+  block.setFactory();
+  block.constructor<>();
 }
 
 } // namespace OvGraphics

@@ -1,4 +1,5 @@
 #include "ViewPackage/OvFrameBuffer.h"
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "ViewPackage/OvFrameBufferCanvasUnit.h"
 
 #include "GraphicsPackage/OvCanvasSection.h"
@@ -617,44 +618,35 @@ void OvFrameBuffer::staticFinalize()
   frameBuffer->destroy(true);
 }
 
-void OvFrameBuffer::registerMembers(OvFoundation::OvType& type)
-{
-  using OvFoundation::createMemberMethod;
-  typedef OvFrameBuffer* (*OvCreateEmpty)();
-  type.pushConstructor("create", OvFoundation::createStaticMethod(static_cast<OvCreateEmpty>(&OvFrameBuffer::create)));
-  type.pushMethod("getNbColorTexture", createMemberMethod<OvFrameBuffer>(&OvFrameBuffer::getNbColorTexture));
-  type.pushMethod("insertColorTexture", createMemberMethod<OvFrameBuffer>(&OvFrameBuffer::insertColorTexture));
-  type.pushMethod("removeColorTexture", createMemberMethod<OvFrameBuffer>(&OvFrameBuffer::removeColorTexture));
-  type.pushMethod("removeAllColorTexture", createMemberMethod<OvFrameBuffer>(&OvFrameBuffer::removeAllColorTexture));
-  type.pushMethod("setColorTexture", createMemberMethod<OvFrameBuffer>(&OvFrameBuffer::setColorTexture));
-  type.pushMethod("getColorTexture", createMemberMethod<OvFrameBuffer>(&OvFrameBuffer::getColorTexture));
-  type.pushMethod("getColorTextureFace", createMemberMethod<OvFrameBuffer>(&OvFrameBuffer::getColorTextureFace));
-  type.pushMethod("editColorTexture", createMemberMethod<OvFrameBuffer>(&OvFrameBuffer::editColorTexture));
-  type.pushMethod("setZBufferTexture", createMemberMethod<OvFrameBuffer>(&OvFrameBuffer::setZBufferTexture));
-  type.pushMethod("getZBufferTextureFace", createMemberMethod<OvFrameBuffer>(&OvFrameBuffer::getZBufferTextureFace));
-  type.pushMethod("getZBufferTexture", createMemberMethod<OvFrameBuffer>(&OvFrameBuffer::getZBufferTexture));
-  type.pushMethod("setStencilTexture", createMemberMethod<OvFrameBuffer>(&OvFrameBuffer::setStencilTexture));
-  type.pushMethod("getStencilTexture", createMemberMethod<OvFrameBuffer>(&OvFrameBuffer::getStencilTexture));
-  type.pushMethod("getStencilTextureFace", createMemberMethod<OvFrameBuffer>(&OvFrameBuffer::getStencilTextureFace));
-  type.pushMethod("getFrameBufferFormat", createMemberMethod<OvFrameBuffer>(&OvFrameBuffer::getFrameBufferFormat));
-  // Read through scripts and editors: the setters take a face besides the texture, which
-  // the attribute forms cannot pass.
-  type.pushAttribute("ZBufferTexture",
-                     new OvFoundation::OvClassAttribute(type.getMethod("getZBufferTexture"), nullptr, nullptr));
-  type.pushAttribute("StencilTexture",
-                     new OvFoundation::OvClassAttribute(type.getMethod("getStencilTexture"), nullptr, nullptr));
-  type.pushAttribute("ColorTexture", new OvFoundation::OvClassAttributeContainer(
-                                         type.getMethod("getColorTexture"), nullptr, type.getMethod("editColorTexture"),
-                                         type.getMethod("getNbColorTexture"), nullptr, nullptr));
-}
-
 void OvFrameBuffer::initializeClass()
 {
   if (msType == nullptr) {
-    msType =
-        new OvFoundation::OvType("OvFrameBuffer", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 0);
-    msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvFrameBuffer::create(); });
-    registerMembers(*msType);
+    typedef OvFrameBuffer F;
+    OvClassRegistration<F> block(msType, "OvFrameBuffer", &OvGraphicsObject::getType(), 0);
+    // Made by name through the object factory only: no constructor is listed.
+    block.setFactory([]() -> OvFoundation::OvObject* { return OvFrameBuffer::create(); });
+    const OvFoundation::OvMethod* getNbColorTexture = block.method("getNbColorTexture", &F::getNbColorTexture);
+    const OvFoundation::OvMethod* insertColorTexture = block.method("insertColorTexture", &F::insertColorTexture);
+    const OvFoundation::OvMethod* removeColorTexture = block.method("removeColorTexture", &F::removeColorTexture);
+    block.method("removeAllColorTexture", &F::removeAllColorTexture);
+    const OvFoundation::OvMethod* setColorTexture = block.method("setColorTexture", &F::setColorTexture);
+    const OvFoundation::OvMethod* getColorTexture = block.method("getColorTexture", &F::getColorTexture);
+    block.method("getColorTextureFace", &F::getColorTextureFace);
+    const OvFoundation::OvMethod* editColorTexture = block.method("editColorTexture", &F::editColorTexture);
+    const OvFoundation::OvMethod* setZBufferTexture = block.method("setZBufferTexture", &F::setZBufferTexture);
+    block.method("getZBufferTextureFace", &F::getZBufferTextureFace);
+    const OvFoundation::OvMethod* getZBufferTexture = block.method("getZBufferTexture", &F::getZBufferTexture);
+    const OvFoundation::OvMethod* setStencilTexture = block.method("setStencilTexture", &F::setStencilTexture);
+    const OvFoundation::OvMethod* getStencilTexture = block.method("getStencilTexture", &F::getStencilTexture);
+    block.method("getStencilTextureFace", &F::getStencilTextureFace);
+    block.method("getFrameBufferFormat", &F::getFrameBufferFormat);
+    // The setters and the adder take a face (and the setters of the colour textures an
+    // attachment index) besides what an attribute write passes: such writes are refused
+    // and change nothing; reads and removals work.
+    block.attribute("ZBufferTexture", getZBufferTexture, setZBufferTexture);
+    block.attribute("StencilTexture", getStencilTexture, setStencilTexture);
+    block.container("ColorTexture", getColorTexture, setColorTexture, editColorTexture, getNbColorTexture,
+                    insertColorTexture, removeColorTexture);
     registerTypeManagers();
   }
   staticInitialize();

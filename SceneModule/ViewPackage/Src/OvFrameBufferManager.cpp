@@ -1,5 +1,7 @@
 #include "ViewPackage/OvFrameBufferManager.h"
 
+#include "GraphicsPackage/OvClassRegistration.h"
+
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 #include "ViewPackage/OvFrameBuffer.h"
@@ -68,9 +70,9 @@ void OvFrameBufferManager::initializeClass()
 {
   if (msType != nullptr)
     return;
-  msType = new OvFoundation::OvType("OvFrameBufferManager", const_cast<OvFoundation::OvType*>(&OvObject::getType()), 0);
-  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvFrameBufferManager::create(); });
-  msType->pushConstructor("create", OvFoundation::createStaticMethod(&OvFrameBufferManager::create));
+  OvClassRegistration<OvFrameBufferManager> block(msType, "OvFrameBufferManager", &OvObject::getType(), 0);
+  block.setFactory([]() -> OvFoundation::OvObject* { return OvFrameBufferManager::create(); });
+  block.constructor("create", &OvFrameBufferManager::create);
 }
 
 void OvFrameBufferManager::finalizeClass()

@@ -1,5 +1,6 @@
 #include "ViewPackage/OvGraphicsPassGroup.h"
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
 #include "ObjectPackage/OvClassAttributeContainer.h"
 #include "ObjectPackage/OvMemberMethod.h"
@@ -11,11 +12,6 @@ namespace OvGraphics {
 OvFoundation::OvType* OvGraphicsPassGroup::msType = nullptr;
 
 namespace {
-
-OvFoundation::OvObject* createPassGroup()
-{
-  return OvGraphicsPassGroup::create();
-}
 
 void releasePass(OvGraphicsPass* pass)
 {
@@ -139,30 +135,22 @@ void OvGraphicsPassGroup::initializeClass()
 {
   if (msType != nullptr)
     return;
-  msType = new OvFoundation::OvType("OvGraphicsPassGroup",
-                                    const_cast<OvFoundation::OvType*>(&OvBaseGraphicsPass::getType()), 0);
-  msType->setObjectFactoryMethod(&createPassGroup);
-  using OvFoundation::createMemberMethod;
-  OvFoundation::OvType& type = *msType;
-  type.pushMethod("getGraphicsPass", createMemberMethod<OvGraphicsPassGroup>(&OvGraphicsPassGroup::getGraphicsPass));
-  type.pushMethod("setGraphicsPass", createMemberMethod<OvGraphicsPassGroup>(&OvGraphicsPassGroup::setGraphicsPass));
-  type.pushMethod("editGraphicsPass", createMemberMethod<OvGraphicsPassGroup>(&OvGraphicsPassGroup::editGraphicsPass));
-  type.pushMethod("getNbGraphicsPasses",
-                  createMemberMethod<OvGraphicsPassGroup>(&OvGraphicsPassGroup::getNbGraphicsPasses));
-  type.pushMethod("insertGraphicsPass",
-                  createMemberMethod<OvGraphicsPassGroup>(&OvGraphicsPassGroup::insertGraphicsPass));
-  type.pushMethod("removeGraphicsPass",
-                  createMemberMethod<OvGraphicsPassGroup>(&OvGraphicsPassGroup::removeGraphicsPass));
-  type.pushMethod("insertGraphicsPasses",
-                  createMemberMethod<OvGraphicsPassGroup>(&OvGraphicsPassGroup::insertGraphicsPasses));
-  type.pushMethod("removeAllGraphicsPasses",
-                  createMemberMethod<OvGraphicsPassGroup>(&OvGraphicsPassGroup::removeAllGraphicsPasses));
-  type.pushMethod("setRenderStereoLeftAndRight",
-                  createMemberMethod<OvGraphicsPassGroup>(&OvGraphicsPassGroup::setRenderStereoLeftAndRight));
-  type.pushAttribute("GraphicsPass", new OvFoundation::OvClassAttributeContainer(
-                                         type.getMethod("getGraphicsPass"), type.getMethod("setGraphicsPass"),
-                                         type.getMethod("editGraphicsPass"), type.getMethod("getNbGraphicsPasses"),
-                                         type.getMethod("insertGraphicsPass"), nullptr));
+  typedef OvGraphicsPassGroup G;
+  OvClassRegistration<G> block(msType, "OvGraphicsPassGroup", &OvBaseGraphicsPass::getType(), 0);
+  // Object files hold groups: readers make them by name. No constructor is listed.
+  block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
+  const OvFoundation::OvMethod* getGraphicsPass = block.method("getGraphicsPass", &G::getGraphicsPass);
+  const OvFoundation::OvMethod* setGraphicsPass = block.method("setGraphicsPass", &G::setGraphicsPass);
+  const OvFoundation::OvMethod* editGraphicsPass = block.method("editGraphicsPass", &G::editGraphicsPass);
+  const OvFoundation::OvMethod* getNbGraphicsPasses = block.method("getNbGraphicsPasses", &G::getNbGraphicsPasses);
+  const OvFoundation::OvMethod* insertGraphicsPass = block.method("insertGraphicsPass", &G::insertGraphicsPass);
+  const OvFoundation::OvMethod* removeGraphicsPass = block.method("removeGraphicsPass", &G::removeGraphicsPass);
+  block.method("insertGraphicsPasses", &G::insertGraphicsPasses);
+  block.method("removeAllGraphicsPasses", &G::removeAllGraphicsPasses);
+  block.method("setRenderStereoLeftAndRight", &G::setRenderStereoLeftAndRight);
+  // A removal through the container releases the pass when its flag asks for it.
+  block.container("GraphicsPass", getGraphicsPass, setGraphicsPass, editGraphicsPass, getNbGraphicsPasses,
+                  insertGraphicsPass, removeGraphicsPass);
 }
 
 void OvGraphicsPassGroup::finalizeClass()

@@ -23,10 +23,11 @@ namespace OvGraphics {
 
 OvFoundation::OvType* OvGraphicsViewMultiPass::msType = nullptr;
 
+const char* gGraphicsViewStereoCameraStateNames[] = {"ForceSeparateOn", "ForceSeparateOff", "KeepCurrentState",
+                                                     nullptr};
+
 namespace {
 
-// The names of the "OvGraphicsViewStereoCameraState" field type, in value order.
-const char* gStereoCameraStateNames[] = {"ForceSeparateOn", "ForceSeparateOff", "KeepCurrentState"};
 const char* const cPreRenderSignalName = "preRenderSignal";
 const char* const cPostRenderSignalName = "postRenderSignal";
 // Scripts may connect to and emit both render signals.
@@ -864,7 +865,7 @@ void OvGraphicsViewMultiPass::registerFieldTypes()
       OvFieldManager::get().getHolderPtrTableFromIdentifier("OvGraphicsViewStereoCameraState"))
     return;
   OvFieldManager::get().addEnumerationType<OvGraphicsViewStereoCameraState>("OvGraphicsViewStereoCameraState", 3,
-                                                                            gStereoCameraStateNames);
+                                                                            gGraphicsViewStereoCameraStateNames);
 }
 
 void OvGraphicsViewMultiPass::registerMembers(OvFoundation::OvType& type)

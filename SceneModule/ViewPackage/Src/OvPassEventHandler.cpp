@@ -1,5 +1,6 @@
 #include "ViewPackage/OvPassEventHandler.h"
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 
@@ -31,10 +32,10 @@ void OvPassEventHandler::initializeClass()
 {
   if (msType != nullptr)
     return;
-  msType = new OvFoundation::OvType("OvPassEventHandler",
-                                    const_cast<OvFoundation::OvType*>(&OvFoundation::OvEventHandler::getType()), 0);
-  msType->setObjectFactoryMethod(&createPassEventHandler);
-  msType->pushConstructor("OvPassEventHandler", OvFoundation::createStaticMethod(&createPassEventHandler));
+  OvClassRegistration<OvPassEventHandler> block(msType, "OvPassEventHandler", &OvFoundation::OvEventHandler::getType(),
+                                                0);
+  block.setFactory(&createPassEventHandler);
+  block.constructor<>();
 }
 
 void OvPassEventHandler::finalizeClass()

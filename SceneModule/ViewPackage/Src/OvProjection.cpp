@@ -1,5 +1,6 @@
 #include "ViewPackage/OvProjection.h"
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "FieldPackage/OvFieldStreamForm.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
 #include "MathPackage/OvPlane.h"
@@ -426,9 +427,9 @@ void OvProjection::initializeClass()
 {
   if (msType != nullptr)
     return;
-  msType = new OvFoundation::OvType("OvProjection", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 1);
-  msType->setObjectFactoryMethod(&createProjection);
-  msType->pushConstructor("OvProjection", OvFoundation::createStaticMethod(&createProjection));
+  OvClassRegistration<OvProjection> block(msType, "OvProjection", &OvGraphicsObject::getType(), 1);
+  block.setFactory(&createProjection);
+  block.constructor<>();
 }
 
 void OvProjection::finalizeClass()

@@ -1,5 +1,7 @@
 #include "ViewPackage/OvScreenPass.h"
 
+#include "GraphicsPackage/OvClassRegistration.h"
+
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
@@ -366,7 +368,8 @@ void OvScreenPass::initializeClass()
   msType->pushMethod("editShader", createMemberMethod<OvScreenPass>(&OvScreenPass::editShader));
   msType->pushMethod("setShader", createMemberMethod<OvScreenPass>(&OvScreenPass::setShader));
   msType->pushAttribute("Shader", new OvFoundation::OvClassAttribute(msType->getMethod("getShader"),
-                                                                     msType->getMethod("setShader"), nullptr));
+                                                                     msType->getMethod("setShader"),
+                                                                     msType->getMethod("editShader")));
 }
 
 void OvScreenPass::finalizeClass()

@@ -1,5 +1,7 @@
 #include "ViewPackage/OvShapeCommand.h"
 
+#include "GraphicsPackage/OvClassRegistration.h"
+
 #include "GraphicsPackage/OvEnvironment.h"
 #include "GraphicsPackage/OvShader.h"
 #include "GraphicsPackage/OvTransform.h"
@@ -231,7 +233,8 @@ void OvShapeCommand::initializeClass()
   msType =
       new OvFoundation::OvType("OvShapeCommand", const_cast<OvFoundation::OvType*>(&OvBoundedCommand::getType()), 0);
   msType->setObjectFactoryMethod(&createShapeCommand);
-  msType->pushConstructor("OvShapeCommand", OvFoundation::createStaticMethod(&createShapeCommand));
+  msType->pushConstructor("OvShapeCommand", OvFoundation::createStaticMethod<OvFoundation::OvVoidResult::eKeepsResult>(
+                                                &OvClassRegistration<OvShapeCommand>::internalCreate<>));
 }
 
 void OvShapeCommand::finalizeClass()

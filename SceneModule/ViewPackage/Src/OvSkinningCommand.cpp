@@ -1,5 +1,7 @@
 #include "ViewPackage/OvSkinningCommand.h"
 
+#include "GraphicsPackage/OvClassRegistration.h"
+
 #include "GraphicsPackage/OvAutoParameter.h"
 #include "GraphicsPackage/OvAutoParameterSet.h"
 #include "GraphicsPackage/OvShader.h"
@@ -84,7 +86,9 @@ void OvSkinningCommand::initializeClass()
   msType =
       new OvFoundation::OvType("OvSkinningCommand", const_cast<OvFoundation::OvType*>(&OvShapeCommand::getType()), 0);
   msType->setObjectFactoryMethod(&createSkinningCommand);
-  msType->pushConstructor("OvSkinningCommand", OvFoundation::createStaticMethod(&createSkinningCommand));
+  msType->pushConstructor("OvSkinningCommand",
+                          OvFoundation::createStaticMethod<OvFoundation::OvVoidResult::eKeepsResult>(
+                              &OvClassRegistration<OvSkinningCommand>::internalCreate<>));
 }
 
 void OvSkinningCommand::finalizeClass()

@@ -1,5 +1,7 @@
 #include "ViewPackage/OvTimeStampedGraphicsCommandDecorator.h"
 
+#include "GraphicsPackage/OvClassRegistration.h"
+
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvK3Stream.h"
@@ -131,22 +133,54 @@ OvFoundation::OvStream& OvTimeStampedGraphicsCommandDecorator::read(OvFoundation
   return stream;
 }
 
+bool OvTimeStampedGraphicsCommandDecorator::msIsClassInitialized = false;
+
 void OvTimeStampedGraphicsCommandDecorator::initializeClass()
 {
-  if (msType != nullptr)
+  if (msIsClassInitialized)
     return;
-  msType = new OvFoundation::OvType("OvTimeStampedGraphicsCommandDecorator",
-                                    const_cast<OvFoundation::OvType*>(&OvGraphicsCommand::getType()), 0);
-  msType->setObjectFactoryMethod(&createDecorator);
-  msType->pushConstructor("OvTimeStampedGraphicsCommandDecorator", OvFoundation::createStaticMethod(&createDecorator));
-  msTimer = new OvFoundation::OvTimer;
-  msTimer->start();
+  msIsClassInitialized = true;
+  initializeType();
+  initializeStaticMembers();
 }
 
 void OvTimeStampedGraphicsCommandDecorator::finalizeClass()
 {
-  delete msType;
-  msType = nullptr;
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  finalizeStaticMembers();
+  finalizeType();
+}
+
+void OvTimeStampedGraphicsCommandDecorator::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvGraphicsCommand::initializeClass();
+  OvClassRegistration<OvTimeStampedGraphicsCommandDecorator> block(msType, "OvTimeStampedGraphicsCommandDecorator",
+                                                                   &OvGraphicsCommand::getType(), 0);
+  // Object files hold decorators: readers make them by name. Scripts find no constructor:
+  // a decorator is made for the command it wraps.
+  block.setFactory(&createDecorator);
+}
+
+void OvTimeStampedGraphicsCommandDecorator::finalizeType()
+{
+  OvClassRegistration<OvTimeStampedGraphicsCommandDecorator>::release(msType);
+}
+
+// The timer the decorators share for their stamps; it lives as long as the class.
+void OvTimeStampedGraphicsCommandDecorator::initializeStaticMembers()
+{
+  if (msTimer != nullptr)
+    return;
+  msTimer = new OvFoundation::OvTimer;
+  msTimer->start();
+}
+
+void OvTimeStampedGraphicsCommandDecorator::finalizeStaticMembers()
+{
   delete msTimer;
   msTimer = nullptr;
 }

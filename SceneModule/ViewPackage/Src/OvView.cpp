@@ -1,5 +1,6 @@
 #include "ViewPackage/OvView.h"
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
@@ -210,9 +211,9 @@ void OvView::initializeClass()
 {
   if (msType != nullptr)
     return;
-  msType = new OvFoundation::OvType("OvView", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 0);
-  msType->setObjectFactoryMethod(&createViewObject);
-  msType->pushConstructor("create", OvFoundation::createStaticMethod(&OvView::create));
+  OvClassRegistration<OvView> block(msType, "OvView", &OvGraphicsObject::getType(), 0);
+  block.setFactory(&createViewObject);
+  block.constructor("create", &OvView::create);
 }
 
 void OvView::finalizeClass()

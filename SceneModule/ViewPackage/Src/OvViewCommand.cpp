@@ -1,5 +1,7 @@
 #include "ViewPackage/OvViewCommand.h"
 
+#include "ObjectPackage/OvType.h"
+
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvTransformSection.h"
 #include "ViewPackage/OvView.h"
@@ -105,6 +107,20 @@ void OvViewCommand::render(OvGraphicsDevice& device) const
   if (mView != nullptr)
     mView->render(device);
   applyClipPlanes(device.editTransformSection(), mClipPlanes, mClipPlanesEnabled, mClipPlanesActivation);
+}
+
+OvFoundation::OvType* OvViewCommand::msType = nullptr;
+
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvViewCommand)
+
+void OvViewCommand::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvGraphicsCommand::initializeClass();
+  OvClassRegistration<OvViewCommand> block(msType, "OvViewCommand", OvGraphicsCommand::msType, 0);
+  block.setFactory();
+  block.constructor<>();
 }
 
 } // namespace OvGraphics

@@ -34,7 +34,6 @@ void OvViewLibrary::initialize()
   OvViewpoint::initializeClass();
   OvView::initializeClass();
   OvFrameBuffer::initializeClass();
-  OvFrameBufferManager::initializeClass();
   OvPassActivation::initializeClass();
   OvPassEventHandler::initializeClass();
   OvBaseGraphicsPass::initializeClass();
@@ -64,6 +63,7 @@ void OvViewLibrary::finalize()
   OvBaseGraphicsPass::finalizeClass();
   OvPassEventHandler::finalizeClass();
   OvPassActivation::finalizeClass();
+  // Registered only by an explicit class start; released here when one ran.
   OvFrameBufferManager::finalizeClass();
   OvFrameBuffer::finalizeClass();
   OvView::finalizeClass();

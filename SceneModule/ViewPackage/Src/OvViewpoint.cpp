@@ -1,6 +1,7 @@
 #include "ViewPackage/OvViewpoint.h"
 
 #include "FieldPackage/OvFieldStreamForm.h"
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
@@ -120,30 +121,60 @@ OvFoundation::OvStream& OvViewpoint::read(OvFoundation::OvStream& stream)
   return stream;
 }
 
+bool OvViewpoint::msIsClassInitialized = false;
+
 void OvViewpoint::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+  initializeStaticMembers();
+}
+
+void OvViewpoint::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  finalizeStaticMembers();
+  finalizeType();
+}
+
+void OvViewpoint::initializeType()
 {
   if (msType != nullptr)
     return;
-  msType = new OvFoundation::OvType("OvViewpoint", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 1);
-  msType->setObjectFactoryMethod(&createViewpointObject);
-  msType->pushConstructor("create", OvFoundation::createStaticMethod(&OvViewpoint::create));
+  OvClassRegistration<OvViewpoint> block(msType, "OvViewpoint", &OvGraphicsObject::getType(), 1);
+  block.setFactory(&createViewpointObject);
+  block.constructor("create", &OvViewpoint::create);
+}
+
+void OvViewpoint::finalizeType()
+{
+  OvClassRegistration<OvViewpoint>::release(msType);
+}
+
+void OvViewpoint::initializeStaticMembers()
+{
+  if (msIdentity != nullptr)
+    return;
+  OvGraphicsObjectManager::initializeClass();
   msIdentity = create();
   msIdentity->setName("IdentityViewpoint");
   msIdentity->addReference();
 }
 
-void OvViewpoint::finalizeClass()
+void OvViewpoint::finalizeStaticMembers()
 {
-  if (msIdentity != nullptr) {
-    OvViewpoint* identity = msIdentity;
-    msIsFinalizing = true;
-    identity->removeReference();
-    identity->destroy(true);
-    msIsFinalizing = false;
-    msIdentity = nullptr;
-  }
-  delete msType;
-  msType = nullptr;
+  if (msIdentity == nullptr)
+    return;
+  OvViewpoint* identity = msIdentity;
+  msIsFinalizing = true;
+  identity->removeReference();
+  identity->destroy(true);
+  msIsFinalizing = false;
+  msIdentity = nullptr;
 }
 
 } // namespace OvGraphics

@@ -1,5 +1,6 @@
 #include "ViewPackage/OvViewport.h"
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
@@ -125,9 +126,9 @@ void OvViewport::initializeClass()
 {
   if (msType != nullptr)
     return;
-  msType = new OvFoundation::OvType("OvViewport", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 0);
-  msType->setObjectFactoryMethod(&createViewport);
-  msType->pushConstructor("OvViewport", OvFoundation::createStaticMethod(&createViewport));
+  OvClassRegistration<OvViewport> block(msType, "OvViewport", &OvGraphicsObject::getType(), 0);
+  block.setFactory(&createViewport);
+  block.constructor<>();
 }
 
 void OvViewport::finalizeClass()

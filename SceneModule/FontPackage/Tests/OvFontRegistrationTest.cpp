@@ -1,0 +1,163 @@
+#include "FontPackage/OvFont.h"
+#include "FontPackage/OvFontCodec.h"
+#include "FontPackage/OvFontDecoration.h"
+#include "FontPackage/OvFontFormat.h"
+#include "FontPackage/OvFontManager.h"
+#include "FontPackage/OvFontStyle.h"
+#include "FontPackage/OvFreeTypeFontLoader.h"
+#include "FontPackage/OvShape2DView.h"
+#include "FontPackage/OvText.h"
+#include "FontPackage/OvTextBatcherCommand.h"
+#include "GraphicsPackage/Tests/OvRegistrationTable.h"
+#include "ObjectPackage/OvObject.h"
+#include "ObjectPackage/OvType.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "SystemPackage/OvURL.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvFontRegistrationTestCases {
+
+using namespace OvGraphics;
+using namespace OvGraphics::Testing;
+using OvFoundation::OvField;
+using OvFoundation::OvObject;
+using OvFoundation::OvType;
+using OvFoundation::OvURL;
+
+namespace {
+
+typedef OvFont::OvFontParameter OvParameter;
+typedef OvFontStyle S;
+
+const std::vector<OvClassRows> gFontRows = {
+    {"OvFont",
+     "OvGraphicsObject",
+     2,
+     true,
+     {constructor({&typeid(OvURL), &typeid(OvFontFormat), &typeid(OvParameter)}, typeid(OvFont*), "create"),
+      constructor({&typeid(OvFontFormat), &typeid(OvParameter)}, typeid(OvFont*), "create"),
+      constructor({&typeid(OvFontFormat), &typeid(OvParameter), &typeid(OvFontDecoration*)}, typeid(OvFont*), "create"),
+      constructor({&typeid(OvFontFormat), &typeid(OvParameter), &typeid(std::vector<OvFontDecoration*>)},
+                  typeid(OvFont*), "create")},
+     {},
+     {}},
+    {"OvFontCodec", "OvCodec", 0, true, {}, {}, {}},
+    {"OvFontDecoration",
+     "OvGraphicsObject",
+     0,
+     true,
+     {constructor({&typeid(OvPrimitive*), &typeid(OvPrimitive*), &typeid(OvPrimitive*), &typeid(float), &typeid(float)},
+                  typeid(OvFontDecoration*), "create")},
+     {},
+     {}},
+    {"OvFontFormat",
+     "OvGraphicsObject",
+     3,
+     true,
+     {constructor({&typeid(std::string), &typeid(int), &typeid(OvFontFormat::OvFontRenderingMode), &typeid(bool),
+                   &typeid(bool)},
+                  typeid(OvFontFormat*), "create"),
+      constructor({&typeid(std::string), &typeid(int), &typeid(OvFontFormat::OvFontRenderingMode), &typeid(S),
+                   &typeid(bool), &typeid(bool)},
+                  typeid(OvFontFormat*), "create")},
+     {},
+     {}},
+    {"OvFontManager", "OvObject", 0, false, {}, {}, {}},
+    {"OvFontStyle",
+     "OvObject",
+     0,
+     false,
+     {method("hasStroke", {}, typeid(bool)), method("getStrokeLineJoin", {}, typeid(S::OvStrokeLineJoin)),
+      method("setStrokeLineJoin", {&typeid(S::OvStrokeLineJoin)}),
+      method("getStrokeLineCap", {}, typeid(S::OvStrokeLineCap)),
+      method("setStrokeLineCap", {&typeid(S::OvStrokeLineCap)}),
+      method("getStrokeWidthMode", {}, typeid(S::OvStrokeWidthMode)),
+      method("setStrokeWidthMode", {&typeid(S::OvStrokeWidthMode)}), method("getStrokeWidth", {}, typeid(float)),
+      method("setStrokeWidth", {&typeid(float)}), method("toString", {}, typeid(std::string))},
+     {{"OvTextAlignment",
+       {{"eLeftAlignment", 0}, {"eCenterAlignment", 1}, {"eRightAlignment", 2}, {"eNbTextAlignments", 3}}},
+      {"OvStrokeLineJoin",
+       {{"eStrokeLineJoinRound", 0},
+        {"eStrokeLineJoinBevel", 1},
+        {"eStrokeLineJoinMiter", 2},
+        {"eNbStrokeLineJoins", 3}}},
+      {"OvStrokeLineCap",
+       {{"eStrokeLineCapButt", 0}, {"eStrokeLineCapRound", 1}, {"eStrokeLineCapSquare", 2}, {"eNbStrokeLineCaps", 3}}},
+      {"OvStrokeWidthMode", {{"ePoint", 0}, {"ePixel", 1}, {"eNbStrokeWidthModes", 2}}}},
+     {{"HasStroke", "hasStroke", nullptr},
+      {"StrokeLineJoin", "getStrokeLineJoin", "setStrokeLineJoin"},
+      {"StrokeLineCap", "getStrokeLineCap", "setStrokeLineCap"},
+      {"StrokeWidthMode", "getStrokeWidthMode", "setStrokeWidthMode"},
+      {"StrokeWidth", "getStrokeWidth", "setStrokeWidth"}}},
+    {"OvFreeTypeFontLoader", "OvObject", 0, true, {}, {}, {}},
+    {"OvShape2DView", "OvGraphicsView", 0, true, {constructor({}, typeid(OvShape2DView*), "create")}, {}, {}},
+    {"OvText", "OvGraphicsObject", 1, true, {constructor({}, typeid(OvText*), "create")}, {}, {}},
+    {"OvTextBatcherCommand", "OvBoundedCommand", 0, true, {constructor({}, typeid(OvTextBatcherCommand*))}, {}, {}},
+};
+
+class OvFontRegistrationTest : public ::testing::TestWithParam<OvClassRows>
+{
+protected:
+  // The 2D shape view is registered only by its own initializeClass.
+  void SetUp() override { OvShape2DView::initializeClass(); }
+  void TearDown() override { OvShape2DView::finalizeClass(); }
+};
+
+} // namespace
+
+TEST_P(OvFontRegistrationTest, RegistersExactlyItsRows)
+{
+  expectRegisteredAsTabled(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(FontClasses, OvFontRegistrationTest, ::testing::ValuesIn(gFontRows), classRowsName);
+
+TEST(OvFontRegistrationBlockTest, ManagerAndStyleAreNeverMadeByName)
+{
+  for (const char* name : {"OvFontManager", "OvFontStyle"}) {
+    SCOPED_TRACE(name);
+    const OvType* type = OvType::getType(name);
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(OvObject::create(*type), nullptr);
+  }
+}
+
+TEST(OvFontRegistrationBlockTest, StyleWritesByNameKeepTheStyleInsideItsEnumerations)
+{
+  OvFontStyle style;
+  style.setStrokeWidth(2.0f);
+  EXPECT_TRUE(style.getAttributeValue("HasStroke").getValueCopy<bool>());
+  // Read-only: the write fails and the stroke stays.
+  EXPECT_FALSE(style.setAttributeValue("HasStroke", OvField(false)));
+  EXPECT_TRUE(style.hasStroke());
+
+  struct OvCase
+  {
+    const char* attribute;
+    int32_t value;
+    bool taken;
+  };
+  // The counts and values beyond are refused: streams write each value by its name.
+  const OvCase cases[] = {{"StrokeLineJoin", S::eStrokeLineJoinMiter, true},
+                          {"StrokeLineJoin", S::eNbStrokeLineJoins, false},
+                          {"StrokeLineJoin", -1, false},
+                          {"StrokeLineCap", S::eStrokeLineCapSquare, true},
+                          {"StrokeLineCap", 17, false},
+                          {"StrokeWidthMode", S::ePoint, true},
+                          {"StrokeWidthMode", S::eNbStrokeWidthModes, false}};
+  for (const OvCase& c : cases) {
+    SCOPED_TRACE(std::string(c.attribute) + " " + std::to_string(c.value));
+    const int64_t before = style.getAttributeValue(c.attribute).toInt();
+    style.setAttributeValue(c.attribute, OvField(c.value));
+    EXPECT_EQ(style.getAttributeValue(c.attribute).toInt(), c.taken ? c.value : before);
+  }
+  // What the style holds still writes by name.
+  EXPECT_FALSE(style.toString().empty());
+}
+
+} // namespace OvFontRegistrationTestCases

@@ -140,6 +140,13 @@ public:
     return leaf;
   }
   const OvFoundation::OvType& getObjectType() const override { return *msTestType; }
+  // Counts the reads of the bound.
+  const OvFoundation::OvVolume<double>& getBound() const override
+  {
+    ++mBoundReads;
+    return OvBoxNode::getBound();
+  }
+  mutable int mBoundReads = 0;
 
   static void rayIntersect(OvRayIntersectVisitor& visitor, const OvNodeInterface* node)
   {

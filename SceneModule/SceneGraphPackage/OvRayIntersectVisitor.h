@@ -39,6 +39,9 @@ public:
   ~OvRayIntersectVisitor() override;
 
   void applyTo(const OvNodeInterface* node) override;
+  // The same for a node whose bound the caller has just met with this visitor's ray at
+  // `boundDistance` (at least 0): the bound is not tested again.
+  void applyToMet(const OvNodeInterface* node, double boundDistance);
   // Forgets the candidates and deletes the records.
   virtual void initialize();
   void clearIntersectedObjects();
@@ -87,6 +90,10 @@ private:
     OvMethod method;
   };
 
+  // Finds the node's method and, unless boundDistance is given, tests the bound when the
+  // options ask for it; then tests the node now or keeps it as a candidate.
+  void applyMethod(const OvNodeInterface* node, const double* boundDistance);
+
   OvRayIntersectVisitor(const OvRayIntersectVisitor&) = delete;
   OvRayIntersectVisitor& operator=(const OvRayIntersectVisitor&) = delete;
 
@@ -117,6 +124,8 @@ public:
 
 protected:
   bool checkBoundingBox(const OvFoundation::OvRay<double>& ray, const OvNodeInterface* node) const;
+  // The ray's distance to the node's bound; negative (or NaN) when it misses.
+  double boundDistance(const OvFoundation::OvRay<double>& ray, const OvNodeInterface* node) const;
 
 private:
   mutable int32_t mDepth = 0;

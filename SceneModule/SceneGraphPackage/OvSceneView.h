@@ -6,10 +6,13 @@
 #include "ViewPackage/OvGraphicsPipeView.h"
 #include "ViewPackage/OvPipeSharingPolicy.h"
 
+#include "MathPackage/OvFrustum.h"
+#include "MathPackage/OvRay.h"
 #include "ObjectPackage/OvObjectModificationType.h"
 #include "ObjectPackage/OvRCIPointer.h"
 
 #include <string>
+#include <vector>
 
 namespace OvGraphics {
 class OvEnvironment;
@@ -73,6 +76,19 @@ public:
   // Brings the bound camera's viewpoint up to date first.
   OvGraphics::OvView* getViewSafe() const override;
 
+  // Picking on the root node (nothing without one), with this view choosing the levels of
+  // detail; the records are appended to `results`, nearest first, and belong to the caller.
+  // The pixel form takes (x, y) from the top left of the canvas; the fraction form takes
+  // fractions of the viewport, (0.5, 0.5) its centre. The pixel-rectangle form is not built
+  // yet and, as the base view's, finds nothing.
+  void pick(const OvFoundation::OvRay<double>& ray, std::vector<OvGraphics::OvIntersected*>& results,
+            const OvGraphics::OvIntersectionContext& context) override;
+  void pick(unsigned x, unsigned y, std::vector<OvGraphics::OvIntersected*>& results,
+            const OvGraphics::OvIntersectionContext& context) override;
+  void pick(float x, float y, std::vector<OvGraphics::OvIntersected*>& results,
+            const OvGraphics::OvIntersectionContext& context) override;
+  using OvGraphics::OvGraphicsPipeView::pick;
+
   const OvGraphics::OvEnvironment& getEnvironment() const { return *mEnvironment; }
   const OvNodeRendererContext& getNodeRendererContext() const { return mNodeRendererContext; }
 
@@ -93,6 +109,12 @@ protected:
   OvSceneView& operator=(const OvSceneView& other);
 
   void buildGlobalEnvironment();
+  // The world-space frustum of the pixel rectangle [x - dx, x + dx] x [y - dy, y + dy] (top-left
+  // origin): the view's near and far planes and four sides, through the eye for a perspective
+  // projection and along the view direction for an orthographic one; marked finite.
+  // Untouched without a view object.
+  void computeRestrictedFrustum(unsigned x, unsigned y, unsigned dx, unsigned dy,
+                                OvFoundation::OvFrustum<double>& frustum) const;
 
 private:
   OvSceneView(const OvSceneView&) = delete;

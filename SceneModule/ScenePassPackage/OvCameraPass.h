@@ -4,6 +4,9 @@
 #include "SceneGraphPackage/OvScenePass.h"
 #include "ViewPackage/OvBaseGraphicsPass.h"
 
+#include "MathPackage/OvIntersectionPoint.h"
+#include "MathPackage/OvVec2.h"
+
 #include <string>
 #include <vector>
 
@@ -54,6 +57,14 @@ public:
   std::vector<OvGraphics::OvBaseGraphicsPass*> getSubPasses() const override;
   // Brings the bound camera's viewpoint up to date first.
   OvGraphics::OvView* getViewSafe() const override;
+
+  // The nearest front-facing hit through the canvas pixel (top-left origin) of the view, with
+  // its normal; a default intersection point when nothing is hit. No record outlives the call.
+  OvFoundation::OvIntersectionPoint<double> pickPositionNormal(const OvGraphics::OvGraphicsViewMultiPass* view,
+                                                               const OvFoundation::OvVec2<int>& position);
+  // The same through the canvas's centre pixel (halves rounded down); a default point without
+  // view or canvas.
+  OvFoundation::OvIntersectionPoint<double> pickCenterPositionNormal(const OvGraphics::OvGraphicsViewMultiPass* view);
   void computeStereoView(OvGraphics::OvGraphicsPassRendererContext& context) override;
 
   static OvCameraPass* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvCameraPass*>(object); }

@@ -56,6 +56,16 @@ double OvRayIntersectVisitor::checkBoundingBox(const OvFoundation::OvVolume<doub
 
 void OvRayIntersectVisitor::applyTo(const OvNodeInterface* node)
 {
+  applyMethod(node, nullptr);
+}
+
+void OvRayIntersectVisitor::applyToMet(const OvNodeInterface* node, double boundDistance)
+{
+  applyMethod(node, &boundDistance);
+}
+
+void OvRayIntersectVisitor::applyMethod(const OvNodeInterface* node, const double* boundDistance)
+{
   if (node == nullptr || msMethods == nullptr)
     return;
   const OvFoundation::OvType* type = &node->getObjectType();
@@ -68,7 +78,9 @@ void OvRayIntersectVisitor::applyTo(const OvNodeInterface* node)
   if (method == nullptr)
     return;
   double distance = 0.0;
-  if (mBBCheckActivated || mAlgorithm == eCollectThenTest) {
+  if (boundDistance != nullptr) {
+    distance = *boundDistance;
+  } else if (mBBCheckActivated || mAlgorithm == eCollectThenTest) {
     distance = checkBoundingBox(node->getBound());
     if (!(distance >= 0.0))
       return;
@@ -142,8 +154,13 @@ void OvRayIntersectVisitor::finalizeClass()
 
 bool OvRayIntersectAction::checkBoundingBox(const OvFoundation::OvRay<double>& ray, const OvNodeInterface* node) const
 {
+  return boundDistance(ray, node) >= 0.0;
+}
+
+double OvRayIntersectAction::boundDistance(const OvFoundation::OvRay<double>& ray, const OvNodeInterface* node) const
+{
   OvFoundation::OvVec3<double> point;
-  return ray.intersectWithVolume(node->getBound(), point) >= 0.0;
+  return ray.intersectWithVolume(node->getBound(), point);
 }
 
 void OvRayIntersectAction::apply(OvRayIntersectVisitor& visitor, OvNodeInterface* node, const OvNodeInterface* end,
@@ -159,11 +176,17 @@ void OvRayIntersectAction::apply(OvRayIntersectVisitor& visitor, OvNodeInterface
         iterator.moveLeft();
         continue;
       }
-      if (check && !checkBoundingBox(visitor.getRay(), current)) {
-        iterator.moveLeft();
-        continue;
+      if (check) {
+        // The distance met here is the one the visitor would compute again.
+        const double distance = boundDistance(visitor.getRay(), current);
+        if (!(distance >= 0.0)) {
+          iterator.moveLeft();
+          continue;
+        }
+        visitor.applyToMet(current, distance);
+      } else {
+        visitor.applyTo(current);
       }
-      visitor.applyTo(current);
       ++iterator;
     }
   }

@@ -9,9 +9,11 @@
 #include "GraphicsPackage/OvEnvironment.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "ViewPackage/OvGraphicsPipe.h"
+#include "ViewPackage/OvProjection.h"
 #include "ViewPackage/OvView.h"
 #include "ViewPackage/OvViewpoint.h"
 
+#include "MathPackage/OvPlane.h"
 #include "ObjectPackage/OvError.h"
 #include "ObjectPackage/OvSlot.h"
 
@@ -284,6 +286,75 @@ void OvSceneView::computeStereoView()
   OvFoundation::OvMat4<float> eyeFrame = frame;
   eyeFrame.setTranslation(eye);
   stereo->editViewpoint().editMatrix() = OvFoundation::OvMat4<double>(eyeFrame);
+}
+
+void OvSceneView::pick(const OvFoundation::OvRay<double>& ray, std::vector<OvGraphics::OvIntersected*>& results,
+                       const OvGraphics::OvIntersectionContext& context)
+{
+  if (mRootNode != nullptr)
+    mRootNode->pick(ray, results, context, this, static_cast<OvRayIntersectVisitor*>(nullptr));
+}
+
+void OvSceneView::pick(unsigned x, unsigned y, std::vector<OvGraphics::OvIntersected*>& results,
+                       const OvGraphics::OvIntersectionContext& context)
+{
+  if (mRootNode == nullptr)
+    return;
+  const OvFoundation::OvRay<double> ray = getRay(int(x), int(y), true);
+  pick(ray, results, context);
+}
+
+void OvSceneView::pick(float x, float y, std::vector<OvGraphics::OvIntersected*>& results,
+                       const OvGraphics::OvIntersectionContext& context)
+{
+  const OvGraphics::OvView* view = getViewSafe();
+  if (view == nullptr)
+    return;
+  const OvGraphics::OvViewport& viewport = view->getViewport();
+  pick(unsigned(int(x * float(viewport.getWidth()))), unsigned(int(y * float(viewport.getHeight()))), results, context);
+}
+
+void OvSceneView::computeRestrictedFrustum(unsigned x, unsigned y, unsigned dx, unsigned dy,
+                                           OvFoundation::OvFrustum<double>& frustum) const
+{
+  typedef OvFoundation::OvVec3<double> OvPoint;
+  typedef OvFoundation::OvPlane<double> OvSide;
+  const OvGraphics::OvView* view = getViewSafe();
+  if (view == nullptr)
+    return;
+  const int left = int(x) - int(dx), right = int(x) + int(dx);
+  const int top = int(y) - int(dy), bottom = int(y) + int(dy);
+  const OvPoint a = unproject(right, top, true);
+  const OvPoint b = unproject(right, bottom, true);
+  const OvPoint c = unproject(left, top, true);
+  const OvPoint d = unproject(left, bottom, true);
+
+  const OvFoundation::OvMat4<double>& viewpoint = view->getViewpoint().getMatrix();
+  const OvPoint eye = viewpoint * OvPoint(0.0, 0.0, 0.0);
+  const OvGraphics::OvProjection& projection = view->getProjection();
+  OvSide nearPlane, farPlane;
+  nearPlane.localToWorld(OvSide(0.0, 0.0, -1.0, projection.getNear()), viewpoint);
+  farPlane.localToWorld(OvSide(0.0, 0.0, 1.0, -projection.getFar()), viewpoint);
+  frustum.setPlane(nearPlane, 0);
+  frustum.setPlane(farPlane, 1);
+  if (projection.getProjectionType() == OvGraphics::OvProjection::eOrthographic) {
+    // Parallel rays: sides through the near corners and the same corners moved along the
+    // view direction, not through the eye (that pyramid would miss most of the rectangle's
+    // depth, and would face backwards for a near distance at or behind the eye).
+    OvPoint direction;
+    viewpoint.transformVector(OvPoint(0.0, 0.0, -1.0), direction);
+    const OvPoint farB = b + direction, farC = c + direction;
+    frustum.setPlane(OvSide(farC, c, d), 2);
+    frustum.setPlane(OvSide(farB, b, a), 3);
+    frustum.setPlane(OvSide(farB, d, b), 4);
+    frustum.setPlane(OvSide(farC, a, c), 5);
+  } else {
+    frustum.setPlane(OvSide(eye, d, c), 2);
+    frustum.setPlane(OvSide(eye, a, b), 3);
+    frustum.setPlane(OvSide(eye, b, d), 4);
+    frustum.setPlane(OvSide(eye, c, a), 5);
+  }
+  frustum.setFinite();
 }
 
 void OvSceneView::initializeType()

@@ -105,6 +105,43 @@ TEST_F(OvPickWalkTest, MissedBoundsAndIgnoredNodesPruneTheirSubGraph)
   }
 }
 
+// Each node's bound is met by the ray once a pick, whichever part of the walk needs it: the
+// walk's pruning, the candidate's distance, or both.
+TEST_F(OvPickWalkTest, EachBoundIsTestedAtMostOnceAPick)
+{
+  struct Case
+  {
+    const char* name;
+    OvRayIntersectVisitor::OvAlgorithm algorithm;
+    bool boundCheck;
+    int reads;
+    std::vector<std::string> tested;
+  };
+  const Case cases[] = {
+      {"collect, walk checks bounds (the default)", OvRayIntersectVisitor::eCollectThenTest, true, 1, {"near"}},
+      {"collect, walk does not check", OvRayIntersectVisitor::eCollectThenTest, false, 1, {"near"}},
+      {"test when met, walk checks bounds", OvRayIntersectVisitor::eTestWhenMet, true, 1, {"far", "near"}},
+      {"test when met, no check", OvRayIntersectVisitor::eTestWhenMet, false, 0, {"far", "near"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mVisitor.initialize();
+    mVisitor.editIntersectionContext().maxDistance = DBL_MAX;
+    mVisitor.setAlgorithm(c.algorithm);
+    mVisitor.setBBCheckActivated(c.boundCheck);
+    mRoot->getBound();
+    mTested.clear();
+    mFar->mBoundReads = mNear->mBoundReads = 0;
+    pick();
+    EXPECT_EQ(mFar->mBoundReads, c.reads);
+    EXPECT_EQ(mNear->mBoundReads, c.reads);
+    EXPECT_EQ(mTested, c.tested);
+    ASSERT_FALSE(mVisitor.getIntersectedObjects().empty());
+    EXPECT_NEAR(mVisitor.getIntersectedObjects().front()->getDistance(), 5.0, 1e-6);
+    EXPECT_EQ(mVisitor.isBBCheckActivated(), c.boundCheck);
+  }
+}
+
 TEST_F(OvPickWalkTest, WrongVisitorIsReportedAndWalksNothing)
 {
   OvFoundation::Testing::OvReportCollector reports;

@@ -140,6 +140,13 @@ public:
     return leaf;
   }
   const OvFoundation::OvType& getObjectType() const override { return *msTestType; }
+  // Counts the reads of the bound.
+  const OvFoundation::OvVolume<double>& getBound() const override
+  {
+    ++mBoundReads;
+    return OvBoxNode::getBound();
+  }
+  mutable int mBoundReads = 0;
 
   static void rayIntersect(OvRayIntersectVisitor& visitor, const OvNodeInterface* node)
   {
@@ -148,6 +155,8 @@ public:
     leaf->mLastRay = visitor.getRay();
     leaf->mLastScenePass =
         visitor.getNodeRendererContext() != nullptr ? visitor.getNodeRendererContext()->getScenePass() : nullptr;
+    leaf->mLastSceneView =
+        visitor.getNodeRendererContext() != nullptr ? visitor.getNodeRendererContext()->getSceneView() : nullptr;
     const double distance = (leaf->mCenter - visitor.getRay().getOrigin()).getLength();
     OvGraphics::OvIntersectionContext& context = visitor.editIntersectionContext();
     if (context.isNearestOnly() && !(distance < context.maxDistance))
@@ -161,9 +170,10 @@ public:
   static OvFoundation::OvType* msTestType;
   std::vector<std::string>* mTested = nullptr;
   OvFoundation::OvVec3<double> mCenter;
-  // What the last test saw: the ray and the renderer context's scene pass.
+  // What the last test saw: the ray and the renderer context's scene pass and scene view.
   mutable OvFoundation::OvRay<double> mLastRay;
   mutable const OvScenePass* mLastScenePass = nullptr;
+  mutable const OvSceneView* mLastSceneView = nullptr;
 
 protected:
   explicit OvPickLeaf(const OvFoundation::OvVec3<double>& center)

@@ -263,6 +263,155 @@ TEST_F(OvSceneViewTest, CloneKeepsPoliciesCameraAndRoot)
 }
 
 namespace {
+// A scene view that lets the test build the frustum of a pixel rectangle.
+class OvRectangleView : public OvSceneView
+{
+public:
+  static OvRectangleView* make() { return new OvRectangleView; }
+  using OvSceneView::computeRestrictedFrustum;
+
+private:
+  OvRectangleView()
+    : OvSceneView(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe)
+  {
+  }
+};
+
+void destroyViewPickRecords(std::vector<OvGraphics::OvIntersected*>& records)
+{
+  for (OvGraphics::OvIntersected* record : records)
+    record->destroy();
+  records.clear();
+}
+} // namespace
+
+// The fraction form aims at the fractions of the viewport, the pixel form at the window point
+// (origin top left); both reach the root through the view, which the root's methods see.
+TEST_F(OvSceneViewTest, PicksAimAtTheWindowPointThroughTheRoot)
+{
+  Testing::OvPickLeafTypeScope scope;
+  std::vector<std::string> tested;
+  Testing::OvPickLeaf* leaf = Testing::OvPickLeaf::make("leaf", OvVec3<double>(0, 0, -0.5), tested);
+  leaf->setBox(OvVec3<double>(0, 0, -0.5), 100.0);
+  ASSERT_TRUE(mScene->insertChild(leaf, 2));
+  OvSceneView* view = addView(OvGraphics::eOwnPipe);
+  const OvGraphics::OvIntersectionContext context;
+  std::vector<OvGraphics::OvIntersected*> results;
+
+  // No camera, so no root: no form reaches the scene.
+  view->pick(0.5f, 0.5f, results, context);
+  view->pick(16u, 16u, results, context);
+  view->pick(view->getRay(16, 16, true), results, context);
+  EXPECT_TRUE(tested.empty());
+  EXPECT_TRUE(results.empty());
+
+  view->setCameraNode(mCamera);
+  ASSERT_EQ(view->getRootNode(), mScene);
+  struct Case
+  {
+    float fx, fy;
+    int x, y;
+  };
+  const Case cases[] = {{0.5f, 0.5f, 16, 16}, {0.25f, 0.75f, 8, 24}, {0.999f, 0.0f, 31, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+    const OvFoundation::OvRay<double> expected = view->getRay(c.x, c.y, true);
+    ASSERT_NE(expected.getOrigin(), view->getRay(c.x + 1, c.y, true).getOrigin());
+    tested.clear();
+    view->pick(c.fx, c.fy, results, context);
+    EXPECT_EQ(tested, (std::vector<std::string>{"leaf"}));
+    EXPECT_EQ(leaf->mLastRay.getOrigin(), expected.getOrigin());
+    EXPECT_EQ(leaf->mLastSceneView, view);
+    EXPECT_EQ(leaf->mLastScenePass, nullptr);
+    leaf->mLastSceneView = nullptr;
+    view->pick(unsigned(c.x), unsigned(c.y), results, context);
+    EXPECT_EQ(leaf->mLastRay.getOrigin(), expected.getOrigin());
+    EXPECT_EQ(leaf->mLastSceneView, view);
+  }
+  EXPECT_EQ(results.size(), 6u) << "each pick appends its records";
+  destroyViewPickRecords(results);
+
+  // A root below the scene is picked alone; a root that leaves the leaf out picks nothing.
+  view->setRootNode(leaf);
+  tested.clear();
+  view->pick(OvFoundation::OvRay<double>(OvVec3<double>(0, 0, 1), OvVec3<double>(0, 0, -1)), results, context);
+  EXPECT_EQ(tested, (std::vector<std::string>{"leaf"}));
+  view->setRootNode(mShape);
+  tested.clear();
+  view->pick(0.5f, 0.5f, results, context);
+  EXPECT_TRUE(tested.empty());
+  destroyViewPickRecords(results);
+  EXPECT_TRUE(mReports.take().empty());
+  // The leaf goes before its type does.
+  const int live = Testing::OvBoxNode::msLive;
+  mScene->removeChild(*leaf, true);
+  EXPECT_EQ(Testing::OvBoxNode::msLive, live - 1);
+}
+
+// The frustum of a pixel rectangle keeps what lies inside the rectangle between the near and
+// far planes and leaves out what lies beyond each of its four sides, for both projections.
+TEST_F(OvSceneViewTest, RestrictedFrustumHoldsTheRectangle)
+{
+  OvRectangleView* view = OvRectangleView::make();
+  ASSERT_TRUE(mCanvas->insertGraphicsView(view, -1));
+  mCamera->setPosition(OvVec3<double>(1.0, 2.0, 3.0));
+  mCamera->setOrientation(OvFoundation::OvQuat<double>(OvVec3<double>(0, 1, 0), 0.5));
+  view->setCameraNode(mCamera);
+  const unsigned x = 16, y = 16, dx = 4, dy = 6;
+  struct Point
+  {
+    const char* name;
+    int px, py;
+    bool inside;
+  };
+  const Point points[] = {
+      {"centre", 16, 16, true},           {"near a corner", 19, 21, true}, {"beyond the right", 22, 16, false},
+      {"beyond the left", 10, 16, false}, {"below", 16, 24, false},        {"above", 16, 8, false},
+  };
+  struct Projection
+  {
+    const char* name;
+    bool perspective;
+    double nearDistance, farDistance;
+  };
+  const Projection projections[] = {
+      {"orthographic, near behind the eye", false, -1.0, 1.0},
+      {"orthographic, near in front", false, 1.0, 50.0},
+      {"perspective", true, 1.0, 50.0},
+  };
+  for (const Projection& projection : projections) {
+    SCOPED_TRACE(projection.name);
+    if (projection.perspective)
+      mCamera->setPerspective(0.7853981633974483, projection.nearDistance, projection.farDistance);
+    else
+      mCamera->setOrthographic(2.0, projection.nearDistance, projection.farDistance);
+    const OvGraphics::OvView& eyeView = *view->getViewSafe();
+    const OvFoundation::OvMat4<double>& frame = eyeView.getViewpoint().getMatrix();
+    OvVec3<double> forward;
+    frame.transformVector(OvVec3<double>(0, 0, -1), forward);
+    const double depth = projection.farDistance - projection.nearDistance;
+    // The point of the pixel halfway between the near and far planes, and one beyond far.
+    auto along = [&](int px, int py, double fraction) {
+      const OvVec3<double> onNear = view->unproject(px, py, true);
+      if (!projection.perspective)
+        return onNear + forward * (depth * fraction);
+      const OvVec3<double> eye = frame.getTranslation();
+      const OvVec3<double> step = onNear - eye;
+      return onNear + step * (depth * fraction / projection.nearDistance);
+    };
+    OvFoundation::OvFrustum<double> frustum;
+    view->computeRestrictedFrustum(x, y, dx, dy, frustum);
+    EXPECT_EQ(frustum.getState(), OvFoundation::eFinite);
+    for (const Point& point : points) {
+      SCOPED_TRACE(point.name);
+      EXPECT_EQ(frustum.contains(along(point.px, point.py, 0.5)), point.inside);
+    }
+    EXPECT_FALSE(frustum.contains(along(16, 16, 1.5))) << "beyond the far plane";
+    EXPECT_FALSE(frustum.contains(along(16, 16, -0.5))) << "before the near plane";
+  }
+}
+
+namespace {
 // Records, for every eye the canvas draws, the side, the left of the eye's frustum and the
 // X of the eye's position.
 class OvEyeRecordingView : public OvSceneView

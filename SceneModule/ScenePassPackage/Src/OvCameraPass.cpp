@@ -12,11 +12,15 @@
 #include "ViewPackage/OvView.h"
 #include "ViewPackage/OvViewpoint.h"
 
+#include "ResourcePackage/OvIntersected.h"
+#include "ResourcePackage/OvIntersectionContext.h"
+
 #include "ObjectPackage/OvError.h"
 #include "ObjectPackage/OvSlot.h"
 #include "StreamPackage/OvStream.h"
 
 #include <algorithm>
+#include <cfloat>
 
 namespace OvScene {
 
@@ -169,6 +173,33 @@ OvGraphics::OvView* OvCameraPass::getViewSafe() const
   if (mCameraNode != nullptr)
     mCameraNode->getWorldFrame();
   return OvScenePass::getViewSafe();
+}
+
+OvFoundation::OvIntersectionPoint<double>
+OvCameraPass::pickPositionNormal(const OvGraphics::OvGraphicsViewMultiPass* view,
+                                 const OvFoundation::OvVec2<int>& position)
+{
+  // Front faces only, the nearest hit, with its normal.
+  const OvGraphics::OvIntersectionContext context(true, true, nullptr, true, false, DBL_MAX,
+                                                  OvGraphics::OvIntersectionContext::eCacheLoadNone,
+                                                  OvGraphics::OvIntersectionContext::eLODCurrentLevel);
+  std::vector<OvGraphics::OvIntersected*> results;
+  pick(view, unsigned(position[0]), unsigned(position[1]), results, context);
+  OvFoundation::OvIntersectionPoint<double> point;
+  if (!results.empty())
+    point = results.front()->getIntersectionPoint();
+  for (OvGraphics::OvIntersected* record : results)
+    record->destroy();
+  return point;
+}
+
+OvFoundation::OvIntersectionPoint<double>
+OvCameraPass::pickCenterPositionNormal(const OvGraphics::OvGraphicsViewMultiPass* view)
+{
+  if (view == nullptr || view->getCanvas() == nullptr)
+    return OvFoundation::OvIntersectionPoint<double>();
+  const OvGraphics::OvCanvas& canvas = *view->getCanvas();
+  return pickPositionNormal(view, OvFoundation::OvVec2<int>(int(canvas.getWidth() / 2), int(canvas.getHeight() / 2)));
 }
 
 void OvCameraPass::preRender(OvGraphics::OvGraphicsPassRendererContext& context)

@@ -6,7 +6,10 @@
 #include "GraphicsPackage/Tests/OvRegistrationTable.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/Tests/OvQuadPrimitive.h"
+#include "ResourcePackage/OvIntersected.h"
+#include "ResourcePackage/OvIntersectionContext.h"
 #include "SceneGraphPackage/OvPassExtension.h"
+#include "SceneGraphPackage/OvRayIntersectVisitor.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvFxContext.h"
@@ -26,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cfloat>
 #include <memory>
 #include <string>
 #include <vector>
@@ -301,6 +305,130 @@ TYPED_TEST(OvCameraPassStreamTest, RecordKeepsTheSeparationFlag)
   EXPECT_EQ(copy->getName(), "eyes");
   EXPECT_FALSE(copy->activateEyeSeparationComputationForStereo());
   copy->destroy(true);
+}
+
+namespace {
+
+// A hit record that counts the live ones.
+class OvCountedHit : public OvGraphics::OvIntersected
+{
+public:
+  OvCountedHit() { ++msLive; }
+  ~OvCountedHit() override { --msLive; }
+  static int msLive;
+};
+int OvCountedHit::msLive = 0;
+
+// A leaf of a type of its own, with a large box bound, whose ray method keeps the ray and the
+// options it was given and reports two hits, the far one first.
+class OvTwoHitLeaf : public OvNode
+{
+public:
+  static OvTwoHitLeaf* make()
+  {
+    OvTwoHitLeaf* leaf = new OvTwoHitLeaf;
+    leaf->initialize();
+    return leaf;
+  }
+  const OvFoundation::OvType& getObjectType() const override { return *msTestType; }
+  static void rayIntersect(OvRayIntersectVisitor& visitor, const OvNodeInterface* node)
+  {
+    const OvTwoHitLeaf* leaf = static_cast<const OvTwoHitLeaf*>(node);
+    leaf->mRays.push_back(visitor.getRay());
+    leaf->mContext = visitor.getIntersectionContext();
+    for (double distance : {5.0, 2.0}) {
+      OvCountedHit* hit = new OvCountedHit;
+      hit->setDistance(float(distance));
+      hit->setPosition(OvFoundation::OvVec3<double>(0.0, 0.0, -distance));
+      hit->setNormal(OvFoundation::OvVec3<double>(0.0, distance, 1.0));
+      visitor.editIntersectedObjects().push_back(hit);
+    }
+  }
+
+  static OvFoundation::OvType* msTestType;
+  mutable std::vector<OvFoundation::OvRay<double>> mRays;
+  mutable OvGraphics::OvIntersectionContext mContext;
+
+private:
+  OvTwoHitLeaf()
+  {
+    mBound = new OvFoundation::OvBox<double>(OvFoundation::OvVec3<double>(0, 0, 0),
+                                             OvFoundation::OvVec3<double>(100, 100, 100));
+  }
+};
+OvFoundation::OvType* OvTwoHitLeaf::msTestType = nullptr;
+
+class OvTwoHitLeafTypeScope
+{
+public:
+  OvTwoHitLeafTypeScope()
+  {
+    OvTwoHitLeaf::msTestType =
+        new OvFoundation::OvType("OvTwoHitLeaf", const_cast<OvFoundation::OvType*>(&OvNode::getType()), 0);
+    OvRayIntersectVisitor::insertMethod(&OvTwoHitLeaf::rayIntersect, *OvTwoHitLeaf::msTestType);
+  }
+  ~OvTwoHitLeafTypeScope()
+  {
+    OvRayIntersectVisitor::removeMethod(*OvTwoHitLeaf::msTestType);
+    delete OvTwoHitLeaf::msTestType;
+    OvTwoHitLeaf::msTestType = nullptr;
+  }
+};
+
+} // namespace
+
+// Both picks answer the nearest hit's point with its normal, through the pixel they name, with
+// front faces only, the nearest hit and normals asked for; no record outlives the pick.
+TEST_F(OvCameraPassTest, PicksAnswerTheNearestPointWithItsNormal)
+{
+  OvTwoHitLeafTypeScope scope;
+  OvTwoHitLeaf* leaf = OvTwoHitLeaf::make();
+  ASSERT_TRUE(mScene->insertChild(leaf, 2));
+  // An odd canvas: its centre pixel is the halves rounded down.
+  OvCanvas canvas(33, 21);
+  ASSERT_TRUE(canvas.initialize(OvGraphics::Testing::makeFormat(33, 21), false));
+  OvCameraPass* unbound = OvCameraPass::createCameraPass(mScene);
+  OvCameraPass* pass = OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+  pass->setCameraNode(mCamera);
+  OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+  view->setMainPass(pass, true);
+  ASSERT_TRUE(canvas.insertGraphicsViewMultiPass(view, -1));
+
+  const OvFoundation::OvIntersectionPoint<double> none = unbound->pickPositionNormal(view, {5, 7});
+  EXPECT_EQ(none.distance, 0.0) << "no camera, no root: a default point";
+  EXPECT_EQ(none.position, OvFoundation::OvVec3<double>(0, 0, 0));
+  EXPECT_TRUE(leaf->mRays.empty());
+  EXPECT_EQ(pass->pickCenterPositionNormal(nullptr).distance, 0.0);
+
+  struct Case
+  {
+    const char* name;
+    bool centre;
+    int x, y;
+  };
+  const Case cases[] = {{"a pixel", false, 5, 7}, {"the centre", true, 16, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    leaf->mRays.clear();
+    const OvFoundation::OvIntersectionPoint<double> point =
+        c.centre ? pass->pickCenterPositionNormal(view) : pass->pickPositionNormal(view, {c.x, c.y});
+    ASSERT_EQ(leaf->mRays.size(), 1u);
+    EXPECT_EQ(leaf->mRays[0].getOrigin(), pass->getRay(view, c.x, c.y, true).getOrigin());
+    EXPECT_NE(leaf->mRays[0].getOrigin(), pass->getRay(view, c.x + 1, c.y + 1, true).getOrigin());
+    EXPECT_EQ(point.distance, 2.0);
+    EXPECT_EQ(point.position, OvFoundation::OvVec3<double>(0, 0, -2));
+    EXPECT_EQ(point.normal, OvFoundation::OvVec3<double>(0, 2, 1));
+    EXPECT_TRUE(leaf->mContext.isBackFaceCulled());
+    EXPECT_TRUE(leaf->mContext.isNearestOnly());
+    EXPECT_TRUE(leaf->mContext.isComputeNormal());
+    EXPECT_FALSE(leaf->mContext.isInterpolateNormal());
+    EXPECT_EQ(leaf->mContext.createIntersected, nullptr);
+    EXPECT_EQ(OvCountedHit::msLive, 0) << "the pick's records are deleted";
+  }
+  canvas.removeGraphicsViewMultiPass(*view, true);
+  unbound->destroy(true);
+  mScene->removeChild(*leaf, true);
+  EXPECT_TRUE(mReports.take().empty());
 }
 
 TEST(OvCameraPassRecordTest, RecordWithoutTheFieldLeavesTheFlag)

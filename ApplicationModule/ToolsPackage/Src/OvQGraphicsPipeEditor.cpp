@@ -12,7 +12,6 @@
 
 #include <climits>
 #include <cmath>
-#include <typeinfo>
 
 namespace OvApplication {
 
@@ -141,11 +140,8 @@ void OvQGraphicsPipeEditor::prePushed(const OvGraphics::OvGraphicsCommand* comma
 {
   if (pipeline == mPainterObserver) {
     ++mPainterCommandCount;
-    // Exactly a device command: it opens a frame, which closes the previous one. The device
-    // command has no reflected type of its own, so the run-time type decides; the reflected
-    // type first turns away at once the commands of classes that have their own (shapes).
-    if (command != nullptr && &command->getObjectType() == &OvGraphics::OvGraphicsCommand::getType() &&
-        typeid(*command) == typeid(OvGraphics::OvDeviceCommand))
+    // Exactly a device command: it opens a frame, which closes the previous one.
+    if (command != nullptr && &command->getObjectType() == &OvGraphics::OvDeviceCommand::getType())
       updateCounters();
     return;
   }

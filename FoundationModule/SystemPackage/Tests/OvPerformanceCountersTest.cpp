@@ -286,10 +286,15 @@ TEST_F(OvPerformanceCountersTest, SectionsOnlyCounter)
   mCounters->start("s", 0, true);
   mCounters->start("inner", 0, false);
   mCounters->stop();
+  // The sections' own length as seen from outside their calls: the gaps between them (at
+  // least 40 ms) are what the counter must leave out, however long the sleeps run.
+  double sectionsMs = 0.0;
   for (int stretch = 0; stretch < 2; ++stretch) {
+    const auto before = std::chrono::steady_clock::now();
     mCounters->startSection("s");
     sleepMs(5);
     mCounters->stopSection("s");
+    sectionsMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
     sleepMs(20);
   }
   // Names of no open sections-only counter are ignored.
@@ -309,7 +314,7 @@ TEST_F(OvPerformanceCountersTest, SectionsOnlyCounter)
   EXPECT_EQ(a->mChildren, (std::vector<OvCounter*>{s, inner}));
   EXPECT_EQ(s->getCallCount(), 1u);
   EXPECT_GE(s->getLastMeasure(), 10.0);
-  EXPECT_LT(s->getLastMeasure(), 40.0);
+  EXPECT_LE(s->getLastMeasure(), sectionsMs + 0.5);
   EXPECT_EQ(a->mSectionTime, 0.0);
 
   // No section, no measure.

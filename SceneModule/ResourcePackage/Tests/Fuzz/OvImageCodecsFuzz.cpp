@@ -39,8 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
   static bool initialized = false;
   if (!initialized) {
     Ov::initialize();
-    // Small images only: the fuzzer looks for faults, not for memory.
-    OvCodecs::OvImageCodecs::setMaxPixelBytes(uint64_t(16) << 20);
+    // Small images only: the fuzzer looks for faults, not for memory. A header of a few bytes
+    // can declare the largest image allowed, which the checks below then walk pixel by
+    // pixel: 4 MB keeps such an input near half a second with the sanitizers, well inside
+    // the time-out even on a loaded machine (16 MB took 2 s alone and 37 s at a load of 20).
+    OvCodecs::OvImageCodecs::setMaxPixelBytes(uint64_t(4) << 20);
     initialized = true;
   }
   if (size < 2)

@@ -7,10 +7,12 @@ target_link_libraries(OvApplication PUBLIC PkgConfig::OV_LUA ${OV_LUABIND_LIBRAR
 # The platform's luabind is built for C++11 and later (owning pointers are unique_ptr).
 target_compile_definitions(OvApplication PUBLIC LUABIND_USE_CXX11 BOOST_BIND_GLOBAL_PLACEHOLDERS)
 # The Qt binding for scripts: forms loaded at run time (UiTools) and web views (WebKitWidgets).
-find_package(Qt5 5.15 REQUIRED COMPONENTS UiTools)
+find_package(Qt5 5.15 REQUIRED COMPONENTS UiTools Xml)
 find_package(Qt5WebKitWidgets REQUIRED)
 # Private: no public header of the library includes theirs.
 target_link_libraries(OvApplication PRIVATE Qt5::UiTools Qt5::WebKitWidgets)
+# The documentation index reads Doxygen's XML through the DOM; no public header includes it.
+target_link_libraries(OvApplication PRIVATE Qt5::Xml)
 
 # luabind's instance record asks for 16-byte alignment, which Lua 5.2's userdata (8 bytes)
 # never gives; the platform's two libraries are built so. The sanitized build checks

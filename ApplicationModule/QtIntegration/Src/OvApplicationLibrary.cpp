@@ -6,6 +6,7 @@
 #include "DeviceCorePackage/OvDeviceManager.h"
 #include "Graphics2DPackage/Ov2DPackage.h"
 #include "InputPackage/OvManipulatorTypes.h"
+#include "LuaPackage/OvDoxygenXmlDocMgr.h"
 #include "LuaPackage/OvScriptEngine.h"
 
 #include "PlatformLayer/OvLibraryEntry.h"
@@ -51,6 +52,7 @@ void OvApplicationLibrary::initialize()
   OvNetworkPasswordManager::initializeClass();
   initializeManipulatorTypes();
   initializeEditorTypes();
+  OvDoxygenXmlDocMgr::initializeClass();
   OvGraphics::initialize2DPackage();
 }
 
@@ -60,6 +62,7 @@ void OvApplicationLibrary::finalize()
     return;
   msIsInitialized = false;
   OvGraphics::finalize2DPackage();
+  OvDoxygenXmlDocMgr::finalizeClass();
   finalizeEditorTypes();
   finalizeManipulatorTypes();
   OvNetworkPasswordManager::finalizeClass();

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "OvApplicationExport.h"
+
+#include <QBrush>
+#include <QRegExp>
+#include <QSyntaxHighlighter>
+#include <QTextCharFormat>
+#include <QVector>
+
+class QTextDocument;
+
+namespace OvApplication {
+
+// Colours Lua source in one text document: keywords, statements, logical operators, task
+// markers, library functions and calls, numbers, strings, comments, table braces and the
+// constants, in that order (a later group overrides an earlier one on the same characters),
+// then the host's appended rules, then block comments, which may run over several blocks
+// (block state 1: the block ends inside an open block comment). A block comment opens at
+// "--[", any number of "=", "[" and closes at "]", any number of "=", "]", optionally
+// followed by "--". GUI thread only; the document must outlive the highlighter's use.
+class OV_APPLICATION_API OvQLuaSyntaxHighlighter : public QSyntaxHighlighter
+{
+  Q_OBJECT
+
+public:
+  struct OvHighlightingRule
+  {
+    QRegExp pattern;
+    QTextCharFormat format;
+  };
+
+  explicit OvQLuaSyntaxHighlighter(QTextDocument* parent = nullptr);
+  ~OvQLuaSyntaxHighlighter() override;
+
+  // Takes effect when a block is highlighted next. A rule matching an empty string advances
+  // by one character.
+  void appendRule(const OvHighlightingRule& rule);
+
+  // Each sets the foreground of one group, keeping weight and background; none rehighlights.
+  // setCommentColor recolours line comments only.
+  void setKeywordColor(const QBrush& brush);
+  void setStatementColor(const QBrush& brush);
+  void setOperatorColor(const QBrush& brush);
+  void setTodoColor(const QBrush& brush);
+  void setFunctionColor(const QBrush& brush);
+  void setNumberColor(const QBrush& brush);
+  void setQuotationColor(const QBrush& brush);
+  void setCommentColor(const QBrush& brush);
+  void setTableColor(const QBrush& brush);
+  void setConstantColor(const QBrush& brush);
+
+protected:
+  void highlightBlock(const QString& text) override;
+
+private:
+  void setHighlightColor(QVector<OvHighlightingRule>& group, const QBrush& brush);
+  void applyRules(const QString& text);
+  void applyRule(const QVector<OvHighlightingRule>& group, const QString& text);
+
+  QVector<OvHighlightingRule> keywordRules;
+  QVector<OvHighlightingRule> statementRules;
+  QVector<OvHighlightingRule> operatorRules;
+  QVector<OvHighlightingRule> todoRules;
+  QVector<OvHighlightingRule> functionRules;
+  QVector<OvHighlightingRule> numberRules;
+  QVector<OvHighlightingRule> quotationRules;
+  QVector<OvHighlightingRule> commentRules;
+  QVector<OvHighlightingRule> tableRules;
+  QVector<OvHighlightingRule> constantRules;
+  QVector<OvHighlightingRule> appendedRules;
+
+  QRegExp commentStartExpression;
+  QRegExp commentEndExpression;
+
+  QTextCharFormat singleLineCommentFormat;
+  QTextCharFormat multiLineCommentFormat;
+};
+
+} // namespace OvApplication

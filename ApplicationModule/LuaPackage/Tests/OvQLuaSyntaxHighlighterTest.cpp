@@ -1,0 +1,211 @@
+// The Lua highlighter on a real text document: the formats are read back from each block's
+// layout, as the editor paints them.
+
+#include "LuaPackage/OvQLuaSyntaxHighlighter.h"
+
+#include "QtIntegration/Tests/OvApplicationTestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <string>
+
+using namespace OvApplication;
+
+namespace {
+
+// The format the layout gives the character at `position` of `block` (default when none).
+QTextCharFormat formatAt(const QTextBlock& block, int position)
+{
+  QTextCharFormat result;
+  for (const QTextLayout::FormatRange& range : block.layout()->formats())
+    if (position >= range.start && position < range.start + range.length)
+      result = range.format;
+  return result;
+}
+
+struct OvExpectedLook
+{
+  Qt::GlobalColor color; // Qt::transparent: no colour given
+  bool bold;
+  bool yellowBackground;
+};
+
+std::string describeLook(const QTextCharFormat& format)
+{
+  std::string text = format.foreground().style() == Qt::NoBrush ? std::string("none")
+                                                                : format.foreground().color().name().toStdString();
+  text += format.fontWeight() == QFont::Bold ? " bold" : " normal";
+  if (format.background().style() != Qt::NoBrush)
+    text += " on " + format.background().color().name().toStdString();
+  return text;
+}
+
+std::string describeLook(const OvExpectedLook& look)
+{
+  QTextCharFormat format;
+  if (look.color != Qt::transparent)
+    format.setForeground(look.color);
+  if (look.bold)
+    format.setFontWeight(QFont::Bold);
+  if (look.yellowBackground)
+    format.setBackground(Qt::yellow);
+  return describeLook(format);
+}
+
+// Every character of the first occurrence of `part` in block `blockNumber` has the look.
+void expectLook(const QTextDocument& document, int blockNumber, const QString& part, const OvExpectedLook& look,
+                const std::string& name)
+{
+  const QTextBlock block = document.findBlockByNumber(blockNumber);
+  ASSERT_TRUE(block.isValid()) << name;
+  const int start = block.text().indexOf(part);
+  ASSERT_GE(start, 0) << name << ": no \"" << part.toStdString() << "\"";
+  for (int i = start; i < start + part.length(); ++i)
+    EXPECT_EQ(describeLook(look), describeLook(formatAt(block, i)))
+        << name << ": character " << i << " of \"" << block.text().toStdString() << "\"";
+}
+
+// Sets the text and highlights the whole document, as Qt does after a highlighter is attached.
+void setLuaText(QTextDocument& document, OvQLuaSyntaxHighlighter& highlighter, const QString& text)
+{
+  document.setPlainText(text);
+  highlighter.rehighlight();
+}
+
+class OvQLuaSyntaxHighlighterTest : public OvApplication::Testing::OvApplicationTest
+{
+};
+
+TEST_F(OvQLuaSyntaxHighlighterTest, RuleGroupsColourOneLine)
+{
+  const OvExpectedLook plain{Qt::transparent, false, false};
+  const OvExpectedLook comment{Qt::darkGray, false, false};
+  const OvExpectedLook todo{Qt::red, true, true};
+  struct Case
+  {
+    const char* name;
+    const char* line;
+    const char* part;
+    OvExpectedLook look;
+  };
+  const Case cases[] = {
+      {"statement", "local x = 3.5e+10 -- note", "local", {Qt::darkYellow, false, false}},
+      {"number with exponent", "local x = 3.5e+10 -- note", "3.5e+10", {Qt::red, false, false}},
+      {"line comment", "local x = 3.5e+10 -- note", "-- note", comment},
+      {"plain name", "local x = 3.5e+10 -- note", "x", plain},
+      {"call", "print(t)", "print", {Qt::darkBlue, false, false}},
+      {"call argument", "print(t)", "(t)", plain},
+      {"library name", "y = string.format", "string.format", {Qt::darkBlue, false, false}},
+      {"library name's dot is any character", "y = stringXformat", "stringXformat", {Qt::darkBlue, false, false}},
+      {"length of a name", "n = #list", "#list", {Qt::red, true, false}},
+      {"repeated capital", "a = 1 XXX", "XXX", todo},
+      {"task marker", "b = 2 TODO", "TODO", todo},
+      {"task marker in a comment is comment", "c = 3 -- TODO", "-- TODO", comment},
+      {"string before its comment", "s = 'a -- b'", "'a ", {Qt::darkRed, false, false}},
+      {"comment inside a string", "s = 'a -- b'", "-- b'", comment},
+      {"keyword", "function f() end", "function", {Qt::darkCyan, true, false}},
+      {"keyword end", "function f() end", "end", {Qt::darkCyan, true, false}},
+      {"word containing a keyword", "endless = 1", "endless", plain},
+      {"logical operator", "x = a and b", "and", {Qt::darkMagenta, true, false}},
+      {"table brace", "t = {nil}", "{", {Qt::darkGreen, false, false}},
+      {"constant", "t = {nil}", "nil", {Qt::darkBlue, true, false}},
+      {"constant inside a string", "s = \"true\"", "true", {Qt::darkBlue, true, false}},
+      {"long string on one line", "s = [[text]]", "[[text]]", {Qt::darkRed, false, false}},
+      {"double-quoted string", "s = \"x\"", "\"x\"", {Qt::darkRed, false, false}},
+      {"block comment then line comment", "--[[ x ]]-- y = 1", "--[[ x ]]-- y = 1", comment},
+  };
+  for (const Case& c : cases) {
+    QTextDocument document;
+    OvQLuaSyntaxHighlighter highlighter(&document);
+    setLuaText(document, highlighter, QString::fromLatin1(c.line));
+    expectLook(document, 0, QString::fromLatin1(c.part), c.look, c.name);
+  }
+}
+
+TEST_F(OvQLuaSyntaxHighlighterTest, BlockCommentsRunOverLines)
+{
+  const OvExpectedLook comment{Qt::darkGray, false, false};
+  const OvExpectedLook statement{Qt::darkYellow, false, false};
+  struct Case
+  {
+    const char* name;
+    const char* text;
+    int closingBlock; // the comment's last block; the next one starts with "local"
+  };
+  const Case cases[] = {
+      {"closed by ]]", "--[[\nlocal x = 1\n]]\nlocal y", 2},
+      {"closed by ]]--", "--[[\nlocal x = 1\n]]--\nlocal y", 2},
+      {"with equal signs", "--[==[\nlocal x = 1\nfoo ]==]\nlocal y", 2},
+      {"opened after code", "x = 1 --[[ open\nlocal x = 1 ]] local z\nlocal y", 1},
+  };
+  for (const Case& c : cases) {
+    QTextDocument document;
+    OvQLuaSyntaxHighlighter highlighter(&document);
+    setLuaText(document, highlighter, QString::fromLatin1(c.text));
+    for (int block = 1; block < c.closingBlock; ++block) {
+      expectLook(document, block, "local x = 1", comment, c.name);
+      EXPECT_EQ(1, document.findBlockByNumber(block).userState()) << c.name;
+    }
+    EXPECT_EQ(0, document.findBlockByNumber(c.closingBlock).userState()) << c.name;
+    EXPECT_EQ(0, document.findBlockByNumber(c.closingBlock + 1).userState()) << c.name;
+    expectLook(document, c.closingBlock + 1, "local", statement, c.name);
+  }
+
+  // The code after a comment closed within its line is coloured again.
+  QTextDocument document;
+  OvQLuaSyntaxHighlighter highlighter(&document);
+  setLuaText(document, highlighter, "x = 1 --[[ open\ny = 1 ]] local z");
+  expectLook(document, 1, "y = 1 ]]", comment, "end of the block");
+  expectLook(document, 1, "local", statement, "code after the block");
+
+  // An unclosed comment runs to the end of the document.
+  setLuaText(document, highlighter, "--[[\nlocal a\nlocal b ]\n");
+  EXPECT_EQ(1, document.findBlockByNumber(2).userState());
+  expectLook(document, 2, "local b ]", comment, "unclosed");
+}
+
+TEST_F(OvQLuaSyntaxHighlighterTest, SettersRecolourAndKeepWeight)
+{
+  QTextDocument document;
+  OvQLuaSyntaxHighlighter highlighter(&document);
+  setLuaText(document, highlighter, "function f() end -- c\n--[[\n]]\nx = 1 XXX");
+  expectLook(document, 0, "function", {Qt::darkCyan, true, false}, "before");
+  highlighter.setKeywordColor(Qt::green);
+  highlighter.setCommentColor(Qt::blue);
+  highlighter.setTodoColor(Qt::black);
+  highlighter.setNumberColor(Qt::cyan);
+  // Nothing changes until the blocks are highlighted again.
+  expectLook(document, 0, "function", {Qt::darkCyan, true, false}, "not yet rehighlighted");
+  highlighter.rehighlight();
+  expectLook(document, 0, "function", {Qt::green, true, false}, "keyword");
+  expectLook(document, 0, "-- c", {Qt::blue, false, false}, "line comment");
+  expectLook(document, 1, "--[[", {Qt::darkGray, false, false}, "block comment keeps its colour");
+  expectLook(document, 3, "XXX", {Qt::black, true, true}, "task marker keeps bold and background");
+  expectLook(document, 3, "1", {Qt::cyan, false, false}, "number");
+}
+
+TEST_F(OvQLuaSyntaxHighlighterTest, AppendedRulesComeLastAndEmptyMatchesEnd)
+{
+  QTextDocument document;
+  OvQLuaSyntaxHighlighter highlighter(&document);
+  OvQLuaSyntaxHighlighter::OvHighlightingRule rule;
+  rule.pattern = QRegExp("\\bself\\b");
+  rule.format.setForeground(Qt::magenta);
+  highlighter.appendRule(rule);
+  // Matches the empty string everywhere: highlighting must still end.
+  OvQLuaSyntaxHighlighter::OvHighlightingRule empty;
+  empty.pattern = QRegExp("z*");
+  empty.format.setFontWeight(QFont::Bold);
+  highlighter.appendRule(empty);
+  setLuaText(document, highlighter, "x = 'self' zz");
+  expectLook(document, 0, "self", {Qt::magenta, false, false}, "appended rule overrides strings");
+  expectLook(document, 0, "'", {Qt::darkRed, false, false}, "the string around it");
+  expectLook(document, 0, "zz", {Qt::transparent, true, false}, "non-empty match of the empty-capable rule");
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "SceneGraphPackage/OvScenePass.h"
 
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
+#include "SceneGraphPackage/OvInfluenceNode.h"
 #include "SceneGraphPackage/OvSceneEngine.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 
@@ -292,6 +293,12 @@ void OvScenePass::buildGlobalEnvironment()
   while (mEnvironment->getNbLights() > 0)
     mEnvironment->removeLight(0u, true);
   mEnvironment->setFogFunctionActivation(OvFoundation::eDisabled);
+  OvSceneNode* scene = mRootNode != nullptr ? dynamic_cast<OvSceneNode*>(mRootNode->editScene()) : nullptr;
+  if (scene == nullptr)
+    return;
+  for (const OvInfluenceNode* node : scene->getEnvironmentNodes())
+    if (node->needsEnvironment())
+      node->applyToEnvironment(mEnvironment);
 }
 
 void OvScenePass::initializeType()

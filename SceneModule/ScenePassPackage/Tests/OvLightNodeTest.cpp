@@ -1,6 +1,7 @@
 #include "ScenePassPackage/OvLightNode.h"
 
 #include "GraphicsPackage/OvEnvironment.h"
+#include "GraphicsPackage/OvMaterial.h"
 #include "GraphicsPackage/OvPixelFormat.h"
 #include "GraphicsPackage/OvProgramLabelState.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
@@ -17,10 +18,12 @@
 #include "StreamPackage/OvK3TextStream.h"
 
 #include "StreamPackage/Tests/OvObjectFilesInMemory.h"
+#include "ViewPackage/Tests/OvPipeDrawingSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -228,6 +231,83 @@ TEST_F(OvLightSceneFixture, EnvironmentBuildGivesTheLightItsWorldValues)
   parent->removeChild(*disabled, true);
   EXPECT_EQ(scene->getEnvironmentNodes().size(), 1u) << "a node that leaves is no longer listed";
   pass->destroy(true);
+}
+
+// A white floor facing +Z, lit on Mesa only by what the scene's environment build hands over:
+// the light node under a parent turned about X, so its world direction, not its local one,
+// sets the diffuse term (the cosine of the turn).
+TEST_F(OvLightSceneFixture, TheBuiltEnvironmentLightsAFloorWithTheWorldDirection)
+{
+  OvGraphics::Testing::OvClipSpaceDevice device(16);
+  ASSERT_NE(device.get(), nullptr) << "no EGL device on Mesa";
+  OvGraphics::OvMaterial* material = OvGraphics::OvMaterial::create();
+  material->addReference();
+  material->setAmbientRGB(OvColor(0, 0, 0));
+  material->setDiffuseRGB(OvColor(1, 1, 1));
+  material->setSpecularRGB(OvColor(0, 0, 0));
+  material->setEmissiveRGB(OvColor(0, 0, 0));
+
+  struct Case
+  {
+    const char* name;
+    double turn; // radians about X of the light's parent
+    bool enabled;
+    double lit; // expected red, green and blue in 0..1
+  };
+  const Case cases[] = {
+      {"straight down onto the floor", 0.0, true, 1.0},
+      {"turned by 60 degrees", M_PI / 3, true, 0.5},
+      {"grazing", M_PI / 2, true, 0.0},
+      {"disabled light stays out", 0.0, false, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvSceneNode* scene = newScene();
+    OvScene::OvTransformNode* parent = OvScene::OvTransformNode::create();
+    OvMat4<double> turn;
+    turn.setTranslationRotation(OvVec3<double>(0, 0, 5), OvQuat<double>(OvVec3<double>(1, 0, 0), c.turn));
+    parent->setLocalFrame(turn);
+    scene->insertChild(parent, 0);
+    OvLightNode* light = OvLightNode::create();
+    light->setLightType(OvLight::eDirectional);
+    light->setAmbient(OvColor(0, 0, 0, 1));
+    light->setSpecular(OvColor(0, 0, 0, 1));
+    light->setDiffuse(OvColor(1, 1, 1, 1));
+    light->setIntensity(1.0f);
+    light->setEnabled(c.enabled);
+    parent->insertChild(light, 0);
+
+    OvProbeScenePass* pass = new OvProbeScenePass;
+    pass->setRootNode(scene);
+    pass->buildGlobalEnvironment();
+    OvGraphics::OvEnvironment* environment = OvGraphics::OvEnvironment::create();
+    environment->addReference();
+    for (unsigned i = 0; i < pass->getEnvironment().getNbLights(); ++i)
+      environment->insertLight(*const_cast<OvLight*>(pass->getEnvironment().getLight(i)), i);
+    environment->setLightingActivation(OvFoundation::eEnabled);
+    environment->disableFogFunction();
+
+    const OvGraphics::Testing::OvClipSpaceView clipSpace(*device.get(), 16, 16);
+    device.get()->setMaterial(*material);
+    device.get()->setEnvironment(*environment);
+    device.clear();
+    glBegin(GL_QUADS);
+    glNormal3f(0, 0, 1);
+    glVertex3f(-1, -1, 0);
+    glVertex3f(1, -1, 0);
+    glVertex3f(1, 1, 0);
+    glVertex3f(-1, 1, 0);
+    glEnd();
+    const OvGraphics::Testing::OvPixel pixel = device.pixel(8, 8);
+    for (int channel = 0; channel < 3; ++channel)
+      EXPECT_NEAR(double(pixel[channel]), c.lit * 255.0, 2.0) << "channel " << channel;
+
+    environment->removeReference();
+    environment->destroy(true);
+    pass->destroy(true);
+  }
+  material->removeReference();
+  material->destroy(true);
 }
 
 template <class Stream> class OvLightStreamTest : public ::testing::Test

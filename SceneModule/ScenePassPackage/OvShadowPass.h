@@ -5,6 +5,10 @@
 
 #include "MathPackage/OvMat4.h"
 
+namespace OvGraphics {
+class OvGraphicsDevice;
+}
+
 namespace OvScene {
 
 class OvLightNode;
@@ -82,12 +86,25 @@ public:
 protected:
   OvShadowPass(OvGraphics::OvPipeSharingPolicy scenePipeSharingPolicy,
                OvGraphics::OvPipeSharingPolicy graphicsPipeSharingPolicy);
-  ~OvShadowPass() override = default;
+  // Detaches the depth map from the light, which stops sampling it.
+  ~OvShadowPass() override;
+
+  // Nothing without an enabled light node. Switches the resource manager to shadow mode
+  // (no sorting, no use marks), forces depth writing on the device, then runs the
+  // light-type set-up: a spot light gets a perspective view from its own frame and the
+  // light receives the depth map and its world-to-map matrix.
+  void preRender(OvGraphics::OvGraphicsPassRendererContext& context) override;
+  // Draws the depth map of a spot light; the right side of a stereo canvas draws nothing.
+  void doRender(OvGraphics::OvGraphicsPassRendererContext& context) override;
+  // Undoes exactly what the matching preRender did, whatever became of the light since.
+  void postRender(OvGraphics::OvGraphicsPassRendererContext& context) override;
   // The scene-pass state and the light node only.
   OvShadowPass& operator=(const OvShadowPass& other);
 
 private:
   OvShadowPass(const OvShadowPass&) = delete;
+
+  void setUpSpotLight(OvGraphics::OvGraphicsPassRendererContext& context);
 
   static bool msIsClassInitialized;
 
@@ -102,6 +119,10 @@ private:
   OvFoundation::OvMat4<double> mShadowReceiverMatrix;
   OvFoundation::OvMat4<double> mShadowCropMatrix;
   OvFoundation::OvMat4<double> mShadowCasterLightMatrix;
+  // What the running frame's preRender switched, for postRender to switch back.
+  bool mResourceManagerSwitched = false;
+  bool mScenePassStagesRun = false;
+  OvGraphics::OvGraphicsDevice* mForcedDepthDevice = nullptr;
 };
 
 } // namespace OvScene

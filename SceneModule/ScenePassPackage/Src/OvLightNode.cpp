@@ -273,6 +273,11 @@ void OvLightNode::setShadowPass(OvShadowPass* pass)
   if (mShadowPass != nullptr) {
     OvShadowPass* former = mShadowPass;
     mShadowPass = nullptr;
+    // The pass may outlive this node in a scene node's list: it must not point back here.
+    if (former->getLightNode() == this) {
+      mLight->editShadowParameter().setFrameBuffer(nullptr);
+      former->setLightNode(nullptr);
+    }
     former->removeReference();
     former->destroy(true);
   }

@@ -1,7 +1,19 @@
 #include "ScenePassPackage/OvShadowPass.h"
 
 #include "ScenePassPackage/OvLightNode.h"
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvDepthFunction.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvPixelFormat.h"
+#include "ResourcePackage/OvResourceManager.h"
+#include "ResourcePackage/OvTexture.h"
+#include "SceneGraphPackage/OvScenePipeline.h"
+#include "ViewPackage/OvFrameBuffer.h"
+#include "ViewPackage/OvGraphicsPassRendererContext.h"
+#include "ViewPackage/OvGraphicsViewMultiPass.h"
+#include "ViewPackage/OvProjection.h"
+#include "ViewPackage/OvView.h"
+#include "ViewPackage/OvViewpoint.h"
 
 namespace OvScene {
 
@@ -25,6 +37,12 @@ OvShadowPass::OvShadowPass(OvGraphics::OvPipeSharingPolicy scenePipeSharingPolic
   setProgramLabel("Shadow");
   setDepthPass(true);
   setRenderStereoLeftAndRight(false);
+}
+
+OvShadowPass::~OvShadowPass()
+{
+  if (mLightNode != nullptr)
+    mLightNode->editShadowParameter().setFrameBuffer(nullptr);
 }
 
 OvShadowPass* OvShadowPass::createShadowPass(const OvNodeInterface* node)
@@ -84,6 +102,123 @@ const OvNodeInterface* OvShadowPass::getRootNode() const
   if (mLightNode != nullptr)
     return mLightNode->getScene();
   return nullptr;
+}
+
+// ---- Rendering.
+
+namespace {
+// Maps [-1, 1] onto [0, 1] on x and y, and onto [0, 1] less the z offset on z.
+OvFoundation::OvMat4<double> shadowBiasMatrix(float zOffset)
+{
+  OvFoundation::OvMat4<double> bias;
+  bias(0, 0) = 0.5;
+  bias(1, 1) = 0.5;
+  bias(2, 2) = 0.5;
+  bias(0, 3) = 0.5;
+  bias(1, 3) = 0.5;
+  bias(2, 3) = 0.5 - double(zOffset);
+  return bias;
+}
+
+// The full product a·b, bottom rows included (the matrix product of the math package is
+// affine and would drop the projective row of a projection).
+OvFoundation::OvMat4<double> shadowProjectiveProduct(const OvFoundation::OvMat4<double>& a,
+                                                     const OvFoundation::OvMat4<double>& b)
+{
+  OvFoundation::OvMat4<double> result;
+  for (unsigned r = 0; r < 4; ++r)
+    for (unsigned c = 0; c < 4; ++c) {
+      double sum = 0.0;
+      for (unsigned k = 0; k < 4; ++k)
+        sum += a(r, k) * b(k, c);
+      result(r, c) = sum;
+    }
+  return result;
+}
+} // namespace
+
+void OvShadowPass::setUpSpotLight(OvGraphics::OvGraphicsPassRendererContext& context)
+{
+  const OvFoundation::OvVec2<int>& size = getSize();
+  const double aspect = size.y != 0 ? double(size.x) / double(size.y) : 1.0;
+  OvGraphics::OvProjection projection;
+  projection.setPerspective(2.0 * double(mLightNode->getCutOff()), aspect, double(mNear), double(mFar));
+  const OvFoundation::OvMat4<double>& frame = mLightNode->getWorldFrame();
+  OvGraphics::OvView* view = getViewSafe();
+  view->editViewpoint().setMatrix(frame);
+  view->setProjection(projection);
+  OvFoundation::OvMat4<double> inverse;
+  frame.getInverse(inverse);
+  const OvFoundation::OvMat4<double> shadow =
+      shadowProjectiveProduct(shadowProjectiveProduct(shadowBiasMatrix(mZOffset), projection.getMatrix()), inverse);
+  OvGraphics::OvLight::OvShadowParameter& parameter = mLightNode->editShadowParameter();
+  parameter.setNbSplits(1);
+  parameter.setFrameBuffer(context.editRenderFrameBuffer());
+  parameter.setShadowBiasMatrix(shadow, 0);
+}
+
+void OvShadowPass::preRender(OvGraphics::OvGraphicsPassRendererContext& context)
+{
+  if (mLightNode == nullptr || !mLightNode->isEnabled())
+    return;
+  if (OvGraphics::OvResourceManager* manager = OvGraphics::OvResourceManager::get()) {
+    manager->disableAllSorter();
+    manager->enableMRU(false);
+    mResourceManagerSwitched = true;
+  }
+  if (OvGraphics::OvFrameBuffer* frameBuffer = context.editRenderFrameBuffer()) {
+    if (OvGraphics::OvTexture* depth = const_cast<OvGraphics::OvTexture*>(frameBuffer->getZBufferTexture())) {
+      depth->setDepthCompareMode(OvGraphics::OvTexture::eLessEqual);
+      depth->setWrapS(OvGraphics::OvTexture::eBorder);
+      depth->setWrapT(OvGraphics::OvTexture::eBorder);
+      depth->setWrapR(OvGraphics::OvTexture::eBorder);
+      depth->setBorderColor(OvFoundation::OvColor(1.0f, 1.0f, 1.0f, 1.0f));
+    }
+  }
+  if (OvScenePipelinePointer pipeline = getScenePipeline())
+    pipeline->setProgramLabelId(getProgramLabelId());
+  if (OvGraphics::OvGraphicsDevice* device = context.editGraphicsDevice()) {
+    device->setForceDepthFunction(OvGraphics::OvDepthFunction(device->getDefaultDepthFunction().getFunction(), true));
+    device->enableForceDepthFunction();
+    mForcedDepthDevice = device;
+  }
+  if (mLightNode->getLightType() == OvGraphics::OvLight::eSpot)
+    setUpSpotLight(context);
+  OvScenePass::preRender(context);
+  mScenePassStagesRun = true;
+}
+
+void OvShadowPass::doRender(OvGraphics::OvGraphicsPassRendererContext& context)
+{
+  if (mLightNode == nullptr || !mLightNode->isEnabled() || !mScenePassStagesRun)
+    return;
+  const OvGraphics::OvGraphicsViewMultiPass* view = context.getView();
+  const OvGraphics::OvCanvas* canvas = view != nullptr ? view->getCanvas() : nullptr;
+  if (canvas != nullptr && canvas->isStereo() && canvas->getStereoSide() == OvGraphics::OvCanvasSection::eRightSide)
+    return;
+  if (!getScenePipeline() || getRootNode() == nullptr || editGraphicsPipe() == nullptr)
+    return;
+  if (mLightNode->getLightType() == OvGraphics::OvLight::eSpot)
+    OvScenePass::doRender(context);
+}
+
+void OvShadowPass::postRender(OvGraphics::OvGraphicsPassRendererContext& context)
+{
+  if (mScenePassStagesRun) {
+    mScenePassStagesRun = false;
+    OvScenePass::postRender(context);
+  }
+  if (mForcedDepthDevice != nullptr) {
+    mForcedDepthDevice->disableForceDepthFunction();
+    mForcedDepthDevice = nullptr;
+  }
+  if (mResourceManagerSwitched) {
+    mResourceManagerSwitched = false;
+    if (OvGraphics::OvResourceManager* manager = OvGraphics::OvResourceManager::get()) {
+      manager->enableAllSorter();
+      manager->enableMRU(true);
+    }
+  }
 }
 
 // ---- Registration.

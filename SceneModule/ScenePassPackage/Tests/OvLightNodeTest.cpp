@@ -13,6 +13,11 @@
 #include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/OvShadowPass.h"
 
+#include "ResourcePackage/OvResourceManager.h"
+#include "ViewPackage/OvGraphicsPassRendererContext.h"
+#include "ViewPackage/OvView.h"
+#include "ViewPackage/OvViewpoint.h"
+
 #include "MathPackage/OvBox.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3TextStream.h"
@@ -495,6 +500,116 @@ TEST(OvShadowPassTest, DepthMapSizeNamesSquareSizesOnly)
   pass->setDepthMapSize(OvShadowPass::OvDepthMapSize(17));
   EXPECT_EQ(pass->getSize(), OvFoundation::OvVec2<int>(512, 512));
   pass->destroy(true);
+}
+
+namespace {
+// A shadow pass whose frame stages can be run directly.
+class OvProbeShadowPass : public OvShadowPass
+{
+public:
+  OvProbeShadowPass()
+    : OvShadowPass(OvGraphics::OvPipeSharingPolicy(0), OvGraphics::OvPipeSharingPolicy(0))
+  {
+  }
+  using OvShadowPass::doRender;
+  using OvShadowPass::postRender;
+  using OvShadowPass::preRender;
+};
+
+OvVec3<double> projectPoint(const OvMat4<double>& m, const OvVec3<double>& p)
+{
+  double out[4];
+  for (unsigned r = 0; r < 4; ++r)
+    out[r] = m(r, 0) * p.x + m(r, 1) * p.y + m(r, 2) * p.z + m(r, 3);
+  return OvVec3<double>(out[0] / out[3], out[1] / out[3], out[2] / out[3]);
+}
+} // namespace
+
+// The frame stages switch the resource manager to shadow mode and back. A light disabled
+// between preRender and postRender must not leave it switched.
+TEST(OvShadowPassTest, PostRenderUndoesWhatPreRenderDidWhateverTheLightBecame)
+{
+  OvGraphics::OvResourceManager* manager = OvGraphics::OvResourceManager::get();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_TRUE(manager->isMRUEnabled());
+  struct Case
+  {
+    const char* name;
+    bool withLight;
+    bool enabledBefore;
+    bool enabledAfter;
+    bool switchedDuringFrame;
+  };
+  const Case cases[] = {
+      {"enabled throughout", true, true, true, true},
+      {"disabled between the stages", true, true, false, true},
+      {"enabled between the stages", true, false, true, false},
+      {"no light", false, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvLightNode* light = OvLightNode::create();
+    light->setLightType(OvLight::ePoint);
+    OvProbeShadowPass* pass = new OvProbeShadowPass;
+    pass->addReference();
+    if (c.withLight)
+      light->setShadowPass(pass);
+    light->setEnabled(c.enabledBefore);
+    OvGraphics::OvGraphicsPassRendererContext context;
+    pass->preRender(context);
+    EXPECT_EQ(manager->isMRUEnabled(), !c.switchedDuringFrame);
+    light->setEnabled(c.enabledAfter);
+    pass->doRender(context);
+    pass->postRender(context);
+    EXPECT_TRUE(manager->isMRUEnabled()) << "back to normal after the frame";
+    light->destroy();
+    pass->removeReference();
+    pass->destroy(true);
+  }
+}
+
+// A spot light's depth map looks from the light's world frame through a cone of twice its
+// cut-off: its axis maps to the map's centre and the cone's upper edge to its top.
+TEST_F(OvLightSceneFixture, SpotSetUpGivesTheLightItsWorldToMapMatrix)
+{
+  OvSceneNode* scene = newScene();
+  OvScene::OvTransformNode* parent = OvScene::OvTransformNode::create();
+  OvMat4<double> shift;
+  shift.setTranslation(OvVec3<double>(0, 10, 0));
+  parent->setLocalFrame(shift);
+  scene->insertChild(parent, 0);
+  OvLightNode* light = OvLightNode::create();
+  light->setLightType(OvLight::eSpot);
+  light->setCutOff(0.4f);
+  light->setDirection(OvVec3<double>(0, -1, 0));
+  parent->insertChild(light, 0);
+  light->setShadowCaster(true);
+  OvShadowPass* pass = light->editShadowPass();
+  ASSERT_NE(pass, nullptr);
+  pass->setNear(1.0);
+  pass->setFar(100.0);
+  pass->setZOffset(0.0);
+
+  OvGraphics::OvGraphicsPassRendererContext context;
+  static_cast<OvProbeShadowPass*>(pass)->preRender(context);
+  const OvGraphics::OvLight::OvShadowParameter& parameter = light->getLight().getShadowParameter();
+  EXPECT_EQ(parameter.getNbSplits(), 1u);
+  EXPECT_TRUE(
+      nearVector(pass->getViewSafe()->getViewpoint().getMatrix().getTranslation(), OvVec3<double>(0, 10, 0), 1e-12))
+      << "the view looks from the light's world position";
+  const OvMat4<double>& shadow = parameter.getShadowBiasMatrix(0);
+  const OvVec3<double> axis = projectPoint(shadow, OvVec3<double>(0, 0, 0));
+  EXPECT_NEAR(axis.x, 0.5, 1e-6);
+  EXPECT_NEAR(axis.y, 0.5, 1e-6);
+  EXPECT_GT(axis.z, 0.0);
+  EXPECT_LT(axis.z, 1.0);
+  // Ten units below the light, the cone's edge lies tan(0.4) x 10 away from the axis; the
+  // light's up is -Z in the world once it looks down.
+  const double edge = std::tan(double(0.4f)) * 10.0;
+  const OvVec3<double> top = projectPoint(shadow, OvVec3<double>(0, 0, -edge));
+  EXPECT_NEAR(top.x, 0.5, 1e-6);
+  EXPECT_NEAR(std::fabs(top.y - 0.5), 0.5, 1e-6);
+  static_cast<OvProbeShadowPass*>(pass)->postRender(context);
 }
 
 namespace {

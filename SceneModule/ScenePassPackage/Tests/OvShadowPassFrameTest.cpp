@@ -1,0 +1,130 @@
+#include "ScenePassPackage/OvShadowPass.h"
+
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvResourceManager.h"
+#include "ResourcePackage/Tests/OvQuadPrimitive.h"
+#include "SceneGraphPackage/OvSceneNode.h"
+#include "ScenePassPackage/OvCameraNode.h"
+#include "ScenePassPackage/OvCameraPass.h"
+#include "ScenePassPackage/OvLightNode.h"
+#include "ScenePassPackage/OvShapeNode.h"
+#include "ViewPackage/OvGraphicsViewMultiPass.h"
+
+#include "ObjectPackage/Tests/OvReportCollector.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+using namespace OvScene;
+using OvFoundation::OvVec3;
+using OvGraphics::OvCanvas;
+using OvGraphics::OvGraphicsViewMultiPass;
+using OvGraphics::Testing::OvDefaultPlatformScope;
+using OvGraphics::Testing::OvPlatform;
+
+namespace {
+
+const unsigned cShadowCanvasSize = 32;
+
+// A scene with a red quad, an orthographic camera and a spot light above the quad that
+// casts shadows, drawn into an EGL canvas of 32 x 32 through a camera pass; the light's
+// shadow pass runs as the camera pass's sub-pass.
+class OvShadowPassFrameTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mPlatform = std::make_unique<OvDefaultPlatformScope>(OvPlatform::eEGL);
+    mCanvas = std::make_unique<OvCanvas>(cShadowCanvasSize, cShadowCanvasSize);
+    ASSERT_TRUE(mCanvas->initialize(OvGraphics::Testing::makeFormat(cShadowCanvasSize, cShadowCanvasSize), false));
+    OvGraphics::Testing::OvOffScreenDevice::keepDriverLoaded();
+    mReports.install(8);
+    mScene = OvSceneNode::create();
+    OvShapeNode* shape = OvShapeNode::create();
+    OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+    geometry->insertPrimitive(OvGraphics::Testing::makeQuad(-0.5f, 0.5f, -0.5f, 0.5f, {255, 0, 0, 255}), ~0u);
+    shape->setGeometry(geometry);
+    ASSERT_TRUE(mScene->insertChild(shape, 0));
+    mCamera = OvCameraNode::create();
+    mCamera->setOrthographic(2.0, -1.0, 1.0);
+    mCamera->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
+    ASSERT_TRUE(mScene->insertChild(mCamera, 1));
+    mLight = OvLightNode::create();
+    mLight->setLightType(OvGraphics::OvLight::eSpot);
+    mLight->setCutOff(0.5f);
+    mLight->setPosition(OvVec3<double>(0, 0, 5));
+    ASSERT_TRUE(mScene->insertChild(mLight, 2));
+    mLight->setShadowCaster(true);
+    mPass = OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+    mPass->setCameraNode(mCamera);
+    OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+    view->setMainPass(mPass, true);
+    ASSERT_TRUE(mCanvas->insertGraphicsViewMultiPass(view, -1));
+  }
+  void TearDown() override
+  {
+    mCanvas.reset();
+    if (mScene != nullptr)
+      mScene->destroy();
+    mReports.uninstall();
+    mPlatform.reset();
+  }
+  std::array<int, 4> pixel(int x, int y)
+  {
+    OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(mCanvas->getGraphicsDevice(), false);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glFinish();
+    unsigned char rgba[4] = {0, 0, 0, 0};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return {rgba[0], rgba[1], rgba[2], rgba[3]};
+  }
+
+  std::unique_ptr<OvDefaultPlatformScope> mPlatform;
+  std::unique_ptr<OvCanvas> mCanvas;
+  OvFoundation::Testing::OvReportCollector mReports;
+  OvSceneNode* mScene = nullptr;
+  OvCameraNode* mCamera = nullptr;
+  OvLightNode* mLight = nullptr;
+  OvCameraPass* mPass = nullptr;
+};
+
+} // namespace
+
+TEST_F(OvShadowPassFrameTest, AFrameHandsTheLightItsDepthMapAndRestoresTheDevice)
+{
+  // The quad lit by the light without its shadow pass: what the camera must still show.
+  mLight->setShadowCaster(false);
+  ASSERT_EQ(mScene->getNbPasses(), 0u);
+  mCanvas->render();
+  const std::array<int, 4> lit = pixel(16, 16);
+  EXPECT_NE(lit, (std::array<int, 4>{0, 0, 255, 255})) << "the quad is drawn";
+
+  mLight->setShadowCaster(true);
+  ASSERT_EQ(mScene->getNbPasses(), 1u);
+  mCanvas->render();
+  EXPECT_EQ(pixel(16, 16), lit) << "the shadow pass leaves the camera's frame as it was";
+  EXPECT_EQ(pixel(2, 2), (std::array<int, 4>{0, 0, 255, 255}));
+
+  const OvGraphics::OvLight::OvShadowParameter& parameter = mLight->getLight().getShadowParameter();
+  EXPECT_EQ(parameter.getNbSplits(), 1u);
+  EXPECT_NE(parameter.getFrameBuffer(), nullptr) << "the depth map went to the light";
+  EXPECT_FALSE(mCanvas->getGraphicsDevice()->isForceDepthFunctionEnabled()) << "forced depth is undone";
+  ASSERT_NE(OvGraphics::OvResourceManager::get(), nullptr);
+  EXPECT_TRUE(OvGraphics::OvResourceManager::get()->isMRUEnabled());
+
+  // Disabled, the light neither lights nor renders a depth map, and nothing stays switched.
+  mLight->setEnabled(false);
+  mCanvas->render();
+  EXPECT_EQ(pixel(16, 16), (std::array<int, 4>{255, 0, 0, 255})) << "unlit without the light";
+  EXPECT_FALSE(mCanvas->getGraphicsDevice()->isForceDepthFunctionEnabled());
+  EXPECT_TRUE(OvGraphics::OvResourceManager::get()->isMRUEnabled());
+  EXPECT_TRUE(mReports.take().empty());
+}

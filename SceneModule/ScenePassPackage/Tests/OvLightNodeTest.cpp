@@ -10,6 +10,7 @@
 #include "SceneGraphPackage/OvInfluenceNode.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "SceneGraphPackage/OvScenePass.h"
+#include "SceneGraphPackage/OvSceneView.h"
 #include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/OvShadowPass.h"
 
@@ -70,6 +71,17 @@ public:
   {
   }
   using OvScenePass::buildGlobalEnvironment;
+};
+
+// A scene view whose environment build can be run without a canvas.
+class OvProbeSceneView : public OvScene::OvSceneView
+{
+public:
+  OvProbeSceneView()
+    : OvSceneView(OvGraphics::OvPipeSharingPolicy(0), OvGraphics::OvPipeSharingPolicy(0))
+  {
+  }
+  using OvSceneView::buildGlobalEnvironment;
 };
 
 bool nearVector(const OvVec3<double>& a, const OvVec3<double>& b, double tolerance)
@@ -233,8 +245,19 @@ TEST_F(OvLightSceneFixture, EnvironmentBuildGivesTheLightItsWorldValues)
   EXPECT_TRUE(nearVector(copy->getDirection(), OvVec3<double>(0, 0, -1), 1e-12));
   copy->destroy();
 
+  // The scene view builds its environment from the same list.
+  OvProbeSceneView* view = new OvProbeSceneView;
+  view->setRootNode(scene);
+  view->buildGlobalEnvironment();
+  ASSERT_EQ(view->getEnvironment().getNbLights(), 1u);
+  EXPECT_EQ(view->getEnvironment().getLight(0), &lit->getLight());
+
   parent->removeChild(*disabled, true);
   EXPECT_EQ(scene->getEnvironmentNodes().size(), 1u) << "a node that leaves is no longer listed";
+  parent->removeChild(*lit, true);
+  pass->buildGlobalEnvironment();
+  EXPECT_EQ(pass->getEnvironment().getNbLights(), 0u) << "a destroyed light leaves the next build";
+  view->destroy();
   pass->destroy(true);
 }
 

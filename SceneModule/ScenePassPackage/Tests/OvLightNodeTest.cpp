@@ -717,6 +717,35 @@ class OvLightRegistrationTest : public ::testing::TestWithParam<OvClassRows>
 };
 } // namespace
 
+// Through the registered type: the light node's own overrides run, the shadow pass is read
+// only, and both types create objects by name.
+TEST(OvLightNodeTest, ReflectedAttributesReachTheNodesOwnMembers)
+{
+  OvFoundation::OvObject* made = OvLightNode::getType().getObjectFactoryMethod()();
+  OvLightNode* light = OvLightNode::cast(made);
+  ASSERT_NE(light, nullptr);
+  ASSERT_TRUE(light->setAttributeValue("Position", OvFoundation::OvField(Vec(1, 2, 3))));
+  EXPECT_EQ(light->getPosition(), Vec(1, 2, 3));
+  EXPECT_EQ(light->getLocalFrame().getTranslation(), Vec(1, 2, 3)) << "the light node's override ran";
+  ASSERT_TRUE(light->setAttributeValue("Direction", OvFoundation::OvField(Vec(0, 0, 4))));
+  EXPECT_EQ(light->getOrientation(), OvQuat<double>(0, 1, 0, 0));
+  const OvFoundation::OvField direction = light->getAttributeValue("Direction");
+  ASSERT_TRUE(direction.isOfType<Vec>());
+  EXPECT_TRUE(nearVector(direction.getValue<Vec>(), Vec(0, 0, 1), 1e-12));
+
+  ASSERT_TRUE(light->setAttributeValue("ShadowCaster", OvFoundation::OvField(true)));
+  ASSERT_NE(light->getShadowPass(), nullptr);
+  const OvGraphics::OvGraphicsPass* pass = light->getShadowPass();
+  EXPECT_FALSE(light->setAttributeValue(
+      "ShadowPass", OvFoundation::OvField(static_cast<const OvGraphics::OvGraphicsPass*>(nullptr))));
+  EXPECT_EQ(light->getShadowPass(), pass) << "read only";
+  light->destroy();
+
+  OvFoundation::OvObject* shadow = OvShadowPass::getType().getObjectFactoryMethod()();
+  ASSERT_NE(OvShadowPass::cast(shadow), nullptr);
+  OvShadowPass::cast(shadow)->destroy(true);
+}
+
 TEST_P(OvLightRegistrationTest, RegistersExactlyItsRows)
 {
   expectRegisteredAsTabled(GetParam());

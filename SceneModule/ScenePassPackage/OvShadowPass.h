@@ -105,6 +105,9 @@ private:
   OvShadowPass(const OvShadowPass&) = delete;
 
   void setUpSpotLight(OvGraphics::OvGraphicsPassRendererContext& context);
+  // The depth map of a directional light fitted to the parent camera's cut frustum and to
+  // the casters that it sees.
+  void renderDirectionalLight(OvGraphics::OvGraphicsPassRendererContext& context);
 
   static bool msIsClassInitialized;
 

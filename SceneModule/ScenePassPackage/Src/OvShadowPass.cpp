@@ -1,5 +1,7 @@
 #include "ScenePassPackage/OvShadowPass.h"
 
+#include "ScenePassPackage/OvCameraNode.h"
+#include "ScenePassPackage/OvCameraPass.h"
 #include "ScenePassPackage/OvLightNode.h"
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvDepthFunction.h"
@@ -10,10 +12,17 @@
 #include "SceneGraphPackage/OvScenePipeline.h"
 #include "ViewPackage/OvFrameBuffer.h"
 #include "ViewPackage/OvGraphicsPassRendererContext.h"
+#include "ViewPackage/OvGraphicsPipe.h"
+#include "ViewPackage/OvViewCommand.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 #include "ViewPackage/OvProjection.h"
 #include "ViewPackage/OvView.h"
 #include "ViewPackage/OvViewpoint.h"
+
+#include "MathPackage/OvBox.h"
+#include "MathPackage/OvFrustum.h"
+
+#include <cmath>
 
 namespace OvScene {
 
@@ -200,6 +209,153 @@ void OvShadowPass::doRender(OvGraphics::OvGraphicsPassRendererContext& context)
     return;
   if (mLightNode->getLightType() == OvGraphics::OvLight::eSpot)
     OvScenePass::doRender(context);
+  else if (mLightNode->getLightType() == OvGraphics::OvLight::eDirectional)
+    renderDirectionalLight(context);
+}
+
+namespace {
+typedef OvFoundation::OvVec3<double> ShadowVec;
+
+// The frame L of the light (rotation only) times a translation to the centre and a scale by
+// the size of a box given in L: the box matrix, mapping the unit cube onto the box.
+OvFoundation::OvMat4<double> shadowBoxMatrix(const OvFoundation::OvMat4<double>& frame, const ShadowVec& minimum,
+                                             const ShadowVec& maximum)
+{
+  OvFoundation::OvMat4<double> placed = frame;
+  placed.setTranslation(frame * ((minimum + maximum) * 0.5));
+  OvFoundation::OvMat4<double> scale;
+  scale(0, 0) = maximum.x - minimum.x;
+  scale(1, 1) = maximum.y - minimum.y;
+  scale(2, 2) = maximum.z - minimum.z;
+  return placed * scale;
+}
+
+OvFoundation::OvMat4<double> shadowTranslated(const OvFoundation::OvMat4<double>& frame, const ShadowVec& offset)
+{
+  OvFoundation::OvMat4<double> translation;
+  translation.setTranslation(offset);
+  return frame * translation;
+}
+
+void shadowSetView(OvGraphics::OvView& view, const OvGraphics::OvProjection& projection,
+                   const OvFoundation::OvMat4<double>& viewpoint)
+{
+  view.editViewpoint().setMatrix(viewpoint);
+  view.setProjection(projection);
+}
+} // namespace
+
+void OvShadowPass::renderDirectionalLight(OvGraphics::OvGraphicsPassRendererContext& context)
+{
+  OvCameraPass* cameraPass = dynamic_cast<OvCameraPass*>(context.editParentPass());
+  if (cameraPass == nullptr || cameraPass->getCameraNode() == nullptr)
+    return;
+  OvCameraNode* camera = cameraPass->getCameraNode();
+  OvGraphics::OvGraphicsPipe* pipe = editGraphicsPipe();
+  OvScenePipelinePointer pipeline = getScenePipeline();
+  OvNodeInterface* root = const_cast<OvNodeInterface*>(getRootNode());
+
+  // The camera frustum cut at far and pushed beyond its near plane by near.
+  OvFoundation::OvFrustum<double> cameraFrustum;
+  cameraPass->getViewSafe()->getProjection().getFrustum(cameraFrustum);
+  OvFoundation::OvPlane<double> farPlane = cameraFrustum.getPlane(1);
+  farPlane.setOffset(-double(mFar));
+  cameraFrustum.setPlane(farPlane, 1);
+  OvFoundation::OvPlane<double> nearPlane = cameraFrustum.getPlane(0);
+  nearPlane.setOffset(nearPlane.getOffset() + double(mNear));
+  cameraFrustum.setPlane(nearPlane, 0);
+
+  OvFoundation::OvMat4<double> light = mLightNode->getWorldFrame();
+  light.setTranslation(ShadowVec(0, 0, 0));
+  OvFoundation::OvFrustum<double> lightFrustum;
+  lightFrustum.frameToFrame(cameraFrustum, camera->getWorldFrame(), light);
+  const ShadowVec receiverMin = lightFrustum.getMinimum();
+  const ShadowVec receiverMax = lightFrustum.getMaximum();
+  mShadowReceiverMatrix = shadowBoxMatrix(light, receiverMin, receiverMax);
+
+  const ShadowVec size = receiverMax - receiverMin;
+  const ShadowVec centre = (receiverMin + receiverMax) * 0.5;
+  double extrusion = mFrustumExtrusionTowardLight;
+  if (mFrustumBoundAutoScaled)
+    extrusion = 2.0 * root->getBound().getRadius();
+  const ShadowVec extrudedMin = receiverMin;
+  const ShadowVec extrudedMax = centre + size * 0.5 + ShadowVec(0, 0, extrusion);
+
+  OvGraphics::OvView* view = getViewSafe();
+  OvGraphics::OvProjection culling;
+  culling.setOrthographicFrustum(-size.x / 2, size.x / 2, -size.y / 2, size.y / 2, -size.z / 2 - extrusion, size.z / 2);
+  shadowSetView(*view, culling, shadowTranslated(light, centre));
+
+  if (const OvGraphics::OvViewCommand* command = getViewCommand())
+    pipe->push(command);
+  buildGlobalEnvironment();
+  OvNodeRendererContext& nodeContext = editNodeRendererContext();
+  nodeContext.setEnvironment(editEnvironment());
+  nodeContext.setGraphicsPipe(pipe);
+  nodeContext.setScenePass(this);
+  nodeContext.setReferenceScenePass(cameraPass);
+  nodeContext.setScenePipeline(pipeline.operator->());
+  pipeline->setNodeRendererContext(nodeContext);
+
+  pipeline->push(root);
+  pipeline->setVisibleBoundEnabled(true);
+  pipeline->resetVisibleBound();
+  pipeline->flush();
+  pipeline->setVisibleBoundEnabled(false);
+  const OvFoundation::OvBox<double> visible = pipeline->getVisibleBound();
+
+  const ShadowVec visibleMin = visible.getMinimum();
+  const ShadowVec visibleMax = visible.getMaximum();
+  OvFoundation::OvMat4<double> casters;
+  casters.setTranslation((visibleMin + visibleMax) * 0.5);
+  OvFoundation::OvMat4<double> casterScale;
+  casterScale(0, 0) = visibleMax.x - visibleMin.x;
+  casterScale(1, 1) = visibleMax.y - visibleMin.y;
+  casterScale(2, 2) = visibleMax.z - visibleMin.z;
+  mShadowCasterMatrix = casters * casterScale;
+  OvFoundation::OvBox<double> visibleInLight;
+  visibleInLight.worldToLocal(visible, light);
+  const ShadowVec castersMin = visibleInLight.getMinimum();
+  const ShadowVec castersMax = visibleInLight.getMaximum();
+  mShadowCasterLightMatrix = shadowBoxMatrix(light, castersMin, castersMax);
+
+  // Touching boxes overlap; without overlap nothing is cropped and the light keeps its matrix.
+  for (unsigned axis = 0; axis < 3; ++axis)
+    if (extrudedMin[axis] > castersMax[axis] || castersMin[axis] > extrudedMax[axis])
+      return;
+  ShadowVec cropMin, cropMax;
+  for (unsigned axis = 0; axis < 3; ++axis) {
+    cropMin[axis] = std::max(extrudedMin[axis], castersMin[axis]);
+    cropMax[axis] = std::min(extrudedMax[axis], castersMax[axis]);
+  }
+  ShadowVec half = (cropMax - cropMin) * 0.5;
+  ShadowVec cropCentre = (cropMin + cropMax) * 0.5;
+  // Snapping to texels needs the map's width: a pass without a frame buffer skips it.
+  const OvGraphics::OvFrameBuffer* frameBuffer = getFrameBuffer();
+  const int width = frameBuffer != nullptr ? frameBuffer->getSize().x : 0;
+  if (mShimmeringEdgesReduction && width > 0) {
+    const ShadowVec texel = (cameraFrustum.getMaximum() - cameraFrustum.getMinimum()) * (1.0 / double(width));
+    for (unsigned axis = 0; axis < 3; ++axis) {
+      if (texel[axis] <= 0.0 || !std::isfinite(texel[axis]))
+        continue;
+      half[axis] = std::floor(half[axis] / texel[axis]) * texel[axis];
+      cropCentre[axis] = std::floor(cropCentre[axis] / texel[axis]) * texel[axis];
+    }
+  }
+  mShadowCropMatrix = shadowBoxMatrix(light, cropMin, cropMax);
+
+  OvGraphics::OvProjection final;
+  final.setOrthographicFrustum(-half.x, half.x, -half.y, half.y, -half.z, half.z);
+  const OvFoundation::OvMat4<double> viewpoint = shadowTranslated(light, cropCentre);
+  shadowSetView(*view, final, viewpoint);
+  OvFoundation::OvMat4<double> inverse;
+  viewpoint.getInverse(inverse);
+  OvGraphics::OvLight::OvShadowParameter& parameter = mLightNode->editShadowParameter();
+  parameter.setNbSplits(1);
+  parameter.setFrameBuffer(context.editRenderFrameBuffer());
+  parameter.setShadowBiasMatrix(
+      shadowProjectiveProduct(shadowProjectiveProduct(shadowBiasMatrix(mZOffset), final.getMatrix()), inverse), 0);
+  pipe->flush();
 }
 
 void OvShadowPass::postRender(OvGraphics::OvGraphicsPassRendererContext& context)

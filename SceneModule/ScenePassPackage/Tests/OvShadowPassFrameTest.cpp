@@ -8,11 +8,14 @@
 #include "ResourcePackage/OvResourceManager.h"
 #include "ResourcePackage/Tests/OvQuadPrimitive.h"
 #include "SceneGraphPackage/OvSceneNode.h"
+#include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvCameraPass.h"
 #include "ScenePassPackage/OvLightNode.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
+#include "ViewPackage/OvProjection.h"
+#include "ViewPackage/OvView.h"
 
 #include "ObjectPackage/Tests/OvReportCollector.h"
 
@@ -126,5 +129,61 @@ TEST_F(OvShadowPassFrameTest, AFrameHandsTheLightItsDepthMapAndRestoresTheDevice
   EXPECT_EQ(pixel(16, 16), (std::array<int, 4>{255, 0, 0, 255})) << "unlit without the light";
   EXPECT_FALSE(mCanvas->getGraphicsDevice()->isForceDepthFunctionEnabled());
   EXPECT_TRUE(OvGraphics::OvResourceManager::get()->isMRUEnabled());
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// A directional light looking down -Z over the camera's box (x, y and z in -1 .. 1, the
+// receivers) and a second quad 6 units toward the light, outside the receiver box: the
+// extrusion toward the light decides whether it counts as a caster, which the crop box's
+// depth shows.
+TEST_F(OvShadowPassFrameTest, DirectionalFitExtrudesTheReceiverBoxTowardTheLight)
+{
+  OvTransformNode* above = OvTransformNode::create();
+  OvFoundation::OvMat4<double> lift;
+  lift.setTranslation(OvVec3<double>(0, 0, 6));
+  above->setLocalFrame(lift);
+  OvShapeNode* high = OvShapeNode::create();
+  OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+  geometry->insertPrimitive(OvGraphics::Testing::makeQuad(-0.25f, 0.25f, -0.25f, 0.25f, {0, 255, 0, 255}), ~0u);
+  high->setGeometry(geometry);
+  ASSERT_TRUE(above->insertChild(high, 0));
+  ASSERT_TRUE(mScene->insertChild(above, 3));
+  mLight->setLightType(OvGraphics::OvLight::eDirectional);
+  OvShadowPass* shadow = mLight->editShadowPass();
+  shadow->setNear(0.0);
+  shadow->setFar(1.0);
+  // The very first frame fits to the camera view's projection before the camera pass has
+  // given it the canvas's aspect: the table starts from the second frame.
+  mCanvas->render();
+
+  struct Case
+  {
+    const char* name;
+    bool autoScaled;
+    double extrusion;
+    double cropDepth; // the crop box's size along the light's axis
+  };
+  const Case cases[] = {
+      {"no extrusion: only the floor quad casts", false, 0.0, 0.0},
+      {"extrusion 4 stops short of the high quad", false, 4.0, 0.0},
+      {"extrusion 10 reaches it", false, 10.0, 6.0},
+      {"auto-scaled by the root's diameter", true, 0.0, 6.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shadow->setFrustumBoundAutoScaled(c.autoScaled);
+    shadow->setFrustumExtrusionTowardLight(c.extrusion);
+    mCanvas->render();
+    const OvFoundation::OvMat4<double>& receiver = shadow->getShadowReceiverMatrix();
+    const OvGraphics::OvProjection& eye = mPass->getViewSafe()->getProjection();
+    EXPECT_NEAR(receiver(0, 0), eye.getRight() - eye.getLeft(), 1e-6) << "the camera's box";
+    EXPECT_NEAR(receiver(1, 1), eye.getTop() - eye.getBottom(), 1e-6);
+    EXPECT_NEAR(receiver(2, 2), 2.0, 1e-6);
+    EXPECT_NEAR(receiver.getTranslation().z, 0.0, 1e-6);
+    const OvFoundation::OvMat4<double>& crop = shadow->getShadowCropMatrix();
+    EXPECT_NEAR(crop(2, 2), c.cropDepth, 1e-6);
+    EXPECT_NEAR(crop(0, 0), 1.0, 1e-6) << "the floor quad's width";
+  }
+  EXPECT_FALSE(mCanvas->getGraphicsDevice()->isForceDepthFunctionEnabled());
   EXPECT_TRUE(mReports.take().empty());
 }

@@ -319,7 +319,10 @@ void OvShadowPass::renderDirectionalLight(OvGraphics::OvGraphicsPassRendererCont
   const ShadowVec castersMax = visibleInLight.getMaximum();
   mShadowCasterLightMatrix = shadowBoxMatrix(light, castersMin, castersMax);
 
-  // Touching boxes overlap; without overlap nothing is cropped and the light keeps its matrix.
+  // Touching boxes overlap; without overlap, or without any caster seen, nothing is
+  // cropped and the light keeps its matrix.
+  if (visible.isNull())
+    return;
   for (unsigned axis = 0; axis < 3; ++axis)
     if (extrudedMin[axis] > castersMax[axis] || castersMin[axis] > extrudedMax[axis])
       return;
@@ -328,8 +331,18 @@ void OvShadowPass::renderDirectionalLight(OvGraphics::OvGraphicsPassRendererCont
     cropMin[axis] = std::max(extrudedMin[axis], castersMin[axis]);
     cropMax[axis] = std::min(extrudedMax[axis], castersMax[axis]);
   }
-  ShadowVec half = (cropMax - cropMin) * 0.5;
-  ShadowVec cropCentre = (cropMin + cropMax) * 0.5;
+  mShadowCropMatrix = shadowBoxMatrix(light, cropMin, cropMax);
+  // A flat crop (casters in one plane facing the light, or seen edge-on) would give the
+  // depth map an empty range and a matrix of infinities: such an axis takes the extruded
+  // receiver box's range instead.
+  ShadowVec viewMin = cropMin, viewMax = cropMax;
+  for (unsigned axis = 0; axis < 3; ++axis)
+    if (!(viewMax[axis] > viewMin[axis])) {
+      viewMin[axis] = extrudedMin[axis];
+      viewMax[axis] = extrudedMax[axis];
+    }
+  ShadowVec half = (viewMax - viewMin) * 0.5;
+  ShadowVec cropCentre = (viewMin + viewMax) * 0.5;
   // Snapping to texels needs the map's width: a pass without a frame buffer skips it.
   const OvGraphics::OvFrameBuffer* frameBuffer = getFrameBuffer();
   const int width = frameBuffer != nullptr ? frameBuffer->getSize().x : 0;
@@ -342,7 +355,6 @@ void OvShadowPass::renderDirectionalLight(OvGraphics::OvGraphicsPassRendererCont
       cropCentre[axis] = std::floor(cropCentre[axis] / texel[axis]) * texel[axis];
     }
   }
-  mShadowCropMatrix = shadowBoxMatrix(light, cropMin, cropMax);
 
   OvGraphics::OvProjection final;
   final.setOrthographicFrustum(-half.x, half.x, -half.y, half.y, -half.z, half.z);

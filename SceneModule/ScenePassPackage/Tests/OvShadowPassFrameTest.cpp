@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <memory>
 
 using namespace OvScene;
@@ -185,5 +186,46 @@ TEST_F(OvShadowPassFrameTest, DirectionalFitExtrudesTheReceiverBoxTowardTheLight
     EXPECT_NEAR(crop(0, 0), 1.0, 1e-6) << "the floor quad's width";
   }
   EXPECT_FALSE(mCanvas->getGraphicsDevice()->isForceDepthFunctionEnabled());
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// Without a caster in the extruded box the light keeps the matrix of the last frame that
+// had one; texel snapping without a frame buffer to measure texels by is skipped.
+TEST_F(OvShadowPassFrameTest, DirectionalFitKeepsTheLastMatrixWithoutCastersAndSnapsOnlyWithAMap)
+{
+  OvTransformNode* holder = OvTransformNode::create();
+  ASSERT_TRUE(mScene->insertChild(holder, 3));
+  OvNodeInterface* floor = mScene->removeChild(0u, false);
+  ASSERT_NE(floor, nullptr);
+  ASSERT_TRUE(holder->insertChild(floor, 0));
+  mLight->setLightType(OvGraphics::OvLight::eDirectional);
+  OvShadowPass* shadow = mLight->editShadowPass();
+  shadow->setNear(0.0);
+  shadow->setFar(1.0);
+  shadow->setFrustumBoundAutoScaled(false);
+  mCanvas->render();
+  mCanvas->render();
+  const OvFoundation::OvMat4<double> fitted = mLight->getLight().getShadowParameter().getShadowBiasMatrix(0);
+  EXPECT_FALSE(fitted.isIdentity());
+
+  OvFoundation::OvMat4<double> away;
+  away.setTranslation(OvVec3<double>(50, 0, 0));
+  holder->setLocalFrame(away);
+  mCanvas->render();
+  const OvFoundation::OvMat4<double>& kept = mLight->getLight().getShadowParameter().getShadowBiasMatrix(0);
+  for (unsigned r = 0; r < 4; ++r)
+    for (unsigned c = 0; c < 4; ++c)
+      EXPECT_EQ(kept(r, c), fitted(r, c)) << r << ", " << c;
+
+  holder->setLocalFrame(OvFoundation::OvMat4<double>());
+  shadow->setShimmeringEdgesReduction(true);
+  shadow->setFrameBuffer(nullptr, false);
+  mCanvas->render();
+  const OvFoundation::OvMat4<double>& unsnapped = mLight->getLight().getShadowParameter().getShadowBiasMatrix(0);
+  for (unsigned r = 0; r < 4; ++r)
+    for (unsigned c = 0; c < 4; ++c) {
+      EXPECT_TRUE(std::isfinite(unsnapped(r, c))) << r << ", " << c;
+      EXPECT_NEAR(unsnapped(r, c), fitted(r, c), 1e-9) << r << ", " << c;
+    }
   EXPECT_TRUE(mReports.take().empty());
 }

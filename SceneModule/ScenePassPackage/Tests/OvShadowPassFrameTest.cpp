@@ -130,6 +130,16 @@ TEST_F(OvShadowPassFrameTest, AFrameHandsTheLightItsDepthMapAndRestoresTheDevice
   EXPECT_EQ(pixel(16, 16), (std::array<int, 4>{255, 0, 0, 255})) << "unlit without the light";
   EXPECT_FALSE(mCanvas->getGraphicsDevice()->isForceDepthFunctionEnabled());
   EXPECT_TRUE(OvGraphics::OvResourceManager::get()->isMRUEnabled());
+
+  // A pass that goes takes its depth map away from the light.
+  mLight->setEnabled(true);
+  mCanvas->render();
+  ASSERT_NE(parameter.getFrameBuffer(), nullptr);
+  mLight->setShadowCaster(false);
+  mLight->setShadowPass(nullptr);
+  EXPECT_EQ(parameter.getFrameBuffer(), nullptr);
+  EXPECT_FALSE(mLight->isShadowCaster());
+  mCanvas->render();
   EXPECT_TRUE(mReports.take().empty());
 }
 

@@ -25,6 +25,8 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace OvScene;
 using OvFoundation::OvVec3;
@@ -237,5 +239,58 @@ TEST_F(OvShadowPassFrameTest, DirectionalFitKeepsTheLastMatrixWithoutCastersAndS
       EXPECT_TRUE(std::isfinite(unsnapped(r, c))) << r << ", " << c;
       EXPECT_NEAR(unsnapped(r, c), fitted(r, c), 1e-9) << r << ", " << c;
     }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+namespace {
+// A shadow pass that records, for each doRender, the canvas side and whether the pass went
+// past its gates to draw (it then asks for its root).
+class OvSideRecordingShadowPass : public OvShadowPass
+{
+public:
+  OvSideRecordingShadowPass()
+    : OvShadowPass(OvGraphics::OvPipeSharingPolicy(0), OvGraphics::OvPipeSharingPolicy(0))
+  {
+    setSize(256, 256);
+  }
+  void doRender(OvGraphics::OvGraphicsPassRendererContext& context) override
+  {
+    mRootAsked = false;
+    mInDoRender = true;
+    OvShadowPass::doRender(context);
+    mInDoRender = false;
+    const OvGraphics::OvCanvas* canvas = context.getView() != nullptr ? context.getView()->getCanvas() : nullptr;
+    mDraws.push_back({canvas != nullptr ? int(canvas->getStereoSide()) : -1, mRootAsked});
+  }
+  const OvNodeInterface* getRootNode() const override
+  {
+    if (mInDoRender)
+      mRootAsked = true;
+    return OvShadowPass::getRootNode();
+  }
+  std::vector<std::pair<int, bool>> mDraws;
+
+private:
+  bool mInDoRender = false;
+  mutable bool mRootAsked = false;
+};
+} // namespace
+
+TEST_F(OvShadowPassFrameTest, AStereoCanvasDrawsTheDepthMapOnTheLeftSideOnly)
+{
+  OvSideRecordingShadowPass* recorder = new OvSideRecordingShadowPass;
+  mLight->setShadowCaster(false);
+  mLight->setShadowPass(recorder);
+  mLight->setShadowCaster(true);
+  ASSERT_EQ(mScene->getNbPasses(), 1u);
+  mCanvas->setStereoMode(OvCanvas::eStereoSideBySide);
+  mCanvas->render();
+  ASSERT_FALSE(recorder->mDraws.empty());
+  for (const std::pair<int, bool>& draw : recorder->mDraws)
+    EXPECT_EQ(draw.second, draw.first != int(OvGraphics::OvCanvasSection::eRightSide)) << "side " << draw.first;
+  bool leftDrawn = false;
+  for (const std::pair<int, bool>& draw : recorder->mDraws)
+    leftDrawn = leftDrawn || (draw.first == int(OvGraphics::OvCanvasSection::eLeftSide) && draw.second);
+  EXPECT_TRUE(leftDrawn);
   EXPECT_TRUE(mReports.take().empty());
 }

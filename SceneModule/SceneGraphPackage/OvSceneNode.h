@@ -15,6 +15,7 @@ class OvBaseGraphicsPass;
 
 namespace OvScene {
 
+class OvInfluenceNode;
 class OvShapeNode;
 class OvSceneUpdater;
 
@@ -59,6 +60,9 @@ public:
   // The updater of this scene's manager; valid between initialize and finalize.
   const OvSceneUpdater& getSceneUpdater() const;
   OvSceneUpdater& editSceneUpdater();
+
+  // The influence nodes of the scene, in the order they joined it (not owned).
+  const std::vector<OvInfluenceNode*>& getEnvironmentNodes() const { return mEnvironmentNodes; }
 
   unsigned getNbModifiedShapeNode() const { return unsigned(mModifiedShapeNodes.size()); }
   const OvShapeNode* getModifiedShapeNode(unsigned index) const { return mModifiedShapeNodes[index]; }
@@ -109,6 +113,7 @@ private:
   mutable std::vector<OvNodeInterface*> mUpdatableNodes;
   std::vector<OvGraphics::OvBaseGraphicsPass*> mPasses;
   std::vector<OvShapeNode*> mModifiedShapeNodes;
+  std::vector<OvInfluenceNode*> mEnvironmentNodes;
   OvFoundation::OvVec3<double> mOrigin{0.0, 0.0, 0.0};
   OvFoundation::OvMat4<double> mDoubleFrame;
   OvFoundation::OvMat4<double> mWorldFrame;

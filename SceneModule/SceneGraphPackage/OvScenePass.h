@@ -108,6 +108,8 @@ protected:
   void doRender(OvGraphics::OvGraphicsPassRendererContext& context) override;
   void postRender(OvGraphics::OvGraphicsPassRendererContext& context) override;
   void buildGlobalEnvironment();
+  OvGraphics::OvEnvironment* editEnvironment() const { return mEnvironment; }
+  OvNodeRendererContext& editNodeRendererContext() { return mNodeRendererContext; }
 
 private:
   OvScenePass(const OvScenePass&) = delete;

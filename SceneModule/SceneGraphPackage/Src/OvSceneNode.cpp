@@ -1,5 +1,7 @@
 #include "SceneGraphPackage/OvSceneNode.h"
 
+#include "SceneGraphPackage/OvInfluenceNode.h"
+
 #include "SceneGraphPackage/OvSceneEngine.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "SceneToolsPackage/OvModifier.h"
@@ -141,6 +143,8 @@ void OvSceneNode::addNode(OvNodeInterface& node)
     registerUpdatableNode(node);
   if (hasModifierInEffect(&node))
     mModifiedShapeNodes.push_back(dynamic_cast<OvShapeNode*>(&node));
+  if (OvInfluenceNode* influence = dynamic_cast<OvInfluenceNode*>(&node))
+    mEnvironmentNodes.push_back(influence);
   nodeAdded(&node);
 }
 
@@ -151,6 +155,9 @@ void OvSceneNode::removeNode(OvNodeInterface& node)
   auto found = std::find(mModifiedShapeNodes.begin(), mModifiedShapeNodes.end(), dynamic_cast<OvShapeNode*>(&node));
   if (found != mModifiedShapeNodes.end())
     mModifiedShapeNodes.erase(found);
+  auto influence = std::find(mEnvironmentNodes.begin(), mEnvironmentNodes.end(), dynamic_cast<OvInfluenceNode*>(&node));
+  if (influence != mEnvironmentNodes.end())
+    mEnvironmentNodes.erase(influence);
   nodeRemoved(&node);
 }
 

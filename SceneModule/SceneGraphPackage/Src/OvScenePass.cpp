@@ -1,6 +1,7 @@
 #include "SceneGraphPackage/OvScenePass.h"
 
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
+#include "SceneGraphPackage/OvInfluenceNode.h"
 #include "SceneGraphPackage/OvSceneEngine.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 
@@ -251,7 +252,9 @@ void OvScenePass::preRender(OvGraphics::OvGraphicsPassRendererContext& context)
 void OvScenePass::doRender(OvGraphics::OvGraphicsPassRendererContext& context)
 {
   OvGraphics::OvGraphicsPipe* pipe = editGraphicsPipe();
-  if (!mScenePipeline || mRootNode == nullptr || pipe == nullptr)
+  // Through getRootNode: a derived pass may draw a root it does not hold.
+  OvNodeInterface* root = const_cast<OvNodeInterface*>(getRootNode());
+  if (!mScenePipeline || root == nullptr || pipe == nullptr)
     return;
   buildGlobalEnvironment();
   mNodeRendererContext.setEnvironment(mEnvironment);
@@ -260,7 +263,7 @@ void OvScenePass::doRender(OvGraphics::OvGraphicsPassRendererContext& context)
   double sceneTime = 0.0;
   double frameTime = 0.0;
   if (OvSceneEngine::get() != nullptr) {
-    if (OvSceneManager* manager = OvSceneEngine::get()->editSceneManager(mRootNode->editScene())) {
+    if (OvSceneManager* manager = OvSceneEngine::get()->editSceneManager(root->editScene())) {
       sceneTime = manager->getSceneUpdater().getTime();
       frameTime = manager->editSceneUpdater().getDeltaTime();
     }
@@ -275,7 +278,7 @@ void OvScenePass::doRender(OvGraphics::OvGraphicsPassRendererContext& context)
   mNodeRendererContext.setSceneTime(sceneTime);
   mNodeRendererContext.setScenePipeline(mScenePipeline.operator->());
   mScenePipeline->setNodeRendererContext(mNodeRendererContext);
-  mScenePipeline->push(mRootNode);
+  mScenePipeline->push(root);
   mScenePipeline->flush();
   pipe->flush();
 }
@@ -292,6 +295,13 @@ void OvScenePass::buildGlobalEnvironment()
   while (mEnvironment->getNbLights() > 0)
     mEnvironment->removeLight(0u, true);
   mEnvironment->setFogFunctionActivation(OvFoundation::eDisabled);
+  OvNodeInterface* root = const_cast<OvNodeInterface*>(getRootNode());
+  OvSceneNode* scene = root != nullptr ? dynamic_cast<OvSceneNode*>(root->editScene()) : nullptr;
+  if (scene == nullptr)
+    return;
+  for (const OvInfluenceNode* node : scene->getEnvironmentNodes())
+    if (node->needsEnvironment())
+      node->applyToEnvironment(mEnvironment);
 }
 
 void OvScenePass::initializeType()

@@ -1,5 +1,6 @@
 #include "SceneGraphPackage/OvSceneView.h"
 
+#include "SceneGraphPackage/OvInfluenceNode.h"
 #include "SceneGraphPackage/OvSceneEngine.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "ScenePassPackage/OvCameraNode.h"
@@ -212,6 +213,12 @@ void OvSceneView::buildGlobalEnvironment()
   while (mEnvironment->getNbLights() > 0)
     mEnvironment->removeLight(0u, true);
   mEnvironment->setFogFunctionActivation(OvFoundation::eDisabled);
+  OvSceneNode* scene = mRootNode != nullptr ? dynamic_cast<OvSceneNode*>(mRootNode->editScene()) : nullptr;
+  if (scene == nullptr)
+    return;
+  for (const OvInfluenceNode* node : scene->getEnvironmentNodes())
+    if (node->needsEnvironment())
+      node->applyToEnvironment(mEnvironment);
 }
 
 void OvSceneView::doRender()

@@ -8,6 +8,7 @@
 #include "MeshToolsPackage/OvTextureConverter.h"
 #include "SceneGraphPackage/OvGraphicsObjectFinderVisitor.h"
 #include "SceneGraphPackage/OvGroupNode.h"
+#include "SceneGraphPackage/OvInfluenceNode.h"
 #include "SceneGraphPackage/OvLocalBoundEvaluateVisitor.h"
 #include "SceneGraphPackage/OvNode.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
@@ -30,6 +31,8 @@
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvCameraPass.h"
 #include "ScenePassPackage/OvFxContext.h"
+#include "ScenePassPackage/OvLightNode.h"
+#include "ScenePassPackage/OvShadowPass.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "SceneToolsPackage/OvModifier.h"
 #include "ResourcePackage/OvTexture.h"
@@ -209,6 +212,9 @@ void OvSceneLibrary::initializeScene()
   OvCameraNode::initializeClass();
   OvSceneView::initializeClass();
   OvCameraPass::initializeClass();
+  OvShadowPass::initializeClass();
+  OvInfluenceNode::initializeClass();
+  OvLightNode::initializeClass();
   OvPassExtension::initializeClass();
   OvPropertyExtension::initializeClass();
   OvPassDecorator::initializeClass();
@@ -232,6 +238,9 @@ void OvSceneLibrary::finalizeScene()
   OvPassDecorator::finalizeClass();
   OvPropertyExtension::finalizeClass();
   OvPassExtension::finalizeClass();
+  OvLightNode::finalizeClass();
+  OvInfluenceNode::finalizeClass();
+  OvShadowPass::finalizeClass();
   OvCameraPass::finalizeClass();
   OvSceneView::finalizeClass();
   OvCameraNode::finalizeClass();

@@ -1,0 +1,437 @@
+#include "ScenePassPackage/OvLightNode.h"
+
+#include "GraphicsPackage/OvEnvironment.h"
+#include "SceneGraphPackage/OvGraphicsObjectFinderVisitor.h"
+#include "SceneGraphPackage/OvSceneNode.h"
+#include "ScenePassPackage/OvShadowPass.h"
+
+#include "MathPackage/OvBox.h"
+#include "MathPackage/OvMathUtils.h"
+#include "StreamPackage/OvK3Stream.h"
+#include "StreamPackage/OvStream.h"
+
+#include <limits>
+
+namespace OvScene {
+
+OvFoundation::OvType* OvLightNode::msType = nullptr;
+bool OvLightNode::msIsClassInitialized = false;
+
+namespace {
+const char* const cLightNodeLightField = "light";
+
+OvFoundation::OvQuat<double> lightFrontRotation(const OvFoundation::OvVec3<double>& direction)
+{
+  OvFoundation::OvQuat<double> rotation;
+  rotation.setFrontDirection(direction);
+  return rotation;
+}
+
+OvSceneNode* lightSceneNode(OvNodeInterface* scene)
+{
+  return dynamic_cast<OvSceneNode*>(scene);
+}
+} // namespace
+
+OvLightNode* OvLightNode::create()
+{
+  OvLightNode* node = new OvLightNode;
+  node->initialize();
+  return node;
+}
+
+OvLightNode::OvLightNode()
+  : mLight(OvGraphics::OvLight::create())
+{
+  mLight->addReference();
+  delete mBound;
+  mBound = new OvFoundation::OvBox<double>();
+  validateBound();
+}
+
+OvLightNode::~OvLightNode()
+{
+  if (mShadowPass != nullptr) {
+    if (OvSceneNode* scene = lightSceneNode(editScene()))
+      scene->removePass(mShadowPass, true);
+  }
+  mLight->setShadowCaster(false);
+  setShadowPass(nullptr);
+  mLight->removeReference();
+  mLight->destroy(true);
+  mLight = nullptr;
+}
+
+// ---- Influence.
+
+void OvLightNode::applyToEnvironment(OvGraphics::OvEnvironment* environment) const
+{
+  if (environment == nullptr || !isEnabled() || isIgnored())
+    return;
+  const OvFoundation::OvMat4<double>& frame = getWorldFrame();
+  mLight->setPosition(frame.getTranslation());
+  mLight->setDirection(OvFoundation::OvVec3<double>(-frame(0, 2), -frame(1, 2), -frame(2, 2)));
+  environment->insertLight(*mLight, std::numeric_limits<unsigned>::max());
+}
+
+// ---- Node.
+
+OvNodeInterface* OvLightNode::clone(bool deep) const
+{
+  OvNodeInterface* copy = OvNode::clone(deep);
+  OvLightNode* light = dynamic_cast<OvLightNode*>(copy);
+  if (light == nullptr)
+    return copy;
+  light->copyLightParameters(*mLight);
+  light->mPosition = getPosition();
+  light->mOrientation = getOrientation();
+  light->mLocalFrame = getLocalFrame();
+  light->mLocalFrameValid = true;
+  light->mComponentsValid = true;
+  light->invalidateWorldFrame();
+  return light;
+}
+
+const OvFoundation::OvMat4<double>& OvLightNode::getWorldFrame() const
+{
+  if (isWorldFrameValid())
+    return mWorldFrame;
+  if (const OvNodeInterface* parent = getParent())
+    mWorldFrame = parent->getWorldFrame() * getLocalFrame();
+  else
+    mWorldFrame = getLocalFrame();
+  validateWorldFrame();
+  return mWorldFrame;
+}
+
+void OvLightNode::setScene(OvNodeInterface* scene)
+{
+  if (scene == editScene())
+    return;
+  const bool caster = mLight->getShadowParameter().getEnabledFlag();
+  if (mShadowPass != nullptr) {
+    if (OvSceneNode* former = lightSceneNode(editScene())) {
+      former->removePass(mShadowPass, true);
+      mLight->setShadowCaster(false);
+    }
+  }
+  OvNode::setScene(scene);
+  setShadowCaster(caster);
+}
+
+void OvLightNode::setDirection(const OvFoundation::OvVec3<double>& direction)
+{
+  OvFoundation::OvVec3<double> unit = direction;
+  unit.normalize();
+  setOrientation(lightFrontRotation(unit));
+}
+
+OvFoundation::OvVec3<double> OvLightNode::getDirection() const
+{
+  return getOrientation().getFrontDirection();
+}
+
+// ---- Placement.
+
+const OvFoundation::OvMat4<double>& OvLightNode::getLocalFrame() const
+{
+  if (!mLocalFrameValid) {
+    mLocalFrame = OvFoundation::OvMat4<double>();
+    mLocalFrame.setTranslationRotation(mPosition, mOrientation);
+    mLocalFrameValid = true;
+  }
+  return mLocalFrame;
+}
+
+const OvFoundation::OvVec3<double>& OvLightNode::getPosition() const
+{
+  if (!mComponentsValid) {
+    mLocalFrame.getTranslationAndRotation(mPosition, mOrientation);
+    mComponentsValid = true;
+  }
+  return mPosition;
+}
+
+const OvFoundation::OvQuat<double>& OvLightNode::getOrientation() const
+{
+  getPosition();
+  return mOrientation;
+}
+
+void OvLightNode::setLocalFrame(const OvFoundation::OvMat4<double>& frame)
+{
+  mLocalFrame = frame;
+  mLocalFrameValid = true;
+  invalidateComponents();
+  invalidateWorldFrame();
+}
+
+void OvLightNode::setPosition(const OvFoundation::OvVec3<double>& position)
+{
+  const OvFoundation::OvVec3<double>& current = getPosition();
+  if (OvFoundation::isDoubleAlmostEqual(position.x, current.x, 4) &&
+      OvFoundation::isDoubleAlmostEqual(position.y, current.y, 4) &&
+      OvFoundation::isDoubleAlmostEqual(position.z, current.z, 4))
+    return;
+  mPosition = position;
+  invalidateLocalFrame();
+  invalidateWorldFrame();
+}
+
+void OvLightNode::setOrientation(const OvFoundation::OvQuat<double>& orientation)
+{
+  if (orientation == getOrientation())
+    return;
+  mOrientation = orientation;
+  invalidateLocalFrame();
+  invalidateWorldFrame();
+}
+
+void OvLightNode::setWorldFrame(const OvFoundation::OvMat4<double>& frame)
+{
+  if (const OvNodeInterface* parent = getParent()) {
+    OvFoundation::OvMat4<double> inverse;
+    parent->getWorldFrame().getInverse(inverse);
+    mLocalFrame = inverse * frame;
+  } else {
+    mLocalFrame = frame;
+  }
+  mWorldFrame = frame;
+  mLocalFrameValid = true;
+  invalidateComponents();
+  invalidateBound();
+  invalidateWorldFrame();
+}
+
+void OvLightNode::translateLocal(const OvFoundation::OvVec3<double>& offset)
+{
+  OvFoundation::OvMat4<double> frame = getLocalFrame();
+  frame.setTranslation(frame * offset);
+  setLocalFrame(frame);
+}
+
+void OvLightNode::translateParent(const OvFoundation::OvVec3<double>& offset)
+{
+  setPosition(getPosition() + offset);
+}
+
+void OvLightNode::translateWorld(const OvFoundation::OvVec3<double>& offset)
+{
+  OvFoundation::OvMat4<double> frame = getWorldFrame();
+  frame.setTranslation(frame.getTranslation() + offset);
+  setWorldFrame(frame);
+}
+
+void OvLightNode::rotateLocal(const OvFoundation::OvQuat<double>& rotation)
+{
+  setOrientation(getOrientation() * rotation);
+}
+
+void OvLightNode::rotateParent(const OvFoundation::OvQuat<double>& rotation)
+{
+  setLocalFrame(rotation.getMatrix() * getLocalFrame());
+}
+
+void OvLightNode::rotateWorld(const OvFoundation::OvQuat<double>& rotation)
+{
+  setWorldFrame(rotation.getMatrix() * getWorldFrame());
+}
+
+// ---- Light parameters.
+
+void OvLightNode::copyLightParameters(const OvGraphics::OvLight& light)
+{
+  mLight->setLightType(light.getLightType());
+  mLight->setAmbient(light.getAmbient());
+  mLight->setDiffuse(light.getDiffuse());
+  mLight->setSpecular(light.getSpecular());
+  mLight->setAttenuation(light.getAttenuation());
+  mLight->setCutOff(light.getCutOff());
+  mLight->setBeamWidth(light.getBeamWidth());
+}
+
+// ---- Shadows.
+
+void OvLightNode::setShadowCaster(bool caster)
+{
+  if (caster && mShadowPass == nullptr)
+    setShadowPass(OvShadowPass::createShadowPass(this));
+  OvSceneNode* scene = lightSceneNode(editScene());
+  if (scene != nullptr && mShadowPass != nullptr) {
+    if (caster)
+      scene->addPass(mShadowPass);
+    else
+      scene->removePass(mShadowPass, true);
+  }
+  mLight->setShadowCaster(caster);
+}
+
+void OvLightNode::setShadowPass(OvShadowPass* pass)
+{
+  if (pass == mShadowPass)
+    return;
+  if (mShadowPass != nullptr) {
+    OvShadowPass* former = mShadowPass;
+    mShadowPass = nullptr;
+    // The pass may outlive this node in a scene node's list: it must not point back here.
+    if (former->getLightNode() == this) {
+      mLight->editShadowParameter().setFrameBuffer(nullptr);
+      former->setLightNode(nullptr);
+    }
+    former->removeReference();
+    former->destroy(true);
+  }
+  if (pass != nullptr) {
+    pass->addReference();
+    pass->setLightNode(this);
+  }
+  mShadowPass = pass;
+}
+
+const OvGraphics::OvGraphicsPass* OvLightNode::getShadowPass() const
+{
+  return mShadowPass;
+}
+
+void OvLightNode::graphicsObjectFinder(OvGraphicsObjectFinderVisitor& visitor, const OvNodeInterface* node)
+{
+  const OvLightNode* light = dynamic_cast<const OvLightNode*>(node);
+  if (light == nullptr)
+    return;
+  visitor.insertGraphicsObjects(light->mLight);
+}
+
+// ---- Stream record.
+
+OvFoundation::OvStream& OvLightNode::write(OvFoundation::OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  OvInfluenceNode::write(stream);
+  const OvFoundation::OvVec3<double> localPosition = getPosition();
+  const OvFoundation::OvVec3<double> localDirection = getOrientation().getFrontDirection();
+  const OvFoundation::OvVec3<double> worldPosition = mLight->getPosition();
+  const OvFoundation::OvVec3<double> worldDirection = mLight->getDirection();
+  mLight->setPosition(localPosition);
+  mLight->setDirection(localDirection);
+  stream.beginField(cLightNodeLightField);
+  stream.writeObject(mLight);
+  stream.endField();
+  mLight->setPosition(worldPosition);
+  mLight->setDirection(worldDirection);
+  return stream;
+}
+
+OvFoundation::OvStream& OvLightNode::read(OvFoundation::OvStream& stream)
+{
+  stream.readTypeVersion(*msType);
+  OvInfluenceNode::read(stream);
+  if (!stream.readField(cLightNodeLightField))
+    return stream;
+  OvFoundation::OvObject* object = stream.createObject(nullptr);
+  OvFoundation::OvK3Stream* k3 = dynamic_cast<OvFoundation::OvK3Stream*>(&stream);
+  const bool isNew = object != nullptr && k3 != nullptr && k3->isLastObjectNew();
+  const OvGraphics::OvLight* light = dynamic_cast<const OvGraphics::OvLight*>(object);
+  if (light != nullptr && light != mLight) {
+    *mLight = *light;
+    mPosition = mLight->getPosition();
+    mOrientation = lightFrontRotation(mLight->getDirection());
+    mComponentsValid = true;
+    invalidateLocalFrame();
+    invalidateWorldFrame();
+  }
+  if (isNew && object != mLight) {
+    k3->forgetObject(object);
+    object->destroy();
+  }
+  stream.endField();
+  return stream;
+}
+
+// ---- Registration.
+
+void OvLightNode::registerCallbacks()
+{
+  OvGraphicsObjectFinderVisitor::initializeClass();
+  OvGraphicsObjectFinderVisitor::insertMethod(&OvLightNode::graphicsObjectFinder, *msType);
+}
+
+void OvLightNode::unregisterCallbacks()
+{
+  OvGraphicsObjectFinderVisitor::removeMethod(*msType);
+}
+
+void OvLightNode::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvInfluenceNode::initializeClass();
+  OvGraphics::OvClassRegistration<OvLightNode> block(msType, "OvLightNode", OvInfluenceNode::msType, 0);
+  block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
+  block.constructor("create", &OvLightNode::create);
+  typedef OvLightNode C;
+  typedef OvFoundation::OvVec3<double> Vec;
+  typedef OvFoundation::OvQuat<double> Quat;
+  const auto* getPassM = block.method("getShadowPass", &C::getShadowPass);
+  const auto* isCaster = block.method("isShadowCaster", &C::isShadowCaster);
+  const auto* setCaster = block.method("setShadowCaster", &C::setShadowCaster);
+  const auto* getType = block.method("getLightType", &C::getLightType);
+  const auto* getCutOffM = block.method("getCutOff", &C::getCutOff);
+  const auto* getBeamM = block.method("getBeamWidth", &C::getBeamWidth);
+  const auto* getAttenuationM = block.method("getAttenuation", &C::getAttenuation);
+  const auto* setType = block.method("setLightType", &C::setLightType);
+  const auto* setCutOffM = block.method("setCutOff", &C::setCutOff);
+  const auto* setBeamM = block.method("setBeamWidth", &C::setBeamWidth);
+  const auto* setAttenuationM = block.method("setAttenuation", &C::setAttenuation);
+  const auto* getIntensityM = block.method("getIntensity", &C::getIntensity);
+  const auto* setIntensityM = block.method("setIntensity", &C::setIntensity);
+  const auto* getAmbientM = block.method("getAmbient", &C::getAmbient);
+  const auto* setAmbientM = block.method("setAmbient", &C::setAmbient);
+  const auto* getDiffuseM = block.method("getDiffuse", &C::getDiffuse);
+  const auto* setDiffuseM = block.method("setDiffuse", &C::setDiffuse);
+  const auto* getSpecularM = block.method("getSpecular", &C::getSpecular);
+  const auto* setSpecularM = block.method("setSpecular", &C::setSpecular);
+  const auto* setPos = block.method("setPosition", static_cast<void (C::*)(const Vec&)>(&C::setPosition));
+  const auto* setDir = block.method("setDirection", static_cast<void (C::*)(const Vec&)>(&C::setDirection));
+  const auto* setOri = block.method("setOrientation", static_cast<void (C::*)(const Quat&)>(&C::setOrientation));
+  const auto* getPos = block.method("getPosition", static_cast<const Vec& (C::*)() const>(&C::getPosition));
+  const auto* getDir = block.method("getDirection", static_cast<Vec (C::*)() const>(&C::getDirection));
+  const auto* getOri = block.method("getOrientation", static_cast<const Quat& (C::*)() const>(&C::getOrientation));
+  block.attribute("Intensity", getIntensityM, setIntensityM);
+  block.attribute("Ambient", getAmbientM, setAmbientM);
+  block.attribute("Diffuse", getDiffuseM, setDiffuseM);
+  block.attribute("Specular", getSpecularM, setSpecularM);
+  block.attribute("Position", getPos, setPos);
+  block.attribute("Orientation", getOri, setOri);
+  block.attribute("Direction", getDir, setDir);
+  block.attribute("LightType", getType, setType);
+  block.attribute("CutOff", getCutOffM, setCutOffM);
+  block.attribute("BeamWidth", getBeamM, setBeamM);
+  block.attribute("Attenuation", getAttenuationM, setAttenuationM);
+  block.attribute("ShadowCaster", isCaster, setCaster);
+  block.attribute("ShadowPass", getPassM, nullptr);
+}
+
+void OvLightNode::finalizeType()
+{
+  OvGraphics::OvClassRegistration<OvLightNode>::release(msType);
+}
+
+void OvLightNode::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+  registerCallbacks();
+}
+
+void OvLightNode::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  unregisterCallbacks();
+  finalizeType();
+}
+
+} // namespace OvScene

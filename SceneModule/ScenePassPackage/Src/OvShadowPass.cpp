@@ -1,0 +1,457 @@
+#include "ScenePassPackage/OvShadowPass.h"
+
+#include "ScenePassPackage/OvCameraNode.h"
+#include "ScenePassPackage/OvCameraPass.h"
+#include "ScenePassPackage/OvLightNode.h"
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvDepthFunction.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvPixelFormat.h"
+#include "ResourcePackage/OvResourceManager.h"
+#include "ResourcePackage/OvTexture.h"
+#include "SceneGraphPackage/OvScenePipeline.h"
+#include "ViewPackage/OvFrameBuffer.h"
+#include "ViewPackage/OvGraphicsPassRendererContext.h"
+#include "ViewPackage/OvGraphicsPipe.h"
+#include "ViewPackage/OvViewCommand.h"
+#include "ViewPackage/OvGraphicsViewMultiPass.h"
+#include "ViewPackage/OvProjection.h"
+#include "ViewPackage/OvView.h"
+#include "ViewPackage/OvViewpoint.h"
+
+#include "MathPackage/OvBox.h"
+#include "MathPackage/OvFrustum.h"
+
+#include <cmath>
+
+namespace OvScene {
+
+OvFoundation::OvType* OvShadowPass::msType = nullptr;
+bool OvShadowPass::msIsClassInitialized = false;
+
+namespace {
+const int cShadowDepthMapSides[OvShadowPass::eUserSize] = {256, 512, 1024, 2048, 4096};
+}
+
+OvShadowPass* OvShadowPass::create(OvGraphics::OvPipeSharingPolicy scenePipeSharingPolicy,
+                                   OvGraphics::OvPipeSharingPolicy graphicsPipeSharingPolicy)
+{
+  return new OvShadowPass(scenePipeSharingPolicy, graphicsPipeSharingPolicy);
+}
+
+OvShadowPass::OvShadowPass(OvGraphics::OvPipeSharingPolicy scenePipeSharingPolicy,
+                           OvGraphics::OvPipeSharingPolicy graphicsPipeSharingPolicy)
+  : OvScenePass(scenePipeSharingPolicy, graphicsPipeSharingPolicy)
+{
+  setProgramLabel("Shadow");
+  setDepthPass(true);
+  setRenderStereoLeftAndRight(false);
+}
+
+OvShadowPass::~OvShadowPass()
+{
+  if (mLightNode != nullptr)
+    mLightNode->editShadowParameter().setFrameBuffer(nullptr);
+}
+
+OvShadowPass* OvShadowPass::createShadowPass(const OvNodeInterface* node)
+{
+  return createShadowPass(
+      node, OvGraphics::OvBaseGraphicsPass::OvPassParameters(
+                "Shadow", -5.0f, 1024, 1024, "Shadow", true, false, 1, OvGraphics::OvPixelFormat::create("R8G8B8"),
+                OvGraphics::OvPixelFormat::create("D32"), nullptr, 0, OvGraphics::OvBaseGraphicsPass::OvResizeMode(0)));
+}
+
+OvShadowPass* OvShadowPass::createShadowPass(const OvNodeInterface* node,
+                                             const OvGraphics::OvBaseGraphicsPass::OvPassParameters& parameters)
+{
+  OvShadowPass* pass = create(OvGraphics::OvPipeSharingPolicy(0), OvGraphics::OvPipeSharingPolicy(0));
+  pass->configurePass(parameters);
+  if (const OvLightNode* light = dynamic_cast<const OvLightNode*>(node)) {
+    pass->mLightNode = const_cast<OvLightNode*>(light);
+    pass->setRootNode(nullptr);
+  }
+  return pass;
+}
+
+OvGraphics::OvGraphicsObject* OvShadowPass::clone() const
+{
+  OvShadowPass* copy = create(getScenePipeSharingPolicy(), getGraphicsPipeSharingPolicy());
+  *copy = *this;
+  return copy;
+}
+
+OvShadowPass& OvShadowPass::operator=(const OvShadowPass& other)
+{
+  OvScenePass::operator=(other);
+  mLightNode = other.mLightNode;
+  return *this;
+}
+
+OvShadowPass::OvDepthMapSize OvShadowPass::getDepthMapSize() const
+{
+  const OvFoundation::OvVec2<int>& size = getSize();
+  for (int i = 0; i < int(eUserSize); ++i)
+    if (size.x == cShadowDepthMapSides[i] && size.y == cShadowDepthMapSides[i])
+      return OvDepthMapSize(i);
+  return eUserSize;
+}
+
+void OvShadowPass::setDepthMapSize(OvDepthMapSize size)
+{
+  if (int(size) < 0 || int(size) >= int(eUserSize))
+    return;
+  setSize(cShadowDepthMapSides[size], cShadowDepthMapSides[size]);
+}
+
+const OvNodeInterface* OvShadowPass::getRootNode() const
+{
+  if (const OvNodeInterface* root = OvScenePass::getRootNode())
+    return root;
+  if (mLightNode != nullptr)
+    return mLightNode->getScene();
+  return nullptr;
+}
+
+// ---- Rendering.
+
+namespace {
+// Maps [-1, 1] onto [0, 1] on x and y, and onto [0, 1] less the z offset on z.
+OvFoundation::OvMat4<double> shadowBiasMatrix(float zOffset)
+{
+  OvFoundation::OvMat4<double> bias;
+  bias(0, 0) = 0.5;
+  bias(1, 1) = 0.5;
+  bias(2, 2) = 0.5;
+  bias(0, 3) = 0.5;
+  bias(1, 3) = 0.5;
+  bias(2, 3) = 0.5 - double(zOffset);
+  return bias;
+}
+
+// The full product a·b, bottom rows included (the matrix product of the math package is
+// affine and would drop the projective row of a projection).
+OvFoundation::OvMat4<double> shadowProjectiveProduct(const OvFoundation::OvMat4<double>& a,
+                                                     const OvFoundation::OvMat4<double>& b)
+{
+  OvFoundation::OvMat4<double> result;
+  for (unsigned r = 0; r < 4; ++r)
+    for (unsigned c = 0; c < 4; ++c) {
+      double sum = 0.0;
+      for (unsigned k = 0; k < 4; ++k)
+        sum += a(r, k) * b(k, c);
+      result(r, c) = sum;
+    }
+  return result;
+}
+} // namespace
+
+void OvShadowPass::setUpSpotLight(OvGraphics::OvGraphicsPassRendererContext& context)
+{
+  const OvFoundation::OvVec2<int>& size = getSize();
+  const double aspect = size.y != 0 ? double(size.x) / double(size.y) : 1.0;
+  OvGraphics::OvProjection projection;
+  projection.setPerspective(2.0 * double(mLightNode->getCutOff()), aspect, double(mNear), double(mFar));
+  const OvFoundation::OvMat4<double>& frame = mLightNode->getWorldFrame();
+  OvGraphics::OvView* view = getViewSafe();
+  view->editViewpoint().setMatrix(frame);
+  view->setProjection(projection);
+  OvFoundation::OvMat4<double> inverse;
+  frame.getInverse(inverse);
+  const OvFoundation::OvMat4<double> shadow =
+      shadowProjectiveProduct(shadowProjectiveProduct(shadowBiasMatrix(mZOffset), projection.getMatrix()), inverse);
+  OvGraphics::OvLight::OvShadowParameter& parameter = mLightNode->editShadowParameter();
+  parameter.setNbSplits(1);
+  parameter.setFrameBuffer(context.editRenderFrameBuffer());
+  parameter.setShadowBiasMatrix(shadow, 0);
+}
+
+void OvShadowPass::preRender(OvGraphics::OvGraphicsPassRendererContext& context)
+{
+  if (mLightNode == nullptr || !mLightNode->isEnabled())
+    return;
+  if (OvGraphics::OvResourceManager* manager = OvGraphics::OvResourceManager::get()) {
+    manager->disableAllSorter();
+    manager->enableMRU(false);
+    mResourceManagerSwitched = true;
+  }
+  if (OvGraphics::OvFrameBuffer* frameBuffer = context.editRenderFrameBuffer()) {
+    if (OvGraphics::OvTexture* depth = const_cast<OvGraphics::OvTexture*>(frameBuffer->getZBufferTexture())) {
+      depth->setDepthCompareMode(OvGraphics::OvTexture::eLessEqual);
+      depth->setWrapS(OvGraphics::OvTexture::eBorder);
+      depth->setWrapT(OvGraphics::OvTexture::eBorder);
+      depth->setWrapR(OvGraphics::OvTexture::eBorder);
+      depth->setBorderColor(OvFoundation::OvColor(1.0f, 1.0f, 1.0f, 1.0f));
+    }
+  }
+  if (OvScenePipelinePointer pipeline = getScenePipeline())
+    pipeline->setProgramLabelId(getProgramLabelId());
+  if (OvGraphics::OvGraphicsDevice* device = context.editGraphicsDevice()) {
+    device->setForceDepthFunction(OvGraphics::OvDepthFunction(device->getDefaultDepthFunction().getFunction(), true));
+    device->enableForceDepthFunction();
+    mForcedDepthDevice = device;
+  }
+  if (mLightNode->getLightType() == OvGraphics::OvLight::eSpot)
+    setUpSpotLight(context);
+  OvScenePass::preRender(context);
+  mScenePassStagesRun = true;
+}
+
+void OvShadowPass::doRender(OvGraphics::OvGraphicsPassRendererContext& context)
+{
+  if (mLightNode == nullptr || !mLightNode->isEnabled() || !mScenePassStagesRun)
+    return;
+  const OvGraphics::OvGraphicsViewMultiPass* view = context.getView();
+  const OvGraphics::OvCanvas* canvas = view != nullptr ? view->getCanvas() : nullptr;
+  if (canvas != nullptr && canvas->isStereo() && canvas->getStereoSide() == OvGraphics::OvCanvasSection::eRightSide)
+    return;
+  if (!getScenePipeline() || getRootNode() == nullptr || editGraphicsPipe() == nullptr)
+    return;
+  if (mLightNode->getLightType() == OvGraphics::OvLight::eSpot)
+    OvScenePass::doRender(context);
+  else if (mLightNode->getLightType() == OvGraphics::OvLight::eDirectional)
+    renderDirectionalLight(context);
+}
+
+namespace {
+typedef OvFoundation::OvVec3<double> ShadowVec;
+
+// The frame L of the light (rotation only) times a translation to the centre and a scale by
+// the size of a box given in L: the box matrix, mapping the unit cube onto the box.
+OvFoundation::OvMat4<double> shadowBoxMatrix(const OvFoundation::OvMat4<double>& frame, const ShadowVec& minimum,
+                                             const ShadowVec& maximum)
+{
+  OvFoundation::OvMat4<double> placed = frame;
+  placed.setTranslation(frame * ((minimum + maximum) * 0.5));
+  OvFoundation::OvMat4<double> scale;
+  scale(0, 0) = maximum.x - minimum.x;
+  scale(1, 1) = maximum.y - minimum.y;
+  scale(2, 2) = maximum.z - minimum.z;
+  return placed * scale;
+}
+
+OvFoundation::OvMat4<double> shadowTranslated(const OvFoundation::OvMat4<double>& frame, const ShadowVec& offset)
+{
+  OvFoundation::OvMat4<double> translation;
+  translation.setTranslation(offset);
+  return frame * translation;
+}
+
+void shadowSetView(OvGraphics::OvView& view, const OvGraphics::OvProjection& projection,
+                   const OvFoundation::OvMat4<double>& viewpoint)
+{
+  view.editViewpoint().setMatrix(viewpoint);
+  view.setProjection(projection);
+}
+} // namespace
+
+void OvShadowPass::renderDirectionalLight(OvGraphics::OvGraphicsPassRendererContext& context)
+{
+  OvCameraPass* cameraPass = dynamic_cast<OvCameraPass*>(context.editParentPass());
+  if (cameraPass == nullptr || cameraPass->getCameraNode() == nullptr)
+    return;
+  OvCameraNode* camera = cameraPass->getCameraNode();
+  OvGraphics::OvGraphicsPipe* pipe = editGraphicsPipe();
+  OvScenePipelinePointer pipeline = getScenePipeline();
+  OvNodeInterface* root = const_cast<OvNodeInterface*>(getRootNode());
+
+  // The camera frustum cut at far and pushed beyond its near plane by near.
+  OvFoundation::OvFrustum<double> cameraFrustum;
+  cameraPass->getViewSafe()->getProjection().getFrustum(cameraFrustum);
+  OvFoundation::OvPlane<double> farPlane = cameraFrustum.getPlane(1);
+  farPlane.setOffset(-double(mFar));
+  cameraFrustum.setPlane(farPlane, 1);
+  OvFoundation::OvPlane<double> nearPlane = cameraFrustum.getPlane(0);
+  nearPlane.setOffset(nearPlane.getOffset() + double(mNear));
+  cameraFrustum.setPlane(nearPlane, 0);
+
+  OvFoundation::OvMat4<double> light = mLightNode->getWorldFrame();
+  light.setTranslation(ShadowVec(0, 0, 0));
+  OvFoundation::OvFrustum<double> lightFrustum;
+  lightFrustum.frameToFrame(cameraFrustum, camera->getWorldFrame(), light);
+  const ShadowVec receiverMin = lightFrustum.getMinimum();
+  const ShadowVec receiverMax = lightFrustum.getMaximum();
+  mShadowReceiverMatrix = shadowBoxMatrix(light, receiverMin, receiverMax);
+
+  const ShadowVec size = receiverMax - receiverMin;
+  const ShadowVec centre = (receiverMin + receiverMax) * 0.5;
+  double extrusion = mFrustumExtrusionTowardLight;
+  if (mFrustumBoundAutoScaled)
+    extrusion = 2.0 * root->getBound().getRadius();
+  const ShadowVec extrudedMin = receiverMin;
+  const ShadowVec extrudedMax = centre + size * 0.5 + ShadowVec(0, 0, extrusion);
+
+  OvGraphics::OvView* view = getViewSafe();
+  OvGraphics::OvProjection culling;
+  culling.setOrthographicFrustum(-size.x / 2, size.x / 2, -size.y / 2, size.y / 2, -size.z / 2 - extrusion, size.z / 2);
+  shadowSetView(*view, culling, shadowTranslated(light, centre));
+
+  if (const OvGraphics::OvViewCommand* command = getViewCommand())
+    pipe->push(command);
+  buildGlobalEnvironment();
+  OvNodeRendererContext& nodeContext = editNodeRendererContext();
+  nodeContext.setEnvironment(editEnvironment());
+  nodeContext.setGraphicsPipe(pipe);
+  nodeContext.setScenePass(this);
+  nodeContext.setReferenceScenePass(cameraPass);
+  nodeContext.setScenePipeline(pipeline.operator->());
+  pipeline->setNodeRendererContext(nodeContext);
+
+  pipeline->push(root);
+  pipeline->setVisibleBoundEnabled(true);
+  pipeline->resetVisibleBound();
+  pipeline->flush();
+  pipeline->setVisibleBoundEnabled(false);
+  const OvFoundation::OvBox<double> visible = pipeline->getVisibleBound();
+
+  const ShadowVec visibleMin = visible.getMinimum();
+  const ShadowVec visibleMax = visible.getMaximum();
+  OvFoundation::OvMat4<double> casters;
+  casters.setTranslation((visibleMin + visibleMax) * 0.5);
+  OvFoundation::OvMat4<double> casterScale;
+  casterScale(0, 0) = visibleMax.x - visibleMin.x;
+  casterScale(1, 1) = visibleMax.y - visibleMin.y;
+  casterScale(2, 2) = visibleMax.z - visibleMin.z;
+  mShadowCasterMatrix = casters * casterScale;
+  OvFoundation::OvBox<double> visibleInLight;
+  visibleInLight.worldToLocal(visible, light);
+  const ShadowVec castersMin = visibleInLight.getMinimum();
+  const ShadowVec castersMax = visibleInLight.getMaximum();
+  mShadowCasterLightMatrix = shadowBoxMatrix(light, castersMin, castersMax);
+
+  // Touching boxes overlap; without overlap, or without any caster seen, nothing is
+  // cropped and the light keeps its matrix.
+  if (visible.isNull())
+    return;
+  for (unsigned axis = 0; axis < 3; ++axis)
+    if (extrudedMin[axis] > castersMax[axis] || castersMin[axis] > extrudedMax[axis])
+      return;
+  ShadowVec cropMin, cropMax;
+  for (unsigned axis = 0; axis < 3; ++axis) {
+    cropMin[axis] = std::max(extrudedMin[axis], castersMin[axis]);
+    cropMax[axis] = std::min(extrudedMax[axis], castersMax[axis]);
+  }
+  mShadowCropMatrix = shadowBoxMatrix(light, cropMin, cropMax);
+  // A flat crop (casters in one plane facing the light, or seen edge-on) would give the
+  // depth map an empty range and a matrix of infinities: such an axis takes the extruded
+  // receiver box's range instead.
+  ShadowVec viewMin = cropMin, viewMax = cropMax;
+  for (unsigned axis = 0; axis < 3; ++axis)
+    if (!(viewMax[axis] > viewMin[axis])) {
+      viewMin[axis] = extrudedMin[axis];
+      viewMax[axis] = extrudedMax[axis];
+    }
+  ShadowVec half = (viewMax - viewMin) * 0.5;
+  ShadowVec cropCentre = (viewMin + viewMax) * 0.5;
+  // Snapping to texels needs the map's width: a pass without a frame buffer skips it.
+  const OvGraphics::OvFrameBuffer* frameBuffer = getFrameBuffer();
+  const int width = frameBuffer != nullptr ? frameBuffer->getSize().x : 0;
+  if (mShimmeringEdgesReduction && width > 0) {
+    const ShadowVec texel = (cameraFrustum.getMaximum() - cameraFrustum.getMinimum()) * (1.0 / double(width));
+    for (unsigned axis = 0; axis < 3; ++axis) {
+      if (texel[axis] <= 0.0 || !std::isfinite(texel[axis]))
+        continue;
+      half[axis] = std::floor(half[axis] / texel[axis]) * texel[axis];
+      cropCentre[axis] = std::floor(cropCentre[axis] / texel[axis]) * texel[axis];
+    }
+  }
+
+  OvGraphics::OvProjection final;
+  final.setOrthographicFrustum(-half.x, half.x, -half.y, half.y, -half.z, half.z);
+  const OvFoundation::OvMat4<double> viewpoint = shadowTranslated(light, cropCentre);
+  shadowSetView(*view, final, viewpoint);
+  OvFoundation::OvMat4<double> inverse;
+  viewpoint.getInverse(inverse);
+  OvGraphics::OvLight::OvShadowParameter& parameter = mLightNode->editShadowParameter();
+  parameter.setNbSplits(1);
+  parameter.setFrameBuffer(context.editRenderFrameBuffer());
+  parameter.setShadowBiasMatrix(
+      shadowProjectiveProduct(shadowProjectiveProduct(shadowBiasMatrix(mZOffset), final.getMatrix()), inverse), 0);
+  pipe->flush();
+}
+
+void OvShadowPass::postRender(OvGraphics::OvGraphicsPassRendererContext& context)
+{
+  if (mScenePassStagesRun) {
+    mScenePassStagesRun = false;
+    OvScenePass::postRender(context);
+  }
+  if (mForcedDepthDevice != nullptr) {
+    mForcedDepthDevice->disableForceDepthFunction();
+    mForcedDepthDevice = nullptr;
+  }
+  if (mResourceManagerSwitched) {
+    mResourceManagerSwitched = false;
+    if (OvGraphics::OvResourceManager* manager = OvGraphics::OvResourceManager::get()) {
+      manager->enableAllSorter();
+      manager->enableMRU(true);
+    }
+  }
+}
+
+// ---- Registration.
+
+void OvShadowPass::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvScenePass::initializeClass();
+  OvGraphics::OvClassRegistration<OvShadowPass> block(msType, "OvShadowPass", OvScenePass::msType, 0);
+  block.setFactory([]() -> OvFoundation::OvObject* {
+    return create(OvGraphics::OvPipeSharingPolicy(0), OvGraphics::OvPipeSharingPolicy(0));
+  });
+  block.enumeration("OvDepthMapSize", {{"e256x256", e256x256},
+                                       {"e512x512", e512x512},
+                                       {"e1024x1024", e1024x1024},
+                                       {"e2048x2048", e2048x2048},
+                                       {"e4096x4096", e4096x4096},
+                                       {"eUserSize", eUserSize},
+                                       {"eNbDepthMapSizes", eNbDepthMapSizes}});
+  typedef OvShadowPass C;
+  const auto* isShimmer = block.method("isShimmeringEdgesReduction", &C::isShimmeringEdgesReduction);
+  const auto* setShimmer = block.method("setShimmeringEdgesReduction", &C::setShimmeringEdgesReduction);
+  const auto* getSize = block.method("getDepthMapSize", &C::getDepthMapSize);
+  const auto* setSize = block.method("setDepthMapSize", &C::setDepthMapSize);
+  const auto* getNearM = block.method("getNear", &C::getNear);
+  const auto* setNearM = block.method("setNear", &C::setNear);
+  const auto* getFarM = block.method("getFar", &C::getFar);
+  const auto* setFarM = block.method("setFar", &C::setFar);
+  const auto* getExtrusion = block.method("getFrustumExtrusionTowardLight", &C::getFrustumExtrusionTowardLight);
+  const auto* setExtrusion = block.method("setFrustumExtrusionTowardLight", &C::setFrustumExtrusionTowardLight);
+  const auto* isAuto = block.method("isFrustumBoundAutoScaled", &C::isFrustumBoundAutoScaled);
+  const auto* setAuto = block.method("setFrustumBoundAutoScaled", &C::setFrustumBoundAutoScaled);
+  const auto* getOffset = block.method("getZOffset", &C::getZOffset);
+  const auto* setOffset = block.method("setZOffset", &C::setZOffset);
+  const auto* getLight = block.method("getLightNode", &C::getLightNode);
+  block.attribute("Light", getLight, nullptr);
+  block.attribute("Near", getNearM, setNearM);
+  block.attribute("Far", getFarM, setFarM);
+  block.attribute("IsFrustumBoundAutoScaled", isAuto, setAuto);
+  block.attribute("FrustumExtrusionTowardLight", getExtrusion, setExtrusion);
+  block.attribute("ZOffset", getOffset, setOffset);
+  block.attribute("DepthMapSize", getSize, setSize);
+  block.attribute("ShimmeringEdgesReduction", isShimmer, setShimmer);
+}
+
+void OvShadowPass::finalizeType()
+{
+  OvGraphics::OvClassRegistration<OvShadowPass>::release(msType);
+}
+
+void OvShadowPass::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+}
+
+void OvShadowPass::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  finalizeType();
+}
+
+} // namespace OvScene

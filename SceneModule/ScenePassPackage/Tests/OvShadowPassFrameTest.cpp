@@ -1,0 +1,296 @@
+#include "ScenePassPackage/OvShadowPass.h"
+
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvResourceManager.h"
+#include "ResourcePackage/Tests/OvQuadPrimitive.h"
+#include "SceneGraphPackage/OvSceneNode.h"
+#include "SceneGraphPackage/OvTransformNode.h"
+#include "ScenePassPackage/OvCameraNode.h"
+#include "ScenePassPackage/OvCameraPass.h"
+#include "ScenePassPackage/OvLightNode.h"
+#include "ScenePassPackage/OvShapeNode.h"
+#include "ViewPackage/OvGraphicsViewMultiPass.h"
+#include "ViewPackage/OvProjection.h"
+#include "ViewPackage/OvView.h"
+
+#include "ObjectPackage/Tests/OvReportCollector.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
+
+using namespace OvScene;
+using OvFoundation::OvVec3;
+using OvGraphics::OvCanvas;
+using OvGraphics::OvGraphicsViewMultiPass;
+using OvGraphics::Testing::OvDefaultPlatformScope;
+using OvGraphics::Testing::OvPlatform;
+
+namespace {
+
+const unsigned cShadowCanvasSize = 32;
+
+// A scene with a red quad, an orthographic camera and a spot light above the quad that
+// casts shadows, drawn into an EGL canvas of 32 x 32 through a camera pass; the light's
+// shadow pass runs as the camera pass's sub-pass.
+class OvShadowPassFrameTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mPlatform = std::make_unique<OvDefaultPlatformScope>(OvPlatform::eEGL);
+    mCanvas = std::make_unique<OvCanvas>(cShadowCanvasSize, cShadowCanvasSize);
+    ASSERT_TRUE(mCanvas->initialize(OvGraphics::Testing::makeFormat(cShadowCanvasSize, cShadowCanvasSize), false));
+    OvGraphics::Testing::OvOffScreenDevice::keepDriverLoaded();
+    mReports.install(8);
+    mScene = OvSceneNode::create();
+    OvShapeNode* shape = OvShapeNode::create();
+    OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+    geometry->insertPrimitive(OvGraphics::Testing::makeQuad(-0.5f, 0.5f, -0.5f, 0.5f, {255, 0, 0, 255}), ~0u);
+    shape->setGeometry(geometry);
+    ASSERT_TRUE(mScene->insertChild(shape, 0));
+    mCamera = OvCameraNode::create();
+    mCamera->setOrthographic(2.0, -1.0, 1.0);
+    mCamera->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
+    ASSERT_TRUE(mScene->insertChild(mCamera, 1));
+    mLight = OvLightNode::create();
+    mLight->setLightType(OvGraphics::OvLight::eSpot);
+    mLight->setCutOff(0.5f);
+    mLight->setPosition(OvVec3<double>(0, 0, 5));
+    ASSERT_TRUE(mScene->insertChild(mLight, 2));
+    mLight->setShadowCaster(true);
+    mPass = OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+    mPass->setCameraNode(mCamera);
+    OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+    view->setMainPass(mPass, true);
+    ASSERT_TRUE(mCanvas->insertGraphicsViewMultiPass(view, -1));
+  }
+  void TearDown() override
+  {
+    mCanvas.reset();
+    if (mScene != nullptr)
+      mScene->destroy();
+    mReports.uninstall();
+    mPlatform.reset();
+  }
+  std::array<int, 4> pixel(int x, int y)
+  {
+    OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(mCanvas->getGraphicsDevice(), false);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glFinish();
+    unsigned char rgba[4] = {0, 0, 0, 0};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return {rgba[0], rgba[1], rgba[2], rgba[3]};
+  }
+
+  std::unique_ptr<OvDefaultPlatformScope> mPlatform;
+  std::unique_ptr<OvCanvas> mCanvas;
+  OvFoundation::Testing::OvReportCollector mReports;
+  OvSceneNode* mScene = nullptr;
+  OvCameraNode* mCamera = nullptr;
+  OvLightNode* mLight = nullptr;
+  OvCameraPass* mPass = nullptr;
+};
+
+} // namespace
+
+TEST_F(OvShadowPassFrameTest, AFrameHandsTheLightItsDepthMapAndRestoresTheDevice)
+{
+  // The quad lit by the light without its shadow pass: what the camera must still show.
+  mLight->setShadowCaster(false);
+  ASSERT_EQ(mScene->getNbPasses(), 0u);
+  mCanvas->render();
+  const std::array<int, 4> lit = pixel(16, 16);
+  EXPECT_NE(lit, (std::array<int, 4>{0, 0, 255, 255})) << "the quad is drawn";
+
+  mLight->setShadowCaster(true);
+  ASSERT_EQ(mScene->getNbPasses(), 1u);
+  mCanvas->render();
+  EXPECT_EQ(pixel(16, 16), lit) << "the shadow pass leaves the camera's frame as it was";
+  EXPECT_EQ(pixel(2, 2), (std::array<int, 4>{0, 0, 255, 255}));
+
+  const OvGraphics::OvLight::OvShadowParameter& parameter = mLight->getLight().getShadowParameter();
+  EXPECT_EQ(parameter.getNbSplits(), 1u);
+  EXPECT_NE(parameter.getFrameBuffer(), nullptr) << "the depth map went to the light";
+  EXPECT_FALSE(mCanvas->getGraphicsDevice()->isForceDepthFunctionEnabled()) << "forced depth is undone";
+  ASSERT_NE(OvGraphics::OvResourceManager::get(), nullptr);
+  EXPECT_TRUE(OvGraphics::OvResourceManager::get()->isMRUEnabled());
+
+  // Disabled, the light neither lights nor renders a depth map, and nothing stays switched.
+  mLight->setEnabled(false);
+  mCanvas->render();
+  EXPECT_EQ(pixel(16, 16), (std::array<int, 4>{255, 0, 0, 255})) << "unlit without the light";
+  EXPECT_FALSE(mCanvas->getGraphicsDevice()->isForceDepthFunctionEnabled());
+  EXPECT_TRUE(OvGraphics::OvResourceManager::get()->isMRUEnabled());
+
+  // A pass that goes takes its depth map away from the light.
+  mLight->setEnabled(true);
+  mCanvas->render();
+  ASSERT_NE(parameter.getFrameBuffer(), nullptr);
+  mLight->setShadowCaster(false);
+  mLight->setShadowPass(nullptr);
+  EXPECT_EQ(parameter.getFrameBuffer(), nullptr);
+  EXPECT_FALSE(mLight->isShadowCaster());
+  mCanvas->render();
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// A directional light looking down -Z over the camera's box (x, y and z in -1 .. 1, the
+// receivers) and a second quad 6 units toward the light, outside the receiver box: the
+// extrusion toward the light decides whether it counts as a caster, which the crop box's
+// depth shows.
+TEST_F(OvShadowPassFrameTest, DirectionalFitExtrudesTheReceiverBoxTowardTheLight)
+{
+  OvTransformNode* above = OvTransformNode::create();
+  OvFoundation::OvMat4<double> lift;
+  lift.setTranslation(OvVec3<double>(0, 0, 6));
+  above->setLocalFrame(lift);
+  OvShapeNode* high = OvShapeNode::create();
+  OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+  geometry->insertPrimitive(OvGraphics::Testing::makeQuad(-0.25f, 0.25f, -0.25f, 0.25f, {0, 255, 0, 255}), ~0u);
+  high->setGeometry(geometry);
+  ASSERT_TRUE(above->insertChild(high, 0));
+  ASSERT_TRUE(mScene->insertChild(above, 3));
+  mLight->setLightType(OvGraphics::OvLight::eDirectional);
+  OvShadowPass* shadow = mLight->editShadowPass();
+  shadow->setNear(0.0);
+  shadow->setFar(1.0);
+  // The very first frame fits to the camera view's projection before the camera pass has
+  // given it the canvas's aspect: the table starts from the second frame.
+  mCanvas->render();
+
+  struct Case
+  {
+    const char* name;
+    bool autoScaled;
+    double extrusion;
+    double cropDepth; // the crop box's size along the light's axis
+  };
+  const Case cases[] = {
+      {"no extrusion: only the floor quad casts", false, 0.0, 0.0},
+      {"extrusion 4 stops short of the high quad", false, 4.0, 0.0},
+      {"extrusion 10 reaches it", false, 10.0, 6.0},
+      {"auto-scaled by the root's diameter", true, 0.0, 6.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shadow->setFrustumBoundAutoScaled(c.autoScaled);
+    shadow->setFrustumExtrusionTowardLight(c.extrusion);
+    mCanvas->render();
+    const OvFoundation::OvMat4<double>& receiver = shadow->getShadowReceiverMatrix();
+    const OvGraphics::OvProjection& eye = mPass->getViewSafe()->getProjection();
+    EXPECT_NEAR(receiver(0, 0), eye.getRight() - eye.getLeft(), 1e-6) << "the camera's box";
+    EXPECT_NEAR(receiver(1, 1), eye.getTop() - eye.getBottom(), 1e-6);
+    EXPECT_NEAR(receiver(2, 2), 2.0, 1e-6);
+    EXPECT_NEAR(receiver.getTranslation().z, 0.0, 1e-6);
+    const OvFoundation::OvMat4<double>& crop = shadow->getShadowCropMatrix();
+    EXPECT_NEAR(crop(2, 2), c.cropDepth, 1e-6);
+    EXPECT_NEAR(crop(0, 0), 1.0, 1e-6) << "the floor quad's width";
+  }
+  EXPECT_FALSE(mCanvas->getGraphicsDevice()->isForceDepthFunctionEnabled());
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// Without a caster in the extruded box the light keeps the matrix of the last frame that
+// had one; texel snapping without a frame buffer to measure texels by is skipped.
+TEST_F(OvShadowPassFrameTest, DirectionalFitKeepsTheLastMatrixWithoutCastersAndSnapsOnlyWithAMap)
+{
+  OvTransformNode* holder = OvTransformNode::create();
+  ASSERT_TRUE(mScene->insertChild(holder, 3));
+  OvNodeInterface* floor = mScene->removeChild(0u, false);
+  ASSERT_NE(floor, nullptr);
+  ASSERT_TRUE(holder->insertChild(floor, 0));
+  mLight->setLightType(OvGraphics::OvLight::eDirectional);
+  OvShadowPass* shadow = mLight->editShadowPass();
+  shadow->setNear(0.0);
+  shadow->setFar(1.0);
+  shadow->setFrustumBoundAutoScaled(false);
+  mCanvas->render();
+  mCanvas->render();
+  const OvFoundation::OvMat4<double> fitted = mLight->getLight().getShadowParameter().getShadowBiasMatrix(0);
+  EXPECT_FALSE(fitted.isIdentity());
+
+  OvFoundation::OvMat4<double> away;
+  away.setTranslation(OvVec3<double>(50, 0, 0));
+  holder->setLocalFrame(away);
+  mCanvas->render();
+  const OvFoundation::OvMat4<double>& kept = mLight->getLight().getShadowParameter().getShadowBiasMatrix(0);
+  for (unsigned r = 0; r < 4; ++r)
+    for (unsigned c = 0; c < 4; ++c)
+      EXPECT_EQ(kept(r, c), fitted(r, c)) << r << ", " << c;
+
+  holder->setLocalFrame(OvFoundation::OvMat4<double>());
+  shadow->setShimmeringEdgesReduction(true);
+  shadow->setFrameBuffer(nullptr, false);
+  mCanvas->render();
+  const OvFoundation::OvMat4<double>& unsnapped = mLight->getLight().getShadowParameter().getShadowBiasMatrix(0);
+  for (unsigned r = 0; r < 4; ++r)
+    for (unsigned c = 0; c < 4; ++c) {
+      EXPECT_TRUE(std::isfinite(unsnapped(r, c))) << r << ", " << c;
+      EXPECT_NEAR(unsnapped(r, c), fitted(r, c), 1e-9) << r << ", " << c;
+    }
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+namespace {
+// A shadow pass that records, for each doRender, the canvas side and whether the pass went
+// past its gates to draw (it then asks for its root).
+class OvSideRecordingShadowPass : public OvShadowPass
+{
+public:
+  OvSideRecordingShadowPass()
+    : OvShadowPass(OvGraphics::OvPipeSharingPolicy(0), OvGraphics::OvPipeSharingPolicy(0))
+  {
+    setSize(256, 256);
+  }
+  void doRender(OvGraphics::OvGraphicsPassRendererContext& context) override
+  {
+    mRootAsked = false;
+    mInDoRender = true;
+    OvShadowPass::doRender(context);
+    mInDoRender = false;
+    const OvGraphics::OvCanvas* canvas = context.getView() != nullptr ? context.getView()->getCanvas() : nullptr;
+    mDraws.push_back({canvas != nullptr ? int(canvas->getStereoSide()) : -1, mRootAsked});
+  }
+  const OvNodeInterface* getRootNode() const override
+  {
+    if (mInDoRender)
+      mRootAsked = true;
+    return OvShadowPass::getRootNode();
+  }
+  std::vector<std::pair<int, bool>> mDraws;
+
+private:
+  bool mInDoRender = false;
+  mutable bool mRootAsked = false;
+};
+} // namespace
+
+TEST_F(OvShadowPassFrameTest, AStereoCanvasDrawsTheDepthMapOnTheLeftSideOnly)
+{
+  OvSideRecordingShadowPass* recorder = new OvSideRecordingShadowPass;
+  mLight->setShadowCaster(false);
+  mLight->setShadowPass(recorder);
+  mLight->setShadowCaster(true);
+  ASSERT_EQ(mScene->getNbPasses(), 1u);
+  mCanvas->setStereoMode(OvCanvas::eStereoSideBySide);
+  mCanvas->render();
+  ASSERT_FALSE(recorder->mDraws.empty());
+  for (const std::pair<int, bool>& draw : recorder->mDraws)
+    EXPECT_EQ(draw.second, draw.first != int(OvGraphics::OvCanvasSection::eRightSide)) << "side " << draw.first;
+  bool leftDrawn = false;
+  for (const std::pair<int, bool>& draw : recorder->mDraws)
+    leftDrawn = leftDrawn || (draw.first == int(OvGraphics::OvCanvasSection::eLeftSide) && draw.second);
+  EXPECT_TRUE(leftDrawn);
+  EXPECT_TRUE(mReports.take().empty());
+}

@@ -1,0 +1,23 @@
+#include "QtIntegration/OvQtWindowPackage.h"
+
+#include "QtIntegration/OvQGLWindow.h"
+
+#include "GraphicsPackage/OvWindow.h"
+#include "SystemPackage/OvProcessFunctions.h"
+
+namespace OvGraphics {
+
+void initializeQtWindowPackage()
+{
+  if (OvFoundation::getEnvironmentVariable("QT_XCB_GL_INTEGRATION").empty())
+    OvFoundation::setEnvironmentVariable("QT_XCB_GL_INTEGRATION", "xcb_glx");
+  OvWindow::initializeClass();
+  OvQGLWindow::initializeType();
+}
+
+void finalizeQtWindowPackage()
+{
+  OvQGLWindow::finalizeType();
+}
+
+} // namespace OvGraphics

@@ -24,8 +24,8 @@ public:
   explicit OvQGLWindow(QWidget* parent = nullptr, const QGLWidget* shareWidget = nullptr,
                        Qt::WindowFlags flags = Qt::WindowFlags(), bool taskDriven = true,
                        const OvGraphicsDeviceFormat* format = nullptr);
-  // Makes the widget's context current when none is, then deletes the canvas, its device and
-  // its renderer task (which leaves the main task manager).
+  // Makes the widget's context current when none is, then destroys the device and deletes the
+  // canvas and its renderer task (which leaves the main task manager).
   ~OvQGLWindow() override;
 
   // Whether the driver gives a quad-buffered stereo context, probed with a temporary window;

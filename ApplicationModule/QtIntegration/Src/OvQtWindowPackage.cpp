@@ -1,6 +1,7 @@
 #include "QtIntegration/OvQtWindowPackage.h"
 
 #include "QtIntegration/OvQGLWindow.h"
+#include "QtIntegration/OvQWindow.h"
 
 #include "GraphicsPackage/OvWindow.h"
 #include "SystemPackage/OvProcessFunctions.h"
@@ -12,12 +13,14 @@ void initializeQtWindowPackage()
   if (OvFoundation::getEnvironmentVariable("QT_XCB_GL_INTEGRATION").empty())
     OvFoundation::setEnvironmentVariable("QT_XCB_GL_INTEGRATION", "xcb_glx");
   OvWindow::initializeClass();
+  OvQWindow::initializeType();
   OvQGLWindow::initializeType();
 }
 
 void finalizeQtWindowPackage()
 {
   OvQGLWindow::finalizeType();
+  OvQWindow::finalizeType();
 }
 
 } // namespace OvGraphics

@@ -5,6 +5,7 @@
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
 #include "GraphicsPackage/OvGraphicsDeviceFormat.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPlatformPackage/OvGraphicsDevice_glx.h"
 #include "SystemPackage/OvMainTaskManager.h"
 #include "ViewPackage/OvGraphicsView.h"
@@ -48,11 +49,13 @@ protected:
     ASSERT_EQ("xcb", QGuiApplication::platformName());
     ASSERT_TRUE(OvGraphicsDevice_glx::isAvailable());
     mTasks = OvMainTaskManager::get().getNbTasks();
+    mDevices = OvGraphicsDeviceManager::get()->getNbActiveGraphicsDevices();
   }
   void TearDown() override
   {
     // Every window of a case is gone: its renderer task left the main task manager.
     EXPECT_EQ(mTasks, OvMainTaskManager::get().getNbTasks());
+    EXPECT_EQ(mDevices, OvGraphicsDeviceManager::get()->getNbActiveGraphicsDevices()) << "a device outlived its window";
     OvApplication::Testing::OvApplicationTest::TearDown();
   }
 
@@ -87,6 +90,7 @@ protected:
 
   OvCountingView* mView = nullptr;
   unsigned mTasks = 0;
+  unsigned mDevices = 0;
 };
 
 const std::array<int, 4> cRed{255, 0, 0, 255};

@@ -17,13 +17,25 @@ using OvFoundation::getEnvironmentVariable;
 using OvFoundation::OvType;
 using OvFoundation::setEnvironmentVariable;
 
-TEST(OvQtWindowPackageTest, TheWindowTypesAreRegisteredByNameBelowOvWindow)
+TEST(OvQtWindowPackageTest, TheWindowAndItemTypesAreRegisteredByNameWithTheirParents)
 {
-  for (const char* name : {"OvQWindow", "OvQGLWindow"}) {
-    SCOPED_TRACE(name);
-    const OvType* type = OvType::getType(name);
+  const struct
+  {
+    const char* name;
+    const char* parent;
+  } rows[] = {
+      {"OvQGraphicsItemIntersected", "OvIntersected"},
+      {"OvQWindow", "OvWindow"},
+      {"OvQGraphicsSceneViewItem", "OvSceneView"},
+      {"OvQGLWindow", "OvWindow"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const OvType* type = OvType::getType(row.name);
     ASSERT_NE(nullptr, type);
-    EXPECT_EQ(&OvWindow::getType(), type->getParent());
+    ASSERT_NE(nullptr, type->getParent());
+    EXPECT_EQ(row.parent, type->getParent()->getName());
+    EXPECT_EQ(OvType::getType(row.parent), type->getParent());
   }
   EXPECT_EQ(&OvQWindow::getType(), OvType::getType("OvQWindow"));
   EXPECT_EQ(&OvQGLWindow::getType(), OvType::getType("OvQGLWindow"));

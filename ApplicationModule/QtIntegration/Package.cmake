@@ -4,3 +4,6 @@ target_include_directories(OvApplication PUBLIC $<BUILD_INTERFACE:${CMAKE_CURREN
 # The GL widget windows are QGLWidgets.
 find_package(Qt5 REQUIRED COMPONENTS OpenGL)
 target_link_libraries(OvApplication PUBLIC Qt5::OpenGL)
+# libepoxy's OpenGL header cannot share a translation unit with Qt's.
+set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/QtIntegration/Src/OvQtMixRendering.cpp
+  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

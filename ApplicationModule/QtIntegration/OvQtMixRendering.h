@@ -14,3 +14,13 @@ OV_APPLICATION_API void beginMixOrvelinQtRendering();
 OV_APPLICATION_API void endMixOrvelinQtRendering();
 
 } // namespace OvGraphics
+
+namespace OvGraphics {
+namespace Detail {
+
+// After the engine drew the background of a mixed scene: clears the depth buffer, so that
+// Qt's items are not hidden by the engine's depth, and sets the viewport to the scene's size.
+OV_APPLICATION_API void finishMixedBackground(int sceneWidth, int sceneHeight);
+
+} // namespace Detail
+} // namespace OvGraphics

@@ -58,6 +58,7 @@ protected:
     if (OvGraphicsDevice* device = canvas->getGraphicsDevice()) {
       device->setTexturingEnabled(false);
       device->setLightingEnabled(false);
+      device->editProgramSection().setEnabled(false);
     }
     endMixOrvelinQtRendering();
     painter.endNativePainting();

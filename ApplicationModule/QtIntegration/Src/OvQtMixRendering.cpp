@@ -43,3 +43,15 @@ void endMixOrvelinQtRendering()
 }
 
 } // namespace OvGraphics
+
+namespace OvGraphics {
+namespace Detail {
+
+void finishMixedBackground(int sceneWidth, int sceneHeight)
+{
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glViewport(0, 0, sceneWidth, sceneHeight);
+}
+
+} // namespace Detail
+} // namespace OvGraphics

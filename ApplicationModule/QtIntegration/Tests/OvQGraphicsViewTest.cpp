@@ -1,6 +1,7 @@
 #include "QtIntegration/OvQGLWindow.h"
 #include "QtIntegration/OvQGraphicsView.h"
 #include "QtIntegration/OvQGraphicsViewItem.h"
+#include "QtIntegration/OvQGraphicsViewSnapShot.h"
 #include "QtIntegration/OvQtMixRendering.h"
 
 #include "OvApplicationTestEnvironment.h"
@@ -178,6 +179,40 @@ TEST_F(OvQGraphicsViewXcbTest, DISABLED_TheCanvasIsTheBackgroundOfTheScene)
   EXPECT_EQ(qRgb(255, 0, 0), pixel | 0xFF000000u);
 }
 
+TEST_F(OvQGraphicsViewXcbTest, DISABLED_SnapshotsHaveTheAskedSizeAndLeaveTheViewAsItWas)
+{
+  OvQGraphicsView view;
+  OvQGraphicsScene scene;
+  view.setScene(&scene);
+  view.resize(160, 120);
+  OvGraphicsView* background = OvGraphicsView::create();
+  background->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
+  ASSERT_TRUE(view.editCanvas()->insertGraphicsView(background, -1));
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  QCoreApplication::processEvents();
+  const struct
+  {
+    const char* name;
+    QSize limit;
+    QSize expected;
+  } cases[] = {
+      {"free view", QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), QSize(320, 200)},
+      {"view with a maximum size", QSize(300, 150), QSize()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    view.setMaximumSize(c.limit);
+    const QImage image = snapShot(view, 320, 200);
+    const QSize frame = view.size() - view.viewport()->size();
+    // The view cannot grow past its limit: the picture is what its viewport reached.
+    EXPECT_EQ(c.expected.isValid() ? c.expected : c.limit - frame, image.size());
+    EXPECT_EQ(QSize(160, 120), view.size());
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(qRgb(0, 0, 255), image.pixel(image.width() / 2, image.height() / 2) | 0xFF000000u);
+  }
+}
+
 TEST(OvQGraphicsViewTest, RunsItsCasesOnAnXServer)
 {
   if (qEnvironmentVariableIsEmpty("DISPLAY"))
@@ -192,7 +227,7 @@ TEST(OvQGraphicsViewTest, RunsItsCasesOnAnXServer)
   ASSERT_TRUE(child.waitForFinished(120000));
   const QString output = QString::fromLocal8Bit(child.readAll());
   EXPECT_EQ(0, child.exitCode()) << output.toStdString();
-  EXPECT_TRUE(output.contains("[  PASSED  ] 5 tests")) << output.toStdString();
+  EXPECT_TRUE(output.contains("[  PASSED  ] 6 tests")) << output.toStdString();
 }
 
 } // namespace

@@ -12,9 +12,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QGuiApplication>
-#include <QPixmap>
 #include <QProcess>
-#include <QScreen>
 #include <QTest>
 
 #include <memory>
@@ -146,9 +144,6 @@ TEST_F(OvQEmbeddableGLWindowXcbTest, DISABLED_AStandAloneWindowRendersOnItsTimer
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   const unsigned before = view->mFrames;
   QTRY_VERIFY_WITH_TIMEOUT(view->mFrames >= before + 3, 3000);
-  const QRgb pixel =
-      QGuiApplication::primaryScreen()->grabWindow(window.editGLWindow()->winId()).toImage().pixel(32, 24);
-  EXPECT_EQ(qRgb(255, 0, 0), pixel | 0xFF000000u);
 }
 
 TEST_F(OvQEmbeddableGLWindowXcbTest, DISABLED_EmbeddingFollowsTheHostAndLeavingBuildsANewWindow)

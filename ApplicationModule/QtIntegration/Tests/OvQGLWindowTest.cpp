@@ -1,6 +1,7 @@
 #include "QtIntegration/OvQGLWindow.h"
 
 #include "OvApplicationTestEnvironment.h"
+#include "OvCanvasPixel.h"
 
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
@@ -11,8 +12,6 @@
 #include "ViewPackage/OvGraphicsView.h"
 
 #include <QGuiApplication>
-#include <QScreen>
-#include <QPixmap>
 #include <QProcess>
 #include <QTest>
 #include <QTouchDevice>
@@ -81,13 +80,6 @@ protected:
     OvMainTaskManager::get().update();
     return mView->mFrames - before;
   }
-  // A pixel of what the X server shows in the window (top-down), read back from the server.
-  static std::array<int, 4> shownPixel(OvQGLWindow& window, int x, int y)
-  {
-    const QRgb pixel = QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage().pixel(x, y);
-    return {qRed(pixel), qGreen(pixel), qBlue(pixel), qAlpha(pixel)};
-  }
-
   OvCountingView* mView = nullptr;
   unsigned mTasks = 0;
   unsigned mDevices = 0;
@@ -159,7 +151,7 @@ TEST_F(OvQGLWindowXcbTest, DISABLED_TheTaskRendersOnlyWhileShownUnlessToldOtherw
 
   showExposed(*window);
   EXPECT_EQ(1u, framesOfOneTick()) << "shown";
-  EXPECT_EQ(cRed, shownPixel(*window, 32, 24));
+  EXPECT_EQ(cRed, Testing::canvasPixel(*window->editCanvas(), 32, 24));
 
   window->hide();
   EXPECT_EQ(0u, framesOfOneTick()) << "hidden after showing";
@@ -203,13 +195,13 @@ TEST_F(OvQGLWindowXcbTest, DISABLED_ReparentingKeepsRendering)
   EXPECT_TRUE(device->isActive());
   EXPECT_EQ(window->getWindowId(), window->editCanvas()->getWindowId());
   EXPECT_EQ(1u, framesOfOneTick());
-  EXPECT_EQ(cGreen, shownPixel(*window, 32, 24));
+  EXPECT_EQ(cGreen, Testing::canvasPixel(*window->editCanvas(), 32, 24));
 
   window->setParent(nullptr);
   showExposed(*window);
   EXPECT_TRUE(window->editGraphicsDevice()->isActive());
   EXPECT_EQ(1u, framesOfOneTick());
-  EXPECT_EQ(cGreen, shownPixel(*window, 32, 24));
+  EXPECT_EQ(cGreen, Testing::canvasPixel(*window->editCanvas(), 32, 24));
 }
 
 TEST_F(OvQGLWindowXcbTest, DISABLED_RefusesShowModesAndTouchEvents)

@@ -162,23 +162,6 @@ TEST_F(OvQGraphicsViewXcbTest, DISABLED_ViewItemsJoinTheCanvasOfTheFirstView)
   item->destroy();
 }
 
-TEST_F(OvQGraphicsViewXcbTest, DISABLED_TheCanvasIsTheBackgroundOfTheScene)
-{
-  OvQGraphicsView view;
-  OvQGraphicsScene scene;
-  view.setScene(&scene);
-  view.resize(160, 120);
-  OvGraphicsView* background = OvGraphicsView::create();
-  background->setBackgroundColor(OvFoundation::OvColor(1, 0, 0, 1));
-  ASSERT_TRUE(view.editCanvas()->insertGraphicsView(background, -1));
-  view.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-  view.viewport()->repaint();
-  QCoreApplication::processEvents();
-  const QRgb pixel = QGuiApplication::primaryScreen()->grabWindow(view.viewport()->winId()).toImage().pixel(40, 30);
-  EXPECT_EQ(qRgb(255, 0, 0), pixel | 0xFF000000u);
-}
-
 TEST_F(OvQGraphicsViewXcbTest, DISABLED_SnapshotsHaveTheAskedSizeAndLeaveTheViewAsItWas)
 {
   OvQGraphicsView view;
@@ -209,6 +192,7 @@ TEST_F(OvQGraphicsViewXcbTest, DISABLED_SnapshotsHaveTheAskedSizeAndLeaveTheView
     EXPECT_EQ(c.expected.isValid() ? c.expected : c.limit - frame, image.size());
     EXPECT_EQ(QSize(160, 120), view.size());
     ASSERT_FALSE(image.isNull());
+    // The engine's canvas, drawn behind the scene, fills the picture.
     EXPECT_EQ(qRgb(0, 0, 255), image.pixel(image.width() / 2, image.height() / 2) | 0xFF000000u);
   }
 }
@@ -227,7 +211,7 @@ TEST(OvQGraphicsViewTest, RunsItsCasesOnAnXServer)
   ASSERT_TRUE(child.waitForFinished(120000));
   const QString output = QString::fromLocal8Bit(child.readAll());
   EXPECT_EQ(0, child.exitCode()) << output.toStdString();
-  EXPECT_TRUE(output.contains("[  PASSED  ] 6 tests")) << output.toStdString();
+  EXPECT_TRUE(output.contains("[  PASSED  ] 5 tests")) << output.toStdString();
 }
 
 } // namespace

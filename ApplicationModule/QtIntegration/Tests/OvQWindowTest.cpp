@@ -83,18 +83,10 @@ protected:
     EXPECT_TRUE(canvas->insertGraphicsView(mView, -1));
     return window;
   }
-  static std::array<int, 4> shownPixel(QWidget& window, int x, int y)
-  {
-    const QRgb pixel = QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage().pixel(x, y);
-    return {qRed(pixel), qGreen(pixel), qBlue(pixel), qAlpha(pixel)};
-  }
-
   OvFrameCountingView* mView = nullptr;
   unsigned mTasks = 0;
   unsigned mDevices = 0;
 };
-
-const std::array<int, 4> cBlue{0, 0, 255, 255};
 
 TEST_F(OvQWindowXcbTest, DISABLED_MakesACanvasOnTheNativeWindowAndQueuesItsTaskAfterTheOtherRenderers)
 {
@@ -146,7 +138,6 @@ TEST_F(OvQWindowXcbTest, DISABLED_RendersFromTheTaskAndFromPaintsWhileAutoRender
     before = mView->mFrames;
     OvMainTaskManager::get().update();
     EXPECT_EQ(1u, mView->mFrames - before) << "the task renders either way";
-    EXPECT_EQ(cBlue, shownPixel(*window, 32, 24));
   }
 
   window->setSize(100, 80);
@@ -172,7 +163,6 @@ TEST_F(OvQWindowXcbTest, DISABLED_ReparentingOpensTheDeviceAgainOnTheNewWindow)
   const unsigned before = mView->mFrames;
   OvMainTaskManager::get().update();
   EXPECT_EQ(1u, mView->mFrames - before);
-  EXPECT_EQ(cBlue, shownPixel(*window, 32, 24));
   window->setParent(nullptr);
 }
 

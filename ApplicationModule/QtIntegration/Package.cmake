@@ -1,3 +1,9 @@
 # Headers of the package include the code that uic generates from its forms
 # (ResourceLoaderProgressBar.ui); whoever includes them finds it in the library's autogen folder.
 target_include_directories(OvApplication PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_BINARY_DIR}/OvApplication_autogen/include>)
+# The GL widget windows are QGLWidgets.
+find_package(Qt5 REQUIRED COMPONENTS OpenGL)
+target_link_libraries(OvApplication PUBLIC Qt5::OpenGL)
+# libepoxy's OpenGL header cannot share a translation unit with Qt's.
+set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/QtIntegration/Src/OvQtMixRendering.cpp
+  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

@@ -2,6 +2,7 @@
 
 #include "QtIntegration/OvApplicationPackages.h"
 #include "QtIntegration/OvNetworkPasswordManager.h"
+#include "QtIntegration/OvQtWindowPackage.h"
 
 #include "DeviceCorePackage/OvDeviceManager.h"
 #include "Graphics2DPackage/Ov2DPackage.h"
@@ -46,6 +47,7 @@ void OvApplicationLibrary::initialize()
   // The window types and the input devices start before the scripting classes, the
   // manipulators and the password manager after the converters, the documentation types
   // before the 2D package, as their packages are built.
+  OvGraphics::initializeQtWindowPackage();
   OvDeviceManager::initializeClass();
   initializeScriptingClasses();
   initializeQtConverters();
@@ -69,6 +71,7 @@ void OvApplicationLibrary::finalize()
   finalizeQtConverters();
   finalizeScriptingClasses();
   OvDeviceManager::finalizeClass();
+  OvGraphics::finalizeQtWindowPackage();
 }
 
 bool OvApplicationLibrary::isInitialized()

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "OvApplicationExport.h"
+
+#include "GraphicsPackage/OvWindow.h"
+
+#include <QGLWidget>
+
+namespace OvGraphics {
+
+class OvGraphicsDeviceFormat;
+
+// An engine window that is a QGLWidget: one canvas on the widget's native window and one
+// device adopting the widget's GLX context (Qt owns the context). Task-driven (the default),
+// the canvas's renderer task sits in the main task manager and renders and swaps on each
+// engine tick while the widget is shown; Qt-driven, paintGL renders and Qt swaps. GUI thread
+// only; the engine tick must run on the same thread. The window translates no input itself.
+class OV_APPLICATION_API OvQGLWindow : public OvWindow, public QGLWidget
+{
+public:
+  // format: the device format (the widget's size, 32-bit colour with alpha, 24 depth, 8
+  // stencil, double-buffered when null). A failed device creation leaves a canvas that
+  // renders nothing.
+  explicit OvQGLWindow(QWidget* parent = nullptr, const QGLWidget* shareWidget = nullptr,
+                       Qt::WindowFlags flags = Qt::WindowFlags(), bool taskDriven = true,
+                       const OvGraphicsDeviceFormat* format = nullptr);
+  // Makes the widget's context current when none is, then destroys the device and deletes the
+  // canvas and its renderer task (which leaves the main task manager).
+  ~OvQGLWindow() override;
+
+  // Whether the driver gives a quad-buffered stereo context, probed with a temporary window;
+  // the default QGLFormat is restored and no task is left behind.
+  static bool checkStereoHardware();
+
+  bool isAlwaysRepaint() const { return mAlwaysRepaint; }
+  // paintGL renders even in task-driven mode.
+  void setAlwaysRepaint(bool always) { mAlwaysRepaint = always; }
+  bool isRenderingDisabledWhenHidden() const { return mRenderingDisabledWhenHidden; }
+  // Updates the renderer task at once: false enables it, true pauses it while hidden.
+  void setRenderingDisabledWhenHidden(bool disabled);
+
+  void enable() override;
+  void disable() override;
+  uintptr_t getWindowId() const override;
+  void setEnabled(bool enabled) override;
+  bool isEnabled() const override;
+  void show() override;
+  void hide() override;
+  void setPosition(unsigned x, unsigned y) override;
+  void getPosition(unsigned& x, unsigned& y) const override;
+  void setSize(unsigned width, unsigned height) override;
+  void getSize(unsigned& width, unsigned& height) const override;
+  unsigned getPositionX() const override;
+  unsigned getPositionY() const override;
+  unsigned getWidth() const override;
+  unsigned getHeight() const override;
+  void screenToLocalPosition(int x, int y, int& localX, int& localY) const override;
+
+  const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  static const OvFoundation::OvType& getType() { return *msType; }
+  // Null when the object is not of this class.
+  static OvQGLWindow* cast(OvFoundation::OvObject* object);
+  static void initializeType();
+  static void finalizeType();
+  static void initializeClass() { initializeType(); }
+  static void finalizeClass() { finalizeType(); }
+  static OvFoundation::OvType* msType;
+
+protected:
+  // Always false: this window has no full-screen mode.
+  bool applyShowMode(OvShowMode mode) override;
+
+  bool event(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void paintGL() override;
+
+private:
+  bool mAlwaysRepaint = false;
+  bool mRenderingDisabledWhenHidden = true;
+};
+
+} // namespace OvGraphics

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "OvApplicationExport.h"
+
+#include "MathPackage/OvRect.h"
+#include "ResourcePackage/OvIntersected.h"
+#include "SceneGraphPackage/OvSceneView.h"
+
+#include <QBrush>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsRectItem>
+#include <QObject>
+#include <QPen>
+
+namespace OvGraphics {
+
+// A Qt graphics item standing for an engine view in a graphics scene whose rectangle is the
+// view's pixel size. The item's rectangle (scene coordinates, y down) and the engine area
+// (canvas pixels, y up: y_engine = scene height - y_scene - height) stay equal. Nothing is
+// painted except a highlight in movable mode, which lasts while Alt is held over the item;
+// only then can it be dragged. GUI thread only.
+class OV_APPLICATION_API OvQGraphicsViewItem : public QObject, public QGraphicsRectItem
+{
+  Q_OBJECT
+
+public:
+  static const QColor cDefaultHighlightBrushColor;
+  static const QColor cDefaultHighlightPenColor;
+
+  // The engine area; the base body reads the Qt rectangle, (0, 0, 0, 0) without a scene.
+  virtual OvFoundation::OvRect<int> getAbsoluteArea() const = 0;
+  // The base body sets the Qt rectangle only, and nothing without a scene.
+  virtual void setAbsoluteArea(const OvFoundation::OvRect<int>& area) = 0;
+
+  // The area moved inside the scene, its size kept; unchanged without a scene.
+  OvFoundation::OvRect<int> constrainAbsoluteArea(const OvFoundation::OvRect<int>& area) const;
+  // Key presses and releases go to the key handlers; never reported as handled.
+  bool handleEvent(QEvent* event);
+
+  bool isMovableModeEnabled() const { return mMovableMode; }
+  void setMovableModeEnabled(bool enabled) { mMovableMode = enabled; }
+  const QPen& getHighlightPen() const { return mHighlightPen; }
+  void setHighlightPen(const QPen& pen) { mHighlightPen = pen; }
+  const QBrush& getHighlightBrush() const { return mHighlightBrush; }
+  void setHighlightBrush(const QBrush& brush) { mHighlightBrush = brush; }
+
+protected slots:
+  // The Qt rectangle follows the engine area when the scene's height changes.
+  void onSceneResized(const QRectF& rectangle);
+
+protected:
+  OvQGraphicsViewItem();
+
+  void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
+  void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
+  void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+
+private:
+  bool canMove() const;
+
+  bool mMovableMode = false;
+  QPen mHighlightPen;
+  QBrush mHighlightBrush;
+};
+
+// A view item that is an engine scene view; the canvas it is inserted into owns it.
+class OV_APPLICATION_API OvQGraphicsSceneViewItem : public OvScene::OvSceneView, public OvQGraphicsViewItem
+{
+public:
+  explicit OvQGraphicsSceneViewItem(OvPipeSharingPolicy scenePipeSharingPolicy = eOwnPipe,
+                                    OvPipeSharingPolicy graphicsPipeSharingPolicy = eOwnPipe);
+
+  OvFoundation::OvRect<int> getAbsoluteArea() const override;
+  // The area kept inside the scene, given to the Qt rectangle and the engine view.
+  void setAbsoluteArea(const OvFoundation::OvRect<int>& area) override;
+  // The engine view's enabled flag.
+  bool isEnabled() const { return OvGraphicsView::isEnabled(); }
+
+  const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  static const OvFoundation::OvType& getType() { return *msType; }
+  // Null when the object is not of this class.
+  static OvQGraphicsSceneViewItem* cast(OvFoundation::OvObject* object);
+  static void initializeType();
+  static void finalizeType();
+  static void initializeClass() { initializeType(); }
+  static void finalizeClass() { finalizeType(); }
+  static OvFoundation::OvType* msType;
+};
+
+// Shows a widget in the graphics scene and reports every touch event handled once the widget
+// has had it.
+class OV_APPLICATION_API OvQGraphicsProxyWidget : public QGraphicsProxyWidget
+{
+public:
+  OvQGraphicsProxyWidget();
+
+protected:
+  bool sceneEvent(QEvent* event) override;
+};
+
+// A pick result naming the Qt item that was hit (not owned).
+class OV_APPLICATION_API OvQGraphicsItemIntersected : public OvIntersected
+{
+public:
+  // A new result with no item, owned by the caller; the factory type of intersection contexts.
+  static OvIntersected* create() { return new OvQGraphicsItemIntersected; }
+
+  QGraphicsItem* getQGraphicsItem() const { return mItem; }
+  void setQGraphicsItem(QGraphicsItem* item) { mItem = item; }
+
+  const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  static const OvFoundation::OvType& getType() { return *msType; }
+  // Null when the object is not of this class.
+  static OvQGraphicsItemIntersected* cast(OvFoundation::OvObject* object);
+  static void initializeType();
+  static void finalizeType();
+  static void initializeClass() { initializeType(); }
+  static void finalizeClass() { finalizeType(); }
+  static OvFoundation::OvType* msType;
+
+protected:
+  OvQGraphicsItemIntersected() = default;
+  OvQGraphicsItemIntersected(const OvQGraphicsItemIntersected& other) = default;
+  OvQGraphicsItemIntersected& operator=(const OvQGraphicsItemIntersected& other) = default;
+
+private:
+  QGraphicsItem* mItem = nullptr;
+};
+
+} // namespace OvGraphics

@@ -1,0 +1,262 @@
+#include "QtIntegration/OvQGLWindow.h"
+
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvGraphicsDeviceFormat.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "SystemPackage/OvMainTaskManager.h"
+
+#include <QEvent>
+#include <QGLContext>
+#include <QResizeEvent>
+
+namespace OvGraphics {
+
+OvFoundation::OvType* OvQGLWindow::msType = nullptr;
+
+namespace {
+
+// The format a re-parented window opens its device with again.
+OvGraphicsDeviceFormat glWindowDefaultFormat(unsigned width, unsigned height)
+{
+  return OvGraphicsDeviceFormat(width, height, 32, true, 24, 8, true, false, 0, 0, 4294967296.0f, false);
+}
+
+} // namespace
+
+OvQGLWindow::OvQGLWindow(QWidget* parent, const QGLWidget* shareWidget, Qt::WindowFlags flags, bool taskDriven,
+                         const OvGraphicsDeviceFormat* format)
+  : OvWindow()
+  , QGLWidget(parent, shareWidget, flags)
+{
+  move(pos());
+  setBaseSize(size());
+  setAutoFillBackground(false);
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_AcceptTouchEvents);
+
+  OvCanvas* canvas =
+      new OvCanvas(static_cast<unsigned>(width()), static_cast<unsigned>(height()), static_cast<uintptr_t>(winId()));
+  OvCanvas::OvRendererTask& task = canvas->editRendererTask();
+  task.setDisabledBecauseHidden(true);
+  task.setAutoSwapEnabled(taskDriven);
+  setAutoBufferSwap(!taskDriven);
+  setCanvas(canvas);
+
+  OvGraphicsDeviceManager* manager = OvGraphicsDeviceManager::get();
+  if (manager != nullptr) {
+    manager->releaseCurrent();
+    makeCurrent();
+    const OvGraphicsDeviceFormat own =
+        glWindowDefaultFormat(static_cast<unsigned>(width()), static_cast<unsigned>(height()));
+    OvGraphicsDevice* device = manager->createDevice(canvas, format != nullptr ? *format : own, true);
+    manager->setCurrent(device, false);
+  }
+  if (QGLFormat::defaultFormat().stereo())
+    canvas->setStereoMode(OvCanvas::eStereoAutomatic);
+  if (taskDriven)
+    OvFoundation::OvMainTaskManager::get().insertTask(task, OvFoundation::OvCompositeTask::cInvalidIndex,
+                                                      OvFoundation::OvCompositeTask::eActionAnyTime);
+}
+
+OvQGLWindow::~OvQGLWindow()
+{
+  if (QGLContext::currentContext() == nullptr)
+    makeCurrent();
+  // The device made here belongs to the manager, not to the canvas: it ends with the window,
+  // while the widget's context still lives.
+  OvCanvas* canvas = editCanvas();
+  OvGraphicsDevice* device = editGraphicsDevice();
+  if (canvas != nullptr && device != nullptr && OvGraphicsDeviceManager::get() != nullptr) {
+    canvas->setGraphicsDevice(nullptr);
+    OvGraphicsDeviceManager::get()->destroyDevice(*device);
+  }
+  destroyCanvas();
+}
+
+bool OvQGLWindow::checkStereoHardware()
+{
+  const QGLFormat previous = QGLFormat::defaultFormat();
+  QGLFormat stereo;
+  stereo.setStereo(true);
+  QGLFormat::setDefaultFormat(stereo);
+  bool answer = false;
+  {
+    OvQGLWindow probe;
+    const OvGraphicsDevice* device = probe.getGraphicsDevice();
+    answer = device != nullptr && device->getGraphicsDeviceFormat() != nullptr &&
+             device->getGraphicsDeviceFormat()->isStereo();
+  }
+  QGLFormat::setDefaultFormat(previous);
+  return answer;
+}
+
+void OvQGLWindow::setRenderingDisabledWhenHidden(bool disabled)
+{
+  mRenderingDisabledWhenHidden = disabled;
+  if (OvCanvas* canvas = editCanvas())
+    canvas->editRendererTask().setDisabledBecauseHidden(disabled && !isVisible());
+}
+
+void OvQGLWindow::enable()
+{
+  QGLWidget::setEnabled(true);
+}
+void OvQGLWindow::disable()
+{
+  QGLWidget::setEnabled(false);
+}
+uintptr_t OvQGLWindow::getWindowId() const
+{
+  return static_cast<uintptr_t>(winId());
+}
+void OvQGLWindow::setEnabled(bool enabled)
+{
+  QGLWidget::setEnabled(enabled);
+}
+bool OvQGLWindow::isEnabled() const
+{
+  return QGLWidget::isEnabled();
+}
+void OvQGLWindow::show()
+{
+  QGLWidget::show();
+}
+void OvQGLWindow::hide()
+{
+  QGLWidget::hide();
+}
+void OvQGLWindow::setPosition(unsigned x, unsigned y)
+{
+  move(static_cast<int>(x), static_cast<int>(y));
+}
+
+void OvQGLWindow::getPosition(unsigned& x, unsigned& y) const
+{
+  x = getPositionX();
+  y = getPositionY();
+}
+
+void OvQGLWindow::setSize(unsigned width, unsigned height)
+{
+  resize(static_cast<int>(width), static_cast<int>(height));
+}
+
+void OvQGLWindow::getSize(unsigned& width, unsigned& height) const
+{
+  width = getWidth();
+  height = getHeight();
+}
+
+unsigned OvQGLWindow::getPositionX() const
+{
+  return static_cast<unsigned>(x());
+}
+unsigned OvQGLWindow::getPositionY() const
+{
+  return static_cast<unsigned>(y());
+}
+unsigned OvQGLWindow::getWidth() const
+{
+  return static_cast<unsigned>(width());
+}
+unsigned OvQGLWindow::getHeight() const
+{
+  return static_cast<unsigned>(height());
+}
+
+void OvQGLWindow::screenToLocalPosition(int x, int y, int& localX, int& localY) const
+{
+  const QPoint local = mapFromGlobal(QPoint(x, y));
+  localX = local.x();
+  localY = local.y();
+}
+
+bool OvQGLWindow::applyShowMode(OvShowMode)
+{
+  return false;
+}
+
+bool OvQGLWindow::event(QEvent* event)
+{
+  const bool result = QGLWidget::event(event);
+  switch (event->type()) {
+  case QEvent::ParentChange:
+    if (OvCanvas* canvas = editCanvas()) {
+      canvas->setWindowId(getWindowId());
+      if (OvGraphicsDevice* device = editGraphicsDevice()) {
+        makeCurrent();
+        device->initialize(canvas, glWindowDefaultFormat(640, 480), true);
+      }
+    }
+    break;
+  case QEvent::ParentAboutToChange:
+    if (OvGraphicsDevice* device = editGraphicsDevice())
+      if (device->isActive())
+        device->finalize();
+    break;
+  case QEvent::TouchBegin:
+  case QEvent::TouchUpdate:
+  case QEvent::TouchEnd:
+    return false;
+  default:
+    break;
+  }
+  return result;
+}
+
+void OvQGLWindow::resizeEvent(QResizeEvent* event)
+{
+  QGLWidget::resizeEvent(event);
+  if (OvCanvas* canvas = editCanvas()) {
+    canvas->setSize(static_cast<unsigned>(event->size().width()), static_cast<unsigned>(event->size().height()), false);
+    canvas->render();
+  }
+}
+
+void OvQGLWindow::showEvent(QShowEvent*)
+{
+  if (mRenderingDisabledWhenHidden)
+    if (OvCanvas* canvas = editCanvas())
+      canvas->editRendererTask().setDisabledBecauseHidden(false);
+}
+
+void OvQGLWindow::hideEvent(QHideEvent*)
+{
+  if (mRenderingDisabledWhenHidden)
+    if (OvCanvas* canvas = editCanvas())
+      canvas->editRendererTask().setDisabledBecauseHidden(true);
+}
+
+void OvQGLWindow::paintGL()
+{
+  OvCanvas* canvas = editCanvas();
+  if (canvas == nullptr)
+    return;
+  if (canvas->editRendererTask().isAutoSwapEnabled() && !mAlwaysRepaint)
+    return;
+  canvas->render();
+}
+
+OvQGLWindow* OvQGLWindow::cast(OvFoundation::OvObject* object)
+{
+  if (object == nullptr || msType == nullptr || !object->getObjectType().isA(*msType))
+    return nullptr;
+  return static_cast<OvQGLWindow*>(object);
+}
+
+void OvQGLWindow::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvWindow::initializeClass();
+  msType = new OvFoundation::OvType("OvQGLWindow", OvWindow::msType, 0);
+}
+
+void OvQGLWindow::finalizeType()
+{
+  delete msType;
+  msType = nullptr;
+}
+
+} // namespace OvGraphics

@@ -1,0 +1,31 @@
+#include "QtIntegration/OvQtWindowPackage.h"
+
+#include "QtIntegration/OvQGLWindow.h"
+#include "QtIntegration/OvQGraphicsViewItem.h"
+#include "QtIntegration/OvQWindow.h"
+
+#include "GraphicsPackage/OvWindow.h"
+#include "SystemPackage/OvProcessFunctions.h"
+
+namespace OvGraphics {
+
+void initializeQtWindowPackage()
+{
+  if (OvFoundation::getEnvironmentVariable("QT_XCB_GL_INTEGRATION").empty())
+    OvFoundation::setEnvironmentVariable("QT_XCB_GL_INTEGRATION", "xcb_glx");
+  OvWindow::initializeClass();
+  OvQGraphicsItemIntersected::initializeType();
+  OvQWindow::initializeType();
+  OvQGraphicsSceneViewItem::initializeType();
+  OvQGLWindow::initializeType();
+}
+
+void finalizeQtWindowPackage()
+{
+  OvQGraphicsItemIntersected::finalizeType();
+  OvQGraphicsSceneViewItem::finalizeType();
+  OvQGLWindow::finalizeType();
+  OvQWindow::finalizeType();
+}
+
+} // namespace OvGraphics

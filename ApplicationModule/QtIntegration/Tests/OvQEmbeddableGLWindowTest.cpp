@@ -1,0 +1,206 @@
+#include "QtIntegration/OvQEmbeddableGLWindow.h"
+#include "QtIntegration/OvQGLWindow.h"
+
+#include "OvApplicationTestEnvironment.h"
+
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "GraphicsPlatformPackage/OvGraphicsDevice_glx.h"
+#include "SystemPackage/OvMainTaskManager.h"
+#include "ViewPackage/OvGraphicsView.h"
+#include "ViewPackage/OvGraphicsViewMultiPass.h"
+
+#include <QAbstractEventDispatcher>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTest>
+
+#include <memory>
+
+namespace OvGraphics {
+namespace {
+
+using OvFoundation::OvMainTaskManager;
+using OvFoundation::OvRect;
+
+// A hosting program's window.
+class OvHostedWindow : public OvQEmbeddableGLWindow
+{
+public:
+  OvHostedWindow()
+    : OvQEmbeddableGLWindow(nullptr, nullptr, Qt::WindowFlags())
+  {
+  }
+  using OvQEmbeddableGLWindow::adaptPosition;
+  // The interval of the running repaint timer, -1 when none.
+  int timerInterval() const
+  {
+    for (const QAbstractEventDispatcher::TimerInfo& info :
+         QAbstractEventDispatcher::instance()->registeredTimers(const_cast<OvHostedWindow*>(this)))
+      if (info.timerId == getTimerId())
+        return info.interval;
+    return -1;
+  }
+};
+
+class OvDrawCountingView : public OvGraphicsView
+{
+public:
+  void preRender() override
+  {
+    ++mFrames;
+    OvGraphicsView::preRender();
+  }
+  unsigned mFrames = 0;
+};
+
+TEST(OvEmbeddablePositionTest, HostsChangeTheCornerBetweenGlobalAndHostPixels)
+{
+  struct OvPlacing : OvIsEmbeddable
+  {
+    using OvIsEmbeddable::adaptPosition;
+  } placing;
+  const struct
+  {
+    const char* name;
+    bool embedded;
+    OvRect<int> own;
+    OvRect<int> host;
+    int x;
+    int y;
+  } cases[] = {
+      {"left of the host", true, OvRect<int>(50, 0, 100, 10), OvRect<int>(80, 0, 400, 100), 0, 0},
+      {"right of the host", true, OvRect<int>(500, 10, 100, 10), OvRect<int>(80, 0, 400, 100), 300, 10},
+      {"larger than the host", true, OvRect<int>(90, 0, 500, 10), OvRect<int>(80, 0, 400, 100), -100, 0},
+      {"leaving the host", false, OvRect<int>(10, 20, 100, 10), OvRect<int>(80, 30, 400, 100), 90, 50},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The base only records whether a host is given; it never touches it.
+    placing.setEmbedded(c.embedded ? reinterpret_cast<QGLWidget*>(&placing) : nullptr);
+    const OvFoundation::OvVec2<int> corner = placing.adaptPosition(c.own, c.host);
+    EXPECT_EQ(c.x, corner.x);
+    EXPECT_EQ(c.y, corner.y);
+  }
+}
+
+// GL widget windows need GLX contexts made by Qt: the cases run in a child process on xcb.
+class OvQEmbeddableGLWindowXcbTest : public OvApplication::Testing::OvApplicationTest
+{
+protected:
+  void SetUp() override
+  {
+    OvApplication::Testing::OvApplicationTest::SetUp();
+    ASSERT_EQ("xcb", QGuiApplication::platformName());
+    ASSERT_TRUE(OvGraphicsDevice_glx::isAvailable());
+    mTasks = OvMainTaskManager::get().getNbTasks();
+    mDevices = OvGraphicsDeviceManager::get()->getNbActiveGraphicsDevices();
+  }
+  void TearDown() override
+  {
+    EXPECT_EQ(mTasks, OvMainTaskManager::get().getNbTasks());
+    EXPECT_EQ(mDevices, OvGraphicsDeviceManager::get()->getNbActiveGraphicsDevices());
+    for (const std::string& report : takeReports())
+      ADD_FAILURE() << report;
+    OvApplication::Testing::OvApplicationTest::TearDown();
+  }
+  unsigned mTasks = 0;
+  unsigned mDevices = 0;
+};
+
+TEST_F(OvQEmbeddableGLWindowXcbTest, DISABLED_TheFrameRateSetsTheRepaintTimer)
+{
+  OvHostedWindow window;
+  EXPECT_EQ(30u, window.getFramerate());
+  EXPECT_EQ(33, window.timerInterval());
+  EXPECT_EQ("Embedded", window.getCanvas()->getName());
+  EXPECT_EQ(mTasks, OvMainTaskManager::get().getNbTasks()) << "the window drives its rendering itself";
+
+  const int first = window.getTimerId();
+  window.setFramerate(30);
+  EXPECT_EQ(first, window.getTimerId()) << "the same rate keeps the running timer";
+  const struct
+  {
+    unsigned fps;
+    int interval;
+  } cases[] = {{60, 16}, {0, -1}, {7, 142}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fps);
+    window.setFramerate(c.fps);
+    EXPECT_EQ(c.fps, window.getFramerate());
+    EXPECT_EQ(c.interval, window.timerInterval());
+    EXPECT_EQ(c.fps == 0, window.getTimerId() == 0);
+  }
+}
+
+TEST_F(OvQEmbeddableGLWindowXcbTest, DISABLED_AStandAloneWindowRendersOnItsTimer)
+{
+  OvHostedWindow window;
+  window.resize(64, 48);
+  OvDrawCountingView* view = new OvDrawCountingView;
+  view->setBackgroundColor(OvFoundation::OvColor(1, 0, 0, 1));
+  ASSERT_TRUE(window.getCanvas()->insertGraphicsView(view, -1));
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const unsigned before = view->mFrames;
+  QTRY_VERIFY_WITH_TIMEOUT(view->mFrames >= before + 3, 3000);
+}
+
+TEST_F(OvQEmbeddableGLWindowXcbTest, DISABLED_EmbeddingFollowsTheHostAndLeavingBuildsANewWindow)
+{
+  OvQGLWindow host;
+  host.resize(300, 200);
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  OvHostedWindow window;
+  window.resize(64, 48);
+  OvGraphicsViewMultiPass* view = OvGraphicsViewMultiPass::create();
+  ASSERT_TRUE(window.getCanvas()->insertGraphicsViewMultiPass(view, -1));
+  OvQGLWindow* own = window.editGLWindow();
+
+  window.setEmbedded(&host);
+  EXPECT_TRUE(window.isEmbedded());
+  EXPECT_EQ(0, window.getTimerId());
+  OvCanvas* canvas = window.getCanvas();
+  EXPECT_EQ(300u, canvas->getWidth());
+  EXPECT_EQ(200u, canvas->getHeight());
+  EXPECT_EQ(host.editCanvas()->editOutputFrameBuffer(), canvas->editOutputFrameBuffer());
+  EXPECT_FALSE(canvas->editRendererTask().isAutoSwapEnabled());
+  EXPECT_FALSE(canvas->editRendererTask().isAutoMakeCurrentEnabled());
+
+  host.resize(320, 240);
+  QTRY_COMPARE(canvas->getWidth(), 320u);
+  EXPECT_EQ(240u, canvas->getHeight());
+
+  window.setEmbedded(&host);
+  EXPECT_EQ(own, window.editGLWindow()) << "the same host changes nothing";
+
+  window.setEmbedded(nullptr);
+  EXPECT_FALSE(window.isEmbedded());
+  EXPECT_NE(own, window.editGLWindow());
+  EXPECT_EQ("Embedded", window.getCanvas()->getName());
+  ASSERT_EQ(1u, window.getCanvas()->getNbGraphicsViewsMultiPass());
+  EXPECT_EQ(view, window.getCanvas()->getGraphicsViewMultiPass(0));
+  EXPECT_TRUE(window.getCanvas()->editRendererTask().isAutoSwapEnabled());
+  EXPECT_EQ(33, window.timerInterval());
+}
+
+TEST(OvQEmbeddableGLWindowTest, RunsItsCasesOnAnXServer)
+{
+  if (qEnvironmentVariableIsEmpty("DISPLAY"))
+    GTEST_SKIP() << "GL widget windows need an X server (Xvfb)";
+  QProcess child;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "xcb");
+  child.setProcessEnvironment(environment);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(),
+              {"--gtest_also_run_disabled_tests", "--gtest_filter=OvQEmbeddableGLWindowXcbTest.*"});
+  ASSERT_TRUE(child.waitForFinished(120000));
+  const QString output = QString::fromLocal8Bit(child.readAll());
+  EXPECT_EQ(0, child.exitCode()) << output.toStdString();
+  EXPECT_TRUE(output.contains("[  PASSED  ] 3 tests")) << output.toStdString();
+}
+
+} // namespace
+} // namespace OvGraphics

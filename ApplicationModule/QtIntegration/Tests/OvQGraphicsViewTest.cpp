@@ -1,0 +1,218 @@
+#include "QtIntegration/OvQGLWindow.h"
+#include "QtIntegration/OvQGraphicsView.h"
+#include "QtIntegration/OvQGraphicsViewItem.h"
+#include "QtIntegration/OvQGraphicsViewSnapShot.h"
+#include "QtIntegration/OvQtMixRendering.h"
+
+#include "OvApplicationTestEnvironment.h"
+
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "GraphicsPlatformPackage/OvGraphicsDevice_glx.h"
+#include "SystemPackage/OvMainTaskManager.h"
+#include "ViewPackage/OvGraphicsView.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QKeyEvent>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QPainter>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTest>
+
+#include <memory>
+
+namespace OvGraphics {
+namespace {
+
+using OvFoundation::OvMainTaskManager;
+
+// Records whether the events it sees arrive accepted.
+class OvAcceptanceWitness : public QWidget
+{
+public:
+  void keyPressEvent(QKeyEvent* event) override
+  {
+    ++mKeys;
+    event->ignore();
+  }
+  int mKeys = 0;
+};
+
+class OvQGraphicsViewXcbTest : public OvApplication::Testing::OvApplicationTest
+{
+protected:
+  void SetUp() override
+  {
+    OvApplication::Testing::OvApplicationTest::SetUp();
+    ASSERT_EQ("xcb", QGuiApplication::platformName());
+    ASSERT_TRUE(OvGraphicsDevice_glx::isAvailable());
+    mTasks = OvMainTaskManager::get().getNbTasks();
+    mDevices = OvGraphicsDeviceManager::get()->getNbActiveGraphicsDevices();
+  }
+  void TearDown() override
+  {
+    EXPECT_EQ(mTasks, OvMainTaskManager::get().getNbTasks());
+    EXPECT_EQ(mDevices, OvGraphicsDeviceManager::get()->getNbActiveGraphicsDevices());
+    for (const std::string& report : takeReports())
+      ADD_FAILURE() << report;
+    OvApplication::Testing::OvApplicationTest::TearDown();
+  }
+  unsigned mTasks = 0;
+  unsigned mDevices = 0;
+};
+
+TEST_F(OvQGraphicsViewXcbTest, DISABLED_MixingRestoresTheMatrixStacksAndBuffers)
+{
+  OvQGLWindow window(nullptr, nullptr, Qt::WindowFlags(), false);
+  window.makeCurrent();
+  QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
+  const GLenum depths[] = {GL_MODELVIEW_STACK_DEPTH, GL_PROJECTION_STACK_DEPTH, GL_TEXTURE_STACK_DEPTH};
+  GLint before[3] = {};
+  for (int i = 0; i < 3; ++i)
+    gl->glGetIntegerv(depths[i], &before[i]);
+  beginMixOrvelinQtRendering();
+  gl->glBindBuffer(GL_ARRAY_BUFFER, 0);
+  endMixOrvelinQtRendering();
+  for (int i = 0; i < 3; ++i) {
+    GLint after = 0;
+    gl->glGetIntegerv(depths[i], &after);
+    EXPECT_EQ(before[i], after) << i;
+  }
+  GLint value = -1;
+  gl->glGetIntegerv(GL_MATRIX_MODE, &value);
+  EXPECT_EQ(GL_MODELVIEW, value);
+  gl->glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &value);
+  EXPECT_EQ(0, value);
+  gl->glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &value);
+  EXPECT_EQ(0, value);
+  EXPECT_EQ(GLenum(GL_NO_ERROR), gl->glGetError());
+}
+
+TEST_F(OvQGraphicsViewXcbTest, DISABLED_TheViewLeavesUnclaimedEventsToItsParentAndNeverScrolls)
+{
+  OvAcceptanceWitness parent;
+  parent.resize(400, 300);
+  OvQGraphicsView* view = new OvQGraphicsView(&parent);
+  OvQGraphicsScene scene;
+  view->setScene(&scene);
+  view->resize(320, 240);
+  parent.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+  QCoreApplication::processEvents();
+  // The scene and the canvas take the viewport's pixel size.
+  const QSize pixels = view->viewport()->size();
+  EXPECT_EQ(QRectF(QPointF(0, 0), QSizeF(pixels)), scene.sceneRect());
+  ASSERT_NE(nullptr, view->editCanvas());
+  EXPECT_EQ(unsigned(pixels.width()), view->editCanvas()->getWidth());
+  EXPECT_EQ(unsigned(pixels.height()), view->editCanvas()->getHeight());
+
+  // A key that no item accepts goes on to the parent.
+  view->setFocus();
+  QTest::keyClick(view, Qt::Key_A);
+  EXPECT_EQ(1, parent.mKeys);
+
+  // The wheel never scrolls, even with a scene larger than the view.
+  scene.addRect(0, 0, 2000, 2000);
+  view->setSceneRect(0, 0, 2000, 2000);
+  const int before = view->verticalScrollBar()->value();
+  QWheelEvent wheel(QPointF(10, 10), view->mapToGlobal(QPoint(10, 10)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(view->viewport(), &wheel);
+  EXPECT_EQ(before, view->verticalScrollBar()->value());
+}
+
+TEST_F(OvQGraphicsViewXcbTest, DISABLED_ARasterPainterDrawsNoBackground)
+{
+  OvQGraphicsScene scene;
+  scene.setSceneRect(0, 0, 16, 16);
+  QImage image(16, 16, QImage::Format_ARGB32);
+  image.fill(Qt::green);
+  {
+    QPainter painter(&image);
+    scene.render(&painter);
+  }
+  EXPECT_EQ(qRgb(0, 255, 0), image.pixel(8, 8));
+}
+
+TEST_F(OvQGraphicsViewXcbTest, DISABLED_ViewItemsJoinTheCanvasOfTheFirstView)
+{
+  OvQGraphicsView view;
+  OvQGraphicsScene scene;
+  view.setScene(&scene);
+  view.resize(320, 240);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  QCoreApplication::processEvents();
+  OvQGraphicsSceneViewItem* item = new OvQGraphicsSceneViewItem;
+  scene.addOvItem(item);
+  OvCanvas* canvas = view.editCanvas();
+  ASSERT_NE(nullptr, canvas);
+  EXPECT_EQ(0, canvas->getGraphicsViewIndex(*item));
+  item->setAbsoluteArea(OvFoundation::OvRect<int>(10, 20, 100, 50));
+  scene.setSceneRect(0, 0, 320, 340);
+  EXPECT_EQ(QRectF(10, 270, 100, 50), item->mapRectToScene(item->rect())) << "the item follows the scene's height";
+  scene.removeOvItem(item);
+  EXPECT_EQ(-1, canvas->getGraphicsViewIndex(*item));
+  EXPECT_EQ(nullptr, item->scene());
+  item->destroy();
+}
+
+TEST_F(OvQGraphicsViewXcbTest, DISABLED_SnapshotsHaveTheAskedSizeAndLeaveTheViewAsItWas)
+{
+  OvQGraphicsView view;
+  OvQGraphicsScene scene;
+  view.setScene(&scene);
+  view.resize(160, 120);
+  OvGraphicsView* background = OvGraphicsView::create();
+  background->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
+  ASSERT_TRUE(view.editCanvas()->insertGraphicsView(background, -1));
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  QCoreApplication::processEvents();
+  const struct
+  {
+    const char* name;
+    QSize limit;
+    QSize expected;
+  } cases[] = {
+      {"free view", QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX), QSize(320, 200)},
+      {"view with a maximum size", QSize(300, 150), QSize()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    view.setMaximumSize(c.limit);
+    const QImage image = snapShot(view, 320, 200);
+    const QSize frame = view.size() - view.viewport()->size();
+    // The view cannot grow past its limit: the picture is what its viewport reached.
+    EXPECT_EQ(c.expected.isValid() ? c.expected : c.limit - frame, image.size());
+    EXPECT_EQ(QSize(160, 120), view.size());
+    ASSERT_FALSE(image.isNull());
+    // The engine's canvas, drawn behind the scene, fills the picture.
+    EXPECT_EQ(qRgb(0, 0, 255), image.pixel(image.width() / 2, image.height() / 2) | 0xFF000000u);
+  }
+}
+
+TEST(OvQGraphicsViewTest, RunsItsCasesOnAnXServer)
+{
+  if (qEnvironmentVariableIsEmpty("DISPLAY"))
+    GTEST_SKIP() << "GL viewports need an X server (Xvfb)";
+  QProcess child;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "xcb");
+  child.setProcessEnvironment(environment);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(),
+              {"--gtest_also_run_disabled_tests", "--gtest_filter=OvQGraphicsViewXcbTest.*"});
+  ASSERT_TRUE(child.waitForFinished(120000));
+  const QString output = QString::fromLocal8Bit(child.readAll());
+  EXPECT_EQ(0, child.exitCode()) << output.toStdString();
+  EXPECT_TRUE(output.contains("[  PASSED  ] 5 tests")) << output.toStdString();
+}
+
+} // namespace
+} // namespace OvGraphics

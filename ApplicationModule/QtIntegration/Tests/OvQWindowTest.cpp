@@ -1,0 +1,300 @@
+#include "QtIntegration/OvQGLWindow.h"
+#include "QtIntegration/OvQWindow.h"
+
+#include "OvApplicationTestEnvironment.h"
+
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvGraphicsDeviceFormat.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "GraphicsPlatformPackage/OvGraphicsDevice_glx.h"
+#include "SystemPackage/OvMainTaskManager.h"
+#include "ViewPackage/OvGraphicsView.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+
+#include <array>
+#include <memory>
+
+namespace OvGraphics {
+namespace {
+
+using OvFoundation::OvColor;
+using OvFoundation::OvMainTaskManager;
+
+// A view that counts the frames it is drawn in.
+class OvFrameCountingView : public OvGraphicsView
+{
+public:
+  void preRender() override
+  {
+    ++mFrames;
+    OvGraphicsView::preRender();
+  }
+  unsigned mFrames = 0;
+};
+
+// Opens the protected normal switch to the cases.
+class OvOpenQWindow : public OvQWindow
+{
+public:
+  using OvQWindow::OvQWindow;
+  using OvQWindow::showNormal;
+};
+
+// Native X11 windows and GLX window contexts: the cases run in a child process on xcb.
+class OvQWindowXcbTest : public OvApplication::Testing::OvApplicationTest
+{
+protected:
+  void SetUp() override
+  {
+    OvApplication::Testing::OvApplicationTest::SetUp();
+    ASSERT_EQ("xcb", QGuiApplication::platformName());
+    ASSERT_TRUE(OvGraphicsDevice_glx::isAvailable());
+    mTasks = OvMainTaskManager::get().getNbTasks();
+    mDevices = OvGraphicsDeviceManager::get()->getNbActiveGraphicsDevices();
+  }
+  void TearDown() override
+  {
+    EXPECT_EQ(mTasks, OvMainTaskManager::get().getNbTasks());
+    EXPECT_EQ(mDevices, OvGraphicsDeviceManager::get()->getNbActiveGraphicsDevices()) << "a device outlived its window";
+    for (const std::string& report : takeReports())
+      ADD_FAILURE() << report;
+    OvApplication::Testing::OvApplicationTest::TearDown();
+  }
+
+  // A window 64 x 48 with a device the host made on the canvas and a counting view clearing
+  // to the colour. The device format asks for no more than a double-buffered colour buffer:
+  // the configuration must have the visual Qt gave the window, whatever its other buffers.
+  std::unique_ptr<OvOpenQWindow> makeRenderingWindow(const OvColor& color)
+  {
+    std::unique_ptr<OvOpenQWindow> window(new OvOpenQWindow(nullptr, "engine"));
+    window->resize(64, 48);
+    OvCanvas* canvas = window->editCanvas();
+    EXPECT_TRUE(
+        canvas->initialize(OvGraphicsDeviceFormat(64, 48, 24, false, 0, 0, true, false, 0, 0, 4.5f, false), false));
+    mView = new OvFrameCountingView;
+    mView->setBackgroundColor(color);
+    EXPECT_TRUE(canvas->insertGraphicsView(mView, -1));
+    return window;
+  }
+  OvFrameCountingView* mView = nullptr;
+  unsigned mTasks = 0;
+  unsigned mDevices = 0;
+};
+
+TEST_F(OvQWindowXcbTest, DISABLED_MakesACanvasOnTheNativeWindowAndQueuesItsTaskAfterTheOtherRenderers)
+{
+  std::unique_ptr<OvQGLWindow> glWindow(new OvQGLWindow);
+  OvMainTaskManager& tasks = OvMainTaskManager::get();
+  const unsigned glIndex = tasks.getTaskIndex(glWindow->editCanvas()->editRendererTask());
+  ASSERT_NE(OvFoundation::OvCompositeTask::cInvalidIndex, glIndex);
+  OvQWindow first(nullptr, "first");
+  OvQWindow second;
+  EXPECT_EQ(glIndex + 1, tasks.getTaskIndex(first.editCanvas()->editRendererTask()));
+  EXPECT_EQ(glIndex + 2, tasks.getTaskIndex(second.editCanvas()->editRendererTask()));
+
+  EXPECT_EQ("first", first.objectName());
+  EXPECT_TRUE(second.objectName().isEmpty());
+  EXPECT_TRUE(first.testAttribute(Qt::WA_PaintOnScreen));
+  EXPECT_TRUE(first.testAttribute(Qt::WA_OpaquePaintEvent));
+  EXPECT_EQ(QSize(640, 480), first.baseSize());
+  EXPECT_EQ(first.getWindowId(), first.editCanvas()->getWindowId());
+  EXPECT_NE(0u, first.getWindowId());
+  EXPECT_EQ(&first, first.editCanvas()->editWindow());
+  EXPECT_EQ(nullptr, first.editGraphicsDevice()) << "the host makes the device";
+
+  EXPECT_EQ("OvQWindow", OvQWindow::getType().getName());
+  EXPECT_TRUE(OvQWindow::getType().isA(OvWindow::getType()));
+  EXPECT_EQ(&first, OvQWindow::cast(&first));
+  EXPECT_EQ(nullptr, OvQWindow::cast(glWindow.get()));
+  EXPECT_EQ(nullptr, OvQGLWindow::cast(&first));
+}
+
+TEST_F(OvQWindowXcbTest, DISABLED_RendersFromTheTaskAndFromPaintsWhileAutoRenderIsOn)
+{
+  std::unique_ptr<OvOpenQWindow> window = makeRenderingWindow(OvColor(0, 0, 1, 1));
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  QCoreApplication::processEvents();
+
+  const struct
+  {
+    const char* name;
+    bool autoRender;
+    unsigned paintFrames;
+  } cases[] = {{"auto-render on", true, 1}, {"auto-render off", false, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->setAutoRenderEnabled(c.autoRender);
+    unsigned before = mView->mFrames;
+    window->repaint();
+    EXPECT_EQ(c.paintFrames, mView->mFrames - before);
+    before = mView->mFrames;
+    OvMainTaskManager::get().update();
+    EXPECT_EQ(1u, mView->mFrames - before) << "the task renders either way";
+  }
+
+  window->setSize(100, 80);
+  QTRY_COMPARE(window->editCanvas()->getWidth(), 100u);
+  EXPECT_EQ(80u, window->editCanvas()->getHeight());
+}
+
+TEST_F(OvQWindowXcbTest, DISABLED_ReparentingOpensTheDeviceAgainOnTheNewWindow)
+{
+  QWidget host;
+  host.resize(200, 150);
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  std::unique_ptr<OvOpenQWindow> window = makeRenderingWindow(OvColor(0, 0, 1, 1));
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  window->setParent(&host);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  ASSERT_NE(nullptr, window->editGraphicsDevice());
+  EXPECT_TRUE(window->editGraphicsDevice()->isActive());
+  EXPECT_EQ(window->getWindowId(), window->editCanvas()->getWindowId());
+  const unsigned before = mView->mFrames;
+  OvMainTaskManager::get().update();
+  EXPECT_EQ(1u, mView->mFrames - before);
+  window->setParent(nullptr);
+}
+
+TEST_F(OvQWindowXcbTest, DISABLED_RefusesUnknownShowModesWithAReport)
+{
+  OvQWindow window;
+  for (int mode : {7, 2, -1}) {
+    SCOPED_TRACE(mode);
+    EXPECT_FALSE(window.setShowMode(mode));
+    EXPECT_EQ(0, window.getShowMode());
+    EXPECT_EQ(std::vector<std::string>{"OvQWindow::applyShowMode : Unknown show mode number " + std::to_string(mode)},
+              takeReports());
+  }
+  EXPECT_FALSE(window.isFullScreen());
+}
+
+TEST_F(OvQWindowXcbTest, DISABLED_AModeAskedForWhileHiddenWaitsForTheNextShow)
+{
+  OvOpenQWindow window;
+  window.resize(64, 48);
+  EXPECT_TRUE(window.setShowMode(1));
+  EXPECT_EQ(1, window.getShowMode());
+  EXPECT_TRUE(window.isHidden());
+  EXPECT_FALSE(window.isFullScreen());
+  window.show();
+  EXPECT_TRUE(window.isFullScreen());
+
+  // Hidden while full-screen, it comes back full-screen.
+  window.hide();
+  window.show();
+  EXPECT_TRUE(window.isFullScreen());
+
+  window.hide();
+  EXPECT_TRUE(window.setShowMode(0));
+  EXPECT_TRUE(window.isHidden());
+  window.show();
+  EXPECT_FALSE(window.isFullScreen());
+  EXPECT_FALSE(window.isHidden());
+
+  // showNormal records normal and cancels a pending request.
+  window.hide();
+  EXPECT_TRUE(window.setShowMode(1));
+  window.showNormal();
+  EXPECT_EQ(0, window.getShowMode());
+  window.hide();
+  window.show();
+  EXPECT_FALSE(window.isFullScreen());
+}
+
+TEST_F(OvQWindowXcbTest, DISABLED_FullScreenFromOutsideIsRecorded)
+{
+  OvQWindow window;
+  window.resize(64, 48);
+  window.QWidget::show();
+  window.QWidget::showFullScreen();
+  EXPECT_EQ(1, window.getShowMode());
+  EXPECT_TRUE(window.isFullScreen());
+  EXPECT_TRUE(window.setShowMode(0));
+  EXPECT_FALSE(window.isFullScreen());
+  EXPECT_EQ(0, window.getShowMode());
+}
+
+TEST_F(OvQWindowXcbTest, DISABLED_AChildBackFromFullScreenReturnsToItsPlace)
+{
+  QWidget host;
+  host.resize(300, 200);
+  OvQWindow* window = new OvQWindow(&host);
+  window->setGeometry(30, 40, 64, 48);
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+
+  EXPECT_TRUE(window->setShowMode(1));
+  EXPECT_TRUE(window->isFullScreen());
+  EXPECT_TRUE(window->isWindow());
+  EXPECT_EQ(nullptr, window->parentWidget());
+
+  EXPECT_TRUE(window->setShowMode(0));
+  EXPECT_EQ(&host, window->parentWidget());
+  EXPECT_FALSE(window->isWindow());
+  EXPECT_EQ(QPoint(30, 40), window->pos());
+  EXPECT_FALSE(window->isFullScreen());
+  EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(OvQWindowXcbTest, DISABLED_WithItsFramesDeletedItReturnsToTheFirstAncestorAboveThem)
+{
+  QWidget root;
+  root.resize(400, 300);
+  QFrame* outer = new QFrame(&root);
+  outer->setGeometry(5, 6, 300, 200);
+  QFrame* inner = new QFrame(outer);
+  inner->setGeometry(7, 8, 200, 150);
+  OvQWindow* window = new OvQWindow(inner);
+  window->setGeometry(30, 40, 64, 48);
+  root.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+
+  EXPECT_TRUE(window->setShowMode(1));
+  delete outer;
+  EXPECT_TRUE(window->setShowMode(0));
+  EXPECT_EQ(&root, window->parentWidget());
+  EXPECT_EQ(QPoint(5 + 7 + 30, 6 + 8 + 40), window->pos()) << "where it was on screen";
+  EXPECT_TRUE(window->isVisible());
+
+  // With every place gone it stays a top-level window.
+  std::unique_ptr<QWidget> lonely(new QWidget);
+  OvQWindow* orphan = new OvQWindow(lonely.get());
+  lonely->show();
+  EXPECT_TRUE(orphan->setShowMode(1));
+  lonely.reset();
+  std::unique_ptr<OvQWindow> owned(orphan);
+  EXPECT_TRUE(orphan->setShowMode(0));
+  EXPECT_TRUE(orphan->isWindow());
+  EXPECT_FALSE(orphan->isFullScreen());
+}
+
+TEST(OvQWindowTest, RunsItsCasesOnAnXServer)
+{
+  if (qEnvironmentVariableIsEmpty("DISPLAY"))
+    GTEST_SKIP() << "native windows need an X server (Xvfb)";
+  QProcess child;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert("QT_QPA_PLATFORM", "xcb");
+  child.setProcessEnvironment(environment);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(),
+              {"--gtest_also_run_disabled_tests", "--gtest_filter=OvQWindowXcbTest.*"});
+  ASSERT_TRUE(child.waitForFinished(120000));
+  const QString output = QString::fromLocal8Bit(child.readAll());
+  EXPECT_EQ(0, child.exitCode()) << output.toStdString();
+  EXPECT_TRUE(output.contains("[  PASSED  ] 8 tests")) << output.toStdString();
+}
+
+} // namespace
+} // namespace OvGraphics

@@ -81,28 +81,34 @@ run_tests() {
 # A failed test whose only trouble is the leak checker's own crash ("LeakSanitizer has
 # encountered a fatal error": its tracer thread faults now and then on a loaded machine while it
 # stops the program's threads) reported nothing about the program. When every failure is of that
-# kind they run once more; any sanitizer report, failed check or second failure fails the stage.
+# kind they run again, one at a time (the crash follows load), up to three times; any sanitizer
+# report, failed check or failure of another kind fails the stage.
+only_checker_crashes() {
+  awk '
+    function close_block() {
+      if (failed && !(crashed && !reported)) others = 1
+      if (failed && crashed && !reported) crashes = 1
+    }
+    /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / {
+      close_block()
+      failed = ($0 ~ /\*\*\*(Failed|Exception|Timeout)|Not Run/); crashed = 0; reported = 0
+      next
+    }
+    /LeakSanitizer has encountered a fatal error/ { crashed = 1 }
+    /ERROR: [A-Za-z]+Sanitizer: |runtime error: |\[  FAILED  \]/ { reported = 1 }
+    END { close_block(); print (crashes && !others) ? "yes" : "no" }
+  ' "$1"
+}
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 status=0
 run_tests 2>&1 | tee "$log" || status=$?
-[ "$status" -eq 0 ] && exit 0
-only_checker_crashes=$(awk '
-  function close_block() {
-    if (failed && !(crashed && !reported)) others = 1
-    if (failed && crashed && !reported) crashes = 1
-  }
-  /^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / {
-    close_block()
-    failed = ($0 ~ /\*\*\*(Failed|Exception|Timeout)|Not Run/); crashed = 0; reported = 0
-    next
-  }
-  /LeakSanitizer has encountered a fatal error/ { crashed = 1 }
-  /ERROR: [A-Za-z]+Sanitizer: |runtime error: |\[  FAILED  \]/ { reported = 1 }
-  END { close_block(); print (crashes && !others) ? "yes" : "no" }
-' "$log")
-if [ "$only_checker_crashes" != yes ]; then
-  exit "$status"
-fi
-echo "Only the leak checker itself failed: running those tests once more"
-run_tests --rerun-failed
+for attempt in 1 2 3; do
+  [ "$status" -eq 0 ] && exit 0
+  [ "$(only_checker_crashes "$log")" = yes ] || exit "$status"
+  echo "Only the leak checker itself failed: running those tests again, one at a time (attempt $attempt of 3)"
+  status=0
+  run=(ctest --test-dir "$build" --output-on-failure -j 1 --no-tests=error "${selection[@]}")
+  run_tests --rerun-failed 2>&1 | tee "$log" || status=$?
+done
+exit "$status"

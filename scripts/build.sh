@@ -6,8 +6,10 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 [ "${OV_DEPS_INSTALLED:-0}" = 1 ] || "$root/scripts/install-deps.sh"
 build=${OV_BUILD_DIR:-$root/build}
 if [ ! -f "$build/build.ninja" ]; then
-  # OV_DEBUG_INFO=0 (CI) builds without debug information.
+  # OV_DEBUG_INFO=0 (CI) builds without debug information; OV_BUILD_BENCHMARKS=OFF leaves the
+  # benchmark programs out.
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DOV_DEBUG_INFO="$([ "${OV_DEBUG_INFO:-1}" = 0 ] && echo OFF || echo ON)" "$@"
+    -DOV_DEBUG_INFO="$([ "${OV_DEBUG_INFO:-1}" = 0 ] && echo OFF || echo ON)" \
+    -DOV_BUILD_BENCHMARKS="${OV_BUILD_BENCHMARKS:-ON}" "$@"
 fi
 cmake --build "$build"

@@ -31,6 +31,7 @@
 #include "ScenePassPackage/OvCameraPass.h"
 #include "ScenePassPackage/OvFxContext.h"
 #include "ScenePassPackage/OvShapeNode.h"
+#include "ScenePassPackage/OvSkinningNode.h"
 #include "SceneToolsPackage/OvModifier.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvTextureUnitState.h"
@@ -184,6 +185,7 @@ void OvSceneLibrary::initializeScene()
   OvNodeExtension::initializeClass();
   OvShapeModifier::initializeClass();
   OvShapeNode::initializeClass();
+  OvSkinningNode::initializeClass();
   OvSceneNode::initializeClass();
   OvSceneEngine::initializeClass();
   OvScenePass::initializeClass();
@@ -221,6 +223,7 @@ void OvSceneLibrary::finalizeScene()
   OvScenePass::finalizeClass();
   OvSceneEngine::finalizeClass();
   OvSceneNode::finalizeClass();
+  OvSkinningNode::finalizeClass();
   OvShapeNode::finalizeClass();
   OvShapeModifier::finalizeClass();
   OvNodeExtension::finalizeClass();

@@ -32,6 +32,7 @@
 #include "ScenePassPackage/OvFxContext.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "ScenePassPackage/OvSkinningNode.h"
+#include "ScenePassPackage/OvTextDecorator.h"
 #include "SceneToolsPackage/OvModifier.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvTextureUnitState.h"
@@ -197,6 +198,7 @@ void OvSceneLibrary::initializeScene()
   OvPropertyExtension::initializeClass();
   OvPassDecorator::initializeClass();
   OvNodeLinkDecorator::initializeClass();
+  OvTextDecorator::initializeClass();
   OvResourceVisitor::initializeClass();
   OvTransformNode::initializeClass();
   OvVoidGroupNode::initializeClass();
@@ -212,6 +214,7 @@ void OvSceneLibrary::finalizeScene()
   OvTransformNode::finalizeClass();
   OvResourceVisitor::unregisterConfigurationCallback(OvShapeNode::getType());
   OvResourceVisitor::finalizeClass();
+  OvTextDecorator::finalizeClass();
   OvNodeLinkDecorator::finalizeClass();
   OvPassDecorator::finalizeClass();
   OvPropertyExtension::finalizeClass();

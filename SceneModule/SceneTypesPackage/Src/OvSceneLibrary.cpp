@@ -30,6 +30,7 @@
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvCameraPass.h"
 #include "ScenePassPackage/OvFxContext.h"
+#include "ScenePassPackage/OvShapeDeformationController.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "ScenePassPackage/OvSkinningNode.h"
 #include "ScenePassPackage/OvTextDecorator.h"
@@ -187,6 +188,7 @@ void OvSceneLibrary::initializeScene()
   OvShapeModifier::initializeClass();
   OvShapeNode::initializeClass();
   OvSkinningNode::initializeClass();
+  OvShapeDeformationController::initializeClass();
   OvSceneNode::initializeClass();
   OvSceneEngine::initializeClass();
   OvScenePass::initializeClass();
@@ -226,6 +228,7 @@ void OvSceneLibrary::finalizeScene()
   OvScenePass::finalizeClass();
   OvSceneEngine::finalizeClass();
   OvSceneNode::finalizeClass();
+  OvShapeDeformationController::finalizeClass();
   OvSkinningNode::finalizeClass();
   OvShapeNode::finalizeClass();
   OvShapeModifier::finalizeClass();

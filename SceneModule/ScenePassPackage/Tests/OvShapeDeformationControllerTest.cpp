@@ -8,6 +8,8 @@
 #include "ResourcePackage/OvVertexBuffer.h"
 #include "ResourcePackage/OvVertexFormat.h"
 #include "ScenePassPackage/OvShapeNode.h"
+#include "ScenePassPackage/OvSkinningNode.h"
+#include "ScenePassPackage/OvTextDecorator.h"
 
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "StreamPackage/OvK3BinaryStream.h"
@@ -17,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -258,3 +262,37 @@ TEST_P(OvDeformationRegistrationTest, RegistersExactlyItsRows)
 
 INSTANTIATE_TEST_SUITE_P(Deformations, OvDeformationRegistrationTest, ::testing::ValuesIn(gDeformationRows),
                          classRowsName);
+
+// With OV_SCENEPASS_CORPUS set to a folder, the object files of this package's classes are
+// written there as seeds of the scene pass stream fuzz target.
+TEST(OvScenePassSeeds, WritesTheSeedFilesWhenAsked)
+{
+  const char* folder = std::getenv("OV_SCENEPASS_CORPUS");
+  if (folder == nullptr)
+    GTEST_SKIP() << "OV_SCENEPASS_CORPUS is not set";
+  OvShapeDeformationController* controller = new OvShapeDeformationController;
+  controller->setEvaluators(evaluatorAt({0, 2}, {{OvVec3<float>(1, 2, 3)}, {OvVec3<float>(7, 8, 9)}}),
+                            evaluatorAt({0, 2}, {{OvVec3<float>(0, 0, 1)}, {OvVec3<float>(0, 1, 0)}}));
+  OvScene::OvSkinningNode* skinning = OvScene::OvSkinningNode::create();
+  OvScene::OvShapeNode* source = makeDeformable(2);
+  skinning->setGeometry(source->getGeometry());
+  source->destroy();
+  OvFoundation::OvMat4<float> bone = OvFoundation::OvMat4<float>::cIdentity;
+  bone.setTranslation(OvVec3<float>(1, 0, 0));
+  skinning->setBonesMatrix({bone, bone});
+  skinning->setGPULocalBound(OvFoundation::OvBox<double>(OvVec3<double>(0, 1, 2), OvVec3<double>(3, 4, 5)));
+  OvScene::OvShapeNode* labelled = makeDeformable(1);
+  OvScene::OvNodeDecorator* decorator = OvScene::OvNodeDecorator::create(OvScene::OvTextDecorator::getType(), labelled);
+  ASSERT_NE(decorator, nullptr);
+  const std::vector<std::pair<std::string, const OvFoundation::OvObject*>> seeds = {
+      {"deformation", controller}, {"skinning", skinning}, {"text-decorator", decorator}};
+  for (const auto& seed : seeds) {
+    std::ofstream(std::string(folder) + "/" + seed.first + ".k3a", std::ios::binary)
+        << OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(seed.second);
+    std::ofstream(std::string(folder) + "/" + seed.first + ".k3b", std::ios::binary)
+        << OvFoundation::Testing::saveToMemory<OvFoundation::OvK3BinaryStream>(seed.second);
+  }
+  decorator->destroy(true);
+  skinning->destroy();
+  controller->destroy();
+}

@@ -19,6 +19,7 @@
 #include "ViewPackage/Tests/OvPipeDrawingSupport.h"
 
 #include "MathPackage/OvBox.h"
+#include "MathPackage/OvQuat.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 
 #include <gtest/gtest.h>
@@ -293,6 +294,50 @@ TEST_F(OvTextDecoratorDrawTest, SetEnabledHidesNodeAndLabel)
   EXPECT_FALSE(labelled.decorator->isTextVisible());
   draw(*labelled.decorator);
   EXPECT_EQ(leftmostLit(), -1);
+}
+
+TEST_F(OvTextDecoratorDrawTest, ASmallNodePullsItsFixedSizeLabelTowardsTheCamera)
+{
+  OvFoundation::OvMat4<double> camera = OvFoundation::OvMat4<double>::cIdentity;
+  camera.setTranslation(OvVec3<double>(0, 0, 10));
+  mView->editViewpoint().setMatrix(camera);
+  struct PullCase
+  {
+    const char* name;
+    float halfSide;
+  };
+  const PullCase cases[] = {{"radius below 1 pulls", 0.25f}, {"radius 1 or more does not", 1.0f}};
+  for (const PullCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvLabelledNode labelled;
+    OvScene::OvShapeNode* shape = OvScene::OvShapeNode::create();
+    shape->setGeometry(makeQuadGeometry(-c.halfSide, c.halfSide, -c.halfSide, c.halfSide, {255, 0, 0, 255}));
+    ASSERT_TRUE(labelled.node->insertChild(shape, 0));
+    labelled.decorator->setText("IH");
+    labelled.decorator->setRenderingMode(OvTextDecorator::eFixedScreenSize);
+    const double radius = labelled.node->getBound().getRadius();
+    draw(*labelled.decorator);
+    const OvVec3<double> moved = labelled.decorator->getTextTransform().getMatrix().getTranslation();
+    const double expected = radius < 1.0 ? 10.0 * radius : 0.0;
+    EXPECT_NEAR(moved.z, expected, 1e-9);
+    EXPECT_NEAR(moved.x, 0.0, 1e-9);
+  }
+}
+
+TEST_F(OvTextDecoratorDrawTest, ABillboardLabelTakesTheViewerOrientation)
+{
+  OvFoundation::OvMat4<double> camera = OvFoundation::OvMat4<double>::cIdentity;
+  camera.setRotation(OvFoundation::OvQuat<double>(OvVec3<double>(0, 1, 0), 0.5));
+  camera.setTranslation(OvVec3<double>(3, 0, 0));
+  mView->editViewpoint().setMatrix(camera);
+  OvLabelledNode labelled;
+  labelled.decorator->setText("IH");
+  labelled.decorator->setRenderingMode(OvTextDecorator::eBillboard);
+  draw(*labelled.decorator);
+  const OvFoundation::OvMat4<double>& frame = labelled.decorator->getTextTransform().getMatrix();
+  for (unsigned k = 0; k < 12; ++k)
+    EXPECT_NEAR(frame.getValue()[k], camera.getValue()[k], 1e-9) << "rotation column element " << k;
+  EXPECT_EQ(frame.getTranslation(), OvVec3<double>(0, 0, 0)) << "the label stays at the node";
 }
 
 namespace {

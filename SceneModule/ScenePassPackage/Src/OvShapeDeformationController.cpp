@@ -50,6 +50,14 @@ void writeDeformationKeys(OvFoundation::OvStream& stream, const char* field,
   stream.endField();
 }
 
+// A bad element is reported by the stream and not consumed: a loop over an array must see the
+// position move, or it would read the same bad element again and again.
+bool hasAdvanced(const OvFoundation::OvStream& stream, const std::streampos& before)
+{
+  std::streampos after;
+  return stream.getPosition(after) && after != before;
+}
+
 // The key frames of the field; an evaluator only when at least one key was read whole.
 OvShapeDeformationController::OvEvaluator* readDeformationKeys(OvFoundation::OvStream& stream, const char* field)
 {
@@ -59,13 +67,17 @@ OvShapeDeformationController::OvEvaluator* readDeformationKeys(OvFoundation::OvS
   if (stream.readField(cDeformationKeysField)) {
     if (stream.readArray()) {
       do {
+        std::streampos keyStart;
+        const bool keyPlaced = stream.getPosition(keyStart);
         OvShapeDeformationController::OvKey key;
         stream >> key.mTime;
         stream.readSeparator();
-        if (!stream.isGood())
+        if (!stream.isGood() || !keyPlaced || !hasAdvanced(stream, keyStart))
           break;
         if (stream.readArray()) {
           do {
+            std::streampos valueStart;
+            const bool valuePlaced = stream.getPosition(valueStart);
             OvFoundation::OvVec3<float> value;
             stream.readBeginVectorType();
             stream >> value.x;
@@ -74,7 +86,7 @@ OvShapeDeformationController::OvEvaluator* readDeformationKeys(OvFoundation::OvS
             stream.readSeparator();
             stream >> value.z;
             stream.readEndVectorType();
-            if (!stream.isGood())
+            if (!stream.isGood() || !valuePlaced || !hasAdvanced(stream, valueStart))
               break;
             key.mValues.push_back(value);
           } while (stream.readElementSeparator());

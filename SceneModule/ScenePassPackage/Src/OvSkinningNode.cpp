@@ -351,9 +351,13 @@ OvFoundation::OvStream& OvSkinningNode::read(OvFoundation::OvStream& stream)
     std::vector<OvFoundation::OvMat4<float>> bones;
     if (stream.readArray()) {
       do {
+        std::streampos before;
+        const bool placed = stream.getPosition(before);
         OvFoundation::OvMat4<float> bone;
         stream >> bone;
-        if (!stream.isGood())
+        // A bad element is reported by the stream and not consumed: the array ends there.
+        std::streampos after;
+        if (!stream.isGood() || !placed || !stream.getPosition(after) || after == before)
           break;
         bones.push_back(bone);
       } while (stream.readElementSeparator());

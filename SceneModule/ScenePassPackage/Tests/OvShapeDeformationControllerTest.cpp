@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -296,3 +297,53 @@ TEST(OvScenePassSeeds, WritesTheSeedFilesWhenAsked)
   skinning->destroy();
   controller->destroy();
 }
+
+namespace {
+struct OvBadElementCase
+{
+  const char* name;
+  const char* arrayOpening;
+};
+const std::vector<OvBadElementCase> gBadElementCases = {
+    {"SkinningBone", "<bonesMatrix>\n<array>\n"},
+    {"DeformationKeyTime", "<positionEvaluator>\n<keyFrames>\n<array>\n"},
+    {"DeformationKeyValue", "<positionEvaluator>\n<keyFrames>\n<array>\n0.000000000000000000000 <array>\n"},
+};
+class OvScenePassBadElementTest : public ::testing::TestWithParam<OvBadElementCase>
+{
+};
+std::string badElementName(const ::testing::TestParamInfo<OvBadElementCase>& info)
+{
+  return info.param.name;
+}
+} // namespace
+
+// A word that is no number where an array element stands ends the array with one report
+// instead of being read again and again.
+TEST_P(OvScenePassBadElementTest, ABadArrayElementEndsTheArray)
+{
+  OvShapeDeformationController* controller = new OvShapeDeformationController;
+  controller->setEvaluators(evaluatorAt({0, 2}, {{OvVec3<float>(1, 2, 3)}, {OvVec3<float>(7, 8, 9)}}), nullptr);
+  OvScene::OvSkinningNode* skinning = OvScene::OvSkinningNode::create();
+  skinning->setBonesMatrix({OvFoundation::OvMat4<float>::cIdentity});
+  const bool isSkinning = std::string(GetParam().name) == "SkinningBone";
+  const OvFoundation::OvObject* written =
+      isSkinning ? static_cast<const OvFoundation::OvObject*>(skinning) : controller;
+  std::string text = OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(written);
+  skinning->destroy();
+  controller->destroy();
+  const std::size_t at = text.find(GetParam().arrayOpening);
+  ASSERT_NE(at, std::string::npos) << text;
+  text.insert(at + std::strlen(GetParam().arrayOpening), "bad ");
+
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(1000);
+  OvFoundation::OvObject* read = OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3TextStream>(text);
+  ASSERT_NE(read, nullptr);
+  EXPECT_LE(reports.take().size(), 32u) << "one report per bad number of one element, not one per pass";
+  if (OvScene::OvSkinningNode* node = OvScene::OvSkinningNode::cast(read))
+    EXPECT_TRUE(node->getBonesMatrix().empty());
+  read->destroy();
+}
+
+INSTANTIATE_TEST_SUITE_P(BadElements, OvScenePassBadElementTest, ::testing::ValuesIn(gBadElementCases), badElementName);

@@ -9,7 +9,6 @@
 #include "ResourcePackage/OvVertexFormat.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "ScenePassPackage/OvSkinningNode.h"
-#include "ScenePassPackage/OvTextDecorator.h"
 
 #include "ObjectPackage/Tests/OvReportCollector.h"
 #include "StreamPackage/OvK3BinaryStream.h"
@@ -264,8 +263,9 @@ TEST_P(OvDeformationRegistrationTest, RegistersExactlyItsRows)
 INSTANTIATE_TEST_SUITE_P(Deformations, OvDeformationRegistrationTest, ::testing::ValuesIn(gDeformationRows),
                          classRowsName);
 
-// With OV_SCENEPASS_CORPUS set to a folder, the object files of this package's classes are
-// written there as seeds of the scene pass stream fuzz target.
+// With OV_SCENEPASS_CORPUS set to a folder, object files of the skinning node and of the
+// deformation controller are written there as seeds of the scene pass stream fuzz target
+// (text decorators build a font atlas each, too slow for the fuzzer's pace).
 TEST(OvScenePassSeeds, WritesTheSeedFilesWhenAsked)
 {
   const char* folder = std::getenv("OV_SCENEPASS_CORPUS");
@@ -282,18 +282,14 @@ TEST(OvScenePassSeeds, WritesTheSeedFilesWhenAsked)
   bone.setTranslation(OvVec3<float>(1, 0, 0));
   skinning->setBonesMatrix({bone, bone});
   skinning->setGPULocalBound(OvFoundation::OvBox<double>(OvVec3<double>(0, 1, 2), OvVec3<double>(3, 4, 5)));
-  OvScene::OvShapeNode* labelled = makeDeformable(1);
-  OvScene::OvNodeDecorator* decorator = OvScene::OvNodeDecorator::create(OvScene::OvTextDecorator::getType(), labelled);
-  ASSERT_NE(decorator, nullptr);
-  const std::vector<std::pair<std::string, const OvFoundation::OvObject*>> seeds = {
-      {"deformation", controller}, {"skinning", skinning}, {"text-decorator", decorator}};
+  const std::vector<std::pair<std::string, const OvFoundation::OvObject*>> seeds = {{"deformation", controller},
+                                                                                    {"skinning", skinning}};
   for (const auto& seed : seeds) {
     std::ofstream(std::string(folder) + "/" + seed.first + ".k3a", std::ios::binary)
         << OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(seed.second);
     std::ofstream(std::string(folder) + "/" + seed.first + ".k3b", std::ios::binary)
         << OvFoundation::Testing::saveToMemory<OvFoundation::OvK3BinaryStream>(seed.second);
   }
-  decorator->destroy(true);
   skinning->destroy();
   controller->destroy();
 }

@@ -98,6 +98,12 @@ protected:
 
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
+  // The shape-node record with `geometry` in place of the one the node holds.
+  OvFoundation::OvStream& writeShape(OvFoundation::OvStream& stream, const OvGraphics::OvGeometry* geometry) const;
+  // Replaces the command (taken over, deleted here later) and the root modifier by a new
+  // root on it; the command receives the node's transform, geometry and shader.
+  void replaceCommand(OvGraphics::OvShapeCommand* command);
+  OvGraphics::OvShapeCommand& editCommand() { return *mCommand; }
 
 private:
   static void registerCallbacks();

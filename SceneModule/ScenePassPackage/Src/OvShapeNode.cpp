@@ -280,12 +280,31 @@ OvNodeInterface* OvShapeNode::clone(bool recursive) const
   return copy;
 }
 
+void OvShapeNode::replaceCommand(OvGraphics::OvShapeCommand* command)
+{
+  mModifier->setReference(nullptr);
+  mModifier->destroy();
+  delete mCommand;
+  mCommand = command;
+  mCommand->setTransform(mTransform);
+  mCommand->setGeometry(mGeometry);
+  mCommand->setShader(mShader);
+  mModifier = new OvShapeModifier(this);
+  mModifier->setReference(mCommand);
+}
+
 OvFoundation::OvStream& OvShapeNode::write(OvFoundation::OvStream& stream) const
+{
+  return writeShape(stream, mGeometry);
+}
+
+OvFoundation::OvStream& OvShapeNode::writeShape(OvFoundation::OvStream& stream,
+                                                const OvGraphics::OvGeometry* geometry) const
 {
   stream.writeTypeVersion(*msType);
   OvNode::write(stream);
   stream.beginField(cShapeGeometryField);
-  stream.writeObject(mGeometry);
+  stream.writeObject(geometry);
   stream.endField();
   stream.beginField(cShapeShaderField);
   stream.writeObject(mShader);

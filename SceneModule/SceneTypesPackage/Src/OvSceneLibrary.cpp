@@ -33,7 +33,10 @@
 #include "ScenePassPackage/OvFxContext.h"
 #include "ScenePassPackage/OvLightNode.h"
 #include "ScenePassPackage/OvShadowPass.h"
+#include "ScenePassPackage/OvShapeDeformationController.h"
 #include "ScenePassPackage/OvShapeNode.h"
+#include "ScenePassPackage/OvSkinningNode.h"
+#include "ScenePassPackage/OvTextDecorator.h"
 #include "SceneToolsPackage/OvModifier.h"
 #include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvTextureUnitState.h"
@@ -205,6 +208,8 @@ void OvSceneLibrary::initializeScene()
   OvNodeExtension::initializeClass();
   OvShapeModifier::initializeClass();
   OvShapeNode::initializeClass();
+  OvSkinningNode::initializeClass();
+  OvShapeDeformationController::initializeClass();
   OvSceneNode::initializeClass();
   OvSceneEngine::initializeClass();
   OvScenePass::initializeClass();
@@ -219,6 +224,7 @@ void OvSceneLibrary::initializeScene()
   OvPropertyExtension::initializeClass();
   OvPassDecorator::initializeClass();
   OvNodeLinkDecorator::initializeClass();
+  OvTextDecorator::initializeClass();
   OvResourceVisitor::initializeClass();
   OvTransformNode::initializeClass();
   OvVoidGroupNode::initializeClass();
@@ -234,6 +240,7 @@ void OvSceneLibrary::finalizeScene()
   OvTransformNode::finalizeClass();
   OvResourceVisitor::unregisterConfigurationCallback(OvShapeNode::getType());
   OvResourceVisitor::finalizeClass();
+  OvTextDecorator::finalizeClass();
   OvNodeLinkDecorator::finalizeClass();
   OvPassDecorator::finalizeClass();
   OvPropertyExtension::finalizeClass();
@@ -248,6 +255,8 @@ void OvSceneLibrary::finalizeScene()
   OvScenePass::finalizeClass();
   OvSceneEngine::finalizeClass();
   OvSceneNode::finalizeClass();
+  OvShapeDeformationController::finalizeClass();
+  OvSkinningNode::finalizeClass();
   OvShapeNode::finalizeClass();
   OvShapeModifier::finalizeClass();
   OvNodeExtension::finalizeClass();

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "GraphicsPackage/OvClassRegistration.h"
+#include "SceneGraphPackage/OvNodeDecorator.h"
+
+#include "MathPackage/OvBox.h"
+#include "MathPackage/OvVec2.h"
+
+#include <memory>
+#include <string>
+
+namespace OvGraphics {
+class OvFont;
+class OvText;
+class OvTextCommand;
+class OvTransform;
+} // namespace OvGraphics
+
+namespace OvScene {
+
+// A decorator that draws a text label at the decorated node's world frame, after the node
+// itself, through a text command of its own sorted into "DefaultTranslucentUnit". Modes
+// (a bit set of OvMode) turn the label towards the viewer, keep one text unit one pixel
+// wide, or leave the label out of the bound. A volume hint fits the text into its width
+// and height (a zero extent leaves that axis unscaled).
+//
+// Owns its command and its volume hint; holds one reference on its transform and its text.
+// The class-wide default font ("Arial", size 10) lives from the first construction until
+// the class is unregistered. Rendering thread only.
+class OV_SCENE_API OvTextDecorator : public OvNodeDecorator
+{
+public:
+  enum OvMode : uint32_t
+  {
+    eNone = 0,
+    eFixedScreenSize = 1,
+    eBillboard = 2,
+    eNullBound = 4
+  };
+
+  OvTextDecorator();
+
+  // Creates the text when there is none; the empty string when the text object is null.
+  void setText(const std::string& text);
+  std::string getText() const;
+  void setTextVisible(bool visible) { mTextVisible = visible; }
+  bool isTextVisible() const { return mTextVisible; }
+  // In pixels, used in the fixed-screen-size mode.
+  void setDisplayOffset(const OvFoundation::OvVec2<double>& offset) { mDisplayOffset = offset; }
+  const OvFoundation::OvVec2<double>& getDisplayOffset() const { return mDisplayOffset; }
+  void setRenderingMode(unsigned mode) { mRenderingMode = mode; }
+  unsigned getRenderingMode() const { return mRenderingMode; }
+  // Null leaves the label without text.
+  void setGraphicsText(OvGraphics::OvText* text);
+  const OvGraphics::OvText* getGraphicsText() const { return mText; }
+  OvGraphics::OvText* editGraphicsText() { return mText; }
+  // Takes the box over; null removes the hint (the text keeps its last fitted frame).
+  void setVolumeHint(OvFoundation::OvVolume<double>* hint);
+  const OvFoundation::OvVolume<double>* getVolumeHint() const { return mVolumeHint.get(); }
+  const OvGraphics::OvTextCommand& getTextCommand() const { return *mTextCommand; }
+  const OvGraphics::OvTransform& getTextTransform() const { return *mTransform; }
+
+  // Shows or hides node and label together.
+  void setEnabled(bool enabled) override;
+  // Decorates the top of the node's chain unless this decorator is that top.
+  void changeDecoratedNode(OvNodeInterface* node);
+
+  const OvFoundation::OvVolume<double>& getBound() const override;
+  void invalidateBound() override;
+  void render(OvNodeRendererContext& context) override;
+
+  static OvTextDecorator* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvTextDecorator*>(object); }
+  OV_GRAPHICS_CLASS_REGISTRATION()
+
+protected:
+  ~OvTextDecorator() override;
+
+private:
+  void applyHintVolume();
+  static void registerDecorator();
+  static void unregisterDecorator();
+
+  static bool msIsClassInitialized;
+  static OvGraphics::OvFont* msDefaultFont;
+
+  OvGraphics::OvTextCommand* mTextCommand = nullptr;
+  OvGraphics::OvTransform* mTransform = nullptr;
+  OvGraphics::OvText* mText = nullptr;
+  std::unique_ptr<OvFoundation::OvVolume<double>> mVolumeHint;
+  mutable OvFoundation::OvBox<double> mBound;
+  mutable bool mBoundValid = false;
+  unsigned mRenderingMode = eNone;
+  bool mTextVisible = true;
+  OvFoundation::OvVec2<double> mDisplayOffset;
+};
+
+} // namespace OvScene

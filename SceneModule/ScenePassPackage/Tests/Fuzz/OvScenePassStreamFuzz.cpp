@@ -1,0 +1,65 @@
+#include "SceneGraphPackage/OvNodeExtension.h"
+#include "SceneGraphPackage/OvNodeInterface.h"
+
+#include "ObjectPackage/OvObject.h"
+#include "ObjectPackage/OvReferenceCounted.h"
+#include "StreamPackage/OvK3BinaryStream.h"
+#include "StreamPackage/OvK3TextStream.h"
+#include "SystemPackage/OvModuleManager.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// Loads the input as an object file holding shape and skinning nodes, text decorators and
+// shape deformation controllers (K3 text when it opens with '<', K3 binary otherwise), then
+// destroys what was read: each tree once, through a node that no group holds; other objects
+// unless something holds them.
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
+{
+  static bool initialized = false;
+  if (!initialized) {
+    Ov::initialize();
+    initialized = true;
+  }
+  std::stringbuf buffer(std::string(reinterpret_cast<const char*>(data), size), std::ios_base::in);
+  std::vector<OvFoundation::OvObject*> objects;
+  if (size > 0 && data[0] == '<') {
+    OvFoundation::OvK3TextStream stream(&buffer);
+    stream.load("", objects, nullptr);
+  } else {
+    OvFoundation::OvK3BinaryStream stream(&buffer);
+    stream.load("", objects, nullptr);
+  }
+  // Everything is decided before anything is destroyed: a tree ends with all it holds.
+  std::set<OvScene::OvNodeInterface*> trees;
+  std::set<OvFoundation::OvObject*> others;
+  for (OvFoundation::OvObject* object : objects) {
+    if (object == nullptr)
+      continue;
+    if (OvScene::OvNodeInterface* node = OvScene::OvNodeInterface::cast(object)) {
+      OvScene::OvNodeInterface* top = node->editTopDecorator();
+      OvScene::OvNodeInterface* reference = node->editReference();
+      if (top != nullptr && top->getParent() == nullptr)
+        trees.insert(reference != nullptr ? reference : top);
+      continue;
+    }
+    // An extension goes with its node; a counted object with its last holder.
+    if (OvScene::OvNodeExtension* extension = OvScene::OvNodeExtension::cast(object))
+      if (extension->getExtendedNode() != nullptr)
+        continue;
+    const OvFoundation::OvReferenceCounted* counted = dynamic_cast<const OvFoundation::OvReferenceCounted*>(object);
+    if (counted == nullptr || counted->getNbReferences() == 0)
+      others.insert(object);
+  }
+  for (OvScene::OvNodeInterface* tree : trees)
+    tree->destroy(true);
+  for (OvFoundation::OvObject* object : others)
+    object->destroy();
+  return 0;
+}

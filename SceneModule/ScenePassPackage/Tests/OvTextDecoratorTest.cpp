@@ -1,0 +1,371 @@
+#include "ScenePassPackage/OvTextDecorator.h"
+
+#include "FontPackage/OvFont.h"
+#include "FontPackage/OvFontManager.h"
+#include "FontPackage/OvText.h"
+#include "FontPackage/OvTextCommand.h"
+#include "GraphicsPackage/Tests/OvRegistrationTable.h"
+#include "SceneGraphPackage/OvGroupNode.h"
+#include "SceneGraphPackage/OvNodeRendererContext.h"
+#include "ScenePassPackage/OvShapeNode.h"
+#include "ViewPackage/OvGraphicsPipe.h"
+#include "ViewPackage/OvGraphicsPipeContext.h"
+#include "ViewPackage/OvGraphicsPipeManager.h"
+#include "ViewPackage/OvSortPath.h"
+#include "ViewPackage/OvSorter.h"
+#include "GraphicsPackage/OvMaterial.h"
+#include "GraphicsPackage/OvShader.h"
+#include "ViewPackage/OvView.h"
+#include "ViewPackage/Tests/OvPipeDrawingSupport.h"
+
+#include "MathPackage/OvBox.h"
+#include "MathPackage/OvQuat.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace OvGraphics::Testing;
+using OvFoundation::OvBox;
+using OvFoundation::OvVec2;
+using OvFoundation::OvVec3;
+using OvScene::OvTextDecorator;
+
+namespace {
+
+::testing::Environment* const gTextEnvironment = ::testing::AddGlobalTestEnvironment(new OvLibraryEnvironment);
+
+// A text decorator on a fresh group node at the identity; destroys both.
+struct OvLabelledNode
+{
+  OvLabelledNode()
+  {
+    node = OvScene::OvGroupNode::create();
+    decorator = static_cast<OvTextDecorator*>(OvScene::OvNodeDecorator::create(OvTextDecorator::getType(), node));
+  }
+  ~OvLabelledNode()
+  {
+    if (decorator != nullptr)
+      decorator->destroy(true);
+    else
+      node->destroy();
+  }
+  OvScene::OvGroupNode* node = nullptr;
+  OvTextDecorator* decorator = nullptr;
+};
+
+OvBox<double>* makeHint(double width, double height)
+{
+  return new OvBox<double>(OvVec3<double>(0, 0, 0), OvVec3<double>(width, height, 0));
+}
+
+} // namespace
+
+TEST(OvTextDecoratorTest, NewDecoratorDrawsWithTheDefaultFontInTheTranslucentUnit)
+{
+  OvLabelledNode labelled;
+  ASSERT_NE(labelled.decorator, nullptr);
+  EXPECT_EQ(labelled.decorator->getDecoratedNode(), labelled.node);
+  EXPECT_EQ(labelled.decorator->getRenderingMode(), 0u);
+  EXPECT_TRUE(labelled.decorator->isTextVisible());
+  EXPECT_EQ(labelled.decorator->getDisplayOffset().x, 0.0);
+  ASSERT_NE(labelled.decorator->getGraphicsText(), nullptr);
+  const OvGraphics::OvFont* font = labelled.decorator->getGraphicsText()->getFont(0);
+  ASSERT_NE(font, nullptr) << "\"Arial\" resolves through fontconfig";
+  const OvGraphics::OvTextCommand& command = labelled.decorator->getTextCommand();
+  ASSERT_EQ(command.getTexts().size(), 1u);
+  EXPECT_EQ(command.getText(0), labelled.decorator->getGraphicsText());
+  EXPECT_EQ(command.getTransform(), &labelled.decorator->getTextTransform());
+  EXPECT_TRUE(command.getSortPath() == OvGraphics::OvSorter::getDefaultTranslucentUnitTarget());
+
+  labelled.decorator->setText("Label");
+  EXPECT_EQ(labelled.decorator->getText(), "Label");
+  labelled.decorator->setGraphicsText(nullptr);
+  EXPECT_EQ(labelled.decorator->getText(), "") << "no text object, no string";
+  labelled.decorator->setText("Again");
+  ASSERT_NE(labelled.decorator->getGraphicsText(), nullptr);
+  EXPECT_EQ(labelled.decorator->getTextCommand().getText(0), labelled.decorator->getGraphicsText());
+}
+
+TEST(OvTextDecoratorTest, VolumeHintFitsTheTextAndAZeroExtentKeepsThatAxis)
+{
+  OvLabelledNode plain, fitted;
+  plain.decorator->setText("Hello");
+  const OvFoundation::OvVolume<double>& measured = plain.decorator->getGraphicsText()->getBound();
+  ASSERT_GT(measured.getWidth(), 0.0);
+  ASSERT_GT(measured.getHeight(), 0.0);
+  const double unscaledWidth = measured.getWidth();
+
+  fitted.decorator->setText("Hello");
+  OvFoundation::OvMat4<double> placed = OvFoundation::OvMat4<double>::cIdentity;
+  placed.setTranslation(OvVec3<double>(5, 0, 0));
+  fitted.decorator->editGraphicsText()->setFrame(placed);
+  struct HintCase
+  {
+    const char* name;
+    double width, height;
+  };
+  const HintCase cases[] = {{"height only", 0, 3}, {"width only", 40, 0}, {"both", 40, 3}};
+  for (const HintCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fitted.decorator->setVolumeHint(makeHint(c.width, c.height));
+    const OvGraphics::OvText* text = fitted.decorator->getGraphicsText();
+    EXPECT_NEAR(text->getBound().getWidth(), c.width != 0 ? c.width : unscaledWidth, 1e-6);
+    EXPECT_NEAR(text->getBound().getHeight(), c.height != 0 ? c.height : measured.getHeight(), 1e-6);
+    EXPECT_NEAR(text->getFrame().getTranslation().x, 5.0, 1e-9) << "the translation stays";
+  }
+}
+
+TEST(OvTextDecoratorTest, AnEmptyTextIsFittedAsTheLetterI)
+{
+  OvLabelledNode labelled;
+  labelled.decorator->setText("");
+  labelled.decorator->setVolumeHint(makeHint(0, 3));
+  EXPECT_EQ(labelled.decorator->getText(), "") << "the measuring letter is taken back";
+  labelled.decorator->editGraphicsText()->setText("I");
+  EXPECT_NEAR(labelled.decorator->getGraphicsText()->getBound().getHeight(), 3.0, 1e-6);
+}
+
+TEST(OvTextDecoratorTest, ATextWithoutExtentKeepsScaleOne)
+{
+  OvLabelledNode labelled;
+  OvGraphics::OvText* fontless = OvGraphics::OvText::create();
+  labelled.decorator->setGraphicsText(fontless);
+  labelled.decorator->setVolumeHint(makeHint(2, 3));
+  const OvFoundation::OvMat4<double>& frame = fontless->getFrame();
+  // Column by column: the identity, finite.
+  for (unsigned k = 0; k < 16; ++k)
+    EXPECT_EQ(frame.getValue()[k], k % 5 == 0 ? 1.0 : 0.0) << k;
+}
+
+TEST(OvTextDecoratorTest, TheNullBoundModeLeavesTheLabelOutOfTheBound)
+{
+  OvLabelledNode labelled;
+  OvScene::OvShapeNode* shape = OvScene::OvShapeNode::create();
+  OvGraphics::OvGeometry* geometry = makeQuadGeometry(-1, 0, -1, 0, {255, 0, 0, 255});
+  shape->setGeometry(geometry);
+  ASSERT_TRUE(labelled.node->insertChild(shape, 0));
+  labelled.decorator->setText("A rather long label");
+  const double nodeWidth = labelled.node->getBound().getWidth();
+  const double labelWidth = labelled.decorator->getGraphicsText()->getBound().getWidth();
+  ASSERT_GT(labelWidth, 1.0);
+  EXPECT_GE(labelled.decorator->getBound().getWidth(), labelWidth) << "the bound grows by the label";
+  labelled.decorator->setRenderingMode(OvTextDecorator::eNullBound);
+  EXPECT_NEAR(labelled.decorator->getBound().getWidth(), nodeWidth, 1e-9);
+}
+
+TEST(OvTextDecoratorTest, WithoutTheDefaultFontTheDecoratorReportsAndStillWorks)
+{
+  // In a child process: the font manager is stopped there and nowhere else.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        OvFoundation::Testing::OvReportCollector reports;
+        reports.install(8);
+        OvGraphics::OvFontManager::finalizeClass();
+        OvLabelledNode labelled;
+        labelled.decorator->setText("nothing to see");
+        labelled.decorator->getBound();
+        const std::vector<std::string> taken = reports.take();
+        const bool reported = taken.size() == 1 &&
+                              taken[0] == "OvTextDecorator::OvTextDecorator() : Can't create the default font Arial.";
+        ::_exit(reported && labelled.decorator->getGraphicsText()->getFont(0) == nullptr ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// A 64 x 64 EGL device; the pipe's reference view has the same pixel grid (orthographic,
+// two units high), so one label unit is one pixel.
+class OvTextDecoratorDrawTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mDevice = std::make_unique<OvClipSpaceDevice>(cSize);
+    ASSERT_NE(mDevice->get(), nullptr);
+    mPipe = OvGraphics::OvGraphicsPipeManager::get()->createGraphicsPipe(mDevice->get());
+    mContext.setGraphicsPipe(mPipe);
+    mView = OvGraphics::OvView::create();
+    mView->addReference();
+    mView->editProjection().setOrthographic(2.0, 1.0, -1.0, 1.0);
+    mView->editViewport().setWidth(cSize);
+    mView->editViewport().setHeight(cSize);
+    mPipe->editContext().setReferenceView(mView);
+  }
+  void TearDown() override
+  {
+    if (mPipe != nullptr) {
+      mPipe->editContext().setReferenceView(nullptr);
+      mPipe->clear();
+      mContext.setGraphicsPipe(nullptr);
+    }
+    if (mView != nullptr) {
+      mView->removeReference();
+      mView->destroy(true);
+    }
+    mDevice.reset();
+  }
+  // The label's font drawn white, unlit, so that its pixels stand out on black.
+  static void whiten(OvTextDecorator& decorator)
+  {
+    OvGraphics::OvFont* font = const_cast<OvGraphics::OvFont*>(decorator.getGraphicsText()->getFont(0));
+    ASSERT_NE(font, nullptr);
+    ASSERT_NE(font->editShader(0), nullptr);
+    OvGraphics::OvMaterial* material = font->editShader(0)->editMaterial();
+    ASSERT_NE(material, nullptr);
+    material->setEmissiveRGB(OvFoundation::OvColor(1.0f, 1.0f, 1.0f));
+    material->setAmbientAndDiffuseAndSpecularRGB(OvFoundation::OvColor(1.0f, 1.0f, 1.0f));
+  }
+  void draw(OvTextDecorator& decorator)
+  {
+    mDevice->clear();
+    decorator.render(mContext);
+    mPipe->flush();
+  }
+  // The leftmost column holding a lit pixel; -1 for a black image.
+  int leftmostLit()
+  {
+    for (unsigned x = 0; x < cSize; ++x)
+      for (unsigned y = 0; y < cSize; ++y) {
+        const OvPixel p = mDevice->pixel(x, y);
+        if (p[0] > 96 || p[1] > 96 || p[2] > 96)
+          return int(x);
+      }
+    return -1;
+  }
+
+  static constexpr unsigned cSize = 64;
+  std::unique_ptr<OvClipSpaceDevice> mDevice;
+  OvGraphics::OvGraphicsPipe* mPipe = nullptr;
+  OvGraphics::OvView* mView = nullptr;
+  OvScene::OvNodeRendererContext mContext;
+};
+
+TEST_F(OvTextDecoratorDrawTest, TheDisplayOffsetMovesAFixedSizeLabelInPixels)
+{
+  OvLabelledNode labelled;
+  labelled.decorator->setText("IH");
+  labelled.decorator->setRenderingMode(OvTextDecorator::eFixedScreenSize);
+  whiten(*labelled.decorator);
+  draw(*labelled.decorator);
+  const int centred = leftmostLit();
+  ASSERT_GE(centred, 0) << "the label draws";
+  EXPECT_LT(centred, 32) << "the label starts left of the node";
+
+  for (const double offset : {10.0, -5.0}) {
+    labelled.decorator->setDisplayOffset(OvVec2<double>(offset, 0));
+    draw(*labelled.decorator);
+    EXPECT_EQ(leftmostLit(), centred + int(offset)) << "offset " << offset;
+  }
+
+  labelled.decorator->setTextVisible(false);
+  draw(*labelled.decorator);
+  EXPECT_EQ(leftmostLit(), -1) << "a hidden label draws nothing";
+}
+
+TEST_F(OvTextDecoratorDrawTest, AViewportWithoutHeightLeavesTheFrameAlone)
+{
+  OvLabelledNode labelled;
+  labelled.decorator->setText("IH");
+  labelled.decorator->setRenderingMode(OvTextDecorator::eFixedScreenSize);
+  mView->editViewport().setHeight(0);
+  draw(*labelled.decorator);
+  const OvFoundation::OvMat4<double>& frame = labelled.decorator->getGraphicsText()->getFrame();
+  EXPECT_EQ(frame.getValue()[0], 1.0);
+  EXPECT_EQ(frame.getTranslation().x, 0.0);
+  EXPECT_TRUE(std::isfinite(labelled.decorator->getTextTransform().getMatrix().getTranslation().x));
+}
+
+TEST_F(OvTextDecoratorDrawTest, SetEnabledHidesNodeAndLabel)
+{
+  OvLabelledNode labelled;
+  OvScene::OvShapeNode* shape = OvScene::OvShapeNode::create();
+  shape->setGeometry(makeQuadGeometry(-1, -0.5, -1, -0.5, {255, 0, 0, 255}));
+  ASSERT_TRUE(labelled.node->insertChild(shape, 0));
+  labelled.decorator->setText("IH");
+  labelled.decorator->setRenderingMode(OvTextDecorator::eFixedScreenSize);
+  labelled.decorator->setEnabled(false);
+  EXPECT_FALSE(labelled.decorator->isTextVisible());
+  draw(*labelled.decorator);
+  EXPECT_EQ(leftmostLit(), -1);
+}
+
+TEST_F(OvTextDecoratorDrawTest, ASmallNodePullsItsFixedSizeLabelTowardsTheCamera)
+{
+  OvFoundation::OvMat4<double> camera = OvFoundation::OvMat4<double>::cIdentity;
+  camera.setTranslation(OvVec3<double>(0, 0, 10));
+  mView->editViewpoint().setMatrix(camera);
+  struct PullCase
+  {
+    const char* name;
+    float halfSide;
+  };
+  const PullCase cases[] = {{"radius below 1 pulls", 0.25f}, {"radius 1 or more does not", 1.0f}};
+  for (const PullCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvLabelledNode labelled;
+    OvScene::OvShapeNode* shape = OvScene::OvShapeNode::create();
+    shape->setGeometry(makeQuadGeometry(-c.halfSide, c.halfSide, -c.halfSide, c.halfSide, {255, 0, 0, 255}));
+    ASSERT_TRUE(labelled.node->insertChild(shape, 0));
+    labelled.decorator->setText("IH");
+    labelled.decorator->setRenderingMode(OvTextDecorator::eFixedScreenSize);
+    const double radius = labelled.node->getBound().getRadius();
+    draw(*labelled.decorator);
+    const OvVec3<double> moved = labelled.decorator->getTextTransform().getMatrix().getTranslation();
+    const double expected = radius < 1.0 ? 10.0 * radius : 0.0;
+    EXPECT_NEAR(moved.z, expected, 1e-9);
+    EXPECT_NEAR(moved.x, 0.0, 1e-9);
+  }
+}
+
+TEST_F(OvTextDecoratorDrawTest, ABillboardLabelTakesTheViewerOrientation)
+{
+  OvFoundation::OvMat4<double> camera = OvFoundation::OvMat4<double>::cIdentity;
+  camera.setRotation(OvFoundation::OvQuat<double>(OvVec3<double>(0, 1, 0), 0.5));
+  camera.setTranslation(OvVec3<double>(3, 0, 0));
+  mView->editViewpoint().setMatrix(camera);
+  OvLabelledNode labelled;
+  labelled.decorator->setText("IH");
+  labelled.decorator->setRenderingMode(OvTextDecorator::eBillboard);
+  draw(*labelled.decorator);
+  const OvFoundation::OvMat4<double>& frame = labelled.decorator->getTextTransform().getMatrix();
+  for (unsigned k = 0; k < 12; ++k)
+    EXPECT_NEAR(frame.getValue()[k], camera.getValue()[k], 1e-9) << "rotation column element " << k;
+  EXPECT_EQ(frame.getTranslation(), OvVec3<double>(0, 0, 0)) << "the label stays at the node";
+}
+
+namespace {
+const std::vector<OvClassRows> gTextDecoratorRows = {
+    {"OvTextDecorator",
+     "OvNodeDecorator",
+     0,
+     true,
+     {method("setText", {&typeid(const std::string&)}), method("getText", {}, typeid(std::string)),
+      method("setTextVisible", {&typeid(bool)}), method("isTextVisible", {}, typeid(bool)),
+      method("setDisplayOffset", {&typeid(const OvVec2<double>&)}),
+      method("getDisplayOffset", {}, typeid(const OvVec2<double>&)), method("setRenderingMode", {&typeid(unsigned)}),
+      method("getRenderingMode", {}, typeid(unsigned))},
+     {{"OvMode", {{"eNone", 0}, {"eFixedScreenSize", 1}, {"eBillboard", 2}, {"eNullBound", 4}}}},
+     {{"Text", "getText", "setText"},
+      {"TextVisible", "isTextVisible", "setTextVisible"},
+      {"DisplayOffset", "getDisplayOffset", "setDisplayOffset"},
+      {"RenderingMode", "getRenderingMode", "setRenderingMode"}}},
+};
+class OvTextDecoratorRegistrationTest : public ::testing::TestWithParam<OvClassRows>
+{
+};
+} // namespace
+
+TEST_P(OvTextDecoratorRegistrationTest, RegistersExactlyItsRows)
+{
+  expectRegisteredAsTabled(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(TextDecorators, OvTextDecoratorRegistrationTest, ::testing::ValuesIn(gTextDecoratorRows),
+                         classRowsName);

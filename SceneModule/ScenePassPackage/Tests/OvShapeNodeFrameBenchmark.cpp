@@ -48,6 +48,12 @@ void* operator new(std::size_t size)
   throw std::bad_alloc();
 }
 
+// The replacement delete frees what the replacement new took from malloc; GCC sees only the
+// new-expression side of that pairing and warns.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void operator delete(void* memory) noexcept
 {
   std::free(memory);
@@ -57,6 +63,9 @@ void operator delete(void* memory, std::size_t) noexcept
 {
   std::free(memory);
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 namespace {
 

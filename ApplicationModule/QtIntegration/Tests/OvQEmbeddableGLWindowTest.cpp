@@ -2,6 +2,7 @@
 #include "QtIntegration/OvQGLWindow.h"
 
 #include "OvApplicationTestEnvironment.h"
+#include "OvXcbChildRun.h"
 
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
@@ -189,17 +190,7 @@ TEST(OvQEmbeddableGLWindowTest, RunsItsCasesOnAnXServer)
 {
   if (qEnvironmentVariableIsEmpty("DISPLAY"))
     GTEST_SKIP() << "GL widget windows need an X server (Xvfb)";
-  QProcess child;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("QT_QPA_PLATFORM", "xcb");
-  child.setProcessEnvironment(environment);
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(QCoreApplication::applicationFilePath(),
-              {"--gtest_also_run_disabled_tests", "--gtest_filter=OvQEmbeddableGLWindowXcbTest.*"});
-  ASSERT_TRUE(child.waitForFinished(120000));
-  const QString output = QString::fromLocal8Bit(child.readAll());
-  EXPECT_EQ(0, child.exitCode()) << output.toStdString();
-  EXPECT_TRUE(output.contains("[  PASSED  ] 3 tests")) << output.toStdString();
+  OvApplication::Testing::expectCasesPassOnXcb("OvQEmbeddableGLWindowXcbTest.*", "[  PASSED  ] 3 tests");
 }
 
 } // namespace

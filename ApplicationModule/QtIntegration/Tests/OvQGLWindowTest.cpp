@@ -1,6 +1,7 @@
 #include "QtIntegration/OvQGLWindow.h"
 
 #include "OvApplicationTestEnvironment.h"
+#include "OvXcbChildRun.h"
 #include "OvCanvasPixel.h"
 
 #include "GraphicsPackage/OvCanvas.h"
@@ -238,17 +239,7 @@ TEST(OvQGLWindowTest, RunsItsCasesOnAnXServer)
 {
   if (qEnvironmentVariableIsEmpty("DISPLAY"))
     GTEST_SKIP() << "GL widget windows need an X server (Xvfb)";
-  QProcess child;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("QT_QPA_PLATFORM", "xcb");
-  child.setProcessEnvironment(environment);
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(QCoreApplication::applicationFilePath(),
-              {"--gtest_also_run_disabled_tests", "--gtest_filter=OvQGLWindowXcbTest.*"});
-  ASSERT_TRUE(child.waitForFinished(120000));
-  const QString output = QString::fromLocal8Bit(child.readAll());
-  EXPECT_EQ(0, child.exitCode()) << output.toStdString();
-  EXPECT_TRUE(output.contains("[  PASSED  ] 7 tests")) << output.toStdString();
+  OvApplication::Testing::expectCasesPassOnXcb("OvQGLWindowXcbTest.*", "[  PASSED  ] 7 tests");
 }
 
 } // namespace

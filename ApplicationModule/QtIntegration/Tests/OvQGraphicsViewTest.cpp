@@ -5,6 +5,7 @@
 #include "QtIntegration/OvQtMixRendering.h"
 
 #include "OvApplicationTestEnvironment.h"
+#include "OvXcbChildRun.h"
 
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvGraphicsDeviceManager.h"
@@ -201,17 +202,7 @@ TEST(OvQGraphicsViewTest, RunsItsCasesOnAnXServer)
 {
   if (qEnvironmentVariableIsEmpty("DISPLAY"))
     GTEST_SKIP() << "GL viewports need an X server (Xvfb)";
-  QProcess child;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("QT_QPA_PLATFORM", "xcb");
-  child.setProcessEnvironment(environment);
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(QCoreApplication::applicationFilePath(),
-              {"--gtest_also_run_disabled_tests", "--gtest_filter=OvQGraphicsViewXcbTest.*"});
-  ASSERT_TRUE(child.waitForFinished(120000));
-  const QString output = QString::fromLocal8Bit(child.readAll());
-  EXPECT_EQ(0, child.exitCode()) << output.toStdString();
-  EXPECT_TRUE(output.contains("[  PASSED  ] 5 tests")) << output.toStdString();
+  OvApplication::Testing::expectCasesPassOnXcb("OvQGraphicsViewXcbTest.*", "[  PASSED  ] 5 tests");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "QtIntegration/OvQWindow.h"
 
 #include "OvApplicationTestEnvironment.h"
+#include "OvXcbChildRun.h"
 
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
@@ -283,17 +284,7 @@ TEST(OvQWindowTest, RunsItsCasesOnAnXServer)
 {
   if (qEnvironmentVariableIsEmpty("DISPLAY"))
     GTEST_SKIP() << "native windows need an X server (Xvfb)";
-  QProcess child;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("QT_QPA_PLATFORM", "xcb");
-  child.setProcessEnvironment(environment);
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(QCoreApplication::applicationFilePath(),
-              {"--gtest_also_run_disabled_tests", "--gtest_filter=OvQWindowXcbTest.*"});
-  ASSERT_TRUE(child.waitForFinished(120000));
-  const QString output = QString::fromLocal8Bit(child.readAll());
-  EXPECT_EQ(0, child.exitCode()) << output.toStdString();
-  EXPECT_TRUE(output.contains("[  PASSED  ] 8 tests")) << output.toStdString();
+  OvApplication::Testing::expectCasesPassOnXcb("OvQWindowXcbTest.*", "[  PASSED  ] 8 tests");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "OvObjectViewTestSupport.h"
 
 #include "QtIntegration/Tests/OvApplicationTestEnvironment.h"
+#include "QtIntegration/Tests/OvXcbChildRun.h"
 
 #include <QDrag>
 #include <QMimeData>
@@ -185,18 +186,8 @@ TEST_F(OvObjectViewDragTest, RealDragsRunOnAnXServer)
 {
   if (qEnvironmentVariableIsEmpty("DISPLAY"))
     GTEST_SKIP() << "a drag within the process needs an X server (Xvfb)";
-  QProcess child;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert("QT_QPA_PLATFORM", "xcb");
-  child.setProcessEnvironment(environment);
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(QCoreApplication::applicationFilePath(),
-              {"--gtest_also_run_disabled_tests",
-               "--gtest_filter=OvObjectViewDragTest.DISABLED_RealDragsMoveObjectsIntoCompatibleContainers"});
-  ASSERT_TRUE(child.waitForFinished(60000));
-  const QString output = QString::fromLocal8Bit(child.readAll());
-  EXPECT_EQ(0, child.exitCode()) << output.toStdString();
-  EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+  OvApplication::Testing::expectCasesPassOnXcb(
+      "OvObjectViewDragTest.DISABLED_RealDragsMoveObjectsIntoCompatibleContainers", "[  PASSED  ] 1 test", 60000);
 }
 
 TEST_F(OvObjectViewDragTest, DropsFromOutsideTheProcessAreIgnored)

@@ -15,9 +15,11 @@
 #include <string>
 #include <vector>
 
-// Loads the input as an object file holding nodes, groups, decorators and node extensions
-// (K3 text when it opens with '<', K3 binary otherwise), then destroys what was read: each
-// tree once, through a node that no group holds; other objects unless something holds them.
+// Loads the input as an object file holding nodes, groups, decorators, node extensions and
+// the scene's leaves (shape, skinning, camera and light nodes, text decorators, shape
+// deformation controllers; K3 text when it opens with '<', K3 binary otherwise), then destroys
+// what was read: each tree once, through a node that no group holds; other objects unless
+// something holds them.
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {

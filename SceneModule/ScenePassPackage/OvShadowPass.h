@@ -25,7 +25,7 @@ class OV_SCENE_API OvShadowPass : public OvScenePass
 {
 public:
   // Square pass sizes; eUserSize stands for any other size.
-  enum OvDepthMapSize
+  enum OvDepthMapSize : int
   {
     e256x256 = 0,
     e512x512 = 1,

@@ -85,8 +85,10 @@ protected:
     mOpaque.clear();
     if (mPipe != nullptr)
       OvGraphicsPipeManager::get()->destroyGraphicsPipe(*mPipe);
-    if (mGeometry != nullptr)
+    if (mGeometry != nullptr) {
       mGeometry->removeReference();
+      mGeometry->destroy(true);
+    }
     mDevice.reset();
     OvSorter::setDefaultTranslucentUnitTarget(mTranslucentTarget);
     OvSorter::setDefaultOpaqueUnitTarget(mOpaqueTarget);

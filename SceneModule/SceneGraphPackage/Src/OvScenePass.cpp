@@ -121,12 +121,17 @@ void OvScenePass::canvasModifiedSlot(const OvFoundation::OvObject* object, OvFou
 {
   if (type != OvFoundation::eObjectDestroyed && type != OvFoundation::eObjectDestroyRequested)
     return;
-  auto found = mCanvasPipelines.find(static_cast<const OvGraphics::OvCanvas*>(object));
+  // Found through the object part: a canvas at its end is no longer a canvas (its object part
+  // emits eObjectDestroyed), so it is neither cast down nor called then.
+  auto found = mCanvasPipelines.begin();
+  while (found != mCanvasPipelines.end() && static_cast<const OvFoundation::OvObject*>(found->first) != object)
+    ++found;
   if (found == mCanvasPipelines.end())
     return;
   OvGraphics::OvCanvas* canvas = const_cast<OvGraphics::OvCanvas*>(found->first);
   mCanvasPipelines.erase(found);
-  canvas->editModifiedSignal().disconnect(OvScenePassObjectSlot(this, &OvScenePass::canvasModifiedSlot));
+  if (type == OvFoundation::eObjectDestroyRequested)
+    canvas->editModifiedSignal().disconnect(OvScenePassObjectSlot(this, &OvScenePass::canvasModifiedSlot));
 }
 
 void OvScenePass::pick(const OvFoundation::OvRay<double>& ray, std::vector<OvGraphics::OvIntersected*>& results,

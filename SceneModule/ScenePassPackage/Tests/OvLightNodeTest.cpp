@@ -490,9 +490,11 @@ TEST(OvShadowPassTest, CreatedForALightWithTheShadowRecord)
   copy->destroy(true);
   pass->destroy(true);
 
-  OvShadowPass* orphan = OvShadowPass::createShadowPass(OvScene::OvTransformNode::create());
+  OvScene::OvTransformNode* other = OvScene::OvTransformNode::create();
+  OvShadowPass* orphan = OvShadowPass::createShadowPass(other);
   EXPECT_EQ(orphan->getLightNode(), nullptr) << "another node is ignored";
   orphan->destroy(true);
+  other->destroy();
   light->destroy();
 }
 
@@ -538,6 +540,19 @@ public:
   using OvShadowPass::postRender;
   using OvShadowPass::preRender;
 };
+
+// Runs a frame stage of any shadow pass (a light's own pass is no probe): the member is named
+// through the probe, which makes it public, and called on the pass as it is.
+void runPreRender(OvShadowPass* pass, OvGraphics::OvGraphicsPassRendererContext& context)
+{
+  const auto stage = &OvProbeShadowPass::preRender;
+  (pass->*stage)(context);
+}
+void runPostRender(OvShadowPass* pass, OvGraphics::OvGraphicsPassRendererContext& context)
+{
+  const auto stage = &OvProbeShadowPass::postRender;
+  (pass->*stage)(context);
+}
 
 OvVec3<double> projectPoint(const OvMat4<double>& m, const OvVec3<double>& p)
 {
@@ -614,7 +629,7 @@ TEST_F(OvLightSceneFixture, SpotSetUpGivesTheLightItsWorldToMapMatrix)
   pass->setZOffset(0.0);
 
   OvGraphics::OvGraphicsPassRendererContext context;
-  static_cast<OvProbeShadowPass*>(pass)->preRender(context);
+  runPreRender(pass, context);
   const OvGraphics::OvLight::OvShadowParameter& parameter = light->getLight().getShadowParameter();
   EXPECT_EQ(parameter.getNbSplits(), 1u);
   EXPECT_TRUE(
@@ -632,7 +647,7 @@ TEST_F(OvLightSceneFixture, SpotSetUpGivesTheLightItsWorldToMapMatrix)
   const OvVec3<double> top = projectPoint(shadow, OvVec3<double>(0, 0, -edge));
   EXPECT_NEAR(top.x, 0.5, 1e-6);
   EXPECT_NEAR(std::fabs(top.y - 0.5), 0.5, 1e-6);
-  static_cast<OvProbeShadowPass*>(pass)->postRender(context);
+  runPostRender(pass, context);
 }
 
 namespace {

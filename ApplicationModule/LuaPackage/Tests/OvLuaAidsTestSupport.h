@@ -124,7 +124,7 @@ class OvAidNode
 public:
   /** Gives the node's name. */
   const char* getName() const;
-  /** Renames the node. */
+  /** Renames the node (café). */
   void setName(const char* name);
   /** Whether the node is drawn. */
   bool isVisible() const;

@@ -8,9 +8,11 @@
 #include "ObjectPackage/OvComponent.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -330,12 +332,47 @@ TEST_F(OvQMethodsCompleterTest, APopupSitsUnderTheTypedNameAndClosesOnAPressOuts
   QTest::mouseClick(mEdit->viewport(), Qt::LeftButton, Qt::NoModifier, local);
   EXPECT_EQ(nullptr, popup());
 
+  // Under the start of the partly typed name, following the window when it moves.
+  restart();
+  typeInto(mEdit, {"node:getNa", {}});
+  ASSERT_NE(nullptr, popup());
+  QTextCursor start = mEdit->textCursor();
+  start.setPosition(5);
+  const QPoint nameAnchor = mEdit->viewport()->mapToGlobal(mEdit->cursorRect(start).bottomRight()) + QPoint(0, 5);
+  EXPECT_EQ(nameAnchor, popup()->pos());
+  mWindow->move(mWindow->pos() + QPoint(30, 10));
+  QApplication::processEvents();
+  EXPECT_EQ(nameAnchor + QPoint(30, 10), popup()->pos());
+
   // Two hundred entries or more: 400 wide.
   ASSERT_TRUE(engine().executeChunk("aidMany = {} for i = 1, 250 do aidMany['entry' .. i] = i end"));
   restart();
   typeInto(mEdit, {"aidMany.", {}});
   ASSERT_NE(nullptr, popup());
   EXPECT_EQ(QSize(400, 200), popup()->size());
+}
+
+TEST_F(OvQMethodsCompleterTest, FocusLeavingTheEditClosesThePopup)
+{
+  struct Case
+  {
+    const char* name;
+    Qt::FocusReason reason;
+    bool closes;
+  };
+  const Case cases[] = {
+      {"to another widget", Qt::TabFocusReason, true},
+      {"by a click elsewhere", Qt::MouseFocusReason, true},
+      {"the window no longer active", Qt::ActiveWindowFocusReason, false},
+  };
+  for (const Case& c : cases) {
+    restart();
+    typeInto(mEdit, {"node:", {}});
+    ASSERT_NE(nullptr, popup()) << c.name;
+    QFocusEvent focusOut(QEvent::FocusOut, c.reason);
+    QApplication::sendEvent(mEdit, &focusOut);
+    EXPECT_EQ(c.closes, popup() == nullptr) << c.name;
+  }
 }
 
 TEST_F(OvQMethodsCompleterTest, ExcludedItemsAndColoursReachEveryPopup)

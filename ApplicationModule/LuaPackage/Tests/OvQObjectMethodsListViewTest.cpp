@@ -283,6 +283,21 @@ TEST_F(OvQObjectMethodsListViewTest, UserdataListTheirLuaMembers)
 
   ASSERT_EQ(1, engine().unbindInstance(&node));
   ASSERT_TRUE(engine().executeChunk("aidVector = nil"));
+
+  // A userdata whose metatable names a reflected type it is no instance of, and one without
+  // metatable: nothing listed, nothing raised.
+  lua_State* L = state();
+  lua_newuserdata(L, 8);
+  lua_newtable(L);
+  lua_pushliteral(L, "OvAidNode");
+  lua_setfield(L, -2, "__orvelin_type");
+  lua_setmetatable(L, -2);
+  lua_setglobal(L, "aidForged");
+  lua_newuserdata(L, 8);
+  lua_setglobal(L, "aidBare");
+  EXPECT_EQ(0, globalList("aidForged", OvQObjectMethodsListView::eDot)->count());
+  EXPECT_EQ(0, globalList("aidBare", OvQObjectMethodsListView::eDot)->count());
+  ASSERT_TRUE(engine().executeChunk("aidForged = nil aidBare = nil"));
 }
 
 TEST_F(OvQObjectMethodsListViewTest, TypedInputFiltersByPrefixContentAndDistance)

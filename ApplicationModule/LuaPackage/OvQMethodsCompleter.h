@@ -16,6 +16,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,6 +52,7 @@ public:
   explicit OvQMethodsCompleter(QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags());
   ~OvQMethodsCompleter() override;
 
+  // Each replaces the edited widget: the previous one is no longer watched.
   void setWidget(QTextEdit* edit);
   void setWidget(QLineEdit* edit);
   // The combo box's line edit is edited; the combo box's events are watched.
@@ -107,6 +109,8 @@ private:
   bool handleKeyPressWithPopup(QKeyEvent* event);
   bool handleKeyPressWithoutPopup(QKeyEvent* event, QPoint anchor);
   bool handleKeyReleaseWithPopup(QKeyEvent* event, QPoint anchor);
+  // Stops watching the objects of the previous widget, then watches `watched`.
+  void watch(std::initializer_list<QObject*> watched);
   QTextEdit* textEdit() const;
   QLineEdit* lineEdit() const;
 
@@ -116,6 +120,8 @@ private:
   QColor mValueColor;
   QPointer<QWidget> mWidget;
   QPointer<QWidget> mWindow;
+  // What setWidget installed the filter on: the widget, its viewport or its combo box.
+  std::vector<QPointer<QObject>> mWatched;
   OvQObjectMethodsListView::OvTypeCheck mTypeCheck;
   // The resolved context: what the popup lists.
   OvFoundation::OvObject* mObject;

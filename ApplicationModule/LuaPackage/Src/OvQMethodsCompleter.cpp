@@ -91,32 +91,41 @@ OvQMethodsCompleter::OvQMethodsCompleter(QWidget* parent, Qt::WindowFlags /*flag
 
 OvQMethodsCompleter::~OvQMethodsCompleter()
 {
-  cancelCompletion();
+  watch({});
   if (mWindow)
     mWindow->removeEventFilter(this);
+}
+
+void OvQMethodsCompleter::watch(std::initializer_list<QObject*> watched)
+{
+  cancelCompletion();
+  for (const QPointer<QObject>& object : mWatched)
+    if (object)
+      object->removeEventFilter(this);
+  mWatched.clear();
+  for (QObject* object : watched)
+    if (object != nullptr) {
+      object->installEventFilter(this);
+      mWatched.emplace_back(object);
+    }
 }
 
 void OvQMethodsCompleter::setWidget(QTextEdit* edit)
 {
   mWidget = edit;
-  if (edit != nullptr) {
-    edit->installEventFilter(this);
-    edit->viewport()->installEventFilter(this);
-  }
+  watch({edit, edit != nullptr ? edit->viewport() : nullptr});
 }
 
 void OvQMethodsCompleter::setWidget(QLineEdit* edit)
 {
   mWidget = edit;
-  if (edit != nullptr)
-    edit->installEventFilter(this);
+  watch({edit});
 }
 
 void OvQMethodsCompleter::setWidget(QComboBox* comboBox)
 {
   mWidget = comboBox != nullptr ? comboBox->lineEdit() : nullptr;
-  if (comboBox != nullptr)
-    comboBox->installEventFilter(this);
+  watch({comboBox});
 }
 
 void OvQMethodsCompleter::addAlias(const std::string& alias, const std::string& target)

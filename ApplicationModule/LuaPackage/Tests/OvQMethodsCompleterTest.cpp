@@ -448,6 +448,21 @@ TEST_F(OvQMethodsCompleterTest, AnEditThatIsItsOwnWindowCompletes)
   EXPECT_EQ("node:getName()", edit.toPlainText().toStdString());
 }
 
+TEST_F(OvQMethodsCompleterTest, ANewWidgetReplacesTheOldOne)
+{
+  QTextEdit* second = new QTextEdit(mWindow.get());
+  mWindow->layout()->addWidget(second);
+  mCompleter->setWidget(second);
+  // The first edit types on its own, and nothing reaches the second.
+  QTest::keyClicks(mEdit, "node:");
+  EXPECT_EQ("node:", mEdit->toPlainText().toStdString());
+  EXPECT_EQ("", second->toPlainText().toStdString());
+  EXPECT_EQ(nullptr, popup());
+  QTest::keyClicks(second, "node:");
+  EXPECT_EQ("node:", second->toPlainText().toStdString());
+  EXPECT_NE(nullptr, popup());
+}
+
 TEST_F(OvQMethodsCompleterTest, AWidgetGoneBeforeItsCompleterIsNotTouched)
 {
   auto edit = std::make_unique<QTextEdit>(mWindow.get());

@@ -8,7 +8,9 @@
 
 #include "ObjectPackage/OvComponent.h"
 
+#include <QDrag>
 #include <QFont>
+#include <QMimeData>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -37,6 +39,7 @@ class OvInspectedMethodsList : public OvQObjectMethodsListView
 public:
   using OvQObjectMethodsListView::OvQObjectMethodsListView;
   using OvQObjectMethodsListView::rttiToString;
+  using OvQObjectMethodsListView::startDrag;
 };
 
 // The documentation of OvAidNode, made once for the test program and known to the library's
@@ -435,6 +438,25 @@ TEST_F(OvQObjectMethodsListViewTest, CursorMovesAndWindowSetUp)
     EXPECT_EQ(c.row, index.row()) << c.action;
     EXPECT_EQ(c.row, view->currentRow()) << c.action;
   }
+}
+
+TEST_F(OvQObjectMethodsListViewTest, DragsCarryTheCurrentItemsText)
+{
+  if (QGuiApplication::platformName() != "offscreen")
+    GTEST_SKIP() << "a drag on a real display waits for the pointer";
+  const auto view = typeList(OvQObjectMethodsListView::eColon, true);
+  view->show();
+  // No current item: no drag.
+  view->startDrag(Qt::MoveAction);
+  EXPECT_EQ(nullptr, view->findChild<QDrag*>());
+  view->setCurrentRow(1);
+  // The offscreen platform ends a drag at once, refused.
+  view->startDrag(Qt::MoveAction);
+  const QDrag* drag = view->findChild<QDrag*>();
+  ASSERT_NE(nullptr, drag);
+  ASSERT_NE(nullptr, drag->mimeData());
+  EXPECT_EQ(QString("eGroup = 1"), drag->mimeData()->text());
+  EXPECT_EQ(Qt::CopyAction, drag->supportedActions());
 }
 
 TEST_F(OvQObjectMethodsListViewTest, ItemsCopyTextNameAndTooltip)

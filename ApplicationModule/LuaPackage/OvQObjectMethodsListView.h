@@ -39,14 +39,14 @@ class OV_APPLICATION_API OvQObjectMethodsListView : public QListWidget
   Q_OBJECT
 
 public:
-  enum OvTypeCheck
+  enum OvTypeCheck : int
   {
     eDot = 0,  // what follows ".": attributes, components, every table entry
     eColon = 1 // what follows ":": methods and functions only
   };
 
-  // The values of Qt's item-view cursor actions.
-  enum OvCursorAction
+  // The values of Qt's item-view cursor actions; any other int acts as eMoveDown.
+  enum OvCursorAction : int
   {
     eMoveUp = 0,
     eMoveDown = 1,

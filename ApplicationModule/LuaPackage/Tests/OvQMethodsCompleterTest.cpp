@@ -47,7 +47,7 @@ protected:
   {
     OvLuaTest::SetUp();
     OvAidNode::initializeType();
-    mNode = std::make_unique<OvAidNode>("node");
+    mNode.reset(new OvAidNode("node"));
     mNode->addComponent(new OvFoundation::OvComponent("mover"));
     ASSERT_EQ(1, engine().bindInstance(mNode.get(), "node"));
     ASSERT_TRUE(engine().executeChunk("aidList = { alpha = 1, beta = function() end } "
@@ -95,7 +95,12 @@ protected:
                                                                    : "none";
   }
 
-  std::unique_ptr<OvAidNode> mNode;
+  // Ended as engine objects end, with their components.
+  struct OvDestroy
+  {
+    void operator()(OvAidNode* node) const { node->destroy(); }
+  };
+  std::unique_ptr<OvAidNode, OvDestroy> mNode;
   std::unique_ptr<QWidget> mWindow;
   QTextEdit* mEdit = nullptr;
   std::unique_ptr<OvQMethodsCompleter> mCompleter;

@@ -161,6 +161,7 @@ TEST_F(OvQObjectMethodsListViewTest, AttributesAndComponentsFollowADot)
   for (const Case& c : cases)
     EXPECT_EQ(c.look, itemLook(findItem(*members, c.text))) << c.text;
   EXPECT_EQ(nullptr, findItem(*members, "getName() : string"));
+  node.removeComponent(mover, true);
 
   // A type without object has no components.
   const auto typeMembers = typeList(OvQObjectMethodsListView::eDot, false);

@@ -33,6 +33,8 @@ class OV_APPLICATION_API OvDoxygenXmlDocMgr : public OvFoundation::OvObject
 {
 public:
   static OvDoxygenXmlDocMgr& get() { return *msDocMgr; }
+  // Whether the singleton exists (between initializeClass and finalizeClass).
+  static bool exists() { return msDocMgr != nullptr; }
   static OvDoxygenXmlDocMgr* cast(OvFoundation::OvObject* object);
   static const OvFoundation::OvType& getType() { return *msType; }
   const OvFoundation::OvType& getObjectType() const override;

@@ -159,6 +159,9 @@ public:
   // Introspection of luabind values.
   bool isLuabindProperty(int index);
   bool pushLuabindClassRepresentation(int index);
+  // A class of the binding library (its class object) or an instance of one.
+  bool isLuabindClass(int index);
+  bool isLuabindObject(int index);
   static bool isValidLuaVariable(const std::string& name);
 
   // Converter registration: the first converter of a type stays.

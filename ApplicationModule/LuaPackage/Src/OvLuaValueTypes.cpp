@@ -384,6 +384,16 @@ bool OvLuaBinder::isLuabindProperty(int index)
   return lua_iscfunction(mState, index) && lua_tocfunction(mState, index) == &luabind::detail::property_tag;
 }
 
+bool OvLuaBinder::isLuabindClass(int index)
+{
+  return isClassRep(mState, index);
+}
+
+bool OvLuaBinder::isLuabindObject(int index)
+{
+  return isLuabindInstance(mState, index);
+}
+
 bool OvLuaBinder::pushLuabindClassRepresentation(int index)
 {
   luabind::detail::class_rep* crep = luabindClass(mState, index);

@@ -258,7 +258,8 @@ void OvQLuaSyntaxHighlighter::setConstantColor(const QBrush& brush)
 void OvQLuaSyntaxHighlighter::applyRule(const QVector<OvHighlightingRule>& group, const QString& text)
 {
   for (const OvHighlightingRule& rule : group) {
-    QRegExp expression(rule.pattern);
+    // The rule's own expression: matching keeps its state in the expression, no copy needed.
+    const QRegExp& expression = rule.pattern;
     int index = expression.indexIn(text);
     while (index >= 0) {
       const int length = expression.matchedLength();

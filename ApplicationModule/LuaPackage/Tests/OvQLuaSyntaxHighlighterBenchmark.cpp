@@ -41,13 +41,18 @@ const QString& benchScript()
 
 void BM_HighlightLuaScript(benchmark::State& state)
 {
+  bool coloured = false;
   for (auto _ : state) {
     QTextDocument document;
+    // Attached to the empty document, the highlighter colours each block once, as the text
+    // arrives (a rehighlight afterwards would colour the whole script a second time).
     OvQLuaSyntaxHighlighter highlighter(&document);
     document.setPlainText(benchScript());
-    highlighter.rehighlight();
     benchmark::DoNotOptimize(document.documentLayout()->documentSize());
+    coloured = !document.lastBlock().previous().layout()->formats().isEmpty();
   }
+  if (!coloured)
+    state.SkipWithError("the script was not highlighted");
   state.SetItemsProcessed(state.iterations() * cScriptLines);
 }
 

@@ -353,6 +353,39 @@ TEST_F(OvQtLuaBindingTest, ChildrenAreFoundDepthFirst)
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+TEST_F(OvQtLuaBindingTest, AnEmptyNameFindsAnUnnamedChildOnly)
+{
+  const OvLuaCase cases[] = {
+      {"named children only", "return dialog:findChild('')", "nil"},
+      {"an unnamed child",
+       "local w = QWidget(dialog) w:setObjectName(QString('named')) local u = QWidget(w) "
+       "local r = dialog:findChild('') ~= nil and dialog:findChild(''):objectName():toStdString() == '' "
+       "deleteQObject(w) return r",
+       "true"},
+  };
+  runCases(cases, sizeof(cases) / sizeof(cases[0]));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A member taken from an object and called with nil in its place: the wrappers leave the
+// missing object alone.
+TEST_F(OvQtLuaBindingTest, WrappersLeaveANilObjectAlone)
+{
+  const OvLuaCase cases[] = {
+      {"geometry", "local f = dialog.geometry return table.concat({f(nil)}, ' ')", "0 0 0 0"},
+      {"mapToGlobal", "local f = dialog.mapToGlobal local p = f(nil, Vec2d(1.5, 2)) return p.x .. ' ' .. p.y", "1 2"},
+      {"findChild", "local f = dialog.findChild return f(nil, 'ok')", "nil"},
+      {"findChildren", "local f = dialog.findChildren return #f(nil, '')", "0"},
+      {"property", "local f = dialog.property return f(nil, 'objectName')", ""},
+      {"setProperty", "local f = dialog.setProperty f(nil, 'a', 'b') return 1", "1"},
+      {"entryList", "local f = QDir(QString(folder)).entryList return #f(nil, '*')", "0"},
+      {"contains", "local f = QSettings().contains return f(nil, 'k')", "false"},
+      {"deleteQObject", "deleteQObject(nil) return 1", "1"},
+  };
+  runCases(cases, sizeof(cases) / sizeof(cases[0]));
+  collect();
+}
+
 TEST_F(OvQtLuaBindingTest, PropertiesAreTextAndRestyleAtOnce)
 {
   auto* label = new QLabel("styled", mDialog);

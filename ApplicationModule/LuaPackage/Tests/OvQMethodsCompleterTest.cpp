@@ -1,0 +1,488 @@
+// The method completer on real text widgets of the offscreen platform, typed into with
+// QTest's key and mouse events, resolving against the library's script engine.
+
+#include "LuaPackage/OvQMethodsCompleter.h"
+#include "LuaPackage/Tests/OvLuaAidsTestSupport.h"
+#include "LuaPackage/Tests/OvLuaTestSupport.h"
+
+#include "ObjectPackage/OvComponent.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <vector>
+
+using namespace OvApplication;
+using namespace OvApplication::Testing;
+
+namespace {
+
+// Keys typed into a widget, as a person types them: text, then named keys.
+struct OvTyping
+{
+  const char* text;
+  std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+};
+
+void typeInto(QWidget* widget, const OvTyping& typing)
+{
+  QTest::keyClicks(widget, QString::fromLatin1(typing.text));
+  for (const auto& key : typing.keys)
+    QTest::keyClick(widget, key.first, key.second);
+}
+
+const std::pair<Qt::Key, Qt::KeyboardModifiers> cControlSpace{Qt::Key_Space, Qt::ControlModifier};
+
+class OvQMethodsCompleterTest : public OvLuaTest
+{
+protected:
+  void SetUp() override
+  {
+    OvLuaTest::SetUp();
+    OvAidNode::initializeType();
+    mNode.reset(new OvAidNode("node"));
+    mNode->addComponent(new OvFoundation::OvComponent("mover"));
+    ASSERT_EQ(1, engine().bindInstance(mNode.get(), "node"));
+    ASSERT_TRUE(engine().executeChunk("aidList = { alpha = 1, beta = function() end } "
+                                      "aidPlayer = { jump = function() end, height = 2 }"));
+    mWindow = std::make_unique<QWidget>();
+    mWindow->setGeometry(100, 50, 600, 400);
+    QVBoxLayout* layout = new QVBoxLayout(mWindow.get());
+    mEdit = new QTextEdit(mWindow.get());
+    layout->addWidget(mEdit);
+    mCompleter = std::make_unique<OvQMethodsCompleter>(mWindow.get());
+    mCompleter->setWidget(mEdit);
+    mWindow->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mWindow.get()));
+  }
+  void TearDown() override
+  {
+    mCompleter.reset();
+    mWindow.reset();
+    if (mNode)
+      engine().unbindInstance(mNode.get());
+    mNode.reset();
+    engine().executeChunk("aidList = nil aidPlayer = nil aidMany = nil");
+    OvLuaTest::TearDown();
+  }
+
+  // Starts again on an empty text without popup.
+  void restart()
+  {
+    mCompleter->cancelCompletion();
+    mEdit->clear();
+  }
+
+  const OvQObjectMethodsListView* popup() const { return mCompleter->getCompletionWidget(); }
+
+  std::string popupTexts() const { return popup() != nullptr ? itemTexts(*popup()).toStdString() : "no popup"; }
+
+  bool popupHas(const char* text) const
+  {
+    return popup() != nullptr && shownItemTexts(*popup()).contains(QString::fromLatin1(text));
+  }
+
+  std::string currentText() const
+  {
+    return popup() != nullptr && popup()->currentItem() != nullptr ? popup()->currentItem()->text().toStdString()
+                                                                   : "none";
+  }
+
+  // Ended as engine objects end, with their components.
+  struct OvDestroy
+  {
+    void operator()(OvAidNode* node) const { node->destroy(); }
+  };
+  std::unique_ptr<OvAidNode, OvDestroy> mNode;
+  std::unique_ptr<QWidget> mWindow;
+  QTextEdit* mEdit = nullptr;
+  std::unique_ptr<OvQMethodsCompleter> mCompleter;
+};
+
+TEST_F(OvQMethodsCompleterTest, ExpressionsOpenTheMembersThatCanFollow)
+{
+  OvAidNode player("player");
+  ASSERT_EQ(1, engine().bindInstance(&player, "aidBoundPlayer"));
+  struct Case
+  {
+    const char* name;
+    OvTyping typing;
+    std::vector<const char*> present; // empty: no popup
+    std::vector<const char*> absent;
+    const char* self;
+  };
+  const Case cases[] = {
+      {"object methods", {"node:", {}}, {"getName() : string", "setName( string) "}, {"Visible : bool"}, ""},
+      {"object attributes and components",
+       {"node.", {}},
+       {"Visible : bool", "Children[ ] : OvAidNode", "mover : OvComponent"},
+       {"getName() : string"},
+       ""},
+      {"type statics", {"OvAidNode.", {}}, {"create() : OvAidNode", "eGroup = 1"}, {"getName() : string"}, ""},
+      {"Lua table", {"x = math.", {}}, {"sin", "pi"}, {}, ""},
+      {"Lua table, functions", {"math:", {}}, {"sin"}, {"pi"}, ""},
+      {"indexed table", {"aidList[1].", {}}, {"alpha", "beta"}, {}, ""},
+      {"index holding a call", {"aidList[f(1)].", {}}, {"alpha"}, {}, ""},
+      {"inside a call", {"print(node:", {}}, {"getName() : string"}, {}, ""},
+      {"method returning a reflected type", {"node:getParent():", {}}, {"getName() : string"}, {}, ""},
+      {"method returning a value of a Lua class", {"node:getPosition().", {}}, {"x", "length"}, {}, ""},
+      {"attribute of a reflected type", {"node.Children.", {}}, {"Visible : bool"}, {"mover : OvComponent"}, ""},
+      {"attribute holding a value", {"node.Position:", {}}, {"length"}, {"x"}, ""},
+      {"self stands for a bound object", {"self:", {}}, {"getName() : string"}, {}, "aidBoundPlayer"},
+      {"self stands for a Lua table", {"self:", {}}, {"jump"}, {"height"}, "aidPlayer"},
+      {"globals, typed name", {"x = pri", {cControlSpace}}, {"print"}, {}, ""},
+      {"call first", {"f(1).", {}}, {}, {}, ""},
+      {"parenthesised first", {"(a).", {}}, {}, {}, ""},
+      {"string result", {"node:getName().", {}}, {}, {}, ""},
+      {"unknown method", {"node:nothing():", {}}, {}, {}, ""},
+      {"unknown global", {"nothingHere.", {}}, {}, {}, ""},
+      {"nested index", {"aidList[t[1]].", {}}, {}, {}, ""},
+  };
+  for (const Case& c : cases) {
+    restart();
+    mCompleter->setSelf(c.self);
+    typeInto(mEdit, c.typing);
+    EXPECT_EQ(QString::fromLatin1(c.typing.text), mEdit->toPlainText()) << c.name << ": typed once";
+    if (c.present.empty()) {
+      EXPECT_EQ(nullptr, popup()) << c.name << ": " << popupTexts();
+      continue;
+    }
+    ASSERT_NE(nullptr, popup()) << c.name;
+    EXPECT_TRUE(mCompleter->completionWidgetIsDisplayed()) << c.name;
+    for (const char* text : c.present)
+      EXPECT_TRUE(popupHas(text)) << c.name << ": " << text << " in " << popupTexts();
+    for (const char* text : c.absent)
+      EXPECT_FALSE(popupHas(text)) << c.name << ": " << text;
+  }
+  mCompleter->setSelf("");
+  // The value's members were listed through a temporary global, gone again.
+  EXPECT_EQ("nil", text(OvQMethodsCompleter::cTemporaryGlobalName));
+  ASSERT_EQ(1, engine().unbindInstance(&player));
+}
+
+TEST_F(OvQMethodsCompleterTest, ControlSpaceFiltersTheGlobalsByTheTypedName)
+{
+  typeInto(mEdit, {"x = pri", {cControlSpace}});
+  ASSERT_NE(nullptr, popup());
+  EXPECT_EQ("print", currentText());
+  EXPECT_FALSE(popupHas("math"));
+  EXPECT_EQ("x = pri", mEdit->toPlainText().toStdString());
+  // Typing on narrows the same list.
+  typeInto(mEdit, {"nt", {}});
+  EXPECT_EQ("print", currentText());
+  // Control+Space on an empty line lists every global.
+  restart();
+  typeInto(mEdit, {"", {cControlSpace}});
+  EXPECT_TRUE(popupHas("math")) << popupTexts();
+  EXPECT_TRUE(popupHas("print"));
+  EXPECT_FALSE(popupHas("_G"));
+}
+
+TEST_F(OvQMethodsCompleterTest, AliasesStandForTheirTargets)
+{
+  mCompleter->addAlias("n", "OvAidNode");
+  mCompleter->addAlias("m", "math");
+  mCompleter->addAlias("empty", "");
+  struct Case
+  {
+    const char* typed;
+    const char* present;
+  };
+  const Case cases[] = {{"n.", "create() : OvAidNode"}, {"m.", "sin"}};
+  for (const Case& c : cases) {
+    restart();
+    typeInto(mEdit, {c.typed, {}});
+    EXPECT_TRUE(popupHas(c.present)) << c.typed << ": " << popupTexts();
+  }
+  restart();
+  typeInto(mEdit, {"empty.", {}});
+  EXPECT_EQ(nullptr, popup());
+  mCompleter->addAlias("n", "node");
+  restart();
+  typeInto(mEdit, {"n:", {}});
+  EXPECT_TRUE(popupHas("getName() : string")) << popupTexts();
+  mCompleter->removeAllAliases();
+  restart();
+  typeInto(mEdit, {"n:", {}});
+  EXPECT_EQ(nullptr, popup());
+}
+
+TEST_F(OvQMethodsCompleterTest, CompletionReplacesThePartlyTypedName)
+{
+  struct Case
+  {
+    const char* name;
+    OvTyping typing;
+    const char* current;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"without parameters, Return",
+       {"node:getNa", {{Qt::Key_Return, Qt::NoModifier}}},
+       "getName() : string",
+       "node:getName()"},
+      {"with parameters, Tab", {"node:setN", {{Qt::Key_Tab, Qt::NoModifier}}}, "setName( string) ", "node:setName("},
+      {"attribute, Enter", {"x = node.Vis", {{Qt::Key_Enter, Qt::NoModifier}}}, "Visible : bool", "x = node.Visible"},
+      {"enumeration value", {"OvAidNode.eG", {{Qt::Key_Return, Qt::NoModifier}}}, "eGroup = 1", "OvAidNode.eGroup"},
+      {"after moving down",
+       {"node:getNa", {{Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Return, Qt::NoModifier}}},
+       "getNbChildren() : int",
+       "node:getNbChildren()"},
+  };
+  for (const Case& c : cases) {
+    restart();
+    QTest::keyClicks(mEdit, QString::fromLatin1(c.typing.text));
+    ASSERT_NE(nullptr, popup()) << c.name;
+    for (size_t i = 0; i + 1 < c.typing.keys.size(); ++i)
+      QTest::keyClick(mEdit, c.typing.keys[i].first, c.typing.keys[i].second);
+    EXPECT_EQ(c.current, currentText()) << c.name;
+    QTest::keyClick(mEdit, c.typing.keys.back().first, c.typing.keys.back().second);
+    EXPECT_EQ(c.result, mEdit->toPlainText().toStdString()) << c.name;
+    EXPECT_EQ(nullptr, popup()) << c.name;
+  }
+
+  // Return without a selected item consumes the key and inserts nothing.
+  restart();
+  typeInto(mEdit, {"node:", {}});
+  ASSERT_NE(nullptr, popup());
+  mCompleter->getCompletionWidget()->clearSelection();
+  QTest::keyClick(mEdit, Qt::Key_Return);
+  EXPECT_EQ("node:", mEdit->toPlainText().toStdString());
+  EXPECT_NE(nullptr, popup());
+
+  // A double click on an item completes with it.
+  restart();
+  typeInto(mEdit, {"node:set", {}});
+  OvQObjectMethodsListView* list = mCompleter->getCompletionWidget();
+  ASSERT_NE(nullptr, list);
+  QListWidgetItem* item = list->findItems("setVisible( bool) ", Qt::MatchExactly).value(0);
+  ASSERT_NE(nullptr, item);
+  const QPoint centre = list->visualItemRect(item).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+  EXPECT_EQ("node:setVisible(", mEdit->toPlainText().toStdString());
+  EXPECT_EQ(nullptr, popup());
+}
+
+TEST_F(OvQMethodsCompleterTest, KeysMoveInThePopupOrCloseIt)
+{
+  typeInto(mEdit, {"node:", {}});
+  ASSERT_NE(nullptr, popup());
+  EXPECT_EQ(0, popup()->currentRow());
+  struct Move
+  {
+    Qt::Key key;
+    int row;
+  };
+  const Move moves[] = {{Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1}, {Qt::Key_PageUp, 0}};
+  for (const Move& move : moves) {
+    QTest::keyClick(mEdit, move.key);
+    EXPECT_EQ(move.row, popup()->currentRow()) << move.key;
+  }
+  EXPECT_EQ("node:", mEdit->toPlainText().toStdString());
+
+  struct Case
+  {
+    const char* name;
+    Qt::Key key;
+    const char* text; // after the key
+  };
+  const Case cases[] = {
+      {"escape", Qt::Key_Escape, "node:"},
+      {"clear", Qt::Key_Clear, "node:"},
+      {"space is typed", Qt::Key_Space, "node: "},
+      {"parenthesis is typed", Qt::Key_ParenLeft, "node:("},
+      {"bracket is typed", Qt::Key_BracketLeft, "node:["},
+  };
+  for (const Case& c : cases) {
+    restart();
+    typeInto(mEdit, {"node:", {}});
+    ASSERT_NE(nullptr, popup()) << c.name;
+    QTest::keyClick(mEdit, c.key);
+    EXPECT_EQ(nullptr, popup()) << c.name;
+    EXPECT_EQ(c.text, mEdit->toPlainText().toStdString()) << c.name;
+  }
+
+  // Control+Space with a popup open changes nothing.
+  restart();
+  typeInto(mEdit, {"node:", {cControlSpace}});
+  EXPECT_NE(nullptr, popup());
+  EXPECT_EQ("node:", mEdit->toPlainText().toStdString());
+  mCompleter->cancelCompletion();
+  EXPECT_FALSE(mCompleter->completionWidgetIsDisplayed());
+}
+
+TEST_F(OvQMethodsCompleterTest, APopupSitsUnderTheTypedNameAndClosesOnAPressOutside)
+{
+  typeInto(mEdit, {"node:", {}});
+  ASSERT_NE(nullptr, popup());
+  const QPoint anchor = mEdit->viewport()->mapToGlobal(mEdit->cursorRect().bottomRight()) + QPoint(0, 5);
+  EXPECT_EQ(anchor, popup()->pos());
+  EXPECT_EQ(200, popup()->height());
+  EXPECT_EQ(popup()->verticalScrollBar()->sizeHint().width() + popup()->sizeHintForColumn(0), popup()->width());
+
+  // A press on the edited text closes the list, also at a point of the viewport whose own
+  // coordinates fall inside the list's place on the screen.
+  const QRect place = popup()->geometry();
+  const QPoint local(place.x() + 10, place.bottom() - 5);
+  ASSERT_TRUE(mEdit->viewport()->rect().contains(local));
+  ASSERT_FALSE(place.contains(mEdit->viewport()->mapToGlobal(local)));
+  QTest::mouseClick(mEdit->viewport(), Qt::LeftButton, Qt::NoModifier, local);
+  EXPECT_EQ(nullptr, popup());
+
+  // Under the start of the partly typed name, following the window when it moves.
+  restart();
+  typeInto(mEdit, {"node:getNa", {}});
+  ASSERT_NE(nullptr, popup());
+  QTextCursor start = mEdit->textCursor();
+  start.setPosition(5);
+  const QPoint nameAnchor = mEdit->viewport()->mapToGlobal(mEdit->cursorRect(start).bottomRight()) + QPoint(0, 5);
+  EXPECT_EQ(nameAnchor, popup()->pos());
+  mWindow->move(mWindow->pos() + QPoint(30, 10));
+  QApplication::processEvents();
+  EXPECT_EQ(nameAnchor + QPoint(30, 10), popup()->pos());
+
+  // Two hundred entries or more: 400 wide.
+  ASSERT_TRUE(engine().executeChunk("aidMany = {} for i = 1, 250 do aidMany['entry' .. i] = i end"));
+  restart();
+  typeInto(mEdit, {"aidMany.", {}});
+  ASSERT_NE(nullptr, popup());
+  EXPECT_EQ(QSize(400, 200), popup()->size());
+}
+
+TEST_F(OvQMethodsCompleterTest, FocusLeavingTheEditClosesThePopup)
+{
+  struct Case
+  {
+    const char* name;
+    Qt::FocusReason reason;
+    bool closes;
+  };
+  const Case cases[] = {
+      {"to another widget", Qt::TabFocusReason, true},
+      {"by a click elsewhere", Qt::MouseFocusReason, true},
+      {"the window no longer active", Qt::ActiveWindowFocusReason, false},
+  };
+  for (const Case& c : cases) {
+    restart();
+    typeInto(mEdit, {"node:", {}});
+    ASSERT_NE(nullptr, popup()) << c.name;
+    QFocusEvent focusOut(QEvent::FocusOut, c.reason);
+    QApplication::sendEvent(mEdit, &focusOut);
+    EXPECT_EQ(c.closes, popup() == nullptr) << c.name;
+  }
+}
+
+TEST_F(OvQMethodsCompleterTest, ExcludedItemsAndColoursReachEveryPopup)
+{
+  mCompleter->editExcludeList()->push_back(QRegExp("^set"));
+  mCompleter->setAttributeColor(Qt::cyan);
+  mCompleter->setComponentColor(Qt::magenta);
+  typeInto(mEdit, {"node:", {}});
+  EXPECT_FALSE(popupHas("setName( string) "));
+  EXPECT_TRUE(popupHas("getName() : string"));
+  restart();
+  typeInto(mEdit, {"node.", {}});
+  ASSERT_NE(nullptr, popup());
+  const QListWidgetItem* visible = popup()->findItems("Visible : bool", Qt::MatchExactly).value(0);
+  ASSERT_NE(nullptr, visible);
+  EXPECT_EQ(QColor(Qt::cyan), visible->foreground().color());
+  const QListWidgetItem* mover = popup()->findItems("mover : OvComponent", Qt::MatchExactly).value(0);
+  ASSERT_NE(nullptr, mover);
+  EXPECT_EQ(QColor(Qt::magenta), mover->foreground().color());
+  // A list left empty opens nothing.
+  mCompleter->editExcludeList()->push_back(QRegExp("."));
+  restart();
+  typeInto(mEdit, {"node:", {}});
+  EXPECT_EQ(nullptr, popup());
+}
+
+TEST_F(OvQMethodsCompleterTest, LineEditsAndComboBoxesComplete)
+{
+  QWidget window;
+  window.setGeometry(100, 50, 400, 100);
+  QVBoxLayout* layout = new QVBoxLayout(&window);
+  QLineEdit* line = new QLineEdit(&window);
+  QComboBox* combo = new QComboBox(&window);
+  combo->setEditable(true);
+  layout->addWidget(line);
+  layout->addWidget(combo);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  struct Case
+  {
+    const char* name;
+    QWidget* typedInto;
+    QLineEdit* edit;
+  };
+  const Case cases[] = {{"line edit", line, line}, {"combo box", combo, combo->lineEdit()}};
+  for (const Case& c : cases) {
+    OvQMethodsCompleter completer;
+    if (c.typedInto == line)
+      completer.setWidget(line);
+    else
+      completer.setWidget(combo);
+    QTest::keyClicks(c.typedInto, "node:getNa");
+    ASSERT_NE(nullptr, completer.getCompletionWidget()) << c.name;
+    EXPECT_EQ(c.edit->mapToGlobal(QPoint(0, c.edit->height() - 1)), completer.getCompletionWidget()->pos()) << c.name;
+    EXPECT_EQ("getName() : string", completer.getCompletionWidget()->currentItem()->text().toStdString()) << c.name;
+    QTest::keyClick(c.typedInto, Qt::Key_Return);
+    EXPECT_EQ("node:getName()", c.edit->text().toStdString()) << c.name;
+    EXPECT_EQ(nullptr, completer.getCompletionWidget()) << c.name;
+  }
+}
+
+TEST_F(OvQMethodsCompleterTest, AnEditThatIsItsOwnWindowCompletes)
+{
+  QTextEdit edit;
+  edit.resize(300, 200);
+  OvQMethodsCompleter completer;
+  completer.setWidget(&edit);
+  edit.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+  QTest::keyClicks(&edit, "node:getNa");
+  ASSERT_NE(nullptr, completer.getCompletionWidget());
+  QTest::keyClick(&edit, Qt::Key_Return);
+  EXPECT_EQ("node:getName()", edit.toPlainText().toStdString());
+}
+
+TEST_F(OvQMethodsCompleterTest, ANewWidgetReplacesTheOldOne)
+{
+  QTextEdit* second = new QTextEdit(mWindow.get());
+  mWindow->layout()->addWidget(second);
+  mCompleter->setWidget(second);
+  // The first edit types on its own, and nothing reaches the second.
+  QTest::keyClicks(mEdit, "node:");
+  EXPECT_EQ("node:", mEdit->toPlainText().toStdString());
+  EXPECT_EQ("", second->toPlainText().toStdString());
+  EXPECT_EQ(nullptr, popup());
+  QTest::keyClicks(second, "node:");
+  EXPECT_EQ("node:", second->toPlainText().toStdString());
+  EXPECT_NE(nullptr, popup());
+}
+
+TEST_F(OvQMethodsCompleterTest, AWidgetGoneBeforeItsCompleterIsNotTouched)
+{
+  auto edit = std::make_unique<QTextEdit>(mWindow.get());
+  OvQMethodsCompleter completer;
+  completer.setWidget(edit.get());
+  QTest::keyClicks(edit.get(), "node:");
+  ASSERT_NE(nullptr, completer.getCompletionWidget());
+  // The popup is the edit's child: both go together.
+  edit.reset();
+  EXPECT_EQ(nullptr, completer.getCompletionWidget());
+  EXPECT_FALSE(completer.completionWidgetIsDisplayed());
+  completer.cancelCompletion();
+  // The window's events still reach the completer, which now edits nothing.
+  QTest::keyClicks(mWindow.get(), "x");
+  QTest::mouseClick(mWindow.get(), Qt::LeftButton);
+}
+
+} // namespace

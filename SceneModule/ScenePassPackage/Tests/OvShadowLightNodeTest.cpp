@@ -39,6 +39,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -328,4 +330,46 @@ TEST(OvShadowCasterRegistryTest, TheCasterDecoratesShapeNodesOnly)
   OvSceneNode* group = OvSceneNode::create();
   EXPECT_EQ(OvNodeDecorator::create(OvShadowCasterDecorator::getType(), group), nullptr);
   group->destroy();
+}
+
+// A transform holding a shadow light node and a box that a shadow caster decorates reads
+// back as the same chain, whose caster registers with the light once both stand in a scene.
+// With OV_WRITE_FUZZ_SEEDS naming a folder, both files are written there as seeds of the
+// scene-graph stream target.
+TEST(OvShadowStreamTest, ALightAndADecoratedCasterReadBackAsOneScene)
+{
+  OvTransformNode* holder = OvTransformNode::create();
+  OvShadowLightNode* light = OvShadowLightNode::create();
+  light->setPosition(OvVec3<double>(1, 2, 8));
+  ASSERT_TRUE(holder->insertChild(light, 0));
+  OvShapeNode* shape = OvShapeNode::create();
+  shape->setGeometry(makeBoxGeometry({0, 0, 0}, {1, 1, 1}, true));
+  ASSERT_TRUE(holder->insertChild(shape, 1));
+  ASSERT_NE(OvNodeDecorator::create(OvShadowCasterDecorator::getType(), shape), nullptr);
+  const std::string files[2] = {OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(holder),
+                                OvFoundation::Testing::saveToMemory<OvFoundation::OvK3BinaryStream>(holder)};
+  holder->destroy();
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i == 0 ? "text" : "binary");
+    OvFoundation::OvObject* object =
+        i == 0 ? OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3TextStream>(files[i])
+               : OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3BinaryStream>(files[i]);
+    OvTransformNode* copy = dynamic_cast<OvTransformNode*>(object);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->getNbChildren(), 2u);
+    OvShadowLightNode* readLight = OvShadowLightNode::cast(copy->editChild(0));
+    OvShadowCasterDecorator* readCaster = OvShadowCasterDecorator::cast(copy->editChild(1));
+    ASSERT_NE(readLight, nullptr);
+    ASSERT_NE(readCaster, nullptr);
+    EXPECT_EQ(readLight->getPosition(), OvVec3<double>(1, 2, 8));
+    EXPECT_NE(dynamic_cast<OvShapeNode*>(readCaster->editDecoratedNode()), nullptr);
+    OvSceneNode* scene = OvSceneNode::create();
+    ASSERT_TRUE(scene->insertChild(copy, 0));
+    EXPECT_TRUE(readLight->hasShadowCommand(readCaster));
+    scene->destroy();
+  }
+  if (const char* folder = std::getenv("OV_WRITE_FUZZ_SEEDS")) {
+    std::ofstream(std::string(folder) + "/shadow-light-caster.k3a", std::ios::binary) << files[0];
+    std::ofstream(std::string(folder) + "/shadow-light-caster.k3b", std::ios::binary) << files[1];
+  }
 }

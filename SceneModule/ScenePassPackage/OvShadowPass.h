@@ -104,6 +104,9 @@ protected:
 private:
   OvShadowPass(const OvShadowPass&) = delete;
 
+  // Depth comparison (less or equal) and a white border on the render frame buffer's depth
+  // texture, when it has one.
+  void prepareDepthTexture(OvGraphics::OvGraphicsPassRendererContext& context);
   void setUpSpotLight(OvGraphics::OvGraphicsPassRendererContext& context);
   // The depth map of a directional light fitted to the parent camera's cut frustum and to
   // the casters that it sees.

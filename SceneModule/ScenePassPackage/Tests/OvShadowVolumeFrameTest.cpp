@@ -167,3 +167,59 @@ TEST_F(OvShadowVolumeFrameTest, TheBoxsShadowHalvesTheLitFloor)
   EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
   EXPECT_TRUE(mReports.take().empty());
 }
+
+namespace {
+// A floor program that darkens by half what its light's depth map shadows: the world-to-map
+// matrix and the depth map come from the environment's shadow-casting light.
+const char* const cDepthMapVertex =
+    "#version 120\n"
+    "uniform mat4 uShadowMatrix;\n"
+    "/*OvMetaData{tracked_state=LightShadowModelViewProjBiasMatrix;}*/\n"
+    "varying vec4 vShadow;\n"
+    "void main() { gl_Position = ftransform(); vShadow = uShadowMatrix * gl_Vertex; }\n";
+const char* const cDepthMapFragment = "#version 120\n"
+                                      "uniform sampler2DShadow uShadowMap;\n"
+                                      "/*OvMetaData{tracked_state=LightShadowMap;}*/\n"
+                                      "varying vec4 vShadow;\n"
+                                      "void main() {\n"
+                                      "  float lit = shadow2DProj(uShadowMap, vShadow).r;\n"
+                                      "  gl_FragColor = vec4(vec3(0.6 * (0.5 + 0.5 * lit)), 1.0);\n"
+                                      "}\n";
+} // namespace
+
+// The same scene drawn with the depth-map technique: the light is a spot aimed through the
+// box at (2, 0, 0) and casts through its shadow pass; the floor's program reads the map.
+TEST_F(OvShadowVolumeFrameTest, ASpotLightsDepthMapHalvesTheFloorInTheBoxsShadow)
+{
+  OvGraphics::OvShader* floorShader = makeLitShader(0.6f);
+  ASSERT_TRUE(floorShader->addProgramsAsString(cDepthMapVertex, cDepthMapFragment, "Default"));
+  floorShader->setProgramActivation(OvFoundation::eEnabled);
+  OvShapeNode* floor = dynamic_cast<OvShapeNode*>(mScene->editChild(0));
+  ASSERT_NE(floor, nullptr);
+  floor->setShader(floorShader);
+  mLight->setLightType(OvGraphics::OvLight::eSpot);
+  mLight->setDirection(OvVec3<double>(6, 0, -6));
+  mLight->setCutOff(0.5f);
+
+  // Without a depth map the program reads every point as shadowed: half of 0.6.
+  mCanvas->render();
+  for (int channel = 0; channel < 3; ++channel)
+    EXPECT_NEAR(floorPixel(4.5, 0.0)[channel], 76, 2) << "channel " << channel;
+
+  // From the first frame of the map on: lit (0.6) outside the box's shadow, half inside.
+  mLight->setShadowCaster(true);
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame == 0 ? "first frame" : "second frame");
+    mCanvas->render();
+    ASSERT_TRUE(mLight->isShadowCaster()) << "the depth map reached the light";
+    const std::array<int, 3> lit = floorPixel(4.5, 0.0);
+    const std::array<int, 3> shadowed = floorPixel(2.0, 0.0);
+    const std::array<int, 3> outside = floorPixel(-2.5, 2.5);
+    for (int channel = 0; channel < 3; ++channel) {
+      EXPECT_NEAR(lit[channel], 153, 2) << "in the map, beyond the shadow: channel " << channel;
+      EXPECT_NEAR(shadowed[channel], lit[channel] / 2.0, 2.0) << "channel " << channel;
+      EXPECT_NEAR(outside[channel], lit[channel], 2.0) << "channel " << channel;
+    }
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}

@@ -121,7 +121,11 @@ void OvScenePass::canvasModifiedSlot(const OvFoundation::OvObject* object, OvFou
 {
   if (type != OvFoundation::eObjectDestroyed && type != OvFoundation::eObjectDestroyRequested)
     return;
-  auto found = mCanvasPipelines.find(static_cast<const OvGraphics::OvCanvas*>(object));
+  // The canvas is being destroyed (only its object part is left): it is found by its object
+  // pointer, without a cast down to the canvas.
+  auto found = std::find_if(mCanvasPipelines.begin(), mCanvasPipelines.end(), [object](const auto& entry) {
+    return static_cast<const OvFoundation::OvObject*>(entry.first) == object;
+  });
   if (found == mCanvasPipelines.end())
     return;
   OvGraphics::OvCanvas* canvas = const_cast<OvGraphics::OvCanvas*>(found->first);

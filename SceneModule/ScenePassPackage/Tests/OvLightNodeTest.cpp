@@ -490,9 +490,11 @@ TEST(OvShadowPassTest, CreatedForALightWithTheShadowRecord)
   copy->destroy(true);
   pass->destroy(true);
 
-  OvShadowPass* orphan = OvShadowPass::createShadowPass(OvScene::OvTransformNode::create());
+  OvScene::OvTransformNode* other = OvScene::OvTransformNode::create();
+  OvShadowPass* orphan = OvShadowPass::createShadowPass(other);
   EXPECT_EQ(orphan->getLightNode(), nullptr) << "another node is ignored";
   orphan->destroy(true);
+  other->destroy();
   light->destroy();
 }
 
@@ -614,7 +616,9 @@ TEST_F(OvLightSceneFixture, SpotSetUpGivesTheLightItsWorldToMapMatrix)
   pass->setZOffset(0.0);
 
   OvGraphics::OvGraphicsPassRendererContext context;
-  static_cast<OvProbeShadowPass*>(pass)->preRender(context);
+  // The pass that the light made is no probe: its frame stage is reached through the
+  // graphics pass, where it is public.
+  static_cast<OvGraphics::OvGraphicsPass*>(pass)->preRender(context);
   const OvGraphics::OvLight::OvShadowParameter& parameter = light->getLight().getShadowParameter();
   EXPECT_EQ(parameter.getNbSplits(), 1u);
   EXPECT_TRUE(
@@ -632,7 +636,7 @@ TEST_F(OvLightSceneFixture, SpotSetUpGivesTheLightItsWorldToMapMatrix)
   const OvVec3<double> top = projectPoint(shadow, OvVec3<double>(0, 0, -edge));
   EXPECT_NEAR(top.x, 0.5, 1e-6);
   EXPECT_NEAR(std::fabs(top.y - 0.5), 0.5, 1e-6);
-  static_cast<OvProbeShadowPass*>(pass)->postRender(context);
+  static_cast<OvGraphics::OvGraphicsPass*>(pass)->postRender(context);
 }
 
 namespace {

@@ -26,13 +26,6 @@ namespace {
 ::testing::Environment* const gObserverEnvironment =
     ::testing::AddGlobalTestEnvironment(new OvGraphics::Testing::OvLibraryEnvironment);
 
-// An observer pass whose frame stage can be run by hand.
-class OvProbeObserverPass : public OvShadowObserverPass
-{
-public:
-  using OvShadowObserverPass::preRender;
-};
-
 // A shadow pass whose box matrices a test sets.
 class OvProbeBoxShadowPass : public OvShadowPass
 {
@@ -107,19 +100,21 @@ TEST(OvShadowObserverPassTest, ANewPassDrawsFourCoincidentUnitCubesInOrder)
 // keep theirs; a clone starts from identity boxes.
 TEST(OvShadowObserverPassTest, BoxesFollowTheShadowPassRenderedJustBefore)
 {
-  OvProbeObserverPass* pass = static_cast<OvProbeObserverPass*>(
-      OvShadowObserverPass::create(OvGraphics::OvPipeSharingPolicy(0), OvGraphics::OvPipeSharingPolicy(0)));
+  OvShadowObserverPass* pass =
+      OvShadowObserverPass::create(OvGraphics::OvPipeSharingPolicy(0), OvGraphics::OvPipeSharingPolicy(0));
+  // The frame stage, public on the graphics pass.
+  OvGraphics::OvGraphicsPass* stage = pass;
   pass->setCropMatrix(translation(7));
   EXPECT_EQ(pass->getCropCommand().getTransform()->getMatrix().getTranslation().x, 7.0);
   EXPECT_TRUE(pass->getShadowCasterCommand().getTransform()->getMatrix().isIdentity()) << "only the crop box moved";
 
   OvGraphics::OvGraphicsPassRendererContext first;
-  pass->preRender(first);
+  stage->preRender(first);
   EXPECT_EQ(pass->getCropCommand().getTransform()->getMatrix().getTranslation().x, 7.0) << "no previous pass";
 
   OvShadowPass* shadow = new OvProbeBoxShadowPass;
   OvGraphics::OvGraphicsPassRendererContext behind(nullptr, nullptr, nullptr, shadow, false);
-  pass->preRender(behind);
+  stage->preRender(behind);
   for (const OvBoxRow& row : gBoxes) {
     SCOPED_TRACE(row.name);
     EXPECT_TRUE((pass->*row.command)().getTransform()->getMatrix().isIdentity()) << "the shadow pass's own identity";

@@ -5,6 +5,8 @@
 
 #include "MathPackage/OvMat4.h"
 
+#include <cstdint>
+
 namespace OvGraphics {
 class OvGraphicsDevice;
 }
@@ -24,8 +26,9 @@ class OvNodeInterface;
 class OV_SCENE_API OvShadowPass : public OvScenePass
 {
 public:
-  // Square pass sizes; eUserSize stands for any other size.
-  enum OvDepthMapSize : int
+  // Square pass sizes; eUserSize stands for any other size. Of a fixed width, so that a value
+  // read from outside (larger than the named ones) is a value of the type.
+  enum OvDepthMapSize : int32_t
   {
     e256x256 = 0,
     e512x512 = 1,
@@ -104,6 +107,9 @@ protected:
 private:
   OvShadowPass(const OvShadowPass&) = delete;
 
+  // Depth comparison (less or equal) and a white border on the render frame buffer's depth
+  // texture, when it has one.
+  void prepareDepthTexture(OvGraphics::OvGraphicsPassRendererContext& context);
   void setUpSpotLight(OvGraphics::OvGraphicsPassRendererContext& context);
   // The depth map of a directional light fitted to the parent camera's cut frustum and to
   // the casters that it sees.

@@ -166,6 +166,20 @@ void OvShadowPass::setUpSpotLight(OvGraphics::OvGraphicsPassRendererContext& con
   parameter.setShadowBiasMatrix(shadow, 0);
 }
 
+void OvShadowPass::prepareDepthTexture(OvGraphics::OvGraphicsPassRendererContext& context)
+{
+  OvGraphics::OvFrameBuffer* frameBuffer = context.editRenderFrameBuffer();
+  if (frameBuffer == nullptr)
+    return;
+  if (OvGraphics::OvTexture* depth = const_cast<OvGraphics::OvTexture*>(frameBuffer->getZBufferTexture())) {
+    depth->setDepthCompareMode(OvGraphics::OvTexture::eLessEqual);
+    depth->setWrapS(OvGraphics::OvTexture::eBorder);
+    depth->setWrapT(OvGraphics::OvTexture::eBorder);
+    depth->setWrapR(OvGraphics::OvTexture::eBorder);
+    depth->setBorderColor(OvFoundation::OvColor(1.0f, 1.0f, 1.0f, 1.0f));
+  }
+}
+
 void OvShadowPass::preRender(OvGraphics::OvGraphicsPassRendererContext& context)
 {
   if (mLightNode == nullptr || !mLightNode->isEnabled())
@@ -175,15 +189,7 @@ void OvShadowPass::preRender(OvGraphics::OvGraphicsPassRendererContext& context)
     manager->enableMRU(false);
     mResourceManagerSwitched = true;
   }
-  if (OvGraphics::OvFrameBuffer* frameBuffer = context.editRenderFrameBuffer()) {
-    if (OvGraphics::OvTexture* depth = const_cast<OvGraphics::OvTexture*>(frameBuffer->getZBufferTexture())) {
-      depth->setDepthCompareMode(OvGraphics::OvTexture::eLessEqual);
-      depth->setWrapS(OvGraphics::OvTexture::eBorder);
-      depth->setWrapT(OvGraphics::OvTexture::eBorder);
-      depth->setWrapR(OvGraphics::OvTexture::eBorder);
-      depth->setBorderColor(OvFoundation::OvColor(1.0f, 1.0f, 1.0f, 1.0f));
-    }
-  }
+  prepareDepthTexture(context);
   if (OvScenePipelinePointer pipeline = getScenePipeline())
     pipeline->setProgramLabelId(getProgramLabelId());
   if (OvGraphics::OvGraphicsDevice* device = context.editGraphicsDevice()) {
@@ -375,6 +381,9 @@ void OvShadowPass::postRender(OvGraphics::OvGraphicsPassRendererContext& context
   if (mScenePassStagesRun) {
     mScenePassStagesRun = false;
     OvScenePass::postRender(context);
+    // A depth map made during this frame's drawing had no texture to set up in preRender:
+    // the passes that sample it next must compare, not read raw depths.
+    prepareDepthTexture(context);
   }
   if (mForcedDepthDevice != nullptr) {
     mForcedDepthDevice->disableForceDepthFunction();

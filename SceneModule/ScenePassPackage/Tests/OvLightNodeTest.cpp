@@ -541,19 +541,6 @@ public:
   using OvShadowPass::preRender;
 };
 
-// Runs a frame stage of any shadow pass (a light's own pass is no probe): the member is named
-// through the probe, which makes it public, and called on the pass as it is.
-void runPreRender(OvShadowPass* pass, OvGraphics::OvGraphicsPassRendererContext& context)
-{
-  const auto stage = &OvProbeShadowPass::preRender;
-  (pass->*stage)(context);
-}
-void runPostRender(OvShadowPass* pass, OvGraphics::OvGraphicsPassRendererContext& context)
-{
-  const auto stage = &OvProbeShadowPass::postRender;
-  (pass->*stage)(context);
-}
-
 OvVec3<double> projectPoint(const OvMat4<double>& m, const OvVec3<double>& p)
 {
   double out[4];
@@ -629,7 +616,9 @@ TEST_F(OvLightSceneFixture, SpotSetUpGivesTheLightItsWorldToMapMatrix)
   pass->setZOffset(0.0);
 
   OvGraphics::OvGraphicsPassRendererContext context;
-  runPreRender(pass, context);
+  // The pass that the light made is no probe: its frame stage is reached through the
+  // graphics pass, where it is public.
+  static_cast<OvGraphics::OvGraphicsPass*>(pass)->preRender(context);
   const OvGraphics::OvLight::OvShadowParameter& parameter = light->getLight().getShadowParameter();
   EXPECT_EQ(parameter.getNbSplits(), 1u);
   EXPECT_TRUE(
@@ -647,7 +636,7 @@ TEST_F(OvLightSceneFixture, SpotSetUpGivesTheLightItsWorldToMapMatrix)
   const OvVec3<double> top = projectPoint(shadow, OvVec3<double>(0, 0, -edge));
   EXPECT_NEAR(top.x, 0.5, 1e-6);
   EXPECT_NEAR(std::fabs(top.y - 0.5), 0.5, 1e-6);
-  runPostRender(pass, context);
+  static_cast<OvGraphics::OvGraphicsPass*>(pass)->postRender(context);
 }
 
 namespace {

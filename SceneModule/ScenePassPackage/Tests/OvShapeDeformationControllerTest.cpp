@@ -27,6 +27,7 @@
 using OvFoundation::OvVec2;
 using OvFoundation::OvVec3;
 using OvScene::OvShapeDeformationController;
+using namespace OvGraphics::Testing;
 
 namespace {
 

@@ -33,6 +33,9 @@
 #include "ScenePassPackage/OvFxContext.h"
 #include "ScenePassPackage/OvLightNode.h"
 #include "ScenePassPackage/OvShadowPass.h"
+#include "ScenePassPackage/OvShadowCasterDecorator.h"
+#include "ScenePassPackage/OvShadowLightNode.h"
+#include "ScenePassPackage/OvShadowObserverPass.h"
 #include "ScenePassPackage/OvShapeDeformationController.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "ScenePassPackage/OvSkinningNode.h"
@@ -218,8 +221,11 @@ void OvSceneLibrary::initializeScene()
   OvSceneView::initializeClass();
   OvCameraPass::initializeClass();
   OvShadowPass::initializeClass();
+  OvShadowObserverPass::initializeClass();
   OvInfluenceNode::initializeClass();
   OvLightNode::initializeClass();
+  OvShadowLightNode::initializeClass();
+  OvShadowCasterDecorator::initializeClass();
   OvPassExtension::initializeClass();
   OvPropertyExtension::initializeClass();
   OvPassDecorator::initializeClass();
@@ -245,8 +251,11 @@ void OvSceneLibrary::finalizeScene()
   OvPassDecorator::finalizeClass();
   OvPropertyExtension::finalizeClass();
   OvPassExtension::finalizeClass();
+  OvShadowCasterDecorator::finalizeClass();
+  OvShadowLightNode::finalizeClass();
   OvLightNode::finalizeClass();
   OvInfluenceNode::finalizeClass();
+  OvShadowObserverPass::finalizeClass();
   OvShadowPass::finalizeClass();
   OvCameraPass::finalizeClass();
   OvSceneView::finalizeClass();

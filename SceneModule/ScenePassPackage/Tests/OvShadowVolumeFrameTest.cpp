@@ -1,0 +1,225 @@
+#include "ScenePassPackage/OvShadowLightNode.h"
+
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "GraphicsPackage/OvMaterial.h"
+#include "GraphicsPackage/OvShader.h"
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/Tests/OvQuadPrimitive.h"
+#include "SceneGraphPackage/OvSceneNode.h"
+#include "SceneGraphPackage/OvTransformNode.h"
+#include "ScenePassPackage/OvCameraNode.h"
+#include "ScenePassPackage/OvCameraPass.h"
+#include "ScenePassPackage/OvShadowCasterDecorator.h"
+#include "ScenePassPackage/OvShapeNode.h"
+#include "ScenePassPackage/Tests/OvShadowCasterSupport.h"
+#include "ViewPackage/OvGraphicsViewMultiPass.h"
+
+#include "ObjectPackage/Tests/OvReportCollector.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+
+using namespace OvScene;
+using namespace OvScene::Testing;
+using OvFoundation::OvVec3;
+using OvGraphics::OvCanvas;
+using OvGraphics::Testing::OvDefaultPlatformScope;
+using OvGraphics::Testing::OvPlatform;
+
+namespace {
+
+const unsigned cFrameWidth = 800;
+const unsigned cFrameHeight = 600;
+
+// A shader whose own grey material the light lights (a shape without one keeps whatever
+// material was drawn last).
+OvGraphics::OvShader* makeLitShader(float grey)
+{
+  OvGraphics::OvShader* shader = OvGraphics::OvShader::create();
+  OvGraphics::OvMaterial* material = OvGraphics::OvMaterial::create();
+  material->setAmbientAndDiffuseRGB(OvFoundation::OvColor(grey, grey, grey, 1));
+  material->setSpecularRGB(OvFoundation::OvColor(0, 0, 0, 1));
+  material->setEmissiveRGB(OvFoundation::OvColor(0, 0, 0, 1));
+  shader->setMaterial(material);
+  shader->enableMaterial();
+  return shader;
+}
+
+// An 800 x 600 canvas with 8 stencil bits looking straight down (orthographic, 8 units high)
+// on a grey floor in the plane z = 0, lit by a point shadow light at (-4, 0, 6), with a unit
+// box at (0, 0, 2) between the light and the floor: its shadow falls around (2, 0, 0).
+class OvShadowVolumeFrameTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mPlatform = std::make_unique<OvDefaultPlatformScope>(OvPlatform::eEGL);
+    mCanvas = std::make_unique<OvCanvas>(cFrameWidth, cFrameHeight);
+    ASSERT_TRUE(mCanvas->initialize(OvGraphics::Testing::makeFormat(cFrameWidth, cFrameHeight), false));
+    OvGraphics::Testing::OvOffScreenDevice::keepDriverLoaded();
+    OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(mCanvas->getGraphicsDevice(), false);
+    GLint stencilBits = 0;
+    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    ASSERT_GE(stencilBits, 8) << "the canvas asked for 8 stencil bits and got " << stencilBits
+                              << ": shadow volumes cannot be counted without a stencil buffer";
+    mReports.install(8);
+    mScene = OvSceneNode::create();
+    OvShapeNode* floor = OvShapeNode::create();
+    OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+    geometry->insertPrimitive(OvGraphics::Testing::makeQuad(-8, 8, -8, 8, {160, 160, 160, 255}), ~0u);
+    floor->setGeometry(geometry);
+    floor->setShader(makeLitShader(0.6f));
+    ASSERT_TRUE(mScene->insertChild(floor, 0));
+    mBoxHolder = OvTransformNode::create();
+    ASSERT_TRUE(mScene->insertChild(mBoxHolder, 1));
+    mBox = OvShapeNode::create();
+    mBox->setGeometry(makeBoxGeometry({-0.5f, -0.5f, 1.5f}, {0.5f, 0.5f, 2.5f}, false));
+    mBox->setShader(makeLitShader(0.9f));
+    ASSERT_TRUE(mBoxHolder->insertChild(mBox, 0));
+    mCamera = OvCameraNode::create();
+    mCamera->setOrthographic(8.0, 1.0, 30.0);
+    mCamera->setPosition(OvVec3<double>(0, 0, 10));
+    mCamera->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
+    ASSERT_TRUE(mScene->insertChild(mCamera, 2));
+    mLight = OvShadowLightNode::create();
+    mLight->setLightType(OvGraphics::OvLight::ePoint);
+    mLight->setPosition(OvVec3<double>(-4, 0, 6));
+    mLight->setDiffuse(OvFoundation::OvColor(1, 1, 1, 1));
+    ASSERT_TRUE(mScene->insertChild(mLight, 3));
+    OvCameraPass* pass = OvCameraPass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+    pass->setCameraNode(mCamera);
+    OvGraphics::OvGraphicsViewMultiPass* view = OvGraphics::OvGraphicsViewMultiPass::create();
+    view->setMainPass(pass, true);
+    ASSERT_TRUE(mCanvas->insertGraphicsViewMultiPass(view, -1));
+  }
+  void TearDown() override
+  {
+    mCanvas.reset();
+    if (mScene != nullptr)
+      mScene->destroy();
+    mReports.uninstall();
+    mPlatform.reset();
+  }
+  // The red, green and blue of the canvas pixel over the floor point (x, y, 0).
+  std::array<int, 3> floorPixel(double x, double y)
+  {
+    const double halfWidth = 4.0 * double(cFrameWidth) / double(cFrameHeight);
+    const int px = int(std::lround((x + halfWidth) / (2 * halfWidth) * cFrameWidth));
+    const int py = int(std::lround((y + 4.0) / 8.0 * cFrameHeight));
+    OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(mCanvas->getGraphicsDevice(), false);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glFinish();
+    unsigned char rgba[4] = {0, 0, 0, 0};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(px, py, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return {rgba[0], rgba[1], rgba[2]};
+  }
+
+  std::unique_ptr<OvDefaultPlatformScope> mPlatform;
+  std::unique_ptr<OvCanvas> mCanvas;
+  OvFoundation::Testing::OvReportCollector mReports;
+  OvSceneNode* mScene = nullptr;
+  OvTransformNode* mBoxHolder = nullptr;
+  OvShapeNode* mBox = nullptr;
+  OvCameraNode* mCamera = nullptr;
+  OvShadowLightNode* mLight = nullptr;
+};
+
+} // namespace
+
+TEST_F(OvShadowVolumeFrameTest, TheBoxsShadowHalvesTheLitFloor)
+{
+  // Without a caster the floor is lit everywhere.
+  mCanvas->render();
+  const std::array<int, 3> litInside = floorPixel(2.0, 0.0);
+  const std::array<int, 3> litOutside = floorPixel(-2.5, 2.5);
+  ASSERT_GE(litInside[0], 60) << "the floor is lit";
+  ASSERT_NE(litInside, (std::array<int, 3>{0, 0, 255})) << "the floor is drawn";
+
+  OvShadowCasterDecorator* caster =
+      OvShadowCasterDecorator::cast(OvNodeDecorator::create(OvShadowCasterDecorator::getType(), mBox));
+  ASSERT_NE(caster, nullptr);
+  ASSERT_TRUE(mLight->hasShadowCommand(caster));
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame == 0 ? "first frame" : "second frame");
+    mCanvas->render();
+    const std::array<int, 3> shadowed = floorPixel(2.0, 0.0);
+    const std::array<int, 3> outside = floorPixel(-2.5, 2.5);
+    for (int channel = 0; channel < 3; ++channel) {
+      EXPECT_NEAR(shadowed[channel], litInside[channel] / 2.0, 2.0) << "channel " << channel;
+      EXPECT_NEAR(outside[channel], litOutside[channel], 2.0) << "channel " << channel;
+    }
+  }
+
+  // Hidden shadows leave the floor lit; the stencil test is off after the shadow unit.
+  mLight->setShadowVisible(false);
+  mCanvas->render();
+  const std::array<int, 3> unshadowed = floorPixel(2.0, 0.0);
+  for (int channel = 0; channel < 3; ++channel)
+    EXPECT_NEAR(unshadowed[channel], litInside[channel], 2.0) << "channel " << channel;
+  OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(mCanvas->getGraphicsDevice(), false);
+  EXPECT_FALSE(glIsEnabled(GL_STENCIL_TEST));
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+namespace {
+// A floor program that darkens by half what its light's depth map shadows: the world-to-map
+// matrix and the depth map come from the environment's shadow-casting light.
+const char* const cDepthMapVertex =
+    "#version 120\n"
+    "uniform mat4 uShadowMatrix;\n"
+    "/*OvMetaData{tracked_state=LightShadowModelViewProjBiasMatrix;}*/\n"
+    "varying vec4 vShadow;\n"
+    "void main() { gl_Position = ftransform(); vShadow = uShadowMatrix * gl_Vertex; }\n";
+const char* const cDepthMapFragment = "#version 120\n"
+                                      "uniform sampler2DShadow uShadowMap;\n"
+                                      "/*OvMetaData{tracked_state=LightShadowMap;}*/\n"
+                                      "varying vec4 vShadow;\n"
+                                      "void main() {\n"
+                                      "  float lit = shadow2DProj(uShadowMap, vShadow).r;\n"
+                                      "  gl_FragColor = vec4(vec3(0.6 * (0.5 + 0.5 * lit)), 1.0);\n"
+                                      "}\n";
+} // namespace
+
+// The same scene drawn with the depth-map technique: the light is a spot aimed through the
+// box at (2, 0, 0) and casts through its shadow pass; the floor's program reads the map.
+TEST_F(OvShadowVolumeFrameTest, ASpotLightsDepthMapHalvesTheFloorInTheBoxsShadow)
+{
+  OvGraphics::OvShader* floorShader = makeLitShader(0.6f);
+  ASSERT_TRUE(floorShader->addProgramsAsString(cDepthMapVertex, cDepthMapFragment, "Default"));
+  floorShader->setProgramActivation(OvFoundation::eEnabled);
+  OvShapeNode* floor = dynamic_cast<OvShapeNode*>(mScene->editChild(0));
+  ASSERT_NE(floor, nullptr);
+  floor->setShader(floorShader);
+  mLight->setLightType(OvGraphics::OvLight::eSpot);
+  mLight->setDirection(OvVec3<double>(6, 0, -6));
+  mLight->setCutOff(0.5f);
+
+  // Without a depth map the program reads every point as shadowed: half of 0.6.
+  mCanvas->render();
+  for (int channel = 0; channel < 3; ++channel)
+    EXPECT_NEAR(floorPixel(4.5, 0.0)[channel], 76, 2) << "channel " << channel;
+
+  // From the first frame of the map on: lit (0.6) outside the box's shadow, half inside.
+  mLight->setShadowCaster(true);
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame == 0 ? "first frame" : "second frame");
+    mCanvas->render();
+    ASSERT_TRUE(mLight->isShadowCaster()) << "the depth map reached the light";
+    const std::array<int, 3> lit = floorPixel(4.5, 0.0);
+    const std::array<int, 3> shadowed = floorPixel(2.0, 0.0);
+    const std::array<int, 3> outside = floorPixel(-2.5, 2.5);
+    for (int channel = 0; channel < 3; ++channel) {
+      EXPECT_NEAR(lit[channel], 153, 2) << "in the map, beyond the shadow: channel " << channel;
+      EXPECT_NEAR(shadowed[channel], lit[channel] / 2.0, 2.0) << "channel " << channel;
+      EXPECT_NEAR(outside[channel], lit[channel], 2.0) << "channel " << channel;
+    }
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}

@@ -282,9 +282,9 @@ TEST(OvDeformationRegistrationTest, TheConstructorRecordsMakeControllersOfTheirT
   ASSERT_EQ(type->getConstructors(constructors), 2u);
   OvScene::OvShapeNode* node = makeDeformable(1);
   OvFoundation::OvField result;
-  ASSERT_TRUE(constructors[0].second->invoke(
-      nullptr, result,
-      {OvFoundation::OvField(static_cast<OvFoundation::OvObject*>(node)), OvFoundation::OvField(std::string("Geometry"))}));
+  ASSERT_TRUE(constructors[0].second->invoke(nullptr, result,
+                                             {OvFoundation::OvField(static_cast<OvFoundation::OvObject*>(node)),
+                                              OvFoundation::OvField(std::string("Geometry"))}));
   OvShapeDeformationController* targeted = OvShapeDeformationController::cast(result.toOvObject());
   ASSERT_NE(targeted, nullptr);
   const OvValues one(1, OvVec3<float>(1, 2, 3));

@@ -107,6 +107,7 @@ void OvAudioClipSourceSound::initializeType()
   OvGraphics::OvClassRegistration<OvAudioClipSourceSound> block(msType, "OvAudioClipSourceSound", OvSourceSound::msType,
                                                                 0);
   block.setFactory();
+  block.constructor<>();
 }
 
 void OvAudioClipSourceSound::finalizeType()

@@ -200,9 +200,9 @@ OvSoundNode* makeClipNode(const std::string& url)
 }
 
 // The clip's record comes back with the node's and loads its WAV file again.
-template <class Stream> void expectClipRoundTrip()
+template <class Stream> void expectClipRoundTrip(const std::string& fileName)
 {
-  const std::string path = getSoundTestFolder() + "/node-clip.wav";
+  const std::string path = getSoundTestFolder() + "/" + fileName;
   OvWAVLayout layout;
   layout.channels = 2;
   writeFile(path, makeWAV(layout, makeSine(440.0, 44100, 2, 0.1)));
@@ -226,8 +226,12 @@ template <class Stream> void expectClipRoundTrip()
 
 TEST_F(OvSoundNodeTest, AnAudioClipSourceReadsBackAndLoadsItsFile)
 {
-  expectClipRoundTrip<OvFoundation::OvK3TextStream>();
-  expectClipRoundTrip<OvFoundation::OvK3BinaryStream>();
+  // A URL is one word of the record: white space and escapes in it must read back whole.
+  for (const char* fileName : {"node-clip.wav", "node clip\t100%20%.wav", "clip-\xC3\xA9.wav"}) {
+    SCOPED_TRACE(fileName);
+    expectClipRoundTrip<OvFoundation::OvK3TextStream>(fileName);
+    expectClipRoundTrip<OvFoundation::OvK3BinaryStream>(fileName);
+  }
 }
 
 // With OV_SOUND_NODE_CORPUS set to a folder, object files of a sound node with an audio clip

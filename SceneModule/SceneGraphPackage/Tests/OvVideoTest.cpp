@@ -23,6 +23,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -257,6 +258,17 @@ TEST_F(OvFFmpegVideoTest, DecodedFramesReachTheTextureOnTheDevice)
   state->removeReference();
   state->destroy(true);
   EXPECT_TRUE(mReports.take().empty());
+}
+
+// With OV_VIDEO_CORPUS set to a folder, small clips are written there as seeds of the FFmpeg
+// video fuzz target: two FFV1 frames, and one frame of an odd size.
+TEST(OvVideoSeeds, WritesTheSeedFilesWhenAsked)
+{
+  const char* folder = std::getenv("OV_VIDEO_CORPUS");
+  if (folder == nullptr)
+    GTEST_SKIP() << "OV_VIDEO_CORPUS is not set";
+  EXPECT_TRUE(encodeClip(std::string(folder) + "/ffv1-red-blue.avi", 16, 8, 10, {0xFF0000, 0x0000FF}));
+  EXPECT_TRUE(encodeClip(std::string(folder) + "/ffv1-odd-size.avi", 7, 3, 25, {0x00FF00}));
 }
 
 TEST_F(OvFFmpegVideoTest, PlayingDecodesOnItsOwnThreadUntilTheEnd)

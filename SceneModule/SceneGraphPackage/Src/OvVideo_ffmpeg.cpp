@@ -28,6 +28,10 @@ struct OvFFmpegDecoder
   AVCodecContext* video = nullptr;
   AVCodecContext* audio = nullptr;
   SwsContext* scaler = nullptr;
+  // The frame size and pixel format the converter was made for.
+  int scalerWidth = 0;
+  int scalerHeight = 0;
+  int scalerFormat = AV_PIX_FMT_NONE;
   AVPacket* packet = nullptr;
   AVFrame* frame = nullptr;
   AVFrame* audioFrame = nullptr;
@@ -116,6 +120,9 @@ OvFFmpegVideo* OvFFmpegVideo::open(const OvFoundation::OvURL& url)
   }
   decoder.scaler = sws_getContext(width, height, decoder.video->pix_fmt, width, height, AV_PIX_FMT_RGBA, SWS_POINT,
                                   nullptr, nullptr, nullptr);
+  decoder.scalerWidth = width;
+  decoder.scalerHeight = height;
+  decoder.scalerFormat = decoder.video->pix_fmt;
   decoder.packet = av_packet_alloc();
   decoder.frame = av_frame_alloc();
   decoder.audioFrame = av_frame_alloc();
@@ -238,9 +245,15 @@ void OvFFmpegVideo::storeFrame()
   // frame it is given (scaling it to the clip's size), so that it never reads past a smaller
   // frame's planes. A frame it cannot convert leaves the buffer as it was.
   const AVFrame& frame = *decoder.frame;
-  decoder.scaler =
-      sws_getCachedContext(decoder.scaler, frame.width, frame.height, AVPixelFormat(frame.format), int(mWidth),
-                           int(mHeight), AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);
+  if (decoder.scaler == nullptr || frame.width != decoder.scalerWidth || frame.height != decoder.scalerHeight ||
+      frame.format != decoder.scalerFormat) {
+    sws_freeContext(decoder.scaler);
+    decoder.scaler = sws_getContext(frame.width, frame.height, AVPixelFormat(frame.format), int(mWidth), int(mHeight),
+                                    AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);
+    decoder.scalerWidth = frame.width;
+    decoder.scalerHeight = frame.height;
+    decoder.scalerFormat = frame.format;
+  }
   if (decoder.scaler == nullptr)
     return;
   editDataBufferMutex().acquire();

@@ -24,9 +24,10 @@ endfunction()
 cmake_language(DEFER CALL ov_scene_graph_benchmarks_link_sndfile)
 pkg_check_modules(OV_FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libavutil)
 target_link_libraries(OvScene PRIVATE PkgConfig::OV_FFMPEG)
-# The video tests and benchmark encode their own clips with libavcodec's encoders.
+# The video tests and benchmark encode their own clips with libavcodec's encoders; the video
+# fuzz target quiets libavutil's log.
 function(ov_scene_graph_tests_link_ffmpeg)
-  foreach(program OvScene_SceneGraphPackage_Tests OvScene_SceneGraphPackage_Benchmarks)
+  foreach(program OvScene_SceneGraphPackage_Tests OvScene_SceneGraphPackage_Benchmarks OvFFmpegVideoFuzz)
     if(TARGET ${program})
       target_link_libraries(${program} PRIVATE PkgConfig::OV_FFMPEG)
     endif()

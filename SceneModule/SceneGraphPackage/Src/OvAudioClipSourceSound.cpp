@@ -8,6 +8,8 @@
 #include "StreamPackage/OvIOManager.h"
 #include "StreamPackage/OvStream.h"
 
+#include <cctype>
+#include <string>
 #include <vector>
 
 namespace OvScene {
@@ -18,6 +20,53 @@ bool OvAudioClipSourceSound::msIsClassInitialized = false;
 namespace {
 const char* const cAudioClipDescriptionField = "description";
 const char* const cAudioClipURLField = "URL";
+
+// The URL is one plain word of the record: white space (a folder named "My Sounds") and the
+// escape character itself are written percent-escaped, so that the word reads back whole; a
+// URL without them is written as it stands.
+std::string escapeClipURL(const std::string& text)
+{
+  static const char cHexDigits[] = "0123456789ABCDEF";
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (char c : text) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (c == '%' || std::isspace(byte) != 0) {
+      escaped.push_back('%');
+      escaped.push_back(cHexDigits[byte >> 4]);
+      escaped.push_back(cHexDigits[byte & 0x0F]);
+    } else {
+      escaped.push_back(c);
+    }
+  }
+  return escaped;
+}
+
+// The reverse of escapeClipURL; other escapes ("%41") are left as they stand.
+std::string unescapeClipURL(const std::string& text)
+{
+  std::string plain;
+  plain.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size()) {
+      const std::string code = text.substr(i + 1, 2);
+      const char* const codes[] = {"25", "20", "09", "0A", "0B", "0C", "0D"};
+      const char values[] = {'%', ' ', '\t', '\n', '\v', '\f', '\r'};
+      bool replaced = false;
+      for (std::size_t k = 0; k < sizeof(values); ++k)
+        if (code == codes[k]) {
+          plain.push_back(values[k]);
+          i += 2;
+          replaced = true;
+          break;
+        }
+      if (replaced)
+        continue;
+    }
+    plain.push_back(text[i]);
+  }
+  return plain;
+}
 } // namespace
 
 OvAudioClipSourceSound::OvAudioClipSourceSound() = default;
@@ -60,7 +109,7 @@ OvFoundation::OvStream& OvAudioClipSourceSound::write(OvFoundation::OvStream& st
   stream.writeQuotedString(mDescription);
   stream.endField();
   stream.beginField(cAudioClipURLField);
-  stream << mURL.toString();
+  stream << escapeClipURL(mURL.toString());
   stream.endField();
   return stream;
 }
@@ -77,7 +126,7 @@ OvFoundation::OvStream& OvAudioClipSourceSound::read(OvFoundation::OvStream& str
     std::string text;
     stream >> text;
     stream.endField();
-    mURL.fromString(text, OvFoundation::OvURL::eURL);
+    mURL.fromString(unescapeClipURL(text), OvFoundation::OvURL::eURL);
   }
   loadURL();
   return stream;
@@ -107,6 +156,7 @@ void OvAudioClipSourceSound::initializeType()
   OvGraphics::OvClassRegistration<OvAudioClipSourceSound> block(msType, "OvAudioClipSourceSound", OvSourceSound::msType,
                                                                 0);
   block.setFactory();
+  block.constructor<>();
 }
 
 void OvAudioClipSourceSound::finalizeType()

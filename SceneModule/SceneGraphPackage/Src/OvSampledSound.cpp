@@ -162,6 +162,7 @@ void OvSampledSound::initializeType()
   OvSound::initializeType();
   OvGraphics::OvClassRegistration<OvSampledSound> block(msType, "OvSampledSound", OvSound::msType, 0);
   block.setFactory();
+  block.constructor<>();
 }
 
 void OvSampledSound::finalizeType()

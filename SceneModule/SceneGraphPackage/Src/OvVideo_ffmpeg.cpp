@@ -15,7 +15,9 @@ extern "C" {
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace OvScene {
 
@@ -26,6 +28,10 @@ struct OvFFmpegDecoder
   AVCodecContext* video = nullptr;
   AVCodecContext* audio = nullptr;
   SwsContext* scaler = nullptr;
+  // The frame size and pixel format the converter was made for.
+  int scalerWidth = 0;
+  int scalerHeight = 0;
+  int scalerFormat = AV_PIX_FMT_NONE;
   AVPacket* packet = nullptr;
   AVFrame* frame = nullptr;
   AVFrame* audioFrame = nullptr;
@@ -49,6 +55,11 @@ struct OvFFmpegDecoder
 };
 
 namespace {
+
+// The largest frames a clip may have: a side no texture exceeds, and a pixel count whose
+// frame (four bytes a pixel) stays at 256 MB.
+const int cFFmpegMaxSide = 16384;
+const int64_t cFFmpegMaxPixels = int64_t(8192) * 8192;
 
 AVCodecContext* openFFmpegDecoder(AVFormatContext& format, int stream)
 {
@@ -99,8 +110,19 @@ OvFFmpegVideo* OvFFmpegVideo::open(const OvFoundation::OvURL& url)
     decoder.audio = openFFmpegDecoder(*decoder.format, decoder.audioStream);
   const int width = decoder.video->width;
   const int height = decoder.video->height;
+  // The image, the texture and the data buffer each hold a frame: sizes a header claims
+  // beyond any texture (one side above 16384, or more than 8192 x 8192 pixels) are refused
+  // before anything is allocated for them.
+  if (width > cFFmpegMaxSide || height > cFFmpegMaxSide || int64_t(width) * int64_t(height) > cFFmpegMaxPixels) {
+    OvFoundation::OvException::create("OvFFmpegVideo : The frames of '" + path + "' are too large (" +
+                                      std::to_string(width) + " x " + std::to_string(height) + ").");
+    return nullptr;
+  }
   decoder.scaler = sws_getContext(width, height, decoder.video->pix_fmt, width, height, AV_PIX_FMT_RGBA, SWS_POINT,
                                   nullptr, nullptr, nullptr);
+  decoder.scalerWidth = width;
+  decoder.scalerHeight = height;
+  decoder.scalerFormat = decoder.video->pix_fmt;
   decoder.packet = av_packet_alloc();
   decoder.frame = av_frame_alloc();
   decoder.audioFrame = av_frame_alloc();
@@ -219,10 +241,25 @@ bool OvFFmpegVideo::decodeFrame()
 void OvFFmpegVideo::storeFrame()
 {
   OvFFmpegDecoder& decoder = *mDecoder;
+  // A stream may change its frame size or pixel format on the way: the converter follows the
+  // frame it is given (scaling it to the clip's size), so that it never reads past a smaller
+  // frame's planes. A frame it cannot convert leaves the buffer as it was.
+  const AVFrame& frame = *decoder.frame;
+  if (decoder.scaler == nullptr || frame.width != decoder.scalerWidth || frame.height != decoder.scalerHeight ||
+      frame.format != decoder.scalerFormat) {
+    sws_freeContext(decoder.scaler);
+    decoder.scaler = sws_getContext(frame.width, frame.height, AVPixelFormat(frame.format), int(mWidth), int(mHeight),
+                                    AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);
+    decoder.scalerWidth = frame.width;
+    decoder.scalerHeight = frame.height;
+    decoder.scalerFormat = frame.format;
+  }
+  if (decoder.scaler == nullptr)
+    return;
   editDataBufferMutex().acquire();
   uint8_t* planes[4] = {mDataBuffer->editData(), nullptr, nullptr, nullptr};
   int strides[4] = {int(mWidth * 4), 0, 0, 0};
-  sws_scale(decoder.scaler, decoder.frame->data, decoder.frame->linesize, 0, int(mHeight), planes, strides);
+  sws_scale(decoder.scaler, frame.data, frame.linesize, 0, frame.height, planes, strides);
   editDataBufferMutex().release();
   dataBufferUpdated();
 }

@@ -2,6 +2,7 @@
 #include "OvSoundTestSupport.h"
 
 #include "SceneGraphPackage/Ov3DSoundListener.h"
+#include "SceneGraphPackage/OvAudioClipSourceSound.h"
 #include "SceneGraphPackage/OvGroupNode.h"
 #include "SceneGraphPackage/OvSampledSound.h"
 #include "SceneGraphPackage/OvSoundNode.h"
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -179,6 +182,73 @@ TEST_F(OvSoundNodeTest, TheNodeRecordReadsBackInBothEncodings)
 {
   expectRoundTrip<OvFoundation::OvK3TextStream>();
   expectRoundTrip<OvFoundation::OvK3BinaryStream>();
+}
+
+// A sound node holding an audio clip of the given URL, started at 2.5 s, pitch 1.5, looping.
+OvSoundNode* makeClipNode(const std::string& url)
+{
+  OvSoundNode* node = OvSoundNode::create();
+  node->setPosition(OvVec3<double>(1, 2, 3));
+  node->setIntensity(0.5f);
+  OvAudioClipSourceSound* clip = new OvAudioClipSourceSound;
+  clip->setDescription("a clip \"quoted\"");
+  clip->setURL(OvFoundation::OvURL(url));
+  clip->setStartTime(2.5);
+  clip->setPitch(1.5f);
+  node->setSource(clip);
+  return node;
+}
+
+// The clip's record comes back with the node's and loads its WAV file again.
+template <class Stream> void expectClipRoundTrip(const std::string& fileName)
+{
+  const std::string path = getSoundTestFolder() + "/" + fileName;
+  OvWAVLayout layout;
+  layout.channels = 2;
+  writeFile(path, makeWAV(layout, makeSine(440.0, 44100, 2, 0.1)));
+  OvSoundNode* original = makeClipNode(path);
+  const std::string bytes = OvFoundation::Testing::saveToMemory<Stream>(original);
+  original->destroy(true);
+  OvSoundNode* read = OvSoundNode::cast(OvFoundation::Testing::loadFromMemory<Stream>(bytes));
+  ASSERT_NE(read, nullptr);
+  const OvAudioClipSourceSound* clip = dynamic_cast<const OvAudioClipSourceSound*>(read->editSource().getPointer());
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->getDescription(), "a clip \"quoted\"");
+  EXPECT_EQ(clip->getURL().toString(), OvFoundation::OvURL(path).toString());
+  EXPECT_EQ(clip->getStartTime(), 2.5);
+  EXPECT_EQ(clip->getPitch(), 1.5f);
+  const OvSampledSound* sound = dynamic_cast<const OvSampledSound*>(clip->getSound());
+  ASSERT_NE(sound, nullptr) << "the clip loads its file on reading";
+  EXPECT_EQ(sound->getNbChannels(), 2u);
+  EXPECT_EQ(sound->getVolume(), -10) << "intensity 0.5 reaches the loaded sound";
+  read->destroy(true);
+}
+
+TEST_F(OvSoundNodeTest, AnAudioClipSourceReadsBackAndLoadsItsFile)
+{
+  // A URL is one word of the record: white space and escapes in it must read back whole.
+  for (const char* fileName : {"node-clip.wav", "node clip\t100%20%.wav", "clip-\xC3\xA9.wav"}) {
+    SCOPED_TRACE(fileName);
+    expectClipRoundTrip<OvFoundation::OvK3TextStream>(fileName);
+    expectClipRoundTrip<OvFoundation::OvK3BinaryStream>(fileName);
+  }
+}
+
+// With OV_SOUND_NODE_CORPUS set to a folder, object files of a sound node with an audio clip
+// (of a file that does not exist, so that the fuzzer reads no sound) are written there as
+// seeds of the scene graph stream fuzz target.
+TEST(OvSoundNodeSeeds, WritesTheSeedFilesWhenAsked)
+{
+  const char* folder = std::getenv("OV_SOUND_NODE_CORPUS");
+  if (folder == nullptr)
+    GTEST_SKIP() << "OV_SOUND_NODE_CORPUS is not set";
+  OvSoundNode* node = makeClipNode("missing-clip.wav");
+  node->setSpatializationEnabled(true);
+  std::ofstream(std::string(folder) + "/sound-node.k3a", std::ios::binary)
+      << OvFoundation::Testing::saveToMemory<OvFoundation::OvK3TextStream>(node);
+  std::ofstream(std::string(folder) + "/sound-node.k3b", std::ios::binary)
+      << OvFoundation::Testing::saveToMemory<OvFoundation::OvK3BinaryStream>(node);
+  node->destroy(true);
 }
 
 std::string replaceOnce(std::string text, const std::string& from, const std::string& to)

@@ -399,13 +399,14 @@ TEST_F(OvSoundTest, TheMediaSignalIsReachedByNameAndIndex)
 // ---------------------------------------------------------------------------------------
 // Registration
 
+using OvGraphics::Testing::constructor;
 using OvGraphics::Testing::method;
 using OvGraphics::Testing::OvClassRows;
 
 const std::vector<OvClassRows> gSoundRows = {
     {"OvMedia", "OvObject", 0, false, {}, {}, {}},
     {"OvSound", "OvMedia", 0, false, {}, {}, {}},
-    {"OvSampledSound", "OvSound", 0, true, {}, {}, {}},
+    {"OvSampledSound", "OvSound", 0, true, {constructor({}, typeid(OvSampledSound*))}, {}, {}},
     {"OvSourceSound",
      "OvObject",
      0,
@@ -413,7 +414,7 @@ const std::vector<OvClassRows> gSoundRows = {
      {method("getPitch", {}, typeid(float)), method("setPitch", {&typeid(float)})},
      {},
      {{"Pitch", "getPitch", "setPitch"}}},
-    {"OvAudioClipSourceSound", "OvSourceSound", 0, true, {}, {}, {}},
+    {"OvAudioClipSourceSound", "OvSourceSound", 0, true, {constructor({}, typeid(OvAudioClipSourceSound*))}, {}, {}},
 };
 
 class OvSoundRegistrationTest : public ::testing::TestWithParam<OvClassRows>
@@ -427,5 +428,23 @@ TEST_P(OvSoundRegistrationTest, RegistersExactlyItsRows)
 
 INSTANTIATE_TEST_SUITE_P(Sounds, OvSoundRegistrationTest, ::testing::ValuesIn(gSoundRows),
                          OvGraphics::Testing::classRowsName);
+
+// The two sounds that can be made by name are made through the entry bearing their name.
+TEST(OvSoundConstructorTest, TheNamedEntriesMakeSoundsOfTheirClass)
+{
+  for (const char* name : {"OvSampledSound", "OvAudioClipSourceSound"}) {
+    SCOPED_TRACE(name);
+    const OvFoundation::OvType* type = OvFoundation::OvType::getType(name);
+    ASSERT_NE(type, nullptr);
+    OvFoundation::OvType::OvNamedMethodVector constructors;
+    ASSERT_EQ(type->getConstructors(constructors), 1u);
+    OvFoundation::OvField made;
+    ASSERT_TRUE(constructors[0].second->invoke(nullptr, made, {}));
+    OvFoundation::OvObject* object = made.toOvObject();
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(&object->getObjectType(), type);
+    object->destroy();
+  }
+}
 
 } // namespace OvSoundTestCases

@@ -23,6 +23,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -257,6 +258,59 @@ TEST_F(OvFFmpegVideoTest, DecodedFramesReachTheTextureOnTheDevice)
   state->removeReference();
   state->destroy(true);
   EXPECT_TRUE(mReports.take().empty());
+}
+
+// With OV_VIDEO_CORPUS set to a folder, small clips are written there as seeds of the FFmpeg
+// video fuzz target: two FFV1 frames in the compact NUT and Matroska containers, one frame
+// of an odd size, and an MPEG-2 stream whose frames change size (the fuzzer's inputs stay
+// below 4 KB; an AVI header alone is 5 KB).
+TEST(OvVideoSeeds, WritesTheSeedFilesWhenAsked)
+{
+  const char* folder = std::getenv("OV_VIDEO_CORPUS");
+  if (folder == nullptr)
+    GTEST_SKIP() << "OV_VIDEO_CORPUS is not set";
+  EXPECT_TRUE(encodeClip(std::string(folder) + "/ffv1-red-blue.nut", 16, 8, 10, {0xFF0000, 0x0000FF}, "nut"));
+  EXPECT_TRUE(encodeClip(std::string(folder) + "/ffv1-odd-size.nut", 7, 3, 25, {0x00FF00}, "nut"));
+  EXPECT_TRUE(encodeClip(std::string(folder) + "/ffv1-red-blue.mkv", 16, 8, 10, {0xFF0000, 0x0000FF}, "matroska"));
+  EXPECT_TRUE(encodeSizeChangingClip(std::string(folder) + "/mpeg2-size-change.m2v"));
+}
+
+// Frames of another size than the clip's first are scaled to the clip's size (a converter
+// set up for the first size would read past the smaller frames' planes); a header that
+// claims a frame larger than any texture is refused before anything is allocated for it.
+TEST_F(OvFFmpegVideoTest, FramesOfAnotherSizeAreScaledAndOversizeClipsRefused)
+{
+  const std::string path = getSoundTestFolder() + "/size-change.m2v";
+  ASSERT_TRUE(encodeSizeChangingClip(path));
+  std::unique_ptr<OvFFmpegVideo, void (*)(OvFFmpegVideo*)> video(OvFFmpegVideo::open(OvFoundation::OvURL(path)),
+                                                                 [](OvFFmpegVideo* v) { v->destroy(); });
+  ASSERT_NE(video, nullptr) << ::testing::PrintToString(mReports.take());
+  EXPECT_EQ(video->getWidth(), 64u);
+  EXPECT_EQ(video->getHeight(), 32u);
+  // One letter a frame: 'r' red, 'b' blue over the whole buffer (its centre and corners),
+  // '?' anything else. The decoder may hold back a frame at the change of size.
+  std::string shown;
+  while (video->decodeNextFrame()) {
+    const uint8_t* data = video->getDataBuffer()->getData();
+    char letter = 0;
+    for (const unsigned texel : {0u, 16u * 64u + 32u, 31u * 64u + 63u}) {
+      const uint8_t* rgba = data + std::size_t(texel) * 4;
+      const char here = rgba[0] > 200 && rgba[2] < 60 ? 'r' : rgba[2] > 200 && rgba[0] < 60 ? 'b' : '?';
+      letter = letter == 0 || letter == here ? here : '?';
+    }
+    shown += letter;
+  }
+  EXPECT_EQ(shown.find('?'), std::string::npos) << shown;
+  EXPECT_EQ(shown.substr(0, 3), "rrr") << shown;
+  EXPECT_EQ(shown.substr(shown.size() - 3), "bbb") << shown << ": the small frames fill the whole buffer";
+  EXPECT_EQ(shown.find("br"), std::string::npos) << shown;
+
+  const std::string wide = getSoundTestFolder() + "/too-wide.nut";
+  ASSERT_TRUE(encodeClip(wide, 16385, 2, 10, {0xFF0000}, "nut"));
+  mReports.take();
+  EXPECT_EQ(OvFFmpegVideo::open(OvFoundation::OvURL(wide)), nullptr);
+  EXPECT_EQ(mReports.take(),
+            std::vector<std::string>{"OvFFmpegVideo : The frames of '" + wide + "' are too large (16385 x 2)."});
 }
 
 TEST_F(OvFFmpegVideoTest, PlayingDecodesOnItsOwnThreadUntilTheEnd)

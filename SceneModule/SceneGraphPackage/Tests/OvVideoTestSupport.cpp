@@ -1,5 +1,8 @@
 #include "OvVideoTestSupport.h"
 
+#include <cstdio>
+#include <cstring>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -37,10 +40,10 @@ bool writeEncodedPackets(AVFormatContext* format, AVCodecContext* codec, AVStrea
 } // namespace
 
 bool encodeClip(const std::string& path, unsigned width, unsigned height, unsigned rate,
-                const std::vector<uint32_t>& colors)
+                const std::vector<uint32_t>& colors, const char* container)
 {
   AVFormatContext* format = nullptr;
-  if (avformat_alloc_output_context2(&format, nullptr, "avi", path.c_str()) < 0)
+  if (avformat_alloc_output_context2(&format, nullptr, container, path.c_str()) < 0)
     return false;
   const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_FFV1);
   AVStream* stream = encoder != nullptr ? avformat_new_stream(format, nullptr) : nullptr;
@@ -89,6 +92,63 @@ bool encodeClip(const std::string& path, unsigned width, unsigned height, unsign
     avio_closep(&format->pb);
   avformat_free_context(format);
   return ok;
+}
+
+bool encodeSizeChangingClip(const std::string& path)
+{
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr)
+    return false;
+  struct OvPart
+  {
+    int width, height;
+    uint8_t y, u, v;
+  };
+  // Red, then blue, in the limited range of BT.601.
+  const OvPart parts[] = {{64, 32, 81, 90, 240}, {32, 16, 41, 240, 110}};
+  bool ok = true;
+  const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_MPEG2VIDEO);
+  for (const OvPart& part : parts) {
+    AVCodecContext* codec = encoder != nullptr ? avcodec_alloc_context3(encoder) : nullptr;
+    AVFrame* frame = av_frame_alloc();
+    AVPacket* packet = av_packet_alloc();
+    ok = ok && codec != nullptr && frame != nullptr && packet != nullptr;
+    if (ok) {
+      codec->width = part.width;
+      codec->height = part.height;
+      codec->pix_fmt = AV_PIX_FMT_YUV420P;
+      codec->time_base = AVRational{1, 25};
+      codec->framerate = AVRational{25, 1};
+      codec->gop_size = 1;
+      ok = avcodec_open2(codec, encoder, nullptr) >= 0;
+      frame->format = AV_PIX_FMT_YUV420P;
+      frame->width = part.width;
+      frame->height = part.height;
+      ok = ok && av_frame_get_buffer(frame, 0) >= 0;
+    }
+    for (int index = 0; ok && index <= 4; ++index) {
+      if (index < 4) {
+        ok = av_frame_make_writable(frame) >= 0;
+        for (int plane = 0; ok && plane < 3; ++plane) {
+          const int rows = plane == 0 ? part.height : part.height / 2;
+          const uint8_t value = plane == 0 ? part.y : plane == 1 ? part.u : part.v;
+          for (int row = 0; row < rows; ++row)
+            std::memset(frame->data[plane] + std::ptrdiff_t(row) * frame->linesize[plane], value,
+                        std::size_t(frame->linesize[plane]));
+        }
+        frame->pts = index;
+      }
+      ok = ok && avcodec_send_frame(codec, index < 4 ? frame : nullptr) >= 0;
+      while (ok && avcodec_receive_packet(codec, packet) == 0) {
+        ok = std::fwrite(packet->data, 1, std::size_t(packet->size), file) == std::size_t(packet->size);
+        av_packet_unref(packet);
+      }
+    }
+    av_packet_free(&packet);
+    av_frame_free(&frame);
+    avcodec_free_context(&codec);
+  }
+  return std::fclose(file) == 0 && ok;
 }
 
 } // namespace Testing

@@ -7,11 +7,15 @@
 namespace OvScene {
 namespace Testing {
 
-// Writes a lossless FFV1 clip in an AVI file: one frame per colour (red, green, blue
-// bytes), each filling the whole frame, at `rate` frames per second. False when libavcodec
-// or libavformat refuse.
+// Writes a lossless FFV1 clip in an AVI file (or another container libavformat names): one
+// frame per colour (red, green, blue bytes), each filling the whole frame, at `rate` frames
+// per second. False when libavcodec or libavformat refuse.
 bool encodeClip(const std::string& path, unsigned width, unsigned height, unsigned rate,
-                const std::vector<uint32_t>& colors);
+                const std::vector<uint32_t>& colors, const char* container = "avi");
+
+// Writes an MPEG-2 video elementary stream whose frames change size on the way: four red
+// frames of 64 x 32, then four blue frames of 32 x 16 under a sequence header of their own.
+bool encodeSizeChangingClip(const std::string& path);
 
 } // namespace Testing
 } // namespace OvScene

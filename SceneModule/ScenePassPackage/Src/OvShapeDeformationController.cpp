@@ -290,6 +290,9 @@ void OvShapeDeformationController::initializeClass()
   OvGraphics::OvClassRegistration<OvShapeDeformationController> block(msType, "OvShapeDeformationController",
                                                                       OvController::msType, 0);
   block.setFactory();
+  // The target and the name of its controlled attribute, as the controller base takes them.
+  block.constructor<OvFoundation::OvObject*, const std::string&>();
+  block.constructor<>();
 }
 
 void OvShapeDeformationController::finalizeClass()

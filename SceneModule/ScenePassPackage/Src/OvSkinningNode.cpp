@@ -61,10 +61,11 @@ void writeSkinningVec3(const OvGraphics::OvAttributeArray& array, uint32_t v, co
   it.setFloat(value.z, 2);
 }
 
-// The bone a stored index names, or null for NaN, negative or out-of-range indices.
+// The bone a stored index names, or null for NaN, negative (-0.5 included, which truncation
+// would make bone 0) or out-of-range indices.
 const OvFoundation::OvMat4<float>* skinningBone(const std::vector<OvFoundation::OvMat4<float>>& bones, float index)
 {
-  if (!(index > -1.0f) || !(index < float(bones.size())))
+  if (!(index >= 0.0f) || !(index < float(bones.size())))
     return nullptr;
   const std::size_t i = std::size_t(int64_t(index));
   return i < bones.size() ? &bones[i] : nullptr;

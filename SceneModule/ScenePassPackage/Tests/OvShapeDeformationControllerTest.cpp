@@ -249,7 +249,15 @@ TYPED_TEST(OvDeformationStreamTest, EmptyKeyArraysLeaveNoEvaluator)
 
 namespace {
 const std::vector<OvClassRows> gDeformationRows = {
-    {"OvShapeDeformationController", "OvController", 0, true, {}, {}, {}},
+    {"OvShapeDeformationController",
+     "OvController",
+     0,
+     true,
+     {constructor({&typeid(OvFoundation::OvObject*), &typeid(const std::string&)},
+                  typeid(OvShapeDeformationController*)),
+      constructor({}, typeid(OvShapeDeformationController*))},
+     {},
+     {}},
 };
 class OvDeformationRegistrationTest : public ::testing::TestWithParam<OvClassRows>
 {
@@ -263,6 +271,38 @@ TEST_P(OvDeformationRegistrationTest, RegistersExactlyItsRows)
 
 INSTANTIATE_TEST_SUITE_P(Deformations, OvDeformationRegistrationTest, ::testing::ValuesIn(gDeformationRows),
                          classRowsName);
+
+// A controller made through the type by name: the first constructor record hands its target
+// and attribute name to the controller base, so the controller deforms that geometry; the
+// second makes a controller without target, whose updates do nothing.
+TEST(OvDeformationRegistrationTest, TheConstructorRecordsMakeControllersOfTheirTarget)
+{
+  const OvFoundation::OvType* type = OvFoundation::OvType::getType("OvShapeDeformationController");
+  ASSERT_NE(type, nullptr);
+  OvFoundation::OvType::OvNamedMethodVector constructors;
+  ASSERT_EQ(type->getConstructors(constructors), 2u);
+  OvScene::OvShapeNode* node = makeDeformable(1);
+  OvFoundation::OvField result;
+  ASSERT_TRUE(constructors[0].second->invoke(nullptr, result,
+                                             {OvFoundation::OvField(static_cast<OvFoundation::OvObject*>(node)),
+                                              OvFoundation::OvField(std::string("Geometry"))}));
+  OvShapeDeformationController* targeted = OvShapeDeformationController::cast(result.toOvObject());
+  ASSERT_NE(targeted, nullptr);
+  const OvValues one(1, OvVec3<float>(1, 2, 3));
+  targeted->setEvaluators(evaluatorAt({0, 1}, {one, one}), evaluatorAt({0, 1}, {one, one}));
+  targeted->update(0.5f);
+  EXPECT_EQ(elementOf(*node, 0, 0), OvVec3<float>(1, 2, 3)) << "the target's geometry is deformed";
+  targeted->destroy();
+
+  OvFoundation::OvField plain;
+  ASSERT_TRUE(constructors[1].second->invoke(nullptr, plain, {}));
+  OvShapeDeformationController* untargeted = OvShapeDeformationController::cast(plain.toOvObject());
+  ASSERT_NE(untargeted, nullptr);
+  untargeted->setEvaluators(evaluatorAt({0, 1}, {one, one}), evaluatorAt({0, 1}, {one, one}));
+  untargeted->update(0.5f);
+  untargeted->destroy();
+  node->destroy();
+}
 
 // With OV_SCENEPASS_CORPUS set to a folder, object files of the skinning node and of the
 // deformation controller are written there as seeds of the scene pass stream fuzz target
@@ -338,8 +378,9 @@ TEST_P(OvScenePassBadElementTest, ABadArrayElementEndsTheArray)
   OvFoundation::OvObject* read = OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3TextStream>(text);
   ASSERT_NE(read, nullptr);
   EXPECT_LE(reports.take().size(), 32u) << "one report per bad number of one element, not one per pass";
-  if (OvScene::OvSkinningNode* node = OvScene::OvSkinningNode::cast(read))
+  if (OvScene::OvSkinningNode* node = OvScene::OvSkinningNode::cast(read)) {
     EXPECT_TRUE(node->getBonesMatrix().empty());
+  }
   read->destroy();
 }
 

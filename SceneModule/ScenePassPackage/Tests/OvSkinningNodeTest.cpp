@@ -139,6 +139,7 @@ const std::vector<OvSkinningCase> gSkinningCases = {
     {"WeightsAreNotNormalised", {0, 1, 1, 1}, 3.0f, {2, 4, 0}, 3.0f},
     {"FractionalIndexIsTruncated", {1.9f, 1, 0.2f, 0}, 1.0f, {0, 4, 0}, 1.0f},
     {"NegativeIndexLeavesItsBoneOut", {-1, 1, 1, 1}, 1.0f, {0, 4, 0}, 1.0f},
+    {"NegativeFractionalIndexLeavesItsBoneOut", {-0.5f, 1, 1, 1}, 1.0f, {0, 4, 0}, 1.0f},
     {"NaNIndexLeavesItsBoneOut", {cNaN, 1, 1, 1}, 1.0f, {0, 4, 0}, 1.0f},
     {"IndexAtTheBoneCountLeavesItsBoneOut", {0, 1, 2, 1}, 2.0f, {2, 0, 0}, 2.0f},
     {"HugeIndexLeavesItsBoneOut", {1e30f, 1, 1, 1}, 1.0f, {0, 4, 0}, 1.0f},

@@ -16,7 +16,7 @@
 #include <vector>
 
 // Loads the input as an object file holding nodes, groups, decorators, node extensions and
-// the scene's leaves (shape, skinning, camera, light and shadow light nodes, text and
+// the scene's leaves (shape, skinning, camera, light, shadow light and sound nodes, text and
 // shadow-caster decorators, shape deformation controllers; K3 text when it opens with '<', K3
 // binary otherwise), then destroys
 // what was read: each tree once, through a node that no group holds; other objects unless

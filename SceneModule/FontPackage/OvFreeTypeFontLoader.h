@@ -35,6 +35,13 @@ public:
   static OvFoundation::OvType* msType;
   static bool msIsClassInitialized;
 
+  // Starts FreeType for a loader's initialize: fills the FT_Library handle and answers
+  // whether it started. FT_Init_FreeType unless replaced (a host giving FreeType its own
+  // memory functions, or a check of what a failed start leaves).
+  typedef bool (*OvLibraryStarter)(void** library);
+  static OvLibraryStarter msLibraryStarter;
+  static bool startFreeType(void** library);
+
 protected:
   static void initializeType();
   static void finalizeType();

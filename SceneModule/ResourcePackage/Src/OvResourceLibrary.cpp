@@ -68,7 +68,7 @@ void initializeResourceClasses()
   OvImageSet::initializeClass();
   OvTexture::initializeClass();
   OvCubeTexture::initializeClass();
-  OvTextureSemanticManager::staticInitialize();
+  OvTextureSemanticManager::initializeClass();
   OvTextureBlender::initializeClass();
   OvTextureCoordinateGenerator::initializeClass();
   OvTextureTransformer::initializeClass();
@@ -84,7 +84,7 @@ void finalizeResourceClasses()
   OvTextureTransformer::finalizeClass();
   OvTextureCoordinateGenerator::finalizeClass();
   OvTextureBlender::finalizeClass();
-  OvTextureSemanticManager::staticFinalize();
+  OvTextureSemanticManager::finalizeClass();
   OvCacheLODSet::finalizeClass();
   OvCodecs::OvImageCodecs::finalizeClass();
   OvKICodec::finalizeClass();

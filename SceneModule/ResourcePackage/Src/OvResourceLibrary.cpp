@@ -11,7 +11,6 @@
 #include "ResourcePackage/OvGeometryLoaderItem.h"
 #include "ResourcePackage/OvObjectLoaderItem.h"
 #include "ResourcePackage/OvObjectResourceCacheData.h"
-#include "ResourcePackage/OvImageCodecs.h"
 #include "ResourcePackage/OvImageHeader.h"
 #include "ResourcePackage/OvImageLoaderItem.h"
 #include "ResourcePackage/OvImageSet.h"
@@ -74,7 +73,6 @@ void initializeResourceClasses()
   OvTextureTransformer::initializeClass();
   OvTextureUnitState::initializeClass();
   OvKICodec::initializeClass();
-  OvCodecs::OvImageCodecs::initializeClass();
   OvCacheLODSet::initializeClass();
 }
 
@@ -86,7 +84,6 @@ void finalizeResourceClasses()
   OvTextureBlender::finalizeClass();
   OvTextureSemanticManager::finalizeClass();
   OvCacheLODSet::finalizeClass();
-  OvCodecs::OvImageCodecs::finalizeClass();
   OvKICodec::finalizeClass();
   OvCubeTexture::finalizeClass();
   OvTexture::finalizeClass();

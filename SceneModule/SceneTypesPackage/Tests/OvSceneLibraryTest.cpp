@@ -4,6 +4,7 @@
 #include "FieldPackage/OvFieldManager.h"
 #include "FontPackage/OvFontManager.h"
 #include "GraphicsPackage/OvAlphaFunction.h"
+#include "GraphicsPackage/OvGraphicsLibrary.h"
 #include "GraphicsPackage/OvShader.h"
 #include "ObjectPackage/OvType.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
@@ -45,7 +46,8 @@ namespace {
 
 // Stops the scene library inside a started foundation and starts it again; answers 0, or
 // the bits of what went wrong: 1 a class stayed registered, 2 a field type was lost or
-// replaced, 4 a class or default object did not come back, 8 a report was made.
+// replaced, 4 a class or default object did not come back, 8 a report was made, 16 the
+// graphics start alone registered a class it leaves to the scene library or a caller.
 int restartTheSceneLibrary()
 {
   Ov::initialize();
@@ -75,6 +77,16 @@ int restartTheSceneLibrary()
   for (size_t i = 0; i < tables.size(); ++i)
     kept = kept && tables[i] != nullptr && fields.getHolderPtrTableFromIdentifier(identifiers[i]) == tables[i];
 
+  // The graphics start alone registers the graphics classes but none of the pipe, the
+  // utilities or the codecs.
+  OvGraphics::initializeLibrary();
+  bool alone = OvType::getType("OvShader") != nullptr && OvType::getType("OvFontManager") != nullptr;
+  for (const char* name : {"OvImageCodecs", "OvFreeTypeFontLoader", "OvTextureConverter", "OvTextBatcherCommand",
+                           "OvSorter", "OvGraphicsCommand", "OvShape2DView", "OvTootlelizer", "OvFrameBufferManager"})
+    alone = alone && OvType::getType(name) == nullptr;
+  OvGraphics::finalizeLibrary();
+  alone = alone && OvType::getType("OvShader") == nullptr;
+
   OvSceneLibrary::initialize();
   bool started = OvSceneLibrary::isInitialized() && OvGraphics::OvShader::getDefault() != nullptr &&
                  OvGraphics::OvFontManager::get().getNbFontLoaders() == 1;
@@ -86,7 +98,7 @@ int restartTheSceneLibrary()
   const bool quiet = reports.take().empty();
   reports.uninstall();
   Ov::finalize();
-  return (stopped ? 0 : 1) | (kept ? 0 : 2) | (started ? 0 : 4) | (quiet ? 0 : 8);
+  return (stopped ? 0 : 1) | (kept ? 0 : 2) | (started ? 0 : 4) | (quiet ? 0 : 8) | (alone ? 0 : 16);
 }
 
 } // namespace

@@ -176,11 +176,6 @@ OvFreeTypeFontLoader* OvFreeTypeFontLoader::cast(OvFoundation::OvObject* object)
                                                                         : nullptr;
 }
 
-const OvFoundation::OvType& OvFreeTypeFontLoader::getObjectType() const
-{
-  return *msType;
-}
-
 void OvFreeTypeFontLoader::registerCodec()
 {
   OvGraphics::OvFontManager::initializeClass();

@@ -48,9 +48,8 @@ namespace {
 // the bits of what went wrong: 1 a class stayed registered, 2 a field type was lost or
 // replaced, 4 a class or default object did not come back, 8 a report was made, 16 the
 // graphics start alone registered a class it leaves to the scene library or a caller.
-int restartTheSceneLibrary()
+int checkARestart()
 {
-  Ov::initialize();
   OvFoundation::Testing::OvReportCollector reports;
   reports.install(16);
   const char* const identifiers[] = {"OvAlphaFuncField",
@@ -97,8 +96,17 @@ int restartTheSceneLibrary()
     kept = kept && fields.getHolderPtrTableFromIdentifier(identifiers[i]) == tables[i];
   const bool quiet = reports.take().empty();
   reports.uninstall();
-  Ov::finalize();
   return (stopped ? 0 : 1) | (kept ? 0 : 2) | (started ? 0 : 4) | (quiet ? 0 : 8) | (alone ? 0 : 16);
+}
+
+// Inside a started foundation, whose stop ends the field types: fields made by the check
+// end before it.
+int restartTheSceneLibrary()
+{
+  Ov::initialize();
+  const int failures = checkARestart();
+  Ov::finalize();
+  return failures;
 }
 
 } // namespace

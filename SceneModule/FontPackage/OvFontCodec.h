@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "OvSceneExport.h"
 #include "StreamPackage/OvCodec.h"
 
@@ -15,12 +16,9 @@ public:
   static OvFontCodec* getInstance() { return msInstance; }
   static OvFontCodec* cast(OvFoundation::OvObject* object);
 
-  const OvFoundation::OvType& getObjectType() const override;
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-
-  static OvFoundation::OvType* msType;
+  OV_GRAPHICS_CLASS_REGISTRATION()
+  // Set between initializeClass (the type, then the class-level state) and finalizeClass.
+  static bool msIsClassInitialized;
 
 protected:
   OvFontCodec();

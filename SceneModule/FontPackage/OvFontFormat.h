@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "FontPackage/OvFontStyle.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 
@@ -75,16 +76,14 @@ public:
   // creation method.
   static OvFoundation::OvObject* createObject(OvFoundation::OvStream& stream, const OvFoundation::OvType* type);
 
-  const OvFoundation::OvType& getObjectType() const override;
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
+  // initializeClass registers the type, then the shared formats' registry; finalizeClass
+  // ends the registry, then the type.
+  OV_GRAPHICS_CLASS_REGISTRATION()
+  static bool msIsClassInitialized;
   static void initializeStaticMembers();
   // Destroys every unreferenced registered format, newest first; formats still held stay
   // alive but unregistered.
   static void finalizeStaticMembers();
-
-  static OvFoundation::OvType* msType;
 
 protected:
   OvFontFormat();

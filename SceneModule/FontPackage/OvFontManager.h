@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "OvSceneExport.h"
 #include "FontPackage/OvFont.h"
 #include "ObjectPackage/OvObject.h"
@@ -62,12 +63,9 @@ public:
   OvFoundation::OvStream& readFontRenderData(OvFoundation::OvStream& stream, const OvFontFormat* format,
                                              const unsigned char& version);
 
-  const OvFoundation::OvType& getObjectType() const override;
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-
-  static OvFoundation::OvType* msType;
+  // initializeClass registers the type, then makes the singleton; finalizeClass undoes both.
+  OV_GRAPHICS_CLASS_REGISTRATION()
+  static bool msIsClassInitialized;
 
 protected:
   OvFontManager();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "OvSceneExport.h"
 #include "FontPackage/OvFontLoader.h"
 #include "ObjectPackage/OvObject.h"
@@ -25,19 +26,17 @@ public:
   static OvFreeTypeFontLoader* getInstance() { return msInstance; }
   static OvFreeTypeFontLoader* cast(OvFoundation::OvObject* object);
 
-  const OvFoundation::OvType& getObjectType() const override;
-  static const OvFoundation::OvType& getType() { return *msType; }
-  // The type, then the class's one loader installed in the font manager; finalizeClass
-  // removes the loader, then the type. A second call does nothing.
-  static void initializeClass();
-  static void finalizeClass();
-
-  static OvFoundation::OvType* msType;
+  // initializeClass registers the type, then installs the class's one loader in the font
+  // manager; finalizeClass removes the loader, then the type. A second call does nothing.
+  OV_GRAPHICS_CLASS_REGISTRATION()
   static bool msIsClassInitialized;
 
-protected:
-  static void initializeType();
-  static void finalizeType();
+  // Starts FreeType for a loader's initialize: fills the FT_Library handle and answers
+  // whether it started. FT_Init_FreeType unless replaced (a host giving FreeType its own
+  // memory functions, or a check of what a failed start leaves).
+  typedef bool (*OvLibraryStarter)(void** library);
+  static OvLibraryStarter msLibraryStarter;
+  static bool startFreeType(void** library);
 
 private:
   static void registerCodec();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 
 #include <cstdint>
@@ -85,12 +86,10 @@ public:
   void destroy(bool flag) override { OvGraphicsObject::destroy(flag); }
   using OvGraphicsObject::destroy;
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
+  OV_GRAPHICS_CLASS_REGISTRATION()
+  // Set between initializeClass (the type, then the class-level state) and finalizeClass.
+  static bool msIsClassInitialized;
   // Public: the reflected methods read the run-time type of their class.
-  static OvFoundation::OvType* msType;
-  static void initializeClass();
-  static void finalizeClass();
   // The registry; finalizeStaticMembers destroys the formats still registered.
   static void initializeStaticMembers();
   static void finalizeStaticMembers();

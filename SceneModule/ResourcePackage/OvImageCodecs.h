@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "OvSceneExport.h"
 #include "StreamPackage/OvCodec.h"
 
@@ -29,14 +30,13 @@ namespace OvCodecs {
 class OV_SCENE_API OvImageCodecs : public OvFoundation::OvCodec
 {
 public:
-  static void initializeClass();
-  static void finalizeClass();
+  OV_GRAPHICS_CLASS_REGISTRATION()
+  // Set between initializeClass (the type, then the class-level state) and finalizeClass.
+  static bool msIsClassInitialized;
 
   // The one instance between class start-up and shut-down; null outside.
   static OvImageCodecs* get() { return msInstance; }
   static OvImageCodecs* cast(OvFoundation::OvObject* object);
-  static const OvFoundation::OvType& getType() { return *msType; }
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
 
   // The bytes buffer stays the caller's.
   OvFoundation::OvObject* loadFromBuffer(const void* data, unsigned size, const OvLoadAttribute& attribute) override;
@@ -72,8 +72,6 @@ public:
   // threads, so it may change while they load.
   static uint64_t getMaxPixelBytes();
   static void setMaxPixelBytes(uint64_t bytes);
-
-  static OvFoundation::OvType* msType;
 
 protected:
   bool internalLoad(const OvFoundation::OvURL& url, std::vector<OvFoundation::OvObject*>& objects,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "OvSceneExport.h"
 #include "ObjectPackage/OvObject.h"
 
@@ -28,13 +29,8 @@ public:
   void setHeight(uint32_t height) { mHeight = height; }
   void setPixelFormatName(const std::string& name) { mPixelFormatName = name; }
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
   // The reflected type, without factory.
-  static void initializeClass();
-  static void finalizeClass();
-
-  static OvFoundation::OvType* msType;
+  OV_GRAPHICS_CLASS_REGISTRATION()
 
 private:
   uint32_t mWidth = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "OvSceneExport.h"
 #include "ObjectPackage/OvObject.h"
 
@@ -19,7 +20,11 @@ typedef uint32_t OvTextureSemantic;
 // never stored in files (files store the names). Main thread only.
 class OV_SCENE_API OvTextureSemanticManager : public OvFoundation::OvObject
 {
-public:
+  OV_GRAPHICS_CLASS_REGISTRATION()
+
+  // Set between initializeClass (the type, then the single instance) and finalizeClass.
+  static bool msIsClassInitialized;
+
   // The type of the field values that hold a semantic, written by name under the field
   // identifier msTextureSemanticIdentifierName; its names follow the manager's additions.
   enum OvTextureSemanticValue : int32_t
@@ -46,13 +51,11 @@ public:
   // "OvTextureSemanticField".
   static const char* const msTextureSemanticIdentifierName;
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
   // Null for a null object or an object of another class.
   static OvTextureSemanticManager* cast(OvFoundation::OvObject* object)
   {
     return dynamic_cast<OvTextureSemanticManager*>(object);
   }
-  static const OvFoundation::OvType& getType() { return *msType; }
 
   OvTextureSemanticManager();
   ~OvTextureSemanticManager() override;
@@ -72,7 +75,6 @@ private:
   std::unordered_map<std::string, OvTextureSemantic> mSemantics;
 
   static OvTextureSemanticManager* msSingleton;
-  static OvFoundation::OvType* msType;
 };
 
 } // namespace OvGraphics

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "ViewPackage/OvShapeCommand.h"
 
 namespace OvGraphics {
@@ -23,11 +24,9 @@ public:
   static void staticInitialize();
   static void staticFinalize();
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
+  OV_GRAPHICS_CLASS_REGISTRATION()
+  // Set between initializeClass (the type, then the class-level state) and finalizeClass.
+  static bool msIsClassInitialized;
 
 protected:
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObject.h"
 #include "MathPackage/OvVec2.h"
 
@@ -112,13 +113,11 @@ public:
   static void staticInitializer();
   static void staticFinalizer() {}
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  OV_GRAPHICS_CLASS_REGISTRATION()
+  // Set between initializeClass (the type, then the class-level state) and finalizeClass.
+  static bool msIsClassInitialized;
   // Null for a null object or an object of another class.
   static OvBaseGraphicsPass* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvBaseGraphicsPass*>(object); }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
 
 protected:
   OvBaseGraphicsPass();
@@ -135,7 +134,7 @@ protected:
 private:
   OvBaseGraphicsPass(const OvBaseGraphicsPass&) = delete;
 
-  static void registerMembers(OvFoundation::OvType& type);
+  static void registerMembers(OvClassRegistration<OvBaseGraphicsPass>& block);
 
   OvResizeMode mResizeMode;
   bool mRenderStereoLeftAndRight;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvRCPointer.h"
 #include "ViewPackage/OvSortPath.h"
@@ -31,11 +32,7 @@ public:
   // Nothing happens when the path is the one held.
   virtual void setSortPath(const OvFoundation::OvRCPointer<OvSortPath>& sortPath);
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
+  OV_GRAPHICS_CLASS_REGISTRATION()
 
 protected:
   OvGraphicsCommand();

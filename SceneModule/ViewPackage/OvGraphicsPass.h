@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "MathPackage/OvColor.h"
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvRay.h"
@@ -157,13 +158,9 @@ public:
   // Releases both views and the frame buffer, removes the clear states from the devices.
   void finalize(bool force) override;
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  OV_GRAPHICS_CLASS_REGISTRATION()
   // Null for a null object or an object of another class.
   static OvGraphicsPass* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvGraphicsPass*>(object); }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
 
 protected:
   OvGraphicsPass();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvObjectModificationType.h"
 #include "ViewPackage/OvGraphicsPass.h"
 #include "ViewPackage/OvObserverPipelineList.h"
@@ -85,11 +86,7 @@ public:
   void canvasModifiedSlot(const OvFoundation::OvObject* object, OvFoundation::OvObjectModificationType type,
                           const std::string& name, unsigned index);
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
+  OV_GRAPHICS_CLASS_REGISTRATION()
 
 protected:
   explicit OvGraphicsPipePass(OvPipeSharingPolicy policy);

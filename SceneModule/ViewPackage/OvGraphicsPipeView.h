@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "ViewPackage/OvGraphicsView.h"
 #include "ViewPackage/OvObserverPipelineList.h"
 #include "ViewPackage/OvPipeCommands.h"
@@ -59,11 +60,7 @@ public:
   // Under the external policy only; the held pipe is released, the new one counted.
   void setGraphicsPipe(OvGraphicsPipe* pipe);
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
+  OV_GRAPHICS_CLASS_REGISTRATION()
 
 protected:
   explicit OvGraphicsPipeView(OvPipeSharingPolicy policy);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "MathPackage/OvColor.h"
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvRay.h"
@@ -137,11 +138,7 @@ public:
   OvViewpoint& editViewpoint();
   OvCanvas* editCanvas() const { return mCanvas; }
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
+  OV_GRAPHICS_CLASS_REGISTRATION()
 
 protected:
   OvGraphicsView();

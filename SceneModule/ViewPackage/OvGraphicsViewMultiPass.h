@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "MathPackage/OvMat4.h"
 #include "MathPackage/OvRay.h"
 #include "MathPackage/OvRect.h"
@@ -225,11 +226,7 @@ public:
   OvFoundation::OvSignal1<OvGraphicsViewMultiPass*> preRenderSignal;
   OvFoundation::OvSignal1<OvGraphicsViewMultiPass*> postRenderSignal;
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
+  OV_GRAPHICS_CLASS_REGISTRATION()
 
 protected:
   OvGraphicsViewMultiPass();
@@ -251,7 +248,7 @@ private:
   void destroyMainPass();
   // The setter of the "MainPass" attribute: the view owns its main pass.
   void replaceMainPass(OvGraphicsPass* pass) { setMainPass(pass, true); }
-  static void registerMembers(OvFoundation::OvType& type);
+  static void registerMembers(OvClassRegistration<OvGraphicsViewMultiPass>& block);
   // The point in the canvas's eye view; unchanged without a canvas.
   void mapPoint(int& x, int& y) const;
 

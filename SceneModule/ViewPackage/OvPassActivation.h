@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvReferenceCounted.h"
 #include "OvSceneExport.h"
@@ -29,11 +30,9 @@ public:
   static void staticInitialize();
   static void staticFinalize();
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
+  OV_GRAPHICS_CLASS_REGISTRATION()
+  // Set between initializeClass (the type, then the class-level state) and finalizeClass.
+  static bool msIsClassInitialized;
 
 protected:
   ~OvPassActivation() override = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "AnimationPackage/OvActivationState.h"
 #include "GraphicsPackage/OvAlphaFunction.h"
 #include "ResourcePackage/OvTexture.h"
@@ -54,11 +55,7 @@ public:
   const OvPrimitive* getLeftQuad() const { return mLeftQuad; }
   const OvPrimitive* getRightQuad() const { return mRightQuad; }
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
+  OV_GRAPHICS_CLASS_REGISTRATION()
 
 protected:
   explicit OvScreenPass(OvPipeSharingPolicy policy);

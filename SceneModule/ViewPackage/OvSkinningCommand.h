@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "AnimationPackage/OvActivationState.h"
 #include "MathPackage/OvMat4.h"
 #include "ViewPackage/OvShapeCommand.h"
@@ -24,11 +25,7 @@ public:
 
   void render(OvGraphicsDevice& device) const override;
 
-  const OvFoundation::OvType& getObjectType() const override { return *msType; }
-  static const OvFoundation::OvType& getType() { return *msType; }
-  static void initializeClass();
-  static void finalizeClass();
-  static OvFoundation::OvType* msType;
+  OV_GRAPHICS_CLASS_REGISTRATION()
 
 protected:
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;

@@ -1,5 +1,6 @@
 #include "FontPackage/OvFont.h"
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "FontPackage/OvFontDecoration.h"
 #include "FontPackage/OvFontFormat.h"
 #include "FontPackage/OvFontManager.h"
@@ -1006,31 +1007,24 @@ void OvFont::readLayout(OvFoundation::OvStream& stream, uint8_t version)
   }
 }
 
-const OvFoundation::OvType& OvFont::getObjectType() const
-{
-  return *msType;
-}
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvFont)
 
-void OvFont::initializeClass()
+void OvFont::initializeType()
 {
   if (msType != nullptr)
     return;
-  msType = new OvFoundation::OvType("OvFont", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 2);
-  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvFont::create(); });
+  OvGraphicsObject::initializeClass();
+  OvClassRegistration<OvFont> block(msType, "OvFont", OvGraphicsObject::msType, 2);
+  OvFoundation::OvType& type = block.getType();
+  type.setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvFont::create(); });
   typedef OvFont* (*OvCreateUrl)(const OvFoundation::OvURL&, OvFontFormat&, const OvFontParameter&);
   typedef OvFont* (*OvCreateTwo)(OvFontFormat&, const OvFontParameter&);
-  msType->pushConstructor("create", OvFoundation::createStaticMethod(static_cast<OvCreateUrl>(&OvFont::create)));
-  msType->pushConstructor("create", OvFoundation::createStaticMethod(static_cast<OvCreateTwo>(&OvFont::create)));
+  block.constructor("create", static_cast<OvCreateUrl>(&OvFont::create));
+  block.constructor("create", static_cast<OvCreateTwo>(&OvFont::create));
   typedef OvFont* (*OvCreateOne)(OvFontFormat&, const OvFontParameter&, OvFontDecoration*);
   typedef OvFont* (*OvCreateMany)(OvFontFormat&, const OvFontParameter&, const std::vector<OvFontDecoration*>&);
-  msType->pushConstructor("create", OvFoundation::createStaticMethod(static_cast<OvCreateOne>(&OvFont::create)));
-  msType->pushConstructor("create", OvFoundation::createStaticMethod(static_cast<OvCreateMany>(&OvFont::create)));
-}
-
-void OvFont::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
+  block.constructor("create", static_cast<OvCreateOne>(&OvFont::create));
+  block.constructor("create", static_cast<OvCreateMany>(&OvFont::create));
 }
 
 } // namespace OvGraphics

@@ -1,5 +1,6 @@
 #include "FontPackage/OvFontCodec.h"
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "FontPackage/OvFont.h"
 #include "FontPackage/OvFontFormat.h"
 #include "FontPackage/OvFontLoadAttribute.h"
@@ -25,11 +26,6 @@ OvFontCodec::~OvFontCodec() = default;
 OvFontCodec* OvFontCodec::cast(OvFoundation::OvObject* object)
 {
   return object != nullptr && msType != nullptr && object->isA(*msType) ? static_cast<OvFontCodec*>(object) : nullptr;
-}
-
-const OvFoundation::OvType& OvFontCodec::getObjectType() const
-{
-  return *msType;
 }
 
 bool OvFontCodec::internalLoad(const OvFoundation::OvURL& url, std::vector<OvFoundation::OvObject*>& objects,
@@ -84,23 +80,38 @@ void OvFontCodec::unregisterCodec()
   msInstance = nullptr;
 }
 
+bool OvFontCodec::msIsClassInitialized = false;
+
 void OvFontCodec::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+  registerCodec();
+}
+
+void OvFontCodec::initializeType()
 {
   if (msType != nullptr)
     return;
-  msType =
-      new OvFoundation::OvType("OvFontCodec", const_cast<OvFoundation::OvType*>(&OvFoundation::OvCodec::getType()), 0);
-  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return new OvFontCodec; });
-  registerCodec();
+  OvFoundation::OvCodec::initializeType();
+  OvClassRegistration<OvFontCodec> block(msType, "OvFontCodec", OvFoundation::OvCodec::msType, 0);
+  block.setFactory([]() -> OvFoundation::OvObject* { return new OvFontCodec; });
 }
 
 void OvFontCodec::finalizeClass()
 {
-  if (msType == nullptr)
+  if (!msIsClassInitialized)
     return;
+  msIsClassInitialized = false;
   unregisterCodec();
-  delete msType;
-  msType = nullptr;
+  finalizeType();
+}
+
+void OvFontCodec::finalizeType()
+{
+  OvGraphics::OvClassRegistration<OvFontCodec>::release(msType);
 }
 
 } // namespace OvGraphics

@@ -1,5 +1,6 @@
 #include "FontPackage/OvFontDecoration.h"
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
 #include "GraphicsPackage/OvShader.h"
 #include "ObjectPackage/OvStaticMethod.h"
@@ -224,29 +225,20 @@ OvFoundation::OvStream& OvFontDecoration::read(OvFoundation::OvStream& stream)
   return stream;
 }
 
-const OvFoundation::OvType& OvFontDecoration::getObjectType() const
-{
-  return *msType;
-}
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvFontDecoration)
 
-void OvFontDecoration::initializeClass()
+void OvFontDecoration::initializeType()
 {
   if (msType != nullptr)
     return;
-  msType =
-      new OvFoundation::OvType("OvFontDecoration", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 0);
-  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* {
+  OvGraphicsObject::initializeClass();
+  OvClassRegistration<OvFontDecoration> block(msType, "OvFontDecoration", OvGraphicsObject::msType, 0);
+  block.setFactory([]() -> OvFoundation::OvObject* {
     OvFontDecoration* decoration = new OvFontDecoration;
     OvGraphicsObjectManager::createObjectInfo(*decoration);
     return decoration;
   });
-  msType->pushConstructor("create", OvFoundation::createStaticMethod(&OvFontDecoration::create));
-}
-
-void OvFontDecoration::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
+  block.constructor("create", &OvFontDecoration::create);
 }
 
 } // namespace OvGraphics

@@ -38,6 +38,7 @@ const char* const OvFontFormat::cFontNames[OvFontFormat::cNbAvaiblesFonts] = {"A
                                                                               "Vrinda"};
 
 OvFoundation::OvType* OvFontFormat::msType = nullptr;
+bool OvFontFormat::msIsClassInitialized = false;
 OvFontFormat::OvFontFormatMap& OvFontFormat::getRegistry()
 {
   static OvFontFormatMap* const registry = new OvFontFormatMap;
@@ -273,11 +274,6 @@ OvFoundation::OvObject* OvFontFormat::createObject(OvFoundation::OvStream& strea
   return shared;
 }
 
-const OvFoundation::OvType& OvFontFormat::getObjectType() const
-{
-  return *msType;
-}
-
 void OvFontFormat::initializeStaticMembers() {}
 
 void OvFontFormat::finalizeStaticMembers()
@@ -295,24 +291,41 @@ void OvFontFormat::finalizeStaticMembers()
 
 void OvFontFormat::initializeClass()
 {
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+  initializeStaticMembers();
+}
+
+void OvFontFormat::initializeType()
+{
   if (msType != nullptr)
     return;
-  initializeStaticMembers();
-  msType = new OvFoundation::OvType("OvFontFormat", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 3);
-  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return new OvFontFormat; });
-  msType->setSerializationMethods(&OvFoundation::OvObject::writeObject, &OvFontFormat::createObject,
-                                  &OvFoundation::OvObject::readObject);
+  OvGraphicsObject::initializeClass();
+  OvClassRegistration<OvFontFormat> block(msType, "OvFontFormat", OvGraphicsObject::msType, 3);
+  block.setFactory([]() -> OvFoundation::OvObject* { return new OvFontFormat; });
+  // Formats read from a stream become the registered format of their values.
+  block.getType().setSerializationMethods(&OvFoundation::OvObject::writeObject, &OvFontFormat::createObject,
+                                          &OvFoundation::OvObject::readObject);
   typedef OvFontFormat* (*OvCreateFive)(const std::string&, int, OvFontRenderingMode, bool, bool);
   typedef OvFontFormat* (*OvCreateSix)(const std::string&, int, OvFontRenderingMode, const OvFontStyle&, bool, bool);
-  msType->pushConstructor("create", OvFoundation::createStaticMethod(static_cast<OvCreateFive>(&OvFontFormat::create)));
-  msType->pushConstructor("create", OvFoundation::createStaticMethod(static_cast<OvCreateSix>(&OvFontFormat::create)));
+  block.constructor("create", static_cast<OvCreateFive>(&OvFontFormat::create));
+  block.constructor("create", static_cast<OvCreateSix>(&OvFontFormat::create));
 }
 
 void OvFontFormat::finalizeClass()
 {
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
   finalizeStaticMembers();
-  delete msType;
-  msType = nullptr;
+  finalizeType();
+}
+
+void OvFontFormat::finalizeType()
+{
+  OvClassRegistration<OvFontFormat>::release(msType);
 }
 
 } // namespace OvGraphics

@@ -23,13 +23,15 @@ void OvFontLibrary::initializeClasses()
   if (gAreFontClassesInitialized)
     return;
   gAreFontClassesInitialized = true;
-  OvFontStyle::initializeClass();
-  OvFontFormat::initializeClass();
-  OvFontManager::initializeClass();
-  OvFontDecoration::initializeClass();
+  // Each class registers its bases first; the manager is up before the codec, which
+  // registers with it.
   OvFont::initializeClass();
-  OvText::initializeClass();
+  OvFontDecoration::initializeClass();
+  OvFontFormat::initializeClass();
+  OvFontStyle::initializeClass();
+  OvFontManager::initializeClass();
   OvFontCodec::initializeClass();
+  OvText::initializeClass();
 }
 
 void OvFontLibrary::finalizeClasses()

@@ -13,6 +13,7 @@
 namespace OvGraphics {
 
 OvFoundation::OvType* OvFontManager::msType = nullptr;
+bool OvFontManager::msIsClassInitialized = false;
 OvFontManager* OvFontManager::msInstance = nullptr;
 
 namespace {
@@ -217,11 +218,6 @@ OvFoundation::OvStream& OvFontManager::readFontRenderData(OvFoundation::OvStream
   return stream;
 }
 
-const OvFoundation::OvType& OvFontManager::getObjectType() const
-{
-  return *msType;
-}
-
 void OvFontManager::initializeSingleton()
 {
   if (msInstance != nullptr)
@@ -240,19 +236,33 @@ void OvFontManager::finalizeSingleton()
 
 void OvFontManager::initializeClass()
 {
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+  initializeSingleton();
+}
+
+// No factory and no constructor: the only instance is the singleton.
+void OvFontManager::initializeType()
+{
   if (msType != nullptr)
     return;
-  msType = new OvFoundation::OvType("OvFontManager", OvFoundation::OvObject::msType, 0);
-  initializeSingleton();
+  OvClassRegistration<OvFontManager> block(msType, "OvFontManager", OvFoundation::OvObject::msType, 0);
 }
 
 void OvFontManager::finalizeClass()
 {
-  if (msType == nullptr)
+  if (!msIsClassInitialized)
     return;
+  msIsClassInitialized = false;
   finalizeSingleton();
-  delete msType;
-  msType = nullptr;
+  finalizeType();
+}
+
+void OvFontManager::finalizeType()
+{
+  OvClassRegistration<OvFontManager>::release(msType);
 }
 
 } // namespace OvGraphics

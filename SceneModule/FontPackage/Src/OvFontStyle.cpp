@@ -1,5 +1,6 @@
 #include "FontPackage/OvFontStyle.h"
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvClassAttribute.h"
 #include "ObjectPackage/OvMemberMethod.h"
 #include "ObjectPackage/OvType.h"
@@ -120,19 +121,15 @@ OvFoundation::OvStream& OvFontStyle::read(OvFoundation::OvStream& stream)
   return stream;
 }
 
-const OvFoundation::OvType& OvFontStyle::getObjectType() const
-{
-  return *msType;
-}
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvFontStyle)
 
-void OvFontStyle::initializeClass()
+void OvFontStyle::initializeType()
 {
   if (msType != nullptr)
     return;
-  using OvFoundation::createMemberMethod;
   using OvFoundation::OvClassAttribute;
-  msType = new OvFoundation::OvType("OvFontStyle", OvFoundation::OvObject::msType, 0);
-  OvFoundation::OvType& type = *msType;
+  OvClassRegistration<OvFontStyle> block(msType, "OvFontStyle", OvFoundation::OvObject::msType, 0);
+  OvFoundation::OvType& type = block.getType();
   type.pushEnum("OvStrokeLineJoin", {{"eStrokeLineJoinRound", eStrokeLineJoinRound},
                                      {"eStrokeLineJoinBevel", eStrokeLineJoinBevel},
                                      {"eStrokeLineJoinMiter", eStrokeLineJoinMiter},
@@ -147,16 +144,16 @@ void OvFontStyle::initializeClass()
                                     {"eCenterAlignment", eCenterAlignment},
                                     {"eRightAlignment", eRightAlignment},
                                     {"eNbTextAlignments", eNbTextAlignments}});
-  type.pushMethod("hasStroke", createMemberMethod<OvFontStyle>(&OvFontStyle::hasStroke));
-  type.pushMethod("getStrokeLineJoin", createMemberMethod<OvFontStyle>(&OvFontStyle::getStrokeLineJoin));
-  type.pushMethod("setStrokeLineJoin", createMemberMethod<OvFontStyle>(&OvFontStyle::setStrokeLineJoin));
-  type.pushMethod("getStrokeLineCap", createMemberMethod<OvFontStyle>(&OvFontStyle::getStrokeLineCap));
-  type.pushMethod("setStrokeLineCap", createMemberMethod<OvFontStyle>(&OvFontStyle::setStrokeLineCap));
-  type.pushMethod("getStrokeWidthMode", createMemberMethod<OvFontStyle>(&OvFontStyle::getStrokeWidthMode));
-  type.pushMethod("setStrokeWidthMode", createMemberMethod<OvFontStyle>(&OvFontStyle::setStrokeWidthMode));
-  type.pushMethod("getStrokeWidth", createMemberMethod<OvFontStyle>(&OvFontStyle::getStrokeWidth));
-  type.pushMethod("setStrokeWidth", createMemberMethod<OvFontStyle>(&OvFontStyle::setStrokeWidth));
-  type.pushMethod("toString", createMemberMethod<OvFontStyle>(&OvFontStyle::toString));
+  block.method("hasStroke", &OvFontStyle::hasStroke);
+  block.method("getStrokeLineJoin", &OvFontStyle::getStrokeLineJoin);
+  block.method("setStrokeLineJoin", &OvFontStyle::setStrokeLineJoin);
+  block.method("getStrokeLineCap", &OvFontStyle::getStrokeLineCap);
+  block.method("setStrokeLineCap", &OvFontStyle::setStrokeLineCap);
+  block.method("getStrokeWidthMode", &OvFontStyle::getStrokeWidthMode);
+  block.method("setStrokeWidthMode", &OvFontStyle::setStrokeWidthMode);
+  block.method("getStrokeWidth", &OvFontStyle::getStrokeWidth);
+  block.method("setStrokeWidth", &OvFontStyle::setStrokeWidth);
+  block.method("toString", &OvFontStyle::toString);
   type.pushAttribute("HasStroke", new OvClassAttribute(type.getMethod("hasStroke"), nullptr, nullptr));
   type.pushAttribute("StrokeLineJoin", new OvClassAttribute(type.getMethod("getStrokeLineJoin"),
                                                             type.getMethod("setStrokeLineJoin"), nullptr));
@@ -166,12 +163,6 @@ void OvFontStyle::initializeClass()
                                                              type.getMethod("setStrokeWidthMode"), nullptr));
   type.pushAttribute("StrokeWidth",
                      new OvClassAttribute(type.getMethod("getStrokeWidth"), type.getMethod("setStrokeWidth"), nullptr));
-}
-
-void OvFontStyle::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
 }
 
 } // namespace OvGraphics

@@ -19,6 +19,7 @@ using OvGraphics::OvFontFormat;
 
 OvFoundation::OvType* OvFreeTypeFontLoader::msType = nullptr;
 OvFreeTypeFontLoader* OvFreeTypeFontLoader::msInstance = nullptr;
+OvFreeTypeFontLoader::OvLibraryStarter OvFreeTypeFontLoader::msLibraryStarter = &OvFreeTypeFontLoader::startFreeType;
 
 namespace {
 
@@ -40,12 +41,21 @@ OvFreeTypeFontLoader::~OvFreeTypeFontLoader()
     FT_Done_FreeType(static_cast<FT_Library>(mLibrary));
 }
 
+bool OvFreeTypeFontLoader::startFreeType(void** library)
+{
+  FT_Library started = nullptr;
+  if (FT_Init_FreeType(&started) != 0)
+    return false;
+  *library = started;
+  return true;
+}
+
 bool OvFreeTypeFontLoader::initialize()
 {
   if (mLibrary != nullptr)
     return true;
-  FT_Library library = nullptr;
-  if (FT_Init_FreeType(&library) != 0) {
+  void* library = nullptr;
+  if (msLibraryStarter == nullptr || !msLibraryStarter(&library) || library == nullptr) {
     OvFoundation::OvException::create("OvFontLoaderPlugin: Cannot initialize FreeType library.");
     return false;
   }
@@ -164,11 +174,6 @@ OvFreeTypeFontLoader* OvFreeTypeFontLoader::cast(OvFoundation::OvObject* object)
 {
   return object != nullptr && msType != nullptr && object->isA(*msType) ? static_cast<OvFreeTypeFontLoader*>(object)
                                                                         : nullptr;
-}
-
-const OvFoundation::OvType& OvFreeTypeFontLoader::getObjectType() const
-{
-  return *msType;
 }
 
 void OvFreeTypeFontLoader::registerCodec()

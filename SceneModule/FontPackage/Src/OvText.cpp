@@ -1,5 +1,6 @@
 #include "FontPackage/OvText.h"
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "FontPackage/OvFont.h"
 #include "FontPackage/OvFontDecoration.h"
 #include "GraphicsPackage/OvGraphicsDevice.h"
@@ -491,24 +492,17 @@ void OvText::getSubGraphicsObjects(std::vector<const OvGraphicsObject*>& objects
     }
 }
 
-const OvFoundation::OvType& OvText::getObjectType() const
-{
-  return *msType;
-}
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvText)
 
-void OvText::initializeClass()
+void OvText::initializeType()
 {
   if (msType != nullptr)
     return;
-  msType = new OvFoundation::OvType("OvText", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 1);
-  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvText::create(); });
-  msType->pushConstructor("create", OvFoundation::createStaticMethod(&OvText::create));
-}
-
-void OvText::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
+  OvGraphicsObject::initializeClass();
+  OvClassRegistration<OvText> block(msType, "OvText", OvGraphicsObject::msType, 1);
+  OvFoundation::OvType& type = block.getType();
+  type.setObjectFactoryMethod([]() -> OvFoundation::OvObject* { return OvText::create(); });
+  block.constructor("create", &OvText::create);
 }
 
 } // namespace OvGraphics

@@ -148,21 +148,16 @@ OvFoundation::OvStream& OvTextCommand::read(OvFoundation::OvStream& stream)
   return stream;
 }
 
-void OvTextCommand::initializeClass()
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvTextCommand)
+
+void OvTextCommand::initializeType()
 {
   if (msType != nullptr)
     return;
   OvShapeCommand::initializeClass();
-  msType = new OvFoundation::OvType("OvTextCommand", const_cast<OvFoundation::OvType*>(&OvShapeCommand::getType()), 0);
-  msType->setObjectFactoryMethod(&createTextCommand);
-  msType->pushConstructor("OvTextCommand", OvFoundation::createStaticMethod<OvFoundation::OvVoidResult::eKeepsResult>(
-                                               &OvClassRegistration<OvTextCommand>::internalCreate<>));
-}
-
-void OvTextCommand::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
+  OvClassRegistration<OvTextCommand> block(msType, "OvTextCommand", OvShapeCommand::msType, 0);
+  block.setFactory(&createTextCommand);
+  block.constructor<>();
 }
 
 } // namespace OvGraphics

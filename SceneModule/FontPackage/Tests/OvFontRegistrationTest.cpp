@@ -11,6 +11,7 @@
 #include "GraphicsPackage/Tests/OvRegistrationTable.h"
 #include "ObjectPackage/OvObject.h"
 #include "ObjectPackage/OvType.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
 #include "ResourcePackage/OvPrimitive.h"
 #include "SystemPackage/OvURL.h"
 
@@ -158,6 +159,61 @@ TEST(OvFontRegistrationBlockTest, StyleWritesByNameKeepTheStyleInsideItsEnumerat
   }
   // What the style holds still writes by name.
   EXPECT_FALSE(style.toString().empty());
+}
+
+TEST(OvFontRegistrationBlockTest, StyleSettersLeaveTheCallersResultFieldAsItWas)
+{
+  OvFontStyle style;
+  struct OvCase
+  {
+    const char* setter;
+    OvField argument;
+  };
+  const OvCase cases[] = {{"setStrokeWidth", OvField(3.0f)},
+                          {"setStrokeLineCap", OvField(int32_t(S::eStrokeLineCapRound))},
+                          {"setStrokeWidthMode", OvField(int32_t(S::ePixel))}};
+  for (const OvCase& c : cases) {
+    SCOPED_TRACE(c.setter);
+    OvField result(std::string("held"));
+    EXPECT_TRUE(style.invoke(c.setter, result, std::vector<OvField>{c.argument}));
+    ASSERT_TRUE(result.isOfType<std::string>());
+    EXPECT_EQ(result.getValue<std::string>(), "held");
+  }
+  EXPECT_EQ(style.getStrokeWidth(), 3.0f);
+  EXPECT_EQ(style.getStrokeWidthMode(), S::ePixel);
+}
+
+TEST(OvFontRegistrationBlockTest, ALoaderThatCannotStartStaysRegisteredAndInstallsNothing)
+{
+  using OvCodecs::OvFreeTypeFontLoader;
+  ASSERT_TRUE(OvFontManager::exists());
+  OvFontManager& manager = OvFontManager::get();
+  const unsigned nbLoaders = manager.getNbFontLoaders();
+  ASSERT_NE(OvFreeTypeFontLoader::getInstance(), nullptr);
+  OvFreeTypeFontLoader::finalizeClass();
+  EXPECT_EQ(manager.getNbFontLoaders(), nbLoaders - 1);
+  EXPECT_EQ(OvType::getType("OvFreeTypeFontLoader"), nullptr);
+
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
+  OvFreeTypeFontLoader::msLibraryStarter = [](void**) { return false; };
+  OvFreeTypeFontLoader::initializeClass();
+  OvFreeTypeFontLoader::msLibraryStarter = &OvFreeTypeFontLoader::startFreeType;
+  EXPECT_EQ(reports.take(), (std::vector<std::string>{"OvFontLoaderPlugin: Cannot initialize FreeType library.",
+                                                      "OvFreeTypeFontLoader: Unable to initialize the codec."}));
+  EXPECT_NE(OvType::getType("OvFreeTypeFontLoader"), nullptr);
+  EXPECT_EQ(manager.getNbFontLoaders(), nbLoaders - 1);
+  // The failed start counts as the class's start: a second one changes nothing.
+  OvFreeTypeFontLoader::initializeClass();
+  EXPECT_EQ(manager.getNbFontLoaders(), nbLoaders - 1);
+  EXPECT_TRUE(reports.take().empty());
+
+  // Ended and started again with FreeType, the loader is back.
+  OvFreeTypeFontLoader::finalizeClass();
+  EXPECT_EQ(manager.getNbFontLoaders(), nbLoaders - 1);
+  OvFreeTypeFontLoader::initializeClass();
+  EXPECT_EQ(manager.getNbFontLoaders(), nbLoaders);
+  EXPECT_TRUE(reports.take().empty());
 }
 
 } // namespace OvFontRegistrationTestCases

@@ -45,6 +45,8 @@
 #include "ResourcePackage/OvTexture.h"
 #include "ResourcePackage/OvTextureBlender.h"
 #include "ResourcePackage/OvTextureCoordinateGenerator.h"
+#include "ResourcePackage/OvTextureSemanticManager.h"
+#include "ResourcePackage/OvVertexAttributeSemanticManager.h"
 #include "SystemPackage/OvModuleManager.h"
 #include "FieldPackage/OvFieldManager.h"
 #include "FontPackage/OvFontLibrary.h"
@@ -54,42 +56,23 @@ namespace OvGraphics {
 namespace {
 bool gIsInitialized = false;
 
-// Field types of the render-state enumerations, so that reflected results and stored fields
-// carry their value names; the stencil enumerations have none.
-const char* const gRenderStateFieldNames[] = {"OvAlphaFuncField", "OvBlendOpField",    "OvBlendArgField",
-                                              "OvDephFuncField",  "OvOffsetModeField", "OvFogModeField"};
-
-void addRenderStateFieldTypes()
-{
-  OvFoundation::OvFieldManager& fields = OvFoundation::OvFieldManager::get();
-  fields.addEnumerationType<OvAlphaFunction::OvAlphaFunc>(gRenderStateFieldNames[0], OvAlphaFunction::eNbAlphaFuncs,
-                                                          gAlphaFuncNames);
-  fields.addEnumerationType<OvBlendFunction::OvBlendOp>(gRenderStateFieldNames[1], OvBlendFunction::eNbBlendOps,
-                                                        gBlendOpNames);
-  fields.addEnumerationType<OvBlendFunction::OvBlendArg>(gRenderStateFieldNames[2], OvBlendFunction::eNbBlendArgs,
-                                                         gBlendArgNames);
-  fields.addEnumerationType<OvDepthFunction::OvDepthFunc>(gRenderStateFieldNames[3], OvDepthFunction::eNbDepthFuncs,
-                                                          gDepthFuncNames);
-  fields.addEnumerationType<OvOffsetFunction::OvOffsetMode>(gRenderStateFieldNames[4], OvOffsetFunction::eNbOffsetModes,
-                                                            gOffsetModeNames);
-  fields.addEnumerationType<OvFogFunction::OvFogMode>(gRenderStateFieldNames[5], OvFogFunction::eNbFogModes,
-                                                      gFogModeNames);
-}
-
 // Registers E under the identifier unless the identifier or E has a field type already (a
 // registration replaces an older one with a report; the tables stay as the first made them).
-template <typename E> void addFieldTypeOnce(const char* identifier, unsigned count, const char** names)
+template <typename E> void addFieldTypeOnce(const char* identifier, unsigned count, const char* const* names)
 {
   OvFoundation::OvFieldManager& fields = OvFoundation::OvFieldManager::get();
   if (fields.getHolderPtrTableFromIdentifier(identifier) != nullptr ||
       fields.getIdentifier(typeid(E)) != OvFoundation::OvFieldManager::cNonSerializableIdentifier)
     return;
-  fields.addEnumerationType<E>(identifier, count, names);
+  fields.addEnumerationType<E>(identifier, count, const_cast<const char**>(names));
 }
 
-// The field types of the other graphics enumerations, so that reflected attributes, scripts
-// and streams carry their values by name. They stay registered after the stop: fields made
-// meanwhile keep pointing at their tables.
+// One field type per graphics enumeration, in this order, so that reflected attributes,
+// scripts and streams carry their values by name. The identifiers are the stored ones: the
+// depth functions' lacks its "t" and the stereo state's has no "Field". The semantic
+// managers register theirs as they start and bring them to the names they add; they are
+// named here for the cases where they did not. The types stay registered after the stop:
+// fields made meanwhile keep pointing at their tables.
 void addGraphicsFieldTypes()
 {
   if (OvFoundation::OvFieldManager::msInstance == nullptr)
@@ -101,6 +84,12 @@ void addGraphicsFieldTypes()
   addFieldTypeOnce<OvTexture::OvMinifyFilter>("OvMinifyFilterField", OvTexture::eNbMinifyFilters, gMinifyFilterNames);
   addFieldTypeOnce<OvTexture::OvMagnifyFilter>("OvMagnifyFilterField", OvTexture::eNbMagnifyFilters,
                                                gMagnifyFilterNames);
+  addFieldTypeOnce<OvDepthFunction::OvDepthFunc>("OvDephFuncField", OvDepthFunction::eNbDepthFuncs, gDepthFuncNames);
+  addFieldTypeOnce<OvBlendFunction::OvBlendOp>("OvBlendOpField", OvBlendFunction::eNbBlendOps, gBlendOpNames);
+  addFieldTypeOnce<OvBlendFunction::OvBlendArg>("OvBlendArgField", OvBlendFunction::eNbBlendArgs, gBlendArgNames);
+  addFieldTypeOnce<OvAlphaFunction::OvAlphaFunc>("OvAlphaFuncField", OvAlphaFunction::eNbAlphaFuncs, gAlphaFuncNames);
+  addFieldTypeOnce<OvOffsetFunction::OvOffsetMode>("OvOffsetModeField", OvOffsetFunction::eNbOffsetModes,
+                                                   gOffsetModeNames);
   addFieldTypeOnce<OvPrimitive::OvPolygonMode>("OvPolygonModeField", OvPrimitive::eNbPolygonModes, gPolygonModeNames);
   addFieldTypeOnce<OvPrimitive::OvCullMode>("OvCullModeField", OvPrimitive::eNbCullModes, gCullModeNames);
   addFieldTypeOnce<OvPrimitive::OvFaceMode>("OvFaceModeField", OvPrimitive::eNbFaceModes, gFaceModeNames);
@@ -113,14 +102,19 @@ void addGraphicsFieldTypes()
                                                 gTexBlendOpNames);
   addFieldTypeOnce<OvTextureCoordinateGenerator::OvTexGenMode>(
       "OvTexGenModeField", OvTextureCoordinateGenerator::eNbTexGenModes, gTexGenModeNames);
-}
-
-void removeRenderStateFieldTypes()
-{
-  if (OvFoundation::OvFieldManager::msInstance == nullptr)
-    return;
-  for (const char* name : gRenderStateFieldNames)
-    OvFoundation::OvFieldManager::get().remove(name);
+  addFieldTypeOnce<OvFogFunction::OvFogMode>("OvFogModeField", OvFogFunction::eNbFogModes, gFogModeNames);
+  addFieldTypeOnce<OvGraphicsViewMultiPass::OvGraphicsViewStereoCameraState>("OvGraphicsViewStereoCameraState", 3,
+                                                                             gGraphicsViewStereoCameraStateNames);
+  if (OvTextureSemanticManager::isInitialized()) {
+    const OvTextureSemanticManager& textures = OvTextureSemanticManager::get();
+    addFieldTypeOnce<OvTextureSemanticManager::OvTextureSemanticValue>(
+        OvTextureSemanticManager::msTextureSemanticIdentifierName, textures.getNbTextureSemantic(),
+        textures.getTextureSemanticNames());
+  }
+  if (const OvVertexAttributeSemanticManager* attributes = OvVertexAttributeSemanticManager::get())
+    addFieldTypeOnce<OvVertexAttributeSemanticManager::OvVertexAttributeSemanticValue>(
+        OvVertexAttributeSemanticManager::msSemanticIdentifierName, attributes->getNbSemantic(),
+        attributes->getSemanticNames());
 }
 } // namespace
 
@@ -149,6 +143,10 @@ void OvGraphicsLibrary::initialize()
   // loaded for the life of the process, whose one-time state would otherwise be lost (and,
   // under the leak checker, reported) when another user of the driver lets it go.
   gsReadGPUInformationFunc = &OvGraphicsDevice::readGPUInformation;
+  // Devices made from here on take the native layer.
+  OvGraphicsDevicePImp* native = createNativeGraphicsDevicePImp();
+  OvGraphicsDevicePImp::setNative(native);
+  OvGraphicsDevicePImp::setDefault(native);
   OvGraphicsError::initializeClass();
   OvGraphicsObject::initializeClass();
   OvGraphicsObjectManager::initializeClass();
@@ -159,10 +157,12 @@ void OvGraphicsLibrary::initialize()
   OvColorFunction::initializeClass();
   OvDepthFunction::initializeClass();
   OvFogFunction::initializeClass();
+  // The font classes make no graphics object as they start; their objects use the classes
+  // started around them only once made.
+  OvFontLibrary::initializeClasses();
   OvOffsetFunction::initializeClass();
   OvScissorFunction::initializeClass();
   OvStencilFunction::initializeClass();
-  addRenderStateFieldTypes();
   OvCanvas::initializeClass();
   OvCanvasUnitState::initializeClass();
   OvColorCanvasUnitState::initializeClass();
@@ -190,12 +190,7 @@ void OvGraphicsLibrary::initialize()
   OvLabelActivation::initializeClass();
   OvProgramState::initializeClass();
   OvShader::initializeClass();
-  // The font classes, after every graphics class their objects use.
-  OvFontLibrary::initializeClasses();
   addGraphicsFieldTypes();
-  OvGraphicsDevicePImp* native = createNativeGraphicsDevicePImp();
-  OvGraphicsDevicePImp::setNative(native);
-  OvGraphicsDevicePImp::setDefault(native);
 }
 
 void OvGraphicsLibrary::finalize()
@@ -243,7 +238,6 @@ void OvGraphicsLibrary::finalize()
   // Registered by the window classes only; released here when one did.
   OvWindow::finalizeClass();
   OvCanvas::finalizeClass();
-  removeRenderStateFieldTypes();
   OvStencilFunction::finalizeClass();
   OvScissorFunction::finalizeClass();
   OvOffsetFunction::finalizeClass();

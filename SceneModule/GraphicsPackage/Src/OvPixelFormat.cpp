@@ -1,5 +1,6 @@
 #include "GraphicsPackage/OvPixelFormat.h"
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "ResourcePackage/OvImageInterface.h"
 #include "ResourcePackage/Src/OvReadObject.h"
 
@@ -399,24 +400,41 @@ void OvPixelFormat::finalizeStaticMembers()
   gPixelFormatsMutex = nullptr;
 }
 
+bool OvPixelFormat::msIsClassInitialized = false;
+
 void OvPixelFormat::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+  initializeStaticMembers();
+}
+
+void OvPixelFormat::initializeType()
 {
   if (msType != nullptr)
     return;
-  msType =
-      new OvFoundation::OvType("OvPixelFormat", const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 0);
-  msType->setObjectFactoryMethod([]() -> OvFoundation::OvObject* {
+  OvGraphicsObject::initializeClass();
+  OvClassRegistration<OvPixelFormat> block(msType, "OvPixelFormat", OvGraphicsObject::msType, 0);
+  block.setFactory([]() -> OvFoundation::OvObject* {
     OvPixelFormat* format = new OvPixelFormat;
     OvGraphicsObjectManager::createObjectInfo(*format);
     return format;
   });
-  msType->pushConstructor("create", OvFoundation::createStaticMethod(&OvPixelFormat::create));
-  initializeStaticMembers();
+  block.constructor("create", &OvPixelFormat::create);
 }
 
 void OvPixelFormat::finalizeClass()
 {
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
   finalizeStaticMembers();
-  delete msType;
-  msType = nullptr;
+  finalizeType();
+}
+
+void OvPixelFormat::finalizeType()
+{
+  OvGraphics::OvClassRegistration<OvPixelFormat>::release(msType);
 }

@@ -1,5 +1,6 @@
 #include "ResourcePackage/OvImageCodecs.h"
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvPixelFormat.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvRegexp.h"
@@ -1324,18 +1325,36 @@ void OvImageCodecs::unregisterCodec()
   msInstance = nullptr;
 }
 
+bool OvImageCodecs::msIsClassInitialized = false;
+
 void OvImageCodecs::initializeClass()
 {
-  if (msType == nullptr) {
-    OvCodec::initializeType();
-    msType = new OvFoundation::OvType("OvImageCodecs", OvCodec::msType, 0);
-  }
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
   registerCodec();
+}
+
+void OvImageCodecs::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvCodec::initializeType();
+  // The one instance is made by registerCodec: no factory, no constructor.
+  OvGraphics::OvClassRegistration<OvImageCodecs> block(msType, "OvImageCodecs", OvCodec::msType, 0);
 }
 
 void OvImageCodecs::finalizeClass()
 {
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
   unregisterCodec();
-  delete msType;
-  msType = nullptr;
+  finalizeType();
+}
+
+void OvImageCodecs::finalizeType()
+{
+  OvGraphics::OvClassRegistration<OvImageCodecs>::release(msType);
 }

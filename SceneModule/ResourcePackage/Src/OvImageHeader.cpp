@@ -1,20 +1,18 @@
 #include "ResourcePackage/OvImageHeader.h"
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvType.h"
 
 using namespace OvGraphics;
 
 OvFoundation::OvType* OvImageHeader::msType = nullptr;
 
-void OvImageHeader::initializeClass()
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvImageHeader)
+
+void OvImageHeader::initializeType()
 {
   if (msType != nullptr)
     return;
-  msType = new OvFoundation::OvType("OvImageHeader", OvFoundation::OvObject::msType, 0);
-}
-
-void OvImageHeader::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
+  OvFoundation::OvObject::initializeClass();
+  OvGraphics::OvClassRegistration<OvImageHeader> block(msType, "OvImageHeader", OvFoundation::OvObject::msType, 0);
 }

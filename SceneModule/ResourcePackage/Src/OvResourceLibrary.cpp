@@ -11,7 +11,6 @@
 #include "ResourcePackage/OvGeometryLoaderItem.h"
 #include "ResourcePackage/OvObjectLoaderItem.h"
 #include "ResourcePackage/OvObjectResourceCacheData.h"
-#include "ResourcePackage/OvImageCodecs.h"
 #include "ResourcePackage/OvImageHeader.h"
 #include "ResourcePackage/OvImageLoaderItem.h"
 #include "ResourcePackage/OvImageSet.h"
@@ -68,13 +67,12 @@ void initializeResourceClasses()
   OvImageSet::initializeClass();
   OvTexture::initializeClass();
   OvCubeTexture::initializeClass();
-  OvTextureSemanticManager::staticInitialize();
+  OvTextureSemanticManager::initializeClass();
   OvTextureBlender::initializeClass();
   OvTextureCoordinateGenerator::initializeClass();
   OvTextureTransformer::initializeClass();
   OvTextureUnitState::initializeClass();
   OvKICodec::initializeClass();
-  OvCodecs::OvImageCodecs::initializeClass();
   OvCacheLODSet::initializeClass();
 }
 
@@ -84,9 +82,8 @@ void finalizeResourceClasses()
   OvTextureTransformer::finalizeClass();
   OvTextureCoordinateGenerator::finalizeClass();
   OvTextureBlender::finalizeClass();
-  OvTextureSemanticManager::staticFinalize();
+  OvTextureSemanticManager::finalizeClass();
   OvCacheLODSet::finalizeClass();
-  OvCodecs::OvImageCodecs::finalizeClass();
   OvKICodec::finalizeClass();
   OvCubeTexture::finalizeClass();
   OvTexture::finalizeClass();

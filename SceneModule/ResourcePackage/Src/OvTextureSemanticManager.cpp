@@ -9,6 +9,7 @@ using namespace OvGraphics;
 
 OvTextureSemanticManager* OvTextureSemanticManager::msSingleton = nullptr;
 OvFoundation::OvType* OvTextureSemanticManager::msType = nullptr;
+bool OvTextureSemanticManager::msIsClassInitialized = false;
 
 const char* OvTextureSemanticManager::msTextureSemanticNames[cNbBuiltInSemantics] = {
     "User",          "DiffuseAndOpacityMap0",
@@ -60,13 +61,42 @@ OvTextureSemanticManager::~OvTextureSemanticManager()
     publishNames(cNbBuiltInSemantics, msTextureSemanticNames);
 }
 
+void OvTextureSemanticManager::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+  staticInitialize();
+}
+
+// No factory: the single instance is made by staticInitialize.
+void OvTextureSemanticManager::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvClassRegistration<OvTextureSemanticManager> block(msType, "OvTextureSemanticManager",
+                                                      OvFoundation::OvObject::msType, 0);
+}
+
+void OvTextureSemanticManager::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  staticFinalize();
+  finalizeType();
+}
+
+void OvTextureSemanticManager::finalizeType()
+{
+  OvClassRegistration<OvTextureSemanticManager>::release(msType);
+}
+
 void OvTextureSemanticManager::staticInitialize()
 {
   if (msSingleton != nullptr)
     return;
-  if (msType == nullptr)
-    msType = new OvFoundation::OvType("OvTextureSemanticManager",
-                                      const_cast<OvFoundation::OvType*>(&OvFoundation::OvObject::getType()), 0);
   msSingleton = new OvTextureSemanticManager;
   msSingleton->updateEnumFieldManager();
 }
@@ -75,8 +105,6 @@ void OvTextureSemanticManager::staticFinalize()
 {
   delete msSingleton;
   msSingleton = nullptr;
-  delete msType;
-  msType = nullptr;
 }
 
 OvTextureSemantic OvTextureSemanticManager::addOrRetrieveSemantic(const std::string& name)

@@ -6,6 +6,7 @@
 #include "FontPackage/OvTextCommand.h"
 #include "GraphicsPackage/OvGraphicsLibrary.h"
 #include "MeshToolsPackage/OvTextureConverter.h"
+#include "ResourcePackage/OvImageCodecs.h"
 #include "SceneGraphPackage/OvGraphicsObjectFinderVisitor.h"
 #include "SceneGraphPackage/OvGroupNode.h"
 #include "SceneGraphPackage/OvInfluenceNode.h"
@@ -104,6 +105,8 @@ void OvSceneLibrary::initialize()
   initializeGraphicsPipe();
   initializeGraphicsUtilities();
   initializeScene();
+  // The codec classes: the graphics start registers none of them.
+  OvCodecs::OvImageCodecs::initializeClass();
   OvGraphics::OvFontLibrary::initialize();
   initializeSound();
 }
@@ -116,6 +119,7 @@ void OvSceneLibrary::finalize()
   // The sub-libraries stop here in the reverse order of initialize; the graphics library last.
   finalizeSound();
   OvGraphics::OvFontLibrary::finalize();
+  OvCodecs::OvImageCodecs::finalizeClass();
   finalizeScene();
   finalizeGraphicsUtilities();
   finalizeGraphicsPipe();

@@ -163,25 +163,39 @@ OvFoundation::OvStream& OvAxisAlignedBoundCommand::read(OvFoundation::OvStream& 
   return OvShapeCommand::read(stream);
 }
 
+bool OvAxisAlignedBoundCommand::msIsClassInitialized = false;
+
 void OvAxisAlignedBoundCommand::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+  staticInitialize();
+}
+
+void OvAxisAlignedBoundCommand::initializeType()
 {
   if (msType != nullptr)
     return;
   OvShapeCommand::initializeClass();
-  msType = new OvFoundation::OvType("OvAxisAlignedBoundCommand",
-                                    const_cast<OvFoundation::OvType*>(&OvShapeCommand::getType()), 0);
-  msType->setObjectFactoryMethod(&createAxisAlignedBoundCommand);
-  msType->pushConstructor("OvAxisAlignedBoundCommand",
-                          OvFoundation::createStaticMethod<OvFoundation::OvVoidResult::eKeepsResult>(
-                              &OvClassRegistration<OvAxisAlignedBoundCommand>::internalCreate<>));
-  staticInitialize();
+  OvClassRegistration<OvAxisAlignedBoundCommand> block(msType, "OvAxisAlignedBoundCommand", OvShapeCommand::msType, 0);
+  block.setFactory(&createAxisAlignedBoundCommand);
+  block.constructor<>();
 }
 
 void OvAxisAlignedBoundCommand::finalizeClass()
 {
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
   staticFinalize();
-  delete msType;
-  msType = nullptr;
+  finalizeType();
+}
+
+void OvAxisAlignedBoundCommand::finalizeType()
+{
+  OvGraphics::OvClassRegistration<OvAxisAlignedBoundCommand>::release(msType);
 }
 
 } // namespace OvGraphics

@@ -1,5 +1,6 @@
 #include "ViewPackage/OvBaseGraphicsPass.h"
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvCanvas.h"
 #include "MathPackage/OvRect.h"
 #include "FieldPackage/OvFieldManager.h"
@@ -298,32 +299,28 @@ void OvBaseGraphicsPass::staticInitializer()
   OvFieldManager::get().addEnumerationType<OvResizeMode>("ResizeMode", eNbResizeMode, gResizeModeNames);
 }
 
-void OvBaseGraphicsPass::registerMembers(OvFoundation::OvType& type)
+void OvBaseGraphicsPass::registerMembers(OvClassRegistration<OvBaseGraphicsPass>& block)
 {
-  using OvFoundation::createMemberMethod;
+  OvFoundation::OvType& type = block.getType();
   using OvFoundation::OvClassAttribute;
   type.pushEnum("OvResizeMode", {{"eDivisorPowerOfTwo", eDivisorPowerOfTwo},
                                  {"eMultiplicatorOfTwo", eMultiplicatorOfTwo},
                                  {"eFactor", eFactor},
                                  {"eNbResizeMode", eNbResizeMode}});
-  type.pushMethod("setResizeMode", createMemberMethod<OvBaseGraphicsPass>(&OvBaseGraphicsPass::setResizeMode));
-  type.pushMethod("getResizeMode", createMemberMethod<OvBaseGraphicsPass>(&OvBaseGraphicsPass::getResizeMode));
-  type.pushMethod("getName", createMemberMethod<OvBaseGraphicsPass>(&OvBaseGraphicsPass::getName));
-  type.pushMethod("setName", createMemberMethod<OvBaseGraphicsPass>(&OvBaseGraphicsPass::setName));
-  type.pushMethod("enable", createMemberMethod<OvBaseGraphicsPass>(&OvBaseGraphicsPass::enable));
-  type.pushMethod("disable", createMemberMethod<OvBaseGraphicsPass>(&OvBaseGraphicsPass::disable));
-  type.pushMethod("isEnabled", createMemberMethod<OvBaseGraphicsPass>(&OvBaseGraphicsPass::isEnabled));
-  type.pushMethod("setEnabled", createMemberMethod<OvBaseGraphicsPass>(&OvBaseGraphicsPass::setEnabled));
-  type.pushMethod("setPriority", createMemberMethod<OvBaseGraphicsPass>(&OvBaseGraphicsPass::setPriority));
-  type.pushMethod("getPriority", createMemberMethod<OvBaseGraphicsPass>(&OvBaseGraphicsPass::getPriority));
-  type.pushMethod("setOutputAsPreviousPass",
-                  createMemberMethod<OvBaseGraphicsPass>(&OvBaseGraphicsPass::setOutputAsPreviousPass));
-  type.pushMethod("isOutputAsPreviousPass",
-                  createMemberMethod<OvBaseGraphicsPass>(&OvBaseGraphicsPass::isOutputAsPreviousPass));
-  type.pushMethod("renderStereoLeftAndRight",
-                  createMemberMethod<OvBaseGraphicsPass>(&OvBaseGraphicsPass::renderStereoLeftAndRight));
-  type.pushMethod("setRenderStereoLeftAndRight",
-                  createMemberMethod<OvBaseGraphicsPass>(&OvBaseGraphicsPass::setRenderStereoLeftAndRight));
+  block.method("setResizeMode", &OvBaseGraphicsPass::setResizeMode);
+  block.method("getResizeMode", &OvBaseGraphicsPass::getResizeMode);
+  block.method("getName", &OvBaseGraphicsPass::getName);
+  block.method("setName", &OvBaseGraphicsPass::setName);
+  block.method("enable", &OvBaseGraphicsPass::enable);
+  block.method("disable", &OvBaseGraphicsPass::disable);
+  block.method("isEnabled", &OvBaseGraphicsPass::isEnabled);
+  block.method("setEnabled", &OvBaseGraphicsPass::setEnabled);
+  block.method("setPriority", &OvBaseGraphicsPass::setPriority);
+  block.method("getPriority", &OvBaseGraphicsPass::getPriority);
+  block.method("setOutputAsPreviousPass", &OvBaseGraphicsPass::setOutputAsPreviousPass);
+  block.method("isOutputAsPreviousPass", &OvBaseGraphicsPass::isOutputAsPreviousPass);
+  block.method("renderStereoLeftAndRight", &OvBaseGraphicsPass::renderStereoLeftAndRight);
+  block.method("setRenderStereoLeftAndRight", &OvBaseGraphicsPass::setRenderStereoLeftAndRight);
   const struct
   {
     const char* attribute;
@@ -340,21 +337,39 @@ void OvBaseGraphicsPass::registerMembers(OvFoundation::OvType& type)
                                                                  type.getMethod(attribute.setter), nullptr));
 }
 
+bool OvBaseGraphicsPass::msIsClassInitialized = false;
+
 void OvBaseGraphicsPass::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+  staticInitializer();
+}
+
+void OvBaseGraphicsPass::initializeType()
 {
   if (msType != nullptr)
     return;
-  msType = new OvFoundation::OvType("OvBaseGraphicsPass",
-                                    const_cast<OvFoundation::OvType*>(&OvGraphicsObject::getType()), 1);
-  registerMembers(*msType);
-  staticInitializer();
+  OvGraphicsObject::initializeClass();
+  // Abstract: no factory, no constructor.
+  OvClassRegistration<OvBaseGraphicsPass> block(msType, "OvBaseGraphicsPass", OvGraphicsObject::msType, 1);
+  registerMembers(block);
 }
 
 void OvBaseGraphicsPass::finalizeClass()
 {
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
   staticFinalizer();
-  delete msType;
-  msType = nullptr;
+  finalizeType();
+}
+
+void OvBaseGraphicsPass::finalizeType()
+{
+  OvGraphics::OvClassRegistration<OvBaseGraphicsPass>::release(msType);
 }
 
 } // namespace OvGraphics

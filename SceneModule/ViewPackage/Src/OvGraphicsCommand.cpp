@@ -1,5 +1,6 @@
 #include "ViewPackage/OvGraphicsCommand.h"
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvStream.h"
 #include "ViewPackage/OvSorter.h"
@@ -58,17 +59,14 @@ OvFoundation::OvStream& OvGraphicsCommand::read(OvFoundation::OvStream& stream)
   return stream;
 }
 
-void OvGraphicsCommand::initializeClass()
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvGraphicsCommand)
+
+void OvGraphicsCommand::initializeType()
 {
   if (msType != nullptr)
     return;
-  msType = new OvFoundation::OvType("OvGraphicsCommand", const_cast<OvFoundation::OvType*>(&OvObject::getType()), 0);
-}
-
-void OvGraphicsCommand::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
+  // Abstract: no factory, no constructor.
+  OvClassRegistration<OvGraphicsCommand> block(msType, "OvGraphicsCommand", &OvObject::getType(), 0);
 }
 
 } // namespace OvGraphics

@@ -1,4 +1,5 @@
 #include "ViewPackage/OvGraphicsPass.h"
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "OvViewClear.h"
 
 #include "GraphicsPackage/OvCanvas.h"
@@ -721,26 +722,24 @@ bool OvGraphicsPass::computeScreenProjection(const OvGraphicsViewMultiPass* view
   return inside;
 }
 
-void OvGraphicsPass::initializeClass()
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvGraphicsPass)
+
+void OvGraphicsPass::initializeType()
 {
   if (msType != nullptr)
     return;
-  msType =
-      new OvFoundation::OvType("OvGraphicsPass", const_cast<OvFoundation::OvType*>(&OvBaseGraphicsPass::getType()), 0);
+  OvBaseGraphicsPass::initializeClass();
+  OvClassRegistration<OvGraphicsPass> block(msType, "OvGraphicsPass", OvBaseGraphicsPass::msType, 0);
+  OvFoundation::OvType& type = block.getType();
   using OvFoundation::createMemberMethod;
   using OvFoundation::OvClassAttribute;
   typedef bool (OvGraphicsPass::*OvSetSize)(const OvFoundation::OvVec2<int>&);
-  OvFoundation::OvType& type = *msType;
-  type.pushMethod("setShowDebugFrameBuffers",
-                  createMemberMethod<OvGraphicsPass>(&OvGraphicsPass::setShowDebugFrameBuffers));
-  type.pushMethod("isShowDebugFrameBuffers",
-                  createMemberMethod<OvGraphicsPass>(&OvGraphicsPass::isShowDebugFrameBuffers));
-  type.pushMethod("getSize", createMemberMethod<OvGraphicsPass>(&OvGraphicsPass::getSize));
-  type.pushMethod("setSize", createMemberMethod<OvGraphicsPass>(static_cast<OvSetSize>(&OvGraphicsPass::setSize)));
-  type.pushMethod("setOuputMipmapAttachment",
-                  createMemberMethod<OvGraphicsPass>(&OvGraphicsPass::setOuputMipmapAttachment));
-  type.pushMethod("getOuputMipmapAttachment",
-                  createMemberMethod<OvGraphicsPass>(&OvGraphicsPass::getOuputMipmapAttachment));
+  block.method("setShowDebugFrameBuffers", &OvGraphicsPass::setShowDebugFrameBuffers);
+  block.method("isShowDebugFrameBuffers", &OvGraphicsPass::isShowDebugFrameBuffers);
+  block.method("getSize", &OvGraphicsPass::getSize);
+  block.method("setSize", static_cast<OvSetSize>(&OvGraphicsPass::setSize));
+  block.method("setOuputMipmapAttachment", &OvGraphicsPass::setOuputMipmapAttachment);
+  block.method("getOuputMipmapAttachment", &OvGraphicsPass::getOuputMipmapAttachment);
   type.pushAttribute("Size", new OvClassAttribute(type.getMethod("getSize"), type.getMethod("setSize"), nullptr));
   type.pushAttribute("ShowDebugFrameBuffers",
                      new OvClassAttribute(type.getMethod("isShowDebugFrameBuffers"),
@@ -748,12 +747,6 @@ void OvGraphicsPass::initializeClass()
   type.pushAttribute("OuputMipmapAttachment",
                      new OvClassAttribute(type.getMethod("getOuputMipmapAttachment"),
                                           type.getMethod("setOuputMipmapAttachment"), nullptr));
-}
-
-void OvGraphicsPass::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
 }
 
 } // namespace OvGraphics

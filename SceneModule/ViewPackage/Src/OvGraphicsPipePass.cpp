@@ -1,5 +1,6 @@
 #include "ViewPackage/OvGraphicsPipePass.h"
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvGraphicsObjectManager.h"
 #include "GraphicsPackage/OvScissorFunction.h"
@@ -366,18 +367,15 @@ void OvGraphicsPipePass::configureDebugFrameBuffers()
     const_cast<OvShader*>(mDebugCommands[i]->getShader())->editTextureUnitState(0)->setTexture(textures[i]);
 }
 
-void OvGraphicsPipePass::initializeClass()
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvGraphicsPipePass)
+
+void OvGraphicsPipePass::initializeType()
 {
   if (msType != nullptr)
     return;
-  msType =
-      new OvFoundation::OvType("OvGraphicsPipePass", const_cast<OvFoundation::OvType*>(&OvGraphicsPass::getType()), 0);
-}
-
-void OvGraphicsPipePass::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
+  OvGraphicsPass::initializeClass();
+  // Abstract: no factory, no constructor.
+  OvClassRegistration<OvGraphicsPipePass> block(msType, "OvGraphicsPipePass", OvGraphicsPass::msType, 0);
 }
 
 } // namespace OvGraphics

@@ -1,5 +1,6 @@
 #include "ViewPackage/OvGraphicsPipeView.h"
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvScissorFunction.h"
 #include "ObjectPackage/OvType.h"
@@ -188,18 +189,15 @@ void OvGraphicsPipeView::postRender()
   mObserverPipelines.setCurrentStep(4);
 }
 
-void OvGraphicsPipeView::initializeClass()
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvGraphicsPipeView)
+
+void OvGraphicsPipeView::initializeType()
 {
   if (msType != nullptr)
     return;
-  msType =
-      new OvFoundation::OvType("OvGraphicsPipeView", const_cast<OvFoundation::OvType*>(&OvGraphicsView::getType()), 0);
-}
-
-void OvGraphicsPipeView::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
+  OvGraphicsView::initializeClass();
+  // Abstract: no factory, no constructor.
+  OvClassRegistration<OvGraphicsPipeView> block(msType, "OvGraphicsPipeView", OvGraphicsView::msType, 0);
 }
 
 } // namespace OvGraphics

@@ -1,4 +1,5 @@
 #include "ViewPackage/OvGraphicsView.h"
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "OvViewClear.h"
 
 #include "GraphicsPackage/OvCanvas.h"
@@ -516,23 +517,23 @@ bool OvGraphicsView::computeScreenProjection(OvFoundation::OvMat4<double>& out,
   return inside;
 }
 
-void OvGraphicsView::initializeClass()
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvGraphicsView)
+
+void OvGraphicsView::initializeType()
 {
   if (msType != nullptr)
     return;
-  msType = new OvFoundation::OvType("OvGraphicsView", const_cast<OvFoundation::OvType*>(&OvObject::getType()), 0);
+  OvClassRegistration<OvGraphicsView> block(msType, "OvGraphicsView", &OvObject::getType(), 0);
+  OvFoundation::OvType& type = block.getType();
   using OvFoundation::createMemberMethod;
-  OvFoundation::OvType& type = *msType;
-  type.pushMethod("getRelativePosition", createMemberMethod<OvGraphicsView>(&OvGraphicsView::getRelativePosition));
-  type.pushMethod("setRelativePosition", createMemberMethod<OvGraphicsView>(&OvGraphicsView::setRelativePosition));
-  type.pushMethod("getRelativeSize", createMemberMethod<OvGraphicsView>(&OvGraphicsView::getRelativeSize));
-  type.pushMethod("setRelativeSize", createMemberMethod<OvGraphicsView>(&OvGraphicsView::setRelativeSize));
-  type.pushMethod("getName", createMemberMethod<OvGraphicsView>(&OvGraphicsView::getName));
-  type.pushMethod("setName", createMemberMethod<OvGraphicsView>(&OvGraphicsView::setName));
-  type.pushMethod("renderStereoLeftAndRight",
-                  createMemberMethod<OvGraphicsView>(&OvGraphicsView::renderStereoLeftAndRight));
-  type.pushMethod("setRenderStereoLeftAndRight",
-                  createMemberMethod<OvGraphicsView>(&OvGraphicsView::setRenderStereoLeftAndRight));
+  block.method("getRelativePosition", &OvGraphicsView::getRelativePosition);
+  block.method("setRelativePosition", &OvGraphicsView::setRelativePosition);
+  block.method("getRelativeSize", &OvGraphicsView::getRelativeSize);
+  block.method("setRelativeSize", &OvGraphicsView::setRelativeSize);
+  block.method("getName", &OvGraphicsView::getName);
+  block.method("setName", &OvGraphicsView::setName);
+  block.method("renderStereoLeftAndRight", &OvGraphicsView::renderStereoLeftAndRight);
+  block.method("setRenderStereoLeftAndRight", &OvGraphicsView::setRenderStereoLeftAndRight);
   const struct
   {
     const char* attribute;
@@ -546,12 +547,6 @@ void OvGraphicsView::initializeClass()
     type.pushAttribute(attribute.attribute,
                        new OvFoundation::OvClassAttribute(type.getMethod(attribute.getter),
                                                           type.getMethod(attribute.setter), nullptr));
-}
-
-void OvGraphicsView::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
 }
 
 } // namespace OvGraphics

@@ -868,9 +868,10 @@ void OvGraphicsViewMultiPass::registerFieldTypes()
                                                                             gGraphicsViewStereoCameraStateNames);
 }
 
-void OvGraphicsViewMultiPass::registerMembers(OvFoundation::OvType& type)
+void OvGraphicsViewMultiPass::registerMembers(OvClassRegistration<OvGraphicsViewMultiPass>& block)
 {
   using OvFoundation::createMemberMethod;
+  OvFoundation::OvType& type = block.getType();
   typedef OvGraphicsViewMultiPass V;
   typedef void (V::*OvSetFourAnchors)(double, double, double, double);
   typedef void (V::*OvSetTwoAnchors)(double, double);
@@ -878,53 +879,52 @@ void OvGraphicsViewMultiPass::registerMembers(OvFoundation::OvType& type)
   typedef OvBaseGraphicsPass* (V::*OvRemovePass)(OvBaseGraphicsPass*, bool);
   typedef const std::vector<OvBaseGraphicsPass*>& (V::*OvGetAllPasses)() const;
   typedef std::vector<OvBaseGraphicsPass*>& (V::*OvEditAllPasses)();
-  type.pushMethod("getName", createMemberMethod<V>(&V::getName));
-  type.pushMethod("setName", createMemberMethod<V>(&V::setName));
-  type.pushMethod("isEnabled", createMemberMethod<V>(&V::isEnabled));
-  type.pushMethod("setEnabled", createMemberMethod<V>(&V::setEnabled));
-  type.pushMethod("addPass", createMemberMethod<V>(&V::addPass));
-  type.pushMethod("removePass", createMemberMethod<V>(static_cast<OvRemovePass>(&V::removePass)));
-  type.pushMethod("removeAllPasses", createMemberMethod<V>(&V::removeAllPasses));
-  type.pushMethod("getAllPasses", createMemberMethod<V>(static_cast<OvGetAllPasses>(&V::getAllPasses)));
-  type.pushMethod("editAllPasses", createMemberMethod<V>(static_cast<OvEditAllPasses>(&V::editAllPasses)));
-  type.pushMethod("getStereoCameraState", createMemberMethod<V>(&V::getStereoCameraState));
-  type.pushMethod("setStereoCameraState", createMemberMethod<V>(&V::setStereoCameraState));
-  type.pushMethod("setAnchors", createMemberMethod<V>(static_cast<OvSetFourAnchors>(&V::setAnchors)));
-  type.pushMethod("setHorizontalAnchors",
-                  createMemberMethod<V>(static_cast<OvSetTwoAnchors>(&V::setHorizontalAnchors)));
-  type.pushMethod("setVerticalAnchors", createMemberMethod<V>(static_cast<OvSetTwoAnchors>(&V::setVerticalAnchors)));
-  type.pushMethod("setLeftAnchor", createMemberMethod<V>(&V::setLeftAnchor));
-  type.pushMethod("setRightAnchor", createMemberMethod<V>(&V::setRightAnchor));
-  type.pushMethod("setBottomAnchor", createMemberMethod<V>(&V::setBottomAnchor));
-  type.pushMethod("setTopAnchor", createMemberMethod<V>(&V::setTopAnchor));
-  type.pushMethod("getLeftAnchor", createMemberMethod<V>(&V::getLeftAnchor));
-  type.pushMethod("getRightAnchor", createMemberMethod<V>(&V::getRightAnchor));
-  type.pushMethod("getBottomAnchor", createMemberMethod<V>(&V::getBottomAnchor));
-  type.pushMethod("getTopAnchor", createMemberMethod<V>(&V::getTopAnchor));
-  type.pushMethod("setOffsets", createMemberMethod<V>(static_cast<OvSetFourOffsets>(&V::setOffsets)));
-  type.pushMethod("setHorizontalOffsets", createMemberMethod<V>(&V::setHorizontalOffsets));
-  type.pushMethod("setVerticalOffsets", createMemberMethod<V>(&V::setVerticalOffsets));
-  type.pushMethod("setLeftOffset", createMemberMethod<V>(&V::setLeftOffset));
-  type.pushMethod("setRightOffset", createMemberMethod<V>(&V::setRightOffset));
-  type.pushMethod("setBottomOffset", createMemberMethod<V>(&V::setBottomOffset));
-  type.pushMethod("setTopOffset", createMemberMethod<V>(&V::setTopOffset));
-  type.pushMethod("getLeftOffset", createMemberMethod<V>(&V::getLeftOffset));
-  type.pushMethod("getRightOffset", createMemberMethod<V>(&V::getRightOffset));
-  type.pushMethod("getBottomOffset", createMemberMethod<V>(&V::getBottomOffset));
-  type.pushMethod("getTopOffset", createMemberMethod<V>(&V::getTopOffset));
-  type.pushMethod("setPivot", createMemberMethod<V>(&V::setPivot));
-  type.pushMethod("getPivot", createMemberMethod<V>(&V::getPivot));
-  type.pushMethod("setGeometryPixels", createMemberMethod<V>(&V::setGeometryPixels));
-  type.pushMethod("setGeometryRatio", createMemberMethod<V>(&V::setGeometryRatio));
-  type.pushMethod("setMaximizedWidth", createMemberMethod<V>(&V::setMaximizedWidth));
-  type.pushMethod("setMaximizedHeight", createMemberMethod<V>(&V::setMaximizedHeight));
-  type.pushMethod("setMaximized", createMemberMethod<V>(&V::setMaximized));
-  type.pushMethod("getAreaPixels", createMemberMethod<V>(&V::getAreaPixels));
-  type.pushMethod("setMainPass", createMemberMethod<V>(&V::setMainPass));
-  type.pushMethod("getMainPass", createMemberMethod<V>(&V::getMainPass));
-  type.pushMethod("editMainPass", createMemberMethod<V>(&V::editMainPass));
-  type.pushMethod("setClearOrder", createMemberMethod<V>(&V::setClearOrder));
-  type.pushMethod("getClearOrder", createMemberMethod<V>(&V::getClearOrder));
+  block.method("getName", &V::getName);
+  block.method("setName", &V::setName);
+  block.method("isEnabled", &V::isEnabled);
+  block.method("setEnabled", &V::setEnabled);
+  block.method("addPass", &V::addPass);
+  block.method("removePass", static_cast<OvRemovePass>(&V::removePass));
+  block.method("removeAllPasses", &V::removeAllPasses);
+  block.method("getAllPasses", static_cast<OvGetAllPasses>(&V::getAllPasses));
+  block.method("editAllPasses", static_cast<OvEditAllPasses>(&V::editAllPasses));
+  block.method("getStereoCameraState", &V::getStereoCameraState);
+  block.method("setStereoCameraState", &V::setStereoCameraState);
+  block.method("setAnchors", static_cast<OvSetFourAnchors>(&V::setAnchors));
+  block.method("setHorizontalAnchors", static_cast<OvSetTwoAnchors>(&V::setHorizontalAnchors));
+  block.method("setVerticalAnchors", static_cast<OvSetTwoAnchors>(&V::setVerticalAnchors));
+  block.method("setLeftAnchor", &V::setLeftAnchor);
+  block.method("setRightAnchor", &V::setRightAnchor);
+  block.method("setBottomAnchor", &V::setBottomAnchor);
+  block.method("setTopAnchor", &V::setTopAnchor);
+  block.method("getLeftAnchor", &V::getLeftAnchor);
+  block.method("getRightAnchor", &V::getRightAnchor);
+  block.method("getBottomAnchor", &V::getBottomAnchor);
+  block.method("getTopAnchor", &V::getTopAnchor);
+  block.method("setOffsets", static_cast<OvSetFourOffsets>(&V::setOffsets));
+  block.method("setHorizontalOffsets", &V::setHorizontalOffsets);
+  block.method("setVerticalOffsets", &V::setVerticalOffsets);
+  block.method("setLeftOffset", &V::setLeftOffset);
+  block.method("setRightOffset", &V::setRightOffset);
+  block.method("setBottomOffset", &V::setBottomOffset);
+  block.method("setTopOffset", &V::setTopOffset);
+  block.method("getLeftOffset", &V::getLeftOffset);
+  block.method("getRightOffset", &V::getRightOffset);
+  block.method("getBottomOffset", &V::getBottomOffset);
+  block.method("getTopOffset", &V::getTopOffset);
+  block.method("setPivot", &V::setPivot);
+  block.method("getPivot", &V::getPivot);
+  block.method("setGeometryPixels", &V::setGeometryPixels);
+  block.method("setGeometryRatio", &V::setGeometryRatio);
+  block.method("setMaximizedWidth", &V::setMaximizedWidth);
+  block.method("setMaximizedHeight", &V::setMaximizedHeight);
+  block.method("setMaximized", &V::setMaximized);
+  block.method("getAreaPixels", &V::getAreaPixels);
+  block.method("setMainPass", &V::setMainPass);
+  block.method("getMainPass", &V::getMainPass);
+  block.method("editMainPass", &V::editMainPass);
+  block.method("setClearOrder", &V::setClearOrder);
+  block.method("getClearOrder", &V::getClearOrder);
   const struct
   {
     const char* attribute;
@@ -947,27 +947,37 @@ void OvGraphicsViewMultiPass::registerMembers(OvFoundation::OvType& type)
                        new OvFoundation::OvClassAttribute(type.getMethod(attribute.getter),
                                                           type.getMethod(attribute.setter), nullptr));
   // The attribute replaces the main pass and destroys the old one, which the view owns.
-  gMainPassSetter = createMemberMethod<V>(&V::replaceMainPass);
+  gMainPassSetter = createMemberMethod<V, OvFoundation::OvVoidResult::eKeepsResult>(&V::replaceMainPass);
   type.pushAttribute("MainPass",
                      new OvFoundation::OvClassAttribute(type.getMethod("getMainPass"), gMainPassSetter, nullptr));
 }
 
 void OvGraphicsViewMultiPass::initializeClass()
 {
-  if (msType != nullptr)
-    return;
-  msType =
-      new OvFoundation::OvType("OvGraphicsViewMultiPass", const_cast<OvFoundation::OvType*>(&OvObject::getType()), 0);
-  registerMembers(*msType);
-  registerFieldTypes();
+  initializeType();
 }
 
 void OvGraphicsViewMultiPass::finalizeClass()
 {
-  delete msType;
-  msType = nullptr;
+  finalizeType();
+}
+
+// The type, then the main pass's setter record, which no type owns.
+void OvGraphicsViewMultiPass::finalizeType()
+{
+  OvClassRegistration<OvGraphicsViewMultiPass>::release(msType);
   delete gMainPassSetter;
   gMainPassSetter = nullptr;
+}
+
+// Views are made by their canvas: no factory, no constructor.
+void OvGraphicsViewMultiPass::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvClassRegistration<OvGraphicsViewMultiPass> block(msType, "OvGraphicsViewMultiPass", &OvObject::getType(), 0);
+  registerMembers(block);
+  registerFieldTypes();
 }
 
 } // namespace OvGraphics

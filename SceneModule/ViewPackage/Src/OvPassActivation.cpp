@@ -1,5 +1,6 @@
 #include "ViewPackage/OvPassActivation.h"
 
+#include "GraphicsPackage/OvClassRegistration.h"
 #include "ObjectPackage/OvStaticMethod.h"
 #include "ObjectPackage/OvType.h"
 
@@ -62,21 +63,38 @@ void OvPassActivation::staticFinalize()
   activation->removeReference();
 }
 
+bool OvPassActivation::msIsClassInitialized = false;
+
 void OvPassActivation::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+  staticInitialize();
+}
+
+void OvPassActivation::initializeType()
 {
   if (msType != nullptr)
     return;
-  msType = new OvFoundation::OvType("OvPassActivation", const_cast<OvFoundation::OvType*>(&OvObject::getType()), 0);
-  msType->setObjectFactoryMethod(&createPassActivation);
-  msType->pushConstructor("OvPassActivation", OvFoundation::createStaticMethod(&createPassActivation));
-  staticInitialize();
+  OvClassRegistration<OvPassActivation> block(msType, "OvPassActivation", &OvObject::getType(), 0);
+  block.setFactory(&createPassActivation);
+  block.constructor<>();
 }
 
 void OvPassActivation::finalizeClass()
 {
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
   staticFinalize();
-  delete msType;
-  msType = nullptr;
+  finalizeType();
+}
+
+void OvPassActivation::finalizeType()
+{
+  OvGraphics::OvClassRegistration<OvPassActivation>::release(msType);
 }
 
 } // namespace OvGraphics

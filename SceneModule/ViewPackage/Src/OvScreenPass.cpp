@@ -356,26 +356,23 @@ OvFoundation::OvStream& OvScreenPass::read(OvFoundation::OvStream& stream)
   return stream;
 }
 
-void OvScreenPass::initializeClass()
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvScreenPass)
+
+void OvScreenPass::initializeType()
 {
   if (msType != nullptr)
     return;
-  msType =
-      new OvFoundation::OvType("OvScreenPass", const_cast<OvFoundation::OvType*>(&OvGraphicsPipePass::getType()), 0);
-  msType->setObjectFactoryMethod(&createScreenPassObject);
+  OvGraphicsPipePass::initializeClass();
+  OvClassRegistration<OvScreenPass> block(msType, "OvScreenPass", OvGraphicsPipePass::msType, 0);
+  OvFoundation::OvType& type = block.getType();
+  type.setObjectFactoryMethod(&createScreenPassObject);
   using OvFoundation::createMemberMethod;
-  msType->pushMethod("getShader", createMemberMethod<OvScreenPass>(&OvScreenPass::getShader));
-  msType->pushMethod("editShader", createMemberMethod<OvScreenPass>(&OvScreenPass::editShader));
-  msType->pushMethod("setShader", createMemberMethod<OvScreenPass>(&OvScreenPass::setShader));
-  msType->pushAttribute("Shader", new OvFoundation::OvClassAttribute(msType->getMethod("getShader"),
-                                                                     msType->getMethod("setShader"),
-                                                                     msType->getMethod("editShader")));
-}
-
-void OvScreenPass::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
+  block.method("getShader", &OvScreenPass::getShader);
+  block.method("editShader", &OvScreenPass::editShader);
+  block.method("setShader", &OvScreenPass::setShader);
+  type.pushAttribute("Shader",
+                     new OvFoundation::OvClassAttribute(type.getMethod("getShader"), type.getMethod("setShader"),
+                                                        type.getMethod("editShader")));
 }
 
 } // namespace OvGraphics

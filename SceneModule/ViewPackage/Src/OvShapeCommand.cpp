@@ -89,19 +89,15 @@ OvFoundation::OvStream& OvBoundedCommand::read(OvFoundation::OvStream& stream)
   return OvGraphicsCommand::read(stream);
 }
 
-void OvBoundedCommand::initializeClass()
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvBoundedCommand)
+
+void OvBoundedCommand::initializeType()
 {
   if (msType != nullptr)
     return;
   OvGraphicsCommand::initializeClass();
-  msType =
-      new OvFoundation::OvType("OvBoundedCommand", const_cast<OvFoundation::OvType*>(&OvGraphicsCommand::getType()), 0);
-}
-
-void OvBoundedCommand::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
+  // Abstract: no factory, no constructor.
+  OvClassRegistration<OvBoundedCommand> block(msType, "OvBoundedCommand", OvGraphicsCommand::msType, 0);
 }
 
 OvShapeCommand::OvShapeCommand()
@@ -225,22 +221,16 @@ OvFoundation::OvStream& OvShapeCommand::read(OvFoundation::OvStream& stream)
   return stream;
 }
 
-void OvShapeCommand::initializeClass()
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvShapeCommand)
+
+void OvShapeCommand::initializeType()
 {
   if (msType != nullptr)
     return;
   OvBoundedCommand::initializeClass();
-  msType =
-      new OvFoundation::OvType("OvShapeCommand", const_cast<OvFoundation::OvType*>(&OvBoundedCommand::getType()), 0);
-  msType->setObjectFactoryMethod(&createShapeCommand);
-  msType->pushConstructor("OvShapeCommand", OvFoundation::createStaticMethod<OvFoundation::OvVoidResult::eKeepsResult>(
-                                                &OvClassRegistration<OvShapeCommand>::internalCreate<>));
-}
-
-void OvShapeCommand::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
+  OvClassRegistration<OvShapeCommand> block(msType, "OvShapeCommand", OvBoundedCommand::msType, 0);
+  block.setFactory(&createShapeCommand);
+  block.constructor<>();
 }
 
 } // namespace OvGraphics

@@ -78,23 +78,16 @@ OvFoundation::OvStream& OvSkinningCommand::read(OvFoundation::OvStream& stream)
   return OvShapeCommand::read(stream);
 }
 
-void OvSkinningCommand::initializeClass()
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvSkinningCommand)
+
+void OvSkinningCommand::initializeType()
 {
   if (msType != nullptr)
     return;
   OvShapeCommand::initializeClass();
-  msType =
-      new OvFoundation::OvType("OvSkinningCommand", const_cast<OvFoundation::OvType*>(&OvShapeCommand::getType()), 0);
-  msType->setObjectFactoryMethod(&createSkinningCommand);
-  msType->pushConstructor("OvSkinningCommand",
-                          OvFoundation::createStaticMethod<OvFoundation::OvVoidResult::eKeepsResult>(
-                              &OvClassRegistration<OvSkinningCommand>::internalCreate<>));
-}
-
-void OvSkinningCommand::finalizeClass()
-{
-  delete msType;
-  msType = nullptr;
+  OvClassRegistration<OvSkinningCommand> block(msType, "OvSkinningCommand", OvShapeCommand::msType, 0);
+  block.setFactory(&createSkinningCommand);
+  block.constructor<>();
 }
 
 } // namespace OvGraphics

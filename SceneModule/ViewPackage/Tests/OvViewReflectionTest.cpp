@@ -198,6 +198,41 @@ TEST(OvViewReflectionTest, AttributesAndMethodsReachThePassAndTheViews)
   EXPECT_EQ(multiPass->editMainPass(), main);
 }
 
+TEST(OvViewReflectionTest, SettersLeaveTheCallersResultFieldAsItWas)
+{
+  OvHeld<OvGraphicsPass> pass(OvGraphicsPass::create());
+  std::unique_ptr<OvCanvas> canvas = std::make_unique<OvCanvas>(800, 600);
+  OvGraphicsView* view = OvGraphicsView::create();
+  ASSERT_TRUE(canvas->insertGraphicsView(view, -1));
+  OvGraphicsViewMultiPass* multiPass = OvGraphicsViewMultiPass::create();
+  ASSERT_TRUE(canvas->insertGraphicsViewMultiPass(multiPass, -1));
+  struct OvCase
+  {
+    const char* name;
+    OvFoundation::OvObject* object;
+    const char* setter;
+    OvField argument;
+  };
+  const OvCase cases[] = {
+      {"pass priority", pass.object, "setPriority", OvField(2.0f)},
+      {"pass resize mode", pass.object, "setResizeMode", OvField(OvBaseGraphicsPass::eFactor)},
+      {"pass debug buffers", pass.object, "setShowDebugFrameBuffers", OvField(false)},
+      {"view name", view, "setName", OvField(std::string("Left"))},
+      {"view stereo", view, "setRenderStereoLeftAndRight", OvField(false)},
+      {"multipass anchor", multiPass, "setLeftAnchor", OvField(0.5)},
+      {"multipass offset", multiPass, "setTopOffset", OvField(int32_t(4))},
+  };
+  for (const OvCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvField result(std::string("held"));
+    EXPECT_TRUE(c.object->invoke(c.setter, result, std::vector<OvField>{c.argument}));
+    ASSERT_TRUE(result.isOfType<std::string>());
+    EXPECT_EQ(result.getValue<std::string>(), "held");
+  }
+  EXPECT_EQ(pass->getPriority(), 2.0f);
+  EXPECT_EQ(multiPass->getTopOffset(), 4);
+}
+
 TEST(OvViewReflectionTest, TheViewsAndTheCanvasNameTheirSignalsInOrder)
 {
   std::unique_ptr<OvCanvas> canvas = std::make_unique<OvCanvas>(800, 600);

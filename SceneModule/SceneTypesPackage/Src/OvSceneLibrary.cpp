@@ -6,6 +6,10 @@
 #include "FontPackage/OvTextCommand.h"
 #include "GraphicsPackage/OvGraphicsLibrary.h"
 #include "MeshToolsPackage/OvTextureConverter.h"
+#include "SceneGraphPackage/OvAnimationDecorator.h"
+#include "SceneGraphPackage/OvAttributeDecorator.h"
+#include "SceneGraphPackage/OvClipDecorator.h"
+#include "SceneGraphPackage/OvControllerDecorator.h"
 #include "SceneGraphPackage/OvGraphicsObjectFinderVisitor.h"
 #include "SceneGraphPackage/OvGroupNode.h"
 #include "SceneGraphPackage/OvInfluenceNode.h"
@@ -224,6 +228,10 @@ void OvSceneLibrary::initializeScene()
   OvPropertyExtension::initializeClass();
   OvPassDecorator::initializeClass();
   OvNodeLinkDecorator::initializeClass();
+  OvAnimationDecorator::initializeClass();
+  OvAttributeDecorator::initializeClass();
+  OvClipDecorator::initializeClass();
+  OvControllerDecorator::initializeClass();
   OvTextDecorator::initializeClass();
   OvResourceVisitor::initializeClass();
   OvTransformNode::initializeClass();
@@ -241,6 +249,10 @@ void OvSceneLibrary::finalizeScene()
   OvResourceVisitor::unregisterConfigurationCallback(OvShapeNode::getType());
   OvResourceVisitor::finalizeClass();
   OvTextDecorator::finalizeClass();
+  OvControllerDecorator::finalizeClass();
+  OvClipDecorator::finalizeClass();
+  OvAttributeDecorator::finalizeClass();
+  OvAnimationDecorator::finalizeClass();
   OvNodeLinkDecorator::finalizeClass();
   OvPassDecorator::finalizeClass();
   OvPropertyExtension::finalizeClass();

@@ -3,9 +3,13 @@
 #include "SceneGraphPackage/OvNodeAction.h"
 #include "SceneGraphPackage/OvNodeVisitor.h"
 
+#include "MathPackage/OvBox.h"
+#include "MathPackage/OvFrustum.h"
+#include "MathPackage/OvSphere.h"
 #include "MathPackage/OvVolume.h"
 #include "OvSceneExport.h"
 
+#include <memory>
 #include <vector>
 
 namespace OvFoundation {
@@ -30,13 +34,17 @@ public:
   explicit OvBoundEvaluatorVisitor(const OvTypeVector& skipTypes);
   OvBoundEvaluatorVisitor(const OvBoundEvaluatorVisitor&) = delete;
   OvBoundEvaluatorVisitor& operator=(const OvBoundEvaluatorVisitor&) = delete;
-  ~OvBoundEvaluatorVisitor() override;
+  ~OvBoundEvaluatorVisitor() override = default;
 
   // Sets the skip-met flag when the node's reference is of a skip type; the flag then stays.
   void applyTo(const OvNodeInterface* node) override;
 
-  void setSkipNodes(const OvTypeVector& types) { mSkipTypes = types; }
-  const OvTypeVector& getSkipNodes() const { return mSkipTypes; }
+  void setSkipNodes(const OvTypeVector& types)
+  {
+    mSkipTypes = types;
+    mSkip = &mSkipTypes;
+  }
+  const OvTypeVector& getSkipNodes() const { return *mSkip; }
   void setSourceNode(const OvNodeInterface* node) { mSourceNode = node; }
   const OvNodeInterface* getSourceNode() const { return mSourceNode; }
 
@@ -58,9 +66,21 @@ public:
 private:
   friend class OvBoundEvaluatorAction;
 
+  // A visitor of the same evaluation that reads the skip types of `parent`, which outlives it.
+  struct OvSplit
+  {
+  };
+  OvBoundEvaluatorVisitor(OvSplit, const OvBoundEvaluatorVisitor& parent);
+
+  // Null, or one of the three volumes below: the computed bound lives in the visitor (a
+  // frustum, seldom met, only once one is merged).
   OvFoundation::OvVolume<double>* mComputedBound = nullptr;
+  OvFoundation::OvBox<double> mComputedBox;
+  OvFoundation::OvSphere<double> mComputedSphere;
+  std::unique_ptr<OvFoundation::OvFrustum<double>> mComputedFrustum;
   const OvNodeInterface* mSourceNode = nullptr;
   OvTypeVector mSkipTypes;
+  const OvTypeVector* mSkip = &mSkipTypes;
   bool mSkipMet = false;
 };
 
@@ -77,6 +97,20 @@ public:
   // Leaves in the visitor the bound of the node's subgraph without the skipped nodes; the
   // null bound for a null or skipped start node.
   void apply(OvBoundEvaluatorVisitor& visitor, const OvNodeInterface* node) const;
+
+private:
+  // The first node of the subgraph below `node`, in pre-order, whose reference is of a skip
+  // type; null when there is none.
+  const OvNodeInterface* findSkippedNode(OvBoundEvaluatorVisitor& visitor, const OvNodeInterface* node) const;
+
+  struct OvWalkEntry
+  {
+    const OvNodeInterface* node;
+    unsigned next;
+    unsigned count;
+  };
+  // The pre-order walk's stack, kept between walks; a walk ends before the next one starts.
+  mutable std::vector<OvWalkEntry> mWalk;
 };
 
 } // namespace OvScene

@@ -23,9 +23,9 @@ OvBoundEvaluatorVisitor::OvBoundEvaluatorVisitor(const OvTypeVector& skipTypes)
 {
 }
 
-OvBoundEvaluatorVisitor::~OvBoundEvaluatorVisitor()
+OvBoundEvaluatorVisitor::OvBoundEvaluatorVisitor(OvSplit, const OvBoundEvaluatorVisitor& parent)
+  : mSkip(parent.mSkip)
 {
-  delete mComputedBound;
 }
 
 void OvBoundEvaluatorVisitor::applyTo(const OvNodeInterface* node)
@@ -36,7 +36,7 @@ void OvBoundEvaluatorVisitor::applyTo(const OvNodeInterface* node)
   if (reference == nullptr)
     return;
   const OvFoundation::OvType& type = reference->getObjectType();
-  for (const OvFoundation::OvType* skipped : mSkipTypes)
+  for (const OvFoundation::OvType* skipped : *mSkip)
     if (type.isA(skipped)) {
       mSkipMet = true;
       return;
@@ -45,7 +45,6 @@ void OvBoundEvaluatorVisitor::applyTo(const OvNodeInterface* node)
 
 void OvBoundEvaluatorVisitor::initialize()
 {
-  delete mComputedBound;
   mComputedBound = nullptr;
   mSkipMet = false;
 }
@@ -60,23 +59,36 @@ const OvFoundation::OvVolume<double>& OvBoundEvaluatorVisitor::getBound() const
 void OvBoundEvaluatorVisitor::setNullBound()
 {
   if (mComputedBound == nullptr)
-    mComputedBound = new OvFoundation::OvBox<double>;
+    mComputedBound = &mComputedBox;
   mComputedBound->setNull();
 }
 
 void OvBoundEvaluatorVisitor::merge(const OvBoundEvaluatorVisitor& other)
 {
   const OvFoundation::OvVolume<double>& answer = other.getBound();
+  // Two finite boxes, the common case, give the union of their corners, as the box's own
+  // merge does, without its dispatch on kinds and states.
+  if (mComputedBound == &mComputedBox && mComputedBox.isFinite() && answer.getType() == OvFoundation::eBox &&
+      answer.isFinite()) {
+    OvFoundation::OvVec3<double> low, high, otherLow, otherHigh;
+    mComputedBox.getMinMax(low, high);
+    static_cast<const OvFoundation::OvBox<double>&>(answer).getMinMax(otherLow, otherHigh);
+    mComputedBox.setMinMax(OvFoundation::OvVec3<double>::getMinimum(low, otherLow),
+                           OvFoundation::OvVec3<double>::getMaximum(high, otherHigh));
+    return;
+  }
   if (mComputedBound == nullptr) {
     switch (answer.getType()) {
     case OvFoundation::eBox:
-      mComputedBound = new OvFoundation::OvBox<double>;
+      mComputedBound = &mComputedBox;
       break;
     case OvFoundation::eFrustum:
-      mComputedBound = new OvFoundation::OvFrustum<double>;
+      if (mComputedFrustum == nullptr)
+        mComputedFrustum = std::make_unique<OvFoundation::OvFrustum<double>>();
+      mComputedBound = mComputedFrustum.get();
       break;
     default:
-      mComputedBound = new OvFoundation::OvSphere<double>;
+      mComputedBound = &mComputedSphere;
       break;
     }
     mComputedBound->setNull();
@@ -86,7 +98,7 @@ void OvBoundEvaluatorVisitor::merge(const OvBoundEvaluatorVisitor& other)
 
 OvBoundEvaluatorVisitor* OvBoundEvaluatorVisitor::splitVisitor() const
 {
-  return new OvBoundEvaluatorVisitor(mSkipTypes);
+  return new OvBoundEvaluatorVisitor(*mSkip);
 }
 
 void OvBoundEvaluatorAction::apply(OvNodeVisitor& visitor, OvNodeInterface* node, const OvNodeInterface*,
@@ -101,15 +113,38 @@ void OvBoundEvaluatorAction::apply(OvNodeVisitor& visitor, OvNodeInterface* node
   apply(*evaluator, static_cast<const OvNodeInterface*>(node));
 }
 
+const OvNodeInterface* OvBoundEvaluatorAction::findSkippedNode(OvBoundEvaluatorVisitor& visitor,
+                                                               const OvNodeInterface* node) const
+{
+  const unsigned count = node->getNbChildren();
+  if (count == 0)
+    return nullptr;
+  mWalk.clear();
+  mWalk.push_back({node, 0, count});
+  while (!mWalk.empty()) {
+    OvWalkEntry& entry = mWalk.back();
+    if (entry.next >= entry.count) {
+      mWalk.pop_back();
+      continue;
+    }
+    const OvNodeInterface* child = entry.node->getChild(entry.next++);
+    if (child == nullptr)
+      continue;
+    visitor.applyTo(child);
+    if (visitor.mSkipMet)
+      return child;
+    if (const unsigned children = child->getNbChildren())
+      mWalk.push_back({child, 0, children});
+  }
+  return nullptr;
+}
+
 void OvBoundEvaluatorAction::apply(OvBoundEvaluatorVisitor& visitor, const OvNodeInterface* node) const
 {
   if (node == nullptr) {
     visitor.setNullBound();
     return;
   }
-  OvIterator<const OvNodeInterface> iterator(node);
-  const OvNodeInterface* const end = iterator.getLeft();
-  const OvNodeInterface* const top = node->getParent();
   visitor.applyTo(node);
   if (visitor.mSkipMet) {
     // A skipped start node has nothing left.
@@ -117,19 +152,16 @@ void OvBoundEvaluatorAction::apply(OvBoundEvaluatorVisitor& visitor, const OvNod
     return;
   }
   visitor.setSourceNode(node);
-  for (++iterator; *iterator != nullptr && *iterator != end; ++iterator) {
-    visitor.applyTo(*iterator);
-    if (visitor.mSkipMet)
-      break;
-  }
-  if (!visitor.mSkipMet || *iterator == nullptr)
+  const OvNodeInterface* const skipped = findSkippedNode(visitor, node);
+  if (skipped == nullptr)
     return;
+  const OvNodeInterface* const top = node->getParent();
 
   // Rebuilt from the pieces around the skipped node, climbing to the start node: the
   // siblings before it were walked already and hold no skipped node, so their cached bounds
   // count as they are; the siblings after it are evaluated in turn.
-  OvBoundEvaluatorVisitor split(visitor.mSkipTypes);
-  const OvNodeInterface* current = *iterator;
+  OvBoundEvaluatorVisitor split(OvBoundEvaluatorVisitor::OvSplit(), visitor);
+  const OvNodeInterface* current = skipped;
   for (const OvNodeInterface* parent = current->getParent(); parent != nullptr && parent != top;
        parent = parent->getParent()) {
     const int skippedIndex = parent->getChildIndex(*current);
@@ -140,6 +172,14 @@ void OvBoundEvaluatorAction::apply(OvBoundEvaluatorVisitor& visitor, const OvNod
       const OvNodeInterface* child = parent->getChild(i);
       if (child == nullptr)
         continue;
+      // The siblings are read one after another: the nodes a few places on are asked for
+      // ahead, and the bound of the one after next.
+      if (i + 4 < count)
+        if (const OvNodeInterface* later = parent->getChild(i + 4))
+          later->prefetchForWalk();
+      if (i + 2 < count)
+        if (const OvNodeInterface* next = parent->getChild(i + 2))
+          __builtin_prefetch(&next->getBound());
       split.initialize();
       split.setSourceNode(nullptr);
       if (int(i) < skippedIndex)

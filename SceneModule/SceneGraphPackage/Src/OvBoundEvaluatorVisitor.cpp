@@ -135,6 +135,9 @@ const OvNodeInterface* OvBoundEvaluatorAction::findSkippedNode(OvBoundEvaluatorV
       return child;
     if (const unsigned children = child->getNbChildren())
       mWalk.push_back({child, 0, children});
+    else
+      // A leaf met before a skipped node is a piece of the answer: its bound is read soon.
+      __builtin_prefetch(&child->getBound());
   }
   return nullptr;
 }

@@ -42,12 +42,20 @@ TEST(OvSceneGraphSeeds, WritesTheDecoratorSeedFilesWhenAsked)
 
   OvAnimationDecorator* animation =
       OvAnimationDecorator::cast(groupWith("animation-decorator", OvAnimationDecorator::getType()));
+  // The controller has no target: a path that the shape node cannot resolve would be reported
+  // on every read.
   OvFoundation::OvSequence* sequence = new OvFoundation::OvSequence(OvFoundation::OvSequence::eLoop, 2);
-  auto* evaluator = new OvFoundation::OvLinearEvaluator<OvFoundation::OvVec3<float>, float>;
+  auto* evaluator = new OvFoundation::OvLinearEvaluator<OvFoundation::OvVec3<float>, float>(
+      {{0.0f, OvFoundation::OvVec3<float>(0, 0, 0)}, {2.0f, OvFoundation::OvVec3<float>(1, 2, 3)}});
   sequence->insertController(
       new OvFoundation::OvKeyFrameController<OvFoundation::OvLinearEvaluator<OvFoundation::OvVec3<float>, float>>(
-          animation->editReference(), "Position", evaluator),
+          nullptr, "Position", evaluator),
       ~0u);
+  // This one aims at the node without a path: the record refers to the node read before it.
+  sequence->insertController(new OvFoundation::OvKeyFrameController<OvFoundation::OvLinearEvaluator<float, float>>(
+                                 animation->editReference(), "",
+                                 new OvFoundation::OvLinearEvaluator<float, float>({{0.0f, 1.0f}, {1.0f, 0.5f}})),
+                             ~0u);
   animation->insertSequence(sequence, ~0u);
 
   OvAttributeDecorator* attributes =

@@ -276,7 +276,7 @@ TEST_F(OvKeyFrameStreamFormTest, ABadNumberAmongTheKeysEndsThem)
   std::stringbuf buffer;
   {
     OvK3TextStream stream(&buffer);
-    ASSERT_TRUE(stream.save("K3A_File_1.0", {&controller}));
+    ASSERT_TRUE(stream.save("K3A_File_1.0", {&mProbe, &controller}));
   }
   std::string text = buffer.str();
   const std::size_t second = text.find("7.25");
@@ -287,8 +287,8 @@ TEST_F(OvKeyFrameStreamFormTest, ABadNumberAmongTheKeysEndsThem)
   OvK3TextStream stream(&input);
   stream.load("K3A_File_1.0", loaded, nullptr);
   mRead.insert(loaded.begin(), loaded.end());
-  ASSERT_FALSE(loaded.empty());
-  const OvFloatLinearController* read = OvFloatLinearController::cast(loaded[0]);
+  ASSERT_EQ(2u, loaded.size());
+  const OvFloatLinearController* read = OvFloatLinearController::cast(loaded[1]);
   ASSERT_NE(nullptr, read);
   ASSERT_NE(nullptr, read->getEvaluator());
   ASSERT_EQ(1u, read->getEvaluator()->getNbKeyFrames());

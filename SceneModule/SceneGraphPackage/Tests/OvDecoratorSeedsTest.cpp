@@ -51,11 +51,13 @@ TEST(OvSceneGraphSeeds, WritesTheDecoratorSeedFilesWhenAsked)
       new OvFoundation::OvKeyFrameController<OvFoundation::OvLinearEvaluator<OvFoundation::OvVec3<float>, float>>(
           nullptr, "Position", evaluator),
       ~0u);
-  // This one aims at the node without a path: the record refers to the node read before it.
-  sequence->insertController(new OvFoundation::OvKeyFrameController<OvFoundation::OvLinearEvaluator<float, float>>(
-                                 animation->editReference(), "",
-                                 new OvFoundation::OvLinearEvaluator<float, float>({{0.0f, 1.0f}, {1.0f, 0.5f}})),
-                             ~0u);
+  // A second controller of another kind, without target either: a controller does not own its
+  // target, so a target record that a damaged file leaves inside a controller would be
+  // nobody's.
+  sequence->insertController(
+      new OvFoundation::OvKeyFrameController<OvFoundation::OvLinearEvaluator<float, float>>(
+          nullptr, "", new OvFoundation::OvLinearEvaluator<float, float>({{0.0f, 1.0f}, {1.0f, 0.5f}})),
+      ~0u);
   animation->insertSequence(sequence, ~0u);
 
   OvAttributeDecorator* attributes =

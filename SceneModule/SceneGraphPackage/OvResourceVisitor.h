@@ -63,7 +63,6 @@ protected:
 
 private:
   friend class OvGraphics::OvClassRegistration<OvResourceVisitor>;
-  friend class OvResourceCallbackVisitor;
 
   void processResources(OvNodeInterface* node);
 

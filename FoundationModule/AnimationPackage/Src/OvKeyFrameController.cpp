@@ -343,10 +343,17 @@ template <class E> OvStream& OvKeyFrameController<E>::read(OvStream& stream)
   if (stream.readField("keyFrames")) {
     // An empty array is consumed whole by readArray and has no end left to read.
     if (stream.readArray()) {
+      // A bad number is reported by the stream and not consumed: a key that does not move
+      // the stream on ends the array, or the same bad item would be read again forever.
       bool more = true;
       while (more) {
+        std::streampos before;
+        const bool placed = stream.getPosition(before);
         typename E::KeyType key;
         more = readKeyFrame(stream, key);
+        std::streampos after;
+        if (!stream.isGood() || (placed && stream.getPosition(after) && after == before))
+          break;
         mEvaluator->addKeyFrame(key);
       }
       stream.endArray();

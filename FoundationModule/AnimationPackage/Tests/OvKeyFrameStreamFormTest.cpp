@@ -266,3 +266,31 @@ TEST_F(OvKeyFrameStreamFormTest, AControllerWithoutEvaluatorReadsBackWithAnEmpty
     EXPECT_EQ(OvVec2<float>(-1.0f, -1.0f), read->getTimeRange());
   }
 }
+
+// A bad number among the keys of a text record is reported and not consumed: the keys end
+// there, instead of the same item being read again forever.
+TEST_F(OvKeyFrameStreamFormTest, ABadNumberAmongTheKeysEndsThem)
+{
+  const OvFloatLinearController controller(&mProbe, "Intensity",
+                                           new OvLinearEvaluator<float, float>({{1.5f, 2.5f}, {7.25f, 9.5f}}));
+  std::stringbuf buffer;
+  {
+    OvK3TextStream stream(&buffer);
+    ASSERT_TRUE(stream.save("K3A_File_1.0", {&mProbe, &controller}));
+  }
+  std::string text = buffer.str();
+  const std::size_t second = text.find("7.25");
+  ASSERT_NE(second, std::string::npos) << text;
+  text.replace(second, 4, "bad");
+  std::stringbuf input(text);
+  std::vector<OvObject*> loaded;
+  OvK3TextStream stream(&input);
+  stream.load("K3A_File_1.0", loaded, nullptr);
+  mRead.insert(loaded.begin(), loaded.end());
+  ASSERT_EQ(2u, loaded.size());
+  const OvFloatLinearController* read = OvFloatLinearController::cast(loaded[1]);
+  ASSERT_NE(nullptr, read);
+  ASSERT_NE(nullptr, read->getEvaluator());
+  ASSERT_EQ(1u, read->getEvaluator()->getNbKeyFrames());
+  EXPECT_EQ(1.5f, read->getEvaluator()->getKeyFrames()[0].mTime);
+}

@@ -1,5 +1,6 @@
 #include "SceneGraphPackage/OvResourceVisitor.h"
 
+#include "SceneGraphPackage/OvCallbackVisitor.h"
 #include "SceneGraphPackage/OvNodeAction.h"
 #include "SceneGraphPackage/OvNodeInterface.h"
 #include "SceneGraphPackage/OvNodeVisitor.h"
@@ -11,6 +12,7 @@
 #include "ResourcePackage/OvTexture.h"
 
 #include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvSlot.h"
 #include "SystemPackage/OvURL.h"
 
 #include <vector>
@@ -21,33 +23,6 @@ OvFoundation::OvType* OvResourceVisitor::msType = nullptr;
 bool OvResourceVisitor::msIsClassInitialized = false;
 std::map<const OvFoundation::OvType*, OvResourceVisitor::OvConfigurationCallback>
     OvResourceVisitor::msConfigurationCallBackMap;
-
-// Hands the reference node of every visited node whose type is, or derives from, one of the
-// listed types (any type with an empty list) to the resource visitor.
-class OvResourceCallbackVisitor : public OvNodeVisitor
-{
-public:
-  OvResourceCallbackVisitor(OvResourceVisitor& owner, std::vector<const OvFoundation::OvType*> types)
-    : mOwner(owner)
-    , mTypes(std::move(types))
-  {
-  }
-  void applyTo(const OvNodeInterface* node) override
-  {
-    OvNodeInterface* reference = const_cast<OvNodeInterface*>(node != nullptr ? node->getReference() : nullptr);
-    if (reference == nullptr)
-      return;
-    bool listed = mTypes.empty();
-    for (const OvFoundation::OvType* type : mTypes)
-      listed = listed || reference->isA(*type);
-    if (listed)
-      mOwner.processResources(reference);
-  }
-
-private:
-  OvResourceVisitor& mOwner;
-  std::vector<const OvFoundation::OvType*> mTypes;
-};
 
 OvResourceVisitor::OvResourceVisitor(unsigned options)
   : mOptions(options)
@@ -61,7 +36,9 @@ void OvResourceVisitor::applyTo(OvNodeInterface* root)
   std::vector<const OvFoundation::OvType*> types;
   for (const auto& entry : msConfigurationCallBackMap)
     types.push_back(entry.first);
-  OvResourceCallbackVisitor visitor(*this, types);
+  // The reference node of every visited node of a listed type goes to processResources.
+  OvCallbackVisitor visitor(
+      types, OvFoundation::OvSlot1<OvResourceVisitor, OvNodeInterface*>(this, &OvResourceVisitor::processResources));
   OvNodeAction().apply(visitor, root);
 }
 

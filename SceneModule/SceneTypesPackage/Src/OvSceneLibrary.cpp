@@ -7,6 +7,10 @@
 #include "GraphicsPackage/OvGraphicsLibrary.h"
 #include "MeshToolsPackage/OvTextureConverter.h"
 #include "ResourcePackage/OvImageCodecs.h"
+#include "SceneGraphPackage/OvAnimationDecorator.h"
+#include "SceneGraphPackage/OvAttributeDecorator.h"
+#include "SceneGraphPackage/OvClipDecorator.h"
+#include "SceneGraphPackage/OvControllerDecorator.h"
 #include "SceneGraphPackage/OvGraphicsObjectFinderVisitor.h"
 #include "SceneGraphPackage/OvGroupNode.h"
 #include "SceneGraphPackage/OvInfluenceNode.h"
@@ -234,6 +238,10 @@ void OvSceneLibrary::initializeScene()
   OvPropertyExtension::initializeClass();
   OvPassDecorator::initializeClass();
   OvNodeLinkDecorator::initializeClass();
+  OvAnimationDecorator::initializeClass();
+  OvAttributeDecorator::initializeClass();
+  OvClipDecorator::initializeClass();
+  OvControllerDecorator::initializeClass();
   OvTextDecorator::initializeClass();
   OvResourceVisitor::initializeClass();
   OvTransformNode::initializeClass();
@@ -251,6 +259,10 @@ void OvSceneLibrary::finalizeScene()
   OvResourceVisitor::unregisterConfigurationCallback(OvShapeNode::getType());
   OvResourceVisitor::finalizeClass();
   OvTextDecorator::finalizeClass();
+  OvControllerDecorator::finalizeClass();
+  OvClipDecorator::finalizeClass();
+  OvAttributeDecorator::finalizeClass();
+  OvAnimationDecorator::finalizeClass();
   OvNodeLinkDecorator::finalizeClass();
   OvPassDecorator::finalizeClass();
   OvPropertyExtension::finalizeClass();

@@ -1,0 +1,308 @@
+#include "SceneGraphPackage/OvAnimationDecorator.h"
+
+#include "SceneGraphPackage/OvSceneEngine.h"
+
+#include "AnimationPackage/OvAnimationManager.h"
+#include "AnimationPackage/OvController.h"
+#include "AnimationPackage/OvSequence.h"
+#include "ObjectPackage/OvSlot.h"
+#include "StreamPackage/OvStream.h"
+
+#include <algorithm>
+
+namespace OvScene {
+
+OvFoundation::OvType* OvAnimationDecorator::msType = nullptr;
+bool OvAnimationDecorator::msIsClassInitialized = false;
+
+namespace {
+
+const char* const cSequencesField = "sequences";
+
+typedef OvFoundation::OvSlot4<OvAnimationDecorator, const OvFoundation::OvObject*,
+                              OvFoundation::OvObjectModificationType, const std::string&, unsigned>
+    OvSequenceSlot;
+
+OvFoundation::OvAnimationManager* animationManager()
+{
+  return OvFoundation::OvAnimationManager::msInstance;
+}
+
+} // namespace
+
+OvAnimationDecorator::~OvAnimationDecorator()
+{
+  removeAllSequences();
+}
+
+const OvFoundation::OvSequence* OvAnimationDecorator::getSequence(unsigned index) const
+{
+  return index < mSequences.size() ? mSequences[index] : nullptr;
+}
+
+OvFoundation::OvSequence* OvAnimationDecorator::editSequence(unsigned index)
+{
+  return index < mSequences.size() ? mSequences[index] : nullptr;
+}
+
+void OvAnimationDecorator::connectSequence(OvFoundation::OvSequence* sequence)
+{
+  sequence->editModifiedSignal().connect(OvSequenceSlot(this, &OvAnimationDecorator::removeSequenceObject));
+}
+
+void OvAnimationDecorator::disconnectSequence(OvFoundation::OvSequence* sequence)
+{
+  sequence->editModifiedSignal().disconnect(OvSequenceSlot(this, &OvAnimationDecorator::removeSequenceObject));
+}
+
+void OvAnimationDecorator::insertSequence(OvFoundation::OvSequence* sequence, unsigned index)
+{
+  if (sequence == nullptr)
+    return;
+  if (index >= mSequences.size())
+    mSequences.push_back(sequence);
+  else
+    mSequences.insert(mSequences.begin() + index, sequence);
+  if (OvFoundation::OvAnimationManager* manager = animationManager())
+    manager->insertSequence(sequence, findTimeSource(), ~0u);
+  connectSequence(sequence);
+}
+
+OvFoundation::OvSequence* OvAnimationDecorator::setSequence(OvFoundation::OvSequence* sequence, unsigned index)
+{
+  if (index >= mSequences.size())
+    return nullptr;
+  OvFoundation::OvSequence* old = mSequences[index];
+  if (old == sequence)
+    return nullptr;
+  mSequences[index] = sequence;
+  OvFoundation::OvAnimationManager* manager = animationManager();
+  // The new sequence runs from now on, and the one handed back no longer runs from here.
+  if (sequence != nullptr) {
+    connectSequence(sequence);
+    if (manager != nullptr)
+      manager->insertSequence(sequence, findTimeSource(), ~0u);
+  }
+  if (old != nullptr) {
+    disconnectSequence(old);
+    if (manager != nullptr)
+      manager->removeAnimation(old);
+  }
+  return old;
+}
+
+OvFoundation::OvSequence* OvAnimationDecorator::removeSequence(unsigned index, bool destroy)
+{
+  if (index >= mSequences.size())
+    return nullptr;
+  OvFoundation::OvSequence* sequence = mSequences[index];
+  if (sequence != nullptr) {
+    disconnectSequence(sequence);
+    if (OvFoundation::OvAnimationManager* manager = animationManager())
+      manager->removeAnimation(sequence);
+  }
+  mSequences.erase(mSequences.begin() + index);
+  if (destroy && sequence != nullptr) {
+    sequence->destroy();
+    // No pointer to the ended sequence leaves the decorator, not even through a script.
+    return nullptr;
+  }
+  return sequence;
+}
+
+void OvAnimationDecorator::removeAllSequences()
+{
+  while (!mSequences.empty())
+    removeSequence(unsigned(mSequences.size() - 1), true);
+}
+
+void OvAnimationDecorator::start()
+{
+  for (OvFoundation::OvSequence* sequence : mSequences)
+    if (sequence != nullptr)
+      sequence->start();
+}
+
+void OvAnimationDecorator::stop()
+{
+  for (OvFoundation::OvSequence* sequence : mSequences)
+    if (sequence != nullptr)
+      sequence->stop();
+}
+
+void OvAnimationDecorator::goTo(float position)
+{
+  for (OvFoundation::OvSequence* sequence : mSequences) {
+    if (sequence == nullptr)
+      continue;
+    const float time = sequence->getDuration() * position;
+    for (unsigned i = 0; i < sequence->getNbControllers(); ++i)
+      if (OvFoundation::OvController* controller = sequence->editController(i))
+        controller->update(time);
+  }
+}
+
+const OvFoundation::OvTimeSource* OvAnimationDecorator::findTimeSource()
+{
+  OvNodeInterface* scene = editScene();
+  OvSceneEngine* engine = OvSceneEngine::get();
+  if (scene == nullptr || engine == nullptr)
+    return nullptr;
+  OvSceneManager* manager = engine->editSceneManager(scene);
+  return manager != nullptr ? &manager->editSceneUpdater() : nullptr;
+}
+
+void OvAnimationDecorator::setScene(OvNodeInterface* scene)
+{
+  OvNodeDecorator::setScene(scene);
+  OvFoundation::OvAnimationManager* manager = animationManager();
+  if (manager == nullptr)
+    return;
+  const OvFoundation::OvTimeSource* source = findTimeSource();
+  for (OvFoundation::OvSequence* sequence : mSequences)
+    if (sequence != nullptr)
+      manager->setTimeSource(sequence, source);
+}
+
+void OvAnimationDecorator::removeSequenceObject(const OvFoundation::OvObject* object,
+                                                OvFoundation::OvObjectModificationType type, const std::string&,
+                                                unsigned)
+{
+  if (type != OvFoundation::eObjectDestroyRequested)
+    return;
+  const auto found = std::find(mSequences.begin(), mSequences.end(), object);
+  if (found == mSequences.end())
+    return;
+  OvFoundation::OvSequence* sequence = *found;
+  mSequences.erase(found);
+  disconnectSequence(sequence);
+  if (OvFoundation::OvAnimationManager* manager = animationManager())
+    manager->removeAnimation(sequence);
+}
+
+OvNodeInterface* OvAnimationDecorator::clone(bool recursive) const
+{
+  OvNodeInterface* made = OvNodeDecorator::clone(recursive);
+  OvAnimationDecorator* copy = cast(made);
+  if (copy == nullptr) {
+    if (made != nullptr)
+      made->destroy();
+    return nullptr;
+  }
+  const OvFoundation::OvObject* reference = getReference();
+  for (const OvFoundation::OvSequence* sequence : mSequences) {
+    if (sequence == nullptr)
+      continue;
+    OvFoundation::OvSequence* cloned = sequence->clone();
+    if (cloned == nullptr)
+      continue;
+    for (unsigned i = 0; i < cloned->getNbControllers(); ++i) {
+      OvFoundation::OvController* controller = cloned->editController(i);
+      if (controller != nullptr && reference != nullptr && controller->getTarget() == reference)
+        controller->setTarget(copy->editReference());
+    }
+    copy->insertSequence(cloned, ~0u);
+  }
+  return copy;
+}
+
+OvFoundation::OvStream& OvAnimationDecorator::write(OvFoundation::OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  OvNodeDecorator::write(stream);
+  stream.beginField(cSequencesField);
+  stream.beginArray();
+  for (const OvFoundation::OvSequence* sequence : mSequences) {
+    if (sequence == nullptr)
+      continue;
+    stream.writeObject(sequence);
+    stream.writeElementSeparator();
+  }
+  stream.endArray();
+  stream.endField();
+  return stream;
+}
+
+OvFoundation::OvStream& OvAnimationDecorator::read(OvFoundation::OvStream& stream)
+{
+  stream.readTypeVersion(*msType);
+  removeAllSequences();
+  OvNodeDecorator::read(stream);
+  if (!stream.readField(cSequencesField))
+    return stream;
+  if (stream.readArray()) {
+    // Sequences are never written as null: reading stops at the first element that yields
+    // nothing, so that a damaged array cannot keep the loop turning. An object of another
+    // class stays with the stream, which ends it when nobody takes it.
+    do {
+      OvFoundation::OvObject* object = stream.createObject(&OvFoundation::OvSequence::getType());
+      if (object == nullptr)
+        break;
+      if (OvFoundation::OvSequence* sequence = OvFoundation::OvSequence::cast(object)) {
+        if (stream.getCurrentObjectTypeVersion() < 1)
+          sequence->toRealControllers();
+        insertSequence(sequence, ~0u);
+      }
+    } while (stream.isGood() && stream.readElementSeparator());
+    stream.endArray();
+  }
+  stream.endField();
+  return stream;
+}
+
+void OvAnimationDecorator::registerDecorator()
+{
+  OvNodeDecorator::initializeClass();
+  OvNodeInterface::initializeClass();
+  OvNodeDecorator::registerDecorator(*msType, OvNodeInterface::getType());
+}
+
+void OvAnimationDecorator::unregisterDecorator()
+{
+  OvNodeDecorator::unregisterDecorator(*msType);
+}
+
+void OvAnimationDecorator::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvNodeDecorator::initializeClass();
+  typedef OvAnimationDecorator C;
+  OvGraphics::OvClassRegistration<C> block(msType, "OvAnimationDecorator", OvNodeDecorator::msType, 0);
+  block.setFactory();
+  const auto* count = block.method("getNbSequences", &C::getNbSequences);
+  const auto* get = block.method("getSequence", &C::getSequence);
+  const auto* edit = block.method("editSequence", &C::editSequence);
+  const auto* set = block.method("setSequence", &C::setSequence);
+  const auto* insert = block.method("insertSequence", &C::insertSequence);
+  const auto* remove = block.method("removeSequence", &C::removeSequence);
+  block.method("start", &C::start);
+  block.method("goTo", &C::goTo);
+  block.method("stop", &C::stop);
+  block.container("Sequences", get, set, edit, count, insert, remove);
+}
+
+void OvAnimationDecorator::finalizeType()
+{
+  OvGraphics::OvClassRegistration<OvAnimationDecorator>::release(msType);
+}
+
+void OvAnimationDecorator::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+  registerDecorator();
+}
+
+void OvAnimationDecorator::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  unregisterDecorator();
+  finalizeType();
+}
+
+} // namespace OvScene

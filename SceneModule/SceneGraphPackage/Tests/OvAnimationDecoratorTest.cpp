@@ -1,0 +1,287 @@
+#include "OvSceneGraphTestSupport.h"
+
+#include "SceneGraphPackage/OvAnimationDecorator.h"
+#include "SceneGraphPackage/OvSceneEngine.h"
+#include "SceneGraphPackage/OvSceneNode.h"
+
+#include "AnimationPackage/OvAnimationManager.h"
+#include "AnimationPackage/OvController.h"
+#include "AnimationPackage/OvKeyFrameController.h"
+#include "AnimationPackage/OvLinearEvaluator.h"
+#include "AnimationPackage/OvSequence.h"
+#include "MathPackage/OvVec3.h"
+#include "ObjectPackage/OvObjectModificationType.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <type_traits>
+#include <vector>
+
+using namespace OvScene;
+using namespace OvScene::Testing;
+using OvFoundation::OvAnimationManager;
+using OvFoundation::OvK3BinaryStream;
+using OvFoundation::OvK3TextStream;
+using OvFoundation::OvSequence;
+
+namespace {
+
+typedef OvFoundation::OvKeyFrameController<OvFoundation::OvLinearEvaluator<float, float>> OvFloatController;
+typedef OvFoundation::OvKeyFrameController<OvFoundation::OvLinearEvaluator<OvFoundation::OvVec3<float>, float>>
+    OvVec3fController;
+typedef OvFoundation::OvKeyFrameController<OvFoundation::OvLinearEvaluator<OvFoundation::OvVec3<double>, float>>
+    OvVec3dController;
+
+// Keeps the local times it is updated at.
+class OvTimeController : public OvFoundation::OvController
+{
+public:
+  void update(float time) override { mTimes.push_back(time); }
+  std::vector<float> mTimes;
+};
+
+// The time source the animation manager holds for the sequence; the sequence's own address
+// when the manager does not hold it.
+const void* timeSourceOf(const OvSequence* sequence)
+{
+  for (const OvAnimationManager::OvAnimation& animation : OvAnimationManager::get().getAnimations())
+    if (animation.first == sequence)
+      return animation.second;
+  return sequence;
+}
+
+class OvAnimationDecoratorTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mNode = OvNode::create();
+    mDecorator = OvAnimationDecorator::cast(OvNodeDecorator::create(OvAnimationDecorator::getType(), mNode));
+    ASSERT_NE(mDecorator, nullptr);
+  }
+  void TearDown() override
+  {
+    if (mDecorator != nullptr)
+      mDecorator->destroy(true);
+  }
+  // Names the sequences by their durations.
+  std::vector<float> durations() const
+  {
+    std::vector<float> found;
+    for (unsigned i = 0; i < mDecorator->getNbSequences(); ++i)
+      found.push_back(mDecorator->getSequence(i)->getDuration());
+    return found;
+  }
+
+  OvNode* mNode = nullptr;
+  OvAnimationDecorator* mDecorator = nullptr;
+};
+
+} // namespace
+
+TEST_F(OvAnimationDecoratorTest, InsertsBeforeTheIndexOrAppendsAndRegistersEachSequence)
+{
+  struct
+  {
+    const char* name;
+    unsigned index;
+    std::vector<float> expected;
+  } const cases[] = {
+      {"index 0 goes first", 0, {9, 1, 2}}, {"index 1 goes between", 1, {1, 9, 2}}, {"index 2 appends", 2, {1, 2, 9}},
+      {"index 7 appends", 7, {1, 2, 9}},    {"~0u appends", ~0u, {1, 2, 9}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    mDecorator->removeAllSequences();
+    mDecorator->insertSequence(new OvSequence(OvSequence::eSingle, 1), ~0u);
+    mDecorator->insertSequence(new OvSequence(OvSequence::eSingle, 2), ~0u);
+    OvSequence* inserted = new OvSequence(OvSequence::eSingle, 9);
+    mDecorator->insertSequence(inserted, c.index);
+    mDecorator->insertSequence(nullptr, 0);
+    EXPECT_EQ(durations(), c.expected);
+    EXPECT_TRUE(OvAnimationManager::get().contain(inserted));
+  }
+  OvSequence* kept = mDecorator->editSequence(2);
+  mDecorator->removeAllSequences();
+  EXPECT_FALSE(OvAnimationManager::get().contain(kept));
+}
+
+TEST_F(OvAnimationDecoratorTest, IndicesPastTheEndAnswerNullAndChangeNothing)
+{
+  OvSequence* only = new OvSequence(OvSequence::eSingle, 1);
+  mDecorator->insertSequence(only, ~0u);
+  OvSequence* spare = new OvSequence;
+  for (unsigned index : {1u, 2u, 100u, ~0u}) {
+    SCOPED_TRACE(index);
+    EXPECT_EQ(mDecorator->getSequence(index), nullptr);
+    EXPECT_EQ(mDecorator->editSequence(index), nullptr);
+    EXPECT_EQ(mDecorator->setSequence(spare, index), nullptr);
+    EXPECT_EQ(mDecorator->removeSequence(index, true), nullptr);
+    EXPECT_EQ(mDecorator->getNbSequences(), 1u);
+    EXPECT_EQ(mDecorator->getSequence(0), only);
+    EXPECT_FALSE(OvAnimationManager::get().contain(spare));
+  }
+  spare->destroy();
+}
+
+TEST_F(OvAnimationDecoratorTest, SetSequenceRunsTheNewOneAndHandsBackTheOldOne)
+{
+  OvSequence* old = new OvSequence(OvSequence::eSingle, 1);
+  mDecorator->insertSequence(old, ~0u);
+  OvSequence* replacement = new OvSequence(OvSequence::eSingle, 2);
+  EXPECT_EQ(mDecorator->setSequence(replacement, 0), old);
+  EXPECT_EQ(mDecorator->getSequence(0), replacement);
+  EXPECT_TRUE(OvAnimationManager::get().contain(replacement));
+  EXPECT_FALSE(OvAnimationManager::get().contain(old)) << "the returned sequence keeps running";
+  // The old one is the caller's: destroying it leaves the decorator alone.
+  old->destroy();
+  EXPECT_EQ(mDecorator->getNbSequences(), 1u);
+  // The new one is watched: destroyed from outside, it leaves the decorator.
+  replacement->destroy();
+  EXPECT_EQ(mDecorator->getNbSequences(), 0u);
+  EXPECT_FALSE(OvAnimationManager::get().contain(replacement));
+}
+
+TEST_F(OvAnimationDecoratorTest, RemoveSequenceHandsOverOrDestroys)
+{
+  OvSequence* first = new OvSequence(OvSequence::eSingle, 1);
+  OvSequence* second = new OvSequence(OvSequence::eSingle, 2);
+  mDecorator->insertSequence(first, ~0u);
+  mDecorator->insertSequence(second, ~0u);
+  EXPECT_EQ(mDecorator->removeSequence(0, false), first);
+  EXPECT_FALSE(OvAnimationManager::get().contain(first));
+  EXPECT_EQ(durations(), std::vector<float>{2});
+  EXPECT_EQ(mDecorator->removeSequence(0, true), nullptr) << "no pointer to a destroyed sequence";
+  EXPECT_EQ(mDecorator->getNbSequences(), 0u);
+  EXPECT_FALSE(OvAnimationManager::get().contain(second));
+  first->destroy();
+}
+
+TEST_F(OvAnimationDecoratorTest, OnlyADestroyRequestTakesASequenceOut)
+{
+  OvSequence* sequence = new OvSequence(OvSequence::eSingle, 1);
+  mDecorator->insertSequence(sequence, ~0u);
+  for (OvFoundation::OvObjectModificationType type :
+       {OvFoundation::eObjectDestroyed, OvFoundation::eAttributeModified, OvFoundation::eComponentAdded}) {
+    sequence->editModifiedSignal()(sequence, type, "Duration", 0);
+    EXPECT_EQ(mDecorator->getNbSequences(), 1u) << "kind " << int(type);
+  }
+  // Another object's destroy request is not the sequence's.
+  OvSequence* stranger = new OvSequence;
+  sequence->editModifiedSignal()(stranger, OvFoundation::eObjectDestroyRequested, "", 0);
+  EXPECT_EQ(mDecorator->getNbSequences(), 1u);
+  stranger->destroy();
+  sequence->destroy();
+  EXPECT_EQ(mDecorator->getNbSequences(), 0u);
+  EXPECT_FALSE(OvAnimationManager::get().contain(sequence));
+}
+
+TEST_F(OvAnimationDecoratorTest, SequencesFollowTheTimeSourceOfTheNodesScene)
+{
+  OvSequence* sequence = new OvSequence(OvSequence::eSingle, 1);
+  mDecorator->insertSequence(sequence, ~0u);
+  EXPECT_EQ(timeSourceOf(sequence), nullptr) << "outside a scene";
+
+  OvSceneNode* scene = OvSceneNode::create();
+  OvGroupNode* group = OvGroupNode::create();
+  ASSERT_TRUE(scene->insertChild(group, ~0u));
+  ASSERT_TRUE(group->insertChild(mDecorator, ~0u));
+  OvSceneManager* manager = OvSceneEngine::get()->editSceneManager(scene);
+  ASSERT_NE(manager, nullptr);
+  const OvFoundation::OvTimeSource* updater = &manager->editSceneUpdater();
+  EXPECT_EQ(timeSourceOf(sequence), updater);
+  OvSequence* later = new OvSequence(OvSequence::eSingle, 2);
+  mDecorator->insertSequence(later, 0);
+  EXPECT_EQ(timeSourceOf(later), updater) << "inserted in a scene";
+
+  EXPECT_EQ(group->removeChild(*mDecorator, false), mDecorator);
+  EXPECT_EQ(timeSourceOf(sequence), nullptr) << "out of the scene again";
+  EXPECT_EQ(timeSourceOf(later), nullptr);
+  scene->destroy(true);
+}
+
+TEST_F(OvAnimationDecoratorTest, GoToUpdatesEveryControllerAtTheFractionOfItsSequence)
+{
+  OvSequence* four = new OvSequence(OvSequence::eSingle, 4);
+  OvSequence* ten = new OvSequence(OvSequence::eSingle, 10);
+  OvTimeController* a = new OvTimeController;
+  OvTimeController* b = new OvTimeController;
+  OvTimeController* c = new OvTimeController;
+  four->insertController(a, ~0u);
+  four->insertController(b, ~0u);
+  ten->insertController(c, ~0u);
+  mDecorator->insertSequence(four, ~0u);
+  mDecorator->insertSequence(ten, ~0u);
+  mDecorator->goTo(0.5f);
+  mDecorator->goTo(1.0f);
+  EXPECT_EQ(a->mTimes, (std::vector<float>{2, 4}));
+  EXPECT_EQ(b->mTimes, (std::vector<float>{2, 4}));
+  EXPECT_EQ(c->mTimes, (std::vector<float>{5, 10}));
+  // The running state stays as it was.
+  EXPECT_TRUE(four->isEnabled());
+  EXPECT_FALSE(four->isPaused());
+  mDecorator->stop();
+  mDecorator->start();
+  EXPECT_TRUE(four->isEnabled());
+}
+
+TEST_F(OvAnimationDecoratorTest, CloneAimsTheCopiedControllersAtTheCopysNode)
+{
+  static_assert(!std::is_copy_constructible<OvAnimationDecorator>::value, "copies are made by clone");
+  OvNode* elsewhere = OvNode::create();
+  OvSequence* sequence = new OvSequence(OvSequence::eLoop, 3);
+  sequence->insertController(new OvFloatController(mNode, "", new OvFoundation::OvLinearEvaluator<float, float>), ~0u);
+  sequence->insertController(new OvFloatController(elsewhere, "", new OvFoundation::OvLinearEvaluator<float, float>),
+                             ~0u);
+  mDecorator->insertSequence(sequence, ~0u);
+  mNode->setName("original");
+
+  OvAnimationDecorator* copy = OvAnimationDecorator::cast(mDecorator->clone(true));
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(copy->getNbSequences(), 1u);
+  const OvSequence* cloned = copy->getSequence(0);
+  EXPECT_NE(cloned, sequence);
+  EXPECT_TRUE(OvAnimationManager::get().contain(cloned));
+  EXPECT_TRUE(cloned->isLoop());
+  ASSERT_EQ(cloned->getNbControllers(), 2u);
+  ASSERT_NE(copy->getReference(), mNode);
+  EXPECT_EQ(copy->getReference()->getName(), "original");
+  EXPECT_EQ(cloned->getController(0)->getTarget(), copy->getReference());
+  EXPECT_EQ(cloned->getController(1)->getTarget(), elsewhere);
+  // Each decorator destroys its own sequences once.
+  copy->destroy(true);
+  EXPECT_EQ(mDecorator->getSequence(0), sequence);
+  EXPECT_TRUE(OvAnimationManager::get().contain(sequence));
+  elsewhere->destroy();
+}
+
+TEST_F(OvAnimationDecoratorTest, SequencesRoundTripAndReadControllersBecomeReal)
+{
+  OvSequence* single = new OvSequence(OvSequence::eSingle, 2);
+  OvSequence* looped = new OvSequence(OvSequence::eLoop, 5);
+  looped->insertController(
+      new OvVec3fController(nullptr, "Position",
+                            new OvFoundation::OvLinearEvaluator<OvFoundation::OvVec3<float>, float>),
+      ~0u);
+  mDecorator->insertSequence(single, ~0u);
+  mDecorator->insertSequence(looped, ~0u);
+  mNode->setName("animated");
+  for (int binary = 0; binary < 2; ++binary) {
+    SCOPED_TRACE(binary ? "K3 binary" : "K3 text");
+    OvFoundation::OvObject* object = binary
+                                         ? loadFromMemory<OvK3BinaryStream>(saveToMemory<OvK3BinaryStream>(mDecorator))
+                                         : loadFromMemory<OvK3TextStream>(saveToMemory<OvK3TextStream>(mDecorator));
+    OvAnimationDecorator* read = OvAnimationDecorator::cast(object);
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read->getReference(), nullptr);
+    EXPECT_EQ(read->getReference()->getName(), "animated");
+    ASSERT_EQ(read->getNbSequences(), 2u);
+    EXPECT_TRUE(read->getSequence(0)->isSingle());
+    EXPECT_EQ(read->getSequence(1)->getDuration(), 5.0f);
+    ASSERT_EQ(read->getSequence(1)->getNbControllers(), 1u);
+    EXPECT_EQ(&read->getSequence(1)->getController(0)->getObjectType(), &OvVec3dController::getType());
+    EXPECT_TRUE(OvAnimationManager::get().contain(read->getSequence(1)));
+    read->destroy(true);
+  }
+}

@@ -1,0 +1,246 @@
+#include "OvSceneGraphTestSupport.h"
+
+#include "SceneGraphPackage/OvBoundEvaluatorVisitor.h"
+#include "SceneGraphPackage/OvCallbackVisitor.h"
+
+#include "ObjectPackage/OvHasSlots.h"
+#include "ObjectPackage/OvSlot.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace OvScene;
+using namespace OvScene::Testing;
+using OvFoundation::OvVec3;
+
+namespace {
+
+// One node of a tree described by text: a group ("g", with children), a kept leaf ("k") or
+// a leaf of the skipped type ("s", an OvPickLeaf), each leaf a unit box at its x.
+struct OvTreeEntry
+{
+  char kind;
+  double x;
+  std::vector<OvTreeEntry> children;
+  bool decorated = false;
+};
+
+OvTreeEntry kept(double x)
+{
+  return {'k', x, {}};
+}
+OvTreeEntry skipped(double x, bool decorated = false)
+{
+  return {'s', x, {}, decorated};
+}
+OvTreeEntry group(std::vector<OvTreeEntry> children)
+{
+  return {'g', 0.0, std::move(children)};
+}
+
+struct OvBoundCase
+{
+  const char* name;
+  OvTreeEntry tree;
+  bool skipPickLeaves;
+  // Expected x extent of the answer; a null answer when `isNull`.
+  bool isNull;
+  double minX;
+  double maxX;
+};
+
+void PrintTo(const OvBoundCase& c, std::ostream* out)
+{
+  *out << c.name;
+}
+
+class OvBoundEvaluatorTest : public ::testing::TestWithParam<OvBoundCase>
+{
+protected:
+  OvNodeInterface* build(const OvTreeEntry& entry)
+  {
+    switch (entry.kind) {
+    case 'g': {
+      OvGroupNode* node = OvGroupNode::create();
+      for (const OvTreeEntry& child : entry.children)
+        node->insertChild(build(child), ~0u);
+      return node;
+    }
+    case 'k':
+      return OvBoxNode::create(OvVec3<double>(entry.x, 0, 0), 1.0);
+    default: {
+      OvPickLeaf* leaf = OvPickLeaf::make("skipped", OvVec3<double>(entry.x, 0, 0), mLog);
+      return entry.decorated ? static_cast<OvNodeInterface*>(decorate(leaf)) : leaf;
+    }
+    }
+  }
+
+  OvPickLeafTypeScope mPickLeafType;
+  OvDecoratorTypeScope mDecoratorType;
+  std::vector<std::string> mLog;
+};
+
+} // namespace
+
+TEST_P(OvBoundEvaluatorTest, AnswersTheBoundWithoutTheSkippedTypes)
+{
+  const OvBoundCase& c = GetParam();
+  OvNodeInterface* root = build(c.tree);
+  OvBoundEvaluatorVisitor visitor;
+  if (c.skipPickLeaves)
+    visitor.setSkipNodes({OvPickLeaf::msTestType});
+  OvBoundEvaluatorAction action;
+  action.apply(visitor, static_cast<const OvNodeInterface*>(root));
+  const OvFoundation::OvVolume<double>& bound = visitor.getBound();
+  if (c.isNull) {
+    EXPECT_TRUE(bound.isNull());
+  } else {
+    ASSERT_TRUE(bound.isFinite());
+    EXPECT_DOUBLE_EQ(bound.getMinimum().x, c.minX);
+    EXPECT_DOUBLE_EQ(bound.getMaximum().x, c.maxX);
+  }
+  // Nothing met, nothing built: the answer is the root's own cached bound.
+  if (visitor.isNodeBoundValid()) {
+    EXPECT_EQ(&bound, &root->getBound());
+  }
+
+  // The same through the node action's entry, on a reused visitor.
+  visitor.initialize();
+  static_cast<OvNodeAction&>(action).apply(visitor, root);
+  EXPECT_EQ(visitor.getBound().isNull(), c.isNull);
+  if (!c.isNull) {
+    EXPECT_DOUBLE_EQ(visitor.getBound().getMinimum().x, c.minX);
+    EXPECT_DOUBLE_EQ(visitor.getBound().getMaximum().x, c.maxX);
+  }
+  root->destroy(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Trees, OvBoundEvaluatorTest,
+    ::testing::Values(
+        OvBoundCase{"NoSkipTypesGiveTheCachedBound", group({kept(0), skipped(10)}), false, false, -0.5, 10.5},
+        OvBoundCase{"NoSkippedNodeGivesTheCachedBound", group({kept(0), group({kept(4)})}), true, false, -0.5, 4.5},
+        OvBoundCase{"SkippedStartNodeIsNull", skipped(3), true, true, 0, 0},
+        OvBoundCase{"MiddleChildLeftOut", group({kept(0), skipped(10), group({kept(-5), skipped(20)})}), true, false,
+                    -5.5, 0.5},
+        OvBoundCase{"FirstChildLeftOut", group({skipped(-9), kept(2), group({kept(3)})}), true, false, 1.5, 3.5},
+        OvBoundCase{"DeepSkippedNodeLeftOut", group({group({kept(1), group({skipped(50), kept(6)})}), kept(-2)}), true,
+                    false, -2.5, 6.5},
+        OvBoundCase{"DecoratedSkippedNodeLeftOut", group({kept(0), skipped(30, true)}), true, false, -0.5, 0.5},
+        OvBoundCase{"OnlyPieceAtEveryLevelIsNull", group({group({skipped(7)})}), true, true, 0, 0},
+        OvBoundCase{"EverythingSkippedIsNull", group({skipped(1), group({skipped(2)})}), true, true, 0, 0}),
+    [](const ::testing::TestParamInfo<OvBoundCase>& info) { return std::string(info.param.name); });
+
+namespace {
+class OvCountingVisitor : public OvNodeVisitor
+{
+public:
+  void applyTo(const OvNodeInterface*) override { ++mCount; }
+  int mCount = 0;
+};
+} // namespace
+
+TEST(OvBoundEvaluatorActionTest, AnotherVisitorIsRefusedWithAReport)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(4);
+  OvGroupNode* root = OvGroupNode::create();
+  root->insertChild(OvBoxNode::create(), ~0u);
+  OvCountingVisitor visitor;
+  OvBoundEvaluatorAction action;
+  static_cast<OvNodeAction&>(action).apply(visitor, root);
+  EXPECT_EQ(visitor.mCount, 0);
+  EXPECT_EQ(reports.take(), std::vector<std::string>{"OvBoundEvaluatorAction::apply() : Do not use the "
+                                                     "OvBoundEvaluatorAction with anything that isn't a "
+                                                     "OvBoundEvaluatorVisitor."});
+  root->destroy(true);
+}
+
+TEST(OvBoundEvaluatorVisitorTest, MergeTakesTheKindOfTheFirstAnswerAndSplitKeepsOnlyTheSkipTypes)
+{
+  OvPickLeafTypeScope pickLeafType;
+  OvBoxNode* box = OvBoxNode::create(OvVec3<double>(1, 0, 0), 2.0);
+  OvBoundEvaluatorVisitor source({OvPickLeaf::msTestType});
+  source.setSourceNode(box);
+  OvBoundEvaluatorVisitor target;
+  target.merge(source);
+  EXPECT_EQ(target.getBound().getType(), OvFoundation::eBox);
+  EXPECT_DOUBLE_EQ(target.getBound().getMaximum().x, 2.0);
+
+  OvBoundEvaluatorVisitor* split = source.splitVisitor();
+  EXPECT_EQ(split->getSkipNodes(), source.getSkipNodes());
+  EXPECT_EQ(split->getSourceNode(), nullptr);
+  EXPECT_TRUE(split->isNodeBoundValid());
+  EXPECT_TRUE(split->getBound().isNull());
+  delete split;
+
+  target.setNullBound();
+  EXPECT_TRUE(target.getBound().isNull());
+  target.initialize();
+  EXPECT_TRUE(target.getBound().isNull()) << "no computed bound, no source node";
+  box->destroy();
+}
+
+namespace {
+
+class OvNodeReceiver : public OvFoundation::OvHasSlots
+{
+public:
+  void onNode(OvNodeInterface* node) { mNodes.push_back(node); }
+  std::vector<OvNodeInterface*> mNodes;
+};
+
+} // namespace
+
+TEST(OvCallbackVisitorTest, CallsTheSlotWithTheReferenceOfEveryMatchingNode)
+{
+  OvPickLeafTypeScope pickLeafType;
+  OvDecoratorTypeScope decoratorType;
+  std::vector<std::string> log;
+  OvGroupNode* root = OvGroupNode::create();
+  OvBoxNode* plain = OvBoxNode::create();
+  OvPickLeaf* wrapped = OvPickLeaf::make("wrapped", OvVec3<double>(1, 0, 0), log);
+  OvPickLeaf* bare = OvPickLeaf::make("bare", OvVec3<double>(2, 0, 0), log);
+  root->insertChild(plain, ~0u);
+  root->insertChild(wrapped, ~0u);
+  root->insertChild(bare, ~0u);
+  decorate(wrapped);
+
+  struct
+  {
+    const char* name;
+    std::vector<const OvFoundation::OvType*> types;
+    std::vector<OvNodeInterface*> expected;
+  } const cases[] = {
+      {"no types: every node", {}, {root, plain, wrapped, bare}},
+      {"one type: its nodes, undecorated", {OvPickLeaf::msTestType}, {wrapped, bare}},
+      {"a base type: its derived nodes too", {&OvGroupNode::getType(), &OvNodeDecorator::getType()}, {root}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvNodeReceiver receiver;
+    OvCallbackVisitor visitor(
+        c.types, OvFoundation::OvSlot1<OvNodeReceiver, OvNodeInterface*>(&receiver, &OvNodeReceiver::onNode));
+    OvNodeAction().apply(visitor, root);
+    EXPECT_EQ(receiver.mNodes, c.expected);
+    receiver.mNodes.clear();
+    visitor.applyCallback(plain);
+    EXPECT_EQ(receiver.mNodes, std::vector<OvNodeInterface*>{plain}) << "applyCallback calls whatever the type";
+  }
+  root->destroy(true);
+}
+
+// A receiver that ends before the visitor leaves it no slot to call.
+TEST(OvCallbackVisitorTest, AReceiverThatEndsFirstIsNotCalled)
+{
+  OvGroupNode* root = OvGroupNode::create();
+  auto* receiver = new OvNodeReceiver;
+  OvCallbackVisitor visitor({},
+                            OvFoundation::OvSlot1<OvNodeReceiver, OvNodeInterface*>(receiver, &OvNodeReceiver::onNode));
+  delete receiver;
+  OvNodeAction().apply(visitor, root);
+  root->destroy(true);
+}

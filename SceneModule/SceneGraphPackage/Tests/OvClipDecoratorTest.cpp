@@ -1,0 +1,256 @@
+#include "OvSceneGraphTestSupport.h"
+
+#include "SceneGraphPackage/OvClipDecorator.h"
+#include "SceneGraphPackage/OvGroupNode.h"
+#include "SceneGraphPackage/OvNodeRendererContext.h"
+#include "ScenePassPackage/OvShapeNode.h"
+#include "ViewPackage/OvGraphicsPipe.h"
+#include "ViewPackage/OvGraphicsPipeManager.h"
+#include "ViewPackage/OvShapeCommand.h"
+#include "ViewPackage/OvSortPath.h"
+#include "ViewPackage/Tests/OvPipeDrawingSupport.h"
+
+#include "MathPackage/OvPlane.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace OvScene;
+using namespace OvScene::Testing;
+using OvFoundation::OvK3BinaryStream;
+using OvFoundation::OvK3TextStream;
+using OvFoundation::OvPlane;
+using OvFoundation::OvVec3;
+using OvGraphics::Testing::OvClipSpaceDevice;
+using OvGraphics::Testing::pixelNear;
+
+namespace {
+
+const OvGraphics::Testing::OvPixel cRed{255, 0, 0, 255};
+const OvGraphics::Testing::OvPixel cBlack{0, 0, 0, 255};
+
+OvClipDecorator* clipDecorator(OvNodeInterface* node)
+{
+  return OvClipDecorator::cast(OvNodeDecorator::create(OvClipDecorator::getType(), node));
+}
+
+// A 16 x 16 EGL device drawing in clip space and a pipe on it; a red quad over the whole
+// device, a shape below a group, renders through a context holding the pipe.
+class OvClipDecoratorDrawTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mDevice = std::make_unique<OvClipSpaceDevice>(cSize);
+    ASSERT_NE(mDevice->get(), nullptr);
+    mPipe = OvGraphics::OvGraphicsPipeManager::get()->createGraphicsPipe(mDevice->get());
+    mContext.setGraphicsPipe(mPipe);
+    mGroup = OvGroupNode::create();
+    mShape = OvShapeNode::create();
+    mShape->setGeometry(OvGraphics::Testing::makeQuadGeometry(-1, 1, -1, 1, cRed));
+    ASSERT_TRUE(mGroup->insertChild(mShape, ~0u));
+  }
+  void TearDown() override
+  {
+    if (mGroup != nullptr)
+      mGroup->destroy(true);
+    if (mPipe != nullptr) {
+      mPipe->clear();
+      mContext.setGraphicsPipe(nullptr);
+    }
+    mDevice.reset();
+  }
+  // Renders the group's child (the shape's outermost decorator) and reads every pixel.
+  std::vector<OvGraphics::Testing::OvPixel> draw()
+  {
+    mDevice->clear();
+    mGroup->editChild(0)->render(mContext);
+    mPipe->flush();
+    std::vector<OvGraphics::Testing::OvPixel> pixels;
+    for (unsigned y = 0; y < cSize; ++y)
+      for (unsigned x = 0; x < cSize; ++x)
+        pixels.push_back(mDevice->pixel(x, y));
+    return pixels;
+  }
+  static OvGraphics::Testing::OvPixel at(const std::vector<OvGraphics::Testing::OvPixel>& pixels, unsigned x,
+                                         unsigned y)
+  {
+    return pixels[y * cSize + x];
+  }
+
+  static constexpr unsigned cSize = 16;
+  std::unique_ptr<OvClipSpaceDevice> mDevice;
+  OvGraphics::OvGraphicsPipe* mPipe = nullptr;
+  OvNodeRendererContext mContext;
+  OvGroupNode* mGroup = nullptr;
+  OvShapeNode* mShape = nullptr;
+};
+
+} // namespace
+
+TEST_F(OvClipDecoratorDrawTest, OnePlaneHalvesTheQuad)
+{
+  OvClipDecorator* decorator = clipDecorator(mShape);
+  ASSERT_NE(decorator, nullptr);
+  EXPECT_TRUE(decorator->isActivated());
+  // The side the normal points to is kept: x >= 0.
+  decorator->editClipCommand().pushClipPlane(OvPlane<double>(OvVec3<double>(1, 0, 0), OvVec3<double>(0, 0, 0)), true);
+  const auto pixels = draw();
+  for (unsigned y : {1u, 8u, 14u}) {
+    for (unsigned x : {0u, 3u, 7u})
+      EXPECT_TRUE(pixelNear(at(pixels, x, y), cBlack)) << "clipped side " << x << ", " << y;
+    for (unsigned x : {8u, 12u, 15u})
+      EXPECT_TRUE(pixelNear(at(pixels, x, y), cRed)) << "kept side " << x << ", " << y;
+  }
+
+  // One composite of exactly three commands under the shape's sort path.
+  const OvGraphics::OvCompositeCommand& composite = decorator->getCompositeCommand();
+  ASSERT_EQ(composite.getNbCommands(), 3u);
+  EXPECT_EQ(composite.editCommand(0), &decorator->getClipCommand());
+  EXPECT_EQ(composite.editCommand(1), &mShape->getCommand());
+  EXPECT_EQ(composite.editCommand(2), &decorator->getDisablingClipCommand());
+  EXPECT_EQ(decorator->getDisablingClipCommand().getClipPlanesActivation(), OvFoundation::eDisabled);
+  EXPECT_TRUE(composite.getSortPath() == mShape->getCommandSortPath());
+  EXPECT_FALSE(composite.isOwner());
+
+  // The planes are off again for what comes after in the same pipe: an undecorated shape
+  // drawn next is whole.
+  OvShapeNode* after = OvShapeNode::create();
+  after->setGeometry(OvGraphics::Testing::makeQuadGeometry(-1, 0, -1, 1, cRed));
+  ASSERT_TRUE(mGroup->insertChild(after, ~0u));
+  mDevice->clear();
+  decorator->render(mContext);
+  after->render(mContext);
+  mPipe->flush();
+  EXPECT_TRUE(pixelNear(mDevice->pixel(3, 8), cRed));
+  EXPECT_TRUE(pixelNear(mDevice->pixel(12, 8), cRed));
+}
+
+TEST_F(OvClipDecoratorDrawTest, SwitchedOffItDrawsAsWithoutIt)
+{
+  const auto undecorated = draw();
+  EXPECT_TRUE(pixelNear(at(undecorated, 3, 8), cRed));
+  OvClipDecorator* decorator = clipDecorator(mShape);
+  decorator->editClipCommand().pushClipPlane(OvPlane<double>(OvVec3<double>(1, 0, 0), OvVec3<double>(0, 0, 0)), true);
+  decorator->setActivated(false);
+  EXPECT_EQ(draw(), undecorated);
+  EXPECT_EQ(decorator->getCompositeCommand().getNbCommands(), 0u);
+}
+
+TEST_F(OvClipDecoratorDrawTest, ANodeThatCannotDrawPushesNothing)
+{
+  struct
+  {
+    const char* name;
+    void (*spoil)(OvGroupNode& group, OvShapeNode& shape);
+  } const cases[] = {
+      {"disabled", [](OvGroupNode&, OvShapeNode& shape) { shape.setEnabled(false); }},
+      {"without geometry", [](OvGroupNode&, OvShapeNode& shape) { shape.setGeometry(nullptr); }},
+      {"without parent",
+       [](OvGroupNode& group, OvShapeNode& shape) { group.removeChild(*shape.editTopDecorator(), false); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvGroupNode* group = OvGroupNode::create();
+    OvShapeNode* shape = OvShapeNode::create();
+    shape->setGeometry(OvGraphics::Testing::makeQuadGeometry(-1, 1, -1, 1, cRed));
+    group->insertChild(shape, ~0u);
+    OvClipDecorator* decorator = clipDecorator(shape);
+    decorator->editClipCommand().pushClipPlane(OvPlane<double>(OvVec3<double>(1, 0, 0), OvVec3<double>(0, 0, 0)), true);
+    c.spoil(*group, *shape);
+    mDevice->clear();
+    decorator->render(mContext);
+    mPipe->flush();
+    EXPECT_TRUE(pixelNear(mDevice->pixel(12, 8), cBlack));
+    EXPECT_EQ(decorator->getCompositeCommand().getNbCommands(), 0u);
+    if (decorator->getParent() == nullptr)
+      decorator->destroy(true);
+    group->destroy(true);
+  }
+}
+
+TEST(OvClipDecoratorTest, AnotherReferenceRendersAsAPlainDecorator)
+{
+  OvGroupNode* group = OvGroupNode::create();
+  OvBoxNode* box = OvBoxNode::create();
+  std::string log;
+  box->mLog = &log;
+  box->setName("box");
+  group->insertChild(box, ~0u);
+  OvClipDecorator* decorator = clipDecorator(box);
+  ASSERT_NE(decorator, nullptr);
+  OvNodeRendererContext context;
+  decorator->render(context);
+  EXPECT_EQ(log, "box ");
+  EXPECT_EQ(decorator->getCompositeCommand().getNbCommands(), 0u);
+  group->destroy(true);
+}
+
+TEST(OvClipDecoratorTest, CloneAndStreamKeepTheFlagAndThePlanes)
+{
+  OvShapeNode* shape = OvShapeNode::create();
+  OvClipDecorator* decorator = clipDecorator(shape);
+  ASSERT_NE(decorator, nullptr);
+  OvGraphics::OvClipCommand& clip = decorator->editClipCommand();
+  OvFoundation::OvMat4<double> frame = OvFoundation::OvMat4<double>::cIdentity;
+  frame.setTranslation(OvVec3<double>(1, 2, 3));
+  clip.setFrame(frame);
+  clip.pushClipPlane(OvPlane<double>(OvVec3<double>(1, 0, 0), OvVec3<double>(0.5, 0, 0)), true);
+  clip.pushClipPlane(OvPlane<double>(OvVec3<double>(0, -1, 0), OvVec3<double>(0, 2, 0)), false);
+  clip.setClipPlanesActivation(OvFoundation::eDefaultActivation);
+  decorator->setActivated(false);
+
+  auto expectSame = [&](OvNodeInterface* made) {
+    OvClipDecorator* copy = OvClipDecorator::cast(made);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->isActivated());
+    const OvGraphics::OvClipCommand& read = copy->getClipCommand();
+    EXPECT_EQ(read.getClipPlanesActivation(), OvFoundation::eDefaultActivation);
+    EXPECT_EQ(read.getFrame(), frame);
+    ASSERT_EQ(read.getNbClipPlanes(), 2u);
+    for (unsigned char i = 0; i < 2; ++i) {
+      EXPECT_EQ(read.getClipPlane(i).getNormal(), clip.getClipPlane(i).getNormal());
+      EXPECT_DOUBLE_EQ(read.getClipPlane(i).getOffset(), clip.getClipPlane(i).getOffset());
+      EXPECT_EQ(read.isClipPlaneEnabled(i), clip.isClipPlaneEnabled(i));
+    }
+    EXPECT_EQ(copy->getDisablingClipCommand().getClipPlanesActivation(), OvFoundation::eDisabled);
+    ASSERT_NE(OvShapeNode::cast(copy->editReference()), nullptr);
+    EXPECT_NE(copy->getReference(), shape);
+    copy->destroy(true);
+  };
+  {
+    SCOPED_TRACE("clone");
+    expectSame(decorator->clone(true));
+  }
+  for (int binary = 0; binary < 2; ++binary) {
+    SCOPED_TRACE(binary ? "K3 binary" : "K3 text");
+    expectSame(OvNodeInterface::cast(binary
+                                         ? loadFromMemory<OvK3BinaryStream>(saveToMemory<OvK3BinaryStream>(decorator))
+                                         : loadFromMemory<OvK3TextStream>(saveToMemory<OvK3TextStream>(decorator))));
+  }
+
+  // A record without the clip command, as written before it was stored, reads as before:
+  // the flag, and a clip command without planes.
+  std::string older = saveToMemory<OvK3TextStream>(decorator);
+  const std::size_t begin = older.find("<clipCommand>");
+  const std::size_t end = older.find("</clipCommand>");
+  ASSERT_NE(begin, std::string::npos);
+  ASSERT_NE(end, std::string::npos);
+  older.erase(begin, end + std::string("</clipCommand>").size() - begin);
+  OvClipDecorator* read = OvClipDecorator::cast(loadFromMemory<OvK3TextStream>(older));
+  ASSERT_NE(read, nullptr);
+  EXPECT_FALSE(read->isActivated());
+  EXPECT_EQ(read->getClipCommand().getNbClipPlanes(), 0u);
+  EXPECT_EQ(read->getClipCommand().getClipPlanesActivation(), OvFoundation::eEnabled);
+  read->destroy(true);
+
+  // A new decorator is activated and has no planes.
+  OvClipDecorator* fresh = new OvClipDecorator;
+  EXPECT_TRUE(fresh->isActivated());
+  EXPECT_EQ(fresh->getClipCommand().getNbClipPlanes(), 0u);
+  fresh->destroy(true);
+  decorator->destroy(true);
+}

@@ -1,0 +1,128 @@
+#include "OvSceneGraphTestSupport.h"
+
+#include "GraphicsPackage/Tests/OvRegistrationTable.h"
+#include "SceneGraphPackage/OvAnimationDecorator.h"
+#include "SceneGraphPackage/OvAttributeDecorator.h"
+#include "SceneGraphPackage/OvClipDecorator.h"
+#include "SceneGraphPackage/OvControllerDecorator.h"
+
+#include "AnimationPackage/OvSequence.h"
+#include "FieldPackage/OvField.h"
+#include "ViewPackage/OvClipCommand.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using namespace OvGraphics::Testing;
+using OvFoundation::OvField;
+using OvFoundation::OvSequence;
+using OvScene::OvNodeDecorator;
+using OvScene::OvNodeInterface;
+
+namespace {
+
+const std::vector<OvClassRows> gDecoratorRows = {
+    {"OvAnimationDecorator",
+     "OvNodeDecorator",
+     0,
+     true,
+     {method("getNbSequences", {}, typeid(unsigned)),
+      method("getSequence", {&typeid(unsigned)}, typeid(const OvSequence*)),
+      method("editSequence", {&typeid(unsigned)}, typeid(OvSequence*)),
+      method("setSequence", {&typeid(OvSequence*), &typeid(unsigned)}, typeid(OvSequence*)),
+      method("insertSequence", {&typeid(OvSequence*), &typeid(unsigned)}),
+      method("removeSequence", {&typeid(unsigned), &typeid(bool)}, typeid(OvSequence*)), method("start", {}),
+      method("goTo", {&typeid(float)}), method("stop", {})},
+     {},
+     {{"Sequences", "getSequence", "setSequence", "editSequence", "getNbSequences", "insertSequence",
+       "removeSequence"}}},
+    {"OvAttributeDecorator", "OvNodeDecorator", 0, true, {}, {}, {}},
+    {"OvClipDecorator",
+     "OvNodeDecorator",
+     0,
+     true,
+     {method("setActivated", {&typeid(bool)}), method("isActivated", {}, typeid(bool)),
+      method("editClipCommand", {}, typeid(OvGraphics::OvClipCommand)),
+      method("getClipCommand", {}, typeid(OvGraphics::OvClipCommand))},
+     {},
+     {{"Activated", "isActivated", "setActivated"}}},
+    {"OvControllerDecorator", "OvNodeDecorator", 1, true, {}, {}, {}},
+};
+
+class OvDecoratorRegistrationTest : public ::testing::TestWithParam<OvClassRows>
+{
+};
+
+} // namespace
+
+TEST_P(OvDecoratorRegistrationTest, RegistersExactlyItsRows)
+{
+  expectRegisteredAsTabled(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Decorators, OvDecoratorRegistrationTest, ::testing::ValuesIn(gDecoratorRows), classRowsName);
+
+// Each decorator is made by name, for any node, and goes into any node's list of decorators.
+TEST(OvDecoratorRegistrationFactoryTest, EachDecoratesAnyNode)
+{
+  OvScene::OvNode* node = OvScene::OvNode::create();
+  for (const OvClassRows& rows : gDecoratorRows) {
+    SCOPED_TRACE(rows.name);
+    const OvFoundation::OvType* type = OvFoundation::OvType::getType(rows.name);
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(&OvNodeDecorator::getAssociatedNodeType(*type), &OvNodeInterface::getType());
+    const auto available = OvNodeDecorator::getAvailableDecoratorTypes(OvScene::OvNode::getType());
+    EXPECT_NE(std::find(available.begin(), available.end(), type), available.end());
+    OvNodeDecorator* decorator = OvNodeDecorator::create(*type, node);
+    ASSERT_NE(decorator, nullptr);
+    EXPECT_EQ(&decorator->getObjectType(), type);
+    EXPECT_EQ(decorator->getReference(), node);
+    OvNodeDecorator::destroy(decorator);
+  }
+  node->destroy();
+}
+
+// The sequence container and the methods answer by name with field arguments.
+TEST(OvDecoratorRegistrationCallTest, SequencesAreReachedByName)
+{
+  OvScene::OvNode* node = OvScene::OvNode::create();
+  OvScene::OvAnimationDecorator* decorator =
+      OvScene::OvAnimationDecorator::cast(OvNodeDecorator::create(OvScene::OvAnimationDecorator::getType(), node));
+  ASSERT_NE(decorator, nullptr);
+  OvSequence* first = new OvSequence(OvSequence::eSingle, 1);
+  OvSequence* second = new OvSequence(OvSequence::eSingle, 2);
+  OvField ignored;
+  EXPECT_TRUE(decorator->invoke("insertSequence", ignored,
+                                {OvField(static_cast<OvFoundation::OvObject*>(second)), OvField(0u)}));
+  EXPECT_TRUE(decorator->invoke("insertSequence", ignored,
+                                {OvField(static_cast<OvFoundation::OvObject*>(first)), OvField(0u)}));
+  unsigned count = 0;
+  ASSERT_TRUE(decorator->getAttributeContainerNbValues("Sequences", count));
+  EXPECT_EQ(count, 2u);
+  OvField element;
+  ASSERT_TRUE(decorator->getAttributeContainerValue("Sequences", element, 1));
+  EXPECT_EQ(element.toOvObject(), second);
+
+  // The flag of "removeSequence" must be a bool field.
+  OvField removed;
+  EXPECT_FALSE(decorator->invoke("removeSequence", removed, {OvField(0u), OvField(1)}));
+  EXPECT_EQ(decorator->getNbSequences(), 2u);
+  EXPECT_TRUE(decorator->invoke("removeSequence", removed, {OvField(0u), OvField(false)}));
+  EXPECT_EQ(removed.toOvObject(), first);
+  EXPECT_EQ(decorator->getNbSequences(), 1u);
+  first->destroy();
+
+  OvScene::OvClipDecorator* clip =
+      OvScene::OvClipDecorator::cast(OvNodeDecorator::create(OvScene::OvClipDecorator::getType(), decorator));
+  ASSERT_NE(clip, nullptr);
+  OvField command;
+  ASSERT_TRUE(clip->invoke("editClipCommand", command));
+  EXPECT_EQ(command.toOvObject(), &clip->editClipCommand()) << "the decorator's own command, not a copy";
+  OvField flag;
+  ASSERT_TRUE(clip->getAttributeValue("Activated", flag));
+  EXPECT_EQ(flag.toString(), "1");
+  decorator->destroy(true);
+}

@@ -7,8 +7,11 @@
 #include "GraphicsPackage/OvGraphicsLibrary.h"
 #include "MeshToolsPackage/OvTextureConverter.h"
 #include "SceneGraphPackage/OvGraphicsObjectFinderVisitor.h"
+#include "SceneGraphPackage/OvFrustumIntersectVisitor.h"
+#include "SceneGraphPackage/OvGUIDExtension.h"
 #include "SceneGraphPackage/OvGroupNode.h"
 #include "SceneGraphPackage/OvInfluenceNode.h"
+#include "SceneGraphPackage/OvIntersectedNode.h"
 #include "SceneGraphPackage/OvLocalBoundEvaluateVisitor.h"
 #include "SceneGraphPackage/OvNode.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
@@ -202,6 +205,7 @@ void OvSceneLibrary::initializeScene()
   OvGraphicsObjectFinderVisitor::initializeClass();
   OvLocalBoundEvaluateVisitor::initializeClass();
   OvRayIntersectVisitor::initializeClass();
+  OvFrustumIntersectVisitor::initializeClass();
   OvGroupNode::initializeClass();
   OvNode::initializeClass();
   OvNodeInterface::initializeClass();
@@ -228,6 +232,8 @@ void OvSceneLibrary::initializeScene()
   OvResourceVisitor::initializeClass();
   OvTransformNode::initializeClass();
   OvVoidGroupNode::initializeClass();
+  OvIntersectedNode::initializeClass();
+  OvGUIDExtension::initializeClass();
   OvResourceVisitor::registerConfigurationCallback(OvShapeNode::getType(), &OvSceneLibrary::processShapeNodeResources);
 }
 
@@ -236,6 +242,8 @@ void OvSceneLibrary::finalizeScene()
   if (!msIsSceneInitialized)
     return;
   msIsSceneInitialized = false;
+  OvGUIDExtension::finalizeClass();
+  OvIntersectedNode::finalizeClass();
   OvVoidGroupNode::finalizeClass();
   OvTransformNode::finalizeClass();
   OvResourceVisitor::unregisterConfigurationCallback(OvShapeNode::getType());
@@ -267,6 +275,7 @@ void OvSceneLibrary::finalizeScene()
   OvGraphicsObjectFinderVisitor::finalizeClass();
   OvLocalBoundEvaluateVisitor::finalizeClass();
   OvRayIntersectVisitor::finalizeClass();
+  OvFrustumIntersectVisitor::finalizeClass();
 }
 
 void OvSceneLibrary::initializeSound()

@@ -35,18 +35,16 @@ void OvFrustumIntersectVisitor::applyTo(const OvNodeInterface* node)
 {
   if (node == nullptr || msMethods == nullptr)
     return;
-  for (const OvFoundation::OvType* type = &node->getObjectType(); type != nullptr; type = type->getParent()) {
-    const OvMethod method = msMethods->find(*type);
-    if (method == nullptr)
-      continue;
-    // Shapes that a modifier moves are tested where they are drawn, by the modified-shape
-    // pass of the node picks.
-    if (type == &OvShapeNode::getType() && !mPickModifiedNodeEnabled &&
-        static_cast<const OvShapeNode*>(node)->getShapeModifier().getModifier(0) != nullptr)
-      return;
-    method(*this, node);
+  const OvFoundation::OvType* type = nullptr;
+  const OvMethod method = msMethods->findNearest(node->getObjectType(), type);
+  if (method == nullptr)
     return;
-  }
+  // Shapes that a modifier moves are tested where they are drawn, by the modified-shape pass
+  // of the node picks.
+  if (type == &OvShapeNode::getType() && !mPickModifiedNodeEnabled &&
+      static_cast<const OvShapeNode*>(node)->getShapeModifier().getModifier(0) != nullptr)
+    return;
+  method(*this, node);
 }
 
 void OvFrustumIntersectVisitor::insertMethod(OvMethod method, const OvFoundation::OvType& type)

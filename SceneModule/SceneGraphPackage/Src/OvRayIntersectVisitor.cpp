@@ -86,13 +86,8 @@ void OvRayIntersectVisitor::applyMethod(const OvNodeInterface* node, const doubl
 {
   if (node == nullptr || msMethods == nullptr)
     return;
-  const OvFoundation::OvType* type = &node->getObjectType();
-  OvMethod method = nullptr;
-  for (; type != nullptr; type = type->getParent()) {
-    method = msMethods->find(*type);
-    if (method != nullptr)
-      break;
-  }
+  const OvFoundation::OvType* type = nullptr;
+  const OvMethod method = msMethods->findNearest(node->getObjectType(), type);
   if (method == nullptr)
     return;
   double distance = 0.0;
@@ -114,9 +109,11 @@ void OvRayIntersectVisitor::applyMethod(const OvNodeInterface* node, const doubl
     return;
   }
   if (mAlgorithm == eCollectThenTest) {
+    if (method == &OvRayIntersectVisitor::defaultRayIntersect)
+      return;
     if (type->isA(OvNodeDecorator::getType()))
       method(*this, node);
-    else if (method != &OvRayIntersectVisitor::defaultRayIntersect)
+    else
       mCandidates.push_back({distance, node, method});
     return;
   }

@@ -25,7 +25,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using namespace OvScene;
@@ -268,6 +271,13 @@ TYPED_TEST(OvGUIDExtensionStreamTest, GUIDRoundTripsWithItsNode)
   extension->setGUID("a <b> & \"c\"");
   const std::string bytes = saveToMemory<TypeParam>(node);
   node->destroy();
+  // With OV_SCENEGRAPH_CORPUS set to a folder, the record is written there as a seed of the
+  // scene-graph stream fuzz target.
+  if (const char* folder = std::getenv("OV_SCENEGRAPH_CORPUS"))
+    std::ofstream(std::string(folder) + "/guid-extension" +
+                      (std::is_same<TypeParam, OvFoundation::OvK3TextStream>::value ? ".k3a" : ".k3b"),
+                  std::ios::binary)
+        << bytes;
   OvNode* read = OvNode::cast(loadFromMemory<TypeParam>(bytes));
   ASSERT_NE(read, nullptr);
   ASSERT_EQ(read->getNbExtensions(), 1u);

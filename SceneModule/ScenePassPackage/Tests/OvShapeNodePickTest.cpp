@@ -301,6 +301,15 @@ TEST_F(OvShapeFrustumPickTest, PassedOverShapes)
          near.editGeometry()->editPrimitive(0)->setIndexBuffer(nullptr);
        },
        {"far"}},
+      {"indices past the vertices",
+       [](OvShapeNode& near, OvFrustumIntersectVisitor&) {
+         // Every triangle names vertices past the four there are: passed over, never read.
+         OvGraphics::OvIndexBuffer* indices = OvGraphics::OvIndexBuffer::create(OvFoundation::UInt16, 0, true);
+         for (uint32_t index : {7u, 8u, 9u, 10u})
+           indices->addIndex(index);
+         near.editGeometry()->editPrimitive(0)->setIndexBuffer(indices);
+       },
+       {"far"}},
       {"back face culled",
        [](OvShapeNode& near, OvFrustumIntersectVisitor&) {
          near.editGeometry()->editPrimitive(0)->setCullMode(OvGraphics::OvPrimitive::eCullFront);

@@ -121,12 +121,16 @@ void OvScenePass::canvasModifiedSlot(const OvFoundation::OvObject* object, OvFou
 {
   if (type != OvFoundation::eObjectDestroyed && type != OvFoundation::eObjectDestroyRequested)
     return;
-  auto found = mCanvasPipelines.find(static_cast<const OvGraphics::OvCanvas*>(object));
+  // A canvas being destroyed is no longer a canvas: it is found and told as the object it
+  // still is, never cast back down.
+  auto found = std::find_if(mCanvasPipelines.begin(), mCanvasPipelines.end(), [object](const auto& entry) {
+    return static_cast<const OvFoundation::OvObject*>(entry.first) == object;
+  });
   if (found == mCanvasPipelines.end())
     return;
-  OvGraphics::OvCanvas* canvas = const_cast<OvGraphics::OvCanvas*>(found->first);
   mCanvasPipelines.erase(found);
-  canvas->editModifiedSignal().disconnect(OvScenePassObjectSlot(this, &OvScenePass::canvasModifiedSlot));
+  const_cast<OvFoundation::OvObject*>(object)->editModifiedSignal().disconnect(
+      OvScenePassObjectSlot(this, &OvScenePass::canvasModifiedSlot));
 }
 
 void OvScenePass::pick(const OvFoundation::OvRay<double>& ray, std::vector<OvGraphics::OvIntersected*>& results,

@@ -212,7 +212,9 @@ TEST(OvIntersectedNodeTest, TransformsOnlyWithANode)
   EXPECT_EQ(record->getIntersectionPoint().position, OvVec3<double>(11, 2, 3));
   record->transformIntersectionToWorld();
   EXPECT_EQ(record->getIntersectionPoint().position, OvVec3<double>(11, 7, 3));
-  EXPECT_EQ(OvIntersectedNode::cast(static_cast<OvFoundation::OvObject*>(OvIntersected::create())), nullptr);
+  OvIntersected* plain = OvIntersected::create();
+  EXPECT_EQ(OvIntersectedNode::cast(static_cast<OvFoundation::OvObject*>(plain)), nullptr);
+  plain->destroy();
   record->destroy();
   frame->destroy();
 }

@@ -11,6 +11,7 @@
 namespace OvScene {
 
 class OvRayIntersectVisitor;
+class OvFrustumIntersectVisitor;
 
 class OvGraphicsObjectFinderVisitor;
 class OvLocalBoundEvaluateVisitor;
@@ -119,6 +120,8 @@ public:
   static OvNodeDecorator* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvNodeDecorator*>(object); }
   // Passes the ray visitor on to the decorated node.
   static void rayIntersect(OvRayIntersectVisitor& visitor, const OvNodeInterface* node);
+  // Passes the frustum visitor on to the decorated node.
+  static void frustumIntersect(OvFrustumIntersectVisitor& visitor, const OvNodeInterface* node);
   OV_GRAPHICS_CLASS_REGISTRATION()
 
 protected:

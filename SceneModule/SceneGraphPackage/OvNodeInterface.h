@@ -11,7 +11,8 @@
 
 namespace OvFoundation {
 template <class T> class OvRay;
-}
+template <class T> class OvFrustum;
+} // namespace OvFoundation
 
 namespace OvGraphics {
 class OvIntersected;
@@ -28,6 +29,7 @@ class OvNodeRendererContext;
 class OvGroupNode;
 class OvNode;
 class OvRayIntersectVisitor;
+class OvFrustumIntersectVisitor;
 class OvScenePass;
 class OvSceneView;
 
@@ -109,6 +111,15 @@ public:
   virtual void pick(const OvFoundation::OvRay<double>& ray, std::vector<OvGraphics::OvIntersected*>& results,
                     const OvGraphics::OvIntersectionContext& context, const OvSceneView* view,
                     OvRayIntersectVisitor* visitor);
+  // The same three forms with a frustum: the records of the triangles that lie in it, nearest
+  // first.
+  virtual void pick(const OvFoundation::OvFrustum<double>& frustum, std::vector<OvGraphics::OvIntersected*>& results);
+  virtual void pick(const OvFoundation::OvFrustum<double>& frustum, std::vector<OvGraphics::OvIntersected*>& results,
+                    const OvGraphics::OvIntersectionContext& context, const OvScenePass* pass,
+                    OvFrustumIntersectVisitor* visitor);
+  virtual void pick(const OvFoundation::OvFrustum<double>& frustum, std::vector<OvGraphics::OvIntersected*>& results,
+                    const OvGraphics::OvIntersectionContext& context, const OvSceneView* view,
+                    OvFrustumIntersectVisitor* visitor);
 
   virtual uint64_t getNodeSize() const = 0;
   virtual OvNodeInterface* removeChild(unsigned index, bool destroy);
@@ -189,6 +200,13 @@ private:
   void pickWithRendererContext(const OvFoundation::OvRay<double>& ray, std::vector<OvGraphics::OvIntersected*>& results,
                                const OvGraphics::OvIntersectionContext& context, OvNodeRendererContext& rendererContext,
                                bool withModifiedShapes, OvRayIntersectVisitor* visitor);
+  void pickWithRendererContext(const OvFoundation::OvFrustum<double>& frustum,
+                               std::vector<OvGraphics::OvIntersected*>& results,
+                               const OvGraphics::OvIntersectionContext& context, OvNodeRendererContext& rendererContext,
+                               bool withModifiedShapes, OvFrustumIntersectVisitor* visitor);
+  // The modified-shape pass of the picks with a pass or view: the scene's shapes that a
+  // modifier moves, below this node and not ignored, tested where they are drawn.
+  template <class V, class A> void pickModifiedShapes(V& visitor, A& action);
 
 protected:
   bool isWorldFrameValid() const { return (mFlags & cWorldFrameValidBit) != 0; }

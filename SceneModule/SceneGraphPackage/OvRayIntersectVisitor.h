@@ -8,7 +8,9 @@
 #include "ResourcePackage/OvIntersected.h"
 #include "ResourcePackage/OvIntersectionContext.h"
 
+#include "MathPackage/OvColor.h"
 #include "MathPackage/OvRay.h"
+#include "MathPackage/OvVec2.h"
 #include "MathPackage/OvVolume.h"
 
 #include <vector>
@@ -53,6 +55,18 @@ public:
   bool hasHit() const { return !mIntersectedObjects.empty(); }
   // The first record's distance; the largest finite double without records.
   double getDistance() const;
+  double getWorldDistance() const { return getDistance(); }
+  // The first record's point and normal; the ray's origin and direction without records.
+  const OvFoundation::OvVec3<double>& getIntersectionPoint() const;
+  OvFoundation::OvVec3<double> getWorldIntersectionPoint() const { return getIntersectionPoint(); }
+  const OvFoundation::OvVec3<double>& getNormal() const;
+  // The node of the first record when that record names one; null otherwise.
+  const OvNodeInterface* getPickedNode() const;
+  // The visitor reads no colour or texture coordinate: black, (0, 0), never valid.
+  OvFoundation::OvColor getColor() const { return OvFoundation::OvColor::black; }
+  OvFoundation::OvVec2<float> getTexCoord() const { return OvFoundation::OvVec2<float>(0.0f, 0.0f); }
+  bool isColorValid() const { return false; }
+  bool isTexCoordValid() const { return false; }
 
   void setRay(const OvFoundation::OvRay<double>& ray) { mRay = ray; }
   const OvFoundation::OvRay<double>& getRay() const { return mRay; }

@@ -78,7 +78,10 @@ public:
   void pick(const OvGraphics::OvGraphicsViewMultiPass* view, float x, float y,
             std::vector<OvGraphics::OvIntersected*>& results,
             const OvGraphics::OvIntersectionContext& context) override;
-  using OvGraphics::OvGraphicsPipePass::pick;
+  // The frustum of the window rectangle x - dx .. x + dx, y - dy .. y + dy (below).
+  void pick(const OvGraphics::OvGraphicsViewMultiPass* view, unsigned x, unsigned y, unsigned dx, unsigned dy,
+            std::vector<OvGraphics::OvIntersected*>& results,
+            const OvGraphics::OvIntersectionContext& context) override;
   // The view's world frustum narrowed to the window rectangle x - dx .. x + dx, y - dy ..
   // y + dy (origin at the top left): near and far planes stay, the four side planes pass
   // through the eye (perspective) or run along the view direction (orthographic) and the

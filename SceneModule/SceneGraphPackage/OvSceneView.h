@@ -79,15 +79,16 @@ public:
   // Picking on the root node (nothing without one), with this view choosing the levels of
   // detail; the records are appended to `results`, nearest first, and belong to the caller.
   // The pixel form takes (x, y) from the top left of the canvas; the fraction form takes
-  // fractions of the viewport, (0.5, 0.5) its centre. The pixel-rectangle form is not built
-  // yet and, as the base view's, finds nothing.
+  // fractions of the viewport, (0.5, 0.5) its centre; the pixel-rectangle form picks with
+  // the frustum of the rectangle x - dx .. x + dx, y - dy .. y + dy.
   void pick(const OvFoundation::OvRay<double>& ray, std::vector<OvGraphics::OvIntersected*>& results,
             const OvGraphics::OvIntersectionContext& context) override;
   void pick(unsigned x, unsigned y, std::vector<OvGraphics::OvIntersected*>& results,
             const OvGraphics::OvIntersectionContext& context) override;
   void pick(float x, float y, std::vector<OvGraphics::OvIntersected*>& results,
             const OvGraphics::OvIntersectionContext& context) override;
-  using OvGraphics::OvGraphicsPipeView::pick;
+  void pick(unsigned x, unsigned y, unsigned dx, unsigned dy, std::vector<OvGraphics::OvIntersected*>& results,
+            const OvGraphics::OvIntersectionContext& context) override;
 
   const OvGraphics::OvEnvironment& getEnvironment() const { return *mEnvironment; }
   const OvNodeRendererContext& getNodeRendererContext() const { return mNodeRendererContext; }

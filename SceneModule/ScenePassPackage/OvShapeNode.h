@@ -20,8 +20,10 @@ class OvTransform;
 
 namespace OvScene {
 
+class OvFrustumIntersectVisitor;
 class OvGraphicsObjectFinderVisitor;
 class OvLocalBoundEvaluateVisitor;
+class OvRayIntersectVisitor;
 
 // The drawing leaf: one geometry, one shader and an optional local environment drawn at the
 // parent's world frame through one shape command that the node owns and reuses every frame.
@@ -81,6 +83,16 @@ public:
 
   static void localBoundEvaluate(OvLocalBoundEvaluateVisitor& visitor, const OvNodeInterface* node);
   static void graphicsObjectFinder(OvGraphicsObjectFinderVisitor& visitor, const OvNodeInterface* node);
+  // The ray test of a pickable node with a geometry, where the node is drawn (through its
+  // modifier chain when the visitor picks for a view or pass). The records name the node and
+  // are in world coordinates; under the nearest-hit option (and the collecting algorithm) the
+  // visitor keeps only the nearest, the first of equal ones. Through a mirroring frame with
+  // back faces culled, the primitives' face modes are swapped for the test and back.
+  static void rayIntersect(OvRayIntersectVisitor& visitor, const OvNodeInterface* node);
+  // The frustum test of a pickable node's first primitive, triangle by triangle in world
+  // coordinates; under the nearest-hit option one record per node, the nearest triangle's.
+  // Triangles naming a vertex past the positions are passed over.
+  static void frustumIntersect(OvFrustumIntersectVisitor& visitor, const OvNodeInterface* node);
 
   static OvShapeNode* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvShapeNode*>(object); }
   static const OvShapeNode* cast(const OvFoundation::OvObject* object)
@@ -104,8 +116,16 @@ protected:
   // root on it; the command receives the node's transform, geometry and shader.
   void replaceCommand(OvGraphics::OvShapeCommand* command);
   OvGraphics::OvShapeCommand& editCommand() { return *mCommand; }
+  // The ray and frustum tests on `geometry` in place of the held one (null: the held one).
+  void rayIntersectGeometry(OvRayIntersectVisitor& visitor, const OvGraphics::OvGeometry* geometry) const;
+  void frustumIntersectGeometry(OvFrustumIntersectVisitor& visitor, const OvGraphics::OvGeometry* geometry) const;
 
 private:
+  // The frame and geometry a pick tests: the world frame and `geometry`, or, for a view or
+  // pass, what the modifier chain makes of the command. False when there is nothing to test.
+  bool getPickFrame(const OvNodeRendererContext* context, const OvGraphics::OvGeometry* geometry,
+                    OvFoundation::OvMat4<double>& frame, const OvGraphics::OvGeometry*& picked) const;
+
   static void registerCallbacks();
   static void unregisterCallbacks();
   void releaseGeometry();

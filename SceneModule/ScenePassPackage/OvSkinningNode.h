@@ -78,6 +78,8 @@ private:
   static void registerCallbacks();
   static void unregisterCallbacks();
   static void localBoundEvaluate(OvLocalBoundEvaluateVisitor& visitor, const OvNodeInterface* node);
+  // The shape's ray test on the processor-skinned copy, whichever way the node draws.
+  static void rayIntersect(OvRayIntersectVisitor& visitor, const OvNodeInterface* node);
 
   const OvGraphics::OvSkinningCommand& getSkinningCommand() const;
   OvGraphics::OvSkinningCommand& editSkinningCommand();

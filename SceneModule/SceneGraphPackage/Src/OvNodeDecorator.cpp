@@ -1,5 +1,6 @@
 #include "SceneGraphPackage/OvNodeDecorator.h"
 
+#include "SceneGraphPackage/OvFrustumIntersectVisitor.h"
 #include "SceneGraphPackage/OvGraphicsObjectFinderVisitor.h"
 #include "SceneGraphPackage/OvLocalBoundEvaluateVisitor.h"
 
@@ -553,6 +554,12 @@ void OvNodeDecorator::rayIntersect(OvRayIntersectVisitor& visitor, const OvNodeI
     visitor.applyTo(node->getDecoratedNode());
 }
 
+void OvNodeDecorator::frustumIntersect(OvFrustumIntersectVisitor& visitor, const OvNodeInterface* node)
+{
+  if (node != nullptr && node->getDecoratedNode() != nullptr)
+    visitor.applyTo(node->getDecoratedNode());
+}
+
 void OvNodeDecorator::registerCallbacks()
 {
   OvLocalBoundEvaluateVisitor::initializeClass();
@@ -561,6 +568,8 @@ void OvNodeDecorator::registerCallbacks()
   OvGraphicsObjectFinderVisitor::insertMethod(&OvNodeDecorator::graphicsObjectFinder, *msType);
   OvRayIntersectVisitor::initializeClass();
   OvRayIntersectVisitor::insertMethod(&OvNodeDecorator::rayIntersect, *msType);
+  OvFrustumIntersectVisitor::initializeClass();
+  OvFrustumIntersectVisitor::insertMethod(&OvNodeDecorator::frustumIntersect, *msType);
 }
 
 void OvNodeDecorator::unregisterCallbacks()
@@ -568,6 +577,7 @@ void OvNodeDecorator::unregisterCallbacks()
   OvLocalBoundEvaluateVisitor::removeMethod(*msType);
   OvGraphicsObjectFinderVisitor::removeMethod(*msType);
   OvRayIntersectVisitor::removeMethod(*msType);
+  OvFrustumIntersectVisitor::removeMethod(*msType);
 }
 
 void OvNodeDecorator::initializeStaticMembers()

@@ -1,5 +1,6 @@
 #include "SceneGraphPackage/OvNodeInterface.h"
 
+#include "SceneGraphPackage/OvFrustumIntersectVisitor.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
 #include "SceneGraphPackage/OvSceneNode.h"
@@ -8,6 +9,7 @@
 #include "ResourcePackage/OvIntersected.h"
 #include "ResourcePackage/OvIntersectionContext.h"
 
+#include "MathPackage/OvFrustum.h"
 #include "MathPackage/OvRay.h"
 
 #include <cfloat>
@@ -18,7 +20,7 @@ namespace OvScene {
 namespace {
 
 // Hands the visitor's records over to the caller's list and empties the visitor's.
-void handOverPickRecords(OvRayIntersectVisitor& visitor, std::vector<OvGraphics::OvIntersected*>& results)
+template <class V> void handOverPickRecords(V& visitor, std::vector<OvGraphics::OvIntersected*>& results)
 {
   std::vector<OvGraphics::OvIntersected*>& records = visitor.editIntersectedObjects();
   results.insert(results.end(), records.begin(), records.end());
@@ -35,7 +37,92 @@ bool isPickShapeBelow(const OvNodeInterface* shape, const OvNodeInterface* ances
   return false;
 }
 
+// The options of the plain picks: back faces culled, nothing else.
+OvGraphics::OvIntersectionContext plainPickContext()
+{
+  return OvGraphics::OvIntersectionContext(true, false, nullptr, false, false, DBL_MAX,
+                                           OvGraphics::OvIntersectionContext::eCacheLoadNone,
+                                           OvGraphics::OvIntersectionContext::eLODCurrentLevel);
+}
+
+void setPickShape(OvRayIntersectVisitor& visitor, const OvFoundation::OvRay<double>& ray)
+{
+  visitor.setRay(ray);
+}
+
+void setPickShape(OvFrustumIntersectVisitor& visitor, const OvFoundation::OvFrustum<double>& frustum)
+{
+  visitor.setFrustum(frustum);
+}
+
+// Runs one pick with a renderer context that lives only for the call: a caller's visitor
+// gets its own context back, keeping the shape and options of the call.
+template <class V, class A, class S>
+void pickWith(OvNodeInterface& node, const S& shape, std::vector<OvGraphics::OvIntersected*>& results,
+              const OvGraphics::OvIntersectionContext& context, OvNodeRendererContext& rendererContext,
+              bool withModifiedShapes, V* visitor, void (OvNodeInterface::*modifiedPass)(V&, A&))
+{
+  std::unique_ptr<V> own;
+  if (visitor == nullptr) {
+    own.reset(new V);
+    visitor = own.get();
+  }
+  OvNodeRendererContext* const formerRendererContext = visitor->editNodeRendererContext();
+  A action;
+  visitor->setNodeRendererContext(&rendererContext);
+  visitor->setPickModifiedNodeEnabled(false);
+  setPickShape(*visitor, shape);
+  visitor->setIntersectionContext(context);
+  action.OvNodeAction::apply(*visitor, &node);
+  if (withModifiedShapes)
+    (node.*modifiedPass)(*visitor, action);
+  handOverPickRecords(*visitor, results);
+  visitor->setNodeRendererContext(formerRendererContext);
+}
+
+// A ray visitor keeps its bound check off after a pick with a pass or view.
+void leaveBoundCheck(OvRayIntersectVisitor& visitor)
+{
+  visitor.setBBCheckActivated(false);
+}
+
+void leaveBoundCheck(OvFrustumIntersectVisitor&) {}
+
+void setModifiedPassOptions(OvRayIntersectVisitor& visitor, OvRayIntersectVisitor::OvAlgorithm& former)
+{
+  former = visitor.getAlgorithm();
+  visitor.setAlgorithm(OvRayIntersectVisitor::eTestWhenMet);
+}
+
+void restoreModifiedPassOptions(OvRayIntersectVisitor& visitor, OvRayIntersectVisitor::OvAlgorithm former)
+{
+  visitor.setAlgorithm(former);
+}
+
+void setModifiedPassOptions(OvFrustumIntersectVisitor&, OvRayIntersectVisitor::OvAlgorithm&) {}
+void restoreModifiedPassOptions(OvFrustumIntersectVisitor&, OvRayIntersectVisitor::OvAlgorithm) {}
+
 } // namespace
+
+template <class V, class A> void OvNodeInterface::pickModifiedShapes(V& visitor, A& action)
+{
+  leaveBoundCheck(visitor);
+  OvSceneNode* scene = OvSceneNode::cast(editScene());
+  if (scene == nullptr)
+    return;
+  OvRayIntersectVisitor::OvAlgorithm former = OvRayIntersectVisitor::eCollectThenTest;
+  setModifiedPassOptions(visitor, former);
+  visitor.setPickModifiedNodeEnabled(true);
+  for (unsigned i = 0; i < scene->getNbModifiedShapeNode(); ++i) {
+    OvShapeNode* shape = scene->editModifiedShapeNode(i);
+    if (shape->isIgnoredInAncestry())
+      continue;
+    shape->updateTransform();
+    if (this == scene || isPickShapeBelow(shape, this))
+      action.OvNodeAction::apply(visitor, shape->editTopDecorator());
+  }
+  restoreModifiedPassOptions(visitor, former);
+}
 
 void OvNodeInterface::pick(const OvFoundation::OvRay<double>& ray, std::vector<OvGraphics::OvIntersected*>& results)
 {
@@ -43,9 +130,19 @@ void OvNodeInterface::pick(const OvFoundation::OvRay<double>& ray, std::vector<O
   OvRayIntersectAction action;
   visitor.setPickModifiedNodeEnabled(false);
   visitor.setRay(ray);
-  visitor.setIntersectionContext(OvGraphics::OvIntersectionContext(
-      true, false, nullptr, false, false, DBL_MAX, OvGraphics::OvIntersectionContext::eCacheLoadNone,
-      OvGraphics::OvIntersectionContext::eLODCurrentLevel));
+  visitor.setIntersectionContext(plainPickContext());
+  action.OvNodeAction::apply(visitor, this);
+  handOverPickRecords(visitor, results);
+}
+
+void OvNodeInterface::pick(const OvFoundation::OvFrustum<double>& frustum,
+                           std::vector<OvGraphics::OvIntersected*>& results)
+{
+  OvFrustumIntersectVisitor visitor;
+  OvFrustumIntersectAction action;
+  visitor.setPickModifiedNodeEnabled(false);
+  visitor.setFrustum(frustum);
+  visitor.setIntersectionContext(plainPickContext());
   action.OvNodeAction::apply(visitor, this);
   handOverPickRecords(visitor, results);
 }
@@ -68,47 +165,46 @@ void OvNodeInterface::pick(const OvFoundation::OvRay<double>& ray, std::vector<O
   pickWithRendererContext(ray, results, context, rendererContext, view != nullptr, visitor);
 }
 
+void OvNodeInterface::pick(const OvFoundation::OvFrustum<double>& frustum,
+                           std::vector<OvGraphics::OvIntersected*>& results,
+                           const OvGraphics::OvIntersectionContext& context, const OvScenePass* pass,
+                           OvFrustumIntersectVisitor* visitor)
+{
+  OvNodeRendererContext rendererContext;
+  rendererContext.setScenePass(pass);
+  pickWithRendererContext(frustum, results, context, rendererContext, pass != nullptr, visitor);
+}
+
+void OvNodeInterface::pick(const OvFoundation::OvFrustum<double>& frustum,
+                           std::vector<OvGraphics::OvIntersected*>& results,
+                           const OvGraphics::OvIntersectionContext& context, const OvSceneView* view,
+                           OvFrustumIntersectVisitor* visitor)
+{
+  OvNodeRendererContext rendererContext;
+  rendererContext.setSceneView(view);
+  pickWithRendererContext(frustum, results, context, rendererContext, view != nullptr, visitor);
+}
+
 void OvNodeInterface::pickWithRendererContext(const OvFoundation::OvRay<double>& ray,
                                               std::vector<OvGraphics::OvIntersected*>& results,
                                               const OvGraphics::OvIntersectionContext& context,
                                               OvNodeRendererContext& rendererContext, bool withModifiedShapes,
                                               OvRayIntersectVisitor* visitor)
 {
-  std::unique_ptr<OvRayIntersectVisitor> own;
-  if (visitor == nullptr) {
-    own.reset(new OvRayIntersectVisitor);
-    visitor = own.get();
-  }
-  // The renderer context dies with this call: a caller's visitor gets its own back.
-  OvNodeRendererContext* const formerRendererContext = visitor->editNodeRendererContext();
-  OvRayIntersectAction action;
-  visitor->setNodeRendererContext(&rendererContext);
-  visitor->setPickModifiedNodeEnabled(false);
-  visitor->setRay(ray);
-  visitor->setIntersectionContext(context);
-  action.OvNodeAction::apply(*visitor, this);
+  pickWith<OvRayIntersectVisitor, OvRayIntersectAction>(
+      *this, ray, results, context, rendererContext, withModifiedShapes, visitor,
+      &OvNodeInterface::pickModifiedShapes<OvRayIntersectVisitor, OvRayIntersectAction>);
+}
 
-  OvSceneNode* scene = OvSceneNode::cast(editScene());
-  if (withModifiedShapes) {
-    visitor->setBBCheckActivated(false);
-    if (scene != nullptr) {
-      // Shapes that a modifier moves at render time are tested where they are drawn.
-      visitor->setPickModifiedNodeEnabled(true);
-      const OvRayIntersectVisitor::OvAlgorithm algorithm = visitor->getAlgorithm();
-      visitor->setAlgorithm(OvRayIntersectVisitor::eTestWhenMet);
-      for (unsigned i = 0; i < scene->getNbModifiedShapeNode(); ++i) {
-        OvShapeNode* shape = scene->editModifiedShapeNode(i);
-        if (shape->isIgnoredInAncestry())
-          continue;
-        shape->updateTransform();
-        if (this == scene || isPickShapeBelow(shape, this))
-          action.OvNodeAction::apply(*visitor, shape->editTopDecorator());
-      }
-      visitor->setAlgorithm(algorithm);
-    }
-  }
-  handOverPickRecords(*visitor, results);
-  visitor->setNodeRendererContext(formerRendererContext);
+void OvNodeInterface::pickWithRendererContext(const OvFoundation::OvFrustum<double>& frustum,
+                                              std::vector<OvGraphics::OvIntersected*>& results,
+                                              const OvGraphics::OvIntersectionContext& context,
+                                              OvNodeRendererContext& rendererContext, bool withModifiedShapes,
+                                              OvFrustumIntersectVisitor* visitor)
+{
+  pickWith<OvFrustumIntersectVisitor, OvFrustumIntersectAction>(
+      *this, frustum, results, context, rendererContext, withModifiedShapes, visitor,
+      &OvNodeInterface::pickModifiedShapes<OvFrustumIntersectVisitor, OvFrustumIntersectAction>);
 }
 
 } // namespace OvScene

@@ -1,5 +1,6 @@
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
 
+#include "SceneGraphPackage/OvIntersectedNode.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "SceneToolsPackage/OvModifier.h"
@@ -48,6 +49,23 @@ double OvRayIntersectVisitor::getDistance() const
   return mIntersectedObjects.empty() ? DBL_MAX : mIntersectedObjects.front()->getDistance();
 }
 
+const OvFoundation::OvVec3<double>& OvRayIntersectVisitor::getIntersectionPoint() const
+{
+  return mIntersectedObjects.empty() ? mRay.getOrigin() : mIntersectedObjects.front()->getIntersectionPoint().position;
+}
+
+const OvFoundation::OvVec3<double>& OvRayIntersectVisitor::getNormal() const
+{
+  return mIntersectedObjects.empty() ? mRay.getDirection() : mIntersectedObjects.front()->getIntersectionPoint().normal;
+}
+
+const OvNodeInterface* OvRayIntersectVisitor::getPickedNode() const
+{
+  const OvIntersectedNode* record =
+      mIntersectedObjects.empty() ? nullptr : OvIntersectedNode::cast(mIntersectedObjects.front());
+  return record != nullptr ? record->getNode() : nullptr;
+}
+
 double OvRayIntersectVisitor::checkBoundingBox(const OvFoundation::OvVolume<double>& bound) const
 {
   OvFoundation::OvVec3<double> point;
@@ -68,13 +86,8 @@ void OvRayIntersectVisitor::applyMethod(const OvNodeInterface* node, const doubl
 {
   if (node == nullptr || msMethods == nullptr)
     return;
-  const OvFoundation::OvType* type = &node->getObjectType();
-  OvMethod method = nullptr;
-  for (; type != nullptr; type = type->getParent()) {
-    method = msMethods->find(*type);
-    if (method != nullptr)
-      break;
-  }
+  const OvFoundation::OvType* type = nullptr;
+  const OvMethod method = msMethods->findNearest(node->getObjectType(), type);
   if (method == nullptr)
     return;
   double distance = 0.0;
@@ -96,9 +109,11 @@ void OvRayIntersectVisitor::applyMethod(const OvNodeInterface* node, const doubl
     return;
   }
   if (mAlgorithm == eCollectThenTest) {
+    if (method == &OvRayIntersectVisitor::defaultRayIntersect)
+      return;
     if (type->isA(OvNodeDecorator::getType()))
       method(*this, node);
-    else if (method != &OvRayIntersectVisitor::defaultRayIntersect)
+    else
       mCandidates.push_back({distance, node, method});
     return;
   }
@@ -111,8 +126,9 @@ void OvRayIntersectVisitor::collectFinished()
     return;
   const bool nearestOnly = mContext.isNearestOnly();
   if (nearestOnly)
-    std::sort(mCandidates.begin(), mCandidates.end(),
-              [](const OvCandidate& a, const OvCandidate& b) { return a.distance < b.distance; });
+    // Equal bounds keep their walk order, so that of equal hits the first met stays.
+    std::stable_sort(mCandidates.begin(), mCandidates.end(),
+                     [](const OvCandidate& a, const OvCandidate& b) { return a.distance < b.distance; });
   const std::size_t count = mCandidates.size();
   for (std::size_t i = 0; i < count; ++i) {
     const OvCandidate candidate = mCandidates[i];
@@ -193,8 +209,8 @@ void OvRayIntersectAction::apply(OvRayIntersectVisitor& visitor, OvNodeInterface
   if (mDepth == 0) {
     if (visitor.getAlgorithm() == OvRayIntersectVisitor::eCollectThenTest)
       visitor.collectFinished();
-    std::sort(visitor.editIntersectedObjects().begin(), visitor.editIntersectedObjects().end(),
-              OvGraphics::OvIntersectionSorter());
+    std::stable_sort(visitor.editIntersectedObjects().begin(), visitor.editIntersectedObjects().end(),
+                     OvGraphics::OvIntersectionSorter());
   }
   if (check)
     visitor.setBBCheckActivated(true);

@@ -159,6 +159,17 @@ void OvScenePass::pick(const OvGraphics::OvGraphicsViewMultiPass* view, float x,
   pick(view, unsigned(int(x * float(size[0]))), unsigned(int(y * float(size[1]))), results, context);
 }
 
+void OvScenePass::pick(const OvGraphics::OvGraphicsViewMultiPass* view, unsigned x, unsigned y, unsigned dx,
+                       unsigned dy, std::vector<OvGraphics::OvIntersected*>& results,
+                       const OvGraphics::OvIntersectionContext& context)
+{
+  if (mRootNode == nullptr)
+    return;
+  OvFoundation::OvFrustum<double> frustum;
+  computeRestrictedFrustum(view, x, y, dx, dy, frustum);
+  mRootNode->pick(frustum, results, context, this, static_cast<OvFrustumIntersectVisitor*>(nullptr));
+}
+
 void OvScenePass::computeRestrictedFrustum(const OvGraphics::OvGraphicsViewMultiPass* view, unsigned x, unsigned y,
                                            unsigned dx, unsigned dy, OvFoundation::OvFrustum<double>& frustum) const
 {

@@ -321,6 +321,17 @@ void OvSceneView::pick(float x, float y, std::vector<OvGraphics::OvIntersected*>
   pick(unsigned(int(x * float(viewport.getWidth()))), unsigned(int(y * float(viewport.getHeight()))), results, context);
 }
 
+void OvSceneView::pick(unsigned x, unsigned y, unsigned dx, unsigned dy,
+                       std::vector<OvGraphics::OvIntersected*>& results,
+                       const OvGraphics::OvIntersectionContext& context)
+{
+  if (mRootNode == nullptr)
+    return;
+  OvFoundation::OvFrustum<double> frustum;
+  computeRestrictedFrustum(x, y, dx, dy, frustum);
+  mRootNode->pick(frustum, results, context, this, static_cast<OvFrustumIntersectVisitor*>(nullptr));
+}
+
 void OvSceneView::computeRestrictedFrustum(unsigned x, unsigned y, unsigned dx, unsigned dy,
                                            OvFoundation::OvFrustum<double>& frustum) const
 {

@@ -296,6 +296,8 @@ void logShapePick(OvRayIntersectVisitor& visitor, const OvNodeInterface* node)
 TEST(OvModifiedShapePickTest, ModifiedShapesAreTestedBelowThePickedNode)
 {
   ASSERT_TRUE(OvShapeNode::getType().getParent() != nullptr);
+  // The shape's own test gives way to the log for this test and comes back at its end.
+  OvRayIntersectVisitor::removeMethod(OvShapeNode::getType());
   OvRayIntersectVisitor::insertMethod(&logShapePick, OvShapeNode::getType());
   std::vector<std::string> log;
   gShapePickLog = &log;
@@ -346,6 +348,7 @@ TEST(OvModifiedShapePickTest, ModifiedShapesAreTestedBelowThePickedNode)
   }
   gShapePickLog = nullptr;
   OvRayIntersectVisitor::removeMethod(OvShapeNode::getType());
+  OvRayIntersectVisitor::insertMethod(&OvShapeNode::rayIntersect, OvShapeNode::getType());
   pass->destroy();
   scene->destroy();
 }

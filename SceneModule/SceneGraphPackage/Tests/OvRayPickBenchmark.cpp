@@ -29,7 +29,9 @@
 // with a LineSegmentIntersector (nearest hit) over the same quads under osg::MatrixTransform
 // nodes. The exact test is the same on both sides: the ray carried into the quad's own
 // coordinates and met with its two triangles' plane inside the unit square. The counters give
-// the Ov exact tests per pick beside the number of bounds the ray meets.
+// the Ov exact tests per pick beside the number of bounds the ray meets. A second Ov run
+// tests the same quads through the shape node's own geometry test (triangles of the quad's
+// primitive, nearest hit kept).
 
 namespace {
 
@@ -88,6 +90,36 @@ public:
 };
 OvFoundation::OvType* OvBenchmarkQuad::msBenchmarkType = nullptr;
 
+// A shape whose ray method is the shape node's own geometry test, counted.
+class OvCountedShape : public OvScene::OvShapeNode
+{
+public:
+  static OvCountedShape* make(const OvGraphics::OvGeometry* geometry)
+  {
+    OvCountedShape* shape = new OvCountedShape;
+    shape->initialize();
+    shape->setGeometry(geometry);
+    return shape;
+  }
+  const OvFoundation::OvType& getObjectType() const override { return *msCountedType; }
+  static void rayIntersect(OvScene::OvRayIntersectVisitor& visitor, const OvScene::OvNodeInterface* node)
+  {
+    ++gExactTests;
+    OvScene::OvShapeNode::rayIntersect(visitor, node);
+  }
+  static OvFoundation::OvType* msCountedType;
+};
+OvFoundation::OvType* OvCountedShape::msCountedType = nullptr;
+
+void registerCountedShape()
+{
+  if (OvCountedShape::msCountedType != nullptr)
+    return;
+  OvCountedShape::msCountedType = new OvFoundation::OvType(
+      "OvCountedShape", const_cast<OvFoundation::OvType*>(&OvScene::OvShapeNode::getType()), 0);
+  OvScene::OvRayIntersectVisitor::insertMethod(&OvCountedShape::rayIntersect, *OvCountedShape::msCountedType);
+}
+
 void registerBenchmarkQuad()
 {
   if (OvBenchmarkQuad::msBenchmarkType != nullptr)
@@ -99,7 +131,7 @@ void registerBenchmarkQuad()
 
 const OvFoundation::OvQuat<double> cFacingX(OvFoundation::OvVec3<double>(0, 1, 0), M_PI / 2);
 
-OvScene::OvGroupNode* buildOvGrid(const OvGraphics::OvGeometry* geometry)
+template <class Shape> OvScene::OvGroupNode* buildOvGrid(const OvGraphics::OvGeometry* geometry)
 {
   OvScene::OvGroupNode* root = OvScene::OvGroupNode::create();
   for (unsigned row = 0; row < cGrid; ++row) {
@@ -108,7 +140,7 @@ OvScene::OvGroupNode* buildOvGrid(const OvGraphics::OvGeometry* geometry)
       OvScene::OvTransformNode* place = OvScene::OvTransformNode::create();
       place->setOrientation(cFacingX);
       place->setPosition(OvFoundation::OvVec3<double>(cSpacing * column, cSpacing * row, 0.0));
-      place->insertChild(OvBenchmarkQuad::make(geometry), ~0u);
+      place->insertChild(Shape::make(geometry), ~0u);
       line->insertChild(place, ~0u);
     }
     root->insertChild(line, ~0u);
@@ -145,14 +177,17 @@ osg::Group* buildOsgGrid()
 
 const OvFoundation::OvVec3<double> cRayOrigin(-5.0, 0.1, 0.1);
 
-void ovRayPickOfTenThousandShapes(benchmark::State& state)
+// The quads' shapes: `Shape` answers with the quad test above (OvBenchmarkQuad) or with the
+// shape node's own geometry test (OvCountedShape).
+template <class Shape> void ovRayPickOfTenThousand(benchmark::State& state)
 {
   OvGraphics::Testing::startBenchmarkLibrary();
   registerBenchmarkQuad();
+  registerCountedShape();
   OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
   geometry->insertPrimitive(OvGraphics::Testing::makeQuad(-0.5f, 0.5f, -0.5f, 0.5f, {255, 255, 255, 255}), ~0u);
   geometry->addReference();
-  OvScene::OvGroupNode* root = buildOvGrid(geometry);
+  OvScene::OvGroupNode* root = buildOvGrid<Shape>(geometry);
   root->getBound();
 
   OvScene::OvRayIntersectVisitor visitor;
@@ -193,6 +228,16 @@ void ovRayPickOfTenThousandShapes(benchmark::State& state)
   geometry->destroy(true);
 }
 
+void ovRayPickOfTenThousandShapes(benchmark::State& state)
+{
+  ovRayPickOfTenThousand<OvBenchmarkQuad>(state);
+}
+
+void ovRayPickOfTenThousandShapeNodes(benchmark::State& state)
+{
+  ovRayPickOfTenThousand<OvCountedShape>(state);
+}
+
 void osgRayPickOfTenThousandShapes(benchmark::State& state)
 {
   osg::ref_ptr<osg::Group> root = buildOsgGrid();
@@ -217,4 +262,5 @@ void osgRayPickOfTenThousandShapes(benchmark::State& state)
 } // namespace
 
 BENCHMARK(ovRayPickOfTenThousandShapes);
+BENCHMARK(ovRayPickOfTenThousandShapeNodes);
 BENCHMARK(osgRayPickOfTenThousandShapes);

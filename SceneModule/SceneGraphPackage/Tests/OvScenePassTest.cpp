@@ -5,8 +5,10 @@
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/Tests/OvQuadPrimitive.h"
+#include "SceneGraphPackage/OvIntersectedNode.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "SceneGraphPackage/OvScenePass.h"
+#include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "ViewPackage/OvGraphicsPass.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
@@ -276,4 +278,46 @@ TEST_F(OvScenePassPickTest, RestrictedFrustumHoldsTheRectangle)
     const OvFoundation::OvVec3<double> farther = mPass->unproject(mView, 400, 300, true, 1.0);
     EXPECT_FALSE(frustum.contains(farther + (farther - centre)));
   }
+}
+
+// The rectangle form picks the root with the frustum of the window rectangle: a quad in the
+// middle of the view is found around the centre and not near a corner; without root nothing.
+TEST_F(OvScenePassPickTest, RectanglePicksTheShapesInsideIt)
+{
+  OvGroupNode* root = OvGroupNode::create();
+  OvTransformNode* frame = OvTransformNode::create();
+  frame->setPosition(OvFoundation::OvVec3<double>(0, 0, -10));
+  ASSERT_TRUE(root->insertChild(frame, ~0u));
+  OvShapeNode* shape = OvShapeNode::create();
+  OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+  geometry->insertPrimitive(OvGraphics::Testing::makeQuad(-1, 1, -1, 1, {255, 0, 0, 255}), ~0u);
+  shape->setGeometry(geometry);
+  ASSERT_TRUE(frame->insertChild(shape, ~0u));
+  const OvGraphics::OvIntersectionContext context;
+  std::vector<OvGraphics::OvIntersected*> results;
+  mPass->pick(mView, 400u, 300u, 8u, 8u, results, context);
+  EXPECT_TRUE(results.empty()) << "no root yet";
+
+  mPass->setRootNode(root);
+  struct Case
+  {
+    const char* name;
+    unsigned x, y;
+    std::size_t records;
+  };
+  const Case cases[] = {{"the centre", 400, 300, 1}, {"a corner", 20, 20, 0}, {"across the quad's edge", 500, 300, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mPass->pick(mView, c.x, c.y, 8u, 8u, results, context);
+    ASSERT_EQ(results.size(), c.records);
+    if (c.records != 0) {
+      const OvIntersectedNode* record = OvIntersectedNode::cast(results[0]);
+      ASSERT_NE(record, nullptr);
+      EXPECT_EQ(record->getNode(), shape);
+      EXPECT_NEAR(record->getIntersectionPoint().position[2], -10.0, 1e-6);
+    }
+    destroyPassPickRecords(results);
+  }
+  mPass->setRootNode(nullptr);
+  root->destroy();
 }

@@ -6,6 +6,7 @@
 #include "GraphicsPackage/Tests/OvRegistrationTable.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/Tests/OvQuadPrimitive.h"
+#include "SceneGraphPackage/OvIntersectedNode.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "SceneGraphPackage/OvSceneView.h"
 #include "SceneGraphPackage/OvTransformNode.h"
@@ -494,3 +495,35 @@ TEST_P(OvSceneViewRegistrationTest, RegistersExactlyItsRows)
 }
 
 INSTANTIATE_TEST_SUITE_P(SceneViews, OvSceneViewRegistrationTest, ::testing::ValuesIn(gSceneViewRows), classRowsName);
+
+// The pixel-rectangle form picks the root with the rectangle's frustum: the camera's quad
+// covers the middle half of the canvas.
+TEST_F(OvSceneViewTest, RectanglePicksTheShapesInsideIt)
+{
+  OvSceneView* view = addView(OvGraphics::eOwnPipe);
+  const OvGraphics::OvIntersectionContext context;
+  std::vector<OvGraphics::OvIntersected*> results;
+  view->pick(16u, 16u, 2u, 2u, results, context);
+  EXPECT_TRUE(results.empty()) << "no camera, no root";
+
+  view->setCameraNode(mCamera);
+  struct Case
+  {
+    const char* name;
+    unsigned x, y;
+    std::size_t records;
+  };
+  const Case cases[] = {{"the centre", 16, 16, 1}, {"a corner", 2, 2, 0}, {"across the quad's edge", 24, 16, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view->pick(c.x, c.y, 2u, 2u, results, context);
+    ASSERT_EQ(results.size(), c.records);
+    if (c.records != 0) {
+      const OvIntersectedNode* record = OvIntersectedNode::cast(results[0]);
+      ASSERT_NE(record, nullptr);
+      EXPECT_EQ(record->getNode(), mShape);
+    }
+    destroyViewPickRecords(results);
+  }
+  EXPECT_TRUE(mReports.take().empty());
+}

@@ -6,12 +6,17 @@
 #include "ResourcePackage/OvCacheSorter.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvIntersectedPrimitive.h"
+#include "ResourcePackage/OvPrimitive.h"
 #include "ResourcePackage/OvResourceManager.h"
 #include "ResourcePackage/OvResourceManagerPool.h"
+#include "SceneGraphPackage/OvFrustumIntersectVisitor.h"
 #include "SceneGraphPackage/OvGraphicsObjectFinderVisitor.h"
+#include "SceneGraphPackage/OvIntersectedNode.h"
 #include "SceneGraphPackage/OvLocalBoundEvaluateVisitor.h"
 #include "SceneGraphPackage/OvNodeCuller.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
+#include "SceneGraphPackage/OvRayIntersectVisitor.h"
 #include "ViewPackage/OvGraphicsPipe.h"
 #include "ViewPackage/OvGraphicsPipeContext.h"
 #include "ViewPackage/OvShapeCommand.h"
@@ -19,11 +24,17 @@
 #include "ViewPackage/OvView.h"
 #include "ViewPackage/OvViewpoint.h"
 
+#include "MathPackage/OvFrustum.h"
+#include "MathPackage/OvRay.h"
 #include "ObjectPackage/OvSignal0.h"
 #include "ObjectPackage/OvSlot.h"
 #include "StreamPackage/OvK3BinaryStream.h"
 #include "StreamPackage/OvK3Stream.h"
 #include "StreamPackage/OvMemoryBuffer.h"
+
+#include <cfloat>
+#include <utility>
+#include <vector>
 
 namespace OvScene {
 
@@ -391,18 +402,208 @@ void OvShapeNode::graphicsObjectFinder(OvGraphicsObjectFinderVisitor& visitor, c
     visitor.insertGraphicsObjects(shape->mShader);
 }
 
+namespace {
+
+// The sign of the frame's 3x3 part: negative for a mirroring frame.
+double rotationDeterminant(const OvFoundation::OvMat4<double>& m)
+{
+  return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) - m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
+         m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
+}
+
+// Swaps counterclockwise and clockwise on every primitive of the geometry (each change
+// advances the primitive's version); twice gives the modes back.
+void reverseFaceModes(const OvGraphics::OvGeometry& geometry)
+{
+  for (unsigned i = 0; i < geometry.getNbPrimitives(); ++i) {
+    OvGraphics::OvPrimitive* primitive = const_cast<OvGraphics::OvPrimitive*>(geometry.getPrimitive(i));
+    if (primitive == nullptr)
+      continue;
+    primitive->setFaceMode(primitive->getFaceMode() == OvGraphics::OvPrimitive::eCounterclockwise
+                               ? OvGraphics::OvPrimitive::eClockwise
+                               : OvGraphics::OvPrimitive::eCounterclockwise);
+  }
+}
+
+OvGraphics::OvIntersected* createPickRecord(const OvGraphics::OvIntersectionContext& context)
+{
+  return context.createIntersected != nullptr ? context.createIntersected() : OvIntersectedNode::create();
+}
+
+} // namespace
+
+bool OvShapeNode::getPickFrame(const OvNodeRendererContext* context, const OvGraphics::OvGeometry* geometry,
+                               OvFoundation::OvMat4<double>& frame, const OvGraphics::OvGeometry*& picked) const
+{
+  if (!isPickable() || mGeometry == nullptr)
+    return false;
+  if (geometry == nullptr)
+    geometry = mGeometry;
+  if (context != nullptr && (context->getSceneView() != nullptr || context->getScenePass() != nullptr)) {
+    OvShapeNode* self = const_cast<OvShapeNode*>(this);
+    self->updateTransform();
+    const OvGraphics::OvShapeCommand* command = self->mModifier->evaluateModified(context);
+    if (command == nullptr || command->getTransform() == nullptr)
+      return false;
+    frame = command->getTransform()->getMatrix();
+    // A chain that keeps the node's geometry draws the one asked for.
+    picked = command->getGeometry() == mGeometry ? geometry : command->getGeometry();
+  } else {
+    frame = getWorldFrame();
+    picked = geometry;
+  }
+  return picked != nullptr;
+}
+
+void OvShapeNode::rayIntersect(OvRayIntersectVisitor& visitor, const OvNodeInterface* node)
+{
+  const OvShapeNode* shape = cast(node);
+  if (shape != nullptr)
+    shape->rayIntersectGeometry(visitor, nullptr);
+}
+
+void OvShapeNode::rayIntersectGeometry(OvRayIntersectVisitor& visitor, const OvGraphics::OvGeometry* geometry) const
+{
+  OvFoundation::OvMat4<double> frame;
+  const OvGraphics::OvGeometry* picked = nullptr;
+  if (!getPickFrame(visitor.getNodeRendererContext(), geometry, frame, picked))
+    return;
+  OvFoundation::OvRay<double> ray;
+  ray.worldToLocal(visitor.getRay(), frame);
+
+  const bool mirrored = visitor.isBackFaceCulled() && rotationDeterminant(frame) < 0.0;
+  if (mirrored)
+    reverseFaceModes(*picked);
+  OvGraphics::OvIntersectionContext context = visitor.getIntersectionContext();
+  if (context.createIntersected == nullptr)
+    context.createIntersected = &OvIntersectedNode::create;
+  context.maxDistance = DBL_MAX;
+  std::vector<OvGraphics::OvIntersected*> hits;
+  picked->rayIntersect(ray, hits, context);
+  if (mirrored)
+    reverseFaceModes(*picked);
+
+  OvGraphics::OvIntersectionContext& kept = visitor.editIntersectionContext();
+  const bool nearestOnly = kept.isNearestOnly() && visitor.getAlgorithm() != OvRayIntersectVisitor::eTestWhenMet;
+  std::vector<OvGraphics::OvIntersected*>& records = visitor.editIntersectedObjects();
+  for (OvGraphics::OvIntersected* hit : hits) {
+    OvIntersectedNode* record = OvIntersectedNode::cast(hit);
+    if (record == nullptr) {
+      hit->destroy();
+      continue;
+    }
+    record->setNode(this);
+    record->transformIntersectionToFrame(frame);
+    if (nearestOnly) {
+      if (!(record->getDistance() < kept.maxDistance)) {
+        record->destroy();
+        continue;
+      }
+      kept.maxDistance = record->getDistance();
+      visitor.clearIntersectedObjects();
+    }
+    records.push_back(record);
+  }
+}
+
+void OvShapeNode::frustumIntersect(OvFrustumIntersectVisitor& visitor, const OvNodeInterface* node)
+{
+  const OvShapeNode* shape = cast(node);
+  if (shape != nullptr)
+    shape->frustumIntersectGeometry(visitor, nullptr);
+}
+
+void OvShapeNode::frustumIntersectGeometry(OvFrustumIntersectVisitor& visitor,
+                                           const OvGraphics::OvGeometry* geometry) const
+{
+  OvFoundation::OvMat4<double> frame;
+  const OvGraphics::OvGeometry* picked = nullptr;
+  if (!getPickFrame(visitor.getNodeRendererContext(), geometry, frame, picked) || picked->getNbPrimitives() == 0)
+    return;
+  const OvGraphics::OvPrimitive* primitive = picked->getPrimitive(0);
+  if (primitive == nullptr || primitive->getVertexBuffer(0) == nullptr || primitive->getIndexBuffer() == nullptr ||
+      primitive->getPolygonBuffer() == nullptr)
+    return;
+  const OvGraphics::OvAttributeArray* positions = primitive->getPositionArray();
+  if (positions == nullptr || positions->getAttributeFormat().getNbValues() < 3)
+    return;
+
+  const OvGraphics::OvIntersectionContext& context = visitor.getIntersectionContext();
+  const bool bothFaces = primitive->getCullMode() == OvGraphics::OvPrimitive::eDisabled || !context.isBackFaceCulled();
+  bool counterclockwise = primitive->getFaceMode() == OvGraphics::OvPrimitive::eCounterclockwise;
+  if (!bothFaces && primitive->getCullMode() == OvGraphics::OvPrimitive::eCullFront)
+    counterclockwise = !counterclockwise;
+  const bool nearestOnly = context.isNearestOnly();
+  const uint32_t nbVertices = positions->getNbElements();
+  const OvFoundation::OvFrustum<double>& frustum = visitor.getFrustum();
+
+  OvGraphics::OvIntersected* nearest = nullptr;
+  float best = FLT_MAX;
+  for (OvGraphics::OvPrimitive::OvTriangleIterator triangle(*primitive); triangle.isValid(); triangle.next()) {
+    uint32_t index[3] = {0, 0, 0};
+    triangle.getCurrent(index[0], index[1], index[2]);
+    if (!counterclockwise)
+      std::swap(index[1], index[2]);
+    if (index[0] >= nbVertices || index[1] >= nbVertices || index[2] >= nbVertices)
+      continue;
+    OvFoundation::OvVec3<double> corner[3];
+    for (unsigned k = 0; k < 3; ++k) {
+      const OvGraphics::OvAttributeArray::OvIterator at = positions->getIterator(index[k]);
+      const OvFoundation::OvVec3<double> local(at.getFloat(0), at.getFloat(1), at.getFloat(2));
+      frame.transformPoint(local, corner[k]);
+    }
+    OvFoundation::OvVec3<double> point;
+    const float distance = float(frustum.intersectWithTriangle(corner[0], corner[1], corner[2], bothFaces, point));
+    if (!(distance >= 0.0f))
+      continue;
+    OvGraphics::OvIntersected* record = nullptr;
+    if (nearestOnly) {
+      if (!(distance < best))
+        continue;
+      best = distance;
+      if (nearest == nullptr) {
+        nearest = createPickRecord(context);
+        if (nearest == nullptr)
+          return;
+        visitor.editIntersectedObjects().push_back(nearest);
+      }
+      record = nearest;
+    } else {
+      record = createPickRecord(context);
+      if (record == nullptr)
+        return;
+      visitor.editIntersectedObjects().push_back(record);
+    }
+    record->setDistance(distance);
+    record->setPosition(point);
+    if (OvGraphics::OvIntersectedPrimitive* onPrimitive = OvGraphics::OvIntersectedPrimitive::cast(record)) {
+      onPrimitive->setPrimitive(primitive);
+      onPrimitive->setTriangleInformation(index[0], index[1], index[2], 0.0f, 0.0f);
+      onPrimitive->setPolygonRangeIndex(triangle.getCurrentRange());
+    }
+    if (OvIntersectedNode* onNode = OvIntersectedNode::cast(record))
+      onNode->setNode(this);
+  }
+}
+
 void OvShapeNode::registerCallbacks()
 {
   OvLocalBoundEvaluateVisitor::initializeClass();
   OvLocalBoundEvaluateVisitor::insertMethod(&OvShapeNode::localBoundEvaluate, *msType);
   OvGraphicsObjectFinderVisitor::initializeClass();
   OvGraphicsObjectFinderVisitor::insertMethod(&OvShapeNode::graphicsObjectFinder, *msType);
+  OvRayIntersectVisitor::initializeClass();
+  OvRayIntersectVisitor::insertMethod(&OvShapeNode::rayIntersect, *msType);
+  OvFrustumIntersectVisitor::initializeClass();
+  OvFrustumIntersectVisitor::insertMethod(&OvShapeNode::frustumIntersect, *msType);
 }
 
 void OvShapeNode::unregisterCallbacks()
 {
   OvLocalBoundEvaluateVisitor::removeMethod(*msType);
   OvGraphicsObjectFinderVisitor::removeMethod(*msType);
+  OvRayIntersectVisitor::removeMethod(*msType);
+  OvFrustumIntersectVisitor::removeMethod(*msType);
 }
 
 void OvShapeNode::initializeType()

@@ -5,7 +5,9 @@
 #include "ResourcePackage/OvPrimitive.h"
 #include "ResourcePackage/OvVertexAttributeSemanticManager.h"
 #include "ResourcePackage/OvVertexBuffer.h"
+#include "SceneGraphPackage/OvFrustumIntersectVisitor.h"
 #include "SceneGraphPackage/OvLocalBoundEvaluateVisitor.h"
+#include "SceneGraphPackage/OvRayIntersectVisitor.h"
 #include "ViewPackage/OvSkinningCommand.h"
 
 #include "FieldPackage/OvFieldStreamForm.h"
@@ -388,15 +390,31 @@ OvFoundation::OvStream& OvSkinningNode::read(OvFoundation::OvStream& stream)
   return stream;
 }
 
+void OvSkinningNode::rayIntersect(OvRayIntersectVisitor& visitor, const OvNodeInterface* node)
+{
+  OvSkinningNode* skinning = const_cast<OvSkinningNode*>(cast(node));
+  if (skinning == nullptr || !skinning->isPickable())
+    return;
+  skinning->updateCPUSkinning();
+  if (skinning->mCPUGeometry != nullptr)
+    skinning->rayIntersectGeometry(visitor, skinning->mCPUGeometry);
+}
+
 void OvSkinningNode::registerCallbacks()
 {
+  OvRayIntersectVisitor::initializeClass();
+  OvRayIntersectVisitor::insertMethod(&OvSkinningNode::rayIntersect, *msType);
   OvLocalBoundEvaluateVisitor::initializeClass();
   OvLocalBoundEvaluateVisitor::insertMethod(&OvSkinningNode::localBoundEvaluate, *msType);
+  OvFrustumIntersectVisitor::initializeClass();
+  OvFrustumIntersectVisitor::insertMethod(&OvShapeNode::frustumIntersect, *msType);
 }
 
 void OvSkinningNode::unregisterCallbacks()
 {
+  OvRayIntersectVisitor::removeMethod(*msType);
   OvLocalBoundEvaluateVisitor::removeMethod(*msType);
+  OvFrustumIntersectVisitor::removeMethod(*msType);
 }
 
 void OvSkinningNode::initializeType()

@@ -384,6 +384,8 @@ TEST_F(OvCameraPassTest, PicksAnswerTheNearestPointWithItsNormal)
   OvTwoHitLeafTypeScope scope;
   OvTwoHitLeaf* leaf = OvTwoHitLeaf::make();
   ASSERT_TRUE(mScene->insertChild(leaf, 2));
+  // The fixture's quad is left out: the leaf's two hits are what the picks read here.
+  mScene->editChild(0)->setPickable(false);
   // An odd canvas: its centre pixel is the halves rounded down.
   OvCanvas canvas(33, 21);
   ASSERT_TRUE(canvas.initialize(OvGraphics::Testing::makeFormat(33, 21), false));

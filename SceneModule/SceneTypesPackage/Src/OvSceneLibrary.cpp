@@ -12,8 +12,11 @@
 #include "SceneGraphPackage/OvClipDecorator.h"
 #include "SceneGraphPackage/OvControllerDecorator.h"
 #include "SceneGraphPackage/OvGraphicsObjectFinderVisitor.h"
+#include "SceneGraphPackage/OvFrustumIntersectVisitor.h"
+#include "SceneGraphPackage/OvGUIDExtension.h"
 #include "SceneGraphPackage/OvGroupNode.h"
 #include "SceneGraphPackage/OvInfluenceNode.h"
+#include "SceneGraphPackage/OvIntersectedNode.h"
 #include "SceneGraphPackage/OvLocalBoundEvaluateVisitor.h"
 #include "SceneGraphPackage/OvNode.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
@@ -213,6 +216,7 @@ void OvSceneLibrary::initializeScene()
   OvGraphicsObjectFinderVisitor::initializeClass();
   OvLocalBoundEvaluateVisitor::initializeClass();
   OvRayIntersectVisitor::initializeClass();
+  OvFrustumIntersectVisitor::initializeClass();
   OvGroupNode::initializeClass();
   OvNode::initializeClass();
   OvNodeInterface::initializeClass();
@@ -246,6 +250,8 @@ void OvSceneLibrary::initializeScene()
   OvResourceVisitor::initializeClass();
   OvTransformNode::initializeClass();
   OvVoidGroupNode::initializeClass();
+  OvIntersectedNode::initializeClass();
+  OvGUIDExtension::initializeClass();
   OvResourceVisitor::registerConfigurationCallback(OvShapeNode::getType(), &OvSceneLibrary::processShapeNodeResources);
 }
 
@@ -254,6 +260,8 @@ void OvSceneLibrary::finalizeScene()
   if (!msIsSceneInitialized)
     return;
   msIsSceneInitialized = false;
+  OvGUIDExtension::finalizeClass();
+  OvIntersectedNode::finalizeClass();
   OvVoidGroupNode::finalizeClass();
   OvTransformNode::finalizeClass();
   OvResourceVisitor::unregisterConfigurationCallback(OvShapeNode::getType());
@@ -292,6 +300,7 @@ void OvSceneLibrary::finalizeScene()
   OvGraphicsObjectFinderVisitor::finalizeClass();
   OvLocalBoundEvaluateVisitor::finalizeClass();
   OvRayIntersectVisitor::finalizeClass();
+  OvFrustumIntersectVisitor::finalizeClass();
 }
 
 void OvSceneLibrary::initializeSound()

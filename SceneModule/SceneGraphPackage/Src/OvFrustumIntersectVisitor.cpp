@@ -1,0 +1,115 @@
+#include "SceneGraphPackage/OvFrustumIntersectVisitor.h"
+
+#include "ScenePassPackage/OvShapeNode.h"
+#include "SceneToolsPackage/OvModifier.h"
+
+#include "ObjectPackage/OvException.h"
+
+#include <algorithm>
+#include <cfloat>
+
+namespace OvScene {
+
+OvVisitorMethodTable<OvFrustumIntersectVisitor>* OvFrustumIntersectVisitor::msMethods = nullptr;
+bool OvFrustumIntersectVisitor::msIsClassInitialized = false;
+
+OvFrustumIntersectVisitor::OvFrustumIntersectVisitor()
+  : mContext(true, true, nullptr, false, false, DBL_MAX, OvGraphics::OvIntersectionContext::eCacheLoadNone,
+             OvGraphics::OvIntersectionContext::eLODCurrentLevel)
+{
+}
+
+OvFrustumIntersectVisitor::~OvFrustumIntersectVisitor()
+{
+  clearIntersectedObjects();
+}
+
+void OvFrustumIntersectVisitor::clearIntersectedObjects()
+{
+  for (OvGraphics::OvIntersected* record : mIntersectedObjects)
+    record->destroy();
+  mIntersectedObjects.clear();
+}
+
+void OvFrustumIntersectVisitor::applyTo(const OvNodeInterface* node)
+{
+  if (node == nullptr || msMethods == nullptr)
+    return;
+  const OvFoundation::OvType* type = nullptr;
+  const OvMethod method = msMethods->findNearest(node->getObjectType(), type);
+  if (method == nullptr)
+    return;
+  // Shapes that a modifier moves are tested where they are drawn, by the modified-shape pass
+  // of the node picks.
+  if (type == &OvShapeNode::getType() && !mPickModifiedNodeEnabled &&
+      static_cast<const OvShapeNode*>(node)->getShapeModifier().getModifier(0) != nullptr)
+    return;
+  method(*this, node);
+}
+
+void OvFrustumIntersectVisitor::insertMethod(OvMethod method, const OvFoundation::OvType& type)
+{
+  if (msMethods != nullptr && method != nullptr)
+    msMethods->insert(method, type);
+}
+
+void OvFrustumIntersectVisitor::removeMethod(const OvFoundation::OvType& type)
+{
+  if (msMethods != nullptr)
+    msMethods->remove(type);
+}
+
+void OvFrustumIntersectVisitor::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  if (msMethods == nullptr)
+    msMethods = new OvVisitorMethodTable<OvFrustumIntersectVisitor>;
+}
+
+void OvFrustumIntersectVisitor::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  delete msMethods;
+  msMethods = nullptr;
+}
+
+void OvFrustumIntersectAction::apply(OvFrustumIntersectVisitor& visitor, OvNodeInterface* node,
+                                     const OvNodeInterface* end, OvIterator<OvNodeInterface>& iterator) const
+{
+  if (node != nullptr) {
+    const OvFoundation::OvFrustum<double>& frustum = visitor.getFrustum();
+    iterator = node;
+    while (*iterator != nullptr && *iterator != end) {
+      OvNodeInterface* current = *iterator;
+      if (current->isIgnored() || frustum.intersects(current->getBound()) == OvFoundation::eOutside) {
+        iterator.moveLeft();
+        continue;
+      }
+      visitor.applyTo(current);
+      ++iterator;
+    }
+  }
+  // Equal distances keep the order the walk found them in.
+  std::stable_sort(visitor.editIntersectedObjects().begin(), visitor.editIntersectedObjects().end(),
+                   OvGraphics::OvIntersectionSorter());
+}
+
+void OvFrustumIntersectAction::apply(OvNodeVisitor& visitor, OvNodeInterface* node, const OvNodeInterface* end,
+                                     OvIterator<OvNodeInterface>& iterator)
+{
+  OvFrustumIntersectVisitor* frustum = dynamic_cast<OvFrustumIntersectVisitor*>(&visitor);
+  if (frustum == nullptr) {
+    OvFoundation::OvException::create("OvFrustumIntersectAction::apply() : Do not use the OvFrustumIntersectAction "
+                                      "with anything that isn't a OvFrustumIntersectVisitor.");
+    return;
+  }
+  // The visitor's own walk, a const member: named through a const reference.
+  const OvFrustumIntersectAction& self = *this;
+  self.apply(*frustum, node, end, iterator);
+}
+
+} // namespace OvScene

@@ -1,0 +1,339 @@
+#include "OvSceneGraphTestSupport.h"
+
+#include "GraphicsPackage/Tests/OvRegistrationTable.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/Tests/OvQuadPrimitive.h"
+#include "SceneGraphPackage/OvFrustumIntersectVisitor.h"
+#include "SceneGraphPackage/OvGUIDExtension.h"
+#include "SceneGraphPackage/OvIntersectedNode.h"
+#include "SceneGraphPackage/OvLocalBoundEvaluateVisitor.h"
+#include "SceneGraphPackage/OvSceneNode.h"
+#include "SceneGraphPackage/OvScenePass.h"
+#include "SceneGraphPackage/OvTransformNode.h"
+#include "ScenePassPackage/OvLightNode.h"
+#include "ScenePassPackage/OvShapeNode.h"
+#include "SceneToolsPackage/OvModifier.h"
+
+#include "MathPackage/OvFrustum.h"
+#include "MathPackage/OvPlane.h"
+#include "ObjectPackage/OvHasSlots.h"
+#include "ObjectPackage/OvSlot.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "StreamPackage/OvK3BinaryStream.h"
+#include "StreamPackage/OvK3TextStream.h"
+#include "StreamPackage/Tests/OvObjectFilesInMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+using namespace OvScene;
+using OvFoundation::OvVec3;
+using OvFoundation::Testing::loadFromMemory;
+using OvFoundation::Testing::saveToMemory;
+using OvGraphics::OvIntersected;
+
+namespace {
+
+// A shape holding one quad over [x0, x1] x [-1, 1] at z = 0, its front towards +z.
+OvShapeNode* makeFrustumQuad(const std::string& name, float x0, float x1)
+{
+  OvShapeNode* shape = OvShapeNode::create();
+  OvGraphics::OvGeometry* geometry = OvGraphics::OvGeometry::create();
+  geometry->insertPrimitive(OvGraphics::Testing::makeQuad(x0, x1, -1, 1, {255, 0, 0, 255}), ~0u);
+  shape->setGeometry(geometry);
+  shape->setName(name);
+  return shape;
+}
+
+// Looks down -z from z = 9 to z = -10 over x in [x0, x1] and y in [-2, 2].
+OvFoundation::OvFrustum<double> frustumOver(double x0, double x1)
+{
+  typedef OvFoundation::OvPlane<double> OvSide;
+  const OvSide planes[6] = {OvSide(OvVec3<double>(0, 0, -1), OvVec3<double>(0, 0, 9)),
+                            OvSide(OvVec3<double>(0, 0, 1), OvVec3<double>(0, 0, -10)),
+                            OvSide(OvVec3<double>(1, 0, 0), OvVec3<double>(x0, 0, 0)),
+                            OvSide(OvVec3<double>(-1, 0, 0), OvVec3<double>(x1, 0, 0)),
+                            OvSide(OvVec3<double>(0, 1, 0), OvVec3<double>(0, -2, 0)),
+                            OvSide(OvVec3<double>(0, -1, 0), OvVec3<double>(0, 2, 0))};
+  return OvFoundation::OvFrustum<double>(planes);
+}
+
+std::vector<std::string> frustumPickedNames(const std::vector<OvIntersected*>& records)
+{
+  std::vector<std::string> names;
+  for (const OvIntersected* record : records) {
+    const OvIntersectedNode* onNode = OvIntersectedNode::cast(record);
+    names.push_back(onNode != nullptr && onNode->getNode() != nullptr ? onNode->getNode()->getName() : "-");
+  }
+  return names;
+}
+
+void destroyFrustumPickRecords(std::vector<OvIntersected*>& records)
+{
+  for (OvIntersected* record : records)
+    record->destroy();
+  records.clear();
+}
+
+// Logs the groups that the frustum visitor is given.
+std::vector<std::string>* gFrustumGroupLog = nullptr;
+void logFrustumGroup(OvFrustumIntersectVisitor&, const OvNodeInterface* node)
+{
+  if (gFrustumGroupLog != nullptr)
+    gFrustumGroupLog->push_back(node->getName());
+}
+
+OvGroupNode* makeNamedGroup(const std::string& name)
+{
+  OvGroupNode* group = OvGroupNode::create();
+  group->setName(name);
+  return group;
+}
+
+} // namespace
+
+// Ignored groups and groups outside the frustum are skipped with their whole sub-graph.
+TEST(OvFrustumPickTest, IgnoredAndOutsideGroupsAreSkippedWithTheirSubGraph)
+{
+  OvFrustumIntersectVisitor::insertMethod(&logFrustumGroup, OvGroupNode::getType());
+  std::vector<std::string> log;
+  gFrustumGroupLog = &log;
+  OvGroupNode* root = makeNamedGroup("root");
+  const char* const names[] = {"inside", "outside", "ignored"};
+  const float offsets[] = {0, 50, 0};
+  for (unsigned i = 0; i < 3; ++i) {
+    OvGroupNode* group = makeNamedGroup(names[i]);
+    OvGroupNode* child = makeNamedGroup(std::string(names[i]) + " child");
+    ASSERT_TRUE(root->insertChild(group, ~0u));
+    ASSERT_TRUE(group->insertChild(child, ~0u));
+    ASSERT_TRUE(
+        child->insertChild(makeFrustumQuad(std::string(names[i]) + " quad", offsets[i] - 1, offsets[i] + 1), ~0u));
+    group->setIgnored(i == 2);
+  }
+  OvFrustumIntersectVisitor visitor;
+  visitor.setFrustum(frustumOver(-2, 2));
+  OvFrustumIntersectAction action;
+  action.OvNodeAction::apply(visitor, root);
+  EXPECT_EQ(log, (std::vector<std::string>{"root", "inside", "inside child"}));
+  EXPECT_EQ(frustumPickedNames(visitor.getIntersectedObjects()), (std::vector<std::string>{"inside quad"}));
+  gFrustumGroupLog = nullptr;
+  OvFrustumIntersectVisitor::removeMethod(OvGroupNode::getType());
+  root->destroy();
+}
+
+TEST(OvFrustumPickTest, WrongVisitorIsReportedAndWalksNothing)
+{
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(4);
+  OvGroupNode* root = OvGroupNode::create();
+  ASSERT_TRUE(root->insertChild(makeFrustumQuad("quad", -1, 1), ~0u));
+  OvLocalBoundEvaluateVisitor other;
+  OvFrustumIntersectAction action;
+  action.OvNodeAction::apply(other, root);
+  EXPECT_EQ(reports.take(), (std::vector<std::string>{"OvFrustumIntersectAction::apply() : Do not use the "
+                                                      "OvFrustumIntersectAction with anything that isn't a "
+                                                      "OvFrustumIntersectVisitor."}));
+  root->destroy();
+}
+
+// The node picks by frustum: the plain form sees no modified shape; a pick for a pass adds
+// the scene's modified shapes below the picked node, tested where they are drawn. Every
+// form appends to the caller's list.
+TEST(OvFrustumPickTest, NodePicksAddModifiedShapesForAPass)
+{
+  OvSceneNode* scene = OvSceneNode::create();
+  OvTransformNode* frame = OvTransformNode::create();
+  frame->setPosition(OvVec3<double>(10, 0, 0));
+  ASSERT_TRUE(scene->insertChild(frame, ~0u));
+  ASSERT_TRUE(frame->insertChild(makeFrustumQuad("moved", -1, 1), ~0u));
+  ASSERT_TRUE(scene->insertChild(makeFrustumQuad("still", -1, 1), ~0u));
+  OvShapeNode* moved = OvShapeNode::cast(frame->editChild(0));
+  ASSERT_TRUE(moved->editShapeModifier().connectModifier(new OvShapeModifier, 0));
+  ASSERT_EQ(scene->getNbModifiedShapeNode(), 1u);
+  OvScenePass* pass = OvScenePass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+  const OvGraphics::OvIntersectionContext context;
+
+  struct Case
+  {
+    const char* name;
+    OvNodeInterface* picked;
+    bool withPass;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"plain form, one record a triangle", scene, false, {"still", "still"}},
+      {"for a pass", scene, true, {"still", "moved"}},
+      {"for a pass, from the sibling", scene->editChild(1), true, {"still"}},
+      {"for a pass, from the frame", frame, true, {"moved"}},
+  };
+  const OvFoundation::OvFrustum<double> frustum = frustumOver(-2, 12);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<OvIntersected*> results(1, OvIntersected::create());
+    OvFrustumIntersectVisitor visitor;
+    if (c.withPass)
+      c.picked->pick(frustum, results, context, pass, &visitor);
+    else
+      c.picked->pick(frustum, results);
+    std::vector<std::string> expected(1, "-");
+    expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+    EXPECT_EQ(frustumPickedNames(results), expected);
+    EXPECT_TRUE(visitor.getIntersectedObjects().empty()) << "the records are handed over";
+    EXPECT_EQ(visitor.getNodeRendererContext(), nullptr) << "the call's context does not outlive it";
+    destroyFrustumPickRecords(results);
+  }
+  pass->destroy();
+  scene->destroy();
+}
+
+// A record without node keeps its point; one with a node is carried by the frame.
+TEST(OvIntersectedNodeTest, TransformsOnlyWithANode)
+{
+  OvIntersectedNode* record = OvIntersectedNode::cast(OvIntersectedNode::create());
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->getNode(), nullptr);
+  record->setPosition(OvVec3<double>(1, 2, 3));
+  OvFoundation::OvMat4<double> shift = OvFoundation::OvMat4<double>::cIdentity;
+  shift.setTranslation(OvVec3<double>(10, 0, 0));
+  record->transformIntersectionToFrame(shift);
+  EXPECT_EQ(record->getIntersectionPoint().position, OvVec3<double>(1, 2, 3));
+
+  OvTransformNode* frame = OvTransformNode::create();
+  frame->setPosition(OvVec3<double>(0, 5, 0));
+  OvNode* node = OvNode::create();
+  ASSERT_TRUE(frame->insertChild(node, ~0u));
+  record->setNode(node);
+  record->transformIntersectionToFrame(shift);
+  EXPECT_EQ(record->getIntersectionPoint().position, OvVec3<double>(11, 2, 3));
+  record->transformIntersectionToWorld();
+  EXPECT_EQ(record->getIntersectionPoint().position, OvVec3<double>(11, 7, 3));
+  OvIntersected* plain = OvIntersected::create();
+  EXPECT_EQ(OvIntersectedNode::cast(static_cast<OvFoundation::OvObject*>(plain)), nullptr);
+  plain->destroy();
+  record->destroy();
+  frame->destroy();
+}
+
+namespace {
+
+// Counts the modification signals of an object.
+class OvGUIDSignalLog : public OvFoundation::OvHasSlots
+{
+public:
+  void modified(const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType type, const std::string& name,
+                unsigned)
+  {
+    signals.push_back(std::to_string(int(type)) + " " + name);
+  }
+  std::vector<std::string> signals;
+};
+
+} // namespace
+
+TEST(OvGUIDExtensionTest, OneSignalPerRealChangeAndCloneKeepsTheGUIDWithoutNode)
+{
+  OvNode* node = OvNode::create();
+  OvGUIDExtension* extension = OvGUIDExtension::cast(OvNodeExtension::create(OvGUIDExtension::getType(), node));
+  ASSERT_NE(extension, nullptr);
+  OvGUIDSignalLog log;
+  extension->editModifiedSignal().connect(
+      OvFoundation::OvSlot4<OvGUIDSignalLog, const OvFoundation::OvObject*, OvFoundation::OvObjectModificationType,
+                            const std::string&, unsigned>(&log, &OvGUIDSignalLog::modified));
+  extension->setGUID("");
+  EXPECT_TRUE(log.signals.empty()) << "the current GUID again";
+  extension->setGUID("3f2a-77");
+  extension->setGUID("3f2a-77");
+  EXPECT_EQ(log.signals, (std::vector<std::string>{"2 GUID"}));
+  EXPECT_EQ(extension->getGUID(), "3f2a-77");
+
+  OvGUIDExtension* copy = OvGUIDExtension::cast(extension->clone());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->getGUID(), "3f2a-77");
+  EXPECT_EQ(copy->getExtendedNode(), nullptr);
+  copy->destroy();
+  node->destroy();
+}
+
+template <class Stream> class OvGUIDExtensionStreamTest : public ::testing::Test
+{
+};
+typedef ::testing::Types<OvFoundation::OvK3TextStream, OvFoundation::OvK3BinaryStream> OvGUIDStreams;
+TYPED_TEST_SUITE(OvGUIDExtensionStreamTest, OvGUIDStreams);
+
+TYPED_TEST(OvGUIDExtensionStreamTest, GUIDRoundTripsWithItsNode)
+{
+  OvNode* node = OvNode::create();
+  OvGUIDExtension* extension = OvGUIDExtension::cast(OvNodeExtension::create(OvGUIDExtension::getType(), node));
+  ASSERT_NE(extension, nullptr);
+  extension->setGUID("a <b> & \"c\"");
+  const std::string bytes = saveToMemory<TypeParam>(node);
+  node->destroy();
+  // With OV_SCENEGRAPH_CORPUS set to a folder, the record is written there as a seed of the
+  // scene-graph stream fuzz target.
+  if (const char* folder = std::getenv("OV_SCENEGRAPH_CORPUS"))
+    std::ofstream(std::string(folder) + "/guid-extension" +
+                      (std::is_same<TypeParam, OvFoundation::OvK3TextStream>::value ? ".k3a" : ".k3b"),
+                  std::ios::binary)
+        << bytes;
+  OvNode* read = OvNode::cast(loadFromMemory<TypeParam>(bytes));
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(read->getNbExtensions(), 1u);
+  const OvGUIDExtension* readExtension = OvGUIDExtension::cast(read->editExtension(0));
+  ASSERT_NE(readExtension, nullptr);
+  EXPECT_EQ(readExtension->getGUID(), "a <b> & \"c\"");
+  read->destroy();
+}
+
+// A version-0 influence record may hold "influenceGroup": read and dropped, and the fields
+// after it still load.
+TEST(OvInfluenceNodeTest, VersionZeroGroupFieldIsReadAndDropped)
+{
+  OvLightNode* light = OvLightNode::create();
+  light->setName("lamp");
+  light->setIntensity(0.25f);
+  std::string text = saveToMemory<OvFoundation::OvK3TextStream>(light);
+  light->destroy();
+  const std::string version = "<OvInfluenceNode>\n1\n</OvInfluenceNode>\n";
+  const std::size_t at = text.find(version);
+  ASSERT_NE(at, std::string::npos) << text;
+  text.replace(at, version.size(), "<OvInfluenceNode>\n0\n</OvInfluenceNode>\n");
+  // The node's own fields end where the light's begin.
+  const std::size_t lightField = text.find("<light>\n", at);
+  ASSERT_NE(lightField, std::string::npos) << text;
+  text.insert(lightField, "<influenceGroup>\n7\n</influenceGroup>\n");
+  OvLightNode* read = OvLightNode::cast(loadFromMemory<OvFoundation::OvK3TextStream>(text));
+  ASSERT_NE(read, nullptr) << text;
+  EXPECT_EQ(read->getName(), "lamp");
+  EXPECT_EQ(read->getIntensity(), 0.25f);
+  read->destroy();
+}
+
+namespace {
+const std::vector<OvGraphics::Testing::OvClassRows> gPickClassRows = {
+    {"OvIntersectedNode", "OvIntersectedGeometry", 0, false, {}, {}, {}},
+    {"OvGUIDExtension",
+     "OvNodeExtension",
+     0,
+     true,
+     {OvGraphics::Testing::method("getGUID", {}, typeid(const std::string&)),
+      OvGraphics::Testing::method("setGUID", {&typeid(const std::string&)})},
+     {},
+     {{"GUID", "getGUID", "setGUID"}}},
+};
+class OvPickRegistrationTest : public ::testing::TestWithParam<OvGraphics::Testing::OvClassRows>
+{
+};
+} // namespace
+
+TEST_P(OvPickRegistrationTest, RegistersExactlyItsRows)
+{
+  OvGraphics::Testing::expectRegisteredAsTabled(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(PickClasses, OvPickRegistrationTest, ::testing::ValuesIn(gPickClassRows),
+                         OvGraphics::Testing::classRowsName);

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ObjectPackage/OvHasSlots.h"
+#include "ObjectPackage/OvObjectModificationType.h"
+#include "OvFoundationExport.h"
+
+#include <map>
+#include <string>
+
+namespace OvFoundation {
+
+class OvObject;
+
+// A value kept per context object (a scene view or a scene pass, say), with a default for a
+// context met for the first time. The holder listens to each context's modification signal and
+// drops that context's entry when the context is destroyed, so that no entry outlives its key.
+// The keys are compared by address only and never dereferenced except to reach their signal.
+//
+// Instances: int and double. Not locked: one thread uses a holder and its contexts.
+template <class T> class OV_FOUNDATION_API OvContextValue : public OvHasSlots
+{
+public:
+  explicit OvContextValue(const T& defaultValue = T());
+  // The copy listens to the contexts it copied, so that it forgets them too.
+  OvContextValue(const OvContextValue& other);
+  OvContextValue& operator=(const OvContextValue& other);
+  ~OvContextValue() override;
+
+  // The entry of the context, made with the default value when there is none; a null context
+  // has an entry of its own, dropped only with the holder.
+  T& edit(const OvObject* context);
+  // The entry's value without making an entry: the default for an unknown context.
+  T get(const OvObject* context) const;
+
+  const T& getDefaultValue() const { return mDefaultValue; }
+  unsigned getNbValues() const { return unsigned(mValues.size()); }
+  // Forgets every context.
+  void clear();
+
+private:
+  void listen(const OvObject* context);
+  void forget(const OvObject* context);
+  void contextModified(const OvObject* emitter, OvObjectModificationType type, const std::string& name, unsigned index);
+
+  T mDefaultValue;
+  std::map<const OvObject*, T> mValues;
+};
+
+extern template class OvContextValue<int>;
+extern template class OvContextValue<double>;
+
+} // namespace OvFoundation

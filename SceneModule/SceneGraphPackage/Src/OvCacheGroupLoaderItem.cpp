@@ -1,0 +1,176 @@
+#include "SceneGraphPackage/OvCacheGroupLoaderItem.h"
+
+#include "SceneGraphPackage/OvCacheGroupNode.h"
+#include "SceneGraphPackage/OvGraphQueries.h"
+
+#include "ResourcePackage/OvObjectResourceCacheData.h"
+#include "ResourcePackage/OvResourceManager.h"
+
+#include "ObjectPackage/OvError.h"
+#include "ObjectPackage/OvType.h"
+#include "SystemPackage/OvLock.h"
+
+#include <vector>
+
+using namespace OvScene;
+
+OvFoundation::OvType* OvCacheGroupLoaderItem::msType = nullptr;
+
+namespace {
+
+OvCacheGroupNode* nodeOf(const OvGraphics::OvResourceCacheData* data)
+{
+  const OvGraphics::OvObjectResourceCacheData* wrapper =
+      dynamic_cast<const OvGraphics::OvObjectResourceCacheData*>(data);
+  return wrapper != nullptr ? OvCacheGroupNode::cast(wrapper->editObject()) : nullptr;
+}
+
+// Takes every occurrence of the node out of the sub-graph below root; true when there was one.
+bool detachFrom(OvNodeInterface* root, const OvNodeInterface* node)
+{
+  bool found = false;
+  std::vector<OvNodeInterface*> pending{root};
+  while (!pending.empty()) {
+    OvNodeInterface* parent = pending.back();
+    pending.pop_back();
+    for (unsigned i = parent->getNbChildren(); i-- > 0;) {
+      OvNodeInterface* child = parent->editChild(i);
+      if (child == nullptr)
+        continue;
+      if (child == node || child->getReference() == node) {
+        parent->removeChild(i, false);
+        found = true;
+      } else {
+        pending.push_back(child);
+      }
+    }
+  }
+  return found;
+}
+
+} // namespace
+
+OvCacheGroupLoaderItem::OvCacheGroupLoaderItem()
+{
+  setPriority(OvCacheGroupNode::getDefaultLoadingPriority());
+}
+
+OvCacheGroupNode* OvCacheGroupLoaderItem::editNode() const
+{
+  return nodeOf(editData());
+}
+
+void OvCacheGroupLoaderItem::createData(const OvFoundation::OvURL& /*url*/)
+{
+  // The manager gives the data its URL, and this item its own.
+  setDataFromRead(OvCacheGroupNode::create());
+}
+
+void OvCacheGroupLoaderItem::setDataFromRead(OvFoundation::OvObject* object)
+{
+  if (object == nullptr)
+    return;
+  if (OvCacheGroupNode::cast(object) != nullptr)
+    setData(OvGraphics::OvObjectResourceCacheData::create(object));
+  else
+    object->destroy();
+}
+
+OvGraphics::OvResourceCacheData* OvCacheGroupLoaderItem::convertFromExpectedType(OvFoundation::OvObject* object) const
+{
+  if (object == nullptr)
+    return nullptr;
+  if (OvCacheGroupNode::cast(object) != nullptr)
+    return OvGraphics::OvObjectResourceCacheData::create(object);
+  OvNodeInterface* node = OvNodeInterface::cast(object);
+  if (node == nullptr)
+    return nullptr;
+  OvCacheGroupNode* group = OvCacheGroupNode::create();
+  group->insertChild(node, ~0u);
+  return OvGraphics::OvObjectResourceCacheData::create(group);
+}
+
+void OvCacheGroupLoaderItem::setLocalBound(const OvFoundation::OvBox<double>& bound)
+{
+  if (OvCacheGroupNode* node = editNode())
+    node->setLocalBound(bound);
+}
+
+bool OvCacheGroupLoaderItem::canTimeout(bool defaultValue) const
+{
+  const OvCacheGroupNode* node = editNode();
+  return node == nullptr ? defaultValue : OvCacheGroupNode::isBoundSet(node->getLocalBound());
+}
+
+void OvCacheGroupLoaderItem::unloadData()
+{
+  if (OvCacheGroupNode* node = editNode())
+    node->removeAllChildrenKeepBound();
+  OvCacheDataLoaderItem::unloadData();
+}
+
+bool OvCacheGroupLoaderItem::loadDataFromStorageVirtual()
+{
+  const bool loaded = OvCacheDataLoaderItem::loadDataFromStorageVirtual();
+  if (!loaded)
+    return false;
+  OvGraphics::OvObjectResourceCacheData* read = const_cast<OvGraphics::OvObjectResourceCacheData*>(
+      dynamic_cast<const OvGraphics::OvObjectResourceCacheData*>(getLoadingData()));
+  OvCacheGroupNode* content = nodeOf(read);
+  const uint64_t size = content != nullptr ? getGraphSizeInCache(content, nullptr) : 0;
+  if (read != nullptr)
+    read->setResourceSize(size);
+  OvGraphics::OvResourceManager* manager = OvGraphics::OvResourceManager::get();
+  if (manager == nullptr)
+    return true;
+  OvFoundation::OvLock lock(manager->editMutex());
+  if (OvGraphics::OvObjectResourceCacheData* current = dynamic_cast<OvGraphics::OvObjectResourceCacheData*>(editData()))
+    current->setResourceSize(size);
+  return true;
+}
+
+bool OvCacheGroupLoaderItem::replaceWith(OvGraphics::OvResourceCacheData& loaded)
+{
+  OvCacheGroupNode* placeholder = editNode();
+  OvCacheGroupNode* content = nodeOf(&loaded);
+  if (content == nullptr)
+    return false;
+  if (placeholder == nullptr) {
+    setData(&loaded);
+    return false;
+  }
+  // Files that name each other would put the placeholder below itself: the scene would have
+  // no end. The content goes without it.
+  if (content == placeholder || detachFrom(content, placeholder)) {
+    OvFoundation::OvError::create("OvCacheGroupLoaderItem::replaceWith() : The file '" + getURL().toString() +
+                                      "' holds its own cache group; its content is not shown.",
+                                  OvFoundation::OvError::eWarning);
+    return false;
+  }
+  if (!OvCacheGroupNode::isBoundSet(placeholder->getLocalBound())) {
+    const OvFoundation::OvVolume<double>& bound = content->getBound();
+    OvFoundation::OvBox<double> box;
+    box.merge(bound);
+    setLocalBound(box);
+  }
+  placeholder->swap(content);
+  return true;
+}
+
+const OvFoundation::OvType& OvCacheGroupLoaderItem::getExpectedType() const
+{
+  return OvNodeInterface::getType();
+}
+
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvCacheGroupLoaderItem)
+
+void OvCacheGroupLoaderItem::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvGraphics::OvCacheDataLoaderItem::initializeClass();
+  OvGraphics::OvClassRegistration<OvCacheGroupLoaderItem> block(msType, "OvCacheGroupLoaderItem",
+                                                                OvGraphics::OvCacheDataLoaderItem::msType, 0);
+  block.setFactory();
+  block.constructor<>();
+}

@@ -145,6 +145,8 @@ bool OvCacheGroupLoaderItem::replaceWith(OvGraphics::OvResourceCacheData& loaded
     OvFoundation::OvError::create("OvCacheGroupLoaderItem::replaceWith() : The file '" + getURL().toString() +
                                       "' holds its own cache group; its content is not shown.",
                                   OvFoundation::OvError::eWarning);
+    // Over as a failed read: nothing waits for it, and it is not read again.
+    setState(eReadFailed);
     return false;
   }
   if (!OvCacheGroupNode::isBoundSet(placeholder->getLocalBound())) {

@@ -431,6 +431,9 @@ OvFoundation::OvObject* OvCacheGroupNode::createCacheGroupFromStream(OvFoundatio
   if (stream.readBody()) {
     if (stream.readField(cURLField)) {
       stream >> text;
+      // The text form writes an empty url as nothing: the word read is then the field's end.
+      if (text.compare(0, 2, "</") == 0)
+        text.clear();
       stream.endField();
     }
     if (stream.readField(cBoundField)) {
@@ -445,9 +448,9 @@ OvFoundation::OvObject* OvCacheGroupNode::createCacheGroupFromStream(OvFoundatio
     }
     stream.endBody();
   }
+  // No url, no node (an empty text would read as the current folder).
   OvURL url;
-  url.fromString(text, OvURL::eURL);
-  if (url.isEmpty())
+  if (text.empty() || !url.fromString(text, OvURL::eURL) || url.isEmpty())
     return nullptr;
   OvURL resolved;
   if (!isFollowedReference(url, resolved)) {

@@ -9,6 +9,9 @@
 #include <cfloat>
 #include <functional>
 
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvLODSwitcherTestCases {
+
 using namespace OvScene;
 using namespace OvScene::Testing;
 
@@ -322,3 +325,5 @@ TEST_F(OvLODTileSwitcherTest, ASceneTimeBeforeTheStartEndsTheTransition)
   EXPECT_EQ(describe(frame(4.0)), "L2:0@1 ");
   EXPECT_EQ(current(), 2);
 }
+
+} // namespace OvLODSwitcherTestCases

@@ -32,6 +32,7 @@ using OvFoundation::OvVec3;
 using OvGraphics::OvCanvas;
 using OvGraphics::Testing::OvDefaultPlatformScope;
 using OvGraphics::Testing::OvPlatform;
+using OvScene::Testing::OvBoxNode;
 
 namespace {
 

@@ -50,6 +50,9 @@ public:
   // "DistanceRange" of older files: distance mode with that range.
   void attributeDoesNotExist(const std::string& name, const OvFoundation::OvField& value) override;
 
+  // The names of the modes, in value order: "Distance", "ScreenArea".
+  static const char* const msModeName[2];
+
   static void registerDecorator();
   static void unregisterDecorator();
 

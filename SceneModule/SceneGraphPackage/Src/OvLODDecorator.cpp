@@ -19,6 +19,7 @@ using namespace OvScene;
 
 OvFoundation::OvType* OvLODDecorator::msType = nullptr;
 bool OvLODDecorator::msIsClassInitialized = false;
+const char* const OvLODDecorator::msModeName[2] = {"Distance", "ScreenArea"};
 
 namespace {
 // The largest single-precision float, held as a double.

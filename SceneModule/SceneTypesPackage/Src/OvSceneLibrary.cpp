@@ -347,7 +347,8 @@ void OvSceneLibrary::installDefaultLODSwitcher()
   named->setMaxLODDepth(1);
   OvLODSwitcherInterface::setDefault(named);
   OvLODSwitcherInterface::setDefault(OvLODTileSwitcher::create());
-  // The level-of-detail modes by name, for reflected attributes, scripts and streams; the
+  // The level-of-detail modes (of groups and of the LOD decorator) by name, for reflected
+  // attributes, scripts and streams; the
   // field type stays registered after the stop, as the graphics enumerations do.
   if (OvFoundation::OvFieldManager::msInstance != nullptr) {
     OvFoundation::OvFieldManager& fields = OvFoundation::OvFieldManager::get();
@@ -357,6 +358,11 @@ void OvSceneLibrary::installDefaultLODSwitcher()
       fields.addEnumerationType<OvLODGroupDecorator::OvLODMode>(
           "OvLODModeField", OvLODGroupDecorator::eNbLODModes,
           const_cast<const char**>(OvLODGroupDecorator::msLODModeName));
+    if (fields.getHolderPtrTableFromIdentifier("OvLODDecoratorModeField") == nullptr &&
+        fields.getIdentifier(typeid(OvLODDecorator::OvMode)) ==
+            OvFoundation::OvFieldManager::cNonSerializableIdentifier)
+      fields.addEnumerationType<OvLODDecorator::OvMode>("OvLODDecoratorModeField", 2,
+                                                        const_cast<const char**>(OvLODDecorator::msModeName));
   }
 }
 

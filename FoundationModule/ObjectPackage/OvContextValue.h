@@ -4,8 +4,10 @@
 #include "ObjectPackage/OvObjectModificationType.h"
 #include "OvFoundationExport.h"
 
-#include <map>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace OvFoundation {
 
@@ -27,13 +29,14 @@ public:
   ~OvContextValue() override;
 
   // The entry of the context, made with the default value when there is none; a null context
-  // has an entry of its own, dropped only with the holder.
+  // has an entry of its own, dropped only with the holder. The reference holds until the
+  // holder's next entry is made or dropped.
   T& edit(const OvObject* context);
   // The entry's value without making an entry: the default for an unknown context.
   T get(const OvObject* context) const;
 
   const T& getDefaultValue() const { return mDefaultValue; }
-  unsigned getNbValues() const { return unsigned(mValues.size()); }
+  unsigned getNbValues() const { return mNbValues; }
   // Forgets every context.
   void clear();
 
@@ -42,8 +45,31 @@ private:
   void forget(const OvObject* context);
   void contextModified(const OvObject* emitter, OvObjectModificationType type, const std::string& name, unsigned index);
 
+  typedef std::pair<const OvObject*, T> OvEntry;
+  static const unsigned cNbInlineEntries = 4;
+
+  // A holder knows a handful of views: their entries live in the holder itself, read where
+  // its owner is read, and only a fifth view moves them all to the heap.
+  OvEntry* begin() { return mSpilled ? mOverflow.data() : mInline; }
+  OvEntry* end() { return begin() + mNbValues; }
+  const OvEntry* begin() const { return mSpilled ? mOverflow.data() : mInline; }
+  const OvEntry* end() const { return begin() + mNbValues; }
+  OvEntry* find(const OvObject* context);
+  const OvEntry* find(const OvObject* context) const;
+  OvEntry& insert(const OvObject* context);
+  void erase(OvEntry* entry);
+  void copyValues(const OvContextValue& other);
+
+  // The count and the place of the entries lie beside the inline entries: a look-up reads
+  // them together.
+  unsigned mNbValues = 0;
+  bool mSpilled = false;
+  OvEntry mInline[cNbInlineEntries];
   T mDefaultValue;
-  std::map<const OvObject*, T> mValues;
+  std::vector<OvEntry> mOverflow;
+  // The contexts whose signal holds this holder's slot: once each, until the holder forgets
+  // them or they end.
+  std::set<const OvObject*> mConnected;
 };
 
 extern template class OvContextValue<int>;

@@ -34,6 +34,15 @@ public:
     eNbLODModes = 4
   };
 
+  // What a view keeps of the group: its current level, the level a transition heads for and
+  // the scene time that transition started.
+  struct OvLODViewState
+  {
+    int current = -1;
+    int target = -1;
+    double start = -1.0;
+  };
+
   OvLODGroupDecorator();
   OvLODGroupDecorator(const OvLODGroupDecorator& other);
   OvLODGroupDecorator& operator=(const OvLODGroupDecorator& other);
@@ -65,17 +74,23 @@ public:
   float& editLevel(unsigned index) { return mLevels[index]; }
 
   // Per-view state; a first read makes the entry with its default (-1, -1, -1.0).
-  int getCurrentLevel(const OvFoundation::OvObject* view) const { return mCurrentLevel.edit(view); }
-  void setCurrentLevel(const OvFoundation::OvObject* view, int level) { mCurrentLevel.edit(view) = level; }
-  int getCurrentTransitionTargetLevel(const OvFoundation::OvObject* view) const { return mTargetLevel.edit(view); }
+  int getCurrentLevel(const OvFoundation::OvObject* view) const { return mViewStates.edit(view).current; }
+  void setCurrentLevel(const OvFoundation::OvObject* view, int level) { mViewStates.edit(view).current = level; }
+  int getCurrentTransitionTargetLevel(const OvFoundation::OvObject* view) const
+  {
+    return mViewStates.edit(view).target;
+  }
   void setCurrentTransitionTargetLevel(const OvFoundation::OvObject* view, int level)
   {
-    mTargetLevel.edit(view) = level;
+    mViewStates.edit(view).target = level;
   }
-  double getTransitionStartTime(const OvFoundation::OvObject* view) const { return mStartTime.edit(view); }
-  void setTransitionStartTime(const OvFoundation::OvObject* view, double time) { mStartTime.edit(view) = time; }
+  double getTransitionStartTime(const OvFoundation::OvObject* view) const { return mViewStates.edit(view).start; }
+  void setTransitionStartTime(const OvFoundation::OvObject* view, double time) { mViewStates.edit(view).start = time; }
+  // The three values at once; the reference holds until another view's entry is made or
+  // dropped.
+  OvLODViewState& editViewState(const OvFoundation::OvObject* view) { return mViewStates.edit(view); }
   // The number of views with an entry.
-  unsigned getNbViewEntries() const { return mCurrentLevel.getNbValues(); }
+  unsigned getNbViewEntries() const { return mViewStates.getNbValues(); }
 
   // The level of the value (times the global factor) with the hysteresis band around the
   // current level. A current level without both neighbouring thresholds (one left over after
@@ -136,10 +151,9 @@ private:
   std::vector<float> mLevels;
   float mHysteresis = 0.05f;
   OvLODSwitcherInterface* mSwitcher = nullptr;
-  // Read through const accessors, which make the entry as the writers do.
-  mutable OvFoundation::OvContextValue<int> mCurrentLevel{-1};
-  mutable OvFoundation::OvContextValue<int> mTargetLevel{-1};
-  mutable OvFoundation::OvContextValue<double> mStartTime{-1.0};
+  // The three per-view values side by side, so that a traversal reads one entry. Read through
+  // const accessors, which make the entry as the writers do.
+  mutable OvFoundation::OvContextValue<OvLODViewState> mViewStates;
 };
 
 } // namespace OvScene

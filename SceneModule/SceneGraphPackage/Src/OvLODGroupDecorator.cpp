@@ -16,6 +16,7 @@
 #include "ResourcePackage/OvObjectResourceCacheData.h"
 #include "ResourcePackage/OvTexture.h"
 
+#include "ObjectPackage/OvContextValue.hpp"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvStream.h"
 
@@ -23,6 +24,8 @@
 #include <cmath>
 
 using namespace OvScene;
+
+template class OvFoundation::OvContextValue<OvLODGroupDecorator::OvLODViewState>;
 
 OvFoundation::OvType* OvLODGroupDecorator::msType = nullptr;
 bool OvLODGroupDecorator::msIsClassInitialized = false;
@@ -51,9 +54,7 @@ OvLODGroupDecorator::OvLODGroupDecorator(const OvLODGroupDecorator& other)
   , mMode(other.mMode)
   , mLevels(other.mLevels)
   , mHysteresis(other.mHysteresis)
-  , mCurrentLevel(other.mCurrentLevel)
-  , mTargetLevel(other.mTargetLevel)
-  , mStartTime(other.mStartTime)
+  , mViewStates(other.mViewStates)
 {
   setSwitcher(other.mSwitcher);
 }
@@ -66,9 +67,7 @@ OvLODGroupDecorator& OvLODGroupDecorator::operator=(const OvLODGroupDecorator& o
   mLevels = other.mLevels;
   mHysteresis = other.mHysteresis;
   setSwitcher(other.mSwitcher);
-  mCurrentLevel = other.mCurrentLevel;
-  mTargetLevel = other.mTargetLevel;
-  mStartTime = other.mStartTime;
+  mViewStates = other.mViewStates;
   return *this;
 }
 
@@ -232,6 +231,11 @@ void OvLODGroupDecorator::recurseUsedAll(OvNodeRendererContext& context, OvNodeI
 
 void OvLODGroupDecorator::traverse(OvNodeRendererContext& context)
 {
+  // The switcher reads the thresholds and the group's children list after measuring: both
+  // are asked for now.
+  __builtin_prefetch(mLevels.data());
+  if (const OvNodeInterface* decorated = getDecoratedNode())
+    __builtin_prefetch(decorated);
   if (OvLODSwitcherInterface* switcher = editActiveSwitcher())
     switcher->traverse(this, context);
 }

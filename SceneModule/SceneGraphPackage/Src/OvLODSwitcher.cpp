@@ -173,33 +173,30 @@ void OvLODSwitcher::traverse(OvLODGroupDecorator* group, OvNodeRendererContext& 
     traverseWithoutKey(group, context);
     return;
   }
-  int current = group->getCurrentLevel(key);
-  int target = group->getCurrentTransitionTargetLevel(key);
-  double start = group->getTransitionStartTime(key);
-  const int wanted = chooseLevel(*group, measure(*group, context, false), current);
-  if (target != -1 && target != current) {
-    if (switchTransitionAndTraverse(group, context, current, target, wanted, start)) {
-      current = target;
-      target = -1;
+  // The plain traversal only queues children: no other view's entry is made meanwhile, and
+  // the state is read and written in place.
+  OvLODGroupDecorator::OvLODViewState& state = group->editViewState(key);
+  const int wanted = chooseLevel(*group, measure(*group, context, false), state.current);
+  if (state.target != -1 && state.target != state.current) {
+    if (switchTransitionAndTraverse(group, context, state.current, state.target, wanted, state.start)) {
+      state.current = state.target;
+      state.target = -1;
     }
-  } else if (wanted == current) {
-    traverse(group, context, current);
+  } else if (wanted == state.current) {
+    traverse(group, context, state.current);
   } else {
-    const int accepted = canSwitchAndTraverse(group, context, current, wanted);
-    target = accepted;
-    if (accepted != current && current == -1) {
+    const int accepted = canSwitchAndTraverse(group, context, state.current, wanted);
+    state.target = accepted;
+    if (accepted != state.current && state.current == -1) {
       // Nothing was shown before: the accepted level is shown in this frame already, without
       // fading in from a level that was never chosen.
       traverse(group, context, accepted);
-      current = accepted;
-      target = -1;
-    } else if (accepted != current) {
-      start = context.getSceneTime();
+      state.current = accepted;
+      state.target = -1;
+    } else if (accepted != state.current) {
+      state.start = context.getSceneTime();
     }
   }
-  group->setCurrentLevel(key, current);
-  group->setCurrentTransitionTargetLevel(key, target);
-  group->setTransitionStartTime(key, start);
 }
 
 int OvLODSwitcher::canSwitchAndTraverse(OvLODGroupDecorator* group, OvNodeRendererContext& context, int current,
@@ -251,9 +248,10 @@ void OvLODSwitcher::traverseAndCull(OvLODGroupDecorator* group, OvNodeCuller& cu
     cullChild(group, culler, state, group->getBestResolutionLevel());
     return;
   }
-  int current = group->getCurrentLevel(key);
-  int target = group->getCurrentTransitionTargetLevel(key);
-  double start = group->getTransitionStartTime(key);
+  const OvLODGroupDecorator::OvLODViewState before = group->editViewState(key);
+  int current = before.current;
+  int target = before.target;
+  double start = before.start;
   const int wanted = chooseLevel(*group, measure(*group, *context, true), current);
   if (target != -1 && target != current) {
     if (switchTransitionAndTraverseAndCull(group, culler, state, current, target, wanted, start)) {
@@ -268,9 +266,10 @@ void OvLODSwitcher::traverseAndCull(OvLODGroupDecorator* group, OvNodeCuller& cu
     if (accepted != current)
       start = context->getSceneTime();
   }
-  group->setCurrentLevel(key, current);
-  group->setCurrentTransitionTargetLevel(key, target);
-  group->setTransitionStartTime(key, start);
+  OvLODGroupDecorator::OvLODViewState& after = group->editViewState(key);
+  after.current = current;
+  after.target = target;
+  after.start = start;
 }
 
 int OvLODSwitcher::canSwitchAndTraverseAndCull(OvLODGroupDecorator* group, OvNodeCuller& culler,

@@ -39,9 +39,10 @@ void OvLODTileSwitcher::traverse(OvLODGroupDecorator* group, OvNodeRendererConte
     traverseWithoutKey(group, context);
     return;
   }
-  int current = group->getCurrentLevel(key);
-  int target = group->getCurrentTransitionTargetLevel(key);
-  double start = group->getTransitionStartTime(key);
+  const OvLODGroupDecorator::OvLODViewState before = group->editViewState(key);
+  int current = before.current;
+  int target = before.target;
+  double start = before.start;
   const int wanted = chooseLevel(*group, measure(*group, context, false), current);
   const bool running = target != -1 && target != current;
   if (running && context.getPropagateParam().mTransitionValue < 1.0f) {
@@ -76,9 +77,10 @@ void OvLODTileSwitcher::traverse(OvLODGroupDecorator* group, OvNodeRendererConte
   }
   if (current != -1)
     requestLowerLevels(group, context, current);
-  group->setCurrentLevel(key, current);
-  group->setCurrentTransitionTargetLevel(key, target);
-  group->setTransitionStartTime(key, start);
+  OvLODGroupDecorator::OvLODViewState& after = group->editViewState(key);
+  after.current = current;
+  after.target = target;
+  after.start = start;
 }
 
 int OvLODTileSwitcher::canSwitchAndTraverse(OvLODGroupDecorator* group, OvNodeRendererContext& context, int current,

@@ -4,6 +4,7 @@
 #include "SceneGraphPackage/OvNodeCuller.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "SceneGraphPackage/OvScenePass.h"
+#include "SceneGraphPackage/OvScenePipeline.h"
 #include "SceneGraphPackage/OvSceneView.h"
 
 #include "GraphicsPackage/OvGraphicsDevice.h"
@@ -75,7 +76,7 @@ const OvFoundation::OvObject* OvLODSwitcher::getViewKey(const OvNodeRendererCont
 float OvLODSwitcher::measure(const OvLODGroupDecorator& group, const OvNodeRendererContext& context, bool culled)
 {
   const OvFoundation::OvVolume<double>& bound = group.getBound();
-  const OvFoundation::OvVec3<double> c = bound.getCenter();
+  const OvFoundation::OvVec3<double>& c = bound.getCenter();
   const double r = bound.getRadius();
   const OvGraphics::OvView* view = referenceView(context);
   switch (group.getMode()) {
@@ -131,8 +132,15 @@ int OvLODSwitcher::chooseLevel(const OvLODGroupDecorator& group, float value, in
 void OvLODSwitcher::pushChild(OvLODGroupDecorator* group, OvNodeRendererContext& context, int level)
 {
   OvNodeInterface* child = group->editChild(unsigned(level < 0 ? 0 : level));
-  if (child != nullptr && context.editScenePipeline() != nullptr)
+  if (child == nullptr)
+    return;
+  // Straight into the scene pipeline when it is one, as a group hands on its children.
+  if (OvScenePipeline* own = context.editOwnScenePipeline()) {
+    if (!child->isIgnored())
+      own->pushNotIgnored(child);
+  } else if (context.editScenePipeline() != nullptr) {
     context.editScenePipeline()->push(child);
+  }
 }
 
 void OvLODSwitcher::cullChild(OvLODGroupDecorator* group, OvNodeCuller& culler,

@@ -1,10 +1,13 @@
 #include "OvLODTestSupport.h"
 
 #include "SceneGraphPackage/OvGraphicsObjectFinderVisitor.h"
+#include "SceneGraphPackage/OvLODDecorator.h"
 #include "SceneGraphPackage/OvLODTileSwitcher.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <vector>
 
 // Compiled together with the other tests of the program: its names stay its own.
@@ -259,6 +262,42 @@ TEST_F(OvLODFixture, UsedAllWaitsForEveryCacheGroupDownTheLowestLevels)
   loadLevel(0);
   unloadLevel(2);
   EXPECT_TRUE(OvLODGroupDecorator::usedAll(mContext, mLOD, false, 1, 1)) << "level 2 is not the lowest";
+}
+
+} // namespace OvLODGroupDecoratorTestCases
+
+namespace OvLODGroupDecoratorTestCases {
+
+// With OV_SCENEGRAPH_CORPUS set to a folder, object files of a level-of-detail group (with a
+// tile switcher, and in the oldest version), an LOD decorator and a cache group reference are
+// written there as seeds of the scene graph stream fuzz target.
+TEST_F(OvLODGroupStreamTest, WritesTheSeedFilesWhenAsked)
+{
+  const char* folder = std::getenv("OV_SCENEGRAPH_CORPUS");
+  if (folder == nullptr)
+    GTEST_SKIP() << "OV_SCENEGRAPH_CORPUS is not set";
+  OvNodeInterface* leaf = OvBoxNode::create();
+  OvGroupNode* holder = OvGroupNode::create();
+  OvNode* named = OvNode::cast(OvFoundation::OvObject::create("OvNode"));
+  holder->insertChild(named, ~0u);
+  OvNodeDecorator* decorator = OvNodeDecorator::create(OvLODDecorator::getType(), named);
+  OvCacheGroupNode* reference = OvCacheGroupNode::create(
+      OvFoundation::OvURL("seed-tile.k3a"),
+      OvFoundation::OvBox<double>(OvFoundation::OvVec3<double>(0, 0, 0), OvFoundation::OvVec3<double>(2, 2, 2)));
+  holder->insertChild(reference, ~0u);
+  const std::vector<std::pair<std::string, const OvFoundation::OvObject*>> seeds = {
+      {"lod-group", mLOD}, {"lod-decorator-and-cache-group", holder}};
+  for (const auto& seed : seeds) {
+    for (bool binary : {false, true}) {
+      std::ofstream file(std::string(folder) + "/" + seed.first + (binary ? ".k3b" : ".k3a"), std::ios::binary);
+      file << (binary ? saveToMemory<OvFoundation::OvK3BinaryStream>(seed.second)
+                      : saveToMemory<OvFoundation::OvK3TextStream>(seed.second));
+    }
+  }
+  holder->removeChild(*reference, false);
+  (void)decorator;
+  holder->destroy();
+  leaf->destroy();
 }
 
 } // namespace OvLODGroupDecoratorTestCases

@@ -8,6 +8,7 @@
 #include "ResourcePackage/OvResourceManager.h"
 #include "ResourcePackage/OvResourceManagerPool.h"
 #include "ViewPackage/OvViewpoint.h"
+#include "ViewPackage/Tests/OvPipeDrawingSupport.h"
 
 #include "ObjectPackage/OvLoadAttribute.h"
 #include "ObjectPackage/OvSaveAttribute.h"
@@ -402,6 +403,48 @@ TEST_F(OvCacheGroupNodeTest, ReplacingTheURLPutsTheOtherNodeInPlace)
   EXPECT_EQ(OvCacheGroupNode::create(url("c.k3a"))->getParent(), nullptr) << "a root has no place to replace";
   parent->removeChild(0, false);
   parent->destroy();
+}
+
+} // namespace OvCacheGroupNodeTestCases
+
+namespace OvCacheGroupNodeTestCases {
+
+// The debug proxy drawn on a 32 x 32 EGL device in clip space: a wire box over the node's
+// bound, in blue; nothing while the switch is off.
+TEST(OvCacheGroupProxyTest, TheProxyDrawsABlueBoxOnlyWhileSwitchedOn)
+{
+  OvGraphics::Testing::OvClipSpaceDevice device(32);
+  ASSERT_NE(device.get(), nullptr);
+  OvGraphics::OvGraphicsPipe* pipe = OvGraphics::OvGraphicsPipeManager::get()->createGraphicsPipe(device.get());
+  OvNodeRendererContext context;
+  context.setGraphicsPipe(pipe);
+  OvCacheGroupNode* node = OvCacheGroupNode::create();
+  node->setLocalBound(box({0, 0, 0}, {1, 1, 0}));
+  auto bluePixels = [&]() {
+    device.clear();
+    node->render(context);
+    pipe->flush();
+    unsigned blue = 0;
+    for (unsigned y = 0; y < 32; ++y)
+      for (unsigned x = 0; x < 32; ++x) {
+        const OvGraphics::Testing::OvPixel pixel = device.pixel(x, y);
+        if (pixel[2] > 200 && pixel[0] < 60 && pixel[1] < 60)
+          ++blue;
+      }
+    return blue;
+  };
+  EXPECT_EQ(bluePixels(), 0u) << "the switch is off at start";
+  OvCacheGroupNode::setDebugProxyBoundEnabled(true);
+  const unsigned first = bluePixels();
+  EXPECT_GT(first, 0u);
+  EXPECT_EQ(device.pixel(16, 16), (OvGraphics::Testing::OvPixel{0, 0, 0, 255})) << "a wire box: its inside stays clear";
+  EXPECT_EQ(bluePixels(), first) << "the same box again";
+  node->setEnabled(false);
+  EXPECT_EQ(bluePixels(), 0u) << "a disabled node draws nothing";
+  OvCacheGroupNode::setDebugProxyBoundEnabled(false);
+  node->destroy();
+  pipe->clear();
+  context.setGraphicsPipe(nullptr);
 }
 
 } // namespace OvCacheGroupNodeTestCases

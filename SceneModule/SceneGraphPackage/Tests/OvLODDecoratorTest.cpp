@@ -199,6 +199,25 @@ TEST_F(OvLODDecoratorTest, ModeRangeAndCentreAreStreamedAsAttributes)
   }
 }
 
+TEST_F(OvLODDecoratorTest, AFileOfTheOldFormReadsItsDistanceRange)
+{
+  mLOD->setMode(OvLODDecorator::eScreenArea);
+  mLOD->setRange(OvVec2<double>(5, 9));
+  std::string text = saveToMemory<OvFoundation::OvK3TextStream>(mLOD);
+  // The older files know neither attribute: they store the range as "DistanceRange".
+  for (const char* name : {"\"Range\"", "\"Mode\""})
+    ASSERT_NE(text.find(name), std::string::npos) << text;
+  text.replace(text.find("\"Range\""), 7, "\"DistanceRange\"");
+  text.replace(text.find("\"Mode\""), 6, "\"UnknownMode\"");
+  OvNodeInterface* read = OvNodeInterface::cast(loadFromMemory<OvFoundation::OvK3TextStream>(text));
+  ASSERT_NE(read, nullptr);
+  OvLODDecorator* lod = OvLODDecorator::cast(read->editTopDecorator());
+  ASSERT_NE(lod, nullptr);
+  EXPECT_EQ(lod->getMode(), OvLODDecorator::eDistance);
+  EXPECT_EQ(lod->getRange(), OvVec2<double>(5, 9));
+  read->editReference()->destroy();
+}
+
 TEST_F(OvLODDecoratorTest, TheScreenAreaModeMeasuresTheNodesBound)
 {
   mLOD->setMode(OvLODDecorator::eScreenArea);

@@ -3,6 +3,10 @@
 #include "GraphicsPackage/OvClassRegistration.h"
 #include "ResourcePackage/OvCacheDataLoaderItem.h"
 
+namespace OvGraphics {
+class OvObjectResourceCacheData;
+}
+
 namespace OvScene {
 
 class OvCacheGroupNode;
@@ -25,6 +29,11 @@ public:
   // The placeholder node of the current data; null without one.
   OvCacheGroupNode* editNode() const;
 
+  // Destroys the placeholders and the content read but not handed over of every item, while
+  // the node classes still exist; the resource manager, which goes last, then finds only
+  // empty data. Called when the cache group class is finalised.
+  static void releaseAllNodes();
+
   static OvCacheGroupLoaderItem* cast(OvFoundation::OvObject* object)
   {
     return dynamic_cast<OvCacheGroupLoaderItem*>(object);
@@ -34,12 +43,15 @@ public:
 
 protected:
   OvCacheGroupLoaderItem();
-  ~OvCacheGroupLoaderItem() override = default;
+  ~OvCacheGroupLoaderItem() override;
 
   bool loadDataFromStorageVirtual() override;
   bool replaceWith(OvGraphics::OvResourceCacheData& loaded) override;
   const OvFoundation::OvType& getExpectedType() const override;
   OvGraphics::OvResourceCacheData* convertFromExpectedType(OvFoundation::OvObject* object) const override;
+
+private:
+  static void releaseNodeHold(OvGraphics::OvObjectResourceCacheData& data);
 };
 
 } // namespace OvScene

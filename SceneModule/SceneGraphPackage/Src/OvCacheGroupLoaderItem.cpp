@@ -7,9 +7,12 @@
 #include "ResourcePackage/OvResourceManager.h"
 
 #include "ObjectPackage/OvError.h"
+#include "ObjectPackage/OvRCPointer.h"
 #include "ObjectPackage/OvType.h"
 #include "SystemPackage/OvLock.h"
 
+#include <mutex>
+#include <set>
 #include <vector>
 
 using namespace OvScene;
@@ -50,9 +53,51 @@ bool detachFrom(OvNodeInterface* root, const OvNodeInterface* node)
 
 } // namespace
 
+namespace {
+// Every live item: made on the thread that inserts its URL, ended by the last holder.
+std::mutex gLiveItemsMutex;
+std::set<OvCacheGroupLoaderItem*>& liveItems()
+{
+  static std::set<OvCacheGroupLoaderItem*>* items = new std::set<OvCacheGroupLoaderItem*>;
+  return *items;
+}
+} // namespace
+
 OvCacheGroupLoaderItem::OvCacheGroupLoaderItem()
 {
   setPriority(OvCacheGroupNode::getDefaultLoadingPriority());
+  std::lock_guard<std::mutex> lock(gLiveItemsMutex);
+  liveItems().insert(this);
+}
+
+OvCacheGroupLoaderItem::~OvCacheGroupLoaderItem()
+{
+  std::lock_guard<std::mutex> lock(gLiveItemsMutex);
+  liveItems().erase(this);
+}
+
+void OvCacheGroupLoaderItem::releaseAllNodes()
+{
+  std::vector<OvFoundation::OvRCPointer<OvCacheGroupLoaderItem>> items;
+  {
+    std::lock_guard<std::mutex> lock(gLiveItemsMutex);
+    for (OvCacheGroupLoaderItem* item : liveItems())
+      items.emplace_back(item);
+  }
+  OvGraphics::OvResourceManager* manager = OvGraphics::OvResourceManager::get();
+  for (const auto& held : items) {
+    OvCacheGroupLoaderItem* item = held.editPointer();
+    if (manager != nullptr) {
+      OvFoundation::OvLock lock(manager->editMutex());
+      item->clearLoadingData();
+    } else {
+      item->clearLoadingData();
+    }
+    // A placeholder ends its content with it; a shared node met there is gone when its own
+    // item comes.
+    if (OvCacheGroupNode* node = item->editNode())
+      node->destroy();
+  }
 }
 
 OvCacheGroupNode* OvCacheGroupLoaderItem::editNode() const
@@ -70,10 +115,23 @@ void OvCacheGroupLoaderItem::setDataFromRead(OvFoundation::OvObject* object)
 {
   if (object == nullptr)
     return;
-  if (OvCacheGroupNode::cast(object) != nullptr)
-    setData(OvGraphics::OvObjectResourceCacheData::create(object));
-  else
+  OvCacheGroupNode* node = OvCacheGroupNode::cast(object);
+  if (node == nullptr) {
     object->destroy();
+    return;
+  }
+  const bool fresh = node->getResourceCacheData() == nullptr;
+  OvGraphics::OvObjectResourceCacheData* data = OvGraphics::OvObjectResourceCacheData::create(object);
+  setData(data);
+  if (fresh && data != nullptr)
+    releaseNodeHold(*data);
+}
+
+void OvCacheGroupLoaderItem::releaseNodeHold(OvGraphics::OvObjectResourceCacheData& data)
+{
+  // The node and its data would hold each other for ever: the node lets go of its hold, and
+  // the data (owned by this item and the cache entry) ends the node when it ends itself.
+  data.removeReference();
 }
 
 OvGraphics::OvResourceCacheData* OvCacheGroupLoaderItem::convertFromExpectedType(OvFoundation::OvObject* object) const
@@ -117,6 +175,8 @@ bool OvCacheGroupLoaderItem::loadDataFromStorageVirtual()
   OvGraphics::OvObjectResourceCacheData* read = const_cast<OvGraphics::OvObjectResourceCacheData*>(
       dynamic_cast<const OvGraphics::OvObjectResourceCacheData*>(getLoadingData()));
   OvCacheGroupNode* content = nodeOf(read);
+  if (read != nullptr && content != nullptr)
+    releaseNodeHold(*read);
   const uint64_t size = content != nullptr ? getGraphSizeInCache(content, nullptr) : 0;
   if (read != nullptr)
     read->setResourceSize(size);

@@ -366,6 +366,10 @@ void OvCacheGroupNode::render(OvNodeRendererContext& context)
 
 void OvCacheGroupNode::finalize(bool recursive)
 {
+  // The node holds no reference on its data (the loader item and the cache entry do): the
+  // reference that reset lets go of is taken for it first.
+  if (mResourceCacheData != nullptr)
+    mResourceCacheData->addReference();
   OvGraphics::OvObjectResourceCacheData::reset(mResourceCacheData);
   OvGroupNode::finalize(recursive);
 }
@@ -528,5 +532,6 @@ void OvCacheGroupNode::finalizeClass()
   if (!msIsClassInitialized)
     return;
   msIsClassInitialized = false;
+  OvCacheGroupLoaderItem::releaseAllNodes();
   finalizeType();
 }

@@ -198,6 +198,7 @@ TEST_F(OvCacheGroupNodeTest, ACameraSeesTheNodeAndTheThreadsSwapTheFileIn)
     ASSERT_NO_FATAL_FAILURE(loadThroughThreads(outer));
   }
   view->removeReference();
+  view->destroy();
 
   ASSERT_EQ(loaderOf(outer)->getState(), OvResourceLoaderItem::eHandedOver);
   ASSERT_EQ(outer->getNbChildren(), 1u) << "the plain group root is the only child";

@@ -140,6 +140,7 @@ void BM_LODGroupsFromFourViews(benchmark::State& state)
     pass->destroy();
   for (OvGraphics::OvView* view : views)
     view->removeReference();
+  view->destroy();
   switcher->removeReference();
 }
 

@@ -43,6 +43,7 @@ protected:
     mLeaf->destroy();
     mPipe->editContext().setReferenceView(nullptr);
     mView->removeReference();
+    mView->destroy();
     mContext.setGraphicsPipe(nullptr);
   }
   void placeCamera(const OvVec3<double>& eye)

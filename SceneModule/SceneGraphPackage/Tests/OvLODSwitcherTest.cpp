@@ -210,6 +210,7 @@ TEST_F(OvLODSwitcherTest, ScreenSizeRatioIsCappedAtAHundredOnlyInTheCulledWalk)
   mPipe->editContext().setReferenceView(nullptr);
   EXPECT_EQ(OvLODSwitcher::measure(*mLOD, mContext, false), FLT_MAX) << "no view at all";
   view->removeReference();
+  view->destroy();
 }
 
 TEST_F(OvLODSwitcherTest, ABoundBehindThePixelVectorMeasuresAsLargeAsCanBe)

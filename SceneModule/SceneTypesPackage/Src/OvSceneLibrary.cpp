@@ -257,8 +257,8 @@ void OvSceneLibrary::finalizeScene()
   msIsSceneInitialized = false;
   OvResourceVisitor::unregisterConfigurationCallback(OvCacheGroupNode::getType());
   OvLODDecorator::finalizeClass();
-  OvCacheGroupLoaderItem::finalizeClass();
   OvCacheGroupNode::finalizeClass();
+  OvCacheGroupLoaderItem::finalizeClass();
   OvLODTileSwitcher::finalizeClass();
   OvLODSwitcher::finalizeClass();
   OvLODSwitcherInterface::finalizeClass();

@@ -138,9 +138,10 @@ void BM_LODGroupsFromFourViews(benchmark::State& state)
   root->destroy();
   for (OvScene::OvScenePass* pass : passes)
     pass->destroy();
-  for (OvGraphics::OvView* view : views)
+  for (OvGraphics::OvView* view : views) {
     view->removeReference();
-  view->destroy();
+    view->destroy();
+  }
   switcher->removeReference();
 }
 

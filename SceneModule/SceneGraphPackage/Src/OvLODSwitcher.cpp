@@ -14,6 +14,7 @@
 #include "ViewPackage/OvView.h"
 #include "ViewPackage/OvViewpoint.h"
 
+#include "MathPackage/OvBox.h"
 #include "ObjectPackage/OvType.h"
 #include "StreamPackage/OvStream.h"
 
@@ -76,8 +77,12 @@ const OvFoundation::OvObject* OvLODSwitcher::getViewKey(const OvNodeRendererCont
 float OvLODSwitcher::measure(const OvLODGroupDecorator& group, const OvNodeRendererContext& context, bool culled)
 {
   const OvFoundation::OvVolume<double>& bound = group.getBound();
-  const OvFoundation::OvVec3<double>& c = bound.getCenter();
-  const double r = bound.getRadius();
+  // A group's bound is a box: its centre and radius are read without the volume's dispatch.
+  const OvFoundation::OvBox<double>* box =
+      bound.getType() == OvFoundation::eBox ? static_cast<const OvFoundation::OvBox<double>*>(&bound) : nullptr;
+  const OvFoundation::OvVec3<double>& c =
+      box != nullptr ? box->OvFoundation::OvBox<double>::getCenter() : bound.getCenter();
+  const double r = box != nullptr ? box->OvFoundation::OvBox<double>::getRadius() : bound.getRadius();
   const OvGraphics::OvView* view = referenceView(context);
   switch (group.getMode()) {
   case OvLODGroupDecorator::eDistanceToCamera: {

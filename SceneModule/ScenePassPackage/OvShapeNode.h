@@ -107,6 +107,8 @@ protected:
 
   // Reports the node's distance to the camera to the image cache.
   void used(OvNodeRendererContext& context);
+  // Level-of-detail groups request the images of a level before they switch to it.
+  friend class OvLODGroupDecorator;
 
   OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
   OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;

@@ -53,6 +53,11 @@ public:
   // The resource-visitor callback of shape nodes: each texture of the shader, its reference
   // image URL then the texture itself, handed to the visitor's processing with the options.
   static void processShapeNodeResources(OvNodeInterface* node, unsigned options);
+  // Hands the cache group's URL to OvResourceVisitor::processURL with the options.
+  static void processCacheGroupNodeResources(OvNodeInterface* node, unsigned options);
+  // The default level-of-detail switcher ("DefaultLODSwitcher", then a tile switcher, which
+  // stays) and the field type "OvLODModeField".
+  static void installDefaultLODSwitcher();
 
   static OvFoundation::Platform::OvModuleHandle msHInstance;
   static bool msRegistered;

@@ -1,5 +1,10 @@
 #include "SceneGraphPackage/OvGraphQueries.h"
 
+#include "SceneGraphPackage/OvCacheGroupNode.h"
+#include "ResourcePackage/OvObjectResourceCacheData.h"
+#include "ResourcePackage/OvResourceManager.h"
+#include "SystemPackage/OvLock.h"
+
 #include "SceneGraphPackage/OvGraphicsObjectFinderVisitor.h"
 #include "SceneGraphPackage/OvIterator.h"
 #include "SceneGraphPackage/OvNodeAction.h"
@@ -149,17 +154,35 @@ uint64_t shapeResourceSize(const OvShapeNode& shape, std::unordered_set<const vo
   return size;
 }
 
-uint64_t graphSize(OvNodeInterface* root, OvNodeInterface* end)
+// A cache group whose content the resource manager holds is counted there: with inCache its
+// whole sub-graph is left out.
+bool isCountedByCache(const OvNodeInterface& node)
+{
+  const OvCacheGroupNode* group = dynamic_cast<const OvCacheGroupNode*>(node.getReference());
+  OvGraphics::OvResourceManager* manager = OvGraphics::OvResourceManager::get();
+  if (group == nullptr || manager == nullptr)
+    return false;
+  OvFoundation::OvLock lock(manager->editMutex());
+  return group->getResourceCacheData() != nullptr && group->getResourceCacheData()->isInResourceManager();
+}
+
+uint64_t graphSize(OvNodeInterface* root, OvNodeInterface* end, bool inCache = false)
 {
   if (root == nullptr)
     return 0;
   uint64_t total = 0;
   std::unordered_set<const void*> counted;
-  walkQueryRange(root, end, [&](OvNodeInterface* node) {
+  for (OvQueryIterator it(root); *it != nullptr && *it != end;) {
+    OvNodeInterface* node = *it;
+    if (inCache && isCountedByCache(*node)) {
+      it.moveLeft();
+      continue;
+    }
     total += node->getNodeSize();
     if (const OvShapeNode* shape = dynamic_cast<const OvShapeNode*>(node))
       total += shapeResourceSize(*shape, counted);
-  });
+    ++it;
+  }
   return total;
 }
 
@@ -332,8 +355,7 @@ uint64_t getGraphSize(OvNodeInterface* root, OvNodeInterface* end)
 
 uint64_t getGraphSizeInCache(OvNodeInterface* root, OvNodeInterface* end)
 {
-  // No node class holds resource-cache data of its own yet: every sub-graph is counted.
-  return graphSize(root, end);
+  return graphSize(root, end, true);
 }
 
 void printGraph(OvNodeInterface* root, OvNodeInterface* end, std::ostream& stream)

@@ -37,6 +37,15 @@
 #include "SceneGraphPackage/OvSceneView.h"
 #include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/OvCameraNode.h"
+#include "SceneGraphPackage/OvCacheGroupLoaderItem.h"
+#include "SceneGraphPackage/OvCacheGroupNode.h"
+#include "SceneGraphPackage/OvLODDecorator.h"
+#include "SceneGraphPackage/OvLODGroupDecorator.h"
+#include "SceneGraphPackage/OvLODSwitcher.h"
+#include "SceneGraphPackage/OvLODTileSwitcher.h"
+#include "FieldPackage/OvFieldManager.h"
+#include "ResourcePackage/OvCacheDataLoaderItem.h"
+#include "ResourcePackage/OvObjectResourceCacheData.h"
 #include "ScenePassPackage/OvCameraPass.h"
 #include "ScenePassPackage/OvFxContext.h"
 #include "ScenePassPackage/OvLightNode.h"
@@ -252,7 +261,17 @@ void OvSceneLibrary::initializeScene()
   OvVoidGroupNode::initializeClass();
   OvIntersectedNode::initializeClass();
   OvGUIDExtension::initializeClass();
+  OvCacheGroupLoaderItem::initializeClass();
+  OvCacheGroupNode::initializeClass();
+  OvLODSwitcherInterface::initializeClass();
+  OvLODSwitcher::initializeClass();
+  OvLODTileSwitcher::initializeClass();
+  OvLODGroupDecorator::initializeClass();
+  OvLODDecorator::initializeClass();
+  installDefaultLODSwitcher();
   OvResourceVisitor::registerConfigurationCallback(OvShapeNode::getType(), &OvSceneLibrary::processShapeNodeResources);
+  OvResourceVisitor::registerConfigurationCallback(OvCacheGroupNode::getType(),
+                                                   &OvSceneLibrary::processCacheGroupNodeResources);
 }
 
 void OvSceneLibrary::finalizeScene()
@@ -260,6 +279,14 @@ void OvSceneLibrary::finalizeScene()
   if (!msIsSceneInitialized)
     return;
   msIsSceneInitialized = false;
+  OvResourceVisitor::unregisterConfigurationCallback(OvCacheGroupNode::getType());
+  OvLODDecorator::finalizeClass();
+  OvCacheGroupNode::finalizeClass();
+  OvCacheGroupLoaderItem::finalizeClass();
+  OvLODTileSwitcher::finalizeClass();
+  OvLODSwitcher::finalizeClass();
+  OvLODSwitcherInterface::finalizeClass();
+  OvLODGroupDecorator::finalizeClass();
   OvGUIDExtension::finalizeClass();
   OvIntersectedNode::finalizeClass();
   OvVoidGroupNode::finalizeClass();
@@ -342,6 +369,45 @@ bool OvSceneLibrary::isInitialized()
 }
 
 OV_LIBRARY_ENTRY(OvScene::OvSceneLibrary)
+
+void OvSceneLibrary::installDefaultLODSwitcher()
+{
+  OvLODSwitcher* named = OvLODSwitcher::create();
+  named->setName("DefaultLODSwitcher");
+  named->setCanJumpLevel(true);
+  named->setWaitForCommittedResources(true);
+  named->setReferenceTransitionLength(0.5);
+  named->setMaxCacheGroupDepth(1);
+  named->setMaxLODDepth(1);
+  OvLODSwitcherInterface::setDefault(named);
+  OvLODSwitcherInterface::setDefault(OvLODTileSwitcher::create());
+  // The level-of-detail modes (of groups and of the LOD decorator) by name, for reflected
+  // attributes, scripts and streams; the
+  // field type stays registered after the stop, as the graphics enumerations do.
+  if (OvFoundation::OvFieldManager::msInstance != nullptr) {
+    OvFoundation::OvFieldManager& fields = OvFoundation::OvFieldManager::get();
+    if (fields.getHolderPtrTableFromIdentifier("OvLODModeField") == nullptr &&
+        fields.getIdentifier(typeid(OvLODGroupDecorator::OvLODMode)) ==
+            OvFoundation::OvFieldManager::cNonSerializableIdentifier)
+      fields.addEnumerationType<OvLODGroupDecorator::OvLODMode>(
+          "OvLODModeField", OvLODGroupDecorator::eNbLODModes,
+          const_cast<const char**>(OvLODGroupDecorator::msLODModeName));
+    if (fields.getHolderPtrTableFromIdentifier("OvLODDecoratorModeField") == nullptr &&
+        fields.getIdentifier(typeid(OvLODDecorator::OvMode)) ==
+            OvFoundation::OvFieldManager::cNonSerializableIdentifier)
+      fields.addEnumerationType<OvLODDecorator::OvMode>("OvLODDecoratorModeField", 2,
+                                                        const_cast<const char**>(OvLODDecorator::msModeName));
+  }
+}
+
+void OvSceneLibrary::processCacheGroupNodeResources(OvNodeInterface* node, unsigned options)
+{
+  const OvCacheGroupNode* group = dynamic_cast<const OvCacheGroupNode*>(node);
+  const OvGraphics::OvObjectResourceCacheData* data = group != nullptr ? group->getResourceCacheData() : nullptr;
+  const OvGraphics::OvCacheDataLoaderItem* loader = data != nullptr ? data->getLoader() : nullptr;
+  if (loader != nullptr)
+    OvResourceVisitor::processURL(loader->getResourceURL(), options);
+}
 
 void OvSceneLibrary::processShapeNodeResources(OvNodeInterface* node, unsigned options)
 {

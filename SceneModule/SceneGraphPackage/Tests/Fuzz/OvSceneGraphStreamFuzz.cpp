@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-// Loads the input as an object file holding nodes, groups, decorators, node extensions and
+// Loads the input as an object file holding nodes, groups, decorators (level-of-detail groups
+// with their switchers among them), cache group references, node extensions and
 // the scene's leaves (shape, skinning, camera, light, shadow light and sound nodes, text and
 // shadow-caster decorators, shape deformation controllers; K3 text when it opens with '<', K3
 // binary otherwise), then destroys

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "GraphicsPackage/OvClassRegistration.h"
+#include "SceneGraphPackage/OvNodeDecorator.h"
+
+#include "ObjectPackage/OvContextValue.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace OvScene {
+
+class OvLODSwitcherInterface;
+
+// Turns the group it decorates into a level-of-detail group: child i is level i, and in every
+// view only the level that the switcher chooses for that view is traversed. The decorator
+// keeps the choice's data (mode, ascending thresholds, hysteresis, one process-wide factor)
+// and, per view, the current level, the level a transition heads for and the time it
+// started; measuring, waiting for resources and cross-fading are the switcher's: its own
+// when set, else the process-wide default (OvLODSwitcherInterface::getDefault()).
+//
+// Per-view entries are keyed by the view object and dropped when that object is destroyed.
+// Holds one reference on its switcher. Rendering thread only; the global factor is not
+// locked.
+class OV_SCENE_API OvLODGroupDecorator : public OvNodeDecorator
+{
+public:
+  enum OvLODMode : int32_t
+  {
+    eDistanceToCamera = 0,
+    eDistanceToNearPlane = 1,
+    ePixelSize = 2,
+    eScreenSizeRatio = 3,
+    eNbLODModes = 4
+  };
+
+  // What a view keeps of the group: its current level, the level a transition heads for and
+  // the scene time that transition started.
+  struct OvLODViewState
+  {
+    int current = -1;
+    int target = -1;
+    double start = -1.0;
+  };
+
+  OvLODGroupDecorator();
+  OvLODGroupDecorator(const OvLODGroupDecorator& other);
+  OvLODGroupDecorator& operator=(const OvLODGroupDecorator& other);
+
+  void setMode(OvLODMode mode) { mMode = mode; }
+  OvLODMode getMode() const { return mMode; }
+  void setHysteresis(float hysteresis) { mHysteresis = hysteresis; }
+  float getHysteresis() const { return mHysteresis; }
+
+  // Null allowed; the group then uses the default switcher.
+  void setSwitcher(OvLODSwitcherInterface* switcher);
+  const OvLODSwitcherInterface* getSwitcher() const { return mSwitcher; }
+  OvLODSwitcherInterface* editSwitcher() { return mSwitcher; }
+  // The own switcher, else the default one; null when neither is set.
+  OvLODSwitcherInterface* editActiveSwitcher() const;
+
+  // Multiplies every measured quantity of every LOD group and LOD decorator; 1 at start.
+  static void setGlobalFactor(float factor) { msGlobalFactor = factor; }
+  static float getGlobalFactor() { return msGlobalFactor; }
+
+  // Thresholds. An index at or past the count appends (insert) or does nothing (set, remove).
+  void insertLevel(float value, unsigned index);
+  void setLevel(float value, unsigned index);
+  void removeLevel(unsigned index);
+  void removeAllLevels() { mLevels.clear(); }
+  unsigned getNbLevels() const { return unsigned(mLevels.size()); }
+  // The index must be below the count.
+  float getLevel(unsigned index) const { return mLevels[index]; }
+  float& editLevel(unsigned index) { return mLevels[index]; }
+
+  // Per-view state; a first read makes the entry with its default (-1, -1, -1.0).
+  int getCurrentLevel(const OvFoundation::OvObject* view) const { return mViewStates.edit(view).current; }
+  void setCurrentLevel(const OvFoundation::OvObject* view, int level) { mViewStates.edit(view).current = level; }
+  int getCurrentTransitionTargetLevel(const OvFoundation::OvObject* view) const
+  {
+    return mViewStates.edit(view).target;
+  }
+  void setCurrentTransitionTargetLevel(const OvFoundation::OvObject* view, int level)
+  {
+    mViewStates.edit(view).target = level;
+  }
+  double getTransitionStartTime(const OvFoundation::OvObject* view) const { return mViewStates.edit(view).start; }
+  void setTransitionStartTime(const OvFoundation::OvObject* view, double time) { mViewStates.edit(view).start = time; }
+  // The three values at once; the reference holds until another view's entry is made or
+  // dropped.
+  OvLODViewState& editViewState(const OvFoundation::OvObject* view) { return mViewStates.edit(view); }
+  // The number of views with an entry.
+  unsigned getNbViewEntries() const { return mViewStates.getNbValues(); }
+
+  // The level of the value (times the global factor) with the hysteresis band around the
+  // current level. A current level without both neighbouring thresholds (one left over after
+  // thresholds were removed) gets no band.
+  int computeLevel(float value, int currentLevel, float hysteresis) const;
+  // -1 without children or for an unknown mode.
+  int getBestResolutionLevel() const;
+  int getLowerResolutionLevel() const;
+
+  // Whether every resource below the node has finished loading (loaded or failed), following
+  // the lowest-resolution level of nested groups and at most the given depths of nested
+  // groups and cache groups; with markUsed every resource met is requested as well.
+  static bool usedAll(OvNodeRendererContext& context, OvNodeInterface* node, bool markUsed, unsigned maxCacheGroupDepth,
+                      unsigned maxLODDepth);
+
+  void traverse(OvNodeRendererContext& context) override;
+  void traverseAndCull(OvNodeCuller& culler, OvFoundation::OvVolumeIntersectionState state) override;
+  void traverseAndCullLOD(OvNodeCuller& culler, OvFoundation::OvVolumeIntersectionState state);
+  void render(OvNodeRendererContext& context) override;
+  // Thresholds, hysteresis and mode; no switcher and no per-view state.
+  OvNodeInterface* clone(bool recursive) const override;
+
+  static const char* const msLODModeName[eNbLODModes];
+
+  static void registerDecorator();
+  static void unregisterDecorator();
+  static void registerCallbacks();
+  static void unregisterCallbacks();
+
+  static OvLODGroupDecorator* cast(OvFoundation::OvObject* object)
+  {
+    return dynamic_cast<OvLODGroupDecorator*>(object);
+  }
+  static const OvLODGroupDecorator* cast(const OvFoundation::OvObject* object)
+  {
+    return dynamic_cast<const OvLODGroupDecorator*>(object);
+  }
+  OV_GRAPHICS_CLASS_REGISTRATION()
+
+protected:
+  ~OvLODGroupDecorator() override;
+
+  OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
+  OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
+
+  static void recurseUsedAll(OvNodeRendererContext& context, OvNodeInterface* node, bool& allUsed, bool markUsed,
+                             unsigned maxCacheGroupDepth, unsigned maxLODDepth, unsigned cacheGroupDepth,
+                             unsigned lodDepth);
+
+private:
+  void readVersion0(OvFoundation::OvStream& stream);
+  void readVersion2(OvFoundation::OvStream& stream);
+
+  static bool msIsClassInitialized;
+  static float msGlobalFactor;
+
+  OvLODMode mMode = ePixelSize;
+  std::vector<float> mLevels;
+  float mHysteresis = 0.05f;
+  OvLODSwitcherInterface* mSwitcher = nullptr;
+  // The three per-view values side by side, so that a traversal reads one entry. Read through
+  // const accessors, which make the entry as the writers do.
+  mutable OvFoundation::OvContextValue<OvLODViewState> mViewStates;
+};
+
+} // namespace OvScene

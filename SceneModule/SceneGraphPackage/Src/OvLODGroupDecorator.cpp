@@ -1,0 +1,489 @@
+#include "SceneGraphPackage/OvLODGroupDecorator.h"
+
+#include "SceneGraphPackage/OvCacheGroupNode.h"
+#include "SceneGraphPackage/OvGraphicsObjectFinderVisitor.h"
+#include "SceneGraphPackage/OvGroupNode.h"
+#include "SceneGraphPackage/OvLODSwitcherInterface.h"
+#include "SceneGraphPackage/OvNodeCuller.h"
+#include "SceneGraphPackage/OvRayIntersectVisitor.h"
+#include "ScenePassPackage/OvShapeNode.h"
+
+#include "GraphicsPackage/OvShader.h"
+#include "ResourcePackage/OvTextureUnitState.h"
+#include "ResourcePackage/OvCacheDataLoaderItem.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvImageSet.h"
+#include "ResourcePackage/OvObjectResourceCacheData.h"
+#include "ResourcePackage/OvTexture.h"
+
+#include "ObjectPackage/OvContextValue.hpp"
+#include "ObjectPackage/OvType.h"
+#include "StreamPackage/OvStream.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace OvScene;
+
+template class OvFoundation::OvContextValue<OvLODGroupDecorator::OvLODViewState>;
+
+OvFoundation::OvType* OvLODGroupDecorator::msType = nullptr;
+bool OvLODGroupDecorator::msIsClassInitialized = false;
+float OvLODGroupDecorator::msGlobalFactor = 1.0f;
+const char* const OvLODGroupDecorator::msLODModeName[eNbLODModes] = {"DistanceToCamera", "DistanceToNearPlane",
+                                                                     "PixelSize", "ScreenSizeRatio"};
+
+namespace {
+const char* const cSwitcherField = "Switcher";
+const char* const cHysteresisField = "Hysteresis";
+const char* const cLODModeField = "LODMode";
+const char* const cLevelsField = "Levels";
+
+// A loader's reading is over: handed to the manager, or failed.
+bool isLoadEnded(const OvGraphics::OvResourceLoaderItem& item)
+{
+  return item.getState() == OvGraphics::OvResourceLoaderItem::eHandedOver ||
+         item.getState() == OvGraphics::OvResourceLoaderItem::eReadFailed;
+}
+} // namespace
+
+OvLODGroupDecorator::OvLODGroupDecorator() = default;
+
+OvLODGroupDecorator::OvLODGroupDecorator(const OvLODGroupDecorator& other)
+  : OvNodeDecorator(other)
+  , mMode(other.mMode)
+  , mLevels(other.mLevels)
+  , mHysteresis(other.mHysteresis)
+  , mViewStates(other.mViewStates)
+{
+  setSwitcher(other.mSwitcher);
+}
+
+OvLODGroupDecorator& OvLODGroupDecorator::operator=(const OvLODGroupDecorator& other)
+{
+  if (this == &other)
+    return *this;
+  mMode = other.mMode;
+  mLevels = other.mLevels;
+  mHysteresis = other.mHysteresis;
+  setSwitcher(other.mSwitcher);
+  mViewStates = other.mViewStates;
+  return *this;
+}
+
+OvLODGroupDecorator::~OvLODGroupDecorator()
+{
+  setSwitcher(nullptr);
+}
+
+void OvLODGroupDecorator::setSwitcher(OvLODSwitcherInterface* switcher)
+{
+  if (switcher == mSwitcher)
+    return;
+  if (switcher != nullptr)
+    switcher->addReference();
+  OvLODSwitcherInterface* previous = mSwitcher;
+  mSwitcher = switcher;
+  if (previous != nullptr)
+    previous->removeReference();
+}
+
+OvLODSwitcherInterface* OvLODGroupDecorator::editActiveSwitcher() const
+{
+  return mSwitcher != nullptr ? mSwitcher : OvLODSwitcherInterface::getDefault();
+}
+
+void OvLODGroupDecorator::insertLevel(float value, unsigned index)
+{
+  mLevels.insert(index < mLevels.size() ? mLevels.begin() + index : mLevels.end(), value);
+}
+
+void OvLODGroupDecorator::setLevel(float value, unsigned index)
+{
+  if (index < mLevels.size())
+    mLevels[index] = value;
+}
+
+void OvLODGroupDecorator::removeLevel(unsigned index)
+{
+  if (index < mLevels.size())
+    mLevels.erase(mLevels.begin() + index);
+}
+
+int OvLODGroupDecorator::computeLevel(float value, int current, float hysteresis) const
+{
+  const float v = msGlobalFactor * value;
+  const unsigned n = unsigned(mLevels.size());
+  if (n == 0)
+    return 0;
+  unsigned i = n;
+  while (i > 0 && !(v > mLevels[i - 1]))
+    --i;
+  const int level = int(std::min(i, n - 1));
+  // The band needs the threshold below the current level and the one at its index: a level
+  // past the thresholds has no band.
+  if (!(hysteresis > 0.0f) || current < 0 || unsigned(current) >= n)
+    return level;
+  const double h = double(hysteresis);
+  if (level < current)
+    return double(v) > double(mLevels[unsigned(current) - 1]) * (1.0 - h) ? current : level;
+  if (level > current)
+    return (1.0 + h) * double(mLevels[unsigned(current)]) > double(v) ? current : level;
+  return level;
+}
+
+int OvLODGroupDecorator::getBestResolutionLevel() const
+{
+  const int n = int(getNbChildren());
+  if (n == 0)
+    return -1;
+  switch (mMode) {
+  case ePixelSize:
+  case eScreenSizeRatio:
+    return n - 1;
+  case eDistanceToCamera:
+  case eDistanceToNearPlane:
+    return 0;
+  default:
+    return -1;
+  }
+}
+
+int OvLODGroupDecorator::getLowerResolutionLevel() const
+{
+  const int n = int(getNbChildren());
+  if (n == 0)
+    return -1;
+  switch (mMode) {
+  case ePixelSize:
+  case eScreenSizeRatio:
+    return 0;
+  case eDistanceToCamera:
+  case eDistanceToNearPlane:
+    return n - 1;
+  default:
+    return -1;
+  }
+}
+
+bool OvLODGroupDecorator::usedAll(OvNodeRendererContext& context, OvNodeInterface* node, bool markUsed,
+                                  unsigned maxCacheGroupDepth, unsigned maxLODDepth)
+{
+  bool allUsed = true;
+  recurseUsedAll(context, node, allUsed, markUsed, maxCacheGroupDepth, maxLODDepth, 0, 0);
+  return allUsed;
+}
+
+void OvLODGroupDecorator::recurseUsedAll(OvNodeRendererContext& context, OvNodeInterface* node, bool& allUsed,
+                                         bool markUsed, unsigned maxCache, unsigned maxLOD, unsigned cacheDepth,
+                                         unsigned lodDepth)
+{
+  if (node == nullptr)
+    return;
+  // Nested groups are followed down their lowest-resolution level, without recursion.
+  while (node->isDecorated()) {
+    OvLODGroupDecorator* group = cast(node->editTopDecorator());
+    if (group == nullptr)
+      break;
+    if (lodDepth >= maxLOD || group->getNbChildren() == 0)
+      return;
+    ++lodDepth;
+    const bool lastIsLowest = group->mMode == eDistanceToCamera || group->mMode == eDistanceToNearPlane;
+    node = group->editChild(lastIsLowest ? group->getNbChildren() - 1 : 0);
+    if (node == nullptr)
+      return;
+  }
+  OvNodeInterface* reference = node->editReference();
+  if (OvShapeNode* shape = dynamic_cast<OvShapeNode*>(reference)) {
+    if (markUsed)
+      shape->used(context);
+    const OvGraphics::OvShader* shader = shape->getShader();
+    for (unsigned i = 0; allUsed && shader != nullptr && i < shader->getNbTextureUnitStates(); ++i) {
+      const OvGraphics::OvTextureUnitState* state = shader->getTextureUnitState(i);
+      const OvGraphics::OvTexture* texture = state != nullptr ? state->getTexture() : nullptr;
+      if (texture == nullptr)
+        continue;
+      const OvGraphics::OvImageSet& images = texture->getImageSet(OvGraphics::OvTexture::OvTextureFace(0));
+      for (unsigned j = 0; allUsed && j < images.getNbImages(); ++j) {
+        const OvGraphics::OvImage* image = images.getImage(j);
+        const OvGraphics::OvCacheDataLoaderItem* loader = image != nullptr ? image->getLoader() : nullptr;
+        if (loader != nullptr && !isLoadEnded(*loader))
+          allUsed = false;
+      }
+    }
+  } else if (OvCacheGroupNode* cacheGroup = OvCacheGroupNode::cast(reference)) {
+    if (cacheDepth >= maxCache)
+      return;
+    ++cacheDepth;
+    if (markUsed)
+      cacheGroup->used(context);
+    if (allUsed) {
+      const OvGraphics::OvObjectResourceCacheData* data = cacheGroup->getResourceCacheData();
+      const OvGraphics::OvCacheDataLoaderItem* loader = data != nullptr ? data->getLoader() : nullptr;
+      if (loader == nullptr || !isLoadEnded(*loader))
+        allUsed = false;
+    }
+  }
+  // The walk goes on after a miss, so that every resource of the sub-graph is requested.
+  for (unsigned i = 0; i < node->getNbChildren(); ++i)
+    recurseUsedAll(context, node->editChild(i), allUsed, markUsed, maxCache, maxLOD, cacheDepth, lodDepth);
+}
+
+void OvLODGroupDecorator::traverse(OvNodeRendererContext& context)
+{
+  // The switcher reads the thresholds and the group's children list after measuring: both
+  // are asked for now.
+  __builtin_prefetch(mLevels.data());
+  if (const OvNodeInterface* decorated = getDecoratedNode())
+    __builtin_prefetch(decorated);
+  if (OvLODSwitcherInterface* switcher = editActiveSwitcher())
+    switcher->traverse(this, context);
+}
+
+void OvLODGroupDecorator::traverseAndCullLOD(OvNodeCuller& culler, OvFoundation::OvVolumeIntersectionState state)
+{
+  if (OvLODSwitcherInterface* switcher = editActiveSwitcher())
+    switcher->traverseAndCull(this, culler, state);
+}
+
+void OvLODGroupDecorator::traverseAndCull(OvNodeCuller& culler, OvFoundation::OvVolumeIntersectionState state)
+{
+  OvNodeRendererContext* context = culler.editNodeRendererContext();
+  if (isIgnored() || !isLabelActivation(culler.getProgramLabelId()) || context == nullptr)
+    return;
+  if (state == OvFoundation::eInside) {
+    render(*context);
+    traverseAndCullLOD(culler, OvFoundation::eInside);
+    return;
+  }
+  if (state != OvFoundation::eIntersecting)
+    return;
+  const OvFoundation::OvVolumeIntersectionState s = culler.cull(getBound());
+  if (s == OvFoundation::eOutside)
+    return;
+  render(*context);
+  if (culler.isVisibleBoundEnabled() && (getNbChildren() == 0 || s == OvFoundation::eInside))
+    culler.mergeVisibleBound(getBound());
+  traverseAndCullLOD(culler, s);
+}
+
+void OvLODGroupDecorator::render(OvNodeRendererContext& context)
+{
+  OvNodeDecorator::render(context);
+}
+
+OvNodeInterface* OvLODGroupDecorator::clone(bool recursive) const
+{
+  OvLODGroupDecorator* copy = cast(OvNodeDecorator::clone(recursive));
+  if (copy == nullptr)
+    return nullptr;
+  copy->mLevels = mLevels;
+  copy->mHysteresis = mHysteresis;
+  copy->mMode = mMode;
+  return copy;
+}
+
+OvFoundation::OvStream& OvLODGroupDecorator::write(OvFoundation::OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  OvNodeDecorator::write(stream);
+  stream.beginField(cSwitcherField);
+  stream.writeObject(mSwitcher);
+  stream.endField();
+  stream.beginField(cHysteresisField);
+  stream << mHysteresis;
+  stream.endField();
+  stream.beginField(cLODModeField);
+  stream.writeEnum(uint32_t(mMode), const_cast<const char**>(msLODModeName));
+  stream.endField();
+  stream.beginField(cLevelsField);
+  stream.beginArray();
+  for (float level : mLevels) {
+    stream << level;
+    stream.writeElementSeparator();
+  }
+  stream.endArray();
+  stream.endField();
+  return stream;
+}
+
+namespace {
+// Reads one optional float field; true when it was there.
+bool readFloatField(OvFoundation::OvStream& stream, const char* name, float& value)
+{
+  if (!stream.readField(name))
+    return false;
+  stream >> value;
+  stream.endField();
+  return true;
+}
+
+// Floats up to the end of the array: an element that does not read (the end, or bad bytes,
+// which the stream reports) ends it without being taken.
+void readFloatArray(OvFoundation::OvStream& stream, std::vector<float>& values)
+{
+  do {
+    std::streampos before;
+    const bool placed = stream.getPosition(before);
+    float value = 0.0f;
+    stream >> value;
+    std::streampos after;
+    if (!stream.isGood() || !placed || !stream.getPosition(after) || after == before)
+      break;
+    values.push_back(value);
+  } while (stream.readElementSeparator());
+}
+} // namespace
+
+void OvLODGroupDecorator::readVersion0(OvFoundation::OvStream& stream)
+{
+  if (stream.readField("levels")) {
+    if (stream.readArray()) {
+      // Each element is a record of three optional ratios; only the largest is kept.
+      do {
+        float ratio = 0.0f;
+        const bool hasRatio = readFloatField(stream, "ratio", ratio);
+        const bool hasMinimum = readFloatField(stream, "minimumBlendRatio", ratio);
+        const bool hasMaximum = readFloatField(stream, "maximumBlendRatio", ratio);
+        if (hasMaximum)
+          mLevels.push_back(ratio);
+        if (!hasRatio && !hasMinimum && !hasMaximum)
+          break;
+      } while (stream.isGood() && stream.readElementSeparator());
+      stream.endArray();
+    }
+    stream.endField();
+    std::sort(mLevels.begin(), mLevels.end());
+    mMode = eScreenSizeRatio;
+  }
+  bool blending = false;
+  if (stream.readField("isBlendingEnabled")) {
+    stream >> blending;
+    stream.endField();
+  }
+}
+
+void OvLODGroupDecorator::readVersion2(OvFoundation::OvStream& stream)
+{
+  if (stream.readField(cSwitcherField)) {
+    OvFoundation::OvObject* object = stream.createObject(&OvLODSwitcherInterface::getType());
+    if (OvLODSwitcherInterface* switcher = OvLODSwitcherInterface::cast(object))
+      setSwitcher(switcher);
+    stream.endField();
+  }
+  if (stream.readField(cHysteresisField)) {
+    stream >> mHysteresis;
+    stream.endField();
+  }
+  if (stream.readField(cLODModeField)) {
+    uint32_t mode = 0;
+    if (stream.readEnum(const_cast<const char**>(msLODModeName), eNbLODModes, mode) && mode < eNbLODModes)
+      mMode = OvLODMode(mode);
+    stream.endField();
+  }
+  if (stream.readField(cLevelsField)) {
+    if (stream.readArray()) {
+      readFloatArray(stream, mLevels);
+      stream.endArray();
+    }
+    stream.endField();
+  }
+}
+
+OvFoundation::OvStream& OvLODGroupDecorator::read(OvFoundation::OvStream& stream)
+{
+  const uint8_t version = stream.readTypeVersion(*msType);
+  mLevels.clear();
+  OvNodeDecorator::read(stream);
+  if (version == 0)
+    readVersion0(stream);
+  else if (version == 1)
+    stream.readAttributes(*msType, this);
+  else
+    readVersion2(stream);
+  return stream;
+}
+
+void OvLODGroupDecorator::registerDecorator()
+{
+  OvNodeDecorator::initializeClass();
+  OvGroupNode::initializeClass();
+  OvNodeDecorator::registerDecorator(*msType, OvGroupNode::getType());
+}
+
+void OvLODGroupDecorator::unregisterDecorator()
+{
+  OvNodeDecorator::unregisterDecorator(*msType);
+}
+
+void OvLODGroupDecorator::registerCallbacks()
+{
+  OvRayIntersectVisitor::initializeClass();
+  OvGraphicsObjectFinderVisitor::initializeClass();
+  // Searches see every level, not only the chosen one.
+  OvGraphicsObjectFinderVisitor::insertMethod(&OvNodeDecorator::graphicsObjectFinder, *msType);
+  OvRayIntersectVisitor::insertMethod(&OvNodeDecorator::rayIntersect, *msType);
+}
+
+void OvLODGroupDecorator::unregisterCallbacks()
+{
+  OvGraphicsObjectFinderVisitor::removeMethod(*msType);
+  OvRayIntersectVisitor::removeMethod(*msType);
+}
+
+void OvLODGroupDecorator::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvNodeDecorator::initializeClass();
+  OvLODSwitcherInterface::initializeClass();
+  typedef OvLODGroupDecorator D;
+  OvGraphics::OvClassRegistration<D> block(msType, "OvLODGroupDecorator", OvNodeDecorator::msType, 2);
+  block.setFactory();
+  block.staticMethod("setGlobalFactor", &D::setGlobalFactor);
+  block.staticMethod("getGlobalFactor", &D::getGlobalFactor);
+  const auto* getSwitcher = block.method("getSwitcher", &D::getSwitcher);
+  block.method("editSwitcher", &D::editSwitcher);
+  const auto* setSwitcher = block.method("setSwitcher", &D::setSwitcher);
+  const auto* setMode = block.method("setMode", &D::setMode);
+  const auto* getMode = block.method("getMode", &D::getMode);
+  const auto* setHysteresis = block.method("setHysteresis", &D::setHysteresis);
+  const auto* getHysteresis = block.method("getHysteresis", &D::getHysteresis);
+  const auto* insertLevel = block.method("insertLevel", &D::insertLevel);
+  const auto* setLevel = block.method("setLevel", &D::setLevel);
+  const auto* getNbLevels = block.method("getNbLevels", &D::getNbLevels);
+  const auto* getLevel = block.method("getLevel", &D::getLevel);
+  const auto* editLevel = block.method("editLevel", &D::editLevel);
+  block.method("removeLevel", &D::removeLevel);
+  block.method("getBestResolutionLevel", &D::getBestResolutionLevel);
+  block.method("getLowerResolutionLevel", &D::getLowerResolutionLevel);
+  block.attribute("LODMode", getMode, setMode);
+  block.attribute("Hysteresis", getHysteresis, setHysteresis);
+  block.attribute("Switcher", getSwitcher, setSwitcher);
+  block.container("Levels", getLevel, setLevel, editLevel, getNbLevels, insertLevel, nullptr);
+}
+
+void OvLODGroupDecorator::finalizeType()
+{
+  OvGraphics::OvClassRegistration<OvLODGroupDecorator>::release(msType);
+}
+
+void OvLODGroupDecorator::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+  registerCallbacks();
+  registerDecorator();
+}
+
+void OvLODGroupDecorator::finalizeClass()
+{
+  if (!msIsClassInitialized)
+    return;
+  msIsClassInitialized = false;
+  unregisterCallbacks();
+  unregisterDecorator();
+  finalizeType();
+}

@@ -1,0 +1,61 @@
+#include "SceneGraphPackage/OvLODSwitcherInterface.h"
+
+#include "ObjectPackage/OvType.h"
+#include "StreamPackage/OvStream.h"
+
+using namespace OvScene;
+
+OvFoundation::OvType* OvLODSwitcherInterface::msType = nullptr;
+OvLODSwitcherInterface* OvLODSwitcherInterface::msDefault = nullptr;
+
+OvLODSwitcherInterface::OvLODSwitcherInterface(const OvLODSwitcherInterface& other)
+  : OvFoundation::OvObject(other)
+  , OvFoundation::OvReferenceCounted()
+{
+}
+
+OvLODSwitcherInterface& OvLODSwitcherInterface::operator=(const OvLODSwitcherInterface& other)
+{
+  OvFoundation::OvObject::operator=(other);
+  return *this;
+}
+
+void OvLODSwitcherInterface::setDefault(OvLODSwitcherInterface* switcher)
+{
+  if (switcher == msDefault)
+    return;
+  if (switcher != nullptr)
+    switcher->addReference();
+  OvLODSwitcherInterface* previous = msDefault;
+  msDefault = switcher;
+  if (previous != nullptr)
+    previous->removeReference();
+}
+
+OvFoundation::OvStream& OvLODSwitcherInterface::write(OvFoundation::OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  OvFoundation::OvObject::write(stream);
+  stream.writeAttributes(*msType, this);
+  return stream;
+}
+
+OvFoundation::OvStream& OvLODSwitcherInterface::read(OvFoundation::OvStream& stream)
+{
+  stream.readTypeVersion(*msType);
+  OvFoundation::OvObject::read(stream);
+  stream.readAttributes(*msType, this);
+  return stream;
+}
+
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvLODSwitcherInterface)
+
+void OvLODSwitcherInterface::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvGraphics::OvClassRegistration<OvLODSwitcherInterface> block(msType, "OvLODSwitcherInterface",
+                                                                OvFoundation::OvObject::msType, 0);
+  block.staticMethod("setDefault", &OvLODSwitcherInterface::setDefault);
+  block.staticMethod("getDefault", &OvLODSwitcherInterface::getDefault);
+}

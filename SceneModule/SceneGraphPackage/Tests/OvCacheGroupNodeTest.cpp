@@ -1,0 +1,451 @@
+#include "OvLODTestSupport.h"
+
+#include "SceneGraphPackage/OvCacheGroupLoaderItem.h"
+#include "SceneGraphPackage/OvResourceVisitor.h"
+
+#include "ResourcePackage/OvCacheSorter.h"
+#include "ResourcePackage/OvObjectResourceCacheData.h"
+#include "ResourcePackage/OvResourceManager.h"
+#include "ResourcePackage/OvResourceManagerPool.h"
+#include "ViewPackage/OvViewpoint.h"
+#include "ViewPackage/Tests/OvPipeDrawingSupport.h"
+
+#include "ObjectPackage/OvLoadAttribute.h"
+#include "ObjectPackage/OvSaveAttribute.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+#include "ObjectPackage/Tests/OvTemporaryFolder.h"
+#include "StreamPackage/OvIOManager.h"
+#include "SystemPackage/OvResource.h"
+#include "SystemPackage/OvURL.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvCacheGroupNodeTestCases {
+
+using namespace OvScene;
+using namespace OvScene::Testing;
+using OvFoundation::OvBox;
+using OvFoundation::OvURL;
+using OvFoundation::OvVec3;
+using OvGraphics::OvResourceLoaderItem;
+
+namespace {
+
+OvBox<double> box(const OvVec3<double>& center, const OvVec3<double>& size)
+{
+  return OvBox<double>(center, size);
+}
+
+// Object files written to a folder of the test's own and read back by the resource manager's
+// loader threads; reports are collected.
+class OvCacheGroupNodeTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mManager = OvGraphics::OvResourceManager::get();
+    ASSERT_NE(mManager, nullptr);
+    ASSERT_TRUE(mManager->threadsEnabled());
+    ASSERT_GE(OvCacheGroupNode::getCacheGroupPoolIndex(), 0);
+    ASSERT_NO_FATAL_FAILURE(mFolder.create("ov-cache-group-"));
+    mReports.install(32);
+  }
+  void TearDown() override
+  {
+    // Loads the test asked for end here, with their reports.
+    mManager->wait();
+    mReports.uninstall();
+    mFolder.remove();
+  }
+  OvURL url(const std::string& name) const
+  {
+    OvURL url;
+    url.fromLocalPath((mFolder.getPath() / name).string());
+    return url;
+  }
+  void save(const std::string& name, const OvFoundation::OvObject* object)
+  {
+    ASSERT_TRUE(OvFoundation::OvIOManager::get().saveObject(url(name), object, OvFoundation::OvSaveAttribute::null()));
+  }
+  static OvResourceLoaderItem* loaderOf(const OvCacheGroupNode* node)
+  {
+    OvGraphics::OvObjectResourceCacheData* data = node->getResourceCacheData();
+    return data != nullptr ? data->editLoader() : nullptr;
+  }
+  // Reports the node used and lets the manager run until its loader threads have read it and
+  // the read is handed over (or has failed).
+  void loadThroughThreads(OvCacheGroupNode* node)
+  {
+    OvResourceLoaderItem* loader = loaderOf(node);
+    ASSERT_NE(loader, nullptr);
+    const int interval = mManager->getUpdateInterval();
+    mManager->setUpdateInterval(0);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (loader->getState() != OvResourceLoaderItem::eHandedOver &&
+           loader->getState() != OvResourceLoaderItem::eReadFailed && std::chrono::steady_clock::now() < end) {
+      mManager->used(*node->getResourceCacheData());
+      mManager->editTask().update();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    mManager->setUpdateInterval(interval);
+    ASSERT_LT(std::chrono::steady_clock::now(), end) << "the load never ended";
+  }
+
+  OvGraphics::OvResourceManager* mManager = nullptr;
+  OvFoundation::Testing::OvTemporaryFolder mFolder;
+  OvFoundation::Testing::OvReportCollector mReports;
+};
+
+} // namespace
+
+TEST_F(OvCacheGroupNodeTest, OneURLGivesOneSharedNodeWithTheClassDefaults)
+{
+  EXPECT_EQ(OvCacheGroupNode::getDefaultLoadingPriority(), 10);
+  EXPECT_EQ(OvCacheGroupNode::getComputeDistanceToCameraMode(), OvCacheGroupNode::eDistanceToViewAxis);
+  EXPECT_FALSE(OvCacheGroupNode::isDebugProxyBoundEnabled());
+  EXPECT_EQ(mManager->getPool(unsigned(OvCacheGroupNode::getCacheGroupPoolIndex()))->getMaxMemory(), 134217728);
+
+  OvGroupNode* content = OvGroupNode::create();
+  save("shared.k3a", content);
+  content->destroy();
+  OvCacheGroupNode* first = OvCacheGroupNode::create(url("shared.k3a"));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(OvCacheGroupNode::create(url("shared.k3a")), first);
+  EXPECT_EQ(OvCacheGroupNode::cast(OvCacheGroupNode::loadNodeInCache(url("shared.k3a"))), first);
+  EXPECT_EQ(loaderOf(first)->getPriority(), 10);
+  EXPECT_FALSE(OvCacheGroupNode::isBoundSet(first->getLocalBound()));
+  EXPECT_FALSE(loaderOf(first)->canTimeout(true)) << "a node without bound never times out";
+  EXPECT_EQ(OvCacheGroupNode::create(OvURL()), nullptr);
+}
+
+namespace {
+
+struct OvDistanceRow
+{
+  const char* name;
+  int mode;
+  OvVec3<double> center;
+  double size;
+  OvVec3<double> camera;
+  double expected;
+};
+
+class OvCacheGroupDistanceTest : public ::testing::TestWithParam<OvDistanceRow>
+{
+};
+
+// A camera frame whose third column (the viewing axis) is z.
+const OvDistanceRow gDistanceRows[] = {
+    {"CameraPosition", 0, {3, 4, 0}, 0.0, {0, 0, 0}, 5.0},
+    {"CameraPositionLessTheRadius", 0, {3, 4, 12}, 2.0, {0, 0, 0}, 13.0 - std::sqrt(3.0)},
+    {"ViewAxis", 1, {3, 4, 100}, 0.0, {0, 0, 0}, 5.0},
+    {"ViewAxisFromAMovedCamera", 1, {3, 4, -7}, 0.0, {3, 0, 5}, 4.0},
+    {"OtherModeIsZero", 2, {30, 40, 0}, 2.0, {0, 0, 0}, 0.0},
+    {"CameraInsideIsNegative", 0, {0, 0, 0}, 4.0, {0.5, 0, 0}, 0.5 - 2.0 * std::sqrt(3.0)},
+};
+
+} // namespace
+
+TEST_P(OvCacheGroupDistanceTest, KeyOfTheLoadingOrder)
+{
+  const OvDistanceRow& row = GetParam();
+  OvFoundation::OvMat4<double> frame = OvFoundation::OvMat4<double>::cIdentity;
+  frame.setTranslation(row.camera);
+  const OvBox<double> bound = box(row.center, OvVec3<double>(row.size, row.size, row.size));
+  EXPECT_NEAR(
+      OvCacheGroupNode::computeDistanceToCamera(bound, frame, OvCacheGroupNode::OvComputeDistanceMode(row.mode)),
+      row.expected, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OvCacheGroupDistanceTest, ::testing::ValuesIn(gDistanceRows),
+                         [](const ::testing::TestParamInfo<OvDistanceRow>& info) { return info.param.name; });
+
+// The outer file holds a plain group "content" with a cache group of its own (a reference to
+// inner.k3a with a bound); the loader threads read it when a camera sees the placeholder.
+TEST_F(OvCacheGroupNodeTest, ACameraSeesTheNodeAndTheThreadsSwapTheFileIn)
+{
+  OvCacheGroupNode* inner = OvCacheGroupNode::create(url("inner.k3a"), box({1, 2, 3}, {2, 2, 2}));
+  ASSERT_NE(inner, nullptr);
+  OvGroupNode* content = OvGroupNode::create();
+  content->setName("content");
+  content->insertChild(inner, ~0u);
+  save("outer.k3a", content);
+  content->removeChild(*inner, false);
+  content->destroy();
+
+  OvCacheGroupNode* outer = OvCacheGroupNode::create(url("outer.k3a"));
+  ASSERT_NE(outer, nullptr);
+  EXPECT_EQ(outer->getNbChildren(), 0u);
+
+  // Seen from a view: the node asks to be loaded with its distance key.
+  OvGraphics::OvGraphicsPipe* pipe = OvGraphics::OvGraphicsPipeManager::get()->createGraphicsPipe(nullptr);
+  OvGraphics::OvView* view = OvGraphics::OvView::create();
+  view->addReference();
+  pipe->editContext().setReferenceView(view);
+  {
+    OvNodeRendererContext context;
+    context.setGraphicsPipe(pipe);
+    OvGraphics::OvCacheSorter& sorter =
+        mManager->editPool(unsigned(OvCacheGroupNode::getCacheGroupPoolIndex()))->editSorter();
+    sorter.editResourceList().clear();
+    outer->used(context);
+    mManager->flushAllCacheSorter();
+    ASSERT_NO_FATAL_FAILURE(loadThroughThreads(outer));
+  }
+  view->removeReference();
+  view->destroy();
+
+  ASSERT_EQ(loaderOf(outer)->getState(), OvResourceLoaderItem::eHandedOver);
+  ASSERT_EQ(outer->getNbChildren(), 1u) << "the plain group root is the only child";
+  const OvNodeInterface* group = outer->getChild(0);
+  EXPECT_EQ(group->getName(), "content");
+  ASSERT_EQ(group->getNbChildren(), 1u);
+  EXPECT_EQ(group->getChild(0), inner) << "the file names the one shared node of its URL";
+  EXPECT_EQ(outer->getLocalBound().getCenter(), OvVec3<double>(1, 2, 3)) << "the placeholder takes the content's bound";
+  EXPECT_EQ(outer->getLocalBound().getSize(), OvVec3<double>(2, 2, 2));
+  EXPECT_TRUE(loaderOf(outer)->canTimeout(false));
+
+  outer->unload();
+  EXPECT_EQ(outer->getNbChildren(), 0u);
+  EXPECT_EQ(outer->getLocalBound().getCenter(), OvVec3<double>(1, 2, 3)) << "unloading keeps the bound";
+  EXPECT_EQ(outer->getBound().getCenter(), OvVec3<double>(1, 2, 3));
+  EXPECT_EQ(loaderOf(outer)->getState(), OvResourceLoaderItem::eNotLoaded);
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+TEST_F(OvCacheGroupNodeTest, TheReferenceFormWritesTheURLBesideTheThreadDirectoryAndTheBound)
+{
+  OvCacheGroupNode* node = OvCacheGroupNode::create(url("written.k3a"), box({1, 0, 0}, {4, 4, 4}));
+  ASSERT_NE(node, nullptr);
+  OvURL folder;
+  folder.fromLocalPath(mFolder.getPath().string() + "/");
+  OvFoundation::OvResource::pushThreadDirectory(folder);
+  const std::string text = saveToMemory<OvFoundation::OvK3TextStream>(node);
+  OvFoundation::OvObject* read = loadFromMemory<OvFoundation::OvK3TextStream>(text);
+  OvFoundation::OvResource::popThreadDirectory();
+  EXPECT_NE(text.find("<url>\nwritten.k3a\n</url>"), std::string::npos) << text;
+  EXPECT_EQ(text.find(mFolder.getPath().string()), std::string::npos) << "no absolute path is written";
+  EXPECT_EQ(read, node) << "the same URL reads back as the same node";
+
+  OvCacheGroupNode* bare = OvCacheGroupNode::create();
+  const std::string bareText = saveToMemory<OvFoundation::OvK3TextStream>(bare);
+  EXPECT_NE(bareText.find("<url>\n\n</url>"), std::string::npos) << "without loader item the url is empty";
+  EXPECT_EQ(loadFromMemory<OvFoundation::OvK3TextStream>(bareText), nullptr);
+  bare->destroy();
+}
+
+namespace {
+
+struct OvReferenceRow
+{
+  const char* name;
+  const char* url;
+  bool followed;
+};
+
+class OvCacheGroupReferenceTest : public OvCacheGroupNodeTest, public ::testing::WithParamInterface<OvReferenceRow>
+{
+};
+
+const OvReferenceRow gReferenceRows[] = {
+    {"RelativeFileBesideTheReader", "beside.k3a", true},
+    {"ProgramResource", "resource:///tiles/r.k3a", true},
+    {"Http", "http://example.invalid/tile.k3a", false},
+    {"Ftp", "ftp://example.invalid/tile.k3a", false},
+};
+
+// A cache group record as a file would hold it, with the given url and no bound.
+std::string referenceRecord(const std::string& url)
+{
+  return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone=\"no\" ?>\n<>\n<array>\n"
+         "<OvCacheGroupNode.1 def=\" 1 \" >\n<url>\n" +
+         url + "\n</url>\n</OvCacheGroupNode.1>\n \n</array>\n</>\n";
+}
+
+} // namespace
+
+TEST_P(OvCacheGroupReferenceTest, AURLReadFromAFileIsFollowedOnlyAsObjectFilesFollowTheirReferences)
+{
+  const OvReferenceRow& row = GetParam();
+  OvURL folder;
+  folder.fromLocalPath(mFolder.getPath().string() + "/");
+  OvFoundation::OvResource::pushThreadDirectory(folder);
+  OvFoundation::OvObject* read = loadFromMemory<OvFoundation::OvK3TextStream>(referenceRecord(row.url));
+  OvFoundation::OvResource::popThreadDirectory();
+  const std::vector<std::string> reports = mReports.take();
+  if (!row.followed) {
+    EXPECT_EQ(read, nullptr);
+    EXPECT_EQ(reports, std::vector<std::string>{"OvCacheGroupNode::createCacheGroupFromStream() : "
+                                                "Refused to load '" +
+                                                std::string(row.url) + "': only file and resource URLs are followed."});
+    return;
+  }
+  OvCacheGroupNode* node = OvCacheGroupNode::cast(read);
+  ASSERT_NE(node, nullptr);
+  EXPECT_TRUE(reports.empty());
+  if (std::string(row.url) == "beside.k3a")
+    EXPECT_EQ(node->getLoaderURL().toString(), url("beside.k3a").toString()) << "resolved against the reader's folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OvCacheGroupReferenceTest, ::testing::ValuesIn(gReferenceRows),
+                         [](const ::testing::TestParamInfo<OvReferenceRow>& info) { return info.param.name; });
+
+TEST_F(OvCacheGroupNodeTest, TheSameURLAtASecondPlaceIsReported)
+{
+  OvCacheGroupNode* node = OvCacheGroupNode::create(url("twice.k3a"));
+  OvGroupNode* first = OvGroupNode::create();
+  first->insertChild(node, ~0u);
+  OvURL folder;
+  folder.fromLocalPath(mFolder.getPath().string() + "/");
+  OvFoundation::OvResource::pushThreadDirectory(folder);
+  OvFoundation::OvObject* read = loadFromMemory<OvFoundation::OvK3TextStream>(referenceRecord("twice.k3a"));
+  OvFoundation::OvResource::popThreadDirectory();
+  EXPECT_EQ(read, node);
+  EXPECT_EQ(mReports.take(), std::vector<std::string>{"OvCacheGroupNode::createCacheGroupFromStream() "
+                                                      ": The cache group of '" +
+                                                      url("twice.k3a").toString() +
+                                                      "' is already in a scene; it moves to its new place."});
+  first->removeChild(*node, false);
+  first->destroy();
+}
+
+TEST_F(OvCacheGroupNodeTest, AFileHoldingItsOwnCacheGroupIsNotSwappedIn)
+{
+  OvCacheGroupNode* self = OvCacheGroupNode::create(url("self.k3a"));
+  OvGroupNode* content = OvGroupNode::create();
+  content->insertChild(self, ~0u);
+  save("self.k3a", content);
+  content->removeChild(*self, false);
+  content->destroy();
+
+  ASSERT_NO_FATAL_FAILURE(loadThroughThreads(self));
+  EXPECT_EQ(loaderOf(self)->getState(), OvResourceLoaderItem::eReadFailed) << "a switch waiting for it goes on";
+  EXPECT_EQ(self->getNbChildren(), 0u);
+  EXPECT_EQ(self->getParent(), nullptr);
+  EXPECT_EQ(mReports.take(), std::vector<std::string>{"OvCacheGroupLoaderItem::replaceWith() : The "
+                                                      "file '" +
+                                                      url("self.k3a").toString() +
+                                                      "' holds its own cache group; its content is not shown."});
+}
+
+TEST_F(OvCacheGroupNodeTest, PickingWithSynchronousLoadingAnswersWhatStandsAtThePlace)
+{
+  OvGroupNode* content = OvGroupNode::create();
+  content->setName("picked");
+  save("picked.k3a", content);
+  content->destroy();
+  OvCacheGroupNode* root = OvCacheGroupNode::create(url("picked.k3a"));
+  EXPECT_EQ(root->resolveForPicking(OvGraphics::OvIntersectionContext::eCacheLoadSynchronous), root)
+      << "a cache group without parent answers itself";
+  ASSERT_EQ(root->getNbChildren(), 1u) << "and is loaded";
+  EXPECT_EQ(root->getChild(0)->getName(), "picked");
+
+  OvGroupNode* parent = OvGroupNode::create();
+  parent->insertChild(root, ~0u);
+  EXPECT_EQ(root->resolveForPicking(OvGraphics::OvIntersectionContext::eCacheLoadSynchronous), root);
+  EXPECT_EQ(root->resolveForPicking(OvGraphics::OvIntersectionContext::eCacheLoadNone), root);
+  parent->removeChild(*root, false);
+  parent->destroy();
+}
+
+TEST_F(OvCacheGroupNodeTest, ACloneLoadsTheContentAndCopiesIt)
+{
+  OvGroupNode* content = OvGroupNode::create();
+  content->setName("copied");
+  save("copied.k3a", content);
+  content->destroy();
+  OvCacheGroupNode* node = OvCacheGroupNode::create(url("copied.k3a"));
+  OvNodeInterface* copy = node->clone(true);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, node);
+  ASSERT_EQ(copy->getNbChildren(), 1u);
+  EXPECT_EQ(copy->getChild(0)->getName(), "copied");
+  EXPECT_NE(copy->getChild(0), node->getChild(0));
+  EXPECT_FALSE(node->getResourceCacheData()->isPersistent()) << "the persistence is given back";
+  copy->destroy();
+}
+
+TEST_F(OvCacheGroupNodeTest, TheResourceVisitorLoadsCacheGroups)
+{
+  OvGroupNode* content = OvGroupNode::create();
+  save("visited.k3a", content);
+  content->destroy();
+  OvCacheGroupNode* node = OvCacheGroupNode::create(url("visited.k3a"));
+  OvGroupNode* root = OvGroupNode::create();
+  root->insertChild(node, ~0u);
+  OvResourceVisitor& visitor = *new OvResourceVisitor(OvResourceVisitor::eLoad | OvResourceVisitor::ePersistent);
+  visitor.applyTo(root);
+  visitor.destroy();
+  EXPECT_EQ(node->getNbChildren(), 1u);
+  EXPECT_TRUE(node->getResourceCacheData()->isPersistent());
+  node->getResourceCacheData()->setPersistent(false);
+  root->removeChild(*node, false);
+  root->destroy();
+}
+
+TEST_F(OvCacheGroupNodeTest, ReplacingTheURLPutsTheOtherNodeInPlace)
+{
+  OvCacheGroupNode* node = OvCacheGroupNode::create(url("a.k3a"), box({0, 0, 0}, {1, 1, 1}));
+  OvGroupNode* parent = OvGroupNode::create();
+  parent->insertChild(node, ~0u);
+  OvCacheGroupNode::replaceCacheGroupNodeURL(node, url("b.k3a"), false);
+  ASSERT_EQ(parent->getNbChildren(), 1u);
+  const OvCacheGroupNode* replaced = OvCacheGroupNode::cast(parent->getChild(0));
+  ASSERT_NE(replaced, nullptr);
+  EXPECT_EQ(replaced->getLoaderURL().toString(), url("b.k3a").toString());
+  EXPECT_EQ(replaced->getLocalBound().getSize(), OvVec3<double>(1, 1, 1));
+  EXPECT_EQ(node->getParent(), nullptr);
+  OvCacheGroupNode::replaceCacheGroupNodeURL(node, url("c.k3a"), false);
+  EXPECT_EQ(OvCacheGroupNode::create(url("c.k3a"))->getParent(), nullptr) << "a root has no place to replace";
+  parent->removeChild(0, false);
+  parent->destroy();
+}
+
+} // namespace OvCacheGroupNodeTestCases
+
+namespace OvCacheGroupNodeTestCases {
+
+// The debug proxy drawn on a 32 x 32 EGL device in clip space: a wire box over the node's
+// bound, in blue; nothing while the switch is off.
+TEST(OvCacheGroupProxyTest, TheProxyDrawsABlueBoxOnlyWhileSwitchedOn)
+{
+  OvGraphics::Testing::OvClipSpaceDevice device(32);
+  ASSERT_NE(device.get(), nullptr);
+  OvGraphics::OvGraphicsPipe* pipe = OvGraphics::OvGraphicsPipeManager::get()->createGraphicsPipe(device.get());
+  OvNodeRendererContext context;
+  context.setGraphicsPipe(pipe);
+  OvCacheGroupNode* node = OvCacheGroupNode::create();
+  node->setLocalBound(box({0, 0, 0}, {1, 1, 0}));
+  auto bluePixels = [&]() {
+    device.clear();
+    node->render(context);
+    pipe->flush();
+    unsigned blue = 0;
+    for (unsigned y = 0; y < 32; ++y)
+      for (unsigned x = 0; x < 32; ++x) {
+        const OvGraphics::Testing::OvPixel pixel = device.pixel(x, y);
+        if (pixel[2] > 200 && pixel[0] < 60 && pixel[1] < 60)
+          ++blue;
+      }
+    return blue;
+  };
+  EXPECT_EQ(bluePixels(), 0u) << "the switch is off at start";
+  OvCacheGroupNode::setDebugProxyBoundEnabled(true);
+  const unsigned first = bluePixels();
+  EXPECT_GT(first, 0u);
+  EXPECT_EQ(device.pixel(16, 16), (OvGraphics::Testing::OvPixel{0, 0, 0, 255})) << "a wire box: its inside stays clear";
+  EXPECT_EQ(bluePixels(), first) << "the same box again";
+  node->setEnabled(false);
+  EXPECT_EQ(bluePixels(), 0u) << "a disabled node draws nothing";
+  OvCacheGroupNode::setDebugProxyBoundEnabled(false);
+  node->destroy();
+  pipe->clear();
+  context.setGraphicsPipe(nullptr);
+}
+
+} // namespace OvCacheGroupNodeTestCases

@@ -1,0 +1,303 @@
+#include "OvLODTestSupport.h"
+
+#include "SceneGraphPackage/OvGraphicsObjectFinderVisitor.h"
+#include "SceneGraphPackage/OvLODDecorator.h"
+#include "SceneGraphPackage/OvLODTileSwitcher.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvLODGroupDecoratorTestCases {
+
+using namespace OvScene;
+using namespace OvScene::Testing;
+
+namespace {
+
+struct OvLevelRow
+{
+  const char* name;
+  std::vector<float> thresholds;
+  float value;
+  int current;
+  float hysteresis;
+  int expected;
+};
+
+class OvComputeLevelTest : public ::testing::TestWithParam<OvLevelRow>
+{
+};
+
+const OvLevelRow gLevelRows[] = {
+    {"BelowTheFirst", {10, 20, 30}, 5, -1, 0, 0},
+    {"OnTheFirst", {10, 20, 30}, 10, -1, 0, 0},
+    {"BetweenFirstAndSecond", {10, 20, 30}, 15, -1, 0, 1},
+    {"BetweenSecondAndThird", {10, 20, 30}, 25, -1, 0, 2},
+    {"AboveTheLast", {10, 20, 30}, 35, -1, 0, 2},
+    {"BandBelowKeepsTheLevel", {10, 20}, 9.5f, 1, 0.1f, 1},
+    {"PastTheBandBelow", {10, 20}, 8.9f, 1, 0.1f, 0},
+    {"BandAboveKeepsTheLevel", {10, 20}, 10.5f, 0, 0.1f, 0},
+    {"PastTheBandAbove", {10, 20}, 11.5f, 0, 0.1f, 1},
+    {"NoCurrentLevelNoBand", {10, 20}, 10.5f, -1, 0.1f, 1},
+    {"NoThresholds", {}, 1000, 3, 0.1f, 0},
+    {"CurrentLevelPastTheThresholds", {10, 20}, 15, 5, 0.1f, 1},
+    {"CurrentLevelAtTheCount", {10, 20}, 5, 2, 0.1f, 0},
+};
+
+} // namespace
+
+TEST_P(OvComputeLevelTest, LevelOfAValue)
+{
+  const OvLevelRow& row = GetParam();
+  OvLODGroupDecorator* group = new OvLODGroupDecorator;
+  for (float threshold : row.thresholds)
+    group->insertLevel(threshold, ~0u);
+  EXPECT_EQ(group->computeLevel(row.value, row.current, row.hysteresis), row.expected);
+  group->destroy();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OvComputeLevelTest, ::testing::ValuesIn(gLevelRows),
+                         [](const ::testing::TestParamInfo<OvLevelRow>& info) { return info.param.name; });
+
+TEST(OvLODGroupDecoratorTest, TheGlobalFactorScalesEveryValue)
+{
+  OvLODGroupDecorator* group = new OvLODGroupDecorator;
+  for (float threshold : {10.0f, 20.0f, 30.0f})
+    group->insertLevel(threshold, ~0u);
+  OvLODGroupDecorator::setGlobalFactor(2.0f);
+  EXPECT_EQ(group->computeLevel(6.0f, -1, 0.0f), 1);
+  OvLODGroupDecorator::setGlobalFactor(1.0f);
+  EXPECT_EQ(group->computeLevel(6.0f, -1, 0.0f), 0);
+  group->removeAllLevels();
+  EXPECT_EQ(group->computeLevel(60.0f, -1, 0.0f), 0) << "without thresholds every view is at level 0";
+  group->destroy();
+}
+
+TEST(OvLODGroupDecoratorTest, ANewGroupHasItsDefaultsAndEveryViewStartsAfresh)
+{
+  OvLODGroupDecorator* group = new OvLODGroupDecorator;
+  EXPECT_EQ(group->getMode(), OvLODGroupDecorator::ePixelSize);
+  EXPECT_FLOAT_EQ(group->getHysteresis(), 0.05f);
+  EXPECT_EQ(group->getNbLevels(), 0u);
+  EXPECT_EQ(group->getSwitcher(), nullptr);
+  EXPECT_EQ(group->getBestResolutionLevel(), -1) << "no children";
+  OvScenePass* pass = OvScenePass::cast(OvFoundation::OvObject::create("OvScenePass"));
+  EXPECT_EQ(group->getCurrentLevel(pass), -1);
+  EXPECT_EQ(group->getCurrentTransitionTargetLevel(pass), -1);
+  EXPECT_EQ(group->getTransitionStartTime(pass), -1.0);
+  group->setCurrentLevel(pass, 2);
+  EXPECT_EQ(group->getNbViewEntries(), 1u);
+  pass->destroy();
+  EXPECT_EQ(group->getNbViewEntries(), 0u) << "a destroyed view leaves no entry";
+  group->destroy();
+}
+
+TEST(OvLODGroupDecoratorTest, ThresholdEditsOutsideTheListChangeNothingOrAppend)
+{
+  OvLODGroupDecorator* group = new OvLODGroupDecorator;
+  group->insertLevel(3.0f, 7);
+  group->insertLevel(1.0f, 0);
+  group->setLevel(9.0f, 5);
+  group->removeLevel(5);
+  ASSERT_EQ(group->getNbLevels(), 2u);
+  EXPECT_EQ(group->getLevel(0), 1.0f);
+  EXPECT_EQ(group->getLevel(1), 3.0f);
+  group->destroy();
+}
+
+namespace {
+
+struct OvResolutionRow
+{
+  const char* name;
+  OvLODGroupDecorator::OvLODMode mode;
+  int best;
+  int lower;
+};
+
+class OvResolutionLevelTest : public ::testing::TestWithParam<OvResolutionRow>
+{
+};
+
+const OvResolutionRow gResolutionRows[] = {
+    {"DistanceToCamera", OvLODGroupDecorator::eDistanceToCamera, 0, 2},
+    {"DistanceToNearPlane", OvLODGroupDecorator::eDistanceToNearPlane, 0, 2},
+    {"PixelSize", OvLODGroupDecorator::ePixelSize, 2, 0},
+    {"ScreenSizeRatio", OvLODGroupDecorator::eScreenSizeRatio, 2, 0},
+    {"UnknownMode", OvLODGroupDecorator::OvLODMode(7), -1, -1},
+};
+
+} // namespace
+
+TEST_P(OvResolutionLevelTest, BestAndLowerLevelsOfThreeChildren)
+{
+  OvGroupNode* group = OvGroupNode::create();
+  for (int i = 0; i < 3; ++i)
+    group->insertChild(OvBoxNode::create(), ~0u);
+  OvLODGroupDecorator* lod = OvLODGroupDecorator::cast(OvNodeDecorator::create(OvLODGroupDecorator::getType(), group));
+  ASSERT_NE(lod, nullptr);
+  lod->setMode(GetParam().mode);
+  EXPECT_EQ(lod->getBestResolutionLevel(), GetParam().best);
+  EXPECT_EQ(lod->getLowerResolutionLevel(), GetParam().lower);
+  group->destroy();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OvResolutionLevelTest, ::testing::ValuesIn(gResolutionRows),
+                         [](const ::testing::TestParamInfo<OvResolutionRow>& info) { return info.param.name; });
+
+namespace {
+
+class OvLODGroupStreamTest : public OvLODFixture
+{
+protected:
+  void SetUp() override
+  {
+    OvLODFixture::SetUp();
+    mLOD->setMode(OvLODGroupDecorator::eDistanceToNearPlane);
+    mLOD->setHysteresis(0.25f);
+    OvLODTileSwitcher* tile = OvLODTileSwitcher::create();
+    tile->setMaxLODDepth(4);
+    mLOD->setSwitcher(tile);
+  }
+  // The group read back from the bytes, or null.
+  template <class Stream> OvLODGroupDecorator* readBack(const std::string& bytes)
+  {
+    OvNodeInterface* read = OvNodeInterface::cast(loadFromMemory<Stream>(bytes));
+    if (read == nullptr)
+      return nullptr;
+    mRead = read->editReference();
+    return OvLODGroupDecorator::cast(read->editTopDecorator());
+  }
+  void TearDown() override
+  {
+    if (mRead != nullptr)
+      mRead->destroy();
+    OvLODFixture::TearDown();
+  }
+  OvNodeInterface* mRead = nullptr;
+};
+
+} // namespace
+
+TEST_F(OvLODGroupStreamTest, TheCurrentVersionKeepsModeHysteresisThresholdsAndSwitcher)
+{
+  for (bool binary : {false, true}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    const std::string bytes =
+        binary ? saveToMemory<OvFoundation::OvK3BinaryStream>(mLOD) : saveToMemory<OvFoundation::OvK3TextStream>(mLOD);
+    OvLODGroupDecorator* read =
+        binary ? readBack<OvFoundation::OvK3BinaryStream>(bytes) : readBack<OvFoundation::OvK3TextStream>(bytes);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->getMode(), OvLODGroupDecorator::eDistanceToNearPlane);
+    EXPECT_FLOAT_EQ(read->getHysteresis(), 0.25f);
+    ASSERT_EQ(read->getNbLevels(), 3u);
+    EXPECT_EQ(read->getLevel(2), 3.0f);
+    const OvLODTileSwitcher* switcher = dynamic_cast<const OvLODTileSwitcher*>(read->getSwitcher());
+    ASSERT_NE(switcher, nullptr);
+    EXPECT_EQ(switcher->getMaxLODDepth(), 4u);
+    EXPECT_EQ(read->getNbChildren(), 3u);
+    mRead->destroy();
+    mRead = nullptr;
+  }
+}
+
+TEST_F(OvLODGroupStreamTest, TheOldestVersionReadsTheLargestRatiosSortedInScreenSizeMode)
+{
+  std::string text = saveToMemory<OvFoundation::OvK3TextStream>(mLOD);
+  const std::string version2 = "<OvLODGroupDecorator>\n2\n</OvLODGroupDecorator>";
+  const std::size_t version = text.find(version2);
+  const std::size_t begin = text.find("<Switcher>");
+  const std::size_t end = text.find("</Levels>");
+  ASSERT_NE(version, std::string::npos) << text;
+  ASSERT_NE(begin, std::string::npos);
+  ASSERT_NE(end, std::string::npos);
+  std::string levels = "<levels>\n<array>\n";
+  for (const char* ratio : {"0.5", "0.1", "0.3"})
+    levels += std::string("<ratio>\n1\n</ratio>\n<maximumBlendRatio>\n") + ratio + "\n</maximumBlendRatio>\n \n";
+  levels += "</array>\n</levels>\n<isBlendingEnabled>\n1\n</isBlendingEnabled>\n";
+  text = text.substr(0, begin) + levels + text.substr(end + std::string("</Levels>\n").size());
+  text.replace(text.find(version2), version2.size(), "<OvLODGroupDecorator>\n0\n</OvLODGroupDecorator>");
+  const std::size_t tag = text.find("<OvLODGroupDecorator.2");
+  ASSERT_NE(tag, std::string::npos);
+  text.replace(tag, 22, "<OvLODGroupDecorator.0");
+  OvLODGroupDecorator* read = readBack<OvFoundation::OvK3TextStream>(text);
+  ASSERT_NE(read, nullptr) << text;
+  EXPECT_EQ(read->getMode(), OvLODGroupDecorator::eScreenSizeRatio);
+  ASSERT_EQ(read->getNbLevels(), 3u) << text;
+  EXPECT_FLOAT_EQ(read->getLevel(0), 0.1f);
+  EXPECT_FLOAT_EQ(read->getLevel(1), 0.3f);
+  EXPECT_FLOAT_EQ(read->getLevel(2), 0.5f);
+  EXPECT_EQ(read->getNbChildren(), 3u);
+}
+
+TEST_F(OvLODFixture, ACloneKeepsTheChoiceButNotTheSwitcherNorTheViews)
+{
+  wantLevel(1);
+  frame(0.0);
+  OvNodeInterface* copy = mLOD->clone(true);
+  OvLODGroupDecorator* clone = OvLODGroupDecorator::cast(copy);
+  ASSERT_NE(clone, nullptr);
+  EXPECT_EQ(clone->getNbLevels(), 3u);
+  EXPECT_FLOAT_EQ(clone->getHysteresis(), 0.0f);
+  EXPECT_EQ(clone->getMode(), OvLODGroupDecorator::ePixelSize);
+  EXPECT_EQ(clone->getSwitcher(), nullptr);
+  EXPECT_EQ(clone->getNbViewEntries(), 0u);
+  EXPECT_EQ(clone->getNbChildren(), 3u);
+  copy->editReference()->destroy();
+}
+
+TEST_F(OvLODFixture, UsedAllWaitsForEveryCacheGroupDownTheLowestLevels)
+{
+  EXPECT_TRUE(OvLODGroupDecorator::usedAll(mContext, mGroup, false, 1, 1));
+  unloadLevel(0);
+  EXPECT_FALSE(OvLODGroupDecorator::usedAll(mContext, mGroup, false, 1, 1)) << "a cache group without content";
+  EXPECT_TRUE(OvLODGroupDecorator::usedAll(mContext, mGroup, false, 0, 1)) << "past the cache-group depth";
+  // Through the group itself, only its lowest-resolution level (the first, in pixel mode).
+  EXPECT_FALSE(OvLODGroupDecorator::usedAll(mContext, mLOD, false, 1, 1));
+  EXPECT_TRUE(OvLODGroupDecorator::usedAll(mContext, mLOD, false, 1, 0)) << "past the group depth";
+  loadLevel(0);
+  unloadLevel(2);
+  EXPECT_TRUE(OvLODGroupDecorator::usedAll(mContext, mLOD, false, 1, 1)) << "level 2 is not the lowest";
+}
+
+} // namespace OvLODGroupDecoratorTestCases
+
+namespace OvLODGroupDecoratorTestCases {
+
+// With OV_SCENEGRAPH_CORPUS set to a folder, object files of a level-of-detail group (with a
+// tile switcher, and in the oldest version), an LOD decorator and a cache group reference are
+// written there as seeds of the scene graph stream fuzz target.
+TEST_F(OvLODGroupStreamTest, WritesTheSeedFilesWhenAsked)
+{
+  const char* folder = std::getenv("OV_SCENEGRAPH_CORPUS");
+  if (folder == nullptr)
+    GTEST_SKIP() << "OV_SCENEGRAPH_CORPUS is not set";
+  OvNodeInterface* leaf = OvBoxNode::create();
+  OvGroupNode* holder = OvGroupNode::create();
+  OvNode* named = OvNode::cast(OvFoundation::OvObject::create("OvNode"));
+  holder->insertChild(named, ~0u);
+  OvNodeDecorator* decorator = OvNodeDecorator::create(OvLODDecorator::getType(), named);
+  OvCacheGroupNode* reference = OvCacheGroupNode::create(
+      OvFoundation::OvURL("seed-tile.k3a"),
+      OvFoundation::OvBox<double>(OvFoundation::OvVec3<double>(0, 0, 0), OvFoundation::OvVec3<double>(2, 2, 2)));
+  holder->insertChild(reference, ~0u);
+  const std::vector<std::pair<std::string, const OvFoundation::OvObject*>> seeds = {
+      {"lod-group", mLOD}, {"lod-decorator-and-cache-group", holder}};
+  for (const auto& seed : seeds) {
+    for (bool binary : {false, true}) {
+      std::ofstream file(std::string(folder) + "/" + seed.first + (binary ? ".k3b" : ".k3a"), std::ios::binary);
+      file << (binary ? saveToMemory<OvFoundation::OvK3BinaryStream>(seed.second)
+                      : saveToMemory<OvFoundation::OvK3TextStream>(seed.second));
+    }
+  }
+  holder->removeChild(*reference, false);
+  (void)decorator;
+  holder->destroy();
+  leaf->destroy();
+}
+
+} // namespace OvLODGroupDecoratorTestCases

@@ -1,0 +1,134 @@
+#include "OvSceneGraphTestSupport.h"
+
+#include "GraphicsPackage/Tests/OvRegistrationTable.h"
+#include "SceneGraphPackage/OvCacheGroupNode.h"
+#include "SceneGraphPackage/OvLODDecorator.h"
+#include "SceneGraphPackage/OvLODGroupDecorator.h"
+#include "SceneGraphPackage/OvLODSwitcher.h"
+#include "SceneGraphPackage/OvLODTileSwitcher.h"
+
+#include "FieldPackage/OvFieldManager.h"
+#include "ResourcePackage/OvObjectResourceCacheData.h"
+
+#include <gtest/gtest.h>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvLODRegistrationTestCases {
+
+using namespace OvGraphics::Testing;
+using OvScene::OvLODDecorator;
+using OvScene::OvLODGroupDecorator;
+using OvScene::OvLODSwitcher;
+using OvScene::OvLODSwitcherInterface;
+
+const std::vector<OvClassRows> gLODRows = {
+    {"OvLODDecorator",
+     "OvNodeDecorator",
+     1,
+     true,
+     {method("getMode", {}, typeid(OvLODDecorator::OvMode)), method("setMode", {&typeid(OvLODDecorator::OvMode)}),
+      method("getRange", {}, typeid(OvFoundation::OvVec2<double>)),
+      method("setRange", {&typeid(OvFoundation::OvVec2<double>)}),
+      method("getCenter", {}, typeid(OvFoundation::OvVec3<double>)),
+      method("setCenter", {&typeid(OvFoundation::OvVec3<double>)})},
+     {},
+     {{"Mode", "getMode", "setMode"}, {"Range", "getRange", "setRange"}, {"Center", "getCenter", "setCenter"}}},
+    {"OvLODGroupDecorator",
+     "OvNodeDecorator",
+     2,
+     true,
+     {staticMethod("setGlobalFactor", {&typeid(float)}), staticMethod("getGlobalFactor", {}, typeid(float)),
+      method("getSwitcher", {}, typeid(const OvLODSwitcherInterface*)),
+      method("editSwitcher", {}, typeid(OvLODSwitcherInterface*)),
+      method("setSwitcher", {&typeid(OvLODSwitcherInterface*)}),
+      method("setMode", {&typeid(OvLODGroupDecorator::OvLODMode)}),
+      method("getMode", {}, typeid(OvLODGroupDecorator::OvLODMode)), method("setHysteresis", {&typeid(float)}),
+      method("getHysteresis", {}, typeid(float)), method("insertLevel", {&typeid(float), &typeid(unsigned int)}),
+      method("setLevel", {&typeid(float), &typeid(unsigned int)}), method("getNbLevels", {}, typeid(unsigned int)),
+      method("getLevel", {&typeid(unsigned int)}, typeid(float)),
+      method("editLevel", {&typeid(unsigned int)}, typeid(float&)), method("removeLevel", {&typeid(unsigned int)}),
+      method("getBestResolutionLevel", {}, typeid(int)), method("getLowerResolutionLevel", {}, typeid(int))},
+     {},
+     {{"LODMode", "getMode", "setMode"},
+      {"Hysteresis", "getHysteresis", "setHysteresis"},
+      {"Switcher", "getSwitcher", "setSwitcher"},
+      {"Levels", "getLevel", "setLevel", "editLevel", "getNbLevels", "insertLevel", nullptr}}},
+    {"OvLODSwitcherInterface",
+     "OvObject",
+     0,
+     false,
+     {staticMethod("setDefault", {&typeid(OvLODSwitcherInterface*)}),
+      staticMethod("getDefault", {}, typeid(OvLODSwitcherInterface*))},
+     {},
+     {}},
+    {"OvLODSwitcher",
+     "OvLODSwitcherInterface",
+     0,
+     true,
+     {constructor({}, typeid(OvLODSwitcher*), "create"), staticMethod("setGlobalTransitionEnabled", {&typeid(bool)}),
+      staticMethod("isGlobalTransitionEnabled", {}, typeid(bool)), method("setTransitionEnabled", {&typeid(bool)}),
+      method("isTransitionEnabled", {}, typeid(bool)), method("setMaxCacheGroupDepth", {&typeid(unsigned int)}),
+      method("getMaxCacheGroupDepth", {}, typeid(unsigned int)), method("setMaxLODDepth", {&typeid(unsigned int)}),
+      method("getMaxLODDepth", {}, typeid(unsigned int)), method("setCanJumpLevel", {&typeid(bool)}),
+      method("canJumpLevel", {}, typeid(bool)), method("getReferenceTransitionLength", {}, typeid(double)),
+      method("setReferenceTransitionLength", {&typeid(double)}),
+      method("isWaitForCommittedResources", {}, typeid(bool)), method("setWaitForCommittedResources", {&typeid(bool)})},
+     {},
+     {{"TransitionEnabled", "isTransitionEnabled", "setTransitionEnabled"},
+      {"TransitionLength", "getReferenceTransitionLength", "setReferenceTransitionLength"},
+      {"WaitForCommittedResources", "isWaitForCommittedResources", "setWaitForCommittedResources"},
+      {"CanJumpLevel", "canJumpLevel", "setCanJumpLevel"},
+      {"MaxCacheGroupDepth", "getMaxCacheGroupDepth", "setMaxCacheGroupDepth"},
+      {"MaxLODDepth", "getMaxLODDepth", "setMaxLODDepth"}}},
+    {"OvLODTileSwitcher",
+     "OvLODSwitcher",
+     0,
+     true,
+     {constructor({}, typeid(OvScene::OvLODTileSwitcher*), "create")},
+     {},
+     {}},
+    {"OvCacheGroupNode",
+     "OvGroupNode",
+     1,
+     true,
+     {method("getResourceCacheData", {}, typeid(OvGraphics::OvObjectResourceCacheData*)),
+      method("setResourceCacheData", {&typeid(OvGraphics::OvObjectResourceCacheData*)})},
+     {},
+     {{"ResourceCacheData", "getResourceCacheData", "setResourceCacheData"}}},
+    {"OvCacheGroupLoaderItem",
+     "OvCacheDataLoaderItem",
+     0,
+     true,
+     {constructor({}, typeid(OvScene::OvCacheGroupLoaderItem*))},
+     {},
+     {}},
+};
+
+class OvLODRegistrationTest : public ::testing::TestWithParam<OvClassRows>
+{
+};
+
+TEST_P(OvLODRegistrationTest, RegistersExactlyItsRows)
+{
+  expectRegisteredAsTabled(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(LODAndCacheClasses, OvLODRegistrationTest, ::testing::ValuesIn(gLODRows), classRowsName);
+
+TEST(OvLODStartTest, TheLibraryInstallsATileSwitcherAndTheModeFieldType)
+{
+  OvLODSwitcherInterface* installed = OvLODSwitcherInterface::getDefault();
+  const OvScene::OvLODTileSwitcher* tile = OvScene::OvLODTileSwitcher::cast(installed);
+  ASSERT_NE(tile, nullptr);
+  EXPECT_FALSE(tile->canJumpLevel());
+  EXPECT_EQ(tile->getMaxCacheGroupDepth(), 2u);
+  EXPECT_NE(OvFoundation::OvFieldManager::get().getHolderPtrTableFromIdentifier("OvLODModeField"), nullptr);
+  // The decorator registry offers both decorators for a group, only the LOD decorator for a leaf.
+  const auto forGroups = OvScene::OvNodeDecorator::getAvailableDecoratorTypes(OvScene::OvGroupNode::getType());
+  EXPECT_NE(std::find(forGroups.begin(), forGroups.end(), &OvLODGroupDecorator::getType()), forGroups.end());
+  EXPECT_NE(std::find(forGroups.begin(), forGroups.end(), &OvLODDecorator::getType()), forGroups.end());
+  const auto forLeaves = OvScene::OvNodeDecorator::getAvailableDecoratorTypes(OvScene::OvNode::getType());
+  EXPECT_EQ(std::find(forLeaves.begin(), forLeaves.end(), &OvLODGroupDecorator::getType()), forLeaves.end());
+}
+
+} // namespace OvLODRegistrationTestCases

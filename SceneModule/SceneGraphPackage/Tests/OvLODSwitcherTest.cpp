@@ -1,0 +1,330 @@
+#include "OvLODTestSupport.h"
+
+#include "SceneGraphPackage/OvLODTileSwitcher.h"
+
+#include "ViewPackage/OvViewport.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <functional>
+
+// Compiled together with the other tests of the program: its names stay its own.
+namespace OvLODSwitcherTestCases {
+
+using namespace OvScene;
+using namespace OvScene::Testing;
+
+namespace {
+
+class OvLODSwitcherTest : public OvLODFixture
+{
+protected:
+  void settleAt(int level, double time)
+  {
+    wantLevel(level);
+    frame(time);
+    ASSERT_EQ(current(), level);
+  }
+  void cullFrame(double time)
+  {
+    mContext.setSceneTime(time);
+    OvNodeCuller culler;
+    culler.setNodeRendererContext(mContext);
+    mSwitcher->traverseAndCull(mLOD, culler, OvFoundation::eInside);
+  }
+  std::vector<OvFadeRecord> takeRendered()
+  {
+    std::vector<OvFadeRecord> taken;
+    taken.swap(mRendered);
+    return taken;
+  }
+};
+
+} // namespace
+
+TEST_F(OvLODSwitcherTest, TheFirstAcceptedLevelIsShownInTheFrameOfTheSwitch)
+{
+  wantLevel(1);
+  EXPECT_EQ(describe(frame(0.0)), "L1:0@1 ");
+  EXPECT_EQ(current(), 1);
+  EXPECT_EQ(target(), -1);
+  EXPECT_EQ(describe(frame(0.1)), "L1:0@1 ");
+}
+
+TEST_F(OvLODSwitcherTest, ASwitchWaitsForTheWantedLevelThenCrossFades)
+{
+  settleAt(0, 0.0);
+  unloadLevel(2);
+  wantLevel(2);
+  for (double time : {1.0, 2.0}) {
+    SCOPED_TRACE(time);
+    EXPECT_EQ(describe(frame(time)), "L0:0@1 ");
+    EXPECT_EQ(current(), 0);
+    EXPECT_EQ(target(), 0) << "a refused switch is no transition";
+  }
+  loadLevel(2);
+  EXPECT_EQ(describe(frame(3.0)), "L0:0@1 ") << "the accepting frame still shows the current level";
+  EXPECT_EQ(target(), 2);
+  EXPECT_EQ(describe(frame(3.25)), "L0:2@0.5 L2:1@0.5 ");
+  EXPECT_EQ(describe(frame(3.5)), "L2:0@1 ");
+  EXPECT_EQ(current(), 2);
+  EXPECT_EQ(target(), -1);
+  EXPECT_EQ(describe(frame(4.0)), "L2:0@1 ");
+  EXPECT_EQ(mContext.getPropagateParam().mTransitionMode, 0u) << "the fade is put back after the group";
+}
+
+TEST_F(OvLODSwitcherTest, WithoutJumpingTheSwitchPassesThroughEveryLevel)
+{
+  mSwitcher->setCanJumpLevel(false);
+  settleAt(0, 0.0);
+  wantLevel(2);
+  EXPECT_EQ(describe(frame(1.0)), "L0:0@1 ");
+  EXPECT_EQ(target(), 1);
+  EXPECT_EQ(describe(frame(1.25)), "L0:2@0.5 L1:1@0.5 ");
+  EXPECT_EQ(describe(frame(1.5)), "L1:0@1 ");
+  EXPECT_EQ(describe(frame(1.6)), "L1:0@1 ");
+  EXPECT_EQ(target(), 2);
+  EXPECT_EQ(describe(frame(2.35)), "L2:0@1 ");
+  EXPECT_EQ(current(), 2);
+}
+
+TEST_F(OvLODSwitcherTest, TheNextWantedLevelWaitsForTheRunningTransition)
+{
+  unloadLevel(2);
+  settleAt(0, 0.0);
+  wantLevel(1);
+  frame(1.0);
+  wantLevel(2);
+  EXPECT_EQ(describe(frame(1.25)), "L0:2@0.5 L1:1@0.5 ") << "the transition to 1 goes on";
+  EXPECT_EQ(target(), 1);
+  EXPECT_EQ(describe(frame(1.5)), "L1:0@1 ");
+  EXPECT_EQ(describe(frame(1.6)), "L1:0@1 ") << "level 2 is still loading";
+  EXPECT_EQ(target(), 1);
+}
+
+namespace {
+
+struct OvImmediateRow
+{
+  const char* name;
+  std::function<void(OvLODSwitcherTest&, OvLODSwitcher&)> setUp;
+};
+
+class OvLODImmediateSwitchTest : public OvLODSwitcherTest, public ::testing::WithParamInterface<OvImmediateRow>
+{
+protected:
+  void TearDown() override
+  {
+    OvLODSwitcher::setGlobalTransitionEnabled(true);
+    if (mBarePipe != nullptr) {
+      // The bare pipe ends with its last use; the fixture's pipe gets its context back.
+      mContext.setGraphicsPipe(mPipe);
+      OvGraphics::OvGraphicsPipeManager::get()->destroyGraphicsPipe(*mPipe);
+    }
+    OvLODSwitcherTest::TearDown();
+  }
+
+public:
+  void useBarePipe()
+  {
+    mPipe->addReference();
+    mBarePipe = OvGraphics::OvGraphicsPipeManager::get()->createGraphicsPipe(nullptr);
+    mContext.setGraphicsPipe(mBarePipe);
+  }
+  OvGraphics::OvGraphicsPipe* mBarePipe = nullptr;
+};
+
+const OvImmediateRow gImmediateRows[] = {
+    {"TransitionLengthZero", [](OvLODSwitcherTest&, OvLODSwitcher& s) { s.setReferenceTransitionLength(0.0); }},
+    {"TransitionsOffOnTheSwitcher", [](OvLODSwitcherTest&, OvLODSwitcher& s) { s.setTransitionEnabled(false); }},
+    {"TransitionsOffGlobally",
+     [](OvLODSwitcherTest&, OvLODSwitcher&) { OvLODSwitcher::setGlobalTransitionEnabled(false); }},
+    {"PipeWithoutDevice",
+     [](OvLODSwitcherTest& test, OvLODSwitcher&) { static_cast<OvLODImmediateSwitchTest&>(test).useBarePipe(); }},
+};
+
+} // namespace
+
+TEST_P(OvLODImmediateSwitchTest, AnAcceptedSwitchShowsTheNewLevelAloneInTheNextFrame)
+{
+  settleAt(0, 0.0);
+  GetParam().setUp(*this, *mSwitcher);
+  wantLevel(1);
+  EXPECT_EQ(describe(frame(1.0)), "L0:0@1 ");
+  EXPECT_EQ(describe(frame(1.01)), "L1:0@1 ");
+  EXPECT_EQ(current(), 1);
+  EXPECT_EQ(target(), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OvLODImmediateSwitchTest, ::testing::ValuesIn(gImmediateRows),
+                         [](const ::testing::TestParamInfo<OvImmediateRow>& info) { return info.param.name; });
+
+TEST_F(OvLODSwitcherTest, TheCulledTraversalFadesEvenWithTransitionsOffGlobally)
+{
+  OvLODSwitcher::setGlobalTransitionEnabled(false);
+  wantLevel(0);
+  cullFrame(0.0);
+  EXPECT_EQ(describe(takeRendered()), "") << "from no level nothing is shown in the switch";
+  cullFrame(0.1);
+  EXPECT_EQ(describe(takeRendered()), "L0:1@0.2 ") << "the new level fades in alone";
+  cullFrame(0.5);
+  EXPECT_EQ(describe(takeRendered()), "L0:0@1 ");
+  wantLevel(1);
+  cullFrame(1.0);
+  cullFrame(1.25);
+  EXPECT_EQ(describe(takeRendered()), "L0:0@1 L0:2@0.5 L1:1@0.5 ");
+  EXPECT_EQ(mContext.getPropagateParam().mTransitionMode, 0u);
+  EXPECT_FLOAT_EQ(mContext.getPropagateParam().mTransitionValue, 1.0f);
+  OvLODSwitcher::setGlobalTransitionEnabled(true);
+}
+
+TEST_F(OvLODSwitcherTest, AContextWithoutPassOrViewShowsTheBestLevelAndKeepsNoState)
+{
+  mContext.setScenePass(nullptr);
+  mContext.setScenePipeline(mLog.get());
+  wantLevel(0);
+  EXPECT_EQ(describe(frame(0.0)), "L2:0@1 ") << "pixel-size mode: the last level is the finest";
+  EXPECT_EQ(mLOD->getNbViewEntries(), 0u);
+}
+
+TEST_F(OvLODSwitcherTest, ScreenSizeRatioIsCappedAtAHundredOnlyInTheCulledWalk)
+{
+  mLOD->setMode(OvLODGroupDecorator::eScreenSizeRatio);
+  OvGraphics::OvView* view = OvGraphics::OvView::create();
+  view->addReference();
+  mPipe->editContext().setReferenceView(view);
+  const double radius = mLOD->getBound().getRadius();
+  const float vector[4] = {0.0f, 0.0f, 0.0f, float(radius / 20.0)};
+  mContext.setPixelSizeVector(vector);
+
+  view->editViewport().setWidth(10);
+  view->editViewport().setHeight(10);
+  EXPECT_NEAR(OvLODSwitcher::measure(*mLOD, mContext, false), 400.0f, 0.01f) << "20 pixels over 100 of area";
+  EXPECT_EQ(OvLODSwitcher::measure(*mLOD, mContext, true), 100.0f);
+
+  view->editViewport().setWidth(0);
+  EXPECT_EQ(OvLODSwitcher::measure(*mLOD, mContext, false), FLT_MAX) << "a view without area";
+  EXPECT_EQ(OvLODSwitcher::measure(*mLOD, mContext, true), 100.0f);
+
+  mPipe->editContext().setReferenceView(nullptr);
+  EXPECT_EQ(OvLODSwitcher::measure(*mLOD, mContext, false), FLT_MAX) << "no view at all";
+  view->removeReference();
+  view->destroy();
+}
+
+TEST_F(OvLODSwitcherTest, ABoundBehindThePixelVectorMeasuresAsLargeAsCanBe)
+{
+  const float behind[4] = {0.0f, 0.0f, 0.0f, -1.0f};
+  mContext.setPixelSizeVector(behind);
+  EXPECT_EQ(OvLODSwitcher::measure(*mLOD, mContext, false), std::numeric_limits<float>::infinity());
+  EXPECT_EQ(OvLODSwitcher::measure(*mLOD, mContext, true), FLT_MAX);
+}
+
+namespace {
+
+class OvCountingSwitcher : public OvLODSwitcherInterface
+{
+public:
+  void traverse(OvLODGroupDecorator*, OvNodeRendererContext&) override { ++mTraversals; }
+  void traverseAndCull(OvLODGroupDecorator*, OvNodeCuller&, OvFoundation::OvVolumeIntersectionState) override {}
+  const OvFoundation::OvType& getObjectType() const override { return OvLODSwitcherInterface::getType(); }
+  int mTraversals = 0;
+};
+
+} // namespace
+
+TEST_F(OvLODSwitcherTest, AGroupWithoutSwitcherFollowsTheDefaultOne)
+{
+  OvLODSwitcherInterface* started = OvLODSwitcherInterface::getDefault();
+  ASSERT_NE(OvLODTileSwitcher::cast(started), nullptr) << "the library starts with a tile switcher";
+  started->addReference();
+  OvCountingSwitcher* counting = new OvCountingSwitcher;
+  counting->addReference();
+  mLOD->setSwitcher(nullptr);
+  OvLODSwitcherInterface::setDefault(counting);
+  EXPECT_TRUE(frame(0.0).empty());
+  EXPECT_EQ(counting->mTraversals, 1);
+  OvLODSwitcherInterface::setDefault(started);
+  started->removeReference();
+  counting->removeReference();
+  wantLevel(0);
+  EXPECT_EQ(describe(frame(0.1)), "L0:0@1 ") << "the started default is back";
+}
+
+// ---- Tile switcher.
+
+namespace {
+
+class OvLODTileSwitcherTest : public OvLODSwitcherTest
+{
+protected:
+  void SetUp() override
+  {
+    OvLODSwitcherTest::SetUp();
+    mTile = OvLODTileSwitcher::create();
+    mTile->setCanJumpLevel(true);
+    mLOD->setSwitcher(mTile);
+  }
+  OvLODTileSwitcher* mTile = nullptr;
+};
+
+} // namespace
+
+TEST_F(OvLODTileSwitcherTest, StartsWithItsDefaults)
+{
+  OvLODTileSwitcher* fresh = OvLODTileSwitcher::create();
+  fresh->addReference();
+  EXPECT_FALSE(fresh->canJumpLevel());
+  EXPECT_TRUE(fresh->isWaitForCommittedResources());
+  EXPECT_EQ(fresh->getReferenceTransitionLength(), 0.5);
+  EXPECT_EQ(fresh->getMaxLODDepth(), 1u);
+  EXPECT_EQ(fresh->getMaxCacheGroupDepth(), 2u);
+  fresh->removeReference();
+}
+
+TEST_F(OvLODTileSwitcherTest, AnUnloadedLevelFallsBackOneLevelDown)
+{
+  wantLevel(2);
+  EXPECT_EQ(describe(frame(0.0)), "L0:0@1 ") << "from no level the tile shows level 0";
+  EXPECT_EQ(describe(frame(0.25)), "L0:2@0.5 L2:1@0.5 ");
+  EXPECT_EQ(describe(frame(1.0)), "L2:0@1 ");
+  ASSERT_EQ(current(), 2);
+  unloadLevel(2);
+  EXPECT_EQ(describe(frame(2.0)), "L1:0@1 ");
+  EXPECT_EQ(current(), 1);
+  EXPECT_EQ(target(), -1);
+}
+
+TEST_F(OvLODTileSwitcherTest, AnUnloadedLevelZeroShowsNothing)
+{
+  wantLevel(0);
+  frame(0.0);
+  frame(1.0);
+  ASSERT_EQ(current(), 0);
+  unloadLevel(0);
+  EXPECT_EQ(describe(frame(2.0)), "");
+  EXPECT_EQ(current(), -1);
+}
+
+TEST_F(OvLODTileSwitcherTest, AnEnclosingFadeDropsTheTilesOwnTransition)
+{
+  wantLevel(2);
+  frame(0.0);
+  ASSERT_EQ(target(), 2);
+  mContext.editPropagateParam().mTransitionValue = 0.5f;
+  EXPECT_EQ(describe(frame(0.1)), "L0:0@0.5 ");
+  EXPECT_EQ(current(), 0);
+  EXPECT_EQ(target(), 0);
+  EXPECT_EQ(mLOD->getTransitionStartTime(mPass), 0.0);
+}
+
+TEST_F(OvLODTileSwitcherTest, ASceneTimeBeforeTheStartEndsTheTransition)
+{
+  wantLevel(2);
+  frame(5.0);
+  EXPECT_EQ(describe(frame(4.0)), "L2:0@1 ");
+  EXPECT_EQ(current(), 2);
+}
+
+} // namespace OvLODSwitcherTestCases

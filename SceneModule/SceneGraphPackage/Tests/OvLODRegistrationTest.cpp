@@ -1,6 +1,7 @@
 #include "OvSceneGraphTestSupport.h"
 
 #include "GraphicsPackage/Tests/OvRegistrationTable.h"
+#include "SceneGraphPackage/OvCacheGroupLoaderItem.h"
 #include "SceneGraphPackage/OvCacheGroupNode.h"
 #include "SceneGraphPackage/OvLODDecorator.h"
 #include "SceneGraphPackage/OvLODGroupDecorator.h"

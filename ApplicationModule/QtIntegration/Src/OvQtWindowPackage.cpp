@@ -1,6 +1,7 @@
 #include "QtIntegration/OvQtWindowPackage.h"
 
 #include "QtIntegration/OvQGLWindow.h"
+#include "QtIntegration/OvQOpenGLWindow.h"
 #include "QtIntegration/OvQGraphicsViewItem.h"
 #include "QtIntegration/OvQWindow.h"
 
@@ -17,6 +18,7 @@ void initializeQtWindowPackage()
   OvQGraphicsItemIntersected::initializeType();
   OvQWindow::initializeType();
   OvQGraphicsSceneViewItem::initializeType();
+  OvQOpenGLWindow::initializeType();
   OvQGLWindow::initializeType();
 }
 
@@ -24,6 +26,7 @@ void finalizeQtWindowPackage()
 {
   OvQGraphicsItemIntersected::finalizeType();
   OvQGraphicsSceneViewItem::finalizeType();
+  OvQOpenGLWindow::finalizeType();
   OvQGLWindow::finalizeType();
   OvQWindow::finalizeType();
 }

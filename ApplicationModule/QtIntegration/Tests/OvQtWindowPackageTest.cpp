@@ -27,6 +27,7 @@ TEST(OvQtWindowPackageTest, TheWindowAndItemTypesAreRegisteredByNameWithTheirPar
       {"OvQGraphicsItemIntersected", "OvIntersected"},
       {"OvQWindow", "OvWindow"},
       {"OvQGraphicsSceneViewItem", "OvSceneView"},
+      {"OvQOpenGLWindow", "OvWindow"},
       {"OvQGLWindow", "OvWindow"},
   };
   for (const auto& row : rows) {

@@ -1,5 +1,6 @@
 #include "QtIntegration/OvQtWindowPackage.h"
 
+#include "QtIntegration/OvQGLGraphicsView.h"
 #include "QtIntegration/OvQGLWindow.h"
 #include "QtIntegration/OvQOpenGLWindow.h"
 #include "QtIntegration/OvQGraphicsViewItem.h"
@@ -17,6 +18,7 @@ void initializeQtWindowPackage()
   OvWindow::initializeClass();
   OvQGraphicsItemIntersected::initializeType();
   OvQWindow::initializeType();
+  OvQGLGraphicsView::initializeType();
   OvQGraphicsSceneViewItem::initializeType();
   OvQOpenGLWindow::initializeType();
   OvQGLWindow::initializeType();
@@ -25,6 +27,7 @@ void initializeQtWindowPackage()
 void finalizeQtWindowPackage()
 {
   OvQGraphicsItemIntersected::finalizeType();
+  OvQGLGraphicsView::finalizeType();
   OvQGraphicsSceneViewItem::finalizeType();
   OvQOpenGLWindow::finalizeType();
   OvQGLWindow::finalizeType();

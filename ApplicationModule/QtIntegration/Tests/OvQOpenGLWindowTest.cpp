@@ -153,8 +153,8 @@ protected:
   unsigned mDevices = 0;
 };
 
-const QRgb cRed = qRgba(255, 0, 0, 255);
-const QRgb cGreen = qRgba(0, 255, 0, 255);
+const QRgb cFramebufferRed = qRgba(255, 0, 0, 255);
+const QRgb cFramebufferGreen = qRgba(0, 255, 0, 255);
 
 TEST_F(OvQOpenGLWindowXcbTest, DISABLED_OpensItsDeviceOnQtsContextOnceAndDrawsIntoQtsFramebuffer)
 {
@@ -169,10 +169,10 @@ TEST_F(OvQOpenGLWindowXcbTest, DISABLED_OpensItsDeviceOnQtsContextOnceAndDrawsIn
   EXPECT_FALSE(window->editCanvas()->editRendererTask().isAutoSwapEnabled());
 
   showExposed(*window);
-  EXPECT_EQ(cRed, centre(*window));
-  EXPECT_EQ(cRed, centre(*window));
+  EXPECT_EQ(cFramebufferRed, centre(*window));
+  EXPECT_EQ(cFramebufferRed, centre(*window));
   window->resize(80, 60);
-  EXPECT_EQ(cRed, centre(*window));
+  EXPECT_EQ(cFramebufferRed, centre(*window));
   EXPECT_EQ(1u, listener.mCalls);
   EXPECT_TRUE(listener.mDeviceCurrent);
   EXPECT_TRUE(listener.mContextCurrent);
@@ -259,7 +259,7 @@ TEST_F(OvQOpenGLWindowXcbTest, DISABLED_AResizeWrapsQtsNewFramebufferAndReleases
     ASSERT_NE(former, output);
     EXPECT_EQ(qtColorTextureSize(*window), QSize(output->getWidth(), output->getHeight()));
     EXPECT_EQ(window->defaultFramebufferObject(), output->getDeviceObject());
-    EXPECT_EQ(cRed, centre(*window));
+    EXPECT_EQ(cFramebufferRed, centre(*window));
 
     // Only this case still holds the former wrappers.
     EXPECT_EQ(1, former->getNbReferences());
@@ -296,7 +296,7 @@ TEST_F(OvQOpenGLWindowXcbTest, DISABLED_ReparentingKeepsRendering)
   showExposed(host);
   std::unique_ptr<OvOpenOpenGLWindow> window = makeWindow(true, OvColor(0, 1, 0, 1));
   showExposed(*window);
-  EXPECT_EQ(cGreen, centre(*window));
+  EXPECT_EQ(cFramebufferGreen, centre(*window));
 
   const struct
   {
@@ -313,7 +313,7 @@ TEST_F(OvQOpenGLWindowXcbTest, DISABLED_ReparentingKeepsRendering)
     EXPECT_TRUE(device->isActive());
     EXPECT_EQ(static_cast<void*>(window->context()), device->getDeviceRenderingContext());
     EXPECT_EQ(1u, framesOfOneTick());
-    EXPECT_EQ(cGreen, centre(*window));
+    EXPECT_EQ(cFramebufferGreen, centre(*window));
   }
 }
 

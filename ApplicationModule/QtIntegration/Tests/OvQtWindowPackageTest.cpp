@@ -26,6 +26,7 @@ TEST(OvQtWindowPackageTest, TheWindowAndItemTypesAreRegisteredByNameWithTheirPar
   } rows[] = {
       {"OvQGraphicsItemIntersected", "OvIntersected"},
       {"OvQWindow", "OvWindow"},
+      {"OvQGLGraphicsView", "OvGraphicsPipeView"},
       {"OvQGraphicsSceneViewItem", "OvSceneView"},
       {"OvQOpenGLWindow", "OvWindow"},
       {"OvQGLWindow", "OvWindow"},

@@ -51,6 +51,8 @@ public:
   OvRenderingMode getMode() const { return mMode; }
   // Another mode frees the current mode's data.
   void setMode(OvRenderingMode mode);
+  // The widget showing the canvas, not owned.
+  QGLWidget* getQGLWidget() const { return mQGLWidget; }
   // Not owned.
   QGraphicsScene* getQGraphicsScene() const { return mQGraphicsScene; }
   void setQGraphicsScene(QGraphicsScene* scene) { mQGraphicsScene = scene; }

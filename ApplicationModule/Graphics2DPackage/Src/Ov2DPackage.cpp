@@ -9,6 +9,7 @@
 #include "Graphics2DPackage/Ov2DProxy.h"
 #include "Graphics2DPackage/Ov2DScene.h"
 #include "Graphics2DPackage/Ov2DStyle.h"
+#include "Graphics2DPackage/Ov2DText.h"
 #include "Graphics2DPackage/Ov2DView.h"
 
 namespace OvGraphics {
@@ -26,10 +27,12 @@ void initialize2DPackage()
   Ov2DScene::initializeClass();
   Ov2DProxy::initializeClass();
   Ov2DView::initializeClass();
+  Ov2DText::initializeClass();
 }
 
 void finalize2DPackage()
 {
+  Ov2DText::finalizeClass();
   Ov2DView::finalizeClass();
   Ov2DProxy::finalizeClass();
   Ov2DScene::finalizeClass();

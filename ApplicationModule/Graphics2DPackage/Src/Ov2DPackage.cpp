@@ -7,6 +7,7 @@
 #include "Graphics2DPackage/Ov2DLine.h"
 #include "Graphics2DPackage/Ov2DPath.h"
 #include "Graphics2DPackage/Ov2DProxy.h"
+#include "Graphics2DPackage/Ov2DRect.h"
 #include "Graphics2DPackage/Ov2DScene.h"
 #include "Graphics2DPackage/Ov2DStyle.h"
 #include "Graphics2DPackage/Ov2DText.h"
@@ -28,10 +29,12 @@ void initialize2DPackage()
   Ov2DProxy::initializeClass();
   Ov2DView::initializeClass();
   Ov2DText::initializeClass();
+  Ov2DRect::initializeClass();
 }
 
 void finalize2DPackage()
 {
+  Ov2DRect::finalizeClass();
   Ov2DText::finalizeClass();
   Ov2DView::finalizeClass();
   Ov2DProxy::finalizeClass();

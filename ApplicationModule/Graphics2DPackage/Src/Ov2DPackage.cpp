@@ -10,6 +10,7 @@
 #include "Graphics2DPackage/Ov2DRect.h"
 #include "Graphics2DPackage/Ov2DScene.h"
 #include "Graphics2DPackage/Ov2DStyle.h"
+#include "Graphics2DPackage/Ov2DSvgImage.h"
 #include "Graphics2DPackage/Ov2DText.h"
 #include "Graphics2DPackage/Ov2DView.h"
 
@@ -30,10 +31,12 @@ void initialize2DPackage()
   Ov2DView::initializeClass();
   Ov2DText::initializeClass();
   Ov2DRect::initializeClass();
+  Ov2DSvgImage::initializeClass();
 }
 
 void finalize2DPackage()
 {
+  Ov2DSvgImage::finalizeClass();
   Ov2DRect::finalizeClass();
   Ov2DText::finalizeClass();
   Ov2DView::finalizeClass();

@@ -1,5 +1,6 @@
 #include "Graphics2DPackage/Ov2DSvgImage.h"
 
+#include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvType.h"
 
 #include <QGraphicsPixmapItem>
@@ -9,10 +10,19 @@
 #include <QSvgRenderer>
 
 #include <algorithm>
+#include <string>
 
 namespace OvGraphics {
 
 OvFoundation::OvType* Ov2DSvgImage::msType = nullptr;
+
+namespace {
+
+// A picture is rendered at its declared size: a file declaring a larger one is refused rather
+// than given gigabytes.
+const int cMaxPictureSide = 8192;
+
+} // namespace
 
 Ov2DSvgImage::Ov2DSvgImage()
   : Ov2DImage()
@@ -81,7 +91,15 @@ void Ov2DSvgImage::renderPicture()
 {
   QGraphicsPixmapItem* item = qgraphicsitem_cast<QGraphicsPixmapItem*>(getQGraphicsItem());
   QSvgRenderer renderer(svgFileName(getImageURL()));
-  QImage picture(renderer.defaultSize(), QImage::Format_ARGB32);
+  QSize size = renderer.defaultSize();
+  if (size.width() > cMaxPictureSide || size.height() > cMaxPictureSide) {
+    OvFoundation::OvException::create("Ov2DSvgImage::update() : The SVG picture '" + getImageURL().toString() +
+                                      "' is " + std::to_string(size.width()) + "x" + std::to_string(size.height()) +
+                                      ", more than " + std::to_string(cMaxPictureSide) +
+                                      " pixels on a side: it is not drawn.");
+    size = QSize();
+  }
+  QImage picture(size, QImage::Format_ARGB32);
   if (!picture.isNull()) {
     picture.fill(Qt::transparent);
     QPainter painter(&picture);

@@ -1,5 +1,7 @@
 #include "Graphics2DPackage/Ov2DSvgImage.h"
 
+#include "ObjectPackage/Tests/OvReportCollector.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -9,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <string>
+#include <vector>
 
 using namespace OvGraphics;
 
@@ -107,7 +110,11 @@ TEST_F(Ov2DSvgImageTest, TheScaleFitsThePictureToTheNode)
 TEST_F(Ov2DSvgImageTest, AnUnreadableFileShowsNothingAndKeepsTheScale)
 {
   const std::string broken = write("broken.svg", "<svg this is not");
-  for (const std::string& path : {broken, mFolder.filePath("missing.svg").toStdString()}) {
+  const std::string huge = write("huge.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='100000' height='20'>"
+                                             "<rect width='10' height='10'/></svg>");
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
+  for (const std::string& path : {broken, mFolder.filePath("missing.svg").toStdString(), huge}) {
     SCOPED_TRACE(path);
     Ov2DSvgImage* node = Ov2DSvgImage::create();
     node->setScale(2, 2);
@@ -120,6 +127,11 @@ TEST_F(Ov2DSvgImageTest, AnUnreadableFileShowsNothingAndKeepsTheScale)
     EXPECT_FALSE(node->isModified());
     node->destroy();
   }
+  // Only the oversized picture is reported: the others are Qt's to warn about.
+  const std::vector<std::string> taken = reports.take();
+  ASSERT_EQ(1u, taken.size());
+  EXPECT_NE(std::string::npos, taken[0].find("is 100000x20, more than 8192 pixels on a side: it is not drawn."));
+  reports.uninstall();
 }
 
 TEST_F(Ov2DSvgImageTest, ANewTintWaitsForTheNextPicture)

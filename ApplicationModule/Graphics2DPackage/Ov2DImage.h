@@ -58,6 +58,9 @@ protected:
 
   void imageModified();
   bool isImageModified() const { return mImageModified; }
+  // For classes that render the picture themselves.
+  void clearImageModified() { mImageModified = false; }
+  void setScaleWhileUpdating(const OvVec2d& scale) { Ov2DNode::setScaleDuringUpdate(scale); }
 
   void updateQGraphicsItemGeometry() const override;
   void updateQGraphicsItemStyle() const override;

@@ -2,6 +2,7 @@
 
 #include "OvApplicationExport.h"
 
+#include "FontPackage/OvShape2DView.h"
 #include "MathPackage/OvRect.h"
 #include "ResourcePackage/OvIntersected.h"
 #include "SceneGraphPackage/OvSceneView.h"
@@ -88,6 +89,23 @@ public:
   static void initializeClass() { initializeType(); }
   static void finalizeClass() { finalizeType(); }
   static OvFoundation::OvType* msType;
+};
+
+// A view item that is a 2D shape view drawing over what the canvas shows: identity viewpoint
+// and projection, no clearing. Meant to be derived from; the canvas it is inserted into owns
+// it.
+class OV_APPLICATION_API OvQGraphicsShape2DViewItem : public OvQGraphicsViewItem, public OvShape2DView
+{
+public:
+  OvFoundation::OvRect<int> getAbsoluteArea() const override;
+  // The area kept inside the scene, given to the Qt rectangle and the engine view.
+  void setAbsoluteArea(const OvFoundation::OvRect<int>& area) override;
+  // The engine view's enabled flag.
+  bool isEnabled() const { return OvGraphicsView::isEnabled(); }
+
+protected:
+  OvQGraphicsShape2DViewItem();
+  ~OvQGraphicsShape2DViewItem() override = default;
 };
 
 // Shows a widget in the graphics scene and reports every touch event handled once the widget

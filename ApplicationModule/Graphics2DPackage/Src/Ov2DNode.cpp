@@ -1,5 +1,7 @@
 #include "Graphics2DPackage/Ov2DNode.h"
 
+#include "Graphics2DPackage/Ov2DScene.h"
+
 #include "Graphics2DPackage/Ov2DStyle.h"
 #include "Graphics2DPackage/Ov2DUtil.h"
 
@@ -287,9 +289,14 @@ void Ov2DNode::setScene(Ov2DScene* scene)
 {
   if (scene == mScene)
     return;
-  if (mScene != nullptr && mQGraphicsItem != nullptr && mQGraphicsItem->scene() != nullptr)
-    mQGraphicsItem->scene()->removeItem(mQGraphicsItem);
+  if (mScene != nullptr) {
+    mScene->unregisterNode(this);
+    if (mQGraphicsItem != nullptr && mQGraphicsItem->scene() != nullptr)
+      mQGraphicsItem->scene()->removeItem(mQGraphicsItem);
+  }
   mScene = scene;
+  if (mScene != nullptr)
+    mScene->registerNode(this);
 }
 
 Ov2DNode* Ov2DNode::removeChild(Ov2DNode* child, bool destroy)

@@ -6,7 +6,13 @@
 #include "Graphics2DPackage/Ov2DIntersected.h"
 #include "Graphics2DPackage/Ov2DLine.h"
 #include "Graphics2DPackage/Ov2DPath.h"
+#include "Graphics2DPackage/Ov2DProxy.h"
+#include "Graphics2DPackage/Ov2DRect.h"
+#include "Graphics2DPackage/Ov2DScene.h"
 #include "Graphics2DPackage/Ov2DStyle.h"
+#include "Graphics2DPackage/Ov2DSvgImage.h"
+#include "Graphics2DPackage/Ov2DText.h"
+#include "Graphics2DPackage/Ov2DView.h"
 
 namespace OvGraphics {
 
@@ -20,10 +26,22 @@ void initialize2DPackage()
   Ov2DIntersected::initializeClass();
   Ov2DLine::initializeClass();
   Ov2DImage::initializeClass();
+  Ov2DScene::initializeClass();
+  Ov2DProxy::initializeClass();
+  Ov2DView::initializeClass();
+  Ov2DText::initializeClass();
+  Ov2DRect::initializeClass();
+  Ov2DSvgImage::initializeClass();
 }
 
 void finalize2DPackage()
 {
+  Ov2DSvgImage::finalizeClass();
+  Ov2DRect::finalizeClass();
+  Ov2DText::finalizeClass();
+  Ov2DView::finalizeClass();
+  Ov2DProxy::finalizeClass();
+  Ov2DScene::finalizeClass();
   Ov2DLine::finalizeClass();
   Ov2DEllipse::finalizeClass();
   Ov2DPath::finalizeClass();

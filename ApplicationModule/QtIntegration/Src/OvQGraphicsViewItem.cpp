@@ -1,11 +1,17 @@
 #include "QtIntegration/OvQGraphicsViewItem.h"
 
+#include "QtIntegration/OvQEmbeddableGLWindow.h"
+
+#include "ViewPackage/OvProjection.h"
+#include "ViewPackage/OvViewpoint.h"
+
 #include <QCoreApplication>
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QTouchEvent>
 
 namespace OvGraphics {
 
@@ -179,6 +185,27 @@ void OvQGraphicsSceneViewItem::finalizeType()
   msType = nullptr;
 }
 
+OvQGraphicsShape2DViewItem::OvQGraphicsShape2DViewItem()
+  : OvQGraphicsViewItem()
+  , OvShape2DView()
+{
+  editViewpoint().setMatrix(OvFoundation::OvMat4<double>::cIdentity);
+  editProjection().setMatrix(OvFoundation::OvMat4<double>::cIdentity);
+  setClearOrder(0);
+}
+
+OvFoundation::OvRect<int> OvQGraphicsShape2DViewItem::getAbsoluteArea() const
+{
+  return OvGraphicsView::getAbsoluteArea();
+}
+
+void OvQGraphicsShape2DViewItem::setAbsoluteArea(const OvFoundation::OvRect<int>& area)
+{
+  const OvFoundation::OvRect<int> kept = constrainAbsoluteArea(area);
+  OvQGraphicsViewItem::setAbsoluteArea(kept);
+  OvGraphicsView::setAbsoluteArea(kept);
+}
+
 OvQGraphicsProxyWidget::OvQGraphicsProxyWidget()
   : QGraphicsProxyWidget(nullptr, Qt::WindowFlags())
 {
@@ -191,7 +218,9 @@ bool OvQGraphicsProxyWidget::sceneEvent(QEvent* event)
   case QEvent::TouchBegin:
   case QEvent::TouchUpdate:
   case QEvent::TouchEnd:
-    if (QWidget* proxied = widget())
+    if (OvQEmbeddableGLWindow* embeddable = dynamic_cast<OvQEmbeddableGLWindow*>(widget()))
+      embeddable->touchEvent(static_cast<QTouchEvent*>(event));
+    else if (QWidget* proxied = widget())
       QCoreApplication::sendEvent(proxied, event);
     return true;
   default:

@@ -1,6 +1,8 @@
 #include "QtIntegration/OvQtWindowPackage.h"
 
+#include "QtIntegration/OvQGLGraphicsView.h"
 #include "QtIntegration/OvQGLWindow.h"
+#include "QtIntegration/OvQOpenGLWindow.h"
 #include "QtIntegration/OvQGraphicsViewItem.h"
 #include "QtIntegration/OvQWindow.h"
 
@@ -16,14 +18,18 @@ void initializeQtWindowPackage()
   OvWindow::initializeClass();
   OvQGraphicsItemIntersected::initializeType();
   OvQWindow::initializeType();
+  OvQGLGraphicsView::initializeType();
   OvQGraphicsSceneViewItem::initializeType();
+  OvQOpenGLWindow::initializeType();
   OvQGLWindow::initializeType();
 }
 
 void finalizeQtWindowPackage()
 {
   OvQGraphicsItemIntersected::finalizeType();
+  OvQGLGraphicsView::finalizeType();
   OvQGraphicsSceneViewItem::finalizeType();
+  OvQOpenGLWindow::finalizeType();
   OvQGLWindow::finalizeType();
   OvQWindow::finalizeType();
 }

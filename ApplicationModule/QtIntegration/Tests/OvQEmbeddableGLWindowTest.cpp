@@ -1,5 +1,6 @@
 #include "QtIntegration/OvQEmbeddableGLWindow.h"
 #include "QtIntegration/OvQGLWindow.h"
+#include "QtIntegration/OvQGraphicsViewItem.h"
 
 #include "OvApplicationTestEnvironment.h"
 #include "OvXcbChildRun.h"
@@ -12,11 +13,15 @@
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 
 #include <QAbstractEventDispatcher>
+#include <QGraphicsScene>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTest>
+#include <QTouchDevice>
+#include <QTouchEvent>
 
 #include <memory>
+#include <vector>
 
 namespace OvGraphics {
 namespace {
@@ -186,11 +191,38 @@ TEST_F(OvQEmbeddableGLWindowXcbTest, DISABLED_EmbeddingFollowsTheHostAndLeavingB
   EXPECT_EQ(33, window.timerInterval());
 }
 
+// A window shown through the scene's proxy has the touch events handed to its touchEvent.
+TEST_F(OvQEmbeddableGLWindowXcbTest, DISABLED_TheProxyHandsTouchEventsToTheWindow)
+{
+  struct OvTouchedWindow : OvHostedWindow
+  {
+    void touchEvent(QTouchEvent* event) override { mTouches.push_back(event->type()); }
+    std::vector<QEvent::Type> mTouches;
+  };
+  QGraphicsScene scene;
+  OvQGraphicsProxyWidget* proxy = new OvQGraphicsProxyWidget;
+  OvTouchedWindow* window = new OvTouchedWindow;
+  proxy->setWidget(window);
+  scene.addItem(proxy);
+  QTouchDevice touchScreen;
+  touchScreen.setType(QTouchDevice::TouchScreen);
+  QTouchEvent::TouchPoint point(1);
+  point.setState(Qt::TouchPointPressed);
+  const std::vector<QEvent::Type> types{QEvent::TouchBegin, QEvent::TouchUpdate, QEvent::TouchEnd};
+  for (QEvent::Type type : types) {
+    QTouchEvent touch(type, &touchScreen, Qt::NoModifier, Qt::TouchPointPressed, {point});
+    EXPECT_TRUE(scene.sendEvent(proxy, &touch)) << type;
+  }
+  // Qt's gesture handling may keep the later events of a sequence from the item.
+  ASSERT_FALSE(window->mTouches.empty());
+  EXPECT_EQ(QEvent::TouchBegin, window->mTouches.front());
+}
+
 TEST(OvQEmbeddableGLWindowTest, RunsItsCasesOnAnXServer)
 {
   if (qEnvironmentVariableIsEmpty("DISPLAY"))
     GTEST_SKIP() << "GL widget windows need an X server (Xvfb)";
-  OvApplication::Testing::expectCasesPassOnXcb("OvQEmbeddableGLWindowXcbTest.*", "[  PASSED  ] 3 tests");
+  OvApplication::Testing::expectCasesPassOnXcb("OvQEmbeddableGLWindowXcbTest.*", "[  PASSED  ] 4 tests");
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "OvApplicationTestEnvironment.h"
 
+#include "ViewPackage/OvViewpoint.h"
+
 #include <QGraphicsScene>
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
@@ -23,6 +25,13 @@ class OvPlainViewItem : public OvQGraphicsViewItem
 public:
   OvRect<int> getAbsoluteArea() const override { return OvQGraphicsViewItem::getAbsoluteArea(); }
   void setAbsoluteArea(const OvRect<int>& area) override { OvQGraphicsViewItem::setAbsoluteArea(area); }
+};
+
+// The 2D shape view item as a hosting program derives it.
+class OvPlainShapeItem : public OvQGraphicsShape2DViewItem
+{
+public:
+  using OvQGraphicsShape2DViewItem::OvQGraphicsShape2DViewItem;
 };
 
 // Counts the touch events a proxied widget receives.
@@ -158,6 +167,38 @@ TEST_F(OvQGraphicsViewItemTest, OnlyAnAltDragMovesTheItem)
   EXPECT_FALSE(mItem->isMovableModeEnabled());
   QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::NoModifier);
   EXPECT_FALSE(mItem->handleEvent(&press));
+}
+
+// The 2D shape view item keeps its engine area and Qt rectangle equal and inside the scene as
+// the scene view item does, draws over the canvas without clearing and moves by an Alt-drag.
+TEST_F(OvQGraphicsViewItemTest, TheShapeViewItemMapsKeepsAndMovesItsAreaLikeTheSceneViewItem)
+{
+  OvPlainShapeItem* shapes = new OvPlainShapeItem;
+  mScene.addItem(shapes);
+  EXPECT_EQ(0u, shapes->getClearOrder());
+  EXPECT_TRUE(OvFoundation::OvMat4<double>::cIdentity == shapes->getViewpoint().getMatrix());
+  const struct
+  {
+    const char* name;
+    OvRect<int> asked;
+    OvRect<int> kept;
+    QRectF qtRectangle;
+  } cases[] = {
+      {"inside", OvRect<int>(10, 20, 100, 50), OvRect<int>(10, 20, 100, 50), QRectF(10, 530, 100, 50)},
+      {"below and left", OvRect<int>(-5, 590, 100, 50), OvRect<int>(0, 550, 100, 50), QRectF(0, 0, 100, 50)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    shapes->setAbsoluteArea(c.asked);
+    expectArea(c.kept, shapes->getAbsoluteArea());
+    EXPECT_EQ(c.qtRectangle, shapes->mapRectToScene(shapes->rect()));
+  }
+  shapes->setAbsoluteArea(OvRect<int>(10, 20, 100, 50));
+  hoverAndDrag(*shapes, Qt::AltModifier, 0, 10);
+  expectArea(OvRect<int>(10, 10, 100, 50), shapes->getAbsoluteArea());
+  EXPECT_EQ(QRectF(10, 540, 100, 50), shapes->mapRectToScene(shapes->rect()));
+  mScene.removeItem(shapes);
+  shapes->destroy();
 }
 
 TEST_F(OvQGraphicsViewItemTest, ProxiesReportTouchEventsHandledWhateverTheWidgetDid)

@@ -26,7 +26,9 @@ TEST(OvQtWindowPackageTest, TheWindowAndItemTypesAreRegisteredByNameWithTheirPar
   } rows[] = {
       {"OvQGraphicsItemIntersected", "OvIntersected"},
       {"OvQWindow", "OvWindow"},
+      {"OvQGLGraphicsView", "OvGraphicsPipeView"},
       {"OvQGraphicsSceneViewItem", "OvSceneView"},
+      {"OvQOpenGLWindow", "OvWindow"},
       {"OvQGLWindow", "OvWindow"},
   };
   for (const auto& row : rows) {

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Graphics2DPackage/Ov2DImage.h"
+
+#include <QColor>
+
+namespace OvGraphics {
+
+// The image node for SVG pictures drawn in one colour on a transparent ground: the file named
+// by the image address (a local path for "file" addresses, Qt's ":/" form for "qrc" ones) is
+// rendered at its default size when the image is marked modified, tinted (each colour channel
+// raised to the tint's, alpha kept) and shown; the node's scale fits it to the node's size. A
+// new tint shows at the next rendering. A file that cannot be read shows an empty picture; one
+// declaring more than 8192 pixels on a side is reported and shows an empty picture.
+// GUI thread only.
+class OV_APPLICATION_API Ov2DSvgImage : public Ov2DImage
+{
+public:
+  static Ov2DSvgImage* create();
+  static Ov2DSvgImage* cast(OvFoundation::OvObject* object);
+  Ov2DNode* clone() const override;
+  Ov2DSvgImage& operator=(const Ov2DSvgImage& other);
+
+  static const OvFoundation::OvType& getType() { return *msType; }
+  const OvFoundation::OvType& getObjectType() const override;
+
+  const QColor& getColor() const { return mColor; }
+  // An equal colour changes nothing; another marks the style.
+  void setColor(const QColor& color);
+
+  // Renders the picture when it is marked modified, then writes the node's changes.
+  void update() override;
+
+  // The file name QSvgRenderer opens for the address.
+  static QString svgFileName(const OvFoundation::OvURL& url);
+
+  static void initializeClass();
+  static void finalizeClass();
+  static OvFoundation::OvType* msType;
+
+protected:
+  Ov2DSvgImage();
+  Ov2DSvgImage(const Ov2DSvgImage& other);
+  ~Ov2DSvgImage() override = default;
+
+private:
+  static OvFoundation::OvObject* factory();
+  void renderPicture();
+
+  QColor mColor{0, 0, 0, 255};
+};
+
+} // namespace OvGraphics

@@ -1,0 +1,186 @@
+#include "Graphics2DPackage/Ov2DScene.h"
+
+#include "Graphics2DPackage/Ov2DIntersected.h"
+#include "Graphics2DPackage/Ov2DView.h"
+#include "QtIntegration/OvQGraphicsViewItem.h"
+
+#include "ObjectPackage/OvType.h"
+#include "ResourcePackage/OvIntersected.h"
+#include "ResourcePackage/OvIntersectionContext.h"
+
+#include <QGraphicsItem>
+#include <QGraphicsItemGroup>
+#include <QGraphicsScene>
+
+#include <algorithm>
+#include <cfloat>
+
+namespace OvGraphics {
+
+OvFoundation::OvType* Ov2DScene::msType = nullptr;
+
+Ov2DScene::Ov2DScene(QGraphicsScene* scene, bool ownsScene)
+  : Ov2DGroup()
+  , mQGraphicsScene(scene != nullptr ? scene : new QGraphicsScene())
+  , mOwnsQGraphicsScene(scene == nullptr || ownsScene)
+{
+  mQGraphicsScene->setItemIndexMethod(QGraphicsScene::NoIndex);
+}
+
+Ov2DScene::~Ov2DScene()
+{
+  std::vector<Ov2DView*> views;
+  views.swap(mViews);
+  for (Ov2DView* view : views)
+    view->sceneDestroyed(this);
+  // The children and their items go while the registry still stands; then nothing of the
+  // tree is left in the graphics scene for Qt to delete a second time.
+  removeAllChildren(true);
+  mRegistry.clear();
+  if (mOwnsQGraphicsScene)
+    delete mQGraphicsScene;
+  mQGraphicsScene = nullptr;
+}
+
+Ov2DScene* Ov2DScene::create(QGraphicsScene* scene, bool ownsScene)
+{
+  return new Ov2DScene(scene, ownsScene);
+}
+
+Ov2DScene* Ov2DScene::cast(OvFoundation::OvObject* object)
+{
+  return dynamic_cast<Ov2DScene*>(object);
+}
+
+Ov2DNode* Ov2DScene::clone() const
+{
+  Ov2DScene* copy = new Ov2DScene(nullptr, true);
+  copy->Ov2DNode::operator=(*this);
+  for (unsigned i = 0; i < getNbChildren(); ++i)
+    copy->insertChild(getChild(i)->clone(), 0xFFFFFFFFu);
+  return copy;
+}
+
+Ov2DScene& Ov2DScene::operator=(const Ov2DScene& other)
+{
+  Ov2DNode::operator=(other);
+  return *this;
+}
+
+bool Ov2DScene::insertChild(Ov2DNode* child, unsigned index)
+{
+  if (!Ov2DGroup::insertChild(child, index))
+    return false;
+  if (QGraphicsItem* item = child->getQGraphicsItem())
+    if (item->scene() != mQGraphicsScene)
+      mQGraphicsScene->addItem(item);
+  return true;
+}
+
+void Ov2DScene::registerNode(Ov2DNode* node)
+{
+  if (node == nullptr || node->getQGraphicsItem() == nullptr)
+    return;
+  mRegistry[node->getQGraphicsItem()] = node;
+}
+
+void Ov2DScene::unregisterNode(Ov2DNode* node)
+{
+  if (node == nullptr || node->getQGraphicsItem() == nullptr)
+    return;
+  const auto found = mRegistry.find(node->getQGraphicsItem());
+  if (found != mRegistry.end() && found->second == node)
+    mRegistry.erase(found);
+}
+
+Ov2DNode* Ov2DScene::findNode(const QGraphicsItem* item) const
+{
+  const auto found = mRegistry.find(item);
+  return found != mRegistry.end() ? found->second : nullptr;
+}
+
+void Ov2DScene::pickQGraphicsItem(double x, double y, std::vector<OvIntersected*>& results,
+                                  const OvIntersectionContext& context)
+{
+  QList<QGraphicsItem*> items;
+  if (context.isNearestOnly()) {
+    if (QGraphicsItem* item = mQGraphicsScene->itemAt(x, y, QTransform()))
+      items.append(item);
+  } else {
+    items = mQGraphicsScene->items(QRectF(x - 10.0, y - 10.0, 20.0, 20.0), Qt::IntersectsItemShape, Qt::DescendingOrder,
+                                   QTransform());
+  }
+  for (QGraphicsItem* item : items) {
+    if (dynamic_cast<QGraphicsItemGroup*>(item) != nullptr)
+      continue;
+    OvIntersected* result =
+        context.createIntersected != nullptr ? context.createIntersected() : OvIntersected::create();
+    if (result == nullptr)
+      continue;
+    if (OvQGraphicsItemIntersected* named = OvQGraphicsItemIntersected::cast(result))
+      named->setQGraphicsItem(item);
+    result->setPosition(OvFoundation::OvVec3<double>(x, y, 0.0));
+    results.push_back(result);
+  }
+}
+
+void Ov2DScene::pick(double x, double y, std::vector<OvIntersected*>& results, const OvIntersectionContext& context)
+{
+  applyModification();
+  OvIntersectionContext qtContext(context.isBackFaceCulled(), context.isNearestOnly(),
+                                  &OvQGraphicsItemIntersected::create, false, false, DBL_MAX);
+  std::vector<OvIntersected*> hits;
+  pickQGraphicsItem(x, y, hits, qtContext);
+  for (OvIntersected* hit : hits) {
+    OvIntersected* result =
+        context.createIntersected != nullptr ? context.createIntersected() : OvIntersected::create();
+    if (result != nullptr) {
+      if (Ov2DIntersected* element = dynamic_cast<Ov2DIntersected*>(result))
+        if (const OvQGraphicsItemIntersected* named = OvQGraphicsItemIntersected::cast(hit))
+          if (Ov2DNode* node = findNode(named->getQGraphicsItem()))
+            element->setElement(node);
+      result->setPosition(hit->getIntersectionPoint().position);
+      results.push_back(result);
+    }
+    delete hit;
+  }
+}
+
+void Ov2DScene::attachView(Ov2DView* view)
+{
+  if (std::find(mViews.begin(), mViews.end(), view) == mViews.end())
+    mViews.push_back(view);
+}
+
+bool Ov2DScene::detachView(Ov2DView* view)
+{
+  mViews.erase(std::remove(mViews.begin(), mViews.end(), view), mViews.end());
+  return mViews.empty();
+}
+
+const OvFoundation::OvType& Ov2DScene::getObjectType() const
+{
+  return *msType;
+}
+
+OvFoundation::OvObject* Ov2DScene::factory()
+{
+  return create(nullptr, true);
+}
+
+void Ov2DScene::initializeClass()
+{
+  if (msType != nullptr)
+    return;
+  Ov2DGroup::initializeClass();
+  msType = new OvFoundation::OvType("Ov2DScene", Ov2DGroup::msType, 0);
+  msType->setObjectFactoryMethod(&Ov2DScene::factory);
+}
+
+void Ov2DScene::finalizeClass()
+{
+  delete msType;
+  msType = nullptr;
+}
+
+} // namespace OvGraphics

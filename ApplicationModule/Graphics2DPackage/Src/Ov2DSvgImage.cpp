@@ -1,0 +1,151 @@
+#include "Graphics2DPackage/Ov2DSvgImage.h"
+
+#include "ObjectPackage/OvException.h"
+#include "ObjectPackage/OvType.h"
+
+#include <QGraphicsPixmapItem>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
+
+#include <algorithm>
+#include <string>
+
+namespace OvGraphics {
+
+OvFoundation::OvType* Ov2DSvgImage::msType = nullptr;
+
+namespace {
+
+// A picture is rendered at its declared size: a file declaring a larger one is refused rather
+// than given gigabytes.
+const int cMaxPictureSide = 8192;
+
+} // namespace
+
+Ov2DSvgImage::Ov2DSvgImage()
+  : Ov2DImage()
+{
+}
+
+Ov2DSvgImage::Ov2DSvgImage(const Ov2DSvgImage& other)
+  : Ov2DImage(other)
+  , mColor(other.mColor)
+{
+}
+
+Ov2DSvgImage* Ov2DSvgImage::create()
+{
+  return new Ov2DSvgImage;
+}
+
+Ov2DSvgImage* Ov2DSvgImage::cast(OvFoundation::OvObject* object)
+{
+  return dynamic_cast<Ov2DSvgImage*>(object);
+}
+
+Ov2DNode* Ov2DSvgImage::clone() const
+{
+  return new Ov2DSvgImage(*this);
+}
+
+Ov2DSvgImage& Ov2DSvgImage::operator=(const Ov2DSvgImage& other)
+{
+  Ov2DImage::operator=(other);
+  mColor = other.mColor;
+  return *this;
+}
+
+const OvFoundation::OvType& Ov2DSvgImage::getObjectType() const
+{
+  return *msType;
+}
+
+void Ov2DSvgImage::setColor(const QColor& color)
+{
+  if (color == mColor)
+    return;
+  mColor = color;
+  styleModified();
+}
+
+QString Ov2DSvgImage::svgFileName(const OvFoundation::OvURL& url)
+{
+  if (url.getScheme() == "file")
+    return QString::fromStdString(url.getLocalPath());
+  if (url.getScheme() == "qrc")
+    return QStringLiteral(":") + QString::fromStdString(url.getPath());
+  return QString::fromStdString(url.toString());
+}
+
+void Ov2DSvgImage::update()
+{
+  if (isImageModified() && qgraphicsitem_cast<QGraphicsPixmapItem*>(getQGraphicsItem()) != nullptr)
+    renderPicture();
+  clearImageModified();
+  Ov2DNode::update();
+}
+
+void Ov2DSvgImage::renderPicture()
+{
+  QGraphicsPixmapItem* item = qgraphicsitem_cast<QGraphicsPixmapItem*>(getQGraphicsItem());
+  QSvgRenderer renderer(svgFileName(getImageURL()));
+  QSize size = renderer.defaultSize();
+  if (size.width() > cMaxPictureSide || size.height() > cMaxPictureSide) {
+    OvFoundation::OvException::create("Ov2DSvgImage::update() : The SVG picture '" + getImageURL().toString() +
+                                      "' is " + std::to_string(size.width()) + "x" + std::to_string(size.height()) +
+                                      ", more than " + std::to_string(cMaxPictureSide) +
+                                      " pixels on a side: it is not drawn.");
+    size = QSize();
+  }
+  QImage picture(size, QImage::Format_ARGB32);
+  if (!picture.isNull()) {
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    renderer.render(&painter);
+  }
+  if (picture.format() != QImage::Format_Invalid) {
+    const int red = mColor.red();
+    const int green = mColor.green();
+    const int blue = mColor.blue();
+    for (int y = 0; y < picture.height(); ++y) {
+      QRgb* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+      for (int x = 0; x < picture.width(); ++x)
+        row[x] = qRgba(std::max(qRed(row[x]), red), std::max(qGreen(row[x]), green), std::max(qBlue(row[x]), blue),
+                       qAlpha(row[x]));
+    }
+  }
+  const double w = picture.width();
+  const double h = picture.height();
+  if (getWidth() > 0.0 && getHeight() > 0.0 && w > 0.0 && h > 0.0 && (getWidth() != w || getHeight() != h)) {
+    double sx = getWidth() / w;
+    double sy = getHeight() / h;
+    if (getPreserveAspectRatio())
+      sx = sy = std::min(sx, sy);
+    setScaleWhileUpdating(OvVec2d(sx, sy));
+  }
+  item->setPixmap(QPixmap::fromImage(picture, Qt::AutoColor));
+}
+
+OvFoundation::OvObject* Ov2DSvgImage::factory()
+{
+  return create();
+}
+
+void Ov2DSvgImage::initializeClass()
+{
+  if (msType != nullptr)
+    return;
+  Ov2DImage::initializeClass();
+  msType = new OvFoundation::OvType("Ov2DSvgImage", Ov2DImage::msType, 0);
+  msType->setObjectFactoryMethod(&Ov2DSvgImage::factory);
+}
+
+void Ov2DSvgImage::finalizeClass()
+{
+  delete msType;
+  msType = nullptr;
+}
+
+} // namespace OvGraphics

@@ -1,0 +1,306 @@
+#include "Graphics2DPackage/Ov2DEllipse.h"
+#include "Graphics2DPackage/Ov2DGroup.h"
+#include "Graphics2DPackage/Ov2DIntersected.h"
+#include "Graphics2DPackage/Ov2DProxy.h"
+#include "Graphics2DPackage/Ov2DScene.h"
+#include "Graphics2DPackage/Ov2DView.h"
+
+#include "ResourcePackage/OvIntersectionContext.h"
+
+#include <gtest/gtest.h>
+
+#include <QGraphicsItemGroup>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QPointer>
+
+#include <memory>
+#include <vector>
+
+using namespace OvGraphics;
+
+namespace {
+
+// A disc of radius r centred on (x, y) at the z value.
+Ov2DEllipse* disc(double x, double y, double r, int z = 0)
+{
+  Ov2DEllipse* ellipse = Ov2DEllipse::create();
+  ellipse->setX(x);
+  ellipse->setY(y);
+  ellipse->setRX(r);
+  ellipse->setRY(r);
+  ellipse->setZValue(z);
+  return ellipse;
+}
+
+// Deletes the results of a pick.
+struct OvResults
+{
+  ~OvResults()
+  {
+    for (OvIntersected* result : list)
+      delete result;
+  }
+  std::vector<OvIntersected*> list;
+};
+
+OvIntersected* createElementResult()
+{
+  return Ov2DIntersected::create();
+}
+
+const Ov2DNode* elementOf(const OvIntersected* result)
+{
+  const Ov2DIntersected* element = dynamic_cast<const Ov2DIntersected*>(result);
+  return element != nullptr ? element->getElement() : nullptr;
+}
+
+class Ov2DSceneTest : public ::testing::Test
+{
+protected:
+  void SetUp() override { Ov2DNode::applyModification(); }
+};
+
+TEST_F(Ov2DSceneTest, AGraphicsSceneIsMadeOrTakenAndOwnedAsAsked)
+{
+  QGraphicsScene* given = new QGraphicsScene;
+  QPointer<QGraphicsScene> kept(given);
+  const struct
+  {
+    const char* name;
+    QGraphicsScene* scene;
+    bool ownsScene;
+    bool deletedWithTheScene;
+  } cases[] = {
+      {"none given", nullptr, false, true},
+      {"given, not owned", given, false, false},
+      {"given, owned", given, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ov2DScene* scene = Ov2DScene::create(c.scene, c.ownsScene);
+    QPointer<QGraphicsScene> graphics(scene->getQGraphicsScene());
+    ASSERT_FALSE(graphics.isNull());
+    if (c.scene != nullptr)
+      EXPECT_EQ(c.scene, graphics.data());
+    EXPECT_EQ(QGraphicsScene::NoIndex, graphics->itemIndexMethod());
+    EXPECT_EQ(scene, scene->getScene());
+    scene->destroy();
+    EXPECT_EQ(c.deletedWithTheScene, graphics.isNull());
+  }
+  EXPECT_TRUE(kept.isNull()) << "the owning scene deleted it";
+}
+
+TEST_F(Ov2DSceneTest, InsertedTreesJoinTheGraphicsSceneAndTheRegistryAndLeaveBoth)
+{
+  Ov2DScene* scene = Ov2DScene::create(nullptr, true);
+  Ov2DGroup* group = Ov2DGroup::create();
+  Ov2DEllipse* inner = disc(10, 10, 5);
+  ASSERT_TRUE(group->insertChild(inner, 0xFFFFFFFFu));
+  ASSERT_TRUE(scene->insertChild(group, 0xFFFFFFFFu));
+  QGraphicsScene* graphics = scene->getQGraphicsScene();
+  EXPECT_EQ(graphics, group->getQGraphicsItem()->scene());
+  EXPECT_EQ(nullptr, group->getQGraphicsItem()->parentItem()) << "a top-level item";
+  EXPECT_EQ(group->getQGraphicsItem(), inner->getQGraphicsItem()->parentItem());
+  EXPECT_EQ(nullptr, scene->getQGraphicsItem()->scene()) << "the scene's own item stays out";
+  EXPECT_EQ(group, scene->findNode(group->getQGraphicsItem()));
+  EXPECT_EQ(inner, scene->findNode(inner->getQGraphicsItem()));
+  EXPECT_EQ(2u, scene->getNbRegisteredNodes());
+
+  // A node joining a group already in the scene is registered too.
+  Ov2DEllipse* late = disc(0, 0, 1);
+  ASSERT_TRUE(group->insertChild(late, 0xFFFFFFFFu));
+  EXPECT_EQ(late, scene->findNode(late->getQGraphicsItem()));
+
+  EXPECT_EQ(group, scene->removeChild(group, false));
+  EXPECT_EQ(0u, scene->getNbRegisteredNodes());
+  EXPECT_EQ(nullptr, scene->findNode(inner->getQGraphicsItem()));
+  EXPECT_EQ(nullptr, group->getQGraphicsItem()->scene());
+  EXPECT_TRUE(graphics->items().isEmpty());
+  EXPECT_FALSE(scene->insertChild(nullptr, 0xFFFFFFFFu));
+  group->destroy();
+  scene->destroy();
+}
+
+// Nodes without Qt item (a proxy made without one, a proxy's clone) stay out of the registry
+// instead of overwriting each other under the null key.
+TEST_F(Ov2DSceneTest, NodesWithoutItemAreNotRegistered)
+{
+  Ov2DScene* scene = Ov2DScene::create(nullptr, true);
+  Ov2DProxy* wrapped = Ov2DProxy::create(new QGraphicsRectItem(0, 0, 10, 10));
+  Ov2DProxy* bare = Ov2DProxy::create(nullptr);
+  Ov2DNode* copy = wrapped->clone();
+  EXPECT_EQ(nullptr, copy->getQGraphicsItem());
+  for (Ov2DNode* node : std::vector<Ov2DNode*>{wrapped, bare, copy})
+    ASSERT_TRUE(scene->insertChild(node, 0xFFFFFFFFu));
+  EXPECT_EQ(1u, scene->getNbRegisteredNodes());
+  EXPECT_EQ(wrapped, scene->findNode(wrapped->getQGraphicsItem()));
+  EXPECT_EQ(nullptr, scene->findNode(nullptr));
+  EXPECT_EQ(scene->getQGraphicsScene(), wrapped->getQGraphicsItem()->scene());
+  scene->destroy();
+}
+
+TEST_F(Ov2DSceneTest, PicksNameTheHitNodesTopmostFirst)
+{
+  Ov2DScene* scene = Ov2DScene::create(nullptr, true);
+  Ov2DEllipse* lower = disc(50, 50, 20, 0);
+  Ov2DEllipse* upper = disc(60, 50, 20, 1);
+  scene->insertChild(lower, 0xFFFFFFFFu);
+  scene->insertChild(upper, 0xFFFFFFFFu);
+  QGraphicsRectItem* foreign = scene->getQGraphicsScene()->addRect(200, 200, 10, 10);
+
+  const struct
+  {
+    const char* name;
+    double x;
+    double y;
+    bool firstHitOnly;
+    std::vector<const Ov2DNode*> nodes;
+  } cases[] = {
+      {"both discs", 55, 50, false, {upper, lower}},
+      {"both discs, first hit only", 55, 50, true, {upper}},
+      {"5 units left of the lower disc", 25, 50, false, {lower}},
+      {"5 units left of the lower disc, first hit only", 25, 50, true, {}},
+      {"an item of no node", 205, 205, false, {nullptr}},
+      {"nothing", 500, 500, false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvResults results;
+    scene->pick(c.x, c.y, results.list,
+                OvIntersectionContext(true, c.firstHitOnly, &createElementResult, false, false));
+    std::vector<const Ov2DNode*> nodes;
+    for (const OvIntersected* result : results.list) {
+      nodes.push_back(elementOf(result));
+      EXPECT_TRUE(result->isPositionValid());
+      EXPECT_DOUBLE_EQ(c.x, result->getIntersectionPoint().position.x);
+      EXPECT_DOUBLE_EQ(c.y, result->getIntersectionPoint().position.y);
+      EXPECT_DOUBLE_EQ(0.0, result->getIntersectionPoint().position.z);
+    }
+    EXPECT_EQ(c.nodes, nodes);
+  }
+
+  // Without factory the results are plain; a second pick appends.
+  OvResults plain;
+  scene->pick(55, 50, plain.list, OvIntersectionContext(true, false, nullptr, false, false));
+  ASSERT_EQ(2u, plain.list.size());
+  EXPECT_EQ(nullptr, dynamic_cast<Ov2DIntersected*>(plain.list[0]));
+  scene->pick(55, 50, plain.list, OvIntersectionContext(true, true, nullptr, false, false));
+  EXPECT_EQ(3u, plain.list.size());
+  (void)foreign;
+  scene->destroy();
+}
+
+TEST_F(Ov2DSceneTest, AGroupItemOnTopHidesWhatIsBelowFromAFirstHitPick)
+{
+  Ov2DScene* scene = Ov2DScene::create(nullptr, true);
+  scene->insertChild(disc(50, 50, 20), 0xFFFFFFFFu);
+  QGraphicsItemGroup* group = new QGraphicsItemGroup;
+  QGraphicsRectItem* member = new QGraphicsRectItem(30, 30, 40, 40);
+  member->setFlag(QGraphicsItem::ItemStacksBehindParent);
+  group->addToGroup(member);
+  group->setZValue(5);
+  scene->getQGraphicsScene()->addItem(group);
+  OvResults results;
+  scene->pick(50, 50, results.list, OvIntersectionContext(true, true, &createElementResult, false, false));
+  EXPECT_TRUE(results.list.empty());
+  scene->destroy();
+}
+
+// A copy holds its children's clones in its own graphics scene and registry: it draws and
+// picks them.
+TEST_F(Ov2DSceneTest, AClonedSceneHoldsAndPicksItsClonedChildren)
+{
+  Ov2DScene* scene = Ov2DScene::create(nullptr, true);
+  scene->insertChild(disc(50, 50, 20), 0xFFFFFFFFu);
+  Ov2DScene* copy = Ov2DScene::cast(scene->clone());
+  ASSERT_NE(nullptr, copy);
+  ASSERT_EQ(1u, copy->getNbChildren());
+  EXPECT_NE(scene->getQGraphicsScene(), copy->getQGraphicsScene());
+  const Ov2DNode* cloned = copy->getChild(0);
+  EXPECT_EQ(copy->getQGraphicsScene(), cloned->getQGraphicsItem()->scene());
+  EXPECT_EQ(1u, copy->getNbRegisteredNodes());
+  OvResults results;
+  copy->pick(50, 50, results.list, OvIntersectionContext(true, true, &createElementResult, false, false));
+  ASSERT_EQ(1u, results.list.size());
+  EXPECT_EQ(cloned, elementOf(results.list[0]));
+  copy->destroy();
+  scene->destroy();
+}
+
+TEST_F(Ov2DSceneTest, ViewsPickInViewPixelsOnlyWithAScene)
+{
+  Ov2DScene* scene = Ov2DScene::create(nullptr, true);
+  Ov2DEllipse* shape = disc(50, 50, 20);
+  scene->insertChild(shape, 0xFFFFFFFFu);
+  Ov2DView* view = Ov2DView::create(nullptr, OvQGLGraphicsView::eQImageMode);
+  view->setAbsoluteArea(OvFoundation::OvRect<int>(0, 0, 100, 100));
+  view->setViewRectSize(OvFoundation::OvVec2<float>(100, 100));
+  view->setViewPosition(OvFoundation::OvVec2<float>(50, 50));
+  const OvIntersectionContext context(true, true, &createElementResult, false, false);
+  OvResults results;
+  view->pick(50.0, 50.0, results.list, context);
+  EXPECT_TRUE(results.list.empty()) << "no scene yet";
+
+  view->setScene(scene);
+  EXPECT_EQ(QGraphicsScene::BspTreeIndex, scene->getQGraphicsScene()->itemIndexMethod());
+  EXPECT_EQ(scene->getQGraphicsScene(), view->getQGraphicsScene());
+  view->pick(50.0, 50.0, results.list, context);
+  ASSERT_EQ(1u, results.list.size());
+  EXPECT_EQ(shape, elementOf(results.list[0]));
+  view->pick(2.0, 2.0, results.list, context);
+  EXPECT_EQ(1u, results.list.size()) << "(2, 2) maps to the scene's corner, off the disc";
+
+  // A copy shows the graphics scene but holds no 2D scene: it picks nothing and leaves the
+  // scene alive when it goes.
+  Ov2DView* copy = new Ov2DView(*view);
+  EXPECT_EQ(nullptr, copy->getScene());
+  EXPECT_EQ(scene->getQGraphicsScene(), copy->getQGraphicsScene());
+  copy->pick(50.0, 50.0, results.list, context);
+  EXPECT_EQ(1u, results.list.size());
+  copy->destroy();
+  EXPECT_EQ(1u, scene->getNbViews());
+  view->destroy();
+}
+
+// Two views of one scene destroy it once, with the last view; a scene destroyed elsewhere
+// leaves its views without scene.
+TEST_F(Ov2DSceneTest, TheLastViewShowingASceneDestroysIt)
+{
+  Ov2DScene* scene = Ov2DScene::create(nullptr, true);
+  QPointer<QGraphicsScene> graphics(scene->getQGraphicsScene());
+  Ov2DView* first = Ov2DView::create(nullptr, OvQGLGraphicsView::eQImageMode);
+  Ov2DView* second = Ov2DView::create(nullptr, OvQGLGraphicsView::eQImageMode);
+  first->setScene(scene);
+  second->setScene(scene);
+  EXPECT_EQ(2u, scene->getNbViews());
+  first->destroy();
+  ASSERT_FALSE(graphics.isNull()) << "another view still shows the scene";
+  EXPECT_EQ(1u, scene->getNbViews());
+  second->destroy();
+  EXPECT_TRUE(graphics.isNull());
+
+  Ov2DScene* elsewhere = Ov2DScene::create(nullptr, true);
+  Ov2DView* view = Ov2DView::create(nullptr, OvQGLGraphicsView::eQImageMode);
+  view->setScene(elsewhere);
+  elsewhere->destroy();
+  EXPECT_EQ(nullptr, view->getScene());
+  EXPECT_EQ(nullptr, view->getQGraphicsScene());
+  OvResults results;
+  view->pick(1.0, 1.0, results.list, OvIntersectionContext());
+  EXPECT_TRUE(results.list.empty());
+  view->destroy();
+
+  // A scene replaced by setScene stays the caller's.
+  Ov2DScene* replaced = Ov2DScene::create(nullptr, true);
+  QPointer<QGraphicsScene> replacedGraphics(replaced->getQGraphicsScene());
+  Ov2DView* switching = Ov2DView::create(nullptr, OvQGLGraphicsView::eQImageMode);
+  switching->setScene(replaced);
+  switching->setScene(nullptr);
+  switching->destroy();
+  EXPECT_FALSE(replacedGraphics.isNull());
+  EXPECT_EQ(0u, replaced->getNbViews());
+  replaced->destroy();
+}
+
+} // namespace

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "OvApplicationExport.h"
+
+#include "MathPackage/OvVec2.h"
+#include "ViewPackage/OvGraphicsPipeView.h"
+
+class QGLPixelBuffer;
+class QGLWidget;
+class QGraphicsScene;
+class QImage;
+class QPainter;
+
+namespace OvFoundation {
+class OvColor;
+}
+
+namespace OvGraphics {
+
+class OvGraphicsDevice;
+class OvImage;
+class OvPrimitive;
+class OvShader;
+class OvTexture;
+
+// An engine view whose content is a QGraphicsScene painted by Qt: the rectangle of the scene
+// centred on the view position (the view rectangle, widened or heightened to the area's aspect
+// and scaled) is drawn into the view's area of the canvas, which must be shown on a QGLWidget
+// (a GL widget window). Qt paints into a QImage copied into a texture, straight onto the GL
+// widget between engine passes, or into an off-screen QGLPixelBuffer bound to a texture; the
+// off-screen images are drawn as a quad over the area. Picking answers the Qt items under a
+// pixel, groups left out. The mode's data are made at its first frame and freed on a mode
+// change and by destroy. GUI thread only, inside the canvas's rendering.
+class OV_APPLICATION_API OvQGLGraphicsView : public OvGraphicsPipeView
+{
+public:
+  enum OvRenderingMode : int32_t
+  {
+    eQImageMode = 0,
+    eDirectMode = 1,
+    ePixelBufferMode = 2
+  };
+
+  // A view on the widget (not owned) in the mode, identity viewpoint and projection.
+  static OvQGLGraphicsView* create(QGLWidget* widget, OvRenderingMode mode);
+  // The same widget, the QImage mode and the graphics-view part of this view; no scene.
+  OvGraphicsView* clone() const override;
+  // Frees the mode's data, leaves the canvas, then deletes the view.
+  void destroy() override;
+
+  OvRenderingMode getMode() const { return mMode; }
+  // Another mode frees the current mode's data.
+  void setMode(OvRenderingMode mode);
+  // The widget showing the canvas, not owned.
+  QGLWidget* getQGLWidget() const { return mQGLWidget; }
+  // Not owned.
+  QGraphicsScene* getQGraphicsScene() const { return mQGraphicsScene; }
+  void setQGraphicsScene(QGraphicsScene* scene) { mQGraphicsScene = scene; }
+  const OvFoundation::OvVec2<float>& getViewPosition() const { return mViewPosition; }
+  void setViewPosition(const OvFoundation::OvVec2<float>& position) { mViewPosition = position; }
+  const OvFoundation::OvVec2<float>& getViewRectSize() const { return mViewRectSize; }
+  void setViewRectSize(const OvFoundation::OvVec2<float>& size) { mViewRectSize = size; }
+  const OvFoundation::OvVec2<float>& getViewScale() const { return mViewScale; }
+  void setViewScale(const OvFoundation::OvVec2<float>& scale) { mViewScale = scale; }
+  bool isAntiAliasingEnabled() const { return mAntiAliasingEnabled; }
+  void setAntiAliasingEnabled(bool enabled) { mAntiAliasingEnabled = enabled; }
+  bool isKeepAspectRatioEnabled() const { return mKeepAspectRatioEnabled; }
+  void setKeepAspectRatioEnabled(bool enabled) { mKeepAspectRatioEnabled = enabled; }
+  bool isVerticalFlipEnabled() const { return mVerticalFlipEnabled; }
+  void setVerticalFlipEnabled(bool enabled) { mVerticalFlipEnabled = enabled; }
+
+  // One intersection per Qt item under the view pixel (topmost first; at most one for a
+  // nearest-only context), groups left out; OvQGraphicsItemIntersected results name the item.
+  void pick(float x, float y, std::vector<OvIntersected*>& results, const OvIntersectionContext& context) override;
+  using OvGraphicsView::pick;
+
+  void preRender() override;
+  void doRender() override;
+  void postRender() override;
+  void updateProjection() override;
+
+  const OvFoundation::OvType& getObjectType() const override { return *msType; }
+  static const OvFoundation::OvType& getType() { return *msType; }
+  // Null when the object is not of this class.
+  static OvQGLGraphicsView* cast(OvFoundation::OvObject* object);
+  static void initializeType();
+  static void finalizeType();
+  static void initializeClass() { initializeType(); }
+  static void finalizeClass() { finalizeType(); }
+  static OvFoundation::OvType* msType;
+
+protected:
+  explicit OvQGLGraphicsView(QGLWidget* widget);
+  ~OvQGLGraphicsView() override;
+  // Copies the graphics-view part only.
+  OvQGLGraphicsView& operator=(const OvQGLGraphicsView& other);
+
+  // The scene point under the view pixel (x, y), bottom-up in the area.
+  OvFoundation::OvVec2<float> getScenePositionFromViewPosition(float x, float y) const;
+  virtual void freeModes();
+
+  // Whether the area has no pixel: nothing is painted and no mode data are made.
+  bool isRenderAreaNull() const;
+  // Whether the view's clear order (the device's default for the default order) clears colour.
+  bool clearsColor() const;
+
+private:
+  virtual void preRenderPixelBufferMode();
+  virtual void postRenderPixelBufferMode();
+  virtual void preRenderDirectMode();
+  virtual void postRenderDirectMode();
+  virtual void preRenderQImageMode();
+  virtual void postRenderQImageMode();
+
+  // The view rectangle widened or heightened to the area's aspect when asked, not scaled.
+  OvFoundation::OvVec2<float> aspectViewRectSize(float areaWidth, float areaHeight) const;
+  // Twice the middle line of the area in the GL widget's top-down pixels.
+  int flipAxisTwice() const;
+  void setSceneBackground(bool opaque);
+  void drawQuad(OvGraphicsDevice& device, float textureWidth, float textureHeight);
+  void createOffscreenRenderData();
+  void freeOffscreenRenderData();
+  void createPixelBufferData();
+  void freePixelBufferData();
+  void createQImageData();
+  void freeQImageData();
+
+  QPainter* mPainter;
+  QGLWidget* mQGLWidget;
+  QGraphicsScene* mQGraphicsScene = nullptr;
+  OvRenderingMode mMode = eQImageMode;
+  bool mAntiAliasingEnabled = false;
+  OvFoundation::OvVec2<float> mViewPosition{0.0f, 0.0f};
+  OvFoundation::OvVec2<float> mViewRectSize{512.0f, 512.0f};
+  OvFoundation::OvVec2<float> mViewScale{1.0f, 1.0f};
+  bool mKeepAspectRatioEnabled = true;
+  bool mVerticalFlipEnabled = false;
+  QPainter* mSavedPainter = nullptr;
+  QGLPixelBuffer* mPixelBuffer = nullptr;
+  bool mPixelBufferModeReady = false;
+  OvGraphicsDevice* mSavedDevice = nullptr;
+  bool mQImageModeReady = false;
+  QImage* mQImage = nullptr;
+  OvPrimitive* mQuadPrimitive = nullptr;
+  OvShader* mQuadShader = nullptr;
+  OvImage* mSceneImage = nullptr;
+  OvTexture* mSceneTexture = nullptr;
+};
+
+} // namespace OvGraphics

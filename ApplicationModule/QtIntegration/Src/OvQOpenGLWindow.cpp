@@ -1,0 +1,395 @@
+#include "QtIntegration/OvQOpenGLWindow.h"
+
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "ObjectPackage/OvType.h"
+#include "ResourcePackage/OvTexture.h"
+#include "SystemPackage/OvMainTaskManager.h"
+#include "ViewPackage/OvFrameBuffer.h"
+
+#include <QEvent>
+#include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
+#include <QOpenGLFunctions>
+#include <QResizeEvent>
+#include <QSurfaceFormat>
+
+#include <algorithm>
+
+namespace OvGraphics {
+
+OvFoundation::OvType* OvQOpenGLWindow::msType = nullptr;
+const char* const OvQOpenGLWindow::OvUpdateWidgetTask::msDefaultUpdateWidgetTaskName = "UpdateWidgetTask";
+
+namespace {
+
+const char* const cGraphicsDeviceInitializedName = "graphicsDeviceInitialized";
+const unsigned cGraphicsDeviceInitializedAccess = 2;
+
+OvGraphicsDeviceFormat openGLWindowDefaultFormat(unsigned width, unsigned height)
+{
+  return OvGraphicsDeviceFormat(width, height, 32, true, 24, 8, true, false, 0, 0, 4294967296.0f, false);
+}
+
+} // namespace
+
+// ---- The update-widget task
+
+OvQOpenGLWindow::OvUpdateWidgetTask::OvUpdateWidgetTask(OvQOpenGLWindow* window)
+  : mWindow(window)
+{
+  setName(msDefaultUpdateWidgetTaskName);
+}
+
+OvQOpenGLWindow::OvUpdateWidgetTask::OvUpdateWidgetTask(const OvUpdateWidgetTask& other)
+  : OvFoundation::OvTask(other)
+  , mWindow(other.mWindow)
+{
+}
+
+OvQOpenGLWindow::OvUpdateWidgetTask& OvQOpenGLWindow::OvUpdateWidgetTask::operator=(const OvUpdateWidgetTask& other)
+{
+  OvFoundation::OvTask::operator=(other);
+  mWindow = other.mWindow;
+  return *this;
+}
+
+void OvQOpenGLWindow::OvUpdateWidgetTask::update()
+{
+  if (mWindow != nullptr && mWindow->isVisible())
+    mWindow->QWidget::update();
+}
+
+// ---- The window
+
+OvQOpenGLWindow::OvQOpenGLWindow(QWidget* parent, Qt::WindowFlags flags, bool taskDriven,
+                                 const OvGraphicsDeviceFormat* format)
+  : OvWindow()
+  , QOpenGLWidget(parent, flags)
+  , mUpdateWidgetTask(this)
+  , mGraphicsDeviceFormat(openGLWindowDefaultFormat(640, 480))
+{
+  if (format != nullptr)
+    mGraphicsDeviceFormat = *format;
+  else if (parent != nullptr)
+    mGraphicsDeviceFormat = openGLWindowDefaultFormat(static_cast<unsigned>(parent->width() * devicePixelRatio()),
+                                                      static_cast<unsigned>(parent->height() * devicePixelRatio()));
+  else
+    mGraphicsDeviceFormat = openGLWindowDefaultFormat(static_cast<unsigned>(width()), static_cast<unsigned>(height()));
+
+  setAutoFillBackground(false);
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_AcceptTouchEvents);
+
+  const bool blocked = blockSignals(true);
+  OvCanvas* canvas = new OvCanvas(mGraphicsDeviceFormat.getBufferWidth(), mGraphicsDeviceFormat.getBufferHeight(), 0);
+  blockSignals(blocked);
+  if (QSurfaceFormat::defaultFormat().stereo())
+    canvas->setStereoMode(OvCanvas::eStereoAutomatic);
+  setCanvas(canvas);
+  canvas->editRendererTask().setAutoSwapEnabled(false);
+
+  if (taskDriven)
+    OvFoundation::OvMainTaskManager::get().insertTask(mUpdateWidgetTask, OvFoundation::OvCompositeTask::cInvalidIndex,
+                                                      OvFoundation::OvCompositeTask::eActionAnyTime);
+}
+
+OvQOpenGLWindow::~OvQOpenGLWindow()
+{
+  disconnect(mContextConnection);
+  makeCurrent();
+  OvCanvas* canvas = editCanvas();
+  OvGraphicsDevice* device = editGraphicsDevice();
+  if (canvas != nullptr && device != nullptr && OvGraphicsDeviceManager::get() != nullptr) {
+    canvas->setGraphicsDevice(nullptr);
+    OvGraphicsDeviceManager::get()->destroyDevice(*device);
+  }
+  destroyCanvas();
+  doneCurrent();
+}
+
+void OvQOpenGLWindow::initializeGL()
+{
+  // Qt deletes its context and framebuffer object when the widget moves to another top-level
+  // window: the device lets go of them first.
+  disconnect(mContextConnection);
+  mContextConnection =
+      connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &OvQOpenGLWindow::contextAboutToBeDestroyed);
+  initializeGraphicsDevice();
+}
+
+void OvQOpenGLWindow::initializeGraphicsDevice()
+{
+  OvCanvas* canvas = editCanvas();
+  OvGraphicsDeviceManager* manager = OvGraphicsDeviceManager::get();
+  if (canvas == nullptr || manager == nullptr)
+    return;
+  if (mDeviceCreationPending) {
+    mDeviceCreationPending = false;
+    OvGraphicsDevice* device = manager->createDevice(canvas, mGraphicsDeviceFormat, true);
+    manager->setCurrent(device, true);
+    canvas->attachCanvasToViews(false);
+    graphicsDeviceInitialized();
+    return;
+  }
+  // A context Qt made anew (the old one went with its top-level window).
+  OvGraphicsDevice* device = editGraphicsDevice();
+  if (device != nullptr && device->getDeviceRenderingContext() != context()) {
+    if (device->initialize(canvas, mGraphicsDeviceFormat, true))
+      manager->setCurrent(device, true);
+  }
+}
+
+void OvQOpenGLWindow::contextAboutToBeDestroyed()
+{
+  OvGraphicsDevice* device = editGraphicsDevice();
+  if (device != nullptr && device->isActive()) {
+    makeCurrent();
+    device->finalize();
+  }
+  // The framebuffer object goes with the context.
+  if (OvCanvas* canvas = editCanvas())
+    canvas->setOutputFrameBuffer(nullptr);
+}
+
+void OvQOpenGLWindow::resizeGL(int, int)
+{
+  setOutputFrameBuffer();
+}
+
+void OvQOpenGLWindow::setOutputFrameBuffer()
+{
+  OvCanvas* canvas = editCanvas();
+  QOpenGLContext* current = QOpenGLContext::currentContext();
+  if (canvas == nullptr || current == nullptr)
+    return;
+  QOpenGLFunctions* gl = current->functions();
+  const GLuint fbo = defaultFramebufferObject();
+  GLint previousFbo = 0;
+  gl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFbo);
+  gl->glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  GLint textureName = 0;
+  gl->glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME,
+                                            &textureName);
+  gl->glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFbo));
+
+  GLint previousTexture = 0;
+  gl->glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
+  gl->glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(textureName));
+  GLint width = 0;
+  GLint height = 0;
+  QOpenGLExtraFunctions* extra = current->extraFunctions();
+  extra->glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+  extra->glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+  gl->glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
+
+  // The canvas releases the wrappers it held before.
+  OvTexture* texture = OvTexture::create(OvTexture::eTexture2D, static_cast<unsigned>(textureName), 0);
+  OvFrameBuffer* frameBuffer = OvFrameBuffer::create(fbo, texture, static_cast<unsigned>(std::max(width, 0)),
+                                                     static_cast<unsigned>(std::max(height, 0)));
+  canvas->setOutputFrameBuffer(frameBuffer);
+}
+
+void OvQOpenGLWindow::paintGL()
+{
+  OvCanvas* canvas = editCanvas();
+  if (canvas == nullptr)
+    return;
+  canvas->render();
+  makeCurrent();
+  if (QOpenGLContext* current = QOpenGLContext::currentContext())
+    current->functions()->glFinish();
+}
+
+void OvQOpenGLWindow::resizeEvent(QResizeEvent* event)
+{
+  QOpenGLWidget::resizeEvent(event);
+  if (OvCanvas* canvas = editCanvas()) {
+    const qreal ratio = devicePixelRatioF();
+    canvas->setSize(static_cast<unsigned>(event->size().width() * ratio),
+                    static_cast<unsigned>(event->size().height() * ratio), false);
+    QWidget::update();
+  }
+}
+
+bool OvQOpenGLWindow::event(QEvent* event)
+{
+  const bool result = QOpenGLWidget::event(event);
+  switch (event->type()) {
+  case QEvent::ParentChange:
+    if (OvGraphicsDevice* device = editGraphicsDevice()) {
+      if (context() != nullptr) {
+        makeCurrent();
+        device->initialize(editCanvas(), mGraphicsDeviceFormat, true);
+        // After the device, whose opening sets the canvas to the format's size.
+        setOutputFrameBuffer();
+        OvGraphicsDeviceManager::get()->releaseCurrent();
+        doneCurrent();
+      }
+    }
+    break;
+  case QEvent::ParentAboutToChange:
+    if (OvGraphicsDevice* device = editGraphicsDevice()) {
+      if (device->isActive()) {
+        makeCurrent();
+        device->finalize();
+        doneCurrent();
+      }
+    }
+    break;
+  default:
+    break;
+  }
+  return result;
+}
+
+void OvQOpenGLWindow::setCanvas(OvCanvas* canvas)
+{
+  OvWindow::setCanvas(canvas);
+  if (canvas != nullptr)
+    canvas->setWindowId(0);
+}
+
+bool OvQOpenGLWindow::applyShowMode(OvShowMode)
+{
+  return false;
+}
+
+void OvQOpenGLWindow::enable()
+{
+  QOpenGLWidget::setEnabled(true);
+}
+void OvQOpenGLWindow::disable()
+{
+  QOpenGLWidget::setEnabled(false);
+}
+uintptr_t OvQOpenGLWindow::getWindowId() const
+{
+  return static_cast<uintptr_t>(winId());
+}
+float OvQOpenGLWindow::getDevicePixelRatio() const
+{
+  return static_cast<float>(devicePixelRatio());
+}
+void OvQOpenGLWindow::setEnabled(bool enabled)
+{
+  QOpenGLWidget::setEnabled(enabled);
+}
+bool OvQOpenGLWindow::isEnabled() const
+{
+  return QOpenGLWidget::isEnabled();
+}
+void OvQOpenGLWindow::show()
+{
+  QOpenGLWidget::show();
+}
+void OvQOpenGLWindow::hide()
+{
+  QOpenGLWidget::hide();
+}
+void OvQOpenGLWindow::setPosition(unsigned x, unsigned y)
+{
+  move(static_cast<int>(x), static_cast<int>(y));
+}
+void OvQOpenGLWindow::getPosition(unsigned& x, unsigned& y) const
+{
+  x = getPositionX();
+  y = getPositionY();
+}
+void OvQOpenGLWindow::setSize(unsigned width, unsigned height)
+{
+  resize(static_cast<int>(width), static_cast<int>(height));
+}
+void OvQOpenGLWindow::getSize(unsigned& width, unsigned& height) const
+{
+  width = getWidth();
+  height = getHeight();
+}
+unsigned OvQOpenGLWindow::getPositionX() const
+{
+  return static_cast<unsigned>(x());
+}
+unsigned OvQOpenGLWindow::getPositionY() const
+{
+  return static_cast<unsigned>(y());
+}
+unsigned OvQOpenGLWindow::getWidth() const
+{
+  if (const QWidget* parent = parentWidget())
+    return static_cast<unsigned>(parent->width() * devicePixelRatio());
+  return static_cast<unsigned>(width());
+}
+unsigned OvQOpenGLWindow::getHeight() const
+{
+  if (const QWidget* parent = parentWidget())
+    return static_cast<unsigned>(parent->height() * devicePixelRatio());
+  return static_cast<unsigned>(height());
+}
+void OvQOpenGLWindow::screenToLocalPosition(int x, int y, int& localX, int& localY) const
+{
+  const QPoint local = mapFromGlobal(QPoint(x, y));
+  localX = local.x();
+  localY = local.y();
+}
+
+// ---- Engine signals
+
+unsigned OvQOpenGLWindow::getNbSignals(bool inherited) const
+{
+  return inherited ? OvFoundation::OvObject::getNbSignals(true) + 1 : 1;
+}
+
+OvFoundation::OvSignal* OvQOpenGLWindow::editSignal(const std::string& name)
+{
+  if (name == cGraphicsDeviceInitializedName)
+    return &mGraphicsDeviceInitializedSignal;
+  return OvFoundation::OvObject::editSignal(name);
+}
+
+OvFoundation::OvSignal* OvQOpenGLWindow::editSignal(unsigned index)
+{
+  const unsigned inherited = OvFoundation::OvObject::getNbSignals(true);
+  if (index < inherited)
+    return OvFoundation::OvObject::editSignal(index);
+  return index == inherited ? &mGraphicsDeviceInitializedSignal : nullptr;
+}
+
+std::string OvQOpenGLWindow::getSignalName(const OvFoundation::OvSignal& signal)
+{
+  if (&signal == &mGraphicsDeviceInitializedSignal)
+    return cGraphicsDeviceInitializedName;
+  return OvFoundation::OvObject::getSignalName(signal);
+}
+
+unsigned OvQOpenGLWindow::getSignalAccess(const OvFoundation::OvSignal& signal) const
+{
+  if (&signal == &mGraphicsDeviceInitializedSignal)
+    return cGraphicsDeviceInitializedAccess;
+  return OvFoundation::OvObject::getSignalAccess(signal);
+}
+
+// ---- Type
+
+OvQOpenGLWindow* OvQOpenGLWindow::cast(OvFoundation::OvObject* object)
+{
+  if (object == nullptr || msType == nullptr || !object->getObjectType().isA(*msType))
+    return nullptr;
+  return static_cast<OvQOpenGLWindow*>(object);
+}
+
+void OvQOpenGLWindow::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvWindow::initializeClass();
+  msType = new OvFoundation::OvType("OvQOpenGLWindow", OvWindow::msType, 0);
+}
+
+void OvQOpenGLWindow::finalizeType()
+{
+  delete msType;
+  msType = nullptr;
+}
+
+} // namespace OvGraphics

@@ -1,0 +1,297 @@
+#include "QtIntegration/OvQGLGraphicsView.h"
+#include "QtIntegration/OvQGLWindow.h"
+#include "QtIntegration/OvQGraphicsViewItem.h"
+
+#include "OvApplicationTestEnvironment.h"
+#include "OvCanvasPixel.h"
+#include "OvXcbChildRun.h"
+
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvGraphicsDevice.h"
+#include "GraphicsPackage/OvGraphicsDeviceFormat.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "GraphicsPackage/OvPixelFormat.h"
+#include "GraphicsPlatformPackage/OvGraphicsDevice_glx.h"
+#include "ViewPackage/OvViewpoint.h"
+#include "ResourcePackage/OvIntersected.h"
+#include "ResourcePackage/OvIntersectionContext.h"
+#include "SystemPackage/OvMainTaskManager.h"
+
+#include <QGraphicsItemGroup>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QGuiApplication>
+#include <QTest>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace OvGraphics {
+namespace {
+
+using OvFoundation::OvRect;
+using OvFoundation::OvVec2;
+
+// Opens the scene-position mapping to the cases.
+class OvMappedGLGraphicsView : public OvQGLGraphicsView
+{
+public:
+  static OvMappedGLGraphicsView* create(QGLWidget* widget)
+  {
+    OvMappedGLGraphicsView* view = new OvMappedGLGraphicsView(widget);
+    view->editViewpoint().setMatrix(OvFoundation::OvMat4<double>::cIdentity);
+    return view;
+  }
+  using OvQGLGraphicsView::getScenePositionFromViewPosition;
+
+private:
+  using OvQGLGraphicsView::OvQGLGraphicsView;
+};
+
+struct OvViewDeleter
+{
+  void operator()(OvQGLGraphicsView* view) const { view->destroy(); }
+};
+typedef std::unique_ptr<OvMappedGLGraphicsView, OvViewDeleter> OvViewHolder;
+
+void expectPoint(const OvVec2<float>& expected, const OvVec2<float>& actual)
+{
+  EXPECT_FLOAT_EQ(expected.x, actual.x);
+  EXPECT_FLOAT_EQ(expected.y, actual.y);
+}
+
+// The shown scene rectangle is widened or heightened to the area's aspect: its corners are the
+// scene points under the area's corners.
+TEST(OvQGLGraphicsViewTest, TheViewRectangleFollowsTheAreasAspect)
+{
+  const struct
+  {
+    const char* name;
+    OvRect<int> area;
+    bool keepAspect;
+    OvVec2<float> scale;
+    OvVec2<float> lowCorner;
+  } cases[] = {
+      {"wide area", OvRect<int>(0, 0, 800, 400), true, OvVec2<float>(1, 1), OvVec2<float>(-512, -256)},
+      {"tall area", OvRect<int>(0, 0, 400, 800), true, OvVec2<float>(1, 1), OvVec2<float>(-256, -512)},
+      {"aspect not kept", OvRect<int>(0, 0, 800, 400), false, OvVec2<float>(1, 1), OvVec2<float>(-256, -256)},
+      {"scaled twice", OvRect<int>(0, 0, 800, 400), true, OvVec2<float>(2, 2), OvVec2<float>(-1024, -512)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvViewHolder view(OvMappedGLGraphicsView::create(nullptr));
+    view->setAbsoluteArea(c.area);
+    view->setKeepAspectRatioEnabled(c.keepAspect);
+    view->setViewScale(c.scale);
+    const float w = static_cast<float>(c.area.getWidth());
+    const float h = static_cast<float>(c.area.getHeight());
+    expectPoint(OvVec2<float>(0, 0), view->getScenePositionFromViewPosition(w / 2, h / 2));
+    expectPoint(c.lowCorner, view->getScenePositionFromViewPosition(0, 0));
+    expectPoint(OvVec2<float>(-c.lowCorner.x, -c.lowCorner.y), view->getScenePositionFromViewPosition(w, h));
+  }
+  OvViewHolder moved(OvMappedGLGraphicsView::create(nullptr));
+  moved->setAbsoluteArea(OvRect<int>(0, 0, 800, 400));
+  moved->setViewPosition(OvVec2<float>(100, 50));
+  expectPoint(OvVec2<float>(100, 50), moved->getScenePositionFromViewPosition(400, 200));
+}
+
+TEST(OvQGLGraphicsViewTest, PicksTheItemsUnderAPixelButNeverGroups)
+{
+  QGraphicsScene scene;
+  QGraphicsRectItem* lower = scene.addRect(-50, -50, 100, 100);
+  QGraphicsRectItem* upper = scene.addRect(-10, -10, 20, 20);
+  upper->setZValue(1);
+  QGraphicsRectItem* grouped = new QGraphicsRectItem(-5, -5, 10, 10);
+  QGraphicsItemGroup* group = scene.createItemGroup({grouped});
+  group->setZValue(2);
+  OvViewHolder view(OvMappedGLGraphicsView::create(nullptr));
+  view->setAbsoluteArea(OvRect<int>(0, 0, 800, 400));
+  view->setQGraphicsScene(&scene);
+
+  const struct
+  {
+    const char* name;
+    bool nearestOnly;
+    std::vector<QGraphicsItem*> items;
+  } cases[] = {
+      {"every item, topmost first", false, {grouped, upper, lower}},
+      {"the closest hit only", true, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OvIntersectionContext context(true, c.nearestOnly, &OvQGraphicsItemIntersected::create, false, false);
+    std::vector<OvIntersected*> results;
+    view->pick(400.0f, 200.0f, results, context);
+    std::vector<QGraphicsItem*> items;
+    for (OvIntersected* hit : results) {
+      OvQGraphicsItemIntersected* named = OvQGraphicsItemIntersected::cast(hit);
+      ASSERT_NE(nullptr, named);
+      EXPECT_NE(static_cast<QGraphicsItem*>(group), named->getQGraphicsItem());
+      EXPECT_TRUE(hit->isPositionValid());
+      EXPECT_DOUBLE_EQ(0.0, hit->getIntersectionPoint().position.x);
+      items.push_back(named->getQGraphicsItem());
+      delete hit;
+    }
+    if (c.nearestOnly)
+      EXPECT_LE(items.size(), 1u) << "the topmost item is a group";
+    else
+      EXPECT_EQ(c.items, items);
+  }
+  std::vector<OvIntersected*> none;
+  view->pick(0.0f, 0.0f, none, OvIntersectionContext(true, false, nullptr, false, false));
+  EXPECT_TRUE(none.empty()) << "no item at (-512, -256)";
+}
+
+TEST(OvQGLGraphicsViewTest, AModeChangeAndACloneStartWithoutData)
+{
+  QGraphicsScene scene;
+  OvQGLGraphicsView* view = OvQGLGraphicsView::create(nullptr, OvQGLGraphicsView::ePixelBufferMode);
+  view->setQGraphicsScene(&scene);
+  view->setViewRectSize(OvVec2<float>(100, 100));
+  EXPECT_EQ(OvQGLGraphicsView::ePixelBufferMode, view->getMode());
+  OvGraphicsView* copy = view->clone();
+  OvQGLGraphicsView* clone = OvQGLGraphicsView::cast(copy);
+  ASSERT_NE(nullptr, clone);
+  EXPECT_EQ(nullptr, clone->getQGraphicsScene());
+  EXPECT_EQ(OvQGLGraphicsView::eQImageMode, clone->getMode());
+  EXPECT_FLOAT_EQ(512.0f, clone->getViewRectSize().x);
+  EXPECT_EQ("OvQGLGraphicsView", view->getObjectType().getName());
+  copy->destroy();
+  view->destroy();
+}
+
+// The cases below draw through GL widget windows: they run in a child process on xcb.
+class OvQGLGraphicsViewXcbTest : public OvApplication::Testing::OvApplicationTest
+{
+protected:
+  void SetUp() override
+  {
+    OvApplication::Testing::OvApplicationTest::SetUp();
+    ASSERT_EQ("xcb", QGuiApplication::platformName());
+    ASSERT_TRUE(OvGraphicsDevice_glx::isAvailable());
+  }
+  void TearDown() override
+  {
+    // The read-back's own notices aside, nothing is reported.
+    for (const std::string& report : takeReports())
+      if (report.rfind("OvAPITextureUnit::resizeImageFromCanvas() : Creating image", 0) != 0)
+        ADD_FAILURE() << report;
+    OvApplication::Testing::OvApplicationTest::TearDown();
+  }
+};
+
+// Holds one reference on a pixel format for its life.
+struct OvPixelFormatHold
+{
+  explicit OvPixelFormatHold(const OvPixelFormat* format)
+    : mFormat(format)
+  {
+    mFormat->addReference();
+  }
+  ~OvPixelFormatHold() { mFormat->removeReference(); }
+  const OvPixelFormat* mFormat;
+};
+
+const std::array<int, 4> cSceneRed{255, 0, 0, 255};
+const std::array<int, 4> cCanvasBlue{0, 0, 255, 255};
+
+// A scene whose red item covers the shown rectangle draws red into the view's area in every
+// mode, over a canvas cleared to blue elsewhere.
+TEST_F(OvQGLGraphicsViewXcbTest, DISABLED_ARedItemReadsRedInEveryMode)
+{
+  const struct
+  {
+    const char* name;
+    OvQGLGraphicsView::OvRenderingMode mode;
+  } modes[] = {
+      {"QImage", OvQGLGraphicsView::eQImageMode},
+      {"direct", OvQGLGraphicsView::eDirectMode},
+      {"pixel buffer", OvQGLGraphicsView::ePixelBufferMode},
+  };
+  for (const auto& m : modes) {
+    SCOPED_TRACE(m.name);
+    OvQGLWindow window(nullptr, nullptr, Qt::WindowFlags(), false);
+    window.resize(128, 96);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    OvCanvas* canvas = window.editCanvas();
+    // The device format names its pixel format without holding it: the read-back images must
+    // not end it.
+    OvPixelFormatHold hold(window.getGraphicsDevice()->getGraphicsDeviceFormat()->getPixelFormat());
+    OvGraphicsView* background = OvGraphicsView::create();
+    background->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
+    ASSERT_TRUE(canvas->insertGraphicsView(background, -1));
+
+    QGraphicsScene scene;
+    scene.addRect(-1000, -1000, 2000, 2000, Qt::NoPen, QBrush(Qt::red));
+    OvQGLGraphicsView* view = OvQGLGraphicsView::create(&window, m.mode);
+    view->setQGraphicsScene(&scene);
+    view->setClearOrder(0);
+    ASSERT_TRUE(canvas->insertGraphicsView(view, -1));
+    view->setAbsoluteArea(OvRect<int>(16, 16, 64, 48));
+
+    canvas->render();
+    EXPECT_EQ(cSceneRed, Testing::canvasPixel(*canvas, 48, 40)) << "inside the view";
+    EXPECT_EQ(cCanvasBlue, Testing::canvasPixel(*canvas, 100, 80)) << "outside the view";
+    view->setAbsoluteArea(OvRect<int>(16, 16, 80, 60));
+    canvas->render();
+    EXPECT_EQ(cSceneRed, Testing::canvasPixel(*canvas, 90, 70)) << "after a resize of the area";
+  }
+}
+
+// The top of the shown scene rectangle is the top of the view's area in every mode; with the
+// vertical flip it is the bottom.
+TEST_F(OvQGLGraphicsViewXcbTest, DISABLED_TheSceneIsShownUprightUnlessFlipped)
+{
+  const struct
+  {
+    const char* name;
+    OvQGLGraphicsView::OvRenderingMode mode;
+    bool flipped;
+  } modes[] = {
+      {"QImage", OvQGLGraphicsView::eQImageMode, false},
+      {"direct", OvQGLGraphicsView::eDirectMode, false},
+      {"pixel buffer", OvQGLGraphicsView::ePixelBufferMode, false},
+      {"QImage, flipped", OvQGLGraphicsView::eQImageMode, true},
+      {"direct, flipped", OvQGLGraphicsView::eDirectMode, true},
+      {"pixel buffer, flipped", OvQGLGraphicsView::ePixelBufferMode, true},
+  };
+  for (const auto& m : modes) {
+    SCOPED_TRACE(m.name);
+    OvQGLWindow window(nullptr, nullptr, Qt::WindowFlags(), false);
+    window.resize(128, 96);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QCoreApplication::processEvents();
+    OvCanvas* canvas = window.editCanvas();
+    OvPixelFormatHold hold(window.getGraphicsDevice()->getGraphicsDeviceFormat()->getPixelFormat());
+    OvGraphicsView* background = OvGraphicsView::create();
+    background->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
+    ASSERT_TRUE(canvas->insertGraphicsView(background, -1));
+
+    // Red over the upper half of the scene (Qt's y grows downwards).
+    QGraphicsScene scene;
+    scene.addRect(-1000, -1000, 2000, 1000, Qt::NoPen, QBrush(Qt::red));
+    OvQGLGraphicsView* view = OvQGLGraphicsView::create(&window, m.mode);
+    view->setQGraphicsScene(&scene);
+    view->setClearOrder(0);
+    view->setVerticalFlipEnabled(m.flipped);
+    ASSERT_TRUE(canvas->insertGraphicsView(view, -1));
+    view->setAbsoluteArea(OvRect<int>(16, 16, 64, 48));
+    canvas->render();
+    EXPECT_EQ(m.flipped ? cCanvasBlue : cSceneRed, Testing::canvasPixel(*canvas, 48, 56)) << "upper half";
+    EXPECT_EQ(m.flipped ? cSceneRed : cCanvasBlue, Testing::canvasPixel(*canvas, 48, 24)) << "lower half";
+  }
+}
+
+TEST(OvQGLGraphicsViewTest, RunsItsCasesOnAnXServer)
+{
+  if (qEnvironmentVariableIsEmpty("DISPLAY"))
+    GTEST_SKIP() << "GL widget windows need an X server (Xvfb)";
+  OvApplication::Testing::expectCasesPassOnXcb("OvQGLGraphicsViewXcbTest.*", "[  PASSED  ] 2 tests");
+}
+
+} // namespace
+} // namespace OvGraphics

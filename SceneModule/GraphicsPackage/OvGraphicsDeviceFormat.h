@@ -3,6 +3,7 @@
 #include "OvSceneExport.h"
 
 #include <cstdint>
+#include <string>
 
 namespace OvGraphics {
 
@@ -20,8 +21,10 @@ public:
   OvGraphicsDeviceFormat& operator=(const OvGraphicsDeviceFormat& other);
   virtual ~OvGraphicsDeviceFormat();
 
-  const OvPixelFormat* getPixelFormat() const { return mPixelFormat; }
-  bool isValid() const { return mPixelFormat != nullptr; }
+  // The registered format of the colour sizes, looked up at each call: the format is shared
+  // with the images made from it and ends with the last of them, so its pointer is not kept.
+  const OvPixelFormat* getPixelFormat() const;
+  bool isValid() const { return !mPixelFormatName.empty(); }
 
   float getDeviceVersion() const { return mDeviceVersion; }
   void setDeviceVersion(float version) { mDeviceVersion = version; }
@@ -70,7 +73,7 @@ private:
   void setFlag(uint32_t flag, bool on) { mFlags = on ? (mFlags | flag) : (mFlags & ~flag); }
   void buildPixelFormat();
 
-  const OvPixelFormat* mPixelFormat;
+  std::string mPixelFormatName;
   float mDeviceVersion;
   uint32_t mBufferWidth;
   uint32_t mBufferHeight;

@@ -10,8 +10,7 @@ OvGraphicsDeviceFormat::OvGraphicsDeviceFormat(unsigned bufferWidth, unsigned bu
                                                bool alpha, unsigned depthPixelSize, unsigned stencilPixelSize,
                                                bool doubleBuffered, bool stereo, unsigned nbLayers,
                                                unsigned nbTextureUnits, float deviceVersion, bool floatComponents)
-  : mPixelFormat(nullptr)
-  , mDeviceVersion(deviceVersion)
+  : mDeviceVersion(deviceVersion)
   , mBufferWidth(bufferWidth)
   , mBufferHeight(bufferHeight)
   , mColorPixelSize(colorPixelSize)
@@ -94,5 +93,10 @@ void OvGraphicsDeviceFormat::buildPixelFormat()
     if (sizes[i] != 0)
       name += letters[i] + std::to_string(sizes[i]);
   // Colour sizes without a format name give no pixel format, without a report.
-  mPixelFormat = OvPixelFormat::isNameValid(name) ? OvPixelFormat::create(name) : nullptr;
+  mPixelFormatName = OvPixelFormat::isNameValid(name) ? name : std::string();
+}
+
+const OvPixelFormat* OvGraphicsDeviceFormat::getPixelFormat() const
+{
+  return mPixelFormatName.empty() ? nullptr : OvPixelFormat::create(mPixelFormatName);
 }

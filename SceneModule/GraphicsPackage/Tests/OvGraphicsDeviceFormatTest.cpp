@@ -64,6 +64,26 @@ const FormatRow gFormatRows[] = {
 INSTANTIATE_TEST_SUITE_P(ColourSizes, OvGraphicsDeviceFormatTest, ::testing::ValuesIn(gFormatRows),
                          [](const ::testing::TestParamInfo<FormatRow>& info) { return std::string(info.param.name); });
 
+// The pixel format is shared with the images made from it: an image that took it and ended,
+// ending the format with it, leaves the device format able to answer its format again.
+TEST(OvGraphicsDeviceFormatAccessorTest, ThePixelFormatOutlivesTheImagesThatEndedIt)
+{
+  const OvGraphicsDeviceFormat format(8, 8, 32, true, 24, 8, true, false, 1, 0, 2.0f, false);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    OvPixelFormat* shared = const_cast<OvPixelFormat*>(format.getPixelFormat());
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->getName(), "R8G8B8A8");
+    // What an image does with its format: a reference while it lives, then the release.
+    shared->addReference();
+    shared->removeReference();
+    shared->destroy(true);
+  }
+  const OvGraphicsDeviceFormat copy(format);
+  ASSERT_NE(copy.getPixelFormat(), nullptr);
+  EXPECT_EQ(copy.getPixelFormat()->getName(), "R8G8B8A8");
+}
+
 TEST(OvGraphicsDeviceFormatAccessorTest, ChangingTheColourFieldsDerivesThePixelFormatAgain)
 {
   OvGraphicsDeviceFormat format(8, 8, 12, false, 0, 0, false, false, 1, 0, 1.0f, false);

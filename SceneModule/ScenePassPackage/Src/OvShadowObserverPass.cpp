@@ -9,6 +9,7 @@
 #include "MeshToolsPackage/OvMeshConversion.h"
 #include "ResourcePackage/OvGeometry.h"
 #include "ResourcePackage/OvPrimitive.h"
+#include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvShadowPass.h"
 #include "ViewPackage/OvGraphicsPassRendererContext.h"
 #include "ViewPackage/OvShapeCommand.h"

@@ -30,6 +30,7 @@
 #include "SceneGraphPackage/OvTransformNode.h"
 #include "ScenePassPackage/OvCameraNode.h"
 #include "ScenePassPackage/OvCameraPass.h"
+#include "ScenePassPackage/OvDOFNode.h"
 #include "ScenePassPackage/OvFxContext.h"
 #include "ScenePassPackage/OvLightNode.h"
 #include "ScenePassPackage/OvShadowPass.h"
@@ -234,6 +235,7 @@ void OvSceneLibrary::initializeScene()
   OvResourceVisitor::initializeClass();
   OvTransformNode::initializeClass();
   OvVoidGroupNode::initializeClass();
+  OvDOFNode::initializeClass();
   OvResourceVisitor::registerConfigurationCallback(OvShapeNode::getType(), &OvSceneLibrary::processShapeNodeResources);
 }
 
@@ -242,6 +244,7 @@ void OvSceneLibrary::finalizeScene()
   if (!msIsSceneInitialized)
     return;
   msIsSceneInitialized = false;
+  OvDOFNode::finalizeClass();
   OvVoidGroupNode::finalizeClass();
   OvTransformNode::finalizeClass();
   OvResourceVisitor::unregisterConfigurationCallback(OvShapeNode::getType());

@@ -47,6 +47,7 @@
 #include "ResourcePackage/OvCacheDataLoaderItem.h"
 #include "ResourcePackage/OvObjectResourceCacheData.h"
 #include "ScenePassPackage/OvCameraPass.h"
+#include "ScenePassPackage/OvDOFNode.h"
 #include "ScenePassPackage/OvFxContext.h"
 #include "ScenePassPackage/OvLightNode.h"
 #include "ScenePassPackage/OvShadowPass.h"
@@ -269,6 +270,7 @@ void OvSceneLibrary::initializeScene()
   OvLODGroupDecorator::initializeClass();
   OvLODDecorator::initializeClass();
   installDefaultLODSwitcher();
+  OvDOFNode::initializeClass();
   OvResourceVisitor::registerConfigurationCallback(OvShapeNode::getType(), &OvSceneLibrary::processShapeNodeResources);
   OvResourceVisitor::registerConfigurationCallback(OvCacheGroupNode::getType(),
                                                    &OvSceneLibrary::processCacheGroupNodeResources);
@@ -279,6 +281,7 @@ void OvSceneLibrary::finalizeScene()
   if (!msIsSceneInitialized)
     return;
   msIsSceneInitialized = false;
+  OvDOFNode::finalizeClass();
   OvResourceVisitor::unregisterConfigurationCallback(OvCacheGroupNode::getType());
   OvLODDecorator::finalizeClass();
   OvCacheGroupNode::finalizeClass();

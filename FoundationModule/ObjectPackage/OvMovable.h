@@ -30,12 +30,14 @@ public:
   virtual void setScale(const OvVec3<double>& scale);
   // By default one constant (1, 1, 1) shared by every object.
   virtual const OvVec3<double>& getScale() const;
-  virtual void translateLocal(const OvVec3<double>& offset) = 0;
-  virtual void rotateLocal(const OvQuat<double>& rotation) = 0;
-  virtual void translateParent(const OvVec3<double>& offset) = 0;
-  virtual void rotateParent(const OvQuat<double>& rotation) = 0;
-  virtual void translateWorld(const OvVec3<double>& offset) = 0;
-  virtual void rotateWorld(const OvQuat<double>& rotation) = 0;
+  // The relative moves go through the frame, position and orientation accessors above unless a
+  // derived class replaces them; a turn by the identity in the parent frame changes nothing.
+  virtual void translateLocal(const OvVec3<double>& offset);
+  virtual void rotateLocal(const OvQuat<double>& rotation);
+  virtual void translateParent(const OvVec3<double>& offset);
+  virtual void rotateParent(const OvQuat<double>& rotation);
+  virtual void translateWorld(const OvVec3<double>& offset);
+  virtual void rotateWorld(const OvQuat<double>& rotation);
 
 protected:
   OvMovable() = default;

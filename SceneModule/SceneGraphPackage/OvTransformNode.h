@@ -52,13 +52,6 @@ public:
   virtual const OvFoundation::OvQuat<double>& getScaleOrientation() const;
   virtual void setScaleOrientation(const OvFoundation::OvQuat<double>& scaleOrientation);
 
-  void translateLocal(const OvFoundation::OvVec3<double>& offset) override;
-  void rotateLocal(const OvFoundation::OvQuat<double>& rotation) override;
-  void translateParent(const OvFoundation::OvVec3<double>& offset) override;
-  void rotateParent(const OvFoundation::OvQuat<double>& rotation) override;
-  void translateWorld(const OvFoundation::OvVec3<double>& offset) override;
-  void rotateWorld(const OvFoundation::OvQuat<double>& rotation) override;
-
   static OvTransformNode* cast(OvFoundation::OvObject* object) { return dynamic_cast<OvTransformNode*>(object); }
   OV_GRAPHICS_CLASS_REGISTRATION()
 

@@ -81,12 +81,6 @@ public:
   const OvFoundation::OvVec3<double>& getPosition() const override;
   void setOrientation(const OvFoundation::OvQuat<double>& orientation) override;
   const OvFoundation::OvQuat<double>& getOrientation() const override;
-  void translateLocal(const OvFoundation::OvVec3<double>& offset) override;
-  void rotateLocal(const OvFoundation::OvQuat<double>& rotation) override;
-  void translateParent(const OvFoundation::OvVec3<double>& offset) override;
-  void rotateParent(const OvFoundation::OvQuat<double>& rotation) override;
-  void translateWorld(const OvFoundation::OvVec3<double>& offset) override;
-  void rotateWorld(const OvFoundation::OvQuat<double>& rotation) override;
 
   // ---- Projection. Each setter but setFar re-runs the projection of every attached view,
   // then of every attached pass.

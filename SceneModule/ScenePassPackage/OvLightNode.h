@@ -67,12 +67,6 @@ public:
   // An exactly equal orientation changes nothing.
   void setOrientation(const OvFoundation::OvQuat<double>& orientation) override;
   const OvFoundation::OvQuat<double>& getOrientation() const override;
-  void translateLocal(const OvFoundation::OvVec3<double>& offset) override;
-  void rotateLocal(const OvFoundation::OvQuat<double>& rotation) override;
-  void translateParent(const OvFoundation::OvVec3<double>& offset) override;
-  void rotateParent(const OvFoundation::OvQuat<double>& rotation) override;
-  void translateWorld(const OvFoundation::OvVec3<double>& offset) override;
-  void rotateWorld(const OvFoundation::OvQuat<double>& rotation) override;
 
   // ---- Light parameters, forwarded to the light (with its clamps).
   OvGraphics::OvLight::OvLightType getLightType() const { return mLight->getLightType(); }

@@ -202,45 +202,6 @@ void OvTransformNode::setScaleOrientation(const OvFoundation::OvQuat<double>& sc
   componentChanged();
 }
 
-// ---- Motion.
-
-void OvTransformNode::translateLocal(const OvFoundation::OvVec3<double>& offset)
-{
-  OvFoundation::OvMat4<double> frame = getLocalFrame();
-  frame.setTranslation(getLocalFrame() * offset);
-  setLocalFrame(frame);
-}
-
-void OvTransformNode::translateParent(const OvFoundation::OvVec3<double>& offset)
-{
-  setPosition(getPosition() + offset);
-}
-
-void OvTransformNode::translateWorld(const OvFoundation::OvVec3<double>& offset)
-{
-  OvFoundation::OvMat4<double> frame = getWorldFrame();
-  frame.setTranslation(frame.getTranslation() + offset);
-  setWorldFrame(frame);
-}
-
-void OvTransformNode::rotateLocal(const OvFoundation::OvQuat<double>& rotation)
-{
-  setOrientation(getOrientation() * rotation);
-}
-
-void OvTransformNode::rotateParent(const OvFoundation::OvQuat<double>& rotation)
-{
-  const OvFoundation::OvMat4<double> turn = rotation.getMatrix();
-  if (turn.isIdentity())
-    return;
-  setLocalFrame(turn * getLocalFrame());
-}
-
-void OvTransformNode::rotateWorld(const OvFoundation::OvQuat<double>& rotation)
-{
-  setWorldFrame(rotation.getMatrix() * getWorldFrame());
-}
-
 // ---- Stream record.
 
 OvFoundation::OvStream& OvTransformNode::write(OvFoundation::OvStream& stream) const

@@ -300,43 +300,6 @@ void OvCameraNode::setWorldFrame(const OvFoundation::OvMat4<double>& frame)
   invalidateBound();
 }
 
-void OvCameraNode::translateLocal(const OvFoundation::OvVec3<double>& offset)
-{
-  OvFoundation::OvMat4<double> frame = getLocalFrame();
-  frame.setTranslation(frame * offset);
-  setLocalFrame(frame);
-}
-
-void OvCameraNode::translateParent(const OvFoundation::OvVec3<double>& offset)
-{
-  setPosition(getPosition() + offset);
-}
-
-void OvCameraNode::translateWorld(const OvFoundation::OvVec3<double>& offset)
-{
-  OvFoundation::OvMat4<double> frame = getWorldFrame();
-  frame.setTranslation(frame.getTranslation() + offset);
-  setWorldFrame(frame);
-}
-
-void OvCameraNode::rotateLocal(const OvFoundation::OvQuat<double>& rotation)
-{
-  setOrientation(getOrientation() * rotation);
-}
-
-void OvCameraNode::rotateParent(const OvFoundation::OvQuat<double>& rotation)
-{
-  const OvFoundation::OvMat4<double> turn = rotation.getMatrix();
-  if (turn.isIdentity())
-    return;
-  setLocalFrame(turn * getLocalFrame());
-}
-
-void OvCameraNode::rotateWorld(const OvFoundation::OvQuat<double>& rotation)
-{
-  setWorldFrame(rotation.getMatrix() * getWorldFrame());
-}
-
 // ---- Projection.
 
 void OvCameraNode::synchronizeViews()

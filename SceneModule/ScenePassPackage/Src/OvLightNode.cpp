@@ -203,40 +203,6 @@ void OvLightNode::setWorldFrame(const OvFoundation::OvMat4<double>& frame)
   invalidateWorldFrame();
 }
 
-void OvLightNode::translateLocal(const OvFoundation::OvVec3<double>& offset)
-{
-  OvFoundation::OvMat4<double> frame = getLocalFrame();
-  frame.setTranslation(frame * offset);
-  setLocalFrame(frame);
-}
-
-void OvLightNode::translateParent(const OvFoundation::OvVec3<double>& offset)
-{
-  setPosition(getPosition() + offset);
-}
-
-void OvLightNode::translateWorld(const OvFoundation::OvVec3<double>& offset)
-{
-  OvFoundation::OvMat4<double> frame = getWorldFrame();
-  frame.setTranslation(frame.getTranslation() + offset);
-  setWorldFrame(frame);
-}
-
-void OvLightNode::rotateLocal(const OvFoundation::OvQuat<double>& rotation)
-{
-  setOrientation(getOrientation() * rotation);
-}
-
-void OvLightNode::rotateParent(const OvFoundation::OvQuat<double>& rotation)
-{
-  setLocalFrame(rotation.getMatrix() * getLocalFrame());
-}
-
-void OvLightNode::rotateWorld(const OvFoundation::OvQuat<double>& rotation)
-{
-  setWorldFrame(rotation.getMatrix() * getWorldFrame());
-}
-
 // ---- Light parameters.
 
 void OvLightNode::copyLightParameters(const OvGraphics::OvLight& light)

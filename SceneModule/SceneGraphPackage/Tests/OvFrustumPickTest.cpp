@@ -203,12 +203,13 @@ TEST_P(OvFrustumLODTest, OneLevelAndTheDecoratorsInRange)
 
   visitor.setNodeRendererContext(nullptr);
   visitor.clearIntersectedObjects();
-  context.setGraphicsPipe(nullptr);
   root->destroy();
   pass->destroy();
   pipe->editContext().setReferenceView(nullptr);
   view->removeReference();
   view->destroy();
+  // The context holds the last reference to the pipe.
+  context.setGraphicsPipe(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OvFrustumLODTest, ::testing::ValuesIn(gFrustumLODRows),

@@ -370,6 +370,7 @@ protected:
   void SetUp() override
   {
     mPipe = OvGraphics::OvGraphicsPipeManager::get()->createGraphicsPipe(nullptr);
+    mContext.setGraphicsPipe(mPipe);
     mView = OvGraphics::OvView::create();
     mView->addReference();
     mView->editProjection().evaluatePerspectiveProjection(-1, 1, -1, 1, 1, 1000);
@@ -403,11 +404,14 @@ protected:
     mPipe->editContext().setReferenceView(nullptr);
     mView->removeReference();
     mView->destroy();
+    mContext.setGraphicsPipe(nullptr);
   }
 
   OvPickLeafTypeScope mScope;
   std::vector<std::string> mTested;
   OvGraphics::OvGraphicsPipe* mPipe = nullptr;
+  // Holds the pipe; the rows set its passes.
+  OvNodeRendererContext mContext;
   OvGraphics::OvView* mView = nullptr;
   OvScenePass* mPass = nullptr;
   OvScenePass* mReferencePass = nullptr;
@@ -464,8 +468,7 @@ const OvLODPickRow gLODPickRows[] = {
 TEST_P(OvLODPickRowTest, OneLevelAndTheDecoratorsInRange)
 {
   const OvLODPickRow& row = GetParam();
-  OvNodeRendererContext context;
-  context.setGraphicsPipe(mPipe);
+  OvNodeRendererContext& context = mContext;
   if (row.context == eContextWithPass || row.context == eContextWithBothPasses)
     context.setScenePass(mPass);
   if (row.context == eContextWithBothPasses)
@@ -492,7 +495,8 @@ TEST_P(OvLODPickRowTest, OneLevelAndTheDecoratorsInRange)
     EXPECT_TRUE(mVisitor.isBBCheckActivated()) << "the nested walk of the level restores the check";
   }
   mVisitor.setNodeRendererContext(nullptr);
-  context.setGraphicsPipe(nullptr);
+  context.setScenePass(nullptr);
+  context.setReferenceScenePass(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OvLODPickRowTest, ::testing::ValuesIn(gLODPickRows),

@@ -22,7 +22,9 @@ struct OvIntersectionContext
   enum OvLODPolicy : int32_t
   {
     eLODCurrentLevel = 0,
-    eLODLowerResolutionLevel = 1
+    eLODLowerResolutionLevel = 1,
+    // The best-resolution level, and every LOD decorator walked whatever its range.
+    eLODBestResolutionLevel = 2
   };
   typedef OvIntersected* (*OvCreateIntersected)();
 

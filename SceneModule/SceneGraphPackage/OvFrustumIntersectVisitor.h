@@ -82,6 +82,13 @@ public:
   // Reports and walks nothing for a visitor of another kind.
   void apply(OvNodeVisitor& visitor, OvNodeInterface* node, const OvNodeInterface* end,
              OvIterator<OvNodeInterface>& iterator) override;
+
+private:
+  // The walk without the final sort; the one chosen level of an LOD group is walked through
+  // the first form with an iterator of its own.
+  void walk(OvFrustumIntersectVisitor& visitor, OvNodeInterface* level) const;
+  void walk(OvFrustumIntersectVisitor& visitor, OvNodeInterface* node, const OvNodeInterface* end,
+            OvIterator<OvNodeInterface>& iterator) const;
 };
 
 } // namespace OvScene

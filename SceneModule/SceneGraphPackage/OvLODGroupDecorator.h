@@ -2,6 +2,7 @@
 
 #include "GraphicsPackage/OvClassRegistration.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
+#include "ResourcePackage/OvIntersectionContext.h"
 
 #include "ObjectPackage/OvContextValue.h"
 
@@ -99,6 +100,11 @@ public:
   // -1 without children or for an unknown mode.
   int getBestResolutionLevel() const;
   int getLowerResolutionLevel() const;
+  // The one level a pick walks. Policy 0: the current level of the context's scene view, else
+  // its reference scene pass, else its scene pass; policy 1: the lower-resolution level; any
+  // other: the best-resolution level. Without context or key, or when the choice is -1 or
+  // names no child, the best-resolution level; -1 without children.
+  int getPickLevel(const OvNodeRendererContext* context, OvGraphics::OvIntersectionContext::OvLODPolicy policy) const;
 
   // Whether every resource below the node has finished loading (loaded or failed), following
   // the lowest-resolution level of nested groups and at most the given depths of nested

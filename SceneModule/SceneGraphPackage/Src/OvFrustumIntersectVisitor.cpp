@@ -1,5 +1,7 @@
 #include "SceneGraphPackage/OvFrustumIntersectVisitor.h"
 
+#include "SceneGraphPackage/OvLODDecorator.h"
+#include "SceneGraphPackage/OvLODGroupDecorator.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "SceneToolsPackage/OvModifier.h"
 
@@ -77,8 +79,25 @@ void OvFrustumIntersectVisitor::finalizeClass()
   msMethods = nullptr;
 }
 
+void OvFrustumIntersectAction::walk(OvFrustumIntersectVisitor& visitor, OvNodeInterface* level) const
+{
+  OvIterator<OvNodeInterface> iterator;
+  iterator = level;
+  const OvNodeInterface* end = iterator.getLeft();
+  walk(visitor, level, end, iterator);
+}
+
 void OvFrustumIntersectAction::apply(OvFrustumIntersectVisitor& visitor, OvNodeInterface* node,
                                      const OvNodeInterface* end, OvIterator<OvNodeInterface>& iterator) const
+{
+  walk(visitor, node, end, iterator);
+  // Equal distances keep the order the walk found them in.
+  std::stable_sort(visitor.editIntersectedObjects().begin(), visitor.editIntersectedObjects().end(),
+                   OvGraphics::OvIntersectionSorter());
+}
+
+void OvFrustumIntersectAction::walk(OvFrustumIntersectVisitor& visitor, OvNodeInterface* node,
+                                    const OvNodeInterface* end, OvIterator<OvNodeInterface>& iterator) const
 {
   if (node != nullptr) {
     const OvFoundation::OvFrustum<double>& frustum = visitor.getFrustum();
@@ -89,13 +108,30 @@ void OvFrustumIntersectAction::apply(OvFrustumIntersectVisitor& visitor, OvNodeI
         iterator.moveLeft();
         continue;
       }
+      const OvFoundation::OvType& type = current->getObjectType();
+      if (type.isA(OvLODGroupDecorator::getType()) && current->getNbChildren() != 0) {
+        // The level the context's view shows, else the best resolution; the group itself is
+        // not tested.
+        const int level = static_cast<const OvLODGroupDecorator*>(current)->getPickLevel(
+            visitor.getNodeRendererContext(), OvGraphics::OvIntersectionContext::eLODCurrentLevel);
+        OvNodeInterface* child = level >= 0 ? current->editChild(unsigned(level)) : nullptr;
+        if (child != nullptr)
+          walk(visitor, child);
+        iterator.moveLeft();
+        continue;
+      }
+      if (type.isA(OvLODDecorator::getType())) {
+        // Without a context nothing is measured: the node is picked.
+        const OvNodeRendererContext* renderer = visitor.getNodeRendererContext();
+        if (renderer != nullptr && !static_cast<const OvLODDecorator*>(current)->isActive(*renderer)) {
+          iterator.moveLeft();
+          continue;
+        }
+      }
       visitor.applyTo(current);
       ++iterator;
     }
   }
-  // Equal distances keep the order the walk found them in.
-  std::stable_sort(visitor.editIntersectedObjects().begin(), visitor.editIntersectedObjects().end(),
-                   OvGraphics::OvIntersectionSorter());
 }
 
 void OvFrustumIntersectAction::apply(OvNodeVisitor& visitor, OvNodeInterface* node, const OvNodeInterface* end,

@@ -5,7 +5,10 @@
 #include "SceneGraphPackage/OvGroupNode.h"
 #include "SceneGraphPackage/OvLODSwitcherInterface.h"
 #include "SceneGraphPackage/OvNodeCuller.h"
+#include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
+#include "SceneGraphPackage/OvScenePass.h"
+#include "SceneGraphPackage/OvSceneView.h"
 #include "ScenePassPackage/OvShapeNode.h"
 
 #include "GraphicsPackage/OvShader.h"
@@ -147,6 +150,32 @@ int OvLODGroupDecorator::getBestResolutionLevel() const
   default:
     return -1;
   }
+}
+
+int OvLODGroupDecorator::getPickLevel(const OvNodeRendererContext* context,
+                                      OvGraphics::OvIntersectionContext::OvLODPolicy policy) const
+{
+  const int best = getBestResolutionLevel();
+  int level = best;
+  if (policy == OvGraphics::OvIntersectionContext::eLODCurrentLevel) {
+    const OvFoundation::OvObject* key = nullptr;
+    if (context != nullptr) {
+      if (context->getSceneView() != nullptr)
+        key = context->getSceneView();
+      else if (context->getReferenceScenePass() != nullptr)
+        key = context->getReferenceScenePass();
+      else
+        key = context->getScenePass();
+    }
+    if (key != nullptr)
+      level = getCurrentLevel(key);
+  } else if (policy == OvGraphics::OvIntersectionContext::eLODLowerResolutionLevel) {
+    level = getLowerResolutionLevel();
+  }
+  // A view's level left over from before children were removed names no child.
+  if (level < 0 || level >= int(getNbChildren()))
+    level = best;
+  return level;
 }
 
 int OvLODGroupDecorator::getLowerResolutionLevel() const

@@ -1,6 +1,9 @@
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
 
+#include "SceneGraphPackage/OvCacheGroupNode.h"
 #include "SceneGraphPackage/OvIntersectedNode.h"
+#include "SceneGraphPackage/OvLODDecorator.h"
+#include "SceneGraphPackage/OvLODGroupDecorator.h"
 #include "SceneGraphPackage/OvNodeDecorator.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "SceneToolsPackage/OvModifier.h"
@@ -192,17 +195,62 @@ void OvRayIntersectAction::apply(OvRayIntersectVisitor& visitor, OvNodeInterface
         iterator.moveLeft();
         continue;
       }
+      double distance = 0.0;
       if (check) {
         // The distance met here is the one the visitor would compute again.
-        const double distance = boundDistance(visitor.getRay(), current);
+        distance = boundDistance(visitor.getRay(), current);
         if (!(distance >= 0.0)) {
           iterator.moveLeft();
           continue;
         }
-        visitor.applyToMet(current, distance);
-      } else {
-        visitor.applyTo(current);
       }
+      const OvGraphics::OvIntersectionContext& context = visitor.getIntersectionContext();
+      const OvFoundation::OvType& type = current->getObjectType();
+      if (type.isA(OvLODGroupDecorator::getType()) && current->getNbChildren() != 0) {
+        // One level only, walked without bound pruning; the group itself is not tested.
+        const int level = static_cast<const OvLODGroupDecorator*>(current)->getPickLevel(
+            visitor.getNodeRendererContext(), context.lodPolicy);
+        OvNodeInterface* child = level >= 0 ? current->editChild(unsigned(level)) : nullptr;
+        if (child != nullptr) {
+          OvIterator<OvNodeInterface> levelIterator;
+          levelIterator = child;
+          const OvNodeInterface* levelEnd = levelIterator.getLeft();
+          ++mDepth;
+          apply(visitor, child, levelEnd, levelIterator);
+          --mDepth;
+        }
+        iterator.moveLeft();
+        continue;
+      }
+      if (context.cacheLoadPolicy != OvGraphics::OvIntersectionContext::eCacheLoadNone &&
+          type.isA(OvCacheGroupNode::getType())) {
+        // The walk goes on below whatever the policy leaves in the group's place.
+        iterator = static_cast<OvCacheGroupNode*>(current)->resolveForPicking(context.cacheLoadPolicy);
+        ++iterator;
+        continue;
+      }
+      if (type.isA(OvLODDecorator::getType())) {
+        const OvNodeRendererContext* renderer = visitor.getNodeRendererContext();
+        if (context.lodPolicy != OvGraphics::OvIntersectionContext::eLODBestResolutionLevel && renderer != nullptr &&
+            !static_cast<const OvLODDecorator*>(current)->isActive(*renderer)) {
+          iterator.moveLeft();
+          continue;
+        }
+        if (check)
+          visitor.applyToMet(current, distance);
+        else
+          visitor.applyTo(current);
+        OvNodeInterface* decorated = current->editDecoratedNode();
+        if (context.cacheLoadPolicy != OvGraphics::OvIntersectionContext::eCacheLoadNone && decorated != nullptr &&
+            decorated->getObjectType().isA(OvCacheGroupNode::getType()))
+          iterator = static_cast<OvCacheGroupNode*>(decorated)->resolveForPicking(context.cacheLoadPolicy);
+        ++iterator;
+        continue;
+      }
+      if (check)
+        visitor.applyToMet(current, distance);
+      else
+        visitor.applyTo(current);
       ++iterator;
     }
   }

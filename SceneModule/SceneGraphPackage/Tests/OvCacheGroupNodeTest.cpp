@@ -1,6 +1,7 @@
 #include "OvLODTestSupport.h"
 
 #include "SceneGraphPackage/OvCacheGroupLoaderItem.h"
+#include "SceneGraphPackage/OvRayIntersectVisitor.h"
 #include "SceneGraphPackage/OvResourceVisitor.h"
 
 #include "ResourcePackage/OvCacheSorter.h"
@@ -351,6 +352,94 @@ TEST_F(OvCacheGroupNodeTest, PickingWithSynchronousLoadingAnswersWhatStandsAtThe
   EXPECT_EQ(root->resolveForPicking(OvGraphics::OvIntersectionContext::eCacheLoadNone), root);
   parent->removeChild(*root, false);
   parent->destroy();
+}
+
+namespace {
+
+// Logs the groups that the ray visitor is given.
+std::vector<std::string>* gRayGroupLog = nullptr;
+void logRayGroup(OvRayIntersectVisitor&, const OvNodeInterface* node)
+{
+  if (gRayGroupLog != nullptr)
+    gRayGroupLog->push_back(node->getName());
+}
+
+struct OvCachePickRow
+{
+  const char* name;
+  OvGraphics::OvIntersectionContext::OvCacheLoadPolicy policy;
+  bool loadedBefore;
+  std::vector<std::string> given;
+  unsigned childrenAfter;
+};
+
+const OvCachePickRow gCachePickRows[] = {
+    {"NoPolicyUnloadedIsAPlainGroup", OvGraphics::OvIntersectionContext::eCacheLoadNone, false, {"root", "cache"}, 0},
+    {"NoPolicyLoadedWalksTheContent",
+     OvGraphics::OvIntersectionContext::eCacheLoadNone,
+     true,
+     {"root", "cache", "content"},
+     1},
+    {"MarkUsedUnloadedLoadsNothingNow", OvGraphics::OvIntersectionContext::eCacheLoadMarkUsed, false, {"root"}, 0},
+    {"MarkUsedLoadedWalksTheContent",
+     OvGraphics::OvIntersectionContext::eCacheLoadMarkUsed,
+     true,
+     {"root", "content"},
+     1},
+    {"SynchronousLoadsThenWalksTheContent",
+     OvGraphics::OvIntersectionContext::eCacheLoadSynchronous,
+     false,
+     {"root", "content"},
+     1},
+};
+
+} // namespace
+
+// A ray pick walks a cache group by its policy: as a plain group, marking its content used and
+// going into what is loaded, or loading it at once and going into what the load put there.
+// With a policy the cache group itself is not given to the visitor.
+TEST_F(OvCacheGroupNodeTest, RayPicksFollowTheCacheLoadPolicy)
+{
+  OvRayIntersectVisitor::insertMethod(&logRayGroup, OvGroupNode::getType());
+  std::vector<std::string> log;
+  gRayGroupLog = &log;
+  for (const OvCachePickRow& row : gCachePickRows) {
+    SCOPED_TRACE(row.name);
+    OvGroupNode* content = OvGroupNode::create();
+    content->setName("content");
+    const std::string file = std::string(row.name) + ".k3a";
+    save(file, content);
+    content->destroy();
+    OvCacheGroupNode* cache = OvCacheGroupNode::create(url(file));
+    ASSERT_NE(cache, nullptr);
+    cache->setName("cache");
+    OvGroupNode* root = OvGroupNode::create();
+    root->setName("root");
+    root->insertChild(cache, ~0u);
+    if (row.loadedBefore) {
+      ASSERT_NO_FATAL_FAILURE(loadThroughThreads(cache));
+      ASSERT_EQ(cache->getNbChildren(), 1u);
+    }
+
+    OvRayIntersectVisitor visitor;
+    visitor.setRay(OvFoundation::OvRay<double>(OvVec3<double>(0, 0, -5), OvVec3<double>(0, 0, 1)));
+    visitor.setBBCheckActivated(false);
+    visitor.setAlgorithm(OvRayIntersectVisitor::eTestWhenMet);
+    OvGraphics::OvIntersectionContext context = visitor.getIntersectionContext();
+    context.cacheLoadPolicy = row.policy;
+    visitor.setIntersectionContext(context);
+    log.clear();
+    OvRayIntersectAction action;
+    action.OvNodeAction::apply(visitor, root);
+    EXPECT_EQ(log, row.given);
+    EXPECT_EQ(cache->getNbChildren(), row.childrenAfter);
+
+    mManager->wait();
+    root->removeChild(*cache, false);
+    root->destroy();
+  }
+  gRayGroupLog = nullptr;
+  OvRayIntersectVisitor::removeMethod(OvGroupNode::getType());
 }
 
 TEST_F(OvCacheGroupNodeTest, ACloneLoadsTheContentAndCopiesIt)

@@ -6,6 +6,8 @@
 #include "SceneGraphPackage/OvFrustumIntersectVisitor.h"
 #include "SceneGraphPackage/OvGUIDExtension.h"
 #include "SceneGraphPackage/OvIntersectedNode.h"
+#include "SceneGraphPackage/OvLODDecorator.h"
+#include "SceneGraphPackage/OvLODGroupDecorator.h"
 #include "SceneGraphPackage/OvLocalBoundEvaluateVisitor.h"
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "SceneGraphPackage/OvScenePass.h"
@@ -13,6 +15,9 @@
 #include "ScenePassPackage/OvLightNode.h"
 #include "ScenePassPackage/OvShapeNode.h"
 #include "SceneToolsPackage/OvModifier.h"
+#include "ViewPackage/OvGraphicsPipe.h"
+#include "ViewPackage/OvGraphicsPipeManager.h"
+#include "ViewPackage/OvView.h"
 
 #include "MathPackage/OvFrustum.h"
 #include "MathPackage/OvPlane.h"
@@ -26,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <type_traits>
@@ -125,6 +131,89 @@ TEST(OvFrustumPickTest, IgnoredAndOutsideGroupsAreSkippedWithTheirSubGraph)
   OvFrustumIntersectVisitor::removeMethod(OvGroupNode::getType());
   root->destroy();
 }
+
+namespace {
+
+struct OvFrustumLODRow
+{
+  const char* name;
+  bool withContext;
+  bool withPass;
+  int passLevel; // -2 leaves the pass without an entry
+  bool decoratorOutOfRange;
+  std::vector<std::string> picked; // in name order
+};
+
+const OvFrustumLODRow gFrustumLODRows[] = {
+    {"NoContextBestLevelAndTheDecorator", false, false, 1, true, {"L2", "ranged"}},
+    {"ContextWithoutViewOrPassBestLevel", true, false, 1, true, {"L2"}},
+    {"PassShowsLevelOne", true, true, 1, false, {"L1", "ranged"}},
+    {"PassOutOfTheDecoratorsRange", true, true, 0, true, {"L0"}},
+    {"PassWithoutLevelYet", true, true, -2, false, {"L2", "ranged"}},
+    {"PassLevelPastTheChildren", true, true, 5, false, {"L2", "ranged"}},
+};
+
+class OvFrustumLODTest : public ::testing::TestWithParam<OvFrustumLODRow>
+{
+};
+
+} // namespace
+
+// A frustum picks the one level of an LOD group that the context's view shows (the best
+// resolution without one), and an LOD decorator's node only inside its range for that view.
+TEST_P(OvFrustumLODTest, OneLevelAndTheDecoratorsInRange)
+{
+  const OvFrustumLODRow& row = GetParam();
+  OvGraphics::OvGraphicsPipe* pipe = OvGraphics::OvGraphicsPipeManager::get()->createGraphicsPipe(nullptr);
+  OvGraphics::OvView* view = OvGraphics::OvView::create();
+  view->addReference();
+  view->editProjection().evaluatePerspectiveProjection(-1, 1, -1, 1, 1, 1000);
+  pipe->editContext().setReferenceView(view);
+  OvScenePass* pass = OvScenePass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+
+  OvGroupNode* root = makeNamedGroup("root");
+  OvGroupNode* levels = makeNamedGroup("levels");
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(levels->insertChild(makeFrustumQuad("L" + std::to_string(i), -1, 1), ~0u));
+  ASSERT_TRUE(root->insertChild(levels, ~0u));
+  OvLODGroupDecorator* group =
+      OvLODGroupDecorator::cast(OvNodeDecorator::create(OvLODGroupDecorator::getType(), levels));
+  ASSERT_NE(group, nullptr);
+  OvShapeNode* ranged = makeFrustumQuad("ranged", -1, 1);
+  ASSERT_TRUE(root->insertChild(ranged, ~0u));
+  OvLODDecorator* decorator = OvLODDecorator::cast(OvNodeDecorator::create(OvLODDecorator::getType(), ranged));
+  ASSERT_NE(decorator, nullptr);
+  if (row.decoratorOutOfRange)
+    decorator->setRange(OvFoundation::OvVec2<double>(100, 200));
+  if (row.passLevel != -2)
+    group->setCurrentLevel(pass, row.passLevel);
+
+  OvNodeRendererContext context;
+  context.setGraphicsPipe(pipe);
+  if (row.withPass)
+    context.setScenePass(pass);
+  OvFrustumIntersectVisitor visitor;
+  visitor.setFrustum(frustumOver(-2, 2));
+  visitor.setNodeRendererContext(row.withContext ? &context : nullptr);
+  OvFrustumIntersectAction action;
+  action.OvNodeAction::apply(visitor, root);
+  std::vector<std::string> names = frustumPickedNames(visitor.getIntersectedObjects());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, row.picked);
+
+  visitor.setNodeRendererContext(nullptr);
+  visitor.clearIntersectedObjects();
+  root->destroy();
+  pass->destroy();
+  pipe->editContext().setReferenceView(nullptr);
+  view->removeReference();
+  view->destroy();
+  // The context holds the last reference to the pipe.
+  context.setGraphicsPipe(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OvFrustumLODTest, ::testing::ValuesIn(gFrustumLODRows),
+                         [](const ::testing::TestParamInfo<OvFrustumLODRow>& info) { return info.param.name; });
 
 TEST(OvFrustumPickTest, WrongVisitorIsReportedAndWalksNothing)
 {

@@ -1,5 +1,7 @@
 #include "OvSceneGraphTestSupport.h"
 
+#include "SceneGraphPackage/OvLODDecorator.h"
+#include "SceneGraphPackage/OvLODGroupDecorator.h"
 #include "SceneGraphPackage/OvLocalBoundEvaluateVisitor.h"
 #include "SceneGraphPackage/OvRayIntersectVisitor.h"
 #include "ResourcePackage/OvGeometry.h"
@@ -8,6 +10,9 @@
 #include "SceneGraphPackage/OvSceneNode.h"
 #include "SceneGraphPackage/OvScenePass.h"
 #include "SceneToolsPackage/OvModifier.h"
+#include "ViewPackage/OvGraphicsPipe.h"
+#include "ViewPackage/OvGraphicsPipeManager.h"
+#include "ViewPackage/OvView.h"
 
 #include "MathPackage/OvBox.h"
 #include "MathPackage/OvRay.h"
@@ -352,3 +357,147 @@ TEST(OvModifiedShapePickTest, ModifiedShapesAreTestedBelowThePickedNode)
   pass->destroy();
   scene->destroy();
 }
+
+namespace {
+
+// A ray along +x through a level-of-detail group of three levels "L0" to "L2" (pixel-size
+// mode: L2 is the best resolution, L0 the lower), then a leaf "after", then a leaf "ranged"
+// under an LOD decorator at the view's eye. The contexts' pipe has a perspective reference
+// view; two scene passes serve as keys.
+class OvLODPickTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    mPipe = OvGraphics::OvGraphicsPipeManager::get()->createGraphicsPipe(nullptr);
+    mContext.setGraphicsPipe(mPipe);
+    mView = OvGraphics::OvView::create();
+    mView->addReference();
+    mView->editProjection().evaluatePerspectiveProjection(-1, 1, -1, 1, 1, 1000);
+    mPipe->editContext().setReferenceView(mView);
+    mPass = OvScenePass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+    mReferencePass = OvScenePass::create(OvGraphics::eOwnPipe, OvGraphics::eOwnPipe);
+
+    mRoot = OvGroupNode::create();
+    OvGroupNode* levels = OvGroupNode::create();
+    for (int i = 0; i < 3; ++i)
+      levels->insertChild(OvPickLeaf::make("L" + std::to_string(i), OvVec3<double>(5 + 5 * i, 0, 0), mTested), ~0u);
+    mRoot->insertChild(levels, ~0u);
+    mGroup = OvLODGroupDecorator::cast(OvNodeDecorator::create(OvLODGroupDecorator::getType(), levels));
+    ASSERT_NE(mGroup, nullptr);
+    mRoot->insertChild(OvPickLeaf::make("after", OvVec3<double>(30, 0, 0), mTested), ~0u);
+    OvPickLeaf* ranged = OvPickLeaf::make("ranged", OvVec3<double>(40, 0, 0), mTested);
+    mRoot->insertChild(ranged, ~0u);
+    mDecorator = OvLODDecorator::cast(OvNodeDecorator::create(OvLODDecorator::getType(), ranged));
+    ASSERT_NE(mDecorator, nullptr);
+
+    mVisitor.setRay(OvFoundation::OvRay<double>(OvVec3<double>(0, 0, 0), OvVec3<double>(1, 0, 0)));
+    mVisitor.setAlgorithm(OvRayIntersectVisitor::eTestWhenMet);
+  }
+  void TearDown() override
+  {
+    mVisitor.initialize();
+    mVisitor.setNodeRendererContext(nullptr);
+    mRoot->destroy();
+    mPass->destroy();
+    mReferencePass->destroy();
+    mPipe->editContext().setReferenceView(nullptr);
+    mView->removeReference();
+    mView->destroy();
+    mContext.setGraphicsPipe(nullptr);
+  }
+
+  OvPickLeafTypeScope mScope;
+  std::vector<std::string> mTested;
+  OvGraphics::OvGraphicsPipe* mPipe = nullptr;
+  // Holds the pipe; the rows set its passes.
+  OvNodeRendererContext mContext;
+  OvGraphics::OvView* mView = nullptr;
+  OvScenePass* mPass = nullptr;
+  OvScenePass* mReferencePass = nullptr;
+  OvGroupNode* mRoot = nullptr;
+  OvLODGroupDecorator* mGroup = nullptr;
+  OvLODDecorator* mDecorator = nullptr;
+  OvRayIntersectVisitor mVisitor;
+};
+
+enum OvPickContext
+{
+  eNoContext,
+  eContextWithoutKey,
+  eContextWithPass,
+  eContextWithBothPasses
+};
+
+struct OvLODPickRow
+{
+  const char* name;
+  OvPickContext context;
+  int passLevel; // the level the pass shows; -2 leaves the pass without an entry
+  int referencePassLevel;
+  OvGraphics::OvIntersectionContext::OvLODPolicy policy;
+  bool decoratorOutOfRange;
+  std::vector<std::string> tested;
+};
+
+class OvLODPickRowTest : public OvLODPickTest, public ::testing::WithParamInterface<OvLODPickRow>
+{
+};
+
+const OvGraphics::OvIntersectionContext::OvLODPolicy cCurrent = OvGraphics::OvIntersectionContext::eLODCurrentLevel;
+const OvGraphics::OvIntersectionContext::OvLODPolicy cLower =
+    OvGraphics::OvIntersectionContext::eLODLowerResolutionLevel;
+const OvGraphics::OvIntersectionContext::OvLODPolicy cBest = OvGraphics::OvIntersectionContext::eLODBestResolutionLevel;
+
+const OvLODPickRow gLODPickRows[] = {
+    {"NoContextBestLevelAndEveryDecorator", eNoContext, 1, -2, cCurrent, true, {"L2", "after", "ranged"}},
+    {"ContextWithoutViewOrPassBestLevel", eContextWithoutKey, 1, -2, cCurrent, true, {"L2", "after"}},
+    {"PassShowsLevelOne", eContextWithPass, 1, -2, cCurrent, false, {"L1", "after", "ranged"}},
+    {"PassOutOfTheDecoratorsRange", eContextWithPass, 1, -2, cCurrent, true, {"L1", "after"}},
+    {"PassWithoutLevelYet", eContextWithPass, -2, -2, cCurrent, false, {"L2", "after", "ranged"}},
+    {"PassLevelPastTheChildren", eContextWithPass, 7, -2, cCurrent, false, {"L2", "after", "ranged"}},
+    {"ReferencePassBeforePass", eContextWithBothPasses, 1, 0, cCurrent, false, {"L0", "after", "ranged"}},
+    {"LowerResolutionPolicy", eContextWithPass, 1, -2, cLower, true, {"L0", "after"}},
+    {"BestResolutionPolicyWalksEveryDecorator", eContextWithPass, 1, -2, cBest, true, {"L2", "after", "ranged"}},
+};
+
+} // namespace
+
+// A ray walks one level of each LOD group, the one the pick's view shows, and LOD decorators
+// only inside their range for that view.
+TEST_P(OvLODPickRowTest, OneLevelAndTheDecoratorsInRange)
+{
+  const OvLODPickRow& row = GetParam();
+  OvNodeRendererContext& context = mContext;
+  if (row.context == eContextWithPass || row.context == eContextWithBothPasses)
+    context.setScenePass(mPass);
+  if (row.context == eContextWithBothPasses)
+    context.setReferenceScenePass(mReferencePass);
+  if (row.passLevel != -2)
+    mGroup->setCurrentLevel(mPass, row.passLevel);
+  if (row.referencePassLevel != -2)
+    mGroup->setCurrentLevel(mReferencePass, row.referencePassLevel);
+  if (row.decoratorOutOfRange)
+    mDecorator->setRange(OvFoundation::OvVec2<double>(100, 200));
+  mVisitor.setNodeRendererContext(row.context == eNoContext ? nullptr : &context);
+  mVisitor.setIntersectionContext(OvGraphics::OvIntersectionContext(
+      true, false, nullptr, false, false, DBL_MAX, OvGraphics::OvIntersectionContext::eCacheLoadNone, row.policy));
+  for (const OvRayIntersectVisitor::OvAlgorithm algorithm :
+       {OvRayIntersectVisitor::eTestWhenMet, OvRayIntersectVisitor::eCollectThenTest}) {
+    SCOPED_TRACE(algorithm);
+    mTested.clear();
+    mVisitor.initialize();
+    mVisitor.setAlgorithm(algorithm);
+    OvRayIntersectAction action;
+    action.OvNodeAction::apply(mVisitor, mRoot);
+    EXPECT_EQ(mTested, row.tested);
+    EXPECT_EQ(mVisitor.getIntersectedObjects().size(), row.tested.size());
+    EXPECT_TRUE(mVisitor.isBBCheckActivated()) << "the nested walk of the level restores the check";
+  }
+  mVisitor.setNodeRendererContext(nullptr);
+  context.setScenePass(nullptr);
+  context.setReferenceScenePass(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OvLODPickRowTest, ::testing::ValuesIn(gLODPickRows),
+                         [](const ::testing::TestParamInfo<OvLODPickRow>& info) { return info.param.name; });

@@ -18,6 +18,12 @@ public:
   static void finalize();
   static bool isInitialized();
 
+  // Told each class's name as the start initialises it (starting true) and as the stop ends it
+  // (false), in the order they do; null tells nothing. For checks of that order: the observer
+  // is called on the start's thread, before the class's own step.
+  typedef void (*OvClassStepObserver)(const char* className, bool starting);
+  static void setClassStepObserver(OvClassStepObserver observer);
+
 private:
   OvGraphicsLibrary() = delete;
 };

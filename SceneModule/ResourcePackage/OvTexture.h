@@ -200,7 +200,9 @@ public:
 
   const OvFoundation::OvType& getObjectType() const override { return *msType; }
   static const OvFoundation::OvType& getType() { return *msType; }
+  // The type and the shared textures; initializeType makes the type alone, for derived classes.
   static void initializeClass();
+  static void initializeType();
   static void finalizeClass();
   // Public for the reflected methods that take or return the class.
   static OvFoundation::OvType* msType;
@@ -238,9 +240,9 @@ private:
   }
   // True when the read set is left for the caller to dispose of.
   bool resolveReadImageSet(OvImageSet* set);
-  static void staticInitialize();
   static void createSharedTextures();
   static void releaseSharedTextures();
+  static bool msIsClassInitialized;
 
   unsigned mDeviceObjectSize;
   OvWrap mWrapS;

@@ -117,9 +117,6 @@ public:
   std::string getSignalName(const OvFoundation::OvSignal& signal) override;
   unsigned getSignalAccess(const OvFoundation::OvSignal& signal) const override;
 
-  // Registers the field type "OvGraphicsViewStereoCameraState" once.
-  static void registerFieldTypes();
-
   // One frame of the view.
   void render();
   // The pass list of a frame, as render builds it.

@@ -149,7 +149,7 @@ void OvCubeTexture::initializeClass()
 {
   if (msCubeType != nullptr)
     return;
-  OvTexture::initializeClass();
+  OvTexture::initializeType();
   OvClassRegistration<OvCubeTexture> block(msCubeType, "OvCubeTexture", OvTexture::msType, 0);
   block.setFactory([]() -> OvFoundation::OvObject* { return create(); });
   block.constructor("create", static_cast<OvCubeTexture* (*)()>(&OvCubeTexture::create));

@@ -544,7 +544,19 @@ OvFoundation::OvObject* OvTexture::createObject(OvStream& stream, const OvFounda
 // Once: the type, then the class-level state (the load-from-URL method and the shared
 // textures). Derived texture types register this first, so that they inherit the type's
 // stream and URL methods whatever order the initialisers call them in.
+bool OvTexture::msIsClassInitialized = false;
+
+// The type, then the shared textures, which need the pixel formats started.
 void OvTexture::initializeClass()
+{
+  if (msIsClassInitialized)
+    return;
+  msIsClassInitialized = true;
+  initializeType();
+  createSharedTextures();
+}
+
+void OvTexture::initializeType()
 {
   if (msType != nullptr)
     return;
@@ -654,20 +666,16 @@ void OvTexture::initializeClass()
   block.attribute("BiasLOD", getBiasLOD, setBiasLOD);
   block.attribute("BorderColor", getBorderColor, setBorderColor);
   block.attribute("ManualMipmapGeneration", isManualMipmapGeneration, setManualMipmapGeneration);
-  staticInitialize();
-}
-
-void OvTexture::staticInitialize()
-{
   msType->setLoadObjectFromURLMethod(
       [](const OvFoundation::OvURL& url) -> OvFoundation::OvObject* { return createAsync(url); });
-  createSharedTextures();
 }
 
+// Also ends a type that a derived class's start made alone.
 void OvTexture::finalizeClass()
 {
-  if (msType == nullptr)
-    return;
-  releaseSharedTextures();
+  if (msIsClassInitialized) {
+    msIsClassInitialized = false;
+    releaseSharedTextures();
+  }
   OvClassRegistration<OvTexture>::release(msType);
 }

@@ -33,10 +33,10 @@ void publishNames(unsigned count, const char** names)
   OvFieldManager& fields = OvFieldManager::get();
   const std::string identifier = OvTextureSemanticManager::msTextureSemanticIdentifierName;
   const OvFoundation::OvHolderPtrTable* table = fields.getHolderPtrTableFromIdentifier(identifier);
-  if (table == nullptr || table->enumerationType == nullptr) {
-    fields.addEnumerationType<OvTextureSemanticManager::OvTextureSemanticValue>(identifier, count, names);
+  // The library start registers the field type once, with the names of that moment; the
+  // manager only brings it to the names it adds or drops.
+  if (table == nullptr || table->enumerationType == nullptr)
     return;
-  }
   // Replaced in place: fields already made keep pointing at the table.
   OvFoundation::OvEnumerationType* enumeration = const_cast<OvFoundation::OvEnumerationType*>(table->enumerationType);
   *enumeration = OvFoundation::OvEnumerationType(enumeration->getName(), count, names);

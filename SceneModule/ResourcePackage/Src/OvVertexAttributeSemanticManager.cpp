@@ -144,11 +144,10 @@ void publishNames(unsigned count, const char** names)
   OvFieldManager& fields = OvFieldManager::get();
   const std::string identifier = OvVertexAttributeSemanticManager::msSemanticIdentifierName;
   const OvFoundation::OvHolderPtrTable* table = fields.getHolderPtrTableFromIdentifier(identifier);
-  if (table == nullptr || table->enumerationType == nullptr) {
-    fields.addEnumerationType<OvVertexAttributeSemanticManager::OvVertexAttributeSemanticValue>(identifier, count,
-                                                                                                names);
+  // The library start registers the field type once, with the names of that moment; the
+  // manager only brings it to the names it adds or drops.
+  if (table == nullptr || table->enumerationType == nullptr)
     return;
-  }
   // Replacing the enumeration type in place keeps the table that existing fields point to,
   // and replaces it without a report of a second registration.
   OvFoundation::OvEnumerationType* enumeration = const_cast<OvFoundation::OvEnumerationType*>(table->enumerationType);

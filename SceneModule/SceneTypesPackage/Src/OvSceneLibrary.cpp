@@ -63,6 +63,9 @@
 #include "ResourcePackage/OvTextureUnitState.h"
 #include "GraphicsPackage/OvShader.h"
 #include "ViewPackage/OvViewCommand.h"
+#include "ViewPackage/OvGraphicsPipePass.h"
+#include "ViewPackage/OvGraphicsPipeView.h"
+#include "ViewPackage/OvScreenPass.h"
 #include "ViewPackage/OvDeviceCommand.h"
 #include "ViewPackage/OvCompositeCommand.h"
 #include "ViewPackage/OvClipCommand.h"
@@ -167,6 +170,9 @@ void OvSceneLibrary::initializeGraphicsPipe()
   OvGraphics::OvCompositeCommand::initializeClass();
   OvGraphics::OvDeviceCommand::initializeClass();
   OvGraphics::OvViewCommand::initializeClass();
+  OvGraphics::OvGraphicsPipeView::initializeClass();
+  OvGraphics::OvGraphicsPipePass::initializeClass();
+  OvGraphics::OvScreenPass::initializeClass();
 }
 
 void OvSceneLibrary::finalizeGraphicsPipe()
@@ -194,6 +200,9 @@ void OvSceneLibrary::finalizeGraphicsPipe()
   OvGraphics::OvCompositeCommand::finalizeClass();
   OvGraphics::OvDeviceCommand::finalizeClass();
   OvGraphics::OvViewCommand::finalizeClass();
+  OvGraphics::OvGraphicsPipeView::finalizeClass();
+  OvGraphics::OvGraphicsPipePass::finalizeClass();
+  OvGraphics::OvScreenPass::finalizeClass();
 }
 
 void OvSceneLibrary::initializeGraphicsUtilities()

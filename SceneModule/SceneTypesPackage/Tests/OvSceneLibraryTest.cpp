@@ -14,6 +14,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 using OvFoundation::OvField;
@@ -81,7 +83,8 @@ int checkARestart()
   OvGraphics::initializeLibrary();
   bool alone = OvType::getType("OvShader") != nullptr && OvType::getType("OvFontManager") != nullptr;
   for (const char* name : {"OvImageCodecs", "OvFreeTypeFontLoader", "OvTextureConverter", "OvTextBatcherCommand",
-                           "OvSorter", "OvGraphicsCommand", "OvShape2DView", "OvTootlelizer", "OvFrameBufferManager"})
+                           "OvSorter", "OvGraphicsCommand", "OvShape2DView", "OvTootlelizer", "OvFrameBufferManager",
+                           "OvPassActivation", "OvWindow", "OvScreenPass", "OvGraphicsPipePass", "OvGraphicsPipeView"})
     alone = alone && OvType::getType(name) == nullptr;
   OvGraphics::finalizeLibrary();
   alone = alone && OvType::getType("OvShader") == nullptr;
@@ -116,4 +119,267 @@ TEST(OvSceneLibraryTest, AStopKeepsTheFieldTypesAndAStartAfterItRegistersEveryCl
   // In a child process: the libraries stop and start there and nowhere else.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(::_exit(restartTheSceneLibrary()), ::testing::ExitedWithCode(0), "");
+}
+
+namespace {
+
+// The graphics start's class order and the stop's, as the library documents them.
+const std::vector<std::string> cGraphicsStartOrder = {"OvResourceManager",
+                                                      "OvResourceManagerPool",
+                                                      "OvCacheLevelDescription",
+                                                      "OvCacheLODSet",
+                                                      "OvResourceCachePolicy",
+                                                      "OvResourceLoaderItem",
+                                                      "OvObjectLoaderItem",
+                                                      "OvCacheDataLoaderItem",
+                                                      "OvGeometryLoaderItem",
+                                                      "OvImageLoaderItem",
+                                                      "OvLabelActivation",
+                                                      "OvState",
+                                                      "OvAlphaFunction",
+                                                      "OvAttributeArray",
+                                                      "OvBlendFunction",
+                                                      "OvBufferObject",
+                                                      "OvCanvas",
+                                                      "OvCanvasUnitState",
+                                                      "OvColorCanvasUnitState",
+                                                      "OvColorFunction",
+                                                      "OvCubeTexture",
+                                                      "OvDepthCanvasUnitState",
+                                                      "OvDepthFunction",
+                                                      "OvEnvironment",
+                                                      "OvFence",
+                                                      "OvFogFunction",
+                                                      "OvFont",
+                                                      "OvFontDecoration",
+                                                      "OvFrameBuffer",
+                                                      "OvFontFormat",
+                                                      "OvFontStyle",
+                                                      "OvFontManager",
+                                                      "OvFontCodec",
+                                                      "OvGeometry",
+                                                      "OvGraphicsError",
+                                                      "OvGraphicsObject",
+                                                      "OvGraphicsObjectManager",
+                                                      "OvResourceCacheData",
+                                                      "OvObjectResourceCacheData",
+                                                      "OvImage",
+                                                      "OvImageHeader",
+                                                      "OvImageSet",
+                                                      "OvIndexBuffer",
+                                                      "OvLight",
+                                                      "OvSunLight",
+                                                      "OvMaterial",
+                                                      "OvOffsetFunction",
+                                                      "OvPixelFormat",
+                                                      "OvPolygonBuffer",
+                                                      "OvPrimitive",
+                                                      "OvProgram",
+                                                      "OvMetaProgram",
+                                                      "OvProgramLabelManager",
+                                                      "OvProgramParameter",
+                                                      "OvProgramParameterSet",
+                                                      "OvProgramSourceManager",
+                                                      "OvProjection",
+                                                      "OvScissorFunction",
+                                                      "OvSequentialIndexBuffer",
+                                                      "OvShader",
+                                                      "OvStencilCanvasUnitState",
+                                                      "OvStencilFunction",
+                                                      "OvStructParameter",
+                                                      "OvText",
+                                                      "OvTexture",
+                                                      "OvTextureBlender",
+                                                      "OvTextureCoordinateGenerator",
+                                                      "OvTextureSemanticManager",
+                                                      "OvVertexAttributeSemanticManager",
+                                                      "OvTextureTransformer",
+                                                      "OvTextureUnitState",
+                                                      "OvTransform",
+                                                      "OvVertexBuffer",
+                                                      "OvVertexFormat",
+                                                      "OvKICodec",
+                                                      "OvView",
+                                                      "OvViewpoint",
+                                                      "OvViewport",
+                                                      "OvGraphicsView",
+                                                      "OvGraphicsViewMultiPass",
+                                                      "OvIntersected",
+                                                      "OvIntersectedPrimitive",
+                                                      "OvIntersectedGeometry",
+                                                      "OvAutoParameter",
+                                                      "OvAutoParameterSet",
+                                                      "OvAutoAttribute",
+                                                      "OvProgramState",
+                                                      "OvProgramLabelState",
+                                                      "OvGraphicsPassGroup",
+                                                      "OvPassEventHandler",
+                                                      "OvBaseGraphicsPass",
+                                                      "OvCanvasEventHandler",
+                                                      "OvGraphicsPass",
+                                                      "OvGraphicsDeviceManager"};
+const std::vector<std::string> cGraphicsStopOrder = {"OvState",
+                                                     "OvAutoParameterSet",
+                                                     "OvAutoAttribute",
+                                                     "OvAutoParameter",
+                                                     "OvProgramParameterSet",
+                                                     "OvProgramState",
+                                                     "OvProgramLabelState",
+                                                     "OvAlphaFunction",
+                                                     "OvAttributeArray",
+                                                     "OvBlendFunction",
+                                                     "OvBufferObject",
+                                                     "OvCanvas",
+                                                     "OvCanvasUnitState",
+                                                     "OvColorCanvasUnitState",
+                                                     "OvColorFunction",
+                                                     "OvCubeTexture",
+                                                     "OvDepthCanvasUnitState",
+                                                     "OvDepthFunction",
+                                                     "OvEnvironment",
+                                                     "OvFence",
+                                                     "OvFogFunction",
+                                                     "OvFont",
+                                                     "OvFontDecoration",
+                                                     "OvFrameBuffer",
+                                                     "OvFontFormat",
+                                                     "OvFontStyle",
+                                                     "OvFontManager",
+                                                     "OvFontCodec",
+                                                     "OvGeometry",
+                                                     "OvGraphicsError",
+                                                     "OvObjectResourceCacheData",
+                                                     "OvImageHeader",
+                                                     "OvIndexBuffer",
+                                                     "OvSunLight",
+                                                     "OvLight",
+                                                     "OvMaterial",
+                                                     "OvOffsetFunction",
+                                                     "OvPolygonBuffer",
+                                                     "OvPrimitive",
+                                                     "OvProgram",
+                                                     "OvMetaProgram",
+                                                     "OvProgramLabelManager",
+                                                     "OvProgramParameter",
+                                                     "OvProgramSourceManager",
+                                                     "OvProjection",
+                                                     "OvScissorFunction",
+                                                     "OvSequentialIndexBuffer",
+                                                     "OvShader",
+                                                     "OvStencilCanvasUnitState",
+                                                     "OvStencilFunction",
+                                                     "OvStructParameter",
+                                                     "OvText",
+                                                     "OvTexture",
+                                                     "OvImageSet",
+                                                     "OvImage",
+                                                     "OvResourceCacheData",
+                                                     "OvTextureBlender",
+                                                     "OvTextureCoordinateGenerator",
+                                                     "OvVertexAttributeSemanticManager",
+                                                     "OvTextureSemanticManager",
+                                                     "OvTextureTransformer",
+                                                     "OvTextureUnitState",
+                                                     "OvTransform",
+                                                     "OvVertexBuffer",
+                                                     "OvVertexFormat",
+                                                     "OvKICodec",
+                                                     "OvView",
+                                                     "OvViewpoint",
+                                                     "OvViewport",
+                                                     "OvGraphicsView",
+                                                     "OvGraphicsViewMultiPass",
+                                                     "OvGraphicsPass",
+                                                     "OvIntersected",
+                                                     "OvIntersectedPrimitive",
+                                                     "OvIntersectedGeometry",
+                                                     "OvLabelActivation",
+                                                     "OvGraphicsObject",
+                                                     "OvGraphicsPassGroup",
+                                                     "OvPassEventHandler",
+                                                     "OvBaseGraphicsPass",
+                                                     "OvCanvasEventHandler",
+                                                     "OvResourceManagerPool",
+                                                     "OvResourceManager",
+                                                     "OvCacheLODSet",
+                                                     "OvCacheLevelDescription",
+                                                     "OvResourceCachePolicy",
+                                                     "OvPixelFormat",
+                                                     "OvGeometryLoaderItem",
+                                                     "OvImageLoaderItem",
+                                                     "OvObjectLoaderItem",
+                                                     "OvCacheDataLoaderItem",
+                                                     "OvResourceLoaderItem",
+                                                     "OvGraphicsObjectManager",
+                                                     "OvGraphicsDeviceManager"};
+
+std::vector<std::string> gStarted;
+std::vector<std::string> gStopped;
+// Set when a field type that the start's field-type step registers existed before that step.
+bool gFieldTypeBeforeItsStep = false;
+
+void recordClassStep(const char* className, bool starting)
+{
+  (starting ? gStarted : gStopped).push_back(className);
+  // The last class step: every class has started, the field-type step has not run.
+  if (starting && std::string(className) == "OvGraphicsDeviceManager") {
+    const OvFieldManager& fields = OvFieldManager::get();
+    for (const char* identifier : {"OvGraphicsViewStereoCameraState", "OvTextureSemanticField",
+                                   "OvVertexAttributeSemanticField", "OvLightTypeField"})
+      gFieldTypeBeforeItsStep =
+          gFieldTypeBeforeItsStep || fields.getHolderPtrTableFromIdentifier(identifier) != nullptr;
+  }
+}
+
+// Names the first place where the recorded order leaves the expected one, or "".
+std::string firstDifference(const std::vector<std::string>& expected, const std::vector<std::string>& recorded)
+{
+  for (size_t i = 0; i < expected.size() || i < recorded.size(); ++i) {
+    const std::string wanted = i < expected.size() ? expected[i] : "(end)";
+    const std::string got = i < recorded.size() ? recorded[i] : "(end)";
+    if (wanted != got)
+      return "step " + std::to_string(i) + ": " + got + " where " + wanted + " belongs";
+  }
+  return "";
+}
+
+// Starts and stops the libraries once with the order recorded; answers 0, or 1 the start's
+// order, 2 the stop's, 4 a field type came before the field-type step, 8 one is missing
+// after it. The differences go to the standard error.
+int checkTheGraphicsClassOrder()
+{
+  OvGraphics::OvGraphicsLibrary::setClassStepObserver(&recordClassStep);
+  Ov::initialize();
+  bool registered = true;
+  for (const char* identifier : {"OvGraphicsViewStereoCameraState", "OvTextureSemanticField",
+                                 "OvVertexAttributeSemanticField", "OvLightTypeField"})
+    registered = registered && OvFieldManager::get().getHolderPtrTableFromIdentifier(identifier) != nullptr;
+  Ov::finalize();
+  OvGraphics::OvGraphicsLibrary::setClassStepObserver(nullptr);
+  struct OrderRow
+  {
+    const char* name;
+    const std::vector<std::string>& expected;
+    const std::vector<std::string>& recorded;
+    int failure;
+  };
+  const OrderRow rows[] = {{"start", cGraphicsStartOrder, gStarted, 1}, {"stop", cGraphicsStopOrder, gStopped, 2}};
+  int failures = (gFieldTypeBeforeItsStep ? 4 : 0) | (registered ? 0 : 8);
+  for (const OrderRow& row : rows) {
+    const std::string difference = firstDifference(row.expected, row.recorded);
+    if (!difference.empty()) {
+      std::fprintf(stderr, "%s: %s\n", row.name, difference.c_str());
+      failures |= row.failure;
+    }
+  }
+  return failures;
+}
+
+} // namespace
+
+TEST(OvSceneLibraryTest, TheGraphicsStartAndStopRunEveryClassInTheirOrderAndTheFieldTypesAfterThem)
+{
+  // In a child process, whose libraries start here first.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(::_exit(checkTheGraphicsClassOrder()), ::testing::ExitedWithCode(0), "");
 }

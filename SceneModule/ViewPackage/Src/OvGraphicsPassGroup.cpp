@@ -135,6 +135,7 @@ void OvGraphicsPassGroup::initializeClass()
 {
   if (msType != nullptr)
     return;
+  OvBaseGraphicsPass::initializeClass();
   typedef OvGraphicsPassGroup G;
   OvClassRegistration<G> block(msType, "OvGraphicsPassGroup", &OvBaseGraphicsPass::getType(), 0);
   // Object files hold groups: readers make them by name. No constructor is listed.

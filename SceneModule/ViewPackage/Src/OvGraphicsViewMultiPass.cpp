@@ -857,17 +857,6 @@ unsigned OvGraphicsViewMultiPass::getSignalAccess(const OvFoundation::OvSignal& 
 
 // ---- Reflection
 
-void OvGraphicsViewMultiPass::registerFieldTypes()
-{
-  using OvFoundation::OvFieldManager;
-  // Registered once for the process, as fields made with the table must stay valid.
-  if (OvFieldManager::msInstance == nullptr ||
-      OvFieldManager::get().getHolderPtrTableFromIdentifier("OvGraphicsViewStereoCameraState"))
-    return;
-  OvFieldManager::get().addEnumerationType<OvGraphicsViewStereoCameraState>("OvGraphicsViewStereoCameraState", 3,
-                                                                            gGraphicsViewStereoCameraStateNames);
-}
-
 void OvGraphicsViewMultiPass::registerMembers(OvClassRegistration<OvGraphicsViewMultiPass>& block)
 {
   using OvFoundation::createMemberMethod;
@@ -977,7 +966,6 @@ void OvGraphicsViewMultiPass::initializeType()
     return;
   OvClassRegistration<OvGraphicsViewMultiPass> block(msType, "OvGraphicsViewMultiPass", &OvObject::getType(), 0);
   registerMembers(block);
-  registerFieldTypes();
 }
 
 } // namespace OvGraphics

@@ -134,6 +134,8 @@ TEST(OvBaseGraphicsPassTest, ActivationStoresOnlyDeactivations)
   activation->setPassActivation(first, true);
   EXPECT_TRUE(pass->isPassActivation(first));
   EXPECT_EQ(activation->getNbDeactivations(), 0u);
+  // The shared default comes with the class start, which only its users run.
+  OvPassActivation::initializeClass();
   ASSERT_NE(OvPassActivation::msDefault, nullptr);
   EXPECT_TRUE(OvPassActivation::msDefault->isPassActivation(first));
 }

@@ -135,6 +135,8 @@ TEST(OvViewReflectionTest, PassesAndViewsPublishTheirMembersByName)
                  "getClearOrder"},
                 {"ClearOrder", "Enabled", "LeftAnchor", "RightAnchor", "BottomAnchor", "TopAnchor", "LeftOffset",
                  "RightOffset", "BottomOffset", "TopOffset", "Name", "MainPass", "StereoCameraState"});
+  // The pass activation class is started by its users only, not by the library start.
+  OvPassActivation::initializeClass();
   for (const char* name : {"OvPassActivation", "OvPassEventHandler", "OvCanvas"}) {
     const OvType* type = OvType::getType(name);
     ASSERT_NE(type, nullptr) << name;

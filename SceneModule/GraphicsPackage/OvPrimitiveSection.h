@@ -173,16 +173,6 @@ private:
     void clear() { *this = OvPrimitiveRecord(); }
   };
 
-  // How far a primitive's ranges reach into its vertices, found once per version of the
-  // primitive, its index buffer and its polygon buffer.
-  struct OvReach
-  {
-    uint32_t version = 0;
-    uint32_t indexVersion = 0;
-    uint32_t polygonVersion = 0;
-    // UINT64_MAX until found.
-    uint64_t vertices = UINT64_MAX;
-  };
   // The last primitive refused, reported once per version.
   struct OvIndexCheck
   {
@@ -216,8 +206,8 @@ private:
 
   OvPrimitiveRecord mCurrent;
   OvIndexCheck mCheck;
-  std::unordered_map<const OvPrimitive*, OvReach> mReaches;
   std::vector<OvBoundVertexBuffer> mBoundVertexBuffers;
+  std::vector<OvBoundVertexBuffer> mSpareBoundVertexBuffers;
   const OvIndexBuffer* mCurrentIndexBuffer;
   uint32_t mCurrentIndexBufferVersion;
   const OvVertexFormat* mCurrentVertexFormat;

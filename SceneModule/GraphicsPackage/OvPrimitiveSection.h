@@ -196,8 +196,9 @@ private:
   // Points the fixed-function array of one attribute at data (a pointer or a buffer offset).
   void bindFixedAttribute(const OvVertexBuffer& vertexBuffer, uint32_t attributeType, uint32_t components,
                           uint32_t glType, uint32_t stride, const unsigned char* pointer);
-  // False, with a report, when the current index buffer reaches past a bound vertex buffer.
-  bool checkIndexRange(const OvPrimitive& primitive);
+  // False, with a report, when the current index buffer reaches past a bound vertex buffer;
+  // sequential tells whether that index buffer is a sequence.
+  bool checkIndexRange(const OvPrimitive& primitive, bool sequential);
   // Reports a primitive that is not drawn, once per version of it.
   void refuse(const OvPrimitive& primitive, const char* message);
   // Issues one draw per polygon index range; instances 0 is a plain draw.

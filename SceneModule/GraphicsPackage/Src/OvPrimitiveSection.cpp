@@ -979,7 +979,7 @@ void OvPrimitiveSection::internalSetIndexBufferARB(const OvIndexBuffer& indexBuf
 // ---------------------------------------------------------------------------------------
 // Drawing
 
-bool OvPrimitiveSection::checkIndexRange(const OvPrimitive& primitive)
+bool OvPrimitiveSection::checkIndexRange(const OvPrimitive& primitive, bool sequential)
 {
   const OvIndexBuffer* indices = primitive.getIndexBuffer();
   const OvPolygonBuffer* polygons = primitive.getPolygonBuffer();
@@ -989,7 +989,6 @@ bool OvPrimitiveSection::checkIndexRange(const OvPrimitive& primitive)
     if (buffer != nullptr && buffer->getVertexAttributeDivisor() == 0)
       nbVertices = std::min<uint64_t>(nbVertices, buffer->getNbVertices());
   }
-  const bool sequential = isSequential(indices);
   OvPrimitive::OvIndexReach& known = primitive.editIndexReach();
   if (known.version != primitive.getVersion() || known.indexVersion != indices->getVersion() ||
       known.polygonVersion != polygons->getVersion() || known.vertices == UINT64_MAX) {
@@ -1033,12 +1032,14 @@ void OvPrimitiveSection::drawRanges(const OvPrimitive& primitive, bool fromBuffe
 {
   const OvIndexBuffer* indices = primitive.getIndexBuffer();
   const OvPolygonBuffer* polygons = primitive.getPolygonBuffer();
-  if (indices == nullptr || polygons == nullptr || !checkIndexRange(primitive))
+  if (indices == nullptr || polygons == nullptr)
+    return;
+  const bool sequential = isSequential(indices);
+  if (!checkIndexRange(primitive, sequential))
     return;
   const OvOpenGL::OvSupportedExtensions& extensions = OvOpenGL::getSupportedExtensions();
   if (instances > 0 && !extensions.ARB_draw_instanced && !extensions.OpenGL31)
     return;
-  const bool sequential = isSequential(indices);
   const GLenum type = indexType(indices->getIndexSize());
   const unsigned char* base = nullptr;
   if (!sequential) {

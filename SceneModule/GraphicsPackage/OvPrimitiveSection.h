@@ -173,16 +173,6 @@ private:
     void clear() { *this = OvPrimitiveRecord(); }
   };
 
-  // How far a primitive's ranges reach into its vertices, found once per version of the
-  // primitive, its index buffer and its polygon buffer.
-  struct OvReach
-  {
-    uint32_t version = 0;
-    uint32_t indexVersion = 0;
-    uint32_t polygonVersion = 0;
-    // UINT64_MAX until found.
-    uint64_t vertices = UINT64_MAX;
-  };
   // The last primitive refused, reported once per version.
   struct OvIndexCheck
   {
@@ -206,8 +196,9 @@ private:
   // Points the fixed-function array of one attribute at data (a pointer or a buffer offset).
   void bindFixedAttribute(const OvVertexBuffer& vertexBuffer, uint32_t attributeType, uint32_t components,
                           uint32_t glType, uint32_t stride, const unsigned char* pointer);
-  // False, with a report, when the current index buffer reaches past a bound vertex buffer.
-  bool checkIndexRange(const OvPrimitive& primitive);
+  // False, with a report, when the current index buffer reaches past a bound vertex buffer;
+  // sequential tells whether that index buffer is a sequence.
+  bool checkIndexRange(const OvPrimitive& primitive, bool sequential);
   // Reports a primitive that is not drawn, once per version of it.
   void refuse(const OvPrimitive& primitive, const char* message);
   // Issues one draw per polygon index range; instances 0 is a plain draw.
@@ -216,8 +207,8 @@ private:
 
   OvPrimitiveRecord mCurrent;
   OvIndexCheck mCheck;
-  std::unordered_map<const OvPrimitive*, OvReach> mReaches;
   std::vector<OvBoundVertexBuffer> mBoundVertexBuffers;
+  std::vector<OvBoundVertexBuffer> mSpareBoundVertexBuffers;
   const OvIndexBuffer* mCurrentIndexBuffer;
   uint32_t mCurrentIndexBufferVersion;
   const OvVertexFormat* mCurrentVertexFormat;

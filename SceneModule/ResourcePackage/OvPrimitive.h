@@ -257,6 +257,23 @@ public:
   using OvGraphicsObject::destroy;
   void getSubGraphicsObjects(std::vector<const OvGraphicsObject*>& objects, bool recursive) const override;
 
+  // How far the polygon ranges reach into the vertices (one past the largest index read),
+  // kept by the drawing code with the versions of the primitive, its index buffer and its
+  // polygon buffer it was found for. A copy starts unknown.
+  struct OvIndexReach
+  {
+    OvIndexReach() {}
+    OvIndexReach(const OvIndexReach&) {}
+    OvIndexReach& operator=(const OvIndexReach&) { return *this; }
+
+    uint32_t version = 0;
+    uint32_t indexVersion = 0;
+    uint32_t polygonVersion = 0;
+    // UINT64_MAX until found.
+    uint64_t vertices = UINT64_MAX;
+  };
+  OvIndexReach& editIndexReach() const { return mIndexReach; }
+
   const OvFoundation::OvType& getObjectType() const override;
   static const OvFoundation::OvType& getType() { return *msType; }
   static void initializeClass();
@@ -303,6 +320,7 @@ private:
   mutable OvVertexFormat* mVertexFormat = nullptr;
   OvIndexBuffer* mIndexBuffer = nullptr;
   OvPolygonBuffer* mPolygonBuffer = nullptr;
+  mutable OvIndexReach mIndexReach;
   OvBQOTree* mRayIntersectAccelerator = nullptr;
   OvPolygonMode mPolygonMode = eDefault;
   OvCullMode mCullMode = eDisabled;

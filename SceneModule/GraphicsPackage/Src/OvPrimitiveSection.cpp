@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 using namespace OvGraphics;
 
@@ -76,26 +77,75 @@ OvPrimitiveSection* sectionOf(OvGraphicsDevice* device)
 
 // Bytes each buffer object holds, by name (names are shared by every context of the share
 // group), so that the memory count gives back what was taken even when the buffer's count
-// changed since. Main thread only.
-std::unordered_map<uint32_t, uint32_t>& deviceBufferSizes()
+// changed since. Drivers count names up from 1: a table indexed by name answers each bind,
+// and only names past its reach go to a map. Main thread only.
+class OvBufferSizes
 {
-  static std::unordered_map<uint32_t, uint32_t> sizes;
+public:
+  // Null when the name has no recorded size.
+  const uint32_t* find(uint32_t name) const
+  {
+    if (name < cTableNames) {
+      if (name < mTable.size() && mTable[name].recorded)
+        return &mTable[name].size;
+      return nullptr;
+    }
+    const auto found = mFar.find(name);
+    return found == mFar.end() ? nullptr : &found->second;
+  }
+
+  void record(uint32_t name, uint32_t size)
+  {
+    if (name < cTableNames) {
+      if (name >= mTable.size())
+        mTable.resize(std::max<std::size_t>(std::size_t(name) + 1, mTable.size() * 2));
+      mTable[name] = {size, true};
+    } else {
+      mFar[name] = size;
+    }
+  }
+
+  void erase(uint32_t name)
+  {
+    if (name < cTableNames) {
+      if (name < mTable.size())
+        mTable[name] = {0, false};
+    } else {
+      mFar.erase(name);
+    }
+  }
+
+private:
+  struct OvEntry
+  {
+    uint32_t size;
+    bool recorded;
+  };
+  static const uint32_t cTableNames = 1u << 20;
+
+  std::vector<OvEntry> mTable;
+  std::unordered_map<uint32_t, uint32_t> mFar;
+};
+
+OvBufferSizes& deviceBufferSizes()
+{
+  static OvBufferSizes sizes;
   return sizes;
 }
 
 bool hasRecordedSize(uint32_t name, uint32_t size)
 {
-  const auto found = deviceBufferSizes().find(name);
-  return found == deviceBufferSizes().end() || found->second == size;
+  const uint32_t* found = deviceBufferSizes().find(name);
+  return found == nullptr || *found == size;
 }
 
 uint32_t takeRecordedSize(uint32_t name, uint32_t fallback)
 {
-  const auto found = deviceBufferSizes().find(name);
-  if (found == deviceBufferSizes().end())
+  const uint32_t* found = deviceBufferSizes().find(name);
+  if (found == nullptr)
     return fallback;
-  const uint32_t size = found->second;
-  deviceBufferSizes().erase(found);
+  const uint32_t size = *found;
+  deviceBufferSizes().erase(name);
   return size;
 }
 
@@ -259,7 +309,6 @@ void OvPrimitiveSection::initialize()
   forgetBindings();
   resetCaches();
   mCheck = OvIndexCheck();
-  mReaches.clear();
   mAPIProfile = eDirect;
   mPrimitiveMemoryBound = 0;
   mPrimitiveMemoryUsed = 0;
@@ -292,7 +341,6 @@ void OvPrimitiveSection::initialize()
 
 void OvPrimitiveSection::finalize()
 {
-  mReaches.clear();
   mPrimitiveMemoryBound = 0;
   mPrimitiveMemoryUsed = 0;
   OvGraphicsDeviceSection::finalize();
@@ -515,7 +563,10 @@ void OvPrimitiveSection::setVertexFormat(const OvVertexFormat* format)
 
 void OvPrimitiveSection::setMultiVertexBuffers(const OvPrimitive& primitive)
 {
+  // The list is built in the spare one, whose room is kept from draw to draw.
   std::vector<OvBoundVertexBuffer> bound;
+  bound.swap(mSpareBoundVertexBuffers);
+  bound.clear();
   bound.reserve(primitive.getNbVertexBuffers());
   for (unsigned i = 0; i < primitive.getNbVertexBuffers(); ++i) {
     const OvVertexBuffer* buffer = primitive.getVertexBuffer(i);
@@ -531,6 +582,7 @@ void OvPrimitiveSection::setMultiVertexBuffers(const OvPrimitive& primitive)
     bound.push_back({buffer, buffer->getVersion()});
   }
   mBoundVertexBuffers.swap(bound);
+  mSpareBoundVertexBuffers.swap(bound);
 }
 
 void OvPrimitiveSection::setIndexBuffer(const OvIndexBuffer* indexBuffer)
@@ -861,7 +913,7 @@ uint32_t OvPrimitiveSection::getAPIVertexBufferARB(const OvVertexBuffer& vertexB
     glBindBuffer(GL_ARRAY_BUFFER, created);
     glBufferData(GL_ARRAY_BUFFER, size, data, msBufferUsageTable[vertexBuffer.isStatic() ? 1 : 0]);
     deviceObjects().setDeviceObjectToGraphicsObject(vertexBuffer, created);
-    deviceBufferSizes()[created] = size;
+    deviceBufferSizes().record(created, size);
     if (vertexBuffer.getUsedMemoryPolicy() == eShared)
       const_cast<OvVertexBuffer&>(vertexBuffer).freeApplicationData();
     mPrimitiveMemoryUsed += size;
@@ -909,7 +961,7 @@ uint32_t OvPrimitiveSection::getAPIIndexBufferARB(const OvIndexBuffer& indexBuff
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, created);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, size, data, msBufferUsageTable[indexBuffer.isStatic() ? 1 : 0]);
     deviceObjects().setDeviceObjectToGraphicsObject(indexBuffer, created);
-    deviceBufferSizes()[created] = size;
+    deviceBufferSizes().record(created, size);
     mPrimitiveMemoryUsed += size;
     return created;
   }
@@ -927,7 +979,7 @@ void OvPrimitiveSection::internalSetIndexBufferARB(const OvIndexBuffer& indexBuf
 // ---------------------------------------------------------------------------------------
 // Drawing
 
-bool OvPrimitiveSection::checkIndexRange(const OvPrimitive& primitive)
+bool OvPrimitiveSection::checkIndexRange(const OvPrimitive& primitive, bool sequential)
 {
   const OvIndexBuffer* indices = primitive.getIndexBuffer();
   const OvPolygonBuffer* polygons = primitive.getPolygonBuffer();
@@ -937,8 +989,7 @@ bool OvPrimitiveSection::checkIndexRange(const OvPrimitive& primitive)
     if (buffer != nullptr && buffer->getVertexAttributeDivisor() == 0)
       nbVertices = std::min<uint64_t>(nbVertices, buffer->getNbVertices());
   }
-  const bool sequential = isSequential(indices);
-  OvReach& known = mReaches[&primitive];
+  OvPrimitive::OvIndexReach& known = primitive.editIndexReach();
   if (known.version != primitive.getVersion() || known.indexVersion != indices->getVersion() ||
       known.polygonVersion != polygons->getVersion() || known.vertices == UINT64_MAX) {
     // The vertices the ranges reach: one past the largest index read, or past the last
@@ -956,7 +1007,10 @@ bool OvPrimitiveSection::checkIndexRange(const OvPrimitive& primitive)
       for (uint32_t p = range.getStartIndex(); p < end; ++p)
         reach = std::max<uint64_t>(reach, uint64_t(indices->getIndex(p)) + 1);
     }
-    known = OvReach{primitive.getVersion(), indices->getVersion(), polygons->getVersion(), reach};
+    known.version = primitive.getVersion();
+    known.indexVersion = indices->getVersion();
+    known.polygonVersion = polygons->getVersion();
+    known.vertices = reach;
   }
   if (known.vertices <= nbVertices)
     return true;
@@ -978,12 +1032,14 @@ void OvPrimitiveSection::drawRanges(const OvPrimitive& primitive, bool fromBuffe
 {
   const OvIndexBuffer* indices = primitive.getIndexBuffer();
   const OvPolygonBuffer* polygons = primitive.getPolygonBuffer();
-  if (indices == nullptr || polygons == nullptr || !checkIndexRange(primitive))
+  if (indices == nullptr || polygons == nullptr)
+    return;
+  const bool sequential = isSequential(indices);
+  if (!checkIndexRange(primitive, sequential))
     return;
   const OvOpenGL::OvSupportedExtensions& extensions = OvOpenGL::getSupportedExtensions();
   if (instances > 0 && !extensions.ARB_draw_instanced && !extensions.OpenGL31)
     return;
-  const bool sequential = isSequential(indices);
   const GLenum type = indexType(indices->getIndexSize());
   const unsigned char* base = nullptr;
   if (!sequential) {
@@ -1231,7 +1287,6 @@ void OvPrimitiveSection::removePrimitiveObject(const OvGraphicsObject& object, O
     section.mCurrent.clear();
     section.mPrimitiveChanged = false;
   }
-  section.mReaches.erase(static_cast<const OvPrimitive*>(&object));
   if (section.mCheck.refused == &object)
     section.mCheck.refused = nullptr;
 }

@@ -786,6 +786,35 @@ TEST_F(OvPrimitiveBufferTest, IndicesPastTheVerticesAreReportedOnceAndNotDrawn)
   EXPECT_TRUE(near(pixel(3, 3), {255, 255, 255, 255}));
 }
 
+// The reach of the indices is kept with the primitive from draw to draw: an index moved one
+// past the vertices after good draws is refused at the next draw, and drawn again when mended.
+TEST_F(OvPrimitiveBufferTest, TheIndexReachFollowsEachChangeOfTheIndices)
+{
+  OvPrimitive* p =
+      keep(primitive({floats("P3fC4f", {-1, -1, 0, 1, 1, 1, 1, 1, -1, 0, 1, 1, 1, 1, -1, 1, 0, 1, 1, 1, 1})},
+                     indices({0, 1, 2}), {R(R::eTriangles, 0, 3)}));
+  draw(*p);
+  draw(*p);
+  EXPECT_TRUE(near(pixel(3, 3), {255, 255, 255, 255}));
+  EXPECT_TRUE(mReports.take().empty());
+
+  mCounter.install();
+  p->editIndexBuffer()->setIndex(2, 3);
+  clear();
+  OvPrimitiveCallCounter::reset();
+  draw(*p);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glDrawElements"), 0u);
+  EXPECT_TRUE(near(pixel(3, 3), cClear));
+  EXPECT_EQ(mReports.take().size(), 1u);
+
+  p->editIndexBuffer()->setIndex(2, 2);
+  draw(*p);
+  EXPECT_EQ(OvPrimitiveCallCounter::getNbCalls("glDrawElements"), 1u);
+  EXPECT_TRUE(near(pixel(3, 3), {255, 255, 255, 255}));
+  EXPECT_TRUE(mReports.take().empty());
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+}
+
 // OpenGL draws only unsigned indices: signed ones of each width are drawn as their bits.
 TEST_F(OvPrimitiveBufferTest, SignedIndicesAreDrawnAsUnsignedOfTheirWidth)
 {

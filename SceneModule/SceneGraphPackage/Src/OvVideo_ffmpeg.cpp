@@ -16,6 +16,7 @@ extern "C" {
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -60,6 +61,9 @@ namespace {
 // frame (four bytes a pixel) stays at 256 MB.
 const int cFFmpegMaxSide = 16384;
 const int64_t cFFmpegMaxPixels = int64_t(8192) * 8192;
+// Bytes past the end of a converted frame that the converter may write (whole blocks of up to
+// 64 pixels of 4 bytes).
+const std::size_t cFFmpegScalerMargin = 256;
 
 AVCodecContext* openFFmpegDecoder(AVFormatContext& format, int stream)
 {
@@ -142,8 +146,20 @@ OvFFmpegVideo* OvFFmpegVideo::open(const OvFoundation::OvURL& url)
       const_cast<OvGraphics::OvImage*>(video->mTexture->getImageSet(OvGraphics::OvTexture::ePositiveX).getImage(0));
   video->mImage->addReference();
   video->mTexture->setMinifyFilter(OvGraphics::OvTexture::eMinLinear);
+  // The converter's vector code writes whole blocks of pixels, so the last row may run a few
+  // pixels past the frame: the buffer holds a frame and a margin beyond it, which its size
+  // leaves out.
+  const uint32_t frameBytes = uint32_t(width) * uint32_t(height) * 4u;
+  const std::size_t allocated = (std::size_t(frameBytes) + cFFmpegScalerMargin + 63) / 64 * 64;
+  unsigned char* bytes = static_cast<unsigned char*>(std::aligned_alloc(64, allocated));
+  if (bytes != nullptr)
+    std::memset(bytes, 0, allocated);
+  if (bytes == nullptr) {
+    OvFoundation::OvException::create("OvFFmpegVideo : Cannot convert the frames of '" + path + "'.");
+    return nullptr;
+  }
   video->mDataBuffer = OvFoundation::OvRCPointer<OvFoundation::OvDataBuffer>(
-      OvFoundation::OvDataBuffer::create(uint32_t(width) * uint32_t(height) * 4u, false));
+      OvFoundation::OvDataBuffer::create(bytes, frameBytes, true));
   return video.release();
 }
 

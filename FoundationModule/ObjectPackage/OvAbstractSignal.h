@@ -130,6 +130,10 @@ protected:
 
   using OvSignal::findSlot;
 
+  // True when neither list holds an entry: an emission would call nothing and change nothing
+  // (nulled entries keep their places until the outermost emission ends, so they count).
+  bool hasNoEntries() const { return mSlots.empty() && mGenericSlots.empty(); }
+
   typename SlotList::const_iterator findSlot(const SlotBase& slot) const
   {
     for (typename SlotList::const_iterator it = mSlots.begin(); it != mSlots.end(); ++it)

@@ -69,10 +69,22 @@ protected:
 
   GenericSlotList::const_iterator findSlot(const OvGenericSlotBase& slot) const;
 
-  void beginEmission(Emission& emission);
+  void beginEmission(Emission& emission)
+  {
+    emission.mOuter = mEmission;
+    emission.mNbFrontInsertions = 0;
+    emission.mIsSignalDestroyed = false;
+    mEmission = &emission;
+    ++mEmitDepth;
+  }
   // Leaves the emission; true when the lists must be compacted now (the outermost emission
   // ended and entries were nulled).
-  bool leaveEmission(Emission& emission);
+  bool leaveEmission(Emission& emission)
+  {
+    mEmission = emission.mOuter;
+    --mEmitDepth;
+    return mHasNullSlots && mEmitDepth == 0;
+  }
   // Calls the generic slots, last connected first; false when a slot ended the signal.
   bool callGenericSlots(const OvGenericSlotBase::Arguments& arguments, const Emission& emission);
   void compactGenericSlots();

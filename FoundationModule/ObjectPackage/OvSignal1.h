@@ -20,6 +20,8 @@ public:
 
   void operator()(A1 a1)
   {
+    if (this->hasNoEntries())
+      return;
     typename Base::Emission emission;
     this->beginEmission(emission);
     if (!this->callSlots(emission, a1))

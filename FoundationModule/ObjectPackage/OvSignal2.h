@@ -27,6 +27,8 @@ public:
 
   void operator()(A1 a1, A2 a2)
   {
+    if (this->hasNoEntries())
+      return;
     typename Base::Emission emission;
     this->beginEmission(emission);
     if (!this->callSlots(emission, a1, a2))

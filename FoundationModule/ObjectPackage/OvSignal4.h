@@ -31,6 +31,8 @@ public:
 
   void operator()(A1 a1, A2 a2, A3 a3, A4 a4)
   {
+    if (this->hasNoEntries())
+      return;
     typename Base::Emission emission;
     this->beginEmission(emission);
     if (!this->callSlots(emission, a1, a2, a3, a4))

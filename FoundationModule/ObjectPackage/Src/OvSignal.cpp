@@ -75,22 +75,6 @@ OvSignal::GenericSlotList::const_iterator OvSignal::findSlot(const OvGenericSlot
   return mGenericSlots.end();
 }
 
-void OvSignal::beginEmission(Emission& emission)
-{
-  emission.mOuter = mEmission;
-  emission.mNbFrontInsertions = 0;
-  emission.mIsSignalDestroyed = false;
-  mEmission = &emission;
-  ++mEmitDepth;
-}
-
-bool OvSignal::leaveEmission(Emission& emission)
-{
-  mEmission = emission.mOuter;
-  --mEmitDepth;
-  return mHasNullSlots && mEmitDepth == 0;
-}
-
 bool OvSignal::callGenericSlots(const OvGenericSlotBase::Arguments& arguments, const Emission& emission)
 {
   // Entries are read afresh at each step: an earlier slot may have nulled them or made the

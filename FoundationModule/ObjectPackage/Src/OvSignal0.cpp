@@ -31,6 +31,8 @@ const std::type_info& OvSignal0::getParameterType(unsigned) const
 
 void OvSignal0::operator()()
 {
+  if (hasNoEntries())
+    return;
   Emission emission;
   beginEmission(emission);
   if (!callSlots(emission))

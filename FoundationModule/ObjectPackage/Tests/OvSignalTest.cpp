@@ -130,6 +130,33 @@ TEST_F(OvSignalTest, SlotsDisconnectedDuringAnEmissionAreSkippedAndPurgedAtItsEn
   }
 }
 
+TEST_F(OvSignalTest, SignalEmptiedDuringAnEmissionStaysUsable)
+{
+  // C, called first, takes every slot off; the others are skipped and the list ends empty.
+  mC.mAction = [&](Receiver& self) {
+    self.mAction = nullptr;
+    for (Receiver* receiver : mReceivers)
+      EXPECT_TRUE(mSignal.disconnect(slotOf(*receiver)));
+    EXPECT_EQ(mSignal.getNbConnectedSlots(), 3u);
+  };
+  EXPECT_EQ(emit(), (Log{"C"}));
+  EXPECT_EQ(mSignal.getNbConnectedSlots(), 0u);
+  EXPECT_EQ(emit(), Log{});
+  for (Receiver* receiver : mReceivers)
+    EXPECT_FALSE(receiver->isLinkedTo(&mSignal));
+
+  // The emptied signal takes slots again, and an emission inside one of its own slots runs.
+  ASSERT_TRUE(mSignal.connect(slotOf(mB)));
+  unsigned nbNested = 0;
+  mB.mAction = [&](Receiver&) {
+    if (nbNested++ == 0)
+      mSignal();
+  };
+  EXPECT_EQ(emit(), (Log{"B", "B"}));
+  EXPECT_EQ(mSignal.getNbConnectedSlots(), 1u);
+  EXPECT_TRUE(mB.isLinkedTo(&mSignal));
+}
+
 TEST_F(OvSignalTest, SlotsConnectedDuringAnEmissionWaitForTheNextOne)
 {
   struct Case

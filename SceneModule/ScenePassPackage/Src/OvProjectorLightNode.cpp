@@ -483,12 +483,14 @@ void OvProjectorLightNode::renderDepthMap()
   OvGraphics::OvTransform* transform = OvGraphics::OvTransform::create();
   traverseGraph(const_cast<OvNodeInterface*>(getScene()), transform, device);
 
+  // The depth buffer's lower-left square, read through a lock of the canvas on that region.
   OvGraphics::OvTexture* depth = mDepthUnit->editTexture();
-  depth->lock(
-      OvGraphics::OvTexture::OvLockContext(OvFoundation::OvRect<int>(0, 0, int(side), int(side)), OvGraphics::eRead));
-  device->copyData(*mCanvas, *depth, OvGraphics::OvTexture::ePositiveX, 0, true);
-  depth->unlock();
-  depth->setDataModified();
+  if (mCanvas->lock(OvGraphics::OvCanvas::OvLockContext(OvFoundation::OvRect<int>(0, 0, int(side), int(side)),
+                                                        OvGraphics::eRead, OvGraphics::OvCanvasSection::eDepthUnit))) {
+    device->copyData(*mCanvas, *depth, OvGraphics::OvTexture::ePositiveX, 0, true);
+    mCanvas->unlock();
+    depth->setDataModified();
+  }
 
   viewpoint->destroy(true);
   transform->destroy(true);

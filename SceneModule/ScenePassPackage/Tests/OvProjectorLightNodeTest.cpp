@@ -1,6 +1,8 @@
 #include "ScenePassPackage/OvProjectorLightNode.h"
 
+#include "GraphicsPackage/OvCanvas.h"
 #include "GraphicsPackage/OvEnvironment.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
 #include "GraphicsPackage/OvLight.h"
 #include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
 #include "GraphicsPackage/Tests/OvRegistrationTable.h"
@@ -21,9 +23,11 @@
 #include "ObjectPackage/OvSlot.h"
 #include "ObjectPackage/Tests/OvReportCollector.h"
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -274,6 +278,57 @@ TEST(OvProjectorLightNodeTest, TheAdditiveEnvironmentFollowsTheDiffuseColour)
     EXPECT_EQ(light->getEnvironment().getLight(0)->getAmbient(), colour);
   }
   light->destroy();
+}
+
+// With a canvas on Mesa the node draws its scene's depth from the light into the canvas's
+// lower-left 512 x 512 (twice the spot's side) and copies it into the depth texture.
+TEST(OvProjectorLightNodeTest, WithACanvasTheDepthMapIsDrawnFromTheLight)
+{
+  OvDefaultPlatformScope platform(OvPlatform::eEGL);
+  const unsigned width = 640, height = 600;
+  auto canvas = std::make_unique<OvGraphics::OvCanvas>(width, height);
+  ASSERT_TRUE(canvas->initialize(makeFormat(width, height), false));
+  OvOffScreenDevice::keepDriverLoaded();
+  OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(canvas->getGraphicsDevice(), false);
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
+
+  OvSceneNode* scene = OvSceneNode::create();
+  OvProjectorLightNode* light = OvProjectorLightNode::create(256);
+  light->setCanvas(canvas.get());
+  ASSERT_TRUE(scene->insertChild(light, 0));
+  // A small box straight ahead, a wide wall behind it.
+  OvShapeNode* box = OvShapeNode::create();
+  box->setGeometry(makeBoxGeometry({-0.5f, -0.5f, -11}, {0.5f, 0.5f, -10}, true));
+  OvShapeNode* wall = OvShapeNode::create();
+  wall->setGeometry(makeBoxGeometry({-40, -40, -51}, {40, 40, -50}, true));
+  ASSERT_TRUE(scene->insertChild(box, ~0u));
+  ASSERT_TRUE(scene->insertChild(wall, ~0u));
+
+  light->update(0.0);
+  EXPECT_EQ(light->getShapeCommands().size(), 2u);
+  const OvGraphics::OvImage* depth =
+      light->getDepthUnit().getTexture()->getImageSet(OvGraphics::OvTexture::ePositiveX).getImage(0);
+  ASSERT_NE(depth, nullptr);
+  EXPECT_EQ(depth->getWidth(), 512u);
+  EXPECT_EQ(depth->getHeight(), 512u);
+
+  OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(canvas->getGraphicsDevice(), false);
+  auto depthAt = [](int x, int y) {
+    GLfloat value = -1;
+    glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &value);
+    return value;
+  };
+  const float centre = depthAt(256, 256), wallDepth = depthAt(40, 40), outside = depthAt(600, 560);
+  EXPECT_LT(centre, wallDepth) << "the box lies in front of the wall";
+  EXPECT_LT(wallDepth, 1.0f) << "the wall fills the light's view";
+  EXPECT_FLOAT_EQ(outside, 1.0f) << "beyond the 512 x 512 viewport the cleared depth stays";
+  // The first copy sizes the depth texture's image, which the texture unit notes; nothing else.
+  for (const std::string& report : reports.take())
+    EXPECT_EQ(report.rfind("OvAPITextureUnit::resizeImageFromCanvas() : Creating image", 0), 0u) << report;
+  scene->destroy();
+  canvas.reset();
+  reports.uninstall();
 }
 
 namespace {

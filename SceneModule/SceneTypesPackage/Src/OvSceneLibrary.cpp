@@ -48,6 +48,7 @@
 #include "ResourcePackage/OvObjectResourceCacheData.h"
 #include "ScenePassPackage/OvCameraPass.h"
 #include "ScenePassPackage/OvDOFNode.h"
+#include "ScenePassPackage/OvProjectorLightNode.h"
 #include "ScenePassPackage/OvFxContext.h"
 #include "ScenePassPackage/OvLightNode.h"
 #include "ScenePassPackage/OvShadowPass.h"
@@ -280,6 +281,7 @@ void OvSceneLibrary::initializeScene()
   OvLODDecorator::initializeClass();
   installDefaultLODSwitcher();
   OvDOFNode::initializeClass();
+  OvProjectorLightNode::initializeClass();
   OvResourceVisitor::registerConfigurationCallback(OvShapeNode::getType(), &OvSceneLibrary::processShapeNodeResources);
   OvResourceVisitor::registerConfigurationCallback(OvCacheGroupNode::getType(),
                                                    &OvSceneLibrary::processCacheGroupNodeResources);
@@ -291,6 +293,7 @@ void OvSceneLibrary::finalizeScene()
     return;
   msIsSceneInitialized = false;
   OvDOFNode::finalizeClass();
+  OvProjectorLightNode::finalizeClass();
   OvResourceVisitor::unregisterConfigurationCallback(OvCacheGroupNode::getType());
   OvLODDecorator::finalizeClass();
   OvCacheGroupNode::finalizeClass();

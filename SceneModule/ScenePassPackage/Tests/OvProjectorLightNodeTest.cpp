@@ -1,0 +1,355 @@
+#include "ScenePassPackage/OvProjectorLightNode.h"
+
+#include "GraphicsPackage/OvCanvas.h"
+#include "GraphicsPackage/OvEnvironment.h"
+#include "GraphicsPackage/OvGraphicsDeviceManager.h"
+#include "GraphicsPackage/OvLight.h"
+#include "GraphicsPackage/Tests/OvGraphicsTestSupport.h"
+#include "GraphicsPackage/Tests/OvRegistrationTable.h"
+#include "ResourcePackage/OvImage.h"
+#include "ResourcePackage/OvImageSet.h"
+#include "ResourcePackage/OvTexture.h"
+#include "ResourcePackage/OvTextureUnitState.h"
+#include "SceneGraphPackage/OvNodeRendererContext.h"
+#include "SceneGraphPackage/OvSceneNode.h"
+#include "SceneGraphPackage/OvTransformNode.h"
+#include "ScenePassPackage/OvShapeNode.h"
+#include "ScenePassPackage/Tests/OvShadowCasterSupport.h"
+#include "ViewPackage/OvProjection.h"
+#include "ViewPackage/OvShapeCommand.h"
+
+#include "MathPackage/OvColor.h"
+#include "ObjectPackage/OvSignal.h"
+#include "ObjectPackage/OvSlot.h"
+#include "ObjectPackage/Tests/OvReportCollector.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace OvScene;
+using namespace OvScene::Testing;
+using namespace OvGraphics::Testing;
+using OvFoundation::OvColor;
+using OvFoundation::OvVec3;
+
+namespace {
+
+::testing::Environment* const gProjectorLightEnvironment =
+    ::testing::AddGlobalTestEnvironment(new OvLibraryEnvironment);
+
+const OvGraphics::OvImage& spotImage(const OvProjectorLightNode& node)
+{
+  return *node.getSpotUnit().getTexture()->getImageSet(OvGraphics::OvTexture::ePositiveX).getImage(0);
+}
+
+unsigned spotPixel(const OvProjectorLightNode& node, unsigned x, unsigned y)
+{
+  const OvGraphics::OvImage& image = spotImage(node);
+  return image.getData()[y * image.getWidth() + x];
+}
+
+// Notes each watched object's destruction.
+class OvDestructionWatcher : public OvFoundation::OvObject
+{
+public:
+  typedef OvFoundation::OvSlot4<OvDestructionWatcher, const OvFoundation::OvObject*,
+                                OvFoundation::OvObjectModificationType, const std::string&, unsigned>
+      Slot;
+  void watch(OvFoundation::OvObject& object)
+  {
+    object.editModifiedSignal().connect(Slot(this, &OvDestructionWatcher::modified));
+  }
+  void modified(const OvFoundation::OvObject* emitter, OvFoundation::OvObjectModificationType type, const std::string&,
+                unsigned)
+  {
+    if (type == OvFoundation::eObjectDestroyed)
+      mDestroyed.push_back(emitter);
+  }
+  std::vector<const OvFoundation::OvObject*> mDestroyed;
+};
+
+} // namespace
+
+TEST(OvProjectorLightNodeTest, ANewNodeProjectsFromANarrowFrustum)
+{
+  OvProjectorLightNode* node = OvProjectorLightNode::create(256);
+  EXPECT_FLOAT_EQ(node->getCutOff(), 0.2f);
+  EXPECT_NEAR(node->getProjection().getVerticalFov(), 0.4, 1e-6);
+  EXPECT_FLOAT_EQ(node->getLightNear(), 2.0f);
+  EXPECT_FLOAT_EQ(node->getLightFar(), 100.0f);
+  EXPECT_EQ(node->getTextureResolution(), 256u);
+  EXPECT_EQ(spotImage(*node).getWidth(), 256u);
+  EXPECT_EQ(spotImage(*node).getHeight(), 256u);
+  EXPECT_FLOAT_EQ(node->getDepthBias(), 1.1f);
+  EXPECT_FLOAT_EQ(node->getDepthOffset(), 8.0f);
+  EXPECT_FALSE(node->needsEnvironment());
+  EXPECT_EQ(node->getUpdatablePriority(), 100);
+  EXPECT_TRUE(node->isUpdatable());
+  EXPECT_FALSE(node->isLightFrustumDisplayed());
+  node->destroy();
+
+  OvFoundation::OvObject* made = OvProjectorLightNode::getType().getObjectFactoryMethod()();
+  OvProjectorLightNode* byName = OvProjectorLightNode::cast(made);
+  ASSERT_NE(byName, nullptr);
+  EXPECT_EQ(byName->getTextureResolution(), 256u);
+  EXPECT_EQ(spotImage(*byName).getWidth(), 256u);
+  byName->destroy();
+}
+
+TEST(OvProjectorLightNodeTest, TheFrustumFollowsTheCutOffUpToItsCap)
+{
+  struct Row
+  {
+    const char* name;
+    float cutOff;
+    double fov;
+  } const rows[] = {
+      {"default", 0.2f, 0.4},
+      {"wide", 1.5f, 3.0},
+      {"just below the cap", 1.56f, 3.12},
+      {"above the cap", 1.57f, 2 * 1.5607964},
+      {"a full right angle", 1.5707963f, 2 * 1.5607964},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvProjectorLightNode* node = OvProjectorLightNode::create(8);
+    node->setCutOff(row.cutOff);
+    const OvFoundation::OvVolume<double>& bound = node->getBound();
+    EXPECT_NEAR(node->getProjection().getVerticalFov(), row.fov, 1e-5);
+    EXPECT_NEAR(node->getProjection().getNear(), 2.0, 1e-9);
+    EXPECT_NEAR(node->getProjection().getFar(), 100.0, 1e-6);
+    // The box reaches the far plane along -z and spreads by tan(fov / 2) there.
+    const double spread = 100.0 * std::tan(row.fov / 2);
+    EXPECT_NEAR(bound.getMinimum().z, -100.0, 1e-3);
+    EXPECT_NEAR(bound.getMaximum().y, spread, spread * 1e-4);
+    EXPECT_NEAR(bound.getMinimum().x, -spread, spread * 1e-4);
+    node->destroy();
+  }
+}
+
+TEST(OvProjectorLightNodeTest, TheSpotImageFallsAsThePoweredCosineOfTheDistance)
+{
+  const unsigned side = 64;
+  const double h = side * 0.5;
+  struct Row
+  {
+    const char* name;
+    float beamWidth;
+  } const rows[] = {{"flat disc", 0.0f}, {"squared cosine", 2.0f}, {"rounded to 2", 2.4f}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    OvProjectorLightNode* node = OvProjectorLightNode::create(side);
+    node->setBeamWidth(row.beamWidth);
+    node->updateSpotImage();
+    const int exponent = int(std::lround(row.beamWidth));
+    EXPECT_EQ(node->getSpotExponent(), exponent);
+    for (unsigned y = 0; y < side; ++y) {
+      for (unsigned x = 0; x < side; ++x) {
+        const double dx = ((h - x) + 0.5) / h, dy = ((h - y) + 0.5) / h;
+        const double d = std::sqrt(dx * dx + dy * dy);
+        unsigned expected = 0;
+        if (d <= 1.0)
+          expected = exponent == 0 ? 255u : unsigned(std::pow(std::cos(d * std::acos(-1.0) / 2), exponent) * 255.0);
+        ASSERT_NEAR(double(spotPixel(*node, x, y)), double(expected), 1.0) << x << ", " << y;
+      }
+    }
+    node->destroy();
+  }
+  // The corners lie outside the disc; the centre is lit fully.
+  OvProjectorLightNode* node = OvProjectorLightNode::create(side);
+  node->setBeamWidth(0.0f);
+  node->updateSpotImage();
+  EXPECT_EQ(spotPixel(*node, 0, 0), 0u);
+  EXPECT_EQ(spotPixel(*node, side / 2, side / 2), 255u);
+  node->setBeamWidth(2.0f);
+  node->updateSpotImage();
+  EXPECT_GE(spotPixel(*node, side / 2, side / 2), 254u);
+  EXPECT_EQ(spotPixel(*node, 0, side / 2), 0u);
+  node->destroy();
+}
+
+TEST(OvProjectorLightNodeTest, ReplacingSpotLightsSwapsOnlySpotsInPlaceAndDestroysThem)
+{
+  OvSceneNode* scene = OvSceneNode::create();
+  OvTransformNode* group = OvTransformNode::create();
+  ASSERT_TRUE(scene->insertChild(group, 0));
+  struct Row
+  {
+    const char* name;
+    OvGraphics::OvLight::OvLightType type;
+  } const rows[] = {
+      {"point", OvGraphics::OvLight::ePoint},
+      {"spot", OvGraphics::OvLight::eSpot},
+      {"directional", OvGraphics::OvLight::eDirectional},
+  };
+  std::vector<OvLightNode*> lights;
+  for (const Row& row : rows) {
+    OvLightNode* light = OvLightNode::create();
+    light->setLightType(row.type);
+    ASSERT_TRUE(group->insertChild(light, ~0u)) << row.name;
+    lights.push_back(light);
+  }
+  OvLightNode* spot = lights[1];
+  spot->setPosition(OvVec3<double>(1, 2, 3));
+  spot->setDirection(OvVec3<double>(0, -1, 0));
+  spot->setAmbient(OvColor(0.1f, 0.2f, 0.3f, 1));
+  spot->setDiffuse(OvColor(0.9f, 0.5f, 0.25f, 1));
+  spot->setSpecular(OvColor(0.3f, 0.3f, 0.6f, 1));
+  spot->setCutOff(0.5f);
+  spot->setBeamWidth(3.0f);
+  OvDestructionWatcher watcher;
+  watcher.watch(*spot);
+
+  OvProjectorLightNode::replaceSpotLight(scene, nullptr, 32, 2.0f, 4.0f, 1.0f, 50.0f);
+
+  ASSERT_EQ(group->getNbChildren(), 3u);
+  EXPECT_EQ(group->getChild(0), lights[0]);
+  EXPECT_EQ(group->getChild(2), lights[2]);
+  const OvProjectorLightNode* projector = OvProjectorLightNode::cast(const_cast<OvNodeInterface*>(group->getChild(1)));
+  ASSERT_NE(projector, nullptr);
+  EXPECT_EQ(projector->getLightType(), OvGraphics::OvLight::ePoint);
+  EXPECT_EQ(projector->getTextureResolution(), 32u);
+  EXPECT_FLOAT_EQ(projector->getDepthBias(), 2.0f);
+  EXPECT_FLOAT_EQ(projector->getDepthOffset(), 4.0f);
+  EXPECT_FLOAT_EQ(projector->getLightNear(), 1.0f);
+  EXPECT_FLOAT_EQ(projector->getLightFar(), 50.0f);
+  EXPECT_FLOAT_EQ(projector->getCutOff(), 0.5f);
+  EXPECT_FLOAT_EQ(projector->getBeamWidth(), 3.0f);
+  EXPECT_EQ(projector->getDiffuse(), OvColor(0.9f, 0.5f, 0.25f, 1));
+  EXPECT_EQ(projector->getAmbient(), OvColor(0.1f, 0.2f, 0.3f, 1));
+  EXPECT_EQ(projector->getSpecular(), OvColor(0.3f, 0.3f, 0.6f, 1));
+  const OvVec3<double> position = projector->getPosition();
+  EXPECT_NEAR(position.x, 1, 1e-9);
+  EXPECT_NEAR(position.y, 2, 1e-9);
+  EXPECT_NEAR(position.z, 3, 1e-9);
+  const OvVec3<double> direction = projector->getDirection();
+  EXPECT_NEAR(direction.y, -1, 1e-9);
+  // The replaced light is gone, not left detached.
+  ASSERT_EQ(watcher.mDestroyed.size(), 1u);
+  EXPECT_EQ(watcher.mDestroyed[0], spot);
+  scene->destroy();
+}
+
+TEST(OvProjectorLightNodeTest, AShapeInTheFrustumIsLitAndItsCommandGoesWithIt)
+{
+  OvSceneNode* scene = OvSceneNode::create();
+  OvProjectorLightNode* light = OvProjectorLightNode::create(16);
+  ASSERT_TRUE(scene->insertChild(light, 0));
+  // Looking down -z from the origin: one box well inside the frustum, one far beside it.
+  OvShapeNode* lit = OvShapeNode::create();
+  lit->setGeometry(makeBoxGeometry({-0.5f, -0.5f, -11}, {0.5f, 0.5f, -10}, true));
+  OvShapeNode* aside = OvShapeNode::create();
+  aside->setGeometry(makeBoxGeometry({500, 500, -11}, {501, 501, -10}, true));
+  ASSERT_TRUE(scene->insertChild(lit, ~0u));
+  ASSERT_TRUE(scene->insertChild(aside, ~0u));
+
+  light->update(0.0);
+  ASSERT_EQ(light->getShapeCommands().size(), 1u);
+  EXPECT_EQ(light->getNbCachedShapeCommands(), 1u);
+  EXPECT_EQ(light->getShapeCommands().front()->getGeometry(), lit->getGeometry());
+  light->update(0.0);
+  EXPECT_EQ(light->getNbCachedShapeCommands(), 1u);
+
+  scene->removeChild(*lit, true);
+  EXPECT_EQ(light->getNbCachedShapeCommands(), 0u);
+  EXPECT_TRUE(light->getShapeCommands().empty());
+  light->update(0.0);
+  EXPECT_TRUE(light->getShapeCommands().empty());
+  scene->destroy();
+}
+
+TEST(OvProjectorLightNodeTest, TheAdditiveEnvironmentFollowsTheDiffuseColour)
+{
+  OvProjectorLightNode* light = OvProjectorLightNode::create(8);
+  ASSERT_EQ(light->getEnvironment().getNbLights(), 1u);
+  const OvGraphics::OvLight& ambient = *light->getEnvironment().getLight(0);
+  EXPECT_EQ(ambient.getLightType(), OvGraphics::OvLight::eAmbient);
+  EXPECT_EQ(ambient.getAmbient(), light->getDiffuse());
+  OvNodeRendererContext context;
+  const OvColor colours[] = {OvColor(1, 0, 0, 1), OvColor(0.25f, 0.5f, 0.75f, 1)};
+  for (const OvColor& colour : colours) {
+    light->setDiffuse(colour);
+    light->render(context);
+    EXPECT_EQ(light->getEnvironment().getLight(0)->getAmbient(), colour);
+  }
+  light->destroy();
+}
+
+// With a canvas on Mesa the node draws its scene's depth from the light into the canvas's
+// lower-left 512 x 512 (twice the spot's side) and copies it into the depth texture.
+TEST(OvProjectorLightNodeTest, WithACanvasTheDepthMapIsDrawnFromTheLight)
+{
+  OvDefaultPlatformScope platform(OvPlatform::eEGL);
+  const unsigned width = 640, height = 600;
+  auto canvas = std::make_unique<OvGraphics::OvCanvas>(width, height);
+  ASSERT_TRUE(canvas->initialize(makeFormat(width, height), false));
+  OvOffScreenDevice::keepDriverLoaded();
+  OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(canvas->getGraphicsDevice(), false);
+  OvFoundation::Testing::OvReportCollector reports;
+  reports.install(8);
+
+  OvSceneNode* scene = OvSceneNode::create();
+  OvProjectorLightNode* light = OvProjectorLightNode::create(256);
+  light->setCanvas(canvas.get());
+  ASSERT_TRUE(scene->insertChild(light, 0));
+  // A small box straight ahead, a wide wall behind it.
+  OvShapeNode* box = OvShapeNode::create();
+  box->setGeometry(makeBoxGeometry({-0.5f, -0.5f, -11}, {0.5f, 0.5f, -10}, true));
+  OvShapeNode* wall = OvShapeNode::create();
+  wall->setGeometry(makeBoxGeometry({-40, -40, -51}, {40, 40, -50}, true));
+  ASSERT_TRUE(scene->insertChild(box, ~0u));
+  ASSERT_TRUE(scene->insertChild(wall, ~0u));
+
+  light->update(0.0);
+  EXPECT_EQ(light->getShapeCommands().size(), 2u);
+  const OvGraphics::OvImage* depth =
+      light->getDepthUnit().getTexture()->getImageSet(OvGraphics::OvTexture::ePositiveX).getImage(0);
+  ASSERT_NE(depth, nullptr);
+  EXPECT_EQ(depth->getWidth(), 512u);
+  EXPECT_EQ(depth->getHeight(), 512u);
+
+  OvGraphics::OvGraphicsDeviceManager::get()->setCurrent(canvas->getGraphicsDevice(), false);
+  auto depthAt = [](int x, int y) {
+    GLfloat value = -1;
+    glReadPixels(x, y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &value);
+    return value;
+  };
+  const float centre = depthAt(256, 256), wallDepth = depthAt(40, 40), outside = depthAt(600, 560);
+  EXPECT_LT(centre, wallDepth) << "the box lies in front of the wall";
+  EXPECT_LT(wallDepth, 1.0f) << "the wall fills the light's view";
+  EXPECT_FLOAT_EQ(outside, 1.0f) << "beyond the 512 x 512 viewport the cleared depth stays";
+  // The first copy sizes the depth texture's image, which the texture unit notes; nothing else.
+  for (const std::string& report : reports.take())
+    EXPECT_EQ(report.rfind("OvAPITextureUnit::resizeImageFromCanvas() : Creating image", 0), 0u) << report;
+  scene->destroy();
+  canvas.reset();
+  reports.uninstall();
+}
+
+namespace {
+const std::vector<OvClassRows> gProjectorLightRows = {
+    {"OvProjectorLightNode",
+     "OvLightNode",
+     0,
+     true,
+     {constructor({&typeid(uint32_t)}, typeid(OvProjectorLightNode*), "create")},
+     {},
+     {}},
+};
+class OvProjectorLightRegistrationTest : public ::testing::TestWithParam<OvClassRows>
+{
+};
+} // namespace
+
+TEST_P(OvProjectorLightRegistrationTest, RegistersExactlyItsRows)
+{
+  expectRegisteredAsTabled(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(ProjectorLight, OvProjectorLightRegistrationTest, ::testing::ValuesIn(gProjectorLightRows),
+                         classRowsName);

@@ -13,6 +13,7 @@
 #include "ScenePassPackage/OvCameraPass.h"
 #include "ScenePassPackage/OvLightNode.h"
 #include "ScenePassPackage/OvShapeNode.h"
+#include "ViewPackage/OvGraphicsPassRendererContext.h"
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 #include "ViewPackage/OvProjection.h"
 #include "ViewPackage/OvView.h"

@@ -13,6 +13,7 @@
 #include "SceneGraphPackage/OvControllerDecorator.h"
 #include "SceneGraphPackage/OvGraphicsObjectFinderVisitor.h"
 #include "SceneGraphPackage/OvFrustumIntersectVisitor.h"
+#include "SceneGraphPackage/OvBillboardModifier.h"
 #include "SceneGraphPackage/OvGUIDExtension.h"
 #include "SceneGraphPackage/OvGroupNode.h"
 #include "SceneGraphPackage/OvInfluenceNode.h"
@@ -241,6 +242,7 @@ void OvSceneLibrary::initializeScene()
   OvNodeInterface::initializeClass();
   OvNodeExtension::initializeClass();
   OvShapeModifier::initializeClass();
+  OvBillboardModifier::initializeClass();
   OvShapeNode::initializeClass();
   OvSkinningNode::initializeClass();
   OvShapeDeformationController::initializeClass();
@@ -330,6 +332,7 @@ void OvSceneLibrary::finalizeScene()
   OvShapeDeformationController::finalizeClass();
   OvSkinningNode::finalizeClass();
   OvShapeNode::finalizeClass();
+  OvBillboardModifier::finalizeClass();
   OvShapeModifier::finalizeClass();
   OvNodeExtension::finalizeClass();
   OvGroupNode::finalizeClass();

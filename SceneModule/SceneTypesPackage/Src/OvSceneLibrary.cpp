@@ -14,6 +14,7 @@
 #include "SceneGraphPackage/OvGraphicsObjectFinderVisitor.h"
 #include "SceneGraphPackage/OvFrustumIntersectVisitor.h"
 #include "SceneGraphPackage/OvBillboardModifier.h"
+#include "SceneGraphPackage/OvDepthOffsetModifier.h"
 #include "SceneGraphPackage/OvGUIDExtension.h"
 #include "SceneGraphPackage/OvGroupNode.h"
 #include "SceneGraphPackage/OvInfluenceNode.h"
@@ -243,6 +244,7 @@ void OvSceneLibrary::initializeScene()
   OvNodeExtension::initializeClass();
   OvShapeModifier::initializeClass();
   OvBillboardModifier::initializeClass();
+  OvDepthOffsetModifier::initializeClass();
   OvShapeNode::initializeClass();
   OvSkinningNode::initializeClass();
   OvShapeDeformationController::initializeClass();
@@ -332,6 +334,7 @@ void OvSceneLibrary::finalizeScene()
   OvShapeDeformationController::finalizeClass();
   OvSkinningNode::finalizeClass();
   OvShapeNode::finalizeClass();
+  OvDepthOffsetModifier::finalizeClass();
   OvBillboardModifier::finalizeClass();
   OvShapeModifier::finalizeClass();
   OvNodeExtension::finalizeClass();

@@ -15,6 +15,7 @@
 #include "SceneGraphPackage/OvFrustumIntersectVisitor.h"
 #include "SceneGraphPackage/OvBillboardModifier.h"
 #include "SceneGraphPackage/OvDepthOffsetModifier.h"
+#include "SceneGraphPackage/OvFixedSizeModifier.h"
 #include "SceneGraphPackage/OvGUIDExtension.h"
 #include "SceneGraphPackage/OvGroupNode.h"
 #include "SceneGraphPackage/OvInfluenceNode.h"
@@ -245,6 +246,7 @@ void OvSceneLibrary::initializeScene()
   OvShapeModifier::initializeClass();
   OvBillboardModifier::initializeClass();
   OvDepthOffsetModifier::initializeClass();
+  OvFixedSizeModifier::initializeClass();
   OvShapeNode::initializeClass();
   OvSkinningNode::initializeClass();
   OvShapeDeformationController::initializeClass();
@@ -334,6 +336,7 @@ void OvSceneLibrary::finalizeScene()
   OvShapeDeformationController::finalizeClass();
   OvSkinningNode::finalizeClass();
   OvShapeNode::finalizeClass();
+  OvFixedSizeModifier::finalizeClass();
   OvDepthOffsetModifier::finalizeClass();
   OvBillboardModifier::finalizeClass();
   OvShapeModifier::finalizeClass();

@@ -206,6 +206,17 @@ TEST(OvBillboardModifierStreamTest, TheAxisRoundTripsAndDefaultsToY)
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->getAxisOfRotation(), OvBillboardModifier::eAxisZ);
   read->destroy();
+
+  // The same object stored as class version 0 has no axis to read: it keeps eAxisY.
+  std::string versionZero = text;
+  const std::string versionOne = "<OvBillboardModifier>\n1\n</OvBillboardModifier>";
+  const std::size_t at = versionZero.find(versionOne);
+  ASSERT_NE(at, std::string::npos);
+  versionZero.replace(at, versionOne.size(), "<OvBillboardModifier>\n0\n</OvBillboardModifier>");
+  read = OvBillboardModifier::cast(OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3TextStream>(versionZero));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->getAxisOfRotation(), OvBillboardModifier::eAxisY);
+  read->destroy();
   modifier->destroy();
 }
 

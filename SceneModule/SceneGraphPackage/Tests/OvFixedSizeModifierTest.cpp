@@ -245,6 +245,21 @@ TEST(OvFixedSizeModifierStreamTest, TheFourFieldsRoundTripInOrder)
     EXPECT_FALSE(read->isIgnoreScale()) << "not stored";
     read->destroy();
   }
+
+  // Stored as class version 0, the fields are not read: every default stays.
+  std::string versionZero = text;
+  const std::string versionOne = "<OvFixedSizeModifier>\n1\n</OvFixedSizeModifier>";
+  const std::size_t at = versionZero.find(versionOne);
+  ASSERT_NE(at, std::string::npos);
+  versionZero.replace(at, versionOne.size(), "<OvFixedSizeModifier>\n0\n</OvFixedSizeModifier>");
+  OvFixedSizeModifier* old =
+      OvFixedSizeModifier::cast(OvFoundation::Testing::loadFromMemory<OvFoundation::OvK3TextStream>(versionZero));
+  ASSERT_NE(old, nullptr);
+  EXPECT_DOUBLE_EQ(old->getFixedSizeDistance(), 100.0);
+  EXPECT_FALSE(old->isIgnoreViewSize());
+  EXPECT_DOUBLE_EQ(old->getAdjustScale(), 1.0);
+  EXPECT_FALSE(old->isNoZoom());
+  old->destroy();
   modifier->destroy();
 }
 

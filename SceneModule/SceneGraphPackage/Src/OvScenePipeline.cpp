@@ -1,5 +1,6 @@
 #include "SceneGraphPackage/OvScenePipeline.h"
 
+#include "SceneGraphPackage/OvFixedSizeModifier.h"
 #include "SceneGraphPackage/OvNodeRendererContext.h"
 #include "ScenePassPackage/OvShapeNode.h"
 
@@ -135,8 +136,15 @@ bool OvScenePipeline::isCulledByPixelSize(OvNodeInterface& node) const
   if (bound.getState() != OvFoundation::eFinite)
     return false;
   OvNodeInterface* reference = node.editReference();
-  if (reference == nullptr || dynamic_cast<OvShapeNode*>(reference) == nullptr)
+  OvShapeNode* shape = reference != nullptr ? dynamic_cast<OvShapeNode*>(reference) : nullptr;
+  if (shape == nullptr)
     return false;
+  // A fixed-size shape keeps its screen size whatever its bound says.
+  const OvShapeModifier& modifier = shape->getShapeModifier();
+  for (unsigned slot = 0; slot < modifier.getNbModifiedSlots(); ++slot) {
+    if (dynamic_cast<const OvFixedSizeModifier*>(modifier.getModifier(slot)) != nullptr)
+      return false;
+  }
   const OvFoundation::OvVec3<double> c = bound.getCenter();
   const double r = bound.getRadius();
   float p[4];

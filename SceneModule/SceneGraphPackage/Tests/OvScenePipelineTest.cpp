@@ -2,6 +2,7 @@
 
 #include "GraphicsPackage/OvLabelActivation.h"
 #include "SceneGraphPackage/OvScenePipeline.h"
+#include "SceneGraphPackage/OvFixedSizeModifier.h"
 #include "ScenePassPackage/OvShapeNode.h"
 
 #include "MathPackage/OvFrustum.h"
@@ -164,6 +165,29 @@ TEST_F(OvScenePipelineTest, LabelRejectedNodeIsDroppedWithTheCullerOnAndOff)
     EXPECT_EQ(mLog.rendered, (std::vector<std::string>{"root", "shown"}));
   }
   root->destroy();
+}
+
+TEST_F(OvScenePipelineTest, AFixedSizeShapeIsNeverCulledBySize)
+{
+  const float denominator[4] = {0.0f, 0.0f, 0.0f, 100.0f};
+  mPipeline.editNodeRendererContext().setPixelSizeVector(denominator);
+  const OvFoundation::OvSphere<double> unit(OvFoundation::OvVec3<double>(0, 0, 0), 1.0);
+  OvSizedShape* shape = OvSizedShape::make(unit, mLog);
+  ASSERT_TRUE(shape->editShapeModifier().connectModifier(new OvScene::OvFixedSizeModifier(true), 0));
+  for (float threshold : {0.011f, 1.0f, 1e6f}) {
+    SCOPED_TRACE(threshold);
+    mPipeline.setPixelSizeCulling(threshold);
+    EXPECT_FALSE(mPipeline.isCulledByPixelSize(*shape));
+    mLog.rendered.clear();
+    walk(shape);
+    EXPECT_FALSE(mLog.rendered.empty());
+  }
+  // Without it the same shape goes.
+  OvScene::OvShapeModifier* modifier = shape->editShapeModifier().editModifier(0);
+  ASSERT_TRUE(shape->editShapeModifier().removeModifier(modifier));
+  modifier->destroy();
+  EXPECT_TRUE(mPipeline.isCulledByPixelSize(*shape));
+  shape->destroy();
 }
 
 TEST_F(OvScenePipelineTest, PixelSizeCullingDropsOnlySmallFiniteShapesInFront)

@@ -24,6 +24,7 @@
 #include "MathPackage/OvMat4.h"
 #include "ObjectPackage/OvException.h"
 #include "ObjectPackage/OvSignal.h"
+#include "ObjectPackage/OvSlot.h"
 #include "StreamPackage/OvStream.h"
 
 #include <array>

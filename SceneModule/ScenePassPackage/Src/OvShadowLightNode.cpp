@@ -31,6 +31,7 @@
 #include "MathPackage/OvBox.h"
 #include "MathPackage/OvColor.h"
 #include "ObjectPackage/OvSignal.h"
+#include "ObjectPackage/OvSlot.h"
 #include "StreamPackage/OvStream.h"
 
 #include <vector>

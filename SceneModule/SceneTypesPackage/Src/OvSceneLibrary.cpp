@@ -13,6 +13,9 @@
 #include "SceneGraphPackage/OvControllerDecorator.h"
 #include "SceneGraphPackage/OvGraphicsObjectFinderVisitor.h"
 #include "SceneGraphPackage/OvFrustumIntersectVisitor.h"
+#include "SceneGraphPackage/OvBillboardModifier.h"
+#include "SceneGraphPackage/OvDepthOffsetModifier.h"
+#include "SceneGraphPackage/OvFixedSizeModifier.h"
 #include "SceneGraphPackage/OvGUIDExtension.h"
 #include "SceneGraphPackage/OvGroupNode.h"
 #include "SceneGraphPackage/OvInfluenceNode.h"
@@ -242,6 +245,9 @@ void OvSceneLibrary::initializeScene()
   OvNodeInterface::initializeClass();
   OvNodeExtension::initializeClass();
   OvShapeModifier::initializeClass();
+  OvBillboardModifier::initializeClass();
+  OvDepthOffsetModifier::initializeClass();
+  OvFixedSizeModifier::initializeClass();
   OvShapeNode::initializeClass();
   OvSkinningNode::initializeClass();
   OvShapeDeformationController::initializeClass();
@@ -333,6 +339,9 @@ void OvSceneLibrary::finalizeScene()
   OvShapeDeformationController::finalizeClass();
   OvSkinningNode::finalizeClass();
   OvShapeNode::finalizeClass();
+  OvFixedSizeModifier::finalizeClass();
+  OvDepthOffsetModifier::finalizeClass();
+  OvBillboardModifier::finalizeClass();
   OvShapeModifier::finalizeClass();
   OvNodeExtension::finalizeClass();
   OvGroupNode::finalizeClass();

@@ -1,0 +1,150 @@
+#include "SceneGraphPackage/OvBillboardModifier.h"
+
+#include "GraphicsPackage/OvTransform.h"
+#include "MathPackage/OvAffineDecomposition.h"
+#include "ResourcePackage/OvGeometry.h"
+#include "ResourcePackage/OvPrimitive.h"
+#include "SceneGraphPackage/OvNodeRendererContext.h"
+#include "ViewPackage/OvGraphicsPipe.h"
+#include "ViewPackage/OvShapeCommand.h"
+#include "ViewPackage/OvView.h"
+
+#include "StreamPackage/OvStream.h"
+
+#include <cmath>
+
+namespace OvScene {
+
+namespace {
+const char* const cAxisOfRotationField = "AxisOfRotation";
+
+typedef OvFoundation::OvMat4<double> OvMat4d;
+typedef OvFoundation::OvVec3<double> OvVec3d;
+
+const OvGraphics::OvView* referenceView(const OvNodeRendererContext* context)
+{
+  if (context == nullptr || context->getGraphicsPipe() == nullptr)
+    return nullptr;
+  return context->getGraphicsPipe()->getContext().getReferenceView();
+}
+
+// T = T·R for the rotation R that differs from the identity in the four given places.
+void turn(OvGraphics::OvTransform& transform, unsigned r0, unsigned c0, double a, double b, double c, double d)
+{
+  OvMat4d rotation;
+  rotation(r0, r0) = a;
+  rotation(r0, c0) = b;
+  rotation(c0, r0) = c;
+  rotation(c0, c0) = d;
+  OvMat4d turned;
+  turned.multiply(transform.getMatrix(), rotation);
+  transform.setMatrix(turned);
+}
+} // namespace
+
+OvFoundation::OvType* OvBillboardModifier::msType = nullptr;
+
+const OvGraphics::OvShapeCommand* OvBillboardModifier::evaluateModified(const OvNodeRendererContext* context)
+{
+  const OvGraphics::OvShapeCommand* command = OvShapeModifier::evaluateModified(context);
+  if (command == nullptr)
+    return command;
+  OvGraphics::OvGeometry* geometry = command->editGeometry();
+  // Without a first primitive there is nothing to turn off culling on, and no bound to aim.
+  if (geometry == nullptr || geometry->getNbPrimitives() == 0 || geometry->getPrimitive(0) == nullptr)
+    return command;
+  if (geometry->getPrimitive(0)->getCullMode() != OvGraphics::OvPrimitive::eDisabled) {
+    geometry->invalidateBound();
+    OvGraphics::OvPrimitive* primitive = geometry->editPrimitive(0);
+    if (primitive->getCullMode() != OvGraphics::OvPrimitive::eDisabled)
+      primitive->setCullMode(OvGraphics::OvPrimitive::eDisabled);
+  }
+
+  OvGraphics::OvTransform* transform = command->editTransform();
+  const OvGraphics::OvView* view = referenceView(context);
+  if (transform == nullptr || view == nullptr)
+    return command;
+  const OvMat4d& cameraFrame = view->getViewpoint().getMatrix();
+
+  switch (mAxisOfRotation) {
+  case eAxisY:
+  case eAxisZ: {
+    OvMat4d inverse;
+    transform->getMatrix().getInverse(inverse);
+    OvVec3d local;
+    inverse.transformPoint(cameraFrame.getTranslation(), local);
+    OvVec3d d = local;
+    if (mAxisOfRotation == eAxisY) {
+      d = local - geometry->getBound().getCenter();
+      d.y = 0.0;
+    } else {
+      d.z = 0.0;
+    }
+    const double length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (!(length > 0.0))
+      break;
+    if (mAxisOfRotation == eAxisY) {
+      const double s = d.x / length;
+      const double c = d.z / length;
+      turn(*transform, 0, 2, c, s, -s, c);
+    } else {
+      const double s = d.x / length;
+      const double c = -d.y / length;
+      turn(*transform, 0, 1, c, -s, s, c);
+    }
+    break;
+  }
+  case eScreenAligned: {
+    bool unitScale = false;
+    OvVec3d cameraTranslation, cameraScale, translation, scale;
+    OvFoundation::OvQuat<double> cameraRotation, cameraScaleOrientation, rotation, scaleOrientation;
+    OvFoundation::decomposeMatrix(cameraFrame.getValue(), cameraFrame.isIdentity(), unitScale, cameraTranslation,
+                                  cameraRotation, cameraScale, cameraScaleOrientation);
+    const OvMat4d& frame = transform->getMatrix();
+    OvFoundation::decomposeMatrix(frame.getValue(), frame.isIdentity(), unitScale, translation, rotation, scale,
+                                  scaleOrientation);
+    OvMat4d aligned;
+    aligned.setTranslationRotationScale(translation, cameraRotation, scale);
+    transform->setMatrix(aligned);
+    break;
+  }
+  default:
+    break;
+  }
+  return command;
+}
+
+OvFoundation::OvStream& OvBillboardModifier::write(OvFoundation::OvStream& stream) const
+{
+  stream.writeTypeVersion(*msType);
+  OvShapeModifier::write(stream);
+  stream.beginField(cAxisOfRotationField);
+  stream << static_cast<unsigned int>(mAxisOfRotation);
+  stream.endField();
+  return stream;
+}
+
+OvFoundation::OvStream& OvBillboardModifier::read(OvFoundation::OvStream& stream)
+{
+  const uint8_t version = stream.readTypeVersion(*msType);
+  OvShapeModifier::read(stream);
+  if (version != 0 && stream.readField(cAxisOfRotationField)) {
+    unsigned int axis = mAxisOfRotation;
+    stream >> axis;
+    mAxisOfRotation = static_cast<OvRotationAxis>(axis);
+    stream.endField();
+  }
+  return stream;
+}
+
+void OvBillboardModifier::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvGraphics::OvClassRegistration<OvBillboardModifier> block(msType, "OvBillboardModifier", OvShapeModifier::msType, 1);
+  block.setFactory();
+}
+
+OV_GRAPHICS_CLASS_TYPE_ONLY(OvBillboardModifier)
+
+} // namespace OvScene

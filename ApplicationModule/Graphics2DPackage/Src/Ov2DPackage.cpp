@@ -14,7 +14,31 @@
 #include "Graphics2DPackage/Ov2DText.h"
 #include "Graphics2DPackage/Ov2DView.h"
 
+#include "FieldPackage/OvFieldManager.h"
+
 namespace OvGraphics {
+
+namespace {
+
+// The text forms of the style's field values; the field types refer to these tables.
+const char* gStrokeModeNames[] = {"NoLine",      "SolidLine",      "DashLine",      "DotLine",
+                                  "DashDotLine", "DashDotDotLine", "CustomDashLine"};
+const char* gFillModeNames[] = {"NoFilled",      "SolidPattern",  "Dense1Pattern", "Dense2Pattern", "Dense3Pattern",
+                                "Dense4Pattern", "Dense5Pattern", "Dense6Pattern", "Dense7Pattern", "HorPattern",
+                                "VerPattern",    "CrossPattern",  "BDiagPattern",  "FDiagPattern",  "DiagCrossPattern"};
+const char* gStrokeJoinNames[] = {"Miter", "Bevel", "Round", "SvgMiter"};
+const char* gStrokeCapNames[] = {"Flat", "Square", "Round"};
+
+void addStyleFieldTypes()
+{
+  OvFoundation::OvFieldManager& manager = OvFoundation::OvFieldManager::get();
+  manager.addEnumerationType<Ov2DStyle::OvStrokeMode>("OvStrokeModeField", Ov2DStyle::eNbStrokeMode, gStrokeModeNames);
+  manager.addEnumerationType<Ov2DStyle::OvFillMode>("OvFillModeField", Ov2DStyle::eNbFillMode, gFillModeNames);
+  manager.addEnumerationType<Ov2DStyle::OvStrokeJoin>("OvStrokeJoinField", Ov2DStyle::eNbStrokeJoin, gStrokeJoinNames);
+  manager.addEnumerationType<Ov2DStyle::OvStrokeCap>("OvStrokeCapField", Ov2DStyle::eNbStrokeCap, gStrokeCapNames);
+}
+
+} // namespace
 
 void initialize2DPackage()
 {
@@ -32,6 +56,7 @@ void initialize2DPackage()
   Ov2DText::initializeClass();
   Ov2DRect::initializeClass();
   Ov2DSvgImage::initializeClass();
+  addStyleFieldTypes();
 }
 
 void finalize2DPackage()

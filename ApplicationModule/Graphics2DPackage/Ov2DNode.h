@@ -60,6 +60,8 @@ public:
   // False as soon as this node or an ancestor has its own flag false.
   bool isVisible() const;
   void setVisible(bool visible);
+  // The node's own flag, whatever its ancestors say.
+  bool isOwnVisible() const { return mVisible; }
   int32_t getZValue() const { return mZValue; }
   void setZValue(int32_t zValue);
 

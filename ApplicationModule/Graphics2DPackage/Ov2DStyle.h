@@ -127,6 +127,15 @@ public:
 
   static const OvFoundation::OvType& getType() { return *msType; }
   const OvFoundation::OvType& getObjectType() const override;
+  // Object files hold the style's reflected attributes.
+  OvFoundation::OvStream& write(OvFoundation::OvStream& stream) const override;
+  OvFoundation::OvStream& read(OvFoundation::OvStream& stream) override;
+  // The enumerations without a stream form (fill rule, font style, anchors) are left out of
+  // object files rather than written as a name without a value.
+  OvAttributeSavingMode hasToSaveAttribute(const OvFoundation::OvAttributeInterface* attribute,
+                                           const OvFoundation::OvStream& stream) const override;
+  bool hasToSaveAttributeValue(const OvFoundation::OvAttributeInterface* attribute, OvFoundation::OvField& value,
+                               const OvFoundation::OvStream& stream) const override;
 
   // Every setter marks the style and its owner, also for an unchanged value, except this one.
   bool isStrokeConstantWidth() const { return mStrokeConstantWidth; }

@@ -448,28 +448,4 @@ bool Ov2DNode::isAncestorOf(const Ov2DNode* node) const
   return false;
 }
 
-void Ov2DNode::initializeClass()
-{
-  initializeType();
-}
-
-void Ov2DNode::finalizeClass()
-{
-  finalizeType();
-}
-
-void Ov2DNode::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvFoundation::OvObject::initializeClass();
-  msType = new OvFoundation::OvType("Ov2DNode", OvFoundation::OvObject::msType, 0);
-}
-
-void Ov2DNode::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
-}
-
 } // namespace OvGraphics

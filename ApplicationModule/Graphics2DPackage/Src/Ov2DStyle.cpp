@@ -347,29 +347,4 @@ void Ov2DStyle::configureTextStyle(QPen* pen, QBrush* brush, QFont* font) const
   font->setStyle(static_cast<QFont::Style>(mFontStyle));
 }
 
-void Ov2DStyle::initializeClass()
-{
-  initializeType();
-}
-
-void Ov2DStyle::finalizeClass()
-{
-  finalizeType();
-}
-
-void Ov2DStyle::initializeType()
-{
-  if (msType != nullptr)
-    return;
-  OvFoundation::OvObject::initializeClass();
-  msType = new OvFoundation::OvType("Ov2DStyle", OvFoundation::OvObject::msType, 0);
-  msType->setObjectFactoryMethod(&Ov2DStyle::factory);
-}
-
-void Ov2DStyle::finalizeType()
-{
-  delete msType;
-  msType = nullptr;
-}
-
 } // namespace OvGraphics

@@ -83,6 +83,7 @@ Ov2DScene* buildScene(const std::string& iconPath)
   text->setX(10);
   text->setY(70);
   scene->insertChild(text, 0xFFFFFFFFu);
+  Ov2DSvgImage::initializeClass();
   Ov2DSvgImage* icon = Ov2DSvgImage::create();
   icon->setColor(QColor(200, 0, 0, 255));
   icon->setX(60);

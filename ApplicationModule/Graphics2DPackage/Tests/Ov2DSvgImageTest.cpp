@@ -37,6 +37,8 @@ class Ov2DSvgImageTest : public ::testing::Test
 protected:
   void SetUp() override
   {
+    // The 2D package leaves the SVG image to its users.
+    Ov2DSvgImage::initializeClass();
     Ov2DNode::applyModification();
     ASSERT_TRUE(mFolder.isValid());
     mPicture = write("columns.svg", cColumns);

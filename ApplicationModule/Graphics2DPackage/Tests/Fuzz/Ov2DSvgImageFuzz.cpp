@@ -28,6 +28,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
   static QGuiApplication application(*argc, *argv);
   Ov::initialize();
+  OvGraphics::Ov2DSvgImage::initializeClass();
   gFolder = new QTemporaryDir;
   return 0;
 }

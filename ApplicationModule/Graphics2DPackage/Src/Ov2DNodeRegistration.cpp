@@ -1,0 +1,95 @@
+#include "Graphics2DPackage/Ov2DNode.h"
+
+#include "Graphics2DPackage/Ov2DStyle.h"
+#include "GraphicsPackage/OvClassRegistration.h"
+
+#include <memory>
+
+namespace OvGraphics {
+
+namespace {
+
+// The getter of "Enabled": the node's own flag, so that a node saved under a hidden parent
+// reads back visible. Owned here, not by the type: "isVisible" keeps the effective answer.
+std::unique_ptr<OvFoundation::OvMethod> gOwnVisibleGetter;
+
+} // namespace
+
+void Ov2DNode::initializeClass()
+{
+  initializeType();
+}
+
+void Ov2DNode::finalizeClass()
+{
+  finalizeType();
+}
+
+void Ov2DNode::initializeType()
+{
+  if (msType != nullptr)
+    return;
+  OvFoundation::OvObject::initializeClass();
+  OvClassRegistration<Ov2DNode> reg(msType, "Ov2DNode", OvFoundation::OvObject::msType, 0);
+
+  auto* getNbChildren = reg.method("getNbChildren", &Ov2DNode::getNbChildren);
+  auto* setChild = reg.method("setChild", &Ov2DNode::setChild);
+  auto* getChild = reg.method("getChild", &Ov2DNode::getChild);
+  auto* editChild = reg.method("editChild", &Ov2DNode::editChild);
+  reg.method("getChildByName", &Ov2DNode::getChildByName);
+  reg.method("editChildByName", &Ov2DNode::editChildByName);
+  auto* removeChildByIndex = reg.method("removeChildByIndex", &Ov2DNode::removeChildByIndex);
+  auto* insertChild = reg.method("insertChild", &Ov2DNode::insertChild);
+  auto* getName = reg.adaptedMethod(
+      "getName", +[](const Ov2DNode& node) -> std::string { return node.getName(); });
+  auto* setName = reg.adaptedMethod(
+      "setName", +[](Ov2DNode& node, std::string name) { node.setName(name); });
+  reg.method("isVisible", &Ov2DNode::isVisible);
+  auto* setVisible = reg.method("setVisible", &Ov2DNode::setVisible);
+  auto* setZValue = reg.method("setZValue", &Ov2DNode::setZValue);
+  auto* getZValue = reg.method("getZValue", &Ov2DNode::getZValue);
+  auto* setStyle = reg.method("setStyle", &Ov2DNode::setStyle);
+  auto* getStyle = reg.method("getStyle", &Ov2DNode::getStyle);
+  reg.method("editStyle", &Ov2DNode::editStyle);
+  auto* setTransformOriginPoint = reg.method("setTransformOriginPoint", &Ov2DNode::setTransformOriginPoint);
+  auto* getTransformOriginPoint = reg.method("getTransformOriginPoint", &Ov2DNode::getTransformOriginPoint);
+  reg.method("rotate", &Ov2DNode::rotate);
+  auto* setRotation = reg.method("setRotation", &Ov2DNode::setRotation);
+  auto* getRotation = reg.method("getRotation", &Ov2DNode::getRotation);
+  reg.method("translate", static_cast<void (Ov2DNode::*)(const OvVec2d&)>(&Ov2DNode::translate));
+  auto* setTranslation =
+      reg.method("setTranslation", static_cast<void (Ov2DNode::*)(const OvVec2d&)>(&Ov2DNode::setTranslation));
+  auto* getTranslation = reg.method("getTranslation", &Ov2DNode::getTranslation);
+  reg.method("scale", static_cast<void (Ov2DNode::*)(const OvVec2d&)>(&Ov2DNode::scale));
+  auto* setScale = reg.method("setScale", static_cast<void (Ov2DNode::*)(const OvVec2d&)>(&Ov2DNode::setScale));
+  auto* getScale = reg.method("getScale", &Ov2DNode::getScale);
+  reg.method("shear", static_cast<void (Ov2DNode::*)(const OvVec2d&)>(&Ov2DNode::shear));
+  auto* setShear = reg.method("setShear", static_cast<void (Ov2DNode::*)(const OvVec2d&)>(&Ov2DNode::setShear));
+  auto* getShear = reg.method("getShear", &Ov2DNode::getShear);
+  auto* getBound = reg.method("getBound", &Ov2DNode::getBound);
+  auto* getLocalBound = reg.method("getLocalBound", &Ov2DNode::getLocalBound);
+
+  gOwnVisibleGetter = std::make_unique<OvAdaptedMemberMethod<Ov2DNode, const Ov2DNode, bool>>(
+      +[](const Ov2DNode& node) { return node.isOwnVisible(); });
+
+  reg.attribute("Name", getName, setName);
+  reg.attribute("Enabled", gOwnVisibleGetter.get(), setVisible);
+  reg.attribute("ZValue", getZValue, setZValue);
+  reg.attribute("Style", getStyle, setStyle);
+  reg.attribute("TransformOriginPoint", getTransformOriginPoint, setTransformOriginPoint);
+  reg.attribute("Rotation", getRotation, setRotation);
+  reg.attribute("Translation", getTranslation, setTranslation);
+  reg.attribute("Scale", getScale, setScale);
+  reg.attribute("Shear", getShear, setShear);
+  reg.attribute("Bound", getBound, nullptr);
+  reg.attribute("LocalBound", getLocalBound, nullptr);
+  reg.container("Children", getChild, setChild, editChild, getNbChildren, insertChild, removeChildByIndex);
+}
+
+void Ov2DNode::finalizeType()
+{
+  OvClassRegistration<Ov2DNode>::release(msType);
+  gOwnVisibleGetter.reset();
+}
+
+} // namespace OvGraphics

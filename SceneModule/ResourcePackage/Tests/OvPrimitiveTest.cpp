@@ -1,4 +1,5 @@
 #include "FieldPackage/OvField.h"
+#include "ObjectPackage/OvSlot.h"
 #include "OvBufferTestSupport.h"
 #include "OvResourceTestSupport.h"
 #include "ResourcePackage/OvIndexBuffer.h"

@@ -136,9 +136,11 @@ protected:
     geometry->insertPrimitive(OvGraphics::Testing::makeQuad(-0.5f, 0.5f, -0.5f, 0.5f, {255, 0, 0, 255}), ~0u);
     shape->setGeometry(geometry);
     EXPECT_TRUE(mScene->insertChild(shape, 0));
+    mShape = shape;
     OvCameraNode* camera = OvCameraNode::create();
     camera->setOrthographic(2.0, -1.0, 1.0);
     EXPECT_TRUE(mScene->insertChild(camera, 1));
+    mCamera = camera;
     OvCameraPass* main =
         OvCameraPass::createCameraPass(camera, parameters(OvBaseGraphicsPass::mscMainCameraPassName, 0.0f, 2, true));
     mView->setMainPass(main, true);
@@ -173,6 +175,8 @@ protected:
   OvFoundation::Testing::OvReportCollector mReports;
   OvGraphicsViewMultiPass* mView = nullptr;
   OvSceneNode* mScene = nullptr;
+  OvShapeNode* mShape = nullptr;
+  OvCameraNode* mCamera = nullptr;
 };
 
 // The number of pixels of two pictures that differ.
@@ -262,6 +266,55 @@ TEST_F(OvScreenEffectPassTest, FrameTimeIsSmoothedFromTheSceneTimeOfTheMainPass)
   }
   // The camera did not move between the frames: the picture is the camera pass's.
   EXPECT_EQ(differences(picture(), still), 0u);
+  EXPECT_TRUE(mReports.take().empty());
+}
+
+// The quad's own program writes its colour and, in the second buffer, a linear depth of one
+// half; the background's second buffer holds the clear alpha 1 (nothing drawn there).
+const char* const cQuadFragment = "#include \"OvEffects_defs.glsl\"\n"
+                                  "void main()\n"
+                                  "{\n"
+                                  "  gl_FragData[0] = vec4(1.0, 0.0, 0.0, 1.0);\n"
+                                  "  gl_FragData[1] = vec4(0.5, 0.5, 1.0, 0.5);\n"
+                                  "}\n";
+
+TEST_F(OvScreenEffectPassTest, MotionBlurSmearsTheQuadWhenTheCameraMoves)
+{
+  useCameraMainPass();
+  OvGraphics::OvShader* shader = OvGraphics::OvShader::create();
+  ASSERT_TRUE(shader->addProgramsAsString(OvGraphics::OvProgramSourceManager::get().getSource("OvEffects_vp.glsl"),
+                                          cQuadFragment, "Default"));
+  mShape->setShader(shader);
+  mCamera->setBackgroundColor(OvFoundation::OvColor(0, 0, 1, 1));
+  OvMotionBlurPass* blur = createEffect<OvMotionBlurPass>();
+  ASSERT_TRUE(mView->addPass(blur));
+  setUniform(*blur, "uMBFactor", 1.0f);
+  OvSceneManager* manager = OvSceneEngine::get()->editSceneManager(mScene);
+  ASSERT_NE(manager, nullptr);
+  manager->editSceneUpdater().setRealTimeEnabled(false);
+  manager->editSceneUpdater().setTime(1.0);
+  mCanvas->render();
+  manager->editSceneUpdater().setTime(1.1);
+  mCanvas->render();
+  // Still: the picture is the camera pass's.
+  const OvPicture still = pictureWithout(*blur);
+  EXPECT_EQ(still[16 * cSize + 16], (std::array<int, 4>{255, 0, 0, 255}));
+  EXPECT_EQ(still[2 * cSize + 2], (std::array<int, 4>{0, 0, 255, 255}));
+  manager->editSceneUpdater().setTime(1.2);
+  mCanvas->render();
+  EXPECT_EQ(differences(picture(), still), 0u);
+
+  // A step sideways between two frames: the quad's pixels are averaged along their motion,
+  // the background (nothing drawn) stays sharp.
+  mCamera->setPosition(OvFoundation::OvVec3<double>(0.25, 0.0, 0.0));
+  manager->editSceneUpdater().setTime(1.3);
+  mCanvas->render();
+  const OvPicture moved = picture();
+  const OvPicture sharp = pictureWithout(*blur);
+  EXPECT_GT(differences(moved, sharp), 0u);
+  for (size_t i = 0; i < moved.size(); ++i)
+    if (sharp[i] == (std::array<int, 4>{0, 0, 255, 255}))
+      EXPECT_EQ(moved[i], sharp[i]) << "background pixel " << i;
   EXPECT_TRUE(mReports.take().empty());
 }
 

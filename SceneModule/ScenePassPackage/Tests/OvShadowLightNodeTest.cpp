@@ -29,6 +29,7 @@
 #include "ViewPackage/OvGraphicsViewMultiPass.h"
 #include "ViewPackage/OvProjection.h"
 #include "ViewPackage/OvShapeCommand.h"
+#include "ViewPackage/Tests/OvPipeDrawingSupport.h"
 #include "ViewPackage/OvSorter.h"
 #include "ViewPackage/OvView.h"
 #include "ViewPackage/OvViewpoint.h"

@@ -54,6 +54,8 @@
 #include "ScenePassPackage/OvProjectorLightNode.h"
 #include "ScenePassPackage/OvFxContext.h"
 #include "ScenePassPackage/OvLightNode.h"
+#include "ScenePassPackage/OvMotionBlurPass.h"
+#include "ScenePassPackage/OvSSAOPass.h"
 #include "ScenePassPackage/OvShadowPass.h"
 #include "ScenePassPackage/OvShadowCasterDecorator.h"
 #include "ScenePassPackage/OvShadowLightNode.h"
@@ -260,6 +262,8 @@ void OvSceneLibrary::initializeScene()
   OvCameraPass::initializeClass();
   OvShadowPass::initializeClass();
   OvShadowObserverPass::initializeClass();
+  OvSSAOPass::initializeClass();
+  OvMotionBlurPass::initializeClass();
   OvInfluenceNode::initializeClass();
   OvLightNode::initializeClass();
   OvShadowLightNode::initializeClass();
@@ -329,6 +333,8 @@ void OvSceneLibrary::finalizeScene()
   OvInfluenceNode::finalizeClass();
   OvShadowObserverPass::finalizeClass();
   OvShadowPass::finalizeClass();
+  OvMotionBlurPass::finalizeClass();
+  OvSSAOPass::finalizeClass();
   OvCameraPass::finalizeClass();
   OvSceneView::finalizeClass();
   OvCameraNode::finalizeClass();
